@@ -1,0 +1,5 @@
+#include "display/DGBroker.h"
+
+#include <gtest/gtest.h>
+
+TEST(DGBroker, Placeholder) { SUCCEED(); }

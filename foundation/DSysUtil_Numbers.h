@@ -1,0 +1,34 @@
+// Number helpers: reading numbers typed with a decimal comma, formatting areas, angles and integers,
+// and Roman numerals.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tarvo {
+
+// When set, AreaToStr writes hectares (the main window's "Plochy v hektarech").
+extern bool AreasInHectares;
+
+// Blanks are dropped and ',' read as '.'; Code is the 1-based position of the first bad character,
+// 0 when the text is a valid number (an empty remainder gives 0 and Code 0).
+void ValFloatComma(std::string_view s, double& x, int32_t& code);
+double ValFloatDefA(const char* p, double defaultValue);
+std::string FloatToStrTrunc(int32_t n, double x);
+std::string AreaToStr(double x);
+std::string FloatToStrNZ(int32_t n, bool emptyZero, double x);
+std::string IntToStrNZ(int32_t i, bool emptyZero);
+bool IsDigitsStr(std::string_view s, bool allowSign);
+bool IsPositiveIntStr(std::string_view s);
+// Degrees, minutes and seconds; n digits of the second's fraction.
+std::string DegToDmsStr(int32_t n, double x);
+double RoundSize002(double x);
+double IntToAngle(int32_t a);
+int32_t AngleToInt(double x);
+double NormAngle(double x);
+int32_t RomanToInt(std::string_view s);
+int32_t RomanToIntA(std::string_view s);
+std::string IntToRoman(int32_t n);
+
+}  // namespace tarvo

@@ -1,0 +1,60 @@
+#include "platform/Format.h"
+
+#include "platform/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+using namespace tarvo::platform;
+
+TEST(Format, Patterns) {
+    struct Case {
+        std::string got, want;
+    };
+    const Case cases[] = {
+        {Format("%0.*f", {2, 0.125}), "0.13"},
+        {Format("%0.*f", {2, -0.125}), "-0.13"},
+        {Format("%0.2f", {2.675}), "2.67"},        // binary value lies below the half
+        {Format("%f", {1.0}), "1.00"},
+        {Format("%0.4fha", {1.2345678}), "1.2346ha"},
+        {Format("%0.2f", {-0.001}), "0.00"},
+        {Format("%0.0f", {9.5}), "10"},
+        {Format("%0.3f", {999.9996}), "1000.000"},
+        {Format("%-5.5d", {42}), "00042"},
+        {Format("%-6d|", {42}), "42    |"},
+        {Format("%6d", {-42}), "   -42"},
+        {Format("%2.2d", {7}), "07"},
+        {Format("%-*.*d", {5, 5, 12}), "00012"},
+        {Format("%-8.8x", {255}), "000000FF"},
+        {Format("%x", {-1}), "FFFFFFFF"},
+        {Format("%u", {-1}), "4294967295"},
+        {Format("%s-%s", {"a", std::string("b")}), "a-b"},
+        {Format("%-4s|", {"č"}), "č   |"},
+        {Format("%.2s", {"čřž"}), "čř"},
+        {Format("%1:s %0:s", {"a", "b"}), "b a"},
+        {Format("100%%", {}), "100%"},
+        {Format("%e", {1234.5}), "1.23450000000000E+003"},
+        {Format("%g", {1234.5}), "1234.5"},
+        {Format("%d° %2.2d´", {12, 5}), "12° 05´"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.want);
+}
+
+TEST(Format, IgnoresTheLocale) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_NUMERIC, "cs_CZ.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    EXPECT_EQ(Format("%0.2f %e", {1.5, 2.0}), "1.50 2.00000000000000E+000");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Format, BadPatternsRaise) {
+    EXPECT_THROW(Format("%d", {}), EConvertError);
+    EXPECT_THROW(Format("%d", {"x"}), EConvertError);
+    EXPECT_THROW(Format("%s", {1}), EConvertError);
+    EXPECT_THROW(Format("%q", {1}), EConvertError);
+    EXPECT_THROW(Format("abc%", {}), EConvertError);
+}
