@@ -6,24 +6,24 @@
 namespace tarvo {
 
 const TRoundRec RoundTable[8] = {
-    {0, 0, 0, 0},                        // rt_none: no entry
-    {1000000, 0.000001, 0.0000005, 6},   // rt_tmm
-    {100000, 0.00001, 0.000005, 5},      // rt_smm
-    {10000, 0.0001, 0.00005, 4},         // rt_dmm
-    {1000, 0.001, 0.0005, 3},            // rt_mm
-    {100, 0.01, 0.005, 2},               // rt_cm
-    {10, 0.1, 0.05, 1},                  // rt_dm
-    {1, 1, 0.5, 0},                      // rt_m
+    {0, 0, 0, 0},                      // rt_none: no entry
+    {1000000, 0.000001, 0.0000005, 6}, // rt_tmm
+    {100000, 0.00001, 0.000005, 5},    // rt_smm
+    {10000, 0.0001, 0.00005, 4},       // rt_dmm
+    {1000, 0.001, 0.0005, 3},          // rt_mm
+    {100, 0.01, 0.005, 2},             // rt_cm
+    {10, 0.1, 0.05, 1},                // rt_dm
+    {1, 1, 0.5, 0},                    // rt_m
 };
 
-const char* const RoundTypeTexts[8] = {"",          "0.001 mm", "0.01 mm", "0.1 mm",
+const char* const RoundTypeTexts[8] = {"",          "0.001 mm",   "0.01 mm",   "0.1 mm",
                                        "milimetry", "centimetry", "decimetry", "metry"};
 
 TRoundType CurRoundType = rt_cm;
 double CurRmul = 100;
 double CurRdiv = 0.01;
 double CurRTol = 0.005;
-double CurRTolDiag = 0.0071;   // the start value is this literal, not RTol * sqrt(2)
+double CurRTolDiag = 0.0071; // the start value is this literal, not RTol * sqrt(2)
 int32_t CurRdec = 2;
 
 void RoundTypeName(uint8_t t, std::string& s) {
@@ -56,7 +56,7 @@ double IntPower10(int e) {
         p *= 10;
     return e < 0 ? 1 / p : p;
 }
-}  // namespace
+} // namespace
 
 double RoundToPow10(int8_t e, double x) {
     // The added 1e-9 makes values a hair below the half after arithmetic round as their decimal
@@ -110,14 +110,20 @@ void NiceStep(double& x, uint8_t& dec) {
     x = sign * (e > 0 ? m * pow10[e] : m / pow10[-e]);
 }
 
-double SignZ(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
-double Sign1(double x) { return std::signbit(x) ? -1 : 1; }
+double SignZ(double x) {
+    return x > 0 ? 1 : (x < 0 ? -1 : 0);
+}
+double Sign1(double x) {
+    return std::signbit(x) ? -1 : 1;
+}
 
 double ArcTan2Pos(double y, double x) {
     double a = std::atan2(y, x);
     return a < 0 ? a + Pi2 : a;
 }
 
-double SqrSum(double a, double b) { return a * a + b * b; }
+double SqrSum(double a, double b) {
+    return a * a + b * b;
+}
 
-}  // namespace tarvo
+} // namespace tarvo

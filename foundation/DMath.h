@@ -12,10 +12,10 @@ namespace tarvo {
 enum TRoundType : uint8_t { rt_none = 0, rt_tmm, rt_smm, rt_dmm, rt_mm, rt_cm, rt_dm, rt_m };
 
 struct TRoundRec {
-    double Rmul;     // stored integer units per metre
-    double Rdiv;     // one stored unit in metres
-    double RTol;     // tolerance: half a stored unit
-    int32_t Rdec;    // decimals shown for coordinates
+    double Rmul;  // stored integer units per metre
+    double Rdiv;  // one stored unit in metres
+    double RTol;  // tolerance: half a stored unit
+    int32_t Rdec; // decimals shown for coordinates
 };
 
 // Indexed by TRoundType from rt_tmm to rt_m (entry 0 is unused: rt_none has none).
@@ -26,7 +26,7 @@ extern const char* const RoundTypeTexts[8];
 extern TRoundType CurRoundType;
 extern double CurRmul;
 extern double CurRdiv;
-extern double CurRTol;       // the program-wide geometric tolerance in metres
+extern double CurRTol; // the program-wide geometric tolerance in metres
 extern double CurRTolDiag;
 extern int32_t CurRdec;
 
@@ -48,4 +48,4 @@ double SqrSum(double a, double b);
 
 constexpr double Pi2 = 6.283185307179586;
 
-}  // namespace tarvo
+} // namespace tarvo

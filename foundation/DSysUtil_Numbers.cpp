@@ -14,7 +14,9 @@ bool AreasInHectares = false;
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The standard text-to-float conversion: optional sign, digits with an optional '.', an optional
 // exponent. Leading blanks are skipped. Code is the 1-based position of the first bad character,
@@ -61,7 +63,7 @@ void ValFloat(std::string_view s, double& x, int32_t& code) {
     code = 0;
 }
 
-}  // namespace
+} // namespace
 
 void ValFloatComma(std::string_view s, double& x, int32_t& code) {
     std::string t;
@@ -113,7 +115,7 @@ std::string IntToStrNZ(int32_t i, bool emptyZero) {
 
 bool IsDigitsStr(std::string_view s, bool allowSign) {
     size_t i = 0;
-    if (allowSign && !s.empty() && s[0] >= '+' && s[0] <= '-')   // '+', ',' or '-'
+    if (allowSign && !s.empty() && s[0] >= '+' && s[0] <= '-') // '+', ',' or '-'
         i = 1;
     for (; i < s.size(); ++i)
         if (!IsDigit(s[i]))
@@ -168,8 +170,8 @@ std::string DegToDmsStr(int32_t n, double x) {
     while (d >= 360)
         d -= 360;
     return Format("%d\u00B0 %2.2d\u00B4 %2.2d\u02DD %-*.*d",
-                  {static_cast<int64_t>(d), static_cast<int64_t>(m), static_cast<int64_t>(std::trunc(s)), n, n,
-                   static_cast<int64_t>(f)});
+                  {static_cast<int64_t>(d), static_cast<int64_t>(m), static_cast<int64_t>(std::trunc(s)), n,
+                   n, static_cast<int64_t>(f)});
 }
 
 double RoundSize002(double x) {
@@ -180,9 +182,13 @@ double RoundSize002(double x) {
     return RoundToPow10(-2, std::nearbyint(x * 50) * 0.02);
 }
 
-double IntToAngle(int32_t a) { return a * 1e-8; }
+double IntToAngle(int32_t a) {
+    return a * 1e-8;
+}
 
-int32_t AngleToInt(double x) { return static_cast<int32_t>(std::nearbyint(NormAngle(x) * 1e8)); }
+int32_t AngleToInt(double x) {
+    return static_cast<int32_t>(std::nearbyint(NormAngle(x) * 1e8));
+}
 
 double NormAngle(double x) {
     if (std::isnan(x))
@@ -201,21 +207,38 @@ double NormAngle(double x) {
 namespace {
 int32_t RomanValue(char c) {
     switch (c) {
-    case 'M': case 'm': return 1000;
-    case 'D': case 'd': return 500;
-    case 'C': case 'c': return 100;
-    case 'L': case 'l': return 50;
-    case 'X': case 'x': return 10;
-    case 'V': case 'v': return 5;
-    case 'I': case 'i': return 1;
-    default: return 0;
+    case 'M':
+    case 'm':
+        return 1000;
+    case 'D':
+    case 'd':
+        return 500;
+    case 'C':
+    case 'c':
+        return 100;
+    case 'L':
+    case 'l':
+        return 50;
+    case 'X':
+    case 'x':
+        return 10;
+    case 'V':
+    case 'v':
+        return 5;
+    case 'I':
+    case 'i':
+        return 1;
+    default:
+        return 0;
     }
 }
-}  // namespace
+} // namespace
 
 // Any character outside the Roman letters, a non-ASCII one included, makes the result 0, so the
 // UTF-8 text needs no recoding to the 8-bit code page first.
-int32_t RomanToInt(std::string_view s) { return RomanToIntA(s); }
+int32_t RomanToInt(std::string_view s) {
+    return RomanToIntA(s);
+}
 
 int32_t RomanToIntA(std::string_view s) {
     size_t i = 0;
@@ -263,4 +286,4 @@ std::string IntToRoman(int32_t n) {
     return s;
 }
 
-}  // namespace tarvo
+} // namespace tarvo

@@ -31,4 +31,4 @@ int32_t RomanToInt(std::string_view s);
 int32_t RomanToIntA(std::string_view s);
 std::string IntToRoman(int32_t n);
 
-}  // namespace tarvo
+} // namespace tarvo

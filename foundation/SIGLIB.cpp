@@ -9,7 +9,9 @@
 namespace tarvo {
 
 // The 2D box overlays the first four words of the 3D one.
-TLRect TLlim23::l2() const { return {l3.X1, l3.Y1, l3.Z1, l3.X2}; }
+TLRect TLlim23::l2() const {
+    return {l3.X1, l3.Y1, l3.Z1, l3.X2};
+}
 
 void TLlim23::SetL2(const TLRect& r) {
     l3.X1 = r.X1;
@@ -21,7 +23,7 @@ void TLlim23::SetL2(const TLRect& r) {
 // ---- Conversions
 
 int32_t DoubleToLClip(double v) {
-    double r = std::nearbyint(v);   // halves to even, the processor's default
+    double r = std::nearbyint(v); // halves to even, the processor's default
     if (std::isnan(r) || r > 2147483647.0)
         return 2147483647;
     if (r < -2147483647.0)
@@ -48,16 +50,22 @@ double SafeHypot(double dx, double dy) {
     double q = mn / mx;
     return mx * std::sqrt(1 + q * q);
 }
-}  // namespace
+} // namespace
 
-TLPoint DPointToLPoint(const TDPoint& p) { return {DoubleToLClip(p.X), DoubleToLClip(p.Y)}; }
+TLPoint DPointToLPoint(const TDPoint& p) {
+    return {DoubleToLClip(p.X), DoubleToLClip(p.Y)};
+}
 
 TLPoint3D DPoint3DToLPoint3D(const TDPoint3D& p) {
     return {DoubleToLClip(p.X), DoubleToLClip(p.Y), DoubleToLClip(p.Z)};
 }
 
-TPoint DPointToPoint(const TDPoint& p) { return {DoubleToDeviceClip(p.X), DoubleToDeviceClip(p.Y)}; }
-TPoint SPointToPoint(const TSPoint& p) { return {DoubleToDeviceClip(p.X), DoubleToDeviceClip(p.Y)}; }
+TPoint DPointToPoint(const TDPoint& p) {
+    return {DoubleToDeviceClip(p.X), DoubleToDeviceClip(p.Y)};
+}
+TPoint SPointToPoint(const TSPoint& p) {
+    return {DoubleToDeviceClip(p.X), DoubleToDeviceClip(p.Y)};
+}
 
 TLRect DRectToLRect(const TDRect& r) {
     TLPoint a = DPointToLPoint(r.P1()), b = DPointToLPoint(r.P2());
@@ -72,21 +80,37 @@ TDRect LRectToDRectScaled(const TLRect& r, double f) {
     return {r.X1 * f, r.Y1 * f, r.X2 * f, r.Y2 * f};
 }
 
-TDPoint SPointToDPoint(const TSPoint& p) { return {p.X, p.Y}; }
-TSPoint DPointToSPoint(const TDPoint& p) { return {float(p.X), float(p.Y)}; }
-TDPoint MakeDPoint(double x, double y) { return {x, y}; }
-TDPoint MakeDPointI(int32_t ix, int32_t iy) { return {double(ix), double(iy)}; }
+TDPoint SPointToDPoint(const TSPoint& p) {
+    return {p.X, p.Y};
+}
+TSPoint DPointToSPoint(const TDPoint& p) {
+    return {float(p.X), float(p.Y)};
+}
+TDPoint MakeDPoint(double x, double y) {
+    return {x, y};
+}
+TDPoint MakeDPointI(int32_t ix, int32_t iy) {
+    return {double(ix), double(iy)};
+}
 
 // ---- Equality and measures
 
-bool EqualLPoint(const TLPoint& a, const TLPoint& b) { return a == b; }
-bool EqualDPoint(const TDPoint& a, const TDPoint& b) { return a == b; }
+bool EqualLPoint(const TLPoint& a, const TLPoint& b) {
+    return a == b;
+}
+bool EqualDPoint(const TDPoint& a, const TDPoint& b) {
+    return a == b;
+}
 bool EqualLRect(const TLRect& a, const TLRect& b) {
     return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2;
 }
 
-double DistDP(const TDPoint& a, const TDPoint& b) { return SafeHypot(b.X - a.X, b.Y - a.Y); }
-double DistDP2(const TDPoint& a, const TDPoint& b) { return DistDP(a, b); }
+double DistDP(const TDPoint& a, const TDPoint& b) {
+    return SafeHypot(b.X - a.X, b.Y - a.Y);
+}
+double DistDP2(const TDPoint& a, const TDPoint& b) {
+    return DistDP(a, b);
+}
 double DistLP(const TLPoint& a, const TLPoint& b) {
     return SafeHypot(double(b.X) - a.X, double(b.Y) - a.Y);
 }
@@ -97,10 +121,16 @@ double SegLength(const TDSegment& s) {
     return DistDP(s.A, s.B);
 }
 
-bool SegLengthLE(const TDSegment& s, double l) { return SegLength(s) <= l; }
-bool DPointsNear(const TDPoint& a, const TDPoint& b, double tol) { return DistDP(a, b) <= tol; }
+bool SegLengthLE(const TDSegment& s, double l) {
+    return SegLength(s) <= l;
+}
+bool DPointsNear(const TDPoint& a, const TDPoint& b, double tol) {
+    return DistDP(a, b) <= tol;
+}
 
-double AzimuthDP(const TDPoint& a, const TDPoint& b) { return ArcTan2Pos(b.Y - a.Y, b.X - a.X); }
+double AzimuthDP(const TDPoint& a, const TDPoint& b) {
+    return ArcTan2Pos(b.Y - a.Y, b.X - a.X);
+}
 double AzimuthLP(const TLPoint& a, const TLPoint& b) {
     return ArcTan2Pos(double(b.Y) - a.Y, double(b.X) - a.X);
 }
@@ -115,7 +145,9 @@ void AzimDistLP(const TLPoint& a, const TLPoint& b, double& dir, double& dist) {
     dist = DistLP(a, b);
 }
 
-TDPoint MidPointDP(const TDPoint& a, const TDPoint& b) { return {(a.X + b.X) / 2, (a.Y + b.Y) / 2}; }
+TDPoint MidPointDP(const TDPoint& a, const TDPoint& b) {
+    return {(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+}
 
 TDPoint PolyMeanPoint(const TDPoint* points, int32_t n) {
     if (n <= 0)
@@ -131,16 +163,30 @@ TDPoint PolyMeanPoint(const TDPoint* points, int32_t n) {
 
 // ---- Boxes
 
-void InitLRectEmpty(TLRect& r) { r = {2147483647, 2147483647, -2147483647, -2147483647}; }
-void InitDRectEmpty(TDRect& r) { r = {MaxDouble, MaxDouble, -MaxDouble, -MaxDouble}; }
-TLRect SetLRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return {x1, y1, x2, y2}; }
-TDRect MakeDRect(double x1, double y1, double x2, double y2) { return {x1, y1, x2, y2}; }
-TWRect SetWRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) { return {x1, y1, x2, y2}; }
+void InitLRectEmpty(TLRect& r) {
+    r = {2147483647, 2147483647, -2147483647, -2147483647};
+}
+void InitDRectEmpty(TDRect& r) {
+    r = {MaxDouble, MaxDouble, -MaxDouble, -MaxDouble};
+}
+TLRect SetLRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return {x1, y1, x2, y2};
+}
+TDRect MakeDRect(double x1, double y1, double x2, double y2) {
+    return {x1, y1, x2, y2};
+}
+TWRect SetWRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
+    return {x1, y1, x2, y2};
+}
 TLLim3D SetLLim3D(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2) {
     return {x1, y1, z1, x2, y2, z2};
 }
-void ClearLRect(TLRect& r) { r = SetLRect(2147483647, 2147483647, -2147483647, -2147483647); }
-void InitWRectEmpty(TWRect& r) { r = {65535, 65535, 0, 0}; }
+void ClearLRect(TLRect& r) {
+    r = SetLRect(2147483647, 2147483647, -2147483647, -2147483647);
+}
+void InitWRectEmpty(TWRect& r) {
+    r = {65535, 65535, 0, 0};
+}
 void InitLLim3DEmpty(TLLim3D& b) {
     b = {2147483647, 2147483647, 2147483647, -2147483647, -2147483647, -2147483647};
 }
@@ -197,8 +243,12 @@ void LRectIncludeXY(int32_t x, int32_t y, TLRect& r) {
     r.Y2 = std::max(r.Y2, y);
 }
 
-void LRectIncludePt(const TLPoint& p, TLRect& r) { LRectIncludeXY(p.X, p.Y, r); }
-void LRectIncludeDPoint(const TDPoint& p, TLRect& r) { LRectIncludePt(DPointToLPoint(p), r); }
+void LRectIncludePt(const TLPoint& p, TLRect& r) {
+    LRectIncludeXY(p.X, p.Y, r);
+}
+void LRectIncludeDPoint(const TDPoint& p, TLRect& r) {
+    LRectIncludePt(DPointToLPoint(p), r);
+}
 
 // A box field that is not a number is replaced by the coordinate.
 void DRectIncludeXY(TDRect& r, double x, double y) {
@@ -212,7 +262,9 @@ void DRectIncludeXY(TDRect& r, double x, double y) {
         r.Y2 = y;
 }
 
-void DRectIncludePt(const TDPoint& p, TDRect& r) { DRectIncludeXY(r, p.X, p.Y); }
+void DRectIncludePt(const TDPoint& p, TDRect& r) {
+    DRectIncludeXY(r, p.X, p.Y);
+}
 
 void WRectInclude(uint32_t packedXY, TWRect& r) {
     uint16_t x = packedXY & 0xFFFF, y = packedXY >> 16;
@@ -267,14 +319,20 @@ void NormDRect(TDRect& r) {
 }
 
 // Each half is cut toward zero before adding, so the sum cannot overflow.
-TLPoint LRectCenter(const TLRect& r) { return {r.X1 / 2 + r.X2 / 2, r.Y1 / 2 + r.Y2 / 2}; }
-TDPoint DRectCenter(const TDRect& r) { return {(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2}; }
+TLPoint LRectCenter(const TLRect& r) {
+    return {r.X1 / 2 + r.X2 / 2, r.Y1 / 2 + r.Y2 / 2};
+}
+TDPoint DRectCenter(const TDRect& r) {
+    return {(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2};
+}
 
 TDRect DRectSwapNeg(const TDRect& r) {
     return {std::min(-r.Y1, -r.Y2), std::min(-r.X1, -r.X2), std::max(-r.Y1, -r.Y2), std::max(-r.X1, -r.X2)};
 }
 
-TDRect InflateDRect(const TDRect& r, double d) { return {r.X1 - d, r.Y1 - d, r.X2 + d, r.Y2 + d}; }
+TDRect InflateDRect(const TDRect& r, double d) {
+    return {r.X1 - d, r.Y1 - d, r.X2 + d, r.Y2 + d};
+}
 
 TLRect InflateLRect(const TLRect& r, double d) {
     int32_t i = DoubleToLClip(d);
@@ -291,7 +349,9 @@ bool IntersectDRect(const TDRect& a, const TDRect& b, TDRect& c) {
     return c.X2 >= c.X1 && c.Y2 >= c.Y1;
 }
 
-double DRectArea(const TDRect& r) { return (r.X2 - r.X1) * (r.Y2 - r.Y1); }
+double DRectArea(const TDRect& r) {
+    return (r.X2 - r.X1) * (r.Y2 - r.Y1);
+}
 
 // ---- Tests
 
@@ -305,7 +365,9 @@ bool XYInDRect(const TDRect& r, double x, double y) {
     return r.X1 <= x && x <= r.X2 && r.Y1 <= y && y <= r.Y2;
 }
 
-bool DPointInDRect(const TDPoint& p, const TDRect& r) { return DPointInDRectTol(p, r, 1e-8); }
+bool DPointInDRect(const TDPoint& p, const TDRect& r) {
+    return DPointInDRectTol(p, r, 1e-8);
+}
 
 bool DPointInDRectTol(const TDPoint& p, const TDRect& r, double tol) {
     return XYInDRect(InflateDRect(r, tol), p.X, p.Y);
@@ -315,7 +377,9 @@ bool DPointInCircle(const TDPoint& p, const TDpTestKrSR& c) {
     return c.RK <= 0 || DistDP(p, c.SK) <= c.RK;
 }
 
-bool IsDRectEmpty(const TDRect& r) { return r.X2 < r.X1 || r.Y2 < r.Y1; }
+bool IsDRectEmpty(const TDRect& r) {
+    return r.X2 < r.X1 || r.Y2 < r.Y1;
+}
 
 bool LRectsOverlap(const TLRect& a, const TLRect& b) {
     return b.X2 >= a.X1 && b.Y2 >= a.Y1 && a.X2 >= b.X1 && a.Y2 >= b.Y1;
@@ -331,22 +395,42 @@ bool DRectWithin(const TDRect& inner, const TDRect& outer) {
 
 // ---- Vectors
 
-TDPoint AddDP(const TDPoint& a, const TDPoint& b) { return {a.X + b.X, a.Y + b.Y}; }
-TDPoint SubDP(const TDPoint& a, const TDPoint& b) { return {a.X - b.X, a.Y - b.Y}; }
-TDPoint ScaleDP(const TDPoint& v, double f) { return {v.X * f, v.Y * f}; }
+TDPoint AddDP(const TDPoint& a, const TDPoint& b) {
+    return {a.X + b.X, a.Y + b.Y};
+}
+TDPoint SubDP(const TDPoint& a, const TDPoint& b) {
+    return {a.X - b.X, a.Y - b.Y};
+}
+TDPoint ScaleDP(const TDPoint& v, double f) {
+    return {v.X * f, v.Y * f};
+}
 TDPoint MulComplexDP(const TDPoint& a, const TDPoint& b) {
     return {a.X * b.X - a.Y * b.Y, a.X * b.Y + b.X * a.Y};
 }
 TDPoint MulAddComplexDP(const TDPoint& a, const TDPoint& b, const TDPoint& c) {
     return AddDP(MulComplexDP(a, c), b);
 }
-TDPoint ConjDP(const TDPoint& v) { return {v.X, -v.Y}; }
-double LengthDP(const TDPoint& v) { return std::sqrt(v.X * v.X + v.Y * v.Y); }
-double LengthSqrDP(const TDPoint& v) { return v.X * v.X + v.Y * v.Y; }
-TDPoint UnitDP(const TDPoint& v) { return ScaleDP(v, 1.0 / LengthDP(v)); }
-TDPoint AngleToUnitDP(double a) { return {std::cos(a), std::sin(a)}; }
-TDPoint PolarToXY(double dist, double angle) { return {dist * std::cos(angle), dist * std::sin(angle)}; }
-TDPoint XYToPolar(const TDPoint& v) { return {LengthDP(v), ArcTan2Pos(v.Y, v.X)}; }
+TDPoint ConjDP(const TDPoint& v) {
+    return {v.X, -v.Y};
+}
+double LengthDP(const TDPoint& v) {
+    return std::sqrt(v.X * v.X + v.Y * v.Y);
+}
+double LengthSqrDP(const TDPoint& v) {
+    return v.X * v.X + v.Y * v.Y;
+}
+TDPoint UnitDP(const TDPoint& v) {
+    return ScaleDP(v, 1.0 / LengthDP(v));
+}
+TDPoint AngleToUnitDP(double a) {
+    return {std::cos(a), std::sin(a)};
+}
+TDPoint PolarToXY(double dist, double angle) {
+    return {dist * std::cos(angle), dist * std::sin(angle)};
+}
+TDPoint XYToPolar(const TDPoint& v) {
+    return {LengthDP(v), ArcTan2Pos(v.Y, v.X)};
+}
 
 TDPoint BisectorDP(const TDPoint& u, const TDPoint& v) {
     double c2 = (1 + u.X * v.X + u.Y * v.Y) / 2;
@@ -362,16 +446,24 @@ TDPoint BisectorLeftDP(const TDPoint& u, const TDPoint& v) {
     return b;
 }
 
-TSPoint AddSP(const TSPoint& a, const TSPoint& b) { return {a.X + b.X, a.Y + b.Y}; }
-TSPoint SubSP(const TSPoint& a, const TSPoint& b) { return {a.X - b.X, a.Y - b.Y}; }
+TSPoint AddSP(const TSPoint& a, const TSPoint& b) {
+    return {a.X + b.X, a.Y + b.Y};
+}
+TSPoint SubSP(const TSPoint& a, const TSPoint& b) {
+    return {a.X - b.X, a.Y - b.Y};
+}
 TSPoint MulComplexSP(const TSPoint& a, const TSPoint& b) {
     return {a.X * b.X - a.Y * b.Y, a.X * b.Y + b.X * a.Y};
 }
 TSPoint MulAddComplexSP(const TSPoint& a, const TSPoint& b, const TSPoint& c) {
     return AddSP(MulComplexSP(a, c), b);
 }
-TSPoint ConjSP(const TSPoint& v) { return {v.X, -v.Y}; }
-float LengthSP(const TSPoint& v) { return std::sqrt(v.X * v.X + v.Y * v.Y); }
+TSPoint ConjSP(const TSPoint& v) {
+    return {v.X, -v.Y};
+}
+float LengthSP(const TSPoint& v) {
+    return std::sqrt(v.X * v.X + v.Y * v.Y);
+}
 
 // ---- Special-purpose helpers
 
@@ -382,7 +474,7 @@ int32_t NearestCtrlPoint(const TDPoint& p, const TDPoint* frame, TDPoint& dirDis
     double bestDist = 0;
     for (int32_t i : {4, 2, 6, 0}) {
         double d = DistDP(p, frame[i]);
-        if (best < 0 || d <= bestDist) {   // a later vertex wins a tie
+        if (best < 0 || d <= bestDist) { // a later vertex wins a tie
             best = i;
             bestDist = d;
         }
@@ -409,4 +501,4 @@ void LimXYZInclude(TLimXYZ& l, const TDPoint3D& p) {
     }
 }
 
-}  // namespace tarvo
+} // namespace tarvo

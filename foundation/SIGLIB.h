@@ -83,8 +83,8 @@ struct TLlim23 {
 };
 
 struct TDpTestKrSR {
-    TDPoint SK;      // centre
-    double RK = 0;   // radius
+    TDPoint SK;    // centre
+    double RK = 0; // radius
 };
 
 // Limits of geographic point exports: radians, heights in metres.
@@ -113,8 +113,12 @@ constexpr double MaxDouble = 1.7976931348623157e308;
 constexpr TDPoint UndefDPoint{UndefCoord, UndefCoord};
 constexpr TLPoint UndefLPoint{UndefCoordL, UndefCoordL};
 
-inline bool IsUndefDPoint(const TDPoint& p) { return p.Y == UndefCoord; }
-inline bool IsUndefLPoint(const TLPoint& p) { return p.Y == UndefCoordL; }
+inline bool IsUndefDPoint(const TDPoint& p) {
+    return p.Y == UndefCoord;
+}
+inline bool IsUndefLPoint(const TLPoint& p) {
+    return p.Y == UndefCoordL;
+}
 
 // A ring of points as stored: a 32-bit Count, then Count + 1 points (the last repeats the first).
 // Views over caller memory; the points follow the count without padding.
@@ -234,4 +238,4 @@ int32_t NearestCtrlPoint(const TDPoint& p, const TDPoint* frame, TDPoint& dirDis
 void InitLimXYZ(TLimXYZ& l);
 void LimXYZInclude(TLimXYZ& l, const TDPoint3D& p);
 
-}  // namespace tarvo
+} // namespace tarvo

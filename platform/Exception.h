@@ -28,4 +28,4 @@ public:
     using Exception::Exception;
 };
 
-}  // namespace tarvo::platform
+} // namespace tarvo::platform

@@ -135,7 +135,7 @@ std::string IntegerText(int64_t v, int precision, bool isUnsigned, bool hex) {
     return negative ? "-" + digits : digits;
 }
 
-}  // namespace
+} // namespace
 
 std::string FloatToFixed(double x, int decimals) {
     if (!std::isfinite(x))
@@ -270,4 +270,4 @@ std::string Format(std::string_view pattern, std::initializer_list<TVarRec> args
     return out;
 }
 
-}  // namespace tarvo::platform
+} // namespace tarvo::platform

@@ -46,4 +46,4 @@ std::string Format(std::string_view pattern, std::initializer_list<TVarRec> args
 // Fixed-point text of X with Decimals places, rounded like Format's %f.
 std::string FloatToFixed(double x, int decimals);
 
-}  // namespace tarvo::platform
+} // namespace tarvo::platform

@@ -17,10 +17,13 @@ void TMessageBus::Unregister(TReceiverId id) {
         FMainWindow = 0;
 }
 
-bool TMessageBus::IsRegistered(TReceiverId id) const { return Find(id) != nullptr; }
+bool TMessageBus::IsRegistered(TReceiverId id) const {
+    return Find(id) != nullptr;
+}
 
 const TMessageBus::TReceiver* TMessageBus::Find(TReceiverId id) const {
-    auto it = std::find_if(FReceivers.begin(), FReceivers.end(), [id](const TReceiver& r) { return r.Id == id; });
+    auto it =
+        std::find_if(FReceivers.begin(), FReceivers.end(), [id](const TReceiver& r) { return r.Id == id; });
     return it == FReceivers.end() ? nullptr : &*it;
 }
 
@@ -122,7 +125,7 @@ std::function<uint32_t()>& TickSource() {
     static std::function<uint32_t()> source;
     return source;
 }
-}  // namespace
+} // namespace
 
 uint32_t TickCount() {
     if (TickSource())
@@ -132,6 +135,8 @@ uint32_t TickCount() {
     return static_cast<uint32_t>(ms.count());
 }
 
-void SetTickSource(std::function<uint32_t()> source) { TickSource() = std::move(source); }
+void SetTickSource(std::function<uint32_t()> source) {
+    TickSource() = std::move(source);
+}
 
-}  // namespace tarvo::platform
+} // namespace tarvo::platform

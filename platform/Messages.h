@@ -21,7 +21,7 @@ struct TMessage {
     int64_t Result = 0;
 };
 
-using TReceiverId = uint32_t;   // 0 = no receiver
+using TReceiverId = uint32_t; // 0 = no receiver
 using TMessageHandler = std::function<void(TMessage&)>;
 
 // Who owns a form: broadcasts reach the application's forms first, then those of the main form.
@@ -96,4 +96,4 @@ TMessageBus& MessageBus();
 uint32_t TickCount();
 void SetTickSource(std::function<uint32_t()> source);
 
-}  // namespace tarvo::platform
+} // namespace tarvo::platform

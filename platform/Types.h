@@ -22,4 +22,4 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-}  // namespace tarvo::platform
+} // namespace tarvo::platform

@@ -13,11 +13,8 @@ TEST(DMath, RoundToPow10AndTrunc) {
         double in, round, trunc;
     };
     const Case cases[] = {
-        {-2, 0.125, 0.13, 0.12},
-        {-2, -0.125, -0.13, -0.12},
-        {1, 15.0, 20.0, 10.0},
-        {-2, 1.239, 1.24, 1.23},
-        {0, 2.5, 3.0, 2.0},
+        {-2, 0.125, 0.13, 0.12}, {-2, -0.125, -0.13, -0.12}, {1, 15.0, 20.0, 10.0},
+        {-2, 1.239, 1.24, 1.23}, {0, 2.5, 3.0, 2.0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(RoundToPow10(c.e, c.in), c.round) << c.e << " " << c.in;
@@ -40,11 +37,12 @@ TEST(DMath, NiceStep) {
         double in, out;
         uint8_t dec;
     };
-    const Case cases[] = {
-        {3.7, 5, 0},       {0.0031, 0.005, 3}, {2100, 2500, 0}, {0.021, 0.025, 3}, {1000, 1000, 0},
-        {0.1, 0.1, 1},     {5, 5, 0},          {5.0001, 10, 0}, {-3.7, -5, 0},     {1.5, 2, 0},
-        {3e9, 2.5e9, 0},   // clamped to 2147483647 first
-    };
+    const Case cases[] =
+        {
+            {3.7, 5, 0},     {0.0031, 0.005, 3}, {2100, 2500, 0}, {0.021, 0.025, 3},
+            {1000, 1000, 0}, {0.1, 0.1, 1},      {5, 5, 0},       {5.0001, 10, 0},
+            {-3.7, -5, 0},   {1.5, 2, 0},        {3e9, 2.5e9, 0}, // clamped to 2147483647 first
+        };
     for (const auto& c : cases) {
         double x = c.in;
         uint8_t dec = 99;
@@ -126,8 +124,9 @@ TEST(DSysUtilNumbers, DigitsAndIntegers) {
         const char* s;
         bool allowSign, digits;
     };
-    const Case cases[] = {{"", false, true}, {",12", true, true}, {",12", false, false}, {"1 2", false, false},
-                          {"-7", true, true}, {"+-7", true, false}, {"0123", false, true}};
+    const Case cases[] = {{"", false, true},     {",12", true, true}, {",12", false, false},
+                          {"1 2", false, false}, {"-7", true, true},  {"+-7", true, false},
+                          {"0123", false, true}};
     for (const auto& c : cases)
         EXPECT_EQ(IsDigitsStr(c.s, c.allowSign), c.digits) << c.s;
     EXPECT_TRUE(IsPositiveIntStr("12"));
@@ -145,7 +144,7 @@ TEST(DSysUtilNumbers, ReadingNumbers) {
         double x;
         int32_t code;
     };
-    const Case cases[] = {{"1 234,5", 1234.5, 0}, {"", 0, 0}, {"  ", 0, 0}, {"-0,25", -0.25, 0},
+    const Case cases[] = {{"1 234,5", 1234.5, 0}, {"", 0, 0},    {"  ", 0, 0}, {"-0,25", -0.25, 0},
                           {"1e3", 1000, 0},       {"12a", 0, 3}, {"1e", 0, 3}, {"abc", 0, 1}};
     for (const auto& c : cases) {
         double x = -1;

@@ -15,7 +15,7 @@ TEST(Format, Patterns) {
     const Case cases[] = {
         {Format("%0.*f", {2, 0.125}), "0.13"},
         {Format("%0.*f", {2, -0.125}), "-0.13"},
-        {Format("%0.2f", {2.675}), "2.67"},        // binary value lies below the half
+        {Format("%0.2f", {2.675}), "2.67"}, // binary value lies below the half
         {Format("%f", {1.0}), "1.00"},
         {Format("%0.4fha", {1.2345678}), "1.2346ha"},
         {Format("%0.2f", {-0.001}), "0.00"},

@@ -73,7 +73,8 @@ TEST_F(MessagesTest, BroadcastsFollowGroupsThenRegistrationOrder) {
     bus.SendToAllForms(5);
     bus.PostToAllForms(6);
     bus.processPendingMessages();
-    EXPECT_EQ(log, (std::vector<std::string>{"a1:5", "a2:5", "m1:5", "m2:5", "a1:6", "a2:6", "m1:6", "m2:6"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a1:5", "a2:5", "m1:5", "m2:5", "a1:6", "a2:6", "m1:6", "m2:6"}));
 }
 
 TEST_F(MessagesTest, SendToAllFormsExceptionRules) {
@@ -111,4 +112,4 @@ TEST(TickCount, InjectableSource) {
     EXPECT_GE(TickCount(), t1);
 }
 
-}  // namespace
+} // namespace
