@@ -1,0 +1,189 @@
+// Recording stand-ins for the controls, views, view trees, cursors and sources the broker drives.
+#pragma once
+
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "display/DgData.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvo::test {
+
+class TFakeControl : public platform::TViewControl {
+public:
+    explicit TFakeControl(bool isForm = true) : Form(isForm) {}
+    bool IsForm() const override { return Form; }
+    void SetCursor(TCursor c) override { Cursor = c; }
+    void SetMouseCapture(bool capture) override { Captures.push_back(capture); }
+    platform::TPoint ClientToScreen(platform::TPoint p) const override { return {p.X + 1000, p.Y + 2000}; }
+    void BringToFront() override { ++Fronts; }
+
+    bool Form;
+    TCursor Cursor = -100;
+    std::vector<bool> Captures;
+    int Fronts = 0;
+};
+
+class TFakeTree : public TViewTree {
+public:
+    using TViewTree::TViewTree;
+    TLRect ToLimL(const TDRect& v) const override {
+        return {int32_t(v.X1 * 100), int32_t(v.Y1 * 100), int32_t(v.X2 * 100), int32_t(v.Y2 * 100)};
+    }
+    void InsertRect(const TLRect& r, int32_t id) override { Log.push_back({"ins", r, id}); }
+    void DeleteRect(const TLRect& r, int32_t id) override { Log.push_back({"del", r, id}); }
+
+    struct TOp {
+        std::string Kind;
+        TLRect R;
+        int32_t Id;
+    };
+    std::vector<TOp> Log;
+};
+
+class TFakePomCur : public TGdViewPomCur {
+public:
+    using TGdViewPomCur::TGdViewPomCur;
+    void ShowCur() override {}
+    void HideCur() override {}
+};
+
+class TFakeArrow : public TGdViewPomCur1 {
+public:
+    TFakeArrow(TGDView* own, std::string name) : TGdViewPomCur1(own), ResName(std::move(name)) {}
+    void SetVisible(bool v) override { FVisible = v; }
+    void ShowCur() override { ++Shown; }
+    void HideCur() override { ++Hidden; }
+    std::string ResName;
+    int Shown = 0;
+    int Hidden = 0;
+};
+
+class TFakeView : public TGDView {
+public:
+    explicit TFakeView(platform::TViewControl* ctr = nullptr, bool printer = false) {
+        CTR = ctr;
+        CTRIsPrinter = printer;
+    }
+
+    void AddGDS(TGDSource* g) override {
+        auto p = std::make_unique<TGdsVParam>();
+        p->GDS = g;
+        p->Stat = GdsvSnap;
+        GDSV.push_back(std::move(p));
+    }
+    void DelGDS(TGDSource* g) override {
+        auto it = std::find_if(GDSV.begin(), GDSV.end(), [g](const auto& p) { return p->GDS == g; });
+        if (it != GDSV.end())
+            GDSV.erase(it);
+    }
+    void ClearAllGDS() override {
+        ++Cleared;
+        GDSV.clear();
+    }
+    uint8_t DS_SetVisible(int32_t id, bool show) override {
+        for (auto& p : GDSV)
+            if (p->GDS->ID_REG() == id) {
+                p->Stat = show ? (p->Stat & ~GdsvHidden) : (p->Stat | GdsvHidden);
+                return show ? 1 : 0;
+            }
+        return 255;
+    }
+    std::vector<TGDSource*> Sources() const {
+        std::vector<TGDSource*> s;
+        for (auto& p : GDSV)
+            s.push_back(p->GDS);
+        return s;
+    }
+    TGdsVParam* Param(const TGDSource* g) {
+        for (auto& p : GDSV)
+            if (p->GDS == g)
+                return p.get();
+        return nullptr;
+    }
+
+    void SetCerneOkno(bool v) override { FCerneOkno = v; }
+    void FillBmpBackground() override { ++Filled; }
+    void Invalidate() override { ++Invalidated; }
+    void Paint(platform::TViewControl* sender) override {
+        ++Painted;
+        PaintedBySender = sender != nullptr;
+    }
+    void PanDrawTemp(int32_t dx, int32_t dy) override { TempPans.push_back({dx, dy}); }
+    void Pan(int32_t dx, int32_t dy) override {
+        if (PanFails)
+            throw std::runtime_error("pan failed");
+        Pans.push_back({dx, dy});
+    }
+    TDPoint CanToPresent(int32_t x, int32_t y) const override { return {x * 0.5, y * 0.25}; }
+    void SetMalujtectky(bool v) override { Tecky = v; }
+
+    void SetPomCur(int32_t id, bool show) override { PomCurCalls.push_back({id, show}); }
+    void ReCreatePomCur() override { Ops.push_back("ReCreatePomCur"); }
+    void ShowPomCur() override {
+        Ops.push_back("ShowPomCur");
+        ShowingDuringShow = FBRO->ShowingPomCur;
+        if (ShowFails)
+            throw std::runtime_error("show failed");
+    }
+    bool HidePomCur() override {
+        Ops.push_back("HidePomCur");
+        return PomCurShown;
+    }
+    void MovePomCur(const TDPoint& p) override { Moves.push_back({"cur", p}); }
+    void ShowPomSipka() override { Ops.push_back("ShowPomSipka"); }
+    void HidePomSipka() override { Ops.push_back("HidePomSipka"); }
+    void MovePomSipka(const TDPoint& p) override { Moves.push_back({"sipka", p}); }
+
+    std::unique_ptr<TViewTree> NewViewTree() override { return std::make_unique<TFakeTree>(this); }
+    std::unique_ptr<TGdViewPomCur> NewPomCur() override { return std::make_unique<TFakePomCur>(this); }
+    std::unique_ptr<TGdViewPomCur1> NewPomSipka(const std::string& jm) override {
+        return std::make_unique<TFakeArrow>(this, jm);
+    }
+
+    TFakeTree* Tree() const { return static_cast<TFakeTree*>(ViewTree.get()); }
+    TFakeArrow* Arrow() const { return static_cast<TFakeArrow*>(pomSipka.get()); }
+
+    int Cleared = 0, Filled = 0, Invalidated = 0, Painted = 0;
+    bool PaintedBySender = false;
+    bool Tecky = false;
+    bool PanFails = false, ShowFails = false, PomCurShown = false, ShowingDuringShow = false;
+    std::vector<std::pair<int32_t, int32_t>> TempPans, Pans;
+    std::vector<std::pair<int32_t, bool>> PomCurCalls;
+    std::vector<std::string> Ops;
+    std::vector<std::pair<std::string, TDPoint>> Moves;
+};
+
+class TFakeSource : public TGDSource {
+public:
+    explicit TFakeSource(TGDBroker* owner, std::string type = "Qyd", bool* destroyed = nullptr)
+        : TGDSource(owner, std::move(type)), Destroyed(destroyed) {}
+    ~TFakeSource() override {
+        if (Destroyed)
+            *Destroyed = true;
+    }
+
+    bool TestIsPossible(int32_t par) override { return par == PossiblePar; }
+    TDRect GetExtents() override { return Extent; }
+    bool ClearSelection() override {
+        bool had = Selected > 0;
+        Selected = 0;
+        return had;
+    }
+    int32_t CountSelection() override { return Selected; }
+    double LengthSelectObj() override { return SelLength; }
+    void ViewParamChanged() override { ++ParamChanges; }
+
+    bool* Destroyed;
+    int32_t PossiblePar = -1;
+    TDRect Extent{0, 0, 0, 0};
+    int32_t Selected = 0;
+    double SelLength = 0;
+    int ParamChanges = 0;
+};
+
+} // namespace tarvo::test

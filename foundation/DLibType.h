@@ -1,0 +1,41 @@
+// Types shared by the display core, the element store and the tools, and the process-wide state
+// that goes with them.
+#pragma once
+
+#include "platform/Set.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+
+namespace tarvo {
+
+// What the current construction input offers (the shell enables its pop-up commands from it).
+enum TKr_Stat : uint8_t {
+    kr_LzeStorno,  // cancel allowed
+    kr_MaVrcholy,  // the input has vertices
+    kr_LzeZpet,    // taking back the last vertex allowed
+    kr_LzeUzavrit, // closing allowed
+    kr_Restart,
+    Kr_BlokujEdit,  // editing blocked
+    kr_LzeUzavrit1, // further closing variants
+    kr_LzeUzavrit2,
+    kr_LzeUzavrit3,
+    kr_NovyBodKlice // a next key point can be given
+};
+using TKrStat = platform::TSet<TKr_Stat>;
+
+// Search-mode words: tools set the current word, snapping and object search read its bits.
+extern uint16_t HledTypZakl; // base word
+extern uint16_t HledTypAkt;  // current word
+
+// The shared polygon work arrays of one common capacity: device points and one count per polyline.
+// They only grow, so addresses taken after the largest request stay valid.
+void AlokujPracPole(int32_t N);
+platform::TPoint* PracPoleBodu();
+int32_t* PracPolePoctu();
+int32_t PracPoleKapacita();
+
+// Puts this module's state back to its start-up values (tests).
+void ResetDLibType();
+
+} // namespace tarvo
