@@ -397,9 +397,9 @@ void TGDBroker::UpdateViewTree(int32_t fn, const TGDSource* AGds, const TDRect& 
         TLRect box = tree->ToLimL(DL);
         int32_t id = PackTreeId(index, Tid);
         if (fn == 1)
-            tree->DeleteRect(box, id);
+            tree->tr.RTreeDeleteRect(box, id, tree->tr.Root);
         else
-            tree->InsertRect(box, id);
+            tree->tr.RTreeInsertRect(box, id, tree->tr.Root);
     }
 }
 

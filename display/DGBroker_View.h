@@ -4,6 +4,7 @@
 #pragma once
 
 #include "display/DGBroker.h"
+#include "display/r_tree.h"
 #include "foundation/SIGLIB.h"
 #include "platform/Controls.h"
 #include "platform/Timer.h"
@@ -72,11 +73,9 @@ public:
 
     // World box to the tree's integer box.
     virtual TLRect ToLimL(const TDRect& Value) const = 0;
-    // Inserts or deletes an element box of the tree.
-    virtual void InsertRect(const TLRect& R, int32_t Tid) = 0;
-    virtual void DeleteRect(const TLRect& R, int32_t Tid) = 0;
 
     TGDView* Own;
+    TRTree tr;             // element boxes; identifiers are source index * 2^24 + element number
     bool Disabled = false; // stopped collecting until the next redraw
     int32_t EdElID = -1;   // the element under edit, excluded from searches; -1 none
 };

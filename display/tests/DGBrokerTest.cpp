@@ -854,18 +854,22 @@ TEST_F(BrokerTest, UpdateViewTreeInsertsAndDeletesBoxes) {
     TFakeSource& s = AddSource(); // index 1, after the animated source
     TFakeSource stranger(nullptr);
 
-    broker->UpdateViewTree(1, &s, {1, 2, 3, 4}, 9);
     broker->UpdateViewTree(0, &s, {1, 2, 3, 4}, 9);
-    broker->UpdateViewTree(0, &stranger, {1, 2, 3, 4}, 9);
-    ASSERT_EQ(t.Tree()->Log.size(), 2u);
-    EXPECT_EQ(t.Tree()->Log[0].Kind, "del");
-    EXPECT_EQ(t.Tree()->Log[1].Kind, "ins");
-    EXPECT_EQ(t.Tree()->Log[1].Id, 0x1000009);
-    EXPECT_EQ(t.Tree()->Log[1].R.X2, 300);
+    broker->UpdateViewTree(0, &s, {5, 6, 7, 8}, 10);
+    broker->UpdateViewTree(0, &stranger, {1, 2, 3, 4}, 11);
+    auto entries = t.Tree()->Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].first, 0x1000009);
+    EXPECT_TRUE(EqualLRect(entries[0].second, TLRect{100, 200, 300, 400}));
+
+    broker->UpdateViewTree(1, &s, {1, 2, 3, 4}, 9);
+    entries = t.Tree()->Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].first, 0x100000A);
 
     broker->SetViewTreeEnabled(false);
     broker->UpdateViewTree(0, &s, {1, 2, 3, 4}, 9);
-    EXPECT_EQ(t.Tree()->Log.size(), 2u);
+    EXPECT_EQ(t.Tree()->Entries().size(), 1u);
 }
 
 // Unit start-up

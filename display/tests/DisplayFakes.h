@@ -34,15 +34,15 @@ public:
     TLRect ToLimL(const TDRect& v) const override {
         return {int32_t(v.X1 * 100), int32_t(v.Y1 * 100), int32_t(v.X2 * 100), int32_t(v.Y2 * 100)};
     }
-    void InsertRect(const TLRect& r, int32_t id) override { Log.push_back({"ins", r, id}); }
-    void DeleteRect(const TLRect& r, int32_t id) override { Log.push_back({"del", r, id}); }
-
-    struct TOp {
-        std::string Kind;
-        TLRect R;
-        int32_t Id;
-    };
-    std::vector<TOp> Log;
+    // Every entry of the tree as (identifier, box).
+    std::vector<std::pair<int32_t, TLRect>> Entries() const {
+        std::vector<std::pair<int32_t, TLRect>> e;
+        tr.RTreeSearchRect(tr.Root, {-2147483647, -2147483647, 2147483647, 2147483647},
+                           [&](int32_t id, const TLRect& r) {
+                               e.push_back({id, r});
+                           });
+        return e;
+    }
 };
 
 class TFakePomCur : public TGdViewPomCur {
