@@ -2,4 +2,10 @@
 // of its own; include the one you need, or this one for all.
 #pragma once
 
+#include "foundation/DCisBod.h"
+#include "foundation/DSysUtil_Errors.h"
 #include "foundation/DSysUtil_Numbers.h"
+#include "foundation/DSysUtil_Parcels.h"
+#include "foundation/DSysUtil_Records.h"
+#include "foundation/DSysUtil_Startup.h"
+#include "foundation/DSysUtil_Types.h"

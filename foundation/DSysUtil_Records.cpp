@@ -1,0 +1,70 @@
+#include "foundation/DSysUtil_Records.h"
+
+namespace tarvo {
+
+TDataLoadPar DataLoadPar;
+TKK2Rec DataLoadKKDefault;
+bool DataLoadOpt = false;
+
+namespace {
+
+constexpr uint16_t KKLoadDefault = 0x03F8;   // position code 3, image code -8
+
+class TCLocale final : public TLocaleProvider {
+public:
+    TFormatSettings UserFormatSettings() const override {
+        TFormatSettings f;
+        f.ShortDateFormat = "MM/dd/yy";
+        f.LongDateFormat = "dddd, MMMM d, yyyy";
+        f.ShortTimeFormat = "HH:mm";
+        f.LongTimeFormat = "HH:mm:ss";
+        return f;
+    }
+};
+
+}  // namespace
+
+void InitDataLoadPar(int32_t version, uint8_t KKDefault, bool Opt) {
+    DataLoadPar = TDataLoadPar{};
+    DataLoadPar.KK.SetTpObr(KKLoadDefault);
+    // The first number of new points: record 1, point 1 (15 digits); sketch 1, point 1 in territory part 10.
+    DataLoadPar.MinCB = version == 3 ? TCisloBoduKM::Of(MakeCisloBoduM(-1, 0, 1, 1))
+                                     : TCisloBoduKM::Of(MakeCisloBoduM2(-1, 10, 1, 1, 0));
+    DataLoadPar.TypQy_Open = 255;
+    DataLoadPar.ScaleTxt = 1;
+    DataLoadPar.ScaleCell = 1;
+    DataLoadKKDefault.SetTpObr(KKDefault > 3 ? KKDefault : KKLoadDefault);
+    DataLoadOpt = Opt;
+}
+
+const TLocaleProvider& CLocaleProvider() {
+    static const TCLocale locale;
+    return locale;
+}
+
+TFormatSettings MakeProgFormatSettings(const TFormatSettings& user) {
+    TFormatSettings f = user;
+    f.DecimalSeparator = u'.';
+    f.DateSeparator = u'.';
+    f.TimeSeparator = u':';
+    f.ListSeparator = u';';
+    f.ShortDateFormat = "d.M.yyyy";
+    f.LongDateFormat = "d. MMMM yyyy";
+    f.ShortTimeFormat = "h:mm";
+    f.LongTimeFormat = "h:mm:ss";
+    return f;
+}
+
+TFormatSettings ProgFormatSettings = MakeProgFormatSettings(CLocaleProvider().UserFormatSettings());
+TFormatSettings UserFormatSettings = CLocaleProvider().UserFormatSettings();
+char16_t DecimalSepW = u'.';
+char DecimalSepA = '.';
+
+void ResetFormatGlobals() {
+    UserFormatSettings = CLocaleProvider().UserFormatSettings();
+    ProgFormatSettings = MakeProgFormatSettings(UserFormatSettings);
+    DecimalSepW = u'.';
+    DecimalSepA = '.';
+}
+
+}  // namespace tarvo

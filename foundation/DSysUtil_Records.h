@@ -1,0 +1,78 @@
+// Program-wide records of the library: the load parameters of drawings, the format settings of the
+// user's locale and the program's own ones for files, and the locale they come from.
+#pragma once
+
+#include "foundation/DCisBod.h"            // TCisloBoduKM
+#include "foundation/DSysUtil_Parcels.h"   // TKK2Rec
+#include "foundation/DSysUtil_Types.h"     // TSezTyp
+
+#include <cstdint>
+#include <string>
+
+namespace tarvo {
+
+// Parameters of a data load into a drawing.
+struct TDataLoadPar {
+    std::string JmFea;          // file name of the feature catalogue
+    TCisloBoduKM MinCB;         // the first point number to give new points
+    TKK2Rec KK;                 // the quality code given to new points
+    uint8_t atr = 0;
+    bool Res = false;
+    TSezTyp TypSez = ss_xxx;
+    uint8_t TypQy_Open = 0;     // the drawing generation to open, 255 = any
+    double ScaleTxt = 0;
+    double ScaleCell = 0;
+};
+
+extern TDataLoadPar DataLoadPar;
+// Kept beside DataLoadPar by InitDataLoadPar: the default quality code and the load option.
+extern TKK2Rec DataLoadKKDefault;
+extern bool DataLoadOpt;
+
+// Defaults for a drawing version (3: the 15-digit point numbers). The default quality code is
+// KKDefault when above 3, else 1016 (position code 3, image code -8).
+void InitDataLoadPar(int32_t version, uint8_t KKDefault, bool Opt);
+
+// dBASE tables are read by the program's own DBF layer; no outside database engine is ever used.
+constexpr bool BdeAvailable = false;
+
+// Separators and date and time patterns ("d.M.yyyy", "h:mm") of a locale. Separators are UTF-16
+// code units as the user's locale gives them.
+struct TFormatSettings {
+    char16_t DecimalSeparator = u'.';
+    char16_t ThousandSeparator = u',';
+    char16_t DateSeparator = u'/';
+    char16_t TimeSeparator = u':';
+    char16_t ListSeparator = u',';
+    std::string ShortDateFormat;
+    std::string LongDateFormat;
+    std::string ShortTimeFormat;
+    std::string LongTimeFormat;
+    friend bool operator==(const TFormatSettings&, const TFormatSettings&) = default;
+};
+
+// Where the user's number and date formats come from: the program binds the system locale.
+class TLocaleProvider {
+public:
+    virtual ~TLocaleProvider() = default;
+    virtual TFormatSettings UserFormatSettings() const = 0;
+};
+
+// The plain "C" locale: '.', ',', "MM/dd/yy", "HH:mm:ss".
+const TLocaleProvider& CLocaleProvider();
+
+// The program's settings for everything it writes into files: the user's locale with the decimal
+// separator '.', date separator '.', time separator ':', list separator ';' and fixed patterns.
+TFormatSettings MakeProgFormatSettings(const TFormatSettings& user);
+
+// Set by the library start-up; before it and after its end they hold the values of the C locale.
+extern TFormatSettings ProgFormatSettings;
+extern TFormatSettings UserFormatSettings;
+// The user's decimal separator, and its 8-bit form ('.' when it has no single-byte form).
+extern char16_t DecimalSepW;
+extern char DecimalSepA;
+
+// Puts the four format globals back to their values before the start-up.
+void ResetFormatGlobals();
+
+}  // namespace tarvo
