@@ -180,7 +180,9 @@ TCisloBoduM MakeCisloBoduM(int32_t Kat, uint16_t Prefix, int32_t Record, uint16_
     return m;
 }
 
-TCisloBoduK MakeCisloBoduK(const GseTklc& Tklc, int32_t Kat) { return TCisloBoduK{Kat, Tklc, 0}; }
+TCisloBoduK MakeCisloBoduK(const GseTklc& Tklc, int32_t Kat) {
+    return TCisloBoduK{Kat, Tklc, 0};
+}
 
 TCisloBoduK MakeCisloBoduM2(int32_t Kat, uint16_t Ku, uint16_t Na, uint16_t Bo, uint16_t Version) {
     return TCisloBoduK{Kat, MakeGseTklc(Ku, Na, Bo), Version};
@@ -190,7 +192,9 @@ TCisloBoduKey MakeCisloBoduKey(uint16_t Part1, uint16_t Part2, uint16_t Part3, u
     return TCisloBoduKey{Part1, Part2, Part3, Version};
 }
 
-GseTklc MakeGseTklc(uint16_t Ku, uint16_t Na, uint16_t Bo) { return GseTklc{Ku, Na, Bo}; }
+GseTklc MakeGseTklc(uint16_t Ku, uint16_t Na, uint16_t Bo) {
+    return GseTklc{Ku, Na, Bo};
+}
 
 void RozsahCislaBoduM(int32_t Kat, TCisloBoduM& Low, TCisloBoduM& High) {
     Low = MakeCisloBoduM(Kat, 0, 0, 1);
@@ -222,7 +226,9 @@ void RozsahGseTklcZ(uint16_t Ku, uint16_t Na, GseTklc& Low, GseTklc& High) {
     High = MakeGseTklc(Ku, Na, 9999);
 }
 
-std::string CisloBoduToStr(const GseTklc& Tklc) { return Format("%d%4.4d%4.4d", {Tklc.ku, Tklc.na, Tklc.bo}); }
+std::string CisloBoduToStr(const GseTklc& Tklc) {
+    return Format("%d%4.4d%4.4d", {Tklc.ku, Tklc.na, Tklc.bo});
+}
 
 std::string CisloBoduKeyToStr(const TCisloBoduKey& Key) {
     return Format("%d%4.4d%4.4d", {Key.Part1, Key.Part2, Key.Part3});
@@ -240,7 +246,9 @@ TCisloBoduKey StrToCisloBoduKey(std::string_view Text) {
     return key;
 }
 
-TCisloBoduKey StrToCisloBoduKey2(std::string_view Text) { return ReadKeyParts(Text, Text, 1); }
+TCisloBoduKey StrToCisloBoduKey2(std::string_view Text) {
+    return ReadKeyParts(Text, Text, 1);
+}
 
 void InitObsBodData(std::span<TObsBodData> Items) {
     for (TObsBodData& item : Items) {

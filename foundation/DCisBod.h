@@ -3,9 +3,9 @@
 // point-number keys with a version.
 #pragma once
 
-#include "foundation/DSysUtil_Parcels.h"   // TKK2Rec
-#include "foundation/DSysUtil_Types.h"     // TSezTyp, LoadAt
-#include "foundation/SIGLIB.h"             // TDPoint
+#include "foundation/DSysUtil_Parcels.h" // TKK2Rec
+#include "foundation/DSysUtil_Types.h"   // TSezTyp, LoadAt
+#include "foundation/SIGLIB.h"           // TDPoint
 
 #include <array>
 #include <cstdint>
@@ -44,7 +44,7 @@ struct GseTklc {
 
 // The 12-digit form.
 struct TCisloBoduK {
-    int32_t Kat = 0;   // cadastral territory, -1 when none
+    int32_t Kat = 0; // cadastral territory, -1 when none
     GseTklc c3;
     uint16_t ver = 0;
 
@@ -57,10 +57,10 @@ struct TCisloBoduK {
 
 // The 15-digit form. Zpmz lies unaligned at offset 6 and is reached only through its accessors.
 struct TCisloBoduM {
-    int32_t Kat = 0;    // territory, 6 digits
-    uint16_t Kup = 0;   // prefix: 0, 9 or a multiple of 10
+    int32_t Kat = 0;  // territory, 6 digits
+    uint16_t Kup = 0; // prefix: 0, 9 or a multiple of 10
     uint8_t FZpmz[4] = {};
-    uint16_t vcb = 0;   // point, 4 digits
+    uint16_t vcb = 0; // point, 4 digits
 
     // Survey record, 5 digits.
     int32_t Zpmz() const { return LoadAt<int32_t, 6>(*this); }
@@ -107,11 +107,13 @@ struct TObsBodData {
 #pragma pack(pop)
 
 static_assert(sizeof(TCisloBoduKey) == 8 && sizeof(GseTklc) == 6);
-static_assert(sizeof(TCisloBoduK) == 12 && offsetof(TCisloBoduK, c3) == 4 && offsetof(TCisloBoduK, ver) == 10);
-static_assert(sizeof(TCisloBoduM) == 12 && offsetof(TCisloBoduM, Kup) == 4 && offsetof(TCisloBoduM, FZpmz) == 6 &&
-              offsetof(TCisloBoduM, vcb) == 10);
+static_assert(sizeof(TCisloBoduK) == 12 && offsetof(TCisloBoduK, c3) == 4 &&
+              offsetof(TCisloBoduK, ver) == 10);
+static_assert(sizeof(TCisloBoduM) == 12 && offsetof(TCisloBoduM, Kup) == 4 &&
+              offsetof(TCisloBoduM, FZpmz) == 6 && offsetof(TCisloBoduM, vcb) == 10);
 static_assert(sizeof(TCisloBoduKM) == 12);
-static_assert(sizeof(TObsBodData) == 68 && offsetof(TObsBodData, XY) == 12 && offsetof(TObsBodData, KK) == 62);
+static_assert(sizeof(TObsBodData) == 68 && offsetof(TObsBodData, XY) == 12 &&
+              offsetof(TObsBodData, KK) == 62);
 
 // The undefined point number: Kat -1, all other bytes 0.
 constexpr TCisloBoduK UndefCisloBoduK{-1, {}, 0};

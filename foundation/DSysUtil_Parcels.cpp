@@ -10,32 +10,64 @@ using platform::Format;
 
 bool ParcNoStPrefix = false;
 
-int64_t TNParCisRec::Par64() const { return LoadAt<int64_t, 4>(*this); }
-void TNParCisRec::SetPar64(int64_t v) { StoreAt<int64_t, 4>(*this, v); }
-TString5 TNParCisRec::ADil() const { return LoadAt<TString5, 4>(*this); }
-void TNParCisRec::SetADil(const TString5& s) { StoreAt<TString5, 4>(*this, s); }
-int32_t TNParCisRec::KuGP() const { return LoadAt<int32_t, 10>(*this); }
-void TNParCisRec::SetKuGP(int32_t ku) { StoreAt<int32_t, 10>(*this, ku); }
+int64_t TNParCisRec::Par64() const {
+    return LoadAt<int64_t, 4>(*this);
+}
+void TNParCisRec::SetPar64(int64_t v) {
+    StoreAt<int64_t, 4>(*this, v);
+}
+TString5 TNParCisRec::ADil() const {
+    return LoadAt<TString5, 4>(*this);
+}
+void TNParCisRec::SetADil(const TString5& s) {
+    StoreAt<TString5, 4>(*this, s);
+}
+int32_t TNParCisRec::KuGP() const {
+    return LoadAt<int32_t, 10>(*this);
+}
+void TNParCisRec::SetKuGP(int32_t ku) {
+    StoreAt<int32_t, 10>(*this, ku);
+}
 
-TString5 TParCisVFKA::ADil() const { return LoadAt<TString5, 4>(*this); }
-void TParCisVFKA::SetADil(const TString5& s) { StoreAt<TString5, 4>(*this, s); }
-TParCisVfk0 TParCisVFKA::P_C() const { return LoadAt<TParCisVfk0, 4>(*this); }
-void TParCisVFKA::SetP_C(const TParCisVfk0& v) { StoreAt<TParCisVfk0, 4>(*this, v); }
+TString5 TParCisVFKA::ADil() const {
+    return LoadAt<TString5, 4>(*this);
+}
+void TParCisVFKA::SetADil(const TString5& s) {
+    StoreAt<TString5, 4>(*this, s);
+}
+TParCisVfk0 TParCisVFKA::P_C() const {
+    return LoadAt<TParCisVfk0, 4>(*this);
+}
+void TParCisVFKA::SetP_C(const TParCisVfk0& v) {
+    StoreAt<TParCisVfk0, 4>(*this, v);
+}
 
-TString5 TCentrCisloX::ACis() const { return LoadAt<TString5, 2>(*this); }
-void TCentrCisloX::SetACis(const TString5& s) { StoreAt<TString5, 2>(*this, s); }
+TString5 TCentrCisloX::ACis() const {
+    return LoadAt<TString5, 2>(*this);
+}
+void TCentrCisloX::SetACis(const TString5& s) {
+    StoreAt<TString5, 2>(*this, s);
+}
 
-TString15 TPloPomNRec::txt() const { return LoadAt<TString15, 0>(*this); }
-void TPloPomNRec::SetTxt(const TString15& s) { StoreAt<TString15, 0>(*this, s); }
+TString15 TPloPomNRec::txt() const {
+    return LoadAt<TString15, 0>(*this);
+}
+void TPloPomNRec::SetTxt(const TString15& s) {
+    StoreAt<TString15, 0>(*this, s);
+}
 
 namespace {
 
 constexpr uint16_t CflagXUnset = 0xFFFF;
 
 // Out-of-range parts wrap as the 32-bit stored fields do, instead of overflowing.
-int32_t Wrap32(int64_t v) { return static_cast<int32_t>(v); }
+int32_t Wrap32(int64_t v) {
+    return static_cast<int32_t>(v);
+}
 
-bool IsText(int32_t flags) { return (flags & cf_Text) != 0; }
+bool IsText(int32_t flags) {
+    return (flags & cf_Text) != 0;
+}
 
 int32_t WithPartFlags(int32_t flags, int32_t POD, uint8_t DIL) {
     if (POD > 0)
@@ -49,7 +81,9 @@ int32_t ConstructorFlags(int32_t flags, int32_t POD, uint8_t DIL) {
     return WithPartFlags(flags == 0 ? cf_Default : flags, POD, DIL);
 }
 
-int32_t SetFlag(int32_t flags, int32_t bit, bool on) { return on ? flags | bit : flags & ~bit; }
+int32_t SetFlag(int32_t flags, int32_t bit, bool on) {
+    return on ? flags | bit : flags & ~bit;
+}
 
 int32_t PackKuZdpSk(int32_t KU, uint8_t ZDP, uint8_t SK12) {
     return Wrap32(int64_t{KU} * 100 + ZDP * 10 + SK12);
@@ -67,7 +101,9 @@ TParCisVfk0 Unpack(const TNParCisRec& r) {
     return p;
 }
 
-int32_t PCOf(const TCentrCisloX& x) { return x.PCi_ * 65535 + x.PCi; }
+int32_t PCOf(const TCentrCisloX& x) {
+    return x.PCi_ * 65535 + x.PCi;
+}
 
 TCentrIndex2 CentrPrefix() {
     TCentrIndex2 c;
@@ -77,10 +113,16 @@ TCentrIndex2 CentrPrefix() {
 }
 
 // The text of a text-form identifier; the unset one shows as "...".
-std::string TextOf(const TNParCisRec& r) { return r.Cflag4 == ParcUnset ? "..." : r.ADil().Str(); }
-std::string TextOf(const TParCisVFKA& v) { return v.Cflag4 == ParcUnset ? "..." : v.ADil().Str(); }
+std::string TextOf(const TNParCisRec& r) {
+    return r.Cflag4 == ParcUnset ? "..." : r.ADil().Str();
+}
+std::string TextOf(const TParCisVFKA& v) {
+    return v.Cflag4 == ParcUnset ? "..." : v.ADil().Str();
+}
 
-std::string PadLeft(std::string s, size_t n) { return s.size() < n ? std::string(n - s.size(), ' ') + s : s; }
+std::string PadLeft(std::string s, size_t n) {
+    return s.size() < n ? std::string(n - s.size(), ' ') + s : s;
+}
 std::string PadRight(std::string s, size_t n) {
     if (s.size() < n)
         s.append(n - s.size(), ' ');
@@ -97,7 +139,9 @@ std::string NumberText(int32_t PC, int32_t POD, int32_t DIL, bool hasPod) {
     return s;
 }
 
-std::string DecimalNumberText(int32_t PC, int32_t POD) { return Format("%0.3f", {PC + POD * 0.001}); }
+std::string DecimalNumberText(int32_t PC, int32_t POD) {
+    return Format("%0.3f", {PC + POD * 0.001});
+}
 
 // The shortened type rule of the text forms: V1, or V2 where EN always gives 3. Evidence codes
 // without a rule leave the caller's value.
@@ -142,7 +186,9 @@ const char* Mark(int32_t flags) {
     return " ";
 }
 
-std::string KuText(int32_t ku) { return ku == 0 ? "??????" : std::to_string(ku); }
+std::string KuText(int32_t ku) {
+    return ku == 0 ? "??????" : std::to_string(ku);
+}
 
 const char* ListLabel(uint8_t zdp) {
     switch (zdp) {
@@ -162,7 +208,9 @@ const char* ListLabel(uint8_t zdp) {
 }
 
 // Territory, evidence label and kind of numbering: the columns before the number of the list forms.
-std::string ListColumns(const TParCisVfk0& p) { return KuText(p.KU) + ListLabel(p.ZDP) + (p.SK12 == 1 ? "1 " : "2 "); }
+std::string ListColumns(const TParCisVfk0& p) {
+    return KuText(p.KU) + ListLabel(p.ZDP) + (p.SK12 == 1 ? "1 " : "2 ");
+}
 
 std::string ListTail(const TParCisVfk0& p, int32_t flags) {
     if (p.KU_P != 0)
@@ -172,7 +220,9 @@ std::string ListTail(const TParCisVfk0& p, int32_t flags) {
     return std::string(7, ' ');
 }
 
-std::string TextListForm(const TNParCisRec& r) { return KuText(r.KuGP()) + "    " + TextOf(r); }
+std::string TextListForm(const TNParCisRec& r) {
+    return KuText(r.KuGP()) + "    " + TextOf(r);
+}
 
 // The text branch of the forms with parts: the text, the territory, no type and no part.
 std::string TextParts(std::string text, int32_t ku, int32_t& KU, uint8_t& DIL, uint8_t& typ) {
@@ -211,10 +261,10 @@ bool ZdpSkOfType(int32_t typ, uint8_t& zdp, uint8_t& sk) {
         uint8_t zdp, sk;
         bool known;
     };
-    static constexpr TPair byType[16] = {
-        {0, 0, false}, {0, 1, true}, {0, 2, true}, {3, 2, true}, {4, 1, true}, {4, 2, true},
-        {6, 1, true},  {6, 2, true}, {4, 1, true}, {4, 2, true}, {6, 1, true}, {6, 2, true},
-        {3, 2, true},  {0, 0, false}, {0, 0, false}, {9, 6, true}};
+    static constexpr TPair byType[16] = {{0, 0, false}, {0, 1, true},  {0, 2, true},  {3, 2, true},
+                                         {4, 1, true},  {4, 2, true},  {6, 1, true},  {6, 2, true},
+                                         {4, 1, true},  {4, 2, true},  {6, 1, true},  {6, 2, true},
+                                         {3, 2, true},  {0, 0, false}, {0, 0, false}, {9, 6, true}};
     if (typ < 0 || typ > 15 || !byType[typ].known)
         return false;
     zdp = byType[typ].zdp;
@@ -222,14 +272,16 @@ bool ZdpSkOfType(int32_t typ, uint8_t& zdp, uint8_t& sk) {
     return true;
 }
 
-std::string CompactText(const TCentrCisloX& x) { return x.CflagX == CflagXUnset ? "" : x.ACis().Str(); }
+std::string CompactText(const TCentrCisloX& x) {
+    return x.CflagX == CflagXUnset ? "" : x.ACis().Str();
+}
 
 }  // namespace
 
 // Construction
 
-TNParCisRec MakeNParCis(int32_t flags, int32_t KU, uint8_t ZDP, int32_t KU_P, uint8_t DIL, int32_t POD, int32_t PC,
-                        uint8_t SK12) {
+TNParCisRec MakeNParCis(int32_t flags, int32_t KU, uint8_t ZDP, int32_t KU_P, uint8_t DIL, int32_t POD,
+                        int32_t PC, uint8_t SK12) {
     TNParCisRec r;
     r.Cflag4 = ConstructorFlags(flags, POD, DIL);
     r.ParPodDil = JoinParNum(PC, POD, DIL);
@@ -261,7 +313,9 @@ TNParCisRec TextToNParCis(std::string_view text, int32_t KU) {
     return r;
 }
 
-TNParCisRec ParcPartsToNParCis(const TParcIdentRecN& p) { return MakeNParCisT(0, p.KU, p.SK, p.KU_P, 0, p.PO, p.PA); }
+TNParCisRec ParcPartsToNParCis(const TParcIdentRecN& p) {
+    return MakeNParCisT(0, p.KU, p.SK, p.KU_P, 0, p.PO, p.PA);
+}
 
 TNParCisRec VfkAToNParCis(const TParCisVFKA& v) {
     if (!IsText(v.Cflag4))
@@ -273,8 +327,8 @@ TNParCisRec VfkAToNParCis(const TParCisVFKA& v) {
     return r;
 }
 
-TParCisVFKA MakeParCisVfkA(int32_t flags, int32_t KU, uint8_t ZDP, int32_t KU_P, uint8_t DIL, int32_t POD, int32_t PC,
-                           uint8_t SK12) {
+TParCisVFKA MakeParCisVfkA(int32_t flags, int32_t KU, uint8_t ZDP, int32_t KU_P, uint8_t DIL, int32_t POD,
+                           int32_t PC, uint8_t SK12) {
     TParCisVFKA v;
     v.Cflag4 = ConstructorFlags(flags, POD, DIL);
     v.KU = KU;
@@ -315,7 +369,9 @@ int32_t ParcRecToCentrIndex(const TCentrCisloX& x, int32_t KU, int32_t KU_P, TCe
     return RecToNParCis(x, KU, KU_P, c.ccN);
 }
 
-int32_t JoinParNum(int32_t PC, int32_t POD, int32_t DIL) { return Wrap32(int64_t{PC} * 10000 + int64_t{POD} * 10 + DIL); }
+int32_t JoinParNum(int32_t PC, int32_t POD, int32_t DIL) {
+    return Wrap32(int64_t{PC} * 10000 + int64_t{POD} * 10 + DIL);
+}
 
 void SplitParNum(int32_t N, int32_t& PC, int32_t& POD, int32_t& DIL) {
     PC = N / 10000;
@@ -350,8 +406,8 @@ TCentrIndexVfk CentrIndexToVfk(const TCentrIndex2& c) {
     return v;
 }
 
-void CentrIndexToParts(const TCentrIndex2& c, uint16_t& flags, int32_t& KU, uint8_t& typ, uint8_t& DIL, int32_t& PC,
-                       int32_t& POD, int32_t& KU_P) {
+void CentrIndexToParts(const TCentrIndex2& c, uint16_t& flags, int32_t& KU, uint8_t& typ, uint8_t& DIL,
+                       int32_t& PC, int32_t& POD, int32_t& KU_P) {
     flags = static_cast<uint16_t>(c.ccN.Cflag4 & 0xFFFF);
     if (IsText(c.ccN.Cflag4)) {
         KU = c.ccN.KuGP();
@@ -379,7 +435,7 @@ int32_t RecToNParCis(const TCentrCisloX& x, int32_t KU, int32_t KU_P, TNParCisRe
     uint8_t zdp = 0, sk = 2;
     ParcTypeToZdpSk(x.PSkN, zdp, sk);
     if (x.PSkN >= 8 && x.PSkN <= 12 && KU_P == 0)
-        KU_P = 999999;   // a former territory that the label does not name; ParcRecToVfkA gives -1
+        KU_P = 999999; // a former territory that the label does not name; ParcRecToVfkA gives -1
     else if (x.PSkN == 15)
         KU_P = 0;
     const int32_t pc = PCOf(x);
@@ -409,7 +465,7 @@ TParCisVFKA ParcRecToVfkA(const TCentrCisloX& x, int32_t KU, int32_t KU_P) {
     else
         ParcTypeToZdpSk(x.PSkN, zdp, sk);
     if (x.PSkN >= 8 && x.PSkN <= 11 && KU_P == 0)
-        KU_P = -1;   // RecToNParCis gives 999999 for the same label
+        KU_P = -1; // RecToNParCis gives 999999 for the same label
     else if (x.PSkN == 15)
         KU_P = 0;
     v.KU = KU;
@@ -487,7 +543,9 @@ uint8_t NParCisTypeCode(const TNParCisRec& r, bool F) {
     return ParcTypeCode(p.ZDP, p.SK12, p.KU_P, F);
 }
 
-uint8_t CentrTypeCode(const TCentrIndex2& c) { return NParCisTypeCode(c.ccN, true); }
+uint8_t CentrTypeCode(const TCentrIndex2& c) {
+    return NParCisTypeCode(c.ccN, true);
+}
 
 void ParcTypeToZdpSk(int32_t typ, uint8_t& ZDP, uint8_t& SK12) {
     uint8_t zdp = 0, sk = 0;
@@ -505,7 +563,9 @@ void ParcTypeToZdpSkI(int32_t typ, int32_t& ZDP, int32_t& SK12) {
     }
 }
 
-bool IsStParcType(int32_t typ) { return typ == 1 || typ == 4 || typ == 6 || typ == 8 || typ == 10; }
+bool IsStParcType(int32_t typ) {
+    return typ == 1 || typ == 4 || typ == 6 || typ == 8 || typ == 10;
+}
 
 bool IsParCisZdp(const TNParCisRec& r) {
     if (IsText(r.Cflag4))
@@ -520,7 +580,9 @@ int32_t CentrKuCode(const TCentrIndex2& c) {
     return IsText(c.ccN.Cflag4) ? c.ccN.KuGP() : c.ccN.KuZdpSk / 100;
 }
 
-bool CentrHasFlag(const TCentrIndex2& c, int32_t mask) { return (c.ccN.Cflag4 & mask) != 0; }
+bool CentrHasFlag(const TCentrIndex2& c, int32_t mask) {
+    return (c.ccN.Cflag4 & mask) != 0;
+}
 
 // Text forms
 
@@ -530,12 +592,15 @@ std::string ParCisToShortStr(const TNParCisRec& r) {
         s += TextListForm(r);
     } else {
         const TParCisVfk0 p = Unpack(r);
-        s += ListColumns(p) + PadRight(NumberText(p.PC, p.POD, p.DIL, p.POD != 0), 10) + ListTail(p, r.Cflag4);
+        s +=
+            ListColumns(p) + PadRight(NumberText(p.PC, p.POD, p.DIL, p.POD != 0), 10) + ListTail(p, r.Cflag4);
     }
     return s.substr(0, 31);
 }
 
-std::string ParcRecToShortStr(const TCentrIndex2& c) { return ParCisToShortStr(c.ccN); }
+std::string ParcRecToShortStr(const TCentrIndex2& c) {
+    return ParCisToShortStr(c.ccN);
+}
 
 std::string ParCisToStr(const TNParCisRec& r) {
     std::string s = Mark(r.Cflag4);
@@ -546,7 +611,9 @@ std::string ParCisToStr(const TNParCisRec& r) {
            (p.DIL != 0 ? Format(".%d", {p.DIL}) : std::string("  ")) + ListTail(p, r.Cflag4);
 }
 
-std::string CentrIndexToStr(const TCentrIndex2& c) { return ParCisToStr(c.ccN); }
+std::string CentrIndexToStr(const TCentrIndex2& c) {
+    return ParCisToStr(c.ccN);
+}
 
 std::string NParCisToStr(const TNParCisRec& r) {
     if (IsText(r.Cflag4))
@@ -563,7 +630,9 @@ std::string NParCisToStrKu(const TNParCisRec& r) {
 }
 
 // The parts form with the part number appended is the plain number form.
-std::string ParCisToStrPod(const TNParCisRec& r) { return NParCisToStr(r); }
+std::string ParCisToStrPod(const TNParCisRec& r) {
+    return NParCisToStr(r);
+}
 
 std::string ParcRecToStr(const TCentrCisloX& x) {
     if (x.CflagX & cf_Text)
@@ -760,7 +829,9 @@ uint16_t MakeKK2(uint8_t Low, uint8_t High, bool Flag) {
     return TKK2Rec{static_cast<int8_t>(low), static_cast<int8_t>(high)}.TpObr();
 }
 
-int32_t KKAbs(uint16_t kk2) { return std::abs(int32_t{TKK2Rec::FromWord(kk2).K_O}); }
+int32_t KKAbs(uint16_t kk2) {
+    return std::abs(int32_t{TKK2Rec::FromWord(kk2).K_O});
+}
 
 void KKStatInit(TKK2Rec& S, int32_t& T, int32_t& H) {
     S = TKK2Rec{};

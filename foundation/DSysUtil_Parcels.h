@@ -2,7 +2,7 @@
 // parcel type code, their text forms, and the two-part point quality code.
 #pragma once
 
-#include "foundation/DSysUtil_Types.h"   // TString5, TString15
+#include "foundation/DSysUtil_Types.h" // TString5, TString15
 
 #include <cstdint>
 #include <string>
@@ -11,16 +11,16 @@
 namespace tarvo {
 
 // Bits of the flag word Cflag4 (CflagX holds its low half).
-constexpr int32_t cf_Text = 0x1;         // the number is a text of at most 5 characters
-constexpr int32_t cf_Pod = 0x2;          // a sub-number is present
-constexpr int32_t cf_Default = 0x10;     // stored by the constructors when given no flags
-constexpr int32_t cf_Plus = 0x40;        // mark "+"
-constexpr int32_t cf_Minus = 0x80;       // mark "-"
-constexpr int32_t cf_Brackets = 0x100;   // shown in brackets
-constexpr int32_t cf_Star = 0x400;       // mark "*"
-constexpr int32_t cf_Dil = 0x800;        // a part number is present
-constexpr int32_t cf_Sk1To2 = 0x1000;    // a cadastral building parcel noted " sk1>2 "
-constexpr int32_t cf_TieBreak = 0x4000;  // last tie-break of the centroid comparators
+constexpr int32_t cf_Text = 0x1;        // the number is a text of at most 5 characters
+constexpr int32_t cf_Pod = 0x2;         // a sub-number is present
+constexpr int32_t cf_Default = 0x10;    // stored by the constructors when given no flags
+constexpr int32_t cf_Plus = 0x40;       // mark "+"
+constexpr int32_t cf_Minus = 0x80;      // mark "-"
+constexpr int32_t cf_Brackets = 0x100;  // shown in brackets
+constexpr int32_t cf_Star = 0x400;      // mark "*"
+constexpr int32_t cf_Dil = 0x800;       // a part number is present
+constexpr int32_t cf_Sk1To2 = 0x1000;   // a cadastral building parcel noted " sk1>2 "
+constexpr int32_t cf_TieBreak = 0x4000; // last tie-break of the centroid comparators
 // All bits: an unset identifier. It counts as text form.
 constexpr int32_t ParcUnset = -1;
 
@@ -39,7 +39,9 @@ struct TKK2Rec {
     int8_t K_O = 0;
     int8_t K_P = 0;
 
-    uint16_t TpObr() const { return static_cast<uint16_t>(static_cast<uint8_t>(K_O) | static_cast<uint8_t>(K_P) << 8); }
+    uint16_t TpObr() const {
+        return static_cast<uint16_t>(static_cast<uint8_t>(K_O) | static_cast<uint8_t>(K_P) << 8);
+    }
     void SetTpObr(uint16_t w) {
         K_O = static_cast<int8_t>(w & 0xFF);
         K_P = static_cast<int8_t>(w >> 8);
@@ -56,9 +58,9 @@ struct TKK2Rec {
 // and KuGP (bytes 10 to 13) over the numeric fields.
 struct TNParCisRec {
     int32_t Cflag4 = 0;
-    int32_t ParPodDil = 0;   // PC * 10000 + POD * 10 + DIL
-    int32_t KuZdpSk = 0;     // KU * 100 + ZDP * 10 + SK12
-    int32_t KuPuv = 0;       // former territory KU_P, 0 for none
+    int32_t ParPodDil = 0; // PC * 10000 + POD * 10 + DIL
+    int32_t KuZdpSk = 0;   // KU * 100 + ZDP * 10 + SK12
+    int32_t KuPuv = 0;     // former territory KU_P, 0 for none
 
     // The 64-bit key: low half ParPodDil, high half KuZdpSk.
     int64_t Par64() const;
@@ -108,11 +110,11 @@ struct TParCisVFKA {
 struct TCentrIndex2 {
     int32_t ind = 0;
     int32_t indA = 0;
-    int64_t ID_PAR = 0;   // the parcel's identifier in the cadastral database
-    uint8_t pctyp = 0;    // parcel type code
+    int64_t ID_PAR = 0; // the parcel's identifier in the cadastral database
+    uint8_t pctyp = 0;  // parcel type code
     uint8_t nic1 = 0;
-    uint8_t DRUPOZ = 0;   // land kind code
-    uint8_t ZPVYPA = 0;   // land use code
+    uint8_t DRUPOZ = 0; // land kind code
+    uint8_t ZPVYPA = 0; // land use code
     TNParCisRec ccN;
     friend bool operator==(const TCentrIndex2&, const TCentrIndex2&) = default;
 };
@@ -133,11 +135,11 @@ struct TCentrIndexVfk {
 // PC = PCi_ * 65535 + PCi: base 65535, as the stored labels have it. The text form keeps ACis over
 // bytes 2 to 7.
 struct TCentrCisloX {
-    uint16_t CflagX = 0;   // low half of Cflag4
-    uint8_t PSkN = 0;      // parcel type code
+    uint16_t CflagX = 0; // low half of Cflag4
+    uint8_t PSkN = 0;    // parcel type code
     uint8_t PCi_ = 0;
     uint16_t PCi = 0;
-    uint16_t PPo = 0;      // POD * 10 + DIL
+    uint16_t PPo = 0; // POD * 10 + DIL
 
     TString5 ACis() const;
     void SetACis(const TString5& s);
@@ -146,9 +148,9 @@ struct TCentrCisloX {
 
 struct TParcIdentRecN {
     int32_t KU = 0;
-    int32_t SK = 0;   // parcel type code
-    int32_t PA = 0;   // PC
-    int32_t PO = 0;   // POD
+    int32_t SK = 0; // parcel type code
+    int32_t PA = 0; // PC
+    int32_t PO = 0; // POD
     int32_t KU_P = 0;
     friend bool operator==(const TParcIdentRecN&, const TParcIdentRecN&) = default;
 };
@@ -167,12 +169,15 @@ struct TPloPomNRec {
 
 static_assert(sizeof(TKK2Rec) == 2);
 static_assert(sizeof(TNParCisRec) == 16 && offsetof(TNParCisRec, KuPuv) == 12);
-static_assert(sizeof(TParCisVfk0) == 17 && offsetof(TParCisVfk0, PC) == 6 && offsetof(TParCisVfk0, KU_P) == 13);
-static_assert(sizeof(TParCisVFKA) == 21 && offsetof(TParCisVFKA, PC) == 10 && offsetof(TParCisVFKA, DIL) == 16 &&
-              offsetof(TParCisVFKA, KU_P) == 17);
-static_assert(sizeof(TCentrIndex2) == 36 && offsetof(TCentrIndex2, pctyp) == 16 && offsetof(TCentrIndex2, ccN) == 20);
+static_assert(sizeof(TParCisVfk0) == 17 && offsetof(TParCisVfk0, PC) == 6 &&
+              offsetof(TParCisVfk0, KU_P) == 13);
+static_assert(sizeof(TParCisVFKA) == 21 && offsetof(TParCisVFKA, PC) == 10 &&
+              offsetof(TParCisVFKA, DIL) == 16 && offsetof(TParCisVFKA, KU_P) == 17);
+static_assert(sizeof(TCentrIndex2) == 36 && offsetof(TCentrIndex2, pctyp) == 16 &&
+              offsetof(TCentrIndex2, ccN) == 20);
 static_assert(sizeof(TCentrIndexVfk) == 41 && offsetof(TCentrIndexVfk, ccN) == 20);
-static_assert(sizeof(TCentrCisloX) == 8 && offsetof(TCentrCisloX, PCi) == 4 && offsetof(TCentrCisloX, PPo) == 6);
+static_assert(sizeof(TCentrCisloX) == 8 && offsetof(TCentrCisloX, PCi) == 4 &&
+              offsetof(TCentrCisloX, PPo) == 6);
 static_assert(sizeof(TParcIdentRecN) == 20 && sizeof(TPloPomNRec) == 16);
 
 // While set, the text forms leave out the "st." prefix (and the "-" of mode 2): the geometric-plan
@@ -180,16 +185,17 @@ static_assert(sizeof(TParcIdentRecN) == 20 && sizeof(TPloPomNRec) == 16);
 extern bool ParcNoStPrefix;
 
 // Construction. Flags 0 become cf_Default; cf_Pod is added when POD > 0 and cf_Dil when DIL != 0.
-TNParCisRec MakeNParCis(int32_t flags, int32_t KU, uint8_t ZDP, int32_t KU_P, uint8_t DIL, int32_t POD, int32_t PC,
-                        uint8_t SK12);
-TNParCisRec MakeNParCisT(int32_t flags, int32_t KU, int32_t typ, int32_t KU_P, uint8_t DIL, int32_t POD, int32_t PC);
+TNParCisRec MakeNParCis(int32_t flags, int32_t KU, uint8_t ZDP, int32_t KU_P, uint8_t DIL, int32_t POD,
+                        int32_t PC, uint8_t SK12);
+TNParCisRec MakeNParCisT(int32_t flags, int32_t KU, int32_t typ, int32_t KU_P, uint8_t DIL, int32_t POD,
+                         int32_t PC);
 // ParPodDil 0; the flags are stored as given.
 TNParCisRec MakeNParCisKu(int32_t flags, int32_t KU, uint8_t ZDP, int32_t KU_P, uint8_t SK12);
 TNParCisRec TextToNParCis(std::string_view text, int32_t KU);
 TNParCisRec ParcPartsToNParCis(const TParcIdentRecN& p);
 TNParCisRec VfkAToNParCis(const TParCisVFKA& v);
-TParCisVFKA MakeParCisVfkA(int32_t flags, int32_t KU, uint8_t ZDP, int32_t KU_P, uint8_t DIL, int32_t POD, int32_t PC,
-                           uint8_t SK12);
+TParCisVFKA MakeParCisVfkA(int32_t flags, int32_t KU, uint8_t ZDP, int32_t KU_P, uint8_t DIL, int32_t POD,
+                           int32_t PC, uint8_t SK12);
 TParCisVFKA MakeParCisVfkAT(int32_t flags, int32_t KU, int32_t typ, int32_t KU_P, uint8_t DIL, int32_t POD,
                             int32_t PC);
 // Flags start at 0; the former territory is kept only for ZDP != 0 and KU_P >= 0.
@@ -204,8 +210,8 @@ void SplitParNum(int32_t N, int32_t& PC, int32_t& POD, int32_t& DIL);
 // Unpacking and conversion
 TParCisVFKA NParCisToVfkA(const TNParCisRec& r);
 TCentrIndexVfk CentrIndexToVfk(const TCentrIndex2& c);
-void CentrIndexToParts(const TCentrIndex2& c, uint16_t& flags, int32_t& KU, uint8_t& typ, uint8_t& DIL, int32_t& PC,
-                       int32_t& POD, int32_t& KU_P);
+void CentrIndexToParts(const TCentrIndex2& c, uint16_t& flags, int32_t& KU, uint8_t& typ, uint8_t& DIL,
+                       int32_t& PC, int32_t& POD, int32_t& KU_P);
 // Returns POD, or KU for a text-form record.
 int32_t RecToNParCis(const TCentrCisloX& x, int32_t KU, int32_t KU_P, TNParCisRec& r);
 TParCisVFKA ParcRecToVfkA(const TCentrCisloX& x, int32_t KU, int32_t KU_P);

@@ -8,7 +8,7 @@ bool DataLoadOpt = false;
 
 namespace {
 
-constexpr uint16_t KKLoadDefault = 0x03F8;   // position code 3, image code -8
+constexpr uint16_t KKLoadDefault = 0x03F8; // position code 3, image code -8
 
 class TCLocale final : public TLocaleProvider {
 public:

@@ -2,9 +2,9 @@
 // user's locale and the program's own ones for files, and the locale they come from.
 #pragma once
 
-#include "foundation/DCisBod.h"            // TCisloBoduKM
-#include "foundation/DSysUtil_Parcels.h"   // TKK2Rec
-#include "foundation/DSysUtil_Types.h"     // TSezTyp
+#include "foundation/DCisBod.h"          // TCisloBoduKM
+#include "foundation/DSysUtil_Parcels.h" // TKK2Rec
+#include "foundation/DSysUtil_Types.h"   // TSezTyp
 
 #include <cstdint>
 #include <string>
@@ -13,13 +13,13 @@ namespace tarvo {
 
 // Parameters of a data load into a drawing.
 struct TDataLoadPar {
-    std::string JmFea;          // file name of the feature catalogue
-    TCisloBoduKM MinCB;         // the first point number to give new points
-    TKK2Rec KK;                 // the quality code given to new points
+    std::string JmFea;  // file name of the feature catalogue
+    TCisloBoduKM MinCB; // the first point number to give new points
+    TKK2Rec KK;         // the quality code given to new points
     uint8_t atr = 0;
     bool Res = false;
     TSezTyp TypSez = ss_xxx;
-    uint8_t TypQy_Open = 0;     // the drawing generation to open, 255 = any
+    uint8_t TypQy_Open = 0; // the drawing generation to open, 255 = any
     double ScaleTxt = 0;
     double ScaleCell = 0;
 };

@@ -10,7 +10,8 @@ double ScreenFactor = 1;
 TLibraryStartup::TLibraryStartup(TStartupEnv env) : FEnv(std::move(env)) {
     if (!FEnv.Locale)
         FEnv.Locale = &CLocaleProvider();
-    FSteps[4] = {[this] { StartProgram(); }, [] {
+    FSteps[4] = {[this] { StartProgram(); },
+                 [] {
                      ProgramFileName.clear();
                      ScreenFactor = 1;
                  }};
@@ -76,6 +77,8 @@ void TLibraryStartup::StartDateSeparator() {
         UserFormatSettings.DateSeparator = u'.';
 }
 
-void TLibraryStartup::StartProgFormat() { ProgFormatSettings = MakeProgFormatSettings(FEnv.Locale->UserFormatSettings()); }
+void TLibraryStartup::StartProgFormat() {
+    ProgFormatSettings = MakeProgFormatSettings(FEnv.Locale->UserFormatSettings());
+}
 
 }  // namespace tarvo

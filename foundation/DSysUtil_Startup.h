@@ -14,8 +14,8 @@ namespace tarvo {
 class TLocaleProvider;
 
 // Set by step 4.
-extern std::string ProgramFileName;   // the program's own file name
-extern double ScreenFactor;           // 96 / the screen's pixels per inch
+extern std::string ProgramFileName; // the program's own file name
+extern double ScreenFactor;         // 96 / the screen's pixels per inch
 
 // The steps whose work belongs to other modules. They bind it before the start-up; a step with
 // nothing bound is skipped. The start-up runs steps in this order among its own:
@@ -23,18 +23,18 @@ extern double ScreenFactor;           // 96 / the screen's pixels per inch
 //  false), 3, 4 program file name and screen factor, 5, 6, 7 the user's decimal separator,
 //  8 the user's date separator, 9 ProgFormatSettings, 10, 11.
 enum TStartupStep : uint8_t {
-    su_MeasureCanvas = 3,   // measuring canvas, typical digit width, system palette
-    su_CompareObj = 5,      // the comparator object CompareObj
-    su_Folders = 6,         // LocusDir, LocwsDir, TempDir; DataDir made
-    su_FontsPalette = 10,   // FontNames, palette, inverse table, DGN colours, MapColors
-    su_CatalogHash = 11,    // the column catalogue
+    su_MeasureCanvas = 3, // measuring canvas, typical digit width, system palette
+    su_CompareObj = 5,    // the comparator object CompareObj
+    su_Folders = 6,       // LocusDir, LocwsDir, TempDir; DataDir made
+    su_FontsPalette = 10, // FontNames, palette, inverse table, DGN colours, MapColors
+    su_CatalogHash = 11,  // the column catalogue
 };
 
 // What the start-up takes from the program's environment.
 struct TStartupEnv {
-    std::string ProgramFileName;               // the first command-line parameter
+    std::string ProgramFileName; // the first command-line parameter
     int32_t ScreenPixelsPerInch = 96;
-    const TLocaleProvider* Locale = nullptr;   // the user's locale, kept alive by the caller; none: "C"
+    const TLocaleProvider* Locale = nullptr; // the user's locale, kept alive by the caller; none: "C"
 };
 
 class TLibraryStartup {
@@ -69,8 +69,8 @@ private:
     void EndLibrary();
 
     TStartupEnv FEnv;
-    std::array<TStep, StepCount + 1> FSteps;        // by step number; 0 unused
-    std::vector<std::function<void()>> FRunEnds;    // ends of the steps that ran, in start order
+    std::array<TStep, StepCount + 1> FSteps;     // by step number; 0 unused
+    std::vector<std::function<void()>> FRunEnds; // ends of the steps that ran, in start order
     int32_t FNestCount = 0;
 };
 

@@ -2,7 +2,7 @@
 // enumerations and the short strings of stored records.
 #pragma once
 
-#include "foundation/SIGLIB.h"   // TDPoint
+#include "foundation/SIGLIB.h" // TDPoint
 
 #include <algorithm>
 #include <array>
@@ -46,7 +46,8 @@ using TChybnyRadek = std::function<bool(void* Sender)>;
 using TStrToSrtRec = std::function<void(const std::string& s, void* Rec)>;
 using TGetCellStr = std::function<std::string(int32_t ACol, int32_t ARow)>;
 // Colours are screen colour values (0x00BBGGRR).
-using TGetCellStrColor = std::function<std::string(int32_t ACol, int32_t ARow, uint32_t& BruCol, uint32_t& PenCol)>;
+using TGetCellStrColor =
+    std::function<std::string(int32_t ACol, int32_t ARow, uint32_t& BruCol, uint32_t& PenCol)>;
 using TGetIndexValue = std::function<bool(int32_t Index, TVariant& Value)>;
 using TGetJmPolValue = std::function<bool(const std::string& JmPol, TVariant& Value)>;
 using TGetVarArray = std::function<TVarArray(void* o)>;
@@ -79,13 +80,23 @@ enum TXYpolType : uint8_t { noXYpol, mixPolObr, NoGpu, IsGpu };
 enum TIdxObrPol : uint8_t { xObr, xPol };
 enum TTextMode : uint8_t { tm_Normal, tm_Erase, tm_Drag };
 enum TSelectType : uint8_t { elSelect, elUnSelect, elSwapSelect };
-enum TObjIdentApr : uint8_t { APr_None, APr_Pred, APr_Succ, APr_V1, APr_V2, APr_V3, APr_V4,
-                              APr_H1, APr_H2, APr_H3, APr_H4 };
+enum TObjIdentApr : uint8_t {
+    APr_None,
+    APr_Pred,
+    APr_Succ,
+    APr_V1,
+    APr_V2,
+    APr_V3,
+    APr_V4,
+    APr_H1,
+    APr_H2,
+    APr_H3,
+    APr_H4
+};
 
 // The variant views of stored records: a value read from or written to the record's bytes at a fixed
 // offset, never through a member of another view.
-template <class T, size_t Offset, class R>
-T LoadAt(const R& rec) {
+template <class T, size_t Offset, class R> T LoadAt(const R& rec) {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_copyable_v<R>);
     static_assert(Offset + sizeof(T) <= sizeof(R), "the view lies outside the record");
     T v;
@@ -93,8 +104,7 @@ T LoadAt(const R& rec) {
     return v;
 }
 
-template <class T, size_t Offset, class R>
-void StoreAt(R& rec, const T& v) {
+template <class T, size_t Offset, class R> void StoreAt(R& rec, const T& v) {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_copyable_v<R>);
     static_assert(Offset + sizeof(T) <= sizeof(R), "the view lies outside the record");
     std::memcpy(reinterpret_cast<unsigned char*>(&rec) + Offset, &v, sizeof v);
@@ -103,8 +113,7 @@ void StoreAt(R& rec, const T& v) {
 #pragma pack(push, 1)
 
 // A short string of stored records: a length byte, then N 8-bit characters in the record's code page.
-template <size_t N>
-struct TShortString {
+template <size_t N> struct TShortString {
     static_assert(N >= 1 && N <= 255, "a short string holds 1 to 255 characters");
     uint8_t Len = 0;
     char Chars[N] = {};

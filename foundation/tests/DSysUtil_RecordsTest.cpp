@@ -1,0 +1,115 @@
+#include "foundation/DSysUtil_Records.h"
+
+#include "foundation/DSysUtil_Errors.h"
+#include "platform/Format.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace tarvo;
+
+TEST(DSysUtilRecords, InitDataLoadPar) {
+    struct Case {
+        int32_t version;
+        uint8_t kkDefault;
+        bool opt;
+        std::array<uint32_t, 3> minCB;
+        uint16_t defaultKK;
+    };
+    const Case cases[] = {
+        {3, 5, true, {0xFFFFFFFF, 0x10000, 0x10000}, 5}, {3, 2, false, {0xFFFFFFFF, 0x10000, 0x10000}, 1016},
+        {1, 3, false, {0xFFFFFFFF, 0x1000A, 1}, 0x03F8}, {2, 4, true, {0xFFFFFFFF, 0x1000A, 1}, 4},
+        {0, 255, false, {0xFFFFFFFF, 0x1000A, 1}, 255},
+    };
+    for (const auto& c : cases) {
+        DataLoadPar.JmFea = "old.fea";
+        DataLoadPar.atr = 7;
+        DataLoadPar.TypSez = ss_qy15;
+        InitDataLoadPar(c.version, c.kkDefault, c.opt);
+        EXPECT_EQ(DataLoadPar.MinCB.Words(), c.minCB) << c.version;
+        EXPECT_EQ(DataLoadPar.KK.TpObr(), 1016);
+        EXPECT_EQ(DataLoadPar.KK.K_P, 3);
+        EXPECT_EQ(DataLoadPar.KK.K_O, -8);
+        EXPECT_EQ(DataLoadPar.TypQy_Open, 255);
+        EXPECT_EQ(DataLoadPar.ScaleTxt, 1);
+        EXPECT_EQ(DataLoadPar.ScaleCell, 1);
+        EXPECT_EQ(DataLoadPar.JmFea, "");
+        EXPECT_EQ(DataLoadPar.atr, 0);
+        EXPECT_FALSE(DataLoadPar.Res);
+        EXPECT_EQ(DataLoadPar.TypSez, ss_xxx);
+        EXPECT_EQ(DataLoadKKDefault.TpObr(), c.defaultKK) << int(c.kkDefault);
+        EXPECT_EQ(DataLoadOpt, c.opt);
+    }
+    // The first numbers, read in their own forms.
+    InitDataLoadPar(3, 0, false);
+    EXPECT_EQ(DataLoadPar.MinCB.c15(), MakeCisloBoduM(-1, 0, 1, 1));
+    InitDataLoadPar(1, 0, false);
+    EXPECT_EQ(DataLoadPar.MinCB.c12(), MakeCisloBoduM2(-1, 10, 1, 1, 0));
+    static_assert(!BdeAvailable);
+}
+
+TEST(DSysUtilRecords, ProgFormatSettingsAreFixed) {
+    TFormatSettings czech;
+    czech.DecimalSeparator = u',';
+    czech.ThousandSeparator = u'\u00A0';
+    czech.DateSeparator = u'-';
+    czech.ListSeparator = u',';
+    czech.ShortDateFormat = "dd-MM-yy";
+    const TFormatSettings p = MakeProgFormatSettings(czech);
+    EXPECT_EQ(p.DecimalSeparator, u'.');
+    EXPECT_EQ(p.DateSeparator, u'.');
+    EXPECT_EQ(p.TimeSeparator, u':');
+    EXPECT_EQ(p.ListSeparator, u';');
+    EXPECT_EQ(p.ThousandSeparator, u'\u00A0') << "taken from the locale";
+    EXPECT_EQ(p.ShortDateFormat, "d.M.yyyy");
+    EXPECT_EQ(p.LongDateFormat, "d. MMMM yyyy");
+    EXPECT_EQ(p.ShortTimeFormat, "h:mm");
+    EXPECT_EQ(p.LongTimeFormat, "h:mm:ss");
+
+    ResetFormatGlobals();
+    EXPECT_EQ(ProgFormatSettings, MakeProgFormatSettings(CLocaleProvider().UserFormatSettings()));
+    EXPECT_EQ(UserFormatSettings.DecimalSeparator, u'.');
+    EXPECT_EQ(UserFormatSettings.ShortDateFormat, "MM/dd/yy");
+}
+
+TEST(DSysUtilTypes, ShortStrings) {
+    TString5 s = TString5::Of("1234567");
+    EXPECT_EQ(s.Len, 5);
+    EXPECT_EQ(s.Str(), "12345");
+    s.Assign("ab");
+    EXPECT_EQ(s.Str(), "ab");
+    EXPECT_EQ(s.Chars[2], 0) << "unused characters are cleared";
+    EXPECT_EQ(s, TString5::Of("ab"));
+    s.Len = 200; // damaged length byte
+    EXPECT_EQ(s.Str().size(), 5u);
+    EXPECT_EQ(TString1::Of("xy").Str(), "x");
+    EXPECT_EQ(TString179::Of(std::string(300, 'q')).Str().size(), 179u);
+}
+
+TEST(DSysUtilTypes, EnumerationsKeepTheirStoredValues) {
+    static_assert(sizeof(TSezTyp) == 1 && ss_qy15 == 3);
+    static_assert(sizeof(TTypRepository) == 1 && tre_QY5 == 3);
+    static_assert(sizeof(TTypSezSour) == 1 && tse_Geus == 5 && tse_XY15 == 6);
+    static_assert(sizeof(TXYpolType) == 1 && IsGpu == 3);
+    static_assert(sizeof(TIdxObrPol) == 1 && xPol == 1);
+    static_assert(sizeof(TTextMode) == 1 && tm_Drag == 2);
+    static_assert(sizeof(TSelectType) == 1 && elSwapSelect == 2);
+    static_assert(sizeof(TObjIdentApr) == 1 && APr_V1 == 3 && APr_H4 == 10);
+    SUCCEED();
+}
+
+TEST(DSysUtilErrors, Hierarchy) {
+    try {
+        throw ErrNemaSkup("Číslovaní je bez předčíslí");
+    } catch (const ESezError& e) {
+        EXPECT_STREQ(e.what(), "Číslovaní je bez předčíslí");
+        EXPECT_NE(dynamic_cast<const ErrCisBodu*>(&e), nullptr);
+        EXPECT_EQ(dynamic_cast<const ErrStrToCB*>(&e), nullptr);
+    }
+    EXPECT_THROW(throw ESezROError("Soubor lze pouze číst"), ESezError);
+    EXPECT_THROW(throw ENeSezError("Soubor není seznam souřadnic"), ESezError);
+    EXPECT_THROW(throw ESezReoError("Proveďte reorganizaci"), platform::Exception);
+    EXPECT_THROW(throw ENeJmLokError("x"), ESezError);
+    EXPECT_THROW(throw EObrError("Soubor x.obr není výkres .OBR"), platform::Exception);
+}

@@ -1,0 +1,196 @@
+#include "foundation/DSysUtil_Startup.h"
+
+#include "foundation/DSysUtil_Records.h"
+#include "platform/Exception.h"
+#include "platform/Format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tarvo;
+
+namespace {
+
+class TCzechLocale final : public TLocaleProvider {
+public:
+    TFormatSettings UserFormatSettings() const override {
+        TFormatSettings f;
+        f.DecimalSeparator = u',';
+        f.ThousandSeparator = u'\u00A0';
+        f.DateSeparator = u'.';
+        f.TimeSeparator = u':';
+        f.ListSeparator = u';';
+        f.ShortDateFormat = "d.M.yyyy";
+        f.LongDateFormat = "d. MMMM yyyy";
+        f.ShortTimeFormat = "H:mm";
+        f.LongTimeFormat = "H:mm:ss";
+        return f;
+    }
+};
+
+class TFixedLocale final : public TLocaleProvider {
+public:
+    explicit TFixedLocale(TFormatSettings f) : F(std::move(f)) {}
+    TFormatSettings UserFormatSettings() const override { return F; }
+
+private:
+    TFormatSettings F;
+};
+
+// Binds every step that other modules provide, logging its start and end.
+void BindLoggingSteps(TLibraryStartup& s, std::vector<std::string>& log) {
+    for (TStartupStep step : {su_CatalogHash, su_FontsPalette, su_Folders, su_CompareObj, su_MeasureCanvas}) {
+        const std::string n = std::to_string(step);
+        s.BindStep(
+            step, [&log, n] { log.push_back("start " + n); }, [&log, n] { log.push_back("end " + n); });
+    }
+}
+
+}  // namespace
+
+TEST(LibraryStartup, StepsRunInOrderAndEndInReverse) {
+    std::vector<std::string> log;
+    TLibraryStartup s({"/opt/tarvo/tarvo", 120, nullptr});
+    BindLoggingSteps(s, log);
+    s.Startup();
+    EXPECT_EQ(log, (std::vector<std::string>{"start 3", "start 5", "start 6", "start 10", "start 11"}));
+    EXPECT_EQ(ProgramFileName, "/opt/tarvo/tarvo");
+    EXPECT_DOUBLE_EQ(ScreenFactor, 0.8);
+    log.clear();
+    s.Shutdown();
+    EXPECT_EQ(log, (std::vector<std::string>{"end 11", "end 10", "end 6", "end 5", "end 3"}));
+    EXPECT_EQ(ProgramFileName, "");
+    EXPECT_EQ(ScreenFactor, 1);
+}
+
+TEST(LibraryStartup, ComparatorHooksRunAtStepsFiveAndEleven) {
+    std::vector<std::string> log;
+    TCzechLocale czech;
+    TLibraryStartup s({"tarvo", 96, &czech});
+    s.BindStep(su_CatalogHash, [&] {
+        log.push_back("CatalogHash");
+        EXPECT_EQ(ProgFormatSettings.DecimalSeparator, u'.') << "step 11 runs after the format settings";
+    });
+    s.BindStep(su_CompareObj, [&] {
+        log.push_back("CompareObj");
+        EXPECT_EQ(ProgramFileName, "tarvo") << "step 5 runs after step 4";
+        EXPECT_EQ(DecimalSepW, u'.') << "and before step 7";
+    });
+    s.Startup();
+    EXPECT_EQ(log, (std::vector<std::string>{"CompareObj", "CatalogHash"}));
+    s.Shutdown();
+}
+
+TEST(LibraryStartup, SecondStartupRebuildsNothing) {
+    std::vector<std::string> log;
+    TLibraryStartup s({});
+    BindLoggingSteps(s, log);
+    s.Startup();
+    s.Startup();
+    EXPECT_EQ(s.NestCount(), 2);
+    EXPECT_EQ(log.size(), 5u);
+    s.Shutdown();
+    EXPECT_EQ(log.size(), 5u) << "the end waits for the count to return to zero";
+    s.Shutdown();
+    EXPECT_EQ(log.size(), 10u);
+    s.Shutdown();
+    EXPECT_EQ(s.NestCount(), 0);
+    EXPECT_EQ(log.size(), 10u) << "the end runs once";
+
+    // A new start-up after the end builds again.
+    s.Startup();
+    EXPECT_EQ(log.size(), 15u);
+}
+
+TEST(LibraryStartup, UnboundStepsAreSkipped) {
+    TCzechLocale czech;
+    TLibraryStartup s({"p", 96, &czech});
+    s.Startup();
+    EXPECT_EQ(DecimalSepW, u',');
+    s.Shutdown();
+}
+
+TEST(LibraryStartup, CzechLocaleStillWritesDecimalPoints) {
+    TCzechLocale czech;
+    {
+        TLibraryStartup s({"tarvo", 96, &czech});
+        s.Startup();
+        EXPECT_EQ(UserFormatSettings.DecimalSeparator, u',');
+        EXPECT_EQ(DecimalSepW, u',');
+        EXPECT_EQ(DecimalSepA, ',');
+        EXPECT_EQ(ProgFormatSettings.DecimalSeparator, u'.');
+        EXPECT_EQ(ProgFormatSettings.ListSeparator, u';');
+        EXPECT_EQ(ProgFormatSettings.ShortDateFormat, "d.M.yyyy");
+        EXPECT_EQ(ProgFormatSettings.ShortTimeFormat, "h:mm");
+        EXPECT_EQ(ProgFormatSettings.ThousandSeparator, u'\u00A0');
+        EXPECT_EQ(platform::Format("%0.2f", {1234.5}), "1234.50");
+    }
+    EXPECT_EQ(DecimalSepW, u'.') << "the owner's end restores the start values";
+    EXPECT_EQ(ProgFormatSettings, MakeProgFormatSettings(CLocaleProvider().UserFormatSettings()));
+}
+
+TEST(LibraryStartup, DateSeparatorOfTheUserSettings) {
+    struct Case {
+        const char* shortDate;
+        char16_t sep, out;
+    };
+    const Case cases[] = {
+        {"d.M.yyyy", u'-', u'.'},
+        {"dd/MM/yyyy", u'/', u'/'},
+        {"yyyy-MM-dd", u'-', u'-'},
+        {"d. M. yyyy", u' ', u'.'},
+    };
+    for (const auto& c : cases) {
+        TFormatSettings f;
+        f.ShortDateFormat = c.shortDate;
+        f.DateSeparator = c.sep;
+        TFixedLocale locale(f);
+        TLibraryStartup s({"tarvo", 96, &locale});
+        s.Startup();
+        EXPECT_EQ(UserFormatSettings.DateSeparator, c.out) << c.shortDate;
+        EXPECT_EQ(ProgFormatSettings.DateSeparator, u'.') << c.shortDate;
+        s.Shutdown();
+    }
+}
+
+TEST(LibraryStartup, CLocaleAndScreenFactor) {
+    TLibraryStartup s({"tarvo", 0, nullptr});
+    s.Startup();
+    EXPECT_EQ(DecimalSepA, '.');
+    EXPECT_EQ(UserFormatSettings.DateSeparator, u'/');
+    EXPECT_EQ(ScreenFactor, 1) << "an unknown resolution counts as 96";
+    s.Shutdown();
+}
+
+TEST(LibraryStartup, FailedStepUndoesTheStepsBefore) {
+    std::vector<std::string> log;
+    TCzechLocale czech;
+    TLibraryStartup s({"tarvo", 96, &czech});
+    BindLoggingSteps(s, log);
+    s.BindStep(su_FontsPalette, [] { throw platform::Exception("Cannot create c:\\temp"); });
+    EXPECT_THROW(s.Startup(), platform::Exception);
+    EXPECT_EQ(log, (std::vector<std::string>{"start 3", "start 5", "start 6", "end 6", "end 5", "end 3"}));
+    EXPECT_EQ(s.NestCount(), 0);
+    EXPECT_EQ(ProgramFileName, "");
+    EXPECT_EQ(DecimalSepW, u'.');
+
+    log.clear();
+    s.BindStep(su_FontsPalette, {});
+    s.Startup();
+    EXPECT_EQ(log, (std::vector<std::string>{"start 3", "start 5", "start 6", "start 11"}));
+    s.Shutdown();
+}
+
+TEST(LibraryStartup, DestructorEndsARunningLibrary) {
+    std::vector<std::string> log;
+    {
+        TLibraryStartup s({});
+        BindLoggingSteps(s, log);
+        s.Startup();
+        s.Startup();
+    }
+    EXPECT_EQ(log.size(), 10u);
+    EXPECT_EQ(log.back(), "end 3");
+}
