@@ -26,15 +26,15 @@ std::string Show(const TCisloBoduM& m) {
 
 TEST(DCisBod, RecordBytes) {
     const auto m = TBytes().I32(600016).U16(20).I32(12345).U16(67).As<TCisloBoduM>();
-    EXPECT_EQ(m.Kat, 600016);
-    EXPECT_EQ(m.Kup, 20);
+    EXPECT_EQ(+m.Kat, 600016);
+    EXPECT_EQ(+m.Kup, 20);
     EXPECT_EQ(m.Zpmz(), 12345) << "the survey record lies unaligned at offset 6";
-    EXPECT_EQ(m.vcb, 67);
+    EXPECT_EQ(+m.vcb, 67);
     EXPECT_EQ(BytesOf(M(600016, 20, 12345, 67)), TBytes().I32(600016).U16(20).I32(12345).U16(67).Bytes());
 
     const auto k = TBytes().I32(-1).U16(10001).U16(2345).U16(67).U16(3).As<TCisloBoduK>();
     EXPECT_EQ(k.c3, MakeGseTklc(10001, 2345, 67));
-    EXPECT_EQ(k.ver, 3);
+    EXPECT_EQ(+k.ver, 3);
     EXPECT_EQ(k.c4(), MakeCisloBoduKey(10001, 2345, 67, 3));
     EXPECT_EQ(k.wI1(), 10001u | 2345u << 16);
     EXPECT_EQ(k.wI2(), 67u | 3u << 16);
@@ -46,7 +46,7 @@ TEST(DCisBod, RecordBytes) {
     const TCisloBoduKM km = TCisloBoduKM::Of(M(600016, 0, 0x10001, 1));
     EXPECT_EQ(km.Kat(), 600016);
     EXPECT_EQ(km.c12().c3, MakeGseTklc(0, 1, 1));
-    EXPECT_EQ(km.c12().ver, 1);
+    EXPECT_EQ(+km.c12().ver, 1);
     EXPECT_EQ(km.Words(), (std::array<uint32_t, 3>{600016, 0x10000, 0x10001}));
 
     EXPECT_EQ(BytesOf(UndefCisloBoduKM), TBytes().I32(-1).I32(0).I32(0).Bytes());
@@ -254,11 +254,12 @@ TEST(DCisBod, InitObsBodData) {
         EXPECT_EQ(items[i].CbN, UndefCisloBoduKM);
         EXPECT_EQ(items[i].XY[0], (TDPoint{0, 0}));
         EXPECT_EQ(items[i].XY[1], UndefDPoint);
-        EXPECT_EQ(items[i].Z[0], 0);
-        EXPECT_EQ(items[i].Z[1], UndefHeight);
-        EXPECT_EQ(items[i].BStatS0, 0);
+        const double z0 = items[i].Z[0], z1 = items[i].Z[1];   // array elements of a packed record
+        EXPECT_EQ(z0, 0);
+        EXPECT_EQ(z1, UndefHeight);
+        EXPECT_EQ(+items[i].BStatS0, 0);
         EXPECT_EQ(items[i].KK.TpObr(), 0);
-        EXPECT_EQ(items[i].obst + items[i].geom + items[i].BStatS1, 0);
+        EXPECT_EQ(items[i].obst + items[i].geom + +items[i].BStatS1, 0);
     }
-    EXPECT_EQ(items[2].BStatS1, 0x5A5A) << "only the given records are touched";
+    EXPECT_EQ(+items[2].BStatS1, 0x5A5A) << "only the given records are touched";
 }

@@ -52,7 +52,7 @@ TEST(Parcels, PackedRecordBytes) {
 
     const TNParCisRec p = Parcel(1234, 5, 2);
     EXPECT_EQ(p.Par64(), int64_t{60001602} << 32 | 12340052);
-    EXPECT_EQ(p.KuPu(), p.KuPuv);
+    EXPECT_EQ(p.KuPu(), +p.KuPuv);
 
     const auto v = TBytes().I32(cf_Text).Short("7b", 5).I32(-5).U16(0).U8(0).I32(0).As<TParCisVFKA>();
     EXPECT_EQ(v.ADil().Str(), "7b");
@@ -79,13 +79,13 @@ TEST(Parcels, ConstructorsFillTheFlags) {
         {cf_Pod, 0, 0, cf_Pod},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MakeNParCis(c.flags, 1, 0, 0, c.DIL, c.POD, 10, 2).Cflag4, c.out) << c.flags;
-        EXPECT_EQ(MakeParCisVfkA(c.flags, 1, 0, 0, c.DIL, c.POD, 10, 2).Cflag4, c.out) << c.flags;
+        EXPECT_EQ(+MakeNParCis(c.flags, 1, 0, 0, c.DIL, c.POD, 10, 2).Cflag4, c.out) << c.flags;
+        EXPECT_EQ(+MakeParCisVfkA(c.flags, 1, 0, 0, c.DIL, c.POD, 10, 2).Cflag4, c.out) << c.flags;
     }
     const TNParCisRec r = MakeNParCisT(0, 600016, 10, 700001, 3, 5, 1234);
-    EXPECT_EQ(r.KuZdpSk, 60001661);
-    EXPECT_EQ(r.ParPodDil, 12340053);
-    EXPECT_EQ(r.KuPuv, 700001);
+    EXPECT_EQ(+r.KuZdpSk, 60001661);
+    EXPECT_EQ(+r.ParPodDil, 12340053);
+    EXPECT_EQ(+r.KuPuv, 700001);
 
     const TNParCisRec ku = MakeNParCisKu(0, 600016, 4, 700001, 1);
     EXPECT_EQ(ku, (TNParCisRec{0, 0, 60001641, 700001}));
@@ -105,8 +105,8 @@ TEST(Parcels, ConstructorsFillTheFlags) {
 
 TEST(Parcels, CentroidConstructors) {
     const TCentrIndex2 kn = MakeCentrIndex2(600016, 2, 0, 700001, 0, 0, 1234);
-    EXPECT_EQ(kn.ccN.KuPuv, 0) << "the cadastre keeps no former territory";
-    EXPECT_EQ(kn.ccN.Cflag4, 0) << "centroid flags start at 0";
+    EXPECT_EQ(+kn.ccN.KuPuv, 0) << "the cadastre keeps no former territory";
+    EXPECT_EQ(+kn.ccN.Cflag4, 0) << "centroid flags start at 0";
     EXPECT_EQ(
         BytesOf(kn),
         TBytes().I32(-1).I32(-1).I32(0).I32(0).I32(0).I32(0).I32(12340000).I32(60001602).I32(0).Bytes());
@@ -116,13 +116,13 @@ TEST(Parcels, CentroidConstructors) {
 
     const TParCisVFKA v = MakeParCisVfkA(0, 600016, 0, 0, 0, 5, 1234, 2);
     const TCentrIndex2 c = VfkAToCentrIndex(v);
-    EXPECT_EQ(c.ind, -1);
+    EXPECT_EQ(+c.ind, -1);
     EXPECT_EQ(c.ccN, VfkAToNParCis(v));
 
     TCentrIndex2 fromX;
     EXPECT_EQ(ParcRecToCentrIndex(Compact(2, 1234, 52), 600016, 0, fromX), 5);
-    EXPECT_EQ(fromX.indA, -1);
-    EXPECT_EQ(fromX.ccN.ParPodDil, 12340052);
+    EXPECT_EQ(+fromX.indA, -1);
+    EXPECT_EQ(+fromX.ccN.ParPodDil, 12340052);
 }
 
 TEST(Parcels, TypeCodes) {
@@ -199,13 +199,13 @@ TEST(Parcels, CompactRecordUsesBase65535) {
         int32_t ku = 0, kuP = 0;
         TCentrCisloX x;
         PloPomToParts(r, ku, kuP, x);
-        EXPECT_EQ(x.PCi_ * 65535 + x.PCi, pc);
-        EXPECT_EQ(x.PPo, 52);
+        EXPECT_EQ(x.PCi_ * 65535 + +x.PCi, pc);
+        EXPECT_EQ(+x.PPo, 52);
         EXPECT_EQ(ku, 600016);
         TNParCisRec back;
         EXPECT_EQ(RecToNParCis(x, ku, kuP, back), 5);
         EXPECT_EQ(back, r.ccN) << pc;
-        EXPECT_EQ(ParcRecToVfkA(x, ku, kuP).PC, pc);
+        EXPECT_EQ(+ParcRecToVfkA(x, ku, kuP).PC, pc);
     }
     TPloPomNRec r;
     r.ccN = Parcel(65535);
@@ -213,11 +213,11 @@ TEST(Parcels, CompactRecordUsesBase65535) {
     TCentrCisloX x;
     PloPomToParts(r, ku, kuP, x);
     EXPECT_EQ(x.PCi_, 1);
-    EXPECT_EQ(x.PCi, 0);
+    EXPECT_EQ(+x.PCi, 0);
     r.ccN = Parcel(65534);
     PloPomToParts(r, ku, kuP, x);
     EXPECT_EQ(x.PCi_, 0);
-    EXPECT_EQ(x.PCi, 65534);
+    EXPECT_EQ(+x.PCi, 65534);
 }
 
 TEST(Parcels, PloPomToParts) {
@@ -241,7 +241,7 @@ TEST(Parcels, PloPomToParts) {
         PloPomToParts(r, ku, kuP, x);
         EXPECT_EQ(x.PSkN, c.PSkN) << c.r.KuZdpSk;
         EXPECT_EQ(kuP, c.KU_P);
-        EXPECT_EQ(x.CflagX, cf_Default);
+        EXPECT_EQ(+x.CflagX, cf_Default);
     }
 
     TPloPomNRec r;
@@ -255,7 +255,7 @@ TEST(Parcels, PloPomToParts) {
     r.ccN = TextToNParCis("12a", 600016);
     r.ccN.Cflag4 |= 0x10000 | cf_Plus;
     PloPomToParts(r, ku, kuP, x);
-    EXPECT_EQ(x.CflagX, cf_Text | cf_Plus);
+    EXPECT_EQ(+x.CflagX, cf_Text | cf_Plus);
     EXPECT_EQ(x.ACis().Str(), "12a");
     EXPECT_EQ(ku, 600016);
     EXPECT_EQ(kuP, 0);
@@ -299,18 +299,18 @@ TEST(Parcels, RecToNParCisAndParcRecToVfkADifferAsTheyAlwaysHave) {
         const TCentrCisloX x = Compact(c.PSkN, 1234, 50);
         TNParCisRec r;
         EXPECT_EQ(RecToNParCis(x, 600016, c.KU_P, r), 5);
-        EXPECT_EQ(r.KuZdpSk, 600016 * 100 + c.ZDP * 10 + c.SK12) << int(c.PSkN);
-        EXPECT_EQ(r.KuPuv, c.kuPuv) << int(c.PSkN);
-        EXPECT_EQ(r.Cflag4, cf_Default | cf_Pod);
+        EXPECT_EQ(+r.KuZdpSk, 600016 * 100 + c.ZDP * 10 + c.SK12) << int(c.PSkN);
+        EXPECT_EQ(+r.KuPuv, c.kuPuv) << int(c.PSkN);
+        EXPECT_EQ(+r.Cflag4, cf_Default | cf_Pod);
         const TParCisVFKA v = ParcRecToVfkA(x, 600016, c.KU_P);
         EXPECT_EQ(v.P_C(), (TParCisVfk0{600016, c.vZDP, c.vSK12, 1234, 5, 0, c.vKU_P})) << int(c.PSkN);
-        EXPECT_EQ(v.Cflag4, cf_Default | cf_Pod);
+        EXPECT_EQ(+v.Cflag4, cf_Default | cf_Pod);
     }
 
     // The part bits follow PPo both ways.
     TNParCisRec r;
     RecToNParCis(Compact(2, 1234, 3, cf_Default | cf_Pod), 600016, 0, r);
-    EXPECT_EQ(r.Cflag4, cf_Default | cf_Dil);
+    EXPECT_EQ(+r.Cflag4, cf_Default | cf_Dil);
     EXPECT_EQ(ParcRecToVfkA(Compact(2, 1234, 3, cf_Default | cf_Pod), 600016, 0).Cflag4, cf_Default | cf_Dil);
 
     // PC 0 leaves the numbers empty.
@@ -322,20 +322,20 @@ TEST(Parcels, RecToNParCisAndParcRecToVfkADifferAsTheyAlwaysHave) {
     t.CflagX = cf_Text | cf_Star;
     t.SetACis(TString5::Of("12a"));
     EXPECT_EQ(RecToNParCis(t, 600016, 5, r), 600016);
-    EXPECT_EQ(r.Cflag4, cf_Text | cf_Star);
+    EXPECT_EQ(+r.Cflag4, cf_Text | cf_Star);
     EXPECT_EQ(r.ADil().Str(), "12a");
     EXPECT_EQ(r.KuGP(), 600016);
-    EXPECT_EQ(r.KuPuv & 0xFFFF0000, 0);
+    EXPECT_EQ(+r.KuPuv & 0xFFFF0000, 0);
     const TParCisVFKA v = ParcRecToVfkA(t, 600016, 5);
     EXPECT_EQ(v.ADil().Str(), "12a");
     EXPECT_EQ(v.KuGP(), 600016);
-    EXPECT_EQ(v.KU_P, 0);
+    EXPECT_EQ(+v.KU_P, 0);
 }
 
 TEST(Parcels, PackedAndUnpackedForms) {
     const TNParCisRec p = Parcel(1234, 5, 2, zdp_PK, 1, 700001, cf_Plus);
     const TParCisVFKA v = NParCisToVfkA(p);
-    EXPECT_EQ(v.Cflag4, p.Cflag4);
+    EXPECT_EQ(+v.Cflag4, +p.Cflag4);
     EXPECT_EQ(v.P_C(), (TParCisVfk0{600016, 4, 1, 1234, 5, 2, 700001}));
     EXPECT_EQ(VfkAToNParCis(v), p);
 
@@ -350,8 +350,8 @@ TEST(Parcels, PackedAndUnpackedForms) {
     c.ID_PAR = 123456789012345;
     c.DRUPOZ = 7;
     const TCentrIndexVfk cv = CentrIndexToVfk(c);
-    EXPECT_EQ(cv.ind, -1);
-    EXPECT_EQ(cv.ID_PAR, 123456789012345);
+    EXPECT_EQ(+cv.ind, -1);
+    EXPECT_EQ(+cv.ID_PAR, 123456789012345);
     EXPECT_EQ(cv.DRUPOZ, 7);
     EXPECT_EQ(cv.ccN, NParCisToVfkA(c.ccN));
 
