@@ -50,7 +50,7 @@ TCisloBoduKey ReadKeyParts(std::string_view text, std::string_view number, int32
                             static_cast<uint16_t>(parts[2]), 0);
 }
 
-}  // namespace
+} // namespace
 
 int32_t StrToCisloBodu12(std::string_view Text, TCisloBoduK& K) {
     K = UndefCisloBoduK;
@@ -259,4 +259,4 @@ void InitObsBodData(std::span<TObsBodData> Items) {
     }
 }
 
-}  // namespace tarvo
+} // namespace tarvo

@@ -168,4 +168,4 @@ TCisloBoduKey StrToCisloBoduKey2(std::string_view Text);
 // point and second height.
 void InitObsBodData(std::span<TObsBodData> Items);
 
-}  // namespace tarvo
+} // namespace tarvo

@@ -60,4 +60,4 @@ public:
     using ESezError::ESezError;
 };
 
-}  // namespace tarvo
+} // namespace tarvo

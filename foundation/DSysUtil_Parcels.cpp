@@ -276,7 +276,7 @@ std::string CompactText(const TCentrCisloX& x) {
     return x.CflagX == CflagXUnset ? "" : x.ACis().Str();
 }
 
-}  // namespace
+} // namespace
 
 // Construction
 
@@ -874,4 +874,4 @@ void KKStatAdd(uint16_t W, TKK2Rec& S, int32_t& T, int32_t& H) {
     S.K_P = static_cast<int8_t>(s1);
 }
 
-}  // namespace tarvo
+} // namespace tarvo

@@ -269,4 +269,4 @@ int32_t KKAbs(uint16_t kk2);
 void KKStatInit(TKK2Rec& S, int32_t& T, int32_t& H);
 void KKStatAdd(uint16_t W, TKK2Rec& S, int32_t& T, int32_t& H);
 
-}  // namespace tarvo
+} // namespace tarvo

@@ -22,7 +22,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 void InitDataLoadPar(int32_t version, uint8_t KKDefault, bool Opt) {
     DataLoadPar = TDataLoadPar{};
@@ -67,4 +67,4 @@ void ResetFormatGlobals() {
     DecimalSepA = '.';
 }
 
-}  // namespace tarvo
+} // namespace tarvo

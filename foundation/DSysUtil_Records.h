@@ -75,4 +75,4 @@ extern char DecimalSepA;
 // Puts the four format globals back to their values before the start-up.
 void ResetFormatGlobals();
 
-}  // namespace tarvo
+} // namespace tarvo

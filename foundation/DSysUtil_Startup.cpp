@@ -81,4 +81,4 @@ void TLibraryStartup::StartProgFormat() {
     ProgFormatSettings = MakeProgFormatSettings(FEnv.Locale->UserFormatSettings());
 }
 
-}  // namespace tarvo
+} // namespace tarvo

@@ -74,4 +74,4 @@ private:
     int32_t FNestCount = 0;
 };
 
-}  // namespace tarvo
+} // namespace tarvo

@@ -150,4 +150,4 @@ static_assert(sizeof(TString31) == 32 && sizeof(TString179) == 180 && alignof(TS
 using T4Char = std::array<char, 4>;
 static_assert(sizeof(T4Char) == 4);
 
-}  // namespace tarvo
+} // namespace tarvo

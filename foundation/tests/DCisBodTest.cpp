@@ -22,7 +22,7 @@ std::string Show(const TCisloBoduM& m) {
            std::to_string(m.vcb);
 }
 
-}  // namespace
+} // namespace
 
 TEST(DCisBod, RecordBytes) {
     const auto m = TBytes().I32(600016).U16(20).I32(12345).U16(67).As<TCisloBoduM>();
@@ -254,7 +254,7 @@ TEST(DCisBod, InitObsBodData) {
         EXPECT_EQ(items[i].CbN, UndefCisloBoduKM);
         EXPECT_EQ(items[i].XY[0], (TDPoint{0, 0}));
         EXPECT_EQ(items[i].XY[1], UndefDPoint);
-        const double z0 = items[i].Z[0], z1 = items[i].Z[1];   // array elements of a packed record
+        const double z0 = items[i].Z[0], z1 = items[i].Z[1]; // array elements of a packed record
         EXPECT_EQ(z0, 0);
         EXPECT_EQ(z1, UndefHeight);
         EXPECT_EQ(+items[i].BStatS0, 0);

@@ -38,7 +38,7 @@ public:
     ~ParcNoStPrefixGuard() { ParcNoStPrefix = false; }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Parcels, PackedRecordBytes) {
     EXPECT_EQ(BytesOf(Parcel(1234, 5, 2)),

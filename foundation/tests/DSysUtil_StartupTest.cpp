@@ -48,7 +48,7 @@ void BindLoggingSteps(TLibraryStartup& s, std::vector<std::string>& log) {
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(LibraryStartup, StepsRunInOrderAndEndInReverse) {
     std::vector<std::string> log;

@@ -47,4 +47,4 @@ template <class R> std::vector<uint8_t> BytesOf(const R& r) {
     return b;
 }
 
-}  // namespace tarvo::test
+} // namespace tarvo::test
