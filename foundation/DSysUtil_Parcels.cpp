@@ -1,5 +1,6 @@
 #include "foundation/DSysUtil_Parcels.h"
 
+#include "foundation/SIGLIB_CodePage.h"
 #include "platform/Format.h"
 
 #include <cstdlib>
@@ -112,12 +113,12 @@ TCentrIndex2 CentrPrefix() {
     return c;
 }
 
-// The text of a text-form identifier; the unset one shows as "...".
+// The text of a text-form identifier, from the program's 8-bit code page; the unset one shows as "...".
 std::string TextOf(const TNParCisRec& r) {
-    return r.Cflag4 == ParcUnset ? "..." : r.ADil().Str();
+    return r.Cflag4 == ParcUnset ? "..." : AnsiToUtf8(r.ADil().Str());
 }
 std::string TextOf(const TParCisVFKA& v) {
-    return v.Cflag4 == ParcUnset ? "..." : v.ADil().Str();
+    return v.Cflag4 == ParcUnset ? "..." : AnsiToUtf8(v.ADil().Str());
 }
 
 std::string PadLeft(std::string s, size_t n) {
@@ -308,7 +309,7 @@ TNParCisRec MakeNParCisKu(int32_t flags, int32_t KU, uint8_t ZDP, int32_t KU_P, 
 TNParCisRec TextToNParCis(std::string_view text, int32_t KU) {
     TNParCisRec r;
     r.Cflag4 = cf_Text;
-    r.SetADil(TString5::Of(text));
+    r.SetADil(TString5::Of(Utf8ToAnsi(text)));
     r.SetKuGP(KU);
     return r;
 }
@@ -385,7 +386,7 @@ TParCisVFKA NParCisToVfkA(const TNParCisRec& r) {
     TParCisVFKA v;
     v.Cflag4 = r.Cflag4;
     if (IsText(r.Cflag4)) {
-        v.SetADil(TString5::Of(TextOf(r)));
+        v.SetADil(r.Cflag4 == ParcUnset ? TString5::Of("...") : r.ADil());
         v.SetKuGP(r.KuGP());
     } else {
         v.SetP_C(Unpack(r));
@@ -595,7 +596,7 @@ std::string ParCisToShortStr(const TNParCisRec& r) {
         s +=
             ListColumns(p) + PadRight(NumberText(p.PC, p.POD, p.DIL, p.POD != 0), 10) + ListTail(p, r.Cflag4);
     }
-    return s.substr(0, 31);
+    return s.substr(0, 31); // only the numeric form, all ASCII, grows that long
 }
 
 std::string ParcRecToShortStr(const TCentrIndex2& c) {

@@ -191,6 +191,7 @@ TNParCisRec MakeNParCisT(int32_t flags, int32_t KU, int32_t typ, int32_t KU_P, u
                          int32_t PC);
 // ParPodDil 0; the flags are stored as given.
 TNParCisRec MakeNParCisKu(int32_t flags, int32_t KU, uint8_t ZDP, int32_t KU_P, uint8_t SK12);
+// The first 5 characters of the text, in the program's 8-bit code page.
 TNParCisRec TextToNParCis(std::string_view text, int32_t KU);
 TNParCisRec ParcPartsToNParCis(const TParcIdentRecN& p);
 TNParCisRec VfkAToNParCis(const TParCisVFKA& v);
@@ -232,7 +233,7 @@ bool IsParCisZdp(const TNParCisRec& r);
 int32_t CentrKuCode(const TCentrIndex2& c);
 bool CentrHasFlag(const TCentrIndex2& c, int32_t mask);
 
-// Text forms. The text of a text-form identifier is passed on in its record's 8-bit code page.
+// Text forms, in UTF-8; the text of a text-form identifier is recoded from the program's 8-bit code page.
 std::string ParCisToShortStr(const TNParCisRec& r);
 std::string ParcRecToShortStr(const TCentrIndex2& c);
 std::string ParCisToStr(const TNParCisRec& r);

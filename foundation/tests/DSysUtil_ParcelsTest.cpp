@@ -49,6 +49,12 @@ TEST(Parcels, PackedRecordBytes) {
     EXPECT_EQ(t.ADil().Str(), "12a");
     EXPECT_EQ(t.KuGP(), 600016);
     EXPECT_EQ(TextToNParCis("1234567", 5).ADil().Str(), "12345");
+    // The record keeps the text in the program's 8-bit code page; the text forms give it back as UTF-8.
+    const TNParCisRec cz = TextToNParCis("1ač45x", 5);
+    EXPECT_EQ(cz.ADil().Str(), "1a\xE8"
+                               "45");
+    EXPECT_EQ(NParCisToStr(cz), "1ač45");
+    EXPECT_EQ(ParCisToStr(cz), " 5    1ač45");
 
     const TNParCisRec p = Parcel(1234, 5, 2);
     EXPECT_EQ(p.Par64(), int64_t{60001602} << 32 | 12340052);
