@@ -1,0 +1,115 @@
+#include "foundation/DPomUtil.h"
+
+#include "platform/Format.h"
+#include "platform/Messages.h"
+
+#include <cmath>
+
+namespace tarvo {
+
+TProgressList::TProgressList(TProgressLabel* aStatLine, TProgressGauge* aGauge)
+    : FGauge(aGauge), FStatLine(aStatLine) {}
+
+void TProgressList::Start(const std::string& kec, int32_t aMax, const std::string& kecZa) {
+    if (!FGauge)
+        return;
+    Maximum = aMax;
+    FKec = kec;
+    FKecZa = kecZa;
+    FHotovo = 0;
+    HotovoMin = 0;
+    if (Maximum < 1) {
+        MezCekej = 10;
+        FGauge->SetVisible(false);
+        Procento = 1;
+    } else {
+        MezCekej = Maximum > 999 ? 100 : Maximum > 49 ? 10 : 1;
+        FGauge->SetProgress(0);
+        FGauge->SetVisible(true);
+        Procento = aMax / 100.0;
+    }
+    FCekej = MezCekej; // the first label write happens at once
+    Aktivni = true;
+    DisableControl();
+    SetHotovo(0);
+}
+
+void TProgressList::SetHotovo(int32_t value) {
+    if (!Aktivni)
+        return;
+    FHotovo = value;
+    if (FGauge && FGauge->Visible()) {
+        double p = std::nearbyint(value / Procento);
+        int32_t percent = std::isfinite(p) && std::fabs(p) < 2147483647.0 ? static_cast<int32_t>(p) : 0;
+        if (percent > HotovoMin) {
+            FGauge->SetProgress(percent);
+            HotovoMin = percent;
+        }
+    }
+    if (++FCekej > MezCekej && FStatLine) {
+        FCekej = 0;
+        FStatLine->SetCaption(platform::Format("%s %d/%d%s", {FKec, value, Maximum, FKecZa}));
+        FStatLine->Repaint();
+        platform::MessageBus().processPendingMessages();
+    }
+}
+
+void TProgressList::Stop(int32_t skutecnyPocet) {
+    if (skutecnyPocet == -1 && Maximum > 0)
+        skutecnyPocet = Maximum;
+    if (skutecnyPocet > 0) {
+        FCekej = MezCekej;
+        SetHotovo(skutecnyPocet);
+    }
+    Aktivni = false;
+    Procento = 1;
+    EnableControl();
+}
+
+std::string TProgressList::StatLine() const {
+    return FStatLine ? FStatLine->Caption() : std::string();
+}
+
+void TProgressList::SetStatLine(const std::string& value) {
+    if (!FStatLine)
+        return;
+    FStatLine->SetCaption(value);
+    platform::MessageBus().processPendingMessages();
+}
+
+void TProgressList::DisableControl() {
+    if (FDisable++ == 0) {
+        auto& bus = platform::MessageBus();
+        bus.Post(bus.MainWindow(), GDM_PROGRESSLOCK, 1);
+    }
+}
+
+void TProgressList::EnableControl() {
+    if (FDisable <= 0)
+        return;
+    if (--FDisable == 0) {
+        auto& bus = platform::MessageBus();
+        bus.Post(bus.MainWindow(), GDM_PROGRESSLOCK, 2);
+    }
+}
+
+namespace {
+std::unique_ptr<TProgressList>& Instance() {
+    static std::unique_ptr<TProgressList> instance = std::make_unique<TProgressList>(nullptr, nullptr);
+    return instance;
+}
+} // namespace
+
+TProgressList& ProgressList() {
+    return *Instance();
+}
+
+void CreateProgressList(TProgressLabel* aStatLine, TProgressGauge* aGauge) {
+    Instance() = std::make_unique<TProgressList>(aStatLine, aGauge);
+}
+
+void FreeProgressList() {
+    Instance() = std::make_unique<TProgressList>(nullptr, nullptr);
+}
+
+} // namespace tarvo

@@ -1,0 +1,77 @@
+// Progress list: the one progress reporter of the program. Long work starts a run, counts units and
+// stops; the reporter moves the main window's gauge, writes its progress label now and then, pumps
+// pending messages when it writes, and locks the main window's commands while runs are active.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tarvo {
+
+// Message to the main window: wParam 1 locks its menu and toolbars, any other value unlocks them.
+constexpr uint32_t GDM_PROGRESSLOCK = 1171;
+
+// A percentage gauge (0..100).
+class TProgressGauge {
+public:
+    virtual ~TProgressGauge() = default;
+    virtual int32_t Progress() const = 0;
+    virtual void SetProgress(int32_t percent) = 0;
+    virtual bool Visible() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+};
+
+// A static text control.
+class TProgressLabel {
+public:
+    virtual ~TProgressLabel() = default;
+    virtual std::string Caption() const = 0;
+    virtual void SetCaption(const std::string& text) = 0;
+    virtual void Repaint() = 0;
+};
+
+class TProgressList {
+public:
+    // Either control may be absent; the reporter does not own them.
+    TProgressList(TProgressLabel* aStatLine, TProgressGauge* aGauge);
+
+    void Start(const std::string& kec, int32_t aMax, const std::string& kecZa);
+    void IncHotovo() { SetHotovo(FHotovo + 1); }
+    int32_t Hotovo() const { return FHotovo; }
+    void SetHotovo(int32_t value);
+    // SkutecnyPocet: the real number of units done, -1 to take Maximum.
+    void Stop(int32_t skutecnyPocet);
+
+    std::string StatLine() const;
+    void SetStatLine(const std::string& value);
+    TProgressGauge* Gauge() const { return FGauge; }
+
+    // The counted lock of the main window's commands; an unmatched EnableControl is harmless.
+    void DisableControl();
+    void EnableControl();
+
+    int32_t Maximum = 0;
+    double Procento = 0;    // units per percent
+    int32_t HotovoMin = 0;  // highest percentage shown in this run
+    int32_t MezCekej = 100; // the label is written when FCekej exceeds it
+    bool Aktivni = false;
+
+private:
+    int32_t FDisable = 0;
+    int32_t FCekej = 0;
+    TProgressGauge* FGauge;
+    TProgressLabel* FStatLine;
+    std::string FKec;
+    std::string FKecZa;
+    int32_t FHotovo = 0;
+};
+
+// The program's one reporter. Until the main window creates it with its controls, a reporter without
+// controls stands in, so callers need no test.
+TProgressList& ProgressList();
+void CreateProgressList(TProgressLabel* aStatLine, TProgressGauge* aGauge);
+// Back to the stand-in without controls (end of the program, tests).
+void FreeProgressList();
+
+} // namespace tarvo
