@@ -5,6 +5,7 @@
 #include "foundation/DCisBod.h"
 #include "foundation/DSysUtil_Errors.h"
 #include "foundation/DSysUtil_Numbers.h"
+#include "foundation/DSysUtil_Palette.h"
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/DSysUtil_Records.h"
 #include "foundation/DSysUtil_Startup.h"

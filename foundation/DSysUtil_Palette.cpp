@@ -1,0 +1,221 @@
+#include "foundation/DSysUtil_Palette.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace tarvo {
+
+TPalette256 MapPalette;
+TInvColorTable InvColorTable;
+TColorTable256 MapColors;
+TColorTable256 MapColorsSaved;
+TLogPalette MapPaletteHandle;
+std::array<uint8_t, 256> Color16Index;
+TPalette256 SystemPaletteQuads;
+TColorTable256 DgnDefaultColors;
+std::vector<std::string> FontNames;
+double ScreenMmPerPixel = 0.29;
+
+namespace {
+
+// The 16 base colours of the palette's first entries, as (blue, green, red).
+constexpr std::array<TRGBQuad, 16> BaseColors = {{
+    {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
+    {0, 0, 176, 0},     {128, 0, 128, 0},   {0, 64, 128, 0},    {192, 192, 192, 0},
+    {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},     {255, 255, 0, 0},
+    {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
+}};
+
+constexpr const char* StartFontNames[] = {"Arial", "Courier New", "MS Sans Serif", "Times New Roman"};
+constexpr size_t MaxFontNames = 255;
+
+TColor QuadToColor(const TRGBQuad& q) { return platform::MakeColor(q.Red, q.Green, q.Blue); }
+
+bool IsBaseColor(const TRGBQuad& q) { return std::find(BaseColors.begin(), BaseColors.end(), q) != BaseColors.end(); }
+
+// A 5-bit colour component widened to 8 bits so that 0 stays 0 and 31 becomes 255.
+int ExpandComponent(unsigned v) {
+    unsigned e = v > 24 ? v + 1 : v;
+    return e * 8 >= 256 ? 255 : int(e * 8);
+}
+
+bool IsBlackOrWhite(const TRGBQuad& q) {
+    return (q.Red == 0 && q.Green == 0 && q.Blue == 0) || (q.Red == 255 && q.Green == 255 && q.Blue == 255);
+}
+
+// Rounds halves to even; false for values that are not finite or leave the 32-bit range.
+bool RoundToInt32(double v, int32_t& out) {
+    double r = std::nearbyint(v);
+    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
+        return false;
+    out = int32_t(r);
+    return true;
+}
+
+uint8_t QuantiseGrey(uint8_t v) { return v < 224 ? uint8_t(v / 32 * 32) : 255; }
+uint8_t QuantiseComponent(uint8_t c) { return c <= 240 ? uint8_t(c / 8 * 8) : 255; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+struct TFontCache {
+    bool Valid = false;
+    TFontDesc Desc;
+    double Scale = 0;
+    platform::TFont Font;
+};
+TFontCache FontCache;
+
+platform::TFont MakeFont(const TFontDesc& d, int32_t height, int32_t width) {
+    platform::TFont f;
+    f.Height = -height;
+    f.Width = width;
+    f.Weight = (d.Styl & 15) * 100;
+    f.Escapement = d.Rotace;
+    f.Orientation = d.Rotace;
+    f.Italic = d.Styl & 0x10;
+    f.Underline = d.Styl & 0x20;
+    f.StrikeOut = d.Styl & 0x40;
+    f.CharSet = platform::DefaultCharSet;
+    f.Face = d.iFont < FontNames.size() ? FontNames[d.iFont] : "SYSTEM";
+    f.PitchAndFamily = d.Styl >> 7;
+    return f;
+}
+
+// The module's tables are ready as soon as it is loaded, before any other start-up work.
+const struct TPaletteStartup {
+    TPaletteStartup() { InitDrawingPalette(); }
+} PaletteStartup;
+
+}  // namespace
+
+TPalette256 MakeMapPalette() {
+    TPalette256 pal;
+    pal.fill({128, 128, 128, 128});
+    std::copy(BaseColors.begin(), BaseColors.end(), pal.begin());
+    size_t next = BaseColors.size();
+    for (int red : {0, 51, 102, 153, 204, 255})
+        for (int green : {0, 32, 64, 96, 128, 160, 192, 224, 255})
+            for (int blue : {0, 85, 170, 255}) {
+                TRGBQuad q{uint8_t(blue), uint8_t(green), uint8_t(red), 0};
+                if (!IsBaseColor(q))
+                    pal[next++] = q;
+            }
+    const int first = int(next);
+    for (int b = 1; first + b - 1 <= 254; ++b) {
+        auto v = uint8_t((b * 255 - first + 255) / (256 - first));
+        pal[first + b - 1] = {v, v, v, 0};
+    }
+    return pal;
+}
+
+void MakeInvColorTable(const TPalette256& palette, TInvColorTable& table) {
+    uint8_t previous = 0;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const int blue = ExpandComponent(i & 31), green = ExpandComponent((i >> 5) & 31),
+                  red = ExpandComponent((i >> 10) & 31);
+        int best = -1, bestDist = 10000;
+        for (int k = 0; k < 256; ++k) {
+            const TRGBQuad& q = palette[k];
+            int dist = 3 * std::abs(red - q.Red) + 6 * std::abs(green - q.Green) + std::abs(blue - q.Blue);
+            if (dist == 0) {
+                best = k;
+                break;
+            }
+            if (dist < bestDist && !IsBlackOrWhite(q)) {
+                best = k;
+                bestDist = dist;
+            }
+        }
+        if (best >= 0)
+            previous = uint8_t(best);
+        table[i] = previous;
+    }
+}
+
+void InitDrawingPalette() {
+    FreeDescFont();
+    FontNames.assign(std::begin(StartFontNames), std::end(StartFontNames));
+    MapPalette = MakeMapPalette();
+    MakeInvColorTable(MapPalette, InvColorTable);
+    PaletteToColorTable(DgnV7DefaultColorTable, DgnDefaultColors);
+    MapPaletteHandle = MakeLogPalette(MapPalette);
+    SystemPaletteQuads.fill({});
+    for (size_t i = 0; i < Color16Index.size(); ++i)
+        Color16Index[i] = InvColorTable[ColorToRgb15(QuadToColor(BaseColors[i % 16]))];
+    UpdateMapColors();
+    MapColorsSaved = MapColors;
+}
+
+const platform::TFont* FontDescToFont(const TFontDesc& d, double scale, bool& ok) {
+    if (FontCache.Valid && std::memcmp(&FontCache.Desc, &d, sizeof d) == 0 && FontCache.Scale == scale) {
+        ok = true;
+        return &FontCache.Font;
+    }
+    FreeDescFont();
+    int32_t height = 0, width = 0;
+    ok = RoundToInt32(scale * d.Height * 0.01 / ScreenMmPerPixel, height) && height != 0 &&
+         RoundToInt32(scale * d.Width * 0.01 / ScreenMmPerPixel, width);
+    if (!ok)
+        return nullptr;
+    FontCache = {true, d, scale, MakeFont(d, height, width)};
+    return &FontCache.Font;
+}
+
+void FreeDescFont() { FontCache = {}; }
+
+int32_t FontNameIndex(std::string_view name) {
+    for (size_t i = 0; i < FontNames.size(); ++i)
+        if (EqualNoCase(FontNames[i], name))
+            return int32_t(i);
+    if (FontNames.size() >= MaxFontNames)
+        return 0;
+    FontNames.emplace_back(name);
+    return int32_t(FontNames.size() - 1);
+}
+
+uint16_t ColorToRgb15(TColor c) {
+    using namespace platform;
+    return uint16_t(ColorRed(c) / 8 * 1024 + ColorGreen(c) / 8 * 32 + ColorBlue(c) / 8);
+}
+
+TLogPalette MakeLogPalette(std::span<const TRGBQuad> quads) {
+    TLogPalette pal;
+    pal.Entries.reserve(quads.size());
+    for (const TRGBQuad& q : quads)
+        pal.Entries.push_back({q.Red, q.Green, q.Blue, 0});
+    return pal;
+}
+
+std::vector<TRGBQuad> LogPaletteToQuads(const TLogPalette& palette) {
+    std::vector<TRGBQuad> quads;
+    quads.reserve(palette.Entries.size());
+    for (const TPaletteEntry& e : palette.Entries)
+        quads.push_back({e.Blue, e.Green, e.Red, 0});
+    return quads;
+}
+
+void PaletteToColorTable(const std::array<TRgbTriple, 256>& triples, TColorTable256& colors) {
+    for (size_t k = 0; k < triples.size(); ++k) {
+        auto [r, g, b] = triples[k];
+        if (r == g && g == b)
+            r = g = b = QuantiseGrey(r);
+        else
+            r = QuantiseComponent(r), g = QuantiseComponent(g), b = QuantiseComponent(b);
+        colors[k == 0 ? 255 : k - 1] = platform::MakeColor(r, g, b);
+    }
+}
+
+void UpdateMapColors() {
+    for (size_t i = 0; i < 255; ++i)
+        MapColors[i] = QuadToColor(MapPalette[i]);
+    MapColors[255] = platform::clBlack;
+}
+
+}  // namespace tarvo

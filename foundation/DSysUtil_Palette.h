@@ -1,0 +1,123 @@
+// The drawing palette of 256 indexed colours with its inverse lookup table, the colour tables made
+// from it, conversions between palette forms, and the compact font descriptor of drawing texts with
+// its one cached screen font.
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/Font.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo {
+
+using platform::TColor;
+
+#pragma pack(push, 1)
+
+struct TRGBQuad {
+    uint8_t Blue = 0;
+    uint8_t Green = 0;
+    uint8_t Red = 0;
+    uint8_t Reserved = 0;
+    friend bool operator==(const TRGBQuad&, const TRGBQuad&) = default;
+};
+
+struct TPaletteEntry {
+    uint8_t Red = 0;
+    uint8_t Green = 0;
+    uint8_t Blue = 0;
+    uint8_t Flags = 0;
+    friend bool operator==(const TPaletteEntry&, const TPaletteEntry&) = default;
+};
+
+// Font of a drawing text; sizes in hundredths of a millimetre at scale 1.
+struct TFontDesc {
+    uint8_t iFont = 0;   // index into FontNames
+    uint8_t Styl = 0;    // bits 0-3 weight in hundreds, 4 italic, 5 underline, 6 strike-out, 7 fixed pitch
+    uint16_t Height = 0;
+    uint16_t Width = 0;
+    int16_t Rotace = 0;   // tenths of a degree
+};
+
+struct TFontDescEx {
+    TFontDesc Fd;
+    uint8_t Transp = 0;   // transparent background
+    uint8_t Centr = 0;
+    bool Depend = false;
+    uint8_t xxxx = 0;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(TRGBQuad) == 4 && sizeof(TPaletteEntry) == 4);
+static_assert(sizeof(TFontDesc) == 8 && offsetof(TFontDesc, Height) == 2 && offsetof(TFontDesc, Rotace) == 6);
+static_assert(sizeof(TFontDescEx) == 12 && offsetof(TFontDescEx, Transp) == 8);
+
+// Three colour bytes, in the order the table holding them states.
+using TRgbTriple = std::array<uint8_t, 3>;
+
+// A logical palette. It stands in for the operating system's palette object: there are no palette
+// devices here, so a palette is only its colours.
+struct TLogPalette {
+    uint16_t Version = 0x300;
+    std::vector<TPaletteEntry> Entries;
+    friend bool operator==(const TLogPalette&, const TLogPalette&) = default;
+};
+
+using TPalette256 = std::array<TRGBQuad, 256>;
+using TColorTable256 = std::array<TColor, 256>;
+using TInvColorTable = std::array<uint8_t, 65536>;
+
+// Program-wide palette state, built when the module is loaded (see InitDrawingPalette).
+extern TPalette256 MapPalette;
+// Index of the nearest palette entry for every 16-bit value whose low 15 bits are a colour key.
+extern TInvColorTable InvColorTable;
+// Entries 0 to 254 are the palette's colours, entry 255 is black (views replace it by their background).
+extern TColorTable256 MapColors;
+extern TColorTable256 MapColorsSaved;
+extern TLogPalette MapPaletteHandle;
+// Entry i: the palette index of the base colour i mod 16.
+extern std::array<uint8_t, 256> Color16Index;
+// Without a palette device there is no system palette: all entries are zero.
+extern TPalette256 SystemPaletteQuads;
+extern TColorTable256 DgnDefaultColors;
+extern std::vector<std::string> FontNames;
+// Millimetres per screen pixel; recomputed from the screen resolution by the device parameters.
+extern double ScreenMmPerPixel;
+
+// The default colour table of DGN V7 design files (red, green, blue), the background first.
+extern const std::array<TRgbTriple, 256> DgnV7DefaultColorTable;
+
+// The generators of the palette and of its inverse table.
+TPalette256 MakeMapPalette();
+void MakeInvColorTable(const TPalette256& palette, TInvColorTable& table);
+
+// Builds every table above as at start-up, restores FontNames to its four names and drops the cached
+// font. ScreenMmPerPixel is left alone.
+void InitDrawingPalette();
+
+// The cached screen font for a descriptor at a scale; OK is false and the result null when no font
+// can be made. The font belongs to the cache and stays valid until the next call or FreeDescFont.
+const platform::TFont* FontDescToFont(const TFontDesc& d, double scale, bool& ok);
+void FreeDescFont();
+// Matched without regard to (ASCII) case; a new name is appended, unless the list already holds more
+// than 254 names: then 0 and nothing added.
+int32_t FontNameIndex(std::string_view name);
+
+// 15-bit key R5G5B5 of a screen colour.
+uint16_t ColorToRgb15(TColor c);
+// A palette of the given quads, one entry per quad, flags 0.
+TLogPalette MakeLogPalette(std::span<const TRGBQuad> quads);
+std::vector<TRGBQuad> LogPaletteToQuads(const TLogPalette& palette);
+// Triples in design-file order (red, green, blue): triple k becomes colour k - 1, triple 0 colour 255,
+// each quantised.
+void PaletteToColorTable(const std::array<TRgbTriple, 256>& triples, TColorTable256& colors);
+void UpdateMapColors();
+
+}  // namespace tarvo
