@@ -22,19 +22,25 @@ double ScreenMmPerPixel = 0.29;
 namespace {
 
 // The 16 base colours of the palette's first entries, as (blue, green, red).
+// clang-format off
 constexpr std::array<TRGBQuad, 16> BaseColors = {{
-    {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
-    {0, 0, 176, 0},     {128, 0, 128, 0},   {0, 64, 128, 0},    {192, 192, 192, 0},
-    {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},     {255, 255, 0, 0},
-    {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
+    {0, 0, 0, 0},       {128, 0, 0, 0},   {0, 128, 0, 0},   {128, 128, 0, 0},
+    {0, 0, 176, 0},     {128, 0, 128, 0}, {0, 64, 128, 0},  {192, 192, 192, 0},
+    {128, 128, 128, 0}, {255, 0, 0, 0},   {0, 255, 0, 0},   {255, 255, 0, 0},
+    {0, 0, 255, 0},     {255, 0, 255, 0}, {0, 255, 255, 0}, {255, 255, 255, 0},
 }};
+// clang-format on
 
 constexpr const char* StartFontNames[] = {"Arial", "Courier New", "MS Sans Serif", "Times New Roman"};
 constexpr size_t MaxFontNames = 255;
 
-TColor QuadToColor(const TRGBQuad& q) { return platform::MakeColor(q.Red, q.Green, q.Blue); }
+TColor QuadToColor(const TRGBQuad& q) {
+    return platform::MakeColor(q.Red, q.Green, q.Blue);
+}
 
-bool IsBaseColor(const TRGBQuad& q) { return std::find(BaseColors.begin(), BaseColors.end(), q) != BaseColors.end(); }
+bool IsBaseColor(const TRGBQuad& q) {
+    return std::find(BaseColors.begin(), BaseColors.end(), q) != BaseColors.end();
+}
 
 // A 5-bit colour component widened to 8 bits so that 0 stays 0 and 31 becomes 255.
 int ExpandComponent(unsigned v) {
@@ -55,8 +61,12 @@ bool RoundToInt32(double v, int32_t& out) {
     return true;
 }
 
-uint8_t QuantiseGrey(uint8_t v) { return v < 224 ? uint8_t(v / 32 * 32) : 255; }
-uint8_t QuantiseComponent(uint8_t c) { return c <= 240 ? uint8_t(c / 8 * 8) : 255; }
+uint8_t QuantiseGrey(uint8_t v) {
+    return v < 224 ? uint8_t(v / 32 * 32) : 255;
+}
+uint8_t QuantiseComponent(uint8_t c) {
+    return c <= 240 ? uint8_t(c / 8 * 8) : 255;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
@@ -93,7 +103,7 @@ const struct TPaletteStartup {
     TPaletteStartup() { InitDrawingPalette(); }
 } PaletteStartup;
 
-}  // namespace
+}   // namespace
 
 TPalette256 MakeMapPalette() {
     TPalette256 pal;
@@ -168,7 +178,9 @@ const platform::TFont* FontDescToFont(const TFontDesc& d, double scale, bool& ok
     return &FontCache.Font;
 }
 
-void FreeDescFont() { FontCache = {}; }
+void FreeDescFont() {
+    FontCache = {};
+}
 
 int32_t FontNameIndex(std::string_view name) {
     for (size_t i = 0; i < FontNames.size(); ++i)
@@ -218,4 +230,4 @@ void UpdateMapColors() {
     MapColors[255] = platform::clBlack;
 }
 
-}  // namespace tarvo
+}   // namespace tarvo

@@ -14,8 +14,14 @@ constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor MakeColor(uint8_t red, uint8_t green, uint8_t blue) {
     return TColor(red) | TColor(green) << 8 | TColor(blue) << 16;
 }
-constexpr uint8_t ColorRed(TColor c) { return c & 0xFF; }
-constexpr uint8_t ColorGreen(TColor c) { return (c >> 8) & 0xFF; }
-constexpr uint8_t ColorBlue(TColor c) { return (c >> 16) & 0xFF; }
+constexpr uint8_t ColorRed(TColor c) {
+    return c & 0xFF;
+}
+constexpr uint8_t ColorGreen(TColor c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr uint8_t ColorBlue(TColor c) {
+    return (c >> 16) & 0xFF;
+}
 
 }  // namespace tarvo::platform

@@ -21,7 +21,9 @@ protected:
     double savedMmPerPixel = ScreenMmPerPixel;
 };
 
-TColor Rgb(int r, int g, int b) { return platform::MakeColor(uint8_t(r), uint8_t(g), uint8_t(b)); }
+TColor Rgb(int r, int g, int b) {
+    return platform::MakeColor(uint8_t(r), uint8_t(g), uint8_t(b));
+}
 
 }  // namespace
 
@@ -31,10 +33,9 @@ TEST(DSysUtilPalette, GeneratedPaletteEntries) {
         TRGBQuad quad;   // blue, green, red, fourth byte
     };
     const Case cases[] = {
-        {0, {0, 0, 0, 0}},         {4, {0, 0, 176, 0}},       {6, {0, 64, 128, 0}},
-        {15, {255, 255, 255, 0}},  {16, {85, 0, 0, 0}},       {17, {170, 0, 0, 0}},
-        {18, {0, 32, 0, 0}},       {222, {170, 255, 255, 0}}, {223, {8, 8, 8, 0}},
-        {224, {16, 16, 16, 0}},    {254, {248, 248, 248, 0}}, {255, {128, 128, 128, 128}},
+        {0, {0, 0, 0, 0}},   {4, {0, 0, 176, 0}},    {6, {0, 64, 128, 0}},      {15, {255, 255, 255, 0}},
+        {16, {85, 0, 0, 0}}, {17, {170, 0, 0, 0}},   {18, {0, 32, 0, 0}},       {222, {170, 255, 255, 0}},
+        {223, {8, 8, 8, 0}}, {224, {16, 16, 16, 0}}, {254, {248, 248, 248, 0}}, {255, {128, 128, 128, 128}},
     };
     const TPalette256 pal = MakeMapPalette();
     for (const auto& c : cases)
@@ -144,10 +145,11 @@ TEST(DSysUtilPalette, PaletteToColorTable) {
 }
 
 TEST(DSysUtilPalette, DgnDefaultColors) {
-    const TRgbTriple first[12] = {{0, 0, 0},   {255, 255, 255}, {0, 0, 255},    {0, 255, 0},
-                                  {255, 0, 0}, {255, 255, 0},   {255, 0, 255},  {255, 127, 0},
-                                  {0, 255, 255}, {64, 64, 64},  {192, 192, 192}, {254, 0, 96}};
-    const TRgbTriple last[6] = {{0, 0, 30}, {0, 30, 0}, {30, 0, 0}, {30, 30, 0}, {30, 0, 30}, {192, 192, 192}};
+    const TRgbTriple first[12] = {{0, 0, 0},     {255, 255, 255}, {0, 0, 255},     {0, 255, 0},
+                                  {255, 0, 0},   {255, 255, 0},   {255, 0, 255},   {255, 127, 0},
+                                  {0, 255, 255}, {64, 64, 64},    {192, 192, 192}, {254, 0, 96}};
+    const TRgbTriple last[6] = {{0, 0, 30},  {0, 30, 0},  {30, 0, 0},
+                                {30, 30, 0}, {30, 0, 30}, {192, 192, 192}};
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(DgnV7DefaultColorTable[i], first[i]) << i;
     for (int i = 0; i < 6; ++i)
@@ -158,8 +160,8 @@ TEST(DSysUtilPalette, DgnDefaultColors) {
         TColor colour;
     };
     const Case cases[] = {
-        {255, Rgb(0, 0, 0)},   {0, Rgb(255, 255, 255)}, {1, Rgb(0, 0, 255)},      {6, Rgb(255, 120, 0)},
-        {8, Rgb(64, 64, 64)},  {10, Rgb(255, 0, 96)},   {254, Rgb(192, 192, 192)}, {249, Rgb(0, 0, 24)},
+        {255, Rgb(0, 0, 0)},  {0, Rgb(255, 255, 255)}, {1, Rgb(0, 0, 255)},       {6, Rgb(255, 120, 0)},
+        {8, Rgb(64, 64, 64)}, {10, Rgb(255, 0, 96)},   {254, Rgb(192, 192, 192)}, {249, Rgb(0, 0, 24)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DgnDefaultColors[c.index], c.colour) << c.index;
@@ -171,8 +173,9 @@ TEST(DSysUtilPalette, ColorToRgb15) {
         uint16_t key;
     };
     const Case cases[] = {
-        {Rgb(255, 0, 0), 0x7C00}, {Rgb(255, 255, 255), 0x7FFF}, {Rgb(0, 0, 255), 0x001F},
-        {Rgb(8, 16, 24), 1 * 1024 + 2 * 32 + 3}, {Rgb(7, 15, 23), 1 * 32 + 2}, {0, 0},
+        {Rgb(255, 0, 0), 0x7C00},     {Rgb(255, 255, 255), 0x7FFF},
+        {Rgb(0, 0, 255), 0x001F},     {Rgb(8, 16, 24), 1 * 1024 + 2 * 32 + 3},
+        {Rgb(7, 15, 23), 1 * 32 + 2}, {0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ColorToRgb15(c.colour), c.key) << std::hex << c.colour;
@@ -243,12 +246,12 @@ TEST_F(PaletteState, FontDescToFontNoFont) {
         double scale;
     };
     const Case cases[] = {
-        {{0, 4, 0, 0, 0}, 1.0},                  // height 0
-        {{0, 4, 10, 0, 0}, 1.0},                 // 0.4 px rounds to 0
-        {{0, 4, 250, 0, 0}, 0.0},                // scale 0
-        {{0, 4, 250, 0, 0}, std::nan("")},       // not a number
-        {{0, 4, 250, 0, 0}, 1e300},              // too large for a pixel size
-        {{0, 4, 250, 60000, 0}, 1e6},            // width too large
+        {{0, 4, 0, 0, 0}, 1.0},              // height 0
+        {{0, 4, 10, 0, 0}, 1.0},             // 0.4 px rounds to 0
+        {{0, 4, 250, 0, 0}, 0.0},            // scale 0
+        {{0, 4, 250, 0, 0}, std::nan("")},   // not a number
+        {{0, 4, 250, 0, 0}, 1e300},          // too large for a pixel size
+        {{0, 4, 250, 60000, 0}, 1e6},        // width too large
     };
     for (const auto& c : cases) {
         bool ok = true;
@@ -277,8 +280,8 @@ TEST_F(PaletteState, FontNameIndex) {
         int32_t index;
     };
     const Case cases[] = {
-        {"arial", 0}, {"COURIER NEW", 1}, {"Ms Sans Serif", 2}, {"times new roman", 3},
-        {"Verdana", 4}, {"verdana", 4}, {"Tahoma", 5},
+        {"arial", 0},   {"COURIER NEW", 1}, {"Ms Sans Serif", 2}, {"times new roman", 3},
+        {"Verdana", 4}, {"verdana", 4},     {"Tahoma", 5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FontNameIndex(c.name), c.index) << c.name;
