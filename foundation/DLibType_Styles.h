@@ -4,15 +4,12 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 
 namespace tarvo {
 
 constexpr int32_t MaxStylCary = 64;
 constexpr int32_t MaxSrafa = 64;
-
-#pragma pack(push, 1)
 
 // A dash pattern: cumulative positions in millimetres; an odd element ends a dash, an even one the gap
 // after it, the last is the period.
@@ -28,11 +25,6 @@ struct TSrafa {
     std::array<double, 3> Smer{};       // direction on the device, gon counterclockwise from horizontal
     std::array<int32_t, 3> Styl{};      // line style of each family, 0 solid
 };
-
-#pragma pack(pop)
-
-static_assert(sizeof(TStylCary) == 36 && offsetof(TStylCary, Prvky) == 4);
-static_assert(sizeof(TSrafa) == 64 && offsetof(TSrafa, Smer) == 28 && offsetof(TSrafa, Styl) == 52);
 
 // Number of the equal registered style, else of the newly appended one; 0 when the registry is full
 // or the style holds more elements than it has room for.

@@ -10,7 +10,7 @@ using namespace tarvo;
 
 namespace {
 
-class DLibTypeColors : public ::testing::Test {
+class DLibTypeColorTables : public ::testing::Test {
 protected:
     void TearDown() override { NulujTabulkyBarev(); }
 };
@@ -52,7 +52,7 @@ TEST(DLibTypeColor, Rgb555Index) {
         EXPECT_EQ(Rgb555Index(c.rgb), c.key) << std::hex << c.rgb;
 }
 
-TEST_F(DLibTypeColors, PaletaNaIndexyAndBarvaDleIdx) {
+TEST_F(DLibTypeColorTables, PaletaNaIndexyAndBarvaDleIdx) {
     TabIdx15[0x7C00] = 42;
     TabIdx15[0x001F] = 43;
     std::array<uint32_t, 256> colors{};

@@ -12,7 +12,7 @@ using namespace tarvo;
 namespace {
 
 // Tests that change the module's state put it back as it was at start-up.
-class PaletteState : public ::testing::Test {
+class DSysUtilPaletteState : public ::testing::Test {
 protected:
     void TearDown() override {
         ScreenMmPerPixel = savedMmPerPixel;
@@ -114,7 +114,7 @@ TEST(DSysUtilPalette, Color16IndexAndMapColors) {
     EXPECT_EQ(SystemPaletteQuads[15], TRGBQuad{});
 }
 
-TEST_F(PaletteState, UpdateMapColorsAfterPaletteChange) {
+TEST_F(DSysUtilPaletteState, UpdateMapColorsAfterPaletteChange) {
     MapPalette[12] = {1, 2, 3, 0};
     MapPalette[255] = {255, 255, 255, 0};
     UpdateMapColors();
@@ -207,7 +207,7 @@ TEST(DSysUtilPalette, FontDescLayout) {
     EXPECT_TRUE(fx.Depend);
 }
 
-TEST_F(PaletteState, FontDescToFont) {
+TEST_F(DSysUtilPaletteState, FontDescToFont) {
     ScreenMmPerPixel = 0.25;
     bool ok = false;
     const platform::TFont* f = FontDescToFont({1, 0x97, 250, 100, 900}, 1.0, ok);
@@ -239,7 +239,7 @@ TEST_F(PaletteState, FontDescToFont) {
     EXPECT_EQ(f->Face, "SYSTEM");
 }
 
-TEST_F(PaletteState, FontDescToFontNoFont) {
+TEST_F(DSysUtilPaletteState, FontDescToFontNoFont) {
     ScreenMmPerPixel = 0.25;
     struct Case {
         TFontDesc d;
@@ -260,7 +260,7 @@ TEST_F(PaletteState, FontDescToFontNoFont) {
     }
 }
 
-TEST_F(PaletteState, FontDescToFontCache) {
+TEST_F(DSysUtilPaletteState, FontDescToFontCache) {
     ScreenMmPerPixel = 0.25;
     bool ok = false;
     const TFontDesc d{0, 4, 250, 0, 0};
@@ -274,7 +274,7 @@ TEST_F(PaletteState, FontDescToFontCache) {
     EXPECT_EQ(FontDescToFont(d, 2.0, ok)->Face, "Third");
 }
 
-TEST_F(PaletteState, FontNameIndex) {
+TEST_F(DSysUtilPaletteState, FontNameIndex) {
     struct Case {
         const char* name;
         int32_t index;
@@ -288,7 +288,7 @@ TEST_F(PaletteState, FontNameIndex) {
     EXPECT_EQ(FontNames[4], "Verdana");
 }
 
-TEST_F(PaletteState, FontNameIndexFullList) {
+TEST_F(DSysUtilPaletteState, FontNameIndexFullList) {
     for (int i = 4; i < 255; ++i)
         ASSERT_EQ(FontNameIndex("Font " + std::to_string(i)), i);
     ASSERT_EQ(FontNames.size(), 255u);
@@ -297,7 +297,7 @@ TEST_F(PaletteState, FontNameIndexFullList) {
     EXPECT_EQ(FontNameIndex("font 254"), 254);
 }
 
-TEST_F(PaletteState, InitDrawingPaletteRestoresStartState) {
+TEST_F(DSysUtilPaletteState, InitDrawingPaletteRestoresStartState) {
     FontNameIndex("Verdana");
     MapPalette[3] = {};
     InvColorTable[0x7C00] = 0;
