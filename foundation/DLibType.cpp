@@ -46,6 +46,8 @@ void ResetDLibType() {
     HledTypZakl = HledTypZaklStart;
     HledTypAkt = HledTypAktStart;
     PracPole() = TPracPole();
+    InitStylyASrafy();
+    NulujTabulkyBarev();
 }
 
 } // namespace tarvo

@@ -2,6 +2,9 @@
 // that goes with them.
 #pragma once
 
+#include "foundation/DLibType_Colors.h"
+#include "foundation/DLibType_Records.h"
+#include "foundation/DLibType_Styles.h"
 #include "platform/Set.h"
 #include "platform/Types.h"
 
@@ -35,7 +38,8 @@ platform::TPoint* PracPoleBodu();
 int32_t* PracPolePoctu();
 int32_t PracPoleKapacita();
 
-// Puts this module's state back to its start-up values (tests).
+// Puts this module's state back to its start-up values (tests): the search-mode words, the work
+// arrays, the style and hatch registries and the colour tables.
 void ResetDLibType();
 
 } // namespace tarvo

@@ -33,7 +33,7 @@ int32_t Round(double v) {
     return std::isfinite(v) ? int32_t(std::nearbyint(std::clamp(v, -1e9, 1e9))) : 0;
 }
 
-}  // namespace
+} // namespace
 
 void NulujTabulkyBarev() {
     TabIdx15.fill(0);
@@ -166,4 +166,4 @@ TColor BarvaDleIdx(bool second, uint8_t i) {
     return PaletaTColor[(second ? TabPalIdx2 : TabPalIdx1)[i]];
 }
 
-}  // namespace tarvo
+} // namespace tarvo

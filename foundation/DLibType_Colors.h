@@ -46,4 +46,4 @@ TColor ColorToGray(TColor c);
 TColor KontrastniBarva(TColor c);
 TColor BarvaDleIdx(bool second, uint8_t i);
 
-}  // namespace tarvo
+} // namespace tarvo

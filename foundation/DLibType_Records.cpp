@@ -1,5 +1,7 @@
 #include "foundation/DLibType_Records.h"
 
+#include "foundation/DLibType.h"
+
 #include "foundation/DMath.h"
 #include "foundation/DSysUtil_Numbers.h"
 
@@ -24,7 +26,21 @@ constexpr std::string_view DbTypy[] = {
     "RADNI_1", "MULTITABLE", "VELNA_ADO", "ZAK_DB",   "SEZ_MDB", "BOD_DB", "SHP_DBF", "ALIAS",
 };
 
-}  // namespace
+} // namespace
+
+void NastavGlobFlags(uint16_t bits) {
+    HledTypAkt = HledTypZakl | bits;
+}
+
+void NastavFlag1001(bool on) {
+    if (on) {
+        HledTypZakl |= 0x1001;
+        HledTypAkt |= 0x1001;
+    } else {
+        HledTypZakl &= ~0x1000;
+        HledTypAkt &= ~0x1000;
+    }
+}
 
 uint32_t BodNaCelu16(const TDPoint& p) {
     return uint32_t(Cela16(p.X * 0.01 + 32768)) << 16 | Cela16(p.Y * 0.01 + 32768);
@@ -116,4 +132,4 @@ int32_t DbTypZeJmena(std::string_view name) {
     return 0;
 }
 
-}  // namespace tarvo
+} // namespace tarvo

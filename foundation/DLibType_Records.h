@@ -3,7 +3,7 @@
 // parcel type and element codes, database-layer type names, and the setters of the search-mode words.
 #pragma once
 
-#include "foundation/SIGLIB.h"   // TDPoint, TDRect, TWRect
+#include "foundation/SIGLIB.h" // TDPoint, TDRect, TWRect
 
 #include <cstddef>
 #include <cstdint>
@@ -15,23 +15,23 @@ namespace tarvo {
 
 // Appearance of an element, compared and copied as one 64-bit value.
 struct TDispHdr {
-    uint8_t PenC = 0;    // pen colour index
-    uint8_t PenW = 0;    // weight, units of 0.04 mm of presentation
-    uint16_t PenS = 0;   // line style, 0 solid
+    uint8_t PenC = 0;  // pen colour index
+    uint8_t PenW = 0;  // weight, units of 0.04 mm of presentation
+    uint16_t PenS = 0; // line style, 0 solid
     uint8_t xxxx = 0;
-    uint8_t BruC = 0;    // fill colour index
-    uint16_t BruS = 0;   // fill style: 0 solid, 1 none; bit 15 a hatch whose number - 1 is in the low bits
+    uint8_t BruC = 0;  // fill colour index
+    uint16_t BruS = 0; // fill style: 0 solid, 1 none; bit 15 a hatch whose number - 1 is in the low bits
     friend bool operator==(const TDispHdr&, const TDispHdr&) = default;
 };
 
 struct TGdsTxParam {
-    uint16_t fn = 0;   // font number
+    uint16_t fn = 0; // font number
     uint8_t CernaT = 0;
     uint8_t TypRfl = 0;
-    uint16_t fc = 0;   // justification code
+    uint16_t fc = 0; // justification code
     uint8_t TypRam = 0;
     uint8_t ColRam = 0;
-    double ExtMez = 0;   // character spacing
+    double ExtMez = 0; // character spacing
     double mx = 0;
     double my = 0;
     TDispHdr dhdr;
@@ -39,12 +39,12 @@ struct TGdsTxParam {
 
 // Head of an entity record; the display header follows at byte 44.
 struct TEntityHdr {
-    uint8_t EntTyp = 0;   // kind of element, 0 none
+    uint8_t EntTyp = 0; // kind of element, 0 none
     uint8_t ELevel = 0;
-    int32_t EntSize = 0;   // bytes of the whole record
+    int32_t EntSize = 0; // bytes of the whole record
     int32_t EntAtr = 0;
-    uint16_t NVert = 0;   // vertices, or characters of a text
-    TDRect RL;            // limit rectangle in source coordinates
+    uint16_t NVert = 0; // vertices, or characters of a text
+    TDRect RL;          // limit rectangle in source coordinates
 };
 
 #pragma pack(pop)
@@ -81,4 +81,4 @@ void RozlozKodPrvku(int32_t code, int32_t& hundreds, int32_t& tens, int32_t& uni
 // Index of a database-layer type name (blanks around it and case ignored), 0 when unknown.
 int32_t DbTypZeJmena(std::string_view name);
 
-}  // namespace tarvo
+} // namespace tarvo

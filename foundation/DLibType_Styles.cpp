@@ -127,7 +127,7 @@ const struct TStylyStartup {
     TStylyStartup() { InitStylyASrafy(); }
 } StylyStartup;
 
-}  // namespace
+} // namespace
 
 int32_t PridejStylCary(const TStylCary& styl) {
     if (Low16(styl.Pocet) > styl.Prvky.size())
@@ -165,4 +165,4 @@ void InitStylyASrafy() {
     RegistrujPredem();
 }
 
-}  // namespace tarvo
+} // namespace tarvo

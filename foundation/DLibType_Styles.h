@@ -14,16 +14,16 @@ constexpr int32_t MaxSrafa = 64;
 // A dash pattern: cumulative positions in millimetres; an odd element ends a dash, an even one the gap
 // after it, the last is the period.
 struct TStylCary {
-    int32_t Pocet = 0;   // number of elements (low 16 bits), even, at most 8
+    int32_t Pocet = 0; // number of elements (low 16 bits), even, at most 8
     std::array<float, 8> Prvky{};
 };
 
 // Up to three families of parallel lines.
 struct TSrafa {
-    int32_t Pocet = 0;                  // number of families (low 16 bits), at most 3
-    std::array<double, 3> Rozestup{};   // spacing, millimetres of presentation
-    std::array<double, 3> Smer{};       // direction on the device, gon counterclockwise from horizontal
-    std::array<int32_t, 3> Styl{};      // line style of each family, 0 solid
+    int32_t Pocet = 0;                // number of families (low 16 bits), at most 3
+    std::array<double, 3> Rozestup{}; // spacing, millimetres of presentation
+    std::array<double, 3> Smer{};     // direction on the device, gon counterclockwise from horizontal
+    std::array<int32_t, 3> Styl{};    // line style of each family, 0 solid
 };
 
 // Number of the equal registered style, else of the newly appended one; 0 when the registry is full
@@ -47,4 +47,4 @@ extern std::array<uint8_t, 4> VychoziStylyCary;
 // Empties both registries and registers the predefined styles and patterns, as at start-up.
 void InitStylyASrafy();
 
-}  // namespace tarvo
+} // namespace tarvo

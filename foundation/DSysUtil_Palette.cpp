@@ -103,7 +103,7 @@ const struct TPaletteStartup {
     TPaletteStartup() { InitDrawingPalette(); }
 } PaletteStartup;
 
-}   // namespace
+} // namespace
 
 TPalette256 MakeMapPalette() {
     TPalette256 pal;
@@ -230,4 +230,4 @@ void UpdateMapColors() {
     MapColors[255] = platform::clBlack;
 }
 
-}   // namespace tarvo
+} // namespace tarvo

@@ -38,16 +38,16 @@ struct TPaletteEntry {
 
 // Font of a drawing text; sizes in hundredths of a millimetre at scale 1.
 struct TFontDesc {
-    uint8_t iFont = 0;   // index into FontNames
-    uint8_t Styl = 0;    // bits 0-3 weight in hundreds, 4 italic, 5 underline, 6 strike-out, 7 fixed pitch
+    uint8_t iFont = 0; // index into FontNames
+    uint8_t Styl = 0;  // bits 0-3 weight in hundreds, 4 italic, 5 underline, 6 strike-out, 7 fixed pitch
     uint16_t Height = 0;
     uint16_t Width = 0;
-    int16_t Rotace = 0;   // tenths of a degree
+    int16_t Rotace = 0; // tenths of a degree
 };
 
 struct TFontDescEx {
     TFontDesc Fd;
-    uint8_t Transp = 0;   // transparent background
+    uint8_t Transp = 0; // transparent background
     uint8_t Centr = 0;
     bool Depend = false;
     uint8_t xxxx = 0;
@@ -120,4 +120,4 @@ std::vector<TRGBQuad> LogPaletteToQuads(const TLogPalette& palette);
 void PaletteToColorTable(const std::array<TRgbTriple, 256>& triples, TColorTable256& colors);
 void UpdateMapColors();
 
-}  // namespace tarvo
+} // namespace tarvo

@@ -24,4 +24,4 @@ constexpr uint8_t ColorBlue(TColor c) {
     return (c >> 16) & 0xFF;
 }
 
-}  // namespace tarvo::platform
+} // namespace tarvo::platform

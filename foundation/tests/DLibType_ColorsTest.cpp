@@ -22,7 +22,7 @@ uint32_t RgbOrder(int r, int g, int b) {
     return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
 }
 
-}  // namespace
+} // namespace
 
 TEST(DLibTypeColor, PaletaNaBarvy) {
     std::array<uint8_t, 768> pal{};
@@ -56,8 +56,8 @@ TEST_F(DLibTypeColorTables, PaletaNaIndexyAndBarvaDleIdx) {
     TabIdx15[0x7C00] = 42;
     TabIdx15[0x001F] = 43;
     std::array<uint32_t, 256> colors{};
-    colors[0] = Rgb(255, 0, 0);        // red as TColor
-    colors[1] = RgbOrder(255, 0, 0);   // red in RGB order, blue as TColor
+    colors[0] = Rgb(255, 0, 0);      // red as TColor
+    colors[1] = RgbOrder(255, 0, 0); // red in RGB order, blue as TColor
     std::array<uint8_t, 256> idx1{}, idx2{};
     PaletaNaIndexy(colors, idx1);
     PaletaNaIndexy2(colors, idx2);
@@ -85,8 +85,8 @@ TEST(DLibTypeColor, NearestColours) {
     };
     const Case ranged[] = {
         {Rgb(0, 0, 0), 0, 2, 2, 20},    {Rgb(0, 0, 0), 0, 5, 5, 0},
-        {Rgb(5, 5, 5), 0, 5, 3, 0},   // an exact match ends the search
-        {Rgb(6, 5, 5), 0, 5, 3, 1},   // ties keep the earlier entry
+        {Rgb(5, 5, 5), 0, 5, 3, 0}, // an exact match ends the search
+        {Rgb(6, 5, 5), 0, 5, 3, 1}, // ties keep the earlier entry
         {Rgb(200, 0, 0), 1, 2, 1, 210}, {Rgb(0, 0, 0), 3, 2, -1, 100000000},
         {Rgb(0, 0, 0), 4, 99, 5, 0},
     };
@@ -104,8 +104,8 @@ TEST(DLibTypeColor, NearestColours) {
         int32_t skip, index;
     };
     const Skip skipped[] = {
-        {Rgb(0, 0, 0), 0, 5},   {Rgb(0, 0, 0), 251, 3},   // five entries left
-        {Rgb(0, 0, 0), 253, 1},                           // three entries left: Euclidean picks (10, 10, 10)
+        {Rgb(0, 0, 0), 0, 5},   {Rgb(0, 0, 0), 251, 3}, // five entries left
+        {Rgb(0, 0, 0), 253, 1},                         // three entries left: Euclidean picks (10, 10, 10)
         {Rgb(6, 6, 6), 0, 3},   {Rgb(0, 0, 0), 256, -1},
     };
     for (const auto& c : skipped)
@@ -177,9 +177,9 @@ TEST(DLibTypeColor, ColorToGrayAndContrast) {
         TColor contrast;
     };
     const Case cases[] = {
-        {Rgb(127, 128, 127), 128, platform::clWhite},   // sum 382 is not above 382
+        {Rgb(127, 128, 127), 128, platform::clWhite}, // sum 382 is not above 382
         {Rgb(128, 128, 127), 128, platform::clBlack},
-        {Rgb(255, 0, 0), 76, platform::clBlack},   // a channel is 255
+        {Rgb(255, 0, 0), 76, platform::clBlack}, // a channel is 255
         {Rgb(0, 255, 0), 150, platform::clBlack},
         {Rgb(0, 0, 254), 28, platform::clWhite},
         {Rgb(255, 255, 255), 255, platform::clBlack},

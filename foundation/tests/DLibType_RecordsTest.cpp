@@ -1,5 +1,7 @@
 #include "foundation/DLibType_Records.h"
 
+#include "foundation/DLibType.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +9,58 @@
 #include <numbers>
 
 using namespace tarvo;
+
+namespace {
+
+class DLibTypeSearchWords : public ::testing::Test {
+protected:
+    void TearDown() override { ResetDLibType(); }
+};
+
+} // namespace
+
+TEST_F(DLibTypeSearchWords, NastavGlobFlags) {
+    HledTypZakl = 0x0101;
+    HledTypAkt = 0x00FF;
+    NastavGlobFlags(0x0020);
+    EXPECT_EQ(HledTypAkt, 0x0121);
+    EXPECT_EQ(HledTypZakl, 0x0101);
+    NastavGlobFlags(0);
+    EXPECT_EQ(HledTypAkt, 0x0101);
+}
+
+TEST_F(DLibTypeSearchWords, NastavFlag1001) {
+    struct Case {
+        uint16_t zakl, akt;
+        bool on;
+        uint16_t outZakl, outAkt;
+    };
+    const Case cases[] = {
+        {1, 3, true, 0x1001, 0x1003},
+        {0x1001, 0x1003, false, 0x0001, 0x0003}, // bit 0x0001 stays
+        {0, 0x1000, false, 0, 0},
+        {0x0100, 0x0200, true, 0x1101, 0x1201},
+    };
+    for (const auto& c : cases) {
+        HledTypZakl = c.zakl;
+        HledTypAkt = c.akt;
+        NastavFlag1001(c.on);
+        EXPECT_EQ(HledTypZakl, c.outZakl) << c.zakl << " " << c.on;
+        EXPECT_EQ(HledTypAkt, c.outAkt) << c.akt << " " << c.on;
+    }
+}
+
+TEST_F(DLibTypeSearchWords, ResetRestoresRegistriesAndTables) {
+    TStylCary s;
+    s.Pocet = 2;
+    s.Prvky = {9, 19};
+    ASSERT_EQ(PridejStylCary(s), 27);
+    TabIdx15[5] = 1;
+    ResetDLibType();
+    EXPECT_EQ(PocetStyluCary(), 26);
+    EXPECT_EQ(PocetSraf(), 8);
+    EXPECT_EQ(TabIdx15[5], 0);
+}
 
 TEST(DLibTypeRecords, DispHdrLayoutAndNaplnAtrRec) {
     const uint8_t bytes[8] = {1, 2, 0x04, 0x03, 5, 6, 0x08, 0x07};
@@ -53,8 +107,8 @@ TEST(DLibTypeRecords, BodNaCelu16) {
         {-500, 250, 32763, 32770},
         {0, 0, 32768, 32768},
         {3276799, -3276800, 65535, 0},
-        {3276800, -3276801, 65535, 0},   // just outside: 65536 and -0.01 before cutting
-        {-3276899, 1e12, 0, 65535},      // -0.99 is cut to 0
+        {3276800, -3276801, 65535, 0}, // just outside: 65536 and -0.01 before cutting
+        {-3276899, 1e12, 0, 65535},    // -0.99 is cut to 0
         {-3276900, -1e12, 0, 0},
         {std::nan(""), 150.7, 0, 32769},
     };
@@ -82,11 +136,11 @@ TEST(DLibTypeRecords, CellBoxes) {
         bool overlap;
     };
     const Case cases[] = {
-        {SetWRect(32770, 32769, 32800, 32800), true},    // corners touch
-        {SetWRect(32771, 32700, 32800, 32800), false},   // one cell to the right
-        {SetWRect(32700, 32770, 32800, 32800), false},   // one cell above
-        {SetWRect(32766, 32764, 32767, 32765), true},    // inside
-        {SetWRect(32000, 32000, 33000, 33000), true},    // around
+        {SetWRect(32770, 32769, 32800, 32800), true},  // corners touch
+        {SetWRect(32771, 32700, 32800, 32800), false}, // one cell to the right
+        {SetWRect(32700, 32770, 32800, 32800), false}, // one cell above
+        {SetWRect(32766, 32764, 32767, 32765), true},  // inside
+        {SetWRect(32000, 32000, 33000, 33000), true},  // around
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PrekryvBox16(box, c.b), c.overlap) << c.b.X1 << " " << c.b.Y1;
@@ -127,7 +181,7 @@ TEST(DLibTypeRecords, JustifikaceDleSmeru) {
     const TDPoint a{1000, 2000};
     for (const auto& c : cases) {
         const double t = c.gon * std::numbers::pi / 200;
-        const TDPoint b{a.X + 10 * std::cos(t), a.Y + 10 * std::sin(t)};   // bearing atan2(dY, dX)
+        const TDPoint b{a.X + 10 * std::cos(t), a.Y + 10 * std::sin(t)}; // bearing atan2(dY, dX)
         EXPECT_EQ(JustifikaceDleSmeru(a, b), c.code) << c.gon;
     }
     EXPECT_EQ(JustifikaceDleSmeru(a, {a.X + 0.0004, a.Y}), 0x00);

@@ -46,7 +46,7 @@ std::vector<float> Elements(const TStylCary& s) {
     return {s.Prvky.begin(), s.Prvky.begin() + s.Pocet};
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(DLibTypeStyles, PredefinedLineStyles) {
     EXPECT_EQ(PocetStyluCary(), 26);
@@ -86,9 +86,9 @@ TEST_F(DLibTypeStyles, PridejStylCary) {
         int32_t number;
     };
     TStylCary withTail = Style({3.0f, 4.0f});
-    withTail.Prvky[2] = 99;   // beyond the count: not compared
+    withTail.Prvky[2] = 99; // beyond the count: not compared
     TStylCary highBits = Style({0.3f, 1.6f});
-    highBits.Pocet |= 0x10000;   // only the low 16 bits count
+    highBits.Pocet |= 0x10000; // only the low 16 bits count
     TStylCary tooLong = Style({1, 2});
     tooLong.Pocet = 10;
     const Case cases[] = {
@@ -111,7 +111,7 @@ TEST_F(DLibTypeStyles, LineStyleRegistryFull) {
         ASSERT_EQ(PridejStylCary(Style({1.0f, float(n)})), n);
     EXPECT_EQ(PridejStylCary(Style({2.0f, 100.0f})), 0);
     EXPECT_EQ(PocetStyluCary(), 64);
-    EXPECT_EQ(PridejStylCary(Style({1.0f, 40.0f})), 40);   // an equal one is still found
+    EXPECT_EQ(PridejStylCary(Style({1.0f, 40.0f})), 40); // an equal one is still found
     InitStylyASrafy();
     EXPECT_EQ(PocetStyluCary(), 26);
 }
@@ -142,7 +142,7 @@ TEST_F(DLibTypeStyles, PredefinedHatches) {
 
 TEST_F(DLibTypeStyles, PridejSrafu) {
     TSrafa withTail = Hatch({Family(1.5, 0), Family(1.5, 100)});
-    withTail.Smer[2] = 77;   // beyond the count: not compared
+    withTail.Smer[2] = 77; // beyond the count: not compared
     TSrafa tooMany = Hatch({Family(1.5, 0)});
     tooMany.Pocet = 4;
     struct Case {

@@ -25,12 +25,12 @@ TColor Rgb(int r, int g, int b) {
     return platform::MakeColor(uint8_t(r), uint8_t(g), uint8_t(b));
 }
 
-}  // namespace
+} // namespace
 
 TEST(DSysUtilPalette, GeneratedPaletteEntries) {
     struct Case {
         int index;
-        TRGBQuad quad;   // blue, green, red, fourth byte
+        TRGBQuad quad; // blue, green, red, fourth byte
     };
     const Case cases[] = {
         {0, {0, 0, 0, 0}},   {4, {0, 0, 176, 0}},    {6, {0, 64, 128, 0}},      {15, {255, 255, 255, 0}},
@@ -72,15 +72,15 @@ TEST(DSysUtilPalette, InverseTable) {
         uint8_t index;
     };
     const Case cases[] = {
-        {0x7C00, 12},    // pure red
-        {0x7FFF, 15},    // white
-        {0x0000, 0},     // black
-        {0xFC00, 12},    // bit 15 is not part of the key
-        {0x001F, 9},     // pure blue
-        {0x0421, 223},   // (8, 8, 8): the darkest grey, exactly
-        {0x0001, 223},   // (0, 0, 8): black is never the nearest, only an exact match
-        {0x7BDE, 254},   // (248, 248, 248): white is never the nearest either
-        {0x5AD6, 245},   // (176, 176, 176): the grey 178 beats silver (192)
+        {0x7C00, 12},  // pure red
+        {0x7FFF, 15},  // white
+        {0x0000, 0},   // black
+        {0xFC00, 12},  // bit 15 is not part of the key
+        {0x001F, 9},   // pure blue
+        {0x0421, 223}, // (8, 8, 8): the darkest grey, exactly
+        {0x0001, 223}, // (0, 0, 8): black is never the nearest, only an exact match
+        {0x7BDE, 254}, // (248, 248, 248): white is never the nearest either
+        {0x5AD6, 245}, // (176, 176, 176): the grey 178 beats silver (192)
     };
     for (const auto& c : cases)
         EXPECT_EQ(InvColorTable[c.key], c.index) << std::hex << c.key;
@@ -88,14 +88,14 @@ TEST(DSysUtilPalette, InverseTable) {
 
 TEST(DSysUtilPalette, InverseTableKeepsPreviousWhenNothingWins) {
     TPalette256 pal;
-    pal.fill({0, 0, 0, 0});   // only black: nothing but an exact match can win
+    pal.fill({0, 0, 0, 0}); // only black: nothing but an exact match can win
     pal[7] = {255, 255, 255, 0};
     TInvColorTable table;
     MakeInvColorTable(pal, table);
     EXPECT_EQ(table[0], 0);
     EXPECT_EQ(table[1], 0);
     EXPECT_EQ(table[0x7FFF], 7);
-    EXPECT_EQ(table[0x8000], 0);   // black again: the first exact match
+    EXPECT_EQ(table[0x8000], 0); // black again: the first exact match
     EXPECT_EQ(table[0x8001], 0);
 }
 
@@ -127,7 +127,7 @@ TEST(DSysUtilPalette, PaletteToColorTable) {
     struct Case {
         int k;
         TRgbTriple triple;
-        TColor colour;   // expected at k - 1 (255 for k = 0)
+        TColor colour; // expected at k - 1 (255 for k = 0)
     };
     const Case cases[] = {
         {5, {230, 230, 230}, Rgb(255, 255, 255)}, {6, {250, 10, 100}, Rgb(255, 8, 96)},
@@ -246,12 +246,12 @@ TEST_F(DSysUtilPaletteState, FontDescToFontNoFont) {
         double scale;
     };
     const Case cases[] = {
-        {{0, 4, 0, 0, 0}, 1.0},              // height 0
-        {{0, 4, 10, 0, 0}, 1.0},             // 0.4 px rounds to 0
-        {{0, 4, 250, 0, 0}, 0.0},            // scale 0
-        {{0, 4, 250, 0, 0}, std::nan("")},   // not a number
-        {{0, 4, 250, 0, 0}, 1e300},          // too large for a pixel size
-        {{0, 4, 250, 60000, 0}, 1e6},        // width too large
+        {{0, 4, 0, 0, 0}, 1.0},            // height 0
+        {{0, 4, 10, 0, 0}, 1.0},           // 0.4 px rounds to 0
+        {{0, 4, 250, 0, 0}, 0.0},          // scale 0
+        {{0, 4, 250, 0, 0}, std::nan("")}, // not a number
+        {{0, 4, 250, 0, 0}, 1e300},        // too large for a pixel size
+        {{0, 4, 250, 60000, 0}, 1e6},      // width too large
     };
     for (const auto& c : cases) {
         bool ok = true;
