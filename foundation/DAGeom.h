@@ -21,35 +21,35 @@ namespace tarvo {
 
 // Element kinds of KindA / KindB.
 enum : int32_t {
-    ek_Point = 0,      // a point, as A1 = A2 (only against segments)
+    ek_Point = 0, // a point, as A1 = A2 (only against segments)
     ek_Segment = 1,
-    ek_Arc3B = 2,      // arc through three points; results must lie on the arc
-    ek_Circle3B = 3,   // whole circle through three points
-    ek_CircleSR = 4,   // circle by centre and radius
-    ek_Segment2 = 5,   // a segment too
+    ek_Arc3B = 2,    // arc through three points; results must lie on the arc
+    ek_Circle3B = 3, // whole circle through three points
+    ek_CircleSR = 4, // circle by centre and radius
+    ek_Segment2 = 5, // a segment too
 };
 
 // Flags bits that several routines share; the end bits are written as their values.
-constexpr uint32_t pe_Collinear = 0x1000;   // collinear within the band, or concentric circles
-constexpr uint32_t pe_APoint = 0x2000;      // segment A handled as a point
-constexpr uint32_t pe_BPoint = 0x4000;      // segment B handled as a point; P taken from arc B
-constexpr uint32_t pe_Found = 0x8000;       // a result point exists
+constexpr uint32_t pe_Collinear = 0x1000; // collinear within the band, or concentric circles
+constexpr uint32_t pe_APoint = 0x2000;    // segment A handled as a point
+constexpr uint32_t pe_BPoint = 0x4000;    // segment B handled as a point; P taken from arc B
+constexpr uint32_t pe_Found = 0x8000;     // a result point exists
 
 // What every intersection routine clears to zero before it computes.
 struct TPrusElemResult {
-    TDPoint P;        // first result point
-    TDPoint P2;       // second result point
+    TDPoint P;  // first result point
+    TDPoint P2; // second result point
     // (s, o) with the offset positive to the right: of P on A, of P on B, of the ends of the shorter
     // segment (or of the degenerate point) in the frame of the longer one.
     TDPoint LocPA;
     TDPoint LocPB;
     TDPoint Loc1;
     TDPoint Loc2;
-    double LenA = 0;   // length of A; two circles: distance of the centres
-    double DirA = 0;   // bearing of A; two circles: bearing between the centres
-    double LenB = 0;   // length of B; line and circle: half chord; two circles: sum of radii
-    double DirB = 0;   // bearing of B; line and circle: signed offset of the centre
-    double DistA_P = 0, DistA_P2 = 0;   // distance (arc length) from the start of A
+    double LenA = 0;                  // length of A; two circles: distance of the centres
+    double DirA = 0;                  // bearing of A; two circles: bearing between the centres
+    double LenB = 0;                  // length of B; line and circle: half chord; two circles: sum of radii
+    double DirB = 0;                  // bearing of B; line and circle: signed offset of the centre
+    double DistA_P = 0, DistA_P2 = 0; // distance (arc length) from the start of A
     double DistB_P = 0, DistB_P2 = 0;
     int32_t Kind = 0;
     int32_t Count = 0;
@@ -62,7 +62,7 @@ struct TPrusElemResult {
 struct TPrusElemRec : TPrusElemResult {
     int32_t KindA = 0;
     int32_t KindB = 0;
-    TDPoint A1, A2, A3;   // segment: A1, A2; arc: start, middle, end
+    TDPoint A1, A2, A3; // segment: A1, A2; arc: start, middle, end
     TDPoint B1, B2, B3;
     TDPoint CentreA, CentreB;
     // Signed when computed from three points: positive for a counter-clockwise arc.
@@ -73,9 +73,9 @@ struct TPrusElemRec : TPrusElemResult {
 
 // ---- Point and line constructions
 
-double ZnamenkoDle(double A, double B);      // A when B >= 0, else -A
-double ZnamenkoAbsDle(double A, double B);   // abs(A) with the sign of B (NaN counts as +)
-TDPoint SmernikDelka(const TDPoint& A, const TDPoint& B);   // (length, bearing)
+double ZnamenkoDle(double A, double B);                   // A when B >= 0, else -A
+double ZnamenkoAbsDle(double A, double B);                // abs(A) with the sign of B (NaN counts as +)
+TDPoint SmernikDelka(const TDPoint& A, const TDPoint& B); // (length, bearing)
 // DistDir = (distance, bearing).
 TDPoint PolarniBod(const TDPoint& A, const TDPoint& DistDir);
 // V expressed in the frame of A→B (rotated, not scaled); A when B lies within 0.001 of A.
@@ -89,11 +89,11 @@ void StaniceniOdsazeni(const TDPoint& A, const TDPoint& B, const TDPoint& P, dou
 // LDir = (length, bearing) of A→B, SO = (s, o) of P; both s and o are |P - A| when A = B.
 void StaniceniDelka(const TDPoint& P, const TDPoint& A, const TDPoint& B, TDPoint& LDir, TDPoint& SO);
 // For staking-out protocols; when A = B only DistP is set and the rest is 0.
-void UsekOdsazeniBodu(const TDPoint& P, const TDPoint& A, const TDPoint& B, double& o, double& s, double& Angle,
-                      double& DirP, double& DistP, double& L);
+void UsekOdsazeniBodu(const TDPoint& P, const TDPoint& A, const TDPoint& B, double& o, double& s,
+                      double& Angle, double& DirP, double& DistP, double& L);
 // The foot is not clamped to the segment; a segment shorter than 1e-7 gives Foot = A.
-void KolmiceNaUsecku(const TDPoint& A, const TDPoint& B, const TDPoint& P, TDPoint& Foot, double& o, double& s,
-                     double& L);
+void KolmiceNaUsecku(const TDPoint& A, const TDPoint& B, const TDPoint& P, TDPoint& Foot, double& o,
+                     double& s, double& L);
 TDPoint PataKolmice(const TDPoint& A, const TDPoint& B, const TDPoint& P);
 // Sine of the angle from P - A to B - A; 0 when a side has no length.
 double SinUhluPrimek(const TDPoint& P, const TDPoint& A, const TDPoint& B);
@@ -123,7 +123,8 @@ private:
 
 // Centre and signed radius (positive counter-clockwise). Raises EStredKr3B with Status set (and
 // R 0, C undefined) when the points have no circle; Status 0 on success.
-void StredKr3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3, int32_t& Status, double& R, TDPoint& C);
+void StredKr3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3, int32_t& Status, double& R,
+               TDPoint& C);
 // Without a circle: the box of the three points.
 void LimitKruznice3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3, TDRect& Box, double& R,
                      TDPoint& C);
@@ -193,9 +194,9 @@ void PrusPrimkyKruznice(TPrusElemRec& Rec);
 // written to its centre and radius. All classifies the points also when Kind is 0.
 void PrusOblouk3B(TPrusElemRec& Rec, bool All);
 // Segment A1–A2 with an elliptic arc (start and signed sweep in the unit circle's parameters).
-void PrusPrimkyElipsy(const TDPoint& C, const TDPoint& A1, const TDPoint& A2, double Omega, double Sx, double Sy,
-                      double Start, double Sweep, TPrusElemRec& Rec);
+void PrusPrimkyElipsy(const TDPoint& C, const TDPoint& A1, const TDPoint& A2, double Omega, double Sx,
+                      double Sy, double Start, double Sweep, TPrusElemRec& Rec);
 // Any two elements by KindA and KindB.
 void PrusDvouElem(TPrusElemRec& Rec);
 
-}  // namespace tarvo
+} // namespace tarvo

@@ -14,7 +14,8 @@ namespace tarvo {
 
 EStredKr3B::EStredKr3B(int32_t status) : Exception("Body neurčují kružnici"), FStatus(status) {}
 
-void StredKr3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3, int32_t& Status, double& R, TDPoint& C) {
+void StredKr3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3, int32_t& Status, double& R,
+               TDPoint& C) {
     Status = 0;
     double a = DistDP(P1, P2), b = DistDP(P2, P3);
     if (a == 0) {
@@ -85,7 +86,7 @@ TDRect BoxOfPoints(std::initializer_list<TDPoint> points) {
     return r;
 }
 
-}  // namespace
+} // namespace
 
 void LimitKruznice3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3, TDRect& Box, double& R,
                      TDPoint& C) {
@@ -119,7 +120,7 @@ int32_t Quarter(const TDPoint& C, const TDPoint& P, bool isStart) {
     return dy > 0 ? 2 : 3;
 }
 
-}  // namespace
+} // namespace
 
 void LimitOblouk3B(const TDPoint& Start, const TDPoint& Mid, const TDPoint& End, TDRect& Box, double& R,
                    TDPoint& C) {
@@ -146,7 +147,8 @@ void LimitOblouk3B(const TDPoint& Start, const TDPoint& Mid, const TDPoint& End,
 }
 
 TDRect LimitElOblouk(const T2DTransf& T, double Sweep, double Start) {
-    TDRect box = BoxOfPoints({TransformDP(T, AngleToUnitDP(Start)), TransformDP(T, AngleToUnitDP(Start + Sweep))});
+    TDRect box =
+        BoxOfPoints({TransformDP(T, AngleToUnitDP(Start)), TransformDP(T, AngleToUnitDP(Start + Sweep))});
     double from = Sweep < 0 ? Start + Sweep : Start, sweep = std::fabs(Sweep);
     // Along the unit rows of the linear part the image reaches its extreme X and Y.
     for (TDPoint row : {TDPoint{T.A11, T.A12}, TDPoint{T.A21, T.A22}}) {
@@ -268,7 +270,7 @@ double StredniUhel(double& Sweep, double A, double B) {
     double s = B - std::numbers::pi;
     if (s < 0)
         s += std::ceil(-s / Pi2) * Pi2;
-    while (s < 0)   // at most once, for a product that rounded low
+    while (s < 0) // at most once, for a product that rounded low
         s += Pi2;
     Sweep = NormAngle(A - s);
     return NormAngle(s + Sweep / 2);
@@ -416,7 +418,8 @@ void LineCircle(TPrusElemRec& r, bool lineIsA, double ext) {
 bool CircleOfElement(TPrusElemRec& r, bool isA) {
     if ((isA ? r.KindA : r.KindB) == ek_CircleSR)
         return true;
-    return isA ? TryCircle(r.A1, r.A2, r.A3, r.RadiusA, r.CentreA) : TryCircle(r.B1, r.B2, r.B3, r.RadiusB, r.CentreB);
+    return isA ? TryCircle(r.A1, r.A2, r.A3, r.RadiusA, r.CentreA)
+               : TryCircle(r.B1, r.B2, r.B3, r.RadiusB, r.CentreB);
 }
 
 // Marks the result points at the start, middle point and end of an arc or circle through three
@@ -506,9 +509,15 @@ void SharedArcEnds(TPrusElemRec& r, double tol) {
     }
 }
 
-bool IsSegment(int32_t kind) { return kind == ek_Segment || kind == ek_Segment2; }
-bool IsCurve(int32_t kind) { return kind >= ek_Arc3B && kind <= ek_CircleSR; }
-bool IsThreePointCurve(int32_t kind) { return kind == ek_Arc3B || kind == ek_Circle3B; }
+bool IsSegment(int32_t kind) {
+    return kind == ek_Segment || kind == ek_Segment2;
+}
+bool IsCurve(int32_t kind) {
+    return kind >= ek_Arc3B && kind <= ek_CircleSR;
+}
+bool IsThreePointCurve(int32_t kind) {
+    return kind == ek_Arc3B || kind == ek_Circle3B;
+}
 
 void SegmentWithCurve(TPrusElemRec& r, double t) {
     const bool curveIsA = IsCurve(r.KindA);
@@ -558,9 +567,11 @@ void CurveWithCurve(TPrusElemRec& r, double tol, double t) {
         SharedArcEnds(r, tol);
 }
 
-}  // namespace
+} // namespace
 
-void PrusPrimkyKruznice(TPrusElemRec& Rec) { LineCircle(Rec, Rec.KindA == ek_Segment, CurRTol); }
+void PrusPrimkyKruznice(TPrusElemRec& Rec) {
+    LineCircle(Rec, Rec.KindA == ek_Segment, CurRTol);
+}
 
 void PrusOblouk3B(TPrusElemRec& Rec, bool All) {
     const double tol = CurRTol;
@@ -588,4 +599,4 @@ void PrusDvouElem(TPrusElemRec& Rec) {
         CurveWithCurve(Rec, tol, t);
 }
 
-}  // namespace tarvo
+} // namespace tarvo

@@ -11,7 +11,9 @@ namespace tarvo {
 
 namespace {
 
-TDPoint Rotate(const TDPoint& v, double angle) { return MulComplexDP(v, AngleToUnitDP(angle)); }
+TDPoint Rotate(const TDPoint& v, double angle) {
+    return MulComplexDP(v, AngleToUnitDP(angle));
+}
 
 // ρ = Sx·Sy / sqrt(Sy²cos²θ + Sx²sin²θ), divided through by the larger semi-axis so that the
 // squares cannot overflow.
@@ -42,36 +44,36 @@ TDPoint FootOnEllipse(double a, double b, double px, double py) {
         yMax = std::min(b, b2 * std::fabs(py) / (b2 - a2));
     double lo = 0, gLo = quartic(lo);
     double hi = py < 0 ? -yMax : yMax, gHi = quartic(hi);
+    // Illinois variant of false position: a bracket end kept twice has its value halved, so both
+    // ends close in. The search ends when the bracket is at most 1e-5 wide; the change of the
+    // estimate is no measure here, since a far end with a huge value makes it tiny long before
+    // the root. The cap bounds the loop on degenerate input; the last estimate stands then.
     double y = lo;
-    // Illinois variant: a bracket end kept twice has its value halved. The cap bounds the loop on
-    // degenerate input; the last estimate stands then.
     int32_t kept = 0;
     for (int32_t i = 0; i < 200 && gHi != gLo; ++i) {
-        double yn = hi - gHi * (hi - lo) / (gHi - gLo);
-        double gn = quartic(yn);
-        double step = std::fabs(yn - y);
-        y = yn;
-        if (gn == 0 || step <= 1e-5)
-            break;
-        if ((gn < 0) == (gHi < 0)) {
-            hi = yn;
-            gHi = gn;
+        y = hi - gHi * (hi - lo) / (gHi - gLo);
+        double g = quartic(y);
+        if ((g < 0) == (gHi < 0)) {
+            hi = y;
+            gHi = g;
             if (kept == -1)
                 gLo /= 2;
             kept = -1;
         } else {
-            lo = yn;
-            gLo = gn;
+            lo = y;
+            gLo = g;
             if (kept == 1)
                 gHi /= 2;
             kept = 1;
         }
+        if (g == 0 || std::fabs(hi - lo) <= 1e-5)
+            break;
     }
     double x = a * std::sqrt(std::max(0.0, 1 - (y / b) * (y / b)));
     return {px < 0 ? -x : x, y};
 }
 
-}  // namespace
+} // namespace
 
 TDPoint BodNaElipse(const TDPoint& C, double Sx, double Sy, double Theta, double Omega) {
     double rho;
@@ -87,11 +89,16 @@ double RadiusElipsy(double Sx, double Sy, double Theta) {
 
 TDPoint NejblizsiBodElipsy0(const TDPoint& C, const TDPoint& P, double Sx, double Sy, double Omega) {
     TDPoint d = Rotate(SubDP(P, C), -Omega);
+    // On an axis the foot is the end of the minor axis, or of the major axis when P lies beyond
+    // the evolute's cusp on it; nearer the centre the feet leave the axis and the search finds them.
+    const bool xMajor = Sx >= Sy;
+    const double major = xMajor ? Sx : Sy, minor = xMajor ? Sy : Sx;
+    const double alongMajor = xMajor ? d.X : d.Y, alongMinor = xMajor ? d.Y : d.X;
     TDPoint q;
-    if (std::fabs(d.X) <= 1e-5) {
-        q = {0, d.Y < 0 ? -Sy : Sy};
-    } else if (std::fabs(d.Y) <= 1e-5) {
-        q = {d.X < 0 ? -Sx : Sx, 0};
+    if (std::fabs(alongMajor) <= 1e-5) {
+        q = xMajor ? TDPoint{0, d.Y < 0 ? -Sy : Sy} : TDPoint{d.X < 0 ? -Sx : Sx, 0};
+    } else if (std::fabs(alongMinor) <= 1e-5 && std::fabs(alongMajor) >= major - minor * minor / major) {
+        q = xMajor ? TDPoint{d.X < 0 ? -Sx : Sx, 0} : TDPoint{0, d.Y < 0 ? -Sy : Sy};
     } else if (Sx <= Sy) {
         q = FootOnEllipse(Sx, Sy, d.X, d.Y);
     } else {
@@ -130,7 +137,9 @@ double OdchylkaOdElipsy(const TDPoint& C, const TDPoint& P, double Sx, double Sy
     const TDPoint d = SubDP(P, C);
     const double e = d.X * Sy, f = d.Y * Sx, l = std::hypot(e, f);
     const double g = (Sy / Sx) * (Sy / Sx) - 1, h = 1 - (Sx / Sy) * (Sx / Sy);
-    if (l > 0) {
+    if (l == 0)
+        return -std::min(std::fabs(Sx), std::fabs(Sy));
+    {
         const double ce = e / l, sf = f / l;
         const TDPoint n{d.X + Sx * g * ce * ce * ce, d.Y - Sy * h * sf * sf * sf};
         const double ln = LengthDP(n);
@@ -145,8 +154,8 @@ double OdchylkaOdElipsy(const TDPoint& C, const TDPoint& P, double Sx, double Sy
     return LengthDP(d) - RadiusElipsy(Sx, Sy, std::atan2(d.Y, d.X));
 }
 
-void PrusPrimkyElipsy(const TDPoint& C, const TDPoint& A1, const TDPoint& A2, double Omega, double Sx, double Sy,
-                      double Start, double Sweep, TPrusElemRec& Rec) {
+void PrusPrimkyElipsy(const TDPoint& C, const TDPoint& A1, const TDPoint& A2, double Omega, double Sx,
+                      double Sy, double Start, double Sweep, TPrusElemRec& Rec) {
     const double tol = CurRTol;
     Rec.ClearResult();
     Rec.A1 = A1;
@@ -198,4 +207,4 @@ void PrusPrimkyElipsy(const TDPoint& C, const TDPoint& A1, const TDPoint& A2, do
     }
 }
 
-}  // namespace tarvo
+} // namespace tarvo

@@ -11,7 +11,9 @@ namespace tarvo {
 
 namespace {
 
-double Cross(const TDPoint& a, const TDPoint& b) { return a.X * b.Y - a.Y * b.X; }
+double Cross(const TDPoint& a, const TDPoint& b) {
+    return a.X * b.Y - a.Y * b.X;
+}
 
 // (s, o) of P in the frame of A→B with the offset positive to the right, as the record keeps it.
 TDPoint LocRight(const TDPoint& a, const TDPoint& b, const TDPoint& p) {
@@ -19,13 +21,19 @@ TDPoint LocRight(const TDPoint& a, const TDPoint& b, const TDPoint& p) {
     return {so.X, -so.Y};
 }
 
-}  // namespace
+} // namespace
 
-double ZnamenkoDle(double A, double B) { return B >= 0 ? A : -A; }
+double ZnamenkoDle(double A, double B) {
+    return B >= 0 ? A : -A;
+}
 
-double ZnamenkoAbsDle(double A, double B) { return B < 0 ? -std::fabs(A) : std::fabs(A); }
+double ZnamenkoAbsDle(double A, double B) {
+    return B < 0 ? -std::fabs(A) : std::fabs(A);
+}
 
-TDPoint SmernikDelka(const TDPoint& A, const TDPoint& B) { return {DistDP(A, B), AzimuthDP(A, B)}; }
+TDPoint SmernikDelka(const TDPoint& A, const TDPoint& B) {
+    return {DistDP(A, B), AzimuthDP(A, B)};
+}
 
 TDPoint PolarniBod(const TDPoint& A, const TDPoint& DistDir) {
     return {A.X + DistDir.X * std::cos(DistDir.Y), A.Y + DistDir.X * std::sin(DistDir.Y)};
@@ -50,7 +58,8 @@ TDPoint LokalniSouradnice(const TDPoint& A, const TDPoint& B, const TDPoint& P) 
     return MulComplexDP(ConjDP(u), SubDP(P, A));
 }
 
-void StaniceniOdsazeni(const TDPoint& A, const TDPoint& B, const TDPoint& P, double& o, double& s, double& L) {
+void StaniceniOdsazeni(const TDPoint& A, const TDPoint& B, const TDPoint& P, double& o, double& s,
+                       double& L) {
     L = DistDP(A, B);
     TDPoint so = LokalniSouradnice(A, B, P);
     s = so.X;
@@ -67,8 +76,8 @@ void StaniceniDelka(const TDPoint& P, const TDPoint& A, const TDPoint& B, TDPoin
     }
 }
 
-void UsekOdsazeniBodu(const TDPoint& P, const TDPoint& A, const TDPoint& B, double& o, double& s, double& Angle,
-                      double& DirP, double& DistP, double& L) {
+void UsekOdsazeniBodu(const TDPoint& P, const TDPoint& A, const TDPoint& B, double& o, double& s,
+                      double& Angle, double& DirP, double& DistP, double& L) {
     DistP = DistDP(A, P);
     L = DistDP(A, B);
     if (L == 0) {
@@ -82,8 +91,8 @@ void UsekOdsazeniBodu(const TDPoint& P, const TDPoint& A, const TDPoint& B, doub
     o = so.Y;
 }
 
-void KolmiceNaUsecku(const TDPoint& A, const TDPoint& B, const TDPoint& P, TDPoint& Foot, double& o, double& s,
-                     double& L) {
+void KolmiceNaUsecku(const TDPoint& A, const TDPoint& B, const TDPoint& P, TDPoint& Foot, double& o,
+                     double& s, double& L) {
     L = DistDP(A, B);
     if (L < 1e-7) {
         s = 0;
@@ -148,12 +157,12 @@ TDPoint CollinearPoint(const TDPoint& A1, const TDPoint& A2, const TDPoint& B1, 
     }
     if (s2 < 0)
         return A1;
-    if (s2 <= 2)   // a fixed 2, not L: kept as the stored results have it
+    if (s2 <= 2) // a fixed 2, not L: kept as the stored results have it
         return B2;
     return s1 < s2 ? MidPointDP(A2, B1) : MidPointDP(A2, B2);
 }
 
-}  // namespace
+} // namespace
 
 void PrusPrimek(const TDPoint& A1, const TDPoint& A2, const TDPoint& B1, const TDPoint& B2, uint16_t& Count,
                 uint16_t& Status, TDPoint& P) {
@@ -217,8 +226,8 @@ namespace {
 
 struct TSegCtx {
     TPrusElemRec& r;
-    double m;   // merge distance √2·Tol
-    double q;   // 2·Tol
+    double m; // merge distance √2·Tol
+    double q; // 2·Tol
 
     void One(const TDPoint& p, uint32_t flags) {
         r.P = p;
@@ -287,7 +296,7 @@ void Crossing(TPrusElemRec& r, double m, double q) {
     r.Count = 1;
     r.Flags = pe_Found;
 
-    uint32_t taken = 0;   // end points merged into P, added only when P lies on A too
+    uint32_t taken = 0; // end points merged into P, added only when P lies on A too
     r.LocPB = LocRight(r.B1, r.B2, r.P);
     double s = r.LocPB.X;
     if (s >= -m && s <= r.LenB + m) {
@@ -446,7 +455,7 @@ void Parallel(TPrusElemRec& r, double m, double q) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void PrusUsecek(TPrusElemRec& Rec, double Tol, double MinLen) {
     TPrusElemRec& r = Rec;
@@ -501,4 +510,4 @@ void PrusUsecek(TPrusElemRec& Rec, double Tol, double MinLen) {
         Parallel(r, m, q);
 }
 
-}  // namespace tarvo
+} // namespace tarvo

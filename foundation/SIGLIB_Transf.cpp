@@ -7,7 +7,9 @@ namespace tarvo {
 
 namespace {
 
-double SignOf(double x) { return x < 0 ? -1 : 1; }
+double SignOf(double x) {
+    return x < 0 ? -1 : 1;
+}
 
 // False when the angle has no sine or cosine (not a finite number).
 bool SinCos(double angle, double& s, double& c) {
@@ -26,7 +28,7 @@ TDPoint UnitOrZero(double x, double y) {
     return l > 0 ? TDPoint{x / l, y / l} : TDPoint{};
 }
 
-}  // namespace
+} // namespace
 
 // ---- Building transforms
 
@@ -46,9 +48,13 @@ T2DTransf MakeTransfRS(double X0, double Y0, double Qx, double Qy, double Rot) {
     return MakeTransf(X0, Y0, Qx, Qy, Rot, 0);
 }
 
-T2DTransf T2DTransfShift(double DX, double DY) { return {DX, 1, 0, DY, 0, 1}; }
+T2DTransf T2DTransfShift(double DX, double DY) {
+    return {DX, 1, 0, DY, 0, 1};
+}
 
-T2DTransf T2DTransfScale(double SX, double SY) { return {0, SX, 0, 0, 0, SY}; }
+T2DTransf T2DTransfScale(double SX, double SY) {
+    return {0, SX, 0, 0, 0, SY};
+}
 
 T2DTransf T2DTransfRot(double Angle) {
     double s, c;
@@ -92,13 +98,18 @@ T2DTransf TransfOfDRect(const TDRect& R) {
 
 T2DTransf ComposeTransf(const T2DTransf& Outer, const T2DTransf& Inner) {
     const T2DTransf &o = Outer, &i = Inner;
-    return {o.A10 + o.A11 * i.A10 + o.A12 * i.A20, o.A11 * i.A11 + o.A12 * i.A21, o.A11 * i.A12 + o.A12 * i.A22,
-            o.A20 + o.A21 * i.A10 + o.A22 * i.A20, o.A21 * i.A11 + o.A22 * i.A21, o.A21 * i.A12 + o.A22 * i.A22};
+    return {o.A10 + o.A11 * i.A10 + o.A12 * i.A20, o.A11 * i.A11 + o.A12 * i.A21,
+            o.A11 * i.A12 + o.A12 * i.A22,         o.A20 + o.A21 * i.A10 + o.A22 * i.A20,
+            o.A21 * i.A11 + o.A22 * i.A21,         o.A21 * i.A12 + o.A22 * i.A22};
 }
 
-T2DTransf ComposeTransfR(const T2DTransf& Outer, const T2DTransf& Inner) { return ComposeTransf(Outer, Inner); }
+T2DTransf ComposeTransfR(const T2DTransf& Outer, const T2DTransf& Inner) {
+    return ComposeTransf(Outer, Inner);
+}
 
-T2DTransf InvertTransf(const T2DTransf& T) { return InvertTransf2(T); }
+T2DTransf InvertTransf(const T2DTransf& T) {
+    return InvertTransf2(T);
+}
 
 T2DTransf InvertTransf2(const T2DTransf& T) {
     double det = T.A11 * T.A22 - T.A12 * T.A21;
@@ -182,14 +193,17 @@ T2DTransf TransfFromTwoPtsAfin(const TDPoint& A1, const TDPoint& A2, const TDPoi
 
 // ---- Using transforms
 
-TDPoint TransformDP(const T2DTransf& T, const TDPoint& P) { return IsUndefDPoint(P) ? P : Apply(T, P); }
+TDPoint TransformDP(const T2DTransf& T, const TDPoint& P) {
+    return IsUndefDPoint(P) ? P : Apply(T, P);
+}
 
 TDRect TransformDRect(const T2DTransf& T, const TDRect& R) {
     TDRect r;
     InitDRectEmpty(r);
     if (std::memcmp(&r, &R, sizeof r) == 0)
         return r;
-    for (const TDPoint& p : {TDPoint{R.X1, R.Y1}, TDPoint{R.X2, R.Y2}, TDPoint{R.X1, R.Y2}, TDPoint{R.X2, R.Y1}})
+    for (const TDPoint& p :
+         {TDPoint{R.X1, R.Y1}, TDPoint{R.X2, R.Y2}, TDPoint{R.X1, R.Y2}, TDPoint{R.X2, R.Y1}})
         DRectIncludePt(Apply(T, p), r);
     return r;
 }
@@ -218,7 +232,9 @@ void AnalTransf(const T2DTransf& T, double& PX, double& PY, double& Qx, double& 
     Rot = ArcTan2Pos(T.A21, T.A11);
 }
 
-void AnalTransfRec(const T2DTransf& T, TAnal2DTransf& A) { AnalTransf(T, A.PX, A.PY, A.Qx, A.Qy, A.rot); }
+void AnalTransfRec(const T2DTransf& T, TAnal2DTransf& A) {
+    AnalTransf(T, A.PX, A.PY, A.Qx, A.Qy, A.rot);
+}
 
 TypTransf2D GetTypTransf2D(const T2DTransf& T) {
     TAnal2DTransf a;
@@ -280,7 +296,7 @@ TDataTransfObj::TDataTransfObj(const TDPoint& RedXY, double ARMul, int32_t DesMi
 void TDataTransfObj::SetupTransf() {
     TxtMult = FrRec.Rdiv * 0.006;
     T2DTransf s = MakeTransf(GlobOrigin.X, GlobOrigin.Y, FrRec.Rdiv, FrRec.Rdiv, 0, 0);
-    T2DTransf k;   // the axis part: (u, v) to (-v, -u) for clockwise files
+    T2DTransf k; // the axis part: (u, v) to (-v, -u) for clockwise files
     if (FClockwise)
         k = {0, 0, -1, 0, -1, 0};
     ToWorld = ComposeTransf(k, s);
@@ -296,7 +312,7 @@ int32_t ToStored(double v, double world) {
         return static_cast<int32_t>(r);
     return world >= 0 ? 2147483647 : -2147483647;
 }
-}  // namespace
+} // namespace
 
 TLPoint TDataTransfObj::DP_LP(const TDPoint& Value) const {
     if (IsUndefDPoint(Value))
@@ -335,4 +351,4 @@ void TDataTransfObj::OrizniDbod(TDPoint& XY) const {
     XY.Y = RoundToPow10(e, XY.Y);
 }
 
-}  // namespace tarvo
+} // namespace tarvo

@@ -2,8 +2,8 @@
 // and the converter between world metres and the scaled 32-bit integers that stores keep.
 #pragma once
 
-#include "foundation/DMath.h"    // TRoundType, TRoundRec
-#include "foundation/SIGLIB.h"   // TDPoint, TLPoint, TDRect, TDPointRing
+#include "foundation/DMath.h"  // TRoundType, TRoundRec
+#include "foundation/SIGLIB.h" // TDPoint, TLPoint, TDRect, TDPointRing
 
 #include <cstddef>
 #include <cstdint>
@@ -34,11 +34,11 @@ struct TAnal2DTransf {
 
 // Stored as a byte; the order matters.
 enum TypTransf2D : uint8_t {
-    tr_shod = 0,        // congruent: rotation and shift
-    tr_podob = 1,       // similarity: uniform scale
-    tr_afin = 2,        // affine
-    tr_posrotmer = 3,   // shift, rotation and scale as entered
-    tr_undef = 4,       // none or singular
+    tr_shod = 0,      // congruent: rotation and shift
+    tr_podob = 1,     // similarity: uniform scale
+    tr_afin = 2,      // affine
+    tr_posrotmer = 3, // shift, rotation and scale as entered
+    tr_undef = 4,     // none or singular
 };
 
 // Where a source's transformation key came from.
@@ -52,8 +52,10 @@ struct TDscTransf2D {
 #pragma pack(pop)
 
 static_assert(sizeof(T2DTransf) == 48);
-static_assert(offsetof(T2DTransf, A10) == 0 && offsetof(T2DTransf, A11) == 8 && offsetof(T2DTransf, A12) == 16);
-static_assert(offsetof(T2DTransf, A20) == 24 && offsetof(T2DTransf, A21) == 32 && offsetof(T2DTransf, A22) == 40);
+static_assert(offsetof(T2DTransf, A10) == 0 && offsetof(T2DTransf, A11) == 8 &&
+              offsetof(T2DTransf, A12) == 16);
+static_assert(offsetof(T2DTransf, A20) == 24 && offsetof(T2DTransf, A21) == 32 &&
+              offsetof(T2DTransf, A22) == 40);
 static_assert(sizeof(TAnal2DTransf) == 40 && sizeof(TDscTransf2D) == 2);
 
 // Building transforms
@@ -127,10 +129,10 @@ public:
     bool Clockwise() const { return FClockwise; }
     const TRoundRec& rRec() const { return FrRec; }
 
-    TDPoint GlobOrigin;       // origin of the stored frame
-    double TxtMult = 0;       // stored text-size units to metres
-    T2DTransf FromWorld;      // world to stored frame
-    T2DTransf ToWorld;        // stored frame to world
+    TDPoint GlobOrigin;  // origin of the stored frame
+    double TxtMult = 0;  // stored text-size units to metres
+    T2DTransf FromWorld; // world to stored frame
+    T2DTransf ToWorld;   // stored frame to world
 
 private:
     void SetupTransf();
@@ -141,4 +143,4 @@ private:
     bool FClockwise = false;
 };
 
-}  // namespace tarvo
+} // namespace tarvo

@@ -1,5 +1,7 @@
 #include "foundation/SIGLIB_Transf.h"
 
+#include "foundation/tests/PointNear.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,11 +14,6 @@ using namespace tarvo;
 namespace {
 
 constexpr double pi = std::numbers::pi;
-
-void ExpectPointNear(const TDPoint& a, const TDPoint& b, double tol = 1e-9) {
-    EXPECT_NEAR(a.X, b.X, tol);
-    EXPECT_NEAR(a.Y, b.Y, tol);
-}
 
 void ExpectTransfNear(const T2DTransf& a, const T2DTransf& b, double tol = 1e-12) {
     EXPECT_NEAR(a.A10, b.A10, tol);
@@ -37,7 +34,7 @@ void PutDouble(unsigned char* dst, double v) {
 
 const T2DTransf identity{0, 1, 0, 0, 0, 1};
 
-}  // namespace
+} // namespace
 
 TEST(SIGLIB_Transf, RecordIsSixLittleEndianDoublesInFileOrder) {
     unsigned char bytes[48];
@@ -65,7 +62,9 @@ TEST(SIGLIB_Transf, Builders) {
     const Case cases[] = {
         {"identity", MakeTransfRS(0, 0, 1, 1, 0), identity},
         {"zero scales read as 1", MakeTransf(5, 6, 0, 0, 0, 0), {5, 1, 0, 6, 0, 1}},
-        {"rotation and scales", MakeTransfRS(1, 2, 2, 3, pi / 6), {1, 2 * c30, -3 * s30, 2, 2 * s30, 3 * c30}},
+        {"rotation and scales",
+         MakeTransfRS(1, 2, 2, 3, pi / 6),
+         {1, 2 * c30, -3 * s30, 2, 2 * s30, 3 * c30}},
         {"skew 45°", MakeTransf(0, 0, 1, 1, 0, pi / 4), {0, 1, 1, 0, 0, 1}},
         {"skew sign follows the scales", MakeTransf(0, 0, -1, 1, 0, pi / 4), {0, -1, -1, 0, 0, 1}},
         {"shift", T2DTransfShift(3, -4), {3, 1, 0, -4, 0, 1}},
@@ -85,14 +84,15 @@ TEST(SIGLIB_Transf, Builders) {
     }
     // Rotation about a point keeps the point and turns the rest.
     T2DTransf at = T2DTransfRotAt({3, 4}, pi / 2);
-    ExpectPointNear(TransformDP(at, {3, 4}), {3, 4});
-    ExpectPointNear(TransformDP(at, {4, 4}), {3, 5});
+    EXPECT_TRUE(PointNear(TransformDP(at, {3, 4}), {3, 4}));
+    EXPECT_TRUE(PointNear(TransformDP(at, {4, 4}), {3, 5}));
 }
 
 TEST(SIGLIB_Transf, ComposeAppliesInnerFirstAndInvertUndoes) {
     const T2DTransf outer = MakeTransfRS(10, -5, 2, 2, 0.3), inner = MakeTransf(1, 2, 0.5, -3, 1.1, 0.2);
     const TDPoint p{7, -3};
-    ExpectPointNear(TransformDP(ComposeTransf(outer, inner), p), TransformDP(outer, TransformDP(inner, p)));
+    EXPECT_TRUE(
+        PointNear(TransformDP(ComposeTransf(outer, inner), p), TransformDP(outer, TransformDP(inner, p))));
     ExpectTransfNear(ComposeTransfR(outer, inner), ComposeTransf(outer, inner), 0);
     ExpectTransfNear(ComposeTransf(InvertTransf(inner), inner), identity, 1e-12);
     ExpectTransfNear(ComposeTransf(inner, InvertTransf2(inner)), identity, 1e-12);
@@ -104,8 +104,8 @@ TEST(SIGLIB_Transf, ComposeAppliesInnerFirstAndInvertUndoes) {
 TEST(SIGLIB_Transf, TwoPointEstimators) {
     const TDPoint a1{1, 2}, a2{4, 6}, b1{-3, 7}, b2{5, 1};
     T2DTransf sim = TransfFromTwoPts(a1, a2, b1, b2);
-    ExpectPointNear(TransformDP(sim, a1), b1);
-    ExpectPointNear(TransformDP(sim, a2), b2);
+    EXPECT_TRUE(PointNear(TransformDP(sim, a1), b1));
+    EXPECT_TRUE(PointNear(TransformDP(sim, a2), b2));
     EXPECT_DOUBLE_EQ(sim.A11, sim.A22);
     EXPECT_DOUBLE_EQ(sim.A12, -sim.A21);
     ExpectTransfNear(TransfFromTwoPts(a1, a1, b1, b2), identity, 0);
@@ -162,7 +162,7 @@ TEST(SIGLIB_Transf, EllipseBoxIsExact) {
     const T2DTransf cases[] = {
         MakeTransfRS(10, 20, 3, 1, 0.7),
         MakeTransf(-4, 2, 2, 5, 2.1, 0.4),
-        {1, 0, 0, 2, 1, 1},   // a flat ellipse: the first row is zero
+        {1, 0, 0, 2, 1, 1}, // a flat ellipse: the first row is zero
     };
     for (const T2DTransf& t : cases) {
         TDRect want;
@@ -228,9 +228,16 @@ TEST(SIGLIB_Transf, InflateRotRectGrowsEverySide) {
         std::vector<TDPoint> src, want;
     };
     const Case cases[] = {
-        {ring({{0, 0}, {10, 0}, {10, 5}, {0, 5}}), ring({{-m, -m}, {10 + m, -m}, {10 + m, 5 + m}, {-m, 5 + m}})},
-        {ring({{0, 0}, {3, 0}, {7, 0}, {10, 0}, {10, 5}, {7, 5}, {3, 5}, {0, 5}}),
-         ring({{-m, -m}, {3, -m}, {7, -m}, {10 + m, -m}, {10 + m, 5 + m}, {7, 5 + m}, {3, 5 + m}, {-m, 5 + m}})},
+        {ring({{0, 0}, {10, 0}, {10, 5}, {0, 5}}),
+         ring({{-m, -m}, {10 + m, -m}, {10 + m, 5 + m}, {-m, 5 + m}})},
+        {ring({{0, 0}, {3, 0}, {7, 0}, {10, 0}, {10, 5}, {7, 5}, {3, 5}, {0, 5}}), ring({{-m, -m},
+                                                                                         {3, -m},
+                                                                                         {7, -m},
+                                                                                         {10 + m, -m},
+                                                                                         {10 + m, 5 + m},
+                                                                                         {7, 5 + m},
+                                                                                         {3, 5 + m},
+                                                                                         {-m, 5 + m}})},
     };
     for (const auto& c : cases) {
         std::vector<TDPoint> src = c.src, dst(src.size());
@@ -239,7 +246,7 @@ TEST(SIGLIB_Transf, InflateRotRectGrowsEverySide) {
         EXPECT_EQ(d.Count, s.Count);
         for (size_t i = 0; i < dst.size(); ++i) {
             SCOPED_TRACE(i);
-            ExpectPointNear(dst[i], c.want[i]);
+            EXPECT_TRUE(PointNear(dst[i], c.want[i]));
         }
     }
 
@@ -269,7 +276,7 @@ TEST(SIGLIB_Transf, DataTransfScalesRoundsHalvesToEvenAndClips) {
         EXPECT_EQ(cm.DP_LP(c.world), c.stored) << c.world.X << ", " << c.world.Y;
 
     EXPECT_EQ(cm.LP_DP({5, UndefCoordL}), UndefDPoint);
-    ExpectPointNear(cm.LP_DP({150, -25}), {1.5, -0.25}, 1e-15);
+    EXPECT_TRUE(PointNear(cm.LP_DP({150, -25}), {1.5, -0.25}, 1e-15));
     EXPECT_DOUBLE_EQ(cm.TxtMult, 0.01 * 0.006);
     EXPECT_FALSE(cm.Clockwise());
     EXPECT_EQ(cm.rRec().Rmul, 100);
@@ -277,19 +284,19 @@ TEST(SIGLIB_Transf, DataTransfScalesRoundsHalvesToEvenAndClips) {
 
     TDataTransfObj shifted({1000, 2000}, rt_mm, false);
     EXPECT_EQ(shifted.DP_LP({1000.0016, 1999.9994}), (TLPoint{2, -1}));
-    ExpectPointNear(shifted.LP_DP({2, -1}), {1000.002, 1999.999}, 1e-9);
+    EXPECT_TRUE(PointNear(shifted.LP_DP({2, -1}), {1000.002, 1999.999}, 1e-9));
 }
 
 TEST(SIGLIB_Transf, DataTransfClockwiseAxes) {
     TDataTransfObj cw({0, 0}, rt_cm, true);
     EXPECT_TRUE(cw.Clockwise());
-    ExpectPointNear(cw.LP_DP({100, 200}), {-2, -1}, 0);
+    EXPECT_TRUE(PointNear(cw.LP_DP({100, 200}), {-2, -1}, 0));
     EXPECT_EQ(cw.DP_LP({-2, -1}), (TLPoint{100, 200}));
 
     TDataTransfObj cwo({700000, 1100000}, rt_cm, true);
     const TLPoint stored{12345, -678};
     const TDPoint world = cwo.LP_DP(stored);
-    ExpectPointNear(world, {-(1100000 - 6.78), -(700000 + 123.45)}, 1e-9);
+    EXPECT_TRUE(PointNear(world, {-(1100000 - 6.78), -(700000 + 123.45)}, 1e-9));
     EXPECT_EQ(cwo.DP_LP(world), stored);
 }
 
