@@ -161,7 +161,7 @@ TEST_F(DAGeomArcs, LengthsFeetAndPositions) {
         double dist;
         int32_t pos;
         BodNaOblouku3B(west, north, east, k.p, dist, pos, foot);
-        SCOPED_TRACE(::testing::Message() << k.p.X << ", " << k.p.Y);
+        SCOPED_TRACE(PointText(k.p));
         EXPECT_NEAR(dist, LengthDP(k.p) - 1, 1e-12);
         EXPECT_EQ(pos, k.pos);
         EXPECT_TRUE(PointNear(foot, UnitDP(k.p)));
@@ -285,7 +285,7 @@ TEST_F(DAGeomArcs, NearestPointOfAnEllipse) {
             best = std::min(best, DistDP(pl, {k.sx * std::cos(a), k.sy * std::sin(a)}));
         }
         NejblizsiBodElipsy(k.c, k.p, dist, q, k.sx, k.sy, k.w);
-        SCOPED_TRACE(::testing::Message() << k.p.X << ", " << k.p.Y);
+        SCOPED_TRACE(PointText(k.p));
         EXPECT_NEAR(dist, best, 2e-6);
         EXPECT_NEAR(VzdalOdElipsy(k.c, k.p, k.sx, k.sy, k.w), dist, 1e-12);
         const TDPoint ql = MulComplexDP(SubDP(q, k.c), AngleToUnitDP(-k.w));

@@ -273,7 +273,7 @@ TEST(SIGLIB_Transf, DataTransfScalesRoundsHalvesToEvenAndClips) {
         {{7, UndefCoord}, {UndefCoordL, UndefCoordL}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(cm.DP_LP(c.world), c.stored) << c.world.X << ", " << c.world.Y;
+        EXPECT_EQ(cm.DP_LP(c.world), c.stored) << PointText(c.world);
 
     EXPECT_EQ(cm.LP_DP({5, UndefCoordL}), UndefDPoint);
     EXPECT_TRUE(PointNear(cm.LP_DP({150, -25}), {1.5, -0.25}, 1e-15));
