@@ -46,8 +46,8 @@ TEST_F(DAGeom, SignHelpers) {
 TEST_F(DAGeom, PolarConstructions) {
     const TDPoint a{10, 20}, b{10, 25};
     TDPoint ld = SmernikDelka(a, b);
-    EXPECT_DOUBLE_EQ(ld.X, 5);
-    EXPECT_DOUBLE_EQ(ld.Y, pi / 2);
+    EXPECT_DOUBLE_EQ(+ld.X, 5);
+    EXPECT_DOUBLE_EQ(+ld.Y, pi / 2);
     EXPECT_TRUE(PointNear(PolarniBod(a, ld), b));
     EXPECT_TRUE(PointNear(PolarniBod(a, {2, pi}), {8, 20}));
 
@@ -71,10 +71,10 @@ TEST_F(DAGeom, StationingAndOffset) {
 
     TDPoint ldir, so;
     StaniceniDelka(p, a, b, ldir, so);
-    EXPECT_DOUBLE_EQ(ldir.X, 5);
+    EXPECT_DOUBLE_EQ(+ldir.X, 5);
     EXPECT_TRUE(PointNear(so, {2, 1}));
     StaniceniDelka({4, 5}, a, a, ldir, so);
-    EXPECT_EQ(ldir.X, 0);
+    EXPECT_EQ(+ldir.X, 0);
     EXPECT_TRUE(PointNear(so, {5, 5})) << "both are |P - A| without a line";
 
     double angle, dirP, distP;

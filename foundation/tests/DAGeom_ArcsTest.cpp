@@ -382,7 +382,7 @@ TEST_F(DAGeomArcs, PrusPrimkyKruznice) {
     EXPECT_EQ(r.Count, 2);
     EXPECT_EQ(r.Kind, 3);
     EXPECT_NEAR(DistDP(r.P, r.P2), 0.0894, 1e-4);
-    EXPECT_LT(r.P.X, r.P2.X) << "P first along the line";
+    EXPECT_LT(+r.P.X, +r.P2.X) << "P first along the line";
     EXPECT_NEAR(r.LenB, 0.0447, 1e-4) << "half chord";
     EXPECT_DOUBLE_EQ(r.DirB, -0.999) << "offset of the centre: to the right";
     EXPECT_DOUBLE_EQ(r.LenA, 4);
@@ -554,7 +554,7 @@ TEST_F(DAGeomArcs, PrusDvouElemSegmentsAndCircles) {
     r = arc;
     PrusDvouElem(r);
     EXPECT_EQ(r.Count, 2);
-    EXPECT_LT(r.P.Y, 0) << "P lies before the start";
+    EXPECT_LT(+r.P.Y, 0) << "P lies before the start";
     EXPECT_EQ(r.Kind, 3);
     EXPECT_EQ(r.PosB_P, 1);
     EXPECT_EQ(r.DistB_P, 0);

@@ -16,12 +16,12 @@ namespace {
 constexpr double pi = std::numbers::pi;
 
 void ExpectTransfNear(const T2DTransf& a, const T2DTransf& b, double tol = 1e-12) {
-    EXPECT_NEAR(a.A10, b.A10, tol);
-    EXPECT_NEAR(a.A11, b.A11, tol);
-    EXPECT_NEAR(a.A12, b.A12, tol);
-    EXPECT_NEAR(a.A20, b.A20, tol);
-    EXPECT_NEAR(a.A21, b.A21, tol);
-    EXPECT_NEAR(a.A22, b.A22, tol);
+    EXPECT_NEAR(+a.A10, +b.A10, tol);
+    EXPECT_NEAR(+a.A11, +b.A11, tol);
+    EXPECT_NEAR(+a.A12, +b.A12, tol);
+    EXPECT_NEAR(+a.A20, +b.A20, tol);
+    EXPECT_NEAR(+a.A21, +b.A21, tol);
+    EXPECT_NEAR(+a.A22, +b.A22, tol);
 }
 
 // Little-endian bytes of a double, written without the record under test.
@@ -44,12 +44,12 @@ TEST(SIGLIB_Transf, RecordIsSixLittleEndianDoublesInFileOrder) {
     T2DTransf t;
     static_assert(sizeof t == sizeof bytes);
     std::memcpy(&t, bytes, sizeof bytes);
-    EXPECT_EQ(t.A10, 1.5);
-    EXPECT_EQ(t.A11, -2.25);
-    EXPECT_EQ(t.A12, 3.0);
-    EXPECT_EQ(t.A20, 1e6);
-    EXPECT_EQ(t.A21, -0.125);
-    EXPECT_EQ(t.A22, 42.0);
+    EXPECT_EQ(+t.A10, 1.5);
+    EXPECT_EQ(+t.A11, -2.25);
+    EXPECT_EQ(+t.A12, 3.0);
+    EXPECT_EQ(+t.A20, 1e6);
+    EXPECT_EQ(+t.A21, -0.125);
+    EXPECT_EQ(+t.A22, 42.0);
     ExpectTransfNear(T2DTransf{}, identity, 0);
 }
 
@@ -106,8 +106,8 @@ TEST(SIGLIB_Transf, TwoPointEstimators) {
     T2DTransf sim = TransfFromTwoPts(a1, a2, b1, b2);
     EXPECT_TRUE(PointNear(TransformDP(sim, a1), b1));
     EXPECT_TRUE(PointNear(TransformDP(sim, a2), b2));
-    EXPECT_DOUBLE_EQ(sim.A11, sim.A22);
-    EXPECT_DOUBLE_EQ(sim.A12, -sim.A21);
+    EXPECT_DOUBLE_EQ(+sim.A11, +sim.A22);
+    EXPECT_DOUBLE_EQ(+sim.A12, -sim.A21);
     ExpectTransfNear(TransfFromTwoPts(a1, a1, b1, b2), identity, 0);
 
     struct Case {
@@ -142,8 +142,8 @@ TEST(SIGLIB_Transf, TransformingPointsAndBoxes) {
     const T2DTransf rot = T2DTransfRotAt({0, 0}, pi / 4);
     const TDPoint undef{123, UndefCoord};
     const TDPoint moved = TransformDP(T2DTransfShift(5, 5), undef);
-    EXPECT_EQ(moved.X, 123);
-    EXPECT_EQ(moved.Y, UndefCoord);
+    EXPECT_EQ(+moved.X, 123);
+    EXPECT_EQ(+moved.Y, UndefCoord);
 
     TDRect empty;
     InitDRectEmpty(empty);
@@ -152,10 +152,10 @@ TEST(SIGLIB_Transf, TransformingPointsAndBoxes) {
 
     r = TransformDRect(rot, {0, 0, 2, 2});
     const double h = std::sqrt(2.0);
-    EXPECT_NEAR(r.X1, -h, 1e-12);
-    EXPECT_NEAR(r.Y1, 0, 1e-12);
-    EXPECT_NEAR(r.X2, h, 1e-12);
-    EXPECT_NEAR(r.Y2, 2 * h, 1e-12);
+    EXPECT_NEAR(+r.X1, -h, 1e-12);
+    EXPECT_NEAR(+r.Y1, 0, 1e-12);
+    EXPECT_NEAR(+r.X2, h, 1e-12);
+    EXPECT_NEAR(+r.Y2, 2 * h, 1e-12);
 }
 
 TEST(SIGLIB_Transf, EllipseBoxIsExact) {
@@ -172,27 +172,27 @@ TEST(SIGLIB_Transf, EllipseBoxIsExact) {
             DRectIncludePt(TransformDP(t, {std::cos(a), std::sin(a)}), want);
         }
         TDRect got = EllipseDRect(t);
-        EXPECT_NEAR(got.X1, want.X1, 1e-8);
-        EXPECT_NEAR(got.Y1, want.Y1, 1e-8);
-        EXPECT_NEAR(got.X2, want.X2, 1e-8);
-        EXPECT_NEAR(got.Y2, want.Y2, 1e-8);
+        EXPECT_NEAR(+got.X1, +want.X1, 1e-8);
+        EXPECT_NEAR(+got.Y1, +want.Y1, 1e-8);
+        EXPECT_NEAR(+got.X2, +want.X2, 1e-8);
+        EXPECT_NEAR(+got.Y2, +want.Y2, 1e-8);
     }
 }
 
 TEST(SIGLIB_Transf, DecompositionAndClassification) {
     TAnal2DTransf a;
     AnalTransfRec(MakeTransfRS(3, 4, 2, -5, 5.5), a);
-    EXPECT_DOUBLE_EQ(a.PX, 3);
-    EXPECT_DOUBLE_EQ(a.PY, 4);
-    EXPECT_NEAR(a.Qx, 2, 1e-12);
-    EXPECT_NEAR(a.Qy, -5, 1e-12) << "a mirrored transform has a negative Qy";
-    EXPECT_NEAR(a.rot, 5.5, 1e-12);
+    EXPECT_DOUBLE_EQ(+a.PX, 3);
+    EXPECT_DOUBLE_EQ(+a.PY, 4);
+    EXPECT_NEAR(+a.Qx, 2, 1e-12);
+    EXPECT_NEAR(+a.Qy, -5, 1e-12) << "a mirrored transform has a negative Qy";
+    EXPECT_NEAR(+a.rot, 5.5, 1e-12);
 
     TAnal2DTransf s{7, 7, 7, 7, 7};
     AnalTransfRec({1, 1, 2, 1, 2, 4}, s);
-    EXPECT_EQ(s.Qx, 0) << "singular";
-    EXPECT_EQ(s.PX, 7) << "only Qx is written";
-    EXPECT_EQ(s.rot, 7);
+    EXPECT_EQ(+s.Qx, 0) << "singular";
+    EXPECT_EQ(+s.PX, 7) << "only Qx is written";
+    EXPECT_EQ(+s.rot, 7);
 
     struct Case {
         const char* name;
@@ -319,8 +319,8 @@ TEST(SIGLIB_Transf, DataTransfLengthsAndDecimals) {
     TDPoint xy{1.125, -1.125};
     double z = 0.005;
     cm.OrizniDbod(xy, z);
-    EXPECT_DOUBLE_EQ(xy.X, 1.13) << "halves away from zero";
-    EXPECT_DOUBLE_EQ(xy.Y, -1.13);
+    EXPECT_DOUBLE_EQ(+xy.X, 1.13) << "halves away from zero";
+    EXPECT_DOUBLE_EQ(+xy.Y, -1.13);
     EXPECT_DOUBLE_EQ(z, 0.01);
 
     // A file unit of 1/3 m with one decimal.
@@ -331,8 +331,8 @@ TEST(SIGLIB_Transf, DataTransfLengthsAndDecimals) {
     EXPECT_EQ(dgn.DP_LP({11, 22}), (TLPoint{3, 6}));
     TDPoint p{1.25, 1.35};
     dgn.OrizniDbod(p);
-    EXPECT_DOUBLE_EQ(p.X, 1.3);
-    EXPECT_DOUBLE_EQ(p.Y, 1.4);
+    EXPECT_DOUBLE_EQ(+p.X, 1.3);
+    EXPECT_DOUBLE_EQ(+p.Y, 1.4);
 
     // The setters store the field only.
     dgn.SetRmul(1000);
