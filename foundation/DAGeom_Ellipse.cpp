@@ -137,21 +137,18 @@ double OdchylkaOdElipsy(const TDPoint& C, const TDPoint& P, double Sx, double Sy
     const TDPoint d = SubDP(P, C);
     const double e = d.X * Sy, f = d.Y * Sx, l = std::hypot(e, f);
     const double g = (Sy / Sx) * (Sy / Sx) - 1, h = 1 - (Sx / Sy) * (Sx / Sy);
-    if (l == 0)
+    if (l == 0) // the centre
         return -std::min(std::fabs(Sx), std::fabs(Sy));
-    {
-        const double ce = e / l, sf = f / l;
-        const TDPoint n{d.X + Sx * g * ce * ce * ce, d.Y - Sy * h * sf * sf * sf};
-        const double ln = LengthDP(n);
-        if (ln > 0) {
-            const double cn = n.X / ln, sn = n.Y / ln;
-            // Divide by the larger component of the normal.
-            if (std::fabs(cn) >= std::fabs(sn))
-                return d.X / cn - Sx / std::sqrt(1 + g * sn * sn);
-            return d.Y / sn - Sy / std::sqrt(1 - h * cn * cn);
-        }
-    }
-    return LengthDP(d) - RadiusElipsy(Sx, Sy, std::atan2(d.Y, d.X));
+    const double ce = e / l, sf = f / l;
+    const TDPoint n{d.X + Sx * g * ce * ce * ce, d.Y - Sy * h * sf * sf * sf};
+    const double ln = LengthDP(n);
+    if (ln == 0) // P is that centre of curvature: read the distance along its own direction
+        return LengthDP(d) - RadiusElipsy(Sx, Sy, std::atan2(d.Y, d.X));
+    const double cn = n.X / ln, sn = n.Y / ln;
+    // Divide by the larger component of the normal.
+    if (std::fabs(cn) >= std::fabs(sn))
+        return d.X / cn - Sx / std::sqrt(1 + g * sn * sn);
+    return d.Y / sn - Sy / std::sqrt(1 - h * cn * cn);
 }
 
 void PrusPrimkyElipsy(const TDPoint& C, const TDPoint& A1, const TDPoint& A2, double Omega, double Sx,
