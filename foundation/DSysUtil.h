@@ -3,10 +3,14 @@
 #pragma once
 
 #include "foundation/DCisBod.h"
+#include "foundation/DSysUtil_Backup.h"
 #include "foundation/DSysUtil_Errors.h"
+#include "foundation/DSysUtil_Files.h"
+#include "foundation/DSysUtil_Forms.h"
 #include "foundation/DSysUtil_Numbers.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/DSysUtil_Records.h"
 #include "foundation/DSysUtil_Startup.h"
+#include "foundation/DSysUtil_Text.h"
 #include "foundation/DSysUtil_Types.h"

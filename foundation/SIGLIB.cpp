@@ -1,6 +1,7 @@
 #include "foundation/SIGLIB.h"
 
 #include "foundation/DMath.h"
+#include "foundation/DSysUtil_Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -499,6 +500,19 @@ void LimXYZInclude(TLimXYZ& l, const TDPoint3D& p) {
         l.MaxZ = std::max(l.MaxZ, p.Z);
         l.MinZ = std::min(l.MinZ, p.Z);
     }
+}
+
+std::string Buf16ToHex(std::span<const uint8_t, 16> buf) {
+    return BufToHex(buf.data(), 16);
+}
+std::string Buf8ToHex(std::span<const uint8_t, 8> buf) {
+    return BufToHex(buf.data(), 8);
+}
+void HexToBuf16(std::string_view text, std::span<uint8_t, 16> buf) {
+    HexToBuf(text, buf.data(), 16);
+}
+void HexToBuf8(std::string_view text, std::span<uint8_t, 8> buf) {
+    HexToBuf(text, buf.data(), 8);
 }
 
 } // namespace tarvo

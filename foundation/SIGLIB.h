@@ -5,6 +5,9 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace tarvo {
 
@@ -237,5 +240,11 @@ float LengthSP(const TSPoint& v);
 int32_t NearestCtrlPoint(const TDPoint& p, const TDPoint* frame, TDPoint& dirDist, double& d2, double& d1);
 void InitLimXYZ(TLimXYZ& l);
 void LimXYZInclude(TLimXYZ& l, const TDPoint3D& p);
+
+// Hex fields of fixed size, low nibble first (BufToHex / HexToBuf).
+std::string Buf16ToHex(std::span<const uint8_t, 16> buf);
+std::string Buf8ToHex(std::span<const uint8_t, 8> buf);
+void HexToBuf16(std::string_view text, std::span<uint8_t, 16> buf);
+void HexToBuf8(std::string_view text, std::span<uint8_t, 8> buf);
 
 } // namespace tarvo

@@ -1,0 +1,570 @@
+#include "foundation/DSysUtil_Files.h"
+
+#include "foundation/DSysUtil_Startup.h"
+#include "foundation/DSysUtil_Text.h"
+#include "platform/Exception.h"
+#include "platform/FileIo.h"
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "platform/Utf8.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <pwd.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tarvo {
+
+using platform::DirectoryExists;
+using platform::ExtractFileExt;
+using platform::ExtractFileName;
+using platform::ExtractFilePath;
+using platform::FileExists;
+using platform::ForceDirectories;
+using platform::IncludeTrailingPathDelimiter;
+
+std::string LocusDir;
+std::string LocwsDir;
+std::string TempDir;
+std::string DataDir;
+std::string CachedIniName;
+std::string DefaultInstallDirs =
+    ";/opt/keldor;/opt/lyx5;/opt/lyxN;/opt/lyx;/opt/tarvo;/usr/share/lyx;/usr/share/tarvo";
+
+namespace {
+
+std::unique_ptr<TFolderProvider>& BoundProvider() {
+    static std::unique_ptr<TFolderProvider> provider;
+    return provider;
+}
+
+std::string AbsoluteOrEmpty(std::string v) {
+    return !v.empty() && v.front() == '/' ? v : std::string();
+}
+
+// The folder named by an environment variable, with a trailing delimiter, when it exists.
+std::string EnvDir(const char* name) {
+    std::string v = FolderProvider().EnvVar(name);
+    return !v.empty() && DirectoryExists(v) ? IncludeTrailingPathDelimiter(v) : std::string();
+}
+
+bool MakePrivate(const std::string& dir) {
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return (st.st_mode & 0777) == 0700 || ::chmod(dir.c_str(), 0700) == 0;
+}
+
+std::string MakePrivateTempDir(std::string root) {
+    if (root.empty())
+        root = "/tmp";
+    root = IncludeTrailingPathDelimiter(root);
+    std::string dir = root + "tarvo-" + std::to_string(::geteuid());
+    if ((::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) && MakePrivate(dir))
+        return dir + "/";
+    // The fixed name belongs to someone else: a fresh unique folder instead.
+    std::string unique = root + "tarvo-XXXXXX";
+    if (::mkdtemp(unique.data()))
+        return unique + "/";
+    throw platform::Exception("Cannot create " + dir);
+}
+
+// A folder under the configuration folder, its missing parts created with mode 0700.
+std::string PrivateConfigDir(const std::string& sub) {
+    std::string cfg = FolderProvider().ConfigDir();
+    if (cfg.empty())
+        return {};
+    std::string dir = IncludeTrailingPathDelimiter(cfg) + sub;
+    return ForceDirectories(dir, 0700) ? IncludeTrailingPathDelimiter(dir) : std::string();
+}
+
+bool IsLocalFolder(const std::string& dir) {
+    if (dir.starts_with("\\\\"))
+        return false;
+    struct statfs fs {};
+    if (::statfs(dir.c_str(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:     // NFS
+    case 0x517B:     // SMB
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x65735546: // FUSE
+    case 0x564C:     // NCP
+    case 0x5346414F: // AFS
+    case 0x73757245: // Coda
+        return false;
+    default:
+        return true;
+    }
+}
+
+void CopySettingsSeed(const std::string& from, const std::string& to, const std::string& base) {
+    for (const std::string& name : {base + ".ini", base + ".prs", base + ".rst", std::string("Default.krl"),
+                                    std::string("Tisk_0.bin")}) {
+        if (!FileExists(from + name) || FileExists(to + name))
+            continue;
+        try {
+            CopyFileToDir(from + name, to + name);
+        } catch (const platform::Exception&) {
+            // A seed that cannot be copied leaves the default settings.
+        }
+    }
+}
+
+std::vector<std::string> SearchDirs() {
+    std::vector<std::string> dirs{AppDirNoDelim()};
+    std::string cur;
+    bool quoted = false;
+    for (char c : DefaultInstallDirs + ";") {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ';' && !quoted) {
+            if (!cur.empty())
+                dirs.push_back(cur);
+            cur.clear();
+        } else
+            cur += c;
+    }
+    return dirs;
+}
+
+std::string FindInInstallDirs(const std::string& relative) {
+    for (const std::string& dir : SearchDirs()) {
+        if (dir.empty())
+            continue;
+        std::string f = IncludeTrailingPathDelimiter(dir) + relative;
+        if (FileExists(f))
+            return f;
+    }
+    return {};
+}
+
+std::string UpperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    return s;
+}
+
+} // namespace
+
+std::string TXdgFolderProvider::EnvVar(const std::string& name) const {
+    const char* v = std::getenv(name.c_str());
+    return v ? v : "";
+}
+
+namespace {
+std::string HomeDir(const TFolderProvider& p) {
+    std::string home = AbsoluteOrEmpty(p.EnvVar("HOME"));
+    if (home.empty())
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+            home = AbsoluteOrEmpty(pw->pw_dir);
+    return home;
+}
+} // namespace
+
+std::string TXdgFolderProvider::DocumentsDir() const {
+    if (std::string v = AbsoluteOrEmpty(EnvVar("XDG_DOCUMENTS_DIR")); !v.empty())
+        return v;
+    std::string home = HomeDir(*this);
+    if (home.empty())
+        return {};
+    std::string cfg = ConfigDir();
+    std::ifstream dirs(cfg + "/user-dirs.dirs");
+    for (std::string line; std::getline(dirs, line);) {
+        std::string_view l = line;
+        if (!l.starts_with("XDG_DOCUMENTS_DIR="))
+            continue;
+        std::string v(l.substr(18));
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+            v = v.substr(1, v.size() - 2);
+        if (v.starts_with("$HOME"))
+            v = home + v.substr(5);
+        if (!AbsoluteOrEmpty(v).empty())
+            return platform::ExcludeTrailingPathDelimiter(v);
+    }
+    return home + "/Documents";
+}
+
+std::string TXdgFolderProvider::AppDataDir() const {
+    std::string v = AbsoluteOrEmpty(EnvVar("XDG_DATA_HOME"));
+    if (v.empty() && !HomeDir(*this).empty())
+        v = HomeDir(*this) + "/.local/share";
+    return v;
+}
+
+std::string TXdgFolderProvider::ConfigDir() const {
+    std::string v = AbsoluteOrEmpty(EnvVar("XDG_CONFIG_HOME"));
+    if (v.empty() && !HomeDir(*this).empty())
+        v = HomeDir(*this) + "/.config";
+    return v;
+}
+
+std::string TXdgFolderProvider::TempRoot() const {
+    std::string v = AbsoluteOrEmpty(EnvVar("TMPDIR"));
+    return v.empty() ? "/tmp" : v;
+}
+
+const TFolderProvider& FolderProvider() {
+    static const TXdgFolderProvider fallback;
+    if (BoundProvider())
+        return *BoundProvider();
+    return fallback;
+}
+
+void InitFolders(std::unique_ptr<TFolderProvider> provider) {
+    ResetFolders();
+    BoundProvider() = std::move(provider);
+    LocusDir = EnvDir("LOCUS");
+    LocwsDir = EnvDir("LOCWS");
+    TempDir = MakePrivateTempDir(FolderProvider().TempRoot());
+    std::string docs = FolderProvider().DocumentsDir();
+    if (!docs.empty() && ForceDirectories(IncludeTrailingPathDelimiter(docs) + "OrvanCz"))
+        DataDir = IncludeTrailingPathDelimiter(docs) + "OrvanCz/";
+}
+
+void ResetFolders() {
+    BoundProvider().reset();
+    LocusDir.clear();
+    LocwsDir.clear();
+    TempDir.clear();
+    DataDir.clear();
+    CachedIniName.clear();
+}
+
+std::string AppDir() {
+    return ExtractFilePath(ProgramFileName);
+}
+
+std::string AppDirNoDelim() {
+    std::string d = AppDir();
+    return d.empty() ? d : platform::ExcludeTrailingPathDelimiter(d);
+}
+
+std::string AppNameUpper() {
+    return platform::UpperCaseUtf8(platform::ChangeFileExt(ExtractFileName(ProgramFileName), ""));
+}
+
+std::string AddPathDelim(std::string_view path) {
+    return path.empty() ? std::string() : IncludeTrailingPathDelimiter(path);
+}
+
+bool ExpandAppMacro(std::string& path) {
+    if (!path.starts_with("$(APP)"))
+        return false;
+    path = AppDirNoDelim() + ReplaceCharA(path.substr(6), '\\', '/');
+    return true;
+}
+
+std::string MakeAppMacroPath(const std::string& fileName) {
+    std::string app = AppDir();
+    if (!app.empty() && platform::SameTextUtf8(ExtractFilePath(fileName), app))
+        return "$(APP)\\" + ExtractFileName(fileName);
+    return fileName;
+}
+
+std::string SpecialFolderPath(int32_t csidl) {
+    std::string p;
+    if (csidl == CSIDL_PERSONAL)
+        p = FolderProvider().DocumentsDir();
+    else if (csidl == CSIDL_APPDATA)
+        p = FolderProvider().AppDataDir();
+    else
+        return {};
+    if (p.empty() && csidl == CSIDL_APPDATA) {
+        p = LocusDir;
+        if (p.empty())
+            p = PrivateConfigDir("orvan/appdata");
+    }
+    return AddPathDelim(p);
+}
+
+std::string DataSubDir(std::string_view name) {
+    if (DataDir.empty())
+        return {};
+    std::string dir = DataDir + std::string(name);
+    return ForceDirectories(dir) ? IncludeTrailingPathDelimiter(dir) : std::string();
+}
+
+bool IsDirReadOnly(const std::string& path) {
+    std::string folder = ExtractFilePath(path);
+    std::string probe = (folder.empty() ? std::string("./") : folder) + ".tarvo-probe-XXXXXX";
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return true;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return false;
+}
+
+std::string IniFileName() {
+    if (!CachedIniName.empty())
+        return CachedIniName;
+    const std::string n = platform::ChangeFileExt(ExtractFileName(ProgramFileName), ".ini");
+    const std::string b = platform::ChangeFileExt(n, "");
+    std::string result;
+    bool readOnly = false;
+    if (!LocwsDir.empty()) {
+        result = LocwsDir + n;
+    } else {
+        std::string d = DataSubDir(b);
+        if (!d.empty()) {
+            readOnly = IsDirReadOnly(d);
+            result = d + n;
+            if (!FileExists(result)) {
+                if (readOnly) {
+                    result.clear();
+                } else {
+                    std::string seed = SpecialFolderPath(CSIDL_APPDATA);
+                    if (!seed.empty() && DirectoryExists(seed + "OrvanCz/" + b))
+                        CopySettingsSeed(seed + "OrvanCz/" + b + "/", d, b);
+                }
+            }
+        }
+    }
+    if (result.empty()) {
+        if (readOnly) {
+            // Settings hold accounts and server lists: a private folder, never a shared one.
+            std::string cfg = PrivateConfigDir("OrvanCz/" + b);
+            if (!cfg.empty() && !IsDirReadOnly(cfg))
+                result = cfg + n;
+        } else if (!AppDir().empty() && IsLocalFolder(AppDir())) {
+            result = AppDir() + n;
+        }
+    }
+    CachedIniName = result;
+    return result;
+}
+
+std::string IniFileNameN() {
+    return IniFileName() + "N";
+}
+
+std::string FindZxlTemplate(std::string_view name) {
+    return FindInInstallDirs("ZXL/" + platform::ChangeFileExt(name, ".zxl"));
+}
+
+std::string FindXlsTemplate(std::string_view name) {
+    return FindInInstallDirs("TemplateXLS/" + platform::ChangeFileExt(name, ".xls"));
+}
+
+std::string FindLyxFeatFile() {
+    return FindInInstallDirs("LyxFeat.bin");
+}
+
+std::string ExistingFileName(std::string_view name) {
+    std::string t = TrimA(name);
+    return !t.empty() && FileExists(t) ? t : std::string();
+}
+
+int64_t FileSizeByName(const std::string& name) {
+    struct stat st {};
+    if (name.empty() || ::stat(platform::ExpandFileName(name).c_str(), &st) != 0)
+        return -1;
+    return S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);
+}
+
+int64_t FileSize64(const std::string& name) {
+    struct stat st {};
+    if (name.empty() || ::stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+std::string UniqueTempFileName(std::string_view prefix, std::string_view ext) {
+    std::string e(ext);
+    if (!e.empty() && e.front() != '.')
+        e.insert(0, ".");
+    if (!TempDir.empty()) {
+        for (int32_t n = 1; n <= 100000; ++n) {
+            std::string name = TempDir + std::string(prefix) + platform::Format("%-5.5d", {n}) + e;
+            int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                ::close(fd);
+                return name;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+    }
+    throw platform::Exception("Soubor nelze vytvořit");
+}
+
+void DeleteFilesMask(const std::string& folder, const std::string& mask) {
+    const std::string namePart = ExtractFileName(mask);
+    if (namePart.find('*') == std::string::npos)
+        return;
+    const std::string dir = folder.empty() ? std::string("./") : IncludeTrailingPathDelimiter(folder);
+    const std::string upperMask = platform::UpperCaseUtf8(namePart);
+    std::vector<std::string> matches;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            std::string name = e->d_name;
+            struct stat st {};
+            if (::lstat((dir + name).c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+                continue;
+            if (namePart == "*.*" || MatchMask(platform::UpperCaseUtf8(name), upperMask))
+                matches.push_back(dir + name);
+        }
+        ::closedir(d);
+    }
+    for (const std::string& f : matches)
+        ::unlink(f.c_str());
+}
+
+void CopyFileToDir(const std::string& source, const std::string& destination) {
+    const std::string target = DirectoryExists(destination)
+                                   ? IncludeTrailingPathDelimiter(destination) + ExtractFileName(source)
+                                   : destination;
+    const std::string openError = platform::Format("Cannot open file %s", {source});
+
+    platform::TUniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.Get() < 0)
+        throw platform::Exception(openError);
+    struct stat st {};
+    // Others may read the source meanwhile but not write it.
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(in.Get(), F_OFD_SETLK, &lock) != 0)
+        throw platform::Exception(openError);
+
+    std::string tmpName = target + ".XXXXXX";
+    platform::TUniqueFd out(::mkstemp(tmpName.data()));
+    if (out.Get() < 0)
+        throw platform::Exception(platform::Format("Cannot create file %s", {target}));
+    auto fail = [&](const std::string& message) {
+        out.Close();
+        ::unlink(tmpName.c_str());
+        throw platform::Exception(message);
+    };
+    std::vector<char> block(32768);
+    for (;;) {
+        ssize_t n = ::read(in.Get(), block.data(), block.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail("Stream read error");
+        if (n == 0)
+            break;
+        if (!platform::WriteAll(out.Get(), block.data(), static_cast<size_t>(n)))
+            fail("Stream write error");
+    }
+    ::fchmod(out.Get(), st.st_mode & 0777);
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out.Get(), times);
+    if (out.Close() != 0)
+        fail("Stream write error");
+    if (::rename(tmpName.c_str(), target.c_str()) != 0) {
+        ::unlink(tmpName.c_str());
+        throw platform::Exception(platform::Format("Cannot create file %s", {target}));
+    }
+}
+
+bool MoveFileNoReplace(const std::string& source, const std::string& target) {
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EINVAL || errno == ENOSYS) {
+        // The file system cannot refuse a replacement itself: a hard link can.
+        if (::link(source.c_str(), target.c_str()) == 0)
+            return ::unlink(source.c_str()) == 0;
+    }
+    if (errno != EXDEV || FileExists(target) || DirectoryExists(target))
+        return false;
+    try {
+        CopyFileToDir(source, target);
+    } catch (const platform::Exception&) {
+        return false;
+    }
+    return ::unlink(source.c_str()) == 0;
+}
+
+int64_t AvailMemory() {
+    std::ifstream meminfo("/proc/meminfo");
+    int64_t total = 0, avail = 0, swapFree = 0;
+    for (std::string key; meminfo >> key;) {
+        int64_t kb = 0;
+        meminfo >> kb;
+        meminfo.ignore(INT_MAX, '\n');
+        if (key == "MemTotal:")
+            total = kb;
+        else if (key == "MemAvailable:")
+            avail = kb;
+        else if (key == "SwapFree:")
+            swapFree = kb;
+    }
+    return std::min(total, (avail + swapFree) / 2) * 1024;
+}
+
+int32_t FileKindByExt(std::string_view fileName) {
+    const std::string e = UpperAscii(ExtractFileExt(fileName));
+    auto in = [&](std::initializer_list<const char*> list) {
+        for (const char* x : list)
+            if (e == x)
+                return true;
+        return false;
+    };
+    if (e == ".VFK")
+        return 1;
+    if (in({".QYD", ".QYD2", ".QY15", ".POG"}))
+        return 2;
+    if (in({".QYO", ".QYO2", ".QYO5"}))
+        return 3;
+    if (in({".SEZ", ".XYZ", ".XYZ2", ".XY15"}))
+        return 4;
+    if (in({".DGN", ".DGE", ".DGP", ".DMA", ".PCB", ".RDL", ".DKM", ".BPJ"}))
+        return 5;
+    if (e == ".PZA")
+        return 6;
+    return 0;
+}
+
+int32_t FileExtVersion(std::string_view ext) {
+    if (ext == ".QYD2" || ext == ".XYZ2" || ext == ".QYO2")
+        return 2;
+    if (ext == ".QY15" || ext == ".XY15" || ext == ".QYO5")
+        return 3;
+    if (ext == ".QYD" || ext == ".POG" || ext == ".SEZ" || ext == ".XYZ" || ext == ".QYO")
+        return 1;
+    return 0;
+}
+
+namespace {
+std::string ByVersion(int32_t version, const char* v1, const char* v2, const char* v3) {
+    switch (version) {
+    case 1:
+        return v1;
+    case 2:
+        return v2;
+    case 3:
+        return v3;
+    default:
+        return {};
+    }
+}
+} // namespace
+
+std::string QydFileExt(int32_t version) {
+    return ByVersion(version, ".QYD", ".QYD2", ".QY15");
+}
+std::string PrnFileExt(int32_t version) {
+    return ByVersion(version, ".PRN", ".PRN2", ".PR15");
+}
+std::string XypFileExt(int32_t version) {
+    return ByVersion(version, ".XYP", ".XYP2", ".XYP5");
+}
+std::string XyzFileExt(int32_t version) {
+    return ByVersion(version, ".XYZ", ".XYZ2", ".XY15");
+}
+
+} // namespace tarvo

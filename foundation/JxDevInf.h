@@ -1,0 +1,56 @@
+// The size of a pixel: the screen's pixels per inch corrected by the user's factor, and the
+// parameters of a screen or printer, with a fixed A4 page at 300 dpi when there is no printer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tarvo {
+
+namespace platform {
+class TDeviceCaps;
+}
+
+// Set by the monitor settings; 1.0 at start.
+extern double ScreenPPICorrection;
+// Corrected pixels per inch (both equal) and millimetres per pixel, from InitScreenPPI.
+extern double ScreenPPIX;
+extern double ScreenPPIY;
+extern double ScreenMMPerPixel;
+
+// Recomputes the values from the screen's pixels per inch and the correction factor.
+void InitScreenPPI();
+
+#pragma pack(push, 1)
+
+struct TDeviceParam {
+    int32_t typ = 0;              // device technology
+    int32_t hSize = 0, vSize = 0; // millimetres
+    int32_t hRes = 0, vRes = 0;   // pixels
+    int32_t hPix = 0, vPix = 0;   // pixels per inch
+    int32_t BitCol = 0;           // bits per pixel
+    int32_t PalSize = 0;
+};
+
+struct TDeviceParam1 {
+    int32_t HSize = 0, Vsize = 0; // printable size, millimetres
+    int32_t XPixelsPerInchNom = 0, YPixelsPerInchNom = 0;
+    int32_t PageWidth = 0, PageHeight = 0;                // printable area, pixels
+    int32_t OLeft = 0, OTop = 0, ORight = 0, OBottom = 0; // unprintable margins, pixels
+    int32_t NColors = 0;
+    int32_t BitsPerPix = 0;
+    int32_t FWIDTH = 0, FHEIGHT = 0; // physical page, pixels
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(TDeviceParam) == 36 && sizeof(TDeviceParam1) == 56);
+static_assert(offsetof(TDeviceParam1, OLeft) == 24 && offsetof(TDeviceParam1, FWIDTH) == 48);
+
+// All zero without a device.
+TDeviceParam GetDeviceParam(const platform::TDeviceCaps* dc);
+// Without a device the A4 page at 300 dpi. With one, the right and bottom margins are what the
+// physical page leaves beside the printable area (at least 0).
+TDeviceParam1 GetDeviceParam1(const platform::TDeviceCaps* dc);
+
+} // namespace tarvo

@@ -1,0 +1,27 @@
+#include "foundation/qt/QtFolders.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace tarvo {
+
+namespace {
+std::string Location(QStandardPaths::StandardLocation l) {
+    return QStandardPaths::writableLocation(l).toStdString();
+}
+} // namespace
+
+std::string TQtFolderProvider::DocumentsDir() const {
+    return Location(QStandardPaths::DocumentsLocation);
+}
+std::string TQtFolderProvider::AppDataDir() const {
+    return Location(QStandardPaths::GenericDataLocation);
+}
+std::string TQtFolderProvider::ConfigDir() const {
+    return Location(QStandardPaths::GenericConfigLocation);
+}
+std::string TQtFolderProvider::TempRoot() const {
+    return QDir::tempPath().toStdString();
+}
+
+} // namespace tarvo

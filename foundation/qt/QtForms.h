@@ -1,0 +1,76 @@
+// Qt adapters of the placement, screen and measuring interfaces, and the numeric edit fields.
+#pragma once
+
+#include "foundation/DSysUtil_Forms.h"
+#include "platform/Screen.h"
+
+#include <QFont>
+
+class QLineEdit;
+class QWidget;
+
+namespace tarvo {
+
+// A widget as a placement target. The position mode, designing flag and a state kept without being
+// applied are stored as properties of the widget, so that short-lived adapters share them.
+class TQtPlacementTarget : public TPlacementTarget {
+public:
+    explicit TQtPlacementTarget(QWidget* widget) : FWidget(widget) {}
+
+    // The program's main form (none by default).
+    static void SetMainForm(QWidget* form);
+    static QWidget* MainForm();
+
+    platform::TWindowPlacement GetPlacement() const override;
+    void SetPlacement(const platform::TWindowPlacement& p) override;
+    platform::TRect BoundsRect() const override;
+    void SetBounds(const platform::TRect& r) override;
+    platform::TWindowState WindowState() const override;
+    void SetWindowState(platform::TWindowState state, bool apply) override;
+    bool Visible() const override;
+    platform::TPosition Position() const override;
+    void SetPosition(platform::TPosition p) override;
+    bool Designing() const override;
+    void SetDesigning(bool designing) override;
+    bool IsMainForm() const override;
+    bool HasMainForm() const override;
+    bool IsMDIChild() const override;
+    bool IsMDIFrame() const override;
+    bool ApplicationMinimized() const override;
+    void MinimizeApplication() override;
+    void Repaint() override;
+    // Qt cannot draw on the window manager's frame: the text is shown over the widget's client
+    // area by a transparent child until the next text replaces it (an empty text removes it).
+    void DrawWindowText(const platform::TWindowText& text) override;
+
+private:
+    QWidget* FWidget;
+};
+
+// The screens of the running application; the forms are its top-level windows.
+class TQtScreenSet : public platform::TScreenSet {
+public:
+    int32_t Width() const override;
+    int32_t Height() const override;
+    int32_t PixelsPerInch() const override;
+    std::vector<platform::TMonitor> Monitors() const override;
+    platform::TRect DesktopRect() const override;
+    void ForEachForm(const std::function<void(TPlacementTarget&)>& fn) const override;
+};
+
+class TQtTextMeasurer : public TTextMeasurer {
+public:
+    void SetFont(std::string_view faceName, int32_t points, bool bold) override;
+    int32_t TextWidth(std::string_view text) override;
+    int32_t LineHeight() override;
+    int32_t WrappedHeight(std::string_view text, int32_t width) override;
+
+private:
+    QFont FFont;
+};
+
+// Borderless validating edit fields (owned by parent); ',' is accepted as well as '.'.
+QLineEdit* MakeIntEdit(QWidget* parent, int32_t maxLength, int32_t min, int32_t max);
+QLineEdit* MakeFloatEdit(QWidget* parent, int32_t maxLength, int32_t decimals, double min, double max);
+
+} // namespace tarvo

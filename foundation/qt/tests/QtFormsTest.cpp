@@ -1,0 +1,123 @@
+#include "foundation/qt/QtDeviceCaps.h"
+#include "foundation/qt/QtFolders.h"
+#include "foundation/qt/QtForms.h"
+#include "platform/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QValidator>
+#include <QWidget>
+
+#include <cstdio>
+#include <memory>
+
+using namespace tarvo;
+
+namespace {
+
+// One application object for all tests, made before the first one runs.
+class TQtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "foundation_qt_tests";
+        static char* argv[] = {name, nullptr};
+        FApp = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { FApp.reset(); }
+
+private:
+    std::unique_ptr<QApplication> FApp;
+};
+
+const auto* const Env = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+
+QValidator::State Validate(QLineEdit* e, QString text) {
+    int pos = 0;
+    return e->validator()->validate(text, pos);
+}
+
+} // namespace
+
+TEST(QtForms, NumericEditsAcceptCommaAndKeepTheirRange) {
+    QWidget parent;
+    QLineEdit* i = MakeIntEdit(&parent, 4, 1, 100);
+    EXPECT_FALSE(i->hasFrame());
+    EXPECT_EQ(i->maxLength(), 4);
+    EXPECT_EQ(Validate(i, "42"), QValidator::Acceptable);
+    EXPECT_EQ(Validate(i, "4a"), QValidator::Invalid);
+    EXPECT_EQ(Validate(i, "-4"), QValidator::Invalid) << "no sign when the range is positive";
+    EXPECT_EQ(Validate(i, "500"), QValidator::Intermediate);
+    QString big = "500";
+    i->validator()->fixup(big);
+    EXPECT_EQ(big, "100");
+
+    QLineEdit* f = MakeFloatEdit(&parent, 10, 2, 0, 0);
+    EXPECT_EQ(Validate(f, "-12,25"), QValidator::Acceptable);
+    EXPECT_EQ(Validate(f, "12.25"), QValidator::Acceptable);
+    EXPECT_EQ(Validate(f, "12.255"), QValidator::Invalid);
+}
+
+TEST(QtForms, PlacementOfAWidgetRoundTripsThroughTheSettings) {
+    platform::SetScreen(nullptr);
+    QWidget w;
+    w.setGeometry(100, 120, 300, 200);
+    TQtPlacementTarget target(&w);
+    platform::TMemIniFile ini("");
+    WriteFormPlacement(target, ini, "Okno");
+    EXPECT_EQ(ini.ReadString("Okno", "NormPos(1920x1080)", ""), "100,120,400,320");
+
+    w.setGeometry(10, 10, 50, 50);
+    ReadFormPlacement(target, ini, "Okno", fpSize | fpLocation);
+    EXPECT_EQ(w.geometry(), QRect(100, 120, 300, 200));
+    EXPECT_EQ(target.Position(), platform::TPosition::poDesigned);
+}
+
+TEST(QtForms, ScreenSetAndCapsDescribeTheOffscreenScreen) {
+    TQtScreenSet screens;
+    EXPECT_GT(screens.Width(), 0);
+    EXPECT_GT(screens.PixelsPerInch(), 0);
+    ASSERT_FALSE(screens.Monitors().empty());
+
+    TQtScreenCaps caps(QGuiApplication::primaryScreen());
+    EXPECT_EQ(caps.GetDeviceCaps(platform::TECHNOLOGY), platform::DT_RASDISPLAY);
+    EXPECT_EQ(caps.GetDeviceCaps(platform::HORZRES), screens.Width());
+    EXPECT_EQ(caps.GetDeviceCaps(platform::LOGPIXELSX), screens.PixelsPerInch());
+}
+
+TEST(QtForms, MeasurerWrapsLongTextIntoANarrowerBox) {
+    TQtTextMeasurer m;
+    SetTextMeasurer(&m);
+    const std::string text = "jedna dva tri ctyri pet sest sedm osm devet deset";
+    int32_t single = MeasureTextFont(text, "DejaVu Sans", false, 0, 0, false, 10);
+    if (single <= 0) {
+        SetTextMeasurer(nullptr);
+        GTEST_SKIP() << "no font to measure with";
+    }
+    EXPECT_GT(MeasureTextFont("0000", "DejaVu Sans", false, 0, 0, false, 10),
+              MeasureTextFont("0", "DejaVu Sans", false, 0, 0, false, 10));
+    m.SetFont("DejaVu Sans", 10, false);
+    int32_t wrapped = MeasureTextFont(text, "DejaVu Sans", false, 100, 10 * m.LineHeight(), true, 10);
+    EXPECT_LT(wrapped, single);
+    EXPECT_LE(m.WrappedHeight(text, wrapped), 10 * m.LineHeight());
+    SetTextMeasurer(nullptr);
+}
+
+TEST(QtForms, WindowTextIsShownOverTheWidgetAndRemovedByAnEmptyText) {
+    QWidget w;
+    w.resize(200, 100);
+    TQtPlacementTarget target(&w);
+    WindowTextOut(target, "Náhled", 5, 5, 0, 14, 0x0000FF, "DejaVu Sans", false, false);
+    EXPECT_NE(w.findChild<QWidget*>("tarvoWindowText"), nullptr);
+    WindowTextOut(target, "", 5, 5, 0, 14, 0, "DejaVu Sans", false, false);
+    EXPECT_EQ(w.findChild<QWidget*>("tarvoWindowText"), nullptr);
+}
+
+TEST(QtForms, FolderProviderAnswersFromStandardPaths) {
+    TQtFolderProvider p;
+    EXPECT_FALSE(p.TempRoot().empty());
+    EXPECT_FALSE(p.ConfigDir().empty());
+}

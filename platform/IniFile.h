@@ -1,0 +1,89 @@
+// Settings files in the INI format: [sections] of key=value lines, names compared without regard
+// to case (trimmed), the first of duplicate names wins. Files are 8-bit text in the legacy code
+// page (AnsiCodec), or UTF-8 when they start with a byte-order mark; comments and blank lines are
+// kept. Writing goes through a temporary file that is renamed over the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo::platform {
+
+// Writes stay in memory until UpdateFile.
+class TMemIniFile {
+public:
+    // A missing file is an empty one; a file that exists but cannot be read throws.
+    explicit TMemIniFile(std::string fileName);
+    virtual ~TMemIniFile() = default;
+
+    const std::string& FileName() const { return FFileName; }
+
+    std::string ReadString(std::string_view section, std::string_view ident, std::string_view def) const;
+    // Decimal with an optional sign, or hexadecimal after "$" or "0x"; the default otherwise.
+    int32_t ReadInteger(std::string_view section, std::string_view ident, int32_t def) const;
+    // An integer, true when not 0.
+    bool ReadBool(std::string_view section, std::string_view ident, bool def) const;
+    // '.' or ',' as the decimal separator.
+    double ReadFloat(std::string_view section, std::string_view ident, double def) const;
+
+    // Throws for names that the format cannot hold (empty key, '=' or ']' in names, line breaks)
+    // and for text that the code page cannot hold; nothing is changed then.
+    void WriteString(std::string_view section, std::string_view ident, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view ident, int32_t value);
+    void WriteBool(std::string_view section, std::string_view ident, bool value);
+    // Shortest text that reads back to the same value, with '.'.
+    void WriteFloat(std::string_view section, std::string_view ident, double value);
+
+    bool SectionExists(std::string_view section) const;
+    bool ValueExists(std::string_view section, std::string_view ident) const;
+    std::vector<std::string> ReadSections() const;
+    std::vector<std::string> ReadSection(std::string_view section) const;       // keys
+    std::vector<std::string> ReadSectionValues(std::string_view section) const; // "key=value"
+    void EraseSection(std::string_view section);
+    void DeleteKey(std::string_view section, std::string_view ident);
+
+    // Throws "Cannot create file %s" when the file cannot be written; the old file is kept then.
+    void UpdateFile();
+
+protected:
+    // Called after every change.
+    virtual void Changed() {}
+
+private:
+    struct TLine {
+        bool IsEntry = false;
+        std::string Key;   // trimmed, for entries
+        std::string Value; // unquoted, for entries
+        std::string Raw;   // the line as read, for comments and other lines
+    };
+    struct TSection {
+        std::string Name;
+        std::vector<TLine> Lines;
+    };
+
+    void Load();
+    void Parse(std::string_view text);
+    std::string Text() const;
+    const TSection* FindSection(std::string_view name) const;
+    TSection* FindSection(std::string_view name);
+    const TLine* FindEntry(std::string_view section, std::string_view ident) const;
+
+    std::string FFileName;
+    std::vector<TLine> FHead; // lines before the first section
+    std::vector<TSection> FSections;
+    bool FUtf8 = false; // the file starts with a byte-order mark
+    bool FCrLf = false; // line ends of the file as read
+};
+
+// Every write goes to the file at once.
+class TIniFile : public TMemIniFile {
+public:
+    using TMemIniFile::TMemIniFile;
+
+protected:
+    void Changed() override { UpdateFile(); }
+};
+
+} // namespace tarvo::platform

@@ -1,0 +1,30 @@
+// File-name parts and simple file-system questions, as the run-time library has them. The path
+// delimiter is '/'; paths read from stored files with '\' are converted by their readers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvo::platform {
+
+constexpr char PathDelim = '/';
+
+// Folder part with its trailing delimiter ("" when none).
+std::string ExtractFilePath(std::string_view fileName);
+// Folder part without the trailing delimiter (the root stays "/").
+std::string ExtractFileDir(std::string_view fileName);
+std::string ExtractFileName(std::string_view fileName);
+// From the last '.' of the name part, with the dot; "" when none.
+std::string ExtractFileExt(std::string_view fileName);
+std::string ChangeFileExt(std::string_view fileName, std::string_view ext);
+std::string IncludeTrailingPathDelimiter(std::string_view path);
+std::string ExcludeTrailingPathDelimiter(std::string_view path);
+// Absolute, against the current folder.
+std::string ExpandFileName(std::string_view fileName);
+
+bool FileExists(const std::string& fileName); // anything but a folder
+bool DirectoryExists(const std::string& dirName);
+// Creates the folder and its missing parents with the given mode; true when it exists afterwards.
+bool ForceDirectories(const std::string& dirName, unsigned mode = 0777);
+
+} // namespace tarvo::platform
