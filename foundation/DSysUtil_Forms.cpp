@@ -215,15 +215,15 @@ void WriteFormPlacement(TPlacementTarget& form, TMemIniFile& ini, std::string_vi
 
 void ReadFormPlacement(TPlacementTarget& form, const TMemIniFile& ini, std::string_view section,
                        TPlacementOptions options) {
-    if (options == fpActiveControl)
+    if (options == TPlacementOptions{fpActiveControl})
         return;
     TWindowPlacement pl = form.GetPlacement();
     if (!form.Visible())
         pl.showCmd = platform::SW_HIDE;
-    const bool size = options & fpSize, location = options & fpLocation;
+    const bool size = options.Contains(fpSize), location = options.Contains(fpLocation);
     if (size || location)
         ReadSizeAndLocation(form, ini, section, pl, size, location);
-    if ((options & fpState) && !RestoreState(form, ini, section))
+    if (options.Contains(fpState) && !RestoreState(form, ini, section))
         return;
     form.Repaint();
 }

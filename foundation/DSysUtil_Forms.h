@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/Screen.h"
+#include "platform/Set.h"
 #include "platform/Types.h"
 
 #include <any>
@@ -20,9 +21,9 @@ class TMemIniFile;
 
 using platform::TPlacementTarget;
 
-// Placement options, a set of these bits.
-enum TPlacementOption : uint8_t { fpState = 1, fpSize = 2, fpLocation = 4, fpActiveControl = 8 };
-using TPlacementOptions = uint8_t;
+// Placement options; as a set the bits are state 1, size 2, location 4, active control 8.
+enum TPlacementOption : uint8_t { fpState, fpSize, fpLocation, fpActiveControl };
+using TPlacementOptions = platform::TSet<TPlacementOption>;
 
 // "Flags", "ShowCmd", "PixelsPerInch", and "MinMaxPos" and "NormPos" both with the primary screen's
 // "(WxH)" suffix and plain.

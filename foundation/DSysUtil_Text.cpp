@@ -1,7 +1,7 @@
 #include "foundation/DSysUtil_Text.h"
 
 #include "foundation/SIGLIB.h"
-#include "platform/AnsiCodec.h"
+#include "foundation/SIGLIB_CodePage.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -193,6 +193,17 @@ bool AllDigits(std::string_view s) {
 }
 
 } // namespace
+
+std::string TAnsiCodePageCodec::ToUtf8(std::string_view ansi) const {
+    return AnsiToUtf8(ansi);
+}
+
+std::string TAnsiCodePageCodec::FromUtf8(std::string_view utf8, bool* lossless) const {
+    std::string bytes = Utf8ToAnsi(utf8, '?');
+    if (lossless)
+        *lossless = AnsiToUtf8(bytes) == utf8;
+    return bytes;
+}
 
 std::string DupChar(char32_t c, int32_t n) {
     return Repeat(platform::Utf8Char(c), n);
@@ -476,11 +487,11 @@ void HexToBuf(std::string_view text, void* buf, uint16_t n) {
 }
 
 void HexToBufW(std::string_view text, void* buf, uint16_t n) {
-    HexToBuf(platform::AnsiCodec().FromUtf8(text), buf, n);
+    HexToBuf(Utf8ToAnsi(text), buf, n);
 }
 
 std::vector<uint16_t> StrToRad50Words(std::string_view text, uint16_t n) {
-    std::string s = platform::AnsiCodec().FromUtf8(text);
+    std::string s = Utf8ToAnsi(text);
     s.resize(3u * n, ' ');
     std::vector<uint16_t> words(n);
     for (uint16_t i = 0; i < n; ++i) {

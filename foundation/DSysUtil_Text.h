@@ -2,6 +2,8 @@
 // forms on 8-bit text and count bytes. Positions are 1-based.
 #pragma once
 
+#include "platform/AnsiCodec.h"
+
 #include <bitset>
 #include <cstdint>
 #include <initializer_list>
@@ -27,6 +29,15 @@ public:
 
 private:
     std::bitset<256> FBits;
+};
+
+// The legacy code page in force (AnsiCodePage) as the converter of 8-bit settings files; the
+// start-up binds it with platform::SetAnsiCodec. A character the code page lacks is written as '?'
+// and reported as a loss.
+class TAnsiCodePageCodec : public platform::TAnsiCodec {
+public:
+    std::string ToUtf8(std::string_view ansi) const override;
+    std::string FromUtf8(std::string_view utf8, bool* lossless = nullptr) const override;
 };
 
 // Cutting, filling and filtering

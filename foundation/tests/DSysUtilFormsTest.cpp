@@ -103,7 +103,7 @@ TEST_F(FormsTest, PlacementAtAnotherResolutionIsIgnoredButTheStateIsRestored) {
     ini.WriteInteger("F", "ShowCmd", 3);
     ini.WriteString("F", "NormPos", "100,100,500,400");
     TFakeForm f;
-    ReadFormPlacement(f, ini, "F", fpState | fpSize | fpLocation);
+    ReadFormPlacement(f, ini, "F", {fpState, fpSize, fpLocation});
     EXPECT_FALSE(f.PlacementSet);
     EXPECT_EQ(f.Bounds, (TRect{10, 20, 310, 220}));
     EXPECT_EQ(f.State, TWindowState::wsMaximized);
@@ -118,7 +118,7 @@ TEST_F(FormsTest, MissingSuffixedKeyFallsBackToThePlainKey) {
     ini.WriteInteger("F", "PixelsPerInch", 96);
     TFakeForm f;
     f.Pos = TPosition::poScreenCenter;
-    ReadFormPlacement(f, ini, "F", fpSize | fpLocation);
+    ReadFormPlacement(f, ini, "F", {fpSize, fpLocation});
     EXPECT_TRUE(f.PlacementSet);
     EXPECT_EQ(f.Bounds, (TRect{200, 50, 600, 350}));
     EXPECT_EQ(f.Pos, TPosition::poDesigned);
@@ -126,7 +126,7 @@ TEST_F(FormsTest, MissingSuffixedKeyFallsBackToThePlainKey) {
     EXPECT_FALSE(f.FDesigning) << "designing state restored";
 
     ini.WriteString("F", "NormPos(1920x1080)", "300,60,700,360");
-    ReadFormPlacement(f, ini, "F", fpSize | fpLocation);
+    ReadFormPlacement(f, ini, "F", {fpSize, fpLocation});
     EXPECT_EQ(f.Bounds, (TRect{300, 60, 700, 360})) << "the suffixed key first";
 }
 
@@ -134,23 +134,23 @@ TEST_F(FormsTest, SizeOnlyAndLocationOnlyAndActiveControlOnly) {
     ini.WriteString("F", "NormPos", "100,100,500,400");
     TFakeForm f;
     f.Pos = TPosition::poDefault;
-    ReadFormPlacement(f, ini, "F", fpSize);
+    ReadFormPlacement(f, ini, "F", {fpSize});
     EXPECT_EQ(f.Bounds, (TRect{10, 20, 410, 320})) << "the stored size at the form's place";
     EXPECT_EQ(f.Pos, TPosition::poDefaultPosOnly);
 
     TFakeForm g;
     g.Pos = TPosition::poDefault;
-    ReadFormPlacement(g, ini, "F", fpLocation);
+    ReadFormPlacement(g, ini, "F", {fpLocation});
     EXPECT_EQ(g.Bounds, (TRect{100, 100, 400, 300})) << "the stored place with the form's size";
     EXPECT_EQ(g.Pos, TPosition::poDefaultSizeOnly);
 
     TFakeForm h;
-    ReadFormPlacement(h, ini, "F", fpActiveControl);
+    ReadFormPlacement(h, ini, "F", {fpActiveControl});
     EXPECT_FALSE(h.PlacementSet);
     EXPECT_EQ(h.Repaints, 0);
 
     TFakeForm none;
-    ReadFormPlacement(none, ini, "Missing", fpSize | fpLocation);
+    ReadFormPlacement(none, ini, "Missing", {fpSize, fpLocation});
     EXPECT_FALSE(none.PlacementSet) << "no data found";
 }
 
@@ -176,7 +176,7 @@ TEST_F(FormsTest, ShowCommandsMapToStates) {
         f.MainForm = c.mainForm;
         f.MDIChild = c.mdiChild;
         f.State = TWindowState::wsMaximized;
-        ReadFormPlacement(f, cmd, "F", fpState);
+        ReadFormPlacement(f, cmd, "F", {fpState});
         EXPECT_EQ(f.State, c.state) << c.showCmd;
         EXPECT_EQ(f.StateApplied, c.applied) << c.showCmd;
         EXPECT_EQ(f.MinimizeAsked, c.minimizeAsked) << c.showCmd;
@@ -184,7 +184,7 @@ TEST_F(FormsTest, ShowCommandsMapToStates) {
     }
     TFakeForm frame;
     frame.MainForm = frame.MDIFrame = true;
-    ReadFormPlacement(frame, ini, "None", fpState);
+    ReadFormPlacement(frame, ini, "None", {fpState});
     EXPECT_EQ(frame.State, TWindowState::wsMaximized) << "an MDI main frame opens maximised";
 }
 

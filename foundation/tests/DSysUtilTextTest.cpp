@@ -1,5 +1,7 @@
 #include "foundation/DSysUtil_Text.h"
 #include "foundation/SIGLIB.h"
+#include "platform/Exception.h"
+#include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -292,4 +294,21 @@ TEST(DSysUtilText, ScrambleRoundTripsAndHidesTheText) {
     EXPECT_EQ(UnscrambleStr(""), "");
     EXPECT_THROW(ScrambleStr(secret, 20), std::exception) << "no room for the hex digits";
     EXPECT_EQ(UnscrambleStr("short"), "") << "damaged input gives nothing";
+}
+
+TEST(DSysUtilText, CodePageCodecBindsTheSettingsFilesToWindows1250) {
+    TAnsiCodePageCodec codec;
+    bool lossless = false;
+    EXPECT_EQ(codec.FromUtf8("Kůň č", &lossless), "K\xF9\xF2 \xE8");
+    EXPECT_TRUE(lossless);
+    EXPECT_EQ(codec.FromUtf8("a日", &lossless), "a?");
+    EXPECT_FALSE(lossless);
+    EXPECT_EQ(codec.ToUtf8("\x8A\xE8"), "Šč");
+
+    platform::SetAnsiCodec(&codec);
+    platform::TMemIniFile ini("");
+    ini.WriteString("Účty", "Jméno", "Řehoř");
+    EXPECT_EQ(ini.ReadString("ÚČTY", "JMÉNO", ""), "Řehoř");
+    EXPECT_THROW(ini.WriteString("A", "b", "日本"), platform::Exception);
+    platform::SetAnsiCodec(nullptr);
 }

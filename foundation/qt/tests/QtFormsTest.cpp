@@ -71,7 +71,7 @@ TEST(QtForms, PlacementOfAWidgetRoundTripsThroughTheSettings) {
     EXPECT_EQ(ini.ReadString("Okno", "NormPos(1920x1080)", ""), "100,120,400,320");
 
     w.setGeometry(10, 10, 50, 50);
-    ReadFormPlacement(target, ini, "Okno", fpSize | fpLocation);
+    ReadFormPlacement(target, ini, "Okno", {fpSize, fpLocation});
     EXPECT_EQ(w.geometry(), QRect(100, 120, 300, 200));
     EXPECT_EQ(target.Position(), platform::TPosition::poDesigned);
 }
