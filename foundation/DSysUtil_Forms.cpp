@@ -336,7 +336,8 @@ TRect FitSizeInRect(int32_t width, int32_t height, int32_t boxWidth, int32_t box
 }
 
 void WindowTextOut(TPlacementTarget& form, std::string_view text, int32_t x, int32_t y, double angle,
-                   int32_t height, uint32_t color, std::string_view faceName, bool italic, bool underline) {
+                   int32_t height, platform::TColor color, std::string_view faceName, bool italic,
+                   bool underline) {
     platform::TWindowText t;
     t.Text = std::string(text);
     t.X = x, t.Y = y, t.Angle = angle, t.Height = height, t.Color = color;

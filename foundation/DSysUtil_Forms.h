@@ -49,7 +49,8 @@ platform::TRect FitSizeInRect(int32_t width, int32_t height, int32_t boxWidth, i
 
 // Draws text over the form's window with a temporary bold font and a transparent background.
 void WindowTextOut(TPlacementTarget& form, std::string_view text, int32_t x, int32_t y, double angle,
-                   int32_t height, uint32_t color, std::string_view faceName, bool italic, bool underline);
+                   int32_t height, platform::TColor color, std::string_view faceName, bool italic,
+                   bool underline);
 
 // The measuring canvas: a font and the sizes of texts in pixels.
 class TTextMeasurer {

@@ -4,6 +4,7 @@
 // 96 pixels per inch with no forms is in force, which is what headless code and tests see.
 #pragma once
 
+#include "platform/Color.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -49,7 +50,7 @@ struct TWindowText {
     int32_t X = 0, Y = 0;
     double Angle = 0;   // degrees, counter-clockwise
     int32_t Height = 0; // pixels
-    uint32_t Color = 0; // 0x00BBGGRR
+    TColor Color = clBlack;
     std::string FaceName;
     bool Bold = false, Italic = false, Underline = false;
 };

@@ -73,7 +73,8 @@ protected:
         f.setItalic(FText.Italic);
         f.setUnderline(FText.Underline);
         p.setFont(f);
-        p.setPen(QColor(FText.Color & 0xFF, (FText.Color >> 8) & 0xFF, (FText.Color >> 16) & 0xFF));
+        p.setPen(QColor(platform::ColorRed(FText.Color), platform::ColorGreen(FText.Color),
+                        platform::ColorBlue(FText.Color)));
         p.translate(FText.X, FText.Y);
         p.rotate(-FText.Angle);
         // The text's top-left corner at the point, as the platform's text output puts it.
