@@ -15,5 +15,7 @@ function(tarvo_library name)
             TARVO_TESTDATA="${TARVO_TESTDATA}"
             TARVO_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
         add_test(NAME ${name} COMMAND ${name}_tests)
+        # Widgets are tested headless.
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
     endif()
 endfunction()
