@@ -8,6 +8,8 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <chrono>
 #include <random>
 
@@ -602,6 +604,34 @@ std::string UnscrambleStr(std::string_view s) {
     HexToBuf(std::string_view(b).substr(lengthPos, 2 * static_cast<size_t>(len)), r.data(),
              static_cast<uint16_t>(len));
     return r;
+}
+
+TVariant PCharToVariant(const char* p) {
+    if (!p)
+        return std::monostate{};
+    return AnsiToUtf8(p);
+}
+
+int64_t VarToInt64Def(const TVariant& v) {
+    struct TToInt64 {
+        int64_t operator()(std::monostate) const { return 0; }
+        int64_t operator()(bool b) const { return b ? -1 : 0; } // a true variant converts to -1
+        int64_t operator()(int64_t i) const { return i; }
+        int64_t operator()(double d) const {
+            double r = std::nearbyint(d);
+            return std::isfinite(r) && std::fabs(r) < 9.2e18 ? static_cast<int64_t>(r) : 0;
+        }
+        int64_t operator()(const std::string& s) const {
+            int64_t value = 0;
+            std::string_view t = s;
+            while (!t.empty() && t.front() == ' ')
+                t.remove_prefix(1);
+            auto [ptr, ec] =
+                std::from_chars(t.data() + (!t.empty() && t.front() == '+'), t.data() + t.size(), value);
+            return ec == std::errc() && ptr == t.data() + t.size() && !t.empty() ? value : 0;
+        }
+    };
+    return std::visit(TToInt64{}, v);
 }
 
 } // namespace tarvo

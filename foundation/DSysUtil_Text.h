@@ -2,6 +2,7 @@
 // forms on 8-bit text and count bytes. Positions are 1-based.
 #pragma once
 
+#include "foundation/DSysUtil_Types.h"
 #include "platform/AnsiCodec.h"
 
 #include <bitset>
@@ -138,5 +139,10 @@ std::string BirthNumberToDate(std::string_view s);
 // secrets are kept in the secret store. Throws when l leaves no room for the text.
 std::string ScrambleStr(std::string_view s, int32_t l);
 std::string UnscrambleStr(std::string_view s);
+
+// A variant holding the 8-bit text (as UTF-8), or Null for none.
+TVariant PCharToVariant(const char* p);
+// The value as a 64-bit integer; 0 for Null and anything that does not convert.
+int64_t VarToInt64Def(const TVariant& v);
 
 } // namespace tarvo

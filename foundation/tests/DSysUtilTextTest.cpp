@@ -312,3 +312,18 @@ TEST(DSysUtilText, CodePageCodecBindsTheSettingsFilesToWindows1250) {
     EXPECT_THROW(ini.WriteString("A", "b", "日本"), platform::Exception);
     platform::SetAnsiCodec(nullptr);
 }
+
+TEST(DSysUtilText, Variants) {
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(PCharToVariant(nullptr)));
+    EXPECT_EQ(std::get<std::string>(PCharToVariant("\xE8")), "č");
+    struct Case {
+        TVariant v;
+        int64_t out;
+    };
+    const Case cases[] = {{std::monostate{}, 0},     {true, -1},
+                          {int64_t(42), 42},         {2.5, 2},
+                          {std::string(" 17"), 17},  {std::string("1x"), 0},
+                          {std::string(""), 0},      {1e30, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(VarToInt64Def(c.v), c.out);
+}
