@@ -1,0 +1,305 @@
+#include "foundation/DStream.h"
+
+#include "platform/Format.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarvo {
+
+using platform::EFCreateError;
+using platform::EStreamError;
+using platform::Format;
+using platform::OsErrorText;
+using platform::TFileHandle;
+
+namespace {
+
+TStreamNotice NoticeHandler;
+TStreamBackupService* BackupService = nullptr;
+
+std::string FolderPart(const std::string& fileName) {
+    const auto slash = fileName.rfind('/');
+    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
+std::string NamePart(const std::string& fileName) {
+    const auto slash = fileName.rfind('/');
+    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t count) {
+    while (count > 0) {
+        const ssize_t n = ::write(fd, data, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Copies the whole stream from its start to the descriptor.
+void CopyStreamTo(platform::TStream& stream, int fd, const std::string& targetName) {
+    std::vector<uint8_t> buffer(65536);
+    stream.SetPosition(0);
+    for (int64_t left = stream.Size(); left > 0;) {
+        const auto n = static_cast<int32_t>(std::min<int64_t>(left, static_cast<int64_t>(buffer.size())));
+        stream.ReadBuffer(buffer.data(), n);
+        if (!WriteAll(fd, buffer.data(), static_cast<size_t>(n)))
+            throw EFCreateError(Format("Cannot create file \"%s\". %s", {targetName, OsErrorText(errno)}));
+        left -= n;
+    }
+}
+
+// A new unique file in Folder that is deleted unless kept.
+struct TScratchFile {
+    std::string Name;
+    TFileHandle Handle;
+    bool Keep = false;
+    TScratchFile(const std::string& folder, std::string_view prefix) {
+        int err = 0;
+        Handle = platform::CreateUniqueFile(folder, prefix, ".tmp", Name, err);
+        if (!Handle.Valid())
+            throw EFCreateError(
+                Format("Cannot create file \"%s\". %s", {folder + std::string(prefix), OsErrorText(err)}));
+    }
+    ~TScratchFile() {
+        Handle.Close();
+        if (!Keep)
+            ::unlink(Name.c_str());
+    }
+};
+
+} // namespace
+
+bool IsTempFileName(const std::string& aFileName) {
+    return NamePart(aFileName) == "$.$";
+}
+
+TSetFNameRec SetFNameRec(const std::string& aFileName, uint32_t aMode, uint8_t aTyp) {
+    TSetFNameRec r;
+    r.wMode = aMode;
+    r.wTyp = aTyp;
+    std::string name = aFileName;
+    const bool create = platform::IsCreateMode(aMode);
+    if (create && IsTempFileName(aFileName)) {
+        std::string folder = FolderPart(aFileName);
+        if (folder.empty())
+            folder = platform::PrivateTempDir();
+        int err = 0;
+        r.wHandle = platform::CreateUniqueFile(folder, "T", ".tmp", name, err);
+        if (!r.wHandle.Valid())
+            throw EFCreateError("TempFileName");
+        r.wTmp = true;
+    }
+    r.wFileName = platform::ExpandFileName(name);
+    r.wReadOnly = !create && platform::AccessBits(aMode) == fmOpenRead;
+    const uint32_t share = platform::ShareBits(aMode);
+    r.wExclusive = create || share == fmShareExclusive || (r.wReadOnly && (share & fmShareDenyWrite) != 0);
+    return r;
+}
+
+void SetStreamNotice(TStreamNotice notice) {
+    NoticeHandler = std::move(notice);
+}
+
+void ShowStreamNotice(const std::string& message) {
+    if (NoticeHandler)
+        NoticeHandler(message);
+    else
+        std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+void SetStreamBackupService(TStreamBackupService* service) {
+    BackupService = service;
+}
+
+// TEStream
+
+TEStream::TEStream(const TSetFNameRec& r)
+    : FFileName(r.wFileName), FMode(r.wMode), FExclusive(r.wExclusive), FReadOnly(r.wReadOnly), FTmp(r.wTmp),
+      FTyp(r.wTyp) {}
+
+TFileHandle TEStream::OpenFile(TSetFNameRec& r, uint32_t Rights) {
+    if (!r.wHandle.Valid())
+        return platform::OpenFileByMode(r.wFileName, r.wMode, Rights);
+    // A new temporary file of ours: the lock cannot conflict.
+    platform::ApplyShareLock(r.wHandle.Fd(), platform::ShareLockOfMode(r.wMode), true);
+    return std::move(r.wHandle);
+}
+
+void TEStream::SetReadOnly(bool value) {
+    if (value) {
+        if (!FReadOnly)
+            Flush();
+        FReadOnly = true;
+    } else if (platform::IsCreateMode(FMode) || platform::AccessBits(FMode) != fmOpenRead) {
+        FReadOnly = false;
+    }
+}
+
+void TEStream::SetMarkToDel(bool value) {
+    if (!FReadOnly)
+        FTmp = value;
+}
+
+void TEStream::DeleteTmpFile() const {
+    if (::unlink(FFileName.c_str()) != 0 && errno != ENOENT)
+        ShowStreamNotice(FFileName + "\rNelze zrusit");
+}
+
+void TEStream::Backup(int32_t BackT) {
+    if (BackupService == nullptr)
+        throw EStreamError("No backup service is bound");
+    if (BackupService->BackupMode() < 0)
+        BackupService->StartBackup(BackT, FFileName);
+    const int32_t mode = BackupService->BackupMode();
+    Flush();
+    if (mode > 0) {
+        TScratchFile copy(platform::PrivateTempDir(), "$zipo");
+        CopyStreamTo(*this, copy.Handle.Fd(), copy.Name);
+        copy.Handle.Close();
+        BackupService->AddToBackup(copy.Name, NamePart(FFileName), true);
+        return;
+    }
+    const std::string target = BackupService->BackupTargetName(FFileName);
+    if (target.empty())
+        return;
+    TScratchFile copy(FolderPart(platform::ExpandFileName(target)), "T");
+    CopyStreamTo(*this, copy.Handle.Fd(), target);
+    copy.Handle.Close();
+    if (const int err = platform::ReplaceFile(copy.Name, target); err != 0)
+        throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(err)}));
+    copy.Keep = true;
+}
+
+// TEHandleStream
+
+namespace {
+
+TSetFNameRec HandleFNameRec(int handle) {
+    TSetFNameRec r;
+    const int access = fcntl(handle, F_GETFL) & O_ACCMODE;
+    r.wMode = access == O_RDONLY ? fmOpenRead : access == O_WRONLY ? fmOpenWrite : fmOpenReadWrite;
+    r.wReadOnly = access == O_RDONLY;
+    return r;
+}
+
+} // namespace
+
+TEHandleStream::TEHandleStream(int AHandle) : TEStream(HandleFNameRec(AHandle)), FHandle(AHandle) {}
+
+TEHandleStream::TEHandleStream(const TSetFNameRec& r, int handle) : TEStream(r), FHandle(handle) {}
+
+int64_t TEHandleStream::GetSize() {
+    struct stat st {};
+    return ::fstat(FHandle, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+void TEHandleStream::SetSize(int64_t newSize) {
+    Seek(newSize, TSeekOrigin::soBeginning);
+    if (::ftruncate(FHandle, newSize) != 0)
+        throw EStreamError(OsErrorText(errno));
+}
+
+int32_t TEHandleStream::Read(void* buffer, int32_t count) {
+    auto* p = static_cast<uint8_t*>(buffer);
+    int32_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(FHandle, p + done, static_cast<size_t>(count - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return 0;
+        if (n == 0)
+            break;
+        done += static_cast<int32_t>(n);
+    }
+    return done;
+}
+
+int32_t TEHandleStream::Write(const void* buffer, int32_t count) {
+    if (count <= 0)
+        return 0;
+    return WriteAll(FHandle, static_cast<const uint8_t*>(buffer), static_cast<size_t>(count)) ? count : 0;
+}
+
+int64_t TEHandleStream::Seek(int64_t offset, TSeekOrigin origin) {
+    const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
+                       : origin == TSeekOrigin::soCurrent ? SEEK_CUR
+                                                          : SEEK_END;
+    return ::lseek(FHandle, offset, whence);
+}
+
+void TEHandleStream::Flush() {
+    if (::fsync(FHandle) != 0)
+        throw EStreamError("Flush");
+}
+
+// TEFileStream
+
+TEFileStream::TEFileStream(const std::string& aFileName, uint32_t aMode, uint32_t Rights)
+    : TEFileStream(SetFNameRec(aFileName, aMode, styBuffered), Rights) {}
+
+TEFileStream::TEFileStream(TSetFNameRec r, uint32_t Rights)
+    : TEHandleStream(r, OpenFile(r, Rights).Release()) {}
+
+TEFileStream::~TEFileStream() {
+    ::close(FHandle);
+    if (FTmp)
+        DeleteTmpFile();
+}
+
+// TMStream
+
+TMStream::TMStream(const TSetFNameRec& r, int32_t memoryDelta) : TEStream(r), FMemoryDelta(memoryDelta) {}
+
+void TMStream::SetMemoryDelta(int32_t value) {
+    if (value > 0)
+        FMemoryDelta = value;
+}
+
+int32_t TMStream::MemRead(void* buffer, int32_t count) {
+    if (FPosition < 0 || count <= 0 || FPosition >= FBufSize)
+        return 0;
+    const auto n = static_cast<int32_t>(std::min<int64_t>(count, FBufSize - FPosition));
+    std::copy_n(FMemory + FPosition, n, static_cast<uint8_t*>(buffer));
+    FPosition += n;
+    return n;
+}
+
+int32_t TMStream::MemWrite(const void* buffer, int32_t count) {
+    if (FPosition < 0 || count <= 0)
+        return 0;
+    const int64_t end = FPosition + count;
+    if (end > FCapacity)
+        GrowTo(end);
+    std::copy_n(static_cast<const uint8_t*>(buffer), count, FMemory + FPosition);
+    FBufSize = std::max(FBufSize, end);
+    FPosition = end;
+    return count;
+}
+
+int64_t TMStream::MemSeek(int64_t offset, TSeekOrigin origin) {
+    switch (origin) {
+    case TSeekOrigin::soBeginning:
+        FPosition = offset;
+        break;
+    case TSeekOrigin::soCurrent:
+        FPosition += offset;
+        break;
+    case TSeekOrigin::soEnd:
+        FPosition = FBufSize + offset;
+        break;
+    }
+    return FPosition;
+}
+
+} // namespace tarvo

@@ -1,0 +1,268 @@
+// The program's stream family: file streams that know their name, open mode and whether they are
+// temporary; a file stream with one write-back window; a stream holding a whole file in memory; and a
+// memory-mapped file stream. Record files, text files and the external sort are built on them.
+#pragma once
+
+#include "platform/FileHandle.h"
+#include "platform/Stream.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+using platform::fmCreate;
+using platform::fmOpenRead;
+using platform::fmOpenReadWrite;
+using platform::fmOpenWrite;
+using platform::fmShareCompat;
+using platform::fmShareDenyNone;
+using platform::fmShareDenyRead;
+using platform::fmShareDenyWrite;
+using platform::fmShareExclusive;
+using platform::TSeekOrigin;
+
+// Kinds of stream (TEStream::Typ); record files choose theirs by this number.
+constexpr uint8_t styBuffered = 0;
+constexpr uint8_t styMemory = 1;
+constexpr uint8_t styMapped = 2;
+
+// The prepared name and flags of a stream being opened.
+struct TSetFNameRec {
+    std::string wFileName; // full path
+    uint32_t wMode = 0;
+    uint8_t wTyp = 0;
+    bool wExclusive = false;
+    bool wReadOnly = false;
+    bool wTmp = false;
+    platform::TFileHandle wHandle; // the new temporary file, already open, for "$.$"
+};
+
+// Prepares a name for opening: in create mode the name part "$.$" makes a new unique file with the
+// prefix "T" in the name's folder (the private temporary folder when there is none), created
+// exclusively and marked temporary; the name is expanded to a full path; read-only and exclusive
+// follow from the mode. Raises EFCreateError "TempFileName" when the file cannot be made.
+TSetFNameRec SetFNameRec(const std::string& aFileName, uint32_t aMode, uint8_t aTyp);
+bool IsTempFileName(const std::string& aFileName);
+
+// Messages for the user from places that cannot raise (a temporary file that could not be deleted, a
+// window that could not be written back while a stream was freed). Without a handler they go to stderr.
+using TStreamNotice = std::function<void(const std::string& message)>;
+void SetStreamNotice(TStreamNotice notice);
+void ShowStreamNotice(const std::string& message);
+
+// The numbered-backup service (StartBackup, AddToBackup, BackupTargetName) that TEStream::Backup hands
+// a stream's content to; the program binds it at start-up, tests bind their own.
+class TStreamBackupService {
+public:
+    virtual ~TStreamBackupService() = default;
+    // The mode of the backup under way; below 0 when none has been started.
+    virtual int32_t BackupMode() = 0;
+    virtual void StartBackup(int32_t mode, const std::string& fileName) = 0;
+    virtual std::string BackupTargetName(const std::string& fileName) = 0;
+    virtual void AddToBackup(const std::string& fileName, const std::string& nameInArchive,
+                             bool deleteAfter) = 0;
+};
+// Not owned; nullptr unbinds.
+void SetStreamBackupService(TStreamBackupService* service);
+
+class TEStream : public platform::TStream {
+public:
+    const std::string& FileName() const { return FFileName; }
+    uint32_t Mode() const { return FMode; }
+    bool Exclusive() const { return FExclusive; }
+    bool ReadOnly() const { return FReadOnly; }
+    // True flushes first; false is accepted only when the open mode allows writing.
+    void SetReadOnly(bool value);
+    // Delete the file when the stream is freed; ignored on a read-only stream.
+    bool MarkToDel() const { return FTmp; }
+    void SetMarkToDel(bool value);
+    uint8_t Typ() const { return FTyp; }
+
+    // Writes buffered data through.
+    virtual void Flush() {}
+    // Copies the whole content to the backup place of the running backup (starting one first with
+    // BackT when none runs); the position is at the end afterwards.
+    void Backup(int32_t BackT);
+
+protected:
+    explicit TEStream(const TSetFNameRec& r);
+    // The descriptor of the prepared name: the new temporary file, or the file opened by the mode.
+    static platform::TFileHandle OpenFile(TSetFNameRec& r, uint32_t Rights = 0666);
+    // Deletes the file, telling the user when that fails.
+    void DeleteTmpFile() const;
+
+    std::string FFileName;
+    uint32_t FMode = 0;
+    bool FExclusive = false;
+    bool FReadOnly = false;
+    bool FTmp = false;
+    uint8_t FTyp = styBuffered;
+};
+
+// A stream over a descriptor that it does not own.
+class TEHandleStream : public TEStream {
+public:
+    explicit TEHandleStream(int AHandle);
+    int Handle() const { return FHandle; }
+
+    int64_t GetSize() override;
+    // Seeks to the new size and sets the end of file there.
+    void SetSize(int64_t newSize) override;
+    // Both return the bytes done, 0 on an operating-system failure.
+    int32_t Read(void* buffer, int32_t count) override;
+    int32_t Write(const void* buffer, int32_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    // Flushes the operating system's buffers; raises EStreamError "Flush" when that fails.
+    void Flush() override;
+
+protected:
+    TEHandleStream(const TSetFNameRec& r, int handle);
+    int FHandle = -1;
+};
+
+// A file opened or created (mode 0xFF00, with Rights) by name; a temporary one is deleted when freed.
+class TEFileStream : public TEHandleStream {
+public:
+    TEFileStream(const std::string& aFileName, uint32_t aMode, uint32_t Rights = 0666);
+    ~TEFileStream() override;
+
+private:
+    TEFileStream(TSetFNameRec r, uint32_t Rights);
+};
+
+// Base of the streams that work on a block of memory: a file window, a whole file, or a mapping.
+class TMStream : public TEStream {
+public:
+    uint8_t* Memory() const { return FMemory; }
+    // The window size of a buffered stream, the data size of the memory and mapped streams.
+    int64_t BufSize() const { return FBufSize; }
+    int32_t MemoryDelta() const { return FMemoryDelta; }
+    // Values of 0 or less keep the step.
+    void SetMemoryDelta(int32_t value);
+    int Handle() const { return fhandle.Fd(); }
+
+protected:
+    TMStream(const TSetFNameRec& r, int32_t memoryDelta);
+
+    // Read, write and seek on the block [0, FBufSize) as a memory stream does; a write past the capacity
+    // calls GrowTo with the end it needs.
+    int32_t MemRead(void* buffer, int32_t count);
+    int32_t MemWrite(const void* buffer, int32_t count);
+    int64_t MemSeek(int64_t offset, TSeekOrigin origin);
+    virtual void GrowTo(int64_t needed) = 0;
+
+    platform::TFileHandle fhandle;
+    uint8_t* FMemory = nullptr;
+    int64_t FCapacity = 0;
+    int64_t FBufSize = 0;
+    int64_t FPosition = 0;
+    int32_t FMemoryDelta = 0;
+};
+
+// A file read and written through one window of BufSize bytes, written back when it changed.
+class TBufStream : public TMStream {
+public:
+    // BufSize is rounded up to a multiple of 4; 1024 when it is 0 or less.
+    TBufStream(const std::string& aFileName, uint32_t aMode, int32_t BufSize);
+    ~TBufStream() override;
+
+    int64_t GetSize() override;
+    void SetSize(int64_t newSize) override;
+    // Delivers all Count bytes or raises EReadError "Stream read error".
+    int32_t Read(void* buffer, int32_t count) override;
+    // Raises EWriteError on a read-only stream and when the window cannot be written back.
+    int32_t Write(const void* buffer, int32_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    void Flush() override;
+
+private:
+    TBufStream(TSetFNameRec r, int32_t BufSize);
+    void GrowTo(int64_t) override {}
+    void WriteBack();
+    void LoadWindow(int64_t start);
+
+    std::vector<uint8_t> FWindow;
+    int64_t FBufEnd = 0;   // valid bytes in the window
+    int64_t FBufStart = 0; // file offset of the window
+    bool Fmodify = false;
+};
+
+// A file held wholly in memory, never written back; "$.$" or an empty name is memory only.
+// A write mode on an existing permanent file raises EFOpenError: its writes would be lost.
+class TEMemoryStream : public TMStream {
+public:
+    // Growth step 8192.
+    TEMemoryStream(const std::string& aFileName, uint32_t aMode);
+    // Growth step 4096, or Krok rounded down to a multiple of 1024 when it is above 4095; IniSize bytes
+    // of room from the start.
+    TEMemoryStream(const std::string& aFileName, uint32_t aMode, int64_t IniSize, int32_t Krok);
+    ~TEMemoryStream() override;
+
+    int64_t GetSize() override { return FBufSize; }
+    // A position beyond the new end moves to the end; new bytes are zero.
+    void SetSize(int64_t newSize) override;
+    int32_t Read(void* buffer, int32_t count) override { return MemRead(buffer, count); }
+    int32_t Write(const void* buffer, int32_t count) override { return MemWrite(buffer, count); }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override { return MemSeek(offset, origin); }
+
+    void Clear();
+    void SaveToStream(platform::TStream& stream);
+    // Written through a unique file beside the target, renamed over it.
+    void SaveToFile(const std::string& aFileName);
+    // The whole source from its start.
+    void LoadFromStream(platform::TStream& stream);
+    void LoadFromFile(const std::string& aFileName);
+
+protected:
+    // Rounds a positive request up to the growth step and returns the block of that capacity; raises
+    // EStreamError "Out of memory while expanding memory stream" when an existing block cannot grow.
+    virtual uint8_t* Realloc(int64_t& NewCapacity);
+
+private:
+    TEMemoryStream(TSetFNameRec r, int64_t IniSize, int32_t Krok);
+    static TSetFNameRec MemoryFNameRec(const std::string& aFileName, uint32_t aMode);
+    void SetCapacity(int64_t newCapacity);
+    void GrowTo(int64_t needed) override { SetCapacity(needed); }
+};
+
+// A file mapped into memory, growing in steps of 65535 bytes; the file keeps the mapped capacity as its
+// size when closed. An empty file name maps anonymous memory. Map names are kept but never shared.
+class TMemMapFStream : public TMStream {
+public:
+    static constexpr int32_t MapDelta = 65535;
+
+    TMemMapFStream(const std::string& FileName, uint32_t aMode);
+    TMemMapFStream(const std::string& FileName, const std::string& MapName, uint32_t aMode);
+    // Attaching to another process's mapping is not offered: raises "Use "Create" constructor with
+    // fmCreate mode" for the create mode, else the open error of a mapping that does not exist.
+    [[noreturn]] static void Open(const std::string& MapName, uint32_t aMode, bool Nanic);
+    ~TMemMapFStream() override;
+
+    const std::string& MapName() const { return FMapName; }
+
+    int64_t GetSize() override { return FBufSize; }
+    void SetSize(int64_t newSize) override;
+    int32_t Read(void* buffer, int32_t count) override { return MemRead(buffer, count); }
+    int32_t Write(const void* buffer, int32_t count) override { return MemWrite(buffer, count); }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override { return MemSeek(offset, origin); }
+    void Flush() override;
+    // Flushes, unmaps and closes, raising EStreamError when the system refuses; the destructor does it
+    // too and only reports failures.
+    void Close();
+
+private:
+    TMemMapFStream(TSetFNameRec r, const std::string& MapName);
+    void OpenFile(TSetFNameRec& r);
+    void Remap(int64_t newCapacity);
+    void GrowTo(int64_t needed) override { Remap(needed + FMemoryDelta); }
+
+    std::string FMapName;
+    bool FAnonymous = false;
+    bool FClosed = false;
+};
+
+} // namespace tarvo

@@ -1,0 +1,164 @@
+// TBufStream: one window over the file, written back when it changed.
+#include "foundation/DStream.h"
+
+#include "platform/Format.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarvo {
+
+using platform::EReadError;
+using platform::EStreamError;
+using platform::EWriteError;
+
+namespace {
+
+int32_t WindowSize(int32_t bufSize) {
+    return bufSize <= 0 ? 1024 : (bufSize + 3) / 4 * 4;
+}
+
+} // namespace
+
+TBufStream::TBufStream(const std::string& aFileName, uint32_t aMode, int32_t BufSize)
+    : TBufStream(SetFNameRec(aFileName, aMode, styBuffered), BufSize) {}
+
+TBufStream::TBufStream(TSetFNameRec r, int32_t BufSize) : TMStream(r, 0) {
+    fhandle = OpenFile(r);
+    FWindow.assign(static_cast<size_t>(WindowSize(BufSize)), 0);
+    FMemory = FWindow.data();
+    FBufSize = static_cast<int64_t>(FWindow.size());
+}
+
+TBufStream::~TBufStream() {
+    if (!FTmp) {
+        try {
+            WriteBack();
+        } catch (const std::exception& e) {
+            ShowStreamNotice(FFileName + "\r" + e.what());
+        }
+    }
+    fhandle.Close();
+    if (FTmp)
+        DeleteTmpFile();
+}
+
+void TBufStream::WriteBack() {
+    if (!Fmodify)
+        return;
+    const auto* p = FMemory;
+    for (int64_t done = 0; done < FBufEnd;) {
+        const ssize_t n =
+            ::pwrite(fhandle.Fd(), p + done, static_cast<size_t>(FBufEnd - done), FBufStart + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw EWriteError();
+        done += n;
+    }
+    Fmodify = false;
+}
+
+void TBufStream::LoadWindow(int64_t start) {
+    FBufStart = start;
+    FPosition = 0;
+    FBufEnd = 0;
+    while (FBufEnd < FBufSize) {
+        const ssize_t n = ::pread(fhandle.Fd(), FMemory + FBufEnd, static_cast<size_t>(FBufSize - FBufEnd),
+                                  start + FBufEnd);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EReadError();
+        if (n == 0)
+            break;
+        FBufEnd += n;
+    }
+    std::fill(FMemory + FBufEnd, FMemory + FBufSize, uint8_t{0});
+}
+
+int64_t TBufStream::GetSize() {
+    struct stat st {};
+    if (::fstat(fhandle.Fd(), &st) != 0)
+        throw EStreamError(platform::OsErrorText(errno));
+    const auto fileSize = static_cast<int64_t>(st.st_size);
+    return Fmodify ? std::max(fileSize, FBufStart + FBufEnd) : fileSize;
+}
+
+void TBufStream::SetSize(int64_t newSize) {
+    if (FReadOnly)
+        return;
+    Flush();
+    if (::ftruncate(fhandle.Fd(), std::max<int64_t>(newSize, 0)) != 0)
+        throw EStreamError(platform::OsErrorText(errno));
+    LoadWindow(std::max<int64_t>(newSize, 0));
+}
+
+int32_t TBufStream::Read(void* buffer, int32_t count) {
+    auto* out = static_cast<uint8_t*>(buffer);
+    for (int32_t done = 0; done < count;) {
+        const int64_t avail = FBufEnd - FPosition;
+        if (avail <= 0) {
+            WriteBack();
+            LoadWindow(FBufStart + FPosition);
+            if (FBufEnd == 0)
+                throw EReadError();
+            continue;
+        }
+        const auto n = static_cast<int32_t>(std::min<int64_t>(avail, count - done));
+        std::copy_n(FMemory + FPosition, n, out + done);
+        FPosition += n;
+        done += n;
+    }
+    return std::max(count, 0);
+}
+
+int32_t TBufStream::Write(const void* buffer, int32_t count) {
+    if (FReadOnly)
+        throw EWriteError();
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    for (int32_t done = 0; done < count;) {
+        if (FPosition == FBufSize) {
+            // A full window moves on to the bytes right after it; they are read only when needed.
+            WriteBack();
+            FBufStart += FBufSize;
+            FPosition = 0;
+            FBufEnd = 0;
+        }
+        const auto n = static_cast<int32_t>(std::min<int64_t>(FBufSize - FPosition, count - done));
+        std::copy_n(in + done, n, FMemory + FPosition);
+        FPosition += n;
+        FBufEnd = std::max(FBufEnd, FPosition);
+        Fmodify = true;
+        done += n;
+    }
+    return std::max(count, 0);
+}
+
+int64_t TBufStream::Seek(int64_t offset, TSeekOrigin origin) {
+    const int64_t base = origin == TSeekOrigin::soBeginning ? 0
+                         : origin == TSeekOrigin::soCurrent ? FBufStart + FPosition
+                                                            : GetSize();
+    const int64_t target = base + offset;
+    if (target < 0)
+        return -1;
+    if (FBufEnd > 0 && target >= FBufStart && target <= FBufStart + FBufEnd) {
+        FPosition = target - FBufStart;
+    } else {
+        WriteBack();
+        LoadWindow(target);
+    }
+    return target;
+}
+
+void TBufStream::Flush() {
+    if (FReadOnly)
+        return;
+    WriteBack();
+    if (::fsync(fhandle.Fd()) != 0)
+        throw EStreamError("Flush");
+}
+
+} // namespace tarvo

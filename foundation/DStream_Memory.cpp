@@ -1,0 +1,170 @@
+// TEMemoryStream: a whole file held in memory, never written back.
+#include "foundation/DStream.h"
+
+#include "platform/Format.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarvo {
+
+using platform::EFCreateError;
+using platform::EFOpenError;
+using platform::EStreamError;
+using platform::Format;
+using platform::OsErrorText;
+
+namespace {
+
+const char* const HeldInMemoryText = "Soubor držený v paměti se nezapisuje zpět; otevřete jej jen pro čtení.";
+
+bool FileExists(const std::string& fileName) {
+    struct stat st {};
+    return ::stat(fileName.c_str(), &st) == 0;
+}
+
+int32_t GrowthStep(int32_t krok) {
+    return krok > 4095 ? krok / 1024 * 1024 : 4096;
+}
+
+} // namespace
+
+TSetFNameRec TEMemoryStream::MemoryFNameRec(const std::string& aFileName, uint32_t aMode) {
+    if (!aFileName.empty() && !IsTempFileName(aFileName))
+        return SetFNameRec(aFileName, aMode, styMemory);
+    TSetFNameRec r = SetFNameRec("Memory", aMode, styMemory);
+    r.wTmp = true;
+    return r;
+}
+
+TEMemoryStream::TEMemoryStream(const std::string& aFileName, uint32_t aMode)
+    : TEMemoryStream(MemoryFNameRec(aFileName, aMode), 0, 8192) {}
+
+TEMemoryStream::TEMemoryStream(const std::string& aFileName, uint32_t aMode, int64_t IniSize, int32_t Krok)
+    : TEMemoryStream(MemoryFNameRec(aFileName, aMode), IniSize, GrowthStep(Krok)) {}
+
+TEMemoryStream::TEMemoryStream(TSetFNameRec r, int64_t IniSize, int32_t Krok) : TMStream(r, Krok) {
+    if (IniSize > 0)
+        SetCapacity(IniSize);
+    if (FTmp)
+        return;
+    const bool writeMode = platform::IsCreateMode(FMode) || platform::AccessBits(FMode) != fmOpenRead;
+    if (writeMode && FileExists(FFileName)) {
+        std::free(FMemory);
+        throw EFOpenError(Format("Cannot open file \"%s\". %s", {FFileName, HeldInMemoryText}));
+    }
+    if (platform::IsCreateMode(FMode))
+        return;
+    try {
+        TEFileStream file(FFileName, FMode);
+        LoadFromStream(file);
+    } catch (...) {
+        std::free(FMemory);
+        throw;
+    }
+}
+
+TEMemoryStream::~TEMemoryStream() {
+    std::free(FMemory);
+}
+
+uint8_t* TEMemoryStream::Realloc(int64_t& NewCapacity) {
+    if (NewCapacity > 0)
+        NewCapacity = (NewCapacity + FMemoryDelta - 1) / FMemoryDelta * FMemoryDelta;
+    if (NewCapacity == FCapacity)
+        return FMemory;
+    if (NewCapacity <= 0) {
+        std::free(FMemory);
+        NewCapacity = 0;
+        return nullptr;
+    }
+    auto* p = static_cast<uint8_t*>(std::realloc(FMemory, static_cast<size_t>(NewCapacity)));
+    if (p == nullptr) {
+        if (FMemory != nullptr)
+            throw EStreamError("Out of memory while expanding memory stream");
+        throw std::bad_alloc();
+    }
+    return p;
+}
+
+void TEMemoryStream::SetCapacity(int64_t newCapacity) {
+    uint8_t* p = Realloc(newCapacity);
+    // Bytes beyond the data are kept zero, so a write past the end leaves no stale gap.
+    if (newCapacity > FCapacity)
+        std::fill(p + FCapacity, p + newCapacity, uint8_t{0});
+    FMemory = p;
+    FCapacity = newCapacity;
+}
+
+void TEMemoryStream::SetSize(int64_t newSize) {
+    newSize = std::max<int64_t>(newSize, 0);
+    const int64_t oldSize = FBufSize;
+    SetCapacity(newSize);
+    if (newSize < oldSize)
+        std::fill(FMemory + newSize, FMemory + std::min(oldSize, FCapacity), uint8_t{0});
+    FBufSize = newSize;
+    if (FPosition > newSize)
+        FPosition = newSize;
+}
+
+void TEMemoryStream::Clear() {
+    SetCapacity(0);
+    FBufSize = 0;
+    FPosition = 0;
+}
+
+void TEMemoryStream::SaveToStream(platform::TStream& stream) {
+    constexpr int64_t chunk = 1 << 30;
+    for (int64_t done = 0; done < FBufSize;) {
+        const auto n = static_cast<int32_t>(std::min(chunk, FBufSize - done));
+        stream.WriteBuffer(FMemory + done, n);
+        done += n;
+    }
+}
+
+void TEMemoryStream::SaveToFile(const std::string& aFileName) {
+    const std::string target = platform::ExpandFileName(aFileName);
+    const std::string folder = target.substr(0, target.rfind('/') + 1);
+    std::string tmpName;
+    int err = 0;
+    platform::TFileHandle tmp = platform::CreateUniqueFile(folder, "T", ".tmp", tmpName, err);
+    if (tmp.Valid()) {
+        TEHandleStream out(tmp.Fd());
+        try {
+            SaveToStream(out);
+        } catch (const platform::EWriteError&) {
+            err = errno != 0 ? errno : EIO;
+        }
+        if (const int closeErr = tmp.Close(); err == 0)
+            err = closeErr;
+        if (err == 0)
+            err = platform::ReplaceFile(tmpName, target);
+        if (err != 0)
+            ::unlink(tmpName.c_str());
+    }
+    if (err != 0)
+        throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(err)}));
+}
+
+void TEMemoryStream::LoadFromStream(platform::TStream& stream) {
+    stream.SetPosition(0);
+    const int64_t size = stream.Size();
+    SetSize(size);
+    constexpr int64_t chunk = 1 << 30;
+    for (int64_t done = 0; done < size;) {
+        const auto n = static_cast<int32_t>(std::min(chunk, size - done));
+        stream.ReadBuffer(FMemory + done, n);
+        done += n;
+    }
+}
+
+void TEMemoryStream::LoadFromFile(const std::string& aFileName) {
+    TEFileStream file(aFileName, fmOpenRead | fmShareDenyWrite);
+    LoadFromStream(file);
+}
+
+} // namespace tarvo

@@ -1,0 +1,519 @@
+#include "foundation/DStream.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+using namespace tarvo;
+using tarvo::test::ReadBytes;
+using tarvo::test::TTempDir;
+using tarvo::test::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Pattern(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>('a' + i % 26);
+    return s;
+}
+
+std::string ReadAll(platform::TStream& s, int32_t n) {
+    std::string out(static_cast<size_t>(n), '\0');
+    out.resize(static_cast<size_t>(s.Read(out.data(), n)));
+    return out;
+}
+
+// Collects the notices streams show while alive.
+struct TNoticeCatcher {
+    std::vector<std::string> Messages;
+    TNoticeCatcher() {
+        SetStreamNotice([this](const std::string& m) { Messages.push_back(m); });
+    }
+    ~TNoticeCatcher() { SetStreamNotice(nullptr); }
+};
+
+} // namespace
+
+TEST(DStream, FileNamePreparationFlags) {
+    struct Case {
+        uint32_t mode;
+        bool readOnly, exclusive;
+    };
+    const Case cases[] = {
+        {fmOpenRead, true, false},
+        {fmOpenRead | fmShareDenyWrite, true, true},
+        {fmOpenRead | fmShareDenyRead, true, true},
+        {fmOpenRead | fmShareExclusive, true, true},
+        {fmOpenRead | fmShareDenyNone, true, false},
+        {fmOpenReadWrite, false, false},
+        {fmOpenReadWrite | fmShareDenyWrite, false, false},
+        {fmOpenReadWrite | fmShareExclusive, false, true},
+        {fmOpenWrite, false, false},
+        {fmCreate, false, true},
+    };
+    for (const auto& c : cases) {
+        const TSetFNameRec r = SetFNameRec("x/../name.bin", c.mode, styMemory);
+        EXPECT_EQ(r.wReadOnly, c.readOnly) << std::hex << c.mode;
+        EXPECT_EQ(r.wExclusive, c.exclusive) << std::hex << c.mode;
+        EXPECT_EQ(r.wFileName, (fs::current_path() / "name.bin").string());
+        EXPECT_FALSE(r.wTmp);
+        EXPECT_EQ(r.wTyp, styMemory);
+    }
+}
+
+TEST(DStream, TempFileInAFolderVanishesWithItsStream) {
+    TTempDir dir;
+    std::string name;
+    {
+        TEFileStream s(dir.File("$.$"), fmCreate);
+        name = s.FileName();
+        EXPECT_TRUE(s.MarkToDel());
+        EXPECT_EQ(fs::path(name).parent_path(), fs::path(dir.Path));
+        EXPECT_EQ(fs::path(name).filename().string()[0], 'T');
+        EXPECT_TRUE(fs::exists(name));
+        s.WriteBuffer("abc", 3);
+    }
+    EXPECT_FALSE(fs::exists(name));
+    EXPECT_EQ(dir.Count(), 0u);
+}
+
+TEST(DStream, TempFileWithoutFolderGoesToThePrivateFolder) {
+    for (uint8_t kind : {styBuffered, styMapped}) {
+        std::string name;
+        {
+            std::unique_ptr<TEStream> s;
+            if (kind == styBuffered)
+                s = std::make_unique<TBufStream>("$.$", fmCreate, 64);
+            else
+                s = std::make_unique<TMemMapFStream>("$.$", fmCreate);
+            name = s->FileName();
+            EXPECT_EQ(name.rfind(platform::PrivateTempDir(), 0), 0u) << name;
+            EXPECT_TRUE(fs::exists(name));
+        }
+        EXPECT_FALSE(fs::exists(name)) << int(kind);
+    }
+}
+
+TEST(DStream, TempNameOnlyCountsInCreateMode) {
+    TTempDir dir;
+    EXPECT_THROW(TEFileStream(dir.File("$.$"), fmOpenRead), platform::EFOpenError);
+    EXPECT_THROW(TEFileStream(dir.File("missing") + "/$.$", fmCreate), platform::EFCreateError);
+}
+
+TEST(DStream, UndeletableTempFileIsReported) {
+    TTempDir dir;
+    TNoticeCatcher notices;
+    std::string name;
+    {
+        TEFileStream s(dir.File("$.$"), fmCreate);
+        name = s.FileName();
+        fs::remove(name);
+        fs::create_directory(name); // unlink refuses a folder
+    }
+    ASSERT_EQ(notices.Messages.size(), 1u);
+    EXPECT_EQ(notices.Messages[0], name + "\rNelze zrusit");
+}
+
+TEST(DStream, FileStreamReadWriteSeekAndSize) {
+    TTempDir dir;
+    const std::string name = dir.File("f.bin");
+    {
+        TEFileStream s(name, fmCreate);
+        EXPECT_FALSE(s.ReadOnly());
+        EXPECT_TRUE(s.Exclusive());
+        s.WriteBuffer("0123456789", 10);
+        EXPECT_EQ(s.Size(), 10);
+        EXPECT_EQ(s.Seek(-4, TSeekOrigin::soEnd), 6);
+        EXPECT_EQ(ReadAll(s, 10), "6789");
+        s.SetSize(5);
+        EXPECT_EQ(s.Position(), 5);
+        s.Flush();
+    }
+    EXPECT_EQ(ReadBytes(name), "01234");
+    TEFileStream r(name, fmOpenRead);
+    EXPECT_TRUE(r.ReadOnly());
+    EXPECT_EQ(r.Write("x", 1), 0); // the descriptor is read-only
+    EXPECT_EQ(ReadAll(r, 3), "012");
+}
+
+TEST(DStream, ReadOnlyAndMarkToDelRules) {
+    TTempDir dir;
+    const std::string name = dir.File("f.bin");
+    WriteBytes(name, "abc");
+    {
+        TEFileStream r(name, fmOpenRead);
+        r.SetMarkToDel(true); // ignored: read-only
+        EXPECT_FALSE(r.MarkToDel());
+        r.SetReadOnly(false); // refused: the mode cannot write
+        EXPECT_TRUE(r.ReadOnly());
+    }
+    EXPECT_TRUE(fs::exists(name));
+    {
+        TEFileStream w(name, fmOpenReadWrite);
+        w.SetReadOnly(true);
+        w.SetMarkToDel(true);
+        EXPECT_FALSE(w.MarkToDel());
+        w.SetReadOnly(false);
+        w.SetMarkToDel(true);
+        EXPECT_TRUE(w.MarkToDel());
+    }
+    EXPECT_FALSE(fs::exists(name));
+}
+
+TEST(DStream, ExclusiveFileCannotBeOpenedTwice) {
+    TTempDir dir;
+    const std::string name = dir.File("f.bin");
+    WriteBytes(name, "abc");
+    TEFileStream first(name, fmOpenReadWrite | fmShareExclusive);
+    EXPECT_THROW(TEFileStream(name, fmOpenRead), platform::EFOpenError);
+    EXPECT_THROW(TBufStream(name, fmOpenRead, 16), platform::EFOpenError);
+    EXPECT_THROW(TMemMapFStream(name, fmOpenRead | fmShareDenyWrite), platform::EFOpenError);
+}
+
+TEST(DStream, BufferedWindowSizes) {
+    TTempDir dir;
+    struct Case {
+        int32_t asked;
+        int64_t window;
+    };
+    const Case cases[] = {{0, 1024}, {-5, 1024}, {1, 4}, {10, 12}, {16, 16}, {16385, 16388}};
+    for (const auto& c : cases) {
+        TBufStream s(dir.File("$.$"), fmCreate, c.asked);
+        EXPECT_EQ(s.BufSize(), c.window) << c.asked;
+    }
+}
+
+TEST(DStream, BufferedWriteAfterAWholeWindowReadLandsInTheNextWindow) {
+    TTempDir dir;
+    const std::string name = dir.File("f.bin");
+    const std::string original = Pattern(48);
+    WriteBytes(name, original);
+    {
+        TBufStream s(name, fmOpenReadWrite, 16);
+        EXPECT_EQ(ReadAll(s, 16), original.substr(0, 16));
+        s.WriteBuffer("WXYZ", 4);
+        EXPECT_EQ(s.Position(), 20);
+        EXPECT_EQ(ReadAll(s, 4), original.substr(20, 4));
+    }
+    std::string expected = original;
+    expected.replace(16, 4, "WXYZ");
+    EXPECT_EQ(ReadBytes(name), expected);
+}
+
+TEST(DStream, BufferedSeekInsideTheWindowDoesNotTouchTheFile) {
+    TTempDir dir;
+    const std::string name = dir.File("f.bin");
+    WriteBytes(name, Pattern(64));
+    TBufStream s(name, fmOpenRead | fmShareDenyNone, 16);
+    EXPECT_EQ(ReadAll(s, 4), "abcd");
+    // Change the file behind the stream's back.
+    const int fd = ::open(name.c_str(), O_WRONLY);
+    ASSERT_EQ(::pwrite(fd, "########", 8, 8), 8);
+    ::close(fd);
+    EXPECT_EQ(s.Seek(8, TSeekOrigin::soBeginning), 8);
+    EXPECT_EQ(ReadAll(s, 4), "ijkl"); // still the window's bytes
+    EXPECT_EQ(s.Seek(40, TSeekOrigin::soBeginning), 40);
+    EXPECT_EQ(s.Seek(8, TSeekOrigin::soBeginning), 8);
+    EXPECT_EQ(ReadAll(s, 4), "####"); // reloaded
+}
+
+TEST(DStream, BufferedReadPastTheEndFails) {
+    TTempDir dir;
+    const std::string name = dir.File("f.bin");
+    WriteBytes(name, Pattern(10));
+    TBufStream s(name, fmOpenRead, 4);
+    char buf[20];
+    try {
+        s.Read(buf, 20);
+        FAIL();
+    } catch (const platform::EReadError& e) {
+        EXPECT_STREQ(e.what(), "Stream read error");
+    }
+    s.Seek(0, TSeekOrigin::soBeginning);
+    EXPECT_EQ(s.Read(buf, 10), 10);
+    EXPECT_THROW(s.Read(buf, 1), platform::EReadError);
+    EXPECT_THROW(s.Write(buf, 1), platform::EWriteError);
+}
+
+TEST(DStream, BufferedStreamGrowsAcrossWindowsAndReportsItsSize) {
+    TTempDir dir;
+    const std::string name = dir.File("f.bin");
+    const std::string data = Pattern(100);
+    {
+        TBufStream s(name, fmCreate, 8);
+        s.WriteBuffer(data.data(), 37);
+        EXPECT_EQ(s.Size(), 37); // includes the unwritten window
+        s.WriteBuffer(data.data() + 37, 63);
+        EXPECT_EQ(s.Seek(0, TSeekOrigin::soEnd), 100);
+        s.Seek(50, TSeekOrigin::soBeginning);
+        EXPECT_EQ(ReadAll(s, 10), data.substr(50, 10));
+        s.Seek(-2, TSeekOrigin::soCurrent);
+        s.WriteBuffer("!!", 2);
+    }
+    std::string expected = data;
+    expected.replace(58, 2, "!!");
+    EXPECT_EQ(ReadBytes(name), expected);
+    {
+        TBufStream s(name, fmOpenReadWrite, 8);
+        s.Seek(70, TSeekOrigin::soBeginning);
+        s.SetSize(30);
+        EXPECT_EQ(s.Position(), 30);
+        EXPECT_EQ(s.Size(), 30);
+        s.Seek(26, TSeekOrigin::soBeginning);
+        EXPECT_EQ(ReadAll(s, 4), data.substr(26, 4));
+    }
+    EXPECT_EQ(ReadBytes(name), data.substr(0, 30));
+}
+
+TEST(DStream, MemoryStreamOverAFileLeavesItUnchanged) {
+    TTempDir dir;
+    const std::string name = dir.File("f.bin");
+    WriteBytes(name, "file bytes");
+    {
+        TEMemoryStream m(name, fmOpenRead | fmShareDenyWrite);
+        EXPECT_EQ(m.Typ(), styMemory);
+        EXPECT_EQ(m.Size(), 10);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Memory()), 10), "file bytes");
+        m.WriteBuffer("changed", 7);
+        m.SetMarkToDel(true);
+    }
+    EXPECT_EQ(ReadBytes(name), "file bytes");
+}
+
+TEST(DStream, MemoryStreamRefusesWriteModesOnExistingFiles) {
+    TTempDir dir;
+    const std::string name = dir.File("f.bin");
+    WriteBytes(name, "keep");
+    for (uint32_t mode : {fmOpenWrite, fmOpenReadWrite, fmOpenReadWrite | fmShareExclusive, fmCreate}) {
+        EXPECT_THROW(TEMemoryStream(name, mode), platform::EFOpenError) << std::hex << mode;
+        EXPECT_THROW(TEMemoryStream(name, mode, 100, 8192), platform::EFOpenError) << std::hex << mode;
+    }
+    EXPECT_EQ(ReadBytes(name), "keep");
+    // A new name in create mode is a memory stream that never touches the disk.
+    {
+        TEMemoryStream m(dir.File("new.bin"), fmCreate);
+        m.WriteBuffer("x", 1);
+        EXPECT_FALSE(m.MarkToDel());
+    }
+    EXPECT_FALSE(fs::exists(dir.File("new.bin")));
+    EXPECT_THROW(TEMemoryStream(dir.File("missing"), fmOpenRead), platform::EFOpenError);
+}
+
+TEST(DStream, MemoryOnlyStreams) {
+    TTempDir dir;
+    for (const std::string& name : {std::string(), std::string("$.$"), dir.File("$.$")}) {
+        TEMemoryStream m(name, fmCreate);
+        EXPECT_EQ(m.FileName(), (fs::current_path() / "Memory").string());
+        EXPECT_TRUE(m.MarkToDel());
+        m.WriteBuffer("abc", 3);
+        EXPECT_EQ(m.Size(), 3);
+    }
+    EXPECT_EQ(dir.Count(), 0u);
+}
+
+TEST(DStream, MemoryStreamGrowthSteps) {
+    struct Case {
+        int32_t krok, step;
+    };
+    const Case cases[] = {{0, 4096}, {100, 4096}, {4095, 4096}, {4096, 4096}, {5000, 4096}, {10000, 9216}};
+    for (const auto& c : cases) {
+        TEMemoryStream m("", fmCreate, 0, c.krok);
+        EXPECT_EQ(m.MemoryDelta(), c.step) << c.krok;
+        m.SetMemoryDelta(0);
+        EXPECT_EQ(m.MemoryDelta(), c.step);
+        m.SetMemoryDelta(-3);
+        EXPECT_EQ(m.MemoryDelta(), c.step);
+    }
+    TEMemoryStream m("", fmCreate);
+    EXPECT_EQ(m.MemoryDelta(), 8192);
+    m.SetMemoryDelta(100);
+    EXPECT_EQ(m.MemoryDelta(), 100);
+}
+
+TEST(DStream, MemoryStreamReadsWritesAndSeeks) {
+    TEMemoryStream m("", fmCreate, 10, 4096);
+    EXPECT_EQ(m.Size(), 0);
+    char buf[8] = {};
+    EXPECT_EQ(m.Read(buf, 4), 0);
+    m.WriteBuffer("abcdef", 6);
+    EXPECT_EQ(m.Read(buf, 4), 0); // at the end
+    EXPECT_EQ(m.Seek(-100, TSeekOrigin::soCurrent), -94);
+    EXPECT_EQ(m.Read(buf, 4), 0); // negative position
+    EXPECT_EQ(m.Write("x", 1), 0);
+    EXPECT_EQ(m.Seek(2, TSeekOrigin::soBeginning), 2);
+    EXPECT_EQ(m.Read(buf, -1), 0);
+    EXPECT_EQ(m.Read(buf, 8), 4);
+    EXPECT_EQ(std::string(buf, 4), "cdef");
+    // A write beyond the end leaves zeros in the gap.
+    m.Seek(10, TSeekOrigin::soBeginning);
+    m.WriteBuffer("Z", 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Memory()), 11), std::string("abcdef\0\0\0\0Z", 11));
+    m.SetSize(3);
+    EXPECT_EQ(m.Position(), 3);
+    m.SetSize(6);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Memory()), 6), std::string("abc\0\0\0", 6));
+    m.Clear();
+    EXPECT_EQ(m.Size(), 0);
+    EXPECT_EQ(m.Memory(), nullptr);
+}
+
+TEST(DStream, MemoryStreamSavesAndLoads) {
+    TTempDir dir;
+    const std::string name = dir.File("saved.bin");
+    WriteBytes(name, "old");
+    TEMemoryStream m("", fmCreate);
+    m.WriteBuffer("new content", 11);
+    m.SaveToFile(name);
+    EXPECT_EQ(ReadBytes(name), "new content");
+    EXPECT_EQ(dir.Count(), 1u);
+
+    TEMemoryStream copy("", fmCreate);
+    copy.LoadFromFile(name);
+    EXPECT_EQ(copy.Size(), 11);
+    TEMemoryStream other("", fmCreate);
+    other.LoadFromStream(m);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(other.Memory()), 11), "new content");
+    EXPECT_THROW(m.SaveToFile(dir.File("missing/x.bin")), platform::EFCreateError);
+}
+
+TEST(DStream, MappedFileKeepsItsCapacityOnDisk) {
+    TTempDir dir;
+    const std::string name = dir.File("m.bin");
+    {
+        TMemMapFStream m(name, fmCreate);
+        EXPECT_EQ(m.Typ(), styMapped);
+        EXPECT_EQ(m.Size(), TMemMapFStream::MapDelta);
+        m.SetPosition(0);
+        m.WriteBuffer("0123456789", 10);
+    }
+    const std::string bytes = ReadBytes(name);
+    ASSERT_EQ(bytes.size(), 65535u);
+    EXPECT_EQ(bytes.substr(0, 10), "0123456789");
+    EXPECT_EQ(bytes.substr(10), std::string(65525, '\0'));
+}
+
+TEST(DStream, MappedFileGrowsByRemapping) {
+    TTempDir dir;
+    const std::string name = dir.File("m.bin");
+    const std::string data = Pattern(70000);
+    {
+        TMemMapFStream m(name, fmCreate);
+        m.WriteBuffer(data.data(), 70000);
+        EXPECT_EQ(m.Size(), 70000);
+        m.SetPosition(65530);
+        EXPECT_EQ(ReadAll(m, 10), data.substr(65530, 10));
+    }
+    EXPECT_EQ(fs::file_size(name), 70000u + 65535u);
+    {
+        TMemMapFStream m(name, fmOpenReadWrite);
+        EXPECT_EQ(m.Size(), 135535);
+        EXPECT_EQ(ReadAll(m, 5), "abcde");
+        m.SetSize(100);
+        EXPECT_EQ(m.Size(), 100);
+    }
+    EXPECT_EQ(fs::file_size(name), 100u + 65535u);
+    {
+        TMemMapFStream m(name, fmOpenRead);
+        m.SetSize(0);
+        EXPECT_EQ(m.Size(), 0);
+    }
+    EXPECT_EQ(fs::file_size(name), 0u);
+    {
+        TMemMapFStream m(name, fmOpenReadWrite); // an empty file maps nothing until written
+        EXPECT_EQ(m.Size(), 0);
+        m.WriteBuffer("x", 1);
+    }
+    EXPECT_EQ(fs::file_size(name), 1u + 65535u);
+}
+
+TEST(DStream, MappedAnonymousMemory) {
+    TMemMapFStream m("", "Shared", fmCreate);
+    EXPECT_EQ(m.MapName(), "Shared");
+    EXPECT_EQ(m.FileName(), "");
+    const std::string data = Pattern(200000);
+    m.SetPosition(0);
+    m.WriteBuffer(data.data(), 200000);
+    m.SetPosition(199990);
+    EXPECT_EQ(ReadAll(m, 20), data.substr(199990, 10));
+}
+
+TEST(DStream, MappedOpenByNameIsNotOffered) {
+    try {
+        TMemMapFStream::Open("Map", fmOpenReadWrite, false);
+    } catch (const platform::EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "Error opening file mapping object Map\r\nCode 2");
+    }
+    try {
+        TMemMapFStream::Open("Map", fmCreate, false);
+    } catch (const platform::EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "Use \"Create\" constructor with fmCreate mode");
+    }
+    TTempDir dir;
+    try {
+        TMemMapFStream m(dir.File("missing"), fmOpenRead);
+        FAIL();
+    } catch (const platform::EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "Error opening " + dir.File("missing") + "\r\nCode 2");
+    }
+}
+
+namespace {
+
+struct TFakeBackup : TStreamBackupService {
+    int32_t Mode = -1;
+    int32_t StartedWith = -100;
+    std::string Target;
+    std::string AddedContent, AddedName;
+    bool AddedDelete = false;
+    int32_t BackupMode() override { return Mode; }
+    void StartBackup(int32_t mode, const std::string&) override { StartedWith = Mode = mode; }
+    std::string BackupTargetName(const std::string&) override { return Target; }
+    void AddToBackup(const std::string& fileName, const std::string& nameInArchive,
+                     bool deleteAfter) override {
+        AddedContent = ReadBytes(fileName);
+        AddedName = nameInArchive;
+        AddedDelete = deleteAfter;
+        fs::remove(fileName);
+    }
+};
+
+struct TBackupBinding {
+    explicit TBackupBinding(TStreamBackupService* s) { SetStreamBackupService(s); }
+    ~TBackupBinding() { SetStreamBackupService(nullptr); }
+};
+
+} // namespace
+
+TEST(DStream, BackupCopiesTheContentBesideTheFile) {
+    TTempDir dir;
+    TFakeBackup service;
+    TBackupBinding binding(&service);
+    service.Target = dir.File("drawing.~QYD");
+    TBufStream s(dir.File("drawing.QYD"), fmCreate, 8);
+    s.WriteBuffer("content of the drawing", 22);
+    s.Backup(0);
+    EXPECT_EQ(service.StartedWith, 0);
+    EXPECT_EQ(ReadBytes(service.Target), "content of the drawing");
+    EXPECT_EQ(s.Position(), 22);
+    EXPECT_EQ(dir.Count(), 2u);
+}
+
+TEST(DStream, BackupHandsACopyToTheArchive) {
+    TTempDir dir;
+    TFakeBackup service;
+    service.Mode = 1; // already started
+    TBackupBinding binding(&service);
+    TEMemoryStream s(dir.File("new.QYD"), fmCreate);
+    s.WriteBuffer("zip me", 6);
+    s.Backup(2);
+    EXPECT_EQ(service.StartedWith, -100);
+    EXPECT_EQ(service.AddedContent, "zip me");
+    EXPECT_EQ(service.AddedName, "new.QYD");
+    EXPECT_TRUE(service.AddedDelete);
+}
