@@ -1,0 +1,111 @@
+#include "foundation/DSort.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace tarvo {
+
+TSortNotify SortNotify;
+
+namespace {
+
+uint8_t* RecAt(void* base, int32_t recLen, int64_t index) {
+    return static_cast<uint8_t*>(base) + index * recLen;
+}
+
+const uint8_t* RecAt(const void* base, int32_t recLen, int64_t index) {
+    return static_cast<const uint8_t*>(base) + index * recLen;
+}
+
+void Tick() {
+    if (SortNotify.Tick)
+        SortNotify.Tick();
+}
+
+} // namespace
+
+void QuickSortRange(int32_t L, int32_t R, void* Base, const TSortComp& Comp, int32_t RecLen) {
+    // Record n lives at Base + (n - 1) * RecLen.
+    auto rec = [&](int32_t n) { return RecAt(Base, RecLen, n - 1); };
+    for (;;) {
+        if (std::abs(R - L) > 20)
+            Tick();
+        int32_t i = L;
+        int32_t j = R;
+        int32_t p = L + (R - L) / 2;
+        do {
+            // The bounds only matter for a comparator that is not reflexive (a NaN): they keep the scans
+            // inside the range.
+            while (i < R && Comp(rec(i), rec(p)) < 0)
+                ++i;
+            while (j > L && Comp(rec(p), rec(j)) < 0)
+                --j;
+            if (i <= j) {
+                if (i != j) {
+                    std::swap_ranges(rec(i), rec(i) + RecLen, rec(j));
+                    // The pivot follows its record.
+                    if (p == i)
+                        p = j;
+                    else if (p == j)
+                        p = i;
+                }
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        // The two parts are disjoint, so sorting the smaller one first by recursion and the larger one in
+        // this loop gives the same result with a bounded depth.
+        if (j - L < R - i) {
+            if (L < j)
+                QuickSortRange(L, j, Base, Comp, RecLen);
+            if (i >= R)
+                return;
+            L = i;
+        } else {
+            if (i < R)
+                QuickSortRange(i, R, Base, Comp, RecLen);
+            if (L >= j)
+                return;
+            R = j;
+        }
+    }
+}
+
+void QuickSortRec(void* Base, int32_t RecLen, int32_t Count, const TSortComp& Comp) {
+    if (Count > 1)
+        QuickSortRange(1, Count, Base, Comp, RecLen);
+}
+
+int32_t BinSearchRec(const void* Base, int32_t RecLen, int32_t Count, const TSortComp& Comp,
+                     const void* Key) {
+    int32_t lo = 0;
+    int32_t hi = Count - 1;
+    while (lo <= hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const CompareType c = Comp(Key, RecAt(Base, RecLen, mid));
+        if (c < 0)
+            hi = mid - 1;
+        else if (c > 0)
+            lo = mid + 1;
+        else
+            return mid;
+    }
+    return -lo - 1;
+}
+
+int32_t BinSearchRange(const void* Base, int32_t RecLen, int32_t Count, const TSortComp& Comp,
+                       const void* Key, int32_t& Last) {
+    const int32_t m = BinSearchRec(Base, RecLen, Count, Comp, Key);
+    if (m < 0)
+        return m;
+    Last = m;
+    while (Last + 1 < Count && Comp(Key, RecAt(Base, RecLen, Last + 1)) == 0)
+        ++Last;
+    int32_t first = m;
+    while (first > 0 && Comp(Key, RecAt(Base, RecLen, first - 1)) == 0)
+        --first;
+    return first;
+}
+
+} // namespace tarvo

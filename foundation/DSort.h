@@ -1,0 +1,51 @@
+// Sorting and searching of fixed-length records with a comparator: an in-memory quicksort, binary
+// searches over a sorted array, and an external merge sort of a record file larger than memory.
+#pragma once
+
+#include "foundation/DSysUtil_Compare.h"
+#include "platform/Exception.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tarvo {
+
+// Notifications of the sorts; an empty function is switched off (nothing assigns them by default).
+struct TSortNotify {
+    std::function<void(const std::string& text)> Text; // progress texts of SortRecFile
+    std::function<void()> Tick; // every partition of more than 20 records, every merged record
+    std::function<void(int32_t kind, int32_t value)> Count;
+};
+extern TSortNotify SortNotify;
+
+// Sorts Count records of RecLen bytes in place; nothing for Count <= 1. Not stable.
+void QuickSortRec(void* Base, int32_t RecLen, int32_t Count, const TSortComp& Comp);
+// Sorts records L .. R, numbered from 1 at Base.
+void QuickSortRange(int32_t L, int32_t R, void* Base, const TSortComp& Comp, int32_t RecLen);
+
+// The index (from 0) of a record equal to Key, or -(insertion index) - 1.
+int32_t BinSearchRec(const void* Base, int32_t RecLen, int32_t Count, const TSortComp& Comp, const void* Key);
+// The index of the first record equal to Key with Last the index of the last one, or -(insertion index) - 1.
+int32_t BinSearchRange(const void* Base, int32_t RecLen, int32_t Count, const TSortComp& Comp,
+                       const void* Key, int32_t& Last);
+
+// A failed external sort; Code: 1 a record too long for the merge buffers, 2 the sorted file could not
+// be put in place, 101 a short read of a run, 102 a short write.
+class ESortRecFile : public platform::Exception {
+public:
+    ESortRecFile(int32_t code, std::string message) : Exception(std::move(message)), FCode(code) {}
+    int32_t Code() const { return FCode; }
+
+private:
+    int32_t FCode;
+};
+
+// Sorts the records after the first HeaderLen bytes of InFile and writes the header and the sorted
+// records to OutFile (which may be InFile). The work files are unique files in the private temporary
+// folder; OutFile is replaced atomically once the sorted file is complete and is left as it was on any
+// failure (ESortRecFile, or the stream errors of opening and reading the input).
+void SortRecFile(const std::string& InFile, const std::string& OutFile, int32_t HeaderLen, uint16_t RecLen,
+                 const TSortComp& Comp);
+
+} // namespace tarvo
