@@ -4,6 +4,8 @@
 
 #include "foundation/DCisBod.h"
 #include "foundation/DSysUtil_Backup.h"
+#include "foundation/DSysUtil_Catalog.h"
+#include "foundation/DSysUtil_Compare.h"
 #include "foundation/DSysUtil_Errors.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Forms.h"
