@@ -65,7 +65,7 @@ std::string Tags(const std::vector<TRec>& r) {
 std::vector<int32_t> Keys(const std::vector<TRec>& r) {
     std::vector<int32_t> k;
     for (const auto& x : r)
-        k.push_back(x.Key);
+        k.push_back(int32_t{x.Key});
     return k;
 }
 
