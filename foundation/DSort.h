@@ -2,7 +2,7 @@
 // searches over a sorted array, and an external merge sort of a record file larger than memory.
 #pragma once
 
-#include "foundation/DSysUtil_Compare.h"
+#include "foundation/DSysUtil_Types.h" // TSortComp
 #include "platform/Exception.h"
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "foundation/DSysUtil_Backup.h"
 #include "foundation/DSysUtil_Catalog.h"
 #include "foundation/DSysUtil_Compare.h"
+#include "foundation/DSysUtil_CompareRecs.h"
 #include "foundation/DSysUtil_Errors.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Forms.h"

@@ -1,6 +1,7 @@
 #include "foundation/DSysUtil_Catalog.h"
 
 #include "foundation/DSysUtil_Compare.h"
+#include "foundation/DSysUtil_Startup.h"
 #include "platform/Format.h"
 
 #include <algorithm>
@@ -216,6 +217,10 @@ void FillCatalogHash() {
 
 void FreeCatalogHash() {
     CatalogHash.reset();
+}
+
+void BindCatalogHashStep(TLibraryStartup& startup) {
+    startup.BindStep(su_CatalogHash, FillCatalogHash, FreeCatalogHash);
 }
 
 int32_t DbFieldIndex(std::string_view Name) {

@@ -15,6 +15,8 @@
 
 namespace tarvo {
 
+class TLibraryStartup;
+
 // A hash table of 8-bit keys (exact, case-sensitive) to 32-bit values. Keys are not unique: the newest
 // item of a key shadows the older ones until it is removed.
 class TAnsiStringHash {
@@ -123,6 +125,8 @@ extern const std::array<TDbFieldName, DbFieldCatalogCount> DbFieldCatalog;
 extern std::unique_ptr<TAnsiStringHash> CatalogHash;
 void FillCatalogHash();
 void FreeCatalogHash();
+// Binds FillCatalogHash and FreeCatalogHash to the start-up's step 11.
+void BindCatalogHashStep(TLibraryStartup& startup);
 
 // The catalogue number (0 to 82) of a column name, exact upper-case match; -1 when unknown.
 int32_t DbFieldIndex(std::string_view Name);

@@ -1,6 +1,13 @@
 #include "foundation/DSysUtil_Compare.h"
 
+#include "foundation/DCisBod.h"
+#include "foundation/DSysUtil_CompareRecs.h"
+#include "foundation/DSysUtil_Parcels.h"
+#include "foundation/DSysUtil_Startup.h"
+
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace tarvo {
 
@@ -12,6 +19,10 @@ void CreateCompareObj() {
 
 void FreeCompareObj() {
     CompareObj.reset();
+}
+
+void BindCompareObjStep(TLibraryStartup& startup) {
+    startup.BindStep(su_CompareObj, CreateCompareObj, FreeCompareObj);
 }
 
 namespace {
@@ -51,6 +62,58 @@ std::string_view ShortString(const void* p) {
 
 const std::string& Text(const void* p) {
     return *static_cast<const std::string*>(p);
+}
+
+template <size_t N> std::string_view View(const TShortString<N>& s) {
+    return {s.Chars, std::min<size_t>(s.Len, N)};
+}
+
+// Byte order of two texts (std::string_view compares characters as unsigned bytes).
+CompareType CmpBytes(std::string_view a, std::string_view b) {
+    return Sign(a.compare(b));
+}
+
+// The rule shared by the parcel comparators: text forms (bit 1 of the flags) before numeric ones, two
+// text forms by territory, then by text. Empty when both are numeric.
+std::optional<CompareType> TextFormOrder(int32_t flags1, int32_t ku1, std::string_view text1, int32_t flags2,
+                                         int32_t ku2, std::string_view text2) {
+    const bool t1 = (flags1 & cf_Text) != 0;
+    const bool t2 = (flags2 & cf_Text) != 0;
+    if (t1 != t2)
+        return t1 ? -1 : 1;
+    if (!t1)
+        return std::nullopt;
+    const CompareType ku = Cmp(ku1, ku2);
+    return ku != 0 ? ku : CmpBytes(text1, text2);
+}
+
+std::optional<CompareType> TextFormOrder(const TNParCisRec& a, const TNParCisRec& b) {
+    return TextFormOrder(a.Cflag4, a.KuGP(), View(a.ADil()), b.Cflag4, b.KuGP(), View(b.ADil()));
+}
+
+std::optional<CompareType> TextFormOrder(const TParCisVFKA& a, const TParCisVFKA& b) {
+    return TextFormOrder(a.Cflag4, a.KuGP(), View(a.ADil()), b.Cflag4, b.KuGP(), View(b.ADil()));
+}
+
+CompareType CmpCentrNumeric(const TNParCisRec& a, const TNParCisRec& b) {
+    return Then(Cmp(a.KuZdpSk, b.KuZdpSk),
+                Cmp(static_cast<uint32_t>(a.ParPodDil), static_cast<uint32_t>(b.ParPodDil)),
+                Cmp(a.KuPuv, b.KuPuv), Cmp(a.Cflag4 & cf_TieBreak, b.Cflag4 & cf_TieBreak));
+}
+
+CompareType CmpVfkPC0(const TParCisVFKA& a, const TParCisVFKA& b) {
+    if (const auto t = TextFormOrder(a, b))
+        return *t;
+    return Then(Cmp(a.KU, b.KU), Cmp(a.PC, b.PC), Cmp(a.POD, b.POD), Cmp(a.DIL, b.DIL));
+}
+
+CompareType CmpVfkPC(const TParCisVFKA& a, const TParCisVFKA& b) {
+    return Then(CmpVfkPC0(a, b), Cmp(a.ZDP, b.ZDP), Cmp(a.SK12, b.SK12), Cmp(a.KU_P, b.KU_P));
+}
+
+// The last parts of a 12-digit point number: ku modulo 10000, na, bo.
+CompareType CmpTklc(const GseTklc& a, const GseTklc& b) {
+    return Then(Cmp(a.ku % 10000, b.ku % 10000), Cmp(a.na, b.na), Cmp(a.bo, b.bo));
 }
 
 // A 10-byte extended value: 64-bit mantissa with an explicit integer bit, then sign and 15-bit exponent.
@@ -208,6 +271,100 @@ CompareType TCompareObject::CompCb3(const void* P1, const void* P2) const {
 CompareType TCompareObject::CompCb2(const void* P1, const void* P2) const {
     return Then(Cmp(Get<uint16_t>(P1) % 10000, Get<uint16_t>(P2) % 10000),
                 Cmp(Get<uint16_t>(P1, 2), Get<uint16_t>(P2, 2)));
+}
+
+CompareType TCompareObject::CompCisloBoduM(const void* P1, const void* P2) const {
+    const auto a = Get<TCisloBoduM>(P1), b = Get<TCisloBoduM>(P2);
+    return Then(Cmp(a.Kat, b.Kat), Cmp(a.Zpmz(), b.Zpmz()), Cmp(a.vcb, b.vcb));
+}
+
+CompareType TCompareObject::CompCisloBoduMD(const void* P1, const void* P2) const {
+    const auto a = Get<TCisloBoduK>(P1), b = Get<TCisloBoduK>(P2);
+    return Then(Cmp(a.Kat, b.Kat), CmpTklc(a.c3, b.c3));
+}
+
+CompareType TCompareObject::CompCisloBoduK(const void* P1, const void* P2) const {
+    constexpr int32_t minTerritory = 600008;
+    const auto a = Get<TCisloBoduK>(P1), b = Get<TCisloBoduK>(P2);
+    if (a.Kat > minTerritory && b.Kat > minTerritory && a.Kat != b.Kat)
+        return Cmp(a.Kat, b.Kat);
+    return CmpTklc(a.c3, b.c3);
+}
+
+CompareType TCompareObject::CompPacis1(const void* P1, const void* P2) const {
+    const auto a = Get<TCentrCisloX>(P1), b = Get<TCentrCisloX>(P2);
+    return Then(Cmp(a.PSkN, b.PSkN), Cmp(a.PCi_, b.PCi_), Cmp(a.PCi, b.PCi), Cmp(a.PPo, b.PPo));
+}
+
+CompareType TCompareObject::CompCentrIndex2_PCEx(const void* P1, const void* P2) const {
+    const auto a = Get<TCentrIndex2>(P1), b = Get<TCentrIndex2>(P2);
+    if (const auto t = TextFormOrder(a.ccN, b.ccN))
+        return *t;
+    return CmpCentrNumeric(a.ccN, b.ccN);
+}
+
+CompareType TCompareObject::CompCentrIndex2_PC(const void* P1, const void* P2) const {
+    return CmpCentrNumeric(Get<TCentrIndex2>(P1).ccN, Get<TCentrIndex2>(P2).ccN);
+}
+
+CompareType TCompareObject::CompNParCisVfk(const void* P1, const void* P2) const {
+    const auto a = Get<TParCisVFKA>(P1), b = Get<TParCisVFKA>(P2);
+    if (const auto t = TextFormOrder(a, b))
+        return *t;
+    return Then(Cmp(a.KU, b.KU), Cmp(a.ZDP, b.ZDP), Cmp(a.SK12, b.SK12), Cmp(a.PC, b.PC), Cmp(a.POD, b.POD),
+                Cmp(a.DIL, b.DIL), Cmp(a.KU_P, b.KU_P));
+}
+
+CompareType TCompareObject::CompNParCisVfk_PC0(const void* P1, const void* P2) const {
+    return CmpVfkPC0(Get<TParCisVFKA>(P1), Get<TParCisVFKA>(P2));
+}
+
+CompareType TCompareObject::CompNParCisVfk_PC(const void* P1, const void* P2) const {
+    return CmpVfkPC(Get<TParCisVFKA>(P1), Get<TParCisVFKA>(P2));
+}
+
+CompareType TCompareObject::CentrIndexVfk_PC(const void* P1, const void* P2) const {
+    return CmpVfkPC(Get<TCentrIndexVfk>(P1).ccN, Get<TCentrIndexVfk>(P2).ccN);
+}
+
+CompareType TCompareObject::CompNParCis(const void* P1, const void* P2) const {
+    const auto a = Get<TNParCisRec>(P1), b = Get<TNParCisRec>(P2);
+    return Then(Cmp(a.Par64(), b.Par64()), Cmp(a.KuPuv, b.KuPuv));
+}
+
+CompareType TCompareObject::CompNParCisEx(const void* P1, const void* P2) const {
+    const auto a = Get<TNParCisRec>(P1), b = Get<TNParCisRec>(P2);
+    if (const auto t = TextFormOrder(a, b))
+        return *t;
+    return Then(Cmp(a.Par64(), b.Par64()), Cmp(a.KuPuv, b.KuPuv));
+}
+
+CompareType TCompareObject::CmpDbLnk0(const void* P1, const void* P2) const {
+    const auto a = Get<TDgnDbLnk0>(P1), b = Get<TDgnDbLnk0>(P2);
+    return Then(Cmp(a.DbID, b.DbID), Cmp(a.EID, b.EID));
+}
+
+CompareType TCompareObject::CompPoradiVlozeni(const void* P1, const void* P2) const {
+    const auto a = Get<TPoradiVlozeni>(P1), b = Get<TPoradiVlozeni>(P2);
+    return Then(Cmp(a.iZa, b.iZa), Cmp(a.dSt, b.dSt));
+}
+
+CompareType TCompareObject::CompDxfFeat(const void* P1, const void* P2) const {
+    const auto a = Get<TDxfFeatureRec>(P1), b = Get<TDxfFeatureRec>(P2);
+    const CompareType c =
+        Then(Cmp(a.TypX, b.TypX), Cmp(a.LVL, b.LVL), Cmp(a.Col, b.Col), Cmp(a.SIL, b.SIL), Cmp(a.STY, b.STY));
+    if (c != 0 || a.TypX > 1)
+        return c;
+    return a.TypX == 0 ? CmpBytes(View(a.Znb), View(b.Znb)) : Cmp(a.font, b.font);
+}
+
+CompareType TCompareObject::CompDgnFeat(const void* P1, const void* P2) const {
+    const auto a = Get<TDgnFeatureRec>(P1), b = Get<TDgnFeatureRec>(P2);
+    const CompareType c =
+        Then(Cmp(a.Typ, b.Typ), Cmp(a.LVL, b.LVL), Cmp(a.COL, b.COL), Cmp(a.SIL, b.SIL), Cmp(a.STY, b.STY));
+    if (c != 0 || a.Typ > 1)
+        return c;
+    return a.Typ == 0 ? CmpBytes(View(a.Cell), View(b.Cell)) : Cmp(a.font, b.font);
 }
 
 } // namespace tarvo

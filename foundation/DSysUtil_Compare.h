@@ -3,6 +3,7 @@
 // with its one instance CompareObj.
 #pragma once
 
+#include "foundation/DSysUtil_Types.h"  // CompareType, TSortComp, TShortString
 #include "foundation/SIGLIB_CodePage.h" // TCodePage
 
 #include <cstdint>
@@ -13,12 +14,7 @@
 
 namespace tarvo {
 
-// -1: the first before the second, 0: equal, 1: the first after the second.
-using CompareType = int8_t;
-
-// Compares two records in place; by convention P1 is the key looked up or inserted and P2 a record of
-// the structure.
-using TSortComp = std::function<CompareType(const void* P1, const void* P2)>;
+class TLibraryStartup;
 
 // The locale's rules for text: case-insensitive order and lower-casing.
 class TTextCollator {
@@ -49,6 +45,7 @@ void SetUserCollator(std::shared_ptr<const TTextCollator> collator);
 
 // The comparators of the program's sorted structures: every one reads two records in place and returns
 // -1, 0 or 1 in ascending order; "then" means the next field decides only when the previous are equal.
+// By convention P1 is the key looked up or inserted and P2 a record of the structure.
 class TCompareObject {
 public:
     TCompareObject() = default;
@@ -105,6 +102,45 @@ public:
     CompareType CompCb4(const void* P1, const void* P2) const;
     CompareType CompCb3(const void* P1, const void* P2) const;
     CompareType CompCb2(const void* P1, const void* P2) const;
+
+    // TCisloBoduM: Kat, then Zpmz, then vcb; Kup takes no part.
+    CompareType CompCisloBoduM(const void* P1, const void* P2) const;
+    // TCisloBoduK: Kat, then ku modulo 10000, then na, then bo.
+    CompareType CompCisloBoduMD(const void* P1, const void* P2) const;
+    // TCisloBoduK: Kat only when both are above 600008; then ku modulo 10000, na, bo. Not a strict weak
+    // order when both kinds of territory meet: sort with QuickSortRec, never std::sort.
+    CompareType CompCisloBoduK(const void* P1, const void* P2) const;
+
+    // Parcel identifiers. Text forms (bit 1 of the flags) sort before numeric ones; two text forms by
+    // their territory KuGP, then by the text (bytes, case-sensitive).
+    // TCentrCisloX: PSkN, then PCi_, then PCi, then PPo.
+    CompareType CompPacis1(const void* P1, const void* P2) const;
+    // TCentrIndex2: numeric ones by KuZdpSk, then ParPodDil (unsigned), then KuPuv, then the flag 0x4000
+    // (clear before set); _PC without the text-form rule.
+    CompareType CompCentrIndex2_PCEx(const void* P1, const void* P2) const;
+    CompareType CompCentrIndex2_PC(const void* P1, const void* P2) const;
+    // TParCisVFKA: numeric ones by KU, ZDP, SK12, PC, POD, DIL, KU_P; _PC0 by KU, PC, POD, DIL only; _PC
+    // as _PC0, then ZDP, SK12, KU_P.
+    CompareType CompNParCisVfk(const void* P1, const void* P2) const;
+    CompareType CompNParCisVfk_PC0(const void* P1, const void* P2) const;
+    CompareType CompNParCisVfk_PC(const void* P1, const void* P2) const;
+    // TCentrIndexVfk: CompNParCisVfk_PC of ccN.
+    CompareType CentrIndexVfk_PC(const void* P1, const void* P2) const;
+    // TNParCisRec: the 64-bit key Par64 (KuZdpSk, then ParPodDil unsigned), then KuPuv; text forms are
+    // compared as numbers. _Ex puts text forms first.
+    CompareType CompNParCis(const void* P1, const void* P2) const;
+    CompareType CompNParCisEx(const void* P1, const void* P2) const;
+
+    // TDgnDbLnk0: DbID, then EID.
+    CompareType CmpDbLnk0(const void* P1, const void* P2) const;
+    // TPoradiVlozeni: iZa, then dSt.
+    CompareType CompPoradiVlozeni(const void* P1, const void* P2) const;
+    // TDxfFeatureRec: TypX, LVL, Col, SIL, STY; then for TypX 0 the block name Znb (bytes), for TypX 1
+    // the font; other kinds are equal.
+    CompareType CompDxfFeat(const void* P1, const void* P2) const;
+    // TDgnFeatureRec: Typ, LVL, COL, SIL, STY (signed); then for Typ 0 the cell name, for Typ 1 the
+    // font; other kinds are equal.
+    CompareType CompDgnFeat(const void* P1, const void* P2) const;
 };
 
 // A comparator method of an object as a TSortComp; the object must outlive the result.
@@ -118,5 +154,7 @@ extern std::unique_ptr<TCompareObject> CompareObj;
 // Start-up: makes CompareObj (again, when it exists); the end frees it.
 void CreateCompareObj();
 void FreeCompareObj();
+// Binds CreateCompareObj and FreeCompareObj to the start-up's step 5.
+void BindCompareObjStep(TLibraryStartup& startup);
 
 } // namespace tarvo
