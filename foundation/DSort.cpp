@@ -28,6 +28,8 @@ void Tick() {
 void QuickSortRange(int32_t L, int32_t R, void* Base, const TSortComp& Comp, int32_t RecLen) {
     // Record n lives at Base + (n - 1) * RecLen.
     auto rec = [&](int32_t n) { return RecAt(Base, RecLen, n - 1); };
+    if (L >= R)
+        return;
     for (;;) {
         if (std::abs(R - L) > 20)
             Tick();

@@ -128,7 +128,8 @@ void FreeCatalogHash();
 // Binds FillCatalogHash and FreeCatalogHash to the start-up's step 11.
 void BindCatalogHashStep(TLibraryStartup& startup);
 
-// The catalogue number (0 to 82) of a column name, exact upper-case match; -1 when unknown.
+// The catalogue number (0 to 82) of a column name, exact upper-case match; -1 when unknown. Fills
+// CatalogHash first when the start-up has not.
 int32_t DbFieldIndex(std::string_view Name);
 
 // Appends Format("%s %s %s %s", name, type, length, decimals) per column, in the order given.

@@ -1,6 +1,5 @@
-// Comparators: the result type, the comparator callback that every sorted structure uses, the user's
-// text order (a collation interface with the Czech rules bound by default) and the comparator object
-// with its one instance CompareObj.
+// Comparators: the user's text order (a collation interface with the Czech rules bound by default) and
+// the comparator object, with its one instance CompareObj, that orders every sorted structure.
 #pragma once
 
 #include "foundation/DSysUtil_Types.h"  // CompareType, TSortComp, TShortString

@@ -54,8 +54,9 @@ bool ApplyShareLock(int fd, TShareLock lock, bool writeAccess) {
     struct flock fl {};
     fl.l_whence = SEEK_SET;
     if (lock == TShareLock::None) {
+        // Where the probe cannot run (no lock support), no holder is known to deny the access.
         fl.l_type = writeAccess ? F_WRLCK : F_RDLCK;
-        return fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
+        return fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK;
     }
     // A read lock needs a readable descriptor and a write lock a writable one.
     const int access = fcntl(fd, F_GETFL) & O_ACCMODE;
