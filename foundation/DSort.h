@@ -42,9 +42,9 @@ private:
 };
 
 // Sorts the records after the first HeaderLen bytes of InFile and writes the header and the sorted
-// records to OutFile (which may be InFile). The work files are unique files in the private temporary
-// folder; OutFile is replaced atomically once the sorted file is complete and is left as it was on any
-// failure (ESortRecFile, or the stream errors of opening and reading the input).
+// records to OutFile (which may be InFile). The work files are unique files in TempDir; OutFile is replaced
+// atomically once the sorted file is complete and is left as it was on any failure (ESortRecFile, or the
+// stream errors of opening and reading the input).
 void SortRecFile(const std::string& InFile, const std::string& OutFile, int32_t HeaderLen, uint16_t RecLen,
                  const TSortComp& Comp);
 

@@ -5,6 +5,7 @@
 #include "foundation/DStream.h"
 #include "platform/FileHandle.h"
 #include "platform/Format.h"
+#include "platform/Path.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -46,19 +47,12 @@ struct TRun {
     int64_t Count = 0;
 };
 
-// A unique work file in the private temporary folder, deleted unless handed on.
+// A unique work file in TempDir, deleted unless handed on: it holds the user's records.
 struct TWorkFile {
     std::string Name;
     platform::TFileHandle Handle;
 
-    TWorkFile() {
-        int err = 0;
-        const std::string folder = platform::PrivateTempDir();
-        Handle = platform::CreateUniqueFile(folder, "$work", ".srt", Name, err);
-        if (!Handle.Valid())
-            throw platform::EFCreateError(
-                Format("Cannot create file \"%s\". %s", {folder + "$work.srt", platform::OsErrorText(err)}));
-    }
+    TWorkFile() { Handle = CreateTempDirFile("$work", ".srt", Name); }
     ~TWorkFile() {
         Handle.Close();
         if (!Name.empty())

@@ -1,6 +1,10 @@
 #include "foundation/DStream.h"
 
+#include "foundation/DSysUtil_Backup.h"
+#include "foundation/DSysUtil_Files.h" // TempDir
+#include "platform/FileIo.h"
 #include "platform/Format.h"
+#include "platform/Path.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,30 +24,6 @@ using platform::TFileHandle;
 namespace {
 
 TStreamNotice NoticeHandler;
-TStreamBackupService* BackupService = nullptr;
-
-std::string FolderPart(const std::string& fileName) {
-    const auto slash = fileName.rfind('/');
-    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
-}
-
-std::string NamePart(const std::string& fileName) {
-    const auto slash = fileName.rfind('/');
-    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, data, count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // Copies the whole stream from its start to the descriptor.
 void CopyStreamTo(platform::TStream& stream, int fd, const std::string& targetName) {
@@ -52,27 +32,20 @@ void CopyStreamTo(platform::TStream& stream, int fd, const std::string& targetNa
     for (int64_t left = stream.Size(); left > 0;) {
         const auto n = static_cast<int32_t>(std::min<int64_t>(left, static_cast<int64_t>(buffer.size())));
         stream.ReadBuffer(buffer.data(), n);
-        if (!WriteAll(fd, buffer.data(), static_cast<size_t>(n)))
+        if (!platform::WriteAll(fd, buffer.data(), static_cast<size_t>(n)))
             throw EFCreateError(Format("Cannot create file \"%s\". %s", {targetName, OsErrorText(errno)}));
         left -= n;
     }
 }
 
-// A new unique file in Folder that is deleted unless kept.
+// A file of ours that is deleted unless kept: the work copies of backups hold the user's data.
 struct TScratchFile {
     std::string Name;
     TFileHandle Handle;
     bool Keep = false;
-    TScratchFile(const std::string& folder, std::string_view prefix) {
-        int err = 0;
-        Handle = platform::CreateUniqueFile(folder, prefix, ".tmp", Name, err);
-        if (!Handle.Valid())
-            throw EFCreateError(
-                Format("Cannot create file \"%s\". %s", {folder + std::string(prefix), OsErrorText(err)}));
-    }
     ~TScratchFile() {
         Handle.Close();
-        if (!Keep)
+        if (!Name.empty() && !Keep)
             ::unlink(Name.c_str());
     }
 };
@@ -80,7 +53,17 @@ struct TScratchFile {
 } // namespace
 
 bool IsTempFileName(const std::string& aFileName) {
-    return NamePart(aFileName) == "$.$";
+    return platform::ExtractFileName(aFileName) == "$.$";
+}
+
+TFileHandle CreateTempDirFile(std::string_view prefix, std::string_view suffix, std::string& fileName) {
+    int err = 0;
+    TFileHandle h;
+    if (!TempDir.empty())
+        h = platform::CreateUniqueFile(TempDir, prefix, suffix, fileName, err);
+    if (!h.Valid())
+        throw EFCreateError("TempFileName");
+    return h;
 }
 
 TSetFNameRec SetFNameRec(const std::string& aFileName, uint32_t aMode, uint8_t aTyp) {
@@ -90,13 +73,15 @@ TSetFNameRec SetFNameRec(const std::string& aFileName, uint32_t aMode, uint8_t a
     std::string name = aFileName;
     const bool create = platform::IsCreateMode(aMode);
     if (create && IsTempFileName(aFileName)) {
-        std::string folder = FolderPart(aFileName);
-        if (folder.empty())
-            folder = platform::PrivateTempDir();
-        int err = 0;
-        r.wHandle = platform::CreateUniqueFile(folder, "T", ".tmp", name, err);
-        if (!r.wHandle.Valid())
-            throw EFCreateError("TempFileName");
+        const std::string folder = platform::ExtractFilePath(aFileName);
+        if (folder.empty()) {
+            r.wHandle = CreateTempDirFile("T", ".tmp", name);
+        } else {
+            int err = 0;
+            r.wHandle = platform::CreateUniqueFile(folder, "T", ".tmp", name, err);
+            if (!r.wHandle.Valid())
+                throw EFCreateError("TempFileName");
+        }
         r.wTmp = true;
     }
     r.wFileName = platform::ExpandFileName(name);
@@ -115,10 +100,6 @@ void ShowStreamNotice(const std::string& message) {
         NoticeHandler(message);
     else
         std::fprintf(stderr, "%s\n", message.c_str());
-}
-
-void SetStreamBackupService(TStreamBackupService* service) {
-    BackupService = service;
 }
 
 // TEStream
@@ -156,27 +137,34 @@ void TEStream::DeleteTmpFile() const {
 }
 
 void TEStream::Backup(int32_t BackT) {
-    if (BackupService == nullptr)
-        throw EStreamError("No backup service is bound");
-    if (BackupService->BackupMode() < 0)
-        BackupService->StartBackup(BackT, FFileName);
-    const int32_t mode = BackupService->BackupMode();
+    int32_t mode = 0;
+    std::string zipName;
+    GetBackupZip(mode, zipName);
+    if (mode < 0)
+        StartBackup(BackT, FFileName);
+    GetBackupZip(mode, zipName);
     Flush();
+    TScratchFile copy;
     if (mode > 0) {
-        TScratchFile copy(platform::PrivateTempDir(), "$zipo");
+        // A unique name of its own, as the archive takes the file under the stream's name.
+        copy.Handle = CreateTempDirFile("$zipo", ".tmp", copy.Name);
         CopyStreamTo(*this, copy.Handle.Fd(), copy.Name);
         copy.Handle.Close();
-        BackupService->AddToBackup(copy.Name, NamePart(FFileName), true);
+        AddToBackup(copy.Name, platform::ExtractFileName(FFileName), true);
         return;
     }
-    const std::string target = BackupService->BackupTargetName(FFileName);
+    const std::string target = BackupTargetName(FFileName);
     if (target.empty())
         return;
-    TScratchFile copy(FolderPart(platform::ExpandFileName(target)), "T");
+    int err = 0;
+    copy.Handle = platform::CreateUniqueFile(platform::ExtractFilePath(platform::ExpandFileName(target)), "T",
+                                             ".tmp", copy.Name, err);
+    if (!copy.Handle.Valid())
+        throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(err)}));
     CopyStreamTo(*this, copy.Handle.Fd(), target);
     copy.Handle.Close();
-    if (const int err = platform::ReplaceFile(copy.Name, target); err != 0)
-        throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(err)}));
+    if (const int replaceErr = platform::ReplaceFile(copy.Name, target); replaceErr != 0)
+        throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(replaceErr)}));
     copy.Keep = true;
 }
 
@@ -228,7 +216,7 @@ int32_t TEHandleStream::Read(void* buffer, int32_t count) {
 int32_t TEHandleStream::Write(const void* buffer, int32_t count) {
     if (count <= 0)
         return 0;
-    return WriteAll(FHandle, static_cast<const uint8_t*>(buffer), static_cast<size_t>(count)) ? count : 0;
+    return platform::WriteAll(FHandle, buffer, static_cast<size_t>(count)) ? count : 0;
 }
 
 int64_t TEHandleStream::Seek(int64_t offset, TSeekOrigin origin) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvo {
@@ -41,9 +42,9 @@ struct TSetFNameRec {
 };
 
 // Prepares a name for opening: in create mode the name part "$.$" makes a new unique file with the
-// prefix "T" in the name's folder (the private temporary folder when there is none), created
-// exclusively and marked temporary; the name is expanded to a full path; read-only and exclusive
-// follow from the mode. Raises EFCreateError "TempFileName" when the file cannot be made.
+// prefix "T" in the name's folder (TempDir when there is none), created exclusively and marked
+// temporary; the name is expanded to a full path; read-only and exclusive follow from the mode.
+// Raises EFCreateError "TempFileName" when the file cannot be made.
 TSetFNameRec SetFNameRec(const std::string& aFileName, uint32_t aMode, uint8_t aTyp);
 bool IsTempFileName(const std::string& aFileName);
 
@@ -53,20 +54,10 @@ using TStreamNotice = std::function<void(const std::string& message)>;
 void SetStreamNotice(TStreamNotice notice);
 void ShowStreamNotice(const std::string& message);
 
-// The numbered-backup service (StartBackup, AddToBackup, BackupTargetName) that TEStream::Backup hands
-// a stream's content to; the program binds it at start-up, tests bind their own.
-class TStreamBackupService {
-public:
-    virtual ~TStreamBackupService() = default;
-    // The mode of the backup under way; below 0 when none has been started.
-    virtual int32_t BackupMode() = 0;
-    virtual void StartBackup(int32_t mode, const std::string& fileName) = 0;
-    virtual std::string BackupTargetName(const std::string& fileName) = 0;
-    virtual void AddToBackup(const std::string& fileName, const std::string& nameInArchive,
-                             bool deleteAfter) = 0;
-};
-// Not owned; nullptr unbinds.
-void SetStreamBackupService(TStreamBackupService* service);
+// A new unique file of ours in TempDir (prefix, unique part, suffix), open for writing. Raises
+// EFCreateError "TempFileName" when there is no temporary folder or the file cannot be made.
+platform::TFileHandle CreateTempDirFile(std::string_view prefix, std::string_view suffix,
+                                        std::string& fileName);
 
 class TEStream : public platform::TStream {
 public:
@@ -83,8 +74,8 @@ public:
 
     // Writes buffered data through.
     virtual void Flush() {}
-    // Copies the whole content to the backup place of the running backup (starting one first with
-    // BackT when none runs); the position is at the end afterwards.
+    // Copies the whole content to the place of the running numbered backup (starting one first with
+    // BackT when none runs): into its archive, or beside the file; the position is at the end afterwards.
     void Backup(int32_t BackT);
 
 protected:

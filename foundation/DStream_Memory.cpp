@@ -2,12 +2,12 @@
 #include "foundation/DStream.h"
 
 #include "platform/Format.h"
+#include "platform/Path.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <new>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarvo {
@@ -21,11 +21,6 @@ using platform::OsErrorText;
 namespace {
 
 const char* const HeldInMemoryText = "Soubor držený v paměti se nezapisuje zpět; otevřete jej jen pro čtení.";
-
-bool FileExists(const std::string& fileName) {
-    struct stat st {};
-    return ::stat(fileName.c_str(), &st) == 0;
-}
 
 int32_t GrowthStep(int32_t krok) {
     return krok > 4095 ? krok / 1024 * 1024 : 4096;
@@ -53,7 +48,7 @@ TEMemoryStream::TEMemoryStream(TSetFNameRec r, int64_t IniSize, int32_t Krok) : 
     if (FTmp)
         return;
     const bool writeMode = platform::IsCreateMode(FMode) || platform::AccessBits(FMode) != fmOpenRead;
-    if (writeMode && FileExists(FFileName)) {
+    if (writeMode && platform::FileExists(FFileName)) {
         std::free(FMemory);
         throw EFOpenError(Format("Cannot open file \"%s\". %s", {FFileName, HeldInMemoryText}));
     }
@@ -128,7 +123,7 @@ void TEMemoryStream::SaveToStream(platform::TStream& stream) {
 
 void TEMemoryStream::SaveToFile(const std::string& aFileName) {
     const std::string target = platform::ExpandFileName(aFileName);
-    const std::string folder = target.substr(0, target.rfind('/') + 1);
+    const std::string folder = platform::ExtractFilePath(target);
     std::string tmpName;
     int err = 0;
     platform::TFileHandle tmp = platform::CreateUniqueFile(folder, "T", ".tmp", tmpName, err);

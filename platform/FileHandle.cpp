@@ -1,13 +1,13 @@
 #include "platform/FileHandle.h"
 
+#include "platform/FileIo.h"
 #include "platform/Format.h"
+#include "platform/Path.h"
 #include "platform/Stream.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -76,11 +76,6 @@ namespace {
     throw EFOpenError(Format("Cannot open file \"%s\". %s", {fileName, reason}));
 }
 
-std::string FolderOf(const std::string& fileName) {
-    const auto slash = fileName.rfind('/');
-    return slash == std::string::npos ? std::string(".") : fileName.substr(0, slash + 1);
-}
-
 // Copies the whole of Source into the descriptor; returns 0 or the error number.
 int CopyInto(const std::string& source, int target) {
     TFileHandle in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
@@ -95,14 +90,8 @@ int CopyInto(const std::string& source, int target) {
             return errno;
         if (n == 0)
             return 0;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(target, buffer.data() + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w < 0)
-                return errno;
-            done += w;
-        }
+        if (!WriteAll(target, buffer.data(), static_cast<size_t>(n)))
+            return errno;
     }
 }
 
@@ -149,46 +138,6 @@ TFileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix,
     return h;
 }
 
-namespace {
-
-// Makes Dir with mode 0700 and checks that it is a real folder of ours that others cannot enter.
-int MakePrivateDir(const std::string& dir) {
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return errno;
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0)
-        return errno;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
-        return EPERM;
-    return 0;
-}
-
-} // namespace
-
-std::string PrivateTempDir() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/') {
-        const std::string dir = std::string(runtime) + "/tarvo";
-        if (MakePrivateDir(dir) == 0)
-            return dir + '/';
-    }
-    const std::string dir = "/tmp/tarvo-" + std::to_string(::geteuid());
-    if (const int err = MakePrivateDir(dir); err != 0)
-        RaiseOpenError(true, dir, OsErrorText(err));
-    return dir + '/';
-}
-
-std::string ExpandFileName(const std::string& fileName) {
-    if (fileName.empty())
-        return fileName;
-    std::filesystem::path p(fileName);
-    if (p.is_relative()) {
-        std::error_code ec;
-        p = std::filesystem::current_path(ec) / p;
-    }
-    return p.lexically_normal().string();
-}
-
 int ReplaceFile(const std::string& source, const std::string& target) {
     struct stat st {};
     const bool hadTarget = ::stat(target.c_str(), &st) == 0;
@@ -203,7 +152,7 @@ int ReplaceFile(const std::string& source, const std::string& target) {
 
     std::string tmpName;
     int err = 0;
-    TFileHandle tmp = CreateUniqueFile(FolderOf(target), "T", ".tmp", tmpName, err);
+    TFileHandle tmp = CreateUniqueFile(ExtractFilePath(ExpandFileName(target)), "T", ".tmp", tmpName, err);
     if (!tmp.Valid())
         return err;
     err = CopyInto(source, tmp.Fd());

@@ -1,6 +1,6 @@
 // Files over POSIX descriptors: opening by the class library's mode word (access, share and create
-// bits), share modes as advisory OFD locks, exclusively created unique files, the private per-user
-// temporary folder and the atomic replacement of a file.
+// bits), share modes as advisory OFD locks, exclusively created unique files and the atomic
+// replacement of a file.
 #pragma once
 
 #include <cstdint>
@@ -73,13 +73,6 @@ TFileHandle OpenFileByMode(const std::string& fileName, uint32_t mode, uint32_t 
 // sets err when it cannot.
 TFileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix, std::string_view suffix,
                              std::string& fileName, int& err);
-
-// The private per-user temporary folder with a trailing '/': $XDG_RUNTIME_DIR/tarvo or /tmp/tarvo-<uid>,
-// made with mode 0700 and refused when it is not a folder of ours closed to others. Raises EFCreateError.
-std::string PrivateTempDir();
-
-// An absolute, lexically normal form of the name (relative names against the current folder).
-std::string ExpandFileName(const std::string& fileName);
 
 // Replaces Target by Source atomically: a rename, or across file systems a copy into a unique file
 // beside the target that is synced and renamed over it. Source is gone afterwards. The target keeps

@@ -1,9 +1,11 @@
 #include "foundation/DSort.h"
 
+#include "foundation/DSysUtil_Files.h"
+
 #include "platform/FileHandle.h"
 #include "platform/Stream.h"
 
-#include "TestFiles.h"
+#include "StreamTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +19,9 @@
 #include <stdio.h>
 
 using namespace tarvo;
-using tarvo::test::ReadBytes;
-using tarvo::test::TTempDir;
+using tarvo::test::FileCount;
+using tarvo::test::TTempDirGuard;
+using tarvo::test::TTestDir;
 using tarvo::test::WriteBytes;
 namespace fs = std::filesystem;
 
@@ -94,7 +97,7 @@ std::string RecordFile(const std::string& header, const std::vector<uint32_t>& k
 
 size_t WorkFileCount() {
     size_t n = 0;
-    for (const auto& e : fs::directory_iterator(platform::PrivateTempDir()))
+    for (const auto& e : fs::directory_iterator(TempDir))
         if (e.path().filename().string().rfind("$work", 0) == 0)
             ++n;
     return n;
@@ -108,6 +111,11 @@ struct TNotifyGuard {
         SortNotify.Count = [this](int32_t k, int32_t v) { Counts.emplace_back(k, v); };
     }
     ~TNotifyGuard() { SortNotify = {}; }
+};
+
+// The work files go to a TempDir of the test's own.
+class SortRecFileTest : public ::testing::Test {
+    TTempDirGuard FTemp;
 };
 
 } // namespace
@@ -192,9 +200,9 @@ TEST(DSort, BinarySearches) {
     }
 }
 
-TEST(DSort, SortRecFileKeepsTheHeaderAndSorts) {
-    TTempDir dir;
-    const std::string name = dir.File("r.bin");
+TEST_F(SortRecFileTest, KeepsTheHeaderAndSorts) {
+    TTestDir dir;
+    const std::string name = (dir.Path + "/r.bin");
     std::string header(100, '\0');
     for (size_t i = 0; i < header.size(); ++i)
         header[i] = static_cast<char>(255 - i);
@@ -208,16 +216,16 @@ TEST(DSort, SortRecFileKeepsTheHeaderAndSorts) {
     SortRecFile(name, name, 100, 12, CompFirst4);
     auto sorted = keys;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(ReadBytes(name), RecordFile(header, sorted, 12));
+    EXPECT_EQ(TTestDir::Read(name), RecordFile(header, sorted, 12));
     EXPECT_EQ(WorkFileCount(), before);
     EXPECT_EQ(notify.Texts,
               (std::vector<std::string>{"Ctu 4 hald(u/y)", "Tridim 1 hald(u/y)", "Slucuji haldy"}));
     EXPECT_EQ(notify.Counts, (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
 }
 
-TEST(DSort, SortRecFileLeavesSortedAndHeaderOnlyFilesAsTheyAre) {
-    TTempDir dir;
-    const std::string name = dir.File("r.bin");
+TEST_F(SortRecFileTest, LeavesSortedAndHeaderOnlyFilesAsTheyAre) {
+    TTestDir dir;
+    const std::string name = (dir.Path + "/r.bin");
     // Sorted input over several rounds of heaps: every round continues the last, one run.
     std::vector<uint32_t> keys(10000);
     for (uint32_t i = 0; i < keys.size(); ++i)
@@ -226,23 +234,23 @@ TEST(DSort, SortRecFileLeavesSortedAndHeaderOnlyFilesAsTheyAre) {
     WriteBytes(name, sorted);
     TNotifyGuard notify;
     SortRecFile(name, name, 3, 1024, CompFirst4);
-    EXPECT_EQ(ReadBytes(name), sorted);
+    EXPECT_EQ(TTestDir::Read(name), sorted);
     EXPECT_EQ(std::count(notify.Texts.begin(), notify.Texts.end(), "Setridovaci faze"), 0);
 
     WriteBytes(name, std::string(100, 'h'));
     SortRecFile(name, name, 100, 8, CompFirst4);
-    EXPECT_EQ(ReadBytes(name), std::string(100, 'h'));
+    EXPECT_EQ(TTestDir::Read(name), std::string(100, 'h'));
 
     // A trailing partial record is dropped.
     WriteBytes(name, RecordFile("", {3, 1, 2}, 8) + "xyz");
     SortRecFile(name, name, 0, 8, CompFirst4);
-    EXPECT_EQ(ReadBytes(name), RecordFile("", {1, 2, 3}, 8));
+    EXPECT_EQ(TTestDir::Read(name), RecordFile("", {1, 2, 3}, 8));
 }
 
-TEST(DSort, SortRecFileMergesRuns) {
-    TTempDir dir;
-    const std::string in = dir.File("in.bin");
-    const std::string out = dir.File("out.bin");
+TEST_F(SortRecFileTest, MergesRuns) {
+    TTestDir dir;
+    const std::string in = (dir.Path + "/in.bin");
+    const std::string out = (dir.Path + "/out.bin");
     // Descending over three rounds of heaps: three runs that the merge phase joins.
     std::vector<uint32_t> keys(10000);
     for (uint32_t i = 0; i < keys.size(); ++i)
@@ -252,17 +260,17 @@ TEST(DSort, SortRecFileMergesRuns) {
     TNotifyGuard notify;
     SortRecFile(in, out, 0, 1024, CompFirst4);
     std::reverse(keys.begin(), keys.end());
-    EXPECT_EQ(ReadBytes(out), RecordFile("", keys, 1024));
-    EXPECT_EQ(ReadBytes(in), input);
+    EXPECT_EQ(TTestDir::Read(out), RecordFile("", keys, 1024));
+    EXPECT_EQ(TTestDir::Read(in), input);
     const std::vector<std::string> tail(notify.Texts.end() - 2, notify.Texts.end());
     EXPECT_EQ(tail,
               (std::vector<std::string>{"Setridovaci faze", "Po slucsoub: BehuPoc=3, PocBehu=1,pecka=0"}));
     EXPECT_EQ(notify.Counts.back(), (std::pair<int32_t, int32_t>{8, 8}));
 }
 
-TEST(DSort, SortRecFileRefusesLongRecordsInSeveralRuns) {
-    TTempDir dir;
-    const std::string name = dir.File("r.bin");
+TEST_F(SortRecFileTest, RefusesLongRecordsInSeveralRuns) {
+    TTestDir dir;
+    const std::string name = (dir.Path + "/r.bin");
     std::vector<uint32_t> keys(105); // 26 records a heap, 104 a round: two runs
     for (uint32_t i = 0; i < keys.size(); ++i)
         keys[i] = 1000 - i;
@@ -275,13 +283,13 @@ TEST(DSort, SortRecFileRefusesLongRecordsInSeveralRuns) {
     } catch (const ESortRecFile& e) {
         EXPECT_EQ(e.Code(), 1);
     }
-    EXPECT_EQ(ReadBytes(name), input);
+    EXPECT_EQ(TTestDir::Read(name), input);
     EXPECT_EQ(WorkFileCount(), before);
 }
 
-TEST(DSort, SortRecFileFailureWhilePlacingKeepsTheOriginal) {
-    TTempDir dir;
-    const std::string name = dir.File("r.bin");
+TEST_F(SortRecFileTest, FailureWhilePlacingKeepsTheOriginal) {
+    TTestDir dir;
+    const std::string name = (dir.Path + "/r.bin");
     const std::string input = RecordFile("H", {5, 4, 3, 2, 1}, 16);
     WriteBytes(name, input);
     const size_t before = WorkFileCount();
@@ -293,17 +301,17 @@ TEST(DSort, SortRecFileFailureWhilePlacingKeepsTheOriginal) {
         EXPECT_EQ(e.Code(), 2);
     }
     FailRename = false;
-    EXPECT_EQ(ReadBytes(name), input);
+    EXPECT_EQ(TTestDir::Read(name), input);
     EXPECT_EQ(WorkFileCount(), before);
-    EXPECT_EQ(dir.Count(), 1u);
+    EXPECT_EQ(FileCount(dir.Path), 1u);
 }
 
-TEST(DSort, SortRecFileInputErrorsReachTheCaller) {
-    TTempDir dir;
-    const std::string name = dir.File("r.bin");
+TEST_F(SortRecFileTest, InputErrorsReachTheCaller) {
+    TTestDir dir;
+    const std::string name = (dir.Path + "/r.bin");
     WriteBytes(name, "short");
     EXPECT_THROW(SortRecFile(name, name, 100, 8, CompFirst4), platform::EReadError);
-    EXPECT_EQ(ReadBytes(name), "short");
-    EXPECT_THROW(SortRecFile(dir.File("missing"), name, 0, 8, CompFirst4), platform::EFOpenError);
+    EXPECT_EQ(TTestDir::Read(name), "short");
+    EXPECT_THROW(SortRecFile((dir.Path + "/missing"), name, 0, 8, CompFirst4), platform::EFOpenError);
     EXPECT_THROW(SortRecFile(name, name, 0, 0, CompFirst4), platform::Exception);
 }

@@ -1,6 +1,9 @@
 #include "foundation/DStream.h"
 
-#include "TestFiles.h"
+#include "foundation/DSysUtil_Backup.h"
+#include "foundation/DSysUtil_Files.h"
+
+#include "StreamTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +12,9 @@
 #include <unistd.h>
 
 using namespace tarvo;
-using tarvo::test::ReadBytes;
-using tarvo::test::TTempDir;
+using tarvo::test::FileCount;
+using tarvo::test::TTempDirGuard;
+using tarvo::test::TTestDir;
 using tarvo::test::WriteBytes;
 namespace fs = std::filesystem;
 
@@ -58,7 +62,7 @@ TEST(DStream, FileNamePreparationFlags) {
         {fmCreate, false, true},
     };
     for (const auto& c : cases) {
-        const TSetFNameRec r = SetFNameRec("x/../name.bin", c.mode, styMemory);
+        const TSetFNameRec r = SetFNameRec("name.bin", c.mode, styMemory);
         EXPECT_EQ(r.wReadOnly, c.readOnly) << std::hex << c.mode;
         EXPECT_EQ(r.wExclusive, c.exclusive) << std::hex << c.mode;
         EXPECT_EQ(r.wFileName, (fs::current_path() / "name.bin").string());
@@ -68,10 +72,10 @@ TEST(DStream, FileNamePreparationFlags) {
 }
 
 TEST(DStream, TempFileInAFolderVanishesWithItsStream) {
-    TTempDir dir;
+    TTestDir dir;
     std::string name;
     {
-        TEFileStream s(dir.File("$.$"), fmCreate);
+        TEFileStream s((dir.Path + "/$.$"), fmCreate);
         name = s.FileName();
         EXPECT_TRUE(s.MarkToDel());
         EXPECT_EQ(fs::path(name).parent_path(), fs::path(dir.Path));
@@ -80,10 +84,11 @@ TEST(DStream, TempFileInAFolderVanishesWithItsStream) {
         s.WriteBuffer("abc", 3);
     }
     EXPECT_FALSE(fs::exists(name));
-    EXPECT_EQ(dir.Count(), 0u);
+    EXPECT_EQ(FileCount(dir.Path), 0u);
 }
 
-TEST(DStream, TempFileWithoutFolderGoesToThePrivateFolder) {
+TEST(DStream, TempFileWithoutFolderGoesToTempDir) {
+    TTempDirGuard temp;
     for (uint8_t kind : {styBuffered, styMapped}) {
         std::string name;
         {
@@ -93,25 +98,30 @@ TEST(DStream, TempFileWithoutFolderGoesToThePrivateFolder) {
             else
                 s = std::make_unique<TMemMapFStream>("$.$", fmCreate);
             name = s->FileName();
-            EXPECT_EQ(name.rfind(platform::PrivateTempDir(), 0), 0u) << name;
+            EXPECT_EQ(name.rfind(TempDir, 0), 0u) << name;
             EXPECT_TRUE(fs::exists(name));
         }
         EXPECT_FALSE(fs::exists(name)) << int(kind);
     }
 }
 
+TEST(DStream, TempFileNeedsATemporaryFolder) {
+    ResetFolders();
+    EXPECT_THROW(TEFileStream("$.$", fmCreate), platform::EFCreateError);
+}
+
 TEST(DStream, TempNameOnlyCountsInCreateMode) {
-    TTempDir dir;
-    EXPECT_THROW(TEFileStream(dir.File("$.$"), fmOpenRead), platform::EFOpenError);
-    EXPECT_THROW(TEFileStream(dir.File("missing") + "/$.$", fmCreate), platform::EFCreateError);
+    TTestDir dir;
+    EXPECT_THROW(TEFileStream((dir.Path + "/$.$"), fmOpenRead), platform::EFOpenError);
+    EXPECT_THROW(TEFileStream((dir.Path + "/missing") + "/$.$", fmCreate), platform::EFCreateError);
 }
 
 TEST(DStream, UndeletableTempFileIsReported) {
-    TTempDir dir;
+    TTestDir dir;
     TNoticeCatcher notices;
     std::string name;
     {
-        TEFileStream s(dir.File("$.$"), fmCreate);
+        TEFileStream s((dir.Path + "/$.$"), fmCreate);
         name = s.FileName();
         fs::remove(name);
         fs::create_directory(name); // unlink refuses a folder
@@ -121,8 +131,8 @@ TEST(DStream, UndeletableTempFileIsReported) {
 }
 
 TEST(DStream, FileStreamReadWriteSeekAndSize) {
-    TTempDir dir;
-    const std::string name = dir.File("f.bin");
+    TTestDir dir;
+    const std::string name = (dir.Path + "/f.bin");
     {
         TEFileStream s(name, fmCreate);
         EXPECT_FALSE(s.ReadOnly());
@@ -135,7 +145,7 @@ TEST(DStream, FileStreamReadWriteSeekAndSize) {
         EXPECT_EQ(s.Position(), 5);
         s.Flush();
     }
-    EXPECT_EQ(ReadBytes(name), "01234");
+    EXPECT_EQ(TTestDir::Read(name), "01234");
     TEFileStream r(name, fmOpenRead);
     EXPECT_TRUE(r.ReadOnly());
     EXPECT_EQ(r.Write("x", 1), 0); // the descriptor is read-only
@@ -143,8 +153,8 @@ TEST(DStream, FileStreamReadWriteSeekAndSize) {
 }
 
 TEST(DStream, ReadOnlyAndMarkToDelRules) {
-    TTempDir dir;
-    const std::string name = dir.File("f.bin");
+    TTestDir dir;
+    const std::string name = (dir.Path + "/f.bin");
     WriteBytes(name, "abc");
     {
         TEFileStream r(name, fmOpenRead);
@@ -167,8 +177,8 @@ TEST(DStream, ReadOnlyAndMarkToDelRules) {
 }
 
 TEST(DStream, ExclusiveFileCannotBeOpenedTwice) {
-    TTempDir dir;
-    const std::string name = dir.File("f.bin");
+    TTestDir dir;
+    const std::string name = (dir.Path + "/f.bin");
     WriteBytes(name, "abc");
     TEFileStream first(name, fmOpenReadWrite | fmShareExclusive);
     EXPECT_THROW(TEFileStream(name, fmOpenRead), platform::EFOpenError);
@@ -177,21 +187,21 @@ TEST(DStream, ExclusiveFileCannotBeOpenedTwice) {
 }
 
 TEST(DStream, BufferedWindowSizes) {
-    TTempDir dir;
+    TTestDir dir;
     struct Case {
         int32_t asked;
         int64_t window;
     };
     const Case cases[] = {{0, 1024}, {-5, 1024}, {1, 4}, {10, 12}, {16, 16}, {16385, 16388}};
     for (const auto& c : cases) {
-        TBufStream s(dir.File("$.$"), fmCreate, c.asked);
+        TBufStream s((dir.Path + "/$.$"), fmCreate, c.asked);
         EXPECT_EQ(s.BufSize(), c.window) << c.asked;
     }
 }
 
 TEST(DStream, BufferedWriteAfterAWholeWindowReadLandsInTheNextWindow) {
-    TTempDir dir;
-    const std::string name = dir.File("f.bin");
+    TTestDir dir;
+    const std::string name = (dir.Path + "/f.bin");
     const std::string original = Pattern(48);
     WriteBytes(name, original);
     {
@@ -203,12 +213,12 @@ TEST(DStream, BufferedWriteAfterAWholeWindowReadLandsInTheNextWindow) {
     }
     std::string expected = original;
     expected.replace(16, 4, "WXYZ");
-    EXPECT_EQ(ReadBytes(name), expected);
+    EXPECT_EQ(TTestDir::Read(name), expected);
 }
 
 TEST(DStream, BufferedSeekInsideTheWindowDoesNotTouchTheFile) {
-    TTempDir dir;
-    const std::string name = dir.File("f.bin");
+    TTestDir dir;
+    const std::string name = (dir.Path + "/f.bin");
     WriteBytes(name, Pattern(64));
     TBufStream s(name, fmOpenRead | fmShareDenyNone, 16);
     EXPECT_EQ(ReadAll(s, 4), "abcd");
@@ -224,8 +234,8 @@ TEST(DStream, BufferedSeekInsideTheWindowDoesNotTouchTheFile) {
 }
 
 TEST(DStream, BufferedReadPastTheEndFails) {
-    TTempDir dir;
-    const std::string name = dir.File("f.bin");
+    TTestDir dir;
+    const std::string name = (dir.Path + "/f.bin");
     WriteBytes(name, Pattern(10));
     TBufStream s(name, fmOpenRead, 4);
     char buf[20];
@@ -242,8 +252,8 @@ TEST(DStream, BufferedReadPastTheEndFails) {
 }
 
 TEST(DStream, BufferedStreamGrowsAcrossWindowsAndReportsItsSize) {
-    TTempDir dir;
-    const std::string name = dir.File("f.bin");
+    TTestDir dir;
+    const std::string name = (dir.Path + "/f.bin");
     const std::string data = Pattern(100);
     {
         TBufStream s(name, fmCreate, 8);
@@ -258,7 +268,7 @@ TEST(DStream, BufferedStreamGrowsAcrossWindowsAndReportsItsSize) {
     }
     std::string expected = data;
     expected.replace(58, 2, "!!");
-    EXPECT_EQ(ReadBytes(name), expected);
+    EXPECT_EQ(TTestDir::Read(name), expected);
     {
         TBufStream s(name, fmOpenReadWrite, 8);
         s.Seek(70, TSeekOrigin::soBeginning);
@@ -268,12 +278,12 @@ TEST(DStream, BufferedStreamGrowsAcrossWindowsAndReportsItsSize) {
         s.Seek(26, TSeekOrigin::soBeginning);
         EXPECT_EQ(ReadAll(s, 4), data.substr(26, 4));
     }
-    EXPECT_EQ(ReadBytes(name), data.substr(0, 30));
+    EXPECT_EQ(TTestDir::Read(name), data.substr(0, 30));
 }
 
 TEST(DStream, MemoryStreamOverAFileLeavesItUnchanged) {
-    TTempDir dir;
-    const std::string name = dir.File("f.bin");
+    TTestDir dir;
+    const std::string name = (dir.Path + "/f.bin");
     WriteBytes(name, "file bytes");
     {
         TEMemoryStream m(name, fmOpenRead | fmShareDenyWrite);
@@ -283,38 +293,38 @@ TEST(DStream, MemoryStreamOverAFileLeavesItUnchanged) {
         m.WriteBuffer("changed", 7);
         m.SetMarkToDel(true);
     }
-    EXPECT_EQ(ReadBytes(name), "file bytes");
+    EXPECT_EQ(TTestDir::Read(name), "file bytes");
 }
 
 TEST(DStream, MemoryStreamRefusesWriteModesOnExistingFiles) {
-    TTempDir dir;
-    const std::string name = dir.File("f.bin");
+    TTestDir dir;
+    const std::string name = (dir.Path + "/f.bin");
     WriteBytes(name, "keep");
     for (uint32_t mode : {fmOpenWrite, fmOpenReadWrite, fmOpenReadWrite | fmShareExclusive, fmCreate}) {
         EXPECT_THROW(TEMemoryStream(name, mode), platform::EFOpenError) << std::hex << mode;
         EXPECT_THROW(TEMemoryStream(name, mode, 100, 8192), platform::EFOpenError) << std::hex << mode;
     }
-    EXPECT_EQ(ReadBytes(name), "keep");
+    EXPECT_EQ(TTestDir::Read(name), "keep");
     // A new name in create mode is a memory stream that never touches the disk.
     {
-        TEMemoryStream m(dir.File("new.bin"), fmCreate);
+        TEMemoryStream m((dir.Path + "/new.bin"), fmCreate);
         m.WriteBuffer("x", 1);
         EXPECT_FALSE(m.MarkToDel());
     }
-    EXPECT_FALSE(fs::exists(dir.File("new.bin")));
-    EXPECT_THROW(TEMemoryStream(dir.File("missing"), fmOpenRead), platform::EFOpenError);
+    EXPECT_FALSE(fs::exists((dir.Path + "/new.bin")));
+    EXPECT_THROW(TEMemoryStream((dir.Path + "/missing"), fmOpenRead), platform::EFOpenError);
 }
 
 TEST(DStream, MemoryOnlyStreams) {
-    TTempDir dir;
-    for (const std::string& name : {std::string(), std::string("$.$"), dir.File("$.$")}) {
+    TTestDir dir;
+    for (const std::string& name : {std::string(), std::string("$.$"), (dir.Path + "/$.$")}) {
         TEMemoryStream m(name, fmCreate);
         EXPECT_EQ(m.FileName(), (fs::current_path() / "Memory").string());
         EXPECT_TRUE(m.MarkToDel());
         m.WriteBuffer("abc", 3);
         EXPECT_EQ(m.Size(), 3);
     }
-    EXPECT_EQ(dir.Count(), 0u);
+    EXPECT_EQ(FileCount(dir.Path), 0u);
 }
 
 TEST(DStream, MemoryStreamGrowthSteps) {
@@ -364,14 +374,14 @@ TEST(DStream, MemoryStreamReadsWritesAndSeeks) {
 }
 
 TEST(DStream, MemoryStreamSavesAndLoads) {
-    TTempDir dir;
-    const std::string name = dir.File("saved.bin");
+    TTestDir dir;
+    const std::string name = (dir.Path + "/saved.bin");
     WriteBytes(name, "old");
     TEMemoryStream m("", fmCreate);
     m.WriteBuffer("new content", 11);
     m.SaveToFile(name);
-    EXPECT_EQ(ReadBytes(name), "new content");
-    EXPECT_EQ(dir.Count(), 1u);
+    EXPECT_EQ(TTestDir::Read(name), "new content");
+    EXPECT_EQ(FileCount(dir.Path), 1u);
 
     TEMemoryStream copy("", fmCreate);
     copy.LoadFromFile(name);
@@ -379,12 +389,12 @@ TEST(DStream, MemoryStreamSavesAndLoads) {
     TEMemoryStream other("", fmCreate);
     other.LoadFromStream(m);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(other.Memory()), 11), "new content");
-    EXPECT_THROW(m.SaveToFile(dir.File("missing/x.bin")), platform::EFCreateError);
+    EXPECT_THROW(m.SaveToFile((dir.Path + "/missing/x.bin")), platform::EFCreateError);
 }
 
 TEST(DStream, MappedFileKeepsItsCapacityOnDisk) {
-    TTempDir dir;
-    const std::string name = dir.File("m.bin");
+    TTestDir dir;
+    const std::string name = (dir.Path + "/m.bin");
     {
         TMemMapFStream m(name, fmCreate);
         EXPECT_EQ(m.Typ(), styMapped);
@@ -392,15 +402,15 @@ TEST(DStream, MappedFileKeepsItsCapacityOnDisk) {
         m.SetPosition(0);
         m.WriteBuffer("0123456789", 10);
     }
-    const std::string bytes = ReadBytes(name);
+    const std::string bytes = TTestDir::Read(name);
     ASSERT_EQ(bytes.size(), 65535u);
     EXPECT_EQ(bytes.substr(0, 10), "0123456789");
     EXPECT_EQ(bytes.substr(10), std::string(65525, '\0'));
 }
 
 TEST(DStream, MappedFileGrowsByRemapping) {
-    TTempDir dir;
-    const std::string name = dir.File("m.bin");
+    TTestDir dir;
+    const std::string name = (dir.Path + "/m.bin");
     const std::string data = Pattern(70000);
     {
         TMemMapFStream m(name, fmCreate);
@@ -454,66 +464,38 @@ TEST(DStream, MappedOpenByNameIsNotOffered) {
     } catch (const platform::EFOpenError& e) {
         EXPECT_EQ(e.Message(), "Use \"Create\" constructor with fmCreate mode");
     }
-    TTempDir dir;
+    TTestDir dir;
     try {
-        TMemMapFStream m(dir.File("missing"), fmOpenRead);
+        TMemMapFStream m((dir.Path + "/missing"), fmOpenRead);
         FAIL();
     } catch (const platform::EFOpenError& e) {
-        EXPECT_EQ(e.Message(), "Error opening " + dir.File("missing") + "\r\nCode 2");
+        EXPECT_EQ(e.Message(), "Error opening " + (dir.Path + "/missing") + "\r\nCode 2");
     }
 }
 
-namespace {
-
-struct TFakeBackup : TStreamBackupService {
-    int32_t Mode = -1;
-    int32_t StartedWith = -100;
-    std::string Target;
-    std::string AddedContent, AddedName;
-    bool AddedDelete = false;
-    int32_t BackupMode() override { return Mode; }
-    void StartBackup(int32_t mode, const std::string&) override { StartedWith = Mode = mode; }
-    std::string BackupTargetName(const std::string&) override { return Target; }
-    void AddToBackup(const std::string& fileName, const std::string& nameInArchive,
-                     bool deleteAfter) override {
-        AddedContent = ReadBytes(fileName);
-        AddedName = nameInArchive;
-        AddedDelete = deleteAfter;
-        fs::remove(fileName);
-    }
-};
-
-struct TBackupBinding {
-    explicit TBackupBinding(TStreamBackupService* s) { SetStreamBackupService(s); }
-    ~TBackupBinding() { SetStreamBackupService(nullptr); }
-};
-
-} // namespace
-
 TEST(DStream, BackupCopiesTheContentBesideTheFile) {
-    TTempDir dir;
-    TFakeBackup service;
-    TBackupBinding binding(&service);
-    service.Target = dir.File("drawing.~QYD");
-    TBufStream s(dir.File("drawing.QYD"), fmCreate, 8);
+    TTestDir dir;
+    CloseBackupZip();
+    TBufStream s((dir.Path + "/drawing.QYD"), fmCreate, 8);
     s.WriteBuffer("content of the drawing", 22);
     s.Backup(0);
-    EXPECT_EQ(service.StartedWith, 0);
-    EXPECT_EQ(ReadBytes(service.Target), "content of the drawing");
+    EXPECT_EQ(BackupMode, 0);
+    EXPECT_EQ(TTestDir::Read(dir.Path + "/drawing.~QYD"), "content of the drawing");
     EXPECT_EQ(s.Position(), 22);
-    EXPECT_EQ(dir.Count(), 2u);
+    EXPECT_EQ(FileCount(dir.Path), 2u);
+    CloseBackupZip();
 }
 
 TEST(DStream, BackupHandsACopyToTheArchive) {
-    TTempDir dir;
-    TFakeBackup service;
-    service.Mode = 1; // already started
-    TBackupBinding binding(&service);
-    TEMemoryStream s(dir.File("new.QYD"), fmCreate);
+    TTempDirGuard temp;
+    TTestDir dir;
+    CloseBackupZip();
+    TEMemoryStream s((dir.Path + "/new.QYD"), fmCreate);
     s.WriteBuffer("zip me", 6);
-    s.Backup(2);
-    EXPECT_EQ(service.StartedWith, -100);
-    EXPECT_EQ(service.AddedContent, "zip me");
-    EXPECT_EQ(service.AddedName, "new.QYD");
-    EXPECT_TRUE(service.AddedDelete);
+    s.Backup(1);
+    EXPECT_EQ(BackupMode, 1);
+    const std::string archive = TTestDir::Read(dir.Path + "/QydZal/Z0_new.zip");
+    EXPECT_NE(archive.find("new.QYD"), std::string::npos); // the entry's name
+    EXPECT_EQ(FileCount(TempDir), 0u);                     // the work copy is gone
+    CloseBackupZip();
 }

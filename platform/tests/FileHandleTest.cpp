@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,22 +32,6 @@ std::string ReadText(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
-
-// Restores an environment variable when the test ends.
-struct TEnvGuard {
-    std::string Name;
-    std::optional<std::string> Old;
-    explicit TEnvGuard(std::string name) : Name(std::move(name)) {
-        if (const char* v = std::getenv(Name.c_str()))
-            Old = v;
-    }
-    ~TEnvGuard() {
-        if (Old)
-            setenv(Name.c_str(), Old->c_str(), 1);
-        else
-            unsetenv(Name.c_str());
-    }
-};
 
 } // namespace
 
@@ -127,30 +109,6 @@ TEST(FileHandle, UniqueFilesAreNewAndPrivate) {
     EXPECT_FALSE(none.Valid());
     EXPECT_EQ(err, ENOENT);
     EXPECT_TRUE(a.empty());
-}
-
-TEST(FileHandle, PrivateTempDirIsOursAndClosed) {
-    TEnvGuard guard("XDG_RUNTIME_DIR");
-    TTempDir dir;
-    setenv("XDG_RUNTIME_DIR", dir.Path.c_str(), 1);
-    EXPECT_EQ(PrivateTempDir(), dir.Path + "/tarvo/");
-    struct stat st {};
-    ASSERT_EQ(stat((dir.Path + "/tarvo").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-
-    // A folder others can enter is not used.
-    chmod((dir.Path + "/tarvo").c_str(), 0755);
-    const std::string fallback = "/tmp/tarvo-" + std::to_string(geteuid()) + "/";
-    EXPECT_EQ(PrivateTempDir(), fallback);
-    unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(PrivateTempDir(), fallback);
-}
-
-TEST(FileHandle, ExpandFileName) {
-    const std::string cwd = fs::current_path().string();
-    EXPECT_EQ(ExpandFileName("a/../b.txt"), cwd + "/b.txt");
-    EXPECT_EQ(ExpandFileName("/x/./y//z"), "/x/y/z");
-    EXPECT_EQ(ExpandFileName(""), "");
 }
 
 TEST(FileHandle, ReplaceFileKeepsTheTargetsPermissions) {
