@@ -1,6 +1,8 @@
 // The Czech collator: case folding, letter weights and a two-level compare that allocates nothing.
 #include "foundation/DSysUtil_Compare.h"
 
+#include "platform/Utf8.h"
+
 #include <array>
 
 namespace tarvo {
@@ -166,57 +168,6 @@ char32_t FoldCase(char32_t c) {
     return c;
 }
 
-// One decoded character of a UTF-8 text; a byte that starts no valid sequence stands for itself
-// shifted out of the way of real characters.
-char32_t NextUtf8(std::string_view s, size_t& i, bool* valid = nullptr) {
-    const auto b0 = static_cast<uint8_t>(s[i]);
-    auto fail = [&] {
-        ++i;
-        if (valid)
-            *valid = false;
-        return static_cast<char32_t>(0x110000 + b0);
-    };
-    if (valid)
-        *valid = true;
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    const int len = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? (b0 >= 0xF0 ? 0 : 3) : b0 >= 0xC2 ? 2 : 0;
-    if (len == 0 || i + len > s.size())
-        return fail();
-    char32_t c = b0 & (0xFF >> (len + 1));
-    for (int k = 1; k < len; ++k) {
-        const auto b = static_cast<uint8_t>(s[i + k]);
-        if ((b & 0xC0) != 0x80)
-            return fail();
-        c = (c << 6) | (b & 0x3F);
-    }
-    const char32_t min = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return fail();
-    i += len;
-    return c;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 using TByteTable = std::array<char32_t, 256>;
 
 // The Unicode character of every byte of each 8-bit code page.
@@ -227,8 +178,7 @@ const TByteTable& ByteTable(TCodePage cp) {
             for (int b = 0; b < 256; ++b) {
                 const std::string u =
                     CodePageToUtf8(static_cast<TCodePage>(page), std::string(1, static_cast<char>(b)));
-                size_t i = 0;
-                t[page][b] = u.empty() ? static_cast<char32_t>(b) : NextUtf8(u, i);
+                t[page][b] = u.empty() ? static_cast<char32_t>(b) : platform::DecodeUtf8(u, 0).Code;
             }
         }
         return t;
@@ -240,11 +190,12 @@ struct TUtf8Source {
     std::string_view S;
     size_t I = 0;
     bool More() const { return I < S.size(); }
-    char32_t Next() { return NextUtf8(S, I); }
-    char32_t Peek() const {
-        size_t j = I;
-        return NextUtf8(S, j);
+    char32_t Next() {
+        const platform::TUtf8Char c = platform::DecodeUtf8(S, I);
+        I += c.Size;
+        return c.Code;
     }
+    char32_t Peek() const { return platform::DecodeUtf8(S, I).Code; }
 };
 
 struct TByteSource {
@@ -321,13 +272,13 @@ std::string TCzechCollator::LowerW(std::string_view text) const {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const size_t start = i;
-        bool valid = true;
-        const char32_t c = NextUtf8(text, i, &valid);
-        if (valid)
-            AppendUtf8(out, FoldCase(c));
+        const platform::TUtf8Char c = platform::DecodeUtf8(text, i);
+        // A malformed byte is kept as it was.
+        if (c.Code == 0xFFFD && c.Size == 1)
+            out += text[i];
         else
-            out.append(text.substr(start, i - start));
+            platform::AppendUtf8(out, FoldCase(c.Code));
+        i += c.Size;
     }
     return out;
 }
