@@ -6,10 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tarvo {
+
+class TFolderProvider;
 
 class TLocaleProvider;
 
@@ -73,5 +76,12 @@ private:
     std::vector<std::function<void()>> FRunEnds; // ends of the steps that ran, in start order
     int32_t FNestCount = 0;
 };
+
+// Binds the steps that the library's own modules provide: the digit width (3), the comparator
+// object (5), the folders from a provider that makeFolders makes at each start (6; none: the XDG
+// folders), the font names and palette tables (10) and the column catalogue (11). It also makes the
+// code-page tables the converter of 8-bit settings text.
+void BindFoundationSteps(TLibraryStartup& startup,
+                         std::function<std::unique_ptr<TFolderProvider>()> makeFolders = {});
 
 } // namespace tarvo

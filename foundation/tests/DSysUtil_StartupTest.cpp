@@ -1,6 +1,12 @@
 #include "foundation/DSysUtil_Startup.h"
 
+#include "foundation/DSysUtil_Catalog.h"
+#include "foundation/DSysUtil_Compare.h"
+#include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Records.h"
+#include "foundation/DSysUtil_Text.h"
+#include "foundation/tests/TestFolders.h"
+#include "platform/Path.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
 
@@ -193,4 +199,27 @@ TEST(LibraryStartup, DestructorEndsARunningLibrary) {
     }
     EXPECT_EQ(log.size(), 10u);
     EXPECT_EQ(log.back(), "end 3");
+}
+
+TEST(LibraryStartup, FoundationStepsBuildTheLibraryState) {
+    test::TTestDir root;
+    TLibraryStartup s({"/opt/tarvo/tarvo", 96, nullptr});
+    BindFoundationSteps(s, [&root] {
+        auto p = std::make_unique<test::TTestFolderProvider>();
+        p->Temp = root.Path;
+        p->Documents = root.Path;
+        return p;
+    });
+    s.Startup();
+    EXPECT_NE(TempDir.find(root.Path), std::string::npos);
+    EXPECT_EQ(test::ModeOf(TempDir), 0700u);
+    EXPECT_EQ(DataDir, platform::IncludeTrailingPathDelimiter(root.Path) + "OrvanCz/");
+    EXPECT_TRUE(CompareObj != nullptr);
+    EXPECT_TRUE(CatalogHash != nullptr);
+    EXPECT_EQ(platform::AnsiCodec().FromUtf8("č"), "\xE8") << "settings text is Windows-1250";
+    s.Shutdown();
+    EXPECT_TRUE(CompareObj == nullptr);
+    EXPECT_TRUE(CatalogHash == nullptr);
+    EXPECT_TRUE(TempDir.empty());
+    platform::SetAnsiCodec(nullptr);
 }
