@@ -424,6 +424,8 @@ void DGBrokerStartup() {
     BlizkeGlob = std::make_unique<TBlizkeGds>();
     GlobDrawModes = TGlobDrawModes();
     GdbHilitePens = TGdbHilitePens();
+    ShellStatusText = nullptr;
+    SetScreenDeviceParamReader(nullptr);
 }
 
 } // namespace tarvo

@@ -135,8 +135,8 @@ bool TGDBroker::HandleIdle(uint16_t code, int32_t x, int32_t y, TShiftState shif
     if (shift * TShiftState{ssLeft, ssRight, ssDouble} == TShiftState{ssLeft, ssDouble}) {
         fGDVA->PresentPoint = fGDVA->CanToPresent(x, y);
         if (fGDVA->OldOnDblClick) {
-            std::function<void()> dblClick = fGDVA->OldOnDblClick;
-            dblClick();
+            TNotifyEvent dblClick = fGDVA->OldOnDblClick;
+            dblClick(fGDVA->CTR);
         }
     } else if (shift == TShiftState{ssRight} && fGDVA->DrawState == DsDrawing) {
         fGDVA->KeyAbort = true;

@@ -1,34 +1,96 @@
 // View: one output surface (map window, magnifier, preview, print target) showing the sources of
-// its broker. This header declares what the broker uses of a view, its cursors and its view tree;
-// drawing, navigation and printing fill these classes in.
+// its broker. It takes over the events of its control and hands them to the broker, keeps the
+// transforms from the world to the canvas and its own parameters of the sources. Redraw, painting,
+// navigation, printing, the cursors and the view tree build on the entry points declared here.
 #pragma once
 
 #include "display/DGBroker.h"
+#include "display/DgData.h" // TFeatProc
 #include "display/r_tree.h"
+#include "foundation/DLibType_Records.h" // TDispHdr
+#include "foundation/DSysUtil_Palette.h" // TColorTable256
 #include "foundation/SIGLIB.h"
+#include "foundation/SIGLIB_Transf.h"
+#include "platform/Bitmap.h"
+#include "platform/Color.h"
 #include "platform/Controls.h"
 #include "platform/Timer.h"
+#include "platform/Types.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tarvo {
 
+class TGDExport; // print and export target
 class TGDSource;
+class TGDSpomEl; // element of the auxiliary source
 class TGDView;
 
+// Window messages of the views.
+constexpr uint32_t GDM_BLACKWINDOW = 1140; // posted to all forms, wParam the new state, lParam TGDView*
+constexpr uint32_t GDM_STATUSTEXT = 1154;  // posted to the main window, lParam ShellStatusText
+constexpr uint32_t GDM_VIEWCMD = 1271;     // posted to the main window, wParam the command, lParam TGDView*
+
+// The shell's current status-line text, which a view posts with GDM_STATUSTEXT so that the shell
+// shows it again; bound by the shell, none until then.
+extern const std::string* ShellStatusText;
+
+// Device parameters of a drawing surface, field for field those of the device-parameter module.
+struct TGdvDeviceParam {
+    int32_t typ = 0;   // device technology, 1 a raster display
+    int32_t hSize = 0; // millimetres
+    int32_t vSize = 0;
+    int32_t hRes = 0; // pixels
+    int32_t vRes = 0;
+    int32_t hPix = 0; // pixels per inch
+    int32_t vPix = 0;
+    int32_t BitCol = 0; // bits per pixel
+    int32_t PalSize = 0;
+};
+// What the bitmap of a screen view reports. The program binds the screen's reader; an empty reader
+// restores the headless screen: 1920 × 1080 pixels at 96 × 96 pixels per inch and 32 bits per pixel.
+using TGdvDeviceParamReader = std::function<TGdvDeviceParam()>;
+void SetScreenDeviceParamReader(TGdvDeviceParamReader Reader);
+TGdvDeviceParam ScreenDeviceParam();
+
 // Bits of TGdsVParam::Stat
+constexpr uint16_t GdsvLevelsChanged = 0x02; // set by a source whose level table for the view changed
+constexpr uint16_t GdsvErase = 0x04;         // taken out by EraseGDS
 constexpr uint16_t GdsvHidden = 0x08;
-constexpr uint16_t GdsvSnap = 0x20;
-constexpr uint16_t GdsvExcluded = 0x40;
+constexpr uint16_t GdsvSnap = 0x20;     // may be snapped to in this view
+constexpr uint16_t GdsvExcluded = 0x40; // neither drawn nor switched by AllTbm and AllVect
 
 // A view's parameter of one source: visibility and order of that source in the view.
-struct TGdsVParam {
-    uint16_t Stat = 0; // Gdsv* bits
-    TGDSource* GDS = nullptr;
+class TGdsVParam {
+public:
+    // Gives the source its type weights when they are 0 and tells its feature callback.
+    explicit TGdsVParam(TGDSource* aGDS);
+    // A copy of Param; the source's feature callback may give it a level table of its own, else
+    // it gets none (the table stays Param's).
+    static std::unique_ptr<TGdsVParam> CopyFrom(const TGdsVParam& Param);
+    // Tells the source's feature callback.
+    ~TGdsVParam();
+    TGdsVParam(const TGdsVParam&) = delete;
+    TGdsVParam& operator=(const TGdsVParam&) = delete;
+
+    uint32_t Vaha_ = 0;       // sort key of the drawing order
+    uint16_t Vaha_1 = 0;      // type weight: VahaTypu1 * 256 + VahaTypu2
+    uint16_t Vaha2 = 0;       // order of addition, from 1
+    uint16_t Stat = 0;        // Gdsv* bits
+    uint8_t* LvlD = nullptr;  // the view's level table of the source, owned by the source
+    int32_t LvlLen = 0;       // its length in bytes
+    TGDSource* GDS = nullptr; // not owned
+    uint8_t SavedOneColor = 0;
+    uint16_t SavedFeatMode = 0;
+
+private:
+    TGdsVParam() = default;
 };
 
 // Common base of the two bitmap cursors pinned to world positions.
@@ -43,8 +105,13 @@ public:
     virtual void SetVisible(bool) {}
     virtual void ShowCur() = 0;
     virtual void HideCur() = 0;
+    // Hides the cursor, pins it to P and shows it there.
+    virtual void SetXY(const TDPoint& P) = 0;
+    // Shows the cursor again after the window was repainted.
+    virtual void ReCreatePomCur() = 0;
 
     TGDView* own;
+    bool Naznaceno = false; // the cursor is drawn on the window
 
 protected:
     bool FVisible = false;
@@ -54,6 +121,8 @@ protected:
 class TGdViewPomCur : public TGdViewPomCur0 {
 public:
     using TGdViewPomCur0::TGdViewPomCur0;
+    // Shape C_Id (0..9); shown when aShow or when it was drawn.
+    virtual void SetPomCur(int32_t C_Id, bool aShow) = 0;
 };
 
 // The blinking arrow that points at a position the program shows.
@@ -66,14 +135,15 @@ public:
 // The spatial tree of the elements drawn in one view.
 class TViewTree {
 public:
-    explicit TViewTree(TGDView* aOwn) : Own(aOwn) {}
+    explicit TViewTree(TGDView* aOwn);
     virtual ~TViewTree() = default;
     TViewTree(const TViewTree&) = delete;
     TViewTree& operator=(const TViewTree&) = delete;
 
-    // World box to the tree's integer box.
-    virtual TLRect ToLimL(const TDRect& Value) const = 0;
+    // World box to the tree's integer box (centimetres from the origin).
+    TLRect ToLimL(const TDRect& Value) const;
 
+    TDataTransfObj TrO;
     TGDView* Own;
     TRTree tr;             // element boxes; identifiers are source index * 2^24 + element number
     bool Disabled = false; // stopped collecting until the next redraw
@@ -87,66 +157,262 @@ constexpr uint8_t DsAborted = 3;
 constexpr uint8_t DsDrawn = 4;
 constexpr uint8_t DsPainted = 5;
 
+// Bits of TGDView::VFlag, the drawing switches (all set at creation).
+constexpr uint16_t VfFills = 0x0001;
+constexpr uint16_t VfLineStyles = 0x0002;
+constexpr uint16_t VfLineWidths = 0x0004;
+constexpr uint16_t VfLayersOff = 0x0008; // set: the layer appearance is not used
+constexpr uint16_t VfTexts = 0x0010;
+constexpr uint16_t VfTextNodes = 0x0020;
+constexpr uint16_t VfPointSymbols = 0x0040;
+constexpr uint16_t VfLineSymbols = 0x0080;
+constexpr uint16_t VfCultureSymbols = 0x0100;
+constexpr uint16_t VfObjectNumbers = 0x0200;
+constexpr uint16_t VfPointNumbers = 0x0400;
+constexpr uint16_t VfHeights = 0x0800;
+constexpr uint16_t VfNoVertexDots = 0x2000; // set: vertex dots off
+constexpr uint16_t VfPatterns = 0x4000;
+constexpr uint16_t VfDimensions = 0x8000;
+
+// Bits of TGDView::VFlag1, the overlays of the map-sheet settings.
+constexpr uint16_t Vf1PrintCrosses = 0x01;
+constexpr uint16_t Vf1PrintSheets = 0x02;
+constexpr uint16_t Vf1ScreenCrosses = 0x10;
+constexpr uint16_t Vf1ScreenSheets = 0x20;
+
+// Colours of the background (palette-relative).
+constexpr platform::TColor GdvBlack = 0x02000000;
+constexpr platform::TColor GdvWhite = 0x02FFFFFF;
+
+// One entry of the history of views.
+struct TOldViewRec {
+    double Rotation = 0;
+    double Scale = 0;
+    TDPoint PresentPoint;
+    T2DTransf WorldToCan;
+};
+constexpr int32_t OldViewCount = 8;
+
 class TGDView {
 public:
-    TGDView() = default;
-    // Leaves the broker's view list; the broker forgets it as its active view.
+    // A screen view on a form or a paint box: takes over the control's events (see TakeOverEvents).
+    explicit TGDView(platform::TViewControl* CTRL);
+    // A print or export target; not available yet (raises).
+    explicit TGDView(TGDExport* CTRL);
+    // Gives the control its handlers back, drops the sources and leaves the broker; the broker's
+    // last view clears its event and redraw blocks.
     virtual ~TGDView();
     TGDView(const TGDView&) = delete;
     TGDView& operator=(const TGDView&) = delete;
 
-    // Sources in the view
-    virtual void AddGDS(TGDSource* G) = 0;
-    virtual void DelGDS(TGDSource* G) = 0;
-    virtual void ClearAllGDS() = 0;
+    TGDBroker* BRO() const { return FBRO; }
+    TGDView* ParView() const { return FParView; }
+    // The view draws and switches the sources of Value's list (none: its own again).
+    void SetParView(TGDView* Value);
+    int32_t RasterCount() const { return FRasterCount; }
+    int32_t VectorCount() const { return FVectorCount; }
+    platform::TBitmap* CBMP() const { return BMP.get(); }
+
+    // Events of the control; each calls the handler it replaced first. A descendant's override of
+    // a virtual one receives the control's events.
+    virtual void MouseMove(platform::TViewControl* Sender, TShiftState Shift, int32_t X, int32_t Y);
+    virtual void MouseDown(platform::TViewControl* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                           int32_t Y);
+    virtual void MouseUp(platform::TViewControl* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                         int32_t Y);
+    virtual void EventKeyDown(platform::TViewControl* Sender, uint16_t& Key, TShiftState Shift);
+    virtual void EventKeyUp(platform::TViewControl* Sender, uint16_t& Key, TShiftState Shift);
+    virtual void EventClick(platform::TViewControl* Sender);
+    void MouseWheel(platform::TViewControl* Sender, TShiftState Shift, int32_t WheelDelta,
+                    platform::TPoint MousePos, bool& Handled);
+    void MouseEnter(platform::TViewControl* Sender);
+    void MouseLeave(platform::TViewControl* Sender);
+    void EventOnCloseQuery(platform::TViewControl* Sender, bool& CanClose);
+    void EventDestroy(platform::TViewControl* Sender);
+
+    // Sources in the view. The broker adds and removes them in every view; a view that uses
+    // another view's list (ParView) keeps its own list as well, and everything else goes through
+    // the ParView's list.
+    void AddGDS(TGDSource* G);
+    void DelGDS(TGDSource* G);
+    // Takes out the parameters marked with GdsvErase.
+    void EraseGDS();
+    void ClearAllGDS();
+    // Searched from the end; -1 when absent.
+    int32_t IndexOfGds(const TGDSource* Gds) const;
+    // 1 visible, 0 hidden, -1 when the source (by ID_REG) is not in the view.
+    int32_t DS_GetVisible(int32_t Id) const;
     // 1 or 0: the visibility afterwards; 255 when the source is not in the view.
-    virtual uint8_t DS_SetVisible(int32_t Id, bool Show) = 0;
+    uint8_t DS_SetVisible(int32_t Id, bool Show);
+    // Show or hide all raster ("Bitmap") or all vector sources.
+    void AllTbm(bool Show);
+    void AllVect(bool Show);
+    bool IsVisibleTbm();
+    bool IsVisibleVect();
+    void TbmRasVisible(int32_t& nRas, int32_t& nVec);
+    // Bit 0 a visible raster source, bit 1 a visible vector source.
+    int32_t GetOpenTyp();
+    // Re-initialises the view's parameter of G with the feature callback V.
+    void ChangeVParam(TGDSource* G, const TFeatProc& V);
+
+    // Coordinates
+    TDPoint ScrToWorld(int32_t x, int32_t y) const;
+    // Rounded canvas pixel of an integer world position; (-1, -1) when it has none.
+    platform::TPoint LWorldToScr(int32_t x, int32_t y) const;
+    // A canvas pixel through the inverse of PresentToCan.
+    TDPoint CanToPresent(int32_t x, int32_t y) const;
+    void ComputePresentPoint();
+    void SetClipRect(const platform::TRect& Value);
+    const platform::TRect& VClipRect() const { return fVClipRect; }
+    TDRect DClipRect() const;
+    double DClipWidth() const;
+    double DClipHeight() const;
 
     // Background, drawing and navigation
-    virtual void SetCerneOkno(bool Value) = 0;
-    virtual void FillBmpBackground() = 0; // the off-screen bitmap in the background colour
-    virtual void Invalidate() = 0;
+    void SetCerneOkno(bool Value);
+    // The off-screen bitmap in the background colour.
+    virtual void FillBmpBackground();
+    // Entry points of redraw and painting; they draw nothing yet.
+    virtual void Invalidate();
     // Sender is the control whose paint event asks; none when the program asks.
-    virtual void Paint(platform::TViewControl* Sender) = 0;
-    virtual void PanDrawTemp(int32_t dx, int32_t dy) = 0; // shows the shifted picture, no redraw
-    virtual void Pan(int32_t dx, int32_t dy) = 0;         // pans and redraws
-    // A canvas pixel through the inverse of the present-to-canvas transform.
-    virtual TDPoint CanToPresent(int32_t x, int32_t y) const = 0;
-    virtual void SetMalujtectky(bool Value) = 0;
+    virtual void Paint(platform::TViewControl* Sender);
+    virtual void PanDrawTemp(int32_t dx, int32_t dy); // shows the shifted picture, no redraw
+    virtual void SetMalujtectky(bool Value);
+    // Entry points of navigation: the transform does not follow yet.
+    virtual void Pan(int32_t dx, int32_t dy); // pans and redraws
+    // The window's size changed; calls the handler it replaced.
+    void Resize(platform::TViewControl* Sender);
 
-    // Cursors (each does nothing when the view has no such cursor)
-    virtual void SetPomCur(int32_t C_Id, bool aShow) = 0;
-    virtual void ReCreatePomCur() = 0;
-    virtual void ShowPomCur() = 0;
-    // True when the snap cursor was shown.
-    virtual bool HidePomCur() = 0;
-    virtual void MovePomCur(const TDPoint& P) = 0;
-    virtual void ShowPomSipka() = 0;
-    virtual void HidePomSipka() = 0;
-    virtual void MovePomSipka(const TDPoint& P) = 0;
+    // Cursors: each does nothing when the view has no such cursor.
+    virtual void SetPomCur(int32_t C_Id, bool aShow);
+    virtual void ReCreatePomCur();
+    virtual void ShowPomCur();
+    // True when the snap cursor was drawn.
+    virtual bool HidePomCur();
+    virtual void MovePomCur(const TDPoint& P);
+    virtual void ShowPomSipka();
+    virtual void HidePomSipka();
+    virtual void MovePomSipka(const TDPoint& P);
 
-    // The cursors and the tree of a screen view, made when the broker adds it.
-    virtual std::unique_ptr<TViewTree> NewViewTree() = 0;
-    virtual std::unique_ptr<TGdViewPomCur> NewPomCur() = 0;
-    virtual std::unique_ptr<TGdViewPomCur1> NewPomSipka(const std::string& jm) = 0;
+    // The tree and the cursors of a screen view, made when the broker adds it; none until the view
+    // tree and the cursor images exist.
+    virtual std::unique_ptr<TViewTree> NewViewTree();
+    virtual std::unique_ptr<TGdViewPomCur> NewPomCur();
+    virtual std::unique_ptr<TGdViewPomCur1> NewPomSipka(const std::string& jm);
 
     TGDBroker* FBRO = nullptr;
     TGDView* FParView = this; // the view whose source list is used
-    double FRotation = 0;
-    bool FFitAll = false;    // the view shows all data
-    bool FCerneOkno = false; // black background
+    double FRotation = 0;     // radians
+    double FQScale = 1;       // representative fraction: 1:N is 1/N
+    platform::TNotifyEvent OldOnPaint;
+    platform::TNotifyEvent OldOnResize;
+    platform::TNotifyEvent OldOnClick;
+    platform::TNotifyEvent OldOnDblClick; // the broker calls it on a left double click
+    platform::TNotifyEvent OldOnMouseEnter;
+    platform::TNotifyEvent OldOnMouseLeave;
+    platform::TMouseMoveEvent OldOnMouseMove;
+    platform::TMouseEvent OldOnMouseDown;
+    platform::TMouseEvent OldOnMouseUp;
+    platform::TMouseWheelEvent OldOnMouseWheel;
+    platform::TKeyEvent OldOnKeyDown;
+    platform::TKeyEvent OldOnKeyUp;
+    platform::TNotifyEvent OldOnDestroy;
+    platform::TCloseQueryEvent OldOnCloseQuery;
+    TDispHdr FCanvasProperties; // the view's display header, read and written by the sources
+    int32_t invalid = 0;        // redraw requests not yet served
+    bool Resizing = false;
+    bool CTRDestroyed = false; // the control is gone
+    bool FJedeFitAll = false;  // a fit-all is collecting extents
+    bool FFitAll = false;      // the view shows all data
+    bool FCerneOkno = false;   // black background
+    platform::TColor FBegColor = 0; // GdvBlack or GdvWhite once set
+    platform::TColor FColorDrag = 0; // dragged figures, the opposite of the background
+    TColorTable256 FVColTab{};
+    platform::TPoint FSymGpsP; // canvas position of the GPS symbol's corner
+    uint32_t RepaintT1 = 0;    // tick count when the current redraw began
+    TCursor RepaintCursor = -1; // the control's cursor saved during a redraw; -1 none
+    int32_t FViewSave = 0;      // while above 0 no view goes to the history
+    std::array<TOldViewRec, OldViewCount> OldView{};
+    std::unique_ptr<platform::TBitmap> BMP1; // copy while dragging and resizing; width 0 when unused
+    platform::TPoint OCLO; // screen position of the client origin at the last paint
+    platform::TPoint OCLE; // and of the bottom-right corner
+    platform::TPoint BMPOfsets;
+    TGdsVParam* GDSMRec = nullptr; // parameter of the source being processed
+    int32_t FOpenTyp = 0;          // GetOpenTyp of the current redraw
+    int32_t OutDevice = 0;         // 0 screen or printer, others export targets
+    TGdvDeviceParam DevPar;
+    std::unique_ptr<platform::TBitmap> BMP; // the off-screen bitmap
+    std::optional<platform::TRect> FHRgn;   // clip region, built from the clip rectangle
+    uint16_t VFlag = 0xFFFF;                // Vf* bits
+    uint16_t VFlag1 = 0;                    // Vf1* bits
+    TGDSpomEl* KrokKrizku = nullptr;        // cross grid printed over the map, set by the map-sheet code
+    TGDSpomEl* KrokKladu = nullptr;         // map-sheet grid
+    platform::TCanvas* Can = nullptr;       // the control's canvas
+    platform::TCanvas* WCan = nullptr;      // the canvas drawn on: the bitmap's while redrawing, Can while painting
+    platform::TViewControl* CTR = nullptr;  // the control of a screen view
+    TGDExport* CTRP = nullptr;              // the print or export target
+    std::string ViewName;
     std::vector<std::unique_ptr<TGdsVParam>> GDSV;
+    // Present frame: metres with screen axes. Canvas: device pixels.
+    T2DTransf TranAxis;     // X' = -Y, Y' = X
+    T2DTransf TranUnits;    // metres to pixels
+    T2DTransf PresentToCan; // TranUnits after TranAxis
+    T2DTransf WorldToCan{0, 0, 0, 0, 0, 0}; // all zero until navigation sets it
+    T2DTransf CanToWorld{0, 0, 0, 0, 0, 0}; // the inverse of WorldToCan
     TDPoint PresentPoint; // fixed point of zooming and rotating, in the present frame
+    TDRect ReferLimitsIn;
+    TDRect ReferLimitsOut;
+    bool IsBlackAndWhite = false;
+    bool BylPodklad = false; // the background of the current redraw is painted
+    bool ForceScale = false; // a resize keeps the scale (map windows) instead of refitting
+    bool FRoundScale = false;
+    bool GDSSorted = false; // the list is in drawing order
+    bool GrowBorder = true; // a fit leaves a border
+    bool IsChildForm = false;
+    uint8_t FCanvasCerna = 0;
     uint8_t Hilite_Pen = 7;
     uint8_t Hilite_New = 7;
     uint8_t DrawState = DsMustRedraw;
     bool KeyAbort = false; // the current redraw must stop
+    bool DrawAnim = true;  // the broker's animated source is drawn with the edit overlays
+    bool ForClipBoard = false;
     bool CTRIsPrinter = false;
-    platform::TViewControl* CTR = nullptr; // the control of a screen view
-    std::function<void()> OldOnDblClick;   // the control's own double-click handler
+    double PixelQ = 0;        // world size of one pixel
+    double TextPixelKoef = 0; // 72 / vertical pixels per inch
+    double PixMM = 0;         // millimetres per pixel
+    int32_t nOldView = 0;     // history entries, 0..8
+    uint16_t PrnState = 3;    // bit 0 draw raster sources, bit 1 vector sources
     std::unique_ptr<TGdViewPomCur> pomcur;
     std::unique_ptr<TGdViewPomCur1> pomSipka;
     std::unique_ptr<TViewTree> ViewTree;
+
+private:
+    void TakeOverEvents();
+    void GiveBackEvents();
+    void EventPaint(platform::TViewControl* Sender);
+    void RegisterButton(uint16_t Code, int32_t X, int32_t Y, TShiftState Shift, TMouseButton Button);
+    void RegisterKey(uint16_t Code, uint16_t& Key, TShiftState Shift);
+    bool IsAnimated(const TGDSource* G) const;
+    // Counted as raster or vector: neither "Edit" nor the animated source.
+    bool IsCounted(const TGDSource* G) const;
+    bool IsRaster(const TGDSource* G) const;
+    bool IsVector(const TGDSource* G) const;
+    // Takes the parameter out of the own list and frees it; nothing refers to it afterwards.
+    void FreeParam(size_t Index);
+    TGdsVParam* FindParam(int32_t Id) const;
+    // True when the hidden bit changed; a change clears the shows-all-data flag.
+    bool SetHidden(TGdsVParam& p, bool Show);
+    void SetAllVisible(bool Show, bool Raster);
+    // Shown: neither hidden nor excluded, and TestDrawing or, with variable drawing, VarDrawTyp (view, 1).
+    bool CountsVisible(const TGdsVParam& p);
+
+    platform::TRect fVClipRect; // in canvas pixels
+    int32_t FRasterCount = 0;
+    int32_t FVectorCount = 0;
+    // The form whose own events (destroy, close query, keys, enter, leave) the view took over: the
+    // control itself, or the form owning a paint box; none for a paint box without one.
+    platform::TViewControl* FEventForm = nullptr;
+    bool FResizeTaken = false; // OnResize of FEventForm is the view's
 };
 
 } // namespace tarvo

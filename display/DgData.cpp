@@ -1,6 +1,7 @@
 #include "display/DgData.h"
 
 #include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
 #include "platform/Exception.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ bool SourceTypeHas(std::string_view SourceType, std::string_view UpperWord) {
 TGDSource::TGDSource(TGDBroker* aOwner, std::string aSourceType) : FSourceType(std::move(aSourceType)) {
     if (SourceTypeHas(FSourceType, "EDIT") || SourceTypeHas(FSourceType, "POM"))
         DSFlag |= DsfEditPom;
+    FVahaTypu1 = VahaSourceType();
+    FVahaTypu2 = 0; // VahaSourceType2 of the base: a derived source is not made yet
     if (aOwner)
         aOwner->AddGDS(this);
 }
@@ -55,6 +58,57 @@ double TGDSource::LengthSelectObj() {
     return 0;
 }
 void TGDSource::ViewParamChanged() {}
+
+void TGDSource::SetVahaTypu1(uint8_t Value) {
+    SetVahaTypu(FVahaTypu1, Value, true);
+}
+
+void TGDSource::SetVahaTypu2(uint8_t Value) {
+    SetVahaTypu(FVahaTypu2, Value, false);
+}
+
+void TGDSource::SetVahaTypu(uint8_t& Field, uint8_t Value, bool High) {
+    if (Field == Value)
+        return;
+    Field = Value;
+    if (!FBRO)
+        return;
+    for (TGDView* v : FBRO->GDV)
+        for (auto& p : v->GDSV) {
+            if (p->GDS != this)
+                continue;
+            const uint16_t w = High ? static_cast<uint16_t>((p->Vaha_1 & 0x00FF) | Value << 8)
+                                    : static_cast<uint16_t>((p->Vaha_1 & 0xFF00) | Value);
+            if (w != p->Vaha_1) {
+                p->Vaha_1 = w;
+                v->GDSSorted = false;
+            }
+        }
+}
+
+uint8_t TGDSource::VahaSourceType() const {
+    if (FSourceType.find("Bitmap") != std::string::npos)
+        return 50;
+    if (FSourceType.find("Edit") != std::string::npos || FSourceType.find("Pom") != std::string::npos)
+        return 255;
+    return 100;
+}
+
+uint8_t TGDSource::VahaSourceType2() {
+    return 0;
+}
+
+bool TGDSource::TestDrawing() {
+    return true;
+}
+
+int32_t TGDSource::VarDrawTyp(TGDView*, int32_t co) {
+    return co;
+}
+
+void TGDSource::SetVarDraw(TGDView*) {}
+void TGDSource::AddGdv(TGDView*) {}
+void TGDSource::DelGdv(TGDView*) {}
 
 TGDAnimatedSource::TGDAnimatedSource(TGDBroker* aOwner) : TGDSource(aOwner, "Edit Anim") {
     DSFlag |= 0x0003;

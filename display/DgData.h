@@ -19,20 +19,29 @@ class TCanvas;
 
 class TGDBroker;
 class TGDView;
+class TGdsVParam;
 
 // Bits of TGDSource::DSFlag read by the broker and the views.
 constexpr uint16_t DsfNoExtent = 0x0001; // left out of the broker's extent
 constexpr uint16_t DsfNoSnap = 0x0020;
+constexpr uint16_t DsfVarDraw = 0x0800;    // variable drawing: the view asks the source how to draw it
 constexpr uint16_t DsfKeepHidden = 0x1000; // not shown again by Test1GdsVisible
 constexpr uint16_t DsfEditPom = 0x2000;    // the type text contains "EDIT" or "POM"
 
 // The type text contains an ASCII word, compared in upper case ("EDIT", "POM", "BITMAP").
 bool SourceTypeHas(std::string_view SourceType, std::string_view UpperWord);
 
+// Values of Typ in the feature callback of a source.
+constexpr int32_t FeatParCreated = 0; // a view made its parameter of the source
+constexpr int32_t FeatParFreed = 2;   // the parameter is being freed
+constexpr int32_t FeatParCopied = 4;  // the parameter is a copy; the source may give it its own levels
+// The source's feature callback, told about every view parameter of the source.
+using TFeatProc = std::function<void(TGdsVParam* Par, int32_t Typ)>;
+
 class TGDSource {
 public:
     // Registers with the broker when one is given as owner. A type text with "EDIT" or "POM" sets
-    // DsfEditPom.
+    // DsfEditPom; the type gives the drawing-order weights.
     TGDSource(TGDBroker* aOwner, std::string aSourceType);
     // Leaves the broker it is registered with.
     virtual ~TGDSource();
@@ -55,6 +64,27 @@ public:
     virtual double LengthSelectObj();
     virtual void ViewParamChanged();
 
+    // Drawing order in the views: the type weight (VahaTypu1) above the fine weight (VahaTypu2).
+    uint8_t VahaTypu1() const { return FVahaTypu1; }
+    uint8_t VahaTypu2() const { return FVahaTypu2; }
+    // Store the weight and put it into the source's Vaha_1 in every view of the broker; a view whose
+    // entry changed is no longer sorted.
+    void SetVahaTypu1(uint8_t Value);
+    void SetVahaTypu2(uint8_t Value);
+    // The weight of the type text: 50 "Bitmap", 255 "Edit" or "Pom", else 100 (case-sensitive).
+    uint8_t VahaSourceType() const;
+    virtual uint8_t VahaSourceType2();
+
+    // What a view asks before it draws the source.
+    virtual bool TestDrawing();
+    // A source with DsfVarDraw decides per view how it is drawn: co is what the view is about to
+    // do (0 open, 1 raster pass or show, 2 vector pass); the base answers co.
+    virtual int32_t VarDrawTyp(TGDView* v, int32_t co);
+    virtual void SetVarDraw(TGDView* V);
+    // A view took the source into its list, or dropped all its sources.
+    virtual void AddGdv(TGDView* Gdv);
+    virtual void DelGdv(TGDView* Gdv);
+
     int32_t FID_REG = 0; // given by the broker at registration
     TGDBroker* FBRO = nullptr;
     std::string FSourceName;
@@ -63,6 +93,14 @@ public:
     bool XorMod = false;            // draws in XOR mode
     platform::TPoint* AP = nullptr; // the broker's shared work arrays
     int32_t* ADesc = nullptr;
+    uint8_t FVahaTypu1 = 0;
+    uint8_t FVahaTypu2 = 0;
+    TFeatProc FFeatProc1;
+    TGDView* CurrentView = nullptr;      // the view the source is bound to for drawing
+    TGdsVParam* CurrentParam = nullptr; // that view's parameter of the source
+
+private:
+    void SetVahaTypu(uint8_t& Field, uint8_t Value, bool High);
 };
 
 // The broker's rubber-band source: shows one element being moved or reshaped, in XOR.

@@ -43,7 +43,7 @@ protected:
 
     TFakeView& AddView(bool form = true, bool printer = false) {
         controls.push_back(std::make_unique<TFakeControl>(form));
-        views.push_back(std::make_unique<TFakeView>(printer ? nullptr : controls.back().get(), printer));
+        views.push_back(std::make_unique<TFakeView>(controls.back().get(), printer));
         broker->AddGDV(views.back().get());
         return *views.back();
     }
@@ -156,7 +156,11 @@ TEST_F(BrokerTest, DragEndRestoresStatusWhenPanFails) {
 TEST_F(BrokerTest, DoubleClicks) {
     TFakeView& v = AddView();
     int dblClicks = 0;
-    v.OldOnDblClick = [&] { ++dblClicks; };
+    v.OldOnDblClick = [&](TViewControl* sender) {
+        EXPECT_EQ(sender, v.CTR);
+        ++dblClicks;
+    };
+    v.PresentToCan = T2DTransfScale(2, 4);
     Settle();
 
     Send(GDM_MOUSEDOWN, 8, 12, {ssMiddle, ssDouble}, &v, mbMiddle);
@@ -601,7 +605,7 @@ TEST_F(BrokerTest, DestroyedBrokerIsForgotten) {
     TFakeSource& s = AddSource();
     broker.reset();
     EXPECT_EQ(v.FBRO, nullptr);
-    EXPECT_EQ(v.Cleared, 1);
+    EXPECT_TRUE(v.GDSV.empty()) << "the view dropped its sources";
     EXPECT_EQ(s.BRO(), nullptr);
 }
 
@@ -641,6 +645,8 @@ TEST_F(BrokerTest, CyclicRedrawByDrawState) {
     a.DrawState = DsMustRedraw;
     b.DrawState = DsDrawn;
     c.DrawState = DsPainted;
+    for (TFakeView* v : {&a, &b, &c})
+        v->Invalidated = 0; // each was invalidated when it got its background
     broker->CyclicReDraw();
     EXPECT_EQ(std::make_tuple(a.Invalidated, a.Painted), std::make_tuple(1, 0));
     EXPECT_EQ(std::make_tuple(b.Invalidated, b.Painted), std::make_tuple(0, 1));

@@ -13,16 +13,29 @@
 
 namespace tarvo::test {
 
+// A headless control: a form or a paint box of a fixed client size whose screen origin lies at
+// (1000, 2000).
 class TFakeControl : public platform::TViewControl {
 public:
-    explicit TFakeControl(bool isForm = true) : Form(isForm) {}
+    explicit TFakeControl(bool isForm = true, int32_t width = 200, int32_t height = 100)
+        : Form(isForm), Width(width), Height(height) {}
     bool IsForm() const override { return Form; }
+    platform::TViewControl* OwnerForm() const override { return Owner; }
+    bool Aligned() const override { return IsAligned; }
+    int32_t ClientWidth() const override { return Width; }
+    int32_t ClientHeight() const override { return Height; }
+    platform::TPoint ClientToScreen(platform::TPoint p) const override { return {p.X + 1000, p.Y + 2000}; }
+    platform::TPoint ScreenToClient(platform::TPoint p) const override { return {p.X - 1000, p.Y - 2000}; }
+    platform::TCanvas* Canvas() override { return CanvasOf; }
     void SetCursor(TCursor c) override { Cursor = c; }
     void SetMouseCapture(bool capture) override { Captures.push_back(capture); }
-    platform::TPoint ClientToScreen(platform::TPoint p) const override { return {p.X + 1000, p.Y + 2000}; }
     void BringToFront() override { ++Fronts; }
 
     bool Form;
+    int32_t Width, Height;
+    platform::TViewControl* Owner = nullptr;
+    bool IsAligned = false;
+    platform::TCanvas* CanvasOf = nullptr;
     TCursor Cursor = -100;
     std::vector<bool> Captures;
     int Fronts = 0;
@@ -31,9 +44,6 @@ public:
 class TFakeTree : public TViewTree {
 public:
     using TViewTree::TViewTree;
-    TLRect ToLimL(const TDRect& v) const override {
-        return {int32_t(v.X1 * 100), int32_t(v.Y1 * 100), int32_t(v.X2 * 100), int32_t(v.Y2 * 100)};
-    }
     // Every entry of the tree as (identifier, box).
     std::vector<std::pair<int32_t, TLRect>> Entries() const {
         std::vector<std::pair<int32_t, TLRect>> e;
@@ -48,8 +58,14 @@ public:
 class TFakePomCur : public TGdViewPomCur {
 public:
     using TGdViewPomCur::TGdViewPomCur;
-    void ShowCur() override {}
-    void HideCur() override {}
+    void ShowCur() override { Naznaceno = true; }
+    void HideCur() override { Naznaceno = false; }
+    void SetXY(const TDPoint& p) override { XY = p; }
+    void ReCreatePomCur() override { ++ReCreated; }
+    void SetPomCur(int32_t id, bool show) override { Shapes.push_back({id, show}); }
+    TDPoint XY;
+    int ReCreated = 0;
+    std::vector<std::pair<int32_t, bool>> Shapes;
 };
 
 class TFakeArrow : public TGdViewPomCur1 {
@@ -58,41 +74,22 @@ public:
     void SetVisible(bool v) override { FVisible = v; }
     void ShowCur() override { ++Shown; }
     void HideCur() override { ++Hidden; }
+    void SetXY(const TDPoint& p) override { XY = p; }
+    void ReCreatePomCur() override {}
     std::string ResName;
+    TDPoint XY;
     int Shown = 0;
     int Hidden = 0;
 };
 
+// A screen view on a headless control that records what the broker asks of it. A print target
+// stands in as a screen view marked as printer, since real print targets do not exist yet.
 class TFakeView : public TGDView {
 public:
-    explicit TFakeView(platform::TViewControl* ctr = nullptr, bool printer = false) {
-        CTR = ctr;
+    explicit TFakeView(platform::TViewControl* ctr, bool printer = false) : TGDView(ctr) {
         CTRIsPrinter = printer;
     }
 
-    void AddGDS(TGDSource* g) override {
-        auto p = std::make_unique<TGdsVParam>();
-        p->GDS = g;
-        p->Stat = GdsvSnap;
-        GDSV.push_back(std::move(p));
-    }
-    void DelGDS(TGDSource* g) override {
-        auto it = std::find_if(GDSV.begin(), GDSV.end(), [g](const auto& p) { return p->GDS == g; });
-        if (it != GDSV.end())
-            GDSV.erase(it);
-    }
-    void ClearAllGDS() override {
-        ++Cleared;
-        GDSV.clear();
-    }
-    uint8_t DS_SetVisible(int32_t id, bool show) override {
-        for (auto& p : GDSV)
-            if (p->GDS->ID_REG() == id) {
-                p->Stat = show ? (p->Stat & ~GdsvHidden) : (p->Stat | GdsvHidden);
-                return show ? 1 : 0;
-            }
-        return 255;
-    }
     std::vector<TGDSource*> Sources() const {
         std::vector<TGDSource*> s;
         for (auto& p : GDSV)
@@ -106,7 +103,6 @@ public:
         return nullptr;
     }
 
-    void SetCerneOkno(bool v) override { FCerneOkno = v; }
     void FillBmpBackground() override { ++Filled; }
     void Invalidate() override { ++Invalidated; }
     void Paint(platform::TViewControl* sender) override {
@@ -119,7 +115,6 @@ public:
             throw std::runtime_error("pan failed");
         Pans.push_back({dx, dy});
     }
-    TDPoint CanToPresent(int32_t x, int32_t y) const override { return {x * 0.5, y * 0.25}; }
     void SetMalujtectky(bool v) override { Tecky = v; }
 
     void SetPomCur(int32_t id, bool show) override { PomCurCalls.push_back({id, show}); }
@@ -148,7 +143,7 @@ public:
     TFakeTree* Tree() const { return static_cast<TFakeTree*>(ViewTree.get()); }
     TFakeArrow* Arrow() const { return static_cast<TFakeArrow*>(pomSipka.get()); }
 
-    int Cleared = 0, Filled = 0, Invalidated = 0, Painted = 0;
+    int Filled = 0, Invalidated = 0, Painted = 0;
     bool PaintedBySender = false;
     bool Tecky = false;
     bool PanFails = false, ShowFails = false, PomCurShown = false, ShowingDuringShow = false;

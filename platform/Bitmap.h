@@ -1,0 +1,38 @@
+// Off-screen image of a view: 32 bits per pixel, drawn without antialiasing so that XOR overlays
+// erase themselves exactly.
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace tarvo::platform {
+
+class TBitmap {
+public:
+    TBitmap();
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int32_t Width() const;
+    int32_t Height() const;
+    // Keeps the pixels that both sizes share; new pixels are white. Negative sizes count as 0.
+    void SetSize(int32_t AWidth, int32_t AHeight);
+    void SetWidth(int32_t AWidth) { SetSize(AWidth, Height()); }
+    void SetHeight(int32_t AHeight) { SetSize(Width(), AHeight); }
+
+    // Fills the part of R that lies in the bitmap. The top byte of the colour (palette-relative
+    // colours) is ignored: the bitmap holds true colours.
+    void FillRect(const TRect& R, TColor Color);
+    // Black outside the bitmap.
+    TColor Pixel(int32_t X, int32_t Y) const;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> FImpl;
+};
+
+} // namespace tarvo::platform
