@@ -425,7 +425,6 @@ void DGBrokerStartup() {
     GlobDrawModes = TGlobDrawModes();
     GdbHilitePens = TGdbHilitePens();
     ShellStatusText = nullptr;
-    SetScreenDeviceParamReader(nullptr);
 }
 
 } // namespace tarvo

@@ -16,24 +16,6 @@ const std::string* ShellStatusText = nullptr;
 namespace {
 constexpr double MetresPerInch = 0.0254;
 
-TGdvDeviceParamReader& DeviceParamReader() {
-    static TGdvDeviceParamReader reader;
-    return reader;
-}
-
-TGdvDeviceParam HeadlessScreen() {
-    TGdvDeviceParam p;
-    p.typ = 1;
-    p.hSize = 508;
-    p.vSize = 286;
-    p.hRes = 1920;
-    p.vRes = 1080;
-    p.hPix = 96;
-    p.vPix = 96;
-    p.BitCol = 32;
-    return p;
-}
-
 // The views test type texts case-sensitively.
 bool TypeContains(const TGDSource* G, const char* Word) {
     return G->SourceType().find(Word) != std::string::npos;
@@ -52,15 +34,6 @@ struct TFlagGuard {
     ~TFlagGuard() { Flag = false; }
 };
 } // namespace
-
-void SetScreenDeviceParamReader(TGdvDeviceParamReader Reader) {
-    DeviceParamReader() = std::move(Reader);
-}
-
-TGdvDeviceParam ScreenDeviceParam() {
-    const TGdvDeviceParamReader& reader = DeviceParamReader();
-    return reader ? reader() : HeadlessScreen();
-}
 
 // View parameters
 
@@ -113,11 +86,7 @@ TGDView::TGDView(TViewControl* CTRL) : CTR(CTRL) {
     if (!CTR)
         throw Exception("TGDView: a screen view needs a control");
     BMP = std::make_unique<TBitmap>();
-    // A device that cannot be asked leaves the parameters 0.
-    try {
-        DevPar = ScreenDeviceParam();
-    } catch (...) {
-    }
+    DevPar = GetDeviceParam(&BMP->DeviceCaps());
     BMP->SetSize(CTR->ClientWidth(), CTR->ClientHeight());
     SetClipRect({0, 0, CTR->ClientWidth(), CTR->ClientHeight()});
     BMP1 = std::make_unique<TBitmap>();

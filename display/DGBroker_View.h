@@ -8,6 +8,7 @@
 #include "display/DgData.h" // TFeatProc
 #include "display/r_tree.h"
 #include "foundation/DLibType_Records.h" // TDispHdr
+#include "foundation/JxDevInf.h"         // TDeviceParam
 #include "foundation/DSysUtil_Palette.h" // TColorTable256
 #include "foundation/SIGLIB.h"
 #include "foundation/SIGLIB_Transf.h"
@@ -40,24 +41,6 @@ constexpr uint32_t GDM_VIEWCMD = 1271;     // posted to the main window, wParam 
 // The shell's current status-line text, which a view posts with GDM_STATUSTEXT so that the shell
 // shows it again; bound by the shell, none until then.
 extern const std::string* ShellStatusText;
-
-// Device parameters of a drawing surface, field for field those of the device-parameter module.
-struct TGdvDeviceParam {
-    int32_t typ = 0;   // device technology, 1 a raster display
-    int32_t hSize = 0; // millimetres
-    int32_t vSize = 0;
-    int32_t hRes = 0; // pixels
-    int32_t vRes = 0;
-    int32_t hPix = 0; // pixels per inch
-    int32_t vPix = 0;
-    int32_t BitCol = 0; // bits per pixel
-    int32_t PalSize = 0;
-};
-// What the bitmap of a screen view reports. The program binds the screen's reader; an empty reader
-// restores the headless screen: 1920 × 1080 pixels at 96 × 96 pixels per inch and 32 bits per pixel.
-using TGdvDeviceParamReader = std::function<TGdvDeviceParam()>;
-void SetScreenDeviceParamReader(TGdvDeviceParamReader Reader);
-TGdvDeviceParam ScreenDeviceParam();
 
 // Bits of TGdsVParam::Stat
 constexpr uint16_t GdsvLevelsChanged = 0x02; // set by a source whose level table for the view changed
@@ -321,26 +304,26 @@ public:
     TDispHdr FCanvasProperties; // the view's display header, read and written by the sources
     int32_t invalid = 0;        // redraw requests not yet served
     bool Resizing = false;
-    bool CTRDestroyed = false; // the control is gone
-    bool FJedeFitAll = false;  // a fit-all is collecting extents
-    bool FFitAll = false;      // the view shows all data
-    bool FCerneOkno = false;   // black background
-    platform::TColor FBegColor = 0; // GdvBlack or GdvWhite once set
+    bool CTRDestroyed = false;       // the control is gone
+    bool FJedeFitAll = false;        // a fit-all is collecting extents
+    bool FFitAll = false;            // the view shows all data
+    bool FCerneOkno = false;         // black background
+    platform::TColor FBegColor = 0;  // GdvBlack or GdvWhite once set
     platform::TColor FColorDrag = 0; // dragged figures, the opposite of the background
     TColorTable256 FVColTab{};
-    platform::TPoint FSymGpsP; // canvas position of the GPS symbol's corner
-    uint32_t RepaintT1 = 0;    // tick count when the current redraw began
+    platform::TPoint FSymGpsP;  // canvas position of the GPS symbol's corner
+    uint32_t RepaintT1 = 0;     // tick count when the current redraw began
     TCursor RepaintCursor = -1; // the control's cursor saved during a redraw; -1 none
     int32_t FViewSave = 0;      // while above 0 no view goes to the history
     std::array<TOldViewRec, OldViewCount> OldView{};
     std::unique_ptr<platform::TBitmap> BMP1; // copy while dragging and resizing; width 0 when unused
-    platform::TPoint OCLO; // screen position of the client origin at the last paint
-    platform::TPoint OCLE; // and of the bottom-right corner
+    platform::TPoint OCLO;                   // screen position of the client origin at the last paint
+    platform::TPoint OCLE;                   // and of the bottom-right corner
     platform::TPoint BMPOfsets;
-    TGdsVParam* GDSMRec = nullptr; // parameter of the source being processed
-    int32_t FOpenTyp = 0;          // GetOpenTyp of the current redraw
-    int32_t OutDevice = 0;         // 0 screen or printer, others export targets
-    TGdvDeviceParam DevPar;
+    TGdsVParam* GDSMRec = nullptr;          // parameter of the source being processed
+    int32_t FOpenTyp = 0;                   // GetOpenTyp of the current redraw
+    int32_t OutDevice = 0;                  // 0 screen or printer, others export targets
+    TDeviceParam DevPar;                    // of the surface: the bitmap's canvas for a screen view
     std::unique_ptr<platform::TBitmap> BMP; // the off-screen bitmap
     std::optional<platform::TRect> FHRgn;   // clip region, built from the clip rectangle
     uint16_t VFlag = 0xFFFF;                // Vf* bits
@@ -348,18 +331,19 @@ public:
     TGDSpomEl* KrokKrizku = nullptr;        // cross grid printed over the map, set by the map-sheet code
     TGDSpomEl* KrokKladu = nullptr;         // map-sheet grid
     platform::TCanvas* Can = nullptr;       // the control's canvas
-    platform::TCanvas* WCan = nullptr;      // the canvas drawn on: the bitmap's while redrawing, Can while painting
-    platform::TViewControl* CTR = nullptr;  // the control of a screen view
-    TGDExport* CTRP = nullptr;              // the print or export target
+    platform::TCanvas* WCan =
+        nullptr; // the canvas drawn on: the bitmap's while redrawing, Can while painting
+    platform::TViewControl* CTR = nullptr; // the control of a screen view
+    TGDExport* CTRP = nullptr;             // the print or export target
     std::string ViewName;
     std::vector<std::unique_ptr<TGdsVParam>> GDSV;
     // Present frame: metres with screen axes. Canvas: device pixels.
-    T2DTransf TranAxis;     // X' = -Y, Y' = X
-    T2DTransf TranUnits;    // metres to pixels
-    T2DTransf PresentToCan; // TranUnits after TranAxis
+    T2DTransf TranAxis;                     // X' = -Y, Y' = X
+    T2DTransf TranUnits;                    // metres to pixels
+    T2DTransf PresentToCan;                 // TranUnits after TranAxis
     T2DTransf WorldToCan{0, 0, 0, 0, 0, 0}; // all zero until navigation sets it
     T2DTransf CanToWorld{0, 0, 0, 0, 0, 0}; // the inverse of WorldToCan
-    TDPoint PresentPoint; // fixed point of zooming and rotating, in the present frame
+    TDPoint PresentPoint;                   // fixed point of zooming and rotating, in the present frame
     TDRect ReferLimitsIn;
     TDRect ReferLimitsOut;
     bool IsBlackAndWhite = false;

@@ -96,7 +96,7 @@ public:
     uint8_t FVahaTypu1 = 0;
     uint8_t FVahaTypu2 = 0;
     TFeatProc FFeatProc1;
-    TGDView* CurrentView = nullptr;      // the view the source is bound to for drawing
+    TGDView* CurrentView = nullptr;     // the view the source is bound to for drawing
     TGdsVParam* CurrentParam = nullptr; // that view's parameter of the source
 
 private:

@@ -1,5 +1,10 @@
 #include "platform/Bitmap.h"
 
+#include "platform/DeviceCaps.h"
+#include "platform/Exception.h"
+#include "platform/Format.h"
+#include "platform/Screen.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -11,21 +16,72 @@ namespace {
 QRgb ToQRgb(TColor c) {
     return qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c));
 }
+
+class THeadlessScreenCaps : public TDeviceCaps {
+public:
+    int32_t GetDeviceCaps(int32_t index) const override {
+        const TScreenSet& s = Screen();
+        const int32_t ppi = s.PixelsPerInch();
+        auto millimetres = [ppi](int32_t pixels) {
+            return ppi > 0 ? (pixels * 254 + ppi * 5) / (ppi * 10) : 0;
+        };
+        switch (index) {
+        case TECHNOLOGY:
+            return DT_RASDISPLAY;
+        case HORZSIZE:
+            return millimetres(s.Width());
+        case VERTSIZE:
+            return millimetres(s.Height());
+        case HORZRES:
+            return s.Width();
+        case VERTRES:
+            return s.Height();
+        case BITSPIXEL:
+            return 32;
+        case PLANES:
+            return 1;
+        case NUMCOLORS:
+            return -1;
+        case LOGPIXELSX:
+        case LOGPIXELSY:
+            return ppi;
+        default:
+            return 0;
+        }
+    }
+};
+
+const TDeviceCaps*& BoundCaps() {
+    static const TDeviceCaps* caps = nullptr;
+    return caps;
+}
 } // namespace
 
+const TDeviceCaps& BitmapDeviceCaps() {
+    static const THeadlessScreenCaps headless;
+    return BoundCaps() ? *BoundCaps() : headless;
+}
+
+void SetBitmapDeviceCaps(const TDeviceCaps* Caps) {
+    BoundCaps() = Caps;
+}
+
+// The sizes are kept apart: a bitmap of width 0 keeps its height, but has no image.
 struct TBitmap::TImpl {
     QImage Image;
+    int32_t Width = 0;
+    int32_t Height = 0;
 };
 
 TBitmap::TBitmap() : FImpl(std::make_unique<TImpl>()) {}
 TBitmap::~TBitmap() = default;
 
 int32_t TBitmap::Width() const {
-    return FImpl->Image.width();
+    return FImpl->Width;
 }
 
 int32_t TBitmap::Height() const {
-    return FImpl->Image.height();
+    return FImpl->Height;
 }
 
 void TBitmap::SetSize(int32_t AWidth, int32_t AHeight) {
@@ -33,17 +89,20 @@ void TBitmap::SetSize(int32_t AWidth, int32_t AHeight) {
     AHeight = std::max(AHeight, 0);
     if (AWidth == Width() && AHeight == Height())
         return;
-    QImage resized(AWidth, AHeight, QImage::Format_RGB32);
-    if (resized.isNull()) {
-        FImpl->Image = QImage();
-        return;
+    QImage resized;
+    if (AWidth > 0 && AHeight > 0) {
+        resized = QImage(AWidth, AHeight, QImage::Format_RGB32);
+        if (resized.isNull())
+            throw Exception(Format("Bitmap %dx%d: not enough memory", {AWidth, AHeight}));
+        resized.fill(ToQRgb(clWhite));
+        const QImage& old = FImpl->Image;
+        const int32_t w = std::min(AWidth, old.width());
+        for (int32_t y = 0; y < std::min(AHeight, old.height()); ++y)
+            std::memcpy(resized.scanLine(y), old.constScanLine(y), static_cast<size_t>(w) * sizeof(QRgb));
     }
-    resized.fill(ToQRgb(clWhite));
-    const QImage& old = FImpl->Image;
-    const int32_t w = std::min(AWidth, old.width());
-    for (int32_t y = 0; y < std::min(AHeight, old.height()); ++y)
-        std::memcpy(resized.scanLine(y), old.constScanLine(y), static_cast<size_t>(w) * sizeof(QRgb));
     FImpl->Image = std::move(resized);
+    FImpl->Width = AWidth;
+    FImpl->Height = AHeight;
 }
 
 void TBitmap::FillRect(const TRect& R, TColor Color) {

@@ -10,6 +10,14 @@
 
 namespace tarvo::platform {
 
+class TDeviceCaps;
+
+// What the canvas of a bitmap reports: the capabilities of the screen it is made for. The program
+// binds the screen's (not owned); none restores the headless screen, which has the size and pixels
+// per inch of Screen() and 32 bits per pixel.
+const TDeviceCaps& BitmapDeviceCaps();
+void SetBitmapDeviceCaps(const TDeviceCaps* Caps);
+
 class TBitmap {
 public:
     TBitmap();
@@ -29,6 +37,7 @@ public:
     void FillRect(const TRect& R, TColor Color);
     // Black outside the bitmap.
     TColor Pixel(int32_t X, int32_t Y) const;
+    const TDeviceCaps& DeviceCaps() const { return BitmapDeviceCaps(); }
 
 private:
     struct TImpl;

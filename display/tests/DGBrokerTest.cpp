@@ -880,19 +880,6 @@ TEST_F(BrokerTest, UpdateViewTreeInsertsAndDeletesBoxes) {
 
 // Unit start-up
 
-class TFakeCanvas : public TCanvas {
-public:
-    bool PolyPolyline(const TPoint*, const int32_t*, int32_t n) override {
-        Calls.push_back("line" + std::to_string(n));
-        return true;
-    }
-    bool PolyPolygon(const TPoint*, const int32_t*, int32_t n) override {
-        Calls.push_back("polygon" + std::to_string(n));
-        return false;
-    }
-    std::vector<std::string> Calls;
-};
-
 TEST_F(BrokerTest, StartupBindsCacheOutputAndCreatesFinder) {
     ASSERT_TRUE(BlizkeGlob);
     TFakeCanvas can;

@@ -8,6 +8,7 @@
 #include <any>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace tarvo::test {
@@ -51,6 +52,13 @@ public:
             if (r.Msg == msg)
                 w.push_back(r.WParam);
         return w;
+    }
+    // The last message of that number; it must be there.
+    const TRecorded& Last(uint32_t msg) const {
+        for (size_t i = Messages.size(); i-- > 0;)
+            if (Messages[i].Msg == msg)
+                return Messages[i];
+        throw std::out_of_range("no such message");
     }
     platform::TReceiverId Id() const { return FId; }
 
