@@ -86,6 +86,7 @@ TGDView::TGDView(TViewControl* CTRL) : CTR(CTRL) {
     if (!CTR)
         throw Exception("TGDView: a screen view needs a control");
     BMP = std::make_unique<TBitmap>();
+    // The bitmap holds 32 bits per pixel whatever the screen has, so it never needs a palette.
     DevPar = GetDeviceParam(&BMP->DeviceCaps());
     BMP->SetSize(CTR->ClientWidth(), CTR->ClientHeight());
     SetClipRect({0, 0, CTR->ClientWidth(), CTR->ClientHeight()});

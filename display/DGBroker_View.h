@@ -8,8 +8,8 @@
 #include "display/DgData.h" // TFeatProc
 #include "display/r_tree.h"
 #include "foundation/DLibType_Records.h" // TDispHdr
-#include "foundation/JxDevInf.h"         // TDeviceParam
 #include "foundation/DSysUtil_Palette.h" // TColorTable256
+#include "foundation/JxDevInf.h"         // TDeviceParam
 #include "foundation/SIGLIB.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Bitmap.h"

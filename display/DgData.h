@@ -77,8 +77,9 @@ public:
 
     // What a view asks before it draws the source.
     virtual bool TestDrawing();
-    // A source with DsfVarDraw decides per view how it is drawn: co is what the view is about to
-    // do (0 open, 1 raster pass or show, 2 vector pass); the base answers co.
+    // A source with DsfVarDraw decides per view how it is drawn. co says why the view asks: 0 at the
+    // start of a redraw, 1 for the group switches, the visibility tests and the raster pass, 2 for
+    // the vector pass; the base answers co.
     virtual int32_t VarDrawTyp(TGDView* v, int32_t co);
     virtual void SetVarDraw(TGDView* V);
     // A view took the source into its list, or dropped all its sources.
