@@ -22,6 +22,13 @@ public:
     EAbstractError() : Exception("Abstract Error") {}
 };
 
+// Raised for a value outside the range an operation accepts.
+class ERangeError : public Exception {
+public:
+    ERangeError() : Exception("Range check error") {}
+    using Exception::Exception;
+};
+
 // Raised for a format pattern that does not fit its arguments.
 class EConvertError : public Exception {
 public:

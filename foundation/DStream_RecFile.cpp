@@ -1,0 +1,461 @@
+#include "foundation/DStream_RecFile.h"
+
+#include "foundation/DSort.h"
+#include "platform/Format.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <unistd.h>
+#include <vector>
+
+namespace tarvo {
+
+using platform::EStreamError;
+using platform::Format;
+using platform::TSeekOrigin;
+
+static_assert(std::endian::native == std::endian::little, "stored records are little-endian");
+
+namespace {
+
+constexpr uint8_t EofMark = 0x1A;
+constexpr int32_t SysHdrLen = static_cast<int32_t>(sizeof(THdrFileRec));
+constexpr int32_t MoveChunkBytes = 65535;
+constexpr int32_t CopyChunkBytes = 65536;
+
+// 4 × k records, k the smallest count of at least minRecs records that fills a multiple of 2048 bytes.
+int32_t WindowSize(int32_t recLen, int32_t minRecs) {
+    const int64_t m = (int64_t{minRecs} * recLen + 2047) / 2048 * 2048;
+    const int64_t bytes = 4 * (m / recLen) * recLen;
+    if (bytes > std::numeric_limits<int32_t>::max())
+        throw EStreamError(Format("Příliš dlouhý záznam: %d bajtů", {recLen}));
+    return static_cast<int32_t>(bytes);
+}
+
+void CheckLayout(int32_t headerLen, int32_t recordLen) {
+    if (headerLen < 0 || recordLen <= 0)
+        throw EStreamError(
+            Format("Neplatné rozměry souboru záznamů: hlavička %d, záznam %d", {headerLen, recordLen}));
+}
+
+std::unique_ptr<TMStream> OpenStream(const std::string& fileName, uint32_t mode, uint8_t typ,
+                                     int32_t window) {
+    if (typ == styMemory)
+        return std::make_unique<TEMemoryStream>(fileName, mode);
+    if (typ == styMapped)
+        return std::make_unique<TMemMapFStream>(fileName, mode);
+    return std::make_unique<TBufStream>(fileName, mode, window);
+}
+
+template <class P> TSortComp AsSortComp(const std::function<CompareType(const P*, const P*)>& comp) {
+    if (!comp)
+        return {};
+    return [comp](const void* a, const void* b) {
+        return comp(static_cast<const P*>(a), static_cast<const P*>(b));
+    };
+}
+
+} // namespace
+
+TFile_Rec::TFile_Rec(const std::string& FileName, uint32_t Mode, int32_t HeaderLen, int32_t RecordLen,
+                     uint8_t aTyp)
+    : TFile_Rec(FileName, Mode, HeaderLen, RecordLen, aTyp, 256, false) {}
+
+TFile_Rec::TFile_Rec(const std::string& FileName, uint32_t Mode, int32_t HeaderLen, int32_t RecordLen,
+                     int64_t IniSize, int32_t Krok) {
+    CheckLayout(HeaderLen, RecordLen);
+    FHdr.UHdrLen = HeaderLen;
+    FHdr.FRecLen = RecordLen;
+    FS = std::make_unique<TEMemoryStream>(FileName, Mode, IniSize, Krok);
+    OpenRecords(false);
+}
+
+TFile_Rec::TFile_Rec(const std::string& FileName, uint32_t Mode, int32_t HeaderLen, int32_t RecordLen,
+                     uint8_t aTyp, int32_t MinWindowRecs, bool SysHdr) {
+    CheckLayout(HeaderLen, RecordLen);
+    FHdr.UHdrLen = HeaderLen;
+    FHdr.FRecLen = RecordLen;
+    const int32_t window = aTyp == styMemory || aTyp == styMapped ? 0 : WindowSize(RecordLen, MinWindowRecs);
+    FS = OpenStream(FileName, Mode, aTyp, window);
+    OpenRecords(SysHdr);
+}
+
+void TFile_Rec::OpenRecords(bool sysHdr) {
+    if (sysHdr)
+        FHdr.SHdrLen = SysHdrLen;
+    FDataStart = FHdr.SHdrLen + FHdr.UHdrLen;
+    if (!platform::IsCreateMode(FS->Mode())) {
+        if (!sysHdr)
+            CountExistingRecords();
+        else if (!ReadSysHdrAt0())
+            throw EStreamError(Format("Soubor %s nemá platnou hlavičku záznamů", {FS->FileName()}));
+        return;
+    }
+    if (sysHdr)
+        WriteSysHdrAt0();
+    if (FHdr.UHdrLen > 0)
+        WriteEofMark();
+}
+
+void TFile_Rec::CountExistingRecords() {
+    const int64_t count = std::max<int64_t>(FS->Size() - FDataStart, 0) / FHdr.FRecLen;
+    if (count > std::numeric_limits<int32_t>::max())
+        throw platform::ERangeError();
+    FHdr.FNumRec = static_cast<int32_t>(count);
+}
+
+void TFile_Rec::WriteEofMark() {
+    FS->Seek(FDataStart - 1, TSeekOrigin::soBeginning);
+    FS->WriteBuffer(&EofMark, 1);
+}
+
+TFile_Rec::~TFile_Rec() {
+    if (!FS)
+        return;
+    const bool permanent = !FS->MarkToDel() && !FS->ReadOnly();
+    if (permanent && FHdr.SHdrLen > 0 && FSHdrModify) {
+        try {
+            WriteSysHdrAt0();
+        } catch (const std::exception& e) {
+            ShowStreamNotice(FS->FileName() + "\r" + e.what());
+        }
+    }
+    if (permanent && Typ() != styMemory && !FS->FileName().empty())
+        CutFile();
+}
+
+void TFile_Rec::CutFile() noexcept {
+    const std::string name = FS->FileName();
+    const int64_t end = RecOffset(FHdr.FNumRec + 1);
+    try {
+        // Frees the window or the mapping, whose slack is cut away below.
+        FS.reset();
+        platform::TFileHandle f = platform::OpenFileByMode(name, fmOpenReadWrite | fmShareExclusive);
+        if (::ftruncate(f.Fd(), end) != 0)
+            throw EStreamError(platform::OsErrorText(errno));
+    } catch (const std::exception& e) {
+        ShowStreamNotice(name + "\r" + e.what());
+    }
+}
+
+bool TFile_Rec::ReadSysHdrAt0() {
+    THdrFileRec h;
+    const int64_t size = S().Size();
+    S().Seek(0, TSeekOrigin::soBeginning);
+    if (size < SysHdrLen || S().Read(&h, SysHdrLen) != SysHdrLen)
+        return false;
+    const int64_t dataStart = int64_t{SysHdrLen} + h.UHdrLen + h.UAtrLen;
+    const bool valid = h.SHdrLen == SysHdrLen && h.UHdrLen >= 0 && h.UAtrLen >= 0 &&
+                       h.FRecLen == FHdr.FRecLen && h.FNumRec >= 0 &&
+                       dataStart + int64_t{h.FNumRec} * h.FRecLen <= size;
+    if (!valid)
+        return false;
+    FHdr = h;
+    FDataStart = static_cast<int32_t>(dataStart);
+    FSHdrModify = false;
+    return true;
+}
+
+bool TFile_Rec::WriteSysHdrAt0() {
+    S().Seek(0, TSeekOrigin::soBeginning);
+    S().WriteBuffer(&FHdr, SysHdrLen);
+    FSHdrModify = false;
+    return true;
+}
+
+int64_t TFile_Rec::RecOffset(int32_t Num) const {
+    return FDataStart + int64_t{Num - 1} * FHdr.FRecLen;
+}
+
+TMStream& TFile_Rec::S() const {
+    if (!FS)
+        throw EStreamError("Soubor záznamů není otevřen");
+    return *FS;
+}
+
+bool TFile_Rec::InMemory() const {
+    return S().Typ() == styMemory || S().Typ() == styMapped;
+}
+
+const uint8_t* TFile_Rec::RecPtr(int32_t Num, uint8_t* Buf) {
+    if (InMemory() && RecOffset(Num + 1) <= FS->Size())
+        return FS->Memory() + RecOffset(Num);
+    FS->Seek(RecOffset(Num), TSeekOrigin::soBeginning);
+    FS->ReadBuffer(Buf, FHdr.FRecLen);
+    return Buf;
+}
+
+void TFile_Rec::SetNumRec(int32_t Value) {
+    FHdr.FNumRec = std::max(Value, 0);
+    FSHdrModify = true;
+}
+
+void TFile_Rec::SetHdrID(const T4Char& Value) {
+    FHdr.FID = Value;
+    FSHdrModify = true;
+}
+
+bool TFile_Rec::ReadRecNum(void* Buf, int32_t Num) {
+    if (Num < 1 || Num > FHdr.FNumRec)
+        return false;
+    S().Seek(RecOffset(Num), TSeekOrigin::soBeginning);
+    S().ReadBuffer(Buf, FHdr.FRecLen);
+    FCurrRec = Num;
+    return true;
+}
+
+void TFile_Rec::RaiseWriteError() const {
+    const int err = S().ReadOnly() ? EBADF : errno != 0 ? errno : EIO;
+    throw platform::EWriteError(S().FileName() + "\r" + platform::OsErrorText(err));
+}
+
+bool TFile_Rec::WriteRecNum(const void* Buf, int32_t Num) {
+    if (Num <= 0)
+        throw platform::ERangeError();
+    S().Seek(RecOffset(Num), TSeekOrigin::soBeginning);
+    int32_t written = 0;
+    try {
+        errno = 0;
+        written = S().Write(Buf, FHdr.FRecLen);
+    } catch (const platform::EWriteError&) {
+        RaiseWriteError();
+    }
+    if (written != FHdr.FRecLen)
+        RaiseWriteError();
+    FCurrRec = Num;
+    if (Num > FHdr.FNumRec)
+        SetNumRec(Num);
+    return true;
+}
+
+int32_t TFile_Rec::AddRec(const void* Buf) {
+    WriteRecNum(Buf, FHdr.FNumRec + 1);
+    return FHdr.FNumRec;
+}
+
+void TFile_Rec::CopyRecords(int32_t fromNum, int32_t toNum, int32_t count) {
+    const int32_t recLen = FHdr.FRecLen;
+    const int32_t chunk = std::max(1, MoveChunkBytes / recLen);
+    std::vector<uint8_t> buf(static_cast<size_t>(chunk) * recLen);
+    for (int32_t done = 0; done < count;) {
+        const int32_t n = std::min(chunk, count - done);
+        S().Seek(RecOffset(fromNum + done), TSeekOrigin::soBeginning);
+        S().ReadBuffer(buf.data(), n * recLen);
+        S().Seek(RecOffset(toNum + done), TSeekOrigin::soBeginning);
+        S().WriteBuffer(buf.data(), n * recLen);
+        done += n;
+    }
+}
+
+bool TFile_Rec::DeleteRecNum(int32_t Num) {
+    if (Num < 1 || Num > FHdr.FNumRec)
+        return false;
+    const int32_t following = FHdr.FNumRec - Num;
+    if (following > 0) {
+        if (!InMemory()) {
+            CopyRecords(Num + 1, Num, following);
+        } else {
+            if (RecOffset(FHdr.FNumRec + 1) > S().Size())
+                throw platform::EReadError();
+            uint8_t* m = S().Memory();
+            std::memmove(m + RecOffset(Num), m + RecOffset(Num + 1),
+                         static_cast<size_t>(following) * FHdr.FRecLen);
+        }
+    }
+    SetNumRec(FHdr.FNumRec - 1);
+    return true;
+}
+
+int32_t TFile_Rec::SeekRec(int32_t Num) {
+    if (Num <= 0)
+        throw platform::ERangeError();
+    S().Seek(RecOffset(Num), TSeekOrigin::soBeginning);
+    FCurrRec = Num;
+    return Num;
+}
+
+bool TFile_Rec::ReadHdr(void* Buf) {
+    if (FHdr.UHdrLen > 0) {
+        S().Seek(FHdr.SHdrLen, TSeekOrigin::soBeginning);
+        S().ReadBuffer(Buf, FHdr.UHdrLen);
+    }
+    return true;
+}
+
+bool TFile_Rec::WriteHdr(const void* Buf) {
+    if (FHdr.UHdrLen > 0) {
+        S().Seek(FHdr.SHdrLen, TSeekOrigin::soBeginning);
+        S().WriteBuffer(Buf, FHdr.UHdrLen);
+    }
+    return true;
+}
+
+void TFile_Rec::Sort(const TSortComp& Value) {
+    if (!Value)
+        return;
+    if (!InMemory()) {
+        SortInFile(Value);
+    } else if (FHdr.FNumRec > 1) {
+        // A mapped file is sorted in its mapping, which is the file itself.
+        if (RecOffset(FHdr.FNumRec + 1) > S().Size())
+            throw platform::EReadError();
+        QuickSortRec(S().Memory() + FDataStart, FHdr.FRecLen, FHdr.FNumRec, Value);
+    }
+    CmpF = Value;
+}
+
+void TFile_Rec::Sort(const TSortCompK& Value) {
+    Sort(AsSortComp(Value));
+}
+
+void TFile_Rec::Sort(const TSortCompKM& Value) {
+    Sort(AsSortComp(Value));
+}
+
+void TFile_Rec::SortInFile(const TSortComp& Value) {
+    if (FHdr.FRecLen > std::numeric_limits<uint16_t>::max())
+        throw EStreamError(Format("Soubor %s má příliš dlouhé záznamy pro třídění", {S().FileName()}));
+    const std::string name = S().FileName();
+    const uint32_t mode =
+        platform::IsCreateMode(S().Mode()) ? fmOpenReadWrite | fmShareExclusive : S().Mode();
+    const bool tmp = S().MarkToDel();
+    const auto window = static_cast<int32_t>(S().BufSize());
+    // Bytes after the last record (a deleted record's old copy) must not be sorted into the records.
+    S().SetSize(RecOffset(FHdr.FNumRec + 1));
+    S().SetMarkToDel(false);
+    FS.reset();
+    std::exception_ptr sortError;
+    try {
+        SortRecFile(name, name, FDataStart, static_cast<uint16_t>(FHdr.FRecLen), Value);
+    } catch (...) {
+        sortError = std::current_exception();
+    }
+    try {
+        FS = std::make_unique<TBufStream>(name, mode, window);
+    } catch (...) {
+        if (tmp)
+            ::unlink(name.c_str());
+        throw;
+    }
+    FS->SetMarkToDel(tmp);
+    if (sortError)
+        std::rethrow_exception(sortError);
+}
+
+int32_t TFile_Rec::SeqSearch(int32_t L, int32_t H, const void* Srec) {
+    if (!CmpF)
+        return 0;
+    std::vector<uint8_t> buf(static_cast<size_t>(FHdr.FRecLen));
+    for (int32_t r = std::max(L, 1); r <= std::min(H, FHdr.FNumRec); ++r)
+        if (CmpF(Srec, RecPtr(r, buf.data())) == 0)
+            return r;
+    return 0;
+}
+
+int32_t TFile_Rec::BinSearch(int32_t L, int32_t H, const void* Srec) {
+    JeDuplicita = false;
+    if (!CmpF)
+        return 0;
+    const int32_t first = std::max(L, 1);
+    const int32_t last = std::min(H, FHdr.FNumRec);
+    L = first;
+    H = last;
+    std::vector<uint8_t> buf(static_cast<size_t>(FHdr.FRecLen));
+    auto equal = [&](int32_t r) { return CmpF(Srec, RecPtr(r, buf.data())) == 0; };
+    bool found = false;
+    while (!found && H - L + 1 > 10) {
+        const int32_t m = L + (H - L) / 2;
+        const CompareType c = CmpF(Srec, RecPtr(m, buf.data()));
+        if (c < 0)
+            H = m - 1;
+        else if (c > 0)
+            L = m + 1;
+        else {
+            L = m;
+            found = true;
+        }
+    }
+    for (; !found && L <= H; ++L) {
+        const CompareType c = CmpF(RecPtr(L, buf.data()), Srec);
+        if (c > 0)
+            break;
+        found = c == 0;
+        if (found)
+            break;
+    }
+    if (!found)
+        return -L;
+    if (L < last && equal(L + 1))
+        JeDuplicita = true;
+    while (L > first && equal(L - 1)) {
+        --L;
+        JeDuplicita = true;
+    }
+    return L;
+}
+
+void TFile_Rec::SetUAtrLen(int32_t Value) {
+    if (Value == FHdr.UAtrLen)
+        return;
+    if (!S().Exclusive())
+        throw EStreamError(Format("Soubor %s není otevřen exclusivně", {S().FileName()}));
+    if (Value < 0 || int64_t{FHdr.SHdrLen} + FHdr.UHdrLen + Value > std::numeric_limits<int32_t>::max())
+        throw platform::ERangeError();
+    const int64_t bytes = int64_t{FHdr.FNumRec} * FHdr.FRecLen;
+    TEFileStream tmp("$.$", fmCreate);
+    std::vector<uint8_t> buf(CopyChunkBytes);
+    auto copy = [&](platform::TStream& from, platform::TStream& to) {
+        for (int64_t done = 0; done < bytes;) {
+            const auto n = static_cast<int32_t>(std::min<int64_t>(CopyChunkBytes, bytes - done));
+            from.ReadBuffer(buf.data(), n);
+            to.WriteBuffer(buf.data(), n);
+            done += n;
+        }
+    };
+    S().Seek(FDataStart, TSeekOrigin::soBeginning);
+    copy(S(), tmp);
+    const int32_t oldDataStart = FDataStart;
+    FHdr.UAtrLen = Value;
+    FDataStart = FHdr.SHdrLen + FHdr.UHdrLen + Value;
+    FSHdrModify = true;
+    if (FDataStart > oldDataStart) {
+        // The added part of the attribute area starts empty.
+        const std::vector<uint8_t> zeros(static_cast<size_t>(FDataStart - oldDataStart), 0);
+        S().Seek(oldDataStart, TSeekOrigin::soBeginning);
+        S().WriteBuffer(zeros.data(), static_cast<int32_t>(zeros.size()));
+    }
+    tmp.SetPosition(0);
+    S().Seek(FDataStart, TSeekOrigin::soBeginning);
+    copy(tmp, S());
+}
+
+void TFile_Rec::Clear() {
+    if (!S().Exclusive())
+        throw EStreamError(Format("Soubor %s není otevřen exclusivně", {S().FileName()}));
+    SetNumRec(0);
+    FCurrRec = 0;
+    S().SetSize(int64_t{FDataStart} + FHdr.FRecLen);
+    S().Seek(FDataStart, TSeekOrigin::soBeginning);
+}
+
+void TFile_Rec::Backup(int32_t BackT) {
+    S().Flush();
+    S().Backup(BackT);
+}
+
+// TFileHdrRec
+
+TFileHdrRec::TFileHdrRec(const std::string& FileName, uint32_t Mode, int32_t HeaderLen, int32_t RecordLen,
+                         uint8_t aTyp)
+    : TFile_Rec(FileName, Mode, HeaderLen, RecordLen, aTyp, 32, true) {}
+
+// TObjSelectFile
+
+TObjSelectFile::TObjSelectFile(const std::string& FileName, uint32_t Mode, uint8_t aTyp, bool ANParCis)
+    : TFile_Rec(FileName, Mode, 0, static_cast<int32_t>(sizeof(TObjSelect)), aTyp), NParCis(ANParCis) {}
+
+} // namespace tarvo

@@ -1,0 +1,164 @@
+// Record files: fixed-length records numbered from 1 after an optional header, held in a buffered file,
+// in memory or in a mapped file; sorted with a comparator and searched. TFileHdrRec keeps a 32-byte
+// system header at the start of the file; TObjSelectFile is a file of object selections.
+#pragma once
+
+#include "foundation/DStream.h"
+#include "foundation/DSysUtil_Types.h" // TSortComp, TSortCompK, TSortCompKM, T4Char
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tarvo {
+
+#pragma pack(push, 1)
+
+// The system header of a TFileHdrRec file (little-endian, at offset 0).
+struct THdrFileRec {
+    T4Char FID{};        // the file kind, set by the owner
+    int32_t SHdrLen = 0; // 32 in a TFileHdrRec, 0 in a plain TFile_Rec (kept in memory only)
+    int32_t UHdrLen = 0; // user header after the system header
+    int32_t UAtrLen = 0; // attribute area after the user header
+    int32_t FRecLen = 0;
+    int32_t FNumRec = 0;
+    uint8_t filler[8] = {};
+};
+
+// An object selection: the owning object and the object's identification.
+struct TObjSelect {
+    uint32_t Source = 0;   // reference to the owning object (a handle its owner resolves)
+    uint8_t Data[66] = {}; // the object's identification
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(THdrFileRec) == 32);
+static_assert(offsetof(THdrFileRec, SHdrLen) == 4 && offsetof(THdrFileRec, UHdrLen) == 8);
+static_assert(offsetof(THdrFileRec, UAtrLen) == 12 && offsetof(THdrFileRec, FRecLen) == 16);
+static_assert(offsetof(THdrFileRec, FNumRec) == 20 && offsetof(THdrFileRec, filler) == 24);
+static_assert(sizeof(TObjSelect) == 70 && offsetof(TObjSelect, Data) == 4);
+
+class TFile_Rec {
+public:
+    // aTyp 1 a memory stream (growth step 8192), 2 a mapped stream, any other a buffered stream whose
+    // window holds several hundred records. A memory stream refuses a write open of an existing
+    // permanent file, whose writes it would never store.
+    TFile_Rec(const std::string& FileName, uint32_t Mode, int32_t HeaderLen, int32_t RecordLen, uint8_t aTyp);
+    // Always a memory stream with IniSize bytes of room and the growth step Krok.
+    TFile_Rec(const std::string& FileName, uint32_t Mode, int32_t HeaderLen, int32_t RecordLen,
+              int64_t IniSize, int32_t Krok);
+    // Cuts a permanent buffered or mapped file to its records (a memory-held file is never written back).
+    virtual ~TFile_Rec();
+    TFile_Rec(const TFile_Rec&) = delete;
+    TFile_Rec& operator=(const TFile_Rec&) = delete;
+
+    TMStream& FStream() const { return S(); }
+    const THdrFileRec& Hdr() const { return FHdr; }
+    int32_t DataStart() const { return FDataStart; }
+    int32_t CurrRec() const { return FCurrRec; }
+    int32_t SHdrLen() const { return FHdr.SHdrLen; }
+    int32_t UHdrLen() const { return FHdr.UHdrLen; }
+    int32_t UAtrLen() const { return FHdr.UAtrLen; }
+    // Moves the records behind an attribute area of Value bytes; the file must be open exclusively.
+    void SetUAtrLen(int32_t Value);
+    int32_t RecLen() const { return FHdr.FRecLen; }
+    int32_t NumRec() const { return FHdr.FNumRec; }
+    void SetNumRec(int32_t Value);
+    T4Char HdrID() const { return FHdr.FID; }
+    void SetHdrID(const T4Char& Value);
+    uint8_t Typ() const { return S().Typ(); }
+    const std::string& FileName() const { return S().FileName(); }
+    bool Exclusive() const { return S().Exclusive(); }
+    bool ReadOnly() const { return S().ReadOnly(); }
+    bool MarkToDel() const { return S().MarkToDel(); }
+    void SetMarkToDel(bool Value) { S().SetMarkToDel(Value); }
+
+    // False when Num is outside 1 .. NumRec.
+    bool ReadRecNum(void* Buf, int32_t Num);
+    // Writes record Num (raising the count to Num when it lies beyond); Num <= 0 raises ERangeError.
+    bool WriteRecNum(const void* Buf, int32_t Num);
+    // Returns the number of the new record.
+    int32_t AddRec(const void* Buf);
+    bool DeleteRecNum(int32_t Num);
+    // Positions the stream at record Num (Num <= 0 raises ERangeError) and returns it.
+    int32_t SeekRec(int32_t Num);
+    // The user header (UHdrLen bytes); nothing when there is none.
+    bool ReadHdr(void* Buf);
+    bool WriteHdr(const void* Buf);
+
+    // Sorts the records; nothing for an empty comparator. A file that the external sort cannot sort is
+    // left as it was and the error is passed on.
+    void Sort(const TSortComp& Value);
+    void Sort(const TSortCompK& Value);
+    void Sort(const TSortCompKM& Value);
+    // With the comparator of the last Sort, both 0 without one. The first record of L .. H equal to Srec,
+    // or 0.
+    int32_t SeqSearch(int32_t L, int32_t H, const void* Srec);
+    // The first record of L .. H equal to Srec (JeDuplicita tells whether there are more), or minus the
+    // record number at which Srec would be inserted.
+    int32_t BinSearch(int32_t L, int32_t H, const void* Srec);
+
+    // Only for an exclusively opened file: no records, the stream cut to DataStart + RecLen.
+    void Clear();
+    void SetSize(int64_t NewSize) { S().SetSize(NewSize); }
+    void Flush() { S().Flush(); }
+    void Backup(int32_t BackT);
+
+    bool JeDuplicita = false; // the last BinSearch met equal records
+
+protected:
+    // MinWindowRecs: the buffered window holds 4 × k records, k the smallest count of at least
+    // MinWindowRecs records that fills a multiple of 2048 bytes. SysHdr: the file starts with THdrFileRec.
+    TFile_Rec(const std::string& FileName, uint32_t Mode, int32_t HeaderLen, int32_t RecordLen, uint8_t aTyp,
+              int32_t MinWindowRecs, bool SysHdr);
+
+    bool ReadSysHdrAt0();
+    bool WriteSysHdrAt0();
+
+private:
+    // The stream; raises when a failed reopen after sorting left the file closed.
+    TMStream& S() const;
+    void OpenRecords(bool sysHdr);
+    void CountExistingRecords();
+    void WriteEofMark();
+    int64_t RecOffset(int32_t Num) const;
+    // Record Num in place for the memory and mapped kinds, else read into Buf.
+    const uint8_t* RecPtr(int32_t Num, uint8_t* Buf);
+    bool InMemory() const;
+    void SortInFile(const TSortComp& Value);
+    void CopyRecords(int32_t fromNum, int32_t toNum, int32_t count);
+    [[noreturn]] void RaiseWriteError() const;
+    void CutFile() noexcept;
+
+    std::unique_ptr<TMStream> FS;
+    THdrFileRec FHdr;
+    int32_t FDataStart = 0;
+    int32_t FCurrRec = 0;
+    bool FSHdrModify = false;
+    TSortComp CmpF;
+};
+
+// A record file that starts with the system header THdrFileRec: an existing file's header gives the
+// layout and the count (a header that does not fit the file, or a record length other than a nonzero
+// RecordLen, raises EStreamError); the header is written back on closing when it changed.
+class TFileHdrRec : public TFile_Rec {
+public:
+    TFileHdrRec(const std::string& FileName, uint32_t Mode, int32_t HeaderLen, int32_t RecordLen,
+                uint8_t aTyp);
+
+    bool ReadSysHdr() { return ReadSysHdrAt0(); }
+    bool WriteSysHdr() { return WriteSysHdrAt0(); }
+};
+
+// A record file of TObjSelect records without a header.
+class TObjSelectFile : public TFile_Rec {
+public:
+    TObjSelectFile(const std::string& FileName, uint32_t Mode, uint8_t aTyp, bool ANParCis);
+
+    TObjSelect oi; // work record
+    bool NParCis = false;
+};
+
+} // namespace tarvo

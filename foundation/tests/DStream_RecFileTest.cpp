@@ -1,0 +1,434 @@
+#include "foundation/DStream_RecFile.h"
+
+#include "RecordBytes.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+using namespace tarvo;
+using tarvo::test::ReadBytes;
+using tarvo::test::TBytes;
+using tarvo::test::TTempDir;
+using tarvo::test::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+const uint8_t Kinds[] = {styBuffered, styMemory, styMapped};
+
+// 8-byte records: a 32-bit key and a 4-character tag.
+struct TRec8 {
+    int32_t Key = 0;
+    char Tag[4] = {};
+};
+static_assert(sizeof(TRec8) == 8);
+
+TRec8 Rec(int32_t key, const char* tag = "") {
+    TRec8 r;
+    r.Key = key;
+    std::strncpy(r.Tag, tag, sizeof r.Tag);
+    return r;
+}
+
+CompareType CompKey(const void* a, const void* b) {
+    const int32_t x = static_cast<const TRec8*>(a)->Key;
+    const int32_t y = static_cast<const TRec8*>(b)->Key;
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+std::vector<int32_t> Keys(TFile_Rec& f) {
+    std::vector<int32_t> keys;
+    TRec8 r;
+    for (int32_t n = 1; f.ReadRecNum(&r, n); ++n)
+        keys.push_back(r.Key);
+    return keys;
+}
+
+void AddKeys(TFile_Rec& f, const std::vector<int32_t>& keys) {
+    for (const int32_t k : keys) {
+        const TRec8 r = Rec(k);
+        f.AddRec(&r);
+    }
+}
+
+std::string Bytes(const std::vector<uint8_t>& b) {
+    return {b.begin(), b.end()};
+}
+
+} // namespace
+
+TEST(DStream_RecFile, NewFileWithHeaderEndsItWithEofMarkAndClosesToItsRecords) {
+    for (const uint8_t typ : {styBuffered, styMapped}) {
+        TTempDir dir;
+        const std::string name = dir.File("r.dat");
+        {
+            TFile_Rec f(name, fmCreate, 100, 8, typ);
+            EXPECT_EQ(f.DataStart(), 100);
+            for (int32_t i = 1; i <= 3; ++i) {
+                const TRec8 r = Rec(i, "abc");
+                EXPECT_EQ(f.AddRec(&r), i);
+            }
+        }
+        const std::string bytes = ReadBytes(name);
+        ASSERT_EQ(bytes.size(), 124u) << int(typ);
+        EXPECT_EQ(bytes[99], '\x1A');
+        EXPECT_EQ(bytes.substr(0, 99), std::string(99, '\0'));
+        EXPECT_EQ(bytes.substr(108, 4), std::string("\x02\0\0\0", 4));
+
+        TFile_Rec again(name, fmOpenRead, 100, 8, typ);
+        EXPECT_EQ(again.NumRec(), 3);
+        EXPECT_EQ(Keys(again), (std::vector<int32_t>{1, 2, 3}));
+    }
+}
+
+TEST(DStream_RecFile, ExistingFileCountsWholeRecordsOnly) {
+    TTempDir dir;
+    const std::string name = dir.File("r.dat");
+    WriteBytes(name, std::string(10, 'h') + std::string(3 * 8 + 5, 'r'));
+    for (const uint8_t typ : Kinds) {
+        TFile_Rec f(name, fmOpenRead, 10, 8, typ);
+        EXPECT_EQ(f.NumRec(), 3) << int(typ);
+    }
+    TFile_Rec shorter(name, fmOpenRead, 100, 8, styBuffered);
+    EXPECT_EQ(shorter.NumRec(), 0) << "a file shorter than its header holds no records";
+}
+
+TEST(DStream_RecFile, WriteBeyondTheCountRaisesItAndRecordNumbersBelowOneAreRejected) {
+    for (const uint8_t typ : Kinds) {
+        TFile_Rec f("$.$", fmCreate, 0, 8, typ);
+        const TRec8 r = Rec(5, "five");
+        EXPECT_TRUE(f.WriteRecNum(&r, 5));
+        EXPECT_EQ(f.NumRec(), 5) << int(typ);
+        EXPECT_EQ(f.CurrRec(), 5);
+        EXPECT_EQ(Keys(f), (std::vector<int32_t>{0, 0, 0, 0, 5}));
+
+        for (const int32_t bad : {0, -1}) {
+            EXPECT_THROW(f.WriteRecNum(&r, bad), platform::ERangeError);
+            EXPECT_THROW(f.SeekRec(bad), platform::ERangeError);
+        }
+        TRec8 first;
+        ASSERT_TRUE(f.ReadRecNum(&first, 1));
+        EXPECT_EQ(first.Key, 0) << "record 1 is untouched";
+        EXPECT_FALSE(f.ReadRecNum(&first, 0));
+        EXPECT_FALSE(f.ReadRecNum(&first, 6));
+        EXPECT_EQ(f.SeekRec(3), 3);
+        EXPECT_EQ(f.FStream().Position(), 16);
+    }
+}
+
+TEST(DStream_RecFile, DeleteMovesTheFollowingRecordsDownOnEveryKind) {
+    for (const uint8_t typ : Kinds) {
+        for (const int32_t header : {0, 10}) {
+            TFile_Rec f("$.$", fmCreate, header, 8, typ);
+            AddKeys(f, {'A', 'B', 'C'});
+            EXPECT_FALSE(f.DeleteRecNum(0));
+            EXPECT_FALSE(f.DeleteRecNum(4));
+            EXPECT_TRUE(f.DeleteRecNum(2));
+            EXPECT_EQ(Keys(f), (std::vector<int32_t>{'A', 'C'})) << int(typ) << " " << header;
+            EXPECT_TRUE(f.DeleteRecNum(2));
+            EXPECT_EQ(Keys(f), (std::vector<int32_t>{'A'}));
+        }
+    }
+}
+
+TEST(DStream_RecFile, BufferedDeleteCopiesInChunks) {
+    // 1000-byte records move 65 at a time; 300 records need several chunks and windows.
+    TFile_Rec f("$.$", fmCreate, 3, 1000, styBuffered);
+    std::vector<uint8_t> rec(1000);
+    for (int32_t i = 0; i < 300; ++i) {
+        std::fill(rec.begin(), rec.end(), static_cast<uint8_t>(i));
+        f.AddRec(rec.data());
+    }
+    ASSERT_TRUE(f.DeleteRecNum(7));
+    ASSERT_EQ(f.NumRec(), 299);
+    for (int32_t n = 1; n <= 299; ++n) {
+        ASSERT_TRUE(f.ReadRecNum(rec.data(), n));
+        const auto expected = static_cast<uint8_t>(n < 7 ? n - 1 : n);
+        ASSERT_EQ(rec.front(), expected) << n;
+        ASSERT_EQ(rec.back(), expected) << n;
+    }
+}
+
+TEST(DStream_RecFile, MappedFileIsCutToItsRecordsOnClosing) {
+    TTempDir dir;
+    const std::string name = dir.File("m.dat");
+    {
+        TFile_Rec f(name, fmCreate, 0, 16, styMapped);
+        const std::vector<uint8_t> rec(16, 7);
+        for (int i = 0; i < 10; ++i)
+            f.AddRec(rec.data());
+        EXPECT_GT(fs::file_size(name), 160u) << "the mapping keeps its slack while open";
+    }
+    EXPECT_EQ(fs::file_size(name), 160u);
+}
+
+TEST(DStream_RecFile, BufferedWindowHoldsSeveralHundredRecords) {
+    struct Case {
+        int32_t recLen;
+        bool sysHdr;
+        int64_t window;
+    };
+    const Case cases[] = {
+        {8, false, 4 * 256 * 8}, {70, false, 4 * 263 * 70}, {100, false, 4 * 266 * 100},
+        {8, true, 4 * 256 * 8},  {100, true, 4 * 40 * 100}, {2048, true, 4 * 32 * 2048},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<TFile_Rec> f;
+        if (c.sysHdr)
+            f = std::make_unique<TFileHdrRec>("$.$", fmCreate, 0, c.recLen, styBuffered);
+        else
+            f = std::make_unique<TFile_Rec>("$.$", fmCreate, 0, c.recLen, styBuffered);
+        EXPECT_EQ(f->FStream().BufSize(), c.window) << c.recLen << " " << c.sysHdr;
+    }
+}
+
+TEST(DStream_RecFile, BinSearchFindsTheFirstOfEqualRecordsOrMinusTheInsertionRecord) {
+    struct Case {
+        std::vector<int32_t> keys;
+        int32_t key, result;
+        bool dupl;
+    };
+    std::vector<int32_t> many;
+    for (int32_t k = 0; k < 30; ++k)
+        many.insert(many.end(), {2 * k, 2 * k});
+    const Case cases[] = {
+        {{1, 1, 2, 2, 2, 3}, 2, 3, true},
+        {{1, 1, 2, 2, 2, 3}, 1, 1, true},
+        {{1, 1, 2, 2, 2, 3}, 3, 6, false},
+        {{1, 1, 2, 2, 2, 3}, 0, -1, false},
+        {{1, 1, 2, 2, 2, 3}, 4, -7, false},
+        {{}, 4, -1, false},
+        {many, 20, 21, true},
+        {many, 0, 1, true},
+        {many, 58, 59, true},
+        {many, 21, -23, false},
+        {many, -5, -1, false},
+        {many, 99, -61, false},
+    };
+    for (const uint8_t typ : Kinds) {
+        for (const auto& c : cases) {
+            TFile_Rec f("$.$", fmCreate, 0, 8, typ);
+            AddKeys(f, c.keys);
+            const TRec8 key = Rec(c.key);
+            EXPECT_EQ(f.BinSearch(1, f.NumRec(), &key), 0) << "no comparator before Sort";
+            f.Sort(TSortComp(CompKey));
+            EXPECT_EQ(f.BinSearch(1, f.NumRec(), &key), c.result) << int(typ) << " key " << c.key;
+            EXPECT_EQ(f.JeDuplicita, c.dupl) << int(typ) << " key " << c.key;
+        }
+    }
+}
+
+TEST(DStream_RecFile, SeqSearchFindsTheFirstMatchInTheRange) {
+    TFile_Rec f("$.$", fmCreate, 0, 8, styBuffered);
+    AddKeys(f, {5, 3, 5, 1});
+    const TRec8 five = Rec(5);
+    EXPECT_EQ(f.SeqSearch(1, 4, &five), 0);
+    f.Sort(TSortComp(CompKey));
+    EXPECT_EQ(f.SeqSearch(1, 4, &five), 3);
+    EXPECT_EQ(f.SeqSearch(1, 2, &five), 0);
+    const TRec8 two = Rec(2);
+    EXPECT_EQ(f.SeqSearch(1, 4, &two), 0);
+}
+
+TEST(DStream_RecFile, SortOrdersTheRecordsAndKeepsTheHeader) {
+    std::mt19937 gen(7);
+    std::vector<int32_t> keys(5000);
+    for (auto& k : keys)
+        k = static_cast<int32_t>(gen() % 1000);
+    std::vector<int32_t> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    const std::string header = "user header\x1A";
+    for (const uint8_t typ : Kinds) {
+        TFile_Rec f("$.$", fmCreate, static_cast<int32_t>(header.size()), 8, typ);
+        f.WriteHdr(header.data());
+        AddKeys(f, keys);
+        f.Sort(TSortComp(CompKey));
+        EXPECT_EQ(Keys(f), sorted) << int(typ);
+        std::string h(header.size(), '\0');
+        f.ReadHdr(h.data());
+        EXPECT_EQ(h, header);
+        EXPECT_TRUE(f.MarkToDel()) << "a temporary file stays temporary";
+    }
+}
+
+TEST(DStream_RecFile, SortOfABufferedFileIgnoresBytesAfterTheLastRecord) {
+    TTempDir dir;
+    const std::string name = dir.File("s.dat");
+    {
+        TFile_Rec f(name, fmCreate, 0, 8, styBuffered);
+        AddKeys(f, {3, 2, 1});
+        f.DeleteRecNum(3); // the file still holds the old copy of record 3
+        f.Sort(TSortComp(CompKey));
+        EXPECT_EQ(Keys(f), (std::vector<int32_t>{2, 3}));
+        const TRec8 r = Rec(1);
+        EXPECT_EQ(f.BinSearch(1, 2, &r), -1);
+    }
+    EXPECT_EQ(fs::file_size(name), 16u);
+}
+
+TEST(DStream_RecFile, FailedExternalSortLeavesTheFileIntactAndOpen) {
+    TTempDir dir;
+    const std::string name = dir.File("s.dat");
+    TFile_Rec f(name, fmCreate, 4, 8, styBuffered);
+    AddKeys(f, {3, 1, 2});
+    f.Flush();
+    const std::string before = ReadBytes(name);
+    const TSortComp failing = [](const void*, const void*) -> CompareType {
+        throw platform::Exception("comparison failed");
+    };
+    EXPECT_THROW(f.Sort(failing), platform::Exception);
+    EXPECT_EQ(ReadBytes(name), before);
+    EXPECT_EQ(Keys(f), (std::vector<int32_t>{3, 1, 2}));
+    const TRec8 r = Rec(1);
+    EXPECT_EQ(f.SeqSearch(1, 3, &r), 0) << "the failed comparator is not taken over";
+    AddKeys(f, {4});
+    EXPECT_EQ(f.NumRec(), 4);
+}
+
+TEST(DStream_RecFile, MemoryKindRefusesWriteOpensOfExistingPermanentFiles) {
+    TTempDir dir;
+    const std::string name = dir.File("m.dat");
+    WriteBytes(name, std::string("\x01\0\0\0abcd\x02\0\0\0efgh", 16));
+    EXPECT_THROW(TFile_Rec(name, fmOpenReadWrite, 0, 8, styMemory), platform::EFOpenError);
+    EXPECT_THROW(TFile_Rec(name, fmCreate, 0, 8, styMemory), platform::EFOpenError);
+    EXPECT_THROW(TFile_Rec(name, fmOpenReadWrite, 0, 8, int64_t{0}, 4096), platform::EFOpenError);
+    {
+        TFile_Rec f(name, fmOpenRead, 0, 8, styMemory);
+        EXPECT_EQ(Keys(f), (std::vector<int32_t>{1, 2}));
+        f.Sort(TSortComp([](const void* a, const void* b) { return CompKey(b, a); }));
+        EXPECT_EQ(Keys(f), (std::vector<int32_t>{2, 1}));
+    }
+    EXPECT_EQ(ReadBytes(name).size(), 16u) << "a memory-held file is never written back";
+}
+
+TEST(DStream_RecFile, FileHdrRecWritesItsSystemHeaderAndReadsItBack) {
+    TTempDir dir;
+    const std::string name = dir.File("h.dat");
+    {
+        TFileHdrRec f(name, fmCreate, 10, 8, styBuffered);
+        EXPECT_EQ(f.DataStart(), 42);
+        EXPECT_EQ(f.SHdrLen(), 32);
+        AddKeys(f, {7, 8});
+        f.SetHdrID({'Q', 'Y', 'I', 'X'});
+    }
+    TBytes expected;
+    expected.U8('Q').U8('Y').U8('I').U8('X').I32(32).I32(10).I32(0).I32(8).I32(2).I32(0).I32(0);
+    for (int i = 0; i < 9; ++i)
+        expected.U8(0);
+    expected.U8(0x1A).I32(7).I32(0).I32(8).I32(0);
+    EXPECT_EQ(ReadBytes(name), Bytes(expected.Bytes()));
+
+    for (const uint8_t typ : Kinds) {
+        // The file's header decides the layout, whatever user header the caller expects.
+        TFileHdrRec f(name, typ == styMemory ? fmOpenRead : fmOpenReadWrite, 0, 8, typ);
+        EXPECT_EQ(f.NumRec(), 2) << int(typ);
+        EXPECT_EQ(f.UHdrLen(), 10);
+        EXPECT_EQ(f.DataStart(), 42);
+        EXPECT_EQ(f.HdrID(), (T4Char{'Q', 'Y', 'I', 'X'}));
+        EXPECT_EQ(Keys(f), (std::vector<int32_t>{7, 8}));
+    }
+    EXPECT_EQ(fs::file_size(name), 58u);
+}
+
+TEST(DStream_RecFile, FileHdrRecRefusesHeadersThatDoNotFitTheFile) {
+    auto header = [](int32_t sLen, int32_t uLen, int32_t aLen, int32_t recLen, int32_t num) {
+        TBytes b;
+        b.I32(0).I32(sLen).I32(uLen).I32(aLen).I32(recLen).I32(num).I32(0).I32(0);
+        return Bytes(b.Bytes());
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"shorter than the header", std::string(31, '\0')},
+        {"wrong header length", header(31, 0, 0, 8, 0)},
+        {"negative user header", header(32, -4, 0, 8, 0) + std::string(8, 'r')},
+        {"negative attribute area", header(32, 0, -1, 8, 0)},
+        {"other record length", header(32, 0, 0, 16, 1) + std::string(16, 'r')},
+        {"negative count", header(32, 0, 0, 8, -1)},
+        {"more records than bytes", header(32, 2, 2, 8, 2) + std::string(4 + 15, 'r')},
+    };
+    TTempDir dir;
+    const std::string name = dir.File("h.dat");
+    for (const auto& c : cases) {
+        WriteBytes(name, c.bytes);
+        EXPECT_THROW(TFileHdrRec(name, fmOpenRead, 0, 8, styBuffered), platform::EStreamError) << c.what;
+    }
+    WriteBytes(name, header(32, 2, 2, 8, 2) + std::string(4 + 16, 'r'));
+    EXPECT_EQ(TFileHdrRec(name, fmOpenRead, 0, 8, styBuffered).NumRec(), 2);
+}
+
+TEST(DStream_RecFile, AttributeAreaMovesTheRecordsOnlyInAnExclusiveFile) {
+    TTempDir dir;
+    const std::string name = dir.File("a.dat");
+    {
+        TFileHdrRec f(name, fmCreate, 4, 8, styBuffered);
+        AddKeys(f, {1, 2, 3});
+    }
+    {
+        TFileHdrRec shared(name, fmOpenReadWrite | fmShareDenyNone, 4, 8, styBuffered);
+        try {
+            shared.SetUAtrLen(6);
+            FAIL() << "a shared file keeps its layout";
+        } catch (const platform::EStreamError& e) {
+            EXPECT_EQ(e.Message(), "Soubor " + shared.FileName() + " není otevřen exclusivně");
+        }
+        EXPECT_THROW(shared.Clear(), platform::EStreamError);
+    }
+    for (const uint8_t typ : {styBuffered, styMapped}) {
+        {
+            TFileHdrRec f(name, fmOpenReadWrite | fmShareExclusive, 4, 8, typ);
+            f.SetUAtrLen(6);
+            EXPECT_EQ(f.DataStart(), 42);
+            EXPECT_EQ(Keys(f), (std::vector<int32_t>{1, 2, 3})) << int(typ);
+        }
+        const std::string bytes = ReadBytes(name);
+        ASSERT_EQ(bytes.size(), 42u + 24u);
+        EXPECT_EQ(bytes.substr(12, 4), std::string("\x06\0\0\0", 4));
+        EXPECT_EQ(bytes.substr(36, 6), std::string(6, '\0'));
+        {
+            TFileHdrRec f(name, fmOpenReadWrite | fmShareExclusive, 4, 8, typ);
+            EXPECT_EQ(f.UAtrLen(), 6);
+            f.SetUAtrLen(0);
+            EXPECT_EQ(Keys(f), (std::vector<int32_t>{1, 2, 3}));
+        }
+        EXPECT_EQ(fs::file_size(name), 36u + 24u);
+    }
+}
+
+TEST(DStream_RecFile, ClearEmptiesAnExclusiveFile) {
+    for (const uint8_t typ : Kinds) {
+        TFile_Rec f("$.$", fmCreate, 5, 8, typ);
+        AddKeys(f, {1, 2, 3});
+        f.Clear();
+        EXPECT_EQ(f.NumRec(), 0);
+        EXPECT_EQ(f.CurrRec(), 0);
+        EXPECT_EQ(f.FStream().Size(), 13);
+        EXPECT_EQ(f.FStream().Position(), 5);
+        AddKeys(f, {9});
+        EXPECT_EQ(Keys(f), (std::vector<int32_t>{9})) << int(typ);
+    }
+}
+
+TEST(DStream_RecFile, TemporaryRecordFileVanishesWithIt) {
+    TTempDir dir;
+    std::string name;
+    {
+        TObjSelectFile f(dir.File("$.$"), fmCreate, styBuffered, true);
+        EXPECT_EQ(f.RecLen(), 70);
+        EXPECT_EQ(f.DataStart(), 0);
+        EXPECT_TRUE(f.NParCis);
+        f.oi.Source = 3;
+        f.oi.Data[65] = 9;
+        f.AddRec(&f.oi);
+        name = f.FileName();
+        EXPECT_TRUE(fs::exists(name));
+    }
+    EXPECT_FALSE(fs::exists(name));
+    EXPECT_EQ(dir.Count(), 0u);
+}
