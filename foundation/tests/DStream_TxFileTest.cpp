@@ -1,0 +1,355 @@
+#include "foundation/DStream_TxFile.h"
+
+#include "TestFiles.h"
+#include "foundation/DSysUtil_Records.h"
+#include "platform/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace tarvo;
+using tarvo::test::ReadBytes;
+using tarvo::test::TTempDir;
+using tarvo::test::WriteBytes;
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+// Every line up to the end; the empty read that finds the end is not a line.
+TLines ReadAll(TxFile& f, bool ansi) {
+    TLines lines;
+    while (!f.eof()) {
+        std::string line = ansi ? f.ReadlnA() : f.Readln();
+        if (f.eof() && line.empty())
+            break;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Utf16(std::u16string_view s, bool bom = true) {
+    std::string out = bom ? "\xFF\xFE" : "";
+    for (const char16_t c : s) {
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
+}
+
+// A memory stream over a string of bytes.
+struct TBytesStream {
+    TEMemoryStream S{"$.$", fmCreate};
+    explicit TBytesStream(const std::string& bytes) {
+        S.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+        S.SetPosition(0);
+    }
+};
+
+TLines AllLines(TLstTxtStream& t) {
+    TLines lines;
+    for (int32_t i = 1; i <= t.Count(); ++i)
+        lines.push_back(t.GetLine(i));
+    return lines;
+}
+
+// Receives the main window's messages.
+struct TMainWindow {
+    std::vector<uint32_t> Messages;
+    TMainWindow() {
+        auto& bus = platform::MessageBus();
+        bus.Reset();
+        bus.SetMainWindow(bus.Register([this](platform::TMessage& m) { Messages.push_back(m.Msg); }));
+    }
+    ~TMainWindow() { platform::MessageBus().Reset(); }
+};
+
+const std::string PrilisUtf8 = "Příliš žluťoučký kůň";
+const std::string Prilis1250 = "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2";
+
+} // namespace
+
+TEST(DStream_TxFile, ReadlnSplitsAtEveryLineEnd) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        TLines lines;
+    };
+    const std::string longA(16383, 'a');
+    const Case cases[] = {
+        {"mixed ends", "A\r\nB\nC", {"A", "B", "C"}},
+        {"lone CR", "A\rB", {"A", "B"}},
+        {"final end", "A\r\n", {"A"}},
+        {"empty file", "", {}},
+        {"empty lines", "A\n\nB\n", {"A", "", "B"}},
+        {"CR CR LF", "A\r\r\nB", {"A", "", "B"}},
+        {"end-of-file mark",
+         "A\x1A"
+         "B",
+         {"A", "B"}},
+        {"CR LF across blocks", longA + "\r\nb", {longA, "b"}},
+        {"one byte is no mark", "\xFF", {"\xFF"}},
+        {"mark alone", "\xFF\xFE", {}},
+        {"UTF-16", Utf16(u"\u017D\r\nb\rc\nd"), {"\x8E", "b", "c", "d"}},
+        {"UTF-16 odd byte", Utf16(u"ab") + "x", {"ab"}},
+        {"UTF-16 outside the code page", Utf16(u"\U0001F600\u0416"), {"??"}},
+        {"UTF-8", "\xEF\xBB\xBF\xC4\x8D\nx", {"\xE8", "x"}},
+        {"8-bit", Prilis1250 + "\r\n", {Prilis1250}},
+    };
+    TTempDir dir;
+    const std::string name = dir.File("t.txt");
+    for (const auto& c : cases) {
+        WriteBytes(name, c.bytes);
+        auto f = TxFile::openR(name);
+        EXPECT_EQ(ReadAll(*f, true), c.lines) << c.what;
+        EXPECT_EQ(f->nline(), static_cast<int32_t>(c.lines.size())) << c.what;
+        EXPECT_EQ(f->pozice(),
+                  static_cast<int64_t>(c.bytes.size()) - (c.what == std::string("UTF-16 odd byte")))
+            << c.what;
+    }
+}
+
+TEST(DStream_TxFile, UnicodeReadlnGivesUtf8) {
+    struct Case {
+        std::string bytes;
+        uint8_t bom;
+        TLines lines;
+    };
+    const Case cases[] = {
+        {Prilis1250 + "\n", 0, {PrilisUtf8}},
+        {Utf16(u"\u010D\U0001F600\r\n\xDC00"), 2, {"\xC4\x8D\xF0\x9F\x98\x80", "\xEF\xBF\xBD"}},
+        {"\xEF\xBB\xBF" + PrilisUtf8, 3, {PrilisUtf8}},
+    };
+    TTempDir dir;
+    const std::string name = dir.File("t.txt");
+    for (const auto& c : cases) {
+        WriteBytes(name, c.bytes);
+        auto f = TxFile::openR(name);
+        EXPECT_EQ(f->fBom(), c.bom);
+        EXPECT_EQ(ReadAll(*f, false), c.lines) << int(c.bom);
+        f->Restart();
+        EXPECT_EQ(f->nline(), 0);
+        EXPECT_EQ(f->Readln(), c.lines[0]) << "after a restart";
+    }
+}
+
+TEST(DStream_TxFile, EofTurnsTrueOnTheReadAfterTheLastLine) {
+    TTempDir dir;
+    WriteBytes(dir.File("t.txt"), "A\r\nB\r\n");
+    auto f = TxFile::openR(dir.File("t.txt"));
+    EXPECT_EQ(f->ReadlnA(), "A");
+    EXPECT_EQ(f->ReadlnA(), "B");
+    EXPECT_FALSE(f->eof());
+    EXPECT_EQ(f->ReadlnA(), "");
+    EXPECT_TRUE(f->eof());
+    EXPECT_EQ(f->nline(), 2);
+}
+
+TEST(DStream_TxFile, WritesLinesInTheAnsiCodePage) {
+    TTempDir dir;
+    const std::string name = dir.File("w.txt");
+    {
+        auto f = TxFile::openW(name);
+        EXPECT_TRUE(f->eof());
+        f->Writeln(PrilisUtf8);
+        f->WritelnA("\x8A");
+        f->Write_("");
+        f->Write_("a");
+        f->Write_A("b");
+        f->Writeln("");
+        f->Writeln(std::string(20000, 'x'));
+        EXPECT_EQ(f->nline(), 4);
+    }
+    EXPECT_EQ(ReadBytes(name), Prilis1250 + "\r\n\x8A\r\nab\r\n" + std::string(20000, 'x') + "\r\n");
+}
+
+TEST(DStream_TxFile, OpenAContinuesAfterTheLastLine) {
+    TTempDir dir;
+    const std::string name = dir.File("a.txt");
+    WriteBytes(name, "1\r\n2\r\n3");
+    {
+        auto f = TxFile::openA(name);
+        EXPECT_EQ(f->nline(), 3);
+        f->Writeln("4");
+        EXPECT_EQ(f->nline(), 4);
+        EXPECT_THROW(TxFile::openR(name), platform::EFOpenError) << "kept from other readers meanwhile";
+    }
+    EXPECT_EQ(ReadBytes(name), "1\r\n2\r\n34\r\n");
+    {
+        auto f = TxFile::openA(dir.File("new.txt"));
+        EXPECT_EQ(f->nline(), 0);
+        f->Writeln("x");
+    }
+    EXPECT_EQ(ReadBytes(dir.File("new.txt")), "x\r\n");
+}
+
+TEST(DStream_TxFile, DetekujOddelovaceGuessesTheSeparators) {
+    struct Case {
+        const char* text;
+        char decimal, column, quote;
+        int32_t slashes;
+    };
+    const Case cases[] = {
+        {"1,5;2,5\n3,5;4,5\n", ',', ';', '\0', 0},
+        {"1.5;2.5\n", '.', ';', '\0', 0},
+        {"1.5,2.5\n3.5\n", '.', ',', '\0', 0},
+        {"1.5,2.5\n3.5,4.5\n", '#', '|', '\0', 0},
+        {"1.5 2.5\n3.5 4.5\n", '.', ' ', '\0', 0},
+        {"1.5 2.5 x;y\n3.5 4.5\n", '.', ' ', '\0', 0},
+        {"1,5 2,5\n", ',', ' ', '\0', 0},
+        {"a;b\nc;d\n", '#', ';', '\0', 0},
+        {"a\tb\n", '#', '|', '\0', 0},
+        {"'a;b' c\n'd' e\n", '#', ' ', '\'', 0},
+        {"\"1.5\";\"x/y\"\n", '#', ';', '"', 1},
+        {"  1.5   2.5  \n", '.', ' ', '\0', 0},
+        {"", '#', '|', '\0', 0},
+    };
+    TTempDir dir;
+    const std::string name = dir.File("d.txt");
+    const TFormatSettings saved = UserFormatSettings;
+    const char savedSep = DecimalSepA;
+    UserFormatSettings.ListSeparator = u'|';
+    DecimalSepA = '#';
+    for (const auto& c : cases) {
+        WriteBytes(name, c.text);
+        auto f = TxFile::openR(name);
+        char decimal = 0, column = 0, quote = 'x';
+        int32_t slashes = -1;
+        DetekujOddelovace(*f, decimal, column, quote, slashes);
+        EXPECT_EQ(decimal, c.decimal) << c.text;
+        EXPECT_EQ(column, c.column) << c.text;
+        EXPECT_EQ(quote, c.quote) << c.text;
+        EXPECT_EQ(slashes, c.slashes) << c.text;
+        EXPECT_EQ(f->nline(), 0) << "restarted at the end";
+    }
+    UserFormatSettings = saved;
+    DecimalSepA = savedSep;
+}
+
+TEST(DStream_TxFile, ProtocolLinesAreWrittenWholeAndAnnounced) {
+    TTempDir dir;
+    const std::string name = dir.File("p.prn");
+    TMainWindow window;
+    TLstSoubor p(name, true, 3);
+    p.Add(false, "abc");
+    EXPECT_EQ(ReadBytes(name), "");
+    EXPECT_TRUE(window.Messages.empty());
+    p.Add(true, "");
+    EXPECT_EQ(ReadBytes(name), "abc\r\n");
+    EXPECT_EQ(window.Messages, (std::vector<uint32_t>{GDM_LSTLINE}));
+    const std::string longLine(300, 'L');
+    p.Add(true, longLine);
+    EXPECT_EQ(ReadBytes(name), "abc\r\n" + longLine + "\r\n");
+
+    window.Messages.clear();
+    p.BeginUpdate();
+    p.BeginUpdate();
+    p.Add(true, "1");
+    p.Add(true, "2");
+    p.EndUpdate();
+    EXPECT_TRUE(window.Messages.empty());
+    p.EndUpdate();
+    EXPECT_EQ(window.Messages, (std::vector<uint32_t>{GDM_LSTLINE}));
+    EXPECT_EQ(p.FileName(), name);
+}
+
+TEST(DStream_TxFile, ProtocolCodePages) {
+    struct Case {
+        uint16_t cp;
+        std::string bytes;
+    };
+    // "Žluť" in Windows-1250, Kamenický and CP852.
+    const Case cases[] = {{3, "\x8Elu\x9D"}, {1, "\x92lu\x9F"}, {2, "\xA6lu\x9C"}};
+    TTempDir dir;
+    for (const auto& c : cases) {
+        const std::string name = dir.File("p" + std::to_string(c.cp));
+        TLstSoubor p(name, true, c.cp);
+        p.Add(true, "Žluť");
+        EXPECT_EQ(ReadBytes(name), c.bytes + "\r\n") << c.cp;
+    }
+}
+
+TEST(DStream_TxFile, ProtocolFileKeepsOrReplacesItsContent) {
+    TTempDir dir;
+    const std::string name = dir.File("p.prn");
+    WriteBytes(name, "old\r\n");
+    {
+        TLstSoubor p(name, false, 3);
+        p.Add(true, "new");
+        auto reader = TxFile::openR(name);
+        EXPECT_EQ(ReadAll(*reader, true), (TLines{"old", "new"})) << "others may read meanwhile";
+        TBytesStream copy("");
+        p.CopyToStream(copy.S);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(copy.S.Memory()), 10), "old\r\nnew\r\n");
+        p.Add(true, "more");
+    }
+    EXPECT_EQ(ReadBytes(name), "old\r\nnew\r\nmore\r\n");
+    { TLstSoubor p(name, true, 3); }
+    EXPECT_EQ(ReadBytes(name), "");
+}
+
+TEST(DStream_TxFile, LstTxtStreamIndexesLinesEndedByCR) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        TLines lines;
+    };
+    const std::string longA(32767, 'a');
+    const Case cases[] = {
+        {"CR LF", "x\r\ny", {"x", "y"}},
+        {"LF only", "a\nb\n", {"a\nb"}},
+        {"final mark", "x\r\n\x1A", {"x"}},
+        {"mark after text", "x\x1A", {"x"}},
+        {"mark alone", "\x1A", {}},
+        {"empty", "", {}},
+        {"lone CRs", "a\rb\r", {"a", "b"}},
+        {"empty lines", "\r\n\r\n", {"", ""}},
+        {"CR LF across blocks", longA + "\r\nb", {longA, "b"}},
+        {"CR ends a block", longA + "\rb", {longA, "b"}},
+        {"8-bit", Prilis1250, {PrilisUtf8}},
+    };
+    for (const auto& c : cases) {
+        TBytesStream s(c.bytes);
+        TLstTxtStream t(s.S);
+        EXPECT_EQ(AllLines(t), c.lines) << c.what;
+    }
+}
+
+TEST(DStream_TxFile, LstTxtStreamLinesRecodedSoughtAndSaved) {
+    TBytesStream s("k\x9F\xA4\r\nline two\r\n");
+    TLstTxtStream t(s.S);
+    ASSERT_EQ(t.Count(), 2);
+    EXPECT_EQ(t.GetLine(0), "");
+    EXPECT_EQ(t.GetLine(3), "");
+    EXPECT_EQ(t.SeekSt(2), 5);
+    EXPECT_EQ(s.S.Position(), 5);
+    EXPECT_EQ(t.SeekSt(3), -1);
+
+    LstTxtRecodeTable = &TabKam1250;
+    EXPECT_EQ(t.GetLine(1), "kťň");
+    t.odhackuj = true;
+    EXPECT_EQ(t.GetLine(1), "ktn");
+    LstTxtRecodeTable = nullptr;
+    t.odhackuj = false;
+
+    TTempDir dir;
+    t.SaveToFile(dir.File("s.txt"));
+    EXPECT_EQ(ReadBytes(dir.File("s.txt")), "k\x9F\xA4\r\nline two\r\n");
+}
+
+TEST(DStream_TxFile, LstTxtStreamSortReordersTheIndex) {
+    TBytesStream s("pear\r\napple\r\nplum\r\nfig");
+    TLstTxtStream t(s.S);
+    const TStrToSrtRec key = [](const std::string& line, void* rec) {
+        std::memcpy(rec, line.data(), std::min<size_t>(line.size(), 3));
+    };
+    t.Sort(3, key, [](const void* a, const void* b) -> CompareType {
+        const int c = std::memcmp(a, b, 3);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    });
+    EXPECT_EQ(AllLines(t), (TLines{"apple", "fig", "pear", "plum"}));
+    EXPECT_THROW(t.Sort(4094, key, nullptr), platform::ERangeError);
+    t.NaplnLPtr();
+    EXPECT_EQ(AllLines(t), (TLines{"pear", "apple", "plum", "fig"}));
+}
