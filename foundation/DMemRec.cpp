@@ -3,6 +3,7 @@
 #include "foundation/DSort.h"
 #include "foundation/DStream.h"
 #include "platform/Format.h"
+#include "platform/Path.h"
 
 #include <algorithm>
 #include <limits>
@@ -256,15 +257,13 @@ void TMemRec::ChangeRecSize(uint16_t NewSize) {
         WRecPtr = nullptr;
 }
 
-bool SameMemRec(const TMemRec* A, const TMemRec* B) {
+bool SameMemRec(TMemRec* A, TMemRec* B) {
     if (A == B)
         return true;
-    if (A == nullptr || B == nullptr)
+    if (A == nullptr || B == nullptr || A->LenRec() != B->LenRec() || A->Count() != B->Count())
         return false;
-    auto& a = const_cast<TMemRec&>(*A);
-    auto& b = const_cast<TMemRec&>(*B);
-    return a.LenRec() == b.LenRec() && a.Count() == b.Count() &&
-           std::memcmp(a.Memory(), b.Memory(), static_cast<size_t>(a.Count()) * a.LenRec()) == 0;
+    const auto bytes = static_cast<size_t>(A->Count()) * A->LenRec();
+    return bytes == 0 || std::memcmp(A->Memory(), B->Memory(), bytes) == 0;
 }
 
 // Persistence

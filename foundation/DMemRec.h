@@ -211,7 +211,8 @@ private:
     TSortComp Fcomp;
 };
 
-// Whether two tables hold the same data (the same object, or equal record length, count and bytes).
-bool SameMemRec(const TMemRec* A, const TMemRec* B);
+// Whether two tables hold the same data (the same object, or equal record length, count and bytes);
+// pending changes are posted first.
+bool SameMemRec(TMemRec* A, TMemRec* B);
 
 } // namespace tarvo

@@ -1,7 +1,7 @@
 #include "foundation/DMemRec.h"
 
 #include "RecordBytes.h"
-#include "TestFiles.h"
+#include "StreamTestFiles.h"
 #include "foundation/DStream.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include <filesystem>
 
 using namespace tarvo;
-using tarvo::test::ReadBytes;
+using tarvo::test::FileCount;
 using tarvo::test::TBytes;
-using tarvo::test::TTempDir;
+using tarvo::test::TTestDir;
 using tarvo::test::WriteBytes;
 
 namespace {
@@ -114,10 +114,12 @@ TEST(DMemRec, GrowthStepIsAPowerOfTwoOfAtLeast4096Bytes) {
 
 TEST(DMemRec, CapacityGrowsByStepsAndHoldsEveryRecord) {
     TMemRec t(12, 0, 128); // step 4096
-    Append(t, {1});
+    const std::vector<uint8_t> rec12(12, 2);
+    t.AppendRecord(rec12.data());
+    t.Post();
     EXPECT_EQ(t.Capacity(), 4096);
     for (int32_t i = 0; i < 400; ++i)
-        Append(t, {i});
+        t.AppendRecord(rec12.data());
     EXPECT_EQ(t.Count(), 401);
     EXPECT_EQ(t.Capacity() % 4096, 0);
     EXPECT_GE(t.Capacity(), 401 * 12);
@@ -589,24 +591,24 @@ TEST(DMemRec, BadStreamBlocksLeaveTheTableAsItWas) {
 }
 
 TEST(DMemRec, FilesOfBlocksAndOfRawRecords) {
-    TTempDir dir;
+    TTestDir dir;
     TMemRec t(8, 0, 0);
     Append(t, {1, 2, 3});
-    t.SaveToFile(dir.File("t.blk"));
-    EXPECT_EQ(ReadBytes(dir.File("t.blk")).size(), 40u);
+    t.SaveToFile(dir.Path + "/t.blk");
+    EXPECT_EQ(TTestDir::Read(dir.Path + "/t.blk").size(), 40u);
     TMemRec back(8, 0, 0);
-    back.LoadFromFile(dir.File("t.blk"));
+    back.LoadFromFile(dir.Path + "/t.blk");
     EXPECT_TRUE(SameMemRec(&t, &back));
 
-    t.DataToFile(dir.File("t.raw"));
-    const std::string raw = ReadBytes(dir.File("t.raw"));
+    t.DataToFile(dir.Path + "/t.raw");
+    const std::string raw = TTestDir::Read(dir.Path + "/t.raw");
     EXPECT_EQ(raw.size(), 24u);
-    WriteBytes(dir.File("t.raw"), raw + "par");
+    WriteBytes(dir.Path + "/t.raw", raw + "par");
     TMemRec data(8, 0, 0);
     Append(data, {9});
-    data.DataFromFile(dir.File("t.raw"));
+    data.DataFromFile(dir.Path + "/t.raw");
     EXPECT_EQ(Keys(data), (std::vector<int32_t>{1, 2, 3})) << "a trailing partial record is ignored";
-    EXPECT_EQ(dir.Count(), 2u) << "no temporary files are left";
+    EXPECT_EQ(FileCount(dir.Path), 2u) << "no temporary files are left";
 
     TBytesStream s;
     t.MemoryToStream(s.S);

@@ -1,7 +1,7 @@
 #include "foundation/DStream_RecFile.h"
 
 #include "RecordBytes.h"
-#include "TestFiles.h"
+#include "StreamTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <random>
 
 using namespace tarvo;
-using tarvo::test::ReadBytes;
+using tarvo::test::FileCount;
 using tarvo::test::TBytes;
-using tarvo::test::TTempDir;
+using tarvo::test::TTestDir;
 using tarvo::test::WriteBytes;
 namespace fs = std::filesystem;
 
@@ -61,10 +61,15 @@ std::string Bytes(const std::vector<uint8_t>& b) {
 
 } // namespace
 
-TEST(DStream_RecFile, NewFileWithHeaderEndsItWithEofMarkAndClosesToItsRecords) {
+// Temporary files go to a TempDir of the test's own.
+class DStream_RecFile : public ::testing::Test {
+    tarvo::test::TTempDirGuard FTemp;
+};
+
+TEST_F(DStream_RecFile, NewFileWithHeaderEndsItWithEofMarkAndClosesToItsRecords) {
     for (const uint8_t typ : {styBuffered, styMapped}) {
-        TTempDir dir;
-        const std::string name = dir.File("r.dat");
+        TTestDir dir;
+        const std::string name = dir.Path + "/r.dat";
         {
             TFile_Rec f(name, fmCreate, 100, 8, typ);
             EXPECT_EQ(f.DataStart(), 100);
@@ -73,7 +78,7 @@ TEST(DStream_RecFile, NewFileWithHeaderEndsItWithEofMarkAndClosesToItsRecords) {
                 EXPECT_EQ(f.AddRec(&r), i);
             }
         }
-        const std::string bytes = ReadBytes(name);
+        const std::string bytes = TTestDir::Read(name);
         ASSERT_EQ(bytes.size(), 124u) << int(typ);
         EXPECT_EQ(bytes[99], '\x1A');
         EXPECT_EQ(bytes.substr(0, 99), std::string(99, '\0'));
@@ -85,9 +90,9 @@ TEST(DStream_RecFile, NewFileWithHeaderEndsItWithEofMarkAndClosesToItsRecords) {
     }
 }
 
-TEST(DStream_RecFile, ExistingFileCountsWholeRecordsOnly) {
-    TTempDir dir;
-    const std::string name = dir.File("r.dat");
+TEST_F(DStream_RecFile, ExistingFileCountsWholeRecordsOnly) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/r.dat";
     WriteBytes(name, std::string(10, 'h') + std::string(3 * 8 + 5, 'r'));
     for (const uint8_t typ : Kinds) {
         TFile_Rec f(name, fmOpenRead, 10, 8, typ);
@@ -97,7 +102,7 @@ TEST(DStream_RecFile, ExistingFileCountsWholeRecordsOnly) {
     EXPECT_EQ(shorter.NumRec(), 0) << "a file shorter than its header holds no records";
 }
 
-TEST(DStream_RecFile, WriteBeyondTheCountRaisesItAndRecordNumbersBelowOneAreRejected) {
+TEST_F(DStream_RecFile, WriteBeyondTheCountRaisesItAndRecordNumbersBelowOneAreRejected) {
     for (const uint8_t typ : Kinds) {
         TFile_Rec f("$.$", fmCreate, 0, 8, typ);
         const TRec8 r = Rec(5, "five");
@@ -120,7 +125,7 @@ TEST(DStream_RecFile, WriteBeyondTheCountRaisesItAndRecordNumbersBelowOneAreReje
     }
 }
 
-TEST(DStream_RecFile, DeleteMovesTheFollowingRecordsDownOnEveryKind) {
+TEST_F(DStream_RecFile, DeleteMovesTheFollowingRecordsDownOnEveryKind) {
     for (const uint8_t typ : Kinds) {
         for (const int32_t header : {0, 10}) {
             TFile_Rec f("$.$", fmCreate, header, 8, typ);
@@ -135,7 +140,7 @@ TEST(DStream_RecFile, DeleteMovesTheFollowingRecordsDownOnEveryKind) {
     }
 }
 
-TEST(DStream_RecFile, BufferedDeleteCopiesInChunks) {
+TEST_F(DStream_RecFile, BufferedDeleteCopiesInChunks) {
     // 1000-byte records move 65 at a time; 300 records need several chunks and windows.
     TFile_Rec f("$.$", fmCreate, 3, 1000, styBuffered);
     std::vector<uint8_t> rec(1000);
@@ -153,9 +158,9 @@ TEST(DStream_RecFile, BufferedDeleteCopiesInChunks) {
     }
 }
 
-TEST(DStream_RecFile, MappedFileIsCutToItsRecordsOnClosing) {
-    TTempDir dir;
-    const std::string name = dir.File("m.dat");
+TEST_F(DStream_RecFile, MappedFileIsCutToItsRecordsOnClosing) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/m.dat";
     {
         TFile_Rec f(name, fmCreate, 0, 16, styMapped);
         const std::vector<uint8_t> rec(16, 7);
@@ -166,7 +171,7 @@ TEST(DStream_RecFile, MappedFileIsCutToItsRecordsOnClosing) {
     EXPECT_EQ(fs::file_size(name), 160u);
 }
 
-TEST(DStream_RecFile, BufferedWindowHoldsSeveralHundredRecords) {
+TEST_F(DStream_RecFile, BufferedWindowHoldsSeveralHundredRecords) {
     struct Case {
         int32_t recLen;
         bool sysHdr;
@@ -186,7 +191,7 @@ TEST(DStream_RecFile, BufferedWindowHoldsSeveralHundredRecords) {
     }
 }
 
-TEST(DStream_RecFile, BinSearchFindsTheFirstOfEqualRecordsOrMinusTheInsertionRecord) {
+TEST_F(DStream_RecFile, BinSearchFindsTheFirstOfEqualRecordsOrMinusTheInsertionRecord) {
     struct Case {
         std::vector<int32_t> keys;
         int32_t key, result;
@@ -222,7 +227,7 @@ TEST(DStream_RecFile, BinSearchFindsTheFirstOfEqualRecordsOrMinusTheInsertionRec
     }
 }
 
-TEST(DStream_RecFile, SeqSearchFindsTheFirstMatchInTheRange) {
+TEST_F(DStream_RecFile, SeqSearchFindsTheFirstMatchInTheRange) {
     TFile_Rec f("$.$", fmCreate, 0, 8, styBuffered);
     AddKeys(f, {5, 3, 5, 1});
     const TRec8 five = Rec(5);
@@ -234,7 +239,7 @@ TEST(DStream_RecFile, SeqSearchFindsTheFirstMatchInTheRange) {
     EXPECT_EQ(f.SeqSearch(1, 4, &two), 0);
 }
 
-TEST(DStream_RecFile, SortOrdersTheRecordsAndKeepsTheHeader) {
+TEST_F(DStream_RecFile, SortOrdersTheRecordsAndKeepsTheHeader) {
     std::mt19937 gen(7);
     std::vector<int32_t> keys(5000);
     for (auto& k : keys)
@@ -255,9 +260,9 @@ TEST(DStream_RecFile, SortOrdersTheRecordsAndKeepsTheHeader) {
     }
 }
 
-TEST(DStream_RecFile, SortOfABufferedFileIgnoresBytesAfterTheLastRecord) {
-    TTempDir dir;
-    const std::string name = dir.File("s.dat");
+TEST_F(DStream_RecFile, SortOfABufferedFileIgnoresBytesAfterTheLastRecord) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/s.dat";
     {
         TFile_Rec f(name, fmCreate, 0, 8, styBuffered);
         AddKeys(f, {3, 2, 1});
@@ -270,18 +275,18 @@ TEST(DStream_RecFile, SortOfABufferedFileIgnoresBytesAfterTheLastRecord) {
     EXPECT_EQ(fs::file_size(name), 16u);
 }
 
-TEST(DStream_RecFile, FailedExternalSortLeavesTheFileIntactAndOpen) {
-    TTempDir dir;
-    const std::string name = dir.File("s.dat");
+TEST_F(DStream_RecFile, FailedExternalSortLeavesTheFileIntactAndOpen) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/s.dat";
     TFile_Rec f(name, fmCreate, 4, 8, styBuffered);
     AddKeys(f, {3, 1, 2});
     f.Flush();
-    const std::string before = ReadBytes(name);
+    const std::string before = TTestDir::Read(name);
     const TSortComp failing = [](const void*, const void*) -> CompareType {
         throw platform::Exception("comparison failed");
     };
     EXPECT_THROW(f.Sort(failing), platform::Exception);
-    EXPECT_EQ(ReadBytes(name), before);
+    EXPECT_EQ(TTestDir::Read(name), before);
     EXPECT_EQ(Keys(f), (std::vector<int32_t>{3, 1, 2}));
     const TRec8 r = Rec(1);
     EXPECT_EQ(f.SeqSearch(1, 3, &r), 0) << "the failed comparator is not taken over";
@@ -289,9 +294,9 @@ TEST(DStream_RecFile, FailedExternalSortLeavesTheFileIntactAndOpen) {
     EXPECT_EQ(f.NumRec(), 4);
 }
 
-TEST(DStream_RecFile, MemoryKindRefusesWriteOpensOfExistingPermanentFiles) {
-    TTempDir dir;
-    const std::string name = dir.File("m.dat");
+TEST_F(DStream_RecFile, MemoryKindRefusesWriteOpensOfExistingPermanentFiles) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/m.dat";
     WriteBytes(name, std::string("\x01\0\0\0abcd\x02\0\0\0efgh", 16));
     EXPECT_THROW(TFile_Rec(name, fmOpenReadWrite, 0, 8, styMemory), platform::EFOpenError);
     EXPECT_THROW(TFile_Rec(name, fmCreate, 0, 8, styMemory), platform::EFOpenError);
@@ -302,12 +307,12 @@ TEST(DStream_RecFile, MemoryKindRefusesWriteOpensOfExistingPermanentFiles) {
         f.Sort(TSortComp([](const void* a, const void* b) { return CompKey(b, a); }));
         EXPECT_EQ(Keys(f), (std::vector<int32_t>{2, 1}));
     }
-    EXPECT_EQ(ReadBytes(name).size(), 16u) << "a memory-held file is never written back";
+    EXPECT_EQ(TTestDir::Read(name).size(), 16u) << "a memory-held file is never written back";
 }
 
-TEST(DStream_RecFile, FileHdrRecWritesItsSystemHeaderAndReadsItBack) {
-    TTempDir dir;
-    const std::string name = dir.File("h.dat");
+TEST_F(DStream_RecFile, FileHdrRecWritesItsSystemHeaderAndReadsItBack) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/h.dat";
     {
         TFileHdrRec f(name, fmCreate, 10, 8, styBuffered);
         EXPECT_EQ(f.DataStart(), 42);
@@ -320,7 +325,7 @@ TEST(DStream_RecFile, FileHdrRecWritesItsSystemHeaderAndReadsItBack) {
     for (int i = 0; i < 9; ++i)
         expected.U8(0);
     expected.U8(0x1A).I32(7).I32(0).I32(8).I32(0);
-    EXPECT_EQ(ReadBytes(name), Bytes(expected.Bytes()));
+    EXPECT_EQ(TTestDir::Read(name), Bytes(expected.Bytes()));
 
     for (const uint8_t typ : Kinds) {
         // The file's header decides the layout, whatever user header the caller expects.
@@ -334,7 +339,7 @@ TEST(DStream_RecFile, FileHdrRecWritesItsSystemHeaderAndReadsItBack) {
     EXPECT_EQ(fs::file_size(name), 58u);
 }
 
-TEST(DStream_RecFile, FileHdrRecRefusesHeadersThatDoNotFitTheFile) {
+TEST_F(DStream_RecFile, FileHdrRecRefusesHeadersThatDoNotFitTheFile) {
     auto header = [](int32_t sLen, int32_t uLen, int32_t aLen, int32_t recLen, int32_t num) {
         TBytes b;
         b.I32(0).I32(sLen).I32(uLen).I32(aLen).I32(recLen).I32(num).I32(0).I32(0);
@@ -353,8 +358,8 @@ TEST(DStream_RecFile, FileHdrRecRefusesHeadersThatDoNotFitTheFile) {
         {"negative count", header(32, 0, 0, 8, -1)},
         {"more records than bytes", header(32, 2, 2, 8, 2) + std::string(4 + 15, 'r')},
     };
-    TTempDir dir;
-    const std::string name = dir.File("h.dat");
+    TTestDir dir;
+    const std::string name = dir.Path + "/h.dat";
     for (const auto& c : cases) {
         WriteBytes(name, c.bytes);
         EXPECT_THROW(TFileHdrRec(name, fmOpenRead, 0, 8, styBuffered), platform::EStreamError) << c.what;
@@ -363,9 +368,9 @@ TEST(DStream_RecFile, FileHdrRecRefusesHeadersThatDoNotFitTheFile) {
     EXPECT_EQ(TFileHdrRec(name, fmOpenRead, 0, 8, styBuffered).NumRec(), 2);
 }
 
-TEST(DStream_RecFile, AttributeAreaMovesTheRecordsOnlyInAnExclusiveFile) {
-    TTempDir dir;
-    const std::string name = dir.File("a.dat");
+TEST_F(DStream_RecFile, AttributeAreaMovesTheRecordsOnlyInAnExclusiveFile) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/a.dat";
     {
         TFileHdrRec f(name, fmCreate, 4, 8, styBuffered);
         AddKeys(f, {1, 2, 3});
@@ -387,7 +392,7 @@ TEST(DStream_RecFile, AttributeAreaMovesTheRecordsOnlyInAnExclusiveFile) {
             EXPECT_EQ(f.DataStart(), 42);
             EXPECT_EQ(Keys(f), (std::vector<int32_t>{1, 2, 3})) << int(typ);
         }
-        const std::string bytes = ReadBytes(name);
+        const std::string bytes = TTestDir::Read(name);
         ASSERT_EQ(bytes.size(), 42u + 24u);
         EXPECT_EQ(bytes.substr(12, 4), std::string("\x06\0\0\0", 4));
         EXPECT_EQ(bytes.substr(36, 6), std::string(6, '\0'));
@@ -401,7 +406,7 @@ TEST(DStream_RecFile, AttributeAreaMovesTheRecordsOnlyInAnExclusiveFile) {
     }
 }
 
-TEST(DStream_RecFile, ClearEmptiesAnExclusiveFile) {
+TEST_F(DStream_RecFile, ClearEmptiesAnExclusiveFile) {
     for (const uint8_t typ : Kinds) {
         TFile_Rec f("$.$", fmCreate, 5, 8, typ);
         AddKeys(f, {1, 2, 3});
@@ -415,11 +420,11 @@ TEST(DStream_RecFile, ClearEmptiesAnExclusiveFile) {
     }
 }
 
-TEST(DStream_RecFile, TemporaryRecordFileVanishesWithIt) {
-    TTempDir dir;
+TEST_F(DStream_RecFile, TemporaryRecordFileVanishesWithIt) {
+    TTestDir dir;
     std::string name;
     {
-        TObjSelectFile f(dir.File("$.$"), fmCreate, styBuffered, true);
+        TObjSelectFile f(dir.Path + "/$.$", fmCreate, styBuffered, true);
         EXPECT_EQ(f.RecLen(), 70);
         EXPECT_EQ(f.DataStart(), 0);
         EXPECT_TRUE(f.NParCis);
@@ -430,5 +435,5 @@ TEST(DStream_RecFile, TemporaryRecordFileVanishesWithIt) {
         EXPECT_TRUE(fs::exists(name));
     }
     EXPECT_FALSE(fs::exists(name));
-    EXPECT_EQ(dir.Count(), 0u);
+    EXPECT_EQ(FileCount(dir.Path), 0u);
 }

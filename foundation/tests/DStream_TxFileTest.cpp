@@ -1,6 +1,6 @@
 #include "foundation/DStream_TxFile.h"
 
-#include "TestFiles.h"
+#include "StreamTestFiles.h"
 #include "foundation/DSysUtil_Records.h"
 #include "platform/Messages.h"
 
@@ -9,8 +9,8 @@
 #include <cstring>
 
 using namespace tarvo;
-using tarvo::test::ReadBytes;
-using tarvo::test::TTempDir;
+using tarvo::test::FileCount;
+using tarvo::test::TTestDir;
 using tarvo::test::WriteBytes;
 
 namespace {
@@ -70,7 +70,12 @@ const std::string Prilis1250 = "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2"
 
 } // namespace
 
-TEST(DStream_TxFile, ReadlnSplitsAtEveryLineEnd) {
+// Temporary files go to a TempDir of the test's own.
+class DStream_TxFile : public ::testing::Test {
+    tarvo::test::TTempDirGuard FTemp;
+};
+
+TEST_F(DStream_TxFile, ReadlnSplitsAtEveryLineEnd) {
     struct Case {
         const char* what;
         std::string bytes;
@@ -97,8 +102,8 @@ TEST(DStream_TxFile, ReadlnSplitsAtEveryLineEnd) {
         {"UTF-8", "\xEF\xBB\xBF\xC4\x8D\nx", {"\xE8", "x"}},
         {"8-bit", Prilis1250 + "\r\n", {Prilis1250}},
     };
-    TTempDir dir;
-    const std::string name = dir.File("t.txt");
+    TTestDir dir;
+    const std::string name = dir.Path + "/t.txt";
     for (const auto& c : cases) {
         WriteBytes(name, c.bytes);
         auto f = TxFile::openR(name);
@@ -110,7 +115,7 @@ TEST(DStream_TxFile, ReadlnSplitsAtEveryLineEnd) {
     }
 }
 
-TEST(DStream_TxFile, UnicodeReadlnGivesUtf8) {
+TEST_F(DStream_TxFile, UnicodeReadlnGivesUtf8) {
     struct Case {
         std::string bytes;
         uint8_t bom;
@@ -121,8 +126,8 @@ TEST(DStream_TxFile, UnicodeReadlnGivesUtf8) {
         {Utf16(u"\u010D\U0001F600\r\n\xDC00"), 2, {"\xC4\x8D\xF0\x9F\x98\x80", "\xEF\xBF\xBD"}},
         {"\xEF\xBB\xBF" + PrilisUtf8, 3, {PrilisUtf8}},
     };
-    TTempDir dir;
-    const std::string name = dir.File("t.txt");
+    TTestDir dir;
+    const std::string name = dir.Path + "/t.txt";
     for (const auto& c : cases) {
         WriteBytes(name, c.bytes);
         auto f = TxFile::openR(name);
@@ -134,10 +139,10 @@ TEST(DStream_TxFile, UnicodeReadlnGivesUtf8) {
     }
 }
 
-TEST(DStream_TxFile, EofTurnsTrueOnTheReadAfterTheLastLine) {
-    TTempDir dir;
-    WriteBytes(dir.File("t.txt"), "A\r\nB\r\n");
-    auto f = TxFile::openR(dir.File("t.txt"));
+TEST_F(DStream_TxFile, EofTurnsTrueOnTheReadAfterTheLastLine) {
+    TTestDir dir;
+    WriteBytes(dir.Path + "/t.txt", "A\r\nB\r\n");
+    auto f = TxFile::openR(dir.Path + "/t.txt");
     EXPECT_EQ(f->ReadlnA(), "A");
     EXPECT_EQ(f->ReadlnA(), "B");
     EXPECT_FALSE(f->eof());
@@ -146,9 +151,9 @@ TEST(DStream_TxFile, EofTurnsTrueOnTheReadAfterTheLastLine) {
     EXPECT_EQ(f->nline(), 2);
 }
 
-TEST(DStream_TxFile, WritesLinesInTheAnsiCodePage) {
-    TTempDir dir;
-    const std::string name = dir.File("w.txt");
+TEST_F(DStream_TxFile, WritesLinesInTheAnsiCodePage) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/w.txt";
     {
         auto f = TxFile::openW(name);
         EXPECT_TRUE(f->eof());
@@ -161,12 +166,12 @@ TEST(DStream_TxFile, WritesLinesInTheAnsiCodePage) {
         f->Writeln(std::string(20000, 'x'));
         EXPECT_EQ(f->nline(), 4);
     }
-    EXPECT_EQ(ReadBytes(name), Prilis1250 + "\r\n\x8A\r\nab\r\n" + std::string(20000, 'x') + "\r\n");
+    EXPECT_EQ(TTestDir::Read(name), Prilis1250 + "\r\n\x8A\r\nab\r\n" + std::string(20000, 'x') + "\r\n");
 }
 
-TEST(DStream_TxFile, OpenAContinuesAfterTheLastLine) {
-    TTempDir dir;
-    const std::string name = dir.File("a.txt");
+TEST_F(DStream_TxFile, OpenAContinuesAfterTheLastLine) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/a.txt";
     WriteBytes(name, "1\r\n2\r\n3");
     {
         auto f = TxFile::openA(name);
@@ -175,16 +180,16 @@ TEST(DStream_TxFile, OpenAContinuesAfterTheLastLine) {
         EXPECT_EQ(f->nline(), 4);
         EXPECT_THROW(TxFile::openR(name), platform::EFOpenError) << "kept from other readers meanwhile";
     }
-    EXPECT_EQ(ReadBytes(name), "1\r\n2\r\n34\r\n");
+    EXPECT_EQ(TTestDir::Read(name), "1\r\n2\r\n34\r\n");
     {
-        auto f = TxFile::openA(dir.File("new.txt"));
+        auto f = TxFile::openA(dir.Path + "/new.txt");
         EXPECT_EQ(f->nline(), 0);
         f->Writeln("x");
     }
-    EXPECT_EQ(ReadBytes(dir.File("new.txt")), "x\r\n");
+    EXPECT_EQ(TTestDir::Read(dir.Path + "/new.txt"), "x\r\n");
 }
 
-TEST(DStream_TxFile, DetekujOddelovaceGuessesTheSeparators) {
+TEST_F(DStream_TxFile, DetekujOddelovaceGuessesTheSeparators) {
     struct Case {
         const char* text;
         char decimal, column, quote;
@@ -205,8 +210,8 @@ TEST(DStream_TxFile, DetekujOddelovaceGuessesTheSeparators) {
         {"  1.5   2.5  \n", '.', ' ', '\0', 0},
         {"", '#', '|', '\0', 0},
     };
-    TTempDir dir;
-    const std::string name = dir.File("d.txt");
+    TTestDir dir;
+    const std::string name = dir.Path + "/d.txt";
     const TFormatSettings saved = UserFormatSettings;
     const char savedSep = DecimalSepA;
     UserFormatSettings.ListSeparator = u'|';
@@ -227,20 +232,20 @@ TEST(DStream_TxFile, DetekujOddelovaceGuessesTheSeparators) {
     DecimalSepA = savedSep;
 }
 
-TEST(DStream_TxFile, ProtocolLinesAreWrittenWholeAndAnnounced) {
-    TTempDir dir;
-    const std::string name = dir.File("p.prn");
+TEST_F(DStream_TxFile, ProtocolLinesAreWrittenWholeAndAnnounced) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/p.prn";
     TMainWindow window;
     TLstSoubor p(name, true, 3);
     p.Add(false, "abc");
-    EXPECT_EQ(ReadBytes(name), "");
+    EXPECT_EQ(TTestDir::Read(name), "");
     EXPECT_TRUE(window.Messages.empty());
     p.Add(true, "");
-    EXPECT_EQ(ReadBytes(name), "abc\r\n");
+    EXPECT_EQ(TTestDir::Read(name), "abc\r\n");
     EXPECT_EQ(window.Messages, (std::vector<uint32_t>{GDM_LSTLINE}));
     const std::string longLine(300, 'L');
     p.Add(true, longLine);
-    EXPECT_EQ(ReadBytes(name), "abc\r\n" + longLine + "\r\n");
+    EXPECT_EQ(TTestDir::Read(name), "abc\r\n" + longLine + "\r\n");
 
     window.Messages.clear();
     p.BeginUpdate();
@@ -254,25 +259,25 @@ TEST(DStream_TxFile, ProtocolLinesAreWrittenWholeAndAnnounced) {
     EXPECT_EQ(p.FileName(), name);
 }
 
-TEST(DStream_TxFile, ProtocolCodePages) {
+TEST_F(DStream_TxFile, ProtocolCodePages) {
     struct Case {
         uint16_t cp;
         std::string bytes;
     };
     // "Žluť" in Windows-1250, Kamenický and CP852.
     const Case cases[] = {{3, "\x8Elu\x9D"}, {1, "\x92lu\x9F"}, {2, "\xA6lu\x9C"}};
-    TTempDir dir;
+    TTestDir dir;
     for (const auto& c : cases) {
-        const std::string name = dir.File("p" + std::to_string(c.cp));
+        const std::string name = dir.Path + "/p" + std::to_string(c.cp);
         TLstSoubor p(name, true, c.cp);
         p.Add(true, "Žluť");
-        EXPECT_EQ(ReadBytes(name), c.bytes + "\r\n") << c.cp;
+        EXPECT_EQ(TTestDir::Read(name), c.bytes + "\r\n") << c.cp;
     }
 }
 
-TEST(DStream_TxFile, ProtocolFileKeepsOrReplacesItsContent) {
-    TTempDir dir;
-    const std::string name = dir.File("p.prn");
+TEST_F(DStream_TxFile, ProtocolFileKeepsOrReplacesItsContent) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/p.prn";
     WriteBytes(name, "old\r\n");
     {
         TLstSoubor p(name, false, 3);
@@ -284,12 +289,12 @@ TEST(DStream_TxFile, ProtocolFileKeepsOrReplacesItsContent) {
         EXPECT_EQ(std::string(reinterpret_cast<char*>(copy.S.Memory()), 10), "old\r\nnew\r\n");
         p.Add(true, "more");
     }
-    EXPECT_EQ(ReadBytes(name), "old\r\nnew\r\nmore\r\n");
+    EXPECT_EQ(TTestDir::Read(name), "old\r\nnew\r\nmore\r\n");
     { TLstSoubor p(name, true, 3); }
-    EXPECT_EQ(ReadBytes(name), "");
+    EXPECT_EQ(TTestDir::Read(name), "");
 }
 
-TEST(DStream_TxFile, LstTxtStreamIndexesLinesEndedByCR) {
+TEST_F(DStream_TxFile, LstTxtStreamIndexesLinesEndedByCR) {
     struct Case {
         const char* what;
         std::string bytes;
@@ -316,7 +321,7 @@ TEST(DStream_TxFile, LstTxtStreamIndexesLinesEndedByCR) {
     }
 }
 
-TEST(DStream_TxFile, LstTxtStreamLinesRecodedSoughtAndSaved) {
+TEST_F(DStream_TxFile, LstTxtStreamLinesRecodedSoughtAndSaved) {
     TBytesStream s("k\x9F\xA4\r\nline two\r\n");
     TLstTxtStream t(s.S);
     ASSERT_EQ(t.Count(), 2);
@@ -333,12 +338,12 @@ TEST(DStream_TxFile, LstTxtStreamLinesRecodedSoughtAndSaved) {
     LstTxtRecodeTable = nullptr;
     t.odhackuj = false;
 
-    TTempDir dir;
-    t.SaveToFile(dir.File("s.txt"));
-    EXPECT_EQ(ReadBytes(dir.File("s.txt")), "k\x9F\xA4\r\nline two\r\n");
+    TTestDir dir;
+    t.SaveToFile(dir.Path + "/s.txt");
+    EXPECT_EQ(TTestDir::Read(dir.Path + "/s.txt"), "k\x9F\xA4\r\nline two\r\n");
 }
 
-TEST(DStream_TxFile, LstTxtStreamSortReordersTheIndex) {
+TEST_F(DStream_TxFile, LstTxtStreamSortReordersTheIndex) {
     TBytesStream s("pear\r\napple\r\nplum\r\nfig");
     TLstTxtStream t(s.S);
     const TStrToSrtRec key = [](const std::string& line, void* rec) {
