@@ -4,7 +4,8 @@
 #pragma once
 
 #include "foundation/DStream.h"
-#include "foundation/DSysUtil_Types.h" // TSortComp, TSortCompK, TSortCompKM, T4Char
+#include "foundation/DSysUtil_Select.h" // TObjSelect
+#include "foundation/DSysUtil_Types.h"  // TSortComp, TSortCompK, TSortCompKM, T4Char
 
 #include <cstddef>
 #include <cstdint>
@@ -26,19 +27,12 @@ struct THdrFileRec {
     uint8_t filler[8] = {};
 };
 
-// An object selection: the owning object and the object's identification.
-struct TObjSelect {
-    uint32_t Source = 0;   // reference to the owning object (a handle its owner resolves)
-    uint8_t Data[66] = {}; // the object's identification
-};
-
 #pragma pack(pop)
 
 static_assert(sizeof(THdrFileRec) == 32);
 static_assert(offsetof(THdrFileRec, SHdrLen) == 4 && offsetof(THdrFileRec, UHdrLen) == 8);
 static_assert(offsetof(THdrFileRec, UAtrLen) == 12 && offsetof(THdrFileRec, FRecLen) == 16);
 static_assert(offsetof(THdrFileRec, FNumRec) == 20 && offsetof(THdrFileRec, filler) == 24);
-static_assert(sizeof(TObjSelect) == 70 && offsetof(TObjSelect, Data) == 4);
 
 class TFile_Rec {
 public:

@@ -1,5 +1,7 @@
 #include "foundation/DSysUtil_Compare.h"
 
+#include "foundation/DSysUtil_Select.h"
+
 #include "foundation/DCisBod.h"
 #include "foundation/DSysUtil_CompareRecs.h"
 #include "foundation/DSysUtil_Parcels.h"
@@ -337,6 +339,12 @@ CompareType TCompareObject::CompNParCisEx(const void* P1, const void* P2) const 
     if (const auto t = TextFormOrder(a, b))
         return *t;
     return Then(Cmp(a.Par64(), b.Par64()), Cmp(a.KuPuv, b.KuPuv));
+}
+
+// Object selections ordered by the parcel identifier in their identification.
+CompareType TCompareObject::CompSelNParCis(const void* P1, const void* P2) const {
+    const TNParCisRec a = Get<TObjSelect>(P1).Data.ccN(), b = Get<TObjSelect>(P2).Data.ccN();
+    return CompNParCisEx(&a, &b);
 }
 
 CompareType TCompareObject::CmpDbLnk0(const void* P1, const void* P2) const {

@@ -129,6 +129,7 @@ public:
     // compared as numbers. _Ex puts text forms first.
     CompareType CompNParCis(const void* P1, const void* P2) const;
     CompareType CompNParCisEx(const void* P1, const void* P2) const;
+    CompareType CompSelNParCis(const void* P1, const void* P2) const;
 
     // TDgnDbLnk0: DbID, then EID.
     CompareType CmpDbLnk0(const void* P1, const void* P2) const;

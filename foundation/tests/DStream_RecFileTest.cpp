@@ -429,7 +429,7 @@ TEST_F(DStream_RecFile, TemporaryRecordFileVanishesWithIt) {
         EXPECT_EQ(f.DataStart(), 0);
         EXPECT_TRUE(f.NParCis);
         f.oi.Source = 3;
-        f.oi.Data[65] = 9;
+        f.oi.Data.Variant[23] = 9;
         f.AddRec(&f.oi);
         name = f.FileName();
         EXPECT_TRUE(fs::exists(name));

@@ -5,6 +5,7 @@
 #include "foundation/DSysUtil_Catalog.h"
 #include "foundation/DSysUtil_CompareRecs.h"
 #include "foundation/DSysUtil_Parcels.h"
+#include "foundation/DSysUtil_Select.h"
 #include "foundation/DSysUtil_Startup.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,15 @@ TEST(CompareRecords, PackedParcelNumbers) {
     };
     for (const auto& c : cases)
         ExpectOrder(c.method, c.a, c.b, c.result, c.what);
+
+    // A selection compares by the parcel identifier in its identification.
+    TObjSelect s1, s2;
+    s1.Source = 7;
+    s1.Data.SetCcN(Parcel(600016, 5));
+    s2.Data.SetCcN(Parcel(600017, 1));
+    ExpectOrder(&TCompareObject::CompSelNParCis, s1, s2, -1, "selection: territory first");
+    s2.Data.SetCcN(Parcel(600016, 5));
+    ExpectOrder(&TCompareObject::CompSelNParCis, s1, s2, 0, "selection: the source does not count");
 
     // The number half of the key compares unsigned; text forms compare as the numbers their bytes make.
     TNParCisRec high = Parcel(600016, 1);
