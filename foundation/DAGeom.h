@@ -1,6 +1,7 @@
 // Surveying constructions in the plane: stationing and offset against a line, feet of
 // perpendiculars, parallels, polar stake-out, intersections of lines and segments; circles and arcs
-// through three points, ellipses, and the intersection of any two elements into one record.
+// through three points, ellipses, and the intersection of any two elements into one record; point
+// and segment tests against rings of points or of structured vertices, and the squaring of outlines.
 //
 // Bearings are atan2(ΔY, ΔX) in 0..2π. For a line A→B with unit direction u the left normal is
 // n = (-u.Y, u.X); a point has the stationing s = u·(P - A) and the offset o, positive to the left.
@@ -12,6 +13,7 @@
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Exception.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -198,5 +200,90 @@ void PrusPrimkyElipsy(const TDPoint& C, const TDPoint& A1, const TDPoint& A2, do
                       double Sy, double Start, double Sweep, TPrusElemRec& Rec);
 // Any two elements by KindA and KindB.
 void PrusDvouElem(TPrusElemRec& Rec);
+
+// ---- Polygons
+//
+// A point ring is N points whose last repeats the first (N - 1 edges). A vertex ring is N TGDPoint
+// records: an edge from vertex i continues as an arc through i + 1 and i + 2 when both are arc
+// points; a second vertex that is a circle point makes the ring the circle through the first three,
+// a radius vertex the circle about the first vertex. OnEdge results: 1 when the point lies within
+// 1e-5 of a vertex, 2 when it lies on an edge, or-ed over all edges.
+
+// How a structured polyline reaches a vertex (geo).
+enum : uint8_t {
+    geo_Start = 0,
+    geo_Line = 1,
+    geo_Arc = 2,    // point of a three-point arc
+    geo_Circle = 3, // point of a circle through three points
+    geo_Radius = 4, // X holds the radius of a circle about the first vertex
+    geo_None = 200, // the vertex carries no coordinates
+};
+// Arc roles in Atr_S; a vertex that ends one arc and starts the next has both end and start.
+enum : uint8_t { as_Start = 1, as_Middle = 2, as_End = 4, as_Radius = 200 };
+
+#pragma pack(push, 1)
+
+struct TLineAtr {
+    uint8_t geo = 0;
+    uint8_t Atr_S = 0;
+    uint16_t stc = 0; // pen style and width
+    // The four bytes as one value, geo in the low byte.
+    uint32_t G() const { return geo | uint32_t(Atr_S) << 8 | uint32_t(stc) << 16; }
+    void SetG(uint32_t g) {
+        geo = uint8_t(g);
+        Atr_S = uint8_t(g >> 8);
+        stc = uint16_t(g >> 16);
+    }
+};
+
+struct TGDPoint {
+    TLineAtr atr;
+    TDPoint XY;
+};
+
+// A vertex of an outline to be squared.
+struct TDPointFlg {
+    TDPoint XY;
+    uint16_t flg = 0;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(TLineAtr) == 4 && offsetof(TLineAtr, stc) == 2);
+static_assert(sizeof(TGDPoint) == 20 && offsetof(TGDPoint, XY) == 4);
+static_assert(sizeof(TDPointFlg) == 18 && offsetof(TDPointFlg, flg) == 16);
+
+using TDPointFlgD = std::vector<TDPointFlg>;
+
+// Inside by the crossing number of the ray from P towards +X.
+bool BodVPolygonu(const TDPoint& P, const TDPoint* Ring, int32_t N, int32_t& OnEdge);
+// Gives the point of a ring vertex (of P too when asked): shapefile parts keep their own frame.
+using TBodFetch = void (*)(void* Owner, const TDPoint& In, TDPoint& Out);
+bool BodVPolygonuFn(const TDPoint& P, const TDPoint* Ring, int32_t N, bool TransformP, TBodFetch Fetch,
+                    void* Owner, int32_t& OnEdge);
+// Vertices with geo_None are passed over.
+bool BodVPolygonuEl(const TDPoint& P, const TGDPoint* Vertices, int32_t N, int32_t& OnEdge);
+// The number of ends strictly inside (1 or 2); else 0 when exactly one end lies on the boundary;
+// else 3 when the segment crosses or runs along an edge; else 0.
+int32_t UsekaVPolygonu(const TDPoint& A, const TDPoint& B, const TDPoint* Ring, int32_t N);
+// As UsekaVPolygonu over the straight edges of a vertex ring; with BoundaryIn both ends on the
+// boundary give 2. A collinear edge counts only when it shares more than one point with the segment.
+int32_t UsekaVPolygonuEl(const TDPoint& A, const TDPoint& B, const TGDPoint* Vertices, int32_t N,
+                         bool BoundaryIn);
+// True when P lies on the same side of every edge (on an edge counts as the left side): inside a
+// convex ring such as a map sheet.
+bool StranaPolygonu(const TDPoint& P, const TDPoint* Ring, int32_t N);
+// Rank of every point along the bearing Direction through their centroid; equal stationings are
+// ordered by offset, then by index.
+std::vector<int32_t> OrientaceBodu(const TDPoint* Points, int32_t N, double Direction);
+
+// Squares the corners of building outlines.
+class TPolygOrtObj {
+public:
+    // The first Count points of Ar in place: 1 when the outline was squared, 0 when it was refused
+    // (fewer than three points, a closed triangle) and left as it was. Edges that deviate from the
+    // main direction by more than 2·Mez over their length keep their direction.
+    int32_t Ortogonalizuj(int32_t Count, TDPointFlgD& Ar, double Mez);
+};
 
 } // namespace tarvo
