@@ -23,7 +23,7 @@ double Cross(const TDPoint& a, const TDPoint& b) {
 
 // Crossings of the ray from P towards +X with the straight edge E1–E2. An end at P's height counts
 // only as the upper end of its edge, so a vertex that the ray passes counts once for its two edges.
-int32_t EdgeCrossings(const TDPoint& P, const TDPoint& E1, const TDPoint& E2, int32_t& OnEdge) {
+int32_t EdgeCrossings(const TDPoint& P, TDPoint E1, TDPoint E2, int32_t& OnEdge) {
     const int32_t atEnds = (DistDP(P, E1) < VertexTol) + (DistDP(P, E2) < VertexTol);
     if (atEnds > 0) {
         OnEdge |= 1;

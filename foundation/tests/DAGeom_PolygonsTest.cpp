@@ -301,10 +301,10 @@ TEST_F(DAGeomPolygons, OrtogonalizujRectangle) {
     for (size_t i = 0; i < 4; ++i) {
         // Every side still passes through the midpoint it had, and the corners moved by centimetres.
         const TDPoint mid = MidPointDP(old[i].XY, old[i + 1].XY);
-        EXPECT_NEAR(LokalniSouradnice(v[i].XY, v[i + 1].XY, mid).Y, 0, 1e-9) << i;
+        EXPECT_NEAR(+LokalniSouradnice(v[i].XY, v[i + 1].XY, mid).Y, 0, 1e-9) << i;
         EXPECT_LT(DistDP(v[i].XY, old[i].XY), 0.03) << i;
     }
-    EXPECT_EQ(v[2].flg, 7);
+    EXPECT_EQ(+v[2].flg, 7);
 }
 
 TEST_F(DAGeomPolygons, OrtogonalizujExcludesASkewedWall) {
