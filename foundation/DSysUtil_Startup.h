@@ -80,7 +80,7 @@ private:
 // Binds the steps that the library's own modules provide: the digit width (3), the comparator
 // object (5), the folders from a provider that makeFolders makes at each start (6; none: the XDG
 // folders), the font names and palette tables (10) and the column catalogue (11). It also makes the
-// code-page tables the converter of 8-bit settings text.
+// code-page tables the converter of 8-bit settings text and of dBASE tables.
 void BindFoundationSteps(TLibraryStartup& startup,
                          std::function<std::unique_ptr<TFolderProvider>()> makeFolders = {});
 

@@ -6,6 +6,7 @@
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/DSysUtil_Startup.h"
 #include "foundation/DSysUtil_Text.h"
+#include "foundation/DbfUtil.h"
 
 namespace tarvo {
 
@@ -13,6 +14,7 @@ void BindFoundationSteps(TLibraryStartup& startup,
                          std::function<std::unique_ptr<TFolderProvider>()> makeFolders) {
     static const TAnsiCodePageCodec ansiCodec;
     platform::SetAnsiCodec(&ansiCodec);
+    BindDbfCodePages();
 
     startup.BindStep(su_MeasureCanvas, InitDigitWidth);
     BindCompareObjStep(startup);

@@ -30,7 +30,7 @@ TDbfCodecFinder& CodecFinder() {
     throw EDbfError("Table " + fileName + " is damaged: " + what);
 }
 
-std::string ReadWholeFile(const std::string& fileName, size_t limit = SIZE_MAX) {
+std::string ReadWholeFile(const std::string& fileName, size_t limit) {
     TUniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.Valid())
         throw EDbfError("Cannot open file " + fileName + ". " + OsErrorText(errno));
@@ -245,9 +245,34 @@ std::string DbfCompanionFile(const std::string& tableFile, std::string_view ext)
     return found.empty() ? std::string() : found.front();
 }
 
+std::string DbfMemoFileName(const std::string& tableFile) {
+    const std::string existing = DbfCompanionFile(tableFile, ".dbt");
+    if (!existing.empty())
+        return existing;
+    return ChangeFileExt(tableFile, ExtractFileExt(tableFile) == ".DBF" ? ".DBT" : ".dbt");
+}
+
 void DeleteDbfCompanions(const std::string& tableFile, std::string_view ext) {
     for (const std::string& f : DbfCompanionFiles(tableFile, ext))
         ::unlink(f.c_str());
+}
+
+std::string ReadFileBytes(const std::string& fileName) {
+    return ReadWholeFile(fileName, SIZE_MAX);
+}
+
+std::string DbtHeaderBytes(const std::string& tableFile, uint32_t nextFreeBlock) {
+    std::string bytes(DbtBlockSize, '\0');
+    std::memcpy(bytes.data(), &nextFreeBlock, 4);
+    std::string name = ExtractFileName(ChangeFileExt(tableFile, ""));
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::memcpy(bytes.data() + 8, name.data(), std::min<size_t>(name.size(), 8));
+    bytes[18] = 2;
+    bytes[19] = 1;
+    const uint16_t blockSize = DbtBlockSize;
+    std::memcpy(bytes.data() + 20, &blockSize, 2);
+    return bytes;
 }
 
 void WriteFileReplacing(const std::string& fileName, std::string_view bytes) {
@@ -275,7 +300,7 @@ void WriteFileReplacing(const std::string& fileName, std::string_view bytes) {
 
 // Reading
 
-TDbfTable::TDbfTable(const std::string& fileName) : FFileName(fileName), FData(ReadWholeFile(fileName)) {
+TDbfTable::TDbfTable(const std::string& fileName) : FFileName(fileName), FData(ReadFileBytes(fileName)) {
     TDbfStructure s = ParseStructure(FData, FData.size(), fileName);
     FHeader = s.Header;
     FDescs = std::move(s.Fields);
@@ -302,7 +327,7 @@ void TDbfTable::ReadMemoFile() {
     const std::string memoFile = DbfCompanionFile(FFileName, ".dbt");
     if (memoFile.empty())
         return; // reported when a memo is asked for
-    FMemo = ReadWholeFile(memoFile);
+    FMemo = ReadFileBytes(memoFile);
     if (FMemo.size() < 512)
         throw EDbfError("Memo file " + memoFile + " is damaged: too short");
     if (FHeader.VersionNumber != DbfVersionMemo3) {
@@ -744,15 +769,7 @@ void TDbfWriter::AppendFrom(const TDbfTable& table, uint32_t rec) {
 }
 
 std::string TDbfWriter::MemoFileBytes(const std::string& fileName, std::vector<uint32_t>& blocks) const {
-    std::string bytes(DbtBlockSize, '\0');
-    std::string name = ExtractFileName(ChangeFileExt(fileName, ""));
-    for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::memcpy(bytes.data() + 8, name.data(), std::min<size_t>(name.size(), 8));
-    bytes[18] = 2;
-    bytes[19] = 1;
-    const uint16_t blockSize = DbtBlockSize;
-    std::memcpy(bytes.data() + 20, &blockSize, 2);
+    std::string bytes = DbtHeaderBytes(fileName);
     blocks.assign(FMemos.size(), 0);
     for (size_t i = 0; i < FMemos.size(); ++i) {
         if (FMemos[i].empty())
@@ -794,11 +811,8 @@ void TDbfWriter::SaveToFile(const std::string& fileName) const {
     bytes += '\x1A';
 
     if (FMemoFields > 0) {
-        std::string memoFile = DbfCompanionFile(fileName, ".dbt");
-        if (memoFile.empty())
-            memoFile = ChangeFileExt(fileName, ExtractFileExt(fileName) == ".DBF" ? ".DBT" : ".dbt");
         std::vector<uint32_t> blocks;
-        WriteFileReplacing(memoFile, MemoFileBytes(fileName, blocks));
+        WriteFileReplacing(DbfMemoFileName(fileName), MemoFileBytes(fileName, blocks));
         for (uint32_t r = 0; r < FCount; ++r)
             for (size_t i = 0; i < FFields.size(); ++i) {
                 if (FMemoSlot[i] < 0)
@@ -822,7 +836,7 @@ std::vector<TDbfIndexTag> ReadMdxTags(const std::string& tableFile) {
     const std::string mdxFile = DbfCompanionFile(tableFile, ".mdx");
     if (mdxFile.empty())
         throw EDbfError("Production index of " + tableFile + " not found");
-    const std::string data = ReadWholeFile(mdxFile);
+    const std::string data = ReadFileBytes(mdxFile);
     auto damaged = [&](const std::string& what) -> EDbfError {
         return EDbfError("Index file " + mdxFile + " is damaged: " + what);
     };

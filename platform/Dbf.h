@@ -109,8 +109,16 @@ const TAnsiCodec& DbfCodecOfCodePage(int32_t codePage);
 std::vector<std::string> DbfCompanionFiles(const std::string& tableFile, std::string_view ext);
 // The first companion file, or "" when there is none.
 std::string DbfCompanionFile(const std::string& tableFile, std::string_view ext);
+// The memo file of a table: the existing companion ".dbt" in any case, else ".DBT" beside a ".DBF" and
+// ".dbt" beside any other.
+std::string DbfMemoFileName(const std::string& tableFile);
 // Deletes every companion file with that extension; failures are ignored.
 void DeleteDbfCompanions(const std::string& tableFile, std::string_view ext);
+// The whole file; raises EDbfError "Cannot open file %s".
+std::string ReadFileBytes(const std::string& fileName);
+// The 1024-byte header of a memo file of the table: the next free block, the table's name upper-cased
+// (8 characters at most), the bytes 2 and 1 at 18 and 19, the block size 1024.
+std::string DbtHeaderBytes(const std::string& tableFile, uint32_t nextFreeBlock = 1);
 // Writes the bytes to a unique file beside fileName, syncs it and renames it over fileName. Raises
 // EDbfError "Cannot create file %s" and leaves an existing file as it was.
 void WriteFileReplacing(const std::string& fileName, std::string_view bytes);
