@@ -1,5 +1,6 @@
 #include "foundation/DbfUtil.h"
 
+#include "foundation/DMemRec.h"
 #include "foundation/DbfUtil_Lines.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/AnsiCodec.h"
@@ -91,8 +92,16 @@ int32_t DefaultFieldLength(char type) {
     }
 }
 
-TXbaseStruct::TXbaseStruct() {
+TXbaseStruct::TXbaseStruct() : mdxdef(std::make_unique<TMemRec>(sizeof(TDb4MdxDefRec), 0, 8)) {
     Clear();
+}
+
+TXbaseStruct::~TXbaseStruct() = default;
+
+TDb4MdxDefRec TXbaseStruct::MdxDef(int32_t i) const {
+    TDb4MdxDefRec def;
+    mdxdef->ReadRec(&def, i);
+    return def;
 }
 
 void TXbaseStruct::Clear() {
@@ -102,7 +111,7 @@ void TXbaseStruct::Clear() {
     platform::SetDbfHeaderToday(Header);
     NumFields = 0;
     JeMemo = false;
-    mdxdef.clear();
+    mdxdef->Clear();
 }
 
 int32_t TXbaseStruct::IndexOf(std::string_view Name) const {
@@ -189,7 +198,8 @@ bool TXbaseStruct::LoadFromDbf(const std::string& FileName) {
                                      (t.Options.Descending ? IndexOptionBit(ixDescending) : 0) |
                                      (t.Options.CaseInsensitive ? IndexOptionBit(ixCaseInsensitive) : 0) |
                                      (t.Options.Expression ? IndexOptionBit(ixExpression) : 0));
-            mdxdef.push_back(def);
+            mdxdef->AppendRecord(&def);
+            mdxdef->Post();
         }
     return Count() > 0;
 }

@@ -17,6 +17,8 @@
 
 namespace tarvo {
 
+class TMemRec;
+
 using TXbHeader = platform::TDbfHeader;
 using TFieldStruct = platform::TDbfFieldDesc;
 
@@ -61,13 +63,16 @@ public:
 class TXbaseStruct : public TListCollection<TXFieldStruct> {
 public:
     TXbaseStruct();
+    ~TXbaseStruct() override;
 
     TXbHeader Header;
     int32_t NumFields = 0;
     bool JeMemo = false;
-    // Index definitions: kept here and built as in-memory indexes by the dBASE layer; no index file is
-    // written.
-    std::vector<TDb4MdxDefRec> mdxdef;
+    // Index definitions (TDb4MdxDefRec records): kept here and built as in-memory indexes by the dBASE
+    // layer; no index file is written.
+    std::unique_ptr<TMemRec> mdxdef;
+    // Definition i of mdxdef (from 0); a zeroed one outside.
+    TDb4MdxDefRec MdxDef(int32_t i) const;
 
     uint8_t Mdx() const { return Header.MdxFlag; }
     void SetMdx(uint8_t v) { Header.MdxFlag = v; }

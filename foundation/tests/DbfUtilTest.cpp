@@ -1,5 +1,6 @@
 #include "foundation/DbfUtil.h"
 
+#include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Files.h"
 #include "StreamTestFiles.h"
 #include "TestFolders.h"
@@ -242,10 +243,11 @@ TEST_F(DbfUtilTest, LoadFromDbfReadsTheIndexTags) {
 
     TXbaseStruct x;
     ASSERT_TRUE(x.LoadFromDbf(Path("i.dbf")));
-    ASSERT_EQ(x.mdxdef.size(), 1u);
-    EXPECT_EQ(x.mdxdef[0].Tag(), "PARCIS");
-    EXPECT_EQ(x.mdxdef[0].Expr(), "PARCIS");
-    EXPECT_EQ(x.mdxdef[0].opt, IndexOptionBit(ixUnique));
+    ASSERT_EQ(x.mdxdef->Count(), 1);
+    EXPECT_EQ(x.MdxDef(0).Tag(), "PARCIS");
+    EXPECT_EQ(x.MdxDef(0).Expr(), "PARCIS");
+    EXPECT_EQ(x.MdxDef(0).opt, IndexOptionBit(ixUnique));
+    EXPECT_EQ(x.MdxDef(1).Tag(), "");
     EXPECT_EQ(x.Mdx(), 1);
 
     EXPECT_TRUE(KopirujDbfPrazdnou(Path("copy.dbf"), Path("i.dbf")));
