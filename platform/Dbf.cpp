@@ -662,7 +662,9 @@ void TDbfWriter::SetString(int32_t field, std::string_view utf8) {
         double v = 0;
         if (!trimmed.empty() && !ParseNumber(trimmed, v))
             throw EDbfError("'" + std::string(utf8) + "' is not a valid number");
-        PutNumberText(field, std::string(trimmed));
+        std::string text(trimmed);
+        std::replace(text.begin(), text.end(), ',', '.'); // numbers in files use '.'
+        PutNumberText(field, text);
         return;
     }
     case 'D':

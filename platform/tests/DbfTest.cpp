@@ -244,6 +244,9 @@ TEST_F(DbfTest, WriterRefusesValuesAndFieldsTheFormatCannotHold) {
     EXPECT_THROW(w.SetBoolean(0, true), EDbfError);
     EXPECT_THROW(w.SetString(2, "x"), EDbfError);
     EXPECT_THROW(w.SetFloat(3, 1), EDbfError);
+    w.SetString(0, " 1,5 ");
+    w.SaveToFile(Path("ok.dbf"));
+    EXPECT_EQ(TDbfTable(Path("ok.dbf")).RawField(0, 0), " 1.5");
     w.SetFloat(0, 12.34);
     w.SetString(1, "20240101");
     w.SetString(2, "n");
