@@ -30,12 +30,12 @@ void Put32(std::string& s, size_t at, uint32_t v) {
 }
 
 // A table built byte by byte, independently of the writer.
-struct TFieldSpec {
+struct TFixtureField {
     std::string Name;
     char Type;
     uint8_t Len, Dec;
 };
-std::string BuildDbf(uint8_t version, uint8_t ld, const std::vector<TFieldSpec>& fields,
+std::string BuildDbf(uint8_t version, uint8_t ld, const std::vector<TFixtureField>& fields,
                      const std::vector<std::string>& records) {
     uint16_t recLen = 1;
     for (const auto& f : fields)
@@ -85,7 +85,7 @@ protected:
     }
 };
 
-const std::vector<TFieldSpec> Parcels = {{"PARCIS", 'N', 5, 0},
+const std::vector<TFixtureField> Parcels = {{"PARCIS", 'N', 5, 0},
                                          {"NAZEV", 'C', 6, 0},
                                          {"VYMERA", 'N', 8, 2},
                                          {"DATUM", 'D', 8, 0},
