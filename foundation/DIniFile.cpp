@@ -1,5 +1,7 @@
 #include "foundation/DIniFile.h"
 
+#include <algorithm>
+
 #include "foundation/DSysUtil_Text.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Exception.h"
@@ -240,8 +242,10 @@ void TIniPlus::ReadMemo(std::string_view Section, std::string_view Key,
         return;
     Memo->clear();
     const std::string key(Key);
-    const int32_t count = ReadInteger(Section, key + ".COUNT", 0);
-    for (int32_t i = 0; i < count; ++i)
+    // A damaged count cannot ask for more lines than the section has keys.
+    const auto keys = static_cast<int64_t>(ReadSection(Section).size());
+    const int64_t count = std::min<int64_t>(ReadInteger(Section, key + ".COUNT", 0), keys);
+    for (int64_t i = 0; i < count; ++i)
         Memo->push_back(ReadString(Section, key + ".LINE_" + std::to_string(i), ""));
 }
 

@@ -136,6 +136,11 @@ TEST_F(TIniPlusTest, ColoursFontsAndMemosRoundTrip) {
     ini.ReadMemo("View", "None", &memo);
     EXPECT_TRUE(memo.empty());
     ini.ReadMemo("View", "Note", nullptr);
+
+    // A damaged count asks for no more lines than the section holds.
+    ini.WriteString("View", "Huge.COUNT", "2000000000");
+    ini.ReadMemo("View", "Huge", &memo);
+    EXPECT_LE(memo.size(), ini.ReadSection("View").size());
 }
 
 TEST_F(TIniPlusTest, WritesWaitForUpdateFileWithoutAutoUpdate) {
