@@ -14,6 +14,7 @@
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/DSysUtil_Records.h"
+#include "foundation/DSysUtil_Scramble.h"
 #include "foundation/DSysUtil_Startup.h"
 #include "foundation/DSysUtil_Text.h"
 #include "foundation/DSysUtil_Types.h"
