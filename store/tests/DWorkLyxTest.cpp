@@ -438,3 +438,60 @@ TEST(DWorkLyx, FramingStopRules) {
     tail.insert(tail.end(), {1, 2, 3});
     EXPECT_EQ(ReadAll(tail).Stop, TRecStop::ShortHead) << "three bytes cannot hold a head";
 }
+
+TEST(DWorkLyx, SampleVariantsOpenAsTheirVersionSays) {
+    struct Case {
+        const char* name;
+        TQydSample sample;
+        TVerzeVyk stav;
+        int32_t plHdrLen;
+        TSezTyp sez;
+        uint8_t lineTyp;
+        int32_t lineDLen;
+    };
+    const Case cases[] = {
+        {"generation 1", {.TypRepository = 1, .VykVer1 = 4}, TVerzeVyk::Ok, 6, ss_qyd, 121, 6 + 2 * 28},
+        {"generation 2", {.TypRepository = 2, .VykVer1 = 5}, TVerzeVyk::Ok, 6, ss_qyd2, 115, 104},
+        {"generation 3", {.TypRepository = 3, .VykVer1 = 5}, TVerzeVyk::Ok, 6, ss_qy15, 115, 104},
+        {"old version", {.TypRepository = 1, .VykVer0 = 2, .VykVer1 = 3}, TVerzeVyk::Ok, 4, ss_qyd, 121, 4 + 2 * 26},
+        {"refused", {.TypRepository = 2, .VykVer1 = 4}, TVerzeVyk::Qyd2Nepodporovana, 6, ss_qyd2, 115, 104},
+        {"oldest", {.TypRepository = 1, .VykVer0 = 1, .VykVer1 = 3}, TVerzeVyk::StaraVerze, 6, ss_qyd, 121,
+         4 + 2 * 26},
+    };
+    for (const auto& c : cases) {
+        const TBuf b = BuildDrawing(c.sample);
+        const TFrames r = ReadAll(b);
+        ASSERT_EQ(r.Frames.size(), 3u) << c.name;
+        EXPECT_EQ(r.Stop, TRecStop::EndMark) << c.name;
+        TReposHdrD d;
+        std::memcpy(&d, r.Frames[0].Pel.data(), sizeof d);
+        const TVerzeInfo v = TestVerzeVyk(d.hdrM, d.TypRepository);
+        EXPECT_EQ(v.Stav, c.stav) << c.name;
+        EXPECT_EQ(v.PlHdrLen, c.plHdrLen) << c.name;
+        TReposHdrMem h;
+        HdrDToHdr(d, h);
+        EXPECT_EQ(h.RepXY_2, c.sez) << c.name;
+        EXPECT_EQ(r.Frames[2].Head.eh.Typ, c.lineTyp) << c.name;
+        EXPECT_EQ(r.Frames[2].Head.eh.DLen, c.lineDLen) << c.name;
+    }
+}
+
+TEST(DWorkLyx, ProtectedSampleCarriesCodecRecords) {
+    TBuf b = BuildHeader({.VykTy_ = 1});
+    THesloVyk open, edit;
+    CreateHeslo("otevri", open);
+    CreateHeslo("", edit);
+    std::memcpy(b.data() + 784, &open, 40);
+    std::memcpy(b.data() + 824, &edit, 40);
+    const TReposHdrD d = HdrOf(b);
+    EXPECT_EQ(TestVerzeVyk(d.hdrM, d.TypRepository).Stav, TVerzeVyk::Ok);
+    EXPECT_TRUE(JeHeslo(d.HesloOpen));
+    EXPECT_TRUE(HesloShoda(d.HesloOpen, "otevri"));
+    EXPECT_FALSE(JeHeslo(d.HesloEdit));
+
+    TReposHdrMem h;
+    HdrDToHdr(d, h);
+    TReposHdrD back = d;
+    HdrToHdrD(h, back);
+    EXPECT_EQ(FirstDiff(BytesOf(back), b), -1) << "the records pass as opaque blocks";
+}

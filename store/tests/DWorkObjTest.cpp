@@ -61,7 +61,8 @@ TEST(DWorkObj, NewElementIsEmpty) {
 TEST(DWorkObj, RecordsOfTheSampleLoadAndWriteBackByteForByte) {
     TTestRepos repos;
     const TBuf header = BuildHeader({});
-    const TBuf records[] = {header, CatalogueRecord(), LineRecord115(), TextRecordABC(), SymbolRecord113()};
+    const TBuf records[] = {header,          CatalogueRecord(), LineRecord115(), LineRecord121(false),
+                            TextRecordABC(), SymbolRecord113()};
     for (const TBuf& rec : records) {
         const auto el = TElemObj::CreateFromPel(&repos, {}, rec);
         EXPECT_EQ(Bytes(el->PelSpan()), rec) << int(rec[0]);
