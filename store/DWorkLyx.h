@@ -74,13 +74,14 @@ static_assert(sizeof(TDefLyxParamX) == 264 && offsetof(TDefLyxParamX, IntCb) == 
               offsetof(TDefLyxParamX, DrawScale) == 110 && offsetof(TDefLyxParamX, Lin_IDF) == 116 &&
               offsetof(TDefLyxParamX, rezerva) == 122);
 static_assert(sizeof(TDbAlias0) == 64 && offsetof(TDbAlias0, Alias) == 32);
-static_assert(sizeof(TReposHdrD) == 2048 && offsetof(TReposHdrD, dh) == 32 && offsetof(TReposHdrD, hdrM) == 40 &&
-              offsetof(TReposHdrD, Hint) == 120 && offsetof(TReposHdrD, DefParM) == 200 &&
-              offsetof(TReposHdrD, DbDir) == 464 && offsetof(TReposHdrD, DbAlias0) == 720 &&
-              offsetof(TReposHdrD, HesloOpen) == 784 && offsetof(TReposHdrD, HesloEdit) == 824 &&
-              offsetof(TReposHdrD, KATUZE_KOD) == 864 && offsetof(TReposHdrD, TypRepository) == 870 &&
-              offsetof(TReposHdrD, MaxAsoc_ID) == 873 && offsetof(TReposHdrD, SkcM) == 877 &&
-              offsetof(TReposHdrD, GpVzhled2014) == 885 && offsetof(TReposHdrD, xxx) == 886);
+static_assert(sizeof(TReposHdrD) == 2048 && offsetof(TReposHdrD, dh) == 32 &&
+              offsetof(TReposHdrD, hdrM) == 40 && offsetof(TReposHdrD, Hint) == 120 &&
+              offsetof(TReposHdrD, DefParM) == 200 && offsetof(TReposHdrD, DbDir) == 464 &&
+              offsetof(TReposHdrD, DbAlias0) == 720 && offsetof(TReposHdrD, HesloOpen) == 784 &&
+              offsetof(TReposHdrD, HesloEdit) == 824 && offsetof(TReposHdrD, KATUZE_KOD) == 864 &&
+              offsetof(TReposHdrD, TypRepository) == 870 && offsetof(TReposHdrD, MaxAsoc_ID) == 873 &&
+              offsetof(TReposHdrD, SkcM) == 877 && offsetof(TReposHdrD, GpVzhled2014) == 885 &&
+              offsetof(TReposHdrD, xxx) == 886);
 
 constexpr int32_t ReposHdrDLen = sizeof(TReposHdrD);
 

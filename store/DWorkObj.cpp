@@ -108,7 +108,8 @@ void TElemObj::LoadPel(std::span<const uint8_t> pel, const std::span<const uint8
     TElemRecHdr head;
     std::memcpy(&head, pel.data(), sizeof head);
     const int32_t dlen = head.eh.DLen;
-    if (dlen < 0 || pel.size() - ElemHeadLen < size_t(dlen) || (atr && atr->size() < head.eh.ALen_))
+    if (dlen < 0 || dlen > MaxMem - ElemHeadLen || pel.size() - ElemHeadLen < size_t(dlen) ||
+        (atr && atr->size() < head.eh.ALen_))
         RaiseBadRecord();
     SetDataMemL(ElemHeadLen + dlen);
     if (atr)
@@ -134,7 +135,7 @@ bool TElemObj::GetElemTelo() {
     try {
         const int32_t dlen = eh().DLen;
         const uint16_t alen = eh().ALen_;
-        if (dlen < 0)
+        if (dlen < 0 || dlen > MaxMem - ElemHeadLen)
             return false;
         SetDataMemL(ElemHeadLen + dlen);
         if (!Own || Own->GetData(ed(), dlen) != dlen)
@@ -193,7 +194,8 @@ void TElemObj::Clear1() {
     const bool keepLenV = IsLineCode(code) || code == 114 || code == 123;
     const uint8_t lenV = BodyAt<uint8_t>(lenVOfs);
     SetDataMemL(ElemHeadLen + FixedBodyRoom);
-    const int32_t old = std::clamp(eh().DLen, FixedBodyRoom, FDatLen_ - ElemHeadLen);
+    const int32_t cur = eh().DLen;
+    const int32_t old = std::clamp(cur, FixedBodyRoom, FDatLen_ - ElemHeadLen);
     std::memset(ed(), 0, size_t(old));
     if (keepLenV)
         ed()[lenVOfs] = lenV;

@@ -43,16 +43,16 @@ public:
 };
 
 // Change marks of ElStat.
-constexpr uint16_t esAdr = 0x0001;   // address-table entry
-constexpr uint16_t esBody = 0x0002;  // body
-constexpr uint16_t esHead = 0x0004;  // head
-constexpr uint16_t esAtr = 0x0008;   // attribute block
-constexpr uint16_t esAll = 0x000F;   // all four
-constexpr uint16_t esLim = 0x0010;   // limits out of date
-constexpr uint16_t esLen = 0x0020;   // length out of date
-constexpr uint16_t esArea = 0x0040;  // area out of date
+constexpr uint16_t esAdr = 0x0001;    // address-table entry
+constexpr uint16_t esBody = 0x0002;   // body
+constexpr uint16_t esHead = 0x0004;   // head
+constexpr uint16_t esAtr = 0x0008;    // attribute block
+constexpr uint16_t esAll = 0x000F;    // all four
+constexpr uint16_t esLim = 0x0010;    // limits out of date
+constexpr uint16_t esLen = 0x0020;    // length out of date
+constexpr uint16_t esArea = 0x0040;   // area out of date
 constexpr uint16_t esNoPost = 0x0080; // never posted
-constexpr uint32_t eStatEdit = 0x4;  // entry mark of the element under edit
+constexpr uint32_t eStatEdit = 0x4;   // entry mark of the element under edit
 
 constexpr int32_t MaxAtrIndex = 32;
 

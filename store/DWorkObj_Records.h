@@ -228,16 +228,18 @@ struct TZnKultRec {
 #pragma pack(pop)
 
 static_assert(sizeof(TElemHdr) == 32 && offsetof(TElemHdr, OID) == 4 && offsetof(TElemHdr, LimL) == 8 &&
-              offsetof(TElemHdr, DLen) == 24 && offsetof(TElemHdr, EFlag) == 28 && offsetof(TElemHdr, ALen_) == 30);
+              offsetof(TElemHdr, DLen) == 24 && offsetof(TElemHdr, EFlag) == 28 &&
+              offsetof(TElemHdr, ALen_) == 30);
 static_assert(sizeof(TElemRecHdr) == ElemHeadLen && offsetof(TElemRecHdr, dh) == 32);
 static_assert(sizeof(TTypElem) == 2 && sizeof(TFeatElAdtN) == 6 && sizeof(TOkoLim) == 8);
 static_assert(sizeof(TObjIndex) == 28 && offsetof(TObjIndex, eLimO) == 6 && offsetof(TObjIndex, eAdr) == 14 &&
-              offsetof(TObjIndex, eInd) == 18 && offsetof(TObjIndex, eflg) == 22 && offsetof(TObjIndex, eStat) == 24);
-static_assert(sizeof(TReposHdrM_) == 80 && offsetof(TReposHdrM_, XY_Typ) == 4 && offsetof(TReposHdrM_, VFlagV) == 10 &&
-              offsetof(TReposHdrM_, MerVyk) == 12 && offsetof(TReposHdrM_, RedXY) == 16 &&
-              offsetof(TReposHdrM_, LimD) == 32 && offsetof(TReposHdrM_, ZpmzD) == 64 &&
-              offsetof(TReposHdrM_, En_KU) == 68 && offsetof(TReposHdrM_, VykVer1) == 71 &&
-              offsetof(TReposHdrM_, LokID) == 72);
+              offsetof(TObjIndex, eInd) == 18 && offsetof(TObjIndex, eflg) == 22 &&
+              offsetof(TObjIndex, eStat) == 24);
+static_assert(sizeof(TReposHdrM_) == 80 && offsetof(TReposHdrM_, XY_Typ) == 4 &&
+              offsetof(TReposHdrM_, VFlagV) == 10 && offsetof(TReposHdrM_, MerVyk) == 12 &&
+              offsetof(TReposHdrM_, RedXY) == 16 && offsetof(TReposHdrM_, LimD) == 32 &&
+              offsetof(TReposHdrM_, ZpmzD) == 64 && offsetof(TReposHdrM_, En_KU) == 68 &&
+              offsetof(TReposHdrM_, VykVer1) == 71 && offsetof(TReposHdrM_, LokID) == 72);
 static_assert(sizeof(TReposHdrM1) == 102 && offsetof(TReposHdrM1, KATUZE_KOD) == 80 &&
               offsetof(TReposHdrM1, MaxAsoc_ID) == 89 && offsetof(TReposHdrM1, SkcM) == 93);
 static_assert(sizeof(TDefLyxParamN) == 264 && offsetof(TDefLyxParamN, aTxtPar) == 10 &&
@@ -245,7 +247,8 @@ static_assert(sizeof(TDefLyxParamN) == 264 && offsetof(TDefLyxParamN, aTxtPar) =
               offsetof(TDefLyxParamN, NahCbD) == 74 && offsetof(TDefLyxParamN, aSymPar) == 86 &&
               offsetof(TDefLyxParamN, DrawScale) == 118 && offsetof(TDefLyxParamN, Lin_IDF) == 124 &&
               offsetof(TDefLyxParamN, rezerva) == 130);
-static_assert(sizeof(TLyxFeatId) == 14 && sizeof(TAnalFeatRecA) == 126 && offsetof(TAnalFeatRecA, Name) == 18);
+static_assert(sizeof(TLyxFeatId) == 14 && sizeof(TAnalFeatRecA) == 126 &&
+              offsetof(TAnalFeatRecA, Name) == 18);
 static_assert(sizeof(TZnKultRec) == 52);
 
 // The grid cell of a point in metres: trunc(X * 0.01 + 32768), likewise Y; 65535 above the range,

@@ -89,12 +89,15 @@ struct TFeaBinHdr {
 
 #pragma pack(pop)
 
-static_assert(sizeof(TFeatureRec) == 136 && offsetof(TFeatureRec, dh) == 4 && offsetof(TFeatureRec, TopN) == 14 &&
-              offsetof(TFeatureRec, LyxFea) == 24 && offsetof(TFeatureRec, mu1) == 32 &&
-              offsetof(TFeatureRec, Name) == 36 && offsetof(TFeatureRec, Hint) == 56);
-static_assert(sizeof(TLineSymbRec) == 40 && offsetof(TLineSymbRec, zns) == 12 && offsetof(TLineSymbRec, Name) == 24);
-static_assert(sizeof(TFeaBinHdr) == 52 && offsetof(TFeaBinHdr, ZLenFE) == 16 && offsetof(TFeaBinHdr, ZLenLS) == 20 &&
-              offsetof(TFeaBinHdr, ID) == 24 && offsetof(TFeaBinHdr, hint) == 36);
+static_assert(sizeof(TFeatureRec) == 136 && offsetof(TFeatureRec, dh) == 4 &&
+              offsetof(TFeatureRec, TopN) == 14 && offsetof(TFeatureRec, LyxFea) == 24 &&
+              offsetof(TFeatureRec, mu1) == 32 && offsetof(TFeatureRec, Name) == 36 &&
+              offsetof(TFeatureRec, Hint) == 56);
+static_assert(sizeof(TLineSymbRec) == 40 && offsetof(TLineSymbRec, zns) == 12 &&
+              offsetof(TLineSymbRec, Name) == 24);
+static_assert(sizeof(TFeaBinHdr) == 52 && offsetof(TFeaBinHdr, ZLenFE) == 16 &&
+              offsetof(TFeaBinHdr, ZLenLS) == 20 && offsetof(TFeaBinHdr, ID) == 24 &&
+              offsetof(TFeaBinHdr, hint) == 36);
 
 constexpr int32_t FeaBinHdrLen = sizeof(TFeaBinHdr);
 

@@ -28,12 +28,12 @@ static_assert(sizeof(THesloVyk) == 40 && offsetof(THesloVyk, LenA) == 4 && offse
               offsetof(THesloVyk, Len) == 38 && offsetof(THesloVyk, LenB) == 39);
 
 // The value ranges of the random bytes; every writer and reader of the records uses these.
-constexpr uint8_t HesloPrah = 0x80;           // marker threshold
-constexpr uint8_t HesloZapnutoMin = 0x80;     // "set": HesloZapnutoMin..0xFF
-constexpr uint8_t HesloVypnutoMax = 0x7F;     // "not set": 0..HesloVypnutoMax
-constexpr uint8_t HesloKlicMin = 0x20;        // LenA and the first key bytes
+constexpr uint8_t HesloPrah = 0x80;       // marker threshold
+constexpr uint8_t HesloZapnutoMin = 0x80; // "set": HesloZapnutoMin..0xFF
+constexpr uint8_t HesloVypnutoMax = 0x7F; // "not set": 0..HesloVypnutoMax
+constexpr uint8_t HesloKlicMin = 0x20;    // LenA and the first key bytes
 constexpr uint8_t HesloKlicMax = 0xDF;
-constexpr uint8_t HesloDelkaMin = 0x40;       // Len and LenB
+constexpr uint8_t HesloDelkaMin = 0x40; // Len and LenB
 constexpr uint8_t HesloDelkaMax = 0xBF;
 constexpr size_t HesloMaxLen = 16;
 

@@ -60,69 +60,69 @@ TEST(DWorkLyx, HeaderDecodesFieldByField) {
     const TBuf b = BuildHeader({});
     const TReposHdrMem h = Decode(b);
     const TReposHdrM_& m = h.Hdr0.hdrM;
-    EXPECT_EQ(m.VykTyp, 2);
-    EXPECT_EQ(m.RoundType, rt_cm);
-    EXPECT_EQ(m.XY_Typ, 0x1234);
-    EXPECT_EQ(m.H_Typ, 0x56);
-    EXPECT_EQ(m.VykPres, 3);
-    EXPECT_EQ(m.TypParCis, 1);
-    EXPECT_EQ(m.TypCisl, 7);
-    EXPECT_EQ(m.VFlagV, 0x0010);
-    EXPECT_EQ(m.MerVyk, 1000);
+    EXPECT_EQ(+m.VykTyp, 2);
+    EXPECT_EQ(+m.RoundType, rt_cm);
+    EXPECT_EQ(+m.XY_Typ, 0x1234);
+    EXPECT_EQ(+m.H_Typ, 0x56);
+    EXPECT_EQ(+m.VykPres, 3);
+    EXPECT_EQ(+m.TypParCis, 1);
+    EXPECT_EQ(+m.TypCisl, 7);
+    EXPECT_EQ(+m.VFlagV, 0x0010);
+    EXPECT_EQ(+m.MerVyk, 1000);
     EXPECT_EQ(m.RedXY, (TDPoint{700000.0, 1000000.0}));
-    EXPECT_EQ(m.LimD.X1, 1.0);
-    EXPECT_EQ(m.LimD.Y2, 4.0);
-    EXPECT_EQ(m.ZpmzD.ku, 1230);
-    EXPECT_EQ(m.ZpmzD.nac, 5);
+    EXPECT_EQ(+m.LimD.X1, 1.0);
+    EXPECT_EQ(+m.LimD.Y2, 4.0);
+    EXPECT_EQ(+m.ZpmzD.ku, 1230);
+    EXPECT_EQ(+m.ZpmzD.nac, 5);
     EXPECT_EQ(m.ZpmzD.skc(), 5 << 16 | 1230);
-    EXPECT_EQ(m.En_KU, 42);
-    EXPECT_EQ(m.fnZnb, 0x77);
-    EXPECT_EQ(m.VykVer1, 5);
+    EXPECT_EQ(+m.En_KU, 42);
+    EXPECT_EQ(+m.fnZnb, 0x77);
+    EXPECT_EQ(+m.VykVer1, 5);
     EXPECT_EQ(LokIDToStr(m.LokID), "PRAHA");
-    EXPECT_EQ(h.AutoInc.MaxOID, 3);
+    EXPECT_EQ(+h.AutoInc.MaxOID, 3);
     EXPECT_EQ(h.Hint, "Výkres 1");
     EXPECT_EQ(h.DbDir, "C:\\DATA");
-    EXPECT_EQ(h.Hdr0.KATUZE_KOD, SampleKatuze);
-    EXPECT_EQ(h.Hdr0.JeToVFK, 1);
-    EXPECT_EQ(h.Hdr0.TypRepository, 2);
-    EXPECT_EQ(h.Hdr0.TypOchylek, 1);
-    EXPECT_EQ(h.Hdr0.TypCentr, 1);
-    EXPECT_EQ(h.Hdr0.MaxAsoc_ID, 7u);
-    EXPECT_EQ(h.Hdr0.GpVzhled2014, 1);
-    EXPECT_EQ(h.RepXY_2, ss_qyd2);
-    EXPECT_EQ(h.PredcisliHdr, 12300005);
+    EXPECT_EQ(+h.Hdr0.KATUZE_KOD, SampleKatuze);
+    EXPECT_EQ(+h.Hdr0.JeToVFK, 1);
+    EXPECT_EQ(+h.Hdr0.TypRepository, 2);
+    EXPECT_EQ(+h.Hdr0.TypOchylek, 1);
+    EXPECT_EQ(+h.Hdr0.TypCentr, 1);
+    EXPECT_EQ(+h.Hdr0.MaxAsoc_ID, 7u);
+    EXPECT_EQ(+h.Hdr0.GpVzhled2014, 1);
+    EXPECT_EQ(+h.RepXY_2, ss_qyd2);
+    EXPECT_EQ(+h.PredcisliHdr, 12300005);
 
     const TDefLyxParamN& p = h.DefLyxParMX;
-    EXPECT_EQ(p.Stat, 1);
-    EXPECT_EQ(p.aLvl, 10);
-    EXPECT_EQ(p.aDh.PenC, 4);
-    EXPECT_EQ(p.aUhel, 0.5);
-    EXPECT_EQ(p.CisKuX, 600016);
+    EXPECT_EQ(+p.Stat, 1);
+    EXPECT_EQ(+p.aLvl, 10);
+    EXPECT_EQ(+p.aDh.PenC, 4);
+    EXPECT_EQ(+p.aUhel, 0.5);
+    EXPECT_EQ(+p.CisKuX, 600016);
     EXPECT_EQ(p.IntCbD, (TCisloBoduK{-1, {1230, 5, 1}, 0})) << "territory -1";
     EXPECT_EQ(p.NahCbD, (TCisloBoduK{-1, {1230, 6, 1}, 0}));
     EXPECT_EQ(p.aSymPar[0], 9);
-    EXPECT_EQ(p.DrawScale, 500);
-    EXPECT_EQ(p.LomBod_Kriz, 3);
-    EXPECT_EQ(p.Lin_IDF, 1);
-    EXPECT_EQ(p.Txt_IDF, 2);
-    EXPECT_EQ(p.Znb_IDF, 3);
+    EXPECT_EQ(+p.DrawScale, 500);
+    EXPECT_EQ(+p.LomBod_Kriz, 3);
+    EXPECT_EQ(+p.Lin_IDF, 1);
+    EXPECT_EQ(+p.Txt_IDF, 2);
+    EXPECT_EQ(+p.Znb_IDF, 3);
 
     const TReposHdrD d = HdrOf(b);
-    EXPECT_EQ(d.eh.Typ, 127);
-    EXPECT_EQ(d.eh.DLen, 2008);
-    EXPECT_EQ(d.eh.EFlag, 0x8000);
+    EXPECT_EQ(+d.eh.Typ, 127);
+    EXPECT_EQ(+d.eh.DLen, 2008);
+    EXPECT_EQ(+d.eh.EFlag, 0x8000);
     EXPECT_FALSE(JeHeslo(d.HesloOpen));
     EXPECT_FALSE(JeHeslo(d.HesloEdit));
 }
 
 TEST(DWorkLyx, GenerationThreeKeepsLayoutNAndTheLongPrefix) {
     const TReposHdrMem h = Decode(BuildHeader({.TypRepository = 3}));
-    EXPECT_EQ(h.RepXY_2, ss_qy15);
+    EXPECT_EQ(+h.RepXY_2, ss_qy15);
     EXPECT_EQ(h.DefLyxParMX.IntCbD, (TCisloBoduK{727181, {12, 5, 1}, 0}));
-    EXPECT_EQ(h.DefLyxParMX.DrawScale, 500);
-    EXPECT_EQ(h.DefLyxParMX.Znb_IDF, 3);
-    EXPECT_EQ(h.Hdr0.SkcM.Kat, SampleSkcKat);
-    EXPECT_EQ(h.PredcisliHdr, int64_t(SampleSkcKat) * 100000 + SampleSkcZpmz);
+    EXPECT_EQ(+h.DefLyxParMX.DrawScale, 500);
+    EXPECT_EQ(+h.DefLyxParMX.Znb_IDF, 3);
+    EXPECT_EQ(+h.Hdr0.SkcM.Kat, SampleSkcKat);
+    EXPECT_EQ(+h.PredcisliHdr, int64_t(SampleSkcKat) * 100000 + SampleSkcZpmz);
 }
 
 TEST(DWorkLyx, HeaderReencodesToTheBuilderBytes) {
@@ -189,7 +189,8 @@ TEST(DWorkLyx, VersionRules) {
         m.VykVer0 = c.ver0;
         m.VykVer1 = c.ver1;
         const TVerzeInfo v = TestVerzeVyk(m, c.typRep);
-        EXPECT_EQ(v.Stav, c.stav) << int(c.vykTy) << "/" << int(c.ver0) << "/" << int(c.ver1) << "/" << int(c.typRep);
+        EXPECT_EQ(v.Stav, c.stav) << int(c.vykTy) << "/" << int(c.ver0) << "/" << int(c.ver1) << "/"
+                                  << int(c.typRep);
         EXPECT_EQ(v.PlHdrLen, c.plHdrLen) << int(c.ver0) << "/" << int(c.ver1);
     }
 
@@ -220,16 +221,19 @@ TEST(DWorkLyx, GenerationFromTypRepository) {
         TTypRepository gen;
         TSezTyp sez;
     };
-    const Case cases[] = {{0, tre_QYD, ss_qyd},  {1, tre_QYD, ss_qyd},   {2, tre_QY2, ss_qyd2},
-                          {3, tre_QY5, ss_qy15}, {200, tre_QYD, ss_qyd}};
+    const Case cases[] = {{0, tre_QYD, ss_qyd},
+                          {1, tre_QYD, ss_qyd},
+                          {2, tre_QY2, ss_qyd2},
+                          {3, tre_QY5, ss_qy15},
+                          {200, tre_QYD, ss_qyd}};
     for (const auto& c : cases) {
         EXPECT_EQ(ReposGeneration(c.typRep), c.gen) << int(c.typRep);
         EXPECT_EQ(ReposSezTyp(ReposGeneration(c.typRep)), c.sez) << int(c.typRep);
     }
     TBuf b = BuildHeader({.TypRepository = 0, .VykVer1 = 4});
     const TReposHdrMem h = Decode(b);
-    EXPECT_EQ(h.RepXY_2, ss_qyd) << "0 reads as generation 1";
-    EXPECT_EQ(h.DefLyxParMX.IntCbD.Kat, -1) << "and uses layout X";
+    EXPECT_EQ(+h.RepXY_2, ss_qyd) << "0 reads as generation 1";
+    EXPECT_EQ(+h.DefLyxParMX.IntCbD.Kat, -1) << "and uses layout X";
 }
 
 TEST(DWorkLyx, DefParLayoutXRoundTrip) {
@@ -238,16 +242,16 @@ TEST(DWorkLyx, DefParLayoutXRoundTrip) {
     std::memcpy(&x, b.data() + 200, sizeof x);
     x.IntCb.c3.ku = 11230;
     TDefLyxParamN n = DefParXToN(x);
-    EXPECT_EQ(n.IntCbD.Kat, -1);
-    EXPECT_EQ(n.IntCbD.c3.ku, 1230) << "the territory part modulo 10000";
+    EXPECT_EQ(+n.IntCbD.Kat, -1);
+    EXPECT_EQ(+n.IntCbD.c3.ku, 1230) << "the territory part modulo 10000";
     EXPECT_EQ(n.NahCbD, (TCisloBoduK{-1, {1230, 6, 1}, 0}));
 
     n.IntCbD = {727181, {44, 55, 66}, 3};
     n.Txt_IDF = 99;
     DefParNToX(n, x);
     EXPECT_EQ(x.IntCb.c3, (GseTklc{44, 55, 66})) << "the territory is dropped";
-    EXPECT_EQ(x.IntCb.ver, 3);
-    EXPECT_EQ(x.Txt_IDF, 99);
+    EXPECT_EQ(+x.IntCb.ver, 3);
+    EXPECT_EQ(+x.Txt_IDF, 99);
     EXPECT_EQ(x.rezerva[DefParXReservedProbe - 200 - 122], 0xC3) << "the reserved bytes stay";
 }
 
@@ -307,12 +311,12 @@ TEST(DWorkLyx, NewHeaderFollowsTheNewFileRules) {
         const TBuf b = BytesOf(d);
         const TBuf sample = BuildHeader({});
         EXPECT_EQ(TBuf(b.begin(), b.begin() + 32), TBuf(sample.begin(), sample.begin() + 32));
-        EXPECT_EQ(d.dh.MaxOID, 0);
-        EXPECT_EQ(d.hdrM.VykTy_, 0);
-        EXPECT_EQ(d.hdrM.VykVer1, gen == 1 ? 4 : 5);
-        EXPECT_EQ(d.hdrM.MerVyk, 1000);
-        EXPECT_EQ(d.hdrM.VykPres, 3);
-        EXPECT_EQ(d.hdrM.TypParCis, 1);
+        EXPECT_EQ(+d.dh.MaxOID, 0);
+        EXPECT_EQ(+d.hdrM.VykTy_, 0);
+        EXPECT_EQ(+d.hdrM.VykVer1, gen == 1 ? 4 : 5);
+        EXPECT_EQ(+d.hdrM.MerVyk, 1000);
+        EXPECT_EQ(+d.hdrM.VykPres, 3);
+        EXPECT_EQ(+d.hdrM.TypParCis, 1);
         EXPECT_FALSE(JeHeslo(d.HesloOpen));
         EXPECT_FALSE(JeHeslo(d.HesloEdit));
         std::string alias = "x", heslo = "x";
@@ -343,7 +347,7 @@ TEST(DWorkLyx, DbAliasIsScrambledWithItsKey) {
 
     SetDbAlias0(a, "JINY", "heslo-delsi-nez-patnact");
     EXPECT_EQ(std::memcmp(a.XorKod, rec.data(), 16), 0) << "the key stays";
-    EXPECT_NE(a.Alias.Len, 4) << "stored scrambled";
+    EXPECT_NE(+a.Alias.Len, 4) << "stored scrambled";
     GetDbAlias0(a, alias, heslo);
     EXPECT_EQ(alias, "JINY");
     EXPECT_EQ(heslo, "heslo-delsi-nez") << "15 characters";
@@ -366,21 +370,21 @@ TEST(DWorkLyx, FramingReadsTheSampleDrawing) {
                          {17, 2048 + cat.size() + 144, 68},
                          {113, 2048 + cat.size() + 212, 100}};
     for (size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(r.Frames[i].Head.eh.Typ, ex[i].typ) << i;
-        EXPECT_EQ(r.Frames[i].Offset, ex[i].offset) << i;
+        EXPECT_EQ(+r.Frames[i].Head.eh.Typ, ex[i].typ) << i;
+        EXPECT_EQ(+r.Frames[i].Offset, ex[i].offset) << i;
         EXPECT_EQ(r.Frames[i].Length(), int64_t(ex[i].length)) << i;
         EXPECT_EQ(TBuf(r.Frames[i].Pel.begin(), r.Frames[i].Pel.end()),
                   TBuf(b.begin() + long(ex[i].offset), b.begin() + long(ex[i].offset + ex[i].length)))
             << i;
     }
     const TRecFrame& line = r.Frames[2];
-    EXPECT_EQ(line.Head.eh.Lvl, 10);
-    EXPECT_EQ(line.Head.eh.IDF, 1);
-    EXPECT_EQ(line.Head.eh.OID, 1);
-    EXPECT_EQ(line.Head.eh.EFlag, 0x0102);
-    EXPECT_EQ(line.Head.eh.DLen, 104);
-    EXPECT_EQ(line.Head.dh.PenC, 3);
-    EXPECT_EQ(line.Head.eh.LimL.X2, 100500);
+    EXPECT_EQ(+line.Head.eh.Lvl, 10);
+    EXPECT_EQ(+line.Head.eh.IDF, 1);
+    EXPECT_EQ(+line.Head.eh.OID, 1);
+    EXPECT_EQ(+line.Head.eh.EFlag, 0x0102);
+    EXPECT_EQ(+line.Head.eh.DLen, 104);
+    EXPECT_EQ(+line.Head.dh.PenC, 3);
+    EXPECT_EQ(+line.Head.eh.LimL.X2, 100500);
 }
 
 TEST(DWorkLyx, FramingStopRules) {
@@ -414,12 +418,14 @@ TEST(DWorkLyx, FramingStopRules) {
         {"end mark", good, TRecStop::EndMark, 3, good.size() - 4},
         {"no end mark", noEnd, TRecStop::ShortHead, 3, noEnd.size()},
         {"truncated last record", truncated, TRecStop::PastEnd, 2, lineAt},
-        {"big non-line record", withRecord(113, bigDLen, size_t(bigDLen)), TRecStop::TooLong, 3, noEnd.size()},
+        {"big non-line record", withRecord(113, bigDLen, size_t(bigDLen)), TRecStop::TooLong, 3,
+         noEnd.size()},
         {"big line record", withRecord(115, 6 + 49 * 2675, 6 + 49 * 2675), TRecStop::EndMark, 4,
          noEnd.size() + 40 + 6 + 49 * 2675},
         {"negative DLen", withRecord(113, -8, 0), TRecStop::BadLength, 3, noEnd.size()},
         {"body missing", withRecord(113, 60, 0), TRecStop::PastEnd, 3, noEnd.size()},
-        {"short head", [&] {
+        {"short head",
+         [&] {
              TBuf b = noEnd;
              b.resize(b.size() + 20, 0);
              return b;
@@ -453,9 +459,20 @@ TEST(DWorkLyx, SampleVariantsOpenAsTheirVersionSays) {
         {"generation 1", {.TypRepository = 1, .VykVer1 = 4}, TVerzeVyk::Ok, 6, ss_qyd, 121, 6 + 2 * 28},
         {"generation 2", {.TypRepository = 2, .VykVer1 = 5}, TVerzeVyk::Ok, 6, ss_qyd2, 115, 104},
         {"generation 3", {.TypRepository = 3, .VykVer1 = 5}, TVerzeVyk::Ok, 6, ss_qy15, 115, 104},
-        {"old version", {.TypRepository = 1, .VykVer0 = 2, .VykVer1 = 3}, TVerzeVyk::Ok, 4, ss_qyd, 121, 4 + 2 * 26},
+        {"old version",
+         {.TypRepository = 1, .VykVer0 = 2, .VykVer1 = 3},
+         TVerzeVyk::Ok,
+         4,
+         ss_qyd,
+         121,
+         4 + 2 * 26},
         {"refused", {.TypRepository = 2, .VykVer1 = 4}, TVerzeVyk::Qyd2Nepodporovana, 6, ss_qyd2, 115, 104},
-        {"oldest", {.TypRepository = 1, .VykVer0 = 1, .VykVer1 = 3}, TVerzeVyk::StaraVerze, 6, ss_qyd, 121,
+        {"oldest",
+         {.TypRepository = 1, .VykVer0 = 1, .VykVer1 = 3},
+         TVerzeVyk::StaraVerze,
+         6,
+         ss_qyd,
+         121,
          4 + 2 * 26},
     };
     for (const auto& c : cases) {
@@ -470,9 +487,9 @@ TEST(DWorkLyx, SampleVariantsOpenAsTheirVersionSays) {
         EXPECT_EQ(v.PlHdrLen, c.plHdrLen) << c.name;
         TReposHdrMem h;
         HdrDToHdr(d, h);
-        EXPECT_EQ(h.RepXY_2, c.sez) << c.name;
-        EXPECT_EQ(r.Frames[2].Head.eh.Typ, c.lineTyp) << c.name;
-        EXPECT_EQ(r.Frames[2].Head.eh.DLen, c.lineDLen) << c.name;
+        EXPECT_EQ(+h.RepXY_2, c.sez) << c.name;
+        EXPECT_EQ(+r.Frames[2].Head.eh.Typ, c.lineTyp) << c.name;
+        EXPECT_EQ(+r.Frames[2].Head.eh.DLen, c.lineDLen) << c.name;
     }
 }
 

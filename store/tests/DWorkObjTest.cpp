@@ -39,23 +39,23 @@ TBuf Bytes(std::span<const uint8_t> s) {
 TEST(DWorkObj, NewElementIsEmpty) {
     TTestRepos repos;
     TElemObj el(&repos, Full(115));
-    EXPECT_EQ(el.eh().Typ, 115);
-    EXPECT_EQ(el.eh().EFlag, 0x0102);
-    EXPECT_EQ(el.eh().OID, 0);
-    EXPECT_EQ(el.eh().ALen_, 0);
-    EXPECT_EQ(el.eh().Lvl, 0);
-    EXPECT_EQ(el.eh().IDF, 0);
+    EXPECT_EQ(+el.eh().Typ, 115);
+    EXPECT_EQ(+el.eh().EFlag, 0x0102);
+    EXPECT_EQ(+el.eh().OID, 0);
+    EXPECT_EQ(+el.eh().ALen_, 0);
+    EXPECT_EQ(+el.eh().Lvl, 0);
+    EXPECT_EQ(+el.eh().IDF, 0);
     EXPECT_TRUE(EqualLRect(el.eh().LimL, SetLRect(2147483647, 2147483647, -2147483647, -2147483647)));
-    EXPECT_EQ(el.ElIdx.eInd, -2147483647);
-    EXPECT_EQ(el.ElStat, 0);
-    EXPECT_EQ(el.ElIdx.eid.Typ, 115);
+    EXPECT_EQ(+el.ElIdx.eInd, -2147483647);
+    EXPECT_EQ(+el.ElStat, 0);
+    EXPECT_EQ(+el.ElIdx.eid.Typ, 115);
     EXPECT_EQ(el.FElTyp.wtyp(), Full(115));
     EXPECT_EQ(el.ed()[0], 49) << "vertex size";
-    EXPECT_EQ(el.eh().DLen, 6);
-    EXPECT_EQ(el.ElLen_, 46);
+    EXPECT_EQ(+el.eh().DLen, 6);
+    EXPECT_EQ(+el.ElLen_, 46);
     EXPECT_EQ(el.FDatLen(), 1024);
     EXPECT_EQ(el.FAtrLen(), 256);
-    EXPECT_EQ(el.FR_Kruh, -2147483647);
+    EXPECT_EQ(+el.FR_Kruh, -2147483647);
 }
 
 TEST(DWorkObj, RecordsOfTheSampleLoadAndWriteBackByteForByte) {
@@ -66,15 +66,15 @@ TEST(DWorkObj, RecordsOfTheSampleLoadAndWriteBackByteForByte) {
     for (const TBuf& rec : records) {
         const auto el = TElemObj::CreateFromPel(&repos, {}, rec);
         EXPECT_EQ(Bytes(el->PelSpan()), rec) << int(rec[0]);
-        EXPECT_EQ(el->ElLen_, int32_t(rec.size()));
-        EXPECT_EQ(el->ElIdx.eid.Typ, rec[0]);
+        EXPECT_EQ(+el->ElLen_, int32_t(rec.size()));
+        EXPECT_EQ(+el->ElIdx.eid.Typ, rec[0]);
     }
 
     repos.FPlHdrLen = 4;
     const TBuf old = LineRecord121(true);
     const auto el = TElemObj::CreateFromPel(&repos, old);
     EXPECT_EQ(Bytes(el->PelSpan()), old);
-    EXPECT_EQ(el->eh().DLen, 4 + 2 * 26);
+    EXPECT_EQ(+el->eh().DLen, 4 + 2 * 26);
 }
 
 TEST(DWorkObj, LoadFromPelWithoutBlockAndWithAWrongLength) {
@@ -84,19 +84,19 @@ TEST(DWorkObj, LoadFromPelWithoutBlockAndWithAWrongLength) {
     PutI32(rec, 24, 27); // DLen disagrees with the 3 characters
     rec.resize(40 + 27);
     const auto el = TElemObj::CreateFromPel(&repos, rec);
-    EXPECT_EQ(el->eh().ALen_, 0);
-    EXPECT_EQ(el->eh().DLen, 28);
+    EXPECT_EQ(+el->eh().ALen_, 0);
+    EXPECT_EQ(+el->eh().DLen, 28);
     EXPECT_EQ(el->ed()[27], 0) << "the byte the record lacked reads as zero";
-    EXPECT_EQ(el->ElLen_, 68);
+    EXPECT_EQ(+el->ElLen_, 68);
 
     TBuf atr = {12, 0, 0x6B, 0x10, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x08};
     TBuf withAtr = TextRecordABC();
     PutU16(withAtr, 30, 12);
     el->LoadFromPel(withAtr, atr);
-    EXPECT_EQ(el->eh().ALen_, 12);
+    EXPECT_EQ(+el->eh().ALen_, 12);
     EXPECT_EQ(Bytes(el->AtrSpan()), atr);
-    EXPECT_EQ(el->nAtr, 1);
-    EXPECT_EQ(el->FAsocID, 0x44332211u) << "an association, kind 4203";
+    EXPECT_EQ(+el->nAtr, 1);
+    EXPECT_EQ(+el->FAsocID, 0x44332211u) << "an association, kind 4203";
 }
 
 TEST(DWorkObj, LoadFromPelRefusesLengthsBeyondItsBytes) {
@@ -113,7 +113,7 @@ TEST(DWorkObj, LoadFromPelRefusesLengthsBeyondItsBytes) {
     EXPECT_EQ(ErrorOf([&] { el.LoadFromPel(negative); }), "Poškozený záznam elementu");
     EXPECT_EQ(ErrorOf([&] { el.LoadFromPel(withAtr, shortAtr); }), "Poškozený záznam elementu");
     EXPECT_EQ(ErrorOf([&] { el.LoadFromPel(TBuf(20, 0)); }), "Poškozený záznam elementu");
-    EXPECT_EQ(el.eh().Typ, 115) << "the buffer keeps its element";
+    EXPECT_EQ(+el.eh().Typ, 115) << "the buffer keeps its element";
 }
 
 TEST(DWorkObj, BodyLengths) {
@@ -132,13 +132,13 @@ TEST(DWorkObj, BodyLengths) {
         uint8_t code;
         int32_t dlen;
     };
-    const Fixed fixed[] = {{108, 34}, {109, 36}, {113, 60}, {116, 52}, {118, 36}, {119, 30}, {120, 36},
-                           {122, 44}, {125, 28}, {15, 32},  {16, 48},  {127, 2008}, {123, 42}, {114, 54},
-                           {33, 64},  {112, 64}, {110, 4},  {117, 4},  {115, 6},    {121, 6},  {6, 6},
-                           {111, 6}};
+    const Fixed fixed[] = {{108, 34}, {109, 36}, {113, 60}, {116, 52}, {118, 36}, {119, 30},
+                           {120, 36}, {122, 44}, {125, 28}, {15, 32},  {16, 48},  {127, 2008},
+                           {123, 42}, {114, 54}, {33, 64},  {112, 64}, {110, 4},  {117, 4},
+                           {115, 6},  {121, 6},  {6, 6},    {111, 6}};
     for (const auto& c : fixed) {
         TElemObj el(&repos, Full(c.code));
-        EXPECT_EQ(el.eh().DLen, c.dlen) << int(c.code);
+        EXPECT_EQ(+el.eh().DLen, c.dlen) << int(c.code);
     }
 
     repos.FPlHdrLen = 4;
@@ -151,8 +151,8 @@ TEST(DWorkObj, BodyLengths) {
         int32_t count;
         int32_t dlen;
     };
-    const Counted counted[] = {{33, 40, 3, 64 + 96},  {112, 40, 3, 64 + 144}, {110, 0, 2, 64},
-                               {117, 0, 2, 52},       {115, 2, 2, 6 + 98},    {114, 38, 2, 54 + 8},
+    const Counted counted[] = {{33, 40, 3, 64 + 96}, {112, 40, 3, 64 + 144}, {110, 0, 2, 64},
+                               {117, 0, 2, 52},      {115, 2, 2, 6 + 98},    {114, 38, 2, 54 + 8},
                                {123, 34, 2, 42 + 8}};
     for (const auto& c : counted) {
         TElemObj el(&repos, Full(c.code));
@@ -194,9 +194,9 @@ TEST(DWorkObj, VertexSizesByTypeVersionAndDrawingType) {
         uint8_t size;
         size_t at;
     };
-    const Case cases[] = {{121, 2, 3, 26, 0}, {121, 2, 4, 28, 0}, {121, 2, 5, 28, 0}, {121, 1, 5, 20, 0},
+    const Case cases[] = {{121, 2, 3, 26, 0}, {121, 2, 4, 28, 0},  {121, 2, 5, 28, 0},  {121, 1, 5, 20, 0},
                           {6, 2, 3, 26, 0},   {123, 2, 4, 28, 28}, {123, 1, 4, 20, 28}, {115, 2, 3, 49, 0},
-                          {115, 1, 5, 49, 0}, {111, 2, 5, 49, 0}, {114, 2, 3, 49, 32}};
+                          {115, 1, 5, 49, 0}, {111, 2, 5, 49, 0},  {114, 2, 3, 49, 32}};
     for (const auto& c : cases) {
         TTestRepos repos;
         repos.Hdr0.hdrM.VykVer1 = c.vykVer1;
@@ -216,7 +216,8 @@ TEST(DWorkObj, Errors) {
     el.eh().Lvl = 2;
     EXPECT_EQ(ErrorOf([&] { el.ComputeDataLen(); }), "Neznamy typ nastavení výkresu:2");
     el.eh().Typ = 3 | 0x80;
-    EXPECT_EQ(ErrorOf([&] { el.ComputeDataLen(); }), "Neznamy typ elementu:2/131") << "the type byte as stored";
+    EXPECT_EQ(ErrorOf([&] { el.ComputeDataLen(); }), "Neznamy typ elementu:2/131")
+        << "the type byte as stored";
 
     TElemObj areal(&repos, Full(114));
     const int32_t rings = -100;
@@ -279,23 +280,23 @@ TEST(DWorkObj, ClearKeepsTypeLevelFeatureAndVertexSize) {
     el->ElIdx.eflg.w = 7;
     el->ElStat = 0x72;
     el->Clear1();
-    EXPECT_EQ(el->eh().Lvl, 10);
-    EXPECT_EQ(el->eh().IDF, 1);
-    EXPECT_EQ(el->eh().OID, 0);
-    EXPECT_EQ(el->eh().DLen, 6);
+    EXPECT_EQ(+el->eh().Lvl, 10);
+    EXPECT_EQ(+el->eh().IDF, 1);
+    EXPECT_EQ(+el->eh().OID, 0);
+    EXPECT_EQ(+el->eh().DLen, 6);
     EXPECT_EQ(el->ed()[0], 49);
     EXPECT_EQ(el->ed()[2], 0) << "no vertices";
     EXPECT_EQ(el->ed()[6], 0) << "the old vertices are cleared";
-    EXPECT_EQ(el->ElInd, 0);
-    EXPECT_EQ(el->ElIdx.eflg.w, 0);
-    EXPECT_EQ(el->ElStat, 0);
+    EXPECT_EQ(+el->ElInd, 0);
+    EXPECT_EQ(+el->ElIdx.eflg.w, 0);
+    EXPECT_EQ(+el->ElStat, 0);
     el->Clear();
-    EXPECT_EQ(el->eh().Lvl, 0);
-    EXPECT_EQ(el->eh().IDF, 0);
+    EXPECT_EQ(+el->eh().Lvl, 0);
+    EXPECT_EQ(+el->eh().IDF, 0);
 
     const auto text = TElemObj::CreateFromPel(&repos, TextRecordABC());
     text->Clear();
-    EXPECT_EQ(text->eh().DLen, 24);
+    EXPECT_EQ(+text->eh().DLen, 24);
     EXPECT_EQ(text->ed()[22], 0);
 }
 
@@ -307,10 +308,10 @@ TEST(DWorkObj, QualityRangeByListKind) {
     EXPECT_EQ(a.FElMaKK.TpObr(), 0);
     repos.FRepXY_2 = ss_qy15;
     a.ClearMiMaKK();
-    EXPECT_EQ(a.FElMiKK.K_O, 9);
-    EXPECT_EQ(a.FElMiKK.K_P, 9);
-    EXPECT_EQ(a.FElMaKK.K_O, -9);
-    EXPECT_EQ(a.FElMaKK.K_P, -9);
+    EXPECT_EQ(+a.FElMiKK.K_O, 9);
+    EXPECT_EQ(+a.FElMiKK.K_P, 9);
+    EXPECT_EQ(+a.FElMaKK.K_O, -9);
+    EXPECT_EQ(+a.FElMaKK.K_P, -9);
 }
 
 TEST(DWorkObj, KindFieldsFromTheHead) {
@@ -322,8 +323,10 @@ TEST(DWorkObj, KindFieldsFromTheHead) {
         TCentType kind;
         int32_t verze;
     };
-    const Case cases[] = {{116, 0, 0x200000, cen_Kartol, 2}, {116, 4, 0x800000, cen_Dikat, 4},
-                          {116, 0, 0x300000, cen_Kartol, 0}, {122, 4, 0x100000, cen_Dikat, 0},
+    const Case cases[] = {{116, 0, 0x200000, cen_Kartol, 2},
+                          {116, 4, 0x800000, cen_Dikat, 4},
+                          {116, 0, 0x300000, cen_Kartol, 0},
+                          {122, 4, 0x100000, cen_Dikat, 0},
                           {115, 4, 0x100000, cen_None, 0}};
     for (const auto& c : cases) {
         TElemObj el(&repos, Full(c.code, 1));
@@ -331,8 +334,8 @@ TEST(DWorkObj, KindFieldsFromTheHead) {
         std::memcpy(el.ed() + 32, &c.cflag4, 4);
         el.GetFElTyp();
         EXPECT_EQ(el.FElTyp.wtyp(), Full(c.code)) << int(c.code);
-        EXPECT_EQ(el.FTypCent, c.kind) << int(c.code) << " " << c.cflag4;
-        EXPECT_EQ(el.FCentrVerze, c.verze) << int(c.code) << " " << c.cflag4;
+        EXPECT_EQ(+el.FTypCent, c.kind) << int(c.code) << " " << c.cflag4;
+        EXPECT_EQ(+el.FCentrVerze, c.verze) << int(c.code) << " " << c.cflag4;
     }
 
     TBuf arrow = Head(116, 1, 0, 4, PointLim, 52, 0x0102, 0);
@@ -346,18 +349,18 @@ TEST(DWorkObj, StateBits) {
     TTestRepos repos;
     TElemObj el(&repos, Full(115));
     el.SetEStat(0x2);
-    EXPECT_EQ(el.ElIdx.eStat, 0x2u);
-    EXPECT_EQ(el.ElStat, esAdr);
+    EXPECT_EQ(+el.ElIdx.eStat, 0x2u);
+    EXPECT_EQ(+el.ElStat, esAdr);
     el.ElStat = 0;
     el.SetEStatA(1, 0x0100);
-    EXPECT_EQ(el.ElIdx.eStat, 0x01000002u);
-    EXPECT_EQ(el.ElStat, esAdr);
+    EXPECT_EQ(+el.ElIdx.eStat, 0x01000002u);
+    EXPECT_EQ(+el.ElStat, esAdr);
     el.ElStat = 0;
     el.ClearEStat(0x8);
-    EXPECT_EQ(el.ElStat, 0) << "nothing changed";
+    EXPECT_EQ(+el.ElStat, 0) << "nothing changed";
     el.ClearEStat(0x01000000);
-    EXPECT_EQ(el.ElIdx.eStat, 0x2u);
-    EXPECT_EQ(el.ElStat, esAdr);
+    EXPECT_EQ(+el.ElIdx.eStat, 0x2u);
+    EXPECT_EQ(+el.ElStat, esAdr);
 }
 
 TEST(DWorkObj, Post) {
@@ -390,11 +393,11 @@ TEST(DWorkObj, Post) {
         el.ElIdx.eStat = c.eStat;
         el.ElInd = c.elInd;
         el.Post();
-        EXPECT_EQ(repos.Saves, c.saves) << c.name;
+        EXPECT_EQ(+repos.Saves, c.saves) << c.name;
         EXPECT_EQ(repos.Entries.size(), c.entries) << c.name;
-        EXPECT_EQ(el.ElStat, c.after) << c.name;
+        EXPECT_EQ(+el.ElStat, c.after) << c.name;
         if (!repos.Entries.empty()) {
-            EXPECT_EQ(repos.Entries[0].first, c.elInd) << c.name;
+            EXPECT_EQ(+repos.Entries[0].first, c.elInd) << c.name;
         }
     }
 }
@@ -411,8 +414,8 @@ TEST(DWorkObj, InitObjReportsChangesItCouldNotPost) {
     el.InitObj(Full(17));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "Změny elementu 8 nebyly uloženy: zápis selhal");
-    EXPECT_EQ(el.eh().Typ, 17);
-    EXPECT_EQ(el.ElStat, 0);
+    EXPECT_EQ(+el.eh().Typ, 17);
+    EXPECT_EQ(+el.ElStat, 0);
 }
 
 TEST(DWorkObj, GetElemTeloReadsBodyAndAttributesThroughTheStore) {
@@ -429,12 +432,12 @@ TEST(DWorkObj, GetElemTeloReadsBodyAndAttributesThroughTheStore) {
     PutU16(head, 30, 8);
     EXPECT_EQ(Bytes(el.PelSpan()), head);
     EXPECT_EQ(Bytes(el.AtrSpan()), atr);
-    EXPECT_EQ(el.FR_Kruh, 10000);
+    EXPECT_EQ(+el.FR_Kruh, 10000);
 
     repos.Data.resize(50);
     repos.DataPos = 0;
     EXPECT_FALSE(el.GetElemTelo()) << "a short read";
-    EXPECT_EQ(el.eh().DLen, 104) << "the head stays as read";
+    EXPECT_EQ(+el.eh().DLen, 104) << "the head stays as read";
 }
 
 TEST(DWorkObj, AttributeIndex) {
@@ -466,11 +469,11 @@ TEST(DWorkObj, AttributeIndex) {
         TBuf rec = LineRecord115();
         PutU16(rec, 30, uint16_t(c.block.size()));
         const auto el = TElemObj::CreateFromPel(&repos, c.block, rec);
-        EXPECT_EQ(el->nAtr, c.nAtr) << c.name;
-        EXPECT_EQ(el->ErrAtrLen, c.errAtrLen) << c.name;
-        EXPECT_EQ(el->PAtrVfk, c.vfk) << c.name;
-        EXPECT_EQ(el->FR_Kruh, c.radius) << c.name;
-        EXPECT_EQ(el->FAsocID, c.asoc) << c.name;
+        EXPECT_EQ(+el->nAtr, c.nAtr) << c.name;
+        EXPECT_EQ(+el->ErrAtrLen, c.errAtrLen) << c.name;
+        EXPECT_EQ(+el->PAtrVfk, c.vfk) << c.name;
+        EXPECT_EQ(+el->FR_Kruh, c.radius) << c.name;
+        EXPECT_EQ(+el->FAsocID, c.asoc) << c.name;
         EXPECT_EQ(Bytes(el->AtrSpan()), c.block) << c.name << ": the block is kept whole";
     }
 }
@@ -480,12 +483,29 @@ TEST(DWorkObj, Names) {
         uint8_t typ;
         const char* name;
     };
-    const Case cases[] = {{6, "Polygon"},      {17, "Text"},        {33, "Kóta (oměrka)"}, {108, "PČB"},
-                          {125, "PČB"},        {109, "PVB"},        {119, "PVB"},          {110, "Záměry"},
-                          {117, "Záměry"},     {111, "Polygon_2"},  {112, "Kóta_2 (oměrka)"}, {113, "Symbol_2"},
-                          {114, "Areal_2"},    {115, "Polyline_2"}, {116, "Centroid_2"},   {118, "Šrafa"},
-                          {120, "Symbol"},     {121, "Polyline"},   {122, "Centroid"},     {123, "Areal"},
-                          {121 + 128, "?????"}, {126, "?????"},     {0, "?????"}};
+    const Case cases[] = {{6, "Polygon"},
+                          {17, "Text"},
+                          {33, "Kóta (oměrka)"},
+                          {108, "PČB"},
+                          {125, "PČB"},
+                          {109, "PVB"},
+                          {119, "PVB"},
+                          {110, "Záměry"},
+                          {117, "Záměry"},
+                          {111, "Polygon_2"},
+                          {112, "Kóta_2 (oměrka)"},
+                          {113, "Symbol_2"},
+                          {114, "Areal_2"},
+                          {115, "Polyline_2"},
+                          {116, "Centroid_2"},
+                          {118, "Šrafa"},
+                          {120, "Symbol"},
+                          {121, "Polyline"},
+                          {122, "Centroid"},
+                          {123, "Areal"},
+                          {121 + 128, "?????"},
+                          {126, "?????"},
+                          {0, "?????"}};
     for (const auto& c : cases)
         EXPECT_EQ(ElemTypName(c.typ), c.name) << int(c.typ);
 
@@ -494,9 +514,14 @@ TEST(DWorkObj, Names) {
         int32_t topN;
         const char* text;
     };
-    const Suffix suffixes[] = {{2, 1, " shora neviditelná"}, {5, 1, " podzemní"}, {10, 1, " pohyblivá"},
-                               {12, 1, " neznatelná"},       {13, 1, " sporná"},  {0x0105, 1, " podzemní"},
-                               {5, 2, ""},                   {3, 1, ""}};
+    const Suffix suffixes[] = {{2, 1, " shora neviditelná"},
+                               {5, 1, " podzemní"},
+                               {10, 1, " pohyblivá"},
+                               {12, 1, " neznatelná"},
+                               {13, 1, " sporná"},
+                               {0x0105, 1, " podzemní"},
+                               {5, 2, ""},
+                               {3, 1, ""}};
     for (const auto& s : suffixes)
         EXPECT_EQ(LineStyleSuffix(s.penS, s.topN), s.text) << s.penS << "/" << s.topN;
 
@@ -504,8 +529,8 @@ TEST(DWorkObj, Names) {
         uint8_t kind;
         uint16_t cmd;
     };
-    const Command commands[] = {{Fea_Point, 85}, {Fea_Line, 62},  {Fea_Centr, 94},       {Fea_Text, 67},
-                                {Fea_Plot, 98},  {Fea_Area, 0},   {Fea_Line | 0x80, 62}, {Fea_None, 0}};
+    const Command commands[] = {{Fea_Point, 85}, {Fea_Line, 62}, {Fea_Centr, 94},       {Fea_Text, 67},
+                                {Fea_Plot, 98},  {Fea_Area, 0},  {Fea_Line | 0x80, 62}, {Fea_None, 0}};
     for (const auto& c : commands)
         EXPECT_EQ(FeaTypCommand(c.kind), c.cmd) << int(c.kind);
 }
@@ -526,15 +551,15 @@ TEST(DWorkObj, FastFnFromFeat) {
     m.act = 1;
     m.Caption.Assign("old");
     FastFnFromFeat(a, m);
-    EXPECT_EQ(m.C_Fn, 94);
-    EXPECT_EQ(m.IDF, 12);
-    EXPECT_EQ(m.Typ, Fea_Centr);
+    EXPECT_EQ(+m.C_Fn, 94);
+    EXPECT_EQ(+m.IDF, 12);
+    EXPECT_EQ(+m.Typ, Fea_Centr);
     EXPECT_EQ(m.dh, a.FeaID.dh);
     EXPECT_EQ(m.NameF.Str(), "Parcela pozem.");
-    EXPECT_EQ(m.Verze_F, 0);
-    EXPECT_EQ(m.Verze_C, 2);
+    EXPECT_EQ(+m.Verze_F, 0);
+    EXPECT_EQ(+m.Verze_C, 2);
     EXPECT_EQ(m.Caption.Str(), "");
-    EXPECT_EQ(m.act, 0);
+    EXPECT_EQ(+m.act, 0);
     EXPECT_EQ(m.Hint.Str(), "");
 }
 
@@ -547,19 +572,17 @@ TEST(DWorkObj, CultureSymbols) {
         double vel, pos;
         int32_t otoc;
     };
-    const Case cases[] = {{"3.01", true, "3.01 +", 1.0, 0.16, 0},
-                          {"4.03", true, "4.03 +", 1.0, 0.0, 90},
-                          {"4.05 spi", true, "4.02 +", 1.0, 0.0, 0},
-                          {"ZBOŘ.,SP.DVŮR", true, "zboř.,sp.dvůr +", 1.0, 0.14, 0},
-                          {"8.04", true, "8.04 +", 1.0, 0.0, 90},
-                          {"3.09", false, "", 0, 0, 0}};
+    const Case cases[] = {
+        {"3.01", true, "3.01 +", 1.0, 0.16, 0},    {"4.03", true, "4.03 +", 1.0, 0.0, 90},
+        {"4.05 spi", true, "4.02 +", 1.0, 0.0, 0}, {"ZBOŘ.,SP.DVŮR", true, "zboř.,sp.dvůr +", 1.0, 0.14, 0},
+        {"8.04", true, "8.04 +", 1.0, 0.0, 90},    {"3.09", false, "", 0, 0, 0}};
     for (const auto& c : cases) {
         TZnKultRec row;
         row.Otoc = 5;
         EXPECT_EQ(FindCultSymb(c.name, row), c.found) << c.name;
         EXPECT_EQ(AnsiToUtf8(row.FeatZrus.Str()), c.zrus) << c.name;
-        EXPECT_EQ(row.KoefVel, c.vel) << c.name;
-        EXPECT_EQ(row.KoefPos, c.pos) << c.name;
-        EXPECT_EQ(row.Otoc, c.otoc) << c.name;
+        EXPECT_EQ(+row.KoefVel, c.vel) << c.name;
+        EXPECT_EQ(+row.KoefPos, c.pos) << c.name;
+        EXPECT_EQ(+row.Otoc, c.otoc) << c.name;
     }
 }

@@ -13,12 +13,12 @@ TEST(FeatQyd, CatalogueBodyOfTheSampleDecodes) {
     const TBuf body = CatalogueBody();
     TSetFeatBlocks blocks;
     ASSERT_TRUE(SplitSetFeat(body, blocks));
-    EXPECT_EQ(blocks.Hdr.verze, 2);
-    EXPECT_EQ(blocks.Hdr.stat, 0);
-    EXPECT_EQ(blocks.Hdr.MinFea, 1);
-    EXPECT_EQ(blocks.Hdr.MaxFea, 1);
-    EXPECT_EQ(blocks.Hdr.CountFE, 1);
-    EXPECT_EQ(blocks.Hdr.CountLS, 0);
+    EXPECT_EQ(+blocks.Hdr.verze, 2);
+    EXPECT_EQ(+blocks.Hdr.stat, 0);
+    EXPECT_EQ(+blocks.Hdr.MinFea, 1);
+    EXPECT_EQ(+blocks.Hdr.MaxFea, 1);
+    EXPECT_EQ(+blocks.Hdr.CountFE, 1);
+    EXPECT_EQ(+blocks.Hdr.CountLS, 0);
     EXPECT_EQ(std::memcmp(blocks.Hdr.ID, "TEST", 4), 0);
     EXPECT_STREQ(blocks.Hdr.hint, "test.txt");
     EXPECT_EQ(blocks.ZLS.size(), 0u);
@@ -26,10 +26,10 @@ TEST(FeatQyd, CatalogueBodyOfTheSampleDecodes) {
 
     TFeatureRec f;
     ASSERT_TRUE(InflateFeatBlock(blocks.ZFE, {reinterpret_cast<uint8_t*>(&f), sizeof f}));
-    EXPECT_EQ(f.IDF, 1);
-    EXPECT_EQ(f.Typ, Fea_Line);
-    EXPECT_EQ(f.Lvl, 10);
-    EXPECT_EQ(f.TopN, 1);
+    EXPECT_EQ(+f.IDF, 1);
+    EXPECT_EQ(+f.Typ, Fea_Line);
+    EXPECT_EQ(+f.Lvl, 10);
+    EXPECT_EQ(+f.TopN, 1);
     EXPECT_EQ(f.Name.Str(), "Hranice");
 
     EXPECT_EQ(MakeSetFeat(blocks.Hdr, {}, {&f, 1}), body) << "re-encoding gives the same bytes";
@@ -44,14 +44,14 @@ TEST(FeatQyd, LineSymbolsComeFirst) {
     const TBuf body = MakeSetFeat(EmptyFeaBinHdr(), {&ls, 1}, {&f, 1});
     TSetFeatBlocks blocks;
     ASSERT_TRUE(SplitSetFeat(body, blocks));
-    EXPECT_EQ(blocks.Hdr.CountLS, 1);
+    EXPECT_EQ(+blocks.Hdr.CountLS, 1);
     EXPECT_EQ(blocks.ZLS.data(), body.data() + 52);
     TLineSymbRec ls2;
     ASSERT_TRUE(InflateFeatBlock(blocks.ZLS, {reinterpret_cast<uint8_t*>(&ls2), sizeof ls2}));
     EXPECT_EQ(ls2.zns.Str(), "ZN1");
     TFeatureRec f2;
     ASSERT_TRUE(InflateFeatBlock(blocks.ZFE, {reinterpret_cast<uint8_t*>(&f2), sizeof f2}));
-    EXPECT_EQ(f2.IDF, 4);
+    EXPECT_EQ(+f2.IDF, 4);
 }
 
 TEST(FeatQyd, DamagedStoredForms) {

@@ -74,8 +74,8 @@ inline TBuf Head(uint8_t typ, uint8_t lvl, uint16_t idf, int32_t oid, const int3
     PutU8(b, 33, 1);    // PenW
     PutU16(b, 34, 0);   // PenS
     PutU8(b, 36, 0);
-    PutU8(b, 37, 0);    // BruC
-    PutU16(b, 38, 1);   // BruS
+    PutU8(b, 37, 0);  // BruC
+    PutU16(b, 38, 1); // BruS
     return b;
 }
 
@@ -96,7 +96,7 @@ inline TBuf BuildHeader(const TQydSample& s) {
     PutU8(b, 40, s.VykTy_);
     PutU8(b, 41, 2); // VykTyp
     PutU8(b, 42, s.VykVer0);
-    PutU8(b, 43, 5); // RoundType centimetres
+    PutU8(b, 43, 5);       // RoundType centimetres
     PutU16(b, 44, 0x1234); // XY_Typ, carried
     PutU8(b, 46, 0x56);    // H_Typ, carried
     PutU8(b, 47, 3);       // VykPres
@@ -121,10 +121,10 @@ inline TBuf BuildHeader(const TQydSample& s) {
     PutU16(b, 118, Rad50("   "));
     PutBytes(b, 120, "V\xFDkres 1"); // "Výkres 1" in Windows-1250
     // defaults
-    PutU8(b, 200, 1);  // Stat
-    PutU8(b, 201, 10); // aLvl
-    PutU8(b, 202, 4);  // aDh.PenC
-    PutF64(b, 250, 0.5); // aUhel
+    PutU8(b, 200, 1);       // Stat
+    PutU8(b, 201, 10);      // aLvl
+    PutU8(b, 202, 4);       // aDh.PenC
+    PutF64(b, 250, 0.5);    // aUhel
     PutI32(b, 258, 600016); // CisKuX
     if (s.TypRepository == 3) {
         PutI32(b, 262, 727181); // IntCbD: Kat, ku, na, bo, ver
@@ -135,12 +135,12 @@ inline TBuf BuildHeader(const TQydSample& s) {
         PutU16(b, 278, 12);
         PutU16(b, 280, 6);
         PutU16(b, 282, 1);
-        PutU8(b, 286, 9);       // aSymPar
-        PutI32(b, 318, 500);    // DrawScale
-        PutU8(b, 322, 3);       // LomBod_Kriz
-        PutU16(b, 324, 1);      // Lin_IDF
-        PutU16(b, 326, 2);      // Txt_IDF
-        PutU16(b, 328, 3);      // Znb_IDF
+        PutU8(b, 286, 9);    // aSymPar
+        PutI32(b, 318, 500); // DrawScale
+        PutU8(b, 322, 3);    // LomBod_Kriz
+        PutU16(b, 324, 1);   // Lin_IDF
+        PutU16(b, 326, 2);   // Txt_IDF
+        PutU16(b, 328, 3);   // Znb_IDF
     } else {
         PutU16(b, 262, 1230); // IntCb: ku, na, bo, ver
         PutU16(b, 264, 5);
@@ -148,12 +148,12 @@ inline TBuf BuildHeader(const TQydSample& s) {
         PutU16(b, 270, 1230); // NahCb
         PutU16(b, 272, 6);
         PutU16(b, 274, 1);
-        PutU8(b, 278, 9);     // aSymPar
-        PutI32(b, 310, 500);  // DrawScale
-        PutU8(b, 314, 3);     // LomBod_Kriz
-        PutU16(b, 316, 1);    // Lin_IDF
-        PutU16(b, 318, 2);    // Txt_IDF
-        PutU16(b, 320, 3);    // Znb_IDF
+        PutU8(b, 278, 9);    // aSymPar
+        PutI32(b, 310, 500); // DrawScale
+        PutU8(b, 314, 3);    // LomBod_Kriz
+        PutU16(b, 316, 1);   // Lin_IDF
+        PutU16(b, 318, 2);   // Txt_IDF
+        PutU16(b, 320, 3);   // Znb_IDF
         PutU8(b, DefParXReservedProbe, 0xC3);
     }
     PutU8(b, 464, 7);
@@ -162,8 +162,8 @@ inline TBuf BuildHeader(const TQydSample& s) {
     PutU8(b, 868, 1); // JeToVFK
     PutU8(b, 869, 0);
     PutU8(b, 870, s.TypRepository);
-    PutU8(b, 871, 1); // TypOchylek
-    PutU8(b, 872, 1); // TypCentr
+    PutU8(b, 871, 1);  // TypOchylek
+    PutU8(b, 872, 1);  // TypCentr
     PutI32(b, 873, 7); // MaxAsoc_ID
     if (s.TypRepository == 3) {
         PutI32(b, 877, SampleSkcKat);
@@ -283,8 +283,8 @@ inline TBuf TextRecordABC() {
     PutI32(body, 4, 200000);
     PutU16(body, 8, 100); // Hmul
     PutU16(body, 10, 100);
-    PutU8(body, 16, 1);   // fnt
-    PutU16(body, 20, 3);  // len
+    PutU8(body, 16, 1);  // fnt
+    PutU16(body, 20, 3); // len
     PutBytes(body, 22, "ABC");
     Append(r, body);
     return r;

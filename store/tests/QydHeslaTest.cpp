@@ -19,9 +19,9 @@ TEST(QydHesla, RecordLayoutAndScramble) {
     THesloVyk rec;
     EXPECT_TRUE(CreateHeslo("heslo", rec));
     EXPECT_TRUE(JeHeslo(rec));
-    EXPECT_GE(rec.Zapnuto, HesloPrah);
-    EXPECT_GE(rec.LenA, HesloKlicMin);
-    EXPECT_LE(rec.LenA, HesloKlicMax);
+    EXPECT_GE(+rec.Zapnuto, HesloPrah);
+    EXPECT_GE(+rec.LenA, HesloKlicMin);
+    EXPECT_LE(+rec.LenA, HesloKlicMax);
     // Unscrambled here by hand: bytes 22..39 xor the key at 5..20, cyclically.
     uint8_t plain[18];
     for (size_t i = 0; i < 18; ++i)
@@ -34,7 +34,7 @@ TEST(QydHesla, RecordLayoutAndScramble) {
 
     const THesloVyk r = RestoreHeslo(rec);
     EXPECT_EQ(std::memcmp(r.Heslo, plain, 16), 0);
-    EXPECT_EQ(r.Len, len);
+    EXPECT_EQ(+r.Len, len);
     EXPECT_EQ(std::memcmp(Raw(r), Raw(rec), 22), 0) << "the first 22 bytes are not scrambled";
     const THesloVyk back = RestoreHeslo(r);
     EXPECT_EQ(std::memcmp(&back, &rec, 40), 0) << "the same operation scrambles again";
@@ -57,7 +57,7 @@ TEST(QydHesla, NoPassword) {
         THesloVyk rec;
         EXPECT_FALSE(CreateHeslo(text, rec)) << "'" << text << "'";
         EXPECT_FALSE(JeHeslo(rec));
-        EXPECT_LE(rec.Zapnuto, HesloVypnutoMax);
+        EXPECT_LE(+rec.Zapnuto, HesloVypnutoMax);
         EXPECT_FALSE(HesloShoda(rec, text));
     }
 }
