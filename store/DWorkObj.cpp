@@ -1,7 +1,8 @@
 #include "store/DWorkObj.h"
 
 #include "platform/Format.h"
-#include "store/DWorkLyx.h" // VertSize12
+#include "platform/Stream.h" // EStreamError
+#include "store/DWorkLyx.h"  // VertSize12
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +20,7 @@ constexpr int32_t MaxMem = std::numeric_limits<int32_t>::max() - DataMemStep + 1
 constexpr int32_t FixedBodyRoom = 64;
 
 [[noreturn]] void RaiseMaloPameti() {
-    throw EElemError("Málo paměti");
+    throw platform::EStreamError("Málo paměti");
 }
 
 [[noreturn]] void RaiseBadRecord() {

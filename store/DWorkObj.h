@@ -89,7 +89,8 @@ public:
     void GetFElTyp();
     void ClearMiMaKK();
 
-    // Record buffer capacity: n rounded up to 1024 (0 frees); SetDataMemL only grows.
+    // Record buffer capacity: n rounded up to 1024 (0 frees); SetDataMemL only grows. Without
+    // memory a stream error "Málo paměti" is raised and the buffer keeps its block.
     void SetDataMem(int32_t n);
     void SetDataMemL(int32_t n);
     // Attribute buffer capacity: n rounded up to 256 (0 frees); TstAtrSize only grows and tells

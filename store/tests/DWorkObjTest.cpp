@@ -1,6 +1,7 @@
 #include "store/DWorkObj.h"
 
 #include "foundation/SIGLIB_CodePage.h"
+#include "platform/Stream.h"
 #include "store/DWorkLyx.h"
 #include "store/tests/QydBuilder.h"
 #include "store/tests/TestRepos.h"
@@ -228,6 +229,7 @@ TEST(DWorkObj, Errors) {
     line.ed()[10] = 0x5C;
     EXPECT_EQ(ErrorOf([&] { line.SetDataMem(2147483647); }), "Málo paměti");
     EXPECT_EQ(ErrorOf([&] { line.SetAtrMem(-1); }), "Málo paměti");
+    EXPECT_THROW(line.SetDataMemL(2147483647), platform::EStreamError);
     EXPECT_EQ(line.FDatLen(), 1024) << "the old buffer stays";
     EXPECT_EQ(line.ed()[10], 0x5C);
     EXPECT_EQ(line.FAtrLen(), 256);
