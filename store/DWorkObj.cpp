@@ -118,7 +118,7 @@ void TElemObj::LoadPel(std::span<const uint8_t> pel, const std::span<const uint8
     std::memcpy(FPel.get(), pel.data(), size_t(ElemHeadLen) + size_t(dlen));
     ElIdx.eid.Typ = head.eh.Typ;
     FElTyp.etyp = head.eh.Typ;
-    if (atr)
+    if (atr && head.eh.ALen_ != 0)
         std::memcpy(FAtr.get(), atr->data(), head.eh.ALen_);
     else
         eh().ALen_ = 0;

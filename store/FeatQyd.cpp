@@ -43,7 +43,8 @@ bool SplitSetFeat(std::span<const uint8_t> body, TSetFeatBlocks& out) {
 }
 
 bool InflateFeatBlock(std::span<const uint8_t> z, std::span<uint8_t> target) {
-    std::memset(target.data(), 0, target.size());
+    if (!target.empty())
+        std::memset(target.data(), 0, target.size());
     if (z.size() > std::numeric_limits<uInt>::max() || target.size() > std::numeric_limits<uInt>::max())
         return false;
     z_stream s{};

@@ -52,7 +52,8 @@ bool CreateHeslo(std::string_view text, THesloVyk& rec) {
     RandomFill({&rec.Zapnuto, 1}, low, high);
     RandomFill(std::span(rec.Heslo, 5), low, high);
     rec.Len = static_cast<uint8_t>(rec.LenB + t.size() - rec.LenA);
-    std::memcpy(rec.Heslo, t.data(), t.size());
+    if (set)
+        std::memcpy(rec.Heslo, t.data(), t.size());
     Scramble(rec);
     return set;
 }

@@ -23,7 +23,8 @@ public:
     void WriteAdrEntry(int32_t elInd, const TObjIndex& entry) override { Entries.emplace_back(elInd, entry); }
     int32_t GetData(void* buffer, int32_t len) override {
         const int32_t n = std::min<int32_t>(len, int32_t(Data.size() - DataPos));
-        std::memcpy(buffer, Data.data() + DataPos, size_t(n));
+        if (n > 0)
+            std::memcpy(buffer, Data.data() + DataPos, size_t(n));
         DataPos += size_t(n);
         return n;
     }
