@@ -23,7 +23,7 @@ TGDBroker::TGDBroker() {
     AlokujPracPole(BrokerWorkArrays);
     AP = PracPoleBodu();
     ADescB = PracPolePoctu();
-    GDSAnim = std::make_unique<TGDAnimatedSource>(this);
+    GDSAnim = CreateDS<TGDAnimatedSource>(this);
     TIM.OnTimer = [this] { TimerTick(); };
     W_BlObj = std::make_unique<TBlizkeGds>();
 }
@@ -422,6 +422,7 @@ void DGBrokerStartup() {
     CashPolyPolygon = [](platform::TCanvas& Can, const platform::TPoint* Points, const int32_t* Counts,
                          int32_t NCounts) { return Can.PolyPolygon(Points, Counts, NCounts); };
     BlizkeGlob = std::make_unique<TBlizkeGds>();
+    ResetGdsGlobals();
     GlobDrawModes = TGlobDrawModes();
     GdbHilitePens = TGdbHilitePens();
     ShellStatusText = nullptr;

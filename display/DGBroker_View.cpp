@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace tarvo {
@@ -585,6 +586,14 @@ double TGDView::DClipWidth() const {
 double TGDView::DClipHeight() const {
     const TDRect c = DClipRect();
     return c.Y2 - c.Y1;
+}
+
+int64_t TGDView::FCPAsComp() const {
+    return std::bit_cast<int64_t>(FCanvasProperties);
+}
+
+void TGDView::SetFCPAsComp(int64_t Value) {
+    FCanvasProperties = std::bit_cast<TDispHdr>(Value);
 }
 
 // Background, drawing and navigation

@@ -301,6 +301,11 @@ public:
     platform::TKeyEvent OldOnKeyUp;
     platform::TNotifyEvent OldOnDestroy;
     platform::TCloseQueryEvent OldOnCloseQuery;
+    // The display header last set on the canvas as the one 64-bit value the sources compare; -1 (all
+    // bits set) makes the next SetCanProperties set pen and brush in full.
+    int64_t FCPAsComp() const;
+    void SetFCPAsComp(int64_t Value);
+
     TDispHdr FCanvasProperties; // the view's display header, read and written by the sources
     int32_t invalid = 0;        // redraw requests not yet served
     bool Resizing = false;

@@ -1,8 +1,14 @@
 #include "display/DgData.h"
 
-#include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
+#include "display/DgData_DbList.h"
+#include "display/DgData_Dgx.h"
+#include "display/DgData_SelDef.h"
+#include "foundation/DSysUtil_Forms.h" // SendToAllForms, MainFormDestroying
 #include "platform/Exception.h"
+#include "platform/Messages.h"
+#include "platform/Path.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 
@@ -20,44 +26,100 @@ bool SourceTypeHas(std::string_view SourceType, std::string_view UpperWord) {
     return !UpperWord.empty() && it != SourceType.end();
 }
 
-TGDSource::TGDSource(TGDBroker* aOwner, std::string aSourceType) : FSourceType(std::move(aSourceType)) {
+TGdsDrawGlob GdsDrawGlob;
+TCashWide CashWide;
+
+void ResetGdsGlobals() {
+    GdsDrawGlob = TGdsDrawGlob();
+    CashWide = TCashWide();
+}
+
+// Life
+
+// The steps that take virtual operations (the type weights, the scale, the transform) run the
+// base's own here; CreateDS finishes the weights with the derived source's once it is made, and
+// registration (the broker's AddGDS) comes last, from CreateDS.
+TGDSource::TGDSource(std::string aSourceType) {
+    SetSourceType(aSourceType);
+    DbList = std::make_unique<TGdsDbList>(this);
+    FReadOnly = true;
+    ShrCelScX = 1;
+    ShrCelScY = 1;
+    FGdsScale = 1000;
+    TGDSource::SetDrawScale(1000);
+    Obloucky = true;
+    TGDSource::SetTrKlic(T2DTransf());
+    DpTestKrSR.RK = -1;
+    CorrectEndLine = true;
+    PolyFillMode = -1;
+    RequestedFillMode = platform::ALTERNATE;
+    BlObj = std::make_unique<TBlizkeGds>();
+    KontrolujZvrhlosti = true;
+    FBodyNaPrimce = true;
+    SelDef = std::make_unique<TSelDefClass>();
+}
+
+// The forms' handlers may raise; the source is freed whatever they do.
+TGDSource::~TGDSource() {
+    FDestroying = true;
+    DbList.reset();
+    SelDef.reset();
+    BlObj.reset();
+    if (!MainFormDestroying) {
+        if (FVybParCis) {
+            FVybParCis->Free();
+            FVybParCis = nullptr;
+        }
+        SetGridObj(nullptr);
+        if (!FSourceName.empty()) {
+            try {
+                SendToAllForms(GDM_GDSCLOSED, 0, this);
+            } catch (...) {
+            }
+        }
+    }
+    if (FBRO)
+        FBRO->DelGDS(this, false);
+    FDgx.reset();
+}
+
+namespace detail {
+void FinishCreateDS(TGDBroker* aOwner, TGDSource& G) {
+    if (G.VahaTypu2() == 0)
+        G.SetVahaTypu2(G.VahaSourceType2());
+    if (aOwner)
+        aOwner->AddGDS(&G);
+}
+} // namespace detail
+
+// Type, name and weights
+
+void TGDSource::SetSourceType(const std::string& Value) {
+    if (Value == FSourceType)
+        return;
+    FSourceType = Value;
     if (SourceTypeHas(FSourceType, "EDIT") || SourceTypeHas(FSourceType, "POM"))
         DSFlag |= DsfEditPom;
     FVahaTypu1 = VahaSourceType();
-    FVahaTypu2 = 0; // VahaSourceType2 of the base: a derived source is not made yet
-    if (aOwner)
-        aOwner->AddGDS(this);
+    FVahaTypu2 = VahaSourceType2();
+    PutWeightsIntoViews(true);
 }
 
-TGDSource::~TGDSource() {
-    if (FBRO)
-        FBRO->DelGDS(this, false);
+void TGDSource::SetSourceName(const std::string& Value) {
+    if (Value == FSourceName)
+        return;
+    FSourceName = Value;
+    if (FName.empty())
+        FName = platform::ChangeFileExt(platform::ExtractFileName(FSourceName), "");
 }
 
-bool TGDSource::TestIsPossible(int32_t) {
-    return false;
+uint8_t TGDSource::VahaSourceType() const {
+    if (FSourceType.find("Bitmap") != std::string::npos)
+        return 50;
+    if (FSourceType.find("Edit") != std::string::npos || FSourceType.find("Pom") != std::string::npos)
+        return 255;
+    return 100;
 }
-
-TDRect TGDSource::GetExtents() {
-    throw platform::EAbstractError();
-}
-
-// Case is folded for ASCII letters only until the program's text helpers take this over.
-bool TGDSource::TestSourceName(const std::string& jm) {
-    return std::equal(FSourceName.begin(), FSourceName.end(), jm.begin(), jm.end(),
-                      [](char a, char b) { return UpperAscii(a) == UpperAscii(b); });
-}
-
-bool TGDSource::ClearSelection() {
-    return false;
-}
-int32_t TGDSource::CountSelection() {
-    return 0;
-}
-double TGDSource::LengthSelectObj() {
-    return 0;
-}
-void TGDSource::ViewParamChanged() {}
 
 void TGDSource::SetVahaTypu1(uint8_t Value) {
     SetVahaTypu(FVahaTypu1, Value, true);
@@ -86,16 +148,123 @@ void TGDSource::SetVahaTypu(uint8_t& Field, uint8_t Value, bool High) {
         }
 }
 
-uint8_t TGDSource::VahaSourceType() const {
-    if (FSourceType.find("Bitmap") != std::string::npos)
-        return 50;
-    if (FSourceType.find("Edit") != std::string::npos || FSourceType.find("Pom") != std::string::npos)
-        return 255;
-    return 100;
+void TGDSource::PutWeightsIntoViews(bool FromParView) {
+    if (!FBRO)
+        return;
+    const uint16_t w = static_cast<uint16_t>(FVahaTypu1 << 8 | FVahaTypu2);
+    for (TGDView* v : FBRO->GDV)
+        for (auto& p : (FromParView ? v->FParView : v)->GDSV)
+            if (p->GDS == this && p->Vaha_1 != w) {
+                p->Vaha_1 = w;
+                v->GDSSorted = false;
+            }
 }
 
-uint8_t TGDSource::VahaSourceType2() {
+// Properties
+
+void TGDSource::SetGdsScale(double Value) {
+    FGdsScale = Value;
+    SetDrawScale(Value);
+}
+
+void TGDSource::SetTypOdchylek(int32_t Value) {
+    FTypOdchylek = Value;
+    TypOdchylekChanged();
+}
+
+void TGDSource::SetBodyNaPrimce(bool Value) {
+    FBodyNaPrimce = Value;
+    if (FDgxLoaded)
+        FDgx->SetBodyNaPrimce(Value);
+}
+
+void TGDSource::SetAKatuze_Kod(int32_t Value) {
+    FKatuze_Kod = Value;
+    platform::TMessageBus& bus = platform::MessageBus();
+    bus.Post(bus.MainWindow(), GDM_KATUZE, 0, Value);
+}
+
+void TGDSource::SetGridObj(TGdsWindow* Value) {
+    if (Value != FGridObj && FGridObj && FGridObj->HandleAllocated())
+        FGridObj->Close();
+    FGridObj = Value;
+}
+
+void TGDSource::SetFeatProc(const TFeatProc& Value) {
+    if ((Value || FFeatProc1) && FBRO)
+        for (TGDView* v : FBRO->GDV)
+            v->ChangeVParam(this, Value);
+    FFeatProc1 = Value;
+}
+
+void TGDSource::SetDsfNoSnap(bool Value) {
+    if (Value)
+        DSFlag |= tarvo::DsfNoSnap;
+    else
+        DSFlag &= static_cast<uint16_t>(~tarvo::DsfNoSnap);
+}
+
+bool TGDSource::SetGdsParam(int32_t p1, int32_t p2) {
+    return SetGdsPar ? SetGdsPar(this, p1, p2) : false;
+}
+
+TGdsDbLink* TGDSource::DbLink() const {
+    return DbList ? DbList->DbLink() : nullptr;
+}
+
+void TGDSource::SetDbLink(std::shared_ptr<TGdsDbLink> Value) {
+    if (DbList)
+        DbList->AddGdsDbLink(std::move(Value));
+}
+
+bool TGDSource::DgxLoaded() {
+    if (FDgxLoaded)
+        return true;
+    if (!FDgx)
+        FDgx = std::make_unique<TDgxObject>(this);
+    FDgxLoaded = FDgx->LoadFromFile();
+    return FDgxLoaded;
+}
+
+void TGDSource::ReloadDgx() {
+    FDgx.reset();
+    FDgx = std::make_unique<TDgxObject>(this);
+    FDgxLoaded = FDgx->LoadFromFile();
+}
+
+// The cache keeps no batch until the drawing cache exists, so there is nothing to draw.
+void TGDSource::FlushCash() {}
+
+// Base answers of the virtual operations
+
+void TGDSource::TypOdchylekChanged() {}
+
+void TGDSource::SetDrawScale(double Value) {
+    FDrawScale = Value;
+}
+
+void TGDSource::SetGds_RO(bool Value) {
+    FReadOnly = Value;
+}
+
+int32_t TGDSource::GetUserVzor() {
     return 0;
+}
+
+void TGDSource::SetMapID(int32_t Value) {
+    FMapID = Value;
+}
+
+void TGDSource::SetDrawParam(int32_t) {}
+
+bool TGDSource::SetDhdr(TEntita*, bool) {
+    return false;
+}
+
+void TGDSource::CreateGridObj() {}
+
+bool TGDSource::TestIsPossible(int32_t) {
+    return false;
 }
 
 bool TGDSource::TestDrawing() {
@@ -106,11 +275,228 @@ int32_t TGDSource::VarDrawTyp(TGDView*, int32_t co) {
     return co;
 }
 
+bool TGDSource::LoadLvlFromSvg(TViewSaveGdsRec&, TGdsVParam&, platform::TStream*) {
+    return false;
+}
+
+bool TGDSource::SaveLvlToSvg(TViewSaveGdsRec&, const TGdsVParam&, platform::TStream*) {
+    return false;
+}
+
+TEntita* TGDSource::GotoElInd(int32_t) {
+    return nullptr;
+}
+
+TEntita* TGDSource::GetFirstElemPrim() {
+    throw platform::EAbstractError();
+}
+
+TEntita* TGDSource::GetNextElemPrim() {
+    throw platform::EAbstractError();
+}
+
+TEntita* TGDSource::GetSelObj(const TObjSelect&) {
+    throw platform::EAbstractError();
+}
+
+int32_t TGDSource::CompSelObj(const TObjSelect&, const TObjSelect&) {
+    throw platform::EAbstractError();
+}
+
+int32_t TGDSource::FindNearest(const TDPoint&, uint16_t, double, const TShiftState&) {
+    throw platform::EAbstractError();
+}
+
+int32_t TGDSource::UserFind(TObjSelectFile*, void*, const std::string&) {
+    return 0;
+}
+
+bool TGDSource::StartEditElem(const TObjSelect&) {
+    return false;
+}
+
+std::string TGDSource::SelObjInfo(const TObjSelect&) {
+    return platform::ExtractFileName(FSourceName);
+}
+
+std::string TGDSource::LengthObj(const TObjSelect&, double& LO, double& LP, TXYpolType& Typ2) {
+    LO = 0;
+    LP = 0;
+    Typ2 = noXYpol;
+    return FSourceName + " Délka = není implementováno";
+}
+
+std::string TGDSource::AreaObj(const TObjSelect&, int32_t Typ, double& PO, double& PP, TXYpolType& Typ2) {
+    PO = 0;
+    PP = 0;
+    Typ2 = noXYpol;
+    return Typ != 0 ? FSourceName + " Plocha = není implementováno" : std::string();
+}
+
+std::string TGDSource::TextSelObj(const TObjSelect&) {
+    return {};
+}
+
+bool TGDSource::SmerBlizkyBod(const TObjSelect&, TDPoint&, double&) {
+    return false;
+}
+
+std::string TGDSource::HledObjInfo(const TObjSelect&) {
+    return FSourceName;
+}
+
+void TGDSource::SelObjList(const TObjSelect&, std::vector<std::string>&) {}
+void TGDSource::DrawElement(TEntita*, uint16_t) {}
+void TGDSource::DrawSelObj(const TObjSelect&, uint16_t) {}
+
+void TGDSource::SelObjVertData(const TBlizObj&, const THledRec&, TSelObjVert_2& Value, TGDSource*) {
+    Value.PID = 0;
+    Value.exN.cbN = UndefCisloBoduKM;
+    Value.Z = 0;
+}
+
+void TGDSource::TestSelVert(TGDSource*, TSelObjVert_2&) {}
+
+std::string TGDSource::FObjGetElemText(TEntita*) {
+    return {};
+}
+
+int32_t TGDSource::CountEnt() {
+    return 0;
+}
+
+uint16_t TGDSource::GetVaha1() {
+    return static_cast<uint16_t>(FVahaTypu1 << 8 | FVahaTypu2);
+}
+
 void TGDSource::SetVarDraw(TGDView*) {}
+void TGDSource::DoElemTelo(void*) {}
+void TGDSource::DoElemHdr(void*) {}
+
+bool TGDSource::TestSourceName(const std::string& jm) {
+    return platform::SameTextUtf8(FSourceName, jm);
+}
+
+bool TGDSource::ClearSelection() {
+    return false;
+}
+
+bool TGDSource::FirstSelectCentr(void*&) {
+    return false;
+}
+
+bool TGDSource::NextSelectCentr(void*&) {
+    return false;
+}
+
+int32_t TGDSource::CountSelection() {
+    return 0;
+}
+
+double TGDSource::LengthSelectObj() {
+    return 0;
+}
+
+bool TGDSource::SetSelection(TEntita*, TSelectType) {
+    return false;
+}
+
+double TGDSource::VybParCisSumDbArea(int32_t& n, std::vector<std::string>* DleDruhPoz) {
+    n = 0;
+    if (DleDruhPoz)
+        DleDruhPoz->clear();
+    return 0;
+}
+
+bool TGDSource::SelectObject(const TObjSelect&, TSelectType) {
+    return false;
+}
+
+bool TGDSource::FenceSelectObject(TGdsComplexElem*, TSelectType) {
+    return false;
+}
+
+bool TGDSource::SetVisible(TEntita*, bool) {
+    return false;
+}
+
+void TGDSource::InPolyl_ID(int32_t, THledRec&, TBlizObj&, TBlizkeGds*, const TShiftState&) {
+    throw platform::EAbstractError();
+}
+
+void TGDSource::DrawCurrentElem(uint16_t) {}
+void TGDSource::ReDraw(bool) {}
+void TGDSource::RedrawEditElem(uint16_t) {}
+void TGDSource::ReDrawXor_(bool) {}
+void TGDSource::ReDrawXorCurrView(bool) {}
+
+std::string TGDSource::GdsCbToStrK(const TCisloBoduK*) {
+    return {};
+}
+
+std::string TGDSource::GdsCbToStr(const TCisloBoduKM*) {
+    return {};
+}
+
+void TGDSource::RedrawElem(TEntita*) {}
+void TGDSource::RedrawElemMode(TEntita*, uint16_t, bool) {}
+
+void TGDSource::RedrawElemMode_ID(int32_t, uint16_t, bool) {
+    throw platform::EAbstractError();
+}
+
+void TGDSource::ViewParamChanged() {}
+
+bool TGDSource::GetMsLink(const TDbLinkMRec*, TDbSelRec1A&) {
+    return false;
+}
+
+bool TGDSource::GetMsLink(const TDbLinkRec&, int32_t, int32_t, TDbSelRec1A&, int32_t) {
+    return false;
+}
+
+bool TGDSource::GetMsLink(const TCentrIndex2&, TDbSelRec1A&) {
+    return false;
+}
+
+bool TGDSource::StartDbEntity(void*, int32_t, int32_t) {
+    return false;
+}
+
+void TGDSource::VyberDbLinky(int32_t, int32_t, void*, TObjSelectFile*) {}
+void TGDSource::VyberSelMsLink(int32_t, void*, TObjSelectFile*) {}
+void TGDSource::ZobrazDbf(const TObjSelect&) {}
+
+int32_t TGDSource::ZobrazKnCuzak(const TObjSelect&) {
+    return -9999;
+}
+
+void TGDSource::HideInfoDbf() {
+    if (TGdsDbLink* link = DbLink())
+        link->DbInfoHide();
+}
+
+uint8_t TGDSource::VahaSourceType2() {
+    return 0;
+}
+
+int32_t TGDSource::VahaCatID() {
+    return 0;
+}
+
+void TGDSource::ZapniVidetObj(void*) {}
+
+bool TGDSource::GetSnapEdi(int32_t, int32_t& n, TDPoint&, TDPoint&, TDPoint&) {
+    n = 0;
+    return false;
+}
+
 void TGDSource::AddGdv(TGDView*) {}
 void TGDSource::DelGdv(TGDView*) {}
 
-TGDAnimatedSource::TGDAnimatedSource(TGDBroker* aOwner) : TGDSource(aOwner, "Edit Anim") {
+// The animated source
+
+TGDAnimatedSource::TGDAnimatedSource() : TGDSource("Edit Anim") {
     DSFlag |= 0x0003;
     XorMod = true;
 }

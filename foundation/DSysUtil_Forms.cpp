@@ -26,6 +26,7 @@ using platform::TWindowPlacement;
 using platform::TWindowState;
 
 int32_t DigitWidth = 7;
+bool MainFormDestroying = false;
 
 namespace {
 

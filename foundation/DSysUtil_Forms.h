@@ -42,6 +42,10 @@ void PlaceFormOnMonitor(TPlacementTarget& form, platform::TPoint p);
 void SendToAllForms(uint16_t msg, int64_t wParam = 0, std::any lParam = {});
 void PostToAllForms(uint16_t msg, int64_t wParam = 0, std::any lParam = {});
 
+// Set by the shell while its main form is being destroyed: work objects freed meanwhile skip their
+// messages to forms and leave their windows to the shutdown.
+extern bool MainFormDestroying;
+
 // The rectangle in which a picture is shown in a box; the picture's size is scaled by the screen's
 // pixels per inch / 96.
 platform::TRect FitSizeInRect(int32_t width, int32_t height, int32_t boxWidth, int32_t boxHeight,

@@ -48,7 +48,7 @@ protected:
         return *views.back();
     }
     TFakeSource& AddSource(const std::string& type = "Qyd") {
-        sources.push_back(std::make_unique<TFakeSource>(broker.get(), type));
+        sources.push_back(CreateDS<TFakeSource>(broker.get(), type));
         return *sources.back();
     }
     TFakeControl& Control(const TFakeView& v) { return *static_cast<TFakeControl*>(v.CTR); }
@@ -500,8 +500,8 @@ TEST_F(BrokerTest, SourceJoinsEveryViewWithANewNumber) {
 TEST_F(BrokerTest, BrokerFreesOnlyTheSourcesItOwns) {
     bool ownedGone = false, foreignGone = false;
     TGDSource* owned =
-        broker->InsertComponent(std::make_unique<TFakeSource>(broker.get(), "Qyd", &ownedGone));
-    auto foreign = std::make_unique<TFakeSource>(broker.get(), "Qyd", &foreignGone);
+        broker->InsertComponent(CreateDS<TFakeSource>(broker.get(), "Qyd", &ownedGone));
+    auto foreign = CreateDS<TFakeSource>(broker.get(), "Qyd", &foreignGone);
     broker->DelGDS(owned, true);
     broker->DelGDS(foreign.get(), true);
     EXPECT_TRUE(ownedGone);
@@ -511,7 +511,7 @@ TEST_F(BrokerTest, BrokerFreesOnlyTheSourcesItOwns) {
 
 TEST_F(BrokerTest, FreedSourceLeavesTheBrokerAndItsViews) {
     TFakeView& v = AddView();
-    auto s = std::make_unique<TFakeSource>(broker.get());
+    auto s = CreateDS<TFakeSource>(broker.get());
     TGDSource* raw = s.get();
     Settle();
     s.reset();
@@ -612,8 +612,8 @@ TEST_F(BrokerTest, DestroyedBrokerIsForgotten) {
 TEST_F(BrokerTest, IndexOfAndFindSourceNameSearchFromTheEnd) {
     TFakeSource& a = AddSource();
     TFakeSource& b = AddSource();
-    a.FSourceName = "C:\\Data\\Mapa.qyd";
-    b.FSourceName = "c:\\data\\MAPA.QYD";
+    a.SetSourceName("C:\\Data\\Mapa.qyd");
+    b.SetSourceName("c:\\data\\MAPA.QYD");
     broker->AddGDS(&a); // registered twice
     EXPECT_EQ(broker->IndexOf(&a), 3);
     EXPECT_EQ(broker->FindSourceName("C:\\DATA\\mapa.qyd"), 3);
@@ -858,7 +858,7 @@ TEST_F(BrokerTest, UpdateViewTreeInsertsAndDeletesBoxes) {
     broker->SetViewTreeEnabled(true);
     TFakeView& t = AddView(true);
     TFakeSource& s = AddSource(); // index 1, after the animated source
-    TFakeSource stranger(nullptr);
+    TFakeSource stranger;
 
     broker->UpdateViewTree(0, &s, {1, 2, 3, 4}, 9);
     broker->UpdateViewTree(0, &s, {5, 6, 7, 8}, 10);
@@ -897,12 +897,12 @@ TEST_F(BrokerTest, StartupBindsCacheOutputAndCreatesFinder) {
 
 TEST(GDSource, TypeTextAndAnimatedSource) {
     MessageBus().Reset();
-    TFakeSource pom(nullptr, "pom");
-    TFakeSource raster(nullptr, "Bitmap");
+    TFakeSource pom("pom");
+    TFakeSource raster("Bitmap");
     EXPECT_TRUE(pom.DSFlag & DsfEditPom);
     EXPECT_FALSE(raster.DSFlag & DsfEditPom);
     EXPECT_EQ(pom.BRO(), nullptr) << "a source without a broker owner is not registered";
-    TGDAnimatedSource anim(nullptr);
+    TGDAnimatedSource anim;
     EXPECT_EQ(anim.SourceType(), "Edit Anim");
     EXPECT_EQ(anim.DSFlag, DsfEditPom | 0x0003);
     EXPECT_TRUE(anim.XorMod);

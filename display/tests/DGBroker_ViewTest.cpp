@@ -145,11 +145,8 @@ protected:
         return static_cast<V&>(*views.back());
     }
     TFakeView& AddView(bool form = true) { return AddView(Control(form)); }
-    // Registered once made: a source registering from its constructor reaches the views before
-    // its own overrides exist.
     TViewSource& AddSource(const std::string& type = "Qyd") {
-        sources.push_back(std::make_unique<TViewSource>(nullptr, type));
-        broker->AddGDS(sources.back().get());
+        sources.push_back(CreateDS<TViewSource>(broker.get(), type));
         return *sources.back();
     }
     // Posted messages reach the main window; then the record starts afresh.
@@ -556,7 +553,7 @@ TEST_F(ViewTest, AddGDSCountsRastersAndVectors) {
 
 TEST_F(ViewTest, ParameterWeightsSnapAndFeatureCallback) {
     TFakeView& v = AddView();
-    TViewSource s(nullptr, "Qyd");
+    TViewSource s("Qyd");
     s.DSFlag |= DsfNoSnap;
     s.Weight2 = 7;
     s.FVahaTypu1 = 0;
@@ -617,7 +614,7 @@ TEST_F(ViewTest, SourceWeightSettersReachEveryView) {
 TEST_F(ViewTest, VisibilityByRegistrationNumber) {
     TFakeView& v = AddView();
     TViewSource& s = AddSource();
-    TViewSource stranger(nullptr);
+    TViewSource stranger;
     const int32_t id = s.ID_REG();
     struct Case {
         bool show;
@@ -758,7 +755,7 @@ TEST_F(ViewTest, ChangeVParamReinitialisesTheParameter) {
         calls.push_back("new" + std::to_string(typ) + (p == v.Param(&s) ? "" : "?"));
     });
     EXPECT_EQ(calls, (std::vector<std::string>{"old2", "new0"}));
-    TViewSource stranger(nullptr);
+    TViewSource stranger;
     v.ChangeVParam(&stranger, [&](TGdsVParam*, int32_t) { calls.push_back("stranger"); });
     EXPECT_EQ(calls.size(), 2u);
     s.FFeatProc1 = nullptr;

@@ -154,10 +154,12 @@ public:
     std::vector<std::pair<std::string, TDPoint>> Moves;
 };
 
+// Made with CreateDS to register with a broker.
 class TFakeSource : public TGDSource {
 public:
-    explicit TFakeSource(TGDBroker* owner, std::string type = "Qyd", bool* destroyed = nullptr)
-        : TGDSource(owner, std::move(type)), Destroyed(destroyed) {}
+    explicit TFakeSource(std::string type = "Qyd", bool* destroyed = nullptr)
+        : TGDSource(std::move(type)), Destroyed(destroyed) {}
+    using TGDSource::FVahaTypu1;
     ~TFakeSource() override {
         if (Destroyed)
             *Destroyed = true;

@@ -1,0 +1,87 @@
+// The element walk, the extent of the elements, the redraw of a source in every view, and the chain
+// of pointer-move hooks.
+#include "display/DgData.h"
+
+#include "display/DGBroker_View.h"
+
+#include <cstring>
+
+namespace tarvo {
+
+namespace {
+// Every element the walk hands out is an entity record, which begins with its head.
+TEntityHdr HeadOf(const TEntita* el) {
+    TEntityHdr h;
+    std::memcpy(static_cast<void*>(&h), el, sizeof h);
+    return h;
+}
+} // namespace
+
+TEntita* TGDSource::GetFirstElem() {
+    CurrentElem = GetFirstElemPrim();
+    while (CurrentElem && !Condition())
+        CurrentElem = GetNextElemPrim();
+    return CurrentElem;
+}
+
+TEntita* TGDSource::GetNextElem() {
+    CurrentElem = GetNextElemPrim();
+    while (CurrentElem && !Condition())
+        CurrentElem = GetNextElemPrim();
+    return CurrentElem;
+}
+
+bool TGDSource::Condition() const {
+    if (!CurrentElem)
+        return false;
+    if (CurrentView && CurrentView->FFitAll)
+        return true;
+    const TEntityHdr h = HeadOf(CurrentElem);
+    if (h.EntTyp != EntTypDot)
+        return true;
+    return DPointInDRectTol(h.RL.P1(), WorkRect(), 1e-8);
+}
+
+// Two corners of each valid box go through TrKlic, as the stores keep their boxes.
+TDRect TGDSource::GetExtents() {
+    TDRect r;
+    InitDRectEmpty(r);
+    for (TEntita* el = GetFirstElemPrim(); el; el = GetNextElemPrim()) {
+        const TEntityHdr h = HeadOf(el);
+        if (h.RL.X2 < h.RL.X1)
+            continue;
+        DRectIncludePt(DPToRef(h.RL.P1()), r);
+        DRectIncludePt(DPToRef(h.RL.P2()), r);
+    }
+    return r;
+}
+
+void TGDSource::RedrawSource() {
+    if (FDestroying || !FBRO)
+        return;
+    for (TGDView* v : FBRO->GDV) {
+        if (FBRO->IndexOf(this) < 0)
+            return;
+        v->WCan = v->Can;
+        SetView(v);
+        ReDraw(true);
+    }
+}
+
+// Pointer-move hooks
+
+void TGDSource::SetMouseMoveHandler(THandleMessage H) {
+    if (!FBRO)
+        return;
+    PrevMouseMoveHandler = FBRO->WatchMessage;
+    FBRO->WatchMessage = std::move(H);
+}
+
+void TGDSource::DefaultMouseMoveHandler(TEventRec& e) {
+    if (PrevMouseMoveHandler) {
+        THandleMessage prev = PrevMouseMoveHandler;
+        prev(e);
+    }
+}
+
+} // namespace tarvo
