@@ -184,6 +184,51 @@ public:
     int ParamChanges = 0;
 };
 
+// A source over a list of element heads, which is all that the walk and the extent read.
+class TElemSource : public TFakeSource {
+public:
+    using TFakeSource::TFakeSource;
+    using TGDSource::PolyFillMode;
+    using TGDSource::RequestedFillMode;
+
+    TEntita* GetFirstElemPrim() override {
+        Pos = 0;
+        return At();
+    }
+    TEntita* GetNextElemPrim() override {
+        ++Pos;
+        return At();
+    }
+    // Index of an element handed out by the walk.
+    int Index(const TEntita* e) const {
+        return static_cast<int>(reinterpret_cast<const TEntityHdr*>(e) - Elems.data());
+    }
+    void Add(uint8_t typ, const TDRect& rl) {
+        TEntityHdr h;
+        h.EntTyp = typ;
+        h.EntSize = sizeof h;
+        h.RL = rl;
+        Elems.push_back(h);
+    }
+
+    std::vector<TEntityHdr> Elems;
+    size_t Pos = 0;
+
+private:
+    TEntita* At() { return Pos < Elems.size() ? reinterpret_cast<TEntita*>(&Elems[Pos]) : nullptr; }
+};
+
+// A data window of a source that records what the source asks of it.
+class TFakeWindow : public TGdsWindow {
+public:
+    explicit TFakeWindow(bool handle = true) : Handle(handle) {}
+    bool HandleAllocated() const override { return Handle; }
+    void Close() override { ++Closed; }
+    void Free() override { ++Freed; }
+    bool Handle;
+    int Closed = 0, Freed = 0;
+};
+
 // Records the batch calls it gets.
 class TFakeCanvas : public platform::TCanvas {
 public:
