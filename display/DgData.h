@@ -45,17 +45,17 @@ class TSelDefClass;
 
 // Types of the later parts of the display core and of the subsystems above it; the operations take
 // them by reference or pointer only.
-struct TBlizObj;         // candidate of the nearby-object finder
-struct THledRec;         // snap result
-struct TObjSelect;       // selection record: a source and an object identity
-class TObjSelectFile;    // record file of selections
-struct TViewSaveGdsRec;  // saved view state of one source
-struct TDbLinkMRec;      // database link records
+struct TBlizObj;        // candidate of the nearby-object finder
+struct THledRec;        // snap result
+struct TObjSelect;      // selection record: a source and an object identity
+class TObjSelectFile;   // record file of selections
+struct TViewSaveGdsRec; // saved view state of one source
+struct TDbLinkMRec;     // database link records
 struct TDbLinkRec;
 struct TDbSelRec1A;
-class TGdsComplexElem;   // complex element, also a fence
-class TUserDhdrObj;      // overrides the display header of each element
-struct TEntita;          // entity record of one element; begins with TEntityHdr
+class TGdsComplexElem; // complex element, also a fence
+class TUserDhdrObj;    // overrides the display header of each element
+struct TEntita;        // entity record of one element; begins with TEntityHdr
 
 // Window messages of the sources.
 constexpr uint32_t GDM_GDSCLOSED = 1359; // sent to all forms, lParam TGDSource*: a named source is freed
@@ -107,10 +107,10 @@ enum TGdsType : uint8_t {
 
 // The view-dependent transform state of a source.
 struct TTrStruct {
-    T2DTransf fTrView;    // source to canvas
-    T2DTransf fTrViewInv; // canvas to source
-    double fTrViewQ = 0;  // scale of fTrView along X: the length of its first column
-    TDRect fWorkRect;     // the canvas clip rectangle grown by 2 pixels, in source coordinates
+    T2DTransf fTrView;      // source to canvas
+    T2DTransf fTrViewInv;   // canvas to source
+    double fTrViewQ = 0;    // scale of fTrView along X: the length of its first column
+    TDRect fWorkRect;       // the canvas clip rectangle grown by 2 pixels, in source coordinates
     bool fTrViewXY = false; // the source's axes stand at a right angle to the view's
     bool fComputed = false; // the state is valid
     TDPoint fSV;            // centre of fWorkRect
@@ -289,122 +289,122 @@ public:
     void FlushCash();
 
     // Virtual operations, in slot order.
-    virtual void TypOdchylekChanged();                 // 17
-    virtual void SetDrawScale(double Value);           // 18
-    virtual void SetGds_RO(bool Value);                // 19
+    virtual void TypOdchylekChanged();       // 17
+    virtual void SetDrawScale(double Value); // 18
+    virtual void SetGds_RO(bool Value);      // 19
     // Stores the transform, its inverse, rotation and mean scale; the same value (byte for byte)
     // recomputes nothing.
-    virtual void SetTrKlic(const T2DTransf& Value);    // 20
+    virtual void SetTrKlic(const T2DTransf& Value); // 20
     // Number of elements of the source's own line pattern in PrVzor; 0 solid.
-    virtual int32_t GetUserVzor();                     // 21
-    virtual void SetMapID(int32_t Value);              // 22
-    virtual void SetDrawParam(int32_t mode);           // 23
+    virtual int32_t GetUserVzor();           // 21
+    virtual void SetMapID(int32_t Value);    // 22
+    virtual void SetDrawParam(int32_t mode); // 23
     // 24 is the construction (CreateDS).
     // Sets Dhd from the element and says whether it is drawn.
-    virtual bool SetDhdr(TEntita* el, bool Plosny);    // 25
-    virtual void CreateGridObj();                      // 26
-    virtual bool TestIsPossible(int32_t Par);          // 27
+    virtual bool SetDhdr(TEntita* el, bool Plosny); // 25
+    virtual void CreateGridObj();                   // 26
+    virtual bool TestIsPossible(int32_t Par);       // 27
     // What a view asks before it draws the source.
-    virtual bool TestDrawing();                        // 28
+    virtual bool TestDrawing(); // 28
     // A source with DsfVarDraw decides per view how it is drawn. co says why the view asks: 0 at the
     // start of a redraw, 1 for the group switches, the visibility tests and the raster pass, 2 for
     // the vector pass; the base answers co.
-    virtual int32_t VarDrawTyp(TGDView* v, int32_t co); // 29
-    virtual bool LoadLvlFromSvg(TViewSaveGdsRec& svg, TGdsVParam& pp, platform::TStream* mm); // 30
+    virtual int32_t VarDrawTyp(TGDView* v, int32_t co);                                           // 29
+    virtual bool LoadLvlFromSvg(TViewSaveGdsRec& svg, TGdsVParam& pp, platform::TStream* mm);     // 30
     virtual bool SaveLvlToSvg(TViewSaveGdsRec& svg, const TGdsVParam& pp, platform::TStream* mm); // 31
     // Installs H as the broker's watch hook, keeping the present one for DefaultMouseMoveHandler.
-    virtual void SetMouseMoveHandler(THandleMessage H); // 32
-    virtual void DefaultMouseMoveHandler(TEventRec& e); // 33
-    virtual TEntita* GotoElInd(int32_t Value);          // 34
-    virtual TEntita* GetFirstElemPrim();                // 35 abstract
-    virtual TEntita* GetNextElemPrim();                 // 36 abstract: nullptr at the end
-    virtual TEntita* GetSelObj(const TObjSelect& oi);   // 37 abstract
+    virtual void SetMouseMoveHandler(THandleMessage H);                     // 32
+    virtual void DefaultMouseMoveHandler(TEventRec& e);                     // 33
+    virtual TEntita* GotoElInd(int32_t Value);                              // 34
+    virtual TEntita* GetFirstElemPrim();                                    // 35 abstract
+    virtual TEntita* GetNextElemPrim();                                     // 36 abstract: nullptr at the end
+    virtual TEntita* GetSelObj(const TObjSelect& oi);                       // 37 abstract
     virtual int32_t CompSelObj(const TObjSelect& o1, const TObjSelect& o2); // 38 abstract
     virtual int32_t FindNearest(const TDPoint& P, uint16_t aPar, double aDist,
-                                const TShiftState& esh); // 39 abstract
+                                const TShiftState& esh);                                    // 39 abstract
     virtual int32_t UserFind(TObjSelectFile* SeF, void* ParObj, const std::string& ParStr); // 40
-    virtual bool StartEditElem(const TObjSelect& oi);   // 41
-    virtual std::string SelObjInfo(const TObjSelect& oi); // 42
+    virtual bool StartEditElem(const TObjSelect& oi);                                       // 41
+    virtual std::string SelObjInfo(const TObjSelect& oi);                                   // 42
     virtual std::string LengthObj(const TObjSelect& oi, double& LO, double& LP, TXYpolType& Typ2); // 43
     virtual std::string AreaObj(const TObjSelect& oi, int32_t Typ, double& PO, double& PP,
-                                TXYpolType& Typ2); // 44
-    virtual std::string TextSelObj(const TObjSelect& oi);                 // 45
-    virtual bool SmerBlizkyBod(const TObjSelect& oi, TDPoint& P, double& sm); // 46
-    virtual std::string HledObjInfo(const TObjSelect& oi);                // 47
+                                TXYpolType& Typ2);                               // 44
+    virtual std::string TextSelObj(const TObjSelect& oi);                        // 45
+    virtual bool SmerBlizkyBod(const TObjSelect& oi, TDPoint& P, double& sm);    // 46
+    virtual std::string HledObjInfo(const TObjSelect& oi);                       // 47
     virtual void SelObjList(const TObjSelect& oi, std::vector<std::string>& ss); // 48
-    virtual void DrawElement(TEntita* el, uint16_t Mode);                 // 49
-    virtual void DrawSelObj(const TObjSelect& oi, uint16_t Mode);         // 50
+    virtual void DrawElement(TEntita* el, uint16_t Mode);                        // 49
+    virtual void DrawSelObj(const TObjSelect& oi, uint16_t Mode);                // 50
     virtual void SelObjVertData(const TBlizObj& bl, const THledRec& hl, TSelObjVert_2& Value,
-                                TGDSource* Dest); // 51
+                                TGDSource* Dest);                      // 51
     virtual void TestSelVert(TGDSource* Source, TSelObjVert_2& Value); // 52
     // Makes the pen and brush of the current view's working canvas match a display header; Cerna is
     // a colour index that black-and-white views draw in (0 none).
     virtual void SetCanProperties(const TDispHdr& aDHDR, uint8_t Cerna); // 53
-    virtual TDPoint FObjLpToWorld(const TLPoint& bo);     // 54
-    virtual TDPoint FObjXYToWorld(const TLPoint& bo);     // 55
-    virtual TDPoint FObjLpToWorld3D(const TLPoint3D& bo); // 56
-    virtual TDPoint FObjDpToWorld(const TDPoint& bo);     // 57
-    virtual TDPoint FObjDpToWorld3D(const TDPoint3D& bo); // 58
-    virtual std::string FObjGetElemText(TEntita* el);     // 59
-    virtual int32_t CountEnt();                           // 60
-    virtual uint16_t GetVaha1();                          // 61
-    virtual void SetVarDraw(TGDView* V);                  // 62
-    virtual void DoElemTelo(void* Elem);                  // 63
-    virtual void DoElemHdr(void* Elem);                   // 64
+    virtual TDPoint FObjLpToWorld(const TLPoint& bo);                    // 54
+    virtual TDPoint FObjXYToWorld(const TLPoint& bo);                    // 55
+    virtual TDPoint FObjLpToWorld3D(const TLPoint3D& bo);                // 56
+    virtual TDPoint FObjDpToWorld(const TDPoint& bo);                    // 57
+    virtual TDPoint FObjDpToWorld3D(const TDPoint3D& bo);                // 58
+    virtual std::string FObjGetElemText(TEntita* el);                    // 59
+    virtual int32_t CountEnt();                                          // 60
+    virtual uint16_t GetVaha1();                                         // 61
+    virtual void SetVarDraw(TGDView* V);                                 // 62
+    virtual void DoElemTelo(void* Elem);                                 // 63
+    virtual void DoElemHdr(void* Elem);                                  // 64
     // SourceName equals jm without regard to case.
-    virtual bool TestSourceName(const std::string& jm);   // 65
-    virtual bool ClearSelection();                        // 66
-    virtual bool FirstSelectCentr(void*& elem);           // 67
-    virtual bool NextSelectCentr(void*& elem);            // 68
-    virtual int32_t CountSelection();                     // 69
-    virtual double LengthSelectObj();                     // 70
+    virtual bool TestSourceName(const std::string& jm);         // 65
+    virtual bool ClearSelection();                              // 66
+    virtual bool FirstSelectCentr(void*& elem);                 // 67
+    virtual bool NextSelectCentr(void*& elem);                  // 68
+    virtual int32_t CountSelection();                           // 69
+    virtual double LengthSelectObj();                           // 70
     virtual bool SetSelection(TEntita* el, TSelectType SelTyp); // 71
     // DleDruhPoz is emptied when given.
     virtual double VybParCisSumDbArea(int32_t& n, std::vector<std::string>* DleDruhPoz); // 72
-    virtual bool SelectObject(const TObjSelect& oi, TSelectType SelTyp);              // 73
-    virtual bool FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp);        // 74
-    virtual bool SetVisible(TEntita* el, bool Visible);                               // 75
+    virtual bool SelectObject(const TObjSelect& oi, TSelectType SelTyp);                 // 73
+    virtual bool FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp);            // 74
+    virtual bool SetVisible(TEntita* el, bool Visible);                                  // 75
     virtual void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj,
                             const TShiftState& esh); // 76 abstract
     // The element renderer fills 77, 78 and 84; the base draws nothing until it exists.
-    virtual void DrawCurrentElem(uint16_t amode);          // 77
-    virtual void ReDraw(bool CanInterrupt);                // 78
-    virtual void RedrawEditElem(uint16_t amode);           // 79
-    virtual void ReDrawXor_(bool CanInterrupt);            // 80
-    virtual void ReDrawXorCurrView(bool CanInterrupt);     // 81
-    virtual std::string GdsCbToStrK(const TCisloBoduK* cb);  // 82
-    virtual std::string GdsCbToStr(const TCisloBoduKM* cb);  // 83
-    virtual void RedrawElem(TEntita* El);                  // 84
-    virtual void RedrawElemMode(TEntita* El, uint16_t mode, bool doBMP);     // 85
-    virtual void RedrawElemMode_ID(int32_t ID, uint16_t mode, bool doBMP);   // 86 abstract
-    virtual void ViewParamChanged();                       // 87
+    virtual void DrawCurrentElem(uint16_t amode);                          // 77
+    virtual void ReDraw(bool CanInterrupt);                                // 78
+    virtual void RedrawEditElem(uint16_t amode);                           // 79
+    virtual void ReDrawXor_(bool CanInterrupt);                            // 80
+    virtual void ReDrawXorCurrView(bool CanInterrupt);                     // 81
+    virtual std::string GdsCbToStrK(const TCisloBoduK* cb);                // 82
+    virtual std::string GdsCbToStr(const TCisloBoduKM* cb);                // 83
+    virtual void RedrawElem(TEntita* El);                                  // 84
+    virtual void RedrawElemMode(TEntita* El, uint16_t mode, bool doBMP);   // 85
+    virtual void RedrawElemMode_ID(int32_t ID, uint16_t mode, bool doBMP); // 86 abstract
+    virtual void ViewParamChanged();                                       // 87
     // Binds the source to every view of its broker and redraws it there.
-    virtual void RedrawSource();                           // 88
+    virtual void RedrawSource(); // 88
     // Box of all elements in world coordinates.
-    virtual TDRect GetExtents();                           // 89
-    virtual bool GetMsLink(const TDbLinkMRec* LinkMap, TDbSelRec1A& sel);                 // 90
+    virtual TDRect GetExtents();                                          // 89
+    virtual bool GetMsLink(const TDbLinkMRec* LinkMap, TDbSelRec1A& sel); // 90
     virtual bool GetMsLink(const TDbLinkRec& ID, int32_t aMapID, int32_t aKU, TDbSelRec1A& sel,
-                           int32_t dil);                                                  // 91
-    virtual bool GetMsLink(const TCentrIndex2& ci, TDbSelRec1A& sel);                     // 92
-    virtual bool StartDbEntity(void* Obj, int32_t typ, int32_t entity);                   // 93
+                           int32_t dil);                                                   // 91
+    virtual bool GetMsLink(const TCentrIndex2& ci, TDbSelRec1A& sel);                      // 92
+    virtual bool StartDbEntity(void* Obj, int32_t typ, int32_t entity);                    // 93
     virtual void VyberDbLinky(int32_t Typ, int32_t Entity, void* Par, TObjSelectFile* sf); // 94
-    virtual void VyberSelMsLink(int32_t Entity, void* Par, TObjSelectFile* sf);           // 95
-    virtual void ZobrazDbf(const TObjSelect& oi);                                         // 96
-    virtual int32_t ZobrazKnCuzak(const TObjSelect& oi);                                  // 97
+    virtual void VyberSelMsLink(int32_t Entity, void* Par, TObjSelectFile* sf);            // 95
+    virtual void ZobrazDbf(const TObjSelect& oi);                                          // 96
+    virtual int32_t ZobrazKnCuzak(const TObjSelect& oi);                                   // 97
     // Hides the info window of the current database link.
-    virtual void HideInfoDbf();                                                           // 98
-    virtual uint8_t VahaSourceType2();                                                    // 99
-    virtual int32_t VahaCatID();                                                          // 100
-    virtual void ZapniVidetObj(void* Par);                                                // 101
+    virtual void HideInfoDbf();                                                                // 98
+    virtual uint8_t VahaSourceType2();                                                         // 99
+    virtual int32_t VahaCatID();                                                               // 100
+    virtual void ZapniVidetObj(void* Par);                                                     // 101
     virtual bool GetSnapEdi(int32_t ATopN, int32_t& n, TDPoint& P0, TDPoint& P1, TDPoint& P2); // 102
     // A view took the source into its list, or dropped all its sources.
-    virtual void AddGdv(TGDView* Gdv);                                                    // 103
-    virtual void DelGdv(TGDView* Gdv);                                                    // 104
+    virtual void AddGdv(TGDView* Gdv); // 103
+    virtual void DelGdv(TGDView* Gdv); // 104
 
 protected:
     friend class TGDBroker; // sets the broker and the registration number
 
-    int32_t FID_REG = 0;         // given by the broker at registration
+    int32_t FID_REG = 0;          // given by the broker at registration
     TGDSource* FOwnGds = nullptr; // a dependent source is ordered with its owner
     // Point-symbol primitive
     T2DTransf PunktTR;
@@ -469,9 +469,9 @@ public:
     TGdsVParam* CurrentParam = nullptr; // that view's parameter of the source
     TDataTransfObj* FTrObj = nullptr;   // stored integers to doubles; kept by the source's store
     std::unique_ptr<TSelDefClass> SelDef;
-    T2DTransf TrKlicInv; // inverse of TrKlic
-    double TrKlicRot = 0; // rotation of TrKlic, radians
-    double TrKlicQ = 0;   // mean scale of TrKlic
+    T2DTransf TrKlicInv;    // inverse of TrKlic
+    double TrKlicRot = 0;   // rotation of TrKlic, radians
+    double TrKlicQ = 0;     // mean scale of TrKlic
     int32_t JedeTransf = 0; // transformation in progress
     TSetGdsParam1 SetGdsPar;
     std::unique_ptr<TBlizkeGds> BlObj; // the source's nearby-object finder
@@ -512,9 +512,9 @@ public:
     TMemRec* mUserDrawStyle = nullptr; // tick marks; made and freed by whoever sets UserDrawStyle
     TDvaBodyDH DvaBody;
     TUserDhdrObj* UserDhdr = nullptr;
-    TDispHdr Dhd; // the current display header
-    bool AddTree = false; // drawn elements go into the view's search tree
-    int32_t FIndGds = 0;  // the source's index in that tree
+    TDispHdr Dhd;                     // the current display header
+    bool AddTree = false;             // drawn elements go into the view's search tree
+    int32_t FIndGds = 0;              // the source's index in that tree
     TGdsWindow* FVybParCis = nullptr; // parcel-selection window
     TDpTestKrSR DpTestKrSR;           // circle test; RK -1 none
 

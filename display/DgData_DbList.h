@@ -14,7 +14,8 @@ class TGdsDbList;
 
 class TGdsDbLink {
 public:
-    TGdsDbLink(TGDSource* AOwner, uint16_t ADbTyp, uint16_t ADbt) : FDbTyp(ADbTyp), FIDbt(ADbt), FGDS(AOwner) {}
+    TGdsDbLink(TGDSource* AOwner, uint16_t ADbTyp, uint16_t ADbt)
+        : FDbTyp(ADbTyp), FIDbt(ADbt), FGDS(AOwner) {}
     virtual ~TGdsDbLink() = default;
     TGdsDbLink(const TGdsDbLink&) = delete;
     TGdsDbLink& operator=(const TGdsDbLink&) = delete;

@@ -3,8 +3,8 @@
 #include "display/DgData.h"
 
 #include "display/DGBroker_View.h"
-#include "foundation/DLibType_Colors.h" // ColorToGray
-#include "foundation/DMath.h"           // ArcTan2Pos
+#include "foundation/DLibType_Colors.h"  // ColorToGray
+#include "foundation/DMath.h"            // ArcTan2Pos
 #include "foundation/DSysUtil_Palette.h" // MapColors
 
 #include <cmath>

@@ -499,8 +499,7 @@ TEST_F(BrokerTest, SourceJoinsEveryViewWithANewNumber) {
 
 TEST_F(BrokerTest, BrokerFreesOnlyTheSourcesItOwns) {
     bool ownedGone = false, foreignGone = false;
-    TGDSource* owned =
-        broker->InsertComponent(CreateDS<TFakeSource>(broker.get(), "Qyd", &ownedGone));
+    TGDSource* owned = broker->InsertComponent(CreateDS<TFakeSource>(broker.get(), "Qyd", &ownedGone));
     auto foreign = CreateDS<TFakeSource>(broker.get(), "Qyd", &foreignGone);
     broker->DelGDS(owned, true);
     broker->DelGDS(foreign.get(), true);

@@ -108,8 +108,8 @@ TEST(SourceType, WeightsAndTheEditBit) {
         bool editBit;
     };
     const Case cases[] = {
-        {"Bitmap", 50, false},   {"Edit", 255, true},      {"Pom", 255, true},
-        {"pom", 100, true},      {"edit", 100, true},      {"Qyd", 100, false},
+        {"Bitmap", 50, false},     {"Edit", 255, true},     {"Pom", 255, true},
+        {"pom", 100, true},        {"edit", 100, true},     {"Qyd", 100, false},
         {"Bitmap Edit", 50, true}, {"Pom Edit", 255, true}, {"", 0, false},
     };
     for (const Case& c : cases) {

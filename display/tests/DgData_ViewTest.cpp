@@ -292,7 +292,10 @@ TEST_F(SourceViewTest, ToScrRoundsHalvesToEven) {
         int32_t sx, sy;
     };
     const Case cases[] = {
-        {0.5, 1.5, 0, 2}, {2.5, -0.5, 2, 0}, {-1.5, 3.49, -2, 3}, {1e12, -1e12, 2147483647, -2147483647 - 1},
+        {0.5, 1.5, 0, 2},
+        {2.5, -0.5, 2, 0},
+        {-1.5, 3.49, -2, 3},
+        {1e12, -1e12, 2147483647, -2147483647 - 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(src.ToScr({c.x, c.y}), (TPoint{c.sx, c.sy})) << c.x << " " << c.y;
@@ -308,11 +311,11 @@ TEST_F(SourceViewTest, NearestPixelGoesToTheNearestGridNode) {
         TDPoint node;
     };
     const Case cases[] = {
-        {{0.3, 0.2}, 1, {0.5, 0}},      // canvas (50.6, 60.4) -> (51, 60)
-        {{0.25, 0.25}, 1, {0, 0}},      // canvas (50.5, 60.5) -> (50, 60): halves to even
-        {{1.1, 0}, 4, {1, 0}},          // canvas (52.2, 60) -> (52, 60)
-        {{2.1, 0}, 4, {3, 0}},          // canvas (54.2, 60) -> (56, 60)
-        {{0.3, 0.2}, 0, {0.3, 0.2}},    // no grid
+        {{0.3, 0.2}, 1, {0.5, 0}},   // canvas (50.6, 60.4) -> (51, 60)
+        {{0.25, 0.25}, 1, {0, 0}},   // canvas (50.5, 60.5) -> (50, 60): halves to even
+        {{1.1, 0}, 4, {1, 0}},       // canvas (52.2, 60) -> (52, 60)
+        {{2.1, 0}, 4, {3, 0}},       // canvas (54.2, 60) -> (56, 60)
+        {{0.3, 0.2}, 0, {0.3, 0.2}}, // no grid
     };
     for (const Case& c : cases) {
         const TDPoint n = src.NearestPixel(c.p, c.f);
@@ -358,10 +361,10 @@ TEST_F(SourceViewTest, CanvasPropertiesFollowTheDisplayHeader) {
          bsClear},
         {"bw filled area in its own colour: grey", NaplnAtrRec(12, 0, 0, 0, 12, 0), 0, true, false, false,
          ALTERNATE, redGrey, redGrey, psSolid, bsSolid},
-        {"bw with an override", NaplnAtrRec(12, 0, 0, 0, 9, 1), 9, true, false, false, ALTERNATE, blue,
-         blue, psSolid, bsClear},
-        {"bw on white", NaplnAtrRec(12, 0, 1, 0, 12, 2), 0, true, false, false, ALTERNATE, black, red,
-         psDash, bsHorizontal},
+        {"bw with an override", NaplnAtrRec(12, 0, 0, 0, 9, 1), 9, true, false, false, ALTERNATE, blue, blue,
+         psSolid, bsClear},
+        {"bw on white", NaplnAtrRec(12, 0, 1, 0, 12, 2), 0, true, false, false, ALTERNATE, black, red, psDash,
+         bsHorizontal},
         {"bw on black", NaplnAtrRec(12, 0, 1, 0, 15, 0), 0, true, true, false, ALTERNATE, white,
          ColorToGray(white), psDash, bsSolid},
         {"bw winding fill", NaplnAtrRec(15, 0, 1, 0, 12, 0), 0, true, false, false, WINDING, white, black,
