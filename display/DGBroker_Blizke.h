@@ -4,12 +4,20 @@
 
 #include "foundation/DCisBod.h"          // TCisloBoduKM
 #include "foundation/DSysUtil_Parcels.h" // TKK2Rec
+#include "foundation/DSysUtil_Select.h"  // TObjSelect
 #include "foundation/DSysUtil_Types.h"   // TSezTyp
 #include "foundation/SIGLIB.h"
 
 #include <cstdint>
 
 namespace tarvo {
+
+// A candidate: the object and its distances from the pointer and from the point.
+struct TBlizObj {
+    TObjSelect o;
+    float d_o = 0;
+    float d_p = 0;
+};
 
 // Point number, quality code and attribute byte of a described point.
 struct TKokExtra_KM {

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "display/DGBroker.h"            // TGDBroker, TEventRec, THandleMessage
-#include "display/DGBroker_Blizke.h"     // TBlizkeGds, TSelObjVert_2
+#include "display/DGBroker_Blizke.h"     // TBlizkeGds, TBlizObj, TSelObjVert_2, TObjSelect
 #include "foundation/DLibType_Records.h" // TDispHdr, TEntityHdr
 #include "foundation/DSysUtil_Types.h"   // TTextMode, TSelectType, TXYpolType
 #include "foundation/SIGLIB.h"
@@ -45,9 +45,7 @@ class TSelDefClass;
 
 // Types of the later parts of the display core and of the subsystems above it; the operations take
 // them by reference or pointer only.
-struct TBlizObj;        // candidate of the nearby-object finder
 struct THledRec;        // snap result
-struct TObjSelect;      // selection record: a source and an object identity
 class TObjSelectFile;   // record file of selections
 struct TViewSaveGdsRec; // saved view state of one source
 struct TDbLinkMRec;     // database link records
@@ -55,7 +53,7 @@ struct TDbLinkRec;
 struct TDbSelRec1A;
 class TGdsComplexElem; // complex element, also a fence
 class TUserDhdrObj;    // overrides the display header of each element
-struct TEntita;        // entity record of one element; begins with TEntityHdr
+struct TEntita;        // entity record of one element (DgElem_Entita.h); begins with TEntityHdr
 
 // Window messages of the sources.
 constexpr uint32_t GDM_GDSCLOSED = 1359; // sent to all forms, lParam TGDSource*: a named source is freed
@@ -475,7 +473,9 @@ public:
     int32_t JedeTransf = 0; // transformation in progress
     TSetGdsParam1 SetGdsPar;
     std::unique_ptr<TBlizkeGds> BlObj; // the source's nearby-object finder
+    TBlizObj bl;                       // working candidate of the finder
     TDRect DataLim;                    // extent of the data
+    TObjSelect RedrObj;                // object to redraw
     int32_t iTypV = 0;
     TExtSelObjList ExtSelObjList;
     TFeatProc FFeatProc1;

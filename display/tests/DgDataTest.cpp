@@ -59,7 +59,7 @@ public:
     int Hidden = 0;
 };
 
-// Records the base never reads; the operations take them by reference only.
+// Records of later work that the base never reads; the operations take them by reference only.
 template <class T> T& Opaque() {
     alignas(16) static unsigned char raw[256] = {};
     return *reinterpret_cast<T*>(raw);
@@ -402,13 +402,14 @@ TEST(SourceProperties, ParameterFileIsMadeOnFirstUse) {
 
 TEST(SourceBase, AbstractOperationsRaise) {
     TFakeSource s;
-    const TObjSelect& oi = Opaque<TObjSelect>();
+    const TObjSelect oi{};
     EXPECT_THROW(s.GetFirstElemPrim(), EAbstractError);
     EXPECT_THROW(s.GetNextElemPrim(), EAbstractError);
     EXPECT_THROW(s.GetSelObj(oi), EAbstractError);
     EXPECT_THROW(s.CompSelObj(oi, oi), EAbstractError);
     EXPECT_THROW(s.FindNearest({0, 0}, 0, 1, {}), EAbstractError);
-    EXPECT_THROW(s.InPolyl_ID(1, Opaque<THledRec>(), Opaque<TBlizObj>(), nullptr, {}), EAbstractError);
+    TBlizObj bl;
+    EXPECT_THROW(s.InPolyl_ID(1, Opaque<THledRec>(), bl, nullptr, {}), EAbstractError);
     EXPECT_THROW(s.RedrawElemMode_ID(1, 0, false), EAbstractError);
     EXPECT_THROW(s.GetFirstElem(), EAbstractError);
 }
@@ -416,7 +417,7 @@ TEST(SourceBase, AbstractOperationsRaise) {
 TEST(SourceBase, TextAnswersNameTheFile) {
     TFakeSource s;
     s.SetSourceName("/data/Mapa.qyd");
-    const TObjSelect& oi = Opaque<TObjSelect>();
+    const TObjSelect oi{};
     double a = 5, b = 6;
     TXYpolType t = IsGpu;
     EXPECT_EQ(s.SelObjInfo(oi), "Mapa.qyd");
@@ -441,7 +442,7 @@ TEST(SourceBase, TextAnswersNameTheFile) {
 
 TEST(SourceBase, NeutralAnswers) {
     TFakeSource s;
-    const TObjSelect& oi = Opaque<TObjSelect>();
+    const TObjSelect oi{};
     TDbSelRec1A& sel = Opaque<TDbSelRec1A>();
     EXPECT_EQ(s.VarDrawTyp(nullptr, 2), 2);
     EXPECT_EQ(s.ZobrazKnCuzak(oi), -9999);
@@ -496,7 +497,7 @@ TEST(SourceBase, VertexDataOfTheBaseIsAnEmptyPoint) {
     v.Z = 3;
     v.StatQ = 4;
     v.exN.cbN = TCisloBoduKM::Of(TCisloBoduK{5, {1, 2, 3}, 4});
-    s.SelObjVertData(Opaque<TBlizObj>(), Opaque<THledRec>(), v, nullptr);
+    s.SelObjVertData(TBlizObj{}, Opaque<THledRec>(), v, nullptr);
     EXPECT_EQ(v.PID, 0);
     EXPECT_EQ(v.Z, 0);
     EXPECT_EQ(v.exN.cbN.c12(), (TCisloBoduK{-1, {0, 0, 0}, 0}));
