@@ -1,5 +1,6 @@
 #include "foundation/DMemRec.h"
 
+#include "BytesStream.h"
 #include "RecordBytes.h"
 #include "StreamTestFiles.h"
 #include "foundation/DStream.h"
@@ -11,6 +12,7 @@
 
 using namespace tarvo;
 using tarvo::test::FileCount;
+using tarvo::test::TBytesStream;
 using tarvo::test::TBytes;
 using tarvo::test::TTestDir;
 using tarvo::test::WriteBytes;
@@ -77,16 +79,6 @@ TRec Work(TMemRec& t) {
     t.GetData(&r);
     return r;
 }
-
-// A memory stream over a string of bytes.
-struct TBytesStream {
-    TEMemoryStream S{"$.$", fmCreate};
-    explicit TBytesStream(const std::string& bytes = {}) {
-        S.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-        S.SetPosition(0);
-    }
-    std::string Bytes() { return {reinterpret_cast<const char*>(S.Memory()), static_cast<size_t>(S.Size())}; }
-};
 
 std::string BlockBytes(uint32_t signature, int32_t lenRec, int32_t delta, int32_t count,
                        const std::vector<int32_t>& keys) {
