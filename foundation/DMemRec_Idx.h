@@ -22,7 +22,7 @@ public:
     bool AddObj(const void* Key, int32_t& Ind);
     // DelObj (Key) is the table's own: a binary search and the removal of the entry found.
 
-    // From CompMem4Ex to CompMem4 without re-sorting (the order by key then payload is also the order by key).
+    // From CompMem4Ex to CompMem4 without re-sorting: an order by key, then payload, is an order by key.
     void SetCompMem4();
 
     // All ascending and signed. CompMem4, CompMem2 and CompMemM: the 32-bit key after the payload.
@@ -43,8 +43,8 @@ public:
 // entry's own link index among those its table owns.
 struct TQydDbLinkRec {
     uint16_t DbID = 0;
-    uint16_t SecID = 0; // not used here
-    uint16_t EID = 0;   // entity
+    uint16_t SecID = 0;  // not used here
+    uint16_t EID = 0;    // entity
     int64_t MaxLink = 0; // the largest link number added so far
     uint32_t Idx = 0;
 };

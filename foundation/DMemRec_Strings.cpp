@@ -315,7 +315,8 @@ namespace {
 
 // Checks a loaded pool: live texts in slot order without gaps, each zero-terminated, and a chain that
 // holds every deleted slot once and CountDel of them.
-bool SoundPool(TMemRec& slots, const std::vector<char>& text, int32_t slen, int32_t lastDel, int32_t countDel) {
+bool SoundPool(TMemRec& slots, const std::vector<char>& text, int32_t slen, int32_t lastDel,
+               int32_t countDel) {
     const int32_t n = slots.Count();
     int64_t expected = 0;
     int32_t deleted = 0;

@@ -146,7 +146,8 @@ CompareType TMemKatuzeKu12::CompKu12Katuze(const void* P1, const void* P2) {
 }
 
 CompareType TMemKatuzeKu12::CompKu12(const void* P1, const void* P2) {
-    return Cmp(Field<uint16_t>(P1, offsetof(TKatuzeKu12, ku)), Field<uint16_t>(P2, offsetof(TKatuzeKu12, ku)));
+    return Cmp(Field<uint16_t>(P1, offsetof(TKatuzeKu12, ku)),
+               Field<uint16_t>(P2, offsetof(TKatuzeKu12, ku)));
 }
 
 CompareType TMemKatuzeKu12::CompKatuze(const void* P1, const void* P2) {

@@ -12,8 +12,8 @@
 
 using namespace tarvo;
 using tarvo::test::FileCount;
-using tarvo::test::TBytesStream;
 using tarvo::test::TBytes;
+using tarvo::test::TBytesStream;
 using tarvo::test::TTestDir;
 using tarvo::test::WriteBytes;
 

@@ -60,8 +60,8 @@ std::vector<TCisloBoduM> NumbersM(int count) {
     const int32_t territories[] = {700001, 600010, 9};
     std::vector<TCisloBoduM> v;
     for (int i = 0; i < count; ++i)
-        v.push_back(M(territories[rnd(3)], static_cast<int32_t>(1 + rnd(6) * 1000), static_cast<uint16_t>(rnd(60)),
-                      static_cast<uint16_t>(rnd(3) * 10)));
+        v.push_back(M(territories[rnd(3)], static_cast<int32_t>(1 + rnd(6) * 1000),
+                      static_cast<uint16_t>(rnd(60)), static_cast<uint16_t>(rnd(3) * 10)));
     return v;
 }
 
@@ -186,8 +186,8 @@ TEST(DMemRec_CbTree, Kl4MatchesASortedModelThroughAddsRemovesWalksAndJumps) {
 
     for (size_t i = 0; i < ordered.size(); i += 11) {
         const auto [ku, na, bo, ver] = ordered[i].first;
-        const TCisloBoduK k = K(static_cast<uint16_t>(ku), static_cast<uint16_t>(na), static_cast<uint16_t>(bo),
-                                static_cast<uint16_t>(ver));
+        const TCisloBoduK k = K(static_cast<uint16_t>(ku), static_cast<uint16_t>(na),
+                                static_cast<uint16_t>(bo), static_cast<uint16_t>(ver));
         ASSERT_EQ(t.FindKl4(k), ordered[i].second);
         t.SetCurIdx(0);
         ASSERT_EQ(t.GotoKl4(k), ordered[i].second);
@@ -239,10 +239,12 @@ TEST(DMemRec_CbTree, Kl4WithJenIdx0CountsAndWalksOnlyVersion0) {
 
     // A find takes the version-0 number of the three parts.
     const auto [ku, na, bo, ver] = version0[3].first;
-    EXPECT_EQ(t.FindKl4(K(static_cast<uint16_t>(ku), static_cast<uint16_t>(na), static_cast<uint16_t>(bo), 5)),
-              version0[3].second);
+    EXPECT_EQ(
+        t.FindKl4(K(static_cast<uint16_t>(ku), static_cast<uint16_t>(na), static_cast<uint16_t>(bo), 5)),
+        version0[3].second);
     t.JenIdx_0 = false;
-    EXPECT_EQ(t.FindKl4(K(static_cast<uint16_t>(ku), static_cast<uint16_t>(na), static_cast<uint16_t>(bo), 5)), -1);
+    EXPECT_EQ(
+        t.FindKl4(K(static_cast<uint16_t>(ku), static_cast<uint16_t>(na), static_cast<uint16_t>(bo), 5)), -1);
 }
 
 TEST(DMemRec_CbTree, Kl4LeavesKeepTheFourthWordAsSecondKey) {
@@ -453,7 +455,8 @@ TEST(DMemRec_CbTree, CbMMatchesASortedModel) {
     TLcg rnd{7};
     for (int probe = 0; probe < 300; ++probe) {
         const int32_t territories[] = {9, 600010, 700001, 800000};
-        TCisloBoduM m = M(territories[rnd(4)], static_cast<int32_t>(rnd(7) * 1000), static_cast<uint16_t>(rnd(65)));
+        TCisloBoduM m =
+            M(territories[rnd(4)], static_cast<int32_t>(rnd(7) * 1000), static_cast<uint16_t>(rnd(65)));
         const auto it = std::lower_bound(ordered.begin(), ordered.end(), std::make_pair(KeyOf(m), INT32_MIN));
         const int32_t rec = t.FindNearKl4(m);
         ASSERT_EQ(rec, it == ordered.end() ? -1 : it->second) << probe;
