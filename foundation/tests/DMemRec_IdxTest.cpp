@@ -147,7 +147,8 @@ TEST(DMemRec_Idx, DbIndexEntriesOrderByDatabaseThenEntityAndKeepTheLargestLink) 
         std::memcpy(&e[i], t.Memory() + i * t.LenRec(), sizeof e[i]);
     EXPECT_EQ(e[0].DbID, 1);
     EXPECT_EQ(e[0].EID, 2);
-    EXPECT_EQ(e[0].MaxLink, 70);
+    const int64_t maxLink = e[0].MaxLink; // a packed field, read by value
+    EXPECT_EQ(maxLink, 70);
     EXPECT_EQ(e[1].EID, 5);
     EXPECT_EQ(e[2].DbID, 2);
     EXPECT_EQ(t.LinkIdx(0)->Count(), 3);
