@@ -85,7 +85,8 @@ public:
     TMemCbM();
     ~TMemCbM() override;
 
-    // The record index stored for Cb: the existing one when Cb was indexed, else Index.
+    // The record index stored for Cb: the existing one when Cb was indexed, else Index. Cb becomes Key;
+    // a number inserted leaves no current number (CurIdx -1), as the inserts move the node cursors.
     int32_t AddKey(const TCisloBoduM& Cb, int32_t Index);
     // Removes Cb (Index -1: whatever its record; else only when that is its record). Cb's record index,
     // -1 when Cb is not indexed, -2 when Index does not match.
