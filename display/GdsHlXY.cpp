@@ -1,0 +1,650 @@
+#include "display/GdsHlXY.h"
+
+#include "foundation/DMemRec.h"         // TMemRec
+#include "foundation/DSort.h"           // BinSearchRec
+#include "foundation/DStream_RecFile.h" // TFileHdrRec
+#include "platform/Format.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+namespace tarvo {
+
+using platform::Format;
+
+namespace {
+
+constexpr T4Char IndexFID{'I', '_', 'X', 'Y'};
+constexpr int32_t OkoOffset = 32768;
+constexpr double NaBodu = 0.0005;         // a point this near the search point holds it
+constexpr double BezDruhe = 2147483647.0; // second distance of an entry without a second position
+constexpr uint8_t InObjNaBodu = 3;
+constexpr uint8_t InObjKandidat = 128;
+
+CompareType CompOkoAdr(const void* p1, const void* p2) {
+    uint32_t a, b;
+    std::memcpy(&a, p1, sizeof a);
+    std::memcpy(&b, p2, sizeof b);
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// The class library's Now: days since 30 Dec 1899 in local time.
+double NowDateTime() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm lt{};
+    ::localtime_r(&t, &lt);
+    const double frac = duration<double>(now - system_clock::from_time_t(t)).count();
+    return 25569.0 + (static_cast<double>(t) + static_cast<double>(lt.tm_gmtoff) + frac) / 86400.0;
+}
+
+bool PlatnyKrok(double k) {
+    return std::isfinite(k) && k > 0;
+}
+
+} // namespace
+
+TGdsHledObj GdsHledObj(const TObjIdent2& o) {
+    TGdsHledObj e;
+    std::memcpy(static_cast<void*>(&e), &o, sizeof e);
+    return e;
+}
+
+TObjIdent2 GdsHledIdent(const TGdsHledObj& e) {
+    TObjIdent2 o;
+    std::memcpy(static_cast<void*>(&o), &e, sizeof e);
+    std::memcpy(reinterpret_cast<uint8_t*>(&o) + sizeof e, &e.cbN, sizeof e.cbN);
+    return o;
+}
+
+// Creation and loading
+
+TGdsHledXY::TGdsHledXY(TGdsHledSource* aSource, TTestSelObj aTestObj, TForEachInRe aForEach,
+                       const std::string& jm, double aKrok, double aTol)
+    : FOci(std::make_unique<TMemRec>(sizeof(TOkoAdr), 0, 256)) {
+    if (aKrok == 0)
+        aKrok = DefKrok;
+    if (!PlatnyKrok(aKrok))
+        throw platform::ERangeError();
+    Freg.Source = aSource;
+    Freg.TestObj = std::move(aTestObj);
+    Freg.ForEach = std::move(aForEach);
+    FOci->SetComp(CompOkoAdr);
+    FFile = std::make_unique<TFileHdrRec>(jm, fmCreate, static_cast<int32_t>(sizeof(TGdsHledHdr)),
+                                          static_cast<int32_t>(sizeof(TGdsHledBlok)), styBuffered);
+    FFile->SetHdrID(IndexFID);
+    Hdr.DateTime = NowDateTime();
+    Hdr.Krok = aKrok;
+    Hdr.Tol = aTol;
+    InitKrok();
+    SaveHdr();
+}
+
+TGdsHledXY::TGdsHledXY(TLoadTag, TGdsHledSource* aSource, TTestSelObj aTestObj, TForEachInRe aForEach,
+                       const std::string& jm)
+    : FOci(std::make_unique<TMemRec>(sizeof(TOkoAdr), 0, 256)) {
+    Freg.Source = aSource;
+    Freg.TestObj = std::move(aTestObj);
+    Freg.ForEach = std::move(aForEach);
+    FOci->SetComp(CompOkoAdr);
+    FFile = std::make_unique<TFileHdrRec>(jm, fmOpenRead | fmShareDenyNone,
+                                          static_cast<int32_t>(sizeof(TGdsHledHdr)),
+                                          static_cast<int32_t>(sizeof(TGdsHledBlok)), styBuffered);
+    if (FFile->HdrID() != IndexFID || FFile->UHdrLen() != static_cast<int32_t>(sizeof(TGdsHledHdr)))
+        Poskozen();
+    FFile->ReadHdr(&Hdr);
+    if (!PlatnyKrok(Hdr.Krok))
+        Poskozen();
+    InitKrok();
+    const int32_t n = std::clamp(Hdr.nBufL, 0, FFile->NumRec());
+    for (int32_t i = 0; i < n; ++i)
+        Buf(i);
+    RebuildOci();
+}
+
+std::unique_ptr<TGdsHledXY> TGdsHledXY::LoadIDX(TGdsHledSource* aSource, TTestSelObj aTestObj,
+                                                TForEachInRe aForEach, const std::string& jm) {
+    return std::unique_ptr<TGdsHledXY>(
+        new TGdsHledXY(TLoadTag{}, aSource, std::move(aTestObj), std::move(aForEach), jm));
+}
+
+TGdsHledXY::~TGdsHledXY() {
+    if (!FFile || FFile->MarkToDel() || FFile->ReadOnly())
+        return;
+    try {
+        Post();
+    } catch (const std::exception& e) {
+        ShowStreamNotice(FFile->FileName() + "\r" + e.what());
+    }
+}
+
+void TGdsHledXY::InitKrok() {
+    FMaxLimSour = 32767 * Hdr.Krok;
+}
+
+void TGdsHledXY::Poskozen() const {
+    throw platform::EStreamError(Format("Soubor %s není platný index XY", {FFile->FileName()}));
+}
+
+// Freed blocks are marked, so they are skipped; a cell starts at its block without a predecessor,
+// which after the reuse of freed blocks need not be its first block in record order.
+void TGdsHledXY::RebuildOci() {
+    const int32_t numRec = FFile->NumRec();
+    const auto platnyOdkaz = [numRec](int32_t r) { return r == -1 || (r >= 1 && r <= numRec); };
+    std::vector<TOkoAdr> cells;
+    TGdsHledBlok& b = Buf(0);
+    for (int32_t r = 1; r <= numRec; ++r) {
+        FFile->ReadRecNum(&b, r);
+        if (b.Volny != 0)
+            continue;
+        if (b.Cislo != r || b.Pocet > TGdsHledBlok::MaxObj || !platnyOdkaz(b.Pred) || !platnyOdkaz(b.Dalsi))
+            Poskozen();
+        cells.push_back({{b.ID}, b.Pred == -1 ? r : 0, 1});
+    }
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const TOkoAdr& a, const TOkoAdr& c) { return a.ID.L < c.ID.L; });
+    std::vector<TOkoAdr> merged;
+    for (const TOkoAdr& c : cells) {
+        if (merged.empty() || merged.back().ID != c.ID) {
+            merged.push_back(c);
+            continue;
+        }
+        TOkoAdr& m = merged.back();
+        if ((m.Start != 0 && c.Start != 0) || m.nStr == UINT16_MAX)
+            Poskozen();
+        m.Start = std::max(m.Start, c.Start);
+        ++m.nStr;
+    }
+    for (const TOkoAdr& m : merged)
+        if (m.Start == 0)
+            Poskozen();
+    FOci->SetCount(static_cast<int32_t>(merged.size()));
+    if (!merged.empty())
+        std::memcpy(FOci->Memory(), merged.data(), merged.size() * sizeof(TOkoAdr));
+    FAdrInd = -1;
+}
+
+// Header, file and table
+
+void TGdsHledXY::SaveHdr() {
+    Hdr.nBufL = nBufL();
+    FFile->WriteHdr(&Hdr);
+}
+
+void TGdsHledXY::Post() {
+    if (FAdrInd < 0)
+        return;
+    for (int32_t i = 0; i < FAdr.nStr; ++i)
+        if (Buf(i).Zmena != 0)
+            ZapisBlok(Buf(i));
+}
+
+void TGdsHledXY::Clear() {
+    FFile->Clear();
+    FFoLastDel = 0;
+    FOci->Count0();
+    FbufL.clear();
+    FAdrInd = -1;
+    FWalkCell = false;
+    FWalkEnd = true;
+}
+
+TOkoID TGdsHledXY::XYOkoID(const TDPoint& Value) const {
+    return TOkoID::Of(OkoSlozka(Value.X / Hdr.Krok, OkoOffset), OkoSlozka(Value.Y / Hdr.Krok, OkoOffset));
+}
+
+TDPoint TGdsHledXY::OkoIDXY(TOkoID Value) const {
+    return {(Value.x() - OkoOffset) * Hdr.Krok, (Value.y() - OkoOffset) * Hdr.Krok};
+}
+
+int32_t TGdsHledXY::PocetOk() const {
+    return FOci->Count();
+}
+
+TOkoAdr TGdsHledXY::OkoAt(int32_t Index) const {
+    TOkoAdr a;
+    std::memcpy(&a, FOci->Memory() + static_cast<size_t>(Index) * sizeof a, sizeof a);
+    return a;
+}
+
+void TGdsHledXY::StoreAdr() {
+    std::memcpy(FOci->Memory() + static_cast<size_t>(FAdrInd) * sizeof FAdr, &FAdr, sizeof FAdr);
+}
+
+int32_t TGdsHledXY::FindInd(TOkoID a, bool& found) const {
+    const TOkoAdr key{a, 0, 0};
+    const int32_t r = BinSearchRec(FOci->Memory(), sizeof(TOkoAdr), FOci->Count(), FOci->Comp(), &key);
+    found = r >= 0;
+    return found ? r : -r - 1;
+}
+
+TGdsHledBlok& TGdsHledXY::Buf(int32_t i) {
+    while (nBufL() <= i)
+        FbufL.push_back(std::make_unique<TGdsHledBlok>());
+    return *FbufL[static_cast<size_t>(i)];
+}
+
+void TGdsHledXY::ZapisBlok(TGdsHledBlok& b) {
+    const uint8_t zmena = b.Zmena;
+    b.Zmena = 0;
+    try {
+        FFile->WriteRecNum(&b, b.Cislo);
+    } catch (...) {
+        b.Zmena = zmena;
+        throw;
+    }
+}
+
+// Working on a cell
+
+bool TGdsHledXY::UseOko(TOkoID a, bool zaloz) {
+    if (FAdrInd >= 0 && FAdr.ID == a)
+        return true;
+    Post();
+    FAdrInd = -1;
+    bool found;
+    const int32_t ind = FindInd(a, found);
+    if (found) {
+        FAdr = OkoAt(ind);
+        ReadBlocks();
+        FAdrInd = ind;
+        return true;
+    }
+    if (!zaloz)
+        return false;
+    FAdr = {a, 0, 1};
+    InitBlok(Buf(0), NovyZaznam(), -1);
+    FAdr.Start = Buf(0).Cislo;
+    FOci->InsertRecord(&FAdr);
+    FOci->Post();
+    FAdrInd = FOci->CurRec();
+    return true;
+}
+
+void TGdsHledXY::ReadBlocks() {
+    int32_t rec = FAdr.Start;
+    for (int32_t i = 0; i < FAdr.nStr; ++i) {
+        TGdsHledBlok& b = Buf(i);
+        if (rec < 1 || !FFile->ReadRecNum(&b, rec))
+            Poskozen();
+        if (b.ID != FAdr.ID.L || b.Volny != 0 || b.Cislo != rec || b.Pocet > TGdsHledBlok::MaxObj)
+            Poskozen();
+        b.Zmena = 0;
+        rec = b.Dalsi;
+    }
+    if (rec != -1)
+        Poskozen();
+}
+
+// The first freed block, else a new record written at the end of the file.
+int32_t TGdsHledXY::NovyZaznam() {
+    if (FFoLastDel != 0) {
+        TGdsHledBlok freed;
+        const int32_t rec = FFoLastDel;
+        if (!FFile->ReadRecNum(&freed, rec) || freed.Volny == 0)
+            Poskozen();
+        FFoLastDel = freed.Dalsi;
+        return rec;
+    }
+    TGdsHledBlok empty;
+    empty.ID = FAdr.ID.L;
+    empty.Cislo = FFile->NumRec() + 1;
+    return FFile->AddRec(&empty);
+}
+
+void TGdsHledXY::InitBlok(TGdsHledBlok& b, int32_t cislo, int32_t pred) {
+    const TDPoint corner = OkoIDXY(FAdr.ID);
+    b = TGdsHledBlok();
+    b.ID = FAdr.ID.L;
+    b.Cislo = cislo;
+    b.X = corner.X;
+    b.Y = corner.Y;
+    b.Pred = pred;
+    b.Dalsi = -1;
+    b.Zmena = 1;
+}
+
+void TGdsHledXY::UvolniBlok(int32_t i) {
+    TGdsHledBlok& b = Buf(i);
+    const int32_t n = FAdr.nStr;
+    if (i > 0) {
+        Buf(i - 1).Dalsi = b.Dalsi;
+        Buf(i - 1).Zmena = 1;
+    } else if (n > 1) {
+        FAdr.Start = b.Dalsi;
+    }
+    if (i < n - 1) {
+        Buf(i + 1).Pred = b.Pred;
+        Buf(i + 1).Zmena = 1;
+    }
+    b.Dalsi = FFoLastDel;
+    b.Volny = 1;
+    ZapisBlok(b);
+    FFoLastDel = b.Cislo;
+    // The buffer goes behind the cell's blocks; the buffer count never shrinks.
+    std::rotate(FbufL.begin() + i, FbufL.begin() + i + 1, FbufL.end());
+    --FAdr.nStr;
+    if (FAdr.nStr == 0) {
+        FOci->DelRec(FAdrInd, 1);
+        FAdrInd = -1;
+    } else {
+        StoreAdr();
+    }
+}
+
+bool TGdsHledXY::NajdiObj(const TObjIdent2& o, int32_t& iBlok, int32_t& iObj) const {
+    for (iBlok = 0; iBlok < FAdr.nStr; ++iBlok) {
+        const TGdsHledBlok& b = *FbufL[static_cast<size_t>(iBlok)];
+        for (iObj = 0; iObj < b.Pocet; ++iObj) {
+            const TGdsHledObj& e = b.Obj[iObj];
+            if (Freg.CompObj ? Freg.CompObj(GdsHledIdent(e), o) == 0 : std::memcmp(&e, &o, sizeof e) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+void TGdsHledXY::VlozObj(const TObjIdent2& o) {
+    if (Buf(FAdr.nStr - 1).Pocet == TGdsHledBlok::MaxObj) {
+        if (FAdr.nStr == UINT16_MAX)
+            throw platform::ERangeError();
+        TGdsHledBlok& last = Buf(FAdr.nStr - 1);
+        TGdsHledBlok& next = Buf(FAdr.nStr);
+        InitBlok(next, NovyZaznam(), last.Cislo);
+        last.Dalsi = next.Cislo;
+        last.Zmena = 1;
+        ++FAdr.nStr;
+        StoreAdr();
+    }
+    TGdsHledBlok& b = Buf(FAdr.nStr - 1);
+    b.Obj[b.Pocet++] = GdsHledObj(o);
+    b.Zmena = 1;
+}
+
+void TGdsHledXY::OdeberObj(int32_t iBlok, int32_t iObj) {
+    TGdsHledBlok& b = Buf(iBlok);
+    std::memmove(&b.Obj[iObj], &b.Obj[iObj + 1],
+                 sizeof(TGdsHledObj) * static_cast<size_t>(b.Pocet - iObj - 1));
+    --b.Pocet;
+    b.Obj[b.Pocet] = TGdsHledObj();
+    b.Zmena = 1;
+    if (b.Pocet == 0)
+        UvolniBlok(iBlok);
+}
+
+// Single-point operations
+
+bool TGdsHledXY::AddObj(const TObjIdent2& o, TOkoID aID) {
+    UseOko(aID, true);
+    int32_t iBlok, iObj;
+    if (NajdiObj(o, iBlok, iObj))
+        return false;
+    VlozObj(o);
+    return true;
+}
+
+void TGdsHledXY::AddObj_S(const TObjIdent2& o, TOkoID aID) {
+    UseOko(aID, true);
+    VlozObj(o);
+}
+
+bool TGdsHledXY::DelObj(const TObjIdent2& o, TOkoID aID) {
+    int32_t iBlok, iObj;
+    if (!UseOko(aID, false) || !NajdiObj(o, iBlok, iObj))
+        return false;
+    OdeberObj(iBlok, iObj);
+    return true;
+}
+
+bool TGdsHledXY::ZmenaCbKM(const TObjIdent2& o, TOkoID aID, const TCisloBoduKM& ncb) {
+    int32_t iBlok, iObj;
+    if (!UseOko(aID, false) || !NajdiObj(o, iBlok, iObj))
+        return false;
+    TGdsHledBlok& b = Buf(iBlok);
+    b.Obj[iObj].cbN = ncb;
+    b.Zmena = 1;
+    return true;
+}
+
+bool TGdsHledXY::ZmenaCb(const TObjIdent2& o, TOkoID aID, const TCisloBoduK& ncb) {
+    return ZmenaCbKM(o, aID, TCisloBoduKM::Of(ncb));
+}
+
+bool TGdsHledXY::ZmenaCb(const TObjIdent2& o, TOkoID aID, const TCisloBoduM& ncb) {
+    return ZmenaCbKM(o, aID, TCisloBoduKM::Of(ncb));
+}
+
+bool TGdsHledXY::ZmenaCb(const TObjIdent2& o, TOkoID aID, const TCisloBoduKM& ncb) {
+    return ZmenaCbKM(o, aID, ncb);
+}
+
+bool TGdsHledXY::ChangeObj(const TObjIdent2& oldO, const TObjIdent2& newO, TOkoID oID, TOkoID nID) {
+    if (std::memcmp(&oldO, &newO, sizeof oldO) == 0)
+        return true;
+    if (oID != nID) {
+        if (!DelObj(oldO, oID))
+            return false;
+        AddObj(newO, nID);
+        return true;
+    }
+    int32_t iBlok, iObj;
+    if (!UseOko(oID, false) || !NajdiObj(oldO, iBlok, iObj))
+        return false;
+    TGdsHledBlok& b = Buf(iBlok);
+    b.Obj[iObj] = GdsHledObj(newO);
+    b.Zmena = 1;
+    return true;
+}
+
+int32_t TGdsHledXY::DelBezVazby(const TDRect& DL) {
+    int32_t removed = 0;
+    if (!Freg.TestObj)
+        return removed;
+    StartRect(DL);
+    while (DalsiOko()) {
+        int32_t i = 0;
+        while (FAdrInd >= 0 && i < FAdr.nStr) {
+            TGdsHledBlok& b = Buf(i);
+            int32_t j = 0;
+            bool freed = false;
+            while (!freed && j < b.Pocet) {
+                TObjIdent2 d = GdsHledIdent(b.Obj[j]);
+                if (Freg.TestObj(d)) {
+                    ++j;
+                    continue;
+                }
+                freed = b.Pocet == 1;
+                OdeberObj(i, j);
+                ++removed;
+            }
+            if (!freed)
+                ++i;
+        }
+    }
+    return removed;
+}
+
+// The rectangle walk
+
+void TGdsHledXY::StartRect(const TDRect& DL) {
+    Ol = XYOkoID(DL.P1());
+    Oh = XYOkoID(DL.P2());
+    OlV = Ol;
+    FOdKlice = Ol.L;
+    nFEo = 0;
+    FWalkCell = false;
+    FWalkEnd = false;
+}
+
+// The next occupied cell of the walk's rectangle from FOdKlice on, made current.
+bool TGdsHledXY::DalsiOko() {
+    while (!FWalkEnd && FOdKlice <= UINT32_MAX) {
+        bool found;
+        const int32_t ind = FindInd({static_cast<uint32_t>(FOdKlice)}, found);
+        if (ind >= PocetOk())
+            break;
+        const TOkoID c = OkoAt(ind).ID;
+        if (c.x() > Oh.x())
+            break;
+        if (c.y() < Ol.y()) {
+            FOdKlice = TOkoID::Of(c.x(), Ol.y()).L;
+        } else if (c.y() > Oh.y()) {
+            FOdKlice = (uint64_t{c.x()} + 1) << 16 | Ol.y();
+        } else {
+            pID = c;
+            OlV = TOkoID::Of(c.x(), Ol.y());
+            FOdKlice = uint64_t{c.L} + 1;
+            ++nFEo;
+            UseOko(c, false);
+            FWalkCell = true;
+            FiStr = 1;
+            iEach = 0;
+            return true;
+        }
+    }
+    FWalkEnd = true;
+    return false;
+}
+
+bool TGdsHledXY::DalsiObj(TGdsHledObj& e) {
+    for (;;) {
+        if (!FWalkCell && !DalsiOko())
+            return false;
+        // The caller may have worked on another cell since the last entry.
+        if (!UseOko(pID, false)) {
+            FWalkCell = false;
+            continue;
+        }
+        for (; FiStr <= FAdr.nStr; ++FiStr, iEach = 0) {
+            const TGdsHledBlok& b = Buf(FiStr - 1);
+            if (iEach < b.Pocet) {
+                e = b.Obj[iEach++];
+                return true;
+            }
+        }
+        FWalkCell = false;
+    }
+}
+
+void TGdsHledXY::StartInRect(const TDRect& DL) {
+    StartRect(DL);
+}
+
+bool TGdsHledXY::NextFromRect(TObjIdent2& o) {
+    TGdsHledObj e;
+    if (!DalsiObj(e))
+        return false;
+    o = GdsHledIdent(e);
+    return true;
+}
+
+void TGdsHledXY::StartFromEach(const TDRect& DL) {
+    StartRect(DL);
+}
+
+bool TGdsHledXY::NextFromEach() {
+    TGdsHledObj e;
+    if (!Freg.ForEach || !DalsiObj(e))
+        return false;
+    return !Freg.ForEach(Freg.Source, GdsHledIdent(e));
+}
+
+void TGdsHledXY::ProKazdyVlim(const TDRect& DL) {
+    if (!Freg.ForEach)
+        return;
+    StartRect(DL);
+    TGdsHledObj e;
+    while (DalsiObj(e))
+        if (Freg.ForEach(Freg.Source, GdsHledIdent(e)))
+            return;
+}
+
+// Nearest points
+
+bool TGdsHledXY::TestKandidat(const TGdsHledObj& e, const TDPoint& P, double t) {
+    wP0 = P;
+    wTol = t;
+    const TGdsHledSource* src = Freg.Source;
+    const auto naRef = [src](const TDPoint& p) { return src != nullptr ? src->DPToRef(p) : p; };
+    bool okB = false;
+    double dB = 0;
+    double distP = BezDruhe;
+    if (e.KK.K_P != 0) {
+        dB = DistDP(P, e.P[1]);
+        distP = dB;
+        okB = dB <= t;
+    }
+    const double dA = DistDP(P, e.P[0]);
+    wHlr = TGdsHledHlRec();
+    wHlr.Stred = wHlr.Pata = naRef(e.P[0]);
+    wHlr.dist = wHlr.del = dA;
+    wHlr.distP = distP;
+    wHlr.iv = 0;
+    wHlr.aHledPar = 2;
+    wHlr.InObj = dA < NaBodu ? InObjNaBodu : 0;
+    if (!okB && !(dA <= t))
+        return false;
+    wHlr.InObj = InObjKandidat;
+    bl.Source = Freg.Source;
+    bl.Data = GdsHledIdent(e);
+    bl.Data.P[0] = wHlr.Pata;
+    bl.Data.P[1] = naRef(e.P[1]);
+    bl.d_o = static_cast<float>(dA);
+    bl.d_p = static_cast<float>(dB);
+    ++wnn;
+    return true;
+}
+
+void TGdsHledXY::HledejVRect(const TDRect& R, const TDPoint& P, TGdsHledFinder& BlO, double t,
+                             bool skipErrors) {
+    StartRect(R);
+    TGdsHledObj e;
+    while (DalsiObj(e)) {
+        try {
+            if (TestKandidat(e, P, t))
+                BlO.AddBlizObj(bl, wHlr);
+        } catch (const std::exception&) {
+            if (!skipErrors)
+                throw;
+        }
+    }
+}
+
+void TGdsHledXY::Hledej(const TDPoint& P, TGdsHledFinder& BlO, double t, double d, bool skipErrors) {
+    wnn = 0;
+    HledejVRect(DRectAroundPtR(P, d), P, BlO, t, skipErrors);
+    if (wnn == 0 && t > d)
+        HledejVRect(DRectAroundPtR(P, t), P, BlO, t, skipErrors);
+}
+
+int32_t TGdsHledXY::NejBlizsiBl(const TDPoint& P, TGdsHledFinder* BlO, double aTol) {
+    if (BlO == nullptr)
+        return -1;
+    BlO->Clear();
+    try {
+        Hledej(P, *BlO, aTol, std::min(aTol, 0.2 * Hdr.Krok), false);
+    } catch (const std::exception&) {
+        // What was found before the failure stands.
+    }
+    BlO->DuplBlizke();
+    return BlO->nBlizObj();
+}
+
+int32_t TGdsHledXY::NejBlizsi0XYobr(const TDPoint& P) {
+    TGdsHledSource* src = Freg.Source;
+    TGdsHledFinder* f = src != nullptr ? src->BlObj() : nullptr;
+    if (f == nullptr)
+        return -1;
+    f->Clear();
+    Hledej(P, *f, Hdr.Tol, std::min(Hdr.Tol, Hdr.Krok / 3), true);
+    for (int32_t i = std::max(f->DuplBlizke(), 0); i < f->nBlizObj(); ++i)
+        if (f->Source(i) == src)
+            return i;
+    return -1;
+}
+
+} // namespace tarvo

@@ -1,0 +1,643 @@
+#include "display/GdsHlXY.h"
+
+#include "foundation/DStream_RecFile.h"
+#include "foundation/tests/RecordBytes.h"
+#include "foundation/tests/StreamTestFiles.h"
+#include "platform/Stream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+using namespace tarvo;
+using tarvo::test::TBytes;
+using tarvo::test::TTempDirGuard;
+using tarvo::test::TTestDir;
+
+namespace {
+
+// A finder that keeps every candidate in the order offered; it can refuse one by raising.
+class TTestFinder : public TGdsHledFinder {
+public:
+    struct TCand {
+        TGdsHledBlObj bl;
+        TGdsHledHlRec hl;
+    };
+    std::vector<TCand> Cands;
+    int32_t Clears = 0;
+    int32_t Dupls = 0;
+    int32_t RaiseAt = -1; // the offer with this number (from 0) raises
+    int32_t Offers = 0;
+    int32_t DuplResult = 0;
+
+    void Clear() override {
+        ++Clears;
+        Cands.clear();
+    }
+    int32_t AddBlizObj(const TGdsHledBlObj& bl, const TGdsHledHlRec& hl) override {
+        if (Offers++ == RaiseAt)
+            throw std::runtime_error("refused");
+        Cands.push_back({bl, hl});
+        return static_cast<int32_t>(Cands.size()) - 1;
+    }
+    int32_t DuplBlizke() override {
+        ++Dupls;
+        return Cands.empty() ? -1 : DuplResult;
+    }
+    int32_t nBlizObj() const override { return static_cast<int32_t>(Cands.size()); }
+    const TGdsHledSource* Source(int32_t Index) const override {
+        return Cands.at(static_cast<size_t>(Index)).bl.Source;
+    }
+    std::vector<int64_t> Ids() const {
+        std::vector<int64_t> ids;
+        for (const TCand& c : Cands)
+            ids.push_back(c.bl.Data.IDO4);
+        return ids;
+    }
+};
+
+// A source whose world lies 1000 m east and 2000 m north of its own coordinates.
+class TTestSource : public TGdsHledSource {
+public:
+    TTestFinder Finder;
+    bool HasFinder = true;
+
+    TDPoint DPToRef(const TDPoint& xy) const override {
+        return IsUndefDPoint(xy) ? xy : TDPoint{xy.X + 1000, xy.Y + 2000};
+    }
+    TGdsHledFinder* BlObj() override { return HasFinder ? &Finder : nullptr; }
+};
+
+TObjIdent2 Ident(int64_t ido, double x, double y, int8_t kp = 0, TDPoint second = UndefDPoint) {
+    TObjIdent2 o;
+    o.IDO4 = ido;
+    o.P[0] = {x, y};
+    o.P[1] = second;
+    o.KK.K_O = 8;
+    o.KK.K_P = kp;
+    TCisloBoduKM cb;
+    for (int i = 0; i < 12; ++i)
+        cb.Raw[i] = static_cast<uint8_t>(ido + i);
+    o.SetCbN(cb);
+    return o;
+}
+
+// Every entry of the index's whole extent (cells of ±10 km), by identity.
+std::vector<int64_t> AllIds(TGdsHledXY& x, const TDRect& r = {-10000, -10000, 10000, 10000}) {
+    std::vector<int64_t> ids;
+    x.StartInRect(r);
+    TObjIdent2 o;
+    while (x.NextFromRect(o))
+        ids.push_back(o.IDO4);
+    return ids;
+}
+
+std::vector<TOkoAdr> Table(const TGdsHledXY& x) {
+    std::vector<TOkoAdr> t;
+    for (int32_t i = 0; i < x.PocetOk(); ++i)
+        t.push_back(x.OkoAt(i));
+    return t;
+}
+
+bool SameTable(const std::vector<TOkoAdr>& a, const std::vector<TOkoAdr>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TOkoAdr)) == 0;
+}
+
+TBytes& F64(TBytes& b, double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    b.I32(static_cast<int32_t>(u & 0xFFFFFFFF)).I32(static_cast<int32_t>(u >> 32));
+    return b;
+}
+
+TBytes& Zeros(TBytes& b, int n) {
+    for (int i = 0; i < n; ++i)
+        b.U8(0);
+    return b;
+}
+
+// An entry as stored: IDO4, both positions, the two codes, the point number.
+TBytes& Entry(TBytes& b, const TObjIdent2& o) {
+    b.I32(static_cast<int32_t>(o.IDO4 & 0xFFFFFFFF)).I32(static_cast<int32_t>(o.IDO4 >> 32));
+    F64(F64(F64(F64(b, o.P[0].X), o.P[0].Y), o.P[1].X), o.P[1].Y);
+    b.U8(static_cast<uint8_t>(o.KK.K_O)).U8(static_cast<uint8_t>(o.KK.K_P));
+    for (uint8_t c : o.cbN().Raw)
+        b.U8(c);
+    return b;
+}
+
+TBytes& Block(TBytes& b, uint32_t cell, int32_t own, double x, double y, int32_t prev, int32_t next,
+              uint8_t freed, const std::vector<TObjIdent2>& entries) {
+    b.I32(static_cast<int32_t>(cell)).I32(own).U16(0);
+    F64(F64(b, x), y);
+    b.I32(prev).I32(next).U8(0).U8(freed).U16(static_cast<uint16_t>(entries.size()));
+    for (const TObjIdent2& o : entries)
+        Entry(b, o);
+    return Zeros(b, 54 * (60 - static_cast<int>(entries.size())));
+}
+
+class GdsHlXY : public ::testing::Test {
+protected:
+    TTempDirGuard FTemp;
+    TTestSource Src;
+
+    std::unique_ptr<TGdsHledXY> Make(double krok, double tol = 0) {
+        return std::make_unique<TGdsHledXY>(&Src, nullptr, nullptr, "$.$", krok, tol);
+    }
+    // Adds the entry to the cell of its first position.
+    static bool Add(TGdsHledXY& x, const TObjIdent2& o) { return x.AddObj(o, x.XYOkoID(o.P[0])); }
+};
+
+} // namespace
+
+TEST_F(GdsHlXY, CellKeysOffsetTheTruncatedQuotient) {
+    struct Case {
+        double v;
+        uint16_t key;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {0, 32768},    {99.9, 32768},  {100, 32769},     {-0.5, 32768}, {-99.9, 32768},
+        {-100, 32767}, {-150, 32767},  {3276700, 65535}, {3276800, 0},  {-3276800, 0},
+        {nan, 0},      {1e300, 65535}, {-1e300, 0},
+    };
+    auto x = Make(100);
+    for (const auto& c : cases) {
+        const TOkoID id = x->XYOkoID({c.v, 250});
+        EXPECT_EQ(id.x(), c.key) << c.v;
+        EXPECT_EQ(id.y(), 32770) << c.v;
+    }
+    const TDPoint corner = x->OkoIDXY(TOkoID::Of(32769, 32766));
+    EXPECT_DOUBLE_EQ(corner.X, 100);
+    EXPECT_DOUBLE_EQ(corner.Y, -200);
+    EXPECT_DOUBLE_EQ(x->MaxLimSour(), 3276700);
+}
+
+TEST_F(GdsHlXY, CreateWritesTheHeaderAndTakesTheDefaultStep) {
+    auto x = Make(0, 0.25);
+    EXPECT_DOUBLE_EQ(x->Krok(), 350);
+    EXPECT_DOUBLE_EQ(x->Tol(), 0.25);
+    EXPECT_EQ(x->FO().HdrID(), (T4Char{'I', '_', 'X', 'Y'}));
+    EXPECT_EQ(x->FO().UHdrLen(), 128);
+    EXPECT_EQ(x->FO().RecLen(), 3278);
+    // Now as the class library counts it: days since 30 Dec 1899.
+    const double unixDays =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() / 86400;
+    EXPECT_NEAR(x->Hdr.DateTime, 25569 + unixDays, 1.0);
+    EXPECT_THROW(Make(-5), platform::ERangeError);
+}
+
+TEST_F(GdsHlXY, TemporaryIndexFileGoesWithTheIndex) {
+    std::string name;
+    {
+        auto x = Make(100);
+        Add(*x, Ident(1, 10, 10));
+        x->Post();
+        name = x->FO().FileName();
+        EXPECT_TRUE(std::filesystem::exists(name));
+    }
+    EXPECT_FALSE(std::filesystem::exists(name));
+}
+
+TEST_F(GdsHlXY, The61stEntryOpensASecondBlockAndEmptyingTheFirstMakesItTheStart) {
+    auto x = Make(100);
+    for (int64_t id = 1; id <= 61; ++id)
+        ASSERT_TRUE(Add(*x, Ident(id, 10 + id * 0.5, 20)));
+    ASSERT_EQ(x->PocetOk(), 1);
+    EXPECT_EQ(x->OkoAt(0).nStr, 2);
+    EXPECT_EQ(x->OkoAt(0).Start, 1);
+    EXPECT_EQ(x->FO().NumRec(), 2);
+    EXPECT_EQ(x->nBufL(), 2);
+    EXPECT_EQ(AllIds(*x).size(), 61u);
+
+    for (int64_t id = 1; id <= 60; ++id)
+        ASSERT_TRUE(x->DelObj(Ident(id, 10 + id * 0.5, 20), x->XYOkoID({10, 20})));
+    EXPECT_EQ(x->OkoAt(0).nStr, 1);
+    EXPECT_EQ(x->OkoAt(0).Start, 2) << "the second block is the cell's first now";
+    EXPECT_EQ(x->FoLastDel(), 1);
+    EXPECT_EQ(x->nBufL(), 2) << "buffers are not given back";
+    EXPECT_EQ(AllIds(*x), (std::vector<int64_t>{61}));
+
+    // The freed block serves the next new block.
+    Add(*x, Ident(100, 510, 20));
+    EXPECT_EQ(x->FoLastDel(), 0);
+    EXPECT_EQ(x->FO().NumRec(), 2);
+    ASSERT_EQ(x->PocetOk(), 2);
+    EXPECT_EQ(x->OkoAt(1).Start, 1);
+    Add(*x, Ident(101, 910, 20));
+    EXPECT_EQ(x->FO().NumRec(), 3);
+
+    // Emptying the cell removes it.
+    EXPECT_TRUE(x->DelObj(Ident(61, 10 + 61 * 0.5, 20), x->XYOkoID({10, 20})));
+    EXPECT_EQ(x->PocetOk(), 2);
+    EXPECT_EQ(x->FoLastDel(), 2);
+}
+
+TEST_F(GdsHlXY, AddObjRefusesAPresentObjectAndAddObjSDoesNotTest) {
+    auto x = Make(100);
+    const TObjIdent2 a = Ident(1, 10, 10);
+    EXPECT_TRUE(Add(*x, a));
+    EXPECT_FALSE(Add(*x, a));
+    EXPECT_EQ(AllIds(*x), (std::vector<int64_t>{1}));
+    TObjIdent2 moved = a;
+    moved.P[0].X += 1;
+    EXPECT_TRUE(Add(*x, moved)) << "without CompObj all 54 bytes count";
+
+    x->SetCompObj([](const TObjIdent2& o1, const TObjIdent2& o2) { return o1.IDO4 == o2.IDO4 ? 0 : 1; });
+    TObjIdent2 again = a;
+    again.P[0].X += 2;
+    EXPECT_FALSE(Add(*x, again)) << "CompObj decides";
+    x->AddObj_S(a, x->XYOkoID(a.P[0]));
+    EXPECT_EQ(AllIds(*x), (std::vector<int64_t>{1, 1, 1}));
+}
+
+TEST_F(GdsHlXY, DelObjMovesTheFollowingEntriesUp) {
+    auto x = Make(100);
+    for (int64_t id = 1; id <= 4; ++id)
+        Add(*x, Ident(id, 10 + id, 10));
+    const TOkoID cell = x->XYOkoID({10, 10});
+    EXPECT_FALSE(x->DelObj(Ident(9, 11, 10), cell));
+    EXPECT_FALSE(x->DelObj(Ident(1, 11, 10), TOkoID::Of(1, 1)));
+    EXPECT_TRUE(x->DelObj(Ident(2, 12, 10), cell));
+    EXPECT_EQ(AllIds(*x), (std::vector<int64_t>{1, 3, 4}));
+}
+
+TEST_F(GdsHlXY, ZmenaCbStoresTheTwelveBytes) {
+    auto x = Make(100);
+    const TObjIdent2 a = Ident(1, 10, 10), b = Ident(2, 20, 10), c = Ident(3, 30, 10);
+    for (const TObjIdent2& o : {a, b, c})
+        Add(*x, o);
+    const TOkoID cell = x->XYOkoID({10, 10});
+    const TCisloBoduK k = MakeCisloBoduM2(705, 12, 3, 456, 2);
+    const TCisloBoduM m = MakeCisloBoduM(600001, 0, 1234, 17);
+    TCisloBoduKM km;
+    for (int i = 0; i < 12; ++i)
+        km.Raw[i] = static_cast<uint8_t>(0xA0 + i);
+    EXPECT_TRUE(x->ZmenaCb(a, cell, k));
+    EXPECT_TRUE(x->ZmenaCb(b, cell, m));
+    EXPECT_TRUE(x->ZmenaCb(c, cell, km));
+    EXPECT_FALSE(x->ZmenaCb(Ident(4, 10, 10), cell, km));
+    EXPECT_FALSE(x->ZmenaCb(a, TOkoID::Of(3, 3), km));
+
+    const TCisloBoduKM expected[] = {TCisloBoduKM::Of(k), TCisloBoduKM::Of(m), km};
+    x->StartInRect({0, 0, 50, 50});
+    TObjIdent2 o;
+    for (const TCisloBoduKM& e : expected) {
+        ASSERT_TRUE(x->NextFromRect(o));
+        EXPECT_EQ(o.cbN(), e);
+        EXPECT_EQ(std::memcmp(o.Variant + 12, o.Variant, 12), 0) << "the last 12 bytes repeat the number";
+    }
+}
+
+TEST_F(GdsHlXY, ChangeObjMovesReplacesOrLeavesAlone) {
+    auto x = Make(100);
+    const TObjIdent2 a = Ident(1, 10, 10), b = Ident(2, 20, 10);
+    Add(*x, a);
+    Add(*x, b);
+    x->Post();
+    const int32_t records = x->FO().NumRec();
+
+    EXPECT_TRUE(x->ChangeObj(Ident(7, 700, 700), Ident(7, 700, 700), TOkoID::Of(9, 9), TOkoID::Of(9, 9)))
+        << "byte-equal identities are not looked up";
+    EXPECT_EQ(x->FO().NumRec(), records);
+
+    TObjIdent2 a2 = Ident(1, 15, 10);
+    EXPECT_TRUE(x->ChangeObj(a, a2, x->XYOkoID(a.P[0]), x->XYOkoID(a2.P[0])));
+    EXPECT_EQ(AllIds(*x), (std::vector<int64_t>{1, 2})) << "in place within the cell";
+    TObjIdent2 o;
+    x->StartInRect({0, 0, 50, 50});
+    ASSERT_TRUE(x->NextFromRect(o));
+    EXPECT_DOUBLE_EQ(o.P[0].X, 15);
+
+    const TObjIdent2 a3 = Ident(1, 515, 10);
+    EXPECT_TRUE(x->ChangeObj(a2, a3, x->XYOkoID(a2.P[0]), x->XYOkoID(a3.P[0])));
+    EXPECT_EQ(AllIds(*x, {0, 0, 50, 50}), (std::vector<int64_t>{2}));
+    EXPECT_EQ(AllIds(*x, {500, 0, 550, 50}), (std::vector<int64_t>{1}));
+
+    EXPECT_FALSE(x->ChangeObj(a2, a3, x->XYOkoID(a2.P[0]), x->XYOkoID(a3.P[0]))) << "the old one is gone";
+    EXPECT_FALSE(x->ChangeObj(a2, Ident(1, 16, 10), x->XYOkoID(a2.P[0]), x->XYOkoID(a2.P[0])));
+}
+
+TEST_F(GdsHlXY, DelBezVazbyRemovesWhatTheListNoLongerHolds) {
+    std::set<int64_t> held;
+    auto x = std::make_unique<TGdsHledXY>(
+        &Src, [&held](TObjIdent2& d) { return held.count(d.IDO4) > 0; }, nullptr, "$.$", 100, 0);
+    for (int64_t id = 1; id <= 70; ++id) {
+        Add(*x, Ident(id, 10 + id, 10)); // one cell, two blocks
+        held.insert(id);
+    }
+    Add(*x, Ident(200, 310, 10));
+    Add(*x, Ident(201, 910, 10));
+    EXPECT_EQ(x->DelBezVazby({5000, 5000, 6000, 6000}), 0) << "no occupied cell";
+
+    for (int64_t id = 1; id <= 60; ++id)
+        held.erase(id);
+    held.erase(70);
+    EXPECT_EQ(x->DelBezVazby({0, 0, 400, 50}), 62);
+    EXPECT_EQ(x->PocetOk(), 2) << "the cell at 310 is gone, the one at 910 lies outside";
+    EXPECT_EQ(x->OkoAt(0).nStr, 1);
+    EXPECT_EQ(AllIds(*x), (std::vector<int64_t>{61, 62, 63, 64, 65, 66, 67, 68, 69, 201}));
+}
+
+TEST_F(GdsHlXY, RectangleWalkGoesByColumnsThenRows) {
+    auto x = Make(100);
+    Add(*x, Ident(1, 150, 150));
+    Add(*x, Ident(2, 50, 250));
+    Add(*x, Ident(3, 50, 50));
+    Add(*x, Ident(4, 160, 170));
+    Add(*x, Ident(5, 50, 950));  // above the rectangle
+    Add(*x, Ident(6, 950, 50));  // right of it
+    Add(*x, Ident(7, -150, 50)); // left of it (-50 would share the column of 50)
+    EXPECT_EQ(AllIds(*x, {10, 10, 199, 299}), (std::vector<int64_t>{3, 2, 1, 4}));
+    EXPECT_EQ(x->nFEo, 3);
+    EXPECT_EQ(AllIds(*x, {299, 10, 10, 299}), (std::vector<int64_t>{})) << "an inverted rectangle";
+
+    std::vector<int64_t> seen;
+    x->SetForEach([&seen, this](TGdsHledSource* s, const TObjIdent2& d) {
+        EXPECT_EQ(s, &Src);
+        seen.push_back(d.IDO4);
+        return d.IDO4 == 2;
+    });
+    x->StartFromEach({10, 10, 199, 299});
+    EXPECT_TRUE(x->NextFromEach());
+    EXPECT_FALSE(x->NextFromEach()) << "ForEach asks to stop";
+    EXPECT_EQ(seen, (std::vector<int64_t>{3, 2}));
+    EXPECT_TRUE(x->NextFromEach());
+    EXPECT_TRUE(x->NextFromEach());
+    EXPECT_FALSE(x->NextFromEach()) << "the walk ends";
+
+    seen.clear();
+    x->ProKazdyVlim({10, 10, 199, 299});
+    EXPECT_EQ(seen, (std::vector<int64_t>{3, 2}));
+    x->SetForEach(nullptr);
+    x->ProKazdyVlim({10, 10, 199, 299});
+    x->StartFromEach({10, 10, 199, 299});
+    EXPECT_FALSE(x->NextFromEach());
+}
+
+TEST_F(GdsHlXY, WalkSurvivesWorkOnOtherCells) {
+    auto x = Make(100);
+    Add(*x, Ident(1, 50, 50));
+    Add(*x, Ident(2, 60, 50));
+    Add(*x, Ident(3, 50, 150));
+    x->StartInRect({0, 0, 99, 199});
+    TObjIdent2 o;
+    ASSERT_TRUE(x->NextFromRect(o));
+    Add(*x, Ident(9, 950, 950));
+    std::vector<int64_t> rest;
+    while (x->NextFromRect(o))
+        rest.push_back(o.IDO4);
+    EXPECT_EQ(rest, (std::vector<int64_t>{2, 3}));
+}
+
+TEST_F(GdsHlXY, CandidateTest) {
+    struct Case {
+        TDPoint A;
+        int8_t kp;
+        TDPoint B;
+        double t;
+        bool taken;
+        uint8_t inObj;
+        double dB, distP;
+    };
+    const double none = 2147483647;
+    const Case cases[] = {
+        {{3, 4}, 0, UndefDPoint, 5, true, 128, 0, none},          // exactly t away
+        {{3, 4}, 0, UndefDPoint, 4.9, false, 0, 0, none},         // beyond t
+        {{0, 0}, 0, UndefDPoint, 0, true, 128, 0, none},          // on P
+        {{0.0003, 0}, 0, UndefDPoint, 0.0001, false, 3, 0, none}, // holds P, beyond t
+        {{30, 40}, -3, {0, 2}, 5, true, 128, 2, 2},               // the second position qualifies
+        {{3, 4}, -3, {0, 20}, 5, true, 128, 20, 20},              // the first does
+        {{30, 40}, -3, {0, 20}, 5, false, 0, 20, 20},
+    };
+    auto x = Make(100);
+    for (const auto& c : cases) {
+        x->wnn = 0;
+        const TObjIdent2 o = Ident(5, c.A.X, c.A.Y, c.kp, c.B);
+        EXPECT_EQ(x->TestKandidat(GdsHledObj(o), {0, 0}, c.t), c.taken) << c.A.X << " " << c.t;
+        EXPECT_EQ(x->wnn, c.taken ? 1 : 0);
+        EXPECT_EQ(x->wHlr.InObj, c.inObj) << c.A.X << " " << c.t;
+        EXPECT_EQ(x->wHlr.aHledPar, 2);
+        EXPECT_EQ(x->wHlr.iv, 0);
+        EXPECT_DOUBLE_EQ(x->wHlr.dist, std::hypot(c.A.X, c.A.Y));
+        EXPECT_DOUBLE_EQ(x->wHlr.del, std::hypot(c.A.X, c.A.Y));
+        EXPECT_DOUBLE_EQ(x->wHlr.distP, c.distP);
+        EXPECT_DOUBLE_EQ(x->wHlr.Pata.X, c.A.X + 1000) << "in world coordinates";
+        EXPECT_DOUBLE_EQ(x->wHlr.Stred.Y, c.A.Y + 2000);
+        if (!c.taken)
+            continue;
+        EXPECT_EQ(x->bl.Source, &Src);
+        EXPECT_EQ(x->bl.Data.IDO4, 5);
+        EXPECT_FLOAT_EQ(x->bl.d_o, static_cast<float>(std::hypot(c.A.X, c.A.Y)));
+        EXPECT_FLOAT_EQ(x->bl.d_p, static_cast<float>(c.dB));
+        EXPECT_DOUBLE_EQ(x->bl.Data.P[0].X, c.A.X + 1000);
+        EXPECT_EQ(x->bl.Data.P[1], Src.DPToRef(c.B));
+        EXPECT_EQ(x->bl.Data.cbN(), o.cbN());
+    }
+}
+
+TEST_F(GdsHlXY, NejBlizsiBlWalksTheWiderRectangleWhenTheNarrowFindsNothing) {
+    auto x = Make(100);           // d = min(aTol, 0.2 · 100)
+    Add(*x, Ident(1, 101, 1000)); // 31 from P, in the next column: P ± 20 does not reach its cell
+    const TDPoint P{70, 1000};
+    TTestFinder f;
+    EXPECT_EQ(x->NejBlizsiBl(P, nullptr, 50), -1);
+    EXPECT_EQ(x->NejBlizsiBl(P, &f, 50), 1) << "found by the second walk";
+    EXPECT_EQ(f.Ids(), (std::vector<int64_t>{1}));
+    EXPECT_FLOAT_EQ(f.Cands[0].bl.d_o, 31);
+    EXPECT_EQ(f.Clears, 1);
+    EXPECT_EQ(f.Dupls, 1);
+    EXPECT_EQ(x->NejBlizsiBl(P, &f, 30), 0);
+
+    Add(*x, Ident(3, 99, 1000)); // 29 from P, in P's cell: beyond d, within aTol
+    EXPECT_EQ(x->NejBlizsiBl(P, &f, 50), 1) << "aTol tests the first walk; nothing more is walked";
+    EXPECT_EQ(f.Ids(), (std::vector<int64_t>{3}));
+    EXPECT_EQ(f.Clears, 3);
+}
+
+TEST_F(GdsHlXY, NejBlizsiBlKeepsWhatWasFoundBeforeAFailure) {
+    auto x = Make(100);
+    for (int64_t id = 1; id <= 3; ++id)
+        Add(*x, Ident(id, 10 + id, 10));
+    TTestFinder f;
+    f.RaiseAt = 1;
+    EXPECT_EQ(x->NejBlizsiBl({10, 10}, &f, 5), 1);
+    EXPECT_EQ(f.Ids(), (std::vector<int64_t>{1}));
+    EXPECT_EQ(f.Dupls, 1);
+}
+
+TEST_F(GdsHlXY, NejBlizsi0XYobrUsesTheSourcesFinderAndSkipsFailures) {
+    auto x = Make(90, 5); // d = min(5, 30) = 5
+    for (int64_t id = 1; id <= 3; ++id)
+        Add(*x, Ident(id, 1000 + id, 1000));
+    Src.Finder.RaiseAt = 0;
+    EXPECT_EQ(x->NejBlizsi0XYobr({1000, 1000}), 0);
+    EXPECT_EQ(Src.Finder.Ids(), (std::vector<int64_t>{2, 3})) << "the failed offer is skipped";
+    EXPECT_EQ(Src.Finder.Cands[0].bl.Source, &Src);
+
+    Src.Finder.RaiseAt = -1;
+    Src.Finder.DuplResult = 1;
+    EXPECT_EQ(x->NejBlizsi0XYobr({1000, 1000}), 1) << "from the index DuplBlizke gives";
+    EXPECT_EQ(x->NejBlizsi0XYobr({5000, 5000}), -1);
+    x->SetGdSource(nullptr);
+    EXPECT_EQ(x->NejBlizsi0XYobr({1000, 1000}), -1);
+    x->SetGdSource(&Src);
+    Src.HasFinder = false;
+    EXPECT_EQ(x->NejBlizsi0XYobr({1000, 1000}), -1);
+}
+
+TEST_F(GdsHlXY, SearchesAgreeWithAPlainScan) {
+    auto x = Make(37);
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> coord(-500, 500);
+    std::vector<TObjIdent2> pts;
+    for (int64_t id = 1; id <= 3000; ++id) {
+        pts.push_back(Ident(id, coord(gen), coord(gen)));
+        x->AddObj_S(pts.back(), x->XYOkoID(pts.back().P[0]));
+    }
+    for (int k = 0; k < 60; ++k) {
+        const TDPoint P{coord(gen), coord(gen)};
+        const double tol = 1 + k % 7; // within 0.2 · Krok: the first walk covers the tolerance
+        std::set<int64_t> expected;
+        for (const TObjIdent2& o : pts)
+            if (DistDP(P, o.P[0]) <= tol)
+                expected.insert(o.IDO4);
+        TTestFinder f;
+        x->NejBlizsiBl(P, &f, tol);
+        const std::vector<int64_t> ids = f.Ids();
+        EXPECT_EQ(std::set<int64_t>(ids.begin(), ids.end()), expected) << k;
+        EXPECT_EQ(ids.size(), expected.size());
+
+        const TDRect r{P.X - tol, P.Y - tol, P.X + tol, P.Y + tol};
+        std::vector<int64_t> walked = AllIds(*x, r);
+        for (int64_t id : expected)
+            EXPECT_TRUE(std::count(walked.begin(), walked.end(), id) == 1) << id;
+    }
+    EXPECT_EQ(AllIds(*x).size(), 3000u);
+}
+
+TEST_F(GdsHlXY, LoadIDXRebuildsTheCellsAfterFreedAndReusedBlocks) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/body.ixy";
+    std::vector<TOkoAdr> before;
+    std::vector<int64_t> ids;
+    {
+        TGdsHledXY x(&Src, nullptr, nullptr, name, 100, 0.5);
+        for (int64_t id = 1; id <= 65; ++id) // cell A: blocks 1 and 2
+            Add(x, Ident(id, 10 + id * 0.1, 10));
+        Add(x, Ident(500, 510, 10)); // cell B: block 3
+        for (int64_t id = 1; id <= 60; ++id)
+            x.DelObj(Ident(id, 10 + id * 0.1, 10), x.XYOkoID({10, 10})); // block 1 freed
+        for (int64_t id = 66; id <= 130; ++id) // cell A grows into block 1 again, behind block 2
+            Add(x, Ident(id, 10 + id * 0.1, 10));
+        Add(x, Ident(600, 910, 10)); // cell C: block 4
+        Add(x, Ident(601, 915, 10));
+        x.DelObj(Ident(500, 510, 10), x.XYOkoID({510, 10})); // cell B gone, block 3 freed
+        ASSERT_EQ(x.FO().NumRec(), 4);
+        x.Post();
+        x.SaveHdr();
+        before = Table(x);
+        ids = AllIds(x);
+    }
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[0].Start, 2) << "the chain 2 -> 1";
+    EXPECT_EQ(before[0].nStr, 2);
+
+    auto loaded = TGdsHledXY::LoadIDX(&Src, nullptr, nullptr, name);
+    EXPECT_TRUE(SameTable(Table(*loaded), before));
+    EXPECT_EQ(AllIds(*loaded), ids);
+    EXPECT_DOUBLE_EQ(loaded->Krok(), 100);
+    EXPECT_DOUBLE_EQ(loaded->Tol(), 0.5);
+    EXPECT_EQ(loaded->nBufL(), 2);
+    TTestFinder f;
+    EXPECT_EQ(loaded->NejBlizsiBl({912, 10}, &f, 5), 2);
+}
+
+TEST_F(GdsHlXY, LoadIDXRefusesOtherFiles) {
+    TTestDir dir;
+    const std::string other = dir.Path + "/other.dat";
+    {
+        TFileHdrRec f(other, fmCreate, 128, 3278, styBuffered);
+        f.SetHdrID({'Q', 'Y', 'I', 'X'});
+    }
+    EXPECT_THROW(TGdsHledXY::LoadIDX(&Src, nullptr, nullptr, other), platform::EStreamError);
+
+    const std::string name = dir.Path + "/damaged.ixy";
+    {
+        TGdsHledXY x(&Src, nullptr, nullptr, name, 100, 0);
+        Add(x, Ident(1, 10, 10));
+        Add(x, Ident(2, 510, 10));
+        x.Post();
+    }
+    // The second block claims to follow the first.
+    {
+        TFileHdrRec f(name, fmOpenReadWrite, 128, 3278, styBuffered);
+        TGdsHledBlok b;
+        ASSERT_TRUE(f.ReadRecNum(&b, 2));
+        b.ID = TOkoID::Of(32768, 32768).L;
+        b.Pred = 1;
+        f.WriteRecNum(&b, 2);
+    }
+    try {
+        auto x = TGdsHledXY::LoadIDX(&Src, nullptr, nullptr, name);
+        AllIds(*x);
+        FAIL() << "a chain that does not match its cell";
+    } catch (const platform::EStreamError& e) {
+        EXPECT_EQ(e.Message(), "Soubor " + name + " není platný index XY");
+    }
+}
+
+TEST_F(GdsHlXY, BlocksAndHeaderMatchTheirBytes) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/small.ixy";
+    const TObjIdent2 a = Ident(0x0102030405060708, 10.5, 20.25, -3, {11, 21});
+    const TObjIdent2 b = Ident(2, 99.75, 0.5);
+    const TObjIdent2 c = Ident(3, -50, 120);
+    double created = 0;
+    {
+        TGdsHledXY x(&Src, nullptr, nullptr, name, 100, 0.25);
+        for (const TObjIdent2& o : {a, c, b})
+            Add(x, o);
+        x.DelObj(c, x.XYOkoID(c.P[0])); // its block is freed
+        x.Post();
+        x.SaveHdr();
+        created = x.Hdr.DateTime;
+    }
+    TBytes expected;
+    expected.U8('I').U8('_').U8('X').U8('Y').I32(32).I32(128).I32(0).I32(3278).I32(2);
+    Zeros(expected, 8);
+    F64(F64(F64(expected, created), 100), 0.25);
+    Zeros(expected, 32).I32(1);
+    Zeros(expected, 68);
+    const uint32_t cellA = (32768u << 16) | 32768u, cellC = (32768u << 16) | 32769u;
+    Block(expected, cellA, 1, 0, 0, -1, -1, 0, {a, b});
+    Block(expected, cellC, 2, 0, 100, -1, 0, 1, {});
+    EXPECT_EQ(TTestDir::Read(name), std::string(expected.Bytes().begin(), expected.Bytes().end()));
+}
+
+TEST_F(GdsHlXY, ClearEmptiesEverything) {
+    auto x = Make(100);
+    for (int64_t id = 1; id <= 61; ++id)
+        Add(*x, Ident(id, 10, 10 + id * 0.1));
+    Add(*x, Ident(100, 510, 10));
+    x->DelObj(Ident(100, 510, 10), x->XYOkoID({510, 10}));
+    x->Clear();
+    EXPECT_EQ(x->PocetOk(), 0);
+    EXPECT_EQ(x->FO().NumRec(), 0);
+    EXPECT_EQ(x->FoLastDel(), 0);
+    EXPECT_EQ(x->nBufL(), 0);
+    EXPECT_TRUE(AllIds(*x).empty());
+    Add(*x, Ident(1, 10, 10));
+    EXPECT_EQ(AllIds(*x), (std::vector<int64_t>{1}));
+    EXPECT_EQ(x->FO().NumRec(), 1);
+}
