@@ -473,7 +473,6 @@ int32_t TGdsHledXY::DelBezVazby(const TDRect& DL) {
 void TGdsHledXY::StartRect(const TDRect& DL) {
     Ol = XYOkoID(DL.P1());
     Oh = XYOkoID(DL.P2());
-    OlV = Ol;
     FOdKlice = Ol.L;
     nFEo = 0;
     FWalkCell = false;
@@ -496,7 +495,6 @@ bool TGdsHledXY::DalsiOko() {
             FOdKlice = (uint64_t{c.x()} + 1) << 16 | Ol.y();
         } else {
             pID = c;
-            OlV = TOkoID::Of(c.x(), Ol.y());
             FOdKlice = uint64_t{c.L} + 1;
             ++nFEo;
             UseOko(c, false);

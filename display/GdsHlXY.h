@@ -273,9 +273,9 @@ private:
     int32_t iEach = 0;                                // walk: entry in the block
     int32_t FFoLastDel = 0;
     double FMaxLimSour = 0;
-    TOkoID Ol, OlV, Oh, pID; // walk: lower-left, bottom of the column, upper-right, current
-    uint64_t FOdKlice = 0;   // walk: the next cell is searched from this key
-    bool FWalkCell = false;  // walk: pID has entries left
+    TOkoID Ol, Oh, pID;     // walk: lower-left, upper-right and current cell
+    uint64_t FOdKlice = 0;  // walk: the next cell is searched from this key
+    bool FWalkCell = false; // walk: pID has entries left
     bool FWalkEnd = true;
 };
 

@@ -415,6 +415,7 @@ TEST_F(GdsHlXY, CandidateTest) {
         {{3, 4}, 0, UndefDPoint, 5, true, 128, 0, none},          // exactly t away
         {{3, 4}, 0, UndefDPoint, 4.9, false, 0, 0, none},         // beyond t
         {{0, 0}, 0, UndefDPoint, 0, true, 128, 0, none},          // on P
+        {{0, 0}, 0, UndefDPoint, -1, false, 3, 0, none},          // on P, flagged before the test
         {{0.0003, 0}, 0, UndefDPoint, 0.0001, false, 3, 0, none}, // holds P, beyond t
         {{30, 40}, -3, {0, 2}, 5, true, 128, 2, 2},               // the second position qualifies
         {{3, 4}, -3, {0, 20}, 5, true, 128, 20, 20},              // the first does
@@ -561,6 +562,19 @@ TEST_F(GdsHlXY, LoadIDXRebuildsTheCellsAfterFreedAndReusedBlocks) {
     EXPECT_EQ(loaded->nBufL(), 2);
     TTestFinder f;
     EXPECT_EQ(loaded->NejBlizsiBl({912, 10}, &f, 5), 2);
+}
+
+TEST_F(GdsHlXY, KeptFileGetsTheCurrentCellWrittenWhenFreed) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/kept.ixy";
+    {
+        TGdsHledXY x(&Src, nullptr, nullptr, name, 100, 0);
+        Add(x, Ident(1, 10, 10));
+        Add(x, Ident(2, 510, 10));
+        Add(x, Ident(3, 520, 10));
+    }
+    auto loaded = TGdsHledXY::LoadIDX(&Src, nullptr, nullptr, name);
+    EXPECT_EQ(AllIds(*loaded), (std::vector<int64_t>{1, 2, 3}));
 }
 
 TEST_F(GdsHlXY, LoadIDXRefusesOtherFiles) {
