@@ -100,7 +100,8 @@ TGdsHledXY::TGdsHledXY(TLoadTag, TGdsHledSource* aSource, TTestSelObj aTestObj, 
     if (!PlatnyKrok(Hdr.Krok))
         Poskozen();
     InitKrok();
-    const int32_t n = std::clamp(Hdr.nBufL, 0, FFile->NumRec());
+    const int32_t nBuf = Hdr.nBufL;
+    const int32_t n = std::clamp(nBuf, 0, FFile->NumRec());
     for (int32_t i = 0; i < n; ++i)
         Buf(i);
     RebuildOci();
@@ -156,7 +157,8 @@ void TGdsHledXY::RebuildOci() {
         TOkoAdr& m = merged.back();
         if ((m.Start != 0 && c.Start != 0) || m.nStr == UINT16_MAX)
             Poskozen();
-        m.Start = std::max(m.Start, c.Start);
+        if (c.Start != 0)
+            m.Start = c.Start;
         ++m.nStr;
     }
     for (const TOkoAdr& m : merged)
@@ -624,7 +626,8 @@ int32_t TGdsHledXY::NejBlizsiBl(const TDPoint& P, TGdsHledFinder* BlO, double aT
         return -1;
     BlO->Clear();
     try {
-        Hledej(P, *BlO, aTol, std::min(aTol, 0.2 * Hdr.Krok), false);
+        const double krok = Hdr.Krok;
+        Hledej(P, *BlO, aTol, std::min(aTol, 0.2 * krok), false);
     } catch (const std::exception&) {
         // What was found before the failure stands.
     }
@@ -638,7 +641,8 @@ int32_t TGdsHledXY::NejBlizsi0XYobr(const TDPoint& P) {
     if (f == nullptr)
         return -1;
     f->Clear();
-    Hledej(P, *f, Hdr.Tol, std::min(Hdr.Tol, Hdr.Krok / 3), true);
+    const double tol = Hdr.Tol, krok = Hdr.Krok;
+    Hledej(P, *f, tol, std::min(tol, krok / 3), true);
     for (int32_t i = std::max(f->DuplBlizke(), 0); i < f->nBlizObj(); ++i)
         if (f->Source(i) == src)
             return i;

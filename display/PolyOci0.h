@@ -18,7 +18,9 @@ namespace tarvo {
 
 class TMemRec;
 
+#pragma pack(push, 1)
 // A cell: x in the high 16 bits, y in the low 16 bits of L, so that L orders cells by x, then y.
+// Packed: it lies inside stored records.
 struct TOkoID {
     uint32_t L = 0;
 
@@ -27,6 +29,7 @@ struct TOkoID {
     static TOkoID Of(uint16_t x, uint16_t y) { return {static_cast<uint32_t>(x) << 16 | y}; }
     friend bool operator==(const TOkoID&, const TOkoID&) = default;
 };
+#pragma pack(pop)
 static_assert(sizeof(TOkoID) == 4);
 
 // The low 16 bits of Trunc(v) + Offset; a value that Trunc cannot take (beyond the 64-bit range or not

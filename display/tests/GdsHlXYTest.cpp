@@ -61,7 +61,7 @@ public:
     std::vector<int64_t> Ids() const {
         std::vector<int64_t> ids;
         for (const TCand& c : Cands)
-            ids.push_back(c.bl.Data.IDO4);
+            ids.push_back(int64_t{c.bl.Data.IDO4});
         return ids;
     }
 };
@@ -98,7 +98,7 @@ std::vector<int64_t> AllIds(TGdsHledXY& x, const TDRect& r = {-10000, -10000, 10
     x.StartInRect(r);
     TObjIdent2 o;
     while (x.NextFromRect(o))
-        ids.push_back(o.IDO4);
+        ids.push_back(int64_t{o.IDO4});
     return ids;
 }
 
@@ -331,7 +331,7 @@ TEST_F(GdsHlXY, ChangeObjMovesReplacesOrLeavesAlone) {
 TEST_F(GdsHlXY, DelBezVazbyRemovesWhatTheListNoLongerHolds) {
     std::set<int64_t> held;
     auto x = std::make_unique<TGdsHledXY>(
-        &Src, [&held](TObjIdent2& d) { return held.count(d.IDO4) > 0; }, nullptr, "$.$", 100, 0);
+        &Src, [&held](TObjIdent2& d) { return held.count(int64_t{d.IDO4}) > 0; }, nullptr, "$.$", 100, 0);
     for (int64_t id = 1; id <= 70; ++id) {
         Add(*x, Ident(id, 10 + id, 10)); // one cell, two blocks
         held.insert(id);
@@ -365,7 +365,7 @@ TEST_F(GdsHlXY, RectangleWalkGoesByColumnsThenRows) {
     std::vector<int64_t> seen;
     x->SetForEach([&seen, this](TGdsHledSource* s, const TObjIdent2& d) {
         EXPECT_EQ(s, &Src);
-        seen.push_back(d.IDO4);
+        seen.push_back(int64_t{d.IDO4});
         return d.IDO4 == 2;
     });
     x->StartFromEach({10, 10, 199, 299});
@@ -396,7 +396,7 @@ TEST_F(GdsHlXY, WalkSurvivesWorkOnOtherCells) {
     Add(*x, Ident(9, 950, 950));
     std::vector<int64_t> rest;
     while (x->NextFromRect(o))
-        rest.push_back(o.IDO4);
+        rest.push_back(int64_t{o.IDO4});
     EXPECT_EQ(rest, (std::vector<int64_t>{2, 3}));
 }
 
@@ -438,7 +438,7 @@ TEST_F(GdsHlXY, CandidateTest) {
         if (!c.taken)
             continue;
         EXPECT_EQ(x->bl.Source, &Src);
-        EXPECT_EQ(x->bl.Data.IDO4, 5);
+        EXPECT_EQ(int64_t{x->bl.Data.IDO4}, 5);
         EXPECT_FLOAT_EQ(x->bl.d_o, static_cast<float>(std::hypot(c.A.X, c.A.Y)));
         EXPECT_FLOAT_EQ(x->bl.d_p, static_cast<float>(c.dB));
         EXPECT_DOUBLE_EQ(x->bl.Data.P[0].X, c.A.X + 1000);
@@ -512,7 +512,7 @@ TEST_F(GdsHlXY, SearchesAgreeWithAPlainScan) {
         std::set<int64_t> expected;
         for (const TObjIdent2& o : pts)
             if (DistDP(P, o.P[0]) <= tol)
-                expected.insert(o.IDO4);
+                expected.insert(int64_t{o.IDO4});
         TTestFinder f;
         x->NejBlizsiBl(P, &f, tol);
         const std::vector<int64_t> ids = f.Ids();
