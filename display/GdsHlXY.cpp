@@ -144,10 +144,10 @@ void TGdsHledXY::RebuildOci() {
             continue;
         if (b.Cislo != r || b.Pocet > TGdsHledBlok::MaxObj || !platnyOdkaz(b.Pred) || !platnyOdkaz(b.Dalsi))
             Poskozen();
-        cells.push_back({{b.ID}, b.Pred == -1 ? r : 0, 1});
+        cells.push_back({TOkoID::FromL(b.ID), b.Pred == -1 ? r : 0, 1});
     }
     std::stable_sort(cells.begin(), cells.end(),
-                     [](const TOkoAdr& a, const TOkoAdr& c) { return a.ID.L < c.ID.L; });
+                     [](const TOkoAdr& a, const TOkoAdr& c) { return a.ID.L() < c.ID.L(); });
     std::vector<TOkoAdr> merged;
     for (const TOkoAdr& c : cells) {
         if (merged.empty() || merged.back().ID != c.ID) {
@@ -200,7 +200,7 @@ TOkoID TGdsHledXY::XYOkoID(const TDPoint& Value) const {
 }
 
 TDPoint TGdsHledXY::OkoIDXY(TOkoID Value) const {
-    return {(Value.x() - OkoOffset) * Hdr.Krok, (Value.y() - OkoOffset) * Hdr.Krok};
+    return {(Value.x - OkoOffset) * Hdr.Krok, (Value.y - OkoOffset) * Hdr.Krok};
 }
 
 int32_t TGdsHledXY::PocetOk() const {
@@ -273,7 +273,7 @@ void TGdsHledXY::ReadBlocks() {
         TGdsHledBlok& b = Buf(i);
         if (rec < 1 || !FFile->ReadRecNum(&b, rec))
             Poskozen();
-        if (b.ID != FAdr.ID.L || b.Volny != 0 || b.Cislo != rec || b.Pocet > TGdsHledBlok::MaxObj)
+        if (b.ID != FAdr.ID.L() || b.Volny != 0 || b.Cislo != rec || b.Pocet > TGdsHledBlok::MaxObj)
             Poskozen();
         b.Zmena = 0;
         rec = b.Dalsi;
@@ -293,7 +293,7 @@ int32_t TGdsHledXY::NovyZaznam() {
         return rec;
     }
     TGdsHledBlok empty;
-    empty.ID = FAdr.ID.L;
+    empty.ID = FAdr.ID.L();
     empty.Cislo = FFile->NumRec() + 1;
     return FFile->AddRec(&empty);
 }
@@ -301,7 +301,7 @@ int32_t TGdsHledXY::NovyZaznam() {
 void TGdsHledXY::InitBlok(TGdsHledBlok& b, int32_t cislo, int32_t pred) {
     const TDPoint corner = OkoIDXY(FAdr.ID);
     b = TGdsHledBlok();
-    b.ID = FAdr.ID.L;
+    b.ID = FAdr.ID.L();
     b.Cislo = cislo;
     b.X = corner.X;
     b.Y = corner.Y;
@@ -475,7 +475,7 @@ int32_t TGdsHledXY::DelBezVazby(const TDRect& DL) {
 void TGdsHledXY::StartRect(const TDRect& DL) {
     Ol = XYOkoID(DL.P1());
     Oh = XYOkoID(DL.P2());
-    FOdKlice = Ol.L;
+    FOdKlice = Ol.L();
     nFEo = 0;
     FWalkCell = false;
     FWalkEnd = false;
@@ -485,19 +485,19 @@ void TGdsHledXY::StartRect(const TDRect& DL) {
 bool TGdsHledXY::DalsiOko() {
     while (!FWalkEnd && FOdKlice <= UINT32_MAX) {
         bool found;
-        const int32_t ind = FindInd({static_cast<uint32_t>(FOdKlice)}, found);
+        const int32_t ind = FindInd(TOkoID::FromL(static_cast<uint32_t>(FOdKlice)), found);
         if (ind >= PocetOk())
             break;
         const TOkoID c = OkoAt(ind).ID;
-        if (c.x() > Oh.x())
+        if (c.x > Oh.x)
             break;
-        if (c.y() < Ol.y()) {
-            FOdKlice = TOkoID::Of(c.x(), Ol.y()).L;
-        } else if (c.y() > Oh.y()) {
-            FOdKlice = (uint64_t{c.x()} + 1) << 16 | Ol.y();
+        if (c.y < Ol.y) {
+            FOdKlice = TOkoID::Of(c.x, Ol.y).L();
+        } else if (c.y > Oh.y) {
+            FOdKlice = (uint64_t{c.x} + 1) << 16 | Ol.y;
         } else {
             pID = c;
-            FOdKlice = uint64_t{c.L} + 1;
+            FOdKlice = uint64_t{c.L()} + 1;
             ++nFEo;
             UseOko(c, false);
             FWalkCell = true;
@@ -589,10 +589,10 @@ bool TGdsHledXY::TestKandidat(const TGdsHledObj& e, const TDPoint& P, double t) 
     if (!okB && !(dA <= t))
         return false;
     wHlr.InObj = InObjKandidat;
-    bl.Source = Freg.Source;
-    bl.Data = GdsHledIdent(e);
-    bl.Data.P[0] = wHlr.Pata;
-    bl.Data.P[1] = naRef(e.P[1]);
+    bl.o.Source = 0;
+    bl.o.Data = GdsHledIdent(e);
+    bl.o.Data.P[0] = wHlr.Pata;
+    bl.o.Data.P[1] = naRef(e.P[1]);
     bl.d_o = static_cast<float>(dA);
     bl.d_p = static_cast<float>(dB);
     ++wnn;
@@ -606,7 +606,7 @@ void TGdsHledXY::HledejVRect(const TDRect& R, const TDPoint& P, TGdsHledFinder& 
     while (DalsiObj(e)) {
         try {
             if (TestKandidat(e, P, t))
-                BlO.AddBlizObj(bl, wHlr);
+                BlO.AddBlizObj(Freg.Source, bl, wHlr);
         } catch (const std::exception&) {
             if (!skipErrors)
                 throw;

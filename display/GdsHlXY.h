@@ -5,6 +5,7 @@
 // buffers and written back when the work moves to another cell or on Post.
 #pragma once
 
+#include "display/DGBroker_Blizke.h"    // TBlizObj
 #include "display/PolyOci0.h"           // TOkoID, OkoSlozka
 #include "foundation/DCisBod.h"         // TCisloBoduK, TCisloBoduM, TCisloBoduKM
 #include "foundation/DSysUtil_Select.h" // TObjIdent2
@@ -86,8 +87,8 @@ TObjIdent2 GdsHledIdent(const TGdsHledObj& e);
 
 class TGdsHledFinder;
 
-// What the index needs of its drawing source: the conversion to world coordinates and the source's
-// own nearby-object finder.
+// What the index needs of its drawing source, which binds it: the conversion to world coordinates and
+// the source's own nearby-object finder.
 class TGdsHledSource {
 public:
     virtual ~TGdsHledSource() = default;
@@ -95,15 +96,7 @@ public:
     virtual TGdsHledFinder* BlObj() = 0;
 };
 
-// The candidate reported to a finder: the entry with both positions in world coordinates.
-struct TGdsHledBlObj {
-    TGdsHledSource* Source = nullptr;
-    TObjIdent2 Data;
-    float d_o = 0; // distance of the search point from the first position
-    float d_p = 0; // from the second position
-};
-
-// The search details of the candidate, as snapping reports them.
+// The search details of a candidate: the fields of the snap result that the index fills.
 struct TGdsHledHlRec {
     TDPoint Pata;
     TDPoint Stred;
@@ -115,13 +108,15 @@ struct TGdsHledHlRec {
     uint8_t InObj = 0;
 };
 
-// What the nearest-point searches need of a nearby-object finder.
+// What the nearest-point searches need of a nearby-object finder; TBlizkeGds is bound to it where its
+// ranking is available.
 class TGdsHledFinder {
 public:
     virtual ~TGdsHledFinder() = default;
     virtual void Clear() = 0;
-    // The candidate's place, -1 when it was not taken.
-    virtual int32_t AddBlizObj(const TGdsHledBlObj& bl, const TGdsHledHlRec& hl) = 0;
+    // The candidate of Source (bl.o.Source stays 0: the binding knows the source); its place, -1 when
+    // it was not taken.
+    virtual int32_t AddBlizObj(TGdsHledSource* Source, const TBlizObj& bl, const TGdsHledHlRec& hl) = 0;
     // -1 when empty, else the index of the first candidate.
     virtual int32_t DuplBlizke() = 0;
     virtual int32_t nBlizObj() const = 0;
@@ -221,7 +216,7 @@ public:
     int32_t FoLastDel() const { return FFoLastDel; }
 
     TGdsHledHdr Hdr;
-    TGdsHledBlObj bl;   // the candidate being reported
+    TBlizObj bl;        // the candidate being reported, positions in world coordinates
     TGdsHledHlRec wHlr; // its search details
     int32_t wnn = 0;    // candidates found by the search
     double wTol = 0;    // tolerance of the search

@@ -151,7 +151,7 @@ TOkoID TPolyOci::XYOkoID(const TDPoint& Value) const {
 }
 
 TDPoint TPolyOci::OkoIDXY(TOkoID Value) const {
-    return {(Value.x() - OkoOffset) * FKrok, (Value.y() - OkoOffset) * FKrok};
+    return {(Value.x - OkoOffset) * FKrok, (Value.y - OkoOffset) * FKrok};
 }
 
 TPolyOkoAdr TPolyOci::AdrAt(int32_t Index) const {
@@ -184,7 +184,7 @@ TListPolyID* TPolyOci::FindOko(TOkoID aID, stFindOko zaloz) {
         slot = FFreeSlots.back();
         FFreeSlots.pop_back();
     }
-    FLists[slot] = std::make_unique<TListPolyID>(aID.L);
+    FLists[slot] = std::make_unique<TListPolyID>(aID.L());
     const TPolyOkoAdr rec{aID, slot};
     FOci->InsertRecord(&rec);
     FOci->Post();
@@ -217,12 +217,12 @@ bool TPolyOci::DelObj(int32_t IDO, TOkoID aID) {
 
 void TPolyOci::AddListPoly(int32_t IDO, const TListPolyID& lo) {
     for (int32_t i = 0; i < lo.Count(); ++i)
-        AddObj(IDO, {static_cast<uint32_t>(lo.GetIDO(i))});
+        AddObj(IDO, TOkoID::FromL(static_cast<uint32_t>(lo.GetIDO(i))));
 }
 
 void TPolyOci::DelListPoly(int32_t IDO, const TListPolyID& lo) {
     for (int32_t i = 0; i < lo.Count(); ++i)
-        DelObj(IDO, {static_cast<uint32_t>(lo.GetIDO(i))});
+        DelObj(IDO, TOkoID::FromL(static_cast<uint32_t>(lo.GetIDO(i))));
 }
 
 void TPolyOci::First() {
@@ -260,7 +260,7 @@ int32_t TPolyOci::ListOci(std::vector<std::string>* ss) {
     int32_t total = 0, most = 0;
     for (int32_t i = 0; i < FOci->Count(); ++i) {
         const TListPolyID& l = *ListAt(i);
-        ss->push_back(Format("ID:%u", {AdrAt(i).ID.L}));
+        ss->push_back(Format("ID:%u", {AdrAt(i).ID.L()}));
         std::string line;
         for (int32_t k = 0; k < l.Count(); ++k) {
             line += " " + std::to_string(l.GetIDO(k));
@@ -280,7 +280,7 @@ int32_t TPolyOci::ListOci(std::vector<std::string>* ss) {
 
 void TPolyOci::PridejOko(const TDPoint& p, TListPolyID& lo) const {
     int32_t ind;
-    lo.AddIDO(static_cast<int32_t>(XYOkoID(p).L), ind);
+    lo.AddIDO(static_cast<int32_t>(XYOkoID(p).L()), ind);
 }
 
 bool TPolyOci::NaMrizce(double v) const {

@@ -19,18 +19,21 @@ namespace tarvo {
 class TMemRec;
 
 #pragma pack(push, 1)
-// A cell: x in the high 16 bits, y in the low 16 bits of L, so that L orders cells by x, then y.
+// A cell; L is x in the high 16 bits and y in the low 16 bits, which orders cells by x, then y.
 // Packed: it lies inside stored records.
 struct TOkoID {
-    uint32_t L = 0;
+    uint16_t y = 0;
+    uint16_t x = 0;
 
-    uint16_t x() const { return static_cast<uint16_t>(L >> 16); }
-    uint16_t y() const { return static_cast<uint16_t>(L & 0xFFFF); }
-    static TOkoID Of(uint16_t x, uint16_t y) { return {static_cast<uint32_t>(x) << 16 | y}; }
+    uint32_t L() const { return static_cast<uint32_t>(x) << 16 | y; }
+    static TOkoID Of(uint16_t cx, uint16_t cy) { return {cy, cx}; }
+    static TOkoID FromL(uint32_t v) {
+        return Of(static_cast<uint16_t>(v >> 16), static_cast<uint16_t>(v & 0xFFFF));
+    }
     friend bool operator==(const TOkoID&, const TOkoID&) = default;
 };
 #pragma pack(pop)
-static_assert(sizeof(TOkoID) == 4);
+static_assert(sizeof(TOkoID) == 4 && offsetof(TOkoID, x) == 2);
 
 // The low 16 bits of Trunc(v) + Offset; a value that Trunc cannot take (beyond the 64-bit range or not
 // a number) gives 65535 when positive, else 0.

@@ -30,7 +30,8 @@ namespace {
 class TTestFinder : public TGdsHledFinder {
 public:
     struct TCand {
-        TGdsHledBlObj bl;
+        TGdsHledSource* Source;
+        TBlizObj bl;
         TGdsHledHlRec hl;
     };
     std::vector<TCand> Cands;
@@ -44,10 +45,10 @@ public:
         ++Clears;
         Cands.clear();
     }
-    int32_t AddBlizObj(const TGdsHledBlObj& bl, const TGdsHledHlRec& hl) override {
+    int32_t AddBlizObj(TGdsHledSource* Source, const TBlizObj& bl, const TGdsHledHlRec& hl) override {
         if (Offers++ == RaiseAt)
             throw std::runtime_error("refused");
-        Cands.push_back({bl, hl});
+        Cands.push_back({Source, bl, hl});
         return static_cast<int32_t>(Cands.size()) - 1;
     }
     int32_t DuplBlizke() override {
@@ -56,12 +57,12 @@ public:
     }
     int32_t nBlizObj() const override { return static_cast<int32_t>(Cands.size()); }
     const TGdsHledSource* Source(int32_t Index) const override {
-        return Cands.at(static_cast<size_t>(Index)).bl.Source;
+        return Cands.at(static_cast<size_t>(Index)).Source;
     }
     std::vector<int64_t> Ids() const {
         std::vector<int64_t> ids;
         for (const TCand& c : Cands)
-            ids.push_back(int64_t{c.bl.Data.IDO4});
+            ids.push_back(int64_t{c.bl.o.Data.IDO4});
         return ids;
     }
 };
@@ -174,8 +175,8 @@ TEST_F(GdsHlXY, CellKeysOffsetTheTruncatedQuotient) {
     auto x = Make(100);
     for (const auto& c : cases) {
         const TOkoID id = x->XYOkoID({c.v, 250});
-        EXPECT_EQ(id.x(), c.key) << c.v;
-        EXPECT_EQ(id.y(), 32770) << c.v;
+        EXPECT_EQ(id.x, c.key) << c.v;
+        EXPECT_EQ(id.y, 32770) << c.v;
     }
     const TDPoint corner = x->OkoIDXY(TOkoID::Of(32769, 32766));
     EXPECT_DOUBLE_EQ(corner.X, 100);
@@ -437,13 +438,12 @@ TEST_F(GdsHlXY, CandidateTest) {
         EXPECT_DOUBLE_EQ(x->wHlr.Stred.Y, c.A.Y + 2000);
         if (!c.taken)
             continue;
-        EXPECT_EQ(x->bl.Source, &Src);
-        EXPECT_EQ(int64_t{x->bl.Data.IDO4}, 5);
+        EXPECT_EQ(int64_t{x->bl.o.Data.IDO4}, 5);
         EXPECT_FLOAT_EQ(x->bl.d_o, static_cast<float>(std::hypot(c.A.X, c.A.Y)));
         EXPECT_FLOAT_EQ(x->bl.d_p, static_cast<float>(c.dB));
-        EXPECT_DOUBLE_EQ(x->bl.Data.P[0].X, c.A.X + 1000);
-        EXPECT_EQ(x->bl.Data.P[1], Src.DPToRef(c.B));
-        EXPECT_EQ(x->bl.Data.cbN(), o.cbN());
+        EXPECT_DOUBLE_EQ(x->bl.o.Data.P[0].X, c.A.X + 1000);
+        EXPECT_EQ(x->bl.o.Data.P[1], Src.DPToRef(c.B));
+        EXPECT_EQ(x->bl.o.Data.cbN(), o.cbN());
     }
 }
 
@@ -484,7 +484,7 @@ TEST_F(GdsHlXY, NejBlizsi0XYobrUsesTheSourcesFinderAndSkipsFailures) {
     Src.Finder.RaiseAt = 0;
     EXPECT_EQ(x->NejBlizsi0XYobr({1000, 1000}), 0);
     EXPECT_EQ(Src.Finder.Ids(), (std::vector<int64_t>{2, 3})) << "the failed offer is skipped";
-    EXPECT_EQ(Src.Finder.Cands[0].bl.Source, &Src);
+    EXPECT_EQ(Src.Finder.Cands[0].Source, &Src);
 
     Src.Finder.RaiseAt = -1;
     Src.Finder.DuplResult = 1;
@@ -598,7 +598,7 @@ TEST_F(GdsHlXY, LoadIDXRefusesOtherFiles) {
         TFileHdrRec f(name, fmOpenReadWrite, 128, 3278, styBuffered);
         TGdsHledBlok b;
         ASSERT_TRUE(f.ReadRecNum(&b, 2));
-        b.ID = TOkoID::Of(32768, 32768).L;
+        b.ID = TOkoID::Of(32768, 32768).L();
         b.Pred = 1;
         f.WriteRecNum(&b, 2);
     }

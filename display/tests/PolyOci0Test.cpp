@@ -20,13 +20,13 @@ namespace {
 using TCell = std::pair<int32_t, int32_t>;
 
 TCell CellOf(TOkoID id) {
-    return {id.x() - 32768, id.y() - 32768};
+    return {id.x - 32768, id.y - 32768};
 }
 
 std::set<TCell> Cells(const TListPolyID& lo) {
     std::set<TCell> s;
     for (int32_t i = 0; i < lo.Count(); ++i)
-        s.insert(CellOf({static_cast<uint32_t>(lo.GetIDO(i))}));
+        s.insert(CellOf(TOkoID::FromL(static_cast<uint32_t>(lo.GetIDO(i)))));
     return s;
 }
 
@@ -95,10 +95,10 @@ TEST(PolyOci0, CellKeysCarryTheOffsetInsideTheTruncation) {
     TPolyOci oci(100);
     for (const auto& c : cases) {
         const TOkoID id = oci.XYOkoID({c.v, 250});
-        EXPECT_EQ(id.x(), c.key) << c.v;
-        EXPECT_EQ(id.y(), 32770) << c.v;
+        EXPECT_EQ(id.x, c.key) << c.v;
+        EXPECT_EQ(id.y, 32770) << c.v;
     }
-    EXPECT_EQ(oci.XYOkoID({150, 250}).L, (32769u << 16) | 32770u);
+    EXPECT_EQ(oci.XYOkoID({150, 250}).L(), (32769u << 16) | 32770u);
     const TDPoint corner = oci.OkoIDXY(TOkoID::Of(32769, 32766));
     EXPECT_DOUBLE_EQ(corner.X, 100);
     EXPECT_DOUBLE_EQ(corner.Y, -200);
@@ -183,7 +183,7 @@ TEST(PolyOci0, CellsAppearWithTheirFirstObjectAndGoWithTheirLast) {
     std::vector<uint32_t> keys;
     for (oci.First(); !oci.Eof(); oci.Next())
         keys.push_back(oci.ActOko()->FID);
-    EXPECT_EQ(keys, (std::vector<uint32_t>{c.L, b.L, a.L})) << "by x, then y";
+    EXPECT_EQ(keys, (std::vector<uint32_t>{c.L(), b.L(), a.L()})) << "by x, then y";
 
     EXPECT_FALSE(oci.DelObj(9, a));
     EXPECT_FALSE(oci.DelObj(1, TOkoID::Of(1, 1)));
@@ -196,7 +196,7 @@ TEST(PolyOci0, CellsAppearWithTheirFirstObjectAndGoWithTheirLast) {
 
     TListPolyID* made = oci.FindOko(a, stCreate);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->FID, a.L);
+    EXPECT_EQ(made->FID, a.L());
     EXPECT_EQ(made->Count(), 0);
     EXPECT_EQ(oci.Count(), 3);
 
@@ -215,7 +215,7 @@ TEST(PolyOci0, ListPolyRegistersAnObjectInEveryCellOfTheList) {
     oci.AddListPoly(8, lo);
     EXPECT_EQ(oci.Count(), 4);
     for (int32_t i = 0; i < lo.Count(); ++i)
-        EXPECT_EQ(oci.FindOko({static_cast<uint32_t>(lo.GetIDO(i))}, stFind)->Count(), 2);
+        EXPECT_EQ(oci.FindOko(TOkoID::FromL(static_cast<uint32_t>(lo.GetIDO(i))), stFind)->Count(), 2);
     oci.DelListPoly(7, lo);
     EXPECT_EQ(oci.Count(), 4);
     oci.DelListPoly(8, lo);
