@@ -226,8 +226,10 @@ bool TGDSource::DgxLoaded() {
     return FDgxLoaded;
 }
 
+// The old object saves its changes as it goes; the new one reads the file afresh.
 void TGDSource::ReloadDgx() {
     FDgx.reset();
+    FDgxLoaded = false;
     FDgx = std::make_unique<TDgxObject>(this);
     FDgxLoaded = FDgx->LoadFromFile();
 }

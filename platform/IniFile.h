@@ -19,6 +19,8 @@ public:
     virtual ~TMemIniFile() = default;
 
     const std::string& FileName() const { return FFileName; }
+    // Line ends written from now on: CR LF or LF. Until set, a file keeps the ones it was read with.
+    void SetCrLf(bool crLf) { FCrLf = crLf; }
 
     std::string ReadString(std::string_view section, std::string_view ident, std::string_view def) const;
     // Decimal with an optional sign, or hexadecimal after "$" or "0x"; the default otherwise.

@@ -113,6 +113,20 @@ TEST_F(IniFileTest, UpdateKeepsCommentsLineEndsAndOrder) {
     EXPECT_FALSE(again.SectionExists("B"));
 }
 
+TEST_F(IniFileTest, LineEndsCanBeChosen) {
+    for (const char* start : {"", "[A]\nx=1\n"}) {
+        Write(start);
+        TMemIniFile ini(file);
+        ini.SetCrLf(true);
+        ini.WriteString("A", "y", "2");
+        ini.UpdateFile();
+        EXPECT_EQ(Read(), *start ? "[A]\r\nx=1\r\ny=2\r\n" : "[A]\r\ny=2\r\n") << start;
+        ini.SetCrLf(false);
+        ini.UpdateFile();
+        EXPECT_EQ(Read().find('\r'), std::string::npos);
+    }
+}
+
 TEST_F(IniFileTest, WriteThroughFileAndMode) {
     Write("[A]\nx=1\n");
     ::chmod(file.c_str(), 0640);
