@@ -100,7 +100,9 @@ TGDView::TGDView(TViewControl* CTRL) : CTR(CTRL) {
     PresentToCan = ComposeTransf(TranUnits, TranAxis);
     ComputePresentPoint();
 
-    Can = CTR->Canvas();
+    WinBMP = std::make_unique<TBitmap>();
+    WinBMP->SetSize(CTR->ClientWidth(), CTR->ClientHeight());
+    Can = &WinBMP->Canvas();
     TakeOverEvents();
 }
 
@@ -115,6 +117,8 @@ TGDView::~TGDView() {
     ClearAllGDS();
     BMP.reset();
     BMP1.reset();
+    Can = nullptr;
+    WinBMP.reset();
     if (FBRO) {
         std::erase(FBRO->GDV, this);
         if (FBRO->GDVA() == this)
@@ -343,7 +347,6 @@ void TGDView::EventDestroy(TViewControl* Sender) {
         OldOnDestroy(Sender);
     CTRDestroyed = true;
     CTR = nullptr;
-    Can = nullptr;
     FEventForm = nullptr;
     if (!FBRO)
         return;

@@ -335,7 +335,10 @@ public:
     uint16_t VFlag1 = 0;                    // Vf1* bits
     TGDSpomEl* KrokKrizku = nullptr;        // cross grid printed over the map, set by the map-sheet code
     TGDSpomEl* KrokKladu = nullptr;         // map-sheet grid
-    platform::TCanvas* Can = nullptr;       // the control's canvas
+    // The window image of a screen view: what its control shows. Everything drawn on the window goes
+    // here; the control's paint event only shows it.
+    std::unique_ptr<platform::TBitmap> WinBMP;
+    platform::TCanvas* Can = nullptr;       // the window image's canvas
     platform::TCanvas* WCan =
         nullptr; // the canvas drawn on: the bitmap's while redrawing, Can while painting
     platform::TViewControl* CTR = nullptr; // the control of a screen view

@@ -1,5 +1,6 @@
 #include "platform/Bitmap.h"
 
+#include "platform/Canvas_Image.h"
 #include "platform/DeviceCaps.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
@@ -71,10 +72,23 @@ struct TBitmap::TImpl {
     QImage Image;
     int32_t Width = 0;
     int32_t Height = 0;
+    TImageCanvas Canvas{Image};
 };
 
 TBitmap::TBitmap() : FImpl(std::make_unique<TImpl>()) {}
 TBitmap::~TBitmap() = default;
+
+TCanvas& TBitmap::Canvas() {
+    return FImpl->Canvas;
+}
+
+QImage& BitmapImage(TBitmap& Bitmap) {
+    return Bitmap.FImpl->Image;
+}
+
+const QImage& BitmapImage(const TBitmap& Bitmap) {
+    return Bitmap.FImpl->Image;
+}
 
 int32_t TBitmap::Width() const {
     return FImpl->Width;

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <memory>
 
+class QImage;
+
 namespace tarvo::platform {
 
+class TCanvas;
 class TDeviceCaps;
 
 // What the canvas of a bitmap reports: the capabilities of the screen it is made for. The program
@@ -38,8 +41,13 @@ public:
     // Black outside the bitmap.
     TColor Pixel(int32_t X, int32_t Y) const;
     const TDeviceCaps& DeviceCaps() const { return BitmapDeviceCaps(); }
+    // Draws on the bitmap; the same canvas for the bitmap's whole life, across size changes.
+    TCanvas& Canvas();
 
 private:
+    friend QImage& BitmapImage(TBitmap& Bitmap);
+    friend const QImage& BitmapImage(const TBitmap& Bitmap);
+
     struct TImpl;
     std::unique_ptr<TImpl> FImpl;
 };

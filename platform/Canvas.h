@@ -1,12 +1,15 @@
-// The GDI-shaped drawing surface. This header holds what the display core uses so far: the batch
-// output, the pen and brush state that the sources set, and the polygon fill mode; text and raster
-// operations join it with the raster canvas.
+// The GDI-shaped drawing surface: pens, brushes, polygon fill modes, batches of polylines and
+// polygons, image copies, text and clipping. Two kinds exist: the canvas of an image (TBitmap's) and
+// a recording canvas for tests (CanvasRecording.h).
 #pragma once
 
 #include "platform/Color.h"
+#include "platform/Font.h"
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace tarvo::platform {
 
@@ -32,6 +35,9 @@ enum TPenMode : uint8_t {
     pmNotXor
 };
 
+// The pen's result on one 24-bit colour (red in the low byte, as TColor).
+uint32_t ApplyPenMode(TPenMode Mode, uint32_t Pen, uint32_t Dest);
+
 // Styles arrive as bytes of stored display headers, so a style may hold a value beyond the names;
 // the drawing treats such a value as solid.
 enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
@@ -49,6 +55,26 @@ enum TBrushStyle : uint8_t {
 // Polygon fill modes.
 constexpr int32_t ALTERNATE = 1; // odd-even
 constexpr int32_t WINDING = 2;
+
+// Raster operations of image copies.
+enum TCopyMode : uint32_t {
+    SRCCOPY = 0x00CC0020,
+    SRCPAINT = 0x00EE0086, // source OR destination
+    SRCAND = 0x008800C6,
+    SRCINVERT = 0x00660046 // source XOR destination
+};
+
+// Text alignment: one horizontal and one vertical flag combined.
+constexpr uint32_t TA_LEFT = 0;
+constexpr uint32_t TA_RIGHT = 2;
+constexpr uint32_t TA_CENTER = 6;
+constexpr uint32_t TA_TOP = 0;
+constexpr uint32_t TA_BOTTOM = 8;
+constexpr uint32_t TA_BASELINE = 24;
+
+// Background of text and hatched brushes.
+constexpr int32_t TRANSPARENT = 1;
+constexpr int32_t OPAQUE = 2;
 
 struct TPen {
     TColor Color = clBlack;
@@ -71,24 +97,60 @@ struct TTextMetric {
     int32_t AveCharWidth = 0;
 };
 
+// Colours ignore their top byte (palette-relative colours are taken as the plain colour). Drawing
+// is not antialiased. Thin pens (solid, one pixel wide) paint every pixel of a polyline exactly
+// once and leave out its last pixel, so that drawing it twice in XOR restores the picture.
 class TCanvas {
 public:
     virtual ~TCanvas() = default;
 
     TPen Pen;
     TBrush Brush;
+    TFont Font;
+    TColor TextColor = clBlack;
+    TColor BkColor = clWhite;
+    int32_t BkMode = OPAQUE;
+    uint32_t TextAlign = TA_LEFT | TA_TOP;
 
     // Returns the mode that was set before; a value other than ALTERNATE and WINDING is refused (0).
     int32_t SetPolyFillMode(int32_t Mode);
     int32_t GetPolyFillMode() const { return FPolyFillMode; }
+    // Drawing is limited to the rectangle; none: the whole surface.
+    void SetClipRect(const std::optional<TRect>& Clip) { FClip = Clip; }
+    const std::optional<TRect>& ClipRect() const { return FClip; }
+    TPoint PenPos() const { return FPenPos; }
 
-    // NCounts polylines (or polygons) whose point counts follow each other in Counts, their points in
-    // Points. False when the device refused the call.
+    // NCounts polylines (or polygons) whose point counts follow each other in Counts, their points
+    // in Points. Polygons are closed, filled with the brush under the fill mode and outlined with the
+    // pen. False for a negative count.
     virtual bool PolyPolyline(const TPoint* Points, const int32_t* Counts, int32_t NCounts) = 0;
     virtual bool PolyPolygon(const TPoint* Points, const int32_t* Counts, int32_t NCounts) = 0;
+    bool Polyline(const TPoint* Points, int32_t Count) { return PolyPolyline(Points, &Count, 1); }
+    bool Polygon(const TPoint* Points, int32_t Count) { return PolyPolygon(Points, &Count, 1); }
+    void MoveTo(int32_t X, int32_t Y) { FPenPos = {X, Y}; }
+    // A line from the pen position to (X, Y) without its last pixel.
+    void LineTo(int32_t X, int32_t Y);
+    // The brush's colour over R (right and bottom excluded), whatever the pen mode.
+    virtual void FillRect(const TRect& R) = 0;
+    // Copies W x H pixels of Source from (SX, SY) to (X, Y).
+    virtual void BitBlt(int32_t X, int32_t Y, int32_t W, int32_t H, const TBitmap& Source, int32_t SX,
+                        int32_t SY, TCopyMode Rop) = 0;
+    void Draw(int32_t X, int32_t Y, const TBitmap& Source);
+    // Source's pixels except those of the transparent colour.
+    virtual void DrawTransparent(int32_t X, int32_t Y, const TBitmap& Source, TColor Transparent) = 0;
+    // UTF-8 text at (X, Y) by TextAlign, in TextColor, on BkColor when BkMode is OPAQUE. False when
+    // no font can be made (no windowing system).
+    virtual bool TextOut(int32_t X, int32_t Y, std::string_view Text) = 0;
+    // Width and height of the text in the canvas's font; (0, 0) without fonts.
+    virtual TPoint TextExtent(std::string_view Text) = 0;
+    virtual TTextMetric GetTextMetrics() = 0;
+    // Drawing is synchronous here; kept for the callers that flush the device.
+    virtual void GdiFlush() {}
 
 private:
     int32_t FPolyFillMode = ALTERNATE;
+    std::optional<TRect> FClip;
+    TPoint FPenPos;
 };
 
 } // namespace tarvo::platform

@@ -881,12 +881,15 @@ TEST_F(BrokerTest, UpdateViewTreeInsertsAndDeletesBoxes) {
 
 TEST_F(BrokerTest, StartupBindsCacheOutputAndCreatesFinder) {
     ASSERT_TRUE(BlizkeGlob);
-    TFakeCanvas can;
+    TRecordingCanvas can;
     TPoint pts[2];
     int32_t counts[1] = {2};
     EXPECT_TRUE(CashPolyPolyline(can, pts, counts, 1));
-    EXPECT_FALSE(CashPolyPolygon(can, pts, counts, 1));
-    EXPECT_EQ(can.Calls, (std::vector<std::string>{"line1", "polygon1"}));
+    can.Refuse = true;
+    EXPECT_FALSE(CashPolyPolygon(can, pts, counts, 1)) << "the device's answer is passed on";
+    ASSERT_EQ(can.Calls.size(), 2u);
+    EXPECT_EQ(can.Calls[0].Op, TCanvasOp::PolyPolyline);
+    EXPECT_EQ(can.Calls[1].Op, TCanvasOp::PolyPolygon);
     EXPECT_GE(PracPoleKapacita(), 8000) << "the broker enlarged the shared work arrays";
     EXPECT_EQ(broker->AP, PracPoleBodu());
     EXPECT_EQ(broker->PomC_ID, 2);

@@ -170,9 +170,7 @@ protected:
 // Creation
 
 TEST_F(ViewTest, CreationSetsTheFieldsAndTheTransforms) {
-    TFakeCanvas canvas;
     TFakeControl& c = Control();
-    c.CanvasOf = &canvas;
     TGDView v(&c);
 
     EXPECT_EQ(v.PrnState, 3);
@@ -186,7 +184,9 @@ TEST_F(ViewTest, CreationSetsTheFieldsAndTheTransforms) {
     EXPECT_EQ(v.OutDevice, 0);
     EXPECT_DOUBLE_EQ(v.FQScale, 1);
     EXPECT_DOUBLE_EQ(v.FRotation, 0);
-    EXPECT_EQ(v.Can, &canvas);
+    ASSERT_TRUE(v.WinBMP);
+    EXPECT_EQ(v.Can, &v.WinBMP->Canvas()) << "the window image stands for the control's canvas";
+    EXPECT_EQ(std::make_tuple(v.WinBMP->Width(), v.WinBMP->Height()), std::make_tuple(200, 100));
     EXPECT_EQ(std::make_tuple(v.CBMP()->Width(), v.CBMP()->Height()), std::make_tuple(200, 100));
     EXPECT_EQ(v.BMP1->Width(), 0);
     EXPECT_EQ(v.VClipRect(), (TRect{0, 0, 200, 100}));

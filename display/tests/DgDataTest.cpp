@@ -565,7 +565,7 @@ TEST(SourceWalk, ExtentsOfTheValidBoxesThroughTrKlic) {
 }
 
 TEST_F(SourceTest, RedrawSourceBindsEveryViewAndDrawsOnItsCanvas) {
-    TFakeCanvas ca, cb;
+    TRecordingCanvas ca, cb;
     TFakeView& a = AddView();
     TFakeView& b = AddView();
     a.Can = &ca;

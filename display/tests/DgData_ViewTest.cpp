@@ -57,7 +57,7 @@ protected:
 
     TFakeControl control;
     TFakeView view{&control};
-    TFakeCanvas canvas;
+    TRecordingCanvas canvas;
     TElemSource src;
 };
 
@@ -422,7 +422,7 @@ TEST_F(SourceViewTest, FillModeReachesTheDeviceOnScreenAndOnAPrintingPrinter) {
         bool printer, printing;
         int32_t device;
     };
-    TFakeCanvas printerCanvas;
+    TRecordingCanvas printerCanvas;
     const Case cases[] = {
         {"screen", false, false, WINDING},
         {"printer printing", true, true, WINDING},

@@ -4,7 +4,7 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgData.h"
-#include "platform/Canvas.h"
+#include "platform/CanvasRecording.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -227,20 +227,6 @@ public:
     void Free() override { ++Freed; }
     bool Handle;
     int Closed = 0, Freed = 0;
-};
-
-// Records the batch calls it gets.
-class TFakeCanvas : public platform::TCanvas {
-public:
-    bool PolyPolyline(const platform::TPoint*, const int32_t*, int32_t n) override {
-        Calls.push_back("line" + std::to_string(n));
-        return true;
-    }
-    bool PolyPolygon(const platform::TPoint*, const int32_t*, int32_t n) override {
-        Calls.push_back("polygon" + std::to_string(n));
-        return false;
-    }
-    std::vector<std::string> Calls;
 };
 
 } // namespace tarvo::test

@@ -1,0 +1,408 @@
+#include "platform/Canvas_Image.h"
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas_Thin.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace tarvo::platform {
+
+namespace {
+constexpr QRgb Opaque = 0xFF000000u;
+
+// Image pixels hold 0xAARRGGBB; pen modes are bitwise, so only the colour's layout is converted.
+QRgb ToRgb(TColor c) {
+    return qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c)) & 0xFFFFFFu;
+}
+
+QColor ToQColor(QRgb rgb) {
+    return QColor::fromRgb(rgb | Opaque);
+}
+
+TRect Intersect(const TRect& a, const TRect& b) {
+    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+            std::min(a.Bottom, b.Bottom)};
+}
+
+bool IsEmpty(const TRect& r) {
+    return r.Right <= r.Left || r.Bottom <= r.Top;
+}
+
+// Modes whose result does not depend on the pixel under the pen: painting twice is painting once.
+bool CopyLike(TPenMode m) {
+    return m == pmCopy || m == pmNotCopy || m == pmBlack || m == pmWhite;
+}
+
+Qt::PenStyle QtPenStyle(TPenStyle s) {
+    switch (s) {
+    case psDash:
+        return Qt::DashLine;
+    case psDot:
+        return Qt::DotLine;
+    case psDashDot:
+        return Qt::DashDotLine;
+    case psDashDotDot:
+        return Qt::DashDotDotLine;
+    case psClear:
+        return Qt::NoPen;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+Qt::BrushStyle QtBrushStyle(TBrushStyle s) {
+    switch (s) {
+    case bsClear:
+        return Qt::NoBrush;
+    case bsHorizontal:
+        return Qt::HorPattern;
+    case bsVertical:
+        return Qt::VerPattern;
+    case bsFDiagonal:
+        return Qt::FDiagPattern;
+    case bsBDiagonal:
+        return Qt::BDiagPattern;
+    case bsCross:
+        return Qt::CrossPattern;
+    case bsDiagCross:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::SolidPattern;
+    }
+}
+
+bool HatchBrush(TBrushStyle s) {
+    return s >= bsHorizontal && s <= bsDiagCross;
+}
+
+QRgb* PixelAt(QImage& img, int32_t x, int32_t y) {
+    return reinterpret_cast<QRgb*>(img.bits() + static_cast<qsizetype>(y) * img.bytesPerLine()) + x;
+}
+
+bool CountsValid(const int32_t* Counts, int32_t NCounts) {
+    if (NCounts < 0)
+        return false;
+    return std::all_of(Counts, Counts + NCounts, [](int32_t c) { return c >= 0; });
+}
+
+// Bounding box of all points grown by Margin, in 64 bits so that far points do not wrap.
+TRect PointsBox(const TPoint* Points, const int32_t* Counts, int32_t NCounts, int32_t Margin,
+                const TRect& Area) {
+    int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
+    int64_t n = 0;
+    for (int32_t i = 0; i < NCounts; ++i)
+        n += Counts[i];
+    for (int64_t i = 0; i < n; ++i) {
+        l = std::min<int64_t>(l, Points[i].X);
+        t = std::min<int64_t>(t, Points[i].Y);
+        r = std::max<int64_t>(r, Points[i].X);
+        b = std::max<int64_t>(b, Points[i].Y);
+    }
+    if (n == 0)
+        return {};
+    auto clamp = [](int64_t v, int32_t lo, int32_t hi) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, lo, hi));
+    };
+    return {clamp(l - Margin, Area.Left, Area.Right), clamp(t - Margin, Area.Top, Area.Bottom),
+            clamp(r + Margin + 1, Area.Left, Area.Right), clamp(b + Margin + 1, Area.Top, Area.Bottom)};
+}
+
+void BuildPath(QPainterPath& path, const TPoint* Points, const int32_t* Counts, int32_t NCounts,
+               bool Closed) {
+    path.clear();
+    const TPoint* p = Points;
+    for (int32_t i = 0; i < NCounts; ++i) {
+        const int32_t c = Counts[i];
+        if (c > 0) {
+            path.moveTo(p[0].X, p[0].Y);
+            for (int32_t k = 1; k < c; ++k)
+                path.lineTo(p[k].X, p[k].Y);
+            if (Closed)
+                path.closeSubpath();
+        }
+        p += c;
+    }
+}
+
+QFont ToQFont(const TFont& f) {
+    QFont q(QString::fromStdString(f.Face));
+    q.setPixelSize(std::max(1, f.Height == 0 ? 13 : std::abs(f.Height)));
+    if (f.Weight > 0)
+        q.setWeight(static_cast<QFont::Weight>(std::clamp(f.Weight, 1, 1000)));
+    q.setItalic(f.Italic);
+    q.setUnderline(f.Underline);
+    q.setStrikeOut(f.StrikeOut);
+    q.setFixedPitch(f.PitchAndFamily == 1);
+    return q;
+}
+} // namespace
+
+TRect TImageCanvas::DrawArea() const {
+    const TRect image{0, 0, FImage.width(), FImage.height()};
+    if (FImage.isNull())
+        return {};
+    return ClipRect() ? Intersect(*ClipRect(), image) : image;
+}
+
+// Styles beyond the named ones are solid.
+bool TImageCanvas::ThinPen() const {
+    return Pen.Width <= 1 && (Pen.Style == psSolid || Pen.Style >= psInsideFrame);
+}
+
+void TImageCanvas::ThinOutline(const TPoint* Points, const int32_t* Counts, int32_t NCounts, bool Closed) {
+    const TRect area = DrawArea();
+    const QRgb pen = ToRgb(Pen.Color);
+    const TPenMode mode = Pen.Mode;
+    auto plot = [&](int32_t x, int32_t y) {
+        QRgb* px = PixelAt(FImage, x, y);
+        *px = Opaque | ApplyPenMode(mode, pen, *px);
+    };
+    const TPoint* p = Points;
+    for (int32_t i = 0; i < NCounts; ++i) {
+        const int32_t c = Counts[i];
+        ThinPolyline(p, c, area, plot);
+        if (Closed && c > 1)
+            ThinSegment(p[c - 1], p[0], area, plot);
+        p += c;
+    }
+}
+
+void TImageCanvas::StrokeWide(const TPoint* Points, const int32_t* Counts, int32_t NCounts, bool Closed) {
+    const TRect area = DrawArea();
+    QPainter painter(&FImage);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(area.Left, area.Top, area.Width(), area.Height());
+    painter.setPen(QPen(ToQColor(ApplyPenMode(Pen.Mode, ToRgb(Pen.Color), 0)), std::max(Pen.Width, 1),
+                        QtPenStyle(Pen.Style), Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    BuildPath(FPath, Points, Counts, NCounts, Closed);
+    painter.drawPath(FPath);
+}
+
+void TImageCanvas::FillPolygons(QImage& Target, const TPoint* Points, const int32_t* Counts, int32_t NCounts,
+                                const TRect& Area, QPoint Offset, bool Mask) {
+    QPainter painter(&Target);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(Area.Left - Offset.x(), Area.Top - Offset.y(), Area.Width(), Area.Height());
+    painter.translate(-Offset);
+    const bool hatch = HatchBrush(Brush.Style);
+    if (hatch && BkMode == OPAQUE) {
+        painter.setBackgroundMode(Qt::OpaqueMode);
+        painter.setBackground(ToQColor(Mask ? 4 : ToRgb(BkColor)));
+    }
+    const QRgb color = Mask ? 1 : ApplyPenMode(Pen.Mode, ToRgb(Brush.Color), 0);
+    BuildPath(FPath, Points, Counts, NCounts, true);
+    FPath.setFillRule(GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    painter.fillPath(FPath, QBrush(ToQColor(color), QtBrushStyle(Brush.Style)));
+}
+
+void TImageCanvas::CoverOnce(const TPoint* Points, const int32_t* Counts, int32_t NCounts, const TRect& Area,
+                             bool Closed) {
+    const TRect r = PointsBox(Points, Counts, NCounts, std::max(Pen.Width, 1), Area);
+    if (IsEmpty(r))
+        return;
+    if (FMask.width() < r.Width() || FMask.height() < r.Height())
+        FMask = QImage(std::max(FMask.width(), r.Width()), std::max(FMask.height(), r.Height()),
+                       QImage::Format_RGB32);
+    for (int32_t y = 0; y < r.Height(); ++y)
+        std::memset(PixelAt(FMask, 0, y), 0, static_cast<size_t>(r.Width()) * sizeof(QRgb));
+
+    // Coverage bits: 1 brush, 2 pen, 4 background of a hatch.
+    if (Closed && Brush.Style != bsClear)
+        FillPolygons(FMask, Points, Counts, NCounts, r, {r.Left, r.Top}, true);
+    if (Pen.Style != psClear) {
+        if (ThinPen()) {
+            auto plot = [&](int32_t x, int32_t y) { *PixelAt(FMask, x - r.Left, y - r.Top) |= 2; };
+            const TPoint* p = Points;
+            for (int32_t i = 0; i < NCounts; ++i) {
+                const int32_t c = Counts[i];
+                ThinPolyline(p, c, r, plot);
+                if (Closed && c > 1)
+                    ThinSegment(p[c - 1], p[0], r, plot);
+                p += c;
+            }
+        } else {
+            QPainter painter(&FMask);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setClipRect(0, 0, r.Width(), r.Height());
+            painter.translate(-r.Left, -r.Top);
+            painter.setPen(QPen(ToQColor(2), Pen.Width, QtPenStyle(Pen.Style), Qt::RoundCap, Qt::RoundJoin));
+            BuildPath(FPath, Points, Counts, NCounts, Closed);
+            painter.drawPath(FPath);
+        }
+    }
+
+    const QRgb pen = ToRgb(Pen.Color), brush = ToRgb(Brush.Color), bk = ToRgb(BkColor);
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+        const QRgb* m = PixelAt(FMask, 0, y - r.Top);
+        QRgb* d = PixelAt(FImage, r.Left, y);
+        for (int32_t x = 0; x < r.Width(); ++x) {
+            const QRgb v = m[x] & 7;
+            if (v == 0)
+                continue;
+            const QRgb src = (v & 2) ? pen : (v & 1) ? brush : bk;
+            d[x] = Opaque | ApplyPenMode(Pen.Mode, src, d[x]);
+        }
+    }
+}
+
+bool TImageCanvas::PolyPolyline(const TPoint* Points, const int32_t* Counts, int32_t NCounts) {
+    if (!CountsValid(Counts, NCounts))
+        return false;
+    if (Pen.Style == psClear || Pen.Mode == pmNop || IsEmpty(DrawArea()))
+        return true;
+    if (ThinPen()) {
+        ThinOutline(Points, Counts, NCounts, false);
+    } else if (CopyLike(Pen.Mode)) {
+        StrokeWide(Points, Counts, NCounts, false);
+    } else {
+        // A wide pen in a mode such as XOR: the stroke's coverage first, then each pixel once.
+        CoverOnce(Points, Counts, NCounts, DrawArea(), false);
+    }
+    return true;
+}
+
+bool TImageCanvas::PolyPolygon(const TPoint* Points, const int32_t* Counts, int32_t NCounts) {
+    if (!CountsValid(Counts, NCounts))
+        return false;
+    const TRect area = DrawArea();
+    if (Pen.Mode == pmNop || IsEmpty(area))
+        return true;
+    if (!CopyLike(Pen.Mode)) {
+        CoverOnce(Points, Counts, NCounts, area, true);
+        return true;
+    }
+    if (Brush.Style != bsClear)
+        FillPolygons(FImage, Points, Counts, NCounts, area, {0, 0}, false);
+    if (Pen.Style == psClear)
+        return true;
+    if (ThinPen())
+        ThinOutline(Points, Counts, NCounts, true);
+    else
+        StrokeWide(Points, Counts, NCounts, true);
+    return true;
+}
+
+void TImageCanvas::FillRect(const TRect& R) {
+    if (Brush.Style == bsClear)
+        return;
+    const TRect r = Intersect(R, DrawArea());
+    const QRgb c = Opaque | ToRgb(Brush.Color);
+    for (int32_t y = r.Top; y < r.Bottom && r.Left < r.Right; ++y)
+        std::fill_n(PixelAt(FImage, r.Left, y), r.Width(), c);
+}
+
+void TImageCanvas::BitBlt(int32_t X, int32_t Y, int32_t W, int32_t H, const TBitmap& Source, int32_t SX,
+                          int32_t SY, TCopyMode Rop) {
+    const QImage& src = BitmapImage(Source);
+    if (src.isNull() || W <= 0 || H <= 0)
+        return;
+    // The target rectangle limited by the area drawn on and by the source's extent.
+    const int64_t dx = int64_t(X) - SX, dy = int64_t(Y) - SY; // source pixel + d = target pixel
+    TRect r = Intersect(DrawArea(), {X, Y, static_cast<int32_t>(std::min<int64_t>(int64_t(X) + W, INT32_MAX)),
+                                     static_cast<int32_t>(std::min<int64_t>(int64_t(Y) + H, INT32_MAX))});
+    r = Intersect(r, {static_cast<int32_t>(std::clamp<int64_t>(dx, INT32_MIN, INT32_MAX)),
+                      static_cast<int32_t>(std::clamp<int64_t>(dy, INT32_MIN, INT32_MAX)),
+                      static_cast<int32_t>(std::clamp<int64_t>(dx + src.width(), INT32_MIN, INT32_MAX)),
+                      static_cast<int32_t>(std::clamp<int64_t>(dy + src.height(), INT32_MIN, INT32_MAX))});
+    if (IsEmpty(r))
+        return;
+    // Copying within one image reads a copy of the source part first.
+    QImage part;
+    const QImage* from = &src;
+    int64_t ox = dx, oy = dy;
+    if (&src == &FImage) {
+        part = src.copy(static_cast<int>(r.Left - dx), static_cast<int>(r.Top - dy), r.Width(), r.Height());
+        from = &part;
+        ox = r.Left;
+        oy = r.Top;
+    }
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+        const QRgb* s =
+            reinterpret_cast<const QRgb*>(from->constScanLine(static_cast<int>(y - oy))) + (r.Left - ox);
+        QRgb* d = PixelAt(FImage, r.Left, y);
+        for (int32_t x = 0; x < r.Width(); ++x) {
+            switch (Rop) {
+            case SRCPAINT:
+                d[x] = Opaque | d[x] | s[x];
+                break;
+            case SRCAND:
+                d[x] = Opaque | (d[x] & s[x]);
+                break;
+            case SRCINVERT:
+                d[x] = Opaque | (d[x] ^ s[x]);
+                break;
+            default:
+                d[x] = Opaque | s[x];
+                break;
+            }
+        }
+    }
+}
+
+void TImageCanvas::DrawTransparent(int32_t X, int32_t Y, const TBitmap& Source, TColor Transparent) {
+    const QImage& src = BitmapImage(Source);
+    if (src.isNull() || &src == &FImage)
+        return;
+    const TRect r = Intersect(DrawArea(), {X, Y, X + src.width(), Y + src.height()});
+    const QRgb key = ToRgb(Transparent);
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y - Y)) + (r.Left - X);
+        QRgb* d = PixelAt(FImage, r.Left, y);
+        for (int32_t x = 0; x < r.Width(); ++x)
+            if ((s[x] & 0xFFFFFFu) != key)
+                d[x] = Opaque | s[x];
+    }
+}
+
+bool TImageCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text) {
+    if (!QGuiApplication::instance())
+        return false;
+    const TRect area = DrawArea();
+    if (IsEmpty(area))
+        return true;
+    const QFont font = ToQFont(Font);
+    const QFontMetrics fm(font);
+    const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+    const int w = fm.horizontalAdvance(text);
+    const uint32_t horz = TextAlign & 6, vert = TextAlign & 24;
+    const int left = horz == TA_CENTER ? -w / 2 : horz == TA_RIGHT ? -w : 0;
+    const int top = vert == TA_BASELINE ? -fm.ascent() : vert == TA_BOTTOM ? -fm.height() : 0;
+
+    QPainter painter(&FImage);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setClipRect(area.Left, area.Top, area.Width(), area.Height());
+    painter.translate(X, Y);
+    painter.rotate(-Font.Escapement / 10.0); // counter-clockwise on a screen whose Y grows down
+    if (BkMode == OPAQUE)
+        painter.fillRect(left, top, w, fm.height(), ToQColor(ToRgb(BkColor)));
+    painter.setFont(font);
+    painter.setPen(ToQColor(ToRgb(TextColor)));
+    painter.drawText(left, top + fm.ascent(), text);
+    return true;
+}
+
+TPoint TImageCanvas::TextExtent(std::string_view Text) {
+    if (!QGuiApplication::instance())
+        return {};
+    const QFontMetrics fm(ToQFont(Font));
+    return {fm.horizontalAdvance(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()))),
+            fm.height()};
+}
+
+TTextMetric TImageCanvas::GetTextMetrics() {
+    if (!QGuiApplication::instance())
+        return {};
+    const QFontMetrics fm(ToQFont(Font));
+    return {fm.height(), fm.ascent(), fm.descent(), fm.averageCharWidth()};
+}
+
+} // namespace tarvo::platform
