@@ -177,7 +177,7 @@ void TGDBroker::ClearFitAll() {
 
 void TGDBroker::ClearRotation(bool redr) {
     for (TGDView* v : GDV)
-        v->FRotation = 0;
+        v->ProcesRotation(0);
     if (redr)
         ReDraw();
 }

@@ -28,12 +28,6 @@ void TellFeatProc(TGdsVParam* Par, int32_t Typ) {
         f(Par, Typ);
     }
 }
-
-// Clears a flag when the guarded block ends, also on failure.
-struct TFlagGuard {
-    bool& Flag;
-    ~TFlagGuard() { Flag = false; }
-};
 } // namespace
 
 // View parameters
@@ -626,23 +620,6 @@ void TGDView::Invalidate() {}
 void TGDView::Paint(TViewControl*) {}
 void TGDView::PanDrawTemp(int32_t, int32_t) {}
 void TGDView::SetMalujtectky(bool) {}
-
-// Moving the transform comes with the navigation work.
-void TGDView::Pan(int32_t, int32_t) {}
-
-// Keeping the picture and the transform across the new size comes with the navigation work.
-void TGDView::Resize(TViewControl* Sender) {
-    if (CTRIsPrinter)
-        return;
-    if (FBRO && FBRO->AppMiniMized) {
-        FBRO->AppMiniMized = false;
-        return;
-    }
-    Resizing = true;
-    TFlagGuard resizing{Resizing};
-    if (OldOnResize)
-        OldOnResize(Sender);
-}
 
 // Cursors
 

@@ -34,6 +34,7 @@ class TGDSpomEl; // element of the auxiliary source
 class TGDView;
 
 // Window messages of the views.
+constexpr uint32_t GDM_ROTATION = 1134;    // the view changed: to all forms, lParam TGDView*
 constexpr uint32_t GDM_BLACKWINDOW = 1140; // posted to all forms, wParam the new state, lParam TGDView*
 constexpr uint32_t GDM_STATUSTEXT = 1154;  // posted to the main window, lParam ShellStatusText
 constexpr uint32_t GDM_VIEWCMD = 1271;     // posted to the main window, wParam the command, lParam TGDView*
@@ -261,9 +262,40 @@ public:
     virtual void Paint(platform::TViewControl* Sender);
     virtual void PanDrawTemp(int32_t dx, int32_t dy); // shows the shifted picture, no redraw
     virtual void SetMalujtectky(bool Value);
-    // Entry points of navigation: the transform does not follow yet.
-    virtual void Pan(int32_t dx, int32_t dy); // pans and redraws
-    // The window's size changed; calls the handler it replaced.
+
+    // Navigation. Each changes WorldToCan first and then applies the change: the visible limits
+    // are recomputed, the sources bound to the view, the view announced (GDM_ROTATION) and redrawn.
+    // Scale is the representative fraction; one beyond the broker's elementary unit (unit x scale
+    // above 0.1) is refused without effect. Scale and rotation keep the world point shown at the
+    // present point in place.
+    void SetScale(double x);
+    // The same without applying (no redraw) and without history.
+    void ProcesScale(double Value);
+    // Rotation (radians) without redraw.
+    void ProcesRotation(double x);
+    void SetRotation(double x);
+    // Switching it on rounds the scale denominator up to a nice step at once.
+    void SetRoundScale(bool Value);
+    void SetJeFit(bool Value) { FFitAll = Value; }
+    virtual void Pan(int32_t dx, int32_t dy); // pixels; no history entry
+    // Pans, then zooms by 1 / MulScale about the present point and puts the pointer in the centre.
+    void PanZoom(int32_t x, int32_t y, double MulScale);
+    // Shows the world rectangle R (corners in any order) in the whole clip rectangle.
+    void SubView(const TDRect& R);
+    // Fits the square of half-size Radius about P when it does not suit the window (false), or pans
+    // P to the centre when it lies outside (true).
+    bool FitPunkt(const TDPoint& P, double Radius);
+    // Fits all visible data.
+    void FITALL();
+    // Fits ReferLimitsIn (world) into the clip rectangle, with a border by GrowBorder.
+    void FitLimits();
+    TDRect GetExtents();
+    // CanToWorld, PixelQ, ReferLimitsIn and ReferLimitsOut from the transforms and the clip.
+    void ComputeReferLimits();
+    // One step back in the history of views; at its start, fits all.
+    void RestoreOldView();
+    // The window's size changed; calls the handler it replaced. The old picture is kept where it
+    // stays valid.
     void Resize(platform::TViewControl* Sender);
 
     // Cursors: each does nothing when the view has no such cursor.
@@ -338,7 +370,7 @@ public:
     // The window image of a screen view: what its control shows. Everything drawn on the window goes
     // here; the control's paint event only shows it.
     std::unique_ptr<platform::TBitmap> WinBMP;
-    platform::TCanvas* Can = nullptr;       // the window image's canvas
+    platform::TCanvas* Can = nullptr; // the window image's canvas
     platform::TCanvas* WCan =
         nullptr; // the canvas drawn on: the bitmap's while redrawing, Can while painting
     platform::TViewControl* CTR = nullptr; // the control of a screen view
@@ -379,6 +411,16 @@ public:
     std::unique_ptr<TViewTree> ViewTree;
 
 private:
+    // Navigation helpers
+    bool ScaleAllowed(double x) const;
+    // The world point shown at the present point.
+    TDPoint CentreWorld() const;
+    // WorldToCan for a rotation and scale that keep Centre at the present point.
+    void SetTransfAt(const TDPoint& Centre, double Rotation, double Scale);
+    void ApplyViewChange();
+    void PushOldView();
+    void RestoreEntry(const TOldViewRec& e);
+
     void TakeOverEvents();
     void GiveBackEvents();
     void EventPaint(platform::TViewControl* Sender);

@@ -68,6 +68,11 @@ public:
     virtual void SetCursor(TCursor cursor) = 0;
     virtual void SetMouseCapture(bool capture) = 0;
     virtual void BringToFront() = 0;
+    // Moves the pointer to a client position; nothing where the platform does not let programs
+    // move it.
+    virtual void SetPointerPos(TPoint) {}
+    // Asks for the control to be shown again (its paint event shows the view's window image).
+    virtual void Update() {}
 
     // Event slots. Forms raise all of them; paint boxes raise OnPaint, OnClick, OnDblClick and the
     // mouse button and move events.

@@ -14,8 +14,8 @@
 
 namespace tarvo::test {
 
-// A headless control: a form or a paint box of a fixed client size whose screen origin lies at
-// (1000, 2000).
+// A headless control: a form or a paint box of a client size whose screen origin lies at (1000, 2000)
+// unless moved.
 class TFakeControl : public platform::TViewControl {
 public:
     explicit TFakeControl(bool isForm = true, int32_t width = 200, int32_t height = 100)
@@ -25,21 +25,30 @@ public:
     bool Aligned() const override { return IsAligned; }
     int32_t ClientWidth() const override { return Width; }
     int32_t ClientHeight() const override { return Height; }
-    platform::TPoint ClientToScreen(platform::TPoint p) const override { return {p.X + 1000, p.Y + 2000}; }
-    platform::TPoint ScreenToClient(platform::TPoint p) const override { return {p.X - 1000, p.Y - 2000}; }
+    platform::TPoint ClientToScreen(platform::TPoint p) const override {
+        return {p.X + Origin.X, p.Y + Origin.Y};
+    }
+    platform::TPoint ScreenToClient(platform::TPoint p) const override {
+        return {p.X - Origin.X, p.Y - Origin.Y};
+    }
     platform::TCanvas* Canvas() override { return CanvasOf; }
     void SetCursor(TCursor c) override { Cursor = c; }
     void SetMouseCapture(bool capture) override { Captures.push_back(capture); }
     void BringToFront() override { ++Fronts; }
+    void SetPointerPos(platform::TPoint p) override { Pointer.push_back(p); }
+    void Update() override { ++Updates; }
 
     bool Form;
     int32_t Width, Height;
+    platform::TPoint Origin{1000, 2000};
     platform::TViewControl* Owner = nullptr;
     bool IsAligned = false;
     platform::TCanvas* CanvasOf = nullptr;
     TCursor Cursor = -100;
     std::vector<bool> Captures;
+    std::vector<platform::TPoint> Pointer;
     int Fronts = 0;
+    int Updates = 0;
 };
 
 class TFakeTree : public TViewTree {
