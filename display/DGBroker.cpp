@@ -1,6 +1,7 @@
 #include "display/DGBroker.h"
 
 #include "display/DGBroker_View.h"
+#include "display/DgCash.h"
 #include "display/DgData.h"
 #include "foundation/DLibType.h"
 #include "platform/Messages.h"
@@ -423,6 +424,7 @@ void DGBrokerStartup() {
                          int32_t NCounts) { return Can.PolyPolygon(Points, Counts, NCounts); };
     BlizkeGlob = std::make_unique<TBlizkeGds>();
     ResetGdsGlobals();
+    ResetDrawCash();
     GlobDrawModes = TGlobDrawModes();
     GdbHilitePens = TGdbHilitePens();
     ShellStatusText = nullptr;
