@@ -615,12 +615,6 @@ void TGDView::FillBmpBackground() {
         BMP->FillRect({0, 0, BMP->Width(), BMP->Height()}, FBegColor);
 }
 
-// The redraw and painting of the sources come with the drawing work.
-void TGDView::Invalidate() {}
-void TGDView::Paint(TViewControl*) {}
-void TGDView::PanDrawTemp(int32_t, int32_t) {}
-void TGDView::SetMalujtectky(bool) {}
-
 // Cursors
 
 void TGDView::SetPomCur(int32_t C_Id, bool aShow) {

@@ -34,10 +34,20 @@ class TGDSpomEl; // element of the auxiliary source
 class TGDView;
 
 // Window messages of the views.
-constexpr uint32_t GDM_ROTATION = 1134;    // the view changed: to all forms, lParam TGDView*
+constexpr uint32_t GDM_ROTATION = 1134; // the view changed: to all forms, lParam TGDView*
+constexpr uint32_t GDM_DRAWPROGRESS =
+    1138; // sent to the main window, lParam uint32_t milliseconds of the redraw
 constexpr uint32_t GDM_BLACKWINDOW = 1140; // posted to all forms, wParam the new state, lParam TGDView*
 constexpr uint32_t GDM_STATUSTEXT = 1154;  // posted to the main window, lParam ShellStatusText
 constexpr uint32_t GDM_VIEWCMD = 1271;     // posted to the main window, wParam the command, lParam TGDView*
+constexpr uint32_t GDM_VERTEXDOTS = 1405;  // sent to a view's form, wParam 1 dots on, lParam TGDView*
+
+// Bits of TGDSource::DSFlag that the redraw reads.
+constexpr uint16_t DsfXorOverlay = 0x0200; // drawn in XOR over the picture with the edit overlays
+constexpr uint16_t DsfNotPrinted = 0x2000; // the sources under edit and the auxiliary ones
+
+// The display core's default display header: pen colour, width and style 0, no fill.
+extern TDispHdr DefaultDispHdr;
 
 // The shell's current status-line text, which a view posts with GDM_STATUSTEXT so that the shell
 // shows it again; bound by the shell, none until then.
@@ -126,6 +136,8 @@ public:
 
     // World box to the tree's integer box (centimetres from the origin).
     TLRect ToLimL(const TDRect& Value) const;
+    // Emptied at the start of every redraw of the view; the view tree's own work fills this in.
+    virtual void Clear() {}
 
     TDataTransfObj TrO;
     TGDView* Own;
@@ -252,14 +264,38 @@ public:
     double DClipWidth() const;
     double DClipHeight() const;
 
-    // Background, drawing and navigation
+    // Background
     void SetCerneOkno(bool Value);
     // The off-screen bitmap in the background colour.
     virtual void FillBmpBackground();
-    // Entry points of redraw and painting; they draw nothing yet.
+    // Copies Value (none: the default table MapColorsSaved) into the view's table with entry 255 as
+    // the background, swapping colours equal to it, and makes it the current table (MapColors).
+    void SetMapColor(const TColorTable256* Value);
+
+    // Redraw. A request redraws the view at once into the off-screen bitmap, unless redraws are
+    // blocked or another view is drawing (the shell's cyclic redraw serves it later), and paints it.
     virtual void Invalidate();
-    // Sender is the control whose paint event asks; none when the program asks.
+    // BeginDataRePaint, the raster pass, the vector pass and EndDataRePaint (also on failure).
+    void DataRePaint();
+    void BeginDataRePaint();
+    void R_DataRePaint();
+    void V_DataRePaint();
+    void EndDataRePaint();
+    // Sorts the list into drawing order: lower keys are drawn first.
+    void SeradGdsV();
+    // Tells hidden or excluded sources with variable drawing that they are not drawn.
+    void StartVarDraw();
+
+    // Painting: the off-screen bitmap into the window image, with the GPS symbol, the cursors and
+    // the edit overlays. Sender is the control whose paint event asks; none when the program asks,
+    // which then asks the control to show the window image.
     virtual void Paint(platform::TViewControl* Sender);
+    // The sources under edit, the XOR overlays and the animated source, drawn on WCan.
+    void EditPaint();
+    // The same without the animated source and without keeping the colour table.
+    void SelectedPaint();
+    // Only the XOR overlays.
+    void PrintXor();
     virtual void PanDrawTemp(int32_t dx, int32_t dy); // shows the shifted picture, no redraw
     virtual void SetMalujtectky(bool Value);
 
@@ -411,6 +447,16 @@ public:
     std::unique_ptr<TViewTree> ViewTree;
 
 private:
+    // Redraw helpers
+    void ReadClientPosition();
+    void SendDrawProgress();
+    bool PassSkips(const TGdsVParam& p) const;
+    void DrawPass(bool Rasters);
+    void PaintGps();
+    void EndPaint(platform::TCanvas* Saved, platform::TViewControl* Sender);
+    void DrawOverlays(bool WithAnim);
+    void DrawXorOverlay(TGDSource* G);
+
     // Navigation helpers
     bool ScaleAllowed(double x) const;
     // The world point shown at the present point.

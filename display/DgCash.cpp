@@ -1,6 +1,7 @@
 #include "display/DgCash.h"
 
-#include "display/DgData.h" // CashPolyPolyline, CashPolyPolygon
+#include "display/DGBroker_View.h" // WCan
+#include "display/DgData.h"        // CashPolyPolyline, CashPolyPolygon, CashWide, TGDSource
 #include "display/DgWide.h"
 #include "platform/Canvas.h"
 
@@ -40,7 +41,7 @@ int64_t Cross(const TPoint& o, const TPoint& a, const TPoint& b) {
     return (int64_t(a.X) - o.X) * (int64_t(b.Y) - o.Y) - (int64_t(a.Y) - o.Y) * (int64_t(b.X) - o.X);
 }
 
-void RecordHatch(TCashClient&, TGDView*, const TDispHdr& Hdr, uint8_t Cerna, const TPoint* Points,
+void RecordHatch(TGDSource*, TGDView*, const TDispHdr& Hdr, uint8_t Cerna, const TPoint* Points,
                  const int32_t* Counts, int32_t NCounts) {
     TCashHatchRecord& r = CashHatchRecord;
     ++r.Calls;
@@ -122,8 +123,7 @@ void TDrawCash::SetCashProperties(TCashClient& S, const TDispHdr& Hdr, uint8_t C
         FlushCash(S);
     }
     FWideRaw = e;
-    FWide = w > 0;
-    FWideWidth = w;
+    CashWide = {w > 0, w};
 }
 
 void TDrawCash::EnsurePoints(int32_t n) {
@@ -165,7 +165,7 @@ void TDrawCash::Append(const TPoint& P) {
 }
 
 void TDrawCash::FinishSegments(TCashClient& S) {
-    if (FWide) {
+    if (CashWide.Active) {
         DrawWideLine(S);
         return;
     }
@@ -310,7 +310,8 @@ void TDrawCash::FlushCash(TCashClient& S) {
         h.BruS &= static_cast<uint16_t>(~HatchFlag);
         h.PenC = h.BruC;
         if (CashHatchFill)
-            CashHatchFill(S, S.CashView(), h, FSlot.Cerna, FSlot.Points, FSlot.Counts, FSlot.NCounts);
+            CashHatchFill(S.CashSource(), S.CashView(), h, FSlot.Cerna, FSlot.Points, FSlot.Counts,
+                          FSlot.NCounts);
         return;
     } else {
         const int32_t mode = S.CashRequestedFillMode();
@@ -333,7 +334,7 @@ void TDrawCash::PrEndFillObject(TCashClient& S) {
 // Wide lines
 
 void TDrawCash::WMoveTo_(TCashClient& S, const TDPoint& P) {
-    if (!FWide) {
+    if (!CashWide.Active) {
         MoveTo_(S, RoundPoint(P));
         return;
     }
@@ -342,7 +343,7 @@ void TDrawCash::WMoveTo_(TCashClient& S, const TDPoint& P) {
 }
 
 void TDrawCash::WLineTo_(TCashClient& S, const TDPoint& P) {
-    if (FWide)
+    if (CashWide.Active)
         WideLineBuf().Add(P);
     else
         LineTo_(S, RoundPoint(P));
@@ -356,7 +357,7 @@ void TDrawCash::DrawWideLine(TCashClient& S) {
     }
     const TDispHdr before = FCurHdr;
     const uint8_t cerna = FCurCerna;
-    const double w = FWideWidth;
+    const double w = CashWide.Width;
     const TDispHdr poly = WidePolygonHdr(before, w);
     // Whatever happens, the line is emptied, its batch drawn and the wide header made current again.
     auto restore = [&] {
@@ -365,7 +366,7 @@ void TDrawCash::DrawWideLine(TCashClient& S) {
         FlushCash(S);
         SetCashProperties(S, before, cerna);
     };
-    FWide = false;
+    CashWide.Active = false;
     try {
         SetCashProperties(S, poly, cerna);
         S.CashRequestedFillMode() = platform::WINDING;
@@ -394,8 +395,7 @@ void TDrawCash::Reset() {
     FPenPos = {};
     FCurHdr = {};
     FCurCerna = 0;
-    FWide = false;
-    FWideWidth = 0;
+    CashWide = TCashWide();
     FWideRaw = 0;
     FPointRoom = 0;
     FCountRoom = 0;
@@ -403,6 +403,14 @@ void TDrawCash::Reset() {
     RemoveSpikes = false;
     FOwnPoints = {};
     FOwnCounts = {};
+}
+
+bool TDrawCash::Wide() const {
+    return CashWide.Active;
+}
+
+double TDrawCash::WideWidth() const {
+    return CashWide.Width;
 }
 
 TDrawCash& DrawCash() {
@@ -415,6 +423,84 @@ void ResetDrawCash() {
     WideLineBuf().Reset();
     CashHatchFill = RecordHatch;
     CashHatchRecord = TCashHatchRecord();
+}
+
+// The drawing source's side of the cache
+
+// What the cache reads and sets of a drawing source.
+class TSourceCash final : public TCashClient {
+public:
+    explicit TSourceCash(TGDSource& s) : G(s) {}
+    TPoint* CashPointBuffer() override { return G.AP; }
+    int32_t* CashCountBuffer() override { return G.ADesc; }
+    double CashPixSize() override { return G.PixSize; }
+    bool CashXorMod() override { return G.XorMod; }
+    bool CashCorrectEndLine() override { return G.CorrectEndLine; }
+    bool CashRoundEnds() override { return G.Obloucky; }
+    uint8_t& CashFillObjectState() override { return G.PrFillObjectState; }
+    int32_t& CashRequestedFillMode() override { return G.RequestedFillMode; }
+    TGDView* CashView() override { return G.CurrentView; }
+    platform::TCanvas* CashCanvas() override { return G.CurrentView ? G.CurrentView->WCan : nullptr; }
+    void CashSetCanProperties(const TDispHdr& Hdr, uint8_t Cerna) override { G.SetCanProperties(Hdr, Cerna); }
+    TGDSource* CashSource() override { return &G; }
+
+private:
+    TGDSource& G;
+};
+
+void TGDSource::SetCashProperties(const TDispHdr& Hdr, uint8_t Cerna) {
+    TSourceCash c(*this);
+    DrawCash().SetCashProperties(c, Hdr, Cerna);
+}
+
+void TGDSource::FlushCash() {
+    TSourceCash c(*this);
+    DrawCash().FlushCash(c);
+}
+
+void TGDSource::FinishSegments() {
+    TSourceCash c(*this);
+    DrawCash().FinishSegments(c);
+}
+
+void TGDSource::MoveTo_(const TPoint& P) {
+    TSourceCash c(*this);
+    DrawCash().MoveTo_(c, P);
+}
+
+void TGDSource::LineTo_(const TPoint& P) {
+    TSourceCash c(*this);
+    DrawCash().LineTo_(c, P);
+}
+
+void TGDSource::Line_(const TPoint& P1, const TPoint& P2) {
+    TSourceCash c(*this);
+    DrawCash().Line_(c, P1, P2);
+}
+
+void TGDSource::PrStartFillObject() {
+    TSourceCash c(*this);
+    DrawCash().PrStartFillObject(c);
+}
+
+void TGDSource::PrEndFillObject() {
+    TSourceCash c(*this);
+    DrawCash().PrEndFillObject(c);
+}
+
+void TGDSource::WMoveTo_(const TDPoint& P) {
+    TSourceCash c(*this);
+    DrawCash().WMoveTo_(c, P);
+}
+
+void TGDSource::WLineTo_(const TDPoint& P) {
+    TSourceCash c(*this);
+    DrawCash().WLineTo_(c, P);
+}
+
+void TGDSource::DrawWideLine() {
+    TSourceCash c(*this);
+    DrawCash().DrawWideLine(c);
 }
 
 } // namespace tarvo

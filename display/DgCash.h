@@ -22,6 +22,7 @@ namespace tarvo {
 namespace platform {
 class TCanvas;
 }
+class TGDSource;
 class TGDView;
 
 constexpr int32_t CashPoints = 8000; // capacity N of the shared buffers; polylines N / 2
@@ -49,6 +50,8 @@ public:
     virtual platform::TCanvas* CashCanvas() = 0;
     // Pen and brush of the canvas for a header (SetCanProperties).
     virtual void CashSetCanProperties(const TDispHdr& Hdr, uint8_t Cerna) = 0;
+    // The drawing source behind the client, for the hatch fill; none for other clients.
+    virtual TGDSource* CashSource() { return nullptr; }
 };
 
 // The one batch. Counts[NCounts - 1] is the open polyline (it may be empty).
@@ -69,7 +72,7 @@ struct TCashSlot {
 // hatch fill may draw through the cache again; it must copy the points and counts first, since the
 // cache reuses their storage.
 using TCashHatchFill =
-    std::function<void(TCashClient& Source, TGDView* View, const TDispHdr& Hdr, uint8_t Cerna,
+    std::function<void(TGDSource* Source, TGDView* View, const TDispHdr& Hdr, uint8_t Cerna,
                        const platform::TPoint* Points, const int32_t* Counts, int32_t NCounts)>;
 extern TCashHatchFill CashHatchFill;
 // What the stand-in hatch entry records until the hatch fill binds its own.
@@ -110,9 +113,9 @@ public:
     const platform::TPoint& PenPos() const { return FPenPos; }
     const TDispHdr& CurrentHdr() const { return FCurHdr; }
     uint8_t CurrentCerna() const { return FCurCerna; }
-    // While true the work rectangles of the sources grow by WideWidth pixels.
-    bool Wide() const { return FWide; }
-    double WideWidth() const { return FWideWidth; } // pixels, in halves
+    // While true the work rectangles of the sources grow by WideWidth pixels (kept in CashWide).
+    bool Wide() const;
+    double WideWidth() const; // pixels, in halves
     double WideWidthRaw() const { return FWideRaw; }
     // Reductions of dense outlines, switched by the styled-line code.
     bool ReduceCollinear = false;
@@ -138,8 +141,6 @@ private:
     platform::TPoint FPenPos;
     TDispHdr FCurHdr;
     uint8_t FCurCerna = 0;
-    bool FWide = false;
-    double FWideWidth = 0;
     double FWideRaw = 0;
     int32_t FPointRoom = 0; // storage behind Points and Counts
     int32_t FCountRoom = 0;

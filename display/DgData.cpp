@@ -234,9 +234,6 @@ void TGDSource::ReloadDgx() {
     FDgxLoaded = FDgx->LoadFromFile();
 }
 
-// The cache keeps no batch until the drawing cache exists, so there is nothing to draw.
-void TGDSource::FlushCash() {}
-
 // Base answers of the virtual operations
 
 void TGDSource::TypOdchylekChanged() {}

@@ -144,8 +144,8 @@ struct TGdsDrawGlob {
 };
 extern TGdsDrawGlob GdsDrawGlob;
 
-// The drawing cache's wide-line state, set while it builds lines wider than a pixel: the work
-// rectangle then grows by the width, so that line ends and caps stay outside what is seen.
+// The drawing cache's wide-line state, set by SetCashProperties while lines are wider than a pixel:
+// the work rectangle then grows by the width, so that line ends and caps stay outside what is seen.
 struct TCashWide {
     bool Active = false;
     double Width = 0; // pixels
@@ -283,8 +283,21 @@ public:
 
     // Flushes the cache, then sets the device's fill mode on screen and on a printing printer.
     void SetPolyFillMode_(int32_t IPolyFillMode);
-    // Draws the batch of the drawing cache; the cache keeps no batch yet.
+
+    // The drawing cache (DgCash.h), which every figure of the source goes through. Integer points
+    // are device pixels; fractional ones are taken for a wide line while the header is wide.
+    void SetCashProperties(const TDispHdr& Hdr, uint8_t Cerna);
+    // Draws the batch of the drawing cache; afterwards no batch is open.
     void FlushCash();
+    void FinishSegments();
+    void MoveTo_(const platform::TPoint& P);
+    void LineTo_(const platform::TPoint& P);
+    void Line_(const platform::TPoint& P1, const platform::TPoint& P2);
+    void PrStartFillObject();
+    void PrEndFillObject();
+    void WMoveTo_(const TDPoint& P);
+    void WLineTo_(const TDPoint& P);
+    void DrawWideLine();
 
     // Virtual operations, in slot order.
     virtual void TypOdchylekChanged();       // 17
@@ -400,7 +413,8 @@ public:
     virtual void DelGdv(TGDView* Gdv); // 104
 
 protected:
-    friend class TGDBroker; // sets the broker and the registration number
+    friend class TGDBroker;   // sets the broker and the registration number
+    friend class TSourceCash; // the drawing cache's view of the fields it reads and sets
 
     int32_t FID_REG = 0;          // given by the broker at registration
     TGDSource* FOwnGds = nullptr; // a dependent source is ordered with its owner

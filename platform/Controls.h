@@ -66,13 +66,17 @@ public:
     // The canvas that draws on the control; none while the control cannot be drawn on.
     virtual TCanvas* Canvas() = 0;
     virtual void SetCursor(TCursor cursor) = 0;
+    virtual TCursor GetCursor() const { return crDefault; }
     virtual void SetMouseCapture(bool capture) = 0;
     virtual void BringToFront() = 0;
     // Moves the pointer to a client position; nothing where the platform does not let programs
     // move it.
     virtual void SetPointerPos(TPoint) {}
-    // Asks for the control to be shown again (its paint event shows the view's window image).
+    // Asks for the control to be shown again: its paint event raises OnPaint, which brings the view's
+    // window image up to date, and then shows that image.
     virtual void Update() {}
+    // The form's receiver on the message bus; 0 for none.
+    virtual uint32_t ReceiverId() const { return 0; }
 
     // Event slots. Forms raise all of them; paint boxes raise OnPaint, OnClick, OnDblClick and the
     // mouse button and move events.

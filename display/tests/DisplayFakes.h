@@ -7,6 +7,7 @@
 #include "platform/CanvasRecording.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -32,7 +33,12 @@ public:
         return {p.X - Origin.X, p.Y - Origin.Y};
     }
     platform::TCanvas* Canvas() override { return CanvasOf; }
-    void SetCursor(TCursor c) override { Cursor = c; }
+    void SetCursor(TCursor c) override {
+        Cursor = c;
+        CursorLog.push_back(c);
+    }
+    TCursor GetCursor() const override { return Cursor; }
+    uint32_t ReceiverId() const override { return Receiver; }
     void SetMouseCapture(bool capture) override { Captures.push_back(capture); }
     void BringToFront() override { ++Fronts; }
     void SetPointerPos(platform::TPoint p) override { Pointer.push_back(p); }
@@ -45,6 +51,8 @@ public:
     bool IsAligned = false;
     platform::TCanvas* CanvasOf = nullptr;
     TCursor Cursor = -100;
+    std::vector<TCursor> CursorLog;
+    uint32_t Receiver = 0;
     std::vector<bool> Captures;
     std::vector<platform::TPoint> Pointer;
     int Fronts = 0;
@@ -225,6 +233,33 @@ public:
 
 private:
     TEntita* At() { return Pos < Elems.size() ? reinterpret_cast<TEntita*>(&Elems[Pos]) : nullptr; }
+};
+
+// Stands in for a raster drawing source: it fills its extent with one colour and, like every raster
+// source, first paints the background of a view that has none yet in this redraw.
+class TFakeBitmapSource : public TFakeSource {
+public:
+    TFakeBitmapSource(platform::TColor colour, const TDRect& extent) : TFakeSource("Bitmap"), Colour(colour) {
+        Extent = extent;
+    }
+    void ReDraw(bool) override {
+        TGDView* v = CurrentView;
+        if (!v || !v->WCan)
+            return;
+        platform::TCanvas& c = *v->WCan;
+        if (!v->BylPodklad) {
+            c.Brush = {v->FBegColor, platform::bsSolid};
+            c.FillRect(v->VClipRect());
+            v->BylPodklad = true;
+        }
+        const TDRect r = TransformDRect(v->WorldToCan, Extent);
+        auto px = [](double d) { return static_cast<int32_t>(std::lround(d)); };
+        c.Brush = {Colour, platform::bsSolid};
+        c.FillRect({px(r.X1), px(r.Y1), px(r.X2), px(r.Y2)});
+        ++Draws;
+    }
+    platform::TColor Colour;
+    int Draws = 0;
 };
 
 // A data window of a source that records what the source asks of it.
