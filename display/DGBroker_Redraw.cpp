@@ -19,6 +19,7 @@ namespace tarvo {
 using namespace platform;
 
 TDispHdr DefaultDispHdr = {0, 0, 0, 0, 0, 1};
+TPrnRasterPass* PrnRasterPass = nullptr;
 
 namespace {
 constexpr TCursor crHourGlass = -11;
@@ -123,7 +124,7 @@ bool TGDView::PassSkips(const TGdsVParam& p) const {
            TypeHas(g, "Edit");
 }
 
-void TGDView::DrawPass(bool Rasters) {
+bool TGDView::DrawPass(bool Rasters, TPrnRasterPass* Prn) {
     for (auto& up : FParView->GDSV) {
         if (KeyAbort)
             break;
@@ -138,20 +139,28 @@ void TGDView::DrawPass(bool Rasters) {
         if (TypeHas(g, "Bitmap") != Rasters)
             continue;
         if (KeyAbort || invalid > 1)
-            break;
+            return false;
         GDSMRec = &p;
         g->SetView(this);
+        if (Prn)
+            Prn->Prepare(*this, *g);
         g->ReDraw(true);
         if (KeyAbort || invalid > 1)
             DrawState = DsAborted;
         SendDrawProgress();
     }
+    return !KeyAbort;
 }
 
-// Rasters draw first, under everything; on screen the whole clip rectangle is one strip.
+// Rasters draw first, under everything. A screen view draws them in one strip; a print target in
+// the strips of its printer raster bitmap, which then goes onto the page.
 void TGDView::R_DataRePaint() {
     if (!(PrnState & 1) || !IsVisibleTbm())
         return;
+    TPrnRasterPass* prn = CTRIsPrinter ? PrnRasterPass : nullptr;
+    const TCopyMode rop = FCerneOkno ? SRCPAINT : SRCAND;
+    if (prn)
+        prn->Begin(*this);
     const TRect clip = VClipRect();
     const double shift = WorldToCan.A20;
     struct TRestore {
@@ -163,13 +172,16 @@ void TGDView::R_DataRePaint() {
             v.WorldToCan.A20 = shift;
         }
     } restore{*this, clip, shift};
-    const int32_t height = clip.Height();
-    for (int32_t offset = 0; clip.Top + offset < clip.Bottom && height > 0 && !KeyAbort; offset += height) {
-        SetClipRect(
-            {clip.Left, clip.Top + offset, clip.Right, std::min(clip.Top + offset + height, clip.Bottom)});
+    const int32_t height = prn ? prn->StripHeight(*this) : clip.Height();
+    for (int32_t offset = 0; offset < clip.Bottom && height > 0; offset += height) {
+        SetClipRect({clip.Left, clip.Top + offset, clip.Right,
+                     clip.Top + offset + std::min(height, clip.Bottom - offset)});
         ComputeReferLimits();
-        DrawPass(true);
+        if (!DrawPass(true, prn))
+            break;
     }
+    if (prn)
+        prn->End(*this, rop);
 }
 
 void TGDView::V_DataRePaint() {
@@ -182,7 +194,7 @@ void TGDView::V_DataRePaint() {
         WCan->Brush = brush;
         BylPodklad = true;
     }
-    DrawPass(false);
+    DrawPass(false, nullptr);
 }
 
 void TGDView::EndDataRePaint() {

@@ -13,6 +13,7 @@
 #include "foundation/SIGLIB.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Bitmap.h"
+#include "platform/Canvas.h" // TCopyMode
 #include "platform/Color.h"
 #include "platform/Controls.h"
 #include "platform/Timer.h"
@@ -48,6 +49,22 @@ constexpr uint16_t DsfNotPrinted = 0x2000; // the sources under edit and the aux
 
 // The display core's default display header: pen colour, width and style 0, no fill.
 extern TDispHdr DefaultDispHdr;
+
+// The print target's share of the raster pass: rasters of a print target draw in strips into the
+// printer raster bitmap, which then goes onto the page. Bound by the print and export target; until
+// then (none) a print target draws its rasters straight onto its canvas in one strip.
+class TPrnRasterPass {
+public:
+    virtual ~TPrnRasterPass() = default;
+    // Frees the printer raster bitmap left from before.
+    virtual void Begin(TGDView& View) = 0;
+    virtual int32_t StripHeight(TGDView& View) = 0;
+    // Before a raster source draws: the printer raster bitmap, made when there is none yet.
+    virtual void Prepare(TGDView& View, TGDSource& Source) = 0;
+    // After all strips: the bitmap onto the view's canvas with Rop when a raster drew, then freed.
+    virtual void End(TGDView& View, platform::TCopyMode Rop) = 0;
+};
+extern TPrnRasterPass* PrnRasterPass;
 
 // The shell's current status-line text, which a view posts with GDM_STATUSTEXT so that the shell
 // shows it again; bound by the shell, none until then.
@@ -451,7 +468,8 @@ private:
     void ReadClientPosition();
     void SendDrawProgress();
     bool PassSkips(const TGdsVParam& p) const;
-    void DrawPass(bool Rasters);
+    // False when the pass was stopped.
+    bool DrawPass(bool Rasters, TPrnRasterPass* Prn);
     void PaintGps();
     void EndPaint(platform::TCanvas* Saved, platform::TViewControl* Sender);
     void DrawOverlays(bool WithAnim);

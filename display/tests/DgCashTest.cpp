@@ -1,7 +1,12 @@
 #include "display/DgCash.h"
 
+#include "DisplayFakes.h"
 #include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "display/DgData.h"
 #include "display/DgWide.h"
+#include "foundation/DLibType.h"
+#include "platform/Messages.h"
 #include "platform/Bitmap.h"
 #include "platform/CanvasRecording.h"
 
@@ -443,11 +448,64 @@ TEST_F(CashTest, SourcesWithoutTheSharedBuffersUseTheCachesOwn) {
     EXPECT_EQ(Lines()[0]->Points.size(), 2u);
 }
 
+TEST_F(CashTest, StartUpEmptiesTheCacheAndMakesTheWideLineBuffers) {
+    c.SetCashProperties(s, LineHdr(5), 0);
+    for (int32_t i = 0; i < 3000; ++i)
+        c.WLineTo_(s, {i * 2.0, (i % 2) * 3.0});
+    EXPECT_GT(WideLineBuf().Capacity(), 2048u);
+    DGBrokerStartup();
+    EXPECT_EQ(c.OpenBatches(), 0);
+    EXPECT_FALSE(c.Wide());
+    EXPECT_EQ(WideLineBuf().Count(), 0);
+    EXPECT_EQ(WideLineBuf().Capacity(), 2048u);
+}
+
 TEST_F(CashTest, LinesWithoutAHeaderOnlyMoveThePen) {
     c.LineTo_(s, {5, 5});
     EXPECT_EQ(c.PenPos(), (TPoint{5, 5}));
     c.FlushCash(s);
     EXPECT_TRUE(s.Recording.Calls.empty());
+}
+
+TEST(CashSource, ASourceDrawsThroughTheCacheOnItsViewsCanvas) {
+    MessageBus().Reset();
+    ResetDLibType();
+    DGBrokerStartup();
+    TGDBroker broker;
+    test::TFakeControl control;
+    test::TFakeView view(&control);
+    broker.AddGDV(&view);
+    auto s = CreateDS<test::TFakeSource>(&broker);
+    view.WorldToCan = {0, 2, 0, 0, 0, 2};
+    view.ComputeReferLimits();
+    TRecordingCanvas can;
+    view.WCan = &can;
+    s->SetView(&view);
+    const TDRect work = s->WorkRect();
+
+    TDispHdr thin = LineHdr(1, 6);
+    s->SetCashProperties(thin, 0);
+    s->MoveTo_({1, 1});
+    s->LineTo_({9, 1});
+    EXPECT_EQ(s->WorkRect().X1, work.X1) << "thin lines leave the work rectangle alone";
+    s->FlushCash();
+    ASSERT_EQ(can.Count(TCanvasOp::PolyPolyline), 1u);
+    EXPECT_EQ(can.Calls[0].Points, (TPts{{1, 1}, {10, 1}}));
+    EXPECT_EQ(can.Calls[0].Pen.Color, MapColors[6]) << "the source set the pen for the batch";
+    EXPECT_EQ(can.Count(TCanvasOp::GdiFlush), 1u);
+
+    // 10 weight units are 1.5 pixels of the headless screen: wide.
+    s->SetCashProperties(LineHdr(10, 6), 0);
+    ASSERT_TRUE(DrawCash().Wide());
+    EXPECT_DOUBLE_EQ(DrawCash().WideWidth(), 1.5);
+    EXPECT_NEAR(work.X1 - s->WorkRect().X1, 1.5 * view.PixelQ, 1e-12) << "caps stay out of sight";
+    s->WMoveTo_({2.2, 5.1});
+    s->WLineTo_({30.7, 5.1});
+    s->FlushCash();
+    ASSERT_EQ(can.Count(TCanvasOp::PolyPolygon), 1u);
+    EXPECT_EQ(can.Of(TCanvasOp::PolyPolygon)[0]->FillMode, WINDING);
+    s.reset();
+    ResetDrawCash();
 }
 
 } // namespace
