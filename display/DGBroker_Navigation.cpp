@@ -2,7 +2,7 @@
 // fitting and keeping the picture on a resize.
 #include "display/DGBroker_View.h"
 
-#include "display/DGBroker_ViewGuard.h"
+#include "display/DGBroker_ViewUtil.h"
 #include "display/DgData.h"
 #include "foundation/DMath.h"
 #include "platform/Messages.h"

@@ -3,7 +3,7 @@
 // while dragging, the colour table and the vertex-dot switch.
 #include "display/DGBroker_View.h"
 
-#include "display/DGBroker_ViewGuard.h"
+#include "display/DGBroker_ViewUtil.h"
 #include "display/DgCash.h"
 #include "display/DgData.h"
 #include "foundation/DSysUtil_Palette.h" // MapColors, MapColorsSaved
@@ -24,10 +24,6 @@ TPrnRasterPass* PrnRasterPass = nullptr;
 namespace {
 constexpr TCursor crHourGlass = -11;
 constexpr TPoint OffScreen{-10000, -10000}; // where a GPS symbol goes whose position fails
-
-bool TypeHas(const TGDSource* G, const char* Word) {
-    return G->SourceType().find(Word) != std::string::npos;
-}
 
 TColor Rgb(TColor c) {
     return c & 0xFFFFFF;
@@ -121,7 +117,7 @@ void TGDView::SendDrawProgress() {
 bool TGDView::PassSkips(const TGdsVParam& p) const {
     const TGDSource* g = p.GDS;
     return (CTRIsPrinter && (g->DSFlag & DsfNotPrinted)) || (p.Stat & (GdsvHidden | GdsvExcluded)) ||
-           TypeHas(g, "Edit");
+           TypeContains(g, "Edit");
 }
 
 bool TGDView::DrawPass(bool Rasters, TPrnRasterPass* Prn) {
@@ -136,7 +132,7 @@ bool TGDView::DrawPass(bool Rasters, TPrnRasterPass* Prn) {
             g->VarDrawTyp(this, Rasters ? 1 : 2);
             continue;
         }
-        if (TypeHas(g, "Bitmap") != Rasters)
+        if (TypeContains(g, "Bitmap") != Rasters)
             continue;
         if (KeyAbort || invalid > 1)
             return false;
@@ -343,7 +339,7 @@ void TGDView::DrawOverlays(bool WithAnim) {
     TGDSource* anim = FBRO ? FBRO->GDSAnim.get() : nullptr;
     for (auto& p : FParView->GDSV) {
         TGDSource* g = p->GDS;
-        if (TypeHas(g, "Edit") && g != anim) {
+        if (TypeContains(g, "Edit") && g != anim) {
             g->SetView(this);
             g->ReDraw(false);
         } else if (g->DSFlag & DsfXorOverlay) {

@@ -1,5 +1,6 @@
 #include "display/DGBroker_View.h"
 
+#include "display/DGBroker_ViewUtil.h"
 #include "display/DgData.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
@@ -16,11 +17,6 @@ const std::string* ShellStatusText = nullptr;
 
 namespace {
 constexpr double MetresPerInch = 0.0254;
-
-// The views test type texts case-sensitively.
-bool TypeContains(const TGDSource* G, const char* Word) {
-    return G->SourceType().find(Word) != std::string::npos;
-}
 
 void TellFeatProc(TGdsVParam* Par, int32_t Typ) {
     if (Par->GDS && Par->GDS->FFeatProc1) {
