@@ -187,7 +187,8 @@ void TDrawCash::FinishSegments(TCashClient& S) {
                 }
             }
         } else if (S.CashFillObjectState() != 0) {
-            Append(ring[0]);
+            const TPoint first = ring[0]; // the storage may move while growing
+            Append(first);
         }
     }
     if (n == 1) {

@@ -285,6 +285,21 @@ TEST_F(CashTest, LargeFilledFiguresKeepAllTheirPoints) {
     EXPECT_EQ(Polygons()[0]->Points.size(), 3u);
 }
 
+TEST_F(CashTest, FillObjectRingsCloseWhileTheirStorageGrows) {
+    c.SetCashProperties(s, FillHdr(), 0);
+    c.PrStartFillObject(s);
+    // 16000 points fill the cache's own storage exactly; the closing point makes it grow again.
+    c.MoveTo_(s, {0, 0});
+    for (int32_t i = 1; i < 16000; ++i)
+        c.LineTo_(s, {i, (i % 3) + 5});
+    c.PrEndFillObject(s);
+    c.FlushCash(s);
+    ASSERT_EQ(Polygons().size(), 1u);
+    const TPts& p = Polygons()[0]->Points;
+    ASSERT_EQ(p.size(), 16001u);
+    EXPECT_EQ(p.back(), (TPoint{0, 0})) << "closed on its first point";
+}
+
 TEST_F(CashTest, FillObjectsBecomeOnePolygonWithBridgedHoles) {
     c.SetCashProperties(s, FillHdr(9), 0);
     c.PrStartFillObject(s);
