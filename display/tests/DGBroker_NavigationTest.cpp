@@ -34,9 +34,7 @@ public:
 
 class TExtentSource : public TFakeSource {
 public:
-    TExtentSource(const std::string& type, const TDRect& extent) : TFakeSource(type) {
-        Extent = extent;
-    }
+    TExtentSource(const std::string& type, const TDRect& extent) : TFakeSource(type) { Extent = extent; }
     uint16_t GetVaha1() override { return Weight; }
     uint16_t Weight = 0;
 };
