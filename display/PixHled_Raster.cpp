@@ -19,6 +19,11 @@ constexpr double MinKrok = 64;
 constexpr double LineMinDelta = 0.001; // a smaller extent crosses no grid lines of its axis
 constexpr double AngleUnit = 1e8;      // the stored angle of a curve point, per radian
 
+// The grid lines of one axis: v = k·krok for kLo <= k <= kHi, those between cells 0 and 65535.
+struct TGridAxis {
+    double krok, kLo, kHi;
+};
+
 uint16_t CellOf(double v) {
     if (!(v > 0))
         return 0;
@@ -33,21 +38,29 @@ template <class T> CompareType Cmp(T a, T b) {
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
-// The grid lines v = k·krok strictly after `from` on the way to `to`.
-template <class F> void ForGridLines(double from, double to, double krok, F line) {
+// The grid lines v = k·krok of the raster (kLo <= k <= kHi) strictly after `from` on the way to `to`.
+// Lines beyond the raster part cells that both clamp to its edge, so leaving them out changes nothing.
+template <class F> void ForGridLines(double from, double to, const TGridAxis& g, F line) {
     if (to > from) {
-        for (double k = std::floor(from / krok) + 1; k * krok < to; ++k)
-            line(k * krok);
+        for (double k = std::max(std::floor(from / g.krok) + 1, g.kLo); k <= g.kHi && k * g.krok < to; ++k)
+            line(k * g.krok);
     } else {
-        for (double k = std::ceil(from / krok) - 1; k * krok > to; --k)
-            line(k * krok);
+        for (double k = std::min(std::ceil(from / g.krok) - 1, g.kHi); k >= g.kLo && k * g.krok > to; --k)
+            line(k * g.krok);
     }
 }
 
-// The grid lines v = k·krok with lo < v <= hi.
-template <class F> void ForGridLinesIn(double lo, double hi, double krok, F line) {
-    for (double k = std::floor(lo / krok) + 1; k * krok <= hi; ++k)
-        line(k * krok);
+// The grid lines of the raster with lo < v <= hi.
+template <class F> void ForGridLinesIn(double lo, double hi, const TGridAxis& g, F line) {
+    for (double k = std::max(std::floor(lo / g.krok) + 1, g.kLo); k <= g.kHi && k * g.krok <= hi; ++k)
+        line(k * g.krok);
+}
+
+// The grid lines of the raster along X (isX) or Y.
+TGridAxis GridAxis(const THledRaster_& r, bool isX) {
+    const TDPoint origin = r.WpToDp({0, 0});
+    const double k0 = std::round((isX ? origin.X : origin.Y) / r.Fkrok);
+    return {r.Fkrok, k0 + 1, k0 + CellLimit};
 }
 
 // Distance of m from the chord a–b (from a when the chord has no length).
@@ -190,11 +203,11 @@ void THledRaster_::LineOci(const TDPoint& b1, const TDPoint& b2, int32_t IDO) {
     FLinePts.push_back(b1);
     // The crossing's other coordinate grows with the parameter, so the list sorts along the segment.
     if (std::fabs(dx) > LineMinDelta)
-        ForGridLines(b1.X, b2.X, Fkrok, [&](double x) {
+        ForGridLines(b1.X, b2.X, GridAxis(*this, true), [&](double x) {
             FLinePts.push_back({x, b1.Y + (x - b1.X) / dx * dy});
         });
     if (std::fabs(dy) > LineMinDelta)
-        ForGridLines(b1.Y, b2.Y, Fkrok, [&](double y) {
+        ForGridLines(b1.Y, b2.Y, GridAxis(*this, false), [&](double y) {
             FLinePts.push_back({b1.X + (y - b1.Y) / dy * dx, y});
         });
     FLinePts.push_back(b2);
@@ -243,8 +256,12 @@ void THledRaster_::CurveGridPoints(const TDPoint& C, double r, const TDRect& box
             AddCurvePoint(C, rec.P2, from, dir);
     };
     // Grid lines reach one cell beyond the box, so that every crossing lies inside them.
-    ForGridLinesIn(box.X1, box.X2, Fkrok, [&](double x) { cross({x, box.Y1 - Fkrok}, {x, box.Y2 + Fkrok}); });
-    ForGridLinesIn(box.Y1, box.Y2, Fkrok, [&](double y) { cross({box.X1 - Fkrok, y}, {box.X2 + Fkrok, y}); });
+    ForGridLinesIn(box.X1, box.X2, GridAxis(*this, true), [&](double x) {
+        cross({x, box.Y1 - Fkrok}, {x, box.Y2 + Fkrok});
+    });
+    ForGridLinesIn(box.Y1, box.Y2, GridAxis(*this, false), [&](double y) {
+        cross({box.X1 - Fkrok, y}, {box.X2 + Fkrok, y});
+    });
 }
 
 void THledRaster_::SortCurvePoints() {

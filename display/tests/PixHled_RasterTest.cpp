@@ -362,6 +362,18 @@ TEST_F(PixHledRaster, SegmentOverMoreThan65536GridLinesIsComplete) {
     EXPECT_EQ(cells.size() - 2, size_t(wb.X - wa.X) + (wb.Y - wa.Y) + 1);
 }
 
+TEST_F(PixHledRaster, SegmentFarBeyondTheRasterEndsInItsEdgeCells) {
+    THledRaster_ r;
+    SetStdExtents(r);
+    std::vector<TWorkRasterRec> cells;
+    Capture(r, cells);
+    r.LineOci({1000, 1000}, {1e15, 1000}, 1); // damaged data: no endless walk over grid lines
+    std::set<TCell> want;
+    for (int x = 2; x <= 65535; ++x)
+        want.insert({x, 2});
+    EXPECT_EQ(Distinct(cells), want);
+}
+
 TEST_F(PixHledRaster, PointCells) {
     THledRaster_ r;
     std::vector<TWorkRasterRec> cells;
