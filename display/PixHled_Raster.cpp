@@ -428,8 +428,9 @@ void THledRaster_::ForEachCellRecord(const TDPoint& P, double okoli,
                                      const std::function<void(const TWorkRasterRec&)>& visit) {
     const TWPoint a = DpToWp({P.X - okoli, P.Y - okoli});
     const TWPoint b = DpToWp({P.X + okoli, P.Y + okoli});
-    const uint16_t x1 = std::min(a.X, b.X), x2 = std::max(a.X, b.X);
-    const uint16_t y1 = std::min(a.Y, b.Y), y2 = std::max(a.Y, b.Y);
+    const uint16_t ax = a.X, ay = a.Y, bx = b.X, by = b.Y; // values, not references into packed records
+    const uint16_t x1 = std::min(ax, bx), x2 = std::max(ax, bx);
+    const uint16_t y1 = std::min(ay, by), y2 = std::max(ay, by);
     for (uint32_t y = y1; y <= y2; ++y) {
         const TWorkRastIndRec* row = FindRow(static_cast<uint16_t>(y));
         if (row == nullptr || row->X2 < x1 || row->X1 > x2)

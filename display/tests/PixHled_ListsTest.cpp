@@ -51,7 +51,7 @@ template <class R> R At(TMemRec& list, int32_t i) {
 std::vector<int64_t> Objects(TMemRec& list) {
     std::vector<int64_t> ids;
     for (int32_t i = 0; i < list.Count(); ++i)
-        ids.push_back(At<TObjSelect>(list, i).Data.IDO4);
+        ids.push_back(+At<TObjSelect>(list, i).Data.IDO4);
     return ids;
 }
 
@@ -60,7 +60,7 @@ std::vector<std::pair<int64_t, int64_t>> Pairs(TMemRec& list) {
     std::vector<std::pair<int64_t, int64_t>> p;
     for (int32_t i = 0; i < list.Count(); ++i) {
         const auto r = At<TIntersectRecX>(list, i);
-        p.push_back({r.e1.Data.IDO4, r.e2.Data.IDO4});
+        p.push_back({+r.e1.Data.IDO4, +r.e2.Data.IDO4});
     }
     return p;
 }
@@ -83,7 +83,7 @@ TEST(PixHledLists, VariantFieldsLieAtTheirBytes) {
 TEST(PixHledLists, IntersectObjCompIDTable) {
     TIntersectObj list(0.01); // tola 0.015
     EXPECT_DOUBLE_EQ(list.tola, 0.015);
-    EXPECT_EQ(list.wint.IdBod, -1);
+    EXPECT_EQ(+list.wint.IdBod, -1);
     const TIntersectRecX base = Pair(SelV(5, 100, 200, 0, 3), SelV(7, 0, 0, 0, 4));
     struct Case {
         const char* what;
@@ -132,7 +132,7 @@ TEST(PixHledLists, CompE1XAndE1Y) {
 
 TEST(PixHledLists, ObjSelectMemCompXYAndFindIDO) {
     TObjSelectMem list;
-    EXPECT_EQ(list.wint.IdBod, -1);
+    EXPECT_EQ(+list.wint.IdBod, -1);
     const TObjSelect a = Sel(1, 5, 9), b = Sel(2, 5, 10), c = Sel(3, 4, 99);
     EXPECT_EQ(list.CompXY(&a, &b), -1);
     EXPECT_EQ(list.CompXY(&c, &a), -1);
@@ -204,7 +204,7 @@ TEST(PixHledLists, FindIDOMaxSTakesTheLaterOnATie) {
     Add(list, Sel(7, 0, 0, 0, 1.0f));
     ASSERT_TRUE(list.FindIDOMaxS(7));
     const auto cur = At<TObjSelect>(list, list.CurRec());
-    EXPECT_EQ(cur.Data.IDO4, 7);
+    EXPECT_EQ(+cur.Data.IDO4, 7);
     EXPECT_EQ(SelS(cur), 4.0f);
     EXPECT_EQ(SelPart(cur), 2); // sorted after part 1, so the later record
     EXPECT_FALSE(list.FindIDOMaxS(99));
@@ -264,10 +264,10 @@ TEST(PixHledLists, SetFGdsBindsTheSourceRoundsAndClears) {
         EXPECT_EQ(e.VolKon->Count(), 0);
         EXPECT_EQ(e.AErr, e.MMin.get());
         for (TObjSelectMem* l : {e.Dupl.get(), e.MMin.get(), e.MMax.get(), e.VolKon.get(), e.BlBo.get()})
-            EXPECT_EQ(l->wint.e1.Source, 77u);
-        EXPECT_EQ(e.Pruser->wint.e1.Source, 77u);
-        EXPECT_EQ(e.Pruser->wint.e2.Source, 77u);
-        EXPECT_EQ(e.PrusTx->wint.e1.Source, 0u);
+            EXPECT_EQ(+l->wint.e1.Source, 77u);
+        EXPECT_EQ(+e.Pruser->wint.e1.Source, 77u);
+        EXPECT_EQ(+e.Pruser->wint.e2.Source, 77u);
+        EXPECT_EQ(+e.PrusTx->wint.e1.Source, 0u);
     }
 }
 
@@ -323,7 +323,7 @@ TEST(PixHledLists, SeradErrNormalisesCrossingsWithoutMirroring) {
     Add(*e.PrusTx, Pair(Sel(5, 1, 1), Sel(3, 1, 1)));
     e.SeradErr();
     ASSERT_EQ(e.Pruser->Count(), 1);
-    EXPECT_EQ(At<TIntersectRecX>(*e.Pruser, 0).IdBod, 12);
+    EXPECT_EQ(+At<TIntersectRecX>(*e.Pruser, 0).IdBod, 12);
     EXPECT_EQ(Pairs(*e.Pruser), (std::vector<std::pair<int64_t, int64_t>>{{1, 2}}));
     EXPECT_EQ(Pairs(*e.PrusTx), (std::vector<std::pair<int64_t, int64_t>>{{5, 3}})); // fewer than two
 }
@@ -335,5 +335,5 @@ TEST(PixHledLists, SeradPruseRKeepsOneCrossingPerFirstEnd) {
     Add(list, Pair(Sel(2, 5, 5, 0, 1.0f), Sel(4, 5, 5, 0, 6.0f)));
     TTestSpojErr::SeradPruseR(list, false);
     ASSERT_EQ(list.Count(), 1);
-    EXPECT_EQ(At<TIntersectRecX>(list, 0).e1.Data.IDO4, 2);
+    EXPECT_EQ(+At<TIntersectRecX>(list, 0).e1.Data.IDO4, 2);
 }

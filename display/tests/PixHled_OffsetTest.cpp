@@ -31,8 +31,8 @@ void ExpectPoints(const std::vector<TDPoint>& got, const std::vector<TDPoint>& w
     ASSERT_EQ(got.size(), want.size()) << what;
     for (size_t i = 0; i < got.size(); ++i) {
         const TDPoint g = got[i], w = want[i];
-        EXPECT_NEAR(g.X, w.X, 1e-9) << what << " point " << i;
-        EXPECT_NEAR(g.Y, w.Y, 1e-9) << what << " point " << i;
+        EXPECT_NEAR(+g.X, +w.X, 1e-9) << what << " point " << i;
+        EXPECT_NEAR(+g.Y, +w.Y, 1e-9) << what << " point " << i;
     }
 }
 
@@ -112,8 +112,8 @@ TEST(PixHledOffset, NearlyStraightCornerTakesTheIncomingOffset) {
     const double e = 1e-7;
     const std::vector<TDPoint> got = Offset({{0, 0}, {10, 0}, {20, 10 * e}}, false, 1);
     ASSERT_EQ(got.size(), 3u);
-    EXPECT_DOUBLE_EQ(got[1].X, 10);
-    EXPECT_DOUBLE_EQ(got[1].Y, 1);
+    EXPECT_DOUBLE_EQ(+got[1].X, 10);
+    EXPECT_DOUBLE_EQ(+got[1].Y, 1);
 }
 
 TEST(PixHledOffset, OutIsEmptiedFirst) {
@@ -126,8 +126,8 @@ TEST(PixHledOffset, OutIsEmptiedFirst) {
     ASSERT_EQ(out.Count(), 2);
     TDPoint p;
     out.ReadRec(&p, 0);
-    EXPECT_DOUBLE_EQ(p.X, -1);
-    EXPECT_DOUBLE_EQ(p.Y, 0);
+    EXPECT_DOUBLE_EQ(+p.X, -1);
+    EXPECT_DOUBLE_EQ(+p.Y, 0);
 }
 
 TEST(PixHledOffset, BadInputRaisesAndKeepsOut) {

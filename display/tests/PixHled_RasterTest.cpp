@@ -139,7 +139,7 @@ protected:
     static std::set<TCell> Distinct(const std::vector<TWorkRasterRec>& cells) {
         std::set<TCell> s;
         for (const TWorkRasterRec& c : cells)
-            s.insert({c.X, c.Y});
+            s.insert({+c.X, +c.Y});
         return s;
     }
 
@@ -148,7 +148,7 @@ protected:
         std::set<TCell> s;
         for (int i = 0; i <= n; ++i) {
             const TWPoint w = r.DpToWp(f(double(i) / n));
-            s.insert({w.X, w.Y});
+            s.insert({+w.X, +w.Y});
         }
         return s;
     }
@@ -180,20 +180,20 @@ TWorkRasterRec Rec(uint16_t x, uint16_t y, int32_t ido) {
 
 TEST_F(PixHledRaster, RecordLayouts) {
     const auto cell = TBytes().U16(0x0201).U16(0x0403).I32(0x08070605).As<TWorkRasterRec>();
-    EXPECT_EQ(cell.X, 0x0201);
-    EXPECT_EQ(cell.Y, 0x0403);
-    EXPECT_EQ(cell.IDO, 0x08070605);
+    EXPECT_EQ(+cell.X, 0x0201);
+    EXPECT_EQ(+cell.Y, 0x0403);
+    EXPECT_EQ(+cell.IDO, 0x08070605);
     EXPECT_EQ(cell.OKO(), 0x04030201u);
     TWorkRasterRec r;
     r.SetOKO(0x00070009);
-    EXPECT_EQ(r.X, 9);
-    EXPECT_EQ(r.Y, 7);
+    EXPECT_EQ(+r.X, 9);
+    EXPECT_EQ(+r.Y, 7);
     const auto row = TBytes().U16(5).U16(1).U16(9).U16(0).I32(11).I32(20).As<TWorkRastIndRec>();
-    EXPECT_EQ(row.Y, 5);
-    EXPECT_EQ(row.X1, 1);
-    EXPECT_EQ(row.X2, 9);
-    EXPECT_EQ(row.A1, 11);
-    EXPECT_EQ(row.A2, 20);
+    EXPECT_EQ(+row.Y, 5);
+    EXPECT_EQ(+row.X1, 1);
+    EXPECT_EQ(+row.X2, 9);
+    EXPECT_EQ(+row.A1, 11);
+    EXPECT_EQ(+row.A2, 20);
 }
 
 TEST_F(PixHledRaster, SetExtremsTable) {
@@ -215,17 +215,17 @@ TEST_F(PixHledRaster, SetExtremsTable) {
         r.SetExtrems(c.T);
         EXPECT_DOUBLE_EQ(r.Krok(), c.krok);
         EXPECT_DOUBLE_EQ(r.DKrok, 1 / c.krok);
-        EXPECT_DOUBLE_EQ(r.Extrems.X1, c.x1);
-        EXPECT_DOUBLE_EQ(r.Extrems.Y1, c.y1);
-        EXPECT_DOUBLE_EQ(r.Extrems.X2, c.x2);
-        EXPECT_DOUBLE_EQ(r.Extrems.Y2, c.y2);
+        EXPECT_DOUBLE_EQ(+r.Extrems.X1, c.x1);
+        EXPECT_DOUBLE_EQ(+r.Extrems.Y1, c.y1);
+        EXPECT_DOUBLE_EQ(+r.Extrems.X2, c.x2);
+        EXPECT_DOUBLE_EQ(+r.Extrems.Y2, c.y2);
         EXPECT_EQ(r.HlStat, uint32_t{hs_Extrems});
         const TDPoint o = r.WpToDp({0, 0});
-        EXPECT_DOUBLE_EQ(o.X, c.x1);
-        EXPECT_DOUBLE_EQ(o.Y, c.y1);
+        EXPECT_DOUBLE_EQ(+o.X, c.x1);
+        EXPECT_DOUBLE_EQ(+o.Y, c.y1);
         const TDPoint one = r.WpToDp({1, 2});
-        EXPECT_NEAR(one.X, c.x1 + c.krok, 1e-6);
-        EXPECT_NEAR(one.Y, c.y1 + 2 * c.krok, 1e-6);
+        EXPECT_NEAR(+one.X, c.x1 + c.krok, 1e-6);
+        EXPECT_NEAR(+one.Y, c.y1 + 2 * c.krok, 1e-6);
     }
 }
 
@@ -236,14 +236,14 @@ TEST_F(PixHledRaster, SetExtremsKeepsTheRasterForAnAreaInside) {
     const T2DTransf to = r.ToRaster;
     r.SetExtrems({1200, 1200, 1900, 2050}); // inside the grown extents
     EXPECT_DOUBLE_EQ(r.Krok(), 64);
-    EXPECT_DOUBLE_EQ(r.Extrems.X1, before.X1);
-    EXPECT_DOUBLE_EQ(r.Extrems.Y2, before.Y2);
-    EXPECT_DOUBLE_EQ(r.ToRaster.A10, to.A10);
-    EXPECT_DOUBLE_EQ(r.ToRaster.A20, to.A20);
+    EXPECT_DOUBLE_EQ(+r.Extrems.X1, +before.X1);
+    EXPECT_DOUBLE_EQ(+r.Extrems.Y2, +before.Y2);
+    EXPECT_DOUBLE_EQ(+r.ToRaster.A10, +to.A10);
+    EXPECT_DOUBLE_EQ(+r.ToRaster.A20, +to.A20);
 
     r.PutPixel(Rec(3, 3, 1));
     r.SetExtrems({0, 0, 2000, 2000}); // larger: rebuilt, the cells already emitted stay as they are
-    EXPECT_DOUBLE_EQ(r.Extrems.X1, -256);
+    EXPECT_DOUBLE_EQ(+r.Extrems.X1, -256);
     ASSERT_EQ(r.RasterStream->NumRec(), 1);
     EXPECT_EQ(r.RasterMemory()[0].OKO(), Rec(3, 3, 0).OKO());
 
@@ -252,8 +252,8 @@ TEST_F(PixHledRaster, SetExtremsKeepsTheRasterForAnAreaInside) {
     kept.HlStat |= hs_KeepTransf;
     kept.SetExtrems({0, 0, 20000000, 20000000});
     EXPECT_DOUBLE_EQ(kept.Krok(), 64);
-    EXPECT_DOUBLE_EQ(kept.Extrems.X1, 832);
-    EXPECT_DOUBLE_EQ(kept.ToRaster.A11, 1.0 / 64);
+    EXPECT_DOUBLE_EQ(+kept.Extrems.X1, 832);
+    EXPECT_DOUBLE_EQ(+kept.ToRaster.A11, 1.0 / 64);
 }
 
 TEST_F(PixHledRaster, DpToWpTable) {
@@ -269,8 +269,8 @@ TEST_F(PixHledRaster, DpToWpTable) {
     };
     for (const Case& c : cases) {
         const TWPoint w = r.DpToWp(c.P);
-        EXPECT_EQ(w.X, c.x) << c.P.X;
-        EXPECT_EQ(w.Y, c.y) << c.P.Y;
+        EXPECT_EQ(+w.X, c.x) << c.P.X;
+        EXPECT_EQ(+w.Y, c.y) << c.P.Y;
     }
 }
 
@@ -282,8 +282,8 @@ TEST_F(PixHledRaster, FarEdgeLandsInTheLastCell) {
     ASSERT_DOUBLE_EQ(r.Krok(), 100);
     ASSERT_GE(TransformDP(r.ToRaster, r.Extrems.P2()).X, 65536);
     const TWPoint edge = r.DpToWp(r.Extrems.P2());
-    EXPECT_EQ(edge.X, 65535);
-    EXPECT_EQ(edge.Y, 65535);
+    EXPECT_EQ(+edge.X, 65535);
+    EXPECT_EQ(+edge.Y, 65535);
     EXPECT_TRUE(r.PointInExtrems(r.Extrems.P2()));
 }
 
@@ -305,7 +305,7 @@ TEST_F(PixHledRaster, SegmentCells) {
     r.LineOci({1030, 1030}, {1080, 1080}, 7); // inside cell (3, 3)
     ASSERT_EQ(cells.size(), 1u);
     EXPECT_EQ(cells[0].OKO(), Rec(3, 3, 0).OKO());
-    EXPECT_EQ(cells[0].IDO, 7);
+    EXPECT_EQ(+cells[0].IDO, 7);
 
     cells.clear();
     r.LineOci({1050, 1030}, {1050, 1200}, 8); // rows 3, 4 and 5 of column 3
@@ -353,8 +353,8 @@ TEST_F(PixHledRaster, SegmentOverMoreThan65536GridLinesIsComplete) {
     // Two ends, then one cell per piece between crossings: every step goes to a neighbouring cell.
     const TWPoint wa = r.DpToWp(a), wb = r.DpToWp(b);
     ASSERT_GT(cells.size(), 65536u * 3 / 2);
-    EXPECT_EQ(cells[0].OKO(), Rec(wa.X, wa.Y, 0).OKO());
-    EXPECT_EQ(cells[1].OKO(), Rec(wb.X, wb.Y, 0).OKO());
+    EXPECT_EQ(cells[0].OKO(), Rec(+wa.X, +wa.Y, 0).OKO());
+    EXPECT_EQ(cells[1].OKO(), Rec(+wb.X, +wb.Y, 0).OKO());
     EXPECT_EQ(cells[2].OKO(), cells[0].OKO());
     EXPECT_EQ(cells.back().OKO(), cells[1].OKO());
     for (size_t i = 3; i < cells.size(); ++i)
@@ -385,7 +385,7 @@ TEST_F(PixHledRaster, PointCells) {
     r.DPointOci({1000, 1100}, 3); // a new operation: handed over again
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0].OKO(), Rec(2, 4, 0).OKO());
-    EXPECT_EQ(cells[1].IDO, 3);
+    EXPECT_EQ(+cells[1].IDO, 3);
 }
 
 TEST_F(PixHledRaster, CircleCells) {
@@ -491,7 +491,7 @@ TEST_F(PixHledRaster, SortPixDropsRepeatsAndIndexesRows) {
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].OKO(), want[i].OKO()) << i;
-        EXPECT_EQ(got[i].IDO, want[i].IDO) << i;
+        EXPECT_EQ(+got[i].IDO, +want[i].IDO) << i;
     }
     struct Row {
         uint16_t y, x1, x2;
@@ -502,12 +502,12 @@ TEST_F(PixHledRaster, SortPixDropsRepeatsAndIndexesRows) {
     for (int32_t i = 0; i < 3; ++i) {
         TWorkRastIndRec e;
         r.YInd->ReadRec(&e, i);
-        EXPECT_EQ(e.Y, rows[i].y);
-        EXPECT_EQ(e.X1, rows[i].x1);
-        EXPECT_EQ(e.X2, rows[i].x2);
-        EXPECT_EQ(e.Flag, 0);
-        EXPECT_EQ(e.A1, rows[i].a1);
-        EXPECT_EQ(e.A2, rows[i].a2);
+        EXPECT_EQ(+e.Y, rows[i].y);
+        EXPECT_EQ(+e.X1, rows[i].x1);
+        EXPECT_EQ(+e.X2, rows[i].x2);
+        EXPECT_EQ(+e.Flag, 0);
+        EXPECT_EQ(+e.A1, rows[i].a1);
+        EXPECT_EQ(+e.A2, rows[i].a2);
     }
     TWorkRastIndRec key;
     key.Y = 6;
@@ -523,8 +523,8 @@ TEST_F(PixHledRaster, SortPixOfTwoObjectsInOneCell) {
     r.SortPix(r.RasterStream, *r.YInd);
     const std::vector<TWorkRasterRec> got = SortedRecords(r);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].IDO, 1);
-    EXPECT_EQ(got[1].IDO, 2);
+    EXPECT_EQ(+got[0].IDO, 1);
+    EXPECT_EQ(+got[1].IDO, 2);
 
     r.LineOci({1050, 1030}, {1050, 1200}, 5); // three cells, five hand-overs
     r.SortPix(r.RasterStream, *r.YInd);
@@ -545,9 +545,9 @@ TEST_F(PixHledRaster, SortPixWithEIndKeepsOnlyTheIndex) {
     ASSERT_EQ(r.EInd->Count(), 2);
     TWorkRastIndRec e;
     r.EInd->ReadRec(&e, 0);
-    EXPECT_EQ(e.Y, 3);
-    EXPECT_EQ(e.X1, 2);
-    EXPECT_EQ(e.X2, 4);
+    EXPECT_EQ(+e.Y, 3);
+    EXPECT_EQ(+e.X1, 2);
+    EXPECT_EQ(+e.X2, 4);
     EXPECT_EQ(r.RasterStream->NumRec(), 1); // the raster itself is untouched
     EXPECT_EQ(r.RasterMemory()[0].OKO(), Rec(1, 1, 0).OKO());
 
@@ -579,16 +579,16 @@ TEST_F(PixHledRaster, BlizObjPixStartUsesTheRowOfP) {
     };
     ASSERT_EQ(r.DrawAbstrRepos(nullptr), 4);
     ASSERT_TRUE(r.BlizObjPixStart({1500, 1300}));
-    EXPECT_DOUBLE_EQ(r.P_0.X, 1500);
+    EXPECT_DOUBLE_EQ(+r.P_0.X, 1500);
     std::set<int32_t> asked(r.Asked.begin(), r.Asked.end());
     EXPECT_EQ(asked, (std::set<int32_t>{10, 11}));
     ASSERT_EQ(r.prus0->Count(), 2);
     TObjSelect a, b;
     r.prus0->ReadRec(&a, 0);
     r.prus0->ReadRec(&b, 1);
-    EXPECT_EQ(a.Data.IDO4, 10);
+    EXPECT_EQ(+a.Data.IDO4, 10);
     EXPECT_FLOAT_EQ(SelS(a), 1200);
-    EXPECT_EQ(b.Data.IDO4, 11);
+    EXPECT_EQ(+b.Data.IDO4, 11);
     EXPECT_FLOAT_EQ(SelS(b), 1575);
     EXPECT_TRUE(SameComp(r.prus0->Comp(), r.prus0->CompXSMethod()));
 
@@ -610,7 +610,7 @@ TEST_F(PixHledRaster, BlizObjPixStartTakesTheNearestRowAbove) {
     ASSERT_EQ(r.prus0->Count(), 2);
     TObjSelect first;
     r.prus0->ReadRec(&first, 0);
-    EXPECT_EQ(first.Data.IDO4, 22);                // sorted by S: x 1300 before 1800
+    EXPECT_EQ(+first.Data.IDO4, 22);               // sorted by S: x 1300 before 1800
     EXPECT_FALSE(r.BlizObjPixStart({1500, 2050})); // above every row
 }
 
@@ -631,9 +631,9 @@ TEST_F(PixHledRaster, BlizObjPixAsksTheObjectsOfTheNearCells) {
     TObjSelect a, b;
     r.prus1->ReadRec(&a, 0);
     r.prus1->ReadRec(&b, 1);
-    EXPECT_EQ(a.Data.IDO4, 31);
+    EXPECT_EQ(+a.Data.IDO4, 31);
     EXPECT_FLOAT_EQ(SelS(a), static_cast<float>(std::sqrt(8.0)));
-    EXPECT_EQ(b.Data.IDO4, 32);
+    EXPECT_EQ(+b.Data.IDO4, 32);
 
     r.BlizObjPix({100, 100}, 10); // outside: emptied
     EXPECT_EQ(r.prus1->Count(), 0);
@@ -656,7 +656,7 @@ TEST_F(PixHledRaster, BlizObjPix1ListsTheCellObjectsByIdentifier) {
     for (int32_t i = 0; i < r.prus1->Count(); ++i) {
         TObjSelect o;
         r.prus1->ReadRec(&o, i);
-        ids.push_back(o.Data.IDO4);
+        ids.push_back(+o.Data.IDO4);
         EXPECT_EQ(SelS(o), 0.0f);
     }
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
@@ -683,19 +683,19 @@ TEST_F(PixHledRaster, TreeExtentsAndClear) {
     THledRtree_ t;
     t.SetExtrems({10, 10, 20, 20});
     EXPECT_EQ(t.HlStat, uint32_t{hs_Extrems});
-    EXPECT_DOUBLE_EQ(t.Extrems.X1, 10);
+    EXPECT_DOUBLE_EQ(+t.Extrems.X1, 10);
     t.SetExtrems({0, 15, 12, 30});
-    EXPECT_DOUBLE_EQ(t.Extrems.X1, 0);
-    EXPECT_DOUBLE_EQ(t.Extrems.Y1, 10);
-    EXPECT_DOUBLE_EQ(t.Extrems.X2, 20);
-    EXPECT_DOUBLE_EQ(t.Extrems.Y2, 30);
+    EXPECT_DOUBLE_EQ(+t.Extrems.X1, 0);
+    EXPECT_DOUBLE_EQ(+t.Extrems.Y1, 10);
+    EXPECT_DOUBLE_EQ(+t.Extrems.X2, 20);
+    EXPECT_DOUBLE_EQ(+t.Extrems.Y2, 30);
     EXPECT_TRUE(t.PointInExtrems({5, 25}));
 
     const TLRect l = t.ToLimL({1.125, -2.5, 3.004, 4.006});
-    EXPECT_EQ(l.X1, 112); // centimetres, halves to even
-    EXPECT_EQ(l.Y1, -250);
-    EXPECT_EQ(l.X2, 300);
-    EXPECT_EQ(l.Y2, 401);
+    EXPECT_EQ(+l.X1, 112); // centimetres, halves to even
+    EXPECT_EQ(+l.Y1, -250);
+    EXPECT_EQ(+l.X2, 300);
+    EXPECT_EQ(+l.Y2, 401);
 
     t.AddGdsObj(5, {1, 1, 2, 2});
     t.AddGdsObj(6, {10, 10, 12, 12});
@@ -722,7 +722,7 @@ TEST_F(PixHledRaster, TreeSubclassFindsTheObjectsInsideAnArea) {
     t.Boxes = {{1, {0, 0, 10, 10}}, {2, {2, 2, 4, 4}}, {3, {8, 8, 30, 30}}, {4, {50, 50, 60, 60}}};
     ASSERT_EQ(t.DrawAbstrRepos(nullptr), 4);
     EXPECT_EQ(t.HlStat, uint32_t{hs_Filled | hs_Extrems});
-    EXPECT_DOUBLE_EQ(t.Extrems.X2, 60);
+    EXPECT_DOUBLE_EQ(+t.Extrems.X2, 60);
     TObjSelectMem obvod;
     TObjSelect o;
     o.Data.IDO4 = 1;
