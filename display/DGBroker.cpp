@@ -3,6 +3,7 @@
 #include "display/DGBroker_View.h"
 #include "display/DgCash.h"
 #include "display/DgData.h"
+#include "display/DgData_SelDef.h"
 #include "foundation/DLibType.h"
 #include "platform/Messages.h"
 
@@ -423,6 +424,7 @@ void DGBrokerStartup() {
     CashPolyPolygon = [](platform::TCanvas& Can, const platform::TPoint* Points, const int32_t* Counts,
                          int32_t NCounts) { return Can.PolyPolygon(Points, Counts, NCounts); };
     BlizkeGlob = std::make_unique<TBlizkeGds>();
+    SelDefStartup();
     ResetGdsGlobals();
     ResetDrawCash();
     GlobDrawModes = TGlobDrawModes();

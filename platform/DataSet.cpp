@@ -2,6 +2,10 @@
 
 #include "platform/Utf8.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+
 namespace tarvo::platform {
 
 namespace {
@@ -25,6 +29,33 @@ bool Fits(TFieldType type, const TFieldValue& value) {
     return false;
 }
 
+std::string_view Trimmed(std::string_view s) {
+    const size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// The whole text, with '.' or ',' as decimal separator.
+bool TextToFloat(std::string_view text, double& value) {
+    std::string t(Trimmed(text));
+    for (char& c : t)
+        if (c == ',')
+            c = '.';
+    if (t.empty() || t[0] == '+')
+        return false;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    return ec == std::errc() && end == t.data() + t.size() && std::isfinite(value);
+}
+
+bool TextToInt(std::string_view text, int32_t& value) {
+    const std::string_view t = Trimmed(text);
+    if (t.empty())
+        return false;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    return ec == std::errc() && end == t.data() + t.size();
+}
+
 } // namespace
 
 bool TDate::Valid() const {
@@ -44,7 +75,9 @@ void TDataSet::CreateDataSet() {
                 throw EDataSetError("Duplicate field name '" + FieldDefs[i].Name + "'");
     }
     FFields = FieldDefs;
+    FVisible.assign(FFields.size(), true);
     FRecords.clear();
+    FRecNo = -1;
     FActive = true;
 }
 
@@ -83,7 +116,8 @@ int32_t TDataSet::FieldByName(std::string_view name) const {
 int32_t TDataSet::Append() {
     CheckActive();
     FRecords.emplace_back(FFields.size());
-    return RecordCount() - 1;
+    FRecNo = RecordCount() - 1;
+    return FRecNo;
 }
 
 const std::vector<TFieldValue>& TDataSet::Row(int32_t record) const {
@@ -105,6 +139,68 @@ void TDataSet::SetValue(int32_t record, int32_t field, TFieldValue value) {
     if (!std::holds_alternative<std::monostate>(value) && !Fits(def.DataType, value))
         throw EDataSetError("Type mismatch for field '" + def.Name + "'");
     FRecords[static_cast<size_t>(record)][static_cast<size_t>(field)] = std::move(value);
+}
+
+void TDataSet::SetRecNo(int32_t record) {
+    Row(record);
+    FRecNo = record;
+}
+
+const TFieldValue& TDataSet::Current(int32_t field) const {
+    CheckActive();
+    if (FRecNo < 0)
+        throw EDataSetError("No current record");
+    return Value(FRecNo, field);
+}
+
+double TDataSet::AsFloat(int32_t field) const {
+    const TFieldValue& v = Current(field);
+    if (const auto* d = std::get_if<double>(&v))
+        return *d;
+    if (const auto* i = std::get_if<int32_t>(&v))
+        return *i;
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b ? 1 : 0;
+    if (const auto* s = std::get_if<std::string>(&v)) {
+        double x = 0;
+        if (!TextToFloat(*s, x))
+            throw EConvertError("'" + *s + "' is not a valid floating point value");
+        return x;
+    }
+    if (std::holds_alternative<TDate>(v))
+        throw EConvertError("Field '" + FFields[static_cast<size_t>(field)].Name + "' is not a number");
+    return 0;
+}
+
+int32_t TDataSet::AsInteger(int32_t field) const {
+    const TFieldValue& v = Current(field);
+    if (const auto* i = std::get_if<int32_t>(&v))
+        return *i;
+    if (const auto* s = std::get_if<std::string>(&v)) {
+        int32_t n = 0;
+        if (!TextToInt(*s, n))
+            throw EConvertError("'" + *s + "' is not a valid integer value");
+        return n;
+    }
+    const double x = std::nearbyint(AsFloat(field)); // the default rounding: halves to even
+    if (!(x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max()))
+        throw EConvertError("Field '" + FFields[static_cast<size_t>(field)].Name + "' is out of the integer range");
+    return static_cast<int32_t>(x);
+}
+
+bool TDataSet::FieldVisible(int32_t field) const {
+    Field(field);
+    return FVisible[static_cast<size_t>(field)];
+}
+
+void TDataSet::SetFieldVisible(int32_t field, bool visible) {
+    Field(field);
+    FVisible[static_cast<size_t>(field)] = visible;
+}
+
+void TDataSet::EnableControls() {
+    if (FDisabled > 0)
+        --FDisabled;
 }
 
 } // namespace tarvo::platform

@@ -1,5 +1,6 @@
 // A small in-memory dataset in place of the class library's client datasets: field definitions,
-// records of typed values and field lookup by name without regard to case.
+// records of typed values, field lookup by name without regard to case, a current record, the
+// visibility of fields in grids and the switch of the controls that show the dataset.
 #pragma once
 
 #include "platform/Exception.h"
@@ -59,19 +60,53 @@ public:
     int32_t FieldByName(std::string_view name) const;
 
     int32_t RecordCount() const { return static_cast<int32_t>(FRecords.size()); }
-    // A record of null values at the end; returns its index.
+    // A record of null values at the end, which becomes the current one; returns its index.
     int32_t Append();
     const TFieldValue& Value(int32_t record, int32_t field) const;
     // Raises EDataSetError for a value of another type than the field's (null fits every field).
     void SetValue(int32_t record, int32_t field, TFieldValue value);
 
+    // The current record: -1 while there is none. Raises EDataSetError for an index outside the
+    // records.
+    int32_t RecNo() const { return FRecNo; }
+    void SetRecNo(int32_t record);
+    // A value of the current record as a number, the way a field converts it: null gives 0, a logical
+    // 0 or 1, a text is read with '.' or ',' as decimal separator (EConvertError when it is no
+    // number); a date raises EConvertError. AsInteger rounds a fraction half to even.
+    double AsFloat(int32_t field) const;
+    int32_t AsInteger(int32_t field) const;
+
+    // Whether grids show the field (all are shown after CreateDataSet).
+    bool FieldVisible(int32_t field) const;
+    void SetFieldVisible(int32_t field, bool visible);
+    // Controls that show the dataset stop following it until every DisableControls is matched.
+    void DisableControls() { ++FDisabled; }
+    void EnableControls();
+    bool ControlsDisabled() const { return FDisabled > 0; }
+
 private:
     void CheckActive() const;
     const std::vector<TFieldValue>& Row(int32_t record) const;
+    const TFieldValue& Current(int32_t field) const;
 
     std::vector<TFieldDef> FFields;
+    std::vector<bool> FVisible;
     std::vector<std::vector<TFieldValue>> FRecords;
+    int32_t FRecNo = -1;
+    int32_t FDisabled = 0;
     bool FActive = false;
+};
+
+// Disables the dataset's controls for its lifetime, also when the work fails.
+class TDisableControlsGuard {
+public:
+    explicit TDisableControlsGuard(TDataSet& dataSet) : FDataSet(dataSet) { FDataSet.DisableControls(); }
+    ~TDisableControlsGuard() { FDataSet.EnableControls(); }
+    TDisableControlsGuard(const TDisableControlsGuard&) = delete;
+    TDisableControlsGuard& operator=(const TDisableControlsGuard&) = delete;
+
+private:
+    TDataSet& FDataSet;
 };
 
 } // namespace tarvo::platform

@@ -52,11 +52,21 @@ public:
     std::vector<TRedraw> Redraws;
 };
 
+// An info window that counts how often it is hidden.
+class TCountingForm : public TGdsDbForm {
+public:
+    void Show() override {}
+    void Hide() override { ++Hidden; }
+    void RemoveFromOwner() override {}
+    void Free() override {}
+    int Hidden = 0;
+};
+
 class TRecordingLink : public TGdsDbLink {
 public:
-    using TGdsDbLink::TGdsDbLink;
-    void DbInfoHide() override { ++Hidden; }
-    int Hidden = 0;
+    TRecordingLink(TGDSource* s, uint16_t t, uint16_t d) : TGdsDbLink(s, t, d) { FDbForm = &Form; }
+    ~TRecordingLink() override { Destroy(); } // while the window is still there
+    TCountingForm Form;
 };
 
 // Records of later work that the base never reads; the operations take them by reference only.
@@ -377,7 +387,7 @@ TEST(SourceProperties, DatabaseLinks) {
     EXPECT_EQ(s.DbList->Count(), 2);
     EXPECT_EQ(a->DbList, s.DbList.get());
     s.HideInfoDbf();
-    EXPECT_EQ(std::make_tuple(a->Hidden, b->Hidden), std::make_tuple(1, 0));
+    EXPECT_EQ(std::make_tuple(a->Form.Hidden, b->Form.Hidden), std::make_tuple(1, 0));
     s.DbList.reset();
     EXPECT_EQ(s.DbLink(), nullptr);
     s.HideInfoDbf();

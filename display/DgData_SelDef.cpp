@@ -1,0 +1,73 @@
+#include "display/DgData_SelDef.h"
+
+namespace tarvo {
+
+namespace {
+std::unique_ptr<TSelDefParam> DefM;
+std::unique_ptr<TSelDefParam> DefD;
+} // namespace
+
+TWideLineStateSteps WideLineStateSteps;
+
+void TSelDefParam::Clear() {
+    SelStat = 16;
+    InitDRectEmpty(LimD);
+    LimO = {};
+    CellNames.reset();
+    SEBits.reset();
+    iParam = 0;
+    LvlM.set();
+    LvlM.reset(0);
+    TypM.reset();
+    TypVyber = 0;
+    LvlD.set();
+    TypD.reset();
+}
+
+void TSelDefParam::AssignFrom(const TSelDefParam& Value) {
+    if (&Value == this)
+        return;
+    Clear();
+    SelStat = Value.SelStat;
+    LimD = Value.LimD;
+    LimO = Value.LimO;
+    CellNames = Value.CellNames;
+    if (Value.SEBits)
+        SEBits = std::make_unique<TEBits>(*Value.SEBits);
+    TypVyber = Value.TypVyber;
+    LvlM = Value.LvlM;
+    TypM = Value.TypM;
+    LvlD = Value.LvlD;
+    TypD = Value.TypD;
+    iParam = Value.iParam;
+}
+
+TSelDefParam* SharedDefM() {
+    return DefM.get();
+}
+
+TSelDefParam* SharedDefD() {
+    return DefD.get();
+}
+
+void TSelDefClass::Clear() {
+    for (TSelDefParam* d : {DefM(), DefD()})
+        if (d)
+            d->Clear();
+}
+
+void SelDefStartup() {
+    DefM = std::make_unique<TSelDefParam>();
+    DefD = std::make_unique<TSelDefParam>();
+    if (WideLineStateSteps.Prepare)
+        WideLineStateSteps.Prepare();
+}
+
+void SelDefShutdown() {
+    if (WideLineStateSteps.Release)
+        WideLineStateSteps.Release();
+    DefM.reset();
+    DefD.reset();
+}
+
+} // namespace tarvo
