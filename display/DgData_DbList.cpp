@@ -3,7 +3,7 @@
 #include "display/DgData.h"
 #include "foundation/DSysUtil_Forms.h" // MainFormDestroying
 #include "foundation/DSysUtil_Select.h"
-#include "foundation/DbfUtil.h"          // TestPolozekDbf
+#include "foundation/DbfUtil.h"         // TestPolozekDbf
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi, AnsiToUtf8
 #include "platform/DataSet.h"
 #include "platform/Exception.h"
@@ -205,8 +205,9 @@ void TGdsDbLink::SetHideCol(platform::TDataSet& Q) {
     platform::TDisableControlsGuard guard(Q);
     for (int32_t i = 0; i < Q.FieldCount(); ++i) {
         const std::string& name = Q.Field(i).Name;
-        const bool hidden = std::any_of(HideColN.begin(), HideColN.end(),
-                                        [&](const std::string& h) { return platform::SameTextUtf8(h, name); });
+        const bool hidden = std::any_of(HideColN.begin(), HideColN.end(), [&](const std::string& h) {
+            return platform::SameTextUtf8(h, name);
+        });
         Q.SetFieldVisible(i, !hidden);
     }
 }

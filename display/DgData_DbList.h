@@ -178,46 +178,46 @@ public:
     bool TabToCentrIndex2(const platform::TDataSet& tab, const TMapJmDbPolObj& map, TCentrIndex2& pp) const;
 
     // Virtual operations, in slot order.
-    virtual int32_t GetColCount();                             // 0
-    virtual void SetHidPol(const std::string& Value);          // 1
-    virtual std::string GetHidPol();                           // 2
+    virtual int32_t GetColCount();                    // 0
+    virtual void SetHidPol(const std::string& Value); // 1
+    virtual std::string GetHidPol();                  // 2
     // The link's own column order; Index itself without one (or beyond it).
-    virtual int32_t GetFIndPol(int32_t Index);                 // 3
-    virtual void SetDbPath(const std::string& Value);          // 4 abstract
-    virtual std::string GetDbPath();                           // 5 abstract
-    virtual void SetEntNum(int32_t Value);                     // 6 abstract
-    virtual void SetRead_Only(bool Value);                     // 7 abstract
-    virtual void SetIsHide(bool Value);                        // 8 abstract
-    virtual std::string GetColName(int32_t Index);             // 9 abstract
+    virtual int32_t GetFIndPol(int32_t Index);        // 3
+    virtual void SetDbPath(const std::string& Value); // 4 abstract
+    virtual std::string GetDbPath();                  // 5 abstract
+    virtual void SetEntNum(int32_t Value);            // 6 abstract
+    virtual void SetRead_Only(bool Value);            // 7 abstract
+    virtual void SetIsHide(bool Value);               // 8 abstract
+    virtual std::string GetColName(int32_t Index);    // 9 abstract
     // The index of the field that holds a known column in the link's dataset.
-    virtual int32_t GetMapField(int32_t index);                            // 10 abstract
-    virtual void SetEntityToTable(const std::vector<std::string>& Value); // 11 abstract
-    virtual bool TestEntNum(int32_t Value);                                // 13 abstract
-    virtual bool FindEnabled();                                            // 14
-    virtual void SetKU_KOD(int32_t Value);                                 // 15
-    virtual bool GotoMslink(int64_t Value);                                // 16
-    virtual bool GotoMapID(int32_t Value);                                 // 17
+    virtual int32_t GetMapField(int32_t index);                                       // 10 abstract
+    virtual void SetEntityToTable(const std::vector<std::string>& Value);             // 11 abstract
+    virtual bool TestEntNum(int32_t Value);                                           // 13 abstract
+    virtual bool FindEnabled();                                                       // 14
+    virtual void SetKU_KOD(int32_t Value);                                            // 15
+    virtual bool GotoMslink(int64_t Value);                                           // 16
+    virtual bool GotoMapID(int32_t Value);                                            // 17
     virtual bool GotoDbLink(int32_t MapID, const TDbLinkRec& Value, TDbSelRec1& sel); // 18
-    virtual bool JeDvojiCis(int32_t aKU, int32_t DefKU, bool DefValue);             // 19
-    virtual bool GotoDgnMsl(const TDbLinkRec& Value, int32_t KU_KOD, int32_t dil);  // 20
+    virtual bool JeDvojiCis(int32_t aKU, int32_t DefKU, bool DefValue);               // 19
+    virtual bool GotoDgnMsl(const TDbLinkRec& Value, int32_t KU_KOD, int32_t dil);    // 20
     virtual bool GotoCentrCislo(const TCentrCisloX& Value, int32_t KU_KOD, int32_t KU_PUV,
-                                bool NoShow);                              // 21
-    virtual bool GotoCentrCislo(const TNParCisRec& Value, bool NoShow);    // 22
-    virtual int32_t GetVymera();                                           // 23
-    virtual bool SelWorkPar(bool getLV);                                   // 24
-    virtual bool GetSelQParT(TMemParQydRec& r);                            // 25
-    virtual bool GetSelWorkPar(TMemParQydRec& r);                          // 26
-    virtual bool NextWorkPar();                                            // 27
-    virtual void OcislujDilky(int32_t typ);                                // 28
+                                bool NoShow);                           // 21
+    virtual bool GotoCentrCislo(const TNParCisRec& Value, bool NoShow); // 22
+    virtual int32_t GetVymera();                                        // 23
+    virtual bool SelWorkPar(bool getLV);                                // 24
+    virtual bool GetSelQParT(TMemParQydRec& r);                         // 25
+    virtual bool GetSelWorkPar(TMemParQydRec& r);                       // 26
+    virtual bool NextWorkPar();                                         // 27
+    virtual void OcislujDilky(int32_t typ);                             // 28
 
-    TGdsDbList* DbList = nullptr; // the list it is in
-    bool IsDgnXY = false;         // the table's coordinates follow the DGN axes
-    bool ExtDbSearch = false;     // the search window belongs to someone else
-    std::string ActDb;            // the open database
-    std::string ActTable;         // and table
-    double Mul_xy = 1;            // coordinate multiplier
-    TMapJmDbPolObj MapHl;         // column map of the search data
-    TMapJmDbPolObj MapTb;         // column map of the table
+    TGdsDbList* DbList = nullptr;      // the list it is in
+    bool IsDgnXY = false;              // the table's coordinates follow the DGN axes
+    bool ExtDbSearch = false;          // the search window belongs to someone else
+    std::string ActDb;                 // the open database
+    std::string ActTable;              // and table
+    double Mul_xy = 1;                 // coordinate multiplier
+    TMapJmDbPolObj MapHl;              // column map of the search data
+    TMapJmDbPolObj MapTb;              // column map of the table
     std::vector<std::string> HideColN; // names of the columns to hide
 
 protected:
@@ -241,7 +241,7 @@ protected:
     std::string FMsLinkName;
     std::string FFileX;
     std::string FFileY;
-    TGDSource* FGDS; // the owner
+    TGDSource* FGDS;                 // the owner
     TGdsDbForm* FDbForm = nullptr;   // info window
     TGdsDbForm* FDbSearch = nullptr; // search window; may be the info window
 };

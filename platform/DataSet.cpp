@@ -184,7 +184,8 @@ int32_t TDataSet::AsInteger(int32_t field) const {
     }
     const double x = std::nearbyint(AsFloat(field)); // the default rounding: halves to even
     if (!(x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max()))
-        throw EConvertError("Field '" + FFields[static_cast<size_t>(field)].Name + "' is out of the integer range");
+        throw EConvertError("Field '" + FFields[static_cast<size_t>(field)].Name +
+                            "' is out of the integer range");
     return static_cast<int32_t>(x);
 }
 

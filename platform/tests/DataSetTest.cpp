@@ -1,0 +1,95 @@
+#include "platform/DataSet.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace tarvo::platform {
+namespace {
+
+TDataSet Sample() {
+    TDataSet d;
+    d.FieldDefs = {{"S", TFieldType::ftString, 20},
+                   {"I", TFieldType::ftInteger, 0},
+                   {"F", TFieldType::ftFloat, 0},
+                   {"B", TFieldType::ftBoolean, 0},
+                   {"D", TFieldType::ftDate, 0}};
+    d.CreateDataSet();
+    return d;
+}
+
+TEST(DataSet, CurrentRecord) {
+    TDataSet d = Sample();
+    EXPECT_EQ(d.RecNo(), -1);
+    EXPECT_THROW(d.AsFloat(1), EDataSetError) << "no current record";
+    EXPECT_EQ(d.Append(), 0);
+    EXPECT_EQ(d.Append(), 1);
+    EXPECT_EQ(d.RecNo(), 1) << "the appended record is current";
+    d.SetRecNo(0);
+    EXPECT_EQ(d.RecNo(), 0);
+    EXPECT_THROW(d.SetRecNo(2), EDataSetError);
+    EXPECT_EQ(d.RecNo(), 0);
+    d.CreateDataSet();
+    EXPECT_EQ(d.RecNo(), -1);
+}
+
+TEST(DataSet, ValuesAsNumbers) {
+    struct Case {
+        int32_t field;
+        TFieldValue value;
+        double f;
+        int32_t i;
+    };
+    const Case cases[] = {
+        {2, 2.5, 2.5, 2},
+        {2, 3.5, 3.5, 4},
+        {2, -2.5, -2.5, -2}, // halves to even
+        {1, int32_t{-7}, -7, -7},
+        {3, true, 1, 1},
+        {0, std::string(" 12 "), 12, 12},
+        {0, std::string("1,25"), 1.25, 1},
+        {0, std::string("-0.5"), -0.5, 0},
+        {2, std::monostate(), 0, 0},
+        {0, std::monostate(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        TDataSet d = Sample();
+        d.SetValue(d.Append(), c.field, c.value);
+        EXPECT_DOUBLE_EQ(d.AsFloat(c.field), c.f) << c.field << " " << c.f;
+        if (c.field == 0 && c.f != std::trunc(c.f))
+            EXPECT_THROW(d.AsInteger(c.field), EConvertError) << "a text has to be an integer";
+        else
+            EXPECT_EQ(d.AsInteger(c.field), c.i) << c.field << " " << c.f;
+    }
+    TDataSet d = Sample();
+    const int32_t r = d.Append();
+    d.SetValue(r, 0, std::string("12a"));
+    d.SetValue(r, 2, 3e10);
+    d.SetValue(r, 4, TDate{2024, 2, 29});
+    EXPECT_THROW(d.AsFloat(0), EConvertError);
+    EXPECT_THROW(d.AsInteger(2), EConvertError) << "beyond the integer range";
+    EXPECT_THROW(d.AsFloat(4), EConvertError);
+    EXPECT_THROW(d.AsFloat(9), EDataSetError);
+}
+
+TEST(DataSet, FieldVisibilityAndControls) {
+    TDataSet d = Sample();
+    EXPECT_TRUE(d.FieldVisible(1));
+    d.SetFieldVisible(1, false);
+    EXPECT_FALSE(d.FieldVisible(1));
+    EXPECT_THROW(d.SetFieldVisible(5, true), EDataSetError);
+    {
+        TDisableControlsGuard outer(d);
+        { TDisableControlsGuard inner(d); }
+        EXPECT_TRUE(d.ControlsDisabled()) << "until every disable is matched";
+    }
+    EXPECT_FALSE(d.ControlsDisabled());
+    d.EnableControls();
+    EXPECT_FALSE(d.ControlsDisabled());
+    d.CreateDataSet();
+    EXPECT_TRUE(d.FieldVisible(1)) << "a new dataset shows every field";
+}
+
+} // namespace
+} // namespace tarvo::platform
