@@ -28,6 +28,7 @@ class TGdsDbLink;
 struct TMemParQydRec; // parcel record of the cadastral data, filled by the link families
 
 // Sent to the main window: wParam 1 a link was bound, 0 it is being freed; lParam the TGdsDbLink*.
+// A link being freed may already have lost its family's part: receivers only compare the pointer.
 constexpr uint32_t GDM_DBLINK = 1362;
 
 #pragma pack(push, 1)
