@@ -233,14 +233,11 @@ bool TGdsDbLink::ToMapJmDbPol(TMapJmDbPolObj& Map, TMapJmDbPar typ, std::string_
 }
 
 bool TGdsDbLink::ToMapJmDbPolEx(TMapJmDbPolObj& Map, TMapJmDbPar typ, int32_t iPo, std::string_view jm) {
-    if (ToMapJmDbPol(Map, typ, jm)) {
-        Map.iPol[typ] = iPo;
-    } else if (!Map.pset[typ]) {
+    if (ToMapJmDbPol(Map, typ, jm) || !Map.pset[typ]) {
         Map.iPol[typ] = iPo;
         Map.pset.set(typ);
     }
-    if (!Map.pset[typ])
-        return false;
+    // typ is mapped now, by this call or an earlier one.
     if (std::string* name = NameOf(typ)) {
         const bool catalogDefault =
             ValidCatalogIndex(Map.iMap[typ]) && !name->empty() && jm == CatalogName(Map, typ);

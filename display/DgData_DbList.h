@@ -159,7 +159,7 @@ public:
     static bool ToMapJmDbPol(TMapJmDbPolObj& Map, TMapJmDbPar typ, std::string_view jm);
     // Maps typ to the column iPo (a catalogue name of typ always, another only when typ is not mapped
     // yet) and makes jm the link's name of that meaning, unless it would only replace a set name by
-    // the catalogue's own. True when typ is mapped.
+    // the catalogue's own. True: typ is mapped afterwards.
     bool ToMapJmDbPolEx(TMapJmDbPolObj& Map, TMapJmDbPar typ, int32_t iPo, std::string_view jm);
     // An unmapped coordinate, link or text meaning whose link name is among tab's field definitions
     // gets that field.

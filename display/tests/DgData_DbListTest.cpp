@@ -346,7 +346,8 @@ TEST_F(DbLinkTest, BaseAnswers) {
     TGdsDbLink l(&src, 3, 7);
     TDbLinkRec rec;
     TDbSelRec1 sel;
-    TMemParQydRec* par = nullptr; // the base never reads it
+    alignas(16) static unsigned char raw[128] = {};             // the record comes with the cadastral data
+    TMemParQydRec* par = reinterpret_cast<TMemParQydRec*>(raw); // the base never reads it
     EXPECT_EQ(std::make_tuple(l.DbTyp(), l.IDbt(), l.GDS(), l.Mul_xy), std::make_tuple(3, 7, &src, 1.0));
     EXPECT_EQ(l.ColCount(), -1);
     EXPECT_EQ(l.GetHidPol(), "");
@@ -626,7 +627,8 @@ TEST_F(DbLinkTest, TabToXYPrefersTheDefinitionColumns) {
         l.IsDgnXY = c.dgn;
         TDPoint xy{7, 7};
         EXPECT_EQ(l.TabToXY(tab, map, xy), c.ok);
-        EXPECT_EQ(std::make_tuple(xy.X, xy.Y), std::make_tuple(c.xy.X, c.xy.Y)) << c.unmapped.size() << c.dgn;
+        const double x = xy.X, y = xy.Y, ex = c.xy.X, ey = c.xy.Y; // by value: the record is packed
+        EXPECT_EQ(std::make_tuple(x, y), std::make_tuple(ex, ey)) << c.unmapped.size() << c.dgn;
     }
     TMapJmDbPolObj map;
     map.pset.set(mp_XY_X);

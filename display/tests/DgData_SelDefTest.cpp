@@ -77,8 +77,8 @@ TEST_F(SelDefTest, AssignFromCopiesEveryDefinitionValue) {
     d.VfkElem = 1;
     d.AssignFrom(s);
     EXPECT_EQ(d.SelStat, 3);
-    EXPECT_EQ(std::make_tuple(d.LimD.X1, d.LimD.Y1, d.LimD.X2, d.LimD.Y2),
-              std::make_tuple(1.0, 2.0, 3.0, 4.0));
+    const TDRect r = d.LimD; // by value: the record is packed
+    EXPECT_TRUE(r.X1 == 1 && r.Y1 == 2 && r.X2 == 3 && r.Y2 == 4);
     EXPECT_EQ(d.LimO, s.LimO);
     EXPECT_EQ(d.CellNames, s.CellNames);
     ASSERT_NE(d.SEBits, nullptr);
