@@ -1,13 +1,14 @@
 #include "display/DgData_SelDef.h"
 
+#include "display/DgData.h" // CashWide
+#include "display/DgWide.h"
+
 namespace tarvo {
 
 namespace {
 std::unique_ptr<TSelDefParam> DefM;
 std::unique_ptr<TSelDefParam> DefD;
 } // namespace
-
-TWideLineStateSteps WideLineStateSteps;
 
 void TSelDefParam::Clear() {
     SelStat = 16;
@@ -59,13 +60,12 @@ void TSelDefClass::Clear() {
 void SelDefStartup() {
     DefM = std::make_unique<TSelDefParam>();
     DefD = std::make_unique<TSelDefParam>();
-    if (WideLineStateSteps.Prepare)
-        WideLineStateSteps.Prepare();
+    CashWide = TCashWide();
+    WideLineBuf().Reset();
 }
 
 void SelDefShutdown() {
-    if (WideLineStateSteps.Release)
-        WideLineStateSteps.Release();
+    WideLineBuf().Reset();
     DefM.reset();
     DefD.reset();
 }

@@ -10,7 +10,6 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,17 +65,9 @@ public:
     void Clear();
 };
 
-// The wide-line working state that the module's start prepares (flag and counters zeroed, point
-// capacity 2048, work buffers of 32768 and 196608 bytes) and its end releases. The wide-line
-// module binds the two steps; unbound steps are skipped.
-struct TWideLineStateSteps {
-    std::function<void()> Prepare;
-    std::function<void()> Release;
-};
-extern TWideLineStateSteps WideLineStateSteps;
-
-// The module's start: the two shared definitions, cleared (made anew when they exist), then the
-// wide-line state. Its end releases the wide-line state and frees the two definitions.
+// The module's start: the two shared definitions, cleared (made anew when they exist), and the
+// wide-line working state: its flag and counters zeroed and its buffers back at the start capacity
+// of 2048 points. Its end gives the wide line's grown buffers back and frees the two definitions.
 void SelDefStartup();
 void SelDefShutdown();
 

@@ -1,6 +1,7 @@
 #include "display/DgData_SelDef.h"
 
 #include "display/DgData.h"
+#include "display/DgWide.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,7 @@ namespace {
 class SelDefTest : public ::testing::Test {
 protected:
     void SetUp() override { SelDefStartup(); }
-    void TearDown() override {
-        WideLineStateSteps = TWideLineStateSteps();
-        SelDefStartup();
-    }
+    void TearDown() override { SelDefStartup(); }
 };
 
 // Every value that Clear sets, away from its cleared value.
@@ -122,23 +120,34 @@ TEST_F(SelDefTest, FreeingASourceLeavesTheSharedDefinitions) {
     EXPECT_EQ(SharedDefD()->CellNames->size(), 2u);
 }
 
+// A wide line drawn long enough to grow its buffers, with the wide state on.
+void UseWideLine() {
+    for (int i = 0; i < 3000; ++i)
+        WideLineBuf().Add({i * 2.0, (i % 2) * 3.0}); // a zigzag: no point is thinned out
+    WideLineBuf().Clear();
+    CashWide.Active = true;
+    CashWide.Width = 5;
+}
+
 TEST_F(SelDefTest, ModuleStartAndEnd) {
-    std::vector<std::string> log;
-    WideLineStateSteps.Prepare = [&] {
-        log.push_back(SharedDefM() ? "prepare after the definitions" : "prepare");
-    };
-    WideLineStateSteps.Release = [&] { log.push_back(SharedDefM() ? "release before freeing" : "release"); };
     Fill(*SharedDefM());
+    UseWideLine();
+    ASSERT_GT(WideLineBuf().Capacity(), 2048u);
     SelDefStartup();
     ExpectCleared(*SharedDefM());
     ExpectCleared(*SharedDefD());
+    EXPECT_EQ(std::make_tuple(WideLineBuf().Capacity(), WideLineBuf().Count(), WideLineBuf().MaxCount()),
+              std::make_tuple(size_t{2048}, 0, 0));
+    EXPECT_EQ(std::make_tuple(CashWide.Active, CashWide.Width), std::make_tuple(false, 0.0));
+
     TSelDefClass c;
+    UseWideLine();
     SelDefShutdown();
     EXPECT_EQ(SharedDefM(), nullptr);
     EXPECT_EQ(SharedDefD(), nullptr);
     EXPECT_EQ(c.DefM(), nullptr) << "a source never keeps a freed definition";
     c.Clear();
-    EXPECT_EQ(log, (std::vector<std::string>{"prepare after the definitions", "release before freeing"}));
+    EXPECT_EQ(WideLineBuf().Capacity(), 2048u) << "the grown buffers are given back";
 }
 
 } // namespace
