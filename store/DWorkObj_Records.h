@@ -3,6 +3,7 @@
 // memory, the feature analysis and fast-selection records, and the store's exceptions.
 #pragma once
 
+#include "display/PolyOci0.h"            // TOkoID, the 100 m grid cell
 #include "foundation/DCisBod.h"          // TCisloBoduK, GseTklc
 #include "foundation/DLibType_Records.h" // TDispHdr, TGdsTxParam
 #include "foundation/DMath.h"            // TRoundType
@@ -75,12 +76,6 @@ struct TFeatElAdtN {
     uint8_t Lvl = 0;
     uint16_t IDF = 0;
     uint16_t iProj = 0;
-};
-
-// A 100 m grid cell.
-struct TOkoID {
-    uint16_t y = 0;
-    uint16_t x = 0;
 };
 
 struct TOkoLim {
