@@ -1,0 +1,283 @@
+#include "platform/Secrets.h"
+
+#include "platform/FileHandle.h"
+#include "platform/FileIo.h"
+#include "platform/Path.h"
+
+#include <sodium.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tarvo::platform {
+
+namespace {
+
+constexpr const char* KeyFileName = "secrets.key";
+constexpr const char* StoreFileName = "secrets.bin";
+constexpr char Magic[4] = {'T', 'S', 'E', 'C'};
+constexpr size_t MaxStoreSize = 16 * 1024 * 1024;
+
+// Bytes that are wiped when they go.
+class TSecureBytes {
+public:
+    TSecureBytes() = default;
+    explicit TSecureBytes(size_t n) : FData(n) {}
+    TSecureBytes(const TSecureBytes&) = delete;
+    TSecureBytes& operator=(const TSecureBytes&) = delete;
+    ~TSecureBytes() { Wipe(); }
+    void Wipe() {
+        if (!FData.empty())
+            sodium_memzero(FData.data(), FData.size());
+        FData.clear();
+    }
+    std::vector<uint8_t>& V() { return FData; }
+    const std::vector<uint8_t>& V() const { return FData; }
+
+private:
+    std::vector<uint8_t> FData;
+};
+
+struct TWipedMap {
+    std::map<std::string, std::string> M;
+    ~TWipedMap() {
+        for (auto& [k, v] : M)
+            sodium_memzero(v.data(), v.size());
+    }
+};
+
+void InitSodium() {
+    static const int rc = sodium_init();
+    if (rc < 0)
+        throw ESecretError("Úložiště hesel nelze inicializovat");
+}
+
+std::string PathIn(const std::string& folder, const char* name) {
+    return IncludeTrailingPathDelimiter(folder) + name;
+}
+
+// The whole file, or false when it is not there. Larger files than the store ever writes are damage.
+bool ReadWhole(const std::string& name, TSecureBytes& out) {
+    TFileHandle h(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!h.Valid()) {
+        if (errno == ENOENT)
+            return false;
+        throw ESecretError("Úložiště hesel nelze číst: " + OsErrorText(errno));
+    }
+    struct stat st {};
+    if (fstat(h.Fd(), &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > MaxStoreSize)
+        throw ESecretError("Úložiště hesel je poškozeno");
+    out.V().resize(size_t(st.st_size));
+    size_t done = 0;
+    while (done < out.V().size()) {
+        const ssize_t n = ::read(h.Fd(), out.V().data() + done, out.V().size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw ESecretError("Úložiště hesel nelze číst");
+        done += size_t(n);
+    }
+    return true;
+}
+
+void EnsureFolder(const std::string& folder) {
+    if (!ForceDirectories(folder, 0700))
+        throw ESecretError("Složku úložiště hesel nelze vytvořit");
+    ::chmod(folder.c_str(), 0700);
+}
+
+// Writes through a unique file in the folder renamed over the target.
+void WriteReplace(const std::string& folder, const char* name, const std::vector<uint8_t>& data) {
+    std::string tmpName;
+    int err = 0;
+    TFileHandle h = CreateUniqueFile(folder, ".sec", ".tmp", tmpName, err);
+    if (!h.Valid())
+        throw ESecretError("Úložiště hesel nelze zapsat: " + OsErrorText(err));
+    bool ok = WriteAll(h.Fd(), data.data(), data.size()) && ::fsync(h.Fd()) == 0;
+    ok = h.Close() == 0 && ok;
+    if (ok)
+        ok = ReplaceFile(tmpName, PathIn(folder, name)) == 0;
+    if (!ok) {
+        ::unlink(tmpName.c_str());
+        throw ESecretError("Úložiště hesel nelze zapsat");
+    }
+}
+
+// The key of the folder; made (mode 0600) when create is set and none exists. A key file that others
+// may read is refused.
+bool LoadKey(const std::string& folder, bool create, TSecureBytes& key) {
+    const std::string name = PathIn(folder, KeyFileName);
+    if (ReadWhole(name, key)) {
+        struct stat st {};
+        if (::stat(name.c_str(), &st) != 0 || (st.st_mode & 077) != 0 || st.st_uid != ::geteuid())
+            throw ESecretError("Klíč úložiště hesel má nebezpečná práva");
+        if (key.V().size() != crypto_secretbox_KEYBYTES)
+            throw ESecretError("Klíč úložiště hesel je poškozen");
+        return true;
+    }
+    if (!create)
+        return false;
+    EnsureFolder(folder);
+    key.V().resize(crypto_secretbox_KEYBYTES);
+    crypto_secretbox_keygen(key.V().data());
+    TFileHandle h(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!h.Valid())
+        throw ESecretError("Klíč úložiště hesel nelze vytvořit: " + OsErrorText(errno));
+    const bool ok = WriteAll(h.Fd(), key.V().data(), key.V().size()) && ::fsync(h.Fd()) == 0;
+    if (h.Close() != 0 || !ok) {
+        ::unlink(name.c_str());
+        throw ESecretError("Klíč úložiště hesel nelze vytvořit");
+    }
+    return true;
+}
+
+void PutU32(std::vector<uint8_t>& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(uint8_t(v >> (8 * i)));
+}
+
+bool TakeU32(const std::vector<uint8_t>& b, size_t& pos, uint32_t& v) {
+    if (b.size() - pos < 4)
+        return false;
+    v = uint32_t(b[pos]) | uint32_t(b[pos + 1]) << 8 | uint32_t(b[pos + 2]) << 16 | uint32_t(b[pos + 3]) << 24;
+    pos += 4;
+    return true;
+}
+
+bool TakeText(const std::vector<uint8_t>& b, size_t& pos, std::string& s) {
+    uint32_t n = 0;
+    if (!TakeU32(b, pos, n) || b.size() - pos < n)
+        return false;
+    s.assign(reinterpret_cast<const char*>(b.data() + pos), n);
+    pos += n;
+    return true;
+}
+
+// Magic, nonce, then the sealed records (key length, key, value length, value).
+void LoadMap(const std::string& folder, TWipedMap& map) {
+    TSecureBytes key;
+    TSecureBytes file;
+    if (!ReadWhole(PathIn(folder, StoreFileName), file))
+        return;
+    if (!LoadKey(folder, false, key))
+        throw ESecretError("Chybí klíč úložiště hesel");
+    const auto& f = file.V();
+    const size_t head = sizeof Magic + crypto_secretbox_NONCEBYTES;
+    if (f.size() < head + crypto_secretbox_MACBYTES || std::memcmp(f.data(), Magic, sizeof Magic) != 0)
+        throw ESecretError("Úložiště hesel je poškozeno");
+    TSecureBytes plain(f.size() - head - crypto_secretbox_MACBYTES);
+    if (crypto_secretbox_open_easy(plain.V().data(), f.data() + head, f.size() - head,
+                                   f.data() + sizeof Magic, key.V().data()) != 0)
+        throw ESecretError("Úložiště hesel je poškozeno");
+    size_t pos = 0;
+    while (pos < plain.V().size()) {
+        std::string k, v;
+        if (!TakeText(plain.V(), pos, k) || !TakeText(plain.V(), pos, v)) {
+            sodium_memzero(v.data(), v.size());
+            throw ESecretError("Úložiště hesel je poškozeno");
+        }
+        map.M[k] = std::move(v);
+    }
+}
+
+void SaveMap(const std::string& folder, const TWipedMap& map) {
+    TSecureBytes key;
+    LoadKey(folder, true, key);
+    TSecureBytes plain;
+    for (const auto& [k, v] : map.M) {
+        PutU32(plain.V(), uint32_t(k.size()));
+        plain.V().insert(plain.V().end(), k.begin(), k.end());
+        PutU32(plain.V(), uint32_t(v.size()));
+        plain.V().insert(plain.V().end(), v.begin(), v.end());
+    }
+    std::vector<uint8_t> out(sizeof Magic + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
+                             plain.V().size());
+    std::memcpy(out.data(), Magic, sizeof Magic);
+    uint8_t* nonce = out.data() + sizeof Magic;
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, plain.V().data(), plain.V().size(), nonce,
+                          key.V().data());
+    WriteReplace(folder, StoreFileName, out);
+}
+
+std::string DefaultFolder() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base = config && config[0] == '/' ? config : "";
+    if (base.empty()) {
+        const char* home = std::getenv("HOME");
+        base = std::string(home ? home : "") + "/.config";
+    }
+    return IncludeTrailingPathDelimiter(base) + "tarvo/secrets";
+}
+
+std::mutex& StoreMutex() {
+    static std::mutex m;
+    return m;
+}
+
+} // namespace
+
+TSecretStore::TSecretStore(std::string folder) : FFolder(std::move(folder)) {
+    InitSodium();
+}
+
+void TSecretStore::Put(std::string_view key, std::string_view value) {
+    std::lock_guard lock(StoreMutex());
+    TWipedMap map;
+    LoadMap(FFolder, map);
+    std::string& slot = map.M[std::string(key)];
+    sodium_memzero(slot.data(), slot.size());
+    slot.assign(value);
+    SaveMap(FFolder, map);
+}
+
+std::optional<std::string> TSecretStore::Get(std::string_view key) const {
+    std::lock_guard lock(StoreMutex());
+    TWipedMap map;
+    LoadMap(FFolder, map);
+    const auto it = map.M.find(std::string(key));
+    if (it == map.M.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool TSecretStore::Remove(std::string_view key) {
+    std::lock_guard lock(StoreMutex());
+    TWipedMap map;
+    LoadMap(FFolder, map);
+    const auto it = map.M.find(std::string(key));
+    if (it == map.M.end())
+        return false;
+    sodium_memzero(it->second.data(), it->second.size());
+    map.M.erase(it);
+    SaveMap(FFolder, map);
+    return true;
+}
+
+namespace {
+std::unique_ptr<TSecretStore>& ProgramStore() {
+    static std::unique_ptr<TSecretStore> store;
+    return store;
+}
+} // namespace
+
+void SetSecretsFolder(std::string folder) {
+    ProgramStore() = std::make_unique<TSecretStore>(std::move(folder));
+}
+
+TSecretStore& Secrets() {
+    auto& store = ProgramStore();
+    if (!store)
+        store = std::make_unique<TSecretStore>(DefaultFolder());
+    return *store;
+}
+
+} // namespace tarvo::platform

@@ -1,0 +1,43 @@
+// Per-user secret store: short values (passwords) kept by key in one file of the user's secret folder,
+// encrypted with libsodium's secretbox under a random key held beside it in a file of mode 0600.
+// Nothing is written in clear; every change rewrites the file through a temporary file renamed over it.
+#pragma once
+
+#include "platform/Exception.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvo::platform {
+
+// A store that cannot be read or written (damaged file, unsafe key file, no folder). The message never
+// holds a secret.
+class ESecretError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TSecretStore {
+public:
+    // The folder is made (mode 0700) on the first write.
+    explicit TSecretStore(std::string folder);
+
+    void Put(std::string_view key, std::string_view value);
+    // Nothing when the key is unknown or the store is empty.
+    std::optional<std::string> Get(std::string_view key) const;
+    // True when the key was there.
+    bool Remove(std::string_view key);
+
+    const std::string& Folder() const { return FFolder; }
+
+private:
+    std::string FFolder;
+};
+
+// The program's store. Start-up binds the user's secret folder; until then it is "tarvo/secrets" in
+// $XDG_CONFIG_HOME, else in $HOME/.config. Tests bind a temporary folder.
+void SetSecretsFolder(std::string folder);
+TSecretStore& Secrets();
+
+} // namespace tarvo::platform

@@ -1,0 +1,81 @@
+#include "platform/Secrets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tarvo::platform;
+
+namespace {
+
+class SecretsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tarvo-secrets-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        Root = pattern;
+        Folder = Root + "/store";
+    }
+    void TearDown() override { std::system(("rm -rf '" + Root + "'").c_str()); }
+
+    std::string FileText(const std::string& name) const {
+        std::ifstream f(Folder + "/" + name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+    unsigned ModeOf(const std::string& path) const {
+        struct stat st {};
+        stat(path.c_str(), &st);
+        return st.st_mode & 0777;
+    }
+
+    std::string Root, Folder;
+};
+
+} // namespace
+
+TEST_F(SecretsTest, PutGetRemove) {
+    TSecretStore s(Folder);
+    EXPECT_FALSE(s.Get("a").has_value()) << "an empty store";
+    s.Put("a", "heslo-1");
+    s.Put("b", std::string("x\0y", 3));
+    s.Put("a", "heslo-2");
+    EXPECT_EQ(s.Get("a").value(), "heslo-2");
+    EXPECT_EQ(s.Get("b").value(), std::string("x\0y", 3));
+    EXPECT_EQ(TSecretStore(Folder).Get("a").value(), "heslo-2") << "another object over the same folder";
+    EXPECT_TRUE(s.Remove("a"));
+    EXPECT_FALSE(s.Remove("a"));
+    EXPECT_FALSE(s.Get("a").has_value());
+    EXPECT_TRUE(s.Get("b").has_value());
+}
+
+TEST_F(SecretsTest, NothingInClearAndPrivateModes) {
+    TSecretStore s(Folder);
+    s.Put("drawing:alias", "TajneHeslo42");
+    const std::string stored = FileText("secrets.bin");
+    EXPECT_EQ(stored.find("TajneHeslo42"), std::string::npos);
+    EXPECT_EQ(stored.find("drawing:alias"), std::string::npos) << "keys are sealed too";
+    EXPECT_EQ(ModeOf(Folder), 0700u);
+    EXPECT_EQ(ModeOf(Folder + "/secrets.key"), 0600u);
+    s.Put("drawing:alias", "TajneHeslo42");
+    EXPECT_NE(FileText("secrets.bin"), stored) << "a fresh nonce for every write";
+}
+
+TEST_F(SecretsTest, RefusesDamageAndUnsafeKey) {
+    TSecretStore s(Folder);
+    s.Put("k", "v");
+    std::string bin = FileText("secrets.bin");
+    bin[bin.size() - 1] ^= 1;
+    std::ofstream(Folder + "/secrets.bin", std::ios::binary) << bin;
+    EXPECT_THROW(s.Get("k"), ESecretError);
+    EXPECT_THROW(s.Put("k", "w"), ESecretError) << "a damaged store is not overwritten";
+
+    std::remove((Folder + "/secrets.bin").c_str());
+    s.Put("k", "v");
+    chmod((Folder + "/secrets.key").c_str(), 0644);
+    EXPECT_THROW(s.Get("k"), ESecretError);
+}
