@@ -154,6 +154,8 @@ TReposHdrD NewReposHdrD(TReposHdrMem& h);
 TDbAlias0 NewDbAlias0();
 void GetDbAlias0(const TDbAlias0& rec, std::string& alias, std::string& heslo);
 void SetDbAlias0(TDbAlias0& rec, std::string_view alias, std::string_view heslo);
+// The alias with random fill where the password stood (the password is kept elsewhere).
+void FillDbAlias0(TDbAlias0& rec, std::string_view alias);
 
 // Reads fixed-size values from a byte span with every access checked against its end.
 class TByteReader {

@@ -1,5 +1,6 @@
 #include "store/DWorkObj.h"
 
+#include "foundation/DStream_RecFile.h"
 #include "platform/Format.h"
 #include "platform/Stream.h" // EStreamError
 #include "store/DWorkLyx.h"  // VertSize12
@@ -431,10 +432,10 @@ void TElemObj::ClearEStat(uint32_t bits) {
 void TElemObj::Post() {
     if ((ElIdx.eStat & eStatEdit) || !(ElStat & esAll) || (ElStat & esNoPost))
         return;
-    if (Own && Own->MainActObj() == this && (ElStat & (esBody | esHead | esAtr)))
+    if (Own && Own->St.ActObj.get() == this && (ElStat & (esBody | esHead | esAtr)))
         Own->SaveElement(*this, true);
-    if ((ElStat & esAdr) && ElInd >= 1 && Own)
-        Own->WriteAdrEntry(ElInd, ElIdx);
+    if ((ElStat & esAdr) && ElInd >= 1 && Own && Own->AdrF)
+        Own->AdrF->WriteRecNum(&ElIdx, ElInd);
     ElStat &= ~esAll;
 }
 

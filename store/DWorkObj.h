@@ -1,10 +1,11 @@
-// The element buffer TElemObj, through which all code reads and changes one element record, and
-// the members of the element store TAbstractRepos that the buffer relies on.
+// The element buffer TElemObj, through which all code reads and changes one element record, and the
+// element store TAbstractRepos that owns the buffers of its cursors.
 #pragma once
 
 #include "foundation/DSysUtil_Parcels.h" // TKK2Rec
 #include "foundation/DSysUtil_Types.h"   // TTiskProt, TSezTyp
 #include "store/DWorkObj_Records.h"
+#include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h" // TFeatureRec
 
 #include <array>
@@ -15,32 +16,6 @@
 #include <string_view>
 
 namespace tarvo {
-
-class TElemObj;
-
-// The element store of one drawing. This declares what element buffers use of it; the store base
-// and the file store complete it.
-class TAbstractRepos {
-public:
-    TAbstractRepos() = default;
-    TAbstractRepos(const TAbstractRepos&) = delete;
-    TAbstractRepos& operator=(const TAbstractRepos&) = delete;
-    virtual ~TAbstractRepos() = default;
-
-    // The element buffer of the main cursor (St.ActObj), or none.
-    virtual const TElemObj* MainActObj() const = 0;
-    // Writes the main cursor's element by the store's write protocol.
-    virtual void SaveElement(TElemObj& el, bool ParBool) = 0;
-    // Writes an address-table entry at an element number (from 1).
-    virtual void WriteAdrEntry(int32_t elInd, const TObjIndex& entry) = 0;
-    // Reads the next bytes of the record whose head was read last; returns the bytes read.
-    virtual int32_t GetData(void* buffer, int32_t len) = 0;
-
-    TReposHdrM1 Hdr0;           // the drawing description in memory
-    TSezTyp FRepXY_2 = ss_qyd2; // list kind of the generation
-    int32_t FPlHdrLen = 6;      // line-body header length, 4 in the oldest versions
-    TTiskProt FTiskProt;        // protocol lines about the drawing
-};
 
 // Change marks of ElStat.
 constexpr uint16_t esAdr = 0x0001;    // address-table entry

@@ -388,19 +388,15 @@ TEST(DWorkObj, Post) {
     };
     for (const auto& c : cases) {
         TTestRepos repos;
-        TElemObj el(&repos, Full(115));
-        if (c.main)
-            repos.Main = &el;
+        TElemObj other(&repos, Full(115));
+        TElemObj& el = c.main ? repos.MainObj(Full(115)) : other;
         el.ElStat = c.elStat;
         el.ElIdx.eStat = c.eStat;
         el.ElInd = c.elInd;
         el.Post();
         EXPECT_EQ(+repos.Saves, c.saves) << c.name;
-        EXPECT_EQ(repos.Entries.size(), c.entries) << c.name;
+        EXPECT_EQ(size_t(repos.AdrF->NumRec()), c.entries ? size_t(c.elInd) : 0u) << c.name;
         EXPECT_EQ(+el.ElStat, c.after) << c.name;
-        if (!repos.Entries.empty()) {
-            EXPECT_EQ(+repos.Entries[0].first, c.elInd) << c.name;
-        }
     }
 }
 
@@ -408,8 +404,7 @@ TEST(DWorkObj, InitObjReportsChangesItCouldNotPost) {
     TTestRepos repos;
     std::vector<std::string> lines;
     repos.FTiskProt = [&](bool, const std::string& s) { lines.push_back(s); };
-    TElemObj el(&repos, Full(115));
-    repos.Main = &el;
+    TElemObj& el = repos.MainObj(Full(115));
     repos.FailSave = true;
     el.ElInd = 8;
     el.ElStat = 0x02;

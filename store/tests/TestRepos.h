@@ -1,9 +1,12 @@
 // Test fixture: a small element store that records what element buffers ask of it.
 #pragma once
 
+#include "foundation/DStream.h"
+#include "foundation/DStream_RecFile.h"
 #include "store/DWorkObj.h"
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -13,14 +16,14 @@ namespace tarvo::test {
 
 class TTestRepos : public TAbstractRepos {
 public:
-    const TElemObj* MainActObj() const override { return Main; }
+    TTestRepos() { AdrF = std::make_unique<TFile_Rec>("$.$", fmCreate, 0, int32_t(sizeof(TObjIndex)), 1024, 1024); }
+
     void SaveElement(TElemObj& el, bool) override {
         if (FailSave)
             throw std::runtime_error("zápis selhal");
         ++Saves;
         el.ElStat &= ~esAll;
     }
-    void WriteAdrEntry(int32_t elInd, const TObjIndex& entry) override { Entries.emplace_back(elInd, entry); }
     int32_t GetData(void* buffer, int32_t len) override {
         const int32_t n = std::min<int32_t>(len, int32_t(Data.size() - DataPos));
         if (n > 0)
@@ -28,11 +31,14 @@ public:
         DataPos += size_t(n);
         return n;
     }
+    // A buffer of the main cursor.
+    TElemObj& MainObj(uint16_t typ) {
+        St.ActObj = std::make_unique<TElemObj>(this, typ);
+        return *St.ActObj;
+    }
 
-    const TElemObj* Main = nullptr;
     bool FailSave = false;
     int32_t Saves = 0;
-    std::vector<std::pair<int32_t, TObjIndex>> Entries;
     std::vector<uint8_t> Data; // what GetData reads from
     size_t DataPos = 0;
 };

@@ -1,0 +1,210 @@
+// The drawing file store: packing, re-creation from a stream, and the check into a repaired copy. New
+// content is always built in a temporary file beside the drawing and renamed over it, so a failure
+// leaves the drawing as it was.
+#include "store/DWorkLyx_Repos.h"
+
+#include "foundation/DStream.h"
+#include "foundation/DStream_RecFile.h"
+#include "foundation/DSysUtil_Files.h"
+#include "platform/FileHandle.h"
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "store/DWorkLyx.h"
+#include "store/DWorkLyx_Reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unistd.h>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int32_t CopyBlock = 1 << 20;
+constexpr int64_t FileWindow = 4 << 20;
+constexpr int32_t MaxBackupNumber = 999999;
+constexpr int32_t ProbeBody = 64; // body bytes that hold every count the length rule reads
+
+bool KnownType(uint8_t code) {
+    return code == 3 || code == 6 || code == 17 || code == 33 || (code >= 108 && code <= 123) || code >= 125;
+}
+
+// A unique file in the folder, closed; its name.
+std::string NewTempBeside(const std::string& target) {
+    std::string name;
+    int err = 0;
+    platform::TFileHandle h =
+        platform::CreateUniqueFile(platform::ExtractFilePath(target), "~qyd", ".tmp", name, err);
+    if (!h.Valid())
+        throw platform::EFCreateError(
+            platform::Format("Cannot create file \"%s\". %s", {target, platform::OsErrorText(err)}));
+    return name;
+}
+
+} // namespace
+
+uint16_t TLyxRepos::ReopenMode() const {
+    return FOpenMode == omNew ? omExcl : FOpenMode;
+}
+
+void TLyxRepos::ReopenDatF() {
+    OpenDatF(FFileName, ReopenMode());
+}
+
+void TLyxRepos::ReplaceContent(const std::function<void(platform::TStream&)>& write, bool keepBackup) {
+    const std::string tmpName = NewTempBeside(FFileName);
+    try {
+        {
+            TBufStream tmp(tmpName, fmCreate, CopyBlock);
+            write(tmp);
+            tmp.Flush();
+        }
+        FDatF->Flush();
+        FDatF.reset();
+        std::string backup;
+        try {
+            if (keepBackup) {
+                const std::string base = platform::ChangeFileExt(FFileName, "");
+                const std::string ext = QydFileExt(ReposGeneration(Hdr0.TypRepository));
+                for (int32_t i = 0; i < MaxBackupNumber && backup.empty(); ++i) {
+                    const std::string name = base + "_" + std::to_string(i) + ext;
+                    if (!platform::FileExists(name))
+                        backup = name;
+                }
+                if (backup.empty() || !MoveFileNoReplace(FFileName, backup))
+                    throw EReposError("Záložní kopii výkresu nelze vytvořit");
+            }
+            if (const int err = platform::ReplaceFile(tmpName, FFileName); err != 0) {
+                if (!backup.empty())
+                    MoveFileNoReplace(backup, FFileName);
+                throw EReposError("Výkres nelze přepsat: " + platform::OsErrorText(err));
+            }
+        } catch (...) {
+            ReopenDatF();
+            throw;
+        }
+        ReopenDatF();
+    } catch (...) {
+        ::unlink(tmpName.c_str());
+        throw;
+    }
+}
+
+void TLyxRepos::PackDatF() {
+    FlushData();
+    std::vector<int32_t> selected;
+    ReplaceContent([&](platform::TStream& s) { CopyRecords(s, false, FSelObjCount > 0 ? &selected : nullptr); },
+                   false);
+    FeatInd1 = CreateIndex();
+    // The selection again, under the new numbers, without the closing message.
+    ++FUpdateSelObjCount;
+    FSelObjCount = 0;
+    TObjIndex e;
+    for (int32_t n : selected) {
+        if (AdrF->ReadRecNum(&e, n)) {
+            e.eStat |= 0x2;
+            AdrF->WriteRecNum(&e, n);
+            ++FSelObjCount;
+        }
+    }
+    --FUpdateSelObjCount;
+    St.ActObj->Post();
+}
+
+bool TLyxRepos::ReCreate(platform::TStream& source, bool keepBackup) {
+    try {
+        source.Seek(0, platform::TSeekOrigin::soBeginning);
+        SaveHdr();
+        ReplaceContent(
+            [&](platform::TStream& s) {
+                std::vector<uint8_t> block(CopyBlock);
+                for (int32_t k; (k = source.Read(block.data(), CopyBlock)) > 0;)
+                    WriteTemp(s, block.data(), k);
+            },
+            keepBackup);
+        FeatInd1 = CreateIndex();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TLyxRepos::TestData(std::vector<std::string>& prot) {
+    const std::string repaired = platform::ExtractFilePath(FFileName) + "OprQyd.qyd2";
+    const std::string tmpName = NewTempBeside(FFileName);
+    bool found = false;
+    try {
+        TBufStream out(tmpName, fmCreate, CopyBlock);
+        const int64_t size = FDatF->GetSize();
+        TRecReader reader(*FDatF, size, size < ReposPorts().FreeMemory() ? size : FileWindow);
+        TElemObj el(this, uint16_t(2 << 8 | TypHeaderRec));
+        int64_t ofs = 0;
+        for (int32_t n = 1; ofs < size; ++n) {
+            std::span<const uint8_t> s = reader.Get(ofs, ElemHeadLen);
+            int32_t first = 0;
+            if (s.size() >= 4)
+                std::memcpy(&first, s.data(), 4);
+            if (s.size() < size_t(ElemHeadLen) || first == -1)
+                break;
+            TElemRecHdr h;
+            std::memcpy(&h, s.data(), sizeof h);
+            const uint8_t code = TypeCode(h.eh.Typ);
+            int64_t dlen = h.eh.DLen;
+            if (!KnownType(code)) {
+                prot.push_back(platform::Format("%d:%x neznámý typ elementu", {n, ofs}));
+                found = true;
+                if (dlen < 0 || ofs + ElemHeadLen + dlen + h.eh.ALen_ > size)
+                    break;
+                ofs += ElemHeadLen + dlen + h.eh.ALen_;
+                continue;
+            }
+            // The length the body asks for, from its first bytes.
+            s = reader.Get(ofs, ElemHeadLen + ProbeBody);
+            el.SetDataMemL(ElemHeadLen + ProbeBody);
+            std::memset(el.PEL(), 0, size_t(ElemHeadLen + ProbeBody));
+            std::memcpy(el.PEL(), s.data(), s.size());
+            int64_t worked = dlen;
+            try {
+                worked = el.ComputeDataLen1();
+            } catch (const EElemError&) {
+                // No rule for this record: its stored length stands.
+            }
+            if (worked < 0 || ofs + ElemHeadLen + worked + h.eh.ALen_ > size)
+                break;
+            if (worked != dlen) {
+                prot.push_back(platform::Format("%d:%x chybná/správná délka=%d/%d ", {n, ofs, dlen, worked}));
+                prot.emplace_back();
+                found = true;
+                h.eh.DLen = int32_t(worked);
+            }
+            const int64_t len = ElemHeadLen + worked + h.eh.ALen_;
+            s = reader.Get(ofs, len);
+            if (!(h.eh.Typ & TypDeleted) && code == TypDataRec && h.eh.Lvl == 1 && LFeaM)
+                LFeaM->LoadFromMem(s.subspan(ElemHeadLen, size_t(worked)));
+            WriteTemp(out, &h, ElemHeadLen);
+            WriteTemp(out, s.data() + ElemHeadLen, int32_t(len - ElemHeadLen));
+            ofs += len;
+        }
+        WriteTemp(out, &FEndMark, 4);
+        out.Flush();
+    } catch (...) {
+        ::unlink(tmpName.c_str());
+        throw;
+    }
+    if (!found) {
+        ::unlink(tmpName.c_str());
+        return false;
+    }
+    if (const int err = platform::ReplaceFile(tmpName, repaired); err != 0) {
+        ::unlink(tmpName.c_str());
+        throw EReposError("Opravený výkres nelze zapsat: " + platform::OsErrorText(err));
+    }
+    for (const char* ext : {".xyz2", ".xyp2", ".dgx"}) {
+        const std::string side = platform::ChangeFileExt(FFileName, ext);
+        if (platform::FileExists(side))
+            CopyFileToDir(side, platform::ChangeFileExt(repaired, ext));
+    }
+    return true;
+}
+
+} // namespace tarvo

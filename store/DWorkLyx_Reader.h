@@ -1,0 +1,36 @@
+// Sequential reading of the records of a drawing file through one window of its bytes: the whole file
+// when it fits into memory, else a window that moves forward (and grows for a record longer than it).
+// Bounded reads only; a read error ends the data as if the file ended there.
+#pragma once
+
+#include "store/DWorkLyx.h" // TRecFrame, TRecStop
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tarvo {
+
+namespace platform {
+class TStream;
+}
+
+class TRecReader {
+public:
+    TRecReader(platform::TStream& s, int64_t size, int64_t window);
+
+    // Up to n bytes at ofs (fewer at the end of the data); valid until the next call.
+    std::span<const uint8_t> Get(int64_t ofs, int64_t n);
+    // The record at ofs by the framing rules of the file.
+    TRecStop Next(int64_t ofs, TRecFrame& f);
+
+private:
+    platform::TStream& FS;
+    int64_t FSize;
+    int64_t FWindow;
+    std::vector<uint8_t> FBuf;
+    int64_t FStart = 0; // file offset of FBuf[0]
+    int64_t FLen = 0;   // valid bytes in FBuf
+};
+
+} // namespace tarvo

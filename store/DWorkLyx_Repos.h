@@ -1,0 +1,115 @@
+// The drawing file store TLyxRepos: one drawing file behind a 32 KiB write-back buffer, its address
+// table rebuilt at every opening, changed records appended (copy-on-write), heads rewritten in place,
+// deletions marked with one byte, packing and re-creation through a temporary file renamed over the
+// drawing, and the check of a damaged file into a repaired copy.
+#pragma once
+
+#include "store/DWorkObj.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class TBufStream;
+
+class TLyxRepos : public TAbstractRepos {
+public:
+    // Opens a drawing (mode 64, 18 or 66). A protected drawing always goes through the password check.
+    // Raises "Stará verze výkresu", "QYD2 - jiz nepodporovana pracovni verze", "Chybné heslo"; the
+    // file is then left exactly as it was.
+    static std::unique_ptr<TLyxRepos> Create(const std::string& fileName, uint16_t mode);
+    // A new drawing of the description with the catalogue of featFile ("$NEFEA": none). Raises
+    // "Soubor <name> nelze otevřít!" when the catalogue file cannot be read.
+    static std::unique_ptr<TLyxRepos> CreateNew(const std::string& fileName, const TReposHdrM1& hdr,
+                                                const std::string& featFile);
+    // A work copy of the source's system records, in fileName or a new "wQyd" file of TempDir; opened
+    // in mode 66 and sharing the source's drawing source.
+    static std::unique_ptr<TLyxRepos> CreateWork(TLyxRepos& source, const std::string& fileName = {});
+    // Only the header (mode 18, no index, no version check); writes nothing.
+    static std::unique_ptr<TLyxRepos> CreateTst(const std::string& fileName);
+    ~TLyxRepos() override;
+
+    std::string GetFileName() const override;
+    void HdrToHdrD(uint8_t* hdrD) override;
+    void HdrDToHdr(const uint8_t* hdrD) override;
+    void WriteNewDatF(const uint8_t* hdrD) override;
+    void WriteHdrD(const uint8_t* hdrD) override;
+    void OpenDatF(const std::string& fileName, uint16_t mode) override;
+    int32_t CreateIndex() override;
+    void CloseDatF() override;
+    void PackDatF() override;
+    void ChangeOldFeat(std::vector<uint16_t>&) override {}
+    void SetaIDF(uint16_t value) override;
+    bool ReCreate(platform::TStream& source, bool keepBackup) override;
+    void LoadHdrD(uint8_t* hdrD) override;
+    int32_t GetData(void* buffer, int32_t len) override;
+    void CopyToStream(platform::TStream& target, bool systemOnly) override;
+    bool ReadElemHdr(TElemObj& el) override;
+    int32_t AddObj(TElemObj& el) override;
+    bool DeleteElement(TRepStatRec& cursor) override;
+    bool UnDeleteElement(TRepStatRec& cursor) override;
+    bool UndelVFK(TRepStatRec& cursor) override;
+    bool StartEditElem(const TObjIdent2& ident) override;
+    void SaveElement(TElemObj& el, bool ParBool) override;
+    void ReWriteElement_1(TElemObj& el, bool flag) override;
+    void FlushAutoInc() override;
+    void FlushData() override;
+    bool ObjToMemObj(TElemObj& el) override;
+    bool FeatGotoName(std::string_view name) override;
+    void Repair() override;
+
+    // The whole file from offset 0; false without a stream or when the copy fails.
+    bool DatFToStream(platform::TStream* target);
+    // Posts, writes the header and backs the file up (numbered backups).
+    void BackupQYD(int32_t kind);
+    // The header write; password records only when given. Nothing for a store that may not write.
+    void SaveHdr(const THesloVyk* heslaOpen = nullptr, const THesloVyk* heslaEdit = nullptr);
+    // Checks the file into "OprQyd.qyd2" beside it; protocol lines go to prot. True when something
+    // was wrong; otherwise no repaired copy is left.
+    bool TestData(std::vector<std::string>& prot);
+    bool UndelVFK_ID(TRepStatRec& cursor, const TFeatureRec& feat);
+
+    TBufStream* DatF() const { return FDatF.get(); }
+    int32_t DataSize() const { return FDataSize; }
+    // Where the last index build met damage; -1 when it read the file to its end.
+    int64_t DamageOffset() const { return FDamageOfs; }
+
+protected:
+    TLyxRepos() = default;
+    // Writes the bytes of a copy being built (packing, re-creation); a test may make it fail.
+    virtual void WriteTemp(platform::TStream& s, const void* data, int32_t n);
+
+private:
+    void WriteAt(int64_t ofs, const void* data, int32_t n);
+    bool ReadHeadAt(int32_t eAdr, TElemRecHdr& head);
+    void Append(TElemObj& el);
+    void SetEntry(TElemObj& el);
+    void RewriteInPlace(TElemObj& el);
+    void WidenLimits(const TElemObj& el);
+    void TellLimitChange(const TElemObj& el);
+    void WriteHead(const TElemObj& el);
+    bool IsVfkEdit(const TElemObj& el) const;
+    void PutFeature(TElemObj& el, const TFeatureRec& f);
+    // The counterpart of the pair table found after its first position, from the catalogue.
+    bool PairCounterpart(uint32_t key, TFeatureRec& f);
+    void ReportDamage();
+    void FillMapColor();
+    // Copies the live records in number order; selected gets the new numbers of selected ones.
+    void CopyRecords(platform::TStream& target, bool systemOnly, std::vector<int32_t>* selected);
+    // Writes the content into a temporary file beside the drawing and renames it over the drawing
+    // (keep-backup first moves the old file aside); the store's file is open again afterwards.
+    void ReplaceContent(const std::function<void(platform::TStream&)>& write, bool keepBackup);
+    uint16_t ReopenMode() const;
+    void ReopenDatF();
+
+    std::unique_ptr<TBufStream> FDatF;
+    int32_t FDataSize = 0;
+    static constexpr int32_t FEndMark = -1;
+    int64_t FDamageOfs = -1;
+};
+
+} // namespace tarvo

@@ -1,0 +1,55 @@
+#include "store/DWorkObj_Hooks.h"
+
+#include <unistd.h>
+
+namespace tarvo {
+
+bool TNoCatalog::LoadFromMem(std::span<const uint8_t> body) {
+    TSetFeatBlocks blocks;
+    if (!SplitSetFeat(body, blocks))
+        return false;
+    FVerze = blocks.Hdr.verze;
+    return true;
+}
+
+int32_t TestujHeslaHeadless(const THesloVyk& open, const THesloVyk& edit, bool readOnly) {
+    if (JeHeslo(open))
+        return hesloOdmitnuto;
+    if (!JeHeslo(edit))
+        return hesloEditace;
+    return readOnly ? hesloCteni : hesloOdmitnuto;
+}
+
+namespace {
+
+int64_t AvailPhysPages() {
+    const long pages = sysconf(_SC_AVPHYS_PAGES);
+    const long size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? int64_t(pages) * size : 0;
+}
+
+TReposPorts DefaultPorts() {
+    TReposPorts p;
+    p.NewCatalog = [] { return std::make_unique<TNoCatalog>(); };
+    p.NewCentrIndex = [] { return std::make_unique<TNoCentrIndex>(); };
+    p.NewDbLinkIndex = [] { return std::unique_ptr<TReposDbLinkIndex>(); };
+    p.StdCatalogVerze = [] { return -1; };
+    p.TestujHesla = TestujHeslaHeadless;
+    p.ShowMessage = [](const std::string&) {};
+    p.Ask = [](const std::string&) { return false; };
+    p.FreeMemory = AvailPhysPages;
+    return p;
+}
+
+} // namespace
+
+TReposPorts& ReposPorts() {
+    static TReposPorts ports = DefaultPorts();
+    return ports;
+}
+
+void ResetReposPorts() {
+    ReposPorts() = DefaultPorts();
+}
+
+} // namespace tarvo

@@ -1,0 +1,186 @@
+// What the element store needs of subsystems built over it or beside it: narrow interfaces with inert
+// defaults, bound at start-up (program-wide ones in ReposPorts) or per store. Without a binding the
+// store works headless: no catalogue features, no centroid index, no coordinate list, no windows.
+#pragma once
+
+#include "foundation/SIGLIB.h" // TDRect
+#include "platform/Messages.h" // TReceiverId
+#include "store/FeatQyd.h"     // TFeatureRec
+#include "store/QydHesla.h"    // THesloVyk
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo {
+
+class TAbstractRepos;
+class TElemObj;
+struct TDispHdr;
+
+// The feature catalogue of a drawing as the store uses it while opening and editing.
+class TReposCatalog {
+public:
+    virtual ~TReposCatalog() = default;
+    // The stored form (body of the catalogue record); false when it cannot be read.
+    virtual bool LoadFromMem(std::span<const uint8_t> body) = 0;
+    // Number of features; 0 for a drawing without catalogue.
+    virtual int32_t Count() const = 0;
+    virtual uint16_t Verze() const = 0;
+    // The feature of that name or number; false (feat untouched) when there is none.
+    virtual bool GotoName(std::string_view name, TFeatureRec& feat) = 0;
+    virtual bool FindIDF(uint16_t idf, TFeatureRec& feat) = 0;
+    // The feature records in table order.
+    virtual std::span<const TFeatureRec> Features() const = 0;
+    // Lines of the feature may be edited in VFK edit mode; InitIsEdLineVFK marks them.
+    virtual bool IsEdLineVFK(uint16_t idf) const = 0;
+    virtual void InitIsEdLineVFK() = 0;
+};
+
+// Checks the stored form and keeps no features.
+class TNoCatalog : public TReposCatalog {
+public:
+    bool LoadFromMem(std::span<const uint8_t> body) override;
+    int32_t Count() const override { return 0; }
+    uint16_t Verze() const override { return FVerze; }
+    bool GotoName(std::string_view, TFeatureRec&) override { return false; }
+    bool FindIDF(uint16_t, TFeatureRec&) override { return false; }
+    std::span<const TFeatureRec> Features() const override { return {}; }
+    bool IsEdLineVFK(uint16_t) const override { return false; }
+    void InitIsEdLineVFK() override {}
+
+private:
+    uint16_t FVerze = 0;
+};
+
+// The index of parcel numbers of centroids (or of parcel-number texts). Entering reports whether an
+// entry was made or removed, so that the windows showing the index are told.
+class TReposCentrIndex {
+public:
+    virtual ~TReposCentrIndex() = default;
+    virtual void Clear() = 0;
+    // kind 0: centroid records are indexed; 1: parcel-number texts.
+    virtual bool AddArea(const TElemObj& el, int32_t elInd) = 0;
+    virtual bool AddCentroid(const TElemObj& el, int32_t elInd, int32_t kind) = 0;
+    virtual bool Remove(const TElemObj& el, int32_t elInd, int32_t kind) = 0;
+    virtual void Sort(bool allowDuplicates) = 0;
+};
+
+class TNoCentrIndex : public TReposCentrIndex {
+public:
+    void Clear() override {}
+    bool AddArea(const TElemObj&, int32_t) override { return false; }
+    bool AddCentroid(const TElemObj&, int32_t, int32_t) override { return false; }
+    bool Remove(const TElemObj&, int32_t, int32_t) override { return false; }
+    void Sort(bool) override {}
+};
+
+// The elements' database links (entity and link number of attribute 0x4001).
+class TReposDbLinkIndex {
+public:
+    virtual ~TReposDbLinkIndex() = default;
+    virtual void Clear() = 0;
+    virtual bool AddRec(uint16_t DbID, uint16_t Entity, int32_t MsLink, int32_t ElIndex, bool Ini) = 0;
+    virtual void SortEx() = 0;
+};
+
+// The link of a drawing to its coordinate list: an element's points enter or leave the list.
+class TReposPointLink {
+public:
+    virtual ~TReposPointLink() = default;
+    virtual void BodyDoSeznamu(TElemObj& el, bool natvrdo) = 0;
+    virtual void BodyZeSeznamu(TElemObj& el) = 0;
+};
+
+// The drawing source that shows the store (the work drawing); every use is guarded, a store may have none.
+class TReposSource {
+public:
+    virtual ~TReposSource() = default;
+    // The source restricts visible features (nTopF > 0): make this one visible.
+    virtual void MakeFeatureVisible(uint16_t idf) = 0;
+    // The broker's view tree learns that an element's limits appear or go.
+    virtual void UpdateViewTree(const TDRect& lim, bool add) = 0;
+    virtual void ModEditVFKChanged(bool on) = 0;
+    // Feature mode of drawing: 1 level colours, 2 one colour, 3 and 4 the user's display header.
+    virtual int32_t FeatMode() const = 0;
+    // Entry of the program's level-colour table (127 - level for a level).
+    virtual uint8_t LevelColor(int32_t entry) const = 0;
+    virtual void AdjustDispHdr(const TElemObj& el, TDispHdr& dh) = 0;
+};
+
+// The open drawing tool window of a store.
+class TReposEditForm {
+public:
+    virtual ~TReposEditForm() = default;
+    virtual void SetActIDF(uint16_t idf) = 0;
+};
+
+// The fill attributes of thematic fills: the element's fill state.
+class TReposFillAtr {
+public:
+    virtual ~TReposFillAtr() = default;
+    virtual uint8_t FillState(int32_t elInd) = 0;
+};
+
+// An open parcel-check window (of the cadastre or of land parcels) that lists parcel numbers.
+class TParcelCheckWindow {
+public:
+    virtual ~TParcelCheckWindow() = default;
+    virtual void AppendPC(const TElemObj& el, int32_t elInd) = 0;
+    virtual void DeletePC(const TElemObj& el, int32_t elInd) = 0;
+};
+
+// The cadastral database of the program.
+class ICadastralDb {
+public:
+    virtual ~ICadastralDb() = default;
+    virtual void NactiCislnikyVFK() = 0;
+};
+
+// Password check result.
+constexpr int32_t hesloOdmitnuto = 0;
+constexpr int32_t hesloCteni = 1;
+constexpr int32_t hesloEditace = 2;
+
+// Headless: no password at all gives editing, an edit password alone with a read-only opening gives
+// reading, anything that would need asking is refused.
+int32_t TestujHeslaHeadless(const THesloVyk& open, const THesloVyk& edit, bool readOnly);
+
+// Services bound at start-up; reset for tests.
+struct TReposPorts {
+    std::function<std::unique_ptr<TReposCatalog>()> NewCatalog;
+    std::function<std::unique_ptr<TReposCentrIndex>()> NewCentrIndex;
+    std::function<std::unique_ptr<TReposDbLinkIndex>()> NewDbLinkIndex;
+    // The version of the installation's standard catalogue file; -1 when there is none.
+    std::function<int32_t()> StdCatalogVerze;
+    // Drawing defaults: new ones, and the check of read ones.
+    std::function<void(TAbstractRepos&)> InitDefParams;
+    std::function<void(TAbstractRepos&)> TestDefParams;
+    // The pair table of normal and cancelled features: the position of key, -1 when none; idf the
+    // counterpart.
+    std::function<int32_t(uint32_t key, uint16_t& idf)> FeatPairs;
+    // Places the crossed-out symbol of a cancelled culture symbol.
+    std::function<void(TAbstractRepos&, const TElemObj& symbol, bool cancelledInVfk)> DokonciDeleteZnKult;
+    ICadastralDb* CadastralDb = nullptr;
+    // Receivers of message 1374.
+    platform::TReceiverId CentrInfoWindow = 0;
+    platform::TReceiverId CentrToolWindow = 0;
+    std::vector<TParcelCheckWindow*> ParcelChecks;
+    // 0 refused, 1 read only, 2 editable.
+    std::function<int32_t(const THesloVyk& open, const THesloVyk& edit, bool readOnly)> TestujHesla;
+    // Questions and messages to the user; headless: no message, every question answered no.
+    std::function<void(const std::string&)> ShowMessage;
+    std::function<bool(const std::string&)> Ask;
+    // Free physical memory in bytes.
+    std::function<int64_t()> FreeMemory;
+};
+
+TReposPorts& ReposPorts();
+// Back to the headless defaults.
+void ResetReposPorts();
+
+} // namespace tarvo

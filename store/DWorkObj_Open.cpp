@@ -1,0 +1,357 @@
+// Opening, creating and closing a store: the opening sequence over the virtual file operations, the
+// catalogue and the named features, and the order in which a store is taken apart.
+#include "store/DWorkObj.h"
+
+#include "foundation/DCisBod.h"
+#include "foundation/DMath.h"
+#include "foundation/DStream.h"
+#include "foundation/DStream_RecFile.h"
+#include "foundation/DSysUtil_Files.h"
+#include "foundation/DSysUtil_Text.h"
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "platform/Utf8.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "store/DWorkLyx.h"
+
+#include <cstring>
+#include <fstream>
+#include <string.h> // explicit_bzero, strnlen
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint16_t FullTypeHeader = 383; // drawing kind 1, type 127
+
+struct TNamedFeature {
+    const char* name;
+    uint16_t TAbstractRepos::*idf;
+};
+
+constexpr TNamedFeature NamedFeatures[] = {
+    {"Zrušeno", &TAbstractRepos::IdfZrus2},           {"Zrušeno1", &TAbstractRepos::IdfZrus1},
+    {"Želez.norm.rozch", &TAbstractRepos::IdfKoleje}, {"Přehl. bod. pole", &TAbstractRepos::IdfPrehBodPol},
+    {"ID PÚ", &TAbstractRepos::IdfIdOpu},             {"ID MDP", &TAbstractRepos::IdfIdMdp},
+    {"ID BPEJ", &TAbstractRepos::IdfIdBpej},          {"Bř.věcné_Nh", &TAbstractRepos::IdfBremNov},
+};
+
+// Culture-symbol features by land-kind code 2 .. 14; 9, 11 and 12 have none.
+constexpr int32_t ZnKultCodes[13] = {301, 302, 303, 304, 305, 306, 307, 0, 308, 0, 0, 402, 316};
+
+bool CodesLoadedOnce = false; // the VFK code lists are loaded once for the program
+
+bool WritableMode(uint16_t mode) {
+    return (mode & 0x2) || mode == omNew;
+}
+
+} // namespace
+
+void TAbstractRepos::CreateCursors() {
+    for (TRepStatRec* c : {&St, &sSt, &wSt, &dSt, &x_St, &i_St})
+        c->ActObj = std::make_unique<TElemObj>(this, FullTypeHeader);
+}
+
+void TAbstractRepos::OpenStore(const std::string& fileName, uint16_t mode, bool ignorePasswords) {
+    FOpenMode = mode;
+    FFileName = platform::ExpandFileName(fileName);
+    FFileNameKey = platform::UpperCaseUtf8(FFileName);
+    try {
+        OpenDatF(FFileName, mode);
+        OpeningSequence(ignorePasswords);
+    } catch (...) {
+        FOpenFailed = true;
+        throw;
+    }
+}
+
+void TAbstractRepos::OpeningSequence(bool ignorePasswords) {
+    // 1-2: buffers, bit sets and the header.
+    CreateCursors();
+    OneColor = 15;
+    FMultFaktSymb = 1.0;
+    TReposHdrD d;
+    LoadHdrD(reinterpret_cast<uint8_t*>(&d));
+    HdrDToHdr(reinterpret_cast<const uint8_t*>(&d));
+    CentrId = ReposPorts().NewCentrIndex();
+    FPlHdrLen = 6;
+
+    // 3: version and passwords.
+    FPlHdrLen = CheckVerzeVyk(Hdr0.hdrM, Hdr0.TypRepository);
+    const bool writable = WritableMode(FOpenMode);
+    int32_t heslo = hesloEditace;
+    if (Hdr0.hdrM.VykTy_ == 1 && !ignorePasswords)
+        heslo = ReposPorts().TestujHesla(d.HesloOpen, d.HesloEdit, !writable);
+    explicit_bzero(&d, sizeof d);
+    FModOpen = writable && heslo == hesloEditace ? moEdit : moReadOnly;
+
+    // 4: catalogue object and the flags of the header.
+    LFeaM = ReposPorts().NewCatalog();
+    FNeprepOmerne = Hdr0.hdrM.VFlagV & VFlagNeprepOmerne;
+    FModEditVFK = (Hdr0.hdrM.VFlagV & VFlagEditVfk) && !(Hdr0.hdrM.VFlagV & VFlagEditVfkOff);
+    if (heslo == hesloOdmitnuto)
+        throw EReposError("Chybné heslo");
+
+    // 5: defaults, rounding, converter.
+    if (!(DefLyxParMX.Stat & 1)) {
+        if (ReposPorts().InitDefParams)
+            ReposPorts().InitDefParams(*this);
+    } else if (ReposPorts().TestDefParams) {
+        ReposPorts().TestDefParams(*this);
+    }
+    FDrawScale = -1;
+    SetDrawScale(DefLyxParMX.DrawScale);
+    FStat &= uint16_t(~(rsHdr | rsData));
+    tarvo::SetRoundType(RoundType());
+    DesMist = 7 - Hdr0.hdrM.RoundType;
+    TrObj = std::make_unique<TDataTransfObj>(Hdr0.hdrM.RedXY, RoundType(), Hdr0.hdrM.VFlagV & VFlagOrient);
+
+    // 6-7: index and catalogue.
+    LoadCatalogue();
+
+    // 8: named features.
+    TakeNamedFeatures();
+
+    // 9: what editing needs.
+    if (IsWritable() && JeFeat) {
+        if (ReposPorts().CadastralDb && !CodesLoadedOnce) {
+            ReposPorts().CadastralDb->NactiCislnikyVFK();
+            CodesLoadedOnce = true;
+        }
+        BLineTets.SetSize(LFeaM->Count() + 1);
+        for (const TFeatureRec& f : LFeaM->Features())
+            if (f.TopN == 1 || f.TopN == 2)
+                BLineTets.SetBit(f.IDF, true);
+        for (const char* name : {"Naznač měření", "Přehl. bod. pole"}) {
+            TFeatureRec f;
+            if (LFeaM->GotoName(name, f))
+                BLineTets.SetBit(f.IDF, true);
+        }
+        MemParQyd = std::make_unique<TMemRec>(uint16_t(sizeof(TMemParQydRec)), 0, 4096);
+        MemParQyd->SetComp(MethodComp(*this, &TAbstractRepos::CompMemParQyd));
+        MemHrToParCis = std::make_unique<TMemRec>(36, 0, 64);
+        LFeaM->InitIsEdLineVFK();
+    }
+}
+
+void TAbstractRepos::LoadCatalogue() {
+    for (bool exchanged = false;;) {
+        BeginUpdate();
+        try {
+            FeatInd1 = CreateIndex();
+            JeFeat = false;
+            if (FeatInd1 > 0) {
+                TElemObj& el = *St.ActObj;
+                if (ReadElInd(FeatInd1, el)) {
+                    std::span<const uint8_t> body(el.PEL() + ElemHeadLen, size_t(el.eh().DLen));
+                    bool loaded = LFeaM->LoadFromMem(body);
+                    if (!loaded) {
+                        std::vector<uint8_t> repaired;
+                        if (LoadCatalogueFromHint(repaired) && LFeaM->LoadFromMem(repaired)) {
+                            // Saved once, in place: the record keeps its length.
+                            std::memcpy(el.PEL() + ElemHeadLen, repaired.data(), repaired.size());
+                            const uint16_t keep = FStat;
+                            FStat |= rsInPlace | rsNoSez | rsNoLimCmp;
+                            el.ElStat |= esBody;
+                            try {
+                                SaveElement(el, false);
+                            } catch (...) {
+                                FStat = keep;
+                                throw;
+                            }
+                            FStat = keep;
+                            loaded = true;
+                        }
+                    }
+                    JeFeat = loaded && LFeaM->Count() > 0;
+                }
+                el.ElStat = 0;
+            }
+        } catch (...) {
+            --FUpdateCount;
+            throw;
+        }
+        EndUpdate();
+
+        // 7: against the installation's standard catalogue.
+        if (!IsWritable() || !JeFeat || exchanged)
+            return;
+        const int32_t std = ReposPorts().StdCatalogVerze();
+        if (LFeaM->Verze() == 63)
+            FPostOpenErr = 1;
+        else if (std >= 0 && LFeaM->Verze() < std) {
+            std::vector<uint16_t> table;
+            ChangeLyxFeat(FindLyxFeatFile(), table);
+            LFeaM = ReposPorts().NewCatalog();
+            exchanged = true;
+            continue;
+        }
+        return;
+    }
+}
+
+// The catalogue file named by the damaged record's hint: "<hint>.BIN" in the program folder, with the
+// same 52-byte header; its compressed data replace the record's.
+bool TAbstractRepos::LoadCatalogueFromHint(std::vector<uint8_t>& body) {
+    const TElemObj& el = *St.ActObj;
+    if (el.eh().DLen < FeaBinHdrLen)
+        return false;
+    TFeaBinHdr hdr;
+    std::memcpy(&hdr, el.PEL() + ElemHeadLen, sizeof hdr);
+    const std::string hint(hdr.hint, strnlen(hdr.hint, sizeof hdr.hint));
+    if (hint.empty())
+        return false;
+    const std::string name = platform::ChangeFileExt(AppDir() + AnsiToUtf8(hint), ".BIN");
+    std::ifstream f(name, std::ios::binary);
+    if (!f)
+        return false;
+    TFeaBinHdr fileHdr;
+    if (!f.read(reinterpret_cast<char*>(&fileHdr), sizeof fileHdr) ||
+        std::memcmp(&fileHdr, &hdr, sizeof hdr) != 0)
+        return false;
+    const int64_t data = int64_t(hdr.ZLenFE) + hdr.ZLenLS;
+    if (FeaBinHdrLen + data > el.eh().DLen)
+        return false;
+    body.resize(size_t(FeaBinHdrLen + data));
+    std::memcpy(body.data(), &hdr, sizeof hdr);
+    return bool(f.read(reinterpret_cast<char*>(body.data() + FeaBinHdrLen), std::streamsize(data)));
+}
+
+void TAbstractRepos::TakeNamedFeatures() {
+    TFeatureRec f;
+    ZnKultIDF.fill(0);
+    for (size_t i = 0; i < ZnKultIDF.size(); ++i) {
+        if (ZnKultCodes[i] == 0)
+            continue;
+        const std::string name = platform::Format("%1.2f", {ZnKultCodes[i] * 0.01});
+        if (LFeaM->GotoName(name, f))
+            ZnKultIDF[i] = f.IDF;
+    }
+    for (const TNamedFeature& n : NamedFeatures) {
+        this->*n.idf = 0;
+        if (LFeaM->GotoName(n.name, f))
+            this->*n.idf = f.IDF;
+        if (n.idf == &TAbstractRepos::IdfZrus2)
+            symbZrus2 = this->*n.idf ? f.MskT.w1() : 0;
+        if (n.idf == &TAbstractRepos::IdfZrus1)
+            symbZrus1 = this->*n.idf ? f.MskT.w1() : 0;
+    }
+    FUsedFeat.SetSize(LFeaM->Count() + 1);
+}
+
+void TAbstractRepos::CreateNewFile(const std::string& fileName, const TReposHdrM1& hdr,
+                                   const std::string& featFile) {
+    // 1-4: the header.
+    TReposHdrMem m;
+    m.Hdr0 = hdr;
+    const TTypRepository gen = ReposGeneration(hdr.TypRepository);
+    if (ReposPorts().InitDefParams) {
+        ReposPorts().InitDefParams(*this);
+        m.DefLyxParMX = DefLyxParMX;
+    }
+    const TSkcMemD z = hdr.hdrM.ZpmzD;
+    if (gen == tre_QY5) {
+        m.DefLyxParMX.NahCbD = CisloBoduMNaK(MakeCisloBoduM(hdr.SkcM.Kat, z.ku, hdr.SkcM.Zpmz, 1));
+    } else {
+        const uint16_t ku = z.ku % 10000 == 0 ? 10 : uint16_t(z.ku % 10000);
+        m.DefLyxParMX.NahCbD = MakeCisloBoduK(MakeGseTklc(ku, z.nac == 0 ? 1 : z.nac, 1), hdr.KATUZE_KOD);
+    }
+    const TReposHdrD d = [&] {
+        TReposHdrMem w = m;
+        w.DefLyxParMX.DrawScale = w.Hdr0.hdrM.MerVyk == 0 ? 1000 : w.Hdr0.hdrM.MerVyk;
+        return NewReposHdrD(w);
+    }();
+
+    // 5: the file.
+    FStat = rsHdr;
+    FOpenMode = omNew;
+    FFileName = platform::ExpandFileName(fileName);
+    FFileNameKey = platform::UpperCaseUtf8(FFileName);
+    JeFeat = featFile != "$NEFEA";
+
+    // 6: the catalogue record, read before the file is made so that a bad catalogue leaves nothing.
+    std::vector<uint8_t> body;
+    if (JeFeat) {
+        std::ifstream f(featFile, std::ios::binary);
+        TFeaBinHdr fh;
+        if (!f || !f.read(reinterpret_cast<char*>(&fh), sizeof fh))
+            throw EReposError("Soubor " + featFile + " nelze otevřít!");
+        const int64_t data = int64_t(fh.ZLenFE) + fh.ZLenLS;
+        body.resize(size_t(FeaBinHdrLen + data));
+        std::memcpy(body.data(), &fh, sizeof fh);
+        if (!f.read(reinterpret_cast<char*>(body.data() + FeaBinHdrLen), std::streamsize(data)))
+            throw EReposError("Soubor " + featFile + " nelze otevřít!");
+    } else {
+        const TFeaBinHdr empty = EmptyFeaBinHdr();
+        body.assign(reinterpret_cast<const uint8_t*>(&empty), reinterpret_cast<const uint8_t*>(&empty) + sizeof empty);
+    }
+    OpenDatF(FFileName, omNew);
+    CreateCursors();
+    TElemObj& el = *St.ActObj;
+    el.InitObj(uint16_t(2 << 8 | TypDataRec));
+    TElemRecHdr head{};
+    head.eh.Typ = TypDataRec;
+    head.eh.Lvl = 1;
+    InitLRectEmpty(head.eh.LimL);
+    head.eh.DLen = int32_t(body.size());
+    head.eh.EFlag = EFlagSystem;
+    std::vector<uint8_t> pel(sizeof head + body.size());
+    std::memcpy(pel.data(), &head, sizeof head);
+    std::memcpy(pel.data() + sizeof head, body.data(), body.size());
+    el.LoadFromPel(pel);
+
+    // 7: written, then opened like any drawing.
+    WriteNewDatF(reinterpret_cast<const uint8_t*>(&d));
+    OpeningSequence(true);
+}
+
+void TAbstractRepos::CloseStore() noexcept {
+    if (FClosed)
+        return;
+    FClosed = true;
+    MemParQyd.reset();
+    MemHrToParCis.reset();
+    FAsocIndA.reset();
+    FUpdateCount = 1; // nothing is written twice while the rest goes
+    FBits.SetSize(0);
+    BLineTets.SetSize(0);
+    try {
+        if (!FOpenFailed)
+            CloseDatF();
+    } catch (const std::exception& e) {
+        ShowStreamNotice(e.what());
+    }
+    CentrId.reset();
+    mAsocEl.reset();
+    LFeaM.reset();
+    AdrF.reset();
+    for (TRepStatRec* c : {&St, &sSt, &wSt, &dSt, &x_St, &i_St})
+        c->ActObj.reset();
+    TrObj.reset();
+}
+
+// Windows that show the centroid index.
+void TAbstractRepos::CentrIndexChanged(const TElemObj& el, int32_t elInd, bool added) {
+    auto& bus = platform::MessageBus();
+    for (platform::TReceiverId w : {ReposPorts().CentrInfoWindow, ReposPorts().CentrToolWindow})
+        if (w != 0)
+            bus.Post(w, 1374, 0, int64_t(0));
+    for (TParcelCheckWindow* w : ReposPorts().ParcelChecks) {
+        if (added)
+            w->AppendPC(el, elInd);
+        else
+            w->DeletePC(el, elInd);
+    }
+}
+
+void TAbstractRepos::MakeVisible(uint16_t idf) {
+    if (FGds && idf != 0 && nTopF > 0)
+        FGds->MakeFeatureVisible(idf);
+}
+
+void TAbstractRepos::ViewTree(const TDRect& lim, bool add) {
+    if (FGds)
+        FGds->UpdateViewTree(lim, add);
+}
+
+} // namespace tarvo

@@ -1,0 +1,386 @@
+// The element store of one drawing (TAbstractRepos): the header in memory and its properties, the
+// address table, the cursors with their element buffers, the catalogue and the active feature, the
+// indexes, and the state of batch updates and edits. File-bound operations are virtual; calling one on
+// the base raises EAbstractError. TLyxRepos implements them for the drawing file.
+#pragma once
+
+#include "foundation/DClasses.h"        // TEBits
+#include "foundation/DSysUtil_Palette.h" // TColorTable256
+#include "foundation/DSysUtil_Select.h" // TObjIdent2
+#include "foundation/DMemRec.h"         // TMemRec
+#include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
+#include "foundation/DSysUtil_Types.h"  // TTiskProt, TSezTyp
+#include "foundation/SIGLIB_Transf.h"   // TDataTransfObj
+#include "store/DWorkObj_Hooks.h"
+#include "store/DWorkObj_Records.h"
+#include "store/FeatQyd.h"
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo {
+
+namespace platform {
+class TStream;
+}
+
+class TElemObj;
+class TFile_Rec;
+class TMProjSelObj; // project selection of the project drawing
+
+// Store state bits (FStat).
+constexpr uint16_t rsHdr = 0x0001;       // header to be rewritten
+constexpr uint16_t rsData = 0x0002;      // data written since opening
+constexpr uint16_t rsInPlace = 0x0004;   // rewrite changed records in place
+constexpr uint16_t rsEdit = 0x0008;      // an element is under edit
+constexpr uint16_t rsColors = 0x0010;    // colour table allocated
+constexpr uint16_t rsNoSez = 0x0020;     // leave the coordinate list alone
+constexpr uint16_t rsInPlaceVfk = 0x0040; // rewrite in place also in VFK edit mode
+constexpr uint16_t rsNoLimCmp = 0x0100;  // with 0x4 and 0x20: in place without comparing limits
+
+// Open modes of a store (file-open mode words).
+constexpr uint16_t omRead = 64;     // read only, shared
+constexpr uint16_t omExcl = 18;     // read and write, exclusive
+constexpr uint16_t omShared = 66;   // read and write, shared
+constexpr uint16_t omNew = 0xFF00;  // a new file
+
+// FModOpen.
+constexpr uint8_t moReadOnly = 1;
+constexpr uint8_t moEdit = 2;
+
+constexpr uint16_t EFlagVfk = 0x0800;      // taken over from VFK data
+constexpr uint16_t EFlagVfkZrus = 0x1000;  // cancelled in VFK edit mode
+
+constexpr uint16_t VFlagOrient = 0x0010;
+constexpr uint16_t VFlagNeprepOmerne = 0x0020;
+constexpr uint16_t VFlagEditVfk = 0x0040;
+constexpr uint16_t VFlagEditVfkOff = 0x0080;
+
+using TElem_Set = std::bitset<128>; // bit n: element type code n
+using TLvl_Set = std::bitset<128>;  // bit n: level n
+
+// A cursor filter.
+struct TDefTopoRec {
+    uint32_t StatF = 0; // 0x1 defined, 0x4 features, 0x8 project, 0x10 no rectangle, 0x200, 0x400
+    uint16_t Ityp = 0;
+    TLvl_Set lkat;
+    TElem_Set ltyp;
+    TDRect Lim;
+    TEBits* EBits = nullptr; // the feature filter's set, not owned
+    TMProjSelObj* EProj = nullptr;
+};
+
+// A cursor: its filter, the grid cells of its rectangle and its element buffer.
+struct TRepStatRec {
+    TRepStatRec();
+    TRepStatRec(TRepStatRec&&) noexcept;
+    TRepStatRec& operator=(TRepStatRec&&) noexcept;
+    ~TRepStatRec();
+
+    TDefTopoRec TPR;
+    TOkoLim SLimO1;
+    std::unique_ptr<TElemObj> ActObj;
+};
+
+#pragma pack(push, 1)
+
+// A parcel centroid of the drawing with its database data.
+struct TMemParQydRec {
+    TParCisVFKA ccV;
+    int32_t QYD_ID = 0;
+    int32_t El_Ind = 0;
+    int64_t ID_PAR = 0;
+    uint16_t DRUPOZ_KOD = 0;
+    uint16_t ZPVYPA_KOD = 0;
+    uint16_t ZPURVY_KOD = 0;
+    int32_t VYMERA_PARCELY = 0;
+    int32_t LV = 0;
+    int32_t BudLV = 0;
+    int64_t TEL_ID = 0;
+    int64_t OP_ID = 0;
+    int64_t BUD_ID = 0;
+    int64_t BUD_TEL = 0;
+    TLPoint XYL;
+    int32_t JpuTyp = 0;
+};
+
+// A culture of the point features: the land-kind code of a symbol feature.
+struct TKultRec {
+    uint16_t IDF = 0;
+    uint16_t Kult = 0;
+    TShortString<19> Name;
+};
+
+// An association: the text and the object that share an identity.
+struct TAsocIndRec {
+    uint32_t AsocID = 0;
+    int32_t TxtInd = 0;
+    int32_t ObjInd = 0;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(TParCisVFKA) == 21);
+static_assert(sizeof(TMemParQydRec) == 99 && offsetof(TMemParQydRec, QYD_ID) == 21 &&
+              offsetof(TMemParQydRec, El_Ind) == 25 && offsetof(TMemParQydRec, ID_PAR) == 29 &&
+              offsetof(TMemParQydRec, LV) == 47 && offsetof(TMemParQydRec, XYL) == 87);
+static_assert(sizeof(TAsocIndRec) == 12);
+
+// The land-kind code of a culture symbol number; 0 for any other.
+uint16_t ZnKultToDruhPoz(uint32_t symbol);
+
+class TAbstractRepos {
+public:
+    TAbstractRepos();
+    TAbstractRepos(const TAbstractRepos&) = delete;
+    TAbstractRepos& operator=(const TAbstractRepos&) = delete;
+    virtual ~TAbstractRepos();
+
+    // Header properties: a change marks the header to be rewritten (rsHdr), an equal value does not.
+    virtual void SetHint(std::string_view value);
+    virtual void SetDbDir(std::string_view value);
+    virtual void SetLokalita(std::string_view value);
+    virtual void SetMapScale(int32_t value);
+    virtual void SetDrawScale(int32_t value);
+    virtual void SetLimits(const TDRect& value);
+
+    // The file-bound operations.
+    virtual std::string GetFileName() const;
+    virtual void HdrToHdrD(uint8_t* hdrD);
+    virtual void HdrDToHdr(const uint8_t* hdrD);
+    virtual void WriteNewDatF(const uint8_t* hdrD);
+    virtual void WriteHdrD(const uint8_t* hdrD);
+    virtual void OpenDatF(const std::string& fileName, uint16_t mode);
+    virtual int32_t CreateIndex();
+    virtual void CloseDatF();
+    virtual void PackDatF();
+    virtual void ChangeOldFeat(std::vector<uint16_t>& table);
+    virtual int32_t AnalOldFeat(std::vector<uint16_t>& table);
+    virtual int32_t ChangeLyxFeat(const std::string& fileName, std::vector<uint16_t>& table);
+    virtual void SetaIDF(uint16_t value);
+    virtual bool ReCreate(platform::TStream& source, bool keepBackup);
+    virtual void LoadHdrD(uint8_t* hdrD);
+    virtual int32_t GetData(void* buffer, int32_t len);
+    virtual void CopyToStream(platform::TStream& target, bool systemOnly);
+    virtual void CopyToStreamEx(platform::TStream& target, bool systemOnly, TMemRec* territories,
+                                int32_t targetForm);
+    virtual bool ReadElemHdr(TElemObj& el);
+    virtual int32_t AddObj(TElemObj& el);
+    virtual bool DeleteElement(TRepStatRec& cursor);
+    virtual bool UnDeleteElement(TRepStatRec& cursor);
+    virtual bool UndelVFK(TRepStatRec& cursor);
+    virtual bool StartEditElem(const TObjIdent2& ident);
+    virtual void SaveElement(TElemObj& el, bool ParBool);
+    virtual void ReWriteElement_1(TElemObj& el, bool flag);
+    virtual void FlushAutoInc() {}
+    virtual void FlushData() {}
+    virtual void CreateCentrIdx();
+    virtual bool ObjToMemObj(TElemObj& el);
+    virtual void ExportSezObj(int32_t kind, const std::string& target, TMemRec* territories,
+                              const T2DTransf* transf);
+    virtual void SplitPolyline(int32_t& piecesIn, int32_t& piecesOut, uint16_t feature, uint32_t& timeMs);
+    virtual void ArealToShape(int32_t& in, int32_t& out, uint32_t& timeMs);
+    virtual void ArealToLine(int32_t& in, int32_t& out, uint32_t& timeMs);
+    virtual int32_t ArealToShapeNovyInd(int32_t elInd, bool selectedOnly);
+    virtual int32_t ArealToLineNovyInd(int32_t elInd, bool selectedOnly);
+    virtual void TestArc1(bool breakArcs, double threshold, int32_t& count);
+    virtual bool FeatGotoName(std::string_view name);
+    virtual void Repair();
+
+    // Header properties.
+    std::string Hint() const { return FHint; }
+    const std::string& DbDir() const { return FDbDir; }
+    std::string Lokalita() const;
+    uint8_t KvalVyk() const;
+    void SetKvalVyk(uint8_t value);
+    uint8_t TypParCis() const;
+    void SetTypParCis(uint8_t value);
+    uint8_t TypCis() const { return Hdr0.hdrM.TypCisl; }
+    void SetTypCis(uint8_t value);
+    int32_t DelkaCB() const;
+    int32_t MapScale() const { return Hdr0.hdrM.MerVyk; }
+    int32_t DrawScale() const { return FDrawScale; }
+    double TxMerKoef() const { return FTxMerKoef; }
+    const TDRect& Limits() const { return Hdr0.hdrM.LimD; }
+    TRoundType RoundType() const { return TRoundType(Hdr0.hdrM.RoundType); }
+    void SetRoundType(TRoundType value);
+    uint32_t MaxAsocID() const { return Hdr0.MaxAsoc_ID; }
+    void SetMaxAsocID(uint32_t value);
+    uint8_t TypVykr() const { return Hdr0.hdrM.VykTyp; }
+    bool NeprepocitatOmerne() const { return FNeprepOmerne; }
+    void SetNeprepocitatOmerne(bool value);
+    bool ModEditVFK() const { return FModEditVFK; }
+    void SetModEditVFK(bool value);
+    // The mode without touching the header, while it may still be switched on.
+    void SetModEditVFK_tmp(bool value);
+    bool UpdateMode() const { return FUpdateCount > 0; }
+
+    uint16_t RepStat() const { return FStat; }
+    int32_t Count() const { return FCount; }
+    int32_t SelObjCount() const { return FSelObjCount; }
+    int32_t LastDelElem() const { return FLastDelElem; }
+    // Every change posts message 1381 to the main form.
+    void SetLastDelElem(int32_t value);
+    uint8_t ModOpen() const { return FModOpen; }
+    uint16_t OpenMode() const { return FOpenMode; }
+    int32_t PostOpenErr() const { return FPostOpenErr; }
+    int32_t KnDbTyp() const { return FKnDbTyp; }
+    TSezTyp RepXY_2() const { return FRepXY_2; }
+    int64_t PredcisliHdr() const { return FPredcisliHdr; }
+    uint16_t aIDF() const { return FIDF; }
+    const TFeatureRec& aFeat() const { return FAFeat; }
+    const TColorTable256& MapColor() const { return FMapColor; }
+    bool IsWritable() const;
+
+    // The database alias and its password. The password lives in the per-user secret store keyed by
+    // drawing and alias; the header keeps only the alias and random fill.
+    void SetDbAlias(std::string_view alias, std::string_view heslo);
+    void GetDbAlias(std::string& alias, std::string& heslo);
+    // The header record rewritten with Hdr0.
+    void ReWriteHdr0();
+
+    // Batch updates nest; the outermost end flushes.
+    void BeginUpdate();
+    void EndUpdate();
+    // A new element identity: MaxOID + 1, written at once outside a batch.
+    int32_t NewOID();
+
+    // The cultures of the point features of groups 6 and 8.
+    void InitKultList(std::vector<TKultRec>& list);
+    static uint16_t KultListIDFtoKult(const std::vector<TKultRec>& list, uint16_t idf);
+    // Rebuilds the database-link index from the attributes 0x4001 of the live elements.
+    void SetDbLnk0();
+    bool IsEditLineVFK() const;
+    // Removes the feature filter of every cursor that uses the set.
+    void TestFreeSEBits(const TEBits* bits);
+    // Adds to list every vertex of a line, or of every ring of an area, whose stored X and Y equal the
+    // point; returns the list's count. Raises "prog. Tlist=nil" without a list.
+    int32_t FindPlVertPtr(const TElemObj& el, std::vector<int32_t>* list, const TLPoint& p) const;
+
+    // Stock comparators.
+    CompareType CompMemParQyd(const void* p1, const void* p2) const;
+    CompareType CompMemParQydLV(const void* p1, const void* p2) const;
+    CompareType CompMemParEl_Ind(const void* p1, const void* p2) const;
+    CompareType CompMemParQYD_ID(const void* p1, const void* p2) const;
+    CompareType CompMemParPAR_ID(const void* p1, const void* p2) const;
+    CompareType CompIDXX1(const void* p1, const void* p2) const;
+    CompareType SortIDXX(const void* p1, const void* p2) const;
+
+    // Element elInd read into el without posting: entry, head, body and attributes; false when it
+    // cannot be read.
+    bool ReadElInd(int32_t elInd, TElemObj& el);
+
+    // Stored box to metres: both corners through the converter.
+    TDRect ToLimD(const TLRect& r) const;
+    TLRect ToLimL(const TDRect& r) const;
+    // The current feature from the catalogue (zero record when unknown).
+    void SynchronIDF(uint16_t idf, const TFeatureRec& feat);
+
+    // Links to the rest of the system.
+    TReposSource* FGds = nullptr;
+    TReposPointLink* SezLink = nullptr;
+    TReposEditForm* EditForm = nullptr;
+    TReposFillAtr* FillAtrObj = nullptr;
+    std::unique_ptr<TDataTransfObj> TrObj;
+    TTiskProt FTiskProt;
+
+    // Header in memory.
+    TReposHdrM1 Hdr0;
+    TAutoIncRec AutoInc;
+    std::string FHint;
+    std::string FDbDir;
+    TDefLyxParamN DefLyxParMX;
+    TSezTyp FRepXY_2 = ss_qyd2;
+    int64_t FPredcisliHdr = 0;
+    int32_t DesMist = 2;
+    int32_t FPlHdrLen = 6;
+
+    // State.
+    uint16_t FStat = 0;
+    uint16_t FOpenMode = 0;
+    uint8_t FModOpen = 0;
+    int32_t FCount = 0;
+    int32_t FUpdateCount = 0;
+    int32_t FUpdateSelObjCount = 0;
+    int32_t FSelObjCount = 0;
+    int32_t FLastDelElem = -1;
+    int32_t EdIndex = 0;
+    int32_t LastSaveElInd = 0;
+    int32_t FPostOpenErr = 0;
+    int32_t FKnDbTyp = 0;
+
+    // Drawing parameters.
+    int32_t FDrawScale = -1;
+    double FTxMerKoef = 0;
+    double FMultFaktSymb = 1.0;
+    TColorTable256 FMapColor{};
+    uint8_t OneColor = 15;
+    TDispHdr DhElem;
+    bool FNeprepOmerne = false;
+    bool FModEditVFK = false;
+
+    // Features.
+    std::unique_ptr<TReposCatalog> LFeaM;
+    bool JeFeat = false;
+    uint16_t FIDF = 0;
+    TFeatureRec FAFeat;
+    int32_t FeatInd1 = -1;
+    TEBits FBits;
+    TEBits BLineTets;
+    std::array<uint16_t, 13> ZnKultIDF{}; // by land-kind code 2 .. 14
+    uint16_t IdfZrus2 = 0, IdfZrus1 = 0, IdfKoleje = 0, IdfPrehBodPol = 0;
+    uint16_t IdfIdOpu = 0, IdfIdMdp = 0, IdfIdBpej = 0, IdfBremNov = 0;
+    uint16_t symbZrus2 = 0, symbZrus1 = 0;
+
+    // Indexes.
+    std::unique_ptr<TFile_Rec> AdrF; // address table, entry n = element n
+    std::unique_ptr<TReposCentrIndex> CentrId;
+    int32_t CetntrTyp = 0;
+    std::unique_ptr<TMemRec> FAsocIndA; // TAsocIndRec, by AsocID
+    std::unique_ptr<TMemRec> mAsocEl;   // 16-byte records
+    std::unique_ptr<TReposDbLinkIndex> DbLnk0;
+    int32_t ActDbLnk0 = -2;
+    std::unique_ptr<TMemRec> MemParQyd;     // TMemParQydRec
+    std::unique_ptr<TMemRec> MemHrToParCis; // 36-byte records
+
+    // Cursors.
+    TRepStatRec St, sSt, wSt, dSt, x_St, i_St;
+
+    // Topology: TopoHled's set holds the features used in the drawing.
+    TDefTopoRec TopoHled;
+    TEBits FUsedFeat;
+    int32_t nTopF = 0;
+
+protected:
+    // Opens the file and runs the opening sequence; the ignore flag is for the store's own paths.
+    void OpenStore(const std::string& fileName, uint16_t mode, bool ignorePasswords);
+    void OpeningSequence(bool ignorePasswords);
+    // Creates a new drawing file from a description and a catalogue file ("$NEFEA": none).
+    void CreateNewFile(const std::string& fileName, const TReposHdrM1& hdr, const std::string& featFile);
+    void CreateCursors();
+    // Destroy's order, with the header written unless the opening failed.
+    void CloseStore() noexcept;
+    // The change of the last deleted element and of the centroid index, told to their windows.
+    void CentrIndexChanged(const TElemObj& el, int32_t elInd, bool added);
+    void MakeVisible(uint16_t idf);
+    void ViewTree(const TDRect& lim, bool add);
+
+    std::string FFileName;    // real path, for I/O
+    std::string FFileNameKey; // upper-cased, for comparisons
+    bool FOpenFailed = false;
+    bool FClosed = false;
+
+private:
+    void TakeNamedFeatures();
+    void LoadCatalogue();
+    bool LoadCatalogueFromHint(std::vector<uint8_t>& body);
+    void MarkHdr() { FStat |= rsHdr; }
+    std::string DbAliasKey(std::string_view alias) const;
+};
+
+} // namespace tarvo
