@@ -288,7 +288,6 @@ void TAbstractRepos::CreateNewFile(const std::string& fileName, const TReposHdrM
     OpenDatF(FFileName, omNew);
     CreateCursors();
     TElemObj& el = *St.ActObj;
-    el.InitObj(uint16_t(2 << 8 | TypDataRec));
     TElemRecHdr head{};
     head.eh.Typ = TypDataRec;
     head.eh.Lvl = 1;

@@ -1,0 +1,201 @@
+// Test fixture of the drawing file store: a temporary folder with TempDir and the secret store inside,
+// the headless ports, a main window on the message bus, and helpers over sample drawings.
+#pragma once
+
+#include "foundation/DMath.h"
+#include "foundation/DStream.h"
+#include "foundation/DStream_RecFile.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "foundation/tests/StreamTestFiles.h"
+#include "platform/Messages.h"
+#include "platform/Secrets.h"
+#include "store/DWorkLyx.h"
+#include "store/DWorkLyx_Repos.h"
+#include "store/tests/QydBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+namespace tarvo::test {
+
+inline TBuf ReadAllBytes(const std::string& name) {
+    const std::string s = TTestDir::Read(name);
+    return {s.begin(), s.end()};
+}
+
+inline void WriteAllBytes(const std::string& name, const TBuf& b) {
+    WriteBytes(name, std::string(b.begin(), b.end()));
+}
+
+inline std::string ErrorText(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// A vertex of a 15-digit line: position, height, geometry code.
+struct TV {
+    int32_t x, y, z;
+    uint8_t geo;
+};
+
+// A line of type 115 with the vertices, feature 1, level 10.
+inline TBuf Line115(const std::vector<TV>& vs, int32_t oid = 0) {
+    TBuf body(6, 0);
+    PutU8(body, 0, 49);
+    PutU16(body, 2, uint16_t(vs.size()));
+    for (const TV& v : vs) {
+        TBuf vx = Vertex49(v.x, v.y, v.geo);
+        PutI32(vx, 12, v.z);
+        Append(body, vx);
+    }
+    TBuf r = Head(115, 10, 1, oid, LineLim, int32_t(body.size()), 0x0102, 0, 3);
+    Append(r, body);
+    return r;
+}
+
+// A catalogue of the features of the stored form, looked up by name and number.
+class TTestCatalog : public TReposCatalog {
+public:
+    bool LoadFromMem(std::span<const uint8_t> body) override {
+        TSetFeatBlocks b;
+        if (!SplitSetFeat(body, b))
+            return false;
+        FVerze = b.Hdr.verze;
+        FRecs.assign(b.Hdr.CountFE, TFeatureRec{});
+        return FRecs.empty() ||
+               InflateFeatBlock(b.ZFE, {reinterpret_cast<uint8_t*>(FRecs.data()), FRecs.size() * sizeof(TFeatureRec)});
+    }
+    int32_t Count() const override { return int32_t(FRecs.size()); }
+    uint16_t Verze() const override { return FVerze; }
+    bool GotoName(std::string_view name, TFeatureRec& feat) override {
+        for (const TFeatureRec& f : FRecs)
+            if (f.Name.Str() == Utf8ToAnsi(name)) {
+                feat = f;
+                return true;
+            }
+        return false;
+    }
+    bool FindIDF(uint16_t idf, TFeatureRec& feat) override {
+        for (const TFeatureRec& f : FRecs)
+            if (f.IDF == idf) {
+                feat = f;
+                return true;
+            }
+        return false;
+    }
+    std::span<const TFeatureRec> Features() const override { return FRecs; }
+    bool IsEdLineVFK(uint16_t idf) const override { return idf == EdLine; }
+    void InitIsEdLineVFK() override { ++InitCalls; }
+
+    std::vector<TFeatureRec> FRecs;
+    uint16_t FVerze = 0;
+    uint16_t EdLine = 0;
+    int32_t InitCalls = 0;
+};
+
+inline TFeatureRec Feature(uint16_t idf, uint8_t typ, const char* name, uint16_t topN = 0, uint32_t mskT = 0,
+                           uint8_t mu1 = 0) {
+    TFeatureRec f;
+    f.IDF = idf;
+    f.Typ = typ;
+    f.Lvl = uint8_t(idf + 10);
+    f.dh.PenC = uint8_t(idf);
+    f.dh.PenW = 2;
+    f.TopN = topN;
+    f.MskT.M = mskT;
+    f.mu1 = mu1;
+    f.Name.Assign(Utf8ToAnsi(name));
+    return f;
+}
+
+// A catalogue record holding the features.
+inline TBuf CatalogueRecordOf(const std::vector<TFeatureRec>& feats, uint16_t verze = 2) {
+    TBuf raw(feats.size() * sizeof(TFeatureRec));
+    std::memcpy(raw.data(), feats.data(), raw.size());
+    const TBuf z = Deflate9(raw);
+    TBuf b(52, 0);
+    PutBytes(b, 0, "FEAT");
+    PutU16(b, 4, verze);
+    PutU16(b, 6, 1);
+    PutU16(b, 12, uint16_t(feats.size()));
+    PutI32(b, 16, int32_t(z.size()));
+    Append(b, z);
+    TBuf r = Head(126, 1, 0, 0, EmptyLim, int32_t(b.size()), 0x8000, 0);
+    Append(r, b);
+    return r;
+}
+
+// The sample drawing with other records after the header.
+inline TBuf DrawingOf(const std::vector<TBuf>& records, const TQydSample& s = {}, bool endMark = true) {
+    TBuf b = BuildHeader(s);
+    for (const TBuf& r : records)
+        Append(b, r);
+    if (endMark)
+        Append(b, EndMark());
+    return b;
+}
+
+class ReposTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetReposPorts();
+        ResetRoundState();
+        platform::MessageBus().Reset();
+        MainWindow = platform::MessageBus().Register(
+            [this](platform::TMessage& m) {
+                if (m.Msg == 1381)
+                    LastDel.push_back(std::any_cast<int64_t>(m.LParam));
+            },
+            platform::TOwnerGroup::MainForm);
+        platform::MessageBus().SetMainWindow(MainWindow);
+        platform::SetSecretsFolder(Tmp.Root.Path + "/secrets");
+    }
+    void TearDown() override {
+        ResetReposPorts();
+        platform::MessageBus().Reset();
+    }
+
+    std::string Path(const std::string& name) const { return Tmp.Root.Path + "/" + name; }
+    std::string Write(const std::string& name, const TBuf& b) const {
+        WriteAllBytes(Path(name), b);
+        return Path(name);
+    }
+    std::vector<int64_t> Deleted() {
+        platform::MessageBus().processPendingMessages();
+        return LastDel;
+    }
+    static TObjIndex Entry(TAbstractRepos& r, int32_t n) {
+        TObjIndex e;
+        r.AdrF->ReadRecNum(&e, n);
+        return e;
+    }
+    // The bytes that the store's buffered file holds now.
+    static TBuf DatBytes(TLyxRepos& r, int64_t ofs, int32_t n) {
+        TBuf b(static_cast<size_t>(n));
+        r.DatF()->Seek(ofs, platform::TSeekOrigin::soBeginning);
+        r.DatF()->Read(b.data(), n);
+        return b;
+    }
+    // Element n in the main cursor's buffer.
+    static TElemObj& Load(TLyxRepos& r, int32_t n) {
+        EXPECT_TRUE(r.ReadElInd(n, *r.St.ActObj)) << n;
+        return *r.St.ActObj;
+    }
+
+    TTempDirGuard Tmp;
+    platform::TReceiverId MainWindow = 0;
+    std::vector<int64_t> LastDel;
+};
+
+} // namespace tarvo::test
