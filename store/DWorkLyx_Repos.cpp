@@ -319,6 +319,7 @@ int32_t TLyxRepos::CreateIndex() {
                 } else {
                     slot = elInd;
                     FAsocIndA->AppendRecord(&a);
+                    FAsocIndA->Post();
                 }
             }
             ++FCount;

@@ -16,9 +16,6 @@ constexpr uint16_t Full(uint8_t code) {
     return uint16_t(2 << 8 | code);
 }
 
-const size_t CatOfs = 2048;
-const size_t LineOfs = CatOfs + CatalogueRecord().size();
-
 TQydSample WithTexts() {
     TQydSample s;
     s.WithTextAndSymbol = true;
@@ -36,12 +33,6 @@ TDRect LineLimD() {
 
 bool SameRect(const TDRect& a, const TDRect& b) {
     return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2;
-}
-
-int32_t I32At(const TBuf& b, size_t ofs) {
-    int32_t v;
-    std::memcpy(&v, b.data() + ofs, 4);
-    return v;
 }
 
 TBuf WithPasswords(TBuf b, const char* open, const char* edit) {

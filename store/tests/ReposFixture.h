@@ -34,6 +34,15 @@ inline void WriteAllBytes(const std::string& name, const TBuf& b) {
     WriteBytes(name, std::string(b.begin(), b.end()));
 }
 
+inline int32_t I32At(const TBuf& b, size_t ofs = 0) {
+    int32_t v;
+    std::memcpy(&v, b.data() + ofs, 4);
+    return v;
+}
+
+// Offset of the sample's line record: after the header and the catalogue.
+inline const size_t LineOfs = 2048 + CatalogueRecord().size();
+
 inline std::string ErrorText(const std::function<void()>& f) {
     try {
         f();
