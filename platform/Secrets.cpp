@@ -147,7 +147,8 @@ void PutU32(std::vector<uint8_t>& b, uint32_t v) {
 bool TakeU32(const std::vector<uint8_t>& b, size_t& pos, uint32_t& v) {
     if (b.size() - pos < 4)
         return false;
-    v = uint32_t(b[pos]) | uint32_t(b[pos + 1]) << 8 | uint32_t(b[pos + 2]) << 16 | uint32_t(b[pos + 3]) << 24;
+    v = uint32_t(b[pos]) | uint32_t(b[pos + 1]) << 8 | uint32_t(b[pos + 2]) << 16 |
+        uint32_t(b[pos + 3]) << 24;
     pos += 4;
     return true;
 }

@@ -261,7 +261,8 @@ void FillDbAlias0(TDbAlias0& rec, std::string_view alias) {
     rec = TDbAlias0{};
     RandomFill(rec.XorKod, 0x00, 0xFF);
     rec.Alias.Assign(Utf8ToAnsi(alias));
-    RandomFill(std::span<uint8_t>(reinterpret_cast<uint8_t*>(rec.Heslo.Chars), sizeof rec.Heslo.Chars), 0x00, 0xFF);
+    RandomFill(std::span<uint8_t>(reinterpret_cast<uint8_t*>(rec.Heslo.Chars), sizeof rec.Heslo.Chars), 0x00,
+               0xFF);
     ScrambleDbAlias0(rec);
 }
 

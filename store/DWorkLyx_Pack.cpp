@@ -91,10 +91,11 @@ void TLyxRepos::ReplaceContent(const std::function<void(platform::TStream&)>& wr
 }
 
 void TLyxRepos::PackDatF() {
+    CheckWritable();
     FlushData();
     std::vector<int32_t> selected;
-    ReplaceContent([&](platform::TStream& s) { CopyRecords(s, false, FSelObjCount > 0 ? &selected : nullptr); },
-                   false);
+    ReplaceContent(
+        [&](platform::TStream& s) { CopyRecords(s, false, FSelObjCount > 0 ? &selected : nullptr); }, false);
     FeatInd1 = CreateIndex();
     // The selection again, under the new numbers, without the closing message.
     ++FUpdateSelObjCount;
@@ -112,6 +113,8 @@ void TLyxRepos::PackDatF() {
 }
 
 bool TLyxRepos::ReCreate(platform::TStream& source, bool keepBackup) {
+    if (!IsWritable())
+        return false;
     try {
         source.Seek(0, platform::TSeekOrigin::soBeginning);
         SaveHdr();

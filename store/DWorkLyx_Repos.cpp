@@ -39,7 +39,9 @@ uint32_t StreamMode(uint16_t mode) {
 
 // Stops the progress of a build however it ends.
 struct TProgressRun {
-    explicit TProgressRun(int64_t size) { ProgressList().Start("Index vykresu", int32_t(size / 1024), " KB"); }
+    explicit TProgressRun(int64_t size) {
+        ProgressList().Start("Index vykresu", int32_t(size / 1024), " KB");
+    }
     ~TProgressRun() { ProgressList().Stop(-1); }
 };
 
@@ -50,6 +52,7 @@ struct TProgressRun {
 std::unique_ptr<TLyxRepos> TLyxRepos::Create(const std::string& fileName, uint16_t mode) {
     std::unique_ptr<TLyxRepos> r(new TLyxRepos());
     r->OpenStore(fileName, mode, false);
+    r->LockReadOnly();
     return r;
 }
 
@@ -70,6 +73,7 @@ std::unique_ptr<TLyxRepos> TLyxRepos::CreateWork(TLyxRepos& source, const std::s
     }
     std::unique_ptr<TLyxRepos> r(new TLyxRepos());
     r->OpenStore(name, omShared, true);
+    r->LockReadOnly();
     r->FGds = source.FGds;
     return r;
 }
@@ -92,6 +96,12 @@ std::unique_ptr<TLyxRepos> TLyxRepos::CreateTst(const std::string& fileName) {
     r->LFeaM = ReposPorts().NewCatalog();
     r->FPlHdrLen = 6;
     return r;
+}
+
+// A store that the opening made read only writes nothing, whatever its file mode allows.
+void TLyxRepos::LockReadOnly() {
+    if (!IsWritable() && FDatF && !FDatF->ReadOnly())
+        FDatF->SetReadOnly(true);
 }
 
 TLyxRepos::~TLyxRepos() {
@@ -146,7 +156,7 @@ void TLyxRepos::LoadHdrD(uint8_t* hdrD) {
 }
 
 void TLyxRepos::WriteHdrD(const uint8_t* hdrD) {
-    if (!(FStat & rsHdr))
+    if (!(FStat & rsHdr) || !IsWritable())
         return;
     WriteAt(0, hdrD, ReposHdrDLen);
     FStat &= uint16_t(~rsHdr);
@@ -340,7 +350,8 @@ void TLyxRepos::FillMapColor() {
         return;
     for (size_t i = 0; i < 255; ++i) {
         const TRGBQuad& q = MapPalette[i];
-        FMapColor[i] = platform::TColor(q.Red) | platform::TColor(q.Green) << 8 | platform::TColor(q.Blue) << 16;
+        FMapColor[i] =
+            platform::TColor(q.Red) | platform::TColor(q.Green) << 8 | platform::TColor(q.Blue) << 16;
     }
     FMapColor[255] = 0;
     FStat |= rsColors;
@@ -358,8 +369,8 @@ void TLyxRepos::ReportDamage() {
         FModOpen = moReadOnly;
         FDatF->SetReadOnly(true);
     }
-    ReposPorts().ShowMessage(
-        platform::Format("Výkres %s je od pozice %d poškozen; je otevřen jen pro čtení.", {name, FDamageOfs}));
+    ReposPorts().ShowMessage(platform::Format("Výkres %s je od pozice %d poškozen; je otevřen jen pro čtení.",
+                                              {name, FDamageOfs}));
 }
 
 // Copies.

@@ -105,6 +105,7 @@ private:
     void ReplaceContent(const std::function<void(platform::TStream&)>& write, bool keepBackup);
     uint16_t ReopenMode() const;
     void ReopenDatF();
+    void LockReadOnly();
 
     std::unique_ptr<TBufStream> FDatF;
     int32_t FDataSize = 0;

@@ -75,8 +75,8 @@ private:
 };
 
 bool TypeMayBeEdited(uint8_t code) {
-    return code == 6 || code == 17 || code == 33 || (code >= 108 && code <= 113) || (code >= 115 && code <= 117) ||
-           (code >= 119 && code <= 122) || code == 125;
+    return code == 6 || code == 17 || code == 33 || (code >= 108 && code <= 113) ||
+           (code >= 115 && code <= 117) || (code >= 119 && code <= 122) || code == 125;
 }
 
 // The pair-table key of a line feature's counterpart: the mask word (high half) with the cancelled
@@ -151,7 +151,8 @@ void TLyxRepos::RewriteInPlace(TElemObj& el) {
     TElemRecHdr old;
     if (!ReadHeadAt(el.ElIdx.eAdr, old) ||
         int64_t(old.eh.DLen) + old.eh.ALen_ != int64_t(el.eh().DLen) + el.eh().ALen_)
-        throw EReposError(platform::Format("Element %d nelze přepsat na místě: změnila se jeho délka", {el.ElInd}));
+        throw EReposError(
+            platform::Format("Element %d nelze přepsat na místě: změnila se jeho délka", {el.ElInd}));
     const auto pel = el.PelSpan();
     WriteAt(el.ElIdx.eAdr, pel.data(), int32_t(pel.size()));
     WriteAt(el.ElIdx.eAdr + int64_t(pel.size()), el.AtrSpan().data(), int32_t(el.AtrSpan().size()));
@@ -462,7 +463,8 @@ void TLyxRepos::Repair() {
         } else if (IsLine(code) && (el.eh().EFlag & EFlagVfkZrus)) {
             SetaIDF(el.eh().IDF);
             TFeatureRec f;
-            if (FAFeat.TopN == 1 && !(FAFeat.MskT.w2() & 0x200) && PairCounterpart(PairKey(FAFeat, true), f)) {
+            if (FAFeat.TopN == 1 && !(FAFeat.MskT.w2() & 0x200) &&
+                PairCounterpart(PairKey(FAFeat, true), f)) {
                 PutFeature(el, f);
                 AdrF->WriteRecNum(&el.ElIdx, n);
                 WriteHead(el);

@@ -30,10 +30,14 @@ struct TNamedFeature {
 };
 
 constexpr TNamedFeature NamedFeatures[] = {
-    {"Zrušeno", &TAbstractRepos::IdfZrus2},           {"Zrušeno1", &TAbstractRepos::IdfZrus1},
-    {"Želez.norm.rozch", &TAbstractRepos::IdfKoleje}, {"Přehl. bod. pole", &TAbstractRepos::IdfPrehBodPol},
-    {"ID PÚ", &TAbstractRepos::IdfIdOpu},             {"ID MDP", &TAbstractRepos::IdfIdMdp},
-    {"ID BPEJ", &TAbstractRepos::IdfIdBpej},          {"Bř.věcné_Nh", &TAbstractRepos::IdfBremNov},
+    {"Zrušeno", &TAbstractRepos::IdfZrus2},
+    {"Zrušeno1", &TAbstractRepos::IdfZrus1},
+    {"Želez.norm.rozch", &TAbstractRepos::IdfKoleje},
+    {"Přehl. bod. pole", &TAbstractRepos::IdfPrehBodPol},
+    {"ID PÚ", &TAbstractRepos::IdfIdOpu},
+    {"ID MDP", &TAbstractRepos::IdfIdMdp},
+    {"ID BPEJ", &TAbstractRepos::IdfIdBpej},
+    {"Bř.věcné_Nh", &TAbstractRepos::IdfBremNov},
 };
 
 // Culture-symbol features by land-kind code 2 .. 14; 9, 11 and 12 have none.
@@ -283,7 +287,8 @@ void TAbstractRepos::CreateNewFile(const std::string& fileName, const TReposHdrM
             throw EReposError("Soubor " + featFile + " nelze otevřít!");
     } else {
         const TFeaBinHdr empty = EmptyFeaBinHdr();
-        body.assign(reinterpret_cast<const uint8_t*>(&empty), reinterpret_cast<const uint8_t*>(&empty) + sizeof empty);
+        body.assign(reinterpret_cast<const uint8_t*>(&empty),
+                    reinterpret_cast<const uint8_t*>(&empty) + sizeof empty);
     }
     OpenDatF(FFileName, omNew);
     CreateCursors();

@@ -42,8 +42,8 @@ const TCompareObject& Comparators() {
 CompareType CompShortAt(const void* p1, const void* p2, size_t off, size_t cap) {
     const uint8_t l1 = std::min<uint8_t>(At<uint8_t>(p1, off), uint8_t(cap));
     const uint8_t l2 = std::min<uint8_t>(At<uint8_t>(p2, off), uint8_t(cap));
-    const int c = std::memcmp(static_cast<const uint8_t*>(p1) + off + 1, static_cast<const uint8_t*>(p2) + off + 1,
-                              std::min(l1, l2));
+    const int c = std::memcmp(static_cast<const uint8_t*>(p1) + off + 1,
+                              static_cast<const uint8_t*>(p2) + off + 1, std::min(l1, l2));
     return c != 0 ? (c < 0 ? -1 : 1) : Cmp(l1, l2);
 }
 
@@ -105,43 +105,117 @@ TAbstractRepos::TAbstractRepos() {
 TAbstractRepos::~TAbstractRepos() = default;
 
 // The operations a concrete store provides.
-std::string TAbstractRepos::GetFileName() const { Abstract(); }
-void TAbstractRepos::HdrToHdrD(uint8_t*) { Abstract(); }
-void TAbstractRepos::HdrDToHdr(const uint8_t*) { Abstract(); }
-void TAbstractRepos::WriteNewDatF(const uint8_t*) { Abstract(); }
-void TAbstractRepos::WriteHdrD(const uint8_t*) { Abstract(); }
-void TAbstractRepos::OpenDatF(const std::string&, uint16_t) { Abstract(); }
-int32_t TAbstractRepos::CreateIndex() { Abstract(); }
-void TAbstractRepos::CloseDatF() { Abstract(); }
-void TAbstractRepos::PackDatF() { Abstract(); }
-void TAbstractRepos::ChangeOldFeat(std::vector<uint16_t>&) { Abstract(); }
-int32_t TAbstractRepos::AnalOldFeat(std::vector<uint16_t>&) { Abstract(); }
-int32_t TAbstractRepos::ChangeLyxFeat(const std::string&, std::vector<uint16_t>&) { Abstract(); }
-void TAbstractRepos::SetaIDF(uint16_t) { Abstract(); }
-bool TAbstractRepos::ReCreate(platform::TStream&, bool) { Abstract(); }
-void TAbstractRepos::LoadHdrD(uint8_t*) { Abstract(); }
-int32_t TAbstractRepos::GetData(void*, int32_t) { Abstract(); }
-void TAbstractRepos::CopyToStream(platform::TStream&, bool) { Abstract(); }
-void TAbstractRepos::CopyToStreamEx(platform::TStream&, bool, TMemRec*, int32_t) { Abstract(); }
-bool TAbstractRepos::ReadElemHdr(TElemObj&) { Abstract(); }
-int32_t TAbstractRepos::AddObj(TElemObj&) { Abstract(); }
-bool TAbstractRepos::DeleteElement(TRepStatRec&) { Abstract(); }
-bool TAbstractRepos::UnDeleteElement(TRepStatRec&) { Abstract(); }
-bool TAbstractRepos::UndelVFK(TRepStatRec&) { Abstract(); }
-bool TAbstractRepos::StartEditElem(const TObjIdent2&) { return false; }
-void TAbstractRepos::SaveElement(TElemObj&, bool) { Abstract(); }
-void TAbstractRepos::ReWriteElement_1(TElemObj&, bool) { Abstract(); }
-void TAbstractRepos::CreateCentrIdx() { Abstract(); }
-bool TAbstractRepos::ObjToMemObj(TElemObj&) { Abstract(); }
-void TAbstractRepos::ExportSezObj(int32_t, const std::string&, TMemRec*, const T2DTransf*) { Abstract(); }
-void TAbstractRepos::SplitPolyline(int32_t&, int32_t&, uint16_t, uint32_t&) { Abstract(); }
-void TAbstractRepos::ArealToShape(int32_t&, int32_t&, uint32_t&) { Abstract(); }
-void TAbstractRepos::ArealToLine(int32_t&, int32_t&, uint32_t&) { Abstract(); }
-int32_t TAbstractRepos::ArealToShapeNovyInd(int32_t, bool) { Abstract(); }
-int32_t TAbstractRepos::ArealToLineNovyInd(int32_t, bool) { Abstract(); }
-void TAbstractRepos::TestArc1(bool, double, int32_t&) { Abstract(); }
-bool TAbstractRepos::FeatGotoName(std::string_view) { Abstract(); }
-void TAbstractRepos::Repair() { Abstract(); }
+std::string TAbstractRepos::GetFileName() const {
+    Abstract();
+}
+void TAbstractRepos::HdrToHdrD(uint8_t*) {
+    Abstract();
+}
+void TAbstractRepos::HdrDToHdr(const uint8_t*) {
+    Abstract();
+}
+void TAbstractRepos::WriteNewDatF(const uint8_t*) {
+    Abstract();
+}
+void TAbstractRepos::WriteHdrD(const uint8_t*) {
+    Abstract();
+}
+void TAbstractRepos::OpenDatF(const std::string&, uint16_t) {
+    Abstract();
+}
+int32_t TAbstractRepos::CreateIndex() {
+    Abstract();
+}
+void TAbstractRepos::CloseDatF() {
+    Abstract();
+}
+void TAbstractRepos::PackDatF() {
+    Abstract();
+}
+void TAbstractRepos::ChangeOldFeat(std::vector<uint16_t>&) {
+    Abstract();
+}
+int32_t TAbstractRepos::AnalOldFeat(std::vector<uint16_t>&) {
+    Abstract();
+}
+int32_t TAbstractRepos::ChangeLyxFeat(const std::string&, std::vector<uint16_t>&) {
+    Abstract();
+}
+void TAbstractRepos::SetaIDF(uint16_t) {
+    Abstract();
+}
+bool TAbstractRepos::ReCreate(platform::TStream&, bool) {
+    Abstract();
+}
+void TAbstractRepos::LoadHdrD(uint8_t*) {
+    Abstract();
+}
+int32_t TAbstractRepos::GetData(void*, int32_t) {
+    Abstract();
+}
+void TAbstractRepos::CopyToStream(platform::TStream&, bool) {
+    Abstract();
+}
+void TAbstractRepos::CopyToStreamEx(platform::TStream&, bool, TMemRec*, int32_t) {
+    Abstract();
+}
+bool TAbstractRepos::ReadElemHdr(TElemObj&) {
+    Abstract();
+}
+int32_t TAbstractRepos::AddObj(TElemObj&) {
+    Abstract();
+}
+bool TAbstractRepos::DeleteElement(TRepStatRec&) {
+    Abstract();
+}
+bool TAbstractRepos::UnDeleteElement(TRepStatRec&) {
+    Abstract();
+}
+bool TAbstractRepos::UndelVFK(TRepStatRec&) {
+    Abstract();
+}
+bool TAbstractRepos::StartEditElem(const TObjIdent2&) {
+    return false;
+}
+void TAbstractRepos::SaveElement(TElemObj&, bool) {
+    Abstract();
+}
+void TAbstractRepos::ReWriteElement_1(TElemObj&, bool) {
+    Abstract();
+}
+void TAbstractRepos::CreateCentrIdx() {
+    Abstract();
+}
+bool TAbstractRepos::ObjToMemObj(TElemObj&) {
+    Abstract();
+}
+void TAbstractRepos::ExportSezObj(int32_t, const std::string&, TMemRec*, const T2DTransf*) {
+    Abstract();
+}
+void TAbstractRepos::SplitPolyline(int32_t&, int32_t&, uint16_t, uint32_t&) {
+    Abstract();
+}
+void TAbstractRepos::ArealToShape(int32_t&, int32_t&, uint32_t&) {
+    Abstract();
+}
+void TAbstractRepos::ArealToLine(int32_t&, int32_t&, uint32_t&) {
+    Abstract();
+}
+int32_t TAbstractRepos::ArealToShapeNovyInd(int32_t, bool) {
+    Abstract();
+}
+int32_t TAbstractRepos::ArealToLineNovyInd(int32_t, bool) {
+    Abstract();
+}
+void TAbstractRepos::TestArc1(bool, double, int32_t&) {
+    Abstract();
+}
+bool TAbstractRepos::FeatGotoName(std::string_view) {
+    Abstract();
+}
+void TAbstractRepos::Repair() {
+    Abstract();
+}
 
 // Header properties.
 
@@ -299,9 +373,13 @@ std::string TAbstractRepos::DbAliasKey(std::string_view alias) const {
     return "DbAlias0|" + FFileNameKey + "|" + std::string(alias);
 }
 
-void TAbstractRepos::SetDbAlias(std::string_view alias, std::string_view heslo) {
+void TAbstractRepos::CheckWritable() const {
     if (!IsWritable())
         throw EReposError("Výkres je otevřen pouze pro čtení");
+}
+
+void TAbstractRepos::SetDbAlias(std::string_view alias, std::string_view heslo) {
+    CheckWritable();
     TReposHdrD d;
     LoadHdrD(reinterpret_cast<uint8_t*>(&d));
     const std::string name = AnsiToUtf8(std::string_view(Utf8ToAnsi(alias)).substr(0, 31));
@@ -401,7 +479,8 @@ void TAbstractRepos::TestFreeSEBits(const TEBits* bits) {
     }
 }
 
-int32_t TAbstractRepos::FindPlVertPtr(const TElemObj& el, std::vector<int32_t>* list, const TLPoint& p) const {
+int32_t TAbstractRepos::FindPlVertPtr(const TElemObj& el, std::vector<int32_t>* list,
+                                      const TLPoint& p) const {
     if (!list)
         throw EReposError("prog. Tlist=nil");
     const int32_t dlen = std::max(el.eh().DLen, 0);

@@ -4,13 +4,13 @@
 // the base raises EAbstractError. TLyxRepos implements them for the drawing file.
 #pragma once
 
-#include "foundation/DClasses.h"        // TEBits
+#include "foundation/DClasses.h"         // TEBits
 #include "foundation/DSysUtil_Palette.h" // TColorTable256
-#include "foundation/DSysUtil_Select.h" // TObjIdent2
-#include "foundation/DMemRec.h"         // TMemRec
+#include "foundation/DSysUtil_Select.h"  // TObjIdent2
+#include "foundation/DMemRec.h"          // TMemRec
 #include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
-#include "foundation/DSysUtil_Types.h"  // TTiskProt, TSezTyp
-#include "foundation/SIGLIB_Transf.h"   // TDataTransfObj
+#include "foundation/DSysUtil_Types.h"   // TTiskProt, TSezTyp
+#include "foundation/SIGLIB_Transf.h"    // TDataTransfObj
 #include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_Records.h"
 #include "store/FeatQyd.h"
@@ -34,27 +34,27 @@ class TFile_Rec;
 class TMProjSelObj; // project selection of the project drawing
 
 // Store state bits (FStat).
-constexpr uint16_t rsHdr = 0x0001;       // header to be rewritten
-constexpr uint16_t rsData = 0x0002;      // data written since opening
-constexpr uint16_t rsInPlace = 0x0004;   // rewrite changed records in place
-constexpr uint16_t rsEdit = 0x0008;      // an element is under edit
-constexpr uint16_t rsColors = 0x0010;    // colour table allocated
-constexpr uint16_t rsNoSez = 0x0020;     // leave the coordinate list alone
+constexpr uint16_t rsHdr = 0x0001;        // header to be rewritten
+constexpr uint16_t rsData = 0x0002;       // data written since opening
+constexpr uint16_t rsInPlace = 0x0004;    // rewrite changed records in place
+constexpr uint16_t rsEdit = 0x0008;       // an element is under edit
+constexpr uint16_t rsColors = 0x0010;     // colour table allocated
+constexpr uint16_t rsNoSez = 0x0020;      // leave the coordinate list alone
 constexpr uint16_t rsInPlaceVfk = 0x0040; // rewrite in place also in VFK edit mode
-constexpr uint16_t rsNoLimCmp = 0x0100;  // with 0x4 and 0x20: in place without comparing limits
+constexpr uint16_t rsNoLimCmp = 0x0100;   // with 0x4 and 0x20: in place without comparing limits
 
 // Open modes of a store (file-open mode words).
-constexpr uint16_t omRead = 64;     // read only, shared
-constexpr uint16_t omExcl = 18;     // read and write, exclusive
-constexpr uint16_t omShared = 66;   // read and write, shared
-constexpr uint16_t omNew = 0xFF00;  // a new file
+constexpr uint16_t omRead = 64;    // read only, shared
+constexpr uint16_t omExcl = 18;    // read and write, exclusive
+constexpr uint16_t omShared = 66;  // read and write, shared
+constexpr uint16_t omNew = 0xFF00; // a new file
 
 // FModOpen.
 constexpr uint8_t moReadOnly = 1;
 constexpr uint8_t moEdit = 2;
 
-constexpr uint16_t EFlagVfk = 0x0800;      // taken over from VFK data
-constexpr uint16_t EFlagVfkZrus = 0x1000;  // cancelled in VFK edit mode
+constexpr uint16_t EFlagVfk = 0x0800;     // taken over from VFK data
+constexpr uint16_t EFlagVfkZrus = 0x1000; // cancelled in VFK edit mode
 
 constexpr uint16_t VFlagOrient = 0x0010;
 constexpr uint16_t VFlagNeprepOmerne = 0x0020;
@@ -236,6 +236,8 @@ public:
     const TFeatureRec& aFeat() const { return FAFeat; }
     const TColorTable256& MapColor() const { return FMapColor; }
     bool IsWritable() const;
+    // Raises "Výkres je otevřen pouze pro čtení" for a store that may not write.
+    void CheckWritable() const;
 
     // The database alias and its password. The password lives in the per-user secret store keyed by
     // drawing and alias; the header keeps only the alias and random fill.

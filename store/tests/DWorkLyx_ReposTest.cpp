@@ -139,7 +139,7 @@ TEST_F(ReposTest, SampleOpensByGeneration) {
         const TObjIndex e = Entry(*r, 3);
         EXPECT_EQ(+e.eAdr, int32_t(LineOfs)) << c.name;
         EXPECT_EQ(+e.eInd, EIndUnset) << c.name;
-        EXPECT_EQ(e.eLimO.P1.x, OkoIDOfPoint(LineLimD().P1()).x) << c.name;
+        EXPECT_EQ(+e.eLimO.P1.x, +OkoIDOfPoint(LineLimD().P1()).x) << c.name;
     }
 }
 
@@ -153,7 +153,8 @@ TEST_F(ReposTest, RefusedOpeningsLeaveTheFile) {
     const Case cases[] = {
         {"old version", BuildDrawing({2, 0, 1, 3, false}), omExcl, "Stará verze výkresu"},
         {"protected, old version", BuildDrawing({2, 1, 2, 5, false}), omExcl, "Stará verze výkresu"},
-        {"QYD2 working version", BuildDrawing({2, 0, 0, 4, false}), omExcl, "QYD2 - jiz nepodporovana pracovni verze"},
+        {"QYD2 working version", BuildDrawing({2, 0, 0, 4, false}), omExcl,
+         "QYD2 - jiz nepodporovana pracovni verze"},
         {"open password", WithPasswords(BuildDrawing({}), "tajne", ""), omRead, "Chybné heslo"},
         {"edit password, editing", WithPasswords(BuildDrawing({}), "", "tajne"), omExcl, "Chybné heslo"},
     };
@@ -533,7 +534,8 @@ TEST_F(ReposTest, TestDataRepairsLengthsAndDropsUnknownTypes) {
     const Case cases[] = {
         {"wrong length", DrawingOf({CatalogueRecord(), LineRecord115(), text, SymbolRecord113()}),
          BuildDrawing(WithTexts()), platform::Format("4:%x chybná/správná délka=32/28 ", {fourth})},
-        {"unknown type", DrawingOf({CatalogueRecord(), LineRecord115(), unknown, TextRecordABC(), SymbolRecord113()}),
+        {"unknown type",
+         DrawingOf({CatalogueRecord(), LineRecord115(), unknown, TextRecordABC(), SymbolRecord113()}),
          BuildDrawing(WithTexts()), platform::Format("4:%x neznámý typ elementu", {fourth})},
     };
     for (const auto& c : cases) {
@@ -649,11 +651,12 @@ TEST_F(ReposTest, RepairFixesDimensionValues) {
 TEST_F(ReposTest, CatalogueAndNamedFeatures) {
     ReposPorts().NewCatalog = [] { return std::make_unique<TTestCatalog>(); };
     const std::vector<TFeatureRec> feats = {
-        Feature(1, Fea_Line, "Hranice", 1), Feature(2, Fea_Point, "3.01", 0, 301, 6),
-        Feature(3, Fea_Point, "ID PÚ"),     Feature(4, Fea_Point, "Zrušeno", 0, 77),
+        Feature(1, Fea_Line, "Hranice", 1),       Feature(2, Fea_Point, "3.01", 0, 301, 6),
+        Feature(3, Fea_Point, "ID PÚ"),           Feature(4, Fea_Point, "Zrušeno", 0, 77),
         Feature(5, Fea_Point, "4.02", 0, 402, 8),
     };
-    auto r = TLyxRepos::Create(Write("f.QYD2", DrawingOf({CatalogueRecordOf(feats), LineRecord115()})), omExcl);
+    auto r =
+        TLyxRepos::Create(Write("f.QYD2", DrawingOf({CatalogueRecordOf(feats), LineRecord115()})), omExcl);
     EXPECT_TRUE(r->JeFeat);
     EXPECT_EQ(r->IdfIdOpu, 3);
     EXPECT_EQ(r->IdfZrus2, 4);
@@ -761,4 +764,23 @@ TEST_F(ReposTest, DrawingAppearance) {
     EXPECT_TRUE(r->UnDeleteElement(r->St));
     EXPECT_EQ(src.Adds, 1);
     r->FGds = nullptr;
+}
+
+TEST_F(ReposTest, ReadOnlyStoresWriteNothing) {
+    const TBuf file = WithPasswords(BuildDrawing(WithTexts()), "", "tajne");
+    const std::string name = Write("ro.QYD2", file);
+    {
+        auto r = TLyxRepos::Create(name, omRead);
+        ASSERT_EQ(r->ModOpen(), moReadOnly);
+        EXPECT_THROW(r->PackDatF(), EReposError);
+        TEMemoryStream m("", fmCreate);
+        EXPECT_FALSE(r->ReCreate(m, false));
+        r->SetHint("jiný");
+        r->ReWriteHdr0();
+        r->FlushData();
+        TElemObj& el = Load(*r, 4);
+        el.ElStat |= esHead;
+        EXPECT_ANY_THROW(r->SaveElement(el, true));
+    }
+    EXPECT_EQ(ReadAllBytes(name), file);
 }

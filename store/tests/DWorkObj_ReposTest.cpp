@@ -19,10 +19,10 @@ TEST(DWorkObjRepos, AbstractOperationsRaiseOnTheBase) {
     TElemObj el(&r, Full(115));
     TEMemoryStream m("", fmCreate);
     const std::function<void()> calls[] = {
-        [&] { r.CreateIndex(); },      [&] { r.PackDatF(); },          [&] { r.AddObj(el); },
-        [&] { r.DeleteElement(r.St); }, [&] { r.ReCreate(m, false); }, [&] { r.Repair(); },
-        [&] { r.CopyToStream(m, true); }, [&] { r.FeatGotoName("x"); }, [&] { r.CreateCentrIdx(); },
-        [&] { r.GetFileName(); },      [&] { r.ReadElemHdr(el); },     [&] { r.ObjToMemObj(el); },
+        [&] { r.CreateIndex(); },         [&] { r.PackDatF(); },         [&] { r.AddObj(el); },
+        [&] { r.DeleteElement(r.St); },   [&] { r.ReCreate(m, false); }, [&] { r.Repair(); },
+        [&] { r.CopyToStream(m, true); }, [&] { r.FeatGotoName("x"); },  [&] { r.CreateCentrIdx(); },
+        [&] { r.GetFileName(); },         [&] { r.ReadElemHdr(el); },    [&] { r.ObjToMemObj(el); },
     };
     for (const auto& call : calls)
         EXPECT_THROW(call(), platform::EAbstractError);
@@ -67,7 +67,7 @@ TEST(DWorkObjRepos, HeaderPropertiesMarkOnlyChanges) {
     r.SetDrawScale(500);
     EXPECT_EQ(r.DrawScale(), 500);
     EXPECT_DOUBLE_EQ(r.TxMerKoef(), 0.5);
-    EXPECT_EQ(r.DefLyxParMX.DrawScale, 500);
+    EXPECT_EQ(+r.DefLyxParMX.DrawScale, 500);
     EXPECT_EQ(r.RepStat(), 0) << "no header mark";
     r.SetDrawScale(0);
     r.SetDrawScale(-2);
@@ -129,7 +129,7 @@ TEST(DWorkObjRepos, VfkEditModeCannotBeSwitchedOnAgain) {
     TTestRepos t;
     t.SetModEditVFK_tmp(true);
     EXPECT_TRUE(t.ModEditVFK());
-    EXPECT_EQ(t.Hdr0.hdrM.VFlagV, 0) << "the header stays";
+    EXPECT_EQ(+t.Hdr0.hdrM.VFlagV, 0) << "the header stays";
 }
 
 TEST(DWorkObjRepos, Comparators) {
@@ -330,9 +330,9 @@ TEST_F(ReposTest, AppendFixesLineWeightAndKeepsAssociations) {
     auto a = TLyxRepos::Create(Write("a.QYD2", DrawingOf({CatalogueRecord(), sym, text})), omExcl);
     ASSERT_EQ(a->FAsocIndA->Count(), 1);
     const auto* rec = static_cast<const TAsocIndRec*>(a->FAsocIndA->GetRecPtr(0));
-    EXPECT_EQ(rec->AsocID, 9u);
-    EXPECT_EQ(rec->TxtInd, 4);
-    EXPECT_EQ(rec->ObjInd, 3);
+    EXPECT_EQ(+rec->AsocID, 9u);
+    EXPECT_EQ(+rec->TxtInd, 4);
+    EXPECT_EQ(+rec->ObjInd, 3);
 }
 
 TEST_F(ReposTest, LargeDrawingThroughAMovingWindow) {
@@ -356,7 +356,8 @@ TEST_F(ReposTest, UndelVfkWithAFeature) {
     ReposPorts().NewCatalog = [] { return std::make_unique<TTestCatalog>(); };
     TBuf line = LineRecord115();
     PutU16(line, 28, 0x1902);
-    const std::vector<TFeatureRec> feats = {Feature(1, Fea_Line, "Hranice", 1), Feature(2, Fea_Line, "Nová", 1)};
+    const std::vector<TFeatureRec> feats = {Feature(1, Fea_Line, "Hranice", 1),
+                                            Feature(2, Fea_Line, "Nová", 1)};
     auto r = TLyxRepos::Create(Write("u.QYD2", DrawingOf({CatalogueRecordOf(feats), line})), omExcl);
     Load(*r, 3);
     const int32_t at = Entry(*r, 3).eAdr;

@@ -82,8 +82,8 @@ public:
             return false;
         FVerze = b.Hdr.verze;
         FRecs.assign(b.Hdr.CountFE, TFeatureRec{});
-        return FRecs.empty() ||
-               InflateFeatBlock(b.ZFE, {reinterpret_cast<uint8_t*>(FRecs.data()), FRecs.size() * sizeof(TFeatureRec)});
+        return FRecs.empty() || InflateFeatBlock(b.ZFE, {reinterpret_cast<uint8_t*>(FRecs.data()),
+                                                         FRecs.size() * sizeof(TFeatureRec)});
     }
     int32_t Count() const override { return int32_t(FRecs.size()); }
     uint16_t Verze() const override { return FVerze; }

@@ -16,7 +16,9 @@ namespace tarvo::test {
 
 class TTestRepos : public TAbstractRepos {
 public:
-    TTestRepos() { AdrF = std::make_unique<TFile_Rec>("$.$", fmCreate, 0, int32_t(sizeof(TObjIndex)), 1024, 1024); }
+    TTestRepos() {
+        AdrF = std::make_unique<TFile_Rec>("$.$", fmCreate, 0, int32_t(sizeof(TObjIndex)), 1024, 1024);
+    }
 
     void SaveElement(TElemObj& el, bool) override {
         if (FailSave)
