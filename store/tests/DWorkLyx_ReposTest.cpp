@@ -3,6 +3,7 @@
 #include "platform/FileHandle.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "foundation/DSysUtil_Palette.h"
 #include "platform/Stream.h"
 
 #include <algorithm>
@@ -139,6 +140,10 @@ TEST_F(ReposTest, SampleOpensByGeneration) {
         const TObjIndex e = Entry(*r, 3);
         EXPECT_EQ(+e.eAdr, int32_t(LineOfs)) << c.name;
         EXPECT_EQ(+e.eInd, EIndUnset) << c.name;
+        const TRGBQuad q = MapPalette[1];
+        EXPECT_EQ(r->MapColor()[1], uint32_t(q.Red | q.Green << 8 | q.Blue << 16)) << c.name;
+        EXPECT_EQ(r->MapColor()[255], 0u) << c.name;
+        EXPECT_TRUE(r->RepStat() & rsColors) << c.name;
         EXPECT_EQ(+e.eLimO.P1.x, +OkoIDOfPoint(LineLimD().P1()).x) << c.name;
     }
 }
@@ -578,6 +583,17 @@ TEST_F(ReposTest, DatabasePasswordLivesInTheSecretStore) {
     EXPECT_EQ(heslo, "") << "the file keeps fill in place of the password";
     EXPECT_EQ(std::search(b.begin(), b.end(), std::begin("TajneHeslo"), std::end("TajneHeslo") - 1), b.end());
 
+    {
+        auto r = TLyxRepos::Create(name, omExcl);
+        r->Hdr0.hdrM.En_KU = 77;
+        r->ReWriteHdr0();
+        EXPECT_EQ(+DatBytes(*r, 108, 1)[0], 77);
+        EXPECT_FALSE(r->RepStat() & rsHdr);
+        const TBuf now = DatBytes(*r, 720, 64);
+        std::memcpy(&rec, now.data(), sizeof rec);
+        GetDbAlias0(rec, alias, heslo);
+        EXPECT_EQ(alias, "KNDB") << "the alias stays";
+    }
     auto ro = TLyxRepos::Create(name, omRead);
     EXPECT_THROW(ro->SetDbAlias("X", "y"), EReposError);
     ro->GetDbAlias(alias, heslo);
