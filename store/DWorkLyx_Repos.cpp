@@ -1,6 +1,7 @@
 // The drawing file store: constructors, the data file, the header, the index build and the copies.
 #include "store/DWorkLyx_Repos.h"
 
+#include "display/PolyOci0.h"
 #include "foundation/DPomUtil.h"
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
@@ -262,6 +263,7 @@ int32_t TLyxRepos::CreateIndex() {
     const int64_t fileSize = FDatF->GetSize();
     AdrF = std::make_unique<TFile_Rec>("$.$", fmCreate, 0, int32_t(sizeof(TObjIndex)),
                                        (fileSize / 16384 + 1) * 1024, 65536);
+    Oci->Clear();
     InitDRectEmpty(Hdr0.hdrM.LimD);
     FStat |= rsHdr;
     FDataSize = 0;

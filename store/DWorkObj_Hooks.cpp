@@ -32,7 +32,6 @@ TReposPorts DefaultPorts() {
     TReposPorts p;
     p.NewCatalog = [] { return std::make_unique<TNoCatalog>(); };
     p.NewCentrIndex = [] { return std::make_unique<TNoCentrIndex>(); };
-    p.NewDbLinkIndex = [] { return std::unique_ptr<TReposDbLinkIndex>(); };
     p.StdCatalogVerze = [] { return -1; };
     p.TestujHesla = TestujHeslaHeadless;
     p.ShowMessage = [](const std::string&) {};

@@ -79,15 +79,6 @@ public:
     void Sort(bool) override {}
 };
 
-// The elements' database links (entity and link number of attribute 0x4001).
-class TReposDbLinkIndex {
-public:
-    virtual ~TReposDbLinkIndex() = default;
-    virtual void Clear() = 0;
-    virtual bool AddRec(uint16_t DbID, uint16_t Entity, int32_t MsLink, int32_t ElIndex, bool Ini) = 0;
-    virtual void SortEx() = 0;
-};
-
 // The link of a drawing to its coordinate list: an element's points enter or leave the list.
 class TReposPointLink {
 public:
@@ -154,7 +145,6 @@ int32_t TestujHeslaHeadless(const THesloVyk& open, const THesloVyk& edit, bool r
 struct TReposPorts {
     std::function<std::unique_ptr<TReposCatalog>()> NewCatalog;
     std::function<std::unique_ptr<TReposCentrIndex>()> NewCentrIndex;
-    std::function<std::unique_ptr<TReposDbLinkIndex>()> NewDbLinkIndex;
     // The version of the installation's standard catalogue file; -1 when there is none.
     std::function<int32_t()> StdCatalogVerze;
     // Drawing defaults: new ones, and the check of read ones.

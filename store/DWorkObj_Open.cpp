@@ -327,8 +327,10 @@ void TAbstractRepos::CloseStore() noexcept {
     }
     CentrId.reset();
     mAsocEl.reset();
+    DbLnk0.reset();
     LFeaM.reset();
     AdrF.reset();
+    Oci.reset();
     for (TRepStatRec* c : {&St, &sSt, &wSt, &dSt, &x_St, &i_St})
         c->ActObj.reset();
     TrObj.reset();

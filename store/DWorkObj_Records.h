@@ -8,6 +8,7 @@
 #include "foundation/DLibType_Records.h" // TDispHdr, TGdsTxParam
 #include "foundation/DMath.h"            // TRoundType
 #include "foundation/DSysUtil_Types.h"   // TShortString, TSezTyp
+#include "display/PolyOci0.h"            // TOkoID
 #include "foundation/SIGLIB.h"           // TLRect, TDPoint, TDRect
 #include "platform/Exception.h"
 
@@ -78,6 +79,7 @@ struct TFeatElAdtN {
     uint16_t iProj = 0;
 };
 
+// The grid cells (100 m squares) of a box.
 struct TOkoLim {
     TOkoID P1; // lower left
     TOkoID P2; // upper right

@@ -1,5 +1,6 @@
 #include "store/DWorkObj.h"
 
+#include "display/PolyOci0.h"
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/SIGLIB_CodePage.h"
@@ -97,7 +98,8 @@ TAbstractRepos::TAbstractRepos() {
     FAsocIndA = std::make_unique<TMemRec>(uint16_t(sizeof(TAsocIndRec)), 0, 1024);
     FAsocIndA->SetComp(CompAsocID);
     mAsocEl = std::make_unique<TMemRec>(16, 0, 64);
-    DbLnk0 = ReposPorts().NewDbLinkIndex();
+    DbLnk0 = std::make_unique<TMemQydDbIndex>();
+    Oci = std::make_unique<TPolyOci>(100);
     CentrId = ReposPorts().NewCentrIndex();
     TopoHled.EBits = &FUsedFeat;
 }
@@ -539,9 +541,9 @@ int32_t TAbstractRepos::FindPlVertPtr(const TElemObj& el, std::vector<int32_t>* 
 
 void TAbstractRepos::SetDbLnk0() {
     ActDbLnk0 = -1;
-    if (!DbLnk0 || !AdrF)
-        return;
     DbLnk0->Clear();
+    if (!AdrF)
+        return;
     TElemObj& el = *wSt.ActObj;
     for (int32_t n = 1; n <= FCount; ++n) {
         if (!ReadElInd(n, el) || (el.eh().Typ & TypDeleted))

@@ -8,6 +8,7 @@
 #include "foundation/DSysUtil_Palette.h" // TColorTable256
 #include "foundation/DSysUtil_Select.h"  // TObjIdent2
 #include "foundation/DMemRec.h"          // TMemRec
+#include "foundation/DMemRec_Idx.h"      // TMemQydDbIndex
 #include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
 #include "foundation/DSysUtil_Types.h"   // TTiskProt, TSezTyp
 #include "foundation/SIGLIB_Transf.h"    // TDataTransfObj
@@ -31,6 +32,7 @@ class TStream;
 
 class TElemObj;
 class TFile_Rec;
+class TPolyOci;
 class TMProjSelObj; // project selection of the project drawing
 
 // Store state bits (FStat).
@@ -345,7 +347,7 @@ public:
     int32_t CetntrTyp = 0;
     std::unique_ptr<TMemRec> FAsocIndA; // TAsocIndRec, by AsocID
     std::unique_ptr<TMemRec> mAsocEl;   // 16-byte records
-    std::unique_ptr<TReposDbLinkIndex> DbLnk0;
+    std::unique_ptr<TMemQydDbIndex> DbLnk0;
     int32_t ActDbLnk0 = -2;
     std::unique_ptr<TMemRec> MemParQyd;     // TMemParQydRec
     std::unique_ptr<TMemRec> MemHrToParCis; // 36-byte records
@@ -353,7 +355,8 @@ public:
     // Cursors.
     TRepStatRec St, sSt, wSt, dSt, x_St, i_St;
 
-    // Topology: TopoHled's set holds the features used in the drawing.
+    // Topology: the grid index over lines; TopoHled's set holds the features used in the drawing.
+    std::unique_ptr<TPolyOci> Oci;
     TDefTopoRec TopoHled;
     TEBits FUsedFeat;
     int32_t nTopF = 0;

@@ -709,40 +709,22 @@ TEST_F(ReposTest, CatalogueAndNamedFeatures) {
 }
 
 TEST_F(ReposTest, DatabaseLinksOfAttributes) {
-    struct TRecorder : TReposDbLinkIndex {
-        void Clear() override { Recs.clear(); }
-        bool AddRec(uint16_t db, uint16_t ent, int32_t link, int32_t el, bool ini) override {
-            Recs.push_back({db, ent, link, el, ini});
-            return true;
-        }
-        void SortEx() override { ++Sorted; }
-        struct R {
-            uint16_t db, ent;
-            int32_t link, el;
-            bool ini;
-        };
-        std::vector<R> Recs;
-        int32_t Sorted = 0;
-    };
-    TRecorder* rec = nullptr;
-    ReposPorts().NewDbLinkIndex = [&] {
-        auto p = std::make_unique<TRecorder>();
-        rec = p.get();
-        return p;
-    };
     TBuf text = TextRecordABC();
     PutU16(text, 30, 10);
     Append(text, TBuf{10, 0, 0x01, 0x40, 7, 0, 42, 0, 0, 0});
-    auto r = TLyxRepos::Create(Write("k.QYD2", DrawingOf({CatalogueRecord(), text})), omExcl);
+    TBuf gone = TextRecordABC();
+    PutU8(gone, 0, 17 | 0x80);
+    PutU16(gone, 30, 10);
+    Append(gone, TBuf{10, 0, 0x01, 0x40, 7, 0, 43, 0, 0, 0});
+    auto r = TLyxRepos::Create(Write("k.QYD2", DrawingOf({CatalogueRecord(), text, gone})), omExcl);
+    EXPECT_EQ(r->ActDbLnk0, -2);
     r->SetDbLnk0();
-    ASSERT_NE(rec, nullptr);
-    ASSERT_EQ(rec->Recs.size(), 1u);
-    EXPECT_EQ(rec->Recs[0].db, 6513);
-    EXPECT_EQ(rec->Recs[0].ent, 7);
-    EXPECT_EQ(rec->Recs[0].link, 42);
-    EXPECT_EQ(rec->Recs[0].el, 3);
-    EXPECT_EQ(rec->Sorted, 1);
     EXPECT_EQ(r->ActDbLnk0, -1);
+    int32_t iz = 0, ik = 0;
+    ASSERT_TRUE(r->DbLnk0->GetLinkInd(6513, 7, 42, iz, ik));
+    EXPECT_EQ(ik, iz);
+    EXPECT_EQ(r->DbLnk0->GetElInd(iz), 3);
+    EXPECT_FALSE(r->DbLnk0->GetLinkInd(6513, 7, 43, iz, ik)) << "deleted elements add nothing";
 }
 
 TEST_F(ReposTest, DrawingAppearance) {
