@@ -20,8 +20,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr int32_t CopyBlock = 1 << 20;
-constexpr int64_t FileWindow = 4 << 20;
 constexpr int32_t MaxBackupNumber = 999999;
 constexpr int32_t ProbeBody = 64; // body bytes that hold every count the length rule reads
 
@@ -120,9 +118,8 @@ bool TLyxRepos::ReCreate(platform::TStream& source, bool keepBackup) {
         SaveHdr();
         ReplaceContent(
             [&](platform::TStream& s) {
-                std::vector<uint8_t> block(CopyBlock);
-                for (int32_t k; (k = source.Read(block.data(), CopyBlock)) > 0;)
-                    WriteTemp(s, block.data(), k);
+                CopyBlocks(source, source.GetSize(),
+                           [&](const uint8_t* p, int32_t n) { WriteTemp(s, p, n); });
             },
             keepBackup);
         FeatInd1 = CreateIndex();

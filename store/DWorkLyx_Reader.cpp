@@ -7,8 +7,16 @@
 
 namespace tarvo {
 
-namespace {
-constexpr int64_t ReadBlock = 1 << 20;
+void CopyBlocks(platform::TStream& from, int64_t size,
+                const std::function<void(const uint8_t*, int32_t)>& to) {
+    std::vector<uint8_t> block(size_t(std::min<int64_t>(std::max<int64_t>(size, 0), CopyBlock)));
+    for (int64_t done = 0; done < size;) {
+        const int32_t k = int32_t(std::min<int64_t>(size - done, CopyBlock));
+        if (from.Read(block.data(), k) != k)
+            throw platform::EReadError("Stream read error");
+        to(block.data(), k);
+        done += k;
+    }
 }
 
 TRecReader::TRecReader(platform::TStream& s, int64_t size, int64_t window)
@@ -35,7 +43,7 @@ std::span<const uint8_t> TRecReader::Get(int64_t ofs, int64_t n) {
     try {
         FS.Seek(FStart + FLen, platform::TSeekOrigin::soBeginning);
         while (FLen < want) {
-            const int32_t k = int32_t(std::min(ReadBlock, want - FLen));
+            const int32_t k = int32_t(std::min<int64_t>(CopyBlock, want - FLen));
             if (FS.Read(FBuf.data() + FLen, k) != k)
                 break;
             FLen += k;

@@ -6,6 +6,7 @@
 #include "store/DWorkLyx.h" // TRecFrame, TRecStop
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -14,6 +15,15 @@ namespace tarvo {
 namespace platform {
 class TStream;
 }
+
+// Copies move blocks of this size; a file too big for memory is read through a window of FileWindow.
+constexpr int32_t CopyBlock = 1 << 20;
+constexpr int64_t FileWindow = 4 << 20;
+
+// Copies size bytes from the stream's position in blocks of CopyBlock; raises EReadError when the
+// stream ends early.
+void CopyBlocks(platform::TStream& from, int64_t size,
+                const std::function<void(const uint8_t*, int32_t)>& to);
 
 class TRecReader {
 public:

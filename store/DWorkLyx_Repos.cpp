@@ -9,6 +9,7 @@
 #include "foundation/DSysUtil_Palette.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "platform/Utf8.h"
 #include "store/DWorkLyx.h"
 #include "store/DWorkLyx_Reader.h"
 
@@ -20,8 +21,6 @@ namespace tarvo {
 namespace {
 
 constexpr int32_t DatFBufSize = 32768;
-constexpr int32_t CopyBlock = 1 << 20;
-constexpr int64_t FileWindow = 4 << 20; // read window of an index build over a file too big for memory
 
 // Types whose data-length error does not end the index build.
 bool LengthErrorIgnored(uint8_t code) {
@@ -83,6 +82,7 @@ std::unique_ptr<TLyxRepos> TLyxRepos::CreateTst(const std::string& fileName) {
     std::unique_ptr<TLyxRepos> r(new TLyxRepos());
     r->FOpenMode = omExcl;
     r->FFileName = platform::ExpandFileName(fileName);
+    r->FFileNameKey = platform::UpperCaseUtf8(r->FFileName);
     r->OpenDatF(r->FFileName, omExcl);
     r->OneColor = 15;
     r->FMultFaktSymb = 1.0;
@@ -378,7 +378,6 @@ void TLyxRepos::ReportDamage() {
 // Copies.
 
 void TLyxRepos::CopyRecords(platform::TStream& target, bool systemOnly, std::vector<int32_t>* selected) {
-    std::vector<uint8_t> block;
     TObjIndex e;
     TElemRecHdr head;
     int32_t written = 0;
@@ -387,15 +386,9 @@ void TLyxRepos::CopyRecords(platform::TStream& target, bool systemOnly, std::vec
             continue;
         if (systemOnly && !(head.eh.EFlag & EFlagSystem))
             continue;
-        int64_t left = int64_t(ElemHeadLen) + head.eh.DLen + head.eh.ALen_;
         FDatF->Seek(e.eAdr, platform::TSeekOrigin::soBeginning);
-        while (left > 0) {
-            const int32_t k = int32_t(std::min<int64_t>(left, CopyBlock));
-            block.resize(size_t(k));
-            FDatF->Read(block.data(), k);
-            WriteTemp(target, block.data(), k);
-            left -= k;
-        }
+        CopyBlocks(*FDatF, int64_t(ElemHeadLen) + head.eh.DLen + head.eh.ALen_,
+                   [&](const uint8_t* p, int32_t n) { WriteTemp(target, p, n); });
         ++written;
         if (selected && (e.eStat & 0x2))
             selected->push_back(written);
@@ -416,16 +409,11 @@ bool TLyxRepos::DatFToStream(platform::TStream* target) {
     if (!target || !FDatF)
         return false;
     try {
-        std::vector<uint8_t> block(CopyBlock);
-        const int64_t size = FDatF->GetSize();
         FDatF->Seek(0, platform::TSeekOrigin::soBeginning);
-        for (int64_t done = 0; done < size;) {
-            const int32_t k = int32_t(std::min<int64_t>(size - done, CopyBlock));
-            FDatF->Read(block.data(), k);
-            if (target->Write(block.data(), k) != k)
-                return false;
-            done += k;
-        }
+        CopyBlocks(*FDatF, FDatF->GetSize(), [&](const uint8_t* p, int32_t n) {
+            if (target->Write(p, n) != n)
+                throw platform::EWriteError("Stream write error");
+        });
         return true;
     } catch (const std::exception&) {
         return false;

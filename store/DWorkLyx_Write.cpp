@@ -57,23 +57,6 @@ void FixLineWeight(TElemObj& el, int32_t plHdrLen) {
     }
 }
 
-// Sets a state bit for a scope and restores it, also on failure.
-class TStatBit {
-public:
-    TStatBit(uint16_t& stat, uint16_t bit) : FStat(stat), FBit(bit), FHad(stat & bit) { stat |= bit; }
-    ~TStatBit() {
-        if (!FHad)
-            FStat &= uint16_t(~FBit);
-    }
-    TStatBit(const TStatBit&) = delete;
-    TStatBit& operator=(const TStatBit&) = delete;
-
-private:
-    uint16_t& FStat;
-    uint16_t FBit;
-    bool FHad;
-};
-
 bool TypeMayBeEdited(uint8_t code) {
     return code == 6 || code == 17 || code == 33 || (code >= 108 && code <= 113) ||
            (code >= 115 && code <= 117) || (code >= 119 && code <= 122) || code == 125;
@@ -232,7 +215,7 @@ void TLyxRepos::SaveElement(TElemObj& el, bool ParBool) {
         old.eh.EFlag |= EFlagVfkZrus;
         WriteAt(el.ElIdx.eAdr, &old.eh, int32_t(sizeof old.eh));
         el.eh().EFlag &= uint16_t(~(EFlagVfk | EFlagVfkZrus));
-        TStatBit noSez(FStat, rsNoSez);
+        TStatBits noSez(FStat, rsNoSez);
         AddObj(el);
     } else {
         // 7: copy-on-write.

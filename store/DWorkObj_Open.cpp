@@ -154,16 +154,9 @@ void TAbstractRepos::LoadCatalogue() {
                         if (LoadCatalogueFromHint(repaired) && LFeaM->LoadFromMem(repaired)) {
                             // Saved once, in place: the record keeps its length.
                             std::memcpy(el.PEL() + ElemHeadLen, repaired.data(), repaired.size());
-                            const uint16_t keep = FStat;
-                            FStat |= rsInPlace | rsNoSez | rsNoLimCmp;
+                            TStatBits inPlace(FStat, rsInPlace | rsNoSez | rsNoLimCmp);
                             el.ElStat |= esBody;
-                            try {
-                                SaveElement(el, false);
-                            } catch (...) {
-                                FStat = keep;
-                                throw;
-                            }
-                            FStat = keep;
+                            SaveElement(el, false);
                             loaded = true;
                         }
                     }
@@ -180,10 +173,10 @@ void TAbstractRepos::LoadCatalogue() {
         // 7: against the installation's standard catalogue.
         if (!IsWritable() || !JeFeat || exchanged)
             return;
-        const int32_t std = ReposPorts().StdCatalogVerze();
+        const int32_t stdVerze = ReposPorts().StdCatalogVerze();
         if (LFeaM->Verze() == 63)
             FPostOpenErr = 1;
-        else if (std >= 0 && LFeaM->Verze() < std) {
+        else if (stdVerze >= 0 && LFeaM->Verze() < stdVerze) {
             std::vector<uint16_t> table;
             ChangeLyxFeat(FindLyxFeatFile(), table);
             LFeaM = ReposPorts().NewCatalog();

@@ -133,6 +133,19 @@ static_assert(sizeof(TMemParQydRec) == 99 && offsetof(TMemParQydRec, QYD_ID) == 
               offsetof(TMemParQydRec, LV) == 47 && offsetof(TMemParQydRec, XYL) == 87);
 static_assert(sizeof(TAsocIndRec) == 12);
 
+// Sets state bits for a scope and restores those that were clear, also on failure.
+class TStatBits {
+public:
+    TStatBits(uint16_t& stat, uint16_t bits) : FStat(stat), FAdded(uint16_t(bits & ~stat)) { stat |= bits; }
+    ~TStatBits() { FStat &= uint16_t(~FAdded); }
+    TStatBits(const TStatBits&) = delete;
+    TStatBits& operator=(const TStatBits&) = delete;
+
+private:
+    uint16_t& FStat;
+    uint16_t FAdded;
+};
+
 // The land-kind code of a culture symbol number; 0 for any other.
 uint16_t ZnKultToDruhPoz(uint32_t symbol);
 

@@ -439,9 +439,9 @@ TEST_F(ReposTest, ReCreateWithBackup) {
     Write("A_0.QYD", {'x'});
     const TBuf fresh = BuildDrawing({1, 0, 0, 4, true});
     auto r = TLyxRepos::Create(name, omExcl);
-    TEMemoryStream m("", fmCreate);
-    m.Write(fresh.data(), int32_t(fresh.size()));
-    EXPECT_TRUE(r->ReCreate(m, true));
+    TBufStream m(Write("fresh.bin", fresh), fmOpenRead, 4096);
+    m.Seek(100, platform::TSeekOrigin::soBeginning);
+    EXPECT_TRUE(r->ReCreate(m, true)) << "from the start of a file stream";
     EXPECT_EQ(r->Count(), 5);
     EXPECT_EQ(r->FeatInd1, 2);
     r.reset();
