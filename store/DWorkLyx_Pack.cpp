@@ -118,7 +118,8 @@ bool TLyxRepos::ReCreate(platform::TStream& source, bool keepBackup) {
         SaveHdr();
         ReplaceContent(
             [&](platform::TStream& s) {
-                CopyBlocks(source, source.GetSize(),
+                std::vector<uint8_t> block;
+                CopyBlocks(source, source.GetSize(), block,
                            [&](const uint8_t* p, int32_t n) { WriteTemp(s, p, n); });
             },
             keepBackup);

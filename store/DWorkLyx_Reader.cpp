@@ -7,11 +7,12 @@
 
 namespace tarvo {
 
-void CopyBlocks(platform::TStream& from, int64_t size,
+void CopyBlocks(platform::TStream& from, int64_t size, std::vector<uint8_t>& block,
                 const std::function<void(const uint8_t*, int32_t)>& to) {
-    std::vector<uint8_t> block(size_t(std::min<int64_t>(std::max<int64_t>(size, 0), CopyBlock)));
     for (int64_t done = 0; done < size;) {
         const int32_t k = int32_t(std::min<int64_t>(size - done, CopyBlock));
+        if (block.size() < size_t(k))
+            block.resize(size_t(k));
         if (from.Read(block.data(), k) != k)
             throw platform::EReadError("Stream read error");
         to(block.data(), k);

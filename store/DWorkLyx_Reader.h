@@ -20,9 +20,9 @@ class TStream;
 constexpr int32_t CopyBlock = 1 << 20;
 constexpr int64_t FileWindow = 4 << 20;
 
-// Copies size bytes from the stream's position in blocks of CopyBlock; raises EReadError when the
-// stream ends early.
-void CopyBlocks(platform::TStream& from, int64_t size,
+// Copies size bytes from the stream's position in blocks of CopyBlock through the caller's work buffer;
+// raises EReadError when the stream ends early.
+void CopyBlocks(platform::TStream& from, int64_t size, std::vector<uint8_t>& block,
                 const std::function<void(const uint8_t*, int32_t)>& to);
 
 class TRecReader {

@@ -378,6 +378,7 @@ void TLyxRepos::ReportDamage() {
 // Copies.
 
 void TLyxRepos::CopyRecords(platform::TStream& target, bool systemOnly, std::vector<int32_t>* selected) {
+    std::vector<uint8_t> block;
     TObjIndex e;
     TElemRecHdr head;
     int32_t written = 0;
@@ -387,7 +388,7 @@ void TLyxRepos::CopyRecords(platform::TStream& target, bool systemOnly, std::vec
         if (systemOnly && !(head.eh.EFlag & EFlagSystem))
             continue;
         FDatF->Seek(e.eAdr, platform::TSeekOrigin::soBeginning);
-        CopyBlocks(*FDatF, int64_t(ElemHeadLen) + head.eh.DLen + head.eh.ALen_,
+        CopyBlocks(*FDatF, int64_t(ElemHeadLen) + head.eh.DLen + head.eh.ALen_, block,
                    [&](const uint8_t* p, int32_t n) { WriteTemp(target, p, n); });
         ++written;
         if (selected && (e.eStat & 0x2))
@@ -410,7 +411,8 @@ bool TLyxRepos::DatFToStream(platform::TStream* target) {
         return false;
     try {
         FDatF->Seek(0, platform::TSeekOrigin::soBeginning);
-        CopyBlocks(*FDatF, FDatF->GetSize(), [&](const uint8_t* p, int32_t n) {
+        std::vector<uint8_t> block;
+        CopyBlocks(*FDatF, FDatF->GetSize(), block, [&](const uint8_t* p, int32_t n) {
             if (target->Write(p, n) != n)
                 throw platform::EWriteError("Stream write error");
         });

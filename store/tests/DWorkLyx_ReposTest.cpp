@@ -415,7 +415,7 @@ TEST_F(ReposTest, PackKeepsTheSelection) {
     EXPECT_EQ(r->FeatInd1, 2);
     r.reset();
     EXPECT_EQ(ReadAllBytes(name).size(), BuildDrawing(WithTexts()).size() - LineRecord115().size());
-    EXPECT_EQ(FileCount(Tmp.Root.Path), 2u) << "the drawing and the secret folder, no temporary file";
+    EXPECT_EQ(FileCount(Tmp.Root.Path), 2u) << "the drawing and TempDir, no temporary file";
 }
 
 TEST_F(ReposTest, FailedPackLeavesTheDrawing) {
