@@ -8,7 +8,6 @@
 #include "foundation/DLibType_Records.h" // TDispHdr, TGdsTxParam
 #include "foundation/DMath.h"            // TRoundType
 #include "foundation/DSysUtil_Types.h"   // TShortString, TSezTyp
-#include "display/PolyOci0.h"            // TOkoID
 #include "foundation/SIGLIB.h"           // TLRect, TDPoint, TDRect
 #include "platform/Exception.h"
 
