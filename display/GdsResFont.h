@@ -1,0 +1,92 @@
+// The program-wide vector-font and map-symbol library as the display core sees it: texts and map
+// symbols are measured and drawn by the library through the primitives of the drawing source it is
+// given. The display core only declares what it calls; the foreign-formats subsystem provides the
+// library and binds it at start-up. Until then GdsFontLib() is none and texts and symbols draw
+// nothing.
+#pragma once
+
+#include "foundation/DLibType_Records.h" // TDispHdr, TGdsTxParam
+#include "foundation/SIGLIB.h"           // TDPoint, TSPoint
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvo {
+
+class TGDSource;
+
+// Frame of a text: points 0, 2, 4 and 6 are the corners in order around the text (0 at the text's
+// local origin, bottom left), 1, 3, 5 and 7 the middles of the sides 0-2, 2-4, 4-6 and 6-0, point 8
+// repeats point 0, point 9 is the centre.
+using TRectRam = std::array<TDPoint, 10>;
+
+#pragma pack(push, 1)
+
+// Symbol parameters shared by the symbol tools and the stores.
+struct TGdsSymParam1 {
+    uint16_t fn = 0; // font number
+    uint8_t CernaS = 0;
+    uint8_t xxx = 0;
+    uint16_t symb = 0; // symbol number within the font
+    uint8_t symbtyp = 0;
+    uint8_t yyy = 0;
+    double mx = 0; // size factors
+    double my = 0;
+    TDispHdr dhdr;
+};
+
+// What the library draws for one map symbol.
+struct TGdsSymRec {
+    TGdsSymParam1 S;
+    TDPoint P;      // insertion point
+    float Rot = 0;  // radians
+    TSPoint och_xy; // clearance
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(TGdsSymParam1) == 32 && offsetof(TGdsSymParam1, symb) == 4 &&
+              offsetof(TGdsSymParam1, mx) == 8 && offsetof(TGdsSymParam1, dhdr) == 24);
+static_assert(sizeof(TGdsSymRec) == 60 && offsetof(TGdsSymRec, P) == 32 && offsetof(TGdsSymRec, Rot) == 48 &&
+              offsetof(TGdsSymRec, och_xy) == 52);
+
+class TGdsResFont {
+public:
+    virtual ~TGdsResFont() = default;
+
+    // The fonts of the library as (text, font number): kind co 1 gives names, 2 numbers.
+    virtual void ListFont(std::vector<std::pair<std::string, int32_t>>& s, int32_t co, bool JenFont) = 0;
+    // Width (X) and height (Y) of a text in the font of TxPar.
+    virtual TDPoint TextSize(const TGdsTxParam& TxPar, const std::string& atx, int32_t& nr) = 0;
+    // The frame of a text placed at P with rotation Rot; false when the font cannot be set up.
+    virtual bool TextRamMP(const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx, double Rot,
+                           TRectRam& ram) = 0;
+    // As TextRamMP with margins in percent of the font size, dw across and dh along the text.
+    virtual bool TextRamMPEx(const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx, double Rot,
+                             int32_t dw, int32_t dh, TRectRam& ram) = 0;
+    // The frame of Tx in font TxPar.fn at P rotated by Rot; all zero when the font cannot be set up.
+    virtual TRectRam GdsTextRamMP(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P,
+                                  const std::string& Tx, double Rot) = 0;
+    // Draws a text of a text font through the source's primitives.
+    virtual void GdsText(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx,
+                         double Rot) = 0;
+    // The same for either kind of font; nothing when the font of TxPar.fn cannot be set up.
+    virtual void GdsTextMP(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx,
+                           double Rot) = 0;
+    // Index of a map symbol by name in font fn, -1 when none.
+    virtual int32_t IndexOfMpSymb(int32_t fn, const std::string& JmZn) = 0;
+    // Draws a map symbol through the source's primitives.
+    virtual void DrawZn(TGDSource* GDS, const TGdsSymRec& SymPar) = 0;
+};
+
+// The bound library, none when it could not be opened or nothing is bound.
+TGdsResFont* GdsFontLib();
+// Binds the library (none unbinds); the program's start-up and tests call it.
+void SetGdsFontLib(std::unique_ptr<TGdsResFont> Lib);
+
+} // namespace tarvo
