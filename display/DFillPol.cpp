@@ -1,10 +1,15 @@
 #include "display/DFillPol.h"
 
+#include "display/DGBroker_View.h" // WorldToCan, PixMM
+#include "display/DgData.h"
+#include "foundation/DLibType_Styles.h"
 #include "foundation/DSort.h"
+#include "foundation/SIGLIB_Transf.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace tarvo {
 
@@ -17,7 +22,71 @@ int32_t ToPixel(double v) {
     return static_cast<int32_t>(std::clamp(std::nearbyint(v), lo, hi));
 }
 
+// Set while the families are drawn: styled lines keep their weight and draw solid.
+class TFillState {
+public:
+    explicit TFillState(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TFillState() { FFlag = false; }
+    TFillState(const TFillState&) = delete;
+    TFillState& operator=(const TFillState&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+// The lines of one family: every Spacing millimetres of presentation, in the direction Gon on the
+// device (counterclockwise from horizontal). The rings are turned so that the lines are x = const.
+void DrawFamily(TGDSource& S, const TGDView& V, THatchRings& rings, double Spacing, double Gon) {
+    const double pixels = std::nearbyint(Spacing / V.PixMM);
+    if (!std::isfinite(pixels))
+        return;
+    // Below one pixel the lines would run into each other.
+    const int64_t step = static_cast<int64_t>(std::clamp(pixels, 1.0, 1e9));
+    const double angle = Gon * std::numbers::pi / 200 - std::numbers::pi / 2;
+    rings.Rotate(angle);
+    const TDPoint origin = TransformDP(T2DTransfRot(angle), TransformDP(V.WorldToCan, {0, 0}));
+    const int64_t anchor = static_cast<int64_t>(std::clamp(std::trunc(origin.X), -4e18, 4e18));
+    // Turned device points back to the source's coordinates, which the line calls take.
+    const T2DTransf back = ComposeTransf(S.TrViewInv(), T2DTransfRot(-angle));
+    for (int64_t h = FirstHatchLine(anchor, step, rings.XMin()); h <= rings.XMax(); h += step) {
+        const std::vector<TPrusecik>& x = rings.Crossings(h);
+        for (size_t i = 0; i + 1 < x.size(); i += 2) {
+            if (x[i].Y == x[i + 1].Y)
+                continue; // nothing lies between them
+            S.PrMoveTo_(TransformDP(back, {x[i].X, x[i].Y}), 0);
+            S.PrLineTo_(TransformDP(back, {x[i + 1].X, x[i + 1].Y}));
+        }
+    }
+}
+
 } // namespace
+
+void HatchFill(TGDSource* Source, TGDView* View, const TDispHdr& Hdr, uint8_t Cerna, const TPoint* Points,
+               const int32_t* Counts, int32_t NCounts) {
+    if (!Source || !View || !Points || !Counts || NCounts <= 0)
+        return;
+    THatchRings rings;
+    rings.Load(Points, Counts, NCounts);
+    int32_t number = int32_t(Hdr.BruS) + 1;
+    if (number > MaxSrafa)
+        number = 1;
+    // Patterns 1 and 2 are never registered: they draw nothing.
+    const TSrafa* srafa = number > 2 ? Srafa(number) : nullptr;
+    const int32_t families = srafa ? std::min<int32_t>(srafa->Pocet & 0xFFFF, 3) : 0;
+    if (rings.Empty() || families == 0)
+        return;
+    TFillState state(Source->JeFillState);
+    TDispHdr hdr = Hdr;
+    hdr.PenW = 2;
+    hdr.BruS = 1; // lines
+    for (int32_t f = 0; f < families; ++f) {
+        // Carried into the header; with the fill state on the lines stay solid.
+        hdr.PenS = static_cast<uint16_t>(srafa->Styl[size_t(f)]);
+        Source->PrStartLine_({0, 0}, hdr, Cerna, 1);
+        DrawFamily(*Source, *View, rings, srafa->Rozestup[size_t(f)], srafa->Smer[size_t(f)]);
+        Source->FlushCash();
+    }
+}
 
 CompareType TCompObj::SortCompY(const void* p1, const void* p2) {
     const double y1 = static_cast<const TPrusecik*>(p1)->Y, y2 = static_cast<const TPrusecik*>(p2)->Y;
@@ -124,7 +193,9 @@ const std::vector<TPrusecik>& THatchRings::Crossings(int64_t H) {
             if (e.Pass)
                 FCrossings.push_back({double(H), double(a.Y)});
         } else if (b.X != H && (a.X < H) != (b.X < H)) {
-            FCrossings.push_back({double(H), a.Y + (double(H) - a.X) * e.Slope});
+            // From the edge's lower end, so that two rings sharing the edge cross it in one point.
+            const TPoint& lo = a.X < b.X ? a : b;
+            FCrossings.push_back({double(H), lo.Y + (double(H) - lo.X) * e.Slope});
         }
     }
     if (FCrossings.size() == 2) {

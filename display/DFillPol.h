@@ -6,13 +6,17 @@
 // line up.
 #pragma once
 
-#include "foundation/DSysUtil_Types.h" // CompareType
+#include "foundation/DLibType_Records.h" // TDispHdr
+#include "foundation/DSysUtil_Types.h"   // CompareType
 #include "platform/Types.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace tarvo {
+
+class TGDSource;
+class TGDView;
 
 // One crossing of a hatch line with an outline, in the turned device frame.
 struct TPrusecik {
@@ -34,7 +38,8 @@ public:
     // Turns the copy by Angle (x' = x cos - y sin, y' = x sin + y cos) into whole pixels and starts
     // the walk of the lines from the lowest first coordinate.
     void Rotate(double Angle);
-    bool Empty() const { return FRot.empty(); }
+    // No ring of three points or more.
+    bool Empty() const { return FPoints.empty(); }
     int32_t XMin() const { return FXMin; }
     int32_t XMax() const { return FXMax; }
     // The crossings of the line x = H sorted by Y, to be taken in pairs. H must not decrease between
@@ -63,6 +68,13 @@ private:
     std::vector<TPrusecik> FCrossings;
     int32_t FXMin = 0, FXMax = -1;
 };
+
+// The drawing cache's hatch entry (CashHatchFill). Hdr is the batch's header with the hatch flag
+// cleared and the pen in the fill colour; its fill word is the hatch number minus 1 (above 64 the
+// empty pattern 1). Each family of the pattern is drawn as solid lines of weight 2 through the
+// source's line calls and flushed; the batch's storage is copied first, since those calls reuse it.
+void HatchFill(TGDSource* Source, TGDView* View, const TDispHdr& Hdr, uint8_t Cerna,
+               const platform::TPoint* Points, const int32_t* Counts, int32_t NCounts);
 
 // The first line of Anchor + k * Spacing that is not below XMin.
 int64_t FirstHatchLine(int64_t Anchor, int64_t Spacing, int32_t XMin);
