@@ -37,11 +37,11 @@ private:
 // The lines of one family: every Spacing millimetres of presentation, in the direction Gon on the
 // device (counterclockwise from horizontal). The rings are turned so that the lines are x = const.
 void DrawFamily(TGDSource& S, const TGDView& V, THatchRings& rings, double Spacing, double Gon) {
-    const double pixels = std::nearbyint(Spacing / V.PixMM);
-    if (!std::isfinite(pixels))
+    const double pixels = Spacing / V.PixMM;
+    if (!(pixels > 0) || !std::isfinite(pixels))
         return;
     // Below one pixel the lines would run into each other.
-    const int64_t step = static_cast<int64_t>(std::clamp(pixels, 1.0, 1e9));
+    const int64_t step = static_cast<int64_t>(std::clamp(std::nearbyint(pixels), 1.0, 1e9));
     const double angle = Gon * std::numbers::pi / 200 - std::numbers::pi / 2;
     rings.Rotate(angle);
     const TDPoint origin = TransformDP(T2DTransfRot(angle), TransformDP(V.WorldToCan, {0, 0}));
@@ -65,15 +65,17 @@ void HatchFill(TGDSource* Source, TGDView* View, const TDispHdr& Hdr, uint8_t Ce
                const int32_t* Counts, int32_t NCounts) {
     if (!Source || !View || !Points || !Counts || NCounts <= 0)
         return;
-    THatchRings rings;
-    rings.Load(Points, Counts, NCounts);
     int32_t number = int32_t(Hdr.BruS) + 1;
     if (number > MaxSrafa)
         number = 1;
     // Patterns 1 and 2 are never registered: they draw nothing.
     const TSrafa* srafa = number > 2 ? Srafa(number) : nullptr;
     const int32_t families = srafa ? std::min<int32_t>(srafa->Pocet & 0xFFFF, 3) : 0;
-    if (rings.Empty() || families == 0)
+    if (families == 0)
+        return;
+    THatchRings rings;
+    rings.Load(Points, Counts, NCounts);
+    if (rings.Empty())
         return;
     TFillState state(Source->JeFillState);
     TDispHdr hdr = Hdr;

@@ -399,7 +399,10 @@ TEST_F(HatchFillTest, FamiliesAreSolidWhateverTheirStyle) {
 TEST_F(HatchFillTest, EmptyPatternsDrawNothing) {
     TSrafa none; // registered without families
     const int32_t empty = PridejSrafu(none);
-    for (int32_t number : {1, 2, 40, empty, 65, 30000}) {
+    TSrafa flat; // one family without spacing
+    flat.Pocet = 1;
+    const int32_t unspaced = PridejSrafu(flat);
+    for (int32_t number : {1, 2, 40, empty, unspaced, 65, 30000}) {
         canvas.Clear();
         src.Pens.clear();
         Hatch(number, {Box(10, 10, 60, 60)});
