@@ -1,5 +1,6 @@
 #include "display/DgCash.h"
 
+#include "display/DFillPol.h"
 #include "display/DGBroker_View.h" // WCan
 #include "display/DgData.h"        // CashPolyPolyline, CashPolyPolygon, CashWide, TGDSource
 #include "display/DgWide.h"
@@ -41,19 +42,6 @@ int64_t Cross(const TPoint& o, const TPoint& a, const TPoint& b) {
     return (int64_t(a.X) - o.X) * (int64_t(b.Y) - o.Y) - (int64_t(a.Y) - o.Y) * (int64_t(b.X) - o.X);
 }
 
-void RecordHatch(TGDSource*, TGDView*, const TDispHdr& Hdr, uint8_t Cerna, const TPoint* Points,
-                 const int32_t* Counts, int32_t NCounts) {
-    TCashHatchRecord& r = CashHatchRecord;
-    ++r.Calls;
-    r.Hdr = Hdr;
-    r.Cerna = Cerna;
-    r.Counts.assign(Counts, Counts + NCounts);
-    int64_t n = 0;
-    for (int32_t c : r.Counts)
-        n += c;
-    r.Points.assign(Points, Points + n);
-}
-
 // Sends the wide line's polygon through the cache's pen moves.
 class TCashOut : public TWideOut {
 public:
@@ -67,8 +55,7 @@ private:
 };
 } // namespace
 
-TCashHatchFill CashHatchFill = RecordHatch;
-TCashHatchRecord CashHatchRecord;
+TCashHatchFill CashHatchFill = HatchFill;
 
 // Batches
 
@@ -422,8 +409,7 @@ TDrawCash& DrawCash() {
 void ResetDrawCash() {
     DrawCash().Reset();
     WideLineBuf().Reset();
-    CashHatchFill = RecordHatch;
-    CashHatchRecord = TCashHatchRecord();
+    CashHatchFill = HatchFill;
 }
 
 // The drawing source's side of the cache

@@ -70,20 +70,11 @@ struct TCashSlot {
 // The hatch fill's entry: a hatched batch (fill word bit 15) is handed over with its header (flag
 // cleared, pen colour = fill colour). The batch is no longer in the cache when this runs, so the
 // hatch fill may draw through the cache again; it must copy the points and counts first, since the
-// cache reuses their storage.
+// cache reuses their storage. Bound to HatchFill (DFillPol) from the start; tests may bind their own.
 using TCashHatchFill =
     std::function<void(TGDSource* Source, TGDView* View, const TDispHdr& Hdr, uint8_t Cerna,
                        const platform::TPoint* Points, const int32_t* Counts, int32_t NCounts)>;
 extern TCashHatchFill CashHatchFill;
-// What the stand-in hatch entry records until the hatch fill binds its own.
-struct TCashHatchRecord {
-    int32_t Calls = 0;
-    TDispHdr Hdr; // of the last call
-    uint8_t Cerna = 0;
-    std::vector<platform::TPoint> Points;
-    std::vector<int32_t> Counts;
-};
-extern TCashHatchRecord CashHatchRecord;
 
 class TDrawCash {
 public:

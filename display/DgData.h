@@ -299,6 +299,36 @@ public:
     void WLineTo_(const TDPoint& P);
     void DrawWideLine();
 
+    // Styled lines (DgData_Lines.cpp): every figure in source coordinates runs PrStartLine_, any
+    // number of PrLineTo_ / PrMoveTo_ and the curve calls, then PrFinishLine_. Lines are clipped to
+    // the work rectangle; a dash pattern is laid along them in world units with its phase running
+    // on across vertices and hidden spans; outlines of filled figures follow the border outside it.
+    // qmul scales the pattern; Cerna is the colour override of black-and-white views.
+    void PrNewDisp_(const TDispHdr& Hdr, uint8_t Cerna, double qmul);
+    void PrStartLine_(const TDPoint& P, const TDispHdr& Hdr, uint8_t Cerna, double qmul);
+    void PrLineTo_(const TDPoint& P);
+    // Dist is the length of the span skipped, so that the pattern stays in phase.
+    void PrMoveTo_(const TDPoint& P, double Dist);
+    void PrFinishLine_();
+    // Clips P1-P2 to the work rectangle: the number of border crossings; Entry and Exit are the
+    // first and the last of them, or the end itself where it lies inside (or nothing crosses).
+    int32_t HledamPruseciky(const TDPoint& P1, const TDPoint& P2, TDPoint& Exit, TDPoint& Entry);
+
+protected:
+    // Helpers of the styled lines.
+    bool PrInWork(const TDPoint& P) const;
+    bool PrFilled() const { return PrDisp.BruS != 1; }
+    void PrSolidTo(const TDPoint& P);
+    void PrPatternTo(const TDPoint& P);
+    // A dash end or a gap end (Draw false) through the wide line, rounded in XOR, or on the pixels of
+    // the line's direction U otherwise.
+    void PrDashPoint(const TDPoint& P, const TDPoint& U, bool Draw);
+    // Where the ray from SV through P meets the work rectangle.
+    TDPoint PrBorderProj(const TDPoint& P) const;
+    // Along the border from PrWorkB to Q, turning about SV as the hidden part From -> SegEnd does.
+    void PrBorderPath(const TDPoint& Q, const TDPoint& SegEnd, const TDPoint& From);
+
+public:
     // Virtual operations, in slot order.
     virtual void TypOdchylekChanged();       // 17
     virtual void SetDrawScale(double Value); // 18

@@ -356,17 +356,32 @@ TEST_F(CashTest, PolygonsUseTheRequestedFillMode) {
 TEST_F(CashTest, HatchedBatchesGoToTheHatchFill) {
     TDispHdr h = FillHdr(5, 0x8000 | 12);
     h.PenC = 2;
+    struct TRecord {
+        int32_t Calls = 0;
+        TDispHdr Hdr;
+        uint8_t Cerna = 0;
+        std::vector<int32_t> Counts;
+        int32_t OpenBatches = -1;
+    } r;
+    CashHatchFill = [&](TGDSource*, TGDView*, const TDispHdr& Hdr, uint8_t Cerna, const TPoint*,
+                        const int32_t* Counts, int32_t NCounts) {
+        ++r.Calls;
+        r.Hdr = Hdr;
+        r.Cerna = Cerna;
+        r.Counts.assign(Counts, Counts + NCounts);
+        r.OpenBatches = c.OpenBatches();
+    };
     c.SetCashProperties(s, h, 6);
     Polyline({{0, 0}, {9, 0}, {9, 9}});
     Polyline({{20, 0}, {29, 0}, {29, 9}});
     c.FlushCash(s);
     EXPECT_TRUE(Polygons().empty());
-    EXPECT_EQ(CashHatchRecord.Calls, 1);
-    EXPECT_EQ(CashHatchRecord.Hdr.BruS, 12) << "the hatch flag is cleared";
-    EXPECT_EQ(CashHatchRecord.Hdr.PenC, 5) << "the pen takes the fill colour";
-    EXPECT_EQ(CashHatchRecord.Cerna, 6);
-    EXPECT_EQ(CashHatchRecord.Counts, (std::vector<int32_t>{3, 3}));
-    EXPECT_EQ(c.OpenBatches(), 0) << "the batch left the cache before the hatch fill ran";
+    EXPECT_EQ(r.Calls, 1);
+    EXPECT_EQ(r.Hdr.BruS, 12) << "the hatch flag is cleared";
+    EXPECT_EQ(r.Hdr.PenC, 5) << "the pen takes the fill colour";
+    EXPECT_EQ(r.Cerna, 6);
+    EXPECT_EQ(r.Counts, (std::vector<int32_t>{3, 3}));
+    EXPECT_EQ(r.OpenBatches, 0) << "the batch left the cache before the hatch fill ran";
 }
 
 TEST_F(CashTest, CollinearPointsAndSpikesAreReducedWhenSwitchedOn) {

@@ -312,7 +312,11 @@ TEST_F(DgElemSimple, AddDVertCircleByThreePoints) {
     t.owner.ElStatBit(es_Provisional, false);
     EXPECT_TRUE(e.IsClosed());
     EXPECT_TRUE(test::BoxNear(e.E()->eh.RL, {0, -5, 10, 5}));
+    const uint32_t stat = t.owner.ElStat();
+    const std::vector<uint8_t> before(e.E()->Bytes(), e.E()->Bytes() + e.ElSize());
     EXPECT_EQ(e.AddDVert({0, 0}, geo_Circle), -2); // the repeated first point
+    EXPECT_EQ(t.owner.ElStat(), stat);
+    EXPECT_EQ(std::vector<uint8_t>(e.E()->Bytes(), e.E()->Bytes() + e.ElSize()), before);
 }
 
 TEST_F(DgElemSimple, AddDVertRadius) {
@@ -847,6 +851,76 @@ TEST_F(DgElemSimple, MoveDXY) {
         TGdsSimpleElem e(nullptr, r.E());
         e.MoveDXY(d);
         EXPECT_EQ(e.GetVertex(2), (TDPoint{11, 21}));
+    }
+}
+
+TEST_F(DgElemSimple, MoveDXYShiftsEveryPointOfTheBody) {
+    // Each kind keeps its points at these offsets; moving shifts all of them, nothing else.
+    struct Case {
+        TRec rec;
+        std::vector<size_t> points;
+    };
+    TRec image(et_Image, 74);
+    image.Pt(52, 1, 2).Put<float>(68, 0.5f);
+    TRec two(et_TwoCircles, 84);
+    two.Pt(52, 1, 2).Put<double>(68, 3).Put<double>(76, 4);
+    TRec ellipse(et_EllipseTR, 132);
+    ellipse.Put<double>(52, 1).Put<double>(60, 2).Put<double>(68, 3).Put<double>(76, 4);
+    ellipse.Put<double>(84, 5).Put<double>(92, 6);
+    const Case cases[] = {
+        {TRec(et_StraightLine, 124).Pt(52, 1, 2).Pt(68, 3, 4), {52, 68}},
+        {TRec(et_Circle3B, 100).Pt(52, 0, 0).Pt(68, 5, 5).Pt(84, 10, 0), {52, 68, 84}},
+        {TRec(et_Arc3B, 100).Pt(52, 0, 0).Pt(68, 5, 5).Pt(84, 10, 0), {52, 68, 84}},
+        {TRec(et_EllipseArc, 116).Pt(52, 0, 0).Pt(68, 4, 2).Pt(84, 4, 1).Pt(100, 0, 1), {52, 68, 84, 100}},
+        {TRec(et_Ellipse, 84).Pt(52, 1, 2).Pt(68, 3, 4), {52, 68}},
+        {TRec(et_Rect2P, 84).Pt(52, 1, 2).Pt(68, 3, 4), {52, 68}},
+        {TRec(et_Rect2C, 84).Pt(52, 1, 2).Pt(68, 3, 4), {52, 68}},
+        {TRec(et_RectR1, 84).Pt(52, 1, 2).Pt(68, 3, 4), {52, 68}},
+        {TRec(et_SymbolRow, 70 + 32).NVert(2).Pt(70, 1, 2).Pt(86, 3, 4), {70, 86}},
+        {two, {52}},
+        {image, {52}},
+    };
+    const TDPoint d{10, 20};
+    for (const Case& c : cases) {
+        const uint8_t kind = c.rec.E()->eh.EntTyp;
+        TGdsSimpleElem e(nullptr, c.rec.E());
+        e.MoveDXY(d);
+        std::vector<uint8_t> expected = c.rec.Bytes();
+        for (size_t ofs : c.points) {
+            for (size_t k = 0; k < 2; ++k) {
+                double v;
+                std::memcpy(&v, expected.data() + ofs + 8 * k, 8);
+                v += k == 0 ? d.X : d.Y;
+                std::memcpy(expected.data() + ofs + 8 * k, &v, 8);
+            }
+        }
+        // The limit is recomputed; everything behind the head must be as expected.
+        EXPECT_TRUE(std::memcmp(e.E()->Bytes() + 44, expected.data() + 44, expected.size() - 44) == 0)
+            << int(kind);
+    }
+    {
+        // A transform moves by its shift alone.
+        TGdsSimpleElem e(nullptr, ellipse.E());
+        e.MoveDXY(d);
+        const T2DTransf t = e.E()->TR();
+        const double got[6] = {t.A10, t.A11, t.A12, t.A20, t.A21, t.A22}, want[6] = {11, 2, 3, 24, 5, 6};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(got[i], want[i]) << i;
+    }
+    for (uint8_t kind : {et_Dot, et_Dot2}) {
+        TRec r(kind, 52);
+        r.Box(12, 1, 2, 3, 4);
+        TGdsSimpleElem e(nullptr, r.E());
+        e.MoveDXY(d);
+        EXPECT_TRUE(test::BoxNear(e.E()->eh.RL, {11, 22, 11, 22})) << int(kind);
+    }
+    {
+        // A vertex without coordinates stays as it is.
+        TGdsSimpleElem e(nullptr,
+                         Struct({{geo_Start, 0, 1, 1}, {geo_None, 0, 7, 7}, {geo_Line, 0, 2, 2}}).E());
+        e.MoveDXY(d);
+        EXPECT_EQ(TDPoint(e.GetVertexG(1).XY), (TDPoint{7, 7}));
+        EXPECT_EQ(e.GetVertex(2), (TDPoint{12, 22}));
     }
 }
 
