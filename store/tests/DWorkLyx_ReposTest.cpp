@@ -665,7 +665,8 @@ TEST_F(ReposTest, RepairFixesDimensionValues) {
 }
 
 TEST_F(ReposTest, CatalogueAndNamedFeatures) {
-    ReposPorts().NewCatalog = [] { return std::make_unique<TTestCatalog>(); };
+    int32_t initCalls = 0;
+    ReposPorts().InitIsEdLineVFK = [&](TFeatureQYD&) { ++initCalls; };
     const std::vector<TFeatureRec> feats = {
         Feature(1, Fea_Line, "Hranice", 1),       Feature(2, Fea_Point, "3.01", 0, 301, 6),
         Feature(3, Fea_Point, "ID PÚ"),           Feature(4, Fea_Point, "Zrušeno", 0, 77),
@@ -683,7 +684,7 @@ TEST_F(ReposTest, CatalogueAndNamedFeatures) {
     EXPECT_EQ(r->FUsedFeat.Size(), 6);
     EXPECT_TRUE(r->FUsedFeat.GetBit(1));
     EXPECT_TRUE(r->BLineTets.GetBit(1));
-    EXPECT_EQ(static_cast<TTestCatalog*>(r->LFeaM.get())->InitCalls, 1);
+    EXPECT_EQ(initCalls, 1);
 
     std::vector<TKultRec> kult;
     r->InitKultList(kult);
@@ -701,10 +702,10 @@ TEST_F(ReposTest, CatalogueAndNamedFeatures) {
     r->SetaIDF(99);
     EXPECT_EQ(r->aIDF(), 0);
 
-    static_cast<TTestCatalog*>(r->LFeaM.get())->EdLine = 1;
+    r->LFeaM->IsEdLineVFK.SetBit(1, true);
     r->SetaIDF(1);
     EXPECT_TRUE(r->IsEditLineVFK());
-    r->FAFeat.MskT.M = 0x20;
+    r->FAFeat.MskT.M = 0x20u << 16; // a mask word with one of 0x3E0
     EXPECT_FALSE(r->IsEditLineVFK());
 }
 
