@@ -88,18 +88,35 @@ inline TFeatureRec Feature(uint16_t idf, uint8_t typ, const char* name, uint16_t
     return f;
 }
 
-// A catalogue record holding the features.
-inline TBuf CatalogueRecordOf(const std::vector<TFeatureRec>& feats, uint16_t verze = 2) {
+// A stored catalogue of the features (and line styles), numbered by stat.
+inline TBuf CatalogueBodyOf(const std::vector<TFeatureRec>& feats, uint16_t verze = 2, uint16_t stat = 1,
+                            const std::vector<TLineSymbRec>& ls = {}) {
     TBuf raw(feats.size() * sizeof(TFeatureRec));
-    std::memcpy(raw.data(), feats.data(), raw.size());
+    if (!raw.empty())
+        std::memcpy(raw.data(), feats.data(), raw.size());
     const TBuf z = Deflate9(raw);
     TBuf b(52, 0);
     PutBytes(b, 0, "FEAT");
     PutU16(b, 4, verze);
-    PutU16(b, 6, 1);
+    PutU16(b, 6, stat);
     PutU16(b, 12, uint16_t(feats.size()));
+    PutU16(b, 14, uint16_t(ls.size()));
     PutI32(b, 16, int32_t(z.size()));
+    PutBytes(b, 24, "TEST");
+    if (!ls.empty()) {
+        TBuf rawLs(ls.size() * sizeof(TLineSymbRec));
+        std::memcpy(rawLs.data(), ls.data(), rawLs.size());
+        const TBuf zls = Deflate9(rawLs);
+        PutI32(b, 20, int32_t(zls.size()));
+        Append(b, zls);
+    }
     Append(b, z);
+    return b;
+}
+
+// A catalogue record holding the features.
+inline TBuf CatalogueRecordOf(const std::vector<TFeatureRec>& feats, uint16_t verze = 2) {
+    const TBuf b = CatalogueBodyOf(feats, verze);
     TBuf r = Head(126, 1, 0, 0, EmptyLim, int32_t(b.size()), 0x8000, 0);
     Append(r, b);
     return r;
