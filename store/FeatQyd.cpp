@@ -2,17 +2,13 @@
 
 #include "display/GdsResFont.h"
 #include "foundation/DStream.h"
-#include "foundation/DStream_TxFile.h"
-#include "foundation/DSysUtil_Text.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Exception.h"
 #include "platform/FileHandle.h"
-#include "platform/Path.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_Repos.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <limits>
 #include <zlib.h>
@@ -292,14 +288,17 @@ void TFeatureQYD::ReplaceHint(uint16_t AIDF, std::string_view newHint) {
 }
 
 bool TFeatureQYD::Add(const TFeatureRec& Value) {
+    const int32_t before = FM->Count();
     FM->AppendRecord(&Value);
+    if (FM->Count() == before)
+        return true; // a sorted table keeps one record of a number
     if (Hdr.CountFE == 0) {
         Hdr.MinFea = Hdr.MaxFea = Value.IDF;
     } else {
         Hdr.MinFea = std::min(Hdr.MinFea, Value.IDF);
         Hdr.MaxFea = std::max(Hdr.MaxFea, Value.IDF);
     }
-    ++Hdr.CountFE;
+    Hdr.CountFE = uint16_t(FM->Count());
     return true;
 }
 
@@ -431,7 +430,7 @@ void TFeatureQYD::LoadFromStream(platform::TStream& s) {
     if (!IsFeaBinHdr(h))
         throw EFeatError();
     const int64_t data = int64_t(h.ZLenLS) + h.ZLenFE;
-    if (data > s.Size() - s.Position())
+    if (data > s.Size() - s.Position() || data > std::numeric_limits<int32_t>::max() - int64_t(sizeof h))
         throw EFeatError();
     buf.resize(buf.size() + size_t(data));
     if (s.Read(buf.data() + sizeof h, int32_t(data)) != int32_t(data))

@@ -4,9 +4,11 @@
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "foundation/DSysUtil_Palette.h"
+#include "foundation/DSysUtil_Startup.h"
 #include "platform/Stream.h"
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -782,4 +784,83 @@ TEST_F(ReposTest, ReadOnlyStoresWriteNothing) {
         EXPECT_ANY_THROW(r->SaveElement(el, true));
     }
     EXPECT_EQ(ReadAllBytes(name), file);
+}
+
+TEST_F(ReposTest, SampleDrawingHasItsCatalogue) {
+    auto r = TLyxRepos::Create(Write("s.QYD2", BuildDrawing({})), omExcl);
+    EXPECT_TRUE(r->JeFeat);
+    ASSERT_EQ(r->LFeaM->Count(), 1);
+    r->SetaIDF(1);
+    EXPECT_EQ(r->aFeat().Name.Str(), "Hranice");
+    EXPECT_EQ(+r->aFeat().TopN, 1);
+    TDRect none;
+    InitDRectEmpty(none);
+    r->StartObjekty(none, true, r->x_St);
+    while (r->NextObjekt(r->x_St) && r->x_St.ActObj->ElInd != 3) {
+    }
+    EXPECT_EQ(r->x_St.ActObj->ElFeat.Name.Str(), "Hranice") << "the line's feature";
+    EXPECT_TRUE(r->FeatGotoName("Hranice"));
+    EXPECT_EQ(r->aIDF(), 1);
+}
+
+TEST_F(ReposTest, DamagedCatalogueFromTheProgramFolder) {
+    const std::string app = Path("app");
+    ASSERT_TRUE(platform::ForceDirectories(app + "/sub"));
+    const std::string oldProgram = ProgramFileName;
+    ProgramFileName = app + "/tarvo";
+    auto withHint = [](const char* hint) {
+        TBuf b = CatalogueBody();
+        std::fill(b.begin() + 36, b.begin() + 52, 0);
+        PutBytes(b, 36, hint);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        const char* hint;
+        std::string binFile; // written with the good catalogue
+        uint16_t mode;
+        bool otherHeader, loaded, rewritten;
+    };
+    const Case cases[] = {
+        {"matching file, another case", "test.txt", app + "/Test.bin", omExcl, false, true, true},
+        {"read only", "test.txt", app + "/TEST.BIN", omRead, false, true, false},
+        {"parent folder", "../x", Path("x.BIN"), omExcl, false, false, false},
+        {"a folder in the hint", "sub/test.txt", app + "/sub/test.BIN", omExcl, false, false, false},
+        {"a drive in the hint", "c:test.txt", app + "/c:test.BIN", omExcl, false, false, false},
+        {"another header", "test.txt", app + "/test.BIN", omExcl, true, false, false},
+        {"no file", "jiny.txt", "", omExcl, false, false, false},
+    };
+    for (const auto& c : cases) {
+        const TBuf good = withHint(c.hint);
+        TBuf bad = good;
+        bad.back() ^= 0xFF; // the stream's check sum
+        const TBuf rec = [&] {
+            TBuf r = Head(126, 1, 0, 0, EmptyLim, int32_t(bad.size()), 0x8000, 0);
+            Append(r, bad);
+            return r;
+        }();
+        const TBuf file = DrawingOf({rec, LineRecord115()});
+        if (!c.binFile.empty()) {
+            TBuf bin = good;
+            if (c.otherHeader)
+                PutU16(bin, 10, 2);
+            WriteAllBytes(c.binFile, bin);
+        }
+        const std::string name = Write("d.QYD2", file);
+        {
+            auto r = TLyxRepos::Create(name, c.mode);
+            EXPECT_EQ(r->JeFeat, c.loaded) << c.name;
+            EXPECT_EQ(r->LFeaM->Count(), c.loaded ? 1 : 0) << c.name;
+        }
+        const TBuf after = ReadAllBytes(name);
+        ASSERT_EQ(after.size(), file.size()) << c.name << ": the record keeps its length";
+        TBuf expect = file;
+        if (c.rewritten)
+            std::copy(good.begin(), good.end(), expect.begin() + 2048 + 40);
+        EXPECT_EQ(TBuf(after.begin() + 2048, after.end()), TBuf(expect.begin() + 2048, expect.end()))
+            << c.name;
+        if (!c.binFile.empty())
+            std::remove(c.binFile.c_str());
+    }
+    ProgramFileName = oldProgram;
 }

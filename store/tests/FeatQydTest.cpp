@@ -270,6 +270,10 @@ TEST_F(FeatQydTest, ListsOfAKind) {
     EXPECT_TRUE(c.Add(f));
     EXPECT_EQ(c.Count(), 5);
     EXPECT_EQ(+c.Hdr.MaxFea, 9);
+    f.Name.Assign("Znovu");
+    EXPECT_TRUE(c.Add(f));
+    EXPECT_EQ(c.Count(), 5) << "the sorted table keeps one record of a number";
+    EXPECT_EQ(int32_t(c.Features().size()), c.Count());
     TFeatureQYD empty;
     f.IDF = 3;
     empty.Add(f);
