@@ -51,7 +51,7 @@ std::optional<int64_t> ParseNum(std::string_view s, bool hex = false) {
         t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == 'H' || c == 'h'; }), t.end());
         base = 16;
     }
-    if (t.empty() || t.size() > 18)
+    if (t.empty() || t.size() > (base == 16 ? 15u : 18u)) // no value that overflows
         return std::nullopt;
     size_t i = 0;
     const bool neg = base == 10 && (t[0] == '-' || t[0] == '+') ? t[i++] == '-' : false;
