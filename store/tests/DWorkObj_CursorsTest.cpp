@@ -88,6 +88,8 @@ TEST_F(CursorTest, PassesByFilter) {
     texts.set(17);
     TLvl_Set all;
     all.set();
+    TMProjSelObj proj("Projekt"), nothing("Nic");
+    proj.AddLine(0); // every entry has project index 0 here
     using TStep = bool (TAbstractRepos::*)(TRepStatRec&);
     const TStep next = &TAbstractRepos::NextObjekt, ro = &TAbstractRepos::NextObjektRO;
     struct Case {
@@ -144,6 +146,11 @@ TEST_F(CursorTest, PassesByFilter) {
          },
          next,
          {3, 5, 7}},
+        {"lines of the project", [&](TRepStatRec& c) { r.StartObjektyP(None, true, c, &proj); }, next, {3}},
+        {"an empty project selection",
+         [&](TRepStatRec& c) { r.StartObjektyP(None, true, c, &nothing); },
+         next,
+         {}},
         {"every entry",
          [&](TRepStatRec& c) { r.StartAll(c); },
          &TAbstractRepos::NextObjektAll,
