@@ -180,8 +180,13 @@ bool TLyxRepos::TestData(std::vector<std::string>& prot) {
             }
             const int64_t len = ElemHeadLen + worked + h.eh.ALen_;
             s = reader.Get(ofs, len);
-            if (!(h.eh.Typ & TypDeleted) && code == TypDataRec && h.eh.Lvl == 1 && LFeaM)
-                LFeaM->LoadFromMem(s.subspan(ElemHeadLen, size_t(worked)));
+            if (!(h.eh.Typ & TypDeleted) && code == TypDataRec && h.eh.Lvl == 1 && LFeaM) {
+                try {
+                    LFeaM->LoadFromMem(s.subspan(ElemHeadLen, size_t(worked)));
+                } catch (const EFeatError&) {
+                    // the catalogue stays as it was; the copy keeps the record
+                }
+            }
             WriteTemp(out, &h, ElemHeadLen);
             WriteTemp(out, s.data() + ElemHeadLen, int32_t(len - ElemHeadLen));
             ofs += len;

@@ -94,7 +94,7 @@ std::unique_ptr<TLyxRepos> TLyxRepos::CreateTst(const std::string& fileName) {
     r->DesMist = 7 - r->Hdr0.hdrM.RoundType;
     r->TrObj = std::make_unique<TDataTransfObj>(r->Hdr0.hdrM.RedXY, r->RoundType(),
                                                 r->Hdr0.hdrM.VFlagV & VFlagOrient);
-    r->LFeaM = ReposPorts().NewCatalog();
+    r->LFeaM = std::make_unique<TFeatureQYD>(r.get());
     r->FPlHdrLen = 6;
     return r;
 }

@@ -251,8 +251,8 @@ bool TLyxRepos::DeleteElement(TRepStatRec& cursor) {
         if (IsLine(code) && FAFeat.TopN == 1 && !(FAFeat.MskT.w2() & 0x200)) {
             if (PairCounterpart(PairKey(FAFeat, true), f))
                 PutFeature(el, f);
-        } else if (IsLine(code) && FAFeat.TopN == 3 && LFeaM && LFeaM->GotoName("Bonity_Sh", f)) {
-            PutFeature(el, f);
+        } else if (IsLine(code) && FAFeat.TopN == 3 && LFeaM && LFeaM->GotoName("Bonity_Sh")) {
+            PutFeature(el, LFeaM->aFeat());
         }
         WriteHead(el);
         AdrF->WriteRecNum(&el.ElIdx, n);
@@ -321,7 +321,7 @@ bool TLyxRepos::UnDeleteElement(TRepStatRec& cursor) {
 
 bool TLyxRepos::PairCounterpart(uint32_t key, TFeatureRec& f) {
     uint16_t idf = 0;
-    return ReposPorts().FeatPairs && ReposPorts().FeatPairs(key, idf) > 0 && LFeaM && LFeaM->FindIDF(idf, f);
+    return ReposPorts().FeatPairs && ReposPorts().FeatPairs(key, idf) > 0 && LFeaM && LFeaM->GetFeat(idf, f);
 }
 
 void TLyxRepos::PutFeature(TElemObj& el, const TFeatureRec& f) {
@@ -341,8 +341,9 @@ bool TLyxRepos::UndelVFK(TRepStatRec& cursor) {
     el.eh().EFlag &= uint16_t(~(EFlagVfkZrus | 0x0001));
     if (FAFeat.MskT.w2() & 0x200) {
         TFeatureRec f;
-        const bool found = FAFeat.TopN == 1 ? PairCounterpart(PairKey(FAFeat, false), f)
-                                            : FAFeat.IDF > 3 && LFeaM && LFeaM->FindIDF(FAFeat.IDF - 3, f);
+        const bool found = FAFeat.TopN == 1
+                               ? PairCounterpart(PairKey(FAFeat, false), f)
+                               : FAFeat.IDF > 3 && LFeaM && LFeaM->GetFeat(uint16_t(FAFeat.IDF - 3), f);
         if (found) {
             PutFeature(el, f);
             AdrF->WriteRecNum(&el.ElIdx, el.ElInd);
@@ -376,7 +377,7 @@ bool TLyxRepos::StartEditElem(const TObjIdent2& ident) {
     FStat &= uint16_t(~rsEdit);
     if (ident.IDO4 == 0)
         return true;
-    if (ident.IDO4 < 1 || ident.IDO4 > FCount || !ReadElInd(int32_t(ident.IDO4), el) ||
+    if (ident.IDO4 < 1 || ident.IDO4 > FCount || !GotoElInd(int32_t(ident.IDO4), St) ||
         (el.eh().Typ & TypDeleted) || !TypeMayBeEdited(TypeCode(el.eh().Typ)))
         return false;
     EdIndex = el.ElInd;
@@ -389,9 +390,8 @@ bool TLyxRepos::StartEditElem(const TObjIdent2& ident) {
 void TLyxRepos::SetaIDF(uint16_t value) {
     if (value == FIDF)
         return;
-    TFeatureRec f;
-    if (value != 0 && LFeaM && LFeaM->FindIDF(value, f))
-        SynchronIDF(value, f);
+    if (LFeaM)
+        LFeaM->RefreshIDF(value); // the catalogue tells the store through SynchronIDF
     else
         SynchronIDF(0, TFeatureRec{});
     if (EditForm)
@@ -399,10 +399,9 @@ void TLyxRepos::SetaIDF(uint16_t value) {
 }
 
 bool TLyxRepos::FeatGotoName(std::string_view name) {
-    TFeatureRec f;
-    if (!LFeaM || !LFeaM->GotoName(name, f))
+    if (!LFeaM || !LFeaM->GotoName(name))
         return false;
-    SynchronIDF(f.IDF, f);
+    SynchronIDF(LFeaM->aFeat().IDF, LFeaM->aFeat());
     return true;
 }
 
@@ -426,14 +425,11 @@ bool TLyxRepos::ObjToMemObj(TElemObj& el) {
 }
 
 void TLyxRepos::Repair() {
+    TDRect none;
+    InitDRectEmpty(none);
+    StartObjekty(none, true, St);
     TElemObj& el = *St.ActObj;
-    el.Post();
-    for (int32_t n = 1; n <= FCount; ++n) {
-        if (!ReadElInd(n, el) || (el.eh().Typ & TypDeleted))
-            continue;
-        const uint8_t lvl = el.eh().Lvl & 0x7F;
-        if (lvl < 1)
-            continue;
+    while (NextObjekt(St)) {
         const uint8_t code = TypeCode(el.eh().Typ);
         if (code == 33 || code == 112) {
             const uint8_t kind = BodyAt<uint8_t>(el, 2);
@@ -449,7 +445,7 @@ void TLyxRepos::Repair() {
             if (FAFeat.TopN == 1 && !(FAFeat.MskT.w2() & 0x200) &&
                 PairCounterpart(PairKey(FAFeat, true), f)) {
                 PutFeature(el, f);
-                AdrF->WriteRecNum(&el.ElIdx, n);
+                AdrF->WriteRecNum(&el.ElIdx, el.ElInd);
                 WriteHead(el);
             }
         }

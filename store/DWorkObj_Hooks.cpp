@@ -4,14 +4,6 @@
 
 namespace tarvo {
 
-bool TNoCatalog::LoadFromMem(std::span<const uint8_t> body) {
-    TSetFeatBlocks blocks;
-    if (!SplitSetFeat(body, blocks))
-        return false;
-    FVerze = blocks.Hdr.verze;
-    return true;
-}
-
 int32_t TestujHeslaHeadless(const THesloVyk& open, const THesloVyk& edit, bool readOnly) {
     if (JeHeslo(open))
         return hesloOdmitnuto;
@@ -30,7 +22,6 @@ int64_t AvailPhysPages() {
 
 TReposPorts DefaultPorts() {
     TReposPorts p;
-    p.NewCatalog = [] { return std::make_unique<TNoCatalog>(); };
     p.NewCentrIndex = [] { return std::make_unique<TNoCentrIndex>(); };
     p.StdCatalogVerze = [] { return -1; };
     p.TestujHesla = TestujHeslaHeadless;

@@ -1,6 +1,6 @@
 // What the element store needs of subsystems built over it or beside it: narrow interfaces with inert
 // defaults, bound at start-up (program-wide ones in ReposPorts) or per store. Without a binding the
-// store works headless: no catalogue features, no centroid index, no coordinate list, no windows.
+// store works headless: no centroid index, no coordinate list, no windows, limits kept as stored.
 #pragma once
 
 #include "foundation/SIGLIB.h" // TDRect
@@ -21,41 +21,6 @@ namespace tarvo {
 class TAbstractRepos;
 class TElemObj;
 struct TDispHdr;
-
-// The feature catalogue of a drawing as the store uses it while opening and editing.
-class TReposCatalog {
-public:
-    virtual ~TReposCatalog() = default;
-    // The stored form (body of the catalogue record); false when it cannot be read.
-    virtual bool LoadFromMem(std::span<const uint8_t> body) = 0;
-    // Number of features; 0 for a drawing without catalogue.
-    virtual int32_t Count() const = 0;
-    virtual uint16_t Verze() const = 0;
-    // The feature of that name or number; false (feat untouched) when there is none.
-    virtual bool GotoName(std::string_view name, TFeatureRec& feat) = 0;
-    virtual bool FindIDF(uint16_t idf, TFeatureRec& feat) = 0;
-    // The feature records in table order.
-    virtual std::span<const TFeatureRec> Features() const = 0;
-    // Lines of the feature may be edited in VFK edit mode; InitIsEdLineVFK marks them.
-    virtual bool IsEdLineVFK(uint16_t idf) const = 0;
-    virtual void InitIsEdLineVFK() = 0;
-};
-
-// Checks the stored form and keeps no features.
-class TNoCatalog : public TReposCatalog {
-public:
-    bool LoadFromMem(std::span<const uint8_t> body) override;
-    int32_t Count() const override { return 0; }
-    uint16_t Verze() const override { return FVerze; }
-    bool GotoName(std::string_view, TFeatureRec&) override { return false; }
-    bool FindIDF(uint16_t, TFeatureRec&) override { return false; }
-    std::span<const TFeatureRec> Features() const override { return {}; }
-    bool IsEdLineVFK(uint16_t) const override { return false; }
-    void InitIsEdLineVFK() override {}
-
-private:
-    uint16_t FVerze = 0;
-};
 
 // The index of parcel numbers of centroids (or of parcel-number texts). Entering reports whether an
 // entry was made or removed, so that the windows showing the index are told.
@@ -101,6 +66,9 @@ public:
     // Entry of the program's level-colour table (127 - level for a level).
     virtual uint8_t LevelColor(int32_t entry) const = 0;
     virtual void AdjustDispHdr(const TElemObj& el, TDispHdr& dh) = 0;
+    // The broker's redraws are blocked while a pass changes many elements; the calls nest.
+    virtual void BlockRedraw() {}
+    virtual void UnblockRedraw() {}
 };
 
 // The open drawing tool window of a store.
@@ -143,8 +111,11 @@ int32_t TestujHeslaHeadless(const THesloVyk& open, const THesloVyk& edit, bool r
 
 // Services bound at start-up; reset for tests.
 struct TReposPorts {
-    std::function<std::unique_ptr<TReposCatalog>()> NewCatalog;
     std::function<std::unique_ptr<TReposCentrIndex>()> NewCentrIndex;
+    // Marks the catalogue's lines that may be edited in VFK edit mode.
+    std::function<void(TFeatureQYD&)> InitIsEdLineVFK;
+    // Recomputes an element's limits (LimL); true when they changed.
+    std::function<bool(TElemObj&)> ComputeLimits;
     // The version of the installation's standard catalogue file; -1 when there is none.
     std::function<int32_t()> StdCatalogVerze;
     // Drawing defaults: new ones, and the check of read ones.

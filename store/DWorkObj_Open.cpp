@@ -15,6 +15,7 @@
 #include "store/DWorkLyx.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string.h> // explicit_bzero, strnlen
 
@@ -90,7 +91,7 @@ void TAbstractRepos::OpeningSequence(bool ignorePasswords) {
     FModOpen = writable && heslo == hesloEditace ? moEdit : moReadOnly;
 
     // 4: catalogue object and the flags of the header.
-    LFeaM = ReposPorts().NewCatalog();
+    LFeaM = std::make_unique<TFeatureQYD>(this);
     FNeprepOmerne = Hdr0.hdrM.VFlagV & VFlagNeprepOmerne;
     FModEditVFK = (Hdr0.hdrM.VFlagV & VFlagEditVfk) && !(Hdr0.hdrM.VFlagV & VFlagEditVfkOff);
     if (heslo == hesloOdmitnuto)
@@ -126,19 +127,19 @@ void TAbstractRepos::OpeningSequence(bool ignorePasswords) {
         for (const TFeatureRec& f : LFeaM->Features())
             if (f.TopN == 1 || f.TopN == 2)
                 BLineTets.SetBit(f.IDF, true);
-        for (const char* name : {"Naznač měření", "Přehl. bod. pole"}) {
-            TFeatureRec f;
-            if (LFeaM->GotoName(name, f))
-                BLineTets.SetBit(f.IDF, true);
-        }
+        for (const char* name : {"Naznač měření", "Přehl. bod. pole"})
+            if (LFeaM->GotoName(name))
+                BLineTets.SetBit(LFeaM->aFeat().IDF, true);
         MemParQyd = std::make_unique<TMemRec>(uint16_t(sizeof(TMemParQydRec)), 0, 4096);
         MemParQyd->SetComp(MethodComp(*this, &TAbstractRepos::CompMemParQyd));
         MemHrToParCis = std::make_unique<TMemRec>(36, 0, 64);
-        LFeaM->InitIsEdLineVFK();
+        if (ReposPorts().InitIsEdLineVFK)
+            ReposPorts().InitIsEdLineVFK(*LFeaM);
     }
 }
 
 void TAbstractRepos::LoadCatalogue() {
+    std::string triedHint; // the fallback is tried once per hint
     for (bool exchanged = false;;) {
         BeginUpdate();
         try {
@@ -148,16 +149,25 @@ void TAbstractRepos::LoadCatalogue() {
                 TElemObj& el = *St.ActObj;
                 if (ReadElInd(FeatInd1, el)) {
                     std::span<const uint8_t> body(el.PEL() + ElemHeadLen, size_t(el.eh().DLen));
-                    bool loaded = LFeaM->LoadFromMem(body);
-                    if (!loaded) {
+                    bool loaded = false;
+                    try {
+                        LFeaM->LoadFromMem(body);
+                        loaded = true;
+                    } catch (const EFeatError&) {
                         std::vector<uint8_t> repaired;
-                        if (LoadCatalogueFromHint(repaired) && LFeaM->LoadFromMem(repaired)) {
+                        if (LoadCatalogueFromHint(repaired, triedHint)) {
+                            try {
+                                LFeaM->LoadFromMem(repaired);
+                                loaded = true;
+                            } catch (const EFeatError&) {
+                            }
+                        }
+                        if (loaded && IsWritable()) {
                             // Saved once, in place: the record keeps its length.
                             std::memcpy(el.PEL() + ElemHeadLen, repaired.data(), repaired.size());
                             TStatBits inPlace(FStat, rsInPlace | rsNoSez | rsNoLimCmp);
                             el.ElStat |= esBody;
                             SaveElement(el, false);
-                            loaded = true;
                         }
                     }
                     JeFeat = loaded && LFeaM->Count() > 0;
@@ -179,7 +189,7 @@ void TAbstractRepos::LoadCatalogue() {
         else if (stdVerze >= 0 && LFeaM->Verze() < stdVerze) {
             std::vector<uint16_t> table;
             ChangeLyxFeat(FindLyxFeatFile(), table);
-            LFeaM = ReposPorts().NewCatalog();
+            LFeaM = std::make_unique<TFeatureQYD>(this);
             exchanged = true;
             continue;
         }
@@ -187,23 +197,50 @@ void TAbstractRepos::LoadCatalogue() {
     }
 }
 
+namespace {
+
+// A hint names a file of the program folder only: a bare name, no folder, drive or parent.
+bool IsBareFileName(std::string_view name) {
+    return !name.empty() && name.find_first_of("/\\:") == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
+// The file of the folder whose name equals name without regard to case; "" when there is none.
+std::string FindInFolderNoCase(const std::string& folder, const std::string& name) {
+    std::error_code ec;
+    const std::string key = platform::UpperCaseUtf8(name);
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        if (platform::UpperCaseUtf8(e.path().filename().string()) != key || !e.is_regular_file(ec))
+            continue;
+        // The resolved file must still lie in the folder (no link out of it).
+        const auto real = std::filesystem::weakly_canonical(e.path(), ec);
+        const auto base = std::filesystem::weakly_canonical(folder, ec);
+        if (!ec && real.parent_path() == base)
+            return real.string();
+    }
+    return {};
+}
+
+} // namespace
+
 // The catalogue file named by the damaged record's hint: "<hint>.BIN" in the program folder, with the
 // same 52-byte header; its compressed data replace the record's.
-bool TAbstractRepos::LoadCatalogueFromHint(std::vector<uint8_t>& body) {
+bool TAbstractRepos::LoadCatalogueFromHint(std::vector<uint8_t>& body, std::string& triedHint) {
     const TElemObj& el = *St.ActObj;
     if (el.eh().DLen < FeaBinHdrLen)
         return false;
     TFeaBinHdr hdr;
     std::memcpy(&hdr, el.PEL() + ElemHeadLen, sizeof hdr);
-    const std::string hint(hdr.hint, strnlen(hdr.hint, sizeof hdr.hint));
-    if (hint.empty())
+    const std::string hint = AnsiToUtf8(std::string_view(hdr.hint, strnlen(hdr.hint, sizeof hdr.hint)));
+    if (!IsBareFileName(hint) || hint == triedHint)
         return false;
-    const std::string name = platform::ChangeFileExt(AppDir() + AnsiToUtf8(hint), ".BIN");
+    triedHint = hint;
+    const std::string name = FindInFolderNoCase(AppDir(), platform::ChangeFileExt(hint, ".BIN"));
+    if (name.empty())
+        return false;
     std::ifstream f(name, std::ios::binary);
-    if (!f)
-        return false;
     TFeaBinHdr fileHdr;
-    if (!f.read(reinterpret_cast<char*>(&fileHdr), sizeof fileHdr) ||
+    if (!f || !f.read(reinterpret_cast<char*>(&fileHdr), sizeof fileHdr) ||
         std::memcmp(&fileHdr, &hdr, sizeof hdr) != 0)
         return false;
     const int64_t data = int64_t(hdr.ZLenFE) + hdr.ZLenLS;
@@ -215,23 +252,21 @@ bool TAbstractRepos::LoadCatalogueFromHint(std::vector<uint8_t>& body) {
 }
 
 void TAbstractRepos::TakeNamedFeatures() {
-    TFeatureRec f;
     ZnKultIDF.fill(0);
     for (size_t i = 0; i < ZnKultIDF.size(); ++i) {
         if (ZnKultCodes[i] == 0)
             continue;
         const std::string name = platform::Format("%1.2f", {ZnKultCodes[i] * 0.01});
-        if (LFeaM->GotoName(name, f))
-            ZnKultIDF[i] = f.IDF;
+        if (LFeaM->GotoName(name))
+            ZnKultIDF[i] = LFeaM->aFeat().IDF;
     }
     for (const TNamedFeature& n : NamedFeatures) {
-        this->*n.idf = 0;
-        if (LFeaM->GotoName(n.name, f))
-            this->*n.idf = f.IDF;
+        const bool found = LFeaM->GotoName(n.name);
+        this->*n.idf = found ? LFeaM->aFeat().IDF : 0;
         if (n.idf == &TAbstractRepos::IdfZrus2)
-            symbZrus2 = this->*n.idf ? f.MskT.w1() : 0;
+            symbZrus2 = found ? LFeaM->aFeat().MskT.w1() : 0;
         if (n.idf == &TAbstractRepos::IdfZrus1)
-            symbZrus1 = this->*n.idf ? f.MskT.w1() : 0;
+            symbZrus1 = found ? LFeaM->aFeat().MskT.w1() : 0;
     }
     FUsedFeat.SetSize(LFeaM->Count() + 1);
 }

@@ -469,7 +469,7 @@ uint16_t TAbstractRepos::KultListIDFtoKult(const std::vector<TKultRec>& list, ui
 }
 
 bool TAbstractRepos::IsEditLineVFK() const {
-    return LFeaM && LFeaM->IsEdLineVFK(FIDF) && (FAFeat.MskT.w1() & 0x3E0) == 0;
+    return LFeaM && LFeaM->IsEdLineVFKBit(FIDF) && (FAFeat.MskT.w2() & 0x3E0) == 0;
 }
 
 void TAbstractRepos::TestFreeSEBits(const TEBits* bits) {

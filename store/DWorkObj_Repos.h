@@ -19,6 +19,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +34,31 @@ class TStream;
 class TElemObj;
 class TFile_Rec;
 class TPolyOci;
-class TMProjSelObj; // project selection of the project drawing
+
+// A named selection of the project drawing: the lines and centroids by their project-list index.
+class TMProjSelObj {
+public:
+    explicit TMProjSelObj(std::string name) : Name(std::move(name)) {}
+    void AddLine(int32_t i) { Mark(FLines, i); }
+    void AddCentr(int32_t i) { Mark(FCentr, i); }
+    bool JeLine(int32_t i) const { return Has(FLines, i); }
+    bool JeCentr(int32_t i) const { return Has(FCentr, i); }
+
+    std::string Name;
+
+private:
+    static void Mark(std::vector<bool>& v, int32_t i) {
+        if (i < 0)
+            return;
+        if (size_t(i) >= v.size())
+            v.resize(size_t(i) + 1);
+        v[size_t(i)] = true;
+    }
+    static bool Has(const std::vector<bool>& v, int32_t i) {
+        return i >= 0 && size_t(i) < v.size() && v[size_t(i)];
+    }
+    std::vector<bool> FLines, FCentr;
+};
 
 // Store state bits (FStat).
 constexpr uint16_t rsHdr = 0x0001;        // header to be rewritten
@@ -66,9 +91,17 @@ constexpr uint16_t VFlagEditVfkOff = 0x0080;
 using TElem_Set = std::bitset<128>; // bit n: element type code n
 using TLvl_Set = std::bitset<128>;  // bit n: level n
 
+// Filter bits of StatF.
+constexpr uint32_t sfDefined = 0x1;
+constexpr uint32_t sfFeat = 0x4;       // feature filter
+constexpr uint32_t sfProj = 0x8;       // project filter
+constexpr uint32_t sfNoRect = 0x10;    // no rectangle
+constexpr uint32_t sfNoGraph = 0x200;  // no-graphics mark, kept for the caller
+constexpr uint32_t sfWithFeat = 0x400; // only elements with a feature
+
 // A cursor filter.
 struct TDefTopoRec {
-    uint32_t StatF = 0; // 0x1 defined, 0x4 features, 0x8 project, 0x10 no rectangle, 0x200, 0x400
+    uint32_t StatF = 0; // sf* bits
     uint16_t Ityp = 0;
     TLvl_Set lkat;
     TElem_Set ltyp;
@@ -77,7 +110,8 @@ struct TDefTopoRec {
     TMProjSelObj* EProj = nullptr;
 };
 
-// A cursor: its filter, the grid cells of its rectangle and its element buffer.
+// A cursor: its filter, the grid cells of its rectangle and its element buffer, whose element number
+// is the cursor's position.
 struct TRepStatRec {
     TRepStatRec();
     TRepStatRec(TRepStatRec&&) noexcept;
@@ -146,6 +180,27 @@ private:
     uint16_t FAdded;
 };
 
+// Blocks the redraws of a store's drawing source for a scope, also on failure.
+class TRedrawBlock {
+public:
+    explicit TRedrawBlock(TReposSource* gds) : FGds(gds) {
+        if (FGds)
+            FGds->BlockRedraw();
+    }
+    ~TRedrawBlock() {
+        if (FGds)
+            FGds->UnblockRedraw();
+    }
+    TRedrawBlock(const TRedrawBlock&) = delete;
+    TRedrawBlock& operator=(const TRedrawBlock&) = delete;
+
+private:
+    TReposSource* FGds;
+};
+
+// A pass over the live elements with the store and its cursor.
+using TReposForEachProc = std::function<void(TAbstractRepos&, TRepStatRec&)>;
+
 // The land-kind code of a culture symbol number; 0 for any other.
 uint16_t ZnKultToDruhPoz(uint32_t symbol);
 
@@ -174,6 +229,13 @@ public:
     virtual int32_t CreateIndex();
     virtual void CloseDatF();
     virtual void PackDatF();
+    // The body and attributes after the head; the feature record by mode: 0 cleared, 1 the active
+    // feature, 2 from the catalogue. False (ElFeat cleared) when they cannot be read.
+    virtual bool LoadElemFeat(TElemObj& el, int32_t mode);
+    // Posts the cursor's element and puts it at position 0 (for NextObjektSeq).
+    virtual void StartAll(TRepStatRec& c);
+    // The next live element in number order, elements under edit too; no posting.
+    virtual bool NextObjektSeq(TRepStatRec& c);
     virtual void ChangeOldFeat(std::vector<uint16_t>& table);
     virtual int32_t AnalOldFeat(std::vector<uint16_t>& table);
     virtual int32_t ChangeLyxFeat(const std::string& fileName, std::vector<uint16_t>& table);
@@ -195,6 +257,19 @@ public:
     virtual void FlushAutoInc() {}
     virtual void FlushData() {}
     virtual void CreateCentrIdx();
+
+    // Starting a pass: the cursor's element is posted, the position is 0. The plain starts admit every
+    // type on levels 1 to 127.
+    virtual void StartObjekty(const TDRect& lim, bool noRect, TRepStatRec& c, uint16_t ityp = 0,
+                              bool noGraph = false);
+    virtual void StartObjektyP(const TDRect& lim, bool noRect, TRepStatRec& c, TMProjSelObj* proj);
+    // Type and level sets stay as they were; an empty or missing set gives nothing.
+    virtual void StartObjektyF(const TDRect& lim, bool noRect, TRepStatRec& c, uint16_t ityp, TEBits* bits);
+    virtual void StartObjInKat(const TDRect& lim, bool noRect, TRepStatRec& c, const TLvl_Set& lvls,
+                               uint16_t ityp = 0);
+    virtual void StartObjInKatTyp(const TDRect& lim, bool noRect, TRepStatRec& c, const TElem_Set& typs,
+                                  const TLvl_Set& lvls, uint16_t ityp = 0);
+
     virtual bool ObjToMemObj(TElemObj& el);
     virtual void ExportSezObj(int32_t kind, const std::string& target, TMemRec* territories,
                               const T2DTransf* transf);
@@ -292,9 +367,41 @@ public:
     // cannot be read.
     bool ReadElInd(int32_t elInd, TElemObj& el);
 
+    // Steps: true with the element in the cursor's buffer, false with the position on the last entry.
+    // Entries are rejected first (deleted, cells, feature, type, level, under edit); all takes every
+    // entry. The entry's feature becomes the active one.
+    bool NextElIdx(bool all, TRepStatRec& c);
+    bool NextElHdr(bool all, TRepStatRec& c);
+    // Then the exact limits (touching counts), the body and the catalogue feature, the project filter.
+    bool NextObjekt(TRepStatRec& c);
+    // Without posting, for callers that must not write; a missing feature set is dropped, elements
+    // without feature pass it, elements under edit never do.
+    bool NextObjektRO(TRepStatRec& c);
+    // Every entry, deleted ones too.
+    bool NextObjektAll(TRepStatRec& c);
+
+    // Positioning by element number. GotoElInd finds deleted elements and elements under edit; past
+    // the end the position is number - 1. GotoObj finds deleted elements, GotoObj_ only live ones.
+    bool GotoElInd(int32_t n, TRepStatRec& c);
+    bool GotoObj(TRepStatRec& c, int64_t n);
+    bool GotoObj_(TRepStatRec& c, int64_t n);
+    // The stored limits, the empty box when the element cannot be read.
+    TLRect GetObjLim(int32_t n);
+    // Calls proc for every live element through the work cursor; an empty proc does nothing.
+    void ForEach_(const TReposForEachProc& proc);
+    // Exchange the main and the saved cursor; in pairs they keep a pass of the main cursor.
+    void SaveStat();
+    void RestoreStat();
+
     // Stored box to metres: both corners through the converter.
     TDRect ToLimD(const TLRect& r) const;
     TLRect ToLimL(const TDRect& r) const;
+    // Widens the drawing limits by a stored point.
+    void LpToLimits(const TLPoint& p);
+    // Recomputes the limits of every element and the drawing limits; returns how many changed.
+    int32_t RecalcLimits();
+    // The box of the selected elements.
+    TDRect ComputeSelLimits();
     // The current feature from the catalogue (zero record when unknown).
     void SynchronIDF(uint16_t idf, const TFeatureRec& feat);
 
@@ -342,7 +449,7 @@ public:
     bool FModEditVFK = false;
 
     // Features.
-    std::unique_ptr<TReposCatalog> LFeaM;
+    std::unique_ptr<TFeatureQYD> LFeaM;
     bool JeFeat = false;
     uint16_t FIDF = 0;
     TFeatureRec FAFeat;
@@ -381,6 +488,10 @@ protected:
     // Creates a new drawing file from a description and a catalogue file ("$NEFEA": none).
     void CreateNewFile(const std::string& fileName, const TReposHdrM1& hdr, const std::string& featFile);
     void CreateCursors();
+    // The filter of the plain starts: rectangle and cells, all types, levels 1 to 127.
+    void StartFilter(const TDRect& lim, bool noRect, TRepStatRec& c, uint16_t ityp, bool noGraph);
+    // The limits recomputed; the entry's cells follow. True when they changed.
+    bool RecomputeLimits(TElemObj& el);
     // Destroy's order, with the header written unless the opening failed.
     void CloseStore() noexcept;
     // The change of the last deleted element and of the centroid index, told to their windows.
@@ -396,7 +507,9 @@ protected:
 private:
     void TakeNamedFeatures();
     void LoadCatalogue();
-    bool LoadCatalogueFromHint(std::vector<uint8_t>& body);
+    bool LoadCatalogueFromHint(std::vector<uint8_t>& body, std::string& triedHint);
+    bool EntryPasses(const TRepStatRec& c, const TObjIndex& e) const;
+    bool InLimits(const TRepStatRec& c, const TElemObj& el) const;
     void MarkHdr() { FStat |= rsHdr; }
     std::string DbAliasKey(std::string_view alias) const;
 };

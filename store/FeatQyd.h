@@ -1,17 +1,40 @@
-// Feature catalogue records and their stored form: the 136-byte feature record, the 40-byte line
-// symbol record and the 52-byte catalogue header, followed by two zlib streams (line symbols, then
-// features). The stored form is the body of a drawing's catalogue data record and of "LyxFeat.bin".
+// The feature catalogue TFeatureQYD: the table of feature records that gives every element its kind,
+// level, default appearance and topology role, its name index, the symbolised line styles, and the
+// stored form: the 52-byte catalogue header followed by two zlib streams (line styles, then
+// features), which is the body of a drawing's catalogue data record and of "LyxFeat.bin". The
+// catalogue is also read from its text form.
 #pragma once
 
+#include "foundation/DClasses.h"         // TEBits
 #include "foundation/DLibType_Records.h" // TDispHdr
+#include "foundation/DMemRec.h"          // TMemRec
 #include "foundation/DSysUtil_Types.h"   // TShortString
+#include "platform/Exception.h"
 
+#include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
+
+namespace platform {
+class TStream;
+}
+
+class TAbstractRepos;
+
+// A stored catalogue that cannot be read: "Chybný popis objektů (FEATURE)".
+class EFeatError : public platform::Exception {
+public:
+    EFeatError();
+};
 
 enum TFeaTyp : uint8_t {
     Fea_None,
@@ -87,6 +110,12 @@ struct TFeaBinHdr {
     char hint[16] = {}; // zero-terminated, ANSI
 };
 
+// One entry of the name index: the name and the feature's position in the table.
+struct TFeatNameRec {
+    TShortString<19> Name;
+    int32_t Pos = 0;
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(TFeatureRec) == 136 && offsetof(TFeatureRec, dh) == 4 &&
@@ -98,6 +127,7 @@ static_assert(sizeof(TLineSymbRec) == 40 && offsetof(TLineSymbRec, zns) == 12 &&
 static_assert(sizeof(TFeaBinHdr) == 52 && offsetof(TFeaBinHdr, ZLenFE) == 16 &&
               offsetof(TFeaBinHdr, ZLenLS) == 20 && offsetof(TFeaBinHdr, ID) == 24 &&
               offsetof(TFeaBinHdr, hint) == 36);
+static_assert(sizeof(TFeatNameRec) == 24);
 
 constexpr int32_t FeaBinHdrLen = sizeof(TFeaBinHdr);
 
@@ -113,7 +143,8 @@ struct TSetFeatBlocks {
 };
 
 // False when the body is shorter than the header, lacks "FEAT", or is shorter than the header
-// says. Bytes after the two blocks are not part of the catalogue.
+// says. Without line styles (CountLS 0) the feature block follows the header. Bytes after the two
+// blocks are not part of the catalogue.
 bool SplitSetFeat(std::span<const uint8_t> body, TSetFeatBlocks& out);
 
 // Inflates one zlib stream into exactly target.size() bytes; output that the stream does not give
@@ -126,5 +157,122 @@ std::vector<uint8_t> DeflateFeatBlock(std::span<const uint8_t> raw);
 // are line symbols, then the feature block. CountLS and CountFE are taken from the record counts.
 std::vector<uint8_t> MakeSetFeat(const TFeaBinHdr& hdr, std::span<const TLineSymbRec> lineSymbols,
                                  std::span<const TFeatureRec> features);
+
+// A set of byte values (feature groups).
+using TSetByte = std::bitset<256>;
+// A list of names, each with its feature number.
+using TFeatNameList = std::vector<std::pair<std::string, uint16_t>>;
+
+class TFeatureQYD {
+public:
+    // An empty catalogue; an owning store gets every change of the current feature.
+    explicit TFeatureQYD(TAbstractRepos* AOwn = nullptr);
+    TFeatureQYD(const TFeatureQYD&) = delete;
+    TFeatureQYD& operator=(const TFeatureQYD&) = delete;
+
+    // Header, features and line styles of Source, with fresh indexes.
+    void CopyFrom(TFeatureQYD& Source);
+    // A copy of the feature table for the caller.
+    std::unique_ptr<TMemRec> FMCreateCopy();
+
+    // The cursor of the feature table; WRec points at the record under it.
+    void First();
+    void Next();
+    bool Eof() const { return FM->Eof(); }
+    int32_t CurRec() const { return FM->CurRec(); }
+    void SetCurRec(int32_t Value);
+    // Positions the table on feature AIDF; the current feature stays.
+    bool FindFeat(uint16_t AIDF);
+    // Key search with the table's comparator (key laid out as a feature record).
+    bool FMGotoKey(const TFeatureRec& key);
+    // The record of feature AIDF without changing the current feature; false when there is none.
+    bool GetFeat(uint16_t AIDF, TFeatureRec& f);
+
+    // The current feature. Setting the current number again does nothing.
+    uint16_t IDF() const { return Fidf; }
+    void SetIDF(uint16_t Value);
+    // The feature looked up afresh even when it is the current number.
+    void RefreshIDF(uint16_t Value);
+    // The feature last made current among features of a kind.
+    void SetActTypIDF(TFeaTyp Value);
+    const TFeatureRec& aFeat() const { return FaFeat; }
+    int32_t ActFeatPos() const { return iFeat; }
+    uint16_t ActTypIDF(TFeaTyp typ) const { return FActTypIDF[typ & 0x7F]; }
+
+    // By name (UTF-8; its first 19 characters in the ANSI code page): the table's cursor and aFeat
+    // move to it; the current number and the owner's copy stay.
+    bool GotoName(std::string_view Name);
+    // TopN of a feature; 0 for feature 0 and unknown numbers.
+    int32_t GetTopN(uint16_t Value);
+    // Position of the first record with that code; -1 when none.
+    int32_t FindLyxFea(int32_t LyxFea);
+    // The first feature number n >= Start (record n - 1) with TopN = iMask and MskT = Msk; -1 when none.
+    int32_t FindMskT(uint32_t Msk, int32_t iMask, int32_t Start);
+    // Replaces the hint of an existing feature (first 79 characters, UTF-8) after a fresh lookup.
+    void ReplaceHint(uint16_t AIDF, std::string_view newHint);
+    // Appends a record and widens MinFea and MaxFea; always true.
+    bool Add(const TFeatureRec& Value);
+    CompareType CompIDF(const void* p1, const void* p2) const;
+    CompareType CompName(const void* p1, const void* p2) const;
+    const TSortComp& Comp() const { return FM->Comp(); }
+    void SetComp(const TSortComp& Value) { FM->SetComp(Value); }
+
+    // Names (UTF-8) and numbers of the features of a kind whose group is in ms (any group when ms is
+    // empty), in table order; cl clears the list first.
+    void ToStrList(TFeaTyp aTyp, const TSetByte& ms, TFeatNameList* st, bool cl);
+    // The same selection as a new table of feature records.
+    std::unique_ptr<TMemRec> ToMemRec(TFeaTyp aTyp, const TSetByte& ms);
+    // Drops the item of Idf when the owning store has an "ID PÚ" feature.
+    void DelIdfFromList(int32_t Idf, TFeatNameList& stl);
+    // Sorts the table by number and rebuilds the name index; a clear VFK edit set.
+    void RebuildIndexes();
+
+    // The stored form.
+    void SaveToStream(platform::TStream& s);
+    void SaveToBin(const std::string& jm);
+    // Raise EFeatError for a stored form that cannot be read in full; the catalogue is then unchanged.
+    void LoadFromMem(std::span<const uint8_t> M);
+    void LoadFromStream(platform::TStream& s);
+    void LoadFromBin(const std::string& jm);
+    // The version of a catalogue file.
+    static int32_t LyxFeatVerze(const std::string& jm);
+    // The text form.
+    void LoadFromFeaTxt(const std::string& jm);
+    // ISY of every line style from the font library (0 without one or without the symbol).
+    void ResolveLineSymbols();
+
+    int32_t Count() const { return Hdr.CountFE; }
+    int32_t CountLS() const { return Hdr.CountLS; }
+    uint16_t Verze() const { return Hdr.verze; }
+    TMemRec& FM_() { return *FM; }
+    // The feature records in table order.
+    std::span<const TFeatureRec> Features() const;
+    // Lines of the feature may be edited in VFK edit mode.
+    bool IsEdLineVFKBit(uint16_t idf) const;
+
+    TFeaBinHdr Hdr;
+    std::vector<TLineSymbRec> PLS; // CountLS entries, style n at n - 1
+    TFeatureRec* WRec = nullptr;   // the record under the cursor
+    TFeatureRec NulFeat;
+    TEBits IsEdLineVFK;
+    uint16_t br_1 = 0, br_6 = 0, br_v = 0, ochr = 0, chra = 0, bona = 0;
+    bool ModEditVFK = false;
+
+private:
+    void LookupIDF(uint16_t Value);
+    int32_t PosOfIDF(uint16_t Value);
+    void TakeWRec();
+    CompareType CompJmName(const void* p1, const void* p2) const;
+    // Header, line styles and features checked and inflated before any of them is taken.
+    void LoadChecked(std::span<const uint8_t> M);
+
+    TAbstractRepos* FOwn;
+    uint16_t Fidf = 65535;
+    std::unique_ptr<TMemRec> FM;    // TFeatureRec, by IDF
+    std::unique_ptr<TMemRec> JmInd; // TFeatNameRec, by name
+    TFeatureRec FaFeat;
+    int32_t iFeat = -1;
+    std::array<uint16_t, 128> FActTypIDF{};
+};
 
 } // namespace tarvo

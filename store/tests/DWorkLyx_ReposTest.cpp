@@ -4,9 +4,11 @@
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "foundation/DSysUtil_Palette.h"
+#include "foundation/DSysUtil_Startup.h"
 #include "platform/Stream.h"
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -665,7 +667,8 @@ TEST_F(ReposTest, RepairFixesDimensionValues) {
 }
 
 TEST_F(ReposTest, CatalogueAndNamedFeatures) {
-    ReposPorts().NewCatalog = [] { return std::make_unique<TTestCatalog>(); };
+    int32_t initCalls = 0;
+    ReposPorts().InitIsEdLineVFK = [&](TFeatureQYD&) { ++initCalls; };
     const std::vector<TFeatureRec> feats = {
         Feature(1, Fea_Line, "Hranice", 1),       Feature(2, Fea_Point, "3.01", 0, 301, 6),
         Feature(3, Fea_Point, "ID PÚ"),           Feature(4, Fea_Point, "Zrušeno", 0, 77),
@@ -683,7 +686,7 @@ TEST_F(ReposTest, CatalogueAndNamedFeatures) {
     EXPECT_EQ(r->FUsedFeat.Size(), 6);
     EXPECT_TRUE(r->FUsedFeat.GetBit(1));
     EXPECT_TRUE(r->BLineTets.GetBit(1));
-    EXPECT_EQ(static_cast<TTestCatalog*>(r->LFeaM.get())->InitCalls, 1);
+    EXPECT_EQ(initCalls, 1);
 
     std::vector<TKultRec> kult;
     r->InitKultList(kult);
@@ -701,10 +704,10 @@ TEST_F(ReposTest, CatalogueAndNamedFeatures) {
     r->SetaIDF(99);
     EXPECT_EQ(r->aIDF(), 0);
 
-    static_cast<TTestCatalog*>(r->LFeaM.get())->EdLine = 1;
+    r->LFeaM->IsEdLineVFK.SetBit(1, true);
     r->SetaIDF(1);
     EXPECT_TRUE(r->IsEditLineVFK());
-    r->FAFeat.MskT.M = 0x20;
+    r->FAFeat.MskT.M = 0x20u << 16; // a mask word with one of 0x3E0
     EXPECT_FALSE(r->IsEditLineVFK());
 }
 
@@ -781,4 +784,83 @@ TEST_F(ReposTest, ReadOnlyStoresWriteNothing) {
         EXPECT_ANY_THROW(r->SaveElement(el, true));
     }
     EXPECT_EQ(ReadAllBytes(name), file);
+}
+
+TEST_F(ReposTest, SampleDrawingHasItsCatalogue) {
+    auto r = TLyxRepos::Create(Write("s.QYD2", BuildDrawing({})), omExcl);
+    EXPECT_TRUE(r->JeFeat);
+    ASSERT_EQ(r->LFeaM->Count(), 1);
+    r->SetaIDF(1);
+    EXPECT_EQ(r->aFeat().Name.Str(), "Hranice");
+    EXPECT_EQ(+r->aFeat().TopN, 1);
+    TDRect none;
+    InitDRectEmpty(none);
+    r->StartObjekty(none, true, r->x_St);
+    while (r->NextObjekt(r->x_St) && r->x_St.ActObj->ElInd != 3) {
+    }
+    EXPECT_EQ(r->x_St.ActObj->ElFeat.Name.Str(), "Hranice") << "the line's feature";
+    EXPECT_TRUE(r->FeatGotoName("Hranice"));
+    EXPECT_EQ(r->aIDF(), 1);
+}
+
+TEST_F(ReposTest, DamagedCatalogueFromTheProgramFolder) {
+    const std::string app = Path("app");
+    ASSERT_TRUE(platform::ForceDirectories(app + "/sub"));
+    const std::string oldProgram = ProgramFileName;
+    ProgramFileName = app + "/tarvo";
+    auto withHint = [](const char* hint) {
+        TBuf b = CatalogueBody();
+        std::fill(b.begin() + 36, b.begin() + 52, 0);
+        PutBytes(b, 36, hint);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        const char* hint;
+        std::string binFile; // written with the good catalogue
+        uint16_t mode;
+        bool otherHeader, loaded, rewritten;
+    };
+    const Case cases[] = {
+        {"matching file, another case", "test.txt", app + "/Test.bin", omExcl, false, true, true},
+        {"read only", "test.txt", app + "/TEST.BIN", omRead, false, true, false},
+        {"parent folder", "../x", Path("x.BIN"), omExcl, false, false, false},
+        {"a folder in the hint", "sub/test.txt", app + "/sub/test.BIN", omExcl, false, false, false},
+        {"a drive in the hint", "c:test.txt", app + "/c:test.BIN", omExcl, false, false, false},
+        {"another header", "test.txt", app + "/test.BIN", omExcl, true, false, false},
+        {"no file", "jiny.txt", "", omExcl, false, false, false},
+    };
+    for (const auto& c : cases) {
+        const TBuf good = withHint(c.hint);
+        TBuf bad = good;
+        bad.back() ^= 0xFF; // the stream's check sum
+        const TBuf rec = [&] {
+            TBuf r = Head(126, 1, 0, 0, EmptyLim, int32_t(bad.size()), 0x8000, 0);
+            Append(r, bad);
+            return r;
+        }();
+        const TBuf file = DrawingOf({rec, LineRecord115()});
+        if (!c.binFile.empty()) {
+            TBuf bin = good;
+            if (c.otherHeader)
+                PutU16(bin, 10, 2);
+            WriteAllBytes(c.binFile, bin);
+        }
+        const std::string name = Write("d.QYD2", file);
+        {
+            auto r = TLyxRepos::Create(name, c.mode);
+            EXPECT_EQ(r->JeFeat, c.loaded) << c.name;
+            EXPECT_EQ(r->LFeaM->Count(), c.loaded ? 1 : 0) << c.name;
+        }
+        const TBuf after = ReadAllBytes(name);
+        ASSERT_EQ(after.size(), file.size()) << c.name << ": the record keeps its length";
+        TBuf expect = file;
+        if (c.rewritten)
+            std::copy(good.begin(), good.end(), expect.begin() + 2048 + 40);
+        EXPECT_EQ(TBuf(after.begin() + 2048, after.end()), TBuf(expect.begin() + 2048, expect.end()))
+            << c.name;
+        if (!c.binFile.empty())
+            std::remove(c.binFile.c_str());
+    }
+    ProgramFileName = oldProgram;
 }

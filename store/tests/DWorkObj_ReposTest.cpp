@@ -353,7 +353,6 @@ TEST_F(ReposTest, LargeDrawingThroughAMovingWindow) {
 }
 
 TEST_F(ReposTest, UndelVfkWithAFeature) {
-    ReposPorts().NewCatalog = [] { return std::make_unique<TTestCatalog>(); };
     TBuf line = LineRecord115();
     PutU16(line, 28, 0x1902);
     const std::vector<TFeatureRec> feats = {Feature(1, Fea_Line, "Hranice", 1),

@@ -73,46 +73,6 @@ inline TBuf Line115(const std::vector<TV>& vs, int32_t oid = 0) {
     return r;
 }
 
-// A catalogue of the features of the stored form, looked up by name and number.
-class TTestCatalog : public TReposCatalog {
-public:
-    bool LoadFromMem(std::span<const uint8_t> body) override {
-        TSetFeatBlocks b;
-        if (!SplitSetFeat(body, b))
-            return false;
-        FVerze = b.Hdr.verze;
-        FRecs.assign(b.Hdr.CountFE, TFeatureRec{});
-        return FRecs.empty() || InflateFeatBlock(b.ZFE, {reinterpret_cast<uint8_t*>(FRecs.data()),
-                                                         FRecs.size() * sizeof(TFeatureRec)});
-    }
-    int32_t Count() const override { return int32_t(FRecs.size()); }
-    uint16_t Verze() const override { return FVerze; }
-    bool GotoName(std::string_view name, TFeatureRec& feat) override {
-        for (const TFeatureRec& f : FRecs)
-            if (f.Name.Str() == Utf8ToAnsi(name)) {
-                feat = f;
-                return true;
-            }
-        return false;
-    }
-    bool FindIDF(uint16_t idf, TFeatureRec& feat) override {
-        for (const TFeatureRec& f : FRecs)
-            if (f.IDF == idf) {
-                feat = f;
-                return true;
-            }
-        return false;
-    }
-    std::span<const TFeatureRec> Features() const override { return FRecs; }
-    bool IsEdLineVFK(uint16_t idf) const override { return idf == EdLine; }
-    void InitIsEdLineVFK() override { ++InitCalls; }
-
-    std::vector<TFeatureRec> FRecs;
-    uint16_t FVerze = 0;
-    uint16_t EdLine = 0;
-    int32_t InitCalls = 0;
-};
-
 inline TFeatureRec Feature(uint16_t idf, uint8_t typ, const char* name, uint16_t topN = 0, uint32_t mskT = 0,
                            uint8_t mu1 = 0) {
     TFeatureRec f;
@@ -128,18 +88,35 @@ inline TFeatureRec Feature(uint16_t idf, uint8_t typ, const char* name, uint16_t
     return f;
 }
 
-// A catalogue record holding the features.
-inline TBuf CatalogueRecordOf(const std::vector<TFeatureRec>& feats, uint16_t verze = 2) {
+// A stored catalogue of the features (and line styles), numbered by stat.
+inline TBuf CatalogueBodyOf(const std::vector<TFeatureRec>& feats, uint16_t verze = 2, uint16_t stat = 1,
+                            const std::vector<TLineSymbRec>& ls = {}) {
     TBuf raw(feats.size() * sizeof(TFeatureRec));
-    std::memcpy(raw.data(), feats.data(), raw.size());
+    if (!raw.empty())
+        std::memcpy(raw.data(), feats.data(), raw.size());
     const TBuf z = Deflate9(raw);
     TBuf b(52, 0);
     PutBytes(b, 0, "FEAT");
     PutU16(b, 4, verze);
-    PutU16(b, 6, 1);
+    PutU16(b, 6, stat);
     PutU16(b, 12, uint16_t(feats.size()));
+    PutU16(b, 14, uint16_t(ls.size()));
     PutI32(b, 16, int32_t(z.size()));
+    PutBytes(b, 24, "TEST");
+    if (!ls.empty()) {
+        TBuf rawLs(ls.size() * sizeof(TLineSymbRec));
+        std::memcpy(rawLs.data(), ls.data(), rawLs.size());
+        const TBuf zls = Deflate9(rawLs);
+        PutI32(b, 20, int32_t(zls.size()));
+        Append(b, zls);
+    }
     Append(b, z);
+    return b;
+}
+
+// A catalogue record holding the features.
+inline TBuf CatalogueRecordOf(const std::vector<TFeatureRec>& feats, uint16_t verze = 2) {
+    const TBuf b = CatalogueBodyOf(feats, verze);
     TBuf r = Head(126, 1, 0, 0, EmptyLim, int32_t(b.size()), 0x8000, 0);
     Append(r, b);
     return r;

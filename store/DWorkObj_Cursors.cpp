@@ -1,0 +1,386 @@
+// Cursors over the address table: starts, steps with the cheap entry test before any file access,
+// positioning by element number, the swap of the main cursor, and the drawing limits.
+#include "store/DWorkObj.h"
+
+#include "foundation/DStream_RecFile.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint32_t eStatSelected = 0x2;
+
+// Cells overlap, inclusive on all four sides.
+bool CellsOverlap(const TOkoLim& a, const TOkoLim& b) {
+    return a.P1.x <= b.P2.x && b.P1.x <= a.P2.x && a.P1.y <= b.P2.y && b.P1.y <= a.P2.y;
+}
+
+// Boxes intersect, touching included; an empty box meets nothing.
+bool BoxesMeet(const TDRect& a, const TDRect& b) {
+    return a.X1 <= b.X2 && b.X1 <= a.X2 && a.Y1 <= b.Y2 && b.Y1 <= a.Y2 && a.X1 <= a.X2 && a.Y1 <= a.Y2;
+}
+
+bool EmptySet(const TEBits* bits) {
+    return !bits || bits->Size() == 0;
+}
+
+bool HasBit(const TEBits& bits, int32_t i) {
+    return i < bits.Size() && bits.GetBit(i);
+}
+
+TLvl_Set Levels1To127() {
+    TLvl_Set s;
+    s.set();
+    s.reset(0);
+    return s;
+}
+
+// The post of a cursor's buffer keeps the cursor's position.
+void PostKeep(TElemObj& el) {
+    const int32_t pos = el.ElInd;
+    el.Post();
+    el.ElInd = pos;
+}
+
+bool IsSystem(const TElemObj& el) {
+    return el.eh().EFlag & EFlagSystem;
+}
+
+} // namespace
+
+// Starts.
+
+void TAbstractRepos::StartFilter(const TDRect& lim, bool noRect, TRepStatRec& c, uint16_t ityp,
+                                 bool noGraph) {
+    TDefTopoRec& f = c.TPR;
+    f.Lim = lim;
+    const TOkoID a = OkoIDOfPoint(lim.P1()), b = OkoIDOfPoint(lim.P2());
+    c.SLimO1.P1 = TOkoID::Of(std::min(a.x, b.x), std::min(a.y, b.y));
+    c.SLimO1.P2 = TOkoID::Of(std::max(a.x, b.x), std::max(a.y, b.y));
+    f.Ityp = ityp;
+    f.ltyp.set();
+    f.lkat = Levels1To127();
+    f.StatF = (noRect ? sfNoRect : 0) | (noGraph ? sfNoGraph : 0);
+}
+
+void TAbstractRepos::StartAll(TRepStatRec& c) {
+    c.ActObj->Post();
+    c.ActObj->ElInd = 0;
+}
+
+void TAbstractRepos::StartObjekty(const TDRect& lim, bool noRect, TRepStatRec& c, uint16_t ityp,
+                                  bool noGraph) {
+    StartAll(c);
+    StartFilter(lim, noRect, c, ityp, noGraph);
+}
+
+void TAbstractRepos::StartObjInKat(const TDRect& lim, bool noRect, TRepStatRec& c, const TLvl_Set& lvls,
+                                   uint16_t ityp) {
+    StartObjekty(lim, noRect, c, ityp);
+    c.TPR.lkat = lvls;
+}
+
+void TAbstractRepos::StartObjInKatTyp(const TDRect& lim, bool noRect, TRepStatRec& c, const TElem_Set& typs,
+                                      const TLvl_Set& lvls, uint16_t ityp) {
+    StartObjekty(lim, noRect, c, ityp);
+    c.TPR.lkat = lvls;
+    c.TPR.ltyp = typs;
+}
+
+void TAbstractRepos::StartObjektyF(const TDRect& lim, bool noRect, TRepStatRec& c, uint16_t ityp,
+                                   TEBits* bits) {
+    StartAll(c);
+    const TElem_Set typs = c.TPR.ltyp;
+    const TLvl_Set lvls = c.TPR.lkat;
+    StartFilter(lim, noRect, c, ityp, false);
+    c.TPR.ltyp = typs;
+    c.TPR.lkat = lvls;
+    c.TPR.EBits = bits;
+    c.TPR.StatF |= sfFeat;
+}
+
+void TAbstractRepos::StartObjektyP(const TDRect& lim, bool noRect, TRepStatRec& c, TMProjSelObj* proj) {
+    StartAll(c);
+    const TElem_Set typs = c.TPR.ltyp;
+    const TLvl_Set lvls = c.TPR.lkat;
+    StartFilter(lim, noRect, c, 0, false);
+    c.TPR.ltyp = typs;
+    c.TPR.lkat = lvls;
+    c.TPR.EProj = proj;
+    c.TPR.StatF |= sfProj;
+}
+
+// Steps.
+
+bool TAbstractRepos::EntryPasses(const TRepStatRec& c, const TObjIndex& e) const {
+    const TDefTopoRec& f = c.TPR;
+    const bool deleted = e.eid.Typ & TypDeleted;
+    if (!(f.StatF & sfNoRect) && !CellsOverlap(e.eLimO, c.SLimO1))
+        return false;
+    if (f.StatF & sfFeat)
+        return !EmptySet(f.EBits) && !deleted && e.eid.IDF != 0 && HasBit(*f.EBits, e.eid.IDF);
+    if (f.StatF & sfProj)
+        return !deleted;
+    if ((e.eStat & eStatEdit) || deleted)
+        return false;
+    if (!f.ltyp.test(TypeCode(e.eid.Typ)) || !f.lkat.test(e.eid.Lvl & 0x7F))
+        return false;
+    return !(f.StatF & sfWithFeat) || e.eid.IDF != 0;
+}
+
+bool TAbstractRepos::NextElIdx(bool all, TRepStatRec& c) {
+    TElemObj& el = *c.ActObj;
+    PostKeep(el);
+    el.ElStat = 0;
+    el.ProjInd = -1;
+    const int32_t last = AdrF ? AdrF->NumRec() : 0;
+    for (int32_t n = std::max(el.ElInd, 0) + 1; n <= last; ++n) {
+        el.ElInd = n;
+        TObjIndex e;
+        if (!AdrF->ReadRecNum(&e, n) || (!all && !EntryPasses(c, e)))
+            continue;
+        el.ElIdx = e;
+        SetaIDF(e.eid.IDF);
+        el.ElFeat = FAFeat;
+        return true;
+    }
+    el.ElInd = std::max(el.ElInd, last);
+    return false;
+}
+
+bool TAbstractRepos::NextElHdr(bool all, TRepStatRec& c) {
+    while (NextElIdx(all, c))
+        if (ReadElemHdr(*c.ActObj))
+            return true;
+    return false;
+}
+
+bool TAbstractRepos::InLimits(const TRepStatRec& c, const TElemObj& el) const {
+    return (c.TPR.StatF & sfNoRect) || BoxesMeet(ToLimD(el.eh().LimL), c.TPR.Lim);
+}
+
+bool TAbstractRepos::NextObjekt(TRepStatRec& c) {
+    TElemObj& el = *c.ActObj;
+    while (NextElHdr(false, c)) {
+        if (!InLimits(c, el) || !LoadElemFeat(el, 2))
+            continue;
+        if ((c.TPR.StatF & sfProj) &&
+            (el.ElFeat.Typ != Fea_Line || !c.TPR.EProj || !c.TPR.EProj->JeLine(el.ElIdx.eid.iProj)))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+bool TAbstractRepos::NextObjektRO(TRepStatRec& c) {
+    TElemObj& el = *c.ActObj;
+    TDefTopoRec& f = c.TPR;
+    el.ElStat = 0;
+    el.ProjInd = -1;
+    const int32_t last = AdrF ? AdrF->NumRec() : 0;
+    for (int32_t n = std::max(el.ElInd, 0) + 1; n <= last; ++n) {
+        el.ElInd = n;
+        TObjIndex e;
+        if (!AdrF->ReadRecNum(&e, n) || (e.eid.Typ & TypDeleted) || (e.eStat & eStatEdit))
+            continue;
+        if (!(f.StatF & sfNoRect) && !CellsOverlap(e.eLimO, c.SLimO1))
+            continue;
+        if ((f.StatF & sfFeat) && EmptySet(f.EBits)) {
+            f.StatF &= ~sfFeat;
+            f.EBits = nullptr;
+        }
+        if (f.StatF & sfFeat) {
+            if (e.eid.IDF != 0 && !HasBit(*f.EBits, e.eid.IDF))
+                continue;
+        } else if (!f.ltyp.test(TypeCode(e.eid.Typ)) || !f.lkat.test(e.eid.Lvl & 0x7F) ||
+                   ((f.StatF & sfWithFeat) && e.eid.IDF == 0)) {
+            continue;
+        }
+        el.ElIdx = e;
+        if (!ReadElemHdr(el) || !InLimits(c, el) || !LoadElemFeat(el, 1))
+            continue;
+        return true;
+    }
+    el.ElInd = std::max(el.ElInd, last);
+    return false;
+}
+
+bool TAbstractRepos::NextObjektAll(TRepStatRec& c) {
+    while (NextElHdr(true, c))
+        if (LoadElemFeat(*c.ActObj, 0))
+            return true;
+    return false;
+}
+
+bool TAbstractRepos::NextObjektSeq(TRepStatRec& c) {
+    TElemObj& el = *c.ActObj;
+    el.ElStat = 0;
+    el.ProjInd = -1;
+    const int32_t last = AdrF ? AdrF->NumRec() : 0;
+    for (int32_t n = std::max(el.ElInd, 0) + 1; n <= last; ++n) {
+        el.ElInd = n;
+        if (!AdrF->ReadRecNum(&el.ElIdx, n) || (el.ElIdx.eid.Typ & TypDeleted))
+            continue;
+        if (ReadElemHdr(el) && LoadElemFeat(el, 2))
+            return true;
+    }
+    el.ElInd = std::max(el.ElInd, last);
+    return false;
+}
+
+bool TAbstractRepos::LoadElemFeat(TElemObj& el, int32_t mode) {
+    if (!el.GetElemTelo()) {
+        el.ElFeat = TFeatureRec{};
+        return false;
+    }
+    el.GetFElTyp();
+    switch (mode) {
+    case 1:
+        SetaIDF(el.eh().IDF);
+        el.ElFeat = FAFeat;
+        break;
+    case 2:
+        if (!LFeaM || !LFeaM->GetFeat(el.eh().IDF, el.ElFeat))
+            el.ElFeat = TFeatureRec{};
+        break;
+    default:
+        el.ElFeat = TFeatureRec{};
+        break;
+    }
+    return true;
+}
+
+// Positioning.
+
+bool TAbstractRepos::GotoElInd(int32_t n, TRepStatRec& c) {
+    TElemObj& el = *c.ActObj;
+    PostKeep(el);
+    el.ElStat = 0;
+    el.ProjInd = -1;
+    const int32_t last = AdrF ? AdrF->NumRec() : 0;
+    if (n < 1) {
+        el.ElInd = 0;
+        return false;
+    }
+    if (n > last) {
+        el.ElInd = n - 1;
+        return false;
+    }
+    el.ElInd = n;
+    return AdrF->ReadRecNum(&el.ElIdx, n) && ReadElemHdr(el) && LoadElemFeat(el, 1);
+}
+
+bool TAbstractRepos::GotoObj(TRepStatRec& c, int64_t n) {
+    TElemObj& el = *c.ActObj;
+    const int64_t target = std::llabs(n);
+    PostKeep(el);
+    if (target < 1 || target > (AdrF ? AdrF->NumRec() : 0)) {
+        el.ElFeat = TFeatureRec{};
+        return false;
+    }
+    el.ElInd = int32_t(target - 1);
+    if (NextElHdr(true, c) && el.ElInd == target && LoadElemFeat(el, 2))
+        return true;
+    el.ElFeat = TFeatureRec{};
+    return false;
+}
+
+bool TAbstractRepos::GotoObj_(TRepStatRec& c, int64_t n) {
+    TElemObj& el = *c.ActObj;
+    PostKeep(el);
+    if (n < 1 || n > (AdrF ? AdrF->NumRec() : 0))
+        return false;
+    el.ElInd = int32_t(n - 1);
+    return NextObjektSeq(c) && el.ElInd == n;
+}
+
+TLRect TAbstractRepos::GetObjLim(int32_t n) {
+    TElemObj& el = *wSt.ActObj;
+    PostKeep(el);
+    el.ElStat = 0;
+    TLRect r;
+    InitLRectEmpty(r);
+    if (!AdrF || n < 1 || !AdrF->ReadRecNum(&el.ElIdx, n))
+        return r;
+    el.ElInd = n;
+    return ReadElemHdr(el) ? el.eh().LimL : r;
+}
+
+void TAbstractRepos::ForEach_(const TReposForEachProc& proc) {
+    if (!proc)
+        return;
+    StartAll(wSt);
+    while (NextObjektSeq(wSt))
+        proc(*this, wSt);
+}
+
+void TAbstractRepos::SaveStat() {
+    std::swap(St, sSt);
+}
+
+void TAbstractRepos::RestoreStat() {
+    std::swap(St, sSt);
+}
+
+// Limits.
+
+void TAbstractRepos::LpToLimits(const TLPoint& p) {
+    if (!TrObj)
+        return;
+    DRectIncludePt(TrObj->LP_DP(p), Hdr0.hdrM.LimD);
+    MarkHdr();
+}
+
+bool TAbstractRepos::RecomputeLimits(TElemObj& el) {
+    if (!ReposPorts().ComputeLimits || !ReposPorts().ComputeLimits(el))
+        return false;
+    el.ElIdx.eLimO = OkoLimOfDRect(ToLimD(el.eh().LimL));
+    el.ElStat |= esHead | esAdr;
+    return true;
+}
+
+int32_t TAbstractRepos::RecalcLimits() {
+    TRedrawBlock block(FGds);
+    TStatBits stat(FStat, rsInPlace | rsNoSez);
+    TDRect box;
+    InitDRectEmpty(box);
+    int32_t count = 0;
+    TDRect none;
+    InitDRectEmpty(none);
+    StartObjekty(none, true, St);
+    TElemObj& el = *St.ActObj;
+    while (NextObjekt(St)) {
+        if (IsSystem(el))
+            continue;
+        if (RecomputeLimits(el))
+            ++count;
+        if (!(el.eh().Typ & TypDeleted))
+            DRectUnion(ToLimD(el.eh().LimL), box);
+    }
+    SetLimits(box);
+    return count;
+}
+
+TDRect TAbstractRepos::ComputeSelLimits() {
+    TDRect box;
+    InitDRectEmpty(box);
+    TElemObj& el = *dSt.ActObj;
+    PostKeep(el);
+    const int32_t last = AdrF ? AdrF->NumRec() : 0;
+    for (int32_t n = 1; n <= last; ++n) {
+        TObjIndex e;
+        if (!AdrF->ReadRecNum(&e, n) || (e.eid.Typ & TypDeleted) || !(e.eStat & eStatSelected))
+            continue;
+        if (!ReadElInd(n, el) || IsSystem(el))
+            continue;
+        RecomputeLimits(el);
+        el.ElStat = 0; // the box only; nothing of the element is written
+        DRectUnion(ToLimD(el.eh().LimL), box);
+    }
+    return box;
+}
+
+} // namespace tarvo
