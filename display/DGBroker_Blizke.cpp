@@ -123,7 +123,9 @@ void TBlizkeGds::RemoveObj(int32_t Index) {
 }
 
 void TBlizkeGds::DelSource(const TGDSource* Source) {
-    const uint32_t h = Source ? Source->GdsHandle() : 0;
+    if (!Source)
+        return;
+    const uint32_t h = Source->GdsHandle();
     for (int32_t i = nBlizObj; i-- > 0;)
         if (BlizkeObj[i].o.Source == h)
             RemoveObj(i);

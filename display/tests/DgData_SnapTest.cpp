@@ -195,6 +195,33 @@ TEST_F(SnapTest, ExtensionOntoTheSegment) {
     EXPECT_FALSE(X.JePrus);
 }
 
+TEST_F(SnapTest, DigitisingVertices) {
+    broker.Digitalizace = true;
+    HledTypAkt |= HledTypEdit;
+    struct Case {
+        TDPoint P;
+        TDPoint offered;
+        uint16_t achieved;
+        bool vertex;
+    };
+    const Case cases[] = {{{5, 0.2}, {5, 0}, HledPata, false}, {{0.1, 0.2}, {0, 0}, HledVrchol, true}};
+    for (const Case& c : cases) {
+        Search(HledVrchol, c.P, 0.5);
+        EXPECT_TRUE(src.SnapLine(0, {0, 0}, {10, 0}, X, bl, {}));
+        ExpectPoint(Offered(), c.offered, "digitising");
+        EXPECT_EQ(X.aHledPar, c.achieved);
+        EXPECT_EQ(X.BlizVrch, c.vertex);
+    }
+    Search(HledVrchol, {5, 0.7}, 0.5);
+    EXPECT_FALSE(src.SnapLine(0, {0, 0}, {10, 0}, X, bl, {}));
+
+    // An ellipse takes the foot as an accepted point.
+    Search(HledVrchol, {0.1, 5.2}, 0.5);
+    EXPECT_TRUE(src.SnapEllipse(0, {0, 0}, 10, 5, 0, X, bl));
+    EXPECT_TRUE(X.JePrus);
+    EXPECT_TRUE(X.InObj & 2);
+}
+
 TEST_F(SnapTest, Polylines) {
     const TDPoint pl[] = {{0, 0}, {10, 0}, {10, 10}, {20, 10}};
     // The middle segment's foot lies beyond its end; the last segment takes the point.
@@ -265,6 +292,16 @@ TEST_F(SnapTest, ExtensionOntoACircle) {
     EXPECT_TRUE(X.JePrus);
     EXPECT_EQ(X.aHledPar, HledDotazeni);
     EXPECT_TRUE(X.InObj & 2);
+}
+
+TEST_F(SnapTest, ExtensionWithoutTheEditedSegmentOffersTheAxisPoint) {
+    Search(HledDotazeni, {10.05, 0.05}, 0.5);
+    Editing(1, {});
+    EXPECT_TRUE(src.SnapKrSR(0, {0, 0}, 10, X, bl));
+    ExpectPoint(Offered(), {10, 0}, "axis point within the end tolerance");
+    EXPECT_EQ(X.aHledPar, HledVrchol);
+    Search(HledDotazeni, {7.2, 7.2}, 0.5);
+    EXPECT_FALSE(src.SnapKrSR(0, {0, 0}, 10, X, bl));
 }
 
 TEST_F(SnapTest, ArcsThroughThreePoints) {
