@@ -14,11 +14,6 @@ namespace tarvo {
 namespace {
 constexpr int32_t BrokerWorkArrays = 8000;
 constexpr uint16_t HledTypNoPomCur = 0x2000; // set while the symbol-insertion tool is shown
-
-// Identifiers of view-tree entries: source index * 2^24 + element number, wrapped to 32 bits as stored.
-int32_t PackTreeId(int32_t GdsIndex, int32_t ElemID) {
-    return static_cast<int32_t>(static_cast<uint32_t>(GdsIndex) * 0x1000000u + static_cast<uint32_t>(ElemID));
-}
 } // namespace
 
 TGDBroker::TGDBroker() {
@@ -379,7 +374,7 @@ void TGDBroker::EdElViewTree(int32_t GdsID, int32_t ElemID) {
         // A negative element number cannot be packed either.
         if (GdsID >= 256 || ElemID < 0 || ElemID > 0xFFFFFF)
             return;
-        id = PackTreeId(GdsID, ElemID);
+        id = TViewTree::TreeId(GdsID, ElemID);
     }
     for (TGDView* v : GDV)
         if (v->ViewTree && !v->ViewTree->Disabled)
@@ -397,7 +392,7 @@ void TGDBroker::UpdateViewTree(int32_t fn, const TGDSource* AGds, const TDRect& 
         if (index < 0)
             continue;
         TLRect box = tree->ToLimL(DL);
-        int32_t id = PackTreeId(index, Tid);
+        int32_t id = TViewTree::TreeId(index, Tid);
         if (fn == 1)
             tree->tr.RTreeDeleteRect(box, id, tree->tr.Root);
         else
@@ -424,6 +419,7 @@ void DGBrokerStartup() {
     CashPolyPolygon = [](platform::TCanvas& Can, const platform::TPoint* Points, const int32_t* Counts,
                          int32_t NCounts) { return Can.PolyPolygon(Points, Counts, NCounts); };
     BlizkeGlob = std::make_unique<TBlizkeGds>();
+    ResetHledGlob();
     SelDefStartup();
     ResetGdsGlobals();
     ResetDrawCash();

@@ -658,7 +658,7 @@ void TGDView::MovePomSipka(const TDPoint& P) {
 
 // The view tree and the cursor images come with their own work.
 std::unique_ptr<TViewTree> TGDView::NewViewTree() {
-    return nullptr;
+    return std::make_unique<TViewTree>(this);
 }
 
 std::unique_ptr<TGdViewPomCur> TGDView::NewPomCur() {

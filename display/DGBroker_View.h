@@ -153,14 +153,29 @@ public:
 
     // World box to the tree's integer box (centimetres from the origin).
     TLRect ToLimL(const TDRect& Value) const;
-    // Emptied at the start of every redraw of the view; the view tree's own work fills this in.
-    virtual void Clear() {}
+    // Emptied and enabled again at the start of every redraw of the view.
+    virtual void Clear();
+
+    // The identifier of an element in the tree: source index * 2^24 + element number, in 32 bits.
+    static int32_t TreeId(int32_t GdsID, int32_t ElemID);
+    // A drawn element; an index out of range, or 3000 nodes, disable the tree until the next Clear.
+    void AddObj(int32_t GdsID, int32_t ElemID, const TDRect& Lim);
+    // The candidates near P into Bl_O, vertices first unless Alt or Ctrl is held; 0 when there are
+    // any, -1 when none (always while disabled).
+    int32_t BlizkaHrana(const TDPoint& P, double ADist, TShiftState esh);
+    // Offers one hit of the search to its source; always true, so the search goes on.
+    bool HitCallbackBlizkaHrana(int32_t id);
 
     TDataTransfObj TrO;
     TGDView* Own;
     TRTree tr;             // element boxes; identifiers are source index * 2^24 + element number
+    TBlizObj bl;           // work candidate handed to the sources
+    THledRec Hl;           // work snap result handed to the sources
+    TBlizkeGds Bl_O;       // the candidates of the last search
+    TDPoint Hl_P;          // its point
     bool Disabled = false; // stopped collecting until the next redraw
     int32_t EdElID = -1;   // the element under edit, excluded from searches; -1 none
+    TShiftState Fesh;      // shift state of the last search
 };
 
 // Draw states of a view.

@@ -9,6 +9,7 @@
 
 #include "display/DGBroker.h"            // TGDBroker, TEventRec, THandleMessage
 #include "display/DGBroker_Blizke.h"     // TBlizkeGds, TBlizObj, TSelObjVert_2, TObjSelect
+#include "display/GdsResFont.h"          // TRectRam
 #include "foundation/DLibType_Records.h" // TDispHdr, TEntityHdr
 #include "foundation/DSysUtil_Types.h"   // TTextMode, TSelectType, TXYpolType
 #include "foundation/SIGLIB.h"
@@ -154,6 +155,25 @@ extern TCashWide CashWide;
 
 // Puts the two records above back to their start values (unit start-up, tests).
 void ResetGdsGlobals();
+
+// Symbol frame: four corners, the first again, and three spare points.
+using TArrDP8 = std::array<TDPoint, 8>;
+
+// Gives a source its handle for as long as it lives. Handles are never reused, so the selection
+// record of a freed source resolves to none.
+class TGdsHandleReg {
+public:
+    explicit TGdsHandleReg(TGDSource* G);
+    ~TGdsHandleReg();
+    TGdsHandleReg(const TGdsHandleReg&) = delete;
+    TGdsHandleReg& operator=(const TGdsHandleReg&) = delete;
+    uint32_t Value() const { return FValue; }
+
+private:
+    uint32_t FValue;
+};
+// The living source of a handle; none for 0 and for freed sources.
+TGDSource* GdsFromHandle(uint32_t Handle);
 
 class TGDSource {
 public:
@@ -441,6 +461,30 @@ public:
     // A view took the source into its list, or dropped all its sources.
     virtual void AddGdv(TGDView* Gdv); // 103
     virtual void DelGdv(TGDView* Gdv); // 104
+
+    // Snapping (DgData_Snap.cpp). Each operation decides whether an element of its geometry (in the
+    // source's own coordinates) is a candidate of the search that HledGlob describes; for a candidate
+    // it returns true with the hit in X and the candidate in Bl (the offered point in Bl.o.Data.P[0]).
+    // Points are compared after DPToRef. No operation raises.
+    bool SnapPoint(int32_t ATopN, const TDPoint& b1, THledRec& X, TBlizObj& Bl);
+    bool SnapLine(int32_t ATopN, const TDPoint& b1, const TDPoint& b2, THledRec& X, TBlizObj& Bl,
+                  const TShiftState& esh);
+    bool SnapLineString(int32_t ATopN, const TDPoint* pl, int32_t nVert, THledRec& X, TBlizObj& Bl);
+    bool SnapKrSR(int32_t ATopN, const TDPoint& b1, double R, THledRec& X, TBlizObj& Bl);
+    // An arc (Arc3B) or a full circle through b1, b2 and b3; collinear points are taken as two chords.
+    bool SnapKr3B(int32_t ATopN, const TDPoint& b1, const TDPoint& b2, const TDPoint& b3, THledRec& X,
+                  TBlizObj& Bl, bool Arc3B);
+    bool SnapElArc(int32_t ATopN, const TDPoint& SS, double a, double b, double rot_, double st, double sw,
+                   THledRec& X, TBlizObj& Bl);
+    bool SnapEllipse(int32_t ATopN, const TDPoint& SS, double a, double b, double rot_, THledRec& X,
+                     TBlizObj& Bl);
+    // SyRam: the four corners and the first again.
+    bool SnapSyRam(int32_t ATopN, const TDPoint& InsP, const TArrDP8& SyRam, THledRec& X, TBlizObj& Bl);
+    bool SnapText(int32_t ATopN, const TRectRam& Txr0, uint8_t centr, THledRec& X, TBlizObj& Bl);
+
+    // The handle by which selection records (TObjSelect::Source) name the source.
+    uint32_t GdsHandle() const { return FHandleReg.Value(); }
+    const TGdsHandleReg FHandleReg{this};
 
 protected:
     friend class TGDBroker;   // sets the broker and the registration number

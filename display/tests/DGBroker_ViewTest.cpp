@@ -858,7 +858,8 @@ TEST_F(ViewTest, BackgroundSwitch) {
 TEST_F(ViewTest, CursorOperationsForwardOrDoNothing) {
     broker->SetViewTreeEnabled(true);
     TGDView& plain = AddView<TGDView>(Control());
-    EXPECT_FALSE(plain.ViewTree || plain.pomcur || plain.pomSipka) << "no tree and no cursor images yet";
+    EXPECT_TRUE(plain.ViewTree);
+    EXPECT_FALSE(plain.pomcur || plain.pomSipka) << "no cursor images yet";
     plain.ShowPomCur();
     plain.MovePomSipka({1, 2});
     EXPECT_FALSE(plain.HidePomCur());
