@@ -152,6 +152,10 @@ struct TCashWide {
 };
 extern TCashWide CashWide;
 
+// Segments of a full turn of a curve h pixels across its two semi-axes: 6 for small ones, then h
+// rounded to a multiple of 4, at most 256.
+int32_t CurveSegments(int64_t h);
+
 // Puts the two records above back to their start values (unit start-up, tests).
 void ResetGdsGlobals();
 
@@ -313,6 +317,30 @@ public:
     // Clips P1-P2 to the work rectangle: the number of border crossings; Entry and Exit are the
     // first and the last of them, or the end itself where it lies inside (or nothing crosses).
     int32_t HledamPruseciky(const TDPoint& P1, const TDPoint& P2, TDPoint& Exit, TDPoint& Entry);
+
+    // Curves (DgData_Curves.cpp): drawn as polylines whose vertex count follows their size on the
+    // device, 6 to 256 segments a full turn. The device figures take rectangles in pixels and feed
+    // the wide-line entry points; the others continue a styled line.
+    // The ellipse inscribed in R; beyond 16000 pixels it is drawn in world coordinates.
+    void Circle_(const platform::TRect& R);
+    // The arc of the ellipse inscribed in Rec from the direction of (Pruvodice.Left, Pruvodice.Top)
+    // to that of (Pruvodice.Right, Pruvodice.Bottom), in the positive sense of the ellipse frame
+    // when SouhlasnaOrientace, else in the negative one.
+    void Arc_(const platform::TRect& Rec, const platform::TRect& Pruvodice, bool SouhlasnaOrientace);
+    // Circular arc from PrCurPoint through P2 to P3; collinear points give a line to P3.
+    void PrArcTo_(const TDPoint& P2, const TDPoint& P3);
+    // Elliptic arc about S, the major axis turned by Rot, from the parameter angle st over the signed
+    // sweep sw; DoMove starts it with a move, otherwise with a line from the current point.
+    void PrEliptArcTo_(const TDPoint& S, bool DoMove, double sw, double st, double Rot, double B_Axis,
+                       double A_Axis);
+    // The same for the ellipse onto which Tr maps the unit circle.
+    void PrEliptArcTo1_(const T2DTransf& Tr, bool DoMove, double sw, double st);
+    // Whole styled figures, from PrNewDisp_ to PrFinishLine_.
+    void PrCircle(const TDPoint& SK, const TDispHdr& Hdr, uint8_t Cerna, double qmul, double R);
+    void PrEllipse(const TDPoint& SK, const TDispHdr& Hdr, uint8_t Cerna, double qmul, double Rot, double B,
+                   double A);
+    // Cubic curve from PrCurPoint with the control points Cont1 and Cont2 to Node2.
+    void PrBezierTo_(const TDPoint& Cont1, const TDPoint& Cont2, const TDPoint& Node2);
 
 protected:
     // Helpers of the styled lines.
