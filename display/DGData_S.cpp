@@ -5,6 +5,7 @@
 #include "display/GdsXyzList.h"
 #include "platform/Dbf.h" // DbfCompanionFile
 #include "platform/IniFile.h"
+#include "platform/Messages.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::string_view DgxSekce = "start";
 constexpr std::string_view DgxGlobSezName = "GlobSezName";
+constexpr int32_t PumpPo = 500; // records walked before the message queue is served
 
 // The list's parameter file as it exists (any case of ".dgx"), or "".
 std::string SezDgx(const TGdsXyzList& List) {
@@ -98,6 +100,61 @@ void TGDSourceS::InitDefSezPar(uint8_t BodyZobraz, uint8_t ZobrazPolohu) {
 
 void TGDSourceS::CreateGridObj() {
     SetGridObj(CreateFsezLst(FSezObj));
+}
+
+// Drawing the list's points
+
+void TGDSourceS::KresliBody() {
+    if (FSezObj == nullptr)
+        return;
+    TGdsXyzList& s = *FSezObj;
+    SetDrawParam(0);
+    DhSez.PenC = 13;
+    PocitejMsg = 0;
+    TDRect work = WorkRect();
+    for (s.First(); !s.Eof(); s.Next()) {
+        if (s.GetSelectRow(s.CurRec())) {
+            const TDPoint p = TransformDP(PomTrKlic(), s.ActBodXY());
+            if (DPointInDRect(p, work)) {
+                SetCashProperties(DhSez, 0);
+                DrawPunkt(ToScrD(p));
+            }
+        }
+        // Served once every PumpPo + 1 records; a redraw may be aborted from the queue meanwhile.
+        if (++PocitejMsg > PumpPo) {
+            PocitejMsg = 0;
+            platform::MessageBus().processPendingMessages();
+            work = WorkRect();
+        }
+    }
+    FlushCash();
+}
+
+void TGDSourceS::KresliVybraneBody() {
+    TGdsXyzList* s = FSezObj;
+    if (s == nullptr || s->SelCount() == 0 || s->HledInd() == nullptr)
+        return;
+    MalujBod = true;
+    TDispHdr h = DefaultDispHdr;
+    h.PenS = 5; // no pen
+    h.BruC = 13;
+    h.BruS = 0; // solid
+    double size = VelBodSez;
+    if (size < 0.5)
+        size = 0.5;
+    else if (size < 1)
+        size = 1;
+    SetPunktAttr(4, h, 0, 0, size);
+    // The walk is by cells: points near the view come too, and the symbol's clip test drops them.
+    TGdsHledXY& x = *s->HledInd();
+    x.StartInRect(WorkRect());
+    TObjIdent2 o;
+    while (x.NextFromRect(o)) {
+        if (!s->GetBod(o.cbN()) || !s->GetSelectRow(s->CurRec()))
+            continue;
+        SetCashProperties(h, 0); // every symbol flushes its own batch
+        DrawPunkt(ToScrD(s->ActBodXY()));
+    }
 }
 
 // Snapped vertices

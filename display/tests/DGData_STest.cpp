@@ -1,9 +1,15 @@
 #include "display/DGData_S.h"
 
+#include "DisplayFakes.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
+#include "display/DgCash.h"
+#include "display/GdsHlXY.h"
 #include "display/GdsXyzList.h"
 #include "display/tests/FakeXyzList.h"
+#include "foundation/DLibType.h"
+#include "foundation/DSysUtil_Palette.h"
+#include "foundation/tests/StreamTestFiles.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
@@ -29,6 +35,8 @@ public:
     using TGDSourceS::DhSezP;
     using TGDSourceS::MalujBod;
     using TGDSourceS::PocitejMsg;
+    using TGDSourceS::PunktSize;
+    using TGDSourceS::PunktTyp;
     using TGDSourceS::txxcb;
     using TGDSourceS::VelBodSez;
 };
@@ -252,6 +260,141 @@ TEST_F(DGDataS, TestNewVertRefusesUnknownSnapKindsAndTakesNoPointWithoutANumber)
     v.aHledPar = 0;
     EXPECT_EQ(src.TestNewVert(nullptr, v, &src), "") << "no finder";
     EXPECT_EQ(v.exN.batr, 77);
+}
+
+// Ten pixels per metre in a clip of 400 x 300 pixels; a millimetre of presentation is one pixel.
+class DGDataSDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::MessageBus().Reset();
+        ResetDLibType();
+        DGBrokerStartup();
+        InitDrawingPalette();
+        view.SetClipRect({0, 0, 400, 300});
+        view.WorldToCan = {0, 10, 0, 0, 0, 10};
+        view.PresentToCan = {0, 1000, 0, 0, 0, 1000};
+        view.FQScale = 0.001;
+        view.WCan = &canvas;
+        src.SetTrKlic(T2DTransf());
+        src.SetView(&view);
+        src.InitDefSezPar(1, 0);
+    }
+    void TearDown() override {
+        ResetDrawCash();
+        ResetGdsGlobals();
+        platform::MessageBus().Reset();
+    }
+    // Figures drawn: every batch of the cache holds one symbol here.
+    size_t Drawn() const {
+        return canvas.Count(platform::TCanvasOp::PolyPolyline) +
+               canvas.Count(platform::TCanvasOp::PolyPolygon);
+    }
+    // The canvas positions of the drawn symbols' first points.
+    std::vector<platform::TPoint> Firsts() const {
+        std::vector<platform::TPoint> f;
+        for (const platform::TCanvasCall& c : canvas.Calls)
+            if (!c.Points.empty())
+                f.push_back(c.Points.front());
+        return f;
+    }
+
+    test::TTempDirGuard temp; // the index's temporary file
+    test::TFakeControl control;
+    test::TFakeView view{&control};
+    platform::TRecordingCanvas canvas;
+    TTestSourceS src;
+    TFakeXyzList list;
+};
+
+TEST_F(DGDataSDraw, KresliBodyDrawsTheSelectedPointsInTheViewAndServesTheQueueEvery501Records) {
+    list.Add(1, {10, 10});
+    list.Add(2, {20, 10}, false);
+    list.Add(3, {100, 10}); // beyond the view
+    list.Add(4, {30, 20});
+    for (uint16_t n = 5; n <= 1002; ++n)
+        list.Add(n, {25, 25}, false);
+    int pumps = 0;
+    platform::MessageBus().SetEventPump([&pumps] { ++pumps; });
+    src.SetPunktAttr(4, DefaultDispHdr, 0, 0, 2);
+
+    src.KresliBody();
+    EXPECT_EQ(pumps, 0) << "no list";
+    EXPECT_EQ(Drawn(), 0u);
+
+    src.SetSezObj(&list);
+    src.KresliBody();
+    EXPECT_EQ(src.DhSez.PenC, 13);
+    EXPECT_EQ(Drawn(), 2u);
+    const std::vector<platform::TPoint> at = Firsts();
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(at[0], (platform::TPoint{101, 101})) << "the corner (1, 1) of the square at (100, 100)";
+    EXPECT_EQ(at[1], (platform::TPoint{301, 201}));
+    EXPECT_EQ(pumps, 2) << "1002 records: after the 501st and the 1002nd";
+    EXPECT_EQ(src.PocitejMsg, 0);
+
+    list.Body.resize(1002 - 1); // 501 + 500
+    list.Selected.resize(list.Body.size());
+    pumps = 0;
+    src.KresliBody();
+    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(src.PocitejMsg, 500);
+
+    // The list's coordinates go through the auxiliary transform first.
+    canvas.Clear();
+    src.SetPomTrKlic(T2DTransfShift(5, 5));
+    src.KresliBody();
+    const std::vector<platform::TPoint> moved = Firsts();
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[0], (platform::TPoint{151, 151}));
+}
+
+TEST_F(DGDataSDraw, KresliVybraneBodyMarksTheSelectedPointsTheIndexFinds) {
+    list.Add(1, {10, 10});
+    list.Add(2, {20, 10}, false);
+    list.Add(3, {50000, 50000}); // far outside: its cell is not walked
+    list.Add(4, {30, 20});
+
+    src.KresliVybraneBody();
+    src.SetSezObj(&list);
+    src.KresliVybraneBody();
+    EXPECT_FALSE(src.MalujBod) << "no index";
+    list.InitHledInd(-1);
+    list.Selected.assign(list.Selected.size(), false);
+    src.KresliVybraneBody();
+    EXPECT_FALSE(src.MalujBod) << "nothing selected";
+    EXPECT_EQ(Drawn(), 0u);
+
+    list.Selected = {true, false, true, true};
+    list.Lookups = 0;
+    src.VelBodSez = 2;
+    src.KresliVybraneBody();
+    EXPECT_TRUE(src.MalujBod);
+    EXPECT_EQ(src.PunktTyp, 4);
+    EXPECT_EQ(list.Lookups, 3) << "the points of the cells of the view";
+    EXPECT_EQ(canvas.Count(platform::TCanvasOp::PolyPolygon), 2u) << "filled, without pen";
+    const std::vector<platform::TPoint> at = Firsts();
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(at[0], (platform::TPoint{101, 101}));
+    EXPECT_EQ(at[1], (platform::TPoint{301, 201}));
+    const platform::TCanvasCall& call = canvas.Calls.back();
+    EXPECT_EQ(call.Pen.Style, platform::psClear);
+}
+
+TEST_F(DGDataSDraw, KresliVybraneBodySizesTheSymbol) {
+    struct Case {
+        double vel, drawn;
+    };
+    const Case cases[] = {{0.3, 0.5}, {0.5, 1}, {0.7, 1}, {1, 1}, {1.2, 1.2}};
+    list.Add(1, {10, 10});
+    list.InitHledInd(-1);
+    src.SetSezObj(&list);
+    for (const Case& c : cases) {
+        src.SetPunktAttr(4, DefaultDispHdr, 0, 0, c.drawn);
+        const double expected = src.PunktSize;
+        src.VelBodSez = c.vel;
+        src.KresliVybraneBody();
+        EXPECT_DOUBLE_EQ(src.PunktSize, expected) << c.vel;
+    }
 }
 
 } // namespace
