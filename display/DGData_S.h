@@ -38,7 +38,7 @@ struct TGdsSezParamN {
 
 // The nearby-object finder's point for an input event and its label (empty: no point is taken). The
 // finder binds it; until then no snapped point is taken.
-using TGetCisloBodu = std::function<std::string(TEventRec* evr, TSelObjVert_2& Vert, TGDSource* Dest)>;
+using TGetCisloBodu = std::function<std::string(const TEventRec* evr, TSelObjVert_2& Vert, TGDSource* Dest)>;
 void SetGetCisloBodu(TGetCisloBodu F);
 
 class TGDSourceS : public TGDSource {

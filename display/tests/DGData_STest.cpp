@@ -218,7 +218,7 @@ TEST_F(DGDataS, TestNewVertFillsQualityCodeAndAttribute) {
     list.FiTpPol = 3;
     list.FiAtr = 2;
     TEventRec ev;
-    SetGetCisloBodu([&ev](TEventRec* evr, TSelObjVert_2&, TGDSource*) {
+    SetGetCisloBodu([&ev](const TEventRec* evr, TSelObjVert_2&, TGDSource*) {
         EXPECT_EQ(evr, &ev);
         return std::string("1-5-7");
     });
@@ -243,7 +243,7 @@ TEST_F(DGDataS, TestNewVertRefusesUnknownSnapKindsAndTakesNoPointWithoutANumber)
     TFakeXyzList list;
     src.SetSezObj(&list);
     std::string label = "12";
-    SetGetCisloBodu([&label](TEventRec*, TSelObjVert_2&, TGDSource*) { return label; });
+    SetGetCisloBodu([&label](const TEventRec*, TSelObjVert_2&, TGDSource*) { return label; });
     TSelObjVert_2 v;
     v.aHledPar = 10;
     try {
