@@ -41,21 +41,23 @@ void SetGetCisloBodu(TGetCisloBodu F) {
 void TGDSourceS::SetSezObj(TGdsXyzList* Value) {
     if (Value == FSezObj)
         return;
+    if (Value != nullptr) {
+        // A missing file or key leaves the program's name, which CloseSezObj then does not write. A file
+        // that cannot be read leaves the binding as it was.
+        const std::string dgx = SezDgx(*Value);
+        GlobSezName =
+            dgx.empty() ? ProgGlobSezName()
+                        : platform::TMemIniFile(dgx).ReadString(DgxSekce, DgxGlobSezName, ProgGlobSezName());
+    }
     FSezObj = Value;
-    if (Value == nullptr)
-        return;
-    // A missing file or key leaves the program's name, which CloseSezObj then does not write.
-    const std::string dgx = SezDgx(*Value);
-    GlobSezName = dgx.empty()
-                      ? ProgGlobSezName()
-                      : platform::TMemIniFile(dgx).ReadString(DgxSekce, DgxGlobSezName, ProgGlobSezName());
 }
 
 void TGDSourceS::CloseSezObj() {
     if (FSezObj == nullptr)
         return;
     TGdsXyzList* list = std::exchange(FSezObj, nullptr);
-    if (GlobSezName.empty() || platform::SameTextUtf8(GlobSezName, ProgGlobSezName()))
+    if (GlobSezName.empty() || platform::SameTextUtf8(GlobSezName, ProgGlobSezName()) ||
+        list->GetFileName().empty())
         return;
     std::string dgx = SezDgx(*list);
     if (dgx.empty())

@@ -152,6 +152,15 @@ TEST_F(DGDataS, GlobSezNameTravelsThroughTheListsParameterFile) {
     }
 }
 
+TEST_F(DGDataS, AListWithoutAFileNameWritesNothing) {
+    TFakeXyzList list("");
+    src.SetSezObj(&list);
+    src.GlobSezName = "Nove.xyz";
+    src.CloseSezObj();
+    EXPECT_EQ(src.SezObj(), nullptr);
+    EXPECT_FALSE(platform::FileExists(".dgx"));
+}
+
 TEST_F(DGDataS, BindingTheBoundListAgainReadsNothing) {
     dir.Write("a.dgx", "[start]\r\nGlobSezName=Dane.xyz\r\n");
     TFakeXyzList list(dir.Path + "/a.xyz");
