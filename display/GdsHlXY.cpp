@@ -1,5 +1,7 @@
 #include "display/GdsHlXY.h"
 
+#include "display/GdsXyzList.h"
+
 #include "foundation/DMemRec.h"         // TMemRec
 #include "foundation/DSort.h"           // BinSearchRec
 #include "foundation/DStream_RecFile.h" // TFileHdrRec
@@ -647,6 +649,29 @@ int32_t TGdsHledXY::NejBlizsi0XYobr(const TDPoint& P) {
         if (f->Source(i) == src)
             return i;
     return -1;
+}
+
+// Lists
+
+double GdsHledKrokSez(int32_t Count, const TDRect& LimB) {
+    constexpr double MinKrok = TGdsHledXY::DefKrok, MaxKrok = 50000;
+    if (Count <= 0)
+        return MinKrok;
+    const double s = std::sqrt((LimB.X2 - LimB.X1) * 60 * (LimB.Y2 - LimB.Y1) / Count) / 100;
+    const double krok = std::nearbyint(s) * 100;
+    if (!(krok >= MinKrok)) // also a step that is not a number
+        return MinKrok;
+    return std::min(krok, MaxKrok);
+}
+
+std::unique_ptr<TGdsHledXY> CreateSezHledInd(TGdsXyzList& List, TGdsHledSource* Source, double aKrok) {
+    auto x = std::make_unique<TGdsHledXY>(
+        Source, [&List](TObjIdent2& d) { return List.TestObjIdent(d); }, nullptr, "$.$", aKrok, 0);
+    x->SetCompObj([&List](const TObjIdent2& o1, const TObjIdent2& o2) {
+        const TCisloBoduKM c1 = o1.cbN(), c2 = o2.cbN();
+        return int32_t{List.CbCompareKM(&c1, &c2)};
+    });
+    return x;
 }
 
 } // namespace tarvo

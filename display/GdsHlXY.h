@@ -21,6 +21,7 @@
 namespace tarvo {
 
 class TFileHdrRec;
+class TGdsXyzList;
 class TMemRec;
 
 #pragma pack(push, 1)
@@ -273,5 +274,12 @@ private:
     bool FWalkCell = false; // walk: pID has entries left
     bool FWalkEnd = true;
 };
+
+// Cell step of a list's index: 350 m for an empty list, otherwise about 60 points per cell over the
+// list's extent LimB, in whole hundreds of metres (halves to even) within 350..50000.
+double GdsHledKrokSez(int32_t Count, const TDRect& LimB);
+// A list's index as the list makes it: on a temporary file with tolerance 0, testing entries through
+// the list's TestObjIdent and telling objects apart by the list's order of their point numbers.
+std::unique_ptr<TGdsHledXY> CreateSezHledInd(TGdsXyzList& List, TGdsHledSource* Source, double aKrok);
 
 } // namespace tarvo

@@ -1,5 +1,7 @@
 #include "display/GdsHlXY.h"
 
+#include "display/tests/FakeXyzList.h"
+
 #include "foundation/DStream_RecFile.h"
 #include "foundation/tests/RecordBytes.h"
 #include "foundation/tests/StreamTestFiles.h"
@@ -654,4 +656,54 @@ TEST_F(GdsHlXY, ClearEmptiesEverything) {
     Add(*x, Ident(1, 10, 10));
     EXPECT_EQ(AllIds(*x), (std::vector<int64_t>{1}));
     EXPECT_EQ(x->FO().NumRec(), 1);
+}
+
+TEST(GdsHlXYSez, CellStepFollowsThePointDensity) {
+    struct Case {
+        int32_t n;
+        TDRect lim;
+        double krok;
+    };
+    const Case cases[] = {
+        {0, {}, 350},
+        {1000, {0, 0, 10000, 10000}, 2400}, // 2449.5 m: 24 hundreds
+        {10, {0, 0, 1, 1}, 350},
+        {2, {0, 0, 1e6, 1e6}, 50000},
+        {60, {0, 0, 2450, 2450}, 2400}, // 24.5 hundreds, halves to even
+        {60, {0, 0, 2550, 2550}, 2600},
+        {3, {10, 10, 5, 5}, 350}, // an inverted extent gives no number
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(GdsHledKrokSez(c.n, c.lim), c.krok) << c.n << " " << c.lim.X2;
+}
+
+TEST_F(GdsHlXY, ListIndexTestsAndComparesThroughTheList) {
+    test::TFakeXyzList list;
+    list.Source = &Src;
+    list.InitHledInd(-1);
+    ASSERT_NE(list.HledInd(), nullptr);
+    EXPECT_DOUBLE_EQ(list.HledInd()->Krok(), 350) << "an empty list";
+
+    for (uint16_t n = 1; n <= 4; ++n)
+        list.Add(n, {1000.0 + n, 2000});
+    list.InitHledInd(-1);
+    TGdsHledXY& x = *list.HledInd();
+    EXPECT_DOUBLE_EQ(x.Tol(), 0);
+    EXPECT_EQ(x.GdSource(), &Src);
+    EXPECT_TRUE(x.FO().MarkToDel()) << "a temporary file";
+    EXPECT_EQ(AllIds(x, {0, 0, 5000, 5000}), (std::vector<int64_t>{0, 1, 2, 3}));
+
+    TObjIdent2 same = list.Ident(2);
+    same.IDO4 = 99;
+    same.P[0] = {1003.5, 2000};
+    EXPECT_FALSE(x.AddObj(same, x.XYOkoID(same.P[0]))) << "the same point number";
+
+    list.Body.erase(list.Body.begin() + 1); // point 2 leaves the list
+    list.Body[0].XY = {1001.25, 2000.5};    // point 1 moved
+    EXPECT_EQ(x.DelBezVazby({0, 0, 5000, 5000}), 1);
+    EXPECT_EQ(AllIds(x, {0, 0, 5000, 5000}), (std::vector<int64_t>{0, 2, 3}));
+    TObjIdent2 d = list.Ident(0);
+    d.P[0] = {};
+    EXPECT_TRUE(list.TestObjIdent(d));
+    EXPECT_EQ(d.P[0], (TDPoint{1001.25, 2000.5})) << "refreshed from the list";
 }
