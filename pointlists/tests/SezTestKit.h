@@ -7,6 +7,7 @@
 
 #include "foundation/DMath.h"
 #include "foundation/DMemRec_CbTree.h"
+#include "foundation/DStream.h" // fmCreate
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/tests/StreamTestFiles.h"
 #include "platform/Messages.h"
