@@ -38,7 +38,11 @@ std::string SideFileName(const std::string& FileName, const std::string& ext) {
     }
     const std::string own = platform::ExtractFileExt(FileName);
     const bool lowerCase = own == lower(own) && own.find_first_not_of(".0123456789") != std::string::npos;
-    return folder + stem + (lowerCase ? lower(ext) : ext);
+    std::string e = lower(ext);
+    if (!lowerCase)
+        for (auto& c : e)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return folder + stem + e;
 }
 
 double NowDT() {

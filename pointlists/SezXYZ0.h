@@ -372,11 +372,12 @@ public:
 
 protected:
     TXyzDataXYZ_0(TTypSezSour typ, int32_t id1, int32_t recLen, const char* xypExt, const char* prnExt);
-    // The stored bytes of a record and back.
-    virtual void FromRaw(const uint8_t* raw, TLSezRec_2& L) const = 0;
-    virtual void ToRaw(const TLSezRec_2& L, uint8_t* raw) const = 0;
+    // The stored bytes of a record and back, by the kind; not virtual, as the destructor's flush reads
+    // records too.
+    void FromRaw(const uint8_t* raw, TLSezRec_2& L) const;
+    void ToRaw(const TLSezRec_2& L, uint8_t* raw) const;
     // Sets bit 8 of L's BStatS from its number and returns the number in the working form.
-    virtual TCisloBoduKM PracovniCislo(TLSezRec_2& L) const;
+    TCisloBoduKM PracovniCislo(TLSezRec_2& L) const;
     void FillBod(TLSezRec_2& L, TDSezRec_2& Bod) const;
     bool ReadL(TLSezRec_2& L, int32_t Index);
     bool WriteL(const TDSezRec_2& Bod, int32_t Index, int32_t* NewIndex);
@@ -409,10 +410,6 @@ public:
                 const TDPoint& RedXY);
     // The stored record without the position rule.
     bool ReadBodL(TLSezRec_2& L, int32_t Index);
-
-protected:
-    void FromRaw(const uint8_t* raw, TLSezRec_2& L) const override;
-    void ToRaw(const TLSezRec_2& L, uint8_t* raw) const override;
 };
 
 // .XYZ2: 67-byte records as TLSezRec_2.
@@ -427,8 +424,6 @@ public:
 
 protected:
     TXyzDataXYZ_2(TTypSezSour typ, const char* xypExt, const char* prnExt);
-    void FromRaw(const uint8_t* raw, TLSezRec_2& L) const override;
-    void ToRaw(const TLSezRec_2& L, uint8_t* raw) const override;
 };
 
 // .XY15: as .XYZ2 on disk, numbers kept in their 12-digit form and read back as 15 digits.
@@ -438,10 +433,6 @@ public:
     TXyzDataXYZ_M();
     TXyzDataXYZ_M(const std::string& JMSEZ, uint32_t aMode, std::string& LOKALI, uint8_t& pres,
                   uint8_t AtypCis, const TDPoint& RedXY);
-
-protected:
-    TCisloBoduKM PracovniCislo(TLSezRec_2& L) const override;
-    void ToRaw(const TLSezRec_2& L, uint8_t* raw) const override;
 };
 
 } // namespace tarvo

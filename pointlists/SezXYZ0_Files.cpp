@@ -36,6 +36,58 @@ void RemoveIfExists(const std::string& name) {
         std::remove(name.c_str());
 }
 
+void XyzFromRaw(const uint8_t* raw, TLSezRec_2& L) {
+    L = TLSezRec_2{};
+    L.RTyp = Get<uint16_t>(raw, 0);
+    L.BStatS = Get<uint16_t>(raw, 2);
+    const uint8_t code = raw[4];
+    L.KK.K_O = static_cast<int8_t>(code);
+    L.yxzp = raw[5];
+    L.atrN = raw[6];
+    L.znb = raw[7];
+    L.CbN.SetC12(
+        MakeCisloBoduM2(-1, Get<uint16_t>(raw, 8), Get<uint16_t>(raw, 10), Get<uint16_t>(raw, 12), 0));
+    L.ZapRef = Get<int32_t>(raw, 16);
+    L.RefPoz = Get<int32_t>(raw, 20);
+    L.Ngraf = Get<uint16_t>(raw, 24);
+    L.USID = Get<uint16_t>(raw, 26);
+    L.DT = Get<double>(raw, 28);
+    L.XY = {Get<int32_t>(raw, 36), Get<int32_t>(raw, 40)};
+    L.Z = Get<int32_t>(raw, 44);
+    // Codes of the older surveys (below 4) stand for a position equal to the image.
+    if (code < 4) {
+        L.KK.K_P = static_cast<int8_t>(code);
+        L.XYpol = L.XY;
+        L.ZPol = L.Z == 0 ? UndefCoordL : L.Z;
+        L.BStatS1 = bs1Pol;
+    } else {
+        L.XYpol = UndefLPoint;
+        L.ZPol = UndefCoordL;
+    }
+}
+
+void XyzToRaw(const TLSezRec_2& L, uint8_t* raw) {
+    Put(raw, 0, L.RTyp);
+    Put(raw, 2, L.BStatS);
+    raw[4] = static_cast<uint8_t>(std::abs(int{L.KK.K_O}));
+    raw[5] = L.yxzp;
+    raw[6] = L.atrN;
+    raw[7] = L.znb;
+    const TCisloBoduK k = L.CbN.c12();
+    Put(raw, 8, k.c3.ku);
+    Put(raw, 10, k.c3.na);
+    Put(raw, 12, k.c3.bo);
+    Put(raw, 14, k.ver);
+    Put(raw, 16, L.ZapRef);
+    Put(raw, 20, L.RefPoz);
+    Put(raw, 24, L.Ngraf);
+    Put(raw, 26, L.USID);
+    Put(raw, 28, L.DT);
+    Put(raw, 36, L.XY.X);
+    Put(raw, 40, L.XY.Y);
+    Put(raw, 44, L.Z);
+}
+
 } // namespace
 
 TXyzDataXYZ_0::TXyzDataXYZ_0(TTypSezSour typ, int32_t id1, int32_t recLen, const char* xypExt,
@@ -163,15 +215,44 @@ bool TXyzDataXYZ_0::ReadL(TLSezRec_2& L, int32_t Index) {
     return true;
 }
 
-TCisloBoduKM TXyzDataXYZ_0::PracovniCislo(TLSezRec_2& L) const {
-    TCisloBoduK k = L.CbN.c12();
-    const bool pole = k.c3.ku != 0 && (k.c3.ku == 9 || k.c3.na == 0);
-    L.BStatS = pole ? L.BStatS | bsPole : L.BStatS & ~bsPole;
-    if (TypSez == tse_XY2 && k.c3.ku == 9 && k.Kat != 0) {
-        k.Kat = 0;
-        L.CbN.SetC12(k);
+void TXyzDataXYZ_0::FromRaw(const uint8_t* raw, TLSezRec_2& L) const {
+    if (TypSez == tse_XYZ)
+        XyzFromRaw(raw, L);
+    else
+        std::memcpy(static_cast<void*>(&L), raw, sizeof L);
+}
+
+void TXyzDataXYZ_0::ToRaw(const TLSezRec_2& L, uint8_t* raw) const {
+    if (TypSez == tse_XYZ) {
+        XyzToRaw(L, raw);
+        return;
     }
-    return L.CbN;
+    std::memcpy(raw, static_cast<const void*>(&L), sizeof L);
+    // .XY15 keeps its numbers in the 12-digit form.
+    if (TypSez == tse_XY15) {
+        const TCisloBoduK k = CisloBoduMNaK(L.CbN.c15());
+        std::memcpy(raw + offsetof(TLSezRec_2, CbN), &k, sizeof k);
+    }
+}
+
+TCisloBoduKM TXyzDataXYZ_0::PracovniCislo(TLSezRec_2& L) const {
+    bool pole = false;
+    TCisloBoduKM cb = L.CbN;
+    if (TypSez == tse_XY15) {
+        const TCisloBoduM m = CisloBoduKNaM(L.CbN.c12());
+        pole = m.Kat == 9 || m.Zpmz() == 0;
+        cb = TCisloBoduKM::Of(m);
+    } else {
+        TCisloBoduK k = L.CbN.c12();
+        pole = k.c3.ku != 0 && (k.c3.ku == 9 || k.c3.na == 0);
+        if (TypSez == tse_XY2 && k.c3.ku == 9 && k.Kat != 0) {
+            k.Kat = 0;
+            L.CbN.SetC12(k);
+            cb = L.CbN;
+        }
+    }
+    L.BStatS = pole ? L.BStatS | bsPole : L.BStatS & ~bsPole;
+    return cb;
 }
 
 void TXyzDataXYZ_0::FillBod(TLSezRec_2& L, TDSezRec_2& Bod) const {
@@ -312,58 +393,6 @@ TXyzDataXYZ::TXyzDataXYZ(const std::string& JMSEZ, uint32_t aMode, std::string& 
     InitHdr(JMSEZ, aMode, LOKALI, pres, AtypCis, RedXY);
 }
 
-void TXyzDataXYZ::FromRaw(const uint8_t* raw, TLSezRec_2& L) const {
-    L = TLSezRec_2{};
-    L.RTyp = Get<uint16_t>(raw, 0);
-    L.BStatS = Get<uint16_t>(raw, 2);
-    const uint8_t code = raw[4];
-    L.KK.K_O = static_cast<int8_t>(code);
-    L.yxzp = raw[5];
-    L.atrN = raw[6];
-    L.znb = raw[7];
-    L.CbN.SetC12(
-        MakeCisloBoduM2(-1, Get<uint16_t>(raw, 8), Get<uint16_t>(raw, 10), Get<uint16_t>(raw, 12), 0));
-    L.ZapRef = Get<int32_t>(raw, 16);
-    L.RefPoz = Get<int32_t>(raw, 20);
-    L.Ngraf = Get<uint16_t>(raw, 24);
-    L.USID = Get<uint16_t>(raw, 26);
-    L.DT = Get<double>(raw, 28);
-    L.XY = {Get<int32_t>(raw, 36), Get<int32_t>(raw, 40)};
-    L.Z = Get<int32_t>(raw, 44);
-    // Codes of the older surveys (below 4) stand for a position equal to the image.
-    if (code < 4) {
-        L.KK.K_P = static_cast<int8_t>(code);
-        L.XYpol = L.XY;
-        L.ZPol = L.Z == 0 ? UndefCoordL : L.Z;
-        L.BStatS1 = bs1Pol;
-    } else {
-        L.XYpol = UndefLPoint;
-        L.ZPol = UndefCoordL;
-    }
-}
-
-void TXyzDataXYZ::ToRaw(const TLSezRec_2& L, uint8_t* raw) const {
-    Put(raw, 0, L.RTyp);
-    Put(raw, 2, L.BStatS);
-    raw[4] = static_cast<uint8_t>(std::abs(int{L.KK.K_O}));
-    raw[5] = L.yxzp;
-    raw[6] = L.atrN;
-    raw[7] = L.znb;
-    const TCisloBoduK k = L.CbN.c12();
-    Put(raw, 8, k.c3.ku);
-    Put(raw, 10, k.c3.na);
-    Put(raw, 12, k.c3.bo);
-    Put(raw, 14, k.ver);
-    Put(raw, 16, L.ZapRef);
-    Put(raw, 20, L.RefPoz);
-    Put(raw, 24, L.Ngraf);
-    Put(raw, 26, L.USID);
-    Put(raw, 28, L.DT);
-    Put(raw, 36, L.XY.X);
-    Put(raw, 40, L.XY.Y);
-    Put(raw, 44, L.Z);
-}
-
 bool TXyzDataXYZ::ReadBodL(TLSezRec_2& L, int32_t Index) {
     if (!ReadL(L, Index))
         return false;
@@ -388,14 +417,6 @@ TXyzDataXYZ_2::TXyzDataXYZ_2(const std::string& JMSEZ, uint32_t aMode, std::stri
     InitHdr(JMSEZ, aMode, LOKALI, pres, AtypCis, RedXY);
 }
 
-void TXyzDataXYZ_2::FromRaw(const uint8_t* raw, TLSezRec_2& L) const {
-    std::memcpy(&L, raw, sizeof L);
-}
-
-void TXyzDataXYZ_2::ToRaw(const TLSezRec_2& L, uint8_t* raw) const {
-    std::memcpy(raw, &L, sizeof L);
-}
-
 // .XY15
 
 TXyzDataXYZ_M::TXyzDataXYZ_M() : TXyzDataXYZ_2(tse_XY15, ".XYP15", ".PR15") {}
@@ -404,19 +425,6 @@ TXyzDataXYZ_M::TXyzDataXYZ_M(const std::string& JMSEZ, uint32_t aMode, std::stri
                              uint8_t AtypCis, const TDPoint& RedXY)
     : TXyzDataXYZ_M() {
     InitHdr(JMSEZ, aMode, LOKALI, pres, AtypCis, RedXY);
-}
-
-TCisloBoduKM TXyzDataXYZ_M::PracovniCislo(TLSezRec_2& L) const {
-    const TCisloBoduM m = CisloBoduKNaM(L.CbN.c12());
-    const bool pole = m.Kat == 9 || m.Zpmz() == 0;
-    L.BStatS = pole ? L.BStatS | bsPole : L.BStatS & ~bsPole;
-    return TCisloBoduKM::Of(m);
-}
-
-void TXyzDataXYZ_M::ToRaw(const TLSezRec_2& L, uint8_t* raw) const {
-    TLSezRec_2 s = L;
-    s.CbN.SetC12(CisloBoduMNaK(L.CbN.c15()));
-    TXyzDataXYZ_2::ToRaw(s, raw);
 }
 
 } // namespace tarvo

@@ -102,7 +102,7 @@ public:
         Read();
     }
     bool GetBodK(const TCisloBoduK& Cb) override {
-        const int32_t i = Idx.FindKl4(Cb);
+        const int32_t i = Idx.GotoKl4(Cb);
         return i > 0 && FData->ReadBodA(*FData->ActBod, i);
     }
     CompareType CbCompareK(const TCisloBoduK* p1, const TCisloBoduK* p2) override {
