@@ -43,10 +43,13 @@ std::unique_ptr<TSezCompanion> Make(const std::function<std::unique_ptr<TSezComp
 
 // About 60 points per cell, between 350 m and 50 km.
 int32_t VelikostOkaHledInd(int32_t n, const TDRect& L) {
-    if (n <= 0)
+    // An empty extent (no image point yet) gets the smallest cell.
+    if (n <= 0 || L.X2 < L.X1 || L.Y2 < L.Y1)
         return 350;
-    const double m = std::sqrt((L.X2 - L.X1) * 60 * (L.Y2 - L.Y1) / n) / 100;
-    return std::clamp(static_cast<int32_t>(std::nearbyint(m)) * 100, 350, 50000);
+    const double m = std::nearbyint(std::sqrt((L.X2 - L.X1) * 60 * (L.Y2 - L.Y1) / n) / 100) * 100;
+    if (!(m >= 350))
+        return 350;
+    return m > 50000 ? 50000 : static_cast<int32_t>(m);
 }
 
 TSezObjHooks& SezObjHooks() {
@@ -69,14 +72,14 @@ private:
 };
 
 void TXyzObj0::InitHledInd(int32_t m) {
-    HledInd.reset();
+    FHledInd.reset();
     if (m == -1)
         m = VelikostOkaHledInd(Count(), LimB);
     if (!FHledSource)
         FHledSource = std::make_unique<THledSource>(*this);
-    HledInd = std::make_unique<TGdsHledXY>(
+    FHledInd = std::make_unique<TGdsHledXY>(
         FHledSource.get(), [this](TObjIdent2& d) { return TestObjIdent(d); }, nullptr, "$.$", m, 0);
-    HledInd->SetCompObj([this](const TObjIdent2& a, const TObjIdent2& b) {
+    FHledInd->SetCompObj([this](const TObjIdent2& a, const TObjIdent2& b) {
         return int32_t{FXyz->CbCompareKM(a.cbN(), b.cbN())};
     });
 }
@@ -126,7 +129,7 @@ TXyzObj0::~TXyzObj0() {
     FDaneBody.reset();
     FMemSez.reset();
     BlXyz.reset();
-    HledInd.reset();
+    FHledInd.reset();
     ErrCb.reset();
     BodSel.reset();
     FLst.reset();
@@ -139,13 +142,13 @@ void TXyzObj0::CreateFilter(std::unique_ptr<TMemKl4>&, bool) {
     Abstract();
 }
 void TXyzObj0::CreateFilterM(std::unique_ptr<TMemCbM>&, bool) {}
-bool TXyzObj0::GetBof() {
+bool TXyzObj0::GetBof() const {
     Abstract();
 }
-bool TXyzObj0::GetEof() {
+bool TXyzObj0::GetEof() const {
     Abstract();
 }
-int32_t TXyzObj0::GetCount() {
+int32_t TXyzObj0::GetCount() const {
     Abstract();
 }
 bool TXyzObj0::GetJenIdx_0() {
@@ -154,13 +157,13 @@ bool TXyzObj0::GetJenIdx_0() {
 void TXyzObj0::SetJenIdx_0(bool) {
     Abstract();
 }
-int32_t TXyzObj0::GetCurRec() {
+int32_t TXyzObj0::GetCurRec() const {
     Abstract();
 }
 void TXyzObj0::SetCurRec(int32_t) {
     Abstract();
 }
-int32_t TXyzObj0::GetDIndex() {
+int32_t TXyzObj0::GetDIndex() const {
     Abstract();
 }
 void TXyzObj0::Backup(int32_t) {
@@ -232,7 +235,7 @@ CompareType TXyzObj0::CbMinMax() {
 bool TXyzObj0::DelBod(const TCisloBoduK&) {
     Abstract();
 }
-CompareType TXyzObj0::CbCompareK(const TCisloBoduK*, const TCisloBoduK*) {
+CompareType TXyzObj0::CbCompareK(const TCisloBoduK*, const TCisloBoduK*) const {
     Abstract();
 }
 void TXyzObj0::MaxKlic(TCisloBoduK&) {
@@ -285,6 +288,10 @@ int32_t TXyzObj0::ZmenaResem(const TWorkSourRec2&, const TWorkSourRec2&) {
 
 bool TXyzObj0::GetBod(const TCisloBoduKM& Cb) {
     return FSezTyp == ss_qy15 ? GetBodM(Cb.c15()) : GetBodK(Cb.c12());
+}
+
+TDPoint TXyzObj0::ActBodXY() const {
+    return FXyz->ActBod->FBod().XY;
 }
 
 bool TXyzObj0::GetBod1KM(const TCisloBoduKM& Cb) {
@@ -629,7 +636,7 @@ bool TXyzObj0::EqualKokExtra(const TKokExtra_D& a, const TKokExtra1& b) {
 
 // Number order
 
-CompareType TXyzObj0::CbCompare(const TCisloBoduKM* p1, const TCisloBoduKM* p2) {
+CompareType TXyzObj0::CbCompare(const TCisloBoduKM* p1, const TCisloBoduKM* p2) const {
     if (FSezTyp == ss_qy15) {
         const TCisloBoduM a = p1->c15();
         const TCisloBoduM b = p2->c15();
@@ -640,11 +647,11 @@ CompareType TXyzObj0::CbCompare(const TCisloBoduKM* p1, const TCisloBoduKM* p2) 
     return CbCompareK(&a, &b);
 }
 
-CompareType TXyzObj0::CbCompareKM(const void* p1, const void* p2) {
+CompareType TXyzObj0::CbCompareKM(const void* p1, const void* p2) const {
     return CbCompare(static_cast<const TCisloBoduKM*>(p1), static_cast<const TCisloBoduKM*>(p2));
 }
 
-CompareType TXyzObj0::CbCompareK5(const void* p1, const void* p2) {
+CompareType TXyzObj0::CbCompareK5(const void* p1, const void* p2) const {
     if (FSezTyp == ss_qy15)
         return CompareObj->CompCisloBoduMD(p1, p2);
     const TCisloBoduK a = static_cast<const TCisloBoduKM*>(p1)->c12();

@@ -5,6 +5,7 @@
 
 #include "display/DGBroker_Blizke.h"    // TBlizkeGds, TSelObjVert_2
 #include "display/GdsHlXY.h"            // TGdsHledXY
+#include "display/GdsXyzList.h"         // TGdsXyzList
 #include "foundation/DClasses.h"        // TEBits
 #include "foundation/DCisBod.h"         // TCisloBoduK, TCisloBoduM, TCisloBoduKM, TObsBodData
 #include "foundation/DSysUtil_Select.h" // TObjSelect, TObjIdent2
@@ -115,12 +116,13 @@ struct TDSezMsg {
 #pragma pack(pop)
 static_assert(sizeof(TErrCbRec) == 36 && sizeof(TKokExtra_D) == 15 && sizeof(TKokExtra1) == 8);
 
-class TXyzObj0 {
+// The display core reads the list through TGdsXyzList.
+class TXyzObj0 : public TGdsXyzList {
 public:
     // The kind calls this before it creates its store.
     TXyzObj0(const std::string& aFileName, uint32_t mode, std::string& LOKALI, uint8_t& aOrez,
              uint8_t aTypCis, uint16_t aTypOpen, const TDPoint& RedXY);
-    virtual ~TXyzObj0();
+    ~TXyzObj0() override;
     TXyzObj0(const TXyzObj0&) = delete;
     TXyzObj0& operator=(const TXyzObj0&) = delete;
 
@@ -128,14 +130,14 @@ public:
     // EAbstractError.
     virtual void CreateFilter(std::unique_ptr<TMemKl4>& Cb4, bool NoMessage);
     virtual void CreateFilterM(std::unique_ptr<TMemCbM>& Cb4, bool NoMessage);
-    virtual bool GetBof();
-    virtual bool GetEof();
-    virtual int32_t GetCount();
+    virtual bool GetBof() const;
+    virtual bool GetEof() const;
+    virtual int32_t GetCount() const;
     virtual bool GetJenIdx_0();
     virtual void SetJenIdx_0(bool Value);
-    virtual int32_t GetCurRec();
+    virtual int32_t GetCurRec() const;
     virtual void SetCurRec(int32_t Value);
-    virtual int32_t GetDIndex();
+    virtual int32_t GetDIndex() const;
     virtual void Backup(int32_t BackT);
     virtual void LoadSezObj(std::unique_ptr<TMemRec>& err);
     virtual bool AddKatKuD(TDSezRec_2& Bod);
@@ -162,15 +164,15 @@ public:
     virtual bool GetBod1(const TCisloBoduK& Cb);
     virtual bool GetBodM(const TCisloBoduM& /*Cb*/) { return false; }
     virtual bool GetBod1M(const TCisloBoduM& /*Cb*/) { return false; }
-    virtual bool GetBod(const TCisloBoduKM& Cb);
+    bool GetBod(const TCisloBoduKM& Cb) override;
     virtual bool GetBod1KM(const TCisloBoduKM& Cb);
     virtual int32_t PutBod(TDSezRec_2& Bod);
     virtual int32_t PutBodA(TXyzActPoint& Bod);
     virtual int32_t AddBod(TDSezRec_2& Bod);
     virtual CompareType CbMinMax();
     virtual bool DelBod(const TCisloBoduK& Cb);
-    virtual CompareType CbCompareM(const TCisloBoduM* /*p1*/, const TCisloBoduM* /*p2*/) { return 0; }
-    virtual CompareType CbCompareK(const TCisloBoduK* p1, const TCisloBoduK* p2);
+    virtual CompareType CbCompareM(const TCisloBoduM* /*p1*/, const TCisloBoduM* /*p2*/) const { return 0; }
+    virtual CompareType CbCompareK(const TCisloBoduK* p1, const TCisloBoduK* p2) const;
     virtual void MaxKlic(TCisloBoduK& Cb);
     virtual bool GetXYLK(const TCisloBoduK& Cb, TLSezRec_2& L);
     virtual bool GetXYL(const TCisloBoduKM& Cb, TLSezRec_2& L);
@@ -182,9 +184,9 @@ public:
     virtual uint16_t KatToKupM(int32_t /*Kat*/) { return 0; }
     virtual bool DelBodM(const TCisloBoduM& /*Cb*/) { return false; }
     virtual bool GetXYLM(const TCisloBoduM& /*Cb*/, TLSezRec_2& /*L*/) { return false; }
-    virtual void First();
+    void First() override;
     virtual void Last();
-    virtual void Next();
+    void Next() override;
     virtual void Prior();
     virtual std::string SezExt();
     virtual void NastavDelCisla() {}
@@ -212,18 +214,18 @@ public:
     void SetEnableCtrl(bool Value);
     uint8_t TypCis() const { return FTypCis; }
     uint8_t OrezSour() const { return FOrez; }
-    int32_t Count() { return GetCount(); }
-    bool Eof() { return GetEof(); }
-    bool Bof() { return GetBof(); }
-    int32_t DIndex() { return GetDIndex(); }
-    int32_t CurRec() { return GetCurRec(); }
-    int32_t SelCount() const { return FSelCount; }
+    int32_t Count() const { return GetCount(); }
+    bool Eof() const override { return GetEof(); }
+    bool Bof() const { return GetBof(); }
+    int32_t DIndex() const { return GetDIndex(); }
+    int32_t CurRec() const override { return GetCurRec(); }
+    int32_t SelCount() const override { return FSelCount; }
     void SetSelCount(int32_t Value);
     bool SelCountDisable() const { return FSelCountDisable; }
     void SetSelCountDisable(bool Value);
     int32_t DelCB() const { return FDelCB; }
     const TEBits& SelectRows() const { return FSelectRows; }
-    bool Digitalizace() const { return FDigitalizace; }
+    bool Digitalizace() const override { return FDigitalizace; }
     void SetDigitalizace(bool Value);
     bool AutoInkrement() const { return FAutoInkrement; }
     void SetAutoInkrement(bool Value);
@@ -236,9 +238,15 @@ public:
     const TCisloBoduK& Cb4Skup() const { return FCb4Skup; }
     void SetCb4Skup(const TCisloBoduK& Value);
     TCisloBoduKM Cb4SkupKM() const;
-    uint8_t iTpObr() const { return FiTpObr; }
+    uint8_t iTpObr() const override { return FiTpObr; }
     void SetiTpObr(uint8_t Value);
-    TSezTyp SezTyp() const { return FSezTyp; }
+    TSezTyp SezTyp() const override { return FSezTyp; }
+    uint8_t iTpPol() const override { return FiTpPol; }
+    void SetiTpPol(uint8_t Value) { FiTpPol = Value; }
+    uint8_t iAtr() const override { return FiAtr; }
+    void SetiAtr(uint8_t Value) { FiAtr = Value; }
+    TGdsHledXY* HledInd() const override { return FHledInd.get(); }
+    TDPoint ActBodXY() const override;
     TSezCompanion* KatKu() const { return FKatKu.get(); }
 
     // Protocol file
@@ -249,16 +257,16 @@ public:
 
     void FlushData();
     std::string XYZCaption() const;
-    std::string GetFileName() const;
+    std::string GetFileName() const override;
     // m -1 computes the cell size from Count and LimB.
-    void InitHledInd(int32_t m);
+    void InitHledInd(int32_t m) override;
     void OrizniDP(TDPoint& P) const;
 
     // Selection rows
     void SelectAll();
     void DeSelectAll();
     void InvSelect();
-    bool GetSelectRow(int32_t Index) const;
+    bool GetSelectRow(int32_t Index) const override;
     void SetSelectRow(int32_t Index, bool Value);
     void AnalSelect(TDRect& Lim);
 
@@ -275,7 +283,7 @@ public:
 
     // Identifiers of the current point
     TObjSelect SezToObjIdent();
-    bool TestObjIdent(TObjIdent2& D);
+    bool TestObjIdent(TObjIdent2& D) override;
 
     // Observation records
     void DsezToObsBod(const TDSezRec_2& BO, TObsBodData& OB) const;
@@ -287,16 +295,15 @@ public:
     static bool EqualKokExtra(const TKokExtra_D& a, const TKokExtra1& b);
 
     // Number order in the list's form
-    CompareType CbCompare(const TCisloBoduKM* p1, const TCisloBoduKM* p2);
-    CompareType CbCompareKM(const void* p1, const void* p2);
-    CompareType CbCompareK5(const void* p1, const void* p2);
+    CompareType CbCompare(const TCisloBoduKM* p1, const TCisloBoduKM* p2) const;
+    CompareType CbCompareKM(const void* p1, const void* p2) const override;
+    CompareType CbCompareK5(const void* p1, const void* p2) const;
     // The number has no sketch part (a control-network number).
     bool TestPBBP(const TCisloBoduKM& Cb) const;
 
     // Fields
     uint16_t Fstat = 0;
     TDRect LimB;
-    std::unique_ptr<TGdsHledXY> HledInd;
     std::unique_ptr<TBlizkeGds> BlXyz;
     int32_t ErrorInfo = 0;
     uint16_t TypOpenS = 0;
@@ -308,9 +315,7 @@ public:
     std::string FLokalita;
     std::string XSourceType;
     TDSezMsg aBod;
-    uint8_t iTpPol = 3;
     uint8_t iKod = 0;
-    uint8_t iAtr = 0;
     bool RedVstup = false;
     TDPoint XYRedVstup;
     TCisloBoduK NovCbD;
@@ -359,6 +364,9 @@ private:
     bool FJeProtokol = false;
     TSezOkno* FSezPre = nullptr;
     std::unique_ptr<THledSource> FHledSource;
+    std::unique_ptr<TGdsHledXY> FHledInd;
+    uint8_t FiTpPol = 3;
+    uint8_t FiAtr = 0;
 };
 
 } // namespace tarvo

@@ -103,7 +103,7 @@ void TXyzObj0::LoadSezObj12(std::unique_ptr<TMemRec>& err) {
 
     InitHledInd(VelikostOkaHledInd(static_cast<int32_t>(poloha.size()), LimB));
     for (auto& p : poloha)
-        p.Oko = HledInd->XYOkoID(p.XY).L();
+        p.Oko = FHledInd->XYOkoID(p.XY).L();
     if (!poloha.empty()) {
         progress.Start("Řadím podle polohy", static_cast<int32_t>(poloha.size()), "");
         std::sort(poloha.begin(), poloha.end(), [this](const TPolohaRec& x, const TPolohaRec& y) {
@@ -120,7 +120,7 @@ void TXyzObj0::LoadSezObj12(std::unique_ptr<TMemRec>& err) {
         o.P[1] = p.XYpol;
         o.KK = p.KK;
         o.SetCbN(p.cb);
-        HledInd->AddObj_S(o, TOkoID::FromL(p.Oko));
+        FHledInd->AddObj_S(o, TOkoID::FromL(p.Oko));
         progress.IncHotovo();
     }
     progress.Stop(static_cast<int32_t>(poloha.size()));

@@ -45,19 +45,19 @@ TEST_F(SezObj0, CellSizeFollowsPointDensity) {
     const std::string name = Path("d.XYZ2");
     {
         TXyzObjTest l(name, fmCreate);
-        ASSERT_NE(l.HledInd, nullptr);
-        EXPECT_EQ(l.HledInd->Krok(), 350);
+        ASSERT_NE(l.HledInd(), nullptr);
+        EXPECT_EQ(l.HledInd()->Krok(), 350);
         for (int i = 0; i < 1000; ++i)
             l.Pridej(Bod(1230, 1 + i / 100, 1 + i % 100, (i % 32) * 10000.0 / 31, (i / 32) * 10000.0 / 31));
     }
     TXyzObjTest l(name, OpenRW);
     EXPECT_EQ(l.Count(), 1000);
-    EXPECT_EQ(l.HledInd->Krok(), 2400);
+    EXPECT_EQ(l.HledInd()->Krok(), 2400);
     EXPECT_DOUBLE_EQ(l.LimB.X2, 10000);
     TObjIdent2 o;
     int32_t n = 0;
-    l.HledInd->StartInRect({-1, -1, 10001, 10001});
-    while (l.HledInd->NextFromRect(o))
+    l.HledInd()->StartInRect({-1, -1, 10001, 10001});
+    while (l.HledInd()->NextFromRect(o))
         ++n;
     EXPECT_EQ(n, 1000);
 }
@@ -87,7 +87,7 @@ TEST_F(SezObj0, OpeningRepairsWritableListsOnly) {
         EXPECT_TRUE(ro.ReadOnly());
         EXPECT_EQ(ro.ErrCb, nullptr);
         EXPECT_DOUBLE_EQ(ro.LimB.X2, 6);
-        ASSERT_NE(ro.HledInd, nullptr);
+        ASSERT_NE(ro.HledInd(), nullptr);
         ro.SetReadOnly(false);
         EXPECT_TRUE(ro.ReadOnly());
     }
@@ -242,6 +242,34 @@ TEST_F(SezObj0, RoundingAndWalks) {
     o.Data.P[0] = {};
     EXPECT_TRUE(l.TestObjIdent(o.Data));
     EXPECT_EQ(+o.Data.P[0].X, 3);
+}
+
+TEST_F(SezObj0, DisplayCoreSeesTheList) {
+    TXyzObjTest l(Path("g.XYZ2"), fmCreate);
+    l.Pridej(Bod(1230, 5, 2, 20, 21));
+    l.Pridej(Bod(1230, 5, 1, 10, 11));
+    l.iKod = 4;
+    l.SetiAtr(5);
+    TGdsXyzList& g = l;
+    std::vector<double> xs;
+    for (g.First(); !g.Eof(); g.Next())
+        xs.push_back(g.ActBodXY().X);
+    EXPECT_EQ(xs, (std::vector<double>{10, 20}));
+    const TCisloBoduKM a = TCisloBoduKM::Of(MakeCisloBoduM2(-1, 1230, 5, 2, 0));
+    const TCisloBoduKM b = TCisloBoduKM::Of(MakeCisloBoduM2(-1, 1230, 5, 1, 0));
+    ASSERT_TRUE(g.GetBod(a));
+    EXPECT_EQ(g.ActBodXY().Y, 21);
+    EXPECT_EQ(g.CbCompareKM(&a, &b), 1);
+    EXPECT_EQ(g.iTpPol(), 3);
+    EXPECT_EQ(g.iAtr(), 5);
+    EXPECT_EQ(g.SezTyp(), ss_qyd2);
+    g.InitHledInd(-1);
+    ASSERT_NE(g.HledInd(), nullptr);
+    EXPECT_EQ(g.HledInd()->Krok(), 350);
+    TObjIdent2 o;
+    o.SetCbN(b);
+    EXPECT_TRUE(g.TestObjIdent(o));
+    EXPECT_EQ(+o.P[0].X, 10);
 }
 
 TEST_F(SezObj0, KeysObservationsAndAbstractSlots) {

@@ -83,15 +83,15 @@ public:
     ~TXyzObjTest() override { FData.reset(); }
 
     void LoadSezObj(std::unique_ptr<TMemRec>& err) override { LoadSezObj12(err); }
-    bool GetBof() override { return FBof; }
-    bool GetEof() override { return FEof; }
-    int32_t GetCount() override { return Idx.NumIdx(); }
-    int32_t GetCurRec() override { return Idx.CurIdx(); }
+    bool GetBof() const override { return FBof; }
+    bool GetEof() const override { return FEof; }
+    int32_t GetCount() const override { return Idx.NumIdx(); }
+    int32_t GetCurRec() const override { return Idx.CurIdx(); }
     void SetCurRec(int32_t Value) override {
         Idx.SetCurIdx(Value);
         Read();
     }
-    int32_t GetDIndex() override { return Idx.DIndex(); }
+    int32_t GetDIndex() const override { return Idx.DIndex(); }
     void First() override {
         Idx.First();
         FBof = false;
@@ -105,7 +105,7 @@ public:
         const int32_t i = Idx.GotoKl4(Cb);
         return i > 0 && FData->ReadBodA(*FData->ActBod, i);
     }
-    CompareType CbCompareK(const TCisloBoduK* p1, const TCisloBoduK* p2) override {
+    CompareType CbCompareK(const TCisloBoduK* p1, const TCisloBoduK* p2) const override {
         return CompareObj->CompCb4(&p1->c3, &p2->c3);
     }
     int32_t Pridej(const TDSezRec_2& b) {
