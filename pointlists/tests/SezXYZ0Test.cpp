@@ -278,6 +278,39 @@ TEST_F(SezXYZ0, NgrafRewriteAndWalk) {
     EXPECT_FALSE(s->ReadBod(L, B, note, 2));
 }
 
+TEST_F(SezXYZ0, SezPointsNumberKeysAndStreamCopy) {
+    const std::string name = Path("q.XYZ2");
+    auto s = Open(name, fmCreate);
+    TDSezRec_2 b;
+    TXyzData0::GseToDSezRec({1230, 5, 7}, {0x0A, 17, 0x0F, 4, 1500, 2500, -300}, false, b);
+    EXPECT_EQ(+b.RTyp, RTypBod);
+    EXPECT_EQ(+b.KK.K_O, 2);
+    EXPECT_EQ(+b.atrN, 7);
+    EXPECT_EQ(+b.BStatS, 14);
+    EXPECT_EQ(b.CbN.c12(), MakeCisloBoduM2(-1, 1230, 5, 7, 0));
+    EXPECT_EQ(+b.XY.X, 2.5);
+    EXPECT_EQ(+b.XY.Y, 1.5);
+    EXPECT_TRUE(JeNullDP(b.XYpol));
+    TXyzData0::GseToDSezRec({1230, 5, 7}, {0x08, 1, 0, 0, 0, 0, 0}, true, b);
+    EXPECT_EQ(+b.KK.K_O, 8);
+    EXPECT_EQ(+b.BStatS, 6);
+    EXPECT_EQ(b.CbN.Kat(), 0);
+
+    TCisloBoduK k;
+    s->PlnCislo2("123000050007", 733, k);
+    EXPECT_EQ(k, MakeCisloBoduM2(-1, 1230, 5, 7, 0));
+    s->FHdr.Verze = 3;
+    s->PlnCislo2("123000050007", 733, k);
+    EXPECT_EQ(k.Kat, 733);
+    EXPECT_THROW(s->PlnCislo2("abc", 0, k), ErrCisBodu);
+
+    s->AddBod(b);
+    TEMemoryStream st("$.$", fmCreate);
+    s->CopyToStream(st);
+    EXPECT_EQ(st.Size(), 512 + 67);
+    EXPECT_EQ(s->GetCount(), 1);
+}
+
 TEST_F(SezXYZ0, ReadOnlyStoreWritesNothing) {
     const std::string name = Path("ro.XYZ2");
     Open(name, fmCreate)->AddBod(Bod(1230, 5, 1, 1, 1));
