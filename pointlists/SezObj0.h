@@ -1,0 +1,372 @@
+// The coordinate-list model: the interface every part of the program uses for a list of numbered
+// points, whatever its file kind, with the shared state (selection, protocol, change notification,
+// numbering defaults, collision rules, spatial index) and the rules that do not depend on the kind.
+#pragma once
+
+#include "display/DGBroker_Blizke.h"    // TBlizkeGds, TSelObjVert_2
+#include "display/GdsHlXY.h"            // TGdsHledXY
+#include "display/GdsXyzList.h"         // TGdsXyzList
+#include "foundation/DClasses.h"        // TEBits
+#include "foundation/DCisBod.h"         // TCisloBoduK, TCisloBoduM, TCisloBoduKM, TObsBodData
+#include "foundation/DSysUtil_Select.h" // TObjSelect, TObjIdent2
+#include "foundation/DSysUtil_Types.h"  // TSezTyp, TTiskProt, TForEachProc, TFirstLastFunc
+#include "pointlists/SezXYZ0.h"         // TXyzData0, TDSezRec_2, TLSezRec_2
+#include "platform/Messages.h"          // TReceiverId
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class TGDSource;
+class TLstSoubor;
+class TMemCbM;
+class TMemKl4;
+class TMemKatuzeKu12;
+class TMemRec;
+class TXyzObj0;
+class TXyzObj1M;
+struct TWorkSourRec2;
+
+// Messages of coordinate lists; lParam carries the list (TXyzObj0*).
+constexpr uint32_t GDM_SEZCHANGE = 1224;   // points added (1) or changed (0), or notification on
+constexpr uint32_t GDM_SEZSKUPINA = 1225;  // the current group changed
+constexpr uint32_t MsgSezPreh = 1226;      // binds an overview or selection window to the list
+constexpr uint32_t GDM_SEZSELCOUNT = 1227; // the selected count changed
+constexpr uint32_t GDM_MARKPOINT = 1228;   // show (1) or hide (0) the marked point
+constexpr uint32_t GDM_SEZCBENTER = 1230;  // Enter in a point-number field
+constexpr uint32_t GDM_SEZDIGIT = 1355;    // digitising mode changed
+constexpr uint32_t GDM_SEZENABLE = 1155;   // change notification switched on or off
+constexpr uint32_t GDM_POST2 = 3026;       // a window's own posted step after it is shown
+
+// Companions that later parts of the list subsystem make (territory map, given points, selection
+// filter, overview and selection windows); the list only owns and frees them.
+class TSezCompanion {
+public:
+    virtual ~TSezCompanion() = default;
+};
+
+// A window that a list binds itself to (overview, selection window).
+class TSezOkno {
+public:
+    virtual ~TSezOkno() = default;
+    virtual platform::TReceiverId Receiver() const = 0;
+    // Volne: start on the free numbers page; Ena0 as the overview's Enab0.
+    virtual void SetPopupParent(void* aPopupParent, bool Volne, bool Ena0) = 0;
+    virtual void Close() = 0;
+};
+
+// How a list reaches what lies above it; each hook may be absent.
+struct TSezObjHooks {
+    std::function<std::unique_ptr<TSezCompanion>(TXyzObj0&)> KatKu;    // territory map
+    std::function<std::unique_ptr<TSezCompanion>(TXyzObj0&)> BodSel;   // selection filter
+    std::function<std::unique_ptr<TSezCompanion>(TXyzObj0&)> MemSez;   // given points in memory
+    std::function<std::unique_ptr<TSezCompanion>(TXyzObj0&)> DaneBody; // given points and the global list
+    std::function<void(TXyzObj0&)> InitNovCbD;                         // the default new number
+    std::function<void(TXyzObj0&)> BodSelJeQYD;                        // the filter follows a new source
+    // The grid window of a drawing source, 0 when it has none.
+    std::function<platform::TReceiverId(const TGDSource&)> GridReceiver;
+    // The source reports that it is a list layer of its own (not a work drawing).
+    std::function<bool(const TGDSource&)> JeSeznamVrstva;
+    // The overview window (Volne: start on the free numbers, Ena0) and the selection window.
+    std::function<TSezOkno*(TXyzObj0&)> SezPreh;
+    std::function<TSezOkno*(TXyzObj0&)> SelVyb;
+    // The source redraws one object in mode (0 draw, 1 erase), on its bitmap or on the screen.
+    std::function<void(TGDSource&, const TObjSelect&, uint16_t mode, bool DoBmp)> RedrawElem;
+    std::function<bool()> AppDestroying;
+};
+TSezObjHooks& SezObjHooks();
+
+// The program's point to show (set by ZobrazBod).
+TObjSelect& SezBodKZobrazeni();
+
+// The cell size of a spatial index over n points within L: about 60 points per cell, 350 m to 50 km.
+int32_t VelikostOkaHledInd(int32_t n, const TDRect& L);
+
+using TChangeSelCount = std::function<void(TXyzObj0* Sender, int32_t Count)>;
+
+#pragma pack(push, 1)
+// A fault found at opening: record index, 0, the number, the image point.
+struct TErrCbRec {
+    int32_t Index = 0;
+    int32_t Nula = 0;
+    TCisloBoduKM cb;
+    TDPoint XY;
+};
+// Point keys with quality code and attribute.
+struct TKokExtra_D {
+    TCisloBoduK cbN;
+    TKK2Rec KK;
+    uint8_t batr = 0;
+};
+struct TKokExtra1 {
+    GseTklc cb;
+    uint8_t tp = 0;
+    uint8_t batr = 0;
+};
+// The last point found: its list, the working record and its record index.
+struct TDSezMsg {
+    TXyzObj0* Source = nullptr;
+    TDSezRec_2 Bod;
+    int32_t Index = -1;
+};
+#pragma pack(pop)
+static_assert(sizeof(TErrCbRec) == 36 && sizeof(TKokExtra_D) == 15 && sizeof(TKokExtra1) == 8);
+
+// The display core reads the list through TGdsXyzList.
+class TXyzObj0 : public TGdsXyzList {
+public:
+    // The kind calls this before it creates its store.
+    TXyzObj0(const std::string& aFileName, uint32_t mode, std::string& LOKALI, uint8_t& aOrez,
+             uint8_t aTypCis, uint16_t aTypOpen, const TDPoint& RedXY);
+    ~TXyzObj0() override;
+    TXyzObj0(const TXyzObj0&) = delete;
+    TXyzObj0& operator=(const TXyzObj0&) = delete;
+
+    // Virtual operations in the order of their slots. Those of the model without a body raise
+    // EAbstractError.
+    virtual void CreateFilter(std::unique_ptr<TMemKl4>& Cb4, bool NoMessage);
+    virtual void CreateFilterM(std::unique_ptr<TMemCbM>& Cb4, bool NoMessage);
+    virtual bool GetBof() const;
+    virtual bool GetEof() const;
+    virtual int32_t GetCount() const;
+    virtual bool GetJenIdx_0();
+    virtual void SetJenIdx_0(bool Value);
+    virtual int32_t GetCurRec() const;
+    virtual void SetCurRec(int32_t Value);
+    virtual int32_t GetDIndex() const;
+    virtual void Backup(int32_t BackT);
+    virtual void LoadSezObj(std::unique_ptr<TMemRec>& err);
+    virtual bool AddKatKuD(TDSezRec_2& Bod);
+    virtual bool AddKatKuL(TLSezRec_2& Bod);
+    virtual int32_t GotoNearCbKM(TCisloBoduKM& Value);
+    virtual void OnNumIdxChange(void* Source);
+    virtual void VolnaCisla(const TCisloBoduK& CbN, std::vector<std::string>& s);
+    virtual void PrehledCisel(const TCisloBoduK& cb, std::vector<std::string>& s);
+    virtual void PrehledNac(const TCisloBoduK& cb, std::vector<std::string>& s);
+    virtual void PrehledKuX(std::vector<std::string>& s);
+    virtual void PrehledSkupin(std::vector<std::string>& s);
+    virtual void VolnaCislaM(const TCisloBoduM& /*CbN*/, std::vector<std::string>& /*s*/) {}
+    virtual void PrehledCiselM(const TCisloBoduM& /*c4*/, std::vector<std::string>& /*s*/) {}
+    virtual void PrehledNacM(const TCisloBoduM& /*c4*/, std::vector<std::string>& /*s*/) {}
+    virtual void PrehledKuM(std::vector<std::string>& /*s*/) {}
+    virtual void PrehledSkupinM(std::vector<std::string>& /*s*/) {}
+    virtual void AddFromTxt(const std::string& /*FileName*/) {}
+    virtual void SaveToDbTxt(const std::string& FileName, const std::string& sep);
+    virtual bool JeBodPoleK(const TCisloBoduK& Cb);
+    virtual int32_t FindBodK(const TCisloBoduK& Cb);
+    virtual bool GetNearestBodK(TCisloBoduK& Cb);
+    virtual bool GetNearestBodM(TCisloBoduM& Cb);
+    virtual bool GetBodK(const TCisloBoduK& Cb);
+    virtual bool GetBod1(const TCisloBoduK& Cb);
+    virtual bool GetBodM(const TCisloBoduM& /*Cb*/) { return false; }
+    virtual bool GetBod1M(const TCisloBoduM& /*Cb*/) { return false; }
+    bool GetBod(const TCisloBoduKM& Cb) override;
+    virtual bool GetBod1KM(const TCisloBoduKM& Cb);
+    virtual int32_t PutBod(TDSezRec_2& Bod);
+    virtual int32_t PutBodA(TXyzActPoint& Bod);
+    virtual int32_t AddBod(TDSezRec_2& Bod);
+    virtual CompareType CbMinMax();
+    virtual bool DelBod(const TCisloBoduK& Cb);
+    virtual CompareType CbCompareM(const TCisloBoduM* /*p1*/, const TCisloBoduM* /*p2*/) const { return 0; }
+    virtual CompareType CbCompareK(const TCisloBoduK* p1, const TCisloBoduK* p2) const;
+    virtual void MaxKlic(TCisloBoduK& Cb);
+    virtual bool GetXYLK(const TCisloBoduK& Cb, TLSezRec_2& L);
+    virtual bool GetXYL(const TCisloBoduKM& Cb, TLSezRec_2& L);
+    virtual bool JeBodPoleM(const TCisloBoduM& Cb);
+    virtual int32_t FindBodM(const TCisloBoduM& Cb);
+    virtual bool CbFilterM(TXyzObj1M* Source, const TCisloBoduM& Cb4);
+    virtual void MaxKlicM(TCisloBoduM& Cb);
+    virtual void CbModifyNgrafM(const TCisloBoduM& Cb, int32_t dif);
+    virtual uint16_t KatToKupM(int32_t /*Kat*/) { return 0; }
+    virtual bool DelBodM(const TCisloBoduM& /*Cb*/) { return false; }
+    virtual bool GetXYLM(const TCisloBoduM& /*Cb*/, TLSezRec_2& /*L*/) { return false; }
+    void First() override;
+    virtual void Last();
+    void Next() override;
+    virtual void Prior();
+    virtual std::string SezExt();
+    virtual void NastavDelCisla() {}
+    virtual void ObnovLimitu();
+    virtual void CbModifyNgraf(const TCisloBoduK& /*Cb*/, int32_t /*dif*/) {}
+    virtual bool SaveToStream(platform::TStream& /*st*/, TSezPozn* /*stp*/, bool /*ToQyd2*/,
+                              TMemKatuzeKu12* /*mku*/) {
+        return false;
+    }
+    virtual bool SaveAs(const std::string& /*FileName*/, const T2DTransf& /*tr*/, bool /*ToQyd2*/,
+                        TMemKatuzeKu12* /*mku*/, bool /*SelOnly*/) {
+        return false;
+    }
+    virtual bool SaveAsJineZaokr(const std::string& FileName, TRoundType art);
+    virtual int32_t ZmenaResem(const TWorkSourRec2& S, const TWorkSourRec2& B);
+
+    // Properties
+    TGDSource* SezGds() const { return FSezGds; }
+    void SetSezGds(TGDSource* Value);
+    TSezCompanion* DaneBody() const { return FDaneBody.get(); }
+    std::string FileName() const { return GetFileName(); }
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+    bool EnableCtrl() const { return FEnableCtrl; }
+    void SetEnableCtrl(bool Value);
+    uint8_t TypCis() const { return FTypCis; }
+    uint8_t OrezSour() const { return FOrez; }
+    int32_t Count() const { return GetCount(); }
+    bool Eof() const override { return GetEof(); }
+    bool Bof() const { return GetBof(); }
+    int32_t DIndex() const { return GetDIndex(); }
+    int32_t CurRec() const override { return GetCurRec(); }
+    int32_t SelCount() const override { return FSelCount; }
+    void SetSelCount(int32_t Value);
+    bool SelCountDisable() const { return FSelCountDisable; }
+    void SetSelCountDisable(bool Value);
+    int32_t DelCB() const { return FDelCB; }
+    const TEBits& SelectRows() const { return FSelectRows; }
+    bool Digitalizace() const override { return FDigitalizace; }
+    void SetDigitalizace(bool Value);
+    bool AutoInkrement() const { return FAutoInkrement; }
+    void SetAutoInkrement(bool Value);
+    TLstSoubor* Lst() const { return FLst.get(); }
+    bool JeProtokol() const { return FJeProtokol; }
+    bool JeXY_2() const { return FJeXY_2; }
+    TXyzData0* XYZData() const { return FXyz; }
+    TCisloBoduKM NovCb() const;
+    void SetNovCb(const TCisloBoduKM& Value);
+    const TCisloBoduK& Cb4Skup() const { return FCb4Skup; }
+    void SetCb4Skup(const TCisloBoduK& Value);
+    TCisloBoduKM Cb4SkupKM() const;
+    uint8_t iTpObr() const override { return FiTpObr; }
+    void SetiTpObr(uint8_t Value);
+    TSezTyp SezTyp() const override { return FSezTyp; }
+    uint8_t iTpPol() const override { return FiTpPol; }
+    void SetiTpPol(uint8_t Value) { FiTpPol = Value; }
+    uint8_t iAtr() const override { return FiAtr; }
+    void SetiAtr(uint8_t Value) { FiAtr = Value; }
+    TGdsHledXY* HledInd() const override { return FHledInd.get(); }
+    TDPoint ActBodXY() const override;
+    TSezCompanion* KatKu() const { return FKatKu.get(); }
+
+    // Protocol file
+    void OpenPrn(const std::string& jm, bool Prepsat);
+    void ClosePrn();
+    void TiskProt(bool crlf, const std::string& s);
+    void TiskProtX(bool crlf, std::string kec);
+
+    void FlushData();
+    std::string XYZCaption() const;
+    std::string GetFileName() const override;
+    // m -1 computes the cell size from Count and LimB.
+    void InitHledInd(int32_t m) override;
+    void OrizniDP(TDPoint& P) const;
+
+    // Selection rows
+    void SelectAll();
+    void DeSelectAll();
+    void InvSelect();
+    bool GetSelectRow(int32_t Index) const override;
+    void SetSelectRow(int32_t Index, bool Value);
+    void AnalSelect(TDRect& Lim);
+
+    // Windows
+    void ShowSezPreh(void* aPopupParent, bool Volne, bool Ena0);
+    void CreateSelVyb(void* aPopupParent);
+    bool ZobrazBod(const TCisloBoduKM& Cb);
+
+    // Iteration and maintenance
+    void ForEachExec(const TForEachProc& proc);
+    void FisrtLastExec(const TFirstLastFunc& fn);
+    void ClearNgraf();
+    void RedrawElemMode(const TObjSelect& oi, uint16_t mode, bool DoBmp);
+
+    // Identifiers of the current point
+    TObjSelect SezToObjIdent();
+    bool TestObjIdent(TObjIdent2& D) override;
+
+    // Observation records
+    void DsezToObsBod(const TDSezRec_2& BO, TObsBodData& OB) const;
+    static bool ObsBodyJenObraz(const TObsBodData* BA, int32_t n);
+    static bool ObsBodyVseMaPol(const TObsBodData* BA, int32_t n);
+    static TKK2Rec GetKK2ObsBody(const TObsBodData* BA, int32_t n);
+    static bool EqualKokExtra(const TKokExtra_D& a, const TKokExtra_D& b);
+    static bool EqualKokExtra(const TKokExtra1& a, const TKokExtra1& b);
+    static bool EqualKokExtra(const TKokExtra_D& a, const TKokExtra1& b);
+
+    // Number order in the list's form
+    CompareType CbCompare(const TCisloBoduKM* p1, const TCisloBoduKM* p2) const;
+    CompareType CbCompareKM(const void* p1, const void* p2) const override;
+    CompareType CbCompareK5(const void* p1, const void* p2) const;
+    // The number has no sketch part (a control-network number).
+    bool TestPBBP(const TCisloBoduKM& Cb) const;
+
+    // Fields
+    uint16_t Fstat = 0;
+    TDRect LimB;
+    std::unique_ptr<TBlizkeGds> BlXyz;
+    int32_t ErrorInfo = 0;
+    uint16_t TypOpenS = 0;
+    bool Cb4ZmSk = true;
+    uint8_t DesMist = 2;
+    TCisloBoduKM Cb4Min;
+    TCisloBoduKM Cb4Max;
+    std::unique_ptr<TSezCompanion> BodSel;
+    std::string FLokalita;
+    std::string XSourceType;
+    TDSezMsg aBod;
+    uint8_t iKod = 0;
+    bool RedVstup = false;
+    TDPoint XYRedVstup;
+    TCisloBoduK NovCbD;
+    uint32_t StatKolize = 32913;
+    double KoefPrum = 2.0;
+    double TestBliz = 0;
+    int32_t IndBliz = -1;
+    bool JenSeznam = true;
+    TTiskProt ExtTiskProt;
+    std::unique_ptr<TMemRec> ErrCb;
+    TChangeSelCount OnChangeSelCount;
+    bool Potvrd_Bod = true;
+
+protected:
+    // The opening analysis that every 12-digit kind runs (its LoadSezObj).
+    void LoadSezObj12(std::unique_ptr<TMemRec>& err);
+    // Extends the extent by the image point of every point in index order.
+    void ExtendLimB();
+    // Sends a message to the grid window of the list's drawing source; false when there is none.
+    bool SendToGrid(uint32_t msg, int64_t wParam);
+
+    TXyzData0* FXyz = nullptr; // the kind's store, owned by the kind
+    std::unique_ptr<TSezCompanion> FMemSez;
+    std::unique_ptr<TSezCompanion> FDaneBody;
+    int32_t FDelCB = 10;
+    TSezTyp FSezTyp = ss_xxx;
+    uint8_t FOrez = 0;
+    uint8_t FTypCis = 0;
+    bool FJeXY_2 = false;
+    bool FReadOnly = false;
+
+private:
+    class THledSource;
+
+    std::unique_ptr<TLstSoubor> FLst;
+    TGDSource* FSezGds = nullptr;
+    TEBits FSelectRows;
+    int32_t FSelCount = 0;
+    TCisloBoduK FCb4Skup;
+    std::unique_ptr<TSezCompanion> FKatKu;
+    uint8_t FiTpObr = 8;
+    bool FSelCountDisable = false;
+    bool FDigitalizace = false;
+    bool FAutoInkrement = true;
+    bool FEnableCtrl = true;
+    bool FJeProtokol = false;
+    TSezOkno* FSezPre = nullptr;
+    std::unique_ptr<THledSource> FHledSource;
+    std::unique_ptr<TGdsHledXY> FHledInd;
+    uint8_t FiTpPol = 3;
+    uint8_t FiAtr = 0;
+};
+
+} // namespace tarvo

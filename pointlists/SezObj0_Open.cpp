@@ -1,0 +1,129 @@
+// The opening analysis of a 12-digit list and the spatial index of its points.
+#include "pointlists/SezObj0.h"
+
+#include "foundation/DMemRec.h"
+#include "foundation/DPomUtil.h" // ProgressList
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace tarvo {
+
+namespace {
+
+struct TPolohaRec {
+    int32_t Index;
+    uint32_t Oko;
+    TDPoint XY;
+    TDPoint XYpol;
+    TCisloBoduKM cb;
+    TKK2Rec KK;
+};
+
+// Progress and the locked commands are given back also when reading fails.
+class TAnalyzaGuard {
+public:
+    TAnalyzaGuard() { ProgressList().DisableControl(); }
+    ~TAnalyzaGuard() { ProgressList().EnableControl(); }
+    TAnalyzaGuard(const TAnalyzaGuard&) = delete;
+    TAnalyzaGuard& operator=(const TAnalyzaGuard&) = delete;
+};
+
+} // namespace
+
+void TXyzObj0::LoadSezObj12(std::unique_ptr<TMemRec>& err) {
+    ErrCb.reset();
+    FiTpObr = FXyz->TpObr();
+    const TTypSezSour ts = FXyz->TypSez;
+    if ((ts == tse_XYZ || ts == tse_XY2 || ts == tse_XY15) && !FXyz->SezPozn)
+        FXyz->SezPozn = std::make_unique<TSezPoznXYZ>(*this);
+    if (TypOpenS & 1) {
+        ExtendLimB();
+        return;
+    }
+
+    std::vector<TPolohaRec> poloha;
+    TAnalyzaGuard guard;
+    auto& progress = ProgressList();
+    progress.Start("Analýza seznamu", Count(), "");
+
+    // Front to back through the file.
+    std::vector<int32_t> indexy;
+    indexy.reserve(static_cast<size_t>(std::max(0, Count())));
+    for (First(); !Eof(); Next())
+        indexy.push_back(DIndex());
+    std::sort(indexy.begin(), indexy.end());
+    poloha.reserve(indexy.size());
+
+    TXyzActPoint& a = *FXyz->ActBod;
+    TSezPozn* pozn = FXyz->SezPozn.get();
+    for (int32_t idx : indexy) {
+        if (!FXyz->ReadBodA(a, idx))
+            continue;
+        if (!FReadOnly) {
+            TDSezRec_2& b = a.Bod();
+            bool zmena = false;
+            const bool pole = TestPBBP(b.CbN);
+            if (pole != ((b.BStatS & bsPole) != 0)) {
+                b.BStatS = pole ? b.BStatS | bsPole : b.BStatS & ~bsPole;
+                zmena = true;
+            }
+            const int32_t kp = FJeXY_2 ? b.KK.K_P : 0;
+            if (kp == 0 && (b.KK.K_O < 1 || b.KK.K_O > 8)) {
+                const int32_t r = b.KK.K_O % 8;
+                b.KK.K_O = static_cast<int8_t>(r == 0 ? 8 : r);
+                zmena = true;
+            }
+            if (pozn) {
+                TSezPoznIdxN ix;
+                FXyz->ToCisloK(b.CbN, ix.cbN);
+                pozn->GetIdx(ix);
+                if (ix.Addr != b.RefPoz) {
+                    b.RefPoz = ix.Addr;
+                    zmena = true;
+                }
+            }
+            const uint16_t chyba = FXyz->TestCisloBodu(b.CbN);
+            if (chyba != 0 && chyba != 1024) {
+                if (!err)
+                    err = std::make_unique<TMemRec>(static_cast<uint16_t>(sizeof(TErrCbRec)), 64, 64);
+                TErrCbRec e{idx, 0, b.CbN, b.XY};
+                err->AppendRecord(&e);
+            }
+            if (zmena)
+                FXyz->RewriteBod(b, nullptr);
+        }
+        const TDSezRec_2& b = a.FBod();
+        DRectIncludePt(TDPoint{b.XY}, LimB);
+        poloha.push_back({idx, 0, b.XY, b.XYpol, b.CbN, b.KK});
+        progress.IncHotovo();
+    }
+
+    InitHledInd(VelikostOkaHledInd(static_cast<int32_t>(poloha.size()), LimB));
+    for (auto& p : poloha)
+        p.Oko = FHledInd->XYOkoID(p.XY).L();
+    if (!poloha.empty()) {
+        progress.Start("Řadím podle polohy", static_cast<int32_t>(poloha.size()), "");
+        std::sort(poloha.begin(), poloha.end(), [this](const TPolohaRec& x, const TPolohaRec& y) {
+            if (x.Oko != y.Oko)
+                return x.Oko < y.Oko;
+            return FXyz->CbCompareKM(x.cb, y.cb) < 0;
+        });
+    }
+    progress.Start("Index podle polohy", static_cast<int32_t>(poloha.size()), "");
+    for (const auto& p : poloha) {
+        TObjIdent2 o;
+        o.IDO4 = p.Index;
+        o.P[0] = p.XY;
+        o.P[1] = p.XYpol;
+        o.KK = p.KK;
+        o.SetCbN(p.cb);
+        FHledInd->AddObj_S(o, TOkoID::FromL(p.Oko));
+        progress.IncHotovo();
+    }
+    progress.Stop(static_cast<int32_t>(poloha.size()));
+}
+
+} // namespace tarvo

@@ -1,0 +1,132 @@
+// The fixture of the list tests: a private temporary folder, the comparator object, the rounding state
+// and the message bus reset; a small 12-digit test kind over a store of the .XYZ family with a number
+// index; and builders of point records.
+#pragma once
+
+#include "pointlists/SezObj0.h"
+
+#include "foundation/DMath.h"
+#include "foundation/DMemRec_CbTree.h"
+#include "foundation/DStream.h" // fmCreate
+#include "foundation/DSysUtil_Compare.h"
+#include "foundation/tests/StreamTestFiles.h"
+#include "platform/Messages.h"
+#include "platform/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace tarvo::test {
+
+class SezFixture : public ::testing::Test {
+protected:
+    SezFixture() {
+        CreateCompareObj();
+        ResetRoundState();
+        ResetGseRootSettings();
+        platform::MessageBus().Reset();
+        SezObjHooks() = TSezObjHooks{};
+    }
+    ~SezFixture() override {
+        SezObjHooks() = TSezObjHooks{};
+        platform::MessageBus().Reset();
+        ResetRoundState();
+    }
+    std::string Path(const std::string& name) const { return FTemp.Root.Path + "/" + name; }
+
+    TTempDirGuard FTemp;
+};
+
+inline TDSezRec_2 Bod(uint16_t ku, uint16_t na, uint16_t bo, double x, double y, int8_t ko = 3) {
+    TDSezRec_2 b;
+    InitBodrs(b);
+    b.CbN.SetC12(MakeCisloBoduM2(-1, ku, na, bo, 0));
+    b.XY = {x, y};
+    b.KK.K_O = ko;
+    b.BStatS = bsXY;
+    return b;
+}
+
+// A store of the kind that the extension names.
+inline std::unique_ptr<TXyzDataXYZ_0> NewStore(const std::string& name) {
+    const std::string ext = platform::ExtractFileExt(name);
+    if (ext == ".XYZ")
+        return std::make_unique<TXyzDataXYZ>();
+    if (ext == ".XY15")
+        return std::make_unique<TXyzDataXYZ_M>();
+    return std::make_unique<TXyzDataXYZ_2>();
+}
+
+// A 12-digit list kind over its store with a number index.
+class TXyzObjTest : public TXyzObj0 {
+public:
+    TXyzObjTest(const std::string& name, uint32_t mode, std::string lok = "Praha", uint8_t orez = 1,
+                uint8_t typCis = 7, uint16_t typOpen = 0)
+        : TXyzObj0(name, mode, lok, orez, typCis, typOpen, {}) {
+        FData = NewStore(name);
+        FData->InitHdr(name, mode, lok, orez, typCis, {});
+        FXyz = FData.get();
+        ErrorInfo = FData->ErrorInfo;
+        Fstat = FData->Fstat;
+        FReadOnly = FData->ReadOnly();
+        FJeXY_2 = FData->TypSez != tse_XYZ;
+        TLSezRec_2 L;
+        TDSezRec_2 B;
+        std::string note;
+        for (int32_t i = 1; i <= FData->GetCount(); ++i)
+            if (FData->ReadBod(L, B, note, i) && !JeSmazany(B.RTyp))
+                Idx.AddKey(L.CbN.c12(), i);
+        LoadSezObj(ErrCb);
+    }
+    ~TXyzObjTest() override { FData.reset(); }
+
+    void LoadSezObj(std::unique_ptr<TMemRec>& err) override { LoadSezObj12(err); }
+    bool GetBof() const override { return FBof; }
+    bool GetEof() const override { return FEof; }
+    int32_t GetCount() const override { return Idx.NumIdx(); }
+    int32_t GetCurRec() const override { return Idx.CurIdx(); }
+    void SetCurRec(int32_t Value) override {
+        Idx.SetCurIdx(Value);
+        Read();
+    }
+    int32_t GetDIndex() const override { return Idx.DIndex(); }
+    void First() override {
+        Idx.First();
+        FBof = false;
+        Read();
+    }
+    void Next() override {
+        Idx.Next();
+        Read();
+    }
+    bool GetBodK(const TCisloBoduK& Cb) override {
+        const int32_t i = Idx.GotoKl4(Cb);
+        return i > 0 && FData->ReadBodA(*FData->ActBod, i);
+    }
+    CompareType CbCompareK(const TCisloBoduK* p1, const TCisloBoduK* p2) const override {
+        return CompareObj->CompCb4(&p1->c3, &p2->c3);
+    }
+    int32_t Pridej(const TDSezRec_2& b) {
+        const int32_t i = FData->AddBod(b);
+        Idx.AddKey(b.CbN.c12(), i);
+        return i;
+    }
+    TXyzDataXYZ_0& Data() { return *FData; }
+
+    TMemKl4 Idx;
+
+private:
+    void Read() {
+        FEof = Idx.DIndex() < 0;
+        if (!FEof)
+            FData->ReadBodA(*FData->ActBod, Idx.DIndex());
+    }
+
+    std::unique_ptr<TXyzDataXYZ_0> FData;
+    bool FBof = true;
+    bool FEof = true;
+};
+
+} // namespace tarvo::test
