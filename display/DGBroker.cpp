@@ -14,12 +14,11 @@ namespace tarvo {
 namespace {
 constexpr int32_t BrokerWorkArrays = 8000;
 constexpr uint16_t HledTypNoPomCur = 0x2000; // set while the symbol-insertion tool is shown
+} // namespace
 
-// Identifiers of view-tree entries: source index * 2^24 + element number, wrapped to 32 bits as stored.
 int32_t PackTreeId(int32_t GdsIndex, int32_t ElemID) {
     return static_cast<int32_t>(static_cast<uint32_t>(GdsIndex) * 0x1000000u + static_cast<uint32_t>(ElemID));
 }
-} // namespace
 
 TGDBroker::TGDBroker() {
     AlokujPracPole(BrokerWorkArrays);

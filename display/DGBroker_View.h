@@ -143,6 +143,9 @@ public:
     platform::TTimer timer; // the blink
 };
 
+// Identifiers of view-tree entries: source index * 2^24 + element number, wrapped to 32 bits as stored.
+int32_t PackTreeId(int32_t GdsIndex, int32_t ElemID);
+
 // The spatial tree of the elements drawn in one view.
 class TViewTree {
 public:
