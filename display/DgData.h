@@ -152,6 +152,10 @@ struct TCashWide {
 };
 extern TCashWide CashWide;
 
+// Segments of a full turn of a curve h pixels across its two semi-axes: 6 for small ones, then h
+// rounded to a multiple of 4, at most 256.
+int32_t CurveSegments(int64_t h);
+
 // Puts the two records above back to their start values (unit start-up, tests).
 void ResetGdsGlobals();
 
@@ -299,6 +303,60 @@ public:
     void WLineTo_(const TDPoint& P);
     void DrawWideLine();
 
+    // Styled lines (DgData_Lines.cpp): every figure in source coordinates runs PrStartLine_, any
+    // number of PrLineTo_ / PrMoveTo_ and the curve calls, then PrFinishLine_. Lines are clipped to
+    // the work rectangle; a dash pattern is laid along them in world units with its phase running
+    // on across vertices and hidden spans; outlines of filled figures follow the border outside it.
+    // qmul scales the pattern; Cerna is the colour override of black-and-white views.
+    void PrNewDisp_(const TDispHdr& Hdr, uint8_t Cerna, double qmul);
+    void PrStartLine_(const TDPoint& P, const TDispHdr& Hdr, uint8_t Cerna, double qmul);
+    void PrLineTo_(const TDPoint& P);
+    // Dist is the length of the span skipped, so that the pattern stays in phase.
+    void PrMoveTo_(const TDPoint& P, double Dist);
+    void PrFinishLine_();
+    // Clips P1-P2 to the work rectangle: the number of border crossings; Entry and Exit are the
+    // first and the last of them, or the end itself where it lies inside (or nothing crosses).
+    int32_t HledamPruseciky(const TDPoint& P1, const TDPoint& P2, TDPoint& Exit, TDPoint& Entry);
+
+    // Curves (DgData_Curves.cpp): drawn as polylines whose vertex count follows their size on the
+    // device, 6 to 256 segments a full turn. The device figures take rectangles in pixels and feed
+    // the wide-line entry points; the others continue a styled line.
+    // The ellipse inscribed in R; beyond 16000 pixels it is drawn in world coordinates.
+    void Circle_(const platform::TRect& R);
+    // The arc of the ellipse inscribed in Rec from the direction of (Pruvodice.Left, Pruvodice.Top)
+    // to that of (Pruvodice.Right, Pruvodice.Bottom), in the positive sense of the ellipse frame
+    // when SouhlasnaOrientace, else in the negative one.
+    void Arc_(const platform::TRect& Rec, const platform::TRect& Pruvodice, bool SouhlasnaOrientace);
+    // Circular arc from PrCurPoint through P2 to P3; collinear points give a line to P3.
+    void PrArcTo_(const TDPoint& P2, const TDPoint& P3);
+    // Elliptic arc about S, the major axis turned by Rot, from the parameter angle st over the signed
+    // sweep sw; DoMove starts it with a move, otherwise with a line from the current point.
+    void PrEliptArcTo_(const TDPoint& S, bool DoMove, double sw, double st, double Rot, double B_Axis,
+                       double A_Axis);
+    // The same for the ellipse onto which Tr maps the unit circle.
+    void PrEliptArcTo1_(const T2DTransf& Tr, bool DoMove, double sw, double st);
+    // Whole styled figures, from PrNewDisp_ to PrFinishLine_.
+    void PrCircle(const TDPoint& SK, const TDispHdr& Hdr, uint8_t Cerna, double qmul, double R);
+    void PrEllipse(const TDPoint& SK, const TDispHdr& Hdr, uint8_t Cerna, double qmul, double Rot, double B,
+                   double A);
+    // Cubic curve from PrCurPoint with the control points Cont1 and Cont2 to Node2.
+    void PrBezierTo_(const TDPoint& Cont1, const TDPoint& Cont2, const TDPoint& Node2);
+
+protected:
+    // Helpers of the styled lines.
+    bool PrInWork(const TDPoint& P) const;
+    bool PrFilled() const { return PrDisp.BruS != 1; }
+    void PrSolidTo(const TDPoint& P);
+    void PrPatternTo(const TDPoint& P);
+    // A dash end or a gap end (Draw false) through the wide line, rounded in XOR, or on the pixels of
+    // the line's direction U otherwise.
+    void PrDashPoint(const TDPoint& P, const TDPoint& U, bool Draw);
+    // Where the ray from SV through P meets the work rectangle.
+    TDPoint PrBorderProj(const TDPoint& P) const;
+    // Along the border from PrWorkB to Q, turning about SV as the hidden part From -> SegEnd does.
+    void PrBorderPath(const TDPoint& Q, const TDPoint& SegEnd, const TDPoint& From);
+
+public:
     // Virtual operations, in slot order.
     virtual void TypOdchylekChanged();       // 17
     virtual void SetDrawScale(double Value); // 18
