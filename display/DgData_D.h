@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -109,6 +110,22 @@ public:
     // length or less, and at an element that runs past the block.
     bool GetNextMemElem(TDgnElement& Elem);
 
+    // Drawing. Mode is the drawing mode of the pass (ActMode); the element kinds that this family
+    // does not draw draw nothing.
+    void DrawDgnElement(TDgnElement& El, uint16_t Mode);
+    // One element that may be a complex header (its components through GetGdsElement); the bytes
+    // consumed.
+    int32_t KresliElem(TDgnElement& Elem);
+    // Every element of a memory block of MLen bytes; the bytes consumed.
+    int32_t KresliComplElMem(const uint8_t* Data, TDgnElement& Elem, int32_t MLen);
+    // A cell with its components through GetNextElement; its length.
+    int32_t KresliCell(TDgnElement& Elem);
+    // A shared-cell instance from its definition in ShrCellObj.
+    void KresliShrCell(TDgnElement& SCell);
+    // One element of a shared-cell definition (a complex header reads its components from the
+    // library's stream, each counted in nInternich); the header's length.
+    int32_t KresliElemShr(TDgnElement& el, int32_t& nInternich);
+
     TShrCellObj* ShrCellObj = nullptr; // the drawing's shared-cell library, kept by the DGN model
     TLPoint ShrCelXY0;                 // origin of the shared cell being drawn
     double ShrCelRot = 0;              // and its rotation
@@ -119,6 +136,42 @@ public:
     const uint8_t* MemElem = nullptr;
     const uint8_t* MemActElem = nullptr;
     int32_t MemLen = 0;
+
+private:
+    double Rdiv() const;
+    // Into the current view's search tree, unless cell components draw.
+    void Register(const TDgnElement& El);
+    void RegisterCell(const TDgnElement& El);
+    // The element's n vertices in world coordinates into FVert; false when they are not all there.
+    bool ReadVertices(const TDgnElement& El, const TDgnRaw& R, int32_t n);
+    void CollectVertices();
+    // Start at FVert[From], lines to the others before To.
+    void DrawPolyline(size_t From, size_t To, bool Finish);
+    // A stored angle (2D) or the plane angle of a stored quaternion (3D) at Ofs, radians.
+    double StoredRotation(const TDgnElement& El, const TDgnRaw& R, int32_t Ofs) const;
+    void DrawLine(TDgnElement& El, const TDgnRaw& R);
+    void DrawDirectionMark(const TDPoint& a, const TDPoint& b);
+    void DrawLineString(TDgnElement& El, const TDgnRaw& R);
+    void DrawShape(TDgnElement& El, const TDgnRaw& R);
+    void DrawCurve(TDgnElement& El, const TDgnRaw& R);
+    void DrawEllipse(TDgnElement& El, const TDgnRaw& R);
+    void DrawArc(TDgnElement& El, const TDgnRaw& R);
+    void DrawText(TDgnElement& El, const TDgnRaw& R);
+    void DrawPoles(TDgnElement& El, const TDgnRaw& R);
+    void DrawPointString(TDgnElement& El, const TDgnRaw& R);
+    void DrawMultiline(TDgnElement& El, const TDgnRaw& R);
+    // The n components of a complex header after HdrInd; their bytes.
+    int32_t DrawComponents(TDgnElement& Elem, int32_t HdrInd, bool HdrSelect, int32_t n, bool Draw);
+    // One pass over a cell's components; the bytes of the cell read.
+    int32_t CellPass(TDgnElement& Elem, int32_t First, int32_t Total, bool Draw, const TDispHdr& Hdr,
+                     uint8_t Komp);
+    bool ShrCellComponent(TDgnElement& El, int32_t& nInternich);
+    // Elements of the definition remain: by count and by the bytes of its stream.
+    bool ShrDefLeft(const TShrCellMrec1& Def, int32_t nInternich);
+    void ShrCellStep(TDgnElement& Cell, const TShrCellMrec1& Def, int32_t& nInternich);
+    void ShrCellStepPass(TDgnElement& Cell, const TShrCellMrec1& Def, int32_t& nInternich);
+
+    std::vector<TDPoint> FVert; // vertices of the element being drawn
 };
 
 } // namespace tarvo

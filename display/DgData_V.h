@@ -8,6 +8,7 @@
 #include "display/DgData_SelDef.h" // TElem_Set
 #include "display/GdsResFont.h"    // TGdsSymRec
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +57,12 @@ public:
 
     // Pen weight for an element weight: 2 for every weight while weights are off.
     uint8_t MapPenW(uint8_t w) const;
+    // A text with the frame, background and underlines of TxPar.TypRam: bits 0-2 the shape (1 circle,
+    // 2 rectangle, 3 rounded ends, 0 the plain rectangle of a background), bit 3 the frame in colour
+    // ColRam, bits 4-6 the underline kind (16, 32, 48, 64), bit 7 the background. Nerus_Znaku leading
+    // characters set the length of underlines 48 and 64; Vzhled2014 above 9 draws kind 48 in colour 12.
+    void DrawTextQYD(const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx, double Rot,
+                     int32_t Vzhled2014, int32_t Nerus_Znaku);
 
     // The property Cti_Bez_Limit: elements are read without the view's limit box (cells whole).
     virtual bool GetCti_Bez_Limit();           // 105
@@ -102,6 +109,19 @@ public:
     std::unique_ptr<TMemRec> MZnS;   // collected symbols
     TElem_Set HledETyp;              // element types searched
     TSelObjVert_2 VertN;
+
+private:
+    struct TUnderline {
+        TDPoint A, B;
+    };
+    // The underlines of the kind on the plain frame; the count.
+    int32_t UnderlinePoints(const TGdsTxParam& TxPar, const std::string& Tx, int32_t Nerus_Znaku,
+                            const TRectRam& Fr, std::array<TUnderline, 2>& U);
+    // The outline of the shape around the text, or false for none; Circle gives centre and radius.
+    bool FrameShape(const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx, double Rot2,
+                    const TRectRam& Fr, const TUnderline* LastU, const TUnderline* RadiusU, TRectRam& G,
+                    double& Radius);
+    void DrawFrameShape(int32_t Shape, const TRectRam& G, double Radius, const TDispHdr& Hdr);
 };
 
 constexpr uint16_t NasStylSmer = 100;

@@ -1,19 +1,31 @@
 #include "display/DgData_D.h"
 
 #include "DgnElemBuilder.h"
+#include "DisplayFakes.h"
+#include "FakeFontLib.h"
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "display/DgCash.h"
+#include "foundation/DLibType.h"
+#include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Palette.h"
 #include "foundation/tests/TestFolders.h"
+#include "platform/Messages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace tarvo {
 namespace {
 
-using test::TDgnBytes;
+using namespace tarvo::test;
+using namespace tarvo::platform;
 
 TEST(DgnDecode, Header) {
     struct Case {
@@ -245,6 +257,324 @@ TEST(DgnTransformace, SixNumericLines) {
     }
     TGDSourceD g("Dgn");
     EXPECT_FALSE(g.CtiTransformace(dir.Path + "/none.trn"));
+}
+
+// A DGN source over built elements: symbology straight from the element, elements by index from
+// Store (index i at Store[i - 1]) and in file order through Next.
+class TTestSourceD : public TGDSourceD {
+public:
+    TTestSourceD() : TGDSourceD("Dgn") {
+        GetGdsElement = [this](int32_t i, TDgnElement& e) { return Fetch(i, e); };
+        GetNextElement = [this](TDgnElement& e) { return Fetch(e.El_Ind + 1, e); };
+    }
+    using TGDSource::ShrCelScX;
+    using TGDSource::ShrCelScY;
+    using TGDSourceD::SetDhdr;
+    bool SetDhdr(TDgnElement* El, bool Plosny) override {
+        Asked.push_back(El->El_Ind);
+        if (Refused.count(El->El_Ind))
+            return false;
+        const TDgnElFeatRec& f = El->FeatRec.Vyk;
+        Dhd = {f.Col, f.Sil, f.Styl, 0, El->ElFCol, static_cast<uint16_t>(Plosny && El->ElFill ? 0 : 1)};
+        return true;
+    }
+    std::string FObjGetElemText(TDgnElement*) override { return Text; }
+    bool Fetch(int32_t i, TDgnElement& e) {
+        if (i < 1 || i > static_cast<int32_t>(Store.size()))
+            return false;
+        ClearDecoded(e);
+        Store[static_cast<size_t>(i) - 1].Into(e);
+        DoElemHdr(&e);
+        DoElemTelo(&e);
+        e.El_Ind = i;
+        return true;
+    }
+    // Element i of the store decoded.
+    TDgnElement& At(int32_t i) {
+        Fetch(i, El);
+        return El;
+    }
+
+    std::vector<TDgnBytes> Store;
+    std::set<int32_t> Refused; // element indexes whose symbology is refused
+    std::vector<int32_t> Asked;
+    std::string Text = "AB";
+    TDgnElement El;
+};
+
+// Ten pixels per source unit, as in the line tests.
+class DgnDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MessageBus().Reset();
+        ResetDLibType();
+        DGBrokerStartup();
+        InitDrawingPalette();
+        view.SetClipRect({0, 0, 400, 300});
+        view.WorldToCan = {0, 10, 0, 0, 0, 10};
+        view.WCan = &canvas;
+        src.SetView(&view);
+    }
+    void TearDown() override {
+        ResetDrawCash();
+        ResetGdsGlobals();
+        MessageBus().Reset();
+    }
+    // Every polyline of the line batches drawn.
+    std::vector<std::vector<TPoint>> Polylines() const {
+        std::vector<std::vector<TPoint>> out;
+        for (const TCanvasCall* c : canvas.Of(TCanvasOp::PolyPolyline)) {
+            size_t at = 0;
+            for (int32_t n : c->Counts) {
+                out.emplace_back(c->Points.begin() + long(at), c->Points.begin() + long(at + size_t(n)));
+                at += size_t(n);
+            }
+        }
+        return out;
+    }
+    static TDgnBytes Vertices(uint8_t typ, uint8_t lev, const std::vector<TLPoint>& v) {
+        TDgnBytes b(typ, lev, 2 + 8 * static_cast<int32_t>(v.size()));
+        b.U16(36, static_cast<uint16_t>(v.size()));
+        for (size_t i = 0; i < v.size(); ++i)
+            b.Point(38 + 8 * static_cast<int32_t>(i), v[i].X, v[i].Y);
+        return b;
+    }
+
+    TFakeControl control;
+    TFakeView view{&control};
+    TRecordingCanvas canvas;
+    TTestSourceD src;
+};
+
+TEST_F(DgnDrawTest, AZeroLengthLineIsAShortHorizontalDash) {
+    struct Case {
+        double pixelQ;
+        bool fallback; // the half-length comes out 0 and becomes 0.1
+    };
+    for (const Case c : {Case{100, false}, Case{0, true}}) {
+        src.Store = {TDgnBytes(3, 1, 16).Symbology(3, 4, 0).Point(36, 10, 10).Point(44, 10, 10)};
+        src.MTecky = std::make_unique<TMemRec>(static_cast<uint16_t>(sizeof(TDPoint)), 4, 4);
+        src.DelatTecky = true;
+        view.PixelQ = c.pixelQ;
+        const double d = c.fallback ? 0.1 : 2 * 0.00004 / src.PixSize * view.PixelQ * 0.25;
+        src.DrawDgnElement(src.At(1), 0);
+        ASSERT_EQ(src.MTecky->Count(), 2);
+        TDPoint a, b;
+        src.MTecky->First();
+        src.MTecky->GetData(&a);
+        src.MTecky->Next();
+        src.MTecky->GetData(&b);
+        EXPECT_DOUBLE_EQ(a.X, 10 - d) << c.pixelQ;
+        EXPECT_DOUBLE_EQ(b.X, 10 + d);
+        EXPECT_DOUBLE_EQ(a.Y, 10);
+        EXPECT_DOUBLE_EQ(b.Y, 10);
+        EXPECT_EQ(src.Dhd.PenW, 2) << "half the weight on screen";
+    }
+}
+
+TEST_F(DgnDrawTest, CurvesDropTheirEndTangents) {
+    struct Case {
+        int n;
+        std::vector<std::vector<TPoint>> lines;
+    };
+    const Case cases[] = {
+        // Open thin lines get their last pixel.
+        {6, {{{30, 10}, {41, 10}}}},
+        {5, {}},
+        {7, {{{30, 10}, {40, 10}, {51, 10}}}},
+    };
+    for (const Case& c : cases) {
+        canvas.Clear();
+        std::vector<TLPoint> v;
+        for (int i = 1; i <= c.n; ++i)
+            v.push_back({i, 1});
+        src.Store = {Vertices(11, 1, v).Symbology(3, 0, 0)};
+        src.DrawDgnElement(src.At(1), 0);
+        src.FlushCash();
+        std::vector<std::vector<TPoint>> drawn;
+        for (const auto& p : Polylines())
+            if (p.size() > 1)
+                drawn.push_back(p);
+        EXPECT_EQ(drawn, c.lines) << c.n << " vertices";
+    }
+}
+
+TEST_F(DgnDrawTest, AFilledShapeWithADashedOutlineIsFilledFirst) {
+    TDgnBytes shape = Vertices(6, 1, {{2, 2}, {20, 2}, {20, 20}, {2, 20}, {2, 2}}).Symbology(3, 0, 2);
+    shape.Linkage({0x07, 0x10, 65, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0});
+    src.Store = {shape};
+    src.AFill = true;
+    src.DrawDgnElement(src.At(1), 0);
+    src.FlushCash();
+    ASSERT_GE(canvas.Calls.size(), 2u);
+    const TCanvasCall& fill = canvas.Calls[0];
+    EXPECT_EQ(fill.Op, TCanvasOp::PolyPolygon);
+    EXPECT_EQ(fill.Brush.Color, MapColors[9]);
+    EXPECT_EQ(fill.Pen.Color, MapColors[255]) << "the fill pass has the fill pen";
+    const auto outline = canvas.Of(TCanvasOp::PolyPolyline);
+    ASSERT_FALSE(outline.empty());
+    EXPECT_EQ(outline.back()->Pen.Color, MapColors[3]);
+    EXPECT_GT(outline.back()->Counts.size(), 4u) << "dashes, not one line";
+    EXPECT_EQ(src.Asked, (std::vector<int32_t>{1, 1})) << "the outline asks the symbology again";
+}
+
+TEST_F(DgnDrawTest, ClassesFollowThePatternAndConstructionSwitches) {
+    struct Case {
+        uint8_t cls;
+        bool patt, construct, drawn;
+    };
+    const Case cases[] = {
+        {0, false, false, true}, {1, false, false, false}, {1, true, false, true}, {5, false, false, true},
+        {5, true, false, false}, {2, false, false, false}, {2, false, true, true}, {4, true, true, true},
+    };
+    for (const Case& c : cases) {
+        src.Store = {TDgnBytes(3, 1, 16).U8(32, c.cls).Point(36, 1, 1).Point(44, 5, 1)};
+        src.PltPatt = c.patt;
+        src.PltConstruct = c.construct;
+        src.Asked.clear();
+        src.DrawDgnElement(src.At(1), 0);
+        EXPECT_EQ(!src.Asked.empty(), c.drawn) << int(c.cls) << " " << c.patt << c.construct;
+    }
+}
+
+TEST_F(DgnDrawTest, ElementsThatDoNotFitAreSkipped) {
+    // A line string that claims ten vertices and holds two; a line without its end point.
+    for (const TDgnBytes& b :
+         {Vertices(4, 1, {{1, 1}, {5, 5}}).U16(36, 10), TDgnBytes(3, 1, 8).Point(36, 1, 1)}) {
+        src.Store = {b};
+        src.Asked.clear();
+        canvas.Clear();
+        src.DrawDgnElement(src.At(1), 0);
+        src.FlushCash();
+        EXPECT_TRUE(src.Asked.empty());
+        EXPECT_TRUE(canvas.Calls.empty());
+    }
+}
+
+TEST_F(DgnDrawTest, ComplexChains) {
+    // A chain of two line strings, components 2 and 3.
+    src.Store = {TDgnBytes(12, 1, 8).U16(38, 2), Vertices(4, 0x81, {{1, 1}, {5, 1}}),
+                 Vertices(4, 0x81, {{5, 1}, {5, 5}})};
+    const int32_t whole = src.At(1).ElLen + src.At(2).ElLen + src.At(3).ElLen;
+    struct Case {
+        bool refused;
+        std::vector<std::vector<TPoint>> lines;
+    };
+    const Case cases[] = {{false, {{{10, 10}, {50, 10}, {50, 51}}}}, {true, {}}};
+    for (const Case& c : cases) {
+        canvas.Clear();
+        src.Refused = c.refused ? std::set<int32_t>{1} : std::set<int32_t>{};
+        EXPECT_EQ(src.KresliElem(src.At(1)), whole) << "the components are consumed";
+        src.FlushCash();
+        EXPECT_EQ(Polylines(), c.lines) << c.refused;
+        EXPECT_EQ(src.KompStat, 0);
+    }
+}
+
+TEST_F(DgnDrawTest, CellsDrawTheirComponentsAndGiveBackTheNextElement) {
+    // A cell of two lines (36 + 2 x 52 bytes: 70 words after byte 38 less the header's 36), then a
+    // stand-alone line.
+    const TDgnBytes line = TDgnBytes(3, 0x81, 16).Point(36, 1, 1).Point(44, 5, 1);
+    src.Store = {TDgnBytes(2, 1, 70).U16(36, (52 * 2 + 36 + 70 - 38) / 2), line, line,
+                 TDgnBytes(3, 1, 16).Point(36, 1, 2).Point(44, 5, 2)};
+    src.PltZnb = true;
+    TDgnElement& cell = src.At(1);
+    const int32_t len = src.KresliCell(cell);
+    EXPECT_EQ(len, 106 + 52 * 2);
+    EXPECT_EQ(src.Asked, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(src.KompStat, 0);
+    EXPECT_FALSE(src.CastiZnacky);
+    // Without cells shown nothing of it draws, and the stand-alone element comes back.
+    src.Store[2].U8(0, 1); // the second line is no component
+    src.PltZnb = false;
+    src.Asked.clear();
+    TDgnElement& again = src.At(1);
+    src.KresliCell(again);
+    EXPECT_EQ(src.Asked, (std::vector<int32_t>{1}));
+    EXPECT_EQ(again.El_Ind, 2) << "the element after the cell is read again";
+}
+
+// A shared-cell library of definitions held in a byte stream.
+class TFakeShrCells : public TShrCellObj {
+public:
+    explicit TFakeShrCells(TGDSourceD& g) : G(g) {}
+    bool FindDef(uint32_t Key, TShrCellMrec1& Def) override {
+        const auto it = Defs.find(Key);
+        if (it == Defs.end())
+            return false;
+        Def = it->second;
+        return true;
+    }
+    int64_t BodyPosition() override { return Pos; }
+    void SetBodyPosition(int64_t p) override { Pos = p; }
+    bool GetCellElem(TDgnElement& e) override {
+        if (Pos + DgnHeaderBytes > static_cast<int64_t>(Body.size()))
+            return false;
+        ClearDecoded(e);
+        const size_t len = static_cast<size_t>(DgnLoadU16(&Body[size_t(Pos) + 2]) * 2 + 4);
+        if (Pos + int64_t(len) > static_cast<int64_t>(Body.size()))
+            return false;
+        std::copy_n(Body.begin() + Pos, len, e.E.begin());
+        Pos += int64_t(len);
+        G.DoElemHdr(&e);
+        G.DoElemTelo(&e);
+        e.ElSelect = ElSelect;
+        return true;
+    }
+    void Add(uint32_t key, const std::vector<TDgnBytes>& elems) {
+        TShrCellMrec1 d;
+        d.adr = static_cast<uint32_t>(Body.size());
+        d.nEl = static_cast<uint16_t>(elems.size());
+        size_t bytes = 0;
+        for (const auto& e : elems) {
+            Body.insert(Body.end(), e.B.begin(), e.B.end());
+            bytes += e.B.size();
+        }
+        d.TotL = static_cast<uint16_t>((bytes + 142) / 2 + 1);
+        Defs[key] = d;
+    }
+
+    TGDSourceD& G;
+    std::map<uint32_t, TShrCellMrec1> Defs;
+    std::vector<uint8_t> Body;
+    int64_t Pos = 0;
+};
+
+TEST_F(DgnDrawTest, SharedCells) {
+    TFakeShrCells lib(src);
+    src.ShrCellObj = &lib;
+    const uint32_t key = StrToRad50("BOD") | uint32_t{StrToRad50("")} << 16;
+    lib.Add(key, {TDgnBytes(3, 1, 16).Point(36, 0, 0).Point(44, 2, 0).Symbology(4, 0, 0)});
+    // An instance turned by 90 degrees and scaled 2, at (10, 10).
+    auto instance = [&](uint32_t k) {
+        TDgnBytes b(35, 1, 150);
+        b.U16(38, static_cast<uint16_t>(k)).U16(40, static_cast<uint16_t>(k >> 16));
+        b.Vax(76, 0).Vax(84, -2).Vax(92, 2).Vax(100, 0).Vax(148, 10).Vax(156, 10);
+        return b;
+    };
+    TDataTransfObj tr({0, 0}, rt_mm, false);
+    tr.ToWorld = T2DTransf();
+    src.FTrObj = &tr;
+    struct Case {
+        uint32_t key;
+        bool drawn;
+    };
+    for (const Case c : {Case{key, true}, Case{key + 1, false}}) {
+        canvas.Clear();
+        src.Asked.clear();
+        src.ShrCelScX = src.ShrCelScY = 1;
+        src.ShrCelRot = 0;
+        src.Store = {instance(c.key)};
+        src.KresliShrCell(src.At(1));
+        src.FlushCash();
+        EXPECT_EQ(!canvas.Calls.empty(), c.drawn) << c.key;
+        EXPECT_EQ(src.ShrCelScX, 1) << "the placement comes back";
+        EXPECT_EQ(src.ShrCelRot, 0);
+        EXPECT_DOUBLE_EQ(tr.ToWorld.A10, 0);
+        EXPECT_DOUBLE_EQ(tr.ToWorld.A11, 1);
+        EXPECT_EQ(src.KompStat, 0);
+    }
+    src.FTrObj = nullptr;
 }
 
 } // namespace
