@@ -54,6 +54,8 @@ struct TDbSelRec1A;
 class TGdsComplexElem; // complex element, also a fence
 class TUserDhdrObj;    // overrides the display header of each element
 struct TEntita;        // entity record of one element (DgElem_Entita.h); begins with TEntityHdr
+struct T_SAtr;         // construction line (DgElem_Entita.h)
+struct T_NaznacMer;    // indication of a measured distance (DgElem_Entita.h)
 
 // Window messages of the sources.
 constexpr uint32_t GDM_GDSCLOSED = 1359; // sent to all forms, lParam TGDSource*: a named source is freed
@@ -155,6 +157,11 @@ extern TCashWide CashWide;
 // Segments of a full turn of a curve h pixels across its two semi-axes: 6 for small ones, then h
 // rounded to a multiple of 4, at most 256.
 int32_t CurveSegments(int64_t h);
+
+// The symbol shapes on any canvas (legends, pickers): half-size h pixels about Centre, pen and brush
+// of the given colours; the dot (1) and the pictogram (10) draw nothing.
+void DrawPunktSymbol(platform::TCanvas& Can, uint8_t typ, const platform::TPoint& Centre, int32_t h,
+                     platform::TColor BrushColor, platform::TColor PenColor);
 
 // Puts the two records above back to their start values (unit start-up, tests).
 void ResetGdsGlobals();
@@ -341,6 +348,28 @@ public:
                    double A);
     // Cubic curve from PrCurPoint with the control points Cont1 and Cont2 to Node2.
     void PrBezierTo_(const TDPoint& Cont1, const TDPoint& Cont2, const TDPoint& Node2);
+
+    // Points, symbols and rectangles (DgData_Figures.cpp). Symbols are the 16 built-in shapes at a
+    // point, sized in millimetres of presentation and turned by Rotat (radians, present frame).
+    void SetPunktAttr(uint8_t typ, const TDispHdr& Hdr, uint8_t Cerna, double Rotat, double Size);
+    // Separate sizes along (SizeX) and across (SizeY) the rotation, to which TrKlicRot is added.
+    void SetPunktAttrAffin(uint8_t typ, const TDispHdr& Hdr, uint8_t Cerna, double Rotat, double SizeY,
+                           double SizeX);
+    // The current symbol at P in fractional device pixels.
+    void DrawPunkt(const TDPoint& P);
+    // A construction line with its gaps, end symbols and arrow.
+    void DrawStraightLine(const T_SAtr& Satr, const TDispHdr& Hdr);
+    // The indication of a measured distance, and the dotted line between two points.
+    void NaznacMerLine(const T_NaznacMer& R, const TDispHdr& Hdr, uint8_t Cerna);
+    void DrawNaznac2DP(const TDPoint& P1, const TDPoint& P2, const TDispHdr& Hdr);
+    // A print page: TR maps the square (-1, -1)..(1, 1) onto the page in world coordinates.
+    void DrawPrintRect(const T2DTransf& TR);
+    // Rectangles of another view's area, straight onto the current view's canvas: with the active
+    // view's aspect along P1 -> P2 (DrawRect), the area a zoom to the drag would show (DrawRectM),
+    // and the same without the aspect (DrawRectP).
+    void DrawRect(const TDPoint& P1, const TDPoint& P2);
+    void DrawRectM(const TDPoint& P1, const TDPoint& P2);
+    void DrawRectP(const TDPoint& P1, const TDPoint& P2);
 
 protected:
     // Helpers of the styled lines.
