@@ -21,6 +21,8 @@ constexpr uint8_t FillPenColour = 255; // the first pass of a figure drawn twice
 constexpr uint16_t NoFill = 1;
 constexpr int32_t DirMarkFont = 203;
 constexpr const char* DirMarkSymbol = "2.18";
+constexpr uint8_t DisjointPointSymbol = 4;
+constexpr double DisjointPointSize = 0.1; // millimetres
 
 // Runs its action when the scope ends, also by an exception.
 template <class F> class TOnExit {
@@ -318,8 +320,13 @@ void TGDSourceD::DrawPoles(TDgnElement& El, const TDgnRaw& R) {
 void TGDSourceD::DrawPointString(TDgnElement& El, const TDgnRaw& R) {
     if (!SetDhdr(&El, false) || !R.Has(36, 2) || !ReadVertices(El, R, R.W(36)) || FVert.empty())
         return;
-    if (El.ElHole)
-        return; // disjoint points: drawn as point symbols
+    if (El.ElHole) {
+        // Disjoint points: each a small point symbol.
+        SetPunktAttr(DisjointPointSymbol, Dhd, 0, 0, DisjointPointSize);
+        for (const TDPoint& p : FVert)
+            DrawPunkt(ToScrD(p));
+        return;
+    }
     DrawPolyline(0, FVert.size(), true);
     CollectVertices();
 }

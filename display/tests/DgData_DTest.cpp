@@ -437,6 +437,30 @@ TEST_F(DgnDrawTest, ClassesFollowThePatternAndConstructionSwitches) {
     }
 }
 
+TEST_F(DgnDrawTest, PointStrings) {
+    struct Case {
+        bool disjoint;
+        size_t lineBatches;
+    };
+    for (const Case c : {Case{false, 1}, Case{true, 0}}) {
+        canvas.Clear();
+        src.Store = {
+            Vertices(22, 1, {{1, 1}, {5, 1}, {5, 5}}).U8(33, c.disjoint ? 0x80 : 0).Symbology(3, 0, 0)};
+        src.DrawDgnElement(src.At(1), 0);
+        src.FlushCash();
+        const auto lines = Polylines();
+        if (c.disjoint) {
+            // Three symbols, none joined to another.
+            EXPECT_FALSE(canvas.Calls.empty());
+            for (const auto& l : lines)
+                for (const TPoint& p : l)
+                    EXPECT_TRUE(std::abs(p.X - 10) <= 2 || std::abs(p.X - 50) <= 2) << p.X;
+        } else {
+            EXPECT_EQ(lines, (std::vector<std::vector<TPoint>>{{{10, 10}, {50, 10}, {50, 51}}}));
+        }
+    }
+}
+
 TEST_F(DgnDrawTest, ElementsThatDoNotFitAreSkipped) {
     // A line string that claims ten vertices and holds two; a line without its end point.
     for (const TDgnBytes& b :
