@@ -495,6 +495,43 @@ TEST_F(DgnDrawTest, ComplexChains) {
     }
 }
 
+TEST_F(DgnDrawTest, AFilledComplexShapeIsFilledThenOutlined) {
+    TDgnBytes hdr = TDgnBytes(14, 1, 8).U16(38, 2).Symbology(3, 0, 2);
+    hdr.Linkage({0x07, 0x10, 65, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0});
+    src.Store = {hdr, Vertices(4, 0x81, {{2, 2}, {20, 2}, {20, 20}}),
+                 Vertices(4, 0x81, {{20, 20}, {2, 20}, {2, 2}})};
+    const int32_t whole = src.At(1).ElLen + src.At(2).ElLen + src.At(3).ElLen;
+    src.AFill = true;
+    EXPECT_EQ(src.KresliElem(src.At(1)), whole);
+    src.FlushCash();
+    ASSERT_FALSE(canvas.Calls.empty());
+    EXPECT_EQ(canvas.Calls[0].Op, TCanvasOp::PolyPolygon);
+    EXPECT_EQ(canvas.Calls[0].Brush.Color, MapColors[9]);
+    EXPECT_EQ(canvas.Calls[0].Pen.Color, MapColors[255]);
+    const auto outline = canvas.Of(TCanvasOp::PolyPolyline);
+    ASSERT_FALSE(outline.empty());
+    EXPECT_EQ(outline.back()->Pen.Color, MapColors[3]);
+    EXPECT_GT(outline.back()->Counts.size(), 4u) << "dashes";
+    EXPECT_EQ(src.KompStat, 0);
+    EXPECT_FALSE(src.Dvakrat);
+    EXPECT_EQ(src.Asked, (std::vector<int32_t>{1})) << "the components keep the header's symbology";
+}
+
+TEST_F(DgnDrawTest, ElementsOfAMemoryBlock) {
+    std::vector<uint8_t> block;
+    for (const auto& b : {TDgnBytes(3, 1, 16).Point(36, 1, 1).Point(44, 5, 1),
+                          TDgnBytes(3, 1, 16).Point(36, 1, 3).Point(44, 5, 3)})
+        block.insert(block.end(), b.B.begin(), b.B.end());
+    bool ownWalk = false;
+    src.GetNextElement = [&](TDgnElement&) { return ownWalk = true, false; };
+    TDgnElement el;
+    EXPECT_EQ(src.KresliComplElMem(block.data(), el, static_cast<int32_t>(block.size())), 104);
+    src.FlushCash();
+    EXPECT_EQ(Polylines().size(), 2u);
+    src.GetNextElement(el);
+    EXPECT_TRUE(ownWalk) << "the source's walk comes back";
+}
+
 TEST_F(DgnDrawTest, CellsDrawTheirComponentsAndGiveBackTheNextElement) {
     // A cell of two lines (36 + 2 x 52 bytes: 70 words after byte 38 less the header's 36), then a
     // stand-alone line.
