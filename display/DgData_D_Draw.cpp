@@ -203,6 +203,8 @@ void TGDSourceD::DrawShape(TDgnElement& El, const TDgnRaw& R) {
             DrawPolyline(0, FVert.size(), true);
         }
     } else {
+        if (!AFill)
+            Dhd.BruS = NoFill;
         DrawPolyline(0, FVert.size(), true);
     }
     Prvni = true;

@@ -178,7 +178,9 @@ void TGDSourceV::DrawTextQYD(const TGdsTxParam& TxPar, const TDPoint& P, const s
         const int32_t shape = ram & RamShape;
         TRectRam g{};
         double radius = 0;
-        const TUnderline* radiusU = nu == 0 ? nullptr : &u[nu - 1];
+        // The circle reaches the start of the (second) underline of kinds 16, 32 and 64.
+        const int32_t kind = ram & RamUnderline;
+        const TUnderline* radiusU = kind == 16 ? &u[0] : kind == 32 || kind == 64 ? &u[1] : nullptr;
         if ((ram & (RamShape | RamColour | RamBackground)) &&
             FrameShape(TxPar, P, Tx, Rot2, fr, nu ? &u[nu - 1] : nullptr, radiusU, g, radius)) {
             if (ram & RamBackground) {
