@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <map>
+#include <numbers>
 #include <memory>
 #include <set>
 #include <string>
@@ -459,6 +460,42 @@ TEST_F(DgnDrawTest, PointStrings) {
             EXPECT_EQ(lines, (std::vector<std::vector<TPoint>>{{{10, 10}, {50, 10}, {50, 51}}}));
         }
     }
+}
+
+TEST_F(DgnDrawTest, TextsGoToTheFontLibrary) {
+    auto lib = std::make_unique<TFakeFontLib>();
+    TFakeFontLib* fonts = lib.get();
+    SetGdsFontLib(std::move(lib));
+    // Font 3, sizes 2000 and 1000 units, 90 degrees, at (4, 6).
+    const TDgnBytes text = TDgnBytes(17, 1, 30)
+                               .U8(36, 3)
+                               .I32(38, 2000)
+                               .I32(42, 1000)
+                               .I32(46, 32400000)
+                               .Point(50, 4, 6)
+                               .Symbology(5, 0, 0);
+    struct Case {
+        bool popis;
+        std::string tx;
+        bool drawn;
+    };
+    for (const Case& c : {Case{true, "AB", true}, Case{false, "AB", false}, Case{true, "  ", false}}) {
+        fonts->Calls.clear();
+        src.Asked.clear();
+        src.Store = {text};
+        src.PltPopis = c.popis;
+        src.Text = c.tx;
+        src.DrawDgnElement(src.At(1), 0);
+        ASSERT_EQ(fonts->Calls.size(), c.drawn ? 1u : 0u) << c.popis << "'" << c.tx << "'";
+        EXPECT_EQ(src.Asked.empty(), !c.popis) << "texts off ask nothing";
+        if (c.drawn) {
+            EXPECT_EQ(fonts->Calls[0].What, "GdsText");
+            EXPECT_EQ(fonts->Calls[0].P.X, 4);
+            EXPECT_EQ(fonts->Calls[0].P.Y, 6);
+            EXPECT_NEAR(fonts->Calls[0].Rot, std::numbers::pi / 2, 1e-12);
+        }
+    }
+    SetGdsFontLib(nullptr);
 }
 
 TEST_F(DgnDrawTest, ElementsThatDoNotFitAreSkipped) {
