@@ -1,5 +1,6 @@
 #include "display/DGData_S.h"
 
+#include "display/DGBroker.h"      // BlizkeGlob
 #include "display/DGBroker_View.h" // DefaultDispHdr
 #include "display/GdsHlXY.h"
 #include "display/GdsXyzList.h"
@@ -25,16 +26,7 @@ std::string SezDgx(const TGdsXyzList& List) {
     return jm.empty() ? std::string() : platform::DbfCompanionFile(jm, ".dgx");
 }
 
-TGetCisloBodu& BoundGetCisloBodu() {
-    static TGetCisloBodu f;
-    return f;
-}
-
 } // namespace
-
-void SetGetCisloBodu(TGetCisloBodu F) {
-    BoundGetCisloBodu() = std::move(F);
-}
 
 // The list binding
 
@@ -162,8 +154,8 @@ void TGDSourceS::KresliVybraneBody() {
 // Snapped vertices
 
 std::string TGDSourceS::TestNewVert(TEventRec* TER, TSelObjVert_2& VertN, TGDSource* Dest) {
-    const TGetCisloBodu& getCb = BoundGetCisloBodu();
-    std::string result = getCb ? getCb(TER, VertN, Dest) : std::string();
+    // Before the display core's start-up there is no finder and no point is taken.
+    std::string result = BlizkeGlob ? BlizkeGlob->GetCisloBodu(TER, VertN, Dest) : std::string();
     if (result.empty())
         return result;
     if (VertN.aHledPar > 9)

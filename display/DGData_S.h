@@ -5,13 +5,13 @@
 #pragma once
 
 #include "display/DgData.h"              // TGDSource, TEventRec, TSelObjVert_2
+#include "display/GdsHlXY_Finder.h"      // TGdsHledBlizke
 #include "foundation/DCisBod.h"          // TCisloBoduKM
 #include "foundation/DLibType_Records.h" // TDispHdr, TGdsTxParam
 #include "foundation/DSysUtil_Types.h"   // TTypRepository
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace tarvo {
@@ -36,14 +36,14 @@ struct TGdsSezParamN {
     std::array<uint8_t, 8> BarvyDleKK{}; // one colour index per quality code
 };
 
-// The nearby-object finder's point for an input event and its label (empty: no point is taken). The
-// finder binds it; until then no snapped point is taken.
-using TGetCisloBodu = std::function<std::string(const TEventRec* evr, TSelObjVert_2& Vert, TGDSource* Dest)>;
-void SetGetCisloBodu(TGetCisloBodu F);
-
-class TGDSourceS : public TGDSource {
+// The source is also its list's XY search index source: the index converts through the source and
+// ranks its candidates in the source's own finder.
+class TGDSourceS : public TGDSource, public TGdsHledSource {
 public:
     using TGDSource::TGDSource;
+
+    TDPoint DPToRef(const TDPoint& xy) const final { return TGDSource::DPToRef(xy); }
+    TGdsHledFinder* HledFinder() override { return &FHledFinder; }
 
     TGdsXyzList* SezObj() const { return FSezObj; }
     // Binds a list (none unbinds); a different list takes its global name from its parameter file.
@@ -79,6 +79,9 @@ protected:
     TDispHdr DhSezP;        // point numbers
     TTypRepository FTypRep = tre_unknown;
     TGdsXyzList* FSezObj = nullptr; // not owned
+
+private:
+    TGdsHledBlizke FHledFinder{*BlObj, *this, *this};
 };
 
 } // namespace tarvo

@@ -2,16 +2,15 @@
 
 #include "display/GdsXyzList.h"
 
-#include "foundation/DMemRec.h"         // TMemRec
-#include "foundation/DSort.h"           // BinSearchRec
-#include "foundation/DStream_RecFile.h" // TFileHdrRec
+#include "foundation/DMemRec.h"          // TMemRec
+#include "foundation/DSort.h"            // BinSearchRec
+#include "foundation/DStream_RecFile.h"  // TFileHdrRec
+#include "foundation/DSysUtil_Numbers.h" // NowDT
 #include "platform/Format.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 
 namespace tarvo {
 
@@ -31,17 +30,6 @@ CompareType CompOkoAdr(const void* p1, const void* p2) {
     std::memcpy(&a, p1, sizeof a);
     std::memcpy(&b, p2, sizeof b);
     return a < b ? -1 : a > b ? 1 : 0;
-}
-
-// The class library's Now: days since 30 Dec 1899 in local time.
-double NowDateTime() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm lt{};
-    ::localtime_r(&t, &lt);
-    const double frac = duration<double>(now - system_clock::from_time_t(t)).count();
-    return 25569.0 + (static_cast<double>(t) + static_cast<double>(lt.tm_gmtoff) + frac) / 86400.0;
 }
 
 bool PlatnyKrok(double k) {
@@ -79,7 +67,7 @@ TGdsHledXY::TGdsHledXY(TGdsHledSource* aSource, TTestSelObj aTestObj, TForEachIn
     FFile = std::make_unique<TFileHdrRec>(jm, fmCreate, static_cast<int32_t>(sizeof(TGdsHledHdr)),
                                           static_cast<int32_t>(sizeof(TGdsHledBlok)), styBuffered);
     FFile->SetHdrID(IndexFID);
-    Hdr.DateTime = NowDateTime();
+    Hdr.DateTime = NowDT();
     Hdr.Krok = aKrok;
     Hdr.Tol = aTol;
     InitKrok();
@@ -639,7 +627,7 @@ int32_t TGdsHledXY::NejBlizsiBl(const TDPoint& P, TGdsHledFinder* BlO, double aT
 
 int32_t TGdsHledXY::NejBlizsi0XYobr(const TDPoint& P) {
     TGdsHledSource* src = Freg.Source;
-    TGdsHledFinder* f = src != nullptr ? src->BlObj() : nullptr;
+    TGdsHledFinder* f = src != nullptr ? src->HledFinder() : nullptr;
     if (f == nullptr)
         return -1;
     f->Clear();

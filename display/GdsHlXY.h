@@ -94,7 +94,7 @@ class TGdsHledSource {
 public:
     virtual ~TGdsHledSource() = default;
     virtual TDPoint DPToRef(const TDPoint& xy) const = 0;
-    virtual TGdsHledFinder* BlObj() = 0;
+    virtual TGdsHledFinder* HledFinder() = 0;
 };
 
 // The search details of a candidate: the fields of the snap result that the index fills.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 
 namespace tarvo {
 
@@ -284,6 +285,15 @@ std::string IntToRoman(int32_t n) {
     digit(n / 10 % 10, 'X', 'L', 'C');
     digit(n % 10, 'I', 'V', 'X');
     return s;
+}
+
+double NowDT() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm lt{};
+    localtime_r(&ts.tv_sec, &lt);
+    return 25569.0 +
+           (static_cast<double>(ts.tv_sec) + static_cast<double>(lt.tm_gmtoff) + ts.tv_nsec * 1e-9) / 86400.0;
 }
 
 } // namespace tarvo

@@ -1,5 +1,5 @@
 // Number helpers: reading numbers typed with a decimal comma, formatting areas, angles and integers,
-// and Roman numerals.
+// Roman numerals, and the current moment as a day number.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,8 @@ double IntToAngle(int32_t a);
 int32_t AngleToInt(double x);
 double NormAngle(double x);
 int32_t RomanToInt(std::string_view s);
+// Local time in days since 30 December 1899 (the day numbers the files store).
+double NowDT();
 int32_t RomanToIntA(std::string_view s);
 std::string IntToRoman(int32_t n);
 

@@ -1,6 +1,6 @@
 #include "pointlists/SezObj0.h"
 
-#include "display/DgData.h"   // TGDSource
+#include "display/DGData_S.h" // TGDSourceS
 #include "foundation/DMath.h" // CurRTol, CurRmul, CurRdiv
 #include "foundation/DMemRec.h"
 #include "foundation/DStream_TxFile.h"   // TLstSoubor
@@ -60,25 +60,12 @@ TObjSelect& SezBodKZobrazeni() {
     return BodKZobrazeni;
 }
 
-// The spatial index sees the list's drawing source through this.
-class TXyzObj0::THledSource : public TGdsHledSource {
-public:
-    explicit THledSource(TXyzObj0& o) : FO(o) {}
-    TDPoint DPToRef(const TDPoint& xy) const override { return FO.FSezGds ? FO.FSezGds->DPToRef(xy) : xy; }
-    TGdsHledFinder* BlObj() override { return nullptr; }
-
-private:
-    TXyzObj0& FO;
-};
-
 void TXyzObj0::InitHledInd(int32_t m) {
     FHledInd.reset();
     if (m == -1)
         m = VelikostOkaHledInd(Count(), LimB);
-    if (!FHledSource)
-        FHledSource = std::make_unique<THledSource>(*this);
     FHledInd = std::make_unique<TGdsHledXY>(
-        FHledSource.get(), [this](TObjIdent2& d) { return TestObjIdent(d); }, nullptr, "$.$", m, 0);
+        FSezGds, [this](TObjIdent2& d) { return TestObjIdent(d); }, nullptr, "$.$", m, 0);
     FHledInd->SetCompObj([this](const TObjIdent2& a, const TObjIdent2& b) {
         return int32_t{FXyz->CbCompareKM(a.cbN(), b.cbN())};
     });
@@ -310,11 +297,13 @@ void TXyzObj0::ObnovLimitu() {
 
 // Properties
 
-void TXyzObj0::SetSezGds(TGDSource* Value) {
+void TXyzObj0::SetSezGds(TGDSourceS* Value) {
     if (Value != FSezGds) {
         FSezGds = Value;
         if (Hooks.BodSelJeQYD)
             Hooks.BodSelJeQYD(*this);
+        if (FHledInd)
+            FHledInd->SetGdSource(Value);
     }
     JenSeznam = !Value || (Hooks.JeSeznamVrstva && Hooks.JeSeznamVrstva(*Value));
 }

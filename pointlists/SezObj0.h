@@ -22,6 +22,7 @@
 namespace tarvo {
 
 class TGDSource;
+class TGDSourceS;
 class TLstSoubor;
 class TMemCbM;
 class TMemKl4;
@@ -204,8 +205,9 @@ public:
     virtual int32_t ZmenaResem(const TWorkSourRec2& S, const TWorkSourRec2& B);
 
     // Properties
-    TGDSource* SezGds() const { return FSezGds; }
-    void SetSezGds(TGDSource* Value);
+    TGDSourceS* SezGds() const { return FSezGds; }
+    // Also binds the XY search index to the source.
+    void SetSezGds(TGDSourceS* Value);
     TSezCompanion* DaneBody() const { return FDaneBody.get(); }
     std::string FileName() const { return GetFileName(); }
     bool ReadOnly() const { return FReadOnly; }
@@ -348,10 +350,8 @@ protected:
     bool FReadOnly = false;
 
 private:
-    class THledSource;
-
     std::unique_ptr<TLstSoubor> FLst;
-    TGDSource* FSezGds = nullptr;
+    TGDSourceS* FSezGds = nullptr; // not owned
     TEBits FSelectRows;
     int32_t FSelCount = 0;
     TCisloBoduK FCb4Skup;
@@ -363,7 +363,6 @@ private:
     bool FEnableCtrl = true;
     bool FJeProtokol = false;
     TSezOkno* FSezPre = nullptr;
-    std::unique_ptr<THledSource> FHledSource;
     std::unique_ptr<TGdsHledXY> FHledInd;
     uint8_t FiTpPol = 3;
     uint8_t FiAtr = 0;

@@ -2,13 +2,13 @@
 
 #include "foundation/DSysUtil_Compare.h" // CompareObj
 #include "foundation/DSysUtil_Errors.h"
+#include "foundation/DSysUtil_Numbers.h" // NowDT
 #include "foundation/SIGLIB.h"
 
 #include "platform/Path.h"
 
 #include <cctype>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 
 namespace tarvo {
@@ -43,15 +43,6 @@ std::string SideFileName(const std::string& FileName, const std::string& ext) {
         for (auto& c : e)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return folder + stem + e;
-}
-
-double NowDT() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm lt{};
-    localtime_r(&ts.tv_sec, &lt);
-    return 25569.0 +
-           (static_cast<double>(ts.tv_sec) + static_cast<double>(lt.tm_gmtoff) + ts.tv_nsec * 1e-9) / 86400.0;
 }
 
 void InitBodrs(TDSezRec_2& Bod) {

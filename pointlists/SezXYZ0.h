@@ -131,8 +131,6 @@ constexpr uint16_t fsInLimRecalc = 16;
 void InitBodrs(TDSezRec_2& Bod);
 // The point for display; SPolohou: the list keeps position coordinates.
 void DSezToObsBod(const TDSezRec_2& Bod, bool SPolohou, TObsBodData& result);
-// Local time in days since 30 December 1899.
-double NowDT();
 
 // What the current point shows the user; headless builds leave both empty.
 struct TSezUiPort {

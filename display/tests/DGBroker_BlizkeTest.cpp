@@ -394,7 +394,7 @@ TEST_F(FinderTest, ObjectInformationWindowListsTheGlobalFinder) {
 TEST_F(FinderTest, XYIndexCandidatesThroughTheFinder) {
     struct THSource : TGdsHledSource {
         TDPoint DPToRef(const TDPoint& xy) const override { return xy; }
-        TGdsHledFinder* BlObj() override { return Finder; }
+        TGdsHledFinder* HledFinder() override { return Finder; }
         TGdsHledFinder* Finder = nullptr;
     } hs, other;
     TBlizkeGds f;

@@ -13,10 +13,13 @@
 #include "foundation/tests/TestFolders.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
+#include "platform/Sound.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,10 +29,18 @@ using tarvo::test::TTestDir;
 
 namespace {
 
-// A point-list source whose protected state the tests read.
+// A point-list source whose protected state the tests read; Describe fills in a vertex snapped on
+// it, and its numbers read "1-5-7".
 class TTestSourceS : public TGDSourceS {
 public:
     TTestSourceS() : TGDSourceS("Sez") {}
+    void SelObjVertData(const TBlizObj&, const THledRec&, TSelObjVert_2& Value, TGDSource*) override {
+        if (Describe)
+            Describe(Value);
+    }
+    std::string GdsCbToStr(const TCisloBoduKM*) override { return "1-5-7"; }
+
+    std::function<void(TSelObjVert_2&)> Describe;
     using TGDSourceS::DefSezParN;
     using TGDSourceS::DhSez;
     using TGDSourceS::DhSezP;
@@ -58,10 +69,30 @@ protected:
     void TearDown() override {
         SetGetGlobSezName(nullptr);
         SetCreateFsezLst(nullptr);
-        SetGetCisloBodu(nullptr);
+        platform::SetBeepHandler(nullptr);
+        ResetHledGlob();
+        if (!BlizkeGlob)
+            BlizkeGlob = std::make_unique<TBlizkeGds>();
+        BlizkeGlob->Clear();
         MessageBus().Reset();
     }
     static platform::TMessageBus& MessageBus() { return platform::MessageBus(); }
+    // The global finder holds one candidate on src of the snap kind given: a free point (kind 0) is
+    // none with snapping off.
+    void Snap(uint16_t kind) {
+        TBlizkeGds& f = *BlizkeGlob;
+        f.Clear();
+        HledGlob.HledPar = kind;
+        if (kind == HledVolny)
+            return;
+        TBlizObj b;
+        b.o.Source = src.GdsHandle();
+        b.o.Data.P[0] = {1, 2};
+        b.o.Data.P[1] = UndefDPoint;
+        THledRec h;
+        h.aHledPar = kind;
+        f.AddBlizObj(b, h);
+    }
 
     std::string ProgName = "Globalni.xyz";
     TTestDir dir;
@@ -200,50 +231,51 @@ TEST_F(DGDataS, TestNewVertFillsQualityCodeAndAttribute) {
         bool digi;
         TSezTyp typ;
         uint16_t kind;
+        // What the source gives a snapped vertex (kinds 2 and 9); the finder describes the others.
         int8_t kk0;
         uint8_t batr0;
         uint16_t statQ;
+        const char* label;
         int8_t kk;
         uint8_t batr;
     };
     // The list's defaults: iTpObr 6, iTpPol 3, iAtr 2 (attribute bits 0x20).
     const Case cases[] = {
-        {"free point, no list", false, false, ss_qyd, 0, 1, 9, 0, 8, 3},
-        {"free point, digitised list", true, true, ss_qyd, 0, 1, 9, 0, 6, 0x23},
-        {"free point, list", true, false, ss_qyd, 0, 1, 9, 0, 8, 0x25},
-        {"vertex, no list", false, false, ss_qyd, 2, 0, 9, 0, 8, 9},
-        {"vertex without code", true, false, ss_qyd, 2, 0, 0, 0, 3, 0x23},
-        {"vertex with code and attribute", true, false, ss_qyd, 2, 5, 7, 0, 5, 7},
-        {"list point keeps its attribute", true, false, ss_qyd, 9, 0, 0, 0x0002, 3, 0},
-        {"list point", true, false, ss_qyd, 9, 4, 0, 0x0004, 4, 0x23},
-        {"near, no list", false, false, ss_qyd, 1, 2, 9, 0, 8, 4},
-        {"near, list", true, false, ss_qyd2, 1, 2, 9, 0, 3, 0x24},
-        {"midpoint, digitised XYZ list", true, true, ss_qyd, 3, 2, 9, 0, 3, 0x24},
-        {"extension, digitised XYZ2 list", true, true, ss_qyd2, 8, 2, 9, 0, 6, 0x24},
-        {"intersection, digitised XY15 list", true, true, ss_qy15, 6, 2, 9, 0, 6, 0x24},
+        {"free point, no list", false, false, ss_qyd, 0, 0, 0, 0, "Volný bod    ", 8, 3},
+        {"free point, digitised list", true, true, ss_qyd, 0, 0, 0, 0, "Volný bod    ", 6, 0x23},
+        {"free point, list", true, false, ss_qyd, 0, 0, 0, 0, "Volný bod    ", 8, 0x25},
+        {"vertex, no list", false, false, ss_qyd, 2, 0, 9, 0, "Vrchol        ", 8, 9},
+        {"vertex without code", true, false, ss_qyd, 2, 0, 0, 0, "Vrchol        ", 3, 0x23},
+        {"vertex with code and attribute", true, false, ss_qyd, 2, 5, 7, 0, "Vrchol        ", 5, 7},
+        {"list point keeps its attribute", true, false, ss_qyd, 9, 0, 0, 0x0002, "1-5-7", 3, 0},
+        {"list point", true, false, ss_qyd, 9, 4, 0, 0x0004, "Bod seznamu   ", 4, 0x23},
+        {"near, no list", false, false, ss_qyd, 1, 0, 0, 0, "Pata kolmice  ", 8, 4},
+        {"near, list", true, false, ss_qyd2, 1, 0, 0, 0, "Pata kolmice  ", 3, 0x24},
+        {"midpoint, digitised XYZ list", true, true, ss_qyd, 3, 0, 0, 0, "Střed usečky  ", 3, 0x24},
+        {"extension, digitised XYZ2 list", true, true, ss_qyd2, 8, 0, 0, 0, "Dotažení      ", 6, 0x24},
+        {"intersection, digitised XY15 list", true, true, ss_qy15, 6, 0, 0, 0, "Průsečík      ", 6, 0x24},
     };
     TFakeXyzList list;
     list.FiTpObr = 6;
     list.FiTpPol = 3;
     list.FiAtr = 2;
     TEventRec ev;
-    SetGetCisloBodu([&ev](const TEventRec* evr, TSelObjVert_2&, TGDSource*) {
-        EXPECT_EQ(evr, &ev);
-        return std::string("1-5-7");
-    });
     for (const Case& c : cases) {
         list.FDigitalizace = c.digi;
         list.FSezTyp = c.typ;
         src.SetSezObj(c.list ? &list : nullptr);
+        src.Describe = [&c](TSelObjVert_2& v) {
+            v.exN.KK = {c.kk0, 1};
+            v.exN.batr = c.batr0;
+            v.StatQ = c.statQ;
+        };
+        Snap(c.kind);
         TSelObjVert_2 v;
-        v.aHledPar = c.kind;
-        v.exN.KK.K_O = c.kk0;
-        v.exN.KK.K_P = 1;
-        v.exN.batr = c.batr0;
-        v.StatQ = c.statQ;
-        EXPECT_EQ(src.TestNewVert(&ev, v, &src), "1-5-7") << c.name;
+        EXPECT_EQ(src.TestNewVert(&ev, v, &src), c.label) << c.name;
+        EXPECT_EQ(v.aHledPar, c.kind) << c.name;
         EXPECT_EQ(v.exN.KK.K_O, c.kk) << c.name;
-        EXPECT_EQ(v.exN.KK.K_P, 1) << c.name;
+        // The position code stays as the finder gave it: the source's for a vertex, none otherwise.
+        EXPECT_EQ(v.exN.KK.K_P, c.kind == 2 || c.kind == 9 ? 1 : 0) << c.name;
         EXPECT_EQ(v.exN.batr, c.batr) << c.name;
     }
 }
@@ -251,24 +283,59 @@ TEST_F(DGDataS, TestNewVertFillsQualityCodeAndAttribute) {
 TEST_F(DGDataS, TestNewVertRefusesUnknownSnapKindsAndTakesNoPointWithoutANumber) {
     TFakeXyzList list;
     src.SetSezObj(&list);
-    std::string label = "12";
-    SetGetCisloBodu([&label](const TEventRec*, TSelObjVert_2&, TGDSource*) { return label; });
+    int beeps = 0;
+    platform::SetBeepHandler([&beeps] { ++beeps; });
+    // A vertex that its source describes with a kind the program does not know.
+    src.Describe = [](TSelObjVert_2& v) {
+        v.aHledPar = 10;
+        v.StatQ |= 0x0002;
+    };
+    Snap(HledVrchol);
     TSelObjVert_2 v;
-    v.aHledPar = 10;
     try {
         src.TestNewVert(nullptr, v, &src);
         FAIL() << "snap kind 10";
     } catch (const platform::Exception& e) {
         EXPECT_STREQ(e.what(), "TestNewVert,HledPar=?");
     }
-    label.clear();
-    v.exN.batr = 77;
+    // Snapping on and nothing found: the finder beeps and gives no number.
+    BlizkeGlob->Clear();
+    HledGlob.HledPar = HledPata;
     EXPECT_EQ(src.TestNewVert(nullptr, v, &src), "");
-    EXPECT_EQ(v.exN.batr, 77) << "nothing else happens";
-    SetGetCisloBodu(nullptr);
-    v.aHledPar = 0;
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(v.exN.KK.K_O, 0) << "nothing else happens";
+    EXPECT_EQ(v.exN.batr, 0);
+    BlizkeGlob.reset();
+    HledGlob.HledPar = HledVolny;
+    v.exN.batr = 77;
     EXPECT_EQ(src.TestNewVert(nullptr, v, &src), "") << "no finder";
     EXPECT_EQ(v.exN.batr, 77);
+}
+
+TEST_F(DGDataS, ItsListsIndexFindsPointsIntoTheSourcesFinder) {
+    test::TTempDirGuard temp; // the index's temporary file
+    src.SetTrKlic(T2DTransfShift(100, 200));
+    TFakeXyzList list;
+    list.Add(1, {10, 10});
+    list.Add(2, {10.5, 10});
+    list.Add(3, {40, 40});
+    list.Source = &src;
+    list.InitHledInd(-1);
+    TGdsHledXY& x = *list.HledInd();
+    x.SetTol(1);
+
+    EXPECT_EQ(x.NejBlizsi0XYobr({10.1, 10}), 0);
+    const TBlizkeGds& f = *src.BlObj;
+    ASSERT_EQ(f.nBlizObj, 2);
+    EXPECT_EQ(f.BlizkeObj[0].o.Source, src.GdsHandle());
+    EXPECT_EQ(f.BlizkeObj[0].o.Data.cbN(), TFakeXyzList::Cislo(1));
+    EXPECT_EQ(f.BlizkeObj[0].o.Data.P[0], (TDPoint{110, 210})) << "in world coordinates";
+    EXPECT_EQ(f.HledBliz[0].aHledPar, HledVrchol);
+    EXPECT_EQ(f.BlizkeObj[1].o.Data.cbN(), TFakeXyzList::Cislo(2));
+    EXPECT_EQ(src.HledFinder()->Source(0), static_cast<TGdsHledSource*>(&src));
+
+    EXPECT_EQ(x.NejBlizsi0XYobr({30, 30}), -1) << "nothing within the tolerance";
+    EXPECT_EQ(f.nBlizObj, 0);
 }
 
 // Ten pixels per metre in a clip of 400 x 300 pixels; a millimetre of presentation is one pixel.

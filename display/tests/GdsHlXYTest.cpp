@@ -78,7 +78,7 @@ public:
     TDPoint DPToRef(const TDPoint& xy) const override {
         return IsUndefDPoint(xy) ? xy : TDPoint{xy.X + 1000, xy.Y + 2000};
     }
-    TGdsHledFinder* BlObj() override { return HasFinder ? &Finder : nullptr; }
+    TGdsHledFinder* HledFinder() override { return HasFinder ? &Finder : nullptr; }
 };
 
 TObjIdent2 Ident(int64_t ido, double x, double y, int8_t kp = 0, TDPoint second = UndefDPoint) {

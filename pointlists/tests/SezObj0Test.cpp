@@ -1,6 +1,7 @@
 #include "pointlists/SezObj0.h"
 
 #include "SezTestKit.h"
+#include "display/DGData_S.h"
 #include "foundation/DMemRec.h"
 #include "foundation/DStream_TxFile.h"
 #include "platform/Exception.h"
@@ -270,6 +271,38 @@ TEST_F(SezObj0, DisplayCoreSeesTheList) {
     o.SetCbN(b);
     EXPECT_TRUE(g.TestObjIdent(o));
     EXPECT_EQ(+o.P[0].X, 10);
+}
+
+TEST_F(SezObj0, TheIndexWorksOverTheListsDrawingSource) {
+    const std::string name = Path("s.XYZ2");
+    {
+        TXyzObjTest l(name, fmCreate);
+        l.Pridej(Bod(1230, 5, 1, 10, 10));
+        l.Pridej(Bod(1230, 5, 2, 40, 40));
+    }
+    TXyzObjTest l(name, OpenRW);
+    ASSERT_NE(l.HledInd(), nullptr);
+    EXPECT_EQ(l.HledInd()->GdSource(), nullptr);
+    EXPECT_EQ(l.HledInd()->NejBlizsi0XYobr({10, 10}), -1) << "no source, no finder";
+
+    TGDSourceS gds("Sez");
+    gds.SetTrKlic(T2DTransfShift(100, 200));
+    l.SetSezGds(&gds);
+    EXPECT_EQ(l.SezGds(), &gds);
+    TGdsHledXY& x = *l.HledInd();
+    EXPECT_EQ(x.GdSource(), static_cast<TGdsHledSource*>(&gds));
+    x.SetTol(1);
+    EXPECT_EQ(x.NejBlizsi0XYobr({10.2, 10}), 0);
+    ASSERT_EQ(gds.BlObj->nBlizObj, 1);
+    const TBlizObj& b = gds.BlObj->BlizkeObj[0];
+    EXPECT_EQ(b.o.Source, gds.GdsHandle());
+    EXPECT_EQ(b.o.Data.P[0], (TDPoint{110, 210})) << "in world coordinates";
+    EXPECT_EQ(b.o.Data.cbN().c12(), Bod(1230, 5, 1, 0, 0).CbN.c12());
+
+    l.InitHledInd(-1);
+    EXPECT_EQ(l.HledInd()->GdSource(), static_cast<TGdsHledSource*>(&gds)) << "a new index over the source";
+    l.SetSezGds(nullptr);
+    EXPECT_EQ(l.HledInd()->GdSource(), nullptr);
 }
 
 TEST_F(SezObj0, KeysObservationsAndAbstractSlots) {
