@@ -643,7 +643,7 @@ int32_t TGdsHledXY::NejBlizsi0XYobr(const TDPoint& P) {
 
 double GdsHledKrokSez(int32_t Count, const TDRect& LimB) {
     constexpr double MinKrok = TGdsHledXY::DefKrok, MaxKrok = 50000;
-    if (Count <= 0)
+    if (Count <= 0 || LimB.X2 < LimB.X1 || LimB.Y2 < LimB.Y1) // no image point yet
         return MinKrok;
     const double s = std::sqrt((LimB.X2 - LimB.X1) * 60 * (LimB.Y2 - LimB.Y1) / Count) / 100;
     const double krok = std::nearbyint(s) * 100;

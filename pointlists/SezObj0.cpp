@@ -41,17 +41,6 @@ std::unique_ptr<TSezCompanion> Make(const std::function<std::unique_ptr<TSezComp
 
 } // namespace
 
-// About 60 points per cell, between 350 m and 50 km.
-int32_t VelikostOkaHledInd(int32_t n, const TDRect& L) {
-    // An empty extent (no image point yet) gets the smallest cell.
-    if (n <= 0 || L.X2 < L.X1 || L.Y2 < L.Y1)
-        return 350;
-    const double m = std::nearbyint(std::sqrt((L.X2 - L.X1) * 60 * (L.Y2 - L.Y1) / n) / 100) * 100;
-    if (!(m >= 350))
-        return 350;
-    return m > 50000 ? 50000 : static_cast<int32_t>(m);
-}
-
 TSezObjHooks& SezObjHooks() {
     return Hooks;
 }
@@ -63,7 +52,7 @@ TObjSelect& SezBodKZobrazeni() {
 void TXyzObj0::InitHledInd(int32_t m) {
     FHledInd.reset();
     if (m == -1)
-        m = VelikostOkaHledInd(Count(), LimB);
+        m = static_cast<int32_t>(GdsHledKrokSez(Count(), LimB));
     FHledInd = std::make_unique<TGdsHledXY>(
         FSezGds, [this](TObjIdent2& d) { return TestObjIdent(d); }, nullptr, "$.$", m, 0);
     FHledInd->SetCompObj([this](const TObjIdent2& a, const TObjIdent2& b) {

@@ -84,9 +84,6 @@ TSezObjHooks& SezObjHooks();
 // The program's point to show (set by ZobrazBod).
 TObjSelect& SezBodKZobrazeni();
 
-// The cell size of a spatial index over n points within L: about 60 points per cell, 350 m to 50 km.
-int32_t VelikostOkaHledInd(int32_t n, const TDRect& L);
-
 using TChangeSelCount = std::function<void(TXyzObj0* Sender, int32_t Count)>;
 
 #pragma pack(push, 1)

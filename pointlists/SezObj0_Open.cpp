@@ -101,7 +101,7 @@ void TXyzObj0::LoadSezObj12(std::unique_ptr<TMemRec>& err) {
         progress.IncHotovo();
     }
 
-    InitHledInd(VelikostOkaHledInd(static_cast<int32_t>(poloha.size()), LimB));
+    InitHledInd(static_cast<int32_t>(GdsHledKrokSez(static_cast<int32_t>(poloha.size()), LimB)));
     for (auto& p : poloha)
         p.Oko = FHledInd->XYOkoID(p.XY).L();
     if (!poloha.empty()) {

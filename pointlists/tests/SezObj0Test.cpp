@@ -41,7 +41,7 @@ TEST_F(SezObj0, CellSizeFollowsPointDensity) {
         {2, {0, 0, 1000000, 1000000}, 50000},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VelikostOkaHledInd(c.n, c.lim), c.size) << c.n;
+        EXPECT_EQ(GdsHledKrokSez(c.n, c.lim), c.size) << c.n;
 
     const std::string name = Path("d.XYZ2");
     {
