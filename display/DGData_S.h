@@ -5,6 +5,7 @@
 #pragma once
 
 #include "display/DgData.h"              // TGDSource, TEventRec, TSelObjVert_2
+#include "display/DgData_V.h"            // TGDSourceV
 #include "display/GdsHlXY_Finder.h"      // TGdsHledBlizke
 #include "foundation/DCisBod.h"          // TCisloBoduKM
 #include "foundation/DLibType_Records.h" // TDispHdr, TGdsTxParam
@@ -38,9 +39,9 @@ struct TGdsSezParamN {
 
 // The source is also its list's XY search index source: the index converts through the source and
 // ranks its candidates in the source's own finder.
-class TGDSourceS : public TGDSource, public TGdsHledSource {
+class TGDSourceS : public TGDSourceV, public TGdsHledSource {
 public:
-    using TGDSource::TGDSource;
+    using TGDSourceV::TGDSourceV;
 
     TDPoint DPToRef(const TDPoint& xy) const final { return TGDSource::DPToRef(xy); }
     TGdsHledFinder* HledFinder() override { return &FHledFinder; }
