@@ -1,5 +1,6 @@
-// Test fixture: a sample drawing written byte by byte at the offsets of the file format, without
-// the production records or codecs, so that readers are checked against bytes of other code.
+// A sample drawing written byte by byte at the offsets of the file format, without the production
+// records or codecs, so that readers are checked against bytes of other code; the benchmarks build
+// their large drawings with it too.
 #pragma once
 
 #include <cstdint>
@@ -323,6 +324,37 @@ inline TBuf BuildDrawing(const TQydSample& s) {
         Append(b, SymbolRecord113());
     }
     Append(b, EndMark());
+    return b;
+}
+
+// A vertex of a 15-digit line: position, height, geometry code.
+struct TV {
+    int32_t x, y, z;
+    uint8_t geo;
+};
+
+// A line of type 115 with the vertices, feature 1, level 10.
+inline TBuf Line115(const std::vector<TV>& vs, int32_t oid = 0) {
+    TBuf body(6, 0);
+    PutU8(body, 0, 49);
+    PutU16(body, 2, uint16_t(vs.size()));
+    for (const TV& v : vs) {
+        TBuf vx = Vertex49(v.x, v.y, v.geo);
+        PutI32(vx, 12, v.z);
+        Append(body, vx);
+    }
+    TBuf r = Head(115, 10, 1, oid, LineLim, int32_t(body.size()), 0x0102, 0, 3);
+    Append(r, body);
+    return r;
+}
+
+// The sample drawing with other records after the header.
+inline TBuf DrawingOf(const std::vector<TBuf>& records, const TQydSample& s = {}, bool endMark = true) {
+    TBuf b = BuildHeader(s);
+    for (const TBuf& r : records)
+        Append(b, r);
+    if (endMark)
+        Append(b, EndMark());
     return b;
 }
 

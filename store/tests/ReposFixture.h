@@ -52,27 +52,6 @@ inline std::string ErrorText(const std::function<void()>& f) {
     return {};
 }
 
-// A vertex of a 15-digit line: position, height, geometry code.
-struct TV {
-    int32_t x, y, z;
-    uint8_t geo;
-};
-
-// A line of type 115 with the vertices, feature 1, level 10.
-inline TBuf Line115(const std::vector<TV>& vs, int32_t oid = 0) {
-    TBuf body(6, 0);
-    PutU8(body, 0, 49);
-    PutU16(body, 2, uint16_t(vs.size()));
-    for (const TV& v : vs) {
-        TBuf vx = Vertex49(v.x, v.y, v.geo);
-        PutI32(vx, 12, v.z);
-        Append(body, vx);
-    }
-    TBuf r = Head(115, 10, 1, oid, LineLim, int32_t(body.size()), 0x0102, 0, 3);
-    Append(r, body);
-    return r;
-}
-
 inline TFeatureRec Feature(uint16_t idf, uint8_t typ, const char* name, uint16_t topN = 0, uint32_t mskT = 0,
                            uint8_t mu1 = 0) {
     TFeatureRec f;
@@ -120,16 +99,6 @@ inline TBuf CatalogueRecordOf(const std::vector<TFeatureRec>& feats, uint16_t ve
     TBuf r = Head(126, 1, 0, 0, EmptyLim, int32_t(b.size()), 0x8000, 0);
     Append(r, b);
     return r;
-}
-
-// The sample drawing with other records after the header.
-inline TBuf DrawingOf(const std::vector<TBuf>& records, const TQydSample& s = {}, bool endMark = true) {
-    TBuf b = BuildHeader(s);
-    for (const TBuf& r : records)
-        Append(b, r);
-    if (endMark)
-        Append(b, EndMark());
-    return b;
 }
 
 class ReposTest : public ::testing::Test {

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the benchmarks in Release and runs them; arguments go to the
+# benchmark program (e.g. --benchmark_filter=Store).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVO_BENCH=ON -DTARVO_TESTS=OFF
+cmake --build build/bench
+QT_QPA_PLATFORM=offscreen build/bench/bench/tarvo_bench "$@"
