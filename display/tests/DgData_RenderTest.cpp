@@ -12,9 +12,11 @@
 #include "platform/Messages.h"
 
 #include <QImage>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -214,11 +216,17 @@ TEST_F(RenderTest, TextsInDragModeDrawNoText) {
 }
 
 TEST_F(RenderTest, ImagesFromFilesNextToTheDrawing) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvo_render_test";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tarvo_render_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     QImage img(4, 4, QImage::Format_RGB32);
     img.fill(Qt::red);
-    ASSERT_TRUE(img.save(QString::fromStdString((dir / "pic.png").string()), "PNG"));
+    for (const char* f : {"pic.png", "pic.jpg", "pic.tif"})
+        ASSERT_TRUE(img.save(QString::fromStdString((dir / f).string()))) << f;
+    std::FILE* junk = std::fopen((dir / "junk.png").string().c_str(), "wb");
+    ASSERT_TRUE(junk);
+    std::fputs("not a picture", junk);
+    std::fclose(junk);
     src.SetSourceName((dir / "drawing.qyd").string());
     struct Case {
         const char* what;
@@ -229,7 +237,10 @@ TEST_F(RenderTest, ImagesFromFilesNextToTheDrawing) {
     const Case cases[] = {
         {"relative to the drawing, 4.64 pixels wide", "pic.png", 1, 1},
         {"at most half a pixel", "pic.png", 0.1f, 0},
+        {"JPEG", "pic.jpg", 1, 1},
+        {"TIFF", "pic.tif", 1, 1},
         {"missing", "none.png", 1, 0},
+        {"not decodable", "junk.png", 1, 0},
     };
     for (const Case& c : cases) {
         canvas.Clear();
