@@ -5,6 +5,7 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgCash.h"
+#include "display/DgData_Draw.h"
 #include "display/DgData_DbList.h"
 #include "display/DgData_WebBrow.h"
 #include "display/DgElem.h"
@@ -27,6 +28,8 @@
 
 namespace tarvo {
 
+using namespace drawprim;
+
 using platform::TPoint;
 
 namespace {
@@ -36,16 +39,6 @@ constexpr int64_t MaxImageBytes = 256 << 20;
 constexpr int64_t MaxImagePixels = 64 << 20;
 constexpr uint16_t NoFill = 1;
 constexpr platform::TColor Silver = 0xC0C0C0;
-
-TDPoint Apply(const T2DTransf& T, double x, double y) {
-    return {T.A10 + T.A11 * x + T.A12 * y, T.A20 + T.A21 * x + T.A22 * y};
-}
-
-TEntityHdr HeadOf(const TEntita* el) {
-    TEntityHdr h;
-    std::memcpy(static_cast<void*>(&h), el, sizeof h);
-    return h;
-}
 
 TDispHdr DhdrOf(const TEntita* el) {
     TDispHdr h;
