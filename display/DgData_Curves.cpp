@@ -504,7 +504,7 @@ void TGDSource::PrBezierTo_(const TDPoint& Cont1, const TDPoint& Cont2, const TD
         double prev = (t1 - t0) / 5, t = t0;
         while (t < t1) {
             double h = BezierStep(C, maxLen, 0.35 / q, t);
-            h = std::min(h > 0 ? h : prev, 5 * prev);
+            h = std::max(std::min(h > 0 ? h : prev, 5 * prev), (t1 - t0) * 1e-4); // at most 10000 points
             prev = h;
             t = t + h >= t1 ? t1 : t + h;
             PrLineTo_(t == 1 ? Node2 : BezierPoint(C, t));
