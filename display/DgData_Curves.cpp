@@ -5,6 +5,7 @@
 
 #include "display/DGBroker_View.h"
 #include "display/DgCash.h"
+#include "display/DgData_Draw.h"
 #include "display/DgCubic.h"
 #include "foundation/DAGeom.h"           // StredKr3B
 #include "foundation/DMath.h"            // Pi2
@@ -18,6 +19,8 @@
 
 namespace tarvo {
 
+using namespace drawprim;
+
 using platform::TPoint;
 using platform::TRect;
 
@@ -28,17 +31,8 @@ constexpr double FineArcPixels = 80;       // radius up to which an arc is stepp
 constexpr double HiddenArcPixels = 500;    // radius up to which an arc off the rectangle is skipped
 constexpr uint16_t NoFill = 1;
 
-TDPoint Apply(const T2DTransf& T, double x, double y) {
-    return {T.A10 + T.A11 * x + T.A12 * y, T.A20 + T.A21 * x + T.A22 * y};
-}
-TDPoint ApplyLinear(const T2DTransf& T, double x, double y) {
-    return {T.A11 * x + T.A12 * y, T.A21 * x + T.A22 * y};
-}
 TDPoint Rotate(const TDPoint& v, double c, double s) {
     return {v.X * c - v.Y * s, v.X * s + v.Y * c};
-}
-double RectTol(const TDRect& r) {
-    return 1e-10 * (std::fabs(r.X1) + std::fabs(r.Y1) + (r.X2 - r.X1) + (r.Y2 - r.Y1)) + 1e-12;
 }
 
 // The ellipse transform: the unit circle onto semi-axes A (turned by Rot) and B about S.
@@ -510,7 +504,7 @@ void TGDSource::PrBezierTo_(const TDPoint& Cont1, const TDPoint& Cont2, const TD
         double prev = (t1 - t0) / 5, t = t0;
         while (t < t1) {
             double h = BezierStep(C, maxLen, 0.35 / q, t);
-            h = std::min(h > 0 ? h : prev, 5 * prev);
+            h = std::max(std::min(h > 0 ? h : prev, 5 * prev), (t1 - t0) * 1e-4); // at most 10000 points
             prev = h;
             t = t + h >= t1 ? t1 : t + h;
             PrLineTo_(t == 1 ? Node2 : BezierPoint(C, t));

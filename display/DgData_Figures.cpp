@@ -6,6 +6,7 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgCash.h"
+#include "display/DgData_Draw.h"
 #include "display/DgElem_Entita.h" // T_SAtr, T_NaznacMer
 #include "foundation/DMath.h"      // NiceStep, Pi2
 
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace tarvo {
+
+using namespace drawprim;
 
 using platform::TPoint;
 
@@ -89,15 +92,6 @@ std::vector<TShapePart> ShapeOf(uint8_t typ) {
     }
 }
 
-TDPoint ApplyLinear(const T2DTransf& T, const TDPoint& p) {
-    return {T.A11 * p.X + T.A12 * p.Y, T.A21 * p.X + T.A22 * p.Y};
-}
-TDPoint Apply(const T2DTransf& T, const TDPoint& p) {
-    return {T.A10 + T.A11 * p.X + T.A12 * p.Y, T.A20 + T.A21 * p.X + T.A22 * p.Y};
-}
-TDPoint Along(const TDPoint& P, const TDPoint& U, double d) {
-    return {P.X + U.X * d, P.Y + U.Y * d};
-}
 TPoint Round(const TDPoint& p) {
     return {static_cast<int32_t>(std::nearbyint(p.X)), static_cast<int32_t>(std::nearbyint(p.Y))};
 }

@@ -4,6 +4,7 @@
 
 #include "display/DGBroker_View.h"
 #include "display/DgCash.h"
+#include "display/DgData_Draw.h"
 #include "foundation/DLibType_Styles.h"
 #include "foundation/DMemRec.h"
 
@@ -13,6 +14,8 @@
 
 namespace tarvo {
 
+using namespace drawprim;
+
 using platform::TPoint;
 
 namespace {
@@ -20,15 +23,6 @@ constexpr uint16_t NoFill = 1;
 constexpr double MinPeriodPixels = 2;
 constexpr double DashSnap = 0.3; // pixels a dash end may lie off its line
 constexpr std::array<double, 5> DashShifts{0, 0.4, -0.4, 0.8, -0.8};
-
-// Border points are computed onto the sides, so a tolerance of rounding noise is enough.
-double RectTol(const TDRect& r) {
-    return 1e-10 * (std::fabs(r.X1) + std::fabs(r.Y1) + (r.X2 - r.X1) + (r.Y2 - r.Y1)) + 1e-12;
-}
-
-TDPoint Along(const TDPoint& P, const TDPoint& U, double d) {
-    return {P.X + U.X * d, P.Y + U.Y * d};
-}
 
 double Cross(const TDPoint& a, const TDPoint& b) {
     return a.X * b.Y - a.Y * b.X;

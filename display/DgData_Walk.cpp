@@ -3,19 +3,13 @@
 #include "display/DgData.h"
 
 #include "display/DGBroker_View.h"
+#include "display/DgData_Draw.h"
 
 #include <cstring>
 
 namespace tarvo {
 
-namespace {
-// Every element the walk hands out is an entity record, which begins with its head.
-TEntityHdr HeadOf(const TEntita* el) {
-    TEntityHdr h;
-    std::memcpy(static_cast<void*>(&h), el, sizeof h);
-    return h;
-}
-} // namespace
+using namespace drawprim;
 
 TEntita* TGDSource::GetFirstElem() {
     CurrentElem = GetFirstElemPrim();
