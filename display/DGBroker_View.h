@@ -104,11 +104,12 @@ private:
     TGdsVParam() = default;
 };
 
-// Common base of the two bitmap cursors pinned to world positions.
+// Common base of the two bitmap cursors pinned to world positions. A cursor is drawn straight onto
+// the view's window image over the map picture and puts back the pixels it saved when it is hidden.
 class TGdViewPomCur0 {
 public:
-    explicit TGdViewPomCur0(TGDView* aown) : own(aown) {}
-    virtual ~TGdViewPomCur0() = default;
+    explicit TGdViewPomCur0(TGDView* aown);
+    virtual ~TGdViewPomCur0();
     TGdViewPomCur0(const TGdViewPomCur0&) = delete;
     TGdViewPomCur0& operator=(const TGdViewPomCur0&) = delete;
 
@@ -117,31 +118,69 @@ public:
     virtual void ShowCur() = 0;
     virtual void HideCur() = 0;
     // Hides the cursor, pins it to P and shows it there.
-    virtual void SetXY(const TDPoint& P) = 0;
+    virtual void SetXY(const TDPoint& P);
     // Shows the cursor again after the window was repainted.
-    virtual void ReCreatePomCur() = 0;
+    virtual void ReCreatePomCur();
 
     TGDView* own;
-    bool Naznaceno = false; // the cursor is drawn on the window
+    TDPoint FXY;                         // the world position the cursor is pinned to
+    platform::TRect r0;                  // (0, 0, sprite width, sprite height)
+    platform::TRect PrevRect;            // where the cursor is (or was last) drawn, canvas pixels
+    const platform::TBitmap* Sprite = nullptr; // the current image, owned by the subclass
+    std::unique_ptr<platform::TBitmap> bg;     // the saved window pixels under the cursor
+    std::unique_ptr<platform::TBitmap> work;   // composition buffer
+    platform::TPoint pos0;               // the hot spot inside the sprite
+    bool JenDynam = true;                // the snap cursor family
+    bool Naznaceno = false;              // the cursor is drawn on the window
 
 protected:
+    // Copies a whole bitmap to PrevRect of the window image and has the window shown again.
+    void Put(const platform::TBitmap& B);
+    // Copies the window pixels of R into B and remembers R in PrevRect.
+    void Grab(platform::TBitmap& B, const platform::TRect& R);
+    // PrevRect from the pinned position; the background there is grabbed unless the cursor is drawn.
+    void Place();
+    void Size();
+    // work = bg with the sprite over it (Transparent left out), put on the window.
+    void PutSprite(platform::TColor Transparent);
+
     bool FVisible = false;
 };
 
-// The snap cursor, whose shape tells the kind of snap.
+// The snap cursor, whose shape tells the kind of snap: ten shapes, hot spot (9, 22).
 class TGdViewPomCur : public TGdViewPomCur0 {
 public:
-    using TGdViewPomCur0::TGdViewPomCur0;
-    // Shape C_Id (0..9); shown when aShow or when it was drawn.
-    virtual void SetPomCur(int32_t C_Id, bool aShow) = 0;
+    explicit TGdViewPomCur(TGDView* aown);
+    void ShowCur() override;
+    void HideCur() override;
+    // Shape C_Id (0..9); shown when aShow or when it was drawn. The current shape and shapes out of
+    // range change nothing.
+    virtual void SetPomCur(int32_t C_Id, bool aShow);
+
+    int32_t FC_ID = -1; // current shape, -1 none
 };
 
-// The blinking arrow that points at a position the program shows.
+// The blinking arrow that points at a position the program shows: 333 ms on, 333 ms off.
 class TGdViewPomCur1 : public TGdViewPomCur0 {
 public:
-    explicit TGdViewPomCur1(TGDView* aown) : TGdViewPomCur0(aown) { timer.Interval = 333; }
+    // Without an image (stand-ins of tests).
+    explicit TGdViewPomCur1(TGDView* aown);
+    // The arrow of the built-in image jm, white transparent, hot spot at the bottom centre.
+    static std::unique_ptr<TGdViewPomCur1> CreateJmRes(TGDView* aown, const std::string& jm);
+    void SetVisible(bool Value) override;
+    void ShowCur() override;
+    void HideCur() override;
+    // The timer's handler.
+    void Blink();
+    void Redraw();
+
     platform::TTimer timer; // the blink
 };
+
+// The built-in 32 x 32 cursor images by name: "SIPKAV" (white transparent) and the snap shapes
+// "CURBLIZ2" ... "CURSEZN2" (fuchsia transparent); none for an unknown name.
+const platform::TBitmap* CursorImage(const std::string& Name);
+constexpr platform::TColor clFuchsia = 0xFF00FF;
 
 // The spatial tree of the elements drawn in one view.
 class TViewTree {
