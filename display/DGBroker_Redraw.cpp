@@ -358,6 +358,10 @@ void TGDView::DrawOverlays(bool WithAnim) {
 }
 
 void TGDView::PrintXor() {
+    if (KeyAbort) {
+        DrawState = DsAborted;
+        return;
+    }
     for (auto& p : FParView->GDSV)
         if (p->GDS->DSFlag & DsfXorOverlay)
             DrawXorOverlay(p->GDS);

@@ -96,10 +96,6 @@ TGDView::TGDView(TViewControl* CTRL) : CTR(CTRL) {
     TakeOverEvents();
 }
 
-TGDView::TGDView(TGDExport*) {
-    throw Exception("TGDView: print and export targets are not available");
-}
-
 TGDView::~TGDView() {
     if (CTR && !CTRDestroyed)
         GiveBackEvents();

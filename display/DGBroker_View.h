@@ -30,6 +30,7 @@
 namespace tarvo {
 
 class TGDExport; // print and export target
+struct TViewSaveRecEx; // saved view record
 class TGDSource;
 class TGDSpomEl; // element of the auxiliary source
 class TGDView;
@@ -123,15 +124,15 @@ public:
     virtual void ReCreatePomCur();
 
     TGDView* own;
-    TDPoint FXY;                         // the world position the cursor is pinned to
-    platform::TRect r0;                  // (0, 0, sprite width, sprite height)
-    platform::TRect PrevRect;            // where the cursor is (or was last) drawn, canvas pixels
+    TDPoint FXY;                               // the world position the cursor is pinned to
+    platform::TRect r0;                        // (0, 0, sprite width, sprite height)
+    platform::TRect PrevRect;                  // where the cursor is (or was last) drawn, canvas pixels
     const platform::TBitmap* Sprite = nullptr; // the current image, owned by the subclass
     std::unique_ptr<platform::TBitmap> bg;     // the saved window pixels under the cursor
     std::unique_ptr<platform::TBitmap> work;   // composition buffer
-    platform::TPoint pos0;               // the hot spot inside the sprite
-    bool JenDynam = true;                // the snap cursor family
-    bool Naznaceno = false;              // the cursor is drawn on the window
+    platform::TPoint pos0;                     // the hot spot inside the sprite
+    bool JenDynam = true;                      // the snap cursor family
+    bool Naznaceno = false;                    // the cursor is drawn on the window
 
 protected:
     // Copies a whole bitmap to PrevRect of the window image and has the window shown again.
@@ -249,7 +250,7 @@ class TGDView {
 public:
     // A screen view on a form or a paint box: takes over the control's events (see TakeOverEvents).
     explicit TGDView(platform::TViewControl* CTRL);
-    // A print or export target; not available yet (raises).
+    // A print or export target: no control and no events; resolution and clip from the target.
     explicit TGDView(TGDExport* CTRL);
     // Gives the control its handlers back, drops the sources and leaves the broker; the broker's
     // last view clears its event and redraw blocks.
@@ -350,8 +351,23 @@ public:
     void EditPaint();
     // The same without the animated source and without keeping the colour table.
     void SelectedPaint();
-    // Only the XOR overlays.
+    // Only the XOR overlays; after an abort only the draw state 3.
     void PrintXor();
+    // Printing and export. Print draws the view onto Dest: its sources, the print overlays and,
+    // unless switched off or aborted, the XOR overlays.
+    void Print(platform::TCanvas* Dest);
+    // The off-screen bitmap as one document of the printer, copied in bands of 32 rows.
+    void PrintBMP();
+    // The off-screen bitmap into the file f (its format by the extension); false when not written.
+    bool ExportBMP(const std::string& f);
+    // Redraws the view at k times its scale onto WMFC (an SVG or PDF page); the XOR overlays are not
+    // drawn there. Canvas and scale come back afterwards.
+    void RePaintToMFC(platform::TCanvas* WMFC, double k);
+    // The print overlays: the background when not painted, and for a print target the cross grid and
+    // the map-sheet grid of its screen view.
+    void S_DataRePaint();
+    // Takes over a saved view record and applies it.
+    void RestoreFromSaveEx(const TViewSaveRecEx& sr);
     virtual void PanDrawTemp(int32_t dx, int32_t dy); // shows the shifted picture, no redraw
     virtual void SetMalujtectky(bool Value);
 
