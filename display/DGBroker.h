@@ -18,6 +18,10 @@
 
 namespace tarvo {
 
+namespace platform {
+class TMemIniFile;
+}
+
 using platform::TCursor;
 using platform::TMouseButton;
 using platform::TShiftState;
@@ -181,6 +185,11 @@ public:
     void SetSnapEdi(bool Value) { FSnapEdi = Value; }
     bool ViewTreeEnabled() const { return FViewTreeEnabled; }
     void SetViewTreeEnabled(bool Value) { FViewTreeEnabled = Value; }
+
+    // The workspace file: the saved sources ("GDB_GDS"), the map windows' views with their source
+    // parameters ("GDB_GDV") and each map window's placement under the view's name. Nothing without
+    // a file.
+    void StatToIniFile(platform::TMemIniFile* st);
 
     // View trees: element identifiers are source index * 2^24 + element number.
     void EdElViewTree(int32_t GdsID, int32_t ElemID);
