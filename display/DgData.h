@@ -54,6 +54,8 @@ struct TDbSelRec1A;
 class TGdsComplexElem; // complex element, also a fence
 class TUserDhdrObj;    // overrides the display header of each element
 struct TEntita;        // entity record of one element (DgElem_Entita.h); begins with TEntityHdr
+struct T_SAtr;         // construction line (DgElem_Entita.h)
+struct T_NaznacMer;    // indication of a measured distance (DgElem_Entita.h)
 
 // Window messages of the sources.
 constexpr uint32_t GDM_GDSCLOSED = 1359; // sent to all forms, lParam TGDSource*: a named source is freed
@@ -151,6 +153,15 @@ struct TCashWide {
     double Width = 0; // pixels
 };
 extern TCashWide CashWide;
+
+// Segments of a full turn of a curve h pixels across its two semi-axes: 6 for small ones, then h
+// rounded to a multiple of 4, at most 256.
+int32_t CurveSegments(int64_t h);
+
+// The symbol shapes on any canvas (legends, pickers): half-size h pixels about Centre, pen and brush
+// of the given colours; the dot (1) and the pictogram (10) draw nothing.
+void DrawPunktSymbol(platform::TCanvas& Can, uint8_t typ, const platform::TPoint& Centre, int32_t h,
+                     platform::TColor BrushColor, platform::TColor PenColor);
 
 // Puts the two records above back to their start values (unit start-up, tests).
 void ResetGdsGlobals();
@@ -299,6 +310,82 @@ public:
     void WLineTo_(const TDPoint& P);
     void DrawWideLine();
 
+    // Styled lines (DgData_Lines.cpp): every figure in source coordinates runs PrStartLine_, any
+    // number of PrLineTo_ / PrMoveTo_ and the curve calls, then PrFinishLine_. Lines are clipped to
+    // the work rectangle; a dash pattern is laid along them in world units with its phase running
+    // on across vertices and hidden spans; outlines of filled figures follow the border outside it.
+    // qmul scales the pattern; Cerna is the colour override of black-and-white views.
+    void PrNewDisp_(const TDispHdr& Hdr, uint8_t Cerna, double qmul);
+    void PrStartLine_(const TDPoint& P, const TDispHdr& Hdr, uint8_t Cerna, double qmul);
+    void PrLineTo_(const TDPoint& P);
+    // Dist is the length of the span skipped, so that the pattern stays in phase.
+    void PrMoveTo_(const TDPoint& P, double Dist);
+    void PrFinishLine_();
+    // Clips P1-P2 to the work rectangle: the number of border crossings; Entry and Exit are the
+    // first and the last of them, or the end itself where it lies inside (or nothing crosses).
+    int32_t HledamPruseciky(const TDPoint& P1, const TDPoint& P2, TDPoint& Exit, TDPoint& Entry);
+
+    // Curves (DgData_Curves.cpp): drawn as polylines whose vertex count follows their size on the
+    // device, 6 to 256 segments a full turn. The device figures take rectangles in pixels and feed
+    // the wide-line entry points; the others continue a styled line.
+    // The ellipse inscribed in R; beyond 16000 pixels it is drawn in world coordinates.
+    void Circle_(const platform::TRect& R);
+    // The arc of the ellipse inscribed in Rec from the direction of (Pruvodice.Left, Pruvodice.Top)
+    // to that of (Pruvodice.Right, Pruvodice.Bottom), in the positive sense of the ellipse frame
+    // when SouhlasnaOrientace, else in the negative one.
+    void Arc_(const platform::TRect& Rec, const platform::TRect& Pruvodice, bool SouhlasnaOrientace);
+    // Circular arc from PrCurPoint through P2 to P3; collinear points give a line to P3.
+    void PrArcTo_(const TDPoint& P2, const TDPoint& P3);
+    // Elliptic arc about S, the major axis turned by Rot, from the parameter angle st over the signed
+    // sweep sw; DoMove starts it with a move, otherwise with a line from the current point.
+    void PrEliptArcTo_(const TDPoint& S, bool DoMove, double sw, double st, double Rot, double B_Axis,
+                       double A_Axis);
+    // The same for the ellipse onto which Tr maps the unit circle.
+    void PrEliptArcTo1_(const T2DTransf& Tr, bool DoMove, double sw, double st);
+    // Whole styled figures, from PrNewDisp_ to PrFinishLine_.
+    void PrCircle(const TDPoint& SK, const TDispHdr& Hdr, uint8_t Cerna, double qmul, double R);
+    void PrEllipse(const TDPoint& SK, const TDispHdr& Hdr, uint8_t Cerna, double qmul, double Rot, double B,
+                   double A);
+    // Cubic curve from PrCurPoint with the control points Cont1 and Cont2 to Node2.
+    void PrBezierTo_(const TDPoint& Cont1, const TDPoint& Cont2, const TDPoint& Node2);
+
+    // Points, symbols and rectangles (DgData_Figures.cpp). Symbols are the 16 built-in shapes at a
+    // point, sized in millimetres of presentation and turned by Rotat (radians, present frame).
+    void SetPunktAttr(uint8_t typ, const TDispHdr& Hdr, uint8_t Cerna, double Rotat, double Size);
+    // Separate sizes along (SizeX) and across (SizeY) the rotation, to which TrKlicRot is added.
+    void SetPunktAttrAffin(uint8_t typ, const TDispHdr& Hdr, uint8_t Cerna, double Rotat, double SizeY,
+                           double SizeX);
+    // The current symbol at P in fractional device pixels.
+    void DrawPunkt(const TDPoint& P);
+    // A construction line with its gaps, end symbols and arrow.
+    void DrawStraightLine(const T_SAtr& Satr, const TDispHdr& Hdr);
+    // The indication of a measured distance, and the dotted line between two points.
+    void NaznacMerLine(const T_NaznacMer& R, const TDispHdr& Hdr, uint8_t Cerna);
+    void DrawNaznac2DP(const TDPoint& P1, const TDPoint& P2, const TDispHdr& Hdr);
+    // A print page: TR maps the square (-1, -1)..(1, 1) onto the page in world coordinates.
+    void DrawPrintRect(const T2DTransf& TR);
+    // Rectangles of another view's area, straight onto the current view's canvas: with the active
+    // view's aspect along P1 -> P2 (DrawRect), the area a zoom to the drag would show (DrawRectM),
+    // and the same without the aspect (DrawRectP).
+    void DrawRect(const TDPoint& P1, const TDPoint& P2);
+    void DrawRectM(const TDPoint& P1, const TDPoint& P2);
+    void DrawRectP(const TDPoint& P1, const TDPoint& P2);
+
+protected:
+    // Helpers of the styled lines.
+    bool PrInWork(const TDPoint& P) const;
+    bool PrFilled() const { return PrDisp.BruS != 1; }
+    void PrSolidTo(const TDPoint& P);
+    void PrPatternTo(const TDPoint& P);
+    // A dash end or a gap end (Draw false) through the wide line, rounded in XOR, or on the pixels of
+    // the line's direction U otherwise.
+    void PrDashPoint(const TDPoint& P, const TDPoint& U, bool Draw);
+    // Where the ray from SV through P meets the work rectangle.
+    TDPoint PrBorderProj(const TDPoint& P) const;
+    // Along the border from PrWorkB to Q, turning about SV as the hidden part From -> SegEnd does.
+    void PrBorderPath(const TDPoint& Q, const TDPoint& SegEnd, const TDPoint& From);
+
+public:
     // Virtual operations, in slot order.
     virtual void TypOdchylekChanged();       // 17
     virtual void SetDrawScale(double Value); // 18

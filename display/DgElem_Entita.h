@@ -74,6 +74,13 @@ struct T_SAtr {
     uint8_t pad3[6] = {};
 };
 
+// Indication of a measured distance: the two end points, and in units of 0.05 mm of presentation
+// the gap at the start (X1), the start stroke (Y1), the gap at the end (X2) and the end stroke (Y2).
+struct T_NaznacMer {
+    TDRect B;
+    TWRect P;
+};
+
 // Head of a text body; its characters follow.
 struct TGDTextElem {
     TFontDesc FontDesc;
@@ -160,6 +167,7 @@ static_assert(sizeof(T_PunktRec) == 18 && offsetof(T_PunktRec, Vel) == 2 && offs
 static_assert(sizeof(T_SAtr) == 72 && offsetof(T_SAtr, options) == 32 && offsetof(T_SAtr, s1) == 36 &&
               offsetof(T_SAtr, s2) == 40 && offsetof(T_SAtr, vel1) == 48 && offsetof(T_SAtr, vel2) == 56 &&
               offsetof(T_SAtr, scol1) == 64 && offsetof(T_SAtr, scol2) == 65);
+static_assert(sizeof(T_NaznacMer) == 40 && offsetof(T_NaznacMer, P) == 32);
 static_assert(sizeof(TGDTextElem) == 28 && offsetof(TGDTextElem, XY) == 8 &&
               offsetof(TGDTextElem, Centr) == 24 && offsetof(TGDTextElem, TxAtr) == 27);
 static_assert(sizeof(TGDImageElem) == 21 && offsetof(TGDImageElem, scale) == 16);

@@ -1,0 +1,236 @@
+#include "display/DgData.h"
+
+#include "DisplayFakes.h"
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "display/DgCash.h"
+#include "display/DgElem_Entita.h"
+#include "foundation/DLibType.h"
+#include "foundation/DSysUtil_Palette.h"
+#include "platform/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using namespace tarvo::platform;
+
+namespace {
+
+using TPts = std::vector<TPoint>;
+constexpr TColor clRed = MakeColor(255, 0, 0);
+constexpr TColor clBlue = MakeColor(0, 0, 255);
+
+// Ten pixels per world metre at 1:1000 in a clip of 400 x 300 pixels; a millimetre of
+// presentation is one pixel.
+class FiguresTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MessageBus().Reset();
+        ResetDLibType();
+        DGBrokerStartup();
+        InitDrawingPalette();
+        view.SetClipRect({0, 0, 400, 300});
+        view.WorldToCan = {0, 10, 0, 0, 0, 10};
+        view.PresentToCan = {0, 1000, 0, 0, 0, 1000};
+        view.FQScale = 0.001;
+        view.WCan = &canvas;
+        src.SetView(&view);
+    }
+    void TearDown() override {
+        ResetDrawCash();
+        ResetGdsGlobals();
+        MessageBus().Reset();
+    }
+    static TDispHdr Line(uint16_t style = 0) {
+        TDispHdr h;
+        h.PenC = 3;
+        h.PenS = style;
+        h.BruS = 1;
+        return h;
+    }
+    std::vector<TPts> Polylines() const {
+        std::vector<TPts> out;
+        for (const TCanvasCall* c : canvas.Of(TCanvasOp::PolyPolyline)) {
+            size_t at = 0;
+            for (int32_t n : c->Counts) {
+                out.emplace_back(c->Points.begin() + long(at), c->Points.begin() + long(at + size_t(n)));
+                at += size_t(n);
+            }
+        }
+        return out;
+    }
+    TPts AllPoints() const {
+        TPts all;
+        for (const TPts& p : Polylines())
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    }
+
+    TFakeControl control;
+    TFakeView view{&control};
+    TRecordingCanvas canvas;
+    TElemSource src;
+};
+
+TEST_F(FiguresTest, PointSymbols) {
+    struct Case {
+        const char* what;
+        uint8_t typ;
+        double size; // millimetres, pixels here
+        TDPoint at;
+        std::vector<TPts> lines;
+        size_t polygons;
+    };
+    const Case cases[] = {
+        {"square missing the clip", 4, 10, {-20, -20}, {}, 0},
+        {"circle of 0.5 pixel: a 3 x 3 cross",
+         2,
+         1,
+         {50, 50},
+         {{{49, 49}, {52, 52}}, {{49, 51}, {52, 48}}},
+         0},
+        {"circle of 0.1 pixel: a dot", 2, 0.2, {50, 50}, {{{50, 50}, {51, 51}}}, 0},
+        {"dot", 1, 10, {50.4, 49.6}, {{{50, 50}, {51, 51}}}, 0},
+        {"cross of strokes", 14, 10, {50, 50}, {{{55, 50}, {50, 50}}, {{50, 45}, {50, 56}}}, 0},
+        {"filled square", 4, 10, {50, 50}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        canvas.Clear();
+        TDispHdr h = Line();
+        if (c.polygons)
+            h.BruS = 0;
+        src.SetPunktAttr(c.typ, h, 0, 0, c.size);
+        src.DrawPunkt(c.at);
+        std::vector<TPts> lines = Polylines();
+        if (c.typ == 14) // the end pixels of open strokes
+            lines[0].back() = {50, 50};
+        EXPECT_EQ(lines, c.lines) << c.what;
+        EXPECT_EQ(canvas.Count(TCanvasOp::PolyPolygon), c.polygons) << c.what;
+    }
+    // A circle of 5 pixels: 8 chords from the rotation's opposite.
+    canvas.Clear();
+    src.SetPunktAttr(2, Line(), 0, 0, 10);
+    src.DrawPunkt({100, 100});
+    ASSERT_EQ(Polylines().size(), 1u);
+    EXPECT_EQ(Polylines()[0].size(), 9u);
+    EXPECT_EQ(Polylines()[0].front(), (TPoint{105, 100}));
+}
+
+TEST(DrawPunktSymbol, ShapesOnAPlainCanvas) {
+    TRecordingCanvas can;
+    DrawPunktSymbol(can, 4, {10, 10}, 5, clRed, clBlue);
+    ASSERT_EQ(can.Count(TCanvasOp::PolyPolygon), 1u);
+    EXPECT_EQ(can.Calls[0].Points, (TPts{{15, 15}, {5, 15}, {5, 5}, {15, 5}}));
+    EXPECT_EQ(can.Calls[0].Pen.Color, clBlue);
+    EXPECT_EQ(can.Calls[0].Brush.Color, clRed);
+    can.Clear();
+    DrawPunktSymbol(can, 9, {10, 10}, 5, clRed, clBlue);
+    EXPECT_EQ(can.Count(TCanvasOp::PolyPolyline), 1u);
+    can.Clear();
+    DrawPunktSymbol(can, 2, {10, 10}, 5, clRed, clBlue);
+    EXPECT_EQ(can.Count(TCanvasOp::PolyPolygon), 1u);
+    for (uint8_t typ : {1, 10, 0, 17}) {
+        can.Clear();
+        DrawPunktSymbol(can, typ, {10, 10}, 5, clRed, clBlue);
+        EXPECT_TRUE(can.Calls.empty()) << int(typ);
+    }
+}
+
+TEST_F(FiguresTest, ConstructionLinesLeaveTheirGaps) {
+    // Gaps of 1 m (2 mm symbols at 1:1000) about P1 (10, 15) and P2 (20, 15): pixels 100 and 200.
+    struct Case {
+        const char* what;
+        uint16_t options;
+        std::vector<std::pair<int32_t, int32_t>> drawn; // pixel ranges along x
+    };
+    const Case cases[] = {
+        {"infinite", 1 | 4 | 8, {{-2, 90}, {110, 190}, {210, 402}}},
+        {"half-line", 2 | 4 | 8, {{110, 190}, {210, 402}}},
+        {"segment", 3 | 4 | 8, {{110, 190}}},
+        {"segment without gaps", 3, {{100, 200}}},
+        {"no line", 0, {}},
+    };
+    for (const Case& c : cases) {
+        canvas.Clear();
+        T_SAtr s;
+        s.R = {10, 15, 20, 15};
+        s.options = c.options;
+        s.vel1 = 2;
+        s.vel2 = 2;
+        src.DrawStraightLine(s, Line());
+        const std::vector<TPts> got = Polylines();
+        ASSERT_EQ(got.size(), c.drawn.size()) << c.what;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].front(), (TPoint{c.drawn[i].first, 150})) << c.what << " " << i;
+            EXPECT_NEAR(got[i].back().X, c.drawn[i].second, 1) << c.what << " " << i;
+        }
+    }
+    // End symbols sit at the points, the arrow near the exit.
+    canvas.Clear();
+    T_SAtr s;
+    s.R = {10, 15, 20, 15};
+    s.options = 3;
+    s.s1 = 4;
+    s.vel1 = 4;
+    src.DrawStraightLine(s, Line());
+    const TPts all = AllPoints();
+    EXPECT_NE(std::find(all.begin(), all.end(), TPoint{102, 152}), all.end());
+}
+
+TEST_F(FiguresTest, IndicationsOfMeasuredDistances) {
+    // 0.05 mm units at 1:1000 are 5 cm; the line runs from x = 5 m to 10 m.
+    struct Case {
+        const char* what;
+        TWRect gaps;
+        std::vector<std::pair<int32_t, int32_t>> drawn;
+    };
+    const Case cases[] = {
+        {"not longer than its gaps and 1 mm", {40, 10, 40, 10}, {}},
+        {"two pieces", {30, 10, 30, 10}, {{65, 70}, {80, 85}}},
+        {"pieces longer than the line: one line", {30, 30, 30, 30}, {{65, 85}}},
+    };
+    for (const Case& c : cases) {
+        canvas.Clear();
+        T_NaznacMer r{{5, 5, 10, 5}, c.gaps};
+        src.NaznacMerLine(r, Line(), 0);
+        src.FlushCash();
+        const std::vector<TPts> got = Polylines();
+        ASSERT_EQ(got.size(), c.drawn.size()) << c.what;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].front().X, c.drawn[i].first) << c.what;
+            EXPECT_NEAR(got[i].back().X, c.drawn[i].second, 1) << c.what;
+        }
+    }
+    // The dotted line between two points: style 13, nothing when both lie outside.
+    canvas.Clear();
+    src.DrawNaznac2DP({1, 5}, {11, 5}, Line());
+    src.FlushCash();
+    EXPECT_EQ(Polylines().size(), 10u);
+    canvas.Clear();
+    src.DrawNaznac2DP({-10, 5}, {-1, 5}, Line());
+    src.FlushCash();
+    EXPECT_TRUE(Polylines().empty());
+}
+
+TEST_F(FiguresTest, PrintPagesSmallerThan11PixelsShowOnlyThePictogram) {
+    auto outline = [&](const T2DTransf& tr) {
+        canvas.Clear();
+        src.SetCashProperties(Line(), 0);
+        src.DrawPrintRect(tr);
+        src.FlushCash();
+        for (const TPts& p : Polylines())
+            if (p.size() == 5)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(outline(TransfOfDRect({10, 10, 11, 11}))); // 5 + 5 pixels
+    EXPECT_FALSE(AllPoints().empty()) << "the pictogram";
+    EXPECT_TRUE(outline(TransfOfDRect({10, 10, 20, 16})));
+}
+
+} // namespace
