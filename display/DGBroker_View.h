@@ -30,7 +30,7 @@
 namespace tarvo {
 
 class TGDExport; // print and export target
-struct TViewSaveRecEx; // saved view record
+struct TViewSaveRecEx;
 class TGDSource;
 class TGDSpomEl; // element of the auxiliary source
 class TGDView;
