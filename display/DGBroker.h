@@ -278,8 +278,9 @@ extern std::unique_ptr<TBlizkeGds> BlizkeGlob;
 
 // Unit start-up of the display core: binds the drawing cache's batch output to the canvas, creates
 // BlizkeGlob, the shared selection definitions and the wide-line buffers (SelDefStartup), empties
-// the drawing cache and sets the unit's state to its start values, unbinding the shell's status
-// text (the shell binds it afterwards). Calling it again starts afresh (tests).
+// the drawing cache, binds the print target's raster strips and sets the unit's state to its start
+// values, unbinding the shell's status text (the shell binds it afterwards). Calling it again starts
+// afresh (tests).
 void DGBrokerStartup();
 
 } // namespace tarvo
