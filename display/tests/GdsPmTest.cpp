@@ -444,3 +444,35 @@ TEST_F(SpomTest, TheShellsAuxiliarySource) {
 
 } // namespace
 } // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+TEST_F(SpomTest, TheWalkSetsThePenModeAndSkipsHiddenElements) {
+    broker->IncRedrawBlocked();
+    TGDSpomEl* hidden = spom->AddLine({10, 10}, {10, 60}, 3, 0, 0);
+    hidden->Ehide = true;
+    TGDSpomEl* shown = spom->AddLine({20, 10}, {20, 60}, 3, 0, 0);
+    broker->DecRedrawBlocked();
+    struct Case {
+        bool black, xorMod;
+        TPenMode mode;
+    };
+    const Case cases[] = {{false, true, pmNotXor}, {true, true, pmXor}, {false, false, pmCopy}};
+    for (const auto& c : cases) {
+        a->SetCerneOkno(c.black);
+        spom->XorMod = c.xorMod;
+        a->WCan = a->Can;
+        spom->SetView(a.get());
+        a->Can->Pen.Mode = pmMask;
+        EXPECT_EQ(spom->GetFirstElemPrim(), shown->EList()->RootEntita());
+        EXPECT_EQ(a->Can->Pen.Mode, c.mode) << c.black << c.xorMod;
+        EXPECT_EQ(spom->GetNextElemPrim(), nullptr);
+    }
+    a->WCan = nullptr;
+    spom->SetView(a.get());
+    EXPECT_EQ(spom->GetFirstElemPrim(), nullptr) << "no canvas, no walk";
+}
+
+} // namespace
+} // namespace tarvo
