@@ -423,8 +423,6 @@ void TGDSource::InPolyl_ID(int32_t, THledRec&, TBlizObj&, TBlizkeGds*, const TSh
     throw platform::EAbstractError();
 }
 
-void TGDSource::DrawCurrentElem(uint16_t) {}
-void TGDSource::ReDraw(bool) {}
 void TGDSource::RedrawEditElem(uint16_t) {}
 void TGDSource::ReDrawXor_(bool) {}
 void TGDSource::ReDrawXorCurrView(bool) {}
@@ -437,7 +435,6 @@ std::string TGDSource::GdsCbToStr(const TCisloBoduKM*) {
     return {};
 }
 
-void TGDSource::RedrawElem(TEntita*) {}
 void TGDSource::RedrawElemMode(TEntita*, uint16_t, bool) {}
 
 void TGDSource::RedrawElemMode_ID(int32_t, uint16_t, bool) {

@@ -158,6 +158,9 @@ extern TCashWide CashWide;
 // rounded to a multiple of 4, at most 256.
 int32_t CurveSegments(int64_t h);
 
+// Millimetres of presentation per pixel of an image element (kind 28).
+extern double GdsImagePixelMM;
+
 // The symbol shapes on any canvas (legends, pickers): half-size h pixels about Centre, pen and brush
 // of the given colours; the dot (1) and the pictogram (10) draw nothing.
 void DrawPunktSymbol(platform::TCanvas& Can, uint8_t typ, const platform::TPoint& Centre, int32_t h,
@@ -371,6 +374,19 @@ public:
     void DrawRectM(const TDPoint& P1, const TDPoint& P2);
     void DrawRectP(const TDPoint& P1, const TDPoint& P2);
 
+    // The element renderer and its helpers (DgData_Render.cpp).
+    // Draws one element in every view of the broker, asking Elem for each view's element (none
+    // skips the view).
+    void RedrawElem1(const std::function<TEntita*(TGDView*)>& Elem);
+    // Centres the views (Prvni: the first only) on P, fitting a square of half-size Radius.
+    void PanCenter1(const TDPoint& P, bool Prvni, double Radius);
+    void PanCenter(const TDPoint& P, double Radius);
+    // Shows P in the cadastral office's web viewing service: 1 when the window reports an error,
+    // -3 when no text came back, else 0; the window's exceptions reach the caller.
+    int32_t ZobrazKnCuzakXY(const TDPoint& P);
+    void HideSearchDbf();
+    void ShowSearchDbf();
+
 protected:
     // Helpers of the styled lines.
     bool PrInWork(const TDPoint& P) const;
@@ -380,6 +396,13 @@ protected:
     // A dash end or a gap end (Draw false) through the wide line, rounded in XOR, or on the pixels of
     // the line's direction U otherwise.
     void PrDashPoint(const TDPoint& P, const TDPoint& U, bool Draw);
+    // Helpers of the element renderer.
+    void DrawPoly(TEntita* el, int32_t n, const TDispHdr& Hdr, bool Closed);
+    void DrawRectTR(TEntita* el, const TDispHdr& dh, uint16_t amode);
+    void DrawStructLine(TEntita* el, int32_t n, const TDispHdr& dh);
+    void DrawGrid(TEntita* el, const TDispHdr& dh);
+    void DrawTextElem(TEntita* el, const TEntityHdr& h, const TDispHdr& dh);
+    void DrawImageElem(TEntita* el, const TEntityHdr& h);
     // Where the ray from SV through P meets the work rectangle.
     TDPoint PrBorderProj(const TDPoint& P) const;
     // Along the border from PrWorkB to Q, turning about SV as the hidden part From -> SegEnd does.

@@ -237,6 +237,7 @@ TEST_F(PrintTest, PrintOverlaysPrintTheGridsOfTheScreenView) {
 TEST_F(PrintTest, XorOverlaysFollowTheSwitches) {
     struct TXor : public TFakeSource {
         TXor() : TFakeSource("Qyd") { DSFlag |= DsfXorOverlay; }
+        void ReDraw(bool) override {}
         void ReDrawXorCurrView(bool) override { ++Drawn; }
         int Drawn = 0;
     };

@@ -18,22 +18,11 @@ namespace {
 using namespace platform;
 using test::TFakeControl;
 
-// The animated source with the element walk of the renderer: every element of the walk drawn as its
-// segment A1-A2 and its handles, logged by its first point's X.
+// The animated source as it is, every element it draws logged by its first point's X.
 class TTestAnim : public TGDAnimatedSource {
 public:
-    void ReDraw(bool c) override {
-        TGDAnimatedSource::ReDraw(c);
-        for (TEntita* e = GetFirstElem(); e; e = GetNextElem()) {
-            Log.push_back({CurrentView, e->A1().X});
-            DrawCurrentElem(0);
-        }
-    }
     void DrawCurrentElem(uint16_t amode) override {
-        SetCashProperties(CurrentElem->dhdr, 0);
-        MoveTo_(ToScr(CurrentElem->A1()));
-        LineTo_(ToScr(CurrentElem->A2()));
-        FlushCash();
+        Log.push_back({CurrentView, CurrentElem->A1().X});
         TGDAnimatedSource::DrawCurrentElem(amode);
     }
     struct TDrawn {

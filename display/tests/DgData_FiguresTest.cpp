@@ -234,3 +234,88 @@ TEST_F(FiguresTest, PrintPagesSmallerThan11PixelsShowOnlyThePictogram) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FiguresTest, RectanglesOfTheActiveViewsArea) {
+    TGDBroker broker;
+    auto s = CreateDS<TElemSource>(&broker);
+    broker.AddGDV(&view);
+    view.WCan = &canvas;
+    view.CanToWorld = InvertTransf(view.WorldToCan);
+    s->SetView(&view);
+    struct Case {
+        const char* what;
+        int kind; // 0 DrawRect, 1 DrawRectM, 2 DrawRectP
+        TDPoint p1, p2;
+        TPts corners; // the square (1, 0) (0, 0) (0, 1) (1, 1) (1, 0)
+    };
+    const Case cases[] = {
+        {"the window's aspect along the diagonal",
+         0,
+         {1, 1},
+         {21, 16},
+         {{210, 10}, {10, 10}, {10, 160}, {210, 160}, {210, 10}}},
+        {"a zoom to a narrow drag grows its width about the centre",
+         1,
+         {10, 0},
+         {12, 3},
+         {{130, 0}, {90, 0}, {90, 30}, {130, 30}, {130, 0}}},
+        {"the drag itself without the aspect",
+         2,
+         {10, 0},
+         {12, 3},
+         {{120, 0}, {100, 0}, {100, 30}, {120, 30}, {120, 0}}},
+        {"a drag under 3 pixels", 2, {10, 0}, {10.1, 0.1}, {}},
+    };
+    for (const Case& c : cases) {
+        canvas.Clear();
+        if (c.kind == 0)
+            s->DrawRect(c.p1, c.p2);
+        else if (c.kind == 1)
+            s->DrawRectM(c.p1, c.p2);
+        else
+            s->DrawRectP(c.p1, c.p2);
+        TPts got;
+        for (const TCanvasCall* l : canvas.Of(TCanvasOp::PolyPolyline)) {
+            if (got.empty())
+                got.push_back(l->Points[0]);
+            got.push_back(l->Points[1]);
+        }
+        EXPECT_EQ(got, c.corners) << c.what;
+    }
+    broker.DelGDS(s.get(), false);
+}
+
+TEST_F(FiguresTest, WideDashesArePolygonsWithoutRoundEnds) {
+    // A millimetre of presentation is a pixel: weight 100 (4 mm) is 4 pixels wide.
+    src.SetView(&view);
+    TDispHdr h = Line(13);
+    h.PenW = 100;
+    src.PrStartLine_({1, 5}, h, 0, 1);
+    EXPECT_FALSE(src.Obloucky);
+    src.PrLineTo_({11, 5});
+    src.PrFinishLine_();
+    src.FlushCash();
+    EXPECT_EQ(canvas.Count(TCanvasOp::PolyPolygon), 10u);
+    for (const TCanvasCall* p : canvas.Of(TCanvasOp::PolyPolygon))
+        for (const TPoint& q : p->Points)
+            EXPECT_TRUE(q.Y >= 48 && q.Y <= 52) << q.Y;
+}
+
+TEST_F(FiguresTest, HugeDeviceCirclesAreDrawnInWorldUnits) {
+    src.SetCashProperties(Line(), 0);
+    src.Circle_({-20000, -20000, 20300, 20300}); // about the clip's middle, far beyond it
+    src.FlushCash();
+    EXPECT_TRUE(AllPoints().empty()) << "the whole circle lies outside the work rectangle";
+    canvas.Clear();
+    src.SetCashProperties(Line(), 0);
+    src.Circle_({-32100, 150 - 16100, 100, 150 + 16100}); // through the clip
+    src.FlushCash();
+    const TPts pts = AllPoints();
+    EXPECT_FALSE(pts.empty());
+    for (const TPoint& q : pts)
+        EXPECT_TRUE(q.X >= -3 && q.X <= 403 && q.Y >= -3 && q.Y <= 303) << q.X << " " << q.Y;
+}
+
+} // namespace

@@ -1,8 +1,11 @@
 // A font library of fixed metrics: a text is as wide as its characters times mx and as high as my,
 // its frame has point 0 at the anchor (justification is not applied) and turns by the rotation;
-// every drawing call is logged.
+// every drawing call is logged. A drawn text makes one stroke per character in its header through
+// the source's device figures: a half arc over the character's box closed by a line back to its start, and a
+// circle for a blank.
 #pragma once
 
+#include "display/DgData.h"
 #include "display/GdsResFont.h"
 #include "platform/Utf8.h"
 
@@ -57,14 +60,17 @@ public:
             ram = TRectRam{};
         return ram;
     }
-    void GdsText(TGDSource*, const TGdsTxParam&, const TDPoint& P, const std::string& Tx,
+    void GdsText(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx,
                  double Rot) override {
         Calls.push_back({"GdsText", P, Tx, Rot});
+        Strokes(gds, TxPar, P, Tx);
     }
-    void GdsTextMP(TGDSource*, const TGdsTxParam&, const TDPoint& P, const std::string& Tx,
+    void GdsTextMP(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx,
                    double Rot) override {
-        if (!FailFont)
-            Calls.push_back({"GdsTextMP", P, Tx, Rot});
+        if (FailFont)
+            return;
+        Calls.push_back({"GdsTextMP", P, Tx, Rot});
+        Strokes(gds, TxPar, P, Tx);
     }
     int32_t IndexOfMpSymb(int32_t, const std::string& JmZn) override {
         for (size_t i = 0; i < Symbols.size(); ++i)
@@ -74,6 +80,30 @@ public:
     }
     void DrawZn(TGDSource*, const TGdsSymRec& SymPar) override {
         Calls.push_back({"DrawZn", SymPar.P, std::to_string(SymPar.S.symb), SymPar.Rot});
+    }
+
+    // The character boxes along the X axis from P, unrotated, in the source's device pixels.
+    void Strokes(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx) {
+        if (!gds || !gds->CurrentView)
+            return;
+        gds->SetCashProperties(TxPar.dhdr, 0);
+        const double q = gds->TrViewQ();
+        const int32_t hx = static_cast<int32_t>(std::lround(TxPar.mx * q / 2));
+        const int32_t hy = static_cast<int32_t>(std::lround(TxPar.my * q / 2));
+        size_t i = 0;
+        for (const char ch : Tx) {
+            if ((ch & 0xC0) == 0x80)
+                continue; // inside a UTF-8 character
+            const platform::TPoint c = gds->ToScr({P.X + (double(i++) + 0.5) * TxPar.mx, P.Y + TxPar.my / 2});
+            const platform::TRect box{c.X - hx, c.Y - hy, c.X + hx, c.Y + hy};
+            if (ch == ' ') {
+                gds->Circle_(box);
+                continue;
+            }
+            gds->Arc_(box, {box.Right, c.Y, box.Left, c.Y}, true);
+            gds->LineTo_({box.Right, c.Y});
+            gds->FinishSegments();
+        }
     }
 
     bool FailFont = false;            // no font can be set up

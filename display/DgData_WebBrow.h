@@ -1,0 +1,29 @@
+// The cadastral office's web viewing window as the display core sees it: one window, made on demand
+// by the factory that the web-services subsystem binds at start-up, that shows the map at a point and
+// tells the page's result and its last error.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tarvo {
+
+class TFWebBrow08 {
+public:
+    virtual ~TFWebBrow08() = default;
+    // Opens the map identification page for the S-JTSK point, Y first; text gets the page's result
+    // (empty when nothing came back). Errors are raised to the caller.
+    virtual void SetNahlizeniDoKnCuzkXY(std::string& text, double Y, double X) = 0;
+    // The error text of the last request (the LabErr of its record), empty when there was none.
+    virtual std::string LabErr() const = 0;
+};
+
+using TWebBrow08Factory = std::function<std::unique_ptr<TFWebBrow08>()>;
+
+// Binds the factory (none unbinds) and frees the window made so far.
+void SetWebBrow08Factory(TWebBrow08Factory Factory);
+// The window, made on first use; none without a factory.
+TFWebBrow08* WebBrow08();
+
+} // namespace tarvo
