@@ -476,3 +476,47 @@ TEST_F(SpomTest, TheWalkSetsThePenModeAndSkipsHiddenElements) {
 
 } // namespace
 } // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+// The auxiliary source as the program has it, drawing through the element renderer.
+TEST_F(SpomTest, MarksThroughTheRendererEraseThemselvesAndComeBackWithEveryPaint) {
+    auto real = CreateDS<TGDSpom>(broker.get(), "Pom Edit");
+    const auto before = Pixels(*a->WinBMP);
+    const TDPoint pts[4] = {{10, 10}, {10, 80}, {60, 80}, {10, 10}};
+    struct Case {
+        const char* what;
+        std::function<TGDSpomEl*()> add;
+    };
+    const Case cases[] = {
+        {"line",
+         [&] {
+             return real->AddLine({10, 10}, {70, 60}, 3, 0, 0);
+         }},
+        {"polyline", [&] { return real->AddPolyL(4, pts, 3, 0, 0); }},
+        {"circles",
+         [&] {
+             return real->AddCircle2({50, 50}, 20, 10, 3, 0, 0);
+         }},
+        {"symbol",
+         [&] {
+             return real->AddPunkt({50, 50}, 4, 3, 0, 3, 0, 3, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        TGDSpomEl* el = c.add();
+        EXPECT_NE(Pixels(*a->WinBMP), before) << c.what;
+        const auto shown = Pixels(*a->WinBMP);
+        a->CBMP()->FillRect({0, 0, 100, 100}, clWhite);
+        a->Paint(nullptr); // the picture, then the overlays again
+        EXPECT_EQ(Pixels(*a->WinBMP), shown) << c.what;
+        el->HideEl();
+        EXPECT_EQ(Pixels(*a->WinBMP), before) << c.what;
+        real->DelElem_(el);
+    }
+    broker->DelGDS(real.get(), false);
+}
+
+} // namespace
+} // namespace tarvo
