@@ -1,7 +1,8 @@
 #include "display/GdsPm.h"
 
 #include "display/DGBroker_View.h"
-#include "foundation/DSysUtil_Forms.h" // MainFormDestroying
+#include "foundation/DSysUtil_Forms.h"  // MainFormDestroying
+#include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Canvas.h"
 #include "platform/Format.h"
@@ -779,17 +780,24 @@ TGDSpomEl* TGDSpom0::AddTxRam(const std::array<TDPoint, 10>& R, uint8_t Col, uin
     return AddPolyL_ex(5, outline, Col, Wid, Sty, nullptr);
 }
 
+// The file is looked for as the image renderer finds it: a relative name from the source's folder.
+// The record keeps the name in the legacy code page, as all stored texts.
 TGDSpomEl* TGDSpom0::AddImage(const TDPoint& b, const std::string& FileName, double ascale, uint8_t centr) {
-    if (FileName.empty() || !FileExists(FileName))
+    if (FileName.empty())
         return nullptr;
-    const int32_t n = std::min<int32_t>(int32_t(FileName.size()), 0xFFFF);
+    const std::string folder = ExtractFilePath(SourceName());
+    const std::string path = FileName.front() != PathDelim && !folder.empty() ? folder + FileName : FileName;
+    if (!FileExists(path))
+        return nullptr;
+    const std::string stored = Utf8ToAnsi(FileName);
+    const int32_t n = std::min<int32_t>(int32_t(stored.size()), 0xFFFF);
     TRec r(et_Image, 74 + n);
     TGDImageElem img;
     img.XY = b;
     img.scale = ascale == 0 ? 1.0f : static_cast<float>(ascale);
     img.centr = centr >= 1 && centr <= 9 ? centr : 7;
     r.E().Set(TEntita::BodyOfs, img);
-    SetText(r, TEntita::ImgNameOfs, std::string_view(FileName).substr(0, size_t(n)));
+    SetText(r, TEntita::ImgNameOfs, std::string_view(stored).substr(0, size_t(n)));
     r.E().eh.NVert = uint16_t(n);
     r.E().eh.RL = {b.X, b.Y, b.X, b.Y};
     return AddElem(&r.E());

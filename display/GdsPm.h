@@ -169,7 +169,7 @@ public:
     TGDSpomEl* AddRectText(const TDPoint& b1, const TDPoint& b2, const TDispHdr& aDhdr,
                            const std::string& text);
     TGDSpomEl* AddTxRam(const std::array<TDPoint, 10>& R, uint8_t Col, uint8_t Wid, uint16_t Sty);
-    // None when the file does not exist; a relative name counts from the current folder.
+    // None when the file does not exist; a relative name counts from the source's folder.
     TGDSpomEl* AddImage(const TDPoint& b, const std::string& FileName, double ascale, uint8_t centr);
     // Appended without drawing.
     TGDSpomEl* AddElFence(int32_t AID, uint32_t AFeTyp);

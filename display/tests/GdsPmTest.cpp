@@ -344,6 +344,9 @@ TEST_F(SpomTest, ImagesNeedAnExistingFile) {
     EXPECT_EQ(e->IMG().scale, 1.0f);
     EXPECT_EQ(e->IMG().centr, 7);
     EXPECT_EQ(std::string(e->Chars(TEntita::ImgNameOfs, int64_t(f.size()))), f);
+    EXPECT_EQ(spom->AddImage({1, 2}, "spom_image.png", 0, 0), nullptr) << "not in the current folder";
+    spom->SetSourceName(::testing::TempDir() + "drawing.qyd");
+    EXPECT_TRUE(spom->AddImage({1, 2}, "spom_image.png", 2, 3)) << "a relative name from the source's folder";
     std::remove(f.c_str());
 }
 
