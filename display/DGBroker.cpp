@@ -1,5 +1,6 @@
 #include "display/DGBroker.h"
 
+#include "display/DGBroker_Export.h"
 #include "display/DGBroker_View.h"
 #include "display/DgCash.h"
 #include "display/DgData.h"
@@ -423,6 +424,7 @@ void DGBrokerStartup() {
     SelDefStartup();
     ResetGdsGlobals();
     ResetDrawCash();
+    BindPrnRasterPass();
     GlobDrawModes = TGlobDrawModes();
     GdbHilitePens = TGdbHilitePens();
     ShellStatusText = nullptr;

@@ -18,6 +18,10 @@
 
 namespace tarvo {
 
+namespace platform {
+class TMemIniFile;
+}
+
 using platform::TCursor;
 using platform::TMouseButton;
 using platform::TShiftState;
@@ -182,6 +186,11 @@ public:
     bool ViewTreeEnabled() const { return FViewTreeEnabled; }
     void SetViewTreeEnabled(bool Value) { FViewTreeEnabled = Value; }
 
+    // The workspace file: the saved sources ("GDB_GDS"), the map windows' views with their source
+    // parameters ("GDB_GDV") and each map window's placement under the view's name. Nothing without
+    // a file.
+    void StatToIniFile(platform::TMemIniFile* st);
+
     // View trees: element identifiers are source index * 2^24 + element number.
     void EdElViewTree(int32_t GdsID, int32_t ElemID);
     void UpdateViewTree(int32_t fn, const TGDSource* AGds, const TDRect& DL, int32_t Tid);
@@ -269,8 +278,9 @@ extern std::unique_ptr<TBlizkeGds> BlizkeGlob;
 
 // Unit start-up of the display core: binds the drawing cache's batch output to the canvas, creates
 // BlizkeGlob, the shared selection definitions and the wide-line buffers (SelDefStartup), empties
-// the drawing cache and sets the unit's state to its start values, unbinding the shell's status
-// text (the shell binds it afterwards). Calling it again starts afresh (tests).
+// the drawing cache, binds the print target's raster strips and sets the unit's state to its start
+// values, unbinding the shell's status text (the shell binds it afterwards). Calling it again starts
+// afresh (tests).
 void DGBrokerStartup();
 
 } // namespace tarvo

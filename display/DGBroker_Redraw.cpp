@@ -255,10 +255,15 @@ void TGDView::Paint(TViewControl* Sender) {
         ReadClientPosition();
         WCan->Draw(0, 0, *BMP);
         PaintGps();
-        if (pomSipka && pomSipka->Visible())
-            pomSipka->ShowCur();
-        if (pomcur && pomcur->Naznaceno)
+        // The picture overwrote the cursors: each saves the new pixels under it and is drawn again.
+        if (pomSipka && pomSipka->Visible()) {
+            pomSipka->Naznaceno = false;
+            pomSipka->Redraw();
+        }
+        if (pomcur && pomcur->Naznaceno) {
+            pomcur->Naznaceno = false;
             pomcur->ReCreatePomCur();
+        }
         if (DrawCash().OpenBatches() == 0 || DrawCash().Slot().NPoints == 0)
             EditPaint();
     } catch (...) {
@@ -353,6 +358,10 @@ void TGDView::DrawOverlays(bool WithAnim) {
 }
 
 void TGDView::PrintXor() {
+    if (KeyAbort) {
+        DrawState = DsAborted;
+        return;
+    }
     for (auto& p : FParView->GDSV)
         if (p->GDS->DSFlag & DsfXorOverlay)
             DrawXorOverlay(p->GDS);

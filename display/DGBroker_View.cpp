@@ -96,10 +96,6 @@ TGDView::TGDView(TViewControl* CTRL) : CTR(CTRL) {
     TakeOverEvents();
 }
 
-TGDView::TGDView(TGDExport*) {
-    throw Exception("TGDView: print and export targets are not available");
-}
-
 TGDView::~TGDView() {
     if (CTR && !CTRDestroyed)
         GiveBackEvents();
@@ -656,17 +652,17 @@ void TGDView::MovePomSipka(const TDPoint& P) {
         pomSipka->SetXY(P);
 }
 
-// The view tree and the cursor images come with their own work.
+// The view tree comes with its own work.
 std::unique_ptr<TViewTree> TGDView::NewViewTree() {
     return std::make_unique<TViewTree>(this);
 }
 
 std::unique_ptr<TGdViewPomCur> TGDView::NewPomCur() {
-    return nullptr;
+    return std::make_unique<TGdViewPomCur>(this);
 }
 
-std::unique_ptr<TGdViewPomCur1> TGDView::NewPomSipka(const std::string&) {
-    return nullptr;
+std::unique_ptr<TGdViewPomCur1> TGDView::NewPomSipka(const std::string& jm) {
+    return TGdViewPomCur1::CreateJmRes(this, jm);
 }
 
 } // namespace tarvo

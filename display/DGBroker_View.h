@@ -30,6 +30,7 @@
 namespace tarvo {
 
 class TGDExport; // print and export target
+struct TViewSaveRecEx;
 class TGDSource;
 class TGDSpomEl; // element of the auxiliary source
 class TGDView;
@@ -104,11 +105,12 @@ private:
     TGdsVParam() = default;
 };
 
-// Common base of the two bitmap cursors pinned to world positions.
+// Common base of the two bitmap cursors pinned to world positions. A cursor is drawn straight onto
+// the view's window image over the map picture and puts back the pixels it saved when it is hidden.
 class TGdViewPomCur0 {
 public:
-    explicit TGdViewPomCur0(TGDView* aown) : own(aown) {}
-    virtual ~TGdViewPomCur0() = default;
+    explicit TGdViewPomCur0(TGDView* aown);
+    virtual ~TGdViewPomCur0();
     TGdViewPomCur0(const TGdViewPomCur0&) = delete;
     TGdViewPomCur0& operator=(const TGdViewPomCur0&) = delete;
 
@@ -117,31 +119,69 @@ public:
     virtual void ShowCur() = 0;
     virtual void HideCur() = 0;
     // Hides the cursor, pins it to P and shows it there.
-    virtual void SetXY(const TDPoint& P) = 0;
+    virtual void SetXY(const TDPoint& P);
     // Shows the cursor again after the window was repainted.
-    virtual void ReCreatePomCur() = 0;
+    virtual void ReCreatePomCur();
 
     TGDView* own;
-    bool Naznaceno = false; // the cursor is drawn on the window
+    TDPoint FXY;                               // the world position the cursor is pinned to
+    platform::TRect r0;                        // (0, 0, sprite width, sprite height)
+    platform::TRect PrevRect;                  // where the cursor is (or was last) drawn, canvas pixels
+    const platform::TBitmap* Sprite = nullptr; // the current image, owned by the subclass
+    std::unique_ptr<platform::TBitmap> bg;     // the saved window pixels under the cursor
+    std::unique_ptr<platform::TBitmap> work;   // composition buffer
+    platform::TPoint pos0;                     // the hot spot inside the sprite
+    bool JenDynam = true;                      // the snap cursor family
+    bool Naznaceno = false;                    // the cursor is drawn on the window
 
 protected:
+    // Copies a whole bitmap to PrevRect of the window image and has the window shown again.
+    void Put(const platform::TBitmap& B);
+    // Copies the window pixels of R into B and remembers R in PrevRect.
+    void Grab(platform::TBitmap& B, const platform::TRect& R);
+    // PrevRect from the pinned position; the background there is grabbed unless the cursor is drawn.
+    void Place();
+    void Size();
+    // work = bg with the sprite over it (Transparent left out), put on the window.
+    void PutSprite(platform::TColor Transparent);
+
     bool FVisible = false;
 };
 
-// The snap cursor, whose shape tells the kind of snap.
+// The snap cursor, whose shape tells the kind of snap: ten shapes, hot spot (9, 22).
 class TGdViewPomCur : public TGdViewPomCur0 {
 public:
-    using TGdViewPomCur0::TGdViewPomCur0;
-    // Shape C_Id (0..9); shown when aShow or when it was drawn.
-    virtual void SetPomCur(int32_t C_Id, bool aShow) = 0;
+    explicit TGdViewPomCur(TGDView* aown);
+    void ShowCur() override;
+    void HideCur() override;
+    // Shape C_Id (0..9); shown when aShow or when it was drawn. The current shape and shapes out of
+    // range change nothing.
+    virtual void SetPomCur(int32_t C_Id, bool aShow);
+
+    int32_t FC_ID = -1; // current shape, -1 none
 };
 
-// The blinking arrow that points at a position the program shows.
+// The blinking arrow that points at a position the program shows: 333 ms on, 333 ms off.
 class TGdViewPomCur1 : public TGdViewPomCur0 {
 public:
-    explicit TGdViewPomCur1(TGDView* aown) : TGdViewPomCur0(aown) { timer.Interval = 333; }
+    // Without an image (stand-ins of tests).
+    explicit TGdViewPomCur1(TGDView* aown);
+    // The arrow of the built-in image jm, white transparent, hot spot at the bottom centre.
+    static std::unique_ptr<TGdViewPomCur1> CreateJmRes(TGDView* aown, const std::string& jm);
+    void SetVisible(bool Value) override;
+    void ShowCur() override;
+    void HideCur() override;
+    // The timer's handler.
+    void Blink();
+    void Redraw();
+
     platform::TTimer timer; // the blink
 };
+
+// The built-in 32 x 32 cursor images by name: "SIPKAV" (white transparent) and the snap shapes
+// "CURBLIZ2" ... "CURSEZN2" (fuchsia transparent); none for an unknown name.
+const platform::TBitmap* CursorImage(const std::string& Name);
+constexpr platform::TColor clFuchsia = 0xFF00FF;
 
 // The spatial tree of the elements drawn in one view.
 class TViewTree {
@@ -225,7 +265,7 @@ class TGDView {
 public:
     // A screen view on a form or a paint box: takes over the control's events (see TakeOverEvents).
     explicit TGDView(platform::TViewControl* CTRL);
-    // A print or export target; not available yet (raises).
+    // A print or export target: no control and no events; resolution and clip from the target.
     explicit TGDView(TGDExport* CTRL);
     // Gives the control its handlers back, drops the sources and leaves the broker; the broker's
     // last view clears its event and redraw blocks.
@@ -326,8 +366,23 @@ public:
     void EditPaint();
     // The same without the animated source and without keeping the colour table.
     void SelectedPaint();
-    // Only the XOR overlays.
+    // Only the XOR overlays; after an abort only the draw state 3.
     void PrintXor();
+    // Printing and export. Print draws the view onto Dest: its sources, the print overlays and,
+    // unless switched off or aborted, the XOR overlays.
+    void Print(platform::TCanvas* Dest);
+    // The off-screen bitmap as one document of the printer, copied in bands of 32 rows.
+    void PrintBMP();
+    // The off-screen bitmap into the file f (its format by the extension); false when not written.
+    bool ExportBMP(const std::string& f);
+    // Redraws the view at k times its scale onto WMFC (an SVG or PDF page); the XOR overlays are not
+    // drawn there. Canvas and scale come back afterwards.
+    void RePaintToMFC(platform::TCanvas* WMFC, double k);
+    // The print overlays: the background when not painted, and for a print target the cross grid and
+    // the map-sheet grid of its screen view.
+    void S_DataRePaint();
+    // Takes over a saved view record and applies it.
+    void RestoreFromSaveEx(const TViewSaveRecEx& sr);
     virtual void PanDrawTemp(int32_t dx, int32_t dy); // shows the shifted picture, no redraw
     virtual void SetMalujtectky(bool Value);
 

@@ -490,15 +490,6 @@ bool TGDSource::GetSnapEdi(int32_t, int32_t& n, TDPoint&, TDPoint&, TDPoint&) {
 void TGDSource::AddGdv(TGDView*) {}
 void TGDSource::DelGdv(TGDView*) {}
 
-// The animated source
-
-TGDAnimatedSource::TGDAnimatedSource() : TGDSource("Edit Anim") {
-    DSFlag |= 0x0003;
-    XorMod = true;
-}
-
-void TGDAnimatedSource::ReDraw(bool) {}
-
 TCashPolyOut CashPolyPolyline;
 TCashPolyOut CashPolyPolygon;
 

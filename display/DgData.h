@@ -712,12 +712,52 @@ template <class T, class... Args> std::unique_ptr<T> CreateDS(TGDBroker* aOwner,
     return g;
 }
 
-// The broker's rubber-band source: shows one element being moved or reshaped, in XOR.
+// The program-wide colour of animations (red in the low byte); silver at start.
+extern uint32_t AnimColor;
+
+// The broker's rubber-band source: shows one element being moved or reshaped, in XOR straight on the
+// views' windows, the old image erased by drawing it again.
 class TGDAnimatedSource : public TGDSource {
 public:
     TGDAnimatedSource();
-    // Holds no element copies yet, so it draws nothing.
+
+    // Shows E (none: nothing) in place of the element shown so far.
+    void Actualize(const TEntita* E);
+    // Frees both copies.
+    void Clear();
+    // Draws the present pair in every view that is not a printer and shows animations.
+    void RedrawAnimate();
+    const TEntita* OldElem() const { return Slot(FOld); }
+    const TEntita* NewElem() const { return Slot(FNew); }
+
+    TEntita* GetFirstElemPrim() override;
+    // The old copy (not while the view draws), the new copy, then the end.
+    TEntita* GetNextElemPrim() override;
+    TEntita* GetSelObj(const TObjSelect& oi) override;
+    int32_t CompSelObj(const TObjSelect& o1, const TObjSelect& o2) override;
+    int32_t FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) override;
+    // The animation colour, one pixel, solid, no brush, whatever the header.
+    void SetCanProperties(const TDispHdr& aDHDR, uint8_t Cerna) override;
+    void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj,
+                    const TShiftState& esh) override;
+    // The element, then its handle marks.
+    void DrawCurrentElem(uint16_t amode) override;
+    // On the view's window.
     void ReDraw(bool CanInterrupt) override;
+    void RedrawElemMode_ID(int32_t ID, uint16_t mode, bool doBMP) override;
+
+    uint16_t index = 0; // position of the walk: 0 old, 1 new, 2 end
+
+private:
+    static TEntita* Slot(const std::vector<uint8_t>& s) {
+        return s.empty() ? nullptr : reinterpret_cast<TEntita*>(const_cast<uint8_t*>(s.data()));
+    }
+    // A copy of the EntSize bytes of E; none empties the slot.
+    static void CopyInto(std::vector<uint8_t>& Slot, const TEntita* E);
+    void DrawMarks(const TEntita& e);
+
+    std::vector<uint8_t> FOld;
+    std::vector<uint8_t> FNew;
 };
 
 // The drawing cache's two batch-output entry points, bound by the display core's start-up.

@@ -14,6 +14,7 @@ constexpr int32_t VERTRES = 10;
 constexpr int32_t BITSPIXEL = 12;
 constexpr int32_t PLANES = 14;
 constexpr int32_t NUMCOLORS = 24; // -1 for more than 8 bits per pixel
+constexpr int32_t RASTERCAPS = 38;
 constexpr int32_t LOGPIXELSX = 88;
 constexpr int32_t LOGPIXELSY = 90;
 constexpr int32_t SIZEPALETTE = 104;
@@ -21,6 +22,9 @@ constexpr int32_t PHYSICALWIDTH = 110;
 constexpr int32_t PHYSICALHEIGHT = 111;
 constexpr int32_t PHYSICALOFFSETX = 112;
 constexpr int32_t PHYSICALOFFSETY = 113;
+
+// Bits of RASTERCAPS.
+constexpr int32_t RC_BANDING = 2; // the device prints in bands
 
 // Values of TECHNOLOGY.
 constexpr int32_t DT_RASDISPLAY = 1;

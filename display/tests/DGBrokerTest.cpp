@@ -908,7 +908,8 @@ TEST(GDSource, TypeTextAndAnimatedSource) {
     EXPECT_EQ(anim.SourceType(), "Edit Anim");
     EXPECT_EQ(anim.DSFlag, DsfEditPom | 0x0003);
     EXPECT_TRUE(anim.XorMod);
-    EXPECT_THROW(anim.GetExtents(), EAbstractError);
+    const TDRect none = anim.GetExtents();
+    EXPECT_LT(none.X2, none.X1) << "nothing shown, no extent";
     EXPECT_FALSE(anim.TestSourceName("x"));
 }
 

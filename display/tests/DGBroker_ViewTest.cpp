@@ -859,10 +859,10 @@ TEST_F(ViewTest, CursorOperationsForwardOrDoNothing) {
     broker->SetViewTreeEnabled(true);
     TGDView& plain = AddView<TGDView>(Control());
     EXPECT_TRUE(plain.ViewTree);
-    EXPECT_FALSE(plain.pomcur || plain.pomSipka) << "no cursor images yet";
-    plain.ShowPomCur();
-    plain.MovePomSipka({1, 2});
-    EXPECT_FALSE(plain.HidePomCur());
+    EXPECT_TRUE(plain.pomcur && plain.pomSipka) << "the built-in cursors";
+    TGDView& box = AddView<TGDView>(Control(false));
+    EXPECT_FALSE(box.pomcur) << "no snap cursor on a paint box";
+    EXPECT_FALSE(box.HidePomCur());
 
     TCursorView& v = AddView<TCursorView>(Control());
     auto& cur = static_cast<TFakePomCur&>(*v.pomcur);

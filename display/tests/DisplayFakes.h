@@ -2,8 +2,10 @@
 #pragma once
 
 #include "display/DGBroker.h"
+#include "display/DGBroker_Export.h"
 #include "display/DGBroker_View.h"
 #include "display/DgData.h"
+#include "platform/Bitmap.h"
 #include "platform/CanvasRecording.h"
 
 #include <algorithm>
@@ -236,7 +238,8 @@ private:
 };
 
 // Stands in for a raster drawing source: it fills its extent with one colour and, like every raster
-// source, first paints the background of a view that has none yet in this redraw.
+// source, first paints the background of a view that has none yet in this redraw. For a print target
+// it draws into the printer raster bitmap and marks its mask.
 class TFakeBitmapSource : public TFakeSource {
 public:
     TFakeBitmapSource(platform::TColor colour, const TDRect& extent) : TFakeSource("Bitmap"), Colour(colour) {
@@ -244,6 +247,15 @@ public:
     }
     void ReDraw(bool) override {
         TGDView* v = CurrentView;
+        if (v && v->CTRIsPrinter && PrnRasterBitmap()) {
+            const TDRect r = TransformDRect(v->WorldToCan, Extent);
+            auto px = [](double d) { return static_cast<int32_t>(std::lround(d)); };
+            const platform::TRect box{px(r.X1), px(r.Y1), px(r.X2), px(r.Y2)};
+            PrnRasterBitmap()->FillRect(box, Colour);
+            PrnRasterMask()->FillRect(box, platform::clWhite);
+            ++Draws;
+            return;
+        }
         if (!v || !v->WCan)
             return;
         platform::TCanvas& c = *v->WCan;

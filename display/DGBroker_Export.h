@@ -1,0 +1,84 @@
+// Print and export target: stands in for a window when a view draws onto a printer page or another
+// export surface. It reads the printer's resolution, page and margins, gives the view its transform,
+// clip rectangle and raster strip height, and keeps the part of the page that is used.
+#pragma once
+
+#include "foundation/SIGLIB_Transf.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+
+namespace tarvo {
+
+namespace platform {
+class TBitmap;
+class TPrintDevice;
+} // namespace platform
+
+class TGDView;
+
+// Output kinds of a target; the printing code uses further values.
+constexpr int32_t OutPrinter = 0;
+constexpr int32_t OutNoCanvas = 2;
+constexpr int32_t OutPrinterParams = 3;
+
+class TGDExport {
+public:
+    // Raises "Printer=???" without a usable printer (platform::Printer()).
+    TGDExport();
+    virtual ~TGDExport() = default;
+    TGDExport(const TGDExport&) = delete;
+    TGDExport& operator=(const TGDExport&) = delete;
+
+    // Reads the printer's parameters; false without a printer.
+    bool GetPrinterParameters();
+    // Metres to device pixels: the view's TranUnits.
+    T2DTransf GetDeviceTran() const;
+    // The used part of the page in pixels; without a sub-view the whole page becomes one.
+    platform::TRect GetClipRect();
+    double XPixelsToMM(int32_t Pixls) const;
+    double YPixelsToMM(int32_t Pixls) const;
+    int32_t XMMToPixels(double MM) const;
+    int32_t YMMToPixels(double MM) const;
+    double HPixelsForInch_E() const { return XPixelsPerInchNom * XCorrection; }
+    double VPixelsForInch_E() const { return YPixelsPerInchNom * YCorrection; }
+    double DPageWidth() const { return XPixelsToMM(PageWidth); }
+    double DPageHeight() const { return YPixelsToMM(PageHeight); }
+    // The printer the parameters were read from.
+    platform::TPrintDevice* Device() const { return FDevice; }
+
+    TGDView* v0 = nullptr; // the screen view the output is made from
+    int32_t OutDevice = OutPrinter;
+    int32_t XPixelsPerInchNom = 0;
+    int32_t YPixelsPerInchNom = 0;
+    double HSize = 0; // printable area, millimetres
+    double VSize = 0;
+    int32_t OLeft = 0; // unprintable margins, pixels
+    int32_t ORight = 0;
+    int32_t OTop = 0;
+    int32_t OBottom = 0;
+    int32_t StripHeight = 0; // rows of one raster strip
+    int32_t PageWidth = 0;   // printable area, pixels
+    int32_t PageHeight = 0;
+    int32_t BitsPerPix = 0;
+    int32_t NColors = 0;
+    double XCorrection = 1;
+    double YCorrection = 1;
+    double SubViewOfsetX = 0; // the used part of the page, millimetres
+    double SubViewOfsetY = 0;
+    double SubViewSizeX = 0;
+    double SubViewSizeY = 0;
+    bool SubViewDefined = false;
+
+private:
+    platform::TPrintDevice* FDevice = nullptr;
+};
+
+// The printer raster bitmap and its mask while a print target draws its rasters (none otherwise):
+// raster sources draw into them, and the view then copies the bitmap onto the page.
+platform::TBitmap* PrnRasterBitmap();
+platform::TBitmap* PrnRasterMask();
+// Binds the print target's raster pass (TPrnRasterPass) for the views; part of the display start-up.
+void BindPrnRasterPass();
+
+} // namespace tarvo

@@ -1,0 +1,525 @@
+#include "display/GdsPm.h"
+
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "display/tests/DisplayFakes.h"
+#include "display/tests/TestShell.h"
+#include "foundation/DLibType.h"
+#include "foundation/DSysUtil_Palette.h"
+#include "platform/Bitmap.h"
+#include "platform/Exception.h"
+#include "platform/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+namespace {
+
+using namespace platform;
+using test::TFakeControl;
+
+constexpr TColor Blue = 0xC80A0A; // colour 3 of the tests, red in the low byte
+
+// The auxiliary source with a stand-in renderer: lines and polylines as one-pixel lines through the
+// cache, every drawing logged with the view it went to.
+class TTestSpom : public TGDSpom {
+public:
+    TTestSpom() : TGDSpom("Pom Edit") {}
+    void DrawCurrentElem(uint16_t) override {
+        const TEntita* e = CurrentElem;
+        Drawn.push_back({e->eh.EntTyp, CurrentView});
+        SetCashProperties(e->dhdr, 0);
+        if (e->eh.EntTyp == et_Line) {
+            MoveTo_(ToScr(e->A1()));
+            LineTo_(ToScr(e->A2()));
+        } else if (e->eh.EntTyp == et_Polyline && e->eh.NVert > 1) {
+            MoveTo_(ToScr(e->PAPoint()[0]));
+            for (int i = 1; i < e->eh.NVert; ++i)
+                LineTo_(ToScr(e->PAPoint()[i]));
+        }
+        FlushCash();
+        if (OnDraw)
+            OnDraw(e);
+    }
+    struct TDrawn {
+        uint8_t Kind;
+        TGDView* View;
+    };
+    std::vector<TDrawn> Drawn;
+    std::function<void(const TEntita*)> OnDraw;
+};
+
+void ExpectRect(const TDRect& r, const TDRect& e, const char* what) {
+    EXPECT_DOUBLE_EQ(r.X1, e.X1) << what;
+    EXPECT_DOUBLE_EQ(r.Y1, e.Y1) << what;
+    EXPECT_DOUBLE_EQ(r.X2, e.X2) << what;
+    EXPECT_DOUBLE_EQ(r.Y2, e.Y2) << what;
+}
+
+std::vector<TColor> Pixels(const TBitmap& b) {
+    std::vector<TColor> p;
+    for (int32_t y = 0; y < b.Height(); ++y)
+        for (int32_t x = 0; x < b.Width(); ++x)
+            p.push_back(b.Pixel(x, y) & 0xFFFFFF);
+    return p;
+}
+
+class SpomTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MessageBus().Reset();
+        ResetDLibType();
+        DGBrokerStartup();
+        saved = MapColorsSaved;
+        MapColorsSaved[0] = clBlack;
+        MapColorsSaved[3] = Blue;
+        MapColorsSaved[15] = clWhite;
+        broker = std::make_unique<TGDBroker>();
+        a = AddView(ca);
+        b = AddView(cb);
+        spom = CreateDS<TTestSpom>(broker.get());
+    }
+    void TearDown() override {
+        spom.reset();
+        a.reset();
+        b.reset();
+        broker.reset();
+        MapColorsSaved = saved;
+        MessageBus().Reset();
+    }
+    std::unique_ptr<TGDView> AddView(TFakeControl& c) {
+        auto v = std::make_unique<TGDView>(&c);
+        broker->AddGDV(v.get());
+        v->WorldToCan = {0, 0, 1, 0, 1, 0}; // world (x, y) at canvas (y, x)
+        v->WinBMP->FillRect({0, 0, 100, 100}, clWhite);
+        return v;
+    }
+    size_t DrawnIn(const TGDView* v) const {
+        size_t n = 0;
+        for (const auto& d : spom->Drawn)
+            n += d.View == v;
+        return n;
+    }
+
+    TColorTable256 saved{};
+    TFakeControl ca{true, 100, 100}, cb{true, 100, 100};
+    std::unique_ptr<TGDBroker> broker;
+    std::unique_ptr<TGDView> a, b;
+    std::unique_ptr<TTestSpom> spom;
+};
+
+TEST_F(SpomTest, XorDrawingAndHidingLeaveTheWindowAsItWas) {
+    const auto before = Pixels(*a->WinBMP);
+    TGDSpomEl* el = spom->AddLine({10, 10}, {10, 60}, 3, 0, 0);
+    EXPECT_EQ(a->WinBMP->Pixel(30, 10) & 0xFFFFFF, Blue) << "NOT-XOR on white shows the pen";
+    EXPECT_NE(Pixels(*a->WinBMP), before);
+    EXPECT_GT(ca.Updates, 0);
+    el->HideEl();
+    EXPECT_EQ(Pixels(*a->WinBMP), before);
+    EXPECT_EQ(Pixels(*b->WinBMP), before);
+}
+
+TEST_F(SpomTest, HideShowNestingAndUpdates) {
+    TGDSpomEl* el = spom->AddLine({10, 10}, {10, 60}, 3, 0, 0);
+    const auto shown = Pixels(*a->WinBMP);
+    struct Step {
+        const char* op;
+        bool hidden;
+        size_t draws; // drawings of the element so far, in view a
+    };
+    const Step steps[] = {
+        {"hide", true, 2}, {"hide", true, 2}, {"show", false, 3}, {"begin", true, 4}, {"begin", true, 4},
+        {"hide", true, 4}, {"show", true, 4}, {"end", true, 4},   {"end", false, 5},
+    };
+    for (const auto& s : steps) {
+        const std::string op = s.op;
+        if (op == "hide")
+            el->HideEl();
+        else if (op == "show")
+            el->ShowEl();
+        else if (op == "begin")
+            el->BeginUpdate();
+        else
+            el->EndUpdate();
+        EXPECT_EQ(el->Ehide, s.hidden) << op;
+        EXPECT_EQ(DrawnIn(a.get()), s.draws) << op;
+    }
+    EXPECT_EQ(Pixels(*a->WinBMP), shown);
+}
+
+TEST_F(SpomTest, WithoutXorTheElementIsPaintedInTheBackground) {
+    spom->XorMod = false;
+    for (bool black : {false, true}) {
+        a->SetCerneOkno(black);
+        TGDSpomEl* el = spom->AddLine({10, 10}, {10, 60}, 3, 0, 0);
+        std::vector<std::pair<uint8_t, uint8_t>> colours;
+        spom->OnDraw = [&](const TEntita* e) { colours.push_back({e->dhdr.PenC, e->dhdr.BruC}); };
+        spom->SetView(a.get());
+        el->HideEl();
+        spom->OnDraw = nullptr;
+        const uint8_t bg = black ? 0 : 15;
+        EXPECT_EQ(colours, (std::vector<std::pair<uint8_t, uint8_t>>(2, {bg, bg}))) << "in both views";
+        EXPECT_EQ(el->ElColor(), 3) << "the colours come back";
+        EXPECT_EQ(el->EList()->ED()->E()->dhdr.BruC, 1);
+        spom->DelElem_(el);
+    }
+    // On white with the default table, colour 15 is the background itself.
+    a->SetCerneOkno(false);
+    MapColorsSaved[255] = clWhite;
+    a->WinBMP->FillRect({0, 0, 100, 100}, clWhite);
+    TGDSpomEl* el = spom->AddLine({10, 10}, {10, 60}, 3, 0, 0);
+    EXPECT_EQ(a->WinBMP->Pixel(30, 10) & 0xFFFFFF, Blue);
+    el->HideEl();
+    EXPECT_EQ(Pixels(*a->WinBMP), std::vector<TColor>(100 * 100, clWhite));
+}
+
+TEST_F(SpomTest, ExclusiveViewElementsStayOutOfOtherViews) {
+    const auto before = Pixels(*b->WinBMP);
+    const TDPoint pts[2] = {{10, 10}, {10, 60}};
+    TGDSpomEl* el = spom->AddPolyL_ex(2, pts, 3, 0, 0, a.get());
+    EXPECT_EQ(DrawnIn(a.get()), 1u);
+    EXPECT_EQ(DrawnIn(b.get()), 0u);
+    el->HideEl();
+    el->ShowEl();
+    el->MoveDXY({5, 0});
+    EXPECT_EQ(DrawnIn(b.get()), 0u);
+    EXPECT_EQ(Pixels(*b->WinBMP), before);
+    b->WCan = b->Can;
+    spom->SetView(b.get());
+    EXPECT_EQ(spom->GetFirstElemPrim(), nullptr) << "the walk skips it in view b";
+    a->WCan = a->Can;
+    spom->SetView(a.get());
+    EXPECT_EQ(spom->GetFirstElemPrim(), el->EList()->RootEntita());
+}
+
+TEST_F(SpomTest, EditingShowsAgainAlsoWhenItFails) {
+    TGDSpomEl* el = spom->AddPolyL0(3, 0, 0);
+    EXPECT_TRUE(spom->Drawn.empty()) << "rubber bands start without drawing";
+    el->AddVert(TDPoint{10, 10});
+    el->AddVert(TDPoint{10, 60});
+    EXPECT_EQ(el->nVertex(), 2);
+    TGDSpomEl* band = spom->AddPolyLG(3, 0, 0);
+    band->AddVert(TDPoint{10, 10}, 0);
+    spom->SetView(a.get());
+    const size_t draws = spom->Drawn.size();
+    EXPECT_THROW(band->InsertVert(1, {50, 60}), Exception) << "structured lines take no inserted vertex";
+    EXPECT_FALSE(band->Ehide);
+    EXPECT_EQ(spom->Drawn.size(), draws + 4) << "hidden and shown in both views";
+    el->SetElColor(3);
+    const size_t same = spom->Drawn.size();
+    el->SetElColor(3);
+    EXPECT_EQ(spom->Drawn.size(), same) << "an unchanged colour draws nothing";
+    el->SetElColor(5);
+    EXPECT_EQ(el->ElColor(), 5);
+}
+
+TEST_F(SpomTest, NothingIsDrawnWhileTheRedrawIsBlockedOrAViewRedraws) {
+    broker->IncRedrawBlocked();
+    spom->AddLine({10, 10}, {10, 60}, 3, 0, 0);
+    EXPECT_TRUE(spom->Drawn.empty());
+    broker->DecRedrawBlocked();
+    b->invalid = 1;
+    spom->AddLine({10, 10}, {10, 60}, 3, 0, 0);
+    EXPECT_EQ(DrawnIn(a.get()), 1u);
+    EXPECT_EQ(DrawnIn(b.get()), 0u);
+    b->invalid = 0;
+}
+
+TEST_F(SpomTest, RecordsOfTheAddOperations) {
+    broker->IncRedrawBlocked();
+    const TDPoint pts[3] = {{1, 2}, {5, 1}, {3, 7}};
+    const TGDPoint gp[2] = {{{1, 0, 0}, {1, 2}}, {{1, 0, 0}, {3, 4}}};
+    std::array<TDPoint, 10> ram{};
+    for (int i = 0; i < 10; ++i)
+        ram[size_t(i)] = {double(i), double(2 * i)};
+    struct Case {
+        const char* what;
+        TGDSpomEl* el;
+        uint8_t kind;
+        int32_t size;
+    };
+    const TDispHdr h{4, 1, 0, 0, 2, 1};
+    const Case cases[] = {
+        {"AddLine", spom->AddLine({1, 2}, {3, 4}, 3, 1, 0), 1, 84},
+        {"AddStraightL", spom->AddStraightL({1, 2}, {3, 4}, 3, 1, 0, 16, 1, 2, 1.5, 2.5, 4, 5), 2, 124},
+        {"AddCircle", spom->AddCircle({1, 2}, 3, 3, 1, 0), 3, 84},
+        {"AddCircle2", spom->AddCircle2({1, 2}, 0.28, 0.19, 14, 0, 0), 27, 84},
+        {"AddCirc3B", spom->AddCirc3B({0, 0}, {1, 1}, {2, 0}, 3, 1, 0), 4, 100},
+        {"AddArc3B", spom->AddArc3B({0, 0}, {1, 1}, {2, 0}, 3, 1, 0), 7, 100},
+        {"AddEllipseA", spom->AddEllipseA({0, 0}, {2, 1}, h), 5, 84},
+        {"AddEllipse", spom->AddEllipse({0, 0}, {2, 1}, {5, 2, 0, 6, 0, 1}, h), 6, 132},
+        {"AddArcA", spom->AddArcA({0, 0}, {2, 1}, {1, 0}, {0, 1}, h), 8, 116},
+        {"AddRectA", spom->AddRectA({0, 0}, {2, 1}, h), 10, 84},
+        {"AddRect", spom->AddRect({0, 0}, {2, 1}, h), 11, 132},
+        {"AddRectv", spom->AddRectv({0, 0}, {2, 1}, h), 12, 84},
+        {"AddPunkt", spom->AddPunkt({1, 2}, 20, 2, 0.5, 3, 1, 4, 0), 14, 70},
+        {"AddPolyB", spom->AddPolyB(3, pts, 20, 2, 0, 3, 1, 4, 1), 15, 70 + 48},
+        {"AddPolyB_ex", spom->AddPolyB_ex(3, pts, 20, 2, 0, 3, 1, 4, 1, nullptr), 15, 70 + 48},
+        {"AddPolyL", spom->AddPolyL(3, pts, 3, 1, 0), 16, 52 + 48},
+        {"AddPolyL_ex", spom->AddPolyL_ex(3, pts, 3, 1, 0, nullptr), 16, 52 + 48},
+        {"AddPolyG", spom->AddPolyG(3, pts, 3, 1, 0, 4, 0), 17, 52 + 48},
+        {"AddPolyG_G", spom->AddPolyG_G(2, gp, 3, 1, 0, 4, 0), 18, 52 + 40},
+        {"AddPolyL0", spom->AddPolyL0(8, 9, 0), 16, 52},
+        {"AddPolyLG", spom->AddPolyLG(8, 9, 0), 18, 52},
+        {"AddGrid", spom->AddGrid({0, 0}, {-100, 50}, a.get(), 1), 19, 132},
+        {"AddText", spom->AddText({1, 2}, "abc", h), 21, 84},
+        {"AddTxt", spom->AddTxt({1, 2}, "abcd", 2.5, 45, 3, 5, 4, 1, 2, 1, false), 21, 85},
+        {"AddTxtD", spom->AddTxtD({1, 2}, "ab", h, TFontDescEx{{1, 2, 300, 0, 0}, 1, 5, true, 0}), 21, 83},
+        {"AddRectText", spom->AddRectText({0, 0}, {2, 1}, h, "xyz"), 29, 164},
+        {"AddTxRam", spom->AddTxRam(ram, 3, 0, 0), 16, 132},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.el) << c.what;
+        const TEntita* e = c.el->EList()->ED()->E();
+        EXPECT_EQ(e->eh.EntTyp, c.kind) << c.what;
+        EXPECT_EQ(int32_t{e->eh.EntSize}, c.size) << c.what;
+        EXPECT_EQ(c.el->ElSize(), c.size) << c.what;
+    }
+    auto rec = [&](const char* what) {
+        for (const auto& c : cases)
+            if (std::string(c.what) == what)
+                return c.el->EList()->ED()->E();
+        throw std::out_of_range(what);
+    };
+    EXPECT_EQ(rec("AddLine")->dhdr, (TDispHdr{3, 1, 0, 0, 1, 1})) << "the standard line header";
+    EXPECT_EQ(rec("AddCircle2")->Radius(), 0.19) << "the smaller radius is the inner one";
+    EXPECT_EQ(rec("AddCircle2")->Radius2(), 0.28);
+    ExpectRect(rec("AddCircle2")->eh.RL, {0.72, 1.72, 1.28, 2.28}, "circle limit");
+    EXPECT_EQ(rec("AddPunkt")->patr().Symb, 16) << "symbols above 16 become 16";
+    EXPECT_EQ(rec("AddPunkt")->dhdr, (TDispHdr{3, 1, 0, 0, 4, 1}));
+    EXPECT_EQ(rec("AddPolyB")->patr().Symb, 20) << "not limited in a row";
+    EXPECT_EQ(rec("AddPolyB")->dhdr.BruS, 0);
+    ExpectRect(rec("AddPolyL")->eh.RL, {1, 1, 5, 7}, "polyline limit");
+    EXPECT_EQ(rec("AddPolyL")->dhdr, (TDispHdr{3, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(rec("AddPolyG")->dhdr, (TDispHdr{3, 1, 0, 0, 4, 0}));
+    const TDRect none = rec("AddPolyL0")->eh.RL;
+    EXPECT_LT(none.X2, none.X1) << "no limit yet";
+    const TEntita* grid = rec("AddGrid");
+    EXPECT_EQ(grid->TR().A11, 100);
+    EXPECT_EQ(grid->TR().A22, 50);
+    EXPECT_EQ(grid->R2().X1, 1);
+    EXPECT_EQ(grid->dhdr, (TDispHdr{MarkColors[7], 1, 0, 0, 1, 1}));
+    const TGDTextElem tx = rec("AddTxt")->TX();
+    EXPECT_EQ(tx.FontDesc.Height, 250);
+    EXPECT_EQ(tx.FontDesc.Rotace, 450);
+    EXPECT_EQ(tx.FontDesc.Styl, 1);
+    EXPECT_EQ(tx.Centr, 5);
+    EXPECT_EQ(tx.TxAtr, 16);
+    EXPECT_EQ(rec("AddTxtD")->TX().TxAtr, 0) << "a dependent text does not follow the view";
+    EXPECT_EQ(rec("AddText")->TX().FontDesc.Height, 200);
+    EXPECT_EQ(std::string(rec("AddText")->Chars(TEntita::TxtOfs, 3)), "abc");
+    EXPECT_EQ(int32_t{rec("AddRectText")->eh.NVert}, 5);
+    EXPECT_EQ(std::string(rec("AddRectText")->Chars(TEntita::TXRTxtOfs, 3)), "xyz");
+    EXPECT_EQ(rec("AddTxRam")->PAPoint()[1], ram[2]);
+    EXPECT_EQ(rec("AddTxRam")->PAPoint()[4], ram[0]);
+    broker->DecRedrawBlocked();
+}
+
+TEST_F(SpomTest, TextsAreCut) {
+    broker->IncRedrawBlocked();
+    const std::string longText(9000, 'a');
+    EXPECT_EQ(int32_t{spom->AddText({0, 0}, longText, {})->EList()->ED()->E()->eh.NVert}, 8192);
+    EXPECT_EQ(int32_t{spom->AddRectText({0, 0}, {1, 1}, {}, longText)->EList()->ED()->E()->eh.NVert}, 8192);
+    EXPECT_EQ(spom->AddRectText({0, 0}, {1, 1}, {}, longText)->ElSize(), 161 + 8190);
+    broker->DecRedrawBlocked();
+}
+
+TEST_F(SpomTest, ImagesNeedAnExistingFile) {
+    EXPECT_EQ(spom->AddImage({0, 0}, "/no/such/file.png", 0, 0), nullptr);
+    EXPECT_EQ(spom->CountEnt(), 0);
+    const std::string f = ::testing::TempDir() + "spom_image.png";
+    FILE* fp = std::fopen(f.c_str(), "wb");
+    ASSERT_TRUE(fp);
+    std::fclose(fp);
+    TGDSpomEl* el = spom->AddImage({1, 2}, f, 0, 12);
+    ASSERT_TRUE(el);
+    const TEntita* e = el->EList()->ED()->E();
+    EXPECT_EQ(int32_t{e->eh.EntSize}, 74 + int32_t(f.size()));
+    EXPECT_EQ(e->IMG().scale, 1.0f);
+    EXPECT_EQ(e->IMG().centr, 7);
+    EXPECT_EQ(std::string(e->Chars(TEntita::ImgNameOfs, int64_t(f.size()))), f);
+    EXPECT_EQ(spom->AddImage({1, 2}, "spom_image.png", 0, 0), nullptr) << "not in the current folder";
+    spom->SetSourceName(::testing::TempDir() + "drawing.qyd");
+    EXPECT_TRUE(spom->AddImage({1, 2}, "spom_image.png", 2, 3)) << "a relative name from the source's folder";
+    std::remove(f.c_str());
+}
+
+TEST_F(SpomTest, DeletingClearsTheVariableOnlyForElementsInTheList) {
+    TGDSpomEl* el = spom->AddLine({10, 10}, {10, 60}, 3, 0, 0);
+    TGDSpomEl* copy = el;
+    spom->DelElem_(el);
+    EXPECT_EQ(el, nullptr);
+    EXPECT_EQ(spom->CountEnt(), 0);
+    TGDSpomEl* stranger = copy; // no longer in the list
+    spom->DelElem_(stranger);
+    EXPECT_EQ(stranger, copy);
+    TGDSpomEl* none = nullptr;
+    spom->DelElem_(none);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(SpomTest, MarksAreClearedFromTheLastAndTheListEmptied) {
+    TGDSpomEl* m1 = spom->AddLine({10, 10}, {10, 60}, 3, 0, 0);
+    TGDSpomEl* m2 = spom->AddLine({20, 10}, {20, 60}, 3, 0, 0);
+    TGDSpomEl* kept = spom->AddLine({30, 10}, {30, 60}, 3, 0, 0);
+    spom->ElDebug = {m1, m2};
+    spom->ElBedny = {kept};
+    spom->ClearDebug();
+    EXPECT_TRUE(spom->ElDebug.empty());
+    EXPECT_EQ(spom->CountEnt(), 1);
+    EXPECT_EQ(spom->ElColl()[0].get(), kept);
+    spom->ClearBedny();
+    EXPECT_EQ(spom->CountEnt(), 0);
+    EXPECT_EQ(Pixels(*a->WinBMP), std::vector<TColor>(100 * 100, clWhite)) << "erased on the screen";
+}
+
+TEST_F(SpomTest, ExtentsLeaveOutTheMarkedPointTheFenceAndHiddenElements) {
+    broker->IncRedrawBlocked();
+    spom->AddLine({10, 10}, {20, 30}, 3, 0, 0);
+    spom->Bod0El = spom->AddLine({-100, -100}, {0, 0}, 3, 0, 0);
+    spom->Fence0El = spom->AddLine({500, 500}, {600, 600}, 3, 0, 0);
+    TGDSpomEl* hidden = spom->AddLine({900, 900}, {901, 901}, 3, 0, 0);
+    hidden->Ehide = true;
+    spom->AddPolyL0(8, 9, 0);
+    ExpectRect(spom->GetExtents(), {10, 10, 20, 30}, "extents");
+    broker->DecRedrawBlocked();
+}
+
+TEST_F(SpomTest, SelObjInfoNamesTheGridKind) {
+    struct Case {
+        int32_t kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "Klad -  Y=12.35 X=100.00"}, {1, "Křížky -  Y=12.35 X=100.00"}, {5, ".  Y=12.35 X=100.00"}};
+    for (const auto& c : cases) {
+        TObjSelect oi;
+        oi.Data.SetIPoz(c.kind);
+        oi.Data.P[0] = {100, 12.345};
+        EXPECT_EQ(spom->SelObjInfo(oi), c.text) << c.kind;
+    }
+}
+
+TEST_F(SpomTest, TiskKr1PrintsTheGridBoldAndLeavesItPlain) {
+    broker->IncRedrawBlocked();
+    MarkColors[7] = 9;
+    TGDSpomEl* grid = spom->AddGrid({0, 0}, {100, 100}, a.get(), 1);
+    broker->DecRedrawBlocked();
+    spom->Drawn.clear();
+    spom->OnDraw = [&](const TEntita* e) {
+        EXPECT_EQ(std::make_pair(e->dhdr.PenC, e->dhdr.PenW), std::make_pair(uint8_t(15), uint8_t(4)));
+    };
+    spom->TiskKr1(b.get(), grid);
+    spom->OnDraw = nullptr;
+    ASSERT_EQ(spom->Drawn.size(), 1u);
+    EXPECT_EQ(spom->Drawn[0].View, b.get()) << "drawn into the given view";
+    EXPECT_EQ(grid->EList()->ED()->E()->dhdr, (TDispHdr{7, 0, 0, 0, 1, 1}));
+    TGDSpomEl stranger(spom.get(), grid->EList()->ED()->E());
+    spom->TiskKr1(b.get(), &stranger);
+    EXPECT_EQ(spom->Drawn.size(), 1u) << "an element not in the list is not printed";
+    MarkColors[7] = 0;
+}
+
+TEST_F(SpomTest, TheShellsAuxiliarySource) {
+    TGDSpom* g = test::CreateSpomGlob(*broker);
+    EXPECT_EQ(SpomGlob, g);
+    EXPECT_EQ(g->SourceType(), "Pom Edit");
+    EXPECT_EQ(g->GdsType(), gds_Pm);
+    EXPECT_TRUE(g->DSFlag & DsfNoExtent);
+    EXPECT_TRUE(g->DsfNoSnap());
+    EXPECT_TRUE(g->XorMod);
+    ASSERT_TRUE(g->Mer0El && g->PomKurzor);
+    EXPECT_TRUE(g->Mer0El->Ehide && g->PomKurzor->Ehide);
+    EXPECT_EQ(g->Mer0El->EList()->ED()->E()->dhdr, (TDispHdr{8, 9, 0, 0, 0, 1}));
+    const TEntita* k = g->PomKurzor->EList()->ED()->E();
+    EXPECT_EQ(k->eh.EntTyp, et_TwoCircles);
+    EXPECT_EQ(k->Radius(), 0.19);
+    EXPECT_EQ(k->dhdr.PenC, 14);
+    broker->DelGDS(g, true);
+    EXPECT_EQ(SpomGlob, nullptr);
+}
+
+} // namespace
+} // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+TEST_F(SpomTest, TheWalkSetsThePenModeAndSkipsHiddenElements) {
+    broker->IncRedrawBlocked();
+    TGDSpomEl* hidden = spom->AddLine({10, 10}, {10, 60}, 3, 0, 0);
+    hidden->Ehide = true;
+    TGDSpomEl* shown = spom->AddLine({20, 10}, {20, 60}, 3, 0, 0);
+    broker->DecRedrawBlocked();
+    struct Case {
+        bool black, xorMod;
+        TPenMode mode;
+    };
+    const Case cases[] = {{false, true, pmNotXor}, {true, true, pmXor}, {false, false, pmCopy}};
+    for (const auto& c : cases) {
+        a->SetCerneOkno(c.black);
+        spom->XorMod = c.xorMod;
+        a->WCan = a->Can;
+        spom->SetView(a.get());
+        a->Can->Pen.Mode = pmMask;
+        EXPECT_EQ(spom->GetFirstElemPrim(), shown->EList()->RootEntita());
+        EXPECT_EQ(a->Can->Pen.Mode, c.mode) << c.black << c.xorMod;
+        EXPECT_EQ(spom->GetNextElemPrim(), nullptr);
+    }
+    a->WCan = nullptr;
+    spom->SetView(a.get());
+    EXPECT_EQ(spom->GetFirstElemPrim(), nullptr) << "no canvas, no walk";
+}
+
+} // namespace
+} // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+// The auxiliary source as the program has it, drawing through the element renderer.
+TEST_F(SpomTest, MarksThroughTheRendererEraseThemselvesAndComeBackWithEveryPaint) {
+    auto real = CreateDS<TGDSpom>(broker.get(), "Pom Edit");
+    const auto before = Pixels(*a->WinBMP);
+    const TDPoint pts[4] = {{10, 10}, {10, 80}, {60, 80}, {10, 10}};
+    struct Case {
+        const char* what;
+        std::function<TGDSpomEl*()> add;
+    };
+    const Case cases[] = {
+        {"line",
+         [&] {
+             return real->AddLine({10, 10}, {70, 60}, 3, 0, 0);
+         }},
+        {"polyline", [&] { return real->AddPolyL(4, pts, 3, 0, 0); }},
+        {"circles",
+         [&] {
+             return real->AddCircle2({50, 50}, 20, 10, 3, 0, 0);
+         }},
+        {"symbol",
+         [&] {
+             return real->AddPunkt({50, 50}, 4, 3, 0, 3, 0, 3, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        TGDSpomEl* el = c.add();
+        EXPECT_NE(Pixels(*a->WinBMP), before) << c.what;
+        const auto shown = Pixels(*a->WinBMP);
+        a->CBMP()->FillRect({0, 0, 100, 100}, clWhite);
+        a->Paint(nullptr); // the picture, then the overlays again
+        EXPECT_EQ(Pixels(*a->WinBMP), shown) << c.what;
+        el->HideEl();
+        EXPECT_EQ(Pixels(*a->WinBMP), before) << c.what;
+        real->DelElem_(el);
+    }
+    broker->DelGDS(real.get(), false);
+}
+
+} // namespace
+} // namespace tarvo

@@ -1,0 +1,83 @@
+// Print devices as the print target sees them: the device's capabilities (resolution, physical
+// size, offsets, colours, banding), a document of pages and the canvas of the page being printed.
+// The program binds its printer; a PDF file is always available as a device.
+#pragma once
+
+#include "platform/DeviceCaps.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tarvo::platform {
+
+class TBitmap;
+class TCanvas;
+
+class TPrintDevice {
+public:
+    virtual ~TPrintDevice() = default;
+    virtual const TDeviceCaps& Caps() const = 0;
+    // Starts a document with its first page; false when the device refuses.
+    virtual bool BeginDoc() = 0;
+    // Ends the page and the document; the output is complete afterwards.
+    virtual void EndDoc() = 0;
+    virtual bool Printing() const = 0;
+    // The page's canvas while printing, none otherwise.
+    virtual TCanvas* Canvas() = 0;
+};
+
+// The printer that print targets use; none when there is no printer.
+TPrintDevice* Printer();
+void SetPrinter(TPrintDevice* Device);
+
+// A device whose pages are raster images of the device's resolution, handed to the output as whole
+// pages (PDF writers and printers draw no raster operations themselves).
+class TPagePrintDevice : public TPrintDevice {
+public:
+    const TDeviceCaps& Caps() const override;
+    bool BeginDoc() override;
+    void EndDoc() override;
+    bool Printing() const override { return FPage != nullptr; }
+    TCanvas* Canvas() override;
+
+protected:
+    // A page of the given printable size in pixels, the physical page around it and the resolution.
+    TPagePrintDevice(int32_t PageWidth, int32_t PageHeight, int32_t Dpi);
+    ~TPagePrintDevice() override;
+    // Hands the finished page image to the output; false when that fails.
+    virtual bool OutputPage(const TBitmap& Page) = 0;
+
+    int32_t FPageWidth, FPageHeight, FDpi;
+    int32_t FOffsetX = 0, FOffsetY = 0;              // unprintable margins, pixels
+    int32_t FPhysicalWidth = 0, FPhysicalHeight = 0; // the whole sheet, pixels
+
+private:
+    class TCaps;
+    std::unique_ptr<TCaps> FCaps;
+    std::unique_ptr<TBitmap> FPage;
+};
+
+// A PDF file of pages of WidthMM x HeightMM at Dpi, written through a temporary file and a rename
+// when the document ends.
+class TPdfPrintDevice : public TPagePrintDevice {
+public:
+    TPdfPrintDevice(std::string FileName, double WidthMM, double HeightMM, int32_t Dpi);
+    // A4 at 300 dpi.
+    explicit TPdfPrintDevice(std::string FileName) : TPdfPrintDevice(std::move(FileName), 210, 297, 300) {}
+    bool Written() const { return FWritten; }
+
+protected:
+    bool OutputPage(const TBitmap& Page) override;
+
+private:
+    std::string FFileName;
+    double FWidthMM, FHeightMM;
+    bool FWritten = false;
+};
+
+// Saves the bitmap in the format of the file's extension (BMP, PNG, JPG, ...), through a temporary
+// file and a rename; false when it cannot be written.
+bool SaveBitmapToFile(const TBitmap& Bitmap, const std::string& FileName);
+
+} // namespace tarvo::platform

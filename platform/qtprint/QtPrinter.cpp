@@ -1,0 +1,53 @@
+#include "platform/qtprint/QtPrinter.h"
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas_Image.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace tarvo::platform {
+
+namespace {
+// The resolution asked for, before the page is measured.
+std::unique_ptr<QPrinter> WithResolution(std::unique_ptr<QPrinter> p, int32_t dpi) {
+    p->setResolution(dpi);
+    return p;
+}
+} // namespace
+
+TQtPrinterDevice::TQtPrinterDevice(std::unique_ptr<QPrinter> Printer, int32_t Dpi)
+    : TPagePrintDevice(0, 0, 0), FPrinter(WithResolution(std::move(Printer), Dpi)) {
+    const int32_t dpi = FPrinter->resolution();
+    const QPageLayout layout = FPrinter->pageLayout();
+    const QRect paint = layout.paintRectPixels(dpi);
+    const QRect full = layout.fullRectPixels(dpi);
+    FPageWidth = paint.width();
+    FPageHeight = paint.height();
+    FDpi = dpi;
+    FOffsetX = paint.left() - full.left();
+    FOffsetY = paint.top() - full.top();
+    FPhysicalWidth = full.width();
+    FPhysicalHeight = full.height();
+}
+
+TQtPrinterDevice::~TQtPrinterDevice() = default;
+
+// The painter's origin is the printable area's corner.
+bool TQtPrinterDevice::OutputPage(const TBitmap& Page) {
+    QPainter painter;
+    if (!painter.begin(FPrinter.get()))
+        return false;
+    painter.drawImage(QRect(0, 0, Page.Width(), Page.Height()), BitmapImage(Page));
+    return painter.end();
+}
+
+std::unique_ptr<TQtPrinterDevice> DefaultPrinterDevice() {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    return std::make_unique<TQtPrinterDevice>(std::make_unique<QPrinter>(info));
+}
+
+} // namespace tarvo::platform

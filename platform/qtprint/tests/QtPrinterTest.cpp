@@ -1,0 +1,51 @@
+#include "platform/qtprint/QtPrinter.h"
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+
+#include <QGuiApplication>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace tarvo::platform {
+namespace {
+
+// The printer's PDF output stands in for a printer: the page is measured and printed like one.
+TEST(QtPrinter, APageOfThePrinterIsMeasuredAndPrinted) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name};
+    QGuiApplication app(argc, argv);
+    const std::string f = ::testing::TempDir() + "qtprinter.pdf";
+    auto q = std::make_unique<QPrinter>();
+    q->setOutputFormat(QPrinter::PdfFormat);
+    q->setOutputFileName(QString::fromStdString(f));
+    q->setPageSize(QPageSize(QPageSize::A4));
+    q->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    TQtPrinterDevice d(std::move(q), 100);
+    const TDeviceCaps& c = d.Caps();
+    EXPECT_EQ(c.GetDeviceCaps(LOGPIXELSX), 100);
+    EXPECT_NEAR(c.GetDeviceCaps(HORZRES), 190 / 25.4 * 100, 2);
+    EXPECT_NEAR(c.GetDeviceCaps(PHYSICALWIDTH), 210 / 25.4 * 100, 2);
+    EXPECT_NEAR(c.GetDeviceCaps(PHYSICALOFFSETX), 10 / 25.4 * 100, 2);
+    EXPECT_EQ(c.GetDeviceCaps(NUMCOLORS), -1);
+    ASSERT_TRUE(d.BeginDoc());
+    ASSERT_TRUE(d.Printing());
+    d.Canvas()->Brush = {0x0000FF, bsSolid};
+    d.Canvas()->FillRect({10, 10, 100, 100});
+    d.EndDoc();
+    EXPECT_FALSE(d.Printing());
+    std::ifstream in(f, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    EXPECT_EQ(std::string(magic, 4), "%PDF");
+    std::remove(f.c_str());
+}
+
+} // namespace
+} // namespace tarvo::platform
