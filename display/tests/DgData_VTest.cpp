@@ -38,9 +38,14 @@ TEST(VectorSource, ReadingWithoutLimitsIsOffInTheBase) {
     EXPECT_FALSE(g.GetCti_Bez_Limit());
 }
 
-// The fixed-metrics library, counting how often frames are asked for.
+// The fixed-metrics library, counting how often frames are asked for; its texts are logged but not
+// stroked, so that the canvas holds only frames, backgrounds and underlines.
 class TCountingFontLib : public TFakeFontLib {
 public:
+    void GdsTextMP(TGDSource*, const TGdsTxParam&, const TDPoint& P, const std::string& Tx,
+                   double Rot) override {
+        Calls.push_back({"GdsTextMP", P, Tx, Rot});
+    }
     bool TextRamMPEx(const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx, double Rot,
                      int32_t dw, int32_t dh, TRectRam& ram) override {
         ++FrameAsks;
