@@ -536,6 +536,18 @@ public:
     bool Arc;
 };
 
+// The foot of P on the ellipse of centre C, half-axes a and b and rotation om; kol counts positive
+// outside.
+void EllipseFoot(const TDPoint& C, const TDPoint& P, double a, double b, double om, THledRec& X) {
+    X.Stred = C;
+    double d;
+    ZnamVzdalOdElipsy(C, P, d, X.Pata, a, b, om);
+    X.kol = -d;
+    X.dist = std::fabs(d);
+    X.Prus = X.Pata;
+    X.distP = X.dist;
+}
+
 class TElArcSnap : public TCurveSnap {
 public:
     TElArcSnap(TGDSource& s, THledRec& X, TBlizObj& Bl, const TDPoint& P, double EndTol,
@@ -889,13 +901,7 @@ bool TGDSource::SnapElArc(int32_t ATopN, const TDPoint& SS, double a, double b, 
     const double hd = HledGlob.HledDist;
     const TDPoint C = DPToRef(SS);
     const double om = NormAngle(rot_ + TrKlicRot);
-    X.Stred = C;
-    double d;
-    ZnamVzdalOdElipsy(C, P, d, X.Pata, a, b, om);
-    X.kol = -d; // positive outside
-    X.dist = std::fabs(d);
-    X.Prus = X.Pata;
-    X.distP = X.dist;
+    EllipseFoot(C, P, a, b, om, X);
     const TDPoint S0 = BodNaElipse(C, a, b, st, om);
     const TDPoint M = BodNaElipse(C, a, b, st + sw / 2, om);
     const TDPoint E = BodNaElipse(C, a, b, st + sw, om);
@@ -945,13 +951,7 @@ bool TGDSource::SnapEllipse(int32_t ATopN, const TDPoint& SS, double a, double b
     const double hd = HledGlob.HledDist;
     const TDPoint C = DPToRef(SS);
     const double om = NormAngle(rot_ + TrKlicRot);
-    X.Stred = C;
-    double d;
-    ZnamVzdalOdElipsy(C, P, d, X.Pata, a, b, om);
-    X.kol = -d;
-    X.dist = std::fabs(d);
-    X.Prus = X.Pata;
-    X.distP = X.dist;
+    EllipseFoot(C, P, a, b, om, X);
     TEllipseSnap c(*this, X, Bl, P, std::min(0.03 * Pi * a, hd), C, a, b, om);
     if ((HledTypAkt & HledTypEdit) && DigVertex(*this)) {
         const bool r = X.dist <= hd && c.Accept(X.Pata);
