@@ -160,6 +160,9 @@ private:
     void DrawPoles(TDgnElement& El, const TDgnRaw& R);
     void DrawPointString(TDgnElement& El, const TDgnRaw& R);
     void DrawMultiline(TDgnElement& El, const TDgnRaw& R);
+    // A filled complex shape with an outline is drawn twice, its fill alone first: whether it is, Dhd
+    // then holding the fill's header.
+    bool FillPassFirst();
     // The n components of a complex header after HdrInd; their bytes.
     int32_t DrawComponents(TDgnElement& Elem, int32_t HdrInd, bool HdrSelect, int32_t n, bool Draw);
     // One pass over a cell's components; the bytes of the cell read.

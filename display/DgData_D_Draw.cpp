@@ -422,6 +422,16 @@ int32_t TGDSourceD::DrawComponents(TDgnElement& Elem, int32_t HdrInd, bool HdrSe
     return bytes;
 }
 
+bool TGDSourceD::FillPassFirst() {
+    if (!AFill)
+        return false;
+    RequestedFillMode = platform::ALTERNATE;
+    if (Dhd.PenS == 0)
+        return false;
+    Dhd = FillOnlyHdr(Dhd);
+    return true;
+}
+
 int32_t TGDSourceD::KresliElem(TDgnElement& Elem) {
     if (!CastiZnacky)
         KompSelected = false;
@@ -463,14 +473,7 @@ int32_t TGDSourceD::KresliElem(TDgnElement& Elem) {
         Prvni = true;
         const bool draw = SetDhdr(&Elem, true);
         TDispHdr saved = Dhd;
-        Dvakrat = false;
-        if (AFill) {
-            RequestedFillMode = platform::ALTERNATE;
-            if (Dhd.PenS != 0) {
-                Dhd = FillOnlyHdr(Dhd);
-                Dvakrat = true;
-            }
-        }
+        Dvakrat = FillPassFirst();
         result += DrawComponents(Elem, hdrInd, hdrSelect, n, draw);
         PrFinishLine_();
         if (Dvakrat) {
@@ -620,14 +623,7 @@ int32_t TGDSourceD::KresliElemShr(TDgnElement& el, int32_t& nInternich) {
     const bool draw = SetDhdr(&el, complexShape);
     FixDhd = oldFix;
     TDispHdr saved = Dhd;
-    Dvakrat = false;
-    if (complexShape && AFill) {
-        RequestedFillMode = platform::ALTERNATE;
-        if (Dhd.PenS != 0) {
-            Dhd = FillOnlyHdr(Dhd);
-            Dvakrat = true;
-        }
-    }
+    Dvakrat = complexShape && FillPassFirst();
     const int64_t first = ShrCellObj->BodyPosition();
     TDgnElement comp;
     for (int32_t i = 0; i < n && ShrCellComponent(comp, nInternich); ++i)

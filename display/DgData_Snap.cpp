@@ -64,6 +64,14 @@ TDPoint StartSnap(const TGDSource& s, TBlizObj& Bl) {
     return P;
 }
 
+// The start of a search on element part ATopN: the mapped search point, X cleared.
+TDPoint StartSnap(const TGDSource& s, int32_t ATopN, THledRec& X, TBlizObj& Bl) {
+    const TDPoint P = StartSnap(s, Bl);
+    ClearHledRec(X);
+    X.TopN = static_cast<uint16_t>(ATopN);
+    return P;
+}
+
 void Offer(TBlizObj& Bl, const TDPoint& Q) {
     Bl.o.Data.P[0] = Q;
 }
@@ -83,9 +91,7 @@ public:
     TLineSnap(TGDSource& s, int32_t ATopN, const TDPoint& b1, const TDPoint& b2, THledRec& X, TBlizObj& Bl,
               const TShiftState& esh)
         : S(s), TopN(ATopN), X(X), Bl(Bl) {
-        P = StartSnap(s, Bl);
-        ClearHledRec(X);
-        X.TopN = static_cast<uint16_t>(ATopN);
+        P = StartSnap(s, ATopN, X, Bl);
         A = s.DPToRef(b1);
         B = s.DPToRef(b2);
         NoMod = !esh.Contains(platform::ssAlt) && !esh.Contains(platform::ssCtrl);
@@ -530,6 +536,18 @@ public:
     bool Arc;
 };
 
+// The foot of P on the ellipse of centre C, half-axes a and b and rotation om; kol counts positive
+// outside.
+void EllipseFoot(const TDPoint& C, const TDPoint& P, double a, double b, double om, THledRec& X) {
+    X.Stred = C;
+    double d;
+    ZnamVzdalOdElipsy(C, P, d, X.Pata, a, b, om);
+    X.kol = -d;
+    X.dist = std::fabs(d);
+    X.Prus = X.Pata;
+    X.distP = X.dist;
+}
+
 class TElArcSnap : public TCurveSnap {
 public:
     TElArcSnap(TGDSource& s, THledRec& X, TBlizObj& Bl, const TDPoint& P, double EndTol,
@@ -649,9 +667,7 @@ bool TGDSource::SnapLine(int32_t ATopN, const TDPoint& b1, const TDPoint& b2, TH
 }
 
 bool TGDSource::SnapLineString(int32_t ATopN, const TDPoint* pl, int32_t nVert, THledRec& X, TBlizObj& Bl) {
-    const TDPoint P = StartSnap(*this, Bl);
-    ClearHledRec(X);
-    X.TopN = static_cast<uint16_t>(ATopN);
+    const TDPoint P = StartSnap(*this, ATopN, X, Bl);
     if (!pl || nVert <= 0)
         return false;
     const uint16_t kind = HledGlob.HledPar;
@@ -715,9 +731,7 @@ bool TGDSource::SnapLineString(int32_t ATopN, const TDPoint* pl, int32_t nVert, 
 }
 
 bool TGDSource::SnapKrSR(int32_t ATopN, const TDPoint& b1, double R, THledRec& X, TBlizObj& Bl) {
-    const TDPoint P = StartSnap(*this, Bl);
-    ClearHledRec(X);
-    X.TopN = static_cast<uint16_t>(ATopN);
+    const TDPoint P = StartSnap(*this, ATopN, X, Bl);
     const uint16_t kind = HledGlob.HledPar;
     const double hd = HledGlob.HledDist;
     const double r = R * TrKlicQ;
@@ -779,9 +793,7 @@ bool TGDSource::SnapKrSR(int32_t ATopN, const TDPoint& b1, double R, THledRec& X
 
 bool TGDSource::SnapKr3B(int32_t ATopN, const TDPoint& b1, const TDPoint& b2, const TDPoint& b3, THledRec& X,
                          TBlizObj& Bl, bool Arc3B) {
-    const TDPoint P = StartSnap(*this, Bl);
-    ClearHledRec(X);
-    X.TopN = static_cast<uint16_t>(ATopN);
+    const TDPoint P = StartSnap(*this, ATopN, X, Bl);
     const uint16_t kind = HledGlob.HledPar;
     const double hd = HledGlob.HledDist;
     const TDPoint A[3] = {DPToRef(b1), DPToRef(b2), DPToRef(b3)};
@@ -884,20 +896,12 @@ bool TGDSource::SnapKr3B(int32_t ATopN, const TDPoint& b1, const TDPoint& b2, co
 
 bool TGDSource::SnapElArc(int32_t ATopN, const TDPoint& SS, double a, double b, double rot_, double st,
                           double sw, THledRec& X, TBlizObj& Bl) {
-    const TDPoint P = StartSnap(*this, Bl);
-    ClearHledRec(X);
-    X.TopN = static_cast<uint16_t>(ATopN);
+    const TDPoint P = StartSnap(*this, ATopN, X, Bl);
     const uint16_t kind = HledGlob.HledPar;
     const double hd = HledGlob.HledDist;
     const TDPoint C = DPToRef(SS);
     const double om = NormAngle(rot_ + TrKlicRot);
-    X.Stred = C;
-    double d;
-    ZnamVzdalOdElipsy(C, P, d, X.Pata, a, b, om);
-    X.kol = -d; // positive outside
-    X.dist = std::fabs(d);
-    X.Prus = X.Pata;
-    X.distP = X.dist;
+    EllipseFoot(C, P, a, b, om, X);
     const TDPoint S0 = BodNaElipse(C, a, b, st, om);
     const TDPoint M = BodNaElipse(C, a, b, st + sw / 2, om);
     const TDPoint E = BodNaElipse(C, a, b, st + sw, om);
@@ -942,20 +946,12 @@ bool TGDSource::SnapElArc(int32_t ATopN, const TDPoint& SS, double a, double b, 
 
 bool TGDSource::SnapEllipse(int32_t ATopN, const TDPoint& SS, double a, double b, double rot_, THledRec& X,
                             TBlizObj& Bl) {
-    const TDPoint P = StartSnap(*this, Bl);
-    ClearHledRec(X);
-    X.TopN = static_cast<uint16_t>(ATopN);
+    const TDPoint P = StartSnap(*this, ATopN, X, Bl);
     const uint16_t kind = HledGlob.HledPar;
     const double hd = HledGlob.HledDist;
     const TDPoint C = DPToRef(SS);
     const double om = NormAngle(rot_ + TrKlicRot);
-    X.Stred = C;
-    double d;
-    ZnamVzdalOdElipsy(C, P, d, X.Pata, a, b, om);
-    X.kol = -d;
-    X.dist = std::fabs(d);
-    X.Prus = X.Pata;
-    X.distP = X.dist;
+    EllipseFoot(C, P, a, b, om, X);
     TEllipseSnap c(*this, X, Bl, P, std::min(0.03 * Pi * a, hd), C, a, b, om);
     if ((HledTypAkt & HledTypEdit) && DigVertex(*this)) {
         const bool r = X.dist <= hd && c.Accept(X.Pata);
@@ -999,9 +995,7 @@ bool TGDSource::SnapEllipse(int32_t ATopN, const TDPoint& SS, double a, double b
 
 bool TGDSource::SnapSyRam(int32_t ATopN, const TDPoint& InsP, const TArrDP8& SyRam, THledRec& X,
                           TBlizObj& Bl) {
-    const TDPoint P = StartSnap(*this, Bl);
-    ClearHledRec(X);
-    X.TopN = static_cast<uint16_t>(ATopN);
+    const TDPoint P = StartSnap(*this, ATopN, X, Bl);
     const uint16_t kind = HledGlob.HledPar;
     X.aHledPar = kind;
     TDPoint C[5];
@@ -1035,9 +1029,7 @@ bool TGDSource::SnapSyRam(int32_t ATopN, const TDPoint& InsP, const TArrDP8& SyR
 }
 
 bool TGDSource::SnapText(int32_t ATopN, const TRectRam& Txr0, uint8_t centr, THledRec& X, TBlizObj& Bl) {
-    const TDPoint P = StartSnap(*this, Bl);
-    ClearHledRec(X);
-    X.TopN = static_cast<uint16_t>(ATopN);
+    const TDPoint P = StartSnap(*this, ATopN, X, Bl);
     const uint16_t kind = HledGlob.HledPar;
     X.aHledPar = kind;
     TRectRam T;

@@ -372,14 +372,7 @@ void TXyzDataXYZ_0::CopyToStream(platform::TStream& st) {
     FlushData();
     auto& src = F->FStream();
     const int64_t pos = src.Position();
-    src.SetPosition(0);
-    std::vector<uint8_t> buf(1 << 20);
-    for (int64_t left = src.Size(); left > 0;) {
-        const auto n = static_cast<int32_t>(std::min<int64_t>(left, static_cast<int64_t>(buf.size())));
-        src.ReadBuffer(buf.data(), n);
-        st.WriteBuffer(buf.data(), n);
-        left -= n;
-    }
+    st.CopyFrom(src, 0);
     src.SetPosition(pos);
 }
 

@@ -24,19 +24,6 @@ CompareType CompIdx(const void* a, const void* b) {
                                       static_cast<const uint8_t*>(b) + IdxCbAt);
 }
 
-void CopyStream(platform::TStream& src, platform::TStream& st) {
-    const int64_t pos = src.Position();
-    src.SetPosition(0);
-    std::vector<uint8_t> buf(1 << 20);
-    for (int64_t left = src.Size(); left > 0;) {
-        const auto n = static_cast<int32_t>(std::min<int64_t>(left, static_cast<int64_t>(buf.size())));
-        src.ReadBuffer(buf.data(), n);
-        st.WriteBuffer(buf.data(), n);
-        left -= n;
-    }
-    src.SetPosition(pos);
-}
-
 } // namespace
 
 TSezPozn::TSezPozn(bool AJeXY2, TSezTyp ss) : FJeXY2(AJeXY2), FSezTyp(ss), FHdrSize(AJeXY2 ? 14 : 8) {}
@@ -256,8 +243,11 @@ void TSezPozn::ZmenaCislaB(const TCisloBoduKM& OldCb, const TCisloBoduKM& NewCb)
 }
 
 void TSezPozn::CopyToStream(platform::TStream& st) {
-    if (fp)
-        CopyStream(*fp, st);
+    if (!fp)
+        return;
+    const int64_t pos = fp->Position();
+    st.CopyFrom(*fp, 0);
+    fp->SetPosition(pos);
 }
 
 void TSezPozn::BackUp(int32_t BackT) {

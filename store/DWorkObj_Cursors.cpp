@@ -49,6 +49,20 @@ bool IsSystem(const TElemObj& el) {
     return el.eh().EFlag & EFlagSystem;
 }
 
+// Moves a cursor on to the next of the entries up to last that accept takes, clearing the state of
+// the element it held; past the last entry the cursor stays at the end.
+template <class F> bool StepOn(TElemObj& el, int32_t last, F accept) {
+    el.ElStat = 0;
+    el.ProjInd = -1;
+    for (int32_t n = std::max(el.ElInd, 0) + 1; n <= last; ++n) {
+        el.ElInd = n;
+        if (accept(n))
+            return true;
+    }
+    el.ElInd = std::max(el.ElInd, last);
+    return false;
+}
+
 } // namespace
 
 // Starts.
@@ -134,21 +148,15 @@ bool TAbstractRepos::EntryPasses(const TRepStatRec& c, const TObjIndex& e) const
 bool TAbstractRepos::NextElIdx(bool all, TRepStatRec& c) {
     TElemObj& el = *c.ActObj;
     PostKeep(el);
-    el.ElStat = 0;
-    el.ProjInd = -1;
-    const int32_t last = AdrF ? AdrF->NumRec() : 0;
-    for (int32_t n = std::max(el.ElInd, 0) + 1; n <= last; ++n) {
-        el.ElInd = n;
+    return StepOn(el, AdrF ? AdrF->NumRec() : 0, [&](int32_t n) {
         TObjIndex e;
         if (!AdrF->ReadRecNum(&e, n) || (!all && !EntryPasses(c, e)))
-            continue;
+            return false;
         el.ElIdx = e;
         SetaIDF(e.eid.IDF);
         el.ElFeat = FAFeat;
         return true;
-    }
-    el.ElInd = std::max(el.ElInd, last);
-    return false;
+    });
 }
 
 bool TAbstractRepos::NextElHdr(bool all, TRepStatRec& c) {
@@ -178,34 +186,26 @@ bool TAbstractRepos::NextObjekt(TRepStatRec& c) {
 bool TAbstractRepos::NextObjektRO(TRepStatRec& c) {
     TElemObj& el = *c.ActObj;
     TDefTopoRec& f = c.TPR;
-    el.ElStat = 0;
-    el.ProjInd = -1;
-    const int32_t last = AdrF ? AdrF->NumRec() : 0;
-    for (int32_t n = std::max(el.ElInd, 0) + 1; n <= last; ++n) {
-        el.ElInd = n;
+    return StepOn(el, AdrF ? AdrF->NumRec() : 0, [&](int32_t n) {
         TObjIndex e;
         if (!AdrF->ReadRecNum(&e, n) || (e.eid.Typ & TypDeleted) || (e.eStat & eStatEdit))
-            continue;
+            return false;
         if (!(f.StatF & sfNoRect) && !CellsOverlap(e.eLimO, c.SLimO1))
-            continue;
+            return false;
         if ((f.StatF & sfFeat) && EmptySet(f.EBits)) {
             f.StatF &= ~sfFeat;
             f.EBits = nullptr;
         }
         if (f.StatF & sfFeat) {
             if (e.eid.IDF != 0 && !HasBit(*f.EBits, e.eid.IDF))
-                continue;
+                return false;
         } else if (!f.ltyp.test(TypeCode(e.eid.Typ)) || !f.lkat.test(e.eid.Lvl & 0x7F) ||
                    ((f.StatF & sfWithFeat) && e.eid.IDF == 0)) {
-            continue;
+            return false;
         }
         el.ElIdx = e;
-        if (!ReadElemHdr(el) || !InLimits(c, el) || !LoadElemFeat(el, 1))
-            continue;
-        return true;
-    }
-    el.ElInd = std::max(el.ElInd, last);
-    return false;
+        return ReadElemHdr(el) && InLimits(c, el) && LoadElemFeat(el, 1);
+    });
 }
 
 bool TAbstractRepos::NextObjektAll(TRepStatRec& c) {
@@ -217,18 +217,10 @@ bool TAbstractRepos::NextObjektAll(TRepStatRec& c) {
 
 bool TAbstractRepos::NextObjektSeq(TRepStatRec& c) {
     TElemObj& el = *c.ActObj;
-    el.ElStat = 0;
-    el.ProjInd = -1;
-    const int32_t last = AdrF ? AdrF->NumRec() : 0;
-    for (int32_t n = std::max(el.ElInd, 0) + 1; n <= last; ++n) {
-        el.ElInd = n;
-        if (!AdrF->ReadRecNum(&el.ElIdx, n) || (el.ElIdx.eid.Typ & TypDeleted))
-            continue;
-        if (ReadElemHdr(el) && LoadElemFeat(el, 2))
-            return true;
-    }
-    el.ElInd = std::max(el.ElInd, last);
-    return false;
+    return StepOn(el, AdrF ? AdrF->NumRec() : 0, [&](int32_t n) {
+        return AdrF->ReadRecNum(&el.ElIdx, n) && !(el.ElIdx.eid.Typ & TypDeleted) && ReadElemHdr(el) &&
+               LoadElemFeat(el, 2);
+    });
 }
 
 bool TAbstractRepos::LoadElemFeat(TElemObj& el, int32_t mode) {

@@ -1,6 +1,6 @@
 #include "display/DFillPol.h"
 
-#include "DisplayFakes.h"
+#include "DrawFixture.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgCash.h"
@@ -214,25 +214,20 @@ struct TRun {
 
 // One pixel per metre, world and canvas axes alike, a clip of 200 x 200 pixels and 0.25 mm pixels:
 // hatch lines of 1.5 mm lie 6 pixels apart, on multiples of 6 from the origin.
-class HatchFillTest : public ::testing::Test {
+class HatchFillTest : public test::TDrawTest<THatchSource> {
 protected:
-    void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
-        InitDrawingPalette();
+    void SetUpView() override {
         view.SetClipRect({0, 0, 200, 200});
         view.WorldToCan = {0, 1, 0, 0, 0, 1};
-        view.WCan = &canvas;
         view.PixMM = 0.25;
-        src.SetView(&view);
+    }
+    void SetUp() override {
+        TDrawTest::SetUp();
         src.CorrectEndLine = true;
     }
     void TearDown() override {
-        ResetDrawCash();
-        ResetGdsGlobals();
+        TDrawTest::TearDown();
         ResetDLibType();
-        MessageBus().Reset();
     }
 
     // A figure of these rings filled with the hatch, drawn through the cache and flushed.
@@ -253,20 +248,6 @@ protected:
     static std::vector<TPoint> Box(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
     }
-    // The polylines of the line batches.
-    std::vector<std::vector<TPoint>> Polylines(size_t from = 0) const {
-        std::vector<std::vector<TPoint>> out;
-        const auto calls = canvas.Of(TCanvasOp::PolyPolyline);
-        for (size_t k = from; k < calls.size(); ++k) {
-            size_t at = 0;
-            for (int32_t n : calls[k]->Counts) {
-                out.emplace_back(calls[k]->Points.begin() + long(at),
-                                 calls[k]->Points.begin() + long(at) + n);
-                at += size_t(n);
-            }
-        }
-        return out;
-    }
     // The painted runs of one line batch, sorted; every polyline must be one level or upright run.
     std::vector<TRun> Runs(size_t call) const {
         std::vector<TRun> runs;
@@ -285,11 +266,6 @@ protected:
         std::sort(runs.begin(), runs.end());
         return runs;
     }
-
-    test::TFakeControl control;
-    test::TFakeView view{&control};
-    TRecordingCanvas canvas;
-    THatchSource src;
 };
 
 } // namespace

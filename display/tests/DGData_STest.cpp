@@ -1,6 +1,6 @@
 #include "display/DGData_S.h"
 
-#include "DisplayFakes.h"
+#include "DrawFixture.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgCash.h"
@@ -342,24 +342,14 @@ TEST_F(DGDataS, ItsListsIndexFindsPointsIntoTheSourcesFinder) {
 class DGDataSDraw : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
-        InitDrawingPalette();
-        view.SetClipRect({0, 0, 400, 300});
-        view.WorldToCan = {0, 10, 0, 0, 0, 10};
-        view.PresentToCan = {0, 1000, 0, 0, 0, 1000};
-        view.FQScale = 0.001;
-        view.WCan = &canvas;
+        test::StartDrawing();
+        test::SetTenPixelsPerMetre(view, canvas);
+        test::SetMillimetrePixels(view);
         src.SetTrKlic(T2DTransf());
         src.SetView(&view);
         src.InitDefSezPar(1, 0);
     }
-    void TearDown() override {
-        ResetDrawCash();
-        ResetGdsGlobals();
-        platform::MessageBus().Reset();
-    }
+    void TearDown() override { test::StopDrawing(); }
     // Figures drawn: every batch of the cache holds one symbol here.
     size_t Drawn() const {
         return canvas.Count(platform::TCanvasOp::PolyPolyline) +

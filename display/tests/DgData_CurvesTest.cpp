@@ -1,6 +1,6 @@
 #include "display/DgData.h"
 
-#include "DisplayFakes.h"
+#include "DrawFixture.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgCash.h"
@@ -30,55 +30,7 @@ public:
     using TGDSource::PrStan;
 };
 
-// Ten pixels per metre, axes alike, a clip of 400 x 300 pixels: the work rectangle is
-// (-0.2, -0.2)..(40.2, 30.2) in world units.
-class CurvesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
-        InitDrawingPalette();
-        view.SetClipRect({0, 0, 400, 300});
-        view.WorldToCan = {0, 10, 0, 0, 0, 10};
-        view.WCan = &canvas;
-        src.SetView(&view);
-    }
-    void TearDown() override {
-        ResetDrawCash();
-        ResetGdsGlobals();
-        MessageBus().Reset();
-    }
-    static TDispHdr Line(uint16_t style = 0) {
-        TDispHdr h;
-        h.PenC = 3;
-        h.PenS = style;
-        h.BruS = 1;
-        return h;
-    }
-    std::vector<TPts> Polylines() const {
-        std::vector<TPts> out;
-        for (const TCanvasCall* c : canvas.Of(TCanvasOp::PolyPolyline)) {
-            size_t at = 0;
-            for (int32_t n : c->Counts) {
-                out.emplace_back(c->Points.begin() + long(at), c->Points.begin() + long(at + size_t(n)));
-                at += size_t(n);
-            }
-        }
-        return out;
-    }
-    TPts AllPoints() const {
-        TPts all;
-        for (const TPts& p : Polylines())
-            all.insert(all.end(), p.begin(), p.end());
-        return all;
-    }
-
-    TFakeControl control;
-    TFakeView view{&control};
-    TRecordingCanvas canvas;
-    TCurveSource src;
-};
+class CurvesTest : public TDrawTest<TCurveSource> {};
 
 TEST(CurveSegments, FollowTheSizeOnTheDevice) {
     struct Case {

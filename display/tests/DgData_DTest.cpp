@@ -1,7 +1,7 @@
 #include "display/DgData_D.h"
 
 #include "DgnElemBuilder.h"
-#include "DisplayFakes.h"
+#include "DrawFixture.h"
 #include "FakeFontLib.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -304,35 +304,8 @@ public:
 };
 
 // Ten pixels per source unit, as in the line tests.
-class DgnDrawTest : public ::testing::Test {
+class DgnDrawTest : public TDrawTest<TTestSourceD> {
 protected:
-    void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
-        InitDrawingPalette();
-        view.SetClipRect({0, 0, 400, 300});
-        view.WorldToCan = {0, 10, 0, 0, 0, 10};
-        view.WCan = &canvas;
-        src.SetView(&view);
-    }
-    void TearDown() override {
-        ResetDrawCash();
-        ResetGdsGlobals();
-        MessageBus().Reset();
-    }
-    // Every polyline of the line batches drawn.
-    std::vector<std::vector<TPoint>> Polylines() const {
-        std::vector<std::vector<TPoint>> out;
-        for (const TCanvasCall* c : canvas.Of(TCanvasOp::PolyPolyline)) {
-            size_t at = 0;
-            for (int32_t n : c->Counts) {
-                out.emplace_back(c->Points.begin() + long(at), c->Points.begin() + long(at + size_t(n)));
-                at += size_t(n);
-            }
-        }
-        return out;
-    }
     static TDgnBytes Vertices(uint8_t typ, uint8_t lev, const std::vector<TLPoint>& v) {
         TDgnBytes b(typ, lev, 2 + 8 * static_cast<int32_t>(v.size()));
         b.U16(36, static_cast<uint16_t>(v.size()));
@@ -340,11 +313,6 @@ protected:
             b.Point(38 + 8 * static_cast<int32_t>(i), v[i].X, v[i].Y);
         return b;
     }
-
-    TFakeControl control;
-    TFakeView view{&control};
-    TRecordingCanvas canvas;
-    TTestSourceD src;
 };
 
 TEST_F(DgnDrawTest, AZeroLengthLineIsAShortHorizontalDash) {

@@ -1,6 +1,6 @@
 #include "display/DgData.h"
 
-#include "DisplayFakes.h"
+#include "DrawFixture.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgCash.h"
@@ -25,56 +25,10 @@ using TPts = std::vector<TPoint>;
 constexpr TColor clRed = MakeColor(255, 0, 0);
 constexpr TColor clBlue = MakeColor(0, 0, 255);
 
-// Ten pixels per world metre at 1:1000 in a clip of 400 x 300 pixels; a millimetre of
-// presentation is one pixel.
-class FiguresTest : public ::testing::Test {
+// A millimetre of presentation is one pixel.
+class FiguresTest : public TDrawTest<TElemSource> {
 protected:
-    void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
-        InitDrawingPalette();
-        view.SetClipRect({0, 0, 400, 300});
-        view.WorldToCan = {0, 10, 0, 0, 0, 10};
-        view.PresentToCan = {0, 1000, 0, 0, 0, 1000};
-        view.FQScale = 0.001;
-        view.WCan = &canvas;
-        src.SetView(&view);
-    }
-    void TearDown() override {
-        ResetDrawCash();
-        ResetGdsGlobals();
-        MessageBus().Reset();
-    }
-    static TDispHdr Line(uint16_t style = 0) {
-        TDispHdr h;
-        h.PenC = 3;
-        h.PenS = style;
-        h.BruS = 1;
-        return h;
-    }
-    std::vector<TPts> Polylines() const {
-        std::vector<TPts> out;
-        for (const TCanvasCall* c : canvas.Of(TCanvasOp::PolyPolyline)) {
-            size_t at = 0;
-            for (int32_t n : c->Counts) {
-                out.emplace_back(c->Points.begin() + long(at), c->Points.begin() + long(at + size_t(n)));
-                at += size_t(n);
-            }
-        }
-        return out;
-    }
-    TPts AllPoints() const {
-        TPts all;
-        for (const TPts& p : Polylines())
-            all.insert(all.end(), p.begin(), p.end());
-        return all;
-    }
-
-    TFakeControl control;
-    TFakeView view{&control};
-    TRecordingCanvas canvas;
-    TElemSource src;
+    void SetUpView() override { SetMillimetrePixels(view); }
 };
 
 TEST_F(FiguresTest, PointSymbols) {

@@ -1,6 +1,6 @@
 #include "display/DgData.h"
 
-#include "DisplayFakes.h"
+#include "DrawFixture.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgCash.h"
@@ -29,34 +29,9 @@ public:
     using TGDSource::PrStan;
 };
 
-// Ten pixels per metre with world and canvas axes alike; the clip is 400 x 300 pixels, so the work
-// rectangle is (-0.2, -0.2)..(40.2, 30.2). At the default map scale 1:1000 a pattern millimetre is
-// a metre, ten pixels.
-class LinesTest : public ::testing::Test {
+// At the default map scale 1:1000 a pattern millimetre is a metre, ten pixels.
+class LinesTest : public TDrawTest<TLineSource> {
 protected:
-    void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
-        InitDrawingPalette();
-        view.SetClipRect({0, 0, 400, 300});
-        view.WorldToCan = {0, 10, 0, 0, 0, 10};
-        view.WCan = &canvas;
-        src.SetView(&view);
-    }
-    void TearDown() override {
-        ResetDrawCash();
-        ResetGdsGlobals();
-        MessageBus().Reset();
-    }
-
-    static TDispHdr Line(uint16_t style) {
-        TDispHdr h;
-        h.PenC = 3;
-        h.PenS = style;
-        h.BruS = 1;
-        return h;
-    }
     static TDispHdr Fill() {
         TDispHdr h;
         h.PenC = 3;
@@ -71,23 +46,6 @@ protected:
         src.PrFinishLine_();
         src.FlushCash();
     }
-    // The polylines of all recorded line batches.
-    std::vector<TPts> Polylines() const {
-        std::vector<TPts> out;
-        for (const TCanvasCall* c : canvas.Of(TCanvasOp::PolyPolyline)) {
-            size_t at = 0;
-            for (int32_t n : c->Counts) {
-                out.emplace_back(c->Points.begin() + long(at), c->Points.begin() + long(at + size_t(n)));
-                at += size_t(n);
-            }
-        }
-        return out;
-    }
-
-    TFakeControl control;
-    TFakeView view{&control};
-    TRecordingCanvas canvas;
-    TLineSource src;
 };
 
 double Area(const TPts& p) {

@@ -1,6 +1,6 @@
 #include "display/DgData.h"
 
-#include "DisplayFakes.h"
+#include "DrawFixture.h"
 #include "FakeFontLib.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -75,60 +75,24 @@ private:
     TEntita* At() { return Pos < Recs.size() ? E(Recs[Pos]) : nullptr; }
 };
 
-TDispHdr Line(uint16_t style = 0) {
-    TDispHdr h;
-    h.PenC = 3;
-    h.PenS = style;
-    h.BruS = 1;
-    return h;
-}
-
-// Ten pixels per metre at 1:1000 in a clip of 400 x 300 pixels; a millimetre of presentation is a
-// pixel.
-class RenderTest : public ::testing::Test {
+// A millimetre of presentation is a pixel of a quarter of a millimetre.
+class RenderTest : public TDrawTest<TRecSource> {
 protected:
-    void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
-        InitDrawingPalette();
-        view.SetClipRect({0, 0, 400, 300});
-        view.WorldToCan = {0, 10, 0, 0, 0, 10};
-        view.PresentToCan = {0, 1000, 0, 0, 0, 1000};
-        view.FQScale = 0.001;
+    void SetUpView() override {
+        SetMillimetrePixels(view);
         view.PixMM = 0.25;
         view.TextPixelKoef = 1;
-        view.WCan = &canvas;
-        src.SetView(&view);
     }
     void TearDown() override {
-        ResetDrawCash();
-        ResetGdsGlobals();
         SetGdsFontLib(nullptr);
         SetWebBrow08Factory(nullptr);
-        MessageBus().Reset();
+        TDrawTest::TearDown();
     }
     void Render(TBytes& b) {
         src.CurrentElem = E(b);
         src.DrawCurrentElem(0);
         src.FlushCash();
     }
-    std::vector<TPts> Polylines() const {
-        std::vector<TPts> out;
-        for (const TCanvasCall* c : canvas.Of(TCanvasOp::PolyPolyline)) {
-            size_t at = 0;
-            for (int32_t n : c->Counts) {
-                out.emplace_back(c->Points.begin() + long(at), c->Points.begin() + long(at + size_t(n)));
-                at += size_t(n);
-            }
-        }
-        return out;
-    }
-
-    TFakeControl control;
-    TFakeView view{&control};
-    TRecordingCanvas canvas;
-    TRecSource src;
 };
 
 TEST_F(RenderTest, ReDrawStopsOnEscOnlyForLargeSources) {

@@ -1,6 +1,6 @@
 #include "display/DgData_V.h"
 
-#include "DisplayFakes.h"
+#include "DrawFixture.h"
 #include "FakeFontLib.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -54,33 +54,25 @@ public:
     int FrameAsks = 0;
 };
 
+class TQydSourceV : public TGDSourceV {
+public:
+    TQydSourceV() : TGDSourceV("Qyd") {}
+};
+
 // Ten pixels per unit; texts of unit size at (10, 10).
-class TextFrameTest : public ::testing::Test {
+class TextFrameTest : public TDrawTest<TQydSourceV> {
 protected:
     void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
-        InitDrawingPalette();
+        TDrawTest::SetUp();
         auto lib = std::make_unique<TCountingFontLib>();
         fonts = lib.get();
         SetGdsFontLib(std::move(lib));
-        view.SetClipRect({0, 0, 400, 300});
-        view.WorldToCan = {0, 10, 0, 0, 0, 10};
-        view.WCan = &canvas;
-        src.SetView(&view);
     }
     void TearDown() override {
         SetGdsFontLib(nullptr);
-        ResetDrawCash();
-        ResetGdsGlobals();
-        MessageBus().Reset();
+        TDrawTest::TearDown();
     }
 
-    TFakeControl control;
-    TFakeView view{&control};
-    TRecordingCanvas canvas;
-    TGDSourceV src{"Qyd"};
     TCountingFontLib* fonts = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #include "display/DgData.h"
 
-#include "DisplayFakes.h"
+#include "DrawFixture.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "foundation/DLibType.h"
@@ -42,18 +42,12 @@ void ExpectNearTransf(const T2DTransf& a, const T2DTransf& b, const char* what) 
 class SourceViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
-        InitDrawingPalette();
+        StartDrawing();
         view.SetClipRect({0, 0, 200, 100});
         view.WorldToCan = {50, 2, 0, 60, 0, 2}; // 2 pixels per metre, shifted
         view.WCan = &canvas;
     }
-    void TearDown() override {
-        ResetGdsGlobals();
-        MessageBus().Reset();
-    }
+    void TearDown() override { StopDrawing(); }
 
     TFakeControl control;
     TFakeView view{&control};
