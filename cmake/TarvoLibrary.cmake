@@ -11,6 +11,8 @@ function(tarvo_library name)
         file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
         add_executable(${name}_tests ${test_sources})
         target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+        # GoogleTest's headers dominate the compile time of every test file.
+        target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
         target_compile_definitions(${name}_tests PRIVATE
             TARVO_TESTDATA="${TARVO_TESTDATA}"
             TARVO_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
