@@ -455,13 +455,13 @@ void TGDSource::DrawTextElem(TEntita* el, const TEntityHdr& h, const TDispHdr& d
     can.TextOut(p.X, p.Y, AnsiToUtf8(el->Chars(TEntita::TxtOfs, h.NVert)));
 }
 
-// A relative name is taken from the owning drawing's folder; the file is refused above a fixed size
-// and its image above a fixed pixel count before it is decoded.
 std::string TGDSource::ImageFileName(const std::string& Name) const {
     const std::string folder = platform::ExtractFilePath(FSourceName);
     return !Name.empty() && Name.front() != platform::PathDelim && !folder.empty() ? folder + Name : Name;
 }
 
+// A relative name is taken from the owning drawing's folder; the file is refused above a fixed size
+// and its image above a fixed pixel count before it is decoded.
 void TGDSource::DrawImageElem(TEntita* el, const TEntityHdr& h) {
     TGDView* v = CurrentView;
     if (!v || !v->WCan || !(v->PixMM > 0))

@@ -149,14 +149,14 @@ int32_t TGDSpom::FindGrid(const TGDSpomEl* Gr, const TDPoint& P, double aDist) {
     const double dx = tr.A11, dy = tr.A22;
     if (!(dx > 0 && dy > 0))
         return 0;
-    // The nodes of the work rectangle, cut to those that can lie within the distance: the search
-    // square mapped back into the source.
+    // The nodes of the work rectangle, cut to those around the search square mapped back into the
+    // source (one node more on each side, so that rounding loses none at the distance).
     const TDRect W = WorkRect();
     const TDRect N = TransformDRect(TrKlicInv, DRectAroundPtR(DPToRef(P), HledGlob.HledDist));
-    const double x1 = std::max(std::trunc(W.X1 / dx), std::ceil(N.X1 / dx));
-    const double x2 = std::min(std::trunc(W.X2 / dx) + 1, std::floor(N.X2 / dx));
-    const double y1 = std::max(std::trunc(W.Y1 / dy), std::ceil(N.Y1 / dy));
-    const double y2 = std::min(std::trunc(W.Y2 / dy) + 1, std::floor(N.Y2 / dy));
+    const double x1 = std::max(std::trunc(W.X1 / dx), std::floor(N.X1 / dx));
+    const double x2 = std::min(std::trunc(W.X2 / dx) + 1, std::ceil(N.X2 / dx));
+    const double y1 = std::max(std::trunc(W.Y1 / dy), std::floor(N.Y1 / dy));
+    const double y2 = std::min(std::trunc(W.Y2 / dy) + 1, std::ceil(N.Y2 / dy));
     // A search square with more nodes than that gives nothing: the grid is far finer than the
     // distance.
     if (x2 < x1 || y2 < y1 || !((x2 - x1 + 1) * (y2 - y1 + 1) <= MaxGridNodes))

@@ -678,6 +678,7 @@ TEST_F(SpomTest, GridNodesWithinTwiceTheDistance) {
     };
     const Case cases[] = {
         {"a node within twice the distance", 1, {20.6, 10}, 0.5, 1, {20, 10}},
+        {"a node at exactly twice the distance", 1, {21, 10}, 0.5, 1, {20, 10}},
         {"no node within twice the distance", 1, {25, 12.5}, 0.5, 0, {}},
         {"two nodes", 0, {20, 12.5}, 1.3, 2, {}},
         {"a step beyond the work rectangle", 0, {110, 10}, 0.5, 1, {110, 10}},
