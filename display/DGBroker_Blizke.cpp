@@ -2,6 +2,7 @@
 
 #include "display/DGBroker.h"
 #include "display/DgData.h"
+#include "display/GdsPm.h"    // SpomGlob
 #include "foundation/DMath.h" // CurRTol
 #include "platform/Exception.h"
 #include "platform/Format.h"
@@ -24,7 +25,6 @@ void ClearHledRec(THledRec& X) {
 
 THledGlob HledGlob;
 TShellSettings ShellSettings;
-std::function<void()> HideSpomBod;
 TInfObjWindow* InfObjWindow = nullptr;
 
 void THledGlob::SetHled(const TDPoint& P, double Dist) {
@@ -261,8 +261,8 @@ std::string TBlizkeGds::GetCisloBodu(const TEventRec* evr, TSelObjVert_2& Vert, 
         }
         return text;
     }
-    if (HideSpomBod)
-        HideSpomBod();
+    if (SpomGlob && SpomGlob->Bod0El)
+        SpomGlob->Bod0El->HideEl();
     TGDSource* src = GdsFromHandle(BlizkeObj[0].o.Source);
     if (src)
         src->DrawSelObj(BlizkeObj[0].o, 0);

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,9 +155,6 @@ public:
     // label is empty.
     std::string GetCisloBodu(const TEventRec* evr, TSelObjVert_2& Vert, TGDSource* Dest);
 };
-
-// Hides the auxiliary source's point marker; bound by the auxiliary source, none until then.
-extern std::function<void()> HideSpomBod;
 
 // The object-information window of the jobs subsystem as the finder's users see it; the display
 // core keeps the bound instance (none until that subsystem binds it).

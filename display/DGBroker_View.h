@@ -432,8 +432,8 @@ public:
     virtual void HidePomSipka();
     virtual void MovePomSipka(const TDPoint& P);
 
-    // The tree and the cursors of a screen view, made when the broker adds it; none until the view
-    // tree and the cursor images exist.
+    // The tree and the cursors of a screen view, made when the broker adds it (the tree and the snap
+    // cursor only for a form while the broker keeps view trees); a derived view may make its own.
     virtual std::unique_ptr<TViewTree> NewViewTree();
     virtual std::unique_ptr<TGdViewPomCur> NewPomCur();
     virtual std::unique_ptr<TGdViewPomCur1> NewPomSipka(const std::string& jm);

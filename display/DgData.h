@@ -395,6 +395,8 @@ public:
     void DrawRectP(const TDPoint& P1, const TDPoint& P2);
 
     // The element renderer and its helpers (DgData_Render.cpp).
+    // The file of an image element: a relative name counts from the source's folder.
+    std::string ImageFileName(const std::string& Name) const;
     // Draws one element in every view of the broker, asking Elem for each view's element (none
     // skips the view).
     void RedrawElem1(const std::function<TEntita*(TGDView*)>& Elem);

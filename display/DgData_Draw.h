@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace tarvo::drawprim {
 
@@ -32,6 +33,18 @@ inline TDPoint Along(const TDPoint& P, const TDPoint& U, double d) {
 inline double RectTol(const TDRect& r) {
     return 1e-10 * (std::fabs(r.X1) + std::fabs(r.Y1) + (r.X2 - r.X1) + (r.Y2 - r.Y1)) + 1e-12;
 }
+
+// The square that the TR of a rectangle (kinds 11, 25 and 29) maps onto it, closed.
+inline constexpr TDPoint UnitSquare[5] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+
+// The label of a boxed text (kind 29) in UTF-8, empty when there is none, and where it is written:
+// in the middle of the box, turned along the box's first axis.
+struct TRectLabel {
+    std::string Text;
+    TDPoint At;
+    double Rot = 0;
+};
+TRectLabel RectTextLabel(const TEntita* el);
 
 // Every element a walk hands out is an entity record, which begins with its head.
 inline TEntityHdr HeadOf(const TEntita* el) {

@@ -290,22 +290,17 @@ void TGDSource::DrawRectTR(TEntita* el, const TDispHdr& dh, uint16_t amode) {
     if (amode != 0)
         hdr.PenC = 7; // highlight
     SetCashProperties(hdr, 0);
-    const T2DTransf tr = el->TR();
-    const T2DTransf T = ComposeTransf(TrView(), tr);
-    const TDPoint sq[5] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
-    WMoveTo_(Apply(T, sq[0].X, sq[0].Y));
+    const T2DTransf T = ComposeTransf(TrView(), el->TR());
+    WMoveTo_(Apply(T, UnitSquare[0]));
     for (int i = 1; i < 5; ++i)
-        WLineTo_(Apply(T, sq[i].X, sq[i].Y));
+        WLineTo_(Apply(T, UnitSquare[i]));
     FinishSegments();
     if (HeadOf(el).EntTyp != et_TextRect)
         return;
     FlushCash();
     TGdsResFont* lib = GdsFontLib();
-    const int32_t len = int32_t(HeadOf(el).NVert) - 2; // the label follows the box
-    if (!lib || len <= 0)
-        return;
-    const std::string label = TrimA(el->Chars(TEntita::TXRTxtOfs, len));
-    if (label.empty())
+    const TRectLabel label = RectTextLabel(el);
+    if (!lib || label.Text.empty())
         return;
     TGdsTxParam tx;
     tx.fn = 1;
@@ -314,8 +309,18 @@ void TGDSource::DrawRectTR(TEntita* el, const TDispHdr& dh, uint16_t amode) {
     tx.my = 30;
     tx.dhdr = dh;
     tx.dhdr.PenS = 0;
-    const TDPoint a = Apply(tr, -1, -1), b = Apply(tr, 1, 1);
-    lib->GdsTextMP(this, tx, MidPointDP(a, b), AnsiToUtf8(label), -ArcTan2Pos(tr.A21, tr.A11));
+    lib->GdsTextMP(this, tx, label.At, label.Text, label.Rot);
+}
+
+TRectLabel drawprim::RectTextLabel(const TEntita* el) {
+    const T2DTransf tr = el->TR();
+    TRectLabel r;
+    r.At = MidPointDP(Apply(tr, UnitSquare[0]), Apply(tr, UnitSquare[2]));
+    r.Rot = -ArcTan2Pos(tr.A21, tr.A11);
+    const int32_t len = int32_t(HeadOf(el).NVert) - 2; // the label follows the box
+    if (len > 0)
+        r.Text = AnsiToUtf8(TrimA(el->Chars(TEntita::TXRTxtOfs, len)));
+    return r;
 }
 
 // Each vertex record has its geometry kind: 0 starts, 1 a line, 2 an arc (its middle point when Atr_S
@@ -450,18 +455,20 @@ void TGDSource::DrawTextElem(TEntita* el, const TEntityHdr& h, const TDispHdr& d
     can.TextOut(p.X, p.Y, AnsiToUtf8(el->Chars(TEntita::TxtOfs, h.NVert)));
 }
 
+std::string TGDSource::ImageFileName(const std::string& Name) const {
+    const std::string folder = platform::ExtractFilePath(FSourceName);
+    return !Name.empty() && Name.front() != platform::PathDelim && !folder.empty() ? folder + Name : Name;
+}
+
 // A relative name is taken from the owning drawing's folder; the file is refused above a fixed size
 // and its image above a fixed pixel count before it is decoded.
 void TGDSource::DrawImageElem(TEntita* el, const TEntityHdr& h) {
     TGDView* v = CurrentView;
     if (!v || !v->WCan || !(v->PixMM > 0))
         return;
-    std::string name = AnsiToUtf8(el->Chars(TEntita::ImgNameOfs, h.NVert));
+    const std::string name = ImageFileName(AnsiToUtf8(el->Chars(TEntita::ImgNameOfs, h.NVert)));
     if (name.empty())
         return;
-    const std::string folder = platform::ExtractFilePath(FSourceName);
-    if (name.front() != platform::PathDelim && !folder.empty())
-        name = folder + name;
     const TGDImageElem img = el->IMG();
     const double mult = PrMult > 0 ? PrMult : 0.001 * FGdsScale;
     const double k = GdsImagePixelMM / v->PixMM * img.scale / mult;

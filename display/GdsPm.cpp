@@ -780,14 +780,10 @@ TGDSpomEl* TGDSpom0::AddTxRam(const std::array<TDPoint, 10>& R, uint8_t Col, uin
     return AddPolyL_ex(5, outline, Col, Wid, Sty, nullptr);
 }
 
-// The file is looked for as the image renderer finds it: a relative name from the source's folder.
-// The record keeps the name in the legacy code page, as all stored texts.
+// The file is looked for as the image renderer finds it. The record keeps the name in the legacy
+// code page, as all stored texts.
 TGDSpomEl* TGDSpom0::AddImage(const TDPoint& b, const std::string& FileName, double ascale, uint8_t centr) {
-    if (FileName.empty())
-        return nullptr;
-    const std::string folder = ExtractFilePath(SourceName());
-    const std::string path = FileName.front() != PathDelim && !folder.empty() ? folder + FileName : FileName;
-    if (!FileExists(path))
+    if (FileName.empty() || !FileExists(ImageFileName(FileName)))
         return nullptr;
     const std::string stored = Utf8ToAnsi(FileName);
     const int32_t n = std::min<int32_t>(int32_t(stored.size()), 0xFFFF);

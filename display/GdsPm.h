@@ -104,6 +104,13 @@ public:
                     const TShiftState& esh) override;
     void RedrawElemMode_ID(int32_t ID, uint16_t mode, bool doBMP) override;
     TDRect GetExtents() override;
+    // The candidates of every element go to BlObj; the result is always 0.
+    int32_t FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) override;
+
+    // A search around P: BlObj emptied, bl made this source's, the search state set.
+    void StartHled(const TDPoint& P, uint16_t aPar, double aDist);
+    // The number of candidates of el alone; 0 when el is not in the list.
+    int32_t FindNearInElem(const TDPoint& P, uint16_t aPar, double aDist, const TGDSpomEl* el);
 
     // Draws every part of El into every view of the broker.
     void RedrawElem(TGDSpomEl* El);
@@ -186,6 +193,8 @@ protected:
     virtual bool OutOfExtents(const TGDSpomEl*) const { return false; }
 
 private:
+    // Hands the candidates of the element at Index to BlObj, by the kind of its active part.
+    void FindInElem(int32_t Index);
     TGDSpomEl* Append(std::unique_ptr<TGDSpomEl> El);
     // Appends and draws regardless of the redraw block.
     TGDSpomEl* AppendDrawn(std::unique_ptr<TGDSpomEl> El, TGDView* aExView);
@@ -204,6 +213,9 @@ public:
     // The cross or sheet grid KrokKrizku drawn into av in colour 15 and width 4; afterwards its
     // header is colour 7, width 0, style 0.
     void TiskKr1(TGDView* av, TGDSpomEl* KrokKrizku);
+    // Snapping onto the nodes of the grid element Gr that lie within 2 × aDist of P: the number of
+    // candidates in BlObj.
+    int32_t FindGrid(const TGDSpomEl* Gr, const TDPoint& P, double aDist);
 
     // The slots of the well-known marks of the shell and the tools.
     TGDSpomEl* SmerKolmo = nullptr;

@@ -4,6 +4,7 @@
 #include "display/DGBroker.h"
 #include "display/DgData.h"
 #include "display/GdsHlXY_Finder.h"
+#include "display/GdsPm.h"
 #include "foundation/DLibType.h"
 #include "foundation/DMath.h"
 #include "platform/Exception.h"
@@ -69,7 +70,6 @@ protected:
     }
     void TearDown() override {
         SetBeepHandler(nullptr);
-        HideSpomBod = nullptr;
         InfObjWindow = nullptr;
         ShellSettings = TShellSettings();
     }
@@ -323,12 +323,14 @@ TEST_F(FinderTest, PointForAnEvent) {
         }
     }
 
-    int hidden = 0;
-    HideSpomBod = [&hidden] { ++hidden; };
+    // The auxiliary source's point marker is hidden when there is one.
+    TGDSpom spom("Pom Edit");
+    SpomGlob = &spom;
+    spom.Bod0El = spom.AddPunkt({1, 2}, 5, 12, 0, 7, 1, 0, 0);
     HledGlob.HledPar = HledStred;
     Add(f, ro, {0.1f, 0, HledStred}, 4, {1, 2});
     EXPECT_EQ(f.GetCisloBodu(&ev, v, nullptr), "Střed usečky  ");
-    EXPECT_EQ(hidden, 1);
+    EXPECT_TRUE(spom.Bod0El->Ehide);
     EXPECT_EQ(ro.Drawn, (std::vector<int64_t>{4}));
     EXPECT_EQ(ro.DrawModes, (std::vector<uint16_t>{0}));
     EXPECT_EQ(v.XY, (TDPoint{1, 2}));
