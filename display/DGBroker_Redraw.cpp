@@ -375,13 +375,8 @@ void TGDView::PanDrawTemp(int32_t dx, int32_t dy) {
     if (BMP1->Width() == 0) {
         BMP1->SetSize(BMP->Width() - 1, BMP->Height() - 1);
         BMP1->Canvas().Draw(0, 0, *BMP);
-        TCanvas* saved = WCan;
+        TKeepWCan keep(*this);
         WCan = &BMP1->Canvas();
-        struct TBack {
-            TCanvas*& w;
-            TCanvas* saved;
-            ~TBack() { w = saved; }
-        } back{WCan, saved};
         EditPaint();
     }
     DrawState = DsDrawing;

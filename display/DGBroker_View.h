@@ -583,4 +583,17 @@ private:
     bool FResizeTaken = false; // OnResize of FEventForm is the view's
 };
 
+// Gives a view its working canvas back when the scope ends, also when drawing throws.
+class TKeepWCan {
+public:
+    explicit TKeepWCan(TGDView& v) : FView(v), FSaved(v.WCan) {}
+    ~TKeepWCan() { FView.WCan = FSaved; }
+    TKeepWCan(const TKeepWCan&) = delete;
+    TKeepWCan& operator=(const TKeepWCan&) = delete;
+
+private:
+    TGDView& FView;
+    platform::TCanvas* FSaved;
+};
+
 } // namespace tarvo

@@ -408,13 +408,8 @@ void TGDSpom0::RedrawElemW(TEntita* El) {
             break;
         if (v->invalid != 0 || v->CTRIsPrinter || !v->Can)
             continue;
-        TCanvas* saved = v->WCan;
+        TKeepWCan keep(*v);
         v->WCan = v->Can;
-        struct TBack {
-            TGDView& v;
-            TCanvas* saved;
-            ~TBack() { v.WCan = saved; }
-        } back{*v, saved};
         SetView(v);
         if (ExView && ExView != v)
             continue;
@@ -829,12 +824,7 @@ void TGDSpom::ReDraw(bool CanInterrupt) {
         FlushCash();
         return;
     }
-    TCanvas* saved = v->WCan;
-    struct TBack {
-        TGDView& v;
-        TCanvas* saved;
-        ~TBack() { v.WCan = saved; }
-    } back{*v, saved};
+    TKeepWCan keep(*v);
     v->WCan = v->Can;
     SetWalkPenMode(*this, *v);
     TGDSource::ReDraw(CanInterrupt);
