@@ -60,12 +60,18 @@ void TGDView::Invalidate() {
 // One redraw
 
 void TGDView::DataRePaint() {
+    RePaintPasses(false);
+}
+
+void TGDView::RePaintPasses(bool Overlays) {
     if (!FBRO || FBRO->RedrawBlocked() > 0)
         return;
     BeginDataRePaint();
     try {
         R_DataRePaint();
         V_DataRePaint();
+        if (Overlays)
+            S_DataRePaint();
     } catch (...) {
         EndDataRePaint();
         throw;
@@ -180,9 +186,7 @@ void TGDView::R_DataRePaint() {
         prn->End(*this, rop);
 }
 
-void TGDView::V_DataRePaint() {
-    if (!(PrnState & 2) || KeyAbort || invalid > 1)
-        return;
+void TGDView::PaintBackgroundOnce() {
     if (!BylPodklad && WCan) {
         const TBrush brush = WCan->Brush;
         WCan->Brush = {FBegColor, bsSolid};
@@ -190,6 +194,12 @@ void TGDView::V_DataRePaint() {
         WCan->Brush = brush;
         BylPodklad = true;
     }
+}
+
+void TGDView::V_DataRePaint() {
+    if (!(PrnState & 2) || KeyAbort || invalid > 1)
+        return;
+    PaintBackgroundOnce();
     DrawPass(false, nullptr);
 }
 

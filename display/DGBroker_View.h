@@ -540,6 +540,11 @@ private:
     bool PassSkips(const TGdsVParam& p) const;
     // False when the pass was stopped.
     bool DrawPass(bool Rasters, TPrnRasterPass* Prn);
+    // BeginDataRePaint, the raster and vector passes, the print overlays when asked, and
+    // EndDataRePaint (also on failure); nothing while redraws are blocked.
+    void RePaintPasses(bool Overlays);
+    // The background colour over the clip, once in a redraw.
+    void PaintBackgroundOnce();
     void PaintGps();
     void EndPaint(platform::TCanvas* Saved, platform::TViewControl* Sender);
     void DrawOverlays(bool WithAnim);
