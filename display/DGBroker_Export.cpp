@@ -201,18 +201,7 @@ void TGDView::Print(TCanvas* Dest) {
         }
     } restore{*this, WCan};
     WCan = Dest;
-    if (FBRO && FBRO->RedrawBlocked() == 0) {
-        BeginDataRePaint();
-        try {
-            R_DataRePaint();
-            V_DataRePaint();
-            S_DataRePaint();
-        } catch (...) {
-            EndDataRePaint();
-            throw;
-        }
-        EndDataRePaint();
-    }
+    RePaintPasses(true);
     if (FBRO && !FBRO->NotPrintXor && DrawState != DsAborted && (PrnState & 2))
         PrintXor();
 }
@@ -264,13 +253,7 @@ void TGDView::RePaintToMFC(TCanvas* WMFC, double k) {
 void TGDView::S_DataRePaint() {
     if (!(PrnState & 2) || KeyAbort || invalid > 1)
         return;
-    if (!BylPodklad && WCan) {
-        const TBrush brush = WCan->Brush;
-        WCan->Brush = {FBegColor, bsSolid};
-        WCan->FillRect(VClipRect());
-        WCan->Brush = brush;
-        BylPodklad = true;
-    }
+    PaintBackgroundOnce();
     if (!CTRIsPrinter || !CTRP || !CTRP->v0 || !SpomGlob)
         return;
     TGDView& screen = *CTRP->v0;

@@ -60,12 +60,18 @@ void TGDView::Invalidate() {
 // One redraw
 
 void TGDView::DataRePaint() {
+    RePaintPasses(false);
+}
+
+void TGDView::RePaintPasses(bool Overlays) {
     if (!FBRO || FBRO->RedrawBlocked() > 0)
         return;
     BeginDataRePaint();
     try {
         R_DataRePaint();
         V_DataRePaint();
+        if (Overlays)
+            S_DataRePaint();
     } catch (...) {
         EndDataRePaint();
         throw;
@@ -180,9 +186,7 @@ void TGDView::R_DataRePaint() {
         prn->End(*this, rop);
 }
 
-void TGDView::V_DataRePaint() {
-    if (!(PrnState & 2) || KeyAbort || invalid > 1)
-        return;
+void TGDView::PaintBackgroundOnce() {
     if (!BylPodklad && WCan) {
         const TBrush brush = WCan->Brush;
         WCan->Brush = {FBegColor, bsSolid};
@@ -190,6 +194,12 @@ void TGDView::V_DataRePaint() {
         WCan->Brush = brush;
         BylPodklad = true;
     }
+}
+
+void TGDView::V_DataRePaint() {
+    if (!(PrnState & 2) || KeyAbort || invalid > 1)
+        return;
+    PaintBackgroundOnce();
     DrawPass(false, nullptr);
 }
 
@@ -375,13 +385,8 @@ void TGDView::PanDrawTemp(int32_t dx, int32_t dy) {
     if (BMP1->Width() == 0) {
         BMP1->SetSize(BMP->Width() - 1, BMP->Height() - 1);
         BMP1->Canvas().Draw(0, 0, *BMP);
-        TCanvas* saved = WCan;
+        TKeepWCan keep(*this);
         WCan = &BMP1->Canvas();
-        struct TBack {
-            TCanvas*& w;
-            TCanvas* saved;
-            ~TBack() { w = saved; }
-        } back{WCan, saved};
         EditPaint();
     }
     DrawState = DsDrawing;

@@ -540,6 +540,11 @@ private:
     bool PassSkips(const TGdsVParam& p) const;
     // False when the pass was stopped.
     bool DrawPass(bool Rasters, TPrnRasterPass* Prn);
+    // BeginDataRePaint, the raster and vector passes, the print overlays when asked, and
+    // EndDataRePaint (also on failure); nothing while redraws are blocked.
+    void RePaintPasses(bool Overlays);
+    // The background colour over the clip, once in a redraw.
+    void PaintBackgroundOnce();
     void PaintGps();
     void EndPaint(platform::TCanvas* Saved, platform::TViewControl* Sender);
     void DrawOverlays(bool WithAnim);
@@ -581,6 +586,19 @@ private:
     // control itself, or the form owning a paint box; none for a paint box without one.
     platform::TViewControl* FEventForm = nullptr;
     bool FResizeTaken = false; // OnResize of FEventForm is the view's
+};
+
+// Gives a view its working canvas back when the scope ends, also when drawing throws.
+class TKeepWCan {
+public:
+    explicit TKeepWCan(TGDView& v) : FView(v), FSaved(v.WCan) {}
+    ~TKeepWCan() { FView.WCan = FSaved; }
+    TKeepWCan(const TKeepWCan&) = delete;
+    TKeepWCan& operator=(const TKeepWCan&) = delete;
+
+private:
+    TGDView& FView;
+    platform::TCanvas* FSaved;
 };
 
 } // namespace tarvo

@@ -61,12 +61,7 @@ void TGDAnimatedSource::RedrawAnimate() {
         for (TGDView* v : FBRO->GDV) {
             if (v->CTRIsPrinter || !v->DrawAnim)
                 continue;
-            TCanvas* saved = v->WCan;
-            struct TBack {
-                TGDView& v;
-                TCanvas* saved;
-                ~TBack() { v.WCan = saved; }
-            } back{*v, saved};
+            TKeepWCan keep(*v);
             SetView(v);
             ReDraw(false);
             if (v->CTR)

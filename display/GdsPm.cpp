@@ -67,6 +67,41 @@ TDRect BoxOf(const TDPoint* pts, int32_t n) {
         DRectIncludePt(pts[i], r);
     return r;
 }
+
+// A record of kind Kind given by its two points, as lines and rectangles are.
+TRec TwoPointRec(uint8_t Kind, const TDPoint& b1, const TDPoint& b2) {
+    TRec r(Kind, 84);
+    r.E().SetA1(b1);
+    r.E().SetA2(b2);
+    r.Box({b1, b2});
+    r.E().eh.NVert = 2;
+    return r;
+}
+
+// A circle or an arc through three points.
+TRec ThreePointRec(uint8_t Kind, const TDPoint& b1, const TDPoint& b2, const TDPoint& b3) {
+    TRec r(Kind, 100);
+    r.E().SetA1(b1);
+    r.E().SetA2(b2);
+    r.E().SetA3(b3);
+    r.Box({b1, b2, b3});
+    r.E().eh.NVert = 3;
+    return r;
+}
+
+// A row of point symbols through the points, at most 65535 of them.
+TRec SymbolRowRec(int32_t aVert, const TDPoint* pVert, uint16_t aSymb, double aVel, double aRot, uint8_t Col,
+                  uint8_t Wid, uint8_t ColB, int32_t Bru) {
+    const int32_t n = std::clamp<int32_t>(aVert, 0, 0xFFFF);
+    TRec r(et_SymbolRow, 70 + 16 * n);
+    r.E().Set(TEntita::BodyOfs, T_PunktRec{aSymb, aVel, aRot});
+    if (n > 0)
+        std::memcpy(r.E().ABod(), pVert, size_t(n) * sizeof(TDPoint));
+    r.E().eh.RL = BoxOf(pVert, n);
+    r.E().eh.NVert = uint16_t(n);
+    r.E().dhdr = PunktHdr(Col, Wid, ColB, Bru);
+    return r;
+}
 } // namespace
 
 // Elements
@@ -373,13 +408,8 @@ void TGDSpom0::RedrawElemW(TEntita* El) {
             break;
         if (v->invalid != 0 || v->CTRIsPrinter || !v->Can)
             continue;
-        TCanvas* saved = v->WCan;
+        TKeepWCan keep(*v);
         v->WCan = v->Can;
-        struct TBack {
-            TGDView& v;
-            TCanvas* saved;
-            ~TBack() { v.WCan = saved; }
-        } back{*v, saved};
         SetView(v);
         if (ExView && ExView != v)
             continue;
@@ -472,11 +502,7 @@ void TGDSpom0::DelElem_(TGDSpomEl*& aEl) {
 // Add operations
 
 TGDSpomEl* TGDSpom0::AddLine(const TDPoint& b1, const TDPoint& b2, uint8_t Col, uint8_t Wid, uint16_t Sty) {
-    TRec r(et_Line, 84);
-    r.E().SetA1(b1);
-    r.E().SetA2(b2);
-    r.Box({b1, b2});
-    r.E().eh.NVert = 2;
+    TRec r = TwoPointRec(et_Line, b1, b2);
     r.LineHdr(Col, Wid, Sty);
     return AddElem(&r.E());
 }
@@ -526,24 +552,14 @@ TGDSpomEl* TGDSpom0::AddCircle2(const TDPoint& Sk, double r_1, double r_2, uint8
 
 TGDSpomEl* TGDSpom0::AddCirc3B(const TDPoint& b1, const TDPoint& b2, const TDPoint& b3, uint8_t Col,
                                uint8_t Wid, uint16_t Sty) {
-    TRec r(et_Circle3B, 100);
-    r.E().SetA1(b1);
-    r.E().SetA2(b2);
-    r.E().SetA3(b3);
-    r.Box({b1, b2, b3});
-    r.E().eh.NVert = 3;
+    TRec r = ThreePointRec(et_Circle3B, b1, b2, b3);
     r.LineHdr(Col, Wid, Sty);
     return AddElem(&r.E());
 }
 
 TGDSpomEl* TGDSpom0::AddArc3B(const TDPoint& b1, const TDPoint& b2, const TDPoint& b3, uint8_t Col,
                               uint8_t Wid, uint16_t Sty) {
-    TRec r(et_Arc3B, 100);
-    r.E().SetA1(b1);
-    r.E().SetA2(b2);
-    r.E().SetA3(b3);
-    r.Box({b1, b2, b3});
-    r.E().eh.NVert = 3;
+    TRec r = ThreePointRec(et_Arc3B, b1, b2, b3);
     r.LineHdr(Col, Wid, Sty);
     return AddElem(&r.E());
 }
@@ -578,11 +594,7 @@ TGDSpomEl* TGDSpom0::AddArcA(const TDPoint& b1, const TDPoint& b2, const TDPoint
 }
 
 TGDSpomEl* TGDSpom0::AddRectA(const TDPoint& b1, const TDPoint& b2, const TDispHdr& aDhdr) {
-    TRec r(et_Rect2P, 84);
-    r.E().SetA1(b1);
-    r.E().SetA2(b2);
-    r.Box({b1, b2});
-    r.E().eh.NVert = 2;
+    TRec r = TwoPointRec(et_Rect2P, b1, b2);
     r.E().dhdr = aDhdr;
     return AddElem(&r.E());
 }
@@ -597,11 +609,7 @@ TGDSpomEl* TGDSpom0::AddRect(const TDPoint& b1, const TDPoint& b2, const TDispHd
 }
 
 TGDSpomEl* TGDSpom0::AddRectv(const TDPoint& b1, const TDPoint& b2, const TDispHdr& aDhdr) {
-    TRec r(et_Rect2C, 84);
-    r.E().SetA1(b1);
-    r.E().SetA2(b2);
-    r.Box({b1, b2});
-    r.E().eh.NVert = 2;
+    TRec r = TwoPointRec(et_Rect2C, b1, b2);
     r.E().dhdr = aDhdr;
     return AddElem(&r.E());
 }
@@ -617,28 +625,14 @@ TGDSpomEl* TGDSpom0::AddPunkt(const TDPoint& b1, uint16_t aSymb, double aVel, do
 
 TGDSpomEl* TGDSpom0::AddPolyB(int32_t aVert, const TDPoint* pVert, uint16_t aSymb, double aVel, double aRot,
                               uint8_t Col, uint8_t Wid, uint8_t ColB, int32_t Bru) {
-    const int32_t n = std::clamp<int32_t>(aVert, 0, 0xFFFF);
-    TRec r(et_SymbolRow, 70 + 16 * n);
-    r.E().Set(TEntita::BodyOfs, T_PunktRec{aSymb, aVel, aRot});
-    if (n > 0)
-        std::memcpy(r.E().ABod(), pVert, size_t(n) * sizeof(TDPoint));
-    r.E().eh.RL = BoxOf(pVert, n);
-    r.E().eh.NVert = uint16_t(n);
-    r.E().dhdr = PunktHdr(Col, Wid, ColB, Bru);
+    TRec r = SymbolRowRec(aVert, pVert, aSymb, aVel, aRot, Col, Wid, ColB, Bru);
     return AddElem(&r.E());
 }
 
 TGDSpomEl* TGDSpom0::AddPolyB_ex(int32_t aVert, const TDPoint* pVert, uint16_t aSymb, double aVel,
                                  double aRot, uint8_t Col, uint8_t Wid, uint8_t ColB, int32_t Bru,
                                  TGDView* aExView) {
-    const int32_t n = std::clamp<int32_t>(aVert, 0, 0xFFFF);
-    TRec r(et_SymbolRow, 70 + 16 * n);
-    r.E().Set(TEntita::BodyOfs, T_PunktRec{aSymb, aVel, aRot});
-    if (n > 0)
-        std::memcpy(r.E().ABod(), pVert, size_t(n) * sizeof(TDPoint));
-    r.E().eh.RL = BoxOf(pVert, n);
-    r.E().eh.NVert = uint16_t(n);
-    r.E().dhdr = PunktHdr(Col, Wid, ColB, Bru);
+    TRec r = SymbolRowRec(aVert, pVert, aSymb, aVel, aRot, Col, Wid, ColB, Bru);
     return AppendDrawn(std::make_unique<TGDSpomEl>(this, &r.E()), aExView);
 }
 
@@ -830,12 +824,7 @@ void TGDSpom::ReDraw(bool CanInterrupt) {
         FlushCash();
         return;
     }
-    TCanvas* saved = v->WCan;
-    struct TBack {
-        TGDView& v;
-        TCanvas* saved;
-        ~TBack() { v.WCan = saved; }
-    } back{*v, saved};
+    TKeepWCan keep(*v);
     v->WCan = v->Can;
     SetWalkPenMode(*this, *v);
     TGDSource::ReDraw(CanInterrupt);

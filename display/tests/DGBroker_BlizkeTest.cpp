@@ -61,9 +61,7 @@ struct TCand {
 class FinderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
+        test::StartBroker();
         ResetRoundState();
         ShellSettings = TShellSettings();
         SetBeepHandler([this] { ++Beeps; });

@@ -13,23 +13,13 @@ namespace tarvo {
 namespace {
 
 using namespace platform;
+using test::Pixels;
 using test::TFakeControl;
-
-// The window image as a list of pixels, to compare whole pictures.
-std::vector<TColor> Pixels(const TBitmap& b) {
-    std::vector<TColor> p;
-    for (int32_t y = 0; y < b.Height(); ++y)
-        for (int32_t x = 0; x < b.Width(); ++x)
-            p.push_back(b.Pixel(x, y) & 0xFFFFFF);
-    return p;
-}
 
 class CursorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
+        test::StartBroker();
         broker = std::make_unique<TGDBroker>();
         broker->SetViewTreeEnabled(true);
         view = std::make_unique<TGDView>(&control);

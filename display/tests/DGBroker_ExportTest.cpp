@@ -68,11 +68,7 @@ public:
 
 class ExportTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
-    }
+    void SetUp() override { test::StartBroker(); }
     void TearDown() override {
         SetPrinter(nullptr);
         MessageBus().Reset();

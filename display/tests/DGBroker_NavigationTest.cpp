@@ -42,9 +42,7 @@ public:
 class NavigationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
+        test::StartBroker();
         broker = std::make_unique<TGDBroker>();
         main = std::make_unique<TTestMainWindow>(*broker);
         control = std::make_unique<TFakeControl>(true, 200, 100);

@@ -90,9 +90,7 @@ std::string GdsRecHex(std::initializer_list<std::array<int64_t, 7>> recs) {
 class SaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
+        test::StartBroker();
         broker = std::make_unique<TGDBroker>();
         MapWindowOf = [this](const TGDView& v) -> TPlacementTarget* {
             return mapWindows.count(&v) ? &window : nullptr;

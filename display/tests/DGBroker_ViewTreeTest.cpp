@@ -44,9 +44,7 @@ public:
 class ViewTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
+        test::StartBroker();
         ResetRoundState();
         broker.SetViewTreeEnabled(true);
         broker.AddGDV(&view);

@@ -498,9 +498,7 @@ TEST_F(CashTest, LinesWithoutAHeaderOnlyMoveThePen) {
 }
 
 TEST(CashSource, ASourceDrawsThroughTheCacheOnItsViewsCanvas) {
-    MessageBus().Reset();
-    ResetDLibType();
-    DGBrokerStartup();
+    test::StartBroker();
     TGDBroker broker;
     test::TFakeControl control;
     test::TFakeView view(&control);

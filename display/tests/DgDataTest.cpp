@@ -78,9 +78,7 @@ template <class T> T& Opaque() {
 class SourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
+        test::StartBroker();
         MainFormDestroying = false;
         broker = std::make_unique<TGDBroker>();
         main = std::make_unique<TTestMainWindow>(*broker);

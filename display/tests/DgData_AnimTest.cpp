@@ -16,6 +16,7 @@ namespace tarvo {
 namespace {
 
 using namespace platform;
+using test::Pixels;
 using test::TFakeControl;
 
 // The animated source as it is, every element it draws logged by its first point's X.
@@ -41,20 +42,10 @@ TEntita Line(double x) {
     return e;
 }
 
-std::vector<TColor> Pixels(const TBitmap& b) {
-    std::vector<TColor> p;
-    for (int32_t y = 0; y < b.Height(); ++y)
-        for (int32_t x = 0; x < b.Width(); ++x)
-            p.push_back(b.Pixel(x, y) & 0xFFFFFF);
-    return p;
-}
-
 class AnimTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
+        test::StartBroker();
         broker = std::make_unique<TGDBroker>();
         for (auto* c : {&ca, &cb}) {
             views.push_back(std::make_unique<TGDView>(c));

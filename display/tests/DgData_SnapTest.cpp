@@ -38,9 +38,7 @@ public:
 class SnapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
+        test::StartBroker();
         ResetRoundState();
         broker.AddGDS(&src);
         broker.AddGDS(&edit);

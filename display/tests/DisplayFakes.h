@@ -5,8 +5,10 @@
 #include "display/DGBroker_Export.h"
 #include "display/DGBroker_View.h"
 #include "display/DgData.h"
+#include "foundation/DLibType.h"
 #include "platform/Bitmap.h"
 #include "platform/CanvasRecording.h"
+#include "platform/Messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,23 @@
 #include <vector>
 
 namespace tarvo::test {
+
+// The global state a test with a broker starts from: no queued message, the default library types
+// and the broker's start-up.
+inline void StartBroker() {
+    platform::MessageBus().Reset();
+    ResetDLibType();
+    DGBrokerStartup();
+}
+
+// The bitmap as a list of pixels without alpha, to compare whole pictures.
+inline std::vector<platform::TColor> Pixels(const platform::TBitmap& b) {
+    std::vector<platform::TColor> p;
+    for (int32_t y = 0; y < b.Height(); ++y)
+        for (int32_t x = 0; x < b.Width(); ++x)
+            p.push_back(b.Pixel(x, y) & 0xFFFFFF);
+    return p;
+}
 
 // A headless control: a form or a paint box of a client size whose screen origin lies at (1000, 2000)
 // unless moved.

@@ -19,9 +19,7 @@ namespace tarvo::test {
 
 // The global state a drawing test starts from.
 inline void StartDrawing() {
-    platform::MessageBus().Reset();
-    ResetDLibType();
-    DGBrokerStartup();
+    StartBroker();
     InitDrawingPalette();
 }
 

@@ -25,6 +25,7 @@ namespace tarvo {
 namespace {
 
 using namespace platform;
+using test::Pixels;
 using test::TFakeControl;
 
 constexpr TColor Blue = 0xC80A0A; // colour 3 of the tests, red in the low byte
@@ -65,20 +66,10 @@ void ExpectRect(const TDRect& r, const TDRect& e, const char* what) {
     EXPECT_DOUBLE_EQ(r.Y2, e.Y2) << what;
 }
 
-std::vector<TColor> Pixels(const TBitmap& b) {
-    std::vector<TColor> p;
-    for (int32_t y = 0; y < b.Height(); ++y)
-        for (int32_t x = 0; x < b.Width(); ++x)
-            p.push_back(b.Pixel(x, y) & 0xFFFFFF);
-    return p;
-}
-
 class SpomTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
+        test::StartBroker();
         ResetRoundState();
         ResetHledGlob();
         saved = MapColorsSaved;
