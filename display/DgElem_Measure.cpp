@@ -16,19 +16,7 @@ namespace {
 constexpr double PointsToMM = 0.3527777777777778; // screen text metrics to limit units
 
 TDRect BoxOf(std::initializer_list<TDPoint> points) {
-    TDRect r;
-    InitDRectEmpty(r);
-    for (const TDPoint& p : points)
-        DRectIncludePt(p, r);
-    return r;
-}
-
-TDRect BoxOfPoints(const TDPoint* p, int32_t n) {
-    TDRect r;
-    InitDRectEmpty(r);
-    for (int32_t i = 0; i < n; ++i)
-        DRectIncludePt(p[i], r);
-    return r;
+    return DRectOfPoints(points.begin(), static_cast<int32_t>(points.size()));
 }
 
 // A structured polyline: every vertex widens the limit, an arc middle by the box of its arc; the
@@ -161,11 +149,11 @@ void TGdsSimpleElem::ComputeLim() {
         r.SetP2(r.P1());
         break;
     case et_SymbolRow:
-        r = BoxOfPoints(FE->ABod(), n);
+        r = DRectOfPoints(FE->ABod(), n);
         break;
     case et_Polyline:
     case et_Polygon:
-        r = BoxOfPoints(FE->PAPoint(), n);
+        r = DRectOfPoints(FE->PAPoint(), n);
         break;
     case et_StructLine:
         r = StructLim(FE->GPoint(), n);

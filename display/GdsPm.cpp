@@ -59,15 +59,6 @@ void SetText(TRec& r, size_t ofs, std::string_view text) {
     std::memcpy(r.E().Bytes() + ofs, text.data(), text.size());
 }
 
-// Both corners of a box that holds the points.
-TDRect BoxOf(const TDPoint* pts, int32_t n) {
-    TDRect r;
-    InitDRectEmpty(r);
-    for (int32_t i = 0; i < n; ++i)
-        DRectIncludePt(pts[i], r);
-    return r;
-}
-
 // A record of kind Kind given by its two points, as lines and rectangles are.
 TRec TwoPointRec(uint8_t Kind, const TDPoint& b1, const TDPoint& b2) {
     TRec r(Kind, 84);
@@ -97,7 +88,7 @@ TRec SymbolRowRec(int32_t aVert, const TDPoint* pVert, uint16_t aSymb, double aV
     r.E().Set(TEntita::BodyOfs, T_PunktRec{aSymb, aVel, aRot});
     if (n > 0)
         std::memcpy(r.E().ABod(), pVert, size_t(n) * sizeof(TDPoint));
-    r.E().eh.RL = BoxOf(pVert, n);
+    r.E().eh.RL = DRectOfPoints(pVert, n);
     r.E().eh.NVert = uint16_t(n);
     r.E().dhdr = PunktHdr(Col, Wid, ColB, Bru);
     return r;
@@ -641,7 +632,7 @@ namespace {
 void PolyRec(TRec& r, int32_t n, const TDPoint* pVert) {
     if (n > 0)
         std::memcpy(r.E().PAPoint(), pVert, size_t(n) * sizeof(TDPoint));
-    r.E().eh.RL = BoxOf(pVert, n);
+    r.E().eh.RL = DRectOfPoints(pVert, n);
     r.E().eh.NVert = uint16_t(n);
 }
 } // namespace

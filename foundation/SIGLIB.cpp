@@ -223,10 +223,14 @@ TDRect DRectAroundPt(const TDPoint& p, double w, double h) {
 }
 
 TDRect DRectOfPoints(const TDPointRing& ring) {
+    return DRectOfPoints(ring.Points, ring.Count + 1);
+}
+
+TDRect DRectOfPoints(const TDPoint* p, int32_t n) {
     TDRect r;
     InitDRectEmpty(r);
-    for (int32_t i = 0; i <= ring.Count; ++i)
-        DRectIncludePt(ring.Points[i], r);
+    for (int32_t i = 0; i < n; ++i)
+        DRectIncludePt(p[i], r);
     return r;
 }
 

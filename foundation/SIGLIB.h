@@ -178,6 +178,7 @@ TLRect LRectAroundPt(const TLPoint& p, int32_t r);
 TDRect DRectAroundPtR(const TDPoint& p, double r);
 TDRect DRectAroundPt(const TDPoint& p, double w, double h);
 TDRect DRectOfPoints(const TDPointRing& ring);
+TDRect DRectOfPoints(const TDPoint* p, int32_t n);
 // Corners in the order (X1, Y2), (X1, Y1), (X2, Y1), (X2, Y2).
 void DRectCorners(const TDRect& r, TDPoint corners[4]);
 void LRectIncludeXY(int32_t x, int32_t y, TLRect& r);
