@@ -56,18 +56,6 @@ bool IsLineCode(uint8_t code) {
 
 } // namespace
 
-template <class T> T TElemObj::BodyAt(size_t off) const {
-    T v{};
-    if (ElemHeadLen + off + sizeof(T) <= size_t(FDatLen_))
-        std::memcpy(&v, FPel.get() + ElemHeadLen + off, sizeof(T));
-    return v;
-}
-
-template <class T> void TElemObj::SetBodyAt(size_t off, T v) {
-    SetDataMemL(int32_t(ElemHeadLen + off + sizeof(T)));
-    std::memcpy(FPel.get() + ElemHeadLen + off, &v, sizeof(T));
-}
-
 TElemObj::TElemObj(TAbstractRepos* AOwn) : Own(AOwn) {
     InitBuffers();
 }

@@ -4,12 +4,15 @@
 
 #include "foundation/DSysUtil_Parcels.h" // TKK2Rec
 #include "foundation/DSysUtil_Types.h"   // TTiskProt, TSezTyp
+#include "store/DWorkObj_Atr.h"
+#include "store/DWorkObj_Bodies.h"
 #include "store/DWorkObj_Records.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h" // TFeatureRec
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,6 +33,19 @@ constexpr uint16_t esNoPost = 0x0080; // never posted
 constexpr uint32_t eStatEdit = 0x4;   // entry mark of the element under edit
 
 constexpr int32_t MaxAtrIndex = 32;
+
+// Element flags with a property of their own.
+constexpr uint16_t efHole = 0x0080;
+constexpr uint16_t efDepend = 0x0010;
+constexpr uint16_t efBezCisel = 0x0100;
+constexpr uint16_t efJenNacrt = 0x0200;
+constexpr uint16_t efZrusVFK = 0x1000;
+constexpr uint16_t efCastGP = 0x2000;
+
+// Parcel-number flags of centroids: a sub-number and a part number are present.
+constexpr uint32_t pcText = 0x0001;
+constexpr uint32_t pcPod = 0x0002;
+constexpr uint32_t pcDil = 0x0800;
 
 class TElemObj {
 public:
@@ -88,6 +104,159 @@ public:
     // Rebuilds the attribute index from the block.
     void GetElemAtr();
 
+    // Attributes. The last indexed record of a kind (for the link kinds also of an entity): its index
+    // and bytes, or -1 and null.
+    int32_t GetPElAtr(uint16_t kind, const uint8_t*& rec) const;
+    int32_t GetPElAtr(uint16_t kind, uint16_t entity, const uint8_t*& rec) const;
+    // The 64-bit payload of the last record of the kind, -1 without one.
+    int64_t GetElAtrI64(uint16_t kind) const;
+    // The 32-bit payload of the first record of the kind.
+    int32_t GetElAtrI32(uint16_t kind, int32_t missing) const;
+    void AddElAtrI64(uint16_t kind, int64_t value);
+    void AddElAtrI32(uint16_t kind, int32_t value);
+    // A note: the ANSI text, zero-terminated, in a record of NoteAtrLen bytes.
+    void AddElAtrNote(std::string_view ansi);
+    // A record of 4 header bytes and the payload.
+    template <class T> void AddElAtrRec(uint16_t kind, const T& payload);
+    // rec holds a whole record, its length at 0. The first record of the kind is replaced (the records
+    // behind it move by the growth) unless the kind has bit 14; otherwise the record is appended. With 32
+    // indexed records nothing happens.
+    void AddElAtr(std::span<const uint8_t> rec);
+    // Removes the matching indexed records; every other byte of the block stays in order. True when a
+    // record went.
+    bool DelElAtr(uint16_t kind);
+    bool DelElAtr(uint16_t kind, uint16_t entity);
+    // The block becomes a copy of the source's (empty when the source indexes no record).
+    void AssignAtr(const TElemObj& src);
+    int64_t GetFPar_ID() const;
+    int32_t Operator_ID() const;
+    int32_t GetOrigID() const;
+
+    // Head, flags and display header. Setters write and mark only a change.
+    int32_t ElOID() const { return eh().OID; }
+    void SetElOID(int32_t v);
+    uint8_t LvlEl() const { return eh().Lvl; }
+    void SetLvlEl(uint8_t v);
+    uint16_t IdfEl() const { return eh().IDF; }
+    void SetIdfEl(uint16_t v);
+    bool ElDelete() const { return ElIdx.eid.Typ & TypDeleted; }
+    void SetElDelete(bool v);
+    bool ElKomp() const { return ElIdx.eid.Lvl & 0x80; }
+    void SetElKomp(bool v);
+    bool ElHole() const { return eh().EFlag & efHole; }
+    void SetElHole(bool v) { SetEFlagBit(efHole, v); }
+    bool ElDepend() const { return eh().EFlag & efDepend; }
+    void SetElDepend(bool v) { SetEFlagBit(efDepend, v); }
+    bool BezCisel() const { return eh().EFlag & efBezCisel; }
+    void SetBezCisel(bool v) { SetEFlagBit(efBezCisel, v); }
+    bool JenNacrt() const { return eh().EFlag & efJenNacrt; }
+    void SetJenNacrt(bool v) { SetEFlagBit(efJenNacrt, v); }
+    bool ElZrusVFK() const { return eh().EFlag & efZrusVFK; }
+    void SetElZrusVFK(bool v) { SetEFlagBit(efZrusVFK, v); }
+    bool CastGP() const { return eh().EFlag & efCastGP; }
+    void SetCastGP(bool v) { SetEFlagBit(efCastGP, v); }
+    uint8_t ColEl() const { return dh().PenC; }
+    void SetColEl(uint8_t v);
+    uint8_t FColEl() const { return dh().BruC; }
+    void SetFColEl(uint8_t v);
+    uint8_t FillEl() const { return uint8_t(dh().BruS & 0xFF); }
+    void SetFillEl(uint8_t v);
+    // The weight of vertex 0 of a line with vertices, else PenW.
+    uint8_t GetLinePenW0() const;
+    const TDispHdr& DHdr() const { return dh(); }
+    // Lines and areas: their vertices (and rings) follow V; other types keep their header.
+    void SetDHdr(const TDispHdr& v);
+    // Also for other types, and the element is rewritten in place; true when anything changed.
+    bool ChangeDHdr(const TDispHdr& v);
+
+    // Plain views of the cached values.
+    const TTypElem& ElTyp() const { return FElTyp; }
+    TXYpolType JeAreaPol() const { return FJeAreaPol; }
+    TXYpolType JeLengthPol() const { return FJeLengthPol; }
+    const TKK2Rec& ElMaxKK() const { return FElMaKK; }
+    const TKK2Rec& ElMinKK() const { return FElMiKK; }
+    int32_t kkMax() const { return FkkMax; }
+    double LengthPol() const { return FLengthPol; }
+    const TDPoint& Centr() const { return FDefB; }
+    void SetCentr(const TDPoint& v) { FDefB = v; }
+    uint32_t AsocID() const { return FAsocID; }
+    void SetAsocID(uint32_t v) { FAsocID = v; }
+
+    // Position, size and rotation: the first 16 body bytes of texts, symbols, labels and centroids.
+    TLPoint XYL() const { return BodyAt<TLPoint>(0); }
+    void SetXYL(const TLPoint& v);
+    TDPoint XYD() const;
+    void SetXYD(const TDPoint& v);
+    double Height() const { return BodyAt<uint16_t>(8) * 0.02; }
+    void SetHeight(double v);
+    double Width() const { return BodyAt<uint16_t>(10) * 0.02; }
+    void SetWidth(double v);
+    int32_t RotS() const { return BodyAt<int32_t>(12); }
+    void SetRotS(int32_t v);
+    double Rotat() const { return RotS() * 1e-8; }
+    void SetRotat(double v);
+    // The text point of a centroid (body 24).
+    TDPoint XYCTxD() const;
+    void SetXYCTxD(const TDPoint& v);
+    void SetSymbVel(double size);
+
+    // Symbols (113, 120); the 113-only fields read fixed values on a 120.
+    uint16_t SymbFont() const { return BodyAt<uint16_t>(16); }
+    void SetSymbFont(uint16_t v);
+    uint16_t Symb() const { return BodyAt<uint16_t>(18); }
+    void SetSymb(uint16_t v);
+    uint16_t SymbAts() const { return BodyAt<uint16_t>(20); }
+    void SetSymbAts(uint16_t v);
+    int32_t SymbPID() const { return BodyAt<int32_t>(22); }
+    void SetSymbPID(int32_t v);
+    int32_t SymbZ() const { return BodyAt<int32_t>(26); }
+    void SetSymbZ(int32_t v);
+    TKK2Rec SymbKK() const;
+    void SetSymbKK(const TKK2Rec& v);
+    uint8_t SymbBatr() const;
+    void SetSymbBatr(uint8_t v);
+    int32_t SymbZpol() const;
+    void SetSymbZpol(int32_t v);
+    TLPoint XYLpol() const;
+    void SetXYLpol(const TLPoint& v);
+    TDPoint XYDpol() const;
+    void SetXYDpol(const TDPoint& v);
+    TCisloBoduK SymbCBNK() const;
+    void SetSymbCBNK(const TCisloBoduK& v);
+    TCisloBoduKM SymbCBN() const;
+    void SetSymbCBN(const TCisloBoduKM& v);
+    TAbstSymbRecX SymbRecX() const;
+    void SetSymbRecX(const TAbstSymbRecX& v);
+    TAbstSymbRecM SymbolM() const;
+
+    // Texts (17).
+    std::string ElTxt() const;
+    void SetElTxt(std::string_view utf8);
+    uint8_t ElFont() const { return BodyAt<uint8_t>(16); }
+    void SetElFont(uint8_t v);
+    uint8_t ElTxCentr() const { return BodyAt<uint8_t>(17); }
+    void SetElTxCentr(uint8_t v);
+    uint8_t ElTxRam() const { return BodyAt<uint8_t>(18); }
+    void SetElTxRam(uint8_t v);
+    int32_t ElTxSpace() const { return BodyAt<int8_t>(19); }
+    void SetElTxSpace(int32_t v);
+    // Up to 255 raw bytes, not recoded.
+    void SetElTxt1(int32_t count, const uint8_t* bytes);
+
+    // Centroid number parts (116, 122).
+    int32_t GetParcSkup() const;
+    void SetParcSkup(int32_t code);
+    int32_t GetKu_Puvod() const;
+    void SetKu_Puvod(int32_t code);
+    // Flags 0x0002 and 0x0800 brought into line with the number; true when one changed.
+    bool TestCentrFlag();
+    void SetCentrDil(int32_t part);
+
+    // Feature description.
+    void GetFeatRec0(TAnalFeatRecA& r) const;
+    // Run i of the element as the feature statistics count it; n the number of runs.
+    void GetFeatId(int32_t i, int32_t& n, TLyxFeatId& id);
+
     TElemHdr& eh() { return *reinterpret_cast<TElemHdr*>(FPel.get()); }
     const TElemHdr& eh() const { return *reinterpret_cast<const TElemHdr*>(FPel.get()); }
     TDispHdr& dh() { return *reinterpret_cast<TDispHdr*>(FPel.get() + sizeof(TElemHdr)); }
@@ -132,13 +301,41 @@ public:
 
 private:
     TElemObj(TAbstractRepos* AOwn);
+    const uint8_t* AtrRec(int32_t i) const;
+    int32_t FindAtr(uint16_t kind, const uint16_t* entity, const uint8_t*& rec) const;
+    template <class T> bool FirstAtrValue(uint16_t kind, T& value) const;
+    bool DeleteAtr(uint16_t kind, const uint16_t* entity);
+    void SetALen(int32_t n);
+    void SetEFlagBit(uint16_t bit, bool on);
+    // Writes a body field when it differs and marks; true when it wrote.
+    template <class T> bool SetBodyField(size_t off, T v, uint16_t mark);
+    const TDataTransfObj& Tr() const;
+    TSezTyp RepXY() const;
+    bool IsCentrNumeric() const;
+    // The line type and weight of the vertices of a line (or of the rings of an area, whose heads get V)
+    // set to V's; true when a vertex differed.
+    bool VerticesToDHdr(const TDispHdr& v);
+    // The body bytes present: DLen within the buffer.
+    int64_t BodyAvail() const;
+    void StoreText(const uint8_t* bytes, int32_t n);
+    // The kind of the element's feature as the store's current feature.
+    uint8_t StoreFeatTyp();
     void InitBuffers();
     void LoadPel(std::span<const uint8_t> pel, const std::span<const uint8_t>* atr);
     void SetVertSize(uint8_t code);
     void InitCentrTyp();
     int32_t PlHdrLen() const { return Own ? Own->FPlHdrLen : 6; }
-    template <class T> T BodyAt(size_t off) const;
-    template <class T> void SetBodyAt(size_t off, T v);
+    // Body bytes beyond the buffer read as zeros; writing grows the buffer.
+    template <class T> T BodyAt(size_t off) const {
+        T v{};
+        if (ElemHeadLen + off + sizeof(T) <= size_t(FDatLen_))
+            std::memcpy(&v, FPel.get() + ElemHeadLen + off, sizeof(T));
+        return v;
+    }
+    template <class T> void SetBodyAt(size_t off, T v) {
+        SetDataMemL(int32_t(ElemHeadLen + off + sizeof(T)));
+        std::memcpy(FPel.get() + ElemHeadLen + off, &v, sizeof(T));
+    }
 
     std::unique_ptr<uint8_t[]> FPel; // head and body
     int32_t FDatLen_ = 0;

@@ -6,6 +6,7 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Secrets.h"
 #include "store/DWorkLyx.h"
+#include "store/DWorkObj_ActFeat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +103,7 @@ TAbstractRepos::TAbstractRepos() {
     Oci = std::make_unique<TPolyOci>(100);
     CentrId = ReposPorts().NewCentrIndex();
     TopoHled.EBits = &FUsedFeat;
+    ActFeat = std::make_unique<TActFeature>(this);
 }
 
 TAbstractRepos::~TAbstractRepos() = default;

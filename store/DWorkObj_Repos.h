@@ -31,6 +31,7 @@ namespace platform {
 class TStream;
 }
 
+class TActFeature;
 class TElemObj;
 class TFile_Rec;
 class TPolyOci;
@@ -203,6 +204,8 @@ using TReposForEachProc = std::function<void(TAbstractRepos&, TRepStatRec&)>;
 
 // The land-kind code of a culture symbol number; 0 for any other.
 uint16_t ZnKultToDruhPoz(uint32_t symbol);
+// The 12-digit form of a number in the form of a list kind: converted from 15 digits for ss_qy15.
+TCisloBoduK ToCisloK(TSezTyp sezTyp, const TCisloBoduKM& value);
 
 class TAbstractRepos {
 public:
@@ -363,6 +366,14 @@ public:
     CompareType CompIDXX1(const void* p1, const void* p2) const;
     CompareType SortIDXX(const void* p1, const void* p2) const;
 
+    // Point numbers between the elements' 12-digit form and the form of the drawing's list.
+    TCisloBoduK ToCisloK(const TCisloBoduKM& value) const;
+    TCisloBoduK ToCisloK(const TCisloBoduM& value) const;
+    TCisloBoduKM ToCislo(const TCisloBoduK& value) const;
+    TCisloBoduKM ToCislo(const TCisloBoduM& value) const;
+    // From the parts: territory code, territory part (the prefix of a 15-digit number), point, sketch.
+    TCisloBoduKM ToCislo(int32_t Kat, uint16_t aKu, uint16_t aCb, int32_t aZpmz) const;
+
     // Element elInd read into el without posting: entry, head, body and attributes; false when it
     // cannot be read.
     bool ReadElInd(int32_t elInd, TElemObj& el);
@@ -398,6 +409,8 @@ public:
     TLRect ToLimL(const TDRect& r) const;
     // Widens the drawing limits by a stored point.
     void LpToLimits(const TLPoint& p);
+    // The limits recomputed; the entry's cells follow. True when they changed.
+    bool RecomputeLimits(TElemObj& el);
     // Recomputes the limits of every element and the drawing limits; returns how many changed.
     int32_t RecalcLimits();
     // The box of the selected elements.
@@ -450,6 +463,7 @@ public:
 
     // Features.
     std::unique_ptr<TFeatureQYD> LFeaM;
+    std::unique_ptr<TActFeature> ActFeat; // what new elements become
     bool JeFeat = false;
     uint16_t FIDF = 0;
     TFeatureRec FAFeat;
@@ -490,8 +504,6 @@ protected:
     void CreateCursors();
     // The filter of the plain starts: rectangle and cells, all types, levels 1 to 127.
     void StartFilter(const TDRect& lim, bool noRect, TRepStatRec& c, uint16_t ityp, bool noGraph);
-    // The limits recomputed; the entry's cells follow. True when they changed.
-    bool RecomputeLimits(TElemObj& el);
     // Destroy's order, with the header written unless the opening failed.
     void CloseStore() noexcept;
     // The change of the last deleted element and of the centroid index, told to their windows.
