@@ -77,7 +77,7 @@ void TElemObj::SetElOID(int32_t v) {
 }
 
 void TElemObj::SetLvlEl(uint8_t v) {
-    if (eh().Lvl == v && ElIdx.eid.Lvl == v)
+    if (eh().Lvl == v)
         return;
     eh().Lvl = v;
     ElIdx.eid.Lvl = v;
