@@ -1,5 +1,8 @@
 #include "pointlists/SezObj0.h"
 
+#include "pointlists/SezObj0_Filtr.h"
+#include "pointlists/SezObj0_Kresba.h"
+
 #include "display/DGData_S.h" // TGDSourceS
 #include "foundation/DMath.h" // CurRTol, CurRmul, CurRdiv
 #include "foundation/DMemRec.h"
@@ -85,13 +88,12 @@ TXyzObj0::TXyzObj0(const std::string& aFileName, uint32_t mode, std::string& LOK
         FDelCB = 10;
     }
     FiTpObr = FXyz ? FXyz->TpObr() : 8;
-    if (Hooks.InitNovCbD)
-        Hooks.InitNovCbD(*this);
+    InitNovCbD();
     TCisloBoduK skup = NovCbD;
     skup.c3.bo = 0;
     SetCb4Skup(skup);
     FLokalita = LOKALI.substr(0, 15);
-    BodSel = Make(Hooks.BodSel, *this);
+    BodSel = std::make_unique<TXyzSelFiltr>(*this);
     aBod.Source = this;
     if ((mode & fmOpenReadWrite) || mode == fmCreate) {
         FMemSez = Make(Hooks.MemSez, *this);
@@ -289,8 +291,7 @@ void TXyzObj0::ObnovLimitu() {
 void TXyzObj0::SetSezGds(TGDSourceS* Value) {
     if (Value != FSezGds) {
         FSezGds = Value;
-        if (Hooks.BodSelJeQYD)
-            Hooks.BodSelJeQYD(*this);
+        BodSel->SetJeQYD();
         if (FHledInd)
             FHledInd->SetGdSource(Value);
     }
@@ -301,6 +302,10 @@ void TXyzObj0::SetReadOnly(bool Value) {
     if (Value == FReadOnly || (!Value && (Fstat & fsReadOnly)))
         return;
     FReadOnly = Value;
+}
+
+TSezPracKresba* TXyzObj0::PracKresba() const {
+    return dynamic_cast<TSezPracKresba*>(FSezGds);
 }
 
 bool TXyzObj0::SendToGrid(uint32_t msg, int64_t wParam) {
@@ -361,8 +366,8 @@ void TXyzObj0::SetAutoInkrement(bool Value) {
     if (Value == FAutoInkrement)
         return;
     FAutoInkrement = Value;
-    if (NovCbD.Kat <= 0 && Hooks.InitNovCbD)
-        Hooks.InitNovCbD(*this);
+    if (NovCbD.Kat <= 0)
+        InitNovCbD();
 }
 
 TCisloBoduKM TXyzObj0::NovCb() const {

@@ -30,6 +30,9 @@ class TMemKatuzeKu12;
 class TMemRec;
 class TXyzObj0;
 class TXyzObj1M;
+class TCisBodField;
+class TSezPracKresba;
+class TXyzSelFiltr;
 struct TWorkSourRec2;
 
 // Messages of coordinate lists; lParam carries the list (TXyzObj0*).
@@ -63,11 +66,8 @@ public:
 // How a list reaches what lies above it; each hook may be absent.
 struct TSezObjHooks {
     std::function<std::unique_ptr<TSezCompanion>(TXyzObj0&)> KatKu;    // territory map
-    std::function<std::unique_ptr<TSezCompanion>(TXyzObj0&)> BodSel;   // selection filter
     std::function<std::unique_ptr<TSezCompanion>(TXyzObj0&)> MemSez;   // given points in memory
     std::function<std::unique_ptr<TSezCompanion>(TXyzObj0&)> DaneBody; // given points and the global list
-    std::function<void(TXyzObj0&)> InitNovCbD;                         // the default new number
-    std::function<void(TXyzObj0&)> BodSelJeQYD;                        // the filter follows a new source
     // The grid window of a drawing source, 0 when it has none.
     std::function<platform::TReceiverId(const TGDSource&)> GridReceiver;
     // The source reports that it is a list layer of its own (not a work drawing).
@@ -85,6 +85,8 @@ TSezObjHooks& SezObjHooks();
 TObjSelect& SezBodKZobrazeni();
 
 using TChangeSelCount = std::function<void(TXyzObj0* Sender, int32_t Count)>;
+// Called when a number field holds only a group: the list and the typed number, which it may change.
+using TZmenaSkupCis = std::function<void(TXyzObj0* Sender, TCisloBoduKM& Cb)>;
 
 #pragma pack(push, 1)
 // A fault found at opening: record index, 0, the number, the image point.
@@ -152,6 +154,12 @@ public:
     virtual void PrehledNacM(const TCisloBoduM& /*c4*/, std::vector<std::string>& /*s*/) {}
     virtual void PrehledKuM(std::vector<std::string>& /*s*/) {}
     virtual void PrehledSkupinM(std::vector<std::string>& /*s*/) {}
+    // Parsing of a number text: 0 success, a positive value an error (a position, or the length of a
+    // text that is too long), -1 only a group was typed and became the current group, -2 no point
+    // number, -3 empty text. JenTest only checks the text and takes no group.
+    virtual int32_t StrToCb(TCisloBoduKM& CbN, const std::string& Value, bool JenTest);
+    virtual int32_t StrToCbM(TCisloBoduM& CbN, const std::string& Value, bool JenTest);
+    virtual int32_t StrToCbK(TCisloBoduK& CbN, const std::string& Value, bool JenTest);
     virtual void AddFromTxt(const std::string& /*FileName*/) {}
     virtual void SaveToDbTxt(const std::string& FileName, const std::string& sep);
     virtual bool JeBodPoleK(const TCisloBoduK& Cb);
@@ -187,6 +195,14 @@ public:
     void Next() override;
     virtual void Prior();
     virtual std::string SezExt();
+    // The next free number from cb on into NovCbD (a cb without territory part starts at the default).
+    virtual void DalsiCisloK(const TCisloBoduK& cb);
+    virtual void DalsiCisloM(const TCisloBoduM& cb);
+    virtual void DalsiCislo(const TCisloBoduKM& cb);
+    // The number before cb, written into cb and returned.
+    virtual TCisloBoduKM DecCb(TCisloBoduKM& cb);
+    virtual TCisloBoduK DecCbK(TCisloBoduK& cb);
+    virtual TCisloBoduM DecCbM(TCisloBoduM& cb);
     virtual void NastavDelCisla() {}
     virtual void ObnovLimitu();
     virtual void CbModifyNgraf(const TCisloBoduK& /*Cb*/, int32_t /*dif*/) {}
@@ -247,6 +263,8 @@ public:
     TGdsHledXY* HledInd() const override { return FHledInd.get(); }
     TDPoint ActBodXY() const override;
     TSezCompanion* KatKu() const { return FKatKu.get(); }
+    // The list's drawing source as a work drawing; none when it is not one.
+    TSezPracKresba* PracKresba() const;
 
     // Protocol file
     void OpenPrn(const std::string& jm, bool Prepsat);
@@ -284,6 +302,31 @@ public:
     TObjSelect SezToObjIdent();
     bool TestObjIdent(TObjIdent2& D) override;
 
+    // Search by number and by position
+    int32_t FindBod(const TCisloBoduKM& Cb);
+    bool GetNearestBod(TCisloBoduKM& Cb);
+    // Exact lookup; a point found is kept in aBod with its record index.
+    bool HledejBod(const TCisloBoduKM& Cb);
+    bool HledejBodK(const TCisloBoduK& Cb);
+    bool HledejBodM(const TCisloBoduM& Cb);
+    // The distance of P from D's point (PO its image point); 1e308 when the list lacks it.
+    double DistBodSez(const TDPoint& P, const TObjIdent2& D, TDPoint& PO);
+    // The vertex data of the point; zeros when the list lacks it.
+    TSelObjVert_2 GetObjVert(const TCisloBoduKM& cb);
+    TSelObjVert_2 GetObjVertK(const TCisloBoduK& cb);
+    TSelObjVert_2 GetObjVertM(const TCisloBoduM& cb);
+    // The points nearest to P by image coordinates into BlXyz, through the index when there is one,
+    // else through the drawing source's snapping.
+    int32_t NejBlizsiBl(const TDPoint& P, double aTol);
+    // The points whose position coordinates lie within tol of b into BlXyz; -1 without positions.
+    int32_t BlizkeBodyXYpol(const TDPoint& b, double tol);
+    // The nearest point by image coordinates through the index (its place among the source's
+    // candidates), -1 when none or without an index; IndBliz follows.
+    int32_t BlizkeBodyXYobr(const TDPoint& b, double tol, bool Vymaz);
+
+    // Selects (Pridej) or deselects the points that pass the selection filter; the selected count.
+    int32_t VyberBody(bool Pridej);
+
     // Observation records
     void DsezToObsBod(const TDSezRec_2& BO, TObsBodData& OB) const;
     static bool ObsBodyJenObraz(const TObsBodData* BA, int32_t n);
@@ -300,6 +343,81 @@ public:
     // The number has no sketch part (a control-network number).
     bool TestPBBP(const TCisloBoduKM& Cb) const;
 
+    // Point numbers in the list's form (15 digits for ss_qy15, else 12)
+    int32_t CbMaxLength();
+    std::string CbPictureMask();
+    int32_t SkcMaxLength() const;
+    TCisloBoduKM ToCislo(int32_t Kat, int32_t aKu, int32_t aZpmz, int32_t aCb) const;
+    TCisloBoduKM ToCislo(const TCisloBoduK& Cb) const;
+    TCisloBoduKM ToCislo(const TCisloBoduM& Cb) const;
+    TCisloBoduK ToCisloK(const TCisloBoduKM& Cb) const;
+    static TCisloBoduK ToCisloK(const TCisloBoduM& Cb);
+    static TCisloBoduKM CisloBoduKM0() { return UndefCisloBoduKM; }
+    // 15 digits: territory code, sketch, point; 12 digits: territory part, sketch, point.
+    int32_t GetKat(const TCisloBoduKM& Cb) const;
+    int32_t GetZpmz(const TCisloBoduKM& Cb) const;
+    uint16_t GetVcb(const TCisloBoduKM& Cb) const;
+    void SetKat(TCisloBoduKM& Cb, int32_t Value) const;
+    void SetZpmz(TCisloBoduKM& Cb, int32_t Value) const;
+    void SetVcb(TCisloBoduKM& Cb, uint16_t Value) const;
+    void SetVcbKM_1(TCisloBoduKM& Cb) const;
+    bool JeBezCb(const TCisloBoduKM& Cb) const { return GetVcb(Cb) == 0; }
+    bool TestVcbNotNul(const TCisloBoduKM& Cb) const { return GetVcb(Cb) != 0; }
+    bool JeBodPole(const TCisloBoduKM& Cb);
+    // The territory part or prefix is the control-network 9.
+    bool TestTrigas(const TCisloBoduKM& Cb) const;
+    // Bits: 1 a point number, 2 a sketch that is not negative (always in 12 digits), 4 a territory.
+    int32_t TestCisla(const TCisloBoduKM& Cb) const;
+    // Kind of point by number: 1 control network, 3 with a sketch, 2 otherwise.
+    int32_t GseTypb(const TCisloBoduKM& cb) const;
+    static int32_t GseTypbK(const TCisloBoduK& cb);
+    static int32_t GseTypb2B(const TCisloBoduK& cb1, const TCisloBoduK& cb2);
+    int32_t GetTpVypocty(const TDSezRec_2& bod) const;
+    int64_t Predcisli(const TCisloBoduKM& cb) const;
+    static int64_t PredcisliK(const TCisloBoduK& cb);
+    static int64_t PredcisliM(const TCisloBoduM& cb);
+    // The point-number word of the number at cb (in the list's form); raises ErrNemaSkup for
+    // numberings without a prefix.
+    uint16_t VlastniCislo(const void* cb) const;
+
+    // Number texts; X, when not 0, is written between the parts.
+    std::string TiskCisBodK(const TCisloBoduK& Value, char X = '\0');
+    std::string TiskCisBodM(const TCisloBoduM& Value, char X = '\0') const;
+    std::string TiskCisBod(const TCisloBoduKM& Value, char X = '\0');
+    std::string TiskCisBod(const TCisloBoduKM& Value, const std::string& kec);
+    std::string TiskCisBodK(const TCisloBoduK& Value, const std::string& kec);
+    std::string TiskCisBodM(const TCisloBoduM& Value, const std::string& kec) const;
+    static std::string TiskCisBod12(const TCisloBoduK& Value);
+    std::string TiskCisBodD(const TCisloBoduK& Value);
+    std::string Tisk_Vcb(const TCisloBoduKM& Value) const;
+    std::string TiskZpmzVcb(const TCisloBoduKM& Value) const;
+    std::string TiskZpmz_Vcb(const TCisloBoduKM& Value) const;
+    std::string TiskKU_Zpmz_Vcb(const TCisloBoduKM& Value) const;
+    std::string TiskKU_Zpmz_Vcb_(const TCisloBoduKM& Value) const;
+    std::string TiskCbSkup() const;
+    std::string TiskCbZpmz() const;
+    // The printed line of a point; BezVysek leaves the heights out.
+    std::string TiskBodu(const TDSezRec_2& bod, bool BezVysek = false);
+    std::string TiskBoduErrPozem(const TDSezRec_2& bod);
+
+    // Numbering
+    void InitNovCbD();
+    // Steps cb to the next number; false when it left the numbering's range.
+    bool GseIklK(TCisloBoduK& cb, int32_t MaxBo) const;
+    static bool GseIklM(TCisloBoduM& cb, int32_t MaxBo);
+    bool GseIkl(TCisloBoduKM& cb, int32_t MaxBo) const;
+    bool NextCBod(TCisloBoduKM& cb) const { return GseIkl(cb, 4000); }
+    void DalsiCisloD(const TCisloBoduK& cb);
+    void DecCbD(TCisloBoduK& cb);
+
+    // Entry: the number text of a group field is valid (its length FieldLength).
+    bool SkcCustomValidate(int32_t FieldLength, const std::string& AText) const;
+    // Parses the field's text into cb and colours the field; -3 without a field. A typed group goes
+    // through ZmSkc when given.
+    int32_t CisBodValid(TCisBodField* Sender, TCisloBoduKM& cb, const TZmenaSkupCis& ZmSkc = {});
+    int32_t CisBodValidK(TCisBodField* Sender, TCisloBoduK& cb, const TZmenaSkupCis& ZmSkc = {});
+    int32_t CisBodValidM(TCisBodField* Sender, TCisloBoduM& cb, const TZmenaSkupCis& ZmSkc = {});
+
     // Fields
     uint16_t Fstat = 0;
     TDRect LimB;
@@ -310,7 +428,7 @@ public:
     uint8_t DesMist = 2;
     TCisloBoduKM Cb4Min;
     TCisloBoduKM Cb4Max;
-    std::unique_ptr<TSezCompanion> BodSel;
+    std::unique_ptr<TXyzSelFiltr> BodSel;
     std::string FLokalita;
     std::string XSourceType;
     TDSezMsg aBod;
@@ -329,6 +447,9 @@ public:
     bool Potvrd_Bod = true;
 
 protected:
+    // CisBodValid with a parser of the form wanted.
+    int32_t CisBodValidJako(TCisBodField* Sender, TCisloBoduKM& cb, const TZmenaSkupCis& ZmSkc,
+                            const std::function<int32_t(TCisloBoduKM&, const std::string&)>& Parse);
     // The opening analysis that every 12-digit kind runs (its LoadSezObj).
     void LoadSezObj12(std::unique_ptr<TMemRec>& err);
     // Extends the extent by the image point of every point in index order.

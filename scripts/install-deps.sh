@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build ccache pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-image-formats-plugins libzip-dev zlib1g-dev libsodium-dev
+    qt6-base-dev qt6-image-formats-plugins libzip-dev zlib1g-dev libsodium-dev libpcre2-dev
 )
 
 missing=()

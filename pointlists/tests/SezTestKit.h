@@ -101,6 +101,9 @@ public:
         Idx.Next();
         Read();
     }
+    bool GetJenIdx_0() override { return Idx.JenIdx_0; }
+    void SetJenIdx_0(bool Value) override { Idx.JenIdx_0 = Value; }
+    int32_t FindBodK(const TCisloBoduK& Cb) override { return Idx.FindKl4(Cb); }
     bool GetBodK(const TCisloBoduK& Cb) override {
         const int32_t i = Idx.GotoKl4(Cb);
         return i > 0 && FData->ReadBodA(*FData->ActBod, i);

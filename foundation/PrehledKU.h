@@ -1,0 +1,29 @@
+// The overview of cadastral areas as the lower libraries reach it: the one port through which the
+// point-number rules, the element store's point-list link and the work drawing ask for an area. The
+// database layers bind the real overview; unbound, the port knows no area.
+#pragma once
+
+#include "foundation/SIGLIB.h" // TDPoint
+
+#include <cstdint>
+
+namespace tarvo {
+
+class TPrehledKUPort {
+public:
+    virtual ~TPrehledKUPort() = default;
+    // Makes the area with that code current; false when the overview does not know it.
+    virtual bool SetKATUZE(int32_t Kat) = 0;
+    // The current area's code and its serial number within its district.
+    virtual int32_t BlKOD() const = 0;
+    virtual int32_t PorCis() const = 0;
+    // The code of the nearest area whose box holds P; 0 or less when none.
+    virtual int32_t BlizkeKATUZEN(const TDPoint& P, int32_t PorCis) = 0;
+};
+
+// The bound overview, or the stand-in that knows no area.
+TPrehledKUPort& PrehledKU();
+// Binds the overview (none: back to the stand-in); the caller keeps it alive while bound.
+void SetPrehledKU(TPrehledKUPort* Value);
+
+} // namespace tarvo
