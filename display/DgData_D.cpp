@@ -24,21 +24,6 @@ int32_t PlaneType(int32_t typ) {
     return typ > 100 ? typ - 100 : typ;
 }
 
-bool IsNoGraf(int32_t typ) {
-    switch (typ) {
-    case 5:
-    case 8:
-    case 9:
-    case 10:
-    case 34:
-    case 56:
-    case 66:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool LevelOfMask(const TDgnRaw& R, int32_t Ofs, uint8_t& Lvl) {
     if (!R.Has(Ofs, 8))
         return false;
@@ -159,25 +144,9 @@ TGDSourceD::~TGDSourceD() = default;
 
 void TGDSourceD::DoElemHdr(void* Elem) {
     TDgnElement& El = *static_cast<TDgnElement*>(Elem);
-    const uint8_t* e = El.E.data();
-    if (e[1] == DgnEndMarker) {
-        El.ElLen = DgnHeaderBytes;
-        El.ElSelect = El.ElZru = El.ElKom = false;
-        El.ElLev = 0;
-        El.ElTyp = DgnEndMarker;
+    DgnDecodeHeader(El);
+    if (El.ElTyp == DgnEndMarker)
         return;
-    }
-    El.ElTyp = e[1] & 127;
-    El.ElNoGraf = IsNoGraf(El.ElTyp);
-    El.ElLen = DgnLoadU16(e + 2) * 2 + 4;
-    El.ElZru = e[1] & 0x80;
-    El.ElKom = e[0] & 0x80;
-    El.ElLev = e[0] & 63;
-    El.ElSelect = false;
-    std::array<uint32_t, 6> range;
-    for (size_t i = 0; i < range.size(); ++i)
-        range[i] = DgnLoadU32(e + 4 + 4 * i);
-    DgnRangeToInt(range, El.ElRect);
     const TDRect r{static_cast<double>(El.ElRect.X1), static_cast<double>(El.ElRect.Y1),
                    static_cast<double>(El.ElRect.X2), static_cast<double>(El.ElRect.Y2)};
     El.ElLim = FTrObj ? TransformDRect(FTrObj->ToWorld, r) : r;

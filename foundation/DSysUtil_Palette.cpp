@@ -224,6 +224,18 @@ void PaletteToColorTable(const std::array<TRgbTriple, 256>& triples, TColorTable
     }
 }
 
+namespace {
+const TColorTable256* ActiveTable = nullptr;
+} // namespace
+
+const TColorTable256& ActiveColorTable() {
+    return ActiveTable ? *ActiveTable : DgnDefaultColors;
+}
+
+void SetActiveColorTable(const TColorTable256* table) {
+    ActiveTable = table;
+}
+
 void UpdateMapColors() {
     for (size_t i = 0; i < 255; ++i)
         MapColors[i] = QuadToColor(MapPalette[i]);

@@ -120,4 +120,9 @@ std::vector<TRGBQuad> LogPaletteToQuads(const TLogPalette& palette);
 void PaletteToColorTable(const std::array<TRgbTriple, 256>& triples, TColorTable256& colors);
 void UpdateMapColors();
 
+// The colour table of the DGN drawing being drawn, made active by its model; DgnDefaultColors while
+// none is. Not owned: the model takes it back before it is freed.
+const TColorTable256& ActiveColorTable();
+void SetActiveColorTable(const TColorTable256* table); // nullptr: DgnDefaultColors again
+
 } // namespace tarvo

@@ -46,6 +46,65 @@ struct TUserFeatRec {
 static_assert(sizeof(TDgnElFeatRec) == 12 && offsetof(TDgnElFeatRec, Styl) == 6);
 static_assert(sizeof(TUserFeatRec) == 128 && offsetof(TUserFeatRec, Stat) == 24);
 
+#pragma pack(push, 1)
+
+// One record of a design file's element index, in file order of the elements that are not deleted.
+struct TDgnElAdr {
+    uint8_t eTyp = 0; // type byte (bit 7 set once the element is deleted)
+    uint8_t eLev = 0; // level byte; bit 6 is the element's selection flag
+    uint16_t eLen = 0;
+    // Cell window covering the element's range: first and last cell in the layout of the display's
+    // TLOkoLim (x in the high, y in the low half); zero for non-graphic elements.
+    std::array<uint32_t, 2> eLim{};
+    uint32_t DAdr = 0; // byte position in the file
+};
+
+// The cell library header element (type 1) up to its description.
+struct TDgnCellHdr {
+    uint8_t Lev = 0;
+    uint8_t Typ = 0;
+    uint16_t Wtf = 0; // words to follow
+    std::array<uint32_t, 6> Range{};
+    uint16_t CellTyp = 0;
+    uint16_t AttrInd = 0;
+    std::array<uint16_t, 2> Name{}; // Radix-50, six characters
+    // Words of the cell from byte 38 on; the components take (DescWords - Wtf + 17) * 2 bytes.
+    uint16_t DescWords = 0;
+    uint16_t Props = 0;
+    uint16_t Symb = 0;
+    uint16_t Class = 0;
+    std::array<uint16_t, 4> LvlMask{};
+    std::array<uint16_t, 9> Desc{}; // Radix-50, 27 characters
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(TDgnElAdr) == 16 && offsetof(TDgnElAdr, eLen) == 2 && offsetof(TDgnElAdr, eLim) == 4 &&
+              offsetof(TDgnElAdr, DAdr) == 12);
+static_assert(sizeof(TDgnCellHdr) == 70 && offsetof(TDgnCellHdr, CellTyp) == 28 &&
+              offsetof(TDgnCellHdr, Name) == 32 && offsetof(TDgnCellHdr, DescWords) == 36 &&
+              offsetof(TDgnCellHdr, LvlMask) == 44 && offsetof(TDgnCellHdr, Desc) == 52);
+
+// Types 5, 8, 9, 10, 34, 56 and 66 carry no graphics.
+constexpr bool DgnNoGrafType(int32_t typ) {
+    return typ == 5 || typ == 8 || typ == 9 || typ == 10 || typ == 34 || typ == 56 || typ == 66;
+}
+// The graphic types of the element index and the level counts: 2-4, 6, 7, 11-28, 33, 35, 36.
+constexpr bool DgnIndexGrafType(int32_t typ) {
+    return (typ >= 2 && typ <= 4) || typ == 6 || typ == 7 || (typ >= 11 && typ <= 28) || typ == 33 ||
+           typ == 35 || typ == 36;
+}
+
+// The header facts of the 28 bytes at the start of E: the end marker's state for type byte 255, else
+// type, level, flags, length, non-graphic kind and the range in file units; not selected.
+void DgnDecodeHeader(TDgnElement& El);
+
+// The length of the linkage that starts at p (two bytes there): a user-data linkage (bit 4 of its
+// second byte) is 2 * its first byte + 2 bytes long, any other 8.
+inline int32_t DgnLinkageLen(const uint8_t* p) {
+    return (p[1] & 0x10) ? p[0] * 2 + 2 : 8;
+}
+
 struct TDgnLineStyl {
     int32_t Num = 0;
     std::string Name; // once looked up

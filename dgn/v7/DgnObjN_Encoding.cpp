@@ -379,10 +379,25 @@ std::vector<TTcbVar> MakeTcbTable() {
     return t;
 }
 
+const std::vector<TTcbVar>& TcbTable() {
+    static const std::vector<TTcbVar> table = MakeTcbTable();
+    return table;
+}
+
 } // namespace
 
+const std::vector<std::string>& DgnTcbVarNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const TTcbVar& v : TcbTable())
+            n.push_back(v.Name);
+        return n;
+    }();
+    return names;
+}
+
 int32_t DgnFindTcbVar(std::string_view name, int32_t& offset, char& type) {
-    static const std::vector<TTcbVar> table = MakeTcbTable();
+    const std::vector<TTcbVar>& table = TcbTable();
     const std::string_view key = name.substr(0, 6);
     const auto it = std::lower_bound(table.begin(), table.end(), key,
                                      [](const TTcbVar& a, std::string_view k) { return a.Name < k; });

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvo {
 
@@ -85,5 +86,7 @@ double DgnPow2(int16_t n);
 
 // Design-file variables: 0 with the byte offset (from byte 28 of the file) and type letter, else 1.
 int32_t DgnFindTcbVar(std::string_view name, int32_t& offset, char& type);
+// Every name of the table, in its order.
+const std::vector<std::string>& DgnTcbVarNames();
 
 } // namespace tarvo

@@ -1,0 +1,184 @@
+// One opened MicroStation V7 file: a 2D or 3D design file or a cell library. The model owns the file
+// stream and an index of the elements' positions, reads the design-file header with the working units
+// and the global origin, derives the transformation between units of resolution (UOR) and world
+// coordinates, and collects at open what the display needs from special elements: the colour table,
+// level symbology, level names, user line-style names and shared-cell definitions.
+//
+// World X grows southwards and Y westwards; the file's x axis is -Y and its y axis -X:
+// x = -Y * U + GOXUOR, y = -X * U + GOYUOR, z = Z * U + GOZUOR, U the UOR per master unit.
+#pragma once
+
+#include "dgn/v7/DgnObjN_Element.h"
+#include "foundation/DSysUtil_Palette.h" // TColorTable256
+#include "foundation/SIGLIB.h"
+#include "platform/Exception.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tarvo {
+
+namespace platform {
+class TStream;
+}
+
+class TBufStream;
+class TDataTransfObj;
+class TDgnShrCellObj;
+class TFile_Rec;
+class TGDSourceD;
+class TLOciSite;
+class TMemRec;
+
+// A file that the model refuses: not a V7 file, or one that cannot be scanned.
+class EDgnError : public platform::Exception {
+public:
+    using Exception::Exception;
+};
+
+// A design-file variable in its decoded form, by its type letter: b a byte, c a character, v and w a
+// word, i and u a 32-bit integer, d a double, r three characters of a Radix-50 word, x four raw bytes.
+using TDgnVarValue = std::variant<uint8_t, char, uint16_t, int32_t, double, std::string, std::array<uint8_t, 4>>;
+
+// The file's kind and the header variables read at open.
+struct TDgnV {
+    int32_t Dimenze = 2;
+    int32_t Typ = 0; // 0 design file, 1 cell library
+    // By name, indexed ones as "NAME(i)" from 1.
+    std::map<std::string, TDgnVarValue, std::less<>> Var;
+    // The ones the model works with.
+    int32_t EU_MU = 1000; // sub-units per master unit
+    int32_t EU_UOR = 1;   // UOR per sub-unit
+    double GOXUOR = 0, GOYUOR = 0, GOZUOR = 0;
+    uint16_t GRAFIC = 0;
+    uint16_t VT1FLG = 0;
+    std::array<uint16_t, 4> VT1LEV{};
+};
+
+#pragma pack(push, 1)
+// A user line-style name.
+struct TDgnStyleName {
+    int32_t SID = 0;
+    TShortString<63> Snam;
+};
+#pragma pack(pop)
+static_assert(sizeof(TDgnStyleName) == 68);
+
+class TDgnObj {
+public:
+    // Opens jm with the open mode (read only, or read-write with the caller's sharing flags) for the
+    // source AGds (may be nullptr); an empty jm gives the file-less model (EU.MU 1000, EU.UOR 1).
+    // Raises EDgnError "Chybný soubor nebo Dgn verze 8" for a file that is not a V7 file and "Chybne
+    // dgn" when the element scan cannot read; the stream's exception when the file cannot be opened.
+    TDgnObj(const std::string& jm, uint32_t mode, TGDSourceD* AGds);
+    // Writes GRAFIC back when it moved and the file is writable.
+    ~TDgnObj();
+    TDgnObj(const TDgnObj&) = delete;
+    TDgnObj& operator=(const TDgnObj&) = delete;
+
+    // The header block into DgnV: 0, or -4 when the block cannot be read (the defaults stay).
+    int32_t GetTcb9();
+    // One header variable in the file by name, optionally indexed ("DFRANG(3)", "MU.CHR(2)"). error 0,
+    // or 1 for a name not in the table, an index outside the header element, a value of another type
+    // than the variable's and a file that cannot be read or written; then nothing changes.
+    void GetDgnVar(std::string_view varname, TDgnVarValue& wert, int32_t& error);
+    void SetDgnVar(std::string_view varname, const TDgnVarValue& wert, int32_t& error);
+
+    void SetMerDgn(double Mer);
+    // MapColor becomes the program's active colour table.
+    const TColorTable256& SetColPal();
+    // The text (UTF-8) in the ANSI code page to the listing writer, then CR LF; nothing without one.
+    void AddLst(bool CrLf, std::string_view s);
+    uint16_t GetNewGrafic() const { return FNewGrafic ? FNewGrafic : 1; }
+    void TestGgr(uint16_t ggr);
+    // Between a cell header's total-length word and the bytes of its components.
+    int32_t TotBytes(int32_t totlength) const { return 2 * totlength - (Is3D() ? 86 : 54); }
+    int32_t BytesTot(int32_t bytes) const { return (bytes + (Is3D() ? 86 : 54)) / 2; }
+    // Orders the box, widens Lim_Dgn by it and gives the six stored range values of a new element.
+    void LimNewEl(TLLim3D& LimPC, std::array<uint32_t, 6>& rang);
+    void LimNewEl(std::array<int32_t, 6>& LimPC, std::array<uint32_t, 6>& rang);
+
+    const std::string& FileName() const { return fName; }
+    bool Is3D() const { return DgnV.Dimenze == 3; }
+    const TLRect& DgnLim() const { return FDgnLim; }
+    uint16_t NewGrafic() const { return FNewGrafic; }
+    bool Read_Only() const;
+    // Records of the element index.
+    int32_t CountRec() const;
+    bool ReadAdr(int32_t N, TDgnElAdr& A) const;
+
+    // File and index. fName keeps the file's real case; FileKey is its upper-cased identity.
+    std::string fName;
+    std::string FileKey;
+    std::unique_ptr<TBufStream> DgnFil;
+    std::unique_ptr<TFile_Rec> AdrFil;
+    TDgnV DgnV;
+
+    // Units and transformation.
+    double U = 1; // UOR per master unit
+    std::unique_ptr<TDataTransfObj> TrObj;
+    double GlOr_Z = 0;
+    double mmToE_U = 0;
+    double TxtMult = 0;
+    double Mer_Dgn = 0;
+    double ScaleText = 0;
+
+    // Cell grid of the elements' cell windows.
+    std::unique_ptr<TLOciSite> Oci;
+    TLRect FDgnLim;                 // 2D range of the graphic elements that are not components
+    std::array<int32_t, 6> Lim_Dgn; // 3D box of every graphic element
+    int64_t AdrEnd = 0;             // the end-of-design marker, where new elements go
+    int32_t numele = 0;             // elements met, deleted ones included
+    std::array<int32_t, 256> TypArr{};
+    std::array<int32_t, 64> LvlArr{};
+
+    // What special elements give.
+    TColorTable256 MapColor{};
+    std::array<uint16_t, 63> SymbLvl{};
+    uint8_t SymbMask = 0;
+    bool JeFill = false;
+    std::array<std::string, 64> LevelName;
+    bool LevelNameFlag = false;
+    std::unique_ptr<TMemRec> StyleName; // TDgnStyleName by SID
+    int32_t Ind_Ustyl = 0;
+    int32_t Ind_TAG_SET = 0;
+    std::unique_ptr<TDgnShrCellObj> ShrCellObj;
+
+    // The current element and the complex tracking of the walks.
+    TDgnElement Elem;
+    int32_t StartKomlTyp = 0;
+    int32_t StartKomlInd = 0;
+    bool StartKomlHide = false;
+
+    bool CP852 = false;
+    uint16_t FNewGrafic = 0;
+    TGDSourceD* FGDS = nullptr; // the source this model serves, not owned
+    bool ErrWriteDgn = false;
+    bool Cti_Bez_Limit = false;
+    std::vector<uint8_t> db_atrW; // linkage work buffer
+    platform::TStream* LstWriter = nullptr; // listing target, not owned
+    static constexpr char crlfw[3] = "\r\n";
+
+private:
+    void OpenFile(const std::string& jm, uint32_t mode);
+    void SetUnits();
+    void BuildElemIndex();
+    void LoadColorTable(int32_t Ind);
+    void LoadLevelSymbology(int32_t Ind);
+    void LoadFillSetting(int32_t Ind);
+    void LoadLevelNames(int32_t Ind);
+    void LoadStyleNames();
+    // The bytes of index record Ind's element, cut to what it holds; empty when it cannot be read.
+    std::vector<uint8_t> ReadElemBytes(int32_t Ind) const;
+    // Position and type of a variable reference; false for one the header element does not hold.
+    static bool LocateVar(std::string_view varname, int32_t& pos, char& type);
+};
+
+} // namespace tarvo

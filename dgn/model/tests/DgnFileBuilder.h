@@ -1,0 +1,84 @@
+// Design files built in code for the model's tests: a header element with the units and origin, the
+// elements, an optional end marker, written into a private temporary folder.
+#pragma once
+
+#include "display/tests/DgnElemBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace tarvo::test {
+
+// Positions of header variables: 28 + their table offsets.
+constexpr int32_t PosEU_MU = 28 + 1084;
+constexpr int32_t PosEU_UOR = 28 + 1088;
+constexpr int32_t PosGOXUOR = 28 + 1212;
+constexpr int32_t PosGOYUOR = 28 + 1220;
+constexpr int32_t PosGRAFIC = 28 + 1160;
+
+class TDgnFileBytes {
+public:
+    explicit TDgnFileBytes(int32_t mu = 10, int32_t uor = 1000, uint8_t firstLevel = 8, uint8_t firstType = 9)
+        : Header(firstType, firstLevel, 1536 - 36) {
+        Header.I32(PosEU_MU, mu).I32(PosEU_UOR, uor);
+    }
+    TDgnFileBytes& Add(const TDgnBytes& e) {
+        Elements.push_back(e.B);
+        return *this;
+    }
+    std::vector<uint8_t> Bytes(bool marker = true) const {
+        std::vector<uint8_t> b = Header.B;
+        for (const auto& e : Elements)
+            b.insert(b.end(), e.begin(), e.end());
+        if (marker)
+            b.insert(b.end(), {0xFF, 0xFF});
+        return b;
+    }
+
+    TDgnBytes Header;
+    std::vector<std::vector<uint8_t>> Elements;
+};
+
+// A private folder removed with the fixture.
+class TTempFolder {
+public:
+    TTempFolder() {
+        std::string t = (std::filesystem::temp_directory_path() / "tarvo-dgn-XXXXXX").string();
+        if (mkdtemp(t.data()))
+            Dir = t;
+    }
+    ~TTempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(Dir, ec);
+    }
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        const std::string p = Dir + "/" + name;
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<std::streamsize>(bytes.size()));
+        return p;
+    }
+    std::string Copy(const std::string& from, const std::string& name) const {
+        std::ifstream in(from, std::ios::binary);
+        return Write(name, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    }
+    std::string Dir;
+};
+
+inline std::vector<uint8_t> ReadBytes(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// An outside file, or empty when the test data folder is absent.
+inline std::string OutsideDgn(const std::string& name) {
+    const std::string p = std::string(TARVO_TESTDATA) + "/gdal-dgn/" + name;
+    return std::filesystem::exists(p) ? p : std::string();
+}
+
+} // namespace tarvo::test
