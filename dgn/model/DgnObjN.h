@@ -10,6 +10,7 @@
 
 #include "dgn/v7/DgnObjN_Element.h"
 #include "foundation/DSysUtil_Palette.h" // TColorTable256
+#include "foundation/DSysUtil_Types.h"   // TShortString
 #include "foundation/SIGLIB.h"
 #include "platform/Exception.h"
 

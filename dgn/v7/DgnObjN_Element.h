@@ -95,10 +95,6 @@ constexpr bool DgnIndexGrafType(int32_t typ) {
            typ == 35 || typ == 36;
 }
 
-// The header facts of the 28 bytes at the start of E: the end marker's state for type byte 255, else
-// type, level, flags, length, non-graphic kind and the range in file units; not selected.
-void DgnDecodeHeader(TDgnElement& El);
-
 // The length of the linkage that starts at p (two bytes there): a user-data linkage (bit 4 of its
 // second byte) is 2 * its first byte + 2 bytes long, any other 8.
 inline int32_t DgnLinkageLen(const uint8_t* p) {
@@ -138,5 +134,9 @@ struct TDgnElement {
     TUserFeatRec FeatRec;
     std::array<uint8_t, DgnMaxElemBytes> E{};
 };
+
+// The header facts of the 28 bytes at the start of E: the end marker's state for type byte 255, else
+// type, level, flags, length, non-graphic kind and the range in file units; not selected.
+void DgnDecodeHeader(TDgnElement& El);
 
 } // namespace tarvo

@@ -5,6 +5,7 @@
 #include "display/tests/DgnElemBuilder.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +80,40 @@ inline std::vector<uint8_t> ReadBytes(const std::string& p) {
 inline std::string OutsideDgn(const std::string& name) {
     const std::string p = std::string(TARVO_TESTDATA) + "/gdal-dgn/" + name;
     return std::filesystem::exists(p) ? p : std::string();
+}
+
+// par.dgn, the parcels of the cadastral test export written by an outside DGN writer (gdal-bin) into
+// the folder; empty unless the outside checks run (TARVO_ORACLE) and the writer and the data are there.
+inline std::string MakeParDgn(const TTempFolder& t) {
+    const std::string zipName = std::string(TARVO_TESTDATA) + "/cuzk-vfk/Export_vse.zip";
+    if (!std::getenv("TARVO_ORACLE") || std::system("command -v ogr2ogr >/dev/null 2>&1") != 0 ||
+        !std::filesystem::exists(zipName))
+        return {};
+    int err = 0;
+    zip_t* z = zip_open(zipName.c_str(), ZIP_RDONLY, &err);
+    if (!z)
+        return {};
+    std::vector<uint8_t> vfk;
+    zip_stat_t st;
+    if (zip_stat(z, "Export_vse.vfk", 0, &st) == 0) {
+        if (zip_file_t* f = zip_fopen(z, "Export_vse.vfk", 0)) {
+            vfk.resize(static_cast<size_t>(st.size));
+            if (zip_fread(f, vfk.data(), st.size) != static_cast<zip_int64_t>(st.size))
+                vfk.clear();
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    if (vfk.empty())
+        return {};
+    t.Write("Export_vse.vfk", vfk);
+    const std::string cmd = "cd '" + t.Dir +
+                            "' && ogr2ogr -skipfailures -f DGN par.dgn Export_vse.vfk PAR -dsco 3D=NO "
+                            "-dsco MASTER_UNIT_NAME=m -dsco SUB_UNIT_NAME=cm -dsco SUB_UNITS_PER_MASTER_UNIT=100 "
+                            "-dsco UOR_PER_SUB_UNIT=1 -dsco ORIGIN=0,0,0 >/dev/null 2>&1";
+    std::system(cmd.c_str());
+    const std::string par = t.Dir + "/par.dgn";
+    return std::filesystem::exists(par) ? par : std::string();
 }
 
 } // namespace tarvo::test

@@ -154,6 +154,26 @@ TEST(DgnObjOpen, FileLessModel) {
     EXPECT_EQ(d.BytesTot(146), 100);
 }
 
+TEST(DgnObjOracle, ParcelsWrittenByAnOutsideWriter) {
+    TTempFolder t;
+    const std::string par = test::MakeParDgn(t);
+    if (par.empty())
+        GTEST_SKIP() << "outside checks off, or no gdal-bin";
+    TDgnObj d(par, fmOpenRead | fmShareDenyNone, nullptr);
+    EXPECT_EQ(d.CountRec(), 734);
+    const std::map<int32_t, int32_t> types = {{2, 12}, {4, 76}, {6, 601}, {8, 1},  {9, 1},
+                                              {10, 1}, {14, 33}, {66, 9}, {255, 1}};
+    EXPECT_EQ(NonZero(d.TypArr), types);
+    EXPECT_EQ(d.LvlArr[0], 710);
+    EXPECT_EQ(d.LvlArr[1], 12);
+    EXPECT_EQ(d.U, 100);
+    const TDRect w = TransformDRect(d.TrObj->ToWorld, LRectToDRect(d.DgnLim()));
+    EXPECT_NEAR(w.X1, 1162308.72, 0.01);
+    EXPECT_NEAR(w.X2, 1164474.82, 0.01);
+    EXPECT_NEAR(w.Y1, 780475.47, 0.01);
+    EXPECT_NEAR(w.Y2, 782953.33, 0.01);
+}
+
 // Elements for the code-built cases.
 TDgnBytes Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t level = 1) {
     TDgnBytes e(3, level, 16);
@@ -230,9 +250,10 @@ TEST(DgnObjBuilt, LevelAndStyleNames) {
         TDgnObj d(t.Write("levels.dgn", b.Bytes()), fmOpenRead, nullptr);
         EXPECT_TRUE(d.LevelNameFlag);
         EXPECT_EQ(d.LevelName[3], "Three d");
-        for (size_t i = 0; i < d.LevelName.size(); ++i)
+        for (size_t i = 0; i < d.LevelName.size(); ++i) {
             if (i != 3)
                 EXPECT_EQ(d.LevelName[i], "") << i;
+        }
     }
     {
         TDgnBytes styles(66, 23, 8);
