@@ -249,11 +249,8 @@ TEST(DgnObjBuilt, LevelAndStyleNames) {
         b.Add(LevelNames({{3, "Three"}, {70, "Seventy"}}));
         TDgnObj d(t.Write("levels.dgn", b.Bytes()), fmOpenRead, nullptr);
         EXPECT_TRUE(d.LevelNameFlag);
-        EXPECT_EQ(d.LevelName[3], "Three d");
-        for (size_t i = 0; i < d.LevelName.size(); ++i) {
-            if (i != 3)
-                EXPECT_EQ(d.LevelName[i], "") << i;
-        }
+        for (size_t i = 0; i < d.LevelName.size(); ++i)
+            EXPECT_EQ(d.LevelName[i], i == 3 ? "Three d" : "") << i;
     }
     {
         TDgnBytes styles(66, 23, 8);
