@@ -66,7 +66,7 @@ TEST(DgnObjOpen, SmallTest) {
     ASSERT_EQ(d.StyleName->Count(), 1);
     TDgnStyleName s;
     d.StyleName->ReadRec(&s, 0);
-    EXPECT_EQ(s.SID, -5);
+    EXPECT_EQ(int32_t{s.SID}, -5);
     EXPECT_EQ(s.Snam.Str(), "{ Cable / Tele }");
     EXPECT_EQ(d.SymbMask, 1);
     EXPECT_EQ(d.MapColor, DgnDefaultColors) << "its type-5 element is on level 2: no colour table";
@@ -224,7 +224,8 @@ TEST(DgnObjBuilt, UnitsKindDeletionAndSpecials) {
         EXPECT_EQ(d.MapColor[0], platform::clBlack);
         EXPECT_EQ(d.MapColor[100], platform::clBlack);
         EXPECT_EQ(d.MapColor[6], platform::MakeColor(255, 0, 255));
-        EXPECT_EQ(&d.SetColPal(), &ActiveColorTable());
+        const TColorTable256* made = &d.SetColPal();
+        EXPECT_EQ(made, &ActiveColorTable());
     }
     EXPECT_EQ(&ActiveColorTable(), &DgnDefaultColors) << "the model took its table back";
 }
@@ -276,15 +277,16 @@ TEST(DgnObjBuilt, SharedCellDefinition) {
     ASSERT_EQ(s.Count(), 1);
     TShrCellMrec1 m;
     ASSERT_TRUE(s.FindDef(StrToRad50("ABC"), m));
-    EXPECT_EQ(m.nEl, 2);
-    EXPECT_EQ(m.TotL, 99);
-    EXPECT_EQ(m.typ, 2);
-    EXPECT_EQ(m.adrD, 1536u);
+    // Packed fields are compared as copies.
+    EXPECT_EQ(uint16_t{m.nEl}, 2);
+    EXPECT_EQ(uint16_t{m.TotL}, 99);
+    EXPECT_EQ(uint8_t{m.typ}, 2);
+    EXPECT_EQ(uint32_t{m.adrD}, 1536u);
     EXPECT_EQ(d.TypArr[34], 1);
     EXPECT_EQ(d.TypArr[3], 1) << "components are not counted";
     EXPECT_EQ(d.TypArr[6], 0);
     EXPECT_EQ(d.CountRec(), 5);
-    s.SetBodyPosition(m.adr);
+    s.SetBodyPosition(uint32_t{m.adr});
     TDgnElement e;
     ASSERT_TRUE(s.GetCellElem(e));
     EXPECT_EQ(e.ElTyp, 3);
