@@ -1,11 +1,35 @@
-# tarvo_library(<name> [DEPS lib...]): a static library of every .cpp in the current folder,
-# and, when tests/ exists, one GoogleTest executable of every .cpp there, registered with CTest.
+# tarvo_library(<name> [DEPS lib...] [TEST_DEPS lib...] [UNITY_BATCH n] [TEST_UNITY_BATCH n]):
+# a static library of every .cpp in the current folder, and, when tests/ exists, one GoogleTest
+# executable of every .cpp there, registered with CTest.
+#
+# With TARVO_UNITY the files compile in batches of UNITY_BATCH (library) and TEST_UNITY_BATCH (tests)
+# files, so that the headers they share are parsed once per batch. The files of one folder therefore
+# keep their file-local names (anonymous namespaces, statics) distinct from each other; a file that
+# cannot is marked with set_source_files_properties(... PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON).
+set(TARVO_UNITY_BATCH 8 CACHE STRING "Files per unity batch of a library, unless it sets its own")
+set(TARVO_TEST_UNITY_BATCH 6 CACHE STRING "Files per unity batch of a test executable, unless it sets its own")
+
+function(tarvo_unity target batch)
+    if(TARVO_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+    endif()
+endfunction()
+
 function(tarvo_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "UNITY_BATCH;TEST_UNITY_BATCH" "DEPS;TEST_DEPS" ${ARGN})
+    if(NOT ARG_UNITY_BATCH)
+        set(ARG_UNITY_BATCH ${TARVO_UNITY_BATCH})
+    endif()
+    if(NOT ARG_TEST_UNITY_BATCH)
+        set(ARG_TEST_UNITY_BATCH ${TARVO_TEST_UNITY_BATCH})
+    endif()
+
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_compile_options(${name} PRIVATE ${TARVO_LIBRARY_OPTIONS})
+    tarvo_unity(${name} ${ARG_UNITY_BATCH})
 
     if(TARVO_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
         file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -16,6 +40,11 @@ function(tarvo_library name)
         target_compile_definitions(${name}_tests PRIVATE
             TARVO_TESTDATA="${TARVO_TESTDATA}"
             TARVO_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+        # In a batch a fixture of a file's anonymous namespace is no longer in the main file, which g++
+        # warns about for every TEST_F; the names stay file-local all the same.
+        target_compile_options(${name}_tests PRIVATE ${TARVO_TEST_OPTIONS}
+            $<$<BOOL:${TARVO_UNITY}>:-Wno-subobject-linkage>)
+        tarvo_unity(${name}_tests ${ARG_TEST_UNITY_BATCH})
         add_test(NAME ${name} COMMAND ${name}_tests)
         # Widgets are tested headless.
         set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)

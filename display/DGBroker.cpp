@@ -14,7 +14,6 @@ namespace tarvo {
 
 namespace {
 constexpr int32_t BrokerWorkArrays = 8000;
-constexpr uint16_t HledTypNoPomCur = 0x2000; // set while the symbol-insertion tool is shown
 } // namespace
 
 TGDBroker::TGDBroker() {

@@ -16,7 +16,6 @@ using namespace platform;
 
 namespace {
 constexpr int32_t CurSize = 32;
-constexpr uint16_t HledTypNoPomCur = 0x2000; // set while the symbol-insertion tool is shown
 constexpr TPoint SnapHotSpot{9, 22};
 
 // Names of the snap shapes by snap kind; kind 0 has no image.

@@ -19,7 +19,6 @@ namespace tarvo {
 using namespace platform;
 
 namespace {
-constexpr double MetresPerInch = 0.0254;
 constexpr double MMPerInch = 25.4;
 // Memory for one raster strip of a device that prints in bands, and of one that does not.
 constexpr int64_t BandingStripLimit = 4194304;

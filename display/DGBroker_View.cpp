@@ -16,7 +16,6 @@ using namespace platform;
 const std::string* ShellStatusText = nullptr;
 
 namespace {
-constexpr double MetresPerInch = 0.0254;
 
 void TellFeatProc(TGdsVParam* Par, int32_t Typ) {
     if (Par->GDS && Par->GDS->FFeatProc1) {

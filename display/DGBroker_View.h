@@ -29,6 +29,8 @@
 
 namespace tarvo {
 
+constexpr double MetresPerInch = 0.0254;
+
 class TGDExport; // print and export target
 struct TViewSaveRecEx;
 class TGDSource;

@@ -25,11 +25,9 @@ using platform::TPoint;
 using platform::TRect;
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 constexpr int64_t WorldPathPixels = 16000; // beyond this a device figure is drawn in world units
 constexpr double FineArcPixels = 80;       // radius up to which an arc is stepped without clipping
 constexpr double HiddenArcPixels = 500;    // radius up to which an arc off the rectangle is skipped
-constexpr uint16_t NoFill = 1;
 
 TDPoint Rotate(const TDPoint& v, double c, double s) {
     return {v.X * c - v.Y * s, v.X * s + v.Y * c};
@@ -302,13 +300,13 @@ void TGDSource::PrEliptArcTo_(const TDPoint& S, bool DoMove, double sw, double s
         return;
     if (A_Axis < B_Axis) {
         std::swap(A_Axis, B_Axis);
-        st = NormAngle(st - Pi / 2);
-        Rot = NormAngle(Rot + Pi / 2);
+        st = NormAngle(st - std::numbers::pi / 2);
+        Rot = NormAngle(Rot + std::numbers::pi / 2);
     }
     const T2DTransf T = EllipseTransf(S, Rot, A_Axis, B_Axis);
     auto at = [&T](double a) { return Apply(T, std::cos(a), std::sin(a)); };
     if (B_Axis == 0) {
-        if (NormAngle(st) != 0 || std::fabs(sw) < Pi - 1e-6)
+        if (NormAngle(st) != 0 || std::fabs(sw) < std::numbers::pi - 1e-6)
             return;
         const TDPoint a = Apply(T, 1, 0);
         if (DoMove)
@@ -322,7 +320,7 @@ void TGDSource::PrEliptArcTo_(const TDPoint& S, bool DoMove, double sw, double s
     }
     const double q = TrViewQ(), apx = A_Axis * q;
     const int32_t n = static_cast<int32_t>(std::clamp(std::nearbyint(apx * 0.5), 3.0, 128.0));
-    const double sg = sw < 0 ? -1 : 1, step = Pi / n;
+    const double sg = sw < 0 ? -1 : 1, step = std::numbers::pi / n;
     const TDPoint start = at(st);
     if (DoMove)
         PrMoveTo_(start, 0);

@@ -16,9 +16,7 @@ namespace tarvo {
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr uint8_t FillPenColour = 255; // the first pass of a figure drawn twice: the fill alone
-constexpr uint16_t NoFill = 1;
 constexpr int32_t DirMarkFont = 203;
 constexpr const char* DirMarkSymbol = "2.18";
 constexpr uint8_t DisjointPointSymbol = 4;
@@ -149,7 +147,7 @@ void TGDSourceD::DrawDirectionMark(const TDPoint& a, const TDPoint& b) {
     s.S.my = 5;
     s.S.dhdr = Dhd;
     s.P = {(a.X + b.X) / 2, (a.Y + b.Y) / 2};
-    s.Rot = static_cast<float>(2 * Pi - std::atan2(b.Y - a.Y, b.X - a.X));
+    s.Rot = static_cast<float>(2 * std::numbers::pi - std::atan2(b.Y - a.Y, b.X - a.X));
     lib->DrawZn(this, s);
 }
 
@@ -240,7 +238,7 @@ void TGDSourceD::DrawEllipse(TDgnElement& El, const TDgnRaw& R) {
     const TDPoint c = d3 ? FObjDpToWorld3D(R.DP3(68)) : FObjDpToWorld(R.DP(56));
     const double a = R.D(36) * ShrCelScX * Rdiv();
     const double b = R.D(44) * ShrCelScY * Rdiv();
-    const double rot = NormAngle(3 * Pi / 2 - StoredRotation(El, R, 52) + (d3 ? 0 : ShrCelRot));
+    const double rot = NormAngle(3 * std::numbers::pi / 2 - StoredRotation(El, R, 52) + (d3 ? 0 : ShrCelRot));
     if (AFill && Dhd.PenS != 0) {
         Dhd = FillOnlyHdr(Dhd);
         PrEllipse(c, Dhd, 0, 1, rot, b, a);
@@ -270,7 +268,7 @@ void TGDSourceD::DrawArc(TDgnElement& El, const TDgnRaw& R) {
         start = -start;
         sweep = -sweep;
     }
-    const double rot = NormAngle(3 * Pi / 2 - StoredRotation(El, R, 60) + ShrCelRot);
+    const double rot = NormAngle(3 * std::numbers::pi / 2 - StoredRotation(El, R, 60) + ShrCelRot);
     const bool continues = inComplex && !Prvni;
     if (!continues)
         PrNewDisp_(Dhd, 0, 1);

@@ -165,12 +165,12 @@ std::string RealCase(const std::string& path) {
 }
 
 // Restores a flag also when reading fails.
-class TFlagGuard {
+class TRaisedFlag {
 public:
-    explicit TFlagGuard(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~TFlagGuard() { FFlag = false; }
-    TFlagGuard(const TFlagGuard&) = delete;
-    TFlagGuard& operator=(const TFlagGuard&) = delete;
+    explicit TRaisedFlag(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TRaisedFlag() { FFlag = false; }
+    TRaisedFlag(const TRaisedFlag&) = delete;
+    TRaisedFlag& operator=(const TRaisedFlag&) = delete;
 
 private:
     bool& FFlag;
@@ -659,7 +659,7 @@ bool TDgxObject::LoadFromFile() {
     const TIniPlus ini(fileName, false);
     const bool readKeys = FGdsType == gds_Qyd || FGdsType == gds_Dgn || FGdsType == gds_obr;
     if (readKeys) {
-        TFlagGuard reading(FReading);
+        TRaisedFlag reading(FReading);
         ReadKeys(ini);
         ReadDatabase(ini);
     }

@@ -24,7 +24,6 @@ using namespace drawprim;
 using platform::TPoint;
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 enum TShapeKind : uint8_t { skClosed, skOpen, skStrokes };
 struct TShapePart {
@@ -352,7 +351,7 @@ void TGDSource::DrawPrintRect(const T2DTransf& TR) {
     const TDispHdr cur = DrawCash().CurrentHdr();
     const uint8_t cerna = DrawCash().CurrentCerna();
     // The pictogram stands upright on the page's first side.
-    const double rot = PresentAngle(*CurrentView, {T.A11, T.A21}) + Pi / 2;
+    const double rot = PresentAngle(*CurrentView, {T.A11, T.A21}) + std::numbers::pi / 2;
     auto pictogram = [&](const TDPoint& at) {
         SetPunktAttr(10, ThinHdr(cur.PenC), 0, rot, 2);
         DrawPunkt(at);

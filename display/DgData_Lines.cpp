@@ -19,14 +19,9 @@ using namespace drawprim;
 using platform::TPoint;
 
 namespace {
-constexpr uint16_t NoFill = 1;
 constexpr double MinPeriodPixels = 2;
 constexpr double DashSnap = 0.3; // pixels a dash end may lie off its line
 constexpr std::array<double, 5> DashShifts{0, 0.4, -0.4, 0.8, -0.8};
-
-double Cross(const TDPoint& a, const TDPoint& b) {
-    return a.X * b.Y - a.Y * b.X;
-}
 
 // Sides a border point lies on: left X1, right X2, bottom Y1, top Y2.
 enum : uint8_t { SideX1 = 1, SideX2 = 2, SideY1 = 4, SideY2 = 8 };
@@ -272,7 +267,7 @@ void TGDSource::PrBorderPath(const TDPoint& Q, const TDPoint& SegEnd, const TDPo
         const double w = r.X2 - r.X1, h = r.Y2 - r.Y1, per = 2 * (w + h);
         const double sa = BorderPos(PrWorkB, r), sq = BorderPos(Q, r);
         auto ahead = [per](double from, double to) { return std::fmod(to - from + 2 * per, per); };
-        const double turn = Cross(SubDP(From, SV()), SubDP(SegEnd, SV()));
+        const double turn = CrossDP(SubDP(From, SV()), SubDP(SegEnd, SV()));
         const bool ccw = turn != 0 ? turn > 0 : ahead(sa, sq) <= per / 2;
         const double span = ccw ? ahead(sa, sq) : ahead(sq, sa);
         const std::array<std::pair<double, TDPoint>, 4> corners{
@@ -313,7 +308,7 @@ void TGDSource::PrDashPoint(const TDPoint& P, const TDPoint& U, bool Draw) {
             dir = ScaleDP(dir, 1 / l);
             for (double f : DashShifts) {
                 const double x = std::nearbyint(d.X + f * dir.X), y = std::nearbyint(d.Y + f * dir.Y);
-                if (std::fabs(Cross({x - d.X, y - d.Y}, dir)) <= DashSnap) {
+                if (std::fabs(CrossDP({x - d.X, y - d.Y}, dir)) <= DashSnap) {
                     q = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
                     break;
                 }

@@ -37,7 +37,6 @@ constexpr int32_t PumpEvery = 256;    // elements between message pumps
 constexpr int32_t AlwaysWhole = 1000; // sources up to this many elements are never cut short
 constexpr int64_t MaxImageBytes = 256 << 20;
 constexpr int64_t MaxImagePixels = 64 << 20;
-constexpr uint16_t NoFill = 1;
 constexpr platform::TColor Silver = 0xC0C0C0;
 
 TDispHdr DhdrOf(const TEntita* el) {

@@ -16,7 +16,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 int8_t LowByte(int32_t v) {
     return static_cast<int8_t>(static_cast<uint8_t>(v & 0xFF));
@@ -464,8 +463,8 @@ double CurveEndTol() {
 // Quadrant q (1..4) of a direction angle and the nearer of its two axis points (index 0..3); the
 // quadrant's middle belongs to the later one.
 void QuadrantOf(double ang, int32_t& q, int32_t& k) {
-    q = ang < Pi / 2 ? 1 : ang < Pi ? 2 : ang < 1.5 * Pi ? 3 : 4;
-    const double mid = Pi / 4 + (q - 1) * Pi / 2;
+    q = ang < std::numbers::pi / 2 ? 1 : ang < std::numbers::pi ? 2 : ang < 1.5 * std::numbers::pi ? 3 : 4;
+    const double mid = std::numbers::pi / 4 + (q - 1) * std::numbers::pi / 2;
     k = ang < mid ? q - 1 : q % 4;
 }
 
@@ -570,7 +569,7 @@ public:
                  double a, double b, double om)
         : TCurveSnap(s, X, Bl, P, EndTol), C(C), A(a), B(b), Om(om) {
         for (int32_t k = 0; k < 4; ++k)
-            V[k] = BodNaElipse(C, a, b, k * Pi / 2, om);
+            V[k] = BodNaElipse(C, a, b, k * std::numbers::pi / 2, om);
         a0 = DirAround(C, V[0]);
         for (int32_t k = 1; k < 4; ++k)
             dv[k] = NormAngle(DirAround(C, V[k]) - a0);
@@ -774,7 +773,7 @@ bool TGDSource::SnapKrSR(int32_t ATopN, const TDPoint& b1, double R, THledRec& X
         X.BlizVrch = DistDP(c.AxisPoint(k), P) <= CurveEndTol();
         break;
     case HledStred: {
-        const double mid = Pi / 4 + (q - 1) * Pi / 2;
+        const double mid = std::numbers::pi / 4 + (q - 1) * std::numbers::pi / 2;
         Offer(Bl, {C.X + r * std::cos(mid), C.Y + r * std::sin(mid)});
         break;
     }
@@ -860,7 +859,7 @@ bool TGDSource::SnapKr3B(int32_t ATopN, const TDPoint& b1, const TDPoint& b2, co
     if (X.ia < 3)
         X.iHrany = X.ia - 1;
     else
-        X.iHrany = parts.Sweep(X.Pata) > (parts.sw3 + 2 * Pi) / 2 ? -1 : 2;
+        X.iHrany = parts.Sweep(X.Pata) > (parts.sw3 + 2 * std::numbers::pi) / 2 ? -1 : 2;
     X.iHra = LowByte(X.iHrany);
     bool result = true;
     switch (kind) {
@@ -907,7 +906,7 @@ bool TGDSource::SnapElArc(int32_t ATopN, const TDPoint& SS, double a, double b, 
     const TDPoint E = BodNaElipse(C, a, b, st + sw, om);
     const TArcParts parts(C, S0, M, E, sw >= 0);
     X.ia = static_cast<uint16_t>(parts.Part(X.Pata));
-    TElArcSnap c(*this, X, Bl, P, std::min(0.03 * Pi * a, hd), parts, a, b, om, st, sw);
+    TElArcSnap c(*this, X, Bl, P, std::min(0.03 * std::numbers::pi * a, hd), parts, a, b, om, st, sw);
     if (auto ext = c.Extension(ATopN))
         return *ext;
     if (!(X.dist < hd))
@@ -952,7 +951,7 @@ bool TGDSource::SnapEllipse(int32_t ATopN, const TDPoint& SS, double a, double b
     const TDPoint C = DPToRef(SS);
     const double om = NormAngle(rot_ + TrKlicRot);
     EllipseFoot(C, P, a, b, om, X);
-    TEllipseSnap c(*this, X, Bl, P, std::min(0.03 * Pi * a, hd), C, a, b, om);
+    TEllipseSnap c(*this, X, Bl, P, std::min(0.03 * std::numbers::pi * a, hd), C, a, b, om);
     if ((HledTypAkt & HledTypEdit) && DigVertex(*this)) {
         const bool r = X.dist <= hd && c.Accept(X.Pata);
         if (X.aHledPar != HledVrchol)
@@ -977,7 +976,7 @@ bool TGDSource::SnapEllipse(int32_t ATopN, const TDPoint& SS, double a, double b
         break;
     }
     case HledStred:
-        Offer(Bl, BodNaElipse(C, a, b, Pi / 4 + (c.Quadrant(X.Pata) - 1) * Pi / 2, om));
+        Offer(Bl, BodNaElipse(C, a, b, std::numbers::pi / 4 + (c.Quadrant(X.Pata) - 1) * std::numbers::pi / 2, om));
         break;
     case HledTeziste:
     case HledVztazny:

@@ -3,6 +3,7 @@
 #include "display/DgData.h"
 
 #include "display/DGBroker_View.h"
+#include "display/DgData_Draw.h" // drawprim::Apply
 #include "foundation/DLibType_Colors.h"  // ColorToGray
 #include "foundation/DMath.h"            // ArcTan2Pos
 #include "foundation/DSysUtil_Palette.h" // MapColors
@@ -18,10 +19,6 @@ using namespace platform;
 namespace {
 bool SameBytes(const T2DTransf& a, const T2DTransf& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-TDPoint Apply(const T2DTransf& T, double x, double y) {
-    return {T.A10 + T.A11 * x + T.A12 * y, T.A20 + T.A21 * x + T.A22 * y};
 }
 
 // Halves go to the even pixel (the default rounding mode); what no pixel can hold saturates and a
@@ -177,7 +174,7 @@ bool TGDSource::IsLimInRect(const TDRect& Lim) const {
 // Conversions
 
 TDPoint TGDSource::DataToRef(int32_t x, int32_t y) const {
-    return Apply(FTrKlic, x, y);
+    return drawprim::Apply(FTrKlic, x, y);
 }
 
 TDPoint TGDSource::DPToRef(const TDPoint& xy) const {
@@ -190,7 +187,7 @@ TPoint TGDSource::ToScr(const TDPoint& P) const {
 }
 
 TDPoint TGDSource::ToScrD(const TDPoint& P) const {
-    return Apply(fTrStruct.fTrView, P.X, P.Y);
+    return drawprim::Apply(fTrStruct.fTrView, P.X, P.Y);
 }
 
 TDPoint TGDSource::NearestPixel(const TDPoint& P, double F) const {
@@ -198,7 +195,7 @@ TDPoint TGDSource::NearestPixel(const TDPoint& P, double F) const {
         return P;
     const TDPoint d = ToScrD(P);
     const TDPoint node{F * std::nearbyint(d.X / F), F * std::nearbyint(d.Y / F)};
-    return Apply(fTrStruct.fTrViewInv, node.X, node.Y);
+    return drawprim::Apply(fTrStruct.fTrViewInv, node.X, node.Y);
 }
 
 TDPoint TGDSource::FObjLpToWorld(const TLPoint& bo) {
@@ -214,11 +211,11 @@ TDPoint TGDSource::FObjLpToWorld3D(const TLPoint3D& bo) {
 }
 
 TDPoint TGDSource::FObjDpToWorld(const TDPoint& bo) {
-    return Apply(FTrKlic, bo.X, bo.Y);
+    return drawprim::Apply(FTrKlic, bo.X, bo.Y);
 }
 
 TDPoint TGDSource::FObjDpToWorld3D(const TDPoint3D& bo) {
-    return Apply(FTrKlic, bo.X, bo.Y);
+    return drawprim::Apply(FTrKlic, bo.X, bo.Y);
 }
 
 // Pen and brush

@@ -26,9 +26,6 @@ TDPoint Times(const TDPoint& a, double f) {
 double Len(const TDPoint& a) {
     return std::hypot(a.X, a.Y);
 }
-double Cross(const TDPoint& a, const TDPoint& b) {
-    return a.X * b.Y - a.Y * b.X;
-}
 double Dot(const TDPoint& a, const TDPoint& b) {
     return a.X * b.X + a.Y * b.Y;
 }
@@ -125,7 +122,7 @@ void TWideLine::Add(const TDPoint& P) {
     if (!(l > 0.01))
         return;
     const double t = Dot(ab, ac) / l; // B's position along the chord
-    const double d = std::abs(Cross(ab, ac)) / l;
+    const double d = std::abs(CrossDP(ab, ac)) / l;
     if (d < 0.3 && t > 0 && t < l) {
         b = c; // B lies on the chord
         --FCount;
@@ -171,7 +168,7 @@ void TWideLine::Joins(int32_t n, bool closed, double a, double b) {
         TWideVertex& v = FVert[static_cast<size_t>(i)];
         const TDPoint& next = FVert[static_cast<size_t>((i + 1) % n)].U;
         v.TurnCos = Dot(v.U, next);
-        v.TurnSin = Cross(v.U, next);
+        v.TurnSin = CrossDP(v.U, next);
         TDPoint m = Plus(v.U, next);
         const double ml = Len(m);
         // A full reversal has no half-way direction: the join then points straight ahead.

@@ -19,7 +19,6 @@ using platform::Format;
 namespace {
 
 constexpr T4Char IndexFID{'I', '_', 'X', 'Y'};
-constexpr int32_t OkoOffset = 32768;
 constexpr double NaBodu = 0.0005;         // a point this near the search point holds it
 constexpr double BezDruhe = 2147483647.0; // second distance of an entry without a second position
 constexpr uint8_t InObjNaBodu = 3;

@@ -10,10 +10,6 @@ namespace tarvo {
 
 namespace {
 
-template <class T> CompareType Cmp(T a, T b) {
-    return a < b ? -1 : a > b ? 1 : 0;
-}
-
 // Equal within tol of each other.
 CompareType CmpTol(double a, double b, double tol) {
     if (std::fabs(a - b) <= tol)

@@ -34,10 +34,6 @@ bool SameCell(const TWPoint& a, const TWPoint& b) {
     return a.X == b.X && a.Y == b.Y;
 }
 
-template <class T> CompareType Cmp(T a, T b) {
-    return a < b ? -1 : a > b ? 1 : 0;
-}
-
 // The grid lines v = k·krok of the raster (kLo <= k <= kHi) strictly after `from` on the way to `to`.
 // Lines beyond the raster part cells that both clamp to its edge, so leaving them out changes nothing.
 template <class F> void ForGridLines(double from, double to, const TGridAxis& g, F line) {

@@ -16,7 +16,6 @@ using platform::Format;
 
 namespace {
 
-constexpr int32_t OkoOffset = 32768;
 constexpr double MinDelka = 0.001; // shorter segments and components count as none
 
 CompareType CompPolyOkoAdr(const void* p1, const void* p2) {

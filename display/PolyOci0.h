@@ -38,6 +38,8 @@ static_assert(sizeof(TOkoID) == 4 && offsetof(TOkoID, x) == 2);
 // The low 16 bits of Trunc(v) + Offset; a value that Trunc cannot take (beyond the 64-bit range or not
 // a number) gives 65535 when positive, else 0.
 uint16_t OkoSlozka(double v, int32_t Offset);
+// Cell numbers are stored with this offset, so that 16 bits hold cells on both sides of 0.
+constexpr int32_t OkoOffset = 32768;
 
 // Object identifiers, each at most once; also a plain list of cell identifiers.
 class TListPolyID {

@@ -10,7 +10,7 @@ namespace tarvo {
 
 namespace {
 
-constexpr int32_t OkoOffset = 32768;
+constexpr int32_t CellOffset = 32768;
 constexpr double DuplTol = 0.1; // nearest points this much farther than the first count as its group
 
 // Cell numbers c1..c2 as 16-bit components; a range of more than 65536 cells holds every component once.
@@ -64,13 +64,13 @@ TLOkoLim TLOciSite::NulOkoLim() {
 
 TLOkoID TLOciSite::GetOkoID(const TLPoint& b) const {
     const auto part = [this](int32_t v) {
-        return static_cast<uint16_t>((int64_t{v / Krok} + OkoOffset) & 0xFFFF);
+        return static_cast<uint16_t>((int64_t{v / Krok} + CellOffset) & 0xFFFF);
     };
     return TLOkoID::Of(part(b.X), part(b.Y));
 }
 
 TLPoint TLOciSite::OkoIDXY(TLOkoID o) const {
-    return {Krok * (o.x() - OkoOffset), Krok * (o.y() - OkoOffset)};
+    return {Krok * (o.x() - CellOffset), Krok * (o.y() - CellOffset)};
 }
 
 TLOkoLim TLOciSite::XY_OkoL(const TLPoint& b) const {

@@ -11,10 +11,6 @@ namespace tarvo {
 
 namespace {
 
-double Cross(const TDPoint& a, const TDPoint& b) {
-    return a.X * b.Y - a.Y * b.X;
-}
-
 // (s, o) of P in the frame of A→B with the offset positive to the right, as the record keeps it.
 TDPoint LocRight(const TDPoint& a, const TDPoint& b, const TDPoint& p) {
     TDPoint so = LokalniSouradnice(a, b, p);
@@ -119,7 +115,7 @@ TDPoint PataKolmice(const TDPoint& A, const TDPoint& B, const TDPoint& P) {
 double SinUhluPrimek(const TDPoint& P, const TDPoint& A, const TDPoint& B) {
     TDPoint v = SubDP(P, A), w = SubDP(B, A);
     double d = LengthDP(v) * LengthDP(w);
-    double r = d != 0 ? Cross(v, w) / d : 0;
+    double r = d != 0 ? CrossDP(v, w) / d : 0;
     return std::isfinite(r) ? r : 0;
 }
 
@@ -136,7 +132,7 @@ void RovnobeznaUsecka(const TDPoint& A, const TDPoint& B, double o, double s1, d
 
 TDPoint Prus2Primky(const TDPoint& A1, const TDPoint& A2, const TDPoint& B1, const TDPoint& B2) {
     TDPoint da = SubDP(A2, A1), db = SubDP(B2, B1);
-    double t = Cross(SubDP(B1, A1), db) / Cross(da, db);
+    double t = CrossDP(SubDP(B1, A1), db) / CrossDP(da, db);
     return AddDP(A1, ScaleDP(da, t));
 }
 
@@ -285,7 +281,7 @@ void Crossing(TPrusElemRec& r, double m, double q) {
     } else if (nearB(r.A2)) {
         p = r.A2;
     } else {
-        double det = Cross(SubDP(r.A2, r.A1), SubDP(r.B2, r.B1));
+        double det = CrossDP(SubDP(r.A2, r.A1), SubDP(r.B2, r.B1));
         if (det == 0)
             return;
         p = Prus2Primky(r.A1, r.A2, r.B1, r.B2);

@@ -17,10 +17,6 @@ constexpr double VertexTol = 1e-5; // a point this close to a vertex is on that 
 constexpr double ArcTol = 1e-8;    // flat arcs, and points this close to an arc or circle
 constexpr double TouchTol = 1e-12; // a ray this close to a circle's top or bottom only touches it
 
-double Cross(const TDPoint& a, const TDPoint& b) {
-    return a.X * b.Y - a.Y * b.X;
-}
-
 // Crossings of the ray from P towards +X with the straight edge E1–E2. An end at P's height counts
 // only as the upper end of its edge, so a vertex that the ray passes counts once for its two edges.
 int32_t EdgeCrossings(const TDPoint& P, TDPoint E1, TDPoint E2, int32_t& OnEdge) {
@@ -272,7 +268,7 @@ bool StranaPolygonu(const TDPoint& P, const TDPoint* Ring, int32_t N) {
     int32_t left = 0, right = 0;
     for (int32_t i = 0; i + 1 < N; ++i) {
         const TDPoint e1 = Ring[i], e2 = Ring[i + 1];
-        if (Cross(SubDP(e2, e1), SubDP(P, e1)) >= 0)
+        if (CrossDP(SubDP(e2, e1), SubDP(P, e1)) >= 0)
             ++left;
         else
             ++right;

@@ -29,6 +29,7 @@ using TKrStat = platform::TSet<TKr_Stat>;
 
 // Search-mode words: tools set the current word, snapping and object search read its bits.
 extern uint16_t HledTypZakl; // base word
+constexpr uint16_t HledTypNoPomCur = 0x2000; // set while the symbol-insertion tool is shown
 extern uint16_t HledTypAkt;  // current word
 
 // The shared polygon work arrays of one common capacity: device points and one count per polyline.

@@ -11,6 +11,9 @@
 
 namespace tarvo {
 
+// TDispHdr::BruS of an element drawn without fill.
+constexpr uint16_t NoFill = 1;
+
 #pragma pack(push, 1)
 
 // Appearance of an element, compared and copied as one 64-bit value.
@@ -20,7 +23,7 @@ struct TDispHdr {
     uint16_t PenS = 0; // line style, 0 solid
     uint8_t xxxx = 0;
     uint8_t BruC = 0;  // fill colour index
-    uint16_t BruS = 0; // fill style: 0 solid, 1 none; bit 15 a hatch whose number - 1 is in the low bits
+    uint16_t BruS = 0; // fill style: 0 solid, 1 none (NoFill); bit 15 a hatch whose number - 1 is in the low bits
     friend bool operator==(const TDispHdr&, const TDispHdr&) = default;
 };
 

@@ -68,10 +68,6 @@ void ReadBytes(platform::TStream& s, uint8_t* data, int64_t count) {
     }
 }
 
-int64_t BytesLeft(platform::TStream& s) {
-    return std::max<int64_t>(s.Size() - s.Position(), 0);
-}
-
 uint8_t* Allocate(int64_t bytes) {
     if (bytes <= 0)
         return nullptr;
@@ -109,6 +105,10 @@ template <class F> void WriteFileAtomically(const std::string& fileName, F write
 }
 
 } // namespace
+
+int64_t BytesLeft(platform::TStream& s) {
+    return std::max<int64_t>(s.Size() - s.Position(), 0);
+}
 
 bool SameComp(const TSortComp& a, const TSortComp& b) {
     if (!a || !b)

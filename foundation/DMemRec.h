@@ -20,6 +20,9 @@ namespace platform {
 class TStream;
 }
 
+// The bytes from the position of S to its end, 0 past the end.
+int64_t BytesLeft(platform::TStream& S);
+
 // A comparator method bound to its object. Unlike a lambda it keeps its identity: two made of the same
 // method and object are the same comparator (SameComp), so that a table can tell whether the comparator
 // it is given is already in force.

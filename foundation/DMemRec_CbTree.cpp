@@ -11,12 +11,6 @@ namespace tarvo {
 
 namespace {
 
-template <class T> T Field(const void* p, size_t offset) {
-    T v;
-    std::memcpy(&v, static_cast<const uint8_t*>(p) + offset, sizeof v);
-    return v;
-}
-
 constexpr int32_t KeyOffset = 4;    // the level's key after the payload
 constexpr int32_t SecondOffset = 8; // the second key of a 12-digit leaf, Kup on a 15-digit root
 constexpr int32_t EmptyMinKey = 65535;
@@ -37,7 +31,7 @@ TMemCbX_::TMemCbX_(int32_t level, TMemCbX_* own, uint16_t aLen, const TSortComp&
 TMemCbX_::~TMemCbX_() = default;
 
 int32_t TMemCbX_::EntryField(int32_t i, int32_t offset) {
-    return Field<int32_t>(Memory() + int64_t{i} * LenRec(), static_cast<size_t>(offset));
+    return LoadFrom<int32_t>(Memory() + int64_t{i} * LenRec(), static_cast<size_t>(offset));
 }
 
 TMemCbX_* TMemCbX_::ChildAt(int32_t i) {
@@ -166,7 +160,7 @@ template <class Number> struct TCbTree {
 
     // Writes the key part of a level's entry into cb.
     static void TakeKey(Number& cb, int32_t level, const uint8_t* e) {
-        const auto key = Field<int32_t>(e, KeyOffset);
+        const auto key = LoadFrom<int32_t>(e, KeyOffset);
         if constexpr (Kl4) {
             if (level == 0) {
                 cb.c3.ku = static_cast<uint16_t>(key);
@@ -174,11 +168,11 @@ template <class Number> struct TCbTree {
                 cb.c3.na = static_cast<uint16_t>(key);
             } else {
                 cb.c3.bo = static_cast<uint16_t>(key);
-                cb.ver = static_cast<uint16_t>(Field<int32_t>(e, SecondOffset));
+                cb.ver = static_cast<uint16_t>(LoadFrom<int32_t>(e, SecondOffset));
             }
         } else if (level == 0) {
             cb.Kat = key;
-            cb.Kup = Field<uint16_t>(e, SecondOffset);
+            cb.Kup = LoadFrom<uint16_t>(e, SecondOffset);
         } else if (level == 1) {
             cb.SetZpmz(key);
         } else {

@@ -6,16 +6,6 @@ namespace tarvo {
 
 namespace {
 
-template <class T> T Field(const void* p, size_t offset) {
-    T v;
-    std::memcpy(&v, static_cast<const uint8_t*>(p) + offset, sizeof v);
-    return v;
-}
-
-template <class T> CompareType Cmp(T a, T b) {
-    return a < b ? -1 : a > b ? 1 : 0;
-}
-
 constexpr int32_t LinkEntryDelta = 64;
 constexpr int32_t LinkPairDelta = 64;
 
@@ -51,7 +41,7 @@ void TMemIdx::SetCompMem4() {
 }
 
 CompareType TMemIdx::CompMem4(const void* P1, const void* P2) {
-    return Cmp(Field<int32_t>(P1, 4), Field<int32_t>(P2, 4));
+    return Cmp(LoadFrom<int32_t>(P1, 4), LoadFrom<int32_t>(P2, 4));
 }
 
 CompareType TMemIdx::CompMem2(const void* P1, const void* P2) {
@@ -64,22 +54,22 @@ CompareType TMemIdx::CompMemM(const void* P1, const void* P2) {
 
 CompareType TMemIdx::CompMem4Ex(const void* P1, const void* P2) {
     const CompareType c = CompMem4(P1, P2);
-    return c != 0 ? c : Cmp(Field<int32_t>(P1, 0), Field<int32_t>(P2, 0));
+    return c != 0 ? c : Cmp(LoadFrom<int32_t>(P1, 0), LoadFrom<int32_t>(P2, 0));
 }
 
 CompareType TMemIdx::CompMem22(const void* P1, const void* P2) {
     const CompareType c = CompMem4(P1, P2);
-    return c != 0 ? c : Cmp(Field<int32_t>(P1, 8), Field<int32_t>(P2, 8));
+    return c != 0 ? c : Cmp(LoadFrom<int32_t>(P1, 8), LoadFrom<int32_t>(P2, 8));
 }
 
 CompareType TMemIdx::CompMemCb15(const void* P1, const void* P2) {
-    CompareType c = Cmp(Field<int32_t>(P1, 0), Field<int32_t>(P2, 0));
+    CompareType c = Cmp(LoadFrom<int32_t>(P1, 0), LoadFrom<int32_t>(P2, 0));
     if (c == 0)
-        c = Cmp(Field<uint16_t>(P1, 4), Field<uint16_t>(P2, 4));
+        c = Cmp(LoadFrom<uint16_t>(P1, 4), LoadFrom<uint16_t>(P2, 4));
     if (c == 0)
-        c = Cmp(Field<int32_t>(P1, 6), Field<int32_t>(P2, 6));
+        c = Cmp(LoadFrom<int32_t>(P1, 6), LoadFrom<int32_t>(P2, 6));
     if (c == 0)
-        c = Cmp(Field<uint16_t>(P1, 10), Field<uint16_t>(P2, 10));
+        c = Cmp(LoadFrom<uint16_t>(P1, 10), LoadFrom<uint16_t>(P2, 10));
     return c;
 }
 
@@ -93,14 +83,14 @@ TMemQydDbIndex::~TMemQydDbIndex() = default;
 
 // The order of TCompareObject::CmpDbLnk0, reading only the key fields of an 18-byte entry.
 CompareType TMemQydDbIndex::CompDbLnk(const void* P1, const void* P2) {
-    const CompareType c = Cmp(Field<uint16_t>(P1, 0), Field<uint16_t>(P2, 0));
-    return c != 0 ? c : Cmp(Field<uint16_t>(P1, 4), Field<uint16_t>(P2, 4));
+    const CompareType c = Cmp(LoadFrom<uint16_t>(P1, 0), LoadFrom<uint16_t>(P2, 0));
+    return c != 0 ? c : Cmp(LoadFrom<uint16_t>(P1, 4), LoadFrom<uint16_t>(P2, 4));
 }
 
 TMemIdx* TMemQydDbIndex::LinkIdx(int32_t i) {
     if (i < 0 || i >= Count())
         return nullptr;
-    const auto idx = Field<uint32_t>(Memory() + int64_t{i} * LenRec(), offsetof(TQydDbLinkRec, Idx));
+    const auto idx = LoadFrom<uint32_t>(Memory() + int64_t{i} * LenRec(), offsetof(TQydDbLinkRec, Idx));
     return idx < FLinks.size() ? FLinks[idx].get() : nullptr;
 }
 
@@ -122,7 +112,7 @@ bool TMemQydDbIndex::AddRec(uint16_t DbID, uint16_t Entity, int32_t MsLink, int3
         BinSearch(&key);
     }
     uint8_t* entry = Memory() + int64_t{FindInd()} * LenRec();
-    if (const int64_t link = MsLink; link > Field<int64_t>(entry, offsetof(TQydDbLinkRec, MaxLink)))
+    if (const int64_t link = MsLink; link > LoadFrom<int64_t>(entry, offsetof(TQydDbLinkRec, MaxLink)))
         std::memcpy(entry + offsetof(TQydDbLinkRec, MaxLink), &link, sizeof link);
     TMemIdx* links = LinkIdx(FindInd());
     if (links == nullptr)
@@ -151,7 +141,7 @@ bool TMemQydDbIndex::GetLinkInd(uint16_t DbID, uint16_t Entity, int32_t MsLink, 
 int32_t TMemQydDbIndex::GetElInd(int32_t i) {
     if (FActIdx == nullptr || i < 0 || i >= FActIdx->Count())
         return 0;
-    return Field<int32_t>(FActIdx->Memory() + int64_t{i} * FActIdx->LenRec(), 0);
+    return LoadFrom<int32_t>(FActIdx->Memory() + int64_t{i} * FActIdx->LenRec(), 0);
 }
 
 void TMemQydDbIndex::SortEx() {

@@ -22,19 +22,9 @@ constexpr int32_t TrailerLen = 8;
 
 const char* const DamagedPoolText = "Poškozený blok textů";
 
-template <class T> T Field(const void* p, size_t offset) {
-    T v;
-    std::memcpy(&v, static_cast<const uint8_t*>(p) + offset, sizeof v);
-    return v;
-}
-
 // The text up to its first zero byte.
 std::string_view UpToZero(std::string_view s) {
     return s.substr(0, std::min(s.find('\0'), s.size()));
-}
-
-int64_t BytesLeft(platform::TStream& s) {
-    return std::max<int64_t>(s.Size() - s.Position(), 0);
 }
 
 int32_t ReadI32(platform::TStream& s) {
@@ -140,7 +130,7 @@ std::string TMemFixShortStrIndex::KeyAt(int32_t i) {
 int32_t TMemFixShortStrIndex::ValueAt(int32_t i) {
     if (i < 0 || i >= Count())
         return -1;
-    return Field<int32_t>(Memory() + int64_t{i} * LenRec(), 0);
+    return LoadFrom<int32_t>(Memory() + int64_t{i} * LenRec(), 0);
 }
 
 // Text pool
@@ -156,7 +146,7 @@ void TMemPAnsiCharArray::Clear() {
 }
 
 int32_t TMemPAnsiCharArray::Slot(int32_t i) {
-    return Field<int32_t>(Memory() + int64_t{i} * LenRec(), 0);
+    return LoadFrom<int32_t>(Memory() + int64_t{i} * LenRec(), 0);
 }
 
 void TMemPAnsiCharArray::SetSlot(int32_t i, int32_t value) {
@@ -321,7 +311,7 @@ bool SoundPool(TMemRec& slots, const std::vector<char>& text, int32_t slen, int3
     int64_t expected = 0;
     int32_t deleted = 0;
     for (int32_t i = 0; i < n; ++i) {
-        const int32_t v = Field<int32_t>(slots.Memory() + int64_t{i} * 4, 0);
+        const int32_t v = LoadFrom<int32_t>(slots.Memory() + int64_t{i} * 4, 0);
         if (v < 0) {
             ++deleted;
             continue;
@@ -342,7 +332,7 @@ bool SoundPool(TMemRec& slots, const std::vector<char>& text, int32_t slen, int3
         if (s < 0 || s >= n || seen[static_cast<size_t>(s)])
             return false;
         seen[static_cast<size_t>(s)] = true;
-        h = Field<int32_t>(slots.Memory() + s * 4, 0);
+        h = LoadFrom<int32_t>(slots.Memory() + s * 4, 0);
         if (h >= 0)
             return false;
     }

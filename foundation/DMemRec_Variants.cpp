@@ -45,16 +45,6 @@ CompareType CompVfkCbK(const void* P1, const void* P2) {
     return CompCbK(VfkCb(P1), VfkCb(P2));
 }
 
-template <class T> T Field(const void* p, size_t offset) {
-    T v;
-    std::memcpy(&v, static_cast<const uint8_t*>(p) + offset, sizeof v);
-    return v;
-}
-
-template <class T> CompareType Cmp(T a, T b) {
-    return a < b ? -1 : a > b ? 1 : 0;
-}
-
 // Reads record Index of a table into a copy, or gives fallback outside the table.
 template <class R> R RecordOr(TMemRec& t, int32_t Index, const R& fallback) {
     R r = fallback;
@@ -146,12 +136,12 @@ CompareType TMemKatuzeKu12::CompKu12Katuze(const void* P1, const void* P2) {
 }
 
 CompareType TMemKatuzeKu12::CompKu12(const void* P1, const void* P2) {
-    return Cmp(Field<uint16_t>(P1, offsetof(TKatuzeKu12, ku)),
-               Field<uint16_t>(P2, offsetof(TKatuzeKu12, ku)));
+    return Cmp(LoadFrom<uint16_t>(P1, offsetof(TKatuzeKu12, ku)),
+               LoadFrom<uint16_t>(P2, offsetof(TKatuzeKu12, ku)));
 }
 
 CompareType TMemKatuzeKu12::CompKatuze(const void* P1, const void* P2) {
-    return Cmp(Field<int32_t>(P1, 0), Field<int32_t>(P2, 0));
+    return Cmp(LoadFrom<int32_t>(P1, 0), LoadFrom<int32_t>(P2, 0));
 }
 
 TKatuzeKu12 TMemKatuzeKu12::pm(int32_t i) {

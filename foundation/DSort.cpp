@@ -18,11 +18,6 @@ const uint8_t* RecAt(const void* base, int32_t recLen, int64_t index) {
     return static_cast<const uint8_t*>(base) + index * recLen;
 }
 
-void Tick() {
-    if (SortNotify.Tick)
-        SortNotify.Tick();
-}
-
 } // namespace
 
 void QuickSortRange(int32_t L, int32_t R, void* Base, const TSortComp& Comp, int32_t RecLen) {
@@ -32,7 +27,7 @@ void QuickSortRange(int32_t L, int32_t R, void* Base, const TSortComp& Comp, int
         return;
     for (;;) {
         if (std::abs(R - L) > 20)
-            Tick();
+            SortNotify.Step();
         int32_t i = L;
         int32_t j = R;
         int32_t p = L + (R - L) / 2;

@@ -16,6 +16,11 @@ struct TSortNotify {
     std::function<void(const std::string& text)> Text; // progress texts of SortRecFile
     std::function<void()> Tick; // every partition of more than 20 records, every merged record
     std::function<void(int32_t kind, int32_t value)> Count;
+
+    void Step() const {
+        if (Tick)
+            Tick();
+    }
 };
 extern TSortNotify SortNotify;
 

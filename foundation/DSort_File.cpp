@@ -31,11 +31,6 @@ void Text(const std::string& text) {
         SortNotify.Text(text);
 }
 
-void Tick() {
-    if (SortNotify.Tick)
-        SortNotify.Tick();
-}
-
 void Count(int32_t kind, int32_t value) {
     if (SortNotify.Count)
         SortNotify.Count(kind, value);
@@ -320,7 +315,7 @@ void TRecFileSorter::Emit(const uint8_t* rec) {
     ++FWritten;
     if (++FOutCount == FOutRecs)
         FlushOutput();
-    Tick();
+    SortNotify.Step();
 }
 
 void TRecFileSorter::FlushOutput() {

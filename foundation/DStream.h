@@ -25,6 +25,9 @@ using platform::fmShareDenyWrite;
 using platform::fmShareExclusive;
 using platform::TSeekOrigin;
 
+// Ctrl+Z: the end mark of DOS text files and of record files.
+constexpr uint8_t EofMark = 0x1A;
+
 // Kinds of stream (TEStream::Typ); record files choose theirs by this number.
 constexpr uint8_t styBuffered = 0;
 constexpr uint8_t styMemory = 1;

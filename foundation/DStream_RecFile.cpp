@@ -22,7 +22,6 @@ static_assert(std::endian::native == std::endian::little, "stored records are li
 
 namespace {
 
-constexpr uint8_t EofMark = 0x1A;
 constexpr int32_t SysHdrLen = static_cast<int32_t>(sizeof(THdrFileRec));
 constexpr int32_t MoveChunkBytes = 65535;
 constexpr int32_t CopyChunkBytes = 65536;

@@ -3,11 +3,12 @@
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Records.h" // UserFormatSettings, DecimalSepA
 #include "platform/Messages.h"
+#include "platform/Path.h" // FileExists
+#include "platform/Utf8.h" // AppendUtf8
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <sys/stat.h>
 
 namespace tarvo {
 
@@ -15,33 +16,8 @@ using platform::TSeekOrigin;
 
 namespace {
 
-constexpr uint8_t EofMark = 0x1A;
-
 bool IsLineEnd(uint8_t c) {
     return c == '\n' || c == '\r' || c == EofMark;
-}
-
-bool FileExists(const std::string& name) {
-    struct stat st {};
-    return ::stat(name.c_str(), &st) == 0;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | cp >> 6);
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | cp >> 12);
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | cp >> 18);
-        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 } // namespace
@@ -65,7 +41,7 @@ std::unique_ptr<TxFile> TxFile::openW(const std::string& jmw, bool) {
 }
 
 std::unique_ptr<TxFile> TxFile::openA(const std::string& jma, bool) {
-    const bool exists = FileExists(jma);
+    const bool exists = platform::FileExists(jma);
     std::unique_ptr<TxFile> f(new TxFile(jma, exists ? fmOpenReadWrite | fmShareDenyRead : fmCreate, true));
     if (exists) {
         f->buf.resize(bLen);
@@ -151,7 +127,7 @@ void TxFile::ReadUtf16Line(std::string& line, bool& ended) {
     uint16_t high = 0; // a high surrogate waiting for its low half
     auto flushHigh = [&] {
         if (high != 0)
-            AppendUtf8(line, 0xFFFD);
+            platform::AppendUtf8(line, 0xFFFD);
         high = 0;
     };
     for (;;) {
@@ -174,13 +150,13 @@ void TxFile::ReadUtf16Line(std::string& line, bool& ended) {
             high = u;
         } else if (u >= 0xDC00 && u < 0xE000) {
             if (high != 0)
-                AppendUtf8(line, 0x10000 + ((uint32_t{high} - 0xD800) << 10) + (u - 0xDC00));
+                platform::AppendUtf8(line, 0x10000 + ((uint32_t{high} - 0xD800) << 10) + (u - 0xDC00));
             else
-                AppendUtf8(line, 0xFFFD);
+                platform::AppendUtf8(line, 0xFFFD);
             high = 0;
         } else {
             flushHigh();
-            AppendUtf8(line, u);
+            platform::AppendUtf8(line, u);
         }
     }
 }
@@ -304,7 +280,7 @@ char ListSeparatorA() {
     if (c < 0x80)
         return static_cast<char>(c);
     std::string utf8;
-    AppendUtf8(utf8, c);
+    platform::AppendUtf8(utf8, c);
     const std::string ansi = Utf8ToAnsi(utf8, '\0');
     return ansi.size() == 1 && ansi[0] != '\0' ? ansi[0] : ',';
 }
@@ -360,7 +336,7 @@ void DetekujOddelovace(TxFile& File, char& DecimalSep, char& ColumnSep, char& Qu
 // TLstSoubor
 
 TLstSoubor::TLstSoubor(const std::string& jm, bool Prepsat, uint16_t CP) : CP_Prn(CP) {
-    if (Prepsat || !FileExists(jm)) {
+    if (Prepsat || !platform::FileExists(jm)) {
         const TEFileStream created(jm, fmCreate);
     }
     fs = std::make_unique<TEFileStream>(jm, fmOpenReadWrite | fmShareDenyWrite);

@@ -29,17 +29,6 @@ void BindCompareObjStep(TLibraryStartup& startup) {
 
 namespace {
 
-// Fields are read through memcpy: records are packed and may sit at any address.
-template <class T> T Get(const void* p, size_t offset = 0) {
-    T v;
-    std::memcpy(&v, static_cast<const uint8_t*>(p) + offset, sizeof v);
-    return v;
-}
-
-template <class T> CompareType Cmp(T a, T b) {
-    return a < b ? -1 : a > b ? 1 : 0;
-}
-
 // Compares field after field; each argument is the result of one field.
 template <class... R> CompareType Then(CompareType first, R... rest) {
     if constexpr (sizeof...(rest) == 0)
@@ -128,8 +117,8 @@ CompareType CmpExtended(const void* pa, const void* pb) {
         bool IsZero() const { return Exp == 0 && Mant == 0; }
     };
     auto read = [](const void* p) {
-        const auto se = Get<uint16_t>(p, 8);
-        return TExt{Get<uint64_t>(p), static_cast<uint16_t>(se & 0x7FFF), (se & 0x8000) != 0};
+        const auto se = LoadFrom<uint16_t>(p, 8);
+        return TExt{LoadFrom<uint64_t>(p), static_cast<uint16_t>(se & 0x7FFF), (se & 0x8000) != 0};
     };
     const TExt a = read(pa), b = read(pb);
     if (a.IsNaN() || b.IsNaN())
@@ -169,36 +158,36 @@ CompareType TCompareObject::Comp4Byte(const void* P1, const void* P2) const {
 }
 
 CompareType TCompareObject::Comp2Int64(const void* P1, const void* P2) const {
-    return Then(Cmp(Get<int64_t>(P1), Get<int64_t>(P2)), Cmp(Get<int64_t>(P1, 8), Get<int64_t>(P2, 8)));
+    return Then(Cmp(LoadFrom<int64_t>(P1), LoadFrom<int64_t>(P2)), Cmp(LoadFrom<int64_t>(P1, 8), LoadFrom<int64_t>(P2, 8)));
 }
 
 CompareType TCompareObject::CompInt64Int(const void* P1, const void* P2) const {
-    return Then(Cmp(Get<int64_t>(P1), Get<int64_t>(P2)), Cmp(Get<int32_t>(P1, 8), Get<int32_t>(P2, 8)));
+    return Then(Cmp(LoadFrom<int64_t>(P1), LoadFrom<int64_t>(P2)), Cmp(LoadFrom<int32_t>(P1, 8), LoadFrom<int32_t>(P2, 8)));
 }
 
 CompareType TCompareObject::CompInt64(const void* P1, const void* P2) const {
-    return Cmp(Get<int64_t>(P1), Get<int64_t>(P2));
+    return Cmp(LoadFrom<int64_t>(P1), LoadFrom<int64_t>(P2));
 }
 
 CompareType TCompareObject::CompLongInt(const void* P1, const void* P2) const {
-    return Cmp(Get<int32_t>(P1), Get<int32_t>(P2));
+    return Cmp(LoadFrom<int32_t>(P1), LoadFrom<int32_t>(P2));
 }
 
 CompareType TCompareObject::CompLongInt_2(const void* P1, const void* P2) const {
-    return Cmp(Get<int32_t>(P1, 4), Get<int32_t>(P2, 4));
+    return Cmp(LoadFrom<int32_t>(P1, 4), LoadFrom<int32_t>(P2, 4));
 }
 
 CompareType TCompareObject::Comp2LongInt(const void* P1, const void* P2) const {
-    return Then(Cmp(Get<int32_t>(P1), Get<int32_t>(P2)), Cmp(Get<int32_t>(P1, 4), Get<int32_t>(P2, 4)));
+    return Then(Cmp(LoadFrom<int32_t>(P1), LoadFrom<int32_t>(P2)), Cmp(LoadFrom<int32_t>(P1, 4), LoadFrom<int32_t>(P2, 4)));
 }
 
 CompareType TCompareObject::Comp3LongInt(const void* P1, const void* P2) const {
-    return Then(Cmp(Get<int32_t>(P1), Get<int32_t>(P2)), Cmp(Get<int32_t>(P1, 4), Get<int32_t>(P2, 4)),
-                Cmp(Get<int32_t>(P1, 8), Get<int32_t>(P2, 8)));
+    return Then(Cmp(LoadFrom<int32_t>(P1), LoadFrom<int32_t>(P2)), Cmp(LoadFrom<int32_t>(P1, 4), LoadFrom<int32_t>(P2, 4)),
+                Cmp(LoadFrom<int32_t>(P1, 8), LoadFrom<int32_t>(P2, 8)));
 }
 
 CompareType TCompareObject::Comp2Double(const void* P1, const void* P2) const {
-    return Then(Cmp(Get<double>(P1), Get<double>(P2)), Cmp(Get<double>(P1, 8), Get<double>(P2, 8)));
+    return Then(Cmp(LoadFrom<double>(P1), LoadFrom<double>(P2)), Cmp(LoadFrom<double>(P1, 8), LoadFrom<double>(P2, 8)));
 }
 
 CompareType TCompareObject::Compare2LP0(const void* P1, const void* P2) const {
@@ -207,8 +196,8 @@ CompareType TCompareObject::Compare2LP0(const void* P1, const void* P2) const {
 
 CompareType TCompareObject::Compare2DP0(const void* P1, const void* P2) const {
     constexpr double tolerance = 0.0005;
-    const double dx = Get<double>(P1) - Get<double>(P2);
-    const double dy = Get<double>(P1, 8) - Get<double>(P2, 8);
+    const double dx = LoadFrom<double>(P1) - LoadFrom<double>(P2);
+    const double dy = LoadFrom<double>(P1, 8) - LoadFrom<double>(P2, 8);
     if (dx * dx + dy * dy <= tolerance * tolerance)
         return 0;
     return Comp2Double(P1, P2);
@@ -219,31 +208,31 @@ CompareType TCompareObject::CompStaKol(const void* P1, const void* P2) const {
 }
 
 CompareType TCompareObject::CompStaKolInd(const void* P1, const void* P2) const {
-    return Then(Comp2Double(P1, P2), Cmp(Get<int32_t>(P1, 16), Get<int32_t>(P2, 16)));
+    return Then(Comp2Double(P1, P2), Cmp(LoadFrom<int32_t>(P1, 16), LoadFrom<int32_t>(P2, 16)));
 }
 
 CompareType TCompareObject::CompLong_Word(const void* P1, const void* P2) const {
-    return Then(Cmp(Get<uint32_t>(P1), Get<uint32_t>(P2)), Cmp(Get<uint16_t>(P1, 4), Get<uint16_t>(P2, 4)));
+    return Then(Cmp(LoadFrom<uint32_t>(P1), LoadFrom<uint32_t>(P2)), Cmp(LoadFrom<uint16_t>(P1, 4), LoadFrom<uint16_t>(P2, 4)));
 }
 
 CompareType TCompareObject::CompSmallInt(const void* P1, const void* P2) const {
-    return Cmp(Get<int16_t>(P1), Get<int16_t>(P2));
+    return Cmp(LoadFrom<int16_t>(P1), LoadFrom<int16_t>(P2));
 }
 
 CompareType TCompareObject::CompShortInt(const void* P1, const void* P2) const {
-    return Cmp(Get<int8_t>(P1), Get<int8_t>(P2));
+    return Cmp(LoadFrom<int8_t>(P1), LoadFrom<int8_t>(P2));
 }
 
 CompareType TCompareObject::CompDWord(const void* P1, const void* P2) const {
-    return Cmp(Get<uint32_t>(P1), Get<uint32_t>(P2));
+    return Cmp(LoadFrom<uint32_t>(P1), LoadFrom<uint32_t>(P2));
 }
 
 CompareType TCompareObject::CompWord(const void* P1, const void* P2) const {
-    return Cmp(Get<uint16_t>(P1), Get<uint16_t>(P2));
+    return Cmp(LoadFrom<uint16_t>(P1), LoadFrom<uint16_t>(P2));
 }
 
 CompareType TCompareObject::CompByte(const void* P1, const void* P2) const {
-    return Cmp(Get<uint8_t>(P1), Get<uint8_t>(P2));
+    return Cmp(LoadFrom<uint8_t>(P1), LoadFrom<uint8_t>(P2));
 }
 
 CompareType TCompareObject::CompExtended(const void* P1, const void* P2) const {
@@ -251,66 +240,66 @@ CompareType TCompareObject::CompExtended(const void* P1, const void* P2) const {
 }
 
 CompareType TCompareObject::CompDouble(const void* P1, const void* P2) const {
-    return CmpFloat(Get<double>(P1), Get<double>(P2));
+    return CmpFloat(LoadFrom<double>(P1), LoadFrom<double>(P2));
 }
 
 CompareType TCompareObject::CompSingle(const void* P1, const void* P2) const {
-    return CmpFloat(Get<float>(P1), Get<float>(P2));
+    return CmpFloat(LoadFrom<float>(P1), LoadFrom<float>(P2));
 }
 
 CompareType TCompareObject::CompCb4(const void* P1, const void* P2) const {
-    return Then(Cmp(Get<uint16_t>(P1) % 10000, Get<uint16_t>(P2) % 10000),
-                Cmp(Get<int16_t>(P1, 2), Get<int16_t>(P2, 2)), Cmp(Get<int16_t>(P1, 4), Get<int16_t>(P2, 4)),
-                Cmp(Get<int16_t>(P1, 6), Get<int16_t>(P2, 6)));
+    return Then(Cmp(LoadFrom<uint16_t>(P1) % 10000, LoadFrom<uint16_t>(P2) % 10000),
+                Cmp(LoadFrom<int16_t>(P1, 2), LoadFrom<int16_t>(P2, 2)), Cmp(LoadFrom<int16_t>(P1, 4), LoadFrom<int16_t>(P2, 4)),
+                Cmp(LoadFrom<int16_t>(P1, 6), LoadFrom<int16_t>(P2, 6)));
 }
 
 CompareType TCompareObject::CompCb3(const void* P1, const void* P2) const {
-    return Then(Cmp(Get<uint16_t>(P1) % 10000, Get<uint16_t>(P2) % 10000),
-                Cmp(Get<uint16_t>(P1, 2), Get<uint16_t>(P2, 2)),
-                Cmp(Get<uint16_t>(P1, 4), Get<uint16_t>(P2, 4)));
+    return Then(Cmp(LoadFrom<uint16_t>(P1) % 10000, LoadFrom<uint16_t>(P2) % 10000),
+                Cmp(LoadFrom<uint16_t>(P1, 2), LoadFrom<uint16_t>(P2, 2)),
+                Cmp(LoadFrom<uint16_t>(P1, 4), LoadFrom<uint16_t>(P2, 4)));
 }
 
 CompareType TCompareObject::CompCb2(const void* P1, const void* P2) const {
-    return Then(Cmp(Get<uint16_t>(P1) % 10000, Get<uint16_t>(P2) % 10000),
-                Cmp(Get<uint16_t>(P1, 2), Get<uint16_t>(P2, 2)));
+    return Then(Cmp(LoadFrom<uint16_t>(P1) % 10000, LoadFrom<uint16_t>(P2) % 10000),
+                Cmp(LoadFrom<uint16_t>(P1, 2), LoadFrom<uint16_t>(P2, 2)));
 }
 
 CompareType TCompareObject::CompCisloBoduM(const void* P1, const void* P2) const {
-    const auto a = Get<TCisloBoduM>(P1), b = Get<TCisloBoduM>(P2);
+    const auto a = LoadFrom<TCisloBoduM>(P1), b = LoadFrom<TCisloBoduM>(P2);
     return Then(Cmp(a.Kat, b.Kat), Cmp(a.Zpmz(), b.Zpmz()), Cmp(a.vcb, b.vcb));
 }
 
 CompareType TCompareObject::CompCisloBoduMD(const void* P1, const void* P2) const {
-    const auto a = Get<TCisloBoduK>(P1), b = Get<TCisloBoduK>(P2);
+    const auto a = LoadFrom<TCisloBoduK>(P1), b = LoadFrom<TCisloBoduK>(P2);
     return Then(Cmp(a.Kat, b.Kat), CmpTklc(a.c3, b.c3));
 }
 
 CompareType TCompareObject::CompCisloBoduK(const void* P1, const void* P2) const {
     constexpr int32_t minTerritory = 600008;
-    const auto a = Get<TCisloBoduK>(P1), b = Get<TCisloBoduK>(P2);
+    const auto a = LoadFrom<TCisloBoduK>(P1), b = LoadFrom<TCisloBoduK>(P2);
     if (a.Kat > minTerritory && b.Kat > minTerritory && a.Kat != b.Kat)
         return Cmp(a.Kat, b.Kat);
     return CmpTklc(a.c3, b.c3);
 }
 
 CompareType TCompareObject::CompPacis1(const void* P1, const void* P2) const {
-    const auto a = Get<TCentrCisloX>(P1), b = Get<TCentrCisloX>(P2);
+    const auto a = LoadFrom<TCentrCisloX>(P1), b = LoadFrom<TCentrCisloX>(P2);
     return Then(Cmp(a.PSkN, b.PSkN), Cmp(a.PCi_, b.PCi_), Cmp(a.PCi, b.PCi), Cmp(a.PPo, b.PPo));
 }
 
 CompareType TCompareObject::CompCentrIndex2_PCEx(const void* P1, const void* P2) const {
-    const auto a = Get<TCentrIndex2>(P1), b = Get<TCentrIndex2>(P2);
+    const auto a = LoadFrom<TCentrIndex2>(P1), b = LoadFrom<TCentrIndex2>(P2);
     if (const auto t = TextFormOrder(a.ccN, b.ccN))
         return *t;
     return CmpCentrNumeric(a.ccN, b.ccN);
 }
 
 CompareType TCompareObject::CompCentrIndex2_PC(const void* P1, const void* P2) const {
-    return CmpCentrNumeric(Get<TCentrIndex2>(P1).ccN, Get<TCentrIndex2>(P2).ccN);
+    return CmpCentrNumeric(LoadFrom<TCentrIndex2>(P1).ccN, LoadFrom<TCentrIndex2>(P2).ccN);
 }
 
 CompareType TCompareObject::CompNParCisVfk(const void* P1, const void* P2) const {
-    const auto a = Get<TParCisVFKA>(P1), b = Get<TParCisVFKA>(P2);
+    const auto a = LoadFrom<TParCisVFKA>(P1), b = LoadFrom<TParCisVFKA>(P2);
     if (const auto t = TextFormOrder(a, b))
         return *t;
     return Then(Cmp(a.KU, b.KU), Cmp(a.ZDP, b.ZDP), Cmp(a.SK12, b.SK12), Cmp(a.PC, b.PC), Cmp(a.POD, b.POD),
@@ -318,24 +307,24 @@ CompareType TCompareObject::CompNParCisVfk(const void* P1, const void* P2) const
 }
 
 CompareType TCompareObject::CompNParCisVfk_PC0(const void* P1, const void* P2) const {
-    return CmpVfkPC0(Get<TParCisVFKA>(P1), Get<TParCisVFKA>(P2));
+    return CmpVfkPC0(LoadFrom<TParCisVFKA>(P1), LoadFrom<TParCisVFKA>(P2));
 }
 
 CompareType TCompareObject::CompNParCisVfk_PC(const void* P1, const void* P2) const {
-    return CmpVfkPC(Get<TParCisVFKA>(P1), Get<TParCisVFKA>(P2));
+    return CmpVfkPC(LoadFrom<TParCisVFKA>(P1), LoadFrom<TParCisVFKA>(P2));
 }
 
 CompareType TCompareObject::CentrIndexVfk_PC(const void* P1, const void* P2) const {
-    return CmpVfkPC(Get<TCentrIndexVfk>(P1).ccN, Get<TCentrIndexVfk>(P2).ccN);
+    return CmpVfkPC(LoadFrom<TCentrIndexVfk>(P1).ccN, LoadFrom<TCentrIndexVfk>(P2).ccN);
 }
 
 CompareType TCompareObject::CompNParCis(const void* P1, const void* P2) const {
-    const auto a = Get<TNParCisRec>(P1), b = Get<TNParCisRec>(P2);
+    const auto a = LoadFrom<TNParCisRec>(P1), b = LoadFrom<TNParCisRec>(P2);
     return Then(Cmp(a.Par64(), b.Par64()), Cmp(a.KuPuv, b.KuPuv));
 }
 
 CompareType TCompareObject::CompNParCisEx(const void* P1, const void* P2) const {
-    const auto a = Get<TNParCisRec>(P1), b = Get<TNParCisRec>(P2);
+    const auto a = LoadFrom<TNParCisRec>(P1), b = LoadFrom<TNParCisRec>(P2);
     if (const auto t = TextFormOrder(a, b))
         return *t;
     return Then(Cmp(a.Par64(), b.Par64()), Cmp(a.KuPuv, b.KuPuv));
@@ -343,22 +332,22 @@ CompareType TCompareObject::CompNParCisEx(const void* P1, const void* P2) const 
 
 // Object selections ordered by the parcel identifier in their identification.
 CompareType TCompareObject::CompSelNParCis(const void* P1, const void* P2) const {
-    const TNParCisRec a = Get<TObjSelect>(P1).Data.ccN(), b = Get<TObjSelect>(P2).Data.ccN();
+    const TNParCisRec a = LoadFrom<TObjSelect>(P1).Data.ccN(), b = LoadFrom<TObjSelect>(P2).Data.ccN();
     return CompNParCisEx(&a, &b);
 }
 
 CompareType TCompareObject::CmpDbLnk0(const void* P1, const void* P2) const {
-    const auto a = Get<TDgnDbLnk0>(P1), b = Get<TDgnDbLnk0>(P2);
+    const auto a = LoadFrom<TDgnDbLnk0>(P1), b = LoadFrom<TDgnDbLnk0>(P2);
     return Then(Cmp(a.DbID, b.DbID), Cmp(a.EID, b.EID));
 }
 
 CompareType TCompareObject::CompPoradiVlozeni(const void* P1, const void* P2) const {
-    const auto a = Get<TPoradiVlozeni>(P1), b = Get<TPoradiVlozeni>(P2);
+    const auto a = LoadFrom<TPoradiVlozeni>(P1), b = LoadFrom<TPoradiVlozeni>(P2);
     return Then(Cmp(a.iZa, b.iZa), Cmp(a.dSt, b.dSt));
 }
 
 CompareType TCompareObject::CompDxfFeat(const void* P1, const void* P2) const {
-    const auto a = Get<TDxfFeatureRec>(P1), b = Get<TDxfFeatureRec>(P2);
+    const auto a = LoadFrom<TDxfFeatureRec>(P1), b = LoadFrom<TDxfFeatureRec>(P2);
     const CompareType c =
         Then(Cmp(a.TypX, b.TypX), Cmp(a.LVL, b.LVL), Cmp(a.Col, b.Col), Cmp(a.SIL, b.SIL), Cmp(a.STY, b.STY));
     if (c != 0 || a.TypX > 1)
@@ -367,7 +356,7 @@ CompareType TCompareObject::CompDxfFeat(const void* P1, const void* P2) const {
 }
 
 CompareType TCompareObject::CompDgnFeat(const void* P1, const void* P2) const {
-    const auto a = Get<TDgnFeatureRec>(P1), b = Get<TDgnFeatureRec>(P2);
+    const auto a = LoadFrom<TDgnFeatureRec>(P1), b = LoadFrom<TDgnFeatureRec>(P2);
     const CompareType c =
         Then(Cmp(a.Typ, b.Typ), Cmp(a.LVL, b.LVL), Cmp(a.COL, b.COL), Cmp(a.SIL, b.SIL), Cmp(a.STY, b.STY));
     if (c != 0 || a.Typ > 1)

@@ -36,7 +36,7 @@ std::string ScreenSuffix() {
     return Format("(%dx%d)", {Screen().Width(), Screen().Height()});
 }
 
-bool ParseInt(std::string_view s, int32_t& v) {
+bool ParseListInt(std::string_view s, int32_t& v) {
     if (s.starts_with("+"))
         s.remove_prefix(1);
     auto res = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -46,14 +46,14 @@ bool ParseInt(std::string_view s, int32_t& v) {
 // The n-th value of a placement list (1-based), def when missing or not a number.
 int32_t ListValue(std::string_view list, int32_t n, int32_t def) {
     int32_t v = 0;
-    return ParseInt(ExtractWordW(n, list, PlacementDelims), v) ? v : def;
+    return ParseListInt(ExtractWordW(n, list, PlacementDelims), v) ? v : def;
 }
 
 // Four integers, or false.
 bool ParseRect(std::string_view list, TRect& r) {
     int32_t v[4];
     for (int32_t i = 0; i < 4; ++i)
-        if (!ParseInt(ExtractWordW(i + 1, list, PlacementDelims), v[i]))
+        if (!ParseListInt(ExtractWordW(i + 1, list, PlacementDelims), v[i]))
             return false;
     r = {v[0], v[1], v[2], v[3]};
     return true;

@@ -94,6 +94,19 @@ enum TObjIdentApr : uint8_t {
     APr_H4
 };
 
+// Three-way comparison of two ordered values, as a comparator result.
+template <class T> CompareType Cmp(T a, T b) {
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// The value at p + offset of a stored record: records are packed and may sit at any address.
+template <class T> T LoadFrom(const void* p, size_t offset = 0) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    T v;
+    std::memcpy(&v, static_cast<const unsigned char*>(p) + offset, sizeof v);
+    return v;
+}
+
 // The variant views of stored records: a value read from or written to the record's bytes at a fixed
 // offset, never through a member of another view.
 template <class T, size_t Offset, class R> T LoadAt(const R& rec) {

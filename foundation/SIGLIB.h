@@ -223,6 +223,10 @@ TDPoint ConjDP(const TDPoint& v);
 double LengthDP(const TDPoint& v);
 double LengthSqrDP(const TDPoint& v);
 TDPoint UnitDP(const TDPoint& v);
+// The z of the cross product: positive when b turns left of a.
+inline double CrossDP(const TDPoint& a, const TDPoint& b) {
+    return a.X * b.Y - a.Y * b.X;
+}
 TDPoint AngleToUnitDP(double a);
 TDPoint PolarToXY(double dist, double angle);
 TDPoint XYToPolar(const TDPoint& v);

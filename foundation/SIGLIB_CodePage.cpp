@@ -1,5 +1,7 @@
 #include "foundation/SIGLIB_CodePage.h"
 
+#include "platform/Utf8.h" // AppendUtf8
+
 #include <algorithm>
 
 namespace tarvo {
@@ -24,19 +26,6 @@ const uint16_t* UnicodeOf(TCodePage cp) {
         break;
     }
     return TabCp1250Unicode + 128;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 bool IsContinuation(uint8_t b) {
@@ -106,7 +95,7 @@ std::string CodePageToUtf8(TCodePage cp, std::string_view text) {
     out.reserve(text.size() + text.size() / 4);
     for (char c : text) {
         uint8_t b = static_cast<uint8_t>(c);
-        AppendUtf8(out, b < 128 ? b : table[b - 128]);
+        platform::AppendUtf8(out, b < 128 ? b : table[b - 128]);
     }
     return out;
 }

@@ -17,18 +17,8 @@ namespace tarvo {
 
 namespace {
 
-template <class T> T At(const void* p, size_t off) {
-    T v;
-    std::memcpy(&v, static_cast<const uint8_t*>(p) + off, sizeof v);
-    return v;
-}
-
-template <class T> CompareType Cmp(T a, T b) {
-    return a < b ? -1 : a > b ? 1 : 0;
-}
-
 CompareType CompAsocID(const void* p1, const void* p2) {
-    return Cmp(At<uint32_t>(p1, 0), At<uint32_t>(p2, 0));
+    return Cmp(LoadFrom<uint32_t>(p1, 0), LoadFrom<uint32_t>(p2, 0));
 }
 
 const TCompareObject& Comparators() {
@@ -42,8 +32,8 @@ const TCompareObject& Comparators() {
 
 // The short string at off, compared byte by byte.
 CompareType CompShortAt(const void* p1, const void* p2, size_t off, size_t cap) {
-    const uint8_t l1 = std::min<uint8_t>(At<uint8_t>(p1, off), uint8_t(cap));
-    const uint8_t l2 = std::min<uint8_t>(At<uint8_t>(p2, off), uint8_t(cap));
+    const uint8_t l1 = std::min<uint8_t>(LoadFrom<uint8_t>(p1, off), uint8_t(cap));
+    const uint8_t l2 = std::min<uint8_t>(LoadFrom<uint8_t>(p2, off), uint8_t(cap));
     const int c = std::memcmp(static_cast<const uint8_t*>(p1) + off + 1,
                               static_cast<const uint8_t*>(p2) + off + 1, std::min(l1, l2));
     return c != 0 ? (c < 0 ? -1 : 1) : Cmp(l1, l2);
@@ -494,29 +484,29 @@ int32_t TAbstractRepos::FindPlVertPtr(const TElemObj& el, std::vector<int32_t>* 
         if (ofs < 0 || len < FPlHdrLen || ofs + len > dlen)
             return;
         const uint8_t size = body[ofs];
-        const uint16_t n = At<uint16_t>(body, size_t(ofs) + 2);
+        const uint16_t n = LoadFrom<uint16_t>(body, size_t(ofs) + 2);
         if (size < 12)
             return;
         for (int64_t i = 0; i < n; ++i) {
             const int64_t v = ofs + FPlHdrLen + i * size;
             if (v + 12 > ofs + len)
                 return;
-            if (At<int32_t>(body, size_t(v) + 4) == p.X && At<int32_t>(body, size_t(v) + 8) == p.Y)
+            if (LoadFrom<int32_t>(body, size_t(v) + 4) == p.X && LoadFrom<int32_t>(body, size_t(v) + 8) == p.Y)
                 list->push_back(int32_t(v));
         }
     };
     auto scanRings = [&](int64_t countOfs, int64_t tableOfs) {
         if (tableOfs > dlen || countOfs + 4 > dlen)
             return;
-        const int32_t rings = At<int32_t>(body, size_t(countOfs));
+        const int32_t rings = LoadFrom<int32_t>(body, size_t(countOfs));
         const int64_t tableEnd = tableOfs + 4 * int64_t(std::max(rings, 0));
         if (rings <= 0 || tableEnd > dlen)
             return;
         for (int32_t k = 0; k < rings; ++k) {
-            const int64_t ring = tableEnd + At<int32_t>(body, size_t(tableOfs) + 4 * size_t(k));
+            const int64_t ring = tableEnd + LoadFrom<int32_t>(body, size_t(tableOfs) + 4 * size_t(k));
             if (ring < tableEnd || ring + ElemHeadLen > dlen)
                 continue;
-            scanLine(ring + ElemHeadLen, At<int32_t>(body, size_t(ring) + 24));
+            scanLine(ring + ElemHeadLen, LoadFrom<int32_t>(body, size_t(ring) + 24));
         }
     };
     switch (TypeCode(el.eh().Typ)) {
@@ -552,8 +542,8 @@ void TAbstractRepos::SetDbLnk0() {
             continue;
         for (int32_t i = 0; i < el.nAtr; ++i) {
             const uint8_t* a = el.PAtrD() + el.PAtr[size_t(i)];
-            if (At<uint16_t>(a, 0) >= 10 && At<uint16_t>(a, 2) == 0x4001)
-                DbLnk0->AddRec(6513, At<uint16_t>(a, 4), At<int32_t>(a, 6), n, true);
+            if (LoadFrom<uint16_t>(a, 0) >= 10 && LoadFrom<uint16_t>(a, 2) == 0x4001)
+                DbLnk0->AddRec(6513, LoadFrom<uint16_t>(a, 4), LoadFrom<int32_t>(a, 6), n, true);
         }
     }
     DbLnk0->SortEx();
@@ -578,57 +568,57 @@ CompareType TAbstractRepos::CompMemParQyd(const void* p1, const void* p2) const 
 }
 
 CompareType TAbstractRepos::CompMemParQydLV(const void* p1, const void* p2) const {
-    const bool t1 = At<int32_t>(p1, 0) & 1, t2 = At<int32_t>(p2, 0) & 1;
+    const bool t1 = LoadFrom<int32_t>(p1, 0) & 1, t2 = LoadFrom<int32_t>(p2, 0) & 1;
     if (t1 != t2)
         return t1 ? -1 : 1;
     if (t1)
         return CompShortAt(p1, p2, 4, 5);
-    if (auto c = Cmp(At<int32_t>(p1, 4), At<int32_t>(p2, 4)))
+    if (auto c = Cmp(LoadFrom<int32_t>(p1, 4), LoadFrom<int32_t>(p2, 4)))
         return c;
-    if (auto c = Cmp(At<int32_t>(p1, 47), At<int32_t>(p2, 47)))
+    if (auto c = Cmp(LoadFrom<int32_t>(p1, 47), LoadFrom<int32_t>(p2, 47)))
         return c;
-    if (auto c = Cmp(At<uint8_t>(p1, 8), At<uint8_t>(p2, 8)))
+    if (auto c = Cmp(LoadFrom<uint8_t>(p1, 8), LoadFrom<uint8_t>(p2, 8)))
         return c;
-    if (auto c = Cmp(At<uint8_t>(p1, 9), At<uint8_t>(p2, 9)))
+    if (auto c = Cmp(LoadFrom<uint8_t>(p1, 9), LoadFrom<uint8_t>(p2, 9)))
         return c;
-    if (auto c = Cmp(At<int32_t>(p1, 10), At<int32_t>(p2, 10)))
+    if (auto c = Cmp(LoadFrom<int32_t>(p1, 10), LoadFrom<int32_t>(p2, 10)))
         return c;
-    if (auto c = Cmp(At<uint16_t>(p1, 14), At<uint16_t>(p2, 14)))
+    if (auto c = Cmp(LoadFrom<uint16_t>(p1, 14), LoadFrom<uint16_t>(p2, 14)))
         return c;
-    return Cmp(At<uint8_t>(p1, 16), At<uint8_t>(p2, 16));
+    return Cmp(LoadFrom<uint8_t>(p1, 16), LoadFrom<uint8_t>(p2, 16));
 }
 
 CompareType TAbstractRepos::CompMemParEl_Ind(const void* p1, const void* p2) const {
-    return Cmp(At<int32_t>(p1, 25), At<int32_t>(p2, 25));
+    return Cmp(LoadFrom<int32_t>(p1, 25), LoadFrom<int32_t>(p2, 25));
 }
 
 CompareType TAbstractRepos::CompMemParQYD_ID(const void* p1, const void* p2) const {
-    return Cmp(At<int32_t>(p1, 21), At<int32_t>(p2, 21));
+    return Cmp(LoadFrom<int32_t>(p1, 21), LoadFrom<int32_t>(p2, 21));
 }
 
 CompareType TAbstractRepos::CompMemParPAR_ID(const void* p1, const void* p2) const {
-    if (auto c = Cmp(At<int32_t>(p1, 33), At<int32_t>(p2, 33)))
+    if (auto c = Cmp(LoadFrom<int32_t>(p1, 33), LoadFrom<int32_t>(p2, 33)))
         return c;
-    return Cmp(At<uint32_t>(p1, 29), At<uint32_t>(p2, 29));
+    return Cmp(LoadFrom<uint32_t>(p1, 29), LoadFrom<uint32_t>(p2, 29));
 }
 
 // Intersection sort records: source (0), element number (4), vertex index (50), distance (74), then the
 // index of the defining points (70).
 CompareType TAbstractRepos::CompIDXX1(const void* p1, const void* p2) const {
-    if (auto c = Cmp(At<uint32_t>(p1, 0), At<uint32_t>(p2, 0)))
+    if (auto c = Cmp(LoadFrom<uint32_t>(p1, 0), LoadFrom<uint32_t>(p2, 0)))
         return c;
-    if (auto c = Cmp(At<int64_t>(p1, 4), At<int64_t>(p2, 4)))
+    if (auto c = Cmp(LoadFrom<int64_t>(p1, 4), LoadFrom<int64_t>(p2, 4)))
         return c;
-    if (auto c = Cmp(At<int32_t>(p1, 50), At<int32_t>(p2, 50)))
+    if (auto c = Cmp(LoadFrom<int32_t>(p1, 50), LoadFrom<int32_t>(p2, 50)))
         return c;
-    const double d = At<double>(p1, 74) - At<double>(p2, 74);
+    const double d = LoadFrom<double>(p1, 74) - LoadFrom<double>(p2, 74);
     return std::fabs(d) <= 0.005 ? 0 : d < 0 ? -1 : 1;
 }
 
 CompareType TAbstractRepos::SortIDXX(const void* p1, const void* p2) const {
     if (auto c = CompIDXX1(p1, p2))
         return c;
-    return Cmp(At<int32_t>(p1, 70), At<int32_t>(p2, 70));
+    return Cmp(LoadFrom<int32_t>(p1, 70), LoadFrom<int32_t>(p2, 70));
 }
 
 // Limits.

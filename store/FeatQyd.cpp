@@ -25,21 +25,11 @@ template <class T> std::span<uint8_t> RawBytes(std::vector<T>& records) {
     return {reinterpret_cast<uint8_t*>(records.data()), records.size() * sizeof(T)};
 }
 
-template <class T> CompareType Cmp(T a, T b) {
-    return a < b ? -1 : a > b ? 1 : 0;
-}
-
 // Short strings byte by byte, a shorter one first when it is a prefix.
 template <size_t N> CompareType CompShort(const TShortString<N>& a, const TShortString<N>& b) {
     const size_t la = std::min<size_t>(a.Len, N), lb = std::min<size_t>(b.Len, N);
     const int c = std::memcmp(a.Chars, b.Chars, std::min(la, lb));
     return c != 0 ? (c < 0 ? -1 : 1) : Cmp(la, lb);
-}
-
-template <class T> T LoadRec(const void* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
 // The line top numbers of the area topology have 16 groups.
@@ -243,7 +233,7 @@ bool TFeatureQYD::GotoName(std::string_view Name) {
     key.Name.Assign(Utf8ToAnsi(Name));
     if (!JmInd->Comp() || !JmInd->BinSearch(&key))
         return false;
-    const auto found = LoadRec<TFeatNameRec>(JmInd->Memory() + size_t(JmInd->FindInd()) * sizeof key);
+    const auto found = LoadFrom<TFeatNameRec>(JmInd->Memory() + size_t(JmInd->FindInd()) * sizeof key);
     if (found.Pos < 0 || found.Pos >= FM->Count())
         return false;
     SetCurRec(found.Pos);
@@ -303,7 +293,7 @@ bool TFeatureQYD::Add(const TFeatureRec& Value) {
 }
 
 CompareType TFeatureQYD::CompIDF(const void* p1, const void* p2) const {
-    return Cmp(LoadRec<uint16_t>(p1), LoadRec<uint16_t>(p2));
+    return Cmp(LoadFrom<uint16_t>(p1), LoadFrom<uint16_t>(p2));
 }
 
 CompareType TFeatureQYD::CompName(const void* p1, const void* p2) const {
@@ -426,7 +416,7 @@ void TFeatureQYD::LoadFromStream(platform::TStream& s) {
     std::vector<uint8_t> buf(sizeof(TFeaBinHdr));
     if (s.Read(buf.data(), int32_t(buf.size())) != int32_t(buf.size()))
         throw EFeatError();
-    const auto h = LoadRec<TFeaBinHdr>(buf.data());
+    const auto h = LoadFrom<TFeaBinHdr>(buf.data());
     if (!IsFeaBinHdr(h))
         throw EFeatError();
     const int64_t data = int64_t(h.ZLenLS) + h.ZLenFE;

@@ -26,7 +26,7 @@ using namespace tarvo::platform;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // A batch of rings as the cache hands it over.
 struct TBatch {

@@ -26,7 +26,7 @@ using test::TFakeSource;
 using test::TFakeView;
 
 // A map window without widgets.
-class TFakeWindow : public TPlacementTarget {
+class TFakePlacedWindow : public TPlacementTarget {
 public:
     TWindowPlacement GetPlacement() const override {
         TWindowPlacement p;
@@ -121,7 +121,7 @@ protected:
         return v;
     }
 
-    TFakeWindow window;
+    TFakePlacedWindow window;
     std::map<const TGDView*, bool> mapWindows;
     std::unique_ptr<TGDBroker> broker;
     std::vector<std::unique_ptr<TFakeSource>> sources;

@@ -52,7 +52,7 @@ public:
     using TGDSourceS::VelBodSez;
 };
 
-class TFakeWindow : public TGdsWindow {
+class TFakeSWindow : public TGdsWindow {
 public:
     bool HandleAllocated() const override { return true; }
     void Close() override { ++Closed; }
@@ -212,7 +212,7 @@ TEST_F(DGDataS, CreateGridObjOpensTheListsTableWindow) {
     src.CreateGridObj();
     EXPECT_EQ(src.GridObj(), nullptr) << "no window layer";
 
-    TFakeWindow w;
+    TFakeSWindow w;
     TGdsXyzList* boundTo = nullptr;
     SetCreateFsezLst([&](TGdsXyzList* l) {
         boundTo = l;

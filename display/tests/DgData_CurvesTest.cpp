@@ -22,7 +22,7 @@ using namespace tarvo::platform;
 namespace {
 
 using TPts = std::vector<TPoint>;
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
 class TCurveSource : public TElemSource {
 public:
@@ -117,7 +117,7 @@ TEST_F(CurvesTest, DashedCircleKeepsItsPhaseAcrossTheBorder) {
     // Half of it lies outside: the hidden arcs still count.
     const double r = 12;
     src.PrCircle({38, 15}, Line(13), 0, 1, r);
-    EXPECT_NEAR(src.PrStan, 2 * Pi * r, 2 * Pi * r * 0.002);
+    EXPECT_NEAR(src.PrStan, 2 * pi * r, 2 * pi * r * 0.002);
     src.FlushCash();
     for (const TPoint& p : AllPoints())
         EXPECT_LE(p.X, 402);
@@ -132,7 +132,7 @@ TEST_F(CurvesTest, Ellipses) {
     };
     // B greater than A: the same ellipse, still starting at the end of the first axis.
     const TPts swapped = draw([&] { src.PrEllipse({20, 15}, Line(), 0, 1, 0.3, 2, 1); });
-    TPts same = draw([&] { src.PrEllipse({20, 15}, Line(), 0, 1, 0.3 + Pi / 2, 1, 2); });
+    TPts same = draw([&] { src.PrEllipse({20, 15}, Line(), 0, 1, 0.3 + pi / 2, 1, 2); });
     ASSERT_FALSE(swapped.empty());
     EXPECT_EQ(swapped.front(), src.ToScr({20 + std::cos(0.3), 15 + std::sin(0.3)}));
     TPts a = swapped, b = same;
@@ -162,12 +162,12 @@ TEST_F(CurvesTest, Ellipses) {
     // The transform form draws what the axes form draws.
     const TPts byAxes = draw([&] {
         src.PrNewDisp_(Line(), 0, 1);
-        src.PrEliptArcTo_({20, 15}, true, Pi, 0.5, 0.2, 1, 3);
+        src.PrEliptArcTo_({20, 15}, true, pi, 0.5, 0.2, 1, 3);
         src.PrFinishLine_();
     });
     const TPts byTr = draw([&] {
         src.PrNewDisp_(Line(), 0, 1);
-        src.PrEliptArcTo1_(MakeTransfRS(20, 15, 3, 1, 0.2), true, Pi, 0.5);
+        src.PrEliptArcTo1_(MakeTransfRS(20, 15, 3, 1, 0.2), true, pi, 0.5);
         src.PrFinishLine_();
     });
     EXPECT_EQ(byAxes, byTr);
@@ -175,9 +175,9 @@ TEST_F(CurvesTest, Ellipses) {
     // A large ellipse mostly outside draws only inside the work rectangle and runs its phase on.
     canvas.Clear();
     src.PrNewDisp_(Line(13), 0, 1);
-    src.PrEliptArcTo_({20, 15}, true, 2 * Pi, 0, 0, 20, 40);
+    src.PrEliptArcTo_({20, 15}, true, 2 * pi, 0, 0, 20, 40);
     src.FlushCash();
-    EXPECT_GT(src.PrStan, 2 * Pi * 20);
+    EXPECT_GT(src.PrStan, 2 * pi * 20);
     for (const TPoint& p : AllPoints())
         EXPECT_TRUE(p.X >= -2 && p.X <= 402 && p.Y >= -2 && p.Y <= 302) << p.X << " " << p.Y;
 }

@@ -31,11 +31,11 @@ using namespace tarvo::platform;
 namespace {
 
 using TPts = std::vector<TPoint>;
-using TBytes = std::vector<uint8_t>;
+using TFileBytes = std::vector<uint8_t>;
 
 // An entity record of a kind with a body of the given size.
-TBytes Rec(uint8_t typ, const TDispHdr& dh, size_t body, uint16_t nvert = 0) {
-    TBytes b(TEntita::BodyOfs + body);
+TFileBytes Rec(uint8_t typ, const TDispHdr& dh, size_t body, uint16_t nvert = 0) {
+    TFileBytes b(TEntita::BodyOfs + body);
     TEntita* e = reinterpret_cast<TEntita*>(b.data());
     e->eh.EntTyp = typ;
     e->eh.EntSize = int32_t(b.size());
@@ -43,7 +43,7 @@ TBytes Rec(uint8_t typ, const TDispHdr& dh, size_t body, uint16_t nvert = 0) {
     std::memcpy(b.data() + offsetof(TEntita, dhdr), &dh, sizeof dh);
     return b;
 }
-TEntita* E(TBytes& b) {
+TEntita* E(TFileBytes& b) {
     return reinterpret_cast<TEntita*>(b.data());
 }
 
@@ -66,7 +66,7 @@ public:
         TGDSource::DrawCurrentElem(amode);
     }
 
-    std::vector<TBytes> Recs;
+    std::vector<TFileBytes> Recs;
     size_t Pos = 0;
     int32_t Drawn = 0;
     int32_t EscAt = -1;
@@ -88,7 +88,7 @@ protected:
         SetWebBrow08Factory(nullptr);
         TDrawTest::TearDown();
     }
-    void Render(TBytes& b) {
+    void Render(TFileBytes& b) {
         src.CurrentElem = E(b);
         src.DrawCurrentElem(0);
         src.FlushCash();
@@ -142,7 +142,7 @@ TEST_F(RenderTest, GridsNeedRoomOnTheDevice) {
     };
     for (const Case& c : cases) {
         canvas.Clear();
-        TBytes b = Rec(et_Grid, Line(), 80);
+        TFileBytes b = Rec(et_Grid, Line(), 80);
         E(b)->SetTR(T2DTransfScale(c.unit, c.unit));
         E(b)->Set(TEntita::R2Ofs, TDRect{c.crosses, 0, 0, 0});
         Render(b);
@@ -151,7 +151,7 @@ TEST_F(RenderTest, GridsNeedRoomOnTheDevice) {
 }
 
 TEST_F(RenderTest, TextsInDragModeDrawNoText) {
-    TBytes b = Rec(et_Text, Line(), 28 + 2, 2);
+    TFileBytes b = Rec(et_Text, Line(), 28 + 2, 2);
     TGDTextElem tx;
     tx.FontDesc.Height = 500;
     tx.FontDesc.Width = 0;
@@ -209,7 +209,7 @@ TEST_F(RenderTest, ImagesFromFilesNextToTheDrawing) {
     for (const Case& c : cases) {
         canvas.Clear();
         const size_t n = std::strlen(c.name);
-        TBytes b = Rec(et_Image, Line(), sizeof(TGDImageElem) + n, uint16_t(n));
+        TFileBytes b = Rec(et_Image, Line(), sizeof(TGDImageElem) + n, uint16_t(n));
         TGDImageElem im;
         im.XY = {10, 10};
         im.scale = c.scale;
@@ -230,10 +230,10 @@ TEST_F(RenderTest, FilledDashedPolygonIsFilledThenOutlinedWithDashes) {
     TDispHdr h = Line(13);
     h.BruS = 0;
     h.BruC = 4;
-    TBytes b = Rec(et_Polygon, h, 4 * sizeof(TDPoint), 4);
+    TFileBytes b = Rec(et_Polygon, h, 4 * sizeof(TDPoint), 4);
     const TDPoint pts[4] = {{1, 1}, {11, 1}, {11, 6}, {1, 6}};
     std::memcpy(b.data() + TEntita::BodyOfs, pts, sizeof pts);
-    const TBytes before = b;
+    const TFileBytes before = b;
     Render(b);
     ASSERT_EQ(canvas.Count(TCanvasOp::PolyPolygon), 1u);
     EXPECT_EQ(canvas.Of(TCanvasOp::PolyPolygon)[0]->Points.size(), 5u);
@@ -249,10 +249,10 @@ TEST_F(RenderTest, FilledDashedPolygonIsFilledThenOutlinedWithDashes) {
 
 TEST_F(RenderTest, ComplexElementsRenderTheirParts) {
     TGdsComplexElem o(1);
-    TBytes line = Rec(et_Line, Line(), 32);
+    TFileBytes line = Rec(et_Line, Line(), 32);
     E(line)->SetA1({1, 1});
     E(line)->SetA2({5, 1});
-    TBytes circle = Rec(et_Circle, Line(), 32);
+    TFileBytes circle = Rec(et_Circle, Line(), 32);
     E(circle)->SetA1({20, 15});
     E(circle)->Set(TEntita::RadiusOfs, 2.0);
     o.AddElData(E(line));
@@ -270,19 +270,19 @@ TEST_F(RenderTest, ComplexElementsRenderTheirParts) {
 TEST_F(RenderTest, FiguresOfTheOtherKinds) {
     struct Case {
         const char* what;
-        TBytes rec;
+        TFileBytes rec;
         TPoint first;
     };
-    TBytes seg = Rec(et_Line, Line(), 32);
+    TFileBytes seg = Rec(et_Line, Line(), 32);
     E(seg)->SetA1({2, 3});
     E(seg)->SetA2({8, 3});
-    TBytes three = Rec(et_Circle3B, Line(), 48);
+    TFileBytes three = Rec(et_Circle3B, Line(), 48);
     E(three)->SetA1({2, 3});
     E(three)->SetA2({4, 3});
     E(three)->SetA3({6, 3}); // collinear: the segment A1-A3
-    TBytes dot = Rec(et_Dot, Line(), 0);
+    TFileBytes dot = Rec(et_Dot, Line(), 0);
     E(dot)->eh.RL = {3, 4, 3, 4};
-    TBytes rect = Rec(et_Rect2P, Line(), 32);
+    TFileBytes rect = Rec(et_Rect2P, Line(), 32);
     E(rect)->Set(TEntita::BodyOfs, TDRect{1, 1, 3, 2});
     Case cases[] = {
         {"segment", seg, {20, 30}},
@@ -298,7 +298,7 @@ TEST_F(RenderTest, FiguresOfTheOtherKinds) {
     }
     for (uint8_t typ : {0, 5, 22, 23, 24, 26}) {
         canvas.Clear();
-        TBytes none = Rec(typ, Line(), 64);
+        TFileBytes none = Rec(typ, Line(), 64);
         Render(none);
         EXPECT_TRUE(canvas.Calls.empty()) << int(typ);
     }
@@ -311,7 +311,7 @@ TEST_F(RenderTest, LabelledRectanglesGoThroughTheFontLibrary) {
     const char label[] = " \x8A"
                          "ach "; // "Šach" in Windows-1250, with blanks to trim
     const size_t n = sizeof label - 1;
-    TBytes b = Rec(et_TextRect, Line(), TEntita::TXRTxtOfs - TEntita::BodyOfs + n, uint16_t(n + 2));
+    TFileBytes b = Rec(et_TextRect, Line(), TEntita::TXRTxtOfs - TEntita::BodyOfs + n, uint16_t(n + 2));
     E(b)->SetTR(MakeTransfRS(20, 15, 2, 1, 0.5));
     std::memcpy(b.data() + TEntita::TXRTxtOfs, label, n);
     Render(b);

@@ -19,7 +19,7 @@ using namespace tarvo::platform;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
 // A source whose element under edit is scripted: n points, the last first.
 class TEditSource : public TFakeSource {
@@ -261,7 +261,7 @@ TEST_F(SnapTest, Circles) {
         uint16_t ia;
     };
     const Case cases[] = {
-        {"midpoint of the quarter", HledStred, onCircle, {10 * std::cos(Pi / 4), 10 * std::sin(Pi / 4)}, 0},
+        {"midpoint of the quarter", HledStred, onCircle, {10 * std::cos(pi / 4), 10 * std::sin(pi / 4)}, 0},
         {"foot", HledPata, {0, -10.2}, {0, -10}, 3},
         {"axis point", HledVrchol, {-9.9, 0.3}, {-10, 0}, 2},
         {"centre as reference", HledVztazny, {0.1, 0.1}, {0, 0}, 5},
@@ -307,7 +307,7 @@ TEST_F(SnapTest, ArcsThroughThreePoints) {
     Search(HledStred, {9, 4.5}, 0.5); // near the first part, at about 0.46 rad
     EXPECT_TRUE(src.SnapKr3B(0, a1, a2, a3, X, bl, true));
     EXPECT_EQ(X.ia, 1);
-    ExpectPoint(Offered(), {10 * std::cos(Pi / 4), 10 * std::sin(Pi / 4)}, "middle of part 1");
+    ExpectPoint(Offered(), {10 * std::cos(pi / 4), 10 * std::sin(pi / 4)}, "middle of part 1");
     Search(HledVrchol, {0.002, 10.002}, 0.5);
     EXPECT_TRUE(src.SnapKr3B(0, a1, a2, a3, X, bl, true));
     ExpectPoint(Offered(), a2, "defining point");
@@ -341,10 +341,10 @@ TEST_F(SnapTest, Ellipses) {
     EXPECT_EQ(X.InObj, 3) << "inside";
 
     Search(HledVztazny, {0.1, 5.1}, 0.5);
-    EXPECT_TRUE(src.SnapElArc(0, {0, 0}, 10, 5, 0, 0, Pi, X, bl));
+    EXPECT_TRUE(src.SnapElArc(0, {0, 0}, 10, 5, 0, 0, pi, X, bl));
     ExpectPoint(Offered(), {10, 0}, "start of the arc");
     Search(HledDotazeni, {0.1, -5.1}, 0.5);
-    EXPECT_FALSE(src.SnapElArc(0, {0, 0}, 10, 5, 0, 0, Pi, X, bl)) << "beyond the arc";
+    EXPECT_FALSE(src.SnapElArc(0, {0, 0}, 10, 5, 0, 0, pi, X, bl)) << "beyond the arc";
 }
 
 TEST_F(SnapTest, SymbolAndTextFrames) {

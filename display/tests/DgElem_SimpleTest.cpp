@@ -20,7 +20,7 @@ using test::TRec;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 class DgElemSimple : public ::testing::Test {
 protected:

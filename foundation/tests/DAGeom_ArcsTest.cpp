@@ -13,7 +13,7 @@ using namespace tarvo;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 const double r2 = std::sqrt(0.5);
 
 // Every test starts at the default centimetre rounding (RTol 0.005).

@@ -14,7 +14,7 @@ using namespace tarvo;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 class DAGeomPolygons : public ::testing::Test {
 protected:

@@ -17,11 +17,11 @@ using tarvo::test::TTestDir;
 
 namespace {
 
-TCisloBoduK K(uint16_t ku, uint16_t na, uint16_t bo, uint16_t ver = 0, int32_t kat = 0) {
+TCisloBoduK CbK(uint16_t ku, uint16_t na, uint16_t bo, uint16_t ver = 0, int32_t kat = 0) {
     return MakeCisloBoduM2(kat, ku, na, bo, ver);
 }
 
-TCisloBoduM M(int32_t kat, int32_t zpmz, uint16_t vcb, uint16_t kup = 0) {
+TCisloBoduM CbM(int32_t kat, int32_t zpmz, uint16_t vcb, uint16_t kup = 0) {
     return MakeCisloBoduM(kat, kup, zpmz, vcb);
 }
 
@@ -50,7 +50,7 @@ std::vector<TCisloBoduK> NumbersK(int count) {
     const uint16_t territories[] = {5, 10005, 7, 20007};
     std::vector<TCisloBoduK> v;
     for (int i = 0; i < count; ++i)
-        v.push_back(K(territories[rnd(4)], static_cast<uint16_t>(rnd(5)), static_cast<uint16_t>(rnd(40)),
+        v.push_back(CbK(territories[rnd(4)], static_cast<uint16_t>(rnd(5)), static_cast<uint16_t>(rnd(40)),
                       static_cast<uint16_t>(rnd(4) == 0 ? 1 + rnd(2) : 0)));
     return v;
 }
@@ -60,7 +60,7 @@ std::vector<TCisloBoduM> NumbersM(int count) {
     const int32_t territories[] = {700001, 600010, 9};
     std::vector<TCisloBoduM> v;
     for (int i = 0; i < count; ++i)
-        v.push_back(M(territories[rnd(3)], static_cast<int32_t>(1 + rnd(6) * 1000),
+        v.push_back(CbM(territories[rnd(3)], static_cast<int32_t>(1 + rnd(6) * 1000),
                       static_cast<uint16_t>(rnd(60)), static_cast<uint16_t>(rnd(3) * 10)));
     return v;
 }
@@ -186,7 +186,7 @@ TEST(DMemRec_CbTree, Kl4MatchesASortedModelThroughAddsRemovesWalksAndJumps) {
 
     for (size_t i = 0; i < ordered.size(); i += 11) {
         const auto [ku, na, bo, ver] = ordered[i].first;
-        const TCisloBoduK k = K(static_cast<uint16_t>(ku), static_cast<uint16_t>(na),
+        const TCisloBoduK k = CbK(static_cast<uint16_t>(ku), static_cast<uint16_t>(na),
                                 static_cast<uint16_t>(bo), static_cast<uint16_t>(ver));
         ASSERT_EQ(t.FindKl4(k), ordered[i].second);
         t.SetCurIdx(0);
@@ -197,7 +197,7 @@ TEST(DMemRec_CbTree, Kl4MatchesASortedModelThroughAddsRemovesWalksAndJumps) {
 
     TLcg rnd{99};
     for (int probe = 0; probe < 400; ++probe) {
-        TCisloBoduK k = K(static_cast<uint16_t>(rnd(10) + 1), static_cast<uint16_t>(rnd(6)),
+        TCisloBoduK k = CbK(static_cast<uint16_t>(rnd(10) + 1), static_cast<uint16_t>(rnd(6)),
                           static_cast<uint16_t>(rnd(45)), static_cast<uint16_t>(rnd(3)));
         const auto it = std::lower_bound(ordered.begin(), ordered.end(), std::make_pair(KeyOf(k), INT32_MIN));
         const TCisloBoduK asked = k;
@@ -240,26 +240,26 @@ TEST(DMemRec_CbTree, Kl4WithJenIdx0CountsAndWalksOnlyVersion0) {
     // A find takes the version-0 number of the three parts.
     const auto [ku, na, bo, ver] = version0[3].first;
     EXPECT_EQ(
-        t.FindKl4(K(static_cast<uint16_t>(ku), static_cast<uint16_t>(na), static_cast<uint16_t>(bo), 5)),
+        t.FindKl4(CbK(static_cast<uint16_t>(ku), static_cast<uint16_t>(na), static_cast<uint16_t>(bo), 5)),
         version0[3].second);
     t.JenIdx_0 = false;
     EXPECT_EQ(
-        t.FindKl4(K(static_cast<uint16_t>(ku), static_cast<uint16_t>(na), static_cast<uint16_t>(bo), 5)), -1);
+        t.FindKl4(CbK(static_cast<uint16_t>(ku), static_cast<uint16_t>(na), static_cast<uint16_t>(bo), 5)), -1);
 }
 
 TEST(DMemRec_CbTree, Kl4LeavesKeepTheFourthWordAsSecondKey) {
     TMemKl4 t;
-    EXPECT_EQ(t.AddKey(K(1, 2, 3, 0), 10), 10);
-    EXPECT_EQ(t.AddKey(K(1, 2, 3, 1), 11), 11) << "another version is another number";
-    EXPECT_EQ(t.AddKey(K(1, 2, 3, 1), 12), 11);
+    EXPECT_EQ(t.AddKey(CbK(1, 2, 3, 0), 10), 10);
+    EXPECT_EQ(t.AddKey(CbK(1, 2, 3, 1), 11), 11) << "another version is another number";
+    EXPECT_EQ(t.AddKey(CbK(1, 2, 3, 1), 12), 11);
     EXPECT_EQ(t.NumIdx(), 2);
     EXPECT_EQ(t.NumIdx_0(), 1);
-    EXPECT_EQ(t.FindKl4(K(1, 2, 3, 1)), 11);
+    EXPECT_EQ(t.FindKl4(CbK(1, 2, 3, 1)), 11);
     EXPECT_EQ(t.FindKl4(TCb4{1, 2, 3, 0}), 10);
 
-    EXPECT_EQ(t.DelKey(K(1, 2, 3, 1), -1), 11);
-    EXPECT_EQ(t.FindKl4(K(1, 2, 3, 1)), -1);
-    EXPECT_EQ(t.FindKl4(K(1, 2, 3, 0)), 10) << "the version-0 number stays";
+    EXPECT_EQ(t.DelKey(CbK(1, 2, 3, 1), -1), 11);
+    EXPECT_EQ(t.FindKl4(CbK(1, 2, 3, 1)), -1);
+    EXPECT_EQ(t.FindKl4(CbK(1, 2, 3, 0)), 10) << "the version-0 number stays";
     EXPECT_EQ(t.NumIdx(), 1);
     EXPECT_EQ(t.NumIdx_0(), 1);
 
@@ -270,20 +270,20 @@ TEST(DMemRec_CbTree, Kl4LeavesKeepTheFourthWordAsSecondKey) {
 
 TEST(DMemRec_CbTree, Kl4AddingTwiceKeepsTheFirstRecordAndTheCount) {
     TMemKl4 t;
-    EXPECT_EQ(t.AddKey(K(1, 1, 1), 5), 5);
-    EXPECT_EQ(t.AddKey(K(1, 1, 1), 9), 5);
+    EXPECT_EQ(t.AddKey(CbK(1, 1, 1), 5), 5);
+    EXPECT_EQ(t.AddKey(CbK(1, 1, 1), 9), 5);
     EXPECT_EQ(t.NumIdx(), 1);
-    EXPECT_EQ(t.FindKl4(K(1, 1, 1)), 5);
+    EXPECT_EQ(t.FindKl4(CbK(1, 1, 1)), 5);
 }
 
 TEST(DMemRec_CbTree, Kl4FirstWordsDifferingBy10000ShareAGroup) {
     TMemKl4 t;
-    t.AddKey(K(7, 1, 1), 0);
-    EXPECT_EQ(t.AddKey(K(10007, 1, 1), 1), 0) << "the same number";
-    t.AddKey(K(10007, 1, 2), 2);
-    t.AddKey(K(20007, 2, 1), 3);
+    t.AddKey(CbK(7, 1, 1), 0);
+    EXPECT_EQ(t.AddKey(CbK(10007, 1, 1), 1), 0) << "the same number";
+    t.AddKey(CbK(10007, 1, 2), 2);
+    t.AddKey(CbK(20007, 2, 1), 3);
     EXPECT_EQ(t.Count(), 1) << "one territory entry";
-    EXPECT_EQ(t.FindKl4(K(30007, 1, 2)), 2);
+    EXPECT_EQ(t.FindKl4(CbK(30007, 1, 2)), 2);
     const auto shape = ShapeK(t);
     ASSERT_EQ(shape.size(), 1u);
     EXPECT_EQ(shape[0].first, 7);
@@ -292,26 +292,26 @@ TEST(DMemRec_CbTree, Kl4FirstWordsDifferingBy10000ShareAGroup) {
 
 TEST(DMemRec_CbTree, RemovingTheLastNumberOfASketchRemovesItsNode) {
     TMemKl4 t;
-    t.AddKey(K(1, 1, 1), 0);
-    t.AddKey(K(1, 2, 1), 1);
-    t.AddKey(K(1, 2, 2), 2);
-    t.AddKey(K(2, 1, 1), 3);
-    EXPECT_EQ(t.DelKey(K(1, 2, 1), 7), -2) << "another record";
-    EXPECT_EQ(t.DelKey(K(1, 2, 5), -1), -1);
-    EXPECT_EQ(t.DelKey(K(1, 2, 1), 1), 1);
-    EXPECT_EQ(t.DelKey(K(1, 2, 2), -1), 2);
+    t.AddKey(CbK(1, 1, 1), 0);
+    t.AddKey(CbK(1, 2, 1), 1);
+    t.AddKey(CbK(1, 2, 2), 2);
+    t.AddKey(CbK(2, 1, 1), 3);
+    EXPECT_EQ(t.DelKey(CbK(1, 2, 1), 7), -2) << "another record";
+    EXPECT_EQ(t.DelKey(CbK(1, 2, 5), -1), -1);
+    EXPECT_EQ(t.DelKey(CbK(1, 2, 1), 1), 1);
+    EXPECT_EQ(t.DelKey(CbK(1, 2, 2), -1), 2);
     TShape expected{{1, {{1, {1}}}}, {2, {{1, {1}}}}};
     EXPECT_EQ(ShapeK(t), expected) << "sketch 2 is gone";
-    EXPECT_EQ(t.DelKey(K(2, 1, 1), -1), 3);
+    EXPECT_EQ(t.DelKey(CbK(2, 1, 1), -1), 3);
     expected = {{1, {{1, {1}}}}};
     EXPECT_EQ(ShapeK(t), expected) << "territory 2 is gone with its last sketch";
     EXPECT_EQ(t.CurIdx(), -1);
-    EXPECT_EQ(t.DelKey(K(1, 1, 1), -1), 0);
+    EXPECT_EQ(t.DelKey(CbK(1, 1, 1), -1), 0);
     EXPECT_EQ(t.Count(), 0);
     EXPECT_EQ(t.NumIdx(), 0);
 
     // The index works on after its nodes went.
-    t.AddKey(K(1, 2, 1), 4);
+    t.AddKey(CbK(1, 2, 1), 4);
     t.First();
     EXPECT_EQ(t.DIndex(), 4);
 }
@@ -321,20 +321,20 @@ TEST(DMemRec_CbTree, Kl4AddKeyMovesTheCursorOutsideAnUpdate) {
     std::vector<int32_t> senders;
     t.OnNumIdxChange = [&](TMemCbX_& s) { senders.push_back(s.Level()); };
     t.BeginUpdate();
-    t.AddKey(K(1, 1, 5), 0);
-    t.AddKey(K(1, 1, 7), 1);
+    t.AddKey(CbK(1, 1, 5), 0);
+    t.AddKey(CbK(1, 1, 7), 1);
     t.BeginUpdate();
-    t.AddKey(K(1, 2, 1), 2);
+    t.AddKey(CbK(1, 2, 1), 2);
     t.EndUpdate();
     EXPECT_EQ(t.CurIdx(), -1);
     EXPECT_TRUE(senders.empty()) << "nested updates fire once, at the outermost end";
     t.EndUpdate();
     EXPECT_EQ(senders, (std::vector<int32_t>{1}));
 
-    EXPECT_EQ(t.AddKey(K(1, 1, 6, 0, 55), 3), 3);
+    EXPECT_EQ(t.AddKey(CbK(1, 1, 6, 0, 55), 3), 3);
     EXPECT_EQ(t.CurIdx(), 1) << "0-based position";
     EXPECT_EQ(t.DIndex(), 3);
-    EXPECT_EQ(t.Key(), K(1, 1, 6, 0, 55));
+    EXPECT_EQ(t.Key(), CbK(1, 1, 6, 0, 55));
     EXPECT_EQ(senders, (std::vector<int32_t>{1, 3})) << "the leaf is the sender";
     t.Next();
     EXPECT_EQ(t.DIndex(), 1);
@@ -343,10 +343,10 @@ TEST(DMemRec_CbTree, Kl4AddKeyMovesTheCursorOutsideAnUpdate) {
 
 TEST(DMemRec_CbTree, SetCurIdxClampsAndNextK1GoesToTheNextTerritory) {
     TMemKl4 t;
-    t.AddKey(K(1, 1, 1), 0);
-    t.AddKey(K(1, 2, 1), 1);
-    t.AddKey(K(3, 1, 1), 2);
-    t.AddKey(K(3, 1, 2), 3);
+    t.AddKey(CbK(1, 1, 1), 0);
+    t.AddKey(CbK(1, 2, 1), 1);
+    t.AddKey(CbK(3, 1, 1), 2);
+    t.AddKey(CbK(3, 1, 2), 3);
     t.SetCurIdx(99);
     EXPECT_EQ(t.CurIdx(), 3);
     EXPECT_EQ(t.DIndex(), 3);
@@ -369,35 +369,35 @@ TEST(DMemRec_CbTree, SetCurIdxClampsAndNextK1GoesToTheNextTerritory) {
 
 TEST(DMemRec_CbTree, FindNearAboveEveryNumberReturnsMinusOne) {
     TMemKl4 t;
-    t.AddKey(K(1, 1, 1), 0);
-    t.AddKey(K(2, 5, 9), 1);
-    TCisloBoduK k = K(2, 5, 10);
+    t.AddKey(CbK(1, 1, 1), 0);
+    t.AddKey(CbK(2, 5, 9), 1);
+    TCisloBoduK k = CbK(2, 5, 10);
     EXPECT_EQ(t.FindNearKl4(k), -1);
-    EXPECT_EQ(k, K(2, 5, 10));
-    k = K(1, 3, 0);
+    EXPECT_EQ(k, CbK(2, 5, 10));
+    k = CbK(1, 3, 0);
     EXPECT_EQ(t.FindNearKl4(k), 1) << "past the territory's sketches: the next territory";
-    EXPECT_EQ(k, K(2, 5, 9));
+    EXPECT_EQ(k, CbK(2, 5, 9));
     EXPECT_EQ(t.FindIdx(), 1);
 }
 
 TEST(DMemRec_CbTree, Kl4SketchSummary) {
     TMemKl4 t;
-    t.AddKey(K(1, 4, 0), 0);
-    t.AddKey(K(1, 4, 2), 1);
-    t.AddKey(K(1, 4, 7), 2);
-    t.AddKey(K(1, 4, 9, 1), 3);
-    t.AddKey(K(1, 5, 1), 4);
-    t.AddKey(K(1, 6, 0), 5);
+    t.AddKey(CbK(1, 4, 0), 0);
+    t.AddKey(CbK(1, 4, 2), 1);
+    t.AddKey(CbK(1, 4, 7), 2);
+    t.AddKey(CbK(1, 4, 9, 1), 3);
+    t.AddKey(CbK(1, 5, 1), 4);
+    t.AddKey(CbK(1, 6, 0), 5);
     struct Case {
         TCisloBoduK cbN;
         int32_t n0, n;
         TCisloBoduK cb0, cb;
     };
     const Case cases[] = {
-        {K(1, 4, 33, 2), 3, 4, K(1, 4, 7), K(1, 4, 9, 1)},
-        {K(10001, 5, 8), 1, 1, K(1, 5, 1), K(1, 5, 1)},
-        {K(1, 6, 3), 0, 0, K(1, 6, 1), K(1, 6, 1)}, // only point 0: nothing from point 1 on
-        {K(2, 4, 3), 0, 0, K(2, 4, 1), K(2, 4, 1)},
+        {CbK(1, 4, 33, 2), 3, 4, CbK(1, 4, 7), CbK(1, 4, 9, 1)},
+        {CbK(10001, 5, 8), 1, 1, CbK(1, 5, 1), CbK(1, 5, 1)},
+        {CbK(1, 6, 3), 0, 0, CbK(1, 6, 1), CbK(1, 6, 1)}, // only point 0: nothing from point 1 on
+        {CbK(2, 4, 3), 0, 0, CbK(2, 4, 1), CbK(2, 4, 1)},
     };
     for (const auto& c : cases) {
         int32_t n0 = -7, n = -7;
@@ -414,8 +414,8 @@ TEST(DMemRec_CbTree, Kl4SketchSummary) {
 
 TEST(DMemRec_CbTree, Kl4DumpHoldsTheBlocksOfEveryLevel) {
     TMemKl4 t;
-    t.AddKey(K(1, 2, 3, 4), 9);
-    t.AddKey(K(1, 2, 5), 8);
+    t.AddKey(CbK(1, 2, 3, 4), 9);
+    t.AddKey(CbK(1, 2, 5), 8);
     TBytesStream out;
     t.Kl4ToStream(out.S);
     const auto blocks = ReadDump(out.Bytes());
@@ -456,7 +456,7 @@ TEST(DMemRec_CbTree, CbMMatchesASortedModel) {
     for (int probe = 0; probe < 300; ++probe) {
         const int32_t territories[] = {9, 600010, 700001, 800000};
         TCisloBoduM m =
-            M(territories[rnd(4)], static_cast<int32_t>(rnd(7) * 1000), static_cast<uint16_t>(rnd(65)));
+            CbM(territories[rnd(4)], static_cast<int32_t>(rnd(7) * 1000), static_cast<uint16_t>(rnd(65)));
         const auto it = std::lower_bound(ordered.begin(), ordered.end(), std::make_pair(KeyOf(m), INT32_MIN));
         const int32_t rec = t.FindNearKl4(m);
         ASSERT_EQ(rec, it == ordered.end() ? -1 : it->second) << probe;
@@ -469,17 +469,17 @@ TEST(DMemRec_CbTree, CbMMatchesASortedModel) {
 
 TEST(DMemRec_CbTree, CbMCursorAfterChanges) {
     TMemCbM t;
-    t.AddKey(M(700001, 5, 1, 20), 0);
-    t.AddKey(M(700001, 5, 3), 1);
-    t.AddKey(M(700001, 7, 1), 2);
-    EXPECT_EQ(t.GotoKl4(M(700001, 7, 1)), 2);
+    t.AddKey(CbM(700001, 5, 1, 20), 0);
+    t.AddKey(CbM(700001, 5, 3), 1);
+    t.AddKey(CbM(700001, 7, 1), 2);
+    EXPECT_EQ(t.GotoKl4(CbM(700001, 7, 1)), 2);
     EXPECT_EQ(t.CurIdx(), 2);
     EXPECT_EQ(t.Key().Kup, 20) << "Kup is kept on the territory entry";
-    EXPECT_EQ(t.AddKey(M(700001, 5, 2), 3), 3);
+    EXPECT_EQ(t.AddKey(CbM(700001, 5, 2), 3), 3);
     EXPECT_EQ(t.CurIdx(), -1) << "an insert leaves no current number";
     t.Next();
     EXPECT_EQ(t.CurIdx(), 0) << "then Next starts at the first";
-    EXPECT_EQ(t.AddKey(M(700001, 5, 2), 4), 3);
+    EXPECT_EQ(t.AddKey(CbM(700001, 5, 2), 4), 3);
     EXPECT_EQ(t.CurIdx(), 0) << "nothing inserted: the cursor stays";
 
     t.SetFCurIdx_1();
@@ -492,38 +492,38 @@ TEST(DMemRec_CbTree, CbMMinAndMaxKeys) {
     TMemCbM t;
     EXPECT_EQ(t.MinKey(), 65535);
     EXPECT_EQ(t.MaxKey(), -9);
-    t.AddKey(M(9, 300, 4), 0);
-    t.AddKey(M(9, 200, 8), 1);
-    t.AddKey(M(12, 100, 2), 2);
+    t.AddKey(CbM(9, 300, 4), 0);
+    t.AddKey(CbM(9, 200, 8), 1);
+    t.AddKey(CbM(12, 100, 2), 2);
     EXPECT_EQ(t.MinKey(), 9);
     EXPECT_EQ(t.MaxKey(), 12);
-    t.DelKey(M(9, 300, 4), -1);
+    t.DelKey(CbM(9, 300, 4), -1);
     const TShape left{{9, {{200, {8}}}}, {12, {{100, {2}}}}};
     EXPECT_EQ(ShapeM(t), left) << "the sketch's node went with its last number";
-    t.DelKey(M(9, 200, 8), -1);
+    t.DelKey(CbM(9, 200, 8), -1);
     EXPECT_EQ(t.MinKey(), 12) << "recomputed from the entries after a removal";
     EXPECT_EQ(t.MaxKey(), 12);
-    t.DelKey(M(12, 100, 2), -1);
+    t.DelKey(CbM(12, 100, 2), -1);
     EXPECT_EQ(t.MinKey(), 65535);
     EXPECT_EQ(t.MaxKey(), -9);
 }
 
 TEST(DMemRec_CbTree, CbMSketchSummary) {
     TMemCbM t;
-    t.AddKey(M(700001, 12, 3), 0);
-    t.AddKey(M(700001, 12, 8), 1);
-    t.AddKey(M(700001, 13, 1), 2);
+    t.AddKey(CbM(700001, 12, 3), 0);
+    t.AddKey(CbM(700001, 12, 8), 1);
+    t.AddKey(CbM(700001, 13, 1), 2);
     int32_t n0 = 0, n = 0;
     TCisloBoduM cb0, cb;
-    t.GetK2MInfo(M(700001, 12, 50), n0, n, cb0, cb);
+    t.GetK2MInfo(CbM(700001, 12, 50), n0, n, cb0, cb);
     EXPECT_EQ(n0, 2);
     EXPECT_EQ(n, 2);
-    EXPECT_EQ(cb0, M(700001, 12, 8));
-    EXPECT_EQ(cb, M(700001, 12, 8));
-    t.GetK2MInfo(M(700001, 14, 50), n0, n, cb0, cb);
+    EXPECT_EQ(cb0, CbM(700001, 12, 8));
+    EXPECT_EQ(cb, CbM(700001, 12, 8));
+    t.GetK2MInfo(CbM(700001, 14, 50), n0, n, cb0, cb);
     EXPECT_EQ(n0, 0);
     EXPECT_EQ(n, 0);
-    EXPECT_EQ(cb, M(700001, 14, 1));
+    EXPECT_EQ(cb, CbM(700001, 14, 1));
 }
 
 TEST(DMemRec_CbTree, CbMDumpAndUpdateEvent) {
@@ -534,7 +534,7 @@ TEST(DMemRec_CbTree, CbMDumpAndUpdateEvent) {
         EXPECT_EQ(&s, &t);
     };
     t.BeginUpdate();
-    t.AddKey(M(700001, 12, 3, 30), 4);
+    t.AddKey(CbM(700001, 12, 3, 30), 4);
     t.EndUpdate();
     t.EndUpdate();
     EXPECT_EQ(fired, 1);

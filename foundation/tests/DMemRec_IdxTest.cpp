@@ -19,7 +19,7 @@ std::vector<uint8_t> E(int32_t payload, int32_t key, int32_t next = 0) {
     return b.Bytes();
 }
 
-std::vector<int32_t> Keys(TMemRec& t) {
+std::vector<int32_t> IdxKeys(TMemRec& t) {
     std::vector<int32_t> keys;
     for (int32_t i = 0; i < t.Count(); ++i) {
         int32_t k;
@@ -76,10 +76,10 @@ TEST(DMemRec_Idx, AddObjInsertsAtTheSortedPlaceOrFindsTheEqualEntry) {
         EXPECT_EQ(t.AddObj(E(100 + s.key, s.key).data(), ind), s.found) << s.key;
         EXPECT_EQ(ind, s.ind) << s.key;
     }
-    EXPECT_EQ(Keys(t), (std::vector<int32_t>{3, 5, 7, 9}));
+    EXPECT_EQ(IdxKeys(t), (std::vector<int32_t>{3, 5, 7, 9}));
     EXPECT_TRUE(t.DelObj(E(0, 5).data()));
     EXPECT_FALSE(t.DelObj(E(0, 6).data()));
-    EXPECT_EQ(Keys(t), (std::vector<int32_t>{3, 7, 9}));
+    EXPECT_EQ(IdxKeys(t), (std::vector<int32_t>{3, 7, 9}));
 
     TMemIdx unsorted(12, 64, nullptr);
     int32_t ind = -1;
@@ -96,7 +96,7 @@ TEST(DMemRec_Idx, SetCompMem4KeepsTheOrderOfCompMem4Ex) {
         t.AddObj(E(10 - k, k).data(), ind);
     t.SetCompMem4();
     EXPECT_TRUE(SameComp(t.Comp(), TSortComp(TMemIdx::CompMem4)));
-    EXPECT_EQ(Keys(t), (std::vector<int32_t>{2, 4}));
+    EXPECT_EQ(IdxKeys(t), (std::vector<int32_t>{2, 4}));
 
     TMemIdx other(12, 64, TMemIdx::CompMem22);
     other.SetCompMem4();

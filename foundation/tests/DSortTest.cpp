@@ -39,33 +39,33 @@ extern "C" int rename(const char* from, const char* to) noexcept {
 namespace {
 
 #pragma pack(push, 1)
-struct TRec {
+struct TSortRec {
     int32_t Key;
     char Tag;
 };
 #pragma pack(pop)
 
-CompareType CompKey(const void* a, const void* b) {
-    const int32_t x = static_cast<const TRec*>(a)->Key;
-    const int32_t y = static_cast<const TRec*>(b)->Key;
+CompareType CompSortKey(const void* a, const void* b) {
+    const int32_t x = static_cast<const TSortRec*>(a)->Key;
+    const int32_t y = static_cast<const TSortRec*>(b)->Key;
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-std::vector<TRec> Recs(const std::vector<int32_t>& keys) {
-    std::vector<TRec> r;
+std::vector<TSortRec> Recs(const std::vector<int32_t>& keys) {
+    std::vector<TSortRec> r;
     for (size_t i = 0; i < keys.size(); ++i)
         r.push_back({keys[i], static_cast<char>('a' + i)});
     return r;
 }
 
-std::string Tags(const std::vector<TRec>& r) {
+std::string Tags(const std::vector<TSortRec>& r) {
     std::string s;
     for (const auto& x : r)
         s += x.Tag;
     return s;
 }
 
-std::vector<int32_t> Keys(const std::vector<TRec>& r) {
+std::vector<int32_t> Keys(const std::vector<TSortRec>& r) {
     std::vector<int32_t> k;
     for (const auto& x : r)
         k.push_back(int32_t{x.Key});
@@ -131,16 +131,16 @@ TEST(DSort, QuickSortTieOrder) {
     };
     for (const auto& c : cases) {
         auto r = Recs(c.keys);
-        QuickSortRec(r.data(), sizeof(TRec), static_cast<int32_t>(r.size()), CompKey);
+        QuickSortRec(r.data(), sizeof(TSortRec), static_cast<int32_t>(r.size()), CompSortKey);
         EXPECT_EQ(Tags(r), c.tags);
     }
-    std::vector<TRec> none;
-    QuickSortRec(none.data(), sizeof(TRec), 0, CompKey);
+    std::vector<TSortRec> none;
+    QuickSortRec(none.data(), sizeof(TSortRec), 0, CompSortKey);
 }
 
 TEST(DSort, QuickSortRangeSortsOnlyTheRange) {
     auto r = Recs({9, 8, 7, 3, 2, 1});
-    QuickSortRange(2, 5, r.data(), CompKey, sizeof(TRec));
+    QuickSortRange(2, 5, r.data(), CompSortKey, sizeof(TSortRec));
     EXPECT_EQ(Keys(r), (std::vector<int32_t>{9, 2, 3, 7, 8, 1}));
 }
 
@@ -156,7 +156,7 @@ TEST(DSort, QuickSortLargeInputs) {
         auto r = Recs(keys);
         int ticks = 0;
         SortNotify.Tick = [&] { ++ticks; };
-        QuickSortRec(r.data(), sizeof(TRec), static_cast<int32_t>(r.size()), CompKey);
+        QuickSortRec(r.data(), sizeof(TSortRec), static_cast<int32_t>(r.size()), CompSortKey);
         SortNotify = {};
         auto expected = keys;
         std::sort(expected.begin(), expected.end());
@@ -181,11 +181,11 @@ TEST(DSort, BinarySearches) {
         int32_t key, result;
     };
     for (const Case& c : {Case{4, -3}, Case{5, 2}, Case{1, 0}, Case{0, -1}, Case{6, -4}, Case{3, 1}}) {
-        const TRec key{c.key, 0};
-        EXPECT_EQ(BinSearchRec(r.data(), sizeof(TRec), 3, CompKey, &key), c.result) << c.key;
+        const TSortRec key{c.key, 0};
+        EXPECT_EQ(BinSearchRec(r.data(), sizeof(TSortRec), 3, CompSortKey, &key), c.result) << c.key;
     }
-    const TRec key{1, 0};
-    EXPECT_EQ(BinSearchRec(r.data(), sizeof(TRec), 0, CompKey, &key), -1);
+    const TSortRec key{1, 0};
+    EXPECT_EQ(BinSearchRec(r.data(), sizeof(TSortRec), 0, CompSortKey, &key), -1);
 
     const auto runs = Recs({2, 2, 2, 3});
     struct RangeCase {
@@ -193,9 +193,9 @@ TEST(DSort, BinarySearches) {
     };
     for (const RangeCase& c :
          {RangeCase{2, 0, 2}, RangeCase{3, 3, 3}, RangeCase{1, -1, -7}, RangeCase{4, -5, -7}}) {
-        const TRec k{c.key, 0};
+        const TSortRec k{c.key, 0};
         int32_t last = -7;
-        EXPECT_EQ(BinSearchRange(runs.data(), sizeof(TRec), 4, CompKey, &k, last), c.first) << c.key;
+        EXPECT_EQ(BinSearchRange(runs.data(), sizeof(TSortRec), 4, CompSortKey, &k, last), c.first) << c.key;
         EXPECT_EQ(last, c.last) << c.key;
     }
 }

@@ -34,7 +34,7 @@ TRec8 Rec(int32_t key, const char* tag = "") {
     return r;
 }
 
-CompareType CompKey(const void* a, const void* b) {
+CompareType CompRec8Key(const void* a, const void* b) {
     const int32_t x = static_cast<const TRec8*>(a)->Key;
     const int32_t y = static_cast<const TRec8*>(b)->Key;
     return x < y ? -1 : x > y ? 1 : 0;
@@ -220,7 +220,7 @@ TEST_F(DStream_RecFile, BinSearchFindsTheFirstOfEqualRecordsOrMinusTheInsertionR
             AddKeys(f, c.keys);
             const TRec8 key = Rec(c.key);
             EXPECT_EQ(f.BinSearch(1, f.NumRec(), &key), 0) << "no comparator before Sort";
-            f.Sort(TSortComp(CompKey));
+            f.Sort(TSortComp(CompRec8Key));
             EXPECT_EQ(f.BinSearch(1, f.NumRec(), &key), c.result) << int(typ) << " key " << c.key;
             EXPECT_EQ(f.JeDuplicita, c.dupl) << int(typ) << " key " << c.key;
         }
@@ -232,7 +232,7 @@ TEST_F(DStream_RecFile, SeqSearchFindsTheFirstMatchInTheRange) {
     AddKeys(f, {5, 3, 5, 1});
     const TRec8 five = Rec(5);
     EXPECT_EQ(f.SeqSearch(1, 4, &five), 0);
-    f.Sort(TSortComp(CompKey));
+    f.Sort(TSortComp(CompRec8Key));
     EXPECT_EQ(f.SeqSearch(1, 4, &five), 3);
     EXPECT_EQ(f.SeqSearch(1, 2, &five), 0);
     const TRec8 two = Rec(2);
@@ -251,7 +251,7 @@ TEST_F(DStream_RecFile, SortOrdersTheRecordsAndKeepsTheHeader) {
         TFile_Rec f("$.$", fmCreate, static_cast<int32_t>(header.size()), 8, typ);
         f.WriteHdr(header.data());
         AddKeys(f, keys);
-        f.Sort(TSortComp(CompKey));
+        f.Sort(TSortComp(CompRec8Key));
         EXPECT_EQ(Keys(f), sorted) << int(typ);
         std::string h(header.size(), '\0');
         f.ReadHdr(h.data());
@@ -267,7 +267,7 @@ TEST_F(DStream_RecFile, SortOfABufferedFileIgnoresBytesAfterTheLastRecord) {
         TFile_Rec f(name, fmCreate, 0, 8, styBuffered);
         AddKeys(f, {3, 2, 1});
         f.DeleteRecNum(3); // the file still holds the old copy of record 3
-        f.Sort(TSortComp(CompKey));
+        f.Sort(TSortComp(CompRec8Key));
         EXPECT_EQ(Keys(f), (std::vector<int32_t>{2, 3}));
         const TRec8 r = Rec(1);
         EXPECT_EQ(f.BinSearch(1, 2, &r), -1);
@@ -304,7 +304,7 @@ TEST_F(DStream_RecFile, MemoryKindRefusesWriteOpensOfExistingPermanentFiles) {
     {
         TFile_Rec f(name, fmOpenRead, 0, 8, styMemory);
         EXPECT_EQ(Keys(f), (std::vector<int32_t>{1, 2}));
-        f.Sort(TSortComp([](const void* a, const void* b) { return CompKey(b, a); }));
+        f.Sort(TSortComp([](const void* a, const void* b) { return CompRec8Key(b, a); }));
         EXPECT_EQ(Keys(f), (std::vector<int32_t>{2, 1}));
     }
     EXPECT_EQ(TTestDir::Read(name).size(), 16u) << "a memory-held file is never written back";

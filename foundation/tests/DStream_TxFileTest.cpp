@@ -1,6 +1,7 @@
 #include "foundation/DStream_TxFile.h"
 
 #include "StreamTestFiles.h"
+#include "foundation/tests/BytesStream.h"
 #include "foundation/DSysUtil_Records.h"
 #include "platform/Messages.h"
 
@@ -10,6 +11,7 @@
 
 using namespace tarvo;
 using tarvo::test::FileCount;
+using tarvo::test::TBytesStream;
 using tarvo::test::TTestDir;
 using tarvo::test::WriteBytes;
 
@@ -37,15 +39,6 @@ std::string Utf16(std::u16string_view s, bool bom = true) {
     }
     return out;
 }
-
-// A memory stream over a string of bytes.
-struct TBytesStream {
-    TEMemoryStream S{"$.$", fmCreate};
-    explicit TBytesStream(const std::string& bytes) {
-        S.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-        S.SetPosition(0);
-    }
-};
 
 TLines AllLines(TLstTxtStream& t) {
     TLines lines;

@@ -16,20 +16,20 @@ using namespace tarvo;
 
 namespace {
 
-using M = CompareType (TCompareObject::*)(const void*, const void*) const;
+using TMethod = CompareType (TCompareObject::*)(const void*, const void*) const;
 
 // Checks a comparator both ways round.
-template <class R> void ExpectOrder(M method, const R& a, const R& b, CompareType result, const char* what) {
+template <class R> void ExpectOrder(TMethod method, const R& a, const R& b, CompareType result, const char* what) {
     const TCompareObject o;
     EXPECT_EQ((o.*method)(&a, &b), result) << what;
     EXPECT_EQ((o.*method)(&b, &a), -result) << what << " (reversed)";
 }
 
-TCisloBoduK K(int32_t kat, uint16_t ku, uint16_t na, uint16_t bo) {
+TCisloBoduK RecK(int32_t kat, uint16_t ku, uint16_t na, uint16_t bo) {
     return MakeCisloBoduM2(kat, ku, na, bo, 0);
 }
 
-TNParCisRec Parcel(int32_t ku, int32_t pc, int32_t pod = 0, uint8_t zdp = 0, int32_t kuP = 0) {
+TNParCisRec RecParcel(int32_t ku, int32_t pc, int32_t pod = 0, uint8_t zdp = 0, int32_t kuP = 0) {
     return MakeNParCis(0, ku, zdp, kuP, 0, pod, pc, 2);
 }
 
@@ -57,24 +57,24 @@ TParCisVFKA Vfk(int32_t ku, uint8_t zdp, int32_t pc, uint16_t pod = 0, uint8_t d
 
 TEST(CompareRecords, PointNumbers) {
     struct Case {
-        M method;
+        TMethod method;
         TCisloBoduK a, b;
         CompareType result;
         const char* what;
     };
     const Case cases[] = {
-        {&TCompareObject::CompCisloBoduK, K(600010, 1, 2, 3), K(600009, 1, 2, 4), 1,
+        {&TCompareObject::CompCisloBoduK, RecK(600010, 1, 2, 3), RecK(600009, 1, 2, 4), 1,
          "both above 600008: Kat"},
-        {&TCompareObject::CompCisloBoduK, K(600008, 1, 2, 3), K(600009, 1, 2, 4), -1,
+        {&TCompareObject::CompCisloBoduK, RecK(600008, 1, 2, 3), RecK(600009, 1, 2, 4), -1,
          "one at 600008: no Kat"},
-        {&TCompareObject::CompCisloBoduK, K(-1, 1, 2, 5), K(700000, 1, 2, 4), 1, "none: no Kat"},
-        {&TCompareObject::CompCisloBoduK, K(-1, 10001, 5, 5), K(-1, 1, 5, 5), 0, "ku modulo 10000"},
-        {&TCompareObject::CompCisloBoduK, K(600010, 2, 1, 9), K(600010, 1, 9, 9), 1, "ku before na"},
-        {&TCompareObject::CompCisloBoduK, K(-1, 1, 0xFFFF, 0), K(-1, 1, 1, 0), 1, "na unsigned"},
-        {&TCompareObject::CompCisloBoduK, K(-1, 1, 1, 0xFFFF), K(-1, 1, 1, 1), 1, "bo unsigned"},
-        {&TCompareObject::CompCisloBoduMD, K(600008, 1, 2, 9), K(600009, 1, 2, 1), -1, "Kat always"},
-        {&TCompareObject::CompCisloBoduMD, K(-1, 1, 2, 9), K(5, 1, 2, 1), -1, "Kat signed"},
-        {&TCompareObject::CompCisloBoduMD, K(7, 20003, 2, 1), K(7, 3, 2, 1), 0, "ku modulo 10000"},
+        {&TCompareObject::CompCisloBoduK, RecK(-1, 1, 2, 5), RecK(700000, 1, 2, 4), 1, "none: no Kat"},
+        {&TCompareObject::CompCisloBoduK, RecK(-1, 10001, 5, 5), RecK(-1, 1, 5, 5), 0, "ku modulo 10000"},
+        {&TCompareObject::CompCisloBoduK, RecK(600010, 2, 1, 9), RecK(600010, 1, 9, 9), 1, "ku before na"},
+        {&TCompareObject::CompCisloBoduK, RecK(-1, 1, 0xFFFF, 0), RecK(-1, 1, 1, 0), 1, "na unsigned"},
+        {&TCompareObject::CompCisloBoduK, RecK(-1, 1, 1, 0xFFFF), RecK(-1, 1, 1, 1), 1, "bo unsigned"},
+        {&TCompareObject::CompCisloBoduMD, RecK(600008, 1, 2, 9), RecK(600009, 1, 2, 1), -1, "Kat always"},
+        {&TCompareObject::CompCisloBoduMD, RecK(-1, 1, 2, 9), RecK(5, 1, 2, 1), -1, "Kat signed"},
+        {&TCompareObject::CompCisloBoduMD, RecK(7, 20003, 2, 1), RecK(7, 3, 2, 1), 0, "ku modulo 10000"},
     };
     for (const auto& c : cases)
         ExpectOrder(c.method, c.a, c.b, c.result, c.what);
@@ -97,14 +97,14 @@ TEST(CompareRecords, PointNumbers) {
 TEST(CompareRecords, MixedTerritoryKindsSortReproducibly) {
     // Territories above 600008 compare by Kat only among themselves, so this table has no consistent
     // order; QuickSortRec still gives this one, every time.
-    const std::vector<TCisloBoduK> input = {K(600010, 1, 0, 5), K(-1, 1, 0, 3), K(600009, 1, 0, 4),
-                                            K(600010, 1, 0, 1)};
+    const std::vector<TCisloBoduK> input = {RecK(600010, 1, 0, 5), RecK(-1, 1, 0, 3), RecK(600009, 1, 0, 4),
+                                            RecK(600010, 1, 0, 1)};
     const TCompareObject o;
     for (int run = 0; run < 2; ++run) {
         auto t = input;
         QuickSortRec(t.data(), sizeof(TCisloBoduK), 4, BindComp(o, &TCompareObject::CompCisloBoduK));
-        EXPECT_EQ(t, (std::vector<TCisloBoduK>{K(600010, 1, 0, 1), K(-1, 1, 0, 3), K(600009, 1, 0, 4),
-                                               K(600010, 1, 0, 5)}));
+        EXPECT_EQ(t, (std::vector<TCisloBoduK>{RecK(600010, 1, 0, 1), RecK(-1, 1, 0, 3), RecK(600009, 1, 0, 4),
+                                               RecK(600010, 1, 0, 5)}));
     }
 }
 
@@ -113,24 +113,24 @@ TEST(CompareRecords, PackedParcelNumbers) {
     const TNParCisRec textB = TextToNParCis("12b", 999999);
     const TNParCisRec textLowKu = TextToNParCis("zz", 5);
     struct Case {
-        M method;
+        TMethod method;
         TNParCisRec a, b;
         CompareType result;
         const char* what;
     };
     const Case cases[] = {
-        {&TCompareObject::CompNParCisEx, text, Parcel(1, 5), -1, "text first, whatever the territory"},
+        {&TCompareObject::CompNParCisEx, text, RecParcel(1, 5), -1, "text first, whatever the territory"},
         {&TCompareObject::CompNParCisEx, textLowKu, text, -1, "two texts: territory first"},
         {&TCompareObject::CompNParCisEx, text, textB, -1, "then the text"},
         {&TCompareObject::CompNParCisEx, text, TextToNParCis("12a", 999999), 0, "equal texts"},
-        {&TCompareObject::CompNParCisEx, Parcel(600016, 5), Parcel(600017, 1), -1, "territory first"},
-        {&TCompareObject::CompNParCisEx, Parcel(600016, 5, 1), Parcel(600016, 5), 1, "then the number"},
-        {&TCompareObject::CompNParCisEx, Parcel(600016, 5, 0, 4, 7), Parcel(600016, 5, 0, 4, 3), 1,
+        {&TCompareObject::CompNParCisEx, RecParcel(600016, 5), RecParcel(600017, 1), -1, "territory first"},
+        {&TCompareObject::CompNParCisEx, RecParcel(600016, 5, 1), RecParcel(600016, 5), 1, "then the number"},
+        {&TCompareObject::CompNParCisEx, RecParcel(600016, 5, 0, 4, 7), RecParcel(600016, 5, 0, 4, 3), 1,
          "then KuPuv"},
-        {&TCompareObject::CompNParCis, Parcel(600016, 5), Parcel(600017, 1), -1, "territory first"},
-        {&TCompareObject::CompNParCis, Parcel(600016, 5, 0, 4, 7), Parcel(600016, 5, 0, 4, 3), 1,
+        {&TCompareObject::CompNParCis, RecParcel(600016, 5), RecParcel(600017, 1), -1, "territory first"},
+        {&TCompareObject::CompNParCis, RecParcel(600016, 5, 0, 4, 7), RecParcel(600016, 5, 0, 4, 3), 1,
          "then KuPuv"},
-        {&TCompareObject::CompNParCis, Parcel(600016, 7), Parcel(600016, 7), 0, "equal"},
+        {&TCompareObject::CompNParCis, RecParcel(600016, 7), RecParcel(600016, 7), 0, "equal"},
     };
     for (const auto& c : cases)
         ExpectOrder(c.method, c.a, c.b, c.result, c.what);
@@ -138,53 +138,53 @@ TEST(CompareRecords, PackedParcelNumbers) {
     // A selection compares by the parcel identifier in its identification.
     TObjSelect s1, s2;
     s1.Source = 7;
-    s1.Data.SetCcN(Parcel(600016, 5));
-    s2.Data.SetCcN(Parcel(600017, 1));
+    s1.Data.SetCcN(RecParcel(600016, 5));
+    s2.Data.SetCcN(RecParcel(600017, 1));
     ExpectOrder(&TCompareObject::CompSelNParCis, s1, s2, -1, "selection: territory first");
-    s2.Data.SetCcN(Parcel(600016, 5));
+    s2.Data.SetCcN(RecParcel(600016, 5));
     ExpectOrder(&TCompareObject::CompSelNParCis, s1, s2, 0, "selection: the source does not count");
 
     // The number half of the key compares unsigned; text forms compare as the numbers their bytes make.
-    TNParCisRec high = Parcel(600016, 1);
+    TNParCisRec high = RecParcel(600016, 1);
     high.ParPodDil = -5;
-    ExpectOrder(&TCompareObject::CompNParCis, high, Parcel(600016, 200000), 1, "ParPodDil unsigned");
+    ExpectOrder(&TCompareObject::CompNParCis, high, RecParcel(600016, 200000), 1, "ParPodDil unsigned");
     const TCompareObject o;
-    const TNParCisRec num = Parcel(1, 5);
+    const TNParCisRec num = RecParcel(1, 5);
     EXPECT_EQ(o.CompNParCis(&text, &num), text.Par64() < num.Par64() ? -1 : 1);
 }
 
 TEST(CompareRecords, Centroids) {
-    TCentrIndex2 flagged = Centr(Parcel(600016, 5));
+    TCentrIndex2 flagged = Centr(RecParcel(600016, 5));
     flagged.ccN.Cflag4 |= cf_TieBreak;
     struct Case {
-        M method;
+        TMethod method;
         TCentrIndex2 a, b;
         CompareType result;
         const char* what;
     };
     const Case cases[] = {
-        {&TCompareObject::CompCentrIndex2_PCEx, Centr(TextToNParCis("A", 999999)), Centr(Parcel(1, 1)), -1,
+        {&TCompareObject::CompCentrIndex2_PCEx, Centr(TextToNParCis("A", 999999)), Centr(RecParcel(1, 1)), -1,
          "text first"},
         {&TCompareObject::CompCentrIndex2_PCEx, Centr(TextToNParCis("B", 7)), Centr(TextToNParCis("A", 8)),
          -1, "texts by territory"},
         {&TCompareObject::CompCentrIndex2_PCEx, Centr(TextToNParCis("b", 7)), Centr(TextToNParCis("B", 7)), 1,
          "then by the text, case-sensitive"},
-        {&TCompareObject::CompCentrIndex2_PCEx, Centr(Parcel(600016, 5)), Centr(Parcel(600016, 4, 3)), 1,
+        {&TCompareObject::CompCentrIndex2_PCEx, Centr(RecParcel(600016, 5)), Centr(RecParcel(600016, 4, 3)), 1,
          "ParPodDil"},
-        {&TCompareObject::CompCentrIndex2_PCEx, Centr(Parcel(600016, 5, 0, 4, 1)),
-         Centr(Parcel(600016, 5, 0, 4, 2)), -1, "KuPuv"},
-        {&TCompareObject::CompCentrIndex2_PCEx, Centr(Parcel(600016, 5)), flagged, -1,
+        {&TCompareObject::CompCentrIndex2_PCEx, Centr(RecParcel(600016, 5, 0, 4, 1)),
+         Centr(RecParcel(600016, 5, 0, 4, 2)), -1, "KuPuv"},
+        {&TCompareObject::CompCentrIndex2_PCEx, Centr(RecParcel(600016, 5)), flagged, -1,
          "flag 0x4000 clear first"},
-        {&TCompareObject::CompCentrIndex2_PC, Centr(Parcel(600016, 5)), flagged, -1,
+        {&TCompareObject::CompCentrIndex2_PC, Centr(RecParcel(600016, 5)), flagged, -1,
          "flag 0x4000 clear first"},
-        {&TCompareObject::CompCentrIndex2_PC, Centr(Parcel(600015, 9)), Centr(Parcel(600016, 1)), -1,
+        {&TCompareObject::CompCentrIndex2_PC, Centr(RecParcel(600015, 9)), Centr(RecParcel(600016, 1)), -1,
          "KuZdpSk"},
     };
     for (const auto& c : cases)
         ExpectOrder(c.method, c.a, c.b, c.result, c.what);
 
     // Without the text-form rule a text form is ordered by its bytes as numbers.
-    const TCentrIndex2 t = Centr(TextToNParCis("A", 999999)), n = Centr(Parcel(1, 1));
+    const TCentrIndex2 t = Centr(TextToNParCis("A", 999999)), n = Centr(RecParcel(1, 1));
     const TCompareObject o;
     EXPECT_EQ(o.CompCentrIndex2_PC(&t, &n), t.ccN.KuZdpSk < n.ccN.KuZdpSk ? -1 : 1);
 
@@ -205,7 +205,7 @@ TEST(CompareRecords, Centroids) {
 TEST(CompareRecords, UnpackedParcelNumbers) {
     const TParCisVFKA text = NParCisToVfkA(TextToNParCis("7x", 600016));
     struct Case {
-        M method;
+        TMethod method;
         TParCisVFKA a, b;
         CompareType result;
         const char* what;

@@ -15,9 +15,9 @@ using namespace tarvo;
 namespace {
 
 // Fixes the Czech rules for the test, whatever the program bound.
-struct TCzechRules {
-    TCzechRules() { SetUserCollator(std::make_shared<TCzechCollator>()); }
-    ~TCzechRules() { SetUserCollator(nullptr); }
+struct TCzechCompareRules {
+    TCzechCompareRules() { SetUserCollator(std::make_shared<TCzechCollator>()); }
+    ~TCzechCompareRules() { SetUserCollator(nullptr); }
 };
 
 int Sgn(int c) {
@@ -25,9 +25,9 @@ int Sgn(int c) {
 }
 
 // A record built from the bytes of its fields, in order and without gaps.
-struct TBytes {
+struct TRawBytes {
     std::vector<uint8_t> B;
-    template <class... T> explicit TBytes(T... fields) { (Append(fields), ...); }
+    template <class... T> explicit TRawBytes(T... fields) { (Append(fields), ...); }
     template <class T> void Append(T v) {
         const auto* p = reinterpret_cast<const uint8_t*>(&v);
         B.insert(B.end(), p, p + sizeof v);
@@ -36,7 +36,7 @@ struct TBytes {
 };
 
 // A 10-byte extended value of a finite double, or a NaN.
-TBytes Ext(double x, uint64_t extraLowBits = 0) {
+TRawBytes Ext(double x, uint64_t extraLowBits = 0) {
     uint64_t mant = 0;
     uint16_t se = 0;
     if (std::isnan(x)) {
@@ -50,7 +50,7 @@ TBytes Ext(double x, uint64_t extraLowBits = 0) {
     }
     if (std::signbit(x))
         se |= 0x8000;
-    return TBytes(mant, se);
+    return TRawBytes(mant, se);
 }
 
 std::string ShortStr(const std::string& cp1250) {
@@ -112,46 +112,46 @@ TEST(CompareObject, NumericComparators) {
     struct Case {
         const char* name;
         M method;
-        TBytes a, b;
+        TRawBytes a, b;
         CompareType result;
     };
     const double nan = std::nan("");
     const Case cases[] = {
-        {"Comp4Byte", &TCompareObject::Comp4Byte, TBytes(uint8_t{0}, uint8_t{0}, uint8_t{0}, uint8_t{0x80}),
-         TBytes(uint8_t{0}, uint8_t{0}, uint8_t{0}, uint8_t{1}), 1},
-        {"Comp4Byte", &TCompareObject::Comp4Byte, TBytes(uint32_t{0x80000000}), TBytes(uint32_t{1}), -1},
-        {"CompLongInt", &TCompareObject::CompLongInt, TBytes(int32_t{-1}), TBytes(int32_t{1}), -1},
-        {"CompLongInt", &TCompareObject::CompLongInt, TBytes(int32_t{7}), TBytes(int32_t{7}), 0},
-        {"CompDWord", &TCompareObject::CompDWord, TBytes(uint32_t{0xFFFFFFFF}), TBytes(uint32_t{1}), 1},
-        {"CompLongInt_2", &TCompareObject::CompLongInt_2, TBytes(int32_t{9}, int32_t{1}),
-         TBytes(int32_t{0}, int32_t{2}), -1},
-        {"Comp2LongInt", &TCompareObject::Comp2LongInt, TBytes(int32_t{1}, int32_t{5}),
-         TBytes(int32_t{1}, int32_t{3}), 1},
-        {"Comp2LongInt", &TCompareObject::Comp2LongInt, TBytes(int32_t{0}, int32_t{5}),
-         TBytes(int32_t{1}, int32_t{3}), -1},
-        {"Comp3LongInt", &TCompareObject::Comp3LongInt, TBytes(1, 2, 3), TBytes(1, 2, 3), 0},
-        {"Comp3LongInt", &TCompareObject::Comp3LongInt, TBytes(1, 2, -3), TBytes(1, 2, 3), -1},
-        {"CompInt64", &TCompareObject::CompInt64, TBytes(int64_t{-1}), TBytes(int64_t{1}), -1},
-        {"Comp2Int64", &TCompareObject::Comp2Int64, TBytes(int64_t{4}, int64_t{2}),
-         TBytes(int64_t{4}, int64_t{1}), 1},
-        {"CompInt64Int", &TCompareObject::CompInt64Int, TBytes(int64_t{4}, int32_t{-2}),
-         TBytes(int64_t{4}, int32_t{1}), -1},
-        {"Comp2Double", &TCompareObject::Comp2Double, TBytes(1.0, 2.0), TBytes(1.0, 3.0), -1},
-        {"Compare2LP0", &TCompareObject::Compare2LP0, TBytes(TLPoint{1, 2}), TBytes(TLPoint{1, 1}), 1},
-        {"CompStaKol", &TCompareObject::CompStaKol, TBytes(5.0, -1.0), TBytes(4.0, 9.0), 1},
-        {"CompStaKolInd", &TCompareObject::CompStaKolInd, TBytes(1.0, 2.0, 5), TBytes(1.0, 2.0, 3), 1},
-        {"CompLong_Word", &TCompareObject::CompLong_Word, TBytes(1u, uint16_t{0xFFFF}),
-         TBytes(1u, uint16_t{1}), 1},
-        {"CompSmallInt", &TCompareObject::CompSmallInt, TBytes(int16_t{-1}), TBytes(int16_t{1}), -1},
-        {"CompWord", &TCompareObject::CompWord, TBytes(uint16_t{0xFFFF}), TBytes(uint16_t{1}), 1},
-        {"CompShortInt", &TCompareObject::CompShortInt, TBytes(int8_t{-1}), TBytes(int8_t{1}), -1},
-        {"CompByte", &TCompareObject::CompByte, TBytes(uint8_t{255}), TBytes(uint8_t{1}), 1},
-        {"CompDouble", &TCompareObject::CompDouble, TBytes(2.0), TBytes(1.0), 1},
-        {"CompDouble", &TCompareObject::CompDouble, TBytes(nan), TBytes(1.0), -1},
-        {"CompDouble", &TCompareObject::CompDouble, TBytes(1.0), TBytes(nan), -1},
-        {"CompDouble", &TCompareObject::CompDouble, TBytes(nan), TBytes(nan), -1},
-        {"CompSingle", &TCompareObject::CompSingle, TBytes(-0.0f), TBytes(0.0f), 0},
-        {"CompSingle", &TCompareObject::CompSingle, TBytes(std::nanf("")), TBytes(0.0f), -1},
+        {"Comp4Byte", &TCompareObject::Comp4Byte, TRawBytes(uint8_t{0}, uint8_t{0}, uint8_t{0}, uint8_t{0x80}),
+         TRawBytes(uint8_t{0}, uint8_t{0}, uint8_t{0}, uint8_t{1}), 1},
+        {"Comp4Byte", &TCompareObject::Comp4Byte, TRawBytes(uint32_t{0x80000000}), TRawBytes(uint32_t{1}), -1},
+        {"CompLongInt", &TCompareObject::CompLongInt, TRawBytes(int32_t{-1}), TRawBytes(int32_t{1}), -1},
+        {"CompLongInt", &TCompareObject::CompLongInt, TRawBytes(int32_t{7}), TRawBytes(int32_t{7}), 0},
+        {"CompDWord", &TCompareObject::CompDWord, TRawBytes(uint32_t{0xFFFFFFFF}), TRawBytes(uint32_t{1}), 1},
+        {"CompLongInt_2", &TCompareObject::CompLongInt_2, TRawBytes(int32_t{9}, int32_t{1}),
+         TRawBytes(int32_t{0}, int32_t{2}), -1},
+        {"Comp2LongInt", &TCompareObject::Comp2LongInt, TRawBytes(int32_t{1}, int32_t{5}),
+         TRawBytes(int32_t{1}, int32_t{3}), 1},
+        {"Comp2LongInt", &TCompareObject::Comp2LongInt, TRawBytes(int32_t{0}, int32_t{5}),
+         TRawBytes(int32_t{1}, int32_t{3}), -1},
+        {"Comp3LongInt", &TCompareObject::Comp3LongInt, TRawBytes(1, 2, 3), TRawBytes(1, 2, 3), 0},
+        {"Comp3LongInt", &TCompareObject::Comp3LongInt, TRawBytes(1, 2, -3), TRawBytes(1, 2, 3), -1},
+        {"CompInt64", &TCompareObject::CompInt64, TRawBytes(int64_t{-1}), TRawBytes(int64_t{1}), -1},
+        {"Comp2Int64", &TCompareObject::Comp2Int64, TRawBytes(int64_t{4}, int64_t{2}),
+         TRawBytes(int64_t{4}, int64_t{1}), 1},
+        {"CompInt64Int", &TCompareObject::CompInt64Int, TRawBytes(int64_t{4}, int32_t{-2}),
+         TRawBytes(int64_t{4}, int32_t{1}), -1},
+        {"Comp2Double", &TCompareObject::Comp2Double, TRawBytes(1.0, 2.0), TRawBytes(1.0, 3.0), -1},
+        {"Compare2LP0", &TCompareObject::Compare2LP0, TRawBytes(TLPoint{1, 2}), TRawBytes(TLPoint{1, 1}), 1},
+        {"CompStaKol", &TCompareObject::CompStaKol, TRawBytes(5.0, -1.0), TRawBytes(4.0, 9.0), 1},
+        {"CompStaKolInd", &TCompareObject::CompStaKolInd, TRawBytes(1.0, 2.0, 5), TRawBytes(1.0, 2.0, 3), 1},
+        {"CompLong_Word", &TCompareObject::CompLong_Word, TRawBytes(1u, uint16_t{0xFFFF}),
+         TRawBytes(1u, uint16_t{1}), 1},
+        {"CompSmallInt", &TCompareObject::CompSmallInt, TRawBytes(int16_t{-1}), TRawBytes(int16_t{1}), -1},
+        {"CompWord", &TCompareObject::CompWord, TRawBytes(uint16_t{0xFFFF}), TRawBytes(uint16_t{1}), 1},
+        {"CompShortInt", &TCompareObject::CompShortInt, TRawBytes(int8_t{-1}), TRawBytes(int8_t{1}), -1},
+        {"CompByte", &TCompareObject::CompByte, TRawBytes(uint8_t{255}), TRawBytes(uint8_t{1}), 1},
+        {"CompDouble", &TCompareObject::CompDouble, TRawBytes(2.0), TRawBytes(1.0), 1},
+        {"CompDouble", &TCompareObject::CompDouble, TRawBytes(nan), TRawBytes(1.0), -1},
+        {"CompDouble", &TCompareObject::CompDouble, TRawBytes(1.0), TRawBytes(nan), -1},
+        {"CompDouble", &TCompareObject::CompDouble, TRawBytes(nan), TRawBytes(nan), -1},
+        {"CompSingle", &TCompareObject::CompSingle, TRawBytes(-0.0f), TRawBytes(0.0f), 0},
+        {"CompSingle", &TCompareObject::CompSingle, TRawBytes(std::nanf("")), TRawBytes(0.0f), -1},
         {"CompExtended", &TCompareObject::CompExtended, Ext(1.5), Ext(2.0), -1},
         {"CompExtended", &TCompareObject::CompExtended, Ext(-1.0), Ext(-2.0), 1},
         {"CompExtended", &TCompareObject::CompExtended, Ext(-1.0), Ext(1.0), -1},
@@ -160,20 +160,20 @@ TEST(CompareObject, NumericComparators) {
         {"CompExtended", &TCompareObject::CompExtended, Ext(1.0, 1), Ext(1.0), 1}, // beyond double precision
         {"CompExtended", &TCompareObject::CompExtended, Ext(nan), Ext(1.0), -1},
         {"CompExtended", &TCompareObject::CompExtended, Ext(3.25), Ext(3.25), 0},
-        {"CompCb4", &TCompareObject::CompCb4, TBytes(uint16_t{10005}, int16_t{1}, int16_t{2}, int16_t{3}),
-         TBytes(uint16_t{5}, int16_t{1}, int16_t{2}, int16_t{3}), 0},
-        {"CompCb4", &TCompareObject::CompCb4, TBytes(uint16_t{1}, int16_t{-1}, int16_t{0}, int16_t{0}),
-         TBytes(uint16_t{1}, int16_t{1}, int16_t{0}, int16_t{0}), -1},
-        {"CompCb4", &TCompareObject::CompCb4, TBytes(uint16_t{9999}, int16_t{0}, int16_t{0}, int16_t{0}),
-         TBytes(uint16_t{10000}, int16_t{5}, int16_t{0}, int16_t{0}), 1},
-        {"CompCb3", &TCompareObject::CompCb3, TBytes(uint16_t{1}, uint16_t{0xFFFF}, uint16_t{0}),
-         TBytes(uint16_t{1}, uint16_t{1}, uint16_t{0}), 1},
-        {"CompCb3", &TCompareObject::CompCb3, TBytes(uint16_t{20001}, uint16_t{2}, uint16_t{7}),
-         TBytes(uint16_t{1}, uint16_t{2}, uint16_t{8}), -1},
-        {"CompCb2", &TCompareObject::CompCb2, TBytes(uint16_t{10001}, uint16_t{3}),
-         TBytes(uint16_t{1}, uint16_t{3}), 0},
-        {"CompCb2", &TCompareObject::CompCb2, TBytes(uint16_t{2}, uint16_t{0}),
-         TBytes(uint16_t{1}, uint16_t{0xFFFF}), 1},
+        {"CompCb4", &TCompareObject::CompCb4, TRawBytes(uint16_t{10005}, int16_t{1}, int16_t{2}, int16_t{3}),
+         TRawBytes(uint16_t{5}, int16_t{1}, int16_t{2}, int16_t{3}), 0},
+        {"CompCb4", &TCompareObject::CompCb4, TRawBytes(uint16_t{1}, int16_t{-1}, int16_t{0}, int16_t{0}),
+         TRawBytes(uint16_t{1}, int16_t{1}, int16_t{0}, int16_t{0}), -1},
+        {"CompCb4", &TCompareObject::CompCb4, TRawBytes(uint16_t{9999}, int16_t{0}, int16_t{0}, int16_t{0}),
+         TRawBytes(uint16_t{10000}, int16_t{5}, int16_t{0}, int16_t{0}), 1},
+        {"CompCb3", &TCompareObject::CompCb3, TRawBytes(uint16_t{1}, uint16_t{0xFFFF}, uint16_t{0}),
+         TRawBytes(uint16_t{1}, uint16_t{1}, uint16_t{0}), 1},
+        {"CompCb3", &TCompareObject::CompCb3, TRawBytes(uint16_t{20001}, uint16_t{2}, uint16_t{7}),
+         TRawBytes(uint16_t{1}, uint16_t{2}, uint16_t{8}), -1},
+        {"CompCb2", &TCompareObject::CompCb2, TRawBytes(uint16_t{10001}, uint16_t{3}),
+         TRawBytes(uint16_t{1}, uint16_t{3}), 0},
+        {"CompCb2", &TCompareObject::CompCb2, TRawBytes(uint16_t{2}, uint16_t{0}),
+         TRawBytes(uint16_t{1}, uint16_t{0xFFFF}), 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ((o.*c.method)(c.a.P(), c.b.P()), c.result) << c.name;
@@ -222,7 +222,7 @@ TEST(CompareObject, Compare2DP0TreatsNearPointsAsEqual) {
 }
 
 TEST(CompareObject, TextComparators) {
-    TCzechRules rules;
+    TCzechCompareRules rules;
     const TCompareObject o;
     const std::string a = "chata", b = "HRAD";
     EXPECT_EQ(o.CompTextW(&a, &b), 1);

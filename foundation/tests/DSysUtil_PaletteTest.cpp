@@ -21,7 +21,7 @@ protected:
     double savedMmPerPixel = ScreenMmPerPixel;
 };
 
-TColor Rgb(int r, int g, int b) {
+TColor PalRgb(int r, int g, int b) {
     return platform::MakeColor(uint8_t(r), uint8_t(g), uint8_t(b));
 }
 
@@ -103,10 +103,10 @@ TEST(DSysUtilPalette, Color16IndexAndMapColors) {
     for (int i = 0; i < 256; ++i)
         EXPECT_EQ(Color16Index[i], i % 16) << i;
     EXPECT_EQ(MapColors[255], platform::clBlack);
-    EXPECT_EQ(MapColors[12], Rgb(255, 0, 0));
-    EXPECT_EQ(MapColors[9], Rgb(0, 0, 255));
-    EXPECT_EQ(MapColors[4], Rgb(176, 0, 0));
-    EXPECT_EQ(MapColors[223], Rgb(8, 8, 8));
+    EXPECT_EQ(MapColors[12], PalRgb(255, 0, 0));
+    EXPECT_EQ(MapColors[9], PalRgb(0, 0, 255));
+    EXPECT_EQ(MapColors[4], PalRgb(176, 0, 0));
+    EXPECT_EQ(MapColors[223], PalRgb(8, 8, 8));
     EXPECT_EQ(MapColorsSaved, MapColors);
     EXPECT_EQ(MapPaletteHandle.Version, 0x300);
     ASSERT_EQ(MapPaletteHandle.Entries.size(), 256u);
@@ -118,9 +118,9 @@ TEST_F(DSysUtilPaletteState, UpdateMapColorsAfterPaletteChange) {
     MapPalette[12] = {1, 2, 3, 0};
     MapPalette[255] = {255, 255, 255, 0};
     UpdateMapColors();
-    EXPECT_EQ(MapColors[12], Rgb(3, 2, 1));
+    EXPECT_EQ(MapColors[12], PalRgb(3, 2, 1));
     EXPECT_EQ(MapColors[255], platform::clBlack);
-    EXPECT_EQ(MapColorsSaved[12], Rgb(255, 0, 0));
+    EXPECT_EQ(MapColorsSaved[12], PalRgb(255, 0, 0));
 }
 
 TEST(DSysUtilPalette, PaletteToColorTable) {
@@ -130,10 +130,10 @@ TEST(DSysUtilPalette, PaletteToColorTable) {
         TColor colour; // expected at k - 1 (255 for k = 0)
     };
     const Case cases[] = {
-        {5, {230, 230, 230}, Rgb(255, 255, 255)}, {6, {250, 10, 100}, Rgb(255, 8, 96)},
-        {7, {223, 223, 223}, Rgb(192, 192, 192)}, {8, {224, 224, 224}, Rgb(255, 255, 255)},
-        {9, {240, 241, 7}, Rgb(240, 255, 0)},     {0, {100, 100, 100}, Rgb(96, 96, 96)},
-        {255, {31, 31, 30}, Rgb(24, 24, 24)},
+        {5, {230, 230, 230}, PalRgb(255, 255, 255)}, {6, {250, 10, 100}, PalRgb(255, 8, 96)},
+        {7, {223, 223, 223}, PalRgb(192, 192, 192)}, {8, {224, 224, 224}, PalRgb(255, 255, 255)},
+        {9, {240, 241, 7}, PalRgb(240, 255, 0)},     {0, {100, 100, 100}, PalRgb(96, 96, 96)},
+        {255, {31, 31, 30}, PalRgb(24, 24, 24)},
     };
     std::array<TRgbTriple, 256> triples{};
     for (const auto& c : cases)
@@ -160,8 +160,8 @@ TEST(DSysUtilPalette, DgnDefaultColors) {
         TColor colour;
     };
     const Case cases[] = {
-        {255, Rgb(0, 0, 0)},  {0, Rgb(255, 255, 255)}, {1, Rgb(0, 0, 255)},       {6, Rgb(255, 120, 0)},
-        {8, Rgb(64, 64, 64)}, {10, Rgb(255, 0, 96)},   {254, Rgb(192, 192, 192)}, {249, Rgb(0, 0, 24)},
+        {255, PalRgb(0, 0, 0)},  {0, PalRgb(255, 255, 255)}, {1, PalRgb(0, 0, 255)},       {6, PalRgb(255, 120, 0)},
+        {8, PalRgb(64, 64, 64)}, {10, PalRgb(255, 0, 96)},   {254, PalRgb(192, 192, 192)}, {249, PalRgb(0, 0, 24)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DgnDefaultColors[c.index], c.colour) << c.index;
@@ -173,9 +173,9 @@ TEST(DSysUtilPalette, ColorToRgb15) {
         uint16_t key;
     };
     const Case cases[] = {
-        {Rgb(255, 0, 0), 0x7C00},     {Rgb(255, 255, 255), 0x7FFF},
-        {Rgb(0, 0, 255), 0x001F},     {Rgb(8, 16, 24), 1 * 1024 + 2 * 32 + 3},
-        {Rgb(7, 15, 23), 1 * 32 + 2}, {0, 0},
+        {PalRgb(255, 0, 0), 0x7C00},     {PalRgb(255, 255, 255), 0x7FFF},
+        {PalRgb(0, 0, 255), 0x001F},     {PalRgb(8, 16, 24), 1 * 1024 + 2 * 32 + 3},
+        {PalRgb(7, 15, 23), 1 * 32 + 2}, {0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ColorToRgb15(c.colour), c.key) << std::hex << c.colour;

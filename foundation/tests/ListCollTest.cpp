@@ -28,7 +28,7 @@ struct TList {
     }
 };
 
-int32_t CompKey(const void* key, const TItem* item) {
+int32_t CompItemKey(const void* key, const TItem* item) {
     return *static_cast<const int32_t*>(key) - item->Key;
 }
 
@@ -48,17 +48,17 @@ TEST(ListColl, BinSearchFindsTheFirstOfEqualKeys) {
     };
     for (const auto& c : cases) {
         int32_t index = -1;
-        const TItem* item = list.L.BinSearch(CompKey, &c.key, index);
+        const TItem* item = list.L.BinSearch(CompItemKey, &c.key, index);
         EXPECT_EQ(item ? item->Name : "none", c.found ? c.found : "none") << c.key;
         EXPECT_EQ(index, c.index) << c.key;
         int32_t index1 = -1;
-        EXPECT_EQ(list.L.BinSearch1(&c.key, index1, CompKey), item);
+        EXPECT_EQ(list.L.BinSearch1(&c.key, index1, CompItemKey), item);
         EXPECT_EQ(index1, index);
     }
     TList empty;
     int32_t index = -1;
     const int32_t key = 1;
-    EXPECT_EQ(empty.L.BinSearch(CompKey, &key, index), nullptr);
+    EXPECT_EQ(empty.L.BinSearch(CompItemKey, &key, index), nullptr);
     EXPECT_EQ(index, 0);
 }
 

@@ -13,7 +13,7 @@ using namespace tarvo;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 void ExpectTransfNear(const T2DTransf& a, const T2DTransf& b, double tol = 1e-12) {
     EXPECT_NEAR(+a.A10, +b.A10, tol);

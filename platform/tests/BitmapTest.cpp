@@ -2,6 +2,7 @@
 
 #include "platform/DeviceCaps.h"
 #include "platform/Screen.h"
+#include "platform/tests/TestColors.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@ using namespace tarvo::platform;
 
 namespace {
 
-constexpr TColor Red = MakeColor(255, 0, 0);
-constexpr TColor Blue = MakeColor(0, 0, 255);
+using test::Red;
+using test::Blue;
 
 TEST(Bitmap, ResizeKeepsTheCommonPixelsAndWhitensTheRest) {
     TBitmap b;

@@ -2,6 +2,7 @@
 #include "platform/Canvas.h"
 #include "platform/CanvasRecording.h"
 #include "platform/Canvas_Thin.h"
+#include "platform/tests/TestColors.h"
 
 #include <QGuiApplication>
 
@@ -18,9 +19,9 @@ using namespace tarvo::platform;
 
 namespace {
 
-constexpr TColor Red = MakeColor(255, 0, 0);
+using test::Red;
 constexpr TColor Green = MakeColor(0, 200, 0);
-constexpr TColor Blue = MakeColor(0, 0, 255);
+using test::Blue;
 
 using TPixel = std::pair<int32_t, int32_t>;
 

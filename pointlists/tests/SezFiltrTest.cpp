@@ -15,10 +15,6 @@ namespace {
 
 using SezFiltr = SezFixture;
 
-TCisloBoduKM KM(uint16_t ku, uint16_t na, uint16_t bo) {
-    return TCisloBoduKM::Of(MakeCisloBoduM2(-1, ku, na, bo, 0));
-}
-
 // Points 1..n of sketch 12 with heights i × 50 and notes where given.
 struct TPoints {
     TPoints(const std::string& name, const std::vector<std::string>& notes = {}) : L(name, fmCreate) {

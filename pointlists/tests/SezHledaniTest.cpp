@@ -12,12 +12,7 @@ namespace {
 
 using SezHledani = SezFixture;
 
-constexpr uint32_t OpenRW = fmOpenReadWrite | fmShareDenyWrite;
 constexpr uint32_t OpenRO = fmOpenRead | fmShareDenyNone;
-
-TCisloBoduKM KM(uint16_t ku, uint16_t na, uint16_t bo) {
-    return TCisloBoduKM::Of(MakeCisloBoduM2(-1, ku, na, bo, 0));
-}
 
 TEST_F(SezHledani, ByNumber) {
     TXyzObjTest l(Path("n.XYZ2"), fmCreate);

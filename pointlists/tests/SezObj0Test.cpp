@@ -17,8 +17,6 @@ namespace {
 
 using SezObj0 = SezFixture;
 
-constexpr uint32_t OpenRW = fmOpenReadWrite | fmShareDenyWrite;
-
 // Messages that reached one receiver, in order.
 struct TLog {
     TLog() {

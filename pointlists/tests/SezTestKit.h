@@ -20,6 +20,14 @@
 
 namespace tarvo::test {
 
+// How the tests open an existing list for editing.
+constexpr uint32_t OpenRW = fmOpenReadWrite | fmShareDenyWrite;
+
+// A 12-digit point number of sketch na in territory part ku.
+inline TCisloBoduKM KM(uint16_t ku, uint16_t na, uint16_t bo) {
+    return TCisloBoduKM::Of(MakeCisloBoduM2(-1, ku, na, bo, 0));
+}
+
 class SezFixture : public ::testing::Test {
 protected:
     SezFixture() {

@@ -1,4 +1,5 @@
 #include "store/tests/ReposFixture.h"
+#include "store/tests/TestRepos.h"
 
 #include "platform/FileHandle.h"
 #include "platform/Format.h"
@@ -14,10 +15,6 @@ using namespace tarvo;
 using namespace tarvo::test;
 
 namespace {
-
-constexpr uint16_t Full(uint8_t code) {
-    return uint16_t(2 << 8 | code);
-}
 
 TQydSample WithTexts() {
     TQydSample s;

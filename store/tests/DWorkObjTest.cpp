@@ -18,10 +18,6 @@ using namespace tarvo::test;
 
 namespace {
 
-constexpr uint16_t Full(uint8_t code, uint8_t vtyp = 2) {
-    return uint16_t(vtyp << 8 | code);
-}
-
 std::string ErrorOf(const std::function<void()>& f) {
     try {
         f();

@@ -6,14 +6,6 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
-namespace {
-
-constexpr uint16_t Full(uint8_t code) {
-    return uint16_t(2 << 8 | code);
-}
-
-} // namespace
-
 TEST(DWorkObjRepos, AbstractOperationsRaiseOnTheBase) {
     TTestRepos r;
     TElemObj el(&r, Full(115));

@@ -14,6 +14,11 @@
 
 namespace tarvo::test {
 
+// The full type of an element: its kind in the high byte, its code in the low one.
+constexpr uint16_t Full(uint8_t code, uint8_t vtyp = 2) {
+    return uint16_t(vtyp << 8 | code);
+}
+
 class TTestRepos : public TAbstractRepos {
 public:
     TTestRepos() {
