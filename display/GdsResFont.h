@@ -82,6 +82,11 @@ public:
     virtual int32_t IndexOfMpSymb(int32_t fn, const std::string& JmZn) = 0;
     // Draws a map symbol through the source's primitives.
     virtual void DrawZn(TGDSource* GDS, const TGdsSymRec& SymPar) = 0;
+    // The frame of a map symbol (font S.fn, index S.symb, size S.mx by S.my, rotation, position) in the
+    // point order of a text frame; false when the library gives none. GdsSymbRam: as drawn in the
+    // source's current view.
+    virtual bool SymbRam(const TGdsSymRec&, TRectRam&) { return false; }
+    virtual bool GdsSymbRam(TGDSource*, const TGdsSymRec&, TRectRam&) { return false; }
 };
 
 // The bound library, none when it could not be opened or nothing is bound.

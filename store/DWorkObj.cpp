@@ -4,6 +4,7 @@
 #include "platform/Format.h"
 #include "platform/Stream.h" // EStreamError
 #include "store/DWorkLyx.h"  // VertSize12
+#include "store/DWorkObj_Vert.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,10 +49,6 @@ void Resize(std::unique_ptr<uint8_t[]>& block, int32_t& capacity, int32_t n, int
         std::memcpy(p.get(), block.get(), size_t(std::min(cap, capacity)));
     block = std::move(p);
     capacity = cap;
-}
-
-bool IsLineCode(uint8_t code) {
-    return code == 3 || code == 4 || code == 22 || code == 6 || code == 111 || code == 115 || code == 121;
 }
 
 } // namespace
@@ -181,7 +178,7 @@ void TElemObj::Clear1() {
     // The counts are zeroed with the whole body; only the vertex size survives.
     const uint8_t code = TypeCode(h.Typ);
     const size_t lenVOfs = code == 114 ? 32 : code == 123 ? 28 : 0;
-    const bool keepLenV = IsLineCode(code) || code == 114 || code == 123;
+    const bool keepLenV = HasLineBody(code) || IsArealType(code);
     const uint8_t lenV = BodyAt<uint8_t>(lenVOfs);
     SetDataMemL(ElemHeadLen + FixedBodyRoom);
     const int32_t cur = eh().DLen;
@@ -202,7 +199,7 @@ void TElemObj::Clear() {
     eh().IDF = 0;
 }
 
-void TElemObj::SetVertSize(uint8_t code) {
+void TElemObj::InitVertSize(uint8_t code) {
     int32_t size = 0;
     switch (code) {
     case 3:
@@ -240,7 +237,7 @@ void TElemObj::SetTypEl(uint8_t code) {
     FElTyp.etyp = code;
     ElIdx.eid.Typ = code;
     const uint8_t c = TypeCode(code);
-    SetVertSize(c);
+    InitVertSize(c);
     if (c == 116 || c == 122)
         FTypCent = cen_Kartol;
     ElStat |= esAll;

@@ -2,12 +2,14 @@
 // element store TAbstractRepos that owns the buffers of its cursors.
 #pragma once
 
+#include "display/GdsResFont.h"          // TRectRam, TGdsSymRec
 #include "foundation/DSysUtil_Parcels.h" // TKK2Rec
 #include "foundation/DSysUtil_Types.h"   // TTiskProt, TSezTyp
 #include "store/DWorkObj_Atr.h"
 #include "store/DWorkObj_Bodies.h"
 #include "store/DWorkObj_Records.h"
 #include "store/DWorkObj_Repos.h"
+#include "store/DWorkObj_Vert.h"
 #include "store/FeatQyd.h" // TFeatureRec
 
 #include <array>
@@ -17,8 +19,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvo {
+
+class TGdsComplexElem;
+class TListPolyID;
+class TPolyOci;
+struct TKokExtra_D;
+struct TPolySubEl2;
 
 // Change marks of ElStat.
 constexpr uint16_t esAdr = 0x0001;    // address-table entry
@@ -30,6 +39,8 @@ constexpr uint16_t esLim = 0x0010;    // limits out of date
 constexpr uint16_t esLen = 0x0020;    // length out of date
 constexpr uint16_t esArea = 0x0040;   // area out of date
 constexpr uint16_t esNoPost = 0x0080; // never posted
+constexpr uint16_t esSize = 0x0012;   // body and limits: a size or a text
+constexpr uint16_t esGeom = 0x0072;   // body, limits, length and area: a position or vertices
 constexpr uint32_t eStatEdit = 0x4;   // entry mark of the element under edit
 
 constexpr int32_t MaxAtrIndex = 32;
@@ -252,6 +263,114 @@ public:
     bool TestCentrFlag();
     void SetCentrDil(int32_t part);
 
+    // Vertices, rings, arcs and circles. Vertex sizes and counts of line and areal bodies (0 for other
+    // types); writing the vertex size of a line empties it.
+    int32_t VertSize() const;
+    void SetVertSize(int32_t v);
+    int32_t ExtSize() const;
+    int32_t nVertex() const;
+    void SetnVertex(int32_t n);
+    // Room for n vertices of the body's vertex size.
+    void ReserveVerts(int32_t n);
+    void IncVertCount();
+    // The parallel offset of a line in metres (hundredths stored; a 4-byte line header has none).
+    double PlOdsaz() const;
+    void SetPlOdsaz(double v);
+    int32_t AreaLines() const;
+    int32_t AreaDatLen() const;
+    // Ring k as a whole line record, and its attribute block; null when outside the body or empty.
+    const uint8_t* GetAreaPl(int32_t k) const;
+    const uint8_t* GetAreaAtr(int32_t k) const;
+    // Appends the closed line as a new ring.
+    void AreaAddPl(TElemObj& obj);
+    // The vertex of an areal by its index over all rings: the ring index, -1 with null.
+    int32_t GetAreaVertPtr(uint8_t*& rec, int32_t i);
+    int32_t GetAreaVert(std::span<uint8_t> rec, int32_t i);
+    // The vertex of a line or areal: i, or -1 with null.
+    int32_t GetVertPtr(uint8_t*& rec, int32_t i);
+    // The vertex in the 49-byte form, of this element or of a raw line record; -1 without it.
+    int32_t GetVertN(TLyxVert_2& rec, int32_t i) const;
+    int32_t GetVertN_Pel(std::span<const uint8_t> pel, TLyxVert_2& rec, int32_t i) const;
+    bool GetExtN(TKokExtra_D& ex, int32_t i) const;
+    bool GetExt(std::span<uint8_t> ext, int32_t i) const;
+    void DelVert(int32_t i);
+    // Geometry bytes are left as they are.
+    void DelVert(int32_t i, int32_t kolik);
+    // Image points ((0, 0) without the vertex) and position points (types 111, 115; undefined otherwise).
+    TLPoint GetLXY(int32_t i) const;
+    void SetLXY(int32_t i, const TLPoint& p);
+    TDPoint GetXY(int32_t i) const;
+    void SetXY(int32_t i, const TDPoint& p);
+    TLPoint GetLXYpol(int32_t i) const;
+    void SetLXYpol(int32_t i, const TLPoint& p);
+    TDPoint GetXYpol(int32_t i) const;
+    void SetXYpol(int32_t i, const TDPoint& p);
+    void GetXyObrPol(int32_t i, TDPoint& obr, TDPoint& pol) const;
+    // The position point also replaces the whole StatV (0x8000 defined, else 0).
+    void SetXyObrPol(int32_t i, const TDPoint& obr, const TDPoint& pol);
+    void TestStatV(int32_t i);
+    TDPoint ElipXYD() const;
+    double ElipA() const;
+    double ElipB() const;
+    double ElipRot() const;
+    double ArcSt() const;
+    double ArcSw() const;
+    // The radius attribute in stored units; -2147483647 deletes it.
+    int32_t R_KruhL() const { return FR_Kruh; }
+    void SetR_KruhL(int32_t v);
+    // The radius attribute, else the height of vertex 0.
+    int32_t RadiusKL() const;
+    double RadiusK() const;
+    // The length in metres of the segment from vertex i to the next one.
+    double GetLengthI(int32_t i) const;
+    // X and Y rounded to the drawing's decimals.
+    void OrizniDP(TDPoint& p) const;
+
+    // Geometry. Limits by type; false when they did not change, and for the types that keep them as
+    // stored (labels, dimensions, measured directions, centroids, ellipses and arcs).
+    bool ComputeLimits();
+    TDRect GetLimits();
+    void StartSubEl();
+    // The next segment of a polyline (115, 121); raises "Chybny element" for a damaged arc.
+    bool GetSubEl(TPolySubEl2& seg);
+    bool GetSubEl_Pel(std::span<const uint8_t> pel, TPolySubEl2& seg);
+    int32_t SubElInd() const { return FSubEl; }
+    double GetLengthL();
+    // The signed area; negative for clockwise rings.
+    double ComputeArea();
+    double GetArea();
+    double GetAreaPol();
+    bool GetIsClosed() const;
+    void DeFBod0(TDPoint& p);
+    // The element's point numbers that are selected in the drawing's point list.
+    int32_t SelBodSezCount() const;
+    bool FencePresah(TGdsComplexElem& fence) const;
+    bool LineNaFence(TGdsComplexElem& fence) const;
+    // The perpendicular from P to a polyline: foot, signed offset (left positive) and station; true
+    // when the foot lies on a segment.
+    bool Normala(const TDPoint& P, TDPoint& foot, double& offset, double& station) const;
+    bool NativeToPoint(double dist, TDPoint& p) const;
+    TDPoint NativeToDirection() const { return {1, 0}; }
+    double NativeToWinding(double x) const { return x; }
+    double NativeToLength(double x) const { return x; }
+    double LengthToNative(double x) const { return x; }
+    // The line's points with arcs and circles replaced by chords of the tolerance.
+    void ConvertToPolyPoint(std::vector<TDPoint>& list, bool append, double tol) const;
+    void GetPolyOci(TPolyOci& grid, TListPolyID& cells) const;
+    void SetAtr_ArcCen(bool set);
+    void SetElMaxTP();
+    // 1 the same polyline, -1 the same reversed, 0 otherwise.
+    int32_t CompLineStr(TElemObj& other);
+    // The symbol's frame in the view of the store's drawing source.
+    bool GetSymbRam(TRectRam& ram, TDPoint& ref) const;
+    // A raw line record: its signed area with arcs (and that of its position points), the quality span
+    // of its vertices and the worst class of its corners; its length up to vertex Index.
+    double PlochaPel(std::span<const uint8_t> pel, TKK2Rec& MaxKK, int32_t& MaxTp, bool PolomerZeZaznamu,
+                     TXYpolType& JePol, double& PloPol, TKK2Rec& MinKK) const;
+    double DelkaPel(std::span<const uint8_t> pel, int32_t Index, TXYpolType& JePol, double& DelkaPol,
+                    int32_t& MaxKO) const;
+    double ComputeLengthI(int32_t Index) const;
+
     // Feature description.
     void GetFeatRec0(TAnalFeatRecA& r) const;
     // Run i of the element as the feature statistics count it; n the number of runs.
@@ -264,6 +383,7 @@ public:
     uint8_t* PEL() { return FPel.get(); }
     const uint8_t* PEL() const { return FPel.get(); }
     uint8_t* ed() { return FPel.get() + ElemHeadLen; }
+    const uint8_t* ed() const { return FPel.get() + ElemHeadLen; }
     uint8_t* PAtrD() { return FAtr.get(); }
     const uint8_t* PAtrD() const { return FAtr.get(); }
     // The record as it is written: head and body, then the attribute block.
@@ -315,6 +435,28 @@ private:
     // The line type and weight of the vertices of a line (or of the rings of an area, whose heads get V)
     // set to V's; true when a vertex differed.
     bool VerticesToDHdr(const TDispHdr& v);
+    uint8_t Code() const;
+    bool LineView(TLineBodyView& v) const;
+    bool RingView(int32_t k, TLineBodyView& v) const;
+    int32_t ArealField(int32_t TArealLayout::*field) const;
+    const uint8_t* VertPtr(int32_t i) const;
+    uint8_t* LineVert(int32_t i);
+    static double ArcPartLength(const TDPoint& p1, const TDPoint& p2, const TDPoint& p3, bool second);
+    bool PelView(std::span<const uint8_t> pel, TLineBodyView& v) const;
+    std::span<const uint8_t> OwnPel() const;
+    struct TPelPoints;
+    TPelPoints PelPoints(std::span<const uint8_t> pel) const;
+    TLPoint GetPelXYL(std::span<const uint8_t> pel, int32_t i) const;
+    std::vector<std::span<const uint8_t>> Rings() const;
+    TDRect LimToD(const TLRect& r) const;
+    void LineLimits(TLRect& r) const;
+    void IncludeFrame(const TRectRam& ram, TLRect& r) const;
+    bool TextFrame(TRectRam& ram) const;
+    TGdsSymRec SymbParams(int32_t index) const;
+    int32_t SymbIndex() const;
+    void SymbolLimits(TLRect& r) const;
+    bool FenceWalk(TGdsComplexElem& fence, bool circles) const;
+    void ArcCenMarks(const TLineBodyView& v, bool set);
     // The body bytes present: DLen within the buffer.
     int64_t BodyAvail() const;
     void StoreText(const uint8_t* bytes, int32_t n);
@@ -322,7 +464,7 @@ private:
     uint8_t StoreFeatTyp();
     void InitBuffers();
     void LoadPel(std::span<const uint8_t> pel, const std::span<const uint8_t>* atr);
-    void SetVertSize(uint8_t code);
+    void InitVertSize(uint8_t code);
     void InitCentrTyp();
     int32_t PlHdrLen() const { return Own ? Own->FPlHdrLen : 6; }
     // Body bytes beyond the buffer read as zeros; writing grows the buffer.
@@ -341,6 +483,7 @@ private:
     int32_t FDatLen_ = 0;
     std::unique_ptr<uint8_t[]> FAtr; // attribute block
     int32_t FAtrLen_ = 0;
+    int32_t FSubEl = -1; // the sub-element cursor
 };
 
 // Type name for lists; any code not in the table, a deleted one included, gives "?????".

@@ -30,4 +30,8 @@ TCisloBoduKM TAbstractRepos::ToCislo(int32_t Kat, uint16_t aKu, uint16_t aCb, in
     return TCisloBoduKM::Of(MakeCisloBoduM2(Kat, aKu, uint16_t(aZpmz), aCb, 0));
 }
 
+bool TAbstractRepos::JeBezCb(const TCisloBoduKM& value) const {
+    return FRepXY_2 == ss_qy15 ? value.c15().vcb == 0 : value.c12().c3.bo == 0;
+}
+
 } // namespace tarvo

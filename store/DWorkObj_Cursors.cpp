@@ -327,9 +327,8 @@ void TAbstractRepos::LpToLimits(const TLPoint& p) {
 }
 
 bool TAbstractRepos::RecomputeLimits(TElemObj& el) {
-    if (!ReposPorts().ComputeLimits || !ReposPorts().ComputeLimits(el))
+    if (!el.ComputeLimits())
         return false;
-    el.ElIdx.eLimO = OkoLimOfDRect(ToLimD(el.eh().LimL));
     el.ElStat |= esHead | esAdr;
     return true;
 }

@@ -114,8 +114,10 @@ struct TReposPorts {
     std::function<std::unique_ptr<TReposCentrIndex>()> NewCentrIndex;
     // Marks the catalogue's lines that may be edited in VFK edit mode.
     std::function<void(TFeatureQYD&)> InitIsEdLineVFK;
-    // Recomputes an element's limits (LimL); true when they changed.
-    std::function<bool(TElemObj&)> ComputeLimits;
+    // The name of a map symbol by its number (up to 32768) or by its id (above), as the work drawing
+    // knows them; empty when there is none.
+    std::function<std::string(uint16_t symbol)> JmenoZnackyDleKodu;
+    std::function<std::string(uint16_t symbol)> JmenoZnackyDleID;
     // The version of the installation's standard catalogue file; -1 when there is none.
     std::function<int32_t()> StdCatalogVerze;
     // Drawing defaults: new ones, and the check of read ones.

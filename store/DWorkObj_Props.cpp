@@ -14,22 +14,12 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint16_t esPos = esBody | esLim | esLen | esArea; // 0x72
-constexpr uint16_t esSize = esBody | esLim;                 // 0x12
 constexpr int32_t MaxTextLen = 8191;
 
 // Text and symbol sizes: × 50 with halves to even; outside the word's range 65535.
 uint16_t SizeToMul(double v) {
     const double r = std::nearbyint(v * 50);
     return r >= 0 && r <= 65535 ? uint16_t(r) : uint16_t(65535);
-}
-
-bool IsLineType(uint8_t code) {
-    return code == 6 || code == 111 || code == 115 || code == 121;
-}
-
-bool IsArealType(uint8_t code) {
-    return code == 114 || code == 123;
 }
 
 bool IsCentrType(uint8_t code) {
@@ -220,7 +210,7 @@ bool TElemObj::ChangeDHdr(const TDispHdr& v) {
 // Position, size, rotation
 
 void TElemObj::SetXYL(const TLPoint& v) {
-    SetBodyField(0, v, esPos);
+    SetBodyField(0, v, esGeom);
 }
 
 TDPoint TElemObj::XYD() const {
@@ -240,7 +230,7 @@ void TElemObj::SetWidth(double v) {
 }
 
 void TElemObj::SetRotS(int32_t v) {
-    SetBodyField(12, v, esPos);
+    SetBodyField(12, v, esGeom);
 }
 
 void TElemObj::SetRotat(double v) {
@@ -252,7 +242,7 @@ TDPoint TElemObj::XYCTxD() const {
 }
 
 void TElemObj::SetXYCTxD(const TDPoint& v) {
-    SetBodyField(24, Tr().DP_LP(v), esPos);
+    SetBodyField(24, Tr().DP_LP(v), esGeom);
 }
 
 void TElemObj::SetSymbVel(double size) {
@@ -323,7 +313,7 @@ TLPoint TElemObj::XYLpol() const {
 }
 
 void TElemObj::SetXYLpol(const TLPoint& v) {
-    if (!IsSymbN(eh().Typ) || !SetBodyField(45, v, esPos))
+    if (!IsSymbN(eh().Typ) || !SetBodyField(45, v, esGeom))
         return;
     const uint16_t statV = BodyAt<uint16_t>(57);
     SetBodyAt<uint16_t>(57, v.Y != UndefCoordL ? uint16_t(statV | 0x8000) : uint16_t(statV & 0x3FFF));

@@ -5,6 +5,7 @@
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Secrets.h"
+#include "pointlists/SezObj0.h" // TXyzObj0, owned by the store
 #include "store/DWorkLyx.h"
 #include "store/DWorkObj_ActFeat.h"
 

@@ -33,6 +33,8 @@ class TStream;
 
 class TActFeature;
 class TElemObj;
+class TGDSource;
+class TXyzObj0;
 class TFile_Rec;
 class TPolyOci;
 
@@ -373,6 +375,8 @@ public:
     TCisloBoduKM ToCislo(const TCisloBoduM& value) const;
     // From the parts: territory code, territory part (the prefix of a 15-digit number), point, sketch.
     TCisloBoduKM ToCislo(int32_t Kat, uint16_t aKu, uint16_t aCb, int32_t aZpmz) const;
+    // A number without its point part: a point without number.
+    bool JeBezCb(const TCisloBoduKM& value) const;
 
     // Element elInd read into el without posting: entry, head, body and attributes; false when it
     // cannot be read.
@@ -420,6 +424,11 @@ public:
 
     // Links to the rest of the system.
     TReposSource* FGds = nullptr;
+    // The display source that shows the store, for frames as drawn in its current view; may be none.
+    TGDSource* WGds = nullptr;
+    void SetWGds(TGDSource* gds) { WGds = gds; }
+    // The drawing's coordinate list, none until the point-list link opens one.
+    std::unique_ptr<TXyzObj0> XSezObj;
     TReposPointLink* SezLink = nullptr;
     TReposEditForm* EditForm = nullptr;
     TReposFillAtr* FillAtrObj = nullptr;

@@ -81,6 +81,21 @@ public:
     void DrawZn(TGDSource*, const TGdsSymRec& SymPar) override {
         Calls.push_back({"DrawZn", SymPar.P, std::to_string(SymPar.S.symb), SymPar.Rot});
     }
+    // A symbol's frame: mx by my about its position, turned by its rotation.
+    bool SymbRam(const TGdsSymRec& SymPar, TRectRam& ram) override {
+        if (FailFont)
+            return false;
+        TGdsTxParam p;
+        p.mx = SymPar.S.mx;
+        p.my = 2 * SymPar.S.my;
+        const double c = std::cos(SymPar.Rot), s = std::sin(SymPar.Rot);
+        const TDPoint corner{SymPar.P.X - SymPar.S.mx * c + SymPar.S.my * s,
+                             SymPar.P.Y - SymPar.S.mx * s - SymPar.S.my * c};
+        return TextRamMPEx(p, corner, "ab", SymPar.Rot, 0, 0, ram);
+    }
+    bool GdsSymbRam(TGDSource*, const TGdsSymRec& SymPar, TRectRam& ram) override {
+        return SymbRam(SymPar, ram);
+    }
 
     // The character boxes along the X axis from P, unrotated, in the source's device pixels.
     void Strokes(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx) {

@@ -295,38 +295,26 @@ TEST_F(CursorTest, Limits) {
     TRedrawCounter src;
     r.FGds = &src;
     const uint16_t stat = r.RepStat();
-    constexpr int32_t NewLim[4] = {100000, 200000, 101000, 201000};
-    int32_t calls = 0;
-    ReposPorts().ComputeLimits = [&](TElemObj& el) {
-        ++calls;
-        EXPECT_EQ(r.RepStat() & (rsInPlace | rsNoSez), rsInPlace | rsNoSez);
-        EXPECT_EQ(src.Blocked, 1);
-        if (el.ElInd != 3)
-            return false;
-        el.eh().LimL = TLRect{NewLim[0], NewLim[1], NewLim[2], NewLim[3]};
-        return true;
-    };
-    EXPECT_EQ(r.RecalcLimits(), 1);
-    EXPECT_EQ(calls, 4) << "3, 5, 7 and 8: neither level 0, nor deleted, nor system records";
+    // The far text stands at the sample point, the hatch's four points are all at the origin; the line
+    // and the symbol (no frame without a font library, no size) keep what they hold.
+    EXPECT_EQ(r.RecalcLimits(), 2);
     EXPECT_EQ(r.RepStat() & (rsInPlace | rsNoSez), stat & (rsInPlace | rsNoSez));
     EXPECT_EQ(src.Blocked, 0);
-    EXPECT_EQ(I32At(DatBytes(r, Entry(r, 3).eAdr + 16, 4)), NewLim[2]) << "rewritten in place";
-    EXPECT_EQ(Entry(r, 3).eLimO.P2.x, OkoLimOfDRect(Box(r, NewLim)).P2.x);
-    TDRect expect = Box(r, NewLim);
-    DRectUnion(Box(r, FarLim), expect);
+    EXPECT_EQ(I32At(DatBytes(r, Entry(r, 7).eAdr + 16, 4)), PointLim[2]) << "rewritten in place";
+    EXPECT_EQ(I32At(DatBytes(r, Entry(r, 8).eAdr + 8, 4)), 0);
+    EXPECT_EQ(Entry(r, 7).eLimO.P2.x, OkoLimOfDRect(Box(r, PointLim)).P2.x);
+    constexpr int32_t Origin[4] = {0, 0, 0, 0};
+    TDRect expect = Box(r, LineLim);
+    DRectUnion(Box(r, Origin), expect);
     EXPECT_EQ(r.Limits().X1, expect.X1);
     EXPECT_EQ(r.Limits().X2, expect.X2);
     EXPECT_EQ(r.Limits().Y1, expect.Y1);
     EXPECT_EQ(r.Limits().Y2, expect.Y2);
     EXPECT_EQ(r.Count(), 8) << "nothing appended";
+    EXPECT_EQ(r.RecalcLimits(), 0) << "nothing left to change";
 
-    ReposPorts().ComputeLimits = [](TElemObj&) -> bool { throw std::runtime_error("chyba"); };
-    EXPECT_THROW(r.RecalcLimits(), std::runtime_error);
-    EXPECT_EQ(r.RepStat() & (rsInPlace | rsNoSez), stat & (rsInPlace | rsNoSez))
-        << "restored after a failure";
-    EXPECT_EQ(src.Blocked, 0);
-    ReposPorts().ComputeLimits = nullptr;
-
+    // The selected line's box.
+    constexpr int32_t NewLim[4] = {100000, 200000, 100500, 200000};
     TObjIndex e = Entry(r, 3);
     e.eStat |= 0x2;
     r.AdrF->WriteRecNum(&e, 3);

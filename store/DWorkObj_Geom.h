@@ -1,0 +1,32 @@
+// Element geometry records: the sub-element of a polyline (a straight segment, an arc or a circle) and
+// the quality-code span shared by the element buffer and the area lists.
+#pragma once
+
+#include "foundation/DSysUtil_Parcels.h" // TKK2Rec
+#include "foundation/DSysUtil_Types.h"   // TSezTyp
+#include "store/DWorkObj_Vert.h"         // TLyxVert_2
+
+#include <cstdint>
+
+namespace tarvo {
+
+class TElemObj;
+
+// One segment of a polyline: geo 1 or 5 straight (two vertices), 2 an arc and 3 a circle through three
+// points, 4 a circle by centre and radius (one vertex).
+struct TPolySubEl2 {
+    TElemObj* own = nullptr;
+    uint8_t geo = 0;
+    int32_t nv = 0;
+    bool FSt = false; // the first segment
+    bool FKo = false; // ends at the last vertex
+    TLyxVert_2 v[3];
+};
+
+// The span of quality codes: in drawings with 15-digit lists (ss_qyd2, ss_qy15) byte by byte, otherwise
+// the codes as one 16-bit value, both ends taking the larger of the highest code and the value.
+void KKSpan(TSezTyp sezTyp, const TKK2Rec& kk, TKK2Rec& minKK, TKK2Rec& maxKK);
+// The single value of a code: K_P when above 0, else |K_O| (15-digit lists); the 16-bit value otherwise.
+int32_t KKSingle(TSezTyp sezTyp, const TKK2Rec& kk);
+
+} // namespace tarvo
