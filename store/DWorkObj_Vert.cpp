@@ -188,7 +188,7 @@ void TElemObj::AreaAddPl(TElemObj& obj) {
     SetDataMemL(int32_t(ElemHeadLen + data + 4 + lenPl + ringLen));
 
     const double a = obj.ComputeArea();
-    double area = BodyAt<double>(size_t(l.countVertOfs) - 8);
+    double area = BodyAt<double>(size_t(l.lenVOfs) - 8);
     if (code == 114) {
         const double areaPol = obj.GetAreaPol();
         const bool gpu = obj.JeAreaPol() == IsGpu;
@@ -204,7 +204,7 @@ void TElemObj::AreaAddPl(TElemObj& obj) {
     } else {
         area += a;
     }
-    SetBodyAt<double>(size_t(l.countVertOfs) - 8, area);
+    SetBodyAt<double>(size_t(l.lenVOfs) - 8, area);
     if (count == 0)
         eh().LimL = obj.eh().LimL;
 

@@ -3,7 +3,9 @@
 
 #include "display/DgElem.h"
 #include "display/tests/FakeFontLib.h"
+#include "display/PolyOci0.h"
 #include "foundation/SIGLIB_Transf.h"
+#include "pointlists/tests/SezTestKit.h"
 #include "store/DWorkObj_Geom.h"
 #include "store/tests/QydBuilder.h"
 #include "store/tests/TestRepos.h"
@@ -346,4 +348,56 @@ TEST(DWorkObjGeom, PerpendicularsAndPoints) {
     q->SetElMaxTP();
     EXPECT_EQ(q->ElMinKK(), (TKK2Rec{3, -2}));
     EXPECT_EQ(q->ElMaxKK(), (TKK2Rec{6, 1}));
+}
+
+namespace {
+
+class GeomListTest : public SezFixture {};
+
+// Vertex i of a 115 record gets the number ku-na-bo.
+void GeomNumberVertex(TBuf& rec, size_t i, uint16_t ku, uint16_t na, uint16_t bo) {
+    const size_t v = 40 + 6 + 49 * i;
+    PutI32(rec, v + 20, -1);
+    PutU16(rec, v + 24, ku);
+    PutU16(rec, v + 26, na);
+    PutU16(rec, v + 28, bo);
+}
+
+} // namespace
+
+TEST_F(GeomListTest, SelectedPointsOfAnElement) {
+    TTestRepos repos;
+    auto list = std::make_unique<TXyzObjTest>(Path("s.XYZ2"), fmCreate);
+    for (uint16_t i = 1; i <= 3; ++i)
+        list->Pridej(Bod(1230, 5, i, i, i * 10));
+    list->SelectAll();
+    list->SetSelectRow(1, false);
+    repos.XSezObj = std::move(list);
+
+    TBuf rec = Line115({{5000, 5000, 0, 0}, {5100, 5000, 0, 1}, {5200, 5000, 0, 1}, {5300, 5000, 0, 1}});
+    GeomNumberVertex(rec, 0, 1230, 5, 1);
+    GeomNumberVertex(rec, 1, 1230, 5, 2);
+    GeomNumberVertex(rec, 2, 1230, 5, 3);
+    GeomNumberVertex(rec, 3, 0, 0, 3); // no territory part: not looked up
+    auto line = TElemObj::CreateFromPel(&repos, rec);
+    line->SetBezCisel(false); // a new line has none
+    EXPECT_EQ(line->SelBodSezCount(), 2);
+    line->SetBezCisel(true);
+    EXPECT_EQ(line->SelBodSezCount(), 0) << "a line without point numbers";
+
+    auto sym = TElemObj::CreateFromPel(&repos, SymbolRecord113());
+    sym->SetSymbCBNK(MakeCisloBoduM2(-1, 1230, 5, 3, 0));
+    EXPECT_EQ(sym->SelBodSezCount(), 1);
+    sym->SetSymbCBNK(MakeCisloBoduM2(-1, 1230, 5, 2, 0));
+    EXPECT_EQ(sym->SelBodSezCount(), 0);
+    sym->SetSymbCBNK(MakeCisloBoduM2(-1, 1230, 5, 0, 0));
+    EXPECT_EQ(sym->SelBodSezCount(), 0) << "a number without its point part";
+
+    // The grid cells of the line: its first point and the cells its segment runs through.
+    TPolyOci grid(100);
+    TListPolyID cells;
+    line->GetPolyOci(grid, cells);
+    EXPECT_EQ(cells.Count(), 1) << "3 m of line inside one 100 m cell";
+    sym->GetPolyOci(grid, cells);
+    EXPECT_EQ(cells.Count(), 1);
 }
