@@ -1,0 +1,140 @@
+// The VFK import on the sample export and on a generated file of about 500 MB, beside the reader
+// alone. The import runs in a child process so that its peak memory is its own.
+#include "cadastre/vfk/CtiVKF.h"
+#include "cadastre/vfk/VFKOBJ.h"
+#include "cadastre/vfk/tests/VfkTestData.h"
+#include "VfkGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tarvo;
+
+namespace {
+
+struct TBenchDir {
+    std::string Path;
+    TBenchDir() {
+        char name[] = "/tmp/tarvo-bench-XXXXXX";
+        Path = ::mkdtemp(name);
+    }
+    ~TBenchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+};
+
+struct TChildResult {
+    bool Ok = false;
+    double Seconds = 0;
+    long PeakKb = 0;
+};
+
+// Imports in a child: its time and peak resident size.
+TChildResult ImportInChild(const std::string& vfk) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const auto t0 = std::chrono::steady_clock::now();
+        TChildResult r;
+        r.Ok = CtiVfk(vfk, {}, nullptr, 0, VfkNovaDb, nullptr, nullptr);
+        r.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        rusage u{};
+        ::getrusage(RUSAGE_SELF, &u);
+        r.PeakKb = u.ru_maxrss;
+        const ssize_t n = ::write(fds[1], &r, sizeof r);
+        std::_Exit(n == sizeof r ? 0 : 1);
+    }
+    ::close(fds[1]);
+    TChildResult r;
+    if (::read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r))
+        r = {};
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return r;
+}
+
+int64_t CountRows(const std::string& vfk) {
+    TVFKObj v;
+    v.InitOpenOld(vfk);
+    int64_t rows = 0;
+    int32_t r;
+    while ((r = v.OpenOld()) == -2 || r == 8)
+        if (r == -2)
+            v.StartBlok();
+    while (v.StartBlok())
+        while (v.GetBlokLine()) {
+            ++rows;
+            while (v.NextBinPol()) {
+            }
+        }
+    return rows;
+}
+
+void ReportImport(benchmark::State& state, const std::string& vfk, int64_t rows) {
+    double seconds = 0;
+    long peak = 0;
+    for (auto _ : state) {
+        const TChildResult r = ImportInChild(vfk);
+        if (!r.Ok) {
+            state.SkipWithError("import failed");
+            return;
+        }
+        seconds += r.Seconds;
+        peak = std::max(peak, r.PeakKb);
+        state.SetIterationTime(r.Seconds);
+        std::filesystem::remove(std::filesystem::path(vfk).replace_extension(".sqlite"));
+    }
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations() / seconds);
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+}
+
+void BM_VfkImport_ExportVse(benchmark::State& state) {
+    TBenchDir dir;
+    const std::string vfk = test::UnzipExportVse(dir.Path);
+    if (vfk.empty()) {
+        state.SkipWithError("no outside test data");
+        return;
+    }
+    ReportImport(state, vfk, 101706);
+}
+BENCHMARK(BM_VfkImport_ExportVse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_VfkRead_ExportVse(benchmark::State& state) {
+    TBenchDir dir;
+    const std::string vfk = test::UnzipExportVse(dir.Path);
+    if (vfk.empty()) {
+        state.SkipWithError("no outside test data");
+        return;
+    }
+    int64_t rows = 0;
+    for (auto _ : state)
+        rows += CountRows(vfk);
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_VfkRead_ExportVse)->Unit(benchmark::kMillisecond);
+
+void BM_VfkImport_500MB(benchmark::State& state) {
+    TBenchDir dir;
+    const std::string sample = test::UnzipExportVse(dir.Path);
+    if (sample.empty()) {
+        state.SkipWithError("no outside test data");
+        return;
+    }
+    const std::string vfk = dir.Path + "/big.vfk";
+    const int64_t rows = bench::GenerateVfk(sample, vfk, 500LL << 20);
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(vfk)) / (1 << 20);
+    ReportImport(state, vfk, rows);
+}
+BENCHMARK(BM_VfkImport_500MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "cadastre/vfk/VfkPorts.h"
+
+namespace tarvo {
+
+namespace {
+
+// The stand-ins: no account, no relay address, every question declined, no windows.
+std::string VfkStandInText() {
+    return {};
+}
+
+bool VfkStandInKatuze(int32_t, TKatuzeInfo&) {
+    return false;
+}
+
+class TVfkStandInUi : public IVfkUi {
+public:
+    void MessageBox(const std::string&, const std::string&) override {}
+    bool Confirm(const std::string&, const std::string&) override { return false; }
+    int32_t ZobrazVolbu(const std::string&, const std::vector<std::string>&, const std::vector<std::string>&,
+                        int32_t, bool) override {
+        return -1;
+    }
+    int32_t OdpseudonymizujVFK(const std::string&) override { return -1; }
+};
+
+TVfkStandInUi StandInUi;
+
+TVfkPorts StandInPorts() {
+    TVfkPorts p;
+    p.Account.WSDPUcet = VfkStandInText;
+    p.Account.WSDPHeslo = VfkStandInText;
+    p.RelayUrl = VfkStandInText;
+    p.KatuzeLookup = VfkStandInKatuze;
+    p.Ui = &StandInUi;
+    return p;
+}
+
+TVfkPorts Ports = StandInPorts();
+TVfkContext Context;
+
+bool IsStandIn(const std::function<std::string()>& f) {
+    using TFn = std::string (*)();
+    const TFn* fn = f.target<TFn>();
+    return !f || (fn != nullptr && *fn == &VfkStandInText);
+}
+
+} // namespace
+
+TVfkPorts& VfkPorts() {
+    return Ports;
+}
+
+void ResetVfkPorts() {
+    Ports = StandInPorts();
+}
+
+std::vector<std::string> VfkUnboundPorts() {
+    std::vector<std::string> names;
+    if (IsStandIn(Ports.Account.WSDPUcet))
+        names.emplace_back("WSDPUcet");
+    if (IsStandIn(Ports.Account.WSDPHeslo))
+        names.emplace_back("WSDPHeslo");
+    if (IsStandIn(Ports.RelayUrl))
+        names.emplace_back("RelayUrl");
+    using TLookup = bool (*)(int32_t, TKatuzeInfo&);
+    const TLookup* lookup = Ports.KatuzeLookup.target<TLookup>();
+    if (!Ports.KatuzeLookup || (lookup != nullptr && *lookup == &VfkStandInKatuze))
+        names.emplace_back("KatuzeLookup");
+    if (Ports.Ui == nullptr || Ports.Ui == &StandInUi)
+        names.emplace_back("Ui");
+    return names;
+}
+
+TVfkContext& VfkContext() {
+    return Context;
+}
+
+} // namespace tarvo

@@ -1,0 +1,274 @@
+#include "cadastre/vfk/CtiVKF.h"
+
+#include "cadastre/vfk/VfkPorts.h"
+#include "foundation/tests/TestFolders.h"
+#include "platform/Db.h"
+#include "platform/Exception.h"
+#include "platform/Path.h"
+#include "VfkTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+using namespace tarvo;
+using platform::TDbConnection;
+using tarvo::test::TTestDir;
+using tarvo::test::VfkHeader;
+
+namespace {
+
+int64_t Count(TDbConnection& db, const std::string& sql) {
+    platform::TDbStatement s = db.Prepare(sql);
+    return s.Step() ? s.ColumnInt64(0) : -1;
+}
+
+std::string Text(TDbConnection& db, const std::string& sql) {
+    platform::TDbStatement s = db.Prepare(sql);
+    return s.Step() ? s.ColumnText(0) : "<none>";
+}
+
+std::vector<std::string> Texts(TDbConnection& db, const std::string& sql) {
+    std::vector<std::string> r;
+    platform::TDbStatement s = db.Prepare(sql);
+    while (s.Step())
+        r.push_back(s.ColumnNull(0) ? "NULL" : s.ColumnText(0));
+    return r;
+}
+
+struct TImport {
+    std::vector<std::string> stav, err, panels;
+    std::string db;
+};
+
+TImport Import(const std::string& vfk, int32_t kind, int32_t mode, const std::string& db = {}) {
+    TImport r;
+    TFVfkImport imp;
+    imp.FileName = vfk;
+    imp.ImportuTyp = kind;
+    imp.TypImport = mode;
+    imp.Stav = &r.stav;
+    imp.Err = &r.err;
+    imp.ProgBar = [&r](const std::string& s) { r.panels.push_back(s); };
+    imp.Makej(db);
+    EXPECT_EQ(imp.FileName, "=!");
+    r.db = imp.JmMdb;
+    return r;
+}
+
+class VfkImportExportVse : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new TTestDir;
+        file = tarvo::test::UnzipExportVse(dir->Path);
+        if (!file.empty())
+            first = Import(file, 0, VfkNovaDb);
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override {
+        if (file.empty())
+            GTEST_SKIP() << "no outside test data";
+    }
+
+    static inline TTestDir* dir = nullptr;
+    static inline std::string file;
+    static inline TImport first;
+};
+
+TEST_F(VfkImportExportVse, TablesAndRows) {
+    TDbConnection db(first.db, TDbConnection::TOpen::ReadOnly);
+    EXPECT_EQ(platform::ExtractFileName(first.db), "Export_vse.sqlite");
+    const std::vector<std::string> tables = db.Tables();
+    EXPECT_EQ(tables.size(), 81u) << "80 blocks and HLAVICKA";
+    for (const char* refused : {"UCAST", "ADRUC", "OBESMF", "PRERIZ", "UCTYP"})
+        EXPECT_FALSE(db.TableExists(refused)) << refused;
+    for (const char* empty : {"CABU", "KRAJE", "PS", "RU", "POM", "SPOM", "BUDG"}) {
+        ASSERT_TRUE(db.TableExists(empty)) << empty;
+        EXPECT_EQ(Count(db, std::string("SELECT COUNT(*) FROM ") + empty), 0) << empty;
+    }
+    for (const auto& [blok, rows] : tarvo::test::ExportVseRows) {
+        if (!db.TableExists(blok))
+            continue;
+        EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM \"" + blok + "\""), rows) << blok;
+        const auto cols = db.Columns(blok);
+        if (std::find(cols.begin(), cols.end(), "ID") != cols.end()) {
+            EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM \"" + blok + "\" WHERE typeof(ID)<>'integer'"), 0) << blok;
+        }
+    }
+    EXPECT_EQ(Texts(db, "SELECT KOD || ' ' || NAZEV FROM KATUZE ORDER BY KOD"),
+              (std::vector<std::string>{"654205 Mičovice", "680907 Vadkov", "693936 Jáma", "693944 Záhoří u Chrobol",
+                                        "693952 Klenovice u Mičovic"}));
+    EXPECT_EQ(Count(db, "SELECT SUM(VYMERA_PARCELY) FROM PAR"), 3651516);
+    EXPECT_EQ(Count(db, "SELECT SUM(VYMERA_PARCELY) FROM PAR WHERE STAV_DAT=0"), 3485328);
+}
+
+TEST_F(VfkImportExportVse, ContextsIndexesAndHeader) {
+    TDbConnection db(first.db, TDbConnection::TOpen::ReadOnly);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM PAR WHERE PRIZNAK_KONTEXTU=2 AND STAV_DAT=0"), 580);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM PAR WHERE PRIZNAK_KONTEXTU=3 AND STAV_DAT=-1"), 38);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM HP WHERE PRIZNAK_KONTEXTU=2"), 4837);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM HP WHERE PRIZNAK_KONTEXTU=3"), 47);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM SBP WHERE PRIZNAK_KONTEXTU=2"), 13084);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM SBP WHERE PRIZNAK_KONTEXTU=3"), 104);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM PARG WHERE PRIZNAK_KONTEXTU=3 AND STAV_DAT=1"), 13);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM PARG WHERE PRIZNAK_KONTEXTU=1"), 8);
+
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM sqlite_master WHERE type='index'"), 96);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND sql LIKE 'CREATE UNIQUE%'"), 64);
+    EXPECT_EQ(Text(db, "SELECT sql FROM sqlite_master WHERE name='PARG_ID'"),
+              "CREATE INDEX \"PARG_ID\" ON \"PARG\" (\"ID\")");
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM sqlite_master WHERE name='PAR_CIS'"), 1);
+    EXPECT_EQ(first.err, (std::vector<std::string>{"CREATE UNIQUE INDEX \"PARG_ID\" ON \"PARG\" (\"ID\"); - varování"}));
+
+    EXPECT_EQ(Texts(db, "SELECT VERZE||'|'||VYTVORENO||'|'||PUVOD||'|'||SKUPINA||'|'||JMENO||'|'||PLATNOST||'|'||"
+                        "ZMENY||NAVRHY||POLYG FROM HLAVICKA"),
+              (std::vector<std::string>{"5.5|2021-01-04 15:12:25|ISKN|NEMO;JEDN;BDPA;VLST;JPVZ;RIZE;PKMP;BPEJ;GMPL;DEBO;"
+                                        "ADRM;REZE|KATASTR\\CIZEKM1|2018-04-01 ; 2018-04-01|000"}));
+    EXPECT_EQ(Text(db, "SELECT DATUM_VZNIKU FROM PAR WHERE ID=3067989306"), "2014-02-09 23:25:16");
+    EXPECT_EQ(Text(db, "SELECT PLATNOST_OD FROM KATUZE WHERE KOD=693936"), "1991-06-19");
+
+    // The status lines name every block in file order, refused ones too.
+    ASSERT_EQ(first.stav.size(), 85u);
+    EXPECT_EQ(first.stav[0], "PAR    618");
+    EXPECT_NE(std::find(first.stav.begin(), first.stav.end(), "OBESMF 464"), first.stav.end());
+    EXPECT_NE(std::find(first.stav.begin(), first.stav.end(), "UCTYP  2284"), first.stav.end());
+    EXPECT_EQ(first.panels.back(), "Konec importu");
+}
+
+TEST_F(VfkImportExportVse, ControlImportAndOnlyRights) {
+    const std::string d1 = dir->Dir("control");
+    std::filesystem::copy_file(file, d1 + "/c.vfk");
+    const TImport c = Import(d1 + "/c.vfk", 0, VfkKontrolni);
+    TDbConnection db(c.db, TDbConnection::TOpen::ReadOnly);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM PAR WHERE PRIZNAK_KONTEXTU=3"), 618);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM PARG WHERE PRIZNAK_KONTEXTU=2 AND STAV_DAT=0"), 13);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM PARG WHERE STAV_DAT=1"), 0);
+
+    const std::string d2 = dir->Dir("jpv");
+    std::filesystem::copy_file(file, d2 + "/j.vfk");
+    const TImport j = Import(d2 + "/j.vfk", 6, VfkNovaDb);
+    TDbConnection jdb(j.db, TDbConnection::TOpen::ReadOnly);
+    std::vector<std::string> tables = jdb.Tables();
+    std::sort(tables.begin(), tables.end());
+    EXPECT_EQ(tables, (std::vector<std::string>{"HLAVICKA", "JPV", "KATUZE", "TYPRAV"}));
+    EXPECT_EQ(Count(jdb, "SELECT COUNT(*) FROM JPV"), 582);
+    EXPECT_EQ(Count(jdb, "SELECT COUNT(*) FROM TYPRAV"), 282);
+    EXPECT_EQ(Count(jdb, "SELECT COUNT(*) FROM KATUZE"), 0);
+    EXPECT_EQ(jdb.Columns("KATUZE").size(), 6u);
+}
+
+// Files built in code.
+class VfkImportSmall : public ::testing::Test {
+protected:
+    TTestDir dir;
+    void TearDown() override { ResetVfkPorts(); }
+    std::string Write(const std::string& body, const std::string& name = "a.vfk") {
+        return dir.Write(name, VfkHeader() + body + "&K\r\n");
+    }
+};
+
+const char* const ParDef = "&BPAR;ID N30;STAV_DAT N2;DATUM_VZNIKU D;PRIZNAK_KONTEXTU N1;KATUZE_KOD N6;"
+                           "ZDPAZE_KOD N1;PODDELENI_CISLA_PAR N3;TEXT T10;RIZENI_ID_VZNIKU N9;Q Q3;CAST T5\r\n";
+
+TEST_F(VfkImportSmall, RowRules) {
+    const std::string f =
+        Write(std::string(ParDef) +
+              "&DPAR;1;0;\"01.01.0015\";3;600001;0;0;\"t\";123;\"q\";\"c\"\r\n"                 // zeros, year 15
+              "&DPAR;2;0;\"\";3;600002;1;2;\"u\";123456789012345678901234567890;\"q\";\"d\";9\r\n" // long id, extra
+              "&DPAR;3;1;\"02.02.2002\";3;600001;;;;;;\r\n"
+              "&BHP;ID N30;STAV_DAT N2;PRIZNAK_KONTEXTU N1;PODDELENI_CISLA_PAR N3\r\n"
+              "&DHP;5;0;1;0\r\n&DHP;5;0;1;0\r\n&DHP;5;0;2;4\r\n"
+              "&BPA R;ID N30\r\n&DPA R;1\r\n");
+    TImport r = Import(f, 0, VfkNovaDb);
+    TDbConnection db(r.db, TDbConnection::TOpen::ReadOnly);
+    EXPECT_EQ(db.Columns("PAR"),
+              (std::vector<std::string>{"ID", "STAV_DAT", "DATUM_VZNIKU", "PRIZNAK_KONTEXTU", "KATUZE_KOD",
+                                        "ZDPAZE_KOD", "PODDELENI_CISLA_PAR", "TEXT_", "RIZENI_ID_VZNIKU", "CAST_"}));
+    EXPECT_EQ(Text(db, "SELECT type FROM pragma_table_info('PAR') WHERE name='RIZENI_ID_VZNIKU'"), "BIGINT");
+    EXPECT_EQ(Texts(db, "SELECT ifnull(ZDPAZE_KOD,'NULL')||'|'||ifnull(PODDELENI_CISLA_PAR,'NULL')||'|'||"
+                        "ifnull(DATUM_VZNIKU,'NULL')||'|'||STAV_DAT||'|'||PRIZNAK_KONTEXTU||'|'||"
+                        "ifnull(RIZENI_ID_VZNIKU,'NULL')||'|'||ifnull(CAST_,'') FROM PAR ORDER BY ID"),
+              (std::vector<std::string>{"NULL|NULL|2015-01-01|0|2|123|c", "1|2|NULL|1|3|NULL|d",
+                                        "NULL|NULL|2002-02-02|1|3|NULL|"}));
+    EXPECT_EQ(Texts(db, "SELECT ID||'/'||PRIZNAK_KONTEXTU||'/'||ifnull(PODDELENI_CISLA_PAR,'NULL') FROM HP ORDER BY rowid"),
+              (std::vector<std::string>{"5/1/NULL", "5/2/4"}));
+    EXPECT_EQ(Texts(db, "SELECT KOD||' '||NAZEV||' '||CISELNA_RADA||' '||OBCE_KOD FROM KATUZE ORDER BY rowid"),
+              (std::vector<std::string>{"600001 Generovano_0 1 0", "600002 Generovano_1 1 0"}));
+    EXPECT_FALSE(db.TableExists("PA R"));
+    const std::vector<std::string> expected = {
+        "Nalezené chyby/varování",
+        "řádek 6 - oprava roku 15 na 2015 - varování",
+        "7/8 RIZENI_ID_VZNIKU/X=123456789012345678901234567890",
+        "7/11 nadbytečná položka=9",
+        "BLOK=PA R CMD=CREATE TABLE \"PA R\" ( \"ID\" BIGINT);",
+        "CREATE UNIQUE INDEX \"HP_ID\" ON \"HP\" (\"ID\"); - varování",
+    };
+    EXPECT_EQ(r.err, expected);
+    EXPECT_EQ(r.stav, (std::vector<std::string>{"PAR    3", "HP     3", "PA R   1"}));
+}
+
+TEST_F(VfkImportSmall, OverviewNamesAndKatuzeEdits) {
+    VfkPorts().KatuzeLookup = [](int32_t kod, TKatuzeInfo& i) {
+        if (kod != 600002)
+            return false;
+        i.NAZEV = "Přehled";
+        i.CIS_RADA = 2;
+        i.OBEC_KOD = 5;
+        return true;
+    };
+    const std::string f = Write("&BPAR;ID N30;KATUZE_KOD N6\r\n&DPAR;1;600001\r\n&DPAR;2;600002\r\n"
+                                "&BKATUZE;KOD N6;NAZEV T48\r\n&DKATUZE;600001;\"Z bloku\"\r\n&DKATUZE;600003;\"Jiné\"\r\n");
+    TImport r = Import(f, 0, VfkNovaDb);
+    TDbConnection db(r.db, TDbConnection::TOpen::ReadOnly);
+    EXPECT_EQ(Texts(db, "SELECT KOD||' '||NAZEV FROM KATUZE ORDER BY rowid"),
+              (std::vector<std::string>{"600001 Z bloku", "600003 Jiné", "600002 Přehled"}));
+    EXPECT_TRUE(r.err.empty());
+}
+
+TEST_F(VfkImportSmall, OtherTypeLettersAreLeftOut) {
+    const std::string f = Write("&BBUD;ID N30;X Q4;Y N5\r\n&DBUD;1;\"abc\";77\r\n");
+    TImport r = Import(f, 0, VfkNovaDb);
+    TDbConnection db(r.db, TDbConnection::TOpen::ReadOnly);
+    EXPECT_EQ(db.Columns("BUD"), (std::vector<std::string>{"ID", "Y"}));
+    EXPECT_EQ(Count(db, "SELECT Y FROM BUD"), 77);
+}
+
+TEST_F(VfkImportSmall, FailureKeepsOlderDatabase) {
+    const std::string f = Write("&BPAR;ID N30\r\n&DPAR;1\r\n&BBUD;ID N30\r\n&DBUD;1\r\n&BTEL;ID N30\r\n&DTEL;1\r\n");
+    const std::string older = dir.Write("a.sqlite", "older database");
+    TFVfkImport imp;
+    imp.FileName = f;
+    int32_t starts = 0;
+    imp.ProgBar = [&starts](const std::string& s) {
+        if (s.size() > 2 && s.substr(s.size() - 2) == " 0" && ++starts == 3)
+            throw platform::Exception("injected");
+    };
+    EXPECT_THROW(imp.Makej(""), platform::Exception);
+    EXPECT_EQ(TTestDir::Read(older), "older database");
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
+
+TEST_F(VfkImportSmall, IndexesThroughSecondConnection) {
+    const std::string f = Write("&BPAR;ID N30;KATUZE_KOD N6;ZDPAZE_KOD N1;DRUH_CISLOVANI_PAR N1;"
+                                "KMENOVE_CISLO_PAR N5;PODDELENI_CISLA_PAR N3;DIL_PARCELY N1\r\n&DPAR;1;1;1;1;1;1;1\r\n");
+    TImport r = Import(f, 0, VfkNovaDb);
+    {
+        TDbConnection w(r.db, TDbConnection::TOpen::ReadWrite);
+        w.Exec("DROP INDEX PAR_CIS");
+    }
+    TDbConnection ro(r.db, TDbConnection::TOpen::ReadOnly);
+    std::vector<std::string> log;
+    VytvorIndexyVfk(ro, &log);
+    EXPECT_EQ(Count(ro, "SELECT COUNT(*) FROM sqlite_master WHERE name='PAR_CIS'"), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"CREATE UNIQUE INDEX \"PAR_ID\" ON \"PAR\" (\"ID\"); - varování",
+                                             "CREATE INDEX \"PAR_ID\" ON \"PAR\" (\"ID\");",
+                                             "CREATE UNIQUE INDEX \"KATUZE_KOD\" ON \"KATUZE\" (\"KOD\"); - varování",
+                                             "CREATE INDEX \"KATUZE_KOD\" ON \"KATUZE\" (\"KOD\");"}));
+}
+
+} // namespace

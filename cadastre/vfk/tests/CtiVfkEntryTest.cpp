@@ -1,0 +1,270 @@
+#include "cadastre/vfk/CtiVKF.h"
+
+#include "cadastre/vfk/VfkPorts.h"
+#include "foundation/tests/TestFolders.h"
+#include "platform/Db.h"
+#include "platform/Path.h"
+#include "VfkTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace tarvo;
+using platform::TDbConnection;
+using tarvo::test::TTestDir;
+
+namespace {
+
+// Scripted answers of the dialogs; the conversion is a fake that writes the result files.
+struct TEntryUi : IVfkUi {
+    int32_t choice = 1;
+    int32_t launch = 0;
+    std::string prn = "ErrCode=0", prt;
+    std::vector<std::string> boxes;
+    std::string prompt;
+    std::vector<std::string> items, descriptions;
+    int32_t preselected = -2;
+    bool cancel = false;
+    int32_t conversions = 0;
+
+    void MessageBox(const std::string& caption, const std::string& text) override {
+        boxes.push_back(caption + ": " + text);
+    }
+    bool Confirm(const std::string&, const std::string&) override { return false; }
+    int32_t ZobrazVolbu(const std::string& t, const std::vector<std::string>& i, const std::vector<std::string>& d,
+                        int32_t index, bool showCancel) override {
+        prompt = t, items = i, descriptions = d, preselected = index, cancel = showCancel;
+        return choice;
+    }
+    int32_t OdpseudonymizujVFK(const std::string& fileName) override {
+        ++conversions;
+        if (launch != 0)
+            return launch;
+        TTestDir::Read(fileName);
+        std::ofstream(platform::ChangeFileExt(fileName, ".PRN"), std::ios::binary) << prn << "\r\n";
+        std::ofstream(platform::ChangeFileExt(fileName, ".PRT"), std::ios::binary) << prt;
+        return 0;
+    }
+};
+
+int64_t EntryCount(const std::string& db, const std::string& sql) {
+    TDbConnection c(db, TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement s = c.Prepare(sql);
+    return s.Step() ? s.ColumnInt64(0) : -1;
+}
+
+struct TRun {
+    bool ok = false;
+    std::vector<std::string> err, stav, panels;
+};
+
+TRun EntryRun(const std::string& vfk, int32_t mode = VfkNovaDb, const std::string& db = {}, int32_t kind = 0,
+         const std::function<void(const std::string&)>& extra = nullptr) {
+    TRun r;
+    r.ok = CtiVfk(
+        vfk, db,
+        [&r, &extra](const std::string& s) {
+            r.panels.push_back(s);
+            if (extra)
+                extra(s);
+        },
+        kind, mode, &r.err, &r.stav);
+    return r;
+}
+
+std::string SmallPseudo(const std::string& osobdata = "&HOSOBDATA;0", const std::string& zmeny = "&HZMENY;0") {
+    return "&HVERZE;\"5.5\"\r\n&HSKUPINA;\"NEMO\";\"VLST\"\r\n" + zmeny + "\r\n" + osobdata +
+           "\r\n&BPAR;ID N30\r\n&DPAR;1\r\n&K\r\n";
+}
+
+class VfkEntry : public ::testing::Test {
+protected:
+    TTestDir dir;
+    TEntryUi ui;
+    void SetUp() override { VfkPorts().Ui = &ui; }
+    void TearDown() override { ResetVfkPorts(); }
+};
+
+TEST_F(VfkEntry, ConversionOutcomes) {
+    struct Case {
+        int32_t launch;
+        std::string prn, prt;
+        bool ok;
+        std::string box;
+    };
+    const Case cases[] = {
+        {0, "ErrCode=0", "", true, ""},
+        {0, "errcode=-51", "", false,
+         "Upozornění: Při pokusu o pseudonymizaci VFK nastal problém s autorizací přístupu k WSDP"},
+        {0, "ErrCode=-16", "17.12.2026 10:00:00 začátek\r\n17.12.2026 10:00:01 ... <h2>Problem ...\r\n", false,
+         "Upozornění: Při pokusu o pseudonymizaci VFK nastal problém, err=-16\n17.12.2026 10:00:01 ... <h2>Problem ..."},
+        {0, "ErrCode=-5", "nic\r\n", false, "Upozornění: Při pokusu o pseudonymizaci VFK nastal problém, err=-5"},
+        {3, "", "", false, "Upozornění: Nepodařilo se spustit převod pseudonymizovaného VFK, err=3"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string vfk = dir.Write("c" + std::to_string(n++) + ".vfk", SmallPseudo());
+        ui = TEntryUi{};
+        ui.choice = 0;
+        ui.launch = c.launch;
+        ui.prn = c.prn;
+        ui.prt = c.prt;
+        const TRun r = EntryRun(vfk);
+        EXPECT_EQ(r.ok, c.ok) << c.prn;
+        EXPECT_EQ(ui.conversions, 1);
+        EXPECT_EQ(std::filesystem::exists(platform::ChangeFileExt(vfk, ".sqlite")), c.ok) << c.prn;
+        EXPECT_EQ(ui.boxes, c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+    }
+}
+
+TEST_F(VfkEntry, ChoicesAndFilesWithoutPseudonyms) {
+    for (int32_t choice : {2, -1}) {
+        const std::string vfk = dir.Write("s" + std::to_string(choice + 1) + ".vfk", SmallPseudo());
+        ui.choice = choice;
+        EXPECT_FALSE(EntryRun(vfk).ok);
+        EXPECT_FALSE(std::filesystem::exists(platform::ChangeFileExt(vfk, ".sqlite")));
+    }
+    EXPECT_EQ(ui.prompt, "Vstupní vfk soubor obsahuje psedonymizovaná data. Zvolte proto další postup");
+    EXPECT_EQ(ui.items, (std::vector<std::string>{"Převést VFK", "VFK nepřevádět", "Zastavit import"}));
+    EXPECT_EQ(ui.descriptions,
+              (std::vector<std::string>{
+                  "VFK soubor se před importem převede nahrazením psedonymizovaných dat funcí WSDP CtiOs",
+                  "Provede se rovnou import psedonymizovaných dat", "Neprovede se import VFK"}));
+    EXPECT_EQ(ui.preselected, 0);
+    EXPECT_TRUE(ui.cancel);
+
+    ui = TEntryUi{};
+    ui.choice = -1;
+    EXPECT_TRUE(EntryRun(dir.Write("o.vfk", SmallPseudo("&HOSOBDATA;1"))).ok);
+    EXPECT_TRUE(EntryRun(dir.Write("z.vfk", SmallPseudo("&HOSOBDATA;0", "&HZMENY;1"))).ok);
+    EXPECT_TRUE(ui.prompt.empty()) << "no dialog";
+}
+
+TEST_F(VfkEntry, UnwritableFolderKeepsOlderDatabase) {
+    const std::string sub = dir.Dir("ro");
+    const std::string vfk = dir.Write("ro/r.vfk", SmallPseudo("&HOSOBDATA;1"));
+    const std::string older = dir.Write("ro/r.sqlite", "older");
+    const bool ok = tarvo::test::RunUnprivileged(sub, [&] {
+        ::chmod(sub.c_str(), 0555);
+        const TRun r = EntryRun(vfk);
+        ::chmod(sub.c_str(), 0755);
+        return !r.ok && ui.boxes == std::vector<std::string>{"Upozornění: Exception: "};
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(TTestDir::Read(older), "older");
+}
+
+TEST_F(VfkEntry, ScramblerAbandonsShortOwnerDefinition) {
+    dir.Write("names.txt", "Novák Jan\r\n");
+    dir.Write("addresses.txt", "Hlavní\r\n");
+    const std::string body = "&HVERZE;\"5.5\"\r\n&BOPSUB;ID N30;ICO N8\r\n&DOPSUB;1;12345678\r\n&K\r\n";
+    const std::string vfk = dir.Write("short.vfk", body);
+    EXPECT_FALSE(ZamichejTestovaciData(vfk));
+    EXPECT_EQ(TTestDir::Read(vfk), body);
+    EXPECT_FALSE(std::filesystem::exists(platform::ChangeFileExt(vfk, ".new")));
+    EXPECT_FALSE(std::filesystem::exists(platform::ChangeFileExt(vfk, ".vfkbck")));
+}
+
+class VfkEntryExportVse : public VfkEntry {
+protected:
+    std::string vfk;
+    void SetUp() override {
+        VfkEntry::SetUp();
+        vfk = tarvo::test::UnzipExportVse(dir.Path);
+        if (vfk.empty())
+            GTEST_SKIP() << "no outside test data";
+    }
+};
+
+TEST_F(VfkEntryExportVse, ListsAndSupplementaryImport) {
+    ui.choice = 1; // import the pseudonymised data as they stand
+    const TRun r = EntryRun(vfk);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.stav.size(), 88u);
+    EXPECT_EQ(r.stav[0], "Import NVF: " + vfk);
+    EXPECT_EQ(r.stav[2], "Tabulka  Řadků");
+    EXPECT_EQ(r.stav[3], "PAR    618");
+    ASSERT_EQ(r.err.size(), 3u);
+    EXPECT_EQ(r.err[0], "Import NVF: " + vfk);
+    EXPECT_EQ(r.err[2], "CREATE UNIQUE INDEX \"PARG_ID\" ON \"PARG\" (\"ID\"); - varování");
+    EXPECT_EQ(r.panels.back(), "Konec importu");
+    // At most one progress call per 100 rows and two per block.
+    EXPECT_LE(r.panels.size(), 101707u / 100 + 2 * 85 + 85 + 1);
+
+    const std::string db = platform::ChangeFileExt(vfk, ".sqlite");
+    const std::string copy = dir.Path + "/copy.vfk";
+    std::filesystem::copy_file(vfk, copy);
+    const std::string before = TTestDir::Read(db);
+
+    // A failure in the third block leaves the database as it was.
+    int32_t starts = 0;
+    const TRun failed = EntryRun(copy, VfkDoplnkova, db, 0, [&starts](const std::string& s) {
+        if (s.size() > 2 && s.substr(s.size() - 2) == " 0" && ++starts == 3)
+            throw std::runtime_error("injected");
+    });
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM PAR"), 618);
+    EXPECT_EQ(TTestDir::Read(db), before);
+
+    const TRun second = EntryRun(copy, VfkDoplnkova, db);
+    EXPECT_TRUE(second.ok);
+    EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM PAR"), 1236);
+    EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM KATUZE"), 8);
+    EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM HLAVICKA"), 1);
+    // Every index statement fails: the unique ones with their warning and the plain form after them.
+    int32_t warnings = 0, plain = 0;
+    for (const auto& l : second.err) {
+        warnings += l.rfind("CREATE UNIQUE INDEX", 0) == 0 && l.find(" - varování") != std::string::npos;
+        plain += l.rfind("CREATE INDEX", 0) == 0;
+    }
+    EXPECT_EQ(warnings, 65);
+    EXPECT_EQ(plain, 96);
+}
+
+TEST_F(VfkEntryExportVse, Scrambler) {
+    dir.Write("names.txt", "Novák Jan\r\nDvořák Petr\r\nZemědělské družstvo a.s.\r\nJan a Marie Malí\r\n");
+    dir.Write("addresses.txt", "Hlavní\r\nNádražní\r\n");
+    const std::string original = TTestDir::Read(vfk);
+    ASSERT_TRUE(ZamichejTestovaciData(vfk));
+    EXPECT_EQ(TTestDir::Read(platform::ChangeFileExt(vfk, ".vfkbck")), original);
+    const std::string out = TTestDir::Read(vfk);
+    // Lines outside the owners' rows are equal; every non-empty ICO of the owners changed.
+    std::vector<std::string> a, b;
+    for (const std::string* s : {&original, &out}) {
+        auto& v = s == &original ? a : b;
+        size_t p = 0;
+        for (size_t e; (e = s->find("\r\n", p)) != std::string::npos; p = e + 2)
+            v.push_back(s->substr(p, e - p));
+    }
+    ASSERT_EQ(a.size(), b.size());
+    int32_t owners = 0, icoChanged = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].rfind("&DOPSUB;", 0) != 0) {
+            EXPECT_EQ(a[i].substr(0, 80), b[i].substr(0, 80)) << i;
+            continue;
+        }
+        ++owners;
+        const auto split = [](const std::string& s) {
+            std::vector<std::string> f;
+            size_t p = 0;
+            for (size_t e; (e = s.find(';', p)) != std::string::npos; p = e + 1)
+                f.push_back(s.substr(p, e - p));
+            f.push_back(s.substr(p));
+            return f;
+        };
+        const auto fa = split(a[i]), fb = split(b[i]);
+        const size_t ico = 13; // "&DOPSUB" is field 0, ICO the thirteenth column
+        if (!fa[ico].empty()) {
+            EXPECT_NE(fa[ico], fb[ico]) << a[i];
+            EXPECT_EQ(fa[ico].size(), fb[ico].size());
+            icoChanged += fa[ico] != fb[ico];
+        }
+        EXPECT_EQ(fa[1], fb[1]) << "the identifier stays";
+    }
+    EXPECT_EQ(owners, 141);
+    EXPECT_EQ(icoChanged, 25);
+}
+
+} // namespace

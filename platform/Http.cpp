@@ -1,0 +1,136 @@
+#include "platform/Http.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace tarvo::platform {
+
+namespace {
+
+void InitCurl() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct TCurlDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct TUrlDeleter {
+    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+
+struct TSink {
+    std::string* Body;
+    size_t Max;
+    bool Overflow = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t n, void* user) {
+    auto* sink = static_cast<TSink*>(user);
+    const size_t len = size * n;
+    if (sink->Body->size() + len > sink->Max) {
+        sink->Overflow = true;
+        return 0;
+    }
+    sink->Body->append(data, len);
+    return len;
+}
+
+std::string UrlPart(const std::string& url, CURLUPart part) {
+    std::unique_ptr<CURLU, TUrlDeleter> u(curl_url());
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return {};
+    char* p = nullptr;
+    if (curl_url_get(u.get(), part, &p, 0) != CURLUE_OK)
+        return {};
+    std::string r(p);
+    curl_free(p);
+    return r;
+}
+
+std::string Encode(CURL* c, const std::string& s) {
+    char* e = curl_easy_escape(c, s.data(), static_cast<int>(s.size()));
+    std::string r = e ? e : "";
+    curl_free(e);
+    return r;
+}
+
+} // namespace
+
+std::string HttpHostOf(const std::string& url) {
+    return UrlPart(url, CURLUPART_HOST);
+}
+
+THttpAnswer HttpPostForm(const std::string& url, const THttpFields& fields, const THttpOptions& options) {
+    InitCurl();
+    THttpAnswer a;
+    std::unique_ptr<CURL, TCurlDeleter> c(curl_easy_init());
+    if (!c) {
+        a.Error = "HTTP: nelze spustit klienta";
+        return a;
+    }
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty())
+            body += '&';
+        body += Encode(c.get(), name) + '=' + Encode(c.get(), value);
+    }
+    const std::string host = HttpHostOf(url);
+    std::string target = url;
+    for (int hop = 0;; ++hop) {
+        if (UrlPart(target, CURLUPART_SCHEME) != "https" || HttpHostOf(target) != host || host.empty()) {
+            a.Error = "HTTP: adresa odmítnuta " + target;
+            return a;
+        }
+        curl_easy_reset(c.get());
+        a.Body.clear();
+        TSink sink{&a.Body, options.MaxAnswer};
+        char err[CURL_ERROR_SIZE] = {};
+        CURL* h = c.get();
+        curl_easy_setopt(h, CURLOPT_URL, target.c_str());
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+        if (!options.CaFile.empty())
+            curl_easy_setopt(h, CURLOPT_CAINFO, options.CaFile.c_str());
+        curl_easy_setopt(h, CURLOPT_TIMEOUT, options.TimeoutSec);
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, err);
+        const CURLcode rc = curl_easy_perform(h);
+        if (sink.Overflow) {
+            a.Error = "HTTP: odpověď je delší než povolený limit";
+            return a;
+        }
+        if (rc != CURLE_OK) {
+            a.Error = std::string("HTTP: ") + (err[0] ? err : curl_easy_strerror(rc));
+            return a;
+        }
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &a.Status);
+        if (a.Status >= 300 && a.Status < 400) {
+            char* next = nullptr;
+            curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &next);
+            if (!next || hop >= options.MaxRedirects) {
+                a.Error = "HTTP: příliš mnoho přesměrování";
+                return a;
+            }
+            target = next;
+            continue;
+        }
+        if (a.Status >= 400) {
+            a.Error = "HTTP: chyba " + std::to_string(a.Status);
+            return a;
+        }
+        a.Ok = true;
+        return a;
+    }
+}
+
+} // namespace tarvo::platform

@@ -1,0 +1,36 @@
+// HTTP client over libcurl: one POST of a URL-encoded form to an https address, with peer and host
+// verification always on, TLS 1.2 or newer, redirects only to the same host (bounded), a timeout and a
+// cap on the answer.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvo::platform {
+
+using THttpFields = std::vector<std::pair<std::string, std::string>>;
+
+struct THttpOptions {
+    long TimeoutSec = 120;
+    size_t MaxAnswer = 16u << 20;
+    int MaxRedirects = 3;
+    // A certificate file trusted besides the system's (tests trust their own server through it).
+    std::string CaFile;
+};
+
+struct THttpAnswer {
+    bool Ok = false;
+    long Status = 0;
+    std::string Body;  // the bytes as received
+    std::string Error; // why the request failed; holds no field value
+};
+
+// The fields are sent in their order, each name and value percent-encoded byte by byte.
+THttpAnswer HttpPostForm(const std::string& url, const THttpFields& fields, const THttpOptions& options = {});
+
+// The host of an address ("" when it has none).
+std::string HttpHostOf(const std::string& url);
+
+} // namespace tarvo::platform
