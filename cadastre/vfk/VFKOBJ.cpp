@@ -619,6 +619,7 @@ bool TVFKObj::NextBinPol() {
     BPol = TVarDataTyp{};
     const char t = IPol < Blk.Cols ? PolD[IPol].TypI : '\0';
     int64_t v = 0;
+    double f = 0;
     switch (t) {
     case 'C':
         TypD = vfkStr63;
@@ -630,7 +631,6 @@ bool TVFKObj::NextBinPol() {
         break;
     case 'F':
         TypD = vfkReal8;
-        double f = 0;
         PErr = ValDouble(WPol, f);
         BPol.tF = f;
         break;
