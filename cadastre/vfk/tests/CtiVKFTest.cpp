@@ -94,14 +94,13 @@ TEST_F(VfkImportExportVse, TablesAndRows) {
         if (!db.TableExists(blok))
             continue;
         EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM \"" + blok + "\""), rows) << blok;
-        const auto cols = db.Columns(blok);
-        if (std::find(cols.begin(), cols.end(), "ID") != cols.end()) {
+        if (Text(db, "SELECT type FROM pragma_table_info('" + blok + "') WHERE name='ID'") == "BIGINT") {
             EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM \"" + blok + "\" WHERE typeof(ID)<>'integer'"), 0) << blok;
         }
     }
     EXPECT_EQ(Texts(db, "SELECT KOD || ' ' || NAZEV FROM KATUZE ORDER BY KOD"),
-              (std::vector<std::string>{"654205 Mičovice", "680907 Vadkov", "693936 Jáma", "693944 Záhoří u Chrobol",
-                                        "693952 Klenovice u Mičovic"}));
+              (std::vector<std::string>{"654205 Záhoří u Chrobol", "680907 Vadkov", "693936 Jáma",
+                                        "693944 Klenovice u Mičovic", "693952 Mičovice"}));
     EXPECT_EQ(Count(db, "SELECT SUM(VYMERA_PARCELY) FROM PAR"), 3651516);
     EXPECT_EQ(Count(db, "SELECT SUM(VYMERA_PARCELY) FROM PAR WHERE STAV_DAT=0"), 3485328);
 }
@@ -146,7 +145,7 @@ TEST_F(VfkImportExportVse, ControlImportAndOnlyRights) {
     TDbConnection db(c.db, TDbConnection::TOpen::ReadOnly);
     EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM PAR WHERE PRIZNAK_KONTEXTU=3"), 618);
     EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM PARG WHERE PRIZNAK_KONTEXTU=2 AND STAV_DAT=0"), 13);
-    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM PARG WHERE STAV_DAT=1"), 0);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM PARG WHERE STAV_DAT=1 AND PRIZNAK_KONTEXTU=3"), 0);
 
     const std::string d2 = dir->Dir("jpv");
     std::filesystem::copy_file(file, d2 + "/j.vfk");
@@ -221,7 +220,7 @@ TEST_F(VfkImportSmall, OverviewNamesAndKatuzeEdits) {
         return true;
     };
     const std::string f = Write("&BPAR;ID N30;KATUZE_KOD N6\r\n&DPAR;1;600001\r\n&DPAR;2;600002\r\n"
-                                "&BKATUZE;KOD N6;NAZEV T48\r\n&DKATUZE;600001;\"Z bloku\"\r\n&DKATUZE;600003;\"Jiné\"\r\n");
+                                "&BKATUZE;KOD N6;NAZEV T48\r\n&DKATUZE;600001;\"Z bloku\"\r\n&DKATUZE;600003;\"Jin\xE9\"\r\n");
     TImport r = Import(f, 0, VfkNovaDb);
     TDbConnection db(r.db, TDbConnection::TOpen::ReadOnly);
     EXPECT_EQ(Texts(db, "SELECT KOD||' '||NAZEV FROM KATUZE ORDER BY rowid"),

@@ -79,6 +79,36 @@ std::string SmallPseudo(const std::string& osobdata = "&HOSOBDATA;0", const std:
            "\r\n&BPAR;ID N30\r\n&DPAR;1\r\n&K\r\n";
 }
 
+// Export_vse with every identifier of a row shifted by 10^12 (pseudonyms get a suffix), without the
+// rows of the code lists, and with only the KATUZE rows of the two areas that its parcels name.
+std::string OtherExport(const std::string& vfk) {
+    std::string out, block;
+    bool firstIsId = false, codeList = false;
+    size_t p = 0;
+    for (size_t e; (e = vfk.find("\r\n", p)) != std::string::npos; p = e + 2) {
+        std::string l = vfk.substr(p, e - p);
+        if (l.rfind("&B", 0) == 0) {
+            block = l.substr(2, l.find(';') - 2);
+            firstIsId = l.find(";ID ") == block.size() + 2;
+            codeList = l.find(";KOD ") == block.size() + 2 && block != "KATUZE";
+        } else if (l.rfind("&D", 0) == 0 && codeList) {
+            continue;
+        } else if (l.rfind("&D", 0) == 0 && firstIsId) {
+            const size_t s1 = l.find(';'), s2 = l.find(';', s1 + 1);
+            const std::string id = l.substr(s1 + 1, s2 - s1 - 1);
+            const std::string shifted = !id.empty() && id[0] == '"' ? id.substr(0, id.size() - 1) + "x\""
+                                        : id.empty()                ? id
+                                                                    : std::to_string(std::stoll(id) + 1000000000000LL);
+            l = l.substr(0, s1 + 1) + shifted + l.substr(s2);
+        } else if (l.rfind("&DKATUZE;", 0) == 0 && l.rfind("&DKATUZE;693936;", 0) != 0 &&
+                   l.rfind("&DKATUZE;654205;", 0) != 0) {
+            continue;
+        }
+        out += l + "\r\n";
+    }
+    return out;
+}
+
 class VfkEntry : public ::testing::Test {
 protected:
     TTestDir dir;
@@ -194,9 +224,15 @@ TEST_F(VfkEntryExportVse, ListsAndSupplementaryImport) {
     EXPECT_LE(r.panels.size(), 101707u / 100 + 2 * 85 + 85 + 1);
 
     const std::string db = platform::ChangeFileExt(vfk, ".sqlite");
-    const std::string copy = dir.Path + "/copy.vfk";
-    std::filesystem::copy_file(vfk, copy);
     const std::string before = TTestDir::Read(db);
+    // The same file again: its identifiers are in the unique indexes, so nothing is added.
+    const std::string same = dir.Path + "/same.vfk";
+    std::filesystem::copy_file(vfk, same);
+    EXPECT_FALSE(EntryRun(same, VfkDoplnkova, db).ok);
+    EXPECT_EQ(TTestDir::Read(db), before);
+
+    // Another export: new identifiers, and only the two areas that its parcels name first.
+    const std::string copy = dir.Write("other.vfk", OtherExport(TTestDir::Read(vfk)));
 
     // A failure in the third block leaves the database as it was.
     int32_t starts = 0;
@@ -211,7 +247,7 @@ TEST_F(VfkEntryExportVse, ListsAndSupplementaryImport) {
     const TRun second = EntryRun(copy, VfkDoplnkova, db);
     EXPECT_TRUE(second.ok);
     EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM PAR"), 1236);
-    EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM KATUZE"), 8);
+    EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM KATUZE"), 5) << "its two areas edit their rows";
     EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM HLAVICKA"), 1);
     // Every index statement fails: the unique ones with their warning and the plain form after them.
     int32_t warnings = 0, plain = 0;
@@ -239,7 +275,7 @@ TEST_F(VfkEntryExportVse, Scrambler) {
             v.push_back(s->substr(p, e - p));
     }
     ASSERT_EQ(a.size(), b.size());
-    int32_t owners = 0, icoChanged = 0;
+    int32_t owners = 0, icoChanged = 0, icoShuffled = 0;
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i].rfind("&DOPSUB;", 0) != 0) {
             EXPECT_EQ(a[i].substr(0, 80), b[i].substr(0, 80)) << i;
@@ -256,15 +292,21 @@ TEST_F(VfkEntryExportVse, Scrambler) {
         };
         const auto fa = split(a[i]), fb = split(b[i]);
         const size_t ico = 13; // "&DOPSUB" is field 0, ICO the thirteenth column
-        if (!fa[ico].empty()) {
+        // A shuffle can change only a number of different digits.
+        if (fa[ico].find_first_not_of(fa[ico].empty() ? ' ' : fa[ico][0]) != std::string::npos) {
+            ++icoShuffled;
             EXPECT_NE(fa[ico], fb[ico]) << a[i];
-            EXPECT_EQ(fa[ico].size(), fb[ico].size());
             icoChanged += fa[ico] != fb[ico];
         }
+        std::string sa = fa[ico], sb = fb[ico];
+        std::sort(sa.begin(), sa.end());
+        std::sort(sb.begin(), sb.end());
+        EXPECT_EQ(sa, sb) << "the same digits";
         EXPECT_EQ(fa[1], fb[1]) << "the identifier stays";
     }
     EXPECT_EQ(owners, 141);
-    EXPECT_EQ(icoChanged, 25);
+    EXPECT_GT(icoShuffled, 20);
+    EXPECT_EQ(icoChanged, icoShuffled);
 }
 
 } // namespace

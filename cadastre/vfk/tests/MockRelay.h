@@ -80,10 +80,17 @@ public:
     using TAnswer = std::function<std::string(const std::vector<std::string>& ids)>;
 
     TMockRelay(const std::string& cert, const std::string& key) : FServer(cert.c_str(), key.c_str()) {
-        FServer.Post("/WSDP_Vyhledat.php", [this](const httplib::Request& rq, httplib::Response& rs) {
+        // A content reader: the library refuses bigger forms before a plain handler sees them.
+        FServer.Post("/WSDP_Vyhledat.php", [this](const httplib::Request&, httplib::Response& rs,
+                                                  const httplib::ContentReader& reader) {
+            std::string body;
+            reader([&body](const char* data, size_t n) {
+                body.append(data, n);
+                return true;
+            });
             std::lock_guard<std::mutex> lock(FLock);
-            Bodies.push_back(rq.body);
-            const auto fields = FormFields(rq.body);
+            Bodies.push_back(body);
+            const auto fields = FormFields(body);
             std::vector<std::string> ids;
             if (!fields.empty()) {
                 const std::string& all = fields[0].second;
