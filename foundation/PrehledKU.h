@@ -1,13 +1,22 @@
 // The overview of cadastral areas as the lower libraries reach it: the one port through which the
-// point-number rules, the element store's point-list link and the work drawing ask for an area. The
+// point-number rules, the element store's point-list link, the work drawing and the VFK import ask
+// for an area. The
 // database layers bind the real overview; unbound, the port knows no area.
 #pragma once
 
 #include "foundation/SIGLIB.h" // TDPoint
 
 #include <cstdint>
+#include <string>
 
 namespace tarvo {
+
+// One area of the overview's table.
+struct TPrehledKURadek {
+    std::string NAZEV; // UTF-8
+    int32_t CIS_RADA = 0;
+    int32_t OBEC_KOD = 0;
+};
 
 class TPrehledKUPort {
 public:
@@ -19,6 +28,12 @@ public:
     virtual int32_t PorCis() const = 0;
     // The code of the nearest area whose box holds P; 0 or less when none.
     virtual int32_t BlizkeKATUZEN(const TDPoint& P, int32_t PorCis) = 0;
+    // The row of an area by its code, the current area left as it is; false when unknown.
+    virtual bool NajdiKATUZE(int32_t Kod, TPrehledKURadek& Radek) const {
+        (void)Kod;
+        (void)Radek;
+        return false;
+    }
 };
 
 // The bound overview, or the stand-in that knows no area.

@@ -3,6 +3,7 @@
 #include "cadastre/vfk/VFKOBJ.h"
 #include "cadastre/vfk/VFKValid.h"
 #include "cadastre/vfk/VfkPorts.h"
+#include "foundation/PrehledKU.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Db.h"
 #include "platform/FileHandle.h"
@@ -399,8 +400,8 @@ void TFVfkImport::DoplnKatuze() {
         exists.BindInt64(1, kod);
         if (exists.Step())
             continue;
-        TKatuzeInfo info;
-        if (!VfkPorts().KatuzeLookup || !VfkPorts().KatuzeLookup(kod, info)) {
+        TPrehledKURadek info;
+        if (!PrehledKU().NajdiKATUZE(kod, info)) {
             info.NAZEV = Format("Generovano_%d", {static_cast<int32_t>(i)});
             info.CIS_RADA = 1;
             info.OBEC_KOD = 0;

@@ -9,10 +9,6 @@ std::string VfkStandInText() {
     return {};
 }
 
-bool VfkStandInKatuze(int32_t, TKatuzeInfo&) {
-    return false;
-}
-
 class TVfkStandInUi : public IVfkUi {
 public:
     void MessageBox(const std::string&, const std::string&) override {}
@@ -31,7 +27,6 @@ TVfkPorts StandInPorts() {
     p.Account.WSDPUcet = VfkStandInText;
     p.Account.WSDPHeslo = VfkStandInText;
     p.RelayUrl = VfkStandInText;
-    p.KatuzeLookup = VfkStandInKatuze;
     p.Ui = &StandInUi;
     return p;
 }
@@ -63,10 +58,6 @@ std::vector<std::string> VfkUnboundPorts() {
         names.emplace_back("WSDPHeslo");
     if (IsStandIn(Ports.RelayUrl))
         names.emplace_back("RelayUrl");
-    using TLookup = bool (*)(int32_t, TKatuzeInfo&);
-    const TLookup* lookup = Ports.KatuzeLookup.target<TLookup>();
-    if (!Ports.KatuzeLookup || (lookup != nullptr && *lookup == &VfkStandInKatuze))
-        names.emplace_back("KatuzeLookup");
     if (Ports.Ui == nullptr || Ports.Ui == &StandInUi)
         names.emplace_back("Ui");
     return names;

@@ -1,7 +1,7 @@
 // What the VFK import and the de-pseudonymisation need of the application: the user's account for the
 // cadastral office's services, the relay's address, message boxes and the choice and relay windows.
 // The program's start-up binds them; until then named stand-ins answer (empty account, no address,
-// every question declined, no area known) and VfkUnboundPorts names them.
+// every question declined) and VfkUnboundPorts names them.
 #pragma once
 
 #include <cstdint>
@@ -30,17 +30,8 @@ public:
     virtual int32_t OdpseudonymizujVFK(const std::string& fileName) = 0;
 };
 
-// A cadastral area of the program's overview of areas.
-struct TKatuzeInfo {
-    std::string NAZEV; // UTF-8
-    int32_t CIS_RADA = 0;
-    int32_t OBEC_KOD = 0;
-};
-
 struct TVfkPorts {
     TVfkAccountPort Account;
-    // The overview's area of a code, without moving its current row; false when it lacks the code.
-    std::function<bool(int32_t kod, TKatuzeInfo& info)> KatuzeLookup;
     std::function<std::string()> RelayUrl; // "https://host" of the relay, "" when not set
     IVfkUi* Ui = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "cadastre/vfk/CtiVKF.h"
 
 #include "cadastre/vfk/VfkPorts.h"
+#include "foundation/PrehledKU.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/Db.h"
 #include "platform/Exception.h"
@@ -211,21 +212,32 @@ TEST_F(VfkImportSmall, RowRules) {
 }
 
 TEST_F(VfkImportSmall, OverviewNamesAndKatuzeEdits) {
-    VfkPorts().KatuzeLookup = [](int32_t kod, TKatuzeInfo& i) {
-        if (kod != 600002)
-            return false;
-        i.NAZEV = "Přehled";
-        i.CIS_RADA = 2;
-        i.OBEC_KOD = 5;
-        return true;
-    };
+    struct TOverview : TPrehledKUPort {
+        bool SetKATUZE(int32_t) override { return false; }
+        int32_t BlKOD() const override { return 0; }
+        int32_t PorCis() const override { return 777; }
+        int32_t BlizkeKATUZEN(const TDPoint&, int32_t) override { return 0; }
+        bool NajdiKATUZE(int32_t kod, TPrehledKURadek& r) const override {
+            if (kod != 600002)
+                return false;
+            r.NAZEV = "Přehled";
+            r.CIS_RADA = 2;
+            r.OBEC_KOD = 5;
+            return true;
+        }
+    } overview;
+    SetPrehledKU(&overview);
     const std::string f = Write("&BPAR;ID N30;KATUZE_KOD N6\r\n&DPAR;1;600001\r\n&DPAR;2;600002\r\n"
-                                "&BKATUZE;KOD N6;NAZEV T48\r\n&DKATUZE;600001;\"Z bloku\"\r\n&DKATUZE;600003;\"Jin\xE9\"\r\n");
+                                "&BKATUZE;KOD N6;OBCE_KOD N6;NAZEV T48;CISELNA_RADA N1\r\n&DKATUZE;600001;1;\"Z bloku\";1\r\n"
+                                "&DKATUZE;600003;1;\"Jin\xE9\";1\r\n");
     TImport r = Import(f, 0, VfkNovaDb);
     TDbConnection db(r.db, TDbConnection::TOpen::ReadOnly);
     EXPECT_EQ(Texts(db, "SELECT KOD||' '||NAZEV FROM KATUZE ORDER BY rowid"),
               (std::vector<std::string>{"600001 Z bloku", "600003 Jiné", "600002 Přehled"}));
     EXPECT_TRUE(r.err.empty());
+    EXPECT_EQ(Texts(db, "SELECT CISELNA_RADA||' '||ifnull(OBCE_KOD,'NULL') FROM KATUZE WHERE KOD=600002"),
+              std::vector<std::string>{"2 5"});
+    SetPrehledKU(nullptr);
 }
 
 TEST_F(VfkImportSmall, OtherTypeLettersAreLeftOut) {
