@@ -1,0 +1,89 @@
+#include "pointlists/qt/SkcEditQt.h"
+
+#include "pointlists/SezObj0.h"
+
+#include <QKeyEvent>
+#include <QPalette>
+#include <QValidator>
+
+namespace tarvo {
+
+namespace {
+
+// Pasted or set text: digits only; the keys themselves go through the number rules.
+class TCisliceValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (const QChar c : input)
+            if (!c.isDigit())
+                return Invalid;
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+TCisBodEdit::TCisBodEdit(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new TCisliceValidator(this));
+}
+
+TCisBodEdit::~TCisBodEdit() = default;
+
+std::string TCisBodEdit::Text() const {
+    return text().toStdString();
+}
+
+void TCisBodEdit::SetValid(bool Valid) {
+    FValid = Valid;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Valid ? Qt::white : Qt::yellow);
+    setPalette(p);
+}
+
+void TCisBodEdit::SetKeyCheck(std::unique_ptr<TCisBodKeyCheck> Check) {
+    FCheck = std::move(Check);
+}
+
+void TCisBodEdit::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Tag != 0) {
+        platform::MessageBus().Post(Tag, GDM_SEZCBENTER, 0, static_cast<TCisBodField*>(this));
+        event->accept();
+        return;
+    }
+    const QString t = event->text();
+    // Navigation and editing keys without a character are the line edit's own.
+    if (!FCheck || t.isEmpty() || (t[0] < QChar(' ') && key != Qt::Key_Backspace)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const char32_t ch = key == Qt::Key_Backspace ? TCisBodKeyCheck::KeyBack : t.toUcs4().value(0);
+    const int selStart = hasSelectedText() ? selectionStart() : -1;
+    const int selLength = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
+    const TCisBodKeyResult r = FCheck->Key(ch, Text(), cursorPosition(), selStart, selLength);
+    event->accept();
+    if (!r.Accepted)
+        return;
+    setText(QString::fromStdString(r.Text));
+    setCursorPosition(r.Caret);
+    SetValid(r.Valid);
+}
+
+void InitCisBodEdit(TXyzObj0& List, TCisBodEdit& Sender, platform::TReceiverId OwnHwnd, const std::string& cb) {
+    Sender.setMaxLength(List.CbMaxLength());
+    Sender.SetKeyCheck(nullptr);
+    Sender.setText(QString::fromStdString(cb));
+    Sender.SetKeyCheck(std::make_unique<TCisBodKeyCheck>(List, false, List.CbMaxLength()));
+    if (OwnHwnd != 0)
+        Sender.Tag = OwnHwnd;
+}
+
+void InitSkcEdit(TXyzObj0& List, TCisBodEdit& Sender, const std::string& skc) {
+    const int32_t n = List.SkcMaxLength();
+    Sender.setMaxLength(n);
+    Sender.setText(QString::fromStdString(skc));
+    Sender.SetKeyCheck(std::make_unique<TCisBodKeyCheck>(List, true, n));
+}
+
+} // namespace tarvo

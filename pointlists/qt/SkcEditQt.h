@@ -1,0 +1,45 @@
+// The point-number field of a list's windows: a line edit whose keys go through the list's number
+// rules, white while its text is a number (or a group) and yellow otherwise.
+#pragma once
+
+#include "pointlists/SkcEdit.h"
+#include "platform/Messages.h"
+
+#include <QLineEdit>
+
+#include <memory>
+#include <string>
+
+namespace tarvo {
+
+class TXyzObj0;
+
+class TCisBodEdit : public QLineEdit, public TCisBodField {
+public:
+    explicit TCisBodEdit(QWidget* parent = nullptr);
+    ~TCisBodEdit() override;
+
+    std::string Text() const override;
+    void SetValid(bool Valid) override;
+    bool Valid() const { return FValid; }
+    // The key rules of the field; none lets every key through.
+    void SetKeyCheck(std::unique_ptr<TCisBodKeyCheck> Check);
+
+    // The window that Enter is posted to (GDM_SEZCBENTER, the field as payload); 0 for none.
+    platform::TReceiverId Tag = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::unique_ptr<TCisBodKeyCheck> FCheck;
+    bool FValid = true;
+};
+
+// A point-number field of List: its maximum length, the text cb set without a check, the number key
+// rules; with OwnHwnd not 0 Enter goes to that window and inserts nothing.
+void InitCisBodEdit(TXyzObj0& List, TCisBodEdit& Sender, platform::TReceiverId OwnHwnd, const std::string& cb);
+// A group field of List (its length SkcMaxLength).
+void InitSkcEdit(TXyzObj0& List, TCisBodEdit& Sender, const std::string& skc);
+
+} // namespace tarvo
