@@ -37,8 +37,7 @@ size_t CodePoints(const std::string& s) {
     return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-std::unique_ptr<TSezCompanion> Make(const std::function<std::unique_ptr<TSezCompanion>(TXyzObj0&)>& f,
-                                    TXyzObj0& o) {
+template <class T> std::unique_ptr<T> Make(const std::function<std::unique_ptr<T>(TXyzObj0&)>& f, TXyzObj0& o) {
     return f ? f(o) : nullptr;
 }
 
@@ -323,14 +322,17 @@ void TXyzObj0::SetEnableCtrl(bool Value) {
         return;
     FEnableCtrl = Value;
     if (Value) {
-        if (FSelectRows.Size() != Count() + 1) {
-            FSelectRows.SetSize(0);
-            FSelectRows.SetSize(Count() + 1);
-            SetSelCount(0);
-        }
+        if (FSelectRows.Size() != Count() + 1)
+            ObnovVyber();
         platform::MessageBus().PostToAllForms(GDM_SEZCHANGE, 1, this);
     }
     SendToGrid(GDM_SEZENABLE, Value ? 1 : 0);
+}
+
+void TXyzObj0::ObnovVyber() {
+    FSelectRows.SetSize(0);
+    FSelectRows.SetSize(Count() + 1);
+    SetSelCount(0);
 }
 
 void TXyzObj0::SetSelCount(int32_t Value) {

@@ -53,6 +53,13 @@ public:
     virtual ~TSezCompanion() = default;
 };
 
+// The territory map of a list: which cadastral territory goes with the territory part of its numbers.
+class TKuToKatuzeObjX : public TSezCompanion {
+public:
+    // Registers aKu for aKatuze; the prefix (territory part) the map keeps for that territory.
+    virtual int32_t AddKU(uint16_t aKu, int32_t aKatuze) = 0;
+};
+
 // A window that a list binds itself to (overview, selection window).
 class TSezOkno {
 public:
@@ -65,7 +72,7 @@ public:
 
 // How a list reaches what lies above it; each hook may be absent.
 struct TSezObjHooks {
-    std::function<std::unique_ptr<TSezCompanion>(TXyzObj0&)> KatKu;    // territory map
+    std::function<std::unique_ptr<TKuToKatuzeObjX>(TXyzObj0&)> KatKu;  // territory map
     std::function<std::unique_ptr<TSezCompanion>(TXyzObj0&)> MemSez;   // given points in memory
     std::function<std::unique_ptr<TSezCompanion>(TXyzObj0&)> DaneBody; // given points and the global list
     // The grid window of a drawing source, 0 when it has none.
@@ -96,6 +103,14 @@ struct TErrCbRec {
     TCisloBoduKM cb;
     TDPoint XY;
 };
+// The same for a 15-digit list, with the fault bits of the number.
+struct TErrCbRecM {
+    int32_t Index = 0;
+    int32_t Nula = 0;
+    int32_t Chyba = 0;
+    TCisloBoduKM cb;
+    TDPoint XY;
+};
 // Point keys with quality code and attribute.
 struct TKokExtra_D {
     TCisloBoduK cbN;
@@ -114,7 +129,7 @@ struct TDSezMsg {
     int32_t Index = -1;
 };
 #pragma pack(pop)
-static_assert(sizeof(TErrCbRec) == 36 && sizeof(TKokExtra_D) == 15 && sizeof(TKokExtra1) == 8);
+static_assert(sizeof(TErrCbRec) == 36 && sizeof(TErrCbRecM) == 40 && sizeof(TKokExtra_D) == 15 && sizeof(TKokExtra1) == 8);
 
 // The display core reads the list through TGdsXyzList.
 class TXyzObj0 : public TGdsXyzList {
@@ -262,7 +277,7 @@ public:
     void SetiAtr(uint8_t Value) { FiAtr = Value; }
     TGdsHledXY* HledInd() const override { return FHledInd.get(); }
     TDPoint ActBodXY() const override;
-    TSezCompanion* KatKu() const { return FKatKu.get(); }
+    TKuToKatuzeObjX* KatKu() const { return FKatKu.get(); }
     // The list's drawing source as a work drawing; none when it is not one.
     TSezPracKresba* PracKresba() const;
 
@@ -450,8 +465,11 @@ protected:
     // CisBodValid with a parser of the form wanted.
     int32_t CisBodValidJako(TCisBodField* Sender, TCisloBoduKM& cb, const TZmenaSkupCis& ZmSkc,
                             const std::function<int32_t(TCisloBoduKM&, const std::string&)>& Parse);
-    // The opening analysis that every 12-digit kind runs (its LoadSezObj).
-    void LoadSezObj12(std::unique_ptr<TMemRec>& err);
+    // The opening analysis of every kind of the list's number form (its LoadSezObj); faults go to err
+    // in records of TErrCbRec (12 digits) or TErrCbRecM (15 digits).
+    void LoadSezObjKM(std::unique_ptr<TMemRec>& err);
+    // All selection cleared over Count + 1 rows.
+    void ObnovVyber();
     // Extends the extent by the image point of every point in index order.
     void ExtendLimB();
     // Sends a message to the grid window of the list's drawing source; false when there is none.
@@ -473,7 +491,7 @@ private:
     TEBits FSelectRows;
     int32_t FSelCount = 0;
     TCisloBoduK FCb4Skup;
-    std::unique_ptr<TSezCompanion> FKatKu;
+    std::unique_ptr<TKuToKatuzeObjX> FKatKu;
     uint8_t FiTpObr = 8;
     bool FSelCountDisable = false;
     bool FDigitalizace = false;

@@ -33,7 +33,8 @@ public:
 
 } // namespace
 
-void TXyzObj0::LoadSezObj12(std::unique_ptr<TMemRec>& err) {
+void TXyzObj0::LoadSezObjKM(std::unique_ptr<TMemRec>& err) {
+    const bool m15 = FSezTyp == ss_qy15;
     ErrCb.reset();
     FiTpObr = FXyz->TpObr();
     const TTypSezSour ts = FXyz->TypSez;
@@ -65,7 +66,7 @@ void TXyzObj0::LoadSezObj12(std::unique_ptr<TMemRec>& err) {
         if (!FReadOnly) {
             TDSezRec_2& b = a.Bod();
             bool zmena = false;
-            const bool pole = TestPBBP(b.CbN);
+            const bool pole = m15 ? JeBodPole(b.CbN) : TestPBBP(b.CbN);
             if (pole != ((b.BStatS & bsPole) != 0)) {
                 b.BStatS = pole ? b.BStatS | bsPole : b.BStatS & ~bsPole;
                 zmena = true;
@@ -88,9 +89,15 @@ void TXyzObj0::LoadSezObj12(std::unique_ptr<TMemRec>& err) {
             const uint16_t chyba = FXyz->TestCisloBodu(b.CbN);
             if (chyba != 0 && chyba != 1024) {
                 if (!err)
-                    err = std::make_unique<TMemRec>(static_cast<uint16_t>(sizeof(TErrCbRec)), 64, 64);
-                TErrCbRec e{idx, 0, b.CbN, b.XY};
-                err->AppendRecord(&e);
+                    err = std::make_unique<TMemRec>(
+                        static_cast<uint16_t>(m15 ? sizeof(TErrCbRecM) : sizeof(TErrCbRec)), 64, 64);
+                if (m15) {
+                    const TErrCbRecM e{idx, 0, chyba, b.CbN, b.XY};
+                    err->AppendRecord(&e);
+                } else {
+                    const TErrCbRec e{idx, 0, b.CbN, b.XY};
+                    err->AppendRecord(&e);
+                }
             }
             if (zmena)
                 FXyz->RewriteBod(b, nullptr);

@@ -368,12 +368,14 @@ public:
 
     std::function<bool(const TCisloBoduK& cb, int32_t ku)> BodVeVFK; // kept for the owner
 
-protected:
-    TXyzDataXYZ_0(TTypSezSour typ, int32_t id1, int32_t recLen, const char* xypExt, const char* prnExt);
-    // The stored bytes of a record and back, by the kind; not virtual, as the destructor's flush reads
-    // records too.
+    // The stored bytes of a record (RecLen of them) and back, by the kind; not virtual, as the
+    // destructor's flush reads records too.
     void FromRaw(const uint8_t* raw, TLSezRec_2& L) const;
     void ToRaw(const TLSezRec_2& L, uint8_t* raw) const;
+    int32_t RecLen() const { return FRecLen; }
+
+protected:
+    TXyzDataXYZ_0(TTypSezSour typ, int32_t id1, int32_t recLen, const char* xypExt, const char* prnExt);
     // Sets bit 8 of L's BStatS from its number and returns the number in the working form.
     TCisloBoduKM PracovniCislo(TLSezRec_2& L) const;
     void FillBod(TLSezRec_2& L, TDSezRec_2& Bod) const;

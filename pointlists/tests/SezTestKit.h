@@ -90,7 +90,7 @@ public:
     }
     ~TXyzObjTest() override { FData.reset(); }
 
-    void LoadSezObj(std::unique_ptr<TMemRec>& err) override { LoadSezObj12(err); }
+    void LoadSezObj(std::unique_ptr<TMemRec>& err) override { LoadSezObjKM(err); }
     bool GetBof() const override { return FBof; }
     bool GetEof() const override { return FEof; }
     int32_t GetCount() const override { return Idx.NumIdx(); }
