@@ -313,7 +313,7 @@ void TXyzObj1::PrehledSkupin(std::vector<std::string>& s) {
     const int32_t w = std::max(FDelCB - 8, 0);
     TCisloBoduK k = MakeCisloBoduM2(-1, 9, 1, 0, 0);
     while (FMCb4->FindNearKl4(k) >= 0 && CompareObj->CompCb4(&k.c3, &max.c3) <= 0) {
-        s.push_back(Format("%*d%4.4d", {w, int{k.c3.ku}, int{k.c3.na}}));
+        s.push_back(Format("%" + std::to_string(w) + "d%4.4d", {int{k.c3.ku}, int{k.c3.na}}));
         if (!DalsiSkupina(k))
             break;
     }
@@ -359,8 +359,7 @@ void TXyzObj1::PrehledKuX(std::vector<std::string>& s) {
 }
 
 void TXyzObj1::SaveToDbTxt(const std::string& FileName, const std::string& sep) {
-    TxFile f;
-    f.openW(FileName);
+    const std::unique_ptr<TxFile> f = TxFile::openW(FileName);
     TLSezRec_2 L;
     TDSezRec_2 b;
     std::string note;
@@ -368,10 +367,11 @@ void TXyzObj1::SaveToDbTxt(const std::string& FileName, const std::string& sep) 
         if (!FXyz->ReadBod(L, b, note, i) || JeSmazany(b.RTyp))
             continue;
         const TCisloBoduK k = b.CbN.c12();
-        f.Writeln(Format("%d%s%d%s%d%s%d%s%0.3f%s%0.3f%s%0.3f",
+        f->Writeln(Format("%d%s%d%s%d%s%d%s%0.3f%s%0.3f%s%0.3f",
                          {int{k.c3.ku}, sep, int{k.c3.na}, sep, int{k.c3.bo}, sep, 0, sep, b.XY.X, sep, b.XY.Y,
                           sep, b.Z}));
     }
+    f->Flush();
 }
 
 // 15 digits
@@ -486,7 +486,7 @@ void TXyzObj1M::PrehledSkupinM(std::vector<std::string>& s) {
     const int32_t w = std::max(FDelCB - 9, 0);
     TCisloBoduM k = MakeCisloBoduM(-1, 0, 1, 0);
     while (FMCb4->FindNearKl4(k) >= 0 && k.Kat <= max.Kat) {
-        s.push_back(Format("%*d%5.5d", {w, k.Kat, k.Zpmz()}));
+        s.push_back(Format("%" + std::to_string(w) + "d%5.5d", {k.Kat, k.Zpmz()}));
         if (!DalsiSkupinaM(k, max.Kat))
             break;
     }

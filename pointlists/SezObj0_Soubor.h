@@ -126,6 +126,7 @@ public:
     bool CbFilter(TXyzObj0* Source, const TCisloBoduK& Cb4);
 
 protected:
+    friend struct TXyzSeznamy;
     void VytvorIndex(std::unique_ptr<TMemKl4>& Cb4, bool NoMessage) override { CreateFilter(Cb4, NoMessage); }
 };
 
@@ -180,6 +181,7 @@ public:
     void LoadSezObj(std::unique_ptr<TMemRec>& err) override { LoadSezObjKM(err); }
 
 protected:
+    friend struct TXyzSeznamy;
     void VytvorIndex(std::unique_ptr<TMemCbM>& Cb4, bool NoMessage) override { CreateFilterM(Cb4, NoMessage); }
 };
 

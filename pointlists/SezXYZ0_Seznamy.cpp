@@ -69,8 +69,8 @@ void VolnaHlavniCisla(const std::vector<int32_t>& body, std::vector<std::string>
 
 // What the kinds share; a friend of the file-backed lists.
 struct TXyzSeznamy {
-    template <class L>
-    static void Otevri(L& l, std::unique_ptr<TXyzDataXYZ_0> st, const std::string& name, uint32_t mode,
+    template <class TL>
+    static void Otevri(TL& l, std::unique_ptr<TXyzDataXYZ_0> st, const std::string& name, uint32_t mode,
                        std::string& LOKALI, uint8_t& aOrez, uint8_t aTypCis, const TDPoint& RedXY,
                        const char* typ) {
         l.FJeXY_2 = st->TypSez != tse_XYZ;
@@ -99,8 +99,8 @@ struct TXyzSeznamy {
 
     // CreateFilter and CreateFilterM: the number of a point read through the store, or of a raw record
     // when another program may write the file.
-    template <class L, class TIdx, class FZeStore, class FZeZaznamu>
-    static void Index(L& l, std::unique_ptr<TIdx>& Cb4, bool NoMessage, FZeStore zeStore, FZeZaznamu zeZaznamu) {
+    template <class TL, class TIdx, class FZeStore, class FZeZaznamu>
+    static void Index(TL& l, std::unique_ptr<TIdx>& Cb4, bool NoMessage, FZeStore zeStore, FZeZaznamu zeZaznamu) {
         if (!Cb4) {
             Cb4 = std::make_unique<TIdx>();
             TIdx* prim = l.FPCb4 ? l.FPCb4.get() : Cb4.get();

@@ -140,6 +140,7 @@ TEST_F(SezSeznamy, VersionsAndFilter) {
     const std::string name = Path("v.XYZ2");
     {
         auto l = Otevri(name, fmCreate);
+        l->SetJenIdx_0(false);
         TDSezRec_2 a = BodKM(*l, 6930, 12, 5, 1, 1);
         TDSezRec_2 b = BodKM(*l, 6930, 12, 5, 2, 2, 4);
         TDSezRec_2 c = BodKM(*l, 6930, 13, 1, 3, 3);
@@ -260,7 +261,8 @@ TEST_F(SezSeznamy, Copies) {
     auto e = Otevri(Path("e.XYZ2"), fmCreate);
     e->SaveAs(Path("e2.XYZ2"), T2DTransf{}, false, nullptr, false);
     auto ec = Otevri(Path("e2.XYZ2"), OpenRO);
-    EXPECT_GT(ec->XYZData()->FHdr.LimD.X1, ec->XYZData()->FHdr.LimD.X2) << "the empty extent";
+    const TDRect lim = ec->XYZData()->FHdr.LimD;
+    EXPECT_GT(lim.X1, lim.X2) << "the empty extent";
 
     auto x2 = Otevri(Path("s.XYZ2"), fmCreate);
     TDSezRec_2 b = BodKM(*x2, 6930, 12, 1, 1, 1);
