@@ -3,6 +3,7 @@
 #include "cadastre/vfk/VFKOBJ.h"
 #include "cadastre/vfk/VFKValid.h"
 #include "cadastre/vfk/VfkPorts.h"
+#include "foundation/DSysUtil_Text.h"
 #include "foundation/PrehledKU.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Db.h"
@@ -59,29 +60,10 @@ std::string DateText(double dt) {
     return DateText(VfkDecodeDateTime(dt));
 }
 
-std::string_view TrimImportText(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) < 33)
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) < 33)
-        s.remove_suffix(1);
-    return s;
-}
 
+// A whole integer; an empty text is none.
 bool ParseInt64(std::string_view s, int64_t& v) {
-    if (s.empty())
-        return false;
-    size_t i = s[0] == '-' ? 1 : 0;
-    if (i == s.size())
-        return false;
-    uint64_t acc = 0;
-    for (; i < s.size(); ++i) {
-        const unsigned d = static_cast<unsigned char>(s[i]) - '0';
-        if (d > 9 || acc > (uint64_t(INT64_MAX) - d) / 10)
-            return false;
-        acc = acc * 10 + d;
-    }
-    v = s[0] == '-' ? -static_cast<int64_t>(acc) : static_cast<int64_t>(acc);
-    return true;
+    return !s.empty() && VfkValInt64(s, v) == 0;
 }
 
 const char* SqlType(char typI) {
@@ -575,15 +557,6 @@ namespace {
 constexpr std::string_view ImportKeys =
     "&HVERZE,&HVYTVORENO,&HPUVOD,&HSKUPINA,&HZMENY,&HOSOBDATA,&HKATUZE,&DKATUZE,&HOPSUB,&HPAR,";
 
-std::string NowLine() {
-    const std::time_t t = std::time(nullptr);
-    std::tm lt{};
-    localtime_r(&t, &lt);
-    char b[32];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d %02d:%02d:%02d", lt.tm_mday, lt.tm_mon + 1, lt.tm_year + 1900,
-                  lt.tm_hour, lt.tm_min, lt.tm_sec);
-    return b;
-}
 
 std::vector<std::string> ReadLines(const std::string& name) {
     std::vector<std::string> lines;
@@ -606,8 +579,8 @@ bool PrevodPovolilImport(const std::string& vfkName) {
     int64_t code = -1;
     for (const std::string& l : ReadLines(platform::ChangeFileExt(vfkName, ".PRN"))) {
         const size_t eq = l.find('=');
-        if (eq != std::string::npos && SameNoCase(TrimImportText(l.substr(0, eq)), "ErrCode"))
-            ParseInt64(TrimImportText(l.substr(eq + 1)), code);
+        if (eq != std::string::npos && SameNoCase(TrimA(l.substr(0, eq)), "ErrCode"))
+            ParseInt64(TrimA(l.substr(eq + 1)), code);
     }
     if (code == 0)
         return true;
@@ -661,11 +634,11 @@ bool CtiVfk(const std::string& vfkName, const std::string& dbName,
         const std::string name = Utf8(vfkName);
         if (stav) {
             stav->clear();
-            *stav = {"Import NVF: " + name, NowLine(), "Tabulka  Řadků"};
+            *stav = {"Import NVF: " + name, VfkNowText(), "Tabulka  Řadků"};
         }
         if (err) {
             err->clear();
-            *err = {"Import NVF: " + name, NowLine()};
+            *err = {"Import NVF: " + name, VfkNowText()};
         }
         imp.ErrCount = 0;
         imp.Makej(dbName);

@@ -58,9 +58,9 @@ bool QuotedClosed(std::string_view p) {
     return !(n == 2 && p.size() > 2);
 }
 
-// Delphi's Val for integers: leading blanks and a sign; the 1-based position of the first bad
-// character (or of the digit that overflows), 0 when valid.
-int32_t ValInt64(std::string_view s, int64_t& v) {
+} // namespace
+
+int32_t VfkValInt64(std::string_view s, int64_t& v) {
     v = 0;
     size_t i = 0;
     while (i < s.size() && s[i] == ' ')
@@ -81,6 +81,8 @@ int32_t ValInt64(std::string_view s, int64_t& v) {
     v = neg ? static_cast<int64_t>(0 - acc) : static_cast<int64_t>(acc);
     return 0;
 }
+
+namespace {
 
 int32_t ValDouble(std::string_view s, double& v) {
     v = 0;
@@ -636,21 +638,21 @@ bool TVFKObj::NextBinPol() {
         break;
     case 'L':
         TypD = vfkInt32;
-        PErr = ValInt64(WPol, v);
+        PErr = VfkValInt64(WPol, v);
         if (PErr == 0 && (v < INT32_MIN || v > INT32_MAX))
             PErr = 1, v = 0;
         BPol.tL = static_cast<int32_t>(v);
         break;
     case 'W':
         TypD = vfkInt16;
-        PErr = ValInt64(WPol, v);
+        PErr = VfkValInt64(WPol, v);
         if (PErr == 0 && (v < INT16_MIN || v > INT16_MAX))
             PErr = 1, v = 0;
         BPol.tW = static_cast<int16_t>(v);
         break;
     case 'X':
         TypD = vfkInt64;
-        PErr = ValInt64(WPol, v);
+        PErr = VfkValInt64(WPol, v);
         BPol.tX = PErr == 0 ? v : 0;
         break;
     case 'M':

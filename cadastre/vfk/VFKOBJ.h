@@ -127,6 +127,9 @@ private:
 // Takes the next ';'-separated value of buf from pos, a quoted one unquoted (it may hold ';', a quote
 // is doubled, a quote left open ends with buf); rest tells whether a value is left. False when none was.
 bool VfkTakeValue(std::string_view buf, size_t& pos, bool& rest, std::string& value);
+// Delphi's Val for a 64-bit integer: leading blanks and a sign; the 1-based position of the first bad
+// character (or the digit that overflows), 0 when valid (an empty text too).
+int32_t VfkValInt64(std::string_view s, int64_t& v);
 // All values of the data part of a line.
 std::vector<std::string> VfkSplitValues(std::string_view data);
 

@@ -6,6 +6,7 @@
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DStream_TxFile.h"
+#include "foundation/DSysUtil_Text.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/FileHandle.h"
 #include "platform/Format.h"
@@ -79,16 +80,10 @@ int32_t IdSloupec(int32_t blok, std::string_view name) {
     return -1;
 }
 
-std::string TrimLine(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) < 33)
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) < 33)
-        --e;
-    return std::string(s.substr(b, e - b));
-}
 
-std::string NowText() {
+} // namespace
+
+std::string VfkNowText() {
     const std::time_t t = std::time(nullptr);
     std::tm lt{};
     localtime_r(&t, &lt);
@@ -97,6 +92,8 @@ std::string NowText() {
                   lt.tm_hour, lt.tm_min, lt.tm_sec);
     return b;
 }
+
+namespace {
 
 std::string FromCp1250(std::string_view s) {
     return CodePageToUtf8(TCodePage::Cp1250, s);
@@ -263,7 +260,7 @@ TVfkOdpseudonymizace::~TVfkOdpseudonymizace() = default;
 
 void TVfkOdpseudonymizace::Pis(const std::string& message, int32_t request) {
     if (request > 0) {
-        const std::string line = NowText() + Format(" (%d) ", {request}) + message;
+        const std::string line = VfkNowText() + Format(" (%d) ", {request}) + message;
         for (size_t n = 0; n < 2 && n < Memo1.size(); ++n) {
             std::string& last = Memo1[Memo1.size() - 1 - n];
             if (last.find(message) != std::string::npos) {
@@ -275,7 +272,7 @@ void TVfkOdpseudonymizace::Pis(const std::string& message, int32_t request) {
         }
         Memo1.push_back(line);
     } else {
-        Memo1.push_back(NowText() + " " + message);
+        Memo1.push_back(VfkNowText() + " " + message);
     }
     if (OnProtokol)
         OnProtokol();
@@ -561,11 +558,11 @@ static bool ReadJoined(TxFile& in, std::string& line, int32_t& lines, const std:
     for (;;) {
         if (!physical(raw))
             return false;
-        line = TrimLine(raw);
+        line = TrimA(raw);
         if (line.empty())
             continue;
         while (!line.empty() && static_cast<unsigned char>(line.back()) == 0xA4 && physical(raw))
-            line += TrimLine(raw);
+            line += TrimA(raw);
         return true;
     }
 }

@@ -40,6 +40,9 @@ private:
 // The header keys of the first 2048 bytes with their values (the rest of each line after the key).
 std::map<std::string, std::string> VfkHeadKeys(const std::string& fileName, std::string_view keyList);
 
+// The local date and time as "dd.mm.yyyy hh:nn:ss".
+std::string VfkNowText();
+
 // Undoes stray quotes in a relay answer row: an undoubled quote inside quoted text, or any quote in an
 // unquoted field, becomes an apostrophe.
 std::string OpravUvozovky(std::string_view answer);
