@@ -321,7 +321,10 @@ bool TLyxRepos::UnDeleteElement(TRepStatRec& cursor) {
 
 bool TLyxRepos::PairCounterpart(uint32_t key, TFeatureRec& f) {
     uint16_t idf = 0;
-    return ReposPorts().FeatPairs && ReposPorts().FeatPairs(key, idf) > 0 && LFeaM && LFeaM->GetFeat(idf, f);
+    if (!LFeaM)
+        return false;
+    FeatPop.SetFeaM(LFeaM.get());
+    return FeatPop.Find(key, idf) >= 0 && LFeaM->GetFeat(idf, f);
 }
 
 void TLyxRepos::PutFeature(TElemObj& el, const TFeatureRec& f) {

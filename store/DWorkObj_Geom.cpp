@@ -565,7 +565,7 @@ bool TElemObj::GetSymbRam(TRectRam& ram, TDPoint& ref) const {
     const int32_t index = SymbIndex();
     if (index <= 0)
         return false;
-    return GdsFontLib()->GdsSymbRam(Own ? Own->WGds : nullptr, SymbParams(index), ram);
+    return GdsFontLib()->GdsSymbRam(Own ? Own->WGdsSource() : nullptr, SymbParams(index), ram);
 }
 
 void TElemObj::SymbolLimits(TLRect& r) const {

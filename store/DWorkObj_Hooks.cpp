@@ -1,5 +1,7 @@
 #include "store/DWorkObj_Hooks.h"
 
+#include "store/DWorkObj.h"
+
 #include <unistd.h>
 
 namespace tarvo {
@@ -28,6 +30,11 @@ TReposPorts DefaultPorts() {
     p.ShowMessage = [](const std::string&) {};
     p.Ask = [](const std::string&) { return false; };
     p.FreeMemory = AvailPhysPages;
+    p.InitDefParams = [](TAbstractRepos& r) { r.InitDefParams(); };
+    p.TestDefParams = [](TAbstractRepos& r) { r.TestDefParams(); };
+    p.DokonciDeleteZnKult = [](TAbstractRepos& r, const TElemObj& sym, bool cancelledInVfk) {
+        r.DokonciDeleteZnKult(sym, cancelledInVfk, false);
+    };
     return p;
 }
 

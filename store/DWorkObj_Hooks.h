@@ -3,7 +3,9 @@
 // store works headless: no centroid index, no coordinate list, no windows, limits kept as stored.
 #pragma once
 
-#include "foundation/SIGLIB.h" // TDRect
+#include "foundation/DCisBod.h"        // TCisloBoduK, TCisloBoduKM
+#include "foundation/DSysUtil_Types.h" // TSezTyp
+#include "foundation/SIGLIB.h"         // TDRect
 #include "platform/Messages.h" // TReceiverId
 #include "store/FeatQyd.h"     // TFeatureRec
 #include "store/QydHesla.h"    // THesloVyk
@@ -19,6 +21,7 @@
 namespace tarvo {
 
 class TAbstractRepos;
+class TDataTransfObj;
 class TElemObj;
 struct TDispHdr;
 
@@ -94,10 +97,30 @@ public:
 };
 
 // The cadastral database of the program.
+// A point of the cadastral database.
+struct TVfkSezRecN {
+    int64_t BP_ID = 0;
+    TCisloBoduKM cbN;
+    TKK2Rec KK;
+    uint16_t StatS = 0;
+    uint16_t StatS1 = 0;
+    TLPoint XYL;
+    TLPoint XYLpol;
+    int32_t KU_Mer = 0;
+    int32_t ZPMZ_Mer = 0;
+};
+
 class ICadastralDb {
 public:
     virtual ~ICadastralDb() = default;
     virtual void NactiCislnikyVFK() = 0;
+    // The buildings standing on a parcel.
+    virtual std::vector<int64_t> Par_IdToBud_Id(int64_t /*parId*/) { return {}; }
+    // One database point by its 12-digit number, converted by the store's converter; false when absent.
+    virtual bool GetBodSezVfk(TSezTyp /*sezTyp*/, const TDataTransfObj& /*tr*/, TVfkSezRecN& /*rec*/,
+                              const TCisloBoduK& /*cb*/) {
+        return false;
+    }
 };
 
 // Password check result.
@@ -123,9 +146,10 @@ struct TReposPorts {
     // Drawing defaults: new ones, and the check of read ones.
     std::function<void(TAbstractRepos&)> InitDefParams;
     std::function<void(TAbstractRepos&)> TestDefParams;
-    // The pair table of normal and cancelled features: the position of key, -1 when none; idf the
-    // counterpart.
-    std::function<int32_t(uint32_t key, uint16_t& idf)> FeatPairs;
+    // The id of the symbol "ZNAN" in the global symbol library; 0 when there is none.
+    std::function<uint16_t()> ZnanSymbolID;
+    // The fill attributes of thematic fills of a "DKMO" source; none until bound.
+    std::function<std::unique_ptr<TReposFillAtr>(TAbstractRepos&)> NewFillAtr;
     // Places the crossed-out symbol of a cancelled culture symbol.
     std::function<void(TAbstractRepos&, const TElemObj& symbol, bool cancelledInVfk)> DokonciDeleteZnKult;
     ICadastralDb* CadastralDb = nullptr;

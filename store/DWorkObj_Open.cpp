@@ -53,6 +53,8 @@ bool WritableMode(uint16_t mode) {
 } // namespace
 
 void TAbstractRepos::CreateCursors() {
+    if (St.ActObj)
+        return; // the buffers of an earlier opening serve again
     for (TRepStatRec* c : {&St, &sSt, &wSt, &dSt, &x_St, &i_St})
         c->ActObj = std::make_unique<TElemObj>(this, FullTypeHeader);
 }

@@ -5,7 +5,8 @@
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Secrets.h"
-#include "pointlists/SezObj0.h" // TXyzObj0, owned by the store
+#include "foundation/DStream_TxFile.h" // TxFile
+#include "pointlists/SezObj0.h"       // TXyzObj0, owned by the store
 #include "store/DWorkLyx.h"
 #include "store/DWorkObj_ActFeat.h"
 
@@ -416,6 +417,14 @@ void TAbstractRepos::ReWriteHdr0() {
 }
 
 // Batch updates.
+
+TUpdateBatch::TUpdateBatch(TAbstractRepos& r) : FR(r) {
+    FR.BeginUpdate();
+}
+
+TUpdateBatch::~TUpdateBatch() {
+    FR.EndUpdate();
+}
 
 void TAbstractRepos::BeginUpdate() {
     ++FUpdateCount;

@@ -15,6 +15,7 @@
 #include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_Records.h"
 #include "store/FeatQyd.h"
+#include "store/FeatQyd_Pop.h"
 
 #include <array>
 #include <bitset>
@@ -34,7 +35,13 @@ class TStream;
 class TActFeature;
 class TElemObj;
 class TGDSource;
+class TGDSourceS;
 class TXyzObj0;
+class TxFile;
+struct TDSezRec_2;
+struct TLyxVert_2;
+struct TObsBodData;
+struct TSelObjVert_2;
 class TFile_Rec;
 class TPolyOci;
 
@@ -201,8 +208,29 @@ private:
     TReposSource* FGds;
 };
 
+// An exchange-file identifier of an element: the attribute kind and its value.
+struct TVfkIdRec {
+    uint32_t kind = 0;
+    int64_t value = 0;
+};
+
 // A pass over the live elements with the store and its cursor.
 using TReposForEachProc = std::function<void(TAbstractRepos&, TRepStatRec&)>;
+
+// A batch update of a store for a scope, ended also on failure.
+class TUpdateBatch {
+public:
+    explicit TUpdateBatch(TAbstractRepos& r);
+    ~TUpdateBatch();
+    TUpdateBatch(const TUpdateBatch&) = delete;
+    TUpdateBatch& operator=(const TUpdateBatch&) = delete;
+
+private:
+    TAbstractRepos& FR;
+};
+
+// Point parts of a numbering series run from 1 to 3999.
+constexpr int32_t MaxBoNumbering = 4000;
 
 // The land-kind code of a culture symbol number; 0 for any other.
 uint16_t ZnKultToDruhPoz(uint32_t symbol);
@@ -377,6 +405,91 @@ public:
     TCisloBoduKM ToCislo(int32_t Kat, uint16_t aKu, uint16_t aCb, int32_t aZpmz) const;
     // A number without its point part: a point without number.
     bool JeBezCb(const TCisloBoduKM& value) const;
+    bool TestVcbNotNul(const TCisloBoduKM& value) const;
+    // A number of the point field (the geodetic control).
+    bool JeBodPole(const TCisloBoduKM& value) const;
+    // Completeness: bit 0 point part, bit 1 sketch usable, bit 2 territory; 7 complete.
+    int32_t TestCisla(const TCisloBoduKM& value) const;
+    bool C3KuJe0(const TDSezRec_2& p) const;
+    int64_t Predcisli(const TCisloBoduKM& value) const;
+    static int64_t PredcisliK(const TCisloBoduK& value);
+    static int64_t PredcisliM(const TCisloBoduM& value);
+    // MaxPID + 1, after MaxPID took the list's record count.
+    int32_t NewPID();
+    static std::string TiskCisBodK(const TCisloBoduK& value);
+    static std::string TiskCisBodM(const TCisloBoduM& value);
+    std::string TiskCisBod(const TCisloBoduKM& value) const;
+    std::string TiskCisBodD(const TCisloBoduK& value) const;
+    std::string Tisk_Vcb(const TCisloBoduKM& value) const;
+    std::string TiskZpmz_Vcb(const TCisloBoduKM& value) const;
+    std::string TiskKU_Zpmz_Vcb(const TCisloBoduKM& value) const;
+    // The next free numbers of the internal and the substitute series, in the list's form; the counter
+    // keeps the number until a point takes it. The 15-digit internal series runs on the substitute counter.
+    TCisloBoduKM NewIntCb();
+    TCisloBoduKM NewNahCb();
+    TCisloBoduK NewIntCbK();
+    TCisloBoduK NewNahCbK();
+    TCisloBoduM NewIntCbM();
+    TCisloBoduM NewNahCbM();
+    // The database point numbers (loaded with the point-list link): state 0x1000, or 0x1200 for data
+    // state 1.
+    bool TestBodSezVfk(TSezTyp sezTyp, const TCisloBoduK& cb, uint16_t& stat) const;
+    bool TestBodSezVfkM(TSezTyp sezTyp, const TCisloBoduM& cb, uint16_t& stat) const;
+    bool TestBodSezVfkKM(TSezTyp sezTyp, const TCisloBoduKM& cb, uint16_t& stat) const;
+    bool GetBodSezVfk(TSezTyp sezTyp, const TCisloBoduK& cb, TVfkSezRecN& rec);
+    bool GetBodSezVfkM(TSezTyp sezTyp, const TCisloBoduM& cb, TVfkSezRecN& rec);
+    bool GetBodSezVfkKM(TSezTyp sezTyp, const TCisloBoduKM& cb, TVfkSezRecN& rec);
+    // 14-byte records: the number in the list's form and its state word, by the list's number order.
+    std::unique_ptr<TMemRec> FMCisloBodu0_S;
+    // Bit 0 the table is loaded, bit 1 the drawing's points were read after it.
+    uint16_t FBylTestMdbSez = 0;
+
+    // Element changes. Post writes the main cursor's element while an edit runs.
+    void Post();
+    bool EndEditElem();
+    bool DelObj(TRepStatRec& c, int64_t n);
+    // Elements that must not be deleted: "ID PÚ" outside VFK edit mode; in it VFK elements of a
+    // confirmed geometric plan or the orientation map, centroids, and lines of a topology-1 feature.
+    bool NelzeZrusit(TElemObj& el);
+    // Nothing without StatF 0x1; the count of deletions made.
+    int32_t DelObjTopo(const TDefTopoRec& f);
+    int32_t DelObjInKatTyp(const TDRect& lim, bool noRect, const TElem_Set& typs, const TLvl_Set& lvls);
+    // The count of selected elements it tried.
+    int32_t DelSelected();
+    int32_t UnDelVeVFKSelected();
+    // Batch change of the selection: the outermost end with send posts 1345 to every form.
+    void BeginUpdateSelObj();
+    void EndUpdateSelObj(bool send);
+    // The main cursor over the sets with proc, changes rewritten in place, the list left alone.
+    void ModifyAllElem(const TDRect& lim, bool noRect, const TReposForEachProc& proc, const TElem_Set& typs,
+                       const TLvl_Set& lvls);
+    void ClearAtr_Node();
+    // The exchange-file identifiers of a VFK element; the count.
+    int32_t GetVfkID(TRepStatRec& c, std::span<TVfkIdRec> ids);
+    void SelOVeToVert(const TSelObjVert_2& sv, TLyxVert_2& v, const TDataTransfObj& tr) const;
+    // Only an exclusively opened store packs.
+    void Pack();
+    int32_t SaveToWorkEl(TElemObj& line);
+    // Cancels the culture symbol of a parcel.
+    bool DeleteZnKult(int64_t parId);
+    // Places the crossed-out symbol and the cancellation mark of a cancelled culture symbol.
+    int32_t DokonciDeleteZnKult(const TElemObj& sym, bool cancelledInVfk, bool importCheck);
+
+    // Drawing defaults.
+    void InitDefParams();
+    void TestDefParams();
+    static void DefTxtPar(TGdsTxParam& p);
+    void GetTxtPar(uint16_t idf, TGdsTxParam& p);
+
+    // Protocols: the store's outlet, the import's protocol file, the point tables of the list.
+    void TiskProt(bool crlf, const std::string& text);
+    void PrnWriteLine(bool crlf, const std::string& text);
+    int32_t TiskBodHdr();
+    void TiskObsBod(const TObsBodData& ob);
+    // The list point of the number; 15-digit lists by their own form, others through TiskBodSez_2.
+    void TiskBodSez(const TCisloBoduKM& cb);
+    void TiskBodSez_2(const TCisloBoduK& cb, const std::string& suffix);
+    std::unique_ptr<TxFile> FPrn1;
 
     // Element elInd read into el without posting: entry, head, body and attributes; false when it
     // cannot be read.
@@ -425,8 +538,11 @@ public:
     // Links to the rest of the system.
     TReposSource* FGds = nullptr;
     // The display source that shows the store, for frames as drawn in its current view; may be none.
-    TGDSource* WGds = nullptr;
-    void SetWGds(TGDSource* gds) { WGds = gds; }
+    TGDSourceS* WGds = nullptr;
+    // The source gets the store's converter and deviation type; a "DKMO" source its fill attributes.
+    void SetWGds(TGDSourceS* gds);
+    TGDSource* WGdsSource() const;
+    std::unique_ptr<TReposFillAtr> FillAtr;
     // The drawing's coordinate list, none until the point-list link opens one.
     std::unique_ptr<TXyzObj0> XSezObj;
     TReposPointLink* SezLink = nullptr;
@@ -513,6 +629,13 @@ protected:
     void CreateCursors();
     // The filter of the plain starts: rectangle and cells, all types, levels 1 to 127.
     void StartFilter(const TDRect& lim, bool noRect, TRepStatRec& c, uint16_t ityp, bool noGraph);
+    int32_t DeleteWalk(TRepStatRec& c);
+    bool FindMdbSez(const TCisloBoduKM& cb, uint16_t& stat) const;
+    TCisloBoduM NextFreeM(bool emptyPartToOne);
+    std::string PointLine(const std::string& number, const TDPoint& xy, const TKK2Rec& kk, const TDPoint* pol,
+                          int32_t dec, TSezTyp t) const;
+    void ListPointLine(const std::string& suffix);
+    TFeatPopTable FeatPop;
     // Destroy's order, with the header written unless the opening failed.
     void CloseStore() noexcept;
     // The change of the last deleted element and of the centroid index, told to their windows.

@@ -1,0 +1,157 @@
+#include "store/tests/ReposFixture.h"
+
+#include "store/DWorkObj_ActFeat.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+// A receiver of everything posted to all forms.
+class ChangeTest : public ReposTest {
+protected:
+    void SetUp() override {
+        ReposTest::SetUp();
+        platform::MessageBus().Register([this](platform::TMessage& m) {
+            if (m.Msg == 1345)
+                ++SelBatchEnds;
+        });
+    }
+    int32_t Posted1345() {
+        platform::MessageBus().processPendingMessages();
+        return SelBatchEnds;
+    }
+    int32_t SelBatchEnds = 0;
+};
+
+TQydSample ChangeSample() {
+    TQydSample s;
+    s.WithTextAndSymbol = true;
+    return s;
+}
+
+// A VFK symbol 113 of the feature, 2 m by 2 m, at (1000, 2000) m, rotated, with an identifier attribute.
+TBuf ChangeVfkSymbol(uint16_t idf, uint16_t atrKind, int64_t id, int32_t rot = 0) {
+    TBuf atr;
+    PutU16(atr, 0, 12);
+    PutU16(atr, 2, atrKind);
+    PutI32(atr, 4, int32_t(id));
+    PutI32(atr, 8, int32_t(id >> 32));
+    TBuf r = SymbolRecord113();
+    PutU16(r, 2, idf);
+    PutU16(r, 28, 0x0902);
+    PutU16(r, 30, uint16_t(atr.size()));
+    PutU16(r, 40 + 8, 100);
+    PutU16(r, 40 + 10, 100);
+    PutI32(r, 40 + 12, rot);
+    Append(r, atr);
+    return r;
+}
+
+} // namespace
+
+TEST_F(ChangeTest, EditsBatchesAndDeletions) {
+    auto r = TLyxRepos::Create(Write("c.QYD2", BuildDrawing(ChangeSample())), omExcl);
+    const TObjIndex before = Entry(*r, 3);
+    EXPECT_FALSE(r->EndEditElem()) << "no edit started";
+    EXPECT_EQ(Entry(*r, 3).eStat, before.eStat);
+    EXPECT_EQ(r->RepStat() & rsEdit, 0);
+
+    TObjIdent2 id;
+    id.IDO4 = 3;
+    ASSERT_TRUE(r->StartEditElem(id));
+    EXPECT_TRUE(r->EndEditElem());
+    EXPECT_EQ(Entry(*r, 3).eStat & eStatEdit, 0u);
+    EXPECT_EQ(r->RepStat() & rsEdit, 0);
+    EXPECT_EQ(r->EdIndex, 0);
+
+    // A batch change of the selection tells the forms once, at its outermost end, when asked to.
+    r->BeginUpdateSelObj();
+    r->BeginUpdateSelObj();
+    r->EndUpdateSelObj(true);
+    EXPECT_EQ(Posted1345(), 0);
+    r->EndUpdateSelObj(true);
+    EXPECT_EQ(Posted1345(), 1);
+    r->BeginUpdateSelObj();
+    r->EndUpdateSelObj(false);
+    EXPECT_EQ(Posted1345(), 1);
+
+    TDefTopoRec none;
+    none.ltyp.set();
+    none.lkat.set();
+    EXPECT_EQ(r->DelObjTopo(none), 0) << "a filter that is not defined";
+    EXPECT_EQ(r->LastDelElem(), -1);
+
+    EXPECT_TRUE(r->DelObj(r->St, 3));
+    EXPECT_TRUE(r->DelObj(r->St, 4));
+    EXPECT_EQ(r->LastDelElem(), 4);
+    EXPECT_FALSE(r->DelObj(r->St, 4)) << "already deleted";
+
+    // The selected symbol goes; the header cannot.
+    TObjIndex e = Entry(*r, 5);
+    e.eStat |= 0x2;
+    r->AdrF->WriteRecNum(&e, 5);
+    EXPECT_EQ(r->DelSelected(), 1);
+    EXPECT_EQ(+Entry(*r, 5).eid.Typ, 113 | 0x80);
+
+    TDefTopoRec levels;
+    levels.StatF = sfDefined;
+    levels.ltyp.set();
+    levels.lkat.set();
+    EXPECT_EQ(r->DelObjTopo(levels), 0) << "nothing live left";
+    r->Pack();
+    EXPECT_EQ(r->LastDelElem(), -1);
+    EXPECT_EQ(r->Count(), 2) << "header and catalogue";
+}
+
+TEST_F(ChangeTest, PackNeedsAnExclusiveStore) {
+    auto r = TLyxRepos::Create(Write("p.QYD2", BuildDrawing(ChangeSample())), omShared);
+    ASSERT_TRUE(r->DelObj(r->St, 3));
+    r->Pack();
+    EXPECT_EQ(r->LastDelElem(), 3);
+    EXPECT_EQ(r->Count(), 5);
+}
+
+TEST_F(ChangeTest, CultureSymbolsAndCancelledBoundaries) {
+    const std::vector<TFeatureRec> feats = {
+        Feature(1, Fea_Point, "3.01"),     Feature(2, Fea_Point, "3.01 +"),
+        Feature(3, Fea_Point, "Zrušeno1"), Feature(4, Fea_Point, "4.03"),
+        Feature(5, Fea_Point, "4.03 +"),   Feature(6, Fea_Line, "Hranice", 1, 0x00000001),
+        Feature(7, Fea_Line, "Hranice zrušená", 1, 0x02000001)};
+    TBuf line = LineRecord115();
+    PutU16(line, 2, 6);
+    PutU16(line, 28, 0x0902);
+    const std::string name = Write("k.QYD2", DrawingOf({CatalogueRecordOf(feats), ChangeVfkSymbol(1, 4104, 777),
+                                                        ChangeVfkSymbol(4, 4104, 778, 50000000), line}));
+    auto r = TLyxRepos::Create(name, omExcl);
+    r->SetModEditVFK(true);
+    EXPECT_FALSE(r->DeleteZnKult(999));
+
+    ASSERT_TRUE(r->DeleteZnKult(777));
+    EXPECT_EQ(r->Count(), 5 + 2) << "the crossed-out symbol and the mark";
+    TElemObj& cancelled = Load(*r, 3);
+    EXPECT_EQ(cancelled.eh().EFlag & 0x1000, 0x1000);
+    TElemObj& crossed = Load(*r, 6);
+    EXPECT_EQ(+crossed.eh().IDF, 2);
+    EXPECT_TRUE(crossed.BezCisel());
+    TElemObj& mark = Load(*r, 7);
+    EXPECT_EQ(+mark.eh().IDF, 3);
+    EXPECT_NEAR(mark.XYD().X, 1000 - 0.16 * 2, 1e-9) << "shifted by the offset factor × the width";
+    EXPECT_NEAR(mark.XYD().Y, 2000, 1e-9);
+    EXPECT_FALSE(r->DeleteZnKult(777)) << "already cancelled";
+
+    // A quarter-turn row turns the mark by a right angle.
+    ASSERT_TRUE(r->DeleteZnKult(778));
+    TElemObj& turned = Load(*r, 9);
+    EXPECT_EQ(+turned.eh().IDF, 3);
+    EXPECT_NEAR(turned.Rotat(), 0.5 + std::numbers::pi / 2, 1e-7);
+
+    // A VFK boundary line takes its cancelled counterpart through the pair table.
+    TElemObj& boundary = Load(*r, 5);
+    EXPECT_TRUE(r->DeleteElement(r->St));
+    EXPECT_EQ(+boundary.eh().IDF, 7);
+    EXPECT_EQ(+Entry(*r, 5).eid.IDF, 7);
+}
