@@ -33,7 +33,7 @@ TQydSample ChangeSample() {
     return s;
 }
 
-// A VFK symbol 113 of the feature, 2 m by 2 m, at (1000, 2000) m, rotated, with an identifier attribute.
+// A VFK symbol 113 of the feature, 2 m by 2 m, rotated, with an identifier attribute.
 TBuf ChangeVfkSymbol(uint16_t idf, uint16_t atrKind, int64_t id, int32_t rot = 0) {
     TBuf atr;
     PutU16(atr, 0, 12);
@@ -129,6 +129,7 @@ TEST_F(ChangeTest, CultureSymbolsAndCancelledBoundaries) {
     auto r = TLyxRepos::Create(name, omExcl);
     r->SetModEditVFK(true);
     EXPECT_FALSE(r->DeleteZnKult(999));
+    const TDPoint at = Load(*r, 3).XYD();
 
     ASSERT_TRUE(r->DeleteZnKult(777));
     EXPECT_EQ(r->Count(), 5 + 2) << "the crossed-out symbol and the mark";
@@ -139,8 +140,8 @@ TEST_F(ChangeTest, CultureSymbolsAndCancelledBoundaries) {
     EXPECT_TRUE(crossed.BezCisel());
     TElemObj& mark = Load(*r, 7);
     EXPECT_EQ(+mark.eh().IDF, 3);
-    EXPECT_NEAR(mark.XYD().X, 1000 - 0.16 * 2, 1e-9) << "shifted by the offset factor × the width";
-    EXPECT_NEAR(mark.XYD().Y, 2000, 1e-9);
+    EXPECT_NEAR(mark.XYD().X, at.X - 0.16 * 2, 1e-9) << "shifted by the offset factor × the width";
+    EXPECT_NEAR(mark.XYD().Y, at.Y, 1e-9);
     EXPECT_FALSE(r->DeleteZnKult(777)) << "already cancelled";
 
     // A quarter-turn row turns the mark by a right angle.

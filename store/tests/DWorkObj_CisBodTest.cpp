@@ -91,7 +91,7 @@ TEST_F(CisBodTest, NextNumbersAndPointIds) {
     const TCisloBoduK next = repos.NewIntCbK();
     EXPECT_EQ(next.c3, (GseTklc{1230, 6, 1})) << "point 1 of the next sketch";
     EXPECT_EQ(repos.NewIntCbK().c3, next.c3) << "not consumed";
-    EXPECT_EQ(repos.DefLyxParMX.IntCbD.c3, next.c3);
+    EXPECT_EQ(GseTklc(repos.DefLyxParMX.IntCbD.c3), next.c3);
     EXPECT_TRUE(repos.RepStat() & rsHdr);
 
     repos.DefLyxParMX.NahCbD = MakeCisloBoduM2(-1, 1230, 5, 7, 0);
@@ -106,32 +106,32 @@ TEST_F(CisBodTest, NextNumbersAndPointIds) {
 
 TEST_F(CisBodTest, Defaults) {
     repos.InitDefParams();
-    EXPECT_EQ(repos.DefLyxParMX.Stat, 1);
-    EXPECT_EQ(repos.DefLyxParMX.NahCbD.c3, (GseTklc{777, 1, 1}));
-    EXPECT_EQ(repos.DefLyxParMX.NahCbD.Kat, 600008);
-    EXPECT_EQ(repos.DefLyxParMX.IntCbD.c3, (GseTklc{888, 1, 1}));
-    EXPECT_EQ(repos.DefLyxParMX.DrawScale, 1000);
-    EXPECT_EQ(repos.DefLyxParMX.LomBod_Ochr, 7);
+    EXPECT_EQ(+repos.DefLyxParMX.Stat, 1);
+    EXPECT_EQ(GseTklc(repos.DefLyxParMX.NahCbD.c3), (GseTklc{777, 1, 1}));
+    EXPECT_EQ(+repos.DefLyxParMX.NahCbD.Kat, 600008);
+    EXPECT_EQ(GseTklc(repos.DefLyxParMX.IntCbD.c3), (GseTklc{888, 1, 1}));
+    EXPECT_EQ(+repos.DefLyxParMX.DrawScale, 1000);
+    EXPECT_EQ(+repos.DefLyxParMX.LomBod_Ochr, 7);
     repos.FRepXY_2 = ss_qy15;
     repos.InitDefParams();
-    EXPECT_EQ(repos.DefLyxParMX.NahCbD.c3.ku, 10777) << "a 15-digit drawing";
+    EXPECT_EQ(+repos.DefLyxParMX.NahCbD.c3.ku, 10777) << "a 15-digit drawing";
 
     repos.DefLyxParMX.aTxtPar.mx = 0.01;
     repos.DefLyxParMX.DrawScale = 0;
     repos.DefLyxParMX.LomBod_Kriz = 0;
     repos.Hdr0.hdrM.MerVyk = 2880;
     repos.TestDefParams();
-    EXPECT_DOUBLE_EQ(repos.DefLyxParMX.aTxtPar.mx, 1.5);
-    EXPECT_DOUBLE_EQ(repos.DefLyxParMX.aTxtPar.my, 1.7);
-    EXPECT_EQ(repos.DefLyxParMX.DrawScale, 2880);
-    EXPECT_EQ(repos.DefLyxParMX.LomBod_Kriz, 2);
+    EXPECT_DOUBLE_EQ(double(repos.DefLyxParMX.aTxtPar.mx), 1.5);
+    EXPECT_DOUBLE_EQ(double(repos.DefLyxParMX.aTxtPar.my), 1.7);
+    EXPECT_EQ(+repos.DefLyxParMX.DrawScale, 2880);
+    EXPECT_EQ(+repos.DefLyxParMX.LomBod_Kriz, 2);
 
     TGdsTxParam p;
     repos.GetTxtPar(0, p);
-    EXPECT_EQ(p.fn, 1);
-    EXPECT_DOUBLE_EQ(p.mx, 1.5);
-    EXPECT_DOUBLE_EQ(p.my, 1.7);
-    EXPECT_EQ(p.dhdr.PenC, 15);
+    EXPECT_EQ(+p.fn, 1);
+    EXPECT_DOUBLE_EQ(double(p.mx), 1.5);
+    EXPECT_DOUBLE_EQ(double(p.my), 1.7);
+    EXPECT_EQ(+p.dhdr.PenC, 15);
 }
 
 TEST_F(CisBodTest, PointProtocols) {
@@ -166,7 +166,8 @@ TEST_F(CisBodTest, PointProtocols) {
     EXPECT_EQ(Lines[0].substr(0, number.size() + 25), number + "  712345.100 1045678.250 ");
     EXPECT_EQ(Lines[0].substr(Lines[0].size() - 8), " (0.001)");
     EXPECT_EQ(Lines[1].find('('), std::string::npos) << "0.3 mm is no distance";
-    EXPECT_EQ(Lines[2].substr(Lines[2].size() - 18), "   poloha nezadána");
+    const std::string none = "   poloha nezadána";
+    EXPECT_EQ(Lines[2].substr(Lines[2].size() - none.size()), none);
 
     // A list point by its number.
     l.Pridej(Bod(1230, 5, 2, 10, 20));
