@@ -8,6 +8,7 @@
 #include "foundation/DStream_TxFile.h" // TLstSoubor
 #include "foundation/DSysUtil_Files.h" // FileExtVersion
 #include "foundation/SIGLIB_Transf.h"
+#include "pointlists/SezWorkSour.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 
@@ -23,6 +24,19 @@ using platform::Format;
 namespace {
 
 constexpr int32_t HdrLen = TXyzDataXYZ_0::HdrLen;
+
+// Change notification off for a run, back to what it was also after a failure.
+class TBezZmen {
+public:
+    explicit TBezZmen(TXyzObj0& l) : L(l), Bylo(l.EnableCtrl()) { L.SetEnableCtrl(false); }
+    ~TBezZmen() { L.SetEnableCtrl(Bylo); }
+    TBezZmen(const TBezZmen&) = delete;
+    TBezZmen& operator=(const TBezZmen&) = delete;
+
+private:
+    TXyzObj0& L;
+    bool Bylo;
+};
 
 // The update bracket of an index being filled, closed also after a failure.
 template <class I> class TPlneniIndexu {
@@ -252,6 +266,51 @@ struct TXyzSeznamy {
         return ZapisSeznam(l, {f, pozn.get(), SelOnly, art, tr, mku, ToQyd2});
     }
 
+    // ZmenaResem of every kind: the point of S's number takes B's number, coordinates and codes.
+    static int32_t ZmenaResem(TXyzObj0& l, const TWorkSourRec2& S, const TWorkSourRec2& B) {
+        if (!l.GetBod(S.exN.cbN))
+            return -1;
+        TXyzDataXYZ_0& st = Store(l);
+        TGdsHledXY* ind = l.HledInd();
+        const TObjSelect os = l.SezToObjIdent();
+        const TOkoID oOko = ind ? ind->XYOkoID(os.Data.P[0]) : TOkoID{};
+        const int32_t staryRef = st.ActBod->FBod().RefPoz;
+        TDSezRec_2 w = st.ActBod->FBod();
+        w.CbN = B.exN.cbN;
+        w.XY = st.LP_DP(B.XYL);
+        w.Z = st.ToDouble(B.Z);
+        w.XYpol = B.XYpol.X == UndefCoordL ? UndefDPoint : st.LP_DP(B.XYpol);
+        w.Zpol = st.ToDouble(B.Zpol);
+        w.KK = B.exN.KK;
+        w.BStatS1 = static_cast<uint16_t>((B.stat4 >> 16) & 0xC000);
+        w.atrN = B.exN.batr;
+        TObjIdent2 n;
+        TXyzActPoint::DSezToObjIdent(w, n, os.Data.IDO4);
+        const TOkoID nOko = ind ? ind->XYOkoID(TDPoint{w.XY}) : TOkoID{};
+        const bool jineCislo = l.CbCompareKM(&S.exN.cbN, &B.exN.cbN) != 0;
+        if (jineCislo && l.FindBod(B.exN.cbN) >= 0)
+            return -2;
+        TBezZmen bezZmen(l);
+        switch (l.PutBod(w)) {
+        case 0:
+            if (st.SezPozn && st.SezPozn->HasFile() && staryRef >= 0)
+                st.SezPozn->ZmenaCislaB(S.exN.cbN, B.exN.cbN);
+            if (!ind || ind->ZmenaCb(os.Data, oOko, B.exN.cbN)) {
+                if (l.SezTyp() == ss_qy15)
+                    l.DelBodM(S.exN.cbN.c15());
+                else
+                    l.DelBod(S.exN.cbN.c12());
+            }
+            return 0;
+        case 1:
+            if (ind)
+                ind->ChangeObj(os.Data, n, nOko, oOko);
+            return 0;
+        default:
+            return -3;
+        }
+    }
+
     static bool SaveToStream(TXyzObj0& l, platform::TStream& st, const char* tag, TMemKatuzeKu12* mku,
                              bool ToQyd2) {
         st.WriteBuffer(tag, 10);
@@ -350,6 +409,10 @@ bool TXyzObjXYZ_0::SaveAs(const std::string& FileName, const T2DTransf& tr, bool
                           bool SelOnly) {
     TXyzSeznamy::SaveAs(*this, FileName, FSezTyp, SelOnly, rt_none, tr, nullptr, false);
     return false;
+}
+
+int32_t TXyzObjXYZ_0::ZmenaResem(const TWorkSourRec2& S, const TWorkSourRec2& B) {
+    return TXyzSeznamy::ZmenaResem(*this, S, B);
 }
 
 bool TXyzObjXYZ_0::SaveAsJineZaokr(const std::string& FileName, TRoundType art) {
@@ -451,6 +514,10 @@ bool TXyzObjXYZ_M::SaveAs(const std::string& FileName, const T2DTransf& tr, bool
     default:
         return false;
     }
+}
+
+int32_t TXyzObjXYZ_M::ZmenaResem(const TWorkSourRec2& S, const TWorkSourRec2& B) {
+    return TXyzSeznamy::ZmenaResem(*this, S, B);
 }
 
 bool TXyzObjXYZ_M::SaveAsJineZaokr(const std::string& FileName, TRoundType art) {

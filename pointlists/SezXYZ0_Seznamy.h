@@ -36,6 +36,8 @@ public:
     bool SaveAs(const std::string& FileName, const T2DTransf& tr, bool ToQyd2, TMemKatuzeKu12* mku,
                 bool SelOnly) override;
     bool SaveAsJineZaokr(const std::string& FileName, TRoundType art) override;
+    // 0, -1 the point of S is absent, -2 B's number exists, -3 not saved.
+    int32_t ZmenaResem(const TWorkSourRec2& S, const TWorkSourRec2& B) override;
 
 protected:
     TXyzObjXYZ_0(const std::string& aFileName, uint32_t mode, std::string& LOKALI, uint8_t& aOrez,
@@ -73,6 +75,7 @@ public:
     bool SaveAs(const std::string& FileName, const T2DTransf& tr, bool ToQyd2, TMemKatuzeKu12* mku,
                 bool SelOnly) override;
     bool SaveAsJineZaokr(const std::string& FileName, TRoundType art) override;
+    int32_t ZmenaResem(const TWorkSourRec2& S, const TWorkSourRec2& B) override;
 };
 
 // The list of a file of the .XYZ family by its extension (".XYZ", ".XYZ2", ".XY15", any case), opened

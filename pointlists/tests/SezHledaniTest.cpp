@@ -12,7 +12,6 @@ namespace {
 
 using SezHledani = SezFixture;
 
-constexpr uint32_t OpenRO = fmOpenRead | fmShareDenyNone;
 
 TEST_F(SezHledani, ByNumber) {
     TXyzObjTest l(Path("n.XYZ2"), fmCreate);

@@ -22,6 +22,8 @@ namespace tarvo::test {
 
 // How the tests open an existing list for editing.
 constexpr uint32_t OpenRW = fmOpenReadWrite | fmShareDenyWrite;
+// And for reading, shared with others.
+constexpr uint32_t OpenRO = fmOpenRead | fmShareDenyNone;
 
 // A 12-digit point number of sketch na in territory part ku.
 inline TCisloBoduKM KM(uint16_t ku, uint16_t na, uint16_t bo) {

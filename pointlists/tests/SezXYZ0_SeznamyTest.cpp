@@ -1,6 +1,8 @@
 #include "pointlists/SezXYZ0_Seznamy.h"
 
 #include "SezTestKit.h"
+#include "display/DGData_S.h"
+#include "pointlists/SezWorkSour.h"
 #include "foundation/DMemRec.h"
 #include "foundation/DMemRec_CbTree.h"
 #include "foundation/DStream.h"
@@ -16,8 +18,6 @@ namespace {
 
 using SezSeznamy = SezFixture;
 
-constexpr uint32_t OpenRW = fmOpenReadWrite | fmShareDenyWrite;
-constexpr uint32_t OpenRO = fmOpenRead | fmShareDenyNone;
 
 std::unique_ptr<TXyzObj0> Otevri(const std::string& name, uint32_t mode, uint8_t typCis = 7) {
     std::string lok = "Praha";
@@ -277,6 +277,42 @@ TEST_F(SezSeznamy, Copies) {
     int32_t n = 0;
     std::memcpy(&n, bytes.data() + 10, 4);
     EXPECT_EQ(n, 512 + 67);
+}
+
+TEST_F(SezSeznamy, ChangeFromAVertex) {
+    auto l = Otevri(Path("z.XYZ2"), fmCreate);
+    TGDSourceS gds("Sez");
+    l->SetSezGds(&gds);
+    l->InitHledInd(-1);
+    for (uint16_t p : {1, 2}) {
+        TDSezRec_2 b = BodKM(*l, 6930, 12, p, p * 100.0, 50);
+        l->PutBod(b);
+        ASSERT_TRUE(l->GetBod(b.CbN));
+        TObjSelect o = l->SezToObjIdent();
+        l->HledInd()->AddObj(o.Data, l->HledInd()->XYOkoID(o.Data.P[0]));
+    }
+    auto vrchol = [&](uint16_t p, double x) {
+        TWorkSourRec2 r;
+        r.exN.cbN = l->ToCislo(MakeCisloBoduM2(-1, 6930, 12, p, 0));
+        r.XYL = l->XYZData()->DP_LP({x, 50});
+        r.XYpol = UndefLPoint;
+        r.exN.KK = {3, 0};
+        return r;
+    };
+    EXPECT_EQ(l->ZmenaResem(vrchol(1, 100), vrchol(1, 130)), 0);
+    l->HledInd()->SetTol(0.01);
+    EXPECT_EQ(l->BlizkeBodyXYobr({130, 50}, 0.01, false), 0);
+    EXPECT_EQ(gds.BlObj->BlizkeObj[0].o.Data.cbN(), l->ToCislo(MakeCisloBoduM2(-1, 6930, 12, 1, 0)));
+    EXPECT_EQ(l->BlizkeBodyXYobr({100, 50}, 0.01, false), -1);
+
+    const std::string before = TTestDir::Read(Path("z.XYZ2"));
+    EXPECT_EQ(l->ZmenaResem(vrchol(1, 130), vrchol(2, 130)), -2);
+    EXPECT_EQ(l->ZmenaResem(vrchol(7, 130), vrchol(8, 130)), -1);
+    EXPECT_EQ(l->ZmenaResem(vrchol(2, 200), vrchol(3, 210)), 0);
+    EXPECT_EQ(l->FindBod(l->ToCislo(MakeCisloBoduM2(-1, 6930, 12, 2, 0))), -1);
+    EXPECT_GE(l->FindBod(l->ToCislo(MakeCisloBoduM2(-1, 6930, 12, 3, 0))), 0);
+    EXPECT_TRUE(l->EnableCtrl());
+    l->SetSezGds(nullptr);
 }
 
 } // namespace
