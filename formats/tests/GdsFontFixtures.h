@@ -1,0 +1,62 @@
+// Library files for the font tests, written by the library writer in code.
+#pragma once
+
+#include "formats/fontc/DrsWriter.h"
+#include "foundation/tests/TestFolders.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace tarvo::test {
+
+// A glyph of one kind-1 stroke through the given (v, u) points.
+inline TDrsGlyph Stroke(std::vector<std::pair<int16_t, int16_t>> pts, int16_t kind = 1) {
+    TDrsGlyph g;
+    g.Strokes.push_back({kind, std::move(pts)});
+    return g;
+}
+
+// A text font of FontVel 100: "A" (cell 100) and "B" (cell 120, ink 110), each one stroke.
+inline TDrsFont TextFontAB(uint16_t id = 0, const std::string& name = "TEXT") {
+    TDrsFont f;
+    f.ID = id;
+    f.TxID = name;
+    f.NameArea = DrsNameArea(name);
+    f.SetGlyph('A', Stroke({{0, 0}, {50, 100}, {100, 0}}), 100, 0);
+    f.SetGlyph('B', Stroke({{0, 0}, {0, 100}, {110, 50}}), 120, 110);
+    f.Desc.resize(256);
+    return f;
+}
+
+// A map-symbol font (Typ 17) whose symbol entry k has id ids[k] and descriptor ids[k] points at it.
+inline TDrsFont SymbolFont(const std::vector<TDrsSymbol>& symbols, uint16_t id = 203,
+                           const std::string& name = "ZNAN") {
+    TDrsFont f;
+    f.ID = id;
+    f.Typ = 17;
+    f.FontVel = 100;
+    f.TxID = name;
+    f.NameArea = DrsNameArea(name);
+    f.Symbols = symbols;
+    f.Desc.resize(256);
+    for (size_t k = 0; k < symbols.size(); ++k)
+        if (symbols[k].ID < f.Desc.size())
+            f.Desc[symbols[k].ID].iCh = static_cast<uint16_t>(k);
+    return f;
+}
+
+inline std::string AsString(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Writes the library into the folder under name and returns its path.
+inline std::string WriteLibrary(const TTestDir& dir, const TDrsWriter& w, const std::string& name = "gdsfont.drs") {
+    return dir.Write(name, AsString(w.Bytes()));
+}
+
+template <class T> void PutAt(std::vector<uint8_t>& bytes, size_t ofs, T v) {
+    std::memcpy(bytes.data() + ofs, &v, sizeof v);
+}
+
+} // namespace tarvo::test
