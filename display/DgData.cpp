@@ -11,6 +11,7 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvo {
 
@@ -492,5 +493,9 @@ void TGDSource::DelGdv(TGDView*) {}
 
 TCashPolyOut CashPolyPolyline;
 TCashPolyOut CashPolyPolygon;
+
+void ZaokrouhliBod(const TDPoint& P, TDPoint& Q, double Step) {
+    Q = {std::nearbyint(P.X / Step) * Step, std::nearbyint(P.Y / Step) * Step};
+}
 
 } // namespace tarvo

@@ -170,8 +170,8 @@ void DrawPunktSymbol(platform::TCanvas& Can, uint8_t typ, const platform::TPoint
 // Puts the two records above back to their start values (unit start-up, tests).
 void ResetGdsGlobals();
 
-// Symbol frame: four corners, the first again, and three spare points.
-using TArrDP8 = std::array<TDPoint, 8>;
+// Both coordinates of P to the nearest multiple of Step, ties to even.
+void ZaokrouhliBod(const TDPoint& P, TDPoint& Q, double Step);
 
 // Gives a source its handle for as long as it lives. Handles are never reused, so the selection
 // record of a freed source resolves to none.

@@ -20,10 +20,13 @@ namespace tarvo {
 
 class TGDSource;
 
-// Frame of a text: points 0, 2, 4 and 6 are the corners in order around the text (0 at the text's
-// local origin, bottom left), 1, 3, 5 and 7 the middles of the sides 0-2, 2-4, 4-6 and 6-0, point 8
-// repeats point 0, point 9 is the centre.
+// Frame of a text: points 0, 2, 4 and 6 are the corners c0-c3 in order around the text (c0 at the
+// start of the base line, c1 above it at the top of the start side), 1, 3, 5 and 7 the middles of
+// the sides c0-c1, c1-c2, c2-c3 and c3-c0, point 8 repeats c0, point 9 is the centre.
 using TRectRam = std::array<TDPoint, 10>;
+
+// Symbol frame: points 0-3 the corners, 4 the first again; the rest are spare.
+using TArrDP8 = std::array<TDPoint, 9>;
 
 #pragma pack(push, 1)
 

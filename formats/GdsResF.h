@@ -1,11 +1,14 @@
 // The font and symbol library file and one vector font of it in memory: the directory of the
 // library (TGdsResFile), the two header kinds of a font (TFontHDR) and a loaded font (TGdsFontM) with
-// its character, symbol and size questions.
+// its character, symbol and size questions, its drawing of texts and symbols and their frames.
 #pragma once
 
+#include "display/GdsResFont.h" // TRectRam, TArrDP8, TGdsSymRec
 #include "formats/GdsResF_Layout.h"
+#include "foundation/DLibType_Records.h" // TGdsTxParam
 #include "foundation/DMemRec.h"
 #include "foundation/SIGLIB.h"
+#include "foundation/SIGLIB_Transf.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Exception.h"
 
@@ -22,6 +25,7 @@
 namespace tarvo {
 
 class TGdsFontM;
+class TGDSource;
 
 // A damaged or missing font of the library.
 class GdsResError : public platform::Exception {
@@ -181,6 +185,33 @@ public:
     // The same for a text already in the font's 8-bit codes.
     TDPoint TextSizeA(std::string_view ATx, double ExtMez, int32_t& nr);
 
+    // Drawing through the primitives of gds in its current view. The first family (GdsText) scales
+    // the writing direction by mx and the height by my, the second (GdsTextMP) the reverse. Texts
+    // are UTF-8.
+    void GdsText(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, std::string_view ATx, double Rot);
+    void GdsTextMP(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, std::string_view ATx, double Rot);
+    // A symbol of a text font; the source's cache is left unflushed.
+    void DrawZn(TGDSource* GDS, const TGdsSymRec& SymPar);
+    // A symbol of a map-symbol font.
+    void DrawZnMP(TGDSource* GDS, const TGdsSymRec& SymPar);
+
+    // Frames in drawing coordinates; false when the computation fails.
+    bool TextRam(const TGdsTxParam& TxPar, const TDPoint& P, std::string_view ATx, double Rot, TRectRam& ram);
+    // Margins dw, dh in percent of FontVel: dw lengthens both ends, dh heightens top and bottom.
+    bool TextRamMPEx(const TGdsTxParam& TxPar, const TDPoint& P, std::string_view ATx, double Rot, int32_t dw,
+                     int32_t dh, TRectRam& Ram);
+    bool TextRamMP(const TGdsTxParam& TxPar, const TDPoint& P, std::string_view ATx, double Rot, TRectRam& Ram);
+    // Frames through the current view of gds; ten zero points without a view.
+    TRectRam GdsTextRam(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, std::string_view ATx,
+                        double Rot);
+    TRectRam GdsTextRamMP(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, std::string_view ATx,
+                          double Rot);
+    // The symbol frame in drawing coordinates: points 0-4; false with them zero for an empty symbol.
+    bool SymbRam(const TGdsSymRec& SymPar, TArrDP8& SyRam);
+    // Boxes of a symbol in thousandths of its units (text-font and map symbols); false when empty.
+    bool DrawZnLim(uint16_t symb, TDRect& Lim);
+    bool DrawZnMPLim(int32_t symb, TDRect& Lim);
+
     void PisZnb(TGdsStrList& LST) const;
     void PisFont1(std::vector<std::string>& LST) const;
     void PisFont() const;
@@ -219,6 +250,11 @@ private:
     bool SelectGlyph(uint16_t desc);
     bool HasGlyph(uint16_t code) const;
     std::string NameAreaChar(uint16_t ofs) const;
+    // The strokes of the current character at O + T(u, v); fillColour for kinds 2 and 3.
+    void DrawStrokes(TGDSource& gds, const T2DTransf& T, const TDPoint& O, TDispHdr& disp, bool fill,
+                     uint8_t fillColour, uint8_t cerna);
+    void SymbolLines(TGDSource& gds, const T2DTransf& T, const TDPoint& O, bool polylines);
+    const TGdsCharDesc* Desc(size_t i) const { return i < CharD.size() ? &CharD[i] : nullptr; }
 };
 
 // One typographic point in metres: the nominal cell of a text font at size factor 1.

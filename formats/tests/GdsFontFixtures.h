@@ -1,6 +1,7 @@
 // Library files for the font tests, written by the library writer in code.
 #pragma once
 
+#include "formats/GdsResF.h"
 #include "formats/fontc/DrsWriter.h"
 #include "foundation/tests/TestFolders.h"
 
@@ -17,9 +18,17 @@ inline TDrsGlyph Stroke(std::vector<std::pair<int16_t, int16_t>> pts, int16_t ki
     return g;
 }
 
+// A text font without characters. Offset entry 0 is an empty glyph that no code uses: a descriptor
+// pointing at entry 0 without ink counts as no glyph.
+inline TDrsFont EmptyTextFont() {
+    TDrsFont f;
+    f.Glyphs.emplace_back();
+    return f;
+}
+
 // A text font of FontVel 100: "A" (cell 100) and "B" (cell 120, ink 110), each one stroke.
 inline TDrsFont TextFontAB(uint16_t id = 0, const std::string& name = "TEXT") {
-    TDrsFont f;
+    TDrsFont f = EmptyTextFont();
     f.ID = id;
     f.TxID = name;
     f.NameArea = DrsNameArea(name);
@@ -58,5 +67,22 @@ inline std::string WriteLibrary(const TTestDir& dir, const TDrsWriter& w, const 
 template <class T> void PutAt(std::vector<uint8_t>& bytes, size_t ofs, T v) {
     std::memcpy(bytes.data() + ofs, &v, sizeof v);
 }
+
+// One font written into a library of its own and loaded from it.
+struct TLoadedFont {
+    explicit TLoadedFont(const TDrsFont& f) {
+        TDrsWriter w;
+        w.AddFont(f);
+        Lib = std::make_unique<TGdsResFile>(WriteLibrary(Dir, w), 0);
+        Font = std::make_unique<TGdsFontM>(Lib.get());
+        Font->GdsLoadFont(0);
+    }
+    TGdsFontM& operator*() const { return *Font; }
+    TGdsFontM* operator->() const { return Font.get(); }
+
+    TTestDir Dir;
+    std::unique_ptr<TGdsResFile> Lib;
+    std::unique_ptr<TGdsFontM> Font;
+};
 
 } // namespace tarvo::test

@@ -56,8 +56,9 @@ TEST(GdsResFile, Directory) {
         EXPECT_EQ(lib.TxIdToIndex(c.key), c.found) << c.key;
         EXPECT_EQ(lib.IndexToID(-1), -1);
         EXPECT_EQ(lib.IndexToID(n), -1);
-        if (n > 0)
+        if (n > 0) {
             EXPECT_EQ(lib.IndexToID(n - 1), n - 1 + 10);
+        }
         EXPECT_EQ(lib.FileName(), dir.Path + "/gdsfont.drs");
     }
 }
@@ -109,6 +110,8 @@ TEST(TFontHDR, FieldsOfBothKindsAtTheirOffsets) {
         TFontHDR h;
         h.ResTyp = fn ? GdsSigFN : GdsSigFn;
         h.Ffhdr.assign(fn ? 2216 : 172, 0);
+        h.Ffhdr[0] = 'F';
+        h.Ffhdr[1] = fn ? 'N' : 'n';
         const auto& fields = fn ? fieldsFN : fieldsFn;
         for (size_t k = 0; k < fields.size(); ++k)
             h.Ffhdr[size_t(fields[k].second)] = uint8_t(100 + k);
@@ -121,8 +124,9 @@ TEST(TFontHDR, FieldsOfBothKindsAtTheirOffsets) {
             {"VecLen", h.VecLen()},   {"PomLen", h.PomLen()},   {"Fast", h.Fast()},
             {"Kom", h.Kom()}};
         for (size_t k = 0; k < fields.size(); ++k)
-            if (std::string(fields[k].first) != "SizeHdr")
+            if (std::string(fields[k].first) != "SizeHdr") {
                 EXPECT_EQ(got.at(fields[k].first), int64_t(100 + k)) << fields[k].first << " " << fn;
+            }
         EXPECT_EQ(h.SizeHdr(), fn ? 2216 : 172);
         EXPECT_EQ(h.maxChar(), fn ? 0 : 106);
         EXPECT_EQ(h.TxID()[0], 'N');
@@ -278,7 +282,7 @@ TEST(TGdsFontM, SparseFontsSearchTheirDescriptors) {
 TEST(TGdsFontM, CharacterStart) {
     TTestDir dir;
     TDrsFont f = test::TextFontAB();
-    // Code 1 points at offset entry 0 without ink, code 2 at entry 0 with ink 5; '?' is the default.
+    // Codes 1 and 2 point at the empty offset entry 0, code 2 with ink 5; '?' is the default.
     f.Desc[1] = {0, 0, 0, 0, 40, 0, 0};
     f.Desc[2] = {0, 0, 0, 5, 40, 0, 0};
     f.SetGlyph('?', test::Stroke({{0, 0}, {1, 1}}), 77, 0);
@@ -493,7 +497,7 @@ TEST(TGdsFontM, CharacterListingOfATextFont) {
     TGdsResFile lib(test::WriteLibrary(dir, w), 0);
     std::vector<std::string> lines;
     LoadAt(lib, 0)->PisFont1(lines);
-    EXPECT_EQ(lines, (std::vector<std::string>{" 65   A    0    0   0.00000   0.00000   1.00000    0    0 "}));
+    EXPECT_EQ(lines, (std::vector<std::string>{" 65   A    1    0   0.00000   0.00000   1.00000    0    0 "}));
 }
 
 // Damaged data
@@ -508,10 +512,10 @@ TEST(TGdsFontM, DamagedOffsetsGiveNoGlyphAndNoElement) {
     w.AddFont(sym);
     const std::vector<uint8_t> good = w.Bytes();
 
-    // Text: the glyph of "A" (offset entry 0) runs past the vector data.
+    // Text: the glyph of "A" (offset entry 1) runs past the vector data.
     std::vector<uint8_t> bytes = good;
     const size_t vo0 = size_t(w.ResourceOffset(0)) + 172 + 14 * 256;
-    test::PutAt<int32_t>(bytes, vo0 + 4, 1000);
+    test::PutAt<int32_t>(bytes, vo0 + 8 + 4, 1000);
     // Symbol 1 is at entry 1 of the second font: its element count runs off the end of the data.
     const size_t vo1 = size_t(w.ResourceOffset(1)) + 172 + 14 * 256;
     const int32_t vecLen1 = static_cast<int32_t>(4 * (1 + 2) + 4 * (1 + 2));
