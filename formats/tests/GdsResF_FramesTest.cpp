@@ -42,13 +42,13 @@ TGdsTxParam Factors(double mx, double my, uint16_t fc = 0, double ext = 0) {
 }
 
 TEST(TextFrames, FirstFamilyInDrawingCoordinates) {
-    TLoadedFont f(TextFontAB()); // "AB": W 220, H 100, koef 1 / 100
+    TLoadedFont f(TextFontAB()); // "AB": W 210 (100 and the ink of "B"), H 100, koef 1 / 100
     TRectRam r{};
     ASSERT_TRUE(f->TextRam(Factors(1, 1), {5, 7}, "AB", FramePi / 2, r));
     ExpectPoint(r[0], {5, 7}, "c0");
     ExpectPoint(r[2], {5 - 1.0, 7}, "c1 = P + (-H koef, 0)");
-    ExpectPoint(r[6], {5, 7 - 2.2}, "c3 = P + (0, -W koef)");
-    ExpectPoint(r[4], {5 - 1.0, 7 - 2.2}, "c2");
+    ExpectPoint(r[6], {5, 7 - 2.1}, "c3 = P + (0, -W koef)");
+    ExpectPoint(r[4], {5 - 1.0, 7 - 2.1}, "c2");
     ExpectLayout(r);
 }
 
@@ -61,11 +61,11 @@ TEST(TextFrames, MarginsLengthenTheEndsAndHeightenTopAndBottom) {
     // At Rot = 3 pi / 2 the local frame is the drawing frame: x along, y across; 100 units are 1.
     ExpectPoint(plain[0], {0, 0}, "c0");
     ExpectPoint(plain[2], {0, -1}, "c1");
-    ExpectPoint(plain[4], {2.2, -1}, "c2");
+    ExpectPoint(plain[4], {2.1, -1}, "c2");
     ExpectPoint(wide[0], {-0.1, 0.2}, "c0 with margins");
     ExpectPoint(wide[2], {-0.1, -1.2}, "c1 with margins");
-    ExpectPoint(wide[4], {2.3, -1.2}, "c2 with margins");
-    ExpectPoint(wide[6], {2.3, 0.2}, "c3 with margins");
+    ExpectPoint(wide[4], {2.2, -1.2}, "c2 with margins");
+    ExpectPoint(wide[6], {2.2, 0.2}, "c3 with margins");
 }
 
 TEST(TextFrames, InvalidNumbersGiveFalse) {
@@ -94,8 +94,8 @@ TEST_F(ViewFrameTest, SecondFamilyJustification) {
     };
     for (const Case c : {Case{0x20, 1}, Case{0x10, 0.5}, Case{0x0F, 0}}) {
         const TRectRam r = f->GdsTextRamMP(&src, Factors(1, 1, c.fc), {0, 0}, "AB", FramePi);
-        ExpectPoint(r[0], {-2.2 * c.back, 0}, "c0");
-        ExpectPoint(r[4], {2.2 * (1 - c.back), -1}, "c2");
+        ExpectPoint(r[0], {-2.1 * c.back, 0}, "c0");
+        ExpectPoint(r[4], {2.1 * (1 - c.back), -1}, "c2");
         ExpectLayout(r);
     }
 }
