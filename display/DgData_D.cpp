@@ -24,23 +24,6 @@ int32_t PlaneType(int32_t typ) {
     return typ > 100 ? typ - 100 : typ;
 }
 
-bool LevelOfMask(const TDgnRaw& R, int32_t Ofs, uint8_t& Lvl) {
-    if (!R.Has(Ofs, 8))
-        return false;
-    const std::array<uint16_t, 4> mask = {R.W(Ofs), R.W(Ofs + 2), R.W(Ofs + 4), R.W(Ofs + 6)};
-    Lvl = static_cast<uint8_t>(DgnFirstLevel(mask));
-    return true;
-}
-
-// The zero-terminated name text of a shared-cell instance as two Radix-50 words.
-std::array<uint16_t, 2> ShrCellNameWords(const TDgnRaw& R, int32_t Ofs) {
-    std::string name;
-    for (int32_t i = Ofs; R.Has(i, 1) && R.B(i) != 0 && name.size() < 6; ++i)
-        name += static_cast<char>(R.B(i));
-    const std::string_view v = name;
-    return {StrToRad50(v), StrToRad50(v.size() > 3 ? v.substr(3) : "")};
-}
-
 void DecodeLinkage(TDgnElement& El, const TDgnRaw& R, int32_t pos, int32_t len) {
     TDgnElFeatRec& F = El.FeatRec.Vyk;
     if (!R.Has(pos + 2, 2))
@@ -58,17 +41,17 @@ void DecodeLinkage(TDgnElement& El, const TDgnRaw& R, int32_t pos, int32_t len) 
         }
     } else if (id == LinkStyle && R.Has(pos + 4, 2)) {
         El.ElUserStyl = true;
-        El.LineStyl.Num = F.Styl = R.W(pos + 4);
+        El.LineStyl.SID = F.Styl = R.W(pos + 4);
     }
 }
 
 // Linkages from the attribute index to the element's end; one that runs past the end ends the walk.
 void WalkLinkages(TDgnElement& El, const TDgnRaw& R) {
-    El.aAttrN = 0;
+    El.nAttrN = 0;
     if (!R.Has(30, 2))
         return;
     int32_t pos = R.W(30) * 2 + 32;
-    while (pos < R.Len() && El.aAttrN < DgnMaxLinkages) {
+    while (pos < R.Len() && El.nAttrN < DgnMaxLinkages) {
         int32_t len = R.B(pos) != 0 ? R.B(pos) * 2 + 2 : LinkagesBytes;
         bool last = false;
         if (R.B(pos) == 0 && (R.Len() - pos) % LinkagesBytes != 0) {
@@ -77,9 +60,9 @@ void WalkLinkages(TDgnElement& El, const TDgnRaw& R) {
         }
         if (!R.Has(pos, len))
             return;
-        El.pAttrN[El.aAttrN] = pos;
-        El.AttrLN[El.aAttrN] = len;
-        ++El.aAttrN;
+        El.pAttrN[El.nAttrN] = pos;
+        El.AttrLN[El.nAttrN] = len;
+        ++El.nAttrN;
         DecodeLinkage(El, R, pos, len);
         if (last)
             return;
@@ -93,7 +76,11 @@ void ClearDecoded(TDgnElement& e) {
     e.El_Ind = e.El_Start = e.ElLen = e.ASSOC_ID = 0;
     e.ElTyp = e.ElLev = e.ElFCol = e.CellTyp = e.ElFill = 0;
     e.ElUserStyl = e.ElNoGraf = e.ElZru = e.ElKom = e.ElHole = e.ElDepend = e.ElSelect = e.ElJeFill = false;
-    e.aAttrN = 0;
+    e.nAttrN = 0;
+    e.aAttrN = -1;
+    e.ID_MA_ = e.ID_DI_ = 0;
+    e.KN = {};
+    e.A = {};
     e.CharSpace = 0;
     e.ElRect = {};
     e.ElLim = {};
@@ -155,58 +142,7 @@ void TGDSourceD::DoElemHdr(void* Elem) {
 void TGDSourceD::DoElemTelo(void* Elem) {
     TDgnElement& El = *static_cast<TDgnElement*>(Elem);
     const TDgnRaw R(El);
-    TDgnElFeatRec& F = El.FeatRec.Vyk;
-    const uint8_t flags = R.Has(33, 1) ? R.B(33) : 0;
-    El.ElHole = flags & 0x80;
-    El.ElDepend = flags & 0x10;
-    El.CellTyp = 0;
-    F.Lvl = El.ElLev;
-    if (El.ElNoGraf) {
-        F.Typ = 255;
-        return;
-    }
-    El.FeatRec.Stat = 1;
-    switch (PlaneType(El.ElTyp)) {
-    case 2:
-        F.Typ = 0;
-        if (F.Lvl == 0)
-            LevelOfMask(R, 44, F.Lvl);
-        if (R.Has(38, 4))
-            F.Cell = {R.W(38), R.W(40)};
-        El.CellTyp = static_cast<uint8_t>(El.ElDepend + 2 * El.ElHole + 4);
-        break;
-    case 3:
-    case 4:
-    case 6:
-    case 11:
-    case 12:
-    case 14:
-    case 15:
-    case 16:
-        F.Typ = 2;
-        break;
-    case 17:
-        F.Typ = 1;
-        if (R.Has(36, 2))
-            F.Cell[0] = R.W(36);
-        break;
-    case 35:
-        F.Typ = 0;
-        if (F.Lvl == 0)
-            LevelOfMask(R, 44, F.Lvl);
-        F.Cell = ShrCellNameWords(R, 164);
-        break;
-    default:
-        F.Typ = 255;
-        break;
-    }
-    if (R.Has(34, 2)) {
-        const uint16_t symb = R.W(34);
-        F.Col = DgnHiByte(symb);
-        F.Sil = DgnByteShr3(static_cast<uint8_t>(symb));
-        F.Styl = DgnByteLow3(static_cast<uint8_t>(symb));
-    }
-    if (flags & 0x08)
+    if (DgnDecodeFeature(El) && R.Has(33, 1) && (R.B(33) & 0x08))
         WalkLinkages(El, R);
 }
 

@@ -358,6 +358,10 @@ std::string FindXlsTemplate(std::string_view name) {
     return FindInInstallDirs("TemplateXLS/" + platform::ChangeFileExt(name, ".xls"));
 }
 
+std::string FindInstallFile(const std::string& relative) {
+    return FindInInstallDirs(relative);
+}
+
 std::string FindLyxFeatFile() {
     return FindInInstallDirs("LyxFeat.bin");
 }

@@ -83,6 +83,8 @@ std::string IniFileNameN();
 std::string FindZxlTemplate(std::string_view name);
 std::string FindXlsTemplate(std::string_view name);
 std::string FindLyxFeatFile();
+// A file by its path below the program folder, then below the installation folders; "" when none.
+std::string FindInstallFile(const std::string& relative);
 
 std::string ExistingFileName(std::string_view name);
 int64_t FileSizeByName(const std::string& name); // -1 when nothing is there, 0 for a folder

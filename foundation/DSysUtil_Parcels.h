@@ -24,6 +24,18 @@ constexpr int32_t cf_TieBreak = 0x4000; // last tie-break of the centroid compar
 // All bits: an unset identifier. It counts as text form.
 constexpr int32_t ParcUnset = -1;
 
+// A parcel identification in plain numbers: area, evidence code, group, number, sub-number, part
+// and area of origin.
+struct TParcIdentN {
+    int32_t KU = 0;
+    int32_t zdp = 0;
+    int32_t Sk = 0;
+    int32_t Par = 0;
+    int32_t Pod = 0;
+    int32_t Dil = 0;
+    int32_t KU_P = 0;
+};
+
 // Evidence codes (ZDP) with a name.
 constexpr uint8_t zdp_KN = 0;
 constexpr uint8_t zdp_EN = 3;

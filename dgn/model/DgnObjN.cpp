@@ -1,10 +1,12 @@
 #include "dgn/model/DgnObjN.h"
 
+#include "dgn/model/DgnObjN_Cells.h"
 #include "dgn/model/DgnObjN_ShrCell.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "display/DgData_D.h"
 #include "display/lVybOci.h"
 #include "foundation/DMemRec.h"
+#include "foundation/DMemRec_Idx.h"
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_HourGlass.h"
@@ -164,6 +166,7 @@ TDgnObj::TDgnObj(const std::string& jm, uint32_t mode, TGDSourceD* AGds)
         OpenFile(jm, mode);
     ShrCellObj = std::make_unique<TDgnShrCellObj>(AGds, DgnV.Dimenze);
     SetUnits();
+    CreateDbLnk0();
     if (DgnFil)
         BuildElemIndex();
     SetMerDgn(1000);
@@ -175,7 +178,13 @@ TDgnObj::TDgnObj(const std::string& jm, uint32_t mode, TGDSourceD* AGds)
     });
     if (Ind_Ustyl > 0)
         LoadStyleNames();
+    InitUserFeat();
     FNewGrafic = DgnV.GRAFIC;
+}
+
+void TDgnObj::SetCelLib(const std::string& jm) {
+    CelLib.reset();
+    CelLib = std::make_unique<TDgnCells>(jm);
 }
 
 TDgnObj::~TDgnObj() {

@@ -9,6 +9,9 @@
 #pragma once
 
 #include "dgn/v7/DgnObjN_Element.h"
+#include "display/DgData_SelDef.h"         // TDgnLvl
+#include "display/lVybOci.h"               // TLOkoLim
+#include "foundation/DSysUtil_CompareRecs.h" // TDgnFeatureRec
 #include "foundation/DSysUtil_Palette.h" // TColorTable256
 #include "foundation/DSysUtil_Types.h"   // TShortString
 #include "foundation/SIGLIB.h"
@@ -32,11 +35,14 @@ class TStream;
 
 class TBufStream;
 class TDataTransfObj;
+class TDgnCells;
 class TDgnShrCellObj;
 class TFile_Rec;
 class TGDSourceD;
-class TLOciSite;
+class TMemIdx;
 class TMemRec;
+class TxFile;
+struct TDbLinkRec;
 
 // A file that the model refuses: not a V7 file, or one that cannot be scanned.
 class EDgnError : public platform::Exception {
@@ -106,6 +112,92 @@ public:
     void LimNewEl(TLLim3D& LimPC, std::array<uint32_t, 6>& rang);
     void LimNewEl(std::array<int32_t, 6>& LimPC, std::array<uint32_t, 6>& rang);
 
+    // Walking the index in file order, into Elem. GetElemTelo decodes the body of the header read
+    // last; false (Vyk.Typ 255) when the element has none or it cannot be read.
+    void StartElemList();
+    bool NextElemHdr();
+    bool GetElemHdr(int32_t N);
+    bool GetElemTelo();
+    bool GetElement(int32_t Index, TDgnElement& El);
+    // Walking the elements inside a world window on the levels of the mask (level 0 always); the
+    // position is the record's El_Ind.
+    void StartObjekty(const TDRect& aLimOkna, const TDgnLvl& Lvl);
+    bool NextObjekt();
+    bool GetNextElement(TDgnElement& El);
+
+    // Decoding.
+    void DoElemHdr(TDgnElement& El);
+    void DoElemTelo(TDgnElement& El);
+    void DoElemAtr(TDgnElement& El);
+
+    // Queries.
+    // The last 16-byte user-data linkage of user id PId with word 2 SId (and word 3 Ent unless 0),
+    // its number in aAttrN (-1 when none).
+    bool FindElemAtr(TDgnElement& El, uint16_t PId, uint16_t SId, uint16_t Ent);
+    // The characters of a 2D or 3D text in the legacy code page (recoded from CP852 with the flag).
+    std::string GetTxtText(const TDgnElement& El) const;
+    // A cell header's name, blanks trimmed, "NONAME" when empty; empty for other types.
+    std::string ElemCellName(const TDgnElement& El) const;
+    TDgnFeatureRec GetDgnFeatRec();
+    TDgnFeatRec GetFeatRec();
+    TFeatTstRec GetFeatTstRec();
+    uint8_t GetElColor() const;
+    void SetElColor(uint8_t Value);
+    // proc once per feature of the drawing (Elem holds its element).
+    void AnalFeature(const std::function<void(TDgnObj&)>& proc);
+    // The index numbers of the elements whose feature matches F; false for none or without a list.
+    bool ListElemFeat(std::vector<int32_t>* L, const TDgnFeatureRec& F);
+    // The element's ElLen bytes back at its place; the index record stays.
+    bool RewriteElem(const TDgnElement& El);
+    void ClearSelect();
+
+    // Conversions. Stored points hold their values as the file does (word order, VAX doubles).
+    TDPoint XYToWorld(const TLPoint& p) const;
+    TDPoint DgnToWorld(const TLPoint& bo) const;
+    TDPoint DgnToWorld3D(const TLPoint3D& bo) const;
+    TDPoint3D DgnToWorld3D1(const TLPoint& bo) const;
+    TDPoint3D DgnToWorld3D1(const TLPoint3D& bo) const;
+    TDPoint Dgn2DToWorld(const TDPoint& bo) const;
+    TDPoint Dgn3DToWorld(const TDPoint3D& bo) const;
+    TDPoint3D DgnDToWorld(const TDPoint& bo) const;
+    TDPoint3D DgnDToWorld(const TDPoint3D& bo) const;
+    void WorldToDgn(const TDPoint& XY, TDPoint& bo) const;
+    void WorldToDgn3D(const TDPoint3D& XY, TDPoint3D& bo) const;
+    // With the millimetre factor mmToE_U; the integer forms saturate at +-2147483647.
+    void XYToDgnD(double X, double Y, TDPoint& bo) const;
+    void XYToDgnL(double X, double Y, TLPoint& bo) const;
+    void DejBod(const TLPoint& bo, TLPoint& b) const;
+    void DejBodD(const TDPoint& bo, TLPoint& b) const;
+    TDPoint WorldToDP(const TDPoint& bo) const;
+    TLPoint WorldToXY(const TDPoint& bo) const;
+    // The DGN justification of the own model's flags (horizontal 0/16/32, vertical 0/64/128).
+    static uint8_t Kt2ToDgnCentr(int32_t Kt2);
+    // Length and signed area in world units; a complex element is measured over its components,
+    // after which El holds its header again.
+    double DelkaElem(TDgnElement& El);
+    double PlochaElem(TDgnElement& El);
+
+    // Linkages of the current element and the index of the drawing's database links.
+    TDbLinkRec GetDbLink(int32_t i) const;
+    void SetDbLnk0();
+    // False, the element unchanged, when it holds 24 linkages or would outgrow the element buffer.
+    bool AddDbAtr(TDgnElement& El, uint16_t DbTyp, uint16_t Enum, int32_t Link);
+    void EraseDbAtr(TDgnElement& El, uint16_t DbTyp, uint16_t SecId, uint16_t Enum);
+
+    // The user feature table.
+    void InitUserFeat();
+    void UserFeatToStream(platform::TStream& st);
+    void UserFeatToFile(const std::string& jm);
+    // The entries replaced by the file's.
+    int32_t UserFeatFromStream(TxFile& f);
+    int32_t UserFeatFromFile(const std::string& jm);
+    std::unique_ptr<TMemRec> InitUFeat(const std::string& jm);
+    int32_t LoadFromUFeat(TMemRec* UFeat);
+    int32_t LoadFromFeaTxt(const std::string& jm);
+
+    // Attaches the cell library jm (ECellException passes to the caller, no library then).
+    void SetCelLib(const std::string& jm);
+
     const std::string& FileName() const { return fName; }
     bool Is3D() const { return DgnV.Dimenze == 3; }
     const TLRect& DgnLim() const { return FDgnLim; }
@@ -152,6 +244,18 @@ public:
     int32_t Ind_TAG_SET = 0;
     std::unique_ptr<TDgnShrCellObj> ShrCellObj;
 
+    // The running area walk: its window in UOR, cell window and levels.
+    TLRect LimOkna;
+    TLOkoLim LimO;
+    TDgnLvl FLvl;
+    int32_t FSelObjCount = 0;
+
+    std::unique_ptr<TMemRec> UserFeat; // TUserFeatRec by Vyk
+    bool JeUserFeat = false;
+    std::unique_ptr<TMemIdx> DbLnk0; // TDgnDbLnk0 by DbID, SecID, EID
+    int32_t ActDbLnk0 = -2;
+    std::unique_ptr<TDgnCells> CelLib;
+
     // The current element and the complex tracking of the walks.
     TDgnElement Elem;
     int32_t StartKomlTyp = 0;
@@ -178,6 +282,14 @@ private:
     void LoadStyleNames();
     // The bytes of index record Ind's element, cut to what it holds; empty when it cannot be read.
     std::vector<uint8_t> ReadElemBytes(int32_t Ind) const;
+    bool ReadElemHdr(int32_t N, TDgnElement& El);
+    bool ReadElemTelo(TDgnElement& El);
+    void TrackComplex(TDgnElement& El);
+    static uint16_t ElSymbology(const TDgnElement& El);
+    void ElemVertices(const TDgnElement& El, std::vector<TDPoint>& V) const;
+    int32_t ComponentCount(const TDgnElement& El) const;
+    double DelkaJednoho(const TDgnElement& El) const;
+    void CreateDbLnk0();
     // Position and type of a variable reference; false for one the header element does not hold.
     static bool LocateVar(std::string_view varname, int32_t& pos, char& type);
 };

@@ -3,7 +3,8 @@
 // element.
 #pragma once
 
-#include "foundation/SIGLIB.h" // TLRect, TDRect
+#include "foundation/DSysUtil_Parcels.h" // TParcIdentN
+#include "foundation/SIGLIB.h"            // TLRect, TDRect
 
 #include <array>
 #include <cstddef>
@@ -41,10 +42,42 @@ struct TUserFeatRec {
     std::array<uint8_t, 80> Hint{}; // length byte, then up to 79 characters
 };
 
+// The feature of an element as the feature tables key it.
+struct TDgnFeatRec {
+    uint8_t TYP = 0; // the type as reported (type + 100 in a 3D file)
+    uint8_t LVL = 0;
+    uint16_t Symb = 0;
+    std::array<uint16_t, 2> Cell{};
+};
+
+// The feature test record of parcel-text masks.
+struct TFeatTstRec {
+    uint8_t Atr = 0;
+    uint8_t Lvl = 0;
+    uint16_t Symb = 0;
+};
+
 #pragma pack(pop)
 
+static_assert(sizeof(TDgnFeatRec) == 8 && sizeof(TFeatTstRec) == 4);
 static_assert(sizeof(TDgnElFeatRec) == 12 && offsetof(TDgnElFeatRec, Styl) == 6);
 static_assert(sizeof(TUserFeatRec) == 128 && offsetof(TUserFeatRec, Stat) == 24);
+
+// Types 5, 8, 9, 10, 34, 56 and 66 carry no graphics.
+constexpr bool DgnNoGrafType(int32_t typ) {
+    return typ == 5 || typ == 8 || typ == 9 || typ == 10 || typ == 34 || typ == 56 || typ == 66;
+}
+// The graphic types of the element index and the level counts: 2-4, 6, 7, 11-28, 33, 35, 36.
+constexpr bool DgnIndexGrafType(int32_t typ) {
+    return (typ >= 2 && typ <= 4) || typ == 6 || typ == 7 || (typ >= 11 && typ <= 28) || typ == 33 ||
+           typ == 35 || typ == 36;
+}
+
+// The length of the linkage that starts at p (two bytes there): a user-data linkage (bit 4 of its
+// second byte) is 2 * its first byte + 2 bytes long, any other 8.
+inline int32_t DgnLinkageLen(const uint8_t* p) {
+    return (p[1] & 0x10) ? p[0] * 2 + 2 : 8;
+}
 
 #pragma pack(push, 1)
 
@@ -85,24 +118,8 @@ static_assert(sizeof(TDgnCellHdr) == 70 && offsetof(TDgnCellHdr, CellTyp) == 28 
               offsetof(TDgnCellHdr, Name) == 32 && offsetof(TDgnCellHdr, DescWords) == 36 &&
               offsetof(TDgnCellHdr, LvlMask) == 44 && offsetof(TDgnCellHdr, Desc) == 52);
 
-// Types 5, 8, 9, 10, 34, 56 and 66 carry no graphics.
-constexpr bool DgnNoGrafType(int32_t typ) {
-    return typ == 5 || typ == 8 || typ == 9 || typ == 10 || typ == 34 || typ == 56 || typ == 66;
-}
-// The graphic types of the element index and the level counts: 2-4, 6, 7, 11-28, 33, 35, 36.
-constexpr bool DgnIndexGrafType(int32_t typ) {
-    return (typ >= 2 && typ <= 4) || typ == 6 || typ == 7 || (typ >= 11 && typ <= 28) || typ == 33 ||
-           typ == 35 || typ == 36;
-}
-
-// The length of the linkage that starts at p (two bytes there): a user-data linkage (bit 4 of its
-// second byte) is 2 * its first byte + 2 bytes long, any other 8.
-inline int32_t DgnLinkageLen(const uint8_t* p) {
-    return (p[1] & 0x10) ? p[0] * 2 + 2 : 8;
-}
-
 struct TDgnLineStyl {
-    int32_t Num = 0;
+    int32_t SID = 0;
     std::string Name; // once looked up
 };
 
@@ -124,7 +141,10 @@ struct TDgnElement {
     bool ElDepend = false;
     bool ElSelect = false;
     bool ElJeFill = false;
-    int32_t aAttrN = 0;                           // linkages found
+    int32_t ID_MA_ = 0; // identifiers of 6513 linkages of kinds 7781 and 7782
+    int32_t ID_DI_ = 0;
+    int32_t nAttrN = 0;                           // linkages found
+    int32_t aAttrN = -1;                          // the linkage FindElemAtr found last
     std::array<int32_t, DgnMaxLinkages> pAttrN{}; // their positions in E
     std::array<int32_t, DgnMaxLinkages> AttrLN{}; // and lengths
     int32_t CharSpace = 0;
@@ -132,11 +152,21 @@ struct TDgnElement {
     TDRect ElLim;  // range in world coordinates
     TDgnLineStyl LineStyl;
     TUserFeatRec FeatRec;
+    TParcIdentN KN;  // from a parcel linkage
+    TDgnElAdr A;     // the element's index record
     std::array<uint8_t, DgnMaxElemBytes> E{};
 };
 
 // The header facts of the 28 bytes at the start of E: the end marker's state for type byte 255, else
 // type, level, flags, length, non-graphic kind and the range in file units; not selected.
 void DgnDecodeHeader(TDgnElement& El);
+// The feature of a decoded header's body: the hole and dependent flags, the cell type, and for a
+// graphic element the feature kind, the cell or font words and the symbology split into colour,
+// weight and style. Stat 1 for a graphic element; false (Typ 255) for a non-graphic one.
+bool DgnDecodeFeature(TDgnElement& El);
+// The name of a shared-cell instance (the text at byte 164, six characters at most), and as two
+// Radix-50 words.
+std::string DgnShrCellName(const TDgnElement& El);
+std::array<uint16_t, 2> DgnShrCellNameWords(const TDgnElement& El);
 
 } // namespace tarvo

@@ -130,7 +130,7 @@ TEST(DgnDecode, Linkages) {
     for (uint8_t fill : {4, 9}) {
         const TDgnElement el = Decode(g, TDgnBytes(6, 1, 20).Symbology(4, 0, 0).Linkage(
                                              {0x07, 0x10, 65, 0, 0, 0, 0, 0, fill, 0, 0, 0, 0, 0, 0, 0}));
-        EXPECT_EQ(el.aAttrN, 1);
+        EXPECT_EQ(el.nAttrN, 1);
         EXPECT_EQ(el.pAttrN[0], 56);
         EXPECT_EQ(el.AttrLN[0], 16);
         EXPECT_EQ(el.ElFCol, fill);
@@ -147,19 +147,19 @@ TEST(DgnDecode, Linkages) {
     TDgnBytes text(17, 1, 30);
     text.Linkage({0x04, 0x10, 0xD4, 0x80, 1, 0, 0, 0, 0x30, 0}).Linkage({0, 0, 0xF9, 0x79, 42, 0, 0, 0});
     TDgnElement t = Decode(g, text);
-    ASSERT_EQ(t.aAttrN, 2);
+    ASSERT_EQ(t.nAttrN, 2);
     EXPECT_EQ(t.CharSpace, 0x30);
     EXPECT_EQ(t.AttrLN[0], 10) << "4 words + 2 bytes";
     EXPECT_EQ(t.AttrLN[1], 8);
     EXPECT_TRUE(t.ElUserStyl);
-    EXPECT_EQ(t.LineStyl.Num, 42);
+    EXPECT_EQ(t.LineStyl.SID, 42);
     EXPECT_EQ(t.FeatRec.Vyk.Styl, 42);
     // Without the flag the spacing is not taken.
     t = Decode(g, TDgnBytes(17, 1, 30).Linkage({0x04, 0x10, 0xD4, 0x80, 0, 0, 0, 0, 0x30, 0}));
     EXPECT_EQ(t.CharSpace, 0);
     // A zero-led rest that is no multiple of 8 is one linkage to the end.
     t = Decode(g, TDgnBytes(3, 1, 16).Linkage({0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    ASSERT_EQ(t.aAttrN, 1);
+    ASSERT_EQ(t.nAttrN, 1);
     EXPECT_EQ(t.AttrLN[0], 12);
 }
 
@@ -168,11 +168,11 @@ TEST(DgnDecode, LinkagesThatDoNotFitAreNotTaken) {
     // The linkage says 20 words; the element ends after 16 bytes of it.
     TDgnElement el = Decode(g, TDgnBytes(6, 1, 20).Symbology(4, 0, 0).Linkage(
                                    {20, 0x10, 65, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(el.aAttrN, 0);
+    EXPECT_EQ(el.nAttrN, 0);
     EXPECT_EQ(el.ElFCol, 0);
     // An attribute index beyond the element finds nothing.
     el = Decode(g, TDgnBytes(3, 1, 16).U8(33, 0x08).U16(30, 500));
-    EXPECT_EQ(el.aAttrN, 0);
+    EXPECT_EQ(el.nAttrN, 0);
     // A length beyond the record is broken: nothing of its body is read.
     TDgnElement big;
     TDgnBytes(3, 1, 16).Symbology(5, 1, 1).U16(2, 5000).Into(big);

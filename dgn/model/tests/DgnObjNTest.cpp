@@ -296,5 +296,100 @@ TEST(DgnObjBuilt, SharedCellDefinition) {
     EXPECT_FALSE(s.GetCellElem(e));
 }
 
+TEST(DgnObjVars, WritesOnlyTheVariablesBytes) {
+    const std::string f = OutsideDgn("seed_2d.dgn");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    TTempFolder t;
+    const std::string copy = t.Copy(f, "seed.dgn");
+    const std::vector<uint8_t> before = test::ReadBytes(copy);
+    {
+        TDgnObj d(copy, fmOpenReadWrite | fmShareExclusive, nullptr);
+        int32_t error = -1;
+        d.SetDgnVar("DFRANG(3)", int32_t{0x01020304}, error);
+        EXPECT_EQ(error, 0);
+        d.SetDgnVar("MU.CHR(2)", 'x', error);
+        EXPECT_EQ(error, 0);
+        for (const char* bad : {"UCASC(300)", "FBFDC2", "NOSUCH", "DFRANG(0)"}) {
+            d.SetDgnVar(bad, int32_t{7}, error);
+            EXPECT_EQ(error, 1) << bad;
+        }
+        d.SetDgnVar("EU.MU", 'x', error);
+        EXPECT_EQ(error, 1) << "a value of another type";
+        TDgnVarValue v;
+        d.GetDgnVar("DFRANG(3)", v, error);
+        EXPECT_EQ(std::get<int32_t>(v), 0x01020304);
+    }
+    const std::vector<uint8_t> after = test::ReadBytes(copy);
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i])
+            changed.push_back(i);
+    // DFRANG(3) at 28 + 1188 + 8 (stored high word first), MU.CHR(2) at 28 + 1092 + 1.
+    const size_t dfrang = 28 + 1188 + 8;
+    for (size_t i : changed)
+        EXPECT_TRUE((i >= dfrang && i < dfrang + 4) || i == 28 + 1093u) << i;
+    EXPECT_EQ(after[28 + 1093], 'x');
+    EXPECT_EQ(after[dfrang], 0x02);
+    EXPECT_EQ(after[dfrang + 1], 0x01);
+    EXPECT_EQ(after[dfrang + 2], 0x04);
+    EXPECT_EQ(after[dfrang + 3], 0x03);
+}
+
+TEST(DgnObjVars, GraficWrittenBackOnlyWhenWritable) {
+    const std::string f = OutsideDgn("seed_2d.dgn");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    TTempFolder t;
+    const std::string copy = t.Copy(f, "seed.dgn");
+    {
+        TDgnObj d(copy, fmOpenRead, nullptr);
+        d.TestGgr(2000);
+        EXPECT_EQ(d.NewGrafic(), 2001);
+    }
+    EXPECT_EQ(test::ReadBytes(copy), test::ReadBytes(f)) << "a read-only file is never written";
+    {
+        TDgnObj d(copy, fmOpenReadWrite | fmShareExclusive, nullptr);
+        d.TestGgr(0);
+        d.TestGgr(10);
+        EXPECT_EQ(d.NewGrafic(), 1895) << "below the next group: no change";
+        d.TestGgr(2000);
+        EXPECT_EQ(d.NewGrafic(), 2001);
+    }
+    TDgnObj d(copy, fmOpenRead, nullptr);
+    EXPECT_EQ(d.DgnV.GRAFIC, 2001);
+}
+
+TEST(DgnObjOpen, EveryPrefixOpensOrIsRefused) {
+    const std::string f = OutsideDgn("smalltest.dgn");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    TTempFolder t;
+    const std::vector<uint8_t> all = test::ReadBytes(f);
+    // Cuts at each element boundary, inside each element and inside the header.
+    std::vector<size_t> cuts = {0, 1, 2, 27, 28, 29, 700, 1535};
+    for (size_t b : {1536, 1892, 2048, 3584, 3812, 4416, 5616, 6816, 7216, 8616, 10136, 10206, 10278, 10372, 10424})
+        for (size_t d : {0, 1, 2, 17, 28, 29, 40})
+            cuts.push_back(b + d);
+    for (size_t n : cuts) {
+        if (n > all.size())
+            continue;
+        const std::string p = t.Write("cut.dgn", std::vector<uint8_t>(all.begin(), all.begin() + long(n)));
+        try {
+            TDgnObj d(p, fmOpenRead, nullptr);
+            EXPECT_LE(d.AdrEnd, static_cast<int64_t>(n)) << n;
+            for (int32_t i = 1; i <= d.CountRec(); ++i) {
+                TDgnElAdr a;
+                ASSERT_TRUE(d.ReadAdr(i, a));
+                EXPECT_LE(a.DAdr + a.eLen, n) << n;
+            }
+        } catch (const EDgnError& e) {
+            const std::string m = e.what();
+            EXPECT_TRUE(m == "Chybne dgn" || m == "Chybný soubor nebo Dgn verze 8") << n << " " << m;
+        }
+    }
+}
+
 } // namespace
 } // namespace tarvo
