@@ -8,6 +8,7 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace tarvo {
@@ -32,9 +33,11 @@ bool NonGraphicInLibrary(int32_t typ) {
 } // namespace
 
 std::string TDgnCelElem::CelPop() const {
+    // The words are read from the packed header's bytes.
+    const auto* d = reinterpret_cast<const uint8_t*>(&cel) + offsetof(TDgnCellHdr, Desc);
     std::string s;
-    for (uint16_t w : cel.Desc)
-        s += Rad50ToStr(w);
+    for (int32_t i = 0; i < 9; ++i)
+        s += Rad50ToStr(DgnLoadU16(d + 2 * i));
     return s;
 }
 
@@ -46,7 +49,7 @@ TDgnCells::TDgnCells(const std::string& j)
     bool first = true;
     bool graphic = false;
     ier = -254;
-    while (pos + 4 <= FSize) {
+    while (pos + 2 <= FSize) {
         std::array<uint8_t, DgnHeaderBytes> h{};
         fCel->Seek(pos, TSeekOrigin::soBeginning);
         fCel->Read(h.data(), 2);
@@ -71,11 +74,12 @@ TDgnCells::TDgnCells(const std::string& j)
         }
         const int32_t len = DgnLoadU16(&h[2]) * 2 + 4;
         if (h[1] == 1 && pos + static_cast<int64_t>(sizeof(TDgnCellHdr)) <= FSize) {
-            TDgnCellHdr c;
+            std::array<uint8_t, sizeof(TDgnCellHdr)> c;
             fCel->Seek(pos, TSeekOrigin::soBeginning);
-            fCel->Read(&c, sizeof c);
+            fCel->Read(c.data(), static_cast<int32_t>(c.size()));
+            const uint8_t* name = c.data() + offsetof(TDgnCellHdr, Name);
             TDgnCellAdr a;
-            a.Name.Assign(TrimName(Rad50ToStr(c.Name[0]) + Rad50ToStr(c.Name[1])));
+            a.Name.Assign(TrimName(Rad50ToStr(DgnLoadU16(name)) + Rad50ToStr(DgnLoadU16(name + 2))));
             a.Adr = static_cast<int32_t>(pos);
             cAdr->AppendRecord(&a);
             cAdr->Post();

@@ -13,9 +13,12 @@
 #include "foundation/SIGLIB_Transf.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace tarvo {
+
+static_assert(sizeof(TLOkoLim) == 8, "the index record keeps the cell window in its layout");
 
 namespace {
 
@@ -161,8 +164,7 @@ bool TDgnObj::GetNextElement(TDgnElement& El) {
         }
         if (!Cti_Bez_Limit) {
             TLOkoLim lim;
-            lim.p1.L = a.eLim[0];
-            lim.p2.L = a.eLim[1];
+            std::memcpy(&lim, reinterpret_cast<const uint8_t*>(&a) + offsetof(TDgnElAdr, eLim), sizeof lim);
             if (!TLOciSite::PrunikOkoL(lim, LimO))
                 continue;
         }

@@ -39,14 +39,14 @@ TEST(DgnLinks, SmallTestIndex) {
     ASSERT_TRUE(d.GetElement(14, d.Elem));
     const TDbLinkRec l = d.GetDbLink(0);
     EXPECT_EQ(l.Entity, 0);
-    EXPECT_EQ(l.DbLink4, 0);
+    EXPECT_EQ(int64_t{l.DbLink4}, 0);
     EXPECT_EQ(d.GetDbLink(1).Entity, 0) << "a linkage the element lacks";
 }
 
 // A line of 52 bytes without linkages, into the model's element record.
 TDgnElement Line(TDgnObj& d) {
     TDgnElement e;
-    TDgnBytes(3, 1, 16).Range(0, 0, 5, 5).Into(e);
+    TDgnBytes(3, 1, 16).Range(0, 0, 5, 5).U16(30, (52 - 32) / 2).Into(e);
     e.ElLen = 52;
     d.DoElemHdr(e);
     d.DoElemTelo(e);
@@ -69,7 +69,7 @@ TEST(DgnLinks, AddAndErase) {
     EXPECT_EQ(e.ElLen, 68);
     d.Elem = e;
     EXPECT_EQ(d.GetDbLink(0).Entity, 15);
-    EXPECT_EQ(d.GetDbLink(0).DbLink4, 9);
+    EXPECT_EQ(int64_t{d.GetDbLink(0).DbLink4}, 9);
     // A user line style, then a DMRS linkage; updating the style leaves the DMRS one.
     ASSERT_TRUE(d.AddDbAtr(e, 31225, 0, 4));
     EXPECT_TRUE(e.ElUserStyl);
@@ -81,7 +81,7 @@ TEST(DgnLinks, AddAndErase) {
     EXPECT_EQ(std::vector<uint8_t>(e.E.begin() + e.pAttrN[2], e.E.begin() + e.pAttrN[2] + 8), dmrs);
     d.Elem = e;
     EXPECT_EQ(d.GetDbLink(2).Entity, 12);
-    EXPECT_EQ(d.GetDbLink(2).DbLink4, 4464) << "70000 in word 2 only";
+    EXPECT_EQ(int64_t{d.GetDbLink(2).DbLink4}, 4464) << "70000 in word 2 only";
     EXPECT_EQ(e.E[e.pAttrN[2] + 7], 1) << "bits 16-23 of the link";
     // A fill linkage, then every entity-form linkage removed: fill and style stay.
     ASSERT_TRUE(d.AddDbAtr(e, 65, 0, 3));
@@ -109,7 +109,7 @@ TEST(DgnLinks, RefusedWhenFull) {
     EXPECT_FALSE(d.AddDbAtr(e, 65299, 99, 1)) << "a 25th linkage";
     EXPECT_EQ(e.ElLen, before.ElLen);
     TDgnElement big;
-    TDgnBytes(3, 1, 6692 - 36 - 8).Into(big);
+    TDgnBytes(3, 1, 6692 - 36 - 8).U16(30, (6692 - 8 - 32) / 2).Into(big);
     big.ElLen = 6692 - 8;
     d.DoElemHdr(big);
     d.DoElemTelo(big);

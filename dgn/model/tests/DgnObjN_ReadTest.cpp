@@ -104,8 +104,8 @@ TEST(DgnRead, AreaWalk) {
     const Case cases[] = {
         {MakeDRect(-10, -10, 0, 0), all, {12, 13, 14, 15}},
         {MakeDRect(-10, -10, 0, 0), level2, {13, 14, 15}},
-        // Around the line only.
-        {MakeDRect(-6.1, -2.6, -5.7, -2.5), all, {13, 15}},
+        // Around the line, which the text's range reaches too.
+        {MakeDRect(-6.1, -2.6, -5.7, -2.5), all, {12, 13, 15}},
         {MakeDRect(10, 10, 20, 20), all, {}},
     };
     for (const Case& c : cases) {
@@ -116,13 +116,13 @@ TEST(DgnRead, AreaWalk) {
         EXPECT_EQ(found, c.found) << c.window.X1 << " " << c.levels.count();
         EXPECT_FALSE(d.NextObjekt()) << "stays on the last";
     }
-    // Without the limit every graphic element passes.
+    // Without the limit every element passes: no source asks for types.
     d.Cti_Bez_Limit = true;
     d.StartObjekty(MakeDRect(10, 10, 20, 20), all);
     int32_t n = 0;
     while (d.NextObjekt())
         ++n;
-    EXPECT_EQ(n, 4);
+    EXPECT_EQ(n, 15);
 }
 
 TEST(DgnRead, CoordinatesAndJustification) {
@@ -243,8 +243,8 @@ TEST(DgnRead, MeasuresOfCodeBuiltElements) {
 
 TEST(DgnRead, DecodingOfCodeBuiltElements) {
     TTempFolder t;
-    const std::string z = "\xA6luou\x9F" "ck\xEC";  // "Žluťoučký" in code page 852
-    TDgnBytes text(17, 1, 24 + static_cast<int32_t>(z.size()));
+    const std::string z = "\xA6lu\x9Cou\x9F" "k\xEC"; // "Žluťoučký" in code page 852
+    TDgnBytes text(17, 1, 24 + static_cast<int32_t>(z.size()) + 1); // an even length
     text.U8(58, static_cast<uint8_t>(z.size() + 40)); // claims more characters than it holds
     for (size_t i = 0; i < z.size(); ++i)
         text.U8(60 + static_cast<int32_t>(i), static_cast<uint8_t>(z[i]));
