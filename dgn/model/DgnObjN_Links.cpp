@@ -114,7 +114,8 @@ void TDgnObj::SetDbLnk0() {
             int32_t at = 0;
             if (DbLnk0->AddObj(&key, at)) {
                 auto* e = static_cast<TDgnDbLnk0*>(DbLnk0->GetRecPtr(at));
-                e->MaxLink = std::max(e->MaxLink, key.MaxLink);
+                if (key.MaxLink > e->MaxLink)
+                    e->MaxLink = key.MaxLink;
             }
         }
     }

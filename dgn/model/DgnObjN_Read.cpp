@@ -288,7 +288,8 @@ std::string TDgnObj::GetTxtText(const TDgnElement& El) const {
         return {};
     const int32_t n = std::max(0, std::min<int32_t>(El.E[at], El.ElLen - at - 2));
     std::string s(reinterpret_cast<const char*>(El.E.data() + at + 2), static_cast<size_t>(n));
-    return CP852 ? RecodeHighChars(TabDos1250, s) : s;
+    // Code page 852 to the legacy code page through Unicode; the lower half stays as it is.
+    return CP852 ? Utf8ToAnsi(CodePageToUtf8(TCodePage::Cp852, s)) : s;
 }
 
 std::string TDgnObj::ElemCellName(const TDgnElement& El) const {

@@ -245,7 +245,7 @@ TEST(DgnRead, DecodingOfCodeBuiltElements) {
     TTempFolder t;
     const std::string z = "\xA6lu\x9Cou\x9F" "k\xEC"; // "Žluťoučký" in code page 852
     TDgnBytes text(17, 1, 24 + static_cast<int32_t>(z.size()) + 1); // an even length
-    text.U8(58, static_cast<uint8_t>(z.size() + 40)); // claims more characters than it holds
+    text.U8(58, static_cast<uint8_t>(z.size()));
     for (size_t i = 0; i < z.size(); ++i)
         text.U8(60 + static_cast<int32_t>(i), static_cast<uint8_t>(z[i]));
     TDgnBytes cell(2, 0, 60);
@@ -263,7 +263,9 @@ TEST(DgnRead, DecodingOfCodeBuiltElements) {
     TDgnBytes cutShort = LineString(3, {{0, 0}, {5, 5}});
     cutShort.Linkage({3, 0, 1, 0, 1, 0, 0, 0}).Linkage({27, 0x10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     TDgnFileBytes b(1, 1);
-    b.Add(text).Add(cell).Add(emptyCell).Add(fillLine).Add(many).Add(parcel).Add(two).Add(cutShort);
+    TDgnBytes longText(17, 1, 24 + 2);
+    longText.U8(58, 50).U8(60, 'A').U8(61, 'B'); // claims more characters than it holds
+    b.Add(text).Add(cell).Add(emptyCell).Add(fillLine).Add(many).Add(parcel).Add(two).Add(cutShort).Add(longText);
     TDgnObj d(t.Write("dec.dgn", b.Bytes()), fmOpenRead, nullptr);
     TDgnElement& e = d.Elem;
     ASSERT_TRUE(d.GetElement(2, e));
@@ -295,6 +297,8 @@ TEST(DgnRead, DecodingOfCodeBuiltElements) {
     EXPECT_EQ(e.aAttrN, -1);
     ASSERT_TRUE(d.GetElement(9, e));
     EXPECT_EQ(e.nAttrN, 1) << "a linkage claiming more than remains ends the walk";
+    ASSERT_TRUE(d.GetElement(10, e));
+    EXPECT_EQ(d.GetTxtText(e), "AB") << "cut to the characters present";
 }
 
 TEST(DgnRead, ThreeDLineAndFeatureRecords) {
