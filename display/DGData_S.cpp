@@ -4,7 +4,7 @@
 #include "display/DGBroker_View.h" // DefaultDispHdr
 #include "display/GdsHlXY.h"
 #include "display/GdsXyzList.h"
-#include "platform/Dbf.h" // DbfCompanionFile
+#include "platform/Files.h" // SideFileName
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
@@ -23,7 +23,7 @@ constexpr int32_t PumpPo = 500; // records walked before the message queue is se
 // The list's parameter file as it exists (any case of ".dgx"), or "".
 std::string SezDgx(const TGdsXyzList& List) {
     const std::string jm = List.GetFileName();
-    return jm.empty() ? std::string() : platform::DbfCompanionFile(jm, ".dgx");
+    return jm.empty() ? std::string() : platform::FindFileNoCase(platform::ChangeFileExt(jm, ".dgx"));
 }
 
 } // namespace
@@ -51,9 +51,7 @@ void TGDSourceS::CloseSezObj() {
     if (GlobSezName.empty() || platform::SameTextUtf8(GlobSezName, ProgGlobSezName()) ||
         list->GetFileName().empty())
         return;
-    std::string dgx = SezDgx(*list);
-    if (dgx.empty())
-        dgx = platform::ChangeFileExt(list->GetFileName(), ".dgx");
+    const std::string dgx = platform::SideFileName(list->GetFileName(), ".dgx");
     // Every other key of the file stays; the file is replaced through a temporary one.
     platform::TMemIniFile ini(dgx);
     ini.SetCrLf(true); // as the drawing's parameter file is written

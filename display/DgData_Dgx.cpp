@@ -4,7 +4,7 @@
 #include "foundation/DSysUtil_Files.h" // AppDir, DataDir, ExpandAppMacro, MakeAppMacroPath
 #include "foundation/DSysUtil_Text.h"  // TrimA, ReplaceCharA
 #include "platform/AnsiCodec.h"
-#include "platform/Dbf.h" // DbfCompanionFile
+#include "platform/Files.h" // FindFileNoCase, SideFileName
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -160,7 +160,7 @@ std::string RealCase(const std::string& path) {
     std::error_code ec;
     if (path.empty() || path.back() == '/' || fs::exists(path, ec))
         return path;
-    const std::string found = platform::DbfCompanionFile(path, platform::ExtractFileExt(path));
+    const std::string found = platform::FindFileNoCase(path);
     return found.empty() ? path : found;
 }
 
@@ -646,7 +646,7 @@ std::string TDgxObject::ExistingDgxFile() const {
     const std::string& name = FGds->SourceName();
     if (name.empty() || FGdsPath.empty())
         return {};
-    return platform::DbfCompanionFile(FGdsPath + platform::ExtractFileName(name), ".dgx");
+    return platform::FindFileNoCase(FGdsPath + platform::ChangeFileExt(platform::ExtractFileName(name), ".dgx"));
 }
 
 bool TDgxObject::LoadFromFile() {
@@ -828,9 +828,7 @@ bool TDgxObject::SaveToFile(uint32_t& Modif) {
         FLoaded = true;
     }
     // An existing file is replaced under its own name (any case of the extension).
-    std::string fileName = ExistingDgxFile();
-    if (fileName.empty())
-        fileName = FGdsPath + platform::ChangeFileExt(platform::ExtractFileName(name), ".dgx");
+    const std::string fileName = platform::SideFileName(FGdsPath + platform::ExtractFileName(name), ".dgx");
     for (int32_t attempt = 0; attempt < MaxSaveAttempts; ++attempt) {
         try {
             WriteFile(fileName);

@@ -1,5 +1,6 @@
 #include "foundation/DClasses.h"
 
+#include "platform/Files.h"
 #include "platform/Format.h"
 
 #include <algorithm>
@@ -20,49 +21,6 @@ constexpr int32_t WordCount(int32_t bits) {
 
 bool IsBlank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
-}
-
-[[noreturn]] void RaiseCreateError(const std::string& fileName, int err) {
-    throw platform::Exception(
-        platform::Format("Cannot create file \"%s\". %s", {fileName, std::strerror(err)}));
-}
-
-// Creates a new file beside FileName exclusively, with the permissions a plain creation would get.
-int CreateTempBeside(const std::string& fileName, std::string& tempName) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempName = platform::Format("%s.~%d-%d", {fileName, static_cast<int>(getpid()), attempt});
-        int fd = open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// Writes Text to a new file and renames it over FileName, so that a failure leaves an existing file
-// as it was.
-void WriteFileReplacing(const std::string& fileName, const std::string& text) {
-    std::string tempName;
-    int fd = CreateTempBeside(fileName, tempName);
-    if (fd < 0)
-        RaiseCreateError(fileName, errno);
-    const char* p = text.data();
-    size_t left = text.size();
-    int err = 0;
-    while (left > 0 && err == 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno != EINTR)
-            err = errno;
-        else if (n > 0)
-            p += n, left -= static_cast<size_t>(n);
-    }
-    if (close(fd) != 0 && err == 0)
-        err = errno;
-    if (err == 0 && std::rename(tempName.c_str(), fileName.c_str()) != 0)
-        err = errno;
-    if (err != 0) {
-        unlink(tempName.c_str());
-        RaiseCreateError(fileName, err);
-    }
 }
 
 } // namespace
@@ -147,7 +105,7 @@ void TEBits::Dump(const std::string& FileName) const {
     text.reserve(text.size() + FBits.size() * 10);
     for (uint32_t w : FBits)
         text += platform::Format("%-8.8x", {w}) + "\r\n";
-    WriteFileReplacing(FileName, text);
+    platform::WriteFileAtomic(FileName, text);
 }
 
 } // namespace tarvo

@@ -77,33 +77,6 @@ uint8_t* Allocate(int64_t bytes) {
     return p;
 }
 
-// Writes a new file through a unique file beside it, renamed over the target when complete.
-template <class F> void WriteFileAtomically(const std::string& fileName, F write) {
-    const std::string target = platform::ExpandFileName(fileName);
-    const std::string folder = target.substr(0, target.rfind('/') + 1);
-    std::string tmpName;
-    int err = 0;
-    platform::TFileHandle tmp = platform::CreateUniqueFile(folder, "T", ".tmp", tmpName, err);
-    if (tmp.Valid()) {
-        try {
-            TEHandleStream out(tmp.Fd());
-            write(out);
-        } catch (...) {
-            tmp.Close();
-            ::unlink(tmpName.c_str());
-            throw;
-        }
-        err = tmp.Close();
-        if (err == 0)
-            err = platform::ReplaceFile(tmpName, target);
-        if (err != 0)
-            ::unlink(tmpName.c_str());
-    }
-    if (err != 0)
-        throw platform::EFCreateError(
-            Format("Cannot create file \"%s\". %s", {target, platform::OsErrorText(err)}));
-}
-
 } // namespace
 
 int64_t BytesLeft(platform::TStream& s) {
@@ -307,7 +280,7 @@ bool TMemRec::LoadFromStream(platform::TStream& S) {
 
 void TMemRec::SaveToFile(const std::string& FileName) {
     Post();
-    WriteFileAtomically(FileName, [this](platform::TStream& s) { SaveToStream(s); });
+    WriteFileByStream(FileName, [this](platform::TStream& s) { SaveToStream(s); });
 }
 
 void TMemRec::LoadFromFile(const std::string& FileName) {
@@ -331,7 +304,7 @@ void TMemRec::StreamToMemory(platform::TStream& S) {
 
 void TMemRec::DataToFile(const std::string& FileName) {
     Post();
-    WriteFileAtomically(FileName, [this](platform::TStream& s) { MemoryToStream(s); });
+    WriteFileByStream(FileName, [this](platform::TStream& s) { MemoryToStream(s); });
 }
 
 void TMemRec::DataFromFile(const std::string& FileName) {

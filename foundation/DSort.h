@@ -50,7 +50,13 @@ private:
 // records to OutFile (which may be InFile). The work files are unique files in TempDir; OutFile is replaced
 // atomically once the sorted file is complete and is left as it was on any failure (ESortRecFile, or the
 // stream errors of opening and reading the input).
+// The sizes of an external sort: the bytes of each of its four heaps and the most runs that one merge
+// joins (at least 2). Tests make them small to reach many runs and several merge passes.
+struct TSortRecFileSizes {
+    int32_t HeapBytes = 1048576;
+    int32_t MergeWays = 127;
+};
 void SortRecFile(const std::string& InFile, const std::string& OutFile, int32_t HeaderLen, uint16_t RecLen,
-                 const TSortComp& Comp);
+                 const TSortComp& Comp, const TSortRecFileSizes& Sizes = {});
 
 } // namespace tarvo

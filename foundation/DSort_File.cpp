@@ -3,7 +3,7 @@
 #include "foundation/DSort.h"
 
 #include "foundation/DStream.h"
-#include "platform/FileHandle.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 
@@ -20,10 +20,8 @@ using platform::Format;
 namespace {
 
 constexpr int32_t HeapCount = 4;
-constexpr int32_t HeapBytes = 1048576;
 constexpr int32_t RunOutBytes = 65535;
 constexpr int32_t MergeBufBytes = 32768;
-constexpr int32_t MergeWays = 127;
 constexpr int32_t InputWindow = 16384;
 
 void Text(const std::string& text) {
@@ -82,8 +80,8 @@ struct TWorkFile {
 
 class TRecFileSorter {
 public:
-    TRecFileSorter(int32_t headerLen, int32_t recLen, const TSortComp& comp)
-        : FHeaderLen(headerLen), FRecLen(recLen), FComp(comp), FLast(static_cast<size_t>(recLen)) {}
+    TRecFileSorter(int32_t headerLen, int32_t recLen, const TSortComp& comp, const TSortRecFileSizes& sizes)
+        : FHeaderLen(headerLen), FRecLen(recLen), FComp(comp), FSizes(sizes), FLast(static_cast<size_t>(recLen)) {}
 
     void Run(const std::string& inFile, const std::string& outFile);
 
@@ -103,6 +101,7 @@ private:
     const int32_t FHeaderLen;
     const int32_t FRecLen;
     const TSortComp& FComp;
+    const TSortRecFileSizes FSizes;
     TWorkFile FWork[2];
     int32_t FCur = 0; // the work file holding FRuns
     std::vector<TRun> FRuns;
@@ -148,7 +147,7 @@ void TRecFileSorter::MakeRuns(const std::string& inFile) {
     // A trailing partial record is dropped.
     int64_t left = (in.Size() - FHeaderLen) / FRecLen;
 
-    FHeapRecs = std::max(1, HeapBytes / FRecLen);
+    FHeapRecs = std::max(1, FSizes.HeapBytes / FRecLen);
     for (auto& heap : FHeap)
         heap.resize(static_cast<size_t>(FHeapRecs) * FRecLen);
     StartOutput(FWork[0], RunOutBytes / FRecLen);
@@ -234,8 +233,8 @@ void TRecFileSorter::MergePhase() {
         StartOutput(FWork[out], MergeBufBytes / FRecLen);
         FTargetRuns = &runs;
         const auto total = static_cast<int32_t>(FRuns.size());
-        for (int32_t first = 0; first < total; first += MergeWays) {
-            const int32_t n = std::min(MergeWays, total - first);
+        for (int32_t first = 0; first < total; first += FSizes.MergeWays) {
+            const int32_t n = std::min(FSizes.MergeWays, total - first);
             MergeGroup(FWork[FCur], FRuns.data() + first, n);
             Text(Format("Po slucsoub: BehuPoc=%d, PocBehu=%d,pecka=%d",
                         {total, static_cast<int32_t>(runs.size()), pass}));
@@ -327,10 +326,10 @@ void TRecFileSorter::FlushOutput() {
 } // namespace
 
 void SortRecFile(const std::string& InFile, const std::string& OutFile, int32_t HeaderLen, uint16_t RecLen,
-                 const TSortComp& Comp) {
-    if (RecLen == 0 || HeaderLen < 0)
+                 const TSortComp& Comp, const TSortRecFileSizes& Sizes) {
+    if (RecLen == 0 || HeaderLen < 0 || Sizes.MergeWays < 2)
         throw platform::Exception(Format("SortRecFile: HeaderLen=%d, RecLen=%d", {HeaderLen, RecLen}));
-    TRecFileSorter(HeaderLen, RecLen, Comp).Run(InFile, OutFile);
+    TRecFileSorter(HeaderLen, RecLen, Comp, Sizes).Run(InFile, OutFile);
 }
 
 } // namespace tarvo

@@ -2,7 +2,6 @@
 
 #include "foundation/DSysUtil_Backup.h"
 #include "foundation/DSysUtil_Files.h" // TempDir
-#include "platform/FileIo.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 
@@ -38,14 +37,13 @@ void CopyStreamTo(platform::TStream& stream, int fd, const std::string& targetNa
     }
 }
 
-// A file of ours that is deleted unless kept: the work copies of backups hold the user's data.
+// A work file of ours that goes with its owner: the work copies of backups hold the user's data.
 struct TScratchFile {
     std::string Name;
     TFileHandle Handle;
-    bool Keep = false;
     ~TScratchFile() {
         Handle.Close();
-        if (!Name.empty() && !Keep)
+        if (!Name.empty())
             ::unlink(Name.c_str());
     }
 };
@@ -102,6 +100,13 @@ void ShowStreamNotice(const std::string& message) {
         std::fprintf(stderr, "%s\n", message.c_str());
 }
 
+void WriteFileByStream(const std::string& fileName, const std::function<void(platform::TStream&)>& write) {
+    platform::WriteFileAtomic(fileName, [&](const TFileHandle& file) {
+        TEHandleStream out(file.Fd());
+        write(out);
+    });
+}
+
 // TEStream
 
 TEStream::TEStream(const TSetFNameRec& r)
@@ -112,7 +117,7 @@ TFileHandle TEStream::OpenFile(TSetFNameRec& r, uint32_t Rights) {
     if (!r.wHandle.Valid())
         return platform::OpenFileByMode(r.wFileName, r.wMode, Rights);
     // A new temporary file of ours: the lock cannot conflict.
-    platform::ApplyShareLock(r.wHandle.Fd(), platform::ShareLockOfMode(r.wMode), true);
+    r.wHandle.ApplyShareLock(platform::ShareLockOfMode(r.wMode), true);
     return std::move(r.wHandle);
 }
 
@@ -144,8 +149,8 @@ void TEStream::Backup(int32_t BackT) {
         StartBackup(BackT, FFileName);
     GetBackupZip(mode, zipName);
     Flush();
-    TScratchFile copy;
     if (mode > 0) {
+        TScratchFile copy;
         // A unique name of its own, as the archive takes the file under the stream's name.
         copy.Handle = CreateTempDirFile("$zipo", ".tmp", copy.Name);
         CopyStreamTo(*this, copy.Handle.Fd(), copy.Name);
@@ -156,16 +161,8 @@ void TEStream::Backup(int32_t BackT) {
     const std::string target = BackupTargetName(FFileName);
     if (target.empty())
         return;
-    int err = 0;
-    copy.Handle = platform::CreateUniqueFile(platform::ExtractFilePath(platform::ExpandFileName(target)), "T",
-                                             ".tmp", copy.Name, err);
-    if (!copy.Handle.Valid())
-        throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(err)}));
-    CopyStreamTo(*this, copy.Handle.Fd(), target);
-    copy.Handle.Close();
-    if (const int replaceErr = platform::ReplaceFile(copy.Name, target); replaceErr != 0)
-        throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(replaceErr)}));
-    copy.Keep = true;
+    platform::WriteFileAtomic(target,
+                              [&](const TFileHandle& file) { CopyStreamTo(*this, file.Fd(), target); });
 }
 
 // TEHandleStream
@@ -236,11 +233,12 @@ void TEHandleStream::Flush() {
 TEFileStream::TEFileStream(const std::string& aFileName, uint32_t aMode, uint32_t Rights)
     : TEFileStream(SetFNameRec(aFileName, aMode, styBuffered), Rights) {}
 
-TEFileStream::TEFileStream(TSetFNameRec r, uint32_t Rights)
-    : TEHandleStream(r, OpenFile(r, Rights).Release()) {}
+TEFileStream::TEFileStream(TSetFNameRec r, uint32_t Rights) : TEHandleStream(r, -1), FFile(OpenFile(r, Rights)) {
+    FHandle = FFile.Fd();
+}
 
 TEFileStream::~TEFileStream() {
-    ::close(FHandle);
+    FFile.Close();
     if (FTmp)
         DeleteTmpFile();
 }

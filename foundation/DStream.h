@@ -3,7 +3,7 @@
 // memory-mapped file stream. Record files, text files and the external sort are built on them.
 #pragma once
 
-#include "platform/FileHandle.h"
+#include "platform/Files.h"
 #include "platform/Stream.h"
 
 #include <cstdint>
@@ -61,6 +61,10 @@ void ShowStreamNotice(const std::string& message);
 // EFCreateError "TempFileName" when there is no temporary folder or the file cannot be made.
 platform::TFileHandle CreateTempDirFile(std::string_view prefix, std::string_view suffix,
                                         std::string& fileName);
+
+// Writes a whole file atomically (platform::WriteFileAtomic, the usual mode) through a stream over the
+// new file.
+void WriteFileByStream(const std::string& fileName, const std::function<void(platform::TStream&)>& write);
 
 class TEStream : public platform::TStream {
 public:
@@ -125,6 +129,8 @@ public:
 
 private:
     TEFileStream(TSetFNameRec r, uint32_t Rights);
+
+    platform::TFileHandle FFile;
 };
 
 // Base of the streams that work on a block of memory: a file window, a whole file, or a mapping.
@@ -161,6 +167,9 @@ class TBufStream : public TMStream {
 public:
     // BufSize is rounded up to a multiple of 4; 1024 when it is 0 or less.
     TBufStream(const std::string& aFileName, uint32_t aMode, int32_t BufSize);
+    // Over a descriptor already open on the file (not in create mode), which the stream takes over with
+    // the lock of the mode.
+    TBufStream(const std::string& aFileName, uint32_t aMode, int32_t BufSize, platform::TFileHandle Handle);
     ~TBufStream() override;
 
     int64_t GetSize() override;

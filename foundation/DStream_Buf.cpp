@@ -25,6 +25,16 @@ int32_t WindowSize(int32_t bufSize) {
 TBufStream::TBufStream(const std::string& aFileName, uint32_t aMode, int32_t BufSize)
     : TBufStream(SetFNameRec(aFileName, aMode, styBuffered), BufSize) {}
 
+TBufStream::TBufStream(const std::string& aFileName, uint32_t aMode, int32_t BufSize,
+                       platform::TFileHandle Handle)
+    : TBufStream(
+          [&] {
+              TSetFNameRec r = SetFNameRec(aFileName, aMode, styBuffered);
+              r.wHandle = std::move(Handle);
+              return r;
+          }(),
+          BufSize) {}
+
 TBufStream::TBufStream(TSetFNameRec r, int32_t BufSize) : TMStream(r, 0) {
     fhandle = OpenFile(r);
     FWindow.assign(static_cast<size_t>(WindowSize(BufSize)), 0);

@@ -77,7 +77,7 @@ void TMemMapFStream::OpenFile(TSetFNameRec& r) {
     // Denying writes lets others read; every other mode keeps the file to itself.
     const auto lock = platform::ShareBits(FMode) == fmShareDenyWrite ? platform::TShareLock::Shared
                                                                      : platform::TShareLock::Exclusive;
-    if (!platform::ApplyShareLock(fhandle.Fd(), lock, true))
+    if (!fhandle.ApplyShareLock(lock, true))
         fail(EWOULDBLOCK);
     struct stat st {};
     if (::fstat(fhandle.Fd(), &st) != 0)

@@ -122,27 +122,7 @@ void TEMemoryStream::SaveToStream(platform::TStream& stream) {
 }
 
 void TEMemoryStream::SaveToFile(const std::string& aFileName) {
-    const std::string target = platform::ExpandFileName(aFileName);
-    const std::string folder = platform::ExtractFilePath(target);
-    std::string tmpName;
-    int err = 0;
-    platform::TFileHandle tmp = platform::CreateUniqueFile(folder, "T", ".tmp", tmpName, err);
-    if (tmp.Valid()) {
-        TEHandleStream out(tmp.Fd());
-        try {
-            SaveToStream(out);
-        } catch (const platform::EWriteError&) {
-            err = errno != 0 ? errno : EIO;
-        }
-        if (const int closeErr = tmp.Close(); err == 0)
-            err = closeErr;
-        if (err == 0)
-            err = platform::ReplaceFile(tmpName, target);
-        if (err != 0)
-            ::unlink(tmpName.c_str());
-    }
-    if (err != 0)
-        throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(err)}));
+    WriteFileByStream(aFileName, [this](platform::TStream& out) { SaveToStream(out); });
 }
 
 void TEMemoryStream::LoadFromStream(platform::TStream& stream) {

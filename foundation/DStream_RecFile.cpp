@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -88,6 +89,7 @@ void TFile_Rec::OpenRecords(bool sysHdr) {
         FHdr.SHdrLen = SysHdrLen;
     FDataStart = FHdr.SHdrLen + FHdr.UHdrLen;
     if (!platform::IsCreateMode(FS->Mode())) {
+        FOpenSize = FS->Size();
         if (!sysHdr)
             CountExistingRecords();
         else if (!ReadSysHdrAt0())
@@ -108,8 +110,8 @@ void TFile_Rec::CountExistingRecords() {
 }
 
 void TFile_Rec::WriteEofMark() {
-    FS->Seek(FDataStart - 1, TSeekOrigin::soBeginning);
-    FS->WriteBuffer(&EofMark, 1);
+    W().Seek(FDataStart - 1, TSeekOrigin::soBeginning);
+    W().WriteBuffer(&EofMark, 1);
 }
 
 TFile_Rec::~TFile_Rec() {
@@ -123,16 +125,19 @@ TFile_Rec::~TFile_Rec() {
             ShowStreamNotice(FS->FileName() + "\r" + e.what());
         }
     }
-    if (permanent && Typ() != styMemory && !FS->FileName().empty())
-        CutFile();
+    // A mapping grows the file even when it is only read: that growth goes again.
+    if (permanent && Typ() != styMemory && !FS->FileName().empty() && (FWritten || Typ() == styMapped))
+        CutFile(FWritten ? RecOffset(FHdr.FNumRec + 1) : FOpenSize);
 }
 
-void TFile_Rec::CutFile() noexcept {
+void TFile_Rec::CutFile(int64_t end) noexcept {
     const std::string name = FS->FileName();
-    const int64_t end = RecOffset(FHdr.FNumRec + 1);
     try {
         // Frees the window or the mapping, whose slack is cut away below.
         FS.reset();
+        struct stat st {};
+        if (::stat(name.c_str(), &st) == 0 && st.st_size == end)
+            return;
         platform::TFileHandle f = platform::OpenFileByMode(name, fmOpenReadWrite | fmShareExclusive);
         if (::ftruncate(f.Fd(), end) != 0)
             throw EStreamError(platform::OsErrorText(errno));
@@ -160,8 +165,8 @@ bool TFile_Rec::ReadSysHdrAt0() {
 }
 
 bool TFile_Rec::WriteSysHdrAt0() {
-    S().Seek(0, TSeekOrigin::soBeginning);
-    S().WriteBuffer(&FHdr, SysHdrLen);
+    W().Seek(0, TSeekOrigin::soBeginning);
+    W().WriteBuffer(&FHdr, SysHdrLen);
     FSHdrModify = false;
     return true;
 }
@@ -191,11 +196,13 @@ const uint8_t* TFile_Rec::RecPtr(int32_t Num, uint8_t* Buf) {
 void TFile_Rec::SetNumRec(int32_t Value) {
     FHdr.FNumRec = std::max(Value, 0);
     FSHdrModify = true;
+    FWritten = true;
 }
 
 void TFile_Rec::SetHdrID(const T4Char& Value) {
     FHdr.FID = Value;
     FSHdrModify = true;
+    FWritten = true;
 }
 
 bool TFile_Rec::ReadRecNum(void* Buf, int32_t Num) {
@@ -219,7 +226,7 @@ bool TFile_Rec::WriteRecNum(const void* Buf, int32_t Num) {
     int32_t written = 0;
     try {
         errno = 0;
-        written = S().Write(Buf, FHdr.FRecLen);
+        written = W().Write(Buf, FHdr.FRecLen);
     } catch (const platform::EWriteError&) {
         RaiseWriteError();
     }
@@ -244,8 +251,8 @@ void TFile_Rec::CopyRecords(int32_t fromNum, int32_t toNum, int32_t count) {
         const int32_t n = std::min(chunk, count - done);
         S().Seek(RecOffset(fromNum + done), TSeekOrigin::soBeginning);
         S().ReadBuffer(buf.data(), n * recLen);
-        S().Seek(RecOffset(toNum + done), TSeekOrigin::soBeginning);
-        S().WriteBuffer(buf.data(), n * recLen);
+        W().Seek(RecOffset(toNum + done), TSeekOrigin::soBeginning);
+        W().WriteBuffer(buf.data(), n * recLen);
         done += n;
     }
 }
@@ -260,7 +267,7 @@ bool TFile_Rec::DeleteRecNum(int32_t Num) {
         } else {
             if (RecOffset(FHdr.FNumRec + 1) > S().Size())
                 throw platform::EReadError();
-            uint8_t* m = S().Memory();
+            uint8_t* m = W().Memory();
             std::memmove(m + RecOffset(Num), m + RecOffset(Num + 1),
                          static_cast<size_t>(following) * FHdr.FRecLen);
         }
@@ -287,8 +294,8 @@ bool TFile_Rec::ReadHdr(void* Buf) {
 
 bool TFile_Rec::WriteHdr(const void* Buf) {
     if (FHdr.UHdrLen > 0) {
-        S().Seek(FHdr.SHdrLen, TSeekOrigin::soBeginning);
-        S().WriteBuffer(Buf, FHdr.UHdrLen);
+        W().Seek(FHdr.SHdrLen, TSeekOrigin::soBeginning);
+        W().WriteBuffer(Buf, FHdr.UHdrLen);
     }
     return true;
 }
@@ -324,7 +331,7 @@ void TFile_Rec::SortInFile(const TSortComp& Value) {
     const bool tmp = S().MarkToDel();
     const auto window = static_cast<int32_t>(S().BufSize());
     // Bytes after the last record (a deleted record's old copy) must not be sorted into the records.
-    S().SetSize(RecOffset(FHdr.FNumRec + 1));
+    W().SetSize(RecOffset(FHdr.FNumRec + 1));
     S().SetMarkToDel(false);
     FS.reset();
     std::exception_ptr sortError;
@@ -424,12 +431,12 @@ void TFile_Rec::SetUAtrLen(int32_t Value) {
     if (FDataStart > oldDataStart) {
         // The added part of the attribute area starts empty.
         const std::vector<uint8_t> zeros(static_cast<size_t>(FDataStart - oldDataStart), 0);
-        S().Seek(oldDataStart, TSeekOrigin::soBeginning);
-        S().WriteBuffer(zeros.data(), static_cast<int32_t>(zeros.size()));
+        W().Seek(oldDataStart, TSeekOrigin::soBeginning);
+        W().WriteBuffer(zeros.data(), static_cast<int32_t>(zeros.size()));
     }
     tmp.SetPosition(0);
-    S().Seek(FDataStart, TSeekOrigin::soBeginning);
-    copy(tmp, S());
+    W().Seek(FDataStart, TSeekOrigin::soBeginning);
+    copy(tmp, W());
 }
 
 void TFile_Rec::Clear() {
@@ -437,7 +444,7 @@ void TFile_Rec::Clear() {
         throw EStreamError(Format("Soubor %s není otevřen exclusivně", {S().FileName()}));
     SetNumRec(0);
     FCurrRec = 0;
-    S().SetSize(int64_t{FDataStart} + FHdr.FRecLen);
+    W().SetSize(int64_t{FDataStart} + FHdr.FRecLen);
     S().Seek(FDataStart, TSeekOrigin::soBeginning);
 }
 

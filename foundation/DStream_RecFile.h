@@ -43,7 +43,8 @@ public:
     // Always a memory stream with IniSize bytes of room and the growth step Krok.
     TFile_Rec(const std::string& FileName, uint32_t Mode, int32_t HeaderLen, int32_t RecordLen,
               int64_t IniSize, int32_t Krok);
-    // Cuts a permanent buffered or mapped file to its records (a memory-held file is never written back).
+    // Cuts a permanent buffered or mapped file that was written to its records (a memory-held file is
+    // never written back); one that was only read keeps its bytes.
     virtual ~TFile_Rec();
     TFile_Rec(const TFile_Rec&) = delete;
     TFile_Rec& operator=(const TFile_Rec&) = delete;
@@ -96,7 +97,7 @@ public:
 
     // Only for an exclusively opened file: no records, the stream cut to DataStart + RecLen.
     void Clear();
-    void SetSize(int64_t NewSize) { S().SetSize(NewSize); }
+    void SetSize(int64_t NewSize) { W().SetSize(NewSize); }
     void Flush() { S().Flush(); }
     void Backup(int32_t BackT);
 
@@ -114,6 +115,11 @@ protected:
 private:
     // The stream; raises when a failed reopen after sorting left the file closed.
     TMStream& S() const;
+    // The stream for a change of the file.
+    TMStream& W() {
+        FWritten = true;
+        return S();
+    }
     void OpenRecords(bool sysHdr);
     void CountExistingRecords();
     void WriteEofMark();
@@ -124,13 +130,15 @@ private:
     void SortInFile(const TSortComp& Value);
     void CopyRecords(int32_t fromNum, int32_t toNum, int32_t count);
     [[noreturn]] void RaiseWriteError() const;
-    void CutFile() noexcept;
+    void CutFile(int64_t end) noexcept;
 
     std::unique_ptr<TMStream> FS;
     THdrFileRec FHdr;
     int32_t FDataStart = 0;
     int32_t FCurrRec = 0;
     bool FSHdrModify = false;
+    bool FWritten = false;    // the file was created or changed through this object
+    int64_t FOpenSize = 0;    // the size of an existing file when opened
     TSortComp CmpF;
 };
 

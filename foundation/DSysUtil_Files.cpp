@@ -3,9 +3,10 @@
 #include "foundation/DSysUtil_Startup.h"
 #include "foundation/DSysUtil_Text.h"
 #include "platform/Exception.h"
-#include "platform/FileIo.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "platform/Stream.h" // EFCreateError
 #include "platform/Utf8.h"
 
 #include <cerrno>
@@ -432,45 +433,34 @@ void CopyFileToDir(const std::string& source, const std::string& destination) {
                                    : destination;
     const std::string openError = platform::Format("Cannot open file %s", {source});
 
-    platform::TUniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.Get() < 0)
-        throw platform::Exception(openError);
+    platform::TFileHandle in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     // Others may read the source meanwhile but not write it.
-    struct flock lock {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    if (::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(in.Get(), F_OFD_SETLK, &lock) != 0)
+    if (!in.Valid() || ::fstat(in.Fd(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        !in.ApplyShareLock(platform::TShareLock::Shared, false))
         throw platform::Exception(openError);
 
-    std::string tmpName = target + ".XXXXXX";
-    platform::TUniqueFd out(::mkstemp(tmpName.data()));
-    if (out.Get() < 0)
-        throw platform::Exception(platform::Format("Cannot create file %s", {target}));
-    auto fail = [&](const std::string& message) {
-        out.Close();
-        ::unlink(tmpName.c_str());
-        throw platform::Exception(message);
+    // The copy keeps the source's mode and times.
+    auto copy = [&](const platform::TFileHandle& out) {
+        std::vector<char> block(32768);
+        for (;;) {
+            const ssize_t n = ::read(in.Fd(), block.data(), block.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw platform::Exception("Stream read error");
+            if (n == 0)
+                break;
+            if (!platform::WriteAll(out.Fd(), block.data(), static_cast<size_t>(n)))
+                throw platform::Exception("Stream write error");
+        }
+        ::fchmod(out.Fd(), st.st_mode & 0777);
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out.Fd(), times);
     };
-    std::vector<char> block(32768);
-    for (;;) {
-        ssize_t n = ::read(in.Get(), block.data(), block.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail("Stream read error");
-        if (n == 0)
-            break;
-        if (!platform::WriteAll(out.Get(), block.data(), static_cast<size_t>(n)))
-            fail("Stream write error");
-    }
-    ::fchmod(out.Get(), st.st_mode & 0777);
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    ::futimens(out.Get(), times);
-    if (out.Close() != 0)
-        fail("Stream write error");
-    if (::rename(tmpName.c_str(), target.c_str()) != 0) {
-        ::unlink(tmpName.c_str());
+    try {
+        platform::WriteFileAtomic(target, copy);
+    } catch (const platform::EFCreateError&) {
         throw platform::Exception(platform::Format("Cannot create file %s", {target}));
     }
 }

@@ -6,7 +6,7 @@
 #include "foundation/DSysUtil_Text.h"
 #include "foundation/DbfUtil.h"
 #include "foundation/DbfUtil_Lines.h"
-#include "platform/FileHandle.h"
+#include "platform/Files.h"
 #include "platform/Path.h"
 
 #include <algorithm>
@@ -135,7 +135,7 @@ bool KopirujDbfStrukturu(const std::string& D, const std::string& S, bool Data) 
         h.MdxFlag = 0;
         if (Data) {
             // With the records goes their memo file.
-            const std::string memo = platform::DbfCompanionFile(S, ".dbt");
+            const std::string memo = platform::FindFileNoCase(platform::ChangeFileExt(S, ".dbt"));
             std::memcpy(bytes.data(), &h, sizeof h);
             platform::WriteFileReplacing(D, bytes);
             if (!memo.empty())

@@ -1,8 +1,8 @@
 #include "platform/Dbf.h"
 
-#include "platform/FileHandle.h"
-#include "platform/FileIo.h"
+#include "platform/Files.h"
 #include "platform/Path.h"
+#include "platform/Stream.h" // EStreamError
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -31,16 +31,16 @@ TDbfCodecFinder& CodecFinder() {
 }
 
 std::string ReadWholeFile(const std::string& fileName, size_t limit) {
-    TUniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    TFileHandle fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.Valid())
         throw EDbfError("Cannot open file " + fileName + ". " + OsErrorText(errno));
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd.Fd(), &st) != 0 || !S_ISREG(st.st_mode))
         throw EDbfError("Cannot open file " + fileName);
     std::string bytes(std::min(static_cast<size_t>(st.st_size), limit), '\0');
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::read(fd.Fd(), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -149,13 +149,6 @@ template <class T> T LoadLE(const char* p) {
     return v;
 }
 
-bool SameAsciiText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 bool NumericType(char t) {
     return t == 'N' || t == 'F';
 }
@@ -225,35 +218,12 @@ const TAnsiCodec& DbfCodecOfCodePage(int32_t codePage) {
 
 // Files
 
-std::vector<std::string> DbfCompanionFiles(const std::string& tableFile, std::string_view ext) {
-    std::vector<std::string> found;
-    const std::string folder = ExtractFilePath(tableFile);
-    const std::string wanted = ChangeFileExt(ExtractFileName(tableFile), ext);
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return found;
-    while (const dirent* e = ::readdir(dir))
-        if (SameAsciiText(e->d_name, wanted) && FileExists(folder + e->d_name))
-            found.push_back(folder + e->d_name);
-    ::closedir(dir);
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-std::string DbfCompanionFile(const std::string& tableFile, std::string_view ext) {
-    const std::vector<std::string> found = DbfCompanionFiles(tableFile, ext);
-    return found.empty() ? std::string() : found.front();
-}
-
 std::string DbfMemoFileName(const std::string& tableFile) {
-    const std::string existing = DbfCompanionFile(tableFile, ".dbt");
-    if (!existing.empty())
-        return existing;
-    return ChangeFileExt(tableFile, ExtractFileExt(tableFile) == ".DBF" ? ".DBT" : ".dbt");
+    return SideFileName(tableFile, ".dbt");
 }
 
 void DeleteDbfCompanions(const std::string& tableFile, std::string_view ext) {
-    for (const std::string& f : DbfCompanionFiles(tableFile, ext))
+    for (const std::string& f : FindFilesNoCase(ChangeFileExt(tableFile, ext)))
         ::unlink(f.c_str());
 }
 
@@ -276,25 +246,10 @@ std::string DbtHeaderBytes(const std::string& tableFile, uint32_t nextFreeBlock)
 }
 
 void WriteFileReplacing(const std::string& fileName, std::string_view bytes) {
-    std::string tmpName;
-    int err = 0;
-    TFileHandle tmp = CreateUniqueFile(ExtractFilePath(ExpandFileName(fileName)), "T", ".tmp", tmpName, err);
-    if (!tmp.Valid())
-        throw EDbfError("Cannot create file " + fileName + ". " + OsErrorText(err));
-    if (!FileExists(fileName)) {
-        // A new file gets the usual permissions, not the private ones of the unique file.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(tmp.Fd(), 0666 & ~mask);
-    }
-    err = WriteAll(tmp.Fd(), bytes.data(), bytes.size()) ? 0 : errno;
-    if (const int closeErr = tmp.Close(); err == 0)
-        err = closeErr;
-    if (err == 0)
-        err = ReplaceFile(tmpName, fileName);
-    if (err != 0) {
-        ::unlink(tmpName.c_str());
-        throw EDbfError("Cannot create file " + fileName + ". " + OsErrorText(err));
+    try {
+        WriteFileAtomic(fileName, bytes);
+    } catch (const EStreamError& e) {
+        throw EDbfError(e.Message());
     }
 }
 
@@ -324,7 +279,7 @@ TDbfTable::TDbfTable(const std::string& fileName) : FFileName(fileName), FData(R
 }
 
 void TDbfTable::ReadMemoFile() {
-    const std::string memoFile = DbfCompanionFile(FFileName, ".dbt");
+    const std::string memoFile = FindFileNoCase(ChangeFileExt(FFileName, ".dbt"));
     if (memoFile.empty())
         return; // reported when a memo is asked for
     FMemo = ReadFileBytes(memoFile);
@@ -835,7 +790,7 @@ void TDbfWriter::SaveToFile(const std::string& fileName) const {
 // Indexes
 
 std::vector<TDbfIndexTag> ReadMdxTags(const std::string& tableFile) {
-    const std::string mdxFile = DbfCompanionFile(tableFile, ".mdx");
+    const std::string mdxFile = FindFileNoCase(ChangeFileExt(tableFile, ".mdx"));
     if (mdxFile.empty())
         throw EDbfError("Production index of " + tableFile + " not found");
     const std::string data = ReadFileBytes(mdxFile);

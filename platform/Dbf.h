@@ -104,15 +104,10 @@ using TDbfCodecFinder = std::function<const TAnsiCodec*(int32_t codePage)>;
 void SetDbfCodecFinder(TDbfCodecFinder finder);
 const TAnsiCodec& DbfCodecOfCodePage(int32_t codePage);
 
-// Companion files of a table: every file in its folder named like the table with the extension ext,
-// compared without regard to case ("a.dbf" finds "A.DBT" and "a.dbt").
-std::vector<std::string> DbfCompanionFiles(const std::string& tableFile, std::string_view ext);
-// The first companion file, or "" when there is none.
-std::string DbfCompanionFile(const std::string& tableFile, std::string_view ext);
-// The memo file of a table: the existing companion ".dbt" in any case, else ".DBT" beside a ".DBF" and
-// ".dbt" beside any other.
+// The memo file of a table: its side file ".dbt" (an existing one in any case, else a new one in the
+// case of the table's extension).
 std::string DbfMemoFileName(const std::string& tableFile);
-// Deletes every companion file with that extension; failures are ignored.
+// Deletes every companion file with that extension (in any case); failures are ignored.
 void DeleteDbfCompanions(const std::string& tableFile, std::string_view ext);
 // The whole file; raises EDbfError "Cannot open file %s".
 std::string ReadFileBytes(const std::string& fileName);

@@ -2,7 +2,8 @@
 
 #include "platform/AnsiCodec.h"
 #include "platform/Exception.h"
-#include "platform/FileIo.h"
+#include "platform/Files.h"
+#include "platform/Stream.h" // EStreamError
 #include "platform/Utf8.h"
 
 #include <charconv>
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarvo::platform {
@@ -59,8 +59,8 @@ TMemIniFile::TMemIniFile(std::string fileName) : FFileName(std::move(fileName)) 
 void TMemIniFile::Load() {
     if (FFileName.empty())
         return;
-    TUniqueFd fd(::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0) {
+    TFileHandle fd(::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) {
         if (errno == ENOENT)
             return;
         throw Exception("Cannot open file " + FFileName);
@@ -68,7 +68,7 @@ void TMemIniFile::Load() {
     std::string bytes;
     char buf[65536];
     for (;;) {
-        ssize_t n = ::read(fd.Get(), buf, sizeof buf);
+        ssize_t n = ::read(fd.Fd(), buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -315,20 +315,10 @@ void TMemIniFile::DeleteKey(std::string_view section, std::string_view ident) {
 void TMemIniFile::UpdateFile() {
     const std::string text = Text();
     const std::string bytes = FUtf8 ? std::string(Bom) + text : AnsiCodec().FromUtf8(text);
-    const std::string error = "Cannot create file " + FFileName;
-
-    std::string tmpName = FFileName + ".XXXXXX";
-    TUniqueFd fd(::mkstemp(tmpName.data()));
-    if (fd.Get() < 0)
-        throw Exception(error);
-    struct stat old {};
-    if (::stat(FFileName.c_str(), &old) == 0)
-        ::fchmod(fd.Get(), old.st_mode & 07777);
-    bool ok = WriteAll(fd.Get(), bytes.data(), bytes.size());
-    ok = (fd.Close() == 0) && ok;
-    if (!ok || ::rename(tmpName.c_str(), FFileName.c_str()) != 0) {
-        ::unlink(tmpName.c_str());
-        throw Exception(error);
+    try {
+        WriteFileAtomic(FFileName, bytes);
+    } catch (const EStreamError&) {
+        throw Exception("Cannot create file " + FFileName);
     }
 }
 

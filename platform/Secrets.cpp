@@ -1,8 +1,8 @@
 #include "platform/Secrets.h"
 
-#include "platform/FileHandle.h"
-#include "platform/FileIo.h"
+#include "platform/Files.h"
 #include "platform/Path.h"
+#include "platform/Stream.h" // EStreamError
 
 #include <sodium.h>
 
@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char* KeyFileName = "secrets.key";
 constexpr const char* StoreFileName = "secrets.bin";
+constexpr const char* LockFileName = "secrets.lock";
 constexpr char Magic[4] = {'T', 'S', 'E', 'C'};
 constexpr size_t MaxStoreSize = 16 * 1024 * 1024;
 
@@ -65,14 +66,14 @@ std::string PathIn(const std::string& folder, const char* name) {
 }
 
 // The whole file, or false when it is not there. Larger files than the store ever writes are damage.
-bool ReadWhole(const std::string& name, TSecureBytes& out) {
+// St receives the status of the file read.
+bool ReadWhole(const std::string& name, TSecureBytes& out, struct stat& st) {
     TFileHandle h(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!h.Valid()) {
         if (errno == ENOENT)
             return false;
         throw ESecretError("Úložiště hesel nelze číst: " + OsErrorText(errno));
     }
-    struct stat st {};
     if (fstat(h.Fd(), &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > MaxStoreSize)
         throw ESecretError("Úložiště hesel je poškozeno");
     out.V().resize(size_t(st.st_size));
@@ -94,30 +95,27 @@ void EnsureFolder(const std::string& folder) {
     ::chmod(folder.c_str(), 0700);
 }
 
-// Writes through a unique file in the folder renamed over the target.
-void WriteReplace(const std::string& folder, const char* name, const std::vector<uint8_t>& data) {
-    std::string tmpName;
-    int err = 0;
-    TFileHandle h = CreateUniqueFile(folder, ".sec", ".tmp", tmpName, err);
-    if (!h.Valid())
-        throw ESecretError("Úložiště hesel nelze zapsat: " + OsErrorText(err));
-    bool ok = WriteAll(h.Fd(), data.data(), data.size()) && ::fsync(h.Fd()) == 0;
-    ok = h.Close() == 0 && ok;
-    if (ok)
-        ok = ReplaceFile(tmpName, PathIn(folder, name)) == 0;
-    if (!ok) {
-        ::unlink(tmpName.c_str());
-        throw ESecretError("Úložiště hesel nelze zapsat");
+// Writes the whole file atomically, private whatever the umask.
+void WriteReplace(const std::string& folder, const char* name, const std::vector<uint8_t>& data,
+                  const char* failure) {
+    try {
+        WriteFileAtomic(PathIn(folder, name),
+                        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                        TFileRights::Private);
+    } catch (const EStreamError&) {
+        throw ESecretError(failure);
     }
 }
 
-// The key of the folder; made (mode 0600) when create is set and none exists. A key file that others
+// The key of the folder; made (mode 0600) when create is set and none exists (callers hold the store's
+// write lock, so no other instance makes one meanwhile). A key file that others
 // may read is refused.
 bool LoadKey(const std::string& folder, bool create, TSecureBytes& key) {
     const std::string name = PathIn(folder, KeyFileName);
-    if (ReadWhole(name, key)) {
-        struct stat st {};
-        if (::stat(name.c_str(), &st) != 0 || (st.st_mode & 077) != 0 || st.st_uid != ::geteuid())
+    struct stat st {};
+    if (ReadWhole(name, key, st)) {
+        // The status of the descriptor read, so that no other file can be put in its place meanwhile.
+        if ((st.st_mode & 077) != 0 || st.st_uid != ::geteuid())
             throw ESecretError("Klíč úložiště hesel má nebezpečná práva");
         if (key.V().size() != crypto_secretbox_KEYBYTES)
             throw ESecretError("Klíč úložiště hesel je poškozen");
@@ -128,14 +126,7 @@ bool LoadKey(const std::string& folder, bool create, TSecureBytes& key) {
     EnsureFolder(folder);
     key.V().resize(crypto_secretbox_KEYBYTES);
     crypto_secretbox_keygen(key.V().data());
-    TFileHandle h(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!h.Valid())
-        throw ESecretError("Klíč úložiště hesel nelze vytvořit: " + OsErrorText(errno));
-    const bool ok = WriteAll(h.Fd(), key.V().data(), key.V().size()) && ::fsync(h.Fd()) == 0;
-    if (h.Close() != 0 || !ok) {
-        ::unlink(name.c_str());
-        throw ESecretError("Klíč úložiště hesel nelze vytvořit");
-    }
+    WriteReplace(folder, KeyFileName, key.V(), "Klíč úložiště hesel nelze vytvořit");
     return true;
 }
 
@@ -166,7 +157,8 @@ bool TakeText(const std::vector<uint8_t>& b, size_t& pos, std::string& s) {
 void LoadMap(const std::string& folder, TWipedMap& map) {
     TSecureBytes key;
     TSecureBytes file;
-    if (!ReadWhole(PathIn(folder, StoreFileName), file))
+    struct stat st {};
+    if (!ReadWhole(PathIn(folder, StoreFileName), file, st))
         return;
     if (!LoadKey(folder, false, key))
         throw ESecretError("Chybí klíč úložiště hesel");
@@ -206,7 +198,7 @@ void SaveMap(const std::string& folder, const TWipedMap& map) {
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, plain.V().data(), plain.V().size(), nonce,
                           key.V().data());
-    WriteReplace(folder, StoreFileName, out);
+    WriteReplace(folder, StoreFileName, out, "Úložiště hesel nelze zapsat");
 }
 
 std::string DefaultFolder() {
@@ -224,6 +216,28 @@ std::mutex& StoreMutex() {
     return m;
 }
 
+// Load, change and save of the store by several program instances: each holds a write lock on the lock
+// file of the folder meanwhile (readers a read lock), so that no instance saves over another's change.
+class TStoreLock {
+public:
+    TStoreLock(const std::string& folder, bool write) {
+        if (write)
+            EnsureFolder(folder);
+        const std::string name = PathIn(folder, LockFileName);
+        FFile = TFileHandle(::open(name.c_str(), (write ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW,
+                                   0600));
+        // A reader of a store never written has nothing to wait for.
+        if (!FFile.Valid() && !write && errno == ENOENT)
+            return;
+        if (!FFile.Valid() || !FFile.WaitForLock(write ? TShareLock::Exclusive : TShareLock::Shared))
+            throw ESecretError("Úložiště hesel nelze zamknout: " + OsErrorText(errno));
+    }
+
+private:
+    std::lock_guard<std::mutex> FThreads{StoreMutex()};
+    TFileHandle FFile;
+};
+
 } // namespace
 
 TSecretStore::TSecretStore(std::string folder) : FFolder(std::move(folder)) {
@@ -231,7 +245,7 @@ TSecretStore::TSecretStore(std::string folder) : FFolder(std::move(folder)) {
 }
 
 void TSecretStore::Put(std::string_view key, std::string_view value) {
-    std::lock_guard lock(StoreMutex());
+    TStoreLock lock(FFolder, true);
     TWipedMap map;
     LoadMap(FFolder, map);
     std::string& slot = map.M[std::string(key)];
@@ -241,7 +255,7 @@ void TSecretStore::Put(std::string_view key, std::string_view value) {
 }
 
 std::optional<std::string> TSecretStore::Get(std::string_view key) const {
-    std::lock_guard lock(StoreMutex());
+    TStoreLock lock(FFolder, false);
     TWipedMap map;
     LoadMap(FFolder, map);
     const auto it = map.M.find(std::string(key));
@@ -251,7 +265,7 @@ std::optional<std::string> TSecretStore::Get(std::string_view key) const {
 }
 
 bool TSecretStore::Remove(std::string_view key) {
-    std::lock_guard lock(StoreMutex());
+    TStoreLock lock(FFolder, true);
     TWipedMap map;
     LoadMap(FFolder, map);
     const auto it = map.M.find(std::string(key));

@@ -10,6 +10,7 @@
 #include "foundation/DSysUtil_Compare.h" // CompareObj
 #include "foundation/DSysUtil_Files.h"   // FileExtVersion
 #include "platform/Exception.h"
+#include "platform/Files.h" // SideFileName
 #include "platform/Path.h"
 
 #include <algorithm>
@@ -399,7 +400,7 @@ void TXyzObj0::SetiTpObr(uint8_t Value) {
 
 void TXyzObj0::OpenPrn(const std::string& jm, bool Prepsat) {
     static const char* const exts[4] = {".prx", ".prn", ".prn2", ".pr15"};
-    const std::string name = platform::ExpandFileName(SideFileName(jm, exts[FSezTyp]));
+    const std::string name = platform::ExpandFileName(platform::SideFileName(jm, exts[FSezTyp]));
     if (FLst && FLst->FileName() == name)
         return;
     ClosePrn();

@@ -7,9 +7,7 @@
 
 #include "platform/Path.h"
 
-#include <cctype>
 #include <cstring>
-#include <filesystem>
 
 namespace tarvo {
 
@@ -19,30 +17,6 @@ TSezUiPort UiPort;
 
 TSezUiPort& SezUi() {
     return UiPort;
-}
-
-std::string SideFileName(const std::string& FileName, const std::string& ext) {
-    const std::string folder = platform::ExtractFilePath(FileName);
-    const std::string stem = platform::ChangeFileExt(platform::ExtractFileName(FileName), "");
-    auto lower = [](std::string s) {
-        for (auto& c : s)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    const std::string key = lower(stem + ext);
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
-        std::string n = e.path().filename().string();
-        if (lower(n) == key && !e.is_directory(ec))
-            return folder + n;
-    }
-    const std::string own = platform::ExtractFileExt(FileName);
-    const bool lowerCase = own == lower(own) && own.find_first_not_of(".0123456789") != std::string::npos;
-    std::string e = lower(ext);
-    if (!lowerCase)
-        for (auto& c : e)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return folder + stem + e;
 }
 
 void InitBodrs(TDSezRec_2& Bod) {

@@ -251,10 +251,6 @@ private:
     TSezPoznXYZ(TXyzObj0& AOwn, bool AJeXY2, TSezTyp ss);
 };
 
-// The name of a side file beside FileName with extension ext: an existing file of that name in any
-// case, else the name in the case of FileName's own extension.
-std::string SideFileName(const std::string& FileName, const std::string& ext);
-
 // The abstract record store. A kind's constructor with a file name runs its own InitHdr, which opens or
 // creates its file after the base InitHdr has prepared the header.
 class TXyzData0 {

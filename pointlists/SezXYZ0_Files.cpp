@@ -5,6 +5,7 @@
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Errors.h"
 #include "foundation/DSysUtil_Text.h" // StrToRad50Words
+#include "platform/Files.h"
 #include "platform/Path.h"
 
 #include <algorithm>
@@ -31,9 +32,10 @@ bool Blank(const std::string& s) {
     return s.find_first_not_of(' ') == std::string::npos;
 }
 
-void RemoveIfExists(const std::string& name) {
-    if (platform::FileExists(name))
-        std::remove(name.c_str());
+// Removes the side file in every case it exists in.
+void RemoveSideFiles(const std::string& name, std::string_view ext) {
+    for (const std::string& f : platform::FindFilesNoCase(platform::ChangeFileExt(name, ext)))
+        std::remove(f.c_str());
 }
 
 void XyzFromRaw(const uint8_t* raw, TLSezRec_2& L) {
@@ -133,8 +135,8 @@ void TXyzDataXYZ_0::InitHdr(const std::string& FileName, uint32_t Mode, std::str
             std::memcpy(blk, &FHdr, sizeof FHdr);
             nf.WriteHdr(blk);
         }
-        RemoveIfExists(SideFileName(name, FXypExt));
-        RemoveIfExists(SideFileName(name, FPrnExt));
+        RemoveSideFiles(name, FXypExt);
+        RemoveSideFiles(name, FPrnExt);
         mode = fmOpenReadWrite | fmShareDenyWrite;
     }
     F = std::make_unique<TFile_Rec>(name, mode, HdrLen, FRecLen, styBuffered);
@@ -190,7 +192,8 @@ void TXyzDataXYZ_0::WriteFHdr() {
 
 void TXyzDataXYZ_0::ReadFHdr() {
     uint8_t blk[HdrLen] = {};
-    if (F->ReadHdr(blk))
+    // A file shorter than its header has no signature: it is refused as not being a list.
+    if (F->FStream().Size() >= HdrLen && F->ReadHdr(blk))
         std::memcpy(&FHdr, blk, sizeof FHdr);
     if (FHdr.FTpObr == 0)
         FHdr.FTpObr = 8;

@@ -6,6 +6,7 @@
 #include "foundation/DStream.h"
 #include "foundation/DSysUtil_Compare.h" // CompareObj
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8, Utf8ToAnsi
+#include "platform/Files.h" // SideFileName
 #include "platform/Path.h"
 
 #include <algorithm>
@@ -266,7 +267,7 @@ const char* XypExt(TSezTyp ss) {
 TSezPoznXYZ::TSezPoznXYZ(TXyzObj0& AOwn, bool AJeXY2, TSezTyp ss) : TSezPozn(AJeXY2, ss), FOwn(&AOwn) {}
 
 TSezPoznXYZ::TSezPoznXYZ(TXyzObj0& AOwn) : TSezPoznXYZ(AOwn, AOwn.JeXY_2(), AOwn.SezTyp()) {
-    const std::string name = SideFileName(AOwn.FileName(), XypExt(AOwn.SezTyp()));
+    const std::string name = platform::SideFileName(AOwn.FileName(), XypExt(AOwn.SezTyp()));
     const bool ro = AOwn.ReadOnly();
     if (platform::FileExists(name))
         OpenFile(name, ro ? fmOpenRead | fmShareDenyNone : fmOpenReadWrite | fmShareDenyWrite);
@@ -282,7 +283,7 @@ std::unique_ptr<TSezPoznXYZ> TSezPoznXYZ::CreateCopy(TXyzObj0& AOwnFrom, const s
     std::string ext = platform::ExtractFileExt(JmCopy).find('~') != std::string::npos ? ".~XYP" : ".XYP";
     ext += ss == ss_qyd2 ? "2" : ss == ss_qy15 ? "15" : "";
     std::unique_ptr<TSezPoznXYZ> p(new TSezPoznXYZ(AOwnFrom, AOwnFrom.JeXY_2(), ss));
-    p->OpenFile(SideFileName(JmCopy, ext), fmCreate);
+    p->OpenFile(platform::SideFileName(JmCopy, ext), fmCreate);
     p->CreateIdx();
     return p;
 }

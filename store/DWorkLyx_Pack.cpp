@@ -1,18 +1,20 @@
 // The drawing file store: packing, re-creation from a stream, and the check into a repaired copy. New
-// content is always built in a temporary file beside the drawing and renamed over it, so a failure
+// content is always written atomically (a unique file beside the drawing renamed over it), so a failure
 // leaves the drawing as it was.
 #include "store/DWorkLyx_Repos.h"
 
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Files.h"
-#include "platform/FileHandle.h"
+#include "platform/Files.h"
+#include "platform/Stream.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "store/DWorkLyx.h"
 #include "store/DWorkLyx_Reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
@@ -27,17 +29,30 @@ bool KnownType(uint8_t code) {
     return code == 3 || code == 6 || code == 17 || code == 33 || (code >= 108 && code <= 123) || code >= 125;
 }
 
-// A unique file in the folder, closed; its name.
-std::string NewTempBeside(const std::string& target) {
-    std::string name;
-    int err = 0;
-    platform::TFileHandle h =
-        platform::CreateUniqueFile(platform::ExtractFilePath(target), "~qyd", ".tmp", name, err);
-    if (!h.Valid())
-        throw platform::EFCreateError(
-            platform::Format("Cannot create file \"%s\". %s", {target, platform::OsErrorText(err)}));
-    return name;
+// The old drawing kept under a free name: a second link to its content, else (a file system without
+// links) a copy of the open data file.
+bool KeepBackup(const std::string& fileName, const std::string& backup, TBufStream& data) {
+    if (::link(fileName.c_str(), backup.c_str()) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    try {
+        WriteFileByStream(backup, [&](platform::TStream& s) {
+            std::vector<uint8_t> block;
+            data.Seek(0, platform::TSeekOrigin::soBeginning);
+            CopyBlocks(data, data.GetSize(), block, [&](const uint8_t* p, int32_t n) {
+                if (s.Write(p, n) != n)
+                    throw platform::EWriteError("Stream write error");
+            });
+        });
+        return true;
+    } catch (const platform::Exception&) {
+        return false;
+    }
 }
+
+// A check that found nothing to repair leaves no repaired copy.
+struct TNothingRepaired {};
 
 } // namespace
 
@@ -45,47 +60,33 @@ uint16_t TLyxRepos::ReopenMode() const {
     return FOpenMode == omNew ? omExcl : FOpenMode;
 }
 
-void TLyxRepos::ReopenDatF() {
-    OpenDatF(FFileName, ReopenMode());
-}
-
 void TLyxRepos::ReplaceContent(const std::function<void(platform::TStream&)>& write, bool keepBackup) {
-    const std::string tmpName = NewTempBeside(FFileName);
+    FDatF->Flush();
+    std::string backup;
+    if (keepBackup) {
+        const std::string base = platform::ChangeFileExt(FFileName, "");
+        const std::string ext = QydFileExt(ReposGeneration(Hdr0.TypRepository));
+        for (int32_t i = 0; i < MaxBackupNumber && backup.empty(); ++i) {
+            const std::string name = base + "_" + std::to_string(i) + ext;
+            if (!platform::FileExists(name))
+                backup = name;
+        }
+        if (backup.empty() || !KeepBackup(FFileName, backup, *FDatF))
+            throw EReposError("Záložní kopii výkresu nelze vytvořit");
+    }
+    platform::TFileHandle written;
     try {
-        {
-            TBufStream tmp(tmpName, fmCreate, CopyBlock);
+        written = platform::WriteFileAtomic(FFileName, [&](const platform::TFileHandle& file) {
+            TBufStream tmp(FFileName, fmOpenReadWrite | fmShareExclusive, CopyBlock, file.Duplicate());
             write(tmp);
             tmp.Flush();
-        }
-        FDatF->Flush();
-        FDatF.reset();
-        std::string backup;
-        try {
-            if (keepBackup) {
-                const std::string base = platform::ChangeFileExt(FFileName, "");
-                const std::string ext = QydFileExt(ReposGeneration(Hdr0.TypRepository));
-                for (int32_t i = 0; i < MaxBackupNumber && backup.empty(); ++i) {
-                    const std::string name = base + "_" + std::to_string(i) + ext;
-                    if (!platform::FileExists(name))
-                        backup = name;
-                }
-                if (backup.empty() || !MoveFileNoReplace(FFileName, backup))
-                    throw EReposError("Záložní kopii výkresu nelze vytvořit");
-            }
-            if (const int err = platform::ReplaceFile(tmpName, FFileName); err != 0) {
-                if (!backup.empty())
-                    MoveFileNoReplace(backup, FFileName);
-                throw EReposError("Výkres nelze přepsat: " + platform::OsErrorText(err));
-            }
-        } catch (...) {
-            ReopenDatF();
-            throw;
-        }
-        ReopenDatF();
+        });
     } catch (...) {
-        ::unlink(tmpName.c_str());
+        if (!backup.empty())
+            ::unlink(backup.c_str());
         throw;
     }
+    AdoptDatF(std::move(written));
 }
 
 void TLyxRepos::PackDatF() {
@@ -132,10 +133,9 @@ bool TLyxRepos::ReCreate(platform::TStream& source, bool keepBackup) {
 
 bool TLyxRepos::TestData(std::vector<std::string>& prot) {
     const std::string repaired = platform::ExtractFilePath(FFileName) + "OprQyd.qyd2";
-    const std::string tmpName = NewTempBeside(FFileName);
     bool found = false;
-    try {
-        TBufStream out(tmpName, fmCreate, CopyBlock);
+    auto repair = [&](const platform::TFileHandle& file) {
+        TBufStream out(repaired, fmOpenReadWrite | fmShareExclusive, CopyBlock, file.Duplicate());
         const int64_t size = FDatF->GetSize();
         TRecReader reader(*FDatF, size, size < ReposPorts().FreeMemory() ? size : FileWindow);
         TElemObj el(this, uint16_t(2 << 8 | TypHeaderRec));
@@ -193,22 +193,20 @@ bool TLyxRepos::TestData(std::vector<std::string>& prot) {
         }
         WriteTemp(out, &FEndMark, 4);
         out.Flush();
-    } catch (...) {
-        ::unlink(tmpName.c_str());
-        throw;
-    }
-    if (!found) {
-        ::unlink(tmpName.c_str());
+        if (!found)
+            throw TNothingRepaired{};
+    };
+    try {
+        platform::WriteFileAtomic(repaired, repair);
+    } catch (const TNothingRepaired&) {
         return false;
-    }
-    if (const int err = platform::ReplaceFile(tmpName, repaired); err != 0) {
-        ::unlink(tmpName.c_str());
-        throw EReposError("Opravený výkres nelze zapsat: " + platform::OsErrorText(err));
+    } catch (const platform::EFCreateError& e) {
+        throw EReposError("Opravený výkres nelze zapsat: " + e.Message());
     }
     for (const char* ext : {".xyz2", ".xyp2", ".dgx"}) {
-        const std::string side = platform::ChangeFileExt(FFileName, ext);
-        if (platform::FileExists(side))
-            CopyFileToDir(side, platform::ChangeFileExt(repaired, ext));
+        const std::string side = platform::FindFileNoCase(platform::ChangeFileExt(FFileName, ext));
+        if (!side.empty())
+            CopyFileToDir(side, platform::SideFileName(repaired, ext));
     }
     return true;
 }

@@ -121,6 +121,12 @@ void TLyxRepos::OpenDatF(const std::string& fileName, uint16_t mode) {
     FDataSize = 0;
 }
 
+void TLyxRepos::AdoptDatF(platform::TFileHandle file) {
+    auto fresh = std::make_unique<TBufStream>(FFileName, StreamMode(ReopenMode()), DatFBufSize, std::move(file));
+    FDatF = std::move(fresh);
+    FDataSize = 0;
+}
+
 void TLyxRepos::CloseDatF() {
     if (!FDatF)
         return;

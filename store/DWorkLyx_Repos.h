@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace tarvo::platform {
+class TFileHandle;
+}
+
 namespace tarvo {
 
 class TBufStream;
@@ -100,11 +104,13 @@ private:
     void FillMapColor();
     // Copies the live records in number order; selected gets the new numbers of selected ones.
     void CopyRecords(platform::TStream& target, bool systemOnly, std::vector<int32_t>* selected);
-    // Writes the content into a temporary file beside the drawing and renames it over the drawing
-    // (keep-backup first moves the old file aside); the store's file is open again afterwards.
+    // Writes the content atomically over the drawing (keep-backup first keeps the old file under a free
+    // numbered name). The drawing stays locked throughout: the store takes over the new file's
+    // descriptor and lock; after a failure it goes on with its old file.
     void ReplaceContent(const std::function<void(platform::TStream&)>& write, bool keepBackup);
     uint16_t ReopenMode() const;
-    void ReopenDatF();
+    // The data file from a descriptor of the new file that already holds its lock.
+    void AdoptDatF(platform::TFileHandle file);
     void LockReadOnly();
 
     std::unique_ptr<TBufStream> FDatF;

@@ -8,6 +8,7 @@
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Text.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"
@@ -16,7 +17,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string.h> // explicit_bzero, strnlen
 
 namespace tarvo {
@@ -207,20 +207,16 @@ bool IsBareFileName(std::string_view name) {
            name.find("..") == std::string_view::npos;
 }
 
-// The file of the folder whose name equals name without regard to case; "" when there is none.
+// The file of the folder whose name equals name without regard to case; "" when there is none or it
+// resolves outside the folder (a link out of it).
 std::string FindInFolderNoCase(const std::string& folder, const std::string& name) {
+    const std::string found = platform::FindFileNoCase(platform::IncludeTrailingPathDelimiter(folder) + name);
     std::error_code ec;
-    const std::string key = platform::UpperCaseUtf8(name);
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        if (platform::UpperCaseUtf8(e.path().filename().string()) != key || !e.is_regular_file(ec))
-            continue;
-        // The resolved file must still lie in the folder (no link out of it).
-        const auto real = std::filesystem::weakly_canonical(e.path(), ec);
-        const auto base = std::filesystem::weakly_canonical(folder, ec);
-        if (!ec && real.parent_path() == base)
-            return real.string();
-    }
-    return {};
+    if (found.empty() || !std::filesystem::is_regular_file(found, ec))
+        return {};
+    const auto real = std::filesystem::weakly_canonical(found, ec);
+    const auto base = std::filesystem::weakly_canonical(folder, ec);
+    return !ec && real.parent_path() == base ? real.string() : std::string();
 }
 
 } // namespace
@@ -240,17 +236,18 @@ bool TAbstractRepos::LoadCatalogueFromHint(std::vector<uint8_t>& body, std::stri
     const std::string name = FindInFolderNoCase(AppDir(), platform::ChangeFileExt(hint, ".BIN"));
     if (name.empty())
         return false;
-    std::ifstream f(name, std::ios::binary);
-    TFeaBinHdr fileHdr;
-    if (!f || !f.read(reinterpret_cast<char*>(&fileHdr), sizeof fileHdr) ||
-        std::memcmp(&fileHdr, &hdr, sizeof hdr) != 0)
+    std::vector<uint8_t> stored;
+    try {
+        TEFileStream f(name, fmOpenRead | fmShareDenyNone);
+        stored = TFeatureQYD::ReadStored(f);
+    } catch (const platform::Exception&) {
         return false;
-    const int64_t data = int64_t(hdr.ZLenFE) + hdr.ZLenLS;
-    if (FeaBinHdrLen + data > el.eh().DLen)
+    }
+    // Only the file of this very catalogue, and no longer than the record it stands in for.
+    if (stored.size() > size_t(el.eh().DLen) || std::memcmp(stored.data(), &hdr, sizeof hdr) != 0)
         return false;
-    body.resize(size_t(FeaBinHdrLen + data));
-    std::memcpy(body.data(), &hdr, sizeof hdr);
-    return bool(f.read(reinterpret_cast<char*>(body.data() + FeaBinHdrLen), std::streamsize(data)));
+    body = std::move(stored);
+    return true;
 }
 
 void TAbstractRepos::TakeNamedFeatures() {
@@ -306,15 +303,12 @@ void TAbstractRepos::CreateNewFile(const std::string& fileName, const TReposHdrM
     // 6: the catalogue record, read before the file is made so that a bad catalogue leaves nothing.
     std::vector<uint8_t> body;
     if (JeFeat) {
-        std::ifstream f(featFile, std::ios::binary);
-        TFeaBinHdr fh;
-        if (!f || !f.read(reinterpret_cast<char*>(&fh), sizeof fh))
+        try {
+            TEFileStream f(featFile, fmOpenRead | fmShareDenyNone);
+            body = TFeatureQYD::ReadStored(f);
+        } catch (const platform::Exception&) {
             throw EReposError("Soubor " + featFile + " nelze otevřít!");
-        const int64_t data = int64_t(fh.ZLenFE) + fh.ZLenLS;
-        body.resize(size_t(FeaBinHdrLen + data));
-        std::memcpy(body.data(), &fh, sizeof fh);
-        if (!f.read(reinterpret_cast<char*>(body.data() + FeaBinHdrLen), std::streamsize(data)))
-            throw EReposError("Soubor " + featFile + " nelze otevřít!");
+        }
     } else {
         const TFeaBinHdr empty = EmptyFeaBinHdr();
         body.assign(reinterpret_cast<const uint8_t*>(&empty),

@@ -4,7 +4,7 @@
 #include "foundation/DStream.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Exception.h"
-#include "platform/FileHandle.h"
+#include "platform/Files.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_Repos.h"
 
@@ -412,7 +412,7 @@ void TFeatureQYD::LoadFromMem(std::span<const uint8_t> M) {
     RebuildIndexes();
 }
 
-void TFeatureQYD::LoadFromStream(platform::TStream& s) {
+std::vector<uint8_t> TFeatureQYD::ReadStored(platform::TStream& s) {
     std::vector<uint8_t> buf(sizeof(TFeaBinHdr));
     if (s.Read(buf.data(), int32_t(buf.size())) != int32_t(buf.size()))
         throw EFeatError();
@@ -425,7 +425,11 @@ void TFeatureQYD::LoadFromStream(platform::TStream& s) {
     buf.resize(buf.size() + size_t(data));
     if (s.Read(buf.data() + sizeof h, int32_t(data)) != int32_t(data))
         throw EFeatError();
-    LoadFromMem(buf);
+    return buf;
+}
+
+void TFeatureQYD::LoadFromStream(platform::TStream& s) {
+    LoadFromMem(ReadStored(s));
 }
 
 void TFeatureQYD::LoadFromBin(const std::string& jm) {

@@ -234,6 +234,10 @@ public:
     void LoadFromMem(std::span<const uint8_t> M);
     void LoadFromStream(platform::TStream& s);
     void LoadFromBin(const std::string& jm);
+    // The header and compressed blocks of a stored catalogue from the stream's position, unpacked
+    // nowhere: raises EFeatError when the "FEAT" mark is missing or the lengths pass the stream's end,
+    // before anything of that size is allocated. Every read of a catalogue file goes through here.
+    static std::vector<uint8_t> ReadStored(platform::TStream& s);
     // The version of a catalogue file.
     static int32_t LyxFeatVerze(const std::string& jm);
     // The text form.

@@ -2,7 +2,7 @@
 
 #include "foundation/DSysUtil_Files.h"
 
-#include "platform/FileHandle.h"
+#include "platform/Files.h"
 #include "platform/Stream.h"
 
 #include "StreamTestFiles.h"
@@ -314,4 +314,27 @@ TEST_F(SortRecFileTest, InputErrorsReachTheCaller) {
     EXPECT_EQ(TTestDir::Read(name), "short");
     EXPECT_THROW(SortRecFile((dir.Path + "/missing"), name, 0, 8, CompFirst4), platform::EFOpenError);
     EXPECT_THROW(SortRecFile(name, name, 0, 0, CompFirst4), platform::Exception);
+}
+
+TEST_F(SortRecFileTest, ManyRunsTakeSeveralMergePasses) {
+    TTestDir dir;
+    const std::string name = (dir.Path + "/r.bin");
+    // Heaps of 50 records make runs of 200 at most: 25 runs, joined five at a time in two passes.
+    std::vector<uint32_t> keys(5000);
+    for (uint32_t i = 0; i < keys.size(); ++i)
+        keys[i] = (i * 7919) % 5000;
+    WriteBytes(name, RecordFile("HD", keys, 16));
+    const size_t before = WorkFileCount();
+    TNotifyGuard notify;
+    SortRecFile(name, name, 2, 16, CompFirst4, {.HeapBytes = 50 * 16, .MergeWays = 5});
+    auto sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(TTestDir::Read(name), RecordFile("HD", sorted, 16));
+    EXPECT_EQ(WorkFileCount(), before);
+    auto has = [&](const std::string& text) {
+        return std::find(notify.Texts.begin(), notify.Texts.end(), text) != notify.Texts.end();
+    };
+    EXPECT_TRUE(has("Po slucsoub: BehuPoc=25, PocBehu=5,pecka=0"));
+    EXPECT_TRUE(has("Po slucsoub: BehuPoc=5, PocBehu=1,pecka=1"));
+    EXPECT_EQ(notify.Texts.back(), "Po slucsoub: BehuPoc=5, PocBehu=1,pecka=1") << "no third pass";
 }

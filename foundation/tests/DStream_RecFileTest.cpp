@@ -171,6 +171,29 @@ TEST_F(DStream_RecFile, MappedFileIsCutToItsRecordsOnClosing) {
     EXPECT_EQ(fs::file_size(name), 160u);
 }
 
+TEST_F(DStream_RecFile, AFileOnlyReadKeepsItsBytesAndAWrittenOneIsCutToItsRecords) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/r.dat";
+    const std::string bytes = std::string(10, 'h') + std::string(3 * 8 + 5, 'r');
+    for (const uint8_t typ : {styBuffered, styMapped}) {
+        WriteBytes(name, bytes);
+        {
+            TFile_Rec f(name, fmOpenReadWrite | fmShareExclusive, 10, 8, typ);
+            TRec8 r;
+            EXPECT_TRUE(f.ReadRecNum(&r, 3));
+            char hdr[10];
+            f.ReadHdr(hdr);
+        }
+        EXPECT_EQ(TTestDir::Read(name), bytes) << int(typ);
+        {
+            TFile_Rec f(name, fmOpenReadWrite | fmShareExclusive, 10, 8, typ);
+            const TRec8 r = Rec(9, "new");
+            f.WriteRecNum(&r, 2);
+        }
+        EXPECT_EQ(fs::file_size(name), 34u) << "the partial record goes with the first write, " << int(typ);
+    }
+}
+
 TEST_F(DStream_RecFile, BufferedWindowHoldsSeveralHundredRecords) {
     struct Case {
         int32_t recLen;
@@ -361,8 +384,13 @@ TEST_F(DStream_RecFile, FileHdrRecRefusesHeadersThatDoNotFitTheFile) {
     TTestDir dir;
     const std::string name = dir.Path + "/h.dat";
     for (const auto& c : cases) {
-        WriteBytes(name, c.bytes);
-        EXPECT_THROW(TFileHdrRec(name, fmOpenRead, 0, 8, styBuffered), platform::EStreamError) << c.what;
+        for (const uint32_t mode : {fmOpenRead, fmOpenReadWrite | fmShareExclusive}) {
+            for (const uint8_t typ : {styBuffered, styMapped}) {
+                WriteBytes(name, c.bytes);
+                EXPECT_THROW(TFileHdrRec(name, mode, 0, 8, typ), platform::EStreamError) << c.what;
+                EXPECT_EQ(TTestDir::Read(name), c.bytes) << c.what << " is left as it was";
+            }
+        }
     }
     WriteBytes(name, header(32, 2, 2, 8, 2) + std::string(4 + 16, 'r'));
     EXPECT_EQ(TFileHdrRec(name, fmOpenRead, 0, 8, styBuffered).NumRec(), 2);

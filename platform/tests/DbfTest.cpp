@@ -335,9 +335,7 @@ TEST_F(DbfTest, LanguageDriverPicksTheCodec) {
 TEST_F(DbfTest, CompanionFilesAreFoundWithoutRegardToCase) {
     for (const char* n : {"Parc.dbf", "PARC.DBT", "parc.mdx", "parc.MDX", "parcx.dbt"})
         WriteFile(Path(n), "x");
-    EXPECT_EQ(DbfCompanionFile(Path("Parc.dbf"), ".dbt"), Path("PARC.DBT"));
-    EXPECT_EQ(DbfCompanionFiles(Path("Parc.dbf"), ".MDX").size(), 2u);
-    EXPECT_EQ(DbfCompanionFile(Path("Parc.dbf"), ".fpt"), "");
+    EXPECT_EQ(DbfMemoFileName(Path("Parc.dbf")), Path("PARC.DBT"));
     DeleteDbfCompanions(Path("Parc.dbf"), ".mdx");
     EXPECT_EQ(Files(), (std::vector<std::string>{"PARC.DBT", "Parc.dbf", "parcx.dbt"}));
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tarvo::platform;
@@ -61,6 +62,7 @@ TEST_F(SecretsTest, NothingInClearAndPrivateModes) {
     EXPECT_EQ(stored.find("drawing:alias"), std::string::npos) << "keys are sealed too";
     EXPECT_EQ(ModeOf(Folder), 0700u);
     EXPECT_EQ(ModeOf(Folder + "/secrets.key"), 0600u);
+    EXPECT_EQ(ModeOf(Folder + "/secrets.bin"), 0600u);
     s.Put("drawing:alias", "TajneHeslo42");
     EXPECT_NE(FileText("secrets.bin"), stored) << "a fresh nonce for every write";
 }
@@ -78,4 +80,35 @@ TEST_F(SecretsTest, RefusesDamageAndUnsafeKey) {
     s.Put("k", "v");
     chmod((Folder + "/secrets.key").c_str(), 0644);
     EXPECT_THROW(s.Get("k"), ESecretError);
+}
+
+TEST_F(SecretsTest, ConcurrentProgramInstancesKeepEveryWrite) {
+    constexpr int PerProcess = 40;
+    pid_t writers[2] = {};
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            int failed = 0;
+            try {
+                TSecretStore mine(Folder);
+                for (int i = 0; i < PerProcess; ++i)
+                    mine.Put("p" + std::to_string(w) + ":" + std::to_string(i), "v" + std::to_string(i));
+            } catch (...) {
+                failed = 1;
+            }
+            _exit(failed);
+        }
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    TSecretStore s(Folder);
+    int kept = 0;
+    for (int w = 0; w < 2; ++w)
+        for (int i = 0; i < PerProcess; ++i)
+            kept += s.Get("p" + std::to_string(w) + ":" + std::to_string(i)) == "v" + std::to_string(i);
+    EXPECT_EQ(kept, 2 * PerProcess);
 }

@@ -329,5 +329,15 @@ TEST_F(SezObj0, KeysObservationsAndAbstractSlots) {
     EXPECT_TRUE(s.empty());
 }
 
+// The digits of a point number follow the numbering kind; kind 2 counts as a 12-digit kind.
+TEST_F(SezObj0, PointNumberDigitsByNumberingKind) {
+    const std::pair<uint8_t, int32_t> cases[] = {{0, 10}, {1, 10}, {2, 12}, {3, 12}, {4, 10},
+                                                 {5, 12}, {6, 10}, {7, 12}, {8, 15}};
+    for (const auto& [typCis, digits] : cases) {
+        TXyzObjTest l(Path("d" + std::to_string(typCis) + ".XYZ2"), fmCreate, "x", 1, typCis);
+        EXPECT_EQ(l.DelCB(), digits) << int(typCis);
+    }
+}
+
 } // namespace
 } // namespace tarvo::test

@@ -1,7 +1,7 @@
 #include "store/tests/ReposFixture.h"
 #include "store/tests/TestRepos.h"
 
-#include "platform/FileHandle.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "foundation/DSysUtil_Palette.h"
@@ -147,6 +147,13 @@ TEST_F(ReposTest, SampleOpensByGeneration) {
     }
 }
 
+namespace {
+// The first n bytes of a drawing.
+TBuf DrawingPrefix(const TBuf& b, size_t n) {
+    return TBuf(b.begin(), b.begin() + std::ptrdiff_t(std::min(n, b.size())));
+}
+} // namespace
+
 TEST_F(ReposTest, RefusedOpeningsLeaveTheFile) {
     struct Case {
         const char* name;
@@ -161,6 +168,8 @@ TEST_F(ReposTest, RefusedOpeningsLeaveTheFile) {
          "QYD2 - jiz nepodporovana pracovni verze"},
         {"open password", WithPasswords(BuildDrawing({}), "tajne", ""), omRead, "Chybné heslo"},
         {"edit password, editing", WithPasswords(BuildDrawing({}), "", "tajne"), omExcl, "Chybné heslo"},
+        {"truncated header", DrawingPrefix(BuildDrawing({}), 1000), omExcl, "Chybná hlavička výkresu"},
+        {"truncated header, shared", DrawingPrefix(BuildDrawing({}), 1000), omShared, "Chybná hlavička výkresu"},
     };
     for (const auto& c : cases) {
         const std::string name = Write("r.QYD2", c.file);

@@ -1,0 +1,360 @@
+#include "platform/Files.h"
+
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "platform/Stream.h"
+#include "platform/Utf8.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tarvo::platform {
+
+const char* const FileInUseText = "Proces nemá přístup k souboru, neboť jej právě využívá jiný proces.";
+
+std::string OsErrorText(int err) {
+    return std::strerror(err);
+}
+
+TFileHandle& TFileHandle::operator=(TFileHandle&& other) noexcept {
+    if (this != &other) {
+        Close();
+        FFd = other.Release();
+    }
+    return *this;
+}
+
+int TFileHandle::Release() {
+    const int fd = FFd;
+    FFd = -1;
+    return fd;
+}
+
+int TFileHandle::Close() {
+    if (FFd < 0)
+        return 0;
+    const int rc = ::close(Release());
+    return rc == 0 ? 0 : errno;
+}
+
+TShareLock ShareLockOfMode(uint32_t mode) {
+    const uint32_t share = ShareBits(mode);
+    if (IsCreateMode(mode) || share == fmShareExclusive || share == fmShareDenyRead)
+        return TShareLock::Exclusive;
+    if (share == fmShareDenyWrite)
+        return TShareLock::Shared;
+    return TShareLock::None;
+}
+
+TFileHandle TFileHandle::Duplicate() const {
+    return TFileHandle(FFd < 0 ? -1 : ::fcntl(FFd, F_DUPFD_CLOEXEC, 0));
+}
+
+namespace {
+
+// A read lock needs a readable descriptor and a write lock a writable one.
+struct flock LockRecord(int fd, TShareLock lock) {
+    const int access = fcntl(fd, F_GETFL) & O_ACCMODE;
+    if (lock == TShareLock::Exclusive && access == O_RDONLY)
+        lock = TShareLock::Shared;
+    else if (lock == TShareLock::Shared && access == O_WRONLY)
+        lock = TShareLock::Exclusive;
+    struct flock fl {};
+    fl.l_whence = SEEK_SET;
+    fl.l_type = lock == TShareLock::Exclusive ? F_WRLCK : F_RDLCK;
+    return fl;
+}
+
+} // namespace
+
+bool TFileHandle::ApplyShareLock(TShareLock lock, bool writeAccess) const {
+    if (lock == TShareLock::None) {
+        // Where the probe cannot run (no lock support), no holder is known to deny the access.
+        struct flock fl {};
+        fl.l_whence = SEEK_SET;
+        fl.l_type = writeAccess ? F_WRLCK : F_RDLCK;
+        return fcntl(FFd, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK;
+    }
+    struct flock fl = LockRecord(FFd, lock);
+    return fcntl(FFd, F_OFD_SETLK, &fl) == 0;
+}
+
+bool TFileHandle::WaitForLock(TShareLock lock) const {
+    struct flock fl = LockRecord(FFd, lock == TShareLock::None ? TShareLock::Shared : lock);
+    for (;;) {
+        if (fcntl(FFd, F_OFD_SETLKW, &fl) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+bool WriteAll(int fd, const void* data, size_t n) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            if (w == 0)
+                errno = EIO;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+namespace {
+
+[[noreturn]] void RaiseOpenError(bool create, const std::string& fileName, const std::string& reason) {
+    if (create)
+        throw EFCreateError(Format("Cannot create file \"%s\". %s", {fileName, reason}));
+    throw EFOpenError(Format("Cannot open file \"%s\". %s", {fileName, reason}));
+}
+
+// Six letters or digits that no other name made at the same time is likely to have.
+std::string UniquePart() {
+    static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char raw[6] = {};
+    if (getrandom(raw, sizeof raw, 0) != static_cast<ssize_t>(sizeof raw)) {
+        static unsigned counter = 0;
+        const unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
+        for (size_t i = 0; i < sizeof raw; ++i)
+            raw[i] = static_cast<unsigned char>(seed >> (4 * i));
+    }
+    std::string part;
+    for (unsigned char c : raw)
+        part += Alphabet[c % (sizeof Alphabet - 1)];
+    return part;
+}
+
+// The process's umask, read without changing it (a change would race with other threads).
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// The folder of a file is synced so that a rename into it survives a crash. The rename has happened
+// already, so a folder that cannot be synced is no failure of the write.
+void SyncFolder(const std::string& folder) {
+    TFileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Valid())
+        ::fsync(dir.Fd());
+}
+
+// A failure of the copy in ReplaceFile, carried out of the content callback.
+struct TCopyFailure {
+    int Err;
+};
+
+// The atomic write with the writer's own failures as an error number; exceptions of the content pass
+// on. The unique file is gone after every failure.
+int WriteAtomicOrErr(const std::string& target, const TWriteContent& content, TFileRights rights,
+                     TFileHandle& result) {
+    const std::string folder = ExtractFilePath(target);
+    struct stat old {};
+    const bool keepMode = rights == TFileRights::Usual && ::stat(target.c_str(), &old) == 0;
+    std::string tmpName;
+    int err = 0;
+    TFileHandle tmp =
+        CreateUniqueFile(folder, "~", ".tmp", tmpName, err, rights == TFileRights::Private ? 0600 : 0666);
+    if (!tmp.Valid())
+        return err;
+    auto discard = [&] {
+        tmp.Close();
+        ::unlink(tmpName.c_str());
+    };
+    // Nobody else is meant to open it, and the caller may keep it from others after the rename.
+    tmp.ApplyShareLock(TShareLock::Exclusive, true);
+    // The target's mode first, so that the content may set another.
+    if (keepMode && ::fchmod(tmp.Fd(), old.st_mode & 07777) != 0) {
+        err = errno;
+        discard();
+        return err;
+    }
+    try {
+        content(tmp);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    if (err == 0 && ::fsync(tmp.Fd()) != 0)
+        err = errno;
+    if (err == 0 && ::rename(tmpName.c_str(), target.c_str()) != 0)
+        err = errno;
+    if (err != 0) {
+        discard();
+        return err;
+    }
+    result = std::move(tmp);
+    SyncFolder(folder);
+    return 0;
+}
+
+} // namespace
+
+TFileHandle OpenFileByMode(const std::string& fileName, uint32_t mode, uint32_t rights) {
+    const bool create = IsCreateMode(mode);
+    const uint32_t access = AccessBits(mode);
+    // Write-only modes open read-write where allowed, so that windows can be read back.
+    int flags = O_CLOEXEC | (create ? O_RDWR | O_CREAT : access == fmOpenRead ? O_RDONLY : O_RDWR);
+    TFileHandle h(::open(fileName.c_str(), flags, static_cast<mode_t>(rights)));
+    if (!h.Valid() && !create && access == fmOpenWrite && errno == EACCES)
+        h = TFileHandle(::open(fileName.c_str(), O_CLOEXEC | O_WRONLY));
+    if (!h.Valid())
+        RaiseOpenError(create, fileName, OsErrorText(errno));
+    struct stat st {};
+    if (fstat(h.Fd(), &st) == 0 && S_ISDIR(st.st_mode))
+        RaiseOpenError(create, fileName, OsErrorText(EISDIR));
+    const bool writeAccess = create || access != fmOpenRead;
+    if (!h.ApplyShareLock(ShareLockOfMode(mode), writeAccess))
+        RaiseOpenError(create, fileName, FileInUseText);
+    // Truncated only once the lock is ours, so that a file in use is never emptied.
+    if (create && ::ftruncate(h.Fd(), 0) != 0)
+        RaiseOpenError(create, fileName, OsErrorText(errno));
+    return h;
+}
+
+TFileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix, std::string_view suffix,
+                             std::string& fileName, int& err, uint32_t rights) {
+    std::string base = folder;
+    if (!base.empty() && base.back() != '/')
+        base += '/';
+    base.append(prefix);
+    fileName.clear();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = base + UniquePart();
+        name.append(suffix);
+        TFileHandle h(::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                             static_cast<mode_t>(rights)));
+        if (h.Valid()) {
+            err = 0;
+            fileName = std::move(name);
+            return h;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    err = errno;
+    return {};
+}
+
+TFileHandle WriteFileAtomic(const std::string& fileName, const TWriteContent& content, TFileRights rights) {
+    const std::string target = ExpandFileName(fileName);
+    TFileHandle result;
+    if (const int err = WriteAtomicOrErr(target, content, rights, result); err != 0)
+        throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(err)}));
+    return result;
+}
+
+TFileHandle WriteFileAtomic(const std::string& fileName, std::string_view bytes, TFileRights rights) {
+    return WriteFileAtomic(
+        fileName,
+        [&](const TFileHandle& f) {
+            if (!WriteAll(f.Fd(), bytes.data(), bytes.size()))
+                throw EWriteError(Format("Cannot create file \"%s\". %s", {fileName, OsErrorText(errno)}));
+        },
+        rights);
+}
+
+int ReplaceFile(const std::string& source, const std::string& target) {
+    struct stat st {};
+    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? st.st_mode & 07777 : 0666 & ~CurrentUmask();
+    ::chmod(source.c_str(), mode);
+    {
+        TFileHandle h(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!h.Valid() || ::fsync(h.Fd()) != 0)
+            return errno;
+    }
+    if (::rename(source.c_str(), target.c_str()) == 0) {
+        SyncFolder(ExtractFilePath(ExpandFileName(target)));
+        return 0;
+    }
+    if (errno != EXDEV)
+        return errno;
+
+    // Across file systems: a copy written atomically beside the target.
+    TFileHandle in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.Valid())
+        return errno;
+    auto copy = [&](const TFileHandle& out) {
+        std::vector<char> buffer(65536);
+        for (;;) {
+            const ssize_t n = ::read(in.Fd(), buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw TCopyFailure{errno};
+            if (n == 0)
+                break;
+            if (!WriteAll(out.Fd(), buffer.data(), static_cast<size_t>(n)))
+                throw TCopyFailure{errno};
+        }
+        if (::fchmod(out.Fd(), mode) != 0)
+            throw TCopyFailure{errno};
+    };
+    TFileHandle written;
+    try {
+        if (const int err = WriteAtomicOrErr(ExpandFileName(target), copy, TFileRights::Private, written); err != 0)
+            return err;
+    } catch (const TCopyFailure& f) {
+        return f.Err;
+    }
+    ::unlink(source.c_str());
+    return 0;
+}
+
+std::vector<std::string> FindFilesNoCase(const std::string& fileName) {
+    std::vector<std::string> found;
+    const std::string folder = ExtractFilePath(fileName);
+    const std::string wanted = ExtractFileName(fileName);
+    if (wanted.empty())
+        return found;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return found;
+    while (const dirent* e = ::readdir(dir))
+        if (SameTextUtf8(e->d_name, wanted) && FileExists(folder + e->d_name))
+            found.push_back(folder + e->d_name);
+    ::closedir(dir);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string FindFileNoCase(const std::string& fileName) {
+    if (FileExists(fileName))
+        return fileName;
+    const std::vector<std::string> found = FindFilesNoCase(fileName);
+    return found.empty() ? std::string() : found.front();
+}
+
+std::string SideFileName(const std::string& base, std::string_view ext) {
+    const std::string existing = FindFileNoCase(ChangeFileExt(base, ext));
+    if (!existing.empty())
+        return existing;
+    const std::string own = ExtractFileExt(base);
+    const bool hasLetter = std::any_of(own.begin(), own.end(), [](char c) { return std::isalpha(uint8_t(c)); });
+    const bool lower = hasLetter && std::none_of(own.begin(), own.end(), [](char c) { return std::isupper(uint8_t(c)); });
+    std::string e(ext);
+    for (char& c : e)
+        c = static_cast<char>(lower ? std::tolower(uint8_t(c)) : std::toupper(uint8_t(c)));
+    return ChangeFileExt(base, e);
+}
+
+} // namespace tarvo::platform

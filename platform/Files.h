@@ -1,0 +1,121 @@
+// The one place of the file mechanics: the owning descriptor with its advisory OFD locks, opening by the
+// class library's mode word (access, share and create bits), exclusively created unique files, whole
+// files written atomically, and the case-insensitive lookup of files and their side files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo::platform {
+
+// Mode word: the low two bits are the access, 0xF0 the sharing, 0xFF00 creates.
+constexpr uint32_t fmOpenRead = 0x0000;
+constexpr uint32_t fmOpenWrite = 0x0001;
+constexpr uint32_t fmOpenReadWrite = 0x0002;
+constexpr uint32_t fmShareCompat = 0x0000;
+constexpr uint32_t fmShareExclusive = 0x0010;
+constexpr uint32_t fmShareDenyWrite = 0x0020;
+constexpr uint32_t fmShareDenyRead = 0x0030;
+constexpr uint32_t fmShareDenyNone = 0x0040;
+constexpr uint32_t fmCreate = 0xFF00;
+
+inline bool IsCreateMode(uint32_t mode) {
+    return (mode & fmCreate) == fmCreate;
+}
+inline uint32_t AccessBits(uint32_t mode) {
+    return mode & 3;
+}
+inline uint32_t ShareBits(uint32_t mode) {
+    return mode & 0xF0;
+}
+
+// The text of an operating-system error number.
+std::string OsErrorText(int err);
+// Our text for a file that another holder has locked (the same error as a file in use).
+extern const char* const FileInUseText;
+
+enum class TShareLock : uint8_t { None, Shared, Exclusive };
+
+// The lock that stands for the share bits: exclusive for create, exclusive and deny-read modes,
+// shared for deny-write; a read-only descriptor can only hold a shared lock.
+TShareLock ShareLockOfMode(uint32_t mode);
+
+// Owns one descriptor; closes it when destroyed. Its locks are OFD locks of the whole file: they belong
+// to the open file (shared by duplicates of the descriptor), conflict with every other open of the file,
+// in this process too, and go with the last descriptor of it.
+class TFileHandle {
+public:
+    TFileHandle() = default;
+    explicit TFileHandle(int fd) : FFd(fd) {}
+    TFileHandle(TFileHandle&& other) noexcept : FFd(other.Release()) {}
+    TFileHandle& operator=(TFileHandle&& other) noexcept;
+    TFileHandle(const TFileHandle&) = delete;
+    TFileHandle& operator=(const TFileHandle&) = delete;
+    ~TFileHandle() { Close(); }
+
+    int Fd() const { return FFd; }
+    bool Valid() const { return FFd >= 0; }
+    int Release();
+    // Returns the error number of a failing close, 0 otherwise.
+    int Close();
+    // A second descriptor of the same open file (and so of its locks); invalid when the system refuses.
+    TFileHandle Duplicate() const;
+
+    // Takes the lock (converting one held already); without one, only checks that no holder's lock
+    // denies the access wanted (a writer is denied by any lock, a reader by an exclusive one). Returns
+    // false on a conflict.
+    bool ApplyShareLock(TShareLock lock, bool writeAccess) const;
+    // Waits until the lock is had; false when the system refuses it.
+    bool WaitForLock(TShareLock lock) const;
+
+private:
+    int FFd = -1;
+};
+
+// Writes all n bytes, retrying interrupted and short writes; false on failure (errno tells).
+bool WriteAll(int fd, const void* data, size_t n);
+
+// Opens or creates (mode 0xFF00, with Rights) and applies the share mode. Raises EFCreateError
+// "Cannot create file "%s". %s" or EFOpenError "Cannot open file "%s". %s".
+TFileHandle OpenFileByMode(const std::string& fileName, uint32_t mode, uint32_t rights = 0666);
+
+// Creates Folder/Prefix + unique part + Suffix exclusively with Rights (less the umask; 0600 keeps work
+// files private). Returns an invalid handle and sets err when it cannot.
+TFileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix, std::string_view suffix,
+                             std::string& fileName, int& err, uint32_t rights = 0600);
+
+// How a whole file is written: with the usual mode (an existing target's mode, a new one 0666 less the
+// umask), or private (0600 always: secrets and personal data).
+enum class TFileRights : uint8_t { Usual, Private };
+
+// Writes a whole file atomically: Content writes into a unique file beside the target (created
+// exclusively and locked exclusively), which is given the mode, synced, renamed over the target, and the
+// folder synced. On any failure the target is as it was and the unique file is gone: an exception of
+// Content passes on, failures of the writer raise EFCreateError "Cannot create file "%s". %s".
+// Returns the new file still open and locked, for a caller that must keep it from others.
+using TWriteContent = std::function<void(const TFileHandle& file)>;
+TFileHandle WriteFileAtomic(const std::string& fileName, const TWriteContent& content,
+                            TFileRights rights = TFileRights::Usual);
+TFileHandle WriteFileAtomic(const std::string& fileName, std::string_view bytes,
+                            TFileRights rights = TFileRights::Usual);
+
+// Moves Source (a file made elsewhere, perhaps on another file system) over Target atomically. An
+// existing target keeps its mode, a new one gets the usual mode. Source is gone afterwards. Returns 0 or
+// the error number; on failure the target is as it was.
+int ReplaceFile(const std::string& source, const std::string& target);
+
+// The existing files of the folder whose names equal that of FileName without regard to case (letters of
+// the Czech and Latin alphabets), in name order; folders are not files.
+std::vector<std::string> FindFilesNoCase(const std::string& fileName);
+// FileName itself when it exists, else the first file of its folder that matches it in another case;
+// "" when there is none.
+std::string FindFileNoCase(const std::string& fileName);
+// The side file of Base with the extension Ext ("." included): an existing one in any case; else a new
+// name whose extension follows the case of Base's own (lower case only after an all-lower-case one).
+std::string SideFileName(const std::string& base, std::string_view ext);
+
+} // namespace tarvo::platform

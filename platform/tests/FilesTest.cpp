@@ -1,0 +1,265 @@
+#include "platform/Files.h"
+#include "platform/Stream.h"
+
+#include <gmock/gmock.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace tarvo::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TTempDir {
+    std::string Path;
+    TTempDir() {
+        std::string pattern = fs::temp_directory_path().string() + "/fhtest-XXXXXX";
+        Path = mkdtemp(pattern.data());
+    }
+    ~TTempDir() { fs::remove_all(Path); }
+    std::string File(const std::string& name) const { return Path + "/" + name; }
+};
+
+void WriteText(const std::string& name, const std::string& text) {
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+std::string ReadText(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+unsigned ModeOf(const std::string& name) {
+    struct stat st {};
+    return stat(name.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sets the umask for the life of the object.
+class TUmask {
+public:
+    explicit TUmask(mode_t mask) : FOld(umask(mask)) {}
+    ~TUmask() { umask(FOld); }
+
+private:
+    mode_t FOld;
+};
+
+} // namespace
+
+TEST(Files, ShareModesConflictLikeFilesInUse) {
+    struct Case {
+        uint32_t first, second;
+        bool secondOpens;
+    };
+    const Case cases[] = {
+        {fmOpenRead | fmShareDenyWrite, fmOpenRead | fmShareDenyWrite, true},
+        {fmOpenRead | fmShareDenyWrite, fmOpenRead | fmShareDenyNone, true},
+        {fmOpenRead | fmShareDenyWrite, fmOpenReadWrite | fmShareDenyNone, false},
+        {fmOpenRead | fmShareDenyWrite, fmOpenReadWrite | fmShareExclusive, false},
+        {fmOpenReadWrite | fmShareExclusive, fmOpenRead | fmShareDenyNone, false},
+        {fmOpenReadWrite | fmShareExclusive, fmOpenRead | fmShareDenyWrite, false},
+        {fmOpenReadWrite | fmShareDenyRead, fmOpenRead, false},
+        {fmOpenRead | fmShareDenyNone, fmOpenReadWrite | fmShareDenyNone, true},
+        {fmCreate, fmOpenRead, false},
+    };
+    TTempDir dir;
+    const std::string name = dir.File("a.bin");
+    for (const auto& c : cases) {
+        WriteText(name, "data");
+        TFileHandle first = OpenFileByMode(name, c.first);
+        if (c.secondOpens) {
+            EXPECT_NO_THROW(OpenFileByMode(name, c.second)) << std::hex << c.first << " " << c.second;
+        } else {
+            try {
+                OpenFileByMode(name, c.second);
+                ADD_FAILURE() << std::hex << c.first << " " << c.second;
+            } catch (const EFOpenError& e) {
+                EXPECT_NE(e.Message().find(FileInUseText), std::string::npos) << e.Message();
+            }
+        }
+    }
+}
+
+TEST(Files, CreateOfAFileInUseEmptiesNothing) {
+    TTempDir dir;
+    const std::string name = dir.File("a.bin");
+    WriteText(name, "keep me");
+    TFileHandle holder = OpenFileByMode(name, fmOpenRead | fmShareDenyWrite);
+    EXPECT_THROW(OpenFileByMode(name, fmCreate), EFCreateError);
+    EXPECT_EQ(ReadText(name), "keep me");
+}
+
+TEST(Files, OpenErrorsCarryTheNameAndReason) {
+    TTempDir dir;
+    try {
+        OpenFileByMode(dir.File("missing"), fmOpenRead);
+        FAIL();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "Cannot open file \"" + dir.File("missing") + "\". " + OsErrorText(ENOENT));
+    }
+    EXPECT_THROW(OpenFileByMode(dir.Path, fmOpenRead), EFOpenError);
+    EXPECT_THROW(OpenFileByMode(dir.File("no/such/folder"), fmCreate), EFCreateError);
+}
+
+TEST(Files, UniqueFilesAreNewAndPrivate) {
+    TTempDir dir;
+    std::string a, b;
+    int err = 0;
+    TFileHandle ha = CreateUniqueFile(dir.Path, "T", ".tmp", a, err);
+    TFileHandle hb = CreateUniqueFile(dir.Path + "/", "T", ".tmp", b, err);
+    ASSERT_TRUE(ha.Valid() && hb.Valid());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(fs::path(a).parent_path(), fs::path(dir.Path));
+    EXPECT_EQ(fs::path(a).filename().string().substr(0, 1), "T");
+    EXPECT_EQ(fs::path(a).extension(), ".tmp");
+    struct stat st {};
+    ASSERT_EQ(stat(a.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    TFileHandle none = CreateUniqueFile(dir.File("missing"), "T", ".tmp", a, err);
+    EXPECT_FALSE(none.Valid());
+    EXPECT_EQ(err, ENOENT);
+    EXPECT_TRUE(a.empty());
+}
+
+TEST(Files, ReplaceFileKeepsTheTargetsPermissions) {
+    TTempDir dir;
+    WriteText(dir.File("new"), "new content");
+    WriteText(dir.File("old"), "old");
+    chmod(dir.File("old").c_str(), 0640);
+    EXPECT_EQ(ReplaceFile(dir.File("new"), dir.File("old")), 0);
+    EXPECT_EQ(ReadText(dir.File("old")), "new content");
+    EXPECT_FALSE(fs::exists(dir.File("new")));
+    struct stat st {};
+    ASSERT_EQ(stat(dir.File("old").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    EXPECT_EQ(ReplaceFile(dir.File("missing"), dir.File("old")), ENOENT);
+    EXPECT_EQ(ReadText(dir.File("old")), "new content");
+}
+
+TEST(Files, ReplaceFileAcrossFileSystemsCopies) {
+    struct stat a {
+    }, b{};
+    const std::string other = "/dev/shm";
+    if (stat(other.c_str(), &a) != 0 || stat(fs::temp_directory_path().c_str(), &b) != 0 ||
+        a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system";
+    TTempDir dir;
+    const std::string source = other + "/fhtest-" + std::to_string(getpid());
+    WriteText(source, "across");
+    EXPECT_EQ(ReplaceFile(source, dir.File("t")), 0);
+    EXPECT_EQ(ReadText(dir.File("t")), "across");
+    EXPECT_FALSE(fs::exists(source));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path), fs::directory_iterator()), 1);
+}
+
+TEST(Files, AtomicWritesGiveTheUsualModeOrKeepTheTargets) {
+    TUmask mask(022);
+    TTempDir dir;
+    struct Case {
+        const char* name;
+        int existingMode; // -1: no file yet
+        TFileRights rights;
+        unsigned mode;
+    };
+    const Case cases[] = {
+        {"new.ini", -1, TFileRights::Usual, 0644},
+        {"old.ini", 0640, TFileRights::Usual, 0640},
+        {"shared.dgx", 0664, TFileRights::Usual, 0664},
+        {"new.key", -1, TFileRights::Private, 0600},
+        {"old.key", 0644, TFileRights::Private, 0600},
+    };
+    for (const auto& c : cases) {
+        const std::string name = dir.File(c.name);
+        if (c.existingMode >= 0) {
+            WriteText(name, "old");
+            chmod(name.c_str(), static_cast<mode_t>(c.existingMode));
+        }
+        WriteFileAtomic(name, "new content", c.rights);
+        EXPECT_EQ(ReadText(name), "new content") << c.name;
+        EXPECT_EQ(ModeOf(name), c.mode) << c.name;
+    }
+    EXPECT_EQ(Names(dir.Path).size(), std::size(cases)) << "no unique file is left";
+}
+
+TEST(Files, AFailedAtomicWriteLeavesTheTargetAndNoUniqueFile) {
+    TTempDir dir;
+    const std::string name = dir.File("a.ini");
+    WriteText(name, "old content");
+    EXPECT_THROW(WriteFileAtomic(name,
+                                 [](const TFileHandle& f) {
+                                     ASSERT_TRUE(WriteAll(f.Fd(), "partial", 7));
+                                     throw EWriteError("disk full");
+                                 }),
+                 EWriteError);
+    EXPECT_EQ(ReadText(name), "old content");
+    EXPECT_EQ(Names(dir.Path), std::vector<std::string>{"a.ini"});
+
+    try {
+        WriteFileAtomic(dir.File("no/such/folder/b.ini"), "x");
+        FAIL();
+    } catch (const EFCreateError& e) {
+        EXPECT_THAT(e.Message(), testing::StartsWith("Cannot create file \"" + dir.File("no/such/folder/b.ini")));
+    }
+}
+
+TEST(Files, TheNewFileOfAnAtomicWriteStaysLockedForItsWriter) {
+    TTempDir dir;
+    const std::string name = dir.File("d.qyd2");
+    WriteText(name, "old");
+    TFileHandle kept = WriteFileAtomic(name, "new");
+    ASSERT_TRUE(kept.Valid());
+    EXPECT_THROW(OpenFileByMode(name, fmOpenRead | fmShareDenyNone), EFOpenError) << "nobody takes it meanwhile";
+    // The writer turns its lock into the one of its open mode on the same open file.
+    EXPECT_TRUE(kept.ApplyShareLock(TShareLock::Shared, true));
+    EXPECT_NO_THROW(OpenFileByMode(name, fmOpenRead | fmShareDenyWrite));
+    TFileHandle twin = kept.Duplicate();
+    kept.Close();
+    EXPECT_THROW(OpenFileByMode(name, fmOpenReadWrite | fmShareDenyNone), EFOpenError)
+        << "a duplicate keeps the lock of the open file";
+}
+
+TEST(Files, FilesAndSideFilesAreFoundInAnyCase) {
+    TTempDir dir;
+    for (const char* n : {"MAPA.QYD2", "MAPA.xyz2", "Měření.XYZ", "MĚŘENÍ.xyp", "mapa.dgx", "MAPA.DGX"})
+        WriteText(dir.File(n), "x");
+    fs::create_directory(dir.File("MAPA.prn"));
+    EXPECT_EQ(FindFileNoCase(dir.File("mapa.qyd2")), dir.File("MAPA.QYD2"));
+    EXPECT_EQ(FindFileNoCase(dir.File("MAPA.QYD2")), dir.File("MAPA.QYD2"));
+    EXPECT_EQ(FindFileNoCase(dir.File("měření.xyz")), dir.File("Měření.XYZ"));
+    EXPECT_EQ(FindFileNoCase(dir.File("none.qyd2")), "");
+    EXPECT_EQ(FindFileNoCase(dir.File("mapa.PRN")), "") << "a folder is no file";
+    EXPECT_EQ(FindFilesNoCase(dir.File("Mapa.Dgx")).size(), 2u);
+
+    struct Case {
+        const char *base, *ext, *side;
+    };
+    const Case cases[] = {
+        {"MAPA.QYD2", ".XYZ2", "MAPA.xyz2"},  // existing, in its own case
+        {"MAPA.QYD2", ".xyp2", "MAPA.XYP2"},  // new: the drawing's upper case
+        {"mapa.qyd2", ".XYP2", "mapa.xyp2"},  // new: the drawing's lower case
+        {"Mapa.Qyd2", ".xyp2", "Mapa.XYP2"},  // mixed case counts as upper
+        {"Měření.XYZ", ".xyp", "MĚŘENÍ.xyp"}, // Czech letters compared without case
+        {"mapa", ".dbt", "mapa.DBT"},         // no extension of its own
+        {"nova.xyz", ".prn", "nova.prn"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SideFileName(dir.File(c.base), c.ext), dir.File(c.side)) << c.base << " " << c.ext;
+}
