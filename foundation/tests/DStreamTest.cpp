@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tarvo;
@@ -390,6 +391,18 @@ TEST(DStream, MemoryStreamSavesAndLoads) {
     other.LoadFromStream(m);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(other.Memory()), 11), "new content");
     EXPECT_THROW(m.SaveToFile((dir.Path + "/missing/x.bin")), platform::EFCreateError);
+
+    // A new file gets the user's usual mode, an existing one keeps its own.
+    const mode_t oldMask = ::umask(022);
+    m.SaveToFile(dir.Path + "/fresh.bin");
+    ::chmod(name.c_str(), 0660);
+    m.SaveToFile(name);
+    ::umask(oldMask);
+    struct stat st {};
+    ::stat((dir.Path + "/fresh.bin").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    ::stat(name.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
 }
 
 TEST(DStream, MappedFileKeepsItsCapacityOnDisk) {

@@ -1,4 +1,6 @@
 #include "platform/Files.h"
+#include "platform/Dbf.h"
+#include "platform/IniFile.h"
 #include "platform/Stream.h"
 
 #include <gmock/gmock.h>
@@ -262,4 +264,25 @@ TEST(Files, FilesAndSideFilesAreFoundInAnyCase) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(SideFileName(dir.File(c.base), c.ext), dir.File(c.side)) << c.base << " " << c.ext;
+}
+
+TEST(Files, NewIniAndDbfFilesGetTheUsualMode) {
+    TUmask mask(022);
+    TTempDir dir;
+    TMemIniFile ini(dir.File("new.ini"));
+    ini.WriteString("START", "Klic", "hodnota");
+    ini.UpdateFile();
+    EXPECT_EQ(ModeOf(dir.File("new.ini")), 0644u);
+    chmod(dir.File("new.ini").c_str(), 0660);
+    ini.WriteString("START", "Klic", "jina");
+    ini.UpdateFile();
+    EXPECT_EQ(ModeOf(dir.File("new.ini")), 0660u) << "an existing file keeps its mode";
+
+    TDbfWriter w({{"NAME", 'C', 10, 0}, {"NOTE", 'M', 10, 0}}, 0);
+    w.Append();
+    w.SetString(0, "Louka");
+    w.SetString(1, "poznamka");
+    w.SaveToFile(dir.File("t.DBF"));
+    EXPECT_EQ(ModeOf(dir.File("t.DBF")), 0644u);
+    EXPECT_EQ(ModeOf(dir.File("t.DBT")), 0644u) << "the memo beside it, in the table's case";
 }

@@ -23,6 +23,12 @@ TBuf BadCatalogue(uint32_t zLenFE, uint32_t zLenLS, bool mark = true) {
     return b;
 }
 
+TQydSample TextsAndSymbols() {
+    TQydSample s;
+    s.WithTextAndSymbol = true;
+    return s;
+}
+
 unsigned FileMode(const std::string& name) {
     struct stat st {};
     return ::stat(name.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
@@ -74,7 +80,7 @@ TEST_F(ReposTest, RepairedCopyTakesTheSideFilesInAnyCase) {
 }
 
 TEST_F(ReposTest, PackKeepsTheDrawingLockedAndItsMode) {
-    const std::string name = Write("p.QYD2", BuildDrawing(WithTexts()));
+    const std::string name = Write("p.QYD2", BuildDrawing(TextsAndSymbols()));
     ::chmod(name.c_str(), 0664);
     auto r = TLyxRepos::Create(name, omExcl);
     Load(*r, 3);
