@@ -41,11 +41,12 @@ TEST_F(ReposTest, CatalogueFilesAreCheckedBeforeTheirLengthsAreUsed) {
         const char* name;
         TBuf file;
     };
+    const TBuf good = CatalogueBody();
     const Case cases[] = {
         {"lengths past the file", BadCatalogue(0xFFFFFF00u, 0xFFFFFF00u)},
         {"one length past the file", BadCatalogue(2000, 0)},
         {"no mark", BadCatalogue(10, 0, false)},
-        {"shorter than the header", TBuf(CatalogueBody().begin(), CatalogueBody().begin() + 30)},
+        {"shorter than the header", TBuf(good.begin(), good.begin() + 30)},
     };
     TReposHdrM1 h;
     h.TypRepository = 3;
