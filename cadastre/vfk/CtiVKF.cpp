@@ -7,7 +7,7 @@
 #include "foundation/PrehledKU.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Db.h"
-#include "platform/FileHandle.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 

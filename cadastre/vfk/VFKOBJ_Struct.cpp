@@ -5,7 +5,7 @@
 #include "foundation/DStream_TxFile.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Text.h"
-#include "platform/FileHandle.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 

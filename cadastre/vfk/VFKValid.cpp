@@ -8,7 +8,7 @@
 #include "foundation/DStream_TxFile.h"
 #include "foundation/DSysUtil_Text.h"
 #include "foundation/SIGLIB_CodePage.h"
-#include "platform/FileHandle.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 
