@@ -31,6 +31,7 @@ TReposPorts DefaultPorts() {
     p.Ask = [](const std::string&) { return false; };
     p.FreeMemory = AvailPhysPages;
     p.InitDefParams = [](TAbstractRepos& r) { r.InitDefParams(); };
+    p.InitIsEdLineVFK = [](TFeatureQYD& f) { f.InitIsEdLineVFK(); };
     p.TestDefParams = [](TAbstractRepos& r) { r.TestDefParams(); };
     p.DokonciDeleteZnKult = [](TAbstractRepos& r, const TElemObj& sym, bool cancelledInVfk) {
         r.DokonciDeleteZnKult(sym, cancelledInVfk, false);

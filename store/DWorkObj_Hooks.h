@@ -22,6 +22,7 @@ namespace tarvo {
 
 class TAbstractRepos;
 class TDataTransfObj;
+struct TDefTopoRec;
 class TElemObj;
 struct TDispHdr;
 
@@ -123,6 +124,23 @@ public:
     }
 };
 
+// What the feature chooser "Výběr objektů" answers when closed with OK.
+struct TFeatChooserAnswer {
+    bool JeBon = false;
+    bool JeZabStavba = false;
+    int32_t TypObjektu = 0; // "Typ objektu"
+    bool Zjed = false;      // "&Zjed.parc"
+};
+
+// The fast-selection object of a project drawing, as the core reads it.
+class TSelFastFnObj {
+public:
+    virtual ~TSelFastFnObj() = default;
+    virtual std::string FName() const = 0;
+    virtual int32_t FindCaption(std::string_view caption) const = 0;
+    virtual const void* GetItemPtr(int32_t index) const = 0;
+};
+
 // Password check result.
 constexpr int32_t hesloOdmitnuto = 0;
 constexpr int32_t hesloCteni = 1;
@@ -137,6 +155,12 @@ struct TReposPorts {
     std::function<std::unique_ptr<TReposCentrIndex>()> NewCentrIndex;
     // Marks the catalogue's lines that may be edited in VFK edit mode.
     std::function<void(TFeatureQYD&)> InitIsEdLineVFK;
+    // The feature chooser of the feature editors: edits the definition; false when cancelled (headless).
+    std::function<bool(TFeatureQYD&, TDefTopoRec&, TFeatChooserAnswer&)> VybFeat;
+    // The LPIS settings of the cadastral data are present.
+    bool LpisMode = false;
+    // The fast-selection object of a project; none until bound.
+    std::function<std::unique_ptr<TSelFastFnObj>(TAbstractRepos&)> NewSelFastFn;
     // The name of a map symbol by its number (up to 32768) or by its id (above), as the work drawing
     // knows them; empty when there is none.
     std::function<std::string(uint16_t symbol)> JmenoZnackyDleKodu;

@@ -208,6 +208,19 @@ private:
     TReposSource* FGds;
 };
 
+#pragma pack(push, 1)
+// A parcel boundary line with the parcels on its two sides in the two evidences.
+struct THrToParCisRec {
+    int32_t elind = 0;
+    uint16_t hst = 0;
+    uint16_t IDF = 0;
+    TFeat2w MskT;
+    uint8_t KN[12] = {}; // TLineCentrID
+    uint8_t PK[12] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(THrToParCisRec) == 36);
+
 // An exchange-file identifier of an element: the attribute kind and its value.
 struct TVfkIdRec {
     uint32_t kind = 0;
@@ -475,6 +488,40 @@ public:
     // Places the crossed-out symbol and the cancellation mark of a cancelled culture symbol.
     int32_t DokonciDeleteZnKult(const TElemObj& sym, bool cancelledInVfk, bool importCheck);
 
+    // Element flags in the address table.
+    void ClearStat(uint16_t mask, const TLvl_Set& lvls, const TElem_Set& typs);
+    // The number of elements touched.
+    int32_t SetStat(uint16_t mask, const TLvl_Set& lvls, const TElem_Set& typs);
+    void ClearStatF(uint16_t mask, TEBits* feats);
+    void SelectAll();
+    void DeSelectAll();
+    void SetVisibleAll();
+    // A changed count; outside a batch change of the selection 1345 goes to every form.
+    void SetSelObjCount(int32_t n);
+    // The entries of the types (all entries for an empty set).
+    void Clear_eInd(const TElem_Set& typs);
+    void Clear_eFlg(const TElem_Set& typs);
+    bool ClearCastiGP();
+    // The distinct feature ids of the live elements, ascending, in 2-byte records.
+    std::unique_ptr<TMemRec> AnalFeat();
+    // The current feature becomes the catalogue's.
+    void SynchronIDF();
+    int32_t GetTopN(uint16_t idf);
+    void InitParcHrany();
+    // The grid of lines over the elements of FBits, or of the sets; the number of elements.
+    int32_t OciKatF();
+    int32_t OciKat(const TLvl_Set& lvls, const TElem_Set& typs);
+    int32_t OciKatIDF(const TLvl_Set& lvls, const TElem_Set& typs);
+    void StartTopoL(TDefTopoRec& t, const TLvl_Set& lvls, const TElem_Set& typs);
+    void StartTopoF(TDefTopoRec& t, const TEBits& feats);
+    void SetTopoLim(TDefTopoRec& t, const TDRect& lim);
+    void StartMObjInd(TDefTopoRec& t);
+    void TestMProj();
+    THrToParCisRec* PMemHrPar = nullptr;
+    std::unique_ptr<TMemRec> mObjIndX; // 4-byte element numbers
+    std::unique_ptr<TSelFastFnObj> FmProj;
+    int32_t NotVisCount = 0;
+
     // Drawing defaults.
     void InitDefParams();
     void TestDefParams();
@@ -630,6 +677,11 @@ protected:
     // The filter of the plain starts: rectangle and cells, all types, levels 1 to 127.
     void StartFilter(const TDRect& lim, bool noRect, TRepStatRec& c, uint16_t ityp, bool noGraph);
     int32_t DeleteWalk(TRepStatRec& c);
+    int32_t MarkWalk(uint32_t mask, bool set, const TLvl_Set* lvls, const TElem_Set* typs, TEBits* feats);
+    void ClearStatMarks(uint32_t mask, const TLvl_Set& lvls, const TElem_Set& typs);
+    template <class F> void EachEntry(const TElem_Set& typs, F change);
+    int32_t OciPass(const std::function<void()>& start);
+    std::vector<std::unique_ptr<TEBits>> TopoBits; // the sets made for topology definitions
     bool FindMdbSez(const TCisloBoduKM& cb, uint16_t& stat) const;
     TCisloBoduM NextFreeM(bool emptyPartToOne);
     std::string PointLine(const std::string& number, const TDPoint& xy, const TKK2Rec& kk, const TDPoint* pol,

@@ -29,6 +29,8 @@ class TStream;
 }
 
 class TAbstractRepos;
+class TMProjSelObj;
+struct TDefTopoRec;
 
 // A stored catalogue that cannot be read: "Chybný popis objektů (FEATURE)".
 class EFeatError : public platform::Exception {
@@ -245,6 +247,41 @@ public:
     // ISY of every line style from the font library (0 without one or without the symbol).
     void ResolveLineSymbols();
 
+    // Feature selections: bit n stands for feature n (position n - 1 in the dense numbering), a set made
+    // for the catalogue has Count() + 1 bits. A filler given no set returns false and does nothing; with
+    // Nulovat it sizes and clears the set first, otherwise it only adds bits.
+    std::unique_ptr<TEBits> CreateFBits() const;
+    static void ClarFBits(TEBits* B);
+    bool SetFBitsInt(uint16_t Mi, uint16_t Ma, TEBits* B);
+    // Refuses a set that is not of the catalogue's size.
+    bool SetFBits(uint16_t iMask, uint32_t Msk, TEBits* B);
+    bool SetFBitsTyp(TFeaTyp aTyp, TEBits* B, bool Nulovat);
+    bool SetFBitsTopo(std::span<const uint16_t> iTop, TEBits* B, bool Nulovat);
+    bool SetFBitsArr(std::span<const uint16_t> arr, TEBits* B, bool Nulovat);
+    // Names (UTF-8) separated by ";"; unknown ones are skipped.
+    bool SetFBitsNamA1(std::string_view NamA, TEBits* B, bool Nulovat);
+    bool SetFBitsNamA(TDefTopoRec* Topo, std::string_view NamA);
+    // Boundary lines (topology kind 1) of a state by their kind and state masks.
+    bool SetFBitsLine(uint16_t ITyp, uint16_t Pmask, uint16_t Dmask, TDefTopoRec* Topo, uint16_t SpIDF);
+    bool SetFBitsLineArr(uint16_t ITyp, uint16_t Pmask, uint16_t Dmask, TDefTopoRec* Topo,
+                         std::span<const uint16_t> arr);
+    // The topology of the area computations by kind: 0 handled, -1 unknown or cancelled, -2 failed.
+    int32_t NastavTopo(int32_t Typ, TDefTopoRec* Topo1, int32_t& FTypPloch, bool& JePkStav, bool& JeBon,
+                       bool& JeZabStavba);
+    int32_t NastavTopoProj(TMProjSelObj* proj, TDefTopoRec* Topo1, int32_t& FTypPloch, bool& JePkStav,
+                           bool& JeBon, bool& JeZabStavba);
+    // Bits 1..2944 and the named easement, protection and soil-valuation features.
+    void InitIsEdLineVFK();
+    // The names (UTF-8) of the selected features, each followed by ";".
+    std::string GetBitsHint(const TEBits* B) const;
+    // A selection by names: empty for none, 0A A0 00 00 for every feature, else the zlib stream of the
+    // names (legacy code page), each followed by a line feed.
+    std::vector<uint8_t> SaveFBitsToZip(const TEBits* B) const;
+    // None when no name is found or the stream is damaged.
+    std::unique_ptr<TEBits> LoadFBitsFromZip(std::span<const uint8_t> buf);
+    void CountKn_Pa_Qy(int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4, int32_t& n5, int32_t& n6,
+                       int32_t& n7) const;
+
     int32_t Count() const { return Hdr.CountFE; }
     int32_t CountLS() const { return Hdr.CountLS; }
     uint16_t Verze() const { return Hdr.verze; }
@@ -267,6 +304,9 @@ private:
     int32_t PosOfIDF(uint16_t Value);
     void TakeWRec();
     CompareType CompJmName(const void* p1, const void* p2) const;
+    void ResetFBits(TEBits& B) const;
+    template <class P> bool SetFBitsWhere(TEBits* B, bool Nulovat, P take) const;
+    int32_t SetNamedBits(std::string_view NamA, TEBits& B);
     // Header, line styles and features checked and inflated before any of them is taken.
     void LoadChecked(std::span<const uint8_t> M);
 
