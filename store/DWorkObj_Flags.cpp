@@ -15,8 +15,8 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint32_t eStatHidden = 0x1;
-constexpr uint32_t eStatSelected = 0x2;
+constexpr uint32_t eStatHiddenFlag = 0x1;
+constexpr uint32_t eStatSelFlag = 0x2;
 constexpr uint32_t eStatPassMarks = 0xFF00;
 constexpr int32_t OciCellMin = 100;
 
@@ -79,16 +79,16 @@ void TAbstractRepos::ClearStatMarks(uint32_t mask, const TLvl_Set& lvls, const T
 }
 
 void TAbstractRepos::SelectAll() {
-    SetSelObjCount(SetStat(eStatSelected, FlagsAllLevels(), FlagsAllTypes()));
+    SetSelObjCount(SetStat(eStatSelFlag, FlagsAllLevels(), FlagsAllTypes()));
 }
 
 void TAbstractRepos::DeSelectAll() {
-    ClearStat(eStatSelected, FlagsAllLevels(), FlagsAllTypes());
+    ClearStat(eStatSelFlag, FlagsAllLevels(), FlagsAllTypes());
     SetSelObjCount(0);
 }
 
 void TAbstractRepos::SetVisibleAll() {
-    ClearStat(eStatHidden, FlagsAllLevels(), FlagsAllTypes());
+    ClearStat(eStatHiddenFlag, FlagsAllLevels(), FlagsAllTypes());
     NotVisCount = 0;
 }
 
