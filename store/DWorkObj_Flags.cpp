@@ -199,12 +199,15 @@ void TAbstractRepos::InitParcHrany() {
     PMemHrPar = reinterpret_cast<THrToParCisRec*>(MemHrToParCis->Memory());
 }
 
-// The grid of lines: the cell size from the mean length of the pass's elements.
+// The grid of lines: the cell size from the mean length of the pass's elements (system records, which
+// the cursor passes, take no part).
 int32_t TAbstractRepos::OciPass(const std::function<void()>& start) {
     start();
     int32_t n = 0;
     double len = 0;
     while (NextObjekt(wSt)) {
+        if (wSt.ActObj->eh().EFlag & EFlagSystem)
+            continue;
         len += wSt.ActObj->GetLengthL();
         ++n;
     }
@@ -216,6 +219,8 @@ int32_t TAbstractRepos::OciPass(const std::function<void()>& start) {
     start();
     TListPolyID cells;
     while (NextObjekt(wSt)) {
+        if (wSt.ActObj->eh().EFlag & EFlagSystem)
+            continue;
         wSt.ActObj->GetPolyOci(*Oci, cells);
         Oci->AddListPoly(wSt.ActObj->ElInd, cells);
     }
