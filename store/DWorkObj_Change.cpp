@@ -239,6 +239,31 @@ int32_t TAbstractRepos::SaveToWorkEl(TElemObj& line) {
     return 0;
 }
 
+void TAbstractRepos::CountNamedFeatures(std::string_view names, uint16_t kind, int32_t& lines, int32_t& centroids) {
+    lines = centroids = 0;
+    TEBits bits;
+    TDefTopoRec t;
+    t.EBits = &bits;
+    if (!LFeaM || !LFeaM->SetFBitsNamA(&t, names))
+        return;
+    StartObjektyF(ChangeNoRect(), true, wSt, kind, &bits);
+    while (NextObjekt(wSt)) {
+        const uint8_t code = TypeCode(wSt.ActObj->eh().Typ);
+        lines += code == 115 || code == 121;
+        centroids += code == 116 || code == 122;
+    }
+}
+
+void TAbstractRepos::TestPkStav(int32_t& lines, int32_t& centroids) {
+    CountNamedFeatures("Evid.nemovitostí;PK parc.staveb.;PK parc.pozem.;Příděl staveb.;Příděl pozem.;"
+                       "Jiné KU staveb.;Jiné KU pozem.;Jiné KU GP stav.;Jiné KU GP pozem.;Jiné KU EN",
+                       3, lines, centroids);
+}
+
+void TAbstractRepos::TestKnStav(int32_t& lines, int32_t& centroids) {
+    CountNamedFeatures("Parcela staveb.;Parcela pozem.", 2, lines, centroids);
+}
+
 // Culture symbols
 
 bool TAbstractRepos::DeleteZnKult(int64_t parId) {

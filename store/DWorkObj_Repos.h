@@ -477,6 +477,9 @@ public:
     void ModifyAllElem(const TDRect& lim, bool noRect, const TReposForEachProc& proc, const TElem_Set& typs,
                        const TLvl_Set& lvls);
     void ClearAtr_Node();
+    // The lines and centroids of the land-register (PK) and the cadastral (KN) parcel features.
+    void TestPkStav(int32_t& lines, int32_t& centroids);
+    void TestKnStav(int32_t& lines, int32_t& centroids);
     // The exchange-file identifiers of a VFK element; the count.
     int32_t GetVfkID(TRepStatRec& c, std::span<TVfkIdRec> ids);
     void SelOVeToVert(const TSelObjVert_2& sv, TLyxVert_2& v, const TDataTransfObj& tr) const;
@@ -677,6 +680,7 @@ protected:
     // The filter of the plain starts: rectangle and cells, all types, levels 1 to 127.
     void StartFilter(const TDRect& lim, bool noRect, TRepStatRec& c, uint16_t ityp, bool noGraph);
     int32_t DeleteWalk(TRepStatRec& c);
+    void CountNamedFeatures(std::string_view names, uint16_t kind, int32_t& lines, int32_t& centroids);
     int32_t MarkWalk(uint32_t mask, bool set, const TLvl_Set* lvls, const TElem_Set* typs, TEBits* feats);
     void ClearStatMarks(uint32_t mask, const TLvl_Set& lvls, const TElem_Set& typs);
     template <class F> void EachEntry(const TElem_Set& typs, F change);

@@ -156,3 +156,38 @@ TEST_F(ChangeTest, CultureSymbolsAndCancelledBoundaries) {
     EXPECT_EQ(+boundary.eh().IDF, 7);
     EXPECT_EQ(+Entry(*r, 5).eid.IDF, 7);
 }
+
+TEST_F(ChangeTest, ParcelStatesAndWholeDrawingChanges) {
+    const std::vector<TFeatureRec> feats = {Feature(1, Fea_Line, "Parcela pozem.", 1, 1),
+                                            Feature(2, Fea_Line, "PK parc.pozem.", 1, 0x40)};
+    std::vector<TBuf> recs = {CatalogueRecordOf(feats)};
+    for (uint16_t idf : {uint16_t(1), uint16_t(1), uint16_t(2)}) {
+        TBuf l = Line115({{0, 0, 0, 0x80}, {100, 0, 0, 0x81}, {200, 0, 0, 0x81}});
+        PutU16(l, 2, idf);
+        recs.push_back(l);
+    }
+    auto r = TLyxRepos::Create(Write("s.QYD2", DrawingOf(recs)), omExcl);
+    int32_t lines = 0, cents = 0;
+    r->TestKnStav(lines, cents);
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(cents, 0);
+    r->TestPkStav(lines, cents);
+    EXPECT_EQ(lines, 1);
+
+    // Node marks of the line ends go, the middle vertex keeps its own; the flags are restored.
+    const uint16_t stat = r->RepStat();
+    r->ClearAtr_Node();
+    EXPECT_EQ(r->RepStat(), stat);
+    TElemObj& el = Load(*r, 3);
+    TLyxVert_2 v;
+    el.GetVertN(v, 0);
+    EXPECT_EQ(v.PL.Atr.geo, 0);
+    el.GetVertN(v, 1);
+    EXPECT_EQ(v.PL.Atr.geo, 0x81);
+    el.GetVertN(v, 2);
+    EXPECT_EQ(v.PL.Atr.geo, 0x01);
+    EXPECT_EQ(r->Count(), 5) << "rewritten in place";
+
+    TVfkIdRec ids[32];
+    EXPECT_EQ(r->GetVfkID(r->St, ids), 0) << "not from VFK";
+}
