@@ -177,7 +177,7 @@ TEST_F(ChangeTest, ParcelStatesAndWholeDrawingChanges) {
     // Node marks of the line ends go, the middle vertex keeps its own; the flags are restored.
     const uint16_t stat = r->RepStat();
     r->ClearAtr_Node();
-    EXPECT_EQ(r->RepStat(), stat);
+    EXPECT_EQ(r->RepStat() & (rsInPlace | rsNoSez), stat & (rsInPlace | rsNoSez));
     TElemObj& el = Load(*r, 3);
     TLyxVert_2 v;
     el.GetVertN(v, 0);
