@@ -64,15 +64,25 @@ public:
 
     // The fonts of the library as (text, font number): kind co 1 gives names, 2 numbers.
     virtual void ListFont(std::vector<std::pair<std::string, int32_t>>& s, int32_t co, bool JenFont) = 0;
-    // Width (X) and height (Y) of a text in the font of TxPar.
+    // Width (X) and height (Y) of a text in the font of TxPar, in font units.
     virtual TDPoint TextSize(const TGdsTxParam& TxPar, const std::string& atx, int32_t& nr) = 0;
+    // The same in nominal heights of font fn.
+    virtual TDPoint TextSize1(uint8_t fn, const std::string& atx, double ExtMez, int32_t& nr) = 0;
+    // The frame of a text of the first family (the one GdsText draws); false when the font cannot be
+    // set up, ram then unchanged.
+    virtual bool TextRam(const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx, double Rot,
+                         TRectRam& ram) = 0;
     // The frame of a text placed at P with rotation Rot; false when the font cannot be set up.
     virtual bool TextRamMP(const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx, double Rot,
                            TRectRam& ram) = 0;
-    // As TextRamMP with margins in percent of the font size, dw across and dh along the text.
+    // As TextRamMP with margins in percent of the font size: dw lengthens both ends of the frame, dh
+    // heightens its top and bottom.
     virtual bool TextRamMPEx(const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx, double Rot,
                              int32_t dw, int32_t dh, TRectRam& ram) = 0;
-    // The frame of Tx in font TxPar.fn at P rotated by Rot; all zero when the font cannot be set up.
+    // The frames through the view of gds, first and second family; all zero when the font cannot be
+    // set up.
+    virtual TRectRam GdsTextRam(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx,
+                                double Rot) = 0;
     virtual TRectRam GdsTextRamMP(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P,
                                   const std::string& Tx, double Rot) = 0;
     // Draws a text of a text font through the source's primitives.
@@ -81,15 +91,28 @@ public:
     // The same for either kind of font; nothing when the font of TxPar.fn cannot be set up.
     virtual void GdsTextMP(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx,
                            double Rot) = 0;
-    // Index of a map symbol by name in font fn, -1 when none.
-    virtual int32_t IndexOfMpSymb(int32_t fn, const std::string& JmZn) = 0;
+    // The frame of a symbol (points 0-4: the corners and the first again) in drawing coordinates and
+    // through the view of gds; false with points 0-4 zero for a symbol without elements or a font that
+    // cannot be set up.
+    virtual bool SymbRam(const TGdsSymRec& SymPar, TArrDP8& SyRam) = 0;
+    virtual bool GdsSymbRam(TGDSource* gds, const TGdsSymRec& SymPar, TArrDP8& SyRam) = 0;
+    // The box of symbol Symb of font Fn in thousandths of its units; false when it is empty.
+    virtual bool DrawZnLim(int32_t Fn, int32_t Symb, TDRect& Lim) = 0;
     // Draws a map symbol through the source's primitives.
     virtual void DrawZn(TGDSource* GDS, const TGdsSymRec& SymPar) = 0;
-    // The frame of a map symbol (font S.fn, index S.symb, size S.mx by S.my, rotation, position) in the
-    // point order of a text frame; false when the library gives none. GdsSymbRam: as drawn in the
-    // source's current view.
-    virtual bool SymbRam(const TGdsSymRec&, TRectRam&) { return false; }
-    virtual bool GdsSymbRam(TGDSource*, const TGdsSymRec&, TRectRam&) { return false; }
+    // Draws the map symbol named Jm (letter case counts); nothing for an unknown name.
+    virtual void DrawZnMPJm(TGDSource* GDS, const TGdsSymRec& SymPar, const std::string& Jm) = 0;
+    // The id of a map symbol by name in font fn (letter case counts, the last of equal names), -1 when
+    // none; only fonts of named map symbols answer.
+    virtual int32_t IndexOfMpSymb(int32_t fn, const std::string& JmZn) = 0;
+    // The name of the symbol with that id, "" when none.
+    virtual std::string NameOfMpSymb(int32_t fn, int32_t id) = 0;
+    // The table position of the symbol with that id, -1 when none.
+    virtual int32_t IndexOfMpSymbID(int32_t fn, int32_t ID) = 0;
+    // The directory: the first entry whose text id equals jm without regard to case (-1 when none),
+    // and the font number of an entry (-1 outside the directory).
+    virtual int32_t TxIdToIndex(const std::string& jm) = 0;
+    virtual int32_t IndexToID(int32_t Index) = 0;
 };
 
 // The bound library, none when it could not be opened or nothing is bound.

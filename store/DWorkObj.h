@@ -362,7 +362,7 @@ public:
     // 1 the same polyline, -1 the same reversed, 0 otherwise.
     int32_t CompLineStr(TElemObj& other);
     // The symbol's frame in the view of the store's drawing source.
-    bool GetSymbRam(TRectRam& ram, TDPoint& ref) const;
+    bool GetSymbRam(TArrDP8& ram, TDPoint& ref) const;
     // A raw line record: its signed area with arcs (and that of its position points), the quality span
     // of its vertices and the worst class of its corners; its length up to vertex Index.
     double PlochaPel(std::span<const uint8_t> pel, TKK2Rec& MaxKK, int32_t& MaxTp, bool PolomerZeZaznamu,

@@ -560,7 +560,7 @@ int32_t TElemObj::SymbIndex() const {
     return lib->IndexOfMpSymb(SymbFont(), name);
 }
 
-bool TElemObj::GetSymbRam(TRectRam& ram, TDPoint& ref) const {
+bool TElemObj::GetSymbRam(TArrDP8& ram, TDPoint& ref) const {
     ref = XYD();
     const int32_t index = SymbIndex();
     if (index <= 0)
@@ -571,10 +571,11 @@ bool TElemObj::GetSymbRam(TRectRam& ram, TDPoint& ref) const {
 void TElemObj::SymbolLimits(TLRect& r) const {
     if (Symb() == 0)
         return;
-    TRectRam ram{};
+    TArrDP8 ram{};
     const int32_t index = SymbIndex();
     if (index > 0 && GdsFontLib()->SymbRam(SymbParams(index), ram)) {
-        IncludeFrame(ram, r);
+        for (int k = 0; k < 4; ++k)
+            LRectIncludePt(Tr().DP_LP(ram[size_t(k)]), r);
         return;
     }
     // Without a frame: the square about the position.

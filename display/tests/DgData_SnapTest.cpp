@@ -353,7 +353,7 @@ TEST_F(SnapTest, SymbolAndTextFrames) {
     TGdsTxParam tx;
     tx.mx = 2;
     tx.my = 1;
-    const TRectRam text = font.GdsTextRamMP(&src, tx, {0, 0}, "AB", 0); // 4 x 1
+    const TRectRam text = font.GdsTextRamMP(&src, tx, {0, 0}, "AB", 0); // 4 by 1, the top at y -1
     struct Case {
         const char* what;
         bool isText;
@@ -369,13 +369,13 @@ TEST_F(SnapTest, SymbolAndTextFrames) {
         {"symbol: insertion point", false, HledVrchol, {9, -0.1}, 0, {2, 2}, 7.3082f, 0},
         {"symbol: centre", false, HledTeziste, {9, -0.1}, 0, {5, 2.5}, 0.1f, 0},
         {"symbol: inside", false, HledPata, {5, 2.5}, 0, {5, 0}, 0, 3},
-        {"text: the middle of the edge", true, HledStred, {3.5, -0.1}, 0, {2, 0}, 0.1f, 0},
-        {"text: start corner", true, HledVrchol, {3.5, 1.1}, 0, {4, 1}, 0.1f, 0},
-        {"text: end corner", true, HledVrchol, {3.5, -0.1}, 0, {4, 0}, 0.1f, 0},
-        {"text: inside", true, HledTeziste, {1, 0.5}, 0, {2, 0.5}, 0, 3},
-        {"text: justification 16", true, HledVztazny, {1, 0.5}, 16, {0, 0.5}, 0, 3},
-        {"text: justification 80", true, HledVztazny, {1, 0.5}, 80, {2, 0.5}, 0, 3},
-        {"text: unknown justification", true, HledVztazny, {1, 0.5}, 7, {1, 0.5}, 0, 3},
+        {"text: the middle of the base line", true, HledStred, {3.5, 0.1}, 0, {2, 0}, 0.1f, 0},
+        {"text: the far corner of the top", true, HledVrchol, {3.5, -1.1}, 0, {4, -1}, 0.1f, 0},
+        {"text: the near corner of the base line", true, HledVrchol, {3.5, 0.1}, 0, {4, 0}, 0.1f, 0},
+        {"text: inside", true, HledTeziste, {1, -0.5}, 0, {2, -0.5}, 0, 3},
+        {"text: justification 16, the middle of the base line", true, HledVztazny, {1, -0.5}, 16, {2, 0}, 0, 3},
+        {"text: justification 80", true, HledVztazny, {1, -0.5}, 80, {2, -0.5}, 0, 3},
+        {"text: unknown justification", true, HledVztazny, {1, -0.5}, 7, {1, -0.5}, 0, 3},
     };
     for (const Case& c : cases) {
         Search(c.kind, c.P, 0.5);

@@ -1,14 +1,19 @@
-// A font library of fixed metrics: a text is as wide as its characters times mx and as high as my,
-// its frame has point 0 at the anchor (justification is not applied) and turns by the rotation;
-// every drawing call is logged. A drawn text makes one stroke per character in its header through
-// the source's device figures: a half arc over the character's box closed by a line back to its start, and a
-// circle for a blank.
+// A font library of fixed metrics: a text is as wide as its characters times mx and as high as my.
+// It runs from its anchor along (cos Rot, sin Rot) with its top towards (sin Rot, -cos Rot), as the
+// real library's frames do for a world whose y axis points down the screen. Its frame has the real
+// library's layout (c0 at the anchor on the base line, c1 above it at the top of the start side, c2
+// the top of the end side, c3 the end of the base line, counter-clockwise; margins lengthen the ends
+// and heighten top and bottom by percent of my); justification is not applied. Every drawing call is
+// logged. A drawn text makes one stroke per character in its header through the source's device
+// figures: a half arc over the character's box closed by a line back to its start, and a circle for
+// a blank.
 #pragma once
 
 #include "display/DgData.h"
 #include "display/GdsResFont.h"
 #include "platform/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,7 +23,7 @@ namespace tarvo::test {
 class TFakeFontLib : public TGdsResFont {
 public:
     struct TCall {
-        std::string What; // "GdsText", "GdsTextMP" or "DrawZn"
+        std::string What; // "GdsText", "GdsTextMP", "DrawZn" or "DrawZnMPJm"
         TDPoint P;
         std::string Tx;
         double Rot = 0;
@@ -32,6 +37,14 @@ public:
         nr = static_cast<int32_t>(platform::Utf8Length(atx));
         return {nr * TxPar.mx, TxPar.my};
     }
+    TDPoint TextSize1(uint8_t, const std::string& atx, double, int32_t& nr) override {
+        nr = 1;
+        return {double(platform::Utf8Length(atx)), 1};
+    }
+    bool TextRam(const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx, double Rot,
+                 TRectRam& ram) override {
+        return TextRamMPEx(TxPar, P, Tx, Rot, 0, 0, ram);
+    }
     bool TextRamMP(const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx, double Rot,
                    TRectRam& ram) override {
         return TextRamMPEx(TxPar, P, Tx, Rot, 0, 0, ram);
@@ -42,16 +55,19 @@ public:
             return false;
         int32_t n = 0;
         const TDPoint size = TextSize(TxPar, Tx, n);
-        const double mw = TxPar.my * dw / 100.0; // across the text
-        const double ml = TxPar.my * dh / 100.0; // along it
-        const double x0 = -ml, x1 = size.X + ml, y0 = -mw, y1 = size.Y + mw;
-        const TDPoint local[10] = {{x0, y0}, {(x0 + x1) / 2, y0},           {x1, y0}, {x1, (y0 + y1) / 2},
-                                   {x1, y1}, {(x0 + x1) / 2, y1},           {x0, y1}, {x0, (y0 + y1) / 2},
+        const double along = TxPar.my * dw / 100.0, across = TxPar.my * dh / 100.0;
+        const double x0 = -along, x1 = size.X + along, y0 = -across, y1 = size.Y + across;
+        const TDPoint local[10] = {{x0, y0}, {x0, (y0 + y1) / 2},           {x0, y1}, {(x0 + x1) / 2, y1},
+                                   {x1, y1}, {x1, (y0 + y1) / 2},           {x1, y0}, {(x0 + x1) / 2, y0},
                                    {x0, y0}, {(x0 + x1) / 2, (y0 + y1) / 2}};
         const double c = std::cos(Rot), s = std::sin(Rot);
         for (int i = 0; i < 10; ++i)
-            ram[i] = {P.X + local[i].X * c - local[i].Y * s, P.Y + local[i].X * s + local[i].Y * c};
+            ram[i] = {P.X + local[i].X * c + local[i].Y * s, P.Y + local[i].X * s - local[i].Y * c};
         return true;
+    }
+    TRectRam GdsTextRam(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx,
+                        double Rot) override {
+        return GdsTextRamMP(gds, TxPar, P, Tx, Rot);
     }
     TRectRam GdsTextRamMP(TGDSource*, const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx,
                           double Rot) override {
@@ -72,30 +88,50 @@ public:
         Calls.push_back({"GdsTextMP", P, Tx, Rot});
         Strokes(gds, TxPar, P, Tx);
     }
+    // A symbol is the square of half-size mx about its point.
+    bool SymbRam(const TGdsSymRec& SymPar, TArrDP8& SyRam) override {
+        if (FailFont || SymPar.S.symb >= Symbols.size()) {
+            std::fill_n(SyRam.begin(), 5, TDPoint{0, 0});
+            return false;
+        }
+        const double h = SymPar.S.mx;
+        const TDPoint& p = SymPar.P;
+        SyRam[0] = {p.X - h, p.Y + h};
+        SyRam[1] = {p.X - h, p.Y - h};
+        SyRam[2] = {p.X + h, p.Y - h};
+        SyRam[3] = {p.X + h, p.Y + h};
+        SyRam[4] = SyRam[0];
+        return true;
+    }
+    bool GdsSymbRam(TGDSource*, const TGdsSymRec& SymPar, TArrDP8& SyRam) override {
+        return SymbRam(SymPar, SyRam);
+    }
+    bool DrawZnLim(int32_t, int32_t Symb, TDRect& Lim) override {
+        if (FailFont || Symb < 0 || size_t(Symb) >= Symbols.size())
+            return false;
+        Lim = {-1000, -1000, 1000, 1000};
+        return true;
+    }
     int32_t IndexOfMpSymb(int32_t, const std::string& JmZn) override {
         for (size_t i = 0; i < Symbols.size(); ++i)
             if (Symbols[i] == JmZn)
                 return static_cast<int32_t>(i);
         return -1;
     }
+    std::string NameOfMpSymb(int32_t, int32_t id) override {
+        return id >= 0 && size_t(id) < Symbols.size() ? Symbols[size_t(id)] : std::string();
+    }
+    int32_t IndexOfMpSymbID(int32_t, int32_t ID) override {
+        return ID >= 0 && size_t(ID) < Symbols.size() ? ID : -1;
+    }
     void DrawZn(TGDSource*, const TGdsSymRec& SymPar) override {
         Calls.push_back({"DrawZn", SymPar.P, std::to_string(SymPar.S.symb), SymPar.Rot});
     }
-    // A symbol's frame: mx by my about its position, turned by its rotation.
-    bool SymbRam(const TGdsSymRec& SymPar, TRectRam& ram) override {
-        if (FailFont)
-            return false;
-        TGdsTxParam p;
-        p.mx = SymPar.S.mx;
-        p.my = 2 * SymPar.S.my;
-        const double c = std::cos(SymPar.Rot), s = std::sin(SymPar.Rot);
-        const TDPoint corner{SymPar.P.X - SymPar.S.mx * c + SymPar.S.my * s,
-                             SymPar.P.Y - SymPar.S.mx * s - SymPar.S.my * c};
-        return TextRamMPEx(p, corner, "ab", SymPar.Rot, 0, 0, ram);
+    void DrawZnMPJm(TGDSource*, const TGdsSymRec& SymPar, const std::string& Jm) override {
+        Calls.push_back({"DrawZnMPJm", SymPar.P, Jm, SymPar.Rot});
     }
-    bool GdsSymbRam(TGDSource*, const TGdsSymRec& SymPar, TRectRam& ram) override {
-        return SymbRam(SymPar, ram);
-    }
+    int32_t TxIdToIndex(const std::string& jm) override { return jm == "ZNAN" ? 0 : -1; }
+    int32_t IndexToID(int32_t Index) override { return Index == 0 ? 203 : -1; }
 
     // The character boxes along the X axis from P, unrotated, in the source's device pixels.
     void Strokes(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx) {
@@ -109,7 +145,7 @@ public:
         for (const char ch : Tx) {
             if ((ch & 0xC0) == 0x80)
                 continue; // inside a UTF-8 character
-            const platform::TPoint c = gds->ToScr({P.X + (double(i++) + 0.5) * TxPar.mx, P.Y + TxPar.my / 2});
+            const platform::TPoint c = gds->ToScr({P.X + (double(i++) + 0.5) * TxPar.mx, P.Y - TxPar.my / 2});
             const platform::TRect box{c.X - hx, c.Y - hy, c.X + hx, c.Y + hy};
             if (ch == ' ') {
                 gds->Circle_(box);

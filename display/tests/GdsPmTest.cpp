@@ -634,8 +634,8 @@ TEST_F(SpomTest, BoxedTextsSearchWithinFourTimesTheDistance) {
     const Case cases[] = {
         {"the box within four times", false, {5, -1.5}, 1},
         {"the box beyond", false, {5, -2.5}, 0},
-        {"the box and the label's frame", true, {9, 3.5}, 2},
-        {"without a font library the box alone", false, {9, 3.5}, 1},
+        {"the box and the label's frame", true, {9, 1.5}, 2},
+        {"without a font library the box alone", false, {9, 1.5}, 1},
     };
     for (const auto& c : cases) {
         SetGdsFontLib(c.font ? std::make_unique<test::TFakeFontLib>() : nullptr);
@@ -643,12 +643,13 @@ TEST_F(SpomTest, BoxedTextsSearchWithinFourTimesTheDistance) {
         EXPECT_EQ(HledGlob.HledDist, 0.5) << c.what;
     }
     SetGdsFontLib(std::make_unique<test::TFakeFontLib>());
-    spom->FindNearInElem({9, 3.5}, HledPata, 0.5, box);
+    // The label's frame runs from the box's centre (5, 2) along x, its top towards -y.
+    spom->FindNearInElem({9, 1.5}, HledPata, 0.5, box);
     EXPECT_EQ(spom->BlObj->BlizkeObj[0].o.Data.iVert(), 0) << "the label, inside its frame, comes first";
     EXPECT_EQ(spom->BlObj->HledBliz[0].InObj, 3);
 
     SetGdsFontLib(std::make_unique<TFailingFontLib>());
-    EXPECT_THROW(spom->FindNearInElem({9, 3.5}, HledPata, 0.5, box), Exception);
+    EXPECT_THROW(spom->FindNearInElem({9, 1.5}, HledPata, 0.5, box), Exception);
     EXPECT_EQ(HledGlob.HledDist, 0.5) << "restored on failure too";
 }
 

@@ -268,13 +268,15 @@ TEST(DWorkObjGeom, Limits) {
 TEST_F(GeomFontTest, FencesAndFrames) {
     TTestRepos repos;
     repos.FTxMerKoef = 1;
-    // "ABC" at (1000, 2000) 2 m high: the fake's frame runs 6 m along X and 2 m up.
+    // "ABC" at (1000, 2000) 2 m high: the fake's frame runs 6 m along X, its top towards -Y.
     auto text = TElemObj::CreateFromPel(&repos, TextRecordABC());
     EXPECT_TRUE(text->ComputeLimits());
     EXPECT_EQ(text->eh().LimL.X2, 100600);
+    TGdsComplexElem top(3);
+    GeomSquareFence(top, 1003, 1990, 1010, 1999);
+    EXPECT_TRUE(text->FencePresah(top)) << "the frame reaches in, the position does not";
     TGdsComplexElem fence(1);
     GeomSquareFence(fence, 1003, 2001, 1010, 2010);
-    EXPECT_TRUE(text->FencePresah(fence)) << "the frame reaches in, the position does not";
     TGdsComplexElem away(2);
     GeomSquareFence(away, 1010, 2010, 1020, 2020);
     EXPECT_FALSE(text->FencePresah(away));
@@ -294,7 +296,7 @@ TEST_F(GeomFontTest, FencesAndFrames) {
     auto sym = TElemObj::CreateFromPel(&repos, symbol);
     EXPECT_TRUE(sym->ComputeLimits());
     EXPECT_TRUE(EqualLRect(sym->eh().LimL, SetLRect(99000, 199000, 101000, 201000)));
-    TRectRam ram{};
+    TArrDP8 ram{};
     TDPoint ref;
     EXPECT_TRUE(sym->GetSymbRam(ram, ref));
     EXPECT_NEAR(ram[0].X, 990, 1e-9);
