@@ -1,5 +1,6 @@
-// The element store on a drawing of a cadastral area: opening it (the address table is rebuilt from
-// the whole file) and a cursor's pass over every element.
+// The element store on a drawing of a cadastral area of 100k, 1M and 3M elements: opening it (the
+// address table is rebuilt from the whole file) and a cursor's pass over every element, beside their
+// floor: one read of the file that steps from record to record by the length fields.
 #include "foundation/DMath.h"
 #include "foundation/tests/StreamTestFiles.h"
 #include "store/DWorkLyx_Repos.h"
@@ -8,6 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +20,7 @@ using namespace tarvo::test;
 
 namespace {
 
-constexpr int32_t Elements = 100000;
+constexpr int32_t DrawingHeadLen = 2048;
 
 // Element i: a zigzag line of 2 to 6 vertices in its own 10 m cell, 300 cells to a row (centimetres).
 TBuf AreaLine(int32_t i) {
@@ -33,7 +37,7 @@ TBuf AreaLine(int32_t i) {
 
 // The drawing in a temporary folder: header, catalogue, the lines, end mark.
 struct TAreaDrawing {
-    TAreaDrawing() {
+    explicit TAreaDrawing(int32_t elements) : Elements(elements) {
         ResetReposPorts();
         ResetRoundState();
         std::vector<TBuf> records{CatalogueRecord()};
@@ -44,22 +48,59 @@ struct TAreaDrawing {
         WriteBytes(Name, std::string(b.begin(), b.end()));
     }
 
+    const int32_t Elements;
     TTempDirGuard Tmp;
     const std::string Name = Tmp.Root.Path + "/area.QYD2";
 };
 
+// One drawing per size for all benchmarks of the run.
+const TAreaDrawing& AreaDrawing(int64_t elements) {
+    static std::map<int64_t, std::unique_ptr<TAreaDrawing>> made;
+    auto& d = made[elements];
+    if (!d)
+        d = std::make_unique<TAreaDrawing>(int32_t(elements));
+    return *d;
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(100000)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond);
+}
+
+void BM_ReadByLengthFloor(benchmark::State& state) {
+    const TAreaDrawing& d = AreaDrawing(state.range(0));
+    for (auto _ : state) {
+        const std::string bytes = TTestDir::Read(d.Name);
+        int64_t ofs = DrawingHeadLen;
+        int32_t n = 0;
+        while (ofs + ElemHeadLen <= int64_t(bytes.size())) {
+            TElemRecHdr h;
+            std::memcpy(&h, bytes.data() + ofs, sizeof h);
+            int32_t first = 0;
+            std::memcpy(&first, &h, 4);
+            if (first == -1) // the end mark
+                break;
+            ofs += ElemHeadLen + int64_t(h.eh.DLen) + h.eh.ALen_;
+            ++n;
+        }
+        if (n != d.Elements + 1) // with the catalogue
+            state.SkipWithError("the floor missed records");
+    }
+    state.SetItemsProcessed(state.iterations() * d.Elements);
+}
+BENCHMARK(BM_ReadByLengthFloor)->Apply(Sizes);
+
 void BM_OpenDrawing(benchmark::State& state) {
-    const TAreaDrawing d;
+    const TAreaDrawing& d = AreaDrawing(state.range(0));
     for (auto _ : state) {
         auto r = TLyxRepos::Create(d.Name, omExcl);
         benchmark::DoNotOptimize(r->Count());
     }
-    state.SetItemsProcessed(state.iterations() * Elements);
+    state.SetItemsProcessed(state.iterations() * d.Elements);
 }
-BENCHMARK(BM_OpenDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDrawing)->Apply(Sizes);
 
 void BM_WalkDrawing(benchmark::State& state) {
-    const TAreaDrawing d;
+    const TAreaDrawing& d = AreaDrawing(state.range(0));
     auto r = TLyxRepos::Create(d.Name, omRead);
     TDRect none;
     InitDRectEmpty(none);
@@ -68,11 +109,11 @@ void BM_WalkDrawing(benchmark::State& state) {
         r->StartObjekty(none, true, r->x_St);
         while (r->NextObjekt(r->x_St))
             ++n;
-        if (n != Elements + 2) // with the header and the catalogue
+        if (n != d.Elements + 2) // with the header and the catalogue
             state.SkipWithError("the cursor missed elements");
     }
-    state.SetItemsProcessed(state.iterations() * Elements);
+    state.SetItemsProcessed(state.iterations() * d.Elements);
 }
-BENCHMARK(BM_WalkDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkDrawing)->Apply(Sizes);
 
 } // namespace

@@ -172,6 +172,8 @@ public:
     TBufStream(const std::string& aFileName, uint32_t aMode, int32_t BufSize, platform::TFileHandle Handle);
     ~TBufStream() override;
 
+    // The size the stream knows (no system call): the file's at opening, grown by its own writes and by
+    // reads past it; another holder's later writes are not seen.
     int64_t GetSize() override;
     void SetSize(int64_t newSize) override;
     // Delivers all Count bytes or raises EReadError "Stream read error".
@@ -188,6 +190,7 @@ private:
     void LoadWindow(int64_t start);
 
     std::vector<uint8_t> FWindow;
+    int64_t FFileSize = 0; // the file's size as far as this stream has seen it: its own writes included
     int64_t FBufEnd = 0;   // valid bytes in the window
     int64_t FBufStart = 0; // file offset of the window
     bool Fmodify = false;

@@ -37,6 +37,10 @@ TBufStream::TBufStream(const std::string& aFileName, uint32_t aMode, int32_t Buf
 
 TBufStream::TBufStream(TSetFNameRec r, int32_t BufSize) : TMStream(r, 0) {
     fhandle = OpenFile(r);
+    struct stat st {};
+    if (::fstat(fhandle.Fd(), &st) != 0)
+        throw EStreamError(platform::OsErrorText(errno));
+    FFileSize = static_cast<int64_t>(st.st_size);
     FWindow.assign(static_cast<size_t>(WindowSize(BufSize)), 0);
     FMemory = FWindow.data();
     FBufSize = static_cast<int64_t>(FWindow.size());
@@ -68,6 +72,7 @@ void TBufStream::WriteBack() {
             throw EWriteError();
         done += n;
     }
+    FFileSize = std::max(FFileSize, FBufStart + FBufEnd);
     Fmodify = false;
 }
 
@@ -86,15 +91,12 @@ void TBufStream::LoadWindow(int64_t start) {
             break;
         FBufEnd += n;
     }
+    FFileSize = std::max(FFileSize, start + FBufEnd);
     std::fill(FMemory + FBufEnd, FMemory + FBufSize, uint8_t{0});
 }
 
 int64_t TBufStream::GetSize() {
-    struct stat st {};
-    if (::fstat(fhandle.Fd(), &st) != 0)
-        throw EStreamError(platform::OsErrorText(errno));
-    const auto fileSize = static_cast<int64_t>(st.st_size);
-    return Fmodify ? std::max(fileSize, FBufStart + FBufEnd) : fileSize;
+    return Fmodify ? std::max(FFileSize, FBufStart + FBufEnd) : FFileSize;
 }
 
 void TBufStream::SetSize(int64_t newSize) {
@@ -103,7 +105,8 @@ void TBufStream::SetSize(int64_t newSize) {
     Flush();
     if (::ftruncate(fhandle.Fd(), std::max<int64_t>(newSize, 0)) != 0)
         throw EStreamError(platform::OsErrorText(errno));
-    LoadWindow(std::max<int64_t>(newSize, 0));
+    FFileSize = std::max<int64_t>(newSize, 0);
+    LoadWindow(FFileSize);
 }
 
 int32_t TBufStream::Read(void* buffer, int32_t count) {

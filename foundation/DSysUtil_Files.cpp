@@ -442,18 +442,9 @@ void CopyFileToDir(const std::string& source, const std::string& destination) {
 
     // The copy keeps the source's mode and times.
     auto copy = [&](const platform::TFileHandle& out) {
-        std::vector<char> block(32768);
-        for (;;) {
-            const ssize_t n = ::read(in.Fd(), block.data(), block.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw platform::Exception("Stream read error");
-            if (n == 0)
-                break;
-            if (!platform::WriteAll(out.Fd(), block.data(), static_cast<size_t>(n)))
-                throw platform::Exception("Stream write error");
-        }
+        bool readFailed = false;
+        if (platform::CopyAll(in.Fd(), out.Fd(), readFailed) != 0)
+            throw platform::Exception(readFailed ? "Stream read error" : "Stream write error");
         ::fchmod(out.Fd(), st.st_mode & 0777);
         const timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out.Fd(), times);

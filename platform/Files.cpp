@@ -209,6 +209,22 @@ int WriteAtomicOrErr(const std::string& target, const TWriteContent& content, TF
 
 } // namespace
 
+int CopyAll(int from, int to, bool& readFailed) {
+    std::vector<char> buffer(65536);
+    for (;;) {
+        const ssize_t n = ::read(from, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        readFailed = n < 0;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        if (!WriteAll(to, buffer.data(), static_cast<size_t>(n)))
+            return errno;
+    }
+}
+
 TFileHandle OpenFileByMode(const std::string& fileName, uint32_t mode, uint32_t rights) {
     const bool create = IsCreateMode(mode);
     const uint32_t access = AccessBits(mode);
@@ -294,18 +310,9 @@ int ReplaceFile(const std::string& source, const std::string& target) {
     if (!in.Valid())
         return errno;
     auto copy = [&](const TFileHandle& out) {
-        std::vector<char> buffer(65536);
-        for (;;) {
-            const ssize_t n = ::read(in.Fd(), buffer.data(), buffer.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw TCopyFailure{errno};
-            if (n == 0)
-                break;
-            if (!WriteAll(out.Fd(), buffer.data(), static_cast<size_t>(n)))
-                throw TCopyFailure{errno};
-        }
+        bool readFailed = false;
+        if (const int err = CopyAll(in.Fd(), out.Fd(), readFailed); err != 0)
+            throw TCopyFailure{err};
         if (::fchmod(out.Fd(), mode) != 0)
             throw TCopyFailure{errno};
     };

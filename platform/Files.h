@@ -78,6 +78,9 @@ private:
 
 // Writes all n bytes, retrying interrupted and short writes; false on failure (errno tells).
 bool WriteAll(int fd, const void* data, size_t n);
+// Copies everything from the position of one descriptor to the other; 0, or the error number with
+// readFailed telling whether reading failed (else writing did).
+int CopyAll(int from, int to, bool& readFailed);
 
 // Opens or creates (mode 0xFF00, with Rights) and applies the share mode. Raises EFCreateError
 // "Cannot create file "%s". %s" or EFOpenError "Cannot open file "%s". %s".

@@ -137,7 +137,7 @@ bool TLyxRepos::TestData(std::vector<std::string>& prot) {
     auto repair = [&](const platform::TFileHandle& file) {
         TBufStream out(repaired, fmOpenReadWrite | fmShareExclusive, CopyBlock, file.Duplicate());
         const int64_t size = FDatF->GetSize();
-        TRecReader reader(*FDatF, size, size < ReposPorts().FreeMemory() ? size : FileWindow);
+        TRecReader reader(*FDatF, size, FileWindow);
         TElemObj el(this, uint16_t(2 << 8 | TypHeaderRec));
         int64_t ofs = 0;
         for (int32_t n = 1; ofs < size; ++n) {

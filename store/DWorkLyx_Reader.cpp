@@ -28,31 +28,36 @@ std::span<const uint8_t> TRecReader::Get(int64_t ofs, int64_t n) {
         return {};
     n = std::min(n, FSize - ofs);
     if (ofs >= FStart && ofs + n <= FStart + FLen)
-        return {FBuf.data() + (ofs - FStart), size_t(n)};
+        return {FBuf.get() + (ofs - FStart), size_t(n)};
     // Keep what the window already holds from ofs on, then fill it to the window size.
     if (ofs >= FStart && ofs < FStart + FLen) {
         const int64_t keep = FStart + FLen - ofs;
-        std::memmove(FBuf.data(), FBuf.data() + (ofs - FStart), size_t(keep));
+        std::memmove(FBuf.get(), FBuf.get() + (ofs - FStart), size_t(keep));
         FLen = keep;
     } else {
         FLen = 0;
     }
     FStart = ofs;
     const int64_t want = std::max(n, std::min(FWindow, FSize - ofs));
-    if (int64_t(FBuf.size()) < want)
-        FBuf.resize(size_t(want));
+    if (FCap < want) {
+        auto grown = std::unique_ptr<uint8_t[]>(new uint8_t[size_t(want)]);
+        if (FLen > 0)
+            std::memcpy(grown.get(), FBuf.get(), size_t(FLen));
+        FBuf = std::move(grown);
+        FCap = want;
+    }
     try {
         FS.Seek(FStart + FLen, platform::TSeekOrigin::soBeginning);
         while (FLen < want) {
             const int32_t k = int32_t(std::min<int64_t>(CopyBlock, want - FLen));
-            if (FS.Read(FBuf.data() + FLen, k) != k)
+            if (FS.Read(FBuf.get() + FLen, k) != k)
                 break;
             FLen += k;
         }
     } catch (const std::exception&) {
         // The data ends where reading failed.
     }
-    return {FBuf.data(), size_t(std::min(n, FLen))};
+    return {FBuf.get(), size_t(std::min(n, FLen))};
 }
 
 TRecStop TRecReader::Next(int64_t ofs, TRecFrame& f) {

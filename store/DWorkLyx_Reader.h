@@ -1,5 +1,5 @@
-// Sequential reading of the records of a drawing file through one window of its bytes: the whole file
-// when it fits into memory, else a window that moves forward (and grows for a record longer than it).
+// Sequential reading of the records of a drawing file through one window of its bytes that moves
+// forward (and grows for a record longer than it), so that memory does not grow with the file.
 // Bounded reads only; a read error ends the data as if the file ended there.
 #pragma once
 
@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace platform {
 class TStream;
 }
 
-// Copies move blocks of this size; a file too big for memory is read through a window of FileWindow.
+// Copies move blocks of this size; files are read through a window of FileWindow.
 constexpr int32_t CopyBlock = 1 << 20;
 constexpr int64_t FileWindow = 4 << 20;
 
@@ -38,7 +39,8 @@ private:
     platform::TStream& FS;
     int64_t FSize;
     int64_t FWindow;
-    std::vector<uint8_t> FBuf;
+    std::unique_ptr<uint8_t[]> FBuf; // not zero-filled: only the FLen bytes read are used
+    int64_t FCap = 0;
     int64_t FStart = 0; // file offset of FBuf[0]
     int64_t FLen = 0;   // valid bytes in FBuf
 };

@@ -282,8 +282,7 @@ int32_t TLyxRepos::CreateIndex() {
     bool anyArea = false;
     {
         TProgressRun progress(fileSize);
-        const int64_t window = fileSize < ReposPorts().FreeMemory() ? fileSize : FileWindow;
-        TRecReader reader(*FDatF, fileSize, window);
+        TRecReader reader(*FDatF, fileSize, FileWindow);
         TElemObj& el = *St.ActObj;
         TRecFrame f;
         while (FDataSize < fileSize) {
