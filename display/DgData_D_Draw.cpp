@@ -727,8 +727,8 @@ void TGDSourceD::KresliShrCell(TDgnElement& SCell) {
     ShrCelScX *= sx;
     ShrCelScY *= sy;
     ShrCelRot -= rot;
-    const TDPoint o = R.DP(148);
-    ShrCelXY0 = {static_cast<int32_t>(std::llround(o.X)), static_cast<int32_t>(std::llround(o.Y))};
+    // The instance's origin: two stored integers.
+    ShrCelXY0 = R.LP(148);
     if (hasTr) {
         const double c = std::cos(rot), s = std::sin(rot);
         const T2DTransf placement{static_cast<double>(ShrCelXY0.X), sx * c, -sy * s,

@@ -8,3 +8,12 @@ scripts/install-deps.sh
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVO_BENCH=ON -DTARVO_TESTS=OFF -DTARVO_WERROR=ON
 cmake --build build/bench
 QT_QPA_PLATFORM=offscreen build/bench/bench/tarvo_bench "$@"
+
+# Beside the DGN benchmark: an outside reader on the same generated files, where gdal-bin is installed.
+if command -v ogrinfo >/dev/null; then
+    for f in "${TMPDIR:-/tmp}"/tarvo-bench-dgn-*.dgn; do
+        [ -f "$f" ] || continue
+        TIMEFORMAT="ogrinfo -ro -al -q $(basename "$f"): %R s"
+        time ogrinfo -ro -al -q "$f" >/dev/null 2>&1
+    done
+fi

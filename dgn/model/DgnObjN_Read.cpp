@@ -320,35 +320,17 @@ TDgnFeatureRec TDgnObj::GetDgnFeatRec() {
         }
     }
     r.LVL = Elem.ElLev;
-    switch (Is3D() ? PlaneTyp(Elem.ElTyp) : Elem.ElTyp) {
-    case 2:
-        r.Typ = 0;
+    const int32_t typ = Is3D() ? PlaneTyp(Elem.ElTyp) : Elem.ElTyp;
+    r.Typ = DgnFeatureKind(typ);
+    if (typ == 2) {
         r.Cell.Assign(ElemCellName(Elem).substr(0, 6));
         if (r.LVL == 0)
             r.LVL = MaskLevel(Elem, 44);
-        break;
-    case 3:
-    case 4:
-    case 6:
-    case 11:
-    case 12:
-    case 14:
-    case 15:
-    case 16:
-        r.Typ = 2;
-        break;
-    case 17:
-        r.Typ = 1;
+    } else if (typ == 17) {
         r.font = Elem.ElLen > 36 ? Elem.E[36] : 0;
-        break;
-    case 35:
-        r.Typ = 0;
+    } else if (typ == 35) {
         r.Cell.Assign(DgnShrCellName(Elem).substr(0, 6));
         r.LVL = MaskLevel(Elem, 44);
-        break;
-    default:
-        r.Typ = 255;
-        break;
     }
     return r;
 }

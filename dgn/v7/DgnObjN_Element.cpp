@@ -78,9 +78,9 @@ bool DgnDecodeFeature(TDgnElement& El) {
         return false;
     }
     El.FeatRec.Stat = 1;
-    switch (El.ElTyp > 100 ? El.ElTyp - 100 : El.ElTyp) {
-    case 2:
-        F.Typ = 0;
+    const int32_t typ = El.ElTyp > 100 ? El.ElTyp - 100 : El.ElTyp;
+    F.Typ = DgnFeatureKind(typ);
+    if (typ == 2) {
         if (F.Lvl == 0)
             F.Lvl = FirstLevelAt(El, 44);
         if (len >= 42) {
@@ -88,30 +88,12 @@ bool DgnDecodeFeature(TDgnElement& El) {
             SetShortText(El.FeatRec.Hint, Rad50ToStr(F.Cell[0]) + Rad50ToStr(F.Cell[1]));
         }
         El.CellTyp = static_cast<uint8_t>(El.ElDepend + 2 * El.ElHole + 4);
-        break;
-    case 3:
-    case 4:
-    case 6:
-    case 11:
-    case 12:
-    case 14:
-    case 15:
-    case 16:
-        F.Typ = 2;
-        break;
-    case 17:
-        F.Typ = 1;
+    } else if (typ == 17) {
         if (len >= 38)
             F.Cell[0] = DgnLoadU16(&El.E[36]);
-        break;
-    case 35:
-        F.Typ = 0;
+    } else if (typ == 35) {
         F.Lvl = FirstLevelAt(El, 44);
         F.Cell = DgnShrCellNameWords(El);
-        break;
-    default:
-        F.Typ = 255;
-        break;
     }
     if (len >= 36) {
         const uint16_t symb = DgnLoadU16(&El.E[34]);

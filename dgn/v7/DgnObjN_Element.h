@@ -67,6 +67,27 @@ static_assert(sizeof(TUserFeatRec) == 128 && offsetof(TUserFeatRec, Stat) == 24)
 constexpr bool DgnNoGrafType(int32_t typ) {
     return typ == 5 || typ == 8 || typ == 9 || typ == 10 || typ == 34 || typ == 56 || typ == 66;
 }
+// The feature kind of a plane element type: 0 a cell or shared cell, 1 a text, 2 line-like, 255 other.
+constexpr uint8_t DgnFeatureKind(int32_t typ) {
+    switch (typ) {
+    case 2:
+    case 35:
+        return 0;
+    case 17:
+        return 1;
+    case 3:
+    case 4:
+    case 6:
+    case 11:
+    case 12:
+    case 14:
+    case 15:
+    case 16:
+        return 2;
+    default:
+        return 255;
+    }
+}
 // The graphic types of the element index and the level counts: 2-4, 6, 7, 11-28, 33, 35, 36.
 constexpr bool DgnIndexGrafType(int32_t typ) {
     return (typ >= 2 && typ <= 4) || typ == 6 || typ == 7 || (typ >= 11 && typ <= 28) || typ == 33 ||

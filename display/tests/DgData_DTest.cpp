@@ -615,7 +615,7 @@ TEST_F(DgnDrawTest, SharedCells) {
     auto instance = [&](uint32_t k) {
         TDgnBytes b(35, 1, 150);
         b.U16(38, static_cast<uint16_t>(k)).U16(40, static_cast<uint16_t>(k >> 16));
-        b.Vax(76, 0).Vax(84, -2).Vax(92, 2).Vax(100, 0).Vax(148, 10).Vax(156, 10);
+        b.Vax(76, 0).Vax(84, -2).Vax(92, 2).Vax(100, 0).Point(148, 10, 10);
         return b;
     };
     TDataTransfObj tr({0, 0}, rt_mm, false);

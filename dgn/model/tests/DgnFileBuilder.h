@@ -22,12 +22,16 @@ constexpr int32_t PosEU_UOR = 28 + 1088;
 constexpr int32_t PosGOXUOR = 28 + 1212;
 constexpr int32_t PosGOYUOR = 28 + 1220;
 constexpr int32_t PosGRAFIC = 28 + 1160;
+constexpr int32_t PosVT1LEV = 28 + 20;
 
 class TDgnFileBytes {
 public:
     explicit TDgnFileBytes(int32_t mu = 10, int32_t uor = 1000, uint8_t firstLevel = 8, uint8_t firstType = 9)
         : Header(firstType, firstLevel, 1536 - 36) {
         Header.I32(PosEU_MU, mu).I32(PosEU_UOR, uor);
+        // View 1 shows every level.
+        for (int32_t i = 0; i < 4; ++i)
+            Header.U16(PosVT1LEV + 2 * i, 0xFFFF);
     }
     TDgnFileBytes& Add(const TDgnBytes& e) {
         Elements.push_back(e.B);

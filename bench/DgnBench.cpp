@@ -1,0 +1,97 @@
+// Opening a generated DGN design file of many shapes as a map layer and drawing all of it into the
+// off-screen image of a view that shows the whole drawing, beside the floor of reading the file by
+// its length fields. The files stay in the temporary folder (tarvo-bench-dgn-<n>.dgn), where
+// scripts/bench.sh times an outside reader on them.
+#include "dgn/model/DgnObjN.h"
+#include "dgn/source/DgnGds.h"
+#include "display/DgCash.h"
+#include "display/tests/DgnElemBuilder.h"
+#include "display/tests/DisplayFakes.h"
+#include "foundation/DLibType.h"
+#include "foundation/DSysUtil_Palette.h"
+#include "foundation/tests/StreamTestFiles.h"
+#include "platform/Bitmap.h"
+#include "platform/Messages.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+// n shapes of five vertices, 10 x 10 m each in a square grid, units of a centimetre.
+std::string MakeDgn(int32_t n) {
+    const std::string f = (std::filesystem::temp_directory_path() / ("tarvo-bench-dgn-" + std::to_string(n) + ".dgn")).string();
+    if (std::filesystem::exists(f))
+        return f;
+    TDgnBytes h(9, 8, 1536 - 36);
+    h.I32(28 + 1084, 100).I32(28 + 1088, 1);
+    for (int32_t i = 0; i < 4; ++i)
+        h.U16(48 + 2 * i, 0xFFFF);
+    std::ofstream out(f, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(h.B.data()), std::streamsize(h.B.size()));
+    const auto side = static_cast<int32_t>(std::ceil(std::sqrt(double(n))));
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t x = (i % side) * 1500, y = (i / side) * 1500;
+        TDgnBytes s(6, 1 + i % 60, 2 + 5 * 8);
+        s.U16(36, 5).Symbology(static_cast<uint8_t>(1 + i % 200), 0, 0).Range(x, y, x + 1000, y + 1000);
+        const int32_t v[5][2] = {{x, y}, {x + 1000, y}, {x + 1000, y + 1000}, {x, y + 1000}, {x, y}};
+        for (int32_t k = 0; k < 5; ++k)
+            s.Point(38 + 8 * k, v[k][0], v[k][1]);
+        out.write(reinterpret_cast<const char*>(s.B.data()), std::streamsize(s.B.size()));
+    }
+    out.write("\xFF\xFF", 2);
+    return f;
+}
+
+constexpr int32_t Side = 1024;
+
+void BM_DgnOpenAndDraw(benchmark::State& state) {
+    const std::string f = MakeDgn(int32_t(state.range(0)));
+    TTempDirGuard temp;
+    platform::MessageBus().Reset();
+    ResetDLibType();
+    DGBrokerStartup();
+    InitDrawingPalette();
+    TGDBroker broker;
+    TFakeControl control{true, Side, Side};
+    TGDView view{&control};
+    broker.AddGDV(&view);
+    for (auto _ : state) {
+        auto src = TGdsDgn::CreateObj(&broker, f, 64, 3);
+        view.SubView(src->GetExtents());
+        view.Invalidate();
+        benchmark::DoNotOptimize(view.CBMP()->Pixel(Side / 2, Side / 2));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    ResetDrawCash();
+    ResetGdsGlobals();
+    platform::MessageBus().Reset();
+}
+
+// The floor: the file read once by its length fields.
+void BM_DgnReadLengths(benchmark::State& state) {
+    const std::string f = MakeDgn(int32_t(state.range(0)));
+    for (auto _ : state) {
+        std::ifstream in(f, std::ios::binary);
+        std::vector<char> b((std::istreambuf_iterator<char>(in)), {});
+        size_t p = 0, n = 0;
+        while (p + 4 <= b.size() && uint8_t(b[p + 1]) != 255) {
+            p += size_t((uint8_t(b[p + 2]) | uint8_t(b[p + 3]) << 8) * 2 + 4);
+            ++n;
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_DgnOpenAndDraw)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DgnReadLengths)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,163 @@
+// The DGN drawing source: one MicroStation V7 design file as a map layer. It owns the file's model,
+// applies the drawing's link file (feature file, transformation key, text code page, parcel-text
+// masks, the layer's database link), and resolves every element's appearance from its own
+// symbology, the user feature table and the per-level overrides of the view before the display
+// core draws it.
+#pragma once
+
+#include "dgn/v7/DgnObjN_Element.h" // TFeatTstRec
+#include "display/DgData_D.h"
+#include "foundation/DSysUtil_Palette.h" // TColorTable256
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace tarvo {
+
+class TDgnObj;
+class TGDBroker;
+class TGdsDgn;
+
+// The user edits a view parameter of the source (the other codes are the display core's).
+constexpr int32_t FeatParEdit = 1;
+
+#pragma pack(push, 1)
+// The level and appearance block of one view parameter of a DGN source.
+struct TDgnParLvl {
+    std::array<uint16_t, 4> Lvl{}; // levels shown: bit n - 1 of the 64 is level n
+    // Bit 4: per-level appearance; then bit 0 style, bit 1 weight, bit 2 colour from the level.
+    uint16_t Stat = 0;
+    uint16_t CP852 = 0;
+    uint8_t JeFill = 0;
+    uint8_t OneColor = 0;
+    uint16_t FeatMode = 0; // appearance mode 0..4
+    std::array<uint16_t, 63> Sym{}; // symbology of levels 1..63
+};
+// Feature masks that identify parcel-number texts.
+struct TFeatTstRecParcA {
+    std::array<TFeatTstRec, 9> Rec{};
+};
+#pragma pack(pop)
+static_assert(sizeof(TDgnParLvl) == 142 && offsetof(TDgnParLvl, Stat) == 8 && offsetof(TDgnParLvl, JeFill) == 12 &&
+              offsetof(TDgnParLvl, FeatMode) == 14 && offsetof(TDgnParLvl, Sym) == 16);
+static_assert(sizeof(TFeatTstRecParcA) == 36);
+
+// The map and category of a drawing that a drawing-registry source owns.
+struct TRegMapRec {
+    int32_t CatID = 0;
+    int32_t LvlV = 0; // the map's level in its category
+};
+struct TRegCatRec {
+    std::array<double, 64> LvlScale{}; // scale thresholds per level
+};
+
+// The registry of a drawing-registry source, as a DGN drawing of it asks.
+class TDgnRegistry {
+public:
+    virtual ~TDgnRegistry() = default;
+    virtual bool GotoMap(int32_t MapID, TRegMapRec& Map) = 0;
+    virtual bool FindCat(int32_t CatID, TRegCatRec& Cat) = 0;
+    virtual int32_t Verze() const = 0;
+};
+
+// What the source needs of the subsystems above it; they bind it at start-up. Unbound: the appearance
+// dialog is not confirmed, no database link is made, no owner is a registry source.
+struct TDgnGdsHooks {
+    // The DGN appearance dialog on a block; true when confirmed (Scale then holds the new scale).
+    std::function<bool(TGdsDgn& Gds, TDgnParLvl& Par, double& Scale, const std::string& FileName,
+                       const std::array<int32_t, 64>& LvlArr, const TColorTable256& Colors)>
+        EditDgnLvl;
+    // The layer's database link as its link file describes it.
+    std::function<void(TGdsDgn& Gds)> CreateDbLink;
+    // The registry of an owner source that is a drawing-registry source, else nullptr.
+    std::function<TDgnRegistry*(TGDSource* Owner)> Registry;
+};
+TDgnGdsHooks& DgnGdsHooks();
+
+// Binds what the display core asks of DGN sources (the linkage index of DgxHooks).
+void BindDgnSourceHooks();
+
+class TGdsDgn : public TGDSourceD {
+public:
+    // fm: the model's open mode (64 read-only and shared, 34 for editing); mo bit 0: the link file's
+    // database set-up is skipped. The model's refusal of the file passes to the caller.
+    TGdsDgn(const std::string& aFileName, uint32_t fm, uint32_t mo);
+    // Made whole, then registered with the broker.
+    static std::unique_ptr<TGdsDgn> CreateObj(TGDBroker* aOwner, const std::string& aFileName, uint32_t fm,
+                                              uint32_t mo);
+    ~TGdsDgn() override;
+
+    TDgnObj& DgnF() const { return *FObj; }
+    void SetDbLnk0();
+    // SetDrawParam(0), then the model's walk inside lim on the levels of the current view parameter.
+    void StartElem(const TDRect& lim);
+    // The design range in world coordinates; empty when a low value is not below its high.
+    TDRect GetExtentsData();
+
+    void SetMapID(int32_t Value) override;
+    void SetDrawParam(int32_t mode) override;
+    using TGDSourceD::SetDhdr;
+    bool SetDhdr(TDgnElement* El, bool Plosny) override;
+    // The whole pass: every element of the view's work rectangle is drawn here; always nullptr.
+    TEntita* GetFirstElemPrim() override;
+    TEntita* GetNextElemPrim() override;
+    // el is a TDgnElement.
+    void DrawElement(TEntita* el, uint16_t Mode) override;
+    void DrawSelObj(const TObjSelect& oi, uint16_t Mode) override;
+    // The display core decodes stored points before it calls these: they apply the model's
+    // transformation only and drop Z.
+    TDPoint FObjLpToWorld(const TLPoint& bo) override;
+    TDPoint FObjXYToWorld(const TLPoint& bo) override;
+    TDPoint FObjLpToWorld3D(const TLPoint3D& bo) override;
+    TDPoint FObjDpToWorld(const TDPoint& bo) override;
+    TDPoint FObjDpToWorld3D(const TDPoint3D& bo) override;
+    using TGDSourceD::FObjGetElemText;
+    std::string FObjGetElemText(TDgnElement* El) override;
+    int32_t CountEnt() override;
+    void DoElemTelo(void* Elem) override;
+    void ReDrawXor_(bool CanInterrupt) override;
+    void ReDrawXorCurrView(bool CanInterrupt) override;
+    // El is a TDgnElement.
+    void RedrawElemMode(TEntita* El, uint16_t mode, bool doBMP) override;
+    void RedrawElemMode_ID(int32_t ID, uint16_t mode, bool doBMP) override;
+    TDRect GetExtents() override;
+    int32_t VahaCatID() override;
+    bool GetCti_Bez_Limit() override;
+    void SetCti_Bez_Limit(bool Value) override;
+
+    TDgnParLvl* PLvl = nullptr; // the block of the view being drawn
+    uint8_t BruCol = 0;
+    bool LzeKnCuzak = false;
+    bool Masky2 = false;
+    int32_t FIniFeat = 0;
+    int32_t MaxKompl = 0;
+    TFeatTstRecParcA PC_Masky;
+    TFeatTstRecParcA PC_Masky2;
+    std::array<TDPoint, 512> DPW{};
+    bool FHasReg = false; // XReg and XCat hold the registry's records
+    TRegMapRec XReg;
+    TRegCatRec XCat;
+    std::function<void(TGdsDgn& Gds)> ExReDrawXor;
+
+private:
+    void ApplyDgx();
+    void FeatProc(TGdsVParam* Par, int32_t Typ);
+    TDgnParLvl* NewParLvl(TGdsVParam* Par);
+    // A file named by the link file that is not where it says: by its name in the drawing's folder,
+    // then (Wide) in the program folder and the installation folders.
+    std::string FindLinkedFile(const std::string& Named, bool Wide) const;
+    void DrawVertexDots();
+    // One element on the views of the broker that show this source.
+    void RedrawOnViews(TDgnElement& El, uint16_t mode, bool doBMP, bool ShrCells);
+
+    std::unique_ptr<TDgnObj> FObj;
+    std::map<const uint8_t*, std::unique_ptr<TDgnParLvl>> FParLvl; // the blocks of the view parameters
+    TDgnParLvl FDefaultLvl;                                          // for a view without a block
+};
+
+} // namespace tarvo

@@ -1,0 +1,410 @@
+#include "dgn/source/DgnGds.h"
+
+#include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_ShrCell.h"
+#include "dgn/model/tests/DgnFileBuilder.h"
+#include "dgn/v7/DgnObjN_Encoding.h"
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "display/DgData_Dgx.h"
+#include "display/tests/DisplayFakes.h"
+#include "display/tests/TestShell.h"
+#include "foundation/DLibType.h"
+#include "foundation/DStream.h"
+#include "foundation/DSysUtil_Palette.h"
+#include "foundation/SIGLIB_Transf.h"
+#include "foundation/tests/StreamTestFiles.h"
+#include "platform/Bitmap.h"
+#include "platform/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace tarvo {
+namespace {
+
+using namespace tarvo::test;
+using platform::TColor;
+
+class DgnGdsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::MessageBus().Reset();
+        ResetDLibType();
+        InitDrawingPalette();
+        DGBrokerStartup();
+        BindDgnSourceHooks();
+        broker = std::make_unique<TGDBroker>();
+        main = std::make_unique<TTestMainWindow>(*broker);
+    }
+    void TearDown() override {
+        views.clear();
+        src.reset();
+        controls.clear();
+        main.reset();
+        broker.reset();
+        DgnGdsHooks() = {};
+        platform::MessageBus().Reset();
+    }
+    // A headless 512 x 512 view fitted to the source.
+    TGDView& AddView() {
+        controls.push_back(std::make_unique<TFakeControl>(true, 512, 512));
+        views.push_back(std::make_unique<TGDView>(controls.back().get()));
+        broker->AddGDV(views.back().get());
+        platform::MessageBus().processPendingMessages();
+        return *views.back();
+    }
+    void Open(const std::string& f, uint32_t mo = 0) { src = TGdsDgn::CreateObj(broker.get(), f, 64, mo); }
+    void Fit(TGDView& v) {
+        v.SubView(src->GetExtents());
+        v.Invalidate();
+    }
+    TDgnParLvl& Block(TGDView& v) {
+        for (auto& p : v.GDSV)
+            if (p->GDS == src.get())
+                return *reinterpret_cast<TDgnParLvl*>(p->LvlD);
+        throw std::runtime_error("no parameter");
+    }
+    TGdsVParam& Param(TGDView& v) {
+        for (auto& p : v.GDSV)
+            if (p->GDS == src.get())
+                return *p;
+        throw std::runtime_error("no parameter");
+    }
+    // Whether a pixel of colour c lies within r pixels of the world point.
+    bool Ink(TGDView& v, const TDPoint& w, TColor c, int r = 1) {
+        const TDPoint p = TransformDP(v.WorldToCan, w);
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                const int x = static_cast<int>(p.X) + dx, y = static_cast<int>(p.Y) + dy;
+                if (x >= 0 && y >= 0 && x < 512 && y < 512 && (v.CBMP()->Pixel(x, y) & 0xFFFFFF) == c)
+                    return true;
+            }
+        return false;
+    }
+
+    TTempDirGuard temp;
+    TTempFolder t;
+    std::unique_ptr<TGDBroker> broker;
+    std::unique_ptr<TTestMainWindow> main;
+    std::vector<std::unique_ptr<TFakeControl>> controls;
+    std::vector<std::unique_ptr<TGDView>> views;
+    std::unique_ptr<TGdsDgn> src;
+};
+
+TEST_F(DgnGdsTest, SmallTestFillAndSelection) {
+    const std::string f = OutsideDgn("smalltest.dgn");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    TGDView& v = AddView();
+    Open(t.Copy(f, "smalltest.dgn"));
+    EXPECT_TRUE(src->PltConstruct) << "VT1FLG 0xB2FC";
+    EXPECT_EQ(src->DgnF().DgnV.VT1FLG, 0xB2FC);
+    EXPECT_EQ(src->GdsType(), gds_Dgn);
+    Fit(v);
+    // The block of the view: all levels, the symbology mask, no fill, mode 0, no level symbology.
+    TDgnParLvl& b = Block(v);
+    EXPECT_EQ(b.Lvl, (std::array<uint16_t, 4>{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}));
+    EXPECT_EQ(b.Stat, 1);
+    EXPECT_EQ(b.JeFill, 0);
+    EXPECT_EQ(b.FeatMode, 0);
+    EXPECT_EQ(b.Sym, (std::array<uint16_t, 63>{}));
+    EXPECT_EQ(Param(v).LvlLen, 142);
+    // A copy of the parameter gets a block of its own with the same bytes.
+    const std::unique_ptr<TGdsVParam> copy = TGdsVParam::CopyFrom(Param(v));
+    ASSERT_NE(copy->LvlD, nullptr);
+    EXPECT_NE(copy->LvlD, Param(v).LvlD);
+    EXPECT_EQ(std::memcmp(copy->LvlD, Param(v).LvlD, 142), 0);
+
+    const TColor c83 = v.FVColTab[83] & 0xFFFFFF;
+    const TColor background = v.CBMP()->Pixel(2, 2) & 0xFFFFFF;
+    ASSERT_NE(c83, background);
+    const TDPoint inside{-2.95, -4.67};   // inside the shape
+    const TDPoint onLine{-5.89635, -2.5402}; // the line's middle
+    EXPECT_FALSE(Ink(v, inside, c83, 0)) << "the fill setting is off: an outline";
+    EXPECT_TRUE(Ink(v, onLine, c83));
+    b.JeFill = 1;
+    v.Invalidate();
+    EXPECT_TRUE(Ink(v, inside, c83, 0)) << "filled in its colour";
+    EXPECT_TRUE(Ink(v, onLine, c83));
+
+    // The selected shape is marked.
+    src->SetView(&v);
+    src->SetDrawParam(0);
+    TDgnElement& e = src->DgnF().Elem;
+    ASSERT_TRUE(src->DgnF().GetElement(14, e));
+    e.ElSelect = true;
+    src->KompStat = 0;
+    src->FixDhd = false;
+    ASSERT_TRUE(src->SetDhdr(&e, true));
+    EXPECT_EQ(src->Dhd.PenC, 1);
+    EXPECT_EQ(src->Dhd.PenS, 1);
+    // With the fill on the shape's header is its colour with weight and style 0.
+    e.ElSelect = false;
+    src->FixDhd = false;
+    src->SetDhdr(&e, true);
+    EXPECT_EQ(src->Dhd.PenC, 83);
+    EXPECT_EQ(src->Dhd.PenW, 0);
+    EXPECT_EQ(src->Dhd.PenS, 0);
+    EXPECT_EQ(src->Dhd.BruC, 83);
+}
+
+TEST_F(DgnGdsTest, EditingTheBlock) {
+    const std::string f = OutsideDgn("smalltest.dgn");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    TGDView& v = AddView();
+    Open(t.Copy(f, "smalltest.dgn"));
+    TGdsVParam& p = Param(v);
+    const uint16_t stat = p.Stat;
+    src->FeatProc1()(&p, FeatParEdit);
+    EXPECT_EQ(p.Stat, stat) << "no dialog bound: nothing changes";
+    EXPECT_FALSE(src->DgnF().CP852);
+    int asked = 0;
+    DgnGdsHooks().EditDgnLvl = [&](TGdsDgn&, TDgnParLvl& b, double& scale, const std::string&,
+                                   const std::array<int32_t, 64>& counts, const TColorTable256&) {
+        ++asked;
+        EXPECT_EQ(counts[2], 3);
+        b.CP852 = 1;
+        scale = 500;
+        return true;
+    };
+    src->FeatProc1()(&p, FeatParEdit);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(p.Stat, stat | 2);
+    EXPECT_TRUE(src->DgnF().CP852);
+    EXPECT_EQ(src->GdsScale(), 500);
+    ASSERT_NE(src->DgxObj(), nullptr);
+    EXPECT_EQ(src->DgxObj()->CP852(), 1);
+}
+
+TEST_F(DgnGdsTest, SetDhdrTable) {
+    TDgnFileBytes b(1, 1);
+    b.Add(TDgnBytes(3, 1, 16).Range(0, 0, 5, 5));
+    TGDView& v = AddView();
+    Open(t.Write("d.dgn", b.Bytes()));
+    src->SetView(&v);
+    src->SetDrawParam(0);
+    TDgnElement el;
+    TDgnBytes(6, 2, 20).Range(0, 0, 5, 5).Into(el);
+    el.ElLen = 56;
+    src->DgnF().DoElemHdr(el);
+    src->DgnF().DoElemTelo(el);
+    el.FeatRec.Vyk = {2, 2, 5, 3, 1, 9, 4, {}};
+    el.FeatRec.Uzi = {2, 2, 6, 1, 2, 8, 2, {}};
+    el.ElFill = 2;
+    TDgnParLvl& blk = Block(v);
+    blk.OneColor = 77;
+    blk.Sym[1] = DgnSymbology(40, 2, 3);
+    struct Case {
+        uint16_t mode;
+        uint16_t stat; // the block's level switches
+        bool fill, sil, styl;
+        TDispHdr want;
+    };
+    const Case cases[] = {
+        // mode 0: own colour and weight, the user's style
+        {0, 0, false, true, true, {5, 15, 2, 0, 255, 1}},
+        {0, 0, false, false, false, {5, 2, 0, 0, 255, 1}},
+        {0, 0, true, true, true, {5, 15, 2, 0, 9, 0}},
+        // mode 1 with every level switch: the level's colour, weight and style
+        {1, 0x17, false, true, true, {40, 10, 3, 0, 255, 1}},
+        {1, 0, false, true, true, {5, 15, 4, 0, 255, 1}},
+        // mode 2: one colour
+        {2, 0, true, true, true, {77, 15, 4, 0, 77, 0}},
+        // mode 3: the user's appearance
+        {3, 0, true, true, true, {6, 5, 2, 0, 8, 0}},
+        {4, 0, true, false, true, {77, 2, 2, 0, 77, 0}},
+    };
+    for (const Case& c : cases) {
+        blk.FeatMode = c.mode;
+        blk.Stat = c.stat;
+        blk.JeFill = c.fill;
+        v.VFlag = static_cast<uint16_t>(0xFFFF & ~(c.sil ? 0 : VfLineWidths) & ~(c.styl ? 0 : VfLineStyles));
+        src->SetDrawParam(0);
+        src->KompStat = 0;
+        src->FixDhd = false;
+        ASSERT_TRUE(src->SetDhdr(&el, true));
+        EXPECT_EQ(src->Dhd, c.want) << c.mode << " " << c.fill << c.sil << c.styl;
+    }
+    // A weight of 0 is drawn as 2; a hole component's fill is 255; ElFill 1 drops weight and style.
+    blk.FeatMode = 0;
+    blk.Stat = 0;
+    blk.JeFill = 1;
+    v.VFlag = 0xFFFF;
+    src->SetDrawParam(0);
+    el.FeatRec.Vyk.Sil = 0;
+    src->SetDhdr(&el, false);
+    EXPECT_EQ(src->Dhd.PenW, 2);
+    el.ElKom = el.ElHole = true;
+    src->SetDhdr(&el, true);
+    EXPECT_EQ(src->Dhd.BruC, 255);
+    el.ElKom = el.ElHole = false;
+    el.ElFill = 1;
+    el.FeatRec.Vyk.Sil = 3;
+    src->SetDhdr(&el, true);
+    EXPECT_EQ(std::make_pair(src->Dhd.PenW, src->Dhd.PenS), std::make_pair(uint8_t{0}, uint16_t{0}));
+    // Redraw modes: erase, highlight, the user's colour.
+    el.ElFill = 2;
+    src->ActMode = 1;
+    src->SetDhdr(&el, false);
+    EXPECT_EQ(std::make_pair(src->Dhd.PenC, src->Dhd.PenS), std::make_pair(uint8_t{255}, uint16_t{0}));
+    src->ActMode = 2;
+    src->SetDhdr(&el, false);
+    EXPECT_EQ(src->Dhd.PenC, src->hil_pen1);
+    src->ActMode = 3;
+    src->SetDhdr(&el, false);
+    EXPECT_EQ(src->Dhd.PenC, 6);
+    el.FeatRec.Uzi.Col = 0;
+    src->SetDhdr(&el, false);
+    EXPECT_EQ(src->Dhd.PenC, 127);
+    src->ActMode = 0;
+    // Complex state 4 freezes the header for the rest of the complex.
+    src->KompStat = KompFill1 | KompFill2;
+    src->SetDhdr(&el, true);
+    EXPECT_TRUE(src->FixDhd);
+    EXPECT_EQ(src->KompStat, KompFill1);
+    EXPECT_EQ(std::make_tuple(src->Dhd.PenC, src->Dhd.PenW, src->Dhd.PenS, src->Dhd.BruC, src->Dhd.BruS),
+              std::make_tuple(uint8_t{5}, uint8_t{0}, uint16_t{0}, uint8_t{9}, uint16_t{0}));
+    const TDispHdr frozen = src->Dhd;
+    el.FeatRec.Vyk.Col = 33;
+    EXPECT_TRUE(src->SetDhdr(&el, true));
+    EXPECT_EQ(src->Dhd, frozen);
+}
+
+TEST_F(DgnGdsTest, ExtentsAndTransformationKey) {
+    TDgnFileBytes b(1, 1);
+    b.Add(TDgnBytes(3, 1, 16).Range(5, 5, 5, 9)); // degenerate on x
+    Open(t.Write("flat.dgn", b.Bytes()));
+    const TDRect e = src->GetExtentsData();
+    EXPECT_GT(e.X1, e.X2) << "a degenerate range is empty";
+    TDgnFileBytes b2(1, 1);
+    b2.Add(TDgnBytes(3, 1, 16).Range(0, 0, 100, 200));
+    src.reset();
+    Open(t.Write("box.dgn", b2.Bytes()));
+    const TDRect r = src->GetExtentsData();
+    EXPECT_EQ(std::make_tuple(r.X1, r.Y1, r.X2, r.Y2), std::make_tuple(-200.0, -100.0, 0.0, 0.0));
+    src->SetTrKlic(T2DTransfShift(10, 20));
+    const TDRect s = src->GetExtents();
+    EXPECT_EQ(std::make_tuple(s.X1, s.Y1, s.X2, s.Y2), std::make_tuple(-190.0, -80.0, 10.0, 20.0));
+}
+
+void WriteText(const std::string& f, const std::string& s) {
+    std::ofstream(f, std::ios::binary) << s;
+}
+
+TEST_F(DgnGdsTest, LinkFile) {
+    const std::string f = OutsideDgn("smalltest.dgn");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    const std::string dgn = t.Copy(f, "small.dgn");
+    // The feature file: the table written, with the shape's entry hidden.
+    {
+        TDgnObj d(dgn, fmOpenRead, nullptr);
+        d.UserFeatToFile(t.Dir + "/small.dgv");
+    }
+    WriteText(t.Dir + "/key.txt", "1\n0\n1\n0\n10\n20\n");
+    WriteText(t.Dir + "/small.dgx", "[START]\r\nUSERFEAT=gone\\small.dgv\r\nTRANSFORMACE=key.txt\r\nDOS852=1\r\n"
+                                    "[DgnParcInfo]\r\nKATUZE_KOD=693936\r\nMASKY=0F1002030405060708\r\n");
+    int links = 0;
+    DgnGdsHooks().CreateDbLink = [&](TGdsDgn&) { ++links; };
+    TGDView& v1 = AddView();
+    Open(dgn);
+    EXPECT_EQ(links, 1);
+    EXPECT_TRUE(src->DgnF().CP852);
+    EXPECT_EQ(src->TrKlic().A10, -20);
+    EXPECT_EQ(src->TrKlic().A20, -10);
+    EXPECT_EQ(Block(v1).FeatMode, 3) << "the feature file applied reaches the first block";
+    TGDView& v2 = AddView();
+    EXPECT_EQ(Block(v2).FeatMode, 0) << "and only that one";
+    EXPECT_EQ(src->AKatuze_Kod(), 693936);
+    EXPECT_TRUE(src->LzeKnCuzak);
+    EXPECT_EQ(src->PC_Masky.Rec[0].Atr, 0xF0);
+    // Without the database set-up nothing of the link file is applied.
+    src.reset();
+    Open(dgn, 3);
+    EXPECT_EQ(links, 1);
+    EXPECT_FALSE(src->DgnF().CP852);
+}
+
+TEST_F(DgnGdsTest, SharedCellInstanceAtItsOrigin) {
+    TDgnFileBytes b(1, 1);
+    TDgnBytes def(34, 0, 180 - 36);
+    def.U16(36, 200).U8(164, 'S').U8(165, 'C');
+    TDgnBytes line(3, 0x81, 16);
+    line.Range(0, 0, 10, 0).Point(36, 0, 0).Point(44, 10, 0).Symbology(3, 0, 0);
+    TDgnBytes inst(35, 1, 150);
+    inst.Range(10000, 19995, 10010, 20005).Vax(76, 1).Vax(84, 0).Vax(92, 0).Vax(100, 1).Point(148, 10000, 20000);
+    inst.U8(164, 'S').U8(165, 'C');
+    b.Add(def).Add(line).Add(inst);
+    Open(t.Write("shr.dgn", b.Bytes()));
+    TGDView& v = AddView();
+    Fit(v);
+    const TColor c3 = v.FVColTab[3] & 0xFFFFFF;
+    // World X = -y, Y = -x: the line from (10000, 20000) to (10010, 20000).
+    EXPECT_TRUE(Ink(v, {-20000, -10005}, c3, 2)) << "the definition's line at the instance's origin";
+}
+
+TEST_F(DgnGdsTest, StartUpBindsTheLinkageIndex) {
+    DgxHooks.DgnSetDbLnk0 = nullptr;
+    BindDgnSourceHooks();
+    ASSERT_TRUE(DgxHooks.DgnSetDbLnk0);
+    TDgnFileBytes b(1, 1);
+    b.Add(TDgnBytes(3, 1, 16).Range(0, 0, 5, 5));
+    Open(t.Write("x.dgn", b.Bytes()));
+    EXPECT_EQ(src->DgnF().ActDbLnk0, -2);
+    DgxHooks.DgnSetDbLnk0(*src);
+    EXPECT_EQ(src->DgnF().ActDbLnk0, -1);
+}
+
+TEST_F(DgnGdsTest, OracleParcels) {
+    const std::string par = MakeParDgn(t);
+    if (par.empty())
+        GTEST_SKIP() << "outside checks off, or no gdal-bin";
+    TGDView& v = AddView();
+    Open(par);
+    const TDRect e = src->GetExtentsData();
+    EXPECT_NEAR(e.X1, 1162308.72, 0.01);
+    EXPECT_NEAR(e.X2, 1164474.82, 0.01);
+    EXPECT_NEAR(e.Y1, 780475.47, 0.01);
+    EXPECT_NEAR(e.Y2, 782953.33, 0.01);
+    Fit(v);
+    const TColor background = v.CBMP()->Pixel(0, 0) & 0xFFFFFF;
+    // Ink inside the pixel box of an element.
+    auto inked = [&](const TDRect& lim) {
+        TDRect px;
+        InitDRectEmpty(px);
+        DRectIncludePt(TransformDP(v.WorldToCan, lim.P1()), px);
+        DRectIncludePt(TransformDP(v.WorldToCan, lim.P2()), px);
+        for (int y = std::max(0, int(px.Y1) - 1); y <= std::min(511, int(px.Y2) + 1); ++y)
+            for (int x = std::max(0, int(px.X1) - 1); x <= std::min(511, int(px.X2) + 1); ++x)
+                if ((v.CBMP()->Pixel(x, y) & 0xFFFFFF) != background)
+                    return true;
+        return false;
+    };
+    TDgnObj& d = src->DgnF();
+    int32_t shapes = 0, afterCells = 0;
+    bool afterCell = false;
+    for (int32_t i = 1; i <= d.CountRec(); ++i) {
+        TDgnElement el;
+        ASSERT_TRUE(d.GetElement(i, el) || el.ElNoGraf || el.ElLen <= 28);
+        if (el.ElKom)
+            continue;
+        if (afterCell && !el.ElNoGraf) {
+            EXPECT_TRUE(inked(el.ElLim)) << "the element after a cell, " << i;
+            ++afterCells;
+        }
+        afterCell = el.ElTyp == 2;
+        if (el.ElTyp == 6) {
+            EXPECT_TRUE(inked(el.ElLim)) << "shape " << i;
+            ++shapes;
+        }
+    }
+    EXPECT_EQ(shapes, 573);
+    EXPECT_EQ(afterCells, 12);
+}
+
+} // namespace
+} // namespace tarvo
