@@ -65,7 +65,11 @@ void BM_DgnOpenAndDraw(benchmark::State& state) {
     broker.AddGDV(&view);
     for (auto _ : state) {
         auto src = TGdsDgn::CreateObj(&broker, f, 64, 3);
-        view.SubView(src->GetExtents());
+        const TDRect e = src->GetExtents();
+        const double s = (Side - 32) / std::max(e.X2 - e.X1, e.Y2 - e.Y1);
+        const TDPoint c = DRectCenter(e);
+        view.WorldToCan = {Side / 2 + s * c.Y, 0, -s, Side / 2 - s * c.X, s, 0};
+        view.ComputeReferLimits();
         view.Invalidate();
         benchmark::DoNotOptimize(view.CBMP()->Pixel(Side / 2, Side / 2));
     }

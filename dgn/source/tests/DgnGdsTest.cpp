@@ -57,8 +57,13 @@ protected:
         return *views.back();
     }
     void Open(const std::string& f, uint32_t mo = 0) { src = TGdsDgn::CreateObj(broker.get(), f, 64, mo); }
+    // The source's extents in the middle of the view, world X down and Y to the left, then a redraw.
     void Fit(TGDView& v) {
-        v.SubView(src->GetExtents());
+        const TDRect e = src->GetExtents();
+        const double s = 480 / std::max(e.X2 - e.X1, e.Y2 - e.Y1);
+        const TDPoint c = DRectCenter(e);
+        v.WorldToCan = {256 + s * c.Y, 0, -s, 256 - s * c.X, s, 0};
+        v.ComputeReferLimits();
         v.Invalidate();
     }
     TDgnParLvl& Block(TGDView& v) {
