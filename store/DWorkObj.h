@@ -26,7 +26,10 @@ namespace tarvo {
 class TGdsComplexElem;
 class TListPolyID;
 class TPolyOci;
+class TPrusRovOsXObj;
+struct TDSezRec_2;
 struct TKokExtra_D;
+struct TObsBodData;
 struct TPolySubEl2;
 
 // Change marks of ElStat.
@@ -326,6 +329,82 @@ public:
     // X and Y rounded to the drawing's decimals.
     void OrizniDP(TDPoint& p) const;
 
+    // Vertex editing (line types; the getters of numbers and geometry also read areal rings). Outside the
+    // vertices getters answer their defaults and setters do nothing.
+    TPlVert GetPlVert(int32_t i) const;
+    void SetPlVert(int32_t i, const TPlVert& v);
+    TPlVertCB GetPlVertCB(int32_t i) const;
+    void SetPlVertCB(int32_t i, const TPlVertCB& v);
+    TPlVertCB1 GetPlVertCB1(int32_t i) const;
+    void SetPlVertCB1(int32_t i, const TPlVertCB1& v);
+    TPDVert GetPDVert(int32_t i) const;
+    void SetPDVert(int32_t i, const TPDVert& v);
+    uint32_t GetLineAtrG(int32_t i) const;
+    void SetLineAtrG(int32_t i, uint32_t g);
+    TLineAtr GetLineAtr(int32_t i) const;
+    void SetLineAtr(int32_t i, const TLineAtr& a);
+    uint8_t GetLineAtrS(int32_t i) const;
+    void SetLineAtrS(int32_t i, uint8_t v);
+    uint8_t GetGeom(int32_t i) const;
+    void SetGeom(int32_t i, uint8_t v);
+    uint8_t GetTypCary(int32_t i) const;
+    void SetTypCary(int32_t i, uint8_t v);
+    uint8_t GetSilaCary(int32_t i) const;
+    void SetSilaCary(int32_t i, uint8_t v);
+    int32_t GetVePID(int32_t i) const;
+    void SetVePID(int32_t i, int32_t v);
+    int32_t GetVeZL(int32_t i) const;
+    void SetVeZL(int32_t i, int32_t v);
+    int32_t GetVeZLpol(int32_t i) const;
+    void SetVeZLpol(int32_t i, int32_t v);
+    TCisloBoduK GetVeCbN(int32_t i) const;
+    void SetVeCbN(int32_t i, const TCisloBoduK& cb);
+    TCisloBoduKM GetVeCbKM(int32_t i) const;
+    std::string GetVeCBS(int32_t i) const;
+    TKokExtra_D GetVeExN(int32_t i) const;
+    void SetVeExN(int32_t i, const TKokExtra_D& ex);
+    // Quality code and attribute byte: only in drawings of version above 3; (3, 0) and 0 otherwise.
+    TKK2Rec GetVeKKop(int32_t i) const;
+    void SetVeKKop(int32_t i, const TKK2Rec& kk);
+    uint8_t GetVeBatr(int32_t i) const;
+    void SetVeBatr(int32_t i, uint8_t v);
+    uint16_t GetVeStat2(int32_t i) const;
+    void SetVeStat2(int32_t i, uint16_t v);
+    // The vertex in metres; the number in the list's form.
+    int32_t GetDVertN(TLyxDVert_2N& d, int32_t i) const;
+    int32_t GetDVertN_Pel(std::span<const uint8_t> pel, TLyxDVert_2N& d, int32_t i) const;
+    bool PutVertN(const TLyxVert_2& v, int32_t i);
+    int32_t AddVertN(const TLyxVert_2& v);
+    int32_t AddVertN(const TLyxDVert_2N& d);
+    // Index 0 or below inserts before the first vertex; the result is the new vertex's index + 1.
+    int32_t InsVertN(const TLyxVert_2& v, int32_t i);
+    // The first vertex of an element keeps geometry 0.
+    int32_t AddDPoint(const TDSezRec_2& P, uint8_t geom);
+    int32_t AddDPoint(const TDPoint& P, uint8_t geom);
+    int32_t InsBodL(const TLyxInsBodL& P, int32_t i);
+    int32_t InsDPoint(const TDPoint& P, int32_t i);
+    void GetObsBod(TObsBodData& r, int32_t i) const;
+    std::string TiskCb(const GseTklc& c) const;
+    std::string TiskCb(const TCisloBoduKM& c) const;
+    void Reverse();
+    // The nearer end of a line into the area tracing's list when within Tol; the list's count, -1 for
+    // circles and short lines.
+    int32_t BlizKonec(const TDPoint& P, TPrusRovOsXObj* Prus, double Tol) const;
+    bool UzavrenaPline() const;
+    // -1 without any height, else the number of vertices without one.
+    int32_t BodyMajiVysku(int32_t PrvniBez) const;
+    int32_t MaBodyDiluGP() const;
+    // Appends aPoly's vertices; a first vertex within SkipFirst (>= 0) of the last one is dropped.
+    bool Joint(TElemObj* aPoly, double SkipFirst);
+    // aPoly reversed (aPoly itself unchanged); 1 joined, 0 not.
+    int32_t JointReverse(const TElemObj* aPoly, double SkipFirst);
+    // Nothing within 1 stored unit of the last vertex; the index of the last vertex.
+    int32_t JointVertN(const TLyxVert_2& v);
+    // Splits at the inner vertex Index: this line keeps 0..Index, NewPoly gets Index..end.
+    bool UnJoint(int32_t Index, std::unique_ptr<TElemObj>& NewPoly);
+    bool JsouBodyDilu() const;
+    bool JsouBodyDiluVFK() const;
+
     // Geometry. Limits by type; false when they did not change, and for the types that keep them as
     // stored (labels, dimensions, measured directions, centroids, ellipses and arcs).
     bool ComputeLimits();
@@ -435,6 +514,24 @@ private:
     // The line type and weight of the vertices of a line (or of the rings of an area, whose heads get V)
     // set to V's; true when a vertex differed.
     bool VerticesToDHdr(const TDispHdr& v);
+    bool QualityStored() const;
+    uint8_t* EditVert(int32_t i);
+    const uint8_t* EditVertR(int32_t i) const;
+    template <class T> T GetShortRec(int32_t i) const;
+    template <class T> void SetShortRec(int32_t i, const T& v);
+    bool SetVertByte(int32_t i, int32_t ofs, uint8_t v, uint16_t mark);
+    template <class T> bool SetVertField(int32_t i, int32_t ofs, const T& v, uint16_t mark);
+    TLyxDVert_2N EmptyDVert() const;
+    void ToDVert(const TLyxVert_2& v, bool ext, TLyxDVert_2N& d) const;
+    TLyxVert_2 FromDVert(const TLyxDVert_2N& d) const;
+    void StoreVert(uint8_t* p, const TLyxVert_2& v) const;
+    TLyxVert_2 InsTemplate(int32_t i);
+    bool AnyVertGeo(uint8_t mask) const;
+    static void ShortToExt(const uint8_t* p, int32_t lenV, TLyxVert_2& rec);
+    // The circle through three points and the two sweeps of the arc (positive); false without one.
+    static bool ArcThrough(const TDPoint& a, const TDPoint& m, const TDPoint& e, TDPoint& c, double& r,
+                           double& s1, double& s2);
+    static void VertToExt(const uint8_t* p, int32_t lenV, TLyxVert_2& rec);
     uint8_t Code() const;
     bool LineView(TLineBodyView& v) const;
     bool RingView(int32_t k, TLineBodyView& v) const;

@@ -20,12 +20,6 @@ constexpr uint16_t EFlagGPConfirmed = 0x0008;
 constexpr uint16_t EFlagOrientMap = 0x0020;
 constexpr uint32_t eStatSelBit = 0x2;
 
-TDRect ChangeNoRect() {
-    TDRect r;
-    InitDRectEmpty(r);
-    return r;
-}
-
 TElem_Set ChangeTypes(std::initializer_list<uint8_t> codes) {
     TElem_Set s;
     for (uint8_t c : codes)
@@ -36,13 +30,6 @@ TElem_Set ChangeTypes(std::initializer_list<uint8_t> codes) {
 // The header and the data records are never deleted.
 bool ChangeSystemRec(const TElemObj& el) {
     return el.eh().EFlag & EFlagSystem;
-}
-
-TLvl_Set ChangeLevels() {
-    TLvl_Set l;
-    for (int i = 1; i < 128; ++i)
-        l.set(size_t(i));
-    return l;
 }
 
 } // namespace
@@ -105,11 +92,11 @@ int32_t TAbstractRepos::DelObjTopo(const TDefTopoRec& f) {
     St.TPR.ltyp = f.ltyp;
     St.TPR.lkat = f.lkat;
     if (f.StatF & sfFeat)
-        StartObjektyF(ChangeNoRect(), true, St, f.Ityp, f.EBits);
+        StartObjektyF(NoLimits(), true, St, f.Ityp, f.EBits);
     else if (f.StatF & sfProj)
-        StartObjektyP(ChangeNoRect(), true, St, f.EProj);
+        StartObjektyP(NoLimits(), true, St, f.EProj);
     else
-        StartObjInKatTyp(ChangeNoRect(), true, St, f.ltyp, f.lkat, f.Ityp);
+        StartObjInKatTyp(NoLimits(), true, St, f.ltyp, f.lkat, f.Ityp);
     return DeleteWalk(St);
 }
 
@@ -120,7 +107,7 @@ int32_t TAbstractRepos::DelObjInKatTyp(const TDRect& lim, bool noRect, const TEl
 }
 
 int32_t TAbstractRepos::DelSelected() {
-    StartObjekty(ChangeNoRect(), true, wSt);
+    StartObjekty(NoLimits(), true, wSt);
     int32_t tried = 0;
     while (NextObjekt(wSt)) {
         TElemObj& el = *wSt.ActObj;
@@ -133,7 +120,7 @@ int32_t TAbstractRepos::DelSelected() {
 }
 
 int32_t TAbstractRepos::UnDelVeVFKSelected() {
-    StartObjekty(ChangeNoRect(), true, St);
+    StartObjekty(NoLimits(), true, St);
     int32_t n = 0;
     while (NextObjekt(St))
         if ((St.ActObj->ElIdx.eStat & eStatSelBit) && UndelVFK(St))
@@ -164,7 +151,7 @@ void TAbstractRepos::ModifyAllElem(const TDRect& lim, bool noRect, const TReposF
 }
 
 void TAbstractRepos::ClearAtr_Node() {
-    ModifyAllElem(ChangeNoRect(), true, [](TAbstractRepos& r, TRepStatRec& c) {
+    ModifyAllElem(NoLimits(), true, [](TAbstractRepos& r, TRepStatRec& c) {
         if (r.JeFeat && r.aFeat().Typ == Fea_Plot)
             return;
         TElemObj& el = *c.ActObj;
@@ -175,7 +162,7 @@ void TAbstractRepos::ClearAtr_Node() {
             v[VertGeoOfs] &= 0x7F;
             el.ElStat |= esBody;
         }
-    }, ChangeTypes({115, 121}), ChangeLevels());
+    }, ChangeTypes({115, 121}), Levels1To127());
 }
 
 int32_t TAbstractRepos::GetVfkID(TRepStatRec& c, std::span<TVfkIdRec> ids) {
@@ -246,7 +233,7 @@ void TAbstractRepos::CountNamedFeatures(std::string_view names, uint16_t kind, i
     t.EBits = &bits;
     if (!LFeaM || !LFeaM->SetFBitsNamA(&t, names))
         return;
-    StartObjektyF(ChangeNoRect(), true, wSt, kind, &bits);
+    StartObjektyF(NoLimits(), true, wSt, kind, &bits);
     while (NextObjekt(wSt)) {
         const uint8_t code = TypeCode(wSt.ActObj->eh().Typ);
         lines += code == 115 || code == 121;
@@ -276,7 +263,7 @@ bool TAbstractRepos::DeleteZnKult(int64_t parId) {
         else if (buildings.size() > 1)
             ReposPorts().ShowMessage("Stavba z více budov, značka nebude zrušena!");
     }
-    StartObjInKatTyp(ChangeNoRect(), true, wSt, ChangeTypes({113, 120}), ChangeLevels());
+    StartObjInKatTyp(NoLimits(), true, wSt, ChangeTypes({113, 120}), Levels1To127());
     while (NextObjekt(wSt)) {
         TElemObj& el = *wSt.ActObj;
         if ((el.eh().EFlag & (EFlagVfk | EFlagVfkZrus)) != EFlagVfk || el.PAtrVfk < 0)

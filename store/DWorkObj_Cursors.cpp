@@ -31,12 +31,6 @@ bool HasBit(const TEBits& bits, int32_t i) {
     return i < bits.Size() && bits.GetBit(i);
 }
 
-TLvl_Set Levels1To127() {
-    TLvl_Set s;
-    s.set();
-    s.reset(0);
-    return s;
-}
 
 // The post of a cursor's buffer keeps the cursor's position.
 void PostKeep(TElemObj& el) {
@@ -64,6 +58,19 @@ template <class F> bool StepOn(TElemObj& el, int32_t last, F accept) {
 }
 
 } // namespace
+
+TLvl_Set Levels1To127() {
+    TLvl_Set s;
+    s.set();
+    s.reset(0);
+    return s;
+}
+
+TDRect NoLimits() {
+    TDRect r;
+    InitDRectEmpty(r);
+    return r;
+}
 
 // Starts.
 

@@ -20,19 +20,6 @@ constexpr uint32_t eStatSelFlag = 0x2;
 constexpr uint32_t eStatPassMarks = 0xFF00;
 constexpr int32_t OciCellMin = 100;
 
-TDRect FlagsNoRect() {
-    TDRect r;
-    InitDRectEmpty(r);
-    return r;
-}
-
-TLvl_Set FlagsAllLevels() {
-    TLvl_Set l;
-    for (int i = 1; i < 128; ++i)
-        l.set(size_t(i));
-    return l;
-}
-
 TElem_Set FlagsAllTypes() {
     TElem_Set t;
     t.set();
@@ -46,10 +33,10 @@ int32_t TAbstractRepos::MarkWalk(uint32_t mask, bool set, const TLvl_Set* lvls, 
     TElemObj& el = *wSt.ActObj;
     if (feats) {
         wSt.TPR.ltyp.set();
-        wSt.TPR.lkat = FlagsAllLevels();
-        StartObjektyF(FlagsNoRect(), true, wSt, 0, feats);
+        wSt.TPR.lkat = Levels1To127();
+        StartObjektyF(NoLimits(), true, wSt, 0, feats);
     } else {
-        StartObjInKatTyp(FlagsNoRect(), true, wSt, *typs, *lvls);
+        StartObjInKatTyp(NoLimits(), true, wSt, *typs, *lvls);
     }
     int32_t n = 0;
     while (NextElIdx(false, wSt)) {
@@ -79,16 +66,16 @@ void TAbstractRepos::ClearStatMarks(uint32_t mask, const TLvl_Set& lvls, const T
 }
 
 void TAbstractRepos::SelectAll() {
-    SetSelObjCount(SetStat(eStatSelFlag, FlagsAllLevels(), FlagsAllTypes()));
+    SetSelObjCount(SetStat(eStatSelFlag, Levels1To127(), FlagsAllTypes()));
 }
 
 void TAbstractRepos::DeSelectAll() {
-    ClearStat(eStatSelFlag, FlagsAllLevels(), FlagsAllTypes());
+    ClearStat(eStatSelFlag, Levels1To127(), FlagsAllTypes());
     SetSelObjCount(0);
 }
 
 void TAbstractRepos::SetVisibleAll() {
-    ClearStat(eStatHiddenFlag, FlagsAllLevels(), FlagsAllTypes());
+    ClearStat(eStatHiddenFlag, Levels1To127(), FlagsAllTypes());
     NotVisCount = 0;
 }
 
@@ -125,7 +112,7 @@ void TAbstractRepos::Clear_eFlg(const TElem_Set& typs) {
 
 bool TAbstractRepos::ClearCastiGP() {
     TStatBits inPlace(FStat, rsInPlace | rsNoSez);
-    StartObjekty(FlagsNoRect(), true, St);
+    StartObjekty(NoLimits(), true, St);
     bool any = false;
     while (NextObjekt(St)) {
         TElemObj& el = *St.ActObj;
@@ -231,18 +218,18 @@ int32_t TAbstractRepos::OciPass(const std::function<void()>& start) {
 int32_t TAbstractRepos::OciKatF() {
     return OciPass([this] {
         wSt.TPR.ltyp.set();
-        wSt.TPR.lkat = FlagsAllLevels();
-        StartObjektyF(FlagsNoRect(), true, wSt, 0, &FBits);
+        wSt.TPR.lkat = Levels1To127();
+        StartObjektyF(NoLimits(), true, wSt, 0, &FBits);
     });
 }
 
 int32_t TAbstractRepos::OciKat(const TLvl_Set& lvls, const TElem_Set& typs) {
-    return OciPass([&] { StartObjInKatTyp(FlagsNoRect(), true, wSt, typs, lvls); });
+    return OciPass([&] { StartObjInKatTyp(NoLimits(), true, wSt, typs, lvls); });
 }
 
 int32_t TAbstractRepos::OciKatIDF(const TLvl_Set& lvls, const TElem_Set& typs) {
     return OciPass([&] {
-        StartObjInKatTyp(FlagsNoRect(), true, wSt, typs, lvls);
+        StartObjInKatTyp(NoLimits(), true, wSt, typs, lvls);
         wSt.TPR.StatF |= sfWithFeat;
     });
 }

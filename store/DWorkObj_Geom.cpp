@@ -117,6 +117,14 @@ int32_t KKSingle(TSezTyp sezTyp, const TKK2Rec& kk) {
     return kk.TpObr();
 }
 
+bool TElemObj::ArcThrough(const TDPoint& a, const TDPoint& m, const TDPoint& e, TDPoint& c, double& r, double& s1,
+                          double& s2) {
+    if (!Circle3(a, m, e, c, r))
+        return false;
+    ArcSweeps(c, r, a, m, e, s1, s2);
+    return true;
+}
+
 // Vertices of raw line records
 
 bool TElemObj::PelView(std::span<const uint8_t> pel, TLineBodyView& v) const {
@@ -130,31 +138,48 @@ std::span<const uint8_t> TElemObj::OwnPel() const {
     return {FPel.get(), size_t(ElemHeadLen + BodyAvail())};
 }
 
-int32_t TElemObj::GetVertN_Pel(std::span<const uint8_t> pel, TLyxVert_2& rec, int32_t i) const {
-    TLineBodyView v;
+void TElemObj::ShortToExt(const uint8_t* p, int32_t lenV, TLyxVert_2& rec) {
     rec = TLyxVert_2{};
     rec.cbN.Kat = -1;
     rec.XYLpol = UndefLPoint;
     rec.Zpol = UndefCoordL;
-    if (!PelView(pel, v) || i < 0 || i >= v.n)
-        return -1;
-    const uint8_t* p = v.Vert(i);
-    if (v.lenV >= int32_t(sizeof(TLyxVert_2))) {
-        std::memcpy(&rec, p, sizeof rec);
-        return i;
-    }
-    std::memcpy(&rec.PL, p, size_t(std::min<int32_t>(v.lenV, sizeof(TPlVert))));
-    if (v.lenV >= int32_t(sizeof(TPlVertCB)))
+    if (!p || lenV <= 0)
+        return;
+    std::memcpy(&rec.PL, p, size_t(std::min<int32_t>(lenV, sizeof(TPlVert))));
+    if (lenV >= int32_t(sizeof(TPlVertCB)))
         rec.cbN.c3 = LoadBytes<GseTklc>(p + VertExtOfs);
-    if (v.lenV >= int32_t(sizeof(TPlVertCB1))) {
+    if (lenV >= int32_t(sizeof(TPlVertCB1))) {
         rec.KK = {int8_t(p[offsetof(TPlVertCB1, tp)]), 0};
         rec.batr = p[offsetof(TPlVertCB1, batr)];
     }
+}
+
+// The extended form of a vertex record of lenV bytes.
+void TElemObj::VertToExt(const uint8_t* p, int32_t lenV, TLyxVert_2& rec) {
+    if (lenV >= int32_t(sizeof(TLyxVert_2)))
+        std::memcpy(&rec, p, sizeof rec);
+    else
+        ShortToExt(p, lenV, rec);
+}
+
+int32_t TElemObj::GetVertN_Pel(std::span<const uint8_t> pel, TLyxVert_2& rec, int32_t i) const {
+    TLineBodyView v;
+    if (!PelView(pel, v) || i < 0 || i >= v.n) {
+        ShortToExt(nullptr, 0, rec);
+        return -1;
+    }
+    VertToExt(v.Vert(i), v.lenV, rec);
     return i;
 }
 
 int32_t TElemObj::GetVertN(TLyxVert_2& rec, int32_t i) const {
-    return GetVertN_Pel(OwnPel(), rec, i);
+    const uint8_t* p = VertPtr(i);
+    if (!p) {
+        ShortToExt(nullptr, 0, rec);
+        return -1;
+    }
+    VertToExt(p, VertSize(), rec);
+    return i;
 }
 
 // The points of a raw line record in metres, the position point standing in for a missing one.

@@ -8,25 +8,9 @@ namespace tarvo {
 
 namespace {
 
-// Closed intervals: boxes that only touch overlap.
-bool LimIdxOverlap(const TLRect& a, const TLRect& b) {
-    return a.X1 <= b.X2 && b.X1 <= a.X2 && a.Y1 <= b.Y2 && b.Y1 <= a.Y2;
-}
-
-bool LimIdxContains(const TLRect& r, const TLPoint& p) {
-    return p.X >= r.X1 && p.X <= r.X2 && p.Y >= r.Y1 && p.Y <= r.Y2;
-}
-
+// Boxes that only touch overlap (the foundation's tests are closed).
 TLRect LimIdxWiden(const TLRect& r) {
     return {r.X1 - 1, r.Y1 - 1, r.X2 + 1, r.Y2 + 1};
-}
-
-TLRect LimIdxBox(const TLPoint& a, const TLPoint& b) {
-    TLRect r;
-    InitLRectEmpty(r);
-    LRectIncludePt(a, r);
-    LRectIncludePt(b, r);
-    return r;
 }
 
 } // namespace
@@ -41,16 +25,16 @@ TObjLimIdx_4::TObjLimIdx_4(void* aOwn, const std::vector<int32_t>& IObj, const T
     : TObjLimIdx_0(aOwn, std::move(getLim)), FLim(Lim), FLvl(lvl) {
     const int32_t cx = Lim.X1 / 2 + Lim.X2 / 2, cy = Lim.Y1 / 2 + Lim.Y2 / 2;
     const TLPoint c{cx, cy};
-    Ind4[0].Lim_4 = LimIdxBox({Lim.X1, Lim.Y1}, c);
-    Ind4[1].Lim_4 = LimIdxBox({Lim.X1, cy}, {cx, Lim.Y2});
-    Ind4[2].Lim_4 = LimIdxBox({cx, Lim.Y1}, {Lim.X2, cy});
-    Ind4[3].Lim_4 = LimIdxBox({Lim.X2, Lim.Y2}, c);
+    Ind4[0].Lim_4 = LRectFromTwoPts({Lim.X1, Lim.Y1}, c);
+    Ind4[1].Lim_4 = LRectFromTwoPts({Lim.X1, cy}, {cx, Lim.Y2});
+    Ind4[2].Lim_4 = LRectFromTwoPts({cx, Lim.Y1}, {Lim.X2, cy});
+    Ind4[3].Lim_4 = LRectFromTwoPts({Lim.X2, Lim.Y2}, c);
     for (auto& q : Ind4)
         q.Ind_4 = std::make_unique<std::vector<int32_t>>();
     for (int32_t n : IObj) {
         const TLRect r = LimIdxWiden(FGetLim(n));
         for (auto& q : Ind4)
-            if (LimIdxOverlap(q.Lim_4, r))
+            if (LRectsOverlap(q.Lim_4, r))
                 q.Ind_4->push_back(n);
     }
     for (auto& q : Ind4) {
@@ -65,14 +49,14 @@ void TObjLimIdx_4::ListObjInLRect(const TLRect& R, std::vector<int32_t>& L, bool
     if (LClear)
         L.clear();
     for (auto& q : Ind4) {
-        if (!LimIdxOverlap(q.Lim_4, R))
+        if (!LRectsOverlap(q.Lim_4, R))
             continue;
         if (q.Sub_4) {
             q.Sub_4->ListObjInLRect(R, L, false);
             continue;
         }
         for (int32_t n : *q.Ind_4)
-            if (LimIdxOverlap(FGetLim(n), R) && std::find(L.begin(), L.end(), n) == L.end())
+            if (LRectsOverlap(FGetLim(n), R) && std::find(L.begin(), L.end(), n) == L.end())
                 L.push_back(n);
     }
 }
@@ -82,7 +66,7 @@ int32_t TObjLimIdx_4::LpInObjLim(const TLPoint& Lp, const TInLimObjLimIdx& InLim
         return 0;
     int32_t count = 0;
     for (auto& q : Ind4) {
-        if (!LimIdxContains(q.Lim_4, Lp))
+        if (!LPointInLRect(Lp, q.Lim_4))
             continue;
         if (q.Sub_4) {
             count += q.Sub_4->LpInObjLim(Lp, InLim, FKon);

@@ -242,6 +242,10 @@ private:
     TAbstractRepos& FR;
 };
 
+// The levels of the plain starts of a pass, and the empty box of a pass without a rectangle.
+TLvl_Set Levels1To127();
+TDRect NoLimits();
+
 // Point parts of a numbering series run from 1 to 3999.
 constexpr int32_t MaxBoNumbering = 4000;
 

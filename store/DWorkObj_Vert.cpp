@@ -78,6 +78,8 @@ void TElemObj::SetnVertex(int32_t n) {
     if (HasLineBody(code)) {
         ReserveVerts(n);
         SetBodyAt<uint16_t>(2, uint16_t(n));
+        if (IsLineType(code))
+            ComputeDataLen();
     } else if (IsArealType(code)) {
         SetBodyAt<int32_t>(size_t(ArealLayoutOf(code, ed(), BodyAvail()).countVertOfs), n);
     } else {
@@ -94,6 +96,7 @@ void TElemObj::IncVertCount() {
     const uint16_t n = uint16_t(BodyAt<uint16_t>(2) + 1);
     ReserveVerts(n);
     SetBodyAt<uint16_t>(2, n);
+    ComputeDataLen();
     ElStat |= esGeom;
 }
 

@@ -111,8 +111,45 @@ struct TMArc2d {
     double sw = 0; // sweep
 };
 
+// A vertex in metres.
+struct TPDVert {
+    int32_t Pid = 0;
+    TDPoint XYD;
+    double ZD = 0;
+    TLineAtr Atr;
+};
+
+// The full vertex in metres, the number in the form of the drawing's list (also read as TPDVertCB_2).
+struct TLyxDVert_2N {
+    int32_t Pid = 0;
+    TDPoint XYD;
+    double ZD = 0;
+    TLineAtr Atr;
+    TCisloBoduKM cbN;
+    TKK2Rec KK;
+    uint8_t batr = 0;
+    TDPoint XYDpol;
+    double Zpol = 0;
+    uint16_t StatV = 0;
+    uint8_t g = 0;  // the geometry kind
+    uint8_t tp = 0; // the quality class
+    uint8_t w = 0;  // intermediate point of a straight edge (quality evaluation)
+};
+using TPDVertCB_2 = TLyxDVert_2N;
+
+// A point to insert.
+struct TLyxInsBodL {
+    TCisloBoduK cbN;
+    TKK2Rec KK;
+    TLPoint XYL;
+    int32_t Z = 0;
+    TLPoint XYLpol;
+    int32_t Zpol = 0;
+};
+
 #pragma pack(pop)
 
+static_assert(sizeof(TPDVert) == 32 && sizeof(TLyxInsBodL) == 38);
 static_assert(sizeof(TShortVert) == 16 && sizeof(TPlVert) == 20 && offsetof(TPlVert, Atr) == 16);
 static_assert(sizeof(TPlVertCB) == 26 && sizeof(TPlVertCB1) == 28 && offsetof(TPlVertCB1, tp) == 26);
 static_assert(sizeof(TLyxVert_2) == 49 && offsetof(TLyxVert_2, cbN) == 20 && offsetof(TLyxVert_2, KK) == 32 &&
