@@ -111,6 +111,25 @@ struct TMArc2d {
     double sw = 0; // sweep
 };
 
+#pragma pack(pop)
+
+static_assert(sizeof(TShortVert) == 16 && sizeof(TPlVert) == 20 && offsetof(TPlVert, Atr) == 16);
+static_assert(sizeof(TPlVertCB) == 26 && sizeof(TPlVertCB1) == 28 && offsetof(TPlVertCB1, tp) == 26);
+static_assert(sizeof(TLyxVert_2) == 49 && offsetof(TLyxVert_2, cbN) == 20 && offsetof(TLyxVert_2, KK) == 32 &&
+              offsetof(TLyxVert_2, batr) == 34 && offsetof(TLyxVert_2, XYLpol) == 35 &&
+              offsetof(TLyxVert_2, Zpol) == 43 && offsetof(TLyxVert_2, StatV) == 47);
+static_assert(sizeof(TPolylRec3) == 6 && offsetof(TPolylRec3, odsaz) == 4);
+static_assert(sizeof(TArealRec_N) == 54 && offsetof(TArealRec_N, LenV) == 32 &&
+              offsetof(TArealRec_N, CountVert) == 34 && offsetof(TArealRec_N, CountPl) == 38 &&
+              offsetof(TArealRec_N, LenPl) == 42 && offsetof(TArealRec_N, AreaGP) == 46);
+static_assert(sizeof(TArealRec) == 42 && offsetof(TArealRec, LenV) == 28 && offsetof(TArealRec, CountVert) == 30 &&
+              offsetof(TArealRec, CountPl) == 34 && offsetof(TArealRec, LenPl) == 38);
+static_assert(sizeof(TArealRec_0) == 30 && offsetof(TArealRec_0, LenV) == 16 &&
+              offsetof(TArealRec_0, CountVert) == 18 && offsetof(TArealRec_0, CountPl) == 22 &&
+              offsetof(TArealRec_0, LenPl) == 26);
+static_assert(sizeof(TMElipse2d) == 32 && sizeof(TMArc2d) == 48 && offsetof(TMArc2d, st) == 32);
+
+// Exchange records in memory (not stored).
 // A vertex in metres.
 struct TPDVert {
     int32_t Pid = 0;
@@ -146,25 +165,6 @@ struct TLyxInsBodL {
     TLPoint XYLpol;
     int32_t Zpol = 0;
 };
-
-#pragma pack(pop)
-
-static_assert(sizeof(TPDVert) == 32 && sizeof(TLyxInsBodL) == 38);
-static_assert(sizeof(TShortVert) == 16 && sizeof(TPlVert) == 20 && offsetof(TPlVert, Atr) == 16);
-static_assert(sizeof(TPlVertCB) == 26 && sizeof(TPlVertCB1) == 28 && offsetof(TPlVertCB1, tp) == 26);
-static_assert(sizeof(TLyxVert_2) == 49 && offsetof(TLyxVert_2, cbN) == 20 && offsetof(TLyxVert_2, KK) == 32 &&
-              offsetof(TLyxVert_2, batr) == 34 && offsetof(TLyxVert_2, XYLpol) == 35 &&
-              offsetof(TLyxVert_2, Zpol) == 43 && offsetof(TLyxVert_2, StatV) == 47);
-static_assert(sizeof(TPolylRec3) == 6 && offsetof(TPolylRec3, odsaz) == 4);
-static_assert(sizeof(TArealRec_N) == 54 && offsetof(TArealRec_N, LenV) == 32 &&
-              offsetof(TArealRec_N, CountVert) == 34 && offsetof(TArealRec_N, CountPl) == 38 &&
-              offsetof(TArealRec_N, LenPl) == 42 && offsetof(TArealRec_N, AreaGP) == 46);
-static_assert(sizeof(TArealRec) == 42 && offsetof(TArealRec, LenV) == 28 && offsetof(TArealRec, CountVert) == 30 &&
-              offsetof(TArealRec, CountPl) == 34 && offsetof(TArealRec, LenPl) == 38);
-static_assert(sizeof(TArealRec_0) == 30 && offsetof(TArealRec_0, LenV) == 16 &&
-              offsetof(TArealRec_0, CountVert) == 18 && offsetof(TArealRec_0, CountPl) == 22 &&
-              offsetof(TArealRec_0, LenPl) == 26);
-static_assert(sizeof(TMElipse2d) == 32 && sizeof(TMArc2d) == 48 && offsetof(TMArc2d, st) == 32);
 
 // Offsets within a vertex.
 constexpr int32_t VertXYLOfs = 4;
