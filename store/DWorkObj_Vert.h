@@ -8,6 +8,7 @@
 #include "foundation/DSysUtil_Parcels.h" // TKK2Rec, TNParCisRec, TCentrCisloX
 #include "foundation/SIGLIB.h"           // TLPoint
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -220,15 +221,19 @@ struct TLineBodyView {
     uint16_t StyleWord(int32_t i) const { return LoadBytes<uint16_t>(Vert(i) + VertPenSOfs); }
 };
 
-// False when the header or the vertices do not fit avail bytes, or the vertices are too short for
-// their point and (with attributes) their line attributes.
+// False when the header does not fit avail bytes or the vertices are too short for their point and (with
+// attributes) their line attributes; only the vertices present count.
 inline bool ViewLineBody(uint8_t* body, int64_t avail, int32_t hdr, TLineBodyView& v, bool withAtr = true) {
     if (avail < hdr || hdr < 4)
         return false;
     v = {body, hdr, body[0], LoadBytes<uint16_t>(body + 2)};
     if (v.n == 0)
         return true;
-    return v.lenV >= (withAtr ? VertPenWOfs + 1 : VertZOfs + 4) && hdr + int64_t(v.n) * v.lenV <= avail;
+    if (v.lenV < (withAtr ? VertPenWOfs + 1 : VertZOfs + 4))
+        return false;
+    // A count beyond the bytes present leaves out the vertices that are missing.
+    v.n = int32_t(std::min<int64_t>(v.n, (avail - hdr) / v.lenV));
+    return true;
 }
 inline bool ViewLineBody(const uint8_t* body, int64_t avail, int32_t hdr, TLineBodyView& v, bool withAtr = true) {
     return ViewLineBody(const_cast<uint8_t*>(body), avail, hdr, v, withAtr);

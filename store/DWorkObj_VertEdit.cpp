@@ -634,7 +634,9 @@ void TElemObj::Reverse() {
         if (LoadBytes<uint16_t>(r + 2) != atLineCentr || LoadBytes<uint16_t>(r) < 16)
             continue;
         TLineCentrID id = LoadBytes<TLineCentrID>(r + 4);
-        std::swap(id.side[0].ElInd, id.side[1].ElInd);
+        const int32_t first = id.side[0].ElInd;
+        id.side[0].ElInd = id.side[1].ElInd;
+        id.side[1].ElInd = first;
         StoreBytes(r + 4, id);
         ElStat |= esAtr;
     }
