@@ -5,12 +5,12 @@
 #include "formats/GdsResF_Transf.h"
 #include "foundation/DStream.h"
 #include "foundation/DSysUtil_Files.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 namespace tarvo {
 
@@ -48,28 +48,6 @@ std::vector<std::string> FontSearchDirs() {
             dirs.push_back(item);
     }
     return dirs;
-}
-
-// The file of the folder whose name equals name without regard to ASCII letter case; "" when none.
-// The exact name is tried first.
-std::string FontFileNoCase(const std::string& dir, const std::string& name) {
-    const std::string exact = dir.empty() ? name : AddPathDelim(dir) + name;
-    if (platform::FileExists(exact))
-        return exact;
-    const auto lower = [](std::string s) {
-        for (char& c : s)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c + 32);
-        return s;
-    };
-    const std::string key = lower(name);
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir.empty() ? "." : dir, ec)) {
-        const std::string n = e.path().filename().string();
-        if (lower(n) == key && e.is_regular_file(ec))
-            return dir.empty() ? n : AddPathDelim(dir) + n;
-    }
-    return {};
 }
 
 } // namespace
@@ -302,7 +280,7 @@ std::string FindGdsFontFile(const std::string& name) {
     for (std::string& d : FontSearchDirs())
         dirs.push_back(std::move(d));
     for (const std::string& dir : dirs) {
-        const std::string found = FontFileNoCase(dir, name);
+        const std::string found = platform::FindFileNoCase(dir.empty() ? name : AddPathDelim(dir) + name);
         if (!found.empty())
             return found;
     }

@@ -2,7 +2,12 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Image.h" // BitmapImage
+#include "platform/Exception.h"
 
+#include "platform/Files.h"
+
+#include <QBuffer>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -26,6 +31,19 @@ bool LoadImageFile(const std::string& FileName, TBitmap& Bmp, int64_t MaxBytes, 
         return false;
     Bmp.SetSize(img.width(), img.height());
     BitmapImage(Bmp) = img.convertToFormat(BitmapImage(Bmp).format());
+    return true;
+}
+
+bool SavePngFile(const TBitmap& Bmp, const std::string& FileName) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !BitmapImage(Bmp).save(&buffer, "PNG"))
+        return false;
+    try {
+        WriteFileAtomic(FileName, std::string_view(bytes.constData(), size_t(bytes.size())));
+    } catch (const Exception&) {
+        return false;
+    }
     return true;
 }
 

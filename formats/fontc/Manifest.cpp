@@ -1,0 +1,47 @@
+#include "formats/fontc/Manifest.h"
+
+#include "platform/Exception.h"
+#include "platform/Format.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace tarvo::fontc {
+
+std::vector<TManifestFont> ReadManifest(const std::string& fileName) {
+    std::ifstream in(fileName);
+    if (!in)
+        throw platform::Exception(platform::Format("Soubor nelze otevřít %s", {fileName}));
+    std::vector<TManifestFont> fonts;
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++n;
+        std::istringstream words(line);
+        std::string first;
+        if (!(words >> first) || first[0] == '#')
+            continue;
+        TManifestFont f;
+        f.Line = n;
+        int64_t typ = 0, cp = 0, vel = 0;
+        std::string rest;
+        bool ok = false;
+        try {
+            size_t used = 0;
+            f.Number = std::stoi(first, &used);
+            ok = used == first.size() && f.Number >= 0 && f.Number <= 255 &&
+                 bool(words >> f.TxID >> typ >> cp >> vel >> f.Source) && !(words >> rest) && typ >= 0 &&
+                 typ <= 0xFFFF && cp >= 0 && cp <= 0xFFFF && vel > 0 && vel <= 0x7FFF && f.TxID.size() < 64;
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        if (!ok)
+            throw platform::EConvertError(platform::Format("%s:%d: chybný řádek manifestu", {fileName, n}));
+        f.Typ = static_cast<uint16_t>(typ);
+        f.CodePg = static_cast<uint16_t>(cp);
+        f.FontVel = static_cast<uint16_t>(vel);
+        fonts.push_back(std::move(f));
+    }
+    return fonts;
+}
+
+} // namespace tarvo::fontc

@@ -1,0 +1,24 @@
+// The manifest of the program's font library: one font a line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarvo::fontc {
+
+struct TManifestFont {
+    int32_t Number = 0;   // font number, 0..255
+    std::string TxID;     // text id
+    uint16_t Typ = 1;     // 1 text font, 17 map symbols with names
+    uint16_t CodePg = 1250;
+    uint16_t FontVel = 0;
+    std::string Source;   // a .jhf file of the stroke fonts or a .sym file of the assets
+    int32_t Line = 0;     // in the manifest
+};
+
+// "number text-id Typ CodePg FontVel source" a line; blank lines and lines starting with '#' are
+// skipped. Raises platform::EConvertError "<file>:<line>: ..." for a line it cannot read.
+std::vector<TManifestFont> ReadManifest(const std::string& fileName);
+
+} // namespace tarvo::fontc

@@ -1,0 +1,246 @@
+// The program's own library as the build writes it: its text fonts through the real library and a
+// bitmap-backed view.
+#include "formats/GdsResF_Lib.h"
+#include "formats/fontc/Compiler.h"
+
+#include "display/DGBroker_View.h"
+#include "display/DgData_V.h"
+#include "display/tests/DrawFixture.h"
+#include "platform/Bitmap.h"
+#include "platform/ImageFile.h"
+#include "platform/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace tarvo {
+namespace {
+
+using namespace tarvo::test;
+
+const int32_t TextFonts[] = {0, 1, 23, 201, 202};
+const char* const CzechSample = "Příliš žluťoučký kůň úpěl ďábelské ódy";
+
+std::vector<uint8_t> FileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The UTF-8 characters of a text.
+std::vector<std::string> Characters(const std::string& s) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < s.size();) {
+        size_t n = 1;
+        while (i + n < s.size() && (static_cast<uint8_t>(s[i + n]) & 0xC0) == 0x80)
+            ++n;
+        out.push_back(s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+class ShippedLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override { lib = std::make_unique<TGdsFontLib>(TARVO_GDSFONT, GdsSigFn); }
+    std::unique_ptr<TGdsFontLib> lib;
+};
+
+TEST_F(ShippedLibraryTest, TheBuildIsRepeatable) {
+    const fontc::TCompileArgs args{TARVO_GDSFONT_MANIFEST, TARVO_GDSFONT_ACCENTS, TARVO_GDSFONT_STROKES,
+                                   TARVO_GDSFONT_ASSETS, ""};
+    const std::vector<uint8_t> again = fontc::CompileLibraryBytes(args);
+    EXPECT_EQ(again, FileBytes(TARVO_GDSFONT));
+    EXPECT_EQ(again, fontc::CompileLibraryBytes(args));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(TARVO_GDSFONT).parent_path() / "gdsfont-NOTICE.txt"));
+}
+
+TEST_F(ShippedLibraryTest, TheTextFonts) {
+    for (int32_t id : TextFonts) {
+        const int32_t pos = lib->IdToIndex(id);
+        ASSERT_EQ(lib->IndexToID(pos), id);
+        ASSERT_TRUE(lib->InitFont(id));
+        EXPECT_EQ(lib->FontPtr->fhdr.Typ(), 1) << id;
+        EXPECT_EQ(lib->FontPtr->fhdr.CodePg(), 1250) << id;
+        EXPECT_EQ(lib->FontPtr->Mapping, false) << id;
+    }
+    std::vector<std::pair<std::string, int32_t>> s;
+    lib->ListFont(s, 2, true);
+    std::set<int32_t> listed;
+    for (const auto& l : s)
+        listed.insert(l.second);
+    for (int32_t id : TextFonts)
+        EXPECT_EQ(listed.count(id), 1u) << id;
+}
+
+TEST_F(ShippedLibraryTest, EveryCzechLetterHasAGlyph) {
+    std::string all = CzechSample;
+    for (const std::string& c : Characters(CzechSample))
+        all += platform::UpperCaseUtf8(c);
+    all += "ĺľŕôäöüĹĽŔÔÄÖÜ„“”–°";
+    for (int32_t id : TextFonts) {
+        ASSERT_TRUE(lib->InitFont(id));
+        TGdsFontM& f = *lib->FontPtr;
+        for (const std::string& c : Characters(all)) {
+            if (c == " ")
+                continue;
+            const std::string code = f.Recode(c);
+            ASSERT_EQ(code.size(), 1u) << c;
+            EXPECT_TRUE(f.StartChar(static_cast<uint8_t>(code[0]))) << id << " " << c;
+            EXPECT_EQ(f.iCH, static_cast<uint8_t>(code[0])) << id << " " << c << ": not the default character";
+        }
+        EXPECT_FALSE(f.StartChar(127)) << id;
+    }
+}
+
+TEST_F(ShippedLibraryTest, Metrics) {
+    ASSERT_TRUE(lib->InitFont(1));
+    TGdsFontM& f = *lib->FontPtr;
+    const double vel = f.fhdr.FontVel();
+    const auto inkHeight = [&](char c) {
+        EXPECT_TRUE(f.StartChar(static_cast<uint8_t>(c)));
+        int32_t lo = 1 << 30, hi = -(1 << 30);
+        for (TGlyphWalk w = f.Glyph(); w.Next();)
+            for (int32_t i = 0; i < w.Count(); ++i) {
+                lo = std::min<int32_t>(lo, w.U(i));
+                hi = std::max<int32_t>(hi, w.U(i));
+            }
+        return hi - lo;
+    };
+    EXPECT_NEAR(inkHeight('H') / vel, 0.7, 0.035);
+    EXPECT_NEAR(inkHeight('x') / vel, 14.0 / 30, 0.02);
+    TGdsTxParam tx;
+    tx.fn = 1;
+    int32_t nr = 0;
+    const TDPoint size = lib->TextSize(tx, "Příliš", nr);
+    double expected = 0;
+    const std::string codes = f.Recode("Příliš");
+    for (size_t i = 0; i + 1 < codes.size(); ++i)
+        expected += f.CharD[static_cast<uint8_t>(codes[i])].CellW;
+    expected += f.CharD[static_cast<uint8_t>(codes.back())].CharW;
+    EXPECT_EQ(size.X, expected);
+    EXPECT_EQ(size.Y, vel);
+    EXPECT_EQ(nr, 1);
+}
+
+// One letter at a time on a bitmap view: about 40 pixels a FontVel.
+class ShippedLetterTest : public TDrawTest<TElemSource> {
+protected:
+    void SetUpView() override {
+        view.PresentToCan = {0, 0, -1, 0, 1, 0};
+        view.TextPixelKoef = 1 / GdsPointSize;
+        image.SetSize(400, 300);
+        view.WCan = &image.Canvas();
+    }
+    void SetUp() override {
+        TDrawTest::SetUp();
+        lib = std::make_unique<TGdsFontLib>(TARVO_GDSFONT, GdsSigFn);
+    }
+    std::set<std::pair<int, int>> Draw(int32_t fn, const std::string& text, double size = 4) {
+        image.FillRect({0, 0, 400, 300}, platform::clWhite);
+        TGdsTxParam tx;
+        tx.fn = static_cast<uint16_t>(fn);
+        tx.mx = tx.my = size;
+        tx.dhdr.PenC = 0;
+        tx.dhdr.BruS = 1;
+        lib->GdsTextMP(&src, tx, {5, 20}, text, 0);
+        std::set<std::pair<int, int>> ink;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (image.Pixel(x, y) != platform::clWhite)
+                    ink.insert({x, y});
+        return ink;
+    }
+    platform::TBitmap image;
+    std::unique_ptr<TGdsFontLib> lib;
+};
+
+TEST_F(ShippedLetterTest, ComposedLettersInkTheirBaseAndTheirMark) {
+    struct Letter {
+        const char* composed;
+        const char* base;
+        bool stem; // the mark stands beside the stem, at its top
+    };
+    const Letter letters[] = {
+        {"á", "a", false}, {"č", "c", false}, {"ď", "d", true},  {"é", "e", false}, {"ě", "e", false},
+        {"ĺ", "l", false}, {"ľ", "l", true},  {"ň", "n", false}, {"ó", "o", false}, {"ô", "o", false},
+        {"ŕ", "r", false}, {"ř", "r", false}, {"š", "s", false}, {"ť", "t", true},  {"ú", "u", false},
+        {"ů", "u", false}, {"ý", "y", false}, {"ž", "z", false}, {"ä", "a", false}, {"ö", "o", false},
+        {"ü", "u", false}, {"Á", "A", false}, {"Č", "C", false}, {"Ď", "D", false}, {"É", "E", false},
+        {"Ě", "E", false}, {"Í", "I", false}, {"Ĺ", "L", false}, {"Ľ", "L", true},  {"Ň", "N", false},
+        {"Ó", "O", false}, {"Ô", "O", false}, {"Ŕ", "R", false}, {"Ř", "R", false}, {"Š", "S", false},
+        {"Ť", "T", false}, {"Ú", "U", false}, {"Ů", "U", false}, {"Ý", "Y", false}, {"Ž", "Z", false},
+        {"Ä", "A", false}, {"Ö", "O", false}, {"Ü", "U", false},
+    };
+    for (int32_t fn : TextFonts) {
+        for (const Letter& l : letters) {
+            const auto base = Draw(fn, l.base);
+            const auto composed = Draw(fn, l.composed);
+            ASSERT_FALSE(base.empty()) << fn << " " << l.base;
+            size_t missing = 0;
+            for (const auto& p : base)
+                missing += composed.count(p) == 0;
+            EXPECT_EQ(missing, 0u) << fn << " " << l.composed;
+            int baseTop = 1 << 30, baseBottom = -1;
+            for (const auto& [x, y] : base) {
+                baseTop = std::min(baseTop, y);
+                baseBottom = std::max(baseBottom, y);
+            }
+            // Above the letter, or for a stem mark beside the upper part of the letter.
+            const int markBelow = l.stem ? baseTop + (baseBottom - baseTop) / 3 : baseTop;
+            size_t mark = 0;
+            for (const auto& [x, y] : composed)
+                if (!base.count({x, y}) && y < markBelow)
+                    ++mark;
+            EXPECT_GT(mark, 3u) << fn << " " << l.composed;
+        }
+        // í: the dotless i (the pixels of "i" from its x-height down) and an acute above the x-height.
+        const auto i = Draw(fn, "i");
+        const auto iAcute = Draw(fn, "í");
+        const int xHeight = 200 - 19; // 14/30 of 40 pixels above the base line
+        size_t dotless = 0, missing = 0, above = 0;
+        for (const auto& [x, y] : i)
+            if (y >= xHeight) {
+                ++dotless;
+                missing += iAcute.count({x, y}) == 0;
+            }
+        for (const auto& [x, y] : iAcute)
+            above += y < xHeight - 2;
+        EXPECT_GT(dotless, 10u) << fn;
+        EXPECT_EQ(missing, 0u) << fn;
+        EXPECT_GT(above, 3u) << fn;
+    }
+}
+
+// Every font's line of the Czech sample at two sizes, for a reviewer.
+TEST_F(ShippedLetterTest, SampleSheet) {
+    platform::TBitmap sheet;
+    sheet.SetSize(1400, 170 * int32_t(std::size(TextFonts)));
+    sheet.FillRect({0, 0, sheet.Width(), sheet.Height()}, platform::clWhite);
+    view.SetClipRect({0, 0, sheet.Width(), sheet.Height()});
+    view.WCan = &sheet.Canvas();
+    src.SetView(&view);
+    const std::string caps = platform::UpperCaseUtf8(CzechSample) + " ĹĽŔÔÄÖÜ";
+    double top = 0;
+    for (int32_t fn : TextFonts) {
+        TGdsTxParam tx;
+        tx.fn = static_cast<uint16_t>(fn);
+        tx.dhdr.BruS = 1;
+        const std::string line = std::to_string(fn) + ": " + CzechSample + " ĺľŕôäöü „“” – 12°";
+        tx.mx = tx.my = 2.5;
+        lib->GdsTextMP(&src, tx, {1, top + 3.5}, line, 0);
+        tx.mx = tx.my = 4.5;
+        lib->GdsTextMP(&src, tx, {1, top + 9}, line, 0);
+        lib->GdsTextMP(&src, tx, {1, top + 15}, caps, 0);
+        top += 17;
+    }
+    src.FlushCash();
+    std::filesystem::create_directories(TARVO_TEST_OUTPUT);
+    EXPECT_TRUE(platform::SavePngFile(sheet, std::string(TARVO_TEST_OUTPUT) + "/gdsfont-text.png"));
+}
+
+} // namespace
+} // namespace tarvo
