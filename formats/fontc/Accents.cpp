@@ -1,11 +1,12 @@
 #include "formats/fontc/Accents.h"
 
+#include "formats/fontc/Manifest.h"
+
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace tarvo::fontc {
@@ -122,17 +123,8 @@ TStrokeGlyph Widened(const TStrokeGlyph& m) {
 } // namespace
 
 TAccents ReadAccents(const std::string& fileName) {
-    std::ifstream in(fileName);
-    if (!in)
-        throw platform::Exception(platform::Format("Soubor nelze otevřít %s", {fileName}));
     TAccents a;
-    int n = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++n;
-        std::istringstream words(line);
-        std::string kind;
-        if (!(words >> kind) || kind[0] == '#')
-            continue;
+    ReadSourceLines(fileName, [&](const std::string& kind, std::istringstream& words, int n) {
         bool ok = false;
         if (kind == "mark") {
             std::string name;
@@ -151,7 +143,7 @@ TAccents ReadAccents(const std::string& fileName) {
         }
         if (!ok)
             throw platform::EConvertError(platform::Format("%s:%d: chybný řádek", {fileName, n}));
-    }
+    });
     return a;
 }
 

@@ -38,13 +38,7 @@ TDrsFont StrokeDrsFont(const TStrokeFont& font, const TManifestFont& m) {
         throw platform::EConvertError(
             platform::Format("Řádek %d: FontVel musí být násobkem %d", {m.Line, HersheyCell}));
     const int32_t s = m.FontVel / HersheyCell;
-    TDrsFont f;
-    f.ID = static_cast<uint16_t>(m.Number);
-    f.TxID = m.TxID;
-    f.NameArea = DrsNameArea(m.TxID);
-    f.Typ = m.Typ;
-    f.CodePg = m.CodePg;
-    f.FontVel = m.FontVel;
+    TDrsFont f = ManifestDrsFont(m);
     f.nChar = 256;
     f.maxChar = 255;
     // Offset entry 0 stays unused: a descriptor pointing at it reads as no glyph without ink.

@@ -8,18 +8,34 @@
 
 namespace tarvo::fontc {
 
-std::vector<TManifestFont> ReadManifest(const std::string& fileName) {
+void ReadSourceLines(const std::string& fileName, const TSourceLineProc& Each) {
     std::ifstream in(fileName);
     if (!in)
         throw platform::Exception(platform::Format("Soubor nelze otevřít %s", {fileName}));
-    std::vector<TManifestFont> fonts;
     int n = 0;
     for (std::string line; std::getline(in, line);) {
         ++n;
         std::istringstream words(line);
         std::string first;
-        if (!(words >> first) || first[0] == '#')
-            continue;
+        if (words >> first && first[0] != '#')
+            Each(first, words, n);
+    }
+}
+
+TDrsFont ManifestDrsFont(const TManifestFont& m) {
+    TDrsFont f;
+    f.ID = static_cast<uint16_t>(m.Number);
+    f.TxID = m.TxID;
+    f.NameArea = DrsNameArea(m.TxID);
+    f.Typ = m.Typ;
+    f.CodePg = m.CodePg;
+    f.FontVel = m.FontVel;
+    return f;
+}
+
+std::vector<TManifestFont> ReadManifest(const std::string& fileName) {
+    std::vector<TManifestFont> fonts;
+    ReadSourceLines(fileName, [&](const std::string& first, std::istringstream& words, int n) {
         TManifestFont f;
         f.Line = n;
         int64_t typ = 0, cp = 0, vel = 0;
@@ -40,7 +56,7 @@ std::vector<TManifestFont> ReadManifest(const std::string& fileName) {
         f.CodePg = static_cast<uint16_t>(cp);
         f.FontVel = static_cast<uint16_t>(vel);
         fonts.push_back(std::move(f));
-    }
+    });
     return fonts;
 }
 

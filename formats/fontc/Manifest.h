@@ -1,7 +1,11 @@
 // The manifest of the program's font library: one font a line.
 #pragma once
 
+#include "formats/fontc/DrsWriter.h"
+
 #include <cstdint>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,5 +24,14 @@ struct TManifestFont {
 // "number text-id Typ CodePg FontVel source" a line; blank lines and lines starting with '#' are
 // skipped. Raises platform::EConvertError "<file>:<line>: ..." for a line it cannot read.
 std::vector<TManifestFont> ReadManifest(const std::string& fileName);
+
+// A library font with the number, text id, Typ, code page and size of the manifest line.
+TDrsFont ManifestDrsFont(const TManifestFont& m);
+
+// The source files of the compiler are read a line at a time: each line that is neither blank nor a
+// comment ('#' first) goes to Each with its first word, the stream of the rest and its number.
+// Raises platform::Exception "Soubor nelze otevřít" for a file that cannot be opened.
+using TSourceLineProc = std::function<void(const std::string& first, std::istringstream& rest, int line)>;
+void ReadSourceLines(const std::string& fileName, const TSourceLineProc& Each);
 
 } // namespace tarvo::fontc

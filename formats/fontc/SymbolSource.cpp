@@ -5,7 +5,6 @@
 #include "platform/Format.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -69,9 +68,6 @@ TDrsSymbol DrsSymbol(const TSymbolDef& s, uint16_t id) {
 } // namespace
 
 TSymbolSource ReadSymbolSource(const std::string& fileName) {
-    std::ifstream in(fileName);
-    if (!in)
-        throw platform::Exception(platform::Format("Soubor nelze otevřít %s", {fileName}));
     TSymbolSource src;
     std::set<uint16_t> ids;
     std::set<std::string> names;
@@ -80,12 +76,8 @@ TSymbolSource ReadSymbolSource(const std::string& fileName) {
     const auto fail = [&](const char* what) {
         return platform::EConvertError(platform::Format("%s:%d: %s", {fileName, n, what}));
     };
-    for (std::string line; std::getline(in, line);) {
-        ++n;
-        std::istringstream words(line);
-        std::string kind;
-        if (!(words >> kind) || kind[0] == '#')
-            continue;
+    ReadSourceLines(fileName, [&](const std::string& kind, std::istringstream& words, int line) {
+        n = line;
         if (kind == "symbol") {
             if (cur)
                 throw fail("chybí end");
@@ -101,7 +93,7 @@ TSymbolSource ReadSymbolSource(const std::string& fileName) {
                 throw fail("značka je již definována");
             src.Symbols.push_back(std::move(s));
             cur = &src.Symbols.back();
-            continue;
+            return;
         }
         if (!cur)
             throw fail("chybí symbol");
@@ -117,27 +109,21 @@ TSymbolSource ReadSymbolSource(const std::string& fileName) {
             e.Kind = it->second.Kind;
             const int32_t need = it->second.MinVals;
             if (!ReadValues(words, e.Vals) || int32_t(e.Vals.size()) < need ||
-                (!it->second.Pairs && int32_t(e.Vals.size()) != need) || (it->second.Pairs && e.Vals.size() % 2 != 0) ||
-                e.Vals.size() > 2 * 255)
+                (!it->second.Pairs && int32_t(e.Vals.size()) != need) ||
+                (it->second.Pairs && e.Vals.size() % 2 != 0) || e.Vals.size() > 2 * 255)
                 throw fail("chybný prvek");
             cur->Elems.push_back(std::move(e));
         } else {
             throw fail("neznámý řádek");
         }
-    }
+    });
     if (cur)
         throw fail("chybí end");
     return src;
 }
 
 TDrsFont SymbolDrsFont(const TSymbolSource& src, const TManifestFont& m, bool byCode) {
-    TDrsFont f;
-    f.ID = static_cast<uint16_t>(m.Number);
-    f.TxID = m.TxID;
-    f.NameArea = DrsNameArea(m.TxID);
-    f.Typ = m.Typ;
-    f.CodePg = m.CodePg;
-    f.FontVel = m.FontVel;
+    TDrsFont f = ManifestDrsFont(m);
     f.nChar = 256;
     if (byCode) {
         std::vector<const TSymbolDef*> coded;

@@ -4,6 +4,7 @@
 #include "formats/GdsResF.h"
 #include "formats/fontc/DrsWriter.h"
 #include "foundation/tests/TestFolders.h"
+#include "platform/Bitmap.h"
 
 #include <cstring>
 #include <string>
@@ -66,6 +67,20 @@ inline std::string WriteLibrary(const TTestDir& dir, const TDrsWriter& w, const 
 
 template <class T> void PutAt(std::vector<uint8_t>& bytes, size_t ofs, T v) {
     std::memcpy(bytes.data() + ofs, &v, sizeof v);
+}
+
+// A view whose presentation turns like a screen's (writing to the right, height up) without a scale
+// and whose point of text is one font unit: a FontVel-tall text of size factor f is f metres high.
+// With an image of w x h white pixels, the view draws into it.
+template <class TView> void SetUpFontView(TView& view, platform::TBitmap* image = nullptr, int32_t w = 400,
+                                          int32_t h = 300) {
+    view.PresentToCan = {0, 0, -1, 0, 1, 0};
+    view.TextPixelKoef = 1 / GdsPointSize;
+    if (!image)
+        return;
+    image->SetSize(w, h);
+    image->FillRect({0, 0, w, h}, platform::clWhite);
+    view.WCan = &image->Canvas();
 }
 
 // One font written into a library of its own and loaded from it.

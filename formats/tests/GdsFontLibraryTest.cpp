@@ -3,6 +3,7 @@
 #include "formats/GdsResF_Lib.h"
 #include "formats/fontc/Compiler.h"
 
+#include "GdsFontFixtures.h"
 #include "display/DGBroker_View.h"
 #include "display/DgData_V.h"
 #include "display/tests/DrawFixture.h"
@@ -129,12 +130,7 @@ TEST_F(ShippedLibraryTest, Metrics) {
 // One letter at a time on a bitmap view: about 40 pixels a FontVel.
 class ShippedLetterTest : public TDrawTest<TElemSource> {
 protected:
-    void SetUpView() override {
-        view.PresentToCan = {0, 0, -1, 0, 1, 0};
-        view.TextPixelKoef = 1 / GdsPointSize;
-        image.SetSize(400, 300);
-        view.WCan = &image.Canvas();
-    }
+    void SetUpView() override { SetUpFontView(view, &image); }
     void SetUp() override {
         TDrawTest::SetUp();
         lib = std::make_unique<TGdsFontLib>(TARVO_GDSFONT, GdsSigFn);

@@ -45,10 +45,7 @@ TDrsSymbol Sym(const std::string& name, uint16_t id, std::vector<TDrsElem> elems
 // size factor f is f metres, 10 f pixels, high.
 class FontDrawTest : public TDrawTest<TElemSource> {
 protected:
-    void SetUpView() override {
-        view.PresentToCan = {0, 0, -1, 0, 1, 0};
-        view.TextPixelKoef = 1 / GdsPointSize;
-    }
+    void SetUpView() override { SetUpFontView(view); }
     static TGdsTxParam Tx(double mx, double my, uint16_t fc = 0) {
         TGdsTxParam t;
         t.mx = mx;
@@ -125,12 +122,7 @@ TEST_F(FontDrawTest, PenWidthFollowsTheSizeOfTheText) {
 // Pixels on a bitmap-backed view.
 class FontPixelTest : public FontDrawTest {
 protected:
-    void SetUpView() override {
-        FontDrawTest::SetUpView();
-        image.SetSize(400, 300);
-        image.FillRect({0, 0, 400, 300}, platform::clWhite);
-        view.WCan = &image.Canvas();
-    }
+    void SetUpView() override { SetUpFontView(view, &image); }
     std::set<std::pair<int, int>> Ink(platform::TColor colour = 0, bool any = true) const {
         std::set<std::pair<int, int>> s;
         for (int y = 0; y < 300; ++y)

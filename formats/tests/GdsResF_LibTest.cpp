@@ -303,13 +303,7 @@ using namespace tarvo::test;
 // The display core's and the store's own paths with the real library bound.
 class BoundLibraryTest : public TDrawTest<TVectorSourceForFonts> {
 protected:
-    void SetUpView() override {
-        view.PresentToCan = {0, 0, -1, 0, 1, 0};
-        view.TextPixelKoef = 1 / GdsPointSize;
-        image.SetSize(400, 300);
-        image.FillRect({0, 0, 400, 300}, platform::clWhite);
-        view.WCan = &image.Canvas();
-    }
+    void SetUpView() override { SetUpFontView(view, &image); }
     void SetUp() override {
         TDrawTest::SetUp();
         TDrsWriter w = ThreeFonts();
