@@ -1,0 +1,99 @@
+#include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/MainPomPort.h"
+
+namespace tarvo {
+
+namespace {
+
+// The stand-ins: nothing shown, every question declined, no windows, no code list.
+class TStandInMainPom : public TMainPomPort {
+public:
+    void PisStatus(const std::string&) override {}
+    void TmpStatus(const std::string&) override {}
+    void AddPrn(int32_t, const std::string&) override {}
+    platform::TReceiverId Receiver() const override { return 0; }
+};
+
+class TStandInDialogs : public TWorkGdsDialogs {
+public:
+    TDlgAnswer YesNoCancel(const std::string&, const std::string&) override { return TDlgAnswer::Cancel; }
+    bool SaveFile(TSaveFileDlg&) override { return false; }
+    bool NovyPog(std::string&, TReposHdrM1&, std::string&) override { return false; }
+    bool NovyQyd(const std::string&, bool, TReposHdrM1&, std::string&, int32_t) override { return false; }
+    void ShowMessage(const std::string&) override {}
+};
+
+class TStandInWindows : public TWorkWindows {
+public:
+    TWorkWindow* AppWindow(std::string_view, bool) override { return nullptr; }
+    std::unique_ptr<TWorkWindow> NewWindow(std::string_view) override { return nullptr; }
+};
+
+std::vector<std::string> StandInCodeList() {
+    return {};
+}
+
+TStandInMainPom StandInMainPom;
+TStandInDialogs StandInDialogs;
+TStandInWindows StandInWindows;
+TMainPomPort* BoundMainPom = nullptr;
+
+TWorkGdsPorts StandInPorts() {
+    TWorkGdsPorts p;
+    p.Dialogs = &StandInDialogs;
+    p.Windows = &StandInWindows;
+    p.TYPPPD_LIST = StandInCodeList;
+    return p;
+}
+
+TWorkGdsPorts Ports = StandInPorts();
+
+bool IsStandInCodeList(const std::function<std::vector<std::string>()>& f) {
+    using TFn = std::vector<std::string> (*)();
+    const TFn* fn = f.target<TFn>();
+    return !f || (fn != nullptr && *fn == &StandInCodeList);
+}
+
+} // namespace
+
+TMainPomPort& MainPomPort() {
+    return BoundMainPom ? *BoundMainPom : StandInMainPom;
+}
+
+void BindMainPomPort(TMainPomPort* helper) {
+    BoundMainPom = helper;
+    if (!helper) {
+        StandInMainPom.Cmd = 0;
+        StandInMainPom.aC = {};
+        StandInMainPom.wQyd = nullptr;
+        StandInMainPom.xQyd = nullptr;
+        StandInMainPom.wSezObj = nullptr;
+    }
+}
+
+bool MainPomPortBound() {
+    return BoundMainPom != nullptr;
+}
+
+TWorkGdsPorts& WorkGdsPorts() {
+    return Ports;
+}
+
+void ResetWorkGdsPorts() {
+    Ports = StandInPorts();
+}
+
+std::vector<std::string> WorkGdsUnboundPorts() {
+    std::vector<std::string> names;
+    if (!BoundMainPom)
+        names.emplace_back("TMainPom");
+    if (Ports.Dialogs == nullptr || Ports.Dialogs == &StandInDialogs)
+        names.emplace_back("Dialogs");
+    if (Ports.Windows == nullptr || Ports.Windows == &StandInWindows)
+        names.emplace_back("Windows");
+    if (IsStandInCodeList(Ports.TYPPPD_LIST))
+        names.emplace_back("TYPPPD_LIST");
+    return names;
+}
+
+} // namespace tarvo

@@ -1,0 +1,58 @@
+// What the work drawing needs of the program's global helper (TMainPom of the shell): the status line,
+// the protocol pane, the running command with its command record, the drawing under edit, the
+// auxiliary drawing and the current coordinate list. The shell's helper derives from the port and is
+// bound at start-up; until then a stand-in keeps the fields and shows nothing.
+#pragma once
+
+#include "foundation/DSysUtil_Select.h" // TObjSelect
+#include "foundation/SIGLIB.h"          // TDPoint
+#include "platform/Messages.h"          // TReceiverId
+
+#include <cstdint>
+#include <string>
+
+namespace tarvo {
+
+class TGdsPoly;
+class TXyzObj0;
+class TFocusControl; // the control of a tool window that takes keyboard input
+
+// The command record of the running command; the work drawing resets it when it starts a command, a
+// nested input saves it whole and puts it back.
+struct TCmdDataRec {
+    uint16_t Stat = 0;    // input step: 0 waiting for the first input
+    uint16_t HledPar = 0; // snap mode before the command, restored at its end
+    TFocusControl* CmdFocusX = nullptr;
+    TObjSelect Obj; // the object picked for the command
+    double D1 = 0;
+    double D2 = 0;
+    TDPoint P1; // the last point taken
+    int32_t L1 = 0;
+};
+
+class TMainPomPort {
+public:
+    virtual ~TMainPomPort() = default;
+
+    // The status line: a kept text, and a temporary one.
+    virtual void PisStatus(const std::string& text) = 0;
+    virtual void TmpStatus(const std::string& text) = 0;
+    // A line of the protocol pane; kind 1 is the plain protocol line.
+    virtual void AddPrn(int32_t kind, const std::string& text) = 0;
+    // The helper's receiver on the message bus (messages posted "to TMainPom"); 0 while it has none.
+    virtual platform::TReceiverId Receiver() const = 0;
+
+    uint16_t Cmd = 0; // the running command, 0 none
+    TCmdDataRec aC;
+    TGdsPoly* wQyd = nullptr;     // the drawing under edit
+    TGdsPoly* xQyd = nullptr;     // the auxiliary drawing
+    TXyzObj0* wSezObj = nullptr; // the current coordinate list
+};
+
+// The bound helper, or the stand-in (the shell's own accessor is MainPom()).
+TMainPomPort& MainPomPort();
+// Binds the shell's helper (nullptr: back to the stand-in, whose fields are then cleared).
+void BindMainPomPort(TMainPomPort* helper);
+bool MainPomPortBound();
+
+} // namespace tarvo

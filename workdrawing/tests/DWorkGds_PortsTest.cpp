@@ -1,0 +1,41 @@
+#include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/MainPomPort.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvo {
+namespace {
+
+class TRecordingMainPom : public TMainPomPort {
+public:
+    void PisStatus(const std::string& t) override { Lines.push_back("status " + t); }
+    void TmpStatus(const std::string& t) override { Lines.push_back("tmp " + t); }
+    void AddPrn(int32_t, const std::string& t) override { Lines.push_back("prn " + t); }
+    platform::TReceiverId Receiver() const override { return 7; }
+    std::vector<std::string> Lines;
+};
+
+TEST(WorkGdsPorts, StandInsAreNamedUntilBound) {
+    ResetWorkGdsPorts();
+    BindMainPomPort(nullptr);
+    EXPECT_EQ(WorkGdsUnboundPorts(), (std::vector<std::string>{"TMainPom", "Dialogs", "Windows", "TYPPPD_LIST"}));
+    EXPECT_TRUE(WorkGdsPorts().TYPPPD_LIST().empty());
+    EXPECT_EQ(WorkGdsPorts().Windows->AppWindow("TFLyxFeaZb", true), nullptr);
+
+    TRecordingMainPom shell;
+    BindMainPomPort(&shell);
+    WorkGdsPorts().TYPPPD_LIST = [] { return std::vector<std::string>{"301"}; };
+    EXPECT_EQ(WorkGdsUnboundPorts(), (std::vector<std::string>{"Dialogs", "Windows"}));
+    MainPomPort().PisStatus("A");
+    MainPomPort().Cmd = 62;
+    EXPECT_EQ(shell.Lines, std::vector<std::string>{"status A"});
+    EXPECT_EQ(shell.Cmd, 62);
+
+    BindMainPomPort(nullptr);
+    ResetWorkGdsPorts();
+    EXPECT_EQ(MainPomPort().Cmd, 0);
+    EXPECT_EQ(MainPomPort().Receiver(), 0u);
+}
+
+} // namespace
+} // namespace tarvo
