@@ -1,0 +1,331 @@
+// The global helper: creation and destruction, the status-line and protocol services, the nested
+// input function, the close question, the properties with side effects and the helper's messages.
+#include "shell/DMainPom.h"
+
+#include "display/DGBroker.h"
+#include "display/DGBroker_Blizke.h" // HledGlob
+#include "display/DGBroker_View.h"   // CursorImage, GDM_VIEWCMD
+#include "display/DgElem.h"
+#include "display/GdsPm.h"
+#include "foundation/DSysUtil_Files.h"   // IniFileName, AppDir, AppNameUpper
+#include "foundation/DSysUtil_Palette.h" // ScreenMmPerPixel
+#include "formats/GdsResF_Lib.h"         // InitGdsFontLib
+#include "platform/Bitmap.h"
+#include "platform/Screen.h"
+#include "shell/DMainPom_Cursors.h"
+#include "shell/ShellContext.h"
+#include "shell/ShellMessages.h"
+#include "shell/ShellWindows.h"
+#include "shell/TarvoVersion.h"
+#include "shell/UActLst.h"
+
+#include <cstring>
+
+namespace tarvo {
+
+using platform::MessageBus;
+using platform::TMessageBus;
+
+bool TCmdDataRec::operator==(const TCmdDataRec& o) const {
+    return Stat == o.Stat && HledPar == o.HledPar && CmdFocusX == o.CmdFocusX &&
+           std::memcmp(&Obj, &o.Obj, sizeof(Obj)) == 0 && D1 == o.D1 && D2 == o.D2 && P1.X == o.P1.X &&
+           P1.Y == o.P1.Y && L1 == o.L1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation and destruction
+
+TMainPom::TMainPom() {
+    FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
+
+    // 1. Technical-map defaults.
+    defPresnost = int64_t{3};
+    defPresVyska = int64_t{3};
+    defLevel = int64_t{0};
+
+    // 2. Proxy and printer from beside the settings file.
+    const std::string iniName = IniFileName();
+    if (!iniName.empty()) {
+        ReadProxySettings(iniName);
+        ReadPrinterSetup(iniName);
+    }
+    PrinterSetup.Copies = 1;
+
+    // 3. Program-wide start values.
+    HledGlob.HledPar = 2;
+    ScreenMmPerPixel = 25.4 / platform::Screen().PixelsPerInch();
+
+    // 4. Cursors.
+    LoadShellCursors(ScreenCursors());
+
+    // 5. The broker; the fixed direction starts at 0.
+    GlobComplexElem = std::make_unique<TGdsComplexElem>(65535);
+    GDB = std::make_unique<TGDBroker>();
+    GDB->Fix_Smer = 0;
+
+    // 6. The auxiliary source and the font library, while redrawing is blocked.
+    GDB->IncRedrawBlocked();
+    CreateAuxiliarySource();
+    InitGdsFontLib();
+
+    // 7. Bitmaps of the views; no map window yet.
+    BmpSip = CursorImage("SIPKAV");
+    BmpGps = MakeGpsBitmap();
+    SetPocetGrOken(0);
+
+    // 8. The clipboard coordinate format loads its stored settings when its window is made.
+    ShellWindows().Get(WinXYClipFormat);
+    ShellWindows().Close(WinXYClipFormat);
+
+    // 9. Site options.
+    const TSiteOptions site = ReadSiteOptions(SiteOptionsFileName());
+    AboutInHtml = site.AboutInHtml;
+    AboutMaxim = site.AboutMaxim;
+    AboutDelay = site.AboutDelay;
+    LongPopup = site.LongPopup;
+
+    // 11. The program's file version.
+    Version = TarvoFileVersion;
+
+    // 12.
+    GDB->DecRedrawBlocked();
+    MessageBus().Post(FReceiver, WM_USER);
+}
+
+TMainPom::~TMainPom() {
+    MessageBus().Unregister(FReceiver);
+    // The broker frees its own sources; views belong to the map windows.
+    if (SpomGlob == PomEdit)
+        SpomGlob = nullptr;
+    PomEdit = nullptr;
+    GDB.reset();
+    GlobComplexElem.reset();
+}
+
+// The auxiliary source: owned by the broker, out of its extent and of snapping, with the measuring
+// polyline and the round pointer mark, both hidden.
+void TMainPom::CreateAuxiliarySource() {
+    auto* g = static_cast<TGDSpom*>(GDB->InsertComponent(CreateDS<TGDSpom>(GDB.get(), "Pom Edit")));
+    PomEdit = g;
+    SpomGlob = g;
+    g->DSFlag |= DsfNoExtent;
+    g->SetDsfNoSnap(true);
+    g->Mer0El = g->AddPolyL0(8, 9, 0);
+    g->Mer0El->HideEl();
+    g->PomKurzor = g->AddCircle2({0, 0}, 0.28, 0.19, 14, 0, 0);
+    g->PomKurzor->HideEl();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status line and protocol
+
+void TMainPom::PisStatus(const std::string& text) {
+    FMujHint = text;
+    TMessageBus& bus = MessageBus();
+    if (bus.IsRegistered(bus.MainWindow()))
+        bus.Send(bus.MainWindow(), GDM_STATUSTEXT, 0, static_cast<const std::string*>(&FMujHint));
+}
+
+void TMainPom::TmpStatus(const std::string& text) {
+    TMessageBus& bus = MessageBus();
+    if (bus.IsRegistered(bus.MainWindow()))
+        bus.Send(bus.MainWindow(), GDM_STATUSTEXT, 0, &text);
+}
+
+namespace {
+template <typename F, typename... A>
+void CallIfBound(const F& f, A&&... args) {
+    if (f)
+        f(std::forward<A>(args)...);
+}
+} // namespace
+
+void TMainPom::AddPrn(bool crlf, const std::string& text) {
+    CallIfBound(DoAddPrn, crlf, text);
+}
+void TMainPom::AddToPrnLine(int32_t index, const std::string& text) {
+    CallIfBound(DoPrnAddToLine, index, text);
+}
+void TMainPom::PrnStart(const std::string& title) {
+    CallIfBound(DoPrnStart, title);
+}
+void TMainPom::PrnPost() {
+    CallIfBound(DoPrnPost);
+}
+void TMainPom::PrnEnd() {
+    CallIfBound(DoPrnEnd);
+}
+void TMainPom::PrnCancel() {
+    CallIfBound(DoPrnCancel);
+}
+void TMainPom::PrnLastDel() {
+    CallIfBound(DoPrnLastDel);
+}
+void TMainPom::PrnEditDisable() {
+    CallIfBound(DoPrnEditDisable);
+}
+void TMainPom::PrnEditEnable() {
+    CallIfBound(DoPrnEditEnable);
+}
+void TMainPom::PrnBeginUpdate() {
+    CallIfBound(DoPrnBeginUpdate);
+}
+void TMainPom::PrnEndUpdate() {
+    CallIfBound(DoPrnEndUpdate);
+}
+
+void TMainPom::Set_Cursor(platform::TCursor cursor) {
+    if (!GDB)
+        return;
+    GDB->GDBCursor = cursor;
+    GDB->ModifyCursor();
+}
+
+TModalResult TMainPom::mujDialog(QWidget* owner, const std::string& title, TMsgDlgButtons buttons,
+                                 TMsgDlgType type, const std::string& message) {
+    return ShellDialogs().MessageDlg(owner, title, message, type, buttons);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nested input and the close question
+
+void TMainPom::SetVnorena_Fn(TVnorenaFn fn) {
+    TOldFnStatRec& o = FOldFnStat;
+    if (fn) {
+        o.aC = aC;
+        o.Digitalizace = GDB->Digitalizace;
+        o.oCur = GDB->GDBCursor;
+        o.oHint = FMujHint;
+        o.DynSnap = DynSnap;
+        o.HledPar = HledGlob.HledPar;
+        o.HledTypN = HledTypAkt;
+        o.HledDyna = HledTypZakl;
+        o.KrStat = GDB->KrStat;
+        o.SnapEdi = GDB->SnapEdi();
+        FVnorena_Fn = std::move(fn);
+        return;
+    }
+    FVnorena_Fn = nullptr;
+    aC = o.aC;
+    GDB->Digitalizace = o.Digitalizace;
+    DynSnap = o.DynSnap;
+    HledGlob.HledPar = o.HledPar;
+    HledTypAkt = o.HledTypN;
+    HledTypZakl = o.HledDyna;
+    GDB->KrStat = o.KrStat;
+    GDB->SetSnapEdi(o.SnapEdi);
+    Set_Cursor(o.oCur);
+    PisStatus(o.oHint);
+}
+
+bool TMainPom::CallVnorena_Fn(TEventRec& e) {
+    if (!FVnorena_Fn)
+        return true;
+    TVnorenaFn fn = FVnorena_Fn; // the function may remove itself
+    return fn(e);
+}
+
+bool TMainPom::Can_Close() {
+    if (CloseMain) {
+        CloseMain = false;
+        Koncim = ShellDialogs().MessageDlg(nullptr, AppTitle(), ShutupKec, TMsgDlgType::mtConfirmation,
+                                           mbYes | mbNo) == mrYes;
+        return Koncim;
+    }
+    // The last map window stays open while the program runs.
+    return Koncim || FPocetGrOken >= 2;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Properties
+
+void TMainPom::SetPocetGrOken(int32_t value) {
+    if (value == FPocetGrOken)
+        return;
+    FPocetGrOken = value;
+    TFCmdLst* table = CmdLstPtr();
+    if (!table)
+        return;
+    for (TCmd c : {TCmd::fnTisk1, TCmd::fnUzavrit, TCmd::fnMereni1, TCmd::fnMerDelObj, TCmd::fnUserFind,
+                   TCmd::fnInfoObj})
+        if (TCmdAction* a = table->Fn(c))
+            a->SetEnabled(value != 0);
+}
+
+void TMainPom::SetDigitalizace(bool value) {
+    FDigitalizace = value;
+    TCmdAction* dig = CmdLstPtr() ? CmdLstPtr()->Fn(TCmd::fnDigitalizace) : nullptr;
+    if (dig) {
+        dig->SetChecked(value);
+        dig->SetImageIndex(131 + (value ? 1 : 0));
+    }
+    GDB->Digitalizace = value;
+    constexpr uint8_t fixFlags = 1 | 2 | 16;
+    if (!value && (GDB->FixEdLineStat_() & fixFlags)) {
+        GDB->SetFixEdLineStat(GDB->FixEdLineStat_() & static_cast<uint8_t>(~fixFlags));
+        FixAutoSmer = false;
+    }
+    MessageBus().Post(MessageBus().MainWindow(), GDM_CMD_SOUBORY, CmdNo(TCmd::fnDigitalizace), dig);
+}
+
+void TMainPom::SetJeQYDMain(bool value) {
+    FJeQYDMain = value;
+    FDigitalizace = !value;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+void TMainPom::SetFenceActions() {
+    TFCmdLst* table = CmdLstPtr();
+    if (!table)
+        return;
+    const bool active = GlobComplexElem && GlobComplexElem->ActiveFence();
+    for (TCmd c : {TCmd::fnSelClearFence, TCmd::fnSelPisFence, TCmd::fnSelPisISKN, TCmd::fnSelSetFocus})
+        if (TCmdAction* a = table->Fn(c))
+            a->SetEnabled(active);
+}
+
+void TMainPom::HandleMessage(platform::TMessage& m) {
+    switch (m.Msg) {
+    case WM_USER:
+        OwnedByMainWindow = MessageBus().IsRegistered(MessageBus().MainWindow());
+        break;
+    case GDM_CMD_SOUBORY:
+        if (m.WParam == CmdNo(TCmd::fnDigitalizace))
+            SetDigitalizace(!FDigitalizace);
+        break;
+    case GDM_FIXSMER:
+        if (OnFixSmer)
+            OnFixSmer(static_cast<uint16_t>(m.WParam));
+        break;
+    case GDM_VIEWCMD:
+        if (OnViewCmd)
+            if (const auto* cmd = std::any_cast<int64_t>(&m.LParam))
+                OnViewCmd(static_cast<uint16_t>(*cmd));
+        break;
+    case GDM_FIXKEY:
+        if (OnFixKey)
+            OnFixKey(m.WParam);
+        break;
+    case GDM_FEAFROMPROJ:
+        if (wQyd && ChangeQydFeaFromProj)
+            if (const auto* name = std::any_cast<std::string>(&m.LParam))
+                ChangeQydFeaFromProj(*wQyd, *name);
+        break;
+    case GDM_FENCESET:
+    case GDM_FENCECLEARED:
+        SetFenceActions();
+        break;
+    case GDM_FIXDLECLEAR:
+        if (TFCmdLst* table = CmdLstPtr())
+            for (const char* name : {"fx_SmerDle2B", "fx_SmerDleLine"})
+                if (TCmdAction* a = table->ActionListFix.FindName(name))
+                    a->SetChecked(false);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,270 @@
+// The global helper: the state every subsystem shares while the program runs (the broker, the drawing
+// under edit, the running command and its record, the nested input function, snapping), and the
+// status-line, protocol and dialog services.
+#pragma once
+
+#include "foundation/DLibType.h"       // TKrStat
+#include "foundation/DSysUtil_Select.h" // TObjSelect
+#include "foundation/DSysUtil_Types.h"  // TVariant
+#include "foundation/SIGLIB.h"          // TDPoint, TDRect
+#include "platform/Controls.h"          // TCursor
+#include "platform/Messages.h"          // TReceiverId
+#include "shell/ShellDialogs.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace tarvo {
+
+namespace platform {
+class TBitmap;
+}
+
+class TCmdAction;
+class TGDBroker;
+class TGDSource;
+class TGDSpom;
+class TGdsComplexElem;
+class TGdsPoly;
+struct TEventRec;
+
+// The record of the running command: the work drawing resets it at every command start, the tools
+// keep their input state in it, a nested input saves and restores it whole.
+struct TCmdDataRec {
+    uint16_t Stat = 0;    // input step: 0 first point or pick, 1 following points, tools add theirs
+    uint16_t HledPar = 0; // the snap mode before the command started
+    QWidget* CmdFocusX = nullptr; // the tool's control that takes the keyboard focus
+    TObjSelect Obj;               // the object picked for the command
+    double D1 = 0;
+    double D2 = 0;
+    TDPoint P1; // the last point taken
+    int32_t L1 = 0;
+
+    bool operator==(const TCmdDataRec& o) const;
+};
+
+// What a nested input function saved of the command state.
+struct TOldFnStatRec {
+    platform::TCursor oCur = 0;
+    std::string oHint;
+    uint16_t HledPar = 0;
+    uint16_t HledTypN = 0;
+    uint16_t HledDyna = 0;
+    uint16_t DynSnap = 0;
+    TKrStat KrStat;
+    bool SnapEdi = false;
+    bool Digitalizace = false;
+    TCmdDataRec aC;
+};
+
+// Proxy settings of the HTTP clients; the password lives in the per-user secret store.
+struct TIndyProxyRec {
+    bool UseProxy = false;
+    bool SavePassword = true;
+    int32_t Port = 0;
+    std::string Server;
+    std::string Username;
+    std::string CodePassword; // in memory only
+};
+
+// The printer set-up of the print layer, kept beside the settings file as INI text.
+struct TPrinterSetup {
+    std::string PrinterName; // "" the default printer
+    int32_t Copies = 1;
+    bool Landscape = false;
+    std::string PaperSize; // Qt's page-size key, "" the printer's default
+};
+
+// A file to open: the open kind and the name (at most 255 code points).
+struct TOpenListRec {
+    uint8_t Kind = 0;
+    std::string Name;
+};
+
+// The fence operations of the command table's fence commands; the fence module binds them.
+struct TFenceOps {
+    std::function<void()> ClearFence;
+    std::function<void()> ZadejRectFence;
+    std::function<void()> ZadejPolyFence;
+    std::function<void()> ZadejPolyFenceG;
+    std::function<void()> NajednaOhradu;
+    std::function<void()> NactiOhradu;
+    std::function<void(const std::string& FileName)> UlozOhradu; // "" asks for the name
+    std::function<void()> UlozOhraduISKN;
+};
+
+// The site options read from the options file beside the program.
+struct TSiteOptions {
+    bool AboutInHtml = false;
+    bool AboutMaxim = false;
+    bool LongPopup = false;
+    int32_t AboutDelay = 0;
+};
+// "AboutInHtml" and "AboutMaxim" are true when present and not "0", "AboutDelay" an integer else 2200,
+// "LongPopup" only for "1". Without the file everything stays false and 0.
+TSiteOptions ReadSiteOptions(const std::string& fileName);
+
+class TMainPom {
+public:
+    // Creation in its fixed order (see DMainPom.cpp); the command table exists already when there is one.
+    TMainPom();
+    ~TMainPom();
+    TMainPom(const TMainPom&) = delete;
+    TMainPom& operator=(const TMainPom&) = delete;
+
+    // The helper's receiver on the message bus.
+    platform::TReceiverId ReceiverId() const { return FReceiver; }
+
+    std::unique_ptr<TGDBroker> GDB;
+    TGdsPoly* wQyd = nullptr;
+    TGdsPoly* xQyd = nullptr;
+    TGdsPoly* FAGds = nullptr;
+    TGDSpom* PomEdit = nullptr; // the auxiliary drawing source, owned by the broker
+    std::unique_ptr<TGdsComplexElem> GlobComplexElem; // the fence
+    std::vector<TOpenListRec> OpenList;
+    std::vector<std::string> SoubList;
+    std::string JmSoubList;
+    std::vector<TGDSource*> QYOList;
+
+    uint16_t Cmd = 0;
+    TCmdDataRec aC;
+    TOldFnStatRec FOldFnStat;
+    uint16_t DynSnap = 32769; // 32769: no temporary snap change pending
+    TDRect RZoom;
+    double ActSmer = 0;
+    double ActDel = 0;
+    TDPoint GlobXY;
+    const platform::TBitmap* BmpSip = nullptr; // the display core's "SIPKAV"
+    std::unique_ptr<platform::TBitmap> BmpGps;
+    int32_t PocTbm = 0;
+    int32_t PocTbmPos = 0;
+    int32_t PocDbfInfo = 0;
+    int32_t DesMerD = 2;
+    int32_t FTypPisSour = 1;
+    std::string FTypPisSourName = "JTSK";
+    int32_t IRadiusOkoli = 0;
+    double BlDistObj = 0;
+    double VyskaBunkyKoef = 1.07;
+    bool MysVLupe = false;
+    bool Koncim = false;
+    bool CloseMain = false;
+    bool Jede_smd = false;
+    bool beziZpracZaboru = false;
+    bool AutoExpoVFKtoQYD = false;
+    bool LongPopup = false;
+    bool AboutMaxim = false;
+    bool AboutInHtml = false;
+    int32_t AboutDelay = 0;
+    std::string ShutupKec = "Konec programu ?";
+    std::string DataPath;
+    std::string LastFence;
+    std::string ReOpenName;
+    std::string MessageId;
+    std::string VersionId;
+    std::string Version;
+    std::string WSDPUcet;
+    std::string PrnBuf;
+    int32_t Prn_Start = 0;
+    TIndyProxyRec FIndyProxy;
+    TPrinterSetup PrinterSetup;
+    // Defaults that the technical-map import gives the features it adds.
+    TVariant defPresnost, defPresVyska, defLevel, defIcs, defIdVlastnika, defIdProvZak, defIdSpravce, defIdProv,
+        defIdExterni, defNeuplnaData, defEvCislo, defPopis;
+    // The main window owns the helper from message 1024 on.
+    bool OwnedByMainWindow = false;
+
+    // Protocol callbacks, bound by the main window's protocol pane.
+    std::function<void(bool crlf, const std::string& text)> DoAddPrn;
+    std::function<void(int32_t index, const std::string& text)> DoPrnAddToLine;
+    std::function<void(const std::string& title)> DoPrnStart;
+    std::function<void()> DoPrnPost, DoPrnEnd, DoPrnCancel, DoPrnLastDel, DoPrnEditDisable, DoPrnEditEnable,
+        DoPrnBeginUpdate, DoPrnEndUpdate;
+    TFenceOps Fence;
+    bool FixAutoSmer = false;
+    // Replaces the feature set of the drawing under edit from a project drawing (message 1275).
+    std::function<void(TGdsPoly& Qyd, const std::string& ProjectName)> ChangeQydFeaFromProj;
+    // The helper's share of the view commands (1271), of the active-direction commands (1264) and of
+    // the one-key fix toggles (1282).
+    std::function<void(uint16_t ViewCmd)> OnViewCmd;
+    std::function<void(uint16_t Cmd)> OnFixSmer;
+    std::function<void(int64_t Key)> OnFixKey;
+    // The intersection input that snap mode 6 starts, with the mode to return to.
+    std::function<void(uint16_t previousMode)> Intersection;
+
+    // Status line and protocol
+    void PisStatus(const std::string& text);
+    void SetMujHint(const std::string& text) { PisStatus(text); }
+    const std::string& MujHint() const { return FMujHint; }
+    void TmpStatus(const std::string& text);
+    void AddPrn(bool crlf, const std::string& text);
+    void AddToPrnLine(int32_t index, const std::string& text);
+    void PrnStart(const std::string& title);
+    void PrnPost();
+    void PrnEnd();
+    void PrnCancel();
+    void PrnLastDel();
+    void PrnEditDisable();
+    void PrnEditEnable();
+    void PrnBeginUpdate();
+    void PrnEndUpdate();
+
+    void Set_Cursor(platform::TCursor cursor);
+    void ToFront();
+    TModalResult mujDialog(QWidget* owner, const std::string& title, TMsgDlgButtons buttons, TMsgDlgType type,
+                           const std::string& message);
+    // The printer set-up dialog; a confirmed choice is kept beside the settings file.
+    void PrinterSetupDialog();
+
+    // Nested input: installing saves the command state, removing (none) restores it.
+    using TVnorenaFn = std::function<bool(TEventRec& e)>;
+    void SetVnorena_Fn(TVnorenaFn fn);
+    bool HasVnorena_Fn() const { return static_cast<bool>(FVnorena_Fn); }
+    bool CallVnorena_Fn(TEventRec& e);
+    bool Can_Close();
+
+    int32_t PocetGrOken() const { return FPocetGrOken; }
+    void SetPocetGrOken(int32_t value);
+    bool Digitalizace() const { return FDigitalizace; }
+    void SetDigitalizace(bool value);
+    bool JeQYDMain() const { return FJeQYDMain; }
+    void SetJeQYDMain(bool value);
+    const TIndyProxyRec& IndyProxy() const { return FIndyProxy; }
+    void SetIndyProxy(const TIndyProxyRec& value);
+
+    // Snap modes: the previous mode is returned.
+    uint16_t SetSnap1(TCmdAction* action);
+    uint16_t SetSnap(uint16_t mode);
+    uint16_t SetSnap_tmp(TCmdAction* action);
+
+    // The window messages the helper handles.
+    void HandleMessage(platform::TMessage& m);
+
+private:
+    void CreateAuxiliarySource();
+    void ReadProxySettings(const std::string& iniName);
+    void ReadPrinterSetup(const std::string& iniName);
+    void SetFenceActions();
+
+    platform::TReceiverId FReceiver = 0;
+    std::string FMujHint;
+    TVnorenaFn FVnorena_Fn;
+    int32_t FPocetGrOken = -1;
+    bool FDigitalizace = false;
+    bool FJeQYDMain = false;
+};
+
+// The application's title: its Qt name, "Tarvo" without one.
+std::string AppTitle();
+// The site options file beside the program: its name with the extension ".opt".
+std::string SiteOptionsFileName();
+// The printer set-up file of a settings file: its name with the extension ".prsW".
+std::string PrinterSetupFileName(const std::string& iniName);
+// The proxy password's key in the per-user secret store.
+inline constexpr const char* ProxyPassSecret = "SETPROXY/ProxyPass";
+
+} // namespace tarvo

@@ -1,0 +1,88 @@
+#include "shell/ShellContext.h"
+
+#include "platform/Exception.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellWindows.h"
+#include "shell/UActLst.h"
+
+#include <memory>
+
+namespace tarvo {
+
+namespace {
+struct TShellObjects {
+    std::unique_ptr<TFCmdLst> CmdLst;
+    std::unique_ptr<TMainPom> MainPom;
+    TShellWindows Windows;
+    TShellDialogs* Dialogs = nullptr;
+};
+
+TShellObjects& Objects() {
+    static TShellObjects objects;
+    return objects;
+}
+} // namespace
+
+TFCmdLst* CmdLstPtr() {
+    return Objects().CmdLst.get();
+}
+
+TFCmdLst& CmdLst() {
+    if (!Objects().CmdLst)
+        throw platform::Exception("Tabulka příkazů neexistuje");
+    return *Objects().CmdLst;
+}
+
+TMainPom* MainPomPtr() {
+    return Objects().MainPom.get();
+}
+
+TMainPom& MainPom() {
+    if (!Objects().MainPom)
+        throw platform::Exception("Pomocný objekt programu neexistuje");
+    return *Objects().MainPom;
+}
+
+TFCmdLst& CreateCmdLst() {
+    Objects().CmdLst = std::make_unique<TFCmdLst>();
+    return *Objects().CmdLst;
+}
+
+TMainPom& CreateMainPom() {
+    // The helper's creation reaches the command table and itself through the globals.
+    Objects().MainPom.reset();
+    auto pom = std::make_unique<TMainPom>();
+    Objects().MainPom = std::move(pom);
+    return *Objects().MainPom;
+}
+
+void FreeShellObjects() {
+    Objects().MainPom.reset();
+    Objects().CmdLst.reset();
+}
+
+TShellWindows& ShellWindows() {
+    return Objects().Windows;
+}
+
+TShellDialogs& ShellDialogs() {
+    if (!Objects().Dialogs)
+        throw platform::Exception("Dialogy programu nejsou připojeny");
+    return *Objects().Dialogs;
+}
+
+bool ShellDialogsBound() {
+    return Objects().Dialogs != nullptr;
+}
+
+void SetShellDialogs(TShellDialogs* dialogs) {
+    Objects().Dialogs = dialogs;
+}
+
+void ResetShell() {
+    Objects().Windows.Reset();
+    FreeShellObjects();
+    Objects().Dialogs = nullptr;
+}
+
+} // namespace tarvo

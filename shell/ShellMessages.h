@@ -1,0 +1,39 @@
+// Window messages of the application shell: the command messages of the command table and the
+// messages of the main window and the global helper. Numbers the lower libraries name already
+// (display/DGBroker.h, display/DGBroker_View.h) are used from there.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvo {
+
+constexpr uint32_t WM_USER = 1024; // the helper posts it to itself when its creation ends
+
+// Posted by the command table, wParam the command, lParam the action (TCmdAction*).
+constexpr uint32_t GDM_CMD_SOUBORY = 1156; // to the main window; 244 goes to the helper
+constexpr uint32_t GDM_CMD_SEZDOPOCET = 1157;
+constexpr uint32_t GDM_CMD_SEZSLUZBY = 1158;
+constexpr uint32_t GDM_CMD_SEZDAVKA = 1159;
+constexpr uint32_t GDM_CMD_DGNDAVKA = 1160;
+constexpr uint32_t GDM_CMD_LYXEDIT = 1161;
+constexpr uint32_t GDM_CMD_LYXDAVKA = 1162;
+constexpr uint32_t GDM_MAPKEY = 1163;      // wParam key code, lParam shift state
+constexpr uint32_t GDM_CMD_SNAP = 1164;    // wParam snap mode
+constexpr uint32_t GDM_SNAPCHANGED = 1165; // sent to the main window, lParam the snap action
+constexpr uint32_t GDM_CTRLUP = 1166;
+constexpr uint32_t GDM_WLIND = 1248;     // route commands; no window handles them
+constexpr uint32_t GDM_GREEDTXT = 1249;  // command 168
+constexpr uint32_t GDM_LPIS = 1263;      // agricultural-parcel actions; no window handles them
+constexpr uint32_t GDM_FIXSMER = 1264;   // to the helper: active-direction commands, wParam the command
+constexpr uint32_t GDM_FKEY = 1270;      // commands 248, 252 and 265
+constexpr uint32_t GDM_SHOWQYD2 = 1272;  // command 259
+constexpr uint32_t GDM_FEAFROMPROJ = 1275; // to the helper, lParam the project drawing's name
+constexpr uint32_t GDM_FIXKEY = 1282;      // to the helper: one-key fix toggles, wParam 'A', 'D' or 'S'
+constexpr uint32_t GDM_ENDCMD = 1332;
+constexpr uint32_t GDM_FENCESET = 1340;
+constexpr uint32_t GDM_FENCECLEARED = 1342;
+constexpr uint32_t GDM_FIXDLECLEAR = 1378; // clears the checks of fx_SmerDle2B and fx_SmerDleLine
+constexpr uint32_t GDM_TBMPOS = 1409;
+constexpr uint32_t GDM_WSGP = 1416; // command 288; no window handles it
+
+} // namespace tarvo

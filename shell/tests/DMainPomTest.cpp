@@ -1,0 +1,410 @@
+#include "ShellFixture.h"
+
+#include "display/DGBroker_View.h" // GDM_STATUSTEXT
+#include "display/DgElem.h"
+#include "display/GdsPm.h"
+#include "platform/Bitmap.h"
+#include "shell/DMainPom_Cursors.h"
+#include "shell/ShellMessages.h"
+#include "shell/ShellWindows.h"
+
+#include <gmock/gmock.h>
+
+namespace tarvo::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST_F(ShellTest, HelperAfterCreation) {
+    CreateShell();
+    TMainPom& p = MainPom();
+    EXPECT_EQ(p.DynSnap, 32769);
+    EXPECT_EQ(p.FTypPisSour, 1);
+    EXPECT_EQ(HledGlob.HledPar, 2);
+    EXPECT_EQ(p.DesMerD, 2);
+    EXPECT_EQ(p.PocetGrOken(), 0);
+    EXPECT_EQ(p.ShutupKec, "Konec programu ?");
+    EXPECT_DOUBLE_EQ(p.VyskaBunkyKoef, 1.07);
+    EXPECT_EQ(std::get<int64_t>(p.defPresnost), 3);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(p.defPopis));
+    ASSERT_TRUE(p.GlobComplexElem);
+    EXPECT_EQ(p.GlobComplexElem->ID(), 65535);
+    EXPECT_FALSE(p.Version.empty());
+    EXPECT_TRUE(p.OwnedByMainWindow) << "1024 found the main window";
+
+    TGDBroker& b = *p.GDB;
+    EXPECT_EQ(b.RedrawBlocked(), 0);
+    EXPECT_DOUBLE_EQ(b.Fix_Smer, 0);
+    ASSERT_EQ(b.GDS_L.size(), 2u) << "the broker's animated source and the auxiliary one";
+    auto* pom = dynamic_cast<TGDSpom*>(b.GDS_L[1]);
+    ASSERT_NE(pom, nullptr);
+    EXPECT_EQ(pom->SourceType(), "Pom Edit");
+    EXPECT_EQ(SpomGlob, pom);
+    EXPECT_TRUE(pom->DSFlag & DsfNoExtent);
+    EXPECT_TRUE(pom->DsfNoSnap());
+    ASSERT_NE(pom->Mer0El, nullptr);
+    ASSERT_NE(pom->PomKurzor, nullptr);
+
+    // No map window yet: the six actions that need one are off.
+    for (TCmd c : {TCmd::fnTisk1, TCmd::fnUzavrit, TCmd::fnMereni1, TCmd::fnMerDelObj, TCmd::fnUserFind,
+                   TCmd::fnInfoObj})
+        EXPECT_FALSE(Fn(c).Enabled()) << CmdNo(c);
+    EXPECT_FALSE(p.AboutInHtml);
+    EXPECT_EQ(p.AboutDelay, 0) << "no site options file";
+    ASSERT_NE(p.BmpSip, nullptr);
+    ASSERT_NE(p.BmpGps, nullptr);
+    for (platform::TCursor n : {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18})
+        EXPECT_NE(ScreenCursors().Find(n), nullptr) << n;
+    EXPECT_EQ(ScreenCursors().Find(7), nullptr);
+    EXPECT_EQ(ScreenCursors().Find(2)->Name, "KRIZEK");
+}
+
+TEST(SiteOptions, ReadFromTheOptionsFile) {
+    TTestDir root;
+    struct Case {
+        const char* Text;
+        TSiteOptions Want;
+    };
+    const Case cases[] = {
+        {"AboutDelay=abc\n", {false, false, false, 2200}},
+        {"LongPopup=2\nAboutDelay=500\n", {false, false, false, 500}},
+        {"LongPopup=1\r\nAboutInHtml=0\r\nAboutMaxim=x\r\n", {false, true, true, 2200}},
+        {"AboutInHtml=\nOther=1\n", {true, false, false, 2200}},
+        {"AboutDelay=12x\n", {false, false, false, 2200}},
+    };
+    for (const Case& c : cases) {
+        const TSiteOptions o = ReadSiteOptions(root.Write("tarvo.opt", c.Text));
+        EXPECT_EQ(o.AboutInHtml, c.Want.AboutInHtml) << c.Text;
+        EXPECT_EQ(o.AboutMaxim, c.Want.AboutMaxim) << c.Text;
+        EXPECT_EQ(o.LongPopup, c.Want.LongPopup) << c.Text;
+        EXPECT_EQ(o.AboutDelay, c.Want.AboutDelay) << c.Text;
+    }
+    const TSiteOptions none = ReadSiteOptions(root.Path + "/none.opt");
+    EXPECT_FALSE(none.LongPopup);
+    EXPECT_EQ(none.AboutDelay, 0);
+}
+
+TEST_F(ShellTest, SiteOptionsBesideTheProgramAreRead) {
+    Root.Write("TARVO.opt", "AboutDelay=abc\nLongPopup=2\nAboutMaxim=1\n");
+    CreateShell();
+    EXPECT_EQ(MainPom().AboutDelay, 2200);
+    EXPECT_FALSE(MainPom().LongPopup);
+    EXPECT_TRUE(MainPom().AboutMaxim);
+}
+
+TEST_F(ShellTest, ProxyPasswordNeverReachesTheSettingsFile) {
+    CreateShell();
+    TIndyProxyRec p;
+    p.UseProxy = true;
+    p.Port = 3128;
+    p.Server = "proxy.local";
+    p.Username = "karel";
+    p.CodePassword = "tajne-heslo-42";
+    MainPom().SetIndyProxy(p);
+    const std::string ini = TTestDir::Read(CachedIniName);
+    EXPECT_NE(ini.find("ServerName=proxy.local"), std::string::npos);
+    EXPECT_EQ(ini.find("tajne-heslo-42"), std::string::npos);
+    EXPECT_EQ(ini.find("ProxyPass"), std::string::npos);
+
+    // The next start reads the settings and the password back.
+    ResetShell();
+    SetShellDialogs(&Dialogs);
+    Main.reset();
+    CreateShell();
+    const TIndyProxyRec& q = MainPom().IndyProxy();
+    EXPECT_TRUE(q.UseProxy);
+    EXPECT_EQ(q.Port, 3128);
+    EXPECT_EQ(q.Username, "karel");
+    EXPECT_EQ(q.CodePassword, "tajne-heslo-42");
+
+    p.SavePassword = false;
+    MainPom().SetIndyProxy(p);
+    EXPECT_FALSE(platform::Secrets().Get(ProxyPassSecret).has_value());
+}
+
+TEST_F(ShellTest, PrinterSetupIsKeptBesideTheSettings) {
+    CreateShell();
+    EXPECT_EQ(MainPom().PrinterSetup.Copies, 1);
+    EXPECT_EQ(MainPom().PrinterSetup.PrinterName, "") << "the default printer";
+    Dialogs.PrinterAnswers = {true};
+    Dialogs.PrinterChoice = {"Laser", 3, true, "A3"};
+    Fn(TCmd::fnSetprinter).Execute();
+    EXPECT_EQ(MainPom().PrinterSetup.PrinterName, "Laser");
+    Dialogs.PrinterAnswers = {false};
+    Fn(TCmd::fnSetprinter).Execute();
+    EXPECT_EQ(MainPom().PrinterSetup.Copies, 3);
+
+    ResetShell();
+    SetShellDialogs(&Dialogs);
+    Main.reset();
+    CreateShell();
+    EXPECT_EQ(MainPom().PrinterSetup.PrinterName, "Laser");
+    EXPECT_TRUE(MainPom().PrinterSetup.Landscape);
+    EXPECT_EQ(MainPom().PrinterSetup.Copies, 1) << "every start begins with one copy";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Services
+
+TEST_F(ShellTest, StatusTextGoesToTheMainWindowWhenThereIsOne) {
+    CreateShell(false);
+    MainPom().PisStatus("před oknem");
+    EXPECT_EQ(MainPom().MujHint(), "před oknem");
+    Main = std::make_unique<TTestMainWindow>(*MainPom().GDB);
+    MainPom().SetMujHint("Zadej bod");
+    ASSERT_EQ(Main->Count(GDM_STATUSTEXT), 1u);
+    EXPECT_EQ(*std::any_cast<const std::string*>(Main->Last(GDM_STATUSTEXT).LParam), "Zadej bod");
+    const std::string tmp = "chvilku";
+    MainPom().TmpStatus(tmp);
+    EXPECT_EQ(std::any_cast<const std::string*>(Main->Last(GDM_STATUSTEXT).LParam), &tmp);
+    EXPECT_EQ(MainPom().MujHint(), "Zadej bod");
+}
+
+TEST_F(ShellTest, ProtocolServicesCallTheirCallbacksAndAreSilentUnbound) {
+    CreateShell();
+    TMainPom& p = MainPom();
+    p.AddPrn(true, "ticho");
+    p.PrnStart("x");
+    p.PrnEnd();
+    std::vector<std::string> log;
+    p.DoAddPrn = [&](bool crlf, const std::string& t) { log.push_back((crlf ? "L:" : "P:") + t); };
+    p.DoPrnStart = [&](const std::string& t) { log.push_back("S:" + t); };
+    p.DoPrnAddToLine = [&](int32_t i, const std::string& t) { log.push_back(std::to_string(i) + ":" + t); };
+    p.DoPrnCancel = [&] { log.push_back("cancel"); };
+    p.PrnStart("Protokol");
+    p.AddPrn(false, "a");
+    p.AddToPrnLine(-1, "b");
+    p.PrnCancel();
+    p.PrnPost();
+    EXPECT_THAT(log, ElementsAre("S:Protokol", "P:a", "-1:b", "cancel"));
+}
+
+TEST_F(ShellTest, NestedFunctionRestoresTheCommandState) {
+    CreateShell();
+    TMainPom& p = MainPom();
+    TGDBroker& b = *p.GDB;
+    p.aC.Stat = 1;
+    p.aC.P1 = {10, 20};
+    p.aC.L1 = 7;
+    p.DynSnap = 3;
+    p.Set_Cursor(13);
+    p.PisStatus("Zadej první bod");
+    HledTypAkt = 0x21;
+    HledTypZakl = 0x11;
+    b.KrStat = TKrStat{kr_LzeStorno};
+    b.SetSnapEdi(true);
+    b.Digitalizace = true;
+    const TCmdDataRec before = p.aC;
+
+    int calls = 0;
+    p.SetVnorena_Fn([&](TEventRec&) {
+        ++calls;
+        return false;
+    });
+    p.aC.Stat = 5;
+    p.aC.D1 = 99;
+    p.DynSnap = 32769;
+    p.Set_Cursor(2);
+    p.PisStatus("vnořený");
+    HledGlob.HledPar = 9;
+    HledTypAkt = 0;
+    HledTypZakl = 0;
+    b.KrStat = TKrStat{};
+    b.SetSnapEdi(false);
+    b.Digitalizace = false;
+    TEventRec e;
+    EXPECT_FALSE(p.CallVnorena_Fn(e));
+    EXPECT_EQ(calls, 1);
+
+    p.SetVnorena_Fn(nullptr);
+    EXPECT_TRUE(p.aC == before);
+    EXPECT_EQ(p.DynSnap, 3);
+    EXPECT_EQ(b.GDBCursor, 13);
+    EXPECT_EQ(p.MujHint(), "Zadej první bod");
+    EXPECT_EQ(HledGlob.HledPar, 2);
+    EXPECT_EQ(HledTypAkt, 0x21);
+    EXPECT_EQ(HledTypZakl, 0x11);
+    EXPECT_EQ(b.KrStat, TKrStat{kr_LzeStorno});
+    EXPECT_TRUE(b.SnapEdi());
+    EXPECT_TRUE(b.Digitalizace);
+    EXPECT_TRUE(p.CallVnorena_Fn(e)) << "none installed";
+}
+
+TEST_F(ShellTest, CanCloseKeepsTheLastMapWindowUntilTheProgramEnds) {
+    CreateShell();
+    TMainPom& p = MainPom();
+    p.SetPocetGrOken(1);
+    EXPECT_FALSE(p.Can_Close());
+    p.SetPocetGrOken(2);
+    EXPECT_TRUE(p.Can_Close());
+    p.SetPocetGrOken(1);
+
+    p.CloseMain = true;
+    Dialogs.Answers = {mrNo};
+    EXPECT_FALSE(p.Can_Close());
+    EXPECT_FALSE(p.CloseMain);
+    EXPECT_FALSE(p.Can_Close());
+    p.CloseMain = true;
+    Dialogs.Answers = {mrYes};
+    EXPECT_TRUE(p.Can_Close());
+    EXPECT_THAT(Dialogs.Shown, ElementsAre("Konec programu ?", "Konec programu ?"));
+    EXPECT_TRUE(p.Koncim);
+    EXPECT_TRUE(p.Can_Close()) << "after the close was answered every map window may close";
+}
+
+TEST_F(ShellTest, MapWindowCountSwitchesTheSixActions) {
+    CreateShell();
+    TMainPom& p = MainPom();
+    const TCmd six[] = {TCmd::fnTisk1,     TCmd::fnUzavrit,  TCmd::fnMereni1,
+                        TCmd::fnMerDelObj, TCmd::fnUserFind, TCmd::fnInfoObj};
+    p.SetPocetGrOken(1);
+    for (TCmd c : six)
+        EXPECT_TRUE(Fn(c).Enabled()) << CmdNo(c);
+    Fn(TCmd::fnTisk1).SetEnabled(false);
+    p.SetPocetGrOken(1); // unchanged: nothing
+    EXPECT_FALSE(Fn(TCmd::fnTisk1).Enabled());
+    p.SetPocetGrOken(0);
+    for (TCmd c : six)
+        EXPECT_FALSE(Fn(c).Enabled()) << CmdNo(c);
+}
+
+TEST_F(ShellTest, DigitizingTogglesOnlyWithItsOwnCommand) {
+    CreateShell();
+    TMainPom& p = MainPom();
+    platform::MessageBus().Post(p.ReceiverId(), GDM_CMD_SOUBORY, 245);
+    Drain();
+    EXPECT_FALSE(p.Digitalizace());
+    Fn(TCmd::fnDigitalizace).Execute();
+    Drain();
+    EXPECT_TRUE(p.Digitalizace());
+    EXPECT_TRUE(p.GDB->Digitalizace);
+    EXPECT_TRUE(Fn(TCmd::fnDigitalizace).Checked());
+    EXPECT_EQ(Fn(TCmd::fnDigitalizace).ImageIndex(), 132);
+    EXPECT_THAT(Main->WParams(GDM_CMD_SOUBORY), ElementsAre(244));
+
+    p.GDB->SetFixEdLineStat(1 | 16 | 4);
+    p.FixAutoSmer = true;
+    Fn(TCmd::fnDigitalizace).Execute();
+    Drain();
+    EXPECT_FALSE(p.Digitalizace());
+    EXPECT_EQ(p.GDB->FixEdLineStat_(), 4);
+    EXPECT_FALSE(p.FixAutoSmer);
+
+    p.SetJeQYDMain(true);
+    EXPECT_FALSE(p.Digitalizace());
+    p.SetJeQYDMain(false);
+    EXPECT_TRUE(p.Digitalizace());
+}
+
+TEST_F(ShellTest, FenceMessagesFollowTheActiveFence) {
+    CreateShell();
+    TMainPom& p = MainPom();
+    const TCmd four[] = {TCmd::fnSelClearFence, TCmd::fnSelPisFence, TCmd::fnSelPisISKN, TCmd::fnSelSetFocus};
+    p.GlobComplexElem->InitFenceKrSR({100, 100}, 10);
+    platform::MessageBus().Post(p.ReceiverId(), GDM_FENCESET);
+    Drain();
+    for (TCmd c : four)
+        EXPECT_TRUE(Fn(c).Enabled()) << CmdNo(c);
+    p.GlobComplexElem->Clear();
+    platform::MessageBus().Post(p.ReceiverId(), GDM_FENCECLEARED);
+    Drain();
+    for (TCmd c : four)
+        EXPECT_FALSE(Fn(c).Enabled()) << CmdNo(c);
+
+    TFCmdLst& t = CmdLst();
+    t.ActionListFix.FindName("fx_SmerDle2B")->SetChecked(true);
+    t.ActionListFix.FindName("fx_SmerDleLine")->SetChecked(true);
+    t.ActionListFix.FindName("fx_Smer")->SetChecked(true);
+    platform::MessageBus().Post(p.ReceiverId(), GDM_FIXDLECLEAR);
+    Drain();
+    EXPECT_FALSE(t.ActionListFix.FindName("fx_SmerDle2B")->Checked());
+    EXPECT_FALSE(t.ActionListFix.FindName("fx_SmerDleLine")->Checked());
+    EXPECT_TRUE(t.ActionListFix.FindName("fx_Smer")->Checked());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Snap modes
+
+size_t CheckedSnaps() {
+    size_t n = 0;
+    for (size_t i = 0; i < CmdLst().ActionUchyt.Count(); ++i)
+        n += CmdLst().ActionUchyt[i].Checked();
+    return n;
+}
+
+TEST_F(ShellTest, SnapModesKeepExactlyOneChecked) {
+    CreateShell();
+    TMainPom& p = MainPom();
+    TFCmdLst& t = CmdLst();
+    EXPECT_EQ(p.SetSnap(7), 2);
+    EXPECT_TRUE(t.Snap(7)->Checked());
+    EXPECT_EQ(CheckedSnaps(), 1u);
+    EXPECT_EQ(p.SetSnap(3), 7);
+    EXPECT_FALSE(t.Snap(7)->Checked());
+    EXPECT_EQ(p.SetSnap(12), 3);
+    EXPECT_TRUE(t.Snap(0)->Checked());
+    EXPECT_EQ(HledGlob.HledPar, 0);
+    EXPECT_EQ(CheckedSnaps(), 1u);
+    ASSERT_EQ(Main->Count(GDM_SNAPCHANGED), 3u);
+    EXPECT_EQ(std::any_cast<TCmdAction*>(Main->Last(GDM_SNAPCHANGED).LParam), t.Snap(0));
+    EXPECT_EQ(p.GDB->PomC_ID, 0);
+
+    EXPECT_EQ(p.SetSnap_tmp(t.Snap(5)), 0);
+    EXPECT_EQ(p.DynSnap, 0);
+    EXPECT_EQ(HledGlob.HledPar, 5);
+    EXPECT_EQ(CheckedSnaps(), 1u);
+    EXPECT_EQ(p.SetSnap1(nullptr), 0);
+    EXPECT_EQ(HledGlob.HledPar, 5);
+}
+
+TEST_F(ShellTest, IntersectionStartsItsInputWithThePreviousMode) {
+    CreateShell();
+    TMainPom& p = MainPom();
+    std::vector<uint16_t> inputs;
+    p.Intersection = [&](uint16_t previous) {
+        inputs.push_back(previous);
+        p.SetSnap(previous);
+    };
+    p.SetSnap(6);
+    EXPECT_THAT(inputs, ElementsAre(2));
+    EXPECT_TRUE(CmdLst().Snap(2)->Checked());
+    EXPECT_EQ(CheckedSnaps(), 1u);
+}
+
+TEST_F(ShellTest, SnapWithoutCommandTableChangesNothing) {
+    CreateMainPom();
+    EXPECT_EQ(MainPom().SetSnap(3), 0);
+    EXPECT_EQ(HledGlob.HledPar, 2);
+    EXPECT_EQ(MainPom().PocetGrOken(), 0);
+}
+
+TEST_F(ShellTest, InfoObjSetsVertexSnapWhenNoneAndNoCommand) {
+    CreateShell();
+    struct TInfo : TShellWindow {
+        bool Shown = false;
+        void Show() override { Shown = true; }
+        void Hide() override { Shown = false; }
+        bool Showing() const override { return Shown; }
+    };
+    ShellWindows().Register(WinInfObj, [] { return std::make_unique<TInfo>(); });
+    MainPom().SetPocetGrOken(1);
+    MainPom().SetSnap(0);
+    Fn(TCmd::fnInfoObj).Execute();
+    EXPECT_EQ(HledGlob.HledPar, 2);
+    EXPECT_EQ(MainPom().aC.HledPar, 2);
+    EXPECT_TRUE(Fn(TCmd::fnInfoObj).Checked());
+    EXPECT_TRUE(ShellWindows().Find(WinInfObj)->Showing());
+    Fn(TCmd::fnInfoObj).Execute();
+    EXPECT_FALSE(Fn(TCmd::fnInfoObj).Checked());
+    EXPECT_FALSE(ShellWindows().Find(WinInfObj)->Showing());
+
+    MainPom().SetSnap(0);
+    MainPom().Cmd = 62;
+    Fn(TCmd::fnInfoObj).Execute();
+    EXPECT_EQ(HledGlob.HledPar, 0) << "a running command keeps its snap";
+    EXPECT_TRUE(Fn(TCmd::fnInfoObj).Checked());
+}
+
+} // namespace
+} // namespace tarvo::test
