@@ -233,6 +233,15 @@ void TEHandleStream::Flush() {
 TEFileStream::TEFileStream(const std::string& aFileName, uint32_t aMode, uint32_t Rights)
     : TEFileStream(SetFNameRec(aFileName, aMode, styBuffered), Rights) {}
 
+TEFileStream::TEFileStream(const std::string& aFileName, uint32_t aMode, platform::TFileHandle Handle)
+    : TEFileStream(
+          [&] {
+              TSetFNameRec r = SetFNameRec(aFileName, aMode, styBuffered);
+              r.wHandle = std::move(Handle);
+              return r;
+          }(),
+          0666) {}
+
 TEFileStream::TEFileStream(TSetFNameRec r, uint32_t Rights) : TEHandleStream(r, -1), FFile(OpenFile(r, Rights)) {
     FHandle = FFile.Fd();
 }

@@ -125,6 +125,9 @@ protected:
 class TEFileStream : public TEHandleStream {
 public:
     TEFileStream(const std::string& aFileName, uint32_t aMode, uint32_t Rights = 0666);
+    // Over a descriptor already open on the file (not in create mode), which the stream takes over with
+    // the lock of the mode.
+    TEFileStream(const std::string& aFileName, uint32_t aMode, platform::TFileHandle Handle);
     ~TEFileStream() override;
 
 private:

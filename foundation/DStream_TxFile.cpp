@@ -26,6 +26,21 @@ bool IsLineEnd(uint8_t c) {
 
 TxFile::TxFile(const std::string& name, uint32_t mode, bool writer) : TEFileStream(name, mode), fwr(writer) {}
 
+TxFile::TxFile(const std::string& name, platform::TFileHandle handle)
+    : TEFileStream(name, fmOpenReadWrite | fmShareExclusive, std::move(handle)), fwr(true) {}
+
+void WriteTextFile(const std::string& fileName, const std::function<void(TxFile& out)>& write,
+                   platform::TFileRights rights) {
+    platform::WriteFileAtomic(
+        fileName,
+        [&](const platform::TFileHandle& file) {
+            const auto out = TxFile::openW(fileName, file.Duplicate());
+            write(*out);
+            out->Flush();
+        },
+        rights);
+}
+
 std::unique_ptr<TxFile> TxFile::openR(const std::string& jm) {
     std::unique_ptr<TxFile> f(new TxFile(jm, fmOpenRead | fmShareDenyNone, false));
     f->buf.resize(bLen);
@@ -35,6 +50,13 @@ std::unique_ptr<TxFile> TxFile::openR(const std::string& jm) {
 
 std::unique_ptr<TxFile> TxFile::openW(const std::string& jmw, bool) {
     std::unique_ptr<TxFile> f(new TxFile(jmw, fmCreate, true));
+    f->w.reserve(bLen);
+    f->feof = true;
+    return f;
+}
+
+std::unique_ptr<TxFile> TxFile::openW(const std::string& jmw, platform::TFileHandle handle) {
+    std::unique_ptr<TxFile> f(new TxFile(jmw, std::move(handle)));
     f->w.reserve(bLen);
     f->feof = true;
     return f;

@@ -9,6 +9,7 @@
 #include "foundation/SIGLIB_CodePage.h" // TRecodeTable
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,9 +18,15 @@
 namespace tarvo {
 
 class TFile_Rec;
+class TxFile;
 
 // Posted to the main window after every protocol line written.
 constexpr uint32_t GDM_LSTLINE = 1141;
+
+// Writes a whole text file atomically (platform::WriteFileAtomic): Write fills the writer, which is
+// flushed before the file takes the name.
+void WriteTextFile(const std::string& fileName, const std::function<void(TxFile& out)>& write,
+                   platform::TFileRights rights = platform::TFileRights::Usual);
 
 class TxFile : public TEFileStream {
 public:
@@ -27,6 +34,8 @@ public:
     static std::unique_ptr<TxFile> openR(const std::string& jm);
     // A new file for writing (a is not used).
     static std::unique_ptr<TxFile> openW(const std::string& jmw, bool a = false);
+    // A writer over a descriptor already open (the new file of an atomic write, see WriteTextFile).
+    static std::unique_ptr<TxFile> openW(const std::string& jmw, platform::TFileHandle handle);
     // Appends to an existing file (kept from other readers meanwhile) or to a new one; nline counts the
     // lines already there (b is not used).
     static std::unique_ptr<TxFile> openA(const std::string& jma, bool b = false);
@@ -58,6 +67,7 @@ private:
     static constexpr int32_t bLen = 16384;
 
     TxFile(const std::string& name, uint32_t mode, bool writer);
+    TxFile(const std::string& name, platform::TFileHandle handle);
     // Keeps the unread bytes and reads more until Need bytes are there; false when the file ends first.
     bool GetBuf(int32_t Need = 1);
     void Consume(int32_t n);

@@ -164,9 +164,10 @@ struct TCopyFailure {
 };
 
 // The atomic write with the writer's own failures as an error number; exceptions of the content pass
-// on. The unique file is gone after every failure.
-int WriteAtomicOrErr(const std::string& target, const TWriteContent& content, TFileRights rights,
-                     TFileHandle& result) {
+// on. The unique file is gone after every failure. A named content writes by the unique file's name
+// through descriptors of its own, so the lock waits until it is done (it would deny them).
+int WriteAtomicOrErr(const std::string& target, const TWriteContent& content, const TWriteNamedContent& named,
+                     TFileRights rights, TFileHandle& result) {
     const std::string folder = ExtractFilePath(target);
     struct stat old {};
     const bool keepMode = rights == TFileRights::Usual && ::stat(target.c_str(), &old) == 0;
@@ -181,7 +182,8 @@ int WriteAtomicOrErr(const std::string& target, const TWriteContent& content, TF
         ::unlink(tmpName.c_str());
     };
     // Nobody else is meant to open it, and the caller may keep it from others after the rename.
-    tmp.ApplyShareLock(TShareLock::Exclusive, true);
+    if (!named)
+        tmp.ApplyShareLock(TShareLock::Exclusive, true);
     // The target's mode first, so that the content may set another.
     if (keepMode && ::fchmod(tmp.Fd(), old.st_mode & 07777) != 0) {
         err = errno;
@@ -189,11 +191,16 @@ int WriteAtomicOrErr(const std::string& target, const TWriteContent& content, TF
         return err;
     }
     try {
-        content(tmp);
+        if (named)
+            named(tmpName);
+        else
+            content(tmp);
     } catch (...) {
         discard();
         throw;
     }
+    if (named)
+        tmp.ApplyShareLock(TShareLock::Exclusive, true);
     if (err == 0 && ::fsync(tmp.Fd()) != 0)
         err = errno;
     if (err == 0 && ::rename(tmpName.c_str(), target.c_str()) != 0)
@@ -274,9 +281,51 @@ TFileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix,
 TFileHandle WriteFileAtomic(const std::string& fileName, const TWriteContent& content, TFileRights rights) {
     const std::string target = ExpandFileName(fileName);
     TFileHandle result;
-    if (const int err = WriteAtomicOrErr(target, content, rights, result); err != 0)
+    if (const int err = WriteAtomicOrErr(target, content, {}, rights, result); err != 0)
         throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(err)}));
     return result;
+}
+
+TFileHandle WriteFileAtomicByName(const std::string& fileName, const TWriteNamedContent& content,
+                                  TFileRights rights) {
+    const std::string target = ExpandFileName(fileName);
+    TFileHandle result;
+    if (const int err = WriteAtomicOrErr(target, {}, content, rights, result); err != 0)
+        throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(err)}));
+    return result;
+}
+
+void KeepBackupOf(const std::string& fileName, const std::string& backup) {
+    const std::string target = ExpandFileName(backup);
+    // A link under a unique name first, renamed over the old backup: the old one stays until the new
+    // one is complete.
+    const std::string base = ExtractFilePath(target) + "~";
+    int err = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = base + UniquePart() + ".tmp";
+        if (::link(fileName.c_str(), name.c_str()) == 0) {
+            if (::rename(name.c_str(), target.c_str()) == 0) {
+                SyncFolder(ExtractFilePath(target));
+                return;
+            }
+            err = errno;
+            ::unlink(name.c_str());
+            throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(err)}));
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    err = errno;
+    if (err != EPERM && err != EXDEV && err != ENOTSUP && err != EMLINK)
+        throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(err)}));
+    TFileHandle in(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.Valid())
+        throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(errno)}));
+    WriteFileAtomic(target, [&](const TFileHandle& out) {
+        bool readFailed = false;
+        if (const int e = CopyAll(in.Fd(), out.Fd(), readFailed); e != 0)
+            throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(e)}));
+    });
 }
 
 TFileHandle WriteFileAtomic(const std::string& fileName, std::string_view bytes, TFileRights rights) {
@@ -318,7 +367,7 @@ int ReplaceFile(const std::string& source, const std::string& target) {
     };
     TFileHandle written;
     try {
-        if (const int err = WriteAtomicOrErr(ExpandFileName(target), copy, TFileRights::Private, written); err != 0)
+        if (const int err = WriteAtomicOrErr(ExpandFileName(target), copy, {}, TFileRights::Private, written); err != 0)
             return err;
     } catch (const TCopyFailure& f) {
         return f.Err;

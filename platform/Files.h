@@ -106,6 +106,18 @@ TFileHandle WriteFileAtomic(const std::string& fileName, const TWriteContent& co
 TFileHandle WriteFileAtomic(const std::string& fileName, std::string_view bytes,
                             TFileRights rights = TFileRights::Usual);
 
+// The atomic write for a writer that opens the file itself by name (a database engine): Content gets
+// the unique file's name and must have closed it when it returns; the lock is taken only then. Failures
+// and the result as with WriteFileAtomic.
+using TWriteNamedContent = std::function<void(const std::string& uniqueName)>;
+TFileHandle WriteFileAtomicByName(const std::string& fileName, const TWriteNamedContent& content,
+                                  TFileRights rights = TFileRights::Usual);
+
+// Makes Backup a second name of FileName's present content, replacing an old backup in one step; where
+// the file system has no links, a copy written atomically. Raises EFCreateError "Cannot create file
+// "%s". %s" (of Backup) when neither can be made; an old backup then stays.
+void KeepBackupOf(const std::string& fileName, const std::string& backup);
+
 // Moves Source (a file made elsewhere, perhaps on another file system) over Target atomically. An
 // existing target keeps its mode, a new one gets the usual mode. Source is gone afterwards. Returns 0 or
 // the error number; on failure the target is as it was.

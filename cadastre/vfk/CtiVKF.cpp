@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <unistd.h>
 
 namespace tarvo {
 
@@ -84,16 +83,6 @@ const char* SqlType(char typI) {
         return nullptr;
     }
 }
-
-// A new database beside the target, renamed over it when complete and deleted otherwise.
-struct TTempDb {
-    std::string Name;
-    bool Keep = false;
-    ~TTempDb() {
-        if (!Keep && !Name.empty())
-            ::unlink(Name.c_str());
-    }
-};
 
 } // namespace
 
@@ -440,26 +429,34 @@ void TFVfkImport::ZapisHlavicku() {
 }
 
 void TFVfkImport::Makej(const std::string& dbName) {
-    TTempDb temp;
-    const bool doplnkova = TypImport == VfkDoplnkova;
-    if (doplnkova) {
+    if (TypImport == VfkDoplnkova) {
         JmMdb = dbName;
         FDb = std::make_unique<TDbConnection>(JmMdb, TDbConnection::TOpen::ReadWrite);
         FDb->Exec("BEGIN");
+        Importuj();
+        FDb->Exec("COMMIT");
+        FDb.reset();
     } else {
+        // A new database takes the name only when complete.
         JmMdb = platform::ChangeFileExt(FileName, ".sqlite");
-        const std::string target = platform::ExpandFileName(JmMdb);
-        int err = 0;
-        platform::TFileHandle h = platform::CreateUniqueFile(platform::ExtractFilePath(target),
-                                                             "." + platform::ExtractFileName(target), ".tmp",
-                                                             temp.Name, err);
-        if (!h.Valid())
-            throw platform::Exception(
-                Format("Soubor nelze vytvořit %s. %s", {target, platform::OsErrorText(err)}));
-        h.Close();
-        FDb = std::make_unique<TDbConnection>(temp.Name, TDbConnection::TOpen::ReadWrite);
-        FDb->Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+        platform::WriteFileAtomicByName(JmMdb, [this](const std::string& uniqueName) {
+            FDb = std::make_unique<TDbConnection>(uniqueName, TDbConnection::TOpen::ReadWrite);
+            try {
+                FDb->Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+                Importuj();
+            } catch (...) {
+                FDb.reset();
+                throw;
+            }
+            FDb.reset();
+        });
     }
+    Panel1 = "Konec importu";
+    if (ProgBar)
+        ProgBar(Panel1);
+}
+
+void TFVfkImport::Importuj() {
     ListBox1.clear();
     KATUZE_KODL.clear();
 
@@ -494,18 +491,6 @@ void TFVfkImport::Makej(const std::string& dbName) {
     SmazDuplicityHP();
     VytvorIndexyVfk(*FDb, Err);
     ZapisHlavicku();
-    if (doplnkova) {
-        FDb->Exec("COMMIT");
-        FDb.reset();
-    } else {
-        FDb.reset();
-        if (const int err = platform::ReplaceFile(temp.Name, platform::ExpandFileName(JmMdb)); err != 0)
-            throw platform::Exception(Format("Soubor nelze vytvořit %s. %s", {JmMdb, platform::OsErrorText(err)}));
-        temp.Keep = true;
-    }
-    Panel1 = "Konec importu";
-    if (ProgBar)
-        ProgBar(Panel1);
 }
 
 void VytvorIndexyVfk(TDbConnection& db, std::vector<std::string>* log) {

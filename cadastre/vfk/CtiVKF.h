@@ -65,6 +65,8 @@ public:
 
 private:
     struct TBlok;
+    // Reads the VFK file into the open database.
+    void Importuj();
     void Progress(const std::string& blok, int32_t rows);
     void AddErr(const std::string& line);
     // False when the block's table cannot be had (its rows are then read and dropped).

@@ -6,14 +6,15 @@
 #include "cadastre/vfk/VFKOBJ.h"
 #include "foundation/DStream_TxFile.h"
 #include "foundation/DSysUtil_Text.h"
+#include "platform/Files.h"
 #include "platform/Path.h"
+#include "platform/Stream.h"
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
 #include <random>
-#include <unistd.h>
 
 namespace tarvo {
 
@@ -110,11 +111,12 @@ bool ZamichejTestovaciData(const std::string& vfkName) {
     }
     const std::vector<std::string> addresses = ScrambleListLines(dir + "addresses.txt");
 
-    const std::string newName = platform::ChangeFileExt(vfkName, ".new");
-    bool ok = true;
-    {
+    // The scrambled file takes the name only when complete, the original kept as the backup.
+    struct TNotScrambled {};
+    const auto scramble = [&](TxFile& outFile) {
+        bool ok = true;
         std::unique_ptr<TxFile> in = TxFile::openR(vfkName);
-        std::unique_ptr<TxFile> out = TxFile::openW(newName);
+        TxFile* const out = &outFile;
         std::map<std::string, size_t> pos; // column → value index
         std::vector<char> numeric;
         bool inOpsub = false;
@@ -212,17 +214,15 @@ bool ZamichejTestovaciData(const std::string& vfkName) {
             }
             out->WritelnA(row);
         }
-        if (ok)
-            out->Flush();
-    }
-    if (!ok) {
-        ::unlink(newName.c_str());
+        if (!ok)
+            throw TNotScrambled{};
+        platform::KeepBackupOf(vfkName, platform::ChangeFileExt(vfkName, ".vfkbck"));
+    };
+    try {
+        WriteTextFile(vfkName, scramble);
+    } catch (const TNotScrambled&) {
         return false;
-    }
-    const std::string bck = platform::ChangeFileExt(vfkName, ".vfkbck");
-    ::unlink(bck.c_str());
-    if (::rename(vfkName.c_str(), bck.c_str()) != 0 || ::rename(newName.c_str(), vfkName.c_str()) != 0) {
-        ::unlink(newName.c_str());
+    } catch (const platform::EFCreateError&) {
         return false;
     }
     return true;

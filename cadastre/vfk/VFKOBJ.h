@@ -112,6 +112,7 @@ private:
     bool TakeValue();
     void LoadBlock(int32_t id);
     void CopyBlockRows(TxFile& out, int32_t id, const std::vector<std::string>* skip);
+    void MergeInto(TxFile& out, TVFKObj& Other);
 
     std::unique_ptr<TxFile> Finp;
     std::string FFileName;

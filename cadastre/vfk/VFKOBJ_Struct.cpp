@@ -43,40 +43,6 @@ std::string UpperAscii(std::string_view s) {
     return r;
 }
 
-// Writes through a unique file beside the target, renamed over it when complete.
-class TAtomicTxFile {
-public:
-    explicit TAtomicTxFile(const std::string& target) : FTarget(platform::ExpandFileName(target)) {
-        int err = 0;
-        platform::TFileHandle h =
-            platform::CreateUniqueFile(platform::ExtractFilePath(FTarget), "T", ".tmp", FTmp, err);
-        if (!h.Valid())
-            throw platform::Exception(
-                platform::Format("Cannot create file \"%s\". %s", {FTarget, platform::OsErrorText(err)}));
-        h.Close();
-        Out = TxFile::openW(FTmp);
-    }
-    ~TAtomicTxFile() {
-        Out.reset();
-        if (!FTmp.empty())
-            std::remove(FTmp.c_str());
-    }
-    void Commit() {
-        Out->Flush();
-        Out.reset();
-        if (const int err = platform::ReplaceFile(FTmp, FTarget); err != 0)
-            throw platform::Exception(
-                platform::Format("Cannot create file \"%s\". %s", {FTarget, platform::OsErrorText(err)}));
-        FTmp.clear();
-    }
-
-    std::unique_ptr<TxFile> Out;
-
-private:
-    std::string FTarget;
-    std::string FTmp;
-};
-
 } // namespace
 
 std::string VfkStructFileName(int32_t verze) {
@@ -214,8 +180,10 @@ void TVFKObj::CopyBlockRows(TxFile& out, int32_t id, const std::vector<std::stri
 
 void TVFKObj::MergeVfk(const std::string& OutName, TVFKObj& Other) {
     InitOpenOld(FFileName);
-    TAtomicTxFile file(OutName);
-    TxFile& out = *file.Out;
+    WriteTextFile(OutName, [&](TxFile& out) { MergeInto(out, Other); });
+}
+
+void TVFKObj::MergeInto(TxFile& out, TVFKObj& Other) {
     std::vector<std::string> raw;     // the physical lines of the current logical line
     std::vector<std::string> pending; // bare lines waiting for the next written line
     const auto collect = [&raw](std::string_view line) { raw.emplace_back(line); };
@@ -274,7 +242,6 @@ void TVFKObj::MergeVfk(const std::string& OutName, TVFKObj& Other) {
         if (!used[id] && Other.BlkA[id].Data.Adr != -1)
             Other.CopyBlockRows(out, id, nullptr);
     out.WritelnA("&K");
-    file.Commit();
 }
 
 } // namespace tarvo

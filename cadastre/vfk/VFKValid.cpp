@@ -17,9 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
-#include <unistd.h>
 
 namespace tarvo {
 
@@ -244,8 +242,7 @@ struct TVfkOdpseudonymizace::TPrace {
 
     IVfkRelay* relay = nullptr;
     std::unique_ptr<TxFile> in;
-    std::unique_ptr<TxFile> out;
-    std::string newName;
+    TxFile* out = nullptr; // the writer of the converted file while the passes run
     std::unique_ptr<TFile_Rec> f1, f2;
     std::unique_ptr<TEFileStream> f3;
     int64_t f3Size = 0;
@@ -459,26 +456,11 @@ void TVfkOdpseudonymizace::PrevedVFK(IVfkRelay* relay) {
     w.relay = relay;
     errcode = 0;
     FRequests = FMarked = FNonNumeric = 0;
-    w.newName = platform::ChangeFileExt(nm, ".new");
     try {
         w.in = TxFile::openR(nm);
     } catch (const std::exception&) {
         errcode = -1;
         Pis("Nebylo mozne otevrit vstupni soubor " + nm);
-    }
-    if (errcode == 0) {
-        // A new private file beside the input, so that the final rename stays on its file system.
-        ::unlink(w.newName.c_str());
-        const int fd = ::open(w.newName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        try {
-            if (fd < 0)
-                throw platform::Exception("");
-            ::close(fd);
-            w.out = TxFile::openW(w.newName);
-        } catch (const std::exception&) {
-            errcode = -3;
-            Pis("Nebylo mozne otevrit vystupni soubor " + w.newName);
-        }
     }
     if (errcode == 0) {
         try {
@@ -493,52 +475,53 @@ void TVfkOdpseudonymizace::PrevedVFK(IVfkRelay* relay) {
             Pis("Nebylo mozne otevrit pracovni soubor " + nm);
         }
     }
+    // The converted file takes the input's name only when complete, the input kept as the backup; it
+    // holds personal data, so it is private.
+    struct TNotConverted {};
+    bool written = false, passed = false, inputClosed = false;
+    const auto closeInput = [&] {
+        if (!inputClosed)
+            Pis("Soubor vstupní se uzavírá.");
+        inputClosed = true;
+        w.in.reset();
+    };
     if (errcode == 0) {
-        Pis(Format("Otevřen soubor %s velikost %d byte", {nm, w.in->delka()}));
-        bool ok = PrvniPruchod(w);
-        if (ok) {
-            ok = DruhyPruchod(w);
-            if (ok)
-                Pis(Format("Dokončena tvorba výstupního vfk souboru, obsahuje %d řádků.", {w.outLines}));
-            Panel("");
-        }
-        if (!ok && errcode == 0)
-            errcode = -4;
-    }
-    Pis("Soubor vstupní se uzavírá.");
-    w.in.reset();
-    try {
-        if (w.out)
-            w.out->Flush();
-    } catch (const std::exception& e) {
-        if (errcode == 0) {
+        try {
+            WriteTextFile(
+                nm,
+                [&](TxFile& out) {
+                    w.out = &out;
+                    Pis(Format("Otevřen soubor %s velikost %d byte", {nm, w.in->delka()}));
+                    bool ok = PrvniPruchod(w);
+                    if (ok) {
+                        ok = DruhyPruchod(w);
+                        if (ok)
+                            Pis(Format("Dokončena tvorba výstupního vfk souboru, obsahuje %d řádků.", {w.outLines}));
+                        Panel("");
+                    }
+                    if (!ok) {
+                        if (errcode == 0)
+                            errcode = -4;
+                        throw TNotConverted{};
+                    }
+                    passed = true;
+                    closeInput();
+                    out.Flush();
+                    platform::KeepBackupOf(nm, platform::ChangeFileExt(nm, ".vfkbck"));
+                },
+                platform::TFileRights::Private);
+            written = true;
+        } catch (const TNotConverted&) {
+        } catch (const platform::Exception& e) {
+            if (!passed)
+                throw;
             errcode = -3;
             Pis(std::string("Nebylo mozne zapsat vystupni soubor ") + e.what());
         }
+        w.out = nullptr;
     }
-    w.out.reset();
-    w.f1.reset();
-    w.f2.reset();
-    w.f3.reset();
-    bool renamed = false;
-    if (errcode == 0) {
-        const std::string bck = platform::ChangeFileExt(nm, ".vfkbck");
-        if (::rename(nm.c_str(), bck.c_str()) == 0) {
-            if (::rename(w.newName.c_str(), nm.c_str()) == 0)
-                renamed = true;
-            else
-                ::rename(bck.c_str(), nm.c_str());
-        }
-        if (!renamed)
-            errcode = -3;
-    }
-    if (renamed) {
-        Pis("Převod vfk souboru úspěšně dokončen");
-    } else {
-        if (errcode != -1)
-            ::unlink(w.newName.c_str());
-        Pis("Převod souboru pro chybu nedokončen");
-    }
+    closeInput();
+    Pis(written ? "Převod vfk souboru úspěšně dokončen" : "Převod souboru pro chybu nedokončen");
     UlozProtokol();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 #include "platform/Dbf.h"
 #include "platform/IniFile.h"
+#include "platform/Path.h"
 #include "platform/Stream.h"
 
 #include <gmock/gmock.h>
@@ -236,6 +237,48 @@ TEST(Files, TheNewFileOfAnAtomicWriteStaysLockedForItsWriter) {
     kept.Close();
     EXPECT_THROW(OpenFileByMode(name, fmOpenReadWrite | fmShareDenyNone), EFOpenError)
         << "a duplicate keeps the lock of the open file";
+}
+
+TEST(Files, AWriterByNameGetsAnUnlockedUniqueFileAndTheResultIsLockedAfter) {
+    TUmask mask(022);
+    TTempDir dir;
+    const std::string name = dir.File("import.sqlite");
+    std::string unique;
+    TFileHandle kept = WriteFileAtomicByName(name, [&](const std::string& uniqueName) {
+        unique = uniqueName;
+        // The writer's own descriptor with its own lock, as a database engine opens it.
+        TFileHandle own = OpenFileByMode(uniqueName, fmOpenReadWrite | fmShareExclusive);
+        ASSERT_TRUE(WriteAll(own.Fd(), "database", 8));
+    });
+    EXPECT_EQ(ExtractFilePath(unique), ExtractFilePath(name)) << "beside the target";
+    EXPECT_EQ(ReadText(name), "database");
+    EXPECT_EQ(ModeOf(name), 0644u);
+    EXPECT_THROW(OpenFileByMode(name, fmOpenRead | fmShareDenyNone), EFOpenError) << "locked once written";
+    kept.Close();
+
+    EXPECT_THROW(WriteFileAtomicByName(name,
+                                       [](const std::string& uniqueName) {
+                                           WriteText(uniqueName, "half");
+                                           throw EWriteError("disk full");
+                                       }),
+                 EWriteError);
+    EXPECT_EQ(ReadText(name), "database");
+    EXPECT_EQ(Names(dir.Path), std::vector<std::string>{"import.sqlite"});
+}
+
+TEST(Files, ABackupIsASecondNameOfThePresentContent) {
+    TTempDir dir;
+    const std::string name = dir.File("k.vfk"), backup = dir.File("k.vfkbck");
+    WriteText(name, "first");
+    WriteText(backup, "older backup");
+    KeepBackupOf(name, backup);
+    EXPECT_EQ(ReadText(backup), "first") << "the old backup is replaced";
+    WriteFileAtomic(name, "second");
+    EXPECT_EQ(ReadText(backup), "first") << "a new content of the file leaves the backup";
+    EXPECT_EQ(Names(dir.Path), (std::vector<std::string>{"k.vfk", "k.vfkbck"}));
+
+    EXPECT_THROW(KeepBackupOf(dir.File("none.vfk"), backup), EFCreateError);
+    EXPECT_EQ(ReadText(backup), "first") << "a failed backup keeps the old one";
 }
 
 TEST(Files, FilesAndSideFilesAreFoundInAnyCase) {

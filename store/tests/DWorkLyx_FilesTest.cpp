@@ -2,6 +2,7 @@
 // side files found in any case, and whole-file replacements that keep the drawing locked and its mode.
 #include "store/tests/ReposFixture.h"
 
+#include "foundation/DSysUtil_Startup.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
 
@@ -62,6 +63,33 @@ TEST_F(ReposTest, CatalogueFilesAreCheckedBeforeTheirLengthsAreUsed) {
         TEFileStream s(cat, fmOpenRead | fmShareDenyNone);
         EXPECT_THROW(TFeatureQYD::ReadStored(s), EFeatError) << c.name;
     }
+
+    // The third path: a drawing whose own catalogue is damaged takes the one of its hint from the
+    // program's folder, which is refused the same way; the drawing's elements are left as they were.
+    const std::string app = Path("app");
+    ASSERT_TRUE(platform::ForceDirectories(app));
+    const std::string oldProgram = ProgramFileName;
+    ProgramFileName = app + "/tarvo";
+    for (const auto& c : cases) {
+        TBuf own = CatalogueBody();
+        std::fill(own.begin() + 36, own.begin() + 52, 0);
+        PutBytes(own, 36, "test.txt");
+        own.back() ^= 0xFF; // the stream's check sum
+        TBuf rec = Head(126, 1, 0, 0, EmptyLim, int32_t(own.size()), 0x8000, 0);
+        Append(rec, own);
+        const TBuf file = DrawingOf({rec, LineRecord115()});
+        WriteAllBytes(app + "/test.BIN", c.file);
+        const std::string name = Write("h.QYD2", file);
+        {
+            auto r = TLyxRepos::Create(name, omExcl);
+            EXPECT_FALSE(r->JeFeat) << c.name;
+            EXPECT_EQ(r->LFeaM->Count(), 0) << c.name;
+        }
+        const TBuf after = ReadAllBytes(name);
+        EXPECT_EQ(TBuf(after.begin() + 2048, after.end()), TBuf(file.begin() + 2048, file.end()))
+            << c.name << ": the elements as they were";
+    }
+    ProgramFileName = oldProgram;
 }
 
 TEST_F(ReposTest, RepairedCopyTakesTheSideFilesInAnyCase) {
