@@ -262,8 +262,11 @@ struct TXyzSeznamy {
         std::unique_ptr<TSezPoznXYZ> pozn;
         if (st.SezPozn && st.SezPozn->HasFile())
             pozn = TSezPoznXYZ::CreateCopy(l, FileName, ss);
-        TEFileStream f(FileName, fmCreate);
-        return ZapisSeznam(l, {f, pozn.get(), SelOnly, art, tr, mku, ToQyd2});
+        int64_t n = 0;
+        WriteFileByStream(FileName, [&](platform::TStream& f) {
+            n = ZapisSeznam(l, {f, pozn.get(), SelOnly, art, tr, mku, ToQyd2});
+        });
+        return n;
     }
 
     // ZmenaResem of every kind: the point of S's number takes B's number, coordinates and codes.

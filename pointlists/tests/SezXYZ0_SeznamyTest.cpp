@@ -291,14 +291,15 @@ TEST_F(SezSeznamy, ChangeFromAVertex) {
         TObjSelect o = l->SezToObjIdent();
         l->HledInd()->AddObj(o.Data, l->HledInd()->XYOkoID(o.Data.P[0]));
     }
-    auto vrchol = [&](uint16_t p, double x) {
+    auto vrcholV = [](TXyzObj0& s, uint16_t p, double x) {
         TWorkSourRec2 r;
-        r.exN.cbN = l->ToCislo(MakeCisloBoduM2(-1, 6930, 12, p, 0));
-        r.XYL = l->XYZData()->DP_LP({x, 50});
+        r.exN.cbN = s.ToCislo(MakeCisloBoduM2(-1, 6930, 12, p, 0));
+        r.XYL = s.XYZData()->DP_LP({x, 50});
         r.XYpol = UndefLPoint;
         r.exN.KK = {3, 0};
         return r;
     };
+    auto vrchol = [&](uint16_t p, double x) { return vrcholV(*l, p, x); };
     EXPECT_EQ(l->ZmenaResem(vrchol(1, 100), vrchol(1, 130)), 0);
     l->HledInd()->SetTol(0.01);
     EXPECT_EQ(l->BlizkeBodyXYobr({130, 50}, 0.01, false), 0);
@@ -313,6 +314,18 @@ TEST_F(SezSeznamy, ChangeFromAVertex) {
     EXPECT_GE(l->FindBod(l->ToCislo(MakeCisloBoduM2(-1, 6930, 12, 3, 0))), 0);
     EXPECT_TRUE(l->EnableCtrl());
     l->SetSezGds(nullptr);
+    l.reset();
+
+    // The store refuses the write (a list opened for reading): -3, the file as it was and change
+    // notification back on.
+    const std::string saved = TTestDir::Read(Path("z.XYZ2"));
+    auto r = Otevri(Path("z.XYZ2"), fmOpenRead | fmShareDenyNone);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->ZmenaResem(vrcholV(*r, 3, 210), vrcholV(*r, 3, 260)), -3);
+    EXPECT_EQ(r->ZmenaResem(vrcholV(*r, 3, 210), vrcholV(*r, 4, 210)), -3);
+    EXPECT_TRUE(r->EnableCtrl());
+    r.reset();
+    EXPECT_EQ(TTestDir::Read(Path("z.XYZ2")), saved);
 }
 
 } // namespace
