@@ -227,6 +227,17 @@ struct TVfkIdRec {
     int64_t value = 0;
 };
 
+// The drawing's parcel table (its database settings): the table file jmtb in the folder jmdb.
+struct TDbParc1RecN {
+    uint16_t flag = 0; // 0x01 the table is open and readable, 0x02 a database link is connected
+    uint16_t sk = 0;
+    uint16_t podl = 0;
+    uint16_t SumSkKN = 0; // the distinct parcel groups below 3 found in the table, summed
+    int32_t parc = 0;
+    std::string jmdb;
+    std::string jmtb;
+};
+
 // A pass over the live elements with the store and its cursor.
 using TReposForEachProc = std::function<void(TAbstractRepos&, TRepStatRec&)>;
 
@@ -664,6 +675,7 @@ public:
     int32_t ActDbLnk0 = -2;
     std::unique_ptr<TMemRec> MemParQyd;     // TMemParQydRec
     std::unique_ptr<TMemRec> MemHrToParCis; // 36-byte records
+    TDbParc1RecN DbParc1R;
 
     // Cursors.
     TRepStatRec St, sSt, wSt, dSt, x_St, i_St;
