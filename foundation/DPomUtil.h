@@ -56,6 +56,8 @@ public:
     int32_t HotovoMin = 0;  // highest percentage shown in this run
     int32_t MezCekej = 100; // the label is written when FCekej exceeds it
     bool Aktivni = false;
+    // The global abort flag: 1 when the user pressed ESC; a pass that honours it clears it when it ends.
+    int32_t Abort = 0;
 
 private:
     int32_t FDisable = 0;

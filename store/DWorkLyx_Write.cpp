@@ -154,8 +154,8 @@ int32_t TLyxRepos::AddObj(TElemObj& el) {
     if (RefusedLine(el, FPlHdrLen))
         return -1;
     FixLineWeight(el, FPlHdrLen);
-    if (!(FStat & rsNoSez) && SezLink)
-        SezLink->BodyDoSeznamu(el, true);
+    if (!(FStat & rsNoSez))
+        BodyDoSeznamu(el, true);
     const int32_t n = AdrF->NumRec() + 1;
     if (el.eh().OID == 0)
         el.eh().OID = NewOID();
@@ -187,8 +187,8 @@ void TLyxRepos::SaveElement(TElemObj& el, bool ParBool) {
     }
     el.ComputeDataLen();
     el.ElStat &= uint16_t(~esLim);
-    if (!(FStat & rsNoSez) && (s & esAll) != esAtr && SezLink)
-        SezLink->BodyDoSeznamu(el, false);
+    if (!(FStat & rsNoSez) && (s & esAll) != esAtr)
+        BodyDoSeznamu(el, false);
 
     const uint16_t inPlaceFast = rsInPlace | rsNoSez | rsNoLimCmp;
     if (el.ElInd == 0) {
@@ -262,9 +262,9 @@ bool TLyxRepos::DeleteElement(TRepStatRec& cursor) {
             ReposPorts().DokonciDeleteZnKult(*this, el, true);
         return true;
     }
-    if (SezLink) {
+    if (XSezObj && !(FStat & rsNoSez)) {
         try {
-            SezLink->BodyZeSeznamu(el);
+            BodyZeSeznamu(el);
         } catch (const std::exception&) {
             // The points stay in the list; the element goes all the same.
         }
@@ -298,11 +298,11 @@ bool TLyxRepos::UnDeleteElement(TRepStatRec& cursor) {
     AdrF->WriteRecNum(&el.ElIdx, n);
     el.ElStat = 0;
     FStat |= rsData;
-    if (SezLink) {
+    if (XSezObj && !(FStat & rsNoSez)) {
         // As a new element, so that no stored version is consulted.
         el.ElInd = 0;
         try {
-            SezLink->BodyDoSeznamu(el, false);
+            BodyDoSeznamu(el, false);
         } catch (...) {
             el.ElInd = n;
             throw;
@@ -354,8 +354,8 @@ bool TLyxRepos::UndelVFK(TRepStatRec& cursor) {
     }
     WriteHead(el);
     el.ElStat = 0;
-    if (!(FStat & rsNoSez) && SezLink)
-        SezLink->BodyDoSeznamu(el, false);
+    if (!(FStat & rsNoSez))
+        BodyDoSeznamu(el, false);
     return true;
 }
 
@@ -368,8 +368,8 @@ bool TLyxRepos::UndelVFK_ID(TRepStatRec& cursor, const TFeatureRec& feat) {
     AdrF->WriteRecNum(&el.ElIdx, el.ElInd);
     WriteHead(el);
     el.ElStat = 0;
-    if (!(FStat & rsNoSez) && SezLink)
-        SezLink->BodyDoSeznamu(el, false);
+    if (!(FStat & rsNoSez))
+        BodyDoSeznamu(el, false);
     return true;
 }
 

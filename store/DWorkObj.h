@@ -404,6 +404,8 @@ public:
     bool UnJoint(int32_t Index, std::unique_ptr<TElemObj>& NewPoly);
     bool JsouBodyDilu() const;
     bool JsouBodyDiluVFK() const;
+    // Appends the element's points to a work-point list (Pid cleared with Pid0); true for a closed line.
+    bool ToWorkSour(int32_t OID, TWorkSour& list, bool Pid0);
 
     // Geometry. Limits by type; false when they did not change, and for the types that keep them as
     // stored (labels, dimensions, measured directions, centroids, ellipses and arcs).

@@ -194,7 +194,11 @@ TCisloBoduKM TAbstractRepos::NewNahCb() {
 // Database points
 
 bool TAbstractRepos::FindMdbSez(const TCisloBoduKM& cb, uint16_t& stat) const {
-    if (FKnDbTyp != 3 || (FBylTestMdbSez & 3) != 3 || !FMCisloBodu0_S)
+    return FKnDbTyp == 3 && (FBylTestMdbSez & 3) == 3 && LookupMdbSez(cb, stat);
+}
+
+bool TAbstractRepos::LookupMdbSez(const TCisloBoduKM& cb, uint16_t& stat) const {
+    if (!FMCisloBodu0_S)
         return false;
     TMemRec& t = *FMCisloBodu0_S;
     // Sorted by the list's number order; without a list only equal bytes match.

@@ -48,14 +48,6 @@ public:
     void Sort(bool) override {}
 };
 
-// The link of a drawing to its coordinate list: an element's points enter or leave the list.
-class TReposPointLink {
-public:
-    virtual ~TReposPointLink() = default;
-    virtual void BodyDoSeznamu(TElemObj& el, bool natvrdo) = 0;
-    virtual void BodyZeSeznamu(TElemObj& el) = 0;
-};
-
 // The drawing source that shows the store (the work drawing); every use is guarded, a store may have none.
 class TReposSource {
 public:
@@ -111,6 +103,12 @@ struct TVfkSezRecN {
     int32_t ZPMZ_Mer = 0;
 };
 
+// A point number of the database's point images with its data state.
+struct TSobrCislo {
+    TCisloBoduKM cbN; // in the list's form
+    int32_t StavDat = 0;
+};
+
 class ICadastralDb {
 public:
     virtual ~ICadastralDb() = default;
@@ -120,6 +118,16 @@ public:
     // One database point by its 12-digit number, converted by the store's converter; false when absent.
     virtual bool GetBodSezVfk(TSezTyp /*sezTyp*/, const TDataTransfObj& /*tr*/, TVfkSezRecN& /*rec*/,
                               const TCisloBoduK& /*cb*/) {
+        return false;
+    }
+    // The point numbers of the point-image table SOBR read by the fixed query lines, parsed in the form
+    // of the list kind; false when the database has no such table.
+    virtual bool CislaBoduSOBR(TSezTyp /*sezTyp*/, const std::vector<std::string>& /*sql*/,
+                               std::vector<TSobrCislo>& /*rows*/) {
+        return false;
+    }
+    // The table of database points, converted by the store's converter; false without it.
+    virtual bool IntitVfkSez(TSezTyp /*sezTyp*/, const TDataTransfObj& /*tr*/, std::vector<TVfkSezRecN>& /*table*/) {
         return false;
     }
 };

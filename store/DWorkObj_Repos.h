@@ -44,6 +44,18 @@ struct TObsBodData;
 struct TSelObjVert_2;
 class TFile_Rec;
 class TPolyOci;
+class TWorkSour;
+class TXyzActPoint;
+struct TWorkSourRec2;
+
+// The load parameters of a new list built from the drawing: the first number (its sketch and point
+// parts start the per-area numbering), the list kind and the open kind (4 and 8 number by area).
+struct TDataLoadPar {
+    TCisloBoduKM MinCB;
+    TSezTyp TypSez = ss_qyd2;
+    uint16_t TypQy_Open = 0;
+};
+
 
 // A named selection of the project drawing: the lines and centroids by their project-list index.
 class TMProjSelObj {
@@ -556,6 +568,31 @@ public:
     void TiskBodSez_2(const TCisloBoduK& cb, const std::string& suffix);
     std::unique_ptr<TxFile> FPrn1;
 
+    // The link to the coordinate list. The extensions of the list and of the drawing by generation.
+    std::string Seznam_Ext() const;
+    std::string Vykres_Ext() const;
+    // Creates a new empty list file (the extension replaced) and makes it the drawing's list.
+    void ZalozXYZ(const std::string& fileName, int32_t NahrSK);
+    // Opens the drawing's list, or creates it unless read-only; true only when it created one.
+    bool TestOpenSez(bool RO, uint16_t aTypOpen);
+    // Fills a newly created list with all points of the drawing and writes PIDs and numbers back.
+    void CreateWorkSez(const TDataLoadPar& par);
+    // The element's points into the list when it is saved, and out of it when it is deleted.
+    void BodyDoSeznamu(TElemObj& ActObj, bool natvrdo);
+    void BodyZeSeznamu(TElemObj& ActObj);
+    void WorkSourToElem(const TWorkSourRec2& r, TElemObj& el) const;
+    static int32_t GetElemPid(const TElemObj& el, int32_t i);
+    // Recounts the drawing's use of every list point and marks the points the VFK database knows.
+    void TestBodySezN();
+    void DoplnXYStavDat();
+    void SetBodVeVFK(const TFuncBoolCBKU& f);
+    // The number check of a work point of an element of type typ (its work flags and quality code).
+    bool TestCbWork(TWorkSourRec2& r, uint8_t typ);
+    std::unique_ptr<TWorkSour> eSez1;
+    TFuncBoolCBKU FBodVeVFK0;
+    // Elements without point numbers of any feature give work points.
+    bool FTakeBezCisla = false;
+
     // Element elInd read into el without posting: entry, head, body and attributes; false when it
     // cannot be read.
     bool ReadElInd(int32_t elInd, TElemObj& el);
@@ -610,7 +647,6 @@ public:
     std::unique_ptr<TReposFillAtr> FillAtr;
     // The drawing's coordinate list, none until the point-list link opens one.
     std::unique_ptr<TXyzObj0> XSezObj;
-    TReposPointLink* SezLink = nullptr;
     TReposEditForm* EditForm = nullptr;
     TReposFillAtr* FillAtrObj = nullptr;
     std::unique_ptr<TDataTransfObj> TrObj;
@@ -703,6 +739,8 @@ protected:
     int32_t OciPass(const std::function<void()>& start);
     std::vector<std::unique_ptr<TEBits>> TopoBits; // the sets made for topology definitions
     bool FindMdbSez(const TCisloBoduKM& cb, uint16_t& stat) const;
+    // The table alone, loaded or not yet confirmed by a pass over the drawing.
+    bool LookupMdbSez(const TCisloBoduKM& cb, uint16_t& stat) const;
     TCisloBoduM NextFreeM(bool emptyPartToOne);
     std::string PointLine(const std::string& number, const TDPoint& xy, const TKK2Rec& kk, const TDPoint* pol,
                           int32_t dec, TSezTyp t) const;

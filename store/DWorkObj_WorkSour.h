@@ -1,6 +1,81 @@
-// The work-point record: one point of one element, as the work-point lists and their temporary record
-// files keep it. It lives below the element store, beside the coordinate lists that take changed points
-// from it.
+// The work-point list: a temporary record file of work points, one per point taken from an element or
+// from the coordinate list, sorted in the orders that find coincident points and give them numbers.
 #pragma once
 
-#include "pointlists/SezWorkSour.h" // TWorkSourRec2
+#include "foundation/DSysUtil_Types.h" // TSezTyp, CompareType
+#include "pointlists/SezWorkSour.h"    // TWorkSourRec2
+
+#include <cstdint>
+#include <memory>
+
+namespace tarvo {
+
+class TAbstractRepos;
+class TFile_Rec;
+class TXyzActPoint;
+
+// Work flags of the low word of stat4.
+constexpr uint16_t wsProtokol = 0x0001; // protocol line on renumbering
+constexpr uint16_t wsNahCb = 0x0002;    // a new number from the substitute series
+constexpr uint16_t wsNoveCb = 0x0004;   // a new number was given
+constexpr uint16_t wsCbSez = 0x0008;    // the number came from the list
+constexpr uint16_t wsKonec = 0x0010;    // first or last vertex of a closed line
+constexpr uint16_t wsBezCisel = 0x0020; // the element has no point numbers
+constexpr uint16_t wsZnacka = 0x0040;   // a point-field point, or a symbol of a fixed number
+
+inline uint16_t WsLow(const TWorkSourRec2& r) {
+    return uint16_t(r.stat4 & 0xFFFF);
+}
+inline uint16_t WsHigh(const TWorkSourRec2& r) {
+    return uint16_t(r.stat4 >> 16);
+}
+inline void SetWsLow(TWorkSourRec2& r, uint16_t w) {
+    r.stat4 = (r.stat4 & 0xFFFF0000u) | w;
+}
+inline void SetWsHigh(TWorkSourRec2& r, uint16_t w) {
+    r.stat4 = (r.stat4 & 0xFFFFu) | uint32_t(w) << 16;
+}
+
+// Symbols of a fixed point number (101, 102, 107, 110, 1101, 2006, 2101).
+bool FixedNumberSymbol(uint16_t symb);
+
+class TWorkSour {
+public:
+    using TComp = CompareType (TWorkSour::*)(const void*, const void*) const;
+
+    // aTyp: 0 a buffered temporary file, 1 memory, 2 a mapped temporary file.
+    TWorkSour(TAbstractRepos* aOwn, uint8_t aTyp);
+    ~TWorkSour();
+    TWorkSour(const TWorkSour&) = delete;
+    TWorkSour& operator=(const TWorkSour&) = delete;
+
+    void Clear();
+    int32_t NumRec() const;
+    // Appends Wr, its Pid cleared first with pid0.
+    void AddWr(bool pid0);
+    // Records count from 1; outside the file r is zeroed and false answered.
+    bool GetWr(TWorkSourRec2& r, int32_t i);
+    void PutWr(const TWorkSourRec2& r, int32_t i);
+    void Sort(TComp Value);
+    // The coordinate list's current point.
+    void BodToWr(const TXyzActPoint& WActBod, TWorkSourRec2& r) const;
+
+    CompareType CompCB(const void* p1, const void* p2) const;
+    CompareType CompXY(const void* p1, const void* p2) const;
+    CompareType CompXYID(const void* p1, const void* p2) const;
+    CompareType CompZpet1(const void* p1, const void* p2) const;
+
+    TAbstractRepos* Own;
+    TWorkSourRec2 Wr;
+    int32_t fIndWr = -1;
+    TSezTyp FSezTyp;
+
+private:
+    // Number order: 15-digit by the comparator object, 12-digit by territory (only above 600008),
+    // middle part (0 last) and, with full, the point part.
+    CompareType CompNumber(const TWorkSourRec2& a, const TWorkSourRec2& b, bool full) const;
+
+    std::unique_ptr<TFile_Rec> fSou;
+};
+
+} // namespace tarvo

@@ -1,0 +1,277 @@
+#include "store/DWorkObj_WorkSour.h"
+
+#include "foundation/DStream_RecFile.h"
+#include "foundation/DSysUtil_Compare.h"
+#include "pointlists/SezXYZ0.h" // TXyzActPoint
+#include "store/DWorkObj.h"
+
+#include <cstring>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int32_t WsRecLen = int32_t(sizeof(TWorkSourRec2));
+// The memory kind grows by eight times the default step.
+constexpr int32_t WsMemStep = 8 * 8192;
+// A zero middle part or topology number sorts last.
+constexpr int64_t SortLast = 100000000;
+
+template <class T> CompareType WsCmp(T a, T b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+const TWorkSourRec2& Rec(const void* p) {
+    return *static_cast<const TWorkSourRec2*>(p);
+}
+
+CompareType CompXYZ(const TWorkSourRec2& a, const TWorkSourRec2& b) {
+    if (const CompareType c = WsCmp(a.XYL.X, b.XYL.X))
+        return c;
+    if (const CompareType c = WsCmp(a.XYL.Y, b.XYL.Y))
+        return c;
+    return WsCmp(a.Z, b.Z);
+}
+
+int64_t LastIfZero(int64_t v) {
+    return v == 0 ? SortLast : v;
+}
+
+} // namespace
+
+bool FixedNumberSymbol(uint16_t symb) {
+    switch (symb) {
+    case 101:
+    case 102:
+    case 107:
+    case 110:
+    case 1101:
+    case 2006:
+    case 2101:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TWorkSour::TWorkSour(TAbstractRepos* aOwn, uint8_t aTyp)
+    : Own(aOwn), FSezTyp(aOwn ? aOwn->FRepXY_2 : ss_qyd2) {
+    if (aTyp == styMemory)
+        fSou = std::make_unique<TFile_Rec>("$.$", fmCreate, 0, WsRecLen, int64_t(WsMemStep), WsMemStep);
+    else
+        fSou = std::make_unique<TFile_Rec>("$.$", fmCreate, 0, WsRecLen, aTyp);
+}
+
+TWorkSour::~TWorkSour() = default;
+
+void TWorkSour::Clear() {
+    fSou->Clear();
+    fIndWr = -1;
+}
+
+int32_t TWorkSour::NumRec() const {
+    return fSou->NumRec();
+}
+
+void TWorkSour::AddWr(bool pid0) {
+    if (pid0)
+        Wr.Pid = 0;
+    fSou->AddRec(&Wr);
+}
+
+bool TWorkSour::GetWr(TWorkSourRec2& r, int32_t i) {
+    if (i >= 1 && i <= fSou->NumRec() && fSou->ReadRecNum(&r, i)) {
+        fIndWr = i;
+        return true;
+    }
+    std::memset(static_cast<void*>(&r), 0, sizeof r);
+    fIndWr = -1;
+    return false;
+}
+
+void TWorkSour::PutWr(const TWorkSourRec2& r, int32_t i) {
+    fSou->WriteRecNum(&r, i);
+}
+
+void TWorkSour::Sort(TComp Value) {
+    fSou->Sort(TSortComp([this, Value](const void* p1, const void* p2) { return (this->*Value)(p1, p2); }));
+}
+
+void TWorkSour::BodToWr(const TXyzActPoint& WActBod, TWorkSourRec2& r) const {
+    const TDSezRec_2& b = WActBod.FBod();
+    const TDataTransfObj* tr = Own ? Own->TrObj.get() : nullptr;
+    r.Pid = WActBod.FDIndex;
+    if (tr) {
+        r.XYL = tr->DP_LP(b.XY);
+        r.Z = tr->ToLong(b.Z);
+        r.XYpol = IsUndefDPoint(b.XYpol) ? UndefLPoint : tr->DP_LP(b.XYpol);
+        r.Zpol = tr->ToLong(b.Zpol);
+    }
+    r.stat4 = b.BStatS;
+    SetWsHigh(r, IsUndefDPoint(b.XYpol) ? 0 : 0x8000);
+    r.exN.cbN = b.CbN;
+    r.exN.KK = b.KK;
+    r.exN.batr = b.atrN;
+    if (WActBod.JeVfk())
+        SetWsHigh(r, 0x1000);
+    else if (WActBod.Budoucnost())
+        SetWsHigh(r, 0x0200);
+}
+
+CompareType TWorkSour::CompNumber(const TWorkSourRec2& a, const TWorkSourRec2& b, bool full) const {
+    if (FSezTyp == ss_qy15)
+        return CompareObj->CompCisloBoduM(&a.exN.cbN, &b.exN.cbN);
+    const TCisloBoduK ka = a.exN.cbN.c12(), kb = b.exN.cbN.c12();
+    constexpr int32_t minTerritory = 600008;
+    if (ka.Kat > minTerritory && kb.Kat > minTerritory)
+        if (const CompareType c = WsCmp(ka.Kat, kb.Kat))
+            return c;
+    if (const CompareType c = WsCmp(LastIfZero(ka.wI1()), LastIfZero(kb.wI1())))
+        return c;
+    return full ? WsCmp(uint16_t(ka.wI2()), uint16_t(kb.wI2())) : 0;
+}
+
+CompareType TWorkSour::CompCB(const void* p1, const void* p2) const {
+    const TWorkSourRec2 &a = Rec(p1), &b = Rec(p2);
+    if (const CompareType c = CompNumber(a, b, true))
+        return c;
+    return CompXYZ(a, b);
+}
+
+CompareType TWorkSour::CompXY(const void* p1, const void* p2) const {
+    const TWorkSourRec2 &a = Rec(p1), &b = Rec(p2);
+    if (const CompareType c = CompXYZ(a, b))
+        return c;
+    if (const CompareType c = WsCmp(LastIfZero(a.TopN), LastIfZero(b.TopN)))
+        return c;
+    if (const CompareType c = CompNumber(a, b, false))
+        return c;
+    if (const CompareType c = WsCmp(a.OID, b.OID))
+        return c;
+    return WsCmp(a.Idv, b.Idv);
+}
+
+CompareType TWorkSour::CompXYID(const void* p1, const void* p2) const {
+    const TWorkSourRec2 &a = Rec(p1), &b = Rec(p2);
+    if (const CompareType c = WsCmp(a.XYL.X, b.XYL.X))
+        return c;
+    if (const CompareType c = WsCmp(a.XYL.Y, b.XYL.Y))
+        return c;
+    if (const CompareType c = WsCmp(a.OID, b.OID))
+        return c;
+    return WsCmp(a.Idv, b.Idv);
+}
+
+CompareType TWorkSour::CompZpet1(const void* p1, const void* p2) const {
+    const TWorkSourRec2 &a = Rec(p1), &b = Rec(p2);
+    if (const CompareType c = WsCmp(a.OID, b.OID))
+        return c;
+    return WsCmp(a.Idv, b.Idv);
+}
+
+} // namespace tarvo
+
+namespace tarvo {
+
+bool TElemObj::ToWorkSour(int32_t OID, TWorkSour& list, bool Pid0) {
+    constexpr uint16_t efSystem = 0x8000, efOrientMap = 0x0020;
+    if (!Own || (eh().EFlag & (efSystem | efOrientMap)))
+        return false;
+    TAbstractRepos& r = *Own;
+    const uint16_t idf = IdfEl();
+    TFeatureRec feat;
+    const bool hasFeat = idf != 0 && r.JeFeat && r.LFeaM && r.LFeaM->GetFeat(idf, feat);
+    if (BezCisel() && !r.FTakeBezCisla && hasFeat && (feat.KrAtr & 7) != 0 && (feat.KrAtr & 7) != 4)
+        return false;
+    const uint8_t typ = TypEl() & 0x7F;
+    TWorkSourRec2& w = list.Wr;
+    std::memset(static_cast<void*>(&w), 0, sizeof w);
+    w.eltyp = typ;
+    w.IDF = idf;
+    w.TopN = int16_t(hasFeat ? r.GetTopN(idf) : 0);
+    w.OID = OID;
+    const uint16_t d = BezCisel() ? wsBezCisel : 0;
+
+    switch (typ) {
+    case 6:
+    case 111:
+    case 115:
+    case 121: {
+        const int32_t n = nVertex();
+        if (n == 0)
+            return false;
+        const bool circle = (GetGeom(0) & 0x0F) == 4;
+        const bool closed = !circle && n > 3 && GetLXY(0) == GetLXY(n - 1);
+        const bool ext = typ == 111 || typ == 115;
+        for (int32_t i = 0; i < (circle ? 1 : n); ++i) {
+            TLyxVert_2 v;
+            if (GetVertN(v, i) < 0)
+                continue;
+            std::memset(static_cast<void*>(&w), 0, sizeof w);
+            w.eltyp = typ;
+            w.IDF = idf;
+            w.TopN = int16_t(hasFeat ? r.GetTopN(idf) : 0);
+            w.OID = OID;
+            w.Idv = i;
+            w.Pid = v.PL.Pid;
+            w.XYL = v.PL.XYL;
+            w.Z = v.PL.Z;
+            w.exN.cbN = r.ToCislo(v.cbN);
+            w.XYpol = v.XYLpol;
+            w.Zpol = v.Zpol;
+            w.exN.KK = v.KK;
+            w.exN.batr = v.batr;
+            SetWsLow(w, uint16_t(d | (closed && (i == 0 || i == n - 1) ? wsKonec : 0)));
+            if (r.TestCbWork(w, typ)) {
+                if (v.StatV)
+                    SetWsHigh(w, WsHigh(w) | v.StatV);
+            } else {
+                if (w.TopN != 0)
+                    SetWsLow(w, WsLow(w) | wsNahCb);
+                if (!ext) {
+                    bool has = false;
+                    w.exN.KK = TKK2Rec{int8_t(KKEffective(w.exN.KK.TpObr(), has)), 0};
+                }
+                if (v.StatV)
+                    SetWsHigh(w, v.StatV);
+            }
+            list.AddWr(Pid0);
+        }
+        return closed;
+    }
+    case 113:
+    case 120: {
+        w.Idv = 0;
+        w.Pid = SymbPID();
+        w.XYL = XYL();
+        w.Z = SymbZ();
+        w.exN.cbN = SymbCBN();
+        SetWsLow(w, d);
+        if (typ == 113) {
+            TAbstSymbRec_N s;
+            std::memcpy(&s, SymbRecX().Raw, sizeof s);
+            SetWsHigh(w, s.StatV);
+            w.exN.KK = SymbKK();
+            w.exN.batr = SymbBatr();
+            w.XYpol = XYLpol();
+            w.Zpol = SymbZpol();
+            if ((s.StatV & 0x8000) && !IsUndefLPoint(w.XYpol) && w.exN.KK.K_P == 0)
+                w.exN.KK = TKK2Rec{-8, 3};
+        } else {
+            w.exN.KK = TKK2Rec{8, 0};
+            w.XYpol = UndefLPoint;
+            w.Zpol = UndefCoordL;
+        }
+        if (!r.TestCbWork(w, typ))
+            SetWsLow(w, uint16_t(d + wsNahCb));
+        if (FixedNumberSymbol(Symb()))
+            SetWsLow(w, uint16_t(d + wsZnacka));
+        list.AddWr(Pid0);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,297 @@
+#include "store/tests/ReposFixture.h"
+
+#include "foundation/DPomUtil.h"
+#include "foundation/DSysUtil_Compare.h"
+#include "platform/Files.h"
+#include "platform/Path.h"
+#include "pointlists/SezObj0.h"
+#include "store/DWorkObj_WorkSour.h"
+
+#include <filesystem>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+constexpr uint8_t HdrRoundType = 43;
+
+// Drawings in tenths of a millimetre, so that offsets below a millimetre are stored as they are.
+TBuf FineDrawing(const std::vector<TBuf>& records = {}) {
+    std::vector<TBuf> all = {CatalogueRecord()};
+    all.insert(all.end(), records.begin(), records.end());
+    TBuf b = DrawingOf(all);
+    b[HdrRoundType] = rt_dmm;
+    return b;
+}
+
+TCisloBoduK Cb(uint16_t na, uint16_t bo) {
+    return MakeCisloBoduM2(-1, 1230, na, bo, 0);
+}
+
+class SezLinkTest : public ReposTest {
+protected:
+    void SetUp() override {
+        ReposTest::SetUp();
+        CreateCompareObj();
+    }
+    std::unique_ptr<TLyxRepos> Open(const std::string& name, uint16_t mode = omExcl) {
+        auto r = TLyxRepos::Create(Write(name, FineDrawing()), mode);
+        P0 = r->TrObj->LP_DP({100000, 200000});
+        return r;
+    }
+    // A 15-digit line of points in metres, with numbers (point part 0: none).
+    static std::unique_ptr<TElemObj> Line(TLyxRepos& r, const std::vector<TDPoint>& pts,
+                                          const std::vector<TCisloBoduK>& cbs = {}) {
+        auto el = std::make_unique<TElemObj>(&r, Full(115));
+        el->LoadFromPel(Line115({{0, 0, 0, 0}}));
+        el->SetnVertex(0);
+        el->SetBezCisel(false);
+        for (const TDPoint& p : pts)
+            el->AddDPoint(p, 1);
+        for (size_t i = 0; i < cbs.size(); ++i)
+            el->SetVeCbN(int32_t(i), cbs[i]);
+        return el;
+    }
+    static int32_t Add(TLyxRepos& r, TElemObj& el) { return r.AddObj(el); }
+    static TDSezRec_2 ListPoint(TLyxRepos& r, const TCisloBoduK& cb) {
+        EXPECT_TRUE(r.XSezObj->GetBod(TCisloBoduKM::Of(cb)));
+        return r.XSezObj->XYZData()->ActBod->FBod();
+    }
+    static int32_t TempFiles(const std::string& folder) {
+        int32_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            n += e.path().filename().string().rfind('T', 0) == 0;
+        return n;
+    }
+    TDPoint P0;
+};
+
+} // namespace
+
+TEST_F(SezLinkTest, ExtensionsFollowTheGeneration) {
+    TTestRepos r;
+    const struct {
+        uint8_t gen;
+        const char* list;
+        const char* drawing;
+    } cases[] = {{2, ".XYZ2", ".QYD2"}, {3, ".XY15", ".QY15"}, {1, ".XYZ", ".QYD"}, {0, ".XYZ", ".QYD"}};
+    for (const auto& c : cases) {
+        r.Hdr0.TypRepository = c.gen;
+        EXPECT_EQ(r.Seznam_Ext(), c.list);
+        EXPECT_EQ(r.Vykres_Ext(), c.drawing);
+    }
+}
+
+TEST_F(SezLinkTest, OpeningCreatesTheListOnlyForWriting) {
+    {
+        auto ro = Open("ro.QYD2", omRead);
+        EXPECT_FALSE(ro->TestOpenSez(true, 0));
+        EXPECT_EQ(ro->XSezObj, nullptr) << "read-only without a list file: no list";
+        // Every link operation then does nothing.
+        auto el = Line(*ro, {P0, {P0.X + 1, P0.Y}});
+        ro->BodyDoSeznamu(*el, false);
+        ro->BodyZeSeznamu(*el);
+        ro->CreateWorkSez({});
+        ro->TestBodySezN();
+        EXPECT_FALSE(platform::FileExists(Path("ro.XYZ2")));
+    }
+    auto r = Open("rw.QYD2");
+    r->DefLyxParMX.NahCbD = Cb(5, 7);
+    EXPECT_TRUE(r->TestOpenSez(false, 0));
+    ASSERT_NE(r->XSezObj, nullptr);
+    EXPECT_EQ(r->XSezObj->GetCount(), 0);
+    EXPECT_EQ(r->XSezObj->NovCbD, Cb(5, 7));
+    EXPECT_FALSE(r->TestOpenSez(false, 0)) << "the list is open";
+    r->XSezObj.reset();
+    EXPECT_TRUE(platform::FileExists(Path("rw.XYZ2")));
+
+    r->SetModEditVFK_tmp(true);
+    EXPECT_FALSE(r->TestOpenSez(true, 0)) << "an existing list is opened, not created";
+    ASSERT_NE(r->XSezObj, nullptr);
+    EXPECT_TRUE(r->XSezObj->StatKolize & 0x80);
+    EXPECT_EQ(r->XSezObj->Cb4Skup().c3.bo, 0) << "the point part of the group cleared";
+}
+
+TEST_F(SezLinkTest, NewListFromTheDrawing) {
+    auto r = Open("n.QYD2");
+    r->DefLyxParMX.NahCbD = Cb(77, 1);
+    r->DefLyxParMX.IntCbD = Cb(88, 1);
+    const TDPoint a = P0, b{P0.X + 10, P0.Y}, c{P0.X + 10, P0.Y + 10}, d{P0.X, P0.Y + 10};
+    const TDPoint e{P0.X + 50, P0.Y}, f{P0.X + 60, P0.Y};
+    // Two lines share point 1/2; a closed square over them; number 1/1 once more elsewhere.
+    auto l1 = Line(*r, {a, b}, {Cb(1, 1), Cb(1, 2)});
+    auto l2 = Line(*r, {b, c}, {Cb(1, 2)});
+    auto sq = Line(*r, {a, b, c, d, a}, {Cb(1, 1), Cb(1, 2), {}, {}, Cb(1, 1)});
+    auto l3 = Line(*r, {e, f}, {Cb(1, 1)});
+    for (auto* el : {l1.get(), l2.get(), sq.get(), l3.get()})
+        ASSERT_GT(Add(*r, *el), 0);
+    std::vector<std::string> prot;
+    r->FTiskProt = [&](bool, const std::string& s) { prot.push_back(s); };
+
+    ASSERT_TRUE(r->TestOpenSez(false, 0));
+    r->CreateWorkSez({});
+
+    TXyzObj0& list = *r->XSezObj;
+    EXPECT_TRUE(list.EnableCtrl());
+    // a, b, c, d, e and f: one list point per position and number.
+    EXPECT_EQ(list.GetCount(), 6);
+    EXPECT_EQ(+ListPoint(*r, Cb(1, 2)).Ngraf, 3) << "two line ends and a square corner";
+
+    auto pid = [&](int32_t el, int32_t v) { return Load(*r, el).GetVePID(v); };
+    auto cb = [&](int32_t el, int32_t v) { return Load(*r, el).GetVeCbN(v); };
+    EXPECT_GT(pid(3, 1), 0);
+    EXPECT_EQ(pid(3, 1), pid(4, 0)) << "one list point for the shared point";
+    EXPECT_EQ(pid(3, 1), pid(5, 1));
+    EXPECT_EQ(pid(5, 0), pid(5, 4)) << "the closing vertex makes no second point";
+    EXPECT_EQ(pid(4, 1), pid(5, 2)) << "unnumbered points at one place share a new point";
+    EXPECT_NE(cb(5, 2).c3.bo, 0) << "and it got a number";
+    EXPECT_NE(pid(5, 2), pid(5, 3));
+
+    // Number 1/1 stays with one place; the other gets the next internal number.
+    const bool firstKept = cb(3, 0) == Cb(1, 1);
+    const TCisloBoduK moved = firstKept ? cb(6, 0) : cb(3, 0);
+    EXPECT_EQ(firstKept ? cb(5, 0) : cb(5, 0), firstKept ? Cb(1, 1) : moved);
+    EXPECT_EQ(moved.c3.na, 88) << "from the internal series";
+    ASSERT_GE(prot.size(), 2u);
+    EXPECT_EQ(prot[0], "%Body kresby se stejnou polohou a různým číslem");
+    EXPECT_EQ(prot[1].rfind("123000010001 -> 12300088", 0), 0u) << prot[1];
+    const TDSezRec_2 p11 = ListPoint(*r, Cb(1, 1));
+    EXPECT_EQ(+p11.Ngraf, firstKept ? 3 : 1);
+}
+
+TEST_F(SezLinkTest, SavedPointsLinkWithinHalfAMillimetre) {
+    auto r = Open("s.QYD2");
+    r->DefLyxParMX.NahCbD = Cb(77, 1);
+    ASSERT_TRUE(r->TestOpenSez(false, 0));
+    auto base = Line(*r, {P0, {P0.X + 5, P0.Y}}, {Cb(1, 5), Cb(1, 6)});
+    ASSERT_GT(Add(*r, *base), 0);
+    EXPECT_EQ(r->XSezObj->GetCount(), 2);
+    EXPECT_EQ(+ListPoint(*r, Cb(1, 5)).Ngraf, 1);
+    const int32_t pid5 = r->XSezObj->XYZData()->ActBod->FDIndex;
+
+    const struct {
+        double off;
+        bool links;
+    } cases[] = {{0.0004, true}, {0.001, false}};
+    for (const auto& c : cases) {
+        auto el = Line(*r, {{P0.X + c.off, P0.Y}, {P0.X + 20, P0.Y}}, {Cb(1, 5)});
+        const TCisloBoduK next = r->NewNahCbK();
+        const int32_t n = Add(*r, *el);
+        ASSERT_GT(n, 0);
+        Load(*r, n);
+        if (c.links) {
+            EXPECT_EQ(+ListPoint(*r, Cb(1, 5)).Ngraf, 2) << c.off;
+            EXPECT_EQ(r->St.ActObj->GetVeCbN(0), Cb(1, 5)) << c.off;
+        } else {
+            EXPECT_EQ(r->St.ActObj->GetVeCbN(0), next) << "a substitute number, " << c.off;
+            EXPECT_NE(r->St.ActObj->GetVePID(0), pid5);
+            EXPECT_EQ(+ListPoint(*r, next).Ngraf, 1);
+        }
+    }
+    EXPECT_EQ(r->XSezObj->NovCbD, r->DefLyxParMX.NahCbD) << "the list proposes the drawing's next number";
+
+    // Saving a changed element lowers the counters of its stored version and raises the new ones;
+    // deleting lowers them; an element without numbers changes nothing.
+    Load(*r, 3);
+    r->St.ActObj->SetVeCbN(1, Cb(1, 9));
+    r->St.ActObj->SetVePID(1, 0);
+    r->St.ActObj->Post();
+    EXPECT_EQ(+ListPoint(*r, Cb(1, 6)).Ngraf, 0);
+    EXPECT_EQ(+ListPoint(*r, Cb(1, 9)).Ngraf, 1);
+    Load(*r, 3);
+    ASSERT_TRUE(r->DeleteElement(r->St));
+    EXPECT_EQ(+ListPoint(*r, Cb(1, 9)).Ngraf, 0);
+    EXPECT_EQ(+ListPoint(*r, Cb(1, 5)).Ngraf, 1);
+
+    // The recount: ESC leaves every counter as it was; a full pass sets them from the drawing.
+    ListPoint(*r, Cb(1, 5));
+    r->XSezObj->XYZData()->ModifyNGraf(r->XSezObj->XYZData()->ActBod->FDIndex, 5);
+    ProgressList().Abort = 1;
+    r->TestBodySezN();
+    EXPECT_EQ(+ListPoint(*r, Cb(1, 5)).Ngraf, 6);
+    EXPECT_EQ(ProgressList().Abort, 0);
+    r->TestBodySezN();
+    EXPECT_EQ(+ListPoint(*r, Cb(1, 5)).Ngraf, 1);
+    EXPECT_TRUE(r->XSezObj->EnableCtrl());
+
+    const int32_t before = r->XSezObj->GetCount();
+    auto none = Line(*r, {{P0.X + 30, P0.Y}, {P0.X + 40, P0.Y}}, {Cb(1, 30)});
+    none->SetBezCisel(true);
+    ASSERT_GT(Add(*r, *none), 0);
+    EXPECT_EQ(r->XSezObj->GetCount(), before);
+}
+
+TEST_F(SezLinkTest, WorkPointsOfElements) {
+    auto r = Open("w.QYD2");
+    TWorkSour ws(r.get(), styMemory);
+    const TDPoint a = P0, b{P0.X + 10, P0.Y}, c{P0.X + 10, P0.Y + 10}, d{P0.X, P0.Y + 10};
+    auto sq = Line(*r, {a, b, c, d, a});
+    EXPECT_TRUE(sq->ToWorkSour(7, ws, true));
+    ASSERT_EQ(ws.NumRec(), 5);
+    TWorkSourRec2 w;
+    for (int32_t i = 1; i <= 5; ++i) {
+        ASSERT_TRUE(ws.GetWr(w, i));
+        EXPECT_EQ(+w.OID, 7);
+        EXPECT_EQ(+w.Idv, i - 1);
+        EXPECT_EQ(WsLow(w) & wsKonec, i == 1 || i == 5 ? wsKonec : 0) << i;
+    }
+    auto open = Line(*r, {a, b, c, d});
+    ws.Clear();
+    EXPECT_FALSE(open->ToWorkSour(1, ws, true));
+
+    // A symbol of a fixed number whose number is found; a system record gives nothing.
+    ASSERT_TRUE(r->TestOpenSez(false, 0));
+    TElemObj sym(r.get(), Full(113));
+    sym.LoadFromPel(SymbolRecord113());
+    sym.SetSymb(2006);
+    sym.SetBezCisel(false);
+    sym.SetSymbCBNK(Cb(3, 4));
+    ws.Clear();
+    EXPECT_FALSE(sym.ToWorkSour(2, ws, true));
+    ASSERT_TRUE(ws.GetWr(w, 1));
+    EXPECT_EQ(WsLow(w), wsZnacka);
+    Load(*r, 1);
+    ws.Clear();
+    EXPECT_FALSE(r->St.ActObj->ToWorkSour(1, ws, true));
+    EXPECT_EQ(ws.NumRec(), 0);
+    EXPECT_FALSE(ws.GetWr(w, 3));
+    EXPECT_EQ(+w.OID, 0);
+    EXPECT_EQ(+w.IndP, 0) << "a zeroed record outside the file";
+}
+
+TEST_F(SezLinkTest, WorkPointOrders) {
+    TTestRepos r;
+    r.FRepXY_2 = ss_qyd2;
+    TWorkSour ws(&r, styMemory);
+    auto rec = [](int16_t topN, int32_t kat, uint16_t na, uint16_t bo, uint16_t ku = 1) {
+        TWorkSourRec2 w;
+        w.XYL = {1, 2};
+        w.TopN = topN;
+        w.exN.cbN = TCisloBoduKM::Of(MakeCisloBoduM2(kat, ku, na, bo, 0));
+        return w;
+    };
+    const TWorkSourRec2 t0 = rec(0, -1, 1, 1), t2 = rec(2, -1, 1, 1), t5 = rec(5, -1, 1, 1);
+    EXPECT_LT(ws.CompXY(&t2, &t5), 0);
+    EXPECT_GT(ws.CompXY(&t0, &t5), 0) << "topology 0 last";
+    // Territories up to 600008 are left out of the order; above, they lead.
+    const TWorkSourRec2 low1 = rec(0, 600008, 2, 1), low2 = rec(0, 500000, 1, 9);
+    EXPECT_GT(ws.CompCB(&low1, &low2), 0);
+    const TWorkSourRec2 hi1 = rec(0, 700000, 1, 9), hi2 = rec(0, 600009, 2, 1);
+    EXPECT_GT(ws.CompCB(&hi1, &hi2), 0);
+    const TWorkSourRec2 zeroMid = rec(0, -1, 0, 1, 0), mid = rec(0, -1, 9, 1);
+    EXPECT_GT(ws.CompCB(&zeroMid, &mid), 0) << "a zero middle part last";
+}
+
+TEST_F(SezLinkTest, FailedStageRestoresTheList) {
+    auto r = Open("f.QYD2");
+    auto l = Line(*r, {P0, {P0.X + 1, P0.Y}}, {Cb(1, 1), Cb(1, 2)});
+    ASSERT_GT(Add(*r, *l), 0);
+    ASSERT_TRUE(r->TestOpenSez(false, 0));
+    const int32_t temps = TempFiles(Tmp.Root.Path);
+    r->FTiskProt = [](bool, const std::string&) { throw std::runtime_error("protokol"); };
+    EXPECT_THROW(r->CreateWorkSez({}), std::runtime_error);
+    EXPECT_TRUE(r->XSezObj->EnableCtrl());
+    EXPECT_EQ(TempFiles(Tmp.Root.Path), temps) << "no temporary file behind";
+    EXPECT_EQ(r->RepStat() & (rsInPlace | rsNoSez), 0);
+}
