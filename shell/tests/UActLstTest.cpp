@@ -3,6 +3,7 @@
 #include "display/DGBroker_View.h" // GDM_VIEWCMD
 #include "foundation/DClasses.h"   // TEBits
 #include "shell/ShellMessages.h"
+#include "shell/ShellWindows.h"
 
 #include <gmock/gmock.h>
 
@@ -342,6 +343,77 @@ TEST_F(ShellTest, LpisRadioGroupKeepsOneChecked) {
     EXPECT_TRUE(l.FindName("fnCZKa")->Checked()) << "a checked radio action stays checked";
     Drain();
     EXPECT_EQ(Main->Count(GDM_LPIS), 3u);
+}
+
+struct TFakeWindow : TMapSheetWindow {
+    std::vector<std::string>& Log;
+    bool Shown = false;
+    explicit TFakeWindow(std::vector<std::string>& log) : Log(log) {}
+    void Show() override {
+        Shown = true;
+        Log.push_back("show");
+    }
+    void Hide() override {
+        Shown = false;
+        Log.push_back("hide");
+        if (OnHide)
+            OnHide();
+    }
+    bool Showing() const override { return Shown; }
+    void ListMapy(const TDPoint& c, uint16_t scale) override {
+        Log.push_back(std::to_string(int(c.X)) + "," + std::to_string(int(c.Y)) + "/" + std::to_string(scale));
+    }
+};
+
+TEST_F(ShellTest, DirectHandlersOpenTheirWindows) {
+    CreateShell();
+    std::vector<std::string> log;
+    for (const char* name : {WinKrovKlad, WinEditLyx, WinWmsInfo})
+        ShellWindows().Register(name, [&log] { return std::make_unique<TFakeWindow>(log); });
+    ShellWindows().Register(WinRedukce, nullptr); // an empty entry does nothing
+    TFCmdLst& t = CmdLst();
+
+    t.KladMer = 2880;
+    Fn(TCmd::fnKrovPrehled).Execute();
+    EXPECT_THAT(log, ElementsAre("show", "1160000,575000/2880"));
+    EXPECT_TRUE(Fn(TCmd::fnKrovPrehled).Checked());
+    ShellWindows().Find(WinKrovKlad)->Hide(); // the user closes it
+    EXPECT_FALSE(Fn(TCmd::fnKrovPrehled).Checked());
+    EXPECT_FALSE(ShellWindows().Find(WinKrovKlad)->OnHide) << "the hide binding unbinds itself";
+
+    log.clear();
+    Fn(TCmd::fnDatEditor).Execute();
+    EXPECT_EQ(t.Edit1, ShellWindows().Find(WinEditLyx));
+    EXPECT_THAT(log, ElementsAre("show"));
+    Fn(TCmd::fnKrovRedukce).Execute();
+
+    // WMS feature info: the switch follows the check; disabled while checked switches it off.
+    TCmdAction& wms = Fn(TCmd::fnWmsInfo);
+    wms.SetEnabled(true);
+    wms.Execute();
+    EXPECT_TRUE(t.WmsFeatureInfo);
+    ShellWindows().Get(WinWmsInfo);
+    wms.SetEnabled(false);
+    t.UpdateActions();
+    EXPECT_FALSE(wms.Checked());
+    EXPECT_FALSE(t.WmsFeatureInfo);
+    EXPECT_EQ(ShellWindows().Find(WinWmsInfo), nullptr);
+}
+
+TEST_F(ShellTest, FenceCommandsCallTheFenceOperations) {
+    CreateShell();
+    std::vector<std::string> calls;
+    TFenceOps& f = MainPom().Fence;
+    f.ClearFence = [&] { calls.push_back("clear"); };
+    f.ZadejRectFence = [&] { calls.push_back("rect"); };
+    f.UlozOhradu = [&](const std::string& folder) { calls.push_back("save:" + folder); };
+    for (TCmd c : {TCmd::fnSelClearFence, TCmd::fnSelPisFence})
+        Fn(c).SetEnabled(true);
+    Fn(TCmd::fnSelClearFence).Execute();
+    Fn(TCmd::fnSelRect).Execute();
+    Fn(TCmd::fnSelPisFence).Execute();
+    Fn(TCmd::fnSelFence).Execute(); // not bound: nothing
+    EXPECT_THAT(calls, ElementsAre("clear", "rect", "save:"));
 }
 
 } // namespace

@@ -1,0 +1,148 @@
+#include "shell/QtShellDialogs.h"
+
+#include "shell/DMainPom.h" // TPrinterSetup, AppTitle
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+
+namespace tarvo {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QMessageBox::Icon IconOf(TMsgDlgType type) {
+    switch (type) {
+    case TMsgDlgType::mtWarning:
+        return QMessageBox::Warning;
+    case TMsgDlgType::mtError:
+        return QMessageBox::Critical;
+    case TMsgDlgType::mtInformation:
+        return QMessageBox::Information;
+    case TMsgDlgType::mtConfirmation:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+struct TButtonDef {
+    TMsgDlgBtn Btn;
+    QMessageBox::StandardButton Qt;
+    const char* Text;
+    TModalResult Result;
+};
+
+// The buttons in the order the dialogs show them, with the program's own texts.
+constexpr TButtonDef Buttons[] = {
+    {mbYes, QMessageBox::Yes, "Ano", mrYes},
+    {mbNo, QMessageBox::No, "Ne", mrNo},
+    {mbOK, QMessageBox::Ok, "OK", mrOk},
+    {mbCancel, QMessageBox::Cancel, "Storno", mrCancel},
+    {mbAbort, QMessageBox::Abort, "Přerušit", mrAbort},
+    {mbRetry, QMessageBox::Retry, "Opakovat", mrRetry},
+    {mbIgnore, QMessageBox::Ignore, "Ignorovat", mrIgnore},
+};
+
+QWidget* DialogParent(QWidget* owner) {
+    return owner ? owner : QApplication::activeWindow();
+}
+
+} // namespace
+
+void TQtShellDialogs::ShowMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, Q(AppTitle()), Q(text), QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText("OK");
+    box.exec();
+}
+
+TModalResult TQtShellDialogs::MessageDlg(QWidget* owner, const std::string& title, const std::string& text,
+                                          TMsgDlgType type, TMsgDlgButtons buttons) {
+    QMessageBox box(IconOf(type), Q(title), Q(text), QMessageBox::NoButton, DialogParent(owner));
+    for (const TButtonDef& b : Buttons)
+        if (buttons & b.Btn)
+            box.addButton(b.Qt)->setText(QString::fromUtf8(b.Text));
+    if (box.buttons().isEmpty())
+        box.addButton(QMessageBox::Ok);
+    box.exec();
+    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+    for (const TButtonDef& b : Buttons)
+        if (b.Qt == pressed)
+            return b.Result;
+    return mrCancel; // closed without a button
+}
+
+bool TQtShellDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), Q(caption), Q(prompt), QLineEdit::Normal, Q(value), &ok);
+    if (ok)
+        value = text.toStdString();
+    return ok;
+}
+
+namespace {
+QString StartPath(const TFileDialogSpec& spec) {
+    if (spec.InitialDir.empty())
+        return Q(spec.FileName);
+    return Q(spec.InitialDir) + "/" + Q(spec.FileName);
+}
+} // namespace
+
+std::optional<std::string> TQtShellDialogs::OpenFileName(const TFileDialogSpec& spec) {
+    const QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(spec.Title), StartPath(spec),
+                                                      Q(spec.Filter));
+    if (name.isEmpty())
+        return std::nullopt;
+    return name.toStdString();
+}
+
+std::optional<std::string> TQtShellDialogs::SaveFileName(const TFileDialogSpec& spec) {
+    QFileDialog dlg(QApplication::activeWindow(), Q(spec.Title), StartPath(spec), Q(spec.Filter));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    QString ext = Q(spec.DefaultExt);
+    if (ext.startsWith('.'))
+        ext.remove(0, 1);
+    dlg.setDefaultSuffix(ext);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().front().toStdString();
+}
+
+bool TQtShellDialogs::PrinterSetup(TPrinterSetup& setup) {
+    QPrinter printer;
+    if (!setup.PrinterName.empty())
+        printer.setPrinterName(Q(setup.PrinterName));
+    printer.setCopyCount(setup.Copies);
+    printer.setPageOrientation(setup.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!setup.PaperSize.empty())
+        for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+            const QPageSize size(static_cast<QPageSize::PageSizeId>(id));
+            if (size.key() == Q(setup.PaperSize)) {
+                printer.setPageSize(size);
+                break;
+            }
+        }
+    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    dlg.setWindowTitle("Nastavení tiskárny");
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    const bool isDefault = printer.printerName() == QPrinterInfo::defaultPrinterName();
+    setup.PrinterName = isDefault ? std::string() : printer.printerName().toStdString();
+    setup.Copies = printer.copyCount();
+    setup.Landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    setup.PaperSize = printer.pageLayout().pageSize().key().toStdString();
+    return true;
+}
+
+} // namespace tarvo

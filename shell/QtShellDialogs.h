@@ -1,0 +1,20 @@
+// The dialogs port backed by Qt: message boxes with Czech button texts, input boxes, file dialogs and
+// the printer set-up.
+#pragma once
+
+#include "shell/ShellDialogs.h"
+
+namespace tarvo {
+
+class TQtShellDialogs : public TShellDialogs {
+public:
+    void ShowMessage(const std::string& text) override;
+    TModalResult MessageDlg(QWidget* owner, const std::string& title, const std::string& text, TMsgDlgType type,
+                            TMsgDlgButtons buttons) override;
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+    std::optional<std::string> OpenFileName(const TFileDialogSpec& spec) override;
+    std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) override;
+    bool PrinterSetup(TPrinterSetup& setup) override;
+};
+
+} // namespace tarvo

@@ -1,0 +1,120 @@
+#include "ShellFixture.h"
+
+#include "shell/QtShellDialogs.h"
+#include "shell/ShellMessages.h"
+#include "shell/UActLst_Qt.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+
+namespace tarvo::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// One application object for all tests, made before the first one runs.
+class TQtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "shell_tests";
+        static char* argv[] = {name, nullptr};
+        FApp = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { FApp.reset(); }
+
+private:
+    std::unique_ptr<QApplication> FApp;
+};
+
+const auto* const Env = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+
+TEST_F(ShellTest, OneQActionPerActionFollowingItsState) {
+    CreateShell();
+    TCmdQActions actions(CmdLst());
+    QAction* pline = actions.Fn(TCmd::fnLyxPline);
+    ASSERT_NE(pline, nullptr);
+    EXPECT_EQ(pline->data().toInt(), 62);
+    EXPECT_EQ(pline->text().toStdString(), "Vlož linii");
+    EXPECT_EQ(actions.Fn(TCmd::fnDigitalizace)->shortcut().toString(QKeySequence::PortableText), "F8");
+    EXPECT_EQ(actions.Action(*CmdLst().ActionListOkna.FindTag(4))->shortcuts().size(), 2);
+    EXPECT_FALSE(actions.Fn(TCmd::fnInfoObj)->isEnabled());
+    EXPECT_FALSE(actions.Fn(TCmd::fn_F9)->isVisible());
+
+    pline->trigger();
+    Drain();
+    EXPECT_THAT(Main->WParams(GDM_CMD_LYXEDIT), ElementsAre(62));
+
+    // Triggers pass the filter: during an input a second press only ends it.
+    MainPom().GDB->Status = 3;
+    pline->trigger();
+    Drain();
+    EXPECT_THAT(Main->WParams(GDM_CMD_LYXEDIT), ElementsAre(62));
+
+    MainPom().GDB->Status = 0;
+    actions.Fn(TCmd::fnKrovPrehled)->trigger();
+    EXPECT_TRUE(actions.Fn(TCmd::fnKrovPrehled)->isChecked()) << "the plain action's toggle shows";
+    CmdLst().DisabledAllFn();
+    EXPECT_FALSE(pline->isEnabled());
+    EXPECT_TRUE(actions.Fn(TCmd::fnLyxShowQyd2)->isEnabled());
+}
+
+TEST_F(ShellTest, SnapQActionsAreOneExclusiveGroup) {
+    CreateShell();
+    TCmdQActions actions(CmdLst());
+    const TFCmdLst& t = CmdLst();
+    EXPECT_EQ(actions.SnapGroup()->actions().size(), 10);
+    EXPECT_TRUE(actions.Action(*t.Snap(0))->isChecked());
+    MainPom().SetSnap(4);
+    EXPECT_TRUE(actions.Action(*t.Snap(4))->isChecked());
+    EXPECT_FALSE(actions.Action(*t.Snap(0))->isChecked());
+    EXPECT_EQ(actions.LpisGroup()->actions().size(), 4);
+
+    // A trigger posts the mode; the main window's answer changes the check.
+    actions.Action(*t.Snap(2))->trigger();
+    Drain();
+    EXPECT_THAT(Main->WParams(GDM_CMD_SNAP), ElementsAre(2));
+    EXPECT_TRUE(actions.Action(*t.Snap(4))->isChecked());
+    EXPECT_FALSE(actions.Action(*t.Snap(2))->isChecked());
+}
+
+// Presses the button of that text in the next message box, recording every button's text.
+void PressInNextBox(const QString& press, QStringList& seen) {
+    QTimer::singleShot(0, [press, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton* b : box->buttons())
+            seen << b->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == press)
+                b->click();
+    });
+}
+
+TEST_F(ShellTest, MessageDialogsSayAnoAndNe) {
+    TQtShellDialogs qt;
+    SetShellDialogs(&qt);
+    CreateShell();
+    QStringList seen;
+    PressInNextBox("Ano", seen);
+    EXPECT_EQ(MainPom().mujDialog(nullptr, "Dotaz", mbYes | mbNo, TMsgDlgType::mtConfirmation, "Pokračovat?"),
+              mrYes);
+    EXPECT_THAT(seen, ElementsAre("Ano", "Ne"));
+
+    seen.clear();
+    PressInNextBox("Ne", seen);
+    MainPom().CloseMain = true;
+    EXPECT_FALSE(MainPom().Can_Close());
+    EXPECT_FALSE(MainPom().Koncim);
+    SetShellDialogs(&Dialogs);
+}
+
+} // namespace
+} // namespace tarvo::test
