@@ -1,6 +1,7 @@
 // Library files for the font tests, written by the library writer in code.
 #pragma once
 
+#include "display/DgData_V.h"
 #include "formats/GdsResF.h"
 #include "formats/fontc/DrsWriter.h"
 #include "foundation/tests/TestFolders.h"
@@ -82,6 +83,12 @@ template <class TView> void SetUpFontView(TView& view, platform::TBitmap* image 
     image->FillRect({0, 0, w, h}, platform::clWhite);
     view.WCan = &image->Canvas();
 }
+
+// A vector source with nothing of its own, for drawing texts and symbols.
+class TVectorSourceForFonts : public TGDSourceV {
+public:
+    TVectorSourceForFonts() : TGDSourceV("Qyd") {}
+};
 
 // One font written into a library of its own and loaded from it.
 struct TLoadedFont {

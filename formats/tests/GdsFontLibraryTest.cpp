@@ -5,14 +5,21 @@
 
 #include "GdsFontFixtures.h"
 #include "display/DGBroker_View.h"
+#include "display/DgData_D.h"
 #include "display/DgData_V.h"
+#include "display/DgElem.h"
+#include "display/tests/DgnElemBuilder.h"
 #include "display/tests/DrawFixture.h"
+#include "foundation/DSysUtil_Files.h"
+#include "foundation/DSysUtil_Startup.h"
+#include "foundation/SIGLIB_Transf.h"
 #include "platform/Bitmap.h"
 #include "platform/ImageFile.h"
 #include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -236,6 +243,156 @@ TEST_F(ShippedLetterTest, SampleSheet) {
     src.FlushCash();
     std::filesystem::create_directories(TARVO_TEST_OUTPUT);
     EXPECT_TRUE(platform::SavePngFile(sheet, std::string(TARVO_TEST_OUTPUT) + "/gdsfont-text.png"));
+}
+
+// Start-up finds the built library in the program folder, the folder the build writes it to.
+TEST(ShippedLibraryStartUp, InitGdsFontLibOpensTheProgramFoldersLibrary) {
+    const std::string oldProgram = ProgramFileName, oldInstall = DefaultInstallDirs;
+    const std::filesystem::path oldCwd = std::filesystem::current_path();
+    TTestDir dir;
+    std::filesystem::current_path(dir.Path);
+    ProgramFileName = std::filesystem::path(TARVO_GDSFONT).parent_path() / "tarvo";
+    DefaultInstallDirs.clear();
+    std::vector<std::string> messages;
+    SetGdsFontLib(nullptr);
+    SetFontLibMessageProc([&](const std::string& m) { messages.push_back(m); });
+    InitGdsFontLib();
+    auto* lib = dynamic_cast<TGdsFontLib*>(GdsFontLib());
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(std::filesystem::canonical(lib->FileName()), std::filesystem::canonical(TARVO_GDSFONT));
+    EXPECT_TRUE(messages.empty());
+    SetFontLibMessageProc({});
+    SetGdsFontLib(nullptr);
+    std::filesystem::current_path(oldCwd);
+    ProgramFileName = oldProgram;
+    DefaultInstallDirs = oldInstall;
+}
+
+// A DGN source over one built element, which also draws the display core's own records.
+class TDgnSourceForFonts : public TGDSourceD {
+public:
+    TDgnSourceForFonts() : TGDSourceD("Dgn") {
+        GetGdsElement = [this](int32_t i, TDgnElement& e) {
+            if (i != 1)
+                return false;
+            ClearDecoded(e);
+            Element.Into(e);
+            DoElemHdr(&e);
+            DoElemTelo(&e);
+            e.El_Ind = 1;
+            return true;
+        };
+    }
+    bool SetDhdr(TDgnElement*, bool) override {
+        Dhd = {0, 0, 0, 0, 0, 1};
+        return true;
+    }
+    std::string FObjGetElemText(TDgnElement*) override { return "Žluť"; }
+    using TGDSource::DrawRectTR;
+    TDgnBytes Element{17, 1, 30};
+};
+
+// The display core's sources draw their texts with the shipped library: each inks its view near the
+// anchor once the library is bound, and draws no text without it.
+template <class TSource> class ShippedSourceTest : public TDrawTest<TSource> {
+protected:
+    void SetUpView() override { SetUpFontView(this->view, &image); }
+    void TearDown() override {
+        SetGdsFontLib(nullptr);
+        TDrawTest<TSource>::TearDown();
+    }
+    // The pixels inked by draw, without and then with the shipped library bound.
+    std::pair<std::set<std::pair<int, int>>, std::set<std::pair<int, int>>>
+    InkWithoutAndWith(const std::function<void()>& draw) {
+        SetGdsFontLib(nullptr);
+        const auto without = InkOf(draw);
+        SetGdsFontLib(std::make_unique<TGdsFontLib>(TARVO_GDSFONT, GdsSigFn));
+        return {without, InkOf(draw)};
+    }
+    // The pixels beyond the "without" ones lie within r pixels of (x, y), and there are some.
+    static void ExpectTextNear(const std::set<std::pair<int, int>>& without,
+                               const std::set<std::pair<int, int>>& with, int x, int y, int r) {
+        size_t text = 0;
+        int x0 = 1 << 30, x1 = -1, y0 = 1 << 30, y1 = -1;
+        for (const auto& [px, py] : with)
+            if (without.count({px, py}) == 0) {
+                ++text;
+                x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+            }
+        EXPECT_GT(text, 30u);
+        EXPECT_GE(x0, x - r);
+        EXPECT_LE(x1, x + r);
+        EXPECT_GE(y0, y - r);
+        EXPECT_LE(y1, y + r);
+    }
+
+    platform::TBitmap image;
+
+private:
+    std::set<std::pair<int, int>> InkOf(const std::function<void()>& draw) {
+        image.FillRect({0, 0, 400, 300}, platform::clWhite);
+        draw();
+        this->src.FlushCash();
+        std::set<std::pair<int, int>> ink;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (image.Pixel(x, y) != platform::clWhite)
+                    ink.insert({x, y});
+        return ink;
+    }
+};
+
+using ShippedDgnSourceTest = ShippedSourceTest<TDgnSourceForFonts>;
+using ShippedVectorSourceTest = ShippedSourceTest<TVectorSourceForFonts>;
+
+TEST_F(ShippedDgnSourceTest, ADgnTextOfAnUnknownFontIsWrittenInFontZero) {
+    // Font 3 (not in the library), sizes 3 by 3, no rotation, at (100, 100).
+    src.Element.U8(36, 3).I32(38, 3).I32(42, 3).I32(46, 0).Point(50, 15, 10);
+    src.PltPopis = true;
+    TDgnElement el;
+    ASSERT_TRUE(src.GetGdsElement(1, el));
+    const auto [without, with] = InkWithoutAndWith([&] { src.DrawDgnElement(el, 0); });
+    EXPECT_TRUE(without.empty());
+    ExpectTextNear(without, with, 150, 80, 80);
+}
+
+TEST_F(ShippedDgnSourceTest, ALabelledRectangleWritesItsLabelInFontOne) {
+    const std::string label = "Parcela";
+    std::vector<uint8_t> b(TEntita::TXRTxtOfs + label.size());
+    auto* e = reinterpret_cast<TEntita*>(b.data());
+    e->eh.EntTyp = et_TextRect;
+    e->eh.EntSize = int32_t(b.size());
+    e->eh.NVert = uint16_t(label.size() + 2);
+    e->SetTR(MakeTransfRS(20, 15, 6, 2, 0));
+    std::memcpy(b.data() + TEntita::TXRTxtOfs, label.data(), label.size());
+    TDispHdr dh;
+    dh.BruS = 1;
+    view.TextPixelKoef /= 10; // the label's fixed size factor 30 as 3
+    const auto [without, with] = InkWithoutAndWith([&] { src.DrawRectTR(e, dh, 0); });
+    EXPECT_FALSE(without.empty()) << "the rectangle";
+    ExpectTextNear(without, with, 200, 150, 90);
+}
+
+TEST_F(ShippedDgnSourceTest, DirectionMarksOfLinesAreDrawn) {
+    src.Element = TDgnBytes(3, 1, 16).Point(36, 10, 15).Point(44, 30, 15);
+    src.NasStyl = NasStylSmer;
+    TDgnElement el;
+    ASSERT_TRUE(src.GetGdsElement(1, el));
+    const auto [without, with] = InkWithoutAndWith([&] { src.DrawDgnElement(el, 0); });
+    EXPECT_FALSE(without.empty()) << "the line";
+    ExpectTextNear(without, with, 200, 150, 40);
+}
+
+TEST_F(ShippedVectorSourceTest, AFramedTextIsWrittenAndFramed) {
+    TGdsTxParam tx;
+    tx.fn = 1;
+    tx.mx = tx.my = 3;
+    tx.TypRam = 0x12; // a frame and an underline
+    tx.dhdr.BruS = 1;
+    const auto [without, with] =
+        InkWithoutAndWith([&] { src.DrawTextQYD(tx, {10, 15}, "Kůň", 0, 0, 0); });
+    EXPECT_TRUE(without.empty());
+    ExpectTextNear(without, with, 108, 122, 55);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "foundation/DSysUtil_Startup.h"
 
 #include "platform/Bitmap.h"
+#include "platform/Stream.h"
 #include "store/FeatQyd.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,6 @@ namespace tarvo {
 namespace {
 
 using namespace tarvo::test;
-
-class TVectorSourceForFonts : public TGDSourceV {
-public:
-    TVectorSourceForFonts() : TGDSourceV("Qyd") {}
-};
 
 // One text font 0 with a space, one text font 1 without, a map-symbol font 203.
 TDrsWriter ThreeFonts() {
