@@ -5,6 +5,7 @@
 #include "display/DgCash.h"
 #include "display/DgData.h"
 #include "display/DgData_SelDef.h"
+#include "display/DgPicCache.h"
 #include "foundation/DLibType.h"
 #include "platform/Messages.h"
 
@@ -79,6 +80,7 @@ void TGDBroker::DelGDS(TGDSource* G, bool afree) {
         return;
     std::unique_ptr<TGDSource> freed = std::move(*owned);
     FComponents.erase(owned);
+    FreeGds(std::move(freed));
 }
 
 void TGDBroker::AddGDV(TGDView* NewGDV) {
@@ -140,17 +142,20 @@ void TGDBroker::ReDraw() {
 }
 
 void TGDBroker::CyclicReDraw() {
-    for (TGDView* v : GDV) {
+    ForEachView([](TGDView* v) {
         if (v->DrawState == DsMustRedraw)
             v->Invalidate();
         else if (v->DrawState == DsDrawn)
             v->Paint(nullptr);
-    }
+        return true;
+    });
 }
 
 void TGDBroker::Paint() {
-    for (TGDView* v : GDV)
+    ForEachView([](TGDView* v) {
         v->Paint(nullptr);
+        return true;
+    });
 }
 
 void TGDBroker::DecRedrawBlocked() {
@@ -423,6 +428,7 @@ void DGBrokerStartup() {
     SelDefStartup();
     ResetGdsGlobals();
     ResetDrawCash();
+    GdsPictures() = TPictureCache();
     BindPrnRasterPass();
     GlobDrawModes = TGlobDrawModes();
     GdbHilitePens = TGdbHilitePens();

@@ -9,6 +9,7 @@
 #include "platform/Exception.h"
 #include "platform/Timer.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -86,6 +87,24 @@ struct TEventRec {
 
 using THandleMessage = std::function<void(TEventRec& T)>;
 
+// A pass that pumps messages (a redraw, a paint, a fit) holds the sources and views it uses. One of
+// them freed meanwhile through FreeGds or FreeGdv leaves its broker and views at once, its passes
+// stop at once (Leaving), and it is freed when its last hold ends. A member that starts such a pass
+// and goes on using the object afterwards holds it itself.
+template <class T> class TPassHold {
+public:
+    explicit TPassHold(T& Obj) : FObj(Obj) { ++FObj.FPassHolds; }
+    ~TPassHold() {
+        if (--FObj.FPassHolds == 0 && FObj.FFreeLater)
+            std::unique_ptr<T> freed = std::move(FObj.FFreeLater);
+    }
+    TPassHold(const TPassHold&) = delete;
+    TPassHold& operator=(const TPassHold&) = delete;
+
+private:
+    T& FObj;
+};
+
 // The GPS position symbol shown over all views.
 struct TBpmSymbolRec {
     const platform::TBitmap* bmp = nullptr; // not owned; none hides the symbol
@@ -134,6 +153,15 @@ public:
     void WaitFor(std::initializer_list<uint16_t> StatAr);
     virtual void ModifyCursor();
     void TimerTick();
+
+    // Calls F with each view registered now that is still registered when its turn comes; views
+    // registered meanwhile wait for the next walk. F returns false to stop.
+    template <class F> void ForEachView(F&& f) const {
+        const std::vector<TGDView*> views = GDV;
+        for (TGDView* v : views)
+            if (std::find(GDV.begin(), GDV.end(), v) != GDV.end() && !f(v))
+                return;
+    }
 
     // Redraw control
     void ReDraw();

@@ -190,6 +190,7 @@ TGDView::TGDView(TGDExport* CTRL) : CTRP(CTRL) {
 void TGDView::Print(TCanvas* Dest) {
     if (CTRDestroyed || !Dest || (WorldToCan.A11 == 0 && WorldToCan.A21 == 0))
         return;
+    TPassHold<TGDView> hold(*this);
     struct TRestore {
         TGDView& v;
         TCanvas* saved;
@@ -228,6 +229,7 @@ bool TGDView::ExportBMP(const std::string& f) {
 void TGDView::RePaintToMFC(TCanvas* WMFC, double k) {
     if (!WMFC)
         return;
+    TPassHold<TGDView> hold(*this);
     struct TRestore {
         TGDView& v;
         TCanvas* can;

@@ -79,6 +79,7 @@ void TGDView::ProcesScale(double Value) {
 void TGDView::SetScale(double x) {
     if (!ScaleAllowed(x) || (x == FQScale && FFitAll))
         return;
+    TPassHold<TGDView> hold(*this); // the redraw below may ask to free the view
     ProcesScale(x);
     ApplyViewChange();
     PushOldView();
@@ -121,6 +122,7 @@ void TGDView::Pan(int32_t dx, int32_t dy) {
 }
 
 void TGDView::PanZoom(int32_t x, int32_t y, double MulScale) {
+    TPassHold<TGDView> hold(*this); // the redraw below may ask to free the view
     WorldToCan.A10 += x;
     WorldToCan.A20 += y;
     ComputePresentPoint();
@@ -131,7 +133,7 @@ void TGDView::PanZoom(int32_t x, int32_t y, double MulScale) {
     }
     ApplyViewChange();
     PushOldView();
-    if (CTR) {
+    if (CTR && !CTRDestroyed) {
         const TRect& c = VClipRect();
         CTR->SetPointerPos({(c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2});
     }
@@ -184,7 +186,10 @@ void TGDView::RestoreEntry(const TOldViewRec& e) {
 void TGDView::RestoreOldView() {
     if (CTRIsPrinter)
         return;
+    TPassHold<TGDView> hold(*this); // the redraw below may ask to free the view
     MessageBus().processPendingMessages();
+    if (Leaving())
+        return;
     if (nOldView <= 0) {
         nOldView = 0;
         ApplyViewChange();
@@ -221,6 +226,7 @@ void TGDView::ComputeReferLimits() {
 // Fitting
 
 void TGDView::FitLimits() {
+    TPassHold<TGDView> hold(*this); // the redraw below may ask to free the view
     const T2DTransf rot = T2DTransfRot(FRotation);
     const TDRect r = TransformDRect(rot, ReferLimitsIn);
     const TDRect c = TransformDRect(InvertTransf(PresentToCan), DClipRect());
@@ -297,6 +303,7 @@ TDRect TGDView::GetExtents() {
 }
 
 bool TGDView::FitPunkt(const TDPoint& P, double Radius) {
+    TPassHold<TGDView> hold(*this); // the redraw below may ask to free the view
     const TDRect s = TransformDRect(WorldToCan, Around(P, Radius, Radius));
     const TDRect c = DClipRect();
     const double sw = s.X2 - s.X1, sh = s.Y2 - s.Y1, cw = c.X2 - c.X1, ch = c.Y2 - c.Y1;
@@ -316,6 +323,7 @@ bool TGDView::FitPunkt(const TDPoint& P, double Radius) {
 }
 
 void TGDView::SubView(const TDRect& R) {
+    TPassHold<TGDView> hold(*this); // the redraw below may ask to free the view
     const TDPoint a = TransformDP(WorldToCan, R.P1());
     const TDPoint b = TransformDP(WorldToCan, R.P2());
     const TDRect clip = DClipRect();
@@ -359,6 +367,7 @@ void TGDView::Resize(TViewControl* Sender) {
         FBRO->AppMiniMized = false;
         return;
     }
+    TPassHold<TGDView> hold(*this); // the redraw below may ask to free the view
     Resizing = true;
     TFlagGuard resizing{Resizing};
     if (OldOnResize)

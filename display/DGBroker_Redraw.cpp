@@ -33,8 +33,9 @@ TColor Rgb(TColor c) {
 // Requests
 
 void TGDView::Invalidate() {
-    if (CTRIsPrinter || !FBRO || FBRO->RedrawBlocked() > 0 || (FBRO->Drawing && invalid == 0))
+    if (CTRIsPrinter || Leaving() || !FBRO || FBRO->RedrawBlocked() > 0 || (FBRO->Drawing && invalid == 0))
         return;
+    TPassHold<TGDView> hold(*this);
     DrawState = DsMustRedraw;
     if (invalid == 0)
         KeyAbort = false;
@@ -47,7 +48,7 @@ void TGDView::Invalidate() {
             --invalid;
             DataRePaint();
             FBRO->TIM.Enabled = false;
-        } while (invalid != 0 && !KeyAbort);
+        } while (invalid != 0 && !KeyAbort && !Leaving());
     } catch (...) {
         invalid = 0;
         Paint(nullptr);
@@ -127,21 +128,24 @@ bool TGDView::PassSkips(const TGdsVParam& p) const {
 }
 
 bool TGDView::DrawPass(bool Rasters, TPrnRasterPass* Prn) {
-    for (auto& up : FParView->GDSV) {
-        if (KeyAbort)
-            break;
-        TGdsVParam& p = *up;
+    bool stopped = false;
+    ForEachParam([&](TGdsVParam& p) {
+        if (KeyAbort || Leaving())
+            return false;
         TGDSource* g = p.GDS;
         if (!g->TestDrawing() || PassSkips(p))
-            continue;
+            return true;
+        TPassHold<TGDSource> hold(*g);
         if (g->DSFlag & DsfVarDraw) {
             g->VarDrawTyp(this, Rasters ? 1 : 2);
-            continue;
+            return true;
         }
         if (TypeContains(g, "Bitmap") != Rasters)
-            continue;
-        if (KeyAbort || invalid > 1)
+            return true;
+        if (KeyAbort || invalid > 1) {
+            stopped = true;
             return false;
+        }
         GDSMRec = &p;
         g->SetView(this);
         if (Prn)
@@ -150,8 +154,9 @@ bool TGDView::DrawPass(bool Rasters, TPrnRasterPass* Prn) {
         if (KeyAbort || invalid > 1)
             DrawState = DsAborted;
         SendDrawProgress();
-    }
-    return !KeyAbort;
+        return true;
+    });
+    return !stopped && !KeyAbort && !Leaving();
 }
 
 // Rasters draw first, under everything. A screen view draws them in one strip; a print target in
@@ -197,7 +202,7 @@ void TGDView::PaintBackgroundOnce() {
 }
 
 void TGDView::V_DataRePaint() {
-    if (!(PrnState & 2) || KeyAbort || invalid > 1)
+    if (!(PrnState & 2) || KeyAbort || invalid > 1 || Leaving())
         return;
     PaintBackgroundOnce();
     DrawPass(false, nullptr);
@@ -215,7 +220,7 @@ void TGDView::EndDataRePaint() {
     SendDrawProgress();
     if (DrawState != DsAborted)
         DrawState = DsDrawn;
-    if (CTR && RepaintCursor != -1)
+    if (CTR && !CTRDestroyed && RepaintCursor != -1)
         CTR->SetCursor(RepaintCursor);
 }
 
@@ -251,8 +256,10 @@ void TGDView::SeradGdsV() {
 // Painting
 
 void TGDView::Paint(TViewControl* Sender) {
-    if (CTRIsPrinter || CTRDestroyed || !CTR || !FBRO || !Can || (WorldToCan.A11 == 0 && WorldToCan.A21 == 0))
+    if (CTRIsPrinter || CTRDestroyed || Leaving() || !CTR || !FBRO || !Can ||
+        (WorldToCan.A11 == 0 && WorldToCan.A21 == 0))
         return;
+    TPassHold<TGDView> hold(*this);
     TCanvas* saved = WCan;
     WCan = Can;
     if (pomSipka && pomSipka->Visible()) {
@@ -302,7 +309,7 @@ void TGDView::EndPaint(TCanvas* Saved, TViewControl* Sender) {
         DrawState = DsPainted;
     MessageBus().processPendingMessages();
     // A paint event of the control shows the window image itself; the program's own paint asks for it.
-    if (!Sender && CTR)
+    if (!Sender && CTR && !CTRDestroyed)
         CTR->Update();
 }
 
@@ -336,6 +343,7 @@ void TGDView::SelectedPaint() {
 }
 
 void TGDView::DrawXorOverlay(TGDSource* G) {
+    TPassHold<TGDSource> hold(*G);
     G->SetView(this);
     const bool xorMod = G->XorMod;
     G->XorMod = true;
@@ -352,16 +360,20 @@ void TGDView::DrawOverlays(bool WithAnim) {
     FCanvasCerna = 0;
     FCanvasProperties = DefaultDispHdr;
     TGDSource* anim = FBRO ? FBRO->GDSAnim.get() : nullptr;
-    for (auto& p : FParView->GDSV) {
-        TGDSource* g = p->GDS;
+    ForEachParam([&](TGdsVParam& p) {
+        if (Leaving())
+            return false;
+        TGDSource* g = p.GDS;
         if (TypeContains(g, "Edit") && g != anim) {
+            TPassHold<TGDSource> hold(*g);
             g->SetView(this);
             g->ReDraw(false);
         } else if (g->DSFlag & DsfXorOverlay) {
             DrawXorOverlay(g);
         }
-    }
-    if (WithAnim && DrawAnim && anim) {
+        return true;
+    });
+    if (WithAnim && DrawAnim && anim && !Leaving()) {
         anim->SetView(this);
         anim->ReDraw(false);
     }
@@ -372,16 +384,19 @@ void TGDView::PrintXor() {
         DrawState = DsAborted;
         return;
     }
-    for (auto& p : FParView->GDSV)
-        if (p->GDS->DSFlag & DsfXorOverlay)
-            DrawXorOverlay(p->GDS);
+    ForEachParam([&](TGdsVParam& p) {
+        if (p.GDS->DSFlag & DsfXorOverlay)
+            DrawXorOverlay(p.GDS);
+        return !Leaving();
+    });
 }
 
 // The shifted picture while the map is dragged: the picture with its overlays, moved, and the
 // uncovered bands in the background.
 void TGDView::PanDrawTemp(int32_t dx, int32_t dy) {
-    if (!FBRO || FBRO->Status != StatDragging || !Can || !CTR)
+    if (!FBRO || FBRO->Status != StatDragging || !Can || !CTR || Leaving())
         return;
+    TPassHold<TGDView> hold(*this);
     if (BMP1->Width() == 0) {
         BMP1->SetSize(BMP->Width() - 1, BMP->Height() - 1);
         BMP1->Canvas().Draw(0, 0, *BMP);
@@ -391,6 +406,8 @@ void TGDView::PanDrawTemp(int32_t dx, int32_t dy) {
     }
     DrawState = DsDrawing;
     MessageBus().processPendingMessages();
+    if (Leaving())
+        return;
     const TRect r{0, 0, CTR->ClientWidth(), CTR->ClientHeight()};
     const TBrush brush = Can->Brush;
     Can->Brush = {FBegColor, bsSolid};

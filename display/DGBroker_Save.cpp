@@ -127,6 +127,7 @@ void TGDBroker::StatToIniFile(TMemIniFile* st) {
 }
 
 void TGDView::RestoreFromSaveEx(const TViewSaveRecEx& sr) {
+    TPassHold<TGDView> hold(*this); // the redraws below may ask to free the view
     FQScale = sr.FQScale;
     FRotation = sr.FRotation;
     PresentPoint = sr.PresentPoint;

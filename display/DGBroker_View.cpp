@@ -104,20 +104,41 @@ TGDView::~TGDView() {
     BMP1.reset();
     Can = nullptr;
     WinBMP.reset();
-    if (FBRO) {
-        std::erase(FBRO->GDV, this);
-        if (FBRO->GDVA() == this)
-            FBRO->SetGDVA(nullptr);
-        // A view that used this view's list goes back to its own.
-        for (TGDView* v : FBRO->GDV)
-            if (v->FParView == this)
-                v->FParView = v;
-        if (FBRO->GDV.empty()) {
-            FBRO->CanAcceptEvent = 0;
-            FBRO->ClearRedrawBlocked();
-        }
-    }
+    LeaveBroker();
     CTRDestroyed = true;
+}
+
+void TGDView::LeaveBroker() {
+    if (!FBRO)
+        return;
+    auto it = std::find(FBRO->GDV.begin(), FBRO->GDV.end(), this);
+    if (it == FBRO->GDV.end())
+        return;
+    FBRO->GDV.erase(it);
+    if (FBRO->GDVA() == this)
+        FBRO->SetGDVA(nullptr);
+    for (TGDView* v : FBRO->GDV)
+        if (v->FParView == this)
+            v->FParView = v;
+    if (FBRO->GDV.empty()) {
+        FBRO->CanAcceptEvent = 0;
+        FBRO->ClearRedrawBlocked();
+    }
+}
+
+// The control and its events go back at once: its owner may free it before the pass ends. The
+// broker stays known, so that the pass still ends its redraw block there.
+void FreeGdv(std::unique_ptr<TGDView> V) {
+    if (!V || V->FPassHolds == 0)
+        return;
+    TGDView* v = V.get();
+    v->FFreeLater = std::move(V);
+    if (v->CTR && !v->CTRDestroyed)
+        v->GiveBackEvents();
+    v->CTRDestroyed = true;
+    v->CTR = nullptr;
+    v->LeaveBroker();
+    v->ClearAllGDS();
 }
 
 // A form gives all its events; a paint box its paint, click and mouse events, and the form that
@@ -406,10 +427,14 @@ void TGDView::EraseGDS() {
     }
 }
 
+// A source bound to the view forgets it.
 void TGDView::ClearAllGDS() {
     for (size_t i = GDSV.size(); i-- > 0;) {
-        GDSV[i]->GDS->DelGdv(this);
+        TGDSource* g = GDSV[i]->GDS;
+        g->DelGdv(this);
         FreeParam(i);
+        if (g->CurrentView == this)
+            g->CurrentView = nullptr;
     }
     FRasterCount = 0;
     FVectorCount = 0;

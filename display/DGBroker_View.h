@@ -535,7 +535,19 @@ public:
     std::unique_ptr<TGdViewPomCur1> pomSipka;
     std::unique_ptr<TViewTree> ViewTree;
 
+    // Freeing was asked while a pass held the view (FreeGdv): it has left its broker and dropped its
+    // sources, and its passes stop.
+    bool Leaving() const { return FFreeLater != nullptr; }
+
 private:
+    template <class> friend class TPassHold;
+    friend void FreeGdv(std::unique_ptr<TGDView> V);
+    // Out of the broker's list; a view that used this view's list goes back to its own.
+    void LeaveBroker();
+    // Calls F with each parameter of the list drawn from that is still there when its turn comes;
+    // sources added meanwhile wait for the next walk. F returns false to stop.
+    template <class F> void ForEachParam(F&& f);
+
     // Redraw helpers
     void ReadClientPosition();
     void SendDrawProgress();
@@ -588,7 +600,13 @@ private:
     // control itself, or the form owning a paint box; none for a paint box without one.
     platform::TViewControl* FEventForm = nullptr;
     bool FResizeTaken = false; // OnResize of FEventForm is the view's
+    int32_t FPassHolds = 0;
+    std::unique_ptr<TGDView> FFreeLater; // the view itself while its freeing waits for its passes
 };
+
+// Frees V now, or, while a pass holds it, takes it out of its broker at once, drops its sources and
+// frees it when the last hold ends.
+void FreeGdv(std::unique_ptr<TGDView> V);
 
 // Gives a view its working canvas back when the scope ends, also when drawing throws.
 class TKeepWCan {

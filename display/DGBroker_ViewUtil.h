@@ -1,11 +1,14 @@
 // Small helpers of the view's modules: the guards of its state flags and counters (what a block
-// raises is put back when it ends, also on failure) and the type-text test of the views.
+// raises is put back when it ends, also on failure), the type-text test of the views and the walk
+// over a view's sources that the message pump may change.
 #pragma once
 
+#include "display/DGBroker_View.h"
 #include "display/DgData.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -26,5 +29,28 @@ struct TCountGuard {
     TCountGuard(const TCountGuard&) = delete;
     TCountGuard& operator=(const TCountGuard&) = delete;
 };
+
+// Sources are told apart by their handles, which are never reused, so that a parameter freed
+// meanwhile is never taken for one made in its place. Each entry is looked for where it stood first.
+template <class F> void TGDView::ForEachParam(F&& f) {
+    std::vector<uint32_t> handles;
+    handles.reserve(FParView->GDSV.size());
+    for (const auto& p : FParView->GDSV)
+        handles.push_back(p->GDS->GdsHandle());
+    for (size_t k = 0; k < handles.size(); ++k) {
+        const auto& list = FParView->GDSV;
+        TGdsVParam* found = nullptr;
+        if (k < list.size() && list[k]->GDS->GdsHandle() == handles[k])
+            found = list[k].get();
+        else
+            for (const auto& p : list)
+                if (p->GDS->GdsHandle() == handles[k]) {
+                    found = p.get();
+                    break;
+                }
+        if (found && !f(*found))
+            return;
+    }
+}
 
 } // namespace tarvo

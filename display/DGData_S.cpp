@@ -104,6 +104,7 @@ void TGDSourceS::KresliBody() {
     DhSez.PenC = 13;
     PocitejMsg = 0;
     TDRect work = WorkRect();
+    TGDView* v = CurrentView;
     for (s.First(); !s.Eof(); s.Next()) {
         if (s.GetSelectRow(s.CurRec())) {
             const TDPoint p = TransformDP(PomTrKlic(), s.ActBodXY());
@@ -116,6 +117,8 @@ void TGDSourceS::KresliBody() {
         if (++PocitejMsg > PumpPo) {
             PocitejMsg = 0;
             platform::MessageBus().processPendingMessages();
+            if (PassStopped(v))
+                break;
             work = WorkRect();
         }
     }

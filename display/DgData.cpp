@@ -84,6 +84,15 @@ TGDSource::~TGDSource() {
     FDgx.reset();
 }
 
+void FreeGds(std::unique_ptr<TGDSource> G) {
+    if (!G || G->FPassHolds == 0)
+        return;
+    TGDSource* g = G.get();
+    g->FFreeLater = std::move(G);
+    if (g->FBRO)
+        g->FBRO->DelGDS(g, false);
+}
+
 namespace detail {
 void FinishCreateDS(TGDBroker* aOwner, TGDSource& G) {
     if (G.VahaTypu2() == 0)

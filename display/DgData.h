@@ -410,6 +410,8 @@ public:
     void ShowSearchDbf();
 
 protected:
+    // A pass that pumped messages stops: the source or the view V is being freed.
+    bool PassStopped(const TGDView* V) const;
     // Helpers of the styled lines.
     bool PrInWork(const TDPoint& P) const;
     bool PrFilled() const { return PrDisp.BruS != 1; }
@@ -418,7 +420,14 @@ protected:
     // A dash end or a gap end (Draw false) through the wide line, rounded in XOR, or on the pixels of
     // the line's direction U otherwise.
     void PrDashPoint(const TDPoint& P, const TDPoint& U, bool Draw);
-    // Helpers of the element renderer.
+    // Helpers of the element renderer, one per kind of record (or family of kinds).
+    void DrawSegment(const TDPoint& A, const TDPoint& B, const TDispHdr& dh);
+    void DrawCircle3B(TEntita* el, const TDispHdr& dh);
+    void DrawEllipseTR(TEntita* el, const TDispHdr& dh);
+    void DrawRect2P(TEntita* el, const TDispHdr& dh);
+    void DrawSymbolElem(TEntita* el, const TEntityHdr& h, const TDispHdr& dh);
+    void DrawPolygonElem(TEntita* el, int32_t n, const TDispHdr& dh);
+    void DrawComplexElem(TEntita* el, uint16_t amode);
     void DrawPoly(TEntita* el, int32_t n, const TDispHdr& Hdr, bool Closed);
     void DrawRectTR(TEntita* el, const TDispHdr& dh, uint16_t amode);
     void DrawStructLine(TEntita* el, int32_t n, const TDispHdr& dh);
@@ -509,7 +518,7 @@ public:
     virtual bool SetVisible(TEntita* el, bool Visible);                                  // 75
     virtual void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj,
                             const TShiftState& esh); // 76 abstract
-    // The element renderer fills 77, 78 and 84; the base draws nothing until it exists.
+    // The element renderer (DgData_Render.cpp) fills 77, 78 and 84.
     virtual void DrawCurrentElem(uint16_t amode);                          // 77
     virtual void ReDraw(bool CanInterrupt);                                // 78
     virtual void RedrawEditElem(uint16_t amode);                           // 79
@@ -563,6 +572,10 @@ public:
     // SyRam: the four corners and the first again.
     bool SnapSyRam(int32_t ATopN, const TDPoint& InsP, const TArrDP8& SyRam, THledRec& X, TBlizObj& Bl);
     bool SnapText(int32_t ATopN, const TRectRam& Txr0, uint8_t centr, THledRec& X, TBlizObj& Bl);
+
+    // Freeing was asked while a pass held the source (FreeGds): it has left its broker and views
+    // and its walk stops.
+    bool Leaving() const { return FFreeLater != nullptr; }
 
     // The handle by which selection records (TObjSelect::Source) name the source.
     uint32_t GdsHandle() const { return FHandleReg.Value(); }
@@ -695,8 +708,16 @@ private:
     void PutWeightsIntoViews(bool FromParView);
     void ComputeTrViewXY();
 
+    template <class> friend class TPassHold;
+    friend void FreeGds(std::unique_ptr<TGDSource> G);
     bool FDestroying = false;
+    int32_t FPassHolds = 0;
+    std::unique_ptr<TGDSource> FFreeLater; // the source itself while its freeing waits for its passes
 };
+
+// Frees G now, or, while a pass holds it, takes it out of its broker and views at once and frees it
+// when the last hold ends.
+void FreeGds(std::unique_ptr<TGDSource> G);
 
 namespace detail {
 // The weights that the construction took from the base's VahaSourceType2 are taken from the

@@ -16,7 +16,6 @@ using namespace platform;
 uint32_t AnimColor = 0xC0C0C0;
 
 namespace {
-constexpr int32_t MinEntSize = 52; // head and display header
 
 bool SamePoint(const TDPoint& a, const TDPoint& b) {
     return a.X == b.X && a.Y == b.Y;
@@ -29,15 +28,14 @@ TGDAnimatedSource::TGDAnimatedSource() : TGDSource("Edit Anim") {
 }
 
 void TGDAnimatedSource::CopyInto(std::vector<uint8_t>& Slot, const TEntita* E) {
-    if (!E) {
+    // A record that does not hold what its kind reads is not shown.
+    if (!E || !EntitaHolds(*E)) {
         Slot.clear();
         Slot.shrink_to_fit();
         return;
     }
-    // A record shorter than its head is copied as the head, the rest zero.
-    const int32_t own = E->eh.EntSize;
-    Slot.assign(size_t(std::max(own, MinEntSize)), 0);
-    std::memcpy(Slot.data(), E, size_t(std::max(own, 0)));
+    const auto* bytes = E->Bytes();
+    Slot.assign(bytes, bytes + E->eh.EntSize);
 }
 
 void TGDAnimatedSource::Actualize(const TEntita* E) {

@@ -9,6 +9,7 @@
 #include "display/DgData_DbList.h"
 #include "display/DgData_WebBrow.h"
 #include "display/DgElem.h"
+#include "display/DgPicCache.h"
 #include "display/GdsResFont.h"
 #include "foundation/DAGeom.h"           // StredKr3B
 #include "foundation/DMath.h"            // ArcTan2Pos
@@ -35,8 +36,6 @@ using platform::TPoint;
 namespace {
 constexpr int32_t PumpEvery = 256;    // elements between message pumps
 constexpr int32_t AlwaysWhole = 1000; // sources up to this many elements are never cut short
-constexpr int64_t MaxImageBytes = 256 << 20;
-constexpr int64_t MaxImagePixels = 64 << 20;
 constexpr platform::TColor Silver = 0xC0C0C0;
 
 TDispHdr DhdrOf(const TEntita* el) {
@@ -77,6 +76,8 @@ void TGDSource::ReDraw(bool CanInterrupt) {
         if (++drawn % PumpEvery != 0 || !CanInterrupt)
             continue;
         platform::MessageBus().processPendingMessages();
+        if (PassStopped(v))
+            break;
         if (!decided && v && v->KeyAbort) {
             decided = true; // small sources never appear half drawn
             aborted = CountEnt() > AlwaysWhole;
@@ -89,22 +90,16 @@ void TGDSource::ReDraw(bool CanInterrupt) {
 
 // The renderer
 
+// A record that does not hold what its kind reads is skipped.
 void TGDSource::DrawCurrentElem(uint16_t amode) {
     TEntita* el = CurrentElem;
-    if (!el)
+    if (!el || !EntitaHolds(*el))
         return;
     const TEntityHdr h = HeadOf(el);
     const TDispHdr dh = DhdrOf(el);
-    auto styled = [&](auto&& figure) {
-        figure();
-        PrFinishLine_();
-    };
     switch (h.EntTyp) {
     case et_Line:
-        styled([&] {
-            PrStartLine_(el->A1(), dh, 0, 1);
-            PrLineTo_(el->A2());
-        });
+        DrawSegment(el->A1(), el->A2(), dh);
         break;
     case et_StraightLine:
         DrawStraightLine(el->SAtr(), dh);
@@ -112,43 +107,16 @@ void TGDSource::DrawCurrentElem(uint16_t amode) {
     case et_Circle:
         PrCircle(el->A1(), dh, 0, 1, el->Radius());
         break;
-    case et_Circle3B: {
-        int32_t status = 0;
-        double r = 0;
-        TDPoint c;
-        try {
-            StredKr3B(el->A1(), el->A2(), el->A3(), status, r, c);
-        } catch (const EStredKr3B&) {
-            styled([&] {
-                PrStartLine_(el->A1(), dh, 0, 1);
-                PrLineTo_(el->A3());
-            });
-            break;
-        }
-        PrCircle(c, dh, 0, 1, std::fabs(r));
+    case et_Circle3B:
+        DrawCircle3B(el, dh);
         break;
-    }
-    case et_EllipseTR: {
-        SaveTrView();
-        SetTrView(ComposeTransf(TrView(), el->TR()));
-        SetCashProperties(dh, 0);
-        for (int k = 1; k <= 32; ++k) {
-            const double a = k * std::numbers::pi / 16;
-            const TDPoint p = ToScrD({std::cos(a), std::sin(a)});
-            if (k == 1)
-                WMoveTo_(p);
-            else
-                WLineTo_(p);
-        }
-        FinishSegments();
-        RestoreTrView();
+    case et_EllipseTR:
+        DrawEllipseTR(el, dh);
         break;
-    }
     case et_Arc3B:
-        styled([&] {
-            PrStartLine_(el->A1(), dh, 0, 1);
-            PrArcTo_(el->A2(), el->A3());
-        });
+        PrStartLine_(el->A1(), dh, 0, 1);
+        PrArcTo_(el->A2(), el->A3());
+        PrFinishLine_();
         break;
     case et_EllipseArc:
         SetCanProperties(dh, 0);
@@ -160,21 +128,9 @@ void TGDSource::DrawCurrentElem(uint16_t amode) {
         PrFinishLine_();
         break;
     }
-    case et_Rect2P: {
-        SetCashProperties(dh, 0);
-        const TDRect r = el->R1();
-        const TDPoint c = ToScrD(DRectCenter(r));
-        double gx = std::fabs(r.X2 - r.X1) * TrViewQ() / 2, gy = std::fabs(r.Y2 - r.Y1) * TrViewQ() / 2;
-        if (TrViewXY())
-            std::swap(gx, gy);
-        WMoveTo_({c.X - gx, c.Y - gy});
-        WLineTo_({c.X - gx, c.Y + gy});
-        WLineTo_({c.X + gx, c.Y + gy});
-        WLineTo_({c.X + gx, c.Y - gy});
-        WLineTo_({c.X - gx, c.Y - gy});
-        FinishSegments();
+    case et_Rect2P:
+        DrawRect2P(el, dh);
         break;
-    }
     case et_RectTR:
     case et_TextRect:
         DrawRectTR(el, dh, amode);
@@ -185,22 +141,10 @@ void TGDSource::DrawCurrentElem(uint16_t amode) {
     case et_RectR1:
         DrawRectM(el->R1().P1(), el->R1().P2());
         break;
-    case et_Symbol: {
-        const T_PunktRec pa = el->patr();
-        SetPunktAttr(static_cast<uint8_t>(pa.Symb & 0xFF), dh, 0, pa.Rot, pa.Vel);
-        DrawPunkt(ToScrD(h.RL.P1()));
+    case et_Symbol:
+    case et_SymbolRow:
+        DrawSymbolElem(el, h, dh);
         break;
-    }
-    case et_SymbolRow: {
-        const T_PunktRec pa = el->patr();
-        SetPunktAttr(static_cast<uint8_t>(pa.Symb & 0xFF), dh, 0, pa.Rot, pa.Vel);
-        for (int32_t i = 0; i < h.NVert; ++i) {
-            TDPoint p;
-            std::memcpy(&p, el->Bytes() + TEntita::ABodOfs + size_t(i) * sizeof p, sizeof p);
-            DrawPunkt(ToScrD(p));
-        }
-        break;
-    }
     case et_Polyline: {
         TDispHdr open = dh;
         open.BruS = NoFill;
@@ -208,18 +152,7 @@ void TGDSource::DrawCurrentElem(uint16_t amode) {
         break;
     }
     case et_Polygon:
-        if (dh.BruS != NoFill && dh.PenS != 0) {
-            // Filled with a thin solid outline, then the dashed outline alone.
-            TDispHdr fill = dh;
-            fill.PenW = 0;
-            fill.PenS = 0;
-            DrawPoly(el, h.NVert, fill, true);
-            TDispHdr outline = dh;
-            outline.BruS = NoFill;
-            DrawPoly(el, h.NVert, outline, true);
-        } else {
-            DrawPoly(el, h.NVert, dh, true);
-        }
+        DrawPolygonElem(el, h.NVert, dh);
         break;
     case et_StructLine:
         DrawStructLine(el, h.NVert, dh);
@@ -247,23 +180,107 @@ void TGDSource::DrawCurrentElem(uint16_t amode) {
     case et_Image:
         DrawImageElem(el, h);
         break;
-    case et_Complex: {
-        TGdsComplexElem* o = el->O();
-        if (!o || !o->StartWElem())
-            break;
-        TKeepElem keep{CurrentElem, CurrentElem};
-        TEntita* part = nullptr;
-        while (o->NextWElem(part)) {
-            if (!part || HeadOf(part).EntTyp == et_Complex)
-                continue;
-            CurrentElem = part;
-            DrawCurrentElem(amode);
-            FinishSegments();
-        }
+    case et_Complex:
+        DrawComplexElem(el, amode);
         break;
-    }
     default:
         break; // kinds without a figure
+    }
+}
+
+void TGDSource::DrawSegment(const TDPoint& A, const TDPoint& B, const TDispHdr& dh) {
+    PrStartLine_(A, dh, 0, 1);
+    PrLineTo_(B);
+    PrFinishLine_();
+}
+
+// Three points in a line give the chord from the first to the third.
+void TGDSource::DrawCircle3B(TEntita* el, const TDispHdr& dh) {
+    int32_t status = 0;
+    double r = 0;
+    TDPoint c;
+    try {
+        StredKr3B(el->A1(), el->A2(), el->A3(), status, r, c);
+    } catch (const EStredKr3B&) {
+        DrawSegment(el->A1(), el->A3(), dh);
+        return;
+    }
+    PrCircle(c, dh, 0, 1, std::fabs(r));
+}
+
+void TGDSource::DrawEllipseTR(TEntita* el, const TDispHdr& dh) {
+    SaveTrView();
+    SetTrView(ComposeTransf(TrView(), el->TR()));
+    SetCashProperties(dh, 0);
+    for (int k = 1; k <= 32; ++k) {
+        const double a = k * std::numbers::pi / 16;
+        const TDPoint p = ToScrD({std::cos(a), std::sin(a)});
+        if (k == 1)
+            WMoveTo_(p);
+        else
+            WLineTo_(p);
+    }
+    FinishSegments();
+    RestoreTrView();
+}
+
+void TGDSource::DrawRect2P(TEntita* el, const TDispHdr& dh) {
+    SetCashProperties(dh, 0);
+    const TDRect r = el->R1();
+    const TDPoint c = ToScrD(DRectCenter(r));
+    double gx = std::fabs(r.X2 - r.X1) * TrViewQ() / 2, gy = std::fabs(r.Y2 - r.Y1) * TrViewQ() / 2;
+    if (TrViewXY())
+        std::swap(gx, gy);
+    WMoveTo_({c.X - gx, c.Y - gy});
+    WLineTo_({c.X - gx, c.Y + gy});
+    WLineTo_({c.X + gx, c.Y + gy});
+    WLineTo_({c.X + gx, c.Y - gy});
+    WLineTo_({c.X - gx, c.Y - gy});
+    FinishSegments();
+}
+
+// A symbol at the first corner of its box, a symbol row at each of its points.
+void TGDSource::DrawSymbolElem(TEntita* el, const TEntityHdr& h, const TDispHdr& dh) {
+    const T_PunktRec pa = el->patr();
+    SetPunktAttr(static_cast<uint8_t>(pa.Symb & 0xFF), dh, 0, pa.Rot, pa.Vel);
+    if (h.EntTyp == et_Symbol) {
+        DrawPunkt(ToScrD(h.RL.P1()));
+        return;
+    }
+    for (int32_t i = 0; i < h.NVert; ++i) {
+        TDPoint p;
+        std::memcpy(&p, el->Bytes() + TEntita::ABodOfs + size_t(i) * sizeof p, sizeof p);
+        DrawPunkt(ToScrD(p));
+    }
+}
+
+// Filled with a thin solid outline, then the dashed outline alone.
+void TGDSource::DrawPolygonElem(TEntita* el, int32_t n, const TDispHdr& dh) {
+    if (dh.BruS == NoFill || dh.PenS == 0) {
+        DrawPoly(el, n, dh, true);
+        return;
+    }
+    TDispHdr fill = dh;
+    fill.PenW = 0;
+    fill.PenS = 0;
+    DrawPoly(el, n, fill, true);
+    TDispHdr outline = dh;
+    outline.BruS = NoFill;
+    DrawPoly(el, n, outline, true);
+}
+
+void TGDSource::DrawComplexElem(TEntita* el, uint16_t amode) {
+    TGdsComplexElem* o = el->O();
+    if (!o || !o->StartWElem())
+        return;
+    TKeepElem keep{CurrentElem, CurrentElem};
+    TEntita* part = nullptr;
+    while (o->NextWElem(part)) {
+        if (!part || HeadOf(part).EntTyp == et_Complex)
+            continue;
+        CurrentElem = part;
+        DrawCurrentElem(amode);
+        FinishSegments();
     }
 }
 
@@ -459,8 +476,9 @@ std::string TGDSource::ImageFileName(const std::string& Name) const {
     return !Name.empty() && Name.front() != platform::PathDelim && !folder.empty() ? folder + Name : Name;
 }
 
-// A relative name is taken from the owning drawing's folder; the file is refused above a fixed size
-// and its image above a fixed pixel count before it is decoded.
+// A relative name is taken from the owning drawing's folder; the picture comes from the display
+// core's cache, which refuses files above a fixed size and pictures above a fixed pixel count before
+// decoding them. Only the part of the scaled picture inside the clip is computed and drawn.
 void TGDSource::DrawImageElem(TEntita* el, const TEntityHdr& h) {
     TGDView* v = CurrentView;
     if (!v || !v->WCan || !(v->PixMM > 0))
@@ -473,22 +491,33 @@ void TGDSource::DrawImageElem(TEntita* el, const TEntityHdr& h) {
     const double k = GdsImagePixelMM / v->PixMM * img.scale / mult;
     if (!std::isfinite(k) || !(k > 0))
         return;
-    platform::TBitmap pic;
-    if (!platform::LoadImageFile(name, pic, MaxImageBytes, MaxImagePixels))
+    const std::shared_ptr<const platform::TBitmap> pic = GdsPictures().Get(name);
+    if (!pic)
         return;
-    const double w = pic.Width() * k, hgt = pic.Height() * k;
-    if (!(w > 0.5 && hgt > 0.5) || w * hgt > 1e8)
+    const double w = pic->Width() * k, hgt = pic->Height() * k;
+    if (!(w > 0.5 && hgt > 0.5))
         return;
     FlushCash();
     const TDPoint at = ToScrD(img.XY);
     const TDPoint f = ImageAnchorOf[img.centr < ImageAnchorOf.size() ? img.centr : 0];
-    const int32_t x1 = static_cast<int32_t>(std::lround(at.X - w * f.X));
-    const int32_t y1 = static_cast<int32_t>(std::lround(at.Y - hgt * f.Y));
-    const int32_t x2 = static_cast<int32_t>(std::lround(at.X + (1 - f.X) * w));
-    const int32_t y2 = static_cast<int32_t>(std::lround(at.Y + (1 - f.Y) * hgt));
-    platform::TBitmap scaled;
-    platform::StretchBitmap(pic, x2 - x1, y2 - y1, scaled);
-    v->WCan->Draw(x1, y1, scaled);
+    const double corners[4] = {at.X - w * f.X, at.Y - hgt * f.Y, at.X + (1 - f.X) * w, at.Y + (1 - f.Y) * hgt};
+    for (double c : corners)
+        if (!(std::fabs(c) < 1e12))
+            return;
+    const int64_t x1 = std::llround(corners[0]), y1 = std::llround(corners[1]);
+    const int64_t W = std::max<int64_t>(std::llround(corners[2]) - x1, 1);
+    const int64_t H = std::max<int64_t>(std::llround(corners[3]) - y1, 1);
+    platform::TRect clip = v->VClipRect();
+    if (const auto& c = v->WCan->ClipRect())
+        clip = {std::max(clip.Left, c->Left), std::max(clip.Top, c->Top), std::min(clip.Right, c->Right),
+                std::min(clip.Bottom, c->Bottom)};
+    const int64_t vx1 = std::max<int64_t>(x1, clip.Left), vy1 = std::max<int64_t>(y1, clip.Top);
+    const int64_t vx2 = std::min<int64_t>(x1 + W, clip.Right), vy2 = std::min<int64_t>(y1 + H, clip.Bottom);
+    if (vx1 >= vx2 || vy1 >= vy2)
+        return;
+    platform::TBitmap part;
+    platform::StretchBitmapPart(*pic, W, H, vx1 - x1, vy1 - y1, int32_t(vx2 - vx1), int32_t(vy2 - vy1), part);
+    v->WCan->Draw(int32_t(vx1), int32_t(vy1), part);
 }
 
 // One source or one element in every view
@@ -525,14 +554,13 @@ void TGDSource::RedrawElem1(const std::function<TEntita*(TGDView*)>& Elem) {
 void TGDSource::PanCenter1(const TDPoint& P, bool Prvni, double Radius) {
     if (!FBRO || FBRO->Destroying())
         return;
-    const std::vector<TGDView*> views = FBRO->GDV; // a fit may redraw and so re-enter
-    for (TGDView* v : views) {
-        if (FBRO->IndexOf(this) < 0)
-            return;
+    TPassHold<TGDSource> hold(*this); // a fit redraws
+    FBRO->ForEachView([&](TGDView* v) {
+        if (Leaving() || FBRO->IndexOf(this) < 0)
+            return false;
         v->FitPunkt(P, Radius);
-        if (Prvni)
-            return;
-    }
+        return !Prvni;
+    });
 }
 
 void TGDSource::PanCenter(const TDPoint& P, double Radius) {

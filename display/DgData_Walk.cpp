@@ -50,16 +50,23 @@ TDRect TGDSource::GetExtents() {
     return r;
 }
 
+bool TGDSource::PassStopped(const TGDView* V) const {
+    return Leaving() || (V && V->Leaving());
+}
+
 void TGDSource::RedrawSource() {
     if (FDestroying || !FBRO)
         return;
-    for (TGDView* v : FBRO->GDV) {
-        if (FBRO->IndexOf(this) < 0)
-            return;
+    TPassHold<TGDSource> hold(*this);
+    FBRO->ForEachView([this](TGDView* v) {
+        if (Leaving() || FBRO->IndexOf(this) < 0)
+            return false;
+        TPassHold<TGDView> view(*v);
         v->WCan = v->Can;
         SetView(v);
         ReDraw(true);
-    }
+        return true;
+    });
 }
 
 // Pointer-move hooks

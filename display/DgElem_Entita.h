@@ -189,4 +189,12 @@ static_assert(sizeof(TEntita0) == 60 && offsetof(TEntita0, O) == TEntita::BodyOf
 
 using PEntita = TEntita*;
 
+// The bytes a record of kind EntTyp needs for what its kind reads, with NVert vertices (characters
+// of texts and file names): at least the head and the display header.
+int64_t EntitaNeededSize(uint8_t EntTyp, int64_t NVert);
+// The record holds what its kind reads: every reader of records skips one that does not.
+inline bool EntitaHolds(const TEntita& e) {
+    return e.eh.EntSize >= int32_t(TEntita::BodyOfs) && e.eh.EntSize >= EntitaNeededSize(e.eh.EntTyp, e.eh.NVert);
+}
+
 } // namespace tarvo

@@ -20,8 +20,13 @@ constexpr int32_t MaxVertices = 65535; // NVert is 16 bits
 constexpr const char* AllocError = "Chybná alokace paměti";
 constexpr uint8_t ArcRoles[3] = {as_Start, as_Middle, as_End};
 
-// The bytes a record of the kind needs for what its accessors read.
-int64_t NeededSize(uint8_t kind, int64_t n) {
+int64_t RoundUp(int64_t n, int64_t m) {
+    return (n + m - 1) / m * m;
+}
+
+} // namespace
+
+int64_t EntitaNeededSize(uint8_t kind, int64_t n) {
     switch (kind) {
     case et_Line:
     case et_Circle:
@@ -67,12 +72,6 @@ int64_t NeededSize(uint8_t kind, int64_t n) {
     }
 }
 
-int64_t RoundUp(int64_t n, int64_t m) {
-    return (n + m - 1) / m * m;
-}
-
-} // namespace
-
 TGdsSimpleElem::TGdsSimpleElem(TGdsComplexElem* AOwn, const TEntita* pEl) : FOwn(AOwn) {
     if (!pEl) {
         SetSize(HdrSize);
@@ -80,7 +79,7 @@ TGdsSimpleElem::TGdsSimpleElem(TGdsComplexElem* AOwn, const TEntita* pEl) : FOwn
         return;
     }
     const int32_t size = pEl->eh.EntSize;
-    if (size < HdrSize || size < NeededSize(pEl->eh.EntTyp, pEl->eh.NVert))
+    if (!EntitaHolds(*pEl))
         throw platform::Exception("Chybná velikost prvku");
     SetSize(size);
     std::memcpy(FBuf.get(), pEl, size_t(size));

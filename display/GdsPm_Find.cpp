@@ -18,12 +18,6 @@ namespace {
 constexpr double TextRectDistFactor = 4; // a boxed text is picked from farther away
 constexpr double MaxGridNodes = 65536;   // nodes one grid search offers at most
 
-// Points present in the record from byte Ofs, at most its vertex count.
-int32_t PointsIn(const TEntita& e, size_t Ofs) {
-    const int64_t room = (int64_t(e.eh.EntSize) - int64_t(Ofs)) / int64_t(sizeof(TDPoint));
-    return int32_t(std::clamp<int64_t>(room, 0, e.eh.NVert));
-}
-
 // The closed outline of a rectangle given by its TR.
 std::array<TDPoint, 5> RectOutline(const TEntita& e) {
     const T2DTransf tr = e.TR();
@@ -62,7 +56,7 @@ int32_t TGDSpom0::FindNearInElem(const TDPoint& P, uint16_t aPar, double aDist, 
 void TGDSpom0::FindInElem(int32_t Index) {
     const TGdsSimpleElem* part = FElColl[size_t(Index)]->EList()->ED();
     const TEntita* e = part ? part->E() : nullptr;
-    if (!e)
+    if (!e || !EntitaHolds(*e))
         return;
     bl.o.Data.IDO4 = Index;
     THledRec& X = HledGlob.HledRecG;
@@ -117,15 +111,14 @@ void TGDSpom0::FindInElem(int32_t Index) {
         break;
     }
     case et_SymbolRow: {
-        const int32_t n = PointsIn(*e, TEntita::ABodOfs);
-        for (int32_t i = 1; i <= n; ++i)
+        for (int32_t i = 1; i <= e->eh.NVert; ++i)
             if (SnapPoint(0, e->ABod()[i - 1], X, bl))
                 take(i);
         break;
     }
     case et_Polyline:
     case et_Polygon:
-        if (SnapLineString(0, e->PAPoint(), PointsIn(*e, TEntita::BodyOfs), X, bl))
+        if (SnapLineString(0, e->PAPoint(), e->eh.NVert, X, bl))
             take(X.iv);
         break;
     case et_Text:

@@ -105,6 +105,21 @@ TEST_F(AnimTest, EachChangeErasesTheOldImageAndDrawsTheNew) {
     EXPECT_GT(ca.Updates, 0);
 }
 
+TEST_F(AnimTest, ARecordThatDoesNotHoldWhatItsKindReadsIsNotShown) {
+    // 84 bytes, exactly, so that AddressSanitizer sees a read beyond them.
+    std::vector<uint8_t> bytes(84);
+    auto* e = reinterpret_cast<TEntita*>(bytes.data());
+    e->eh.EntTyp = et_Polyline;
+    e->eh.EntSize = 84;
+    e->eh.NVert = 400;
+    const TEntita l1 = Line(20);
+    anim->Actualize(&l1);
+    anim->Log.clear();
+    anim->Actualize(e);
+    EXPECT_EQ(anim->NewElem(), nullptr);
+    EXPECT_EQ(Drawn(views[0].get()), (std::vector<double>{20})) << "the old one is erased, nothing drawn";
+}
+
 TEST_F(AnimTest, ViewsThatDrawPrintOrDoNotAnimate) {
     const TEntita l1 = Line(20), l2 = Line(40);
     anim->Actualize(&l1);

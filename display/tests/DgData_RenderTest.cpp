@@ -7,8 +7,10 @@
 #include "display/DgCash.h"
 #include "display/DgData_WebBrow.h"
 #include "display/DgElem.h"
+#include "display/DgPicCache.h"
 #include "foundation/DLibType.h"
 #include "foundation/DSysUtil_Palette.h"
+#include "platform/Bitmap.h"
 #include "platform/Messages.h"
 
 #include <QImage>
@@ -224,6 +226,176 @@ TEST_F(RenderTest, ImagesFromFilesNextToTheDrawing) {
         }
     }
     std::filesystem::remove_all(dir);
+}
+
+// Records are exactly EntSize bytes long here, so AddressSanitizer sees any read beyond them.
+TEST_F(RenderTest, RecordsThatDoNotHoldWhatTheirKindReadsAreSkipped) {
+    struct Case {
+        const char* what;
+        TBytes rec;
+    };
+    Case cases[] = {
+        {"a polyline of 400 vertices in 84 bytes", Rec(et_Polyline, Line(), 32, 400)},
+        {"a polygon of 3 vertices in 84 bytes", Rec(et_Polygon, Line(), 32, 3)},
+        {"a line without its second point", Rec(et_Line, Line(), 16)},
+        {"a text of 50 characters holding 2", Rec(et_Text, Line(), 28 + 2, 50)},
+        {"a symbol row of 4 points holding 1", Rec(et_SymbolRow, Line(), 18 + 16, 4)},
+        {"an image whose name runs past the record", Rec(et_Image, Line(), sizeof(TGDImageElem) + 2, 40)},
+        {"a head without its display header", TBytes(TEntita::BodyOfs - 8)},
+    };
+    E(cases[6].rec)->eh.EntTyp = et_Dot;
+    E(cases[6].rec)->eh.EntSize = int32_t(cases[6].rec.size());
+    for (Case& c : cases) {
+        canvas.Clear();
+        EXPECT_FALSE(EntitaHolds(*E(c.rec))) << c.what;
+        Render(c.rec);
+        EXPECT_TRUE(canvas.Calls.empty()) << c.what;
+    }
+    TBytes whole = Rec(et_Polyline, Line(), 32, 2);
+    EXPECT_TRUE(EntitaHolds(*E(whole)));
+    Render(whole);
+    EXPECT_EQ(Polylines().size(), 1u);
+}
+
+// A folder of picture files beside a drawing of the source, removed at the end.
+class PictureTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        dir = std::filesystem::temp_directory_path() / ("tarvo_pictures_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        src.SetSourceName((dir / "drawing.qyd").string());
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        RenderTest::TearDown();
+    }
+    void Save(const QImage& img, const char* name) {
+        ASSERT_TRUE(img.save(QString::fromStdString((dir / name).string()))) << name;
+    }
+    void SaveBytes(const std::vector<uint8_t>& bytes, const char* name) {
+        std::FILE* f = std::fopen((dir / name).string().c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    // An image element of the file at XY, its top-left corner there (centr 0), 1.16 pixels a pixel.
+    static TBytes Picture(const char* name, const TDPoint& xy) {
+        const size_t n = std::strlen(name);
+        TBytes b = Rec(et_Image, Line(), sizeof(TGDImageElem) + n, uint16_t(n));
+        TGDImageElem im;
+        im.XY = xy;
+        im.scale = 1;
+        im.centr = 0;
+        E(b)->Set(TEntita::BodyOfs, im);
+        std::memcpy(b.data() + TEntita::ImgNameOfs, name, n);
+        return b;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(PictureTest, ALargePictureIsDecodedOnceAndOnlyItsVisibleCornerIsScaled) {
+    QImage big(2000, 1500, QImage::Format_RGB32);
+    big.fill(Qt::blue);
+    Save(big, "big.png");
+    TBytes b = Picture("big.png", {10, 10}); // from canvas (100, 100) far beyond the 400 x 300 clip
+    for (int pass = 0; pass < 2; ++pass) {
+        canvas.Clear();
+        Render(b);
+        ASSERT_EQ(canvas.Count(TCanvasOp::BitBlt), 1u) << pass;
+        const TCanvasCall* d = canvas.Of(TCanvasOp::BitBlt)[0];
+        EXPECT_EQ(d->Rect, (TRect{100, 100, 400, 300})) << "300 x 200 pixels scaled, not 2320 x 1740";
+    }
+    EXPECT_EQ(GdsPictures().Decodes(), 1);
+
+    QImage other(2000, 1400, QImage::Format_RGB32);
+    other.fill(Qt::green);
+    Save(other, "big.png");
+    canvas.Clear();
+    Render(b);
+    EXPECT_EQ(GdsPictures().Decodes(), 2) << "a changed file is decoded again";
+}
+
+TEST_F(PictureTest, TheVisiblePartHasThePixelsOfTheWholeScaledPicture) {
+    QImage img(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            img.setPixel(x, y, qRgb(40 * x, 90 * y, 200));
+    Save(img, "small.png");
+    TBytes b = Picture("small.png", {10, 10});
+    E(b)->Set(TEntita::BodyOfs + offsetof(TGDImageElem, scale), 20.0f); // 116 x 70 pixels
+    auto draw = [&](const TRect& clip) {
+        auto out = std::make_unique<TBitmap>();
+        out->SetSize(400, 300);
+        out->FillRect({0, 0, 400, 300}, clWhite);
+        view.SetClipRect(clip);
+        view.WCan = &out->Canvas();
+        Render(b);
+        view.WCan = &canvas;
+        return out;
+    };
+    const auto whole = draw({0, 0, 400, 300});
+    EXPECT_NE(whole->Pixel(150, 130) & 0xFFFFFF, clWhite);
+    const TRect cut{130, 120, 170, 400};
+    const auto part = draw(cut);
+    for (int32_t y = 0; y < 300; ++y)
+        for (int32_t x = 0; x < 400; ++x) {
+            const bool inside = x >= cut.Left && x < cut.Right && y >= cut.Top && y < cut.Bottom;
+            const TColor expected = inside ? whole->Pixel(x, y) & 0xFFFFFF : clWhite;
+            ASSERT_EQ(part->Pixel(x, y) & 0xFFFFFF, expected) << x << " " << y;
+        }
+}
+
+// The bytes of a PNG file whose header claims a picture of W x H pixels, with no picture data.
+std::vector<uint8_t> PngHeaderOnly(uint32_t W, uint32_t H) {
+    auto crc32 = [](const uint8_t* p, size_t n) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    auto be32 = [](std::vector<uint8_t>& v, uint32_t x) {
+        for (int s = 24; s >= 0; s -= 8)
+            v.push_back(uint8_t(x >> s));
+    };
+    std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> chunk{'I', 'H', 'D', 'R'};
+    be32(chunk, W);
+    be32(chunk, H);
+    chunk.insert(chunk.end(), {8, 2, 0, 0, 0}); // 8-bit RGB
+    be32(png, uint32_t(chunk.size() - 4));
+    png.insert(png.end(), chunk.begin(), chunk.end());
+    be32(png, crc32(chunk.data(), chunk.size()));
+    return png;
+}
+
+TEST_F(PictureTest, FilesAndPicturesAboveTheLimitsDrawNothing) {
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    Save(img, "pic.png");
+    SaveBytes(PngHeaderOnly(9000, 8000), "huge.png"); // 72 Mpixels claimed in 57 bytes
+    struct Case {
+        const char* what;
+        const char* name;
+        int64_t maxBytes;
+        size_t drawn;
+    };
+    const Case cases[] = {
+        {"a small picture", "pic.png", int64_t(256) << 20, 1},
+        {"the same above a byte limit of 10", "pic.png", 10, 0},
+        {"a header claiming more than 64 Mpixels", "huge.png", int64_t(256) << 20, 0},
+    };
+    for (const Case& c : cases) {
+        GdsPictures().Clear();
+        GdsPictures().MaxBytes = c.maxBytes;
+        canvas.Clear();
+        TBytes b = Picture(c.name, {10, 10});
+        Render(b);
+        EXPECT_EQ(canvas.Count(TCanvasOp::BitBlt), c.drawn) << c.what;
+    }
 }
 
 TEST_F(RenderTest, FilledDashedPolygonIsFilledThenOutlinedWithDashes) {

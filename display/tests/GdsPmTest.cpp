@@ -601,6 +601,16 @@ TEST_F(SpomTest, EachKindSnapsByItsOwnRule) {
     }
 }
 
+TEST_F(SpomTest, ARecordThatDoesNotHoldItsVerticesOffersNothing) {
+    const TDPoint poly[3] = {{0, 0}, {10, 0}, {10, 10}};
+    TGDSpomEl* el = spom->AddPolyL(3, poly, 3, 0, 0);
+    ASSERT_EQ(spom->FindNearInElem({10.2, 7}, HledPata, 0.5, el), 1);
+    TEntita* e = el->EList()->ED()->E();
+    e->eh.EntSize = 84;
+    e->eh.NVert = 400;
+    EXPECT_EQ(spom->FindNearInElem({10.2, 7}, HledPata, 0.5, el), 0);
+}
+
 TEST_F(SpomTest, SearchesOverTheListAndOverOneElement) {
     spom->AddLine({0, 1}, {10, 1}, 3, 0, 0);
     TGDSpomEl* nearer = spom->AddLine({0, 0}, {10, 0}, 3, 0, 0);
