@@ -1,11 +1,11 @@
 #include "display/DGBroker.h"
+#include "display/DgContext.h"
 
 #include "display/DGBroker_Export.h"
 #include "display/DGBroker_View.h"
 #include "display/DgCash.h"
 #include "display/DgData.h"
 #include "display/DgData_SelDef.h"
-#include "display/DgPicCache.h"
 #include "foundation/DLibType.h"
 #include "platform/Messages.h"
 
@@ -89,8 +89,8 @@ void TGDBroker::AddGDV(TGDView* NewGDV) {
     GDV.push_back(NewGDV);
     NewGDV->FBRO = this;
     NewGDV->SetCerneOkno(!NewGDV->CTRIsPrinter && CerneOkno);
-    NewGDV->Hilite_Pen = GdbHilitePens.Pen;
-    NewGDV->Hilite_New = GdbHilitePens.New;
+    NewGDV->Hilite_Pen = Disp().GdbHilitePens.Pen;
+    NewGDV->Hilite_New = Disp().GdbHilitePens.New;
     if (!NewGDV->CTRIsPrinter) {
         if (FViewTreeEnabled && NewGDV->CTR && NewGDV->CTR->IsForm()) {
             NewGDV->ViewTree = NewGDV->NewViewTree();
@@ -338,8 +338,8 @@ void TGDBroker::SetEditPen() {
 
 void TGDBroker::SetHilitePen() {
     for (TGDView* v : GDV) {
-        v->Hilite_Pen = GdbHilitePens.Pen;
-        v->Hilite_New = GdbHilitePens.New;
+        v->Hilite_Pen = Disp().GdbHilitePens.Pen;
+        v->Hilite_New = Disp().GdbHilitePens.New;
     }
 }
 
@@ -407,32 +407,23 @@ void TGDBroker::UpdateViewTree(int32_t fn, const TGDSource* AGds, const TDRect& 
 
 // Unit state
 
-TGlobDrawModes GlobDrawModes;
-TGdbHilitePens GdbHilitePens;
-std::unique_ptr<TBlizkeGds> BlizkeGlob;
 
 void SetGlobDrawModes(bool aCerneOkno) {
     if (aCerneOkno)
-        GlobDrawModes = {0xFFFFFF, 0x000000, platform::pmXor, platform::pmNotXor, platform::pmXor};
+        Disp().GlobDrawModes = {0xFFFFFF, 0x000000, platform::pmXor, platform::pmNotXor, platform::pmXor};
     else
-        GlobDrawModes = {0x000000, 0xFFFFFF, platform::pmNotXor, platform::pmXor, platform::pmCopy};
+        Disp().GlobDrawModes = {0x000000, 0xFFFFFF, platform::pmNotXor, platform::pmXor, platform::pmCopy};
 }
 
 void DGBrokerStartup() {
-    CashPolyPolyline = [](platform::TCanvas& Can, const platform::TPoint* Points, const int32_t* Counts,
-                          int32_t NCounts) { return Can.PolyPolyline(Points, Counts, NCounts); };
-    CashPolyPolygon = [](platform::TCanvas& Can, const platform::TPoint* Points, const int32_t* Counts,
-                         int32_t NCounts) { return Can.PolyPolygon(Points, Counts, NCounts); };
-    BlizkeGlob = std::make_unique<TBlizkeGds>();
-    ResetHledGlob();
+    ResetDisplayContext();
+    TDisplayContext& d = Disp();
+    d.CashPolyPolyline = [](platform::TCanvas& Can, const platform::TPoint* Points, const int32_t* Counts,
+                            int32_t NCounts) { return Can.PolyPolyline(Points, Counts, NCounts); };
+    d.CashPolyPolygon = [](platform::TCanvas& Can, const platform::TPoint* Points, const int32_t* Counts,
+                           int32_t NCounts) { return Can.PolyPolygon(Points, Counts, NCounts); };
+    d.BlizkeGlob = std::make_unique<TBlizkeGds>();
     SelDefStartup();
-    ResetGdsGlobals();
-    ResetDrawCash();
-    GdsPictures() = TPictureCache();
-    BindPrnRasterPass();
-    GlobDrawModes = TGlobDrawModes();
-    GdbHilitePens = TGdbHilitePens();
-    ShellStatusText = nullptr;
 }
 
 } // namespace tarvo

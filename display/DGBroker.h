@@ -291,7 +291,6 @@ struct TGlobDrawModes {
     platform::TPenMode InvXorPenMode = platform::pmXor;
     platform::TPenMode SelPenMode = platform::pmCopy;
 };
-extern TGlobDrawModes GlobDrawModes;
 void SetGlobDrawModes(bool aCerneOkno);
 
 // The shell's settings for the colour indexes of selected and of new objects; views take them.
@@ -299,16 +298,11 @@ struct TGdbHilitePens {
     uint8_t Pen = 7;
     uint8_t New = 7;
 };
-extern TGdbHilitePens GdbHilitePens;
 
-// The application's nearby-object finder.
-extern std::unique_ptr<TBlizkeGds> BlizkeGlob;
-
-// Unit start-up of the display core: binds the drawing cache's batch output to the canvas, creates
-// BlizkeGlob, the shared selection definitions and the wide-line buffers (SelDefStartup), empties
-// the drawing cache, binds the print target's raster strips and sets the unit's state to its start
-// values, unbinding the shell's status text (the shell binds it afterwards). Calling it again starts
-// afresh (tests).
+// Unit start-up of the display core: a fresh display context (DgContext.h), every member at its start
+// value and every hook of the shell unbound (the shell binds them afterwards); the drawing cache's
+// batch output bound to the canvas, the nearby-object finder BlizkeGlob and the shared selection
+// definitions made. Calling it again starts afresh.
 void DGBrokerStartup();
 
 } // namespace tarvo

@@ -1,4 +1,5 @@
 #include "display/DGBroker_Blizke.h"
+#include "display/DgContext.h"
 
 #include "display/DGBroker.h"
 #include "display/DgData.h"
@@ -23,9 +24,6 @@ void ClearHledRec(THledRec& X) {
 
 // Search state and shell settings
 
-THledGlob HledGlob;
-TShellSettings ShellSettings;
-TInfObjWindow* InfObjWindow = nullptr;
 
 void THledGlob::SetHled(const TDPoint& P, double Dist) {
     HledBod = P;
@@ -34,16 +32,16 @@ void THledGlob::SetHled(const TDPoint& P, double Dist) {
 }
 
 void ResetHledGlob() {
-    HledGlob = THledGlob();
+    Disp().HledGlob = THledGlob();
 }
 
 std::string SnapKindText(uint16_t aHledPar) {
     static const char* const texts[] = {
         "Volný bod     ", "Pata kolmice  ", "Vrchol        ", "Střed usečky  ", "Těžiště       ",
         "Vztažný bod   ", "Průsečík      ", "Půlka elem.   ", "Dotažení      ", "Bod seznamu   "};
-    if (ShellSettings.English && aHledPar == HledPata)
+    if (Disp().ShellSettings.English && aHledPar == HledPata)
         return "Foot of a perp";
-    if (ShellSettings.English && aHledPar == HledVrchol)
+    if (Disp().ShellSettings.English && aHledPar == HledVrchol)
         return "Vertex        ";
     if (aHledPar >= std::size(texts))
         throw platform::Exception("Neznamy typ uchytu !!!");
@@ -197,7 +195,7 @@ int32_t TBlizkeGds::DulpInView(TDPoint& xx) const {
     int32_t n = 1;
     for (int32_t i = 1; i < nBlizObj; ++i) {
         const TDPoint p = PosOf(BlizkeObj[i]);
-        if (DistDP(p, first) <= ShellSettings.PickRadius) {
+        if (DistDP(p, first) <= Disp().ShellSettings.PickRadius) {
             sum = AddDP(sum, p);
             ++n;
         }
@@ -243,9 +241,9 @@ void TBlizkeGds::SelObjVert(int32_t Index, TSelObjVert_2& Value, TGDSource* Dest
 std::string TBlizkeGds::GetCisloBodu(const TEventRec* evr, TSelObjVert_2& Vert, TGDSource* Dest) {
     std::string text;
     Vert = TSelObjVert_2{};
-    Vert.aHledPar = HledGlob.HledPar;
+    Vert.aHledPar = Disp().HledGlob.HledPar;
     if (nBlizObj == 0) {
-        if (HledGlob.HledPar == HledVolny || (evr && evr->evShift.Contains(platform::ssCtrl))) {
+        if (Disp().HledGlob.HledPar == HledVolny || (evr && evr->evShift.Contains(platform::ssCtrl))) {
             text = "Volný bod    ";
             Vert.XY = evr ? evr->evP : TDPoint{};
             Vert.Z = 0;
@@ -261,8 +259,8 @@ std::string TBlizkeGds::GetCisloBodu(const TEventRec* evr, TSelObjVert_2& Vert, 
         }
         return text;
     }
-    if (SpomGlob && SpomGlob->Bod0El)
-        SpomGlob->Bod0El->HideEl();
+    if (Disp().SpomGlob && Disp().SpomGlob->Bod0El)
+        Disp().SpomGlob->Bod0El->HideEl();
     TGDSource* src = GdsFromHandle(BlizkeObj[0].o.Source);
     if (src)
         src->DrawSelObj(BlizkeObj[0].o, 0);
@@ -284,9 +282,9 @@ std::string TBlizkeGds::GetCisloBodu(const TEventRec* evr, TSelObjVert_2& Vert, 
 // The object-information window
 
 void PisBlizke() {
-    if (!InfObjWindow || !InfObjWindow->FShowing() || !BlizkeGlob)
+    if (!Disp().InfObjWindow || !Disp().InfObjWindow->FShowing() || !Disp().BlizkeGlob)
         return;
-    TBlizkeGds& bl = *BlizkeGlob;
+    TBlizkeGds& bl = *Disp().BlizkeGlob;
     bl.DuplBlizke();
     std::vector<std::string> lines;
     for (int32_t i = 0; i < bl.nBlizDupl && i < bl.nBlizObj; ++i) {
@@ -298,7 +296,7 @@ void PisBlizke() {
         src->SelObjList(bl.BlizkeObj[i].o, objLines);
         lines.insert(lines.end(), objLines.begin(), objLines.end());
     }
-    InfObjWindow->PisBlizke(bl, lines);
+    Disp().InfObjWindow->PisBlizke(bl, lines);
 }
 
 } // namespace tarvo

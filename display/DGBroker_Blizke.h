@@ -104,7 +104,6 @@ struct THledGlob {
     // HledBod, HledDist and HledRect of a search around P.
     void SetHled(const TDPoint& P, double Dist);
 };
-extern THledGlob HledGlob;
 // Start values (unit start-up, tests).
 void ResetHledGlob();
 
@@ -113,7 +112,6 @@ struct TShellSettings {
     double PickRadius = 0; // the pick radius in metres: pixels times the active view's pixel size
     bool English = false;  // the program's texts in English
 };
-extern TShellSettings ShellSettings;
 
 // The label of a snap kind, 14 characters; raises for a kind the program does not know.
 std::string SnapKindText(uint16_t aHledPar);
@@ -165,7 +163,6 @@ public:
     // Clears the window and shows the candidates of Bl at the pointer, listed as Lines.
     virtual void PisBlizke(const TBlizkeGds& Bl, const std::vector<std::string>& Lines) = 0;
 };
-extern TInfObjWindow* InfObjWindow;
 // While the bound window shows: DuplBlizke of BlizkeGlob, and its leading candidates, each as
 // "n - file name" followed by the lines its source gives for the object, go to the window.
 void PisBlizke();

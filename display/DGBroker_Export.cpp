@@ -1,6 +1,7 @@
 // The print and export target, the print target's raster strips, and the view's outputs onto
 // printers and files.
 #include "display/DGBroker_Export.h"
+#include "display/DgContext.h"
 
 #include "display/DGBroker_View.h"
 #include "display/DgData.h"
@@ -29,62 +30,50 @@ int32_t RoundPixels(double v) {
     return static_cast<int32_t>(std::nearbyint(v));
 }
 
-// The printer raster bitmap and its mask of the raster pass of print targets.
-class TExportRasterPass : public TPrnRasterPass {
-public:
-    void Begin(TGDView& View) override {
-        Free();
-        FClip = View.VClipRect();
-    }
-    int32_t StripHeight(TGDView& View) override {
-        return View.CTRP && View.CTRP->StripHeight > 0 ? View.CTRP->StripHeight : View.VClipRect().Height();
-    }
-    void Prepare(TGDView& View, TGDSource&) override {
-        if (Bmp)
-            return;
-        Bmp = std::make_unique<TBitmap>();
-        Bmp->SetSize(FClip.Right, FClip.Bottom);
-        Bmp->FillRect({0, 0, FClip.Right, FClip.Bottom}, View.FCerneOkno ? clBlack : clWhite);
-        Mask = std::make_unique<TBitmap>();
-        Mask->SetSize(FClip.Right, FClip.Bottom);
-        Mask->FillRect({0, 0, FClip.Right, FClip.Bottom}, clBlack);
-    }
-    // White areas of the rasters leave what is under them on a white page (SRCAND), black ones on a
-    // black page (SRCPAINT).
-    void End(TGDView& View, TCopyMode Rop) override {
-        if (Bmp && View.WCan)
-            View.WCan->BitBlt(0, 0, Bmp->Width(), Bmp->Height(), *Bmp, 0, 0, Rop);
-        Free();
-    }
-    void Free() {
-        Bmp.reset();
-        Mask.reset();
-    }
-
-    std::unique_ptr<TBitmap> Bmp;
-    std::unique_ptr<TBitmap> Mask;
-
-private:
-    TRect FClip;
-};
-
-TExportRasterPass& ExportRasterPass() {
-    static TExportRasterPass pass;
-    return pass;
-}
 } // namespace
 
+// The raster pass
+
+TPrnRasterPass::TPrnRasterPass() = default;
+TPrnRasterPass::~TPrnRasterPass() = default;
+
+void TPrnRasterPass::Begin(TGDView& View) {
+    Free();
+    FClip = View.VClipRect();
+}
+
+int32_t TPrnRasterPass::StripHeight(TGDView& View) const {
+    return View.CTRP && View.CTRP->StripHeight > 0 ? View.CTRP->StripHeight : View.VClipRect().Height();
+}
+
+void TPrnRasterPass::Prepare(TGDView& View) {
+    if (Bmp)
+        return;
+    Bmp = std::make_unique<TBitmap>();
+    Bmp->SetSize(FClip.Right, FClip.Bottom);
+    Bmp->FillRect({0, 0, FClip.Right, FClip.Bottom}, View.FCerneOkno ? clBlack : clWhite);
+    Mask = std::make_unique<TBitmap>();
+    Mask->SetSize(FClip.Right, FClip.Bottom);
+    Mask->FillRect({0, 0, FClip.Right, FClip.Bottom}, clBlack);
+}
+
+void TPrnRasterPass::End(TGDView& View, TCopyMode Rop) {
+    if (Bmp && View.WCan)
+        View.WCan->BitBlt(0, 0, Bmp->Width(), Bmp->Height(), *Bmp, 0, 0, Rop);
+    Free();
+}
+
+void TPrnRasterPass::Free() {
+    Bmp.reset();
+    Mask.reset();
+}
+
 TBitmap* PrnRasterBitmap() {
-    return ExportRasterPass().Bmp.get();
+    return Disp().PrnRaster.Bmp.get();
 }
 
 TBitmap* PrnRasterMask() {
-    return ExportRasterPass().Mask.get();
-}
-
-void BindPrnRasterPass() {
-    ExportRasterPass().Free();
-    PrnRasterPass = &ExportRasterPass();
+    return Disp().PrnRaster.Mask.get();
 }
 
 // The target
@@ -255,13 +244,13 @@ void TGDView::S_DataRePaint() {
     if (!(PrnState & 2) || KeyAbort || invalid > 1)
         return;
     PaintBackgroundOnce();
-    if (!CTRIsPrinter || !CTRP || !CTRP->v0 || !SpomGlob)
+    if (!CTRIsPrinter || !CTRP || !CTRP->v0 || !Disp().SpomGlob)
         return;
     TGDView& screen = *CTRP->v0;
     if (screen.VFlag1 & Vf1PrintCrosses)
-        SpomGlob->TiskKr1(this, screen.KrokKrizku);
+        Disp().SpomGlob->TiskKr1(this, screen.KrokKrizku);
     if (screen.VFlag1 & Vf1PrintSheets)
-        SpomGlob->TiskKr1(this, screen.KrokKladu);
+        Disp().SpomGlob->TiskKr1(this, screen.KrokKladu);
 }
 
 } // namespace tarvo

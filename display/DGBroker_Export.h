@@ -4,9 +4,11 @@
 #pragma once
 
 #include "foundation/SIGLIB_Transf.h"
+#include "platform/Canvas.h" // TCopyMode
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace tarvo {
 
@@ -74,11 +76,33 @@ private:
     platform::TPrintDevice* FDevice = nullptr;
 };
 
+// The raster pass of print targets: rasters draw in strips into the printer raster bitmap, which
+// then goes onto the page.
+class TPrnRasterPass {
+public:
+    TPrnRasterPass();
+    ~TPrnRasterPass();
+    // Frees the printer raster bitmap left from before.
+    void Begin(TGDView& View);
+    int32_t StripHeight(TGDView& View) const;
+    // Before a raster source draws: the printer raster bitmap, made when there is none yet.
+    void Prepare(TGDView& View);
+    // After all strips: the bitmap onto the view's canvas with Rop when a raster drew, then freed.
+    // White areas of the rasters leave what is under them on a white page (SRCAND), black ones on a
+    // black page (SRCPAINT).
+    void End(TGDView& View, platform::TCopyMode Rop);
+    void Free();
+
+    std::unique_ptr<platform::TBitmap> Bmp;
+    std::unique_ptr<platform::TBitmap> Mask;
+
+private:
+    platform::TRect FClip;
+};
+
 // The printer raster bitmap and its mask while a print target draws its rasters (none otherwise):
 // raster sources draw into them, and the view then copies the bitmap onto the page.
 platform::TBitmap* PrnRasterBitmap();
 platform::TBitmap* PrnRasterMask();
-// Binds the print target's raster pass (TPrnRasterPass) for the views; part of the display start-up.
-void BindPrnRasterPass();
 
 } // namespace tarvo

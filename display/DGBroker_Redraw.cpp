@@ -4,6 +4,7 @@
 #include "display/DGBroker_View.h"
 
 #include "display/DGBroker_ViewUtil.h"
+#include "display/DgContext.h"
 #include "display/DgCash.h"
 #include "display/DgData.h"
 #include "foundation/DSysUtil_Palette.h" // MapColors, MapColorsSaved
@@ -18,8 +19,6 @@ namespace tarvo {
 
 using namespace platform;
 
-TDispHdr DefaultDispHdr = {0, 0, 0, 0, 0, 1};
-TPrnRasterPass* PrnRasterPass = nullptr;
 
 namespace {
 constexpr TCursor crHourGlass = -11;
@@ -149,7 +148,7 @@ bool TGDView::DrawPass(bool Rasters, TPrnRasterPass* Prn) {
         GDSMRec = &p;
         g->SetView(this);
         if (Prn)
-            Prn->Prepare(*this, *g);
+            Prn->Prepare(*this);
         g->ReDraw(true);
         if (KeyAbort || invalid > 1)
             DrawState = DsAborted;
@@ -164,7 +163,7 @@ bool TGDView::DrawPass(bool Rasters, TPrnRasterPass* Prn) {
 void TGDView::R_DataRePaint() {
     if (!(PrnState & 1) || !IsVisibleTbm())
         return;
-    TPrnRasterPass* prn = CTRIsPrinter ? PrnRasterPass : nullptr;
+    TPrnRasterPass* prn = CTRIsPrinter ? &Disp().PrnRaster : nullptr;
     const TCopyMode rop = FCerneOkno ? SRCPAINT : SRCAND;
     if (prn)
         prn->Begin(*this);

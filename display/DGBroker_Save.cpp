@@ -1,6 +1,7 @@
 // The workspace file: the broker's saved sources and the map windows' views, and a view taking a
 // saved record back.
 #include "display/DGBroker_Save.h"
+#include "display/DgContext.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -20,7 +21,6 @@ namespace tarvo {
 
 using namespace platform;
 
-TMapWindowOf MapWindowOf;
 
 namespace {
 // One record text holds at most 65535 bytes.
@@ -117,7 +117,7 @@ void TGDBroker::StatToIniFile(TMemIniFile* st) {
 
     std::vector<std::pair<TGDView*, TPlacementTarget*>> views;
     for (TGDView* v : GDV)
-        if (TPlacementTarget* w = MapWindowOf ? MapWindowOf(*v) : nullptr; w && v->ViewName != "Lupa")
+        if (TPlacementTarget* w = Disp().MapWindowOf ? Disp().MapWindowOf(*v) : nullptr; w && v->ViewName != "Lupa")
             views.push_back({v, w});
     st->WriteInteger("GDB_GDV", "COUNT", static_cast<int32_t>(views.size()));
     for (size_t k = 0; k < views.size(); ++k) {

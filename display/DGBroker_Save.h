@@ -62,6 +62,5 @@ TViewSaveRecEx ViewSaveRec(const TGDView& v);
 // The map window a view draws on, as the shell knows it; none for every other view. Bound by the
 // shell; until then no view counts as a map window.
 using TMapWindowOf = std::function<platform::TPlacementTarget*(const TGDView& v)>;
-extern TMapWindowOf MapWindowOf;
 
 } // namespace tarvo

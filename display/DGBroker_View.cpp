@@ -1,4 +1,5 @@
 #include "display/DGBroker_View.h"
+#include "display/DgContext.h"
 
 #include "display/DGBroker_ViewUtil.h"
 #include "display/DgData.h"
@@ -13,7 +14,6 @@ namespace tarvo {
 
 using namespace platform;
 
-const std::string* ShellStatusText = nullptr;
 
 namespace {
 
@@ -323,7 +323,7 @@ void TGDView::MouseEnter(TViewControl* Sender) {
         FBRO->ObjIdentifikace = 0;
     if (FBRO->ObjIdentifikace == 255) {
         TMessageBus& bus = MessageBus();
-        bus.Post(bus.MainWindow(), GDM_STATUSTEXT, 0, ShellStatusText);
+        bus.Post(bus.MainWindow(), GDM_STATUSTEXT, 0, Disp().ShellStatusText);
     }
     FBRO->SetGDVA(this);
 }
@@ -619,8 +619,8 @@ void TGDView::SetCerneOkno(bool Value) {
     FCerneOkno = Value;
     FColorDrag = Value ? GdvWhite : GdvBlack;
     SetGlobDrawModes(Value);
-    Hilite_Pen = GdbHilitePens.Pen;
-    Hilite_New = GdbHilitePens.New;
+    Hilite_Pen = Disp().GdbHilitePens.Pen;
+    Hilite_New = Disp().GdbHilitePens.New;
     MessageBus().PostToAllForms(GDM_BLACKWINDOW, Value ? 1 : 0, this);
     if (FBRO)
         Invalidate();
@@ -676,7 +676,7 @@ void TGDView::MovePomSipka(const TDPoint& P) {
         pomSipka->SetXY(P);
 }
 
-// The view tree comes with its own work.
+// The view's search tree of drawn elements (DGBroker_ViewTree.cpp).
 std::unique_ptr<TViewTree> TGDView::NewViewTree() {
     return std::make_unique<TViewTree>(this);
 }

@@ -32,6 +32,7 @@ namespace tarvo {
 constexpr double MetresPerInch = 0.0254;
 
 class TGDExport; // print and export target
+class TPrnRasterPass;
 struct TViewSaveRecEx;
 class TGDSource;
 class TGDSpomEl; // element of the auxiliary source
@@ -51,27 +52,11 @@ constexpr uint16_t DsfXorOverlay = 0x0200; // drawn in XOR over the picture with
 constexpr uint16_t DsfNotPrinted = 0x2000; // the sources under edit and the auxiliary ones
 
 // The display core's default display header: pen colour, width and style 0, no fill.
-extern TDispHdr DefaultDispHdr;
+constexpr TDispHdr DefaultDispHdr = {0, 0, 0, 0, 0, 1};
 
-// The print target's share of the raster pass: rasters of a print target draw in strips into the
-// printer raster bitmap, which then goes onto the page. Bound by the print and export target; until
-// then (none) a print target draws its rasters straight onto its canvas in one strip.
-class TPrnRasterPass {
-public:
-    virtual ~TPrnRasterPass() = default;
-    // Frees the printer raster bitmap left from before.
-    virtual void Begin(TGDView& View) = 0;
-    virtual int32_t StripHeight(TGDView& View) = 0;
-    // Before a raster source draws: the printer raster bitmap, made when there is none yet.
-    virtual void Prepare(TGDView& View, TGDSource& Source) = 0;
-    // After all strips: the bitmap onto the view's canvas with Rop when a raster drew, then freed.
-    virtual void End(TGDView& View, platform::TCopyMode Rop) = 0;
-};
-extern TPrnRasterPass* PrnRasterPass;
 
 // The shell's current status-line text, which a view posts with GDM_STATUSTEXT so that the shell
 // shows it again; bound by the shell, none until then.
-extern const std::string* ShellStatusText;
 
 // Bits of TGdsVParam::Stat
 constexpr uint16_t GdsvLevelsChanged = 0x02; // set by a source whose level table for the view changed

@@ -1,6 +1,7 @@
 // The view tree: the boxes of the elements drawn in one view, searched for the element nearest to the
 // pointer.
 #include "display/DGBroker_View.h"
+#include "display/DgContext.h"
 
 namespace tarvo {
 
@@ -42,7 +43,7 @@ int32_t TViewTree::BlizkaHrana(const TDPoint& P, double ADist, TShiftState esh) 
         const int32_t d = TrO.ToLong(ADist);
         const TLRect box = InflateLRect({c.X, c.Y, c.X, c.Y}, d);
         bl = TBlizObj{};
-        HledGlob.SetHled(P, ADist);
+        Disp().HledGlob.SetHled(P, ADist);
         tr.RTreeSearch(tr.Root, box, [this](int32_t id) { return HitCallbackBlizkaHrana(id); });
     }
     if (Bl_O.nBlizObj == 0)
@@ -66,7 +67,7 @@ bool TViewTree::HitCallbackBlizkaHrana(int32_t id) {
     const uint16_t stat = Own->FParView->GDSV[static_cast<size_t>(p)]->Stat;
     if (!(stat & GdsvSnap) || (stat & (GdsvHidden | GdsvExcluded)))
         return true;
-    if ((HledGlob.OnlyGds && HledGlob.OnlyGds != src) || src == HledGlob.SkipGds)
+    if ((Disp().HledGlob.OnlyGds && Disp().HledGlob.OnlyGds != src) || src == Disp().HledGlob.SkipGds)
         return true;
     bl.o.Source = src->GdsHandle();
     src->InPolyl_ID(id & 0xFFFFFF, Hl, bl, &Bl_O, Fesh);

@@ -1,4 +1,5 @@
 #include "display/DGData_S.h"
+#include "display/DgContext.h"
 
 #include "display/DGBroker.h"      // BlizkeGlob
 #include "display/DGBroker_View.h" // DefaultDispHdr
@@ -156,7 +157,7 @@ void TGDSourceS::KresliVybraneBody() {
 
 std::string TGDSourceS::TestNewVert(TEventRec* TER, TSelObjVert_2& VertN, TGDSource* Dest) {
     // Before the display core's start-up there is no finder and no point is taken.
-    std::string result = BlizkeGlob ? BlizkeGlob->GetCisloBodu(TER, VertN, Dest) : std::string();
+    std::string result = Disp().BlizkeGlob ? Disp().BlizkeGlob->GetCisloBodu(TER, VertN, Dest) : std::string();
     if (result.empty())
         return result;
     if (VertN.aHledPar > 9)

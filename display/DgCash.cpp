@@ -1,4 +1,5 @@
 #include "display/DgCash.h"
+#include "display/DgContext.h"
 
 #include "display/DFillPol.h"
 #include "display/DGBroker_View.h" // WCan
@@ -55,7 +56,6 @@ private:
 };
 } // namespace
 
-TCashHatchFill CashHatchFill = HatchFill;
 
 // Batches
 
@@ -110,7 +110,7 @@ void TDrawCash::SetCashProperties(TCashClient& S, const TDispHdr& Hdr, uint8_t C
         FlushCash(S);
     }
     FWideRaw = e;
-    CashWide = {w > 0, w};
+    Disp().CashWide = {w > 0, w};
 }
 
 void TDrawCash::EnsurePoints(int32_t n) {
@@ -152,7 +152,7 @@ void TDrawCash::Append(const TPoint& P) {
 }
 
 void TDrawCash::FinishSegments(TCashClient& S) {
-    if (CashWide.Active) {
+    if (Disp().CashWide.Active) {
         DrawWideLine(S);
         return;
     }
@@ -292,20 +292,20 @@ void TDrawCash::FlushCash(TCashClient& S) {
     if (FSlot.NCounts == 0 || !can)
         return;
     if (OpenLineBatch() || (FSlot.NCounts == 1 && FSlot.OnePoint)) {
-        CashPolyPolyline(*can, FSlot.Points, FSlot.Counts, FSlot.NCounts);
+        Disp().CashPolyPolyline(*can, FSlot.Points, FSlot.Counts, FSlot.NCounts);
     } else if (FSlot.Hdr.BruS & HatchFlag) {
         TDispHdr h = FSlot.Hdr;
         h.BruS &= static_cast<uint16_t>(~HatchFlag);
         h.PenC = h.BruC;
-        if (CashHatchFill)
-            CashHatchFill(S.CashSource(), S.CashView(), h, FSlot.Cerna, FSlot.Points, FSlot.Counts,
+        if (Disp().CashHatchFill)
+            Disp().CashHatchFill(S.CashSource(), S.CashView(), h, FSlot.Cerna, FSlot.Points, FSlot.Counts,
                           FSlot.NCounts);
         return;
     } else {
         const int32_t mode = S.CashRequestedFillMode();
         if (can->GetPolyFillMode() != mode)
             can->SetPolyFillMode(mode);
-        CashPolyPolygon(*can, FSlot.Points, FSlot.Counts, FSlot.NCounts);
+        Disp().CashPolyPolygon(*can, FSlot.Points, FSlot.Counts, FSlot.NCounts);
     }
     can->GdiFlush();
 }
@@ -322,7 +322,7 @@ void TDrawCash::PrEndFillObject(TCashClient& S) {
 // Wide lines
 
 void TDrawCash::WMoveTo_(TCashClient& S, const TDPoint& P) {
-    if (!CashWide.Active) {
+    if (!Disp().CashWide.Active) {
         MoveTo_(S, RoundPoint(P));
         return;
     }
@@ -331,7 +331,7 @@ void TDrawCash::WMoveTo_(TCashClient& S, const TDPoint& P) {
 }
 
 void TDrawCash::WLineTo_(TCashClient& S, const TDPoint& P) {
-    if (CashWide.Active)
+    if (Disp().CashWide.Active)
         WideLineBuf().Add(P);
     else
         LineTo_(S, RoundPoint(P));
@@ -345,7 +345,7 @@ void TDrawCash::DrawWideLine(TCashClient& S) {
     }
     const TDispHdr before = FCurHdr;
     const uint8_t cerna = FCurCerna;
-    const double w = CashWide.Width;
+    const double w = Disp().CashWide.Width;
     const TDispHdr poly = WidePolygonHdr(before, w);
     // Whatever happens, the line is emptied, its batch drawn and the wide header made current again.
     auto restore = [&] {
@@ -354,7 +354,7 @@ void TDrawCash::DrawWideLine(TCashClient& S) {
         FlushCash(S);
         SetCashProperties(S, before, cerna);
     };
-    CashWide.Active = false;
+    Disp().CashWide.Active = false;
     try {
         SetCashProperties(S, poly, cerna);
         S.CashRequestedFillMode() = platform::WINDING;
@@ -383,7 +383,7 @@ void TDrawCash::Reset() {
     FPenPos = {};
     FCurHdr = {};
     FCurCerna = 0;
-    CashWide = TCashWide();
+    Disp().CashWide = TCashWide();
     FWideRaw = 0;
     FPointRoom = 0;
     FCountRoom = 0;
@@ -394,22 +394,21 @@ void TDrawCash::Reset() {
 }
 
 bool TDrawCash::Wide() const {
-    return CashWide.Active;
+    return Disp().CashWide.Active;
 }
 
 double TDrawCash::WideWidth() const {
-    return CashWide.Width;
+    return Disp().CashWide.Width;
 }
 
 TDrawCash& DrawCash() {
-    static TDrawCash cash;
-    return cash;
+    return Disp().Cash;
 }
 
 void ResetDrawCash() {
     DrawCash().Reset();
     WideLineBuf().Reset();
-    CashHatchFill = HatchFill;
+    Disp().CashHatchFill = HatchFill;
 }
 
 // The drawing source's side of the cache

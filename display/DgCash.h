@@ -74,7 +74,6 @@ struct TCashSlot {
 using TCashHatchFill =
     std::function<void(TGDSource* Source, TGDView* View, const TDispHdr& Hdr, uint8_t Cerna,
                        const platform::TPoint* Points, const int32_t* Counts, int32_t NCounts)>;
-extern TCashHatchFill CashHatchFill;
 
 class TDrawCash {
 public:

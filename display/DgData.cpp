@@ -1,4 +1,5 @@
 #include "display/DgData.h"
+#include "display/DgContext.h"
 
 #include "display/DGBroker_View.h"
 #include "display/DgData_DbList.h"
@@ -27,12 +28,10 @@ bool SourceTypeHas(std::string_view SourceType, std::string_view UpperWord) {
     return !UpperWord.empty() && it != SourceType.end();
 }
 
-TGdsDrawGlob GdsDrawGlob;
-TCashWide CashWide;
 
 void ResetGdsGlobals() {
-    GdsDrawGlob = TGdsDrawGlob();
-    CashWide = TCashWide();
+    Disp().GdsDrawGlob = TGdsDrawGlob();
+    Disp().CashWide = TCashWide();
 }
 
 // Life
@@ -500,8 +499,6 @@ bool TGDSource::GetSnapEdi(int32_t, int32_t& n, TDPoint&, TDPoint&, TDPoint&) {
 void TGDSource::AddGdv(TGDView*) {}
 void TGDSource::DelGdv(TGDView*) {}
 
-TCashPolyOut CashPolyPolyline;
-TCashPolyOut CashPolyPolygon;
 
 void ZaokrouhliBod(const TDPoint& P, TDPoint& Q, double Step) {
     Q = {std::nearbyint(P.X / Step) * Step, std::nearbyint(P.Y / Step) * Step};

@@ -145,7 +145,6 @@ struct TGdsDrawGlob {
     bool CerneOkno = false; // the view being drawn has a black background
     TDispHdr LastDhdr;      // the header last set on a canvas
 };
-extern TGdsDrawGlob GdsDrawGlob;
 
 // The drawing cache's wide-line state, set by SetCashProperties while lines are wider than a pixel:
 // the work rectangle then grows by the width, so that line ends and caps stay outside what is seen.
@@ -153,14 +152,13 @@ struct TCashWide {
     bool Active = false;
     double Width = 0; // pixels
 };
-extern TCashWide CashWide;
 
 // Segments of a full turn of a curve h pixels across its two semi-axes: 6 for small ones, then h
 // rounded to a multiple of 4, at most 256.
 int32_t CurveSegments(int64_t h);
 
 // Millimetres of presentation per pixel of an image element (kind 28).
-extern double GdsImagePixelMM;
+constexpr double GdsImagePixelMM = 0.29;
 
 // The symbol shapes on any canvas (legends, pickers): half-size h pixels about Centre, pen and brush
 // of the given colours; the dot (1) and the pictogram (10) draw nothing.
@@ -736,7 +734,6 @@ template <class T, class... Args> std::unique_ptr<T> CreateDS(TGDBroker* aOwner,
 }
 
 // The program-wide colour of animations (red in the low byte); silver at start.
-extern uint32_t AnimColor;
 
 // The broker's rubber-band source: shows one element being moved or reshaped, in XOR straight on the
 // views' windows, the old image erased by drawing it again.
@@ -786,7 +783,5 @@ private:
 // The drawing cache's two batch-output entry points, bound by the display core's start-up.
 using TCashPolyOut = std::function<bool(platform::TCanvas& Can, const platform::TPoint* Points,
                                         const int32_t* Counts, int32_t NCounts)>;
-extern TCashPolyOut CashPolyPolyline;
-extern TCashPolyOut CashPolyPolygon;
 
 } // namespace tarvo

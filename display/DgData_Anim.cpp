@@ -1,6 +1,7 @@
 // The animated source: one element shown as a rubber band in every animating view, the previous
 // image erased by drawing it again in XOR.
 #include "display/DgData.h"
+#include "display/DgContext.h"
 
 #include "display/DGBroker_View.h"
 #include "display/DgElem_Entita.h"
@@ -13,7 +14,6 @@ namespace tarvo {
 
 using namespace platform;
 
-uint32_t AnimColor = 0xC0C0C0;
 
 namespace {
 
@@ -102,7 +102,7 @@ void TGDAnimatedSource::SetCanProperties(const TDispHdr&, uint8_t) {
     TGDView* v = CurrentView;
     if (!v || !v->WCan)
         return;
-    v->WCan->Pen.Color = AnimColor & 0xFFFFFF;
+    v->WCan->Pen.Color = Disp().AnimColor & 0xFFFFFF;
     v->WCan->Pen.Width = 1;
     v->WCan->Pen.Style = psSolid;
     v->WCan->Brush.Style = bsClear;
@@ -120,7 +120,7 @@ void TGDAnimatedSource::DrawCurrentElem(uint16_t amode) {
 // Handles at the points the user drags, in the animation colour.
 void TGDAnimatedSource::DrawMarks(const TEntita& e) {
     TDispHdr h = e.dhdr;
-    h.PenC = static_cast<uint8_t>(AnimColor & 0xFF);
+    h.PenC = static_cast<uint8_t>(Disp().AnimColor & 0xFF);
     h.BruC = h.PenC;
     const T2DTransf& w = CurrentView->WorldToCan;
     switch (e.eh.EntTyp) {

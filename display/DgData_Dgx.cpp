@@ -1,4 +1,5 @@
 #include "display/DgData_Dgx.h"
+#include "display/DgContext.h"
 
 #include "foundation/DIniFile.h"
 #include "foundation/DSysUtil_Files.h" // AppDir, DataDir, ExpandAppMacro, MakeAppMacroPath
@@ -19,10 +20,9 @@ namespace tarvo {
 
 namespace fs = std::filesystem;
 
-TDgxHooks DgxHooks;
 
 void ResetDgxHooks() {
-    DgxHooks = TDgxHooks();
+    Disp().DgxHooks = TDgxHooks();
 }
 
 int32_t DbTypIndex(std::string_view Name) {
@@ -191,8 +191,8 @@ TDgxObject::~TDgxObject() {
         SaveToFile();
     } catch (const std::exception& e) {
         try {
-            if (DgxHooks.SaveFailed)
-                DgxHooks.SaveFailed(e.what());
+            if (Disp().DgxHooks.SaveFailed)
+                Disp().DgxHooks.SaveFailed(e.what());
         } catch (...) {
         }
     } catch (...) {
@@ -275,8 +275,8 @@ std::string TDgxObject::UsablePath(int32_t Key, const std::string& Path) const {
         return path;
     if (!(FPathAsked & bit)) {
         bool allowed = InsideKnownFolders(path);
-        if (!allowed && DgxHooks.ConfirmPath)
-            allowed = DgxHooks.ConfirmPath(KeyPlaces[Key].Name, path);
+        if (!allowed && Disp().DgxHooks.ConfirmPath)
+            allowed = Disp().DgxHooks.ConfirmPath(KeyPlaces[Key].Name, path);
         FPathAsked |= bit;
         if (allowed)
             FPathAllowed |= bit;
@@ -664,10 +664,10 @@ bool TDgxObject::LoadFromFile() {
         ReadDatabase(ini);
     }
     FLoaded = true;
-    if (readKeys && FGdsType == gds_Qyd && FPorCis > 0 && DgxHooks.ReposSetDbLnk0)
-        DgxHooks.ReposSetDbLnk0(*FGds);
-    if (FGdsType == gds_Dgn && DgxHooks.DgnSetDbLnk0)
-        DgxHooks.DgnSetDbLnk0(*FGds);
+    if (readKeys && FGdsType == gds_Qyd && FPorCis > 0 && Disp().DgxHooks.ReposSetDbLnk0)
+        Disp().DgxHooks.ReposSetDbLnk0(*FGds);
+    if (FGdsType == gds_Dgn && Disp().DgxHooks.DgnSetDbLnk0)
+        Disp().DgxHooks.DgnSetDbLnk0(*FGds);
     return FLoaded;
 }
 
@@ -742,8 +742,8 @@ void TDgxObject::ReadDatabase(const platform::TMemIniFile& Ini) {
         if (platform::FileExists(Databaze())) {
             if (FPorCis == 0)
                 FPorCis = 1;
-            if (FGdsType == gds_Qyd && DgxHooks.ReposSetJeToVFK)
-                DgxHooks.ReposSetJeToVFK(*FGds);
+            if (FGdsType == gds_Qyd && Disp().DgxHooks.ReposSetJeToVFK)
+                Disp().DgxHooks.ReposSetJeToVFK(*FGds);
         }
         break;
     case 5:

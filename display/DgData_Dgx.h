@@ -95,7 +95,6 @@ struct TDgxHooks {
     // A save made while the object was freed failed (a destructor cannot raise); the message.
     std::function<void(const std::string& Message)> SaveFailed;
 };
-extern TDgxHooks DgxHooks;
 void ResetDgxHooks();
 
 // One table of a multi-table or alias link.

@@ -2,6 +2,7 @@
 // construction lines with gaps, end symbols and an arrow, indications of measured distances,
 // print-page frames and the rectangles that show another view's area.
 #include "display/DgData.h"
+#include "display/DgContext.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -162,7 +163,7 @@ void TGDSource::DrawPunkt(const TDPoint& P) {
             for (int64_t i = 1; i <= n; ++i)
                 WLineTo_(
                     {c.X + e * std::cos(a0 + step * double(i)), c.Y + e * std::sin(a0 + step * double(i))});
-        } else if (!CashWide.Active && e > 0.2) {
+        } else if (!Disp().CashWide.Active && e > 0.2) {
             WMoveTo_({c.X - 1, c.Y - 1});
             WLineTo_({c.X + 1, c.Y + 1});
             WMoveTo_({c.X - 1, c.Y + 1});

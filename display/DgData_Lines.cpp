@@ -1,6 +1,7 @@
 // Styled lines: clipping to the work rectangle, dash patterns laid in world units, dash ends on the
 // pixels of the line, and the border path that keeps filled figures right inside the rectangle.
 #include "display/DgData.h"
+#include "display/DgContext.h"
 
 #include "display/DGBroker_View.h"
 #include "display/DgCash.h"
@@ -292,7 +293,7 @@ void TGDSource::PrBorderPath(const TDPoint& Q, const TDPoint& SegEnd, const TDPo
 
 void TGDSource::PrDashPoint(const TDPoint& P, const TDPoint& U, bool Draw) {
     const TDPoint d = ToScrD(P);
-    if (CashWide.Active) {
+    if (Disp().CashWide.Active) {
         if (Draw)
             WLineTo_(d);
         else

@@ -1,6 +1,7 @@
 // The drawing loop of a source and the renderer of entity records, the helpers that push one source
 // or one element into every view, the centring of views on a point and the cadastral web view.
 #include "display/DgData.h"
+#include "display/DgContext.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -62,7 +63,6 @@ struct TKeepElem {
 };
 } // namespace
 
-double GdsImagePixelMM = 0.29;
 
 // The drawing loop
 
@@ -569,27 +569,16 @@ void TGDSource::PanCenter(const TDPoint& P, double Radius) {
 
 // The cadastral web view
 
-namespace {
-struct TWebBrowState {
-    TWebBrow08Factory Factory;
-    std::unique_ptr<TFWebBrow08> Window;
-};
-TWebBrowState& WebBrowState() {
-    static TWebBrowState s;
-    return s;
-}
-} // namespace
-
 void SetWebBrow08Factory(TWebBrow08Factory Factory) {
-    WebBrowState().Window.reset();
-    WebBrowState().Factory = std::move(Factory);
+    Disp().WebBrow08Window.reset();
+    Disp().WebBrow08Factory = std::move(Factory);
 }
 
 TFWebBrow08* WebBrow08() {
-    TWebBrowState& s = WebBrowState();
-    if (!s.Window && s.Factory)
-        s.Window = s.Factory();
-    return s.Window.get();
+    TDisplayContext& d = Disp();
+    if (!d.WebBrow08Window && d.WebBrow08Factory)
+        d.WebBrow08Window = d.WebBrow08Factory();
+    return d.WebBrow08Window.get();
 }
 
 int32_t TGDSource::ZobrazKnCuzakXY(const TDPoint& P) {

@@ -1,14 +1,11 @@
 #include "display/DgData_SelDef.h"
+#include "display/DgContext.h"
 
 #include "display/DgData.h" // CashWide
 #include "display/DgWide.h"
 
 namespace tarvo {
 
-namespace {
-std::unique_ptr<TSelDefParam> DefM;
-std::unique_ptr<TSelDefParam> DefD;
-} // namespace
 
 void TSelDefParam::Clear() {
     SelStat = 16;
@@ -44,11 +41,11 @@ void TSelDefParam::AssignFrom(const TSelDefParam& Value) {
 }
 
 TSelDefParam* SharedDefM() {
-    return DefM.get();
+    return Disp().DefM.get();
 }
 
 TSelDefParam* SharedDefD() {
-    return DefD.get();
+    return Disp().DefD.get();
 }
 
 void TSelDefClass::Clear() {
@@ -58,16 +55,16 @@ void TSelDefClass::Clear() {
 }
 
 void SelDefStartup() {
-    DefM = std::make_unique<TSelDefParam>();
-    DefD = std::make_unique<TSelDefParam>();
-    CashWide = TCashWide();
+    Disp().DefM = std::make_unique<TSelDefParam>();
+    Disp().DefD = std::make_unique<TSelDefParam>();
+    Disp().CashWide = TCashWide();
     WideLineBuf().Reset();
 }
 
 void SelDefShutdown() {
     WideLineBuf().Reset();
-    DefM.reset();
-    DefD.reset();
+    Disp().DefM.reset();
+    Disp().DefD.reset();
 }
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 // Snapping of the drawing source: the snap operation of each element geometry decides whether the
 // element is a candidate of the current search and which of its points it offers.
 #include "display/DgData.h"
+#include "display/DgContext.h"
 
 #include "foundation/DAGeom.h"
 #include "foundation/DLibType.h" // HledTypAkt
@@ -33,11 +34,11 @@ double StaAlong(const TDPoint& P, const TDPoint& P1, const TDPoint& Q) {
 }
 
 bool DigVertex(const TGDSource& s) {
-    return HledGlob.HledPar == HledVrchol && s.BRO() && s.BRO()->Digitalizace;
+    return Disp().HledGlob.HledPar == HledVrchol && s.BRO() && s.BRO()->Digitalizace;
 }
 
 bool NearOrExt(const TGDSource& s) {
-    const uint16_t k = HledGlob.HledPar;
+    const uint16_t k = Disp().HledGlob.HledPar;
     return k == HledPata || k == HledDotazeni || DigVertex(s);
 }
 
@@ -55,7 +56,7 @@ bool EditGeometry(const TGDSource& s, int32_t ATopN, TDPoint& P1) {
 
 // The mapped search point; Bl offers it until a rule offers another.
 TDPoint StartSnap(const TGDSource& s, TBlizObj& Bl) {
-    const TDPoint P = s.DPToRef(HledGlob.HledBod);
+    const TDPoint P = s.DPToRef(Disp().HledGlob.HledBod);
     Bl.o.Source = s.GdsHandle();
     Bl.o.Data.P[0] = P;
     Bl.o.Data.P[1] = UndefDPoint;
@@ -94,10 +95,10 @@ public:
         A = s.DPToRef(b1);
         B = s.DPToRef(b2);
         NoMod = !esh.Contains(platform::ssAlt) && !esh.Contains(platform::ssCtrl);
-        FixOn = NoMod && s.BRO() && (s.BRO()->FixEdLineStat_() & 1) && (HledGlob.FixEdLineStat & 1);
+        FixOn = NoMod && s.BRO() && (s.BRO()->FixEdLineStat_() & 1) && (Disp().HledGlob.FixEdLineStat & 1);
         NearExt = NearOrExt(s);
         Dig = DigVertex(s);
-        const double hd = HledGlob.HledDist;
+        const double hd = Disp().HledGlob.HledDist;
         EndTol = NearExt ? std::max(0.3 * hd, 0.28) : hd;
     }
 
@@ -125,7 +126,7 @@ private:
         Offer(Bl, P);
     }
     bool InRange() const {
-        const double hd = HledGlob.HledDist;
+        const double hd = Disp().HledGlob.HledDist;
         return X.dist <= hd && -hd <= X.sta && X.sta <= X.del + hd;
     }
     void EndClass(const TDPoint& F, double d, double s);
@@ -144,15 +145,15 @@ private:
 
 // Along a held direction the point snaps where the direction meets the segment.
 void TLineSnap::FixedDirection() {
-    const double hd = HledGlob.HledDist;
+    const double hd = Disp().HledGlob.HledDist;
     TDPoint f;
     double o, s, L;
-    KolmiceNaUsecku(HledGlob.FixEdLineP1, HledGlob.FixEdLineP2, P, f, o, s, L);
+    KolmiceNaUsecku(Disp().HledGlob.FixEdLineP1, Disp().HledGlob.FixEdLineP2, P, f, o, s, L);
     if (!(std::fabs(o) < hd && X.dist <= hd && -EndTol < X.sta && X.sta < X.del + EndTol))
         return;
     uint16_t count = 0, status = 0;
     TDPoint I;
-    PrusPrimek(A, B, HledGlob.FixEdLineP1, HledGlob.FixEdLineP2, count, status, I);
+    PrusPrimek(A, B, Disp().HledGlob.FixEdLineP1, Disp().HledGlob.FixEdLineP2, count, status, I);
     if (status != 0 || DistDP(I, P) > hd)
         return;
     P = I;
@@ -161,7 +162,7 @@ void TLineSnap::FixedDirection() {
 }
 
 void TLineSnap::EndClass(const TDPoint& F, double d, double s) {
-    const double hd = HledGlob.HledDist, del = X.del;
+    const double hd = Disp().HledGlob.HledDist, del = X.del;
     X.iHrany = s < 0 ? -1 : s > del ? 1 : 0;
     const bool vertex =
         (X.iv == 0 && -hd < s && s < CornerTol) || (X.iv == 1 && del - CornerTol < s && s < del + hd);
@@ -242,7 +243,7 @@ bool TLineSnap::Extension(bool VertexHit) {
     X.distP = DistDP(X.Prus, P);
     if (L1 - s1 < 2 * CurRTol)
         type = 0;
-    const double hd = HledGlob.HledDist, del = X.del;
+    const double hd = Disp().HledGlob.HledDist, del = X.del;
     auto nearEnd = [&](double tol) { return std::fabs(X.staP) <= tol || std::fabs(X.staP - del) <= tol; };
     bool r;
     if (type == 1) {
@@ -265,7 +266,7 @@ bool TLineSnap::Extension(bool VertexHit) {
 }
 
 bool TLineSnap::Run() {
-    const uint16_t kind = HledGlob.HledPar;
+    const uint16_t kind = Disp().HledGlob.HledPar;
     Foot();
     if (FixOn)
         FixedDirection();
@@ -383,7 +384,7 @@ bool TCurveSnap::Accept(const TDPoint& I) {
     X.distP = DistDP(I, P);
     TDPoint D;
     X.iv = static_cast<uint16_t>(NearestDef(I, D));
-    bool usable = X.distP < HledGlob.HledDist && AcceptOk(I);
+    bool usable = X.distP < Disp().HledGlob.HledDist && AcceptOk(I);
     TDPoint offered = I;
     if (DistDP(D, P) <= EndTol) {
         X.BlizVrch = true;
@@ -419,7 +420,7 @@ std::optional<bool> TCurveSnap::Extension(int32_t ATopN) {
         return std::nullopt;
     const bool dig = DigVertex(S);
     bool r;
-    if (SnapEdiOn(S) && (HledGlob.HledPar == HledDotazeni || dig)) {
+    if (SnapEdiOn(S) && (Disp().HledGlob.HledPar == HledDotazeni || dig)) {
         TDPoint P1;
         if (!EditGeometry(S, ATopN, P1)) {
             r = OfferDef(X.Pata);
@@ -443,7 +444,7 @@ std::optional<bool> TCurveSnap::Extension(int32_t ATopN) {
             r = pick >= 0 ? Accept(pts[pick]) : OfferDef(X.Pata);
         }
     } else if (dig) {
-        r = X.dist <= HledGlob.HledDist && OnElement(X.Pata) && Accept(X.Pata);
+        r = X.dist <= Disp().HledGlob.HledDist && OnElement(X.Pata) && Accept(X.Pata);
         if (X.aHledPar != HledVrchol)
             X.aHledPar = HledPata;
     } else {
@@ -455,8 +456,8 @@ std::optional<bool> TCurveSnap::Extension(int32_t ATopN) {
 }
 
 double CurveEndTol() {
-    const uint16_t k = HledGlob.HledPar;
-    const double hd = HledGlob.HledDist;
+    const uint16_t k = Disp().HledGlob.HledPar;
+    const double hd = Disp().HledGlob.HledDist;
     return k == HledPata || k == HledDotazeni ? std::max(0.2 * hd, 0.1) : hd;
 }
 
@@ -600,7 +601,7 @@ public:
 // The frame edge that the search point snaps to, P's being inside the frame (corners
 // counter-clockwise, C[4] = C[0]); false when neither.
 bool FrameEdge(const TDPoint& P, const TDPoint (&C)[5], THledRec& X, TBlizObj& Bl, int32_t& Edge) {
-    const double hd = HledGlob.HledDist;
+    const double hd = Disp().HledGlob.HledDist;
     struct TEdge {
         TDPoint f;
         double o = 0, s = 0, L = 0;
@@ -650,9 +651,9 @@ bool TGDSource::SnapPoint(int32_t, const TDPoint& b1, THledRec& X, TBlizObj& Bl)
     X.InObj = d < 0.0005 ? 3 : 0;
     X.ia = 0;
     X.iv = 0;
-    X.aHledPar = HledGlob.HledPar;
+    X.aHledPar = Disp().HledGlob.HledPar;
     X.BlizVrch = false;
-    if (HledGlob.HledPar == HledVolny || d > HledGlob.HledDist)
+    if (Disp().HledGlob.HledPar == HledVolny || d > Disp().HledGlob.HledDist)
         return false;
     Bl.d_o = static_cast<float>(d);
     Offer(Bl, q);
@@ -669,8 +670,8 @@ bool TGDSource::SnapLineString(int32_t ATopN, const TDPoint* pl, int32_t nVert, 
     const TDPoint P = StartSnap(*this, ATopN, X, Bl);
     if (!pl || nVert <= 0)
         return false;
-    const uint16_t kind = HledGlob.HledPar;
-    const double hd = HledGlob.HledDist;
+    const uint16_t kind = Disp().HledGlob.HledPar;
+    const double hd = Disp().HledGlob.HledDist;
     if (nVert == 1) {
         const TDPoint q = DPToRef(pl[0]);
         X.Stred = q;
@@ -731,8 +732,8 @@ bool TGDSource::SnapLineString(int32_t ATopN, const TDPoint* pl, int32_t nVert, 
 
 bool TGDSource::SnapKrSR(int32_t ATopN, const TDPoint& b1, double R, THledRec& X, TBlizObj& Bl) {
     const TDPoint P = StartSnap(*this, ATopN, X, Bl);
-    const uint16_t kind = HledGlob.HledPar;
-    const double hd = HledGlob.HledDist;
+    const uint16_t kind = Disp().HledGlob.HledPar;
+    const double hd = Disp().HledGlob.HledDist;
     const double r = R * TrKlicQ;
     const TDPoint C = DPToRef(b1);
     X.Stred = C;
@@ -793,8 +794,8 @@ bool TGDSource::SnapKrSR(int32_t ATopN, const TDPoint& b1, double R, THledRec& X
 bool TGDSource::SnapKr3B(int32_t ATopN, const TDPoint& b1, const TDPoint& b2, const TDPoint& b3, THledRec& X,
                          TBlizObj& Bl, bool Arc3B) {
     const TDPoint P = StartSnap(*this, ATopN, X, Bl);
-    const uint16_t kind = HledGlob.HledPar;
-    const double hd = HledGlob.HledDist;
+    const uint16_t kind = Disp().HledGlob.HledPar;
+    const double hd = Disp().HledGlob.HledDist;
     const TDPoint A[3] = {DPToRef(b1), DPToRef(b2), DPToRef(b3)};
     int32_t status = 0;
     double R = 0;
@@ -896,8 +897,8 @@ bool TGDSource::SnapKr3B(int32_t ATopN, const TDPoint& b1, const TDPoint& b2, co
 bool TGDSource::SnapElArc(int32_t ATopN, const TDPoint& SS, double a, double b, double rot_, double st,
                           double sw, THledRec& X, TBlizObj& Bl) {
     const TDPoint P = StartSnap(*this, ATopN, X, Bl);
-    const uint16_t kind = HledGlob.HledPar;
-    const double hd = HledGlob.HledDist;
+    const uint16_t kind = Disp().HledGlob.HledPar;
+    const double hd = Disp().HledGlob.HledDist;
     const TDPoint C = DPToRef(SS);
     const double om = NormAngle(rot_ + TrKlicRot);
     EllipseFoot(C, P, a, b, om, X);
@@ -946,8 +947,8 @@ bool TGDSource::SnapElArc(int32_t ATopN, const TDPoint& SS, double a, double b, 
 bool TGDSource::SnapEllipse(int32_t ATopN, const TDPoint& SS, double a, double b, double rot_, THledRec& X,
                             TBlizObj& Bl) {
     const TDPoint P = StartSnap(*this, ATopN, X, Bl);
-    const uint16_t kind = HledGlob.HledPar;
-    const double hd = HledGlob.HledDist;
+    const uint16_t kind = Disp().HledGlob.HledPar;
+    const double hd = Disp().HledGlob.HledDist;
     const TDPoint C = DPToRef(SS);
     const double om = NormAngle(rot_ + TrKlicRot);
     EllipseFoot(C, P, a, b, om, X);
@@ -995,7 +996,7 @@ bool TGDSource::SnapEllipse(int32_t ATopN, const TDPoint& SS, double a, double b
 bool TGDSource::SnapSyRam(int32_t ATopN, const TDPoint& InsP, const TArrDP8& SyRam, THledRec& X,
                           TBlizObj& Bl) {
     const TDPoint P = StartSnap(*this, ATopN, X, Bl);
-    const uint16_t kind = HledGlob.HledPar;
+    const uint16_t kind = Disp().HledGlob.HledPar;
     X.aHledPar = kind;
     TDPoint C[5];
     for (int32_t i = 0; i < 5; ++i)
@@ -1029,7 +1030,7 @@ bool TGDSource::SnapSyRam(int32_t ATopN, const TDPoint& InsP, const TArrDP8& SyR
 
 bool TGDSource::SnapText(int32_t ATopN, const TRectRam& Txr0, uint8_t centr, THledRec& X, TBlizObj& Bl) {
     const TDPoint P = StartSnap(*this, ATopN, X, Bl);
-    const uint16_t kind = HledGlob.HledPar;
+    const uint16_t kind = Disp().HledGlob.HledPar;
     X.aHledPar = kind;
     TRectRam T;
     for (size_t i = 0; i < T.size(); ++i)

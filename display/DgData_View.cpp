@@ -1,6 +1,7 @@
 // The source transform, the binding to a view, the conversions between source, world and canvas
 // coordinates, and the canvas pen and brush.
 #include "display/DgData.h"
+#include "display/DgContext.h"
 
 #include "display/DGBroker_View.h"
 #include "display/DgData_Draw.h" // drawprim::Apply
@@ -46,7 +47,7 @@ void MoveDRect(TDRect& r, const TDPoint& d) {
 TColor BlackWhiteColor(TColor c, uint8_t Cerna) {
     if (Cerna != 0)
         return MapColors[Cerna];
-    if (GdsDrawGlob.CerneOkno)
+    if (Disp().GdsDrawGlob.CerneOkno)
         return c == clBlack ? c : clWhite;
     return c == clWhite ? c : clBlack;
 }
@@ -85,7 +86,7 @@ void TGDSource::SetView(TGDView* V) {
     PixSize = 2 / (std::hypot(pc.A22, pc.A12) + std::hypot(pc.A21, pc.A11));
     V->SetFCPAsComp(-1);
     if (V->WCan) {
-        GdsDrawGlob.CerneOkno = V->FCerneOkno;
+        Disp().GdsDrawGlob.CerneOkno = V->FCerneOkno;
         V->WCan->Pen.Mode = XorMod ? (V->FCerneOkno ? pmXor : pmNotXor) : pmCopy;
     }
 }
@@ -162,9 +163,9 @@ void TGDSource::SetPosTrView(const TDPoint& P) {
 }
 
 TDRect TGDSource::WorkRect() const {
-    if (!CashWide.Active || !CurrentView)
+    if (!Disp().CashWide.Active || !CurrentView)
         return fTrStruct.fWorkRect;
-    return InflateDRect(fTrStruct.fWorkRect, CashWide.Width * CurrentView->PixelQ);
+    return InflateDRect(fTrStruct.fWorkRect, Disp().CashWide.Width * CurrentView->PixelQ);
 }
 
 bool TGDSource::IsLimInRect(const TDRect& Lim) const {
@@ -255,7 +256,7 @@ void TGDSource::SetCanProperties(const TDispHdr& aDHDR, uint8_t Cerna) {
     }
     brush.Color = b;
     brush.Style = static_cast<TBrushStyle>(aDHDR.BruS & 0xFF);
-    GdsDrawGlob.LastDhdr = aDHDR;
+    Disp().GdsDrawGlob.LastDhdr = aDHDR;
 }
 
 // A printer's view has a canvas only while the printer prints.

@@ -1,4 +1,5 @@
 #include "display/DgPicCache.h"
+#include "display/DgContext.h"
 
 #include "platform/Bitmap.h"
 
@@ -47,8 +48,7 @@ void TPictureCache::Clear() {
 }
 
 TPictureCache& GdsPictures() {
-    static TPictureCache cache;
-    return cache;
+    return Disp().Pictures;
 }
 
 } // namespace tarvo

@@ -1,4 +1,5 @@
 #include "display/DgWide.h"
+#include "display/DgContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -248,8 +249,7 @@ bool TWideLine::Emit(double W, bool RoundEnds, TWideOut& Out) {
 }
 
 TWideLine& WideLineBuf() {
-    static TWideLine line;
-    return line;
+    return Disp().WideLine;
 }
 
 } // namespace tarvo

@@ -1,4 +1,5 @@
 #include "display/GdsPm.h"
+#include "display/DgContext.h"
 
 #include "display/DGBroker_View.h"
 #include "foundation/DSysUtil_Forms.h"  // MainFormDestroying
@@ -17,8 +18,6 @@ namespace tarvo {
 
 using namespace platform;
 
-TGDSpom* SpomGlob = nullptr;
-std::array<uint8_t, 16> MarkColors{};
 
 namespace {
 constexpr int32_t MaxText = 8192;
@@ -695,7 +694,7 @@ TGDSpomEl* TGDSpom0::AddGrid(const TDPoint& b1, const TDPoint& b2, TGDView* ActG
     r.E().Set(TEntita::R2Ofs, double(typ));
     r.EmptyLimit();
     r.E().eh.NVert = 2;
-    r.E().dhdr = {MarkColors[7], 1, 0, 0, 1, 1};
+    r.E().dhdr = {Disp().MarkColors[7], 1, 0, 0, 1, 1};
     return AddElem(&r.E(), ActGdv);
 }
 
@@ -797,8 +796,8 @@ TGDSpom::TGDSpom(std::string aSourceType) : TGDSpom0(std::move(aSourceType)) {
 TGDSpom::~TGDSpom() {
     for (TGDSpomEl** slot : {&PomKurzor, &Fence0El, &GpsBod, &Bod0El, &Mer0El, &SipSel, &PomVdkEl, &Sez0El})
         DelElem_(*slot);
-    if (SpomGlob == this)
-        SpomGlob = nullptr;
+    if (Disp().SpomGlob == this)
+        Disp().SpomGlob = nullptr;
 }
 
 std::string TGDSpom::SelObjInfo(const TObjSelect& oi) {

@@ -234,9 +234,7 @@ protected:
 };
 
 // The program's one auxiliary source, none until the shell creates it; its destruction clears it.
-extern TGDSpom* SpomGlob;
 
 // The shell's table of mark colours, filled by the shell; entry 7 is the pen of grid elements.
-extern std::array<uint8_t, 16> MarkColors;
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 // Searches of the auxiliary source: the snap operation of each element's active part, and snapping
 // onto the nodes of a grid.
 #include "display/GdsPm.h"
+#include "display/DgContext.h"
 
 #include "display/DgData_Draw.h" // UnitSquare, RectTextLabel
 #include "display/GdsResFont.h"
@@ -32,8 +33,8 @@ void TGDSpom0::StartHled(const TDPoint& P, uint16_t aPar, double aDist) {
     BlObj->Clear();
     bl = TBlizObj{};
     bl.o.Source = GdsHandle();
-    HledGlob.HledPar = aPar;
-    HledGlob.SetHled(P, aDist);
+    Disp().HledGlob.HledPar = aPar;
+    Disp().HledGlob.SetHled(P, aDist);
 }
 
 int32_t TGDSpom0::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState&) {
@@ -59,7 +60,7 @@ void TGDSpom0::FindInElem(int32_t Index) {
     if (!e || !EntitaHolds(*e))
         return;
     bl.o.Data.IDO4 = Index;
-    THledRec& X = HledGlob.HledRecG;
+    THledRec& X = Disp().HledGlob.HledRecG;
     auto take = [&](int32_t vertex) {
         bl.o.Data.SetIVert(vertex);
         BlObj->AddBlizObj(bl, X);
@@ -91,9 +92,9 @@ void TGDSpom0::FindInElem(int32_t Index) {
     case et_TextRect: {
         struct TKeepDist {
             double d;
-            ~TKeepDist() { HledGlob.HledDist = d; }
-        } keep{HledGlob.HledDist};
-        HledGlob.HledDist *= TextRectDistFactor;
+            ~TKeepDist() { Disp().HledGlob.HledDist = d; }
+        } keep{Disp().HledGlob.HledDist};
+        Disp().HledGlob.HledDist *= TextRectDistFactor;
         const auto outline = RectOutline(*e);
         if (SnapLineString(0, outline.data(), int32_t(outline.size()), X, bl))
             take(X.iv);
@@ -145,7 +146,7 @@ int32_t TGDSpom::FindGrid(const TGDSpomEl* Gr, const TDPoint& P, double aDist) {
     // The nodes of the work rectangle, cut to those around the search square mapped back into the
     // source (one node more on each side, so that rounding loses none at the distance).
     const TDRect W = WorkRect();
-    const TDRect N = TransformDRect(TrKlicInv, DRectAroundPtR(DPToRef(P), HledGlob.HledDist));
+    const TDRect N = TransformDRect(TrKlicInv, DRectAroundPtR(DPToRef(P), Disp().HledGlob.HledDist));
     const double x1 = std::max(std::trunc(W.X1 / dx), std::floor(N.X1 / dx));
     const double x2 = std::min(std::trunc(W.X2 / dx) + 1, std::ceil(N.X2 / dx));
     const double y1 = std::max(std::trunc(W.Y1 / dy), std::floor(N.Y1 / dy));
@@ -154,7 +155,7 @@ int32_t TGDSpom::FindGrid(const TGDSpomEl* Gr, const TDPoint& P, double aDist) {
     // distance.
     if (x2 < x1 || y2 < y1 || !((x2 - x1 + 1) * (y2 - y1 + 1) <= MaxGridNodes))
         return 0;
-    THledRec& X = HledGlob.HledRecG;
+    THledRec& X = Disp().HledGlob.HledRecG;
     for (double y = y1; y <= y2; ++y)
         for (double x = x1; x <= x2; ++x)
             if (SnapPoint(0, {x * dx, y * dy}, X, bl)) {

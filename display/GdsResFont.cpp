@@ -1,20 +1,14 @@
 #include "display/GdsResFont.h"
+#include "display/DgContext.h"
 
 namespace tarvo {
 
-namespace {
-std::unique_ptr<TGdsResFont>& Bound() {
-    static std::unique_ptr<TGdsResFont> lib;
-    return lib;
-}
-} // namespace
-
 TGdsResFont* GdsFontLib() {
-    return Bound().get();
+    return Disp().FontLib.get();
 }
 
 void SetGdsFontLib(std::unique_ptr<TGdsResFont> Lib) {
-    Bound() = std::move(Lib);
+    Disp().FontLib = std::move(Lib);
 }
 
 } // namespace tarvo

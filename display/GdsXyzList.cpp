@@ -1,35 +1,25 @@
 #include "display/GdsXyzList.h"
+#include "display/DgContext.h"
 
 #include <utility>
 
 namespace tarvo {
 
-namespace {
-TCreateFsezLst& BoundCreateFsezLst() {
-    static TCreateFsezLst f;
-    return f;
-}
-TGetGlobSezName& BoundGetGlobSezName() {
-    static TGetGlobSezName f;
-    return f;
-}
-} // namespace
-
 void SetCreateFsezLst(TCreateFsezLst F) {
-    BoundCreateFsezLst() = std::move(F);
+    Disp().CreateFsezLst = std::move(F);
 }
 
 TGdsWindow* CreateFsezLst(TGdsXyzList* List) {
-    const auto& f = BoundCreateFsezLst();
+    const auto& f = Disp().CreateFsezLst;
     return f ? f(List) : nullptr;
 }
 
 void SetGetGlobSezName(TGetGlobSezName F) {
-    BoundGetGlobSezName() = std::move(F);
+    Disp().GetGlobSezName = std::move(F);
 }
 
 std::string ProgGlobSezName() {
-    const auto& f = BoundGetGlobSezName();
+    const auto& f = Disp().GetGlobSezName;
     return f ? f() : std::string();
 }
 

@@ -1,9 +1,12 @@
 #include "display/DGBroker.h"
+#include "display/DgContext.h"
 
 #include "DisplayFakes.h"
+#include "FakeFontLib.h"
 #include "TestShell.h"
 #include "display/DGBroker_View.h"
 #include "display/DgData.h"
+#include "display/DgData_SelDef.h"
 #include "foundation/DLibType.h"
 #include "platform/Messages.h"
 
@@ -523,7 +526,7 @@ TEST_F(BrokerTest, FreedSourceLeavesTheBrokerAndItsViews) {
 TEST_F(BrokerTest, AddedViewGetsSourcesCursorsAndBecomesActive) {
     broker->CerneOkno = true;
     broker->SetViewTreeEnabled(true);
-    GdbHilitePens = {3, 9};
+    Disp().GdbHilitePens = {3, 9};
     TFakeSource& s1 = AddSource();
     TFakeSource& s2 = AddSource();
     Settle();
@@ -564,7 +567,7 @@ TEST_F(BrokerTest, SetGDVAPostsOnChangeAndBringsFormsToFront) {
     broker->SetGDVA(&white);
     EXPECT_EQ(Control(white).Fronts, fronts + 2) << "brought to front even when unchanged";
     broker->SetGDVA(&black);
-    EXPECT_EQ(GlobDrawModes.XorPenMode, pmXor);
+    EXPECT_EQ(Disp().GlobDrawModes.XorPenMode, pmXor);
     EXPECT_EQ(Control(black).Fronts, 0) << "a paint box is not a form";
     MessageBus().processPendingMessages();
     EXPECT_EQ(main->Count(GDM_ACTIVEVIEW), 2u);
@@ -572,17 +575,17 @@ TEST_F(BrokerTest, SetGDVAPostsOnChangeAndBringsFormsToFront) {
 
 TEST_F(BrokerTest, GlobalDrawModes) {
     SetGlobDrawModes(true);
-    EXPECT_EQ(GlobDrawModes.KontrastColor, 0xFFFFFFu);
-    EXPECT_EQ(GlobDrawModes.TextBkColor, 0u);
-    EXPECT_EQ(GlobDrawModes.XorPenMode, pmXor);
-    EXPECT_EQ(GlobDrawModes.InvXorPenMode, pmNotXor);
-    EXPECT_EQ(GlobDrawModes.SelPenMode, pmXor);
+    EXPECT_EQ(Disp().GlobDrawModes.KontrastColor, 0xFFFFFFu);
+    EXPECT_EQ(Disp().GlobDrawModes.TextBkColor, 0u);
+    EXPECT_EQ(Disp().GlobDrawModes.XorPenMode, pmXor);
+    EXPECT_EQ(Disp().GlobDrawModes.InvXorPenMode, pmNotXor);
+    EXPECT_EQ(Disp().GlobDrawModes.SelPenMode, pmXor);
     SetGlobDrawModes(false);
-    EXPECT_EQ(GlobDrawModes.KontrastColor, 0u);
-    EXPECT_EQ(GlobDrawModes.TextBkColor, 0xFFFFFFu);
-    EXPECT_EQ(GlobDrawModes.XorPenMode, pmNotXor);
-    EXPECT_EQ(GlobDrawModes.InvXorPenMode, pmXor);
-    EXPECT_EQ(GlobDrawModes.SelPenMode, pmCopy);
+    EXPECT_EQ(Disp().GlobDrawModes.KontrastColor, 0u);
+    EXPECT_EQ(Disp().GlobDrawModes.TextBkColor, 0xFFFFFFu);
+    EXPECT_EQ(Disp().GlobDrawModes.XorPenMode, pmNotXor);
+    EXPECT_EQ(Disp().GlobDrawModes.InvXorPenMode, pmXor);
+    EXPECT_EQ(Disp().GlobDrawModes.SelPenMode, pmCopy);
 }
 
 TEST_F(BrokerTest, DestroyedViewLeavesTheBroker) {
@@ -818,7 +821,7 @@ TEST_F(BrokerTest, GpsSymbolAndArrow) {
 
     broker->SetMalujtectky(true);
     EXPECT_TRUE(v.Tecky);
-    GdbHilitePens = {11, 12};
+    Disp().GdbHilitePens = {11, 12};
     broker->SetEditPen();
     EXPECT_EQ(std::make_tuple(v.Hilite_Pen, v.Hilite_New), std::make_tuple(uint8_t{11}, uint8_t{12}));
 }
@@ -880,13 +883,13 @@ TEST_F(BrokerTest, UpdateViewTreeInsertsAndDeletesBoxes) {
 // Unit start-up
 
 TEST_F(BrokerTest, StartupBindsCacheOutputAndCreatesFinder) {
-    ASSERT_TRUE(BlizkeGlob);
+    ASSERT_TRUE(Disp().BlizkeGlob);
     TRecordingCanvas can;
     TPoint pts[2];
     int32_t counts[1] = {2};
-    EXPECT_TRUE(CashPolyPolyline(can, pts, counts, 1));
+    EXPECT_TRUE(Disp().CashPolyPolyline(can, pts, counts, 1));
     can.Refuse = true;
-    EXPECT_FALSE(CashPolyPolygon(can, pts, counts, 1)) << "the device's answer is passed on";
+    EXPECT_FALSE(Disp().CashPolyPolygon(can, pts, counts, 1)) << "the device's answer is passed on";
     ASSERT_EQ(can.Calls.size(), 2u);
     EXPECT_EQ(can.Calls[0].Op, TCanvasOp::PolyPolyline);
     EXPECT_EQ(can.Calls[1].Op, TCanvasOp::PolyPolygon);
@@ -914,3 +917,52 @@ TEST(GDSource, TypeTextAndAnimatedSource) {
 }
 
 } // namespace
+
+namespace {
+
+// Every member of the display context back at its start value, and the start-up's own bindings made.
+void ExpectFreshContext() {
+    const TDisplayContext& d = Disp();
+    EXPECT_EQ(d.HledGlob.HledPar, THledGlob().HledPar);
+    EXPECT_EQ(d.ShellSettings.PickRadius, TShellSettings().PickRadius);
+    EXPECT_EQ(d.GdbHilitePens.Pen, 7);
+    EXPECT_EQ(d.GlobDrawModes.XorPenMode, TGlobDrawModes().XorPenMode);
+    EXPECT_EQ(d.AnimColor, 0xC0C0C0u);
+    EXPECT_EQ(d.MarkColors[7], 0);
+    EXPECT_EQ(d.SpomGlob, nullptr);
+    EXPECT_EQ(d.InfObjWindow, nullptr);
+    EXPECT_EQ(d.ShellStatusText, nullptr);
+    EXPECT_FALSE(d.MapWindowOf);
+    EXPECT_FALSE(d.DgxHooks.SaveFailed);
+    EXPECT_FALSE(d.WebBrow08Factory);
+    EXPECT_EQ(GdsFontLib(), nullptr);
+    EXPECT_EQ(d.Pictures.Decodes(), 0);
+    EXPECT_FALSE(d.CashWide.Active);
+    EXPECT_TRUE(d.CashPolyPolyline);
+    EXPECT_TRUE(d.CashPolyPolygon);
+    EXPECT_TRUE(d.CashHatchFill);
+    ASSERT_TRUE(d.BlizkeGlob);
+    EXPECT_EQ(d.BlizkeGlob->nBlizObj, 0);
+    EXPECT_TRUE(SharedDefM() && SharedDefD());
+}
+
+} // namespace
+
+TEST(DisplayContext, TheStartUpStartsAfreshAndTwiceIsOnce) {
+    DGBrokerStartup();
+    ExpectFreshContext();
+    TDisplayContext& d = Disp();
+    d.HledGlob.HledPar = 5;
+    d.ShellSettings.PickRadius = 99;
+    d.GdbHilitePens = {3, 4};
+    d.AnimColor = 1;
+    d.MarkColors[7] = 9;
+    d.MapWindowOf = [](const TGDView&) { return nullptr; };
+    d.DgxHooks.SaveFailed = [](const std::string&) {};
+    d.CashWide = {true, 3};
+    SetGdsFontLib(std::make_unique<test::TFakeFontLib>());
+    DGBrokerStartup();
+    ExpectFreshContext();
+    DGBrokerStartup();
+    ExpectFreshContext();
+}

@@ -1,4 +1,5 @@
 #include "display/DGBroker_Blizke.h"
+#include "display/DgContext.h"
 
 #include "DisplayFakes.h"
 #include "display/DGBroker.h"
@@ -63,14 +64,9 @@ protected:
     void SetUp() override {
         test::StartBroker();
         ResetRoundState();
-        ShellSettings = TShellSettings();
         SetBeepHandler([this] { ++Beeps; });
     }
-    void TearDown() override {
-        SetBeepHandler(nullptr);
-        InfObjWindow = nullptr;
-        ShellSettings = TShellSettings();
-    }
+    void TearDown() override { SetBeepHandler(nullptr); }
 
     static std::pair<TBlizObj, THledRec> Make(const TGDSource& s, const TCand& c, int64_t id,
                                               const TDPoint& at = {}) {
@@ -220,7 +216,7 @@ TEST_F(FinderTest, SortForTheTreeAndMeanInView) {
     TBlizkeGds f;
     TDPoint xx{-1, -1};
     EXPECT_EQ(f.DulpInView(xx), 0);
-    ShellSettings.PickRadius = 0.5;
+    Disp().ShellSettings.PickRadius = 0.5;
     Add(f, ro, {0}, 1, {0, 0});
     Add(f, ro, {0.1f}, 2, {0.3, 0});
     Add(f, ro, {0.2f}, 3, {2, 0});
@@ -235,7 +231,7 @@ TEST_F(FinderTest, SnapKindTexts) {
         EXPECT_EQ(Utf8Length(SnapKindText(k)), 14u) << k;
     EXPECT_EQ(SnapKindText(1), "Pata kolmice  ");
     EXPECT_EQ(SnapKindText(3), "Střed usečky  ");
-    ShellSettings.English = true;
+    Disp().ShellSettings.English = true;
     EXPECT_EQ(SnapKindText(1), "Foot of a perp");
     EXPECT_EQ(SnapKindText(2), "Vertex        ");
     EXPECT_EQ(SnapKindText(3), "Střed usečky  ");
@@ -291,7 +287,7 @@ TEST_F(FinderTest, PointOfACandidate) {
 TEST_F(FinderTest, PointForAnEvent) {
     TEventRec ev;
     ev.evP = {100, 200};
-    TBlizkeGds& f = *BlizkeGlob;
+    TBlizkeGds& f = *Disp().BlizkeGlob;
     TSelObjVert_2 v;
 
     struct Case {
@@ -303,7 +299,7 @@ TEST_F(FinderTest, PointForAnEvent) {
     const Case cases[] = {{0, false, "Volný bod    ", 0}, {1, true, "Volný bod    ", 0}, {1, false, "", 1}};
     for (const Case& c : cases) {
         Beeps = 0;
-        HledGlob.HledPar = c.HledPar;
+        Disp().HledGlob.HledPar = c.HledPar;
         ev.evShift = c.ctrl ? TShiftState{ssCtrl} : TShiftState{};
         const std::string text = f.GetCisloBodu(&ev, v, nullptr);
         EXPECT_EQ(text, c.text);
@@ -323,9 +319,9 @@ TEST_F(FinderTest, PointForAnEvent) {
 
     // The auxiliary source's point marker is hidden when there is one.
     TGDSpom spom("Pom Edit");
-    SpomGlob = &spom;
+    Disp().SpomGlob = &spom;
     spom.Bod0El = spom.AddPunkt({1, 2}, 5, 12, 0, 7, 1, 0, 0);
-    HledGlob.HledPar = HledStred;
+    Disp().HledGlob.HledPar = HledStred;
     Add(f, ro, {0.1f, 0, HledStred}, 4, {1, 2});
     EXPECT_EQ(f.GetCisloBodu(&ev, v, nullptr), "Střed usečky  ");
     EXPECT_TRUE(spom.Bod0El->Ehide);
@@ -374,18 +370,18 @@ TEST_F(FinderTest, ObjectInformationWindowListsTheGlobalFinder) {
     } window;
     ro.SetSourceName("/data/a.qyd");
     rw.SetSourceName("/data/b.qyd");
-    Add(*BlizkeGlob, ro, {0.0f}, 1, {0, 0});
-    Add(*BlizkeGlob, rw, {0.01f}, 2, {0.01, 0});
-    Add(*BlizkeGlob, ro, {1.0f}, 3, {5, 0});
+    Add(*Disp().BlizkeGlob, ro, {0.0f}, 1, {0, 0});
+    Add(*Disp().BlizkeGlob, rw, {0.01f}, 2, {0.01, 0});
+    Add(*Disp().BlizkeGlob, ro, {1.0f}, 3, {5, 0});
 
     PisBlizke();
-    InfObjWindow = &window;
+    Disp().InfObjWindow = &window;
     PisBlizke();
     EXPECT_EQ(window.Calls, 0) << "only while it shows";
     window.Showing = true;
     PisBlizke();
     ASSERT_EQ(window.Calls, 1);
-    EXPECT_EQ(window.Finder, BlizkeGlob.get());
+    EXPECT_EQ(window.Finder, Disp().BlizkeGlob.get());
     EXPECT_EQ(window.Dupl, 2);
     EXPECT_EQ(window.Lines,
               (std::vector<std::string>{"1 - /data/a.qyd", "object 1", "2 - /data/b.qyd", "object 2"}));

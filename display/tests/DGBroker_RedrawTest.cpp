@@ -1,4 +1,5 @@
 #include "display/DGBroker_View.h"
+#include "display/DGBroker_Export.h"
 
 #include "DisplayFakes.h"
 #include "TestShell.h"
@@ -418,36 +419,22 @@ TEST_F(RedrawTest, ASourceDrawsThroughTheCacheIntoTheView) {
     EXPECT_EQ(DrawCash().OpenBatches(), 0);
 }
 
-// Records what the raster pass of a print target asks of it.
-class TFakePrnRasters : public TPrnRasterPass {
-public:
-    void Begin(TGDView&) override { Log.push_back("begin"); }
-    int32_t StripHeight(TGDView&) override { return 30; }
-    void Prepare(TGDView& v, TGDSource&) override {
-        Log.push_back("strip " + std::to_string(v.VClipRect().Top) + "-" +
-                      std::to_string(v.VClipRect().Bottom));
-    }
-    void End(TGDView&, TCopyMode rop) override { Log.push_back(rop == SRCAND ? "end and" : "end paint"); }
-    std::vector<std::string> Log;
-};
-
-TEST_F(RedrawTest, PrintTargetsDrawRastersInStripsIntoThePrinterRasterBitmap) {
-    TFakePrnRasters prn;
-    PrnRasterPass = &prn;
+TEST_F(RedrawTest, PrintTargetsDrawRastersIntoThePrinterRasterBitmap) {
     TFakeBitmapSource& ras = AddRaster(Green, {-10, -10, 10, 10});
     Add("Qyd", "vector");
     Add("Pom", "not printed");
     log.clear();
     view->CTRIsPrinter = true;
+    view->CBMP()->FillRect({0, 0, 200, 100}, clWhite);
     view->WCan = &view->CBMP()->Canvas();
     view->DataRePaint();
-    EXPECT_EQ(prn.Log, (std::vector<std::string>{"begin", "strip 0-30", "strip 30-60", "strip 60-90",
-                                                 "strip 90-100", "end and"}));
-    EXPECT_EQ(ras.Draws, 4);
+    EXPECT_EQ(ras.Draws, 1) << "one strip without a print target's strip height";
+    EXPECT_EQ(view->CBMP()->Pixel(100, 50) & 0xFFFFFF, Green) << "the printer raster bitmap went onto the page";
+    EXPECT_EQ(view->CBMP()->Pixel(10, 10) & 0xFFFFFF, clWhite);
+    EXPECT_EQ(PrnRasterBitmap(), nullptr) << "freed after the pass";
     EXPECT_EQ(log, (std::vector<std::string>{"vector"})) << "sources marked not printed stay out";
     EXPECT_EQ(view->VClipRect(), (TRect{0, 0, 200, 100})) << "the clip comes back";
     EXPECT_TRUE(view->BylPodklad);
-    PrnRasterPass = nullptr;
     view->CTRIsPrinter = false;
 }
 

@@ -1,4 +1,5 @@
 #include "display/DGBroker_Save.h"
+#include "display/DgContext.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -92,12 +93,11 @@ protected:
     void SetUp() override {
         test::StartBroker();
         broker = std::make_unique<TGDBroker>();
-        MapWindowOf = [this](const TGDView& v) -> TPlacementTarget* {
+        Disp().MapWindowOf = [this](const TGDView& v) -> TPlacementTarget* {
             return mapWindows.count(&v) ? &window : nullptr;
         };
     }
     void TearDown() override {
-        MapWindowOf = nullptr;
         views.clear();
         sources.clear();
         broker.reset();

@@ -1,4 +1,5 @@
 #include "display/DGBroker_View.h"
+#include "display/DgContext.h"
 
 #include "DisplayFakes.h"
 #include "TestShell.h"
@@ -413,7 +414,7 @@ TEST_F(ViewTest, MovesWhileClosingReachNobody) {
 
 TEST_F(ViewTest, MouseEnterActivatesAndReShowsTheStatusText) {
     const std::string status = "Identifikace";
-    ShellStatusText = &status;
+    Disp().ShellStatusText = &status;
     TFakeControl& a = Control();
     TFakeView& va = AddView(a);
     AddView(Control());
@@ -831,7 +832,7 @@ TEST_F(ViewTest, BackgroundSwitch) {
     EXPECT_EQ(alone.FBegColor, GdvBlack);
     TFakeView& v = AddView();
     EXPECT_EQ(v.FBegColor, GdvWhite);
-    GdbHilitePens = {4, 5};
+    Disp().GdbHilitePens = {4, 5};
     Settle();
     v.Invalidated = 0;
 
@@ -839,7 +840,7 @@ TEST_F(ViewTest, BackgroundSwitch) {
     EXPECT_TRUE(v.FCerneOkno);
     EXPECT_EQ(v.FBegColor, GdvBlack);
     EXPECT_EQ(v.FColorDrag, GdvWhite);
-    EXPECT_EQ(GlobDrawModes.XorPenMode, pmXor);
+    EXPECT_EQ(Disp().GlobDrawModes.XorPenMode, pmXor);
     EXPECT_EQ(std::make_tuple(v.Hilite_Pen, v.Hilite_New), std::make_tuple(uint8_t{4}, uint8_t{5}));
     EXPECT_EQ(v.Invalidated, 1);
     v.SetCerneOkno(true);

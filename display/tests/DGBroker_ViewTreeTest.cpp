@@ -1,4 +1,5 @@
 #include "DisplayFakes.h"
+#include "display/DgContext.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgData.h"
@@ -55,12 +56,9 @@ protected:
         // Source a: element 1 is an edge at 0.1, element 2 ends 0.18 from the point.
         a.Segs = {{{0, 5}, {10, 5}}, {{0, 0}, {10, 0}}, {{5.1, 0.25}, {9, 0.25}}};
         b.Segs = {{{0, 0.05}, {10, 0.05}}};
-        HledGlob.HledPar = HledPata;
+        Disp().HledGlob.HledPar = HledPata;
     }
-    void TearDown() override {
-        HledGlob = THledGlob();
-        MessageBus().Reset();
-    }
+    void TearDown() override { MessageBus().Reset(); }
     TViewTree& Tree() { return *view.ViewTree; }
     void DrawAll() {
         Tree().Clear();
@@ -115,8 +113,8 @@ TEST_F(ViewTreeTest, FullTreeFindsNothingUntilTheNextRedraw) {
     DrawAll();
     EXPECT_FALSE(Tree().Disabled);
     EXPECT_EQ(Tree().BlizkaHrana({5, 0.1}, 0.5, {}), 0);
-    EXPECT_EQ(HledGlob.HledBod, (TDPoint{5, 0.1}));
-    EXPECT_DOUBLE_EQ(HledGlob.HledDist, 0.5);
+    EXPECT_EQ(Disp().HledGlob.HledBod, (TDPoint{5, 0.1}));
+    EXPECT_DOUBLE_EQ(Disp().HledGlob.HledDist, 0.5);
     EXPECT_EQ(Tree().Hl_P, (TDPoint{5, 0.1}));
 }
 
@@ -147,13 +145,13 @@ TEST_F(ViewTreeTest, WhatIsNeverACandidate) {
         p.Stat = static_cast<uint16_t>((p.Stat | c.setB) & ~c.clearB);
         if (c.underEdit)
             broker.EdElViewTree(broker.IndexOf(&a), 1);
-        HledGlob.OnlyGds = c.only ? &a : nullptr;
-        HledGlob.SkipGds = c.skip ? &b : nullptr;
+        Disp().HledGlob.OnlyGds = c.only ? &a : nullptr;
+        Disp().HledGlob.SkipGds = c.skip ? &b : nullptr;
         Tree().BlizkaHrana({5, 0.1}, 0.5, {ssCtrl});
         EXPECT_EQ(Found(), c.found) << c.what;
         p.Stat = saved;
-        HledGlob.OnlyGds = nullptr;
-        HledGlob.SkipGds = nullptr;
+        Disp().HledGlob.OnlyGds = nullptr;
+        Disp().HledGlob.SkipGds = nullptr;
     }
 }
 

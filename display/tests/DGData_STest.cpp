@@ -1,4 +1,5 @@
 #include "display/DGData_S.h"
+#include "display/DgContext.h"
 
 #include "DrawFixture.h"
 #include "display/DGBroker.h"
@@ -71,18 +72,18 @@ protected:
         SetCreateFsezLst(nullptr);
         platform::SetBeepHandler(nullptr);
         ResetHledGlob();
-        if (!BlizkeGlob)
-            BlizkeGlob = std::make_unique<TBlizkeGds>();
-        BlizkeGlob->Clear();
+        if (!Disp().BlizkeGlob)
+            Disp().BlizkeGlob = std::make_unique<TBlizkeGds>();
+        Disp().BlizkeGlob->Clear();
         MessageBus().Reset();
     }
     static platform::TMessageBus& MessageBus() { return platform::MessageBus(); }
     // The global finder holds one candidate on src of the snap kind given: a free point (kind 0) is
     // none with snapping off.
     void Snap(uint16_t kind) {
-        TBlizkeGds& f = *BlizkeGlob;
+        TBlizkeGds& f = *Disp().BlizkeGlob;
         f.Clear();
-        HledGlob.HledPar = kind;
+        Disp().HledGlob.HledPar = kind;
         if (kind == HledVolny)
             return;
         TBlizObj b;
@@ -299,14 +300,14 @@ TEST_F(DGDataS, TestNewVertRefusesUnknownSnapKindsAndTakesNoPointWithoutANumber)
         EXPECT_STREQ(e.what(), "TestNewVert,HledPar=?");
     }
     // Snapping on and nothing found: the finder beeps and gives no number.
-    BlizkeGlob->Clear();
-    HledGlob.HledPar = HledPata;
+    Disp().BlizkeGlob->Clear();
+    Disp().HledGlob.HledPar = HledPata;
     EXPECT_EQ(src.TestNewVert(nullptr, v, &src), "");
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(v.exN.KK.K_O, 0) << "nothing else happens";
     EXPECT_EQ(v.exN.batr, 0);
-    BlizkeGlob.reset();
-    HledGlob.HledPar = HledVolny;
+    Disp().BlizkeGlob.reset();
+    Disp().HledGlob.HledPar = HledVolny;
     v.exN.batr = 77;
     EXPECT_EQ(src.TestNewVert(nullptr, v, &src), "") << "no finder";
     EXPECT_EQ(v.exN.batr, 77);

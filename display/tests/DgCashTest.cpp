@@ -1,4 +1,5 @@
 #include "display/DgCash.h"
+#include "display/DgContext.h"
 
 #include "DisplayFakes.h"
 #include "display/DGBroker.h"
@@ -363,7 +364,7 @@ TEST_F(CashTest, HatchedBatchesGoToTheHatchFill) {
         std::vector<int32_t> Counts;
         int32_t OpenBatches = -1;
     } r;
-    CashHatchFill = [&](TGDSource*, TGDView*, const TDispHdr& Hdr, uint8_t Cerna, const TPoint*,
+    Disp().CashHatchFill = [&](TGDSource*, TGDView*, const TDispHdr& Hdr, uint8_t Cerna, const TPoint*,
                         const int32_t* Counts, int32_t NCounts) {
         ++r.Calls;
         r.Hdr = Hdr;

@@ -1,4 +1,5 @@
 #include "display/DgData_Dgx.h"
+#include "display/DgContext.h"
 
 #include "DisplayFakes.h"
 #include "foundation/DSysUtil_Files.h"
@@ -59,7 +60,7 @@ class DgxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::MessageBus().Reset();
-        ResetDgxHooks();
+        DGBrokerStartup();
         savedProgram = ProgramFileName;
         savedData = DataDir;
         ProgramFileName = root.Path + "/app/tarvo";
@@ -70,7 +71,6 @@ protected:
         dgxFile = dir + "Parcely.dgx";
     }
     void TearDown() override {
-        ResetDgxHooks();
         ProgramFileName = savedProgram;
         DataDir = savedData;
         platform::SetAnsiCodec(nullptr);
@@ -537,8 +537,8 @@ TEST_F(DgxTest, KeysAreReadOnlyForOwnDgnAndObrSources) {
     for (const auto& c : cases) {
         WriteDgx(content);
         int store = 0, dgn = 0;
-        DgxHooks.ReposSetDbLnk0 = [&](TGDSource&) { ++store; };
-        DgxHooks.DgnSetDbLnk0 = [&](TGDSource&) { ++dgn; };
+        Disp().DgxHooks.ReposSetDbLnk0 = [&](TGDSource&) { ++store; };
+        Disp().DgxHooks.DgnSetDbLnk0 = [&](TGDSource&) { ++dgn; };
         TDgxSource s = Source(c.kind);
         ASSERT_TRUE(s.DgxLoaded()) << c.kind << ": loaded whenever the file exists";
         EXPECT_EQ(s.DgxObj()->HidPol(), c.keys ? "A" : "") << c.kind;
@@ -556,8 +556,8 @@ TEST_F(DgxTest, EnAdoWithAnExistingDatabaseMarksTheStoreAsVfk) {
     for (const auto& c : cases) {
         WriteDgx(Lines({"[START]", "Db_TYP=EN_ADO", "DGN_Entity=1", std::string("DATABASE=") + c.database}));
         std::vector<std::string> calls;
-        DgxHooks.ReposSetJeToVFK = [&](TGDSource&) { calls.push_back("JeToVFK"); };
-        DgxHooks.ReposSetDbLnk0 = [&](TGDSource&) { calls.push_back("SetDbLnk0"); };
+        Disp().DgxHooks.ReposSetJeToVFK = [&](TGDSource&) { calls.push_back("JeToVFK"); };
+        Disp().DgxHooks.ReposSetDbLnk0 = [&](TGDSource&) { calls.push_back("SetDbLnk0"); };
         TDgxSource s = Source();
         TDgxObject dgx(&s);
         ASSERT_TRUE(dgx.LoadFromFile());
@@ -699,7 +699,7 @@ TEST_F(DgxTest, AFailedWriteRaisesAfterFourAttemptsAndKeepsTheChanges) {
 TEST_F(DgxTest, AFailedSaveWhileFreeingIsReported) {
     std::filesystem::create_directory(dgxFile);
     std::vector<std::string> reported;
-    DgxHooks.SaveFailed = [&](const std::string& m) { reported.push_back(m); };
+    Disp().DgxHooks.SaveFailed = [&](const std::string& m) { reported.push_back(m); };
     {
         TDgxSource s = Source();
         TDgxObject dgx(&s);
@@ -760,7 +760,7 @@ TEST_F(DgxTest, PathsFromTheFileStayInTheDrawingsTreeOrTheProgramsFolders) {
     for (const auto& c : cases) {
         WriteDgx(Lines({"[START]", "Db_TYP=ASIADO", "DGN_Entity=1", "DATABASE=" + c.database}));
         std::vector<std::pair<std::string, std::string>> asked;
-        DgxHooks.ConfirmPath = [&](const std::string& key, const std::string& path) {
+        Disp().DgxHooks.ConfirmPath = [&](const std::string& key, const std::string& path) {
             asked.emplace_back(key, path);
             return false;
         };
@@ -785,7 +785,7 @@ TEST_F(DgxTest, ConfirmedOrProgramSetPathsAreUsed) {
     WriteDgx(Lines({"[START]", R"(TRANSFORMACE=..\..\tr.key)", R"(USERFEAT=..\..\u.ftr)",
                     R"(OVK=..\..\a.ovk)", "[PROJEKT]", R"(Kresleni=..\..\p.qyd)"}));
     std::vector<std::string> keys;
-    DgxHooks.ConfirmPath = [&](const std::string& key, const std::string&) {
+    Disp().DgxHooks.ConfirmPath = [&](const std::string& key, const std::string&) {
         keys.push_back(key);
         return key != "USERFEAT";
     };

@@ -1,4 +1,5 @@
 #include "display/DgData_SelDef.h"
+#include "display/DgContext.h"
 
 #include "display/DgData.h"
 #include "display/DgWide.h"
@@ -125,8 +126,8 @@ void UseWideLine() {
     for (int i = 0; i < 3000; ++i)
         WideLineBuf().Add({i * 2.0, (i % 2) * 3.0}); // a zigzag: no point is thinned out
     WideLineBuf().Clear();
-    CashWide.Active = true;
-    CashWide.Width = 5;
+    Disp().CashWide.Active = true;
+    Disp().CashWide.Width = 5;
 }
 
 TEST_F(SelDefTest, ModuleStartAndEnd) {
@@ -138,7 +139,7 @@ TEST_F(SelDefTest, ModuleStartAndEnd) {
     ExpectCleared(*SharedDefD());
     EXPECT_EQ(std::make_tuple(WideLineBuf().Capacity(), WideLineBuf().Count(), WideLineBuf().MaxCount()),
               std::make_tuple(size_t{2048}, 0, 0));
-    EXPECT_EQ(std::make_tuple(CashWide.Active, CashWide.Width), std::make_tuple(false, 0.0));
+    EXPECT_EQ(std::make_tuple(Disp().CashWide.Active, Disp().CashWide.Width), std::make_tuple(false, 0.0));
 
     TSelDefClass c;
     UseWideLine();

@@ -1,4 +1,5 @@
 #include "display/DgData.h"
+#include "display/DgContext.h"
 
 #include "DisplayFakes.h"
 #include "FakeFontLib.h"
@@ -46,8 +47,8 @@ protected:
     void TearDown() override { MessageBus().Reset(); }
 
     void Search(uint16_t kind, const TDPoint& P, double dist) {
-        HledGlob.HledPar = kind;
-        HledGlob.SetHled(P, dist);
+        Disp().HledGlob.HledPar = kind;
+        Disp().HledGlob.SetHled(P, dist);
     }
     // The segment being drawn ends at P1; snapping onto it is on.
     void Editing(int32_t n, const TDPoint& P1) {
@@ -162,9 +163,9 @@ TEST_F(SnapTest, HeldDirectionMeetsTheSegment) {
     EXPECT_TRUE(src.SnapLine(0, {0, 0}, {10, 0}, X, bl, {}));
     ExpectPoint(Offered(), {3.1, 0}, "free");
     broker.SetFixEdLineStat(1);
-    HledGlob.FixEdLineStat = 1;
-    HledGlob.FixEdLineP1 = {3, 5};
-    HledGlob.FixEdLineP2 = {3, 0.2};
+    Disp().HledGlob.FixEdLineStat = 1;
+    Disp().HledGlob.FixEdLineP1 = {3, 5};
+    Disp().HledGlob.FixEdLineP2 = {3, 0.2};
     EXPECT_TRUE(src.SnapLine(0, {0, 0}, {10, 0}, X, bl, {}));
     ExpectPoint(Offered(), {3, 0}, "held");
     EXPECT_TRUE(src.SnapLine(0, {0, 0}, {10, 0}, X, bl, TShiftState{ssCtrl}));

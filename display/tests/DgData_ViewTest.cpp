@@ -1,4 +1,5 @@
 #include "display/DgData.h"
+#include "display/DgContext.h"
 
 #include "DrawFixture.h"
 #include "display/DGBroker.h"
@@ -133,14 +134,14 @@ TEST_F(SourceViewTest, SetViewSetsThePenModeForXorDrawing) {
         canvas.Pen.Mode = pmMask;
         src.SetView(&view);
         EXPECT_EQ(canvas.Pen.Mode, c.mode) << c.xorMod << c.black;
-        EXPECT_EQ(GdsDrawGlob.CerneOkno, c.black);
+        EXPECT_EQ(Disp().GdsDrawGlob.CerneOkno, c.black);
     }
     view.WCan = nullptr;
     canvas.Pen.Mode = pmMask;
     view.FCerneOkno = false;
     src.SetView(&view);
     EXPECT_EQ(canvas.Pen.Mode, pmMask) << "no working canvas: nothing to set";
-    EXPECT_TRUE(GdsDrawGlob.CerneOkno) << "nor the black-window flag";
+    EXPECT_TRUE(Disp().GdsDrawGlob.CerneOkno) << "nor the black-window flag";
 }
 
 TEST_F(SourceViewTest, ANewTrKlicShowsOnlyAfterTheNextSetView) {
@@ -268,10 +269,10 @@ TEST_F(SourceViewTest, WorkRectGrowsWhileTheCacheDrawsWideLines) {
     src.SetView(&view);
     const TDRect plain = src.WorkRect();
     view.PixelQ = 0.5;
-    CashWide = {true, 4};
+    Disp().CashWide = {true, 4};
     ExpectNearRect(src.WorkRect(), InflateDRect(plain, 2), "grown by 4 px of 0.5 m");
     EXPECT_TRUE(src.IsLimInRect({plain.X2 + 1, 0, plain.X2 + 1.5, 1}));
-    CashWide = {};
+    Disp().CashWide = {};
     EXPECT_FALSE(src.IsLimInRect({plain.X2 + 1, 0, plain.X2 + 1.5, 1}));
     EXPECT_TRUE(src.IsLimInRect({plain.X2, 0, plain.X2 + 1.5, 1})) << "touching counts";
 }
@@ -379,7 +380,7 @@ TEST_F(SourceViewTest, CanvasPropertiesFollowTheDisplayHeader) {
         EXPECT_EQ(canvas.Pen.Width, c.h.PenW) << c.name;
         EXPECT_EQ(canvas.Brush.Color, c.brush) << c.name;
         EXPECT_EQ(canvas.Brush.Style, c.brushStyle) << c.name;
-        EXPECT_EQ(GdsDrawGlob.LastDhdr, c.h) << c.name;
+        EXPECT_EQ(Disp().GdsDrawGlob.LastDhdr, c.h) << c.name;
         EXPECT_EQ(view.FCanvasProperties, c.h) << c.name;
         EXPECT_EQ(view.FCanvasCerna, c.cerna) << c.name;
     }

@@ -122,7 +122,7 @@ public:
 };
 
 // A screen view on a headless control that records what the broker asks of it. A print target
-// stands in as a screen view marked as printer, since real print targets do not exist yet.
+// stands in as a screen view marked as printer, which spares the tests a printer.
 class TFakeView : public TGDView {
 public:
     explicit TFakeView(platform::TViewControl* ctr, bool printer = false) : TGDView(ctr) {

@@ -1,4 +1,5 @@
 #include "display/GdsPm.h"
+#include "display/DgContext.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -301,7 +302,7 @@ TEST_F(SpomTest, RecordsOfTheAddOperations) {
     EXPECT_EQ(grid->TR().A11, 100);
     EXPECT_EQ(grid->TR().A22, 50);
     EXPECT_EQ(grid->R2().X1, 1);
-    EXPECT_EQ(grid->dhdr, (TDispHdr{MarkColors[7], 1, 0, 0, 1, 1}));
+    EXPECT_EQ(grid->dhdr, (TDispHdr{Disp().MarkColors[7], 1, 0, 0, 1, 1}));
     const TGDTextElem tx = rec("AddTxt")->TX();
     EXPECT_EQ(tx.FontDesc.Height, 250);
     EXPECT_EQ(tx.FontDesc.Rotace, 450);
@@ -405,7 +406,7 @@ TEST_F(SpomTest, SelObjInfoNamesTheGridKind) {
 
 TEST_F(SpomTest, TiskKr1PrintsTheGridBoldAndLeavesItPlain) {
     broker->IncRedrawBlocked();
-    MarkColors[7] = 9;
+    Disp().MarkColors[7] = 9;
     TGDSpomEl* grid = spom->AddGrid({0, 0}, {100, 100}, a.get(), 1);
     broker->DecRedrawBlocked();
     spom->Drawn.clear();
@@ -420,12 +421,12 @@ TEST_F(SpomTest, TiskKr1PrintsTheGridBoldAndLeavesItPlain) {
     TGDSpomEl stranger(spom.get(), grid->EList()->ED()->E());
     spom->TiskKr1(b.get(), &stranger);
     EXPECT_EQ(spom->Drawn.size(), 1u) << "an element not in the list is not printed";
-    MarkColors[7] = 0;
+    Disp().MarkColors[7] = 0;
 }
 
 TEST_F(SpomTest, TheShellsAuxiliarySource) {
     TGDSpom* g = test::CreateSpomGlob(*broker);
-    EXPECT_EQ(SpomGlob, g);
+    EXPECT_EQ(Disp().SpomGlob, g);
     EXPECT_EQ(g->SourceType(), "Pom Edit");
     EXPECT_EQ(g->GdsType(), gds_Pm);
     EXPECT_TRUE(g->DSFlag & DsfNoExtent);
@@ -439,7 +440,7 @@ TEST_F(SpomTest, TheShellsAuxiliarySource) {
     EXPECT_EQ(k->Radius(), 0.19);
     EXPECT_EQ(k->dhdr.PenC, 14);
     broker->DelGDS(g, true);
-    EXPECT_EQ(SpomGlob, nullptr);
+    EXPECT_EQ(Disp().SpomGlob, nullptr);
 }
 
 } // namespace
@@ -625,11 +626,11 @@ TEST_F(SpomTest, SearchesOverTheListAndOverOneElement) {
     EXPECT_EQ(spom->FindNearInElem({5, 0.3}, HledVrchol, -1.5, &stranger), 0);
     EXPECT_EQ(spom->BlObj->nBlizObj, 0) << "emptied by the start of the search";
     EXPECT_EQ(uint32_t{spom->bl.o.Source}, spom->GdsHandle());
-    EXPECT_EQ(HledGlob.HledPar, HledVrchol);
-    EXPECT_EQ(HledGlob.HledBod, (TDPoint{5, 0.3}));
-    EXPECT_EQ(HledGlob.HledDist, -1.5);
-    EXPECT_DOUBLE_EQ(HledGlob.HledRect.X1, 3.5);
-    EXPECT_DOUBLE_EQ(HledGlob.HledRect.Y2, 1.8);
+    EXPECT_EQ(Disp().HledGlob.HledPar, HledVrchol);
+    EXPECT_EQ(Disp().HledGlob.HledBod, (TDPoint{5, 0.3}));
+    EXPECT_EQ(Disp().HledGlob.HledDist, -1.5);
+    EXPECT_DOUBLE_EQ(Disp().HledGlob.HledRect.X1, 3.5);
+    EXPECT_DOUBLE_EQ(Disp().HledGlob.HledRect.Y2, 1.8);
 }
 
 // A boxed text is picked four times as far as the distance, by its box and by the frame of its label.
@@ -650,7 +651,7 @@ TEST_F(SpomTest, BoxedTextsSearchWithinFourTimesTheDistance) {
     for (const auto& c : cases) {
         SetGdsFontLib(c.font ? std::make_unique<test::TFakeFontLib>() : nullptr);
         EXPECT_EQ(spom->FindNearInElem(c.P, HledPata, 0.5, box), c.count) << c.what;
-        EXPECT_EQ(HledGlob.HledDist, 0.5) << c.what;
+        EXPECT_EQ(Disp().HledGlob.HledDist, 0.5) << c.what;
     }
     SetGdsFontLib(std::make_unique<test::TFakeFontLib>());
     // The label's frame runs from the box's centre (5, 2) along x, its top towards -y.
@@ -660,7 +661,7 @@ TEST_F(SpomTest, BoxedTextsSearchWithinFourTimesTheDistance) {
 
     SetGdsFontLib(std::make_unique<TFailingFontLib>());
     EXPECT_THROW(spom->FindNearInElem({9, 1.5}, HledPata, 0.5, box), Exception);
-    EXPECT_EQ(HledGlob.HledDist, 0.5) << "restored on failure too";
+    EXPECT_EQ(Disp().HledGlob.HledDist, 0.5) << "restored on failure too";
 }
 
 TEST_F(SpomTest, GridNodesWithinTwiceTheDistance) {
@@ -689,8 +690,8 @@ TEST_F(SpomTest, GridNodesWithinTwiceTheDistance) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(spom->FindGrid(grids[c.grid], c.P, c.aDist), c.count) << c.what;
-        EXPECT_EQ(HledGlob.HledPar, HledVrchol) << c.what;
-        EXPECT_EQ(HledGlob.HledDist, 2 * c.aDist) << c.what;
+        EXPECT_EQ(Disp().HledGlob.HledPar, HledVrchol) << c.what;
+        EXPECT_EQ(Disp().HledGlob.HledDist, 2 * c.aDist) << c.what;
         if (c.count == 0)
             continue;
         EXPECT_EQ(spom->BlObj->BlizkeObj[0].o.Data.iPoz(), c.grid) << c.what << ": the grid's type";

@@ -4,6 +4,7 @@
 
 #include "display/DGBroker.h"
 #include "display/DgData.h"
+#include "display/DgContext.h"
 #include "display/GdsPm.h"
 #include "platform/Messages.h"
 
@@ -114,7 +115,7 @@ inline std::optional<uint16_t> ModalPointInput(TGDBroker& b, uint16_t status, TK
 // the broker's extent and of snapping, with the measuring line and the snap circle, both hidden.
 inline TGDSpom* CreateSpomGlob(TGDBroker& b) {
     auto* g = static_cast<TGDSpom*>(b.InsertComponent(CreateDS<TGDSpom>(&b, "Pom Edit")));
-    SpomGlob = g;
+    Disp().SpomGlob = g;
     g->DSFlag |= DsfNoExtent;
     g->SetDsfNoSnap(true);
     g->Mer0El = g->AddPolyL0(8, 9, 0);
