@@ -9,6 +9,7 @@ namespace tarvo {
 extern const uint16_t UnicodeOfIso88592[128];
 extern const uint16_t UnicodeOfCp852[128];
 extern const uint16_t UnicodeOfKamenicky[128];
+extern const uint16_t UnicodeOfCp1252[128];
 
 namespace {
 
@@ -22,6 +23,8 @@ const uint16_t* UnicodeOf(TCodePage cp) {
         return UnicodeOfCp852;
     case TCodePage::Kamenicky:
         return UnicodeOfKamenicky;
+    case TCodePage::Cp1252:
+        return UnicodeOfCp1252;
     case TCodePage::Cp1250:
         break;
     }

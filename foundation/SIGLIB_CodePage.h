@@ -1,5 +1,6 @@
 // Code-page recoding: the 8-bit code pages Czech data arrive in (Windows-1250, ISO 8859-2, CP852,
-// Kamenický), recoding of the upper half of a text through a 128-byte table, and UTF-8 conversion.
+// Kamenický; Windows-1252 of western DXF files), recoding of the upper half of a text through a
+// 128-byte table, and UTF-8 conversion.
 // These are our own fixed tables; the locale and iconv are never used for file data.
 #pragma once
 
@@ -36,7 +37,7 @@ std::string RecodeHighChars(const TRecodeTable& table, std::string_view text);
 std::string Utf8ToCodePage(std::string_view text, char defaultChar);
 
 // The 8-bit code pages the program reads and writes.
-enum class TCodePage : uint8_t { Cp1250, Iso88592, Cp852, Kamenicky };
+enum class TCodePage : uint8_t { Cp1250, Iso88592, Cp852, Kamenicky, Cp1252 };
 
 // The program-wide legacy ("ANSI") code page of settings, protocols and 8-bit records.
 TCodePage AnsiCodePage();

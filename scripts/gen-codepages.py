@@ -19,6 +19,7 @@ pages = {
     '852': decode_table('cp852'),
     '1250': decode_table('cp1250'),
     'iso': decode_table('iso8859_2'),
+    '1252': decode_table('cp1252'),
 }
 assert len(pages['kam']) == 128
 
@@ -115,7 +116,8 @@ for n in order:
     o.append('const TRecodeTable %s = {{\n%s\n}};\n' % (n, rows(tables[n], '0x%02X')))
 o.append('const uint16_t TabCp1250Unicode[256] = {\n%s\n};\n' % rows(uni, '0x%04X', 12))
 o.append('// The Unicode character of every upper-half byte of each 8-bit code page (U+FFFD: undefined).')
-for n, key in [('UnicodeOfIso88592', 'iso'), ('UnicodeOfCp852', '852'), ('UnicodeOfKamenicky', 'kam')]:
+for n, key in [('UnicodeOfIso88592', 'iso'), ('UnicodeOfCp852', '852'), ('UnicodeOfKamenicky', 'kam'),
+               ('UnicodeOfCp1252', '1252')]:
     o.append('extern const uint16_t %s[128];\nconst uint16_t %s[128] = {\n%s\n};\n' % (n, n, rows(unicode_table(key), '0x%04X', 12)))
 o.append('}  // namespace tarvo')
 sys.stdout.write('\n'.join(o) + '\n')

@@ -1,0 +1,312 @@
+// DXF reader: reads the ASCII form of a DXF file into the layer, line-type and style tables, the
+// block table with the block elements in one memory stream, and an element store of model-space
+// elements (47-byte headers in a temporary record file, their bodies in a temporary stream, numbered
+// from 1 in file order) that the drawing source, the import engine and the feature table walk.
+#pragma once
+
+#include "formats/dxf/DxfRecords.h"
+#include "foundation/DSysUtil_Palette.h" // TColorTable256
+#include "foundation/SIGLIB.h"
+#include "foundation/SIGLIB_CodePage.h" // TCodePage
+#include "foundation/SIGLIB_Transf.h"   // T2DTransf, TDataTransfObj
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo {
+
+class TBufStream;
+class TEMemoryStream;
+class TFile_Rec;
+class TMemPAnsiCharArray;
+class TMemRec;
+class TxFile;
+class TDxfObj;
+
+// Classes of group codes; codes above 999 are dk_Vetsi999, a pair not read dk_endfile.
+enum TDxfKod : uint8_t {
+    dk_nula,
+    dk_primtx,
+    dk_jmeno,
+    dk_osttx1,
+    dk_osttx2,
+    dk_hexa,
+    dk_Ltype,
+    dk_textstyl,
+    dk_layer,
+    dk_idvar,
+    dk_X,
+    dk_Xn,
+    dk_Y,
+    dk_Yn,
+    dk_Z,
+    dk_Zn,
+    dk_fient,
+    dk_vysent,
+    dk_rea1,
+    dk_rea2,
+    dk_rea3,
+    dk_rea4,
+    dk_rea_,
+    dk_rea_1,
+    dk_scale,
+    dk_ltscale,
+    dk_opak,
+    dk_uh1,
+    dk_uh2,
+    dk_uh3,
+    dk_uh_,
+    dk_color,
+    dk_label,
+    dk_PaperSpace,
+    dk_spe0,
+    dk_spe1,
+    dk_spe2,
+    dk_spe3,
+    dk_spe4,
+    dk_spe5,
+    dk_spe_,
+    dk_nVert90,
+    dk_vectx,
+    dk_vecty,
+    dk_vectz,
+    dk_pointer,
+    dk_koment,
+    dk_nedef,
+    dk_cele,
+    dk_text,
+    dk_klic,
+    dk_Vetsi999,
+    dk_endfile
+};
+
+enum TDxfStat : uint8_t { ds_none, ds_header, ds_tables, ds_blocks, ds_Classes, ds_entit, ds_Object };
+
+// The DXF colour index: red, green, blue of colours 0 to 255.
+extern const std::array<TRgbTriple, 256> DxfAciColorTable;
+
+// The keyword text of a kind; "?????" for NONE_ and values beyond the table.
+std::string DxfElemNazev(uint8_t Kind);
+// The keyword of a value, case ignored; NONE_ when it is none.
+TDxfKey DxfKeyOf(std::string_view Value);
+// The horizontal (0, 16, 32) and vertical (0, 64, 128) justification code of a text.
+uint8_t DxfJustCode(uint8_t HJust, uint8_t VJust);
+
+// A file starting with the sentinel of binary DXF is refused by DxfAnal.
+constexpr std::string_view DxfBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
+
+// The reader's current element: header, body buffer, and the transformation of the block insertion
+// it belongs to.
+class TDxfElemObj {
+public:
+    TDxfElemObj(TDxfObj* AOwn, int32_t aUroven);
+    ~TDxfElemObj();
+    TDxfElemObj(const TDxfElemObj&) = delete;
+    TDxfElemObj& operator=(const TDxfElemObj&) = delete;
+
+    // Zeroes the header: kind, an empty box, line-type scale 1000.
+    void InitEh(uint8_t Kind);
+    // At least Value bytes of body; growth rounds up to 1024 and keeps the contents. "Málo paměti"
+    // when no memory can be had.
+    void TstDatSize(int32_t Value);
+    // A body point in world coordinates.
+    TDPoint ElToWorld(const TDPoint& P) const;
+
+    uint8_t* PElem() { return FPElem.data(); }
+    const uint8_t* PElem() const { return FPElem.data(); }
+    int32_t LenFPElem() const { return int32_t(FPElem.size()); }
+    // The body as a record of type T, when the body holds one.
+    template <class T> T Body(int32_t Ofs = 0) const;
+
+    TDxfObj* Own;
+    T2DTransf FromWorld; // world to drawing coordinates
+    T2DTransf ToWorld;   // drawing (block) coordinates to world, with the insertions above
+    T2DTransf kl0;       // block to drawing coordinates; identity at level 0
+    double RotTr = 0;    // rotation added by the insertions, radians
+    double ScalX = 1;
+    double ScalY = 1;
+    int32_t Ur = 0; // nesting level
+    TAcadElemHdr Eh;
+
+private:
+    std::vector<uint8_t> FPElem;
+};
+
+// Line-type mapping: Czech and DXF names of the program's line styles.
+struct TMapTypCarRec {
+    const char* Name; // UTF-8
+    uint8_t Style;
+};
+
+class TDxfObj {
+public:
+    static constexpr int32_t MaxLayers = 4096;
+    static constexpr int32_t MaxLTypes = 256;
+    static constexpr int32_t MaxStyles = 32;
+    static constexpr int32_t MaxBlockElems = 65535;
+    // Protocol of the reading (the layer fold); the drawing source routes it to the protocol pane.
+    using TProtocol = std::function<void(const std::string& Line)>;
+
+    explicit TDxfObj(const std::string& FileName);
+    ~TDxfObj();
+    TDxfObj(const TDxfObj&) = delete;
+    TDxfObj& operator=(const TDxfObj&) = delete;
+
+    // Reads the whole file: Anal only the tables, blocks and extents; Ent false passes ENTITIES over.
+    // A binary DXF raises "Binární DXF není podporováno: %s"; the temporary files go on failure too.
+    void DxfAnal(bool Anal, bool Ent);
+
+    // Iteration over the stored elements; NoLim false gives only those whose box meets Lim.
+    void StartObjekty(const TDRect& Lim, bool NoLim);
+    void StartElemList();
+    // Loads the next element's header and body into WElem; false at the end.
+    bool NextObjekt();
+    // Loads element N whatever the window; false past the end.
+    bool GotoObjekt(int32_t N);
+    int32_t ElInd() const { return FElInd; }
+    int32_t ElemCount() const;
+    // The text of a TEXT or ATTRIB body of Len bytes, UTF-8.
+    std::string GetElText(const uint8_t* Rec, int32_t Len) const;
+
+    std::string GetLTypeName(int32_t I) const;
+    // Sorted names of the line-type mapping (Czech and DXF, UTF-8) with their styles.
+    static std::vector<TMapTypCarRec> InitMapTypCar();
+    void MapTypCar();
+
+    // Tables and pools
+    const std::string& FileName() const { return FFileName; }
+    bool JeUtf8() const { return FJeUtf8; }
+    TCodePage FileCodePage() const { return FCodePage; }
+    const TDRect& LimDxf() const { return FLimDxf; }
+    const TLayer* TabLayer() const { return FTabLayer.data(); }
+    int32_t LayerCount() const { return FLayerCount; }
+    int32_t LTypeCount() const { return FLTypeCount; }
+    int32_t StyleCount() const { return FStyleCount; }
+    int32_t BlockCount() const { return FBlockCount; }
+    const std::array<TLType, MaxLTypes>& TabLtype() const { return FTabLtype; }
+    const std::array<TStyl, MaxStyles>& TabStyle() const { return FTabStyle; }
+    TMemPAnsiCharArray& ShapeName() const { return *FShapeName; }
+    TMemPAnsiCharArray& BlockName() const { return *FBlockName; }
+    // The descriptor of a block by its name number; none when absent.
+    const TAcadBlockDsc* FindBlock(uint16_t iName) const;
+    int32_t Poc_Entit() const { return FPoc_Entit; }
+
+    TProtocol Protocol;
+    std::unique_ptr<TDxfElemObj> WElem;
+    std::unique_ptr<TDataTransfObj> TrObj;
+    TColorTable256 MapColor{};
+    std::unique_ptr<TMemRec> BlMem;              // TAcadBlockDsc by iName
+    std::unique_ptr<TEMemoryStream> FBlockMem;   // the elements of all blocks
+    int32_t LtByLayer = -1;
+    int32_t LtPlna = -1;
+
+private:
+    // Pairs: ReadPair gives none at the end of the file and at a code line that is no number
+    // (FBadLine); ReadPairOn reads on after such a line.
+    bool ReadPair();
+    bool ReadPairOn();
+    bool IsKey(TDxfKey Key) const;
+    int32_t IntValue() const;
+    double RealValue() const;
+    void PassTo(TDxfKey Key);
+    void PassToEntity();
+    void PassToGroup0();
+
+    // Sections and tables
+    void DetectEncoding();
+    void Reset();
+    void ReadSections(bool Ent);
+    void EndSteps();
+    void ReadTables();
+    template <class TOpen, class TPair, class TClose>
+    void ReadTable(TDxfKey Own, TOpen&& Open, TPair&& Pair, TClose&& Close);
+    void ReadLayers();
+    void ReadLTypes();
+    void ReadStyles();
+    TLType NewLType(std::string_view Name);
+    void StoreLayer(const TLayer& L);
+    void StoreLType(TLType L, const std::vector<double>& Dashes);
+    void StoreStyle(TStyl S);
+    static uint8_t FontOfStyle(std::string_view Name);
+
+    // Lookups
+    std::string LayerNameOf(std::string_view Value) const;
+    int32_t LayerLowerBound(std::string_view Name) const;
+    void InsertLayer(int32_t At, const TLayer& L);
+    void LayerLookup(std::string_view Value);
+    void LTypeLookup(std::string_view Value);
+    void StyleLookup(std::string_view Value);
+    uint8_t LayerRef(int32_t Index);
+    void RemapLayers();
+    void RemapLayerBytes(const std::function<void(uint8_t&)>& Remap);
+
+    // Blocks and entities
+    void ReadBlocks();
+    void ReadBlock();
+    void ReadEntities();
+    void ReadEntity();
+    bool CommonGroup(bool Poly, bool& Paper);
+    void StartRecord(uint8_t Kind, int32_t Len);
+    void ReadSimpleEntity(TDxfKey Kind);
+    void StoreText(TAcadTx1Rec_ Tx, const std::string& Text, bool Frame);
+    void IncludeTextFrame(const TAcadTx1Rec_& Tx, TDRect& Box);
+
+    // The element store
+    void StoreElement();
+    void StoreRecord();
+
+    std::unique_ptr<TxFile> f;
+    std::string FFileName;
+    bool FJeUtf8 = false;
+    TCodePage FCodePage = TCodePage::Cp1250; // of an 8-bit file
+    bool FUtf8 = false;
+    bool NovaEnt = false;
+    bool FBadLine = false;
+    bool CtuBloky = false;
+    bool JenAnal = false;
+    TDxfStat DxfStat = ds_none;
+    int32_t kod_num = -1;
+    TDxfKod DxfKod = dk_endfile;
+    TDxfKey DxfTyp = NONE_;
+    std::string Udaj;
+    int32_t FPoc_Entit = 0;
+    int32_t In_layer = 0, In_Color = 0, In_Ltype = 0, In_Styl = 0;
+    std::unique_ptr<TMemPAnsiCharArray> FShapeName;
+    std::unique_ptr<TMemPAnsiCharArray> FBlockName;
+    TDRect FLimDxf;
+    int32_t FLayerCount = 0, FLTypeCount = 0, FStyleCount = 0, FBlockCount = 0;
+    std::array<TDxfKod, 1000> TabStat{};
+    std::vector<TLayer> FTabLayer;
+    std::array<TLType, MaxLTypes> FTabLtype{};
+    std::array<TStyl, MaxStyles> FTabStyle{};
+    int32_t FElInd = 0;
+    TDRect FLim;
+    bool BezLimit = true;
+    std::unique_ptr<TEMemoryStream> WBlkData;
+    int32_t FBlkElemCount = 0;
+    TAcadBlockDsc dBlk;
+    std::unique_ptr<TFile_Rec> FHdrFile;
+    std::unique_ptr<TBufStream> FBodyStream;
+    int64_t FBodyEnd = 0;
+    // The number element headers keep for each table entry while reading. Layers inserted after
+    // elements were written get new numbers, and the headers are remapped to indexes at the end.
+    std::vector<int32_t> FLayerRefs;
+    bool FElementsWritten = false;
+    bool FNeedRemap = false;
+};
+
+template <class T> T TDxfElemObj::Body(int32_t Ofs) const {
+    T v{};
+    if (Ofs >= 0 && int64_t(Ofs) + int64_t(sizeof(T)) <= int64_t(Eh.Len) &&
+        int64_t(Ofs) + int64_t(sizeof(T)) <= int64_t(FPElem.size()))
+        std::memcpy(&v, FPElem.data() + Ofs, sizeof v);
+    return v;
+}
+
+} // namespace tarvo

@@ -1,0 +1,564 @@
+#include "formats/dxf/DxfObj.h"
+
+#include "display/tests/FakeFontLib.h"
+#include "foundation/DMemRec_Strings.h"
+#include "foundation/DSysUtil_Files.h" // TempDir
+#include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
+#include "foundation/SIGLIB_CodePage.h"
+#include "platform/Exception.h"
+#include "platform/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+using namespace tarvo;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The reader's temporary files go to a TempDir of the tests' own.
+class TTempDirEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { FGuard = std::make_unique<test::TTempDirGuard>(); }
+    void TearDown() override { FGuard.reset(); }
+
+private:
+    std::unique_ptr<test::TTempDirGuard> FGuard;
+};
+[[maybe_unused]] const auto* const TempEnvironment = ::testing::AddGlobalTestEnvironment(new TTempDirEnvironment);
+
+std::string OutsideFile(const char* name) {
+    const std::string p = std::string(TARVO_TESTDATA) + "/ezdxf-dxf-hpgl-shx/" + name;
+    return fs::exists(p) ? p : std::string();
+}
+
+// The elements of the store: kind, layer name (UTF-8), header.
+struct TElem {
+    std::string Kind;
+    std::string Layer;
+    TAcadElemHdr Eh;
+    std::vector<uint8_t> Body;
+};
+
+std::string LayerName(const TDxfObj& d, int32_t i) {
+    return i < d.LayerCount() ? AnsiToUtf8(d.TabLayer()[i].jmeno.Str()) : "?";
+}
+
+std::vector<TElem> Elements(TDxfObj& d) {
+    std::vector<TElem> out;
+    d.StartElemList();
+    while (d.NextObjekt()) {
+        const TAcadElemHdr& h = d.WElem->Eh;
+        out.push_back({DxfElemNazev(h.Typ), LayerName(d, h.dh.Lvl), h,
+                       std::vector<uint8_t>(d.WElem->PElem(), d.WElem->PElem() + h.Len)});
+    }
+    return out;
+}
+
+// "KIND@layer" -> count.
+std::map<std::string, int> Census(const std::vector<TElem>& els) {
+    std::map<std::string, int> m;
+    for (const TElem& e : els)
+        ++m[e.Kind + "@" + e.Layer];
+    return m;
+}
+
+std::unique_ptr<TDxfObj> Read(const std::string& file) {
+    auto d = std::make_unique<TDxfObj>(file);
+    d->DxfAnal(false, true);
+    return d;
+}
+
+int TempFiles() {
+    return fs::exists(TempDir) ? int(test::FileCount(TempDir)) : 0;
+}
+
+// A DXF file written from code-value pairs into a private folder.
+class DxfFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tarvo_dxf_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        SetGdsFontLib(nullptr);
+        fs::remove_all(dir);
+    }
+    std::string Write(const std::vector<std::pair<int, std::string>>& pairs, const char* name = "t.dxf") {
+        const std::string path = (dir / name).string();
+        std::ofstream o(path, std::ios::binary);
+        for (const auto& [code, value] : pairs)
+            o << code << "\r\n" << value << "\r\n";
+        return path;
+    }
+    // ENTITIES alone, with the pairs given.
+    std::string Entities(std::vector<std::pair<int, std::string>> body) {
+        std::vector<std::pair<int, std::string>> p{{0, "SECTION"}, {2, "ENTITIES"}};
+        p.insert(p.end(), body.begin(), body.end());
+        p.insert(p.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+        return Write(p);
+    }
+    fs::path dir;
+};
+
+TEST(DxfKeys, KeywordsIgnoreCaseAndNamesComeBack) {
+    EXPECT_EQ(DxfKeyOf("line"), LINE_);
+    EXPECT_EQ(DxfKeyOf("3DFACE"), A3FACE_);
+    EXPECT_EQ(DxfKeyOf("VPORT"), VPORT_);
+    EXPECT_EQ(DxfKeyOf("MTEXT"), NONE_);
+    EXPECT_EQ(DxfKeyOf(" LINE"), NONE_) << "values are not trimmed";
+    EXPECT_EQ(DxfElemNazev(NONE_), "?????");
+    EXPECT_EQ(DxfElemNazev(LWPOLYLINE_), "LWPOLYLINE");
+    EXPECT_EQ(DxfElemNazev(200), "?????");
+}
+
+TEST(DxfKeys, JustificationCodes) {
+    struct Case {
+        uint8_t h, v, code;
+    };
+    const Case cases[] = {{0, 0, 0},   {1, 0, 16},  {2, 0, 32},   {4, 0, 80},  {3, 0, 0},   {1, 1, 16},
+                          {4, 1, 0},   {0, 2, 64},  {1, 2, 80},   {2, 2, 96},  {0, 3, 128}, {1, 3, 144},
+                          {2, 3, 160}, {0, 4, 0},   {5, 3, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DxfJustCode(c.h, c.v), c.code) << int(c.h) << " " << int(c.v);
+}
+
+TEST(DxfRecords, TheHeaderIsByteExact) {
+    TDxfObj d("");
+    d.WElem->InitEh(LINE_);
+    TAcadElemHdr& h = d.WElem->Eh;
+    h.estat = 1;
+    h.dh = {2, 7, 3, 1500};
+    h.Len = 48;
+    h.DAdr = 0x01020304;
+    h.Lim = {1, 2, 3, 4};
+    std::vector<uint8_t> want{LINE_, 1, 2, 7, 3, 0xDC, 0x05, 48, 0, 0, 0, 4, 3, 2, 1};
+    for (double v : {1.0, 2.0, 3.0, 4.0}) {
+        uint8_t b[8];
+        std::memcpy(b, &v, 8);
+        want.insert(want.end(), b, b + 8);
+    }
+    ASSERT_EQ(want.size(), 47u);
+    std::vector<uint8_t> got(47);
+    std::memcpy(got.data(), &h, 47);
+    EXPECT_EQ(got, want);
+}
+
+TEST(DxfOutside, ElementsOfTheRealFiles) {
+    struct Case {
+        const char* file;
+        int total;
+        std::map<std::string, int> census;
+    };
+    const Case cases[] = {
+        {"AC1003_LINE_Example.dxf", 22, {{"LINE@1", 13}, {"ARC@1", 9}}},
+        {"Leica_Disto_S910.dxf",
+         32,
+         {{"LINE@LEICA_DISTO_3D", 10}, {"TEXT@LEICA_DISTO_ID", 11}, {"POINT@LEICA_DISTO_POINT_ENTITY", 11}}},
+        {"text_alignments.dxf", 58, {{"LINE@0", 10}, {"TEXT@0", 16}, {"CIRCLE@INSERT_POINTS", 32}}},
+        {"R12_with_trash_beyond_EOF.dxf", 1, {{"CIRCLE@0", 1}}},
+        {"Minimal_DXF_AC1009.dxf", 0, {}},
+        {"caret_encoding.dxf", 0, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string f = OutsideFile(c.file);
+        if (f.empty())
+            GTEST_SKIP() << "no outside test data";
+        auto d = Read(f);
+        const auto els = Elements(*d);
+        EXPECT_EQ(int(els.size()), c.total) << c.file;
+        EXPECT_EQ(Census(els), c.census) << c.file;
+        EXPECT_EQ(d->GotoObjekt(c.total + 1), false) << c.file;
+    }
+}
+
+TEST(DxfOutside, LeicaLayersTextsAndStyles) {
+    const std::string f = OutsideFile("Leica_Disto_S910.dxf");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    auto d = Read(f);
+    ASSERT_EQ(d->LayerCount(), 3);
+    EXPECT_EQ(LayerName(*d, 0), "LEICA_DISTO_3D");
+    EXPECT_EQ(LayerName(*d, 1), "LEICA_DISTO_ID");
+    EXPECT_EQ(LayerName(*d, 2), "LEICA_DISTO_POINT_ENTITY");
+    for (const TElem& e : Elements(*d)) {
+        if (e.Kind != "TEXT")
+            continue;
+        EXPECT_EQ(d->GetElText(e.Body.data(), int32_t(e.Body.size())), "1 (IMG_20160506_121212.jpg)");
+        TAcadTx1Rec_ t;
+        std::memcpy(&t, e.Body.data(), sizeof t);
+        EXPECT_FLOAT_EQ(t.St.Vel, 0.1f);
+        EXPECT_EQ(e.Eh.dh.Color, 0) << "256 in one byte";
+        ASSERT_LT(t.TxStyl, d->StyleCount());
+        EXPECT_EQ(d->TabStyle()[size_t(t.TxStyl)].jmeno.Str(), "Standard");
+        EXPECT_EQ(d->TabStyle()[size_t(t.TxStyl)].MapaF, 1);
+        break;
+    }
+}
+
+TEST(DxfOutside, TextAlignmentsJustifications) {
+    const std::string f = OutsideFile("text_alignments.dxf");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    auto d = Read(f);
+    EXPECT_EQ(d->LayerCount(), 3);
+    EXPECT_EQ(d->StyleCount(), 2);
+    std::map<int, int> codes;
+    for (const TElem& e : Elements(*d))
+        if (e.Kind == "TEXT") {
+            TAcadTx1Rec_ t;
+            std::memcpy(&t, e.Body.data(), sizeof t);
+            ++codes[DxfJustCode(t.HJust, t.VJust)];
+        }
+    const std::map<int, int> want{{0, 5}, {16, 2}, {32, 2}, {64, 1}, {80, 2}, {96, 1}, {128, 1}, {144, 1}, {160, 1}};
+    EXPECT_EQ(codes, want);
+}
+
+TEST(DxfOutside, ColorsAndBlocks) {
+    const std::string f = OutsideFile("colors.dxf");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    auto d = Read(f);
+    std::multimap<std::string, int> colours;
+    for (const TElem& e : Elements(*d))
+        if (e.Kind == "CIRCLE")
+            colours.insert({e.Layer, e.Eh.dh.Color});
+    const std::multimap<std::string, int> want{{"BLUE", 170}, {"BLUE", 30}, {"BLUE", 0},
+                                               {"RED", 10},   {"RED", 30},  {"RED", 0}};
+    EXPECT_EQ(colours, want);
+    EXPECT_EQ(d->BlockCount(), 6);
+    const int32_t circle = d->BlockName().FindStrI("CIRCLE");
+    ASSERT_GT(circle, 0);
+    const TAcadBlockDsc* b = d->FindBlock(uint16_t(circle));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->nElem, 1);
+    EXPECT_GE(d->LtByLayer, 0);
+    EXPECT_GE(d->LtPlna, 0);
+    for (int32_t i = 0; i < d->LayerCount(); ++i)
+        if (LayerName(*d, i) == "BLUE") {
+            EXPECT_EQ(d->TabLayer()[i].col, 170);
+        }
+}
+
+TEST(DxfOutside, AnArcsBoxHoldsTheAxisPointsItPasses) {
+    const std::string f = OutsideFile("hatches_1.dxf");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    auto d = Read(f);
+    EXPECT_EQ(d->Poc_Entit(), 32);
+    int arcs = 0;
+    for (const TElem& e : Elements(*d)) {
+        if (e.Kind != "ARC")
+            continue;
+        ++arcs;
+        TDxfArcBody a;
+        std::memcpy(&a, e.Body.data(), sizeof a);
+        if (std::fabs(a.Start - 286.78) > 0.01)
+            continue;
+        EXPECT_NEAR(a.End, 152.58, 0.01);
+        EXPECT_NEAR(e.Eh.Lim.X1, 92.556, 1e-3);
+        EXPECT_NEAR(e.Eh.Lim.X2, 96.104, 1e-3);
+        EXPECT_NEAR(e.Eh.Lim.Y1, 27.392, 1e-3);
+        EXPECT_NEAR(e.Eh.Lim.Y2, 31.072, 1e-3);
+    }
+    EXPECT_EQ(arcs, 6);
+}
+
+TEST(DxfOutside, TablesBlocksAndEncodings) {
+    struct Case {
+        const char* file;
+        int layers, ltypes, styles, blocks;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"Minimal_DXF_AC1021.dxf", 1, 3, 1, 2, true},
+        {"small_r14.dxf", -1, -1, -1, 2, false},
+        {"r12_blocks_with_no_names.dxf", -1, -1, -1, 3, false},
+        {"dxf_unicode.dxf", 3, -1, -1, -1, true},
+        {"ASCII_R12.dxf", -1, -1, -1, -1, false},
+    };
+    for (const Case& c : cases) {
+        const std::string f = OutsideFile(c.file);
+        if (f.empty())
+            GTEST_SKIP() << "no outside test data";
+        auto d = Read(f);
+        const int got[] = {d->LayerCount(), d->LTypeCount(), d->StyleCount(), d->BlockCount()};
+        const int want[] = {c.layers, c.ltypes, c.styles, c.blocks};
+        for (int k = 0; k < 4; ++k) {
+            if (want[k] >= 0) {
+                EXPECT_EQ(got[k], want[k]) << c.file << " table " << k;
+            }
+        }
+        EXPECT_EQ(d->JeUtf8(), c.utf8) << c.file;
+    }
+    if (auto f = OutsideFile("dxf_unicode.dxf"); !f.empty()) {
+        auto d = Read(f);
+        EXPECT_EQ(LayerName(*d, 0), "0");
+        EXPECT_EQ(LayerName(*d, 1), "Defpoints");
+        EXPECT_EQ(LayerName(*d, 2), "Tschüss mit \\U+00FC");
+    }
+    if (auto f = OutsideFile("ASCII_R12.dxf"); !f.empty()) {
+        auto d = Read(f);
+        const auto census = Census(Elements(*d));
+        const std::string layer = "\\U+039B\\U+0391\\U+0393\\U+0395\\U+03A1ÄÜÖ";
+        EXPECT_EQ(census.at("LINE@" + layer), 2);
+        EXPECT_EQ(platform::Utf8Length(layer), 38u);
+    }
+}
+
+TEST(DxfOutside, BinaryFilesAreRefusedWithoutTemporaryFiles) {
+    for (const char* name : {"bin_dxf_r12.dxf", "bin_dxf_r2000.dxf"}) {
+        const std::string f = OutsideFile(name);
+        if (f.empty())
+            GTEST_SKIP() << "no outside test data";
+        const int before = TempFiles();
+        TDxfObj d(f);
+        try {
+            d.DxfAnal(false, true);
+            ADD_FAILURE() << name;
+        } catch (const platform::Exception& e) {
+            EXPECT_EQ(e.Message(), "Binární DXF není podporováno: " + f);
+        }
+        EXPECT_EQ(TempFiles(), before) << name;
+    }
+}
+
+TEST(DxfOutside, NoTemporaryFileOutlivesTheReader) {
+    const std::string f = OutsideFile("Leica_Disto_S910.dxf");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    const int before = TempFiles();
+    {
+        auto d = Read(f);
+        EXPECT_GT(TempFiles(), before);
+    }
+    EXPECT_EQ(TempFiles(), before);
+}
+
+// Every byte changed in turn, every 97th position: nothing is read outside a buffer.
+TEST(DxfOutside, MutatedFilesReadNothingOutsideABuffer) {
+    const std::string f = OutsideFile("text_alignments.dxf");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    std::ifstream in(f, std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string path = (fs::temp_directory_path() / ("tarvo_dxf_mut_" + std::to_string(::getpid()))).string();
+    for (size_t at = 0; at < original.size(); at += 97) {
+        std::string bytes = original;
+        bytes[at] = char(bytes[at] ^ (at % 2 ? 0x55 : '\n'));
+        std::ofstream(path, std::ios::binary) << bytes;
+        TDxfObj d(path);
+        try {
+            d.DxfAnal(false, true);
+        } catch (const std::exception&) {
+        }
+        Elements(d);
+    }
+    fs::remove(path);
+}
+
+// Rules, fixtures built in code
+
+TEST_F(DxfFixture, EntitiesWithoutTablesMakeLayersInNameOrder) {
+    auto d = Read(Entities({{0, "LINE"}, {8, "ZETA"}, {0, "LINE"}, {8, "ALPHA"}, {0, "TEXT"}, {8, "MID"}, {1, "x"}}));
+    ASSERT_EQ(d->LayerCount(), 3);
+    EXPECT_EQ(LayerName(*d, 0), "ALPHA");
+    EXPECT_EQ(LayerName(*d, 1), "MID");
+    EXPECT_EQ(LayerName(*d, 2), "ZETA");
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(d->TabLayer()[i].col, 0);
+    ASSERT_EQ(d->StyleCount(), 1);
+    EXPECT_EQ(d->TabStyle()[0].jmeno.Str(), "STANDARD");
+    EXPECT_EQ(d->TabStyle()[0].MapaF, 1);
+    // Elements keep their layer although layers were inserted before theirs.
+    const auto census = Census(Elements(*d));
+    EXPECT_EQ(census, (std::map<std::string, int>{{"LINE@ZETA", 1}, {"LINE@ALPHA", 1}, {"TEXT@MID", 1}}));
+}
+
+TEST_F(DxfFixture, LayerTableRules) {
+    const std::string longName(70, 'L');
+    auto d = Read(Write({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "2"},
+                         {0, "LAYER"},   {2, "B"},      {62, "-5"},   {0, "LAYER"}, {2, longName},
+                         {0, "LAYER"},   {2, "A"},      {62, "3"},    {0, "LAYER"}, {2, "B"},
+                         {62, "9"},      {0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"},
+                         {0, "LINE"},    {8, longName}, {0, "ENDSEC"}, {0, "EOF"}}));
+    ASSERT_EQ(d->LayerCount(), 3) << "the second B is dropped";
+    EXPECT_EQ(LayerName(*d, 0), "A");
+    EXPECT_EQ(LayerName(*d, 1), "B");
+    EXPECT_EQ(d->TabLayer()[1].col, 5) << "|-5|";
+    EXPECT_EQ(LayerName(*d, 2), std::string(63, 'L'));
+    EXPECT_EQ(Census(Elements(*d)), (std::map<std::string, int>{{"LINE@" + std::string(63, 'L'), 1}}));
+}
+
+TEST_F(DxfFixture, LineTypeTableRules) {
+    std::vector<std::pair<int, std::string>> p{{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"}};
+    for (const char* n : {"BYLAYER", "BYBLOCK", "CONTINUOUS"})
+        p.insert(p.end(), {{0, "LTYPE"}, {2, n}, {70, "0"}, {73, "0"}});
+    p.insert(p.end(), {{0, "LTYPE"}, {2, "DASH"}, {73, "4"}, {49, "0.5"}, {49, "-0.25"}, {49, "0"}, {49, "-0.25"}});
+    p.insert(p.end(), {{0, "LTYPE"}, {2, "TEN"}, {73, "10"}});
+    for (int i = 0; i < 10; ++i)
+        p.push_back({49, "1"});
+    p.insert(p.end(), {{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "EOF"}});
+    auto d = Read(Write(p));
+    ASSERT_EQ(d->LTypeCount(), 5);
+    std::map<std::string, int> byName;
+    for (int32_t i = 0; i < d->LTypeCount(); ++i)
+        byName[platform::UpperCaseUtf8(d->GetLTypeName(i))] = i;
+    EXPECT_EQ(byName.size(), 5u) << "one entry each of BYLAYER, BYBLOCK and CONTINUOUS";
+    const TLType& dash = d->TabLtype()[size_t(byName.at("DASH"))];
+    const float want[] = {0.5f, 0.75f, 0.76f, 1.01f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(dash.Vzor[i], want[i]) << i;
+    const TLType& ten = d->TabLtype()[size_t(byName.at("TEN"))];
+    EXPECT_EQ(ten.nSeg, 8);
+    EXPECT_FLOAT_EQ(ten.Vzor[7], 8);
+    EXPECT_EQ(dash.typc, 1) << "not in the mapping";
+    EXPECT_EQ(d->TabLtype()[size_t(byName.at("BYLAYER"))].typc, 0);
+    EXPECT_EQ(d->LtByLayer, byName.at("BYLAYER"));
+    EXPECT_EQ(d->LtPlna, byName.at("CONTINUOUS"));
+}
+
+TEST_F(DxfFixture, StylesAndBlocks) {
+    auto d = Read(Write({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "STYLE"}, {0, "STYLE"},
+                         {2, "ROMANITALIC"}, {0, "STYLE"}, {2, "STANDARD"}, {0, "ENDTAB"}, {0, "ENDSEC"},
+                         {0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}, {8, "0"}, {0, "LINE"},
+                         {0, "ENDBLK"}, {0, "BLOCK"}, {2, "b"}, {0, "LINE"}, {0, "LINE"}, {0, "ENDBLK"},
+                         {0, "BLOCK"}, {2, "WITHATT"}, {0, "ATTDEF"}, {2, "TAG"}, {0, "ATTDEF"}, {2, "T2"},
+                         {0, "CIRCLE"}, {0, "ENDBLK"}, {0, "ENDSEC"}, {0, "EOF"}}));
+    ASSERT_EQ(d->StyleCount(), 2);
+    EXPECT_EQ(d->TabStyle()[0].jmeno.Str(), "ROMANITALIC");
+    EXPECT_EQ(d->TabStyle()[0].MapaF, 23);
+    EXPECT_EQ(d->TabStyle()[1].MapaF, 1);
+    EXPECT_EQ(d->BlockCount(), 2) << "b is B";
+    const TAcadBlockDsc* b = d->FindBlock(uint16_t(d->BlockName().FindStrI("B")));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->nElem, 1) << "the first B stays";
+    const TAcadBlockDsc* w = d->FindBlock(uint16_t(d->BlockName().FindStrI("WITHATT")));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->nElem, 1);
+    EXPECT_EQ(w->nAtr, 2);
+    EXPECT_EQ(d->ElemCount(), 0) << "block elements are not in the store";
+}
+
+TEST_F(DxfFixture, TextControlSequences) {
+    struct Case {
+        const char* value;
+        const char* text;
+    };
+    const Case cases[] = {{"45%%d", "45"}, {"%%176", "°"}, {"%%065BC", "ABC"}, {"a%%dxyb", "ab"}, {"%%1", ""}};
+    for (const Case& c : cases) {
+        auto d = Read(Entities({{0, "TEXT"}, {1, c.value}}));
+        const auto els = Elements(*d);
+        ASSERT_EQ(els.size(), 1u) << c.value;
+        EXPECT_EQ(d->GetElText(els[0].Body.data(), int32_t(els[0].Body.size())), c.text) << c.value;
+    }
+}
+
+TEST_F(DxfFixture, AUtf8FileDecodesLayersAndTextsButNotBlockNames) {
+    const std::string file = Write({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1021"}, {0, "ENDSEC"},
+                                    {0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "Žluť"}, {0, "ENDBLK"},
+                                    {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "TEXT"}, {8, "Žluťoučký"},
+                                    {1, "Kůň %%176"}, {0, "ENDSEC"}, {0, "EOF"}});
+    auto d = Read(file);
+    EXPECT_TRUE(d->JeUtf8());
+    const auto els = Elements(*d);
+    ASSERT_EQ(els.size(), 1u);
+    EXPECT_EQ(els[0].Layer, "Žluťoučký");
+    EXPECT_EQ(d->TabLayer()[0].jmeno.Str(), Utf8ToAnsi("Žluťoučký")) << "kept in the legacy code page";
+    EXPECT_EQ(d->GetElText(els[0].Body.data(), int32_t(els[0].Body.size())), "Kůň °");
+    EXPECT_EQ(d->BlockName().GetString(1), "Žluť") << "the file's bytes";
+}
+
+TEST_F(DxfFixture, ColoursLayersAndPaperSpace) {
+    auto d = Read(Write({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "L"},
+                         {62, "4"}, {0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"},
+                         {62, "9"}, {8, "L"}, {10, "1"}, {0, "LINE"}, {8, "L"}, {62, "9"}, {0, "LINE"}, {8, "L"},
+                         {67, "1"}, {10, "1000"}, {0, "ENDSEC"}, {0, "EOF"}}));
+    const auto els = Elements(*d);
+    ASSERT_EQ(els.size(), 2u) << "paper space leaves no element";
+    EXPECT_EQ(els[0].Eh.dh.Color, 4) << "62 before 8: the layer's colour";
+    EXPECT_EQ(els[1].Eh.dh.Color, 9) << "62 after 8 stays";
+    EXPECT_LT(d->LimDxf().X2, 1000) << "and no box";
+}
+
+TEST_F(DxfFixture, TheTextFrameComesFromTheFontLibrary) {
+    struct TRecordingLib : test::TFakeFontLib {
+        bool TextRamMP(const TGdsTxParam& p, const TDPoint& P, const std::string& Tx, double Rot,
+                       TRectRam& ram) override {
+            Params.push_back(p);
+            At.push_back(P);
+            return test::TFakeFontLib::TextRamMP(p, P, Tx, Rot, ram);
+        }
+        std::vector<TGdsTxParam> Params;
+        std::vector<TDPoint> At;
+    };
+    auto lib = std::make_unique<TRecordingLib>();
+    TRecordingLib* rec = lib.get();
+    SetGdsFontLib(std::move(lib));
+    auto d = Read(Entities({{0, "TEXT"}, {1, "AB"}, {10, "5"}, {20, "6"}, {40, "0"},
+                            {0, "TEXT"}, {1, "AB"}, {10, "5"}, {20, "6"}, {11, "7"}, {21, "8"}, {40, "2"},
+                            {41, "0.5"}, {72, "1"}, {73, "2"}}));
+    ASSERT_EQ(rec->Params.size(), 2u);
+    EXPECT_DOUBLE_EQ(rec->Params[0].my, 1e-7);
+    EXPECT_EQ(rec->Params[0].fn, 1);
+    EXPECT_EQ(rec->Params[1].fc, 80);
+    EXPECT_DOUBLE_EQ(rec->Params[1].my, 2);
+    EXPECT_DOUBLE_EQ(rec->Params[1].mx, 1);
+    EXPECT_EQ(rec->At[1], TransformDP(d->TrObj->ToWorld, {7, 8})) << "from the alignment point";
+    const auto els = Elements(*d);
+    ASSERT_EQ(els.size(), 2u);
+    EXPECT_GT(els[1].Eh.Lim.X2 - els[1].Eh.Lim.X1, 0.5) << "the box holds the frame";
+}
+
+TEST_F(DxfFixture, ThreeHundredLayersFoldWithOneProtocolLine) {
+    std::vector<std::pair<int, std::string>> body;
+    for (int i = 0; i < 300; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "L%03d", i);
+        body.insert(body.end(), {{0, "POINT"}, {8, name}, {10, std::to_string(i)}});
+    }
+    auto d = std::make_unique<TDxfObj>(Entities(body));
+    std::vector<std::string> lines;
+    d->Protocol = [&](const std::string& l) { lines.push_back(l); };
+    d->DxfAnal(false, true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Více než 256 vrstev (300): prvky dalších vrstev jsou ve vrstvě L255");
+    int folded = 0;
+    for (const TElem& e : Elements(*d)) {
+        TDPRec3D p;
+        std::memcpy(&p, e.Body.data(), sizeof p);
+        const int i = int(p.X);
+        EXPECT_EQ(e.Eh.dh.Lvl, std::min(i, 255)) << i;
+        folded += e.Eh.dh.Lvl == 255;
+    }
+    EXPECT_EQ(folded, 45);
+}
+
+TEST_F(DxfFixture, IterationWindowsAndNumbers) {
+    auto d = Read(Entities({{0, "POINT"}, {10, "1"}, {20, "1"}, {0, "POINT"}, {10, "5"}, {20, "5"},
+                            {0, "CIRCLE"}, {10, "100"}, {20, "200"}, {40, "5"}}));
+    ASSERT_EQ(d->ElemCount(), 3);
+    EXPECT_FALSE(d->GotoObjekt(4));
+    ASSERT_TRUE(d->GotoObjekt(3));
+    EXPECT_EQ(d->ElInd(), 3);
+    EXPECT_EQ(d->WElem->Eh.Lim.X1, 95);
+    EXPECT_EQ(d->WElem->Eh.Lim.Y2, 205);
+    d->StartObjekty({4, 4, 6, 6}, false);
+    ASSERT_TRUE(d->NextObjekt());
+    EXPECT_EQ(d->ElInd(), 2);
+    EXPECT_FALSE(d->NextObjekt());
+    d->StartObjekty({-50, -50, -40, -40}, false);
+    EXPECT_FALSE(d->NextObjekt()) << "a window off every box";
+}
+
+} // namespace
