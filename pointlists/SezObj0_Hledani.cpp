@@ -1,5 +1,6 @@
 // Search of a list's points by number and by position.
 #include "pointlists/SezObj0.h"
+#include "display/DgContext.h"
 
 #include "display/DGData_S.h"       // TGDSourceS
 #include "display/GdsHlXY_Finder.h" // TGdsHledBlizke
@@ -81,10 +82,10 @@ int32_t TXyzObj0::NejBlizsiBl(const TDPoint& P, double aTol) {
     BlXyz->Clear();
     if (!FSezGds)
         return BlXyz->DuplBlizke();
-    HledGlob.HledPar = HledVrchol;
-    HledGlob.HledBod = P;
-    HledGlob.HledDist = aTol;
-    HledGlob.HledRect = DRectAroundPtR(P, 1.5 * aTol);
+    Disp().HledGlob.HledPar = HledVrchol;
+    Disp().HledGlob.HledBod = P;
+    Disp().HledGlob.HledDist = aTol;
+    Disp().HledGlob.HledRect = DRectAroundPtR(P, 1.5 * aTol);
     const TXyzActPoint& a = *FXyz->ActBod;
     for (First(); !Eof(); Next()) {
         const TDSezRec_2& b = a.FBod();
