@@ -95,8 +95,9 @@ protected:
     // The pump of the big source's first 256 elements runs Action once.
     void AtFirstPump(TPassSource& big, std::function<void()> Action) {
         OnPump = [this, Action] {
+            const std::function<void()> run = Action; // clearing OnPump frees this lambda
             OnPump = nullptr;
-            Action();
+            run();
         };
         big.OnElem = [this](int n) {
             if (n == 100)

@@ -276,8 +276,10 @@ void TDxfObj::DetectEncoding() {
     }
     int32_t code = 0;
     std::string value, var, version, codePage;
-    if (nextPair(code, value) && code == 0 && value == "SECTION" && nextPair(code, value) && code == 2 &&
-        value == "HEADER") {
+    bool read = nextPair(code, value);
+    while (read && code == 999) // comments before the first section
+        read = nextPair(code, value);
+    if (read && code == 0 && value == "SECTION" && nextPair(code, value) && code == 2 && value == "HEADER") {
         for (int n = 0; n < 100000 && nextPair(code, value) && code != 0; ++n) {
             if (code == 9)
                 var = value;

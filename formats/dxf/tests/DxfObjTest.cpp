@@ -166,7 +166,7 @@ TEST(DxfOutside, ElementsOfTheRealFiles) {
          32,
          {{"LINE@LEICA_DISTO_3D", 10}, {"TEXT@LEICA_DISTO_ID", 11}, {"POINT@LEICA_DISTO_POINT_ENTITY", 11}}},
         {"text_alignments.dxf", 58, {{"LINE@0", 10}, {"TEXT@0", 16}, {"CIRCLE@INSERT_POINTS", 32}}},
-        {"R12_with_trash_beyond_EOF.dxf", 1, {{"CIRCLE@0", 1}}},
+        {"R12_with_trash_beyond_EOF.dxf", 1, {{"CIRCLE@Layer_is_a_required_tag", 1}}},
         {"Minimal_DXF_AC1009.dxf", 0, {}},
         {"caret_encoding.dxf", 0, {}},
     };
@@ -197,7 +197,7 @@ TEST(DxfOutside, LeicaLayersTextsAndStyles) {
         EXPECT_EQ(d->GetElText(e.Body.data(), int32_t(e.Body.size())), "1 (IMG_20160506_121212.jpg)");
         TAcadTx1Rec_ t;
         std::memcpy(&t, e.Body.data(), sizeof t);
-        EXPECT_FLOAT_EQ(t.St.Vel, 0.1f);
+        EXPECT_FLOAT_EQ(float(t.St.Vel), 0.1f);
         EXPECT_EQ(e.Eh.dh.Color, 0) << "256 in one byte";
         ASSERT_LT(t.TxStyl, d->StyleCount());
         EXPECT_EQ(d->TabStyle()[size_t(t.TxStyl)].jmeno.Str(), "Standard");
@@ -256,22 +256,25 @@ TEST(DxfOutside, AnArcsBoxHoldsTheAxisPointsItPasses) {
         GTEST_SKIP() << "no outside test data";
     auto d = Read(f);
     EXPECT_EQ(d->Poc_Entit(), 32);
-    int arcs = 0;
+    int arcs = 0, matched = 0;
     for (const TElem& e : Elements(*d)) {
         if (e.Kind != "ARC")
             continue;
         ++arcs;
         TDxfArcBody a;
         std::memcpy(&a, e.Body.data(), sizeof a);
-        if (std::fabs(a.Start - 286.78) > 0.01)
+        if (std::fabs(double(a.Start) - 286.78) > 0.01 || std::fabs(double(a.S.X) - 94.2244) > 1e-3)
             continue;
-        EXPECT_NEAR(a.End, 152.58, 0.01);
-        EXPECT_NEAR(e.Eh.Lim.X1, 92.556, 1e-3);
-        EXPECT_NEAR(e.Eh.Lim.X2, 96.104, 1e-3);
-        EXPECT_NEAR(e.Eh.Lim.Y1, 27.392, 1e-3);
-        EXPECT_NEAR(e.Eh.Lim.Y2, 31.072, 1e-3);
+        ++matched;
+        const TDRect lim = e.Eh.Lim;
+        EXPECT_NEAR(double(a.End), 152.58, 0.01);
+        EXPECT_NEAR(lim.X1, 92.556, 1e-3);
+        EXPECT_NEAR(lim.X2, 96.104, 1e-3);
+        EXPECT_NEAR(lim.Y1, 27.392, 1e-3);
+        EXPECT_NEAR(lim.Y2, 31.072, 1e-3);
     }
     EXPECT_EQ(arcs, 6);
+    EXPECT_EQ(matched, 1);
 }
 
 TEST(DxfOutside, TablesBlocksAndEncodings) {
@@ -418,10 +421,10 @@ TEST_F(DxfFixture, LineTypeTableRules) {
     const TLType& dash = d->TabLtype()[size_t(byName.at("DASH"))];
     const float want[] = {0.5f, 0.75f, 0.76f, 1.01f};
     for (int i = 0; i < 4; ++i)
-        EXPECT_FLOAT_EQ(dash.Vzor[i], want[i]) << i;
+        EXPECT_FLOAT_EQ(float(dash.Vzor[i]), want[i]) << i;
     const TLType& ten = d->TabLtype()[size_t(byName.at("TEN"))];
     EXPECT_EQ(ten.nSeg, 8);
-    EXPECT_FLOAT_EQ(ten.Vzor[7], 8);
+    EXPECT_FLOAT_EQ(float(ten.Vzor[7]), 8);
     EXPECT_EQ(dash.typc, 1) << "not in the mapping";
     EXPECT_EQ(d->TabLtype()[size_t(byName.at("BYLAYER"))].typc, 0);
     EXPECT_EQ(d->LtByLayer, byName.at("BYLAYER"));
@@ -551,8 +554,9 @@ TEST_F(DxfFixture, IterationWindowsAndNumbers) {
     EXPECT_FALSE(d->GotoObjekt(4));
     ASSERT_TRUE(d->GotoObjekt(3));
     EXPECT_EQ(d->ElInd(), 3);
-    EXPECT_EQ(d->WElem->Eh.Lim.X1, 95);
-    EXPECT_EQ(d->WElem->Eh.Lim.Y2, 205);
+    const TDRect lim = d->WElem->Eh.Lim;
+    EXPECT_EQ(lim.X1, 95);
+    EXPECT_EQ(lim.Y2, 205);
     d->StartObjekty({4, 4, 6, 6}, false);
     ASSERT_TRUE(d->NextObjekt());
     EXPECT_EQ(d->ElInd(), 2);
