@@ -2,6 +2,8 @@
 
 #include "display/GdsPm.h"
 
+#include <new>
+
 namespace tarvo {
 
 namespace {
@@ -15,8 +17,11 @@ TDisplayContext& Disp() {
     return *DisplayContextOwner();
 }
 
+// In place: the fresh context is the same object, so references to its members stay valid.
 void ResetDisplayContext() {
-    DisplayContextOwner() = std::make_unique<TDisplayContext>();
+    TDisplayContext* c = DisplayContextOwner().get();
+    c->~TDisplayContext();
+    new (c) TDisplayContext();
 }
 
 } // namespace tarvo

@@ -67,7 +67,7 @@ struct TDisplayContext {
 };
 
 TDisplayContext& Disp();
-// Replaces the context by a fresh one (DGBrokerStartup).
+// Makes the context fresh, in place (DGBrokerStartup).
 void ResetDisplayContext();
 
 } // namespace tarvo
