@@ -232,7 +232,7 @@ TEST_F(RenderTest, ImagesFromFilesNextToTheDrawing) {
 TEST_F(RenderTest, RecordsThatDoNotHoldWhatTheirKindReadsAreSkipped) {
     struct Case {
         const char* what;
-        TBytes rec;
+        TFileBytes rec;
     };
     Case cases[] = {
         {"a polyline of 400 vertices in 84 bytes", Rec(et_Polyline, Line(), 32, 400)},
@@ -241,7 +241,7 @@ TEST_F(RenderTest, RecordsThatDoNotHoldWhatTheirKindReadsAreSkipped) {
         {"a text of 50 characters holding 2", Rec(et_Text, Line(), 28 + 2, 50)},
         {"a symbol row of 4 points holding 1", Rec(et_SymbolRow, Line(), 18 + 16, 4)},
         {"an image whose name runs past the record", Rec(et_Image, Line(), sizeof(TGDImageElem) + 2, 40)},
-        {"a head without its display header", TBytes(TEntita::BodyOfs - 8)},
+        {"a head without its display header", TFileBytes(TEntita::BodyOfs - 8)},
     };
     E(cases[6].rec)->eh.EntTyp = et_Dot;
     E(cases[6].rec)->eh.EntSize = int32_t(cases[6].rec.size());
@@ -251,7 +251,7 @@ TEST_F(RenderTest, RecordsThatDoNotHoldWhatTheirKindReadsAreSkipped) {
         Render(c.rec);
         EXPECT_TRUE(canvas.Calls.empty()) << c.what;
     }
-    TBytes whole = Rec(et_Polyline, Line(), 32, 2);
+    TFileBytes whole = Rec(et_Polyline, Line(), 32, 2);
     EXPECT_TRUE(EntitaHolds(*E(whole)));
     Render(whole);
     EXPECT_EQ(Polylines().size(), 1u);
@@ -280,9 +280,9 @@ protected:
         std::fclose(f);
     }
     // An image element of the file at XY, its top-left corner there (centr 0), 1.16 pixels a pixel.
-    static TBytes Picture(const char* name, const TDPoint& xy) {
+    static TFileBytes Picture(const char* name, const TDPoint& xy) {
         const size_t n = std::strlen(name);
-        TBytes b = Rec(et_Image, Line(), sizeof(TGDImageElem) + n, uint16_t(n));
+        TFileBytes b = Rec(et_Image, Line(), sizeof(TGDImageElem) + n, uint16_t(n));
         TGDImageElem im;
         im.XY = xy;
         im.scale = 1;
@@ -298,7 +298,7 @@ TEST_F(PictureTest, ALargePictureIsDecodedOnceAndOnlyItsVisibleCornerIsScaled) {
     QImage big(2000, 1500, QImage::Format_RGB32);
     big.fill(Qt::blue);
     Save(big, "big.png");
-    TBytes b = Picture("big.png", {10, 10}); // from canvas (100, 100) far beyond the 400 x 300 clip
+    TFileBytes b = Picture("big.png", {10, 10}); // from canvas (100, 100) far beyond the 400 x 300 clip
     for (int pass = 0; pass < 2; ++pass) {
         canvas.Clear();
         Render(b);
@@ -322,7 +322,7 @@ TEST_F(PictureTest, TheVisiblePartHasThePixelsOfTheWholeScaledPicture) {
         for (int x = 0; x < 5; ++x)
             img.setPixel(x, y, qRgb(40 * x, 90 * y, 200));
     Save(img, "small.png");
-    TBytes b = Picture("small.png", {10, 10});
+    TFileBytes b = Picture("small.png", {10, 10});
     E(b)->Set(TEntita::BodyOfs + offsetof(TGDImageElem, scale), 20.0f); // 116 x 70 pixels
     auto draw = [&](const TRect& clip) {
         auto out = std::make_unique<TBitmap>();
@@ -392,7 +392,7 @@ TEST_F(PictureTest, FilesAndPicturesAboveTheLimitsDrawNothing) {
         GdsPictures().Clear();
         GdsPictures().MaxBytes = c.maxBytes;
         canvas.Clear();
-        TBytes b = Picture(c.name, {10, 10});
+        TFileBytes b = Picture(c.name, {10, 10});
         Render(b);
         EXPECT_EQ(canvas.Count(TCanvasOp::BitBlt), c.drawn) << c.what;
     }
