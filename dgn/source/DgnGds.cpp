@@ -1,4 +1,5 @@
 #include "dgn/source/DgnGds.h"
+#include "display/DgContext.h"
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
@@ -41,7 +42,7 @@ TDgnGdsHooks& DgnGdsHooks() {
 }
 
 void BindDgnSourceHooks() {
-    DgxHooks.DgnSetDbLnk0 = [](TGDSource& Gds) {
+    Disp().DgxHooks.DgnSetDbLnk0 = [](TGDSource& Gds) {
         if (auto* d = dynamic_cast<TGdsDgn*>(&Gds))
             d->SetDbLnk0();
     };

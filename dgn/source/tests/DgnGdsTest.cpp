@@ -1,4 +1,5 @@
 #include "dgn/source/DgnGds.h"
+#include "display/DgContext.h"
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_ShrCell.h"
@@ -353,14 +354,14 @@ TEST_F(DgnGdsTest, SharedCellInstanceAtItsOrigin) {
 }
 
 TEST_F(DgnGdsTest, StartUpBindsTheLinkageIndex) {
-    DgxHooks.DgnSetDbLnk0 = nullptr;
+    Disp().DgxHooks.DgnSetDbLnk0 = nullptr;
     BindDgnSourceHooks();
-    ASSERT_TRUE(DgxHooks.DgnSetDbLnk0);
+    ASSERT_TRUE(Disp().DgxHooks.DgnSetDbLnk0);
     TDgnFileBytes b(1, 1);
     b.Add(TDgnBytes(3, 1, 16).Range(0, 0, 5, 5));
     Open(t.Write("x.dgn", b.Bytes()));
     EXPECT_EQ(src->DgnF().ActDbLnk0, -2);
-    DgxHooks.DgnSetDbLnk0(*src);
+    Disp().DgxHooks.DgnSetDbLnk0(*src);
     EXPECT_EQ(src->DgnF().ActDbLnk0, -1);
 }
 
