@@ -50,6 +50,27 @@ struct TDxfFeatureRec {
     TShortString<39> Hint;
 };
 
+// A DXF feature row with the names of its text style and layer: the 102 bytes of TDxfFeatureRec
+// (Typ in place of TypX), then TxSTY and Layer.
+struct TDxfTxFeatureRec {
+    uint16_t IDF = 0;
+    uint16_t LyxIDF = 0;
+    uint8_t Typ = 0;
+    uint8_t LVL = 0;
+    uint8_t SIL = 0;
+    uint8_t STY = 0;
+    uint16_t MFlaD = 0;
+    TShortString<19> Name;
+    uint8_t font = 0;
+    uint8_t Col = 0;
+    TShortString<21> Znb;
+    float ZnRot = 0;
+    float ZnScale = 0;
+    TShortString<39> Hint;
+    TShortString<29> TxSTY;
+    TShortString<29> Layer;
+};
+
 // An entry of a DGN drawing's database-linkage index.
 struct TDgnDbLnk0 {
     uint16_t DbID = 0;  // the linkage's user id
@@ -77,6 +98,8 @@ static_assert(sizeof(TDgnFeatureRec) == 88 && offsetof(TDgnFeatureRec, STY) == 8
 static_assert(sizeof(TDxfFeatureRec) == 102 && offsetof(TDxfFeatureRec, font) == 30 &&
               offsetof(TDxfFeatureRec, Znb) == 32 && offsetof(TDxfFeatureRec, ZnRot) == 54 &&
               offsetof(TDxfFeatureRec, Hint) == 62);
+static_assert(sizeof(TDxfTxFeatureRec) == 162 && offsetof(TDxfTxFeatureRec, Hint) == 62 &&
+              offsetof(TDxfTxFeatureRec, TxSTY) == 102 && offsetof(TDxfTxFeatureRec, Layer) == 132);
 static_assert(offsetof(TDgnDbLnk0, EID) == 4 && offsetof(TDgnDbLnk0, Olnk) == 14);
 static_assert(sizeof(TPoradiVlozeni) == 24 && offsetof(TPoradiVlozeni, dSt) == 4);
 

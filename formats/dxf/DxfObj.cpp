@@ -8,6 +8,8 @@
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DStream_TxFile.h"
+#include "foundation/DSysUtil_Compare.h" // CompareObj
+#include "foundation/DSysUtil_Forms.h"   // PostToAllForms
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Utf8.h"
@@ -493,6 +495,8 @@ void TDxfObj::ReadSections(bool Ent) {
 }
 
 void TDxfObj::EndSteps() {
+    PolyA = {};
+    PolyB = {};
     if (FNeedRemap)
         RemapLayers();
     if (FLayerCount > 256 && Protocol)
@@ -924,6 +928,23 @@ void TDxfObj::ReadEntity() {
     case TEXT_:
         ReadSimpleEntity(DxfTyp);
         break;
+    case LWPOLYLINE_:
+        ReadLwPolyline();
+        break;
+    case POLYLINE_:
+        ReadPolyline();
+        break;
+    case A3FACE_:
+    case TRACE_:
+    case SOLID_:
+        ReadFace(DxfTyp);
+        break;
+    case INSERT_:
+        ReadInsert();
+        break;
+    case ATTRIB_:
+        ReadAttribRun();
+        break;
     case HATCH_:
         PassToGroup0();
         break;
@@ -1066,6 +1087,144 @@ std::string TDxfObj::GetLTypeName(int32_t I) const {
     return p ? std::string(p) : std::string("????");
 }
 
+// Feature keys
+
+bool TDxfObj::GetFeatId(TDxfFeatureRec& F) const {
+    const TAcadElemHdr& h = WElem->Eh;
+    F = TDxfFeatureRec{};
+    F.ZnScale = 1.0f;
+    F.LVL = h.dh.Lvl;
+    F.SIL = 0;
+    const TLayer* layer = h.dh.Lvl < FLayerCount ? &FTabLayer[h.dh.Lvl] : nullptr;
+    F.STY = layer && int32_t(h.dh.Ltype) <= LtByLayer ? layer->cara : h.dh.Ltype;
+    F.Col = layer && h.dh.Color == 0 ? layer->col : h.dh.Color;
+    switch (h.Typ) {
+    case A3FACE_:
+    case ARC_:
+    case CIRCLE_:
+    case LINE_:
+    case LWPOLYLINE_:
+    case POINT_:
+    case SOLID_:
+    case TRACE_:
+        F.TypX = 2;
+        return true;
+    case POLYLINE_: {
+        F.TypX = 2;
+        const uint8_t flags = WElem->Body<TDxfPolyHdr>().Flags;
+        if (flags & 16)
+            return true;
+        if (flags & 32)
+            return false;
+        if (flags & 64)
+            return true;
+        return !(flags & 128);
+    }
+    case TEXT_:
+    case ATTRIB_:
+        F.TypX = 1;
+        F.font = uint8_t(WElem->Body<TAcadTx1Rec_>().TxStyl & 0xFF);
+        return true;
+    case INSERT_: {
+        const uint16_t iName = WElem->Body<TDxfInsertBody>().iName;
+        const TAcadBlockDsc* b = iName ? FindBlock(iName) : nullptr;
+        if (!b || b->nElem < 1)
+            return false;
+        F.Znb.Assign(FBlockName->GetString(iName));
+        F.TypX = 0;
+        return true;
+    }
+    case SHAPE_: {
+        const uint16_t iName = WElem->Body<TDxfShapeBody>().iName;
+        if (!iName)
+            return false;
+        F.Znb.Assign(FShapeName->GetString(iName));
+        F.TypX = 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TDxfObj::GetTxFeatId(TDxfTxFeatureRec& W) const {
+    TDxfFeatureRec f;
+    const bool found = GetFeatId(f);
+    if (!found)
+        return false;
+    static_assert(sizeof f <= sizeof W);
+    std::memcpy(static_cast<void*>(&W), &f, sizeof f);
+    W.Layer.Assign(f.LVL < FLayerCount ? FTabLayer[f.LVL].jmeno.Str().substr(0, 29) : std::string());
+    W.TxSTY.Assign(GetLTypeName(f.STY).substr(0, 29));
+    return true;
+}
+
+void TDxfObj::AnalFeature(const TAnalFeatureProc& Proc, void* Data) {
+    if (!Proc)
+        return;
+    StartElemList();
+    while (NextObjekt())
+        Proc(Data, *this);
+}
+
+bool TDxfObj::ListElemFeat(std::vector<int32_t>& L, const TDxfFeatureRec& F) {
+    L.clear();
+    TCompareObject own;
+    const TCompareObject& cmp = CompareObj ? *CompareObj : own;
+    TDxfFeatureRec f;
+    StartElemList();
+    while (NextObjekt())
+        if (GetFeatId(f) && cmp.CompDxfFeat(&f, &F) == 0)
+            L.push_back(FElInd);
+    return !L.empty();
+}
+
+// Selection
+
+bool TDxfObj::SelectElemFromList(const std::vector<int32_t>* L) {
+    if (!L)
+        return false;
+    BeginUpdateSelObj();
+    ClearSelect();
+    TAcadElemHdr h;
+    for (int32_t n : *L) {
+        if (!FHdrFile || !FHdrFile->ReadRecNum(&h, n))
+            continue;
+        h.estat |= 1;
+        FHdrFile->WriteRecNum(&h, n);
+        SetSelObjCount(FSelObjCount + 1);
+    }
+    EndUpdateSelObj(true);
+    return !L->empty();
+}
+
+void TDxfObj::ClearSelect() {
+    TAcadElemHdr h;
+    for (int32_t n = 1; FHdrFile && n <= FHdrFile->NumRec(); ++n) {
+        FHdrFile->ReadRecNum(&h, n);
+        if (h.estat & 1) {
+            h.estat &= uint8_t(~1u);
+            FHdrFile->WriteRecNum(&h, n);
+        }
+    }
+    FSelObjCount = 0;
+}
+
+void TDxfObj::EndUpdateSelObj(bool SendMsg) {
+    if (FUpdateSelObjCount <= 0)
+        return;
+    if (--FUpdateSelObjCount == 0 && SendMsg)
+        PostToAllForms(SelectionMsg);
+}
+
+void TDxfObj::SetSelObjCount(int32_t Value) {
+    if (Value == FSelObjCount)
+        return;
+    FSelObjCount = Value;
+    if (FUpdateSelObjCount == 0)
+        PostToAllForms(SelectionMsg);
+}
+
 // Line-type mapping
 
 std::vector<TMapTypCarRec> TDxfObj::InitMapTypCar() {
@@ -1116,12 +1275,30 @@ void TDxfObj::RemapLayers() {
     RemapLayerBytes(remap);
 }
 
+namespace {
+// The layer byte of every vertex record of a POLYLINE body of Len bytes.
+void RemapVertexLayers(uint8_t* Body, int32_t Len, const std::function<void(uint8_t&)>& Remap) {
+    constexpr size_t lvl = offsetof(TAcadVert, vh) + offsetof(TAcadDispHdr, Lvl);
+    for (int64_t at = DxfPolyHeadLen; at + int64_t(sizeof(TAcadVert)) <= Len; at += sizeof(TAcadVert))
+        Remap(Body[at + int64_t(lvl)]);
+}
+} // namespace
+
 void TDxfObj::RemapLayerBytes(const std::function<void(uint8_t&)>& Remap) {
     TAcadElemHdr h;
+    std::vector<uint8_t> body;
     for (int32_t n = 1; FHdrFile && n <= FHdrFile->NumRec(); ++n) {
         FHdrFile->ReadRecNum(&h, n);
         Remap(h.dh.Lvl);
         FHdrFile->WriteRecNum(&h, n);
+        if (h.Typ != POLYLINE_ || h.Len <= DxfPolyHeadLen || h.DAdr < 0 || int64_t(h.DAdr) + h.Len > FBodyEnd)
+            continue;
+        body.resize(size_t(h.Len));
+        FBodyStream->Seek(h.DAdr, platform::TSeekOrigin::soBeginning);
+        FBodyStream->Read(body.data(), h.Len);
+        RemapVertexLayers(body.data(), h.Len, Remap);
+        FBodyStream->Seek(h.DAdr, platform::TSeekOrigin::soBeginning);
+        FBodyStream->Write(body.data(), h.Len);
     }
     for (int32_t i = 0; i < BlMem->Count(); ++i)
         Remap(static_cast<TAcadBlockDsc*>(BlMem->GetRecPtr(i))->Lvl);
@@ -1131,8 +1308,10 @@ void TDxfObj::RemapLayerBytes(const std::function<void(uint8_t&)>& Remap) {
         std::memcpy(&h, m + at, sizeof h);
         Remap(h.dh.Lvl);
         std::memcpy(m + at, &h, sizeof h);
-        if (h.Len < 0)
+        if (h.Len < 0 || at + int64_t(sizeof h) + h.Len > size)
             break;
+        if (h.Typ == POLYLINE_)
+            RemapVertexLayers(m + at + sizeof h, h.Len, Remap);
         at += int64_t(sizeof h) + h.Len;
     }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "formats/dxf/DxfRecords.h"
+#include "foundation/DSysUtil_CompareRecs.h" // TDxfFeatureRec, TDxfTxFeatureRec
 #include "foundation/DSysUtil_Palette.h" // TColorTable256
 #include "foundation/SIGLIB.h"
 #include "foundation/SIGLIB_CodePage.h" // TCodePage
@@ -174,6 +175,25 @@ public:
     // The text of a TEXT or ATTRIB body of Len bytes, UTF-8.
     std::string GetElText(const uint8_t* Rec, int32_t Len) const;
 
+    // Feature keys of the current element: false for kinds without a feature.
+    bool GetFeatId(TDxfFeatureRec& F) const;
+    bool GetTxFeatId(TDxfTxFeatureRec& W) const;
+    // Proc with Data and the reader for every stored element in order (the current element loaded).
+    using TAnalFeatureProc = std::function<void(void* Data, TDxfObj& Dxf)>;
+    void AnalFeature(const TAnalFeatureProc& Proc, void* Data);
+    // The numbers of the elements whose feature key equals F under the DXF feature comparison.
+    bool ListElemFeat(std::vector<int32_t>& L, const TDxfFeatureRec& F);
+
+    // Selection: bit 0 of a header's estat. The end of a batch change posts SelectionMsg to all
+    // forms, as a changed count does outside a batch.
+    static constexpr uint16_t SelectionMsg = 1345;
+    bool SelectElemFromList(const std::vector<int32_t>* L);
+    void ClearSelect();
+    void BeginUpdateSelObj() { ++FUpdateSelObjCount; }
+    void EndUpdateSelObj(bool SendMsg);
+    int32_t SelObjCount() const { return FSelObjCount; }
+    void SetSelObjCount(int32_t Value);
+
     std::string GetLTypeName(int32_t I) const;
     // Sorted names of the line-type mapping (Czech and DXF, UTF-8) with their styles.
     static std::vector<TMapTypCarRec> InitMapTypCar();
@@ -253,8 +273,22 @@ private:
     void ReadEntity();
     bool CommonGroup(bool Poly, bool& Paper);
     void StartRecord(uint8_t Kind, int32_t Len);
+    // The body of the current element from a record.
+    template <class T> void PutBody(const T& Body) {
+        WElem->Eh.Len = int32_t(sizeof Body);
+        WElem->TstDatSize(WElem->Eh.Len);
+        std::memcpy(WElem->PElem(), &Body, sizeof Body);
+    }
     void ReadSimpleEntity(TDxfKey Kind);
-    void StoreText(TAcadTx1Rec_ Tx, const std::string& Text, bool Frame);
+    void ReadLwPolyline();
+    void ReadPolyline();
+    void ReadVertex(TAcadVert& V, bool& HasX, bool& Face);
+    void ReadFace(TDxfKey Kind);
+    void ReadInsert();
+    void ReadAttribRun();
+    // The body of a TEXT or ATTRIB: its head, the text's bytes and a zero byte.
+    void PutText(TAcadTx1Rec_ Tx, const std::string& Text);
+    void StoreText(TAcadTx1Rec_ Tx, const std::string& Text);
     void IncludeTextFrame(const TAcadTx1Rec_& Tx, TDRect& Box);
 
     // The element store
@@ -297,7 +331,12 @@ private:
     // The number element headers keep for each table entry while reading. Layers inserted after
     // elements were written get new numbers, and the headers are remapped to indexes at the end.
     std::vector<int32_t> FLayerRefs;
+    // Vertex buffers of POLYLINE and LWPOLYLINE, released at the end of reading.
+    std::vector<TAcadVert> PolyA;
+    std::vector<TAcadLWVert> PolyB;
     bool FElementsWritten = false;
+    int32_t FSelObjCount = 0;
+    int32_t FUpdateSelObjCount = 0;
     bool FNeedRemap = false;
 };
 

@@ -5,7 +5,9 @@
 #include "display/GdsResFont.h" // GdsFontLib, TextRamMP
 #include "foundation/DLibType_Records.h"
 #include "foundation/DMemRec_Strings.h"
+#include "foundation/DSysUtil_Text.h" // TrimA
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -231,7 +233,7 @@ void TDxfObj::ReadSimpleEntity(TDxfKey Kind) {
             StyleLookup("STANDARD");
             tx.TxStyl = int16_t(In_Styl);
         }
-        StoreText(tx, text, true);
+        StoreText(tx, text);
         return;
     }
     TDRect& box = WElem->Eh.Lim;
@@ -272,9 +274,7 @@ void TDxfObj::ReadSimpleEntity(TDxfKey Kind) {
     StoreElement();
 }
 
-// A TEXT or ATTRIB record: the head, the text's bytes and a zero byte. Frame: the TEXT's box also
-// covers the frame the font library gives.
-void TDxfObj::StoreText(TAcadTx1Rec_ Tx, const std::string& Text, bool Frame) {
+void TDxfObj::PutText(TAcadTx1Rec_ Tx, const std::string& Text) {
     const size_t len = std::min<size_t>(Text.size(), 65535);
     Tx.TxLen = uint16_t(len);
     const int32_t bodyLen = DxfTextHeadLen + int32_t(len) + 1;
@@ -284,12 +284,14 @@ void TDxfObj::StoreText(TAcadTx1Rec_ Tx, const std::string& Text, bool Frame) {
     std::memcpy(b, &Tx, sizeof Tx);
     std::memcpy(b + DxfTextHeadLen, Text.data(), len);
     b[DxfTextHeadLen + len] = 0;
+}
+
+// A TEXT's box also covers the frame the font library gives.
+void TDxfObj::StoreText(TAcadTx1Rec_ Tx, const std::string& Text) {
+    PutText(Tx, Text);
     TDRect& box = WElem->Eh.Lim;
     DRectIncludePt(Tx.B.XY(), box);
-    if (Frame)
-        IncludeTextFrame(Tx, box);
-    else
-        DRectIncludePt(Tx.B1.XY(), box);
+    IncludeTextFrame(Tx, box);
     StoreElement();
 }
 
@@ -310,6 +312,437 @@ void TDxfObj::IncludeTextFrame(const TAcadTx1Rec_& Tx, TDRect& Box) {
         return;
     for (int k = 0; k < 4; ++k)
         DRectIncludePt(TransformDP(TrObj->FromWorld, ram[size_t(k)]), Box);
+}
+
+// Polylines
+
+namespace {
+constexpr size_t MaxVertices = 65535; // the counts are 16-bit
+constexpr size_t VertexStep = 128;
+
+template <class T> void PushVertex(std::vector<T>& Buffer, const T& V) {
+    if (Buffer.size() == Buffer.capacity())
+        Buffer.reserve(Buffer.capacity() + VertexStep);
+    Buffer.push_back(V);
+}
+} // namespace
+
+// Each group 10 closes the vertex being built and starts the next; the end of the entity closes the
+// last. The body keeps as many vertices as group 90 announces, and never more than were read.
+void TDxfObj::ReadLwPolyline() {
+    WElem->InitEh(LWPOLYLINE_);
+    PolyB.clear();
+    if (PolyB.capacity() < 1024)
+        PolyB.reserve(1024);
+    TDxfLwPolyHdr head;
+    int32_t announced = 0;
+    TAcadLWVert v;
+    bool building = false, paper = false;
+    TDRect& box = WElem->Eh.Lim;
+    auto close = [&] {
+        if (!building)
+            return;
+        PushVertex(PolyB, v);
+        DRectIncludePt(v.B2, box);
+    };
+    while (ReadPairOn() && kod_num != 0) {
+        if (CommonGroup(true, paper))
+            continue;
+        switch (DxfKod) {
+        case dk_nVert90:
+            announced = IntValue();
+            break;
+        case dk_rea4:
+            head.Width = float(RealValue());
+            break;
+        case dk_spe0:
+            head.Flags = uint8_t(IntValue());
+            break;
+        case dk_X:
+            close();
+            v = TAcadLWVert{};
+            v.B2.X = RealValue();
+            building = true;
+            break;
+        case dk_Y:
+            v.B2.Y = RealValue();
+            break;
+        case dk_rea1:
+            v.tl1 = float(RealValue());
+            break;
+        case dk_rea2:
+            v.tl2 = float(RealValue());
+            break;
+        case dk_rea3:
+            v.vyduti = float(RealValue());
+            break;
+        default:
+            break;
+        }
+    }
+    close();
+    if (paper)
+        return;
+    const size_t n = std::min({size_t(std::max(announced, 0)), PolyB.size(), MaxVertices});
+    if (n == 0 && !CtuBloky)
+        return;
+    head.n = uint16_t(n);
+    const int32_t len = DxfLwHeadLen + int32_t(n * sizeof(TAcadLWVert));
+    WElem->Eh.Len = len;
+    WElem->TstDatSize(len);
+    std::memcpy(WElem->PElem(), &head, sizeof head);
+    if (n > 0)
+        std::memcpy(WElem->PElem() + DxfLwHeadLen, PolyB.data(), n * sizeof(TAcadLWVert));
+    StoreElement();
+}
+
+// The pairs of one vertex up to the next group-0 pair; Face: group 71 was nonzero.
+void TDxfObj::ReadVertex(TAcadVert& V, bool& HasX, bool& Face) {
+    V = TAcadVert{};
+    HasX = Face = false;
+    int32_t sit[4] = {};
+    while (ReadPairOn() && kod_num != 0) {
+        switch (DxfKod) {
+        case dk_X:
+            V.B.X = RealValue();
+            HasX = true;
+            break;
+        case dk_Y:
+            V.B.Y = RealValue();
+            break;
+        case dk_Z:
+            V.B.Z = RealValue();
+            break;
+        case dk_layer:
+            LayerLookup(Udaj);
+            V.vh.Lvl = LayerRef(In_layer);
+            break;
+        case dk_color:
+            V.vh.Color = uint8_t(IntValue());
+            break;
+        case dk_Ltype:
+            LTypeLookup(Udaj);
+            V.vh.Ltype = uint8_t(std::min(In_Ltype, 255));
+            break;
+        case dk_ltscale: {
+            const double s = std::nearbyint(RealValue() * 1000);
+            V.vh.LtScale = uint16_t(std::isfinite(s) ? std::clamp(s, 0.0, 65535.0) : 1000);
+            break;
+        }
+        case dk_spe0:
+            V.Atr = uint8_t(IntValue());
+            break;
+        case dk_rea1:
+            V.tl1 = float(RealValue());
+            break;
+        case dk_rea2:
+            V.tl2 = float(RealValue());
+            break;
+        case dk_rea3:
+            V.vyduti = float(RealValue());
+            break;
+        case dk_uh1:
+            V.zakriv = float(RealValue());
+            break;
+        case dk_spe1:
+        case dk_spe2:
+        case dk_spe3:
+        case dk_spe4:
+            sit[DxfKod - dk_spe1] = IntValue();
+            break;
+        default:
+            break;
+        }
+    }
+    Face = sit[0] != 0;
+    if (Face)
+        V.SetSit(sit);
+}
+
+void TDxfObj::ReadPolyline() {
+    WElem->InitEh(POLYLINE_);
+    TDxfPolyHdr head;
+    bool paper = false;
+    while (ReadPairOn() && kod_num != 0) {
+        if (CommonGroup(true, paper))
+            continue;
+        switch (DxfKod) {
+        case dk_spe0:
+            head.Flags = uint8_t(IntValue());
+            break;
+        case dk_spe5:
+            head.G75 = uint8_t(IntValue());
+            break;
+        case dk_spe1:
+            head.G71 = uint16_t(IntValue());
+            break;
+        case dk_spe2:
+            head.G72 = uint16_t(IntValue());
+            break;
+        case dk_rea1:
+            head.W1 = float(RealValue());
+            break;
+        case dk_rea2:
+            head.W2 = float(RealValue());
+            break;
+        default:
+            break;
+        }
+    }
+    PolyA.clear();
+    if (PolyA.capacity() < 1024)
+        PolyA.reserve(1024);
+    int32_t faces = 0;
+    TDRect& box = WElem->Eh.Lim;
+    // Every group-0 pair up to SEQEND closes the vertex being built when its X was given.
+    while (kod_num == 0 && !IsKey(SEQEND_)) {
+        TAcadVert v;
+        bool hasX = false, face = false;
+        ReadVertex(v, hasX, face);
+        if (!hasX || PolyA.size() >= MaxVertices)
+            continue;
+        PushVertex(PolyA, v);
+        if (face)
+            ++faces;
+        else
+            DRectIncludePt(v.B.XY(), box);
+    }
+    if (paper)
+        return;
+    head.n = uint16_t(PolyA.size());
+    if (faces > 0 && head.G72 == 0) {
+        head.G72 = uint16_t(faces);
+        head.G71 = uint16_t(int32_t(PolyA.size()) - faces);
+    }
+    const int32_t len = DxfPolyHeadLen + int32_t(PolyA.size() * sizeof(TAcadVert));
+    WElem->Eh.Len = len;
+    WElem->TstDatSize(len);
+    std::memcpy(WElem->PElem(), &head, sizeof head);
+    if (!PolyA.empty())
+        std::memcpy(WElem->PElem() + DxfPolyHeadLen, PolyA.data(), PolyA.size() * sizeof(TAcadVert));
+    StoreElement();
+}
+
+// 3DFACE, TRACE and SOLID: four corners. Every X group moves to the next corner (a SOLID's group 10
+// only to the first), Y and Z write the current one.
+void TDxfObj::ReadFace(TDxfKey Kind) {
+    WElem->InitEh(Kind);
+    TDPRec3D c[4];
+    int32_t at = -1;
+    uint16_t edges = 0;
+    double thick = 0, ext[3] = {};
+    bool paper = false;
+    const bool solid = Kind == SOLID_;
+    while (ReadPairOn() && kod_num != 0) {
+        if (CommonGroup(false, paper))
+            continue;
+        const double v = RealValue();
+        switch (DxfKod) {
+        case dk_X:
+        case dk_Xn:
+            if (solid ? (DxfKod == dk_X ? at == -1 : at >= 0 && at < 3) : at < 3) {
+                ++at;
+                c[at].X = v;
+            } else if (!solid && at < 4) {
+                at = 4; // X groups beyond the fourth corner are ignored
+            }
+            break;
+        case dk_Y:
+        case dk_Yn:
+            if (at >= 0 && at < 4 && (!solid || DxfKod == dk_Yn || at == 0))
+                c[at].Y = v;
+            break;
+        case dk_Z:
+            if (at >= 0 && at < 4)
+                c[at].Z = v;
+            break;
+        case dk_spe0:
+            if (Kind == A3FACE_)
+                edges = uint16_t(IntValue());
+            break;
+        case dk_vysent:
+            thick = v;
+            break;
+        case dk_vectx:
+        case dk_vecty:
+        case dk_vectz:
+            ext[DxfKod - dk_vectx] = v;
+            break;
+        default:
+            break;
+        }
+    }
+    if (paper)
+        return;
+    if (solid)
+        for (int32_t k = std::max(at, 0) + 1; k < 4; ++k)
+            c[k] = c[0];
+    TDRect& box = WElem->Eh.Lim;
+    for (const TDPRec3D& p : c)
+        DRectIncludePt(p.XY(), box);
+    if (Kind == A3FACE_) {
+        TDxf3DFaceBody b;
+        b.Edges = edges;
+        std::copy(std::begin(c), std::end(c), b.C);
+        b.Thick = thick;
+        PutBody(b);
+    } else {
+        TDxfTraceBody b;
+        std::copy(std::begin(c), std::end(c), b.C);
+        b.Thick = thick;
+        std::copy(std::begin(ext), std::end(ext), b.Ext);
+        PutBody(b);
+    }
+    StoreElement();
+}
+
+void TDxfObj::ReadInsert() {
+    WElem->InitEh(INSERT_);
+    TDxfInsertBody b;
+    bool paper = false;
+    while (ReadPairOn() && kod_num != 0) {
+        if (paper && (DxfKod == dk_layer || DxfKod == dk_Ltype || DxfKod == dk_jmeno))
+            continue; // the element is dropped anyway
+        if (CommonGroup(false, paper))
+            continue;
+        const double v = RealValue();
+        switch (DxfKod) {
+        case dk_jmeno:
+            b.iName = uint16_t(std::max(FBlockName->AddStringI(Udaj), 0));
+            break;
+        case dk_X:
+            b.B.X = v;
+            break;
+        case dk_Y:
+            b.B.Y = v;
+            break;
+        case dk_Z:
+            b.B.Z = v;
+            break;
+        case dk_rea2:
+            b.ScaleX = v;
+            break;
+        case dk_rea3:
+            b.ScaleY = v;
+            break;
+        case dk_rea4:
+            b.ScaleZ = v;
+            break;
+        case dk_rea_:
+            b.ColSp = v;
+            break;
+        case dk_rea_1:
+            b.RowSp = v;
+            break;
+        case dk_uh1:
+            b.Rot = v;
+            break;
+        case dk_label:
+            b.AttFollow = IntValue();
+            break;
+        case dk_spe0:
+            b.Cols = uint16_t(IntValue());
+            break;
+        case dk_spe1:
+            b.Rows = uint16_t(IntValue());
+            break;
+        default:
+            break;
+        }
+    }
+    if (paper)
+        return;
+    DRectIncludePt(b.B.XY(), WElem->Eh.Lim);
+    PutBody(b);
+    StoreElement();
+}
+
+// An ATTRIB and those that follow it up to SEQEND: each group-0 pair stores the attribute being
+// built and begins the next. Attributes go to the element store, also while a block is read, but
+// do not enlarge the drawing's extent.
+void TDxfObj::ReadAttribRun() {
+    bool paperRun = false;
+    while (kod_num == 0 && !IsKey(SEQEND_)) {
+        WElem->InitEh(uint8_t(NovaEnt ? DxfTyp : NONE_));
+        TAcadTx1Rec_ tx;
+        tx.St.Merx = 1;
+        std::string text;
+        bool style = false, paper = false;
+        while (ReadPairOn() && kod_num != 0) {
+            if (paperRun && DxfKod == dk_layer)
+                continue;
+            if (CommonGroup(false, paper)) {
+                paperRun = paperRun || paper;
+                continue;
+            }
+            const double v = RealValue();
+            switch (DxfKod) {
+            case dk_primtx:
+                text = TrimA(Udaj);
+                break;
+            case dk_textstyl:
+                StyleLookup(Udaj);
+                tx.TxStyl = int16_t(In_Styl);
+                style = true;
+                break;
+            case dk_X:
+                tx.B.X = v;
+                break;
+            case dk_Y:
+                tx.B.Y = v;
+                break;
+            case dk_Z:
+                tx.B.Z = v;
+                break;
+            case dk_Xn:
+                tx.B1.X = v;
+                break;
+            case dk_Yn:
+                tx.B1.Y = v;
+                break;
+            case dk_Zn:
+                tx.B1.Z = v;
+                break;
+            case dk_rea1:
+                tx.St.Vel = float(v);
+                break;
+            case dk_rea2:
+                tx.St.Merx = float(v);
+                break;
+            case dk_uh1:
+                tx.St.Stoc = Deg4(v);
+                break;
+            case dk_uh2:
+                tx.St.Skos = Deg4(v);
+                break;
+            case dk_spe0:
+                tx.xxx = uint8_t(IntValue());
+                break;
+            case dk_spe1:
+                tx.TxGener = uint8_t(IntValue());
+                break;
+            case dk_spe2:
+                tx.HJust = uint8_t(IntValue());
+                break;
+            case dk_spe4:
+                tx.VJust = uint8_t(IntValue());
+                break;
+            default:
+                break;
+            }
+        }
+        if (paper)
+            continue;
+        if (!style) {
+            StyleLookup("STANDARD");
+            tx.TxStyl = int16_t(In_Styl);
+        }
+        PutText(tx, text);
+        DRectIncludePt(tx.B.XY(), WElem->Eh.Lim);
+        DRectIncludePt(tx.B1.XY(), WElem->Eh.Lim);
+        if (!JenAnal)
+            StoreRecord();
+    }
 }
 
 } // namespace tarvo

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace tarvo {
 
@@ -111,6 +112,72 @@ struct TDxfShapeBody {
     int32_t Skos = 0; // 1e-4 degree
 };
 
+// LWPOLYLINE: this head, then the vertices.
+struct TDxfLwPolyHdr {
+    uint16_t n = 0;
+    float Width = 0; // constant width, group 43
+    uint8_t Flags = 0; // group 70, bit 0 closed
+};
+
+struct TAcadLWVert {
+    TDPoint B2;
+    float tl1 = 0; // start width
+    float tl2 = 0; // end width
+    float vyduti = 0; // bulge
+};
+
+// POLYLINE: this head, then the vertex records.
+struct TDxfPolyHdr {
+    uint16_t n = 0; // records
+    uint8_t Flags = 0; // group 70
+    uint8_t G75 = 0;
+    uint16_t G71 = 0;
+    uint16_t G72 = 0;
+    float W1 = 0; // default widths, groups 40 and 41
+    float W2 = 0;
+};
+
+// A vertex record; in a face record of a polyface mesh the 16 bytes from tl1 hold sit.
+struct TAcadVert {
+    TDPRec3D B;
+    TAcadDispHdr vh;
+    uint8_t Atr = 0; // group 70
+    float tl1 = 0;
+    float tl2 = 0;
+    float vyduti = 0;
+    float zakriv = 0; // curve-fit tangent direction
+    // The four vertex numbers of a face record (groups 71 to 74).
+    void GetSit(int32_t (&sit)[4]) const { std::memcpy(sit, &tl1, sizeof sit); }
+    void SetSit(const int32_t (&sit)[4]) { std::memcpy(&tl1, sit, sizeof sit); }
+};
+
+struct TDxf3DFaceBody {
+    uint16_t Edges = 0; // group 70
+    TDPRec3D C[4];
+    double Thick = 0;
+};
+
+// TRACE and SOLID.
+struct TDxfTraceBody {
+    TDPRec3D C[4];
+    double Thick = 0;
+    double Ext[3] = {};
+};
+
+struct TDxfInsertBody {
+    TDPRec3D B;
+    uint16_t iName = 0; // in the block-name pool
+    uint16_t Cols = 1;
+    uint16_t Rows = 1;
+    int32_t AttFollow = 0; // group 66
+    double Rot = 0;        // degrees
+    double ScaleX = 1;
+    double ScaleY = 1;
+    double ScaleZ = 1;
+    double ColSp = 0;
+    double RowSp = 0;
+};
+
 struct TAcadStocVel {
     float Vel = 0;    // height
     float Merx = 0;   // width factor
@@ -186,6 +253,21 @@ static_assert(sizeof(TDxfLineBody) == 48 && sizeof(TDxfCircleBody) == 32 && size
 static_assert(sizeof(TDxfShapeBody) == 42 && offsetof(TDxfShapeBody, iName) == 24 &&
               offsetof(TDxfShapeBody, Size) == 26 && offsetof(TDxfShapeBody, WidthF) == 30 &&
               offsetof(TDxfShapeBody, Rot) == 34 && offsetof(TDxfShapeBody, Skos) == 38);
+static_assert(sizeof(TDxfLwPolyHdr) == 7 && offsetof(TDxfLwPolyHdr, Flags) == 6);
+static_assert(sizeof(TAcadLWVert) == 28 && offsetof(TAcadLWVert, tl1) == 16 && offsetof(TAcadLWVert, vyduti) == 24);
+static_assert(sizeof(TDxfPolyHdr) == 16 && offsetof(TDxfPolyHdr, G75) == 3 && offsetof(TDxfPolyHdr, G71) == 4 &&
+              offsetof(TDxfPolyHdr, G72) == 6 && offsetof(TDxfPolyHdr, W1) == 8 && offsetof(TDxfPolyHdr, W2) == 12);
+static_assert(sizeof(TAcadVert) == 46 && offsetof(TAcadVert, vh) == 24 && offsetof(TAcadVert, Atr) == 29 &&
+              offsetof(TAcadVert, tl1) == 30 && offsetof(TAcadVert, vyduti) == 38 && offsetof(TAcadVert, zakriv) == 42);
+static_assert(sizeof(TDxf3DFaceBody) == 106 && offsetof(TDxf3DFaceBody, C) == 2 &&
+              offsetof(TDxf3DFaceBody, Thick) == 98);
+static_assert(sizeof(TDxfTraceBody) == 128 && offsetof(TDxfTraceBody, Thick) == 96 &&
+              offsetof(TDxfTraceBody, Ext) == 104);
+static_assert(sizeof(TDxfInsertBody) == 82 && offsetof(TDxfInsertBody, iName) == 24 &&
+              offsetof(TDxfInsertBody, Cols) == 26 && offsetof(TDxfInsertBody, Rows) == 28 &&
+              offsetof(TDxfInsertBody, AttFollow) == 30 && offsetof(TDxfInsertBody, Rot) == 34 &&
+              offsetof(TDxfInsertBody, ScaleX) == 42 && offsetof(TDxfInsertBody, ColSp) == 66 &&
+              offsetof(TDxfInsertBody, RowSp) == 74);
 static_assert(sizeof(TAcadTx1Rec_) == 72 && offsetof(TAcadTx1Rec_, B1) == 24 && offsetof(TAcadTx1Rec_, St) == 48 &&
               offsetof(TAcadTx1Rec_, St) + offsetof(TAcadStocVel, Stoc) == 56 &&
               offsetof(TAcadTx1Rec_, TxGener) == 64 && offsetof(TAcadTx1Rec_, HJust) == 65 &&
@@ -205,5 +287,10 @@ constexpr int32_t DxfCircleLen = 32;
 constexpr int32_t DxfArcLen = 48;
 constexpr int32_t DxfShapeLen = 42;
 constexpr int32_t DxfTextHeadLen = 72;
+constexpr int32_t DxfLwHeadLen = 7;
+constexpr int32_t DxfPolyHeadLen = 16;
+constexpr int32_t Dxf3DFaceLen = 106;
+constexpr int32_t DxfTraceLen = 128;
+constexpr int32_t DxfInsertLen = 82;
 
 } // namespace tarvo

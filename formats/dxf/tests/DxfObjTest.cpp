@@ -2,10 +2,12 @@
 
 #include "display/tests/FakeFontLib.h"
 #include "foundation/DMemRec_Strings.h"
+#include "foundation/DStream.h" // TEMemoryStream
 #include "foundation/DSysUtil_Files.h" // TempDir
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Exception.h"
+#include "platform/Messages.h"
 #include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +171,19 @@ TEST(DxfOutside, ElementsOfTheRealFiles) {
         {"R12_with_trash_beyond_EOF.dxf", 1, {{"CIRCLE@Layer_is_a_required_tag", 1}}},
         {"Minimal_DXF_AC1009.dxf", 0, {}},
         {"caret_encoding.dxf", 0, {}},
+        {"POLI-ALL210_12.DXF", 31, {{"POLYLINE@T-2DPLINE-ALL", 30}, {"3DFACE@0", 1}}},
+        {"small_r13.dxf", 16, {{"POLYLINE@3USMM_PKG", 13}, {"POLYLINE@FOOT_PRINT", 3}}},
+        {"cc_dxflib.dxf", 1, {{"POLYLINE@POLYLINE_001", 1}}},
+        {"Minimal_DXF_AC1006.dxf", 3, {{"LINE@1", 1}, {"3DFACE@1", 2}}},
+        {"hatches_1.dxf", 22, {{"LWPOLYLINE@0", 16}, {"ARC@0", 6}}},
+        {"ASCII_R12.dxf", 3, {}},
+        {"AC1003_LINE_Example.dxf", 22, {}},
+        {"Minimal_DXF_AC1021.dxf", 0, {}},
+        {"dxf_unicode.dxf", 0, {}},
+        {"small_r14.dxf", 0, {}},
+        {"r12_blocks_with_no_names.dxf", 0, {}},
+        {"colors.dxf", 14, {}},
+        {"multi_insert_with_attribs.dxf", 4, {{"INSERT@FLAGS", 1}, {"ATTRIB@0", 3}}},
     };
     for (const Case& c : cases) {
         const std::string f = OutsideFile(c.file);
@@ -177,7 +192,9 @@ TEST(DxfOutside, ElementsOfTheRealFiles) {
         auto d = Read(f);
         const auto els = Elements(*d);
         EXPECT_EQ(int(els.size()), c.total) << c.file;
-        EXPECT_EQ(Census(els), c.census) << c.file;
+        if (!c.census.empty()) {
+            EXPECT_EQ(Census(els), c.census) << c.file;
+        }
         EXPECT_EQ(d->GotoObjekt(c.total + 1), false) << c.file;
     }
 }
@@ -229,13 +246,35 @@ TEST(DxfOutside, ColorsAndBlocks) {
     if (f.empty())
         GTEST_SKIP() << "no outside test data";
     auto d = Read(f);
-    std::multimap<std::string, int> colours;
-    for (const TElem& e : Elements(*d))
+    std::multimap<std::string, int> colours, inserts;
+    const auto els = Elements(*d);
+    for (const TElem& e : els)
         if (e.Kind == "CIRCLE")
             colours.insert({e.Layer, e.Eh.dh.Color});
+        else if (e.Kind == "INSERT")
+            inserts.insert({e.Layer, e.Eh.dh.Color});
     const std::multimap<std::string, int> want{{"BLUE", 170}, {"BLUE", 30}, {"BLUE", 0},
                                                {"RED", 10},   {"RED", 30},  {"RED", 0}};
     EXPECT_EQ(colours, want);
+    EXPECT_EQ(inserts, (std::multimap<std::string, int>{{"BLUE", 170}, {"BLUE", 2}, {"RED", 10}, {"RED", 2}}));
+    for (const TElem& e : els) {
+        if (e.Kind == "LWPOLYLINE") {
+            TDxfLwPolyHdr h;
+            std::memcpy(&h, e.Body.data(), sizeof h);
+            EXPECT_EQ(h.n, 4);
+            EXPECT_EQ(h.Flags & 1, 1);
+        } else if (e.Kind == "INSERT") {
+            TDxfInsertBody b;
+            std::memcpy(&b, e.Body.data(), sizeof b);
+            EXPECT_EQ(d->BlockName().GetString(b.iName), "BLOCK2");
+        }
+    }
+    auto blockElems = [&](const char* name) {
+        const TAcadBlockDsc* b = d->FindBlock(uint16_t(d->BlockName().FindStrI(name)));
+        return b ? int(b->nElem) : -1;
+    };
+    EXPECT_EQ(blockElems("BLOCK1"), 5);
+    EXPECT_EQ(blockElems("BLOCK2"), 7) << "LWPOLYLINE 4, CIRCLE 3; the MTEXT passed over";
     EXPECT_EQ(d->BlockCount(), 6);
     const int32_t circle = d->BlockName().FindStrI("CIRCLE");
     ASSERT_GT(circle, 0);
@@ -566,3 +605,263 @@ TEST_F(DxfFixture, IterationWindowsAndNumbers) {
 }
 
 } // namespace
+
+namespace {
+
+template <class T> T BodyAs(const TElem& e, size_t ofs = 0) {
+    T v{};
+    if (ofs + sizeof v <= e.Body.size())
+        std::memcpy(&v, e.Body.data() + ofs, sizeof v);
+    return v;
+}
+
+std::vector<TAcadVert> Vertices(const TElem& e) {
+    const auto h = BodyAs<TDxfPolyHdr>(e);
+    std::vector<TAcadVert> v(h.n);
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i] = BodyAs<TAcadVert>(e, DxfPolyHeadLen + i * sizeof(TAcadVert));
+    return v;
+}
+
+} // namespace
+
+TEST(DxfOutside, PolylinesOfTheRealFiles) {
+    struct Case {
+        const char* file;
+        std::map<std::string, int> shapes; // "flags/vertices" -> count
+        int vertexRecords;
+    };
+    const Case cases[] = {
+        {"POLI-ALL210_12.DXF", {}, 101},
+        {"small_r13.dxf", {{"0/2", 13}, {"1/6", 2}, {"1/5", 1}}, -1},
+        {"cc_dxflib.dxf", {{"8/5", 1}}, -1},
+        {"hatches_1.dxf", {{"1/4", 12}, {"0/3", 2}, {"0/6", 2}}, -1},
+    };
+    for (const Case& c : cases) {
+        const std::string f = OutsideFile(c.file);
+        if (f.empty())
+            GTEST_SKIP() << "no outside test data";
+        auto d = Read(f);
+        std::map<std::string, int> shapes;
+        std::map<int, int> flags;
+        int records = 0;
+        for (const TElem& e : Elements(*d)) {
+            if (e.Kind == "POLYLINE") {
+                const auto h = BodyAs<TDxfPolyHdr>(e);
+                ++shapes[std::to_string(h.Flags) + "/" + std::to_string(h.n)];
+                ++flags[h.Flags];
+                records += h.n;
+                EXPECT_EQ(e.Body.size(), size_t(DxfPolyHeadLen) + h.n * sizeof(TAcadVert));
+            } else if (e.Kind == "LWPOLYLINE") {
+                const auto h = BodyAs<TDxfLwPolyHdr>(e);
+                ++shapes[std::to_string(h.Flags & 1) + "/" + std::to_string(h.n)];
+                EXPECT_EQ(e.Body.size(), size_t(DxfLwHeadLen) + h.n * sizeof(TAcadLWVert));
+            }
+        }
+        if (c.vertexRecords >= 0) {
+            EXPECT_EQ(records, c.vertexRecords) << c.file;
+            EXPECT_EQ(flags, (std::map<int, int>{{0, 16}, {1, 14}})) << c.file;
+        } else {
+            EXPECT_EQ(shapes, c.shapes) << c.file;
+        }
+    }
+}
+
+TEST(DxfOutside, InsertsAttributesAndTheirBlocks) {
+    const std::string f = OutsideFile("multi_insert_with_attribs.dxf");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    auto d = Read(f);
+    const auto els = Elements(*d);
+    std::vector<std::string> texts;
+    for (const TElem& e : els) {
+        if (e.Kind == "INSERT") {
+            const auto b = BodyAs<TDxfInsertBody>(e);
+            EXPECT_EQ(d->BlockName().GetString(b.iName), "FLAG");
+            EXPECT_EQ(b.Cols, 5);
+            EXPECT_EQ(b.Rows, 5);
+            EXPECT_EQ(b.ColSp, 10);
+            EXPECT_EQ(b.RowSp, 10);
+            EXPECT_EQ(b.AttFollow, 1);
+        } else if (e.Kind == "ATTRIB") {
+            texts.push_back(d->GetElText(e.Body.data(), int32_t(e.Body.size())));
+        }
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Flag", "x = 0.000", "y = 0.000"}));
+    const TAcadBlockDsc* flag = d->FindBlock(uint16_t(d->BlockName().FindStrI("FLAG")));
+    ASSERT_TRUE(flag);
+    EXPECT_EQ(flag->nElem, 2);
+    EXPECT_EQ(flag->nAtr, 3);
+
+    const std::string r12 = OutsideFile("ASCII_R12.dxf");
+    auto a = Read(r12);
+    for (const TElem& e : Elements(*a))
+        if (e.Kind == "INSERT") {
+            const uint16_t n = BodyAs<TDxfInsertBody>(e).iName;
+            EXPECT_EQ(a->BlockName().GetString(n), "*U1");
+            const TAcadBlockDsc* b = a->FindBlock(n);
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b->nElem, 1);
+            TAcadElemHdr h;
+            std::memcpy(&h, a->FBlockMem->Memory() + b->ElAdr, sizeof h);
+            EXPECT_EQ(h.Typ, TEXT_);
+        }
+}
+
+TEST(DxfOutside, ElementsOfAFeatureKey) {
+    const std::string f = OutsideFile("colors.dxf");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    auto d = Read(f);
+    ASSERT_TRUE(d->GotoObjekt(1));
+    TDxfFeatureRec key;
+    ASSERT_TRUE(d->GetFeatId(key));
+    std::vector<int32_t> found;
+    EXPECT_TRUE(d->ListElemFeat(found, key));
+    EXPECT_EQ(found, (std::vector<int32_t>{1, 3, 4, 9}));
+}
+
+TEST_F(DxfFixture, FacesAndInserts) {
+    auto d = Read(Entities({{0, "SOLID"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}, {12, "5"}, {22, "6"},
+                            {0, "TRACE"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}, {12, "5"}, {22, "6"},
+                            {0, "3DFACE"}, {10, "1"}, {11, "2"}, {12, "3"}, {13, "4"}, {13, "5"}, {70, "3"},
+                            {0, "INSERT"}, {2, "B"}, {10, "7"}, {20, "8"},
+                            {0, "INSERT"}, {67, "1"}, {8, "PAPER"}, {2, "C"}}));
+    const auto els = Elements(*d);
+    ASSERT_EQ(els.size(), 4u) << "the paper-space insert is dropped";
+    const auto solid = BodyAs<TDxfTraceBody>(els[0]);
+    EXPECT_EQ(solid.C[3].X, 1);
+    EXPECT_EQ(solid.C[3].Y, 2) << "corner 4 is corner 1";
+    const auto trace = BodyAs<TDxfTraceBody>(els[1]);
+    EXPECT_EQ(trace.C[3].X, 0);
+    EXPECT_EQ(els[1].Eh.Lim.X1, 0) << "the box reaches the origin";
+    const auto face = BodyAs<TDxf3DFaceBody>(els[2]);
+    EXPECT_EQ(face.C[3].X, 4) << "the fifth X is ignored";
+    EXPECT_EQ(face.Edges, 3);
+    const auto ins = BodyAs<TDxfInsertBody>(els[3]);
+    EXPECT_EQ(ins.ScaleX, 1);
+    EXPECT_EQ(ins.ScaleY, 1);
+    EXPECT_EQ(ins.ScaleZ, 1);
+    EXPECT_EQ(ins.Cols, 1);
+    EXPECT_EQ(ins.Rows, 1);
+    for (int32_t i = 0; i < d->LayerCount(); ++i)
+        EXPECT_NE(LayerName(*d, i), "PAPER") << "8 after a nonzero 67 is ignored";
+}
+
+TEST_F(DxfFixture, PolylinesAndPolyfaces) {
+    std::vector<std::pair<int, std::string>> p{{0, "POLYLINE"}, {70, "64"}, {71, "8"}};
+    for (int i = 0; i < 8; ++i)
+        p.insert(p.end(), {{0, "VERTEX"}, {10, std::to_string(i)}, {20, "1"}, {70, "192"}});
+    for (int i = 0; i < 6; ++i)
+        p.insert(p.end(), {{0, "VERTEX"}, {10, "1000"}, {20, "1000"}, {70, "128"}, {71, "1"}, {72, "-2"},
+                           {73, "3"}, {74, "4"}});
+    p.push_back({0, "SEQEND"});
+    p.insert(p.end(), {{0, "LWPOLYLINE"}, {90, "5"}, {62, "3"}, {8, "L"}, {10, "1"}, {20, "1"}, {10, "2"}, {20, "2"},
+                       {10, "3"}, {20, "3"}, {42, "0.5"}});
+    p.insert(p.end(), {{0, "LWPOLYLINE"}, {90, "0"}});
+    auto d = Read(Entities(p));
+    const auto els = Elements(*d);
+    ASSERT_EQ(els.size(), 2u) << "an empty LWPOLYLINE is not stored outside a block";
+    const auto h = BodyAs<TDxfPolyHdr>(els[0]);
+    EXPECT_EQ(h.n, 14);
+    EXPECT_EQ(h.G71, 8);
+    EXPECT_EQ(h.G72, 6);
+    EXPECT_EQ(els[0].Eh.Lim.X2, 7) << "the box over the 8 vertices only";
+    EXPECT_EQ(els[0].Eh.Lim.Y2, 1);
+    int32_t sit[4];
+    Vertices(els[0])[8].GetSit(sit);
+    EXPECT_EQ(sit[1], -2);
+    const auto lw = BodyAs<TDxfLwPolyHdr>(els[1]);
+    EXPECT_EQ(lw.n, 3) << "90 said 5, three were read";
+    EXPECT_EQ(els[1].Body.size(), 91u);
+    EXPECT_EQ(els[1].Eh.dh.Color, 3) << "group 8 sets only the layer";
+    EXPECT_FLOAT_EQ(BodyAs<TAcadLWVert>(els[1], DxfLwHeadLen + 2 * sizeof(TAcadLWVert)).vyduti, 0.5f);
+}
+
+TEST_F(DxfFixture, AttributeRuns) {
+    auto d = Read(Entities({{0, "INSERT"}, {2, "B"}, {66, "1"}, {0, "ATTRIB"}, {1, " A1 "}, {10, "1"}, {11, "5"},
+                            {0, "ATTRIB"}, {1, "A2"}, {74, "2"}, {70, "8"}, {0, "ATTRIB"}, {1, "A3"}, {8, "AL"},
+                            {0, "SEQEND"}}));
+    const auto els = Elements(*d);
+    ASSERT_EQ(els.size(), 4u);
+    std::vector<std::string> texts;
+    for (size_t i = 1; i < els.size(); ++i)
+        texts.push_back(d->GetElText(els[i].Body.data(), int32_t(els[i].Body.size())));
+    EXPECT_EQ(texts, (std::vector<std::string>{"A1", "A2", "A3"}));
+    EXPECT_EQ(els[1].Eh.Lim.X2, 5) << "the box covers B and B1";
+    EXPECT_EQ(BodyAs<TAcadTx1Rec_>(els[2]).VJust, 2);
+    EXPECT_EQ(BodyAs<TAcadTx1Rec_>(els[2]).xxx, 8);
+    EXPECT_EQ(els[3].Layer, "AL");
+    EXPECT_LT(d->LimDxf().X2, 5) << "attributes do not enlarge the extent";
+}
+
+TEST_F(DxfFixture, FeatureKeys) {
+    std::vector<std::pair<int, std::string>> p{
+        {0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "EMPTY"}, {0, "ENDBLK"}, {0, "ENDSEC"},
+        {0, "SECTION"}, {2, "ENTITIES"}};
+    for (const char* flags : {"16", "32", "64", "128", "0"})
+        p.insert(p.end(), {{0, "POLYLINE"}, {70, flags}, {0, "VERTEX"}, {10, "1"}, {0, "SEQEND"}});
+    p.insert(p.end(), {{0, "INSERT"}, {2, "EMPTY"}, {0, "TEXT"}, {1, "t"}, {7, "S1"}, {0, "TEXT"}, {8, "TL"},
+                       {1, "t"}, {7, "S2"}, {0, "ENDSEC"}, {0, "EOF"}});
+    auto d = std::make_unique<TDxfObj>(Write(p));
+    d->DxfAnal(false, true);
+    std::vector<bool> got;
+    TDxfFeatureRec f;
+    d->StartElemList();
+    while (d->NextObjekt())
+        got.push_back(d->GetFeatId(f));
+    EXPECT_EQ(got, (std::vector<bool>{true, false, true, false, true, false, true, true}));
+    ASSERT_TRUE(d->GotoObjekt(8));
+    ASSERT_TRUE(d->GetFeatId(f));
+    EXPECT_EQ(f.TypX, 1);
+    EXPECT_EQ(f.font, 1) << "the low byte of the style number";
+    TDxfTxFeatureRec w;
+    ASSERT_TRUE(d->GetTxFeatId(w));
+    EXPECT_EQ(w.Layer.Str(), "TL");
+    EXPECT_EQ(w.TxSTY.Str(), d->GetLTypeName(f.STY));
+    EXPECT_EQ(w.ZnScale, 1.0f);
+}
+
+TEST_F(DxfFixture, SelectionOfElements) {
+    platform::MessageBus().Reset();
+    int posted = 0;
+    const auto id = platform::MessageBus().Register([&](platform::TMessage& m) {
+        posted += m.Msg == TDxfObj::SelectionMsg;
+    });
+    auto d = Read(Entities({{0, "POINT"}, {0, "POINT"}, {0, "POINT"}, {0, "POINT"}, {0, "POINT"}}));
+    auto selected = [&] {
+        std::vector<int32_t> s;
+        d->StartElemList();
+        while (d->NextObjekt())
+            if (d->WElem->Eh.estat & 1)
+                s.push_back(d->ElInd());
+        return s;
+    };
+    auto drain = [&] {
+        posted = 0;
+        platform::MessageBus().processPendingMessages();
+        return posted;
+    };
+    const std::vector<int32_t> list{2, 5};
+    EXPECT_TRUE(d->SelectElemFromList(&list));
+    EXPECT_EQ(d->SelObjCount(), 2);
+    EXPECT_EQ(drain(), 1) << "once, at the end of the batch";
+    EXPECT_EQ(selected(), list);
+    d->BeginUpdateSelObj();
+    d->SetSelObjCount(7);
+    EXPECT_EQ(drain(), 0);
+    d->EndUpdateSelObj(true);
+    EXPECT_EQ(drain(), 1);
+    d->BeginUpdateSelObj();
+    d->SetSelObjCount(3);
+    d->EndUpdateSelObj(false);
+    EXPECT_EQ(drain(), 0);
+    d->SetSelObjCount(4);
+    EXPECT_EQ(drain(), 1) << "outside a batch";
+    d->ClearSelect();
+    EXPECT_EQ(d->SelObjCount(), 0);
+    EXPECT_EQ(drain(), 0) << "silently";
+    EXPECT_TRUE(selected().empty());
+    EXPECT_FALSE(d->SelectElemFromList(nullptr));
+    platform::MessageBus().Unregister(id);
+}
