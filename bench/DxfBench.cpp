@@ -1,0 +1,97 @@
+// The DXF reader on a generated R12 drawing of LINE, closed LWPOLYLINE, TEXT, CIRCLE and INSERT
+// entities (about 73 bytes an entity), beside the floor of reading the file's lines; the peak
+// resident memory of the process is reported, since the bodies live in temporary files.
+#include "formats/dxf/DxfObj.h"
+#include "foundation/tests/StreamTestFiles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <fstream>
+#include <string>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+// The drawing of n entities in a temporary folder.
+struct TDxfDrawing {
+    explicit TDxfDrawing(int64_t n) {
+        std::ofstream o(Name, std::ios::binary);
+        auto pair = [&](int code, const std::string& v) { o << code << "\n" << v << "\n"; };
+        pair(0, "SECTION");
+        pair(2, "BLOCKS");
+        pair(0, "BLOCK");
+        pair(2, "SYM");
+        pair(0, "CIRCLE");
+        pair(40, "0.5");
+        pair(0, "ENDBLK");
+        pair(0, "ENDSEC");
+        pair(0, "SECTION");
+        pair(2, "ENTITIES");
+        for (int64_t i = 0; i < n; ++i) {
+            const std::string x = std::to_string(i % 1000), y = std::to_string(i / 1000);
+            switch (i % 5) {
+            case 0:
+                pair(0, "LINE"), pair(8, "L1"), pair(10, x), pair(20, y), pair(11, x + ".5"), pair(21, y + ".5");
+                break;
+            case 1:
+                pair(0, "LWPOLYLINE"), pair(8, "L2"), pair(90, "3"), pair(70, "1"), pair(10, x), pair(20, y),
+                    pair(10, x + ".7"), pair(20, y), pair(10, x), pair(20, y + ".7");
+                break;
+            case 2:
+                pair(0, "TEXT"), pair(8, "T"), pair(10, x), pair(20, y), pair(40, "0.2"), pair(1, "P" + x);
+                break;
+            case 3:
+                pair(0, "CIRCLE"), pair(8, "C"), pair(10, x), pair(20, y), pair(40, "0.3");
+                break;
+            default:
+                pair(0, "INSERT"), pair(8, "S"), pair(2, "SYM"), pair(10, x), pair(20, y);
+                break;
+            }
+        }
+        pair(0, "ENDSEC");
+        pair(0, "EOF");
+    }
+    TTempDirGuard Tmp;
+    const std::string Name = Tmp.Root.Path + "/drawing.dxf";
+};
+
+double PeakMegabytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024;
+}
+
+void BM_DxfAnal(benchmark::State& state) {
+    const TDxfDrawing d(state.range(0));
+    const double before = PeakMegabytes();
+    for (auto _ : state) {
+        TDxfObj dxf(d.Name);
+        dxf.DxfAnal(false, true);
+        if (dxf.ElemCount() != state.range(0))
+            state.SkipWithError("elements were lost");
+    }
+    state.counters["peak_MB_added"] = PeakMegabytes() - before;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DxfAnal)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The floor: the file's lines read and counted.
+void BM_DxfLinesFloor(benchmark::State& state) {
+    const TDxfDrawing d(state.range(0));
+    for (auto _ : state) {
+        std::ifstream in(d.Name, std::ios::binary);
+        std::string line;
+        int64_t n = 0;
+        while (std::getline(in, line))
+            ++n;
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DxfLinesFloor)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+} // namespace
