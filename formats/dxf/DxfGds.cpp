@@ -34,6 +34,16 @@ struct TProgressRun {
     TProgressRun& operator=(const TProgressRun&) = delete;
 };
 
+// An arc's start direction and sweep in degrees on the world's axes (X and Y of the drawing turned).
+void ArcStartSweep(const TDxfArcBody& a, double& st, double& sw) {
+    st = 270 - a.Start;
+    if (st < 0)
+        st += 360;
+    sw = a.Start - a.End;
+    if (a.Start > a.End)
+        sw -= 360;
+}
+
 template <class T> T BodyAt(const TDxfElemObj& El, size_t Ofs) {
     return El.Body<T>(int32_t(Ofs));
 }
@@ -400,12 +410,8 @@ void TGdsDxf::DrawBulged(const TDxfElemObj&, const TDPoint& A, const TDPoint& B,
 void TGdsDxf::DrawArc(const TDxfElemObj& El) {
     const auto a = BodyAt<TDxfArcBody>(El, 0);
     if (El.Ur == 0) {
-        double st = 270 - a.Start;
-        if (st < 0)
-            st += 360;
-        double sw = a.Start - a.End;
-        if (a.Start > a.End)
-            sw -= 360;
+        double st = 0, sw = 0;
+        ArcStartSweep(a, st, sw);
         PrNewDisp_(Dhd, 0, 1);
         PrEliptArcTo_(El.ElToWorld(a.S.XY()), true, sw * RadOfDeg, st * RadOfDeg + El.RotTr, 0, a.R * El.ScalY,
                       a.R * El.ScalX);
@@ -688,12 +694,8 @@ void TGdsDxf::Offer(TDxfElemObj& El, THledRec& X, TBlizObj& Bl, TBlizkeGds& Find
     }
     case ARC_: {
         const auto a = BodyAt<TDxfArcBody>(El, 0);
-        double st = 270 - a.Start;
-        if (st < 0)
-            st += 360;
-        double sw = a.Start - a.End;
-        if (a.Start > a.End)
-            sw -= 360;
+        double st = 0, sw = 0;
+        ArcStartSweep(a, st, sw);
         if (SnapElArc(0, pt(a.S), a.R, a.R, 0, st * RadOfDeg, sw * RadOfDeg, X, Bl))
             take(X.iv);
         break;

@@ -279,6 +279,7 @@ private:
         WElem->TstDatSize(WElem->Eh.Len);
         std::memcpy(WElem->PElem(), &Body, sizeof Body);
     }
+    void ReadTextGroup(TAcadTx1Rec_& Tx, std::string& Text, bool& Style, bool Attrib);
     void ReadSimpleEntity(TDxfKey Kind);
     void ReadLwPolyline();
     void ReadPolyline();

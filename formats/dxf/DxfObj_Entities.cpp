@@ -82,6 +82,72 @@ void TDxfObj::StartRecord(uint8_t Kind, int32_t Len) {
     std::memset(WElem->PElem(), 0, size_t(Len));
 }
 
+// The groups of a TEXT, or of an ATTRIB (its text trimmed, flags from 70, vertical justification
+// from 74 in place of 73).
+void TDxfObj::ReadTextGroup(TAcadTx1Rec_& Tx, std::string& Text, bool& Style, bool Attrib) {
+    const double v = RealValue();
+    switch (DxfKod) {
+    case dk_primtx:
+        Text = Attrib ? TrimA(Udaj) : Udaj;
+        break;
+    case dk_textstyl:
+        StyleLookup(Udaj);
+        Tx.TxStyl = int16_t(In_Styl);
+        Style = true;
+        break;
+    case dk_X:
+        Tx.B.X = v;
+        break;
+    case dk_Y:
+        Tx.B.Y = v;
+        break;
+    case dk_Z:
+        Tx.B.Z = v;
+        break;
+    case dk_Xn:
+        Tx.B1.X = v;
+        break;
+    case dk_Yn:
+        Tx.B1.Y = v;
+        break;
+    case dk_Zn:
+        Tx.B1.Z = v;
+        break;
+    case dk_rea1:
+        Tx.St.Vel = float(v);
+        break;
+    case dk_rea2:
+        Tx.St.Merx = float(v);
+        break;
+    case dk_uh1:
+        Tx.St.Stoc = Deg4(v);
+        break;
+    case dk_uh2:
+        Tx.St.Skos = Deg4(v);
+        break;
+    case dk_spe0:
+        if (Attrib)
+            Tx.xxx = uint8_t(IntValue());
+        break;
+    case dk_spe1:
+        Tx.TxGener = uint8_t(IntValue());
+        break;
+    case dk_spe2:
+        Tx.HJust = uint8_t(IntValue());
+        break;
+    case dk_spe3:
+        if (!Attrib)
+            Tx.VJust = uint8_t(IntValue());
+        break;
+    case dk_spe4:
+        if (Attrib)
+            Tx.VJust = uint8_t(IntValue());
+        break;
+    default:
+        break;
+    }
+}
+
 void TDxfObj::ReadSimpleEntity(TDxfKey Kind) {
     switch (Kind) {
     case POINT_:
@@ -119,57 +185,7 @@ void TDxfObj::ReadSimpleEntity(TDxfKey Kind) {
             continue;
         const double v = RealValue();
         if (Kind == TEXT_) {
-            switch (DxfKod) {
-            case dk_primtx:
-                text = Udaj;
-                break;
-            case dk_textstyl:
-                StyleLookup(Udaj);
-                tx.TxStyl = int16_t(In_Styl);
-                style = true;
-                break;
-            case dk_X:
-                tx.B.X = v;
-                break;
-            case dk_Y:
-                tx.B.Y = v;
-                break;
-            case dk_Z:
-                tx.B.Z = v;
-                break;
-            case dk_Xn:
-                tx.B1.X = v;
-                break;
-            case dk_Yn:
-                tx.B1.Y = v;
-                break;
-            case dk_Zn:
-                tx.B1.Z = v;
-                break;
-            case dk_rea1:
-                tx.St.Vel = float(v);
-                break;
-            case dk_rea2:
-                tx.St.Merx = float(v);
-                break;
-            case dk_uh1:
-                tx.St.Stoc = Deg4(v);
-                break;
-            case dk_uh2:
-                tx.St.Skos = Deg4(v);
-                break;
-            case dk_spe1:
-                tx.TxGener = uint8_t(IntValue());
-                break;
-            case dk_spe2:
-                tx.HJust = uint8_t(IntValue());
-                break;
-            case dk_spe3:
-                tx.VJust = uint8_t(IntValue());
-                break;
-            default:
-                break;
-            }
+            ReadTextGroup(tx, text, style, false);
             continue;
         }
         switch (DxfKod) {
@@ -675,61 +691,7 @@ void TDxfObj::ReadAttribRun() {
                 paperRun = paperRun || paper;
                 continue;
             }
-            const double v = RealValue();
-            switch (DxfKod) {
-            case dk_primtx:
-                text = TrimA(Udaj);
-                break;
-            case dk_textstyl:
-                StyleLookup(Udaj);
-                tx.TxStyl = int16_t(In_Styl);
-                style = true;
-                break;
-            case dk_X:
-                tx.B.X = v;
-                break;
-            case dk_Y:
-                tx.B.Y = v;
-                break;
-            case dk_Z:
-                tx.B.Z = v;
-                break;
-            case dk_Xn:
-                tx.B1.X = v;
-                break;
-            case dk_Yn:
-                tx.B1.Y = v;
-                break;
-            case dk_Zn:
-                tx.B1.Z = v;
-                break;
-            case dk_rea1:
-                tx.St.Vel = float(v);
-                break;
-            case dk_rea2:
-                tx.St.Merx = float(v);
-                break;
-            case dk_uh1:
-                tx.St.Stoc = Deg4(v);
-                break;
-            case dk_uh2:
-                tx.St.Skos = Deg4(v);
-                break;
-            case dk_spe0:
-                tx.xxx = uint8_t(IntValue());
-                break;
-            case dk_spe1:
-                tx.TxGener = uint8_t(IntValue());
-                break;
-            case dk_spe2:
-                tx.HJust = uint8_t(IntValue());
-                break;
-            case dk_spe4:
-                tx.VJust = uint8_t(IntValue());
-                break;
-            default:
-                break;
-            }
+            ReadTextGroup(tx, text, style, true);
         }
         if (paper)
             continue;
