@@ -439,8 +439,11 @@ void TDxfObj::Reset() {
     }
 }
 
+// EOF ends the reading: what follows it is no part of the drawing.
 void TDxfObj::ReadSections(bool Ent) {
     while (ReadPair()) {
+        if (IsKey(EOF_))
+            return;
         if (IsKey(SECTION_)) {
             if (!ReadPair())
                 return;
