@@ -492,8 +492,8 @@ void TDxfObj::ReadSections(bool Ent) {
         case ds_none:
             break;
         }
-        if (FBadLine)
-            return; // a code line that is no number ends the reading
+        if (FBadLine || IsKey(EOF_))
+            return; // as does a code line that is no number
     }
 }
 
