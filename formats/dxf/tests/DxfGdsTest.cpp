@@ -6,12 +6,16 @@
 #include "display/tests/DisplayFakes.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "platform/Bitmap.h"
+#include "platform/CanvasRecording.h"
+#include "platform/Messages.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -225,6 +229,203 @@ TEST_F(DxfGdsTest, FreeingTheSourceWithTwoViewsIsClean) {
     for (auto& v : views)
         for (auto& p : v->GDSV)
             EXPECT_NE(p->GDS->SourceType(), "Dxf");
+}
+
+} // namespace
+
+namespace {
+
+// Fixtures written in code, drawn through one headless view into a recording canvas; the view shows
+// drawing coordinates at ten pixels a unit from Origin (drawing) at canvas (0, 0).
+class DxfGdsRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartBroker();
+        InitDrawingPalette();
+        dir = fs::temp_directory_path() / ("tarvo_dxfgds_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        broker = std::make_unique<TGDBroker>();
+        view = std::make_unique<TGDView>(&control);
+        broker->AddGDV(view.get());
+        view->SetClipRect({0, 0, 400, 300});
+    }
+    void TearDown() override {
+        SetGdsFontLib(nullptr);
+        gds.reset();
+        view.reset();
+        broker.reset();
+        fs::remove_all(dir);
+        MessageBus().Reset();
+    }
+    void Open(const std::vector<std::pair<int, std::string>>& pairs) {
+        const std::string path = (dir / "t.dxf").string();
+        {
+            std::ofstream o(path, std::ios::binary);
+            for (const auto& [code, value] : pairs)
+                o << code << "\n" << value << "\n";
+        }
+        gds.reset();
+        gds = TGdsDxf::CreateObj(broker.get(), 64, path);
+    }
+    // Drawing x, y at canvas 10 (x - Origin.X), 10 (y - Origin.Y): world (X, Y) is drawing (-Y, -X).
+    void Draw(const TDPoint& Origin) {
+        view->WorldToCan = {-10 * Origin.X, 0, -10, -10 * Origin.Y, -10, 0};
+        view->ComputeReferLimits();
+        canvas.Clear();
+        view->WCan = &canvas;
+        gds->SetView(view.get());
+        gds->ReDraw(false);
+    }
+    std::vector<std::vector<TPoint>> Polylines() const {
+        std::vector<std::vector<TPoint>> out;
+        for (const TCanvasCall* c : canvas.Of(TCanvasOp::PolyPolyline)) {
+            size_t at = 0;
+            for (int32_t n : c->Counts) {
+                out.emplace_back(c->Points.begin() + long(at), c->Points.begin() + long(at) + n);
+                at += size_t(n);
+            }
+        }
+        return out;
+    }
+    static std::vector<std::pair<int, std::string>> File(std::vector<std::pair<int, std::string>> blocks,
+                                                       std::vector<std::pair<int, std::string>> entities) {
+        std::vector<std::pair<int, std::string>> p{{0, "SECTION"}, {2, "BLOCKS"}};
+        p.insert(p.end(), blocks.begin(), blocks.end());
+        p.insert(p.end(), {{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+        p.insert(p.end(), entities.begin(), entities.end());
+        p.insert(p.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+        return p;
+    }
+
+    fs::path dir;
+    TFakeControl control{true, 400, 300};
+    TRecordingCanvas canvas;
+    std::unique_ptr<TGDBroker> broker;
+    std::unique_ptr<TGDView> view;
+    std::unique_ptr<TGdsDxf> gds;
+};
+
+TEST_F(DxfGdsRules, DisplayHeadersAndDashes) {
+    Open({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"}, {0, "LTYPE"}, {2, "DASH"}, {73, "4"},
+          {49, "0.5"}, {49, "-0.25"}, {49, "0"}, {49, "-0.25"}, {0, "LTYPE"}, {2, "CPLX"}, {73, "1"}, {74, "1"},
+          {49, "1"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "L"}, {62, "3"}, {0, "ENDTAB"},
+          {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "L"}, {62, "1"}, {0, "LINE"}, {8, "L"},
+          {0, "ENDSEC"}, {0, "EOF"}});
+    TDxfElemObj* el = gds->GotoDxfElem(1);
+    ASSERT_TRUE(el);
+    gds->ActMode = 0;
+    gds->SetDhdr(*el);
+    EXPECT_EQ(gds->Dhd.PenC, 0) << "colour 1 is entry 0";
+    el = gds->GotoDxfElem(2);
+    gds->SetDhdr(*el);
+    EXPECT_EQ(gds->Dhd.PenC, 2) << "the layer's colour 3";
+    el->Eh.estat = 1;
+    for (bool fill : {false, true}) {
+        gds->AFill = fill;
+        gds->SetDhdr(*el);
+        EXPECT_EQ(gds->Dhd.PenC, 9);
+        EXPECT_EQ(gds->Dhd.BruC, fill ? 87 : 9);
+    }
+    el->Eh.dh.Ltype = 2;
+    gds->SetDhdr(*el);
+    EXPECT_EQ(gds->Dhd.PenS, 3) << "style 3 from 2";
+    el->Eh.dh.Ltype = 5;
+    gds->SetDhdr(*el);
+    EXPECT_EQ(gds->Dhd.PenS, 4);
+
+    struct TDashes : TGdsDxf {
+        using TGdsDxf::TGdsDxf;
+        using TGDSource::PrVzor;
+    };
+    auto dashes = CreateDS<TDashes>(nullptr, gds->SourceName());
+    TDashes& d = *dashes;
+    d.PltStyl = true;
+    int32_t dash = -1, complex = -1;
+    for (int32_t i = 0; i < gds->Obj().LTypeCount(); ++i) {
+        const std::string n = gds->Obj().GetLTypeName(i);
+        dash = n == "DASH" ? i : dash;
+        complex = n == "CPLX" ? i : complex;
+    }
+    d.PrCisloVzoru = uint16_t(dash);
+    ASSERT_EQ(d.GetUserVzor(), 4);
+    const float want[] = {1.27f, 1.905f, 1.9304f, 2.5654f};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(d.PrVzor[size_t(k)], want[k], 1e-5) << k;
+    d.PrCisloVzoru = uint16_t(complex);
+    EXPECT_EQ(d.GetUserVzor(), 0) << "a complex line type is drawn solid";
+}
+
+TEST_F(DxfGdsRules, BlockInsertions) {
+    Open(File({{0, "BLOCK"}, {2, "B"}, {10, "10"}, {20, "10"}, {0, "LINE"}, {10, "10"}, {20, "10"}, {11, "11"},
+               {21, "10"}, {0, "ENDBLK"}},
+              {{0, "INSERT"}, {2, "B"}, {10, "100"}, {20, "100"}, {41, "2"}, {42, "2"}, {50, "90"}}));
+    Draw({90, 90});
+    const auto p = Polylines();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].front(), (TPoint{100, 100}));
+    EXPECT_EQ(p[0].back(), (TPoint{100, 120})) << "(11, 10) of the block at (100, 102)";
+}
+
+TEST_F(DxfGdsRules, NestedScalesAndMirroredArcs) {
+    Open(File({{0, "BLOCK"}, {2, "INNER"}, {0, "CIRCLE"}, {40, "1"}, {0, "ENDBLK"},
+               {0, "BLOCK"}, {2, "OUTER"}, {0, "INSERT"}, {2, "INNER"}, {41, "2"}, {42, "2"}, {0, "ENDBLK"},
+               {0, "BLOCK"}, {2, "ARC"}, {0, "ARC"}, {40, "1"}, {50, "0"}, {51, "90"}, {0, "ENDBLK"}},
+              {{0, "INSERT"}, {2, "OUTER"}, {10, "10"}, {20, "10"}, {41, "3"}, {42, "3"}}));
+    Draw({0, 0});
+    auto p = Polylines();
+    ASSERT_FALSE(p.empty());
+    int32_t x1 = INT32_MAX, x2 = INT32_MIN;
+    for (const auto& l : p)
+        for (const TPoint& q : l) {
+            x1 = std::min(x1, q.X);
+            x2 = std::max(x2, q.X);
+        }
+    EXPECT_NEAR(x2 - x1, 120, 2) << "radius 1 at 2 x 3 is 6";
+
+    Open(File({{0, "BLOCK"}, {2, "ARC"}, {0, "ARC"}, {40, "1"}, {50, "0"}, {51, "90"}, {0, "ENDBLK"}},
+              {{0, "INSERT"}, {2, "ARC"}, {10, "10"}, {20, "10"}, {41, "-1"}, {42, "1"}}));
+    Draw({0, 0});
+    p = Polylines();
+    ASSERT_EQ(p.size(), 1u);
+    bool middle = false;
+    for (const TPoint& q : p[0])
+        middle = middle || (std::abs(q.X - 93) <= 1 && std::abs(q.Y - 107) <= 1);
+    EXPECT_TRUE(middle) << "the mirrored arc passes (9.2929, 10.7071)";
+    EXPECT_LE(p[0].front().X, 91) << "it starts at (9, 10), not (11, 10)";
+}
+
+TEST_F(DxfGdsRules, GuardsOfBlocksAndMeshes) {
+    Open(File({{0, "BLOCK"}, {2, "SELF"}, {0, "LINE"}, {10, "1"}, {11, "2"}, {0, "INSERT"}, {2, "SELF"},
+               {0, "ENDBLK"}, {0, "BLOCK"}, {2, "BIG"}, {0, "TEXT"}, {1, std::string(9928, 'x')}, {0, "LINE"},
+               {10, "1"}, {11, "2"}, {0, "ENDBLK"}},
+              {{0, "INSERT"}, {2, "SELF"}, {0, "INSERT"}, {2, "BIG"}}));
+    Draw({0, 0});
+    EXPECT_EQ(Polylines().size(), 1u) << "the self-inserting block once; the big body ends its block";
+
+    std::vector<std::pair<int, std::string>> mesh{{0, "POLYLINE"}, {70, "16"}, {71, "3"}, {72, "3"}};
+    for (int i = 0; i < 6; ++i)
+        mesh.insert(mesh.end(), {{0, "VERTEX"}, {10, std::to_string(i % 3 + 1)}, {20, std::to_string(i / 3 + 1)}});
+    mesh.push_back({0, "SEQEND"});
+    Open(File({}, mesh));
+    Draw({0, 0});
+    EXPECT_EQ(Polylines().size(), 2u) << "a 3 x 3 mesh of 6 records: 2 cells";
+}
+
+TEST_F(DxfGdsRules, PolyfaceEdgesFromInvisibleCorners) {
+    std::vector<std::pair<int, std::string>> p{{0, "POLYLINE"}, {70, "64"}, {71, "4"}, {72, "1"}};
+    const char* xy[4][2] = {{"1", "1"}, {"5", "1"}, {"5", "5"}, {"1", "5"}};
+    for (auto& v : xy)
+        p.insert(p.end(), {{0, "VERTEX"}, {10, v[0]}, {20, v[1]}, {70, "192"}});
+    p.insert(p.end(), {{0, "VERTEX"}, {10, "0"}, {20, "0"}, {70, "128"}, {71, "-1"}, {72, "2"}, {73, "3"},
+                       {74, "4"}, {0, "SEQEND"}});
+    Open(File({}, p));
+    Draw({0, 0});
+    const auto lines = Polylines();
+    ASSERT_EQ(lines.size(), 1u);
+    // Corners 2, 3, 4 and back to 1: the edge from corner 1 to corner 2 is missing.
+    EXPECT_EQ(lines[0].size(), 4u);
+    EXPECT_EQ(lines[0].front(), (TPoint{50, 10}));
+    EXPECT_EQ(lines[0].back(), (TPoint{10, 10}));
 }
 
 } // namespace
