@@ -1,7 +1,12 @@
 // The DXF reader on a generated R12 drawing of LINE, closed LWPOLYLINE, TEXT, CIRCLE and INSERT
 // entities (about 73 bytes an entity), beside the floor of reading the file's lines; the peak
 // resident memory of the process is reported, since the bodies live in temporary files.
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "display/tests/DisplayFakes.h"
+#include "formats/dxf/DxfGds.h"
 #include "formats/dxf/DxfObj.h"
+#include "foundation/DSysUtil_Palette.h"
 #include "foundation/tests/StreamTestFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -78,6 +83,31 @@ void BM_DxfAnal(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DxfAnal)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The drawing opened as a layer and drawn whole into a 1024 x 768 headless view, then redrawn zoomed to
+// a hundredth of it.
+void BM_DxfOpenAndDraw(benchmark::State& state) {
+    const TDxfDrawing d(state.range(0));
+    StartBroker();
+    InitDrawingPalette();
+    const double before = PeakMegabytes();
+    for (auto _ : state) {
+        TGDBroker broker;
+        TFakeControl control(true, 1024, 768);
+        TGDView view(&control);
+        broker.AddGDV(&view);
+        auto gds = TGdsDxf::CreateObj(&broker, 64, d.Name);
+        view.FITALL();
+        const TDRect e = gds->GetExtents();
+        const TDPoint c{(e.X1 + e.X2) / 2, (e.Y1 + e.Y2) / 2};
+        view.SubView({c.X - (e.X2 - e.X1) / 200, c.Y - (e.Y2 - e.Y1) / 200, c.X + (e.X2 - e.X1) / 200,
+                      c.Y + (e.Y2 - e.Y1) / 200});
+        gds.reset();
+    }
+    state.counters["peak_MB_added"] = PeakMegabytes() - before;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DxfOpenAndDraw)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 // The floor: the file's lines read and counted.
 void BM_DxfLinesFloor(benchmark::State& state) {
