@@ -315,23 +315,23 @@ TEST_F(DxfGdsRules, DisplayHeadersAndDashes) {
     ASSERT_TRUE(el);
     gds->ActMode = 0;
     gds->SetDhdr(*el);
-    EXPECT_EQ(gds->Dhd.PenC, 0) << "colour 1 is entry 0";
+    EXPECT_EQ(+gds->Dhd.PenC, 0) << "colour 1 is entry 0";
     el = gds->GotoDxfElem(2);
     gds->SetDhdr(*el);
-    EXPECT_EQ(gds->Dhd.PenC, 2) << "the layer's colour 3";
+    EXPECT_EQ(+gds->Dhd.PenC, 2) << "the layer's colour 3";
     el->Eh.estat = 1;
     for (bool fill : {false, true}) {
         gds->AFill = fill;
         gds->SetDhdr(*el);
-        EXPECT_EQ(gds->Dhd.PenC, 9);
-        EXPECT_EQ(gds->Dhd.BruC, fill ? 87 : 9);
+        EXPECT_EQ(+gds->Dhd.PenC, 9);
+        EXPECT_EQ(+gds->Dhd.BruC, fill ? 87 : 9);
     }
     el->Eh.dh.Ltype = 2;
     gds->SetDhdr(*el);
-    EXPECT_EQ(gds->Dhd.PenS, 3) << "style 3 from 2";
+    EXPECT_EQ(+gds->Dhd.PenS, 3) << "style 3 from 2";
     el->Eh.dh.Ltype = 5;
     gds->SetDhdr(*el);
-    EXPECT_EQ(gds->Dhd.PenS, 4);
+    EXPECT_EQ(+gds->Dhd.PenS, 4);
 
     struct TDashes : TGdsDxf {
         using TGdsDxf::TGdsDxf;

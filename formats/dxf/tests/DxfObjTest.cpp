@@ -215,8 +215,8 @@ TEST(DxfOutside, LeicaLayersTextsAndStyles) {
         TAcadTx1Rec_ t;
         std::memcpy(&t, e.Body.data(), sizeof t);
         EXPECT_FLOAT_EQ(float(t.St.Vel), 0.1f);
-        EXPECT_EQ(e.Eh.dh.Color, 0) << "256 in one byte";
-        ASSERT_LT(t.TxStyl, d->StyleCount());
+        EXPECT_EQ(+(e.Eh.dh.Color), 0) << "256 in one byte";
+        ASSERT_LT(+(t.TxStyl), d->StyleCount());
         EXPECT_EQ(d->TabStyle()[size_t(t.TxStyl)].jmeno.Str(), "Standard");
         EXPECT_EQ(d->TabStyle()[size_t(t.TxStyl)].MapaF, 1);
         break;
@@ -261,8 +261,8 @@ TEST(DxfOutside, ColorsAndBlocks) {
         if (e.Kind == "LWPOLYLINE") {
             TDxfLwPolyHdr h;
             std::memcpy(&h, e.Body.data(), sizeof h);
-            EXPECT_EQ(h.n, 4);
-            EXPECT_EQ(h.Flags & 1, 1);
+            EXPECT_EQ(+(h.n), 4);
+            EXPECT_EQ(+(h.Flags & 1), 1);
         } else if (e.Kind == "INSERT") {
             TDxfInsertBody b;
             std::memcpy(&b, e.Body.data(), sizeof b);
@@ -462,9 +462,9 @@ TEST_F(DxfFixture, LineTypeTableRules) {
     for (int i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ(float(dash.Vzor[i]), want[i]) << i;
     const TLType& ten = d->TabLtype()[size_t(byName.at("TEN"))];
-    EXPECT_EQ(ten.nSeg, 8);
+    EXPECT_EQ(+(ten.nSeg), 8);
     EXPECT_FLOAT_EQ(float(ten.Vzor[7]), 8);
-    EXPECT_EQ(dash.typc, 1) << "not in the mapping";
+    EXPECT_EQ(+(dash.typc), 1) << "not in the mapping";
     EXPECT_EQ(d->TabLtype()[size_t(byName.at("BYLAYER"))].typc, 0);
     EXPECT_EQ(d->LtByLayer, byName.at("BYLAYER"));
     EXPECT_EQ(d->LtPlna, byName.at("CONTINUOUS"));
@@ -528,8 +528,8 @@ TEST_F(DxfFixture, ColoursLayersAndPaperSpace) {
                          {67, "1"}, {10, "1000"}, {0, "ENDSEC"}, {0, "EOF"}}));
     const auto els = Elements(*d);
     ASSERT_EQ(els.size(), 2u) << "paper space leaves no element";
-    EXPECT_EQ(els[0].Eh.dh.Color, 4) << "62 before 8: the layer's colour";
-    EXPECT_EQ(els[1].Eh.dh.Color, 9) << "62 after 8 stays";
+    EXPECT_EQ(+(els[0].Eh.dh.Color), 4) << "62 before 8: the layer's colour";
+    EXPECT_EQ(+(els[1].Eh.dh.Color), 9) << "62 after 8 stays";
     EXPECT_LT(d->LimDxf().X2, 1000) << "and no box";
 }
 
@@ -559,7 +559,7 @@ TEST_F(DxfFixture, TheTextFrameComesFromTheFontLibrary) {
     EXPECT_EQ(rec->At[1], TransformDP(d->TrObj->ToWorld, {7, 8})) << "from the alignment point";
     const auto els = Elements(*d);
     ASSERT_EQ(els.size(), 2u);
-    EXPECT_GT(els[1].Eh.Lim.X2 - els[1].Eh.Lim.X1, 0.5) << "the box holds the frame";
+    EXPECT_GT(+(els[1].Eh.Lim.X2 - els[1].Eh.Lim.X1), 0.5) << "the box holds the frame";
 }
 
 TEST_F(DxfFixture, ThreeHundredLayersFoldWithOneProtocolLine) {
@@ -580,7 +580,7 @@ TEST_F(DxfFixture, ThreeHundredLayersFoldWithOneProtocolLine) {
         TDPRec3D p;
         std::memcpy(&p, e.Body.data(), sizeof p);
         const int i = int(p.X);
-        EXPECT_EQ(e.Eh.dh.Lvl, std::min(i, 255)) << i;
+        EXPECT_EQ(+(e.Eh.dh.Lvl), std::min(i, 255)) << i;
         folded += e.Eh.dh.Lvl == 255;
     }
     EXPECT_EQ(folded, 45);
@@ -678,11 +678,11 @@ TEST(DxfOutside, InsertsAttributesAndTheirBlocks) {
         if (e.Kind == "INSERT") {
             const auto b = BodyAs<TDxfInsertBody>(e);
             EXPECT_EQ(d->BlockName().GetString(b.iName), "FLAG");
-            EXPECT_EQ(b.Cols, 5);
-            EXPECT_EQ(b.Rows, 5);
-            EXPECT_EQ(b.ColSp, 10);
-            EXPECT_EQ(b.RowSp, 10);
-            EXPECT_EQ(b.AttFollow, 1);
+            EXPECT_EQ(+(b.Cols), 5);
+            EXPECT_EQ(+(b.Rows), 5);
+            EXPECT_EQ(+(b.ColSp), 10);
+            EXPECT_EQ(+(b.RowSp), 10);
+            EXPECT_EQ(+(b.AttFollow), 1);
         } else if (e.Kind == "ATTRIB") {
             texts.push_back(d->GetElText(e.Body.data(), int32_t(e.Body.size())));
         }
@@ -704,7 +704,7 @@ TEST(DxfOutside, InsertsAttributesAndTheirBlocks) {
             EXPECT_EQ(b->nElem, 1);
             TAcadElemHdr h;
             std::memcpy(&h, a->FBlockMem->Memory() + b->ElAdr, sizeof h);
-            EXPECT_EQ(h.Typ, TEXT_);
+            EXPECT_EQ(+(h.Typ), TEXT_);
         }
 }
 
@@ -730,20 +730,20 @@ TEST_F(DxfFixture, FacesAndInserts) {
     const auto els = Elements(*d);
     ASSERT_EQ(els.size(), 4u) << "the paper-space insert is dropped";
     const auto solid = BodyAs<TDxfTraceBody>(els[0]);
-    EXPECT_EQ(solid.C[3].X, 1);
-    EXPECT_EQ(solid.C[3].Y, 2) << "corner 4 is corner 1";
+    EXPECT_EQ(+(solid.C[3].X), 1);
+    EXPECT_EQ(+(solid.C[3].Y), 2) << "corner 4 is corner 1";
     const auto trace = BodyAs<TDxfTraceBody>(els[1]);
-    EXPECT_EQ(trace.C[3].X, 0);
-    EXPECT_EQ(els[1].Eh.Lim.X1, 0) << "the box reaches the origin";
+    EXPECT_EQ(+(trace.C[3].X), 0);
+    EXPECT_EQ(+(els[1].Eh.Lim.X1), 0) << "the box reaches the origin";
     const auto face = BodyAs<TDxf3DFaceBody>(els[2]);
-    EXPECT_EQ(face.C[3].X, 4) << "the fifth X is ignored";
-    EXPECT_EQ(face.Edges, 3);
+    EXPECT_EQ(+(face.C[3].X), 4) << "the fifth X is ignored";
+    EXPECT_EQ(+(face.Edges), 3);
     const auto ins = BodyAs<TDxfInsertBody>(els[3]);
-    EXPECT_EQ(ins.ScaleX, 1);
-    EXPECT_EQ(ins.ScaleY, 1);
-    EXPECT_EQ(ins.ScaleZ, 1);
-    EXPECT_EQ(ins.Cols, 1);
-    EXPECT_EQ(ins.Rows, 1);
+    EXPECT_EQ(+(ins.ScaleX), 1);
+    EXPECT_EQ(+(ins.ScaleY), 1);
+    EXPECT_EQ(+(ins.ScaleZ), 1);
+    EXPECT_EQ(+(ins.Cols), 1);
+    EXPECT_EQ(+(ins.Rows), 1);
     for (int32_t i = 0; i < d->LayerCount(); ++i)
         EXPECT_NE(LayerName(*d, i), "PAPER") << "8 after a nonzero 67 is ignored";
 }
@@ -763,18 +763,18 @@ TEST_F(DxfFixture, PolylinesAndPolyfaces) {
     const auto els = Elements(*d);
     ASSERT_EQ(els.size(), 2u) << "an empty LWPOLYLINE is not stored outside a block";
     const auto h = BodyAs<TDxfPolyHdr>(els[0]);
-    EXPECT_EQ(h.n, 14);
-    EXPECT_EQ(h.G71, 8);
-    EXPECT_EQ(h.G72, 6);
-    EXPECT_EQ(els[0].Eh.Lim.X2, 7) << "the box over the 8 vertices only";
-    EXPECT_EQ(els[0].Eh.Lim.Y2, 1);
+    EXPECT_EQ(+(h.n), 14);
+    EXPECT_EQ(+(h.G71), 8);
+    EXPECT_EQ(+(h.G72), 6);
+    EXPECT_EQ(+(els[0].Eh.Lim.X2), 7) << "the box over the 8 vertices only";
+    EXPECT_EQ(+(els[0].Eh.Lim.Y2), 1);
     int32_t sit[4];
     Vertices(els[0])[8].GetSit(sit);
     EXPECT_EQ(sit[1], -2);
     const auto lw = BodyAs<TDxfLwPolyHdr>(els[1]);
-    EXPECT_EQ(lw.n, 3) << "90 said 5, three were read";
+    EXPECT_EQ(+(lw.n), 3) << "90 said 5, three were read";
     EXPECT_EQ(els[1].Body.size(), 91u);
-    EXPECT_EQ(els[1].Eh.dh.Color, 3) << "group 8 sets only the layer";
+    EXPECT_EQ(+(els[1].Eh.dh.Color), 3) << "group 8 sets only the layer";
     EXPECT_FLOAT_EQ(BodyAs<TAcadLWVert>(els[1], DxfLwHeadLen + 2 * sizeof(TAcadLWVert)).vyduti, 0.5f);
 }
 
@@ -788,7 +788,7 @@ TEST_F(DxfFixture, AttributeRuns) {
     for (size_t i = 1; i < els.size(); ++i)
         texts.push_back(d->GetElText(els[i].Body.data(), int32_t(els[i].Body.size())));
     EXPECT_EQ(texts, (std::vector<std::string>{"A1", "A2", "A3"}));
-    EXPECT_EQ(els[1].Eh.Lim.X2, 5) << "the box covers B and B1";
+    EXPECT_EQ(+(els[1].Eh.Lim.X2), 5) << "the box covers B and B1";
     EXPECT_EQ(BodyAs<TAcadTx1Rec_>(els[2]).VJust, 2);
     EXPECT_EQ(BodyAs<TAcadTx1Rec_>(els[2]).xxx, 8);
     EXPECT_EQ(els[3].Layer, "AL");
@@ -813,13 +813,13 @@ TEST_F(DxfFixture, FeatureKeys) {
     EXPECT_EQ(got, (std::vector<bool>{true, false, true, false, true, false, true, true}));
     ASSERT_TRUE(d->GotoObjekt(8));
     ASSERT_TRUE(d->GetFeatId(f));
-    EXPECT_EQ(f.TypX, 1);
-    EXPECT_EQ(f.font, 1) << "the low byte of the style number";
+    EXPECT_EQ(+(f.TypX), 1);
+    EXPECT_EQ(+(f.font), 1) << "the low byte of the style number";
     TDxfTxFeatureRec w;
     ASSERT_TRUE(d->GetTxFeatId(w));
     EXPECT_EQ(w.Layer.Str(), "TL");
     EXPECT_EQ(w.TxSTY.Str(), d->GetLTypeName(f.STY));
-    EXPECT_EQ(w.ZnScale, 1.0f);
+    EXPECT_EQ(+(w.ZnScale), 1.0f);
 }
 
 TEST_F(DxfFixture, SelectionOfElements) {
