@@ -623,7 +623,6 @@ std::vector<TAcadVert> Vertices(const TElem& e) {
     return v;
 }
 
-} // namespace
 
 TEST(DxfOutside, PolylinesOfTheRealFiles) {
     struct Case {
@@ -865,3 +864,5 @@ TEST_F(DxfFixture, SelectionOfElements) {
     EXPECT_FALSE(d->SelectElemFromList(nullptr));
     platform::MessageBus().Unregister(id);
 }
+
+} // namespace
