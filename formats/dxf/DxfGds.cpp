@@ -129,7 +129,8 @@ const TDxfParLvl* TGdsDxf::ParLvl(const TGdsVParam* Par) const {
     return it == FLvl.end() ? nullptr : it->second.get();
 }
 
-// The switch of the current view's parameter; a parameter without switches shows every layer.
+// The switch of the current view's parameter; a parameter without switches, and a layer without a
+// switch (none in the table), show.
 bool TGdsDxf::LayerOn(int32_t Layer) const {
     const TGdsVParam* par = CurrentParam && CurrentParam->GDS == this ? CurrentParam : nullptr;
     if (!par && CurrentView)
@@ -137,7 +138,7 @@ bool TGdsDxf::LayerOn(int32_t Layer) const {
             if (p->GDS == this)
                 par = p.get();
     const TDxfParLvl* lvl = ParLvl(par);
-    return !lvl || Layer < 0 || Layer > 255 || lvl->Layers[Layer].zap == 1;
+    return !lvl || Layer < 0 || Layer >= std::min(FObj->LayerCount(), 256) || lvl->Layers[Layer].zap == 1;
 }
 
 // Drawing parameters
