@@ -266,6 +266,7 @@ protected:
         }
         gds.reset();
         gds = TGdsDxf::CreateObj(broker.get(), 64, path);
+        gds->CorrectEndLine = false; // lines end on their last point, without the device's last pixel
     }
     // Drawing x, y at canvas 10 (x - Origin.X), 10 (y - Origin.Y): world (X, Y) is drawing (-Y, -X).
     void Draw(const TDPoint& Origin) {
