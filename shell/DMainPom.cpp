@@ -3,7 +3,7 @@
 #include "shell/DMainPom.h"
 
 #include "display/DGBroker.h"
-#include "display/DGBroker_Blizke.h" // HledGlob
+#include "display/DgContext.h" // Disp()
 #include "display/DGBroker_View.h"   // CursorImage, GDM_VIEWCMD
 #include "display/DgElem.h"
 #include "display/GdsPm.h"
@@ -52,7 +52,7 @@ TMainPom::TMainPom() {
     PrinterSetup.Copies = 1;
 
     // 3. Program-wide start values.
-    HledGlob.HledPar = 2;
+    Disp().HledGlob.HledPar = 2;
     ScreenMmPerPixel = 25.4 / platform::Screen().PixelsPerInch();
 
     // 4. Cursors.
@@ -95,8 +95,8 @@ TMainPom::TMainPom() {
 TMainPom::~TMainPom() {
     MessageBus().Unregister(FReceiver);
     // The broker frees its own sources; views belong to the map windows.
-    if (SpomGlob == PomEdit)
-        SpomGlob = nullptr;
+    if (Disp().SpomGlob == PomEdit)
+        Disp().SpomGlob = nullptr;
     PomEdit = nullptr;
     GDB.reset();
     GlobComplexElem.reset();
@@ -107,7 +107,7 @@ TMainPom::~TMainPom() {
 void TMainPom::CreateAuxiliarySource() {
     auto* g = static_cast<TGDSpom*>(GDB->InsertComponent(CreateDS<TGDSpom>(GDB.get(), "Pom Edit")));
     PomEdit = g;
-    SpomGlob = g;
+    Disp().SpomGlob = g;
     g->DSFlag |= DsfNoExtent;
     g->SetDsfNoSnap(true);
     g->Mer0El = g->AddPolyL0(8, 9, 0);
@@ -197,7 +197,7 @@ void TMainPom::SetVnorena_Fn(TVnorenaFn fn) {
         o.oCur = GDB->GDBCursor;
         o.oHint = FMujHint;
         o.DynSnap = DynSnap;
-        o.HledPar = HledGlob.HledPar;
+        o.HledPar = Disp().HledGlob.HledPar;
         o.HledTypN = HledTypAkt;
         o.HledDyna = HledTypZakl;
         o.KrStat = GDB->KrStat;
@@ -209,7 +209,7 @@ void TMainPom::SetVnorena_Fn(TVnorenaFn fn) {
     aC = o.aC;
     GDB->Digitalizace = o.Digitalizace;
     DynSnap = o.DynSnap;
-    HledGlob.HledPar = o.HledPar;
+    Disp().HledGlob.HledPar = o.HledPar;
     HledTypAkt = o.HledTypN;
     HledTypZakl = o.HledDyna;
     GDB->KrStat = o.KrStat;

@@ -2,7 +2,7 @@
 #include "shell/DMainPom.h"
 
 #include "display/DGBroker.h"
-#include "display/DGBroker_Blizke.h" // HledGlob
+#include "display/DgContext.h" // Disp()
 #include "shell/ShellContext.h"
 #include "shell/ShellMessages.h"
 #include "shell/UActLst.h"
@@ -19,17 +19,17 @@ constexpr uint16_t SnapIntersection = 6;
 uint16_t TMainPom::SetSnap1(TCmdAction* action) {
     if (!action)
         return 0;
-    const uint16_t previous = HledGlob.HledPar;
+    const uint16_t previous = Disp().HledGlob.HledPar;
     TCmdActionList& snaps = action->List();
     for (size_t i = 0; i < snaps.Count(); ++i)
         snaps[i].SetChecked(false);
-    HledGlob.HledPar = static_cast<uint16_t>(action->Tag());
+    Disp().HledGlob.HledPar = static_cast<uint16_t>(action->Tag());
     action->SetChecked(true);
-    GDB->SetPomCur(HledGlob.HledPar, true);
+    GDB->SetPomCur(Disp().HledGlob.HledPar, true);
     TMessageBus& bus = MessageBus();
     if (bus.IsRegistered(bus.MainWindow())) {
         bus.Send(bus.MainWindow(), GDM_SNAPCHANGED, 0, action);
-        if (HledGlob.HledPar == SnapIntersection && Intersection)
+        if (Disp().HledGlob.HledPar == SnapIntersection && Intersection)
             Intersection(previous);
     }
     return previous;

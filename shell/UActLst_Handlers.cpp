@@ -3,7 +3,7 @@
 #include "shell/UActLst.h"
 
 #include "display/DGBroker.h"
-#include "display/DGBroker_Blizke.h" // HledGlob
+#include "display/DgContext.h" // Disp()
 #include "display/DGBroker_View.h"   // GDM_VIEWCMD
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
@@ -72,8 +72,8 @@ void fnInfoObjExecute(TCmdAction& a) {
         return;
     }
     TMainPom* pom = MainPomPtr();
-    if (HledGlob.HledPar == 0 && pom && pom->Cmd == 0) {
-        HledGlob.HledPar = 2;
+    if (Disp().HledGlob.HledPar == 0 && pom && pom->Cmd == 0) {
+        Disp().HledGlob.HledPar = 2;
         pom->aC.HledPar = 2;
     }
     if (TShellWindow* w = windows.Get(WinInfObj))

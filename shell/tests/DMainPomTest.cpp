@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "display/DGBroker_View.h" // GDM_STATUSTEXT
+#include "display/DgContext.h"      // Disp()
 #include "display/DgElem.h"
 #include "display/GdsPm.h"
 #include "platform/Bitmap.h"
@@ -21,7 +22,7 @@ TEST_F(ShellTest, HelperAfterCreation) {
     TMainPom& p = MainPom();
     EXPECT_EQ(p.DynSnap, 32769);
     EXPECT_EQ(p.FTypPisSour, 1);
-    EXPECT_EQ(HledGlob.HledPar, 2);
+    EXPECT_EQ(Disp().HledGlob.HledPar, 2);
     EXPECT_EQ(p.DesMerD, 2);
     EXPECT_EQ(p.PocetGrOken(), 0);
     EXPECT_EQ(p.ShutupKec, "Konec programu ?");
@@ -40,7 +41,7 @@ TEST_F(ShellTest, HelperAfterCreation) {
     auto* pom = dynamic_cast<TGDSpom*>(b.GDS_L[1]);
     ASSERT_NE(pom, nullptr);
     EXPECT_EQ(pom->SourceType(), "Pom Edit");
-    EXPECT_EQ(SpomGlob, pom);
+    EXPECT_EQ(Disp().SpomGlob, pom);
     EXPECT_TRUE(pom->DSFlag & DsfNoExtent);
     EXPECT_TRUE(pom->DsfNoSnap());
     ASSERT_NE(pom->Mer0El, nullptr);
@@ -207,7 +208,7 @@ TEST_F(ShellTest, NestedFunctionRestoresTheCommandState) {
     p.DynSnap = 32769;
     p.Set_Cursor(2);
     p.PisStatus("vnořený");
-    HledGlob.HledPar = 9;
+    Disp().HledGlob.HledPar = 9;
     HledTypAkt = 0;
     HledTypZakl = 0;
     b.KrStat = TKrStat{};
@@ -222,7 +223,7 @@ TEST_F(ShellTest, NestedFunctionRestoresTheCommandState) {
     EXPECT_EQ(p.DynSnap, 3);
     EXPECT_EQ(b.GDBCursor, 13);
     EXPECT_EQ(p.MujHint(), "Zadej první bod");
-    EXPECT_EQ(HledGlob.HledPar, 2);
+    EXPECT_EQ(Disp().HledGlob.HledPar, 2);
     EXPECT_EQ(HledTypAkt, 0x21);
     EXPECT_EQ(HledTypZakl, 0x11);
     EXPECT_EQ(b.KrStat, TKrStat{kr_LzeStorno});
@@ -344,7 +345,7 @@ TEST_F(ShellTest, SnapModesKeepExactlyOneChecked) {
     EXPECT_FALSE(t.Snap(7)->Checked());
     EXPECT_EQ(p.SetSnap(12), 3);
     EXPECT_TRUE(t.Snap(0)->Checked());
-    EXPECT_EQ(HledGlob.HledPar, 0);
+    EXPECT_EQ(Disp().HledGlob.HledPar, 0);
     EXPECT_EQ(CheckedSnaps(), 1u);
     ASSERT_EQ(Main->Count(GDM_SNAPCHANGED), 3u);
     EXPECT_EQ(std::any_cast<TCmdAction*>(Main->Last(GDM_SNAPCHANGED).LParam), t.Snap(0));
@@ -352,10 +353,10 @@ TEST_F(ShellTest, SnapModesKeepExactlyOneChecked) {
 
     EXPECT_EQ(p.SetSnap_tmp(t.Snap(5)), 0);
     EXPECT_EQ(p.DynSnap, 0);
-    EXPECT_EQ(HledGlob.HledPar, 5);
+    EXPECT_EQ(Disp().HledGlob.HledPar, 5);
     EXPECT_EQ(CheckedSnaps(), 1u);
     EXPECT_EQ(p.SetSnap1(nullptr), 0);
-    EXPECT_EQ(HledGlob.HledPar, 5);
+    EXPECT_EQ(Disp().HledGlob.HledPar, 5);
 }
 
 TEST_F(ShellTest, IntersectionStartsItsInputWithThePreviousMode) {
@@ -375,7 +376,7 @@ TEST_F(ShellTest, IntersectionStartsItsInputWithThePreviousMode) {
 TEST_F(ShellTest, SnapWithoutCommandTableChangesNothing) {
     CreateMainPom();
     EXPECT_EQ(MainPom().SetSnap(3), 0);
-    EXPECT_EQ(HledGlob.HledPar, 2);
+    EXPECT_EQ(Disp().HledGlob.HledPar, 2);
     EXPECT_EQ(MainPom().PocetGrOken(), 0);
 }
 
@@ -391,7 +392,7 @@ TEST_F(ShellTest, InfoObjSetsVertexSnapWhenNoneAndNoCommand) {
     MainPom().SetPocetGrOken(1);
     MainPom().SetSnap(0);
     Fn(TCmd::fnInfoObj).Execute();
-    EXPECT_EQ(HledGlob.HledPar, 2);
+    EXPECT_EQ(Disp().HledGlob.HledPar, 2);
     EXPECT_EQ(MainPom().aC.HledPar, 2);
     EXPECT_TRUE(Fn(TCmd::fnInfoObj).Checked());
     EXPECT_TRUE(ShellWindows().Find(WinInfObj)->Showing());
@@ -402,7 +403,7 @@ TEST_F(ShellTest, InfoObjSetsVertexSnapWhenNoneAndNoCommand) {
     MainPom().SetSnap(0);
     MainPom().Cmd = 62;
     Fn(TCmd::fnInfoObj).Execute();
-    EXPECT_EQ(HledGlob.HledPar, 0) << "a running command keeps its snap";
+    EXPECT_EQ(Disp().HledGlob.HledPar, 0) << "a running command keeps its snap";
     EXPECT_TRUE(Fn(TCmd::fnInfoObj).Checked());
 }
 
