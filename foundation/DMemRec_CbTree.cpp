@@ -789,6 +789,11 @@ int32_t TMemKl4::FindKl4(const TCisloBoduK& Cb) {
     return TCbTreeK::Find(*this, Cb, JenIdx_0 ? 0 : Cb.ver, p);
 }
 
+int32_t TMemKl4::FindExact(const TCisloBoduK& Cb) {
+    TCbTreeK::TPath p;
+    return TCbTreeK::Find(*this, Cb, Cb.ver, p);
+}
+
 int32_t TMemKl4::FindKl4(const TCb4& Cb) {
     TCisloBoduK k = UndefCisloBoduK;
     k.SetC4(Cb);

@@ -93,6 +93,8 @@ public:
     int32_t DelKey(const TCisloBoduM& Cb, int32_t Index);
     // The record index of Cb or -1; the cursor stays.
     int32_t FindKl4(const TCisloBoduM& Cb);
+    // FindKl4: 15-digit numbers have no hidden versions.
+    int32_t FindExact(const TCisloBoduM& Cb) { return FindKl4(Cb); }
     // As FindKl4, moving the cursor to Cb when found.
     int32_t GotoKl4(const TCisloBoduM& Cb);
     // The first indexed number not below Cb, written into Cb; its record index or -1. It becomes Key.
@@ -185,6 +187,9 @@ public:
     // With JenIdx_0 the version-0 number of Cb's three parts is looked up.
     int32_t FindKl4(const TCisloBoduK& Cb);
     int32_t FindKl4(const TCb4& Cb);
+    // The record of exactly Cb, its fourth word included, whatever JenIdx_0 says: the lookup of
+    // writers, which must not take a main number for one of its versions.
+    int32_t FindExact(const TCisloBoduK& Cb);
     int32_t GotoKl4(const TCisloBoduK& Cb);
     int32_t FindNearKl4(TCisloBoduK& Cb);
     int32_t GotoNearKl4(TCisloBoduK& Cb);

@@ -368,14 +368,19 @@ void RozsirLimRed(const tLimRed& A, tLimRed& B) {
 
 // Tolerances
 
+double StredniChybaKK(int32_t code) {
+    static const double m[9] = {0, 0.04, 0.08, 0.14, 0.26, 0.50, 0.21, 0.50, 1.00};
+    const int32_t c = std::abs(code);
+    return c < 1 || c > 8 ? 0 : m[c];
+}
+
 double MezniOdchylkaDelky(int32_t code, int32_t kind, double k, double d) {
     if (kind == 1)
         return 0.012 * std::sqrt(d) + 0.1;
-    static const double m[9] = {0, 0.04, 0.08, 0.14, 0.26, 0.50, 0.21, 0.50, 1.00};
-    const int32_t c = std::abs(code);
-    if (c < 1 || c > 8)
+    const double m = StredniChybaKK(code);
+    if (m == 0)
         return 0;
-    double r = m[c] * std::sqrt(2.0) * (d + 12) / (d + 20);
+    double r = m * std::sqrt(2.0) * (d + 12) / (d + 20);
     return k > 1.09 ? r * k : r;
 }
 

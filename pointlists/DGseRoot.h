@@ -164,6 +164,8 @@ bool PrunikLimRed(const tLimRed& A, const tLimRed& B);
 void RozsirLimRed(const tLimRed& A, tLimRed& B);
 
 // Tolerances in metres and square metres. A quality code outside 1..8 has no tolerance: 0.
+// The mean coordinate error of a quality code 1 to 8 (its sign ignored), metres; 0 for other codes.
+double StredniChybaKK(int32_t code);
 double MezniOdchylkaDelky(int32_t code, int32_t kind, double k, double d);
 double MezniOdchylkaVymery(int32_t trida, double P);
 

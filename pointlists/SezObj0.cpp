@@ -318,6 +318,14 @@ bool TXyzObj0::SendToGrid(uint32_t msg, int64_t wParam) {
     return true;
 }
 
+TBezZmen::TBezZmen(TXyzObj0& l) : L(l), Bylo(l.EnableCtrl()) {
+    L.SetEnableCtrl(false);
+}
+
+TBezZmen::~TBezZmen() {
+    L.SetEnableCtrl(Bylo);
+}
+
 void TXyzObj0::SetEnableCtrl(bool Value) {
     if (Value == FEnableCtrl)
         return;

@@ -85,6 +85,11 @@ struct TSezObjHooks {
     // The source redraws one object in mode (0 draw, 1 erase), on its bitmap or on the screen.
     std::function<void(TGDSource&, const TObjSelect&, uint16_t mode, bool DoBmp)> RedrawElem;
     std::function<bool()> AppDestroying;
+    // The collision dialog of PutBod1: the new point N (index -2) and the old point S with its record
+    // index and the two notes; it returns the modal result (2 cancels) and fills the record to save.
+    std::function<int32_t(TXyzObj0& List, const TDSezRec_2& N, const TDSezRec_2& S, int32_t SIndex,
+                          const std::string& OldNote, const std::string& NewNote, TDSezRec_2& Result)>
+        Kolize;
 };
 TSezObjHooks& SezObjHooks();
 
@@ -130,6 +135,19 @@ struct TDSezMsg {
 };
 #pragma pack(pop)
 static_assert(sizeof(TErrCbRec) == 36 && sizeof(TErrCbRecM) == 40 && sizeof(TKokExtra_D) == 15 && sizeof(TKokExtra1) == 8);
+
+// Change notification of a list off for the life of the object, then as it was (also after a failure).
+class TBezZmen {
+public:
+    explicit TBezZmen(TXyzObj0& l);
+    ~TBezZmen();
+    TBezZmen(const TBezZmen&) = delete;
+    TBezZmen& operator=(const TBezZmen&) = delete;
+
+private:
+    TXyzObj0& L;
+    bool Bylo;
+};
 
 // The display core reads the list through TGdsXyzList.
 class TXyzObj0 : public TGdsXyzList {
@@ -210,6 +228,16 @@ public:
     void Next() override;
     virtual void Prior();
     virtual std::string SezExt();
+    // Deletes the point of oi (map, spatial index, note, record); false when the index lacks it.
+    virtual bool GseDel1(TObjSelect& oi);
+    // Deletes the selected points ("Ruším body"); points a work drawing uses are kept.
+    virtual bool DeleteVybrane();
+    // Renumbers a point: 0 done, -1 old number absent, -2 new number exists, -3 saving failed, -4 the
+    // point is used by a drawing and the list has no work drawing, -5 the numbers are equal. NovyKK,
+    // when not 0, becomes the point's quality code.
+    virtual int32_t ZmenaCislaB(TCisloBoduK& OldCb, TCisloBoduK& NewCb, TKK2Rec NovyKK);
+    virtual int32_t ZmenaCislaBM(TCisloBoduM& OldCb, TCisloBoduM& NewCb, TKK2Rec NovyKK);
+    virtual int32_t ZmenaCislaBKM(TCisloBoduKM& OldCb, TCisloBoduKM& NewCb, TKK2Rec NovyKK);
     // The next free number from cb on into NovCbD (a cb without territory part starts at the default).
     virtual void DalsiCisloK(const TCisloBoduK& cb);
     virtual void DalsiCisloM(const TCisloBoduM& cb);
@@ -231,6 +259,25 @@ public:
     }
     virtual bool SaveAsJineZaokr(const std::string& FileName, TRoundType art);
     virtual int32_t ZmenaResem(const TWorkSourRec2& S, const TWorkSourRec2& B);
+    // The record index of exactly Cb (its fourth word included) in the full index, whatever the
+    // filter and JenIdx_0: the lookup of writers, which must not take a main number for one of its
+    // versions; -1 when absent.
+    virtual int32_t FindBodPresne(const TCisloBoduKM& Cb);
+
+    // Saving under the collision rules StatK (bits as StatKolize): 0 appended, 1 rewritten, 2 nothing
+    // saved or only the note, -1 the kind's PutBod failed, -8764/-8765/-8766 a protected cadastral
+    // point of a dialog caller, -9999 refused or cancelled. Bod receives the record as saved.
+    int32_t PutBod1(TDSezRec_2& Bod, uint32_t StatK, std::string APozn);
+    int32_t PutBod1A(TXyzActPoint& Bod, uint32_t StatK, const std::string& APozn);
+    // PutBod1, then the next free number after a saved point.
+    int32_t GsePisAuto1(TDSezRec_2& bod, uint32_t Stat, const std::string& APozn);
+    // Rewrites the current point (PErrCb, when given, names the number the store holds there).
+    bool RewriteBod(TDSezRec_2& Bod, const TCisloBoduKM* PErrCb);
+    // By the list's number form.
+    bool DelBodKM(const TCisloBoduKM& Cb);
+    void CbModifyNgrafKM(const TCisloBoduKM& Cb, int32_t dif);
+    // Reads the point of exactly Cb (see FindBodPresne) into the current point.
+    bool GetBodPresne(const TCisloBoduKM& Cb);
 
     // Properties
     TGDSourceS* SezGds() const { return FSezGds; }
@@ -462,6 +509,7 @@ public:
     bool Potvrd_Bod = true;
 
 protected:
+    friend class TUkladaniBodu;
     // CisBodValid with a parser of the form wanted.
     int32_t CisBodValidJako(TCisBodField* Sender, TCisloBoduKM& cb, const TZmenaSkupCis& ZmSkc,
                             const std::function<int32_t(TCisloBoduKM&, const std::string&)>& Parse);

@@ -22,6 +22,15 @@ int32_t TXyzObj0::FindBod(const TCisloBoduKM& Cb) {
     return FSezTyp == ss_qy15 ? FindBodM(Cb.c15()) : FindBodK(Cb.c12());
 }
 
+int32_t TXyzObj0::FindBodPresne(const TCisloBoduKM& Cb) {
+    return FindBod(Cb);
+}
+
+bool TXyzObj0::GetBodPresne(const TCisloBoduKM& Cb) {
+    const int32_t i = FindBodPresne(Cb);
+    return i >= 0 && FXyz->ReadBodA(*FXyz->ActBod, i);
+}
+
 bool TXyzObj0::GetNearestBod(TCisloBoduKM& Cb) {
     if (FSezTyp == ss_qy15) {
         TCisloBoduM m = Cb.c15();

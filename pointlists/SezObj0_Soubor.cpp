@@ -155,7 +155,8 @@ int32_t TXyzObjIdx<TIdx, TCb>::PutBodCb(TDSezRec_2& Bod, const TCb& k, bool CtiV
     if (JeBezCb(Bod.CbN))
         return -1;
     Bod.BStatS = JeBodPole(Bod.CbN) ? Bod.BStatS | bsPole : Bod.BStatS & ~bsPole;
-    const int32_t i = FPCb4->FindKl4(k);
+    // Exactly this number: with JenIdx_0 a version must not overwrite its main number.
+    int32_t i = FPCb4->FindExact(k);
     int32_t r = 1;
     if (i < 0) {
         const int32_t n = FXyz->AddBod(Bod);
@@ -167,17 +168,20 @@ int32_t TXyzObjIdx<TIdx, TCb>::PutBodCb(TDSezRec_2& Bod, const TCb& k, bool CtiV
         if (!ok)
             return -1;
         r = 0;
+        i = n;
     } else if (!FXyz->WriteBod(Bod, i)) {
         return -1;
     }
     Oznam(r == 0 ? 1 : 0);
-    if (CtiVzdy || EnableCtrl())
-        GetBodCb(k);
+    // Read back through the cursor; a number the cursor cannot stand on (a hidden version) is read
+    // by its record.
+    if ((CtiVzdy || EnableCtrl()) && (!GetBodCb(k) || FXyz->ActBod->FDIndex != i))
+        FXyz->ReadBodA(*FXyz->ActBod, i);
     return r;
 }
 
 template <class TIdx, class TCb> int32_t TXyzObjIdx<TIdx, TCb>::AddBodCb(TDSezRec_2& Bod, const TCb& k) {
-    const int32_t i = FPCb4->FindKl4(k);
+    const int32_t i = FPCb4->FindExact(k);
     if (i >= 0)
         return i;
     const int32_t n = FXyz->AddBod(Bod);
@@ -225,6 +229,10 @@ int32_t TXyzObj1::GotoNearCbKM(TCisloBoduKM& Value) {
     const int32_t r = GotoNearCb(k);
     Value.SetC12(k);
     return r;
+}
+
+int32_t TXyzObj1::FindBodPresne(const TCisloBoduKM& Cb) {
+    return FPCb4->FindExact(Cb.c12());
 }
 
 bool TXyzObj1::JeBodPoleK(const TCisloBoduK& Cb) {
@@ -389,6 +397,10 @@ bool TXyzObj1M::GetNearestBodK(TCisloBoduK& Cb) {
     if (r)
         Cb = CisloBoduMNaK(m);
     return r;
+}
+
+int32_t TXyzObj1M::FindBodPresne(const TCisloBoduKM& Cb) {
+    return FPCb4->FindExact(Cb.c15());
 }
 
 bool TXyzObj1M::JeBodPoleM(const TCisloBoduM& Cb) {

@@ -94,6 +94,7 @@ public:
     bool GetBod1(const TCisloBoduK& Cb) override { return GetBodCb(Cb); }
     bool GetNearestBodK(TCisloBoduK& Cb) override { return GetNearestCb(Cb); }
     int32_t FindBodK(const TCisloBoduK& Cb) override { return FindCb(Cb); }
+    int32_t FindBodPresne(const TCisloBoduKM& Cb) override;
     // The first word 9 or the second 0: a control-network number.
     bool JeBodPoleK(const TCisloBoduK& Cb) override;
     int32_t PutBod(TDSezRec_2& Bod) override;
@@ -146,6 +147,7 @@ public:
     bool GetNearestBodK(TCisloBoduK& Cb) override;
     int32_t FindBodM(const TCisloBoduM& Cb) override { return FindCb(Cb); }
     int32_t FindBodK(const TCisloBoduK&) override { return -1; }
+    int32_t FindBodPresne(const TCisloBoduKM& Cb) override;
     // Territory 9 or no sketch: a control-network number.
     bool JeBodPoleM(const TCisloBoduM& Cb) override;
     bool JeBodPoleK(const TCisloBoduK& Cb) override { return JeBodPoleM(CisloBoduKNaM(Cb)); }

@@ -60,7 +60,8 @@ void XyzFromRaw(const uint8_t* raw, TLSezRec_2& L) {
     if (code < 4) {
         L.KK.K_P = static_cast<int8_t>(code);
         L.XYpol = L.XY;
-        L.ZPol = L.Z == 0 ? UndefCoordL : L.Z;
+        const int32_t z = L.Z; // packed: by value
+        L.ZPol = z == 0 ? UndefCoordL : z;
         L.BStatS1 = bs1Pol;
     } else {
         L.XYpol = UndefLPoint;

@@ -25,19 +25,6 @@ namespace {
 
 constexpr int32_t HdrLen = TXyzDataXYZ_0::HdrLen;
 
-// Change notification off for a run, back to what it was also after a failure.
-class TBezZmen {
-public:
-    explicit TBezZmen(TXyzObj0& l) : L(l), Bylo(l.EnableCtrl()) { L.SetEnableCtrl(false); }
-    ~TBezZmen() { L.SetEnableCtrl(Bylo); }
-    TBezZmen(const TBezZmen&) = delete;
-    TBezZmen& operator=(const TBezZmen&) = delete;
-
-private:
-    TXyzObj0& L;
-    bool Bylo;
-};
-
 // The update bracket of an index being filled, closed also after a failure.
 template <class I> class TPlneniIndexu {
 public:

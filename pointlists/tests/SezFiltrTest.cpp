@@ -160,19 +160,6 @@ TEST_F(SezFiltr, QualityCodesAndPositions) {
     EXPECT_FALSE(f.BodInSel(v, ""));
 }
 
-// A work drawing that records what the filter asks of it.
-class TKresba : public TGDSourceS, public TSezPracKresba {
-public:
-    TKresba() : TGDSourceS("Kresba") {}
-    void InitBodyInSelObj() override { Log.push_back("init"); }
-    void ClearBodyInSelObj() override { Log.push_back("clear"); }
-    bool BodInSelObj(const TDSezRec_2& Bod) override { return Bod.CbN.c12().c3.bo <= 2; }
-    void InitBodyJednoLvObj() override { Log.push_back("initLV"); }
-    void ClearBodyJednoLvObj() override { Log.push_back("clearLV"); }
-    bool BodInJednoLV(const TDSezRec_2& Bod) override { return Bod.CbN.c12().c3.bo >= 2; }
-    std::vector<std::string> Log;
-};
-
 TEST_F(SezFiltr, WorkDrawing) {
     TPoints p(Path("w.XYZ2"));
     TXyzSelFiltr& f = *p.L.BodSel;

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "pointlists/SezObj0.h"
+#include "pointlists/SezObj0_Kresba.h"
+
+#include "display/DGData_S.h"
 
 #include "foundation/DMath.h"
 #include "foundation/DMemRec_CbTree.h"
@@ -17,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tarvo::test {
 
@@ -140,6 +144,29 @@ private:
     std::unique_ptr<TXyzDataXYZ_0> FData;
     bool FBof = true;
     bool FEof = true;
+};
+
+// A work drawing that records what the list asks of it; points 1 and 2 lie on selected elements,
+// points 2 and up on the chosen ownership sheet.
+class TKresba : public TGDSourceS, public TSezPracKresba {
+public:
+    TKresba() : TGDSourceS("Kresba") {}
+    void InitBodyInSelObj() override { Log.push_back("init"); }
+    void ClearBodyInSelObj() override { Log.push_back("clear"); }
+    bool BodInSelObj(const TDSezRec_2& Bod) override { return Bod.CbN.c12().c3.bo <= 2; }
+    void InitBodyJednoLvObj() override { Log.push_back("initLV"); }
+    void ClearBodyJednoLvObj() override { Log.push_back("clearLV"); }
+    bool BodInJednoLV(const TDSezRec_2& Bod) override { return Bod.CbN.c12().c3.bo >= 2; }
+    TDokonciZmenuBodu& DokonciZmenuBoduRec() override { return Rec; }
+    void ZmenaPolohyBoduN(TDokonciZmenuBodu& r) override { Zmeny.push_back(r); }
+    void ZmenaPolohyBodu(const TDSezRec_2& Old, const TDSezRec_2& New) override { Posuny.push_back({Old, New}); }
+    void ZmenaTpBodu(const TDSezRec_2& Bod) override { Kody.push_back(Bod); }
+
+    std::vector<std::string> Log;
+    TDokonciZmenuBodu Rec;
+    std::vector<TDokonciZmenuBodu> Zmeny;
+    std::vector<std::pair<TDSezRec_2, TDSezRec_2>> Posuny;
+    std::vector<TDSezRec_2> Kody;
 };
 
 } // namespace tarvo::test
