@@ -404,6 +404,17 @@ public:
     bool UnJoint(int32_t Index, std::unique_ptr<TElemObj>& NewPoly);
     bool JsouBodyDilu() const;
     bool JsouBodyDiluVFK() const;
+    // Point relations. P inside the closed line or area (holes with Vnitro); NaHrane when on the outline.
+    bool DpInAreal(const TDPoint& P, bool& NaHrane, bool Vnitro);
+    // P on the outline within 0.009; iVrch the vertex it meets (over all rings), else -1.
+    bool DpNaHraneLineObj(const TDPoint& P, int32_t& iVrch);
+    // The first vertex of the line el inside this closed line or area (not in a hole).
+    bool PolyLineInAreal(TElemObj& el);
+    // Dim.X the distance of P's foot past the nearest segment, Dim.Y the signed offset (left positive);
+    // N the segment's first vertex, -1 without one.
+    void UrciVztah(const TDPoint& P, TDPoint& Dim, int32_t& N) const;
+    // FG filled with the outline, one part per ring; true when it became an active fence.
+    bool AssignToFenceG(TGdsComplexElem* FG);
     // Appends the element's points to a work-point list (Pid cleared with Pid0); true for a closed line.
     bool ToWorkSour(int32_t OID, TWorkSour& list, bool Pid0);
 
@@ -547,6 +558,9 @@ private:
     TPelPoints PelPoints(std::span<const uint8_t> pel) const;
     TLPoint GetPelXYL(std::span<const uint8_t> pel, int32_t i) const;
     std::vector<std::span<const uint8_t>> Rings() const;
+    bool ClosedLineInterior(const TDPoint& P, bool& NaHrane);
+    bool LineOutline(const TDPoint& P, int32_t offset, int32_t& iVrch) const;
+    void AddFencePart(TGdsComplexElem& FG) const;
     TDRect LimToD(const TLRect& r) const;
     void LineLimits(TLRect& r) const;
     void IncludeFrame(const TRectRam& ram, TLRect& r) const;
