@@ -19,18 +19,11 @@
 #include "shell/TarvoVersion.h"
 #include "shell/UActLst.h"
 
-#include <cstring>
 
 namespace tarvo {
 
 using platform::MessageBus;
 using platform::TMessageBus;
-
-bool TCmdDataRec::operator==(const TCmdDataRec& o) const {
-    return Stat == o.Stat && HledPar == o.HledPar && CmdFocusX == o.CmdFocusX &&
-           std::memcmp(&Obj, &o.Obj, sizeof(Obj)) == 0 && D1 == o.D1 && D2 == o.D2 && P1.X == o.P1.X &&
-           P1.Y == o.P1.Y && L1 == o.L1;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Creation and destruction
@@ -140,8 +133,8 @@ void CallIfBound(const F& f, A&&... args) {
 }
 } // namespace
 
-void TMainPom::AddPrn(bool crlf, const std::string& text) {
-    CallIfBound(DoAddPrn, crlf, text);
+void TMainPom::AddPrn(int32_t crlf, const std::string& text) {
+    CallIfBound(DoAddPrn, crlf != 0, text);
 }
 void TMainPom::AddToPrnLine(int32_t index, const std::string& text) {
     CallIfBound(DoPrnAddToLine, index, text);
@@ -308,7 +301,7 @@ void TMainPom::HandleMessage(platform::TMessage& m) {
         if (OnFixKey)
             OnFixKey(m.WParam);
         break;
-    case GDM_FEAFROMPROJ:
+    case GDM_PROJFEAT:
         if (wQyd && ChangeQydFeaFromProj)
             if (const auto* name = std::any_cast<std::string>(&m.LParam))
                 ChangeQydFeaFromProj(*wQyd, *name);

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "foundation/DLibType.h"       // TKrStat
-#include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/DSysUtil_Types.h"  // TVariant
 #include "foundation/SIGLIB.h"          // TDPoint, TDRect
 #include "platform/Controls.h"          // TCursor
 #include "platform/Messages.h"          // TReceiverId
 #include "shell/ShellDialogs.h"
+#include "workdrawing/MainPomPort.h" // TMainPomPort, TCmdDataRec
 
 #include <cstdint>
 #include <functional>
@@ -32,21 +32,6 @@ class TGDSpom;
 class TGdsComplexElem;
 class TGdsPoly;
 struct TEventRec;
-
-// The record of the running command: the work drawing resets it at every command start, the tools
-// keep their input state in it, a nested input saves and restores it whole.
-struct TCmdDataRec {
-    uint16_t Stat = 0;    // input step: 0 first point or pick, 1 following points, tools add theirs
-    uint16_t HledPar = 0; // the snap mode before the command started
-    QWidget* CmdFocusX = nullptr; // the tool's control that takes the keyboard focus
-    TObjSelect Obj;               // the object picked for the command
-    double D1 = 0;
-    double D2 = 0;
-    TDPoint P1; // the last point taken
-    int32_t L1 = 0;
-
-    bool operator==(const TCmdDataRec& o) const;
-};
 
 // What a nested input function saved of the command state.
 struct TOldFnStatRec {
@@ -109,20 +94,19 @@ struct TSiteOptions {
 // "LongPopup" only for "1". Without the file everything stays false and 0.
 TSiteOptions ReadSiteOptions(const std::string& fileName);
 
-class TMainPom {
+// The helper is the work drawing's view of the shell (TMainPomPort: Cmd, aC, wQyd, xQyd, wSezObj).
+class TMainPom : public TMainPomPort {
 public:
     // Creation in its fixed order (see DMainPom.cpp); the command table exists already when there is one.
     TMainPom();
-    ~TMainPom();
+    ~TMainPom() override;
     TMainPom(const TMainPom&) = delete;
     TMainPom& operator=(const TMainPom&) = delete;
 
     // The helper's receiver on the message bus.
-    platform::TReceiverId ReceiverId() const { return FReceiver; }
+    platform::TReceiverId Receiver() const override { return FReceiver; }
 
     std::unique_ptr<TGDBroker> GDB;
-    TGdsPoly* wQyd = nullptr;
-    TGdsPoly* xQyd = nullptr;
     TGdsPoly* FAGds = nullptr;
     TGDSpom* PomEdit = nullptr; // the auxiliary drawing source, owned by the broker
     std::unique_ptr<TGdsComplexElem> GlobComplexElem; // the fence
@@ -131,8 +115,6 @@ public:
     std::string JmSoubList;
     std::vector<TGDSource*> QYOList;
 
-    uint16_t Cmd = 0;
-    TCmdDataRec aC;
     TOldFnStatRec FOldFnStat;
     uint16_t DynSnap = 32769; // 32769: no temporary snap change pending
     TDRect RZoom;
@@ -197,11 +179,12 @@ public:
     std::function<void(uint16_t previousMode)> Intersection;
 
     // Status line and protocol
-    void PisStatus(const std::string& text);
+    void PisStatus(const std::string& text) override;
     void SetMujHint(const std::string& text) { PisStatus(text); }
     const std::string& MujHint() const { return FMujHint; }
-    void TmpStatus(const std::string& text);
-    void AddPrn(bool crlf, const std::string& text);
+    void TmpStatus(const std::string& text) override;
+    // crlf not 0 ends the protocol line.
+    void AddPrn(int32_t crlf, const std::string& text) override;
     void AddToPrnLine(int32_t index, const std::string& text);
     void PrnStart(const std::string& title);
     void PrnPost();

@@ -4,6 +4,7 @@
 #include "shell/DMainPom.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
+#include "workdrawing/MainPomPort.h"
 
 #include <memory>
 
@@ -20,6 +21,12 @@ struct TShellObjects {
 TShellObjects& Objects() {
     static TShellObjects objects;
     return objects;
+}
+
+void FreeMainPom() {
+    if (MainPomPortBound() && &MainPomPort() == Objects().MainPom.get())
+        BindMainPomPort(nullptr);
+    Objects().MainPom.reset();
 }
 } // namespace
 
@@ -49,15 +56,16 @@ TFCmdLst& CreateCmdLst() {
 }
 
 TMainPom& CreateMainPom() {
-    // The helper's creation reaches the command table and itself through the globals.
-    Objects().MainPom.reset();
+    // The helper's creation reaches the command table through the globals.
+    FreeMainPom();
     auto pom = std::make_unique<TMainPom>();
     Objects().MainPom = std::move(pom);
+    BindMainPomPort(Objects().MainPom.get());
     return *Objects().MainPom;
 }
 
 void FreeShellObjects() {
-    Objects().MainPom.reset();
+    FreeMainPom();
     Objects().CmdLst.reset();
 }
 

@@ -1,7 +1,10 @@
 // Window messages of the application shell: the command messages of the command table and the
 // messages of the main window and the global helper. Numbers the lower libraries name already
-// (display/DGBroker.h, display/DGBroker_View.h) are used from there.
+// (display/DGBroker.h, display/DGBroker_View.h, workdrawing/DWorkGds_Msg.h: 1161, 1275, 1332) are used
+// from there.
 #pragma once
+
+#include "workdrawing/DWorkGds_Msg.h"
 
 #include <cstdint>
 
@@ -15,7 +18,6 @@ constexpr uint32_t GDM_CMD_SEZDOPOCET = 1157;
 constexpr uint32_t GDM_CMD_SEZSLUZBY = 1158;
 constexpr uint32_t GDM_CMD_SEZDAVKA = 1159;
 constexpr uint32_t GDM_CMD_DGNDAVKA = 1160;
-constexpr uint32_t GDM_CMD_LYXEDIT = 1161;
 constexpr uint32_t GDM_CMD_LYXDAVKA = 1162;
 constexpr uint32_t GDM_MAPKEY = 1163;      // wParam key code, lParam shift state
 constexpr uint32_t GDM_CMD_SNAP = 1164;    // wParam snap mode
@@ -27,9 +29,7 @@ constexpr uint32_t GDM_LPIS = 1263;      // agricultural-parcel actions; no wind
 constexpr uint32_t GDM_FIXSMER = 1264;   // to the helper: active-direction commands, wParam the command
 constexpr uint32_t GDM_FKEY = 1270;      // commands 248, 252 and 265
 constexpr uint32_t GDM_SHOWQYD2 = 1272;  // command 259
-constexpr uint32_t GDM_FEAFROMPROJ = 1275; // to the helper, lParam the project drawing's name
 constexpr uint32_t GDM_FIXKEY = 1282;      // to the helper: one-key fix toggles, wParam 'A', 'D' or 'S'
-constexpr uint32_t GDM_ENDCMD = 1332;
 constexpr uint32_t GDM_FENCESET = 1340;
 constexpr uint32_t GDM_FENCECLEARED = 1342;
 constexpr uint32_t GDM_FIXDLECLEAR = 1378; // clears the checks of fx_SmerDle2B and fx_SmerDleLine

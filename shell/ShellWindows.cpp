@@ -33,6 +33,18 @@ void TShellWindows::Close(const std::string& className) {
     FWindows.erase(it);
 }
 
+TWorkWindow* TShellWindows::AppWindow(std::string_view className, bool create) {
+    const std::string name(className);
+    return create ? Get(name) : Find(name);
+}
+
+std::unique_ptr<TWorkWindow> TShellWindows::NewWindow(std::string_view className) {
+    const auto f = FFactories.find(std::string(className));
+    if (f == FFactories.end() || !f->second)
+        return nullptr;
+    return f->second();
+}
+
 void TShellWindows::Reset() {
     std::map<std::string, std::unique_ptr<TShellWindow>> windows = std::move(FWindows);
     FWindows.clear();

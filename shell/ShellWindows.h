@@ -2,7 +2,8 @@
 // names: one window per class, created on first use and kept until it is closed.
 #pragma once
 
-#include "foundation/SIGLIB.h" // TDPoint
+#include "foundation/SIGLIB.h"             // TDPoint
+#include "workdrawing/DWorkGds_Ports.h" // TWorkWindow, TWorkWindows
 
 #include <functional>
 #include <map>
@@ -11,12 +12,12 @@
 
 namespace tarvo {
 
-class TShellWindow {
+class TShellWindow : public TWorkWindow {
 public:
-    virtual ~TShellWindow() = default;
     virtual void Show() = 0;
     virtual void Hide() = 0;
-    virtual bool Showing() const = 0;
+    bool HandleAllocated() const override { return true; }
+    void Close() override { Hide(); }
     // The window calls it whenever it hides, the user's close included.
     std::function<void()> OnHide;
 };
@@ -37,7 +38,8 @@ inline constexpr const char* WinTiskSoubor = "TFTiskSoubor"; // text-file printi
 inline constexpr const char* WinWmsInfo = "TFWmsInfo";
 inline constexpr const char* WinXYClipFormat = "TFXY_ClipFormat";
 
-class TShellWindows {
+// The registry is also the work drawing's window port.
+class TShellWindows : public TWorkWindows {
 public:
     using TFactory = std::function<std::unique_ptr<TShellWindow>()>;
 
@@ -50,6 +52,8 @@ public:
     TShellWindow* Get(const std::string& className);
     // Frees the window of the class when it exists.
     void Close(const std::string& className);
+    TWorkWindow* AppWindow(std::string_view className, bool create) override;
+    std::unique_ptr<TWorkWindow> NewWindow(std::string_view className) override;
     // Frees every window and forgets the factories.
     void Reset();
 

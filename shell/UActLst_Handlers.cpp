@@ -24,7 +24,7 @@ void PostToMain(uint32_t msg, TCmdAction& a) {
 
 void PostToHelper(uint32_t msg, int64_t wParam, std::any lParam) {
     if (TMainPom* pom = MainPomPtr())
-        MessageBus().Post(pom->ReceiverId(), msg, wParam, std::move(lParam));
+        MessageBus().Post(pom->Receiver(), msg, wParam, std::move(lParam));
 }
 
 TCmdAction::THandler Poster(uint32_t msg) {

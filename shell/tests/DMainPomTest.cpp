@@ -8,8 +8,11 @@
 #include "shell/DMainPom_Cursors.h"
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
+#include "workdrawing/MainPomPort.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
 
 namespace tarvo::test {
 namespace {
@@ -165,7 +168,7 @@ TEST_F(ShellTest, StatusTextGoesToTheMainWindowWhenThereIsOne) {
 TEST_F(ShellTest, ProtocolServicesCallTheirCallbacksAndAreSilentUnbound) {
     CreateShell();
     TMainPom& p = MainPom();
-    p.AddPrn(true, "ticho");
+    p.AddPrn(1, "ticho");
     p.PrnStart("x");
     p.PrnEnd();
     std::vector<std::string> log;
@@ -174,11 +177,17 @@ TEST_F(ShellTest, ProtocolServicesCallTheirCallbacksAndAreSilentUnbound) {
     p.DoPrnAddToLine = [&](int32_t i, const std::string& t) { log.push_back(std::to_string(i) + ":" + t); };
     p.DoPrnCancel = [&] { log.push_back("cancel"); };
     p.PrnStart("Protokol");
-    p.AddPrn(false, "a");
+    p.AddPrn(0, "a");
     p.AddToPrnLine(-1, "b");
     p.PrnCancel();
     p.PrnPost();
     EXPECT_THAT(log, ElementsAre("S:Protokol", "P:a", "-1:b", "cancel"));
+}
+
+bool SameCmdRec(const TCmdDataRec& a, const TCmdDataRec& b) {
+    return a.Stat == b.Stat && a.HledPar == b.HledPar && a.CmdFocusX == b.CmdFocusX &&
+           std::memcmp(&a.Obj, &b.Obj, sizeof(a.Obj)) == 0 && a.D1 == b.D1 && a.D2 == b.D2 && a.P1.X == b.P1.X &&
+           a.P1.Y == b.P1.Y && a.L1 == b.L1;
 }
 
 TEST_F(ShellTest, NestedFunctionRestoresTheCommandState) {
@@ -188,6 +197,7 @@ TEST_F(ShellTest, NestedFunctionRestoresTheCommandState) {
     p.aC.Stat = 1;
     p.aC.P1 = {10, 20};
     p.aC.L1 = 7;
+    p.aC.Obj.Data.IDO4 = 1234;
     p.DynSnap = 3;
     p.Set_Cursor(13);
     p.PisStatus("Zadej první bod");
@@ -205,6 +215,7 @@ TEST_F(ShellTest, NestedFunctionRestoresTheCommandState) {
     });
     p.aC.Stat = 5;
     p.aC.D1 = 99;
+    p.aC.Obj.Data.IDO4 = 0;
     p.DynSnap = 32769;
     p.Set_Cursor(2);
     p.PisStatus("vnořený");
@@ -219,7 +230,7 @@ TEST_F(ShellTest, NestedFunctionRestoresTheCommandState) {
     EXPECT_EQ(calls, 1);
 
     p.SetVnorena_Fn(nullptr);
-    EXPECT_TRUE(p.aC == before);
+    EXPECT_TRUE(SameCmdRec(p.aC, before));
     EXPECT_EQ(p.DynSnap, 3);
     EXPECT_EQ(b.GDBCursor, 13);
     EXPECT_EQ(p.MujHint(), "Zadej první bod");
@@ -273,7 +284,7 @@ TEST_F(ShellTest, MapWindowCountSwitchesTheSixActions) {
 TEST_F(ShellTest, DigitizingTogglesOnlyWithItsOwnCommand) {
     CreateShell();
     TMainPom& p = MainPom();
-    platform::MessageBus().Post(p.ReceiverId(), GDM_CMD_SOUBORY, 245);
+    platform::MessageBus().Post(p.Receiver(), GDM_CMD_SOUBORY, 245);
     Drain();
     EXPECT_FALSE(p.Digitalizace());
     Fn(TCmd::fnDigitalizace).Execute();
@@ -303,12 +314,12 @@ TEST_F(ShellTest, FenceMessagesFollowTheActiveFence) {
     TMainPom& p = MainPom();
     const TCmd four[] = {TCmd::fnSelClearFence, TCmd::fnSelPisFence, TCmd::fnSelPisISKN, TCmd::fnSelSetFocus};
     p.GlobComplexElem->InitFenceKrSR({100, 100}, 10);
-    platform::MessageBus().Post(p.ReceiverId(), GDM_FENCESET);
+    platform::MessageBus().Post(p.Receiver(), GDM_FENCESET);
     Drain();
     for (TCmd c : four)
         EXPECT_TRUE(Fn(c).Enabled()) << CmdNo(c);
     p.GlobComplexElem->Clear();
-    platform::MessageBus().Post(p.ReceiverId(), GDM_FENCECLEARED);
+    platform::MessageBus().Post(p.Receiver(), GDM_FENCECLEARED);
     Drain();
     for (TCmd c : four)
         EXPECT_FALSE(Fn(c).Enabled()) << CmdNo(c);
@@ -317,7 +328,7 @@ TEST_F(ShellTest, FenceMessagesFollowTheActiveFence) {
     t.ActionListFix.FindName("fx_SmerDle2B")->SetChecked(true);
     t.ActionListFix.FindName("fx_SmerDleLine")->SetChecked(true);
     t.ActionListFix.FindName("fx_Smer")->SetChecked(true);
-    platform::MessageBus().Post(p.ReceiverId(), GDM_FIXDLECLEAR);
+    platform::MessageBus().Post(p.Receiver(), GDM_FIXDLECLEAR);
     Drain();
     EXPECT_FALSE(t.ActionListFix.FindName("fx_SmerDle2B")->Checked());
     EXPECT_FALSE(t.ActionListFix.FindName("fx_SmerDleLine")->Checked());
@@ -405,6 +416,53 @@ TEST_F(ShellTest, InfoObjSetsVertexSnapWhenNoneAndNoCommand) {
     Fn(TCmd::fnInfoObj).Execute();
     EXPECT_EQ(Disp().HledGlob.HledPar, 0) << "a running command keeps its snap";
     EXPECT_TRUE(Fn(TCmd::fnInfoObj).Checked());
+}
+
+} // namespace
+} // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+TEST_F(ShellTest, HelperIsTheWorkDrawingsShellPortWhileItLives) {
+    EXPECT_FALSE(MainPomPortBound());
+    CreateShell();
+    ASSERT_TRUE(MainPomPortBound());
+    TMainPomPort& port = MainPomPort();
+    EXPECT_EQ(&port, static_cast<TMainPomPort*>(&MainPom()));
+    EXPECT_EQ(port.Receiver(), MainPom().Receiver());
+    port.PisStatus("přes port");
+    EXPECT_EQ(MainPom().MujHint(), "přes port");
+    std::vector<std::string> lines;
+    MainPom().DoAddPrn = [&](bool crlf, const std::string& t) { lines.push_back((crlf ? "L:" : "P:") + t); };
+    port.AddPrn(1, "řádek");
+    EXPECT_THAT(lines, ElementsAre("L:řádek"));
+    FreeShellObjects();
+    EXPECT_FALSE(MainPomPortBound());
+}
+
+TEST_F(ShellTest, WindowRegistryIsTheWorkDrawingsWindowPort) {
+    struct TWin : TShellWindow {
+        bool Shown = false;
+        void Show() override { Shown = true; }
+        void Hide() override { Shown = false; }
+        bool Showing() const override { return Shown; }
+    };
+    TShellWindows& reg = ShellWindows();
+    reg.Register("TFLyxFeat", [] { return std::make_unique<TWin>(); });
+    TWorkWindows& port = reg;
+    EXPECT_EQ(port.AppWindow("TFLyxFeat", false), nullptr);
+    TWorkWindow* w = port.AppWindow("TFLyxFeat", true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(port.AppWindow("TFLyxFeat", false), w) << "one window per class";
+    std::unique_ptr<TWorkWindow> own = port.NewWindow("TFLyxFeat");
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own.get(), w);
+    EXPECT_EQ(port.AppWindow("TFNeni", true), nullptr);
+    EXPECT_EQ(port.NewWindow("TFNeni"), nullptr);
+    static_cast<TShellWindow*>(w)->Show();
+    w->Close();
+    EXPECT_FALSE(w->Showing());
 }
 
 } // namespace
