@@ -70,6 +70,9 @@ bool TViewTree::HitCallbackBlizkaHrana(int32_t id) {
     if ((Disp().HledGlob.OnlyGds && Disp().HledGlob.OnlyGds != src) || src == Disp().HledGlob.SkipGds)
         return true;
     bl.o.Source = src->GdsHandle();
+    // The source answers as in this view (its switches of layers), whichever view it drew last.
+    if (src->CurrentView != Own)
+        src->SetView(Own);
     src->InPolyl_ID(id & 0xFFFFFF, Hl, bl, &Bl_O, Fesh);
     return true;
 }
