@@ -26,6 +26,11 @@ TDxfLvlEditor& BoundLvlEditor() {
     return editor;
 }
 
+TAddPrn& BoundProtocol() {
+    static TAddPrn prn;
+    return prn;
+}
+
 // Stops the progress line when the reading ends, also by failure.
 struct TProgressRun {
     TProgressRun() { ProgressList().Start("Příprava výkresu z DXF", 0, ""); }
@@ -47,10 +52,95 @@ void ArcStartSweep(const TDxfArcBody& a, double& st, double& sw) {
 template <class T> T BodyAt(const TDxfElemObj& El, size_t Ofs) {
     return El.Body<T>(int32_t(Ofs));
 }
+
+// The corner numbers of a face record that name one of the V vertex records, in order (0 and larger
+// numbers are left out); a negative number hides the edge that starts at it.
+std::vector<int32_t> FaceCorners(const TAcadVert& Face, int64_t V) {
+    int32_t sit[4];
+    Face.GetSit(sit);
+    std::vector<int32_t> c;
+    for (int32_t n : sit)
+        if (n != 0 && std::abs(int64_t(n)) <= V)
+            c.push_back(n);
+    return c;
+}
+
+// The one rule by which the line-like kinds offer their segments to a finder. Count is what the
+// segment numbers are compared with: the element's vertex count (the first 16-bit field of its
+// body), 4 for the corners of faces and solids; First is the first point of the element's walk.
+class TSegmentWalk {
+public:
+    TSegmentWalk(TGDSource& S, THledRec& X, TBlizObj& Bl, TBlizkeGds& Finder, const TShiftState& Esh,
+                 int32_t Count, const TDPoint& First)
+        : S(S), X(X), Bl(Bl), Finder(Finder), Esh(Esh), Count(Count), First(First) {}
+
+    // Segment s from A to B (source coordinates); nothing once the walk has ended.
+    void Offer(int32_t s, const TDPoint& A, const TDPoint& B) {
+        if (Ended || !S.SnapLine(0, A, B, X, Bl, Esh))
+            return;
+        if (Kind == HledTeziste || Kind == HledVztazny) {
+            // The element as a whole, once, by the first point of its walk.
+            X.dist = 0;
+            X.ia = 0;
+            Bl.d_o = 0;
+            Bl.o.Data.SetIVert(0);
+            Bl.o.Data.P[0] = S.DPToRef(First);
+            Bl.o.Data.P[1] = UndefDPoint;
+            Bl.o.Data.KK = {8, 0};
+            Finder.AddBlizObj(Bl, X);
+            Ended = true;
+            return;
+        }
+        const int32_t vertex = s - 1 + X.iv;
+        Bl.o.Data.SetIVert(vertex);
+        if (X.BlizVrch)
+            X.ia = uint16_t(vertex);
+        const bool again = X.BlizVrch && LastTaken == X.ia; // the vertex the last candidate offered
+        bool taken = false;
+        if (X.BlizVrch && Kind == HledVrchol)
+            taken = true;
+        else if (s == 1)
+            taken = X.iHrany <= 0 || s == Count - 1;
+        else if (s == Count - 1)
+            taken = X.iHrany > 0 || (X.iHrany == 0 && !again);
+        else
+            taken = X.iHrany == 0 && !again;
+        if (!taken)
+            return;
+        LastTaken = X.BlizVrch && Kind == HledVrchol ? X.ia : -1;
+        X.iHrany += s - 1;
+        X.iHra = int8_t(X.iHrany);
+        Finder.AddBlizObj(Bl, X);
+    }
+
+    // Segments 1 ... n - 1 between consecutive points and, when Closed, segment n back to the first.
+    void OfferLine(const std::vector<TDPoint>& P, bool Closed) {
+        for (size_t i = 1; i < P.size(); ++i)
+            Offer(int32_t(i), P[i - 1], P[i]);
+        if (Closed && P.size() > 2)
+            Offer(int32_t(P.size()), P.back(), P[0]);
+    }
+
+private:
+    TGDSource& S;
+    THledRec& X;
+    TBlizObj& Bl;
+    TBlizkeGds& Finder;
+    const TShiftState& Esh;
+    const int32_t Count;
+    const TDPoint First;
+    const uint16_t Kind = Disp().HledGlob.HledPar;
+    int32_t LastTaken = -15;
+    bool Ended = false;
+};
 } // namespace
 
 void SetDxfLvlEditor(TDxfLvlEditor Editor) {
     BoundLvlEditor() = std::move(Editor);
+}
+
+void SetDxfProtocol(TAddPrn Prn) {
+    BoundProtocol() = std::move(Prn);
 }
 
 // Life
@@ -64,6 +154,10 @@ TGdsDxf::TGdsDxf(const std::string& aFileName) : TGDSourceV("Dxf") {
     PrUnitsMM = true;
     FUserPenS = true;
     FObj = std::make_unique<TDxfObj>(aFileName);
+    FObj->Protocol = [](const std::string& Line) {
+        if (const TAddPrn& prn = BoundProtocol())
+            prn(true, Line);
+    };
     {
         TProgressRun run;
         FObj->DxfAnal(false, true);
@@ -483,12 +577,7 @@ void TGdsDxf::DrawPolyface(const TDxfElemObj& El) {
         return;
     auto rec = [&](int64_t r) { return BodyAt<TAcadVert>(El, DxfPolyHeadLen + size_t(r) * sizeof(TAcadVert)); };
     for (int64_t g = V; g < R; ++g) {
-        int32_t sit[4];
-        rec(g).GetSit(sit);
-        std::vector<int32_t> corners;
-        for (int32_t s : sit)
-            if (s != 0 && std::abs(int64_t(s)) <= V)
-                corners.push_back(s);
+        const std::vector<int32_t> corners = FaceCorners(rec(g), V);
         if (corners.size() < 2)
             continue;
         bool open = false;
@@ -679,18 +768,16 @@ void TGdsDxf::Offer(TDxfElemObj& El, THledRec& X, TBlizObj& Bl, TBlizkeGds& Find
         Finder.AddBlizObj(Bl, X);
     };
     auto pt = [&El](const TDPRec3D& p) { return El.ElToWorld(p.XY()); };
-    // Segments s = First, First + 1, ...: the one rule for every line-like kind.
-    auto segments = [&](const std::vector<std::pair<TDPoint, TDPoint>>& seg, int32_t first) {
-        for (size_t s = 0; s < seg.size(); ++s)
-            if (SnapLine(0, seg[s].first, seg[s].second, X, Bl, esh))
-                take(first + int32_t(s) - 1 + X.iv);
+    auto walk = [&](int32_t count, const TDPoint& first) {
+        return TSegmentWalk(*this, X, Bl, Finder, esh, count, first);
     };
     switch (El.Eh.Typ) {
     case A3FACE_: {
         const auto f = BodyAt<TDxf3DFaceBody>(El, 0);
+        TSegmentWalk w = walk(4, pt(f.C[0]));
         for (int k = 0; k < 4; ++k)
-            if (!(f.Edges & (1 << k)) && SnapLine(0, pt(f.C[k]), pt(f.C[(k + 1) % 4]), X, Bl, esh))
-                take(k);
+            if (!(f.Edges & (1 << k)))
+                w.Offer(k, pt(f.C[k]), pt(f.C[(k + 1) % 4]));
         break;
     }
     case ARC_: {
@@ -724,12 +811,10 @@ void TGdsDxf::Offer(TDxfElemObj& El, THledRec& X, TBlizObj& Bl, TBlizkeGds& Find
         std::vector<TDPoint> p;
         for (size_t i = 0; i < h.n && DxfLwHeadLen + (i + 1) * sizeof(TAcadLWVert) <= size_t(El.Eh.Len); ++i)
             p.push_back(El.ElToWorld(BodyAt<TAcadLWVert>(El, DxfLwHeadLen + i * sizeof(TAcadLWVert)).B2));
-        std::vector<std::pair<TDPoint, TDPoint>> seg;
-        for (size_t i = 1; i < p.size(); ++i)
-            seg.push_back({p[i - 1], p[i]});
-        if ((h.Flags & 1) && p.size() > 2)
-            seg.push_back({p.back(), p[0]});
-        segments(seg, 1);
+        if (!p.empty()) {
+            TSegmentWalk w = walk(h.n, p[0]);
+            w.OfferLine(p, h.Flags & 1);
+        }
         break;
     }
     case POLYLINE_: {
@@ -737,22 +822,38 @@ void TGdsDxf::Offer(TDxfElemObj& El, THledRec& X, TBlizObj& Bl, TBlizkeGds& Find
         if ((h.Flags & 32) && !(h.Flags & 80))
             break;
         const size_t n = std::min<size_t>(h.n, size_t(std::max(El.Eh.Len - DxfPolyHeadLen, 0)) / sizeof(TAcadVert));
+        auto rec = [&](size_t r) { return BodyAt<TAcadVert>(El, DxfPolyHeadLen + r * sizeof(TAcadVert)); };
         std::vector<TDPoint> p;
         for (size_t i = 0; i < n; ++i)
-            p.push_back(pt(BodyAt<TAcadVert>(El, DxfPolyHeadLen + i * sizeof(TAcadVert)).B));
-        std::vector<std::pair<TDPoint, TDPoint>> seg;
+            p.push_back(pt(rec(i).B));
+        if (p.empty())
+            break;
+        TSegmentWalk w = walk(h.n, p[0]);
         if (h.Flags & 16) {
+            // The edges of the first row of cells.
             const size_t N = h.G72;
-            for (size_t g = 0; g + 1 < N && N + g + 1 < p.size(); ++g)
-                seg.insert(seg.end(), {{p[g], p[g + 1]}, {p[g + 1], p[N + g + 1]}, {p[N + g + 1], p[N + g]},
-                                       {p[N + g], p[g]}});
-        } else if (!(h.Flags & 64)) {
-            for (size_t i = 1; i < p.size(); ++i)
-                seg.push_back({p[i - 1], p[i]});
-            if ((h.Flags & 1) && p.size() > 2)
-                seg.push_back({p.back(), p[0]});
+            for (size_t g = 0; g + 1 < N && N + g + 1 < p.size(); ++g) {
+                const int32_t s = int32_t(g), sN = int32_t(N + g);
+                w.Offer(s, p[g], p[g + 1]);
+                w.Offer(s + 1, p[g + 1], p[N + g + 1]);
+                w.Offer(sN, p[N + g + 1], p[N + g]);
+                w.Offer(sN - 1, p[N + g], p[g]);
+            }
+        } else if (h.Flags & 64) {
+            const int64_t V = h.G71;
+            for (size_t g = size_t(std::max<int64_t>(V, 0)); g < n && V < int64_t(n); ++g) {
+                const std::vector<int32_t> c = FaceCorners(rec(g), V);
+                auto corner = [&](size_t k) { return p[size_t(std::abs(int64_t(c[k]))) - 1]; };
+                if (c.size() < 2)
+                    continue;
+                for (size_t k = 0; k + 1 < c.size(); ++k)
+                    if (c[k] > 0)
+                        w.Offer(int32_t(g + k), corner(k), corner(k + 1));
+                w.Offer(int32_t(g), corner(c.size() - 1), corner(0));
+            }
+        } else {
+            w.OfferLine(p, h.Flags & 1);
         }
-        segments(seg, 1);
         break;
     }
     case POINT_:
@@ -768,9 +869,12 @@ void TGdsDxf::Offer(TDxfElemObj& El, THledRec& X, TBlizObj& Bl, TBlizkeGds& Find
     case SOLID_:
     case TRACE_: {
         const auto t = BodyAt<TDxfTraceBody>(El, 0);
-        segments({{pt(t.C[0]), pt(t.C[1])}, {pt(t.C[1]), pt(t.C[3])}, {pt(t.C[3]), pt(t.C[2])},
-                  {pt(t.C[2]), pt(t.C[0])}},
-                 1);
+        const TDPoint c[4] = {pt(t.C[0]), pt(t.C[1]), pt(t.C[2]), pt(t.C[3])};
+        TSegmentWalk w = walk(4, c[0]);
+        w.Offer(0, c[0], c[1]);
+        w.Offer(1, c[1], c[3]);
+        w.Offer(2, c[3], c[2]);
+        w.Offer(3, c[2], c[0]);
         break;
     }
     case TEXT_: {

@@ -5,6 +5,7 @@
 
 #include "display/DgData_V.h"
 #include "formats/dxf/DxfObj.h"
+#include "foundation/DSysUtil_Types.h" // TAddPrn
 
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,9 @@ class TGdsDxf;
 // start-up by the window's library; unbound, a request to edit changes nothing.
 using TDxfLvlEditor = std::function<bool(TGdsDxf& Gds, TDxfParLvl& Copy)>;
 void SetDxfLvlEditor(TDxfLvlEditor Editor);
+// Where the reader's protocol lines (the fold of layers beyond the 256th) go: the main helper's
+// protocol, bound at start-up; unbound they are dropped.
+void SetDxfProtocol(TAddPrn Prn);
 
 class TGdsDxf : public TGDSourceV {
 public:

@@ -4,15 +4,21 @@
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/tests/DisplayFakes.h"
+#include "display/tests/FakeFontLib.h"
+#include "formats/GdsResF_Layout.h" // GdsSigFn
+#include "formats/GdsResF_Lib.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "platform/Bitmap.h"
 #include "platform/CanvasRecording.h"
+#include "platform/ImageFile.h" // SavePngFile
 #include "platform/Messages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -46,6 +52,7 @@ protected:
         gds.reset();
         views.clear();
         broker.reset();
+        SetGdsFontLib(nullptr);
         MessageBus().Reset();
     }
     TGDView& AddView() {
@@ -80,6 +87,22 @@ protected:
                     return seen;
             }
         return seen;
+    }
+    // Any ink within a pixel of the point on a white view.
+    bool Inked(TGDView& v, const TDPoint& world) const {
+        const TDPoint c = TransformDP(v.WorldToCan, world);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if ((v.CBMP()->Pixel(int32_t(std::lround(c.X)) + dx, int32_t(std::lround(c.Y)) + dy) & 0xFFFFFF) !=
+                    0xFFFFFF)
+                    return true;
+        return false;
+    }
+    TGdsVParam& Param(TGDView& v) const {
+        for (auto& p : v.GDSV)
+            if (p->GDS == gds.get())
+                return *p;
+        throw std::runtime_error("the view does not show the source");
     }
     std::vector<std::pair<TDPoint, TDPoint>> Lines() {
         std::vector<std::pair<TDPoint, TDPoint>> out;
@@ -170,11 +193,7 @@ TEST_F(DxfGdsTest, LayerSwitchesPerViewAndSnapping) {
     TGDView& b = AddView();
     if (!Open("Leica_Disto_S910.dxf"))
         GTEST_SKIP() << "no outside test data";
-    TGdsVParam* pa = nullptr;
-    for (auto& p : a.GDSV)
-        if (p->GDS == gds.get())
-            pa = p.get();
-    ASSERT_TRUE(pa);
+    TGdsVParam* pa = &Param(a);
     EXPECT_EQ(pa->LvlLen, 512);
     const TDxfParLvl* lvl = gds->ParLvl(pa);
     ASSERT_TRUE(lvl);
@@ -231,6 +250,206 @@ TEST_F(DxfGdsTest, FreeingTheSourceWithTwoViewsIsClean) {
             EXPECT_NE(p->GDS->SourceType(), "Dxf");
 }
 
+// A view fits its drawing once, so every file gets views of its own.
+TEST_F(DxfGdsTest, ColoursOfLinesAndInsertedBlocks) {
+    constexpr TColor Black = 0, White = 0xFFFFFF, Magenta = 0xFF00FF;
+    TGDView& w = AddView();
+    TGDView& k = AddView();
+    k.SetCerneOkno(true);
+    if (!Open("text_alignments.dxf"))
+        GTEST_SKIP() << "no outside test data";
+    w.FITALL();
+    k.FITALL();
+    EXPECT_EQ(Near(w, World({25, 2.5}), Black), Black) << "colour 7 on a white view";
+    EXPECT_EQ(Near(k, World({25, 2.5}), White), White) << "and on a black one";
+    EXPECT_EQ(k.CBMP()->Pixel(0, 0) & 0xFFFFFF, Black);
+
+    TGDView& c = AddView();
+    ASSERT_TRUE(Open("colors.dxf"));
+    c.FITALL();
+    EXPECT_EQ(Near(c, World({66.120917, 78.395095}), Magenta), Magenta) << "the block's circle";
+    EXPECT_EQ(Near(c, World({69.276216, 78.395095}), Black), Black) << "the block's frame";
+
+    TGDView& e = AddView();
+    ASSERT_TRUE(Open("Minimal_DXF_AC1009.dxf"));
+    e.FITALL();
+    const TBitmap& b = *e.CBMP();
+    int32_t ink = 0;
+    for (int32_t y = 0; y < b.Height(); ++y)
+        for (int32_t x = 0; x < b.Width(); ++x)
+            ink += (b.Pixel(x, y) & 0xFFFFFF) != White;
+    EXPECT_EQ(ink, 0) << "an empty drawing draws nothing";
+}
+
+TEST_F(DxfGdsTest, InformationLinesOfInsertionsAndPolylines) {
+    struct Case {
+        const char* file;
+        int32_t element;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"multi_insert_with_attribs.dxf", 1, "  ScaleX=1.0000 ScaleY=1.0000 Rotace=195.0000 (216.6667)"},
+        {"cc_dxflib.dxf", 1, "  5 vrcholů  Typ=8 Closed=0"},
+    };
+    for (const Case& c : cases) {
+        if (!Open(c.file))
+            GTEST_SKIP() << "no outside test data";
+        TObjSelect oi;
+        oi.Data.IDO4 = c.element;
+        std::vector<std::string> lines;
+        gds->SelObjList(oi, lines);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.file;
+    }
+}
+
+TEST_F(DxfGdsTest, CopiedSwitchesAndTheViewTree) {
+    TGDView& a = AddView();
+    TGDView& b = AddView();
+    if (!Open("Leica_Disto_S910.dxf"))
+        GTEST_SKIP() << "no outside test data";
+    TGdsVParam& pa = Param(a);
+    const_cast<TDxfParLvl*>(gds->ParLvl(&pa))->Layers[0].zap = 0;
+    {
+        const auto copy = TGdsVParam::CopyFrom(pa);
+        ASSERT_TRUE(copy->LvlD);
+        EXPECT_NE(copy->LvlD, pa.LvlD) << "a block of its own";
+        EXPECT_EQ(copy->LvlLen, 512);
+        EXPECT_EQ(std::memcmp(copy->LvlD, pa.LvlD, 512), 0);
+        const_cast<TDxfParLvl*>(gds->ParLvl(copy.get()))->Layers[1].zap = 0;
+        EXPECT_EQ(gds->ParLvl(&pa)->Layers[1].zap, 1);
+    }
+    EXPECT_EQ(gds->ParLvl(&pa)->Layers[1].zap, 1) << "freeing the copy leaves A's";
+
+    // B's view tree holds what B drew and finds LINE 15 through the source.
+    b.ViewTree = b.NewViewTree();
+    b.FITALL();
+    a.FITALL(); // the source drew last in A, where the layer is off
+    Disp().HledGlob.HledPar = HledPata;
+    const TDPoint line15{0.1050815, -0.1143855};
+    ASSERT_EQ(b.ViewTree->BlizkaHrana(line15, 0.01, {}), 0);
+    EXPECT_EQ(int64_t(b.ViewTree->Bl_O.BlizkeObj[0].o.Data.IDO4), 15);
+}
+
+// Pictures with the program's own font library, written for a reviewer.
+class DxfGdsPicture : public DxfGdsTest {
+protected:
+    void SetUp() override {
+        DxfGdsTest::SetUp();
+        SetGdsFontLib(std::make_unique<TGdsFontLib>(TARVO_GDSFONT, GdsSigFn));
+    }
+    // The pixels of the view's bitmap over a box in drawing coordinates.
+    TRect CanvasBox(TGDView& v, const TDRect& box) const {
+        const TDRect c = TransformDRect(
+            v.WorldToCan, TransformDRect(gds->TrKlic(), TransformDRect(gds->Obj().TrObj->ToWorld, box)));
+        const TBitmap& b = *v.CBMP();
+        return {std::max(0, int32_t(std::floor(c.X1))), std::max(0, int32_t(std::floor(c.Y1))),
+                std::min(b.Width() - 1, int32_t(std::ceil(c.X2))), std::min(b.Height() - 1, int32_t(std::ceil(c.Y2)))};
+    }
+    std::vector<TColor> PixelsIn(TGDView& v, const TRect& r) const {
+        std::vector<TColor> out;
+        for (int32_t y = r.Top; y <= r.Bottom; ++y)
+            for (int32_t x = r.Left; x <= r.Right; ++x)
+                out.push_back(v.CBMP()->Pixel(x, y) & 0xFFFFFF);
+        return out;
+    }
+    void Save(TGDView& v, const std::string& name) const {
+        fs::create_directories(TARVO_TEST_OUTPUT);
+        EXPECT_TRUE(SavePngFile(*v.CBMP(), std::string(TARVO_TEST_OUTPUT) + "/" + name));
+    }
+};
+
+TEST_F(DxfGdsPicture, EachLeicaTextInksRedInItsFrame) {
+    TGDView& v = AddView();
+    if (!Open("Leica_Disto_S910.dxf"))
+        GTEST_SKIP() << "no outside test data";
+    v.FITALL();
+    constexpr TColor Red = 0x0000FF;
+    int texts = 0;
+    TDxfObj& d = gds->Obj();
+    d.StartElemList();
+    while (d.NextObjekt()) {
+        if (d.WElem->Eh.Typ != TEXT_)
+            continue;
+        ++texts;
+        const auto px = PixelsIn(v, CanvasBox(v, d.WElem->Eh.Lim));
+        EXPECT_GT(std::count(px.begin(), px.end(), Red), 0) << "text " << d.ElInd();
+    }
+    EXPECT_EQ(texts, 11);
+    Save(v, "dxf-Leica_Disto_S910.png");
+}
+
+// The reader's records drawn: lines and circles by the source, each text by the font library with
+// the parameters of its frame, and each text's box as a thin green frame.
+TEST_F(DxfGdsPicture, TheTextAlignmentsFromTheStoredRecords) {
+    TGDView& v = AddView();
+    if (!Open("text_alignments.dxf"))
+        GTEST_SKIP() << "no outside test data";
+    v.FITALL();
+    TBitmap& bmp = *v.CBMP();
+    bmp.FillRect({0, 0, bmp.Width(), bmp.Height()}, clWhite);
+    TKeepWCan keep(v);
+    v.WCan = &bmp.Canvas();
+    gds->SetView(&v);
+    gds->SetDrawParam(0);
+    TGdsResFont& lib = *GdsFontLib();
+    TDxfObj& d = gds->Obj();
+    std::vector<TDPoint> inked;
+    std::vector<TRect> boxes;
+    d.StartElemList();
+    while (d.NextObjekt()) {
+        TDxfElemObj& el = *d.WElem;
+        switch (el.Eh.Typ) {
+        case LINE_: {
+            const auto l = el.Body<TDxfLineBody>();
+            inked.push_back({(l.A.X + l.B.X) / 2, (l.A.Y + l.B.Y) / 2});
+            gds->DrawElement(el, 0);
+            break;
+        }
+        case CIRCLE_: {
+            const auto c = el.Body<TDxfCircleBody>();
+            inked.push_back({c.S.X + c.R, c.S.Y});
+            gds->DrawElement(el, 0);
+            break;
+        }
+        case TEXT_: {
+            const auto t = el.Body<TAcadTx1Rec_>();
+            TGdsTxParam par;
+            par.fn = 1;
+            par.fc = DxfJustCode(t.HJust, t.VJust);
+            par.my = t.St.Vel != 0 ? double(t.St.Vel) : 1e-7;
+            par.mx = par.my * double(t.St.Merx);
+            par.dhdr.BruS = 1;
+            const TDPoint at = TransformDP(d.TrObj->ToWorld, (t.HJust != 0 || t.VJust != 0 ? t.B1 : t.B).XY());
+            const TRect r = CanvasBox(v, el.Eh.Lim);
+            const auto before = PixelsIn(v, r);
+            lib.GdsTextMP(gds.get(), par, at, d.GetElText(el.PElem(), el.Eh.Len),
+                          t.St.Stoc * 1e-4 * std::numbers::pi / 180);
+            gds->FlushCash();
+            EXPECT_NE(PixelsIn(v, r), before) << "text " << d.ElInd() << " puts ink in its box";
+            boxes.push_back(r);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    gds->FlushCash();
+    ASSERT_EQ(inked.size(), 42u);
+    for (const TDPoint& p : inked)
+        EXPECT_TRUE(Inked(v, World(p))) << p.X << " " << p.Y;
+    ASSERT_EQ(boxes.size(), 16u);
+    TCanvas& c = bmp.Canvas();
+    c.Pen.Color = 0x00A000;
+    for (const TRect& r : boxes) {
+        c.MoveTo(r.Left, r.Top);
+        c.LineTo(r.Right, r.Top);
+        c.LineTo(r.Right, r.Bottom);
+        c.LineTo(r.Left, r.Bottom);
+        c.LineTo(r.Left, r.Top);
+    }
+    Save(v, "dxf-text_alignments.png");
+}
+
 } // namespace
 
 namespace {
@@ -251,6 +470,7 @@ protected:
     }
     void TearDown() override {
         SetGdsFontLib(nullptr);
+        SetDxfProtocol(nullptr);
         gds.reset();
         view.reset();
         broker.reset();
@@ -427,6 +647,73 @@ TEST_F(DxfGdsRules, PolyfaceEdgesFromInvisibleCorners) {
     EXPECT_EQ(lines[0].size(), 4u);
     EXPECT_EQ(lines[0].front(), (TPoint{50, 10}));
     EXPECT_EQ(lines[0].back(), (TPoint{10, 10}));
+}
+
+TEST_F(DxfGdsRules, AJustifiedTextDrawsFromItsFramesFirstCorner) {
+    struct TFrameLib : TFakeFontLib {
+        bool TextRamMP(const TGdsTxParam& p, const TDPoint& P, const std::string& Tx, double Rot,
+                       TRectRam& ram) override {
+            const bool ok = TFakeFontLib::TextRamMP(p, P, Tx, Rot, ram);
+            LastFrame = ram;
+            return ok;
+        }
+        void GdsText(TGDSource* gds, const TGdsTxParam& p, const TDPoint& P, const std::string& Tx,
+                     double Rot) override {
+            Codes.push_back(p.fc);
+            Frames.push_back(LastFrame);
+            TFakeFontLib::GdsText(gds, p, P, Tx, Rot);
+        }
+        TRectRam LastFrame{};
+        std::vector<uint8_t> Codes;
+        std::vector<TRectRam> Frames;
+    };
+    auto owned = std::make_unique<TFrameLib>();
+    TFrameLib& lib = *owned;
+    SetGdsFontLib(std::move(owned));
+    Open(File({}, {{0, "TEXT"}, {1, "AB"}, {10, "5"}, {20, "6"}, {11, "7"}, {21, "8"}, {40, "2"}, {72, "1"},
+                   {73, "2"}}));
+    Draw({0, 0});
+    ASSERT_EQ(lib.Codes.size(), 1u);
+    EXPECT_EQ(lib.Codes[0], 80);
+    EXPECT_EQ(lib.Calls.back().P, lib.Frames[0][0]);
+}
+
+// An open square of four vertices (0, 0), (10, 0), (10, 10), (0, 10): three segments.
+TEST_F(DxfGdsRules, TheSegmentRuleBySearchKind) {
+    Open(File({}, {{0, "LWPOLYLINE"}, {90, "4"}, {70, "0"}, {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"},
+                   {10, "10"}, {20, "10"}, {10, "0"}, {20, "10"}}));
+    gds->SetView(view.get());
+    auto world = [&](double x, double y) { return TransformDP(gds->Obj().TrObj->ToWorld, {x, y}); };
+    const TBlizkeGds& found = *gds->BlObj;
+
+    // Centroid and reference point: the element once, by its first point.
+    for (uint16_t kind : {HledTeziste, HledVztazny}) {
+        ASSERT_EQ(gds->FindNearest(world(10.2, 3), kind, 20, {}), 1) << kind;
+        const TBlizObj& c = found.BlizkeObj[0];
+        EXPECT_EQ(c.d_o, 0.0f);
+        EXPECT_EQ(c.o.Data.iVert(), 0);
+        EXPECT_EQ(c.o.Data.P[0], gds->DPToRef(world(0, 0)));
+        EXPECT_TRUE(IsUndefDPoint(c.o.Data.P[1]));
+        EXPECT_EQ(c.o.Data.KK.K_O, 8);
+    }
+    // A foot on segment 2, nearer its start: vertex 1.
+    ASSERT_EQ(gds->FindNearest(world(10.2, 3), HledPata, 1, {}), 1);
+    EXPECT_EQ(found.BlizkeObj[0].o.Data.iVert(), 1);
+    // A vertex: both segments that meet there offer it at once.
+    ASSERT_GE(gds->FindNearest(world(10.05, 0.05), HledVrchol, 1, {}), 1);
+    for (int32_t i = 0; i < found.nBlizObj; ++i)
+        EXPECT_EQ(found.BlizkeObj[size_t(i)].o.Data.iVert(), 1) << i;
+}
+
+TEST_F(DxfGdsRules, TheLayerFoldReachesTheProtocol) {
+    std::vector<std::string> lines;
+    SetDxfProtocol([&](bool, const std::string& line) { lines.push_back(line); });
+    std::vector<std::pair<int, std::string>> points;
+    for (int i = 0; i < 300; ++i)
+        points.insert(points.end(), {{0, "POINT"}, {8, "L" + std::to_string(1000 + i)}});
+    Open(File({}, points));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Více než 256 vrstev (300)", 0), 0u) << lines[0];
 }
 
 } // namespace
