@@ -100,6 +100,7 @@ TEST_F(SezUkladani, AveragingWithinTheLimitOfTheCode) {
     const Case cases[] = {
         {"0.27 m, codes 3", 0.27, 3, 3, 10.00, 10.10, true, 10.05},
         {"0.29 m, codes 3", 0.29, 3, 3, 10.00, 10.10, false, 10.10},
+        {"codes 3 and 4", 0.10, 3, 4, 10.00, 10.10, false, 10.10},
         {"codes 4 and 3", 0.10, 4, 3, 10.00, 10.10, false, 10.10},
         {"no old height", 0.10, 3, 3, 0, 10.10, true, 10.10},
         {"no new height", 0.10, 3, 3, 10.10, 0, true, 10.10},
@@ -137,6 +138,46 @@ TEST_F(SezUkladani, NotePolicies) {
         EXPECT_GE(s.L->PutBod1(b, 1 | (c.policy << 16), c.newNote), 1) << c.policy << c.newNote;
         s.Ulozeny(5);
         EXPECT_EQ(s.L->XYZData()->ActBod->FPoznamka, c.stored) << c.policy << c.newNote;
+    }
+}
+
+// A point determined from the cadastral data (method 6) under bit 7.
+TEST_F(SezUkladani, AProtectedCadastralPoint) {
+    struct Case {
+        const char* name;
+        uint32_t statK;
+        uint8_t atrN;
+        double dx, z;
+        const char* note;
+        int32_t result;
+        const char* line; // a protocol line that must be there, "" for none at all
+    };
+    const Case cases[] = {
+        {"dialog, another attribute", 1 | 4 | 128 | 32768, 0x26, 0, 0, "", -8764, " - změna atributu 1 na 2"},
+        {"dialog, without protocol too", 1 | 4 | 128, 0x26, 0, 0, "", -8764, " - změna atributu 1 na 2"},
+        {"dialog, moved", 1 | 4 | 128 | 32768, 0x16, 0.5, 0, "", -8765, " Dialog: Zadaný bod, změna neuložena !"},
+        {"dialog, moved, a note", 1 | 4 | 128 | 32768 | (2u << 16), 0x16, 0.5, 0, "P", -8766,
+         " Dialog: Zadaný bod, změněna jen poznámka!"},
+        {"only the height", 1 | 128 | 32768, 0x16, 0, 250.5, "", 1, " - změna výšky 0.00->250.50"},
+        {"another caller, moved", 1 | 128 | 32768, 0x16, 0.5, 0, "", 2, "zadaný bod, výpočet neuložen"},
+    };
+    for (const auto& c : cases) {
+        TSeznam s(Path("k.XYZ2"));
+        TKresba k;
+        s.L->SetSezGds(&k);
+        TDSezRec_2 b = s.B(5, 1000, 2000);
+        b.atrN = 0x16; // attribute 1, method 6
+        s.L->PutBod1(b, 0, "");
+        b = s.B(5, 1000 + c.dx, 2000);
+        b.atrN = c.atrN;
+        b.Z = c.z;
+        EXPECT_EQ(s.L->PutBod1(b, c.statK, c.note), c.result) << c.name;
+        EXPECT_TRUE(s.Ma(c.line)) << c.name << ::testing::PrintToString(s.Prot);
+        const TDSezRec_2 u = s.Ulozeny(5);
+        EXPECT_DOUBLE_EQ(u.XY.X, 1000) << c.name << ": the position stays";
+        EXPECT_EQ(u.atrN, c.result == -8764 ? c.atrN : 0x16) << c.name;
+        EXPECT_EQ(k.Kody.size(), c.result == -8764 ? 1u : 0u) << c.name;
+        s.L->SetSezGds(nullptr);
     }
 }
 
