@@ -1,6 +1,7 @@
 // The DXF reader on a generated R12 drawing of LINE, closed LWPOLYLINE, TEXT, CIRCLE and INSERT
 // entities (about 73 bytes an entity), beside the floor of reading the file's lines; the peak
 // resident memory of the process is reported, since the bodies live in temporary files.
+#include "bench/BenchPeak.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/tests/DisplayFakes.h"
@@ -11,12 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <fstream>
 #include <string>
 
 using namespace tarvo;
+using tarvo::bench::PeakMegabytes;
 using namespace tarvo::test;
 
 namespace {
@@ -63,12 +63,6 @@ struct TDxfDrawing {
     TTempDirGuard Tmp;
     const std::string Name = Tmp.Root.Path + "/drawing.dxf";
 };
-
-double PeakMegabytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024;
-}
 
 void BM_DxfAnal(benchmark::State& state) {
     const TDxfDrawing d(state.range(0));

@@ -1,0 +1,94 @@
+// The XY search index of a list against a brute-force search: the nearest point within the tolerance
+// over 10,000 random points, with points on cell borders, points at one place and queries midway (ties).
+#include "pointlists/SezXYZ0_Seznamy.h"
+
+#include "SezTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace tarvo::test {
+namespace {
+
+using SezHledaniIndex = SezFixture;
+
+TEST_F(SezHledaniIndex, NearestPointsAsABruteForceFindsThem) {
+    constexpr double X0 = 1045100, Y0 = 740600; // a corner of the 350 m cells
+    constexpr double Strana = 500, Tol = 3;
+    std::mt19937 rnd(20261217);
+    std::uniform_int_distribution<int32_t> mm(0, int32_t(Strana * 1000));
+    std::vector<TDPoint> body;
+    for (int32_t i = 0; i < 10000; ++i) {
+        TDPoint p{X0 + mm(rnd) / 1000.0, Y0 + mm(rnd) / 1000.0};
+        if (i % 100 == 1)
+            p = body.back(); // two points at one place
+        else if (i % 50 == 3)
+            p.X = X0 + 350; // on a cell border
+        else if (i % 50 == 7)
+            p.Y = Y0 + 350;
+        body.push_back(p);
+    }
+    const std::string name = Path("h.XYZ2");
+    {
+        std::string lok = "Praha";
+        uint8_t orez = 0;
+        auto l = OtevriSeznamXYZ(name, fmCreate, lok, orez, 7, 0, {});
+        for (size_t i = 0; i < body.size(); ++i) {
+            TDSezRec_2 b = Bod(6930, uint16_t(1 + i / 1000), uint16_t(1 + i % 1000), body[i].X, body[i].Y);
+            b.CbN = l->ToCislo(b.CbN.c12());
+            l->XYZData()->AddBod(b);
+        }
+    }
+    std::string lok = "Praha";
+    uint8_t orez = 0;
+    auto l = OtevriSeznamXYZ(name, OpenRW, lok, orez, 7, 0, {});
+    TGDSourceS gds("Sez");
+    l->SetSezGds(&gds);
+    ASSERT_NE(l->HledInd(), nullptr);
+    ASSERT_GE(l->HledInd()->Krok(), 3 * Tol) << "the rule's first rectangle holds the tolerance";
+
+    std::vector<TDPoint> dotazy;
+    for (int32_t i = 0; i < 1500; ++i)
+        dotazy.push_back({X0 + mm(rnd) / 1000.0, Y0 + mm(rnd) / 1000.0});
+    for (size_t i = 0; i + 1 < body.size(); i += 97)
+        dotazy.push_back({(body[i].X + body[i + 1].X) / 2, (body[i].Y + body[i + 1].Y) / 2}); // midway
+    for (size_t i = 3; i < body.size(); i += 150)
+        dotazy.push_back(body[i]); // on a border, and on a point
+    dotazy.push_back({X0 + 350, Y0 + 350}); // a cell corner
+
+    int32_t nalezeno = 0;
+    for (const TDPoint& q : dotazy) {
+        double nejmensi = 1e300;
+        for (const TDPoint& p : body)
+            nejmensi = std::min(nejmensi, DistDP(p, q));
+        const int32_t r = l->BlizkeBodyXYobr(q, Tol, false);
+        if (nejmensi > Tol) {
+            EXPECT_EQ(r, -1) << q.X << " " << q.Y;
+            continue;
+        }
+        ASSERT_GE(r, 0) << q.X << " " << q.Y;
+        // The point of sketch na, number bo is body[(na - 1) * 1000 + bo - 1].
+        const TCisloBoduK cb = gds.BlObj->BlizkeObj[size_t(r)].o.Data.cbN().c12();
+        const size_t i = size_t(cb.c3.na - 1) * 1000 + size_t(cb.c3.bo - 1);
+        ASSERT_LT(i, body.size());
+        // The rule's choice: the nearest, or within BlizDuplTol of it a place that holds more points.
+        const double d = DistDP(body[i], q);
+        EXPECT_GE(d, nejmensi - 1e-9);
+        if (d > nejmensi + CurRTol) {
+            EXPECT_LE(d, nejmensi + BlizDuplTol + CurRTol) << q.X << " " << q.Y;
+            const auto spolu = std::count_if(body.begin(), body.end(),
+                                             [&](const TDPoint& p) { return DistDP(p, body[i]) <= BlizDuplTol; });
+            EXPECT_GE(spolu, 2) << q.X << " " << q.Y << ": a farther single point";
+        }
+        ++nalezeno;
+    }
+    EXPECT_GT(nalezeno, 500) << "the table asks enough of the index";
+    l->SetSezGds(nullptr);
+}
+
+} // namespace
+} // namespace tarvo::test
