@@ -24,6 +24,7 @@
 namespace tarvo {
 
 class TGdsComplexElem;
+class TIntersectObj;
 class TListPolyID;
 class TPolyOci;
 class TPrusRovOsXObj;
@@ -31,6 +32,7 @@ struct TDSezRec_2;
 struct TKokExtra_D;
 struct TObsBodData;
 struct TPolySubEl2;
+struct TVfpIdRec;
 
 // Change marks of ElStat.
 constexpr uint16_t esAdr = 0x0001;    // address-table entry
@@ -404,6 +406,15 @@ public:
     bool UnJoint(int32_t Index, std::unique_ptr<TElemObj>& NewPoly);
     bool JsouBodyDilu() const;
     bool JsouBodyDiluVFK() const;
+    // Every point where this line meets Line (or itself, with equal element numbers in Inter's working
+    // record) appended to Inter; the record count, -1 when nothing was examined.
+    int32_t Intersection(TElemObj& Line, TIntersectObj* Inter);
+    // Crossings with the line Y = P.Y, X = P.X, or through P in direction Smer, appended to Prus; the
+    // record count, -1 without a list or vertex (and for the axis scans when the element is listed).
+    // LeziNa: the element number when a scan crossing lies on P, else -1.
+    int32_t PrusRovnoOsaX(const TDPoint& P, TPrusRovOsXObj* Prus, int32_t& LeziNa);
+    int32_t PrusRovnoOsaY(const TDPoint& P, TPrusRovOsXObj* Prus, int32_t& LeziNa);
+    int32_t PrusBodSmer(const TDPoint& P, TPrusRovOsXObj* Prus, int32_t& LeziNa, double Smer);
     // Point relations. P inside the closed line or area (holes with Vnitro); NaHrane when on the outline.
     bool DpInAreal(const TDPoint& P, bool& NaHrane, bool Vnitro);
     // P on the outline within 0.009; iVrch the vertex it meets (over all rings), else -1.
@@ -415,6 +426,8 @@ public:
     void UrciVztah(const TDPoint& P, TDPoint& Dim, int32_t& N) const;
     // FG filled with the outline, one part per ring; true when it became an active fence.
     bool AssignToFenceG(TGdsComplexElem* FG);
+    // The identifier attribute of a text (kind by R.IdTyp); false with id and ElInd -1 without one.
+    bool GetOpuIdRec(TVfpIdRec& R) const;
     // Appends the element's points to a work-point list (Pid cleared with Pid0); true for a closed line.
     bool ToWorkSour(int32_t OID, TWorkSour& list, bool Pid0);
 

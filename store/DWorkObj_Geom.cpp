@@ -117,6 +117,14 @@ int32_t KKSingle(TSezTyp sezTyp, const TKK2Rec& kk) {
     return kk.TpObr();
 }
 
+bool FootOnSegment(const TDPoint& q, const TDPoint& a, const TDPoint& b, double tol) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y, L = std::hypot(dx, dy);
+    if (L == 0)
+        return DistDP(q, a) <= tol;
+    const double s = ((q.X - a.X) * dx + (q.Y - a.Y) * dy) / L;
+    return s >= -tol && s <= L + tol;
+}
+
 bool TElemObj::ArcThrough(const TDPoint& a, const TDPoint& m, const TDPoint& e, TDPoint& c, double& r, double& s1,
                           double& s2) {
     if (!Circle3(a, m, e, c, r))

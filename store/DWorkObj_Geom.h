@@ -29,4 +29,7 @@ void KKSpan(TSezTyp sezTyp, const TKK2Rec& kk, TKK2Rec& minKK, TKK2Rec& maxKK);
 // The single value of a code: K_P when above 0, else |K_O| (15-digit lists); the 16-bit value otherwise.
 int32_t KKSingle(TSezTyp sezTyp, const TKK2Rec& kk);
 
+// q lies on the segment a-b: its foot between the ends within tol (the offset is not tested).
+bool FootOnSegment(const TDPoint& q, const TDPoint& a, const TDPoint& b, double tol);
+
 } // namespace tarvo

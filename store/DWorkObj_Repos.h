@@ -586,6 +586,8 @@ public:
     void TestBodySezN();
     void DoplnXYStavDat();
     void SetBodVeVFK(const TFuncBoolCBKU& f);
+    // Vertices into every segment of the polyline longer than MaxDel (metres); true when any was inserted.
+    bool VlozBody(TRepStatRec& c, const TTiskProt& prot, double MaxDel, int32_t elInd);
     // The number check of a work point of an element of type typ (its work flags and quality code).
     bool TestCbWork(TWorkSourRec2& r, uint8_t typ);
     std::unique_ptr<TWorkSour> eSez1;

@@ -764,4 +764,85 @@ void TAbstractRepos::DoplnXYStavDat() {
     list.FlushData();
 }
 
+
+bool TAbstractRepos::VlozBody(TRepStatRec& c, const TTiskProt& prot, double MaxDel, int32_t elInd) {
+    if (MaxDel <= 0 || !GotoObj_(c, elInd))
+        return false;
+    TElemObj& old = *c.ActObj;
+    const uint8_t t = old.TypEl() & 0x7F;
+    const int32_t n = old.nVertex();
+    auto kind = [&](const TLyxVert_2& v) { return v.PL.Atr.geo & 0x0F; };
+    TLyxVert_2 v;
+    if ((t != 115 && t != 121) || n < 2 || old.GetVertN(v, 0) < 0 || kind(v) == 4)
+        return false;
+    auto nw = TElemObj::CreateFromPel(this, old.AtrSpan(), old.PelSpan());
+    nw->SetnVertex(0);
+    nw->eh().OID = 0;
+    nw->AddVertN(v);
+    const TDataTransfObj& tr = *TrObj;
+    auto number = [](const TCisloBoduK& cb) {
+        return std::to_string(cb.c3.ku) + std::to_string(cb.c3.na) + std::to_string(cb.c3.bo);
+    };
+    bool inserted = false;
+    TLyxVert_2 prev = v;
+    for (int32_t k = 1; k < n; ++k) {
+        old.GetVertN(v, k);
+        const uint8_t g = kind(v);
+        if ((g == 2 || g == 3) && k < n - 1) {
+            if (g == 3)
+                return false; // a circle through three points: the line stays as it was
+            TLyxVert_2 end;
+            old.GetVertN(end, k + 1);
+            nw->AddVertN(v);
+            nw->AddVertN(end);
+            prev = end;
+            ++k;
+            continue;
+        }
+        if (g != 2 && g != 3) {
+            const TDPoint a = tr.LP_DP(prev.PL.XYL), b = tr.LP_DP(v.PL.XYL);
+            const double d = DistDP(a, b);
+            if (d > MaxDel) {
+                const int32_t parts = int32_t(d / MaxDel) + 1;
+                if (prot)
+                    prot(true, platform::Format("%s %10.2f %10.2f : %s %10.2f %10.2f",
+                                                {number(prev.cbN), a.X, a.Y, number(v.cbN), b.X, b.Y}));
+                const bool bothPol = (prev.StatV & StatPol) && (v.StatV & StatPol);
+                for (int32_t m = 1; m < parts; ++m) {
+                    const double f = double(m) / parts;
+                    const TDPoint p{a.X + (b.X - a.X) * f, a.Y + (b.Y - a.Y) * f};
+                    TLyxVert_2 w = v;
+                    w.PL.Pid = 0;
+                    w.PL.XYL = tr.DP_LP(p);
+                    w.PL.Z = 0;
+                    w.PL.Atr.geo = uint8_t((v.PL.Atr.geo & 0xF0) | 1);
+                    w.cbN = TCisloBoduK{};
+                    w.cbN.Kat = -1;
+                    if (bothPol) {
+                        w.XYLpol = w.PL.XYL;
+                        w.Zpol = UndefCoordL;
+                        w.StatV = StatPol;
+                    } else {
+                        w.XYLpol = UndefLPoint;
+                        w.KK.K_O = int8_t(std::abs(w.KK.K_O));
+                        w.KK.K_P = 0;
+                        w.StatV = uint16_t(w.StatV & 0x7FFF);
+                    }
+                    nw->AddVertN(w);
+                    inserted = true;
+                    if (prot)
+                        prot(true, platform::Format("%10.2f %10.2f", {p.Y, p.X}));
+                }
+            }
+        }
+        nw->AddVertN(v);
+        prev = v;
+    }
+    if (!inserted)
+        return false;
+    DelObj(c, elInd);
+    AddObj(*nw);
+    return true;
+}
+
 } // namespace tarvo

@@ -6,6 +6,7 @@
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj_WorkSour.h"
+#include "store/tests/TestRepos.h"
 
 #include <filesystem>
 
@@ -294,4 +295,34 @@ TEST_F(SezLinkTest, FailedStageRestoresTheList) {
     EXPECT_TRUE(r->XSezObj->EnableCtrl());
     EXPECT_EQ(TempFiles(Tmp.Root.Path), temps) << "no temporary file behind";
     EXPECT_EQ(r->RepStat() & (rsInPlace | rsNoSez), 0);
+}
+
+TEST_F(SezLinkTest, DensifiedPolylines) {
+    auto r = Open("d.QYD2");
+    auto line = Line(*r, {P0, {P0.X + 25, P0.Y}, {P0.X + 35, P0.Y}}, {Cb(1, 1), Cb(1, 2), Cb(1, 3)});
+    const int32_t n = Add(*r, *line);
+    ASSERT_GT(n, 0);
+    std::vector<std::string> prot;
+    const TTiskProt tisk = [&](bool, const std::string& s) { prot.push_back(s); };
+    ASSERT_TRUE(r->VlozBody(r->St, tisk, 10, n));
+    EXPECT_TRUE(Load(*r, n).ElDelete());
+    TElemObj& nw = Load(*r, r->Count());
+    ASSERT_EQ(nw.nVertex(), 5) << "two vertices in 25 m, none in exactly 10 m";
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(nw.GetXY(i + 1).X - nw.GetXY(i).X, i < 3 ? 25.0 / 3 : 10, 1e-3) << i;
+    EXPECT_EQ(nw.GetVeCbN(1).c3.bo, 0) << "inserted vertices have no number";
+    EXPECT_EQ(nw.GetVeCbN(3), Cb(1, 2));
+    EXPECT_EQ(nw.GetGeom(1) & 0x0F, 1);
+    ASSERT_EQ(prot.size(), 3u);
+    EXPECT_EQ(prot[0].rfind("123011 ", 0), 0u) << prot[0];
+
+    // A three-point circle in the line leaves it as it was.
+    auto circle = Line(*r, {P0, {P0.X + 30, P0.Y + 30}, {P0.X + 60, P0.Y}, {P0.X + 90, P0.Y}}, {});
+    circle->SetGeom(1, 3);
+    const int32_t c = Add(*r, *circle);
+    ASSERT_GT(c, 0);
+    const int32_t count = r->Count();
+    EXPECT_FALSE(r->VlozBody(r->St, {}, 10, c));
+    EXPECT_FALSE(Load(*r, c).ElDelete());
+    EXPECT_EQ(r->Count(), count);
 }

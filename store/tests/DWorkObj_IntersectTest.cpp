@@ -1,0 +1,142 @@
+#include "store/DWorkObj.h"
+
+#include "display/PixHled_Lists.h"
+#include "foundation/DSysUtil_Compare.h"
+#include "foundation/SIGLIB_Transf.h"
+#include "store/tests/QydBuilder.h"
+#include "store/tests/TestRepos.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+int32_t Slot(const TObjSelect& o, int32_t k) {
+    int32_t v;
+    std::memcpy(&v, o.Data.Variant + 4 * k, 4);
+    return v;
+}
+
+class IntersectTest : public ::testing::Test {
+protected:
+    IntersectTest() {
+        CreateCompareObj();
+        repos.TrObj = std::make_unique<TDataTransfObj>(TDPoint{0, 0}, rt_cm, false);
+    }
+    // A 15-digit line through the points (metres); with positions, each offset by pol from its image.
+    std::unique_ptr<TElemObj> Line(const std::vector<TDPoint>& pts, const TDPoint* pol = nullptr) {
+        auto el = std::make_unique<TElemObj>(&repos, Full(115));
+        el->LoadFromPel(Line115({{0, 0, 0, 0}}));
+        el->SetnVertex(0);
+        for (const TDPoint& p : pts)
+            el->AddDPoint(p, 1);
+        for (int32_t i = 0; pol && i < el->nVertex(); ++i) {
+            el->SetXyObrPol(i, pts[size_t(i)], {pts[size_t(i)].X + pol->X, pts[size_t(i)].Y + pol->Y});
+            el->SetVeKKop(i, {3, 3});
+        }
+        el->ComputeLimits();
+        return el;
+    }
+    // Records of a over b (numbers 1 and 2, or 1 and 1 for itself).
+    int32_t Run(TElemObj& a, TElemObj& b, TIntersectObj& inter, bool self = false) {
+        inter.wint.e1.Data.IDO4 = 1;
+        inter.wint.e2.Data.IDO4 = self ? 1 : 2;
+        return a.Intersection(b, &inter);
+    }
+    static const TIntersectRecX& Rec(TIntersectObj& inter, int32_t i) {
+        return *static_cast<const TIntersectRecX*>(inter.GetRecPtr(i));
+    }
+    TTestRepos repos;
+};
+
+} // namespace
+
+TEST_F(IntersectTest, StraightLines) {
+    struct Case {
+        const char* name;
+        std::vector<TDPoint> a, b;
+        int32_t records;
+        int32_t kind1, kind2, idx1, idx2;
+        uint32_t stat1, stat2;
+    };
+    const Case cases[] = {
+        {"crossing in the middles", {{0, 0}, {10, 0}}, {{5, -5}, {5, 5}}, 1, 2, 2, 0, 0, 0x2000, 0x2000},
+        {"starting on a segment", {{0, 0}, {10, 0}}, {{5, 0}, {5, 5}}, 1, 2, 0, 0, 0, 0x2000, 0x0100},
+        {"first vertices meet", {{0, 0}, {10, 0}}, {{0, 0}, {0, 5}}, 0, 0, 0, 0, 0, 0x0100, 0x0100},
+        {"a T at an inner vertex", {{0, 0}, {10, 0}}, {{5, 5}, {5, 0}, {8, -5}}, 1, 2, 1, 0, 1, 0x2000, 0x1000},
+    };
+    for (const Case& c : cases) {
+        auto a = Line(c.a), b = Line(c.b);
+        TIntersectObj inter(0.005);
+        EXPECT_EQ(Run(*a, *b, inter), c.records) << c.name;
+        EXPECT_EQ(a->ElIdx.eStat & 0xFFFF, c.stat1) << c.name;
+        EXPECT_EQ(b->ElIdx.eStat & 0xFFFF, c.stat2) << c.name;
+        if (c.records == 0 || inter.Count() == 0)
+            continue;
+        const TIntersectRecX& r = Rec(inter, 0);
+        EXPECT_EQ(Slot(r.e1, 0), c.kind1) << c.name;
+        EXPECT_EQ(Slot(r.e2, 0), c.kind2) << c.name;
+        EXPECT_EQ(Slot(r.e1, 1), c.idx1) << c.name;
+        EXPECT_EQ(Slot(r.e2, 1), c.idx2) << c.name;
+    }
+
+    // Seen from the other side, the line that starts on the segment is met at its first vertex.
+    auto a = Line({{0, 0}, {10, 0}}), b = Line({{5, 0}, {5, 5}});
+    TIntersectObj inter(0.005);
+    EXPECT_EQ(Run(*b, *a, inter), 1);
+    EXPECT_EQ(Slot(Rec(inter, 0).e1, 0), 0);
+    EXPECT_EQ(Slot(Rec(inter, 0).e2, 0), 2);
+
+    // Far apart: nothing examined.
+    auto far = Line({{20, 20}, {30, 20}});
+    TIntersectObj none(0.005);
+    EXPECT_EQ(Run(*a, *far, none), -1);
+    EXPECT_EQ(none.Count(), 0);
+    EXPECT_EQ(a->Intersection(*far, nullptr), -1);
+}
+
+TEST_F(IntersectTest, OverlapsAndSelfIntersections) {
+    auto a = Line({{0, 0}, {10, 0}}), b = Line({{5, 0}, {15, 0}});
+    TIntersectObj inter(0.005);
+    ASSERT_EQ(Run(*a, *b, inter), 2) << "a partial collinear overlap";
+    std::vector<std::pair<int32_t, int32_t>> kinds;
+    for (int32_t i = 0; i < 2; ++i)
+        kinds.emplace_back(Slot(Rec(inter, i).e1, 0), Slot(Rec(inter, i).e2, 0));
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<std::pair<int32_t, int32_t>>{{0, 3}, {3, 0}}));
+
+    // Neighbouring segments of one polyline share a vertex and make no record; a real self-crossing does.
+    auto zig = Line({{0, 0}, {10, 0}, {10, 10}});
+    TIntersectObj self(0.005);
+    EXPECT_EQ(Run(*zig, *zig, self, true), 0);
+    auto loop = Line({{0, 0}, {10, 0}, {10, 10}, {5, -5}});
+    TIntersectObj selfLoop(0.005);
+    EXPECT_GT(Run(*loop, *loop, selfLoop, true), 0);
+}
+
+TEST_F(IntersectTest, PositionPoints) {
+    const TDPoint shift{0.5, 0.25};
+    auto a = Line({{0, 0}, {10, 0}}, &shift), b = Line({{5, -5}, {5, 5}}, &shift);
+    TIntersectObj inter(0.005);
+    ASSERT_EQ(Run(*a, *b, inter), 1);
+    const TIntersectRecX& r = Rec(inter, 0);
+    EXPECT_NEAR(r.e1.Data.P[1].X, 5.5, 1e-9);
+    EXPECT_NEAR(r.e1.Data.P[1].Y, 0.25, 1e-9);
+    EXPECT_NEAR(r.e1.Data.P[0].X, 5, 1e-9);
+
+    // One end without a position: no position point, only the first code.
+    auto c = Line({{5, -5}, {5, 5}});
+    TIntersectObj plain(0.005);
+    ASSERT_EQ(Run(*a, *c, plain), 1);
+    const TIntersectRecX& q = Rec(plain, 0);
+    EXPECT_TRUE(IsUndefDPoint(q.e1.Data.P[1]));
+    EXPECT_GT(q.e1.Data.KK.K_O, 0);
+    EXPECT_EQ(q.e1.Data.KK.K_P, 0);
+}
