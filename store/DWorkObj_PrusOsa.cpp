@@ -66,6 +66,8 @@ private:
             rec.B2 = {P.X, P.Y + RayLength / 2};
         }
     }
+    // The curve through three points cut with the ray; an arc's points are classified on it.
+    TPrusElemRec CurveCut(int32_t kind, const TDPoint& a, const TDPoint& m, const TDPoint& e) const;
     void Arc(int32_t i, const TDPoint& a, const TDPoint& m, const TDPoint& e);
     void Circle3B(int32_t i, const TDPoint& a, const TDPoint& m, const TDPoint& e);
     void CircleSR(const TDPoint& c, double R);
@@ -111,14 +113,19 @@ void TAxisScan::Straight(int32_t i, const TDPoint& a, const TDPoint& b) {
     }
 }
 
-void TAxisScan::Arc(int32_t i, const TDPoint& a, const TDPoint& m, const TDPoint& e) {
+TPrusElemRec TAxisScan::CurveCut(int32_t kind, const TDPoint& a, const TDPoint& m, const TDPoint& e) const {
     TPrusElemRec rec;
-    rec.KindA = ek_Arc3B;
+    rec.KindA = kind;
     rec.A1 = a;
     rec.A2 = m;
     rec.A3 = e;
     Ray(rec);
-    PrusOblouk3B(rec, true);
+    PrusOblouk3B(rec, kind == ek_Arc3B);
+    return rec;
+}
+
+void TAxisScan::Arc(int32_t i, const TDPoint& a, const TDPoint& m, const TDPoint& e) {
+    const TPrusElemRec rec = CurveCut(ek_Arc3B, a, m, e);
     const TDPoint c = rec.CentreA;
     const double R = rec.RadiusA;
     uint16_t firstFlags = 0;
@@ -163,13 +170,7 @@ void TAxisScan::CircleRecords(int32_t i, const TPrusElemRec& rec, uint16_t one, 
 }
 
 void TAxisScan::Circle3B(int32_t i, const TDPoint& a, const TDPoint& m, const TDPoint& e) {
-    TPrusElemRec rec;
-    rec.KindA = ek_Circle3B;
-    rec.A1 = a;
-    rec.A2 = m;
-    rec.A3 = e;
-    Ray(rec);
-    PrusOblouk3B(rec, false);
+    const TPrusElemRec rec = CurveCut(ek_Circle3B, a, m, e);
     const double R = rec.RadiusA;
     const uint16_t one = R >= 0 ? cfDown : cfUp;
     CircleRecords(i, rec, one, R >= 0 ? cfUp : cfDown, one, rec.CentreA, R);
