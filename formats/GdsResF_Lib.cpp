@@ -302,4 +302,10 @@ void InitGdsFontLib() {
     ShowFontLibMessage("Nelze otevřít knihovnu fontů: " + name);
 }
 
+uint16_t ZnanFontID() {
+    TGdsResFont* lib = GdsFontLib();
+    const int32_t id = lib ? lib->IndexToID(lib->TxIdToIndex("ZNAN")) : -1;
+    return id > 0 ? static_cast<uint16_t>(id) : 0;
+}
+
 } // namespace tarvo

@@ -73,6 +73,9 @@ void InitGdsFontLib();
 // The library file the search finds, "" when none.
 std::string FindGdsFontFile(const std::string& name);
 
+// The font number of the bound library's symbol font "ZNAN"; 0 without a library or such a font.
+uint16_t ZnanFontID();
+
 // How the message of a library that cannot be opened reaches the user; unbound it goes to stderr.
 using TFontLibMessageProc = std::function<void(const std::string& message)>;
 void SetFontLibMessageProc(TFontLibMessageProc proc);

@@ -9,15 +9,17 @@
 #include "display/GdsPm.h"
 #include "foundation/DSysUtil_Files.h"   // IniFileName, AppDir, AppNameUpper
 #include "foundation/DSysUtil_Palette.h" // ScreenMmPerPixel
-#include "formats/GdsResF_Lib.h"         // InitGdsFontLib
+#include "formats/GdsResF_Lib.h"         // InitGdsFontLib, ZnanFontID
 #include "platform/Bitmap.h"
 #include "platform/Screen.h"
 #include "shell/DMainPom_Cursors.h"
 #include "shell/ShellContext.h"
+#include "shell/ShellDialogs.h"
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/TarvoVersion.h"
 #include "shell/UActLst.h"
+#include "store/DWorkObj_Hooks.h" // ReposPorts
 
 
 namespace tarvo {
@@ -56,10 +58,16 @@ TMainPom::TMainPom() {
     GDB = std::make_unique<TGDBroker>();
     GDB->Fix_Smer = 0;
 
-    // 6. The auxiliary source and the font library, while redrawing is blocked.
+    // 6. The auxiliary source and the font library, while redrawing is blocked. The library's
+    // message goes to the dialogs; the element store takes the number of "ZNAN" from it.
     GDB->IncRedrawBlocked();
     CreateAuxiliarySource();
+    SetFontLibMessageProc([](const std::string& m) {
+        if (ShellDialogsBound())
+            ShellDialogs().ShowMessage(m);
+    });
     InitGdsFontLib();
+    ReposPorts().ZnanSymbolID = ZnanFontID;
 
     // 7. Bitmaps of the views; no map window yet.
     BmpSip = CursorImage("SIPKAV");

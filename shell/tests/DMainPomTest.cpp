@@ -4,10 +4,12 @@
 #include "display/DgContext.h"      // Disp()
 #include "display/DgElem.h"
 #include "display/GdsPm.h"
+#include "formats/GdsResF_Lib.h"
 #include "platform/Bitmap.h"
 #include "shell/DMainPom_Cursors.h"
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
+#include "store/DWorkObj_Hooks.h"
 #include "workdrawing/MainPomPort.h"
 
 #include <gmock/gmock.h>
@@ -62,6 +64,27 @@ TEST_F(ShellTest, HelperAfterCreation) {
         EXPECT_NE(ScreenCursors().Find(n), nullptr) << n;
     EXPECT_EQ(ScreenCursors().Find(7), nullptr);
     EXPECT_EQ(ScreenCursors().Find(2)->Name, "KRIZEK");
+}
+
+// Start-up opens the font library beside the program and gives the store the number of "ZNAN";
+// without a library it says so through the dialogs and binds nothing.
+TEST_F(ShellTest, StartUpBindsTheFontLibraryBesideTheProgram) {
+    CreateShell();
+    auto* lib = dynamic_cast<TGdsFontLib*>(GdsFontLib());
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(lib->FileName(), Root.Path + "/gdsfont.drs");
+    EXPECT_THAT(Dialogs.Shown, IsEmpty());
+    ASSERT_TRUE(ReposPorts().ZnanSymbolID);
+    EXPECT_EQ(ReposPorts().ZnanSymbolID(), 203);
+
+    Main.reset();
+    FreeShellObjects();
+    SetGdsFontLib(nullptr);
+    std::filesystem::remove(Root.Path + "/gdsfont.drs");
+    CreateShell();
+    EXPECT_EQ(GdsFontLib(), nullptr);
+    EXPECT_THAT(Dialogs.Shown, ElementsAre("Nelze otevřít knihovnu fontů: gdsfont.drs"));
+    EXPECT_EQ(ReposPorts().ZnanSymbolID(), 0);
 }
 
 TEST(SiteOptions, ReadFromTheOptionsFile) {

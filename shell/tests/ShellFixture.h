@@ -4,6 +4,7 @@
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_Blizke.h"
+#include "display/GdsResFont.h"
 #include "display/tests/TestShell.h"
 #include "foundation/DLibType.h"
 #include "foundation/DSysUtil_Files.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +82,8 @@ protected:
         ResetDLibType();
         DGBrokerStartup();
         ProgramFileName = Root.Path + "/tarvo";
+        // The program folder holds the program's font library, as the build writes it.
+        std::filesystem::copy_file(TARVO_GDSFONT, Root.Path + "/gdsfont.drs");
         CachedIniName = Root.Path + "/tarvo.ini";
         platform::SetSecretsFolder(Root.Path + "/secrets");
         SetShellDialogs(&Dialogs);
@@ -90,6 +94,7 @@ protected:
         platform::MessageBus().Reset();
         ResetFolders();
         ProgramFileName.clear();
+        SetGdsFontLib(nullptr);
         EXPECT_TRUE(Dialogs.Answers.empty()) << "questions scripted but not asked";
     }
 
