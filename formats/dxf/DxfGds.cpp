@@ -143,6 +143,15 @@ void SetDxfProtocol(TAddPrn Prn) {
     BoundProtocol() = std::move(Prn);
 }
 
+std::vector<std::string> UnboundDxfHooks() {
+    std::vector<std::string> names;
+    if (!BoundLvlEditor())
+        names.push_back("DxfLvlEditor");
+    if (!BoundProtocol())
+        names.push_back("DxfProtocol");
+    return names;
+}
+
 // Life
 
 std::unique_ptr<TGdsDxf> TGdsDxf::CreateObj(TGDBroker* aOwner, int32_t, const std::string& aFileName) {

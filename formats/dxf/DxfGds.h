@@ -37,6 +37,8 @@ void SetDxfLvlEditor(TDxfLvlEditor Editor);
 // Where the reader's protocol lines (the fold of layers beyond the 256th) go: the main helper's
 // protocol, bound at start-up; unbound they are dropped.
 void SetDxfProtocol(TAddPrn Prn);
+// The names of the hooks above that the start-up has left unbound ("DxfLvlEditor", "DxfProtocol").
+std::vector<std::string> UnboundDxfHooks();
 
 class TGdsDxf : public TGDSourceV {
 public:

@@ -7,9 +7,13 @@
 #include "display/tests/FakeFontLib.h"
 #include "formats/GdsResF_Layout.h" // GdsSigFn
 #include "formats/GdsResF_Lib.h"
+#include "foundation/DPomUtil.h"       // ProgressList
+#include "foundation/DSysUtil_Files.h" // TempDir
 #include "foundation/DSysUtil_Palette.h"
+#include "foundation/tests/StreamTestFiles.h"
 #include "platform/Bitmap.h"
 #include "platform/CanvasRecording.h"
+#include "platform/Exception.h"
 #include "platform/ImageFile.h" // SavePngFile
 #include "platform/Messages.h"
 
@@ -18,9 +22,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -131,6 +135,23 @@ TEST_F(DxfGdsTest, TheSourceOfAFile) {
     EXPECT_EQ(gds->SName(), "Leica_Disto_S910");
     EXPECT_EQ(gds->CountEnt(), 32);
     EXPECT_EQ(broker->IndexOf(gds.get()), 1) << "after the animated source";
+}
+
+TEST_F(DxfGdsTest, ABinaryFileIsRefusedAndLeavesNothingBehind) {
+    const std::string f = DxfFile("bin_dxf_r12.dxf");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    auto temps = [] { return fs::exists(TempDir) ? FileCount(TempDir) : size_t(0); };
+    const size_t sources = broker->GDS_L.size(), before = temps();
+    try {
+        TGdsDxf::CreateObj(broker.get(), 64, f);
+        ADD_FAILURE() << "opened";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Binární DXF není podporováno: " + f);
+    }
+    EXPECT_EQ(broker->GDS_L.size(), sources) << "no layer";
+    EXPECT_FALSE(ProgressList().Aktivni) << "the progress run stopped";
+    EXPECT_EQ(temps(), before);
 }
 
 TEST_F(DxfGdsTest, ExtentsInWorldCoordinates) {
@@ -714,6 +735,14 @@ TEST_F(DxfGdsRules, TheLayerFoldReachesTheProtocol) {
     Open(File({}, points));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("Více než 256 vrstev (300)", 0), 0u) << lines[0];
+}
+
+TEST_F(DxfGdsRules, TheHooksTheStartUpBinds) {
+    EXPECT_EQ(UnboundDxfHooks(), (std::vector<std::string>{"DxfLvlEditor", "DxfProtocol"}));
+    SetDxfLvlEditor([](TGdsDxf&, TDxfParLvl&) { return false; });
+    SetDxfProtocol([](bool, const std::string&) {});
+    EXPECT_TRUE(UnboundDxfHooks().empty());
+    SetDxfLvlEditor(nullptr);
 }
 
 } // namespace
