@@ -1,0 +1,120 @@
+// Freeing a work drawing, and the store hooks of the parameter file.
+#include "workdrawing/DWorkGds.h"
+
+#include "display/DgData_Dgx.h"
+#include "display/GdsPm.h"
+#include "display/PixHled_Lists.h"
+#include "display/PixHled_Raster.h"
+#include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Files.h"
+#include "foundation/DSysUtil_Forms.h" // FormsCtx
+#include "platform/Files.h"
+#include "platform/Messages.h"
+#include "platform/Path.h"
+#include "platform/Utf8.h"
+#include "pointlists/SezObj0.h"
+#include "store/DWorkObj.h"
+#include "workdrawing/DWorkGds_Msg.h"
+#include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/MainPomPort.h"
+
+#include <cstdio>
+
+namespace tarvo {
+
+namespace {
+
+// The windows that work on an editable drawing; they are closed when it is freed.
+constexpr std::string_view DrawingWindows[] = {"TFPorovQYDVfk", "TFVlozIdOpu",   "TFPlochy1",
+                                               "TFTvorGP1",     "TFDuplParCis",  "TFNyspaComp",
+                                               "TFTestKN1",     "TFSelFastFn",   "TFMenuFastFn",
+                                               "TFQydTestSez"};
+
+TWorkWindow* ExistingWindow(std::string_view className) {
+    TWorkWindows* w = WorkGdsPorts().Windows;
+    return w ? w->AppWindow(className, false) : nullptr;
+}
+
+void RemoveFile(const std::string& name) {
+    const std::string f = platform::FindFileNoCase(name);
+    if (!f.empty())
+        std::remove(f.c_str());
+}
+
+} // namespace
+
+void BindWorkGdsHooks() {
+    DgxHooks.ReposSetDbLnk0 = [](TGDSource& g) {
+        if (auto* p = dynamic_cast<TGdsPoly*>(&g); p && p->Repos())
+            p->Repos()->SetDbLnk0();
+    };
+    DgxHooks.ReposSetJeToVFK = [](TGDSource& g) {
+        if (auto* p = dynamic_cast<TGdsPoly*>(&g); p && p->Repos())
+            p->Repos()->Hdr0.JeToVFK = 1;
+    };
+}
+
+TGdsPoly::~TGdsPoly() {
+    const bool aux = SourceType() == "XQYD";
+    const bool appEnding = MainFormDestroying;
+    FPrehledLV.reset();
+    const std::string name = SourceName();
+    PomPloska.reset();
+    FPOZEMEK_VYUZITI_TYPPPD.clear();
+    FAlterBlackColor.reset();
+    FAlterZpmzColor.reset();
+
+    TXyzObj0* list = FObj ? FObj->XSezObj.get() : nullptr;
+    if (TWorkWindow* imp = ExistingWindow("TFAsctoSez"); imp && list && imp->WorksOnList(list)) {
+        imp->Close();
+        platform::MessageBus().processPendingMessages();
+    }
+
+    if (SymbXY && SpomGlob)
+        SpomGlob->DelElem_(SymbXY);
+    PomObj.clear();
+    CloseSezObj();
+
+    if (!appEnding) {
+        if (JeTransf())
+            SetFnLockTr(false);
+        if (!Gds_RO() && !aux) {
+            for (std::string_view cls : DrawingWindows)
+                if (TWorkWindow* w = ExistingWindow(cls))
+                    w->Close();
+            platform::MessageBus().PostToAllForms(GDM_WORKGDSFREED, 0, static_cast<TGDSource*>(this));
+        }
+        if (TWorkWindow* sel = ExistingWindow("TFQyoObjSel"))
+            sel->DeselectGds(this);
+        if (MainPomPort().Cmd != 0 && MainPomPort().Cmd != 16)
+            platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_ENDCMD, 0);
+    }
+
+    OdlozeneTexty.clear();
+    aGPN.reset();
+    SelPl.reset();
+    MTecky.reset();
+    MZnS.reset();
+    MPresOchr.reset();
+    MOchr.reset();
+    FCentrInfo = nullptr;
+    FLyxFeat.reset();
+    RaH.reset();
+    if (FObj)
+        FObj->SetWGds(nullptr);
+    FObj.reset();
+    FLpisPCN.reset();
+
+    if (aux && !name.empty()) {
+        // The files of the drawing's own family, whatever its extension.
+        const int32_t v = FileExtVersion(platform::UpperCaseUtf8(platform::ExtractFileExt(name)));
+        const int32_t family = v >= 2 ? v : 1;
+        RemoveFile(name);
+        RemoveFile(platform::ChangeFileExt(name, XyzFileExt(family)));
+        RemoveFile(platform::ChangeFileExt(name, XypFileExt(family)));
+        RemoveFile(platform::ChangeFileExt(name, PrnFileExt(family)));
+        RemoveFile(platform::ChangeFileExt(name, ".DGX"));
+    }
+}
+
+} // namespace tarvo

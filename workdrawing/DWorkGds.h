@@ -1,0 +1,211 @@
+// The work drawing TGdsPoly: a drawing of the own family (QYD, QYD2, QY15, object files QYO, graphic
+// notes POG) shown and edited as a drawing source over one element store, or a foreign file imported
+// into a new drawing of that family. The class is spread over files by concern: opening
+// (DWorkGds_Open.cpp), the colour-substitution lists (DWorkGds_Colors.cpp), freeing (DWorkGds.cpp).
+#pragma once
+
+#include "display/DGData_S.h"
+#include "foundation/DLibType_Records.h" // TGdsTxParam
+#include "foundation/DSysUtil_Types.h"   // TSezTyp
+#include "pointlists/SezXYZ0.h"        // TDSezRec_2
+#include "store/DWorkObj_Hooks.h"        // TReposSource
+#include "store/DWorkObj_Records.h"      // TReposHdrM1
+#include "store/DWorkObj_Vert.h"         // TLyxVert_2
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class TAbstractRepos;
+class TElemObj;
+class TGDSpomEl;
+class THledRas_Tree_;
+class TIntersectObj;
+class TMemRec;
+class TObjSelectMem;
+class TWorkWindow;
+struct TDataLoadPar;
+struct TGdsPolyParLvl2; // the level record of one view
+
+// Open kinds of the main constructor.
+constexpr int32_t otReadOnly = 0;
+constexpr int32_t otEdit = 1;
+constexpr int32_t otNew = 2;
+constexpr int32_t otNewPog = 5;
+constexpr int32_t otEditPog = 6;
+
+// The program-wide values of the work drawings: the map-symbol font "ZNAN" and the symbols that the
+// element drawing looks up once, and the copy of the project drawing's name that GDM_PROJFEAT carries.
+struct TWorkGdsContext {
+    int32_t FnZnan = 0; // font number of "ZNAN"
+    int32_t Zn201 = -1; // indexes of "2.01", "2.03", "2.04", "2.05", "2.062" and "6.59" in that font
+    int32_t Zn203 = -1;
+    int32_t Zn204 = -1;
+    int32_t Zn205 = -1;
+    int32_t Zn2062 = -1;
+    int32_t Zn659 = -1;
+    std::string ProjFeatName;
+    void Reset() { *this = {}; }
+};
+TWorkGdsContext& WorkGdsCtx();
+
+// A colour-substitution record: a feature and the colour that replaces its own.
+#pragma pack(push, 1)
+struct TAlterColorRec {
+    uint16_t IDF = 0;
+    uint8_t Color = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(TAlterColorRec) == 3);
+
+// State records that their tools fill (the area search, the intersection tools, the point changes
+// carried into elements, the closing choice of line input).
+struct THledejPlochuRec {};
+struct TPrusPomRec {};
+struct TDokonciZmenuBodu {};
+struct TClosePolygRec {};
+
+// Prepares the header of a new drawing: an existing coordinate list of the family beside it is kept
+// or deleted (silent: deleted), and silent use fills the defaults without a dialog (and deletes the
+// drawing's ".DGX"). False when the user cancels.
+bool ZalozitNovyQyd(const std::string& fileName, TReposHdrM1& hdr, std::string& hint, int32_t defScale,
+                    bool silent);
+
+// Binds what the parameter-file reader asks of the stores of work drawings (DgxHooks); the program's
+// start-up calls it.
+void BindWorkGdsHooks();
+
+// The drawing is also its store's source (TReposSource): the store asks it about visibility, the view
+// tree and appearance; the neutral answers stand until drawing parameters and rendering fill them.
+class TGdsPoly : public TGDSourceS, public TReposSource {
+public:
+    // The main constructor: opens a drawing or imports a foreign file into a new one by the open kind,
+    // registered with the broker. Every failure raises and leaves no drawing.
+    static std::unique_ptr<TGdsPoly> CreateObj(TGDBroker* aOwner, const std::string& aFileName,
+                                               const std::string& FeaLyx, int32_t TypOpen, TSezTyp Qyd_2,
+                                               bool JeTarvo, TDataLoadPar& Dlp, bool Ticho);
+    // An auxiliary drawing of aOwner's family (source type "XQYD"); an empty name takes the first free
+    // "XQYD%5.5d" in the temporary folder. Its files are deleted when it is freed.
+    static std::unique_ptr<TGdsPoly> CreateObj(TGdsPoly* aOwner, const std::string& aFileName);
+    ~TGdsPoly() override;
+
+    TGdsPolyParLvl2* Vlvl() const { return FVlvl; }
+    TAbstractRepos* Repos() const { return FObj.get(); }
+    TWorkWindow* LyxFeat() const { return FLyxFeat.get(); }
+    // Whether element ox lies in the area element o.
+    bool TestElemInElem(TElemObj& ox, TElemObj& o);
+    // The default output transform of exports: the point unchanged.
+    TDPoint OutTr0(const TDPoint& a) const { return a; }
+    // The project drawing named during an import or by the ".dgx"; empty when none.
+    const std::string& ProjName() const { return FProjName; }
+
+    // TReposSource
+    void MakeFeatureVisible(uint16_t) override {}
+    void UpdateViewTree(const TDRect&, bool) override {}
+    void ModEditVFKChanged(bool on) override { SetModEditVFK(on); }
+    int32_t FeatMode() const override { return TGDSource::FeatMode; }
+    uint8_t LevelColor(int32_t) const override { return 0; }
+    void AdjustDispHdr(const TElemObj&, TDispHdr&) override {}
+
+    // Fields, in declaration order.
+    TGdsPolyParLvl2* FVlvl = nullptr;
+    double RK = 0;
+    TDPoint SK;
+    uint16_t LastEndCmd = 0;
+    TGdsTxParam txx;
+    std::unique_ptr<TMemRec> MOchr;
+    std::unique_ptr<TMemRec> MPresOchr;
+    bool PolohaBodu = false;
+    bool VybraneBody = false;
+    int32_t KrZnac = 0;
+    int32_t TypPos = 0;
+    int32_t IndInsArc = 0;
+    int32_t DuplPar = 0;
+    int32_t iATyp[2] = {};
+    std::unique_ptr<TIntersectObj> WInter;
+    THledejPlochuRec Hl_PlochuRec;
+    std::unique_ptr<TMemRec> FBodyInSelObj;
+    std::unique_ptr<TMemRec> FBodyJednoLvObj;
+    TGDSpomEl* SymbXY = nullptr; // kept in the auxiliary drawing source
+    std::vector<int32_t> FPOZEMEK_VYUZITI_TYPPPD;
+    std::vector<int32_t> OdlozeneTexty;
+    std::unique_ptr<TMemRec> FAlterBlackColor; // TAlterColorRec, by feature
+    std::unique_ptr<TMemRec> FAlterZpmzColor;
+    TGdsPoly* xQydBaze = nullptr;
+    TDSezRec_2 FwBodS;
+    TDSezRec_2 FwBodN;
+    std::unique_ptr<TWorkWindow> FLpisPCN;
+    TPrusPomRec PrusPomR;
+    std::unique_ptr<TWorkWindow> FLyxFeat; // "Vlastnosti čáry"; none for a reference
+    TWorkWindow* FCentrInfo = nullptr;      // application-owned
+    std::unique_ptr<TWorkWindow> aGP;
+    std::unique_ptr<TWorkWindow> aGPN;
+    int32_t OknoTyp = 0;
+    std::unique_ptr<THledRas_Tree_> RaH;
+    std::unique_ptr<TWorkWindow> FPrehledLV;
+    std::unique_ptr<TWorkWindow> PomPloska;
+    std::vector<std::unique_ptr<TGdsComplexElem>> PomObj;
+    std::unique_ptr<TAbstractRepos> FObj;
+    uint8_t New_ElTyp = 0;
+    uint8_t New_ElTyp2 = 0;
+    uint8_t FCernaB = 0;
+    bool JedeEvent = false;
+    bool JeEndLine = false;
+    bool NeTestTotBod = false;
+    bool Zru_VFK = false;
+    bool NeprovGP = false;
+    bool OrMapa = false;
+    TLyxVert_2 wVert;
+    uint16_t Dyn_DrawMod = 0;
+    TElem_Set HledEKat; // levels admitted by hit-testing
+    std::unique_ptr<TObjSelectMem> SelPl;
+    std::function<TDPoint(const TDPoint&)> OutTr;
+    TDokonciZmenuBodu DokonciZmenuBoduRec;
+    TClosePolygRec Cl_Poly;
+    bool viditelnostPodleVrstev = false;
+
+    // The drawing header prepared before the store exists.
+    TReposHdrM1 Hdr;
+
+protected:
+    explicit TGdsPoly(std::string aSourceType);
+
+private:
+    struct TOpenKind;
+    // The steps of the constructors.
+    void OpenMain(const std::string& aFileName, const std::string& FeaLyx, int32_t TypOpen, TSezTyp Qyd_2,
+                  bool JeTarvo, bool Ticho);
+    void OpenAux(TGdsPoly& aOwner, const std::string& aFileName);
+    void InitHdrDefaults();
+    void OpenStore(uint16_t mode);
+    void CreateNewStore(const std::string& FeaLyx, const std::string& lokalita);
+    void AttachPointList(bool list, bool reference, bool isNew, bool JeTarvo);
+    void OpenListProtocol(bool isNew);
+    void FinishOpen();
+    void AfterOpen(int32_t TypOpen, bool list);
+    void CtiQydNast();
+    void SezTest1();
+    void InitPOZEMEK_VYUZITI_TYPPPD();
+    void InitAlterColors();
+    void LoadAlterColors(TMemRec& list, const std::string& name, bool black);
+    void BindStore();
+    // Forward calls of the database links and of the command locking.
+    void TestDbf() {}
+    void SetFnLockTr(bool) {}
+    // Forward calls of the store's coordinate-list link and of its opening faults.
+    void TestOpenSez(bool /*reference*/, bool /*JeTarvo*/) {}
+    void ZalozXYZ() {}
+    void TestBodySezN() {}
+    void DoplnXYStavDat() {}
+    void DoPostOpenErr() {}
+
+    bool FVFlag400 = false; // the header's VFlagV bit 0x400 before an opening for edit
+    std::string FHint;      // the hint the new-drawing dialog gave
+    std::string FProjName;  // project drawing of step 8
+};
+
+} // namespace tarvo

@@ -1,0 +1,467 @@
+// Opening a work drawing: the main constructor by open kind, the auxiliary drawing, the header
+// defaults, the new store, the coordinate list and its protocol, and the last steps of every opening.
+#include "workdrawing/DWorkGds.h"
+
+#include "display/DGBroker_View.h" // DefaultDispHdr
+#include "display/DgData_Dgx.h"
+#include "display/GdsResFont.h"
+#include "foundation/DMemRec.h"
+#include "foundation/DPomUtil.h" // ProgressList
+#include "foundation/DSysUtil_Files.h"
+#include "foundation/DSysUtil_HourGlass.h"
+#include "foundation/DSysUtil_Records.h" // TDataLoadPar
+#include "foundation/DSysUtil_Text.h"    // StrToRad50Words, Rad50WordsToStr
+#include "platform/Exception.h"
+#include "platform/Files.h"
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "platform/Path.h"
+#include "platform/Utf8.h"
+#include "pointlists/SezObj0.h"
+#include "store/DWorkLyx_Repos.h"
+#include "store/DWorkObj_ActFeat.h"
+#include "workdrawing/DWorkGds_Msg.h"
+#include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/MainPomPort.h"
+
+#include <charconv>
+#include <cstring>
+#include <cstdio>
+#include <ctime>
+
+namespace tarvo {
+
+using platform::ExpandFileName;
+using platform::ExtractFileExt;
+using platform::Format;
+using platform::UpperCaseUtf8;
+
+namespace {
+
+const char* const PrerusenoUzivatelem = "Přerušeno uživatelem";
+
+// The progress list's controls are off while a drawing is made, and on again on every way out.
+class TControlsOff {
+public:
+    TControlsOff() { ProgressList().DisableControl(); }
+    ~TControlsOff() { ProgressList().EnableControl(); }
+    TControlsOff(const TControlsOff&) = delete;
+    TControlsOff& operator=(const TControlsOff&) = delete;
+};
+
+bool IsQyoExt(const std::string& ext) {
+    return ext == ".QYO" || ext == ".QYO2" || ext == ".QYO5";
+}
+
+bool IsOwnExt(const std::string& ext) {
+    return ext == ".POG" || IsQyoExt(ext) || ext == ".QY15" || ext == ".QYD2" || ext == ".QYD";
+}
+
+int32_t FamilyOfSezTyp(TSezTyp t) {
+    return t == ss_qyd2 ? 2 : t == ss_qy15 ? 3 : 1;
+}
+
+// The drawing's family by the extension of its name: 2 or 3 for the extensions of those families,
+// else 1.
+int32_t FamilyOfName(const std::string& name) {
+    const int32_t v = FileExtVersion(UpperCaseUtf8(ExtractFileExt(name)));
+    return v >= 2 ? v : 1;
+}
+
+// The date and time of the protocol's first line, as the Czech short formats write them.
+std::string ProtocolDateTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return Format("%d.%d.%d %d:%.2d:%.2d",
+                  {t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec});
+}
+
+// An integer text, 0 for anything else.
+int32_t ScaleOf(const std::string& text) {
+    const std::string t = TrimA(text);
+    int32_t v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    return ec == std::errc() && end == t.data() + t.size() ? v : 0;
+}
+
+// The locality of a header: the first six characters of its Radix-50 words.
+std::string LokalitaOf(const TReposHdrM1& hdr) {
+    uint16_t words[4];
+    std::memcpy(words, hdr.hdrM.LokID, sizeof(words)); // the header is packed
+    return Rad50WordsToStr(words).substr(0, 6);
+}
+
+void DeleteIfThere(const std::string& base, std::string_view ext) {
+    const std::string f = platform::FindFileNoCase(platform::ChangeFileExt(base, ext));
+    if (!f.empty())
+        std::remove(f.c_str());
+}
+
+} // namespace
+
+// What an open kind asks for.
+struct TGdsPoly::TOpenKind {
+    bool Ref = false;  // a reference: no feature-type window, list read-only without protocol, no step 8
+    bool New = false;  // the list's protocol starts anew
+    bool List = false; // the drawing gets its coordinate list
+};
+
+TWorkGdsContext& WorkGdsCtx() {
+    static TWorkGdsContext ctx;
+    return ctx;
+}
+
+bool ZalozitNovyQyd(const std::string& fileName, TReposHdrM1& hdr, std::string& hint, int32_t defScale,
+                    bool silent) {
+    const std::string list = platform::FindFileNoCase(
+        platform::ChangeFileExt(fileName, XyzFileExt(hdr.TypRepository == 2 || hdr.TypRepository == 3
+                                                         ? hdr.TypRepository
+                                                         : 1)));
+    bool keepsList = false;
+    if (!list.empty()) {
+        const TDlgAnswer a =
+            silent ? TDlgAnswer::Yes : WorkGdsPorts().Dialogs->YesNoCancel("Dotaz", "Přepsat seznam souřadnic ?");
+        if (a == TDlgAnswer::Cancel)
+            return false;
+        if (a == TDlgAnswer::Yes)
+            std::remove(list.c_str());
+        else
+            keepsList = true;
+    }
+    if (!silent)
+        return WorkGdsPorts().Dialogs->NovyQyd(fileName, keepsList, hdr, hint, defScale > 0 ? defScale : 1000);
+    DeleteIfThere(fileName, ".DGX");
+    const std::string name = platform::ChangeFileExt(platform::ExtractFileName(fileName), "");
+    const std::vector<uint16_t> lok = StrToRad50Words(UpperCaseUtf8(name), 4);
+    for (size_t i = 0; i < 4; ++i)
+        hdr.hdrM.LokID[i] = i < lok.size() ? lok[i] : 0;
+    hdr.hdrM.VykTyp = 2;
+    hdr.hdrM.RoundType = 5;
+    hdr.hdrM.En_KU = 1;
+    hdr.hdrM.ZpmzD.ku = 10;
+    hdr.hdrM.ZpmzD.nac = 1;
+    hdr.SkcM.Kat = -1;
+    hdr.SkcM.Zpmz = 1;
+    hdr.hdrM.VykPres = 3;
+    InitDRectEmpty(hdr.hdrM.LimD);
+    if (hdr.TypRepository == 3) {
+        hdr.SkcM.Kat = 600008;
+        hdr.hdrM.En_KU = 777;
+    }
+    return true;
+}
+
+TGdsPoly::TGdsPoly(std::string aSourceType) : TGDSourceS(std::move(aSourceType)) {
+    FGdsType = gds_Qyd;
+}
+
+std::unique_ptr<TGdsPoly> TGdsPoly::CreateObj(TGDBroker* aOwner, const std::string& aFileName,
+                                              const std::string& FeaLyx, int32_t TypOpen, TSezTyp Qyd_2,
+                                              bool JeTarvo, TDataLoadPar& /*Dlp*/, bool Ticho) {
+    TControlsOff controls;
+    std::unique_ptr<TGdsPoly> g(new TGdsPoly("QYD"));
+    g->OpenMain(aFileName, FeaLyx, TypOpen, Qyd_2, JeTarvo, Ticho);
+    detail::FinishCreateDS(aOwner, *g);
+    return g;
+}
+
+std::unique_ptr<TGdsPoly> TGdsPoly::CreateObj(TGdsPoly* aOwner, const std::string& aFileName) {
+    TControlsOff controls;
+    std::unique_ptr<TGdsPoly> g(new TGdsPoly("XQYD"));
+    g->OpenAux(*aOwner, aFileName);
+    detail::FinishCreateDS(aOwner->BRO(), *g);
+    return g;
+}
+
+void TGdsPoly::OpenMain(const std::string& aFileName, const std::string& FeaLyx, int32_t TypOpen, TSezTyp Qyd_2,
+                        bool JeTarvo, bool Ticho) {
+    if (TypOpen < 0 || TypOpen > 20)
+        throw platform::Exception(Format("Neznámý způsob otevření výkresu %d", {TypOpen}));
+    const bool own = TypOpen == otReadOnly || TypOpen == otEdit || TypOpen == otNew || TypOpen == otNewPog ||
+                     TypOpen == otEditPog;
+    if (!own)
+        throw platform::Exception(Format("Způsob otevření výkresu %d nelze použít", {TypOpen}));
+
+    PomObj.clear();
+    viditelnostPodleVrstev = false;
+    xQydBaze = nullptr;
+    const std::string fileName = aFileName.empty() ? std::string() : ExpandFileName(aFileName);
+    const std::string ext = UpperCaseUtf8(ExtractFileExt(fileName));
+    JeQYO = IsQyoExt(ext);
+    std::string name = fileName;
+    if (!fileName.empty() && !IsOwnExt(ext))
+        name = platform::SideFileName(fileName, QydFileExt(FamilyOfSezTyp(Qyd_2)));
+    SetSourceName(name);
+
+    FReadOnly = false;
+    FProjName.clear();
+    InitHdrDefaults();
+    const int32_t family = FamilyOfName(name);
+    if (family == 3)
+        Hdr.hdrM.TypCisl = 8;
+    SetTypRepN(TTypRepository(family));
+    Hdr.TypRepository = uint8_t(family);
+    if (JeQYO)
+        SetSourceType("DKMO");
+
+    TOpenKind k;
+    if (fileName.empty()) {
+        FReadOnly = true;
+        FObj = std::make_unique<TAbstractRepos>();
+        Hdr = FObj->Hdr0;
+        k.Ref = true;
+    } else {
+        switch (TypOpen) {
+        case otReadOnly:
+            k.Ref = true;
+            k.List = ext != ".POG" && !JeQYO;
+            OpenStore(omRead);
+            FReadOnly = true;
+            if (ext == ".POG")
+                SetSourceType("Gr.pozn");
+            break;
+        case otEdit:
+            k.List = true;
+            FVFlag400 = TLyxRepos::CreateTst(SourceName())->Hdr0.hdrM.VFlagV & 0x400;
+            OpenStore(omExcl);
+            break;
+        case otNew: {
+            k.New = k.List = true;
+            if (!ZalozitNovyQyd(SourceName(), Hdr, FHint, -1, Ticho))
+                throw platform::Exception(PrerusenoUzivatelem);
+            CreateNewStore(FeaLyx, LokalitaOf(Hdr));
+            break;
+        }
+        case otNewPog: {
+            k.Ref = true;
+            std::string pog = platform::ChangeFileExt(fileName, ".POG");
+            SetSourceName(pog);
+            if (const int32_t scale = ScaleOf(FeaLyx); scale != 0)
+                Hdr.hdrM.MerVyk = scale;
+            if (!WorkGdsPorts().Dialogs->NovyPog(pog, Hdr, FHint))
+                throw platform::Exception(PrerusenoUzivatelem);
+            SetSourceName(pog);
+            FObj = TLyxRepos::CreateNew(SourceName(), Hdr, "$NEFEA");
+            FObj->SetHint(FHint);
+            BindStore();
+            SetSourceType("Gr.pozn");
+            break;
+        }
+        case otEditPog:
+            k.Ref = true;
+            SetSourceName(platform::ChangeFileExt(fileName, ".POG"));
+            OpenStore(omExcl);
+            SetSourceType("Gr.pozn");
+            break;
+        }
+    }
+    if (!k.Ref && WorkGdsPorts().Windows) {
+        FLyxFeat = WorkGdsPorts().Windows->NewWindow("TFLyxFeat");
+        if (FLyxFeat)
+            FLyxFeat->SetFeaM(FObj->LFeaM.get());
+    }
+    AttachPointList(k.List, k.Ref, k.New, JeTarvo);
+    FinishOpen();
+    if (!k.Ref)
+        AfterOpen(TypOpen, k.List);
+}
+
+void TGdsPoly::OpenAux(TGdsPoly& aOwner, const std::string& aFileName) {
+    PomObj.clear();
+    SetTypRepN(TTypRepository(aOwner.FObj->Hdr0.TypRepository));
+    const std::string ownerExt = ExtractFileExt(aOwner.SourceName());
+    const std::string fileName = aFileName.empty() ? UniqueTempFileName("XQYD", ownerExt)
+                                                   : platform::ChangeFileExt(aFileName, ownerExt);
+    FReadOnly = false;
+    SetSourceName(fileName);
+    InitHdrDefaults();
+    SetSourceType("XQYD");
+    if (!ZalozitNovyQyd(SourceName(), Hdr, FHint, 1000, true))
+        throw platform::Exception(PrerusenoUzivatelem);
+    Hdr = aOwner.FObj->Hdr0;
+    CreateNewStore(FindLyxFeatFile(), LokalitaOf(Hdr));
+    ZalozXYZ();
+    AttachPointList(true, FReadOnly, true, false);
+    if (WorkGdsPorts().Windows) {
+        FLyxFeat = WorkGdsPorts().Windows->NewWindow("TFLyxFeat");
+        if (FLyxFeat)
+            FLyxFeat->SetFeaM(FObj->LFeaM.get());
+    }
+    FinishOpen();
+}
+
+void TGdsPoly::InitHdrDefaults() {
+    OutTr = [this](const TDPoint& a) { return OutTr0(a); };
+    Hdr = {};
+    TReposHdrM_& h = Hdr.hdrM;
+    h.VykTyp = 2;
+    h.TypParCis = 1;
+    h.RoundType = rt_cm;
+    h.VykVer1 = 5;
+    h.TypCisl = TypRepN() >= 3 ? 8 : 7;
+    h.MerVyk = 1000;
+    h.LimD = MakeDRect(0, 0, 100, 100);
+    HledETyp.set();
+    HledETyp.reset(0);
+    HledEKat.set();
+    HledEKat.reset(0);
+    SymPar.S.dhdr = DefaultDispHdr;
+    txx = {};
+    txx.dhdr = DefaultDispHdr;
+
+    TWorkGdsContext& ctx = WorkGdsCtx();
+    if (TGdsResFont* lib = GdsFontLib()) {
+        const int32_t fn = lib->IndexToID(lib->TxIdToIndex("ZNAN"));
+        if (fn >= 0) {
+            h.fnZnb = uint8_t(fn);
+            ctx.FnZnan = fn;
+            ctx.Zn201 = lib->IndexOfMpSymb(fn, "2.01");
+            ctx.Zn203 = lib->IndexOfMpSymb(fn, "2.03");
+            ctx.Zn204 = lib->IndexOfMpSymb(fn, "2.04");
+            ctx.Zn205 = lib->IndexOfMpSymb(fn, "2.05");
+            ctx.Zn2062 = lib->IndexOfMpSymb(fn, "2.062");
+            ctx.Zn659 = lib->IndexOfMpSymb(fn, "6.59");
+        }
+    }
+    DSFlag |= 0x200;
+    PrUnitsMM = true;
+    MZnS = std::make_unique<TMemRec>(uint16_t(sizeof(TGdsSymRec)), 0, 16);
+    MOchr = std::make_unique<TMemRec>(uint16_t(sizeof(TGdsSymRec)), 0, 16);
+    MPresOchr = std::make_unique<TMemRec>(uint16_t(sizeof(TGdsSymRec)), 0, 16);
+    MTecky = std::make_unique<TMemRec>(uint16_t(sizeof(TDPoint)), 0, 128);
+    OdlozeneTexty.clear();
+    SetSourceType("DKM");
+}
+
+void TGdsPoly::BindStore() {
+    FObj->FGds = this;
+    FObj->SetWGds(this);
+}
+
+void TGdsPoly::OpenStore(uint16_t mode) {
+    FObj = TLyxRepos::Create(SourceName(), mode);
+    Hdr = FObj->Hdr0;
+    BindStore();
+}
+
+void TGdsPoly::CreateNewStore(const std::string& FeaLyx, const std::string& lokalita) {
+    try {
+        FObj = TLyxRepos::CreateNew(SourceName(), Hdr, FeaLyx);
+    } catch (const std::exception&) {
+        TSaveFileDlg dlg;
+        dlg.Title = "Zadejte umístění výstupního souboru QYD";
+        dlg.DefaultExt = "QYD";
+        dlg.Filter = "Soubor QY15|*.QY15;Soubor QYD2|*.QYD2;Soubor QYD|*.QYD";
+        dlg.FileName = platform::ExtractFileName(SourceName());
+        if (!WorkGdsPorts().Dialogs->SaveFile(dlg))
+            throw platform::Exception(PrerusenoUzivatelem);
+        SetSourceName(ExpandFileName(dlg.FileName));
+        FObj = TLyxRepos::CreateNew(SourceName(), Hdr, FeaLyx);
+    }
+    FObj->SetLokalita(lokalita);
+    FObj->SetHint(FHint);
+    BindStore();
+}
+
+void TGdsPoly::AttachPointList(bool list, bool reference, bool isNew, bool JeTarvo) {
+    SetGdsScale(FObj->MapScale());
+    if (GdsScale() == 0) {
+        SetGdsScale(1000);
+        FObj->SetMapScale(1000);
+    }
+    if (!list)
+        return;
+    MainPomPort().PisStatus("PidInd");
+    THourGlass wait;
+    TestOpenSez(reference, JeTarvo);
+    if (TXyzObj0* s = FObj->XSezObj.get()) {
+        s->SetSezGds(this);
+        if (!reference)
+            OpenListProtocol(isNew);
+        if (FObj->ActFeat)
+            FObj->ActFeat->SetELVL(1);
+    }
+}
+
+void TGdsPoly::OpenListProtocol(bool isNew) {
+    TXyzObj0& s = *FObj->XSezObj;
+    s.OpenPrn(s.FileName(), isNew);
+    s.TiskProt(true, Format("%s %s  %d bodů", {ProtocolDateTime(), s.FileName(), s.Count()}));
+    s.TiskProt(true, std::string(80, '='));
+    s.TiskProt(true, " ");
+}
+
+void TGdsPoly::FinishOpen() {
+    DgxLoaded();
+    SetModEditVFK(FObj->ModEditVFK());
+    InitDefSezPar(1, 0);
+    PolohaBodu = true;
+    TDbParc1RecN& db = FObj->DbParc1R;
+    db.flag = 0;
+    db.jmdb = FObj->DbDir();
+    db.jmtb = Format("nyspa%-3.3d.dbf", {int32_t(FObj->Hdr0.hdrM.En_KU)});
+    TestDbf();
+    POZEM_2_13 = FObj->Hdr0.JePOZEM_2_13 != 0;
+    FKatuze_Kod = FObj->Hdr0.KATUZE_KOD;
+    SelPl = std::make_unique<TPrusRovOsXObj>();
+    InitAlterColors();
+    if (FObj->LFeaM)
+        FObj->LFeaM->ModEditVFK = ModEditVFK();
+}
+
+void TGdsPoly::AfterOpen(int32_t TypOpen, bool list) {
+    if (WorkGdsPorts().Windows) {
+        try {
+            if (TWorkWindow* zb = WorkGdsPorts().Windows->AppWindow("TFLyxFeaZb", true))
+                zb->SetFeaM(FObj->LFeaM.get());
+        } catch (const std::exception&) {
+        }
+    }
+    DoPostOpenErr();
+    if (TypOpen == otEdit && !FVFlag400)
+        DoplnXYStavDat();
+    CtiQydNast();
+    if (list)
+        SezTest1();
+    if (FObj->JeFeat && FObj->LFeaM)
+        InitPOZEMEK_VYUZITI_TYPPPD();
+    if (FProjName.empty() && DgxObj() && FDgxLoaded)
+        FProjName = DgxObj()->JmProj();
+    if (!FProjName.empty()) {
+        WorkGdsCtx().ProjFeatName = FProjName;
+        platform::MessageBus().Post(MainPomPort().Receiver(), GDM_PROJFEAT, 0, FProjName);
+    }
+}
+
+void TGdsPoly::CtiQydNast() {
+    const platform::TMemIniFile ini(IniFileName());
+    NaznacujKolmySmer = uint16_t(ini.ReadInteger("QydNast", "NaznacKolmo", 1));
+    Ortog_AutoClose1 = ini.ReadBool("QydNast", "xAutoClose1", true);
+    Ortog_VyberClose = ini.ReadBool("QydNast", "xVyberClose", true);
+    Ortog_maxAutoClose1 = ini.ReadInteger("QydNast", "eAutoClose1", 140) * 0.001;
+    Ortog_maxedVyberClose = ini.ReadInteger("QydNast", "eVyberClose", 2000) * 0.001;
+}
+
+void TGdsPoly::SezTest1() {
+    ProgressList().SetStatLine("Připojuji seznam");
+    TestBodySezN();
+}
+
+void TGdsPoly::InitPOZEMEK_VYUZITI_TYPPPD() {
+    const std::vector<std::string> codes = WorkGdsPorts().TYPPPD_LIST ? WorkGdsPorts().TYPPPD_LIST()
+                                                                      : std::vector<std::string>{};
+    FPOZEMEK_VYUZITI_TYPPPD.assign(codes.size(), 0);
+    for (size_t i = 0; i < codes.size(); ++i) {
+        std::string name = codes[i];
+        if (name.find("SPI") != std::string::npos)
+            name.insert(std::min<size_t>(1, name.size()), ".");
+        else if (name.size() >= 2)
+            name.insert(name.size() - 2, ".");
+        if (FObj->LFeaM->GotoName(name))
+            FPOZEMEK_VYUZITI_TYPPPD[i] = FObj->LFeaM->aFeat().IDF;
+    }
+}
+
+} // namespace tarvo

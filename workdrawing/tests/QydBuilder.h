@@ -1,0 +1,188 @@
+// Test support of the work drawing: drawings and catalogues built in code (over the element store's
+// byte builders), the program's folders in a temporary tree, a broker with a main window, and
+// scripted fakes of the ports.
+#pragma once
+
+#include "display/DGBroker.h"
+#include "display/tests/TestShell.h"
+#include "foundation/DSysUtil_Files.h"
+#include "foundation/DSysUtil_Records.h"
+#include "foundation/DSysUtil_Startup.h"
+#include "foundation/tests/TestFolders.h"
+#include "platform/Messages.h"
+#include "store/tests/ReposFixture.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/MainPomPort.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo::test {
+
+// The global helper: status texts and protocol lines recorded, its receiver on the bus.
+class TFakeMainPom : public TMainPomPort {
+public:
+    TFakeMainPom() {
+        FId = platform::MessageBus().Register([this](platform::TMessage& m) { Posted.push_back(m); });
+    }
+    void PisStatus(const std::string& t) override { Status.push_back(t); }
+    void TmpStatus(const std::string& t) override { Status.push_back(t); }
+    void AddPrn(int32_t, const std::string& t) override { Prn.push_back(t); }
+    platform::TReceiverId Receiver() const override { return FId; }
+
+    std::vector<std::string> Status;
+    std::vector<std::string> Prn;
+    std::vector<platform::TMessage> Posted;
+
+private:
+    platform::TReceiverId FId = 0;
+};
+
+// Dialogs answered from a script; an unexpected dialog fails the test.
+class TScriptedDialogs : public TWorkGdsDialogs {
+public:
+    TDlgAnswer YesNoCancel(const std::string& title, const std::string& text) override {
+        Asked.push_back(title + ": " + text);
+        if (Answers.empty()) {
+            ADD_FAILURE() << "unexpected question " << text;
+            return TDlgAnswer::Cancel;
+        }
+        const TDlgAnswer a = Answers.front();
+        Answers.pop_front();
+        return a;
+    }
+    bool SaveFile(TSaveFileDlg& dlg) override {
+        Saves.push_back(dlg);
+        if (SaveAs.empty())
+            return false;
+        dlg.FileName = SaveAs;
+        return true;
+    }
+    bool NovyPog(std::string& fileName, TReposHdrM1& hdr, std::string& hint) override {
+        PogShown.push_back(fileName);
+        PogHdr = hdr;
+        hint = "poznamky";
+        return AcceptPog;
+    }
+    bool NovyQyd(const std::string& fileName, bool keepsList, TReposHdrM1&, std::string&, int32_t) override {
+        QydShown.push_back(fileName + (keepsList ? " keeps" : ""));
+        return AcceptQyd;
+    }
+    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+
+    std::deque<TDlgAnswer> Answers;
+    std::vector<std::string> Asked;
+    std::vector<TSaveFileDlg> Saves;
+    std::string SaveAs;
+    std::vector<std::string> PogShown;
+    TReposHdrM1 PogHdr;
+    bool AcceptPog = true;
+    std::vector<std::string> QydShown;
+    bool AcceptQyd = true;
+    std::vector<std::string> Messages;
+};
+
+// Windows by class name; every call they get is logged as "class call".
+class TFakeWindows : public TWorkWindows {
+public:
+    class TWindow : public TWorkWindow {
+    public:
+        TWindow(TFakeWindows& own, std::string cls) : FOwn(own), FClass(std::move(cls)) {}
+        bool Showing() const override { return true; }
+        bool HandleAllocated() const override { return true; }
+        void Close() override { FOwn.Log.push_back(FClass + " Close"); }
+        void SetFeaM(TFeatureQYD* feaM) override { FOwn.Log.push_back(FClass + (feaM ? " SetFeaM" : " SetFeaM nil")); }
+        void DeselectGds(TGDSource*) override { FOwn.Log.push_back(FClass + " DeselectGds"); }
+        bool WorksOnList(const TXyzObj0*) const override { return FOwn.ImportWorksOnList; }
+
+    private:
+        TFakeWindows& FOwn;
+        std::string FClass;
+    };
+
+    // Makes the application's window of the class exist.
+    void Open(const std::string& cls) { FApp[cls] = std::make_unique<TWindow>(*this, cls); }
+    TWorkWindow* AppWindow(std::string_view cls, bool create) override {
+        auto it = FApp.find(std::string(cls));
+        if (it != FApp.end())
+            return it->second.get();
+        if (!create)
+            return nullptr;
+        Open(std::string(cls));
+        Log.push_back(std::string(cls) + " Create");
+        return FApp[std::string(cls)].get();
+    }
+    std::unique_ptr<TWorkWindow> NewWindow(std::string_view cls) override {
+        Log.push_back(std::string(cls) + " New");
+        return std::make_unique<TWindow>(*this, std::string(cls));
+    }
+
+    std::vector<std::string> Log;
+    bool ImportWorksOnList = false;
+
+private:
+    std::map<std::string, std::unique_ptr<TWindow>> FApp;
+};
+
+// A work-drawing test: the program's folders in a temporary tree (program folder "app", documents
+// "docs", temporary "temp", data in "docs/OrvanCz"), a broker with its main window, the fake ports.
+class WorkGdsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::MessageBus().Reset();
+        ResetReposPorts();
+        ResetWorkGdsPorts();
+        WorkGdsCtx().Reset();
+        ProgramFileName = Root.Dir("app") + "/tarvo";
+        auto folders = std::make_unique<TTestFolderProvider>();
+        folders->Temp = Root.Dir("temp");
+        folders->Documents = Root.Dir("docs");
+        InitFolders(std::move(folders));
+        Main = std::make_unique<TTestMainWindow>(Broker);
+        Pom = std::make_unique<TFakeMainPom>();
+        BindMainPomPort(Pom.get());
+        WorkGdsPorts().Dialogs = &Dialogs;
+        WorkGdsPorts().Windows = &Windows;
+    }
+    void TearDown() override {
+        BindMainPomPort(nullptr);
+        ResetWorkGdsPorts();
+        ResetReposPorts();
+        WorkGdsCtx().Reset();
+        Main.reset();
+        ResetFolders();
+        ProgramFileName.clear();
+        platform::MessageBus().Reset();
+    }
+
+    std::string Path(const std::string& rel) const { return Root.Path + "/" + rel; }
+    std::string Write(const std::string& rel, const std::string& content) const { return Root.Write(rel, content); }
+    std::string WriteBytes(const std::string& rel, const TBuf& b) const {
+        return Root.Write(rel, std::string(b.begin(), b.end()));
+    }
+    // A catalogue file of the features; by default the one the program finds in its folder.
+    std::string Catalogue(const std::vector<TFeatureRec>& feats, const std::string& rel = "app/LyxFeat.bin") const {
+        return WriteBytes(rel, CatalogueBodyOf(feats));
+    }
+
+    std::unique_ptr<TGdsPoly> Open(const std::string& file, int32_t kind, const std::string& feaLyx = {},
+                                   TSezTyp family = ss_qyd, bool ticho = true) {
+        return TGdsPoly::CreateObj(&Broker, file, feaLyx, kind, family, false, Dlp, ticho);
+    }
+
+    TTestDir Root;
+    TGDBroker Broker;
+    std::unique_ptr<TTestMainWindow> Main;
+    std::unique_ptr<TFakeMainPom> Pom;
+    TScriptedDialogs Dialogs;
+    TFakeWindows Windows;
+    TDataLoadPar Dlp;
+};
+
+} // namespace tarvo::test
