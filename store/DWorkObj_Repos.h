@@ -10,6 +10,7 @@
 #include "foundation/DMemRec.h"          // TMemRec
 #include "foundation/DMemRec_Idx.h"      // TMemQydDbIndex
 #include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
+#include "foundation/DSysUtil_Records.h" // TDataLoadPar
 #include "foundation/DSysUtil_Types.h"   // TTiskProt, TSezTyp
 #include "foundation/SIGLIB_Transf.h"    // TDataTransfObj
 #include "store/DWorkObj_Hooks.h"
@@ -47,14 +48,6 @@ class TPolyOci;
 class TWorkSour;
 class TXyzActPoint;
 struct TWorkSourRec2;
-
-// The load parameters of a new list built from the drawing: the first number (its sketch and point
-// parts start the per-area numbering), the list kind and the open kind (4 and 8 number by area).
-struct TDataLoadPar {
-    TCisloBoduKM MinCB;
-    TSezTyp TypSez = ss_qyd2;
-    uint16_t TypQy_Open = 0;
-};
 
 
 // A named selection of the project drawing: the lines and centroids by their project-list index.
