@@ -1,6 +1,7 @@
 // Freeing a work drawing, and the store hooks of the parameter file.
 #include "workdrawing/DWorkGds.h"
 
+#include "display/DgContext.h"
 #include "display/DgData_Dgx.h"
 #include "display/GdsPm.h"
 #include "display/PixHled_Lists.h"
@@ -44,11 +45,11 @@ void RemoveFile(const std::string& name) {
 } // namespace
 
 void BindWorkGdsHooks() {
-    DgxHooks.ReposSetDbLnk0 = [](TGDSource& g) {
+    Disp().DgxHooks.ReposSetDbLnk0 = [](TGDSource& g) {
         if (auto* p = dynamic_cast<TGdsPoly*>(&g); p && p->Repos())
             p->Repos()->SetDbLnk0();
     };
-    DgxHooks.ReposSetJeToVFK = [](TGDSource& g) {
+    Disp().DgxHooks.ReposSetJeToVFK = [](TGDSource& g) {
         if (auto* p = dynamic_cast<TGdsPoly*>(&g); p && p->Repos())
             p->Repos()->Hdr0.JeToVFK = 1;
     };
@@ -70,8 +71,8 @@ TGdsPoly::~TGdsPoly() {
         platform::MessageBus().processPendingMessages();
     }
 
-    if (SymbXY && SpomGlob)
-        SpomGlob->DelElem_(SymbXY);
+    if (SymbXY && Disp().SpomGlob)
+        Disp().SpomGlob->DelElem_(SymbXY);
     PomObj.clear();
     CloseSezObj();
 

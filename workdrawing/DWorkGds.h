@@ -196,11 +196,7 @@ private:
     // Forward calls of the database links and of the command locking.
     void TestDbf() {}
     void SetFnLockTr(bool) {}
-    // Forward calls of the store's coordinate-list link and of its opening faults.
-    void TestOpenSez(bool /*reference*/, bool /*JeTarvo*/) {}
-    void ZalozXYZ() {}
-    void TestBodySezN() {}
-    void DoplnXYStavDat() {}
+    // Forward call of the store's conversion of the faults found while opening.
     void DoPostOpenErr() {}
 
     bool FVFlag400 = false; // the header's VFlagV bit 0x400 before an opening for edit

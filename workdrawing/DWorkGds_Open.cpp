@@ -232,6 +232,8 @@ void TGdsPoly::OpenMain(const std::string& aFileName, const std::string& FeaLyx,
             if (!ZalozitNovyQyd(SourceName(), Hdr, FHint, -1, Ticho))
                 throw platform::Exception(PrerusenoUzivatelem);
             CreateNewStore(FeaLyx, LokalitaOf(Hdr));
+            if (platform::FindFileNoCase(platform::SideFileName(SourceName(), FObj->Seznam_Ext())).empty())
+                FObj->ZalozXYZ(SourceName(), 0);
             break;
         }
         case otNewPog: {
@@ -282,7 +284,7 @@ void TGdsPoly::OpenAux(TGdsPoly& aOwner, const std::string& aFileName) {
         throw platform::Exception(PrerusenoUzivatelem);
     Hdr = aOwner.FObj->Hdr0;
     CreateNewStore(FindLyxFeatFile(), LokalitaOf(Hdr));
-    ZalozXYZ();
+    FObj->ZalozXYZ(SourceName(), 0);
     AttachPointList(true, FReadOnly, true, false);
     if (WorkGdsPorts().Windows) {
         FLyxFeat = WorkGdsPorts().Windows->NewWindow("TFLyxFeat");
@@ -375,9 +377,13 @@ void TGdsPoly::AttachPointList(bool list, bool reference, bool isNew, bool JeTar
         return;
     MainPomPort().PisStatus("PidInd");
     THourGlass wait;
-    TestOpenSez(reference, JeTarvo);
+    if (FObj->TestOpenSez(reference, uint16_t(JeTarvo)))
+        FObj->CreateWorkSez(DataLoadPar);
     if (TXyzObj0* s = FObj->XSezObj.get()) {
+        SetSezObj(s);
         s->SetSezGds(this);
+        if (s->SezTyp() != ss_qy15)
+            s->SetJenIdx_0(true);
         if (!reference)
             OpenListProtocol(isNew);
         if (FObj->ActFeat)
@@ -421,7 +427,7 @@ void TGdsPoly::AfterOpen(int32_t TypOpen, bool list) {
     }
     DoPostOpenErr();
     if (TypOpen == otEdit && !FVFlag400)
-        DoplnXYStavDat();
+        FObj->DoplnXYStavDat();
     CtiQydNast();
     if (list)
         SezTest1();
@@ -446,7 +452,7 @@ void TGdsPoly::CtiQydNast() {
 
 void TGdsPoly::SezTest1() {
     ProgressList().SetStatLine("Připojuji seznam");
-    TestBodySezN();
+    FObj->TestBodySezN();
 }
 
 void TGdsPoly::InitPOZEMEK_VYUZITI_TYPPPD() {

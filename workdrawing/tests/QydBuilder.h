@@ -5,6 +5,7 @@
 
 #include "display/DGBroker.h"
 #include "display/tests/TestShell.h"
+#include "foundation/DSysUtil_Compare.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Records.h"
 #include "foundation/DSysUtil_Startup.h"
@@ -136,6 +137,7 @@ class WorkGdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::MessageBus().Reset();
+        CreateCompareObj();
         ResetReposPorts();
         ResetWorkGdsPorts();
         WorkGdsCtx().Reset();
