@@ -98,6 +98,8 @@ TGdsPoly::~TGdsPoly() {
     MZnS.reset();
     MPresOchr.reset();
     MOchr.reset();
+    if (FCentrInfo)
+        FCentrInfo->Close(); // the application's window, of this drawing
     FCentrInfo = nullptr;
     FLyxFeat.reset();
     RaH.reset();

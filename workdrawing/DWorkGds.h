@@ -7,6 +7,7 @@
 #include "display/DGData_S.h"
 #include "foundation/DLibType_Records.h" // TGdsTxParam
 #include "foundation/DSysUtil_Types.h"   // TSezTyp
+#include "pointlists/SezObj0_Kresba.h"  // TDokonciZmenuBodu
 #include "pointlists/SezXYZ0.h"        // TDSezRec_2
 #include "store/DWorkObj_Hooks.h"        // TReposSource
 #include "store/DWorkObj_Records.h"      // TReposHdrM1
@@ -62,11 +63,10 @@ struct TAlterColorRec {
 #pragma pack(pop)
 static_assert(sizeof(TAlterColorRec) == 3);
 
-// State records that their tools fill (the area search, the intersection tools, the point changes
-// carried into elements, the closing choice of line input).
+// State records that their tools fill (the area search, the intersection tools, the closing choice of
+// line input).
 struct THledejPlochuRec {};
 struct TPrusPomRec {};
-struct TDokonciZmenuBodu {};
 struct TClosePolygRec {};
 
 // Prepares the header of a new drawing: an existing coordinate list of the family beside it is kept
@@ -91,11 +91,22 @@ public:
     // An auxiliary drawing of aOwner's family (source type "XQYD"); an empty name takes the first free
     // "XQYD%5.5d" in the temporary folder. Its files are deleted when it is freed.
     static std::unique_ptr<TGdsPoly> CreateObj(TGdsPoly* aOwner, const std::string& aFileName);
+    // A temporary drawing aFileName made from the template files "TmpGds" of the folder WDir (the
+    // owner's family), opened for edit; it keeps its files when freed.
+    static std::unique_ptr<TGdsPoly> CreateObj(TGdsPoly* aOwner, const std::string& WDir,
+                                               const std::string& aFileName);
     ~TGdsPoly() override;
 
     TGdsPolyParLvl2* Vlvl() const { return FVlvl; }
     TAbstractRepos* Repos() const { return FObj.get(); }
     TWorkWindow* LyxFeat() const { return FLyxFeat.get(); }
+    // Writes the parameter file ".DGX" of the drawing vyk linked to the VFK database db.
+    void CreateAdoDgx(const std::string& db, const std::string& vyk, int32_t KU, int32_t En_KU);
+    // Backs up the drawing and its list (backup kind BackT) and the work databases of the drawing under
+    // edit; nothing for a read-only drawing.
+    void Backup(int32_t BackT);
+    // Shows the drawing's centroid window, made once.
+    void ShowCentrInfo();
     // Whether element ox lies in the area element o.
     bool TestElemInElem(TElemObj& ox, TElemObj& o);
     // The default output transform of exports: the point unchanged.
@@ -180,6 +191,8 @@ private:
     void OpenMain(const std::string& aFileName, const std::string& FeaLyx, int32_t TypOpen, TSezTyp Qyd_2,
                   bool JeTarvo, bool Ticho);
     void OpenAux(TGdsPoly& aOwner, const std::string& aFileName);
+    void OpenTemplate(TGdsPoly& aOwner, const std::string& WDir, const std::string& aFileName);
+    void CreateLyxFeat();
     void InitHdrDefaults();
     void OpenStore(uint16_t mode);
     void CreateNewStore(const std::string& FeaLyx, const std::string& lokalita);

@@ -167,6 +167,15 @@ std::unique_ptr<TGdsPoly> TGdsPoly::CreateObj(TGDBroker* aOwner, const std::stri
     return g;
 }
 
+std::unique_ptr<TGdsPoly> TGdsPoly::CreateObj(TGdsPoly* aOwner, const std::string& WDir,
+                                              const std::string& aFileName) {
+    TControlsOff controls;
+    std::unique_ptr<TGdsPoly> g(new TGdsPoly("XQYD"));
+    g->OpenTemplate(*aOwner, WDir, aFileName);
+    detail::FinishCreateDS(aOwner->BRO(), *g);
+    return g;
+}
+
 std::unique_ptr<TGdsPoly> TGdsPoly::CreateObj(TGdsPoly* aOwner, const std::string& aFileName) {
     TControlsOff controls;
     std::unique_ptr<TGdsPoly> g(new TGdsPoly("XQYD"));
@@ -259,11 +268,8 @@ void TGdsPoly::OpenMain(const std::string& aFileName, const std::string& FeaLyx,
             break;
         }
     }
-    if (!k.Ref && WorkGdsPorts().Windows) {
-        FLyxFeat = WorkGdsPorts().Windows->NewWindow("TFLyxFeat");
-        if (FLyxFeat)
-            FLyxFeat->SetFeaM(FObj->LFeaM.get());
-    }
+    if (!k.Ref)
+        CreateLyxFeat();
     AttachPointList(k.List, k.Ref, k.New, JeTarvo);
     FinishOpen();
     if (!k.Ref)
@@ -286,12 +292,45 @@ void TGdsPoly::OpenAux(TGdsPoly& aOwner, const std::string& aFileName) {
     CreateNewStore(FindLyxFeatFile(), LokalitaOf(Hdr));
     FObj->ZalozXYZ(SourceName(), 0);
     AttachPointList(true, FReadOnly, true, false);
-    if (WorkGdsPorts().Windows) {
-        FLyxFeat = WorkGdsPorts().Windows->NewWindow("TFLyxFeat");
-        if (FLyxFeat)
-            FLyxFeat->SetFeaM(FObj->LFeaM.get());
-    }
+    CreateLyxFeat();
     FinishOpen();
+}
+
+void TGdsPoly::OpenTemplate(TGdsPoly& aOwner, const std::string& WDir, const std::string& aFileName) {
+    PomObj.clear();
+    viditelnostPodleVrstev = false;
+    InitHdrDefaults(); // "DKM": not an auxiliary drawing
+    SetSourceName(ExpandFileName(aFileName));
+    const int32_t family = aOwner.FObj->Hdr0.TypRepository;
+    SetTypRepN(TTypRepository(family));
+    for (const std::string& ext : {QydFileExt(family), XyzFileExt(family), XypFileExt(family), PrnFileExt(family)}) {
+        const std::string from = platform::FindFileNoCase(AddPathDelim(WDir) + "TmpGds" + ext);
+        if (!from.empty())
+            CopyFileToDir(from, platform::ChangeFileExt(SourceName(), ext));
+    }
+    OpenStore(omExcl);
+    FObj->SetLokalita(aOwner.FObj->Lokalita());
+    FObj->SetHint("xxxxxxxxxxx");
+    AttachPointList(true, false, true, false);
+    CreateLyxFeat();
+    FinishOpen();
+}
+
+void TGdsPoly::CreateLyxFeat() {
+    if (!WorkGdsPorts().Windows)
+        return;
+    FLyxFeat = WorkGdsPorts().Windows->NewWindow("TFLyxFeat");
+    if (FLyxFeat)
+        FLyxFeat->SetFeaM(FObj->LFeaM.get());
+}
+
+void TGdsPoly::ShowCentrInfo() {
+    if (!FCentrInfo && WorkGdsPorts().Windows)
+        FCentrInfo = WorkGdsPorts().Windows->AppWindow("TFCentrInfo", true);
+    if (FCentrInfo) {
+        FCentrInfo->SetOwn(this);
+        FCentrInfo->Show();
+    }
 }
 
 void TGdsPoly::InitHdrDefaults() {

@@ -15,6 +15,7 @@ namespace tarvo {
 
 class TFeatureQYD;
 class TGDSource;
+class TGdsPoly;
 class TXyzObj0;
 struct TReposHdrM1;
 
@@ -54,6 +55,9 @@ public:
     virtual void SetFeaM(TFeatureQYD* /*feaM*/) {}
     // The parcel selection (TFQyoObjSel): drop the entries of a source.
     virtual void DeselectGds(TGDSource* /*source*/) {}
+    virtual void Show() {}
+    // The centroid window (TFCentrInfo): the drawing it shows.
+    virtual void SetOwn(TGdsPoly* /*drawing*/) {}
     // The coordinate-file import (TFAsctoSez): the list it works on.
     virtual bool WorksOnList(const TXyzObj0* /*list*/) const { return false; }
 };
@@ -73,6 +77,9 @@ struct TWorkGdsPorts {
     TWorkWindows* Windows = nullptr;
     // TDmLyx.TYPPPD_LIST: the land-use codes of the cadastral code list ("404 SPI", "301", ...).
     std::function<std::vector<std::string>()> TYPPPD_LIST;
+    // Closes the window that holds a work database (JVF "jvf_a", VFZE "vfze_a") open, so that the file
+    // can be read; nothing while none is bound.
+    std::function<void(const std::string& dbFile)> ReleaseWorkDb;
 };
 
 // The bound ports; stand-ins where nothing is bound.

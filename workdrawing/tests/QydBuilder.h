@@ -4,6 +4,7 @@
 #pragma once
 
 #include "display/DGBroker.h"
+#include "display/tests/DrawFixture.h"
 #include "display/tests/TestShell.h"
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/DSysUtil_Files.h"
@@ -12,6 +13,8 @@
 #include "foundation/tests/TestFolders.h"
 #include "platform/Messages.h"
 #include "store/tests/ReposFixture.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/tests/TestRepos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
@@ -100,6 +103,8 @@ public:
         void Close() override { FOwn.Log.push_back(FClass + " Close"); }
         void SetFeaM(TFeatureQYD* feaM) override { FOwn.Log.push_back(FClass + (feaM ? " SetFeaM" : " SetFeaM nil")); }
         void DeselectGds(TGDSource*) override { FOwn.Log.push_back(FClass + " DeselectGds"); }
+        void Show() override { FOwn.Log.push_back(FClass + " Show"); }
+        void SetOwn(TGdsPoly*) override { FOwn.Log.push_back(FClass + " SetOwn"); }
         bool WorksOnList(const TXyzObj0*) const override { return FOwn.ImportWorksOnList; }
 
     private:
@@ -129,6 +134,53 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<TWindow>> FApp;
+};
+
+// Two map views of the broker at 1:1000 with ten pixels per metre, the first on a black background,
+// each drawing into its recording canvas.
+struct TTwoViews {
+    explicit TTwoViews(TGDBroker& broker) {
+        for (TFakeView* v : {&Black, &White}) {
+            SetTenPixelsPerMetre(*v, v == &Black ? CanBlack : CanWhite);
+            SetMillimetrePixels(*v);
+            broker.AddGDV(v);
+        }
+        Black.SetCerneOkno(true);
+        White.SetCerneOkno(false);
+    }
+    TFakeControl CtrBlack{true, 400, 300};
+    TFakeControl CtrWhite{true, 400, 300};
+    TFakeView Black{&CtrBlack};
+    TFakeView White{&CtrWhite};
+    platform::TRecordingCanvas CanBlack;
+    platform::TRecordingCanvas CanWhite;
+};
+
+// Elements built in memory over a small store (15-digit lines and areas of the QYD2 kind), in metres.
+class TElemBuilder {
+public:
+    TElemBuilder() { Repos.TrObj = std::make_unique<TDataTransfObj>(TDPoint{0, 0}, rt_cm, false); }
+    // A line through the points; geometry kinds by vertex when given, else 0 and then 1.
+    std::unique_ptr<TElemObj> Line(const std::vector<TDPoint>& pts, const std::vector<uint8_t>& geo = {}) {
+        auto el = std::make_unique<TElemObj>(&Repos, Full(115));
+        el->LoadFromPel(Line115({{0, 0, 0, 0}}));
+        el->SetnVertex(0);
+        for (size_t i = 0; i < pts.size(); ++i)
+            el->AddDPoint(pts[i], i < geo.size() ? geo[i] : 1);
+        if (!pts.empty() && !geo.empty())
+            el->SetGeom(0, geo[0]); // the store starts every line with kind 0
+        el->ComputeLimits();
+        return el;
+    }
+    // An area of the closed lines as rings, the first outside.
+    std::unique_ptr<TElemObj> Area(const std::vector<TElemObj*>& rings) {
+        auto el = std::make_unique<TElemObj>(&Repos, ToTypElem(2, 114));
+        for (TElemObj* r : rings)
+            el->AreaAddPl(*r);
+        el->ComputeLimits();
+        return el;
+    }
+    TTestRepos Repos;
 };
 
 // A work-drawing test: the program's folders in a temporary tree (program folder "app", documents
