@@ -4,17 +4,21 @@
 #include "store/DWorkObj.h"
 
 #include "display/DgElem.h"     // TGdsComplexElem
+#include "display/PixHled_Lists.h" // TIntersectObj
 #include "display/GdsResFont.h" // GdsFontLib
 #include "display/PolyOci0.h"   // TPolyOci, TListPolyID
 #include "foundation/DAGeom.h"
 #include "foundation/DMath.h" // Sign1
 #include "foundation/DSysUtil_Numbers.h"
 #include "pointlists/SezObj0.h" // TXyzObj0
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Geom.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <vector>
 
 namespace tarvo {
 
@@ -714,9 +718,100 @@ bool TElemObj::GetSubEl_Pel(std::span<const uint8_t> pel, TPolySubEl2& seg) {
 }
 
 // Inside point: the centre of the limits until the scans over the element's crossings take over.
+namespace {
+
+// The longest chord of el on the scan line through at (vertical: x = at), running 1 m beyond the
+// limits; its length, and its middle into mid. The scan marks nothing on el.
+double ScanChord(TElemObj& el, TElemObj& scan, bool vertical, double at, const TDRect& lim, TDPoint& mid) {
+    constexpr double Beyond = 1.0;
+    scan.SetnVertex(0);
+    scan.AddDPoint(vertical ? TDPoint{at, lim.Y1 - Beyond} : TDPoint{lim.X1 - Beyond, at}, 0);
+    scan.AddDPoint(vertical ? TDPoint{at, lim.Y2 + Beyond} : TDPoint{lim.X2 + Beyond, at}, 1);
+    scan.ComputeLimits();
+    TIntersectObj inter(0.005);
+    inter.wint.e1.Data.IDO4 = 1;
+    inter.wint.e2.Data.IDO4 = 2;
+    const uint32_t eStat = el.ElIdx.eStat;
+    const uint16_t elStat = el.ElStat;
+    scan.Intersection(el, &inter);
+    el.ElIdx.eStat = eStat;
+    el.ElStat = elStat;
+    std::vector<double> along;
+    for (int32_t i = 0; i < inter.Count(); ++i) {
+        TDPoint q;
+        std::memcpy(&q, static_cast<const uint8_t*>(inter.GetRecPtr(i)) + offsetof(TIntersectRecX, e1) +
+                            offsetof(TObjSelect, Data) + offsetof(TObjIdent2, P),
+                    sizeof q);
+        along.push_back(vertical ? q.Y : q.X);
+    }
+    std::sort(along.begin(), along.end());
+    double best = 0;
+    bool afterTouch = false;
+    for (size_t k = 0; k + 1 < along.size();) {
+        const double gap = along[k + 1] - along[k];
+        if (gap == 0) {
+            afterTouch = true;
+            ++k;
+            continue;
+        }
+        const double m = (along[k] + along[k + 1]) / 2;
+        const TDPoint c = vertical ? TDPoint{at, m} : TDPoint{m, at};
+        bool edge = false;
+        if (gap > best && (!afterTouch || (el.DpInAreal(c, edge, true) && !edge))) {
+            best = gap;
+            mid = c;
+        }
+        afterTouch = false;
+        k += 2;
+    }
+    return best;
+}
+
+// The inside point of a closed line: the middle of the longer of two chords through the centre, moved
+// to the middle of the crossing chord.
+void ScanInsidePoint(TElemObj& el, TDPoint& p) {
+    const TDRect lim = el.GetLimits();
+    TElemObj scan(el.Own, ToTypElem(2, 121));
+    scan.SetVertSize(int32_t(sizeof(TPlVert)));
+    TDPoint mv, mh, m2;
+    const double dv = ScanChord(el, scan, true, p.X, lim, mv);
+    const double dh = ScanChord(el, scan, false, p.Y, lim, mh);
+    if (dv <= 0 && dh <= 0)
+        return;
+    if (dh >= dv) {
+        p.X = mh.X;
+        if (ScanChord(el, scan, true, p.X, lim, m2) > 0)
+            p.Y = m2.Y;
+    } else {
+        p.Y = mv.Y;
+        if (ScanChord(el, scan, false, p.Y, lim, m2) > 0)
+            p.X = m2.X;
+    }
+}
+
+} // namespace
+
 void TElemObj::DeFBod0(TDPoint& p) {
     const TDRect r = GetLimits();
     p = {(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2};
+    const uint8_t code = Code();
+    if (IsLineType(code)) {
+        if (nVertex() > 1 && GetIsClosed())
+            ScanInsidePoint(*this, p);
+        return;
+    }
+    if (!IsArealType(code))
+        return;
+    const auto rings = Rings();
+    if (rings.empty())
+        return;
+    auto outline = CreateFromPel(Own, rings[0]);
+    for (size_t k = 1; k < rings.size(); ++k) {
+        auto ring = CreateFromPel(Own, rings[k]);
+        outline->Joint(ring.get(), -1);
+    }
+    if (outline->nVertex() > 1)
+        ScanInsidePoint(*outline, p);
 }
 
 // Selected points

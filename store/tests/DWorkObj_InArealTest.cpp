@@ -198,3 +198,34 @@ TEST_F(InArealTest, FencesFromOutlines) {
     EXPECT_TRUE(fence.In_Fence({2, 2}, typ));
     EXPECT_FALSE(fence.In_Fence({5, 5}, typ));
 }
+
+TEST_F(InArealTest, InsidePointsOfClosedElements) {
+    // An L whose centre of limits lies outside it; the point lands in the longer arm.
+    const std::vector<TDPoint> l = {{0, 0}, {30, 0}, {30, 8}, {4, 8}, {4, 20}, {0, 20}, {0, 0}};
+    auto line = Line(l);
+    auto area = Area({line.get()});
+    bool edge = false;
+    EXPECT_FALSE(line->DpInAreal({15, 10}, edge, true)) << "the centre of the limits";
+    for (TElemObj* el : {line.get(), area.get()}) {
+        TDPoint p;
+        const uint16_t stat = el->ElStat;
+        const uint32_t eStat = el->ElIdx.eStat;
+        el->DeFBod0(p);
+        EXPECT_TRUE(el->DpInAreal(p, edge, true)) << p.X << " " << p.Y;
+        EXPECT_FALSE(edge);
+        EXPECT_GT(p.X, 4) << "in the arm along X";
+        EXPECT_EQ(el->ElStat, stat) << "the scan marks nothing";
+        EXPECT_EQ(el->ElIdx.eStat, eStat);
+    }
+    // A square with a hole in its middle: the point avoids the hole.
+    auto outer = Square(0, 0, 10), hole = Square(3, 3, 4);
+    auto holed = Area({outer.get(), hole.get()});
+    TDPoint p;
+    holed->DeFBod0(p);
+    EXPECT_TRUE(holed->DpInAreal(p, edge, true)) << p.X << " " << p.Y;
+    // An open line keeps the centre of its limits.
+    auto open = Line({{0, 0}, {10, 0}, {10, 6}});
+    open->DeFBod0(p);
+    EXPECT_DOUBLE_EQ(p.X, 5);
+    EXPECT_DOUBLE_EQ(p.Y, 3);
+}
