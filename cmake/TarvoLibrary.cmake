@@ -1,6 +1,8 @@
-# tarvo_library(<name> [DEPS lib...] [TEST_DEPS lib...] [UNITY_BATCH n] [TEST_UNITY_BATCH n]):
+# tarvo_library(<name> [DEPS lib...] [PRIVATE_DEPS lib...] [TEST_DEPS lib...] [UNITY_BATCH n]
+#               [TEST_UNITY_BATCH n]):
 # a static library of every .cpp in the current folder, and, when tests/ exists, one GoogleTest
-# executable of every .cpp there, registered with CTest.
+# executable of every .cpp there, registered with CTest. PRIVATE_DEPS are linked but give the
+# libraries above neither their include paths nor their definitions.
 #
 # With TARVO_UNITY the files compile in batches of UNITY_BATCH (library) and TEST_UNITY_BATCH (tests)
 # files, so that the headers they share are parsed once per batch. The files of one folder therefore
@@ -16,7 +18,7 @@ function(tarvo_unity target batch)
 endfunction()
 
 function(tarvo_library name)
-    cmake_parse_arguments(ARG "" "UNITY_BATCH;TEST_UNITY_BATCH" "DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "UNITY_BATCH;TEST_UNITY_BATCH" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
     if(NOT ARG_UNITY_BATCH)
         set(ARG_UNITY_BATCH ${TARVO_UNITY_BATCH})
     endif()
@@ -27,7 +29,7 @@ function(tarvo_library name)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     target_compile_options(${name} PRIVATE ${TARVO_LIBRARY_OPTIONS})
     tarvo_unity(${name} ${ARG_UNITY_BATCH})
 

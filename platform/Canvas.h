@@ -1,6 +1,6 @@
 // The GDI-shaped drawing surface: pens, brushes, polygon fill modes, batches of polylines and
 // polygons, image copies, text and clipping. Two kinds exist: the canvas of an image (TBitmap's) and
-// a recording canvas for tests (CanvasRecording.h).
+// a recording canvas for tests (testsupport/CanvasRecording.h).
 #pragma once
 
 #include "platform/Color.h"

@@ -8,7 +8,7 @@
 #include "foundation/DLibType.h"
 #include "foundation/DLibType_Styles.h"
 #include "foundation/DSysUtil_Palette.h"
-#include "platform/CanvasRecording.h"
+#include "platform/testsupport/CanvasRecording.h"
 #include "platform/Messages.h"
 
 #include <gtest/gtest.h>

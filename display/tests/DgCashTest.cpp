@@ -9,7 +9,7 @@
 #include "foundation/DLibType.h"
 #include "platform/Messages.h"
 #include "platform/Bitmap.h"
-#include "platform/CanvasRecording.h"
+#include "platform/testsupport/CanvasRecording.h"
 
 #include <gtest/gtest.h>
 

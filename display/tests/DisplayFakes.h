@@ -7,7 +7,7 @@
 #include "display/DgData.h"
 #include "foundation/DLibType.h"
 #include "platform/Bitmap.h"
-#include "platform/CanvasRecording.h"
+#include "platform/testsupport/CanvasRecording.h"
 #include "platform/Messages.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "display/DgData.h"
 #include "foundation/DLibType.h"
 #include "foundation/DSysUtil_Palette.h"
-#include "platform/CanvasRecording.h"
+#include "platform/testsupport/CanvasRecording.h"
 #include "platform/Messages.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
-#include "platform/CanvasRecording.h"
+#include "platform/testsupport/CanvasRecording.h"
 #include "platform/Canvas_Thin.h"
 #include "platform/tests/TestColors.h"
 

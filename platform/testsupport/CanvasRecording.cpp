@@ -1,4 +1,4 @@
-#include "platform/CanvasRecording.h"
+#include "platform/testsupport/CanvasRecording.h"
 
 #include <algorithm>
 
