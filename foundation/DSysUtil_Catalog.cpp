@@ -622,19 +622,18 @@ bool IsSqlReservedWord(std::string_view Name) {
     return std::binary_search(SqlReservedWords.begin(), SqlReservedWords.end(), upper);
 }
 
-std::string QuoteSqlName(std::string_view Name, bool Lower, bool DoubleQuote) {
+std::string QuoteSqlName(std::string_view Name, bool Lower, [[maybe_unused]] bool DoubleQuote) {
     std::string name = Lower ? UserCollator().LowerW(Name) : std::string(Name);
     if (std::all_of(name.begin(), name.end(), IsPlainNameChar) && !IsSqlReservedWord(name))
         return name;
-    const char open = DoubleQuote ? '"' : '[';
-    const char close = DoubleQuote ? '"' : ']';
-    std::string quoted(1, open);
+    // SQLite's form for both: a name in brackets cannot hold a "]".
+    std::string quoted(1, '"');
     for (const char c : name) {
         quoted += c;
-        if (c == close)
-            quoted += close;
+        if (c == '"')
+            quoted += '"';
     }
-    quoted += close;
+    quoted += '"';
     return quoted;
 }
 

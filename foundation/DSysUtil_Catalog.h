@@ -15,6 +15,10 @@
 
 namespace tarvo {
 
+namespace platform {
+class TDataSet;
+}
+
 class TLibraryStartup;
 
 // A hash table of 8-bit keys (exact, case-sensitive) to 32-bit values. Keys are not unique: the newest
@@ -142,15 +146,16 @@ public:
     // No table, nothing found, no names, every index -1.
     void Clear();
 
-    void* ftab = nullptr;           // the table or dataset mapped, not owned
+    const platform::TDataSet* ftab = nullptr; // the table or dataset mapped, not owned
     TMapJmDbArr iPol{};             // per known column: the index of the table's field, -1 when absent
     TMapJmDbArr iMap{};             // per known column: an index for the owner's use, -1 when unset
     TMapJmDbSet pset;               // the known columns found
     std::vector<std::string> names; // the table's field names
 };
 
-// A name quoted for SQL when it needs it: between double quotes with DoubleQuote, else in brackets,
-// the closing quote character doubled inside. A name is quoted when it holds a blank or one of
+// A name quoted for SQL when it needs it, as SQLite quotes names: between double quotes, a double
+// quote inside doubled. DoubleQuote is kept for the callers; brackets, which cannot hold a "]", are
+// never written. A name is quoted when it holds a blank or one of
 // / . , \ ~ -, any character outside A-Z, a-z, 0-9 and '_', or is a reserved word. With Lower the name is
 // lower-cased first.
 std::string QuoteSqlName(std::string_view Name, bool Lower, bool DoubleQuote);

@@ -8,6 +8,7 @@
 #include "foundation/ListColl.h"
 #include "platform/Dbf.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,8 +39,13 @@ struct TDb4MdxDefRec {
     uint8_t expr[256] = {}; // up to 255 characters: key expression or field list
     uint8_t opt = 0;        // IndexOptionBit set
 
-    std::string Tag() const { return std::string(reinterpret_cast<const char*>(tag + 1), tag[0]); }
-    std::string Expr() const { return std::string(reinterpret_cast<const char*>(expr + 1), expr[0]); }
+    // A length byte beyond the array (a damaged record) reads as the whole array.
+    std::string Tag() const {
+        return std::string(reinterpret_cast<const char*>(tag + 1), std::min<size_t>(tag[0], sizeof tag - 1));
+    }
+    std::string Expr() const {
+        return std::string(reinterpret_cast<const char*>(expr + 1), std::min<size_t>(expr[0], sizeof expr - 1));
+    }
     // Cut to the short string's length.
     void SetTag(std::string_view s);
     void SetExpr(std::string_view s);

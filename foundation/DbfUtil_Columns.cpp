@@ -131,7 +131,7 @@ bool TestPolozekDbf(TMapJmDbPolObj& Map, const std::string& FileName) {
 
 void TestPolozekDataSet(const platform::TDataSet& DataSet, TMapJmDbPolObj& Map) {
     Map.Clear();
-    Map.ftab = const_cast<platform::TDataSet*>(&DataSet);
+    Map.ftab = &DataSet;
     for (int32_t i = 0; i < DataSet.FieldCount(); ++i)
         Map.names.push_back(DataSet.Field(i).Name);
     for (const TCandidates& c : CandidateTable()) {

@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build needs; does nothing when all are present.
+# Installs the Debian 12 packages the build needs and the Czech UTF-8 locale the tests use; does
+# nothing when all are present.
 set -euo pipefail
 
 packages=(
     g++ cmake ninja-build ccache pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-image-formats-plugins libzip-dev zlib1g-dev libsodium-dev libpcre2-dev
-    libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev gdal-bin
+    libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev gdal-bin locales
     hershey-fonts-data
 )
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
 
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -q
+    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+# A locale with a decimal comma, so that the tests see the program ignore the user's locale.
+if ! locale -a 2>/dev/null | grep -qix 'cs_CZ.utf8'; then
+    echo "Generating the cs_CZ.UTF-8 locale"
+    grep -q '^cs_CZ.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
+        echo 'cs_CZ.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+    $sudo locale-gen
+fi

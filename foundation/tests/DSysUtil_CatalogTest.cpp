@@ -2,9 +2,12 @@
 
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/SIGLIB_CodePage.h"
+#include "platform/DataSet.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <memory>
 #include <set>
 
 using namespace tarvo;
@@ -133,7 +136,7 @@ TEST(DbCatalog, ColumnMapClears) {
     EXPECT_EQ(m.iPol[mp_PARCIS], -1);
     EXPECT_EQ(m.iMap[mp_CISOBJ], -1);
     EXPECT_TRUE(m.pset.none());
-    int table = 0;
+    platform::TDataSet table;
     m.ftab = &table;
     m.iPol[mp_PARCIS] = 3;
     m.iMap[mp_UNDEF] = 1;
@@ -156,35 +159,54 @@ TEST(QuoteSqlName, QuotesWhatNeedsIt) {
     };
     const Case cases[] = {
         {"PARCIS", false, false, "PARCIS"},
-        {"select", false, false, "[select]"},
+        {"select", false, false, "\"select\""},
         {"select", false, true, "\"select\""},
-        {"Select ", false, false, "[Select ]"},
+        {"Select ", false, false, "\"Select \""},
         {"SELECTED", false, false, "SELECTED"},
-        {"a b", false, false, "[a b]"},
+        {"a b", false, false, "\"a b\""},
         {"a b", false, true, "\"a b\""},
         {"KATUZE", true, false, "katuze"},
         {"", false, false, ""},
-        {"x.y", false, false, "[x.y]"},
-        {"a/b", false, false, "[a/b]"},
+        {"x.y", false, false, "\"x.y\""},
+        {"a/b", false, false, "\"a/b\""},
         {"a,b", false, true, "\"a,b\""},
-        {"a\\b", false, false, "[a\\b]"},
-        {"a~b", false, false, "[a~b]"},
-        {"END-EXEC", false, false, "[END-EXEC]"},
-        {"ZONE", false, false, "[ZONE]"},
+        {"a\\b", false, false, "\"a\\b\""},
+        {"a~b", false, false, "\"a~b\""},
+        {"END-EXEC", false, false, "\"END-EXEC\""},
+        {"ZONE", false, false, "\"ZONE\""},
         {"_x1", false, false, "_x1"},
         {"1abc", false, false, "1abc"},
-        // names that could change the SQL: always quoted, the closing quote doubled
-        {"na]me", false, false, "[na]]me]"},
-        {"x] ; DROP TABLE t; --", false, false, "[x]] ; DROP TABLE t; --]"},
+        // names that could change the SQL: always quoted, a double quote inside doubled
+        {"a]b", false, false, "\"a]b\""},
+        {"x] ; DROP TABLE t; --", false, false, "\"x] ; DROP TABLE t; --\""},
         {"na\"me", false, true, "\"na\"\"me\""},
-        {"na\"me", false, false, "[na\"me]"},
-        {"a;b", false, false, "[a;b]"},
+        {"na\"me", false, false, "\"na\"\"me\""},
+        {"a;b", false, false, "\"a;b\""},
         {"a'b", false, true, "\"a'b\""},
-        {"Číslo", false, false, "[Číslo]"},
-        {"ČÍSLO", true, false, "[číslo]"},
+        {"Číslo", false, false, "\"Číslo\""},
+        {"ČÍSLO", true, false, "\"číslo\""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(QuoteSqlName(c.name, c.lower, c.doubleQuote), c.result) << c.name;
+}
+
+// The quoted names are column names that SQLite takes and gives back unchanged.
+TEST(QuoteSqlName, SQLiteTakesTheQuotedNames) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(db, sqlite3_close);
+    for (const char* name : {"a]b", "na\"me", "select", "x] ; DROP TABLE t; --", "Číslo", "a b"}) {
+        const std::string col = QuoteSqlName(name, false, false);
+        const std::string sql = "CREATE TABLE t (" + col + " INTEGER); INSERT INTO t (" + col + ") VALUES (7);";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << name << ": " << sqlite3_errmsg(db);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, ("SELECT " + col + " FROM t").c_str(), -1, &st, nullptr), SQLITE_OK) << name;
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(sqlite3_column_name(st, 0), name);
+        EXPECT_EQ(sqlite3_column_int(st, 0), 7);
+        sqlite3_finalize(st);
+        ASSERT_EQ(sqlite3_exec(db, "DROP TABLE t", nullptr, nullptr, nullptr), SQLITE_OK) << name;
+    }
 }
 
 TEST(QuoteSqlName, ReservedWords) {

@@ -255,6 +255,16 @@ TEST_F(DbfUtilTest, LoadFromDbfReadsTheIndexTags) {
     EXPECT_FALSE(fs::exists(Path("copy.mdx")));
 }
 
+TEST(DbfUtil, IndexDefinitionsReadNoFurtherThanTheirArrays) {
+    TDb4MdxDefRec def;
+    def.SetTag("PARCIS");
+    def.tag[0] = 200; // a damaged length byte
+    std::memset(def.tag + 1, 'T', sizeof def.tag - 1);
+    EXPECT_EQ(def.Tag(), std::string(11, 'T'));
+    def.SetExpr("A+B");
+    EXPECT_EQ(def.Expr(), "A+B");
+}
+
 TEST_F(DbfUtilTest, ClearMdxFlag) {
     WriteTable(Path("f.dbf"), {{"A", 'C', 2, 0}}, {{"x"}});
     std::string bytes = TTestDir::Read(Path("f.dbf"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
 
 using namespace tarvo::platform;
 
@@ -42,13 +43,31 @@ TEST(Format, Patterns) {
         EXPECT_EQ(c.got, c.want);
 }
 
+namespace {
+
+// Puts the numeric locale back as it was, also when the test fails.
+class TNumericLocaleGuard {
+public:
+    TNumericLocaleGuard() {
+        const char* old = std::setlocale(LC_NUMERIC, nullptr);
+        FSaved = old ? old : "C";
+    }
+    ~TNumericLocaleGuard() { std::setlocale(LC_NUMERIC, FSaved.c_str()); }
+    TNumericLocaleGuard(const TNumericLocaleGuard&) = delete;
+    TNumericLocaleGuard& operator=(const TNumericLocaleGuard&) = delete;
+
+private:
+    std::string FSaved;
+};
+
+} // namespace
+
+// scripts/install-deps.sh generates the Czech locale.
 TEST(Format, IgnoresTheLocale) {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = old ? old : "C";
+    const TNumericLocaleGuard guard;
     if (!std::setlocale(LC_NUMERIC, "cs_CZ.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
         GTEST_SKIP() << "no decimal-comma locale installed";
     EXPECT_EQ(Format("%0.2f %e", {1.5, 2.0}), "1.50 2.00000000000000E+000");
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(Format, BadPatternsRaise) {
