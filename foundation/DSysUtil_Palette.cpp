@@ -1,5 +1,7 @@
 #include "foundation/DSysUtil_Palette.h"
 
+#include "foundation/JxDevInf.h" // ScreenMMPerPixel
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -17,7 +19,6 @@ std::array<uint8_t, 256> Color16Index;
 TPalette256 SystemPaletteQuads;
 TColorTable256 DgnDefaultColors;
 std::vector<std::string> FontNames;
-double ScreenMmPerPixel = 0.29;
 
 namespace {
 
@@ -170,8 +171,8 @@ const platform::TFont* FontDescToFont(const TFontDesc& d, double scale, bool& ok
     }
     FreeDescFont();
     int32_t height = 0, width = 0;
-    ok = RoundToInt32(scale * d.Height * 0.01 / ScreenMmPerPixel, height) && height != 0 &&
-         RoundToInt32(scale * d.Width * 0.01 / ScreenMmPerPixel, width);
+    ok = RoundToInt32(scale * d.Height * 0.01 / ScreenMMPerPixel, height) && height != 0 &&
+         RoundToInt32(scale * d.Width * 0.01 / ScreenMMPerPixel, width);
     if (!ok)
         return nullptr;
     FontCache = {true, d, scale, MakeFont(d, height, width)};

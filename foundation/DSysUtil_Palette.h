@@ -88,8 +88,6 @@ extern std::array<uint8_t, 256> Color16Index;
 extern TPalette256 SystemPaletteQuads;
 extern TColorTable256 DgnDefaultColors;
 extern std::vector<std::string> FontNames;
-// Millimetres per screen pixel; recomputed from the screen resolution by the device parameters.
-extern double ScreenMmPerPixel;
 
 // The default colour table of DGN V7 design files (red, green, blue), the background first.
 extern const std::array<TRgbTriple, 256> DgnV7DefaultColorTable;
@@ -99,7 +97,7 @@ TPalette256 MakeMapPalette();
 void MakeInvColorTable(const TPalette256& palette, TInvColorTable& table);
 
 // Builds every table above as at start-up, restores FontNames to its four names and drops the cached
-// font. ScreenMmPerPixel is left alone.
+// font. The screen scale (ScreenMMPerPixel) is left alone.
 void InitDrawingPalette();
 
 // The cached screen font for a descriptor at a scale; OK is false and the result null when no font

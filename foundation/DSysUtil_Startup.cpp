@@ -1,6 +1,7 @@
 #include "foundation/DSysUtil_Startup.h"
 
 #include "foundation/DSysUtil_Records.h"
+#include "foundation/JxDevInf.h" // InitScreenPPI
 
 namespace tarvo {
 
@@ -14,6 +15,7 @@ TLibraryStartup::TLibraryStartup(TStartupEnv env) : FEnv(std::move(env)) {
                  [] {
                      ProgramFileName.clear();
                      ScreenFactor = 1;
+                     InitScreenPPI(96);
                  }};
     FSteps[7] = {[this] { StartDecimalSeparator(); }, [] { ResetFormatGlobals(); }};
     FSteps[8] = {[this] { StartDateSeparator(); }, {}};
@@ -64,6 +66,7 @@ void TLibraryStartup::EndLibrary() {
 void TLibraryStartup::StartProgram() {
     ProgramFileName = FEnv.ProgramFileName;
     ScreenFactor = FEnv.ScreenPixelsPerInch > 0 ? 96.0 / FEnv.ScreenPixelsPerInch : 1.0;
+    InitScreenPPI(FEnv.ScreenPixelsPerInch);
 }
 
 void TLibraryStartup::StartDecimalSeparator() {

@@ -14,9 +14,15 @@ double ScreenPPIX = 96;
 double ScreenPPIY = 96;
 double ScreenMMPerPixel = 25.4 / 96;
 
-void InitScreenPPI() {
-    ScreenPPIX = ScreenPPIY = Screen().PixelsPerInch() * ScreenPPICorrection;
+void InitScreenPPI(double PixelsPerInch) {
+    if (!(PixelsPerInch > 0))
+        PixelsPerInch = 96;
+    ScreenPPIX = ScreenPPIY = PixelsPerInch * ScreenPPICorrection;
     ScreenMMPerPixel = 25.4 / ScreenPPIX;
+}
+
+void InitScreenPPI() {
+    InitScreenPPI(Screen().PixelsPerInch());
 }
 
 TDeviceParam GetDeviceParam(const TDeviceCaps* dc) {

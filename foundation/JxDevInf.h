@@ -13,12 +13,16 @@ class TDeviceCaps;
 
 // Set by the monitor settings; 1.0 at start.
 extern double ScreenPPICorrection;
-// Corrected pixels per inch (both equal) and millimetres per pixel, from InitScreenPPI.
+// Corrected pixels per inch (both equal) and millimetres per pixel, from InitScreenPPI: the one
+// screen scale of the program, which the screen fonts of drawings are sized by.
 extern double ScreenPPIX;
 extern double ScreenPPIY;
 extern double ScreenMMPerPixel;
 
-// Recomputes the values from the screen's pixels per inch and the correction factor.
+// Recomputes the values from a screen's pixels per inch and the correction factor; the start-up
+// calls it with the screen's resolution. A resolution that is not positive counts as 96.
+void InitScreenPPI(double PixelsPerInch);
+// The same from the screen in force.
 void InitScreenPPI();
 
 #pragma pack(push, 1)

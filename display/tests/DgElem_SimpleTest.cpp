@@ -2,6 +2,7 @@
 
 #include "display/tests/DgElemFixtures.h"
 #include "foundation/DMath.h"
+#include "foundation/JxDevInf.h"
 #include "foundation/tests/PointNear.h"
 #include "platform/Exception.h"
 
@@ -694,10 +695,9 @@ TRec TextAt(uint8_t centr, int16_t rotace, uint16_t height = 250) {
 
 TEST_F(DgElemSimple, ComputeLimOfATextByJustification) {
     struct TRestore {
-        double mm = ScreenMmPerPixel;
-        ~TRestore() { ScreenMmPerPixel = mm; }
+        ~TRestore() { InitScreenPPI(96); }
     } restore;
-    ScreenMmPerPixel = 0.25;
+    InitScreenPPI(25.4 / 0.25);
     test::TFixedMetrics metrics;
     test::TBindMetrics bind(&metrics);
     const double k = 0.3527777777777778, w = 100 * k, a = 8 * k, d = 2 * k, X = 1000, Y = 2000;

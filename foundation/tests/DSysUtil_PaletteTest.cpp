@@ -1,5 +1,7 @@
 #include "foundation/DSysUtil_Palette.h"
 
+#include "foundation/JxDevInf.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,10 +17,9 @@ namespace {
 class DSysUtilPaletteState : public ::testing::Test {
 protected:
     void TearDown() override {
-        ScreenMmPerPixel = savedMmPerPixel;
+        InitScreenPPI(96);
         InitDrawingPalette();
     }
-    double savedMmPerPixel = ScreenMmPerPixel;
 };
 
 TColor PalRgb(int r, int g, int b) {
@@ -208,7 +209,7 @@ TEST(DSysUtilPalette, FontDescLayout) {
 }
 
 TEST_F(DSysUtilPaletteState, FontDescToFont) {
-    ScreenMmPerPixel = 0.25;
+    InitScreenPPI(25.4 / 0.25);
     bool ok = false;
     const platform::TFont* f = FontDescToFont({1, 0x97, 250, 100, 900}, 1.0, ok);
     ASSERT_TRUE(ok);
@@ -239,8 +240,19 @@ TEST_F(DSysUtilPaletteState, FontDescToFont) {
     EXPECT_EQ(f->Face, "SYSTEM");
 }
 
+// One screen scale: at 96 dpi a pixel is 25.4 / 96 = 0.2646 mm, so a text 26.46 mm high is 100 pixels.
+TEST_F(DSysUtilPaletteState, FontDescToFontAtTheScreenScale) {
+    InitScreenPPI(96);
+    EXPECT_NEAR(ScreenMMPerPixel, 0.2646, 5e-5);
+    bool ok = false;
+    const platform::TFont* f = FontDescToFont({0, 4, 2646, 1323, 0}, 1.0, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(f->Height, -100);
+    EXPECT_EQ(f->Width, 50);
+}
+
 TEST_F(DSysUtilPaletteState, FontDescToFontNoFont) {
-    ScreenMmPerPixel = 0.25;
+    InitScreenPPI(25.4 / 0.25);
     struct Case {
         TFontDesc d;
         double scale;
@@ -261,7 +273,7 @@ TEST_F(DSysUtilPaletteState, FontDescToFontNoFont) {
 }
 
 TEST_F(DSysUtilPaletteState, FontDescToFontCache) {
-    ScreenMmPerPixel = 0.25;
+    InitScreenPPI(25.4 / 0.25);
     bool ok = false;
     const TFontDesc d{0, 4, 250, 0, 0};
     FontDescToFont(d, 1.0, ok);

@@ -5,6 +5,7 @@
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Records.h"
 #include "foundation/DSysUtil_Text.h"
+#include "foundation/JxDevInf.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/Path.h"
 #include "platform/Exception.h"
@@ -64,11 +65,13 @@ TEST(LibraryStartup, StepsRunInOrderAndEndInReverse) {
     EXPECT_EQ(log, (std::vector<std::string>{"start 3", "start 5", "start 6", "start 10", "start 11"}));
     EXPECT_EQ(ProgramFileName, "/opt/tarvo/tarvo");
     EXPECT_DOUBLE_EQ(ScreenFactor, 0.8);
+    EXPECT_DOUBLE_EQ(ScreenMMPerPixel, 25.4 / 120) << "the start-up sets the one screen scale";
     log.clear();
     s.Shutdown();
     EXPECT_EQ(log, (std::vector<std::string>{"end 11", "end 10", "end 6", "end 5", "end 3"}));
     EXPECT_EQ(ProgramFileName, "");
     EXPECT_EQ(ScreenFactor, 1);
+    EXPECT_DOUBLE_EQ(ScreenMMPerPixel, 25.4 / 96);
 }
 
 TEST(LibraryStartup, ComparatorHooksRunAtStepsFiveAndEleven) {
