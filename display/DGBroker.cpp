@@ -282,7 +282,7 @@ void TGDBroker::ReCreatePomCur() {
 }
 
 void TGDBroker::ShowPomCur() {
-    if (HledTypZakl & HledTypNoPomCur)
+    if (LibTypeCtx().HledTypZakl & HledTypNoPomCur)
         return;
     struct TShowingGuard {
         bool& flag;

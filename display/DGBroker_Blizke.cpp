@@ -64,7 +64,7 @@ bool ReadOnly(const TBlizObj& b) {
 
 // N ranks behind E by the first rule that decides; distances in single precision.
 bool Behind(const TBlizObj& n, const THledRec& nh, const TBlizObj& e, const THledRec& eh) {
-    const float tol = static_cast<float>(CurRTol);
+    const float tol = static_cast<float>(MathCtx().CurRTol);
     const float dd = n.d_o - e.d_o;
     if (dd > tol)
         return true;

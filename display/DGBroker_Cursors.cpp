@@ -208,7 +208,7 @@ TGdViewPomCur::TGdViewPomCur(TGDView* aown) : TGdViewPomCur0(aown) {
 }
 
 void TGdViewPomCur::ShowCur() {
-    if (HledTypZakl & HledTypNoPomCur)
+    if (LibTypeCtx().HledTypZakl & HledTypNoPomCur)
         return;
     PutSprite(clFuchsia);
     Naznaceno = true;

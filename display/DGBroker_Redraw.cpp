@@ -320,14 +320,14 @@ void TGDView::EditPaint() {
         DrawState = DsAborted;
         return;
     }
-    const TColorTable256 colours = MapColors;
+    const TColorTable256 colours = PaletteCtx().MapColors;
     try {
         DrawOverlays(true);
     } catch (...) {
-        MapColors = colours;
+        PaletteCtx().MapColors = colours;
         throw;
     }
-    MapColors = colours;
+    PaletteCtx().MapColors = colours;
 }
 
 void TGDView::SelectedPaint() {
@@ -424,7 +424,7 @@ void TGDView::PanDrawTemp(int32_t dx, int32_t dy) {
 // Background and colours
 
 void TGDView::SetMapColor(const TColorTable256* Value) {
-    FVColTab = Value ? *Value : MapColorsSaved;
+    FVColTab = Value ? *Value : PaletteCtx().MapColorsSaved;
     const TColor background = Rgb(FBegColor);
     const TColor former = Rgb(FVColTab[255]);
     if (former != background) {
@@ -437,7 +437,7 @@ void TGDView::SetMapColor(const TColorTable256* Value) {
                 FVColTab[i] = former;
         }
     }
-    MapColors = FVColTab;
+    PaletteCtx().MapColors = FVColTab;
 }
 
 void TGDView::SetMalujtectky(bool Value) {

@@ -65,7 +65,7 @@ TGDSource::~TGDSource() {
     DbList.reset();
     SelDef.reset();
     BlObj.reset();
-    if (!MainFormDestroying) {
+    if (!FormsCtx().MainFormDestroying) {
         if (FVybParCis) {
             FVybParCis->Free();
             FVybParCis = nullptr;

@@ -99,7 +99,7 @@ void TGdsDbLink::Destroy() {
             search->Free();
     }
     FEntityToTable.clear();
-    if (MainFormDestroying)
+    if (FormsCtx().MainFormDestroying)
         return;
     // The link is freed whatever the receiver does.
     try {

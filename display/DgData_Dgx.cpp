@@ -262,7 +262,7 @@ bool TDgxObject::InsideKnownFolders(const std::string& Path) const {
     if (Path.empty() || Path.front() != '/')
         return false;
     const fs::path p = Canonical(Path);
-    for (const std::string& root : {FGdsPath, AppDir(), DataDir})
+    for (const std::string& root : {FGdsPath, AppDir(), FilesCtx().DataDir})
         if (!root.empty() && root.front() == '/' && IsInside(p, Canonical(root)))
             return true;
     return false;

@@ -459,14 +459,14 @@ void TGDSource::DrawTextElem(TEntita* el, const TEntityHdr& h, const TDispHdr& d
         break;
     case 1:
         can.BkMode = platform::OPAQUE;
-        can.BkColor = FMode == tm_Erase ? background : MapColors[dh.BruC];
+        can.BkColor = FMode == tm_Erase ? background : PaletteCtx().MapColors[dh.BruC];
         break;
     default:
         can.BkMode = platform::OPAQUE;
         can.BkColor = background;
         break;
     }
-    can.TextColor = FMode == tm_Erase ? background : MapColors[dh.PenC];
+    can.TextColor = FMode == tm_Erase ? background : PaletteCtx().MapColors[dh.PenC];
     can.TextAlign = TextAlignOf[tx.Centr < TextAlignOf.size() ? tx.Centr : 0];
     can.TextOut(p.X, p.Y, AnsiToUtf8(el->Chars(TEntita::TxtOfs, h.NVert)));
 }

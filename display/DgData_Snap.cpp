@@ -17,7 +17,6 @@ namespace tarvo {
 
 namespace {
 
-
 int8_t LowByte(int32_t v) {
     return static_cast<int8_t>(static_cast<uint8_t>(v & 0xFF));
 }
@@ -178,7 +177,7 @@ void TLineSnap::EndClass(const TDPoint& F, double d, double s) {
             X.dist = std::max(X.dist, dEnd);
             Bl.d_o = static_cast<float>(X.dist);
         }
-        if (-CurRTol < s && s < del + CurRTol)
+        if (-MathCtx().CurRTol < s && s < del + MathCtx().CurRTol)
             X.InObj = 2;
     } else {
         X.BlizVrch = false;
@@ -210,7 +209,7 @@ bool TLineSnap::Extension(bool VertexHit) {
         return Result;
     if (VertexHit) {
         const TDPoint vertex = Bl.o.Data.P[0];
-        if (DistDP(vertex, P1) > 2 * CurRTol) {
+        if (DistDP(vertex, P1) > 2 * MathCtx().CurRTol) {
             MarkVertex();
             return true;
         }
@@ -223,7 +222,7 @@ bool TLineSnap::Extension(bool VertexHit) {
     rec.A2 = B;
     rec.B1 = P;
     rec.B2 = P1;
-    PrusUsecek(rec, CurRTol, 0.01);
+    PrusUsecek(rec, MathCtx().CurRTol, 0.01);
     if (rec.Count == 0)
         return false;
     const TDPoint I = rec.P;
@@ -232,16 +231,16 @@ bool TLineSnap::Extension(bool VertexHit) {
     int32_t type;
     if (rec.Kind == 1 && (s1 <= 0 || s1 < rec.LenB))
         type = 1;
-    else if (rec.Kind == 3 && rec.LenB - s1 > 2 * CurRTol)
+    else if (rec.Kind == 3 && rec.LenB - s1 > 2 * MathCtx().CurRTol)
         type = 1;
-    else if (rec.Kind == 5 && rec.LenB - s1 > 2 * CurRTol)
+    else if (rec.Kind == 5 && rec.LenB - s1 > 2 * MathCtx().CurRTol)
         type = 2;
     else
         return false;
     double o;
     KolmiceNaUsecku(A, B, I, X.Prus, o, X.staP, X.del);
     X.distP = DistDP(X.Prus, P);
-    if (L1 - s1 < 2 * CurRTol)
+    if (L1 - s1 < 2 * MathCtx().CurRTol)
         type = 0;
     const double hd = Disp().HledGlob.HledDist, del = X.del;
     auto nearEnd = [&](double tol) { return std::fabs(X.staP) <= tol || std::fabs(X.staP - del) <= tol; };
@@ -249,7 +248,7 @@ bool TLineSnap::Extension(bool VertexHit) {
     if (type == 1) {
         r = std::fabs(s1) < std::min(L1, 1.5 * hd) && (!FixOn || FixHolds);
         if (r)
-            X.aHledPar = nearEnd(CurRTol) ? HledVrchol : HledDotazeni;
+            X.aHledPar = nearEnd(MathCtx().CurRTol) ? HledVrchol : HledDotazeni;
     } else {
         const bool t = s1 > 0 ? s1 < std::min(0.7 * L1, hd) : std::fabs(s1) < std::min(L1, hd);
         r = t && nearEnd(EndTol);
@@ -293,7 +292,7 @@ bool TLineSnap::Run() {
         }
     }
     CornerTol = std::max(0.14, std::min(0.15 * X.del, EndTol));
-    if (HledTypAkt & HledTypEdit) {
+    if (LibTypeCtx().HledTypAkt & HledTypEdit) {
         if (SnapEdiOn(S) && (kind == HledDotazeni || Dig))
             return Extension(vertexHit);
         if (Dig) {
@@ -416,7 +415,7 @@ bool TCurveSnap::OfferDef(const TDPoint& Q) {
 }
 
 std::optional<bool> TCurveSnap::Extension(int32_t ATopN) {
-    if (!(HledTypAkt & HledTypEdit))
+    if (!(LibTypeCtx().HledTypAkt & HledTypEdit))
         return std::nullopt;
     const bool dig = DigVertex(S);
     bool r;
@@ -433,7 +432,7 @@ std::optional<bool> TCurveSnap::Extension(int32_t ATopN) {
             bool ok[2] = {};
             for (int32_t k = 0; k < std::min(rec.Count, 2); ++k) {
                 s[k] = StaAlong(P, P1, pts[k]);
-                ok[k] = (s[k] <= 0 || s[k] < L1 - CurRTol) && OnElement(pts[k]);
+                ok[k] = (s[k] <= 0 || s[k] < L1 - MathCtx().CurRTol) && OnElement(pts[k]);
             }
             int32_t pick = ok[0] ? 0 : ok[1] ? 1 : -1;
             if (ok[0] && ok[1]) {
@@ -827,7 +826,7 @@ bool TGDSource::SnapKr3B(int32_t ATopN, const TDPoint& b1, const TDPoint& b2, co
     const double r = std::fabs(R);
     const uint16_t vIa[3] = {1, 1, 2};
     for (uint16_t k = 0; k < 3; ++k)
-        if (DistDP(P, A[k]) <= CurRTol) {
+        if (DistDP(P, A[k]) <= MathCtx().CurRTol) {
             X.Pata = A[k];
             X.Prus = A[k];
             X.BlizVrch = true;
@@ -953,7 +952,7 @@ bool TGDSource::SnapEllipse(int32_t ATopN, const TDPoint& SS, double a, double b
     const double om = NormAngle(rot_ + TrKlicRot);
     EllipseFoot(C, P, a, b, om, X);
     TEllipseSnap c(*this, X, Bl, P, std::min(0.03 * std::numbers::pi * a, hd), C, a, b, om);
-    if ((HledTypAkt & HledTypEdit) && DigVertex(*this)) {
+    if ((LibTypeCtx().HledTypAkt & HledTypEdit) && DigVertex(*this)) {
         const bool r = X.dist <= hd && c.Accept(X.Pata);
         if (X.aHledPar != HledVrchol)
             X.aHledPar = HledPata;
@@ -977,7 +976,8 @@ bool TGDSource::SnapEllipse(int32_t ATopN, const TDPoint& SS, double a, double b
         break;
     }
     case HledStred:
-        Offer(Bl, BodNaElipse(C, a, b, std::numbers::pi / 4 + (c.Quadrant(X.Pata) - 1) * std::numbers::pi / 2, om));
+        Offer(Bl, BodNaElipse(C, a, b, std::numbers::pi / 4 + (c.Quadrant(X.Pata) - 1) * std::numbers::pi / 2,
+                              om));
         break;
     case HledTeziste:
     case HledVztazny:

@@ -4,7 +4,7 @@
 #include "display/DgContext.h"
 
 #include "display/DGBroker_View.h"
-#include "display/DgData_Draw.h" // drawprim::Apply
+#include "display/DgData_Draw.h"         // drawprim::Apply
 #include "foundation/DLibType_Colors.h"  // ColorToGray
 #include "foundation/DMath.h"            // ArcTan2Pos
 #include "foundation/DSysUtil_Palette.h" // MapColors
@@ -46,7 +46,7 @@ void MoveDRect(TDRect& r, const TDPoint& d) {
 // background: everything but black becomes white on a black window, everything but white black.
 TColor BlackWhiteColor(TColor c, uint8_t Cerna) {
     if (Cerna != 0)
-        return MapColors[Cerna];
+        return PaletteCtx().MapColors[Cerna];
     if (Disp().GdsDrawGlob.CerneOkno)
         return c == clBlack ? c : clWhite;
     return c == clWhite ? c : clBlack;
@@ -236,7 +236,7 @@ void TGDSource::SetCanProperties(const TDispHdr& aDHDR, uint8_t Cerna) {
     pen.Style = penStyle;
     pen.Width = aDHDR.PenW;
     if (penStyle != psClear) {
-        TColor c = FTrueColorPen ? FPenTrueColor : MapColors[aDHDR.PenC];
+        TColor c = FTrueColorPen ? FPenTrueColor : PaletteCtx().MapColors[aDHDR.PenC];
         if (blackWhite) {
             if (RequestedFillMode == ALTERNATE && aDHDR.PenC == aDHDR.BruC && aDHDR.PenS == 0)
                 c = ColorToGray(c);
@@ -247,7 +247,7 @@ void TGDSource::SetCanProperties(const TDispHdr& aDHDR, uint8_t Cerna) {
     }
 
     TBrush& brush = v->WCan->Brush;
-    TColor b = FTrueColorPen ? FBrushTrueColor : MapColors[aDHDR.BruC];
+    TColor b = FTrueColorPen ? FBrushTrueColor : PaletteCtx().MapColors[aDHDR.BruC];
     if (blackWhite) {
         if (RequestedFillMode == WINDING)
             b = BlackWhiteColor(b, Cerna);

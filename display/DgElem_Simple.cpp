@@ -472,7 +472,7 @@ bool TGdsSimpleElem::IsClosed() const {
     const int32_t n = nVert();
     if (IsPoly()) {
         const TDPoint* p = FE->PAPoint();
-        return n > 2 && DistDP(p[0], p[n - 1]) < CurRTol;
+        return n > 2 && DistDP(p[0], p[n - 1]) < MathCtx().CurRTol;
     }
     if (Kind() != et_StructLine || n < 2)
         return false;
@@ -483,7 +483,7 @@ bool TGdsSimpleElem::IsClosed() const {
     case geo_Radius:
         return !IsProvisional();
     default:
-        return DistDP(g[0].XY, g[n - 1].XY) <= CurRTol;
+        return DistDP(g[0].XY, g[n - 1].XY) <= MathCtx().CurRTol;
     }
 }
 

@@ -474,7 +474,7 @@ TGDSpomEl* TGDSpom0::AppendDrawn(std::unique_ptr<TGDSpomEl> El, TGDView* aExView
 }
 
 void TGDSpom0::DelElem_(TGDSpomEl*& aEl) {
-    if (MainFormDestroying || !aEl)
+    if (FormsCtx().MainFormDestroying || !aEl)
         return;
     const int32_t i = IndexOfEl(aEl);
     if (i < 0)

@@ -288,7 +288,7 @@ void THledRaster_::CircleOci(const TDPoint& Sk, double Rk, int32_t IDO) {
 }
 
 void THledRaster_::Arc3BOci(const TDPoint& b1, const TDPoint& b2, const TDPoint& b3, int32_t IDO) {
-    if (ChordOffset(b1, b2, b3) < 4 * CurRTol) {
+    if (ChordOffset(b1, b2, b3) < 4 * MathCtx().CurRTol) {
         LineOci(b1, b2, IDO);
         LineOci(b2, b3, IDO);
         return;
@@ -314,7 +314,7 @@ void THledRaster_::Arc3BOci(const TDPoint& b1, const TDPoint& b2, const TDPoint&
     const TDPoint arc[3] = {b1, b2, b3};
     // Angles run from the start along the arc, so that consecutive crossings bound one piece of it.
     const double from = AzimuthDP(C, b1), dir = R >= 0 ? 1 : -1;
-    CurveGridPoints(C, r, InflateDRect(box, CurRTol), arc, from, dir);
+    CurveGridPoints(C, r, InflateDRect(box, MathCtx().CurRTol), arc, from, dir);
     // A crossing taken as on the arc within the tolerance may lie just before its start or past its end.
     const auto sweep =
         static_cast<int32_t>(std::llround(NormAngle(dir * (AzimuthDP(C, b3) - from)) * AngleUnit));

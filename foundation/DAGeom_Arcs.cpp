@@ -280,7 +280,7 @@ double StredniUhel(double& Sweep, double A, double B) {
 
 void PrusKruznic(TPrusElemRec& Rec) {
     TPrusElemRec& r = Rec;
-    const double tol = CurRTol;
+    const double tol = MathCtx().CurRTol;
     r.ClearResult();
     TDPoint cd = SmernikDelka(r.CentreA, r.CentreB);
     const double d = cd.X, r1 = std::fabs(r.RadiusA), r2 = std::fabs(r.RadiusB);
@@ -346,7 +346,7 @@ void TangentsFromPoint(TPrusElemRec& r, const TDPoint& p, const TDPoint& c, doub
 // Line with circle: the line is A1–A2 and the circle B when lineIsA, else the line B1–B2 and the
 // circle A. ext is how far beyond its ends a point still counts as on the line.
 void LineCircle(TPrusElemRec& r, bool lineIsA, double ext) {
-    const double tol = CurRTol;
+    const double tol = MathCtx().CurRTol;
     r.ClearResult();
     const TDPoint L1 = lineIsA ? r.A1 : r.B1, L2 = lineIsA ? r.A2 : r.B2;
     const TDPoint C = lineIsA ? r.CentreB : r.CentreA;
@@ -570,11 +570,11 @@ void CurveWithCurve(TPrusElemRec& r, double tol, double t) {
 } // namespace
 
 void PrusPrimkyKruznice(TPrusElemRec& Rec) {
-    LineCircle(Rec, Rec.KindA == ek_Segment, CurRTol);
+    LineCircle(Rec, Rec.KindA == ek_Segment, MathCtx().CurRTol);
 }
 
 void PrusOblouk3B(TPrusElemRec& Rec, bool All) {
-    const double tol = CurRTol;
+    const double tol = MathCtx().CurRTol;
     Rec.ClearResult();
     const bool arcIsA = IsThreePointCurve(Rec.KindA);
     if (!CircleOfElement(Rec, arcIsA))
@@ -588,7 +588,7 @@ void PrusOblouk3B(TPrusElemRec& Rec, bool All) {
 }
 
 void PrusDvouElem(TPrusElemRec& Rec) {
-    const double tol = CurRTol, t = 1.5 * tol;
+    const double tol = MathCtx().CurRTol, t = 1.5 * tol;
     Rec.ClearResult();
     const int32_t ka = Rec.KindA, kb = Rec.KindB;
     if ((IsSegment(ka) || ka == ek_Point) && IsSegment(kb))

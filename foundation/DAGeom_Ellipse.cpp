@@ -153,7 +153,7 @@ double OdchylkaOdElipsy(const TDPoint& C, const TDPoint& P, double Sx, double Sy
 
 void PrusPrimkyElipsy(const TDPoint& C, const TDPoint& A1, const TDPoint& A2, double Omega, double Sx,
                       double Sy, double Start, double Sweep, TPrusElemRec& Rec) {
-    const double tol = CurRTol;
+    const double tol = MathCtx().CurRTol;
     Rec.ClearResult();
     Rec.A1 = A1;
     Rec.A2 = A2;

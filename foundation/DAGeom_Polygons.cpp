@@ -175,7 +175,7 @@ bool SegmentMeetsEdge(const TDPoint& A, const TDPoint& B, const TDPoint& E1, con
     rec.A2 = B;
     rec.B1 = E1;
     rec.B2 = E2;
-    PrusUsecek(rec, CurRTol, 0.01);
+    PrusUsecek(rec, MathCtx().CurRTol, 0.01);
     return rec.Kind == 3 || (rec.Kind == 5 && rec.Count >= MinShared);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace tarvo {
 
@@ -27,10 +28,17 @@ enum TKr_Stat : uint8_t {
 };
 using TKrStat = platform::TSet<TKr_Stat>;
 
-// Search-mode words: tools set the current word, snapping and object search read its bits.
-extern uint16_t HledTypZakl; // base word
 constexpr uint16_t HledTypNoPomCur = 0x2000; // set while the symbol-insertion tool is shown
-extern uint16_t HledTypAkt;  // current word
+
+// Search-mode words: tools set the current word, snapping and object search read its bits.
+struct TLibTypeContext {
+    uint16_t HledTypZakl = 1; // base word
+    uint16_t HledTypAkt = 3;  // current word
+    // The work arrays of the drawing calls (AlokujPracPole), 4096 entries at start.
+    std::vector<platform::TPoint> PracPoleBody = std::vector<platform::TPoint>(4096);
+    std::vector<int32_t> PracPolePocty = std::vector<int32_t>(4096);
+};
+TLibTypeContext& LibTypeCtx();
 
 // The shared polygon work arrays of one common capacity: device points and one count per polyline.
 // They only grow, so addresses taken after the largest request stay valid.

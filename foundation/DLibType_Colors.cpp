@@ -8,11 +8,6 @@
 
 namespace tarvo {
 
-std::array<uint8_t, 32768> TabIdx15;
-std::array<uint8_t, 256> TabPalIdx1;
-std::array<uint8_t, 256> TabPalIdx2;
-std::array<TColor, 256> PaletaTColor;
-
 namespace {
 
 struct TKanaly {
@@ -36,10 +31,7 @@ int32_t Round(double v) {
 } // namespace
 
 void NulujTabulkyBarev() {
-    TabIdx15.fill(0);
-    TabPalIdx1.fill(0);
-    TabPalIdx2.fill(0);
-    PaletaTColor.fill(0);
+    ColorsCtx() = {};
 }
 
 void PaletaNaBarvy(std::span<const uint8_t, 768> pal, std::array<TColor, 256>& colors) {
@@ -55,12 +47,12 @@ uint16_t Rgb555Index(uint32_t rgb) {
 
 void PaletaNaIndexy(const std::array<TColor, 256>& colors, std::array<uint8_t, 256>& idx) {
     for (size_t i = 0; i < colors.size(); ++i)
-        idx[i] = TabIdx15[ColorToRgb15(colors[i])];
+        idx[i] = ColorsCtx().TabIdx15[ColorToRgb15(colors[i])];
 }
 
 void PaletaNaIndexy2(const std::array<uint32_t, 256>& colors, std::array<uint8_t, 256>& idx) {
     for (size_t i = 0; i < colors.size(); ++i)
-        idx[i] = TabIdx15[Rgb555Index(colors[i])];
+        idx[i] = ColorsCtx().TabIdx15[Rgb555Index(colors[i])];
 }
 
 int32_t NejblizsiBarvaRozsah(std::span<const TColor> pal, TColor c, int32_t first, int32_t last,
@@ -163,7 +155,7 @@ TColor KontrastniBarva(TColor c) {
 }
 
 TColor BarvaDleIdx(bool second, uint8_t i) {
-    return PaletaTColor[(second ? TabPalIdx2 : TabPalIdx1)[i]];
+    return ColorsCtx().PaletaTColor[(second ? ColorsCtx().TabPalIdx2 : ColorsCtx().TabPalIdx1)[i]];
 }
 
 } // namespace tarvo

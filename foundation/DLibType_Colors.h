@@ -15,12 +15,16 @@ namespace tarvo {
 
 using platform::TColor;
 
-// The program's colour index of every 15-bit key (red in bits 10..14, blue in 0..4).
-extern std::array<uint8_t, 32768> TabIdx15;
-// Colour index to palette entry: the first and the second table.
-extern std::array<uint8_t, 256> TabPalIdx1;
-extern std::array<uint8_t, 256> TabPalIdx2;
-extern std::array<TColor, 256> PaletaTColor;
+// The colour tables, zero until the display core fills them.
+struct TColorsContext {
+    // The program's colour index of every 15-bit key (red in bits 10..14, blue in 0..4).
+    std::array<uint8_t, 32768> TabIdx15{};
+    // Colour index to palette entry: the first and the second table.
+    std::array<uint8_t, 256> TabPalIdx1{};
+    std::array<uint8_t, 256> TabPalIdx2{};
+    std::array<TColor, 256> PaletaTColor{};
+};
+TColorsContext& ColorsCtx();
 // Clears the four tables above, as they are before the display core fills them.
 void NulujTabulkyBarev();
 

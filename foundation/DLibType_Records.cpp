@@ -29,16 +29,16 @@ constexpr std::string_view DbTypy[] = {
 } // namespace
 
 void NastavGlobFlags(uint16_t bits) {
-    HledTypAkt = HledTypZakl | bits;
+    LibTypeCtx().HledTypAkt = LibTypeCtx().HledTypZakl | bits;
 }
 
 void NastavFlag1001(bool on) {
     if (on) {
-        HledTypZakl |= 0x1001;
-        HledTypAkt |= 0x1001;
+        LibTypeCtx().HledTypZakl |= 0x1001;
+        LibTypeCtx().HledTypAkt |= 0x1001;
     } else {
-        HledTypZakl &= ~0x1000;
-        HledTypAkt &= ~0x1000;
+        LibTypeCtx().HledTypZakl &= ~0x1000;
+        LibTypeCtx().HledTypAkt &= ~0x1000;
     }
 }
 

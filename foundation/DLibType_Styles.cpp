@@ -5,15 +5,7 @@
 
 namespace tarvo {
 
-std::array<uint16_t, 21> StylyCaryFormatu;
-std::array<uint8_t, 4> VychoziStylyCary;
-
 namespace {
-
-std::array<TStylCary, MaxStylCary> StylyCary;
-int32_t PocetStylu = 0;
-std::array<TSrafa, MaxSrafa> Srafy;
-int32_t PocetSrafRegistr = 0;
 
 // Hatches 1 and 2 stay empty: registration starts after them.
 constexpr int32_t PrvniSrafa = 3;
@@ -72,7 +64,19 @@ TSrafa NovaSrafa(std::initializer_list<TRodina> rodiny) {
     return s;
 }
 
-void RegistrujPredem() {
+int32_t PridejStylCaryDo(TStylesContext& c, const TStylCary& styl) {
+    if (Low16(styl.Pocet) > styl.Prvky.size())
+        return 0;
+    return Pridej(c.StylyCary, c.PocetStylu, styl, StejnyStyl);
+}
+
+int32_t PridejSrafuDo(TStylesContext& c, const TSrafa& srafa) {
+    if (Low16(srafa.Pocet) > srafa.Rozestup.size())
+        return 0;
+    return Pridej(c.Srafy, c.PocetSrafRegistr, srafa, StejnaSrafa);
+}
+
+void RegistrujPredem(TStylesContext& c) {
     const TStylCary zakladni[7] = {
         NovyStyl({0.3f, 1.6f}),
         NovyStyl({1.8f, 2.6f}),
@@ -83,7 +87,7 @@ void RegistrujPredem() {
         NovyStyl({2.2f, 3.2f, 4.2f, 5.2f}),
     };
     for (const TStylCary& s : zakladni)
-        PridejStylCary(s);
+        PridejStylCaryDo(c, s);
 
     const TStylCary formaty[21] = {
         NovyStyl({1.0f, 2.0f}),
@@ -108,61 +112,60 @@ void RegistrujPredem() {
         NovyStyl({0.6f, 1.2f}),
         NovyStyl({2.0f, 3.0f, 4.0f, 5.0f, 7.0f, 10.0f}),
     };
-    for (size_t i = 0; i < StylyCaryFormatu.size(); ++i)
-        StylyCaryFormatu[i] = uint16_t(PridejStylCary(formaty[i]));
+    for (size_t i = 0; i < c.StylyCaryFormatu.size(); ++i)
+        c.StylyCaryFormatu[i] = uint16_t(PridejStylCaryDo(c, formaty[i]));
     size_t k = 0;
     for (size_t i : {0, 1, 8, 10})
-        VychoziStylyCary[k++] = uint8_t(StylyCaryFormatu[i]);
+        c.VychoziStylyCary[k++] = uint8_t(c.StylyCaryFormatu[i]);
 
-    PocetSrafRegistr = PrvniSrafa - 1;
+    c.PocetSrafRegistr = PrvniSrafa - 1;
     const TSrafa srafy[6] = {
         NovaSrafa({{1.5, 0}}),  NovaSrafa({{1.5, 100}}),           NovaSrafa({{1.5, 150}}),
         NovaSrafa({{1.5, 50}}), NovaSrafa({{1.5, 0}, {1.5, 100}}), NovaSrafa({{1.5, 50}, {1.5, 150}}),
     };
     for (const TSrafa& s : srafy)
-        PridejSrafu(s);
+        PridejSrafuDo(c, s);
 }
-
-const struct TStylyStartup {
-    TStylyStartup() { InitStylyASrafy(); }
-} StylyStartup;
 
 } // namespace
 
 int32_t PridejStylCary(const TStylCary& styl) {
-    if (Low16(styl.Pocet) > styl.Prvky.size())
-        return 0;
-    return Pridej(StylyCary, PocetStylu, styl, StejnyStyl);
+    return PridejStylCaryDo(StylesCtx(), styl);
 }
 
 int32_t PridejSrafu(const TSrafa& srafa) {
-    if (Low16(srafa.Pocet) > srafa.Rozestup.size())
-        return 0;
-    return Pridej(Srafy, PocetSrafRegistr, srafa, StejnaSrafa);
+    return PridejSrafuDo(StylesCtx(), srafa);
 }
 
 int32_t PocetStyluCary() {
-    return PocetStylu;
+    return StylesCtx().PocetStylu;
 }
 
 const TStylCary* StylCary(int32_t cislo) {
-    return cislo >= 1 && cislo <= PocetStylu ? &StylyCary[cislo - 1] : nullptr;
+    TStylesContext& c = StylesCtx();
+    return cislo >= 1 && cislo <= c.PocetStylu ? &c.StylyCary[cislo - 1] : nullptr;
 }
 
 const TSrafa* Srafa(int32_t cislo) {
-    return cislo >= 1 && cislo <= MaxSrafa ? &Srafy[cislo - 1] : nullptr;
+    return cislo >= 1 && cislo <= MaxSrafa ? &StylesCtx().Srafy[cislo - 1] : nullptr;
 }
 
 int32_t PocetSraf() {
-    return PocetSrafRegistr;
+    return StylesCtx().PocetSrafRegistr;
+}
+
+void TStylesContext::Reset() {
+    StylyCaryFormatu = {};
+    VychoziStylyCary = {};
+    StylyCary = {};
+    PocetStylu = 0;
+    Srafy = {};
+    PocetSrafRegistr = 0;
+    RegistrujPredem(*this);
 }
 
 void InitStylyASrafy() {
-    StylyCary.fill({});
-    Srafy.fill({});
-    PocetStylu = 0;
-    PocetSrafRegistr = 0;
-    RegistrujPredem();
+    StylesCtx().Reset();
 }
 
 } // namespace tarvo

@@ -39,12 +39,24 @@ const TStylCary* StylCary(int32_t cislo);
 const TSrafa* Srafa(int32_t cislo);
 int32_t PocetSraf();
 
-// The numbers of the 21 styles registered for the foreign drawing formats, and four of them that the
-// line tools offer as defaults.
-extern std::array<uint16_t, 21> StylyCaryFormatu;
-extern std::array<uint8_t, 4> VychoziStylyCary;
+// The registries, with the predefined styles and patterns from the start.
+struct TStylesContext {
+    // The numbers of the 21 styles registered for the foreign drawing formats, and four of them that
+    // the line tools offer as defaults.
+    std::array<uint16_t, 21> StylyCaryFormatu{};
+    std::array<uint8_t, 4> VychoziStylyCary{};
+    std::array<TStylCary, MaxStylCary> StylyCary{};
+    int32_t PocetStylu = 0;
+    std::array<TSrafa, MaxSrafa> Srafy{};
+    int32_t PocetSrafRegistr = 0;
 
-// Empties both registries and registers the predefined styles and patterns, as at start-up.
+    TStylesContext() { Reset(); }
+    // Empties both registries and registers the predefined styles and patterns, as at start-up.
+    void Reset();
+};
+TStylesContext& StylesCtx();
+
+// StylesCtx().Reset().
 void InitStylyASrafy();
 
 } // namespace tarvo

@@ -19,13 +19,6 @@ const TRoundRec RoundTable[8] = {
 const char* const RoundTypeTexts[8] = {"",          "0.001 mm",   "0.01 mm",   "0.1 mm",
                                        "milimetry", "centimetry", "decimetry", "metry"};
 
-TRoundType CurRoundType = rt_cm;
-double CurRmul = 100;
-double CurRdiv = 0.01;
-double CurRTol = 0.005;
-double CurRTolDiag = 0.0071; // the start value is this literal, not RTol * sqrt(2)
-int32_t CurRdec = 2;
-
 void RoundTypeName(uint8_t t, std::string& s) {
     t &= 0x7F;
     if (t >= rt_tmm && t <= rt_m)
@@ -36,17 +29,17 @@ void SetRoundType(TRoundType t) {
     if (t < rt_tmm || t > rt_m)
         return;
     const TRoundRec& r = RoundTable[t];
-    CurRoundType = t;
-    CurRmul = r.Rmul;
-    CurRdiv = r.Rdiv;
-    CurRTol = r.RTol;
-    CurRdec = r.Rdec;
-    CurRTolDiag = r.RTol * 1.4142135623731;
+    MathCtx().CurRoundType = t;
+    MathCtx().CurRmul = r.Rmul;
+    MathCtx().CurRdiv = r.Rdiv;
+    MathCtx().CurRTol = r.RTol;
+    MathCtx().CurRdec = r.Rdec;
+    MathCtx().CurRTolDiag = r.RTol * 1.4142135623731;
 }
 
 void ResetRoundState() {
     SetRoundType(rt_cm);
-    CurRTolDiag = 0.0071;
+    MathCtx().CurRTolDiag = 0.0071;
 }
 
 namespace {

@@ -22,13 +22,18 @@ struct TRoundRec {
 extern const TRoundRec RoundTable[8];
 extern const char* const RoundTypeTexts[8];
 
-// The current rounding state: one set for the whole program.
-extern TRoundType CurRoundType;
-extern double CurRmul;
-extern double CurRdiv;
-extern double CurRTol; // the program-wide geometric tolerance in metres
-extern double CurRTolDiag;
-extern int32_t CurRdec;
+// The current rounding state: one set for the whole program, centimetres at start.
+struct TMathContext {
+    TRoundType CurRoundType = rt_cm;
+    double CurRmul = 100;
+    double CurRdiv = 0.01;
+    double CurRTol = 0.005;      // the program-wide geometric tolerance in metres
+    double CurRTolDiag = 0.0071; // the start value is this literal, not RTol * sqrt(2)
+    int32_t CurRdec = 2;
+
+    void Reset() { *this = {}; }
+};
+TMathContext& MathCtx();
 
 void RoundTypeName(uint8_t t, std::string& s);
 // rt_none leaves the state unchanged.

@@ -93,23 +93,16 @@ void TProgressList::EnableControl() {
     }
 }
 
-namespace {
-std::unique_ptr<TProgressList>& Instance() {
-    static std::unique_ptr<TProgressList> instance = std::make_unique<TProgressList>(nullptr, nullptr);
-    return instance;
-}
-} // namespace
-
 TProgressList& ProgressList() {
-    return *Instance();
+    return *PomUtilCtx().ProgressList;
 }
 
 void CreateProgressList(TProgressLabel* aStatLine, TProgressGauge* aGauge) {
-    Instance() = std::make_unique<TProgressList>(aStatLine, aGauge);
+    PomUtilCtx().ProgressList = std::make_unique<TProgressList>(aStatLine, aGauge);
 }
 
 void FreeProgressList() {
-    Instance() = std::make_unique<TProgressList>(nullptr, nullptr);
+    PomUtilCtx().ProgressList = std::make_unique<TProgressList>(nullptr, nullptr);
 }
 
 } // namespace tarvo

@@ -69,8 +69,16 @@ private:
     int32_t FHotovo = 0;
 };
 
-// The program's one reporter. Until the main window creates it with its controls, a reporter without
-// controls stands in, so callers need no test.
+struct TPomUtilContext {
+    // The program's one reporter. Until the main window creates it with its controls, a reporter
+    // without controls stands in, so callers need no test.
+    std::unique_ptr<TProgressList> ProgressList = std::make_unique<TProgressList>(nullptr, nullptr);
+
+    void Reset() { *this = {}; }
+};
+TPomUtilContext& PomUtilCtx();
+
+// PomUtilCtx().ProgressList.
 TProgressList& ProgressList();
 void CreateProgressList(TProgressLabel* aStatLine, TProgressGauge* aGauge);
 // Back to the stand-in without controls (end of the program, tests).

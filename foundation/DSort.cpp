@@ -6,8 +6,6 @@
 
 namespace tarvo {
 
-TSortNotify SortNotify;
-
 namespace {
 
 uint8_t* RecAt(void* base, int32_t recLen, int64_t index) {
@@ -27,7 +25,7 @@ void QuickSortRange(int32_t L, int32_t R, void* Base, const TSortComp& Comp, int
         return;
     for (;;) {
         if (std::abs(R - L) > 20)
-            SortNotify.Step();
+            SortNotify().Step();
         int32_t i = L;
         int32_t j = R;
         int32_t p = L + (R - L) / 2;

@@ -22,7 +22,7 @@ struct TSortNotify {
             Tick();
     }
 };
-extern TSortNotify SortNotify;
+TSortNotify& SortNotify();
 
 // Sorts Count records of RecLen bytes in place; nothing for Count <= 1. Not stable.
 void QuickSortRec(void* Base, int32_t RecLen, int32_t Count, const TSortComp& Comp);

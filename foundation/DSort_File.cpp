@@ -25,13 +25,13 @@ constexpr int32_t MergeBufBytes = 32768;
 constexpr int32_t InputWindow = 16384;
 
 void Text(const std::string& text) {
-    if (SortNotify.Text)
-        SortNotify.Text(text);
+    if (SortNotify().Text)
+        SortNotify().Text(text);
 }
 
 void Count(int32_t kind, int32_t value) {
-    if (SortNotify.Count)
-        SortNotify.Count(kind, value);
+    if (SortNotify().Count)
+        SortNotify().Count(kind, value);
 }
 
 // A run of sorted records in a work file, counted in records after the header.
@@ -314,7 +314,7 @@ void TRecFileSorter::Emit(const uint8_t* rec) {
     ++FWritten;
     if (++FOutCount == FOutRecs)
         FlushOutput();
-    SortNotify.Step();
+    SortNotify().Step();
 }
 
 void TRecFileSorter::FlushOutput() {

@@ -22,8 +22,6 @@ using platform::TFileHandle;
 
 namespace {
 
-TStreamNotice NoticeHandler;
-
 // Copies the whole stream from its start to the descriptor.
 void CopyStreamTo(platform::TStream& stream, int fd, const std::string& targetName) {
     std::vector<uint8_t> buffer(65536);
@@ -57,8 +55,8 @@ bool IsTempFileName(const std::string& aFileName) {
 TFileHandle CreateTempDirFile(std::string_view prefix, std::string_view suffix, std::string& fileName) {
     int err = 0;
     TFileHandle h;
-    if (!TempDir.empty())
-        h = platform::CreateUniqueFile(TempDir, prefix, suffix, fileName, err);
+    if (!FilesCtx().TempDir.empty())
+        h = platform::CreateUniqueFile(FilesCtx().TempDir, prefix, suffix, fileName, err);
     if (!h.Valid())
         throw EFCreateError("TempFileName");
     return h;
@@ -90,12 +88,12 @@ TSetFNameRec SetFNameRec(const std::string& aFileName, uint32_t aMode, uint8_t a
 }
 
 void SetStreamNotice(TStreamNotice notice) {
-    NoticeHandler = std::move(notice);
+    StreamCtx().NoticeHandler = std::move(notice);
 }
 
 void ShowStreamNotice(const std::string& message) {
-    if (NoticeHandler)
-        NoticeHandler(message);
+    if (StreamCtx().NoticeHandler)
+        StreamCtx().NoticeHandler(message);
     else
         std::fprintf(stderr, "%s\n", message.c_str());
 }

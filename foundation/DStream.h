@@ -54,6 +54,10 @@ bool IsTempFileName(const std::string& aFileName);
 // Messages for the user from places that cannot raise (a temporary file that could not be deleted, a
 // window that could not be written back while a stream was freed). Without a handler they go to stderr.
 using TStreamNotice = std::function<void(const std::string& message)>;
+struct TStreamContext {
+    TStreamNotice NoticeHandler;
+};
+TStreamContext& StreamCtx();
 void SetStreamNotice(TStreamNotice notice);
 void ShowStreamNotice(const std::string& message);
 

@@ -298,7 +298,7 @@ TLineSeps CountSeps(const std::string& line) {
 }
 
 char ListSeparatorA() {
-    const char16_t c = UserFormatSettings.ListSeparator;
+    const char16_t c = RecordsCtx().UserFormatSettings.ListSeparator;
     if (c < 0x80)
         return static_cast<char>(c);
     std::string utf8;
@@ -352,7 +352,7 @@ void DetekujOddelovace(TxFile& File, char& DecimalSep, char& ColumnSep, char& Qu
     if (ColumnSep == '\0')
         ColumnSep = ListSeparatorA();
     if (DecimalSep == '\0')
-        DecimalSep = DecimalSepA;
+        DecimalSep = RecordsCtx().DecimalSepA;
 }
 
 // TLstSoubor
@@ -408,8 +408,6 @@ void TLstSoubor::Backup(int32_t BackT) {
 }
 
 // TLstTxtStream
-
-const TRecodeTable* LstTxtRecodeTable = nullptr;
 
 TLstTxtStream::TLstTxtStream(platform::TStream& st) : fSt(st) {
     lPtr = std::make_unique<TFile_Rec>("$.$", fmCreate, 0, static_cast<int32_t>(sizeof(TLineEntry)),
@@ -491,8 +489,8 @@ std::string TLstTxtStream::GetLine(int32_t index) {
         s.pop_back();
     if (!s.empty() && s.back() == '\r')
         s.pop_back();
-    if (LstTxtRecodeTable != nullptr)
-        s = RecodeHighChars(*LstTxtRecodeTable, s);
+    if (TxFileCtx().LstTxtRecodeTable != nullptr)
+        s = RecodeHighChars(*TxFileCtx().LstTxtRecodeTable, s);
     if (odhackuj)
         s = RecodeHighChars(Tab1250Ascii, s);
     return AnsiToUtf8(s);

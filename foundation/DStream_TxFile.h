@@ -124,8 +124,12 @@ private:
     std::string S;
 };
 
-// Read as the ANSI text by TLstTxtStream::GetLine when set (TabDos1250 or TabKam1250 for DOS texts).
-extern const TRecodeTable* LstTxtRecodeTable;
+struct TTxFileContext {
+    // Read as the ANSI text by TLstTxtStream::GetLine when set (TabDos1250 or TabKam1250 for DOS
+    // texts).
+    const TRecodeTable* LstTxtRecodeTable = nullptr;
+};
+TTxFileContext& TxFileCtx();
 
 // Lines of a text stream (owned by the caller) in a temporary index; a line ends after CR or CR LF.
 class TLstTxtStream {

@@ -15,22 +15,11 @@
 
 namespace tarvo {
 
-int32_t BackupMode = -1;
-std::string BackupZipName;
-
 namespace {
 
 const std::string NoArchiveMarker = "\x07$~`%@";
 constexpr size_t MaxBackups = 10;
 constexpr size_t MaxListed = 1024;
-
-zip_t* BackupZip = nullptr;
-
-void DiscardZip() {
-    if (BackupZip)
-        zip_discard(BackupZip);
-    BackupZip = nullptr;
-}
 
 struct TBackupFile {
     int32_t Number;
@@ -74,10 +63,10 @@ std::string BackupName(const std::string& folder, char letter, int32_t number, c
 } // namespace
 
 void StartBackup(int32_t mode, const std::string& fileName) {
-    DiscardZip();
-    BackupMode = mode;
+    BackupCtx().DiscardZip();
+    BackupCtx().BackupMode = mode;
     if (mode < 1) {
-        BackupZipName = NoArchiveMarker;
+        BackupCtx().BackupZipName = NoArchiveMarker;
         return;
     }
     if (fileName.empty())
@@ -103,47 +92,49 @@ void StartBackup(int32_t mode, const std::string& fileName) {
     // Past the highest number present, so that no failed move lets the new archive replace an old one.
     backups = ListBackups(folder, letter, zipName);
     int32_t next = backups.empty() ? 0 : backups.back().Number + 1;
-    BackupZipName = BackupName(folder, letter, next, zipName);
+    BackupCtx().BackupZipName = BackupName(folder, letter, next, zipName);
 
     int error = 0;
-    BackupZip = zip_open(BackupZipName.c_str(), ZIP_CREATE | ZIP_EXCL, &error);
-    if (!BackupZip)
-        throw platform::Exception(platform::Format("Cannot create file %s", {BackupZipName}));
+    BackupCtx().BackupZip = zip_open(BackupCtx().BackupZipName.c_str(), ZIP_CREATE | ZIP_EXCL, &error);
+    if (!BackupCtx().BackupZip)
+        throw platform::Exception(platform::Format("Cannot create file %s", {BackupCtx().BackupZipName}));
 }
 
 void AddToBackup(const std::string& fileName, const std::string& nameInZip, bool deleteAfter) {
-    if (BackupMode <= 0)
+    if (BackupCtx().BackupMode <= 0)
         return;
     int error = 0;
-    if (!BackupZip)
-        BackupZip = zip_open(BackupZipName.c_str(), ZIP_CREATE, &error);
-    if (!BackupZip)
-        throw platform::Exception(platform::Format("Cannot open file %s", {BackupZipName}));
-    zip_source_t* src =
-        platform::FileExists(fileName) ? zip_source_file(BackupZip, fileName.c_str(), 0, -1) : nullptr;
+    if (!BackupCtx().BackupZip)
+        BackupCtx().BackupZip = zip_open(BackupCtx().BackupZipName.c_str(), ZIP_CREATE, &error);
+    if (!BackupCtx().BackupZip)
+        throw platform::Exception(platform::Format("Cannot open file %s", {BackupCtx().BackupZipName}));
+    zip_source_t* src = platform::FileExists(fileName)
+                            ? zip_source_file(BackupCtx().BackupZip, fileName.c_str(), 0, -1)
+                            : nullptr;
     if (!src) {
-        DiscardZip();
+        BackupCtx().DiscardZip();
         throw platform::Exception(platform::Format("Cannot open file %s", {fileName}));
     }
-    if (zip_file_add(BackupZip, nameInZip.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    if (zip_file_add(BackupCtx().BackupZip, nameInZip.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) <
+        0) {
         zip_source_free(src);
-        DiscardZip();
-        throw platform::Exception(platform::Format("Cannot create file %s", {BackupZipName}));
+        BackupCtx().DiscardZip();
+        throw platform::Exception(platform::Format("Cannot create file %s", {BackupCtx().BackupZipName}));
     }
     // Closing writes the archive through a temporary file of its own.
-    zip_t* archive = std::exchange(BackupZip, nullptr);
+    zip_t* archive = std::exchange(BackupCtx().BackupZip, nullptr);
     if (zip_close(archive) != 0) {
         zip_discard(archive);
-        throw platform::Exception(platform::Format("Cannot create file %s", {BackupZipName}));
+        throw platform::Exception(platform::Format("Cannot create file %s", {BackupCtx().BackupZipName}));
     }
     if (deleteAfter)
         ::unlink(fileName.c_str());
 }
 
 std::string BackupTargetName(const std::string& fileName) {
-    if (BackupMode > 0)
-        return BackupZipName;
-    if (BackupZipName.empty())
+    if (BackupCtx().BackupMode > 0)
+        return BackupCtx().BackupZipName;
+    if (BackupCtx().BackupZipName.empty())
         throw platform::Exception("BackupStart=?");
     if (fileName.empty())
         throw platform::Exception("BackupName=?");
@@ -152,11 +143,24 @@ std::string BackupTargetName(const std::string& fileName) {
 }
 
 void GetBackupZip(int32_t& mode, std::string& name) {
-    mode = BackupMode;
-    name = BackupZipName;
+    mode = BackupCtx().BackupMode;
+    name = BackupCtx().BackupZipName;
 }
 
 void CloseBackupZip() {
+    BackupCtx().Reset();
+}
+
+TBackupContext::~TBackupContext() {
+    Reset();
+}
+
+void TBackupContext::DiscardZip() {
+    if (BackupZip)
+        zip_discard(std::exchange(BackupZip, nullptr));
+}
+
+void TBackupContext::Reset() {
     DiscardZip();
     BackupMode = -1;
     BackupZipName.clear();

@@ -5,12 +5,29 @@
 #include <cstdint>
 #include <string>
 
+// libzip's archive handle.
+typedef struct zip zip_t;
+
 namespace tarvo {
 
-// -1 before the first StartBackup and after CloseBackupZip.
-extern int32_t BackupMode;
-// The current archive; for mode 0 a marker that is no file name.
-extern std::string BackupZipName;
+struct TBackupContext {
+    // -1 before the first StartBackup and after CloseBackupZip.
+    int32_t BackupMode = -1;
+    // The current archive; for mode 0 a marker that is no file name.
+    std::string BackupZipName;
+    // The open archive of BackupZipName, closed by CloseBackupZip.
+    zip_t* BackupZip = nullptr;
+
+    TBackupContext() = default;
+    TBackupContext(const TBackupContext&) = delete;
+    TBackupContext& operator=(const TBackupContext&) = delete;
+    ~TBackupContext();
+    // Closes the archive without writing what was added to it.
+    void DiscardZip();
+    // Closes the archive (discarding what it did not write) and forgets the state.
+    void Reset();
+};
+TBackupContext& BackupCtx();
 
 // Mode 1 letter "Z", 2 "X", others above 0 "U"; below 1 the backups are side-by-side files.
 // Throws "ZipName=?" without a file name and "BackupDir=?" when the folder cannot be made.

@@ -207,16 +207,14 @@ const std::array<TDbFieldName, DbFieldCatalogCount> DbFieldCatalog = {{
     {"ZPVYPA_KOD", mp_NEMVYUZ},
 }};
 
-std::unique_ptr<TAnsiStringHash> CatalogHash;
-
 void FillCatalogHash() {
-    CatalogHash = std::make_unique<TAnsiStringHash>(256);
+    CatalogCtx().CatalogHash = std::make_unique<TAnsiStringHash>(256);
     for (size_t i = 0; i < DbFieldCatalog.size(); ++i)
-        CatalogHash->Add(DbFieldCatalog[i].Name, static_cast<int32_t>(i));
+        CatalogCtx().CatalogHash->Add(DbFieldCatalog[i].Name, static_cast<int32_t>(i));
 }
 
 void FreeCatalogHash() {
-    CatalogHash.reset();
+    CatalogCtx().CatalogHash.reset();
 }
 
 void BindCatalogHashStep(TLibraryStartup& startup) {
@@ -224,9 +222,9 @@ void BindCatalogHashStep(TLibraryStartup& startup) {
 }
 
 int32_t DbFieldIndex(std::string_view Name) {
-    if (!CatalogHash)
+    if (!CatalogCtx().CatalogHash)
         FillCatalogHash();
-    return CatalogHash->ValueOf(Name);
+    return CatalogCtx().CatalogHash->ValueOf(Name);
 }
 
 void AddDbFieldDefs(std::vector<std::string>& List, const std::vector<TMapJmDbPar>& Params) {

@@ -126,7 +126,10 @@ extern const std::array<TDbFieldName, DbFieldCatalogCount> DbFieldCatalog;
 
 // The catalogue names with their numbers in a hash of 256 buckets: filled at library start-up, freed at its
 // end.
-extern std::unique_ptr<TAnsiStringHash> CatalogHash;
+struct TCatalogContext {
+    std::unique_ptr<TAnsiStringHash> CatalogHash;
+};
+TCatalogContext& CatalogCtx();
 void FillCatalogHash();
 void FreeCatalogHash();
 // Binds FillCatalogHash and FreeCatalogHash to the start-up's step 11.

@@ -13,14 +13,12 @@
 
 namespace tarvo {
 
-std::unique_ptr<TCompareObject> CompareObj;
-
 void CreateCompareObj() {
-    CompareObj = std::make_unique<TCompareObject>();
+    CompareCtx().CompareObj = std::make_unique<TCompareObject>();
 }
 
 void FreeCompareObj() {
-    CompareObj.reset();
+    CompareCtx().CompareObj.reset();
 }
 
 void BindCompareObjStep(TLibraryStartup& startup) {
@@ -158,11 +156,13 @@ CompareType TCompareObject::Comp4Byte(const void* P1, const void* P2) const {
 }
 
 CompareType TCompareObject::Comp2Int64(const void* P1, const void* P2) const {
-    return Then(Cmp(LoadFrom<int64_t>(P1), LoadFrom<int64_t>(P2)), Cmp(LoadFrom<int64_t>(P1, 8), LoadFrom<int64_t>(P2, 8)));
+    return Then(Cmp(LoadFrom<int64_t>(P1), LoadFrom<int64_t>(P2)),
+                Cmp(LoadFrom<int64_t>(P1, 8), LoadFrom<int64_t>(P2, 8)));
 }
 
 CompareType TCompareObject::CompInt64Int(const void* P1, const void* P2) const {
-    return Then(Cmp(LoadFrom<int64_t>(P1), LoadFrom<int64_t>(P2)), Cmp(LoadFrom<int32_t>(P1, 8), LoadFrom<int32_t>(P2, 8)));
+    return Then(Cmp(LoadFrom<int64_t>(P1), LoadFrom<int64_t>(P2)),
+                Cmp(LoadFrom<int32_t>(P1, 8), LoadFrom<int32_t>(P2, 8)));
 }
 
 CompareType TCompareObject::CompInt64(const void* P1, const void* P2) const {
@@ -178,16 +178,19 @@ CompareType TCompareObject::CompLongInt_2(const void* P1, const void* P2) const 
 }
 
 CompareType TCompareObject::Comp2LongInt(const void* P1, const void* P2) const {
-    return Then(Cmp(LoadFrom<int32_t>(P1), LoadFrom<int32_t>(P2)), Cmp(LoadFrom<int32_t>(P1, 4), LoadFrom<int32_t>(P2, 4)));
+    return Then(Cmp(LoadFrom<int32_t>(P1), LoadFrom<int32_t>(P2)),
+                Cmp(LoadFrom<int32_t>(P1, 4), LoadFrom<int32_t>(P2, 4)));
 }
 
 CompareType TCompareObject::Comp3LongInt(const void* P1, const void* P2) const {
-    return Then(Cmp(LoadFrom<int32_t>(P1), LoadFrom<int32_t>(P2)), Cmp(LoadFrom<int32_t>(P1, 4), LoadFrom<int32_t>(P2, 4)),
+    return Then(Cmp(LoadFrom<int32_t>(P1), LoadFrom<int32_t>(P2)),
+                Cmp(LoadFrom<int32_t>(P1, 4), LoadFrom<int32_t>(P2, 4)),
                 Cmp(LoadFrom<int32_t>(P1, 8), LoadFrom<int32_t>(P2, 8)));
 }
 
 CompareType TCompareObject::Comp2Double(const void* P1, const void* P2) const {
-    return Then(Cmp(LoadFrom<double>(P1), LoadFrom<double>(P2)), Cmp(LoadFrom<double>(P1, 8), LoadFrom<double>(P2, 8)));
+    return Then(Cmp(LoadFrom<double>(P1), LoadFrom<double>(P2)),
+                Cmp(LoadFrom<double>(P1, 8), LoadFrom<double>(P2, 8)));
 }
 
 CompareType TCompareObject::Compare2LP0(const void* P1, const void* P2) const {
@@ -212,7 +215,8 @@ CompareType TCompareObject::CompStaKolInd(const void* P1, const void* P2) const 
 }
 
 CompareType TCompareObject::CompLong_Word(const void* P1, const void* P2) const {
-    return Then(Cmp(LoadFrom<uint32_t>(P1), LoadFrom<uint32_t>(P2)), Cmp(LoadFrom<uint16_t>(P1, 4), LoadFrom<uint16_t>(P2, 4)));
+    return Then(Cmp(LoadFrom<uint32_t>(P1), LoadFrom<uint32_t>(P2)),
+                Cmp(LoadFrom<uint16_t>(P1, 4), LoadFrom<uint16_t>(P2, 4)));
 }
 
 CompareType TCompareObject::CompSmallInt(const void* P1, const void* P2) const {
@@ -249,7 +253,8 @@ CompareType TCompareObject::CompSingle(const void* P1, const void* P2) const {
 
 CompareType TCompareObject::CompCb4(const void* P1, const void* P2) const {
     return Then(Cmp(LoadFrom<uint16_t>(P1) % 10000, LoadFrom<uint16_t>(P2) % 10000),
-                Cmp(LoadFrom<int16_t>(P1, 2), LoadFrom<int16_t>(P2, 2)), Cmp(LoadFrom<int16_t>(P1, 4), LoadFrom<int16_t>(P2, 4)),
+                Cmp(LoadFrom<int16_t>(P1, 2), LoadFrom<int16_t>(P2, 2)),
+                Cmp(LoadFrom<int16_t>(P1, 4), LoadFrom<int16_t>(P2, 4)),
                 Cmp(LoadFrom<int16_t>(P1, 6), LoadFrom<int16_t>(P2, 6)));
 }
 

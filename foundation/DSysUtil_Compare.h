@@ -150,7 +150,10 @@ TSortComp BindComp(const T& obj, CompareType (T::*method)(const void*, const voi
 }
 
 // The one comparator object, made at library start-up.
-extern std::unique_ptr<TCompareObject> CompareObj;
+struct TCompareContext {
+    std::unique_ptr<TCompareObject> CompareObj;
+};
+TCompareContext& CompareCtx();
 // Start-up: makes CompareObj (again, when it exists); the end frees it.
 void CreateCompareObj();
 void FreeCompareObj();

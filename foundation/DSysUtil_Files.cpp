@@ -33,20 +33,7 @@ using platform::FileExists;
 using platform::ForceDirectories;
 using platform::IncludeTrailingPathDelimiter;
 
-std::string LocusDir;
-std::string LocwsDir;
-std::string TempDir;
-std::string DataDir;
-std::string CachedIniName;
-std::string DefaultInstallDirs =
-    ";/opt/keldor;/opt/lyx5;/opt/lyxN;/opt/lyx;/opt/tarvo;/usr/share/lyx;/usr/share/tarvo";
-
 namespace {
-
-std::unique_ptr<TFolderProvider>& BoundProvider() {
-    static std::unique_ptr<TFolderProvider> provider;
-    return provider;
-}
 
 std::string AbsoluteOrEmpty(std::string v) {
     return !v.empty() && v.front() == '/' ? v : std::string();
@@ -126,7 +113,7 @@ std::vector<std::string> SearchDirs() {
     std::vector<std::string> dirs{AppDirNoDelim()};
     std::string cur;
     bool quoted = false;
-    for (char c : DefaultInstallDirs + ";") {
+    for (char c : FilesCtx().DefaultInstallDirs + ";") {
         if (c == '"')
             quoted = !quoted;
         else if (c == ';' && !quoted) {
@@ -217,34 +204,28 @@ std::string TXdgFolderProvider::TempRoot() const {
 }
 
 const TFolderProvider& FolderProvider() {
-    static const TXdgFolderProvider fallback;
-    if (BoundProvider())
-        return *BoundProvider();
-    return fallback;
+    const TFilesContext& c = FilesCtx();
+    return c.Provider ? *c.Provider : static_cast<const TFolderProvider&>(c.Fallback);
 }
 
 void InitFolders(std::unique_ptr<TFolderProvider> provider) {
     ResetFolders();
-    BoundProvider() = std::move(provider);
-    LocusDir = EnvDir("LOCUS");
-    LocwsDir = EnvDir("LOCWS");
-    TempDir = MakePrivateTempDir(FolderProvider().TempRoot());
+    TFilesContext& c = FilesCtx();
+    c.Provider = std::move(provider);
+    c.LocusDir = EnvDir("LOCUS");
+    c.LocwsDir = EnvDir("LOCWS");
+    c.TempDir = MakePrivateTempDir(FolderProvider().TempRoot());
     std::string docs = FolderProvider().DocumentsDir();
     if (!docs.empty() && ForceDirectories(IncludeTrailingPathDelimiter(docs) + "OrvanCz"))
-        DataDir = IncludeTrailingPathDelimiter(docs) + "OrvanCz/";
+        c.DataDir = IncludeTrailingPathDelimiter(docs) + "OrvanCz/";
 }
 
 void ResetFolders() {
-    BoundProvider().reset();
-    LocusDir.clear();
-    LocwsDir.clear();
-    TempDir.clear();
-    DataDir.clear();
-    CachedIniName.clear();
+    FilesCtx().Reset();
 }
 
 std::string AppDir() {
-    return ExtractFilePath(ProgramFileName);
+    return ExtractFilePath(StartupCtx().ProgramFileName);
 }
 
 std::string AppDirNoDelim() {
@@ -253,7 +234,8 @@ std::string AppDirNoDelim() {
 }
 
 std::string AppNameUpper() {
-    return platform::UpperCaseUtf8(platform::ChangeFileExt(ExtractFileName(ProgramFileName), ""));
+    return platform::UpperCaseUtf8(
+        platform::ChangeFileExt(ExtractFileName(StartupCtx().ProgramFileName), ""));
 }
 
 std::string AddPathDelim(std::string_view path) {
@@ -283,7 +265,7 @@ std::string SpecialFolderPath(int32_t csidl) {
     else
         return {};
     if (p.empty() && csidl == CSIDL_APPDATA) {
-        p = LocusDir;
+        p = FilesCtx().LocusDir;
         if (p.empty())
             p = PrivateConfigDir("orvan/appdata");
     }
@@ -291,9 +273,9 @@ std::string SpecialFolderPath(int32_t csidl) {
 }
 
 std::string DataSubDir(std::string_view name) {
-    if (DataDir.empty())
+    if (FilesCtx().DataDir.empty())
         return {};
-    std::string dir = DataDir + std::string(name);
+    std::string dir = FilesCtx().DataDir + std::string(name);
     return ForceDirectories(dir) ? IncludeTrailingPathDelimiter(dir) : std::string();
 }
 
@@ -309,14 +291,14 @@ bool IsDirReadOnly(const std::string& path) {
 }
 
 std::string IniFileName() {
-    if (!CachedIniName.empty())
-        return CachedIniName;
-    const std::string n = platform::ChangeFileExt(ExtractFileName(ProgramFileName), ".ini");
+    if (!FilesCtx().CachedIniName.empty())
+        return FilesCtx().CachedIniName;
+    const std::string n = platform::ChangeFileExt(ExtractFileName(StartupCtx().ProgramFileName), ".ini");
     const std::string b = platform::ChangeFileExt(n, "");
     std::string result;
     bool readOnly = false;
-    if (!LocwsDir.empty()) {
-        result = LocwsDir + n;
+    if (!FilesCtx().LocwsDir.empty()) {
+        result = FilesCtx().LocwsDir + n;
     } else {
         std::string d = DataSubDir(b);
         if (!d.empty()) {
@@ -343,7 +325,7 @@ std::string IniFileName() {
             result = AppDir() + n;
         }
     }
-    CachedIniName = result;
+    FilesCtx().CachedIniName = result;
     return result;
 }
 
@@ -390,9 +372,9 @@ std::string UniqueTempFileName(std::string_view prefix, std::string_view ext) {
     std::string e(ext);
     if (!e.empty() && e.front() != '.')
         e.insert(0, ".");
-    if (!TempDir.empty()) {
+    if (!FilesCtx().TempDir.empty()) {
         for (int32_t n = 1; n <= 100000; ++n) {
-            std::string name = TempDir + std::string(prefix) + platform::Format("%-5.5d", {n}) + e;
+            std::string name = FilesCtx().TempDir + std::string(prefix) + platform::Format("%-5.5d", {n}) + e;
             int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd >= 0) {
                 ::close(fd);

@@ -36,23 +36,32 @@ public:
     std::string TempRoot() const override;
 };
 
-// Folders with a trailing delimiter, empty when unknown.
-extern std::string LocusDir; // $LOCUS when that folder exists
-extern std::string LocwsDir; // $LOCWS when that folder exists
-// The program's private temporary folder (mode 0700, owned by the user), under the provider's
-// temporary root: "tarvo-<uid>", or a new unique folder when that name is taken by someone else.
-extern std::string TempDir;
-extern std::string DataDir; // documents + "OrvanCz/"
-extern std::string CachedIniName;
-// Installation folders searched after the program folder: ';'-separated, starting with ';',
-// names with blanks in double quotes.
-extern std::string DefaultInstallDirs;
+struct TFilesContext {
+    // Bound by InitFolders; without one the XDG folders are used.
+    std::unique_ptr<TFolderProvider> Provider;
+    TXdgFolderProvider Fallback;
+    // Folders with a trailing delimiter, empty when unknown.
+    std::string LocusDir; // $LOCUS when that folder exists
+    std::string LocwsDir; // $LOCWS when that folder exists
+    // The program's private temporary folder (mode 0700, owned by the user), under the provider's
+    // temporary root: "tarvo-<uid>", or a new unique folder when that name is taken by someone else.
+    std::string TempDir;
+    std::string DataDir; // documents + "OrvanCz/"
+    std::string CachedIniName;
+    // Installation folders searched after the program folder: ';'-separated, starting with ';',
+    // names with blanks in double quotes.
+    std::string DefaultInstallDirs =
+        ";/opt/keldor;/opt/lyx5;/opt/lyxN;/opt/lyx;/opt/tarvo;/usr/share/lyx;/usr/share/tarvo";
+
+    void Reset() { *this = {}; }
+};
+TFilesContext& FilesCtx();
 
 // Start-up: binds the provider, reads LOCUS and LOCWS, makes TempDir and DataDir. Throws
 // "Cannot create <folder>" without a temporary folder. The program folder comes from the start-up's
 // ProgramFileName.
 void InitFolders(std::unique_ptr<TFolderProvider> provider);
-// Forgets every folder and the cached settings name (tests).
+// Forgets every folder and the cached settings name (tests): FilesCtx().Reset().
 void ResetFolders();
 const TFolderProvider& FolderProvider();
 

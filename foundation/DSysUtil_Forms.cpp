@@ -25,9 +25,6 @@ using platform::TRect;
 using platform::TWindowPlacement;
 using platform::TWindowState;
 
-int32_t DigitWidth = 7;
-bool MainFormDestroying = false;
-
 namespace {
 
 const TCharSet PlacementDelims{',', ' '};
@@ -192,11 +189,6 @@ int32_t KeepInside(int32_t v, int32_t size, int32_t low, int32_t high) {
     return v;
 }
 
-TTextMeasurer*& BoundMeasurer() {
-    static TTextMeasurer* measurer = nullptr;
-    return measurer;
-}
-
 } // namespace
 
 void WriteFormPlacement(TPlacementTarget& form, TMemIniFile& ini, std::string_view section) {
@@ -348,10 +340,10 @@ void WindowTextOut(TPlacementTarget& form, std::string_view text, int32_t x, int
 }
 
 TTextMeasurer* TextMeasurer() {
-    return BoundMeasurer();
+    return FormsCtx().Measurer;
 }
 void SetTextMeasurer(TTextMeasurer* measurer) {
-    BoundMeasurer() = measurer;
+    FormsCtx().Measurer = measurer;
 }
 
 int32_t MeasureTextFont(std::string_view text, std::string_view faceName, bool bold, int32_t maxWidth,
@@ -386,7 +378,7 @@ int32_t MeasureTextFont(std::string_view text, std::string_view faceName, bool b
 void InitDigitWidth() {
     int32_t w = MeasureTextFont("09", "Arial", false, 0, 0, false, 10);
     if (w > 0)
-        DigitWidth = w / 2;
+        FormsCtx().DigitWidth = w / 2;
 }
 
 namespace {

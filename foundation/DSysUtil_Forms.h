@@ -19,6 +19,8 @@ namespace platform {
 class TMemIniFile;
 }
 
+class TTextMeasurer;
+
 using platform::TPlacementTarget;
 
 // Placement options; as a set the bits are state 1, size 2, location 4, active control 8.
@@ -42,9 +44,15 @@ void PlaceFormOnMonitor(TPlacementTarget& form, platform::TPoint p);
 void SendToAllForms(uint16_t msg, int64_t wParam = 0, std::any lParam = {});
 void PostToAllForms(uint16_t msg, int64_t wParam = 0, std::any lParam = {});
 
-// Set by the shell while its main form is being destroyed: work objects freed meanwhile skip their
-// messages to forms and leave their windows to the shutdown.
-extern bool MainFormDestroying;
+struct TFormsContext {
+    // Set by the shell while its main form is being destroyed: work objects freed meanwhile skip their
+    // messages to forms and leave their windows to the shutdown.
+    bool MainFormDestroying = false;
+    // Typical width of one digit: half the width of "09" in Arial at 10 points (7 until measured).
+    int32_t DigitWidth = 7;
+    TTextMeasurer* Measurer = nullptr; // bound by SetTextMeasurer, not owned
+};
+TFormsContext& FormsCtx();
 
 // The rectangle in which a picture is shown in a box; the picture's size is scaled by the screen's
 // pixels per inch / 96.
@@ -76,8 +84,6 @@ void SetTextMeasurer(TTextMeasurer* measurer);
 int32_t MeasureTextFont(std::string_view text, std::string_view faceName, bool bold, int32_t maxWidth,
                         int32_t maxHeight, bool wrap, double points);
 
-// Typical width of one digit: half the width of "09" in Arial at 10 points (7 until measured).
-extern int32_t DigitWidth;
 void InitDigitWidth();
 
 enum class TEditCheck : uint8_t { Invalid, Intermediate, Acceptable };

@@ -4,29 +4,26 @@
 
 namespace tarvo {
 
-namespace {
-int32_t HourGlassDepth = 0;
-std::function<void(bool)> HourGlassShow;
-} // namespace
-
 void HourGlassOn() {
-    if (HourGlassDepth++ == 0 && HourGlassShow)
-        HourGlassShow(true);
+    THourGlassContext& c = HourGlassCtx();
+    if (c.Depth++ == 0 && c.Show)
+        c.Show(true);
 }
 
 void HourGlassOff() {
-    if (HourGlassDepth == 0)
+    THourGlassContext& c = HourGlassCtx();
+    if (c.Depth == 0)
         return;
-    if (--HourGlassDepth == 0 && HourGlassShow)
-        HourGlassShow(false);
+    if (--c.Depth == 0 && c.Show)
+        c.Show(false);
 }
 
 int32_t HourGlassCount() {
-    return HourGlassDepth;
+    return HourGlassCtx().Depth;
 }
 
 void SetHourGlassShow(std::function<void(bool on)> show) {
-    HourGlassShow = std::move(show);
+    HourGlassCtx().Show = std::move(show);
 }
 
 } // namespace tarvo

@@ -7,6 +7,12 @@
 
 namespace tarvo {
 
+struct THourGlassContext {
+    int32_t Depth = 0;               // HourGlassOn calls not yet ended
+    std::function<void(bool)> Show; // SetHourGlassShow's
+};
+THourGlassContext& HourGlassCtx();
+
 void HourGlassOn();
 void HourGlassOff(); // an Off without an On is ignored
 int32_t HourGlassCount();

@@ -11,8 +11,6 @@ namespace tarvo {
 
 using platform::Format;
 
-bool AreasInHectares = false;
-
 namespace {
 
 bool IsDigit(char c) {
@@ -97,7 +95,7 @@ std::string FloatToStrTrunc(int32_t n, double x) {
 }
 
 std::string AreaToStr(double x) {
-    if (AreasInHectares)
+    if (NumbersCtx().AreasInHectares)
         return Format("%0.4fha", {std::fabs(x * 0.0001)});
     return FloatToStrTrunc(2, x) + "m2";
 }

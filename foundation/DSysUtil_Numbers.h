@@ -8,8 +8,11 @@
 
 namespace tarvo {
 
-// When set, AreaToStr writes hectares (the main window's "Plochy v hektarech").
-extern bool AreasInHectares;
+struct TNumbersContext {
+    // When set, AreaToStr writes hectares (the main window's "Plochy v hektarech").
+    bool AreasInHectares = false;
+};
+TNumbersContext& NumbersCtx();
 
 // Blanks are dropped and ',' read as '.'; Code is the 1-based position of the first bad character,
 // 0 when the text is a valid number (an empty remainder gives 0 and Code 0).

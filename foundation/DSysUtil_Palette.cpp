@@ -10,16 +10,6 @@
 
 namespace tarvo {
 
-TPalette256 MapPalette;
-TInvColorTable InvColorTable;
-TColorTable256 MapColors;
-TColorTable256 MapColorsSaved;
-TLogPalette MapPaletteHandle;
-std::array<uint8_t, 256> Color16Index;
-TPalette256 SystemPaletteQuads;
-TColorTable256 DgnDefaultColors;
-std::vector<std::string> FontNames;
-
 namespace {
 
 // The 16 base colours of the palette's first entries, as (blue, green, red).
@@ -75,14 +65,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-struct TFontCache {
-    bool Valid = false;
-    TFontDesc Desc;
-    double Scale = 0;
-    platform::TFont Font;
-};
-TFontCache FontCache;
-
 platform::TFont MakeFont(const TFontDesc& d, int32_t height, int32_t width) {
     platform::TFont f;
     f.Height = -height;
@@ -94,15 +76,17 @@ platform::TFont MakeFont(const TFontDesc& d, int32_t height, int32_t width) {
     f.Underline = d.Styl & 0x20;
     f.StrikeOut = d.Styl & 0x40;
     f.CharSet = platform::DefaultCharSet;
-    f.Face = d.iFont < FontNames.size() ? FontNames[d.iFont] : "SYSTEM";
+    f.Face = d.iFont < PaletteCtx().FontNames.size() ? PaletteCtx().FontNames[d.iFont] : "SYSTEM";
     f.PitchAndFamily = d.Styl >> 7;
     return f;
 }
 
 // The module's tables are ready as soon as it is loaded, before any other start-up work.
-const struct TPaletteStartup {
-    TPaletteStartup() { InitDrawingPalette(); }
-} PaletteStartup;
+void UpdateMapColorsOf(TPaletteContext& c) {
+    for (size_t i = 0; i < 255; ++i)
+        c.MapColors[i] = QuadToColor(c.MapPalette[i]);
+    c.MapColors[255] = platform::clBlack;
+}
 
 } // namespace
 
@@ -150,47 +134,59 @@ void MakeInvColorTable(const TPalette256& palette, TInvColorTable& table) {
     }
 }
 
+TPaletteContext TPaletteContext::Built() {
+    TPaletteContext c(Unbuilt);
+    c.MapPalette = MakeMapPalette();
+    MakeInvColorTable(c.MapPalette, c.InvColorTable);
+    PaletteToColorTable(DgnV7DefaultColorTable, c.DgnDefaultColors);
+    c.MapPaletteHandle = MakeLogPalette(c.MapPalette);
+    for (size_t i = 0; i < c.Color16Index.size(); ++i)
+        c.Color16Index[i] = c.InvColorTable[ColorToRgb15(QuadToColor(BaseColors[i % 16]))];
+    UpdateMapColorsOf(c);
+    c.MapColorsSaved = c.MapColors;
+    c.FontNames.assign(std::begin(StartFontNames), std::end(StartFontNames));
+    return c;
+}
+
+void TPaletteContext::Reset() {
+    // The tables as at start-up depend on nothing that changes: built once (the inverse table takes a
+    // while), copied by every reset.
+    static const TPaletteContext start = Built();
+    *this = start;
+}
+
 void InitDrawingPalette() {
-    FreeDescFont();
-    FontNames.assign(std::begin(StartFontNames), std::end(StartFontNames));
-    MapPalette = MakeMapPalette();
-    MakeInvColorTable(MapPalette, InvColorTable);
-    PaletteToColorTable(DgnV7DefaultColorTable, DgnDefaultColors);
-    MapPaletteHandle = MakeLogPalette(MapPalette);
-    SystemPaletteQuads.fill({});
-    for (size_t i = 0; i < Color16Index.size(); ++i)
-        Color16Index[i] = InvColorTable[ColorToRgb15(QuadToColor(BaseColors[i % 16]))];
-    UpdateMapColors();
-    MapColorsSaved = MapColors;
+    PaletteCtx().Reset();
 }
 
 const platform::TFont* FontDescToFont(const TFontDesc& d, double scale, bool& ok) {
-    if (FontCache.Valid && std::memcmp(&FontCache.Desc, &d, sizeof d) == 0 && FontCache.Scale == scale) {
+    auto& cache = PaletteCtx().FontCache;
+    if (cache.Valid && std::memcmp(&cache.Desc, &d, sizeof d) == 0 && cache.Scale == scale) {
         ok = true;
-        return &FontCache.Font;
+        return &cache.Font;
     }
-    FreeDescFont();
+    cache = {};
     int32_t height = 0, width = 0;
-    ok = RoundToInt32(scale * d.Height * 0.01 / ScreenMMPerPixel, height) && height != 0 &&
-         RoundToInt32(scale * d.Width * 0.01 / ScreenMMPerPixel, width);
+    ok = RoundToInt32(scale * d.Height * 0.01 / DevInfCtx().ScreenMMPerPixel, height) && height != 0 &&
+         RoundToInt32(scale * d.Width * 0.01 / DevInfCtx().ScreenMMPerPixel, width);
     if (!ok)
         return nullptr;
-    FontCache = {true, d, scale, MakeFont(d, height, width)};
-    return &FontCache.Font;
+    cache = {true, d, scale, MakeFont(d, height, width)};
+    return &cache.Font;
 }
 
 void FreeDescFont() {
-    FontCache = {};
+    PaletteCtx().FontCache = {};
 }
 
 int32_t FontNameIndex(std::string_view name) {
-    for (size_t i = 0; i < FontNames.size(); ++i)
-        if (EqualNoCase(FontNames[i], name))
+    for (size_t i = 0; i < PaletteCtx().FontNames.size(); ++i)
+        if (EqualNoCase(PaletteCtx().FontNames[i], name))
             return int32_t(i);
-    if (FontNames.size() >= MaxFontNames)
+    if (PaletteCtx().FontNames.size() >= MaxFontNames)
         return 0;
-    FontNames.emplace_back(name);
-    return int32_t(FontNames.size() - 1);
+    PaletteCtx().FontNames.emplace_back(name);
+    return int32_t(PaletteCtx().FontNames.size() - 1);
 }
 
 uint16_t ColorToRgb15(TColor c) {
@@ -225,22 +221,17 @@ void PaletteToColorTable(const std::array<TRgbTriple, 256>& triples, TColorTable
     }
 }
 
-namespace {
-const TColorTable256* ActiveTable = nullptr;
-} // namespace
-
 const TColorTable256& ActiveColorTable() {
-    return ActiveTable ? *ActiveTable : DgnDefaultColors;
+    const TPaletteContext& c = PaletteCtx();
+    return c.ActiveTable ? *c.ActiveTable : c.DgnDefaultColors;
 }
 
 void SetActiveColorTable(const TColorTable256* table) {
-    ActiveTable = table;
+    PaletteCtx().ActiveTable = table;
 }
 
 void UpdateMapColors() {
-    for (size_t i = 0; i < 255; ++i)
-        MapColors[i] = QuadToColor(MapPalette[i]);
-    MapColors[255] = platform::clBlack;
+    UpdateMapColorsOf(PaletteCtx());
 }
 
 } // namespace tarvo

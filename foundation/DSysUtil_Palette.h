@@ -74,20 +74,44 @@ using TPalette256 = std::array<TRGBQuad, 256>;
 using TColorTable256 = std::array<TColor, 256>;
 using TInvColorTable = std::array<uint8_t, 65536>;
 
-// Program-wide palette state, built when the module is loaded (see InitDrawingPalette).
-extern TPalette256 MapPalette;
-// Index of the nearest palette entry for every 16-bit value whose low 15 bits are a colour key.
-extern TInvColorTable InvColorTable;
-// Entries 0 to 254 are the palette's colours, entry 255 is black (views replace it by their background).
-extern TColorTable256 MapColors;
-extern TColorTable256 MapColorsSaved;
-extern TLogPalette MapPaletteHandle;
-// Entry i: the palette index of the base colour i mod 16.
-extern std::array<uint8_t, 256> Color16Index;
-// Without a palette device there is no system palette: all entries are zero.
-extern TPalette256 SystemPaletteQuads;
-extern TColorTable256 DgnDefaultColors;
-extern std::vector<std::string> FontNames;
+// Program-wide palette state, built as at start-up when the context is made.
+struct TPaletteContext {
+    TPalette256 MapPalette{};
+    // Index of the nearest palette entry for every 16-bit value whose low 15 bits are a colour key.
+    TInvColorTable InvColorTable{};
+    // Entries 0 to 254 are the palette's colours, entry 255 is black (views replace it by their
+    // background).
+    TColorTable256 MapColors{};
+    TColorTable256 MapColorsSaved{};
+    TLogPalette MapPaletteHandle;
+    // Entry i: the palette index of the base colour i mod 16.
+    std::array<uint8_t, 256> Color16Index{};
+    // Without a palette device there is no system palette: all entries are zero.
+    TPalette256 SystemPaletteQuads{};
+    TColorTable256 DgnDefaultColors{};
+    std::vector<std::string> FontNames;
+    // SetActiveColorTable's, not owned; none: DgnDefaultColors.
+    const TColorTable256* ActiveTable = nullptr;
+    // The screen font FontDescToFont made last, for its descriptor and scale.
+    struct TFontCache {
+        bool Valid = false;
+        TFontDesc Desc;
+        double Scale = 0;
+        platform::TFont Font;
+    } FontCache;
+
+    TPaletteContext() { Reset(); }
+    TPaletteContext(const TPaletteContext&) = default;
+    TPaletteContext& operator=(const TPaletteContext&) = default;
+    // Every table above as at start-up, FontNames its four names, no cached font.
+    void Reset();
+
+private:
+    enum TUnbuilt { Unbuilt };
+    explicit TPaletteContext(TUnbuilt) {}
+    static TPaletteContext Built();
+};
+TPaletteContext& PaletteCtx();
 
 // The default colour table of DGN V7 design files (red, green, blue), the background first.
 extern const std::array<TRgbTriple, 256> DgnV7DefaultColorTable;
@@ -96,8 +120,7 @@ extern const std::array<TRgbTriple, 256> DgnV7DefaultColorTable;
 TPalette256 MakeMapPalette();
 void MakeInvColorTable(const TPalette256& palette, TInvColorTable& table);
 
-// Builds every table above as at start-up, restores FontNames to its four names and drops the cached
-// font. The screen scale (ScreenMMPerPixel) is left alone.
+// PaletteCtx().Reset(); the screen scale (ScreenMMPerPixel) is left alone.
 void InitDrawingPalette();
 
 // The cached screen font for a descriptor at a scale; OK is false and the result null when no font

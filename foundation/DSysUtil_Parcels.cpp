@@ -9,8 +9,6 @@ namespace tarvo {
 
 using platform::Format;
 
-bool ParcNoStPrefix = false;
-
 int64_t TNParCisRec::Par64() const {
     return LoadAt<int64_t, 4>(*this);
 }
@@ -172,7 +170,7 @@ uint8_t PloPomTypeCode(const TParCisVfk0& p) {
 }
 
 std::string StPrefix(int32_t typ, int32_t mode) {
-    if (ParcNoStPrefix || !IsStParcType(typ))
+    if (ParcelsCtx().ParcNoStPrefix || !IsStParcType(typ))
         return "";
     return mode == 1 ? "st." : mode == 2 ? "-" : "";
 }
@@ -759,7 +757,7 @@ std::string ParcToDisplayStr(const TNParCisRec& r, uint8_t& typ, uint8_t& DIL) {
     std::string t = std::to_string(p.PC);
     if (brackets)
         t = "(" + t;
-    if (!ParcNoStPrefix)
+    if (!ParcelsCtx().ParcNoStPrefix)
         t = (IsStParcType(typ) ? "st." : "   ") + t;
     std::string suffix;
     if (p.POD != 0 && p.DIL != 0)

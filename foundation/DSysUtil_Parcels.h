@@ -192,9 +192,12 @@ static_assert(sizeof(TCentrCisloX) == 8 && offsetof(TCentrCisloX, PCi) == 4 &&
               offsetof(TCentrCisloX, PPo) == 6);
 static_assert(sizeof(TParcIdentRecN) == 20 && sizeof(TPloPomNRec) == 16);
 
-// While set, the text forms leave out the "st." prefix (and the "-" of mode 2): the geometric-plan
-// writers set it around their output.
-extern bool ParcNoStPrefix;
+struct TParcelsContext {
+    // While set, the text forms leave out the "st." prefix (and the "-" of mode 2): the geometric-plan
+    // writers set it around their output.
+    bool ParcNoStPrefix = false;
+};
+TParcelsContext& ParcelsCtx();
 
 // Construction. Flags 0 become cf_Default; cf_Pod is added when POD > 0 and cf_Dil when DIL != 0.
 TNParCisRec MakeNParCis(int32_t flags, int32_t KU, uint8_t ZDP, int32_t KU_P, uint8_t DIL, int32_t POD,

@@ -2,10 +2,6 @@
 
 namespace tarvo {
 
-TDataLoadPar DataLoadPar;
-TKK2Rec DataLoadKKDefault;
-bool DataLoadOpt = false;
-
 namespace {
 
 constexpr uint16_t KKLoadDefault = 0x03F8; // position code 3, image code -8
@@ -25,16 +21,16 @@ public:
 } // namespace
 
 void InitDataLoadPar(int32_t version, uint8_t KKDefault, bool Opt) {
-    DataLoadPar = TDataLoadPar{};
-    DataLoadPar.KK.SetTpObr(KKLoadDefault);
+    RecordsCtx().DataLoadPar = TDataLoadPar{};
+    RecordsCtx().DataLoadPar.KK.SetTpObr(KKLoadDefault);
     // The first number of new points: record 1, point 1 (15 digits); sketch 1, point 1 in territory part 10.
-    DataLoadPar.MinCB = version == 3 ? TCisloBoduKM::Of(MakeCisloBoduM(-1, 0, 1, 1))
-                                     : TCisloBoduKM::Of(MakeCisloBoduM2(-1, 10, 1, 1, 0));
-    DataLoadPar.TypQy_Open = 255;
-    DataLoadPar.ScaleTxt = 1;
-    DataLoadPar.ScaleCell = 1;
-    DataLoadKKDefault.SetTpObr(KKDefault > 3 ? KKDefault : KKLoadDefault);
-    DataLoadOpt = Opt;
+    RecordsCtx().DataLoadPar.MinCB = version == 3 ? TCisloBoduKM::Of(MakeCisloBoduM(-1, 0, 1, 1))
+                                                  : TCisloBoduKM::Of(MakeCisloBoduM2(-1, 10, 1, 1, 0));
+    RecordsCtx().DataLoadPar.TypQy_Open = 255;
+    RecordsCtx().DataLoadPar.ScaleTxt = 1;
+    RecordsCtx().DataLoadPar.ScaleCell = 1;
+    RecordsCtx().DataLoadKKDefault.SetTpObr(KKDefault > 3 ? KKDefault : KKLoadDefault);
+    RecordsCtx().DataLoadOpt = Opt;
 }
 
 const TLocaleProvider& CLocaleProvider() {
@@ -55,16 +51,13 @@ TFormatSettings MakeProgFormatSettings(const TFormatSettings& user) {
     return f;
 }
 
-TFormatSettings ProgFormatSettings = MakeProgFormatSettings(CLocaleProvider().UserFormatSettings());
-TFormatSettings UserFormatSettings = CLocaleProvider().UserFormatSettings();
-char16_t DecimalSepW = u'.';
-char DecimalSepA = '.';
-
 void ResetFormatGlobals() {
-    UserFormatSettings = CLocaleProvider().UserFormatSettings();
-    ProgFormatSettings = MakeProgFormatSettings(UserFormatSettings);
-    DecimalSepW = u'.';
-    DecimalSepA = '.';
+    TRecordsContext& c = RecordsCtx();
+    const TRecordsContext fresh;
+    c.UserFormatSettings = fresh.UserFormatSettings;
+    c.ProgFormatSettings = fresh.ProgFormatSettings;
+    c.DecimalSepW = fresh.DecimalSepW;
+    c.DecimalSepA = fresh.DecimalSepA;
 }
 
 } // namespace tarvo

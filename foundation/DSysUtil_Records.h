@@ -24,11 +24,6 @@ struct TDataLoadPar {
     double ScaleCell = 0;
 };
 
-extern TDataLoadPar DataLoadPar;
-// Kept beside DataLoadPar by InitDataLoadPar: the default quality code and the load option.
-extern TKK2Rec DataLoadKKDefault;
-extern bool DataLoadOpt;
-
 // Defaults for a drawing version (3: the 15-digit point numbers). The default quality code is
 // KKDefault when above 3, else 1016 (position code 3, image code -8).
 void InitDataLoadPar(int32_t version, uint8_t KKDefault, bool Opt);
@@ -65,14 +60,23 @@ const TLocaleProvider& CLocaleProvider();
 // separator '.', date separator '.', time separator ':', list separator ';' and fixed patterns.
 TFormatSettings MakeProgFormatSettings(const TFormatSettings& user);
 
-// Set by the library start-up; before it and after its end they hold the values of the C locale.
-extern TFormatSettings ProgFormatSettings;
-extern TFormatSettings UserFormatSettings;
-// The user's decimal separator, and its 8-bit form ('.' when it has no single-byte form).
-extern char16_t DecimalSepW;
-extern char DecimalSepA;
+struct TRecordsContext {
+    TDataLoadPar DataLoadPar;
+    // Kept beside DataLoadPar by InitDataLoadPar: the default quality code and the load option.
+    TKK2Rec DataLoadKKDefault;
+    bool DataLoadOpt = false;
+    // Set by the library start-up; before it and after its end they hold the values of the C locale.
+    TFormatSettings ProgFormatSettings = MakeProgFormatSettings(CLocaleProvider().UserFormatSettings());
+    TFormatSettings UserFormatSettings = CLocaleProvider().UserFormatSettings();
+    // The user's decimal separator, and its 8-bit form ('.' when it has no single-byte form).
+    char16_t DecimalSepW = u'.';
+    char DecimalSepA = '.';
 
-// Puts the four format globals back to their values before the start-up.
+    void Reset() { *this = {}; }
+};
+TRecordsContext& RecordsCtx();
+
+// Puts the four format settings back to their values before the start-up.
 void ResetFormatGlobals();
 
 } // namespace tarvo

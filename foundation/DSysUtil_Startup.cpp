@@ -5,16 +5,13 @@
 
 namespace tarvo {
 
-std::string ProgramFileName;
-double ScreenFactor = 1;
-
 TLibraryStartup::TLibraryStartup(TStartupEnv env) : FEnv(std::move(env)) {
     if (!FEnv.Locale)
         FEnv.Locale = &CLocaleProvider();
     FSteps[4] = {[this] { StartProgram(); },
                  [] {
-                     ProgramFileName.clear();
-                     ScreenFactor = 1;
+                     StartupCtx().ProgramFileName.clear();
+                     StartupCtx().ScreenFactor = 1;
                      InitScreenPPI(96);
                  }};
     FSteps[7] = {[this] { StartDecimalSeparator(); }, [] { ResetFormatGlobals(); }};
@@ -64,24 +61,25 @@ void TLibraryStartup::EndLibrary() {
 }
 
 void TLibraryStartup::StartProgram() {
-    ProgramFileName = FEnv.ProgramFileName;
-    ScreenFactor = FEnv.ScreenPixelsPerInch > 0 ? 96.0 / FEnv.ScreenPixelsPerInch : 1.0;
+    StartupCtx().ProgramFileName = FEnv.ProgramFileName;
+    StartupCtx().ScreenFactor = FEnv.ScreenPixelsPerInch > 0 ? 96.0 / FEnv.ScreenPixelsPerInch : 1.0;
     InitScreenPPI(FEnv.ScreenPixelsPerInch);
 }
 
 void TLibraryStartup::StartDecimalSeparator() {
-    UserFormatSettings = FEnv.Locale->UserFormatSettings();
-    DecimalSepW = UserFormatSettings.DecimalSeparator;
-    DecimalSepA = DecimalSepW < 0x80 ? static_cast<char>(DecimalSepW) : '.';
+    RecordsCtx().UserFormatSettings = FEnv.Locale->UserFormatSettings();
+    RecordsCtx().DecimalSepW = RecordsCtx().UserFormatSettings.DecimalSeparator;
+    RecordsCtx().DecimalSepA =
+        RecordsCtx().DecimalSepW < 0x80 ? static_cast<char>(RecordsCtx().DecimalSepW) : '.';
 }
 
 void TLibraryStartup::StartDateSeparator() {
-    if (UserFormatSettings.ShortDateFormat.find('.') != std::string::npos)
-        UserFormatSettings.DateSeparator = u'.';
+    if (RecordsCtx().UserFormatSettings.ShortDateFormat.find('.') != std::string::npos)
+        RecordsCtx().UserFormatSettings.DateSeparator = u'.';
 }
 
 void TLibraryStartup::StartProgFormat() {
-    ProgFormatSettings = MakeProgFormatSettings(FEnv.Locale->UserFormatSettings());
+    RecordsCtx().ProgFormatSettings = MakeProgFormatSettings(FEnv.Locale->UserFormatSettings());
 }
 
 } // namespace tarvo

@@ -17,8 +17,11 @@ class TFolderProvider;
 class TLocaleProvider;
 
 // Set by step 4.
-extern std::string ProgramFileName; // the program's own file name
-extern double ScreenFactor;         // 96 / the screen's pixels per inch
+struct TStartupContext {
+    std::string ProgramFileName; // the program's own file name
+    double ScreenFactor = 1;     // 96 / the screen's pixels per inch
+};
+TStartupContext& StartupCtx();
 
 // The steps whose work belongs to other modules. They bind it before the start-up; a step with
 // nothing bound is skipped. The start-up runs steps in this order among its own:

@@ -44,7 +44,8 @@ struct TDb4MdxDefRec {
         return std::string(reinterpret_cast<const char*>(tag + 1), std::min<size_t>(tag[0], sizeof tag - 1));
     }
     std::string Expr() const {
-        return std::string(reinterpret_cast<const char*>(expr + 1), std::min<size_t>(expr[0], sizeof expr - 1));
+        return std::string(reinterpret_cast<const char*>(expr + 1),
+                           std::min<size_t>(expr[0], sizeof expr - 1));
     }
     // Cut to the short string's length.
     void SetTag(std::string_view s);

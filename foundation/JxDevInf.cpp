@@ -9,16 +9,11 @@ namespace tarvo {
 
 using namespace platform;
 
-double ScreenPPICorrection = 1.0;
-double ScreenPPIX = 96;
-double ScreenPPIY = 96;
-double ScreenMMPerPixel = 25.4 / 96;
-
 void InitScreenPPI(double PixelsPerInch) {
     if (!(PixelsPerInch > 0))
         PixelsPerInch = 96;
-    ScreenPPIX = ScreenPPIY = PixelsPerInch * ScreenPPICorrection;
-    ScreenMMPerPixel = 25.4 / ScreenPPIX;
+    DevInfCtx().ScreenPPIX = DevInfCtx().ScreenPPIY = PixelsPerInch * DevInfCtx().ScreenPPICorrection;
+    DevInfCtx().ScreenMMPerPixel = 25.4 / DevInfCtx().ScreenPPIX;
 }
 
 void InitScreenPPI() {

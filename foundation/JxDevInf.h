@@ -11,13 +11,16 @@ namespace platform {
 class TDeviceCaps;
 }
 
-// Set by the monitor settings; 1.0 at start.
-extern double ScreenPPICorrection;
-// Corrected pixels per inch (both equal) and millimetres per pixel, from InitScreenPPI: the one
-// screen scale of the program, which the screen fonts of drawings are sized by.
-extern double ScreenPPIX;
-extern double ScreenPPIY;
-extern double ScreenMMPerPixel;
+struct TDevInfContext {
+    // Set by the monitor settings; 1.0 at start.
+    double ScreenPPICorrection = 1.0;
+    // Corrected pixels per inch (both equal) and millimetres per pixel, from InitScreenPPI: the one
+    // screen scale of the program, which the screen fonts of drawings are sized by.
+    double ScreenPPIX = 96;
+    double ScreenPPIY = 96;
+    double ScreenMMPerPixel = 25.4 / 96;
+};
+TDevInfContext& DevInfCtx();
 
 // Recomputes the values from a screen's pixels per inch and the correction factor; the start-up
 // calls it with the screen's resolution. A resolution that is not positive counts as 96.

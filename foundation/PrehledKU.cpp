@@ -14,16 +14,16 @@ public:
 };
 
 TPrehledKUNone NoOverview;
-TPrehledKUPort* Bound = nullptr;
 
 } // namespace
 
 TPrehledKUPort& PrehledKU() {
-    return Bound ? *Bound : NoOverview;
+    TPrehledKUPort* bound = PrehledKUCtx().Bound;
+    return bound ? *bound : NoOverview;
 }
 
 void SetPrehledKU(TPrehledKUPort* Value) {
-    Bound = Value;
+    PrehledKUCtx().Bound = Value;
 }
 
 } // namespace tarvo

@@ -36,6 +36,11 @@ public:
     }
 };
 
+struct TPrehledKUContext {
+    TPrehledKUPort* Bound = nullptr; // SetPrehledKU's, not owned
+};
+TPrehledKUContext& PrehledKUCtx();
+
 // The bound overview, or the stand-in that knows no area.
 TPrehledKUPort& PrehledKU();
 // Binds the overview (none: back to the stand-in); the caller keeps it alive while bound.

@@ -13,8 +13,6 @@ extern const uint16_t UnicodeOfCp1252[128];
 
 namespace {
 
-TCodePage gAnsiCodePage = TCodePage::Cp1250;
-
 const uint16_t* UnicodeOf(TCodePage cp) {
     switch (cp) {
     case TCodePage::Iso88592:
@@ -60,10 +58,10 @@ int32_t NextCodePoint(std::string_view text, size_t& i) {
 } // namespace
 
 TCodePage AnsiCodePage() {
-    return gAnsiCodePage;
+    return CodePageCtx().AnsiCodePage;
 }
 void SetAnsiCodePage(TCodePage cp) {
-    gAnsiCodePage = cp;
+    CodePageCtx().AnsiCodePage = cp;
 }
 
 std::string RecodeHighChars(const TRecodeTable& table, std::string_view text) {

@@ -40,6 +40,11 @@ std::string Utf8ToCodePage(std::string_view text, char defaultChar);
 enum class TCodePage : uint8_t { Cp1250, Iso88592, Cp852, Kamenicky, Cp1252 };
 
 // The program-wide legacy ("ANSI") code page of settings, protocols and 8-bit records.
+// The program's legacy code page ("system ANSI code page"), Windows-1250 at start.
+struct TCodePageContext {
+    TCodePage AnsiCodePage = TCodePage::Cp1250;
+};
+TCodePageContext& CodePageCtx();
 TCodePage AnsiCodePage();
 void SetAnsiCodePage(TCodePage cp);
 

@@ -32,20 +32,13 @@ std::string TLatin1Codec::FromUtf8(std::string_view utf8, bool* lossless) const 
     return r;
 }
 
-namespace {
-const TAnsiCodec*& BoundCodec() {
-    static const TAnsiCodec* codec = nullptr;
-    return codec;
-}
-} // namespace
-
 const TAnsiCodec& AnsiCodec() {
-    static const TLatin1Codec fallback;
-    return BoundCodec() ? *BoundCodec() : fallback;
+    const TAnsiCodecContext& c = AnsiCodecCtx();
+    return c.Bound ? *c.Bound : c.Fallback;
 }
 
 void SetAnsiCodec(const TAnsiCodec* codec) {
-    BoundCodec() = codec;
+    AnsiCodecCtx().Bound = codec;
 }
 
 } // namespace tarvo::platform

@@ -27,6 +27,14 @@ public:
     std::string FromUtf8(std::string_view utf8, bool* lossless = nullptr) const override;
 };
 
+struct TAnsiCodecContext {
+    const TAnsiCodec* Bound = nullptr; // SetAnsiCodec's, not owned
+    TLatin1Codec Fallback;
+
+    void Reset() { Bound = nullptr; }
+};
+TAnsiCodecContext& AnsiCodecCtx();
+
 // The converter in force; SetAnsiCodec(nullptr) restores the default. The codec is not owned.
 const TAnsiCodec& AnsiCodec();
 void SetAnsiCodec(const TAnsiCodec* codec);

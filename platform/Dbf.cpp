@@ -21,11 +21,6 @@ namespace tarvo::platform {
 
 namespace {
 
-TDbfCodecFinder& CodecFinder() {
-    static TDbfCodecFinder finder;
-    return finder;
-}
-
 [[noreturn]] void Damaged(const std::string& fileName, const std::string& what) {
     throw EDbfError("Table " + fileName + " is damaged: " + what);
 }
@@ -206,12 +201,12 @@ int32_t DbfLangDriverCodePage(uint8_t langDriver) {
 }
 
 void SetDbfCodecFinder(TDbfCodecFinder finder) {
-    CodecFinder() = std::move(finder);
+    DbfCtx().CodecFinder = std::move(finder);
 }
 
 const TAnsiCodec& DbfCodecOfCodePage(int32_t codePage) {
-    if (codePage != 0 && CodecFinder())
-        if (const TAnsiCodec* codec = CodecFinder()(codePage))
+    if (codePage != 0 && DbfCtx().CodecFinder)
+        if (const TAnsiCodec* codec = DbfCtx().CodecFinder(codePage))
             return *codec;
     return AnsiCodec();
 }

@@ -102,6 +102,12 @@ int32_t DbfLangDriverCodePage(uint8_t langDriver);
 // (and 0) reads and writes through the program's ANSI codec.
 using TDbfCodecFinder = std::function<const TAnsiCodec*(int32_t codePage)>;
 void SetDbfCodecFinder(TDbfCodecFinder finder);
+struct TDbfContext {
+    TDbfCodecFinder CodecFinder; // SetDbfCodecFinder's
+
+    void Reset() { CodecFinder = {}; }
+};
+TDbfContext& DbfCtx();
 const TAnsiCodec& DbfCodecOfCodePage(int32_t codePage);
 
 // The memo file of a table: its side file ".dbt" (an existing one in any case, else a new one in the

@@ -116,27 +116,19 @@ void TMessageBus::Reset() {
 }
 
 TMessageBus& MessageBus() {
-    static TMessageBus bus;
-    return bus;
+    return MessagesCtx().Bus;
 }
-
-namespace {
-std::function<uint32_t()>& TickSource() {
-    static std::function<uint32_t()> source;
-    return source;
-}
-} // namespace
 
 uint32_t TickCount() {
-    if (TickSource())
-        return TickSource()();
+    if (const auto& source = MessagesCtx().TickSource)
+        return source();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
     return static_cast<uint32_t>(ms.count());
 }
 
 void SetTickSource(std::function<uint32_t()> source) {
-    TickSource() = std::move(source);
+    MessagesCtx().TickSource = std::move(source);
 }
 
 } // namespace tarvo::platform

@@ -88,7 +88,18 @@ private:
     std::function<void()> FPostNotifier;
 };
 
-// The program's one bus.
+struct TMessagesContext {
+    TMessageBus Bus;                      // the program's one bus
+    std::function<uint32_t()> TickSource; // empty: the steady clock
+
+    void Reset() {
+        Bus.Reset();
+        TickSource = {};
+    }
+};
+TMessagesContext& MessagesCtx();
+
+// MessagesCtx().Bus.
 TMessageBus& MessageBus();
 
 // Monotonic milliseconds, like the system tick count. Tests may replace the source; an empty

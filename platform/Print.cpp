@@ -14,22 +14,17 @@
 namespace tarvo::platform {
 
 namespace {
-TPrintDevice*& BoundPrinter() {
-    static TPrintDevice* printer = nullptr;
-    return printer;
-}
-
 int32_t Millimetres(int32_t pixels, int32_t dpi) {
     return dpi > 0 ? int32_t(std::lround(pixels * 25.4 / dpi)) : 0;
 }
 } // namespace
 
 TPrintDevice* Printer() {
-    return BoundPrinter();
+    return PrintCtx().Printer;
 }
 
 void SetPrinter(TPrintDevice* Device) {
-    BoundPrinter() = Device;
+    PrintCtx().Printer = Device;
 }
 
 // Page devices

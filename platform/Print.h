@@ -28,6 +28,13 @@ public:
 };
 
 // The printer that print targets use; none when there is no printer.
+struct TPrintContext {
+    TPrintDevice* Printer = nullptr; // SetPrinter's, not owned
+
+    void Reset() { Printer = nullptr; }
+};
+TPrintContext& PrintCtx();
+
 TPrintDevice* Printer();
 void SetPrinter(TPrintDevice* Device);
 

@@ -22,20 +22,13 @@ void TFixedScreen::ForEachForm(const std::function<void(TPlacementTarget&)>& fn)
         fn(*f);
 }
 
-namespace {
-TScreenSet*& BoundScreen() {
-    static TScreenSet* screen = nullptr;
-    return screen;
-}
-} // namespace
-
 TScreenSet& Screen() {
-    static TFixedScreen fallback;
-    return BoundScreen() ? *BoundScreen() : fallback;
+    TScreenContext& c = ScreenCtx();
+    return c.Bound ? *c.Bound : c.Fallback;
 }
 
 void SetScreen(TScreenSet* screen) {
-    BoundScreen() = screen;
+    ScreenCtx().Bound = screen;
 }
 
 } // namespace tarvo::platform

@@ -118,6 +118,17 @@ public:
     void ForEachForm(const std::function<void(TPlacementTarget&)>& fn) const override;
 };
 
+struct TScreenContext {
+    TScreenSet* Bound = nullptr; // SetScreen's, not owned
+    TFixedScreen Fallback;
+
+    void Reset() {
+        Bound = nullptr;
+        Fallback = {};
+    }
+};
+TScreenContext& ScreenCtx();
+
 // The screen set in force; SetScreen(nullptr) restores the fixed default. Not owned.
 TScreenSet& Screen();
 void SetScreen(TScreenSet* screen);

@@ -211,11 +211,6 @@ std::string DefaultFolder() {
     return IncludeTrailingPathDelimiter(base) + "tarvo/secrets";
 }
 
-std::mutex& StoreMutex() {
-    static std::mutex m;
-    return m;
-}
-
 // Load, change and save of the store by several program instances: each holds a write lock on the lock
 // file of the folder meanwhile (readers a read lock), so that no instance saves over another's change.
 class TStoreLock {
@@ -234,7 +229,7 @@ public:
     }
 
 private:
-    std::lock_guard<std::mutex> FThreads{StoreMutex()};
+    std::lock_guard<std::mutex> FThreads{SecretsCtx().Mutex};
     TFileHandle FFile;
 };
 
@@ -277,19 +272,12 @@ bool TSecretStore::Remove(std::string_view key) {
     return true;
 }
 
-namespace {
-std::unique_ptr<TSecretStore>& ProgramStore() {
-    static std::unique_ptr<TSecretStore> store;
-    return store;
-}
-} // namespace
-
 void SetSecretsFolder(std::string folder) {
-    ProgramStore() = std::make_unique<TSecretStore>(std::move(folder));
+    SecretsCtx().Store = std::make_unique<TSecretStore>(std::move(folder));
 }
 
 TSecretStore& Secrets() {
-    auto& store = ProgramStore();
+    auto& store = SecretsCtx().Store;
     if (!store)
         store = std::make_unique<TSecretStore>(DefaultFolder());
     return *store;

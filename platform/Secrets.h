@@ -5,6 +5,8 @@
 
 #include "platform/Exception.h"
 
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,14 @@ private:
 
 // The program's store. Start-up binds the user's secret folder; until then it is "tarvo/secrets" in
 // $XDG_CONFIG_HOME, else in $HOME/.config. Tests bind a temporary folder.
+struct TSecretsContext {
+    std::mutex Mutex;                    // held while a store reads or writes its file
+    std::unique_ptr<TSecretStore> Store; // the program's store, made on first use
+
+    void Reset() { Store.reset(); }
+};
+TSecretsContext& SecretsCtx();
+
 void SetSecretsFolder(std::string folder);
 TSecretStore& Secrets();
 

@@ -4,6 +4,7 @@
 #include "pointlists/SezObj0_Kresba.h"
 
 #include "display/DGData_S.h" // TGDSourceS
+#include "foundation/DContexts.h"
 #include "foundation/DMath.h" // CurRTol, CurRmul, CurRdiv
 #include "foundation/DMemRec.h"
 #include "foundation/DStream_TxFile.h"   // TLstSoubor
@@ -21,8 +22,22 @@ namespace tarvo {
 
 namespace {
 
-TSezObjHooks Hooks;
-TObjSelect BodKZobrazeni;
+// The module's program-wide state, made on first use; ResetProgramState resets it.
+struct TSezObj0Context {
+    TSezObjHooks Hooks;
+    TObjSelect BodKZobrazeni;
+};
+
+void ResetSezObj0();
+
+TSezObj0Context& SezObj0Ctx() {
+    static TSezObj0Context context = (RegisterStateReset(ResetSezObj0), TSezObj0Context{});
+    return context;
+}
+
+void ResetSezObj0() {
+    SezObj0Ctx() = {};
+}
 
 [[noreturn]] void Abstract() {
     throw platform::EAbstractError();
@@ -45,11 +60,11 @@ template <class T> std::unique_ptr<T> Make(const std::function<std::unique_ptr<T
 } // namespace
 
 TSezObjHooks& SezObjHooks() {
-    return Hooks;
+    return SezObj0Ctx().Hooks;
 }
 
 TObjSelect& SezBodKZobrazeni() {
-    return BodKZobrazeni;
+    return SezObj0Ctx().BodKZobrazeni;
 }
 
 void TXyzObj0::InitHledInd(int32_t m) {
@@ -66,7 +81,7 @@ void TXyzObj0::InitHledInd(int32_t m) {
 TXyzObj0::TXyzObj0(const std::string& aFileName, uint32_t mode, std::string& LOKALI, uint8_t& aOrez,
                    uint8_t aTypCis, uint16_t aTypOpen, const TDPoint&)
     : NovCbD(UndefCisloBoduK), FCb4Skup(UndefCisloBoduK) {
-    FKatKu = Make(Hooks.KatKu, *this);
+    FKatKu = Make(SezObjHooks().KatKu, *this);
     static const TSezTyp kinds[4] = {ss_xxx, ss_qyd, ss_qyd2, ss_qy15};
     FSezTyp = kinds[std::clamp(FileExtVersion(Upper(platform::ExtractFileExt(aFileName))), 0, 3)];
     TypOpenS = aTypOpen;
@@ -96,13 +111,13 @@ TXyzObj0::TXyzObj0(const std::string& aFileName, uint32_t mode, std::string& LOK
     BodSel = std::make_unique<TXyzSelFiltr>(*this);
     aBod.Source = this;
     if ((mode & fmOpenReadWrite) || mode == fmCreate) {
-        FMemSez = Make(Hooks.MemSez, *this);
-        FDaneBody = Make(Hooks.DaneBody, *this);
+        FMemSez = Make(SezObjHooks().MemSez, *this);
+        FDaneBody = Make(SezObjHooks().DaneBody, *this);
     }
 }
 
 TXyzObj0::~TXyzObj0() {
-    if (FSezPre && !(Hooks.AppDestroying && Hooks.AppDestroying()))
+    if (FSezPre && !(SezObjHooks().AppDestroying && SezObjHooks().AppDestroying()))
         FSezPre->Close();
     FDaneBody.reset();
     FMemSez.reset();
@@ -295,7 +310,7 @@ void TXyzObj0::SetSezGds(TGDSourceS* Value) {
         if (FHledInd)
             FHledInd->SetGdSource(Value);
     }
-    JenSeznam = !Value || (Hooks.JeSeznamVrstva && Hooks.JeSeznamVrstva(*Value));
+    JenSeznam = !Value || (SezObjHooks().JeSeznamVrstva && SezObjHooks().JeSeznamVrstva(*Value));
 }
 
 void TXyzObj0::SetReadOnly(bool Value) {
@@ -309,9 +324,9 @@ TSezPracKresba* TXyzObj0::PracKresba() const {
 }
 
 bool TXyzObj0::SendToGrid(uint32_t msg, int64_t wParam) {
-    if (!FSezGds || !Hooks.GridReceiver)
+    if (!FSezGds || !SezObjHooks().GridReceiver)
         return false;
-    const platform::TReceiverId id = Hooks.GridReceiver(*FSezGds);
+    const platform::TReceiverId id = SezObjHooks().GridReceiver(*FSezGds);
     if (id == 0)
         return false;
     platform::MessageBus().Send(id, msg, wParam, this);
@@ -455,8 +470,8 @@ void TXyzObj0::OrizniDP(TDPoint& P) const {
     if (JeNullDP(P))
         return;
     auto r = [](double v) {
-        const double t = CurRTol + 1e-7;
-        return std::trunc((v < 0 ? v - t : v + t) * CurRmul) * CurRdiv;
+        const double t = MathCtx().CurRTol + 1e-7;
+        return std::trunc((v < 0 ? v - t : v + t) * MathCtx().CurRmul) * MathCtx().CurRdiv;
     };
     P.X = r(P.X);
     P.Y = r(P.Y);
@@ -512,8 +527,8 @@ void TXyzObj0::AnalSelect(TDRect& Lim) {
 // Windows
 
 void TXyzObj0::ShowSezPreh(void* aPopupParent, bool Volne, bool Ena0) {
-    if (!FSezPre && Hooks.SezPreh)
-        FSezPre = Hooks.SezPreh(*this);
+    if (!FSezPre && SezObjHooks().SezPreh)
+        FSezPre = SezObjHooks().SezPreh(*this);
     if (!FSezPre)
         return;
     FSezPre->SetPopupParent(aPopupParent, Volne, Ena0);
@@ -522,7 +537,7 @@ void TXyzObj0::ShowSezPreh(void* aPopupParent, bool Volne, bool Ena0) {
 }
 
 void TXyzObj0::CreateSelVyb(void* aPopupParent) {
-    TSezOkno* w = Hooks.SelVyb ? Hooks.SelVyb(*this) : nullptr;
+    TSezOkno* w = SezObjHooks().SelVyb ? SezObjHooks().SelVyb(*this) : nullptr;
     if (!w)
         return;
     w->SetPopupParent(aPopupParent, false, false);
@@ -532,7 +547,7 @@ void TXyzObj0::CreateSelVyb(void* aPopupParent) {
 bool TXyzObj0::ZobrazBod(const TCisloBoduKM& Cb) {
     if (!FSezGds || !GetBod(Cb))
         return false;
-    BodKZobrazeni = SezToObjIdent();
+    SezBodKZobrazeni() = SezToObjIdent();
     auto& bus = platform::MessageBus();
     bus.Send(bus.MainWindow(), GDM_MARKPOINT, 1, 0);
     SendToGrid(GDM_MARKPOINT, 1);
@@ -568,8 +583,8 @@ void TXyzObj0::ClearNgraf() {
 }
 
 void TXyzObj0::RedrawElemMode(const TObjSelect& oi, uint16_t mode, bool DoBmp) {
-    if (FSezGds && Hooks.RedrawElem)
-        Hooks.RedrawElem(*FSezGds, oi, mode, DoBmp);
+    if (FSezGds && SezObjHooks().RedrawElem)
+        SezObjHooks().RedrawElem(*FSezGds, oi, mode, DoBmp);
 }
 
 // Identifiers
@@ -647,7 +662,7 @@ CompareType TXyzObj0::CbCompareKM(const void* p1, const void* p2) const {
 
 CompareType TXyzObj0::CbCompareK5(const void* p1, const void* p2) const {
     if (FSezTyp == ss_qy15)
-        return CompareObj->CompCisloBoduMD(p1, p2);
+        return CompareCtx().CompareObj->CompCisloBoduMD(p1, p2);
     const TCisloBoduK a = static_cast<const TCisloBoduKM*>(p1)->c12();
     const TCisloBoduK b = static_cast<const TCisloBoduKM*>(p2)->c12();
     return CbCompareK(&a, &b);

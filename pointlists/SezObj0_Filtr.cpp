@@ -71,8 +71,8 @@ void TXyzSelFiltr::ClearBodSel() {
     ActSel.Clear();
     FPoznTst = 0;
     JeFiltr = false;
-    XY2ds1 = CurRTol;
-    XY2ds2 = CurRTol;
+    XY2ds1 = MathCtx().CurRTol;
+    XY2ds2 = MathCtx().CurRTol;
     XY2ds3 = 0;
 }
 
@@ -169,8 +169,8 @@ void TXyzSelFiltr::SetVfkTyp(int32_t Value) {
 
 void TXyzSelFiltr::SetXY2(int32_t Value, double ds1, double ds2, double ds3) {
     XY2Sel = Value;
-    XY2ds1 = ds1 + CurRTol;
-    XY2ds2 = ds2 + CurRTol;
+    XY2ds1 = ds1 + MathCtx().CurRTol;
+    XY2ds2 = ds2 + MathCtx().CurRTol;
     XY2ds3 = ds3;
     ActSel.Set(gsXY2, Value != 0);
 }
@@ -200,11 +200,11 @@ bool TXyzSelFiltr::TestXY2(const TDSezRec_2& Bod) const {
     case 2:
         return !pol;
     case 3:
-        return pol && d <= CurRTol;
+        return pol && d <= MathCtx().CurRTol;
     case 4:
         return pol && d > XY2ds1;
     case 5:
-        return pol && d > CurRTol && d <= XY2ds2;
+        return pol && d > MathCtx().CurRTol && d <= XY2ds2;
     case 6:
         return pol && d <= XY2ds3;
     case 7:

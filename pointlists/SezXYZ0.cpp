@@ -1,5 +1,6 @@
 #include "pointlists/SezXYZ0.h"
 
+#include "foundation/DContexts.h"
 #include "foundation/DSysUtil_Compare.h" // CompareObj
 #include "foundation/DSysUtil_Errors.h"
 #include "foundation/DSysUtil_Numbers.h" // NowDT
@@ -11,12 +12,10 @@
 
 namespace tarvo {
 
-namespace {
-TSezUiPort UiPort;
-} // namespace
-
+// The module's ports: its context, made on first use; ResetProgramState resets it.
 TSezUiPort& SezUi() {
-    return UiPort;
+    static TSezUiPort port = (RegisterStateReset([] { SezUi() = {}; }), TSezUiPort{});
+    return port;
 }
 
 void InitBodrs(TDSezRec_2& Bod) {
@@ -49,10 +48,10 @@ bool TXyzActPoint::TestVfkDany(bool PisKec, const TDSezRec_2* Bod) {
     else if ((b.atrN & 7) == 6)
         FKec = "Daný bod nelze modifikovat !";
     if (PisKec && !FKec.empty()) {
-        if (UiPort.Beep)
-            UiPort.Beep();
-        if (UiPort.ShowMessageCentred)
-            UiPort.ShowMessageCentred(FKec);
+        if (SezUi().Beep)
+            SezUi().Beep();
+        if (SezUi().ShowMessageCentred)
+            SezUi().ShowMessageCentred(FKec);
     }
     return !FKec.empty();
 }
@@ -195,13 +194,13 @@ CompareType TXyzData0::CbCompareKM(const TCisloBoduKM& p1, const TCisloBoduKM& p
     if (TypSez == tse_XY15) {
         const TCisloBoduM a = p1.c15();
         const TCisloBoduM b = p2.c15();
-        return CompareObj->CompCisloBoduM(&a, &b);
+        return CompareCtx().CompareObj->CompCisloBoduM(&a, &b);
     }
     return CbCompare(p1.c12(), p2.c12());
 }
 
 CompareType TXyzData0::CbCompare(const TCisloBoduK& p1, const TCisloBoduK& p2) const {
-    return CompareObj->CompCb4(&p1.c3, &p2.c3);
+    return CompareCtx().CompareObj->CompCb4(&p1.c3, &p2.c3);
 }
 
 bool TXyzData0::RewriteBod(const TDSezRec_2&, const TCisloBoduKM*) {

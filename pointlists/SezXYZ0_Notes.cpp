@@ -21,8 +21,8 @@ namespace {
 constexpr size_t IdxCbAt = offsetof(TSezPoznIdxN, cbN);
 
 CompareType CompIdx(const void* a, const void* b) {
-    return CompareObj->CompCisloBoduK(static_cast<const uint8_t*>(a) + IdxCbAt,
-                                      static_cast<const uint8_t*>(b) + IdxCbAt);
+    return CompareCtx().CompareObj->CompCisloBoduK(static_cast<const uint8_t*>(a) + IdxCbAt,
+                                                   static_cast<const uint8_t*>(b) + IdxCbAt);
 }
 
 } // namespace

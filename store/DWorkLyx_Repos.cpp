@@ -356,7 +356,7 @@ void TLyxRepos::FillMapColor() {
     if (FStat & rsColors)
         return;
     for (size_t i = 0; i < 255; ++i) {
-        const TRGBQuad& q = MapPalette[i];
+        const TRGBQuad& q = PaletteCtx().MapPalette[i];
         FMapColor[i] =
             platform::TColor(q.Red) | platform::TColor(q.Green) << 8 | platform::TColor(q.Blue) << 16;
     }

@@ -1,5 +1,6 @@
 #include "store/DWorkObj_Hooks.h"
 
+#include "foundation/DContexts.h"
 #include "store/DWorkObj.h"
 
 #include <unistd.h>
@@ -41,8 +42,9 @@ TReposPorts DefaultPorts() {
 
 } // namespace
 
+// The store's program-wide ports: its context, made on first use; ResetProgramState resets it.
 TReposPorts& ReposPorts() {
-    static TReposPorts ports = DefaultPorts();
+    static TReposPorts ports = (RegisterStateReset(ResetReposPorts), DefaultPorts());
     return ports;
 }
 

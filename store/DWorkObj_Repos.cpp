@@ -26,7 +26,7 @@ CompareType CompAsocID(const void* p1, const void* p2) {
 
 const TCompareObject& Comparators() {
     static const TCompareObject local;
-    return CompareObj ? *CompareObj : local;
+    return CompareCtx().CompareObj ? *CompareCtx().CompareObj : local;
 }
 
 [[noreturn]] void Abstract() {
@@ -502,7 +502,8 @@ int32_t TAbstractRepos::FindPlVertPtr(const TElemObj& el, std::vector<int32_t>* 
             const int64_t v = ofs + FPlHdrLen + i * size;
             if (v + 12 > ofs + len)
                 return;
-            if (LoadFrom<int32_t>(body, size_t(v) + 4) == p.X && LoadFrom<int32_t>(body, size_t(v) + 8) == p.Y)
+            if (LoadFrom<int32_t>(body, size_t(v) + 4) == p.X &&
+                LoadFrom<int32_t>(body, size_t(v) + 8) == p.Y)
                 list->push_back(int32_t(v));
         }
     };

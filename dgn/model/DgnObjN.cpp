@@ -161,7 +161,7 @@ TDgnObj::TDgnObj(const std::string& jm, uint32_t mode, TGDSourceD* AGds)
     const THourGlass wait;
     Lim_Dgn = {2147483647, 2147483647, 2147483647, -2147483647, -2147483647, -2147483647};
     InitLRectEmpty(FDgnLim);
-    MapColor = DgnDefaultColors;
+    MapColor = PaletteCtx().DgnDefaultColors;
     if (!jm.empty())
         OpenFile(jm, mode);
     ShrCellObj = std::make_unique<TDgnShrCellObj>(AGds, DgnV.Dimenze);

@@ -279,7 +279,7 @@ TEST_F(HatchFillTest, LinesOfOneAndAHalfMillimetreLieSixPixelsApart) {
         expected.push_back({true, y, 10, 60}); // the side at y = 60 only touches its line
     EXPECT_EQ(Runs(0), expected);
     const TCanvasCall& c = *canvas.Of(TCanvasOp::PolyPolyline)[0];
-    EXPECT_EQ(c.Pen.Color, MapColors[9]) << "drawn in the fill colour";
+    EXPECT_EQ(c.Pen.Color, PaletteCtx().MapColors[9]) << "drawn in the fill colour";
     EXPECT_EQ(c.Pen.Width, 0) << "weight 2 is thin here";
 }
 

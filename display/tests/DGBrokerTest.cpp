@@ -764,10 +764,10 @@ TEST_F(BrokerTest, PomCurForwarding) {
     int hints = 0;
     SetCancelHintHandler([&] { ++hints; });
     v.Ops.clear();
-    HledTypZakl |= 0x2000;
+    LibTypeCtx().HledTypZakl |= 0x2000;
     broker->ShowPomCur();
     EXPECT_TRUE(v.Ops.empty()) << "blocked while the symbol tool is shown";
-    HledTypZakl &= ~0x2000;
+    LibTypeCtx().HledTypZakl &= ~0x2000;
 
     v.ShowFails = true;
     EXPECT_THROW(broker->ShowPomCur(), std::runtime_error);

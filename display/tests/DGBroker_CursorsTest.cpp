@@ -103,11 +103,11 @@ TEST_F(CursorTest, ShowingAndHidingRestoresTheWindowAndMovingSavesFirst) {
 
 TEST_F(CursorTest, TheSymbolToolSwitchKeepsTheSnapCursorOff) {
     const auto before = Pixels(*view->WinBMP);
-    HledTypZakl |= 0x2000;
+    LibTypeCtx().HledTypZakl |= 0x2000;
     view->MovePomCur({40, 60});
     EXPECT_FALSE(view->pomcur->Naznaceno);
     EXPECT_EQ(Pixels(*view->WinBMP), before);
-    HledTypZakl &= ~0x2000;
+    LibTypeCtx().HledTypZakl &= ~0x2000;
     // A window change meanwhile is not undone by the hide.
     view->WinBMP->FillRect({50, 20, 80, 50}, 0x0000FF);
     const auto changed = Pixels(*view->WinBMP);

@@ -5,6 +5,7 @@
 #include "display/GdsPm.h"
 #include "display/tests/DisplayFakes.h"
 #include "display/tests/TestShell.h"
+#include "foundation/DContexts.h"
 #include "foundation/DLibType.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "platform/Bitmap.h"
@@ -140,7 +141,6 @@ class PrintTest : public ExportTest {
 protected:
     void SetUp() override {
         ExportTest::SetUp();
-        saved = MapColorsSaved;
         SetPrinter(&printer);
         broker = std::make_unique<TGDBroker>();
         target = std::make_unique<TGDExport>();
@@ -154,7 +154,7 @@ protected:
         view.reset();
         target.reset();
         broker.reset();
-        MapColorsSaved = saved;
+        ResetProgramState();
         ExportTest::TearDown();
     }
     template <class T, class... A> T& Add(A&&... a) {
@@ -162,7 +162,6 @@ protected:
         return static_cast<T&>(*sources.back());
     }
 
-    TColorTable256 saved{};
     TFakePrinter printer{200, 100, 100};
     std::unique_ptr<TGDBroker> broker;
     std::unique_ptr<TGDExport> target;

@@ -6,6 +6,7 @@
 #include "display/DGBroker.h"
 #include "display/DgCash.h"
 #include "display/DgData.h"
+#include "foundation/DContexts.h"
 #include "foundation/DLibType.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "platform/Bitmap.h"
@@ -89,8 +90,7 @@ protected:
         MessageBus().Reset();
         SetTickSource([this] { return tick += 7; });
         ResetDLibType();
-        colours = MapColors;
-        MapColors[3] = MakeColor(10, 20, 200); // the pen of the test lines
+        PaletteCtx().MapColors[3] = MakeColor(10, 20, 200); // the pen of the test lines
         DGBrokerStartup();
         broker = std::make_unique<TGDBroker>();
         main = std::make_unique<TTestMainWindow>(*broker);
@@ -107,9 +107,7 @@ protected:
         sources.clear();
         main.reset();
         broker.reset();
-        MessageBus().Reset();
-        SetTickSource(nullptr);
-        MapColors = colours;
+        ResetProgramState();
     }
     TDrawSource& Add(const std::string& type, const std::string& name) {
         sources.push_back(CreateDS<TDrawSource>(broker.get(), type, name, log));
@@ -132,7 +130,6 @@ protected:
     }
 
     uint32_t tick = 1000;
-    TColorTable256 colours{};
     std::vector<std::string> log;
     std::unique_ptr<TGDBroker> broker;
     std::unique_ptr<TTestMainWindow> main;
@@ -258,7 +255,7 @@ TEST_F(RedrawTest, EscapeStopsBeforeTheNextSourceAndShowsThePartialPicture) {
     EXPECT_EQ(log, (std::vector<std::string>{"first"})) << "a new request clears an old abort first";
     ASSERT_FALSE(view->StatesAtPaint.empty());
     EXPECT_EQ(view->StatesAtPaint.back(), DsAborted) << "the redraw ended aborted";
-    const TColor pen = MapColors[3];
+    const TColor pen = PaletteCtx().MapColors[3];
     EXPECT_EQ(view->CBMP()->Pixel(100, 50), pen) << "the first source's line";
     EXPECT_EQ(view->WinBMP->Pixel(100, 50), pen) << "the partly drawn picture is shown";
 }
@@ -316,13 +313,13 @@ TEST_F(RedrawTest, EditOverlaysForceXorAndKeepTheColourTable) {
     TDrawSource& xorSrc = Add("Qyd", "xor");
     xorSrc.DSFlag |= DsfXorOverlay;
     TDrawSource& edit = Add("Edit", "edit");
-    const TColor saved = MapColors[5];
-    edit.OnDraw = [] { MapColors[5] = 0x123456; };
+    const TColor saved = PaletteCtx().MapColors[5];
+    edit.OnDraw = [] { PaletteCtx().MapColors[5] = 0x123456; };
     log.clear();
     view->EditPaint();
     EXPECT_EQ(log, (std::vector<std::string>{"xor:xor on", "edit"}));
     EXPECT_FALSE(xorSrc.XorMod) << "restored";
-    EXPECT_EQ(MapColors[5], saved);
+    EXPECT_EQ(PaletteCtx().MapColors[5], saved);
 
     log.clear();
     view->PrintXor();
@@ -346,15 +343,13 @@ TEST_F(RedrawTest, ColourTableEntriesEqualToTheBackgroundAreSwappedWith255) {
     EXPECT_EQ(view->FVColTab[7], former);
     EXPECT_EQ(view->FVColTab[9], clWhite);
     EXPECT_EQ(view->FVColTab[8], t[8]);
-    EXPECT_EQ(MapColors, view->FVColTab) << "the view's table is the current one";
+    EXPECT_EQ(PaletteCtx().MapColors, view->FVColTab) << "the view's table is the current one";
 
-    const TColorTable256 defaults = MapColorsSaved;
     for (size_t i = 0; i < 256; ++i)
-        MapColorsSaved[i] = MakeColor(3, static_cast<uint8_t>(i), 4);
+        PaletteCtx().MapColorsSaved[i] = MakeColor(3, static_cast<uint8_t>(i), 4);
     view->SetMapColor(nullptr);
     EXPECT_EQ(view->FVColTab[255], clWhite);
     EXPECT_EQ(view->FVColTab[17], MakeColor(3, 17, 4)) << "the default table";
-    MapColorsSaved = defaults;
 }
 
 TEST_F(RedrawTest, VertexDotsAreSwitchedAndTheFormIsTold) {
@@ -412,7 +407,7 @@ TEST_F(RedrawTest, ASourceDrawsThroughTheCacheIntoTheView) {
     a.LineTo = {20, 0};
     view->Invalidate();
     // World X runs down the screen: the line is the column x = 100 from y = 30 to 70.
-    const TColor pen = MapColors[3];
+    const TColor pen = PaletteCtx().MapColors[3];
     EXPECT_EQ(view->CBMP()->Pixel(100, 30), pen);
     EXPECT_EQ(view->CBMP()->Pixel(100, 70), pen) << "the open line's last pixel";
     EXPECT_EQ(view->CBMP()->Pixel(101, 50), clWhite);

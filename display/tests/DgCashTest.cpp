@@ -520,7 +520,7 @@ TEST(CashSource, ASourceDrawsThroughTheCacheOnItsViewsCanvas) {
     s->FlushCash();
     ASSERT_EQ(can.Count(TCanvasOp::PolyPolyline), 1u);
     EXPECT_EQ(can.Calls[0].Points, (TPts{{1, 1}, {10, 1}}));
-    EXPECT_EQ(can.Calls[0].Pen.Color, MapColors[6]) << "the source set the pen for the batch";
+    EXPECT_EQ(can.Calls[0].Pen.Color, PaletteCtx().MapColors[6]) << "the source set the pen for the batch";
     EXPECT_EQ(can.Count(TCanvasOp::GdiFlush), 1u);
 
     // 10 weight units are 1.5 pixels of the headless screen: wide.

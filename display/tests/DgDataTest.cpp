@@ -6,6 +6,7 @@
 #include "display/DGBroker_View.h"
 #include "display/DgData_DbList.h"
 #include "display/DgData_Dgx.h"
+#include "foundation/DContexts.h"
 #include "foundation/DLibType.h"
 #include "foundation/DSysUtil_Forms.h"
 #include "platform/Exception.h"
@@ -79,7 +80,6 @@ class SourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::StartBroker();
-        MainFormDestroying = false;
         broker = std::make_unique<TGDBroker>();
         main = std::make_unique<TTestMainWindow>(*broker);
     }
@@ -87,8 +87,7 @@ protected:
         views.clear();
         main.reset();
         broker.reset();
-        MainFormDestroying = false;
-        MessageBus().Reset();
+        ResetProgramState();
     }
     TFakeView& AddView() {
         controls.push_back(std::make_unique<TFakeControl>());
@@ -261,9 +260,9 @@ TEST_F(SourceTest, FreeingDuringShutdownSkipsTheFarewellAndTheWindows) {
         s->SetGridObj(&grid);
         s->FVybParCis = &parcels;
         Settle();
-        MainFormDestroying = c.shutdown;
+        FormsCtx().MainFormDestroying = c.shutdown;
         s.reset();
-        MainFormDestroying = false;
+        FormsCtx().MainFormDestroying = false;
         EXPECT_EQ(main->Count(GDM_GDSCLOSED), c.closedMessages) << c.name << c.shutdown;
         EXPECT_EQ(grid.Closed + parcels.Freed, 2 * c.windowCalls) << c.name << c.shutdown;
         EXPECT_EQ(broker->IndexOf(raw), -1) << "it leaves the broker in every case";

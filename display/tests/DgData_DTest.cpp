@@ -378,11 +378,11 @@ TEST_F(DgnDrawTest, AFilledShapeWithADashedOutlineIsFilledFirst) {
     ASSERT_GE(canvas.Calls.size(), 2u);
     const TCanvasCall& fill = canvas.Calls[0];
     EXPECT_EQ(fill.Op, TCanvasOp::PolyPolygon);
-    EXPECT_EQ(fill.Brush.Color, MapColors[9]);
-    EXPECT_EQ(fill.Pen.Color, MapColors[255]) << "the fill pass has the fill pen";
+    EXPECT_EQ(fill.Brush.Color, PaletteCtx().MapColors[9]);
+    EXPECT_EQ(fill.Pen.Color, PaletteCtx().MapColors[255]) << "the fill pass has the fill pen";
     const auto outline = canvas.Of(TCanvasOp::PolyPolyline);
     ASSERT_FALSE(outline.empty());
-    EXPECT_EQ(outline.back()->Pen.Color, MapColors[3]);
+    EXPECT_EQ(outline.back()->Pen.Color, PaletteCtx().MapColors[3]);
     EXPECT_GT(outline.back()->Counts.size(), 4u) << "dashes, not one line";
     EXPECT_EQ(src.Asked, (std::vector<int32_t>{1, 1})) << "the outline asks the symbology again";
 }
@@ -511,11 +511,11 @@ TEST_F(DgnDrawTest, AFilledComplexShapeIsFilledThenOutlined) {
     src.FlushCash();
     ASSERT_FALSE(canvas.Calls.empty());
     EXPECT_EQ(canvas.Calls[0].Op, TCanvasOp::PolyPolygon);
-    EXPECT_EQ(canvas.Calls[0].Brush.Color, MapColors[9]);
-    EXPECT_EQ(canvas.Calls[0].Pen.Color, MapColors[255]);
+    EXPECT_EQ(canvas.Calls[0].Brush.Color, PaletteCtx().MapColors[9]);
+    EXPECT_EQ(canvas.Calls[0].Pen.Color, PaletteCtx().MapColors[255]);
     const auto outline = canvas.Of(TCanvasOp::PolyPolyline);
     ASSERT_FALSE(outline.empty());
-    EXPECT_EQ(outline.back()->Pen.Color, MapColors[3]);
+    EXPECT_EQ(outline.back()->Pen.Color, PaletteCtx().MapColors[3]);
     EXPECT_GT(outline.back()->Counts.size(), 4u) << "dashes";
     EXPECT_EQ(src.KompStat, 0);
     EXPECT_FALSE(src.Dvakrat);

@@ -1,6 +1,7 @@
 #include "display/DgData_DbList.h"
 
 #include "display/DgData.h"
+#include "foundation/DContexts.h"
 #include "foundation/DSysUtil_Forms.h" // MainFormDestroying
 #include "foundation/DSysUtil_Select.h"
 #include "foundation/DbfUtil.h" // TestPolozekDataSet
@@ -71,7 +72,6 @@ class DbLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::MessageBus().Reset();
-        MainFormDestroying = false;
         const platform::TReceiverId id = platform::MessageBus().Register([this](platform::TMessage& m) {
             if (m.Msg != GDM_DBLINK)
                 return;
@@ -82,10 +82,7 @@ protected:
         });
         platform::MessageBus().SetMainWindow(id);
     }
-    void TearDown() override {
-        MainFormDestroying = false;
-        platform::MessageBus().Reset();
-    }
+    void TearDown() override { ResetProgramState(); }
 
     TGDSource src{"Qyd"};
     std::vector<std::pair<int64_t, TGdsDbLink*>> Sent;
@@ -298,11 +295,10 @@ TEST_F(DbLinkTest, ALinkFreedWhileItsListHoldsTheLastReferenceGoesSafely) {
 TEST_F(DbLinkTest, ShuttingDownSendsNothingAndLeavesTheList) {
     auto l = Link(&src);
     src.SetDbLink(l);
-    MainFormDestroying = true;
+    FormsCtx().MainFormDestroying = true;
     l->Destroy();
     EXPECT_TRUE(Sent.empty());
     EXPECT_EQ(l->DbList, src.DbList.get());
-    MainFormDestroying = false;
 }
 
 TEST_F(DbLinkTest, AReceiverThatFailsDoesNotStopTheFreeing) {

@@ -2,6 +2,7 @@
 #include "display/DgContext.h"
 
 #include "DisplayFakes.h"
+#include "foundation/DContexts.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Startup.h"
 #include "foundation/DSysUtil_Text.h"
@@ -61,19 +62,15 @@ protected:
     void SetUp() override {
         platform::MessageBus().Reset();
         DGBrokerStartup();
-        savedProgram = ProgramFileName;
-        savedData = DataDir;
-        ProgramFileName = root.Path + "/app/tarvo";
-        DataDir = root.Dir("docs/OrvanCz") + "/";
+        StartupCtx().ProgramFileName = root.Path + "/app/tarvo";
+        FilesCtx().DataDir = root.Dir("docs/OrvanCz") + "/";
         root.Dir("app");
         dir = root.Dir("maps/ku") + "/";
         drawing = dir + "Parcely.qyd";
         dgxFile = dir + "Parcely.dgx";
     }
     void TearDown() override {
-        ProgramFileName = savedProgram;
-        DataDir = savedData;
-        platform::SetAnsiCodec(nullptr);
+        ResetProgramState();
     }
 
     TDgxSource Source(TGdsType kind = gds_Qyd) { return TDgxSource(kind, drawing); }
@@ -87,7 +84,6 @@ protected:
     std::string app() const { return root.Path + "/app/"; }
 
 private:
-    std::string savedProgram, savedData;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "DisplayFakes.h"
 #include "FakeFontLib.h"
 #include "display/DGBroker.h"
+#include "foundation/DContexts.h"
 #include "foundation/DLibType.h"
 #include "foundation/DMath.h"
 #include "platform/Messages.h"
@@ -44,7 +45,7 @@ protected:
         broker.AddGDS(&src);
         broker.AddGDS(&edit);
     }
-    void TearDown() override { MessageBus().Reset(); }
+    void TearDown() override { ResetProgramState(); }
 
     void Search(uint16_t kind, const TDPoint& P, double dist) {
         Disp().HledGlob.HledPar = kind;
@@ -52,7 +53,7 @@ protected:
     }
     // The segment being drawn ends at P1; snapping onto it is on.
     void Editing(int32_t n, const TDPoint& P1) {
-        HledTypAkt |= HledTypEdit;
+        LibTypeCtx().HledTypAkt |= HledTypEdit;
         broker.SetSnapEdi(true);
         broker.SnapEdiGds = &edit;
         edit.N = n;
@@ -186,7 +187,7 @@ TEST_F(SnapTest, ExtensionOntoTheSegment) {
     edit.N = 0;
     EXPECT_FALSE(src.SnapLine(0, {0, 0}, {10, 0}, X, bl, {}));
 
-    HledTypAkt &= ~HledTypEdit;
+    LibTypeCtx().HledTypAkt &= ~HledTypEdit;
     broker.SetSnapEdi(false);
     edit.N = 2;
     EXPECT_TRUE(src.SnapLine(0, {0, 0}, {10, 0}, X, bl, {})) << "the general rules";
@@ -196,7 +197,7 @@ TEST_F(SnapTest, ExtensionOntoTheSegment) {
 
 TEST_F(SnapTest, DigitisingVertices) {
     broker.Digitalizace = true;
-    HledTypAkt |= HledTypEdit;
+    LibTypeCtx().HledTypAkt |= HledTypEdit;
     struct Case {
         TDPoint P;
         TDPoint offered;

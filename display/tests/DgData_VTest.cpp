@@ -113,7 +113,7 @@ TEST_F(TextFrameTest, FramesBackgroundsAndUnderlines) {
         const auto fills = canvas.Of(TCanvasOp::PolyPolygon);
         EXPECT_EQ(!fills.empty(), c.fillColour >= 0) << c.what;
         if (!fills.empty() && c.fillColour >= 0) {
-            EXPECT_EQ(fills[0]->Brush.Color, MapColors[c.fillColour]) << c.what;
+            EXPECT_EQ(fills[0]->Brush.Color, PaletteCtx().MapColors[c.fillColour]) << c.what;
         }
         size_t lines = 0;
         for (const TCanvasCall* l : canvas.Of(TCanvasOp::PolyPolyline))
@@ -133,7 +133,7 @@ TEST_F(TextFrameTest, UnderlinesOfKind48TakeColour12FromAppearance2014) {
         src.FlushCash();
         const auto lines = canvas.Of(TCanvasOp::PolyPolyline);
         ASSERT_EQ(lines.size(), 1u) << vzhled;
-        EXPECT_EQ(lines[0]->Pen.Color, MapColors[vzhled > 9 ? 12 : 3]) << vzhled;
+        EXPECT_EQ(lines[0]->Pen.Color, PaletteCtx().MapColors[vzhled > 9 ? 12 : 3]) << vzhled;
     }
 }
 

@@ -336,7 +336,8 @@ TEST(SourceConversions, SourceToWorld) {
 // Pen and brush
 
 TEST_F(SourceViewTest, CanvasPropertiesFollowTheDisplayHeader) {
-    const TColor red = MapColors[12], blue = MapColors[9], white = MapColors[15], black = MapColors[0];
+    const TColor red = PaletteCtx().MapColors[12], blue = PaletteCtx().MapColors[9],
+                 white = PaletteCtx().MapColors[15], black = PaletteCtx().MapColors[0];
     const TColor redGrey = ColorToGray(red);
     struct Case {
         const char* name;
@@ -394,7 +395,7 @@ TEST_F(SourceViewTest, AnEqualHeaderSetsNothingUnlessTrueColoursAreUsed) {
     src.SetCanProperties(h, 0);
     EXPECT_EQ(canvas.Pen.Color, 1u) << "cached";
     src.SetCanProperties(h, 3);
-    EXPECT_EQ(canvas.Pen.Color, MapColors[12]) << "another override is another key";
+    EXPECT_EQ(canvas.Pen.Color, PaletteCtx().MapColors[12]) << "another override is another key";
 
     src.SetTrueColorPen(true);
     src.SetPenTrueColor(0x0000AA);

@@ -4,6 +4,7 @@
 #include "foundation/DMath.h"
 #include "foundation/JxDevInf.h"
 #include "foundation/tests/PointNear.h"
+#include "foundation/tests/ProgramState.h"
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>
@@ -694,9 +695,7 @@ TRec TextAt(uint8_t centr, int16_t rotace, uint16_t height = 250) {
 } // namespace
 
 TEST_F(DgElemSimple, ComputeLimOfATextByJustification) {
-    struct TRestore {
-        ~TRestore() { InitScreenPPI(96); }
-    } restore;
+    const test::TFreshProgramState fresh;
     InitScreenPPI(25.4 / 0.25);
     test::TFixedMetrics metrics;
     test::TBindMetrics bind(&metrics);

@@ -7,6 +7,7 @@
 #include "display/tests/DisplayFakes.h"
 #include "display/tests/FakeFontLib.h"
 #include "display/tests/TestShell.h"
+#include "foundation/DContexts.h"
 #include "foundation/DLibType.h"
 #include "foundation/DMath.h" // ResetRoundState
 #include "foundation/DSysUtil_Palette.h"
@@ -73,10 +74,9 @@ protected:
         test::StartBroker();
         ResetRoundState();
         ResetHledGlob();
-        saved = MapColorsSaved;
-        MapColorsSaved[0] = clBlack;
-        MapColorsSaved[3] = Blue;
-        MapColorsSaved[15] = clWhite;
+        PaletteCtx().MapColorsSaved[0] = clBlack;
+        PaletteCtx().MapColorsSaved[3] = Blue;
+        PaletteCtx().MapColorsSaved[15] = clWhite;
         broker = std::make_unique<TGDBroker>();
         a = AddView(ca);
         b = AddView(cb);
@@ -88,8 +88,7 @@ protected:
         a.reset();
         b.reset();
         broker.reset();
-        MapColorsSaved = saved;
-        MessageBus().Reset();
+        ResetProgramState();
     }
     std::unique_ptr<TGDView> AddView(TFakeControl& c) {
         auto v = std::make_unique<TGDView>(&c);
@@ -105,7 +104,6 @@ protected:
         return n;
     }
 
-    TColorTable256 saved{};
     TFakeControl ca{true, 100, 100}, cb{true, 100, 100};
     std::unique_ptr<TGDBroker> broker;
     std::unique_ptr<TGDView> a, b;
@@ -169,7 +167,7 @@ TEST_F(SpomTest, WithoutXorTheElementIsPaintedInTheBackground) {
     }
     // On white with the default table, colour 15 is the background itself.
     a->SetCerneOkno(false);
-    MapColorsSaved[255] = clWhite;
+    PaletteCtx().MapColorsSaved[255] = clWhite;
     a->WinBMP->FillRect({0, 0, 100, 100}, clWhite);
     TGDSpomEl* el = spom->AddLine({10, 10}, {10, 60}, 3, 0, 0);
     EXPECT_EQ(a->WinBMP->Pixel(30, 10) & 0xFFFFFF, Blue);

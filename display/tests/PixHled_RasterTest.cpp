@@ -564,9 +564,9 @@ TEST_F(PixHledRaster, CellFilesAreTemporary) {
         r.Segs = {{1, {1000, 1000}, {2000, 1500}}};
         r.DrawAbstrRepos(nullptr);
         std::unique_ptr<TFile_Rec> area = THledRaster_::NewCellFile();
-        EXPECT_GE(test::FileCount(TempDir), 2u);
+        EXPECT_GE(test::FileCount(FilesCtx().TempDir), 2u);
     }
-    EXPECT_EQ(test::FileCount(TempDir), 0u);
+    EXPECT_EQ(test::FileCount(FilesCtx().TempDir), 0u);
 }
 
 TEST_F(PixHledRaster, BlizObjPixStartUsesTheRowOfP) {

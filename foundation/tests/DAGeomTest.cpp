@@ -195,7 +195,7 @@ TEST_F(DAGeom, PrusUsecekCrossings) {
     for (const auto& c : cases) {
         TPrusElemRec r = Segments(c.a1, c.a2, c.b1, c.b2);
         r.Flags = 0xFFFF; // the result part is cleared first
-        PrusUsecek(r, CurRTol, 0.01);
+        PrusUsecek(r, MathCtx().CurRTol, 0.01);
         SCOPED_TRACE(c.name);
         EXPECT_EQ(r.Kind, c.kind);
         EXPECT_EQ(r.Count, c.count);
@@ -204,7 +204,7 @@ TEST_F(DAGeom, PrusUsecekCrossings) {
     }
 
     TPrusElemRec r = Segments({0, 0}, {10, 0}, {5, -5}, {5, 5});
-    PrusUsecek(r, CurRTol, 0.01);
+    PrusUsecek(r, MathCtx().CurRTol, 0.01);
     EXPECT_DOUBLE_EQ(r.LenA, 10);
     EXPECT_DOUBLE_EQ(r.LenB, 10);
     EXPECT_DOUBLE_EQ(r.DirB, pi / 2);
@@ -254,7 +254,7 @@ TEST_F(DAGeom, PrusUsecekOverlaps) {
     };
     for (const auto& c : cases) {
         TPrusElemRec r = Segments(c.a1, c.a2, c.b1, c.b2);
-        PrusUsecek(r, CurRTol, 0.01);
+        PrusUsecek(r, MathCtx().CurRTol, 0.01);
         SCOPED_TRACE(c.name);
         EXPECT_EQ(r.Kind, 5);
         EXPECT_EQ(r.Count, c.count);
@@ -273,7 +273,7 @@ TEST_F(DAGeom, PrusUsecekFollowsTheTolerance) {
     // At millimetre rounding the 0.004 gap is no longer a common point.
     SetRoundType(rt_mm);
     TPrusElemRec r = Segments({0, 0}, {10, 0}, {0.004, 0}, {5, 0});
-    PrusUsecek(r, CurRTol, 0.01);
+    PrusUsecek(r, MathCtx().CurRTol, 0.01);
     EXPECT_EQ(r.Count, 2);
     EXPECT_EQ(r.Flags, 0x1000u | 0x8110 | 0x8280);
     EXPECT_TRUE(PointNear(r.P, {0.004, 0}));

@@ -13,8 +13,8 @@ protected:
 };
 
 TEST_F(DLibTypeTest, StartValues) {
-    EXPECT_EQ(HledTypZakl, 1);
-    EXPECT_EQ(HledTypAkt, 3);
+    EXPECT_EQ(LibTypeCtx().HledTypZakl, 1);
+    EXPECT_EQ(LibTypeCtx().HledTypAkt, 3);
     EXPECT_EQ(PracPoleKapacita(), 4096);
 }
 

@@ -53,8 +53,8 @@ TEST(DLibTypeColor, Rgb555Index) {
 }
 
 TEST_F(DLibTypeColorTables, PaletaNaIndexyAndBarvaDleIdx) {
-    TabIdx15[0x7C00] = 42;
-    TabIdx15[0x001F] = 43;
+    ColorsCtx().TabIdx15[0x7C00] = 42;
+    ColorsCtx().TabIdx15[0x001F] = 43;
     std::array<uint32_t, 256> colors{};
     colors[0] = Rgb(255, 0, 0);      // red as TColor
     colors[1] = RgbOrder(255, 0, 0); // red in RGB order, blue as TColor
@@ -66,10 +66,10 @@ TEST_F(DLibTypeColorTables, PaletaNaIndexyAndBarvaDleIdx) {
     EXPECT_EQ(idx2[0], 43);
     EXPECT_EQ(idx2[1], 42);
 
-    TabPalIdx1[3] = 7;
-    TabPalIdx2[3] = 9;
-    PaletaTColor[7] = 0x123;
-    PaletaTColor[9] = 0x456;
+    ColorsCtx().TabPalIdx1[3] = 7;
+    ColorsCtx().TabPalIdx2[3] = 9;
+    ColorsCtx().PaletaTColor[7] = 0x123;
+    ColorsCtx().PaletaTColor[9] = 0x456;
     EXPECT_EQ(BarvaDleIdx(false, 3), 0x123u);
     EXPECT_EQ(BarvaDleIdx(true, 3), 0x456u);
 }

@@ -20,13 +20,13 @@ protected:
 } // namespace
 
 TEST_F(DLibTypeSearchWords, NastavGlobFlags) {
-    HledTypZakl = 0x0101;
-    HledTypAkt = 0x00FF;
+    LibTypeCtx().HledTypZakl = 0x0101;
+    LibTypeCtx().HledTypAkt = 0x00FF;
     NastavGlobFlags(0x0020);
-    EXPECT_EQ(HledTypAkt, 0x0121);
-    EXPECT_EQ(HledTypZakl, 0x0101);
+    EXPECT_EQ(LibTypeCtx().HledTypAkt, 0x0121);
+    EXPECT_EQ(LibTypeCtx().HledTypZakl, 0x0101);
     NastavGlobFlags(0);
-    EXPECT_EQ(HledTypAkt, 0x0101);
+    EXPECT_EQ(LibTypeCtx().HledTypAkt, 0x0101);
 }
 
 TEST_F(DLibTypeSearchWords, NastavFlag1001) {
@@ -42,11 +42,11 @@ TEST_F(DLibTypeSearchWords, NastavFlag1001) {
         {0x0100, 0x0200, true, 0x1101, 0x1201},
     };
     for (const auto& c : cases) {
-        HledTypZakl = c.zakl;
-        HledTypAkt = c.akt;
+        LibTypeCtx().HledTypZakl = c.zakl;
+        LibTypeCtx().HledTypAkt = c.akt;
         NastavFlag1001(c.on);
-        EXPECT_EQ(HledTypZakl, c.outZakl) << c.zakl << " " << c.on;
-        EXPECT_EQ(HledTypAkt, c.outAkt) << c.akt << " " << c.on;
+        EXPECT_EQ(LibTypeCtx().HledTypZakl, c.outZakl) << c.zakl << " " << c.on;
+        EXPECT_EQ(LibTypeCtx().HledTypAkt, c.outAkt) << c.akt << " " << c.on;
     }
 }
 
@@ -55,11 +55,11 @@ TEST_F(DLibTypeSearchWords, ResetRestoresRegistriesAndTables) {
     s.Pocet = 2;
     s.Prvky = {9, 19};
     ASSERT_EQ(PridejStylCary(s), 27);
-    TabIdx15[5] = 1;
+    ColorsCtx().TabIdx15[5] = 1;
     ResetDLibType();
     EXPECT_EQ(PocetStyluCary(), 26);
     EXPECT_EQ(PocetSraf(), 8);
-    EXPECT_EQ(TabIdx15[5], 0);
+    EXPECT_EQ(ColorsCtx().TabIdx15[5], 0);
 }
 
 TEST(DLibTypeRecords, DispHdrLayoutAndNaplnAtrRec) {

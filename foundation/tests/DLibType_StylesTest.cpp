@@ -75,8 +75,8 @@ TEST_F(DLibTypeStyles, PredefinedLineStyles) {
 
     const std::array<uint16_t, 21> formats = {5,  8,  9,  3,  10, 11, 12, 13, 14, 15, 16,
                                               17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
-    EXPECT_EQ(StylyCaryFormatu, formats);
-    EXPECT_EQ(VychoziStylyCary, (std::array<uint8_t, 4>{5, 8, 14, 16}));
+    EXPECT_EQ(StylesCtx().StylyCaryFormatu, formats);
+    EXPECT_EQ(StylesCtx().VychoziStylyCary, (std::array<uint8_t, 4>{5, 8, 14, 16}));
 }
 
 TEST_F(DLibTypeStyles, PridejStylCary) {

@@ -62,19 +62,19 @@ TEST(DMath, RoundTypeState) {
     RoundTypeName(rt_tmm, s);
     EXPECT_EQ(s, "0.001 mm");
 
-    EXPECT_EQ(CurRoundType, rt_cm);
-    EXPECT_DOUBLE_EQ(CurRTolDiag, 0.0071);
+    EXPECT_EQ(MathCtx().CurRoundType, rt_cm);
+    EXPECT_DOUBLE_EQ(MathCtx().CurRTolDiag, 0.0071);
     SetRoundType(rt_mm);
-    EXPECT_DOUBLE_EQ(CurRmul, 1000);
-    EXPECT_DOUBLE_EQ(CurRdiv, 0.001);
-    EXPECT_DOUBLE_EQ(CurRTol, 0.0005);
-    EXPECT_EQ(CurRdec, 3);
-    EXPECT_DOUBLE_EQ(CurRTolDiag, 0.0005 * 1.4142135623731);
+    EXPECT_DOUBLE_EQ(MathCtx().CurRmul, 1000);
+    EXPECT_DOUBLE_EQ(MathCtx().CurRdiv, 0.001);
+    EXPECT_DOUBLE_EQ(MathCtx().CurRTol, 0.0005);
+    EXPECT_EQ(MathCtx().CurRdec, 3);
+    EXPECT_DOUBLE_EQ(MathCtx().CurRTolDiag, 0.0005 * 1.4142135623731);
     SetRoundType(rt_none);
-    EXPECT_EQ(CurRoundType, rt_mm) << "rt_none leaves the state";
+    EXPECT_EQ(MathCtx().CurRoundType, rt_mm) << "rt_none leaves the state";
     ResetRoundState();
-    EXPECT_EQ(CurRoundType, rt_cm);
-    EXPECT_DOUBLE_EQ(CurRTolDiag, 0.0071);
+    EXPECT_EQ(MathCtx().CurRoundType, rt_cm);
+    EXPECT_DOUBLE_EQ(MathCtx().CurRTolDiag, 0.0071);
 }
 
 TEST(DMath, SignsAndBearings) {
@@ -107,11 +107,11 @@ TEST(DSysUtilNumbers, DegToDmsStr) {
 
 TEST(DSysUtilNumbers, Texts) {
     EXPECT_EQ(FloatToStrTrunc(2, -1.239), "-1.23");
-    AreasInHectares = false;
+    NumbersCtx().AreasInHectares = false;
     EXPECT_EQ(AreaToStr(-12345.678), "-12345.67m2");
-    AreasInHectares = true;
+    NumbersCtx().AreasInHectares = true;
     EXPECT_EQ(AreaToStr(-12345.678), "1.2346ha");
-    AreasInHectares = false;
+    NumbersCtx().AreasInHectares = false;
     EXPECT_EQ(FloatToStrNZ(2, true, 0), "");
     EXPECT_EQ(FloatToStrNZ(2, false, 0), "0.00");
     EXPECT_EQ(FloatToStrNZ(1, true, 2.25), "2.3");

@@ -97,7 +97,7 @@ std::string RecordFile(const std::string& header, const std::vector<uint32_t>& k
 
 size_t WorkFileCount() {
     size_t n = 0;
-    for (const auto& e : fs::directory_iterator(TempDir))
+    for (const auto& e : fs::directory_iterator(FilesCtx().TempDir))
         if (e.path().filename().string().rfind("$work", 0) == 0)
             ++n;
     return n;
@@ -107,10 +107,10 @@ struct TNotifyGuard {
     std::vector<std::string> Texts;
     std::vector<std::pair<int32_t, int32_t>> Counts;
     TNotifyGuard() {
-        SortNotify.Text = [this](const std::string& t) { Texts.push_back(t); };
-        SortNotify.Count = [this](int32_t k, int32_t v) { Counts.emplace_back(k, v); };
+        SortNotify().Text = [this](const std::string& t) { Texts.push_back(t); };
+        SortNotify().Count = [this](int32_t k, int32_t v) { Counts.emplace_back(k, v); };
     }
-    ~TNotifyGuard() { SortNotify = {}; }
+    ~TNotifyGuard() { SortNotify() = {}; }
 };
 
 // The work files go to a TempDir of the test's own.
@@ -155,9 +155,9 @@ TEST(DSort, QuickSortLargeInputs) {
                                   : static_cast<int32_t>(i % 2);
         auto r = Recs(keys);
         int ticks = 0;
-        SortNotify.Tick = [&] { ++ticks; };
+        SortNotify().Tick = [&] { ++ticks; };
         QuickSortRec(r.data(), sizeof(TSortRec), static_cast<int32_t>(r.size()), CompSortKey);
-        SortNotify = {};
+        SortNotify() = {};
         auto expected = keys;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Keys(r), expected) << kind;

@@ -99,7 +99,7 @@ TEST(DStream, TempFileWithoutFolderGoesToTempDir) {
             else
                 s = std::make_unique<TMemMapFStream>("$.$", fmCreate);
             name = s->FileName();
-            EXPECT_EQ(name.rfind(TempDir, 0), 0u) << name;
+            EXPECT_EQ(name.rfind(FilesCtx().TempDir, 0), 0u) << name;
             EXPECT_TRUE(fs::exists(name));
         }
         EXPECT_FALSE(fs::exists(name)) << int(kind);
@@ -492,7 +492,7 @@ TEST(DStream, BackupCopiesTheContentBesideTheFile) {
     TBufStream s((dir.Path + "/drawing.QYD"), fmCreate, 8);
     s.WriteBuffer("content of the drawing", 22);
     s.Backup(0);
-    EXPECT_EQ(BackupMode, 0);
+    EXPECT_EQ(BackupCtx().BackupMode, 0);
     EXPECT_EQ(TTestDir::Read(dir.Path + "/drawing.~QYD"), "content of the drawing");
     EXPECT_EQ(s.Position(), 22);
     EXPECT_EQ(FileCount(dir.Path), 2u);
@@ -506,9 +506,9 @@ TEST(DStream, BackupHandsACopyToTheArchive) {
     TEMemoryStream s((dir.Path + "/new.QYD"), fmCreate);
     s.WriteBuffer("zip me", 6);
     s.Backup(1);
-    EXPECT_EQ(BackupMode, 1);
+    EXPECT_EQ(BackupCtx().BackupMode, 1);
     const std::string archive = TTestDir::Read(dir.Path + "/QydZal/Z0_new.zip");
     EXPECT_NE(archive.find("new.QYD"), std::string::npos); // the entry's name
-    EXPECT_EQ(FileCount(TempDir), 0u);                     // the work copy is gone
+    EXPECT_EQ(FileCount(FilesCtx().TempDir), 0u);          // the work copy is gone
     CloseBackupZip();
 }

@@ -2,6 +2,7 @@
 
 #include "StreamTestFiles.h"
 #include "foundation/tests/BytesStream.h"
+#include "foundation/tests/ProgramState.h"
 #include "foundation/DSysUtil_Records.h"
 #include "platform/Messages.h"
 
@@ -205,10 +206,9 @@ TEST_F(DStream_TxFile, DetekujOddelovaceGuessesTheSeparators) {
     };
     TTestDir dir;
     const std::string name = dir.Path + "/d.txt";
-    const TFormatSettings saved = UserFormatSettings;
-    const char savedSep = DecimalSepA;
-    UserFormatSettings.ListSeparator = u'|';
-    DecimalSepA = '#';
+    const test::TFreshProgramState fresh;
+    RecordsCtx().UserFormatSettings.ListSeparator = u'|';
+    RecordsCtx().DecimalSepA = '#';
     for (const auto& c : cases) {
         WriteBytes(name, c.text);
         auto f = TxFile::openR(name);
@@ -221,8 +221,6 @@ TEST_F(DStream_TxFile, DetekujOddelovaceGuessesTheSeparators) {
         EXPECT_EQ(slashes, c.slashes) << c.text;
         EXPECT_EQ(f->nline(), 0) << "restarted at the end";
     }
-    UserFormatSettings = saved;
-    DecimalSepA = savedSep;
 }
 
 TEST_F(DStream_TxFile, ProtocolLinesAreWrittenWholeAndAnnounced) {
@@ -324,11 +322,11 @@ TEST_F(DStream_TxFile, LstTxtStreamLinesRecodedSoughtAndSaved) {
     EXPECT_EQ(s.S.Position(), 5);
     EXPECT_EQ(t.SeekSt(3), -1);
 
-    LstTxtRecodeTable = &TabKam1250;
+    TxFileCtx().LstTxtRecodeTable = &TabKam1250;
     EXPECT_EQ(t.GetLine(1), "kťň");
     t.odhackuj = true;
     EXPECT_EQ(t.GetLine(1), "ktn");
-    LstTxtRecodeTable = nullptr;
+    TxFileCtx().LstTxtRecodeTable = nullptr;
     t.odhackuj = false;
 
     TTestDir dir;

@@ -59,7 +59,7 @@ protected:
 TEST_F(BackupTest, TenBackupsLoseTheOldestAndTheRestMoveDown) {
     Make({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     StartBackup(1, drawing);
-    EXPECT_EQ(BackupZipName, zal + "Z9_map.zip");
+    EXPECT_EQ(BackupCtx().BackupZipName, zal + "Z9_map.zip");
     EXPECT_EQ(Names(),
               (std::vector<std::string>{"Z0_map.zip", "Z1_map.zip", "Z2_map.zip", "Z3_map.zip", "Z4_map.zip",
                                         "Z5_map.zip", "Z6_map.zip", "Z7_map.zip", "Z8_map.zip"}));
@@ -72,7 +72,7 @@ TEST_F(BackupTest, GapsAreClosedOldestFirst) {
     Make({7}, "X");
     root.Write("QydZal/Z1_other.zip", "other");
     StartBackup(1, drawing);
-    EXPECT_EQ(BackupZipName, zal + "Z3_map.zip");
+    EXPECT_EQ(BackupCtx().BackupZipName, zal + "Z3_map.zip");
     EXPECT_EQ(Content("Z1_map.zip"), "2");
     EXPECT_EQ(Content("Z2_map.zip"), "5");
     EXPECT_EQ(Content("X7_map.zip"), "7") << "other letters stay";
@@ -90,13 +90,13 @@ TEST_F(BackupTest, NamesAreMatchedWithoutRegardToCaseAndStrictNumbers) {
     root.Write("QydZal/Zx_map.zip", "x");
     root.Write("QydZal/z4_map.zip", "lower letter");
     StartBackup(1, drawing);
-    EXPECT_EQ(BackupZipName, zal + "Z1_map.zip");
+    EXPECT_EQ(BackupCtx().BackupZipName, zal + "Z1_map.zip");
     EXPECT_EQ(Content("Z-1_map.zip"), "neg");
 }
 
 TEST_F(BackupTest, AddingWritesTheArchiveAndDeletesTheSourceWhenAsked) {
     StartBackup(2, drawing);
-    EXPECT_EQ(BackupZipName, zal + "X0_map.zip");
+    EXPECT_EQ(BackupCtx().BackupZipName, zal + "X0_map.zip");
     std::string side = root.Write("map.XYZ", "points");
     AddToBackup(drawing, "map.QYD", false);
     AddToBackup(side, "map.XYZ", true);
@@ -104,7 +104,7 @@ TEST_F(BackupTest, AddingWritesTheArchiveAndDeletesTheSourceWhenAsked) {
     EXPECT_EQ(FileSize64(side), -1);
 
     int err = 0;
-    zip_t* z = zip_open(BackupZipName.c_str(), ZIP_RDONLY, &err);
+    zip_t* z = zip_open(BackupCtx().BackupZipName.c_str(), ZIP_RDONLY, &err);
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(zip_get_num_entries(z, 0), 2);
     zip_stat_t st;
@@ -119,18 +119,18 @@ TEST_F(BackupTest, AddingWritesTheArchiveAndDeletesTheSourceWhenAsked) {
     zip_discard(z);
 
     StartBackup(3, drawing);
-    EXPECT_EQ(BackupZipName, zal + "U0_map.zip");
+    EXPECT_EQ(BackupCtx().BackupZipName, zal + "U0_map.zip");
     EXPECT_EQ(ThrownBy([&] { AddToBackup(root.Path + "/none", "x", false); }),
               "Cannot open file " + root.Path + "/none");
 }
 
 TEST_F(BackupTest, SideBySideNamesAndErrors) {
-    EXPECT_EQ(BackupMode, -1);
+    EXPECT_EQ(BackupCtx().BackupMode, -1);
     EXPECT_EQ(ThrownBy([] { BackupTargetName("a.QYD"); }), "BackupStart=?");
     EXPECT_EQ(ThrownBy([] { StartBackup(1, ""); }), "ZipName=?");
 
     StartBackup(0, drawing);
-    EXPECT_EQ(BackupZipName, "\x07$~`%@");
+    EXPECT_EQ(BackupCtx().BackupZipName, "\x07$~`%@");
     EXPECT_EQ(BackupTargetName(root.Path + "/drawing.QYD"), root.Path + "/drawing.~QYD");
     EXPECT_EQ(BackupTargetName("noext"), "noext.~");
     EXPECT_EQ(ThrownBy([] { BackupTargetName(""); }), "BackupName=?");
@@ -140,8 +140,8 @@ TEST_F(BackupTest, SideBySideNamesAndErrors) {
     StartBackup(1, drawing);
     EXPECT_EQ(BackupTargetName("whatever"), zal + "Z0_map.zip");
     CloseBackupZip();
-    EXPECT_EQ(BackupMode, -1);
-    EXPECT_EQ(BackupZipName, "");
+    EXPECT_EQ(BackupCtx().BackupMode, -1);
+    EXPECT_EQ(BackupCtx().BackupZipName, "");
     EXPECT_TRUE(Names().empty()) << "an archive without files is not written";
 
     root.Write("blocked/QydZal", "a file where the folder should be");

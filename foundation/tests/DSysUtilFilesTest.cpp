@@ -1,3 +1,4 @@
+#include "foundation/DContexts.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Startup.h"
 #include "platform/Exception.h"
@@ -34,13 +35,10 @@ protected:
         folders = p.get();
         provider = std::move(p);
     }
-    void TearDown() override {
-        ResetFolders();
-        ProgramFileName.clear();
-    }
+    void TearDown() override { ResetProgramState(); }
 
     void Init() {
-        ProgramFileName = program;
+        StartupCtx().ProgramFileName = program;
         InitFolders(std::move(provider));
     }
 
@@ -80,12 +78,12 @@ TEST(DSysUtilFiles, KindsAndVersionsByExtension) {
 
 TEST_F(FilesTest, TempFolderIsPrivateAndNamesAreUniqueUnderConcurrentCreation) {
     Init();
-    ASSERT_EQ(TempDir, folders->Temp + "/tarvo-" + std::to_string(::geteuid()) + "/");
-    EXPECT_EQ(test::ModeOf(TempDir), 0700u);
+    ASSERT_EQ(FilesCtx().TempDir, folders->Temp + "/tarvo-" + std::to_string(::geteuid()) + "/");
+    EXPECT_EQ(test::ModeOf(FilesCtx().TempDir), 0700u);
 
-    EXPECT_EQ(UniqueTempFileName(), TempDir + "$_00001.TMP");
-    EXPECT_EQ(UniqueTempFileName(), TempDir + "$_00002.TMP") << "the first name now exists";
-    EXPECT_EQ(UniqueTempFileName("T", "dat"), TempDir + "T00001.dat");
+    EXPECT_EQ(UniqueTempFileName(), FilesCtx().TempDir + "$_00001.TMP");
+    EXPECT_EQ(UniqueTempFileName(), FilesCtx().TempDir + "$_00002.TMP") << "the first name now exists";
+    EXPECT_EQ(UniqueTempFileName("T", "dat"), FilesCtx().TempDir + "T00001.dat");
 
     std::vector<std::vector<std::string>> names(6);
     std::vector<std::thread> threads;
@@ -100,9 +98,9 @@ TEST_F(FilesTest, TempFolderIsPrivateAndNamesAreUniqueUnderConcurrentCreation) {
     for (const auto& list : names)
         all.insert(list.begin(), list.end());
     EXPECT_EQ(all.size(), 180u);
-    EXPECT_EQ(*all.rbegin(), TempDir + "c_00180.TMP");
+    EXPECT_EQ(*all.rbegin(), FilesCtx().TempDir + "c_00180.TMP");
 
-    TempDir = root.Path + "/missing/";
+    FilesCtx().TempDir = root.Path + "/missing/";
     EXPECT_THROW(UniqueTempFileName(), platform::Exception);
 }
 
@@ -112,9 +110,9 @@ TEST_F(FilesTest, TempFolderTakenBySomeoneElseIsNotUsed) {
     std::string fixed = folders->Temp + "/tarvo-" + std::to_string(::geteuid());
     ASSERT_EQ(::symlink(elsewhere.c_str(), fixed.c_str()), 0);
     Init();
-    EXPECT_NE(TempDir, fixed + "/");
-    EXPECT_EQ(TempDir.rfind(folders->Temp + "/tarvo-", 0), 0u);
-    EXPECT_EQ(test::ModeOf(TempDir), 0700u);
+    EXPECT_NE(FilesCtx().TempDir, fixed + "/");
+    EXPECT_EQ(FilesCtx().TempDir.rfind(folders->Temp + "/tarvo-", 0), 0u);
+    EXPECT_EQ(test::ModeOf(FilesCtx().TempDir), 0700u);
 }
 
 TEST_F(FilesTest, LooseTempFolderModeIsTightened) {
@@ -122,7 +120,7 @@ TEST_F(FilesTest, LooseTempFolderModeIsTightened) {
     ASSERT_EQ(::mkdir(fixed.c_str(), 0777), 0);
     ::chmod(fixed.c_str(), 0777);
     Init();
-    EXPECT_EQ(TempDir, fixed + "/");
+    EXPECT_EQ(FilesCtx().TempDir, fixed + "/");
     EXPECT_EQ(test::ModeOf(fixed), 0700u);
 }
 
@@ -130,11 +128,11 @@ TEST_F(FilesTest, EnvironmentFoldersAndDataFolder) {
     folders->Env["LOCUS"] = root.Dir("locus");
     folders->Env["LOCWS"] = root.Path + "/no-such";
     Init();
-    EXPECT_EQ(LocusDir, root.Path + "/locus/");
-    EXPECT_EQ(LocwsDir, "") << "a folder that does not exist is not taken";
-    EXPECT_EQ(DataDir, folders->Documents + "/OrvanCz/");
-    EXPECT_EQ(DataSubDir("tarvo"), DataDir + "tarvo/");
-    EXPECT_EQ(test::ModeOf(DataDir + "tarvo") & 0700, 0700u);
+    EXPECT_EQ(FilesCtx().LocusDir, root.Path + "/locus/");
+    EXPECT_EQ(FilesCtx().LocwsDir, "") << "a folder that does not exist is not taken";
+    EXPECT_EQ(FilesCtx().DataDir, folders->Documents + "/OrvanCz/");
+    EXPECT_EQ(DataSubDir("tarvo"), FilesCtx().DataDir + "tarvo/");
+    EXPECT_EQ(test::ModeOf(FilesCtx().DataDir + "tarvo") & 0700, 0700u);
 }
 
 TEST_F(FilesTest, SettingsUnderLocwsOrInTheDocumentsFolder) {
@@ -155,7 +153,7 @@ TEST_F(FilesTest, SettingsAreSeededFromTheApplicationDataFolder) {
     EXPECT_EQ(TTestDir::Read(ini), "[A]\nx=1\n");
     EXPECT_EQ(TTestDir::Read(folders->Documents + "/OrvanCz/tarvo/Default.krl"), "mine")
         << "present files stay";
-    EXPECT_EQ(CachedIniName, ini);
+    EXPECT_EQ(FilesCtx().CachedIniName, ini);
 }
 
 TEST_F(FilesTest, ReadOnlySettingsFolderMovesTheSettingsToThePrivateConfigFolder) {
@@ -165,9 +163,10 @@ TEST_F(FilesTest, ReadOnlySettingsFolderMovesTheSettingsToThePrivateConfigFolder
     auto p = std::move(provider);
     std::string prog = program;
     bool ok = test::RunUnprivileged(root.Path, [&] {
-        ProgramFileName = prog;
+        StartupCtx().ProgramFileName = prog;
         InitFolders(std::move(p));
-        return IsDirReadOnly(DataDir + "tarvo/") && IniFileName() == config + "/OrvanCz/tarvo/tarvo.ini" &&
+        return IsDirReadOnly(FilesCtx().DataDir + "tarvo/") &&
+               IniFileName() == config + "/OrvanCz/tarvo/tarvo.ini" &&
                test::ModeOf(config + "/OrvanCz/tarvo") == 0700 && test::ModeOf(config) == 0700;
     });
     EXPECT_TRUE(ok);
@@ -176,7 +175,7 @@ TEST_F(FilesTest, ReadOnlySettingsFolderMovesTheSettingsToThePrivateConfigFolder
 TEST_F(FilesTest, WithoutDocumentsTheLocalProgramFolderHoldsTheSettings) {
     folders->Documents.clear();
     Init();
-    EXPECT_EQ(DataDir, "");
+    EXPECT_EQ(FilesCtx().DataDir, "");
     EXPECT_EQ(IniFileName(), root.Path + "/app/tarvo.ini");
 }
 
@@ -210,22 +209,20 @@ TEST_F(FilesTest, SpecialFoldersAndTheirFallback) {
     folders->AppData.clear();
     EXPECT_EQ(SpecialFolderPath(CSIDL_APPDATA), folders->Config + "/orvan/appdata/");
     EXPECT_EQ(test::ModeOf(folders->Config + "/orvan/appdata"), 0700u);
-    LocusDir = root.Dir("locus") + "/";
-    EXPECT_EQ(SpecialFolderPath(CSIDL_APPDATA), LocusDir);
+    FilesCtx().LocusDir = root.Dir("locus") + "/";
+    EXPECT_EQ(SpecialFolderPath(CSIDL_APPDATA), FilesCtx().LocusDir);
 }
 
 TEST_F(FilesTest, TemplatesAreFoundAlongTheInstallationFolders) {
     Init();
-    const std::string saved = DefaultInstallDirs;
     root.Write("inst 2/ZXL/vykaz.zxl", "");
     root.Write("inst1/TemplateXLS/vykaz.xls", "");
     root.Write("app/TemplateXLS/vykaz.xls", "");
-    DefaultInstallDirs = ";" + root.Path + "/inst1;\"" + root.Path + "/inst 2\"";
+    FilesCtx().DefaultInstallDirs = ";" + root.Path + "/inst1;\"" + root.Path + "/inst 2\"";
     EXPECT_EQ(FindZxlTemplate("vykaz.txt"), root.Path + "/inst 2/ZXL/vykaz.zxl");
     EXPECT_EQ(FindXlsTemplate("vykaz"), root.Path + "/app/TemplateXLS/vykaz.xls")
         << "the program folder first";
     EXPECT_EQ(FindLyxFeatFile(), "");
-    DefaultInstallDirs = saved;
 }
 
 TEST_F(FilesTest, CopyKeepsContentAndTimeAndReportsFailures) {

@@ -1,3 +1,4 @@
+#include "foundation/DContexts.h"
 #include "foundation/DSysUtil_Forms.h"
 #include "foundation/JxDevInf.h"
 #include "platform/DeviceCaps.h"
@@ -67,7 +68,7 @@ protected:
     platform::TMemIniFile ini{""};
 
     void SetUp() override { platform::SetScreen(&screen); }
-    void TearDown() override { platform::SetScreen(nullptr); }
+    void TearDown() override { ResetProgramState(); }
 };
 
 } // namespace
@@ -315,9 +316,9 @@ TEST_F(FormsTest, MeasureTextFontHalvesTowardsTheNarrowestFit) {
     EXPECT_EQ(MeasureTextFont(text, "Arial", false, 150, 60, true, 10), 143) << "fits at maxWidth - 10";
 
     InitDigitWidth();
-    EXPECT_EQ(DigitWidth, 10);
+    EXPECT_EQ(FormsCtx().DigitWidth, 10);
     SetTextMeasurer(nullptr);
-    DigitWidth = 7;
+    FormsCtx().DigitWidth = 7;
 }
 
 TEST(DSysUtilForms, NumericEditRules) {
@@ -360,19 +361,15 @@ public:
 } // namespace
 
 TEST_F(FormsTest, ScreenPixelSizeFollowsTheCorrectionFactor) {
-    ScreenPPICorrection = 1.0;
     InitScreenPPI();
-    EXPECT_DOUBLE_EQ(ScreenPPIX, 96);
-    EXPECT_DOUBLE_EQ(ScreenPPIY, 96);
-    EXPECT_NEAR(ScreenMMPerPixel, 0.2645833, 1e-7);
-    ScreenPPICorrection = 1.25;
+    EXPECT_DOUBLE_EQ(DevInfCtx().ScreenPPIX, 96);
+    EXPECT_DOUBLE_EQ(DevInfCtx().ScreenPPIY, 96);
+    EXPECT_NEAR(DevInfCtx().ScreenMMPerPixel, 0.2645833, 1e-7);
+    DevInfCtx().ScreenPPICorrection = 1.25;
     screen.FPixelsPerInch = 120;
     InitScreenPPI();
-    EXPECT_DOUBLE_EQ(ScreenPPIX, 150);
-    EXPECT_NEAR(ScreenMMPerPixel, 25.4 / 150, 1e-12);
-    ScreenPPICorrection = 1.0;
-    screen.FPixelsPerInch = 96;
-    InitScreenPPI();
+    EXPECT_DOUBLE_EQ(DevInfCtx().ScreenPPIX, 150);
+    EXPECT_NEAR(DevInfCtx().ScreenMMPerPixel, 25.4 / 150, 1e-12);
 }
 
 TEST(JxDevInf, DeviceParametersWithoutAndWithADevice) {

@@ -112,11 +112,11 @@ TEST(DbCatalog, FieldIndex) {
 
 TEST(DbCatalog, HashLivesFromStartUpToTheEnd) {
     FillCatalogHash();
-    ASSERT_NE(CatalogHash, nullptr);
-    EXPECT_EQ(CatalogHash->Size(), 256u);
-    EXPECT_EQ(CatalogHash->ValueOf("KATUZE"), 19);
+    ASSERT_NE(CatalogCtx().CatalogHash, nullptr);
+    EXPECT_EQ(CatalogCtx().CatalogHash->Size(), 256u);
+    EXPECT_EQ(CatalogCtx().CatalogHash->ValueOf("KATUZE"), 19);
     FreeCatalogHash();
-    EXPECT_EQ(CatalogHash, nullptr);
+    EXPECT_EQ(CatalogCtx().CatalogHash, nullptr);
 }
 
 TEST(DbCatalog, FieldDefinitions) {
@@ -197,10 +197,13 @@ TEST(QuoteSqlName, SQLiteTakesTheQuotedNames) {
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(db, sqlite3_close);
     for (const char* name : {"a]b", "na\"me", "select", "x] ; DROP TABLE t; --", "Číslo", "a b"}) {
         const std::string col = QuoteSqlName(name, false, false);
-        const std::string sql = "CREATE TABLE t (" + col + " INTEGER); INSERT INTO t (" + col + ") VALUES (7);";
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << name << ": " << sqlite3_errmsg(db);
+        const std::string sql =
+            "CREATE TABLE t (" + col + " INTEGER); INSERT INTO t (" + col + ") VALUES (7);";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << name << ": " << sqlite3_errmsg(db);
         sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, ("SELECT " + col + " FROM t").c_str(), -1, &st, nullptr), SQLITE_OK) << name;
+        ASSERT_EQ(sqlite3_prepare_v2(db, ("SELECT " + col + " FROM t").c_str(), -1, &st, nullptr), SQLITE_OK)
+            << name;
         ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
         EXPECT_STREQ(sqlite3_column_name(st, 0), name);
         EXPECT_EQ(sqlite3_column_int(st, 0), 7);

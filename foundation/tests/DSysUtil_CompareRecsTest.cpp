@@ -19,7 +19,8 @@ namespace {
 using TMethod = CompareType (TCompareObject::*)(const void*, const void*) const;
 
 // Checks a comparator both ways round.
-template <class R> void ExpectOrder(TMethod method, const R& a, const R& b, CompareType result, const char* what) {
+template <class R>
+void ExpectOrder(TMethod method, const R& a, const R& b, CompareType result, const char* what) {
     const TCompareObject o;
     EXPECT_EQ((o.*method)(&a, &b), result) << what;
     EXPECT_EQ((o.*method)(&b, &a), -result) << what << " (reversed)";
@@ -103,8 +104,8 @@ TEST(CompareRecords, MixedTerritoryKindsSortReproducibly) {
     for (int run = 0; run < 2; ++run) {
         auto t = input;
         QuickSortRec(t.data(), sizeof(TCisloBoduK), 4, BindComp(o, &TCompareObject::CompCisloBoduK));
-        EXPECT_EQ(t, (std::vector<TCisloBoduK>{RecK(600010, 1, 0, 1), RecK(-1, 1, 0, 3), RecK(600009, 1, 0, 4),
-                                               RecK(600010, 1, 0, 5)}));
+        EXPECT_EQ(t, (std::vector<TCisloBoduK>{RecK(600010, 1, 0, 1), RecK(-1, 1, 0, 3),
+                                               RecK(600009, 1, 0, 4), RecK(600010, 1, 0, 5)}));
     }
 }
 
@@ -169,8 +170,8 @@ TEST(CompareRecords, Centroids) {
          -1, "texts by territory"},
         {&TCompareObject::CompCentrIndex2_PCEx, Centr(TextToNParCis("b", 7)), Centr(TextToNParCis("B", 7)), 1,
          "then by the text, case-sensitive"},
-        {&TCompareObject::CompCentrIndex2_PCEx, Centr(RecParcel(600016, 5)), Centr(RecParcel(600016, 4, 3)), 1,
-         "ParPodDil"},
+        {&TCompareObject::CompCentrIndex2_PCEx, Centr(RecParcel(600016, 5)), Centr(RecParcel(600016, 4, 3)),
+         1, "ParPodDil"},
         {&TCompareObject::CompCentrIndex2_PCEx, Centr(RecParcel(600016, 5, 0, 4, 1)),
          Centr(RecParcel(600016, 5, 0, 4, 2)), -1, "KuPuv"},
         {&TCompareObject::CompCentrIndex2_PCEx, Centr(RecParcel(600016, 5)), flagged, -1,
@@ -302,10 +303,10 @@ TEST(CompareRecords, StartUpMakesAndFreesTheInstances) {
     BindCompareObjStep(s);
     BindCatalogHashStep(s);
     s.Startup();
-    EXPECT_NE(CompareObj, nullptr);
-    ASSERT_NE(CatalogHash, nullptr);
-    EXPECT_EQ(CatalogHash->ValueOf("PARCIS"), 42);
+    EXPECT_NE(CompareCtx().CompareObj, nullptr);
+    ASSERT_NE(CatalogCtx().CatalogHash, nullptr);
+    EXPECT_EQ(CatalogCtx().CatalogHash->ValueOf("PARCIS"), 42);
     s.Shutdown();
-    EXPECT_EQ(CompareObj, nullptr);
-    EXPECT_EQ(CatalogHash, nullptr);
+    EXPECT_EQ(CompareCtx().CompareObj, nullptr);
+    EXPECT_EQ(CatalogCtx().CatalogHash, nullptr);
 }

@@ -117,9 +117,11 @@ TEST(CompareObject, NumericComparators) {
     };
     const double nan = std::nan("");
     const Case cases[] = {
-        {"Comp4Byte", &TCompareObject::Comp4Byte, TRawBytes(uint8_t{0}, uint8_t{0}, uint8_t{0}, uint8_t{0x80}),
+        {"Comp4Byte", &TCompareObject::Comp4Byte,
+         TRawBytes(uint8_t{0}, uint8_t{0}, uint8_t{0}, uint8_t{0x80}),
          TRawBytes(uint8_t{0}, uint8_t{0}, uint8_t{0}, uint8_t{1}), 1},
-        {"Comp4Byte", &TCompareObject::Comp4Byte, TRawBytes(uint32_t{0x80000000}), TRawBytes(uint32_t{1}), -1},
+        {"Comp4Byte", &TCompareObject::Comp4Byte, TRawBytes(uint32_t{0x80000000}), TRawBytes(uint32_t{1}),
+         -1},
         {"CompLongInt", &TCompareObject::CompLongInt, TRawBytes(int32_t{-1}), TRawBytes(int32_t{1}), -1},
         {"CompLongInt", &TCompareObject::CompLongInt, TRawBytes(int32_t{7}), TRawBytes(int32_t{7}), 0},
         {"CompDWord", &TCompareObject::CompDWord, TRawBytes(uint32_t{0xFFFFFFFF}), TRawBytes(uint32_t{1}), 1},
@@ -241,11 +243,11 @@ TEST(CompareObject, TextComparators) {
 
 TEST(CompareObject, TheOneInstance) {
     CreateCompareObj();
-    ASSERT_NE(CompareObj, nullptr);
-    CompareObj->CompSize = 1;
+    ASSERT_NE(CompareCtx().CompareObj, nullptr);
+    CompareCtx().CompareObj->CompSize = 1;
     const uint8_t a = 1, b = 2;
-    const TSortComp comp = BindComp(*CompareObj, &TCompareObject::CompMem);
+    const TSortComp comp = BindComp(*CompareCtx().CompareObj, &TCompareObject::CompMem);
     EXPECT_EQ(comp(&a, &b), -1);
     FreeCompareObj();
-    EXPECT_EQ(CompareObj, nullptr);
+    EXPECT_EQ(CompareCtx().CompareObj, nullptr);
 }

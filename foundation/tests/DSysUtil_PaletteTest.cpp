@@ -1,5 +1,6 @@
 #include "foundation/DSysUtil_Palette.h"
 
+#include "foundation/DContexts.h"
 #include "foundation/JxDevInf.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,7 @@ namespace {
 // Tests that change the module's state put it back as it was at start-up.
 class DSysUtilPaletteState : public ::testing::Test {
 protected:
-    void TearDown() override {
-        InitScreenPPI(96);
-        InitDrawingPalette();
-    }
+    void TearDown() override { ResetProgramState(); }
 };
 
 TColor PalRgb(int r, int g, int b) {
@@ -64,7 +62,7 @@ TEST(DSysUtilPalette, GeneratedPaletteCubeAndGreys) {
             EXPECT_LT(pal[i - 1].Red, q.Red) << i;
         }
     }
-    EXPECT_EQ(MapPalette, pal);
+    EXPECT_EQ(PaletteCtx().MapPalette, pal);
 }
 
 TEST(DSysUtilPalette, InverseTable) {
@@ -84,7 +82,7 @@ TEST(DSysUtilPalette, InverseTable) {
         {0x5AD6, 245}, // (176, 176, 176): the grey 178 beats silver (192)
     };
     for (const auto& c : cases)
-        EXPECT_EQ(InvColorTable[c.key], c.index) << std::hex << c.key;
+        EXPECT_EQ(PaletteCtx().InvColorTable[c.key], c.index) << std::hex << c.key;
 }
 
 TEST(DSysUtilPalette, InverseTableKeepsPreviousWhenNothingWins) {
@@ -102,26 +100,26 @@ TEST(DSysUtilPalette, InverseTableKeepsPreviousWhenNothingWins) {
 
 TEST(DSysUtilPalette, Color16IndexAndMapColors) {
     for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(Color16Index[i], i % 16) << i;
-    EXPECT_EQ(MapColors[255], platform::clBlack);
-    EXPECT_EQ(MapColors[12], PalRgb(255, 0, 0));
-    EXPECT_EQ(MapColors[9], PalRgb(0, 0, 255));
-    EXPECT_EQ(MapColors[4], PalRgb(176, 0, 0));
-    EXPECT_EQ(MapColors[223], PalRgb(8, 8, 8));
-    EXPECT_EQ(MapColorsSaved, MapColors);
-    EXPECT_EQ(MapPaletteHandle.Version, 0x300);
-    ASSERT_EQ(MapPaletteHandle.Entries.size(), 256u);
-    EXPECT_EQ(MapPaletteHandle.Entries[255], (TPaletteEntry{128, 128, 128, 0}));
-    EXPECT_EQ(SystemPaletteQuads[15], TRGBQuad{});
+        EXPECT_EQ(PaletteCtx().Color16Index[i], i % 16) << i;
+    EXPECT_EQ(PaletteCtx().MapColors[255], platform::clBlack);
+    EXPECT_EQ(PaletteCtx().MapColors[12], PalRgb(255, 0, 0));
+    EXPECT_EQ(PaletteCtx().MapColors[9], PalRgb(0, 0, 255));
+    EXPECT_EQ(PaletteCtx().MapColors[4], PalRgb(176, 0, 0));
+    EXPECT_EQ(PaletteCtx().MapColors[223], PalRgb(8, 8, 8));
+    EXPECT_EQ(PaletteCtx().MapColorsSaved, PaletteCtx().MapColors);
+    EXPECT_EQ(PaletteCtx().MapPaletteHandle.Version, 0x300);
+    ASSERT_EQ(PaletteCtx().MapPaletteHandle.Entries.size(), 256u);
+    EXPECT_EQ(PaletteCtx().MapPaletteHandle.Entries[255], (TPaletteEntry{128, 128, 128, 0}));
+    EXPECT_EQ(PaletteCtx().SystemPaletteQuads[15], TRGBQuad{});
 }
 
 TEST_F(DSysUtilPaletteState, UpdateMapColorsAfterPaletteChange) {
-    MapPalette[12] = {1, 2, 3, 0};
-    MapPalette[255] = {255, 255, 255, 0};
+    PaletteCtx().MapPalette[12] = {1, 2, 3, 0};
+    PaletteCtx().MapPalette[255] = {255, 255, 255, 0};
     UpdateMapColors();
-    EXPECT_EQ(MapColors[12], PalRgb(3, 2, 1));
-    EXPECT_EQ(MapColors[255], platform::clBlack);
-    EXPECT_EQ(MapColorsSaved[12], PalRgb(255, 0, 0));
+    EXPECT_EQ(PaletteCtx().MapColors[12], PalRgb(3, 2, 1));
+    EXPECT_EQ(PaletteCtx().MapColors[255], platform::clBlack);
+    EXPECT_EQ(PaletteCtx().MapColorsSaved[12], PalRgb(255, 0, 0));
 }
 
 TEST(DSysUtilPalette, PaletteToColorTable) {
@@ -161,11 +159,12 @@ TEST(DSysUtilPalette, DgnDefaultColors) {
         TColor colour;
     };
     const Case cases[] = {
-        {255, PalRgb(0, 0, 0)},  {0, PalRgb(255, 255, 255)}, {1, PalRgb(0, 0, 255)},       {6, PalRgb(255, 120, 0)},
-        {8, PalRgb(64, 64, 64)}, {10, PalRgb(255, 0, 96)},   {254, PalRgb(192, 192, 192)}, {249, PalRgb(0, 0, 24)},
+        {255, PalRgb(0, 0, 0)},       {0, PalRgb(255, 255, 255)}, {1, PalRgb(0, 0, 255)},
+        {6, PalRgb(255, 120, 0)},     {8, PalRgb(64, 64, 64)},    {10, PalRgb(255, 0, 96)},
+        {254, PalRgb(192, 192, 192)}, {249, PalRgb(0, 0, 24)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DgnDefaultColors[c.index], c.colour) << c.index;
+        EXPECT_EQ(PaletteCtx().DgnDefaultColors[c.index], c.colour) << c.index;
 }
 
 TEST(DSysUtilPalette, ColorToRgb15) {
@@ -243,7 +242,7 @@ TEST_F(DSysUtilPaletteState, FontDescToFont) {
 // One screen scale: at 96 dpi a pixel is 25.4 / 96 = 0.2646 mm, so a text 26.46 mm high is 100 pixels.
 TEST_F(DSysUtilPaletteState, FontDescToFontAtTheScreenScale) {
     InitScreenPPI(96);
-    EXPECT_NEAR(ScreenMMPerPixel, 0.2646, 5e-5);
+    EXPECT_NEAR(DevInfCtx().ScreenMMPerPixel, 0.2646, 5e-5);
     bool ok = false;
     const platform::TFont* f = FontDescToFont({0, 4, 2646, 1323, 0}, 1.0, ok);
     ASSERT_TRUE(ok);
@@ -277,11 +276,11 @@ TEST_F(DSysUtilPaletteState, FontDescToFontCache) {
     bool ok = false;
     const TFontDesc d{0, 4, 250, 0, 0};
     FontDescToFont(d, 1.0, ok);
-    FontNames[0] = "Other";
+    PaletteCtx().FontNames[0] = "Other";
     // The same descriptor and scale give the cached font, made with the old name.
     EXPECT_EQ(FontDescToFont(d, 1.0, ok)->Face, "Arial");
     EXPECT_EQ(FontDescToFont(d, 2.0, ok)->Face, "Other");
-    FontNames[0] = "Third";
+    PaletteCtx().FontNames[0] = "Third";
     FreeDescFont();
     EXPECT_EQ(FontDescToFont(d, 2.0, ok)->Face, "Third");
 }
@@ -297,26 +296,26 @@ TEST_F(DSysUtilPaletteState, FontNameIndex) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FontNameIndex(c.name), c.index) << c.name;
-    EXPECT_EQ(FontNames[4], "Verdana");
+    EXPECT_EQ(PaletteCtx().FontNames[4], "Verdana");
 }
 
 TEST_F(DSysUtilPaletteState, FontNameIndexFullList) {
     for (int i = 4; i < 255; ++i)
         ASSERT_EQ(FontNameIndex("Font " + std::to_string(i)), i);
-    ASSERT_EQ(FontNames.size(), 255u);
+    ASSERT_EQ(PaletteCtx().FontNames.size(), 255u);
     EXPECT_EQ(FontNameIndex("One too many"), 0);
-    EXPECT_EQ(FontNames.size(), 255u);
+    EXPECT_EQ(PaletteCtx().FontNames.size(), 255u);
     EXPECT_EQ(FontNameIndex("font 254"), 254);
 }
 
 TEST_F(DSysUtilPaletteState, InitDrawingPaletteRestoresStartState) {
     FontNameIndex("Verdana");
-    MapPalette[3] = {};
-    InvColorTable[0x7C00] = 0;
-    MapColorsSaved[0] = 1;
+    PaletteCtx().MapPalette[3] = {};
+    PaletteCtx().InvColorTable[0x7C00] = 0;
+    PaletteCtx().MapColorsSaved[0] = 1;
     InitDrawingPalette();
-    EXPECT_EQ(FontNames.size(), 4u);
-    EXPECT_EQ(MapPalette, MakeMapPalette());
-    EXPECT_EQ(InvColorTable[0x7C00], 12);
-    EXPECT_EQ(MapColorsSaved, MapColors);
+    EXPECT_EQ(PaletteCtx().FontNames.size(), 4u);
+    EXPECT_EQ(PaletteCtx().MapPalette, MakeMapPalette());
+    EXPECT_EQ(PaletteCtx().InvColorTable[0x7C00], 12);
+    EXPECT_EQ(PaletteCtx().MapColorsSaved, PaletteCtx().MapColors);
 }

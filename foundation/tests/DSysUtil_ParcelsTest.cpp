@@ -34,8 +34,8 @@ TCentrCisloX Compact(uint8_t PSkN, int32_t PC, uint16_t PPo, uint16_t flags = cf
 
 class ParcNoStPrefixGuard {
 public:
-    ParcNoStPrefixGuard() { ParcNoStPrefix = true; }
-    ~ParcNoStPrefixGuard() { ParcNoStPrefix = false; }
+    ParcNoStPrefixGuard() { ParcelsCtx().ParcNoStPrefix = true; }
+    ~ParcNoStPrefixGuard() { ParcelsCtx().ParcNoStPrefix = false; }
 };
 
 } // namespace

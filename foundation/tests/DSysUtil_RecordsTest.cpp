@@ -23,29 +23,29 @@ TEST(DSysUtilRecords, InitDataLoadPar) {
         {0, 255, false, {0xFFFFFFFF, 0x1000A, 1}, 255},
     };
     for (const auto& c : cases) {
-        DataLoadPar.JmFea = "old.fea";
-        DataLoadPar.atr = 7;
-        DataLoadPar.TypSez = ss_qy15;
+        RecordsCtx().DataLoadPar.JmFea = "old.fea";
+        RecordsCtx().DataLoadPar.atr = 7;
+        RecordsCtx().DataLoadPar.TypSez = ss_qy15;
         InitDataLoadPar(c.version, c.kkDefault, c.opt);
-        EXPECT_EQ(DataLoadPar.MinCB.Words(), c.minCB) << c.version;
-        EXPECT_EQ(DataLoadPar.KK.TpObr(), 1016);
-        EXPECT_EQ(DataLoadPar.KK.K_P, 3);
-        EXPECT_EQ(DataLoadPar.KK.K_O, -8);
-        EXPECT_EQ(DataLoadPar.TypQy_Open, 255);
-        EXPECT_EQ(DataLoadPar.ScaleTxt, 1);
-        EXPECT_EQ(DataLoadPar.ScaleCell, 1);
-        EXPECT_EQ(DataLoadPar.JmFea, "");
-        EXPECT_EQ(DataLoadPar.atr, 0);
-        EXPECT_FALSE(DataLoadPar.Res);
-        EXPECT_EQ(DataLoadPar.TypSez, ss_xxx);
-        EXPECT_EQ(DataLoadKKDefault.TpObr(), c.defaultKK) << int(c.kkDefault);
-        EXPECT_EQ(DataLoadOpt, c.opt);
+        EXPECT_EQ(RecordsCtx().DataLoadPar.MinCB.Words(), c.minCB) << c.version;
+        EXPECT_EQ(RecordsCtx().DataLoadPar.KK.TpObr(), 1016);
+        EXPECT_EQ(RecordsCtx().DataLoadPar.KK.K_P, 3);
+        EXPECT_EQ(RecordsCtx().DataLoadPar.KK.K_O, -8);
+        EXPECT_EQ(RecordsCtx().DataLoadPar.TypQy_Open, 255);
+        EXPECT_EQ(RecordsCtx().DataLoadPar.ScaleTxt, 1);
+        EXPECT_EQ(RecordsCtx().DataLoadPar.ScaleCell, 1);
+        EXPECT_EQ(RecordsCtx().DataLoadPar.JmFea, "");
+        EXPECT_EQ(RecordsCtx().DataLoadPar.atr, 0);
+        EXPECT_FALSE(RecordsCtx().DataLoadPar.Res);
+        EXPECT_EQ(RecordsCtx().DataLoadPar.TypSez, ss_xxx);
+        EXPECT_EQ(RecordsCtx().DataLoadKKDefault.TpObr(), c.defaultKK) << int(c.kkDefault);
+        EXPECT_EQ(RecordsCtx().DataLoadOpt, c.opt);
     }
     // The first numbers, read in their own forms.
     InitDataLoadPar(3, 0, false);
-    EXPECT_EQ(DataLoadPar.MinCB.c15(), MakeCisloBoduM(-1, 0, 1, 1));
+    EXPECT_EQ(RecordsCtx().DataLoadPar.MinCB.c15(), MakeCisloBoduM(-1, 0, 1, 1));
     InitDataLoadPar(1, 0, false);
-    EXPECT_EQ(DataLoadPar.MinCB.c12(), MakeCisloBoduM2(-1, 10, 1, 1, 0));
+    EXPECT_EQ(RecordsCtx().DataLoadPar.MinCB.c12(), MakeCisloBoduM2(-1, 10, 1, 1, 0));
     static_assert(!BdeAvailable);
 }
 
@@ -68,9 +68,10 @@ TEST(DSysUtilRecords, ProgFormatSettingsAreFixed) {
     EXPECT_EQ(p.LongTimeFormat, "h:mm:ss");
 
     ResetFormatGlobals();
-    EXPECT_EQ(ProgFormatSettings, MakeProgFormatSettings(CLocaleProvider().UserFormatSettings()));
-    EXPECT_EQ(UserFormatSettings.DecimalSeparator, u'.');
-    EXPECT_EQ(UserFormatSettings.ShortDateFormat, "MM/dd/yy");
+    EXPECT_EQ(RecordsCtx().ProgFormatSettings,
+              MakeProgFormatSettings(CLocaleProvider().UserFormatSettings()));
+    EXPECT_EQ(RecordsCtx().UserFormatSettings.DecimalSeparator, u'.');
+    EXPECT_EQ(RecordsCtx().UserFormatSettings.ShortDateFormat, "MM/dd/yy");
 }
 
 TEST(DSysUtilTypes, ShortStrings) {

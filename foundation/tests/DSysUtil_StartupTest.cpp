@@ -63,15 +63,15 @@ TEST(LibraryStartup, StepsRunInOrderAndEndInReverse) {
     BindLoggingSteps(s, log);
     s.Startup();
     EXPECT_EQ(log, (std::vector<std::string>{"start 3", "start 5", "start 6", "start 10", "start 11"}));
-    EXPECT_EQ(ProgramFileName, "/opt/tarvo/tarvo");
-    EXPECT_DOUBLE_EQ(ScreenFactor, 0.8);
-    EXPECT_DOUBLE_EQ(ScreenMMPerPixel, 25.4 / 120) << "the start-up sets the one screen scale";
+    EXPECT_EQ(StartupCtx().ProgramFileName, "/opt/tarvo/tarvo");
+    EXPECT_DOUBLE_EQ(StartupCtx().ScreenFactor, 0.8);
+    EXPECT_DOUBLE_EQ(DevInfCtx().ScreenMMPerPixel, 25.4 / 120) << "the start-up sets the one screen scale";
     log.clear();
     s.Shutdown();
     EXPECT_EQ(log, (std::vector<std::string>{"end 11", "end 10", "end 6", "end 5", "end 3"}));
-    EXPECT_EQ(ProgramFileName, "");
-    EXPECT_EQ(ScreenFactor, 1);
-    EXPECT_DOUBLE_EQ(ScreenMMPerPixel, 25.4 / 96);
+    EXPECT_EQ(StartupCtx().ProgramFileName, "");
+    EXPECT_EQ(StartupCtx().ScreenFactor, 1);
+    EXPECT_DOUBLE_EQ(DevInfCtx().ScreenMMPerPixel, 25.4 / 96);
 }
 
 TEST(LibraryStartup, ComparatorHooksRunAtStepsFiveAndEleven) {
@@ -80,12 +80,13 @@ TEST(LibraryStartup, ComparatorHooksRunAtStepsFiveAndEleven) {
     TLibraryStartup s({"tarvo", 96, &czech});
     s.BindStep(su_CatalogHash, [&] {
         log.push_back("CatalogHash");
-        EXPECT_EQ(ProgFormatSettings.DecimalSeparator, u'.') << "step 11 runs after the format settings";
+        EXPECT_EQ(RecordsCtx().ProgFormatSettings.DecimalSeparator, u'.')
+            << "step 11 runs after the format settings";
     });
     s.BindStep(su_CompareObj, [&] {
         log.push_back("CompareObj");
-        EXPECT_EQ(ProgramFileName, "tarvo") << "step 5 runs after step 4";
-        EXPECT_EQ(DecimalSepW, u'.') << "and before step 7";
+        EXPECT_EQ(StartupCtx().ProgramFileName, "tarvo") << "step 5 runs after step 4";
+        EXPECT_EQ(RecordsCtx().DecimalSepW, u'.') << "and before step 7";
     });
     s.Startup();
     EXPECT_EQ(log, (std::vector<std::string>{"CompareObj", "CatalogHash"}));
@@ -117,7 +118,7 @@ TEST(LibraryStartup, UnboundStepsAreSkipped) {
     TCzechLocale czech;
     TLibraryStartup s({"p", 96, &czech});
     s.Startup();
-    EXPECT_EQ(DecimalSepW, u',');
+    EXPECT_EQ(RecordsCtx().DecimalSepW, u',');
     s.Shutdown();
 }
 
@@ -126,18 +127,19 @@ TEST(LibraryStartup, CzechLocaleStillWritesDecimalPoints) {
     {
         TLibraryStartup s({"tarvo", 96, &czech});
         s.Startup();
-        EXPECT_EQ(UserFormatSettings.DecimalSeparator, u',');
-        EXPECT_EQ(DecimalSepW, u',');
-        EXPECT_EQ(DecimalSepA, ',');
-        EXPECT_EQ(ProgFormatSettings.DecimalSeparator, u'.');
-        EXPECT_EQ(ProgFormatSettings.ListSeparator, u';');
-        EXPECT_EQ(ProgFormatSettings.ShortDateFormat, "d.M.yyyy");
-        EXPECT_EQ(ProgFormatSettings.ShortTimeFormat, "h:mm");
-        EXPECT_EQ(ProgFormatSettings.ThousandSeparator, u'\u00A0');
+        EXPECT_EQ(RecordsCtx().UserFormatSettings.DecimalSeparator, u',');
+        EXPECT_EQ(RecordsCtx().DecimalSepW, u',');
+        EXPECT_EQ(RecordsCtx().DecimalSepA, ',');
+        EXPECT_EQ(RecordsCtx().ProgFormatSettings.DecimalSeparator, u'.');
+        EXPECT_EQ(RecordsCtx().ProgFormatSettings.ListSeparator, u';');
+        EXPECT_EQ(RecordsCtx().ProgFormatSettings.ShortDateFormat, "d.M.yyyy");
+        EXPECT_EQ(RecordsCtx().ProgFormatSettings.ShortTimeFormat, "h:mm");
+        EXPECT_EQ(RecordsCtx().ProgFormatSettings.ThousandSeparator, u'\u00A0');
         EXPECT_EQ(platform::Format("%0.2f", {1234.5}), "1234.50");
     }
-    EXPECT_EQ(DecimalSepW, u'.') << "the owner's end restores the start values";
-    EXPECT_EQ(ProgFormatSettings, MakeProgFormatSettings(CLocaleProvider().UserFormatSettings()));
+    EXPECT_EQ(RecordsCtx().DecimalSepW, u'.') << "the owner's end restores the start values";
+    EXPECT_EQ(RecordsCtx().ProgFormatSettings,
+              MakeProgFormatSettings(CLocaleProvider().UserFormatSettings()));
 }
 
 TEST(LibraryStartup, DateSeparatorOfTheUserSettings) {
@@ -158,8 +160,8 @@ TEST(LibraryStartup, DateSeparatorOfTheUserSettings) {
         TFixedLocale locale(f);
         TLibraryStartup s({"tarvo", 96, &locale});
         s.Startup();
-        EXPECT_EQ(UserFormatSettings.DateSeparator, c.out) << c.shortDate;
-        EXPECT_EQ(ProgFormatSettings.DateSeparator, u'.') << c.shortDate;
+        EXPECT_EQ(RecordsCtx().UserFormatSettings.DateSeparator, c.out) << c.shortDate;
+        EXPECT_EQ(RecordsCtx().ProgFormatSettings.DateSeparator, u'.') << c.shortDate;
         s.Shutdown();
     }
 }
@@ -167,9 +169,9 @@ TEST(LibraryStartup, DateSeparatorOfTheUserSettings) {
 TEST(LibraryStartup, CLocaleAndScreenFactor) {
     TLibraryStartup s({"tarvo", 0, nullptr});
     s.Startup();
-    EXPECT_EQ(DecimalSepA, '.');
-    EXPECT_EQ(UserFormatSettings.DateSeparator, u'/');
-    EXPECT_EQ(ScreenFactor, 1) << "an unknown resolution counts as 96";
+    EXPECT_EQ(RecordsCtx().DecimalSepA, '.');
+    EXPECT_EQ(RecordsCtx().UserFormatSettings.DateSeparator, u'/');
+    EXPECT_EQ(StartupCtx().ScreenFactor, 1) << "an unknown resolution counts as 96";
     s.Shutdown();
 }
 
@@ -182,8 +184,8 @@ TEST(LibraryStartup, FailedStepUndoesTheStepsBefore) {
     EXPECT_THROW(s.Startup(), platform::Exception);
     EXPECT_EQ(log, (std::vector<std::string>{"start 3", "start 5", "start 6", "end 6", "end 5", "end 3"}));
     EXPECT_EQ(s.NestCount(), 0);
-    EXPECT_EQ(ProgramFileName, "");
-    EXPECT_EQ(DecimalSepW, u'.');
+    EXPECT_EQ(StartupCtx().ProgramFileName, "");
+    EXPECT_EQ(RecordsCtx().DecimalSepW, u'.');
 
     log.clear();
     s.BindStep(su_FontsPalette, {});
@@ -214,15 +216,15 @@ TEST(LibraryStartup, FoundationStepsBuildTheLibraryState) {
         return p;
     });
     s.Startup();
-    EXPECT_NE(TempDir.find(root.Path), std::string::npos);
-    EXPECT_EQ(test::ModeOf(TempDir), 0700u);
-    EXPECT_EQ(DataDir, platform::IncludeTrailingPathDelimiter(root.Path) + "OrvanCz/");
-    EXPECT_TRUE(CompareObj != nullptr);
-    EXPECT_TRUE(CatalogHash != nullptr);
+    EXPECT_NE(FilesCtx().TempDir.find(root.Path), std::string::npos);
+    EXPECT_EQ(test::ModeOf(FilesCtx().TempDir), 0700u);
+    EXPECT_EQ(FilesCtx().DataDir, platform::IncludeTrailingPathDelimiter(root.Path) + "OrvanCz/");
+    EXPECT_TRUE(CompareCtx().CompareObj != nullptr);
+    EXPECT_TRUE(CatalogCtx().CatalogHash != nullptr);
     EXPECT_EQ(platform::AnsiCodec().FromUtf8("č"), "\xE8") << "settings text is Windows-1250";
     s.Shutdown();
-    EXPECT_TRUE(CompareObj == nullptr);
-    EXPECT_TRUE(CatalogHash == nullptr);
-    EXPECT_TRUE(TempDir.empty());
+    EXPECT_TRUE(CompareCtx().CompareObj == nullptr);
+    EXPECT_TRUE(CatalogCtx().CatalogHash == nullptr);
+    EXPECT_TRUE(FilesCtx().TempDir.empty());
     platform::SetAnsiCodec(nullptr);
 }

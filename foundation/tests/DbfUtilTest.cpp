@@ -468,7 +468,7 @@ TEST_F(SetridDbfTest, SortsAndLeavesNoWorkFile) {
     ASSERT_TRUE(SetridDbf(Path("s.dbf"), "CIS"));
     EXPECT_EQ(platform::TDbfTable(Path("s.dbf")).AsString(0, 0), "Cheb");
     EXPECT_EQ(Files(dir.Path), (std::vector<std::string>{"s.dbf", "s.dbt"}));
-    EXPECT_TRUE(Files(TempDir).empty()) << "no work file left";
+    EXPECT_TRUE(Files(FilesCtx().TempDir).empty()) << "no work file left";
 
     EXPECT_THROW(SetridDbf(Path("s.dbf"), "NOFIELD"), platform::EDbfError);
     EXPECT_FALSE(SetridDbf(Path("missing.dbf"), "CIS"));
@@ -497,7 +497,7 @@ TEST_F(SetridDbfTest, TableReferences) {
     dir.Write("other.dbf", "x");
     OtevriDbfTabulku(ref, "Imp");
     EXPECT_EQ(Files(dir.Path), (std::vector<std::string>{"other.dbf"}));
-    EXPECT_EQ(ref.DatabaseName, TempDir);
+    EXPECT_EQ(ref.DatabaseName, FilesCtx().TempDir);
     EXPECT_EQ(ref.TableName, "Imp00001.dbf");
     EXPECT_TRUE(fs::exists(ref.FileName()));
     EXPECT_TRUE(ref.IndexName.empty() && ref.FieldDefs.empty() && ref.IndexDefs.empty());

@@ -123,7 +123,7 @@ public:
         return i > 0 && FData->ReadBodA(*FData->ActBod, i);
     }
     CompareType CbCompareK(const TCisloBoduK* p1, const TCisloBoduK* p2) const override {
-        return CompareObj->CompCb4(&p1->c3, &p2->c3);
+        return CompareCtx().CompareObj->CompCb4(&p1->c3, &p2->c3);
     }
     int32_t Pridej(const TDSezRec_2& b) {
         const int32_t i = FData->AddBod(b);

@@ -139,7 +139,7 @@ TEST_F(ReposTest, SampleOpensByGeneration) {
         const TObjIndex e = Entry(*r, 3);
         EXPECT_EQ(+e.eAdr, int32_t(LineOfs)) << c.name;
         EXPECT_EQ(+e.eInd, EIndUnset) << c.name;
-        const TRGBQuad q = MapPalette[1];
+        const TRGBQuad q = PaletteCtx().MapPalette[1];
         EXPECT_EQ(r->MapColor()[1], uint32_t(q.Red | q.Green << 8 | q.Blue << 16)) << c.name;
         EXPECT_EQ(r->MapColor()[255], 0u) << c.name;
         EXPECT_TRUE(r->RepStat() & rsColors) << c.name;
@@ -812,8 +812,8 @@ TEST_F(ReposTest, SampleDrawingHasItsCatalogue) {
 TEST_F(ReposTest, DamagedCatalogueFromTheProgramFolder) {
     const std::string app = Path("app");
     ASSERT_TRUE(platform::ForceDirectories(app + "/sub"));
-    const std::string oldProgram = ProgramFileName;
-    ProgramFileName = app + "/tarvo";
+    const std::string oldProgram = StartupCtx().ProgramFileName;
+    StartupCtx().ProgramFileName = app + "/tarvo";
     auto withHint = [](const char* hint) {
         TBuf b = CatalogueBody();
         std::fill(b.begin() + 36, b.begin() + 52, 0);
@@ -868,5 +868,5 @@ TEST_F(ReposTest, DamagedCatalogueFromTheProgramFolder) {
         if (!c.binFile.empty())
             std::remove(c.binFile.c_str());
     }
-    ProgramFileName = oldProgram;
+    StartupCtx().ProgramFileName = oldProgram;
 }

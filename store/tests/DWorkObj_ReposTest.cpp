@@ -89,7 +89,7 @@ TEST(DWorkObjRepos, HeaderPropertiesMarkOnlyChanges) {
     EXPECT_TRUE(r.RepStat() & rsHdr);
 
     r.SetRoundType(rt_mm);
-    EXPECT_EQ(CurRoundType, rt_mm) << "current for the whole program";
+    EXPECT_EQ(MathCtx().CurRoundType, rt_mm) << "current for the whole program";
     ResetRoundState();
 }
 

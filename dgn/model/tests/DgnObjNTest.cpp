@@ -69,7 +69,7 @@ TEST(DgnObjOpen, SmallTest) {
     EXPECT_EQ(int32_t{s.SID}, -5);
     EXPECT_EQ(s.Snam.Str(), "{ Cable / Tele }");
     EXPECT_EQ(d.SymbMask, 1);
-    EXPECT_EQ(d.MapColor, DgnDefaultColors) << "its type-5 element is on level 2: no colour table";
+    EXPECT_EQ(d.MapColor, PaletteCtx().DgnDefaultColors) << "its type-5 element is on level 2: no colour table";
     EXPECT_EQ(d.DgnLim().X1, 3285);
     EXPECT_EQ(d.DgnLim().X2, 96878);
     EXPECT_EQ(d.DgnLim().Y1, -961);
@@ -122,7 +122,7 @@ TEST(DgnObjOpen, SeedsAndMalformed) {
 size_t TempFiles() {
     size_t n = 0;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(TempDir, ec); !ec && it != std::filesystem::end(it);
+    for (auto it = std::filesystem::directory_iterator(FilesCtx().TempDir, ec); !ec && it != std::filesystem::end(it);
          it.increment(ec))
         ++n;
     return n;
@@ -227,7 +227,7 @@ TEST(DgnObjBuilt, UnitsKindDeletionAndSpecials) {
         const TColorTable256* made = &d.SetColPal();
         EXPECT_EQ(made, &ActiveColorTable());
     }
-    EXPECT_EQ(&ActiveColorTable(), &DgnDefaultColors) << "the model took its table back";
+    EXPECT_EQ(&ActiveColorTable(), &PaletteCtx().DgnDefaultColors) << "the model took its table back";
 }
 
 TDgnBytes LevelNames(const std::vector<std::pair<uint16_t, std::string>>& names) {
