@@ -36,7 +36,9 @@ function(tarvo_library name)
     if(TARVO_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
         file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
         add_executable(${name}_tests ${test_sources})
-        target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+        # Every test executable links the platform's test support (platform/testsupport/).
+        target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} platform_testsupport
+                              GTest::gmock GTest::gtest_main)
         # GoogleTest's headers dominate the compile time of every test file.
         target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
         target_compile_definitions(${name}_tests PRIVATE

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/DSysUtil_Files.h"
+#include "platform/testsupport/TestFiles.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -43,10 +44,7 @@ public:
         std::ofstream(f, std::ios::binary) << content;
         return f;
     }
-    static std::string Read(const std::string& f) {
-        std::ifstream in(f, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string Read(const std::string& f) { return ReadTestFile(f); }
 
     std::string Path;
 };

@@ -10,8 +10,8 @@ using namespace tarvo::platform;
 
 namespace {
 
-using test::Red;
-using test::Blue;
+using tarvo::test::Blue;
+using tarvo::test::Red;
 
 TEST(Bitmap, ResizeKeepsTheCommonPixelsAndWhitensTheRest) {
     TBitmap b;

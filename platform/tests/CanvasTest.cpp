@@ -19,9 +19,9 @@ using namespace tarvo::platform;
 
 namespace {
 
-using test::Red;
+using tarvo::test::Red;
 constexpr TColor Green = MakeColor(0, 200, 0);
-using test::Blue;
+using tarvo::test::Blue;
 
 using TPixel = std::pair<int32_t, int32_t>;
 

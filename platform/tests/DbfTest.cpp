@@ -1,4 +1,5 @@
 #include "platform/Dbf.h"
+#include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,7 @@ using namespace tarvo::platform;
 namespace {
 
 std::string ReadFile(const std::string& f) {
-    std::ifstream in(f, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return tarvo::test::ReadTestFile(f);
 }
 
 void WriteFile(const std::string& f, const std::string& bytes) {
@@ -86,10 +86,10 @@ protected:
 };
 
 const std::vector<TFixtureField> Parcels = {{"PARCIS", 'N', 5, 0},
-                                         {"NAZEV", 'C', 6, 0},
-                                         {"VYMERA", 'N', 8, 2},
-                                         {"DATUM", 'D', 8, 0},
-                                         {"PLATNA", 'L', 1, 0}};
+                                            {"NAZEV", 'C', 6, 0},
+                                            {"VYMERA", 'N', 8, 2},
+                                            {"DATUM", 'D', 8, 0},
+                                            {"PLATNA", 'L', 1, 0}};
 const std::vector<std::string> ParcelRows = {
     std::string(" ") + " 1203" + "Louka " + "   12.50" + "20240229" + "T",
     std::string("*") + "   17" + "Pole  " + "       -" + "        " + "?",

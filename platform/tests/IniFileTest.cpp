@@ -1,6 +1,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     void Write(const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-    std::string Read() const {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Read() const { return tarvo::test::ReadTestFile(file); }
 };
 
 // A code page where 0xE8 is 'č', for the converter binding.

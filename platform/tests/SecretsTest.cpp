@@ -1,4 +1,5 @@
 #include "platform/Secrets.h"
+#include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,7 @@ protected:
     void TearDown() override { std::system(("rm -rf '" + Root + "'").c_str()); }
 
     std::string FileText(const std::string& name) const {
-        std::ifstream f(Folder + "/" + name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+        return tarvo::test::ReadTestFile(Folder + "/" + name);
     }
     unsigned ModeOf(const std::string& path) const {
         struct stat st {};

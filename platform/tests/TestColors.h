@@ -3,9 +3,9 @@
 
 #include "platform/Color.h"
 
-namespace tarvo::platform::test {
+namespace tarvo::test {
 
-inline constexpr TColor Red = MakeColor(255, 0, 0);
-inline constexpr TColor Blue = MakeColor(0, 0, 255);
+inline constexpr platform::TColor Red = platform::MakeColor(255, 0, 0);
+inline constexpr platform::TColor Blue = platform::MakeColor(0, 0, 255);
 
-} // namespace tarvo::platform::test
+} // namespace tarvo::test

@@ -1,0 +1,12 @@
+// Test helper: a whole file read in one piece. Test code is compiled without optimisation, so the
+// byte loops of reading stay in this library.
+#pragma once
+
+#include <string>
+
+namespace tarvo::test {
+
+// The file's bytes; empty when it cannot be read.
+std::string ReadTestFile(const std::string& fileName);
+
+} // namespace tarvo::test
