@@ -280,8 +280,11 @@ void TGDSource::PrBorderPath(const TDPoint& Q, const TDPoint& SegEnd, const TDPo
             if (dc > tol && dc < span - tol)
                 pass[size_t(n++)] = {dc, pt};
         }
-        std::sort(pass.begin(), pass.begin() + n,
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        // At most four corners, in the order they are passed (g++ 12 misreads std::sort on so short an
+        // array at -O2).
+        for (int32_t i = 1; i < n; ++i)
+            for (int32_t j = i; j > 0 && pass[size_t(j)].first < pass[size_t(j - 1)].first; --j)
+                std::swap(pass[size_t(j)], pass[size_t(j - 1)]);
         for (int32_t i = 0; i < n; ++i)
             WLineTo_(ToScrD(pass[size_t(i)].second));
     }

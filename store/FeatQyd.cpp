@@ -105,10 +105,13 @@ std::vector<uint8_t> MakeSetFeat(const TFeaBinHdr& hdr, std::span<const TLineSym
     const auto zfe = DeflateFeatBlock(RawBytes(features));
     h.ZLenLS = static_cast<uint32_t>(zls.size());
     h.ZLenFE = static_cast<uint32_t>(zfe.size());
-    std::vector<uint8_t> body(sizeof h);
+    // One buffer written in place (g++ 12 misreads inserting a range that may be empty at -O2).
+    std::vector<uint8_t> body(sizeof h + zls.size() + zfe.size());
     std::memcpy(body.data(), &h, sizeof h);
-    body.insert(body.end(), zls.begin(), zls.end());
-    body.insert(body.end(), zfe.begin(), zfe.end());
+    if (!zls.empty())
+        std::memcpy(body.data() + sizeof h, zls.data(), zls.size());
+    if (!zfe.empty())
+        std::memcpy(body.data() + sizeof h + zls.size(), zfe.data(), zfe.size());
     return body;
 }
 
