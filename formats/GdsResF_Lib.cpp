@@ -38,7 +38,7 @@ void ZeroSymbolFrame(TArrDP8& SyRam) {
 // (';'-separated, names with blanks in double quotes); empty items are skipped.
 std::vector<std::string> FontSearchDirs() {
     std::vector<std::string> dirs{AppDir()};
-    std::string rest = DefaultInstallDirs;
+    std::string rest = FilesCtx().DefaultInstallDirs;
     while (!rest.empty()) {
         const size_t cut = rest.find(';');
         std::string item = rest.substr(0, cut);

@@ -261,11 +261,11 @@ bool TXyzObj1::DelBod(const TCisloBoduK& Cb) {
 
 CompareType TXyzObj1::CbMinMax() {
     const TCisloBoduK a = Cb4Max.c12(), b = Cb4Min.c12();
-    return CompareObj->CompCb4(&a.c3, &b.c3);
+    return CompareCtx().CompareObj->CompCb4(&a.c3, &b.c3);
 }
 
 CompareType TXyzObj1::CbCompareK(const TCisloBoduK* p1, const TCisloBoduK* p2) const {
-    return CompareObj->CompCisloBoduK(p1, p2);
+    return CompareCtx().CompareObj->CompCisloBoduK(p1, p2);
 }
 
 void TXyzObj1::MaxKlic(TCisloBoduK& Cb) {
@@ -275,7 +275,8 @@ void TXyzObj1::MaxKlic(TCisloBoduK& Cb) {
 
 bool TXyzObj1::CbFilter(TXyzObj0*, const TCisloBoduK& Cb4) {
     const TCisloBoduK lo = Cb4Min.c12(), hi = Cb4Max.c12();
-    return CompareObj->CompCb4(&lo.c3, &Cb4.c3) <= 0 && CompareObj->CompCb4(&Cb4.c3, &hi.c3) <= 0;
+    const TCompareObject& cmp = *CompareCtx().CompareObj;
+    return cmp.CompCb4(&lo.c3, &Cb4.c3) <= 0 && cmp.CompCb4(&Cb4.c3, &hi.c3) <= 0;
 }
 
 bool TXyzObj1::AddKatKuD(TDSezRec_2& Bod) {
@@ -320,7 +321,7 @@ void TXyzObj1::PrehledSkupin(std::vector<std::string>& s) {
     MaxKlic(max);
     const int32_t w = std::max(FDelCB - 8, 0);
     TCisloBoduK k = MakeCisloBoduM2(-1, 9, 1, 0, 0);
-    while (FMCb4->FindNearKl4(k) >= 0 && CompareObj->CompCb4(&k.c3, &max.c3) <= 0) {
+    while (FMCb4->FindNearKl4(k) >= 0 && CompareCtx().CompareObj->CompCb4(&k.c3, &max.c3) <= 0) {
         s.push_back(Format("%" + std::to_string(w) + "d%4.4d", {int{k.c3.ku}, int{k.c3.na}}));
         if (!DalsiSkupina(k))
             break;
@@ -429,11 +430,11 @@ bool TXyzObj1M::DelBodM(const TCisloBoduM& Cb) {
 
 CompareType TXyzObj1M::CbMinMax() {
     const TCisloBoduM a = Cb4Max.c15(), b = Cb4Min.c15();
-    return CompareObj->CompCisloBoduM(&a, &b);
+    return CompareCtx().CompareObj->CompCisloBoduM(&a, &b);
 }
 
 CompareType TXyzObj1M::CbCompareM(const TCisloBoduM* p1, const TCisloBoduM* p2) const {
-    return CompareObj->CompCisloBoduM(p1, p2);
+    return CompareCtx().CompareObj->CompCisloBoduM(p1, p2);
 }
 
 void TXyzObj1M::MaxKlicM(TCisloBoduM& Cb) {
@@ -442,7 +443,8 @@ void TXyzObj1M::MaxKlicM(TCisloBoduM& Cb) {
 
 bool TXyzObj1M::CbFilterM(TXyzObj1M*, const TCisloBoduM& Cb4) {
     const TCisloBoduM lo = Cb4Min.c15(), hi = Cb4Max.c15();
-    return CompareObj->CompCisloBoduM(&lo, &Cb4) <= 0 && CompareObj->CompCisloBoduM(&Cb4, &hi) <= 0;
+    const TCompareObject& cmp = *CompareCtx().CompareObj;
+    return cmp.CompCisloBoduM(&lo, &Cb4) <= 0 && cmp.CompCisloBoduM(&Cb4, &hi) <= 0;
 }
 
 bool TXyzObj1M::AddKatKuD(TDSezRec_2& Bod) {

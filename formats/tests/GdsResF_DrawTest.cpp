@@ -165,7 +165,8 @@ TEST_F(FontPixelTest, StrokesTurnWithTheText) {
 
 TEST_F(FontPixelTest, FilledStrokesTakeTheirColours) {
     TLoadedFont f(DrawFont());
-    const platform::TColor pen = MapColors[3], brush = MapColors[5], c255 = MapColors[255];
+    const TColorTable256& colors = PaletteCtx().MapColors;
+    const platform::TColor pen = colors[3], brush = colors[5], c255 = colors[255];
     struct Case {
         const char* what;
         bool mp;

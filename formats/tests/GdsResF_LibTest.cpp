@@ -4,6 +4,7 @@
 #include "display/DGBroker_View.h"
 #include "display/DgData_V.h"
 #include "display/tests/DrawFixture.h"
+#include "foundation/DContexts.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Startup.h"
 
@@ -221,11 +222,9 @@ TEST_F(FontLibTest, SymbolNamesCountOnlyInNamedSymbolFonts) {
 class FontLibSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldProgram = ProgramFileName;
-        oldInstall = DefaultInstallDirs;
         oldCwd = std::filesystem::current_path();
-        ProgramFileName = dir.Dir("prog") + "/tarvo";
-        DefaultInstallDirs = ";\"" + dir.Dir("inst one") + "\";;" + dir.Dir("inst2") + ";";
+        StartupCtx().ProgramFileName = dir.Dir("prog") + "/tarvo";
+        FilesCtx().DefaultInstallDirs = ";\"" + dir.Dir("inst one") + "\";;" + dir.Dir("inst2") + ";";
         std::filesystem::current_path(dir.Dir("cwd"));
         SetGdsFontLib(nullptr);
         SetFontLibMessageProc([this](const std::string& m) { messages.push_back(m); });
@@ -234,8 +233,7 @@ protected:
         SetFontLibMessageProc({});
         SetGdsFontLib(nullptr);
         std::filesystem::current_path(oldCwd);
-        ProgramFileName = oldProgram;
-        DefaultInstallDirs = oldInstall;
+        ResetProgramState();
     }
     // A library whose only font is named after its folder.
     void Put(const std::string& folder, const std::string& name = "gdsfont.drs") {
@@ -249,7 +247,6 @@ protected:
     }
 
     TTestDir dir;
-    std::string oldProgram, oldInstall;
     std::filesystem::path oldCwd;
     std::vector<std::string> messages;
 };

@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "platform/Stream.h"
+#include "platform/testsupport/TestFiles.h"
 
 #include <gmock/gmock.h>
 
@@ -36,8 +37,7 @@ void WriteText(const std::string& name, const std::string& text) {
 }
 
 std::string ReadText(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return tarvo::test::ReadTestFile(name);
 }
 
 unsigned ModeOf(const std::string& name) {

@@ -24,7 +24,7 @@
 
 namespace tarvo::test {
 
-// How the tests open an existing list for editing.
+// How the tests open an existing list: for editing, and read-only.
 constexpr uint32_t OpenRW = fmOpenReadWrite | fmShareDenyWrite;
 // And for reading, shared with others.
 constexpr uint32_t OpenRO = fmOpenRead | fmShareDenyNone;

@@ -80,7 +80,7 @@ protected:
             if (!e.is_regular_file())
                 continue;
             EXPECT_EQ(TTestDir::Read(e.path()).find(Heslo), std::string::npos) << e.path();
-            EXPECT_NE(e.path().parent_path().string(), TempDir.substr(0, TempDir.size() - 1)) << e.path();
+            EXPECT_NE(e.path().parent_path().string(), FilesCtx().TempDir.substr(0, FilesCtx().TempDir.size() - 1)) << e.path();
         }
         ResetFolders();
     }
