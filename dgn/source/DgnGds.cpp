@@ -324,15 +324,16 @@ void TGdsDgn::SetDrawParam(int32_t) {
     Dhd = {};
     if (!v)
         return;
-    const platform::TColor hilite = MapColorsSaved[v->Hilite_Pen];
+    const platform::TColor hilite = PaletteCtx().MapColorsSaved[v->Hilite_Pen];
     if (v->DevPar.BitCol > 15 || v->CTRIsPrinter) {
         v->SetMapColor(&FObj->SetColPal());
         hil_pen1 = static_cast<uint8_t>(NejblizsiBarva(FObj->MapColor, hilite, 0));
     } else {
         // Few colours: each entry becomes the palette colour that stands for it.
+        const TPaletteContext& pal = PaletteCtx();
         TColorTable256 reduced;
         for (size_t i = 0; i < reduced.size(); ++i) {
-            const TRGBQuad& p = MapPalette[InvColorTable[ColorToRgb15(FObj->MapColor[i])]];
+            const TRGBQuad& p = pal.MapPalette[pal.InvColorTable[ColorToRgb15(FObj->MapColor[i])]];
             reduced[i] = platform::MakeColor(p.Red, p.Green, p.Blue);
         }
         v->SetMapColor(&reduced);
@@ -484,7 +485,7 @@ void TGdsDgn::DrawVertexDots() {
         return;
     const uint8_t program = v->FCerneOkno ? DotColourOnBlack : DotColour;
     TDispHdr h;
-    h.PenC = static_cast<uint8_t>(NejblizsiBarva(FObj->MapColor, MapColorsSaved[program], 0));
+    h.PenC = static_cast<uint8_t>(NejblizsiBarva(FObj->MapColor, PaletteCtx().MapColorsSaved[program], 0));
     h.BruC = h.PenC;
     SetPunktAttr(VertexDot, h, 0, 0, VertexDotSize);
     for (int32_t i = 0; i < n; ++i) {
