@@ -7,9 +7,9 @@
 #include "display/DGBroker_View.h"   // CursorImage, GDM_VIEWCMD
 #include "display/DgElem.h"
 #include "display/GdsPm.h"
-#include "foundation/DSysUtil_Files.h"   // IniFileName, AppDir, AppNameUpper
-#include "foundation/DSysUtil_Palette.h" // ScreenMmPerPixel
-#include "formats/GdsResF_Lib.h"         // InitGdsFontLib, ZnanFontID
+#include "foundation/DSysUtil_Files.h" // IniFileName, AppDir, AppNameUpper
+#include "foundation/JxDevInf.h"       // InitScreenPPI
+#include "formats/GdsResF_Lib.h"       // InitGdsFontLib, ZnanFontID
 #include "platform/Bitmap.h"
 #include "platform/Screen.h"
 #include "shell/DMainPom_Cursors.h"
@@ -48,7 +48,7 @@ TMainPom::TMainPom() {
 
     // 3. Program-wide start values.
     Disp().HledGlob.HledPar = 2;
-    ScreenMmPerPixel = 25.4 / platform::Screen().PixelsPerInch();
+    InitScreenPPI(platform::Screen().PixelsPerInch());
 
     // 4. Cursors.
     LoadShellCursors(ScreenCursors());
@@ -134,8 +134,7 @@ void TMainPom::TmpStatus(const std::string& text) {
 }
 
 namespace {
-template <typename F, typename... A>
-void CallIfBound(const F& f, A&&... args) {
+template <typename F, typename... A> void CallIfBound(const F& f, A&&... args) {
     if (f)
         f(std::forward<A>(args)...);
 }
@@ -199,8 +198,8 @@ void TMainPom::SetVnorena_Fn(TVnorenaFn fn) {
         o.oHint = FMujHint;
         o.DynSnap = DynSnap;
         o.HledPar = Disp().HledGlob.HledPar;
-        o.HledTypN = HledTypAkt;
-        o.HledDyna = HledTypZakl;
+        o.HledTypN = LibTypeCtx().HledTypAkt;
+        o.HledDyna = LibTypeCtx().HledTypZakl;
         o.KrStat = GDB->KrStat;
         o.SnapEdi = GDB->SnapEdi();
         FVnorena_Fn = std::move(fn);
@@ -211,8 +210,8 @@ void TMainPom::SetVnorena_Fn(TVnorenaFn fn) {
     GDB->Digitalizace = o.Digitalizace;
     DynSnap = o.DynSnap;
     Disp().HledGlob.HledPar = o.HledPar;
-    HledTypAkt = o.HledTypN;
-    HledTypZakl = o.HledDyna;
+    LibTypeCtx().HledTypAkt = o.HledTypN;
+    LibTypeCtx().HledTypZakl = o.HledDyna;
     GDB->KrStat = o.KrStat;
     GDB->SetSnapEdi(o.SnapEdi);
     Set_Cursor(o.oCur);

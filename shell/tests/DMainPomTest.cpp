@@ -129,7 +129,7 @@ TEST_F(ShellTest, ProxyPasswordNeverReachesTheSettingsFile) {
     p.Username = "karel";
     p.CodePassword = "tajne-heslo-42";
     MainPom().SetIndyProxy(p);
-    const std::string ini = TTestDir::Read(CachedIniName);
+    const std::string ini = TTestDir::Read(FilesCtx().CachedIniName);
     EXPECT_NE(ini.find("ServerName=proxy.local"), std::string::npos);
     EXPECT_EQ(ini.find("tajne-heslo-42"), std::string::npos);
     EXPECT_EQ(ini.find("ProxyPass"), std::string::npos);
@@ -224,8 +224,8 @@ TEST_F(ShellTest, NestedFunctionRestoresTheCommandState) {
     p.DynSnap = 3;
     p.Set_Cursor(13);
     p.PisStatus("Zadej první bod");
-    HledTypAkt = 0x21;
-    HledTypZakl = 0x11;
+    LibTypeCtx().HledTypAkt = 0x21;
+    LibTypeCtx().HledTypZakl = 0x11;
     b.KrStat = TKrStat{kr_LzeStorno};
     b.SetSnapEdi(true);
     b.Digitalizace = true;
@@ -243,8 +243,8 @@ TEST_F(ShellTest, NestedFunctionRestoresTheCommandState) {
     p.Set_Cursor(2);
     p.PisStatus("vnořený");
     Disp().HledGlob.HledPar = 9;
-    HledTypAkt = 0;
-    HledTypZakl = 0;
+    LibTypeCtx().HledTypAkt = 0;
+    LibTypeCtx().HledTypZakl = 0;
     b.KrStat = TKrStat{};
     b.SetSnapEdi(false);
     b.Digitalizace = false;
@@ -258,8 +258,8 @@ TEST_F(ShellTest, NestedFunctionRestoresTheCommandState) {
     EXPECT_EQ(b.GDBCursor, 13);
     EXPECT_EQ(p.MujHint(), "Zadej první bod");
     EXPECT_EQ(Disp().HledGlob.HledPar, 2);
-    EXPECT_EQ(HledTypAkt, 0x21);
-    EXPECT_EQ(HledTypZakl, 0x11);
+    EXPECT_EQ(LibTypeCtx().HledTypAkt, 0x21);
+    EXPECT_EQ(LibTypeCtx().HledTypZakl, 0x11);
     EXPECT_EQ(b.KrStat, TKrStat{kr_LzeStorno});
     EXPECT_TRUE(b.SnapEdi());
     EXPECT_TRUE(b.Digitalizace);

@@ -6,6 +6,7 @@
 #include "display/DGBroker_Blizke.h"
 #include "display/GdsResFont.h"
 #include "display/tests/TestShell.h"
+#include "foundation/DContexts.h"
 #include "foundation/DLibType.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Startup.h"
@@ -81,19 +82,17 @@ protected:
         ResetHledGlob();
         ResetDLibType();
         DGBrokerStartup();
-        ProgramFileName = Root.Path + "/tarvo";
+        StartupCtx().ProgramFileName = Root.Path + "/tarvo";
         // The program folder holds the program's font library, as the build writes it.
         std::filesystem::copy_file(TARVO_GDSFONT, Root.Path + "/gdsfont.drs");
-        CachedIniName = Root.Path + "/tarvo.ini";
+        FilesCtx().CachedIniName = Root.Path + "/tarvo.ini";
         platform::SetSecretsFolder(Root.Path + "/secrets");
         SetShellDialogs(&Dialogs);
     }
     void TearDown() override {
         Main.reset();
         ResetShell();
-        platform::MessageBus().Reset();
-        ResetFolders();
-        ProgramFileName.clear();
+        ResetProgramState();
         SetGdsFontLib(nullptr);
         EXPECT_TRUE(Dialogs.Answers.empty()) << "questions scripted but not asked";
     }

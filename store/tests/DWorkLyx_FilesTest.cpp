@@ -68,8 +68,7 @@ TEST_F(ReposTest, CatalogueFilesAreCheckedBeforeTheirLengthsAreUsed) {
     // program's folder, which is refused the same way; the drawing's elements are left as they were.
     const std::string app = Path("app");
     ASSERT_TRUE(platform::ForceDirectories(app));
-    const std::string oldProgram = ProgramFileName;
-    ProgramFileName = app + "/tarvo";
+    StartupCtx().ProgramFileName = app + "/tarvo";
     for (const auto& c : cases) {
         TBuf own = CatalogueBody();
         std::fill(own.begin() + 36, own.begin() + 52, 0);
@@ -89,7 +88,6 @@ TEST_F(ReposTest, CatalogueFilesAreCheckedBeforeTheirLengthsAreUsed) {
         EXPECT_EQ(TBuf(after.begin() + 2048, after.end()), TBuf(file.begin() + 2048, file.end()))
             << c.name << ": the elements as they were";
     }
-    ProgramFileName = oldProgram;
 }
 
 TEST_F(ReposTest, RepairedCopyTakesTheSideFilesInAnyCase) {

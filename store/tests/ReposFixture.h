@@ -2,6 +2,7 @@
 // the headless ports, a main window on the message bus, and helpers over sample drawings.
 #pragma once
 
+#include "foundation/DContexts.h"
 #include "foundation/DMath.h"
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
@@ -116,10 +117,7 @@ protected:
         platform::MessageBus().SetMainWindow(MainWindow);
         platform::SetSecretsFolder(Tmp.Root.Path + "/secrets");
     }
-    void TearDown() override {
-        ResetReposPorts();
-        platform::MessageBus().Reset();
-    }
+    void TearDown() override { ResetProgramState(); }
 
     std::string Path(const std::string& name) const { return Tmp.Root.Path + "/" + name; }
     std::string Write(const std::string& name, const TBuf& b) const {
