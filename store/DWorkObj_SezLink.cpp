@@ -559,7 +559,7 @@ void TAbstractRepos::BodyDoSeznamu(TElemObj& ActObj, bool natvrdo) {
                 newListPoint(r, NewNahCb());
         } else {
             bool taken = false;
-            if (r.exN.batr != 5 && list.NejBlizsiBl(tr.LP_DP(r.XYL), CurRTol) >= 0) {
+            if (r.exN.batr != 5 && list.NejBlizsiBl(tr.LP_DP(r.XYL), MathCtx().CurRTol) >= 0) {
                 TSelObjVert_2 v;
                 list.BlXyz->SelObjVert(0, v, nullptr);
                 if (list.GetBod(v.exN.cbN)) {

@@ -120,7 +120,7 @@ void TWorkSour::BodToWr(const TXyzActPoint& WActBod, TWorkSourRec2& r) const {
 
 CompareType TWorkSour::CompNumber(const TWorkSourRec2& a, const TWorkSourRec2& b, bool full) const {
     if (FSezTyp == ss_qy15)
-        return CompareObj->CompCisloBoduM(&a.exN.cbN, &b.exN.cbN);
+        return CompareCtx().CompareObj->CompCisloBoduM(&a.exN.cbN, &b.exN.cbN);
     const TCisloBoduK ka = a.exN.cbN.c12(), kb = b.exN.cbN.c12();
     constexpr int32_t minTerritory = 600008;
     if (ka.Kat > minTerritory && kb.Kat > minTerritory)

@@ -1173,7 +1173,7 @@ void TDxfObj::AnalFeature(const TAnalFeatureProc& Proc, void* Data) {
 bool TDxfObj::ListElemFeat(std::vector<int32_t>& L, const TDxfFeatureRec& F) {
     L.clear();
     TCompareObject own;
-    const TCompareObject& cmp = CompareObj ? *CompareObj : own;
+    const TCompareObject& cmp = CompareCtx().CompareObj ? *CompareCtx().CompareObj : own;
     TDxfFeatureRec f;
     StartElemList();
     while (NextObjekt())

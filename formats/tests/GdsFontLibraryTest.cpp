@@ -13,6 +13,7 @@
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Startup.h"
 #include "foundation/SIGLIB_Transf.h"
+#include "foundation/tests/ProgramState.h"
 #include "platform/Bitmap.h"
 #include "platform/ImageFile.h"
 #include "platform/Utf8.h"
@@ -247,12 +248,12 @@ TEST_F(ShippedLetterTest, SampleSheet) {
 
 // Start-up finds the built library in the program folder, the folder the build writes it to.
 TEST(ShippedLibraryStartUp, InitGdsFontLibOpensTheProgramFoldersLibrary) {
-    const std::string oldProgram = ProgramFileName, oldInstall = DefaultInstallDirs;
+    TFreshProgramState fresh;
     const std::filesystem::path oldCwd = std::filesystem::current_path();
     TTestDir dir;
     std::filesystem::current_path(dir.Path);
-    ProgramFileName = std::filesystem::path(TARVO_GDSFONT).parent_path() / "tarvo";
-    DefaultInstallDirs.clear();
+    StartupCtx().ProgramFileName = std::filesystem::path(TARVO_GDSFONT).parent_path() / "tarvo";
+    FilesCtx().DefaultInstallDirs.clear();
     std::vector<std::string> messages;
     SetGdsFontLib(nullptr);
     SetFontLibMessageProc([&](const std::string& m) { messages.push_back(m); });
@@ -264,8 +265,6 @@ TEST(ShippedLibraryStartUp, InitGdsFontLibOpensTheProgramFoldersLibrary) {
     SetFontLibMessageProc({});
     SetGdsFontLib(nullptr);
     std::filesystem::current_path(oldCwd);
-    ProgramFileName = oldProgram;
-    DefaultInstallDirs = oldInstall;
 }
 
 // A DGN source over one built element, which also draws the display core's own records.

@@ -12,9 +12,9 @@
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/tests/StreamTestFiles.h"
 #include "platform/Bitmap.h"
-#include "platform/CanvasRecording.h"
 #include "platform/Exception.h"
 #include "platform/ImageFile.h" // SavePngFile
+#include "platform/testsupport/CanvasRecording.h"
 #include "platform/Messages.h"
 
 #include <gtest/gtest.h>

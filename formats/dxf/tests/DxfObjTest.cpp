@@ -82,7 +82,8 @@ std::unique_ptr<TDxfObj> Read(const std::string& file) {
 }
 
 int TempFiles() {
-    return fs::exists(TempDir) ? int(test::FileCount(TempDir)) : 0;
+    const std::string& temp = FilesCtx().TempDir;
+    return fs::exists(temp) ? int(test::FileCount(temp)) : 0;
 }
 
 // A DXF file written from code-value pairs into a private folder.
