@@ -162,7 +162,7 @@ int32_t TUkladaniBodu::Proved() {
 }
 
 void TUkladaniBodu::Porovnej() {
-    const double t = CurRTol;
+    const double t = MathCtx().CurRTol;
     m6 = Metoda(S.atrN) == 6;
     vfk = (S.BStatS & bsVfk) != 0;
     dXY = DistDP(N.XY, S.XY);
