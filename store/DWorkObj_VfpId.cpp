@@ -200,19 +200,19 @@ CompareType TVfpIdList::CompRec(const TVfpIdRec& p1, const TVfpIdRec& p2) const 
         return c;
     if (const CompareType c = VfCmp(p1.IdTyp, p2.IdTyp))
         return c;
-    if (const CompareType c = CompareObj->Compare2DP0(&p1.Def, &p2.Def))
+    if (const CompareType c = CompareCtx().CompareObj->Compare2DP0(&p1.Def, &p2.Def))
         return c;
     switch (FFeat_Typ) {
     case 4204:
         if (const CompareType c = VfCmp(p1.res, p2.res))
             return c;
-        return CompareObj->CompTextA(&p1.poz, &p2.poz);
+        return CompareCtx().CompareObj->CompTextA(&p1.poz, &p2.poz);
     case 4205:
         if (const CompareType c = VfCmp(p1.dp, p2.dp))
             return c;
         return VfCmp(p1.zv, p2.zv);
     case 4206:
-        if (const CompareType c = CompareObj->CompTextA(&p1.poz, &p2.poz))
+        if (const CompareType c = CompareCtx().CompareObj->CompTextA(&p1.poz, &p2.poz))
             return c;
         return VfCmp(p1.cena, p2.cena);
     default:

@@ -78,8 +78,8 @@ TEST_F(SezHledaniIndex, NearestPointsAsABruteForceFindsThem) {
         // The rule's choice: the nearest, or within BlizDuplTol of it a place that holds more points.
         const double d = DistDP(body[i], q);
         EXPECT_GE(d, nejmensi - 1e-9);
-        if (d > nejmensi + CurRTol) {
-            EXPECT_LE(d, nejmensi + BlizDuplTol + CurRTol) << q.X << " " << q.Y;
+        if (d > nejmensi + MathCtx().CurRTol) {
+            EXPECT_LE(d, nejmensi + BlizDuplTol + MathCtx().CurRTol) << q.X << " " << q.Y;
             const auto spolu = std::count_if(body.begin(), body.end(),
                                              [&](const TDPoint& p) { return DistDP(p, body[i]) <= BlizDuplTol; });
             EXPECT_GE(spolu, 2) << q.X << " " << q.Y << ": a farther single point";
