@@ -57,7 +57,7 @@ void BindWorkGdsHooks() {
 
 TGdsPoly::~TGdsPoly() {
     const bool aux = SourceType() == "XQYD";
-    const bool appEnding = MainFormDestroying;
+    const bool appEnding = FormsCtx().MainFormDestroying;
     FPrehledLV.reset();
     const std::string name = SourceName();
     PomPloska.reset();

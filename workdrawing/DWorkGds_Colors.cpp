@@ -30,7 +30,7 @@ CompareType CompAlterIDF(const void* p1, const void* p2) {
 std::string AlterColorFile(const std::string& drawingDir, const std::string& name, bool black) {
     if (std::string f = platform::FindFileNoCase(drawingDir + name); !f.empty())
         return f;
-    const std::string dataDir = DataDir;
+    const std::string dataDir = FilesCtx().DataDir;
     if (dataDir.empty())
         return {};
     const std::string inData = dataDir + name;

@@ -417,7 +417,7 @@ void TGdsPoly::AttachPointList(bool list, bool reference, bool isNew, bool JeTar
     MainPomPort().PisStatus("PidInd");
     THourGlass wait;
     if (FObj->TestOpenSez(reference, uint16_t(JeTarvo)))
-        FObj->CreateWorkSez(DataLoadPar);
+        FObj->CreateWorkSez(RecordsCtx().DataLoadPar);
     if (TXyzObj0* s = FObj->XSezObj.get()) {
         SetSezObj(s);
         s->SetSezGds(this);

@@ -20,7 +20,7 @@ TEST_F(WorkGdsFreeTest, AuxiliaryDrawingOfTheOwnersFamily) {
     owner->Repos()->SetMapScale(500);
     auto x = TGdsPoly::CreateObj(owner.get(), "");
     const std::string name = x->SourceName();
-    EXPECT_EQ(name, TempDir + "XQYD00001.QY15");
+    EXPECT_EQ(name, FilesCtx().TempDir + "XQYD00001.QY15");
     EXPECT_EQ(x->SourceType(), "XQYD");
     EXPECT_EQ(x->TypRepN(), 3);
     EXPECT_EQ(x->Repos()->MapScale(), 500) << "the owner's header copied whole";
@@ -29,13 +29,13 @@ TEST_F(WorkGdsFreeTest, AuxiliaryDrawingOfTheOwnersFamily) {
     EXPECT_TRUE(FileExists(name));
     for (const char* ext : {".XY15", ".XYP5", ".PR15", ".DGX"})
         std::ofstream(platform::ChangeFileExt(name, ext)) << "x";
-    std::ofstream(TempDir + "XQYD00001.XYZ2") << "another drawing's list";
+    std::ofstream(FilesCtx().TempDir + "XQYD00001.XYZ2") << "another drawing's list";
     for (const char* ext : {".QY15", ".XY15", ".XYP5", ".PR15", ".DGX"})
         ASSERT_TRUE(FileExists(platform::ChangeFileExt(name, ext))) << ext;
     x.reset();
     for (const char* ext : {".QY15", ".XY15", ".XYP5", ".PR15", ".DGX"})
         EXPECT_FALSE(FileExists(platform::ChangeFileExt(name, ext))) << ext;
-    EXPECT_TRUE(FileExists(TempDir + "XQYD00001.XYZ2")) << "only the files of its own family";
+    EXPECT_TRUE(FileExists(FilesCtx().TempDir + "XQYD00001.XYZ2")) << "only the files of its own family";
 }
 
 TEST_F(WorkGdsFreeTest, AuxiliaryDrawingOfAQydOwnerDeletesThatFamily) {

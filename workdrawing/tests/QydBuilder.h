@@ -193,7 +193,7 @@ protected:
         ResetReposPorts();
         ResetWorkGdsPorts();
         WorkGdsCtx().Reset();
-        ProgramFileName = Root.Dir("app") + "/tarvo";
+        StartupCtx().ProgramFileName = Root.Dir("app") + "/tarvo";
         auto folders = std::make_unique<TTestFolderProvider>();
         folders->Temp = Root.Dir("temp");
         folders->Documents = Root.Dir("docs");
@@ -210,9 +210,7 @@ protected:
         ResetReposPorts();
         WorkGdsCtx().Reset();
         Main.reset();
-        ResetFolders();
-        ProgramFileName.clear();
-        platform::MessageBus().Reset();
+        ResetProgramState();
     }
 
     std::string Path(const std::string& rel) const { return Root.Path + "/" + rel; }

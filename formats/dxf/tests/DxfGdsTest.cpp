@@ -141,7 +141,10 @@ TEST_F(DxfGdsTest, ABinaryFileIsRefusedAndLeavesNothingBehind) {
     const std::string f = DxfFile("bin_dxf_r12.dxf");
     if (f.empty())
         GTEST_SKIP() << "no outside test data";
-    auto temps = [] { return fs::exists(TempDir) ? FileCount(TempDir) : size_t(0); };
+    auto temps = [] {
+        const std::string& temp = FilesCtx().TempDir;
+        return fs::exists(temp) ? FileCount(temp) : size_t(0);
+    };
     const size_t sources = broker->GDS_L.size(), before = temps();
     try {
         TGdsDxf::CreateObj(broker.get(), 64, f);
