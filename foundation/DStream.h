@@ -195,12 +195,15 @@ private:
     void GrowTo(int64_t) override {}
     void WriteBack();
     void LoadWindow(int64_t start);
+    // Count bytes at the position straight from the file, the window left empty after them.
+    void ReadDirect(uint8_t* out, int32_t count);
 
     std::vector<uint8_t> FWindow;
     int64_t FFileSize = 0; // the file's size as far as this stream has seen it: its own writes included
     int64_t FBufEnd = 0;   // valid bytes in the window
     int64_t FBufStart = 0; // file offset of the window
     bool Fmodify = false;
+    bool FJump = false; // the last seek left the window
 };
 
 // A file held wholly in memory, never written back; "$.$" or an empty name is memory only.

@@ -109,12 +109,36 @@ void TBufStream::SetSize(int64_t newSize) {
     LoadWindow(FFileSize);
 }
 
+void TBufStream::ReadDirect(uint8_t* out, int32_t count) {
+    const int64_t start = FBufStart + FPosition;
+    for (int32_t done = 0; done < count;) {
+        const ssize_t n = ::pread(fhandle.Fd(), out + done, static_cast<size_t>(count - done), start + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw EReadError();
+        done += static_cast<int32_t>(n);
+    }
+    FFileSize = std::max(FFileSize, start + count);
+    // An empty window right after the bytes: a walk that goes on from here loads it.
+    FBufStart = start + count;
+    FPosition = 0;
+    FBufEnd = 0;
+}
+
 int32_t TBufStream::Read(void* buffer, int32_t count) {
     auto* out = static_cast<uint8_t*>(buffer);
     for (int32_t done = 0; done < count;) {
         const int64_t avail = FBufEnd - FPosition;
         if (avail <= 0) {
             WriteBack();
+            // A small read after a jump (one record looked up) does not pay for a whole window.
+            const bool jump = FJump;
+            FJump = false;
+            if (jump && count - done <= FBufSize / 4) {
+                ReadDirect(out + done, count - done);
+                break;
+            }
             LoadWindow(FBufStart + FPosition);
             if (FBufEnd == 0)
                 throw EReadError();
@@ -157,11 +181,15 @@ int64_t TBufStream::Seek(int64_t offset, TSeekOrigin origin) {
     const int64_t target = base + offset;
     if (target < 0)
         return -1;
-    if (FBufEnd > 0 && target >= FBufStart && target <= FBufStart + FBufEnd) {
+    if (target >= FBufStart && target <= FBufStart + FBufEnd) {
         FPosition = target - FBufStart;
     } else {
+        // The window is read only when needed: a lone small read skips it.
         WriteBack();
-        LoadWindow(target);
+        FBufStart = target;
+        FPosition = 0;
+        FBufEnd = 0;
+        FJump = true;
     }
     return target;
 }

@@ -234,6 +234,34 @@ TEST(DStream, BufferedSeekInsideTheWindowDoesNotTouchTheFile) {
     EXPECT_EQ(ReadAll(s, 4), "####"); // reloaded
 }
 
+// A lookup after a jump reads its bytes alone; what the window held unwritten is in the file first.
+TEST(DStream, BufferedLookupsAfterAJumpSeeTheStreamsOwnWrites) {
+    TTestDir dir;
+    const std::string name = (dir.Path + "/f.bin");
+    const std::string original = Pattern(256);
+    WriteBytes(name, original);
+    {
+        TBufStream s(name, fmOpenReadWrite, 64);
+        s.Seek(200, TSeekOrigin::soBeginning);
+        EXPECT_EQ(ReadAll(s, 4), original.substr(200, 4));
+        s.Seek(10, TSeekOrigin::soBeginning);
+        s.WriteBuffer("WXYZ", 4);
+        s.Seek(8, TSeekOrigin::soBeginning);
+        EXPECT_EQ(ReadAll(s, 8), original.substr(8, 2) + "WXYZ" + original.substr(14, 2));
+        EXPECT_EQ(s.Position(), 16);
+        EXPECT_EQ(ReadAll(s, 40), original.substr(16, 40)) << "a walk goes on from the lookup";
+        s.Seek(100, TSeekOrigin::soBeginning);
+        EXPECT_EQ(ReadAll(s, 60), original.substr(100, 60)) << "a large read takes a window";
+        s.Seek(250, TSeekOrigin::soBeginning);
+        char buf[10];
+        EXPECT_THROW(s.Read(buf, 10), platform::EReadError) << "past the end";
+        EXPECT_EQ(s.GetSize(), 256);
+    }
+    std::string expected = original;
+    expected.replace(10, 4, "WXYZ");
+    EXPECT_EQ(TTestDir::Read(name), expected);
+}
+
 TEST(DStream, BufferedReadPastTheEndFails) {
     TTestDir dir;
     const std::string name = (dir.Path + "/f.bin");
