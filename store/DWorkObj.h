@@ -455,6 +455,9 @@ public:
     // when the foot lies on a segment.
     bool Normala(const TDPoint& P, TDPoint& foot, double& offset, double& station) const;
     bool NativeToPoint(double dist, TDPoint& p) const;
+    // The point at half the line's length (on the chord of the span it falls in) and the length: 0, 1 for
+    // the single vertex or a three-point circle's middle point, -1 for none.
+    int32_t GetLineCenter(TDPoint& P, double& Len);
     TDPoint NativeToDirection() const { return {1, 0}; }
     double NativeToWinding(double x) const { return x; }
     double NativeToLength(double x) const { return x; }

@@ -796,8 +796,14 @@ void TElemObj::DeFBod0(TDPoint& p) {
     p = {(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2};
     const uint8_t code = Code();
     if (IsLineType(code)) {
-        if (nVertex() > 1 && GetIsClosed())
+        if (nVertex() < 2)
+            return;
+        TDPoint c;
+        double len = 0;
+        if (GetIsClosed())
             ScanInsidePoint(*this, p);
+        else if (GetLineCenter(c, len) >= 0 && !std::isnan(c.X) && !std::isnan(c.Y))
+            p = c;
         return;
     }
     if (!IsArealType(code))
@@ -986,6 +992,57 @@ bool TElemObj::NativeToPoint(double dist, TDPoint& p) const {
     }
     p = Tr().LP_DP(v.XYL(v.n - 1));
     return true;
+}
+
+int32_t TElemObj::GetLineCenter(TDPoint& P, double& Len) {
+    Len = 0;
+    const int32_t n = IsLineType(Code()) ? nVertex() : 0;
+    if (n == 0) {
+        P = {0, 0};
+        return -1;
+    }
+    if (n == 1) {
+        P = GetXY(0);
+        return 1;
+    }
+    Len = GetLengthL();
+    const double half = Len / 2;
+    auto kind = [&](int32_t i) { return GetGeom(i) & 0x0F; };
+    if (kind(0) == 4) {
+        const TDPoint c = GetXY(0);
+        P = {c.X, c.Y + RadiusK()};
+        return 0;
+    }
+    // p: the length walked; q: the length before the last part added (from vertex s - 1 to s).
+    double p = 0, q = 0;
+    int32_t s = 1;
+    for (;; ++s) {
+        const uint8_t k = kind(s);
+        if (k == 3) {
+            P = GetXY(s);
+            return 1;
+        }
+        q = p;
+        if (k == 2 && s < n - 1) {
+            TDPoint c;
+            double r = 0, s1 = 0, s2 = 0;
+            const bool arc = ArcThrough(GetXY(s - 1), GetXY(s), GetXY(s + 1), c, r, s1, s2);
+            p += arc ? std::fabs(r) * s1 : DistDP(GetXY(s - 1), GetXY(s));
+            if (p < half) {
+                q = p;
+                ++s;
+                p += arc ? std::fabs(r) * s2 : DistDP(GetXY(s - 1), GetXY(s));
+            }
+        } else {
+            p += DistDP(GetXY(s - 1), GetXY(s));
+        }
+        if (p >= half || s >= n - 1)
+            break;
+    }
+    const TDPoint a = GetXY(s - 1), b = GetXY(s);
+    const double d = DistDP(a, b), t = d > 0 ? (half - q) / d : 0;
+    P = {a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t};
+    return 0;
 }
 
 void TElemObj::ConvertToPolyPoint(std::vector<TDPoint>& list, bool append, double t) const {

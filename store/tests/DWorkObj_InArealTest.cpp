@@ -223,9 +223,29 @@ TEST_F(InArealTest, InsidePointsOfClosedElements) {
     TDPoint p;
     holed->DeFBod0(p);
     EXPECT_TRUE(holed->DpInAreal(p, edge, true)) << p.X << " " << p.Y;
-    // An open line keeps the centre of its limits.
-    auto open = Line({{0, 0}, {10, 0}, {10, 6}});
-    open->DeFBod0(p);
+}
+
+TEST_F(InArealTest, LineCentres) {
+    TDPoint p;
+    double len = 0;
+    auto two = Line({{0, 0}, {10, 0}});
+    EXPECT_EQ(two->GetLineCenter(p, len), 0);
     EXPECT_DOUBLE_EQ(p.X, 5);
-    EXPECT_DOUBLE_EQ(p.Y, 3);
+    EXPECT_DOUBLE_EQ(len, 10);
+    auto bent = Line({{0, 0}, {10, 0}, {10, 6}});
+    EXPECT_EQ(bent->GetLineCenter(p, len), 0);
+    EXPECT_NEAR(p.X, 8, 1e-9) << "8 m along the first segment";
+    auto circle3 = Line({{0, 0}, {5, 5}, {10, 0}}, {0, 3, 1});
+    EXPECT_EQ(circle3->GetLineCenter(p, len), 1);
+    EXPECT_DOUBLE_EQ(p.Y, 5);
+    auto single = Line({{3, 4}});
+    EXPECT_EQ(single->GetLineCenter(p, len), 1);
+    EXPECT_DOUBLE_EQ(p.X, 3);
+    auto none = Line({});
+    EXPECT_EQ(none->GetLineCenter(p, len), -1);
+
+    // An open line's inside point is its centre.
+    bent->DeFBod0(p);
+    EXPECT_NEAR(p.X, 8, 1e-9);
+    EXPECT_NEAR(p.Y, 0, 1e-9);
 }
