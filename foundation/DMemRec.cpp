@@ -264,9 +264,13 @@ bool TMemRec::LoadFromStream(platform::TStream& S) {
     const uint32_t lenRec = GetLE32(head);
     const auto delta = static_cast<int32_t>(GetLE32(head + 4));
     const uint32_t count = GetLE32(head + 8);
-    const int64_t bytes = int64_t{count} * lenRec;
     if (lenRec == 0 || lenRec > std::numeric_limits<uint16_t>::max() ||
-        count > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) || bytes > BytesLeft(S))
+        (FFixedLenRec && static_cast<int32_t>(lenRec) != FLenRec) ||
+        count > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+        throw EReadError(DamagedBlockText);
+    // Both are in range now, so the product fits.
+    const int64_t bytes = int64_t{count} * lenRec;
+    if (bytes > BytesLeft(S))
         throw EReadError(DamagedBlockText);
     TBlock block(Allocate(bytes));
     ReadBytes(S, block.get(), bytes);

@@ -81,8 +81,8 @@ public:
 
     // The stream block: signature, LenRec, MemoryDelta, Count (32-bit little-endian), the records.
     void SaveToStream(platform::TStream& S);
-    // False (4 bytes consumed) for another signature. A block whose records are not all there raises
-    // EReadError; the table is left as it was.
+    // False (4 bytes consumed) for another signature. A block whose records are not all there, or whose
+    // record length a fixed-layout table cannot take, raises EReadError; the table is left as it was.
     bool LoadFromStream(platform::TStream& S);
     void SaveToFile(const std::string& FileName);
     void LoadFromFile(const std::string& FileName);
@@ -171,6 +171,10 @@ public:
     char FilCh = 0;          // fill byte of a new work record
     uint8_t XFlag = 0;       // free for the owner; cleared by Clear
     void* WRecPtr = nullptr; // the current record inside the block
+
+protected:
+    // A table whose records have a layout of their own refuses a stream block of another length.
+    bool FFixedLenRec = false;
 
 private:
     struct TFree {

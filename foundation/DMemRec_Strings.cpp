@@ -54,6 +54,8 @@ int64_t RoundUpToStep(int64_t bytes, int64_t step) {
 
 TMemFixShortStrIndex::TMemFixShortStrIndex(int32_t StrSize)
     : TMemRec(ShortStrEntryLen(StrSize), 0, 1024), FStrSize(StrSize) {
+    // KeyAt and ValueAt read at the offsets of this entry length.
+    FFixedLenRec = true;
     Fwr.assign(static_cast<size_t>(LenRec()), 0);
     SetComp(MethodComp(*this, &TMemFixShortStrIndex::CompKey));
 }

@@ -564,6 +564,7 @@ TEST(DMemRec, BadStreamBlocksLeaveTheTableAsItWas) {
         {"negative count", BlockBytes(0x0300BC1A, 8, 8192, -1, {1, 2}), true},
         {"zero record length", BlockBytes(0x0300BC1A, 0, 8192, 2, {1, 2}), true},
         {"record length above 65535", BlockBytes(0x0300BC1A, 65536, 8192, 0, {}), true},
+        {"count and length whose product overflows", BlockBytes(0x0300BC1A, -1, 8192, -1, {}), true},
     };
     for (const auto& c : cases) {
         TMemRec t(8, 0, 0);

@@ -111,6 +111,25 @@ TEST_F(DMemRec_Strings, LongKeysAreCutToTheKeySize) {
     EXPECT_THROW(TMemFixShortStrIndex(256), platform::ERangeError);
 }
 
+TEST_F(DMemRec_Strings, AnIndexTakesOnlyBlocksOfItsOwnEntryLength) {
+    TMemFixShortStrIndex saved(16);
+    saved.Add("KLIC", 7);
+    TBytesStream out;
+    saved.SaveToStream(out.S);
+    TMemFixShortStrIndex back(16);
+    TBytesStream in(out.Bytes());
+    ASSERT_TRUE(back.LoadFromStream(in.S));
+    EXPECT_EQ(Keys(back), (std::vector<std::string>{"KLIC"}));
+    EXPECT_EQ(back.ValueAt(0), 7);
+
+    // Entries of 8 bytes would be read at the offsets of 21-byte entries.
+    TBytes b;
+    b.U8(0x1A).U8(0xBC).U8(0x00).U8(0x03).I32(8).I32(4096).I32(2).I32(1).I32(2).I32(3).I32(4);
+    TBytesStream narrow(std::string(b.Bytes().begin(), b.Bytes().end()));
+    EXPECT_THROW(back.LoadFromStream(narrow.S), platform::EReadError);
+    EXPECT_EQ(Keys(back), (std::vector<std::string>{"KLIC"})) << "left as it was";
+}
+
 // Text pool
 
 TEST_F(DMemRec_Strings, DeletedSlotsAreReusedInSlotOrder) {
