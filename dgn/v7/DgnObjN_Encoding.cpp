@@ -2,6 +2,7 @@
 
 #include "foundation/DMath.h"            // ArcTan2Pos
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
+#include "platform/Exception.h"
 
 #include <algorithm>
 #include <cmath>
@@ -231,10 +232,19 @@ double DgnAngleToRad(uint32_t stored) {
     return DgnAngleToDeg(stored) * (std::numbers::pi / 180.0);
 }
 
+namespace {
+
+// An angle that is no number cannot be stored: it would turn into an arbitrary integer.
+void CheckFiniteAngle(double deg) {
+    if (!std::isfinite(deg))
+        throw platform::EConvertError("Úhel není konečné číslo");
+}
+
+} // namespace
+
 uint32_t DegToDgnAngle(double deg) {
-    double m = std::fabs(deg);
-    while (m >= 360)
-        m -= 360;
+    CheckFiniteAngle(deg);
+    const double m = std::fmod(std::fabs(deg), 360.0);
     int64_t v = static_cast<int64_t>(std::nearbyint(m * 360000.0));
     if (deg < 0)
         v -= NegAngleBase;
@@ -242,6 +252,7 @@ uint32_t DegToDgnAngle(double deg) {
 }
 
 void DgnAngleToQuat(double deg, std::array<uint32_t, 4>& q) {
+    CheckFiniteAngle(deg);
     const double h = deg / 180.0 * std::numbers::pi / 2;
     // Computed in 64 bits: +2^31 wraps to -2^31, which reads back to the same rotation.
     const int64_t q0 = std::llround(std::cos(h) * -Two31);

@@ -60,7 +60,8 @@ int32_t DgnFirstLevel(const std::array<uint16_t, 4>& mask);
 // Angles and rotations
 double DgnAngleToDeg(uint32_t stored);
 double DgnAngleToRad(uint32_t stored);
-// Inverse of DgnAngleToDeg for angles in (-360, 360); larger ones are reduced first.
+// Inverse of DgnAngleToDeg for angles in (-360, 360); larger ones are reduced first. Both raise
+// platform::EConvertError for an infinite or NaN angle.
 uint32_t DegToDgnAngle(double deg);
 // The stored quaternion of a rotation about z.
 void DgnAngleToQuat(double deg, std::array<uint32_t, 4>& q);

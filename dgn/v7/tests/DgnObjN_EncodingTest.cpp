@@ -1,5 +1,7 @@
 #include "dgn/v7/DgnObjN_Encoding.h"
 
+#include "platform/Exception.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,6 +90,15 @@ TEST(DgnEncoding, Angles) {
     for (const auto& c : cases)
         EXPECT_NEAR(DgnAngleToDeg(DegToDgnAngle(c.In)), c.Back, 1e-9) << c.In;
     EXPECT_EQ(DgnStoredInt(DegToDgnAngle(-90)), 32400000 - 2147483647);
+
+    // Reduced in one step however large; no number is refused.
+    EXPECT_NEAR(DgnAngleToDeg(DegToDgnAngle(1e300)), std::fmod(1e300, 360.0), 1e-6);
+    EXPECT_NEAR(DgnAngleToDeg(DegToDgnAngle(-3600000000000.25)), -0.25, 1e-3);
+    std::array<uint32_t, 4> q;
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_THROW(DegToDgnAngle(bad), platform::EConvertError) << bad;
+        EXPECT_THROW(DgnAngleToQuat(bad, q), platform::EConvertError) << bad;
+    }
 }
 
 TEST(DgnEncoding, QuaternionsAndMatrices) {
