@@ -23,7 +23,6 @@ namespace tarvo {
 namespace {
 
 constexpr int32_t MaxBackupNumber = 999999;
-constexpr int32_t ProbeBody = 64; // body bytes that hold every count the length rule reads
 
 bool KnownType(uint8_t code) {
     return code == 3 || code == 6 || code == 17 || code == 33 || (code >= 108 && code <= 123) || code >= 125;

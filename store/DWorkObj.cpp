@@ -98,22 +98,30 @@ void TElemObj::LoadPel(std::span<const uint8_t> pel, const std::span<const uint8
     if (dlen < 0 || dlen > MaxMem - ElemHeadLen || pel.size() - ElemHeadLen < size_t(dlen) ||
         (atr && atr->size() < head.eh.ALen_))
         RaiseBadRecord();
-    SetDataMemL(ElemHeadLen + dlen);
+    SetDataMemL(ElemHeadLen + std::max(dlen, ProbeBody));
     if (atr)
         TstAtrSize(head.eh.ALen_);
     std::memcpy(FPel.get(), pel.data(), size_t(ElemHeadLen) + size_t(dlen));
+    // A short body reads zeros where the length rule looks, not what an earlier element left.
+    if (dlen < ProbeBody)
+        std::memset(ed() + dlen, 0, size_t(ProbeBody - dlen));
     ElIdx.eid.Typ = head.eh.Typ;
     FElTyp.etyp = head.eh.Typ;
     if (atr && head.eh.ALen_ != 0)
         std::memcpy(FAtr.get(), atr->data(), head.eh.ALen_);
     else
         eh().ALen_ = 0;
-    const int32_t worked = ComputeDataLen();
+    // The content may ask for some bytes more than the record had (vertices of a shortened record, a
+    // text's rounding): they read as zeros. Counts in a damaged body may ask for gigabytes: such a
+    // record is damaged, and its missing bytes are never made up.
+    const int32_t worked = ComputeDataLen1();
+    if (worked - dlen > MaxMissingBody)
+        throw EElemError(platform::Format("Chybná délka elementu:%d", {int(head.eh.Typ)}));
     if (worked > dlen) {
-        // The content asks for more than the record had: the missing bytes read as zeros.
         SetDataMemL(ElemHeadLen + worked);
         std::memset(ed() + dlen, 0, size_t(worked - dlen));
     }
+    ComputeDataLen();
     GetElemAtr();
     InitCentrTyp();
 }

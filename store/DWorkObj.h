@@ -35,6 +35,11 @@ struct TPolySubEl2;
 struct TVfpIdRec;
 
 // Change marks of ElStat.
+// Body bytes that hold every count the length rule (ComputeDataLen1) reads.
+constexpr int32_t ProbeBody = 64;
+// The most that a record's content may ask for beyond its bytes (they read as zeros); more is damage.
+constexpr int32_t MaxMissingBody = 65536;
+
 constexpr uint16_t esAdr = 0x0001;    // address-table entry
 constexpr uint16_t esBody = 0x0002;   // body
 constexpr uint16_t esHead = 0x0004;   // head
@@ -78,7 +83,8 @@ public:
 
     // Copies a raw record: head and DLen body bytes; with a block its ALen_ bytes, without one
     // ALen_ becomes 0. DLen is then worked out from the body. Raises for a record whose lengths
-    // do not fit its bytes and for unknown types.
+    // do not fit its bytes, whose body asks for more than MaxMissingBody bytes beyond them, and for
+    // unknown types.
     void LoadFromPel(std::span<const uint8_t> pel);
     void LoadFromPel(std::span<const uint8_t> pel, std::span<const uint8_t> atr);
     // After the store read the head: the body and attribute block through GetData. False when

@@ -359,6 +359,30 @@ TEST_F(ReposTest, VfkEditModeCancelsInsteadOfDeleting) {
     EXPECT_EQ(+DatBytes(*r, LineOfs, 1)[0], 115);
 }
 
+TEST_F(ReposTest, BodyCountsBeyondTheRecordAreDamageNotAnAllocation) {
+    // Bodies of 46 bytes whose counts ask for 2 GB (an areal's vertices) and 16 MB (a line's).
+    TBuf areal = Head(123, 1, 0, 1, EmptyLim, 46, 0, 0);
+    areal.resize(ElemHeadLen + 46);
+    PutU8(areal, ElemHeadLen + 28, 12);          // the long header: a vertex size
+    PutI32(areal, ElemHeadLen + 34, 0x1F000000); // the vertex count
+    TBuf line = Head(115, 1, 0, 2, EmptyLim, 46, 0, 0);
+    line.resize(ElemHeadLen + 46);
+    PutU8(line, ElemHeadLen, 255);
+    PutU16(line, ElemHeadLen + 2, 65535);
+    for (const TBuf& rec : {areal, line})
+        EXPECT_THROW(TElemObj::CreateFromPel(nullptr, rec), EElemError);
+
+    // The opening reads past them by their stored lengths, as for any length error of these types.
+    const TBuf file = DrawingOf({CatalogueRecord(), areal, line});
+    const std::string name = Write("d.QYD2", file);
+    {
+        auto r = TLyxRepos::Create(name, omRead);
+        EXPECT_EQ(r->Count(), 4);
+        EXPECT_EQ(r->DamageOffset(), -1);
+    }
+    EXPECT_EQ(ReadAllBytes(name), file);
+}
+
 TEST_F(ReposTest, DamagedTailOpensReadOnly) {
     TBuf truncated = DrawingOf({CatalogueRecord(), LineRecord115()}, {}, false);
     truncated.resize(truncated.size() - 10);
