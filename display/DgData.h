@@ -342,8 +342,8 @@ public:
     // Dist is the length of the span skipped, so that the pattern stays in phase.
     void PrMoveTo_(const TDPoint& P, double Dist);
     void PrFinishLine_();
-    // Clips P1-P2 to the work rectangle: the number of border crossings; Entry and Exit are the
-    // first and the last of them, or the end itself where it lies inside (or nothing crosses).
+    // Clips P1-P2 to the work rectangle: the number of border crossings (0 to 2); Entry and Exit are
+    // the first and the last of them, or the end itself where it lies inside (or nothing crosses).
     int32_t HledamPruseciky(const TDPoint& P1, const TDPoint& P2, TDPoint& Exit, TDPoint& Entry);
 
     // Curves (DgData_Curves.cpp): drawn as polylines whose vertex count follows their size on the

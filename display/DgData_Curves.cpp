@@ -217,7 +217,9 @@ void TGDSource::PrArcTo_(const TDPoint& P2, const TDPoint& P3) {
         PrLineTo_(P3);
         return;
     }
-    const int32_t n = CurveSegments(static_cast<int64_t>(std::ceil(1.5 * ar * q)) + 2);
+    // Bounded before the conversion: a radius read from a damaged file can be of any size.
+    const double h = std::ceil(1.5 * ar * q) + 2;
+    const int32_t n = CurveSegments(h < 1e6 ? static_cast<int64_t>(h) : int64_t{1000000});
     const double step = Pi2 / n;
     const double cs = std::cos(step), sn = sg * std::sin(step);
     // Fine steps from the current point up to the angular position To, then a line to End.

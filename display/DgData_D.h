@@ -126,6 +126,8 @@ public:
     // library's stream, each counted in nInternich); the header's length.
     int32_t KresliElemShr(TDgnElement& el, int32_t& nInternich);
 
+    // Instances nest at most this deep (a damaged library can make a definition contain itself).
+    static constexpr size_t MaxShrCellDepth = 32;
     TShrCellObj* ShrCellObj = nullptr; // the drawing's shared-cell library, kept by the DGN model
     TLPoint ShrCelXY0;                 // origin of the shared cell being drawn
     double ShrCelRot = 0;              // and its rotation
@@ -138,6 +140,7 @@ public:
     int32_t MemLen = 0;
 
 private:
+    std::vector<uint32_t> FShrCellsDrawn; // components' positions of the definitions being drawn
     double Rdiv() const;
     // Into the current view's search tree, unless cell components draw.
     void Register(const TDgnElement& El);

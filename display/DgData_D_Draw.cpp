@@ -8,6 +8,7 @@
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
 #include "foundation/DSysUtil_Text.h"    // TrimA
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -717,6 +718,13 @@ void TGDSourceD::KresliShrCell(TDgnElement& SCell) {
     TShrCellMrec1 def;
     if (!ShrCellObj->FindDef(key, def))
         return;
+    // A definition inside itself, directly or through others, is drawn once.
+    const uint32_t at = def.adr; // a packed field, read by value
+    if (FShrCellsDrawn.size() >= MaxShrCellDepth ||
+        std::find(FShrCellsDrawn.begin(), FShrCellsDrawn.end(), at) != FShrCellsDrawn.end())
+        return;
+    FShrCellsDrawn.push_back(at);
+    TOnExit leave([this] { FShrCellsDrawn.pop_back(); });
     if (SCell.ElDepend) {
         SetDhdr(&SCell, false);
         FixDhd = true;

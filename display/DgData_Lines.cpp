@@ -146,36 +146,53 @@ void TGDSource::PrLineTo_(const TDPoint& P) {
         PrSolidTo(P);
 }
 
+namespace {
+
+// The part t0 <= t <= t1 of P + t D that lies in the rectangle (a parametric clip); false when none does.
+bool ClipSegment(const TDPoint& P, const TDPoint& D, const TDRect& r, double& t0, double& t1) {
+    t0 = 0;
+    t1 = 1;
+    // One side: the part with p t <= q.
+    auto side = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    return side(-D.X, P.X - r.X1) && side(D.X, r.X2 - P.X) && side(-D.Y, P.Y - r.Y1) && side(D.Y, r.Y2 - P.Y);
+}
+
+} // namespace
+
+// The crossings follow from the segment's parameters, so that a far segment cannot miss the rectangle
+// by the rounding of its crossing points; a segment that only grazes it within the tolerance is clipped
+// to the rectangle grown by the tolerance. Crossings are clamped onto the border.
 int32_t TGDSource::HledamPruseciky(const TDPoint& P1, const TDPoint& P2, TDPoint& Exit, TDPoint& Entry) {
     const TDRect r = WorkRect();
     const double tol = RectTol(r);
     const TDPoint d = SubDP(P2, P1);
-    struct THit {
-        double t;
-        TDPoint p;
+    Entry = P1;
+    Exit = P2;
+    double t0 = 0, t1 = 1;
+    if (!ClipSegment(P1, d, r, t0, t1) && !ClipSegment(P1, d, InflateDRect(r, tol), t0, t1))
+        return 0;
+    auto onBorder = [&](double t) {
+        const TDPoint p = Along(P1, d, t);
+        return TDPoint{std::clamp(p.X, r.X1, r.X2), std::clamp(p.Y, r.Y1, r.Y2)};
     };
-    std::array<THit, 4> hits{};
     int32_t n = 0;
-    auto keep = [&](double t, const TDPoint& p) {
-        if (!(t >= 0 && t <= 1) || !DPointInDRectTol(p, r, tol))
-            return;
-        int32_t i = n++;
-        for (; i > 0 && hits[size_t(i - 1)].t > t; --i)
-            hits[size_t(i)] = hits[size_t(i - 1)];
-        hits[size_t(i)] = {t, p};
-    };
-    if (d.X != 0)
-        for (double x : {r.X1, r.X2}) {
-            const double t = (x - P1.X) / d.X;
-            keep(t, {x, P1.Y + t * d.Y});
-        }
-    if (d.Y != 0)
-        for (double y : {r.Y1, r.Y2}) {
-            const double t = (y - P1.Y) / d.Y;
-            keep(t, {P1.X + t * d.X, y});
-        }
-    Entry = n == 0 || DPointInDRectTol(P1, r, tol) ? P1 : hits[0].p;
-    Exit = n == 0 || DPointInDRectTol(P2, r, tol) ? P2 : hits[size_t(n - 1)].p;
+    if (!DPointInDRectTol(P1, r, tol)) {
+        Entry = onBorder(t0);
+        ++n;
+    }
+    if (!DPointInDRectTol(P2, r, tol)) {
+        Exit = onBorder(t1);
+        ++n;
+    }
     return n;
 }
 

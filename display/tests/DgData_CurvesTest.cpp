@@ -4,6 +4,7 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgCash.h"
+#include "display/DgData_Draw.h" // RectTol
 #include "foundation/DLibType.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "platform/Messages.h"
@@ -121,6 +122,31 @@ TEST_F(CurvesTest, DashedCircleKeepsItsPhaseAcrossTheBorder) {
     src.FlushCash();
     for (const TPoint& p : AllPoints())
         EXPECT_LE(p.X, 402);
+}
+
+TEST_F(CurvesTest, FarDashedSegmentsDashOnlyWhatTheViewShows) {
+    // From just beyond the right border (within its tolerance), and from the middle, to 2e9 m away:
+    // the clip finds the exit however far the other end lies.
+    const TDRect r = src.WorkRect();
+    const double midY = (r.Y1 + r.Y2) / 2;
+    for (const TDPoint from : {TDPoint{r.X2 + drawprim::RectTol(r) / 2, midY}, TDPoint{(r.X1 + r.X2) / 2, midY}}) {
+        canvas.Clear();
+        src.PrStartLine_(from, Line(13), 0, 1);
+        src.PrLineTo_({from.X + 2e9, midY + 1});
+        src.PrFinishLine_();
+        src.FlushCash();
+        for (const TPoint& p : AllPoints())
+            EXPECT_LE(p.X, 404) << from.X << ": the view's edge, give or take a dash point's snap";
+        EXPECT_LT(AllPoints().size(), 200u) << from.X;
+        EXPECT_NEAR(src.PrStan, 2e9, 1) << "the hidden part still runs the phase on";
+    }
+}
+
+TEST_F(CurvesTest, AHugeCircleDrawsInBoundedSteps) {
+    // A radius from a damaged file: the count of steps is bounded before it becomes an integer.
+    src.PrCircle({20, 15}, Line(), 0, 1, 1e300);
+    src.FlushCash();
+    EXPECT_LE(AllPoints().size(), 4u * 260);
 }
 
 TEST_F(CurvesTest, Ellipses) {

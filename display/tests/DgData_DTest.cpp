@@ -643,5 +643,37 @@ TEST_F(DgnDrawTest, SharedCells) {
     src.FTrObj = nullptr;
 }
 
+TEST_F(DgnDrawTest, SharedCellsInsideThemselvesDrawOnce) {
+    TFakeShrCells lib(src);
+    src.ShrCellObj = &lib;
+    const uint32_t a = StrToRad50("A") | uint32_t{StrToRad50("")} << 16;
+    const uint32_t b = StrToRad50("B") | uint32_t{StrToRad50("")} << 16;
+    auto instance = [](uint32_t k) {
+        TDgnBytes e(35, 1, 150);
+        e.U16(38, static_cast<uint16_t>(k)).U16(40, static_cast<uint16_t>(k >> 16));
+        e.Vax(76, 1).Vax(84, 0).Vax(92, 0).Vax(100, 1).Point(148, 0, 0);
+        return e;
+    };
+    const TDgnBytes line = TDgnBytes(3, 1, 16).Point(36, 0, 0).Point(44, 2, 0).Symbology(4, 0, 0);
+    auto drawn = [&](uint32_t k) {
+        canvas.Clear();
+        src.ShrCelScX = src.ShrCelScY = 1;
+        src.ShrCelRot = 0;
+        src.Store = {instance(k)};
+        src.KresliShrCell(src.At(1));
+        src.FlushCash();
+        return Polylines().size();
+    };
+    lib.Add(a, {line});
+    const size_t once = drawn(a);
+    ASSERT_GT(once, 0u);
+    // A contains itself; then A contains B, which contains A.
+    lib.Add(a, {line, instance(a)});
+    EXPECT_EQ(drawn(a), once);
+    lib.Add(a, {line, instance(b)});
+    lib.Add(b, {line, instance(a)});
+    EXPECT_EQ(drawn(a), 2 * once);
+}
+
 } // namespace
 } // namespace tarvo
