@@ -1,6 +1,7 @@
 // The element store on a drawing of a cadastral area of 100k, 1M and 3M elements: opening it (the
 // address table is rebuilt from the whole file) and a cursor's pass over every element, beside their
 // floor: one read of the file that steps from record to record by the length fields.
+#include "bench/BenchPeak.h"
 #include "foundation/DMath.h"
 #include "foundation/tests/StreamTestFiles.h"
 #include "store/DWorkLyx_Repos.h"
@@ -91,16 +92,19 @@ BENCHMARK(BM_ReadByLengthFloor)->Apply(Sizes);
 
 void BM_OpenDrawing(benchmark::State& state) {
     const TAreaDrawing& d = AreaDrawing(state.range(0));
+    const double before = bench::PeakMegabytes();
     for (auto _ : state) {
         auto r = TLyxRepos::Create(d.Name, omExcl);
         benchmark::DoNotOptimize(r->Count());
     }
+    state.counters["peak_MB_added"] = bench::PeakMegabytes() - before;
     state.SetItemsProcessed(state.iterations() * d.Elements);
 }
 BENCHMARK(BM_OpenDrawing)->Apply(Sizes);
 
 void BM_WalkDrawing(benchmark::State& state) {
     const TAreaDrawing& d = AreaDrawing(state.range(0));
+    const double before = bench::PeakMegabytes();
     auto r = TLyxRepos::Create(d.Name, omRead);
     TDRect none;
     InitDRectEmpty(none);
@@ -112,6 +116,7 @@ void BM_WalkDrawing(benchmark::State& state) {
         if (n != d.Elements + 2) // with the header and the catalogue
             state.SkipWithError("the cursor missed elements");
     }
+    state.counters["peak_MB_added"] = bench::PeakMegabytes() - before;
     state.SetItemsProcessed(state.iterations() * d.Elements);
 }
 BENCHMARK(BM_WalkDrawing)->Apply(Sizes);
