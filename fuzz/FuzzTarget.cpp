@@ -1,0 +1,78 @@
+#include "fuzz/FuzzTarget.h"
+
+#include "foundation/DContexts.h"
+#include "foundation/DSysUtil_Files.h"
+#include "platform/Exception.h"
+#include "platform/Secrets.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdlib.h> // mkdtemp
+
+namespace tarvo::fuzz {
+
+namespace {
+
+std::vector<TFuzzTarget>& Registry() {
+    static std::vector<TFuzzTarget> targets;
+    return targets;
+}
+
+} // namespace
+
+TFuzzRegistration::TFuzzRegistration(const TFuzzTarget& target) {
+    Registry().push_back(target);
+}
+
+const std::vector<TFuzzTarget>& FuzzTargets() {
+    return Registry();
+}
+
+const TFuzzTarget* FindFuzzTarget(std::string_view name) {
+    for (const TFuzzTarget& t : Registry())
+        if (name == t.Name)
+            return &t;
+    return nullptr;
+}
+
+void RunFuzzInput(const TFuzzTarget& target, const uint8_t* data, size_t size) {
+    try {
+        target.Entry(data, size);
+    } catch (const platform::Exception&) {
+    }
+    // Every input starts from the same program state.
+    ResetProgramState();
+}
+
+std::string Bytes(const std::vector<uint8_t>& b) {
+    return {b.begin(), b.end()};
+}
+
+const std::string& FuzzFolder() {
+    static const std::string dir = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string t = std::string(tmp ? tmp : "/tmp") + "/tarvo-fuzz-XXXXXX";
+        if (::mkdtemp(t.data()) == nullptr)
+            std::abort();
+        return t;
+    }();
+    return dir;
+}
+
+std::string ReadFuzzFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string WriteFuzzFile(const std::string& name, const uint8_t* data, size_t size) {
+    const std::string& dir = FuzzFolder();
+    FilesCtx().TempDir = dir + "/";
+    platform::SetSecretsFolder(dir + "/secrets");
+    const std::string path = dir + "/" + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    return path;
+}
+
+} // namespace tarvo::fuzz

@@ -1,0 +1,50 @@
+// Fuzz targets: one per entry point that reads outside bytes. Each registers its entry and the small
+// valid inputs it starts from; a libFuzzer program (scripts/fuzz.sh) or the tests' replay program
+// runs them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo::fuzz {
+
+struct TFuzzTarget {
+    const char* Name;
+    void (*Entry)(const uint8_t* data, size_t size);
+    std::vector<std::string> (*Seeds)();
+};
+
+struct TFuzzRegistration {
+    explicit TFuzzRegistration(const TFuzzTarget& target);
+};
+
+const std::vector<TFuzzTarget>& FuzzTargets();
+// nullptr for an unknown name.
+const TFuzzTarget* FindFuzzTarget(std::string_view name);
+
+// One input: a refusal through the project's exception base is a clean answer, not a finding; every
+// other exception, crash or sanitizer report is one.
+void RunFuzzInput(const TFuzzTarget& target, const uint8_t* data, size_t size);
+
+// The bytes of a seed built in code.
+std::string Bytes(const std::vector<uint8_t>& b);
+
+// A folder of this process, made on first use; WriteFuzzFile makes it the program's temporary and
+// secrets folder too.
+const std::string& FuzzFolder();
+// Writes an input as a file of the given name in that folder and returns its path.
+std::string WriteFuzzFile(const std::string& name, const uint8_t* data, size_t size);
+// The bytes of a file.
+std::string ReadFuzzFile(const std::string& path);
+
+} // namespace tarvo::fuzz
+
+#define TARVO_FUZZ_CAT2(a, b) a##b
+#define TARVO_FUZZ_CAT(a, b) TARVO_FUZZ_CAT2(a, b)
+// Registers a target named after its file: TARVO_FUZZ_TARGET("Name", entry, seeds).
+#define TARVO_FUZZ_TARGET(name, entry, seeds)                                                      \
+    static const ::tarvo::fuzz::TFuzzRegistration TARVO_FUZZ_CAT(FuzzRegistration, __LINE__)(   \
+        ::tarvo::fuzz::TFuzzTarget{name, entry, seeds})

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Fuzzes a target, or every target in turn, for SECONDS each:
+#   scripts/fuzz.sh TARGET|all SECONDS [libFuzzer options]
+# Builds build/fuzz with clang (installed from Debian when missing). Each corpus starts from the
+# target's seeds built in code, its regression files and the outside test files of its format;
+# findings are written to build/fuzz/findings/TARGET/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ $# -ge 2 ] || { echo "usage: scripts/fuzz.sh TARGET|all SECONDS [libFuzzer options]" >&2; exit 2; }
+which=$1 seconds=$2
+shift 2
+
+scripts/install-deps.sh
+if ! command -v clang++ >/dev/null || ! compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get install -y -q --no-install-recommends clang libclang-rt-dev
+fi
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DTARVO_FUZZ=ON -DTARVO_TESTS=OFF >/dev/null
+cmake --build build/fuzz --target tarvo_fuzz
+program=build/fuzz/fuzz/tarvo_fuzz
+testdata=$(realpath -m "${TARVO_TESTDATA:-../shared/testdata}")
+
+# The outside files that seed a target (at most 1 MB each).
+outside_seeds() {
+    local pattern
+    case $1 in
+    Dgn*) pattern='*.dgn' ;;
+    Dbf) pattern='*.dbf' ;;
+    Dxf*) pattern='*.[dD][xX][fF]' ;;
+    Picture) pattern='*.tif' ;;
+    *) return 0 ;;
+    esac
+    [ -d "$testdata" ] && find "$testdata" -type f -iname "$pattern" -size -1024k
+}
+
+fuzz_one() {
+    local t=$1 corpus=build/fuzz/corpus/$1 findings=build/fuzz/findings/$1
+    mkdir -p "$corpus" "$findings" "fuzz/regressions/$t"
+    TARVO_FUZZ_TARGET=$t TARVO_FUZZ_SEEDS=$corpus "$program" -runs=0 "$corpus" >/dev/null 2>&1
+    outside_seeds "$t" | while read -r f; do cp -n "$f" "$corpus/"; done
+    echo "== $t"
+    TARVO_FUZZ_TARGET=$t "$program" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+        -artifact_prefix="$findings/" -print_final_stats=1 "$@" "$corpus" "fuzz/regressions/$t"
+}
+
+if [ "$which" = all ]; then
+    for f in fuzz/*Fuzz.cpp; do
+        grep -o 'TARVO_FUZZ_TARGET("[A-Za-z0-9]*"' "$f" | sed 's/.*("//; s/"//' | while read -r t; do
+            fuzz_one "$t" "$@"
+        done
+    done
+else
+    fuzz_one "$which" "$@"
+fi
