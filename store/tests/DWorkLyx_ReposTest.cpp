@@ -836,7 +836,6 @@ TEST_F(ReposTest, SampleDrawingHasItsCatalogue) {
 TEST_F(ReposTest, DamagedCatalogueFromTheProgramFolder) {
     const std::string app = Path("app");
     ASSERT_TRUE(platform::ForceDirectories(app + "/sub"));
-    const std::string oldProgram = StartupCtx().ProgramFileName;
     StartupCtx().ProgramFileName = app + "/tarvo";
     auto withHint = [](const char* hint) {
         TBuf b = CatalogueBody();
@@ -892,5 +891,4 @@ TEST_F(ReposTest, DamagedCatalogueFromTheProgramFolder) {
         if (!c.binFile.empty())
             std::remove(c.binFile.c_str());
     }
-    StartupCtx().ProgramFileName = oldProgram;
 }
