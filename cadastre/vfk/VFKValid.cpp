@@ -85,7 +85,7 @@ std::string VfkNowText() {
     const std::time_t t = std::time(nullptr);
     std::tm lt{};
     localtime_r(&t, &lt);
-    char b[32];
+    char b[80]; // room for any int the fields can hold, so the text is never cut
     std::snprintf(b, sizeof b, "%02d.%02d.%04d %02d:%02d:%02d", lt.tm_mday, lt.tm_mon + 1, lt.tm_year + 1900,
                   lt.tm_hour, lt.tm_min, lt.tm_sec);
     return b;
