@@ -542,7 +542,14 @@ private:
     void SetALen(int32_t n);
     void SetEFlagBit(uint16_t bit, bool on);
     // Writes a body field when it differs and marks; true when it wrote.
-    template <class T> bool SetBodyField(size_t off, T v, uint16_t mark);
+    // Used by several files, so defined here: each needs its own instantiations.
+    template <class T> bool SetBodyField(size_t off, T v, uint16_t mark) {
+        if (BodyAt<T>(off) == v)
+            return false;
+        SetBodyAt<T>(off, v);
+        ElStat |= mark;
+        return true;
+    }
     const TDataTransfObj& Tr() const;
     TSezTyp RepXY() const;
     bool IsCentrNumeric() const;

@@ -41,14 +41,6 @@ const TDataTransfObj& DefaultTr() {
 
 } // namespace
 
-template <class T> bool TElemObj::SetBodyField(size_t off, T v, uint16_t mark) {
-    if (BodyAt<T>(off) == v)
-        return false;
-    SetBodyAt<T>(off, v);
-    ElStat |= mark;
-    return true;
-}
-
 const TDataTransfObj& TElemObj::Tr() const {
     return Own && Own->TrObj ? *Own->TrObj : DefaultTr();
 }
