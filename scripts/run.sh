@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Tarvo (Release, no sanitizers) in build/run and starts it with the
+# given arguments. Without a display it runs offscreen; under xvfb-run it uses that display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVO_TESTS=OFF
+cmake --build build/run --target tarvo
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    export QT_QPA_PLATFORM=offscreen
+fi
+exec build/run/tarvo "$@"

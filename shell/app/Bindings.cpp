@@ -1,0 +1,259 @@
+#include "shell/app/Bindings.h"
+
+#include "dgn/source/DgnGds.h" // BindDgnSourceHooks
+#include "display/DGBroker.h"
+#include "display/DgContext.h"
+#include "display/DgFontMetrics.h"
+#include "foundation/DPomUtil.h"  // CreateProgressList, ProgressList
+#include "foundation/DSort.h"     // SortNotify
+#include "foundation/DStream.h"   // SetStreamNotice
+#include "foundation/DSysUtil_Files.h"
+#include "foundation/DSysUtil_Forms.h" // SetTextMeasurer
+#include "foundation/qt/QtDeviceCaps.h"
+#include "foundation/qt/QtForms.h"
+#include "formats/GdsResF_Lib.h" // SetFontLibMessageProc
+#include "formats/dxf/qt/DxfLvl.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Controls.h"
+#include "platform/Messages.h"
+#include "platform/Print.h"
+#include "platform/Screen.h"
+#include "platform/Secrets.h"
+#include "platform/Sound.h"
+#include "platform/qtprint/QtPrinter.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h"
+#include "shell/ShellDialogs.h"
+#include "shell/ShellWindows.h"
+#include "shell/app/MpMain.h"
+#include "shell/app/StandIns.h"
+#include "store/DWorkObj_Hooks.h"
+#include "workdrawing/DWorkGds_Ports.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QToolTip>
+
+#include <fstream>
+
+namespace tarvo {
+
+using platform::MessageBus;
+using platform::TMessageBus;
+
+// Screen text measured on a bitmap's canvas, which is what the views draw with.
+class TCanvasFontMetrics : public TGdFontMetrics {
+public:
+    bool MeasureText(const platform::TFont& Font, std::string_view Text, TTextMeasure& M) override {
+        platform::TCanvas& c = FBitmap.Canvas();
+        c.Font = Font;
+        const platform::TPoint size = c.TextExtent(Text);
+        const platform::TTextMetric tm = c.GetTextMetrics();
+        M.Width = size.X;
+        M.Ascent = tm.Ascent;
+        M.Descent = tm.Descent;
+        return true;
+    }
+
+private:
+    platform::TBitmap FBitmap;
+};
+
+// The work drawing's dialogs through the shell's one dialogs port.
+class TWorkDialogs : public TWorkGdsDialogs {
+public:
+    TDlgAnswer YesNoCancel(const std::string& title, const std::string& text) override {
+        switch (ShellDialogs().MessageDlg(nullptr, title, text, TMsgDlgType::mtConfirmation,
+                                          mbYes | mbNo | mbCancel)) {
+        case mrYes:
+            return TDlgAnswer::Yes;
+        case mrNo:
+            return TDlgAnswer::No;
+        default:
+            return TDlgAnswer::Cancel;
+        }
+    }
+    bool SaveFile(TSaveFileDlg& dlg) override {
+        TFileDialogSpec spec;
+        spec.Title = dlg.Title;
+        spec.DefaultExt = dlg.DefaultExt;
+        spec.Filter = QtFilter(dlg.Filter);
+        spec.FileName = dlg.FileName;
+        const std::optional<std::string> name = ShellDialogs().SaveFileName(spec);
+        if (!name)
+            return false;
+        dlg.FileName = *name;
+        return true;
+    }
+    // The new-notes and new-drawing dialogs belong to the feature editors; until they exist the
+    // creation is declined, as headless.
+    bool NovyPog(std::string&, TReposHdrM1&, std::string&) override { return false; }
+    bool NovyQyd(const std::string&, bool, TReposHdrM1&, std::string&, int32_t) override { return false; }
+    void ShowMessage(const std::string& text) override { ShellDialogs().ShowMessage(text); }
+
+private:
+    // "Caption|*.EXT;Caption|*.EXT" as Qt's "Caption (*.EXT);;Caption (*.EXT)"; a piece without a
+    // caption is one more pattern of the entry before it.
+    static std::string QtFilter(const std::string& filter) {
+        std::vector<std::pair<std::string, std::string>> entries;
+        size_t pos = 0;
+        while (pos <= filter.size()) {
+            size_t end = filter.find(';', pos);
+            if (end == std::string::npos)
+                end = filter.size();
+            const std::string piece = filter.substr(pos, end - pos);
+            const size_t bar = piece.find('|');
+            if (bar != std::string::npos)
+                entries.push_back({piece.substr(0, bar), piece.substr(bar + 1)});
+            else if (!entries.empty() && !piece.empty())
+                entries.back().second += " " + piece;
+            pos = end + 1;
+        }
+        std::string out;
+        for (const auto& [caption, patterns] : entries)
+            out += (out.empty() ? "" : ";;") + caption + " (" + patterns + ")";
+        return out;
+    }
+};
+
+namespace {
+
+// Free physical memory from the kernel's account, in bytes.
+int64_t FreePhysicalMemory() {
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    int64_t kb = 0;
+    std::string unit;
+    while (in >> key >> kb >> unit)
+        if (key == "MemAvailable:")
+            return kb * 1024;
+    return 0;
+}
+
+std::string SecretsFolder() {
+    const std::string config = FolderProvider().ConfigDir();
+    return config.empty() ? std::string() : AddPathDelim(config) + "tarvo/secrets";
+}
+
+} // namespace
+
+struct TProgramBindings::TImpl {
+    TQtScreenSet Screen;
+    TQtScreenCaps ScreenCaps{QGuiApplication::primaryScreen()};
+    TQtTextMeasurer TextMeasurer;
+    TCanvasFontMetrics FontMetrics;
+    std::unique_ptr<platform::TQtPrinterDevice> Printer;
+    TWorkDialogs WorkDialogs;
+    TStandIns StandIns;
+    bool DrainScheduled = false;
+};
+
+TProgramBindings::TProgramBindings() : F(std::make_unique<TImpl>()) {}
+
+TProgramBindings::~TProgramBindings() {
+    Unbind();
+}
+
+void TProgramBindings::Bind() {
+    // Platform.
+    TMessageBus& bus = MessageBus();
+    bus.SetEventPump([] { QCoreApplication::processEvents(); });
+    bus.SetPostNotifier([this] {
+        if (F->DrainScheduled)
+            return;
+        F->DrainScheduled = true;
+        QTimer::singleShot(0, qApp, [this] {
+            F->DrainScheduled = false;
+            MessageBus().processPendingMessages();
+        });
+    });
+    platform::SetBeepHandler([] { QApplication::beep(); });
+    platform::SetCancelHintHandler([] { QToolTip::hideText(); });
+    platform::SetScreen(&F->Screen);
+    platform::SetBitmapDeviceCaps(&F->ScreenCaps);
+    F->Printer = platform::DefaultPrinterDevice();
+    platform::SetPrinter(F->Printer.get());
+    if (const std::string folder = SecretsFolder(); !folder.empty())
+        platform::SetSecretsFolder(folder);
+
+    // Foundation.
+    SetTextMeasurer(&F->TextMeasurer);
+    SetStreamNotice([](const std::string& message) {
+        if (TMainPom* pom = MainPomPtr())
+            pom->AddPrn(1, message);
+    });
+    SortNotify.Text = [](const std::string& text) { ProgressList().SetStatLine(text); };
+    SortNotify.Tick = [] { QCoreApplication::processEvents(); };
+    SortNotify.Count = [](int32_t, int32_t value) { ProgressList().SetHotovo(value); };
+    MainFormDestroying = false;
+
+    // Display core.
+    TDisplayContext& d = Disp();
+    SetFontMetrics(&F->FontMetrics);
+    for (size_t i = 0; i < d.MarkColors.size(); ++i)
+        d.MarkColors[i] = static_cast<uint8_t>(i);
+    d.GdbHilitePens = {13, 11};
+    SetGlobDrawModes(false);
+    d.DgxHooks.ConfirmPath = [](const std::string& key, const std::string& path) {
+        return ShellDialogs().MessageDlg(nullptr, "Dotaz",
+                                         "Cesta " + key + " vede mimo složku výkresu:\n" + path + "\nPoužít ji?",
+                                         TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
+    };
+    d.DgxHooks.SaveFailed = [](const std::string& message) { ShellDialogs().ShowMessage(message); };
+    BindDgnSourceHooks();
+    BindDxfLvlWindow();
+
+    // Element store.
+    TReposPorts& r = ReposPorts();
+    r.ShowMessage = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
+    r.Ask = [](const std::string& text) {
+        return ShellDialogs().MessageDlg(nullptr, AppTitle(), text, TMsgDlgType::mtConfirmation, mbYes | mbNo) ==
+               mrYes;
+    };
+    r.FreeMemory = FreePhysicalMemory;
+
+    // Coordinate lists.
+    SezUi().Beep = [] { QApplication::beep(); };
+    SezUi().ShowMessageCentred = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
+    SezObjHooks().AppDestroying = [] { return MainFormDestroying || QCoreApplication::closingDown(); };
+
+    // The work drawing: its dialogs and windows (the helper binds itself as it is created).
+    WorkGdsPorts().Dialogs = &F->WorkDialogs;
+    WorkGdsPorts().Windows = &ShellWindows();
+
+    F->StandIns.Bind();
+}
+
+void TProgramBindings::BindMainWindow(TMainForm& main) {
+    CreateProgressList(main.ProgressLabel(), main.ProgressGauge());
+    Disp().ShellStatusText = &MainPom().MujHint();
+}
+
+void TProgramBindings::Unbind() {
+    F->StandIns.Unbind();
+    ResetWorkGdsPorts();
+    SezUi() = {};
+    SezObjHooks() = {};
+    ResetReposPorts();
+    SetFontLibMessageProc({});
+    SetFontMetrics(nullptr);
+    Disp().ShellStatusText = nullptr;
+    FreeProgressList();
+    SortNotify = {};
+    SetStreamNotice({});
+    SetTextMeasurer(nullptr);
+    platform::SetPrinter(nullptr);
+    F->Printer.reset();
+    platform::SetBitmapDeviceCaps(nullptr);
+    platform::SetScreen(nullptr);
+    platform::SetCancelHintHandler({});
+    platform::SetBeepHandler({});
+    MessageBus().SetPostNotifier({});
+    MessageBus().SetEventPump({});
+}
+
+} // namespace tarvo

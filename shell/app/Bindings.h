@@ -1,0 +1,31 @@
+// The program's binding of every hook the lower libraries declare, in one fixed order: platform,
+// foundation, display core, element store, coordinate lists, DGN and DXF layers, the work drawing's
+// ports; what has no owner yet gets its stand-in.
+#pragma once
+
+#include <memory>
+
+namespace tarvo {
+
+class TMainForm;
+
+class TProgramBindings {
+public:
+    TProgramBindings();
+    ~TProgramBindings();
+    TProgramBindings(const TProgramBindings&) = delete;
+    TProgramBindings& operator=(const TProgramBindings&) = delete;
+
+    // Before the main window: everything that does not need it.
+    void Bind();
+    // Once the main window, the command table and the helper exist.
+    void BindMainWindow(TMainForm& main);
+    // Everything back to the libraries' headless defaults.
+    void Unbind();
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> F;
+};
+
+} // namespace tarvo

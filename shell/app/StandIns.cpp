@@ -1,0 +1,131 @@
+#include "shell/app/StandIns.h"
+
+#include "display/DGBroker_Blizke.h" // TInfObjWindow
+#include "display/DgContext.h"
+#include "display/DgData_WebBrow.h"
+#include "display/GdsXyzList.h"
+#include "platform/Messages.h"
+#include "pointlists/SezObj0.h"
+#include "store/DWorkObj_Hooks.h"
+#include "workdrawing/DWorkGds_Ports.h"
+
+namespace tarvo {
+
+using platform::MessageBus;
+
+// Jobs and small services: the object-information window.
+class TStandInInfObj : public TInfObjWindow {
+public:
+    bool FShowing() const override { return false; }
+    void PisBlizke(const TBlizkeGds&, const std::vector<std::string>&) override {}
+};
+
+// Cadastral data: no work database, no code lists.
+class TStandInCadastralDb : public ICadastralDb {
+public:
+    void NactiCislnikyVFK() override {}
+};
+
+struct TStandIns::TImpl {
+    TStandInInfObj InfObj;
+    TStandInCadastralDb CadastralDb;
+    // The drawing tools' centroid windows: receivers that take 1374 and do nothing.
+    platform::TReceiverId CentrInfo = 0;
+    platform::TReceiverId CentrTool = 0;
+};
+
+TStandIns::TStandIns() : F(std::make_unique<TImpl>()) {}
+
+TStandIns::~TStandIns() {
+    Unbind();
+}
+
+const std::vector<TStandInName>& TStandIns::Names() {
+    static const std::vector<TStandInName> names = {
+        {"jobs", "InfObjWindow"},
+        {"cadastral web services", "WebBrow08Factory"},
+        {"coordinate lists", "CreateFsezLst"},
+        {"coordinate lists", "GetGlobSezName"},
+        {"coordinate lists", "SezObjHooks.KatKu"},
+        {"coordinate lists", "SezObjHooks.MemSez"},
+        {"coordinate lists", "SezObjHooks.DaneBody"},
+        {"coordinate lists", "SezObjHooks.GridReceiver"},
+        {"coordinate lists", "SezObjHooks.SezPreh"},
+        {"coordinate lists", "SezObjHooks.SelVyb"},
+        {"coordinate lists", "SezObjHooks.Kolize"},
+        {"map windows", "MapWindowOf"},
+        {"work drawing", "DgxHooks.ReposSetDbLnk0"},
+        {"work drawing", "DgxHooks.ReposSetJeToVFK"},
+        {"work drawing", "SezObjHooks.JeSeznamVrstva"},
+        {"work drawing", "SezObjHooks.RedrawElem"},
+        {"appearance and feature editors", "ReposPorts.TestujHesla"},
+        {"appearance and feature editors", "ReposPorts.VybFeat"},
+        {"element store", "ReposPorts.NewCentrIndex"},
+        {"element store", "ReposPorts.InitIsEdLineVFK"},
+        {"element store", "ReposPorts.InitDefParams"},
+        {"element store", "ReposPorts.TestDefParams"},
+        {"element store", "ReposPorts.DokonciDeleteZnKult"},
+        {"element store", "ReposPorts.NewSelFastFn"},
+        {"element store", "ReposPorts.NewFillAtr"},
+        {"work drawing", "ReposPorts.JmenoZnackyDleKodu"},
+        {"work drawing", "ReposPorts.JmenoZnackyDleID"},
+        {"cadastral data", "ReposPorts.CadastralDb"},
+        {"cadastral data", "WorkGdsPorts.TYPPPD_LIST"},
+        {"drawing tools", "ReposPorts.CentrInfoWindow"},
+        {"drawing tools", "ReposPorts.CentrToolWindow"},
+    };
+    return names;
+}
+
+void TStandIns::Bind() {
+    TDisplayContext& d = Disp();
+    d.InfObjWindow = &F->InfObj;
+    SetWebBrow08Factory([] { return std::unique_ptr<TFWebBrow08>(); });
+    SetCreateFsezLst([](TGdsXyzList*) -> TGdsWindow* { return nullptr; });
+    SetGetGlobSezName([] { return std::string(); });
+    d.MapWindowOf = [](const TGDView&) -> platform::TPlacementTarget* { return nullptr; };
+    d.DgxHooks.ReposSetDbLnk0 = [](TGDSource&) {};
+    d.DgxHooks.ReposSetJeToVFK = [](TGDSource&) {};
+
+    TSezObjHooks& s = SezObjHooks();
+    s.KatKu = [](TXyzObj0&) { return std::unique_ptr<TKuToKatuzeObjX>(); };
+    s.MemSez = [](TXyzObj0&) { return std::unique_ptr<TSezCompanion>(); };
+    s.DaneBody = [](TXyzObj0&) { return std::unique_ptr<TSezCompanion>(); };
+    s.GridReceiver = [](const TGDSource&) { return platform::TReceiverId{0}; };
+    s.JeSeznamVrstva = [](const TGDSource&) { return false; };
+    s.SezPreh = [](TXyzObj0&) -> TSezOkno* { return nullptr; };
+    s.SelVyb = [](TXyzObj0&) -> TSezOkno* { return nullptr; };
+    s.RedrawElem = [](TGDSource&, const TObjSelect&, uint16_t, bool) {};
+    s.Kolize = [](TXyzObj0&, const TDSezRec_2&, const TDSezRec_2&, int32_t, const std::string&,
+                  const std::string&, TDSezRec_2&) { return 2; }; // cancelled: nothing is overwritten
+
+    TReposPorts& r = ReposPorts();
+    r.TestujHesla = TestujHeslaHeadless;
+    r.VybFeat = [](TFeatureQYD&, TDefTopoRec&, TFeatChooserAnswer&) { return false; };
+    r.NewCentrIndex = [] { return std::unique_ptr<TReposCentrIndex>(std::make_unique<TNoCentrIndex>()); };
+    r.InitIsEdLineVFK = [](TFeatureQYD&) {};
+    r.InitDefParams = [](TAbstractRepos&) {};
+    r.TestDefParams = [](TAbstractRepos&) {};
+    r.DokonciDeleteZnKult = [](TAbstractRepos&, const TElemObj&, bool) {};
+    r.NewSelFastFn = [](TAbstractRepos&) { return std::unique_ptr<TSelFastFnObj>(); };
+    r.NewFillAtr = [](TAbstractRepos&) { return std::unique_ptr<TReposFillAtr>(); };
+    r.JmenoZnackyDleKodu = [](uint16_t) { return std::string(); };
+    r.JmenoZnackyDleID = [](uint16_t) { return std::string(); };
+    r.CadastralDb = &F->CadastralDb;
+    F->CentrInfo = MessageBus().Register([](platform::TMessage&) {});
+    F->CentrTool = MessageBus().Register([](platform::TMessage&) {});
+    r.CentrInfoWindow = F->CentrInfo;
+    r.CentrToolWindow = F->CentrTool;
+
+    WorkGdsPorts().TYPPPD_LIST = [] { return std::vector<std::string>(); };
+}
+
+void TStandIns::Unbind() {
+    if (F->CentrInfo)
+        MessageBus().Unregister(F->CentrInfo);
+    if (F->CentrTool)
+        MessageBus().Unregister(F->CentrTool);
+    F->CentrInfo = F->CentrTool = 0;
+}
+
+} // namespace tarvo

@@ -1,0 +1,34 @@
+// Stand-ins for the hooks whose owners are not in the program yet: each does what the lower library
+// does headless, under the name of the subsystem that will bind the real thing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+struct TStandInName {
+    std::string Owner; // the subsystem that binds the real hook
+    std::string Hook;
+};
+
+class TStandIns {
+public:
+    TStandIns();
+    ~TStandIns();
+    TStandIns(const TStandIns&) = delete;
+    TStandIns& operator=(const TStandIns&) = delete;
+
+    // Binds every stand-in; Unbind puts the hooks back to their headless defaults.
+    void Bind();
+    void Unbind();
+    // The hooks a stand-in serves.
+    static const std::vector<TStandInName>& Names();
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> F;
+};
+
+} // namespace tarvo

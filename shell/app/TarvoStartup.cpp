@@ -1,0 +1,72 @@
+#include "shell/app/TarvoStartup.h"
+
+#include "display/DGBroker.h" // DGBrokerStartup
+#include "foundation/DSysUtil_Startup.h"
+#include "foundation/qt/QtFolders.h"
+#include "foundation/qt/QtLocale.h"
+#include "platform/Exception.h"
+#include "platform/Messages.h"
+#include "shell/QtShellDialogs.h"
+#include "shell/ShellContext.h"
+#include "shell/UActLst.h"
+#include "shell/app/Bindings.h"
+#include "shell/app/MpMain.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <iostream>
+
+namespace tarvo {
+
+int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
+    std::unique_ptr<QApplication> ownApp;
+    if (!QCoreApplication::instance())
+        ownApp = std::make_unique<QApplication>(argc, argv);
+    QApplication::setApplicationName("Tarvo");
+
+    TQtLocaleProvider locale;
+    TStartupEnv env;
+    env.ProgramFileName = argc > 0 && argv[0] ? argv[0] : "tarvo";
+    env.ScreenPixelsPerInch = QGuiApplication::primaryScreen()
+                                  ? static_cast<int32_t>(QGuiApplication::primaryScreen()->logicalDotsPerInch())
+                                  : 96;
+    env.Locale = &locale;
+    TLibraryStartup library(env);
+    BindFoundationSteps(library, options.Folders ? options.Folders
+                                                 : [] { return std::make_unique<TQtFolderProvider>(); });
+    library.Startup();
+    DGBrokerStartup();
+
+    TQtShellDialogs qtDialogs;
+    SetShellDialogs(options.Dialogs ? options.Dialogs : &qtDialogs);
+    int result = 0;
+    {
+        TProgramBindings bindings;
+        bindings.Bind();
+        std::unique_ptr<TMainForm> main;
+        try {
+            main = std::make_unique<TMainForm>();
+        } catch (const ECmdLstNumbering&) {
+            result = 1; // the faults were shown; nothing else is created
+        }
+        if (main) {
+            bindings.BindMainWindow(*main);
+            main->show();
+            if (options.OnStarted)
+                QTimer::singleShot(0, main.get(), [&] { options.OnStarted(*main); });
+            QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
+            result = QApplication::exec();
+            main.reset();
+        }
+        platform::MessageBus().processPendingMessages();
+        bindings.Unbind();
+    }
+    ResetShell();
+    platform::MessageBus().Reset();
+    library.Shutdown();
+    return result;
+}
+
+} // namespace tarvo
