@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "shell/tests/QtTestApp.h"
+
 #include <gmock/gmock.h>
 
 namespace tarvo::test {
@@ -18,22 +20,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// One application object for all tests, made before the first one runs.
-class TQtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "shell_tests";
-        static char* argv[] = {name, nullptr};
-        FApp = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { FApp.reset(); }
-
-private:
-    std::unique_ptr<QApplication> FApp;
-};
-
-const auto* const Env = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 
 TEST_F(ShellTest, OneQActionPerActionFollowingItsState) {
     CreateShell();

@@ -24,6 +24,8 @@
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
 
+#include "shell/tests/QtTestApp.h"
+
 #include <gmock/gmock.h>
 
 #include <QApplication>
@@ -36,21 +38,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class TQtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "shell_app_tests";
-        static char* argv[] = {name, nullptr};
-        FApp = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { FApp.reset(); }
-
-private:
-    std::unique_ptr<QApplication> FApp;
-};
-
-const auto* const Env = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 
 // The program under a temporary home: documents, data, configuration and temporary folders of its own.
 class StartupTest : public ::testing::Test {
