@@ -3,6 +3,7 @@
 #include "dgn/source/DgnGds.h" // BindDgnSourceHooks
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
+#include "display/DgData_Dgx.h" // ResetDgxHooks
 #include "display/DgFontMetrics.h"
 #include "foundation/DPomUtil.h"  // CreateProgressList, ProgressList
 #include "foundation/DSort.h"     // SortNotify
@@ -12,6 +13,7 @@
 #include "foundation/qt/QtDeviceCaps.h"
 #include "foundation/qt/QtForms.h"
 #include "formats/GdsResF_Lib.h" // SetFontLibMessageProc
+#include "formats/dxf/DxfGds.h" // SetDxfProtocol
 #include "formats/dxf/qt/DxfLvl.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -31,6 +33,7 @@
 #include "shell/app/MpMain.h"
 #include "shell/app/StandIns.h"
 #include "store/DWorkObj_Hooks.h"
+#include "workdrawing/DWorkGds.h" // BindWorkGdsHooks
 #include "workdrawing/DWorkGds_Ports.h"
 
 #include <QApplication>
@@ -206,6 +209,10 @@ void TProgramBindings::Bind() {
     d.DgxHooks.SaveFailed = [](const std::string& message) { ShellDialogs().ShowMessage(message); };
     BindDgnSourceHooks();
     BindDxfLvlWindow();
+    SetDxfProtocol([](bool crlf, const std::string& text) {
+        if (TMainPom* pom = MainPomPtr())
+            pom->AddPrn(crlf ? 1 : 0, text);
+    });
 
     // Element store.
     TReposPorts& r = ReposPorts();
@@ -221,7 +228,8 @@ void TProgramBindings::Bind() {
     SezUi().ShowMessageCentred = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
     SezObjHooks().AppDestroying = [] { return MainFormDestroying || QCoreApplication::closingDown(); };
 
-    // The work drawing: its dialogs and windows (the helper binds itself as it is created).
+    // The work drawing: its hooks, dialogs and windows (the helper binds itself as it is created).
+    BindWorkGdsHooks();
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();
 
@@ -240,6 +248,10 @@ void TProgramBindings::Unbind() {
     SezObjHooks() = {};
     ResetReposPorts();
     SetFontLibMessageProc({});
+    SetDxfProtocol({});
+    SetDxfLvlEditor({});
+    DgnGdsHooks() = {};
+    ResetDgxHooks();
     SetFontMetrics(nullptr);
     Disp().ShellStatusText = nullptr;
     FreeProgressList();

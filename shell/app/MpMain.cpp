@@ -1,15 +1,17 @@
 #include "shell/app/MpMain.h"
 
+#include "display/DGBroker_View.h" // GDM_STATUSTEXT
+#include "display/DgContext.h"
 #include "foundation/DPomUtil.h" // TProgressLabel, TProgressGauge
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Forms.h" // MainFormDestroying, WriteFormPlacement
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "platform/IniFile.h"
+#include "pointlists/SezObj0.h" // SezBodKZobrazeni
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellMessages.h"
 #include "shell/UActLst.h"
-#include "display/DGBroker_View.h" // GDM_STATUSTEXT
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -118,12 +120,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     Destroy();
 }
 
-// The end: no map window counts any more, the map windows close last first while MainFormDestroying
+// The end: the nearby objects and the point to show are forgotten, no map window counts any more, the map windows close last first while MainFormDestroying
 // is set, the placement goes to the settings, then the helper and the table are freed.
 void TMainForm::Destroy() {
     if (FDestroyed)
         return;
     FDestroyed = true;
+    if (Disp().BlizkeGlob)
+        Disp().BlizkeGlob->Clear();
+    SezBodKZobrazeni() = {};
     if (TMainPom* pom = MainPomPtr())
         pom->SetPocetGrOken(0);
     MainFormDestroying = true;

@@ -1,5 +1,6 @@
 #include "shell/app/StandIns.h"
 
+#include "dgn/source/DgnGds.h"
 #include "display/DGBroker_Blizke.h" // TInfObjWindow
 #include "display/DgContext.h"
 #include "display/DgData_WebBrow.h"
@@ -54,8 +55,9 @@ const std::vector<TStandInName>& TStandIns::Names() {
         {"coordinate lists", "SezObjHooks.SelVyb"},
         {"coordinate lists", "SezObjHooks.Kolize"},
         {"map windows", "MapWindowOf"},
-        {"work drawing", "DgxHooks.ReposSetDbLnk0"},
-        {"work drawing", "DgxHooks.ReposSetJeToVFK"},
+        {"appearance and feature editors", "DgnGdsHooks.EditDgnLvl"},
+        {"database layers and registers", "DgnGdsHooks.CreateDbLink"},
+        {"database layers and registers", "DgnGdsHooks.Registry"},
         {"work drawing", "SezObjHooks.JeSeznamVrstva"},
         {"work drawing", "SezObjHooks.RedrawElem"},
         {"appearance and feature editors", "ReposPorts.TestujHesla"},
@@ -84,8 +86,12 @@ void TStandIns::Bind() {
     SetCreateFsezLst([](TGdsXyzList*) -> TGdsWindow* { return nullptr; });
     SetGetGlobSezName([] { return std::string(); });
     d.MapWindowOf = [](const TGDView&) -> platform::TPlacementTarget* { return nullptr; };
-    d.DgxHooks.ReposSetDbLnk0 = [](TGDSource&) {};
-    d.DgxHooks.ReposSetJeToVFK = [](TGDSource&) {};
+
+    TDgnGdsHooks& dgn = DgnGdsHooks();
+    dgn.EditDgnLvl = [](TGdsDgn&, TDgnParLvl&, double&, const std::string&, const std::array<int32_t, 64>&,
+                        const TColorTable256&) { return false; };
+    dgn.CreateDbLink = [](TGdsDgn&) {};
+    dgn.Registry = [](TGDSource*) -> TDgnRegistry* { return nullptr; };
 
     TSezObjHooks& s = SezObjHooks();
     s.KatKu = [](TXyzObj0&) { return std::unique_ptr<TKuToKatuzeObjX>(); };

@@ -1,4 +1,5 @@
 #include "dgn/source/DgnGds.h"
+#include "formats/dxf/DxfGds.h"
 #include "display/DgContext.h"
 #include "display/DgData_Dgx.h"
 #include "display/DgFontMetrics.h"
@@ -103,6 +104,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(s.KatKu && s.MemSez && s.DaneBody && s.GridReceiver && s.JeSeznamVrstva && s.SezPreh && s.SelVyb &&
                   s.RedrawElem && s.AppDestroying && s.Kolize,
               "SezObjHooks");
+        check(UnboundDxfHooks().empty(), "DxfHooks");
+        const TDgnGdsHooks& g = DgnGdsHooks();
+        check(g.EditDgnLvl && g.CreateDbLink && g.Registry, "DgnGdsHooks");
         check(&MainPomPort() == &MainPom(), "MainPomPort");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
         check(WorkGdsUnboundPorts().empty(), "WorkGdsPorts");
