@@ -189,10 +189,10 @@ void TProgramBindings::Bind() {
         if (TMainPom* pom = MainPomPtr())
             pom->AddPrn(1, message);
     });
-    SortNotify.Text = [](const std::string& text) { ProgressList().SetStatLine(text); };
-    SortNotify.Tick = [] { QCoreApplication::processEvents(); };
-    SortNotify.Count = [](int32_t, int32_t value) { ProgressList().SetHotovo(value); };
-    MainFormDestroying = false;
+    SortNotify().Text = [](const std::string& text) { ProgressList().SetStatLine(text); };
+    SortNotify().Tick = [] { QCoreApplication::processEvents(); };
+    SortNotify().Count = [](int32_t, int32_t value) { ProgressList().SetHotovo(value); };
+    FormsCtx().MainFormDestroying = false;
 
     // Display core.
     TDisplayContext& d = Disp();
@@ -226,7 +226,9 @@ void TProgramBindings::Bind() {
     // Coordinate lists.
     SezUi().Beep = [] { QApplication::beep(); };
     SezUi().ShowMessageCentred = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
-    SezObjHooks().AppDestroying = [] { return MainFormDestroying || QCoreApplication::closingDown(); };
+    SezObjHooks().AppDestroying = [] {
+        return FormsCtx().MainFormDestroying || QCoreApplication::closingDown();
+    };
 
     // The work drawing: its hooks, dialogs and windows (the helper binds itself as it is created).
     BindWorkGdsHooks();
@@ -255,7 +257,7 @@ void TProgramBindings::Unbind() {
     SetFontMetrics(nullptr);
     Disp().ShellStatusText = nullptr;
     FreeProgressList();
-    SortNotify = {};
+    SortNotify() = {};
     SetStreamNotice({});
     SetTextMeasurer(nullptr);
     platform::SetPrinter(nullptr);

@@ -4,7 +4,7 @@
 #include "display/DgContext.h"
 #include "foundation/DPomUtil.h" // TProgressLabel, TProgressGauge
 #include "foundation/DSysUtil_Files.h"
-#include "foundation/DSysUtil_Forms.h" // MainFormDestroying, WriteFormPlacement
+#include "foundation/DSysUtil_Forms.h" // FormsCtx, WriteFormPlacement
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "platform/IniFile.h"
 #include "pointlists/SezObj0.h" // SezBodKZobrazeni
@@ -120,8 +120,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     Destroy();
 }
 
-// The end: the nearby objects and the point to show are forgotten, no map window counts any more, the map windows close last first while MainFormDestroying
-// is set, the placement goes to the settings, then the helper and the table are freed.
+// The end: the nearby objects and the point to show are forgotten, no map window counts any more,
+// the map windows close last first while MainFormDestroying is set, the placement goes to the
+// settings, then the helper and the table are freed.
 void TMainForm::Destroy() {
     if (FDestroyed)
         return;
@@ -131,7 +132,7 @@ void TMainForm::Destroy() {
     SezBodKZobrazeni() = {};
     if (TMainPom* pom = MainPomPtr())
         pom->SetPocetGrOken(0);
-    MainFormDestroying = true;
+    FormsCtx().MainFormDestroying = true;
     const QList<QMdiSubWindow*> windows = FMdi->subWindowList(QMdiArea::CreationOrder);
     for (qsizetype i = windows.size(); i-- > 0;)
         delete windows[i];

@@ -10,6 +10,7 @@
 #include "shell/ShellContext.h"
 #include "shell/UActLst.h"
 #include "shell/app/Bindings.h"
+#include "shell/app/ChannelSwitches.h"
 #include "shell/app/MpMain.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 namespace tarvo {
 
 int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
+    ProgramChannel() = ReadChannelSwitches(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     std::unique_ptr<QApplication> ownApp;
     if (!QCoreApplication::instance())
         ownApp = std::make_unique<QApplication>(argc, argv);
@@ -66,6 +68,7 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
     ResetShell();
     platform::MessageBus().Reset();
     library.Shutdown();
+    ProgramChannel() = {};
     return result;
 }
 

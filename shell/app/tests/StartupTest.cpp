@@ -80,7 +80,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(platform::MessageBus().HasEventPump(), "MessageBus.EventPump");
         check(platform::Printer() != nullptr || true, "Printer"); // a machine without printers has none
         check(FontMetrics() != nullptr, "FontMetrics");
-        check(SortNotify.Text && SortNotify.Tick && SortNotify.Count, "SortNotify");
+        check(SortNotify().Text && SortNotify().Tick && SortNotify().Count, "SortNotify");
         TDisplayContext& d = Disp();
         check(d.InfObjWindow != nullptr, "InfObjWindow");
         check(static_cast<bool>(d.MapWindowOf), "MapWindowOf");
@@ -156,7 +156,7 @@ TEST_F(StartupTest, EndingProgramClosesWithoutAskingAndMapWindowsLastFirst) {
             w->setObjectName(name);
             QObject::connect(w, &QObject::destroyed, [&closed, name, &destroyingWhileClosing] {
                 closed.push_back(name);
-                destroyingWhileClosing = destroyingWhileClosing && MainFormDestroying;
+                destroyingWhileClosing = destroyingWhileClosing && FormsCtx().MainFormDestroying;
             });
         }
         MainPom().Koncim = true;
