@@ -229,24 +229,7 @@ std::string TDgxObject::RelativniCesta(const std::string& jm) const {
     const std::string folder = FolderOf(jm);
     if (folder.empty() || folder.front() != '/' || FGdsPath.empty())
         return folder;
-    const fs::path base = fs::path(FGdsPath).lexically_normal();
-    const fs::path dest = fs::path(ReplaceCharA(folder, '\\', '/')).lexically_normal();
-    std::vector<std::string> b, d;
-    for (const fs::path& part : base)
-        if (!part.empty() && part != "/")
-            b.push_back(part.string());
-    for (const fs::path& part : dest)
-        if (!part.empty() && part != "/")
-            d.push_back(part.string());
-    size_t common = 0;
-    while (common < b.size() && common < d.size() && b[common] == d[common])
-        ++common;
-    std::string r;
-    for (size_t i = common; i < b.size(); ++i)
-        r += "..\\";
-    for (size_t i = common; i < d.size(); ++i)
-        r += d[i] + "\\";
-    return r;
+    return RelativeFolderStored(FGdsPath, ReplaceCharA(folder, '\\', '/'));
 }
 
 std::string TDgxObject::RelativniFileName(const std::string& jm) const {

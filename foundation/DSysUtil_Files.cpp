@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <pwd.h>
 #include <sstream>
@@ -247,6 +248,27 @@ bool ExpandAppMacro(std::string& path) {
         return false;
     path = AppDirNoDelim() + ReplaceCharA(path.substr(6), '\\', '/');
     return true;
+}
+
+std::string RelativeFolderStored(const std::string& base, const std::string& target) {
+    namespace fs = std::filesystem;
+    const auto parts = [](const std::string& p) {
+        std::vector<std::string> v;
+        for (const fs::path& part : fs::path(p).lexically_normal())
+            if (!part.empty() && part != "/")
+                v.push_back(part.string());
+        return v;
+    };
+    const std::vector<std::string> b = parts(base), d = parts(target);
+    size_t common = 0;
+    while (common < b.size() && common < d.size() && b[common] == d[common])
+        ++common;
+    std::string r;
+    for (size_t i = common; i < b.size(); ++i)
+        r += "..\\";
+    for (size_t i = common; i < d.size(); ++i)
+        r += d[i] + "\\";
+    return r;
 }
 
 std::string MakeAppMacroPath(const std::string& fileName) {

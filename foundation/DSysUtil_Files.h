@@ -77,6 +77,9 @@ std::string AddPathDelim(std::string_view path);
 bool ExpandAppMacro(std::string& path);
 // "$(APP)\" + name for a file directly in the program folder (compared without regard to case).
 std::string MakeAppMacroPath(const std::string& fileName);
+// The folder target relative to the folder base (both absolute, '/'), in the form stored files keep:
+// "..\" for each step up, then the folder names each with '\'; "" for the same folder.
+std::string RelativeFolderStored(const std::string& base, const std::string& target);
 // The folder with a trailing delimiter. When the application-data folder is unknown: LocusDir, else
 // "orvan/appdata/" in the configuration folder (created with mode 0700); "" for other folders.
 std::string SpecialFolderPath(int32_t csidl);
