@@ -100,6 +100,10 @@ public:
     TGdsPolyParLvl2* Vlvl() const { return FVlvl; }
     TAbstractRepos* Repos() const { return FObj.get(); }
     TWorkWindow* LyxFeat() const { return FLyxFeat.get(); }
+    // The rounding and coordinate shift of a DGN file being imported into the header (millimetres and the
+    // negated global origin with the axes exchanged when a unit is a millimetre or more), then the
+    // mapping's rounding when it has one.
+    void DgnOriginToHdr(const std::string& dgnFile, int32_t rounding);
     // Writes the parameter file ".DGX" of the drawing vyk linked to the VFK database db.
     void CreateAdoDgx(const std::string& db, const std::string& vyk, int32_t KU, int32_t En_KU);
     // Backs up the drawing and its list (backup kind BackT) and the work databases of the drawing under

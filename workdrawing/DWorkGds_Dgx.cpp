@@ -10,41 +10,11 @@
 
 namespace tarvo {
 
-namespace {
-
-// The folder of target relative to the folder base (both with trailing delimiters), with '\' as
-// stored files write it; "" for the same folder.
-std::string RelativeDir(const std::string& base, const std::string& target) {
-    std::vector<std::string> b, t;
-    const auto split = [](const std::string& p, std::vector<std::string>& parts) {
-        size_t from = 0;
-        for (size_t i = 0; i < p.size(); ++i)
-            if (p[i] == '/') {
-                if (i > from)
-                    parts.push_back(p.substr(from, i - from));
-                from = i + 1;
-            }
-    };
-    split(base, b);
-    split(target, t);
-    size_t common = 0;
-    while (common < b.size() && common < t.size() && b[common] == t[common])
-        ++common;
-    std::string rel;
-    for (size_t i = common; i < b.size(); ++i)
-        rel += "..\\";
-    for (size_t i = common; i < t.size(); ++i)
-        rel += t[i] + "\\";
-    return rel;
-}
-
-} // namespace
-
 void TGdsPoly::CreateAdoDgx(const std::string& db, const std::string& vyk, int32_t KU, int32_t En_KU) {
     const std::string dbFull = platform::ExpandFileName(db);
     const std::string vykFull = platform::ExpandFileName(vyk);
     std::string t = "[START]\r\n";
-    t += "DATABASE=" + RelativeDir(platform::ExtractFilePath(vykFull), platform::ExtractFilePath(dbFull)) +
+    t += "DATABASE=" + RelativeFolderStored(platform::ExtractFilePath(vykFull), platform::ExtractFilePath(dbFull)) +
          platform::ExtractFileName(dbFull) + "\r\n";
     t += "Db_TYP=EN_ADO\r\n";
     t += "DGN_Entity=1\r\n";

@@ -1,6 +1,8 @@
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
 
+#include "dgn/model/DgnObjN.h"
+
 namespace tarvo {
 
 namespace {
@@ -33,6 +35,12 @@ std::vector<std::string> StandInCodeList() {
     return {};
 }
 
+void DgnModelOrigin(const std::string& dgnFile, double& mmToE_U, TDPoint& origin) {
+    TDgnObj dgn(dgnFile, 64, nullptr);
+    mmToE_U = dgn.mmToE_U;
+    origin = dgn.TrObj ? dgn.TrObj->GlobOrigin : TDPoint{};
+}
+
 TStandInMainPom StandInMainPom;
 TStandInDialogs StandInDialogs;
 TStandInWindows StandInWindows;
@@ -43,6 +51,7 @@ TWorkGdsPorts StandInPorts() {
     p.Dialogs = &StandInDialogs;
     p.Windows = &StandInWindows;
     p.TYPPPD_LIST = StandInCodeList;
+    p.DgnOrigin = DgnModelOrigin;
     return p;
 }
 

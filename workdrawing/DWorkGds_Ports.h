@@ -4,6 +4,8 @@
 // question declined, no windows, an empty code list) and WorkGdsUnboundPorts names them.
 #pragma once
 
+#include "foundation/SIGLIB.h" // TDPoint
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,6 +82,9 @@ struct TWorkGdsPorts {
     // Closes the window that holds a work database (JVF "jvf_a", VFZE "vfze_a") open, so that the file
     // can be read; nothing while none is bound.
     std::function<void(const std::string& dbFile)> ReleaseWorkDb;
+    // The millimetres per unit and the global origin of a DGN file, opened read-only; raises what the DGN
+    // model raises. Bound to the DGN drawings' model.
+    std::function<void(const std::string& dgnFile, double& mmToE_U, TDPoint& origin)> DgnOrigin;
 };
 
 // The bound ports; stand-ins where nothing is bound.

@@ -12,8 +12,9 @@
 #include "foundation/DSysUtil_Startup.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/Messages.h"
-#include "store/tests/ReposFixture.h"
+#include "pointlists/SezObj0.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/tests/ReposFixture.h"
 #include "store/tests/TestRepos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h"
