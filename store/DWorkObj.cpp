@@ -415,6 +415,32 @@ void TElemObj::SetEStatA(int32_t i, uint16_t bits) {
     ElStat |= esAdr;
 }
 
+bool TElemObj::SetSelection(TSelectType SelTyp) {
+    constexpr uint32_t selected = 0x2;
+    const bool was = ElIdx.eStat & selected;
+    bool now = was;
+    switch (SelTyp) {
+    case elSelect:
+        now = true;
+        break;
+    case elUnSelect:
+        now = false;
+        break;
+    case elSwapSelect:
+        now = !was;
+        break;
+    default:
+        return false;
+    }
+    if (now == was)
+        return false;
+    ElIdx.eStat = now ? ElIdx.eStat | selected : ElIdx.eStat & ~selected;
+    if (Own)
+        Own->SetSelObjCount(Own->SelObjCount() + (now ? 1 : -1));
+    ElStat |= esAdr;
+    return true;
+}
+
 void TElemObj::ClearEStat(uint32_t bits) {
     const uint32_t old = ElIdx.eStat;
     ElIdx.eStat &= ~bits;

@@ -119,6 +119,9 @@ public:
 
     void SetEStat(uint32_t bits);
     void SetEStatA(int32_t i, uint16_t bits);
+    // Selects, deselects or toggles the element (entry bit 0x2) with the store's selected count; true on a
+    // change, which marks the entry for writing.
+    bool SetSelection(TSelectType SelTyp);
     void ClearEStat(uint32_t bits);
     // Writes what the change marks say (see the store's write protocol).
     void Post();

@@ -579,3 +579,24 @@ TEST(DWorkObj, CultureSymbols) {
         EXPECT_EQ(+row.Otoc, c.otoc) << c.name;
     }
 }
+
+TEST(DWorkObj, SelectionSwitch) {
+    TTestRepos r;
+    TElemObj el(&r, Full(115));
+    const struct {
+        TSelectType t;
+        bool changed, selected;
+        int32_t count;
+    } steps[] = {
+        {elSelect, true, true, 1},     {elSelect, false, true, 1},      {elSwapSelect, true, false, 0},
+        {elUnSelect, false, false, 0}, {elSwapSelect, true, true, 1},   {elUnSelect, true, false, 0},
+        {TSelectType(7), false, false, 0},
+    };
+    for (const auto& s : steps) {
+        el.ElStat = 0;
+        EXPECT_EQ(el.SetSelection(s.t), s.changed) << int(s.t);
+        EXPECT_EQ((el.ElIdx.eStat & 0x2) != 0, s.selected) << int(s.t);
+        EXPECT_EQ(r.SelObjCount(), s.count) << int(s.t);
+        EXPECT_EQ(el.ElStat & esAdr, s.changed ? esAdr : 0) << int(s.t);
+    }
+}
