@@ -579,6 +579,9 @@ public:
     void TestBodySezN();
     void DoplnXYStavDat();
     void SetBodVeVFK(const TFuncBoolCBKU& f);
+    // With PostOpenErr bit 0 (cleared): symbols not from VFK become type 113 with the number, quality and
+    // position of their nearest list point (15-digit lists only).
+    void DoPostOpenErr();
     // Vertices into every segment of the polyline longer than MaxDel (metres); true when any was inserted.
     bool VlozBody(TRepStatRec& c, const TTiskProt& prot, double MaxDel, int32_t elInd);
     // The number check of a work point of an element of type typ (its work flags and quality code).

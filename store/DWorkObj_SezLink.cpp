@@ -2,6 +2,7 @@
 // the drawing's points, moving an element's points into the list and out of it, recounting the use of
 // list points and marking the points the VFK database knows.
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_WorkSour.h"
 
 #include "display/DGBroker_View.h" // GDM_STATUSTEXT
@@ -843,6 +844,76 @@ bool TAbstractRepos::VlozBody(TRepStatRec& c, const TTiskProt& prot, double MaxD
     DelObj(c, elInd);
     AddObj(*nw);
     return true;
+}
+
+void TAbstractRepos::DoPostOpenErr() {
+    if (!(FPostOpenErr & 1))
+        return;
+    FPostOpenErr &= ~1;
+    if (FRepXY_2 == ss_xxx || FRepXY_2 == ss_qyd || !TrObj)
+        return;
+    struct TSymbolPoint {
+        int32_t elInd;
+        bool found;
+        TDSezRec_2 bod;
+    };
+    std::vector<TSymbolPoint> symbols;
+    TRepStatRec& c = x_St;
+    StartAll(c);
+    while (NextObjektSeq(c)) {
+        const TElemObj& el = *c.ActObj;
+        const uint8_t t = el.TypEl() & 0x7F;
+        if (!IsSymbolType(t) || (el.eh().EFlag & EFlagVfk))
+            continue;
+        TSymbolPoint s{el.ElInd, false, {}};
+        if (XSezObj && XSezObj->NejBlizsiBl(el.XYD(), CurRTol) >= 0) {
+            TSelObjVert_2 v;
+            XSezObj->BlXyz->SelObjVert(0, v, nullptr);
+            if (XSezObj->GetBod(v.exN.cbN)) {
+                s.found = true;
+                s.bod = XSezObj->XYZData()->ActBod->FBod();
+            }
+        }
+        symbols.push_back(s);
+    }
+    TElemObj& old = *c.ActObj;
+    for (const TSymbolPoint& s : symbols) {
+        if (!ReadElInd(s.elInd, old))
+            continue;
+        if ((old.TypEl() & 0x7F) == 113 && (!s.found || old.SymbKK() == s.bod.KK))
+            continue;
+        TElemObj nw(this, ToTypElem(2, 113));
+        nw.SetXYL(old.XYL());
+        nw.SetHeight(old.Height());
+        nw.SetWidth(old.Width());
+        nw.SetRotS(old.RotS());
+        nw.SetSymbFont(old.SymbFont());
+        nw.SetSymb(old.Symb());
+        nw.SetSymbAts(old.SymbAts());
+        nw.SetSymbPID(old.SymbPID());
+        nw.SetSymbZ(old.SymbZ());
+        nw.dh() = old.dh();
+        nw.eh().Lvl = FAFeat.Lvl;
+        nw.eh().IDF = FIDF;
+        nw.SetBezCisel(old.BezCisel());
+        nw.SetJenNacrt(old.JenNacrt());
+        if (s.found) {
+            nw.SetSymbCBNK(ToCisloK(s.bod.CbN));
+            nw.SetSymbKK(s.bod.KK);
+            nw.SetXYLpol(IsUndefDPoint(s.bod.XYpol) ? UndefLPoint : TrObj->DP_LP(s.bod.XYpol));
+            nw.SetSymbZpol(IsUndefDPoint(s.bod.XYpol) ? UndefCoordL : TrObj->ToLong(s.bod.Zpol));
+        } else {
+            nw.SetSymbCBNK(old.SymbCBNK());
+            nw.SetSymbKK(old.SymbKK());
+            nw.SetXYLpol(UndefLPoint);
+            nw.SetSymbZpol(UndefCoordL);
+        }
+        nw.ComputeLimits();
+        nw.ElStat |= esSize;
+        AddObj(nw);
+        nw.ElStat &= uint16_t(~esSize);
+        DelObj(c, s.elInd);
+    }
 }
 
 } // namespace tarvo

@@ -326,3 +326,34 @@ TEST_F(SezLinkTest, DensifiedPolylines) {
     EXPECT_FALSE(Load(*r, c).ElDelete());
     EXPECT_EQ(r->Count(), count);
 }
+
+TEST_F(SezLinkTest, SymbolsConvertedAfterOpening) {
+    auto r = Open("o.QYD2");
+    TElemObj old(r.get(), Full(120));
+    old.SetXYL({100000, 200000});
+    old.SetSymb(7);
+    old.SetSymbFont(203);
+    old.SetHeight(2);
+    const int32_t n120 = Add(*r, old);
+    TElemObj n(r.get(), Full(113));
+    n.LoadFromPel(SymbolRecord113());
+    const int32_t n113 = Add(*r, n);
+    ASSERT_GT(n120, 0);
+    ASSERT_GT(n113, 0);
+    const int32_t count = r->Count();
+
+    r->DoPostOpenErr();
+    EXPECT_EQ(r->Count(), count) << "nothing without the opening's mark";
+    r->FPostOpenErr = 1;
+    r->DoPostOpenErr();
+    EXPECT_EQ(r->PostOpenErr(), 0);
+    EXPECT_TRUE(Load(*r, n120).ElDelete());
+    EXPECT_FALSE(Load(*r, n113).ElDelete()) << "a 113 without a list point stays";
+    ASSERT_EQ(r->Count(), count + 1);
+    TElemObj& nw = Load(*r, count + 1);
+    EXPECT_EQ(nw.TypEl() & 0x7F, 113);
+    EXPECT_EQ(nw.XYL(), (TLPoint{100000, 200000}));
+    EXPECT_EQ(nw.Symb(), 7);
+    EXPECT_EQ(nw.SymbFont(), 203);
+    EXPECT_DOUBLE_EQ(nw.Height(), 2);
+}
