@@ -858,6 +858,9 @@ void TAbstractRepos::DoPostOpenErr() {
         TDSezRec_2 bod;
     };
     std::vector<TSymbolPoint> symbols;
+    // The new symbols take the active feature as it was before the walk made each element's current.
+    const uint16_t idf = FIDF;
+    const uint8_t lvl = FAFeat.Lvl;
     TRepStatRec& c = x_St;
     StartAll(c);
     while (NextObjektSeq(c)) {
@@ -893,8 +896,8 @@ void TAbstractRepos::DoPostOpenErr() {
         nw.SetSymbPID(old.SymbPID());
         nw.SetSymbZ(old.SymbZ());
         nw.dh() = old.dh();
-        nw.eh().Lvl = FAFeat.Lvl;
-        nw.eh().IDF = FIDF;
+        nw.eh().Lvl = lvl;
+        nw.eh().IDF = idf;
         nw.SetBezCisel(old.BezCisel());
         nw.SetJenNacrt(old.JenNacrt());
         if (s.found) {
