@@ -869,7 +869,7 @@ void TAbstractRepos::DoPostOpenErr() {
         if (!IsSymbolType(t) || (el.eh().EFlag & EFlagVfk))
             continue;
         TSymbolPoint s{el.ElInd, false, {}};
-        if (XSezObj && XSezObj->NejBlizsiBl(el.XYD(), CurRTol) >= 0) {
+        if (XSezObj && XSezObj->NejBlizsiBl(el.XYD(), MathCtx().CurRTol) >= 0) {
             TSelObjVert_2 v;
             XSezObj->BlXyz->SelObjVert(0, v, nullptr);
             if (XSezObj->GetBod(v.exN.cbN)) {
