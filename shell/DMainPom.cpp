@@ -10,8 +10,6 @@
 #include "foundation/DSysUtil_Files.h" // IniFileName, AppDir, AppNameUpper
 #include "foundation/JxDevInf.h"       // InitScreenPPI
 #include "formats/GdsResF_Lib.h"       // InitGdsFontLib, ZnanFontID
-#include "formats/dxf/DxfGds.h"        // SetDxfProtocol
-#include "formats/dxf/qt/DxfLvl.h"     // BindDxfLvlWindow
 #include "platform/Bitmap.h"
 #include "platform/Screen.h"
 #include "shell/DMainPom_Cursors.h"
@@ -70,9 +68,6 @@ TMainPom::TMainPom() {
     });
     InitGdsFontLib();
     ReposPorts().ZnanSymbolID = ZnanFontID;
-    // DXF layers: their window of switches, and the reader's protocol lines to the helper's.
-    BindDxfLvlWindow();
-    SetDxfProtocol([this](bool crlf, const std::string& line) { AddPrn(crlf, line); });
 
     // 7. Bitmaps of the views; no map window yet.
     BmpSip = CursorImage("SIPKAV");
@@ -100,7 +95,6 @@ TMainPom::TMainPom() {
 
 TMainPom::~TMainPom() {
     MessageBus().Unregister(FReceiver);
-    SetDxfProtocol(nullptr);
     // The broker frees its own sources; views belong to the map windows.
     if (Disp().SpomGlob == PomEdit)
         Disp().SpomGlob = nullptr;

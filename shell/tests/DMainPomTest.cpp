@@ -5,7 +5,6 @@
 #include "display/DgElem.h"
 #include "display/GdsPm.h"
 #include "formats/GdsResF_Lib.h"
-#include "formats/dxf/DxfGds.h" // UnboundDxfHooks
 #include "platform/Bitmap.h"
 #include "shell/DMainPom_Cursors.h"
 #include "shell/ShellMessages.h"
@@ -86,15 +85,6 @@ TEST_F(ShellTest, StartUpBindsTheFontLibraryBesideTheProgram) {
     EXPECT_EQ(GdsFontLib(), nullptr);
     EXPECT_THAT(Dialogs.Shown, ElementsAre("Nelze otevřít knihovnu fontů: gdsfont.drs"));
     EXPECT_EQ(ReposPorts().ZnanSymbolID(), 0);
-}
-
-// Start-up binds the DXF layers' window and protocol; the protocol is the helper's while it lives.
-TEST_F(ShellTest, StartUpBindsTheDxfHooks) {
-    CreateShell();
-    EXPECT_THAT(UnboundDxfHooks(), IsEmpty());
-    Main.reset();
-    FreeShellObjects();
-    EXPECT_THAT(UnboundDxfHooks(), ElementsAre("DxfProtocol"));
 }
 
 TEST(SiteOptions, ReadFromTheOptionsFile) {
