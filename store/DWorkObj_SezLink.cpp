@@ -2,7 +2,7 @@
 // the drawing's points, moving an element's points into the list and out of it, recounting the use of
 // list points and marking the points the VFK database knows.
 #include "store/DWorkObj.h"
-#include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/DWorkObj_ActFeat.h" // ToTypElem, JeZnackaBodPole
 #include "store/DWorkObj_WorkSour.h"
 
 #include "display/DGBroker_View.h" // GDM_STATUSTEXT
@@ -567,7 +567,7 @@ void TAbstractRepos::BodyDoSeznamu(TElemObj& ActObj, bool natvrdo) {
                     const TDSezRec_2& b = list.XYZData()->ActBod->FBod();
                     const bool reserved = b.BStatS & 0x0100;
                     taken = DistDP(b.XY, tr.LP_DP(r.XYL)) <= LinkTol &&
-                            (!reserved || (IsSymbolType(t) && !FixedNumberSymbol(ActObj.Symb())));
+                            (!reserved || (IsSymbolType(t) && !JeZnackaBodPole(ActObj.Symb())));
                     if (taken) {
                         r.Pid = list.XYZData()->ActBod->FDIndex;
                         r.exN.cbN = b.CbN;

@@ -4,6 +4,7 @@
 #include "foundation/DSysUtil_Compare.h"
 #include "pointlists/SezXYZ0.h" // TXyzActPoint
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h" // JeZnackaBodPole
 
 #include <cstring>
 
@@ -38,21 +39,6 @@ int64_t LastIfZero(int64_t v) {
 }
 
 } // namespace
-
-bool FixedNumberSymbol(uint16_t symb) {
-    switch (symb) {
-    case 101:
-    case 102:
-    case 107:
-    case 110:
-    case 1101:
-    case 2006:
-    case 2101:
-        return true;
-    default:
-        return false;
-    }
-}
 
 TWorkSour::TWorkSour(TAbstractRepos* aOwn, uint8_t aTyp)
     : Own(aOwn), FSezTyp(aOwn ? aOwn->FRepXY_2 : ss_qyd2) {
@@ -264,7 +250,7 @@ bool TElemObj::ToWorkSour(int32_t OID, TWorkSour& list, bool Pid0) {
         }
         if (!r.TestCbWork(w, typ))
             SetWsLow(w, uint16_t(d + wsNahCb));
-        if (FixedNumberSymbol(Symb()))
+        if (JeZnackaBodPole(Symb()))
             SetWsLow(w, uint16_t(d + wsZnacka));
         list.AddWr(Pid0);
         return false;

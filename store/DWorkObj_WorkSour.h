@@ -36,9 +36,6 @@ inline void SetWsHigh(TWorkSourRec2& r, uint16_t w) {
     r.stat4 = (r.stat4 & 0xFFFFu) | uint32_t(w) << 16;
 }
 
-// Symbols of a fixed point number (101, 102, 107, 110, 1101, 2006, 2101).
-bool FixedNumberSymbol(uint16_t symb);
-
 class TWorkSour {
 public:
     using TComp = CompareType (TWorkSour::*)(const void*, const void*) const;
