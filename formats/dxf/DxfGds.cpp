@@ -509,7 +509,7 @@ void TGdsDxf::DrawBulged(const TDxfElemObj&, const TDPoint& A, const TDPoint& B,
     PrArcTo_(m, B);
 }
 
-// Level 0 as the specification draws it; elements of inserted blocks as the image of the block's
+// Arcs of level 0 from their centre, radius and angles; elements of inserted blocks as the image of the block's
 // circle, so that mirrored and unevenly scaled insertions keep their shape.
 void TGdsDxf::DrawArc(const TDxfElemObj& El) {
     const auto a = BodyAt<TDxfArcBody>(El, 0);
