@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "shell/tests/QtTestApp.h"
+#include "foundation/qt/tests/QtTestApp.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,7 @@
 #include "foundation/qt/QtDeviceCaps.h"
 #include "foundation/qt/QtFolders.h"
 #include "foundation/qt/QtForms.h"
+#include "foundation/qt/tests/QtTestApp.h"
 #include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
@@ -12,28 +13,10 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <memory>
 
 using namespace tarvo;
 
 namespace {
-
-// One application object for all tests, made before the first one runs.
-class TQtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "foundation_qt_tests";
-        static char* argv[] = {name, nullptr};
-        FApp = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { FApp.reset(); }
-
-private:
-    std::unique_ptr<QApplication> FApp;
-};
-
-const auto* const Env = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 
 QValidator::State Validate(QLineEdit* e, QString text) {
     int pos = 0;

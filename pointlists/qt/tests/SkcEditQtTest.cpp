@@ -1,5 +1,6 @@
 #include "pointlists/qt/SkcEditQt.h"
 
+#include "foundation/qt/tests/QtTestApp.h"
 #include "pointlists/tests/SezTestKit.h"
 #include "platform/Sound.h"
 
@@ -9,26 +10,9 @@
 #include <QKeyEvent>
 #include <QPalette>
 
-#include <memory>
 
 namespace tarvo::test {
 namespace {
-
-class TQtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "pointlists_qt_tests";
-        static char* argv[] = {name, nullptr};
-        FApp = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { FApp.reset(); }
-
-private:
-    std::unique_ptr<QApplication> FApp;
-};
-
-const auto* const Env = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 
 void Key(QWidget& w, int key, const QString& text) {
     QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);

@@ -25,7 +25,7 @@
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
 
-#include "shell/tests/QtTestApp.h"
+#include "foundation/qt/tests/QtTestApp.h"
 
 #include <gmock/gmock.h>
 
