@@ -1,6 +1,7 @@
 #include "display/GdsPm.h"
 #include "display/DgContext.h"
 
+#include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "foundation/DSysUtil_Forms.h"  // MainFormDestroying
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
@@ -847,6 +848,18 @@ void TGDSpom::TiskKr1(TGDView* av, TGDSpomEl* KrokKrizku) {
         DrawCurrentElem(0);
     }
     FlushCash();
+}
+
+TGDSpom* CreateSpomGlob(TGDBroker& b) {
+    auto* g = static_cast<TGDSpom*>(b.InsertComponent(CreateDS<TGDSpom>(&b, "Pom Edit")));
+    Disp().SpomGlob = g;
+    g->DSFlag |= DsfNoExtent;
+    g->SetDsfNoSnap(true);
+    g->Mer0El = g->AddPolyL0(8, 9, 0);
+    g->Mer0El->HideEl();
+    g->PomKurzor = g->AddCircle2({0, 0}, 0.28, 0.19, 14, 0, 0);
+    g->PomKurzor->HideEl();
+    return g;
 }
 
 } // namespace tarvo

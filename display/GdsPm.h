@@ -234,6 +234,9 @@ protected:
 };
 
 // The program's one auxiliary source, none until the shell creates it; its destruction clears it.
+// CreateSpomGlob makes it in broker b, owned by the broker, type "Pom Edit", out of the broker's
+// extent and of snapping, with the measuring line and the snap circle, both hidden.
+TGDSpom* CreateSpomGlob(TGDBroker& b);
 
 // The shell's table of mark colours, filled by the shell; entry 7 is the pen of grid elements.
 

@@ -103,18 +103,9 @@ TMainPom::~TMainPom() {
     GlobComplexElem.reset();
 }
 
-// The auxiliary source: owned by the broker, out of its extent and of snapping, with the measuring
-// polyline and the round pointer mark, both hidden.
+// The auxiliary source, made as the display core makes the program's one.
 void TMainPom::CreateAuxiliarySource() {
-    auto* g = static_cast<TGDSpom*>(GDB->InsertComponent(CreateDS<TGDSpom>(GDB.get(), "Pom Edit")));
-    PomEdit = g;
-    Disp().SpomGlob = g;
-    g->DSFlag |= DsfNoExtent;
-    g->SetDsfNoSnap(true);
-    g->Mer0El = g->AddPolyL0(8, 9, 0);
-    g->Mer0El->HideEl();
-    g->PomKurzor = g->AddCircle2({0, 0}, 0.28, 0.19, 14, 0, 0);
-    g->PomKurzor->HideEl();
+    PomEdit = CreateSpomGlob(*GDB);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -200,7 +200,7 @@ TEST_F(PrintTest, PrintOverlaysPrintTheGridsOfTheScreenView) {
     test::TFakeControl control(true, 100, 100);
     TGDView screen(&control);
     broker->AddGDV(&screen);
-    TGDSpom* spom = test::CreateSpomGlob(*broker);
+    TGDSpom* spom = CreateSpomGlob(*broker);
     broker->IncRedrawBlocked();
     screen.KrokKrizku = spom->AddGrid({0, 0}, {10, 10}, &screen, 1);
     screen.KrokKladu = spom->AddGrid({0, 0}, {50, 50}, &screen, 0);

@@ -423,7 +423,7 @@ TEST_F(SpomTest, TiskKr1PrintsTheGridBoldAndLeavesItPlain) {
 }
 
 TEST_F(SpomTest, TheShellsAuxiliarySource) {
-    TGDSpom* g = test::CreateSpomGlob(*broker);
+    TGDSpom* g = CreateSpomGlob(*broker);
     EXPECT_EQ(Disp().SpomGlob, g);
     EXPECT_EQ(g->SourceType(), "Pom Edit");
     EXPECT_EQ(g->GdsType(), gds_Pm);

@@ -111,18 +111,4 @@ inline std::optional<uint16_t> ModalPointInput(TGDBroker& b, uint16_t status, TK
     return result;
 }
 
-// The shell's start of the auxiliary source: SpomGlob owned by the broker, type "Pom Edit", out of
-// the broker's extent and of snapping, with the measuring line and the snap circle, both hidden.
-inline TGDSpom* CreateSpomGlob(TGDBroker& b) {
-    auto* g = static_cast<TGDSpom*>(b.InsertComponent(CreateDS<TGDSpom>(&b, "Pom Edit")));
-    Disp().SpomGlob = g;
-    g->DSFlag |= DsfNoExtent;
-    g->SetDsfNoSnap(true);
-    g->Mer0El = g->AddPolyL0(8, 9, 0);
-    g->Mer0El->HideEl();
-    g->PomKurzor = g->AddCircle2({0, 0}, 0.28, 0.19, 14, 0, 0);
-    g->PomKurzor->HideEl();
-    return g;
-}
-
 } // namespace tarvo::test
