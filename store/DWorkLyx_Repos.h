@@ -66,8 +66,7 @@ public:
     bool FeatGotoName(std::string_view name) override;
     void Repair() override;
 
-    // The whole file from offset 0; false without a stream or when the copy fails.
-    bool DatFToStream(platform::TStream* target);
+    bool DatFToStream(platform::TStream* target) override;
     // Posts, writes the header and backs the file up (numbered backups).
     void BackupQYD(int32_t kind);
     // The header write; password records only when given. Nothing for a store that may not write.

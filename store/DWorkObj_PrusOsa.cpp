@@ -252,6 +252,19 @@ int32_t TElemObj::PrusBodSmer(const TDPoint& P, TPrusRovOsXObj* Prus, int32_t& L
     w.Data.P[1] = UndefDPoint;
     w.Data.KK = {8, 0};
 
+    // Points already recorded for this element: spans meeting at a vertex both hit it, and two hits within
+    // SameDistance are one crossing. Positions are compared, not distances: two hits on opposite sides of P lie
+    // at the same distance and are two crossings.
+    std::vector<TDPoint> hits;
+    auto record = [&](const TDPoint& q, int32_t index) {
+        for (const TDPoint& h : hits)
+            if (DistDP(h, q) <= SameDistance)
+                return;
+        hits.push_back(q);
+        w.Data.P[0] = q;
+        SetCrossing(w, index, 0, float(DistDP(P, q)));
+        Prus->AppendRecord(&w);
+    };
     auto span = [&](TPrusElemRec& rec, const TDRect& box, int32_t index) {
         if (!DRectsOverlap({box.X1 - u, box.Y1 - u, box.X2 + u, box.Y2 + u}, search))
             return;
@@ -261,15 +274,9 @@ int32_t TElemObj::PrusBodSmer(const TDPoint& P, TPrusRovOsXObj* Prus, int32_t& L
         PrusDvouElem(rec);
         if (rec.Kind != 3 || rec.Count < 1)
             return;
-        const double d1 = DistDP(P, rec.P);
-        w.Data.P[0] = rec.P;
-        SetCrossing(w, index, 0, float(d1));
-        Prus->AppendRecord(&w);
-        if (rec.Count > 1 && std::fabs(DistDP(P, rec.P2) - d1) > SameDistance) {
-            w.Data.P[0] = rec.P2;
-            SetCrossing(w, index, 0, float(DistDP(P, rec.P2)));
-            Prus->AppendRecord(&w);
-        }
+        record(rec.P, index);
+        if (rec.Count > 1)
+            record(rec.P2, index);
     };
     auto walk = [&](const TElemObj& line) {
         const int32_t n = line.nVertex();

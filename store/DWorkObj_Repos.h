@@ -258,6 +258,11 @@ private:
     TAbstractRepos& FR;
 };
 
+// The loader of an import: fills the store from the input file jmi for the drawing jmo and writes its
+// protocol lines through the store's TiskProt.
+using TReposLoadData =
+    std::function<void(TAbstractRepos& sender, const std::string& jmi, const std::string& jmo)>;
+
 // The levels of the plain starts of a pass, and the empty box of a pass without a rectangle.
 TLvl_Set Levels1To127();
 TDRect NoLimits();
@@ -322,6 +327,8 @@ public:
     virtual void ReWriteElement_1(TElemObj& el, bool flag);
     virtual void FlushAutoInc() {}
     virtual void FlushData() {}
+    // The whole drawing file from offset 0; false without a stream, a file or when the copy fails.
+    virtual bool DatFToStream(platform::TStream* /*target*/) { return false; }
     virtual void CreateCentrIdx();
 
     // Starting a pass: the cursor's element is posted, the position is 0. The plain starts admit every
@@ -506,6 +513,10 @@ public:
     // Only an exclusively opened store packs.
     void Pack();
     int32_t SaveToWorkEl(TElemObj& line);
+    // Posts and flushes, then writes the template files "TmpGds" of the drawing's family into the folder:
+    // the drawing and the list's data, notes and protocol, each whole and atomically. A part the drawing
+    // lacks is not written, and an older template file of its name is removed. True when all is written.
+    bool SaveToWorkDir(const std::string& dir);
     // Cancels the culture symbol of a parcel.
     bool DeleteZnKult(int64_t parId);
     // Places the crossed-out symbol and the cancellation mark of a cancelled culture symbol.
@@ -560,6 +571,13 @@ public:
     void TiskBodSez(const TCisloBoduKM& cb);
     void TiskBodSez_2(const TCisloBoduK& cb, const std::string& suffix);
     std::unique_ptr<TxFile> FPrn1;
+
+    // An import with its protocol "<jmo>.QYI": the input and the date, the loader's lines and the time
+    // taken, the loader and the work list in one batch update. Nothing without a loader. An exception
+    // of the loader or the list passes on with the protocol closed (its lines so far kept), the batch
+    // ended and the protocol outlet restored.
+    void ReposLoadData(const TDataLoadPar& dlp, const std::string& jmi, const std::string& jmo,
+                       const TReposLoadData& proc);
 
     // The link to the coordinate list. The extensions of the list and of the drawing by generation.
     std::string Seznam_Ext() const;

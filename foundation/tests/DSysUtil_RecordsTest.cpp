@@ -1,5 +1,6 @@
 #include "foundation/DSysUtil_Records.h"
 
+#include "foundation/DSysUtil_DateTime.h"
 #include "foundation/DSysUtil_Errors.h"
 #include "platform/Format.h"
 
@@ -113,4 +114,24 @@ TEST(DSysUtilErrors, Hierarchy) {
     EXPECT_THROW(throw ESezReoError("Proveďte reorganizaci"), platform::Exception);
     EXPECT_THROW(throw ENeJmLokError("x"), ESezError);
     EXPECT_THROW(throw EObrError("Soubor x.obr není výkres .OBR"), platform::Exception);
+}
+
+TEST(DateTimeText, PatternsOfTheFormatSettings) {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 7;
+    t.tm_min = 4;
+    t.tm_sec = 9;
+    const struct {
+        const char* pattern;
+        const char* text;
+    } cases[] = {
+        {"d.M.yyyy", "5.3.2026"}, {"dd.MM.yy", "05.03.26"}, {"h:mm:ss", "7:04:09"},
+        {"HH:mm", "07:04"},       {"'den' d", "den 5"},     {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDateTime(c.pattern, t), c.text) << c.pattern;
+    EXPECT_EQ(DateTimeToStr(t, MakeProgFormatSettings({})), "5.3.2026 7:04:09");
 }

@@ -1,6 +1,7 @@
 #include "store/tests/ReposFixture.h"
 
 #include "store/DWorkObj_ActFeat.h"
+#include "store/tests/TestRepos.h"
 
 #include <cmath>
 #include <numbers>
@@ -190,4 +191,71 @@ TEST_F(ChangeTest, ParcelStatesAndWholeDrawingChanges) {
 
     TVfkIdRec ids[32];
     EXPECT_EQ(r->GetVfkID(r->St, ids), 0) << "not from VFK";
+}
+
+TEST_F(ChangeTest, TakingBackSelectedCancellations) {
+    std::vector<TBuf> recs = {CatalogueRecordOf({Feature(1, Fea_Line, "Hranice")})};
+    for (int i = 0; i < 3; ++i) {
+        TBuf l = Line115({{0, 0, 0, 0}, {100, 0, 0, 1}});
+        PutU16(l, 2, 1);
+        PutU16(l, 28, 0x0902);
+        recs.push_back(l);
+    }
+    auto r = TLyxRepos::Create(Write("u.QYD2", DrawingOf(recs)), omExcl);
+    r->SetModEditVFK(true);
+    for (int32_t n : {3, 4}) {
+        Load(*r, n);
+        ASSERT_TRUE(r->DeleteElement(r->St));
+    }
+    EXPECT_EQ(r->UnDelVeVFKSelected(), 0) << "nothing selected";
+    for (int32_t n : {3, 5}) {
+        TObjIndex e = Entry(*r, n);
+        e.eStat |= 0x2;
+        r->AdrF->WriteRecNum(&e, n);
+    }
+    EXPECT_EQ(r->UnDelVeVFKSelected(), 1) << "the selected live line was not cancelled";
+    EXPECT_EQ(Load(*r, 3).eh().EFlag & EFlagVfkZrus, 0);
+    EXPECT_EQ(Load(*r, 4).eh().EFlag & EFlagVfkZrus, EFlagVfkZrus) << "not selected";
+    EXPECT_EQ(r->UnDelVeVFKSelected(), 0) << "already taken back";
+}
+
+TEST_F(ChangeTest, WorkLinesTakeTheReferenceLineFeature) {
+    TFeatureRec ref = Feature(2, Fea_Line, "zs_odkazové čáry");
+    ref.dh.PenS = 5;
+    TBuf single = Line115({{0, 0, 0, 0}});
+    auto r = TLyxRepos::Create(Write("w.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice"), ref}),
+                                                         Line115({{0, 0, 0, 0}, {100, 0, 0, 1}, {100, 100, 0, 1}}),
+                                                         single, LineRecord121(false)})),
+                               omExcl);
+    const int32_t count = r->Count();
+    for (int32_t n : {4, 5}) {
+        TElemObj other(r.get(), Full(115));
+        ASSERT_TRUE(r->ReadElInd(n, other));
+        EXPECT_EQ(r->SaveToWorkEl(other), 0);
+    }
+    EXPECT_EQ(r->Count(), count) << "a single vertex and an old-kind line give nothing";
+
+    TElemObj line(r.get(), Full(115));
+    ASSERT_TRUE(r->ReadElInd(3, line));
+    EXPECT_EQ(r->SaveToWorkEl(line), 0);
+    ASSERT_EQ(r->Count(), count + 1);
+    TElemObj& work = Load(*r, count + 1);
+    EXPECT_EQ(+work.eh().IDF, 2);
+    EXPECT_EQ(+work.eh().Lvl, +ref.Lvl);
+    EXPECT_EQ(+work.dh().PenC, +ref.dh.PenC);
+    ASSERT_EQ(work.nVertex(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(work.GetTypCary(i), 5) << i;
+        EXPECT_EQ(work.GetSilaCary(i), 2) << i;
+    }
+    EXPECT_EQ(work.GetXY(2), line.GetXY(2));
+
+    auto without = TLyxRepos::Create(Write("n.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice")}),
+                                                               Line115({{0, 0, 0, 0}, {100, 0, 0, 1}})})),
+                                     omExcl);
+    const int32_t before = without->Count();
+    TElemObj l2(without.get(), Full(115));
+    ASSERT_TRUE(without->ReadElInd(3, l2));
+    without->SaveToWorkEl(l2);
+    EXPECT_EQ(without->Count(), before) << "no reference-line feature";
 }

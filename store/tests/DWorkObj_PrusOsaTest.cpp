@@ -2,6 +2,7 @@
 
 #include "display/PixHled_Lists.h"
 #include "foundation/DSysUtil_Compare.h"
+#include "foundation/SIGLIB.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "store/tests/QydBuilder.h"
 #include "store/tests/TestRepos.h"
@@ -121,4 +122,32 @@ TEST_F(PrusOsaTest, ArcsAndDirections) {
     EXPECT_EQ(lezi, -1);
     for (const TCrossing& x : Crossings(pd))
         EXPECT_NEAR(x.dist, 5, 1e-4);
+}
+
+TEST_F(PrusOsaTest, DirectionHitsAtOnePointAreOneCrossing) {
+    struct TCase {
+        const char* what;
+        std::vector<TDPoint> pts;
+        TDPoint P, towards;
+        int32_t records;
+    } cases[] = {
+        {"a vertex shared by two spans", {{0, 0}, {5, 5}, {10, 0}}, {5, 0}, {5, 5}, 1},
+        {"two corners of a closed square", {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}, {5, 5}, {0, 0}, 2},
+        {"two spans hit 0.005 apart", {{0, 10}, {5, 0}, {5.005, 10}}, {0, 0.01}, {10, 0.01}, 1},
+        {"two spans hit 0.05 apart", {{0, 10}, {5, 0}, {5.1, 10}}, {0, 0.1}, {10, 0.1}, 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto el = Line(c.pts);
+        TPrusRovOsXObj prus;
+        int32_t lezi = 0;
+        EXPECT_EQ(el->PrusBodSmer(c.P, &prus, lezi, AzimuthDP(c.P, c.towards)), c.records);
+    }
+
+    // A circle around P is crossed on both sides at one distance: two crossings.
+    auto circle = Line({{0, 5}, {5, 10}, {10, 5}});
+    circle->SetGeom(1, 3);
+    TPrusRovOsXObj prus;
+    int32_t lezi = 0;
+    EXPECT_EQ(circle->PrusBodSmer({5, 5}, &prus, lezi, 0.3), 2);
 }
