@@ -2,6 +2,7 @@
 
 #include "display/DgElem.h"
 #include "foundation/SIGLIB_Transf.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/tests/QydBuilder.h"
 #include "store/tests/TestRepos.h"
 
