@@ -253,8 +253,8 @@ int32_t TElemObj::PrusBodSmer(const TDPoint& P, TPrusRovOsXObj* Prus, int32_t& L
     w.Data.KK = {8, 0};
 
     // Points already recorded for this element: spans meeting at a vertex both hit it, and two hits within
-    // SameDistance are one crossing. Positions are compared, not distances: two hits on opposite sides of P lie
-    // at the same distance and are two crossings.
+    // SameDistance are one crossing. Positions are compared, not distances: hits of two spans on opposite
+    // sides of P lie at the same distance and are two crossings.
     std::vector<TDPoint> hits;
     auto record = [&](const TDPoint& q, int32_t index) {
         for (const TDPoint& h : hits)
@@ -272,10 +272,16 @@ int32_t TElemObj::PrusBodSmer(const TDPoint& P, TPrusRovOsXObj* Prus, int32_t& L
         rec.B1 = s1;
         rec.B2 = s2;
         PrusDvouElem(rec);
-        if (rec.Kind != 3 || rec.Count < 1)
+        // Straight spans cross properly with kind 3 (on both); for curves the kind holds a bit for each
+        // point that lies on the search line and on the curve.
+        if (rec.KindA == ek_Segment) {
+            if (rec.Kind == 3 && rec.Count >= 1)
+                record(rec.P, index);
             return;
-        record(rec.P, index);
-        if (rec.Count > 1)
+        }
+        if ((rec.Kind & 1) && rec.Count >= 1)
+            record(rec.P, index);
+        if ((rec.Kind & 2) && rec.Count >= 2)
             record(rec.P2, index);
     };
     auto walk = [&](const TElemObj& line) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <numbers>
@@ -144,10 +145,15 @@ TEST_F(PrusOsaTest, DirectionHitsAtOnePointAreOneCrossing) {
         EXPECT_EQ(el->PrusBodSmer(c.P, &prus, lezi, AzimuthDP(c.P, c.towards)), c.records);
     }
 
-    // A circle around P is crossed on both sides at one distance: two crossings.
-    auto circle = Line({{0, 5}, {5, 10}, {10, 5}});
-    circle->SetGeom(1, 3);
+    // An arc crossed once: the search line meets its circle twice, but only one point lies on the arc.
+    auto arc = Line({{0, -5}, {-5, 0}, {0, 5}});
+    arc->SetGeom(1, 2);
+    arc->SetGeom(2, 2);
+    arc->ComputeLimits();
     TPrusRovOsXObj prus;
     int32_t lezi = 0;
-    EXPECT_EQ(circle->PrusBodSmer({5, 5}, &prus, lezi, 0.3), 2);
+    ASSERT_EQ(arc->PrusBodSmer({0, 1}, &prus, lezi, AzimuthDP({0, 1}, {1, 1})), 1);
+    const auto c = Crossings(prus);
+    EXPECT_NEAR(c[0].p.X, -std::sqrt(24.0), 1e-6);
+    EXPECT_NEAR(c[0].dist, std::sqrt(24.0), 1e-4);
 }

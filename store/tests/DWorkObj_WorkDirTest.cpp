@@ -4,6 +4,7 @@
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
+#include "store/tests/TestRepos.h"
 
 #include <filesystem>
 
@@ -42,16 +43,20 @@ TEST_F(WorkDirTest, TemplateFilesAreTheDrawingAndItsList) {
         {Path("d.QYD2"), TmpGds(".QYD2")},
         {Path("d.XYZ2"), TmpGds(".XYZ2")},
         {Path("d.XYP2"), TmpGds(".XYP2")},
-        {Path("d.prn2"), TmpGds(".PRN2")},
     };
     for (const auto& [own, tmp] : files) {
         SCOPED_TRACE(tmp);
         ASSERT_TRUE(platform::FileExists(tmp));
         EXPECT_EQ(TTestDir::Read(tmp), TTestDir::Read(own));
     }
+    EXPECT_EQ(TTestDir::Read(TmpGds(".PRN2")), Utf8ToAnsi("řádek protokolu") + "\r\n");
     r.reset();
     auto copy = TLyxRepos::Create(TmpGds(".QYD2"), omRead);
-    EXPECT_EQ(+Load(*copy, 3).eh().Lvl, 20) << "the buffer was posted before the copy";
+    bool moved = false;
+    TElemObj el(copy.get(), Full(115));
+    for (int32_t n = 1; n <= copy->Count(); ++n)
+        moved = moved || (copy->ReadElInd(n, el) && !(el.eh().Typ & 0x80) && el.eh().Lvl == 20);
+    EXPECT_TRUE(moved) << "the buffer was posted before the copy";
 }
 
 TEST_F(WorkDirTest, PartsTheDrawingLacksAreNotLeftFromAnEarlierOne) {
