@@ -13,6 +13,7 @@
 #include "foundation/DSysUtil_Records.h" // TDataLoadPar
 #include "foundation/DSysUtil_Types.h"   // TTiskProt, TSezTyp
 #include "foundation/SIGLIB_Transf.h"    // TDataTransfObj
+#include "platform/Controls.h"           // TShiftState
 #include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_Records.h"
 #include "store/FeatQyd.h"
@@ -34,12 +35,15 @@ class TStream;
 }
 
 class TActFeature;
+class TBlizkeGds;
 class TElemObj;
 class TGDSource;
 class TGDSourceS;
 class TXyzObj0;
 class TxFile;
+struct TBlizObj;
 struct TDSezRec_2;
+struct THledRec;
 struct TLyxVert_2;
 struct TObsBodData;
 struct TSelObjVert_2;
@@ -593,6 +597,9 @@ public:
     void BodyZeSeznamu(TElemObj& ActObj);
     void WorkSourToElem(const TWorkSourRec2& r, TElemObj& el) const;
     static int32_t GetElemPid(const TElemObj& el, int32_t i);
+    // The segments, arcs and circles of the line aObj offered to the running snap search through the
+    // snap operations of the store's drawing source (none: nothing offered); every hit goes to BlObj.
+    void InPolyl(TElemObj& aObj, THledRec& X, TBlizObj& Bl, TBlizkeGds& BlObj, const platform::TShiftState& esh);
     // Recounts the drawing's use of every list point and marks the points the VFK database knows.
     void TestBodySezN();
     void DoplnXYStavDat();

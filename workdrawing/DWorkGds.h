@@ -1,7 +1,8 @@
 // The work drawing TGdsPoly: a drawing of the own family (QYD, QYD2, QY15, object files QYO, graphic
 // notes POG) shown and edited as a drawing source over one element store, or a foreign file imported
 // into a new drawing of that family. The class is spread over files by concern: opening
-// (DWorkGds_Open.cpp), the colour-substitution lists (DWorkGds_Colors.cpp), freeing (DWorkGds.cpp).
+// (DWorkGds_Open.cpp), the colour-substitution lists (DWorkGds_Colors.cpp), freeing (DWorkGds.cpp),
+// selection (DWorkGds_Select.cpp).
 #pragma once
 
 #include "display/DGData_S.h"
@@ -28,6 +29,7 @@ class THledRas_Tree_;
 class TIntersectObj;
 class TMemRec;
 class TObjSelectMem;
+struct TRepStatRec;
 class TWorkWindow;
 struct TDataLoadPar;
 struct TGdsPolyParLvl2; // the level record of one view
@@ -117,6 +119,29 @@ public:
     TDPoint OutTr0(const TDPoint& a) const { return a; }
     // The project drawing named during an import or by the ".dgx"; empty when none.
     const std::string& ProjName() const { return FProjName; }
+
+    // Selection (DWorkGds_Select.cpp) by the shared selection definition DefM.
+    // Whether el passes the definition's levels, types and VFK kind.
+    bool SelDefPrijme(const TElemObj& el) const;
+    // The store's limits recomputed; how many changed.
+    int32_t LimRecalc();
+    int32_t CountEnt() override;
+    int32_t CountSelection() override;
+    bool ClearSelection() override;
+    using TGDSource::SetSelection;
+    // The cursor's element selected, deselected or toggled; true when its mark changed.
+    bool SetSelection(TRepStatRec& c, TSelectType SelTyp);
+    bool SetSelectionInd(int32_t elInd, TSelectType SelTyp);
+    // The picked element, redrawn into the back buffers and on the screens when its mark changed.
+    bool SelectObject(const TObjSelect& oi, TSelectType SelTyp) override;
+    // The elements reaching into the fence (none: the whole drawing) in one batch change; the
+    // caller redraws.
+    bool FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp) override;
+    double LengthSelectObj() override;
+    // After confirmation; the count deleted (in VFK edit mode VFK elements are marked cancelled).
+    int32_t DeleteSelection();
+    // After two confirmations; the count whose cancelled-in-VFK mark was cleared.
+    int32_t UnDeleteVfkSelection();
 
     // TReposSource
     void MakeFeatureVisible(uint16_t) override {}
@@ -210,6 +235,7 @@ private:
     void InitAlterColors();
     void LoadAlterColors(TMemRec& list, const std::string& name, bool black);
     void BindStore();
+    void StartSelectionWalk(TGdsComplexElem* Fnc);
     // Forward calls of the database links and of the command locking.
     void TestDbf() {}
     void SetFnLockTr(bool) {}

@@ -20,6 +20,7 @@ constexpr uint32_t GDM_EDITOPENED = 1273;   // posted to the main window with th
 constexpr uint32_t GDM_PROJFEAT = 1275;     // posted to TMainPom with a project drawing's name
 constexpr uint32_t GDM_EDITSTARTS = 1276;   // sent to every form when an edit opens
 constexpr uint32_t GDM_ODCHYLKY = 1283;     // posted to every form after a drawing's deviation rule changed
+constexpr uint32_t GDM_REDRAWALL = 1328;    // sent to the main window: redraw every view
 constexpr uint32_t GDM_ENDCMD = 1332;       // sent to the main window: wParam 0 ends the command, 1 only lParam's
 constexpr uint32_t GDM_SETSNAP = 1367;      // sent to the main window, wParam the snap mode
 constexpr uint32_t GDM_DIMREFRESH = 1404;   // posted to the tool window: reload its values

@@ -36,6 +36,11 @@ class TWorkGdsDialogs {
 public:
     virtual ~TWorkGdsDialogs() = default;
     virtual TDlgAnswer YesNoCancel(const std::string& title, const std::string& text) = 0;
+    // A task-modal Yes/No question with the information icon; true for Yes. Without a dialog of its
+    // own a port asks through YesNoCancel.
+    virtual bool YesNo(const std::string& title, const std::string& text) {
+        return YesNoCancel(title, text) == TDlgAnswer::Yes;
+    }
     virtual bool SaveFile(TSaveFileDlg& dlg) = 0;
     // The new-notes dialog "Založení poznámek": true when accepted, with the edited values.
     virtual bool NovyPog(std::string& fileName, TReposHdrM1& hdr, std::string& hint) = 0;

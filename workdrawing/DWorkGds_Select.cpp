@@ -1,0 +1,183 @@
+// Selection of the work drawing: the selection definition applied to the store's elements, batch
+// changes bracketed for the listeners, confirmations before destructive operations, and redraws.
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h"
+#include "workdrawing/DWorkGds_Ports.h"
+
+#include "display/DgContext.h"
+#include "display/DgData_SelDef.h"
+#include "display/DgElem.h"
+#include "platform/Messages.h"
+#include "store/DWorkObj.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr int32_t ssLevels = 0x0002;
+constexpr int32_t ssFeatures = 0x0004;
+constexpr int32_t ssListPoints = 0x1000;
+constexpr int32_t ssTypes = 0x2000;
+constexpr uint16_t efNotDrawn = 0x8000;
+constexpr uint32_t esSelected = 0x2; // bit of the element's state word
+
+bool English() {
+    return Disp().ShellSettings.English;
+}
+
+// Yes of a task-modal question.
+bool Confirmed(const std::string& title, const std::string& text) {
+    return WorkGdsPorts().Dialogs->YesNo(title, text);
+}
+
+void RedrawAllViews() {
+    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL, 0);
+}
+
+} // namespace
+
+bool TGdsPoly::SelDefPrijme(const TElemObj& el) const {
+    const TSelDefParam* d = SelDef ? SelDef->DefM() : nullptr;
+    if (!d)
+        return true;
+    if ((d->SelStat & ssLevels) && (el.LvlEl() >= 128 || !d->LvlM[el.LvlEl()]))
+        return false;
+    if ((d->SelStat & ssTypes) && (el.TypEl() >= 128 || !d->TypM[el.TypEl()]))
+        return false;
+    const uint16_t flag = el.eh().EFlag;
+    switch (d->VfkElem) {
+    case 1:
+        return flag & EFlagVfk;
+    case 2:
+        return !(flag & EFlagVfk);
+    case 3:
+        return flag & EFlagVfkZrus;
+    default:
+        return true;
+    }
+}
+
+int32_t TGdsPoly::LimRecalc() {
+    return FObj ? FObj->RecalcLimits() : 0;
+}
+
+int32_t TGdsPoly::CountEnt() {
+    return FObj ? FObj->Count() : 0;
+}
+
+int32_t TGdsPoly::CountSelection() {
+    return FObj ? FObj->SelObjCount() : 0;
+}
+
+bool TGdsPoly::ClearSelection() {
+    if (!FObj)
+        return false;
+    const bool had = FObj->SelObjCount() > 0;
+    FObj->DeSelectAll();
+    return had;
+}
+
+bool TGdsPoly::SetSelection(TRepStatRec& c, TSelectType SelTyp) {
+    return c.ActObj && c.ActObj->SetSelection(SelTyp);
+}
+
+bool TGdsPoly::SetSelectionInd(int32_t elInd, TSelectType SelTyp) {
+    return FObj && FObj->GotoObj_(FObj->wSt, elInd) && SetSelection(FObj->wSt, SelTyp);
+}
+
+bool TGdsPoly::SelectObject(const TObjSelect& oi, TSelectType SelTyp) {
+    if (!FObj || !FObj->GotoObj_(FObj->wSt, oi.Data.IDO4))
+        return false;
+    TElemObj& el = *FObj->wSt.ActObj;
+    if (!SelDefPrijme(el) || !SetSelection(FObj->wSt, SelTyp))
+        return false;
+    el.Post();
+    RedrawElemMode_ID(el.ElInd, 0, true);
+    RedrawElemMode_ID(el.ElInd, 0, false);
+    return true;
+}
+
+void TGdsPoly::StartSelectionWalk(TGdsComplexElem* Fnc) {
+    TAbstractRepos& r = *FObj;
+    const bool noRect = !Fnc;
+    const TDRect lim = Fnc ? Fnc->GetLimD() : NoLimits();
+    const TSelDefParam* d = SelDef ? SelDef->DefM() : nullptr;
+    if (d && (d->SelStat & ssFeatures) && d->SEBits)
+        r.StartObjektyF(lim, noRect, r.wSt, 0, d->SEBits.get());
+    else if (d)
+        r.StartObjInKatTyp(lim, noRect, r.wSt, d->TypM, d->LvlM);
+    else
+        r.StartObjekty(lim, noRect, r.wSt);
+}
+
+bool TGdsPoly::FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp) {
+    if (!FObj)
+        return false;
+    TAbstractRepos& r = *FObj;
+    const TSelDefParam* d = SelDef ? SelDef->DefM() : nullptr;
+    const bool withPoints = d && (d->SelStat & ssListPoints);
+    bool changed = false;
+    r.BeginUpdateSelObj();
+    struct TEndBatch {
+        TAbstractRepos& R;
+        ~TEndBatch() { R.EndUpdateSelObj(true); }
+    } endBatch{r};
+    StartSelectionWalk(Fnc);
+    while (r.NextObjekt(r.wSt)) {
+        TElemObj& el = *r.wSt.ActObj;
+        if ((el.eh().EFlag & efNotDrawn) || !SelDefPrijme(el))
+            continue;
+        if (withPoints && el.SelBodSezCount() < 1)
+            continue;
+        if (Fnc && !el.FencePresah(*Fnc))
+            continue;
+        changed = SetSelection(r.wSt, SelTyp) || changed;
+    }
+    if (r.wSt.ActObj)
+        r.wSt.ActObj->Post();
+    return changed;
+}
+
+double TGdsPoly::LengthSelectObj() {
+    if (!FObj || FObj->SelObjCount() == 0)
+        return 0;
+    TAbstractRepos& r = *FObj;
+    double sum = 0;
+    r.StartObjekty(NoLimits(), true, r.wSt);
+    while (r.NextObjektRO(r.wSt))
+        if (r.wSt.ActObj->ElIdx.eStat & esSelected)
+            sum += r.wSt.ActObj->GetLengthL();
+    return sum;
+}
+
+int32_t TGdsPoly::DeleteSelection() {
+    if (CountSelection() == 0)
+        return 0;
+    std::string title = "Dotaz", text = "Zrušit vybrané objekty ?";
+    if (English()) {
+        title = "Confirmation";
+        text = "Delete all selected ?";
+    } else if (FObj->ModEditVFK()) {
+        text = "DKM mód!\rNěkteré elementy z VFK nebudou zrušeny\rZrušit vybrané objekty ?";
+    }
+    if (!Confirmed(title, text))
+        return 0;
+    const int32_t n = FObj->DelSelected();
+    if (n != 0)
+        RedrawAllViews();
+    return n;
+}
+
+int32_t TGdsPoly::UnDeleteVfkSelection() {
+    if (CountSelection() == 0)
+        return 0;
+    if (!Confirmed("Dotaz", "Odstranit u vybraných objektů\rpříznak zrušit ve VFK ?") ||
+        !Confirmed("Potvrzení", "Opravdu chcete zrušit příznak zrušit ve VFK ?"))
+        return 0;
+    const int32_t n = FObj->UnDelVeVFKSelected();
+    if (n != 0)
+        RedrawAllViews();
+    return n;
+}
+
+} // namespace tarvo
