@@ -1,5 +1,6 @@
 #include "store/tests/ReposFixture.h"
 
+#include "foundation/DSysUtil_Compare.h" // CreateCompareObj
 #include "platform/Files.h"
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h"
