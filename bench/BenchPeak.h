@@ -1,14 +1,48 @@
-// The process's peak resident size, for benchmarks that report the memory their work added.
+// The peak resident size that one benchmark's work adds, also when every benchmark runs in one process:
+// the kernel's high-water mark is reset to the current size when the measurement starts.
 #pragma once
 
-#include <sys/resource.h>
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <fstream>
+#include <string>
 
 namespace tarvo::bench {
 
-inline double PeakMegabytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024;
+// A field of /proc/self/status in megabytes ("VmHWM", "VmRSS"); -1 when it cannot be read.
+inline double StatusMegabytes(const std::string& field) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024; // "  1234 kB"
+    return -1;
 }
+
+class TPeakMemory {
+public:
+    // Hands freed memory back first, so that the work's peak is not hidden in pages kept by an earlier one.
+    TPeakMemory() {
+        ::malloc_trim(0);
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+        clear.close();
+        FResetOk = bool(clear);
+        FStart = StatusMegabytes("VmRSS");
+    }
+
+    // Sets "peak_MB_added" (the high-water mark above the resident size at the start) when the mark
+    // could be reset.
+    void Report(benchmark::State& state) const {
+        const double peak = StatusMegabytes("VmHWM");
+        if (FResetOk && FStart >= 0 && peak >= 0)
+            state.counters["peak_MB_added"] = peak - FStart;
+    }
+
+private:
+    bool FResetOk = false;
+    double FStart = -1;
+};
 
 } // namespace tarvo::bench

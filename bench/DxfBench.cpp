@@ -16,7 +16,7 @@
 #include <string>
 
 using namespace tarvo;
-using tarvo::bench::PeakMegabytes;
+using tarvo::bench::TPeakMemory;
 using namespace tarvo::test;
 
 namespace {
@@ -66,14 +66,14 @@ struct TDxfDrawing {
 
 void BM_DxfAnal(benchmark::State& state) {
     const TDxfDrawing d(state.range(0));
-    const double before = PeakMegabytes();
+    const TPeakMemory peak;
     for (auto _ : state) {
         TDxfObj dxf(d.Name);
         dxf.DxfAnal(false, true);
         if (dxf.ElemCount() != state.range(0))
             state.SkipWithError("elements were lost");
     }
-    state.counters["peak_MB_added"] = PeakMegabytes() - before;
+    peak.Report(state);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DxfAnal)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -84,7 +84,7 @@ void BM_DxfOpenAndDraw(benchmark::State& state) {
     const TDxfDrawing d(state.range(0));
     StartBroker();
     InitDrawingPalette();
-    const double before = PeakMegabytes();
+    const TPeakMemory peak;
     for (auto _ : state) {
         TGDBroker broker;
         TFakeControl control(true, 1024, 768);
@@ -98,7 +98,7 @@ void BM_DxfOpenAndDraw(benchmark::State& state) {
                       c.Y + (e.Y2 - e.Y1) / 200});
         gds.reset();
     }
-    state.counters["peak_MB_added"] = PeakMegabytes() - before;
+    peak.Report(state);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DxfOpenAndDraw)->Arg(300000)->Unit(benchmark::kMillisecond);

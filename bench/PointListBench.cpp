@@ -21,7 +21,7 @@
 
 using namespace tarvo;
 using namespace tarvo::test;
-using tarvo::bench::PeakMegabytes;
+using tarvo::bench::TPeakMemory;
 
 namespace {
 
@@ -148,14 +148,14 @@ struct TFloor {
 
 void BM_OpenPointList(benchmark::State& state, const char* ext) {
     const TAreaList& a = AreaList(ext, state.range(0));
-    const double before = PeakMegabytes();
+    const TPeakMemory peak;
     for (auto _ : state) {
         auto l = Otevri(a.Name, OpenRW);
         if (l->Count() != a.Points || !l->HledInd())
             state.SkipWithError("the list did not open whole");
     }
     state.SetItemsProcessed(state.iterations() * a.Points);
-    state.counters["peak_MB_added"] = PeakMegabytes() - before;
+    peak.Report(state);
 }
 BENCHMARK_CAPTURE(BM_OpenPointList, XYZ2, ".XYZ2")->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_OpenPointList, XY15, ".XY15")->Apply(Sizes);

@@ -11,9 +11,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace tarvo;
@@ -67,44 +69,58 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(100000)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond);
 }
 
+// The records counted by one pass over the file in 4 MiB blocks, stepping by the length fields.
+int32_t CountByLength(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY);
+    if (fd < 0)
+        return -1;
+    std::vector<char> block(4 << 20);
+    int64_t blockStart = 0, blockLen = 0, ofs = DrawingHeadLen;
+    int32_t n = 0;
+    for (;;) {
+        if (ofs + ElemHeadLen > blockStart + blockLen) {
+            const ssize_t got = ::pread(fd, block.data(), block.size(), ofs);
+            blockStart = ofs, blockLen = got > 0 ? got : 0;
+            if (blockLen < ElemHeadLen)
+                break;
+        }
+        TElemRecHdr h;
+        std::memcpy(&h, block.data() + (ofs - blockStart), sizeof h);
+        int32_t first = 0;
+        std::memcpy(&first, &h, 4);
+        if (first == -1) // the end mark
+            break;
+        ofs += ElemHeadLen + int64_t(h.eh.DLen) + h.eh.ALen_;
+        ++n;
+    }
+    ::close(fd);
+    return n;
+}
+
 void BM_ReadByLengthFloor(benchmark::State& state) {
     const TAreaDrawing& d = AreaDrawing(state.range(0));
-    for (auto _ : state) {
-        const std::string bytes = TTestDir::Read(d.Name);
-        int64_t ofs = DrawingHeadLen;
-        int32_t n = 0;
-        while (ofs + ElemHeadLen <= int64_t(bytes.size())) {
-            TElemRecHdr h;
-            std::memcpy(&h, bytes.data() + ofs, sizeof h);
-            int32_t first = 0;
-            std::memcpy(&first, &h, 4);
-            if (first == -1) // the end mark
-                break;
-            ofs += ElemHeadLen + int64_t(h.eh.DLen) + h.eh.ALen_;
-            ++n;
-        }
-        if (n != d.Elements + 1) // with the catalogue
+    for (auto _ : state)
+        if (CountByLength(d.Name) != d.Elements + 1) // with the catalogue
             state.SkipWithError("the floor missed records");
-    }
     state.SetItemsProcessed(state.iterations() * d.Elements);
 }
 BENCHMARK(BM_ReadByLengthFloor)->Apply(Sizes);
 
 void BM_OpenDrawing(benchmark::State& state) {
     const TAreaDrawing& d = AreaDrawing(state.range(0));
-    const double before = bench::PeakMegabytes();
+    const bench::TPeakMemory peak;
     for (auto _ : state) {
         auto r = TLyxRepos::Create(d.Name, omExcl);
         benchmark::DoNotOptimize(r->Count());
     }
-    state.counters["peak_MB_added"] = bench::PeakMegabytes() - before;
+    peak.Report(state);
     state.SetItemsProcessed(state.iterations() * d.Elements);
 }
 BENCHMARK(BM_OpenDrawing)->Apply(Sizes);
 
 void BM_WalkDrawing(benchmark::State& state) {
     const TAreaDrawing& d = AreaDrawing(state.range(0));
-    const double before = bench::PeakMegabytes();
+    const bench::TPeakMemory peak;
     auto r = TLyxRepos::Create(d.Name, omRead);
     TDRect none;
     InitDRectEmpty(none);
@@ -116,7 +132,7 @@ void BM_WalkDrawing(benchmark::State& state) {
         if (n != d.Elements + 2) // with the header and the catalogue
             state.SkipWithError("the cursor missed elements");
     }
-    state.counters["peak_MB_added"] = bench::PeakMegabytes() - before;
+    peak.Report(state);
     state.SetItemsProcessed(state.iterations() * d.Elements);
 }
 BENCHMARK(BM_WalkDrawing)->Apply(Sizes);

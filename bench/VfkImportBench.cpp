@@ -2,6 +2,7 @@
 // alone. The import runs in a child process so that its peak memory is its own.
 #include "cadastre/vfk/CtiVKF.h"
 #include "cadastre/vfk/VFKOBJ.h"
+#include "cadastre/vfk/VfkPorts.h"
 #include "cadastre/vfk/tests/VfkTestData.h"
 #include "VfkGenerator.h"
 
@@ -9,9 +10,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace tarvo;
 
@@ -33,9 +36,31 @@ struct TChildResult {
     bool Ok = false;
     double Seconds = 0;
     long PeakKb = 0;
+    std::string Messages; // the message boxes and the last error lines of a failed import
 };
 
-// Imports in a child: its time and peak resident size.
+// The user's answers: the sample export holds pseudonymised data, and the import goes on without the
+// conversion. The message boxes are kept for the report of a failure.
+struct TBenchUi : IVfkUi {
+    std::string boxes;
+    void MessageBox(const std::string& caption, const std::string& text) override {
+        boxes += caption + ": " + text + "\n";
+    }
+    bool Confirm(const std::string&, const std::string&) override { return false; }
+    int32_t ZobrazVolbu(const std::string&, const std::vector<std::string>&, const std::vector<std::string>&,
+                        int32_t, bool) override {
+        return 1; // "VFK nepřevádět"
+    }
+    int32_t OdpseudonymizujVFK(const std::string&) override { return -1; }
+};
+
+struct TChildHead {
+    bool Ok;
+    double Seconds;
+    long PeakKb;
+};
+
+// Imports in a child: its time, peak resident size and, when it failed, what it said.
 TChildResult ImportInChild(const std::string& vfk) {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -43,20 +68,34 @@ TChildResult ImportInChild(const std::string& vfk) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
+        TBenchUi ui;
+        VfkPorts().Ui = &ui;
+        std::vector<std::string> err;
         const auto t0 = std::chrono::steady_clock::now();
-        TChildResult r;
-        r.Ok = CtiVfk(vfk, {}, nullptr, 0, VfkNovaDb, nullptr, nullptr);
-        r.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        TChildHead h{};
+        h.Ok = CtiVfk(vfk, {}, nullptr, 0, VfkNovaDb, &err, nullptr);
+        h.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         rusage u{};
         ::getrusage(RUSAGE_SELF, &u);
-        r.PeakKb = u.ru_maxrss;
-        const ssize_t n = ::write(fds[1], &r, sizeof r);
-        std::_Exit(n == sizeof r ? 0 : 1);
+        h.PeakKb = u.ru_maxrss;
+        std::string text = ui.boxes;
+        for (size_t i = err.size() > 5 ? err.size() - 5 : 0; i < err.size(); ++i)
+            text += err[i] + "\n";
+        bool written = ::write(fds[1], &h, sizeof h) == sizeof h;
+        written = written && ::write(fds[1], text.data(), text.size()) == ssize_t(text.size());
+        std::_Exit(written ? 0 : 1);
     }
     ::close(fds[1]);
     TChildResult r;
-    if (::read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r))
-        r = {};
+    TChildHead h{};
+    if (::read(fds[0], &h, sizeof h) == static_cast<ssize_t>(sizeof h)) {
+        r.Ok = h.Ok, r.Seconds = h.Seconds, r.PeakKb = h.PeakKb;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+            r.Messages.append(buf, size_t(n));
+    } else {
+        r.Messages = "the import process ended without a result";
+    }
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -86,7 +125,7 @@ void ReportImport(benchmark::State& state, const std::string& vfk, int64_t rows)
     for (auto _ : state) {
         const TChildResult r = ImportInChild(vfk);
         if (!r.Ok) {
-            state.SkipWithError("import failed");
+            state.SkipWithError(("import failed: " + r.Messages).c_str());
             return;
         }
         seconds += r.Seconds;
