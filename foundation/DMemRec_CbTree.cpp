@@ -54,6 +54,22 @@ uint32_t TMemCbX_::Adopt(std::unique_ptr<TMemCbX_> child) {
     return static_cast<uint32_t>(FChildren.size() - 1);
 }
 
+int32_t TMemCbX_::CachedSum(int32_t Index, bool only0) {
+    if (Index < 0)
+        return 0;
+    if (only0 != FSumsOnly0) {
+        FSumsOnly0 = only0;
+        FSumsValid = 0;
+    }
+    if (FSums.size() < static_cast<size_t>(Count()))
+        FSums.resize(static_cast<size_t>(Count()));
+    for (; FSumsValid <= Index; ++FSumsValid) {
+        const auto i = static_cast<size_t>(FSumsValid);
+        FSums[i] = (i > 0 ? FSums[i - 1] : 0) + GetNumIdxI(FSumsValid);
+    }
+    return FSums[static_cast<size_t>(Index)];
+}
+
 void TMemCbX_::Release(uint32_t handle) {
     if (aO == FChildren[handle].get())
         aO = nullptr;
@@ -74,10 +90,7 @@ int32_t TMemCbM_::SumNumIdx(int32_t Index) {
     Index = std::min(Index, Count() - 1);
     if (Level() == 3)
         return std::max(Index + 1, 0);
-    int32_t sum = 0;
-    for (int32_t i = 0; i <= Index; ++i)
-        sum += GetNumIdxI(i);
-    return sum;
+    return CachedSum(Index, false);
 }
 
 TMemKl4_::TMemKl4_(int32_t level, TMemKl4_* own)
@@ -102,12 +115,10 @@ int32_t TMemKl4_::GetNumIdxI(int32_t Index) {
 
 int32_t TMemKl4_::SumNumIdx(int32_t Index) {
     Index = std::min(Index, Count() - 1);
-    if (Level() == 3 && !OnlyVersion0())
+    const bool only0 = OnlyVersion0();
+    if (Level() == 3 && !only0)
         return std::max(Index + 1, 0);
-    int32_t sum = 0;
-    for (int32_t i = 0; i <= Index; ++i)
-        sum += GetNumIdxI(i);
-    return sum;
+    return CachedSum(Index, only0);
 }
 
 // The algorithms of both indexes, for the number type of each.
@@ -215,6 +226,13 @@ template <class Number> struct TCbTree {
         if constexpr (Kl4)
             if (key2 == 0)
                 n.FNumIdx_0 += delta;
+    }
+
+    // A number added or removed at the path's leaf entry: the running sums of every node on the path
+    // hold from its entry on no more.
+    static void CountsChanged(TPath& p) {
+        for (int32_t l = 0; l < 3; ++l)
+            p.N[l]->SumsChangedFrom(p.I[l]);
     }
 
     static void Widen(Node& n, int32_t key) {
@@ -429,6 +447,7 @@ template <class Number> struct TCbTree {
             Node& parent = *p.N[l - 1];
             const auto handle = static_cast<uint32_t>(Payload(parent, p.I[l - 1]));
             parent.DelRec(p.I[l - 1], 1);
+            parent.SumsChangedFrom(p.I[l - 1]);
             parent.Release(handle);
         }
         SetFound(r, nullptr, nullptr);
@@ -443,9 +462,11 @@ template <class Number> struct TCbTree {
             n.AddObj(e.B, ind);
         } catch (...) {
             n.Cancel();
+            n.SumsChangedFrom(0);
             n.Release(handle);
             throw;
         }
+        n.SumsChangedFrom(ind);
         return ind;
     }
 
@@ -472,13 +493,16 @@ template <class Number> struct TCbTree {
             n->AddObj(e.B, p.I[2]);
         } catch (...) {
             // Out of memory: nodes made for this number go again.
-            if (p.N[l] != nullptr)
+            if (p.N[l] != nullptr) {
                 p.N[l]->Cancel();
+                p.N[l]->SumsChangedFrom(0);
+            }
             Prune(r, p, l);
             throw;
         }
         for (Node* n : p.N)
             AddCount(*n, key2, 1);
+        CountsChanged(p);
         added = true;
         return index;
     }
@@ -516,6 +540,7 @@ template <class Number> struct TCbTree {
         p.N[2]->DelRec(p.I[2], 1);
         for (Node* n : p.N)
             AddCount(*n, key2, -1);
+        CountsChanged(p);
         Prune(r, p, 2);
         r.FCurIdx = -1;
         if constexpr (!Kl4)

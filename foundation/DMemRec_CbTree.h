@@ -43,11 +43,19 @@ protected:
     // The child node of entry i; ERangeError when the entry names none.
     TMemCbX_* ChildAt(int32_t i);
     int32_t EntryField(int32_t i, int32_t offset);
+    // SumNumIdx from the running sums of GetNumIdxI, extended as far as asked (only0: which count the
+    // sums hold); 0 below entry 0.
+    int32_t CachedSum(int32_t Index, bool only0);
 
 private:
     template <class> friend struct TCbTree;
     uint32_t Adopt(std::unique_ptr<TMemCbX_> child);
     void Release(uint32_t handle);
+    // The count of entry Index changed, or entries were added or removed from there on.
+    void SumsChangedFrom(int32_t Index) {
+        if (Index < FSumsValid)
+            FSumsValid = Index < 0 ? 0 : Index;
+    }
 
     int32_t FLevel;
     int32_t FNumIdx = 0;
@@ -57,6 +65,10 @@ private:
     TMemCbX_* FOwn;         // the parent node
     std::vector<std::unique_ptr<TMemCbX_>> FChildren;
     std::vector<uint32_t> FFree; // unused places in FChildren
+    // FSums[i]: the numbers counted below entries 0 .. i, right for the first FSumsValid entries.
+    std::vector<int32_t> FSums;
+    int32_t FSumsValid = 0;
+    bool FSumsOnly0 = false;
 };
 
 using TNumIdxChange = std::function<void(TMemCbX_& Sender)>;

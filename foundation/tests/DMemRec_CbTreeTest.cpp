@@ -247,6 +247,66 @@ TEST(DMemRec_CbTree, Kl4WithJenIdx0CountsAndWalksOnlyVersion0) {
         t.FindKl4(CbK(static_cast<uint16_t>(ku), static_cast<uint16_t>(na), static_cast<uint16_t>(bo), 5)), -1);
 }
 
+// The 0-based position of key among the numbers of the model that count.
+template <class Key> int32_t RankIn(const std::map<Key, int32_t>& model, const Key& key, bool only0) {
+    int32_t rank = 0;
+    for (const auto& e : model) {
+        if (e.first == key)
+            break;
+        if constexpr (std::tuple_size_v<Key> == 4)
+            rank += !only0 || std::get<3>(e.first) == 0 ? 1 : 0;
+        else
+            ++rank;
+    }
+    return rank;
+}
+
+// Positions stay right while numbers come and go between look-ups, whichever count is in force.
+TEST(DMemRec_CbTree, PositionsFollowInterleavedAddsRemovesAndLookups) {
+    const auto numbers = NumbersK(1500);
+    TMemKl4 t;
+    std::map<TKeyK, int32_t> model;
+    TLcg rnd{7};
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const TCisloBoduK& k = numbers[i];
+        if (rnd(4) == 0 && model.count(KeyOf(k)) != 0) {
+            t.DelKey(k, -1);
+            model.erase(KeyOf(k));
+        } else {
+            model.emplace(KeyOf(k), static_cast<int32_t>(i));
+            t.AddKey(k, static_cast<int32_t>(i));
+            ASSERT_EQ(t.CurIdx(), RankIn(model, KeyOf(k), false)) << i;
+        }
+        t.JenIdx_0 = i % 3 == 0;
+        const TCisloBoduK& probe = numbers[rnd(static_cast<uint32_t>(i + 1))];
+        const auto it = model.find(KeyOf(probe));
+        if (it != model.end() && (!t.JenIdx_0 || probe.ver == 0)) {
+            ASSERT_EQ(t.GotoKl4(probe), it->second) << i;
+            ASSERT_EQ(t.CurIdx(), RankIn(model, it->first, t.JenIdx_0)) << i;
+        }
+        t.JenIdx_0 = false;
+    }
+
+    const auto numbersM = NumbersM(1500);
+    TMemCbM m;
+    std::map<TKeyM, int32_t> modelM;
+    for (size_t i = 0; i < numbersM.size(); ++i) {
+        const TCisloBoduM& k = numbersM[i];
+        if (rnd(4) == 0 && modelM.count(KeyOf(k)) != 0) {
+            m.DelKey(k, -1);
+            modelM.erase(KeyOf(k));
+        } else {
+            modelM.emplace(KeyOf(k), static_cast<int32_t>(i));
+            m.AddKey(k, static_cast<int32_t>(i));
+        }
+        const TCisloBoduM& probe = numbersM[rnd(static_cast<uint32_t>(i + 1))];
+        if (const auto it = modelM.find(KeyOf(probe)); it != modelM.end()) {
+            ASSERT_EQ(m.GotoKl4(probe), it->second) << i;
+            ASSERT_EQ(m.CurIdx(), RankIn(modelM, it->first, false)) << i;
+        }
+    }
+}
+
 TEST(DMemRec_CbTree, Kl4LeavesKeepTheFourthWordAsSecondKey) {
     TMemKl4 t;
     EXPECT_EQ(t.AddKey(CbK(1, 2, 3, 0), 10), 10);
