@@ -32,12 +32,16 @@ public:
         FStart = StatusMegabytes("VmRSS");
     }
 
-    // Sets "peak_MB_added" (the high-water mark above the resident size at the start) when the mark
-    // could be reset.
-    void Report(benchmark::State& state) const {
+    // The high-water mark above the resident size at the start; -1 when the mark could not be reset.
+    double AddedMegabytes() const {
         const double peak = StatusMegabytes("VmHWM");
-        if (FResetOk && FStart >= 0 && peak >= 0)
-            state.counters["peak_MB_added"] = peak - FStart;
+        return FResetOk && FStart >= 0 && peak >= 0 ? peak - FStart : -1;
+    }
+
+    // Sets "peak_MB_added" when it is known.
+    void Report(benchmark::State& state) const {
+        if (const double added = AddedMegabytes(); added >= 0)
+            state.counters["peak_MB_added"] = added;
     }
 
 private:

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -114,6 +115,7 @@ void BM_OpenDrawing(benchmark::State& state) {
         benchmark::DoNotOptimize(r->Count());
     }
     peak.Report(state);
+    state.counters["file_MB"] = double(std::filesystem::file_size(d.Name)) / (1 << 20);
     state.SetItemsProcessed(state.iterations() * d.Elements);
 }
 BENCHMARK(BM_OpenDrawing)->Apply(Sizes);

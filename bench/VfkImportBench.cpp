@@ -1,8 +1,10 @@
 // The VFK import on the sample export and on a generated file of about 500 MB, beside the reader
-// alone. The import runs in a child process so that its peak memory is its own.
+// alone. The import runs in a child process; its peak memory is what it adds to the child's resident
+// size at the start (which holds the pages shared with the benchmark program).
 #include "cadastre/vfk/CtiVKF.h"
 #include "cadastre/vfk/VFKOBJ.h"
 #include "cadastre/vfk/VfkPorts.h"
+#include "bench/BenchPeak.h"
 #include "cadastre/vfk/tests/VfkTestData.h"
 #include "VfkGenerator.h"
 
@@ -11,7 +13,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -35,7 +36,7 @@ struct TBenchDir {
 struct TChildResult {
     bool Ok = false;
     double Seconds = 0;
-    long PeakKb = 0;
+    double PeakMB = 0;
     std::string Messages; // the message boxes and the last error lines of a failed import
 };
 
@@ -57,7 +58,7 @@ struct TBenchUi : IVfkUi {
 struct TChildHead {
     bool Ok;
     double Seconds;
-    long PeakKb;
+    double PeakMB;
 };
 
 // Imports in a child: its time, peak resident size and, when it failed, what it said.
@@ -71,13 +72,12 @@ TChildResult ImportInChild(const std::string& vfk) {
         TBenchUi ui;
         VfkPorts().Ui = &ui;
         std::vector<std::string> err;
+        const bench::TPeakMemory peak;
         const auto t0 = std::chrono::steady_clock::now();
         TChildHead h{};
         h.Ok = CtiVfk(vfk, {}, nullptr, 0, VfkNovaDb, &err, nullptr);
         h.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        rusage u{};
-        ::getrusage(RUSAGE_SELF, &u);
-        h.PeakKb = u.ru_maxrss;
+        h.PeakMB = peak.AddedMegabytes();
         std::string text = ui.boxes;
         for (size_t i = err.size() > 5 ? err.size() - 5 : 0; i < err.size(); ++i)
             text += err[i] + "\n";
@@ -89,7 +89,7 @@ TChildResult ImportInChild(const std::string& vfk) {
     TChildResult r;
     TChildHead h{};
     if (::read(fds[0], &h, sizeof h) == static_cast<ssize_t>(sizeof h)) {
-        r.Ok = h.Ok, r.Seconds = h.Seconds, r.PeakKb = h.PeakKb;
+        r.Ok = h.Ok, r.Seconds = h.Seconds, r.PeakMB = h.PeakMB;
         char buf[4096];
         for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
             r.Messages.append(buf, size_t(n));
@@ -120,8 +120,7 @@ int64_t CountRows(const std::string& vfk) {
 }
 
 void ReportImport(benchmark::State& state, const std::string& vfk, int64_t rows) {
-    double seconds = 0;
-    long peak = 0;
+    double seconds = 0, peak = -1;
     for (auto _ : state) {
         const TChildResult r = ImportInChild(vfk);
         if (!r.Ok) {
@@ -129,12 +128,13 @@ void ReportImport(benchmark::State& state, const std::string& vfk, int64_t rows)
             return;
         }
         seconds += r.Seconds;
-        peak = std::max(peak, r.PeakKb);
+        peak = std::max(peak, r.PeakMB);
         state.SetIterationTime(r.Seconds);
         std::filesystem::remove(std::filesystem::path(vfk).replace_extension(".sqlite"));
     }
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations() / seconds);
-    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+    if (peak >= 0)
+        state.counters["peak_MB_added"] = peak;
 }
 
 void BM_VfkImport_ExportVse(benchmark::State& state) {
