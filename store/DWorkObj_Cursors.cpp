@@ -249,6 +249,13 @@ bool TAbstractRepos::LoadElemFeat(TElemObj& el, int32_t mode) {
         el.ElFeat = TFeatureRec{};
         break;
     }
+    if (FJeProjKresleni && el.ElFeat.IDF != 0) {
+        // Its place in the project list, for captions and for the project filter of the cursors.
+        TAnalFeatRecA f;
+        el.GetFeatRec0(f);
+        el.ProjInd = std::max(FindInProjekt(f, nullptr), -1);
+        el.ElIdx.eid.iProj = el.ProjInd >= 0 ? uint16_t(el.ProjInd) : uint16_t(0xFFFF);
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "store/DWorkObj.h"
 
 #include "display/PolyOci0.h" // TPolyOci
+#include "store/DWorkObj_FastFn.h"
 #include "foundation/DStream_RecFile.h"
 #include "platform/Messages.h"
 
@@ -265,8 +266,8 @@ void TAbstractRepos::StartMObjInd(TDefTopoRec& t) {
 }
 
 void TAbstractRepos::TestMProj() {
-    if (!FmProj && ReposPorts().NewSelFastFn)
-        FmProj = ReposPorts().NewSelFastFn(*this);
+    if (!FmProj)
+        FmProj = std::make_unique<TSelFastFnObj>(*this);
 }
 
 } // namespace tarvo

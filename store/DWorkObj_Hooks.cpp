@@ -37,6 +37,8 @@ TReposPorts DefaultPorts() {
     p.DokonciDeleteZnKult = [](TAbstractRepos& r, const TElemObj& sym, bool cancelledInVfk) {
         r.DokonciDeleteZnKult(sym, cancelledInVfk, false);
     };
+    p.InitMenuFastFn = ProjMenuInit;
+    p.GetProjKresFn = ProjMenuEntry;
     return p;
 }
 

@@ -20,6 +20,8 @@
 
 namespace tarvo {
 
+struct TMenuFastFnRec;
+
 class TAbstractRepos;
 class TDataTransfObj;
 struct TDefTopoRec;
@@ -72,6 +74,8 @@ class TReposEditForm {
 public:
     virtual ~TReposEditForm() = default;
     virtual void SetActIDF(uint16_t idf) = 0;
+    // The window's receiver on the message bus; 0 when it has none.
+    virtual platform::TReceiverId Receiver() const { return 0; }
 };
 
 // The fill attributes of thematic fills: the element's fill state.
@@ -140,15 +144,6 @@ struct TFeatChooserAnswer {
     bool Zjed = false;      // "&Zjed.parc"
 };
 
-// The fast-selection object of a project drawing, as the core reads it.
-class TSelFastFnObj {
-public:
-    virtual ~TSelFastFnObj() = default;
-    virtual std::string FName() const = 0;
-    virtual int32_t FindCaption(std::string_view caption) const = 0;
-    virtual const void* GetItemPtr(int32_t index) const = 0;
-};
-
 // Password check result.
 constexpr int32_t hesloOdmitnuto = 0;
 constexpr int32_t hesloCteni = 1;
@@ -157,6 +152,12 @@ constexpr int32_t hesloEditace = 2;
 // Headless: no password at all gives editing, an edit password alone with a read-only opening gives
 // reading, anything that would need asking is refused.
 int32_t TestujHeslaHeadless(const THesloVyk& open, const THesloVyk& edit, bool readOnly);
+
+// The project menu without its window: the store's project list loaded from ProjKresName unless it is,
+// ProjKresHdr its project name; usable with at least one entry. The entry of the element under edit is the
+// first for its feature.
+bool ProjMenuInit(TAbstractRepos& r);
+bool ProjMenuEntry(TAbstractRepos& r, TMenuFastFnRec& entry);
 
 // Services bound at start-up; reset for tests.
 struct TReposPorts {
@@ -167,8 +168,15 @@ struct TReposPorts {
     std::function<bool(TFeatureQYD&, TDefTopoRec&, TFeatChooserAnswer&)> VybFeat;
     // The LPIS settings of the cadastral data are present.
     bool LpisMode = false;
-    // The fast-selection object of a project; none until bound.
-    std::function<std::unique_ptr<TSelFastFnObj>(TAbstractRepos&)> NewSelFastFn;
+    // The drawing command running in the application (0 none), and the start of a command through the
+    // application's command table.
+    std::function<uint16_t()> RunningCommand;
+    std::function<void(uint16_t cmd)> StartFn;
+    // The project menu of the feature editors: makes the store's project list usable (true with at least one
+    // entry, the store's ProjKresHdr set), and the project entry of the element under edit. Window-free
+    // defaults until the menu binds over them.
+    std::function<bool(TAbstractRepos&)> InitMenuFastFn;
+    std::function<bool(TAbstractRepos&, TMenuFastFnRec& entry)> GetProjKresFn;
     // The name of a map symbol by its number (up to 32768) or by its id (above), as the work drawing
     // knows them; empty when there is none.
     std::function<std::string(uint16_t symbol)> JmenoZnackyDleKodu;

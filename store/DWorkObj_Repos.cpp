@@ -9,6 +9,7 @@
 #include "pointlists/SezObj0.h"       // TXyzObj0, owned by the store
 #include "store/DWorkLyx.h"
 #include "store/DWorkObj_ActFeat.h"
+#include "store/DWorkObj_FastFn.h"
 #include "store/DWorkObj_WorkSour.h"
 
 #include <algorithm>

@@ -49,6 +49,7 @@ struct TObsBodData;
 struct TSelObjVert_2;
 class TFile_Rec;
 class TPolyOci;
+class TSelFastFnObj;
 class TWorkSour;
 class TXyzActPoint;
 struct TWorkSourRec2;
@@ -555,6 +556,22 @@ public:
     void SetTopoLim(TDefTopoRec& t, const TDRect& lim);
     void StartMObjInd(TDefTopoRec& t);
     void TestMProj();
+    // The project drawing: the file of its list (project mode while it names an existing file), the list of
+    // permitted drawing functions, and the project's name while the list is usable.
+    std::string ProjKresName() const { return FJeProjKresleni ? FProjKresName : std::string(); }
+    void SetProjKresName(const std::string& name);
+    bool JeProjKresleni() const { return FJeProjKresleni; }
+    TSelFastFnObj& MProj();
+    std::string ProjKresHdr;
+    // The project entry of an element's feature (FindInProjektBezDH: without the display header, sort first
+    // sorts the list by feature): -2 when the list is not usable, -1 when not found, else its index.
+    int32_t FindInProjekt(const TAnalFeatRecA& f, TMenuFastFnRec* entry);
+    int32_t FindInProjektBezDH(const TAnalFeatRecA& f, bool sort, TMenuFastFnRec* entry);
+    // The project menu's entry of the element under edit; false when the list is not usable.
+    bool GetProjKresFn(TMenuFastFnRec& entry);
+    // Every element not of a confirmed plan or the orientation map takes the display header of its project
+    // entry; true when any changed.
+    bool OpravDleProjKres();
     THrToParCisRec* PMemHrPar = nullptr;
     std::unique_ptr<TMemRec> mObjIndX; // 4-byte element numbers
     std::unique_ptr<TSelFastFnObj> FmProj;
@@ -775,6 +792,11 @@ protected:
     void CentrIndexChanged(const TElemObj& el, int32_t elInd, bool added);
     void MakeVisible(uint16_t idf);
     void ViewTree(const TDRect& lim, bool add);
+
+    bool ProjUsable();
+    int32_t FindProj(const TAnalFeatRecA& f, bool withDh, TMenuFastFnRec* entry);
+    bool FJeProjKresleni = false;
+    std::string FProjKresName;
 
     std::string FFileName;    // real path, for I/O
     std::string FFileNameKey; // upper-cased, for comparisons

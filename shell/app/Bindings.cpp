@@ -30,6 +30,7 @@
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellWindows.h"
+#include "shell/UActLst.h"
 #include "shell/app/MpMain.h"
 #include "shell/app/StandIns.h"
 #include "store/DWorkObj_Hooks.h"
@@ -222,6 +223,14 @@ void TProgramBindings::Bind() {
                mrYes;
     };
     r.FreeMemory = FreePhysicalMemory;
+    r.RunningCommand = [] {
+        const TMainPom* pom = MainPomPtr();
+        return pom ? pom->Cmd : uint16_t(0);
+    };
+    r.StartFn = [](uint16_t cmd) {
+        if (TFCmdLst* cmds = CmdLstPtr())
+            cmds->StartFn(cmd);
+    };
 
     // Coordinate lists.
     SezUi().Beep = [] { QApplication::beep(); };

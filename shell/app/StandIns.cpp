@@ -67,7 +67,6 @@ const std::vector<TStandInName>& TStandIns::Names() {
         {"element store", "ReposPorts.InitDefParams"},
         {"element store", "ReposPorts.TestDefParams"},
         {"element store", "ReposPorts.DokonciDeleteZnKult"},
-        {"element store", "ReposPorts.NewSelFastFn"},
         {"element store", "ReposPorts.NewFillAtr"},
         {"work drawing", "ReposPorts.JmenoZnackyDleKodu"},
         {"work drawing", "ReposPorts.JmenoZnackyDleID"},
@@ -113,7 +112,6 @@ void TStandIns::Bind() {
     r.InitDefParams = [](TAbstractRepos&) {};
     r.TestDefParams = [](TAbstractRepos&) {};
     r.DokonciDeleteZnKult = [](TAbstractRepos&, const TElemObj&, bool) {};
-    r.NewSelFastFn = [](TAbstractRepos&) { return std::unique_ptr<TSelFastFnObj>(); };
     r.NewFillAtr = [](TAbstractRepos&) { return std::unique_ptr<TReposFillAtr>(); };
     r.JmenoZnackyDleKodu = [](uint16_t) { return std::string(); };
     r.JmenoZnackyDleID = [](uint16_t) { return std::string(); };
