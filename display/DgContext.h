@@ -13,6 +13,7 @@
 #include "display/DgData_Dgx.h"      // TDgxHooks
 #include "display/DgData_SelDef.h"   // TSelDefParam
 #include "display/DgData_WebBrow.h"  // TWebBrow08Factory
+#include "display/DgLvlColor.h"      // TLvlColorGlob
 #include "display/DgPicCache.h"
 #include "display/DgWide.h" // TWideLine
 #include "display/GdsResFont.h"
@@ -49,6 +50,7 @@ struct TDisplayContext {
     // Drawing: the shared state of the sources, the drawing cache with its wide-line buffers and
     // batch outputs, the print target's raster pass, the decoded pictures.
     TGdsDrawGlob GdsDrawGlob;
+    TLvlColorGlob LvlColors;
     TCashWide CashWide;
     TCashPolyOut CashPolyPolyline;
     TCashPolyOut CashPolyPolygon;

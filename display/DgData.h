@@ -144,6 +144,8 @@ using TExtSelObjList = std::function<void(TGDSource* gds, std::vector<std::strin
 struct TGdsDrawGlob {
     bool CerneOkno = false; // the view being drawn has a black background
     TDispHdr LastDhdr;      // the header last set on a canvas
+    // Or-ed into the fill styles of areas; printing and some exports clear it for their duration.
+    uint16_t FillStyle = 0x8000;
 };
 
 // The drawing cache's wide-line state, set by SetCashProperties while lines are wider than a pixel:

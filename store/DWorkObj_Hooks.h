@@ -78,11 +78,20 @@ public:
     virtual platform::TReceiverId Receiver() const { return 0; }
 };
 
+// The fill record of an element: state bits (0x01 the record's fill, 0x02 not filled, 0x04 no
+// outline), colour and style.
+struct TFillAtrRec {
+    uint8_t fStat = 0;
+    uint8_t fCol = 0;
+    uint16_t fStyl = 0;
+};
+
 // The fill attributes of thematic fills: the element's fill state.
 class TReposFillAtr {
 public:
     virtual ~TReposFillAtr() = default;
     virtual uint8_t FillState(int32_t elInd) = 0;
+    virtual TFillAtrRec FillRec(int32_t elInd) { return {FillState(elInd), 0, 0}; }
 };
 
 // An open parcel-check window (of the cadastre or of land parcels) that lists parcel numbers.

@@ -15,8 +15,10 @@
 #include "platform/Utf8.h"
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_Hooks.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/DWorkGds_Znacky.h"
 #include "workdrawing/MainPomPort.h"
 
 #include <cstdio>
@@ -45,6 +47,9 @@ void RemoveFile(const std::string& name) {
 } // namespace
 
 void BindWorkGdsHooks() {
+    // The store measures symbols as the drawing names them in appearance 0 with every group.
+    ReposPorts().JmenoZnackyDleKodu = [](uint16_t s) { return JmenoZnackyDleKodu(FnZnanCisla, s, 0, 1).Name; };
+    ReposPorts().JmenoZnackyDleID = [](uint16_t s) { return JmenoZnackyDleId(FnZnanCisla, s); };
     Disp().DgxHooks.ReposSetDbLnk0 = [](TGDSource& g) {
         if (auto* p = dynamic_cast<TGdsPoly*>(&g); p && p->Repos())
             p->Repos()->SetDbLnk0();
@@ -56,6 +61,11 @@ void BindWorkGdsHooks() {
 }
 
 TGdsPoly::~TGdsPoly() {
+    // The base destructor frees the view parameters: they must not call back into this half.
+    FFeatProc1 = nullptr;
+    for (const auto& [key, rec] : FLvlRecs)
+        if (LvlColorGlob().Current == &rec->Col)
+            LvlColorGlob().Current = &LvlColorGlob().Default;
     const bool aux = SourceType() == "XQYD";
     const bool appEnding = FormsCtx().MainFormDestroying;
     FPrehledLV.reset();

@@ -13,9 +13,11 @@
 #include "store/DWorkObj_Hooks.h"        // TReposSource
 #include "store/DWorkObj_Records.h"      // TReposHdrM1
 #include "store/DWorkObj_Vert.h"         // TLyxVert_2
+#include "workdrawing/DWorkGds_Param.h"  // TGdsPolyParLvl2
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +34,7 @@ class TObjSelectMem;
 struct TRepStatRec;
 class TWorkWindow;
 struct TDataLoadPar;
-struct TGdsPolyParLvl2; // the level record of one view
+struct TRepStatRec;
 
 // Open kinds of the main constructor.
 constexpr int32_t otReadOnly = 0;
@@ -148,8 +150,51 @@ public:
     void UpdateViewTree(const TDRect&, bool) override {}
     void ModEditVFKChanged(bool on) override { SetModEditVFK(on); }
     int32_t FeatMode() const override { return TGDSource::FeatMode; }
-    uint8_t LevelColor(int32_t) const override { return 0; }
+    // The entry of the level-colour table being drawn.
+    uint8_t LevelColor(int32_t entry) const override;
     void AdjustDispHdr(const TElemObj&, TDispHdr&) override {}
+
+    // The point display the renderer reads.
+    using TGDSourceS::DefSezParN;
+    using TGDSourceS::VelBodSez;
+    using TGDSourceS::VidimPopis;
+    using TGDSourceS::txxcb;
+
+    // Display parameters per view (DWorkGds_Param.cpp): the parameter callback of the views (0 create,
+    // 1 edit, 2 free, 4 copy), the switches of the view about to be drawn, and the pen and brush of
+    // an element (false: not drawn).
+    void ViewParamProc(TGdsVParam* Par, int32_t Typ);
+    TGdsPolyParLvl2* LvlOf(const TGdsVParam* p) const;
+    void SetDrawParam(int32_t mode) override;
+    using TGDSource::SetDhdr;
+    bool SetDhdr(TElemObj& el, bool aPlosny);
+    void SetDrawScale(double x) override;
+    void SetGds_RO(bool Value) override;
+    void TypOdchylekChanged() override;
+    void ParLvlToDefPar(const TGdsPolyParLvl2& p);
+    TDRect GetExtents() override;
+    // The nearby-object search around P: the candidates cleared, the search state and box set; the
+    // second also starts the store's walk over the box on aSt (a negative x: no spatial limit).
+    void PrepareNearSearch(const TDPoint& P, uint16_t type, double x);
+    void StartNearSearch(const TDPoint& P, uint16_t type, TRepStatRec& aSt, double x);
+    // The level-settings block of a view in the workspace stream.
+    bool LoadLvlFromSvg(TViewSaveGdsRec& svg, TGdsVParam& pp, platform::TStream* mm) override;
+    bool SaveLvlToSvg(TViewSaveGdsRec& svg, const TGdsVParam& pp, platform::TStream* mm) override;
+
+    // Map symbols and point marks (DWorkGds_ZnackyDraw.cpp). Symbols of an element are collected in
+    // MZnS and drawn at its end (VyprazdniZnacky); those with a clearance wait in MOchr and the
+    // cancelled ones in MPresOchr for KresliOdlozeneZnacky after the pass.
+    void KresliZnacku(TElemObj& el);
+    // Line symbol k of a fence-like feature on one segment; first starts the element's spacing.
+    void ZnackyNaUseku(const TDPoint& a, const TDPoint& b, int32_t k, bool first, uint8_t segCol);
+    void ZnackaHraniceUsek(const TDPoint& a, const TDPoint& b, int32_t kind);
+    void VyprazdniZnacky();
+    void KresliOdlozeneZnacky();
+    void KresliLomBody();
+    void KresliTecky();
+    // The effective appearance and the appearance colour of the element being drawn.
+    int32_t FVzhled = 0;
+    uint8_t FBarvaC = 15;
 
     // Fields, in declaration order.
     TGdsPolyParLvl2* FVlvl = nullptr;
@@ -236,6 +281,19 @@ private:
     void LoadAlterColors(TMemRec& list, const std::string& name, bool black);
     void BindStore();
     void StartSelectionWalk(TGdsComplexElem* Fnc);
+    std::unique_ptr<TGdsPolyParLvl2> NewLvlRecord();
+    void LevelParamsFromDgx(TGdsPolyParLvl2& r);
+    void AttachLvl(TGdsVParam& p, std::unique_ptr<TGdsPolyParLvl2> rec);
+    void SetViewColors(TGDView& v);
+    void AddZnacka(const TGdsSymRec& r);
+    bool JeZrusenaZnacka(const TGdsSymRec& r) const;
+    // The spacing of repeated line symbols, carried from segment to segment of one element.
+    double FZnS = 0;
+    bool FZnAlt = false;
+    int32_t FZnCount = 0;
+    bool FZnSkip = false;
+    // The level records of the views, by the address the views hold.
+    std::map<const uint8_t*, std::unique_ptr<TGdsPolyParLvl2>> FLvlRecs;
     // Forward calls of the database links and of the command locking.
     void TestDbf() {}
     void SetFnLockTr(bool) {}

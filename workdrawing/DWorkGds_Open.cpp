@@ -454,6 +454,7 @@ void TGdsPoly::FinishOpen() {
     InitAlterColors();
     if (FObj->LFeaM)
         FObj->LFeaM->ModEditVFK = ModEditVFK();
+    SetFeatProc([this](TGdsVParam* Par, int32_t Typ) { ViewParamProc(Par, Typ); });
 }
 
 void TGdsPoly::AfterOpen(int32_t TypOpen, bool list) {

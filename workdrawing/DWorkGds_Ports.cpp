@@ -2,6 +2,7 @@
 #include "workdrawing/MainPomPort.h"
 
 #include "dgn/model/DgnObjN.h"
+#include "foundation/SIGLIB_Transf.h" // TDataTransfObj
 
 namespace tarvo {
 

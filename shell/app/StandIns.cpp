@@ -68,8 +68,6 @@ const std::vector<TStandInName>& TStandIns::Names() {
         {"element store", "ReposPorts.TestDefParams"},
         {"element store", "ReposPorts.DokonciDeleteZnKult"},
         {"element store", "ReposPorts.NewFillAtr"},
-        {"work drawing", "ReposPorts.JmenoZnackyDleKodu"},
-        {"work drawing", "ReposPorts.JmenoZnackyDleID"},
         {"cadastral data", "ReposPorts.CadastralDb"},
         {"cadastral data", "WorkGdsPorts.TYPPPD_LIST"},
         {"drawing tools", "ReposPorts.CentrInfoWindow"},
@@ -113,8 +111,6 @@ void TStandIns::Bind() {
     r.TestDefParams = [](TAbstractRepos&) {};
     r.DokonciDeleteZnKult = [](TAbstractRepos&, const TElemObj&, bool) {};
     r.NewFillAtr = [](TAbstractRepos&) { return std::unique_ptr<TReposFillAtr>(); };
-    r.JmenoZnackyDleKodu = [](uint16_t) { return std::string(); };
-    r.JmenoZnackyDleID = [](uint16_t) { return std::string(); };
     r.CadastralDb = &F->CadastralDb;
     F->CentrInfo = MessageBus().Register([](platform::TMessage&) {});
     F->CentrTool = MessageBus().Register([](platform::TMessage&) {});
