@@ -34,7 +34,6 @@ class TObjSelectMem;
 struct TRepStatRec;
 class TWorkWindow;
 struct TDataLoadPar;
-struct TRepStatRec;
 
 // Open kinds of the main constructor.
 constexpr int32_t otReadOnly = 0;
