@@ -1,8 +1,10 @@
 # tarvo_library(<name> [DEPS lib...] [PRIVATE_DEPS lib...] [TEST_DEPS lib...] [UNITY_BATCH n]
-#               [TEST_UNITY_BATCH n]):
+#               [TEST_UNITY_BATCH n] [TEST_SHARDS n]):
 # a static library of every .cpp in the current folder, and, when tests/ exists, one GoogleTest
 # executable of every .cpp there, registered with CTest. PRIVATE_DEPS are linked but give the
-# libraries above neither their include paths nor their definitions.
+# libraries above neither their include paths nor their definitions. A long test executable is
+# registered as TEST_SHARDS tests <name>_0... that each run a share of it, so a parallel ctest
+# need not wait for one process.
 #
 # With TARVO_UNITY the files compile in batches of UNITY_BATCH (library) and TEST_UNITY_BATCH (tests)
 # files, so that the headers they share are parsed once per batch. The files of one folder therefore
@@ -18,7 +20,7 @@ function(tarvo_unity target batch)
 endfunction()
 
 function(tarvo_library name)
-    cmake_parse_arguments(ARG "" "UNITY_BATCH;TEST_UNITY_BATCH" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "UNITY_BATCH;TEST_UNITY_BATCH;TEST_SHARDS" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
     if(NOT ARG_UNITY_BATCH)
         set(ARG_UNITY_BATCH ${TARVO_UNITY_BATCH})
     endif()
@@ -49,8 +51,17 @@ function(tarvo_library name)
         target_compile_options(${name}_tests PRIVATE ${TARVO_TEST_OPTIONS}
             $<$<BOOL:${TARVO_UNITY}>:-Wno-subobject-linkage>)
         tarvo_unity(${name}_tests ${ARG_TEST_UNITY_BATCH})
-        add_test(NAME ${name} COMMAND ${name}_tests)
         # Widgets are tested headless.
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+        if(ARG_TEST_SHARDS GREATER 1)
+            math(EXPR last "${ARG_TEST_SHARDS} - 1")
+            foreach(i RANGE ${last})
+                add_test(NAME ${name}_${i} COMMAND ${name}_tests)
+                set_tests_properties(${name}_${i} PROPERTIES ENVIRONMENT
+                    "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
+            endforeach()
+        else()
+            add_test(NAME ${name} COMMAND ${name}_tests)
+            set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+        endif()
     endif()
 endfunction()
