@@ -150,6 +150,7 @@ public:
     std::string VersionId;
     std::string Version;
     std::string WSDPUcet;
+    std::string WSDPHeslo; // in memory only; the settings keep it in the per-user secret store
     std::string PrnBuf;
     int32_t Prn_Start = 0;
     TIndyProxyRec FIndyProxy;
@@ -218,6 +219,14 @@ public:
     void SetJeQYDMain(bool value);
     const TIndyProxyRec& IndyProxy() const { return FIndyProxy; }
     void SetIndyProxy(const TIndyProxyRec& value);
+
+    // The map-key filter: posts the keys of map commands to the main window (1163); a consumed key
+    // comes back 0.
+    void TestKeyDown(uint16_t& key, platform::TShiftState shift);
+    // The Ctrl key released alone posts 1166 to the main window.
+    void TestKeyUp(uint16_t key, platform::TShiftState shift);
+    // A wheel turn over the active view's form becomes a wheel event of that view.
+    void TestMouseWheel(platform::TShiftState shift, int32_t delta, platform::TPoint screenPos);
 
     // Snap modes: the previous mode is returned.
     uint16_t SetSnap1(TCmdAction* action);

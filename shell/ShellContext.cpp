@@ -16,6 +16,7 @@ struct TShellObjects {
     std::unique_ptr<TMainPom> MainPom;
     TShellWindows Windows;
     TShellDialogs* Dialogs = nullptr;
+    TMainSettings Settings;
 };
 
 TShellObjects& Objects() {
@@ -87,8 +88,13 @@ void SetShellDialogs(TShellDialogs* dialogs) {
     Objects().Dialogs = dialogs;
 }
 
+TMainSettings& MainSettings() {
+    return Objects().Settings;
+}
+
 void ResetShell() {
     Objects().Windows.Reset();
+    Objects().Settings = {};
     FreeShellObjects();
     Objects().Dialogs = nullptr;
 }

@@ -2,6 +2,8 @@
 // by the main window), the window registry and the bound dialogs.
 #pragma once
 
+#include <cstdint>
+
 namespace tarvo {
 
 class TFCmdLst;
@@ -22,6 +24,22 @@ TMainPom& CreateMainPom();
 void FreeShellObjects();
 
 TShellWindows& ShellWindows();
+
+// The program-wide settings the main window keeps in the settings file, read by the map windows and
+// the other subsystems' windows.
+struct TMainSettings {
+    double ScrKoef = 1.0;     // screen factor
+    uint8_t HillitePen = 13;  // colour index of highlighted objects
+    uint8_t EditPen = 11;     // colour index of edited objects
+    int32_t Mouse_wheel = 1;  // 0 off, 1 the wheel zooms and Ctrl+wheel pans, 2 the other way round
+    int32_t Mouse_wheelS = 0; // 1 reverses the zoom direction
+    bool PlochyHa = false;    // areas in hectares
+    bool CernaOkna = false;   // black map windows
+    uint8_t PomColor = 15;    // colour index of the auxiliary drawing: 14 on black windows, else 15
+    bool KnCuzkOK = false;    // the connection to the cadastral office's web viewing is known to be up
+    bool WmsAllowed = false;  // the cadastral office's WMS may be used without that connection
+};
+TMainSettings& MainSettings();
 
 // Frees the shell's objects and windows and unbinds the dialogs (tests).
 void ResetShell();

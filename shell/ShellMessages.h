@@ -34,6 +34,22 @@ constexpr uint32_t GDM_FENCESET = 1340;
 constexpr uint32_t GDM_FENCECLEARED = 1342;
 constexpr uint32_t GDM_FIXDLECLEAR = 1378; // clears the checks of fx_SmerDle2B and fx_SmerDleLine
 constexpr uint32_t GDM_TBMPOS = 1409;
+
+// Messages of the main window.
+constexpr uint32_t GDM_ACTXYZ = 1226;         // lParam the active coordinate list (TXyzObj0*) or none
+constexpr uint32_t GDM_CLEARSELECTION = 1250; // clear the selection in all drawings
+constexpr uint32_t GDM_NEWMAPWIN = 1327;      // wParam the number of the new window
+constexpr uint32_t GDM_REDRAWALL = 1328;
+constexpr uint32_t GDM_SELECTIONDONE = 1345;  // a batch change of the selection ended
+constexpr uint32_t GDM_VIEWEVENT = 1365;      // sent to all forms, lParam the event (TEventRec*)
+
+// The main window's start-up.
+constexpr uint32_t GDM_FONTCHANGED = 1153;  // sent to all forms, lParam the font (QFont)
+constexpr uint32_t GDM_PREHLEDKU_LOAD = 1279; // to the cadastral-area overview: load its table
+constexpr uint32_t GDM_STARTTASKS = 1280;   // wParam a message to post first, then the idle tasks run
+constexpr uint32_t GDM_STARTDONE = 1335;
+constexpr uint32_t GDM_OPENLIST = 1369;     // open the entries of the helper's open list
+constexpr uint32_t GDM_RESTOREWORKSPACE = 1253;
 constexpr uint32_t GDM_WSGP = 1416; // command 288; no window handles it
 
 } // namespace tarvo

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "foundation/SIGLIB.h"             // TDPoint
+#include "platform/Messages.h"             // TReceiverId
 #include "workdrawing/DWorkGds_Ports.h" // TWorkWindow, TWorkWindows
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -20,6 +22,17 @@ public:
     void Close() override { Hide(); }
     // The window calls it whenever it hides, the user's close included.
     std::function<void()> OnHide;
+    // The window's receiver of messages; 0 for a window that takes none.
+    virtual platform::TReceiverId Receiver() const { return 0; }
+};
+
+// The WMS manager: its servers, as the main window's toolbar lists them.
+class TWmsManagerWindow : public TShellWindow {
+public:
+    // Reloads the server list; the servers' captions.
+    virtual std::vector<std::string> ReloadServerItems() = 0;
+    // Opens the server of that index of the last reload.
+    virtual void OpenServer(size_t index) = 0;
 };
 
 // The map-sheet corners window.
@@ -37,6 +50,31 @@ inline constexpr const char* WinRedukce = "TFRedukce";      // scale reduction o
 inline constexpr const char* WinTiskSoubor = "TFTiskSoubor"; // text-file printing
 inline constexpr const char* WinWmsInfo = "TFWmsInfo";
 inline constexpr const char* WinXYClipFormat = "TFXY_ClipFormat";
+inline constexpr const char* WinPrehledKU = "TFPrehledKU";    // the cadastral-area overview
+inline constexpr const char* WinWmsManager = "TFWmsManager";
+inline constexpr const char* WinSetMonitor = "TFSetMonitor";
+inline constexpr const char* WinColHilitePen = "TFColHilitePen";
+inline constexpr const char* WinColEditPen = "TFColEditPen";
+inline constexpr const char* WinKoleckoMysi = "TFKoleckoMysi"; // mouse-wheel settings
+inline constexpr const char* WinWmsProxy = "TFWmsProxy";
+inline constexpr const char* WinKnImport = "TFKn";             // the cadastral database window
+inline constexpr const char* WinTrData = "TFTrData";           // temporary transformation
+inline constexpr const char* WinGps = "TFGps";
+inline constexpr const char* WinActRas = "TFActRas";
+inline constexpr const char* WinCuzkTest = "TCuzkTestVlakno0"; // the connection test
+inline constexpr const char* WinAbout = "TFAbout";
+inline constexpr const char* WinShpExportXYZ = "TFShpExportXYZ";
+inline constexpr const char* WinQyoObjSel = "TFQyoObjSel"; // "Výběr parcel"
+inline constexpr const char* WinSetPrn = "TFSetPrn";       // "Průvodce tiskem"
+inline constexpr const char* WinVytPrv1 = "TFVytPrv1";     // "Vytyčovací prvky"
+inline constexpr const char* WinUserSel = "TFUserSel";     // "Výběr objektů"
+inline constexpr const char* WinMerLenAr = "TFMerLenAr";   // the length-and-area list
+inline constexpr const char* WinUserFind = "TFUserFind";   // "Hledání"
+inline constexpr const char* WinProtoGps = "TFProtoGps";   // "Protokol o měření plochy"
+inline constexpr const char* WinWmsCuzk = "TFWmsCuzk";     // map sheets of the cadastral office's WMS
+inline constexpr const char* WinWmsVyrez = "TFWmsVyrez";   // a cut-out of the cadastral office's WMS
+inline constexpr const char* WinDatZdroje = "TFDatZdroje"; // "Datové zdroje"
+inline constexpr const char* WinOkoliKurzoru = "TFOkoliKurzoru"; // "Okolí kurzoru"
 
 // The registry is also the work drawing's window port.
 class TShellWindows : public TWorkWindows {

@@ -352,6 +352,8 @@ enum class TSnapMode : uint16_t {
     fnSnapSeznam = 9
 };
 
+constexpr uint16_t CmdNo(TSnapMode m) { return static_cast<uint16_t>(m); }
+
 // View commands: the Tags of the view actions.
 enum class TViewCmd : uint16_t {
     fnOknoAll = 1,
@@ -363,5 +365,7 @@ enum class TViewCmd : uint16_t {
     fnOknoPrekresli = 7,
     fnOknoStred = 8
 };
+
+constexpr uint16_t CmdNo(TViewCmd c) { return static_cast<uint16_t>(c); }
 
 } // namespace tarvo

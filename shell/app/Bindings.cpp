@@ -15,6 +15,7 @@
 #include "formats/GdsResF_Lib.h" // SetFontLibMessageProc
 #include "formats/dxf/DxfGds.h" // SetDxfProtocol
 #include "formats/dxf/qt/DxfLvl.h"
+#include "jobs/InfoObj.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
@@ -153,8 +154,23 @@ struct TProgramBindings::TImpl {
     std::unique_ptr<platform::TQtPrinterDevice> Printer;
     TWorkDialogs WorkDialogs;
     TStandIns StandIns;
+    std::unique_ptr<TFInfObj> InfObj; // the resident object-information window
     bool DrainScheduled = false;
 };
+
+namespace {
+// The resident object-information window as the registry's window.
+class TInfObjShellWindow : public TShellWindow {
+public:
+    explicit TInfObjShellWindow(TFInfObj& w) : FWindow(w) {}
+    void Show() override { FWindow.show(); }
+    void Hide() override { FWindow.hide(); }
+    bool Showing() const override { return FWindow.isVisible(); }
+
+private:
+    TFInfObj& FWindow;
+};
+} // namespace
 
 TProgramBindings::TProgramBindings() : F(std::make_unique<TImpl>()) {}
 
@@ -249,11 +265,16 @@ void TProgramBindings::Bind() {
 
 void TProgramBindings::BindMainWindow(TMainForm& main) {
     CreateProgressList(main.ProgressLabel(), main.ProgressGauge());
+    F->InfObj = std::make_unique<TFInfObj>();
+    Disp().InfObjWindow = F->InfObj.get();
+    ShellWindows().Register(WinInfObj, [w = F->InfObj.get()] { return std::make_unique<TInfObjShellWindow>(*w); });
     Disp().ShellStatusText = &MainPom().MujHint();
 }
 
 void TProgramBindings::Unbind() {
     F->StandIns.Unbind();
+    Disp().InfObjWindow = nullptr;
+    F->InfObj.reset();
     ResetWorkGdsPorts();
     SezUi() = {};
     SezObjHooks() = {};

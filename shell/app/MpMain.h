@@ -1,27 +1,53 @@
-// The main window's frame: the multiple-document area, the progress label and gauge of the status
-// line, the main window's receiver on the message bus, and the command table and global helper it
-// creates in this order. Closing asks through the helper; the end closes the map windows last first.
+// The main window: the menu bar with its layer switches and view buttons, the toolbars, the multiple-
+// document area of the map windows, the progress label and gauge of the status line, the main
+// window's receiver on the message bus, and the command table and global helper it creates in this
+// order. Closing asks through the helper; the end closes the map windows last first.
+//
+// The window's parts live in modules of their own: MpMain_Layout (menus and toolbars), MpMain_Settings
+// (the settings file), MpMain_Start (first showing, first activation, the start-up messages and idle
+// tasks), MpMain_Menus (the menus' state and the settings menu).
 #pragma once
 
 #include "platform/Messages.h"
+#include "shell/app/MpMain_Settings.h" // TMruList
 
 #include <QMainWindow>
 
+#include <any>
+#include <array>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+class QAction;
+class QFileDialog;
+class QFontDialog;
 class QLabel;
 class QMdiArea;
+class QMenu;
+class QMenuBar;
 class QProgressBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
 
 namespace tarvo {
 
+class TCmdQActions;
+class TCmdReceiver;
+class TGDSource;
 class TProgressGauge;
 class TProgressLabel;
+class TXyzObj0;
+struct TMenuItemsInput;
 
 class TMainForm : public QMainWindow {
 public:
     // Raises ECmdLstNumbering when the command table's numbering fails (the lines were shown).
-    TMainForm();
+    // params: the program's parameters without the program file.
+    explicit TMainForm(std::vector<std::string> params = {});
     ~TMainForm() override;
 
     QMdiArea* MdiArea() const { return FMdi; }
@@ -30,12 +56,114 @@ public:
     TProgressLabel* ProgressLabel() const { return FProgressLabel.get(); }
     TProgressGauge* ProgressGauge() const { return FProgressGauge.get(); }
     platform::TReceiverId Receiver() const { return FReceiver; }
+    TCmdQActions& Actions() const { return *FActions; }
+
+    // The menu bar and its menus in their order, with the layer switches, the active-window label and
+    // the view buttons on the bar's corner.
+    QMenuBar* TBMainMenu = nullptr;
+    QMenu *mnVykres = nullptr, *mnSluzby = nullptr, *mnProtokoly = nullptr, *mnRastr1 = nullptr,
+          *mnDgn = nullptr, *mnObr = nullptr, *mnPoznamky = nullptr, *mnShp = nullptr, *mnPohled = nullptr,
+          *mnOkna = nullptr, *mnNapoveda = nullptr;
+    QMenu* mnNastaveni = nullptr;
+    QToolButton *Sb_F9 = nullptr, *Sb_F10 = nullptr, *Sb_F12 = nullptr;
+    QLabel *Lab_F9 = nullptr, *Lab_F10 = nullptr, *Lab_F12 = nullptr, *LabOknoWM = nullptr;
+    std::array<QToolButton*, 8> TbPohled{}; // view buttons of the menu bar, view commands 1..8
+    QToolBar *TBToolMain = nullptr, *TBToolPoz = nullptr, *TBToolPohledy = nullptr;
+    QLabel* TBLabOkno = nullptr;                  // the view toolbar's label
+    std::array<QAction*, 8> TBPohledy{};          // the view toolbar's buttons, Tag 1..8
+    QToolButton *TbPripojWms = nullptr, *TbPripoj = nullptr, *TbPoznOpen = nullptr, *TbOblibene = nullptr;
+    QMenu *PopMruPripoj = nullptr, *PopMruOpen = nullptr, *PopWms = nullptr, *PopRefVyk = nullptr;
+    QFileDialog *OpenDialog = nullptr, *SaveDialog1 = nullptr;
+    QFontDialog* FontDialog1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    // Items of the settings menu and the other menus of the window.
+    QAction *TBItem62 = nullptr, *mnFont = nullptr, *mnMonitor1 = nullptr, *mnCernaOkna = nullptr,
+            *TbSelHiliteCol = nullptr, *TbSelEditCol = nullptr, *mnSeznamRefVyk = nullptr, *TBTestCUZK = nullptr,
+            *TBplochyHa = nullptr, *TbAutoSave = nullptr, *TbAutoRestore = nullptr, *TBKoleckoMys = nullptr,
+            *tbXYDoSchtanky = nullptr, *TbWmsProxy = nullptr, *TBHesloWSDP = nullptr, *TBItem42 = nullptr,
+            *TBItem7 = nullptr, *TBItem12 = nullptr, *mnTrData = nullptr, *GPS1 = nullptr,
+            *TBTestujKnCuzak = nullptr, *TBZmenaPohledu = nullptr, *mnRasSetAct = nullptr,
+            *TbShpExportXYZ = nullptr;
+    TMruList MruOpen{"MruOpen", 8}, MruPripoj{"MruPripoj", 8}, MruOblibene{"MruOblibene", 0};
+
+    // State shared by the window's parts.
+    int32_t FProtokolFixH = 0, FProtokolFloatH = 0, FProtokolFloatW = 0;
+    std::string RegExt;
+    int32_t JeAuto = 0; // 1 created, -1 while the first activation runs, 0 afterwards
+    bool Startuj = false;
+    bool JeRestart = false;
+    int32_t FIdleStat = 0;
+    int32_t NumZxl = 0;
+    TGDSource *wDgn = nullptr, *wObr = nullptr, *wShp = nullptr;
+    TGDSource* rrr = nullptr;
+    TGDSource* RegGds = nullptr;
+    TXyzObj0* ActXYZ = nullptr;
+    std::string LastExt;
+    std::string SumMerDel;
+    std::string HelpFile;
+    // Reads a file list into the helper's open list (the opening of files binds it).
+    std::function<void(const std::string& listFile)> ReadFileList;
+    // Fills the favourite-drawings menu from the helper's list file (the favourite drawings bind it).
+    std::function<void(QMenu& menu)> FillRefVyk;
+
+    // Settings (MpMain_Settings.cpp).
+    void RestoreSettings(const platform::TMemIniFile& ini);
+    void SaveSettings(platform::TMemIniFile& ini);
+    // Restores the placement and the stored properties, then the settings.
+    void RestorePlacement();
+    void SavePlacement();
+
+    // Start-up (MpMain_Start.cpp).
+    void FormShow();
+    void FirstActivation();
+    void StartDone();
+    void StartIdleTasks(int64_t wParam);
+    // One round of the idle tasks; false when none remains.
+    bool IdleRound();
+    // Reads the command line into the helper's open list.
+    void ReadCommandLine();
+
+    // Commands (MpMain_Cmd.cpp): one runs at a time.
+    void StartCmd(uint16_t cmd, const std::any& param = {});
+    void EndCmd();
+    // The drawing under edit as the receiver of edit commands; none without one.
+    std::function<TCmdReceiver*()> EditDrawing;
+    // Commands of 1156 that other parts of the window carry out (opening files, the workspace).
+    std::map<uint16_t, std::function<void()>> FileCommands;
+    TCmdReceiver* LyxSelC = nullptr; // the drawing of the centroid selection
+
+    // Menus (MpMain_Menus.cpp).
+    void UpdateMenuItems();
+    TMenuItemsInput MenuItemsInput() const;
+    void SetCernaOkna(bool black);
+    // The settings items of other subsystems' windows: enabled while the registry can make them.
+    void UpdateWindowItems();
+    // A button of the view toolbar, by its Tag.
+    void ViewToolbarClick(int32_t tag);
+    void SendFontToAllForms();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void BuildLayout();
+    void BuildMenus();
+    void BuildToolbars();
+    void BuildSettingsMenu();
     void HandleMessage(platform::TMessage& m);
+    // The start-up messages; false for other messages.
+    bool HandleStartMessage(platform::TMessage& m);
+    bool HandleCmdMessage(platform::TMessage& m);
+    TCmdReceiver* CmdDrawing() const;
+    TCmdReceiver* CmdShape() const;
+    TCmdReceiver* CmdObr() const;
+    TCmdReceiver* CmdTarget(uint16_t cmd) const;
+    void StartMerDelObj();
+    void Soubory(uint16_t cmd);
+    void LyxDavka(uint16_t cmd);
+    void ClearSelection();
     void Destroy();
 
     QMdiArea* FMdi;
@@ -43,7 +171,12 @@ private:
     QProgressBar* FGauge1;
     std::unique_ptr<TProgressLabel> FProgressLabel;
     std::unique_ptr<TProgressGauge> FProgressGauge;
+    std::unique_ptr<TCmdQActions> FActions;
+    QTimer* FIdleTimer = nullptr;
+    std::vector<std::string> FParams;
     platform::TReceiverId FReceiver = 0;
+    bool FShown = false;
+    bool FMenuHooksBound = false;
     bool FDestroyed = false;
 };
 

@@ -1,7 +1,6 @@
 #include "shell/app/StandIns.h"
 
 #include "dgn/source/DgnGds.h"
-#include "display/DGBroker_Blizke.h" // TInfObjWindow
 #include "display/DgContext.h"
 #include "display/DgData_WebBrow.h"
 #include "display/GdsXyzList.h"
@@ -14,13 +13,6 @@ namespace tarvo {
 
 using platform::MessageBus;
 
-// Jobs and small services: the object-information window.
-class TStandInInfObj : public TInfObjWindow {
-public:
-    bool FShowing() const override { return false; }
-    void PisBlizke(const TBlizkeGds&, const std::vector<std::string>&) override {}
-};
-
 // Cadastral data: no work database, no code lists.
 class TStandInCadastralDb : public ICadastralDb {
 public:
@@ -28,7 +20,6 @@ public:
 };
 
 struct TStandIns::TImpl {
-    TStandInInfObj InfObj;
     TStandInCadastralDb CadastralDb;
     // The drawing tools' centroid windows: receivers that take 1374 and do nothing.
     platform::TReceiverId CentrInfo = 0;
@@ -43,7 +34,6 @@ TStandIns::~TStandIns() {
 
 const std::vector<TStandInName>& TStandIns::Names() {
     static const std::vector<TStandInName> names = {
-        {"jobs", "InfObjWindow"},
         {"cadastral web services", "WebBrow08Factory"},
         {"coordinate lists", "CreateFsezLst"},
         {"coordinate lists", "GetGlobSezName"},
@@ -78,7 +68,6 @@ const std::vector<TStandInName>& TStandIns::Names() {
 
 void TStandIns::Bind() {
     TDisplayContext& d = Disp();
-    d.InfObjWindow = &F->InfObj;
     SetWebBrow08Factory([] { return std::unique_ptr<TFWebBrow08>(); });
     SetCreateFsezLst([](TGdsXyzList*) -> TGdsWindow* { return nullptr; });
     SetGetGlobSezName([] { return std::string(); });

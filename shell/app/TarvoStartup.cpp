@@ -49,13 +49,14 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
         bindings.Bind();
         std::unique_ptr<TMainForm> main;
         try {
-            main = std::make_unique<TMainForm>();
+            main = std::make_unique<TMainForm>(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
         } catch (const ECmdLstNumbering&) {
             result = 1; // the faults were shown; nothing else is created
         }
         if (main) {
             bindings.BindMainWindow(*main);
             main->show();
+            main->activateWindow();
             if (options.OnStarted)
                 QTimer::singleShot(0, main.get(), [&] { options.OnStarted(*main); });
             QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);

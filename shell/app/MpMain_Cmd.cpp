@@ -1,0 +1,406 @@
+// The main window's commands: one runs at a time (TMainPom::Cmd), started and ended here, with the
+// command messages of the command table that carry them.
+#include "shell/app/MpMain_Cmd.h"
+
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "display/DgContext.h"
+#include "display/DgData.h"
+#include "foundation/DLibType.h" // LibTypeCtx
+#include "platform/Format.h"
+#include "platform/Messages.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h"
+#include "shell/ShellDialogs.h"
+#include "shell/ShellMessages.h"
+#include "shell/ShellWindows.h"
+#include "shell/UActLst.h"
+#include "shell/app/MpMain.h"
+
+#include <QCursor>
+#include <QDesktopServices>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace tarvo {
+
+using platform::MessageBus;
+
+namespace {
+
+constexpr uint16_t ShapeFirstCmds[] = {62, 64, 65, 66, 70, 150};
+// The work drawing's own edit commands, started and ended on the drawing under edit.
+constexpr uint16_t DrawingCmds[] = {63,  67,  68,  69,  71,  85,  89,  92,  93,  94,  95,  96,  97,  98,  99,
+                                    114, 117, 126, 130, 131, 135, 136, 137, 141, 143, 147, 148, 153, 154, 155,
+                                    156, 162, 163, 182, 186, 188, 192, 201, 203, 215, 223, 225, 228, 229, 232,
+                                    236, 237, 238, 257, 258, 261, 262, 271, 273, 274, 277, 280, 281, 282, 285};
+// Commands of 1156 that run until pressed again.
+constexpr uint16_t SouboryToggles[] = {1, 10, 17, 18, 19, 127, 129, 202, 207};
+
+template <size_t N> bool In(const uint16_t (&list)[N], uint16_t n) {
+    return std::find(std::begin(list), std::end(list), n) != std::end(list);
+}
+
+// A number in a message's payload; -1 when it holds none.
+int64_t AnyNumber(const std::any& a) {
+    if (const auto* v = std::any_cast<int64_t>(&a))
+        return *v;
+    if (const auto* v = std::any_cast<int32_t>(&a))
+        return *v;
+    if (const auto* v = std::any_cast<uint16_t>(&a))
+        return *v;
+    return -1;
+}
+
+void SetSearchKind(uint16_t kind) {
+    LibTypeCtx().HledTypAkt = kind;
+}
+
+void ResetSearchFlags() {
+    LibTypeCtx().HledTypZakl = TLibTypeContext{}.HledTypZakl;
+}
+
+void ShowWindow(const char* className) {
+    if (TShellWindow* w = ShellWindows().Get(className))
+        w->Show();
+}
+
+void HideWindow(const char* className) {
+    if (TShellWindow* w = ShellWindows().Find(className))
+        w->Hide();
+}
+
+} // namespace
+
+bool IsDrawingCmd(uint16_t cmd) {
+    return In(DrawingCmds, cmd);
+}
+
+bool IsShapeFirstCmd(uint16_t cmd) {
+    return In(ShapeFirstCmds, cmd);
+}
+
+TCmdReceiver* TMainForm::CmdDrawing() const {
+    return EditDrawing ? EditDrawing() : nullptr;
+}
+
+TCmdReceiver* TMainForm::CmdShape() const {
+    return dynamic_cast<TCmdReceiver*>(wShp);
+}
+
+TCmdReceiver* TMainForm::CmdObr() const {
+    return dynamic_cast<TCmdReceiver*>(wObr);
+}
+
+// The receiver of an edit command: the shapefile first for its commands, else the drawing.
+TCmdReceiver* TMainForm::CmdTarget(uint16_t cmd) const {
+    if (cmd == CmdNo(TCmd::fnGreEdTxt))
+        return CmdObr();
+    if (cmd == CmdNo(TCmd::fnLyxSelCentroid))
+        return LyxSelC;
+    if (IsShapeFirstCmd(cmd))
+        if (TCmdReceiver* shp = CmdShape())
+            return shp;
+    if (IsShapeFirstCmd(cmd) || IsDrawingCmd(cmd))
+        return CmdDrawing();
+    return nullptr;
+}
+
+void TMainForm::StartCmd(uint16_t cmd, const std::any& param) {
+    TMainPom& pom = MainPom();
+    TFCmdLst& table = CmdLst();
+    TGDBroker& gdb = *pom.GDB;
+    if (cmd == pom.Cmd)
+        return;
+    if (pom.Cmd != 0)
+        EndCmd();
+    else
+        gdb.SetSnapEdi(false);
+    if (FDestroyed)
+        return;
+    gdb.SnapEdiGds = nullptr;
+    gdb.KrStat = {};
+    SetSearchKind(2);
+    pom.PisStatus("");
+    pom.aC.Stat = 0;
+    pom.Cmd = cmd;
+    table.CurrentAction = table.LastAction;
+    if (table.CurrentAction)
+        table.CurrentAction->SetChecked(true);
+
+    switch (cmd) {
+    case CmdNo(TCmd::fnSelect1):
+        pom.Set_Cursor(4);
+        SetSearchKind(1024);
+        ShowWindow(WinQyoObjSel);
+        return;
+    case CmdNo(TCmd::fnTisk1):
+        ShowWindow(WinSetPrn);
+        return;
+    case CmdNo(TCmd::fnMereni1):
+        SetSearchKind(10);
+        pom.Set_Cursor(3);
+        gdb.KrStat = TKrStat{kr_Restart};
+        return;
+    case CmdNo(TCmd::fnVytycPrv1):
+        ShowWindow(WinVytPrv1);
+        return;
+    case CmdNo(TCmd::fnDbInfo1):
+        pom.SetSnap(CmdNo(TSnapMode::fnSnapNear));
+        pom.Set_Cursor(4);
+        SetSearchKind(4);
+        return;
+    case CmdNo(TCmd::fnUserSel):
+        ShowWindow(WinUserSel);
+        return;
+    case CmdNo(TCmd::fnMerDelObj):
+        StartMerDelObj();
+        return;
+    case CmdNo(TCmd::fnLyxSelCentroid): {
+        const auto* drawing = std::any_cast<TCmdReceiver*>(&param);
+        if (drawing && *drawing) {
+            LyxSelC = *drawing;
+            LyxSelC->StartCmd(cmd, param);
+        }
+        return;
+    }
+    case CmdNo(TCmd::fnInfoKnCUZK):
+        pom.Set_Cursor(4);
+        SetSearchKind(1024);
+        return;
+    case CmdNo(TCmd::fnKolchozGPS):
+        ShowWindow(WinProtoGps);
+        return;
+    case CmdNo(TCmd::fnImportWmsCuzk):
+        ShowWindow(WinWmsCuzk);
+        return;
+    case CmdNo(TCmd::fnWmsVyrez):
+        ShowWindow(WinWmsVyrez);
+        return;
+    default:
+        if (TCmdReceiver* target = CmdTarget(cmd))
+            target->StartCmd(cmd, param);
+        return;
+    }
+}
+
+// 129: with a selection the command never runs; it shows the sum of the selected lengths.
+void TMainForm::StartMerDelObj() {
+    TMainPom& pom = MainPom();
+    TGDBroker& gdb = *pom.GDB;
+    if (!gdb.IsSelection()) {
+        if (TShellWindow* w = ShellWindows().Get(WinMerLenAr))
+            w->Show();
+        SetSearchKind(2);
+        pom.Set_Cursor(4);
+        pom.SetSnap(CmdNo(TSnapMode::fnSnapNear));
+        return;
+    }
+    pom.Cmd = 0;
+    if (TFCmdLst* table = CmdLstPtr(); table && table->CurrentAction) {
+        table->CurrentAction->SetChecked(false);
+        table->CurrentAction = nullptr;
+    }
+    if (TGDView* v = gdb.GDVA(); v && v->CTR) {
+        const QPoint at = QCursor::pos();
+        const platform::TPoint client = v->CTR->ScreenToClient({at.x(), at.y()});
+        v->CTR->SetPointerPos({client.X, client.Y + 18});
+    }
+    SumMerDel = platform::Format("Délka vybraných=%0.2fm", {gdb.LengthSelectObj()});
+    pom.TmpStatus(SumMerDel);
+}
+
+void TMainForm::EndCmd() {
+    TMainPom& pom = MainPom();
+    TFCmdLst* table = CmdLstPtr();
+    const uint16_t cmd = pom.Cmd;
+    pom.Cmd = 0;
+    if (table && table->CurrentAction) {
+        table->CurrentAction->SetChecked(false);
+        table->CurrentAction = nullptr;
+    }
+    if (!pom.GDB)
+        return;
+    TGDBroker& gdb = *pom.GDB;
+    switch (cmd) {
+    case CmdNo(TCmd::fnSelect1):
+        HideWindow(WinQyoObjSel);
+        break;
+    case CmdNo(TCmd::fnTisk1):
+        ShellWindows().Close(WinSetPrn);
+        break;
+    case CmdNo(TCmd::fnMereni1):
+        gdb.KrStat = {};
+        break;
+    case CmdNo(TCmd::fnVytycPrv1):
+        HideWindow(WinVytPrv1);
+        break;
+    case CmdNo(TCmd::fnUserSel):
+        HideWindow(WinUserSel);
+        UpdateMenuItems();
+        break;
+    case CmdNo(TCmd::fnMerDelObj):
+        if (!SumMerDel.empty())
+            MessageBus().Post(FReceiver, GDM_STATUSTEXT, 0, std::string(SumMerDel));
+        ShellWindows().Close(WinMerLenAr);
+        break;
+    case CmdNo(TCmd::fnLyxSelCentroid):
+        if (LyxSelC)
+            LyxSelC->EndCmd(cmd);
+        LyxSelC = nullptr;
+        break;
+    case CmdNo(TCmd::fnKolchozGPS):
+        ShellWindows().Close(WinProtoGps);
+        break;
+    case CmdNo(TCmd::fnImportWmsCuzk):
+        ShellWindows().Close(WinWmsCuzk);
+        break;
+    case CmdNo(TCmd::fnWmsVyrez):
+        ShellWindows().Close(WinWmsVyrez);
+        break;
+    default:
+        if (TCmdReceiver* target = CmdTarget(cmd))
+            target->EndCmd(cmd);
+        break;
+    }
+    if (FDestroyed)
+        return;
+    gdb.SnapEdiGds = nullptr;
+    gdb.KrStat = {};
+    pom.Set_Cursor(-2);
+    pom.SetSnap(pom.aC.HledPar);
+    SetSearchKind(2);
+    pom.PisStatus("");
+    gdb.SetSnapEdi(false);
+    ResetSearchFlags();
+    UpdateMenuItems();
+}
+
+// File, window and service commands (1156).
+void TMainForm::Soubory(uint16_t cmd) {
+    TMainPom& pom = MainPom();
+    if (In(SouboryToggles, cmd)) {
+        if (pom.Cmd == cmd)
+            EndCmd();
+        else
+            StartCmd(cmd);
+        return;
+    }
+    if (const auto it = FileCommands.find(cmd); it != FileCommands.end() && it->second) {
+        it->second();
+        return;
+    }
+    TFCmdLst& table = CmdLst();
+    switch (cmd) {
+    case CmdNo(TCmd::fnNoveOkno):
+        MessageBus().Post(FReceiver, GDM_NEWMAPWIN, FMdi->subWindowList().size() + 1);
+        break;
+    case CmdNo(TCmd::fnUzavrit):
+        ShowWindow(WinDatZdroje);
+        break;
+    case CmdNo(TCmd::fnKonec):
+        pom.CloseMain = true;
+        close(); // the close asks through Can_Close
+
+        break;
+    case CmdNo(TCmd::fnDbFind1): {
+        TCmdAction* a = table.Fn(TCmd::fnDbFind1);
+        a->SetChecked(!a->Checked());
+        break;
+    }
+    case CmdNo(TCmd::fnWindowTileV):
+        FMdi->tileSubWindows();
+        break;
+    case CmdNo(TCmd::fnWindowArrange1):
+        FMdi->tileSubWindows();
+        break;
+    case CmdNo(TCmd::fnHelpRoot):
+        if (!HelpFile.empty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(HelpFile)));
+        break;
+    case CmdNo(TCmd::fnUserFind):
+        if (ShellWindows().Find(WinUserFind)) {
+            ShellWindows().Close(WinUserFind);
+            table.Fn(TCmd::fnUserFind)->SetChecked(false);
+        } else if (TShellWindow* w = ShellWindows().Get(WinUserFind)) {
+            table.Fn(TCmd::fnUserFind)->SetChecked(true);
+            w->Show();
+        }
+        break;
+    case CmdNo(TCmd::fnKoloKurzor):
+        ShowWindow(WinOkoliKurzoru);
+        break;
+    case CmdNo(TCmd::fnUserUnSel):
+        MessageBus().Send(FReceiver, GDM_CLEARSELECTION);
+        break;
+    default: // the other commands of the family have no effect here
+        break;
+    }
+}
+
+// Drawing batches (1162).
+void TMainForm::LyxDavka(uint16_t cmd) {
+    if (cmd == CmdNo(TCmd::fnImportWmsCuzk)) {
+        if (MainPom().Cmd == cmd)
+            EndCmd();
+        else
+            StartCmd(cmd);
+    }
+}
+
+void TMainForm::ClearSelection() {
+    TMainPom& pom = MainPom();
+    if (!pom.GDB->ClearSelection())
+        return;
+    pom.GDB->ClearFitAll();
+    MessageBus().Post(FReceiver, GDM_REDRAWALL);
+    CmdLst().Fn(TCmd::fnUserUnSel)->SetEnabled(false);
+}
+
+bool TMainForm::HandleCmdMessage(platform::TMessage& m) {
+    const auto cmd = static_cast<uint16_t>(m.WParam);
+    switch (m.Msg) {
+    case GDM_CMD_SOUBORY:
+        Soubory(cmd);
+        return true;
+    case GDM_CMD_LYXEDIT:
+    case GDM_GREEDTXT:
+        if (cmd == MainPom().Cmd)
+            EndCmd();
+        else
+            StartCmd(cmd, m.LParam);
+        return true;
+    case GDM_CMD_LYXDAVKA:
+        LyxDavka(cmd);
+        return true;
+    case GDM_CMD_SNAP:
+        if (const auto* a = std::any_cast<TCmdAction*>(&m.LParam))
+            MainPom().SetSnap1(*a);
+        return true;
+    case GDM_ENDCMD:
+        if (MainPom().Cmd != 0 && (m.WParam == 0 || AnyNumber(m.LParam) == MainPom().Cmd))
+            EndCmd();
+        return true;
+    case GDM_CLEARSELECTION:
+        ClearSelection();
+        return true;
+    case GDM_SELECTIONDONE:
+        CmdLst().Fn(TCmd::fnUserUnSel)->SetEnabled(MainPom().GDB->IsSelection());
+        return true;
+    case GDM_SETSNAP:
+        m.Result = MainPom().SetSnap(static_cast<uint16_t>(m.WParam));
+        return true;
+    case GDM_ACTXYZ:
+        ActXYZ = nullptr;
+        if (const auto* list = std::any_cast<TXyzObj0*>(&m.LParam))
+            ActXYZ = *list;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace tarvo

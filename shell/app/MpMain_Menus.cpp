@@ -1,0 +1,230 @@
+// The state of the main window's menus, its settings menu and the view toolbar.
+#include "shell/app/MpMain_Menus.h"
+
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h" // GDM_VIEWCMD, TGDView
+#include "display/DgContext.h"
+#include "foundation/DSysUtil_Forms.h" // ArrangeFormsOnScreen, SendToAllForms
+#include "platform/Path.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h"
+#include "shell/ShellMessages.h"
+#include "shell/ShellWindows.h"
+#include "shell/UActLst.h"
+#include "shell/UActLst_Qt.h"
+#include "shell/app/MpMain.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFontDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QToolBar>
+#include <QUrl>
+
+namespace tarvo {
+
+TMenuItemsState MenuItemsState(const TMenuItemsInput& in) {
+    TMenuItemsState s;
+    const bool w = in.Windows;
+    s.Cmd77Enabled = !in.Destroying;
+    s.DrawToolbar = in.DrawingUnderEdit || in.ShpUnderEdit;
+    s.Protokoly = w && in.NumZxl >= 1;
+    s.Dgn = w && in.DgnUnderEdit;
+    s.Obr = w && in.ObrUnderEdit;
+    s.Shp = w && in.ShpUnderEdit;
+    s.Rastr = w && in.PocTbm > 0;
+    s.Sluzby = w;
+    s.Okna = w;
+    s.Poznamky = in.DrawingUnderEdit;
+    s.Cmd202Enabled = in.CuzkOK && w;
+    s.ViewToolbarEnabled = w && in.ViewToolbarTag == 1;
+    s.ZmenaPohleduChecked = in.ViewToolbarVisible;
+    s.Cmd1Visible = w && in.QyoCount > 0;
+    s.Cmd216Visible = w && in.KuDbConnected;
+    s.Cmd19Visible = s.Cmd20Visible = w && in.PocDbfInfo > 0;
+    s.Cmd251Enabled = s.Cmd268Enabled = w;
+    s.Cmd250Enabled = in.CuzkOK || in.WmsAllowed;
+    s.FKeysVisible = w;
+    s.Cmd128Enabled = w && in.Selection;
+    s.PomColor = in.CernaOkna ? 14 : 15;
+    s.PomBackground = in.CernaOkna ? 0x000000 : 0xFFFFFF;
+    s.PomSecond = in.CernaOkna ? 0xC0C0C0 : 0x808080;
+    return s;
+}
+
+TMenuItemsInput TMainForm::MenuItemsInput() const {
+    TMenuItemsInput in;
+    in.Destroying = FDestroyed;
+    in.Windows = !FMdi->subWindowList().isEmpty();
+    if (const TMainPom* pom = MainPomPtr()) {
+        in.DrawingUnderEdit = pom->wQyd != nullptr;
+        in.PocTbm = pom->PocTbm;
+        in.QyoCount = static_cast<int32_t>(pom->QYOList.size());
+        in.PocDbfInfo = pom->PocDbfInfo;
+        in.Selection = pom->GDB && pom->GDB->IsSelection();
+    }
+    in.ShpUnderEdit = wShp != nullptr;
+    in.DgnUnderEdit = wDgn != nullptr;
+    in.ObrUnderEdit = wObr != nullptr;
+    in.NumZxl = NumZxl;
+    in.CuzkOK = MainSettings().KnCuzkOK;
+    in.WmsAllowed = MainSettings().WmsAllowed;
+    in.ViewToolbarTag = TBToolPohledy->property("Tag").toInt();
+    in.ViewToolbarVisible = !TBToolPohledy->isHidden();
+    in.CernaOkna = MainSettings().CernaOkna;
+    return in;
+}
+
+void TMainForm::UpdateMenuItems() {
+    TFCmdLst* table = CmdLstPtr();
+    if (!table)
+        return;
+    const TMenuItemsState s = MenuItemsState(MenuItemsInput());
+    auto fn = [table](TCmd c) { return table->Fn(c); };
+    if (s.Cmd77Enabled)
+        fn(TCmd::fnHelpRoot)->SetEnabled(true);
+    TBToolPoz->setVisible(s.DrawToolbar);
+    mnProtokoly->menuAction()->setVisible(s.Protokoly);
+    mnDgn->menuAction()->setVisible(s.Dgn);
+    mnObr->menuAction()->setVisible(s.Obr);
+    mnShp->menuAction()->setVisible(s.Shp);
+    mnRastr1->menuAction()->setVisible(s.Rastr);
+    mnSluzby->menuAction()->setVisible(s.Sluzby);
+    mnOkna->menuAction()->setVisible(s.Okna);
+    mnPoznamky->menuAction()->setVisible(s.Poznamky);
+    mnPohled->menuAction()->setVisible(!mnPohled->isEmpty());
+    fn(TCmd::fnInfoKnCUZK)->SetEnabled(s.Cmd202Enabled);
+    TBToolPohledy->setEnabled(s.ViewToolbarEnabled);
+    TBZmenaPohledu->setChecked(s.ZmenaPohleduChecked);
+    fn(TCmd::fnSelect1)->SetVisible(s.Cmd1Visible);
+    fn(TCmd::fnPrehledKU)->SetVisible(s.Cmd216Visible);
+    fn(TCmd::fnDbInfo1)->SetVisible(s.Cmd19Visible);
+    fn(TCmd::fnDbFind1)->SetVisible(s.Cmd20Visible);
+    fn(TCmd::fnImportWmsCuzk)->SetEnabled(s.Cmd251Enabled);
+    fn(TCmd::fnWmsVyrez)->SetEnabled(s.Cmd268Enabled);
+    fn(TCmd::fnKnWMS)->SetEnabled(s.Cmd250Enabled);
+    for (TCmd c : {TCmd::fn_F9, TCmd::fn_F10, TCmd::fn_F12})
+        fn(c)->SetVisible(s.FKeysVisible);
+    fn(TCmd::fnUserUnSel)->SetEnabled(s.Cmd128Enabled);
+    MainSettings().PomColor = s.PomColor;
+}
+
+void TMainForm::SetCernaOkna(bool black) {
+    MainSettings().CernaOkna = black;
+    mnCernaOkna->setChecked(black);
+    if (TMainPom* pom = MainPomPtr(); pom && pom->GDB) {
+        pom->GDB->CerneOkno = black;
+        if (TGDView* v = pom->GDB->GDVA())
+            v->SetCerneOkno(black);
+    }
+}
+
+void TMainForm::SendFontToAllForms() {
+    SendToAllForms(GDM_FONTCHANGED, 0, FontDialog1->currentFont());
+}
+
+namespace {
+
+// Items that open a window of another subsystem: enabled only while the registry can make it.
+struct TWindowItem {
+    QAction* TMainForm::*Item;
+    const char* Name;
+    const char* Caption;
+    const char* ClassName;
+};
+
+const TWindowItem WindowItems[] = {
+    {&TMainForm::mnMonitor1, "mnMonitor1", "Monitor", WinSetMonitor},
+    {&TMainForm::TbSelHiliteCol, "TbSelHiliteCol", "Barva vybíraných objektů", WinColHilitePen},
+    {&TMainForm::TbSelEditCol, "TbSelEditCol", "Barva nových objektů", WinColEditPen},
+    {&TMainForm::TBKoleckoMys, "TBKoleckoMys", "Kolečko myši", WinKoleckoMysi},
+    {&TMainForm::tbXYDoSchtanky, "tbXYDoSchtanky", "Souřadnide do schránky", WinXYClipFormat},
+    {&TMainForm::TbWmsProxy, "TbWmsProxy", "Proxy server", WinWmsProxy},
+    {&TMainForm::TBItem42, "TBItem42", "Import VFK", WinKnImport},
+    {&TMainForm::mnTrData, "mnTrData", "Transformace", WinTrData},
+    {&TMainForm::GPS1, "GPS1", "GPS", WinGps},
+    {&TMainForm::TBTestujKnCuzak, "TBTestujKnCuzak", "Test nahlížení do KN", WinCuzkTest},
+    {&TMainForm::TBItem12, "TBItem12", "O aplikaci", WinAbout},
+};
+
+QAction* AddItem(QMenu* menu, const char* name, const char* caption, bool checkable = false) {
+    QAction* a = menu->addAction(QString::fromUtf8(caption));
+    a->setObjectName(name);
+    a->setCheckable(checkable);
+    return a;
+}
+
+} // namespace
+
+void TMainForm::BuildSettingsMenu() {
+    QMenu* m = mnNastaveni;
+    TBItem62 = AddItem(m, "TBItem62", "Formuláře na obrazovku1");
+    connect(TBItem62, &QAction::triggered, this, [] { ArrangeFormsOnScreen(); });
+    mnFont = AddItem(m, "mnFont", "Font");
+    connect(mnFont, &QAction::triggered, this, [this] {
+        FontDialog1->setCurrentFont(font());
+        if (FontDialog1->exec() != QDialog::Accepted)
+            return;
+        QFont f = FontDialog1->selectedFont();
+        f.setFixedPitch(true);
+        FontDialog1->setCurrentFont(f);
+        SendFontToAllForms();
+    });
+    mnCernaOkna = AddItem(m, "mnCernaOkna", "Černá okna", true);
+    connect(mnCernaOkna, &QAction::triggered, this, [this](bool on) { SetCernaOkna(on); });
+    m->addAction(mnSeznamRefVyk);
+    TBTestCUZK = AddItem(m, "TBTestCUZK", "Auto test připojení KN", true);
+    TBplochyHa = AddItem(m, "TBplochyHa", "Plochy v hektarech", true);
+    connect(TBplochyHa, &QAction::toggled, this, [](bool on) { MainSettings().PlochyHa = on; });
+    TbAutoSave = AddItem(m, "TbAutoSave", "Automaticky ukládej nastavení ", true);
+    TbAutoRestore = AddItem(m, "TbAutoRestore", "Automaticky obnov nastavení ", true);
+    TBHesloWSDP = AddItem(m, "TBHesloWSDP", "Heslo WSDP");
+    TBHesloWSDP->setEnabled(false); // the account dialog comes with the web services
+    TBItem7 = AddItem(m, "TBItem7", "Úvod");
+    connect(TBItem7, &QAction::triggered, this, [this] {
+        if (!HelpFile.empty() && platform::FileExists(HelpFile))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(HelpFile)));
+    });
+    TBZmenaPohledu = AddItem(m, "TBZmenaPohledu", "Změna pohledu", true);
+    connect(TBZmenaPohledu, &QAction::triggered, this, [this](bool on) {
+        TBToolPohledy->setVisible(on);
+        TBZmenaPohledu->setChecked(!TBToolPohledy->isHidden());
+    });
+    for (const TWindowItem& w : WindowItems) {
+        QAction* a = AddItem(m, w.Name, w.Caption);
+        this->*w.Item = a;
+        connect(a, &QAction::triggered, this, [cls = std::string(w.ClassName)] {
+            if (TShellWindow* win = ShellWindows().Get(cls))
+                win->Show();
+        });
+    }
+    // The test of the connection runs with the window of the test.
+    TBTestCUZK->setProperty("ClassName", WinCuzkTest);
+    connect(mnRastr1, &QMenu::aboutToShow, this, [this] {
+        mnRasSetAct->setText(rrr ? QString::fromStdString("Aktivní rastr [" + platform::ExtractFileName(rrr->SourceName()) + "]")
+                                 : FActions->Fn(TCmd::fnRasSetAct)->text());
+    });
+    UpdateWindowItems();
+}
+
+void TMainForm::UpdateWindowItems() {
+    for (const TWindowItem& w : WindowItems)
+        (this->*w.Item)->setEnabled(ShellWindows().Registered(w.ClassName));
+    TBTestCUZK->setEnabled(ShellWindows().Registered(WinCuzkTest));
+    TbShpExportXYZ->setEnabled(wShp != nullptr && ShellWindows().Registered(WinShpExportXYZ));
+}
+
+void TMainForm::ViewToolbarClick(int32_t tag) {
+    TMainPom* pom = MainPomPtr();
+    TGDView* v = pom && pom->GDB ? pom->GDB->GDVA() : nullptr;
+    if (!v || !Disp().MapWindowOf || !Disp().MapWindowOf(*v))
+        return; // only for a view of a map window
+    if (tag == CmdNo(TViewCmd::fnOknoMinule))
+        v->RestoreOldView();
+    else // the rectangle (2), the arrow (6) and the centre (8) are view commands as well
+        platform::MessageBus().Post(pom->Receiver(), GDM_VIEWCMD, tag, v);
+}
+
+} // namespace tarvo

@@ -1,0 +1,76 @@
+// The main window's values in the settings file: section "main" with its key table, the recent-file
+// lists in "main\<list>_Items", the one-time conversion of the older layout, and the settings template
+// beside the program. The web-service password lives in the per-user secret store, never in the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+namespace platform {
+class TMemIniFile;
+}
+
+inline constexpr const char* MainIniSection = "main";
+inline constexpr const char* WSDPPasswordSecret = "WSDPPassword";
+inline constexpr const char* UcetNeuveden = "UNeuveden";  // no account set
+inline constexpr const char* HesloNeuvedeno = "HNeuvedeno"; // no password set
+
+// The keys of section "main" with their defaults.
+struct TMainIniValues {
+    std::string JmSoubList;
+    std::string DataPath;
+    double ScrKoef = 1.0;
+    int32_t ProtokolFixH = 16, ProtokolFloatH = 128, ProtokolFloatW = 256;
+    int32_t Hillite_pen = 13, Edit_pen = 11;
+    int32_t Mouse_wheel = 1, Mouse_wheelS = 0;
+    bool CernaOkna = false;
+    std::string WSDPAccount;
+    std::string WSDPPassword;
+    std::string MessageId;
+    std::string VersionId;
+};
+
+// Reads every key over the values given (missing keys take the table's defaults); an unreadable
+// "ScrKoef" keeps the value given. The password comes from the secret store: empty when none is
+// stored or the store cannot be read.
+void ReadMainIni(const platform::TMemIniFile& ini, TMainIniValues& v);
+// "Ini_verze_2011" = "1" first, then every key; an empty account or password is written as its marker.
+// The password goes to the secret store (removed from it when empty); the file holds only the marker.
+void WriteMainIni(platform::TMemIniFile& ini, const TMainIniValues& v);
+
+// A file of the older layout (no "Ini_verze_2011" in "main") gets the sections "MruOpen", "MruPripoj"
+// and "MruOblibene" copied into "main\<list>_Items"; true when it was converted (not yet written).
+bool ConvertOldMruSections(platform::TMemIniFile& ini);
+
+// The template of the settings file in the program's folder: the settings file's name without its
+// extension followed by "_.ini" (found without regard to case); "" when there is none.
+std::string FindSettingsTemplate(const std::string& iniName);
+// Copies the template over the settings file when the settings file is missing; true when copied.
+bool CopySettingsTemplate(const std::string& iniName);
+
+// A recent-file list: the newest first, full paths, at most MaxItems (0: any number).
+class TMruList {
+public:
+    TMruList(std::string name, size_t maxItems) : FName(std::move(name)), FMaxItems(maxItems) {}
+
+    const std::string& Name() const { return FName; }
+    std::string Section() const { return std::string(MainIniSection) + "\\" + FName + "_Items"; }
+    static constexpr const char* Prefix = "MRU"; // the items' name prefix
+    std::vector<std::string> Items;
+
+    // Moves the name to the front (compared without regard to case), dropping the oldest beyond the
+    // limit.
+    void Add(const std::string& fileName);
+    // "Count" and "Item0" ...; a count beyond the items present reads only those there.
+    void Load(const platform::TMemIniFile& ini);
+    void Save(platform::TMemIniFile& ini) const;
+
+private:
+    std::string FName;
+    size_t FMaxItems;
+};
+
+} // namespace tarvo
