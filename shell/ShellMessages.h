@@ -39,7 +39,6 @@ constexpr uint32_t GDM_TBMPOS = 1409;
 constexpr uint32_t GDM_ACTXYZ = 1226;         // lParam the active coordinate list (TXyzObj0*) or none
 constexpr uint32_t GDM_CLEARSELECTION = 1250; // clear the selection in all drawings
 constexpr uint32_t GDM_NEWMAPWIN = 1327;      // wParam the number of the new window
-constexpr uint32_t GDM_REDRAWALL = 1328;
 constexpr uint32_t GDM_SELECTIONDONE = 1345;  // a batch change of the selection ended
 constexpr uint32_t GDM_VIEWEVENT = 1365;      // sent to all forms, lParam the event (TEventRec*)
 
