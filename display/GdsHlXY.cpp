@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace tarvo {
 
@@ -256,12 +257,26 @@ bool TGdsHledXY::UseOko(TOkoID a, bool zaloz) {
     return true;
 }
 
+// A cell's blocks mostly follow each other in the file (an index is filled cell by cell), so they are
+// read in runs, each one stream read of at most a quarter of the file's window: the stream reads such
+// a read straight from the file, where record by record the second block would load the whole window.
 void TGdsHledXY::ReadBlocks() {
+    constexpr auto len = static_cast<int64_t>(sizeof(TGdsHledBlok));
+    const int64_t maxRun = std::max<int64_t>(FFile->FStream().BufSize() / 4 / len, 1);
+    std::vector<TGdsHledBlok> run;
+    int32_t runStart = 0;
     int32_t rec = FAdr.Start;
     for (int32_t i = 0; i < FAdr.nStr; ++i) {
         TGdsHledBlok& b = Buf(i);
-        if (rec < 1 || !FFile->ReadRecNum(&b, rec))
+        if (rec < 1 || rec > FFile->NumRec())
             Poskozen();
+        if (rec < runStart || rec - runStart >= static_cast<int32_t>(run.size())) {
+            run.resize(static_cast<size_t>(std::min<int64_t>({maxRun, FAdr.nStr - i, FFile->NumRec() - rec + 1})));
+            FFile->SeekRec(rec);
+            FFile->FStream().ReadBuffer(run.data(), static_cast<int32_t>(int64_t(run.size()) * len));
+            runStart = rec;
+        }
+        b = run[static_cast<size_t>(rec - runStart)];
         if (b.ID != FAdr.ID.L() || b.Volny != 0 || b.Cislo != rec || b.Pocet > TGdsHledBlok::MaxObj)
             Poskozen();
         b.Zmena = 0;
@@ -588,14 +603,45 @@ bool TGdsHledXY::TestKandidat(const TGdsHledObj& e, const TDPoint& P, double t) 
     return true;
 }
 
+namespace {
+
+// True when p lies certainly farther from P than the tolerance whose square (widened by far more than
+// the rounding of a distance) is reach2; a distance that is not a number is never certain.
+bool CertainlyBeyond(const TDPoint& p, const TDPoint& P, double reach2) {
+    const double dx = p.X - P.X, dy = p.Y - P.Y;
+    return dx * dx + dy * dy > reach2;
+}
+
+} // namespace
+
 void TGdsHledXY::HledejVRect(const TDRect& R, const TDPoint& P, TGdsHledFinder& BlO, double t,
                              bool skipErrors) {
+    // A cell holds a thousand entries and more: those certainly beyond the tolerance at both positions
+    // skip the candidate test and its square roots. The test of the last entry is made all the same,
+    // so that the search leaves the same details behind.
+    const double reach = t * (1 + 1e-9);
+    const double reach2 = t >= 0 ? reach * reach : -1;
     StartRect(R);
-    TGdsHledObj e;
+    TGdsHledObj e, last;
+    bool lastSkipped = false;
     while (DalsiObj(e)) {
+        if (CertainlyBeyond(e.P[0], P, reach2) && (e.KK.K_P == 0 || CertainlyBeyond(e.P[1], P, reach2))) {
+            last = e;
+            lastSkipped = true;
+            continue;
+        }
+        lastSkipped = false;
         try {
             if (TestKandidat(e, P, t))
                 BlO.AddBlizObj(Freg.Source, bl, wHlr);
+        } catch (const std::exception&) {
+            if (!skipErrors)
+                throw;
+        }
+    }
+    if (lastSkipped) {
+        try {
+            TestKandidat(last, P, t);
         } catch (const std::exception&) {
             if (!skipErrors)
                 throw;

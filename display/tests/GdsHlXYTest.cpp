@@ -566,6 +566,29 @@ TEST_F(GdsHlXY, LoadIDXRebuildsTheCellsAfterFreedAndReusedBlocks) {
     EXPECT_EQ(loaded->NejBlizsiBl({912, 10}, &f, 5), 2);
 }
 
+// A cell of more blocks than one read of the window takes, beside two cells whose blocks alternate in
+// the file: going from cell to cell reads each whole and in order.
+TEST_F(GdsHlXY, CellsOfManyAndOfInterleavedBlocksReadBackWhole) {
+    auto x = Make(100);
+    std::map<int32_t, std::vector<int64_t>> cells; // by the cell's x / 100
+    for (int64_t id = 1; id <= 2500; ++id) { // cell 0 alone: 42 blocks one after another
+        Add(*x, Ident(id, 1 + double(id % 97), 1 + double(id % 89)));
+        cells[0].push_back(id);
+    }
+    for (int64_t id = 3001; id <= 3400; ++id) { // cells 2 and 4 in turn: their blocks alternate
+        const int32_t c = id % 2 == 0 ? 2 : 4;
+        Add(*x, Ident(id, c * 100 + 1 + double(id % 83), 1));
+        cells[c].push_back(id);
+    }
+    x->Post();
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [c, ids] : cells)
+            EXPECT_EQ(AllIds(*x, {c * 100.0 + 0.5, 0.5, c * 100.0 + 99.5, 99.5}), ids) << c;
+    TTestFinder f;
+    EXPECT_EQ(x->NejBlizsiBl({1 + 2500 % 97, 1 + 2500 % 89}, &f, 0.01), 1);
+    EXPECT_EQ(f.Ids(), std::vector<int64_t>{2500});
+}
+
 TEST_F(GdsHlXY, KeptFileGetsTheCurrentCellWrittenWhenFreed) {
     TTestDir dir;
     const std::string name = dir.Path + "/kept.ixy";
