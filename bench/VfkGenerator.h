@@ -1,7 +1,9 @@
 // A large VFK file for the import benchmark: the header of Export_vse, then each of its blocks with its
-// rows repeated, identifiers shifted per copy so that they stay unique.
+// rows repeated, identifiers shifted per copy so that they stay unique. Blocks keyed by a short code
+// (the code lists, "KOD N2", "KOD T3") are written once: a shifted code would not fit its column.
 #pragma once
 
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -32,14 +34,29 @@ inline int64_t GenerateVfk(const std::string& sample, const std::string& out, in
         else if (blocks.empty())
             header.push_back(l);
     }
-    const int64_t copies = std::max<int64_t>(1, targetBytes / std::max<int64_t>(1, sampleBytes));
+    // The first column's type in "&BNAME;COLUMN TYPE;...": a text or a number of 12 places or more.
+    const auto wideKey = [](const std::string& def) {
+        const size_t s1 = def.find(';'), sp = def.find(' ', s1 + 1), s2 = def.find(';', s1 + 1);
+        if (s1 == std::string::npos || sp == std::string::npos || sp + 1 >= def.size() || sp > s2)
+            return false;
+        const std::string type = def.substr(sp + 1, s2 == std::string::npos ? std::string::npos : s2 - sp - 1);
+        return (type[0] == 'T' || type[0] == 'N') && type.size() > 1 && std::isdigit(uint8_t(type[1])) &&
+               std::stoi(type.substr(1)) >= 12;
+    };
+    int64_t repeatedBytes = 0;
+    for (const auto& b : blocks)
+        if (wideKey(b.def))
+            for (const auto& r : b.rows)
+                repeatedBytes += static_cast<int64_t>(r.size()) + 2;
+    const int64_t copies = std::max<int64_t>(1, (targetBytes - sampleBytes) / std::max<int64_t>(1, repeatedBytes) + 1);
     std::ofstream o(out, std::ios::binary);
     for (const auto& h : header)
         o << h << "\r\n";
     int64_t rows = 0;
     for (const auto& b : blocks) {
         o << b.def << "\r\n";
-        for (int64_t k = 0; k < copies; ++k)
+        const int64_t blockCopies = wideKey(b.def) ? copies : 1;
+        for (int64_t k = 0; k < blockCopies; ++k)
             for (const auto& r : b.rows) {
                 // The first value is the row's identifier: a number gets k × 10^12 added, a text a suffix.
                 const size_t s1 = r.find(';');
