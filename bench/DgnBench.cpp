@@ -2,6 +2,7 @@
 // off-screen image of a view that shows the whole drawing, beside the floor of reading the file by
 // its length fields. The files stay in the temporary folder (tarvo-bench-dgn-<n>.dgn), where
 // scripts/bench.sh times an outside reader on them.
+#include "bench/BenchFiles.h"
 #include "dgn/model/DgnObjN.h"
 #include "dgn/source/DgnGds.h"
 #include "display/DgCash.h"
@@ -83,13 +84,10 @@ void BM_DgnOpenAndDraw(benchmark::State& state) {
 void BM_DgnReadLengths(benchmark::State& state) {
     const std::string f = MakeDgn(int32_t(state.range(0)));
     for (auto _ : state) {
-        std::ifstream in(f, std::ios::binary);
-        std::vector<char> b((std::istreambuf_iterator<char>(in)), {});
-        size_t p = 0, n = 0;
-        while (p + 4 <= b.size() && uint8_t(b[p + 1]) != 255) {
-            p += size_t((uint8_t(b[p + 2]) | uint8_t(b[p + 3]) << 8) * 2 + 4);
-            ++n;
-        }
+        bench::TBlockReader file(f);
+        int64_t p = 0, n = 0;
+        for (const char* h; (h = file.At(p, 4)) != nullptr && uint8_t(h[1]) != 255; ++n)
+            p += int64_t((uint8_t(h[2]) | uint8_t(h[3]) << 8) * 2 + 4);
         benchmark::DoNotOptimize(n);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

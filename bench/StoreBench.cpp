@@ -1,6 +1,7 @@
 // The element store on a drawing of a cadastral area of 100k, 1M and 3M elements: opening it (the
 // address table is rebuilt from the whole file) and a cursor's pass over every element, beside their
 // floor: one read of the file that steps from record to record by the length fields.
+#include "bench/BenchFiles.h"
 #include "bench/BenchPeak.h"
 #include "foundation/DMath.h"
 #include "foundation/tests/StreamTestFiles.h"
@@ -11,12 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace tarvo;
@@ -72,21 +71,12 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 // The records counted by one pass over the file in 4 MiB blocks, stepping by the length fields.
 int32_t CountByLength(const std::string& name) {
-    const int fd = ::open(name.c_str(), O_RDONLY);
-    if (fd < 0)
-        return -1;
-    std::vector<char> block(4 << 20);
-    int64_t blockStart = 0, blockLen = 0, ofs = DrawingHeadLen;
+    bench::TBlockReader file(name);
+    int64_t ofs = DrawingHeadLen;
     int32_t n = 0;
-    for (;;) {
-        if (ofs + ElemHeadLen > blockStart + blockLen) {
-            const ssize_t got = ::pread(fd, block.data(), block.size(), ofs);
-            blockStart = ofs, blockLen = got > 0 ? got : 0;
-            if (blockLen < ElemHeadLen)
-                break;
-        }
+    while (const char* p = file.At(ofs, ElemHeadLen)) {
         TElemRecHdr h;
-        std::memcpy(&h, block.data() + (ofs - blockStart), sizeof h);
+        std::memcpy(&h, p, sizeof h);
         int32_t first = 0;
         std::memcpy(&first, &h, 4);
         if (first == -1) // the end mark
@@ -94,7 +84,6 @@ int32_t CountByLength(const std::string& name) {
         ofs += ElemHeadLen + int64_t(h.eh.DLen) + h.eh.ALen_;
         ++n;
     }
-    ::close(fd);
     return n;
 }
 

@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""Prints each benchmark beside its floor of the same size, from Google Benchmark's JSON output:
+   scripts/bench-ratios.py RESULTS.json"""
+import json, re, sys
+
+# A benchmark name (without its size) and the floor it is measured against.
+FLOORS = [
+    (r"BM_WalkDrawing", "BM_ReadByLengthFloor"),
+    (r"BM_OpenDrawing", "BM_ReadByLengthFloor"),
+    (r"BM_OpenPointList/\w+", "BM_OpenPointListFloor"),
+    (r"BM_FindByNumber/\w+", "BM_FindByNumberFloor"),
+    (r"BM_NearestPoint/\w+", "BM_NearestPointFloor"),
+    (r"BM_DgnOpenAndDraw", "BM_DgnReadLengths"),
+    (r"BM_DxfAnal", "BM_DxfLinesFloor"),
+    (r"BM_DxfOpenAndDraw", "BM_DxfLinesFloor"),
+]
+NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def main(path):
+    with open(path) as f:
+        runs = [b for b in json.load(f)["benchmarks"] if b.get("run_type", "iteration") == "iteration"
+                and not b.get("error_occurred")]
+    times, peaks = {}, {}
+    for b in runs:
+        times[b["name"]] = b["real_time"] * NS[b["time_unit"]]
+        if "peak_MB_added" in b:
+            peaks[b["name"]] = b["peak_MB_added"]
+    print(f"{'benchmark':45} {'× floor':>8} {'peak MB added':>14}")
+    for name in sorted(times):
+        m = re.fullmatch(r"(.*)/(\d+)", name)
+        if not m:
+            continue
+        for pattern, floor in FLOORS:
+            if re.fullmatch(pattern, m.group(1)) and f"{floor}/{m.group(2)}" in times:
+                ratio = times[name] / times[f"{floor}/{m.group(2)}"]
+                peak = f"{peaks[name]:14.1f}" if name in peaks else ""
+                print(f"{name:45} {ratio:8.2f} {peak}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
