@@ -153,6 +153,7 @@ public:
     std::string WSDPHeslo; // in memory only; the settings keep it in the per-user secret store
     std::string PrnBuf;
     int32_t Prn_Start = 0;
+    std::string PrnName; // the file the protocol was saved to last
     TIndyProxyRec FIndyProxy;
     TPrinterSetup PrinterSetup;
     // Defaults that the technical-map import gives the features it adds.
@@ -227,6 +228,14 @@ public:
     void TestKeyUp(uint16_t key, platform::TShiftState shift);
     // A wheel turn over the active view's form becomes a wheel event of that view.
     void TestMouseWheel(platform::TShiftState shift, int32_t delta, platform::TPoint screenPos);
+    // Displayed coordinates by FTypPisSour: 1 (and unknown systems) unchanged, 6 "JEDU" X := -Y, Y := X;
+    // 2 to 5 through ConvertSystem. The height passes unchanged. ScreenToWorld is the reverse.
+    void WorldToScreen(const TDPoint& in, TDPoint& out, double& outH, double inH) const;
+    void ScreenToWorld(const TDPoint& in, TDPoint& out, double& outH, double inH) const;
+    // The transformations' conversion of systems 2 ("S42- XY"), 3 ("S42-BL"), 4 ("WGS") and 5 ("UTM"),
+    // toScreen from the working system; unbound those systems are not offered.
+    std::function<TDPoint(int32_t system, const TDPoint& p, bool toScreen)> ConvertSystem;
+    bool SystemAvailable(int32_t system) const;
 
     // Snap modes: the previous mode is returned.
     uint16_t SetSnap1(TCmdAction* action);

@@ -1,8 +1,14 @@
 #include "shell/QtShellDialogs.h"
 
+#include "jobs/FindDialog.h"
+#include "shell/CustomOpenDialog.h"
+#include "jobs/PrepsatU.h"
+#include "jobs/ReplaceDialog.h"
+#include "jobs/ReplacePromptDialog.h"
 #include "shell/DMainPom.h" // TPrinterSetup, AppTitle
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -119,6 +125,22 @@ std::optional<std::string> TQtShellDialogs::SaveFileName(const TFileDialogSpec& 
     return dlg.selectedFiles().front().toStdString();
 }
 
+std::optional<TOpenChoice> TQtShellDialogs::OpenFiles(const TFileDialogSpec& spec, bool readOnly) {
+    TCustomOpenDialog dlg(QApplication::activeWindow(), Q(spec.Title), StartPath(spec), Q(spec.Filter));
+    dlg.setFileMode(QFileDialog::ExistingFiles);
+    auto* box = new QCheckBox("Otevřít jen pro čtení", &dlg);
+    box->setChecked(readOnly);
+    dlg.AddControl(box);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    TOpenChoice c;
+    for (const QString& f : dlg.selectedFiles())
+        c.Files.push_back(f.toStdString());
+    c.ReadOnly = box->isChecked();
+    c.Filter = dlg.selectedNameFilter().toStdString();
+    return c;
+}
+
 bool TQtShellDialogs::PrinterSetup(TPrinterSetup& setup) {
     QPrinter printer;
     if (!setup.PrinterName.empty())
@@ -143,6 +165,23 @@ bool TQtShellDialogs::PrinterSetup(TPrinterSetup& setup) {
     setup.Landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     setup.PaperSize = printer.pageLayout().pageSize().key().toStdString();
     return true;
+}
+
+int32_t TQtShellDialogs::DotazPrepsat(const std::string& fileName) {
+    return tarvo::DotazPrepsat(fileName, false);
+}
+
+bool TQtShellDialogs::FindDialog(TEdSearchRequest& request) {
+    return RunFindDialog(request, true);
+}
+
+int32_t TQtShellDialogs::ReplaceDialog(TEdSearchRequest& request) {
+    return RunReplaceDialog(request, true);
+}
+
+TReplaceAnswer TQtShellDialogs::ReplacePrompt(const std::string& found, const std::string& replacement) {
+    TdlgReplacePrompt dialog;
+    return dialog.Ask(found, replacement);
 }
 
 } // namespace tarvo

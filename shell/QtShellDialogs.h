@@ -14,7 +14,12 @@ public:
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
     std::optional<std::string> OpenFileName(const TFileDialogSpec& spec) override;
     std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) override;
+    std::optional<TOpenChoice> OpenFiles(const TFileDialogSpec& spec, bool readOnly) override;
     bool PrinterSetup(TPrinterSetup& setup) override;
+    int32_t DotazPrepsat(const std::string& fileName) override;
+    bool FindDialog(TEdSearchRequest& request) override;
+    int32_t ReplaceDialog(TEdSearchRequest& request) override;
+    TReplaceAnswer ReplacePrompt(const std::string& found, const std::string& replacement) override;
 };
 
 } // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "shell/DMainPom.h"
+#include "shell/OpenByExt.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "workdrawing/MainPomPort.h"
@@ -97,6 +98,7 @@ void ResetShell() {
     Objects().Settings = {};
     FreeShellObjects();
     Objects().Dialogs = nullptr;
+    OpenTable().Clear();
 }
 
 } // namespace tarvo

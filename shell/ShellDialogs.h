@@ -2,9 +2,12 @@
 // set-up of the shell goes through it. The program binds the Qt dialogs; tests script the answers.
 #pragma once
 
+#include "jobs/EdSearch.h" // TEdSearchRequest, TReplaceAnswer
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -46,6 +49,13 @@ struct TFileDialogSpec {
     std::string DefaultExt;
 };
 
+// What an open dialog of several files with a read-only box gave.
+struct TOpenChoice {
+    std::vector<std::string> Files;
+    bool ReadOnly = true;
+    std::string Filter; // the chosen filter's text
+};
+
 class TShellDialogs {
 public:
     virtual ~TShellDialogs() = default;
@@ -59,8 +69,18 @@ public:
     virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
     virtual std::optional<std::string> OpenFileName(const TFileDialogSpec& spec) = 0;
     virtual std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) = 0;
+    // Several files with the read-only box ticked as readOnly; none when cancelled.
+    virtual std::optional<TOpenChoice> OpenFiles(const TFileDialogSpec& spec, bool readOnly) = 0;
     // The printer set-up dialog over setup; true when confirmed (setup holds the choice then).
     virtual bool PrinterSetup(TPrinterSetup& setup) = 0;
+    // The file-exists prompt: 1 no such file, 10001 overwrite, 10002 append, 10003 another name.
+    virtual int32_t DotazPrepsat(const std::string& fileName) = 0;
+    // The editors' find and replace dialogs (regular expressions hidden) with request.FindText proposed;
+    // find gives true on OK, replace 0 cancelled, 1 OK or mrReplaceAll, the request filled then.
+    virtual bool FindDialog(TEdSearchRequest& request) = 0;
+    virtual int32_t ReplaceDialog(TEdSearchRequest& request) = 0;
+    // The question before a prompted replacement.
+    virtual TReplaceAnswer ReplacePrompt(const std::string& found, const std::string& replacement) = 0;
 };
 
 // The bound dialogs; raises platform::Exception while none is bound.

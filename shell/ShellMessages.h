@@ -22,6 +22,7 @@ constexpr uint32_t GDM_CMD_LYXDAVKA = 1162;
 constexpr uint32_t GDM_MAPKEY = 1163;      // wParam key code, lParam shift state
 constexpr uint32_t GDM_CMD_SNAP = 1164;    // wParam snap mode
 constexpr uint32_t GDM_SNAPCHANGED = 1165; // sent to the main window, lParam the snap action
+constexpr uint32_t GDM_LUPA = 1173;        // the magnifier was switched
 constexpr uint32_t GDM_CTRLUP = 1166;
 constexpr uint32_t GDM_WLIND = 1248;     // route commands; no window handles them
 constexpr uint32_t GDM_GREEDTXT = 1249;  // command 168

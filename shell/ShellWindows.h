@@ -75,6 +75,7 @@ inline constexpr const char* WinWmsCuzk = "TFWmsCuzk";     // map sheets of the 
 inline constexpr const char* WinWmsVyrez = "TFWmsVyrez";   // a cut-out of the cadastral office's WMS
 inline constexpr const char* WinDatZdroje = "TFDatZdroje"; // "Datové zdroje"
 inline constexpr const char* WinOkoliKurzoru = "TFOkoliKurzoru"; // "Okolí kurzoru"
+inline constexpr const char* WinLoadTxtSez = "TFLoadTxtSez"; // the text point-list reader
 
 // The registry is also the work drawing's window port.
 class TShellWindows : public TWorkWindows {

@@ -1,4 +1,6 @@
 #include "shell/app/Bindings.h"
+#include "shell/OpenByExt.h"
+#include "shell/app/OpenRows.h"
 
 #include "dgn/source/DgnGds.h" // BindDgnSourceHooks
 #include "display/DGBroker.h"
@@ -259,6 +261,7 @@ void TProgramBindings::Bind() {
     BindWorkGdsHooks();
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();
+    RegisterOpenRows(OpenTable());
 
     F->StandIns.Bind();
 }
@@ -275,6 +278,7 @@ void TProgramBindings::Unbind() {
     F->StandIns.Unbind();
     Disp().InfObjWindow = nullptr;
     F->InfObj.reset();
+    OpenTable().Clear();
     ResetWorkGdsPorts();
     SezUi() = {};
     SezObjHooks() = {};

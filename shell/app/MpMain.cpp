@@ -13,13 +13,21 @@
 #include "pointlists/SezObj0.h" // SezBodKZobrazeni
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
+#include "shell/MpMain_Open.h"
 #include "shell/ShellMessages.h"
 #include "shell/UActLst.h"
 #include "shell/UActLst_Qt.h"
+#include "shell/app/MpMain_Protokol.h"
+#include "shell/app/MpMain_StatBar.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -70,16 +78,15 @@ constexpr const char* OpenedExtensions =
 // positions, caption and help, the start-up phase, the extensions, the snap modes, the view tree and
 // the protocol templates; then the stored placement and settings.
 TMainForm::TMainForm(std::vector<std::string> params)
-    : FMdi(new QMdiArea(this)), FLabProgress(new QLabel(this)), FGauge1(new QProgressBar(this)),
-      FProgressLabel(std::make_unique<TQtProgressLabel>(FLabProgress)),
-      FProgressGauge(std::make_unique<TQtProgressGauge>(FGauge1)), FParams(std::move(params)) {
+    : FMdi(new QMdiArea(this)), FStatBar(new TStatBar(this)), FOpen(std::make_unique<TMainOpen>()),
+      FProgressLabel(std::make_unique<TQtProgressLabel>(FStatBar->LabProgress())),
+      FProgressGauge(std::make_unique<TQtProgressGauge>(FStatBar->Gauge1())), FParams(std::move(params)) {
     setObjectName("MainForm");
     setCentralWidget(FMdi);
-    FGauge1->setRange(0, 100);
-    FGauge1->setVisible(false);
-    statusBar()->addWidget(FLabProgress, 1);
-    statusBar()->addPermanentWidget(FGauge1);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addPermanentWidget(FStatBar, 1);
     resize(1024, 700);
+    setAcceptDrops(true);
 
     const std::string iniName = IniFileName();
     if (!iniName.empty()) {
@@ -132,6 +139,14 @@ TMainForm::TMainForm(std::vector<std::string> params)
     CmdLst().Fn(TCmd::fnKolchozGPS)->SetVisible(gps);
     NumZxl = gps ? 1 : 0;
 
+    FProtokolPane = new TFProtokol(this, pom.PrnBuf, pom.Prn_Start);
+    FProtokolPane->BindSizes(FProtokolFixH, FProtokolFloatH, FProtokolFloatW);
+    addDockWidget(Qt::BottomDockWidgetArea, FProtokolPane);
+    FProtokolPane->Bind(pom);
+    FProtokolPane->OnCaretText = [this](const std::string& text) { FStatBar->SetText(0, text); };
+    CreateStatusLine();
+    BindOpener();
+
     RestorePlacement();
 }
 
@@ -139,14 +154,133 @@ TMainForm::~TMainForm() {
     Destroy();
 }
 
+QLabel* TMainForm::LabProgress() const {
+    return FStatBar->LabProgress();
+}
+
+QProgressBar* TMainForm::Gauge1() const {
+    return FStatBar->Gauge1();
+}
+
+void TMainForm::CreateStatusLine() {
+    FPopupSyst = CreatePopupSyst(this, *FStatBar);
+    FStatBar->OnPanelClick = [this](int panel, QPoint at) { StatPanelClick(panel, at); };
+}
+
+void TMainForm::BindOpener() {
+    FOpen->MruOpen = &MruOpen;
+    FOpen->MruPripoj = &MruPripoj;
+    FOpen->RegExt = RegExt;
+    FOpen->UpdateMenuItems = [this] { UpdateMenuItems(); };
+    ReadFileList = [this](const std::string& listFile) { FOpen->ReadFileList(listFile); };
+    FileCommands[CmdNo(TCmd::fnReference)] = [this] { FOpen->Reference(); };
+}
+
+void TMainForm::StatPanelClick(int panel, QPoint at) {
+    switch (panel) {
+    case 1: {
+        // The snap menu: the snap actions of the command table.
+        QMenu menu(this);
+        const TCmdActionList& snaps = CmdLst().ActionUchyt;
+        for (size_t i = 0; i < snaps.Count(); ++i) {
+            TCmdAction* a = &snaps[i];
+            QAction* q = menu.addAction(QString::fromStdString(a->Caption));
+            q->setCheckable(true);
+            q->setChecked(a->Checked());
+            q->setEnabled(a->Enabled());
+            connect(q, &QAction::triggered, &menu, [a] { a->Execute(); });
+        }
+        menu.exec(at);
+        break;
+    }
+    case 3:
+        // The magnifier is switched by the helper's magnifier service once it exists.
+        break;
+    case 4:
+        UpdatePopupSyst(*FPopupSyst, MainPom());
+        FPopupSyst->popup(at);
+        break;
+    default:
+        break;
+    }
+}
+
+// Busy: the menu bar and the three main toolbars are locked; "Změna pohledu" comes back only when its
+// Tag allows.
+void TMainForm::SetBusy(bool busy) {
+    FStatBar->SetBusy(busy);
+    if (QWidget* bar = menuWidget())
+        bar->setEnabled(!busy);
+    for (QToolBar* t : findChildren<QToolBar*>()) {
+        const QString title = t->windowTitle();
+        if (title == "Hlavní panel" || title == "Kreslení")
+            t->setEnabled(!busy);
+        else if (title == "Změna pohledu")
+            t->setEnabled(!busy && t->property("Tag").toInt() != 0);
+    }
+    if (!busy) {
+        if (isMinimized())
+            showNormal();
+        raise();
+    }
+}
+
+void TMainForm::BindPointerReadout() {
+    TMainPom& pom = MainPom();
+    pom.GDB->WatchMessage = [this](TEventRec& e) {
+        if (e.ev != GDM_MOUSEMOVE || !e.evSender || !e.evSender->BRO() || e.evSender->BRO()->RedrawBlocked())
+            return;
+        if (TMainPom* p = MainPomPtr())
+            FStatBar->SetText(5, PointerReadoutText(*p, e.evSender->WorldToCan, e.evP));
+    };
+}
+
+// Local files only; the opener picks those it knows.
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && FOpen->DropEnabled())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    std::vector<std::string> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    FOpen->DropFiles(files);
+    event->acceptProposedAction();
+}
+
 void TMainForm::HandleMessage(platform::TMessage& m) {
-    if (HandleStartMessage(m) || HandleCmdMessage(m))
+    if (HandleStartMessage(m) || HandleCmdMessage(m) || FOpen->HandleMessage(m))
         return;
     switch (m.Msg) {
     case GDM_STATUSTEXT:
-        if (const auto* text = std::any_cast<const std::string*>(&m.LParam); text && *text)
-            statusBar()->showMessage(QString::fromStdString(**text));
+        if (const auto* text = std::any_cast<const std::string*>(&m.LParam); text && *text) {
+            FStatBar->SetText(0, **text);
+            MessageBus().processPendingMessages();
+        }
         break;
+    case GDM_SNAPCHANGED:
+        if (const auto* a = std::any_cast<TCmdAction*>(&m.LParam); a && *a) {
+            FStatBar->Panel(1)->setToolTip(QString::fromStdString((*a)->Hint));
+            FStatBar->Panel(1)->setText(QString::fromStdString((*a)->Caption.substr(0, 2)));
+        }
+        break;
+    case GDM_PROGRESSLOCK:
+        SetBusy(m.WParam == 1);
+        break;
+    case GDM_LUPA:
+        if (TCmdAction* a = CmdLst().Fn(TCmd::fnLupa1))
+            FStatBar->SetLupa(a->Checked());
+        break;
+    case GDM_ADDPRN:
+        if (const auto* text = std::any_cast<const std::string*>(&m.LParam); text && *text)
+            MainPom().AddPrn(m.WParam == 1 ? 1 : 0, **text);
+        break;
+    case GDM_PRNCLEAR:
+        FProtokolPane->ClearProtocol();
+        break;
+
     default:
         break;
     }
@@ -185,6 +319,11 @@ void TMainForm::Destroy() {
     const QList<QMdiSubWindow*> windows = FMdi->subWindowList(QMdiArea::CreationOrder);
     for (qsizetype i = windows.size(); i-- > 0;)
         delete windows[i];
+    if (TMainPom* pom = MainPomPtr()) {
+        TFProtokol::Unbind(*pom);
+        if (pom->GDB)
+            pom->GDB->WatchMessage = nullptr;
+    }
     SavePlacement();
     FActions.reset();
     FreeShellObjects();

@@ -37,9 +37,12 @@ namespace tarvo {
 
 class TCmdQActions;
 class TCmdReceiver;
+class TFProtokol;
 class TGDSource;
+class TMainOpen;
 class TProgressGauge;
 class TProgressLabel;
+class TStatBar;
 class TXyzObj0;
 struct TMenuItemsInput;
 
@@ -51,8 +54,14 @@ public:
     ~TMainForm() override;
 
     QMdiArea* MdiArea() const { return FMdi; }
-    QLabel* LabProgress() const { return FLabProgress; }
-    QProgressBar* Gauge1() const { return FGauge1; }
+    QLabel* LabProgress() const;
+    QProgressBar* Gauge1() const;
+    TStatBar* StatBar() const { return FStatBar; }
+    TFProtokol* FProtokol() const { return FProtokolPane; }
+    QMenu* PopupSyst() const { return FPopupSyst; }
+    TMainOpen& Open() const { return *FOpen; }
+    // The pointer readout becomes the broker's watch hook when the start-up has finished.
+    void BindPointerReadout();
     TProgressLabel* ProgressLabel() const { return FProgressLabel.get(); }
     TProgressGauge* ProgressGauge() const { return FProgressGauge.get(); }
     platform::TReceiverId Receiver() const { return FReceiver; }
@@ -98,7 +107,6 @@ public:
     TGDSource* rrr = nullptr;
     TGDSource* RegGds = nullptr;
     TXyzObj0* ActXYZ = nullptr;
-    std::string LastExt;
     std::string SumMerDel;
     std::string HelpFile;
     // Reads a file list into the helper's open list (the opening of files binds it).
@@ -146,6 +154,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildLayout();
@@ -165,10 +175,17 @@ private:
     void LyxDavka(uint16_t cmd);
     void ClearSelection();
     void Destroy();
+    void CreateStatusLine();
+    // The opener's share of the window: recent files, extensions, menus, commands.
+    void BindOpener();
+    void StatPanelClick(int panel, QPoint at);
+    void SetBusy(bool busy);
 
     QMdiArea* FMdi;
-    QLabel* FLabProgress;
-    QProgressBar* FGauge1;
+    TStatBar* FStatBar;
+    TFProtokol* FProtokolPane = nullptr;
+    QMenu* FPopupSyst = nullptr;
+    std::unique_ptr<TMainOpen> FOpen;
     std::unique_ptr<TProgressLabel> FProgressLabel;
     std::unique_ptr<TProgressGauge> FProgressGauge;
     std::unique_ptr<TCmdQActions> FActions;

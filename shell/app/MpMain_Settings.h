@@ -3,6 +3,8 @@
 // beside the program. The web-service password lives in the per-user secret store, never in the file.
 #pragma once
 
+#include "shell/MruList.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,26 +53,5 @@ std::string FindSettingsTemplate(const std::string& iniName);
 // Copies the template over the settings file when the settings file is missing; true when copied.
 bool CopySettingsTemplate(const std::string& iniName);
 
-// A recent-file list: the newest first, full paths, at most MaxItems (0: any number).
-class TMruList {
-public:
-    TMruList(std::string name, size_t maxItems) : FName(std::move(name)), FMaxItems(maxItems) {}
-
-    const std::string& Name() const { return FName; }
-    std::string Section() const { return std::string(MainIniSection) + "\\" + FName + "_Items"; }
-    static constexpr const char* Prefix = "MRU"; // the items' name prefix
-    std::vector<std::string> Items;
-
-    // Moves the name to the front (compared without regard to case), dropping the oldest beyond the
-    // limit.
-    void Add(const std::string& fileName);
-    // "Count" and "Item0" ...; a count beyond the items present reads only those there.
-    void Load(const platform::TMemIniFile& ini);
-    void Save(platform::TMemIniFile& ini) const;
-
-private:
-    std::string FName;
-    size_t FMaxItems;
-};
 
 } // namespace tarvo

@@ -10,6 +10,7 @@
 #include "shell/UActLst_Qt.h"
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_CmdLine.h"
+#include "shell/app/MpMain_StatBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
 
@@ -43,6 +45,11 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 bool TMainForm::event(QEvent* event) {
+    // The application's hints go to panel 0 of the status line.
+    if (event->type() == QEvent::StatusTip) {
+        StatBar()->SetText(0, static_cast<QStatusTipEvent*>(event)->tip().toStdString());
+        return true;
+    }
     const bool result = QMainWindow::event(event);
     if (event->type() == QEvent::WindowActivate && Startuj)
         FirstActivation();

@@ -17,6 +17,13 @@ public:
     std::deque<TModalResult> Answers; // for MessageDlg, in order
     std::vector<std::string> Shown;   // every text shown or asked
     std::deque<bool> PrinterAnswers;
+    std::deque<std::optional<std::string>> SaveNames; // for SaveFileName, in order
+    std::deque<int32_t> PrepsatAnswers;
+    std::deque<std::optional<TOpenChoice>> OpenChoices; // for OpenFiles, in order
+    std::deque<std::optional<TEdSearchRequest>> FindAnswers;                        // none: cancelled
+    std::deque<std::pair<int32_t, TEdSearchRequest>> ReplaceAnswers;
+    std::deque<TReplaceAnswer> PromptAnswers;
+    std::vector<std::string> FindProposals; // the texts the find and replace dialogs were opened with
     TPrinterSetup PrinterChoice;
 
     void ShowMessage(const std::string& text) override { Shown.push_back(text); }
@@ -40,8 +47,34 @@ public:
         return std::nullopt;
     }
     std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) override {
-        ADD_FAILURE() << "unexpected save dialog: " << spec.Title;
-        return std::nullopt;
+        Shown.push_back(spec.Title);
+        return Next(SaveNames, "save dialog", std::optional<std::string>());
+    }
+    std::optional<TOpenChoice> OpenFiles(const TFileDialogSpec& spec, bool) override {
+        Shown.push_back(spec.Title);
+        return Next(OpenChoices, "open dialog", std::optional<TOpenChoice>());
+    }
+    int32_t DotazPrepsat(const std::string& fileName) override {
+        Shown.push_back(fileName);
+        return Next(PrepsatAnswers, "file-exists prompt", 10003);
+    }
+    bool FindDialog(TEdSearchRequest& request) override {
+        FindProposals.push_back(request.FindText);
+        auto a = Next(FindAnswers, "find dialog", std::optional<TEdSearchRequest>());
+        if (a)
+            request = *a;
+        return a.has_value();
+    }
+    int32_t ReplaceDialog(TEdSearchRequest& request) override {
+        FindProposals.push_back(request.FindText);
+        auto a = Next(ReplaceAnswers, "replace dialog", std::pair<int32_t, TEdSearchRequest>{0, {}});
+        if (a.first)
+            request = a.second;
+        return a.first;
+    }
+    TReplaceAnswer ReplacePrompt(const std::string& found, const std::string&) override {
+        Shown.push_back(found);
+        return Next(PromptAnswers, "replace question", TReplaceAnswer::Cancel);
     }
     bool PrinterSetup(TPrinterSetup& setup) override {
         if (PrinterAnswers.empty()) {
@@ -53,6 +86,17 @@ public:
         if (ok)
             setup = PrinterChoice;
         return ok;
+    }
+
+private:
+    template <class T> static T Next(std::deque<T>& answers, const char* what, T none) {
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected " << what;
+            return none;
+        }
+        T r = std::move(answers.front());
+        answers.pop_front();
+        return r;
     }
 };
 

@@ -1,0 +1,189 @@
+#include "foundation/DSysUtil_Files.h"
+#include "foundation/tests/TestFolders.h"
+#include "jobs/FindDialog.h"
+#include "jobs/MRUCombo.h"
+#include "jobs/PrepsatU.h"
+#include "jobs/ReplaceDialog.h"
+#include "jobs/ReplacePromptDialog.h"
+#include "platform/IniFile.h"
+#include "platform/Sound.h"
+
+#include "foundation/qt/tests/QtTestApp.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace tarvo::test {
+namespace {
+
+// Runs act on the modal dialog once it is shown.
+template <class TDialog> void OnModal(std::function<void(TDialog&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* d = dynamic_cast<TDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr) << "no modal dialog";
+        act(*d);
+    });
+}
+
+class JobsDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FilesCtx().CachedIniName = Dir.Path + "/tarvo.ini";
+        platform::SetBeepHandler([this] { ++Beeps; });
+    }
+    void TearDown() override {
+        platform::SetBeepHandler(nullptr);
+        FilesCtx().CachedIniName.clear();
+    }
+
+    TTestDir Dir;
+    int Beeps = 0;
+};
+
+TEST_F(JobsDialogs, FileExistsPrompt) {
+    EXPECT_EQ(DotazPrepsat(Dir.Path + "/none.txt"), prNoFile);
+    EXPECT_EQ(Beeps, 0); // nothing was shown
+
+    const std::string file = Dir.Write("a.txt", "x");
+    struct Case {
+        std::function<void(TPrepsatF&)> act;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {[](TPrepsatF& d) { d.Button1->click(); }, prOverwrite},
+        {[](TPrepsatF& d) { d.BtnAppend->click(); }, prAppend},
+        {[](TPrepsatF& d) { d.BtnNewName->click(); }, prNewName},
+        {[](TPrepsatF& d) { d.BitBtn1->click(); }, prNewName},
+        {[](TPrepsatF& d) { d.close(); }, prNewName}, // the close box
+    };
+    for (const auto& c : cases) {
+        OnModal<TPrepsatF>([&](TPrepsatF& d) {
+            EXPECT_EQ(d.FileName->text().toStdString(), file);
+            c.act(d);
+        });
+        EXPECT_EQ(DotazPrepsat(file), c.result);
+    }
+    EXPECT_EQ(Beeps, 5);
+    EXPECT_EQ(TTestDir::Read(file), "x"); // the prompt never touches the file
+}
+
+TEST_F(JobsDialogs, FileExistsPromptOverwriteOnlyAndEnglish) {
+    const std::string file = Dir.Write("a.txt", "x");
+    OnModal<TPrepsatF>([](TPrepsatF& d) {
+        EXPECT_TRUE(d.Button1->isVisible());
+        EXPECT_FALSE(d.BtnAppend->isVisible());
+        EXPECT_FALSE(d.BtnNewName->isVisible());
+        EXPECT_EQ(d.Panel1->text().toStdString(), "File already exists !");
+        EXPECT_EQ(d.Button1->text().toStdString(), "Overwrite");
+        EXPECT_EQ(d.BitBtn1->text().toStdString(), "Cancel");
+        EXPECT_EQ(d.Button1->toolTip().toStdString(), "Soubor bude přepsán");
+        d.BitBtn1->click();
+    });
+    EXPECT_EQ(DotazPrepsatEx(file, 1, true), prNewName);
+}
+
+TEST_F(JobsDialogs, RecentEntries) {
+    const std::string ini = Dir.Path + "/tarvo.iniN";
+    TMRUComboBox box;
+    box.SetIniSection("ed_find_text");
+    box.SetIniFile(ini);
+    EXPECT_EQ(box.IniSection(), "ED_FIND_TEXT");
+    auto confirm = [&](const char* text) {
+        box.setEditText(text);
+        box.WriteList();
+    };
+    auto stored = [&] {
+        platform::TMemIniFile f(ini);
+        std::vector<std::string> v;
+        for (const auto& key : f.ReadSection("ED_FIND_TEXT"))
+            v.push_back(key + "=" + f.ReadString("ED_FIND_TEXT", key, ""));
+        return v;
+    };
+    confirm("abc");
+    confirm("abc");
+    EXPECT_EQ(stored(), (std::vector<std::string>{"MRU_0=abc"}));
+    confirm("x");
+    confirm("ABC");
+    EXPECT_EQ(stored(), (std::vector<std::string>{"MRU_0=ABC", "MRU_1=x"}));
+
+    for (int i = 0; i < 10; ++i)
+        confirm(("e" + std::to_string(i)).c_str());
+    const auto v = stored();
+    ASSERT_EQ(v.size(), 10u);
+    EXPECT_EQ(v.front(), "MRU_0=e9");
+    EXPECT_EQ(v.back(), "MRU_9=e0"); // "ABC" and "x" fell off the end
+
+    TMRUComboBox again;
+    again.SetIniSection("ED_FIND_TEXT");
+    again.SetIniFile(ini);
+    EXPECT_EQ(again.count(), 10);
+    EXPECT_EQ(again.itemText(0).toStdString(), "e9");
+}
+
+TEST_F(JobsDialogs, FindAndReplaceRequests) {
+    OnModal<TdlgFind>([](TdlgFind& d) {
+        EXPECT_EQ(d.cbFindText->currentText().toStdString(), "slovo");
+        EXPECT_FALSE(d.cbRegularExpr->isVisible());
+        d.cbMatchCase->setChecked(true);
+        d.rbBackward->setChecked(true);
+        d.rbEntireScope->setChecked(true);
+        d.accept();
+    });
+    TEdSearchRequest r;
+    r.FindText = "slovo";
+    ASSERT_TRUE(RunFindDialog(r, true));
+    EXPECT_EQ(r.FindText, "slovo");
+    EXPECT_EQ(r.Options, ssoMatchCase | ssoBackwards | ssoEntireScope);
+
+    // The switches come back from the settings, the entry from the editor settings file.
+    OnModal<TdlgFind>([](TdlgFind& d) {
+        EXPECT_TRUE(d.cbMatchCase->isChecked());
+        EXPECT_TRUE(d.rbBackward->isChecked());
+        EXPECT_EQ(d.cbFindText->itemText(0).toStdString(), "slovo");
+        d.reject();
+    });
+    EXPECT_FALSE(RunFindDialog(r, true));
+
+    OnModal<TdlgReplace>([](TdlgReplace& d) {
+        d.cbReplaceText->setEditText("za");
+        d.cbPrompt->setChecked(true);
+        d.btnReplaceAll->click();
+    });
+    r = {};
+    r.FindText = "co";
+    EXPECT_EQ(RunReplaceDialog(r, true), mrReplaceAll);
+    EXPECT_EQ(r.ReplaceText, "za");
+    EXPECT_TRUE(r.Options & ssoReplace);
+    EXPECT_TRUE(r.Options & ssoReplaceAll);
+    EXPECT_TRUE(r.Options & ssoPrompt);
+}
+
+TEST_F(JobsDialogs, ReplaceQuestionAnswers) {
+    struct Case {
+        std::function<void(TdlgReplacePrompt&)> act;
+        TReplaceAnswer answer;
+    };
+    const Case cases[] = {
+        {[](TdlgReplacePrompt& d) { d.btnOk->click(); }, TReplaceAnswer::Replace},
+        {[](TdlgReplacePrompt& d) { d.btnSkip->click(); }, TReplaceAnswer::Skip},
+        {[](TdlgReplacePrompt& d) { d.btnAll->click(); }, TReplaceAnswer::ReplaceAll},
+        {[](TdlgReplacePrompt& d) { d.close(); }, TReplaceAnswer::Cancel},
+    };
+    for (const auto& c : cases) {
+        TdlgReplacePrompt d;
+        OnModal<TdlgReplacePrompt>([&](TdlgReplacePrompt& shown) {
+            EXPECT_EQ(shown.StSearch->text().toStdString(), "a");
+            c.act(shown);
+        });
+        EXPECT_EQ(d.Ask("a", "b"), c.answer);
+    }
+}
+
+} // namespace
+} // namespace tarvo::test

@@ -1,0 +1,37 @@
+// The table of drawing-source constructors by file extension: every subsystem that presents files as
+// layers registers its rows at start-up; an extension without a constructor opens nothing.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace tarvo {
+
+class TGDBroker;
+class TGDSource;
+
+// Creates the layer of the file in the broker (which then owns it); none when nothing was opened.
+// Errors of the layer are raised as the layer raises them.
+using TSourceCtor = std::function<TGDSource*(TGDBroker& broker, const std::string& fileName, bool readOnly)>;
+
+class TOpenTable {
+public:
+    // ext with its dot, any case. HPGL registers ".PLT", which also serves every extension beginning ".0".
+    void Register(std::string_view ext, TSourceCtor ctor);
+    // The constructor of the extension, none when no subsystem registered one.
+    const TSourceCtor* Find(std::string_view ext) const;
+    void Clear() { FRows.clear(); }
+    bool Empty() const { return FRows.empty(); }
+
+private:
+    std::map<std::string, TSourceCtor> FRows;
+};
+
+TOpenTable& OpenTable();
+
+// The row key of an extension: upper case, ".0…" as ".PLT".
+std::string OpenTableKey(std::string_view ext);
+
+} // namespace tarvo
