@@ -31,6 +31,7 @@ class TGDSource;
 class TGDSpom;
 class TGdsComplexElem;
 class TGdsPoly;
+struct T2DTransf;
 struct TEventRec;
 
 // What a nested input function saved of the command state.
@@ -258,6 +259,10 @@ private:
     bool FDigitalizace = false;
     bool FJeQYDMain = false;
 };
+
+// The pointer readout of a world point in a view of that world-to-canvas transform: a quarter pixel
+// rounded up to a nice step (at most 3 decimals), in the helper's displayed system.
+std::string PointerReadoutText(const TMainPom& pom, const T2DTransf& worldToCan, const TDPoint& p);
 
 // The application's title: its Qt name, "Tarvo" without one.
 std::string AppTitle();

@@ -1,6 +1,13 @@
 // The displayed coordinate system of the helper.
 #include "shell/DMainPom.h"
 
+#include "dgn/v7/DgnDavka_Text.h" // DmsToStr
+#include "foundation/DMath.h"     // NiceStep
+#include "foundation/SIGLIB_Transf.h"
+#include "platform/Format.h"
+
+#include <cmath>
+
 namespace tarvo {
 
 namespace {
@@ -35,6 +42,28 @@ void TMainPom::ScreenToWorld(const TDPoint& in, TDPoint& out, double& outH, doub
         out = ConvertSystem(FTypPisSour, in, false);
     else
         out = in;
+}
+
+std::string PointerReadoutText(const TMainPom& pom, const T2DTransf& worldToCan, const TDPoint& p) {
+    double step = 1 / std::hypot(worldToCan.A21, worldToCan.A11) / 4;
+    if (!std::isfinite(step) || step <= 0)
+        step = 1;
+    uint8_t dec = 0;
+    NiceStep(step, dec);
+    const int decimals = std::min<int>(dec, 3);
+    TDPoint s;
+    double h = 0;
+    pom.WorldToScreen(p, s, h, 0);
+    auto onStep = [step](double v) { return std::round(v / step) * step; };
+    switch (pom.FTypPisSour) {
+    case 2:
+        return platform::Format("X=%0.*f Y=%0.*f", {decimals, onStep(s.X), decimals, onStep(s.Y)});
+    case 3:
+    case 4:
+        return platform::Format("B=%s L=%s", {DmsToStr(decimals, s.X), DmsToStr(decimals, s.Y)});
+    default:
+        return platform::Format("Y=%0.*f X=%0.*f", {decimals, onStep(s.Y), decimals, onStep(s.X)});
+    }
 }
 
 } // namespace tarvo

@@ -38,9 +38,6 @@ std::string Upper(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toUpper().toStdString();
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-    return Upper(a) == Upper(b);
-}
 
 } // namespace
 

@@ -13,8 +13,10 @@
 #include "pointlists/SezObj0.h" // SezBodKZobrazeni
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
+#include "jobs/LstBroDS.h"
 #include "shell/MpMain_Open.h"
 #include "shell/ShellMessages.h"
+#include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "shell/UActLst_Qt.h"
 #include "shell/app/MpMain_Protokol.h"
@@ -174,6 +176,12 @@ void TMainForm::BindOpener() {
     FOpen->UpdateMenuItems = [this] { UpdateMenuItems(); };
     ReadFileList = [this](const std::string& listFile) { FOpen->ReadFileList(listFile); };
     FileCommands[CmdNo(TCmd::fnReference)] = [this] { FOpen->Reference(); };
+    FileCommands[CmdNo(TCmd::fnUzavrit)] = [] { ZobrazZdroje(*MainPom().GDB); };
+    // The cadastral database window takes the VFK file once the cadastral data have a window here.
+    FOpen->VfkImport = [](const std::string&) {
+        if (TShellWindow* w = ShellWindows().Get(WinKnImport))
+            w->Show();
+    };
 }
 
 void TMainForm::StatPanelClick(int panel, QPoint at) {

@@ -1,10 +1,5 @@
 #include "shell/app/MpMain_StatBar.h"
 
-#include "dgn/v7/DgnDavka_Text.h" // DmsToStr
-#include "foundation/DMath.h"     // NiceStep
-#include "foundation/SIGLIB.h"
-#include "foundation/SIGLIB_Transf.h"
-#include "platform/Format.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 
@@ -14,11 +9,8 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 
-#include <cmath>
 
 namespace tarvo {
-
-using platform::Format;
 
 namespace {
 
@@ -151,28 +143,6 @@ void ChoosePopupSyst(TStatBar& bar, int tag) {
     bar.SetText(4, pom->FTypPisSourName);
     bar.Panel(4)->setToolTip(SystemItems[tag - 1].Hint);
     pom->FTypPisSour = tag;
-}
-
-std::string PointerReadoutText(const TMainPom& pom, const T2DTransf& worldToCan, const TDPoint& p) {
-    double step = 1 / std::hypot(worldToCan.A21, worldToCan.A11) / 4;
-    if (!std::isfinite(step) || step <= 0)
-        step = 1;
-    uint8_t dec = 0;
-    NiceStep(step, dec);
-    const int decimals = std::min<int>(dec, 3);
-    TDPoint s;
-    double h = 0;
-    pom.WorldToScreen(p, s, h, 0);
-    auto onStep = [step](double v) { return std::round(v / step) * step; };
-    switch (pom.FTypPisSour) {
-    case 2:
-        return Format("X=%0.*f Y=%0.*f", {decimals, onStep(s.X), decimals, onStep(s.Y)});
-    case 3:
-    case 4:
-        return Format("B=%s L=%s", {DmsToStr(decimals, s.X), DmsToStr(decimals, s.Y)});
-    default:
-        return Format("Y=%0.*f X=%0.*f", {decimals, onStep(s.Y), decimals, onStep(s.X)});
-    }
 }
 
 } // namespace tarvo

@@ -16,8 +16,6 @@ class QProgressBar;
 namespace tarvo {
 
 class TMainPom;
-struct T2DTransf;
-struct TDPoint;
 
 class TStatBar : public QWidget {
 public:
@@ -61,9 +59,5 @@ QMenu* CreatePopupSyst(QWidget* owner, TStatBar& bar);
 void UpdatePopupSyst(QMenu& menu, const TMainPom& pom);
 // Chooses system tag of the menu as a click would.
 void ChoosePopupSyst(TStatBar& bar, int tag);
-
-// The pointer readout of a world point in a view of that world-to-canvas transform: a quarter pixel
-// rounded up to a nice step (at most 3 decimals), in the helper's displayed system.
-std::string PointerReadoutText(const TMainPom& pom, const T2DTransf& worldToCan, const TDPoint& p);
 
 } // namespace tarvo

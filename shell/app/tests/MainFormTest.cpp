@@ -2,6 +2,7 @@
 
 #include "display/DgContext.h"
 #include "shell/DMainPom.h"
+#include "shell/OpenByExt.h"
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
@@ -290,30 +291,41 @@ TEST(StartOpen, OpensTheListOrRestoresTheWorkspace) {
     }
 }
 
+// The files of the open list as the opener gets them ("name ro" for a reference layer); it opens none.
+std::vector<std::string>& RecordOpened() {
+    static std::vector<std::string> opened;
+    opened.clear();
+    OpenTable().Register(".qyd", [](TGDBroker&, const std::string& file, bool readOnly) -> TGDSource* {
+        opened.push_back(file + (readOnly ? " ro" : " rw"));
+        return nullptr;
+    });
+    return opened;
+}
+
 TEST_F(MainFormTest, StartUpReadsTheCommandLineAndArmsTheIdleTasks) {
     TMainForm& m = Create({"a.qyd;b.qyd", "/OC:x"});
+    const std::vector<std::string>& opened = RecordOpened();
     m.FormShow();
     m.FirstActivation();
     EXPECT_EQ(m.JeAuto, -1);
     Drain();
     EXPECT_EQ(m.JeAuto, 0);
-    ASSERT_EQ(MainPom().OpenList.size(), 2u);
-    EXPECT_EQ(MainPom().OpenList[1].Name, "b.qyd");
-    EXPECT_EQ(MainPom().OpenList[1].Kind, 0);
+    EXPECT_THAT(opened, ElementsAre("a.qyd ro", "b.qyd ro")) << "the open list, worked through in order";
+    EXPECT_TRUE(MainPom().OpenList.empty());
     EXPECT_EQ(m.FIdleStat, -1) << "1280 arms the idle tasks";
     EXPECT_FALSE(CmdLst().Fn(TCmd::fnPripojList)->Enabled()) << "no favourite drawings";
 }
 
 TEST_F(MainFormTest, FileListParametersReachTheFileListReader) {
     TMainForm& m = Create({"@/d/list.kuk", "x.qyd"});
+    const std::vector<std::string>& opened = RecordOpened();
     std::vector<std::string> lists;
     m.ReadFileList = [&](const std::string& f) { lists.push_back(f); };
     m.FormShow();
     m.FirstActivation();
     Drain();
     EXPECT_THAT(lists, ElementsAre("/d/list.kuk"));
-    ASSERT_EQ(MainPom().OpenList.size(), 1u);
-    EXPECT_EQ(MainPom().OpenList[0].Name, "x.qyd");
+    EXPECT_THAT(opened, ElementsAre("x.qyd ro"));
 }
 
 TEST_F(MainFormTest, FirstActivationRunsOnce) {
