@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build needs and the Czech UTF-8 locale the tests use; does
-# nothing when all are present.
+# Installs the Debian 12 packages the build needs (with the virtual X server of the end-to-end test)
+# and the Czech UTF-8 locale the tests use; does nothing when all are present.
 set -euo pipefail
 
 packages=(
@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-image-formats-plugins libzip-dev zlib1g-dev libsodium-dev libpcre2-dev
     libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev gdal-bin locales
-    hershey-fonts-data
+    hershey-fonts-data xvfb xauth
 )
 
 sudo=""

@@ -23,36 +23,9 @@ namespace {
 
 using namespace platform;
 using test::TFakeControl;
+using test::TFakePlacedWindow;
 using test::TFakeSource;
 using test::TFakeView;
-
-// A map window without widgets.
-class TFakePlacedWindow : public TPlacementTarget {
-public:
-    TWindowPlacement GetPlacement() const override {
-        TWindowPlacement p;
-        p.rcNormalPosition = {10, 20, 310, 220};
-        return p;
-    }
-    void SetPlacement(const TWindowPlacement&) override {}
-    TRect BoundsRect() const override { return {10, 20, 310, 220}; }
-    void SetBounds(const TRect&) override {}
-    TWindowState WindowState() const override { return TWindowState::wsNormal; }
-    void SetWindowState(TWindowState, bool) override {}
-    bool Visible() const override { return true; }
-    TPosition Position() const override { return TPosition::poDesigned; }
-    void SetPosition(TPosition) override {}
-    bool Designing() const override { return false; }
-    void SetDesigning(bool) override {}
-    bool IsMainForm() const override { return false; }
-    bool HasMainForm() const override { return true; }
-    bool IsMDIChild() const override { return true; }
-    bool IsMDIFrame() const override { return false; }
-    bool ApplicationMinimized() const override { return false; }
-    void MinimizeApplication() override {}
-    void Repaint() override {}
-    void DrawWindowText(const TWindowText&) override {}
-};
 
 // The test's own writer of the hexadecimal texts: the low nibble of each byte first.
 class THexBuilder {

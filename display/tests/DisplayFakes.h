@@ -9,6 +9,7 @@
 #include "platform/Bitmap.h"
 #include "platform/testsupport/CanvasRecording.h"
 #include "platform/Messages.h"
+#include "platform/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,6 +191,34 @@ public:
     std::vector<std::pair<int32_t, bool>> PomCurCalls;
     std::vector<std::string> Ops;
     std::vector<std::pair<std::string, TDPoint>> Moves;
+};
+
+// A map window without widgets.
+class TFakePlacedWindow : public platform::TPlacementTarget {
+public:
+    platform::TWindowPlacement GetPlacement() const override {
+        platform::TWindowPlacement p;
+        p.rcNormalPosition = {10, 20, 310, 220};
+        return p;
+    }
+    void SetPlacement(const platform::TWindowPlacement&) override {}
+    platform::TRect BoundsRect() const override { return {10, 20, 310, 220}; }
+    void SetBounds(const platform::TRect&) override {}
+    platform::TWindowState WindowState() const override { return platform::TWindowState::wsNormal; }
+    void SetWindowState(platform::TWindowState, bool) override {}
+    bool Visible() const override { return true; }
+    platform::TPosition Position() const override { return platform::TPosition::poDesigned; }
+    void SetPosition(platform::TPosition) override {}
+    bool Designing() const override { return false; }
+    void SetDesigning(bool) override {}
+    bool IsMainForm() const override { return false; }
+    bool HasMainForm() const override { return true; }
+    bool IsMDIChild() const override { return true; }
+    bool IsMDIFrame() const override { return false; }
+    bool ApplicationMinimized() const override { return false; }
+    void MinimizeApplication() override {}
+    void Repaint() override {}
+    void DrawWindowText(const platform::TWindowText&) override {}
 };
 
 // Made with CreateDS to register with a broker.

@@ -1,6 +1,7 @@
 #include "shell/app/Bindings.h"
 #include "shell/OpenByExt.h"
 #include "shell/app/OpenRows.h"
+#include "shell/app/MpChild.h"
 
 #include "dgn/source/DgnGds.h" // BindDgnSourceHooks
 #include "display/DGBroker.h"
@@ -267,6 +268,10 @@ void TProgramBindings::Bind() {
 }
 
 void TProgramBindings::BindMainWindow(TMainForm& main) {
+    Disp().MapWindowOf = [](const TGDView& v) -> platform::TPlacementTarget* {
+        TMpChildF* w = TMpChildF::Of(v);
+        return w ? &w->Placement() : nullptr;
+    };
     CreateProgressList(main.ProgressLabel(), main.ProgressGauge());
     F->InfObj = std::make_unique<TFInfObj>();
     Disp().InfObjWindow = F->InfObj.get();
@@ -290,6 +295,7 @@ void TProgramBindings::Unbind() {
     ResetDgxHooks();
     SetFontMetrics(nullptr);
     Disp().ShellStatusText = nullptr;
+    Disp().MapWindowOf = nullptr;
     FreeProgressList();
     SortNotify() = {};
     SetStreamNotice({});

@@ -15,6 +15,8 @@
 #include "shell/ShellContext.h"
 #include "jobs/LstBroDS.h"
 #include "shell/MpMain_Open.h"
+#include "shell/MpMain_Workspace.h"
+#include "shell/app/MpChild.h"
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
@@ -80,7 +82,7 @@ constexpr const char* OpenedExtensions =
 // positions, caption and help, the start-up phase, the extensions, the snap modes, the view tree and
 // the protocol templates; then the stored placement and settings.
 TMainForm::TMainForm(std::vector<std::string> params)
-    : FMdi(new QMdiArea(this)), FStatBar(new TStatBar(this)), FOpen(std::make_unique<TMainOpen>()),
+    : FMdi(new QMdiArea(this)), FPlacement(this), FStatBar(new TStatBar(this)), FOpen(std::make_unique<TMainOpen>()),
       FProgressLabel(std::make_unique<TQtProgressLabel>(FStatBar->LabProgress())),
       FProgressGauge(std::make_unique<TQtProgressGauge>(FStatBar->Gauge1())), FParams(std::move(params)) {
     setObjectName("MainForm");
@@ -177,11 +179,63 @@ void TMainForm::BindOpener() {
     ReadFileList = [this](const std::string& listFile) { FOpen->ReadFileList(listFile); };
     FileCommands[CmdNo(TCmd::fnReference)] = [this] { FOpen->Reference(); };
     FileCommands[CmdNo(TCmd::fnUzavrit)] = [] { ZobrazZdroje(*MainPom().GDB); };
+    FileCommands[CmdNo(TCmd::fnUlozNast)] = [this] {
+        const std::string rst = WorkspaceFileName();
+        if (!rst.empty())
+            SaveWorkspace(rst, true, WorkspaceHost());
+    };
     // The cadastral database window takes the VFK file once the cadastral data have a window here.
     FOpen->VfkImport = [](const std::string&) {
         if (TShellWindow* w = ShellWindows().Get(WinKnImport))
             w->Show();
     };
+}
+
+TGDView* TMainForm::NewMapWindow(int32_t number) {
+    auto* w = new TMpChildF(*FMdi, number);
+    w->SubWindow()->show();
+    MainPom().SetPocetGrOken(int32_t(FMdi->subWindowList().size()));
+    return &w->View();
+}
+
+TWorkspaceHost TMainForm::WorkspaceHost() {
+    TWorkspaceHost h;
+    h.Main = &FPlacement;
+    h.SaveSettings = [this] { SavePlacement(); };
+    h.NewMapWindow = [this](int32_t number, const platform::TMemIniFile& ini) {
+        TGDView* v = NewMapWindow(number);
+        TMpChildF* w = TMpChildF::Of(*v);
+        ReadFormPlacement(w->Placement(), ini, v->ViewName, {});
+        if (w->SubWindow()->isMaximized()) {
+            w->SubWindow()->showNormal();
+            MessageBus().processPendingMessages();
+            w->SubWindow()->showMaximized();
+        }
+        return v;
+    };
+    h.OpenFile = [this](const std::string& file, bool readOnly) { return FOpen->OpenFileByExt(file, readOnly); };
+    return h;
+}
+
+// With "Automaticky ukládej nastavení" checked, every save of the settings saves the workspace too.
+void TMainForm::AutoSaveWorkspace() {
+    const std::string rst = WorkspaceFileName();
+    if (!TbAutoSave || !TbAutoSave->isChecked() || rst.empty() || !MainPomPtr())
+        return;
+    try {
+        SaveWorkspace(rst, false, WorkspaceHost());
+    } catch (const std::exception&) {
+        // The end of the program goes on without the workspace.
+    }
+}
+
+void TMainForm::RestoreWorkspaceMsg() {
+    MessageBus().processPendingMessages();
+    const std::string rst = WorkspaceFileName();
+    if (!rst.empty())
+        RestoreWorkspace(rst, WorkspaceHost());
+    MessageBus().processPendingMessages();
+    MessageBus().Post(FReceiver, GDM_REDRAWALL);
 }
 
 void TMainForm::StatPanelClick(int panel, QPoint at) {
@@ -288,6 +342,19 @@ void TMainForm::HandleMessage(platform::TMessage& m) {
     case GDM_PRNCLEAR:
         FProtokolPane->ClearProtocol();
         break;
+    case GDM_NEWMAPWIN: {
+        const int32_t n = m.WParam > 0 ? int32_t(m.WParam) : int32_t(FMdi->subWindowList().size()) + 1;
+        NewMapWindow(n)->FITALL();
+        break;
+    }
+    case GDM_REDRAWALL:
+        MainPom().GDB->ReDraw();
+        for (QMdiSubWindow* w : FMdi->subWindowList())
+            w->widget()->update();
+        break;
+    case GDM_RESTOREWORKSPACE:
+        RestoreWorkspaceMsg();
+        break;
 
     default:
         break;
@@ -321,6 +388,8 @@ void TMainForm::Destroy() {
     if (Disp().BlizkeGlob)
         Disp().BlizkeGlob->Clear();
     SezBodKZobrazeni() = {};
+    // The workspace keeps the map windows' views, so it is saved before they close.
+    AutoSaveWorkspace();
     if (TMainPom* pom = MainPomPtr())
         pom->SetPocetGrOken(0);
     FormsCtx().MainFormDestroying = true;

@@ -8,7 +8,9 @@
 // tasks), MpMain_Menus (the menus' state and the settings menu).
 #pragma once
 
+#include "foundation/qt/QtForms.h" // TQtPlacementTarget
 #include "platform/Messages.h"
+#include "shell/MpMain_Workspace.h"  // TWorkspaceHost
 #include "shell/app/MpMain_Settings.h" // TMruList
 
 #include <QMainWindow>
@@ -39,6 +41,7 @@ class TCmdQActions;
 class TCmdReceiver;
 class TFProtokol;
 class TGDSource;
+class TGDView;
 class TMainOpen;
 class TProgressGauge;
 class TProgressLabel;
@@ -62,6 +65,9 @@ public:
     TMainOpen& Open() const { return *FOpen; }
     // The pointer readout becomes the broker's watch hook when the start-up has finished.
     void BindPointerReadout();
+    // Map window "W<number>" with its view, shown; the view.
+    TGDView* NewMapWindow(int32_t number);
+    TWorkspaceHost WorkspaceHost();
     TProgressLabel* ProgressLabel() const { return FProgressLabel.get(); }
     TProgressGauge* ProgressGauge() const { return FProgressGauge.get(); }
     platform::TReceiverId Receiver() const { return FReceiver; }
@@ -178,10 +184,14 @@ private:
     void CreateStatusLine();
     // The opener's share of the window: recent files, extensions, menus, commands.
     void BindOpener();
+    void AutoSaveWorkspace();
+    // 1253: the workspace restored between two rounds of messages, then every view redrawn.
+    void RestoreWorkspaceMsg();
     void StatPanelClick(int panel, QPoint at);
     void SetBusy(bool busy);
 
     QMdiArea* FMdi;
+    TQtPlacementTarget FPlacement;
     TStatBar* FStatBar;
     TFProtokol* FProtokolPane = nullptr;
     QMenu* FPopupSyst = nullptr;

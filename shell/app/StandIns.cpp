@@ -44,7 +44,6 @@ const std::vector<TStandInName>& TStandIns::Names() {
         {"coordinate lists", "SezObjHooks.SezPreh"},
         {"coordinate lists", "SezObjHooks.SelVyb"},
         {"coordinate lists", "SezObjHooks.Kolize"},
-        {"map windows", "MapWindowOf"},
         {"appearance and feature editors", "DgnGdsHooks.EditDgnLvl"},
         {"database layers and registers", "DgnGdsHooks.CreateDbLink"},
         {"database layers and registers", "DgnGdsHooks.Registry"},
@@ -67,11 +66,9 @@ const std::vector<TStandInName>& TStandIns::Names() {
 }
 
 void TStandIns::Bind() {
-    TDisplayContext& d = Disp();
     SetWebBrow08Factory([] { return std::unique_ptr<TFWebBrow08>(); });
     SetCreateFsezLst([](TGdsXyzList*) -> TGdsWindow* { return nullptr; });
     SetGetGlobSezName([] { return std::string(); });
-    d.MapWindowOf = [](const TGDView&) -> platform::TPlacementTarget* { return nullptr; };
 
     TDgnGdsHooks& dgn = DgnGdsHooks();
     dgn.EditDgnLvl = [](TGdsDgn&, TDgnParLvl&, double&, const std::string&, const std::array<int32_t, 64>&,
