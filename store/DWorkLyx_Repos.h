@@ -63,6 +63,16 @@ public:
     void FlushAutoInc() override;
     void FlushData() override;
     bool ObjToMemObj(TElemObj& el) override;
+    // Drawing-wide conversions; elements of a confirmed plan or the orientation map, system records and, in
+    // VFK edit mode, VFK elements are left alone. Walks end at the last number at their start.
+    void SplitPolyline(int32_t& piecesIn, int32_t& piecesOut, uint16_t feature, uint32_t& timeMs) override;
+    void TestArc1(bool breakArcs, double threshold, int32_t& count) override;
+    int32_t ArealToShapeNovyInd(int32_t elInd, bool selectedOnly) override;
+    void ArealToShape(int32_t& in, int32_t& out, uint32_t& timeMs) override;
+    int32_t ArealToLineNovyInd(int32_t elInd, bool selectedOnly) override;
+    void ArealToLine(int32_t& in, int32_t& out, uint32_t& timeMs) override;
+    // The table (131071 entries by feature id - 1) numbers the features in use densely; their count.
+    int32_t AnalOldFeat(std::vector<uint16_t>& table) override;
     bool FeatGotoName(std::string_view name) override;
     void Repair() override;
 
@@ -111,6 +121,17 @@ private:
     // The data file from a descriptor of the new file that already holds its lock.
     void AdoptDatF(platform::TFileHandle file);
     void LockReadOnly();
+
+    // The conversions: pieces are made in a work element of the source's head, display header, flags and
+    // attributes (lenV: its vertex size) and added.
+    bool LeftAloneByConversions(const TElemObj& el) const;
+    uint8_t LineCode() const;
+    bool LiveElement(int32_t n, TElemObj& el);
+    std::unique_ptr<TElemObj> NewPiece(const TElemObj& src, uint8_t code, int32_t lenV);
+    int32_t AddPiece(TElemObj& piece);
+    int32_t AddStraightPiece(const TElemObj& src, int32_t first, int32_t last);
+    int32_t ArcPieces(const TElemObj& el, int32_t s, bool breakArcs, double threshold, bool lone);
+    void ArealsBy(int32_t (TLyxRepos::*convert)(int32_t, bool), int32_t& in, int32_t& out, uint32_t& timeMs);
 
     std::unique_ptr<TBufStream> FDatF;
     int32_t FDataSize = 0;

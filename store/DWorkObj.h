@@ -295,6 +295,8 @@ public:
     // Ring k as a whole line record, and its attribute block; null when outside the body or empty.
     const uint8_t* GetAreaPl(int32_t k) const;
     const uint8_t* GetAreaAtr(int32_t k) const;
+    // Every ring as a whole line record.
+    std::vector<std::span<const uint8_t>> Rings() const;
     // Appends the closed line as a new ring.
     void AreaAddPl(TElemObj& obj);
     // The vertex of an areal by its index over all rings: the ring index, -1 with null.
@@ -589,7 +591,6 @@ private:
     struct TPelPoints;
     TPelPoints PelPoints(std::span<const uint8_t> pel) const;
     TLPoint GetPelXYL(std::span<const uint8_t> pel, int32_t i) const;
-    std::vector<std::span<const uint8_t>> Rings() const;
     bool ClosedLineInterior(const TDPoint& P, bool& NaHrane);
     bool LineOutline(const TDPoint& P, int32_t offset, int32_t& iVrch) const;
     void AddFencePart(TGdsComplexElem& FG) const;

@@ -1,0 +1,215 @@
+#include "store/tests/ReposFixture.h"
+
+#include "foundation/DSysUtil_Compare.h" // CreateCompareObj
+#include "store/DWorkObj_ActFeat.h"      // ToTypElem
+#include "store/tests/TestRepos.h"
+
+#include <cmath>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+struct TQuietSource : TReposSource {
+    void MakeFeatureVisible(uint16_t) override {}
+    void UpdateViewTree(const TDRect&, bool) override {}
+    void ModEditVFKChanged(bool) override {}
+    int32_t FeatMode() const override { return 0; }
+    uint8_t LevelColor(int32_t) const override { return 0; }
+    void AdjustDispHdr(const TElemObj&, TDispHdr&) override {}
+};
+
+class ConvertTest : public ReposTest {
+protected:
+    void SetUp() override {
+        ReposTest::SetUp();
+        CreateCompareObj();
+        R = TLyxRepos::Create(
+            Write("c.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice"), Feature(2, Fea_Line, "x_1")})})),
+            omExcl);
+        R->FGds = &Source;
+        P0 = R->TrObj->LP_DP({100000, 200000});
+    }
+    // A line of points in metres from P0 with the geometry codes (1 when not given).
+    std::unique_ptr<TElemObj> Line(const std::vector<TDPoint>& pts, const std::vector<uint8_t>& geo = {}) {
+        auto el = std::make_unique<TElemObj>(R.get(), Full(115));
+        el->LoadFromPel(Line115({{0, 0, 0, 0}}));
+        el->SetnVertex(0);
+        for (size_t i = 0; i < pts.size(); ++i)
+            el->AddDPoint({P0.X + pts[i].X, P0.Y + pts[i].Y}, i < geo.size() ? geo[i] : 1);
+        for (size_t i = 1; i < geo.size(); ++i)
+            el->SetGeom(int32_t(i), geo[i]);
+        el->eh().OID = 77;
+        el->ComputeLimits();
+        return el;
+    }
+    int32_t Add(const std::vector<TDPoint>& pts, const std::vector<uint8_t>& geo = {}) {
+        return R->AddObj(*Line(pts, geo));
+    }
+    // The live elements from number first on.
+    std::vector<int32_t> LiveFrom(int32_t first) {
+        std::vector<int32_t> v;
+        TElemObj el(R.get(), Full(115));
+        for (int32_t n = first; n <= R->Count(); ++n)
+            if (R->ReadElInd(n, el) && !(el.eh().Typ & 0x80))
+                v.push_back(n);
+        return v;
+    }
+    bool Live(int32_t n) {
+        TElemObj el(R.get(), Full(115));
+        return R->ReadElInd(n, el) && !(el.eh().Typ & 0x80);
+    }
+    TElemObj& Read(int32_t n) { return Load(*R, n); }
+
+    TQuietSource Source;
+    std::unique_ptr<TLyxRepos> R;
+    TDPoint P0;
+};
+
+} // namespace
+
+TEST_F(ConvertTest, SplittingLinesAtTheirVertices) {
+    const int32_t line = Add({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    const int32_t arc = Add({{0, 0}, {5, 5}, {10, 0}}, {0, 2, 2});
+    const int32_t circle = Add({{20, 0}, {25, 5}, {30, 0}}, {0, 3, 1});
+    const int32_t first = R->Count() + 1;
+
+    int32_t in = -1, out = -1;
+    uint32_t ms = 1;
+    R->FGds = nullptr;
+    R->SplitPolyline(in, out, 0, ms);
+    EXPECT_EQ(in, 0) << "without a drawing source nothing happens";
+    EXPECT_EQ(R->Count(), first - 1);
+
+    R->FGds = &Source;
+    R->SplitPolyline(in, out, 0, ms);
+    EXPECT_EQ(in, 1);
+    EXPECT_EQ(out, 3);
+    EXPECT_FALSE(Live(line));
+    EXPECT_TRUE(Live(arc)) << "a lone arc stays";
+    EXPECT_TRUE(Live(circle)) << "a circle stays";
+    const auto pieces = LiveFrom(first);
+    ASSERT_EQ(pieces.size(), 3u);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        TElemObj& p = Read(pieces[i]);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p.nVertex(), 2);
+        EXPECT_EQ(p.eh().OID, 77);
+        EXPECT_EQ(+p.eh().IDF, 1);
+        EXPECT_EQ(p.GetGeom(0) & 0x0F, 0);
+    }
+    EXPECT_NEAR(Read(pieces[1]).GetXY(1).Y, P0.Y + 10, 1e-3);
+
+    // Of a feature that the line does not have: nothing.
+    Add({{0, 0}, {1, 0}, {2, 0}});
+    R->SplitPolyline(in, out, 2, ms);
+    EXPECT_EQ(in, 0);
+}
+
+TEST_F(ConvertTest, BreakingArcs) {
+    // Half circles around P0 + (0, 0): two pieces whose inner vertices lie on the circle, as many as a full
+    // circle of that radius gets (N = max(8, round(sqrt(90 r)))).
+    const struct {
+        double r;
+        int32_t vertices;
+    } halves[] = {{10, 9}, {1000, 77}, {0.5, 4}};
+    for (const auto& h : halves) {
+        SCOPED_TRACE(h.r);
+        const int32_t n = Add({{h.r, 0}, {0, h.r}, {-h.r, 0}}, {0, 2, 2});
+        const int32_t first = R->Count() + 1;
+        int32_t count = 0;
+        R->TestArc1(true, 0.001, count);
+        EXPECT_EQ(count, 2);
+        EXPECT_FALSE(Live(n));
+        const auto pieces = LiveFrom(first);
+        ASSERT_EQ(pieces.size(), 2u);
+        for (int32_t p : pieces) {
+            TElemObj& el = Read(p);
+            ASSERT_EQ(el.nVertex(), h.vertices);
+            // Stored in centimetres: within half a unit on each axis.
+            for (int32_t i = 0; i < el.nVertex(); ++i)
+                EXPECT_NEAR(DistDP(el.GetXY(i), P0), h.r, 0.0075) << i;
+            EXPECT_EQ(el.GetGeom(0) & 0x0F, 0);
+            EXPECT_EQ(el.GetGeom(1) & 0x0F, 1);
+        }
+        EXPECT_NEAR(Read(pieces[0]).GetXY(h.vertices - 1).Y, P0.Y + h.r, 0.0075) << "the first half ends at the middle";
+    }
+
+    // A flat arc is a straight piece and counts twice; a lone arc without breaking stays.
+    const int32_t flat = Add({{0, 0}, {5, 0.001}, {10, 0}}, {0, 2, 2});
+    const int32_t lone = Add({{0, 0}, {5, 5}, {10, 0}}, {0, 2, 2});
+    const int32_t first = R->Count() + 1;
+    int32_t count = 0;
+    R->TestArc1(false, 0.01, count);
+    EXPECT_EQ(count, 2);
+    EXPECT_FALSE(Live(flat));
+    EXPECT_TRUE(Live(lone));
+    const auto pieces = LiveFrom(first);
+    ASSERT_EQ(pieces.size(), 1u);
+    TElemObj& straight = Read(pieces[0]);
+    ASSERT_EQ(straight.nVertex(), 3);
+    EXPECT_EQ(straight.GetGeom(1) & 0x0F, 1);
+    EXPECT_EQ(straight.GetGeom(2) & 0x0F, 1);
+
+    // Straight runs around an arc: run, arc and run, the arc start shared.
+    const int32_t mixed = Add({{0, 0}, {10, 0}, {15, 5}, {20, 0}, {30, 0}}, {0, 1, 2, 2, 1});
+    const int32_t from = R->Count() + 1;
+    R->TestArc1(false, 0.01, count);
+    EXPECT_EQ(count, 3);
+    EXPECT_FALSE(Live(mixed));
+    const auto parts = LiveFrom(from);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(Read(parts[0]).nVertex(), 2);
+    TElemObj& arcPiece = Read(parts[1]);
+    ASSERT_EQ(arcPiece.nVertex(), 3);
+    EXPECT_EQ(arcPiece.GetGeom(1) & 0x0F, 2);
+    EXPECT_EQ(Read(parts[2]).nVertex(), 2);
+}
+
+TEST_F(ConvertTest, ArealsIntoPolygonsAndLines) {
+    auto outer = Line({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    auto inner = Line({{2, 2}, {4, 2}, {4, 4}, {2, 2}});
+    const auto areal = [&](const std::vector<TElemObj*>& rings) {
+        TElemObj a(R.get(), ToTypElem(2, 114));
+        for (TElemObj* ring : rings)
+            a.AreaAddPl(*ring);
+        a.eh().IDF = 1;
+        a.ComputeLimits();
+        return R->AddObj(a);
+    };
+    const int32_t two = areal({outer.get(), inner.get()});
+    EXPECT_EQ(R->ArealToShapeNovyInd(two, false), -1);
+    EXPECT_TRUE(Live(two));
+
+    const int32_t lines = R->ArealToLineNovyInd(two, false);
+    EXPECT_EQ(lines, R->Count());
+    EXPECT_FALSE(Live(two));
+    EXPECT_EQ(Read(lines - 1).nVertex(), 5);
+    EXPECT_EQ(Read(lines).nVertex(), 4);
+    EXPECT_EQ(+Read(lines).eh().IDF, 2) << "the feature x_1";
+
+    const int32_t one = areal({outer.get()});
+    EXPECT_EQ(R->ArealToShapeNovyInd(one, true), -1) << "not selected";
+    const int32_t poly = R->ArealToShapeNovyInd(one, false);
+    ASSERT_GT(poly, 0);
+    EXPECT_FALSE(Live(one));
+    EXPECT_EQ(+TypeCode(Read(poly).eh().Typ), 111);
+    EXPECT_EQ(Read(poly).nVertex(), 5);
+    EXPECT_EQ(+Read(poly).eh().IDF, 1);
+}
+
+TEST_F(ConvertTest, FeaturesInUse) {
+    for (uint16_t idf : {5, 9, 9, 40}) {
+        auto l = Line({{0, 0}, {1, 0}});
+        l->eh().IDF = idf;
+        R->AddObj(*l);
+    }
+    std::vector<uint16_t> table;
+    EXPECT_EQ(R->AnalOldFeat(table), 3);
+    ASSERT_EQ(table.size(), 131071u);
+    EXPECT_EQ(table[4], 1);
+    EXPECT_EQ(table[8], 2);
+    EXPECT_EQ(table[39], 3);
+    EXPECT_EQ(table[0], 0);
+}
