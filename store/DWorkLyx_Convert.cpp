@@ -23,7 +23,6 @@ constexpr double MinChord = 0.03;
 constexpr uint16_t EFlagConfirmedGP = 0x0008;
 constexpr uint16_t EFlagOrientMap = 0x0020;
 constexpr uint16_t VertPolDefined = 0x8000; // StatV: the second position is given
-constexpr size_t FeatTableSize = 131071;
 
 uint8_t Kind(const TElemObj& el, int32_t i) {
     return GeoKind(el.GetGeom(i));
@@ -303,7 +302,7 @@ void TLyxRepos::ArealToLine(int32_t& in, int32_t& out, uint32_t& timeMs) {
 }
 
 int32_t TLyxRepos::AnalOldFeat(std::vector<uint16_t>& table) {
-    table.assign(FeatTableSize, 0);
+    table.assign(FeatRemapSize, 0);
     const int32_t last = AdrF ? AdrF->NumRec() : 0;
     TElemObj el(this, ToTypElem(2, LineCode()));
     for (int32_t n = 1; n <= last; ++n)

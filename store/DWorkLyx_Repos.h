@@ -19,6 +19,10 @@ class TFileHandle;
 namespace tarvo {
 
 class TBufStream;
+class TFeatureQYD;
+
+// Entries of a feature remapping table, by feature id - 1: the new id, 0 for none.
+constexpr size_t FeatRemapSize = 131071;
 
 class TLyxRepos : public TAbstractRepos {
 public:
@@ -71,8 +75,12 @@ public:
     void ArealToShape(int32_t& in, int32_t& out, uint32_t& timeMs) override;
     int32_t ArealToLineNovyInd(int32_t elInd, bool selectedOnly) override;
     void ArealToLine(int32_t& in, int32_t& out, uint32_t& timeMs) override;
-    // The table (131071 entries by feature id - 1) numbers the features in use densely; their count.
+    // The table numbers the features in use densely; their count.
     int32_t AnalOldFeat(std::vector<uint16_t>& table) override;
+    // The catalogue of the file becomes the drawing's; the table maps the old ids to the new ones (found
+    // by name) and every element is renumbered in place. The count of changed and missing features.
+    // Raises "Soubor <name> nelze otevřít!" for a file that is no catalogue; the drawing is then unchanged.
+    int32_t ChangeLyxFeat(const std::string& fileName, std::vector<uint16_t>& table) override;
     bool FeatGotoName(std::string_view name) override;
     void Repair() override;
 
@@ -132,6 +140,8 @@ private:
     int32_t AddStraightPiece(const TElemObj& src, int32_t first, int32_t last);
     int32_t ArcPieces(const TElemObj& el, int32_t s, bool breakArcs, double threshold, bool lone);
     void ArealsBy(int32_t (TLyxRepos::*convert)(int32_t, bool), int32_t& in, int32_t& out, uint32_t& timeMs);
+    void RenumberFeatures(TFeatureQYD& fresh, const std::vector<uint16_t>& table);
+    void ReplaceCatalogue(const std::vector<uint8_t>& stored);
 
     std::unique_ptr<TBufStream> FDatF;
     int32_t FDataSize = 0;

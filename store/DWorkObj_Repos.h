@@ -803,8 +803,10 @@ protected:
     bool FOpenFailed = false;
     bool FClosed = false;
 
-private:
+    // The store's named features taken from the catalogue.
     void TakeNamedFeatures();
+
+private:
     void LoadCatalogue();
     bool LoadCatalogueFromHint(std::vector<uint8_t>& body, std::string& triedHint);
     bool EntryPasses(const TRepStatRec& c, const TObjIndex& e) const;

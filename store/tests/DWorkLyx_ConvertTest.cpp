@@ -213,3 +213,60 @@ TEST_F(ConvertTest, FeaturesInUse) {
     EXPECT_EQ(table[39], 3);
     EXPECT_EQ(table[0], 0);
 }
+
+TEST_F(ConvertTest, ExchangingTheCatalogue) {
+    auto a = Line({{0, 0}, {1, 0}});
+    a->eh().IDF = 1;
+    a->dh().PenC = 1; // the feature's colour
+    const int32_t ownColour = R->AddObj(*a);
+    a->dh().PenC = 9;
+    const int32_t otherColour = R->AddObj(*a);
+    a->eh().IDF = 2;
+    const int32_t kept = R->AddObj(*a);
+    const int32_t count = R->Count();
+    std::vector<uint16_t> table;
+
+    // The same catalogue: nothing renumbered, only the catalogue record is new.
+    const std::string same = Write("same.bin", CatalogueBodyOf({Feature(1, Fea_Line, "Hranice"), Feature(2, Fea_Line, "x_1")}));
+    const TBuf keptBytes = DatBytes(*R, Entry(*R, kept).eAdr, 48);
+    EXPECT_EQ(R->ChangeLyxFeat(same, table), 0);
+    EXPECT_EQ(R->Count(), count + 1);
+    EXPECT_EQ(table[0], 1);
+    EXPECT_EQ(table[1], 2);
+    EXPECT_EQ(DatBytes(*R, Entry(*R, kept).eAdr, 48), keptBytes);
+
+    // Hranice becomes feature 3 on level 40 in colour 7; x_1 is gone.
+    TFeatureRec moved = Feature(3, Fea_Line, "Hranice");
+    moved.Lvl = 40;
+    moved.dh.PenC = 7;
+    const std::string other = Write("other.bin", CatalogueBodyOf({Feature(1, Fea_Line, "Nová"), Feature(2, Fea_Line, "Jiná"), moved}));
+    EXPECT_EQ(R->ChangeLyxFeat(other, table), 2) << "one renumbered, one missing";
+    EXPECT_EQ(table[0], 3);
+    EXPECT_EQ(table[1], 0);
+    TElemObj& own = Read(ownColour);
+    EXPECT_EQ(+own.eh().IDF, 3);
+    EXPECT_EQ(+own.eh().Lvl, 40);
+    EXPECT_EQ(+own.dh().PenC, 7) << "it had the old feature's colour";
+    EXPECT_EQ(+Read(otherColour).dh().PenC, 9);
+    EXPECT_EQ(+Read(kept).eh().IDF, 0);
+    ASSERT_TRUE(R->LFeaM->GotoName("Nová"));
+    EXPECT_EQ(R->LFeaM->aFeat().IDF, 1) << "the new catalogue is the drawing's";
+
+    const std::string file = R->GetFileName();
+    R.reset();
+    auto reopened = TLyxRepos::Create(file, omRead);
+    ASSERT_TRUE(reopened->LFeaM->GotoName("Hranice"));
+    EXPECT_EQ(reopened->LFeaM->aFeat().IDF, 3);
+
+    EXPECT_THROW(reopened->ChangeLyxFeat(Path("none.bin"), table), std::exception) << "read only";
+}
+
+TEST_F(ConvertTest, AMissingCatalogueFileChangesNothing) {
+    std::vector<uint16_t> table;
+    const int32_t count = R->Count();
+    WriteBytes(Path("bad.bin"), "FEAT but not a catalogue");
+    for (const char* name : {"none.bin", "bad.bin"})
+        EXPECT_EQ(ErrorText([&] { R->ChangeLyxFeat(Path(name), table); }),
+                  "Soubor " + Path(name) + " nelze otevřít!");
+    EXPECT_EQ(R->Count(), count);
+}

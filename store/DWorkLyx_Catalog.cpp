@@ -1,0 +1,119 @@
+// The exchange of a drawing's feature catalogue for the one of a catalogue file: old features are found
+// by name in the new one and every element is renumbered in place.
+#include "store/DWorkLyx_Repos.h"
+
+#include "foundation/DStream.h"
+#include "foundation/DStream_RecFile.h" // TFile_Rec
+#include "foundation/SIGLIB.h"          // InitLRectEmpty
+#include "foundation/SIGLIB_CodePage.h"
+#include "store/FeatQyd.h"
+
+#include <cstring>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int32_t DimSymbologyOfs = 8; // the symbology word of a dimension body, colour in its high byte
+
+bool IsDimension(uint8_t code) {
+    return code == 33 || code == 112;
+}
+
+} // namespace
+
+int32_t TLyxRepos::ChangeLyxFeat(const std::string& fileName, std::vector<uint16_t>& table) {
+    CheckWritable();
+    std::vector<uint8_t> stored;
+    TFeatureQYD fresh;
+    try {
+        TEFileStream f(fileName, fmOpenRead | fmShareDenyNone);
+        stored = TFeatureQYD::ReadStored(f);
+        fresh.LoadFromMem(stored);
+    } catch (const std::exception&) {
+        throw EReposError("Soubor " + fileName + " nelze otevřít!");
+    }
+    table.assign(FeatRemapSize, 0);
+    int32_t changed = 0, missing = 0;
+    const bool vnXk = fresh.GotoName("VnXk");
+    if (LFeaM) {
+        for (const TFeatureRec& f : LFeaM->Features()) {
+            if (f.IDF == 0)
+                continue;
+            const std::string name = AnsiToUtf8(f.Name.Str());
+            if (fresh.GotoName(vnXk && name == "Zrušená vnitřní" ? "VnXk" : name)) {
+                table[size_t(f.IDF) - 1] = fresh.aFeat().IDF;
+                if (fresh.aFeat().IDF != f.IDF)
+                    ++changed;
+            } else if (f.Typ != 0) {
+                ++missing;
+            }
+        }
+    }
+    const int32_t result = changed + missing;
+    if (result != 0)
+        RenumberFeatures(fresh, table);
+    ReplaceCatalogue(stored);
+    return result;
+}
+
+void TLyxRepos::RenumberFeatures(TFeatureQYD& fresh, const std::vector<uint16_t>& table) {
+    TStatBits inPlace(FStat, rsInPlace | rsNoSez);
+    const int32_t last = AdrF->NumRec();
+    TElemObj el(this, uint16_t(2 << 8 | 115));
+    for (int32_t n = 1; n <= last; ++n) {
+        if (!ReadElInd(n, el) || (el.eh().Typ & TypDeleted) || (el.eh().EFlag & EFlagSystem) || el.eh().IDF == 0)
+            continue;
+        const uint16_t oldIdf = el.eh().IDF;
+        const uint16_t idf = table[size_t(oldIdf) - 1];
+        TFeatureRec oldF, newF;
+        const bool hasOld = LFeaM && LFeaM->GetFeat(oldIdf, oldF);
+        const bool hasNew = idf != 0 && fresh.GetFeat(idf, newF);
+        const uint8_t lvl = hasNew ? newF.Lvl : el.eh().Lvl;
+        uint8_t pen = el.dh().PenC;
+        if (hasOld && hasNew && pen == oldF.dh.PenC &&
+            AnsiToUtf8(oldF.Name.Str()).find("Výplň uživ.") == std::string::npos)
+            pen = newF.dh.PenC;
+        if (idf == oldIdf && lvl == el.eh().Lvl && pen == el.dh().PenC)
+            continue;
+        el.SetIdfEl(idf);
+        el.SetLvlEl(lvl);
+        el.dh().PenC = pen;
+        if (IsDimension(TypeCode(el.eh().Typ)) && el.eh().DLen >= DimSymbologyOfs + 2) {
+            uint8_t* word = el.ed() + DimSymbologyOfs;
+            word[1] = pen;
+        }
+        ReWriteElement_1(el, false);
+    }
+}
+
+void TLyxRepos::ReplaceCatalogue(const std::vector<uint8_t>& stored) {
+    TElemObj old(this, uint16_t(2 << 8 | 115)); // a catalogue record is read into any buffer
+    if (FeatInd1 > 0 && ReadElInd(FeatInd1, old) && !(old.eh().Typ & TypDeleted)) {
+        old.eh().Typ |= TypDeleted;
+        WriteAt(old.ElIdx.eAdr, &old.eh().Typ, 1);
+        old.ElIdx.eid.Typ |= TypDeleted;
+        AdrF->WriteRecNum(&old.ElIdx, FeatInd1);
+    }
+    TElemRecHdr head{};
+    head.eh.Typ = TypDataRec;
+    head.eh.Lvl = 1;
+    InitLRectEmpty(head.eh.LimL);
+    head.eh.DLen = int32_t(stored.size());
+    head.eh.EFlag = EFlagSystem;
+    std::vector<uint8_t> pel(sizeof head + stored.size());
+    std::memcpy(pel.data(), &head, sizeof head);
+    std::memcpy(pel.data() + sizeof head, stored.data(), stored.size());
+    const auto rec = TElemObj::CreateFromPel(this, pel);
+    const int32_t n = AdrF->NumRec() + 1;
+    SetEntry(*rec);
+    rec->ElInd = n;
+    Append(*rec);
+    FStat |= rsData;
+    FeatInd1 = n;
+    LFeaM->LoadFromMem(stored);
+    JeFeat = LFeaM->Count() > 0;
+    TakeNamedFeatures();
+}
+
+} // namespace tarvo
