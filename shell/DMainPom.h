@@ -199,7 +199,7 @@ public:
     void PrnBeginUpdate();
     void PrnEndUpdate();
 
-    void Set_Cursor(platform::TCursor cursor);
+    void Set_Cursor(platform::TCursor cursor) override;
     void ToFront();
     TModalResult mujDialog(QWidget* owner, const std::string& title, TMsgDlgButtons buttons, TMsgDlgType type,
                            const std::string& message);
@@ -215,8 +215,8 @@ public:
 
     int32_t PocetGrOken() const { return FPocetGrOken; }
     void SetPocetGrOken(int32_t value);
-    bool Digitalizace() const { return FDigitalizace; }
-    void SetDigitalizace(bool value);
+    bool Digitalizace() const override { return FDigitalizace; }
+    void SetDigitalizace(bool value) override;
     bool JeQYDMain() const { return FJeQYDMain; }
     void SetJeQYDMain(bool value);
     const TIndyProxyRec& IndyProxy() const { return FIndyProxy; }
@@ -240,7 +240,7 @@ public:
 
     // Snap modes: the previous mode is returned.
     uint16_t SetSnap1(TCmdAction* action);
-    uint16_t SetSnap(uint16_t mode);
+    uint16_t SetSnap(uint16_t mode) override;
     uint16_t SetSnap_tmp(TCmdAction* action);
 
     // The window messages the helper handles.

@@ -755,6 +755,8 @@ public:
 
     // Cursors.
     TRepStatRec St, sSt, wSt, dSt, x_St, i_St;
+    // The element buffers of an edit: the edited part and the unchanged parts before and after it.
+    std::unique_ptr<TElemObj> EdObj, PrecObj, SuccObj;
 
     // Topology: the grid index over lines; TopoHled's set holds the features used in the drawing.
     std::unique_ptr<TPolyOci> Oci;

@@ -69,7 +69,9 @@ static_assert(sizeof(TAlterColorRec) == 3);
 // State records that their tools fill (the area search, the intersection tools, the closing choice of
 // line input).
 struct THledejPlochuRec {};
-struct TPrusPomRec {};
+struct TPrusPomRec {
+    int32_t PrvniNaJinyBod = 0;
+};
 struct TClosePolygRec {};
 
 // Prepares the header of a new drawing: an existing coordinate list of the family beside it is kept
@@ -143,6 +145,25 @@ public:
     int32_t DeleteSelection();
     // After two confirmations; the count whose cancelled-in-VFK mark was cleared.
     int32_t UnDeleteVfkSelection();
+
+    // The command machine (DWorkGds_Cmd.cpp): the start of an edit command prepares its filters,
+    // snap, construction state, cursor, identification restriction and tool window; its end cancels
+    // what is left open, hides or closes the window and resets the command state.
+    void StartCmd(uint16_t aCmd);
+    void EndCmd(uint16_t aCmd);
+    // GDM_EDITFORM to the store's edit form with its answer; -1 without one whose handle exists.
+    int32_t SendToEditForm(int32_t wp, int32_t lp);
+    // The parcel-number tool window, made once per drawing, bound, given the feature and shown.
+    void StartSpecPC(int32_t AIDF);
+    // The store's arc test (unless read-only), then the running command ends.
+    void TestArc1(int32_t RozlozArc, double Vyska_Usece);
+    // Every centroid gets the note "ElIa=" and its element number.
+    void TestPoznamky();
+
+    // Element editing (DWorkGds_Edit.cpp). Ends the edit without writing and shows the stored element.
+    void Cancel();
+    // The last vertices of the line under edit for snapping.
+    bool GetSnapEdi(int32_t ATopN, int32_t& n, TDPoint& P0, TDPoint& P1, TDPoint& P2) override;
 
     // TReposSource
     void MakeFeatureVisible(uint16_t) override {}
@@ -223,6 +244,8 @@ public:
     TDSezRec_2 FwBodS;
     TDSezRec_2 FwBodN;
     std::unique_ptr<TWorkWindow> FLpisPCN;
+    std::unique_ptr<TWorkWindow> FVybParCis; // "Výběr centroidů", one per drawing
+    uint8_t PosAtr1 = 0;                     // the edit mode
     TPrusPomRec PrusPomR;
     std::unique_ptr<TWorkWindow> FLyxFeat; // "Vlastnosti čáry"; none for a reference
     TWorkWindow* FCentrInfo = nullptr;      // application-owned

@@ -5,6 +5,8 @@
 #include "display/DGBroker_View.h" // DefaultDispHdr
 #include "display/DgData_Dgx.h"
 #include "display/GdsResFont.h"
+#include "display/PixHled_Lists.h"  // TPrusRovOsXObj, TIntersectObj
+#include "display/PixHled_Raster.h" // THledRas_Tree_
 #include "foundation/DMemRec.h"
 #include "foundation/DPomUtil.h" // ProgressList
 #include "foundation/DSysUtil_Files.h"

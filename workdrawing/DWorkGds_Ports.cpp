@@ -4,6 +4,9 @@
 #include "dgn/model/DgnObjN.h"
 #include "foundation/SIGLIB_Transf.h" // TDataTransfObj
 
+#include <chrono>
+#include <thread>
+
 namespace tarvo {
 
 namespace {
@@ -15,6 +18,10 @@ public:
     void TmpStatus(const std::string&) override {}
     void AddPrn(int32_t, const std::string&) override {}
     platform::TReceiverId Receiver() const override { return 0; }
+    uint16_t SetSnap(uint16_t) override { return 0; }
+    void Set_Cursor(platform::TCursor) override {}
+    bool Digitalizace() const override { return false; }
+    void SetDigitalizace(bool) override {}
 };
 
 class TStandInDialogs : public TWorkGdsDialogs {
@@ -53,6 +60,7 @@ TWorkGdsPorts StandInPorts() {
     p.Windows = &StandInWindows;
     p.TYPPPD_LIST = StandInCodeList;
     p.DgnOrigin = DgnModelOrigin;
+    p.Wait = [](int32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     return p;
 }
 

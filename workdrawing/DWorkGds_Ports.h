@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/SIGLIB.h" // TDPoint
+#include "store/DWorkObj_Hooks.h" // TReposEditForm
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +16,10 @@
 
 namespace tarvo {
 
+class TAbstractRepos;
 class TFeatureQYD;
+class TFocusControl;
+class TGDBroker;
 class TGDSource;
 class TGdsPoly;
 class TXyzObj0;
@@ -52,12 +56,38 @@ public:
 };
 
 // A window of another subsystem. The operations that only some classes have do nothing in the others.
-class TWorkWindow {
+// A tool window of the running command is also the store's edit form.
+class TWorkWindow : public TReposEditForm {
 public:
     virtual ~TWorkWindow() = default;
     virtual bool Showing() const = 0;
     virtual bool HandleAllocated() const = 0;
     virtual void Close() = 0; // as the window's close request
+    virtual void Hide() {}
+    void SetActIDF(uint16_t) override {}
+    // The drawing setter of the drawing tools (SetGDS) and of the other windows; the selection
+    // window's drawing (ExtGds) and broker; the orthogonalisation's store.
+    virtual void SetGds(TGdsPoly* /*drawing*/) {}
+    virtual void SetExtGds(TGdsPoly* /*drawing*/) {}
+    virtual void SetBroker(TGDBroker* /*broker*/) {}
+    virtual void SetRepos(TAbstractRepos* /*store*/) {}
+    // The snap mode to restore when the command ends (texts, measured distances).
+    virtual int32_t OldSnap() const { return 0; }
+    virtual void SetOldSnap(int32_t /*mode*/) {}
+    virtual void SetTypKoty(int32_t /*kind*/) {}      // dimensions: 10 or 11
+    virtual void SetStartEditMod(int32_t /*mode*/) {} // centroids: 0 insert, 1 edit
+    virtual void SetJeEditMod(bool /*edit*/) {}       // indicated measurements
+    virtual void SetWIDF(int32_t /*idf*/) {}          // the parcel-number tool
+    // The control that takes the keyboard input of the command (Memo1); none without one.
+    virtual TFocusControl* Memo1() { return nullptr; }
+    // The fast-function windows: the running command (0 none).
+    virtual void NastavActFn(int32_t /*cmd*/) {}
+    // GDM_EDITFORM: a change code and value; the window's answer.
+    virtual int32_t EditFormMsg(int32_t /*wp*/, int32_t /*lp*/) { return 0; }
+    // The parallels window (TFParalely): its choice of what is offered, 0 lines, 1 lines and points.
+    virtual int32_t Choice() const { return 0; }
+    // The ownership-sheet window (TFPrehledLV): "&Nájezd z výkresu" ticked.
+    virtual bool CbxNajed() const { return false; }
     // The feature windows (TFLyxFeat, TFLyxFeaZb): attach a catalogue and build their tables.
     virtual void SetFeaM(TFeatureQYD* /*feaM*/) {}
     // The parcel selection (TFQyoObjSel): drop the entries of a source.
@@ -90,6 +120,8 @@ struct TWorkGdsPorts {
     // The millimetres per unit and the global origin of a DGN file, opened read-only; raises what the DGN
     // model raises. Bound to the DGN drawings' model.
     std::function<void(const std::string& dgnFile, double& mmToE_U, TDPoint& origin)> DgnOrigin;
+    // Waits the milliseconds on the platform's clock (tests make it return at once).
+    std::function<void(int32_t ms)> Wait;
 };
 
 // The bound ports; stand-ins where nothing is bound.

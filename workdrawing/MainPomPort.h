@@ -6,6 +6,7 @@
 
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/SIGLIB.h"          // TDPoint
+#include "platform/Controls.h"          // TCursor
 #include "platform/Messages.h"          // TReceiverId
 
 #include <cstdint>
@@ -41,8 +42,16 @@ public:
     virtual void AddPrn(int32_t kind, const std::string& text) = 0;
     // The helper's receiver on the message bus (messages posted "to TMainPom"); 0 while it has none.
     virtual platform::TReceiverId Receiver() const = 0;
+    // Ticks the snap action of the mode (0..9), unticks the others; the mode before.
+    virtual uint16_t SetSnap(uint16_t mode) = 0;
+    // The broker's cursor: a registered cursor number, -2 the arrow.
+    virtual void Set_Cursor(platform::TCursor cursor) = 0;
+    // Digitising of the coordinate list.
+    virtual bool Digitalizace() const = 0;
+    virtual void SetDigitalizace(bool value) = 0;
 
-    uint16_t Cmd = 0; // the running command, 0 none
+    uint16_t Cmd = 0;  // the running command, 0 none
+    uint16_t CmdU = 0; // the running user command, 0 none
     TCmdDataRec aC;
     TGdsPoly* wQyd = nullptr;     // the drawing under edit
     TGdsPoly* xQyd = nullptr;     // the auxiliary drawing

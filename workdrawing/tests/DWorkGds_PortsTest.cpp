@@ -12,6 +12,10 @@ public:
     void TmpStatus(const std::string& t) override { Lines.push_back("tmp " + t); }
     void AddPrn(int32_t, const std::string& t) override { Lines.push_back("prn " + t); }
     platform::TReceiverId Receiver() const override { return 7; }
+    uint16_t SetSnap(uint16_t) override { return 0; }
+    void Set_Cursor(platform::TCursor) override {}
+    bool Digitalizace() const override { return false; }
+    void SetDigitalizace(bool) override {}
     std::vector<std::string> Lines;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "display/DGBroker.h"
+#include "display/DgContext.h"
 #include "display/tests/DrawFixture.h"
 #include "display/tests/TestShell.h"
 #include "foundation/DSysUtil_Compare.h"
@@ -40,7 +41,19 @@ public:
     void TmpStatus(const std::string& t) override { Status.push_back(t); }
     void AddPrn(int32_t, const std::string& t) override { Prn.push_back(t); }
     platform::TReceiverId Receiver() const override { return FId; }
+    uint16_t SetSnap(uint16_t mode) override {
+        const uint16_t old = Disp().HledGlob.HledPar;
+        Disp().HledGlob.HledPar = mode;
+        Snaps.push_back(mode);
+        return old;
+    }
+    void Set_Cursor(platform::TCursor cursor) override { Cursor = cursor; }
+    bool Digitalizace() const override { return Digit; }
+    void SetDigitalizace(bool value) override { Digit = value; }
 
+    std::vector<uint16_t> Snaps; // the modes ticked
+    platform::TCursor Cursor = 0;
+    bool Digit = false;
     std::vector<std::string> Status;
     std::vector<std::string> Prn;
     std::vector<platform::TMessage> Posted;
@@ -107,8 +120,31 @@ public:
         void Show() override { FOwn.Log.push_back(FClass + " Show"); }
         void SetOwn(TGdsPoly*) override { FOwn.Log.push_back(FClass + " SetOwn"); }
         bool WorksOnList(const TXyzObj0*) const override { return FOwn.ImportWorksOnList; }
+        void Hide() override { FOwn.Log.push_back(FClass + " Hide"); }
+        void SetGds(TGdsPoly* g) override { FOwn.Log.push_back(FClass + (g ? " SetGds" : " SetGds nil")); }
+        void SetExtGds(TGdsPoly*) override { FOwn.Log.push_back(FClass + " ExtGds"); }
+        void SetBroker(TGDBroker*) override { FOwn.Log.push_back(FClass + " Broker"); }
+        void SetRepos(TAbstractRepos*) override { FOwn.Log.push_back(FClass + " SetRepos"); }
+        int32_t OldSnap() const override { return FOldSnap; }
+        void SetOldSnap(int32_t m) override {
+            FOldSnap = m;
+            FOwn.Log.push_back(FClass + " OldSnap " + std::to_string(m));
+        }
+        void SetTypKoty(int32_t k) override { FOwn.Log.push_back(FClass + " TypKoty " + std::to_string(k)); }
+        void SetStartEditMod(int32_t m) override {
+            FOwn.Log.push_back(FClass + " StartEditMod " + std::to_string(m));
+        }
+        void SetJeEditMod(bool e) override { FOwn.Log.push_back(FClass + " JeEditMod " + std::to_string(e)); }
+        void SetWIDF(int32_t idf) override { FOwn.Log.push_back(FClass + " WIDF " + std::to_string(idf)); }
+        TFocusControl* Memo1() override { return reinterpret_cast<TFocusControl*>(this); }
+        void NastavActFn(int32_t cmd) override { FOwn.Log.push_back(FClass + " NastavActFn " + std::to_string(cmd)); }
+        int32_t EditFormMsg(int32_t wp, int32_t lp) override {
+            FOwn.Log.push_back(FClass + " 1177 " + std::to_string(wp) + " " + std::to_string(lp));
+            return FOwn.EditFormAnswer;
+        }
 
     private:
+        int32_t FOldSnap = 0;
         TFakeWindows& FOwn;
         std::string FClass;
     };
@@ -132,6 +168,7 @@ public:
 
     std::vector<std::string> Log;
     bool ImportWorksOnList = false;
+    int32_t EditFormAnswer = 0;
 
 private:
     std::map<std::string, std::unique_ptr<TWindow>> FApp;
