@@ -127,6 +127,9 @@ private:
 // R 0, C undefined) when the points have no circle; Status 0 on success.
 void StredKr3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3, int32_t& Status, double& R,
                TDPoint& C);
+// The lengths of the arcs A → B and B → C on the circle through the three points, true; without a circle
+// the chords |AB| and |BC|, false.
+bool UhlyOblouk3B(const TDPoint& A, const TDPoint& B, const TDPoint& C, double& first, double& second);
 // Without a circle: the box of the three points.
 void LimitKruznice3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3, TDRect& Box, double& R,
                      TDPoint& C);

@@ -38,6 +38,26 @@ void StredKr3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3, int32_t&
     }
 }
 
+bool UhlyOblouk3B(const TDPoint& A, const TDPoint& B, const TDPoint& C, double& first, double& second) {
+    first = DistDP(A, B);
+    second = DistDP(B, C);
+    try {
+        int32_t status = 0;
+        double r = 0;
+        TDPoint c;
+        StredKr3B(A, B, C, status, r, c);
+        const double a1 = AzimuthDP(c, A), a2 = AzimuthDP(c, B), a3 = AzimuthDP(c, C);
+        // The angles run in the circle's own sense, which the sign of the radius gives.
+        const double s1 = r >= 0 ? NormAngle(a2 - a1) : NormAngle(a1 - a2);
+        const double s2 = r >= 0 ? NormAngle(a3 - a2) : NormAngle(a2 - a3);
+        first = std::fabs(r) * s1;
+        second = std::fabs(r) * s2;
+        return true;
+    } catch (const EStredKr3B&) {
+        return false;
+    }
+}
+
 namespace {
 
 // The circle through three points, or false when they have none; R and C change only on success.

@@ -25,12 +25,15 @@ namespace tarvo {
 
 class TGdsComplexElem;
 class TIntersectObj;
+class TMemKatuzeKu12;
 class TListPolyID;
 class TPolyOci;
 class TPrusRovOsXObj;
 struct TDSezRec_2;
 struct TKokExtra_D;
 struct TObsBodData;
+struct TPolygPloRec0;
+struct THranaTop;
 struct TPolySubEl2;
 struct TVfpIdRec;
 
@@ -442,6 +445,29 @@ public:
     // Appends the element's points to a work-point list (Pid cleared with Pid0); true for a closed line.
     bool ToWorkSour(int32_t OID, TWorkSour& list, bool Pid0);
 
+    // Copies and conversions. The source's body and attributes into this element (whose type the caller
+    // set), converted between the 12- and the 15-digit family where the pair is supported.
+    void AssignElem(const TElemObj& src);
+    // A cleared element of the same full type, level, feature, display header and number flags.
+    std::unique_ptr<TElemObj> CreateToNew() const;
+    // A full copy (head, display header, body, attributes) as a new element.
+    std::unique_ptr<TElemObj> CopyToNew() const;
+    // The source's record and attributes, not bound to a stored element (ElInd 0).
+    void CopyFromElem(const TElemObj& src);
+    // A new line of n vertices from vertex pos on; a part of a polygon becomes its family's polyline.
+    std::unique_ptr<TElemObj> CopyToNewByPos(int32_t pos, int32_t n) const;
+    // Equal heads, bodies and attribute blocks.
+    bool ComparePEL(const TElemObj* other) const;
+    // A new areal of this closed polyline, its ring counter-clockwise: 0, -1 not a polyline, -2 not
+    // closed, -3 an area below the minimum (the areal stays null).
+    int32_t ArealFromLine(std::unique_ptr<TElemObj>& areal, double minArea);
+    // This closed polyline as a further ring of the areal; the same results.
+    int32_t ArealFromLineAdd(TElemObj& areal, double minArea);
+    // The geometry into the frame of the store's drawing source; with the flag the 12-digit number form
+    // of a generation-2 copy (territory parts through the table when given). False for what such a copy
+    // leaves out.
+    bool TrElem(bool ToCb12, TMemKatuzeKu12* territories);
+
     // Geometry. Limits by type; false when they did not change, and for the types that keep them as
     // stored (labels, dimensions, measured directions, centroids, ellipses and arcs).
     bool ComputeLimits();
@@ -489,6 +515,18 @@ public:
     double DelkaPel(std::span<const uint8_t> pel, int32_t Index, TXYpolType& JePol, double& DelkaPol,
                     int32_t& MaxKO) const;
     double ComputeLengthI(int32_t Index) const;
+    // The vertex table of a line record (nothing for deleted records and other types): n vertices, nPol
+    // with a position point (StatV bit 15), nGpuPol of them of a class below 4.
+    void PolygFromPel(std::span<const uint8_t> elp, int32_t& n, TLyxDVert_2NDA& vv, int32_t& nGpuPol,
+                      int32_t& nPol) const;
+    // The quality of a polygon's vertices into stC; intermediate points of straight edges get w = 1 and
+    // do not spoil the class.
+    void PolygToKvalV(TLyxDVert_2NDA& vvA, int32_t n, TPolygPloRec0& stC) const;
+    // A polygon's summary as the element's quality, length and areas (nothing when not evaluated).
+    void AreaFromStC(const TPolygPloRec0& s);
+    // The edge record of the line for the topology, and the same edge seen from its other end.
+    void ToHranaTop(int32_t aIDO, bool TestNode, THranaTop& result) const;
+    static void ObratHranaTop(const THranaTop& top, THranaTop& top2);
 
     // Feature description.
     void GetFeatRec0(TAnalFeatRecA& r) const;
@@ -605,6 +643,21 @@ private:
     void ArcCenMarks(const TLineBodyView& v, bool set);
     // The body bytes present: DLen within the buffer.
     int64_t BodyAvail() const;
+    // Copies: n body bytes of src (zeros beyond its buffer); the line, areal and dimension conversions.
+    void CopyBodyBytes(const TElemObj& src, int32_t n);
+    void AssignLine(const TElemObj& src);
+    void AssignAreal(const TElemObj& src);
+    void AssignDimFrom33(const TElemObj& src);
+    // The checks of a closed polyline made into a ring (its signed area), the ring added counter-clockwise,
+    // and an areal's definition point from its inside point.
+    int32_t ArealRingFromLine(double minArea, double& area);
+    void AddRingCcw(TElemObj& areal, double area) const;
+    void SetArealDefB();
+    // The frame change of one line body, and the header's defaults in the 12-digit layout.
+    struct TTrMap;
+    void TrLineBody(uint8_t* body, int64_t avail, bool ext, bool ToCb12, TMemKatuzeKu12* territories,
+                    const TTrMap& map) const;
+    void HeaderTo12();
     void StoreText(const uint8_t* bytes, int32_t n);
     // The kind of the element's feature as the store's current feature.
     uint8_t StoreFeatTyp();

@@ -26,7 +26,8 @@ namespace {
 
 constexpr double GeomPi = std::numbers::pi;
 
-// The circle through three points; false when they have none.
+} // namespace
+
 bool Circle3(const TDPoint& a, const TDPoint& b, const TDPoint& c, TDPoint& centre, double& r) {
     try {
         int32_t status = 0;
@@ -59,6 +60,8 @@ double Trapez(const TDPoint& a, const TDPoint& b) {
 double ArcSegments(double r, double s1, double s2) {
     return Sign1(r) * r * r / 2 * ((s1 - std::sin(s1)) + (s2 - std::sin(s2)));
 }
+
+namespace {
 
 TDPoint RotateAbout(const TDPoint& c, const TDPoint& p, double a) {
     const double cs = std::cos(a), sn = std::sin(a), dx = p.X - c.X, dy = p.Y - c.Y;
@@ -93,17 +96,17 @@ TXYpolType CombineXYpol(TXYpolType cur, TXYpolType ring) {
     }
 }
 
-double DistToLine(const TDPoint& p, const TDPoint& a, const TDPoint& b) {
-    const double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
-    return len == 0 ? DistDP(p, a) : std::fabs(dx * (p.Y - a.Y) - dy * (p.X - a.X)) / len;
-}
-
 void IncludeD(TLRect& r, double x1, double y1, double x2, double y2) {
     LRectIncludePt({int32_t(std::floor(x1)), int32_t(std::floor(y1))}, r);
     LRectIncludePt({int32_t(std::ceil(x2)), int32_t(std::ceil(y2))}, r);
 }
 
 } // namespace
+
+double DistToLine(const TDPoint& p, const TDPoint& a, const TDPoint& b) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
+    return len == 0 ? DistDP(p, a) : std::fabs(dx * (p.Y - a.Y) - dy * (p.X - a.X)) / len;
+}
 
 void KKSpan(TSezTyp sezTyp, const TKK2Rec& kk, TKK2Rec& minKK, TKK2Rec& maxKK) {
     if (sezTyp >= ss_qyd2) {
@@ -455,31 +458,6 @@ double TElemObj::GetLengthL() {
     }
     ElStat &= uint16_t(~esLen);
     return FLength;
-}
-
-double TElemObj::ComputeArea() {
-    const uint8_t code = Code();
-    FArea = FAreaPol = 0;
-    FJeAreaPol = noXYpol;
-    FkkMax = 0;
-    ClearMiMaKK();
-    if (IsLineType(code)) {
-        FArea = PlochaPel(OwnPel(), FElMaKK, FkkMax, false, FJeAreaPol, FAreaPol, FElMiKK);
-    } else if (IsArealType(code)) {
-        // The outer ring less the holes, by their absolute areas.
-        bool first = true;
-        for (const auto& ring : Rings()) {
-            TXYpolType j = noXYpol;
-            double pol = 0;
-            const double a = PlochaPel(ring, FElMaKK, FkkMax, true, j, pol, FElMiKK);
-            FArea += first ? a : -std::fabs(a);
-            FAreaPol += first ? pol : -std::fabs(pol);
-            FJeAreaPol = first ? j : CombineXYpol(FJeAreaPol, j);
-            first = false;
-        }
-    }
-    ElStat &= uint16_t(~esArea);
-    return FArea;
 }
 
 double TElemObj::GetArea() {

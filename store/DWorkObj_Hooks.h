@@ -213,6 +213,8 @@ struct TReposPorts {
     std::function<bool(const std::string&)> Ask;
     // Free physical memory in bytes.
     std::function<int64_t()> FreeMemory;
+    // A land take is being processed: polygons evaluate no quality meanwhile.
+    bool beziZpracZaboru = false;
 };
 
 TReposPorts& ReposPorts();

@@ -48,10 +48,9 @@ bool TElemObj::Joint(TElemObj* aPoly, double SkipFirst) {
 int32_t TElemObj::JointReverse(const TElemObj* aPoly, double SkipFirst) {
     if (!aPoly || aPoly->nVertex() == 0)
         return 0;
-    TElemObj copy(Own, aPoly->FElTyp.wtyp());
-    copy.LoadFromPel(aPoly->PelSpan(), aPoly->AtrSpan());
-    copy.Reverse();
-    return Joint(&copy, SkipFirst) ? 1 : 0;
+    const std::unique_ptr<TElemObj> copy = aPoly->CopyToNew();
+    copy->Reverse();
+    return Joint(copy.get(), SkipFirst) ? 1 : 0;
 }
 
 int32_t TElemObj::JointVertN(const TLyxVert_2& v) {

@@ -10,6 +10,7 @@
 #include "store/DWorkLyx.h"
 #include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_FastFn.h"
+#include "store/DWorkObj_Polyg.h"
 #include "store/DWorkObj_WorkSour.h"
 
 #include <algorithm>
@@ -102,6 +103,12 @@ TAbstractRepos::TAbstractRepos() {
 
 TAbstractRepos::~TAbstractRepos() = default;
 
+TPolygObj& TAbstractRepos::PolygObj() {
+    if (!wPolO)
+        wPolO = std::make_unique<TPolygObj>(this);
+    return *wPolO;
+}
+
 // The operations a concrete store provides.
 std::string TAbstractRepos::GetFileName() const {
     Abstract();
@@ -152,9 +159,6 @@ int32_t TAbstractRepos::GetData(void*, int32_t) {
     Abstract();
 }
 void TAbstractRepos::CopyToStream(platform::TStream&, bool) {
-    Abstract();
-}
-void TAbstractRepos::CopyToStreamEx(platform::TStream&, bool, TMemRec*, int32_t) {
     Abstract();
 }
 bool TAbstractRepos::ReadElemHdr(TElemObj&) {

@@ -38,6 +38,8 @@ class TActFeature;
 class TBlizkeGds;
 class TElemObj;
 class TGDSource;
+class TMemKatuzeKu12;
+class TPolygObj;
 class TGDSourceS;
 class TXyzObj0;
 class TxFile;
@@ -320,7 +322,9 @@ public:
     virtual void LoadHdrD(uint8_t* hdrD);
     virtual int32_t GetData(void* buffer, int32_t len);
     virtual void CopyToStream(platform::TStream& target, bool systemOnly);
-    virtual void CopyToStreamEx(platform::TStream& target, bool systemOnly, TMemRec* territories,
+    // The live records of levels 1 to 127 and the system records, selected ones only when any was
+    // selected, converted for the target generation (TrElem); no end mark.
+    virtual void CopyToStreamEx(platform::TStream& target, bool systemOnly, TMemKatuzeKu12* territories,
                                 int32_t targetForm);
     virtual bool ReadElemHdr(TElemObj& el);
     virtual int32_t AddObj(TElemObj& el);
@@ -758,6 +762,18 @@ public:
     // The element buffers of an edit: the edited part and the unchanged parts before and after it.
     std::unique_ptr<TElemObj> EdObj, PrecObj, SuccObj;
 
+    // The topology graph of a definition: the path stream rewritten with one 36-byte record per edge
+    // (edge k at (k - 1) × 36), the node records written to Uzly sorted by node and edge; nHran edges,
+    // nUzlu node records, ByloZpres when a refined element took part, T in milliseconds, n2 always 0.
+    // Raises "Topologie nezadána" for a missing or undefined topology.
+    void Cesty(TDefTopoRec* Topo, int32_t& nHran, bool& ByloZpres, platform::TStream* unused,
+               platform::TStream& Uzly, platform::TStream& CestyS, bool BodyDilu, bool Progress, uint32_t& T,
+               int32_t& n2, int32_t& nUzlu);
+
+    // The polygon that areas are computed with, made on first use.
+    TPolygObj& PolygObj();
+    std::unique_ptr<TPolygObj> wPolO;
+
     // Topology: the grid index over lines; TopoHled's set holds the features used in the drawing.
     std::unique_ptr<TPolyOci> Oci;
     TDefTopoRec TopoHled;
@@ -809,6 +825,14 @@ protected:
     void TakeNamedFeatures();
 
 private:
+    // The steps of the topology graph.
+    bool TopoElemGivesEdges(const TElemObj& el, uint16_t ityp) const;
+    void TopoEdges(TDefTopoRec& topo, TFile_Rec& edges, bool& ByloZpres, bool progress);
+    void TopoPartPoints(TFile_Rec& in, TFile_Rec& out, bool progress);
+    void TopoNodes(TFile_Rec& in, TFile_Rec& out, bool progress);
+    int32_t TopoPaths(TFile_Rec& nodes, platform::TStream& Uzly, platform::TStream& CestyS, bool progress,
+                      int32_t& nUzlu);
+    const TRoundRec& RoundRec() const;
     void LoadCatalogue();
     bool LoadCatalogueFromHint(std::vector<uint8_t>& body, std::string& triedHint);
     bool EntryPasses(const TRepStatRec& c, const TObjIndex& e) const;

@@ -190,7 +190,8 @@ void TElemObj::AreaAddPl(TElemObj& obj) {
         return; // a damaged areal takes no ring
     SetDataMemL(int32_t(ElemHeadLen + data + 4 + lenPl + ringLen));
 
-    const double a = obj.ComputeArea();
+    obj.ComputeArea();
+    const double a = obj.GetArea(); // the image area, whatever the quality
     double area = BodyAt<double>(size_t(l.lenVOfs) - 8);
     if (code == 114) {
         const double areaPol = obj.GetAreaPol();

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace tarvo {
 
@@ -156,6 +157,7 @@ struct TLyxDVert_2N {
     uint8_t w = 0;  // intermediate point of a straight edge (quality evaluation)
 };
 using TPDVertCB_2 = TLyxDVert_2N;
+using TLyxDVert_2NDA = std::vector<TLyxDVert_2N>;
 
 // A point to insert.
 struct TLyxInsBodL {

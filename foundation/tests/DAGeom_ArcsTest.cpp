@@ -52,6 +52,20 @@ TPrusElemRec Elements(int32_t kindA, std::initializer_list<TDPoint> a, int32_t k
 
 } // namespace
 
+TEST_F(DAGeomArcs, UhlyOblouk3B) {
+    double first = 0, second = 0;
+    // A quarter and a half of the unit circle, clockwise and counter-clockwise alike.
+    EXPECT_TRUE(UhlyOblouk3B({1, 0}, {0, 1}, {0, -1}, first, second));
+    EXPECT_NEAR(first, pi / 2, 1e-12);
+    EXPECT_NEAR(second, pi, 1e-12);
+    EXPECT_TRUE(UhlyOblouk3B({0, -1}, {0, 1}, {1, 0}, first, second));
+    EXPECT_NEAR(first, pi, 1e-12);
+    EXPECT_NEAR(second, pi / 2, 1e-12);
+    EXPECT_FALSE(UhlyOblouk3B({0, 0}, {3, 4}, {6, 8}, first, second)) << "collinear: the chords";
+    EXPECT_DOUBLE_EQ(first, 5);
+    EXPECT_DOUBLE_EQ(second, 5);
+}
+
 TEST_F(DAGeomArcs, StredKr3B) {
     int32_t status = 99;
     double r;

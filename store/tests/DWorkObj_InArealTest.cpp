@@ -1,4 +1,5 @@
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
 
 #include "display/DgElem.h"
 #include "foundation/SIGLIB_Transf.h"

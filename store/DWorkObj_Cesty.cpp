@@ -1,0 +1,353 @@
+// The topology graph of a drawing: every line of a topology definition is an edge, the points where edge
+// ends meet are nodes. The edge ends pass through temporary record files and external sorts; the graph is
+// written as the path stream (one record per edge with its neighbours at both ends) and the node stream.
+#include "store/DWorkObj.h"
+
+#include "foundation/DMath.h"    // RoundTable
+#include "foundation/DPomUtil.h" // ProgressList
+#include "foundation/SIGLIB_Transf.h"
+#include "foundation/DStream.h"
+#include "foundation/DStream_RecFile.h"
+#include "platform/Exception.h"
+#include "platform/Stream.h"
+#include "store/DWorkObj_ActFeat.h" // CompDPointTol
+#include "store/DWorkObj_Hrana.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace tarvo {
+
+namespace {
+
+// Edge ends within this distance of a node's first end belong to the node.
+constexpr double NodeTol = 0.0005;
+// The most edge ends one node may collect.
+constexpr size_t MaxNodeEnds = 2550;
+constexpr uint32_t MaskPartLine = 0x00C00000; // bits 22 and 23 of the topology mask: a part line
+constexpr uint32_t MaskParts = 0x02C00000;    // with bit 25
+constexpr uint32_t MaskVfkZrus = 0x02000000;  // bit 25: cancelled lines still count
+constexpr uint32_t MaskThick = 0x00200000;    // bit 21
+
+uint32_t ElapsedMs(std::chrono::steady_clock::time_point since) {
+    return uint32_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count());
+}
+
+// The progress list for one step, stopped also when the step raises.
+class TTopoProgress {
+public:
+    TTopoProgress(bool on, const char* title, int32_t max) : FOn(on) {
+        if (FOn)
+            ProgressList().Start(title, max, "");
+    }
+    ~TTopoProgress() {
+        if (FOn)
+            ProgressList().Stop(-1);
+    }
+    TTopoProgress(const TTopoProgress&) = delete;
+    TTopoProgress& operator=(const TTopoProgress&) = delete;
+    void Step() const {
+        if (FOn)
+            ProgressList().IncHotovo();
+    }
+
+private:
+    bool FOn;
+};
+
+std::unique_ptr<TFile_Rec> EdgeFile() {
+    return std::make_unique<TFile_Rec>("$.$", fmCreate, 0, int32_t(sizeof(THranaTop)), styBuffered);
+}
+
+// Reads a sorted edge file one node at a time.
+class TNodeGroups {
+public:
+    explicit TNodeGroups(TFile_Rec& f) : FFile(f) {}
+    bool Next(std::vector<THranaTop>& group) {
+        group.clear();
+        THranaTop r;
+        if (FHeld) {
+            group.push_back(FPending);
+            FHeld = false;
+        } else if (FNum <= FFile.NumRec() && FFile.ReadRecNum(&r, FNum++)) {
+            group.push_back(r);
+        } else {
+            return false;
+        }
+        while (FNum <= FFile.NumRec() && FFile.ReadRecNum(&r, FNum++)) {
+            if (DistDP(r.Dsc.P1.xy, group[0].Dsc.P1.xy) > NodeTol) {
+                FPending = r;
+                FHeld = true;
+                break;
+            }
+            if (group.size() >= MaxNodeEnds)
+                throw platform::Exception("Z uzlu vychází více než 255 hran. Duplicity ?!");
+            group.push_back(r);
+        }
+        return true;
+    }
+
+private:
+    TFile_Rec& FFile;
+    int32_t FNum = 1;
+    THranaTop FPending;
+    bool FHeld = false;
+};
+
+bool IsTwin(const THranaTop& r) {
+    return r.IHR_ < 0;
+}
+
+// The node end of a record: P1 of an own-direction record, P2 of a twin (as its links are kept).
+THrEndP& LinkEnd(THranaTop& r) {
+    return IsTwin(r) ? r.Dsc.P2 : r.Dsc.P1;
+}
+
+// Links the not-dropped ends of a node in a ring by direction and gives them the node id.
+void LinkNode(std::vector<THranaTop>& group, int32_t node) {
+    std::vector<THranaTop*> live;
+    for (THranaTop& r : group)
+        if (!(r.Dsc.StatH & hsDropped))
+            live.push_back(&r);
+    std::stable_sort(live.begin(), live.end(),
+                     [](const THranaTop* a, const THranaTop* b) { return a->Dsc.P1.sme < b->Dsc.P1.sme; });
+    const size_t a = live.size();
+    if (a == 1) {
+        live[0]->Dsc.StatH |= IsTwin(*live[0]) ? hsFreeEnd : hsFreeStart;
+        return;
+    }
+    for (size_t k = 0; k < a; ++k) {
+        THranaTop& r = *live[k];
+        THranaTop& q = *live[(k + 1) % a];
+        LinkEnd(r).I = q.IHR_;
+        LinkEnd(q).O = r.IHR_;
+        // The next neighbour of r and the previous neighbour of q: whether it leaves or arrives.
+        r.Dsc.StatH |= IsTwin(r) ? (q.IHR_ > 0 ? 0x0100 : 0x0400) : (q.IHR_ > 0 ? 0x0010 : 0x0040);
+        q.Dsc.StatH |= IsTwin(q) ? (r.IHR_ > 0 ? 0x0080 : 0x0800) : (r.IHR_ > 0 ? 0x0020 : 0x0200);
+        if (IsTwin(r))
+            r.NE = node;
+        else
+            r.NB = node;
+        r.Dsc.StatH |= a == 2 ? (IsTwin(r) ? hsTwoEnd : hsTwoStart) : (IsTwin(r) ? hsManyEnd : hsManyStart);
+    }
+}
+
+TCestaRec ToCestaRec(const THranaTop& h) {
+    TCestaRec c;
+    c.id = h.IHR_;
+    c.StatH = h.Dsc.StatH;
+    c.MskT = h.Dsc.MskT;
+    c.IDF = h.Dsc.IDF;
+    c.Lvl = h.Dsc.Lvl;
+    c.nhr = h.Dsc.nhr;
+    c.ElInd = h.IDO_;
+    c.StartPrev = h.Dsc.P1.O;
+    c.StartNext = h.Dsc.P1.I;
+    c.EndPrev = h.Dsc.P2.O;
+    c.EndNext = h.Dsc.P2.I;
+    return c;
+}
+
+} // namespace
+
+const TRoundRec& TAbstractRepos::RoundRec() const {
+    return TrObj ? TrObj->rRec() : RoundTable[rt_cm];
+}
+
+bool TAbstractRepos::TopoElemGivesEdges(const TElemObj& el, uint16_t ityp) const {
+    const uint32_t mask = el.ElFeat.MskT.M;
+    const bool zrus = el.ElZrusVFK(), refined = el.eh().EFlag & 0x0001;
+    if (ityp == 21)
+        return zrus ? refined || (mask & MaskVfkZrus) : !refined;
+    if (zrus && !(mask & MaskVfkZrus))
+        return false;
+    return ityp != 6 || ((mask & MaskThick) && el.GetLinePenW0() > 1);
+}
+
+void TAbstractRepos::TopoEdges(TDefTopoRec& topo, TFile_Rec& edges, bool& ByloZpres, bool progress) {
+    TTopoProgress run(progress, "Tvorba hran", 0);
+    int32_t id = 0;
+    auto give = [&](TElemObj& el) {
+        if (!IsLineType(TypeCode(el.TypEl())))
+            return;
+        THranaTop own, twin;
+        el.ToHranaTop(el.ElInd, false, own);
+        own.IHR_ = ++id;
+        TElemObj::ObratHranaTop(own, twin);
+        edges.AddRec(&own);
+        edges.AddRec(&twin);
+        run.Step();
+    };
+    TElemObj& el = *St.ActObj;
+    if ((topo.StatF & 0x20) && mObjIndX) {
+        topo.StatF &= ~uint32_t(0x20);
+        el.Post();
+        for (int32_t k = 0; k < mObjIndX->Count(); ++k) {
+            int32_t n = 0;
+            if (!mObjIndX->ReadRec(&n, k) || !ReadElInd(n, el) || el.ElDelete())
+                continue;
+            SetaIDF(el.IdfEl());
+            give(el);
+        }
+        return;
+    }
+    const bool noRect = !(topo.StatF & 0x40);
+    if (topo.StatF & sfFeat)
+        StartObjektyF(topo.Lim, noRect, St, topo.Ityp, topo.EBits);
+    else if (topo.StatF & sfProj)
+        StartObjektyP(topo.Lim, noRect, St, topo.EProj);
+    else
+        StartObjInKatTyp(topo.Lim, noRect, St, topo.ltyp, topo.lkat, topo.Ityp);
+    while (NextObjekt(St)) {
+        const uint16_t flag = el.eh().EFlag;
+        if (flag & 0x0028)
+            continue;
+        if (flag & 0x0001)
+            ByloZpres = true;
+        if (TopoElemGivesEdges(el, topo.Ityp))
+            give(el);
+    }
+}
+
+void TAbstractRepos::TopoPartPoints(TFile_Rec& in, TFile_Rec& out, bool progress) {
+    TTopoProgress run(progress, "Body dílů", in.NumRec());
+    TNodeGroups groups(in);
+    std::vector<THranaTop> g;
+    TElemObj other(this, ToTypElem(TypVykr(), 121));
+    const double rdiv = RoundRec().Rdiv;
+    // A part line ending on another line of the parts there is dropped at that node.
+    auto along = [&](THranaTop& a, THranaTop& b) {
+        const uint32_t ma = a.Dsc.MskT.M & MaskParts, mb = b.Dsc.MskT.M & MaskParts;
+        if (ma == mb || ma == 0 || mb == 0)
+            return;
+        THranaTop& part = (ma & MaskPartLine) ? a : b;
+        const THranaTop& line = &part == &a ? b : a;
+        if (!ReadElInd(line.IDO_, other))
+            return;
+        TDPoint foot;
+        double offset = 0, station = 0;
+        if (!other.Normala(part.Dsc.P2.xy, foot, offset, station) || std::fabs(offset) > rdiv)
+            return;
+        for (THranaTop* r : {&a, &b})
+            if (r->Dsc.MskT.M & MaskPartLine)
+                r->Dsc.StatH |= hsDropped;
+    };
+    while (groups.Next(g)) {
+        for (size_t k = 0; k + 1 < g.size(); ++k)
+            along(g[k], g[k + 1]);
+        if (g.size() > 2)
+            along(g.back(), g.front());
+        for (const THranaTop& r : g)
+            out.AddRec(&r);
+        for (size_t k = 0; k < g.size(); ++k)
+            run.Step();
+    }
+}
+
+void TAbstractRepos::TopoNodes(TFile_Rec& in, TFile_Rec& out, bool progress) {
+    TTopoProgress run(progress, "Uzly", in.NumRec());
+    TNodeGroups groups(in);
+    std::vector<THranaTop> g;
+    int32_t node = 0;
+    while (groups.Next(g)) {
+        const size_t live = size_t(std::count_if(
+            g.begin(), g.end(), [](const THranaTop& r) { return !(r.Dsc.StatH & hsDropped); }));
+        // A node whose ends were all dropped is left out on its own.
+        if (live == 0)
+            continue;
+        LinkNode(g, node);
+        for (THranaTop& r : g) {
+            r.Dsc.nhr = uint8_t(g.size());
+            out.AddRec(&r);
+            run.Step();
+        }
+        if (live >= 2)
+            ++node;
+    }
+}
+
+int32_t TAbstractRepos::TopoPaths(TFile_Rec& nodes, platform::TStream& Uzly, platform::TStream& CestyS,
+                                  bool progress, int32_t& nUzlu) {
+    nodes.Sort(TSortComp([](const void* p1, const void* p2) -> CompareType {
+        const int32_t a = LoadBytes<int32_t>(static_cast<const uint8_t*>(p1));
+        const int32_t b = LoadBytes<int32_t>(static_cast<const uint8_t*>(p2));
+        if (std::abs(a) != std::abs(b))
+            return std::abs(a) < std::abs(b) ? -1 : 1;
+        return a == b ? 0 : a > b ? -1 : 1; // the own direction first
+    }));
+    TTopoProgress run(progress, "Hrany", nodes.NumRec());
+    std::vector<TUzelHrRec> ends;
+    int32_t count = 0;
+    THranaTop held, r;
+    bool have = false;
+    for (int32_t n = 1; n <= nodes.NumRec() && nodes.ReadRecNum(&r, n); ++n) {
+        run.Step();
+        if (!have || held.IDO_ != r.IDO_ || held.IHR_ != -r.IHR_) {
+            held = r;
+            have = true;
+            continue;
+        }
+        have = false;
+        THranaTop e = held.IHR_ > 0 ? held : r;
+        const THranaTop& t = held.IHR_ > 0 ? r : held;
+        e.Dsc.P2.I = t.Dsc.P2.I;
+        e.Dsc.P2.O = t.Dsc.P2.O;
+        e.NE = t.NE;
+        e.Dsc.StatH |= t.Dsc.StatH ^ hsTwin;
+        const TCestaRec c = ToCestaRec(e);
+        CestyS.Seek(int64_t(e.IHR_ - 1) * int64_t(sizeof c), platform::TSeekOrigin::soBeginning);
+        CestyS.WriteBuffer(&c, int32_t(sizeof c));
+        if (e.NB >= 0)
+            ends.push_back({e.NB, e.IHR_});
+        if (e.NE >= 0)
+            ends.push_back({e.NE, -e.IHR_});
+        ++count;
+    }
+    std::sort(ends.begin(), ends.end(), [](const TUzelHrRec& a, const TUzelHrRec& b) {
+        return a.Uzel != b.Uzel ? a.Uzel < b.Uzel : a.Hrana < b.Hrana;
+    });
+    if (!ends.empty())
+        Uzly.WriteBuffer(ends.data(), int32_t(ends.size() * sizeof(TUzelHrRec)));
+    nUzlu = int32_t(ends.size());
+    return count;
+}
+
+void TAbstractRepos::Cesty(TDefTopoRec* Topo, int32_t& nHran, bool& ByloZpres, platform::TStream* /*unused*/,
+                           platform::TStream& Uzly, platform::TStream& CestyS, bool BodyDilu, bool Progress,
+                           uint32_t& T, int32_t& n2, int32_t& nUzlu) {
+    if (!Topo || !(Topo->StatF & sfDefined))
+        throw platform::Exception("Topologie nezadána");
+    const auto start = std::chrono::steady_clock::now();
+    nHran = n2 = nUzlu = 0;
+    ByloZpres = false;
+    T = 0;
+    CestyS.Seek(0, platform::TSeekOrigin::soBeginning);
+    CestyS.SetSize(0);
+
+    auto edges = EdgeFile();
+    TopoEdges(*Topo, *edges, ByloZpres, Progress);
+    const double tol = RoundRec().RTol;
+    if (edges->NumRec() > 2)
+        edges->Sort(TSortComp([tol](const void* p1, const void* p2) -> CompareType {
+            const THranaTop& a = *static_cast<const THranaTop*>(p1);
+            const THranaTop& b = *static_cast<const THranaTop*>(p2);
+            if (const CompareType c = CompDPointTol(a.Dsc.P1.xy, b.Dsc.P1.xy, tol); c != 0)
+                return c;
+            return a.Dsc.P1.sme < b.Dsc.P1.sme ? -1 : a.Dsc.P1.sme > b.Dsc.P1.sme ? 1 : 0;
+        }));
+    std::unique_ptr<TFile_Rec> parted;
+    if (!BodyDilu && (Topo->Ityp == 2 || Topo->Ityp == 3)) {
+        parted = EdgeFile();
+        TopoPartPoints(*edges, *parted, Progress);
+    }
+    auto nodes = EdgeFile();
+    TopoNodes(parted ? *parted : *edges, *nodes, Progress);
+    nHran = TopoPaths(*nodes, Uzly, CestyS, Progress, nUzlu);
+    T = ElapsedMs(start);
+}
+
+} // namespace tarvo
