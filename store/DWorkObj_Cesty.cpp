@@ -1,6 +1,7 @@
 // The topology graph of a drawing: every line of a topology definition is an edge, the points where edge
 // ends meet are nodes. The edge ends pass through temporary record files and external sorts; the graph is
 // written as the path stream (one record per edge with its neighbours at both ends) and the node stream.
+// Chains of edges through nodes of two edges are joined into single lines.
 #include "store/DWorkObj.h"
 
 #include "foundation/DMath.h"    // RoundTable
@@ -9,6 +10,7 @@
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
 #include "platform/Exception.h"
+#include "platform/Messages.h"
 #include "platform/Stream.h"
 #include "store/DWorkObj_ActFeat.h" // CompDPointTol
 #include "store/DWorkObj_Hrana.h"
@@ -54,6 +56,24 @@ public:
         if (FOn)
             ProgressList().IncHotovo();
     }
+
+private:
+    bool FOn;
+};
+
+// The progress list's control of the main window's commands, disabled for a scope.
+class TControlsOff {
+public:
+    explicit TControlsOff(bool on) : FOn(on) {
+        if (FOn)
+            ProgressList().DisableControl();
+    }
+    ~TControlsOff() {
+        if (FOn)
+            ProgressList().EnableControl();
+    }
+    TControlsOff(const TControlsOff&) = delete;
+    TControlsOff& operator=(const TControlsOff&) = delete;
 
 private:
     bool FOn;
@@ -348,6 +368,186 @@ void TAbstractRepos::Cesty(TDefTopoRec* Topo, int32_t& nHran, bool& ByloZpres, p
     TopoNodes(parted ? *parted : *edges, *nodes, Progress);
     nHran = TopoPaths(*nodes, Uzly, CestyS, Progress, nUzlu);
     T = ElapsedMs(start);
+}
+
+namespace {
+
+// The bits of an edge's far end that end a chain there: a free end, a node of other than two edges, and
+// an arc at either end.
+bool StopsAt(uint32_t statH, bool atEnd) {
+    return statH & (hsArcEnd | (atEnd ? hsFreeEnd | hsManyEnd : hsFreeStart | hsManyStart));
+}
+
+// A part point at the far end: of a geometric plan or from the exchange file.
+bool PartPointAt(uint32_t statH, bool atEnd) {
+    return statH & (atEnd ? hsGpEnd | hsVfkEnd : hsGpStart | hsVfkStart);
+}
+
+bool ReadCesta(platform::TStream& s, int32_t id, TCestaRec& c) {
+    if (id <= 0)
+        return false;
+    s.Seek(int64_t(id - 1) * int64_t(sizeof c), platform::TSeekOrigin::soBeginning);
+    return s.Read(&c, int32_t(sizeof c)) == int32_t(sizeof c);
+}
+
+void WriteCesta(platform::TStream& s, const TCestaRec& c) {
+    s.Seek(int64_t(c.id - 1) * int64_t(sizeof c), platform::TSeekOrigin::soBeginning);
+    s.WriteBuffer(&c, int32_t(sizeof c));
+}
+
+} // namespace
+
+bool TAbstractRepos::IsThickLine(const TElemObj& el) {
+    SetaIDF(el.IdfEl());
+    return (aFeat().MskT.M & MaskThick) && el.GetLinePenW0() > 1;
+}
+
+int32_t TAbstractRepos::AppendChain(platform::TStream& cesty, TCestaRec& first, bool reversed,
+                                    const TSpojHranProc& Proc, bool GP) {
+    TElemObj& el = *St.ActObj;
+    if (el.ElDelete())
+        return 0;
+    const uint16_t idf = el.IdfEl();
+    const bool thick = IsThickLine(el);
+    int32_t joined = 0;
+    TCestaRec cur = first;
+    bool atEnd = !reversed; // the far end of the current edge
+    for (;;) {
+        if (StopsAt(cur.StatH, atEnd))
+            break;
+        const int32_t link = atEnd ? cur.EndPrev : cur.StartPrev;
+        if (link == 0 || std::abs(link) == first.id)
+            break;
+        TCestaRec next;
+        if (!ReadCesta(cesty, std::abs(link), next))
+            break;
+        TElemObj& add = *sSt.ActObj;
+        add.Post();
+        if (!ReadElInd(next.ElInd, add) || add.ElDelete())
+            break;
+        const bool addThick = IsThickLine(add);
+        if (addThick != thick)
+            break;
+        if (idf != 0 && add.IdfEl() != idf && !(thick && addThick && Proc))
+            break;
+        // A neighbour that arrives at the node with its end is walked against its direction.
+        const bool back = link < 0;
+        if (back)
+            add.Reverse();
+        el.Joint(&add, 10000000);
+        ++joined;
+        add.ElStat = 0;
+        if (!Proc)
+            DeleteElement(sSt);
+        next.StatH |= hsJoined;
+        WriteCesta(cesty, next);
+        cur = next;
+        atEnd = !back;
+        if (Proc && GP && !PartPointAt(cur.StatH, atEnd))
+            break;
+    }
+    SetaIDF(el.IdfEl());
+    if (joined == 0) {
+        el.ElStat = 0; // a reversal alone is not kept
+        return 0;
+    }
+    first.StatH |= hsJoined;
+    WriteCesta(cesty, first);
+    if (Proc) {
+        Proc(1);
+        el.ElStat = 0; // the procedure stores what it keeps
+    } else {
+        el.Post();
+    }
+    return joined;
+}
+
+void TAbstractRepos::SpojHran(TDefTopoRec* Topo, int32_t& nSpoj, const TSpojHranProc& Proc, bool GP,
+                              bool BodyDilu, bool Progress, uint32_t& T) {
+    const auto start = std::chrono::steady_clock::now();
+    nSpoj = 0;
+    T = 0;
+    TEMemoryStream uzly("", fmCreate), cesty("", fmCreate), unused("", fmCreate);
+    TUpdateBatch batch(*this);
+    TControlsOff controls(Progress);
+    int32_t nHran = 0, n2 = 0, nUzlu = 0;
+    bool zpres = false;
+    uint32_t t = 0;
+    Cesty(Topo, nHran, zpres, &unused, uzly, cesty, BodyDilu, Progress, t, n2, nUzlu);
+    {
+        TTopoProgress run(Progress, "Spojení hran", 0);
+        TCestaRec c;
+        for (int32_t id = 1; id <= nHran; ++id) {
+            run.Step();
+            if (!ReadCesta(cesty, id, c))
+                break;
+            for (int32_t tries = 0; tries < 2; ++tries) {
+                const uint32_t s = c.StatH;
+                if ((s & (hsJoined | hsArcEnd)) || !(s & (hsTwoStart | hsTwoEnd | 0xF000)))
+                    break;
+                const uint32_t ends = s & 0xF000;
+                const bool forward = ends == 0x1000 || ends == 0x4000 || ends == 0x5000 || ends == 0x6000;
+                const bool backward = ends == 0x2000 || ends == 0x8000 || ends == 0x9000 || ends == 0xA000;
+                if (forward || backward) {
+                    St.ActObj->Post();
+                    if (!ReadElInd(c.ElInd, *St.ActObj))
+                        break;
+                    if (backward)
+                        St.ActObj->Reverse();
+                    nSpoj += AppendChain(cesty, c, backward, Proc, GP);
+                    break;
+                }
+                const bool inner = ends == 0 && (s & (hsTwoStart | hsTwoEnd)) == (hsTwoStart | hsTwoEnd) &&
+                                   std::abs(c.EndPrev) != id;
+                if (!inner)
+                    break;
+                if (Proc) {
+                    if ((s & (hsGpStart | hsGpEnd)) == (hsGpStart | hsGpEnd))
+                        break;
+                } else if (tries == 0) {
+                    // Back to where the chain begins; a closed ring begins at this edge.
+                    TCestaRec w = c;
+                    bool atStart = true;
+                    for (;;) {
+                        const int32_t link = atStart ? w.StartPrev : w.EndPrev;
+                        TCestaRec prev;
+                        if (std::abs(link) == id) {
+                            w = c;
+                            break;
+                        }
+                        if (link == 0 || !ReadCesta(cesty, std::abs(link), prev))
+                            break;
+                        w = prev;
+                        atStart = link < 0; // arriving with its end: go on from its start
+                        if (w.StatH & (hsArcEnd | 0xF000))
+                            break;
+                    }
+                    if (w.id != id) {
+                        c = w;
+                        continue; // examine the edge where the chain begins
+                    }
+                }
+                St.ActObj->Post();
+                if (ReadElInd(c.ElInd, *St.ActObj))
+                    nSpoj += AppendChain(cesty, c, false, Proc, GP);
+                break;
+            }
+        }
+    }
+    if (Proc) {
+        TCestaRec c;
+        for (int32_t id = 1; id <= nHran && ReadCesta(cesty, id, c); ++id) {
+            if (c.StatH & hsJoined)
+                continue;
+            St.ActObj->Post();
+            if (ReadElInd(c.ElInd, *St.ActObj)) {
+                Proc(0);
+                St.ActObj->ElStat = 0;
+            }
+        }
+    }
+    T = ElapsedMs(start);
+    platform::MessageBus().processPendingMessages();
 }
 
 } // namespace tarvo

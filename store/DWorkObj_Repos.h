@@ -40,6 +40,7 @@ class TElemObj;
 class TGDSource;
 class TMemKatuzeKu12;
 class TPolygObj;
+struct TCestaRec;
 class TGDSourceS;
 class TXyzObj0;
 class TxFile;
@@ -770,6 +771,13 @@ public:
                platform::TStream& Uzly, platform::TStream& CestyS, bool BodyDilu, bool Progress, uint32_t& T,
                int32_t& n2, int32_t& nUzlu);
 
+    // Joins the chains of edges through nodes of exactly two edges into their first line; nSpoj the lines
+    // appended. With a procedure nothing is deleted or stored: it gets each chain (1) and then every edge
+    // left alone (0) in St. GP: with a procedure a chain also ends at a far end without a part point.
+    using TSpojHranProc = std::function<void(int32_t)>;
+    void SpojHran(TDefTopoRec* Topo, int32_t& nSpoj, const TSpojHranProc& Proc, bool GP, bool BodyDilu,
+                  bool Progress, uint32_t& T);
+
     // The polygon that areas are computed with, made on first use.
     TPolygObj& PolygObj();
     std::unique_ptr<TPolygObj> wPolO;
@@ -833,6 +841,9 @@ private:
     int32_t TopoPaths(TFile_Rec& nodes, platform::TStream& Uzly, platform::TStream& CestyS, bool progress,
                       int32_t& nUzlu);
     const TRoundRec& RoundRec() const;
+    bool IsThickLine(const TElemObj& el);
+    int32_t AppendChain(platform::TStream& cesty, TCestaRec& first, bool reversed, const TSpojHranProc& Proc,
+                        bool GP);
     void LoadCatalogue();
     bool LoadCatalogueFromHint(std::vector<uint8_t>& body, std::string& triedHint);
     bool EntryPasses(const TRepStatRec& c, const TObjIndex& e) const;

@@ -152,3 +152,69 @@ TEST_F(CestyTest, UndefinedTopologyAndCrowdedNodes) {
     }
     EXPECT_FALSE(ProgressList().Aktivni) << "the progress list is stopped";
 }
+
+TEST_F(CestyTest, JoinsThroughTwoEdgeNodes) {
+    auto count = [](TLyxRepos& r) {
+        int32_t live = 0;
+        r.StartObjekty(NoLimits(), true, r.St);
+        while (r.NextObjekt(r.St))
+            live += TypeCode(r.St.ActObj->TypEl()) == 115;
+        return live;
+    };
+    TDefTopoRec t = Topo();
+    int32_t n = 0;
+    uint32_t ms = 0;
+
+    // End to end: the second line is appended to the first and deleted.
+    auto pair = Drawing({Seg(0, 0, 100, 0), Seg(100, 0, 200, 50)});
+    pair->SpojHran(&t, n, {}, false, false, true, ms);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(count(*pair), 1);
+    TElemObj& first = *pair->St.ActObj;
+    ASSERT_TRUE(pair->ReadElInd(3, first));
+    EXPECT_EQ(first.nVertex(), 3) << "the shared vertex once";
+    EXPECT_EQ(first.GetLXY(2), (TLPoint{200, 50}));
+
+    // A ring of four lines, the third drawn the other way round, becomes one closed line.
+    auto ring = Drawing({Seg(0, 0, 100, 0), Seg(100, 0, 100, 100), Seg(0, 100, 100, 100), Seg(0, 100, 0, 0)});
+    t = Topo();
+    ring->SpojHran(&t, n, {}, false, false, false, ms);
+    EXPECT_EQ(n, 3);
+    ASSERT_EQ(count(*ring), 1);
+    ring->StartObjekty(NoLimits(), true, ring->St);
+    while (ring->NextObjekt(ring->St) && TypeCode(ring->St.ActObj->TypEl()) != 115) {
+    }
+    TElemObj& closed = *ring->St.ActObj;
+    EXPECT_EQ(closed.ElInd, 3) << "the first line takes the others";
+    EXPECT_EQ(closed.nVertex(), 5);
+    EXPECT_EQ(closed.GetLXY(0), closed.GetLXY(4));
+    EXPECT_EQ(closed.GetLXY(2), (TLPoint{100, 100}));
+
+    // Lines of two features meet at a two-edge node: nothing is joined.
+    std::vector<TBuf> recs = {CatalogueRecord(), Line115({{0, 0, 0, 0}, {100, 0, 0, 1}}, 10),
+                              Line115({{100, 0, 0, 0}, {200, 0, 0, 1}}, 11)};
+    PutU16(recs[2], 2, 2);
+    auto mixed = TLyxRepos::Create(Write("m.QYD2", DrawingOf(recs)), omExcl);
+    t = Topo();
+    mixed->SpojHran(&t, n, {}, false, false, false, ms);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(count(*mixed), 2);
+}
+
+TEST_F(CestyTest, ChainsHandedToAProcedure) {
+    // A chain of two lines and a line apart: the chain once with 1, the lone line with 0.
+    auto r = Drawing({Seg(0, 0, 100, 0), Seg(100, 0, 200, 0), Seg(0, 500, 100, 500)});
+    std::vector<std::pair<int32_t, int32_t>> calls;
+    TDefTopoRec t = Topo();
+    int32_t n = 0;
+    uint32_t ms = 0;
+    r->SpojHran(&t, n, [&](int32_t kind) { calls.push_back({kind, r->St.ActObj->nVertex()}); }, false, false,
+                false, ms);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(calls, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}, {0, 2}}));
+    int32_t live = 0;
+    r->StartObjekty(NoLimits(), true, r->St);
+    while (r->NextObjekt(r->St))
+        live += TypeCode(r->St.ActObj->TypEl()) == 115;
+    EXPECT_EQ(live, 3) << "with a procedure nothing is deleted";
+}
