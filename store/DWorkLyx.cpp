@@ -2,6 +2,7 @@
 
 #include "foundation/DSysUtil_Scramble.h"
 #include "foundation/DSysUtil_Text.h"
+#include "foundation/SIGLIB.h" // InitLRectEmpty
 #include "foundation/SIGLIB_CodePage.h"
 
 #include <algorithm>
@@ -53,6 +54,19 @@ TSezTyp ReposSezTyp(TTypRepository generation) {
     default:
         return ss_qyd;
     }
+}
+
+std::vector<uint8_t> CatalogueRecordPel(std::span<const uint8_t> stored) {
+    TElemRecHdr head{};
+    head.eh.Typ = TypDataRec;
+    head.eh.Lvl = 1;
+    InitLRectEmpty(head.eh.LimL);
+    head.eh.DLen = int32_t(stored.size());
+    head.eh.EFlag = EFlagSystem;
+    std::vector<uint8_t> pel(sizeof head + stored.size());
+    std::memcpy(pel.data(), &head, sizeof head);
+    std::memcpy(pel.data() + sizeof head, stored.data(), stored.size());
+    return pel;
 }
 
 int64_t PredcisliHdr(TReposHdrM1& h) {

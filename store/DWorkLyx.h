@@ -11,6 +11,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -100,6 +101,8 @@ struct TReposHdrMem {
 TTypRepository ReposGeneration(uint8_t typRepository);
 // ss_qyd, ss_qyd2 or ss_qy15 by generation.
 TSezTyp ReposSezTyp(TTypRepository generation);
+// The whole catalogue record (type 126, level 1, a system record without limits) of a stored catalogue.
+std::vector<uint8_t> CatalogueRecordPel(std::span<const uint8_t> stored);
 
 // Point-number prefix: generations 1 and 2 ku * 10000 + nac of ZpmzD; generation 3 Kat * 100000 +
 // Zpmz of SkcM, where a Kat below 600000 is first replaced by KATUZE_KOD and Zpmz by nac.

@@ -4,11 +4,9 @@
 
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h" // TFile_Rec
-#include "foundation/SIGLIB.h"          // InitLRectEmpty
 #include "foundation/SIGLIB_CodePage.h"
+#include "store/DWorkLyx.h" // CatalogueRecordPel
 #include "store/FeatQyd.h"
-
-#include <cstring>
 
 namespace tarvo {
 
@@ -95,16 +93,7 @@ void TLyxRepos::ReplaceCatalogue(const std::vector<uint8_t>& stored) {
         old.ElIdx.eid.Typ |= TypDeleted;
         AdrF->WriteRecNum(&old.ElIdx, FeatInd1);
     }
-    TElemRecHdr head{};
-    head.eh.Typ = TypDataRec;
-    head.eh.Lvl = 1;
-    InitLRectEmpty(head.eh.LimL);
-    head.eh.DLen = int32_t(stored.size());
-    head.eh.EFlag = EFlagSystem;
-    std::vector<uint8_t> pel(sizeof head + stored.size());
-    std::memcpy(pel.data(), &head, sizeof head);
-    std::memcpy(pel.data() + sizeof head, stored.data(), stored.size());
-    const auto rec = TElemObj::CreateFromPel(this, pel);
+    const auto rec = TElemObj::CreateFromPel(this, CatalogueRecordPel(stored));
     const int32_t n = AdrF->NumRec() + 1;
     SetEntry(*rec);
     rec->ElInd = n;

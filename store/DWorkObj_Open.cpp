@@ -317,16 +317,7 @@ void TAbstractRepos::CreateNewFile(const std::string& fileName, const TReposHdrM
     OpenDatF(FFileName, omNew);
     CreateCursors();
     TElemObj& el = *St.ActObj;
-    TElemRecHdr head{};
-    head.eh.Typ = TypDataRec;
-    head.eh.Lvl = 1;
-    InitLRectEmpty(head.eh.LimL);
-    head.eh.DLen = int32_t(body.size());
-    head.eh.EFlag = EFlagSystem;
-    std::vector<uint8_t> pel(sizeof head + body.size());
-    std::memcpy(pel.data(), &head, sizeof head);
-    std::memcpy(pel.data() + sizeof head, body.data(), body.size());
-    el.LoadFromPel(pel);
+    el.LoadFromPel(CatalogueRecordPel(body));
 
     // 7: written, then opened like any drawing.
     WriteNewDatF(reinterpret_cast<const uint8_t*>(&d));

@@ -11,15 +11,6 @@ using namespace tarvo::test;
 
 namespace {
 
-struct TQuietSource : TReposSource {
-    void MakeFeatureVisible(uint16_t) override {}
-    void UpdateViewTree(const TDRect&, bool) override {}
-    void ModEditVFKChanged(bool) override {}
-    int32_t FeatMode() const override { return 0; }
-    uint8_t LevelColor(int32_t) const override { return 0; }
-    void AdjustDispHdr(const TElemObj&, TDispHdr&) override {}
-};
-
 class ConvertTest : public ReposTest {
 protected:
     void SetUp() override {
@@ -62,7 +53,7 @@ protected:
     }
     TElemObj& Read(int32_t n) { return Load(*R, n); }
 
-    TQuietSource Source;
+    TRedrawCounter Source;
     std::unique_ptr<TLyxRepos> R;
     TDPoint P0;
 };

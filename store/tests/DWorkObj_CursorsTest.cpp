@@ -51,18 +51,6 @@ TNums Pass(TAbstractRepos& r, TRepStatRec& c, bool (TAbstractRepos::*step)(TRepS
     return n;
 }
 
-struct TRedrawCounter : TReposSource {
-    void MakeFeatureVisible(uint16_t) override {}
-    void UpdateViewTree(const TDRect&, bool) override {}
-    void ModEditVFKChanged(bool) override {}
-    int32_t FeatMode() const override { return 0; }
-    uint8_t LevelColor(int32_t) const override { return 0; }
-    void AdjustDispHdr(const TElemObj&, TDispHdr&) override {}
-    void BlockRedraw() override { ++Blocked; }
-    void UnblockRedraw() override { --Blocked; }
-    int32_t Blocked = 0;
-};
-
 class CursorTest : public ReposTest {
 protected:
     void SetUp() override {

@@ -102,6 +102,19 @@ inline TBuf CatalogueRecordOf(const std::vector<TFeatureRec>& feats, uint16_t ve
     return r;
 }
 
+// A drawing source that does nothing but count the blocks of its redraws.
+struct TRedrawCounter : TReposSource {
+    void MakeFeatureVisible(uint16_t) override {}
+    void UpdateViewTree(const TDRect&, bool) override {}
+    void ModEditVFKChanged(bool) override {}
+    int32_t FeatMode() const override { return 0; }
+    uint8_t LevelColor(int32_t) const override { return 0; }
+    void AdjustDispHdr(const TElemObj&, TDispHdr&) override {}
+    void BlockRedraw() override { ++Blocked; }
+    void UnblockRedraw() override { --Blocked; }
+    int32_t Blocked = 0;
+};
+
 class ReposTest : public ::testing::Test {
 protected:
     void SetUp() override {
