@@ -80,6 +80,10 @@ struct TClosePolygRec {};
 bool ZalozitNovyQyd(const std::string& fileName, TReposHdrM1& hdr, std::string& hint, int32_t defScale,
                     bool silent);
 
+// The appearance colour of a feature name in the 2014 appearances (v 12 and 13): 32 point-field
+// features, 171 structures, 12 cancelled and sketch-3 features; 0 when no rule applies.
+uint8_t BarvaVzhledu(const std::string& name, int32_t v);
+
 // Binds what the parameter-file reader asks of the stores of work drawings (DgxHooks); the program's
 // start-up calls it.
 void BindWorkGdsHooks();
@@ -201,6 +205,21 @@ public:
     bool LoadLvlFromSvg(TViewSaveGdsRec& svg, TGdsVParam& pp, platform::TStream* mm) override;
     bool SaveLvlToSvg(TViewSaveGdsRec& svg, const TGdsVParam& pp, platform::TStream* mm) override;
 
+    // Element rendering (DWorkGds_Render.cpp): one element of the store in mode aMod (0 normal,
+    // 1 erase, 2 highlight, 3 and 4 new or edited). The renderers share the drawing's scratch state
+    // and are not reentrant.
+    using TGDSource::DrawElement;
+    void DrawElement(TElemObj* aObj, uint16_t aMod);
+    // The display header of the segments from a vertex on, by its 32-bit line attribute.
+    TDispHdr NastavDispVrcholu(const TElemObj& el, uint32_t atr);
+
+    // The redraw pass (DWorkGds_Redraw.cpp): the first-element hook runs Prekresli and answers no
+    // element, so the display core's loop neither pumps messages nor checks its abort key.
+    TEntita* GetFirstElemPrim() override;
+    TEntita* GetNextElemPrim() override;
+    void DrawCurrentElem(uint16_t amode) override;
+    void Prekresli(uint16_t aMod);
+
     // Map symbols and point marks (DWorkGds_ZnackyDraw.cpp). Symbols of an element are collected in
     // MZnS and drawn at its end (VyprazdniZnacky); those with a clearance wait in MOchr and the
     // cancelled ones in MPresOchr for KresliOdlozeneZnacky after the pass.
@@ -307,6 +326,21 @@ private:
     void LevelParamsFromDgx(TGdsPolyParLvl2& r);
     void AttachLvl(TGdsVParam& p, std::unique_ptr<TGdsPolyParLvl2> rec);
     void SetViewColors(TGDView& v);
+    void DrawByType(TElemObj& el, int32_t typ, uint8_t fill);
+    bool TextSwitchOn(int32_t typ) const;
+    void StartDrawCursor(TRepStatRec& c, const TDRect& work);
+    void DrawStoreElem(TElemObj& el, uint16_t aMod);
+    void AddToTree(TElemObj& el);
+    void KresliAreal(TElemObj& area);
+    void KresliBodovyRetezec(TElemObj& el, bool body);
+    void KresliPolyline(TElemObj& el);
+    void UsekoveZnacky(const TElemObj& el, const TDPoint& a, const TDPoint& b, uint32_t atr);
+    void BodyDoTecek(const TElemObj& el);
+    void KresliOdsazenou(TElemObj& el);
+    void KresliText(TElemObj& el);
+    bool FFillState = false;     // the element is drawn in fill state
+    bool FBarvaZTabulky = false; // FBarvaC came from FAlterZpmzColor
+    bool FPrvniUsek = false;     // the next line segment is the element's first
     void AddZnacka(const TGdsSymRec& r);
     bool JeZrusenaZnacka(const TGdsSymRec& r) const;
     // The spacing of repeated line symbols, carried from segment to segment of one element.

@@ -252,17 +252,18 @@ void TGdsPoly::KresliOdlozeneZnacky() {
         if (device2 || r.och_xy.X == 0)
             continue;
         SetPolyFillMode_(FillAlternate);
+        const TDPoint P = r.P; // the record is packed
         if (r.och_xy.Y != 0) {
             const double ax = r.och_xy.X * r.S.my * 0.1, by = r.och_xy.Y * r.S.mx * 0.1;
             const double t = Pi - r.Rot, c = std::cos(t), s = std::sin(t);
             const TDPoint corners[4] = {{ax, -by}, {ax, by}, {-ax, by}, {-ax, -by}};
-            const auto at = [&](const TDPoint& q) { return TDPoint{r.P.X + q.X * c - q.Y * s, r.P.Y + q.X * s + q.Y * c}; };
+            const auto at = [&](const TDPoint& q) { return TDPoint{P.X + q.X * c - q.Y * s, P.Y + q.X * s + q.Y * c}; };
             PrStartLine_(at(corners[0]), OchrHdr, 0, 1);
             for (int32_t k = 1; k <= 4; ++k)
                 PrLineTo_(at(corners[k % 4]));
             PrFinishLine_();
         } else
-            PrCircle(r.P, OchrHdr, 0, 1, r.och_xy.X * r.S.mx * 0.22);
+            PrCircle(P, OchrHdr, 0, 1, r.och_xy.X * r.S.mx * 0.22);
         FlushCash();
     }
     TGdsResFont* lib = GdsFontLib();
