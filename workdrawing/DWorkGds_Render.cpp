@@ -74,7 +74,7 @@ std::vector<TDPoint> ParalelniLinie(const std::vector<TDPoint>& pts, double d, b
 
 uint8_t BarvaVzhledu(const std::string& name, int32_t v) {
     if (v < 12)
-        return StandardColor;
+        return 0;
     if (Contains("1.01,1.07GPS,Přehl. bod. pole,Šipka bod.pole,Popis přehl.bopo,Čísla bod.pole Z,Naznač měření",
                  name) ||
         Contains(name, "Oměrné 6") || Contains(name, "Šipka bod.pole Z"))

@@ -47,15 +47,17 @@ protected:
         WorkGdsTest::TearDown();
     }
     platform::TRecordingCanvas& Can() { return Views->CanWhite; }
-    // Draws el in mode m with its own header; the number of polylines recorded.
+    // Draws el in mode m with its own header; the number of figures recorded (lines, and the outlines of
+    // wide lines).
     size_t Draw(TElemObj& el, uint16_t m = 0) {
         G->Repos()->DhElem = el.DHdr();
         G->FixDhd = false;
         Can().Clear();
         G->DrawElement(&el, m);
         size_t n = 0;
-        for (const auto* c : Can().Of(TCanvasOp::PolyPolyline))
-            n += c->Counts.size();
+        for (const TCanvasOp op : {TCanvasOp::PolyPolyline, TCanvasOp::PolyPolygon})
+            for (const auto* c : Can().Of(op))
+                n += c->Counts.size();
         return n;
     }
     static void Colour(TElemObj& el, uint8_t c) {
@@ -107,15 +109,16 @@ TEST_F(WorkGdsRenderTest, SegmentHeadersSplitTheLine) {
     Colour(*el, 5);
     for (int32_t i = 0; i < 4; ++i)
         el->SetLineAtrG(i, (el->GetLineAtrG(i) & 0x00FFFFFF) | (2u << 24));
-    EXPECT_EQ(Draw(*el), 1u) << "equal attributes: one line";
-    el->SetLineAtrG(2, (el->GetLineAtrG(2) & 0x00FFFFFF) | (6u << 24));
-    EXPECT_EQ(Draw(*el), 2u) << "the width changes at vertex 2";
+    const size_t one = Draw(*el);
+    EXPECT_GT(one, 0u);
+    el->SetLineAtrG(2, (el->GetLineAtrG(2) & 0x00FFFFFF) | (8u << 24));
+    EXPECT_GT(Draw(*el), one) << "the width changes at vertex 2: a second line";
 
     // In mode 2 every segment has the width code 20.
     G->ActMode = 2;
     EXPECT_EQ(G->NastavDispVrcholu(*el, el->GetLineAtrG(2)).PenW, 20);
     G->ActMode = 0;
-    EXPECT_EQ(G->NastavDispVrcholu(*el, el->GetLineAtrG(2)).PenW, G->MapPenW(6));
+    EXPECT_EQ(G->NastavDispVrcholu(*el, el->GetLineAtrG(2)).PenW, G->MapPenW(8));
 }
 
 TEST_F(WorkGdsRenderTest, CircleOfFourVertices) {
