@@ -104,6 +104,20 @@ TEST_F(WorkGdsRenderTest, Visibility) {
     G->Repos()->FillAtrObj = nullptr;
 }
 
+TEST_F(WorkGdsRenderTest, The2014AppearanceOnlyInNormalDrawing) {
+    auto el = B.Line({{1, 1}, {20, 20}});
+    Colour(*el, 5);
+    G->Repos()->Hdr0.GpVzhled2014 = 1;
+    G->Vlvl()->QydVzhled = 2;
+    for (const uint16_t m : {0, 1, 2, 3, 4}) {
+        Draw(*el, m);
+        EXPECT_EQ(G->FVzhled, m == 0 ? 12 : 2) << "mode " << m;
+    }
+    G->Repos()->Hdr0.GpVzhled2014 = 0;
+    Draw(*el, 0);
+    EXPECT_EQ(G->FVzhled, 2);
+}
+
 TEST_F(WorkGdsRenderTest, SegmentHeadersSplitTheLine) {
     auto el = B.Line({{1, 1}, {10, 1}, {10, 10}, {1, 10}});
     Colour(*el, 5);
