@@ -2,6 +2,8 @@
 // set, its seeds are written into that folder first, to start the corpus.
 #include "fuzz/FuzzTarget.h"
 
+#include "foundation/DContexts.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +24,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
             std::fprintf(stderr, "  %s\n", t.Name);
         std::exit(2);
     }
+    // The program's one-time start-up (its contexts and their tables) comes before the first input,
+    // whose time limit is then its own.
+    tarvo::ResetProgramState();
     if (const char* dir = std::getenv("TARVO_FUZZ_SEEDS")) {
         int n = 0;
         for (const std::string& seed : Current->Seeds()) {

@@ -96,9 +96,10 @@ TXYpolType CombineXYpol(TXYpolType cur, TXYpolType ring) {
     }
 }
 
+// A box that reaches past the stored coordinates' range (a circle of a huge radius) stops at its ends.
 void IncludeD(TLRect& r, double x1, double y1, double x2, double y2) {
-    LRectIncludePt({int32_t(std::floor(x1)), int32_t(std::floor(y1))}, r);
-    LRectIncludePt({int32_t(std::ceil(x2)), int32_t(std::ceil(y2))}, r);
+    LRectIncludePt({DoubleToLClip(std::floor(x1)), DoubleToLClip(std::floor(y1))}, r);
+    LRectIncludePt({DoubleToLClip(std::ceil(x2)), DoubleToLClip(std::ceil(y2))}, r);
 }
 
 } // namespace

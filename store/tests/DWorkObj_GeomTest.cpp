@@ -231,6 +231,11 @@ TEST(DWorkObjGeom, Limits) {
     EXPECT_EQ(+arc->ElStat, esAll);
     EXPECT_FALSE(arc->ComputeLimits());
 
+    // A circle whose box reaches past the coordinates' range: the box stops at its end.
+    auto huge = TElemObj::CreateFromPel(&repos, GeomLine(115, {{-1000000000, 0, 2000000000, 4}}));
+    EXPECT_TRUE(huge->ComputeLimits());
+    EXPECT_TRUE(EqualLRect(huge->eh().LimL, SetLRect(-2147483647, -2000000000, 1000000000, 2000000000)));
+
     TElemObj cleared(&repos, ToTypElem(2, 115));
     EXPECT_FALSE(cleared.ComputeLimits());
     EXPECT_TRUE(EqualLRect(cleared.eh().LimL, SetLRect(2147483647, 2147483647, -2147483647, -2147483647)));
