@@ -177,8 +177,17 @@ struct TPloPomNRec {
     void SetTxt(const TString15& s);
 };
 
+// A parcel number of a list with the element it stands for.
+struct THlParCisRec_2 {
+    uint16_t Index = 0; // line of the entry in its source
+    uint16_t FStav = 0; // state set by the user
+    int32_t ElInd1 = 0;
+    TParCisVFKA ciV;
+};
+
 #pragma pack(pop)
 
+static_assert(sizeof(THlParCisRec_2) == 29 && offsetof(THlParCisRec_2, ciV) == 8);
 static_assert(sizeof(TKK2Rec) == 2);
 static_assert(sizeof(TNParCisRec) == 16 && offsetof(TNParCisRec, KuPuv) == 12);
 static_assert(sizeof(TParCisVfk0) == 17 && offsetof(TParCisVfk0, PC) == 6 &&

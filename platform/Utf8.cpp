@@ -1,4 +1,5 @@
 #include "platform/Utf8.h"
+#include <algorithm>
 
 namespace tarvo::platform {
 
@@ -71,6 +72,13 @@ size_t Utf8Length(std::string_view s) {
     for (size_t i = 0; i < s.size(); i += DecodeUtf8(s, i).Size)
         ++n;
     return n;
+}
+
+std::string Utf8Left(std::string_view s, size_t n) {
+    size_t pos = 0;
+    for (size_t k = 0; k < n && pos < s.size(); ++k)
+        pos += DecodeUtf8(s, pos).Size;
+    return std::string(s.substr(0, std::min(pos, s.size())));
 }
 
 char32_t UpperChar(char32_t c) {

@@ -20,6 +20,8 @@ TUtf8Char DecodeUtf8(std::string_view s, size_t pos);
 void AppendUtf8(std::string& s, char32_t c);
 std::string Utf8Char(char32_t c);
 size_t Utf8Length(std::string_view s);
+// The first n characters.
+std::string Utf8Left(std::string_view s, size_t n);
 
 // Upper case for ASCII, Latin-1 and Latin Extended-A (all Czech and Slovak letters); other
 // characters are kept.

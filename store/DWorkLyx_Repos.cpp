@@ -1,4 +1,5 @@
 // The drawing file store: constructors, the data file, the header, the index build and the copies.
+#include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkLyx_Repos.h"
 
 #include "display/PolyOci0.h"
@@ -89,7 +90,7 @@ std::unique_ptr<TLyxRepos> TLyxRepos::CreateTst(const std::string& fileName) {
     TReposHdrD d;
     r->LoadHdrD(reinterpret_cast<uint8_t*>(&d));
     r->HdrDToHdr(reinterpret_cast<const uint8_t*>(&d));
-    r->CentrId = ReposPorts().NewCentrIndex();
+    r->CentrId = std::make_unique<TCentrIndex>(*r);
     tarvo::SetRoundType(r->RoundType());
     r->DesMist = 7 - r->Hdr0.hdrM.RoundType;
     r->TrObj = std::make_unique<TDataTransfObj>(r->Hdr0.hdrM.RedXY, r->RoundType(),
@@ -262,6 +263,10 @@ int32_t TLyxRepos::GetData(void* buffer, int32_t len) {
     }
 }
 
+void TLyxRepos::CreateCentrIdx() {
+    CentrId->CreateCentrIdx();
+}
+
 // The index build.
 
 int32_t TLyxRepos::CreateIndex() {
@@ -275,7 +280,7 @@ int32_t TLyxRepos::CreateIndex() {
     FDataSize = 0;
     FCount = 0;
     FDamageOfs = -1;
-    CentrId->Clear();
+    CentrId->StartBuild();
     FUsedFeat.DeselectAll();
     FAsocIndA->Count0();
 
@@ -318,9 +323,9 @@ int32_t TLyxRepos::CreateIndex() {
                 if (live) {
                     DRectUnion(limD, Hdr0.hdrM.LimD);
                     if (code == 114 || code == 123)
-                        anyArea |= CentrId->AddArea(el, elInd);
+                        anyArea |= CentrId->AddAreaEl(el, elInd);
                     else if (code == 116 || code == 122)
-                        CentrId->AddCentroid(el, elInd, 0);
+                        CentrId->AddCentrEl(el, elInd);
                 }
             }
             TObjIndex e = MakeObjIndex(h, FDataSize, limD);
@@ -344,7 +349,7 @@ int32_t TLyxRepos::CreateIndex() {
             ProgressList().SetHotovo(FDataSize / 1024);
         }
     }
-    CentrId->Sort(anyArea);
+    CentrId->SortAfterBuild(anyArea);
     FillMapColor();
     St.ActObj->ElStat = 0;
     if (FDamageOfs >= 0)

@@ -82,6 +82,7 @@ public:
     // Raises "Soubor <name> nelze otevřít!" for a file that is no catalogue; the drawing is then unchanged.
     int32_t ChangeLyxFeat(const std::string& fileName, std::vector<uint16_t>& table) override;
     bool FeatGotoName(std::string_view name) override;
+    void CreateCentrIdx() override;
     void Repair() override;
 
     bool DatFToStream(platform::TStream* target) override;

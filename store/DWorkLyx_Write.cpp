@@ -1,4 +1,5 @@
 // The drawing file store: appending, the write protocol, deleting and undeleting, edits, features.
+#include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkLyx_Repos.h"
 
 #include "foundation/DStream.h"
@@ -123,7 +124,7 @@ void TLyxRepos::Append(TElemObj& el) {
 
     const uint8_t code = TypeCode(el.eh().Typ);
     if ((CetntrTyp == 0 && (code == 116 || code == 122)) || (CetntrTyp == 1 && code == 17))
-        if (CentrId->AddCentroid(el, el.ElInd, CetntrTyp))
+        if (CentrId->EnterElem(el, el.ElInd, CetntrTyp))
             CentrIndexChanged(el, el.ElInd, true);
     ViewTree(ToLimD(el.eh().LimL), true);
 }
@@ -270,7 +271,7 @@ bool TLyxRepos::DeleteElement(TRepStatRec& cursor) {
         }
     }
     if ((CetntrTyp == 0 && (code == 116 || code == 122)) || (CetntrTyp == 1 && code == 17))
-        if (CentrId->Remove(el, n, CetntrTyp))
+        if (CentrId->RemoveElem(el, n, CetntrTyp))
             CentrIndexChanged(el, n, false);
     if (el.ElIdx.eStat & 0x2) {
         el.ElIdx.eStat &= ~uint32_t(0x2);
@@ -311,7 +312,7 @@ bool TLyxRepos::UnDeleteElement(TRepStatRec& cursor) {
     }
     const uint8_t code = TypeCode(el.eh().Typ);
     if ((CetntrTyp == 0 && (code == 116 || code == 122)) || (CetntrTyp == 1 && code == 17))
-        if (CentrId->AddCentroid(el, n, CetntrTyp))
+        if (CentrId->EnterElem(el, n, CetntrTyp))
             CentrIndexChanged(el, n, true);
     ViewTree(ToLimD(el.eh().LimL), true);
     if (FLastDelElem != -1)

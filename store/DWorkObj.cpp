@@ -271,18 +271,6 @@ void TElemObj::GetFElTyp() {
     }
 }
 
-void TElemObj::InitCentrTyp() {
-    const uint8_t c = TypeCode(eh().Typ);
-    if (c != 116 && c != 122)
-        FTypCent = cen_None;
-    else if (BodyAt<uint16_t>(32) & 0x0020)
-        FTypCent = cen_Sipka;
-    else if (eh().EFlag & 0x0004)
-        FTypCent = cen_Dikat;
-    else if (FTypCent == cen_None)
-        FTypCent = cen_Kartol; // the label layout decides between Kartol and Dikat
-}
-
 void TElemObj::ClearMiMaKK() {
     if (!Own || Own->FRepXY_2 < ss_qyd2) {
         FElMiKK.SetTpObr(9);

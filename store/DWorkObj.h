@@ -7,6 +7,7 @@
 #include "foundation/DSysUtil_Types.h"   // TTiskProt, TSezTyp
 #include "store/DWorkObj_Atr.h"
 #include "store/DWorkObj_Bodies.h"
+#include "store/DWorkObj_CentrMem.h"
 #include "store/DWorkObj_Records.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Vert.h"
@@ -279,6 +280,54 @@ public:
     // Flags 0x0002 and 0x0800 brought into line with the number; true when one changed.
     bool TestCentrFlag();
     void SetCentrDil(int32_t part);
+
+    // Centroids (116, 122); the number accessors also serve areas (114, 123). The number setters
+    // SetCentrCisA mark 0x72; the other setters leave marking to their callers.
+    // A text number: its first 5 characters (UTF-8).
+    void SetCentrCisA(std::string_view text, int32_t ku);
+    // A numeric number c: the whole part the parcel number, the fraction × 10000 sub-number and part.
+    void SetCentrCisA(int32_t sk, int32_t ku, bool Zavorka, int32_t kup, double c);
+    void CentrToEditStr(int32_t& typ, int32_t& dil, std::string& text, int32_t& kup, int32_t& ku) const;
+    void SetNParCis(const TNParCisRec& r);
+    void SetNParCisVfk(const TParCisVFKA& v);
+    void ToNParCisRec(TNParCisRec& r) const;
+    void ToNParCisVfk(TParCisVFKA& v) const;
+    void ToHlParCisRec(THlParCisRec_2& r) const;
+    void ToCentrParam(TCentrParamRec& p) const;
+    void SetDruPoz(uint8_t v);
+    void SetCentrKU(int32_t ku);
+    int32_t GetCentrKU() const;
+    // Number version 0 to 4 (116 only); other values are not written.
+    int32_t CentrVerze();
+    void SetCentrVerze(int32_t v);
+    void SetPC_CFlag(uint32_t mask);
+    void NulPC_CFlag(uint32_t mask);
+    // 32 bits for 114 and 116, 16 for 122 and 123, 0 for other types.
+    uint32_t GetPCFlag() const;
+    uint32_t GetPC_CFlag(uint32_t mask) const { return GetPCFlag() & mask; }
+    // The kind from the stored marks, the layout deciding a plain label.
+    void InitCentrTyp();
+    TCentType CentrTyp() const { return FTypCent; }
+    void SetCentrTyp(TCentType v);
+    void CentrSipka();
+    void CentrMapa();
+    void CentrDikat(double TxMerKoef);
+    void RotCentr(double r);
+    void CentrSetSize(uint8_t fnt, uint8_t cen, double width, double height);
+    // The caption suffix in lists; in project mode entry is the element's project-list entry or null.
+    std::string GetProjCaption(const TMenuFastFnRec*& entry) const;
+    // The centroid-index record of a centroid or area.
+    void ToCentrIndex2(TCentrIndex2& r) const;
+
+    // Centroid label layout. PozemSK: 0 plain, 1 marks of the map, 2 numeric prefixes.
+    void CentrToMem(TWorkCentrRecM& m, uint8_t PozemSK, double viewRot, double TxMerKoef);
+    // 3 cen_Dikat, 2 cen_Sipka, 1 cen_Kartol, as the buffer's own layout (wd) suggests.
+    int32_t TestCentrTyp(const TWorkCentrRecM& m) const;
+    // From wd: the length of the arrow under the label, with the direction and distance to its centre.
+    double CentrKsipkaDel(double& smer, double& dist) const;
+    // Lays out with the factor and stores the hidden share of the arrow (not marked).
+    void CentrKsipka(double TxMerKoef);
+    TWorkCentrRecM wd;
 
     // Vertices, rings, arcs and circles. Vertex sizes and counts of line and areal bodies (0 for other
     // types); writing the vertex size of a line empties it.
@@ -596,6 +645,8 @@ private:
     const TDataTransfObj& Tr() const;
     TSezTyp RepXY() const;
     bool IsCentrNumeric() const;
+    // The frame of the parcel number (one line) with the stored lettering and no justification.
+    bool CentrNumberFrame(const TDPoint& at, uint8_t fnt, double w, double h, TRectRam& ram) const;
     // The line type and weight of the vertices of a line (or of the rings of an area, whose heads get V)
     // set to V's; true when a vertex differed.
     bool VerticesToDHdr(const TDispHdr& v);
@@ -664,7 +715,6 @@ private:
     void InitBuffers();
     void LoadPel(std::span<const uint8_t> pel, const std::span<const uint8_t>* atr);
     void InitVertSize(uint8_t code);
-    void InitCentrTyp();
     int32_t PlHdrLen() const { return Own ? Own->FPlHdrLen : 6; }
     // Body bytes beyond the buffer read as zeros; writing grows the buffer.
     template <class T> T BodyAt(size_t off) const {

@@ -90,8 +90,18 @@ struct TAbstCentrRec_N {
     int32_t xx = 0;
 };
 
+// The lettering of a centroid: height and width × 50, rotation in 1e-8 rad, font and justification.
+struct TCentrParamRec {
+    uint16_t Hmul = 85;
+    uint16_t Wmul = 75;
+    int32_t rot = 0;
+    uint8_t fnt = 23;
+    uint8_t cen = 9;
+};
+
 #pragma pack(pop)
 
+static_assert(sizeof(TCentrParamRec) == 10);
 static_assert(sizeof(TAbstPosRec) == 16 && sizeof(TAbstTextRec) == 22 && offsetof(TAbstTextRec, len) == 20);
 static_assert(sizeof(TAbstSymbRec0) == 30 && offsetof(TAbstSymbRec0, Pid) == 22);
 static_assert(sizeof(TAbstSymbRec) == 36 && sizeof(TAbstSymbRec_N) == 60);

@@ -25,7 +25,6 @@ int64_t AvailPhysPages() {
 
 TReposPorts DefaultPorts() {
     TReposPorts p;
-    p.NewCentrIndex = [] { return std::make_unique<TNoCentrIndex>(); };
     p.StdCatalogVerze = [] { return -1; };
     p.TestujHesla = TestujHeslaHeadless;
     p.ShowMessage = [](const std::string&) {};

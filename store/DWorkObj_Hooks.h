@@ -1,6 +1,6 @@
 // What the element store needs of subsystems built over it or beside it: narrow interfaces with inert
 // defaults, bound at start-up (program-wide ones in ReposPorts) or per store. Without a binding the
-// store works headless: no centroid index, no coordinate list, no windows, limits kept as stored.
+// store works headless: no coordinate list, no windows, limits kept as stored.
 #pragma once
 
 #include "foundation/DCisBod.h"        // TCisloBoduK, TCisloBoduKM
@@ -27,28 +27,6 @@ class TDataTransfObj;
 struct TDefTopoRec;
 class TElemObj;
 struct TDispHdr;
-
-// The index of parcel numbers of centroids (or of parcel-number texts). Entering reports whether an
-// entry was made or removed, so that the windows showing the index are told.
-class TReposCentrIndex {
-public:
-    virtual ~TReposCentrIndex() = default;
-    virtual void Clear() = 0;
-    // kind 0: centroid records are indexed; 1: parcel-number texts.
-    virtual bool AddArea(const TElemObj& el, int32_t elInd) = 0;
-    virtual bool AddCentroid(const TElemObj& el, int32_t elInd, int32_t kind) = 0;
-    virtual bool Remove(const TElemObj& el, int32_t elInd, int32_t kind) = 0;
-    virtual void Sort(bool allowDuplicates) = 0;
-};
-
-class TNoCentrIndex : public TReposCentrIndex {
-public:
-    void Clear() override {}
-    bool AddArea(const TElemObj&, int32_t) override { return false; }
-    bool AddCentroid(const TElemObj&, int32_t, int32_t) override { return false; }
-    bool Remove(const TElemObj&, int32_t, int32_t) override { return false; }
-    void Sort(bool) override {}
-};
 
 // The drawing source that shows the store (the work drawing); every use is guarded, a store may have none.
 class TReposSource {
@@ -170,7 +148,6 @@ bool ProjMenuEntry(TAbstractRepos& r, TMenuFastFnRec& entry);
 
 // Services bound at start-up; reset for tests.
 struct TReposPorts {
-    std::function<std::unique_ptr<TReposCentrIndex>()> NewCentrIndex;
     // Marks the catalogue's lines that may be edited in VFK edit mode.
     std::function<void(TFeatureQYD&)> InitIsEdLineVFK;
     // The feature chooser of the feature editors: edits the definition; false when cancelled (headless).

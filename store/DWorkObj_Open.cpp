@@ -1,5 +1,6 @@
 // Opening, creating and closing a store: the opening sequence over the virtual file operations, the
 // catalogue and the named features, and the order in which a store is taken apart.
+#include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj.h"
 
 #include "foundation/DCisBod.h"
@@ -80,7 +81,7 @@ void TAbstractRepos::OpeningSequence(bool ignorePasswords) {
     TReposHdrD d;
     LoadHdrD(reinterpret_cast<uint8_t*>(&d));
     HdrDToHdr(reinterpret_cast<const uint8_t*>(&d));
-    CentrId = ReposPorts().NewCentrIndex();
+    CentrId = std::make_unique<TCentrIndex>(*this);
     FPlHdrLen = 6;
 
     // 3: version and passwords.

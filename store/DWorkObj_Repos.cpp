@@ -11,6 +11,7 @@
 #include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_FastFn.h"
 #include "store/DWorkObj_Polyg.h"
+#include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj_WorkSour.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ TAbstractRepos::TAbstractRepos() {
     mAsocEl = std::make_unique<TMemRec>(16, 0, 64);
     DbLnk0 = std::make_unique<TMemQydDbIndex>();
     Oci = std::make_unique<TPolyOci>(100);
-    CentrId = ReposPorts().NewCentrIndex();
+    CentrId = std::make_unique<TCentrIndex>(*this);
     TopoHled.EBits = &FUsedFeat;
     ActFeat = std::make_unique<TActFeature>(this);
 }

@@ -36,6 +36,7 @@ class TStream;
 
 class TActFeature;
 class TBlizkeGds;
+class TCentrIndex;
 class TElemObj;
 class TGDSource;
 class TMemKatuzeKu12;
@@ -249,6 +250,13 @@ struct TDbParc1RecN {
     int32_t parc = 0;
     std::string jmdb;
     std::string jmtb;
+};
+
+// A cadastral territory of the centroid index: its code as text and the mask of parcel kind codes found
+// (bit 1 shl code).
+struct TKatuzeItem {
+    std::string Ku;
+    uint32_t Mask = 0;
 };
 
 // A pass over the live elements with the store and its cursor.
@@ -748,8 +756,14 @@ public:
 
     // Indexes.
     std::unique_ptr<TFile_Rec> AdrF; // address table, entry n = element n
-    std::unique_ptr<TReposCentrIndex> CentrId;
+    std::unique_ptr<TCentrIndex> CentrId;
     int32_t CetntrTyp = 0;
+    // While set, all centroid-index records of one parcel number compare equal (searches and the rebuild).
+    bool VcetneDuplicit = false;
+    // The order of the centroid index: parcel number, then (unless VcetneDuplicit) element number.
+    CompareType CompCentr(const void* P1, const void* P2) const;
+    // The territories of the centroid index, in index order.
+    std::vector<TKatuzeItem> KatuzeList;
     std::unique_ptr<TMemRec> FAsocIndA; // TAsocIndRec, by AsocID
     std::unique_ptr<TMemRec> mAsocEl;   // 16-byte records
     std::unique_ptr<TMemQydDbIndex> DbLnk0;

@@ -51,7 +51,6 @@ const std::vector<TStandInName>& TStandIns::Names() {
         {"work drawing", "SezObjHooks.RedrawElem"},
         {"appearance and feature editors", "ReposPorts.TestujHesla"},
         {"appearance and feature editors", "ReposPorts.VybFeat"},
-        {"element store", "ReposPorts.NewCentrIndex"},
         {"element store", "ReposPorts.InitIsEdLineVFK"},
         {"element store", "ReposPorts.InitDefParams"},
         {"element store", "ReposPorts.TestDefParams"},
@@ -91,7 +90,6 @@ void TStandIns::Bind() {
     TReposPorts& r = ReposPorts();
     r.TestujHesla = TestujHeslaHeadless;
     r.VybFeat = [](TFeatureQYD&, TDefTopoRec&, TFeatChooserAnswer&) { return false; };
-    r.NewCentrIndex = [] { return std::unique_ptr<TReposCentrIndex>(std::make_unique<TNoCentrIndex>()); };
     r.InitIsEdLineVFK = [](TFeatureQYD&) {};
     r.InitDefParams = [](TAbstractRepos&) {};
     r.TestDefParams = [](TAbstractRepos&) {};

@@ -1,6 +1,8 @@
 #include "store/tests/ReposFixture.h"
 #include "store/tests/TestRepos.h"
 
+#include "store/DWorkObj_CentrIdx.h"
+
 #include "platform/Exception.h"
 
 using namespace tarvo;
@@ -247,52 +249,41 @@ TEST_F(ReposTest, BatchUpdatesNest) {
 }
 
 TEST_F(ReposTest, CentroidWindowsAreToldOfIndexChanges) {
-    struct TIndex : TNoCentrIndex {
-        bool AddCentroid(const TElemObj&, int32_t elInd, int32_t) override {
-            Added.push_back(elInd);
-            return true;
-        }
-        bool Remove(const TElemObj&, int32_t elInd, int32_t) override {
-            Removed.push_back(elInd);
-            return true;
-        }
-        std::vector<int32_t> Added, Removed;
-    };
     struct TCheck : TParcelCheckWindow {
         void AppendPC(const TElemObj&, int32_t elInd) override { Events.push_back(elInd); }
         void DeletePC(const TElemObj&, int32_t elInd) override { Events.push_back(-elInd); }
         std::vector<int32_t> Events;
     } check;
-    TIndex* index = nullptr;
-    ReposPorts().NewCentrIndex = [&] {
-        auto p = std::make_unique<TIndex>();
-        index = p.get();
-        return p;
-    };
     int32_t told = 0;
     ReposPorts().CentrToolWindow = platform::MessageBus().Register([&](platform::TMessage& m) {
         if (m.Msg == 1374)
             ++told;
     });
     ReposPorts().ParcelChecks.push_back(&check);
+    auto indexed = [](TLyxRepos& r) {
+        std::vector<int32_t> v;
+        for (int32_t i = 0; i < r.CentrId->Count(); ++i)
+            v.push_back(r.CentrId->GetInd(i));
+        return v;
+    };
 
     TBuf centroid = Head(122, 10, 0, 4, PointLim, 44, 0x0102, 0);
     centroid.resize(40 + 44);
     auto r = TLyxRepos::Create(Write("c.QYD2", DrawingOf({CatalogueRecord(), centroid})), omExcl);
-    ASSERT_NE(index, nullptr);
-    EXPECT_EQ(index->Added, (std::vector<int32_t>{3})) << "entered by the index build";
+    EXPECT_EQ(indexed(*r), (std::vector<int32_t>{3})) << "entered by the index build";
     platform::MessageBus().processPendingMessages();
     EXPECT_EQ(told, 0) << "the build tells nobody";
 
     Load(*r, 3);
     EXPECT_TRUE(r->DeleteElement(r->St));
+    EXPECT_TRUE(indexed(*r).empty());
     EXPECT_TRUE(r->UnDeleteElement(r->St));
+    EXPECT_EQ(indexed(*r), (std::vector<int32_t>{3}));
     TElemObj el(r.get(), Full(122));
     el.LoadFromPel(centroid);
     EXPECT_EQ(r->AddObj(el), 4);
     platform::MessageBus().processPendingMessages();
-    EXPECT_EQ(index->Removed, (std::vector<int32_t>{3}));
-    EXPECT_EQ(index->Added, (std::vector<int32_t>{3, 3, 4}));
+    EXPECT_EQ(indexed(*r), (std::vector<int32_t>{3, 4}));
     EXPECT_EQ(told, 3);
     EXPECT_EQ(check.Events, (std::vector<int32_t>{-3, 3, 4}));
 }
