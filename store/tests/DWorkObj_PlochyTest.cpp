@@ -129,7 +129,7 @@ TEST_F(PlochyTest, RingsAreKeptAndRebuilt) {
 
         ASSERT_TRUE(list.NactiPlochu(0));
         EXPECT_EQ(list.wObj->nVertex(), 5);
-        EXPECT_NEAR(list.wObj->GetArea(), 100, 1e-9);
+        EXPECT_NEAR(list.wObj->ComputeArea(), 100, 1e-9);
         const uint8_t* atr = nullptr;
         ASSERT_GE(list.wObj->GetPElAtr(4099, atr), 0);
         EXPECT_EQ(LoadFrom<uint16_t>(atr), 4 * 5 + 4);
