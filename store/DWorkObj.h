@@ -518,7 +518,7 @@ public:
     bool TrElem(bool ToCb12, TMemKatuzeKu12* territories);
 
     // Geometry. Limits by type; false when they did not change, and for the types that keep them as
-    // stored (labels, dimensions, measured directions, centroids, ellipses and arcs).
+    // stored (labels, dimensions, measured directions, ellipses and arcs).
     bool ComputeLimits();
     TDRect GetLimits();
     void StartSubEl();
@@ -647,6 +647,8 @@ private:
     bool IsCentrNumeric() const;
     // The frame of the parcel number (one line) with the stored lettering and no justification.
     bool CentrNumberFrame(const TDPoint& at, uint8_t fnt, double w, double h, TRectRam& ram) const;
+    // The point, the text point and, with a font library, the frames of the laid-out label.
+    void CentroidLimits(TLRect& r);
     // The line type and weight of the vertices of a line (or of the rings of an area, whose heads get V)
     // set to V's; true when a vertex differed.
     bool VerticesToDHdr(const TDispHdr& v);

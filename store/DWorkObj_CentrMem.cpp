@@ -6,6 +6,7 @@
 #include "foundation/DAGeom.h"
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
 #include "foundation/SIGLIB_CodePage.h"
+#include "foundation/SIGLIB_Transf.h"
 #include "platform/Format.h"
 #include "platform/Utf8.h"
 
@@ -244,6 +245,25 @@ double TElemObj::CentrKsipkaDel(double& smer, double& dist) const {
         }
     }
     return found && best > 0 ? best : 0;
+}
+
+void TElemObj::CentroidLimits(TLRect& r) {
+    LRectIncludePt(XYL(), r);
+    LRectIncludePt(BodyAt<TLPoint>(24), r);
+    if (!GdsFontLib())
+        return;
+    CentrToMem(wd, 0, 0, 1);
+    IncludeFrame(wd.txrhm, r);
+    if (!wd.txdm.empty()) {
+        IncludeFrame(wd.txrdm, r);
+        LRectIncludePt(Tr().DP_LP(wd.pu1m), r);
+        LRectIncludePt(Tr().DP_LP(wd.pu2m), r);
+    }
+    if (GetPCFlag() & pcFramed) {
+        const double a = std::abs(wd.ra);
+        LRectIncludePt(Tr().DP_LP({wd.ppTxt.X - a, wd.ppTxt.Y - a}), r);
+        LRectIncludePt(Tr().DP_LP({wd.ppTxt.X + a, wd.ppTxt.Y + a}), r);
+    }
 }
 
 void TElemObj::CentrKsipka(double TxMerKoef) {

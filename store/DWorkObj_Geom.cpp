@@ -626,8 +626,10 @@ bool TElemObj::ComputeLimits() {
     } else if (code == 118) {
         for (size_t k = 0; k < 4; ++k)
             LRectIncludePt(BodyAt<TLPoint>(1 + 8 * k), r);
+    } else if (code == 116 || code == 122) {
+        CentroidLimits(r);
     } else {
-        // Labels, dimensions, measured directions, centroids, ellipses and arcs keep their stored limits.
+        // Labels, dimensions, measured directions, ellipses and arcs keep their stored limits.
         known = false;
     }
     ElStat &= uint16_t(~esLim);

@@ -267,6 +267,19 @@ TEST_F(CentrTest, KindCommandsMoveThePoints) {
     EXPECT_NEAR(plain->Rotat(), 1, 1e-8);
 }
 
+TEST_F(CentrTest, LimitsFromTheLayout) {
+    auto el = Lettered(116, {0, 0}, {10, 10});
+    el->SetCentrCisA("A12", 1);
+    el->ComputeLimits();
+    EXPECT_NEAR(el->GetLimits().X2, 10, 0.01) << "without a font library the two points";
+    FontLib();
+    el->ComputeLimits();
+    const TDRect lim = el->GetLimits();
+    EXPECT_NEAR(lim.X1, 0, 0.01);
+    EXPECT_NEAR(lim.Y1, 0, 0.01);
+    EXPECT_NEAR(lim.X2, 13, 0.01) << "the frame of three characters from the text point";
+}
+
 TEST_F(CentrTest, CaptionSuffix) {
     auto el = Make(116);
     el->ElFeat.Hint.Assign(std::string(100, 'h'));

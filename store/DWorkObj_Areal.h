@@ -1,0 +1,99 @@
+// The areal list: the area list filled from areal elements (outer ring and holes), kept as raw records
+// and loaded on demand, with a limit index for the question which areal holds a point. Areals of
+// negative area (outer boundaries of groups of areas) are kept apart as block areas.
+#pragma once
+
+#include "store/DWorkObj_Plochy.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class TObjLimIdx_0;
+
+#pragma pack(push, 1)
+// A culture symbol found in an areal.
+struct TPloKultRec {
+    int32_t PLID_ = 0;
+    int32_t ElInd = 0;
+    uint16_t Index = 0;
+    uint16_t KIDF = 0;
+    TLPoint DefK;
+    float Offs = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(TPloKultRec) == 24);
+
+class TArealObj : public TPlochyObj0 {
+public:
+    TArealObj(TAbstractRepos* aOwn, uint8_t aLvl, uint8_t aCol, uint16_t aaIDF, TTypPlochy tpl);
+    ~TArealObj() override;
+
+    void Clear();
+    // The areal element with obv as the template of its record; ObvDh 1 keeps the template's link and
+    // appearance. An element that forms no areal beeps and is refused (false).
+    bool AddAreal(const TPlochaRec2& obv, TElemObj& aObj, bool NulOpr, int32_t ObvDh);
+    // Every areal element of the drawing (levels 1 to 127).
+    void LoadFromArealy();
+    bool NactiPlochu(int32_t Index) override;
+    bool NactiBlokPlochu(int32_t Index);
+    void CreateObjLimIdx_T();
+    void CreateObjLimIdx_4();
+    // The areal holding P, or -1. With NaHr areals whose outline P lies on go there instead. Without the
+    // index (or with NaHr) the largest (metoda false) or the smallest positive (metoda true) wins.
+    int32_t DpInAreal(const TDPoint& P, std::vector<int32_t>* NaHr, bool Vnitro, bool metoda);
+    int32_t DpInBlokAreal(const TDPoint& P);
+    void PriradKultury();
+    void GetPlorKult(const TPlochaRec2& PPloR, int32_t Index);
+    // The centroid list of the loaded areal (PloR): -1 none, 0 a numbered centroid of the index, 1 or 2
+    // a text (s).
+    int32_t JeCentrCislo(int32_t& iz, int32_t& ik, std::string& s, TCentrIndex2& pp);
+    // mm: records of a TNParCisRec and an Int32 record number, sorted by number.
+    void IndexParCis(TMemRec* mm);
+    void ListCisel(const std::string& jm);
+    bool PrepisAreal(int32_t Index, TElemObj& aObj);
+    int32_t SubElInAreal(const TElemObj&) const { return -1; }
+
+    void SortPuNum();
+    void SortNumTxtCentr();
+    void SortNumCentr();
+    void SortNumKult();
+    void SortNVert();
+    void SortPlocha0();
+    void SortLV();
+    CompareType CompKult1(const void* p1, const void* p2) const;
+    CompareType CompPlocha0(const void* p1, const void* p2) const;
+    CompareType CompLV(const void* p1, const void* p2) const;
+    CompareType CompCislo(const void* p1, const void* p2) const;
+    CompareType CompZabStavba(const void* p1, const void* p2) const;
+    CompareType CompPrev(const void* p1, const void* p2) const;
+
+    uint8_t TypI() const { return uint8_t(eTypI & 0xFF); }
+    TPlochaRec2* BlokRec(int32_t Index);
+
+    std::vector<uint8_t> Pely; // the records of all areals and block areas
+    std::unique_ptr<TMemRec> PloBlok;
+    std::unique_ptr<TMemRec> Kultury; // TPloKultRec
+    std::unique_ptr<TElemObj> wObjBlok;
+    TLPoint Flp_;
+    TDPoint FDp_;
+    TLRect LimA;
+    uint16_t K301 = 0, K402 = 0, K402P = 0, K403 = 0, K403P = 0, K404 = 0, K405 = 0;
+    TPloKultRec KRec;
+    std::unique_ptr<TObjLimIdx_0> ObjLimIdx;
+    bool JsouDily = false;
+
+private:
+    void BuildIndex(bool rtree);
+    bool LoadRec(const TPlochaRec2& r, TElemObj& into);
+    // Fields of the record from the areal element and its place in Pely.
+    void TakeElement(TPlochaRec2& r, TElemObj& aObj);
+    std::string FirstText(const TPlochaRec2& r) const;
+    int32_t EvalCentr(const TPlochaRec2& r, int32_t& iz, int32_t& ik, std::string& s, TCentrIndex2& pp);
+    int32_t FIndexKind = 0; // 0 none, 1 R-tree, 2 quad grid
+};
+
+} // namespace tarvo
