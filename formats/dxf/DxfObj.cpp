@@ -865,6 +865,9 @@ void TDxfObj::ReadBlock() {
     if (FindBlock(dBlk.iName))
         return; // a block of a known name is dropped; its elements pass as plain pairs
     while (kod_num >= 0) {
+        // A block cut off before its ENDBLK is dropped; the reading stops at the file's end.
+        if (IsKey(EOF_))
+            return;
         if (IsKey(ENDBLK_)) {
             dBlk.nElem = uint16_t(FBlkElemCount);
             dBlk.ElAdr = int32_t(FBlockMem->GetSize());

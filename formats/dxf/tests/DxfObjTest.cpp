@@ -493,6 +493,14 @@ TEST_F(DxfFixture, StylesAndBlocks) {
     EXPECT_EQ(d->ElemCount(), 0) << "block elements are not in the store";
 }
 
+TEST_F(DxfFixture, ABlockCutOffBeforeItsEndIsDroppedAtTheFileEnd) {
+    auto d = Read(Write({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}, {0, "LINE"}, {0, "ENDBLK"},
+                         {0, "BLOCK"}, {2, "CUT"}, {0, "LINE"}, {8, "0"}, {0, "ENDSEC"}, {0, "SECTION"},
+                         {2, "ENTITIES"}, {0, "LINE"}, {0, "ENDSEC"}, {0, "EOF"}}));
+    EXPECT_EQ(d->BlockCount(), 1);
+    EXPECT_FALSE(d->FindBlock(uint16_t(d->BlockName().FindStrI("CUT")))) << "an open block is dropped";
+}
+
 TEST_F(DxfFixture, TextControlSequences) {
     struct Case {
         const char* value;
