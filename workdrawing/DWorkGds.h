@@ -150,6 +150,26 @@ public:
     // After two confirmations; the count whose cancelled-in-VFK mark was cleared.
     int32_t UnDeleteVfkSelection();
 
+    // Nearby-object search (DWorkGds_Near.cpp) and the snap candidates of one element by its type
+    // (DWorkGds_Snap.cpp).
+    // The candidates near P (world) for the running command into BlObj; their count, -1 without a
+    // level record or when area picking is refused. A negative distance searches the whole drawing.
+    int32_t FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) override;
+    // The candidates of the element aObj (body loaded) added to BlObj; always false.
+    bool BlizkyObj(TElemObj& aObj, const TShiftState& esh);
+    void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj, const TShiftState& esh) override;
+    bool SmerBlizkyBod(const TObjSelect& oi, TDPoint& P, double& sm) override;
+    void SelObjVertData(const TBlizObj& b, const THledRec& hl, TSelObjVert_2& Value, TGDSource* Dest) override;
+    void TestSelVert(TGDSource* Source, TSelObjVert_2& Value) override;
+    // A line-drawing command runs (62, 227, or 131 with a feature of line geometry 3).
+    bool IsEditLine() const;
+    // The database-link attributes of the candidate's element; 0 for a list point or a missing one.
+    int32_t CountLinkAttrs(const TBlizObj& b);
+    // The point id of the candidate: the negative id of a list point, else that of its vertex.
+    int32_t CandidatePointId(const TBlizObj& b);
+    // Area-pick mode: asked for by the option word or by the ownership-sheet window.
+    bool AreaPickMode() const;
+
     // The command machine (DWorkGds_Cmd.cpp): the start of an edit command prepares its filters,
     // snap, construction state, cursor, identification restriction and tool window; its end cancels
     // what is left open, hides or closes the window and resets the command state.
@@ -322,6 +342,22 @@ private:
     void LoadAlterColors(TMemRec& list, const std::string& name, bool black);
     void BindStore();
     void StartSelectionWalk(TGdsComplexElem* Fnc);
+    // Steps of the nearby-object search.
+    void CommandFilter(uint16_t cmd, bool& skipZrus, bool& featCheck);
+    void ListSearch(const TDPoint& P, double aDist);
+    void ElementWalk(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh, bool skipZrus,
+                     bool featCheck);
+    void AfterElementWalk();
+    void FootOnLongSegment();
+    void MergePointIds(double aDist, bool& endOnLine);
+    int32_t ActTopN() const;
+    bool DirectionAtBest(TElemObj& line, const TDPoint& P, double& sm) const;
+    void SnapPolyline(TElemObj& aObj, const TShiftState& esh);
+    void SnapArea(TElemObj& aObj);
+    void SnapTextFrame(TElemObj& aObj, int32_t topN);
+    void SnapSymbol(TElemObj& aObj, int32_t topN);
+    void SnapSights(TElemObj& aObj, int32_t topN);
+    void SnapHatch(TElemObj& aObj, int32_t topN);
     std::unique_ptr<TGdsPolyParLvl2> NewLvlRecord();
     void LevelParamsFromDgx(TGdsPolyParLvl2& r);
     void AttachLvl(TGdsVParam& p, std::unique_ptr<TGdsPolyParLvl2> rec);

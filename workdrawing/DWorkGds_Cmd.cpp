@@ -3,12 +3,14 @@
 // ending it takes down, one table row per command number.
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
+#include "workdrawing/DWorkGds_Near.h" // ElemTypes
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
 
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/GdsPm.h"
+#include "display/PixHled_Lists.h" // TIntersectObj
 #include "foundation/DLibType.h"
 #include "foundation/DLibType_Records.h" // NastavGlobFlags, NastavFlag1001
 #include "platform/Messages.h"
@@ -225,49 +227,28 @@ const TEndRow* FindEndRow(uint16_t cmd) {
     return nullptr;
 }
 
-TElem_Set AllTypes() {
-    TElem_Set s;
-    s.set();
-    s.reset(0);
-    return s;
-}
-
 TElem_Set FilterSet(TFilt f) {
-    TElem_Set s;
-    auto add = [&s](std::initializer_list<int> codes) {
-        for (int c : codes)
-            s.set(size_t(c));
-    };
     switch (f) {
     case TFilt::Lines:
-        add({6, 111, 115, 121});
-        break;
+        return ElemTypes({6, 111, 115, 121});
     case TFilt::Polylines:
-        add({115, 121});
-        break;
+        return ElemTypes({115, 121});
     case TFilt::Texts:
-        add({17});
-        break;
+        return ElemTypes({17});
     case TFilt::Measures:
-        add({33, 112});
-        break;
+        return ElemTypes({33, 112});
     case TFilt::BySample:
-        add({6, 17, 33, 110, 111, 112, 113, 115, 116, 117, 118, 120, 121, 122});
-        break;
+        return ElemTypes({6, 17, 33, 110, 111, 112, 113, 115, 116, 117, 118, 120, 121, 122});
     case TFilt::All:
-        s = AllTypes();
-        break;
+        return AllElemTypes();
     case TFilt::AllBut100:
-        s = AllTypes();
-        s.reset(100);
-        break;
+        return AllElemTypes().reset(100);
     case TFilt::ListPoints:
-        add({100});
-        break;
+        return ElemTypes({100});
     case TFilt::None:
         break;
     }
-    return s;
+    return {};
 }
 
 TWorkWindow* AppWindow(std::string_view cls, bool create) {
@@ -415,7 +396,7 @@ void StartRow(TGdsPoly& g, const TStartRow& row) {
     if (row.Typ != TFilt::None)
         g.HledETyp = FilterSet(row.Typ);
     if (cmd == 203 || cmd == 225 || cmd == 277)
-        g.HledEKat = AllTypes();
+        g.HledEKat = AllElemTypes();
     StartSpecial(g, cmd);
     if (row.Window)
         StartWindow(g, row);
@@ -525,8 +506,8 @@ void TGdsPoly::EndCmd(uint16_t aCmd) {
     }
     if (BRO())
         BRO()->KrStat = {};
-    HledEKat = AllTypes();
-    HledETyp = AllTypes();
+    HledEKat = AllElemTypes();
+    HledETyp = AllElemTypes();
     if (r)
         r->EditForm = nullptr;
     NastavActFn(0, false);

@@ -2,7 +2,10 @@
 // the search word and the loading of an area's ring into a cursor.
 #pragma once
 
+#include "display/DgData_SelDef.h" // TElem_Set
+
 #include <cstdint>
+#include <initializer_list>
 
 namespace tarvo {
 
@@ -17,6 +20,10 @@ constexpr uint16_t HledOptUserCmd = 0x0030;    // set while a user command runs
 constexpr uint16_t HledOptListOnly = 0x0040;   // only points of the coordinate list
 constexpr uint16_t HledOptAreaNoLink = 0x0400; // area picking without the parcel-table link
 constexpr uint16_t HledOptKeepLines = 0x0800;  // line commands keep the type filter
+
+// The set of the element type codes; every code but 0.
+TElem_Set ElemTypes(std::initializer_list<int> codes);
+TElem_Set AllElemTypes();
 
 // Ring k of the area as a line element in the cursor's buffer; false past the last ring or for a
 // ring that does not fit the area's body.

@@ -1,4 +1,5 @@
 #include "workdrawing/tests/QydBuilder.h"
+#include "workdrawing/DWorkGds_Near.h" // ElemTypes
 
 #include "foundation/DLibType.h"
 #include "foundation/DLibType_Records.h"
@@ -51,13 +52,6 @@ protected:
     std::vector<int32_t> Waits;
 };
 
-TElem_Set Set(std::initializer_list<int> codes) {
-    TElem_Set s;
-    for (int c : codes)
-        s.set(size_t(c));
-    return s;
-}
-
 TElem_Set AllBut(std::initializer_list<int> codes) {
     TElem_Set s;
     s.set();
@@ -68,8 +62,8 @@ TElem_Set AllBut(std::initializer_list<int> codes) {
 
 TEST_F(WorkGdsCmdTest, EveryStartPreparesItsCommand) {
     const TElem_Set all = AllBut({0});
-    const TElem_Set lines = Set({6, 111, 115, 121}), polylines = Set({115, 121});
-    const TElem_Set sample = Set({6, 17, 33, 110, 111, 112, 113, 115, 116, 117, 118, 120, 121, 122});
+    const TElem_Set lines = ElemTypes({6, 111, 115, 121}), polylines = ElemTypes({115, 121});
+    const TElem_Set sample = ElemTypes({6, 17, 33, 110, 111, 112, 113, 115, 116, 117, 118, 120, 121, 122});
     struct Case {
         uint16_t cmd;
         int flags; // -1: the shell's 2 stays (base word 1 or-ed in)
@@ -91,7 +85,7 @@ TEST_F(WorkGdsCmdTest, EveryStartPreparesItsCommand) {
         {68, 130, 2, true, 4, true, polylines, ""},
         {69, 130, 2, true, 4, true, polylines, ""},
         {70, -1, 1, true, 5, true, {}, ""},
-        {71, 2, 5, true, 4, true, Set({17}), "TFVlozTxt1 Create; TFVlozTxt1 OldSnap 1; TFVlozTxt1 SetGds"},
+        {71, 2, 5, true, 4, true, ElemTypes({17}), "TFVlozTxt1 Create; TFVlozTxt1 OldSnap 1; TFVlozTxt1 SetGds"},
         {85, 50, 2, true, 0, false, {}, "TFVlozZnb1 Create; TFVlozZnb1 SetGds; TFVlozZnb1 Show"},
         {89, 50, 2, true, 2, false, {}, "TFVlozOmer Create; TFVlozOmer SetGds; TFVlozOmer Show"},
         {92, -1, -1, false, 0, false, {}, "TFTvorPCB Create; TFTvorPCB SetGds; TFTvorPCB Show"},
@@ -133,7 +127,7 @@ TEST_F(WorkGdsCmdTest, EveryStartPreparesItsCommand) {
         {201, 50, 2, true, 2, true, {}, "TFUpravPlo Create; TFUpravPlo SetGds; TFUpravPlo Show"},
         {203, 2, 1, true, 4, true, sample, ""},
         {215, -1, -1, false, 0, false, {}, "TFQydBodyRes Create; TFQydBodyRes SetGds; TFQydBodyRes Show"},
-        {223, 66, 9, true, 4, true, Set({100}), ""},
+        {223, 66, 9, true, 4, true, ElemTypes({100}), ""},
         {225, 2, 1, false, 4, true, AllBut({0, 100}), ""},
         {228, -1, 5, false, 0, false, {}, "TFSelParCisEx Create; TFSelParCisEx SetGds; TFSelParCisEx Show"},
         {229, -1, 1, false, 0, false, {}, "TFExpVfkPozem Create; TFExpVfkPozem SetGds; TFExpVfkPozem Show"},
@@ -144,7 +138,7 @@ TEST_F(WorkGdsCmdTest, EveryStartPreparesItsCommand) {
         {238, 50, 2, false, 4, false, {}, "TFNaznacMer Create; TFNaznacMer JeEditMod 1; TFNaznacMer SetGds"},
         {245, 2, 0, false, 0, false, {}, ""},
         {257, -1, -1, false, 0, false, {}, "TFQydAnal Create; TFQydAnal SetGds; TFQydAnal Show"},
-        {258, 2, -1, true, 4, true, Set({33, 112}), "TFEditmerOmer Create; TFEditmerOmer SetGds"},
+        {258, 2, -1, true, 4, true, ElemTypes({33, 112}), "TFEditmerOmer Create; TFEditmerOmer SetGds"},
         {261, -1, -1, false, 0, false, {}, "TFTestPacCisel Create; TFTestPacCisel SetGds; TFTestPacCisel Show"},
         {262, -1, 1, false, 0, false, {}, "TFExpVfkBonity Create; TFExpVfkBonity SetGds; TFExpVfkBonity Show"},
         {266, -1, -1, false, 0, false, {}, "TFTrObrKMD Create; TFTrObrKMD SetGds; TFTrObrKMD Show"},

@@ -1,0 +1,356 @@
+// Snap candidates of one element of the work drawing by its type: which parts of the element (lines,
+// arcs, rings, text and symbol frames, sights, hatch strokes) the snap operations of the display core
+// test. What the user can hit is what the drawing shows: the same switches apply.
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Near.h"
+#include "workdrawing/DWorkGds_Ports.h"
+
+#include "display/DGBroker_View.h"
+#include "display/DgContext.h"
+#include "display/GdsResFont.h"
+#include "foundation/DAGeom.h"
+#include "foundation/DLibType.h"
+#include "foundation/DSysUtil_Parcels.h" // TNParCisRec, TCentrCisloX
+#include "foundation/SIGLIB_Transf.h"
+#include "store/DWorkObj.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint32_t MskTHidden = 1u << 25; // topology-mask bit: the feature's lines are not shown
+
+TDPoint Along(const TDPoint& a, const TDPoint& e, double d) {
+    return {a.X + d * e.X, a.Y + d * e.Y};
+}
+
+// The candidate becomes a computed point of the element (quality 8, no image position).
+void ComputedPoint(TBlizObj& Bl, THledRec& X, const TDPoint& P) {
+    Bl.d_o = 0;
+    Bl.d_p = 0;
+    Bl.o.Data.SetIVert(0);
+    Bl.o.Data.P[0] = P;
+    Bl.o.Data.P[1] = UndefDPoint;
+    Bl.o.Data.KK = {8, 0};
+    X.ia = 0;
+}
+
+// The station and sighted points of a sight element with the four gap and stub values of each point
+// (units of 0.05 view millimetre); empty when the body does not hold them.
+struct TSight {
+    TDPoint P;
+    uint16_t g[4] = {};
+};
+
+std::vector<TSight> ReadSights(const TElemObj& el, const TDataTransfObj& tr, bool form15) {
+    std::vector<TSight> out;
+    const int64_t body = el.FDatLen() - ElemHeadLen;
+    if (body < 4)
+        return out;
+    const uint8_t* b = el.ed();
+    const int64_t n = LoadBytes<uint16_t>(b);
+    const int64_t size = form15 ? 30 : 24, ofsP = form15 ? 14 : 8, ofsG = form15 ? 22 : 16;
+    if (4 + n * size > body)
+        return out;
+    out.resize(size_t(n));
+    for (int64_t i = 0; i < n; ++i) {
+        const uint8_t* v = b + 4 + i * size;
+        out[size_t(i)].P = tr.LP_DP(LoadBytes<TLPoint>(v + ofsP));
+        for (int k = 0; k < 4; ++k)
+            out[size_t(i)].g[k] = LoadBytes<uint16_t>(v + ofsG + 2 * k);
+    }
+    return out;
+}
+
+// The hatch: axis A-B, limit line C-D, the ratio of the short strokes and the stroke spacing in
+// metres at the drawing scale.
+struct THatch {
+    TDPoint A, B, C, D;
+    double shortRatio = 0;
+    double spacing = 0;
+};
+
+bool ReadHatch(const TElemObj& el, const TDataTransfObj& tr, int32_t drawScale, THatch& h) {
+    if (el.FDatLen() - ElemHeadLen < 36)
+        return false;
+    const uint8_t* b = el.ed();
+    h.A = tr.LP_DP(LoadBytes<TLPoint>(b + 1));
+    h.B = tr.LP_DP(LoadBytes<TLPoint>(b + 9));
+    h.C = tr.LP_DP(LoadBytes<TLPoint>(b + 17));
+    h.D = tr.LP_DP(LoadBytes<TLPoint>(b + 25));
+    h.shortRatio = b[34] * 0.01;
+    h.spacing = b[35] * 0.05 * drawScale * 0.001;
+    return true;
+}
+
+// The crossing of the lines A1-A2 and B1-B2; false for parallels.
+bool LineCross(const TDPoint& A1, const TDPoint& A2, const TDPoint& B1, const TDPoint& B2, TDPoint& P) {
+    uint16_t count = 0, status = 0;
+    PrusPrimek(A1, A2, B1, B2, count, status, P);
+    return count != 0 && status != 0x8000;
+}
+
+// The parcel number part of an area: type 114 from its packed record, 123 directly; 0 when the body
+// does not hold it.
+int32_t AreaParcelNumber(const TElemObj& area) {
+    const int64_t body = area.FDatLen() - ElemHeadLen;
+    if (area.TypEl() == 114 && body >= int64_t(sizeof(TNParCisRec)))
+        return LoadBytes<TNParCisRec>(area.ed()).ParPodDil / 10000;
+    if (area.TypEl() == 123 && body >= int64_t(sizeof(TCentrCisloX))) {
+        const TCentrCisloX x = LoadBytes<TCentrCisloX>(area.ed());
+        return x.PCi_ * 65535 + x.PCi;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool LoadRing(TAbstractRepos& r, const TElemObj& area, int32_t k, TRepStatRec& c) {
+    const uint8_t* ring = area.GetAreaPl(k);
+    if (!ring)
+        return false;
+    const int64_t avail = area.FDatLen() - (ring - area.PEL());
+    const int64_t len = ElemHeadLen + int64_t(LoadBytes<TElemHdr>(ring).DLen);
+    if (len > avail)
+        return false;
+    try {
+        c.ActObj = TElemObj::CreateFromPel(&r, {ring, size_t(len)});
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool TGdsPoly::AreaPickMode() const {
+    const uint16_t w = LibTypeCtx().HledTypAkt;
+    return (w & (HledOptAreaPick | HledOptAreaNoLink)) || (FPrehledLV && FPrehledLV->CbxNajed());
+}
+
+bool TGdsPoly::BlizkyObj(TElemObj& aObj, const TShiftState& esh) {
+    TAbstractRepos& r = *FObj;
+    if (r.UpdateMode())
+        return false;
+    const uint8_t typ = aObj.TypEl();
+    const bool plosny = typ == 6 || typ == 111 || typ == 114 || typ == 123;
+    if (!SetDhdr(aObj, plosny))
+        return false;
+    const int32_t topN = r.GetTopN(aObj.IdfEl());
+    THledRec& X = Disp().HledGlob.HledRecG;
+    bl.o.Data.IDO4 = aObj.ElInd;
+    X.IDF = aObj.IdfEl();
+    X.TopN = uint16_t(topN);
+    X.Elvl = aObj.LvlEl();
+    X.ETyp = typ;
+    switch (typ) {
+    case 6:
+    case 111:
+        r.InPolyl(aObj, X, bl, *BlObj, {});
+        break;
+    case 115:
+    case 121:
+        SnapPolyline(aObj, esh);
+        break;
+    case 114:
+    case 123:
+        SnapArea(aObj);
+        break;
+    case 17:
+        if (PltPopis)
+            SnapTextFrame(aObj, topN);
+        break;
+    case 110:
+    case 117:
+        SnapSights(aObj, topN);
+        break;
+    case 113:
+    case 120:
+        SnapSymbol(aObj, topN);
+        break;
+    case 118:
+        SnapHatch(aObj, topN);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TGdsPoly::SnapPolyline(TElemObj& aObj, const TShiftState& esh) {
+    TAbstractRepos& r = *FObj;
+    THledRec& X = Disp().HledGlob.HledRecG;
+    if (IsEditLine() && X.IDF != 0) {
+        r.SetaIDF(X.IDF);
+        if (r.FAFeat.IDF != 0)
+            X.TopN = r.FAFeat.TopN;
+    }
+    if (FVlvl && FVlvl->QydVzhled != 0) {
+        const uint16_t hidden = FVlvl->QydVzhled == 1 ? 0x8000 : 0x4000;
+        if ((aObj.ElFeat.KrAtr & hidden) || (aObj.ElFeat.MskT.M & MskTHidden))
+            return;
+    }
+    r.InPolyl(aObj, X, bl, *BlObj, esh);
+}
+
+void TGdsPoly::SnapArea(TElemObj& aObj) {
+    TAbstractRepos& r = *FObj;
+    THledGlob& h = Disp().HledGlob;
+    THledRec& X = h.HledRecG;
+    bool naHrane = false;
+    if (!aObj.DpInAreal(h.HledBod, naHrane, true) && !naHrane)
+        return;
+    if (AreaPickMode()) {
+        if (AreaParcelNumber(aObj) == 0)
+            return;
+        const TDPoint P = DPToRef(h.HledBod);
+        ComputedPoint(bl, X, P);
+        bl.o.Data.SetCbN({});
+        X.Pata = P;
+        X.dist = 0;
+        BlObj->AddBlizObj(bl, X);
+        return;
+    }
+    // Each ring's candidates count their vertex within the whole area.
+    int32_t before = 0;
+    TBlizkeGds ringBl;
+    for (int32_t k = 0; LoadRing(r, aObj, k, r.x_St); ++k) {
+        TElemObj& ring = *r.x_St.ActObj;
+        ringBl.Clear();
+        r.InPolyl(ring, X, bl, ringBl, {});
+        for (int32_t i = 0; i < ringBl.nBlizObj; ++i) {
+            TBlizObj c = ringBl.BlizkeObj[size_t(i)];
+            c.o.Data.SetIVert(c.o.Data.iVert() + before);
+            BlObj->AddBlizObj(c, ringBl.HledBliz[size_t(i)]);
+        }
+        before += ring.nVertex();
+        r.x_St.ActObj.reset();
+    }
+}
+
+void TGdsPoly::SnapTextFrame(TElemObj& aObj, int32_t topN) {
+    TGdsResFont* lib = GdsFontLib();
+    if (!lib)
+        return;
+    txx.mx = aObj.Height() * TextFaktor;
+    txx.my = aObj.Width() * TextFaktor;
+    txx.fn = aObj.ElFont();
+    txx.fc = aObj.ElTxCentr() == 2 ? 0 : aObj.ElTxCentr();
+    txx.ExtMez = 0;
+    const TRectRam ram = lib->GdsTextRamMP(this, txx, aObj.XYD(), aObj.ElTxt(), aObj.Rotat());
+    THledRec& X = Disp().HledGlob.HledRecG;
+    if (SnapText(topN, ram, uint8_t(txx.fc), X, bl))
+        BlObj->AddBlizObj(bl, X);
+}
+
+void TGdsPoly::SnapSymbol(TElemObj& aObj, int32_t topN) {
+    if (aObj.Symb() == 0)
+        return;
+    TArrDP8 ram{};
+    TDPoint ref;
+    if (!aObj.GetSymbRam(ram, ref))
+        return;
+    THledRec& X = Disp().HledGlob.HledRecG;
+    const TDPoint P = aObj.XYD();
+    const bool hit = SnapSyRam(topN, P, ram, X, bl) || SnapPoint(topN, P, X, bl);
+    if (!hit)
+        return;
+    bl.o.Data.SetCbN({});
+    bl.o.Data.SetIVert(0);
+    BlObj->AddBlizObj(bl, X);
+}
+
+void TGdsPoly::SnapSights(TElemObj& aObj, int32_t topN) {
+    if (!CurrentView || !FObj->TrObj)
+        return;
+    const std::vector<TSight> pts = ReadSights(aObj, *FObj->TrObj, FObj->RepXY_2() == ss_qy15);
+    if (pts.size() < 2)
+        return;
+    THledGlob& h = Disp().HledGlob;
+    THledRec& X = h.HledRecG;
+    const TBlizObj blEntry = bl;
+    const THledRec xEntry = X;
+    const double u = 0.001 / CurrentView->FQScale; // one view millimetre
+    const TDPoint S = pts[0].P;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const TDPoint T = pts[i].P;
+        const uint16_t* g = pts[i].g;
+        const double G0 = g[0] * u * 0.05, G1 = g[1] * u * 0.05, G2 = g[2] * u * 0.05, G3 = g[3] * u * 0.05;
+        const double L = DistDP(S, T);
+        const double rest = L - G0 - G2;
+        if (rest / u <= 1)
+            continue;
+        const TDPoint e{(T.X - S.X) / L, (T.Y - S.Y) / L};
+        TBlizObj spare = blEntry;
+        THledRec xSpare = xEntry;
+        bool hit1 = false, hit2 = false;
+        if (rest - G1 - G3 <= 0) {
+            hit1 = SnapLine(topN, Along(S, e, G0), Along(T, e, -G2), X, bl, {});
+        } else {
+            hit1 = SnapLine(topN, Along(S, e, G0), Along(S, e, G0 + G1), X, bl, {});
+            hit2 = SnapLine(topN, Along(T, e, -(G2 + G3)), Along(T, e, -G2), xSpare, spare, {});
+        }
+        if (!hit1 && !hit2)
+            continue;
+        if (hit2 && (!hit1 || spare.d_o < bl.d_o)) {
+            bl = spare;
+            X = xSpare;
+        }
+        bl.o.Data.SetIVert(int32_t(i));
+        X.ia = uint16_t(i);
+        if (h.HledPar == HledVztazny)
+            ComputedPoint(bl, X, DPToRef(S));
+        BlObj->AddBlizObj(bl, X);
+    }
+}
+
+void TGdsPoly::SnapHatch(TElemObj& aObj, int32_t topN) {
+    THatch g;
+    if (!FObj->TrObj || !ReadHatch(aObj, *FObj->TrObj, FObj->DrawScale(), g))
+        return;
+    const double s = g.spacing;
+    const double L = DistDP(g.A, g.B);
+    if (s <= 0 || L <= s)
+        return;
+    const double alpha = std::atan2(g.B.Y - g.A.Y, g.B.X - g.A.X);
+    const TDPoint ea{std::cos(alpha), std::sin(alpha)};
+    const TDPoint n{-ea.Y, ea.X};
+    TDPoint P1, Q1;
+    if (!LineCross(g.C, g.D, g.A, Along(g.A, n, 1000), P1) || !LineCross(g.C, g.D, g.B, Along(g.B, n, 1000), Q1))
+        return;
+    const double beta = std::atan2(P1.Y - g.A.Y, P1.X - g.A.X);
+    const TDPoint eb{std::cos(beta), std::sin(beta)};
+    const double l0 = DistDP(g.A, P1), l1 = DistDP(g.B, Q1);
+    if (l0 + l1 <= 0.2)
+        return;
+    THledGlob& h = Disp().HledGlob;
+    THledRec& X = h.HledRecG;
+    TBlizObj best = bl;
+    THledRec xBest = X;
+    bool any = false, isShort = true;
+    for (double e = 0; e <= L; e += s, isShort = !isShort) {
+        const TDPoint start = Along(g.A, ea, e);
+        const double len = (l0 + e * (l1 - l0) / L) * (isShort ? g.shortRatio : 1);
+        if (!SnapLine(topN, start, Along(start, eb, len), X, bl, {}))
+            continue;
+        if (h.HledPar == HledTeziste || h.HledPar == HledVztazny) {
+            const TDPoint at = h.HledPar == HledTeziste ? TDPoint{(g.A.X + g.B.X) / 2, (g.A.Y + g.B.Y) / 2} : g.A;
+            ComputedPoint(bl, X, DPToRef(at));
+            X.dist = 0;
+            BlObj->AddBlizObj(bl, X);
+            return;
+        }
+        if (!any || std::fabs(bl.d_o) < std::fabs(best.d_o)) {
+            best = bl;
+            xBest = X;
+        }
+        any = true;
+    }
+    if (any)
+        BlObj->AddBlizObj(best, xBest);
+}
+
+} // namespace tarvo
