@@ -69,15 +69,7 @@ TLRect LimOf(const TPlochaRec2& r) {
 TArealObj::TArealObj(TAbstractRepos* aOwn, uint8_t aLvl, uint8_t aCol, uint16_t aaIDF, TTypPlochy tpl)
     : TPlochyObj0(aOwn) {
     TypPlochy = tpl;
-    FDHdr = TDispHdr{};
-    FDHdr.PenC = aCol;
-    FDHdr.BruC = aCol;
-    FDHdr.BruS = 7;
-    Flvl = aLvl;
-    FIDF = aaIDF;
-    const bool digits12 = !aOwn || aOwn->FRepXY_2 < ss_qyd2;
-    eTypI = ToTypElem(aOwn ? aOwn->TypVykr() : 0, digits12 ? 123 : 114);
-    MakeWorkObj(wObj);
+    InitAppearance(aLvl, aCol, aaIDF, 123, 114);
     MakeWorkObj(wObjBlok);
     PloBlok = std::make_unique<TMemRec>(uint16_t(sizeof(TPlochaRec2)), 0, 4);
     Kultury = std::make_unique<TMemRec>(uint16_t(sizeof(TPloKultRec)), 0, ArealRoom);

@@ -96,6 +96,18 @@ int32_t TPlochyObj0::Count() {
     return Plo->Count();
 }
 
+void TPlochyObj0::InitAppearance(uint8_t aLvl, uint8_t aCol, uint16_t aaIDF, uint8_t typ12, uint8_t typ15) {
+    FDHdr = TDispHdr{};
+    FDHdr.PenC = aCol;
+    FDHdr.BruC = aCol;
+    FDHdr.BruS = 7;
+    Flvl = aLvl;
+    FIDF = aaIDF;
+    const bool digits12 = !Own || Own->FRepXY_2 < ss_qyd2;
+    eTypI = ToTypElem(Own ? Own->TypVykr() : 0, digits12 ? typ12 : typ15);
+    MakeWorkObj(wObj);
+}
+
 void TPlochyObj0::MakeWorkObj(std::unique_ptr<TElemObj>& obj) const {
     obj = std::make_unique<TElemObj>(Own, eTypI);
     obj->SetLvlEl(Flvl);
@@ -265,15 +277,7 @@ void TPlochyObj0::COListDokonciDilPK() {
 // Areas from closed rings
 
 TPlochyObj::TPlochyObj(TAbstractRepos* aOwn, uint8_t aLvl, uint8_t aCol, uint16_t aaIDF) : TPlochyObj0(aOwn) {
-    FDHdr = TDispHdr{};
-    FDHdr.PenC = aCol;
-    FDHdr.BruC = aCol;
-    FDHdr.BruS = 7;
-    Flvl = aLvl;
-    FIDF = aaIDF;
-    const bool digits12 = !aOwn || aOwn->FRepXY_2 < ss_qyd2;
-    eTypI = ToTypElem(aOwn ? aOwn->TypVykr() : 0, digits12 ? 121 : 115);
-    MakeWorkObj(wObj);
+    InitAppearance(aLvl, aCol, aaIDF, 121, 115);
     FBo = std::make_unique<TFile_Rec>("$.$", fmCreate, 0, int32_t(sizeof(TLyxVert_2)), uint8_t(0));
 }
 

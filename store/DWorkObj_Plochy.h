@@ -125,6 +125,9 @@ public:
     bool ByloZpres = false;
 
 protected:
+    // The list's appearance and its element type (typ12 in drawings of 12-digit numbers, typ15 else), with
+    // its work element.
+    void InitAppearance(uint8_t aLvl, uint8_t aCol, uint16_t aaIDF, uint8_t typ12, uint8_t typ15);
     // The work element of the list's type and appearance.
     void MakeWorkObj(std::unique_ptr<TElemObj>& obj) const;
     void SortBy(const TSortComp& comp);
