@@ -351,6 +351,8 @@ public:
     std::vector<std::span<const uint8_t>> Rings() const;
     // Appends the closed line as a new ring.
     void AreaAddPl(TElemObj& obj);
+    // The data length computed and the definition point of the rings stored in the areal's body.
+    void SetArealDefB();
     // The vertex of an areal by its index over all rings: the ring index, -1 with null.
     int32_t GetAreaVertPtr(uint8_t*& rec, int32_t i);
     int32_t GetAreaVert(std::span<uint8_t> rec, int32_t i);
@@ -701,11 +703,9 @@ private:
     void AssignLine(const TElemObj& src);
     void AssignAreal(const TElemObj& src);
     void AssignDimFrom33(const TElemObj& src);
-    // The checks of a closed polyline made into a ring (its signed area), the ring added counter-clockwise,
-    // and an areal's definition point from its inside point.
+    // The checks of a closed polyline made into a ring (its signed area) and the ring added counter-clockwise.
     int32_t ArealRingFromLine(double minArea, double& area);
     void AddRingCcw(TElemObj& areal, double area) const;
-    void SetArealDefB();
     // The frame change of one line body, and the header's defaults in the 12-digit layout.
     struct TTrMap;
     void TrLineBody(uint8_t* body, int64_t avail, bool ext, bool ToCb12, TMemKatuzeKu12* territories,

@@ -71,7 +71,7 @@ TArealObj::TArealObj(TAbstractRepos* aOwn, uint8_t aLvl, uint8_t aCol, uint16_t 
     TypPlochy = tpl;
     InitAppearance(aLvl, aCol, aaIDF, 123, 114);
     MakeWorkObj(wObjBlok);
-    PloBlok = std::make_unique<TMemRec>(uint16_t(sizeof(TPlochaRec2)), 0, 4);
+    PloBlok = std::make_unique<TMemRec>(uint16_t(sizeof(TPlochaRec2)), 0, ArealRoom);
     Kultury = std::make_unique<TMemRec>(uint16_t(sizeof(TPloKultRec)), 0, ArealRoom);
     InitLRectEmpty(LimA);
     if (aOwn && aOwn->LFeaM) {

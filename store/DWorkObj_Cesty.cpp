@@ -5,7 +5,6 @@
 #include "store/DWorkObj.h"
 
 #include "foundation/DMath.h"    // RoundTable
-#include "foundation/DPomUtil.h" // ProgressList
 #include "foundation/SIGLIB_Transf.h"
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
@@ -14,6 +13,7 @@
 #include "platform/Stream.h"
 #include "store/DWorkObj_ActFeat.h" // CompDPointTol
 #include "store/DWorkObj_Hrana.h"
+#include "store/DWorkObj_Progress.h"
 
 #include <algorithm>
 #include <chrono>
@@ -33,51 +33,6 @@ constexpr uint32_t MaskPartLine = 0x00C00000; // bits 22 and 23 of the topology 
 constexpr uint32_t MaskParts = 0x02C00000;    // with bit 25
 constexpr uint32_t MaskVfkZrus = 0x02000000;  // bit 25: cancelled lines still count
 constexpr uint32_t MaskThick = 0x00200000;    // bit 21
-
-uint32_t ElapsedMs(std::chrono::steady_clock::time_point since) {
-    return uint32_t(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count());
-}
-
-// The progress list for one step, stopped also when the step raises.
-class TTopoProgress {
-public:
-    TTopoProgress(bool on, const char* title, int32_t max) : FOn(on) {
-        if (FOn)
-            ProgressList().Start(title, max, "");
-    }
-    ~TTopoProgress() {
-        if (FOn)
-            ProgressList().Stop(-1);
-    }
-    TTopoProgress(const TTopoProgress&) = delete;
-    TTopoProgress& operator=(const TTopoProgress&) = delete;
-    void Step() const {
-        if (FOn)
-            ProgressList().IncHotovo();
-    }
-
-private:
-    bool FOn;
-};
-
-// The progress list's control of the main window's commands, disabled for a scope.
-class TControlsOff {
-public:
-    explicit TControlsOff(bool on) : FOn(on) {
-        if (FOn)
-            ProgressList().DisableControl();
-    }
-    ~TControlsOff() {
-        if (FOn)
-            ProgressList().EnableControl();
-    }
-    TControlsOff(const TControlsOff&) = delete;
-    TControlsOff& operator=(const TControlsOff&) = delete;
-
-private:
-    bool FOn;
-};
 
 std::unique_ptr<TFile_Rec> EdgeFile() {
     return std::make_unique<TFile_Rec>("$.$", fmCreate, 0, int32_t(sizeof(THranaTop)), styBuffered);
@@ -189,7 +144,7 @@ bool TAbstractRepos::TopoElemGivesEdges(const TElemObj& el, uint16_t ityp) const
 }
 
 void TAbstractRepos::TopoEdges(TDefTopoRec& topo, TFile_Rec& edges, bool& ByloZpres, bool progress) {
-    TTopoProgress run(progress, "Tvorba hran", 0);
+    TStoreProgress run(progress, "Tvorba hran", 0);
     int32_t id = 0;
     auto give = [&](TElemObj& el) {
         if (!IsLineType(TypeCode(el.TypEl())))
@@ -234,7 +189,7 @@ void TAbstractRepos::TopoEdges(TDefTopoRec& topo, TFile_Rec& edges, bool& ByloZp
 }
 
 void TAbstractRepos::TopoPartPoints(TFile_Rec& in, TFile_Rec& out, bool progress) {
-    TTopoProgress run(progress, "Body dílů", in.NumRec());
+    TStoreProgress run(progress, "Body dílů", in.NumRec());
     TNodeGroups groups(in);
     std::vector<THranaTop> g;
     TElemObj other(this, ToTypElem(TypVykr(), 121));
@@ -269,7 +224,7 @@ void TAbstractRepos::TopoPartPoints(TFile_Rec& in, TFile_Rec& out, bool progress
 }
 
 void TAbstractRepos::TopoNodes(TFile_Rec& in, TFile_Rec& out, bool progress) {
-    TTopoProgress run(progress, "Uzly", in.NumRec());
+    TStoreProgress run(progress, "Uzly", in.NumRec());
     TNodeGroups groups(in);
     std::vector<THranaTop> g;
     int32_t node = 0;
@@ -299,7 +254,7 @@ int32_t TAbstractRepos::TopoPaths(TFile_Rec& nodes, platform::TStream& Uzly, pla
             return std::abs(a) < std::abs(b) ? -1 : 1;
         return a == b ? 0 : a > b ? -1 : 1; // the own direction first
     }));
-    TTopoProgress run(progress, "Hrany", nodes.NumRec());
+    TStoreProgress run(progress, "Hrany", nodes.NumRec());
     std::vector<TUzelHrRec> ends;
     int32_t count = 0;
     THranaTop held, r;
@@ -383,6 +338,8 @@ bool PartPointAt(uint32_t statH, bool atEnd) {
     return statH & (atEnd ? hsGpEnd | hsVfkEnd : hsGpStart | hsVfkStart);
 }
 
+} // namespace
+
 bool ReadCesta(platform::TStream& s, int32_t id, TCestaRec& c) {
     if (id <= 0)
         return false;
@@ -394,8 +351,6 @@ void WriteCesta(platform::TStream& s, const TCestaRec& c) {
     s.Seek(int64_t(c.id - 1) * int64_t(sizeof c), platform::TSeekOrigin::soBeginning);
     s.WriteBuffer(&c, int32_t(sizeof c));
 }
-
-} // namespace
 
 bool TAbstractRepos::IsThickLine(const TElemObj& el) {
     SetaIDF(el.IdfEl());
@@ -475,7 +430,7 @@ void TAbstractRepos::SpojHran(TDefTopoRec* Topo, int32_t& nSpoj, const TSpojHran
     uint32_t t = 0;
     Cesty(Topo, nHran, zpres, &unused, uzly, cesty, BodyDilu, Progress, t, n2, nUzlu);
     {
-        TTopoProgress run(Progress, "Spojení hran", 0);
+        TStoreProgress run(Progress, "Spojení hran", 0);
         TCestaRec c;
         for (int32_t id = 1; id <= nHran; ++id) {
             run.Step();

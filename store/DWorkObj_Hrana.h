@@ -94,4 +94,12 @@ constexpr uint32_t hsDropped = 0x40000;
 static_assert(sizeof(THrEndP) == 40 && sizeof(THrDesc) == 92 && offsetof(THrDesc, P1) == 12);
 static_assert(sizeof(THranaTop) == 108 && offsetof(THranaTop, Dsc) == 12 && offsetof(THranaTop, IDO_) == 104);
 
+namespace platform {
+class TStream;
+}
+
+// The path record of edge id (from 1) in a path stream; false for an id below 1 or past the stream's end.
+bool ReadCesta(platform::TStream& s, int32_t id, TCestaRec& c);
+void WriteCesta(platform::TStream& s, const TCestaRec& c);
+
 } // namespace tarvo

@@ -126,11 +126,15 @@ CompareType TPlochyObj0::CompPlocha(const void* P1, const void* P2) const {
     const auto a = LoadFrom<TPlochaRec2>(P1), b = LoadFrom<TPlochaRec2>(P2);
     if (a.PLID_ == b.PLID_)
         return 0;
+    if (SameRing(a, b))
+        return Cmp(a.PG, b.PG);
+    return FirstOf({Cmp(std::abs(a.PG), std::abs(b.PG)), Cmp(a.VCount, b.VCount), Cmp(a.PLID_, b.PLID_)});
+}
+
+bool TPlochyObj0::SameRing(const TPlochaRec2& a, const TPlochaRec2& b) {
     const double a1 = std::abs(a.PG), a2 = std::abs(b.PG);
     const double tol = a1 < BigArea ? SameAreaTol : BigAreaTol;
-    if (std::abs(a1 - a2) <= tol && DefDist(a, b) < TwinDist)
-        return Cmp(a.PG, b.PG);
-    return FirstOf({Cmp(a1, a2), Cmp(a.VCount, b.VCount), Cmp(a.PLID_, b.PLID_)});
+    return std::abs(a1 - a2) <= tol && DefDist(a, b) < TwinDist;
 }
 
 void TPlochyObj0::SortBy(const TSortComp& comp) {

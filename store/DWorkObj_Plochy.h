@@ -102,6 +102,8 @@ public:
     // group (negative first); otherwise by size, vertex count and id. Not a strict weak order: sort with
     // the record table's own sort.
     CompareType CompPlocha(const void* P1, const void* P2) const;
+    // One ring found twice (a face and its outline): nearly equal sizes, defining points close together.
+    static bool SameRing(const TPlochaRec2& a, const TPlochaRec2& b);
 
     TPlochaRec2* Rec(int32_t Index);
     int32_t Count();

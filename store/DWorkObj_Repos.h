@@ -35,6 +35,8 @@ class TStream;
 }
 
 class TActFeature;
+class TArealObj;
+class TPlochyObj;
 class TBlizkeGds;
 class TCentrIndex;
 class TElemObj;
@@ -791,6 +793,20 @@ public:
     using TSpojHranProc = std::function<void(int32_t)>;
     void SpojHran(TDefTopoRec* Topo, int32_t& nSpoj, const TSpojHranProc& Proc, bool GP, bool BodyDilu,
                   bool Progress, uint32_t& T);
+
+    // Closed areas of a topology: PloP and Plo_X are made anew (Plo_X keeps the old list's kind), the graph
+    // is built (Cesty), its faces become the polygons of PloP and these the areals of Plo_X. WBits, when it
+    // holds a bit for every element, gets the bits of the lines used. T in milliseconds; nKat is not used.
+    // An exception passes on with the batch ended and the progress controls restored.
+    void TvorShape(TDefTopoRec* aTopo, int32_t nKat, std::unique_ptr<TArealObj>& Plo_X, uint32_t& T,
+                   bool Progress, bool BodyDilu, TEBits* WBits);
+    // Every face of the graph walked once into a closed polygon of PloP with its signed element list.
+    void TvorUzavrObj(platform::TStream& Uzly, platform::TStream& CestyS, int32_t nUzlu, const TDefTopoRec& topo,
+                      bool BodyDilu, bool Progress, TEBits* WBits);
+    // The polygons of PloP into areals of Plo_X: each face with the outlines inside it as holes, and the
+    // outlines that lie in no face; PloP is then an empty list, also when a step raises.
+    void TvorArealy(TArealObj& Plo_X, bool Progress);
+    std::unique_ptr<TPlochyObj> PloP;
 
     // The polygon that areas are computed with, made on first use.
     TPolygObj& PolygObj();

@@ -1,0 +1,292 @@
+// Closed areas of a topology: the graph of its lines (Cesty) is walked face by face into closed polygons
+// of the store's area list, and the polygons become areals: every face with the outlines of the groups
+// that lie inside it as holes, and every outline that lies in no face as an areal of its own.
+#include "store/DWorkObj.h"
+
+#include "foundation/DMath.h" // SetRoundType
+#include "foundation/DStream.h"
+#include "foundation/SIGLIB_Transf.h"
+#include "platform/Stream.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Hrana.h"
+#include "store/DWorkObj_LimIdx.h"
+#include "store/DWorkObj_Progress.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace tarvo {
+
+namespace {
+
+// Marks of the face walks in StatH: the edge walked from its start, or from its end.
+constexpr uint32_t hsWalkedFwd = 0x0002;
+constexpr uint32_t hsWalkedBack = 0x0001;
+constexpr uint32_t hsAtNode = hsTwoStart | hsTwoEnd | hsManyStart | hsManyEnd;
+// The shared vertex of two edges is always dropped when they are joined.
+constexpr double SkipShared = 10000000;
+
+// The face that leaves a node with the signed edge e0, walked through the previous links of the far ends;
+// true when it comes back to e0. A free end, a circle or an edge already walked this way ends it unclosed.
+bool WalkFace(platform::TStream& cesty, int32_t e0, int64_t nHran, std::vector<int32_t>& walk) {
+    walk.clear();
+    int32_t cur = e0;
+    for (;;) {
+        TCestaRec c;
+        if (!ReadCesta(cesty, std::abs(cur), c))
+            return false;
+        const bool fwd = cur > 0;
+        if (c.StatH & (fwd ? hsWalkedFwd : hsWalkedBack))
+            return false;
+        walk.push_back(cur);
+        if (!(c.StatH & hsAtNode) || (c.StatH & hsCircle))
+            return false;
+        const int32_t next = fwd ? c.EndPrev : c.StartPrev;
+        if (next == e0)
+            return true;
+        // A graph whose links do not form faces cannot walk longer than every edge both ways.
+        if (next == cur || next == 0 || int64_t(walk.size()) > 2 * nHran)
+            return false;
+        cur = next;
+    }
+}
+
+// The vertices of an edge one by one, its part points of a geometric plan left out: forwards as they are,
+// backwards with each vertex taking the segment kind of the vertex after it.
+void AppendVertices(TElemObj& poly, const TElemObj& el, bool fwd, bool partStart, bool partEnd) {
+    const int32_t n = el.nVertex();
+    auto add = [&](int32_t i, int32_t kindOf) {
+        TLyxVert_2 v;
+        if (el.GetVertN(v, i) < 0)
+            return;
+        uint8_t kind = kindOf < 0 ? 0 : el.GetGeom(kindOf) & 0x0F;
+        if (kind == 0 && poly.nVertex() > 0)
+            kind = 1;
+        v.PL.Atr.geo = uint8_t((v.PL.Atr.geo & 0xF0) | kind);
+        poly.JointVertN(v);
+    };
+    if (fwd) {
+        for (int32_t i = 0; i < n; ++i)
+            if (!(i == 0 && partStart) && !(i == n - 1 && partEnd))
+                add(i, i);
+        return;
+    }
+    for (int32_t i = n - 1; i >= 0; --i)
+        if (!(i == n - 1 && partEnd) && !(i == 0 && partStart))
+            add(i, i == n - 1 ? -1 : i + 1);
+}
+
+} // namespace
+
+void TAbstractRepos::TvorShape(TDefTopoRec* aTopo, int32_t /*nKat*/, std::unique_ptr<TArealObj>& Plo_X,
+                               uint32_t& T, bool Progress, bool BodyDilu, TEBits* WBits) {
+    const bool mark = WBits && AdrF && WBits->Size() >= AdrF->NumRec();
+    PloP = std::make_unique<TPlochyObj>(this, 30, 15, 0);
+    const TTypPlochy kind = Plo_X ? Plo_X->TypPlochy : 0;
+    Plo_X = std::make_unique<TArealObj>(this, 30, 9, 0, kind);
+    tarvo::SetRoundType(RoundType());
+    TEMemoryStream unused("", fmCreate), uzly("", fmCreate), cesty("", fmCreate);
+
+    // Destroyed last: the time also when a step raises, after the batch and the controls.
+    struct TTime {
+        uint32_t& T;
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        ~TTime() { T = ElapsedMs(start); }
+    } time{T};
+    TUpdateBatch batch(*this);
+    TControlsOff controls(Progress);
+    int32_t nHran = 0, n2 = 0, nUzlu = 0;
+    uint32_t t = 0;
+    Cesty(aTopo, nHran, Plo_X->ByloZpres, &unused, uzly, cesty, BodyDilu, Progress, t, n2, nUzlu);
+    TvorUzavrObj(uzly, cesty, nUzlu, *aTopo, BodyDilu, Progress, mark ? WBits : nullptr);
+    TvorArealy(*Plo_X, Progress);
+}
+
+void TAbstractRepos::TvorUzavrObj(platform::TStream& Uzly, platform::TStream& CestyS, int32_t nUzlu,
+                                  const TDefTopoRec& topo, bool BodyDilu, bool Progress, TEBits* WBits) {
+    if (!PloP)
+        PloP = std::make_unique<TPlochyObj>(this, 30, 15, 0);
+    TStoreProgress run(Progress, "Tvorba uzavřených objektů", nUzlu);
+    const bool whole = BodyDilu || (topo.Ityp == 1 && (topo.StatF & 0x80));
+    const int64_t nHran = CestyS.GetSize() / int64_t(sizeof(TCestaRec));
+    for (int32_t id = 1; id <= nHran; ++id) {
+        TCestaRec c;
+        if (!ReadCesta(CestyS, id, c))
+            break;
+        c.StatH &= ~(hsWalkedFwd | hsWalkedBack);
+        WriteCesta(CestyS, c);
+    }
+    const uint16_t polyTyp = ToTypElem(TypVykr(), FRepXY_2 < ss_qyd2 ? 121 : 115);
+    std::vector<int32_t> walk, elems;
+    for (int32_t k = 0; k < nUzlu; ++k) {
+        run.Step();
+        TUzelHrRec u;
+        Uzly.Seek(int64_t(k) * int64_t(sizeof u), platform::TSeekOrigin::soBeginning);
+        if (Uzly.Read(&u, int32_t(sizeof u)) != int32_t(sizeof u))
+            break;
+        const bool closed = WalkFace(CestyS, u.Hrana, nHran, walk);
+        for (const int32_t e : walk) {
+            TCestaRec c;
+            if (!ReadCesta(CestyS, std::abs(e), c))
+                continue;
+            c.StatH |= e > 0 ? hsWalkedFwd : hsWalkedBack;
+            WriteCesta(CestyS, c);
+        }
+        if (!closed)
+            continue;
+        std::rotate(walk.begin(),
+                    std::min_element(walk.begin(), walk.end(),
+                                     [](int32_t a, int32_t b) { return std::abs(a) < std::abs(b); }),
+                    walk.end());
+
+        TElemObj poly(this, polyTyp);
+        elems.clear();
+        TElemObj& el = *St.ActObj;
+        for (const int32_t e : walk) {
+            TCestaRec c;
+            el.Post();
+            if (!ReadCesta(CestyS, std::abs(e), c) || !ReadElInd(c.ElInd, el))
+                continue;
+            if (WBits)
+                WBits->SetBit(c.ElInd, true);
+            elems.push_back(e > 0 ? c.ElInd : -c.ElInd);
+            const bool fwd = e > 0;
+            if (whole || !(c.StatH & (hsGpStart | hsGpEnd))) {
+                if (fwd)
+                    poly.Joint(&el, SkipShared);
+                else
+                    poly.JointReverse(&el, SkipShared);
+                if (poly.AsocID() == 0)
+                    poly.SetAsocID(el.AsocID());
+            } else {
+                AppendVertices(poly, el, fwd, c.StatH & hsGpStart, c.StatH & hsGpEnd);
+            }
+        }
+        const int32_t n = poly.nVertex();
+        if (n > 0 && poly.GetLXY(0) != poly.GetLXY(n - 1)) {
+            TLyxVert_2 v;
+            poly.GetVertN(v, 0);
+            v.PL.Atr.geo = uint8_t((v.PL.Atr.geo & 0xF0) | 1);
+            poly.AddVertN(v);
+        }
+        poly.ComputeDataLen();
+        poly.ComputeLimits();
+        PloP->AddPlocha(poly, &elems);
+    }
+    PloP->IndexPLID();
+}
+
+void TAbstractRepos::TvorArealy(TArealObj& Plo_X, bool Progress) {
+    // The store's area list is emptied whatever happens.
+    struct TRenew {
+        TAbstractRepos& r;
+        ~TRenew() { r.PloP = std::make_unique<TPlochyObj>(&r, 30, 15, 0); }
+    } renew{*this};
+    if (!PloP)
+        return;
+    TPlochyObj& P = *PloP;
+    Plo_X.LasoList.reset();
+    P.SortPlocha();
+    const int32_t n = P.Count();
+    auto toDP = [this](const TLPoint& p) { return TrObj ? TrObj->LP_DP(p) : TDPoint{double(p.X), double(p.Y)}; };
+    // Whether the reference point of area s lies inside area r (its limits, then its polygon).
+    auto inside = [&](int32_t s, int32_t r) {
+        const TLPoint def = P.Rec(s)->DefB;
+        const TLRect lim = P.Rec(r)->LimL;
+        if (!LPointInLRect(def, lim) || !P.NactiPlochu(r))
+            return false;
+        bool onEdge = false;
+        return P.wObj->DpInAreal(toDP(def), onEdge, true);
+    };
+    // Candidates by their limits; the nearest record in size order is searched first.
+    auto limits = [&](int32_t i) -> TLRect { return P.Rec(i)->LimL; };
+    std::vector<int32_t> positive;
+    for (int32_t i = 0; i < n; ++i)
+        if (P.Rec(i)->PG > 0)
+            positive.push_back(i);
+    TObjLimIdx_T faces(this, positive, TLRect{}, limits, {});
+
+    struct TOutline {
+        int32_t rec;
+        bool hole; // attached as a hole of a face
+    };
+    std::vector<TOutline> outlines;
+    std::vector<int32_t> chainEnd(size_t(n), -1), cand;
+    for (int32_t s = 0; s < n; ++s) {
+        if (P.Rec(s)->PG >= 0)
+            continue;
+        if (s == n - 1) {
+            outlines.push_back({s, false});
+            continue;
+        }
+        const bool twin = TPlochyObj0::SameRing(*P.Rec(s), *P.Rec(s + 1));
+        const int32_t from = twin ? s + 2 : s + 1;
+        const TLPoint def = P.Rec(s)->DefB;
+        faces.ListObjInLRect(TLRect{def.X, def.Y, def.X, def.Y}, cand, true);
+        std::sort(cand.begin(), cand.end());
+        int32_t found = -1;
+        for (const int32_t r : cand)
+            if (r >= from && inside(s, r)) {
+                found = r;
+                break;
+            }
+        if (found >= 0) {
+            const int32_t last = chainEnd[size_t(found)] < 0 ? found : chainEnd[size_t(found)];
+            P.Rec(last)->SetNext(s);
+            P.Rec(s)->SetPrev(last);
+            chainEnd[size_t(found)] = s;
+        }
+        if (!(twin && found >= 0))
+            outlines.push_back({s, found >= 0});
+    }
+    // An outline that found no face but lies in a later outline belongs to that outline's group.
+    if (outlines.size() > 1) {
+        std::vector<int32_t> idx;
+        for (size_t i = 0; i < outlines.size(); ++i)
+            idx.push_back(outlines[i].rec);
+        TObjLimIdx_T later(this, idx, TLRect{}, limits, {});
+        std::vector<bool> drop(size_t(n), false);
+        for (const TOutline& o : outlines) {
+            if (o.hole)
+                continue;
+            const TLPoint def = P.Rec(o.rec)->DefB;
+            later.ListObjInLRect(TLRect{def.X, def.Y, def.X, def.Y}, cand, true);
+            for (const int32_t r : cand)
+                if (r > o.rec && inside(o.rec, r)) {
+                    drop[size_t(o.rec)] = true;
+                    break;
+                }
+        }
+        std::erase_if(outlines, [&](const TOutline& o) { return drop[size_t(o.rec)]; });
+    }
+    std::vector<bool> isOutline(size_t(n), false);
+    for (const TOutline& o : outlines)
+        isOutline[size_t(o.rec)] = true;
+
+    TStoreProgress run(Progress, "Tvorba arealů", n);
+    Plo_X.PloR = NewPlochaRec();
+    for (int32_t s = 0; s < n; ++s) {
+        run.Step();
+        const bool face = P.Rec(s)->PG > 0;
+        if (!face && !isOutline[size_t(s)])
+            continue;
+        std::unique_ptr<TElemObj> areal = Plo_X.wObj->CreateToNew();
+        if (!P.NactiPlochu(s))
+            continue;
+        areal->AreaAddPl(*P.wObj);
+        for (int32_t h = face ? P.Rec(s)->Pom1_.Next() : -1; h >= 0 && h < n; h = P.Rec(h)->Pom1_.Next()) {
+            if (P.NactiPlochu(h))
+                areal->AreaAddPl(*P.wObj);
+        }
+        areal->SetArealDefB();
+        Plo_X.AddAreal(Plo_X.PloR, *areal, false, 0);
+    }
+    Plo_X.SortPlocha();
+    if (P.LasoList)
+        Plo_X.LasoList = std::make_unique<std::vector<int32_t>>(*P.LasoList);
+}
+
+} // namespace tarvo
