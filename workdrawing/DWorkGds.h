@@ -355,6 +355,7 @@ private:
     void SnapPolyline(TElemObj& aObj, const TShiftState& esh);
     void SnapArea(TElemObj& aObj);
     void SnapTextFrame(TElemObj& aObj, int32_t topN);
+    void SnapCentroid(TElemObj& aObj, int32_t topN);
     void SnapSymbol(TElemObj& aObj, int32_t topN);
     void SnapSights(TElemObj& aObj, int32_t topN);
     void SnapHatch(TElemObj& aObj, int32_t topN);

@@ -323,7 +323,7 @@ void TGdsPoly::FootOnLongSegment() {
     constexpr double endGap = 0.14;
     if (x.aHledPar != HledVrchol || !(endGap < x.sta && x.sta < x.del - endGap))
         return;
-    b.o.Data.P[0] = DPToRef(x.Pata);
+    b.o.Data.P[0] = x.Pata; // the hit record holds world points already
     b.o.Data.P[1] = UndefDPoint;
     b.o.Data.KK = {8, 0};
     b.d_o = float(std::fabs(x.kol));

@@ -13,6 +13,7 @@
 #include "foundation/DSysUtil_Parcels.h" // TNParCisRec, TCentrCisloX
 #include "foundation/SIGLIB_Transf.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_CentrMem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,6 +164,11 @@ bool TGdsPoly::BlizkyObj(TElemObj& aObj, const TShiftState& esh) {
         if (PltPopis)
             SnapTextFrame(aObj, topN);
         break;
+    case 116:
+    case 122:
+        if (PltCparc)
+            SnapCentroid(aObj, topN);
+        break;
     case 110:
     case 117:
         SnapSights(aObj, topN);
@@ -244,6 +250,66 @@ void TGdsPoly::SnapTextFrame(TElemObj& aObj, int32_t topN) {
     THledRec& X = Disp().HledGlob.HledRecG;
     if (SnapText(topN, ram, uint8_t(txx.fc), X, bl))
         BlObj->AddBlizObj(bl, X);
+}
+
+void TGdsPoly::SnapCentroid(TElemObj& aObj, int32_t topN) {
+    TWorkCentrRecM& m = aObj.wd;
+    aObj.CentrToMem(m, 0, 0, TextFaktor);
+    THledGlob& h = Disp().HledGlob;
+    THledRec& X = h.HledRecG;
+    const bool reference = h.HledPar == HledVztazny;
+    const uint8_t flags = uint8_t(m.ccV.Cflag4 & 0xFF);
+    const TDPoint P = aObj.XYD();
+    bool any = false;
+    // In reference mode a hit only marks the part; the label's position is offered once at the end.
+    auto hit = [&](bool found) {
+        if (!found)
+            return;
+        any = true;
+        if (reference)
+            bl.d_o += 0.0001f;
+        else
+            BlObj->AddBlizObj(bl, X);
+    };
+    auto frameLine = [&](const TRectRam& r) { hit(SnapLine(0, r[1], r[5], X, bl, {})); };
+    auto circle = [&] { hit(SnapEllipse(topN, m.S_ra, m.ra, m.ra, 0, X, bl)); };
+    if (m.txdm.empty()) {
+        hit(SnapPoint(0, P, X, bl));
+        hit(SnapText(0, m.txrhm, uint8_t(m.txxm.fc), X, bl));
+        if (flags & 0x80)
+            frameLine(m.txrhm);
+        else if (flags & 0x40)
+            circle();
+    } else {
+        hit(SnapText(0, m.txrhm, 16, X, bl));
+        hit(SnapText(0, m.txrdm, 144, X, bl));
+        hit(SnapLine(0, Along(m.ppTxt, m.trpm, -m.dh), Along(m.ppTxt, m.trpm, m.dh), X, bl, {}));
+        if (flags & 0x80) {
+            frameLine(m.txrhm);
+            frameLine(m.txrdm);
+        } else if (flags & 0x40) {
+            circle();
+        }
+    }
+    if (flags & 0x20) {
+        const double d = DistDP(P, m.ppTxt);
+        const double len = DistDP(m.ppCen, m.ppTxt);
+        if (d > 0.3 && len > 0) {
+            const TDPoint e{(m.ppTxt.X - m.ppCen.X) / len, (m.ppTxt.Y - m.ppCen.Y) / len};
+            m.pp1m = Along(m.ppCen, e, d);
+            hit(SnapLine(0, m.ppCen, m.pp1m, X, bl, {}));
+        }
+    }
+    if (!reference || !any)
+        return;
+    const TDPoint at = DPToRef(P);
+    bl.o.Data.P[0] = at;
+    bl.o.Data.P[1] = UndefDPoint;
+    bl.o.Data.KK = {8, 0};
+    X.Pata = at;
+    X.Stred = at;
+    if (TBlizkeGds* glob = Disp().BlizkeGlob.get())
+        glob->AddBlizObj(bl, X);
 }
 
 void TGdsPoly::SnapSymbol(TElemObj& aObj, int32_t topN) {

@@ -187,6 +187,64 @@ TEST_F(WorkGdsCmdTest, EveryStartPreparesItsCommand) {
     }
 }
 
+TEST_F(WorkGdsCmdTest, EveryEndTakesDownItsCommand) {
+    struct Case {
+        uint16_t cmd;
+        const char* windows; // what the end does to the windows
+        uint16_t last;       // LastEndCmd
+    };
+    const Case cases[] = {
+        {62, "TFVlozLine Hide", 62},          {63, "", 63},
+        {64, "", 64},                         {67, "TFVlozTxt1 Hide", 67},
+        {70, "", 70},                         {71, "TFVlozTxt1 Hide", 71},
+        {85, "TFVlozZnb1 Hide", 85},          {89, "TFVlozOmer Hide", 89},
+        {92, "TFTvorPCB Close", 92},          {93, "TFEditPcb Hide", 93},
+        {94, "TFVlozCent Hide", 94},          {96, "TFVlozFill Hide", 96},
+        {97, "TFLstLyxEl Close", 97},         {98, "TFVlozPlot Hide", 98},
+        {99, "TFLyxPlo1 Hide", 99},           {114, "TFEditLine Hide", 114},
+        {117, "TFUserSel Hide", 117},         {126, "TFParLine Hide", 126},
+        {130, "TFVlozDim Hide", 130},         {131, "TFVlozKruh Hide", 131},
+        {135, "TFMovEl1 Hide", 135},          {136, "TFKmdPrZme Close", 136},
+        {141, "TFVlozShape Hide", 141},       {143, "", 0},
+        {147, "TFMerToBodVFK Close", 147},    {148, "TFNahrBlizke Close", 148},
+        {150, "TFPosBod Close", 150},         {153, "TFDeleniPloch Hide", 153},
+        {154, "TFParalely Hide", 154},        {156, "TFVlOmRetez Hide", 156},
+        {162, "TFTvorPVB Close", 162},        {163, "TFEditPvb Hide", 163},
+        {180, "TFVybParCis Close", 180},      {182, "", 182},
+        {186, "", 0},                         {192, "TFVlozSraf Hide", 192},
+        {201, "TFUpravPlo Hide", 201},        {203, "", 0},
+        {215, "TFQydBodyRes Close", 215},     {223, "", 223},
+        {225, "", 225},                       {226, "", 226},
+        {227, "", 227},                       {228, "TFSelParCisEx Hide", 228},
+        {229, "TFExpVfkPozem Close", 229},    {232, "TFRotacePopisu Close", 232},
+        {236, "", 236},                       {237, "TFNaznacMer Hide", 237},
+        {245, "", 245},                       {257, "TFQydAnal Close", 257},
+        {258, "TFEditmerOmer Hide", 258},     {261, "", 0},
+        {262, "TFExpVfkBonity Close", 262},   {266, "TFTrObrKMD Close", 266},
+        {271, "TFQydOrtogon Close", 271},     {273, "TFHraCentr Close", 273},
+        {277, "", 277},                       {280, "", 0},
+        {282, "TFVlozAsoc Hide", 0},          {285, "TFVlozIdOpu Close", 0},
+        {999, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cmd);
+        Start(c.cmd);
+        Windows.Log.clear();
+        Pom->Cmd = 0;
+        G->LastEndCmd = 1;
+        G->EndCmd(c.cmd);
+        EXPECT_EQ(WindowLog(), c.windows);
+        EXPECT_EQ(G->LastEndCmd, c.last);
+        EXPECT_EQ(G->Repos()->EditForm, nullptr);
+        EXPECT_EQ(G->HledETyp, AllBut({0}));
+        EXPECT_EQ(G->HledEKat, AllBut({0}));
+        EXPECT_TRUE(Broker.KrStat == TKrStat{});
+        NastavFlag1001(false);
+        Windows = TFakeWindows();
+        G->FVybParCis.reset();
+    }
+}
+
 TEST_F(WorkGdsCmdTest, FlagsAndDigitisingByTheDrawing) {
     auto list = std::move(G->Repos()->XSezObj);
     Start(62);

@@ -1,7 +1,11 @@
 #include "workdrawing/tests/QydBuilder.h"
 
+#include "display/DgData_DbList.h"
+#include "display/tests/FakeFontLib.h"
+
 #include "foundation/DLibType.h"
 #include "foundation/DLibType_Records.h"
+#include "pointlists/tests/SezTestKit.h"
 #include "store/DWorkObj.h"
 #include "workdrawing/DWorkGds_Near.h"
 
@@ -71,6 +75,7 @@ protected:
     }
     const TBlizObj& Cand(int32_t i) const { return G->BlObj->BlizkeObj[size_t(i)]; }
     const THledRec& Hit(int32_t i) const { return G->BlObj->HledBliz[size_t(i)]; }
+    int64_t Id(int32_t i) const { return Cand(i).o.Data.IDO4; } // a copy: the record is packed
 
     std::unique_ptr<TGdsPoly> G;
     std::unique_ptr<TTwoViews> Views;
@@ -126,6 +131,20 @@ TEST_F(WorkGdsNearTest, ListOnlyAndTheWholeDrawing) {
     EXPECT_EQ(G->FindNearest({5, 0.1}, HledPata, 0.5, {}), -1) << "no level record";
 }
 
+TEST_F(WorkGdsNearTest, ANegativeDistanceWalksPastTheBox) {
+    // A hatch whose stored limits lie far from its strokes: only a walk without the box meets it.
+    TBuf hatch(36, 0);
+    PutPoint(hatch, 1, {20, 0});
+    PutPoint(hatch, 9, {30, 0});
+    PutPoint(hatch, 17, {15, 4});
+    PutPoint(hatch, 25, {35, 4});
+    hatch[34] = 50;
+    hatch[35] = 40;
+    AddRaw(118, hatch, {500, 500, 510, 510});
+    EXPECT_EQ(Find({22.05, 3}, HledPata), 0);
+    EXPECT_EQ(Find({22.05, 3}, HledPata, -0.5), 1);
+}
+
 TEST_F(WorkGdsNearTest, CandidatesOfOnePointMerge) {
     auto a = Line({{0, 0}, {10, 0}});
     auto b = Line({{10, 0}, {10, 10}}, 2);
@@ -137,6 +156,117 @@ TEST_F(WorkGdsNearTest, CandidatesOfOnePointMerge) {
     LibTypeCtx().HledTypAkt |= HledOptMergeIds;
     ASSERT_EQ(Find({10.05, 0.05}, HledVrchol), 1);
     EXPECT_TRUE(Cand(0).o.Data.IDO4 == na || Cand(0).o.Data.IDO4 == nb);
+
+    // A list point and the vertex that uses it are one point too.
+    TXyzObj0& s = *G->Repos()->XSezObj;
+    TDSezRec_2 p = Bod(1230, 5, 1, 20, 0);
+    ASSERT_GE(s.PutBod1(p, 0, ""), 0);
+    LibTypeCtx().HledTypAkt &= ~HledOptMergeIds;
+    ASSERT_EQ(Find({20.05, 0.05}, HledVrchol), 1) << "the list point alone";
+    const int32_t pid = -int32_t(Cand(0).o.Data.IDO4);
+    ASSERT_GT(pid, 0);
+    auto c = Line({{20, 0}, {20, 10}}, 2);
+    c->SetVePID(0, pid);
+    Add(*c);
+    ASSERT_EQ(Find({20.05, 0.05}, HledVrchol), 2);
+    LibTypeCtx().HledTypAkt |= HledOptMergeIds;
+    ASSERT_EQ(Find({20.05, 0.05}, HledVrchol), 1);
+    EXPECT_EQ(Id(0), -pid) << "the list point stays";
+}
+
+TEST_F(WorkGdsNearTest, DigitisingOntoALineOfItsOwnClass) {
+    // Drawing a boundary (topology class 1) with the list in digitising mode and no list point near.
+    TFeatureRec f = Feature(1, 2, "Hranice", 1);
+    G->Repos()->ActFeat->SetActFea(f);
+    G->Repos()->XSezObj->SetDigitalizace(true);
+    Pom->Cmd = 62;
+    AddLine({{0, 0}, {0.45, 0}, {0.45, 5}});
+    ASSERT_GE(Find({0.1, 0.05}, HledVrchol), 1);
+    EXPECT_EQ(Hit(0).aHledPar, HledVrchol) << "the foot 0.1 from the end";
+    EXPECT_NEAR(Cand(0).o.Data.P[0].X, 0, 1e-9);
+    EXPECT_TRUE(G->JeEndLine);
+    ASSERT_GE(Find({0.2, 0.05}, HledVrchol), 1);
+    EXPECT_EQ(Hit(0).aHledPar, HledPata) << "0.2 from both ends";
+    EXPECT_NEAR(Cand(0).o.Data.P[0].X, 0.2, 1e-9);
+    EXPECT_NEAR(Cand(0).d_o, 0.05, 1e-6);
+    EXPECT_EQ(Cand(0).o.Data.KK.K_O, 8);
+    EXPECT_TRUE(IsUndefDPoint(Cand(0).o.Data.P[1]));
+
+    Pom->Cmd = 0;
+    ASSERT_GE(Find({0.2, 0.05}, HledVrchol), 1);
+    EXPECT_EQ(Hit(0).aHledPar, HledVrchol) << "only while a line is drawn";
+}
+
+TEST_F(WorkGdsNearTest, AreaPickWithLinksKeepsTheLinkedCandidates) {
+    G->SetDbLink(std::make_shared<TGdsDbLink>(G.get(), 5, 0));
+    auto linked = Line({{0, 0}, {10, 0}});
+    const uint8_t link[10] = {10, 0, 0x01, 0x40, 3, 0, 7, 0, 0, 0}; // entity 3, link 7
+    linked->AddElAtr(link);
+    const int32_t a = AddLine({{0, 0.1}, {10, 0.1}});
+    const int32_t b = Add(*linked);
+    AddLine({{0, 0.2}, {10, 0.2}});
+    LibTypeCtx().HledTypAkt |= HledOptAreaPick | HledOptAreaNoLink;
+    ASSERT_EQ(Find({5, 0.12}, HledPata), 2);
+    EXPECT_EQ(Id(0), a) << "the first stays without a link";
+    EXPECT_EQ(Id(1), b);
+    EXPECT_EQ(G->HledETyp, AllElemTypes()) << "reset after the walk";
+}
+
+TEST_F(WorkGdsNearTest, AreasWholeOrByRing) {
+    auto outer = Line({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    auto inner = Line({{4, 4}, {6, 4}, {6, 6}, {4, 6}, {4, 4}});
+    TElemObj area(G->Repos(), ToTypElem(2, 114));
+    area.AreaAddPl(*outer);
+    area.AreaAddPl(*inner);
+    area.SetIdfEl(1);
+    area.SetLvlEl(10);
+    area.dh().PenC = 7;
+    area.dh().BruS = 1;
+    area.ComputeLimits();
+    area.SetNParCis(MakeNParCis(0, 727181, 0, 0, 0, 0, 15, 2));
+    const int32_t n = Add(area);
+
+    ASSERT_EQ(Find({6.1, 5.9}, HledVrchol), 1);
+    EXPECT_EQ(Id(0), n);
+    EXPECT_EQ(Cand(0).o.Data.iVert(), 5 + 2) << "vertex 2 of the second ring";
+    EXPECT_EQ(Find({5.9, 5.5}, HledVrchol), 0) << "in the hole";
+
+    LibTypeCtx().HledTypAkt |= HledOptAreaNoLink;
+    ASSERT_EQ(Find({2, 3}, HledVrchol), 1);
+    EXPECT_NEAR(Cand(0).o.Data.P[0].X, 2, 1e-9) << "at the pointer";
+    EXPECT_EQ(Cand(0).d_o, 0);
+    EXPECT_EQ(Cand(0).o.Data.KK.K_O, 8);
+    G->Repos()->GotoObj_(G->Repos()->St, n);
+    G->Repos()->St.ActObj->SetNParCis(MakeNParCis(0, 727181, 0, 0, 0, 0, 0, 2));
+    G->Repos()->St.ActObj->ElStat |= esBody;
+    G->Repos()->St.ActObj->Post();
+    EXPECT_EQ(Find({2, 3}, HledVrchol), 0) << "parcel part 0";
+}
+
+TEST_F(WorkGdsNearTest, CentroidLabels) {
+    SetGdsFontLib(std::make_unique<TFakeFontLib>());
+    Views->White.VFlag |= 0x0200;
+    G->SetDrawParam(0);
+    TBuf r = Head(122, 10, 2, 0, EmptyLim, 44, 0, 0, 7);
+    r.resize(40 + 44);
+    auto c = TElemObj::CreateFromPel(G->Repos(), r);
+    c->SetHeight(1);
+    c->SetWidth(1);
+    c->SetXYD({50, 50});
+    c->SetXYCTxD({53, 50});
+    c->SetCentrCisA("A12", 1);
+    c->ComputeLimits();
+    const int32_t n = Add(*c);
+    ASSERT_EQ(Find({50.05, 50.05}, HledVrchol), 1) << "the centroid point";
+    EXPECT_EQ(Id(0), n);
+    if (!Disp().BlizkeGlob)
+        Disp().BlizkeGlob = std::make_unique<TBlizkeGds>();
+    Disp().BlizkeGlob->Clear();
+    EXPECT_EQ(Find({50.05, 50.05}, HledVztazny), 0) << "reference mode adds to the shell's list";
+    ASSERT_EQ(Disp().BlizkeGlob->nBlizObj, 1);
+    EXPECT_NEAR(Disp().BlizkeGlob->BlizkeObj[0].o.Data.P[0].X, 50, 1e-9) << "the label's position";
+    EXPECT_EQ(Disp().BlizkeGlob->BlizkeObj[0].o.Data.KK.K_O, 8);
+    SetGdsFontLib(nullptr);
 }
 
 TEST_F(WorkGdsNearTest, SightsAndHatchesInReferenceMode) {
