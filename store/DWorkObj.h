@@ -8,6 +8,7 @@
 #include "store/DWorkObj_Atr.h"
 #include "store/DWorkObj_Bodies.h"
 #include "store/DWorkObj_CentrMem.h"
+#include "store/DWorkObj_Dim.h"
 #include "store/DWorkObj_Records.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Vert.h"
@@ -36,6 +37,7 @@ struct TObsBodData;
 struct TPolygPloRec0;
 struct THranaTop;
 struct TPolySubEl2;
+struct TSelObjVert_2;
 struct TVfpIdRec;
 
 // Change marks of ElStat.
@@ -329,6 +331,97 @@ public:
     void CentrKsipka(double TxMerKoef);
     TWorkCentrRecM wd;
 
+    // Dimensions (33, 112). Vertices are checked against nDimV and the body bytes present: outside them,
+    // and on other types, getters give their empty values and setters do nothing. The plain vertex
+    // setters write and mark 0x72 only a change; the number setter, appending and deleting mark nothing.
+    int32_t DimNV() const;
+    // A non-dimension reads zeros with ktyp 255; writing marks 0x72.
+    TDimElemHdr DimHdr() const;
+    void SetDimHdr(const TDimElemHdr& h);
+    void DimToMem(TDimElemHdrM& m, double TxMerFakt, double MerFakt) const;
+    // Where the lettered value of vertex k stands, from the memory form; false outside the vertices.
+    bool DimTextPos(const TDimElemHdrM& m, int32_t k, TDimTextPos& pos) const;
+    // Computed and measured values, their difference and limit deviation, in metres.
+    double GetOmerXY(int32_t i) const;
+    double GetOmerna(int32_t i) const;
+    double GetDimOdch(int32_t i) const;
+    double GetDimMezO(int32_t i) const;
+    bool TestDimMezO(int32_t i) const;
+    int32_t GetOmerMaxKK(int32_t i) const;
+    // The number in the store's form; the 12-digit form.
+    TCisloBoduKM GetDimCb(int32_t i) const;
+    TCisloBoduK GetDimCbN(int32_t i) const;
+    void SetDimCbN(int32_t i, const TCisloBoduK& cb);
+    int32_t GetDimPid(int32_t i) const;
+    void SetDimPid(int32_t i, int32_t v);
+    TLPoint GetDimP1L(int32_t i) const;
+    TDPoint GetDimP1D(int32_t i) const;
+    void SetDimP1D(int32_t i, const TDPoint& p);
+    TDPoint GetDimPpolD(int32_t i) const;
+    void SetDimPpolD(int32_t i, const TDPoint& p);
+    uint16_t GetDimKK(int32_t i) const;
+    void SetDimKK(int32_t i, uint16_t kk);
+    uint16_t GetDim_Flag(int32_t i) const;
+    void SetDim_Flag(int32_t i, uint16_t v);
+    int16_t GetDim_ox(int32_t i) const;
+    void SetDim_ox(int32_t i, int16_t v);
+    int16_t GetDim_oy(int32_t i) const;
+    void SetDim_oy(int32_t i, int16_t v);
+    int32_t GetDimKolm(int32_t i) const;
+    void SetDimKolm(int32_t i, int32_t v);
+    int32_t GetDim_d_L(int32_t i) const { return GetDimKolm(i); }
+    int32_t GetDimStan(int32_t i) const;
+    void SetDimStan(int32_t i, int32_t v);
+    void DimProhod(int32_t a, int32_t b);
+    void DimSmKcVc(double smer);
+    void SetDimFont(uint8_t fnt, double width, double height);
+    // Appends a vertex; false on a full dimension (255 vertices).
+    bool AddDimVert(const TSelObjVert_2& v, bool XYfix);
+    void ChangeDimVert_1(const TSelObjVert_2& v, bool XYfix);
+    void MoveDimVert_1(const TDPoint& p);
+    void SetDim_om_1(double value);
+    void SetDim_d_1(const TDPoint& t);
+    bool SetOmer12(const TLyxDVert_2N& v1, const TLyxDVert_2N& v2);
+    bool DelDimVert(int32_t i);
+    bool TestDimElem();
+    std::string GetDimTxt(int32_t i) const;
+    std::string OmerToStr(int32_t i) const;
+    TDimElemHdrM wdDim; // the work record of the memory form
+
+    // Indicated measurements (110, 117); points in the store's layout, checked as dimension vertices.
+    int32_t NaznacNve() const;
+    TCisloBoduKM GetNaznaCb(int32_t i) const;
+    TLPoint GetNaznaXYL(int32_t i) const;
+    TWRect GetNaznaAtr(int32_t i) const;
+    double GetNaznaAtrX1D(int32_t i) const { return GetNaznaAtr(i).X1 * 0.05; }
+    double GetNaznaAtrY1D(int32_t i) const { return GetNaznaAtr(i).Y1 * 0.05; }
+    double GetNaznaAtrX2D(int32_t i) const { return GetNaznaAtr(i).X2 * 0.05; }
+    double GetNaznaAtrY2D(int32_t i) const { return GetNaznaAtr(i).Y2 * 0.05; }
+
+    // Point labels (108, 125 numbers; 109, 119 heights): the long forms in 15-digit stores, the short
+    // ones in all others, whatever the element's type.
+    void SetPcb0(const TDPoint& p, uint8_t cen, const TCisloBoduKM& cb, double width, double height, double rot,
+                 uint8_t fnt);
+    void SetPvb0(const TDPoint& p, uint8_t cen, int32_t z, const TCisloBoduKM& cb, double width, double height,
+                 double rot, uint8_t fnt);
+    TCisloBoduKM ToPcbCb() const;
+    TCisloBoduKM ToPvbCb() const;
+    // Up to two characters; writing marks nothing.
+    std::string PcbPred() const;
+    void SetPcbPred(std::string_view utf8);
+    void GetPcbTxt(std::string& pred, std::string& text) const;
+    void GetPvbTxt(std::string& whole, std::string& decimal, std::string& sep) const;
+    std::string GetPvbTxt() const;
+    // The first vertex of a polyline or area (114, 115, 121, 123) with the number; -1 without one.
+    int32_t FindCbVertex(const TCisloBoduKM& cb) const;
+    // Texts from lettering parameters (my the height, mx the width), cut to 8181 bytes; the head flags
+    // become those of a new text (0x4000 with Kt2).
+    void SetText(const TDPoint& p, const TGdsTxParam& par, std::string_view utf8, double rot, bool CentKt2);
+    void SetText1(const TDPoint& p, uint8_t cen, std::string_view utf8, double width, double height, double rot,
+                  bool CentKt2, uint8_t fnt);
+    // Size (mx height, my width), symbol font and number of a symbol; marks nothing.
+    void SetSymPar(const TGdsSymParam1& par);
+
     // Vertices, rings, arcs and circles. Vertex sizes and counts of line and areal bodies (0 for other
     // types); writing the vertex size of a line empties it.
     int32_t VertSize() const;
@@ -520,7 +613,7 @@ public:
     bool TrElem(bool ToCb12, TMemKatuzeKu12* territories);
 
     // Geometry. Limits by type; false when they did not change, and for the types that keep them as
-    // stored (labels, dimensions, measured directions, ellipses and arcs).
+    // stored (ellipses and arcs).
     bool ComputeLimits();
     TDRect GetLimits();
     void StartSubEl();
@@ -690,10 +783,23 @@ private:
     TDRect LimToD(const TLRect& r) const;
     void LineLimits(TLRect& r) const;
     void IncludeFrame(const TRectRam& ram, TLRect& r) const;
-    bool TextFrame(TRectRam& ram) const;
+    // The stored lettering of a text or label, and the frame of its own text in it.
+    TGdsTxParam TextTxParam() const;
+    bool TextFrame(TRectRam& ram, const std::string& text) const;
     TGdsSymRec SymbParams(int32_t index) const;
     int32_t SymbIndex() const;
     void SymbolLimits(TLRect& r) const;
+    // Dimensions, indicated measurements and labels: the body offset of a vertex or point (-1 outside),
+    // the vertex fields by type, the measured point, the lettered frames for the limits and the fence.
+    int64_t DimVertOfs(int32_t i) const;
+    int64_t NaznaOfs(int32_t i) const;
+    template <class T> T DimField(int32_t i, size_t ofs33, size_t ofs112) const;
+    template <class T> void SetDimField(int32_t i, size_t ofs33, size_t ofs112, T v, bool always);
+    TDPoint DimPoint(int32_t i) const;
+    void DimLimits(TLRect& r) const;
+    bool DimInFence(TGdsComplexElem& fence) const;
+    bool LongLabel() const;
+    std::string LabelText() const;
     bool FenceWalk(TGdsComplexElem& fence, bool circles) const;
     void ArcCenMarks(const TLineBodyView& v, bool set);
     // The body bytes present: DLen within the buffer.

@@ -7,6 +7,7 @@
 #include "foundation/DSysUtil_Types.h"   // TSezTyp
 #include "foundation/SIGLIB.h"           // TLPoint, TDPoint
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -109,6 +110,12 @@ static_assert(offsetof(TAbstSymbRec_N, KK) == 42 && offsetof(TAbstSymbRec_N, XYL
               offsetof(TAbstSymbRec_N, Zpol) == 53 && offsetof(TAbstSymbRec_N, StatV) == 57);
 static_assert(sizeof(TAbstCentrRec_0) == 32 && offsetof(TAbstCentrRec_0, XYTL) == 24);
 static_assert(sizeof(TAbstCentrRec) == 44 && sizeof(TAbstCentrRec_N) == 52);
+
+// Text, label and symbol sizes: × 50 with halves to even; outside the word's range 65535.
+inline uint16_t SizeToMul(double v) {
+    const double r = std::nearbyint(v * 50);
+    return r >= 0 && r <= 65535 ? uint16_t(r) : uint16_t(65535);
+}
 
 // A symbol in metres and radians.
 struct TAbstSymbRecM {

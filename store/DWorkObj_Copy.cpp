@@ -5,6 +5,7 @@
 
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Atr.h"     // atKuPuvod, atAsoc
+#include "store/DWorkObj_Label.h"   // TAbstPcbRec, TAbstPvbRec
 
 #include <algorithm>
 #include <cmath>
@@ -59,8 +60,6 @@ void PromoteVertex(TLyxVert_2& v) {
     }
 }
 
-constexpr size_t DimHdrLen = 64;
-constexpr size_t DimCountOfs = 40;
 
 } // namespace
 
@@ -148,7 +147,7 @@ void TElemObj::AssignAreal(const TElemObj& src) {
 }
 
 void TElemObj::AssignDimFrom33(const TElemObj& src) {
-    const int32_t n = src.BodyAt<uint8_t>(DimCountOfs);
+    const int32_t n = src.BodyAt<uint8_t>(offsetof(TDimElemHdr, nDimV));
     SetDataMemL(int32_t(ElemHeadLen + DimHdrLen + 48 * size_t(n)));
     for (size_t i = 0; i < DimHdrLen; ++i)
         SetBodyAt<uint8_t>(i, src.BodyAt<uint8_t>(i));
@@ -225,6 +224,18 @@ void TElemObj::AssignElem(const TElemObj& src) {
         n.xx = 0;
         SetDataMemL(ElemHeadLen + int32_t(sizeof n));
         std::memcpy(ed(), &n, sizeof n);
+        ElStat |= esSize;
+    } else if ((me == 108 && from == 125) || (me == 109 && from == 119)) {
+        // The 6-byte number takes the 12-byte form; the prefix or the height moves behind it.
+        const TAbstLabelHdr h = src.BodyAt<TAbstLabelHdr>(0);
+        const GseTklc cb = src.BodyAt<GseTklc>(LabelCbOfs);
+        SetDataMemL(ElemHeadLen + (me == 108 ? int32_t(sizeof(TAbstPcbRecN)) : int32_t(sizeof(TAbstPvbRecN))));
+        SetBodyAt(0, h);
+        SetBodyAt(LabelCbOfs, MakeCisloBoduK(cb, -1));
+        if (me == 108)
+            SetBodyAt(offsetof(TAbstPcbRecN, pre), src.BodyAt<uint16_t>(offsetof(TAbstPcbRec, pre)));
+        else
+            SetBodyAt(offsetof(TAbstPvbRecN, z), src.BodyAt<int32_t>(offsetof(TAbstPvbRec, z)));
         ElStat |= esSize;
     } else if (me == 122 && from == 116) {
         const TAbstCentrRec_N n = src.BodyAt<TAbstCentrRec_N>(0);

@@ -6,6 +6,7 @@
 #include "display/DgElem.h"     // TGdsComplexElem
 #include "display/PixHled_Lists.h" // TIntersectObj
 #include "display/GdsResFont.h" // GdsFontLib
+#include "store/DWorkObj_Label.h" // IsLabelType
 #include "display/PolyOci0.h"   // TPolyOci, TListPolyID
 #include "foundation/DAGeom.h"
 #include "foundation/DMath.h" // Sign1
@@ -536,10 +537,7 @@ void TElemObj::IncludeFrame(const TRectRam& ram, TLRect& r) const {
         LRectIncludePt(Tr().DP_LP(ram[size_t(k)]), r);
 }
 
-bool TElemObj::TextFrame(TRectRam& ram) const {
-    TGdsResFont* lib = GdsFontLib();
-    if (!lib)
-        return false;
+TGdsTxParam TElemObj::TextTxParam() const {
     TGdsTxParam p;
     const double koef = Own ? Own->FTxMerKoef : 1.0;
     p.fn = ElFont();
@@ -547,7 +545,35 @@ bool TElemObj::TextFrame(TRectRam& ram) const {
     p.mx = Height() * koef;
     p.my = Width() * koef;
     p.dhdr = dh();
-    return lib->TextRamMP(p, XYD(), ElTxt(), Rotat(), ram);
+    return p;
+}
+
+bool TElemObj::TextFrame(TRectRam& ram, const std::string& text) const {
+    TGdsResFont* lib = GdsFontLib();
+    return lib && lib->TextRamMP(TextTxParam(), XYD(), text, Rotat(), ram);
+}
+
+void TElemObj::DimLimits(TLRect& r) const {
+    TDimElemHdrM m;
+    DimToMem(m, Own ? Own->FTxMerKoef : 1.0, 1.0);
+    const int32_t n = DimNV();
+    for (int32_t k = 0; k < n; ++k)
+        if (DimVertOfs(k) >= 0)
+            LRectIncludePt(GetDimP1L(k), r);
+    TGdsResFont* lib = GdsFontLib();
+    if (!lib)
+        return;
+    for (int32_t k = 1; k < n; ++k) {
+        TDimTextPos pos;
+        const std::string text = GetDimTxt(k);
+        if (text.empty() || !DimTextPos(m, k, pos))
+            continue;
+        TGdsTxParam p = m.txx;
+        p.fc = pos.fc;
+        TRectRam ram{};
+        if (lib->TextRamMP(p, pos.P, text, pos.Rot, ram))
+            IncludeFrame(ram, r);
+    }
 }
 
 TGdsSymRec TElemObj::SymbParams(int32_t index) const {
@@ -614,13 +640,19 @@ bool TElemObj::ComputeLimits() {
     } else if (IsArealType(code)) {
         if (const uint8_t* ring = GetAreaPl(0))
             r = LoadBytes<TElemHdr>(ring).LimL;
-    } else if (code == 17) {
-        if (!ElTxt().empty()) {
+    } else if (code == 17 || IsLabelType(code)) {
+        const std::string text = code == 17 ? ElTxt() : LabelText();
+        if (code != 17 || !text.empty())
             LRectIncludePt(XYL(), r);
-            TRectRam ram{};
-            if (TextFrame(ram))
-                IncludeFrame(ram, r);
-        }
+        TRectRam ram{};
+        if (!text.empty() && TextFrame(ram, text))
+            IncludeFrame(ram, r);
+    } else if (code == 33 || code == 112) {
+        DimLimits(r);
+    } else if (code == 110 || code == 117) {
+        for (int32_t i = 0, n = NaznacNve(); i < n; ++i)
+            if (NaznaOfs(i) >= 0)
+                LRectIncludePt(GetNaznaXYL(i), r);
     } else if (code == 113 || code == 120) {
         SymbolLimits(r);
     } else if (code == 118) {
@@ -629,7 +661,7 @@ bool TElemObj::ComputeLimits() {
     } else if (code == 116 || code == 122) {
         CentroidLimits(r);
     } else {
-        // Labels, dimensions, measured directions, ellipses and arcs keep their stored limits.
+        // Ellipses and arcs keep their stored limits.
         known = false;
     }
     ElStat &= uint16_t(~esLim);
@@ -819,12 +851,14 @@ int32_t TElemObj::SelBodSezCount() const {
             if (GetVertN(x, i) >= 0)
                 n += countK(x.cbN);
         }
-    } else if (code == 125) {
-        TCisloBoduK cb = UndefCisloBoduK;
-        cb.c3 = BodyAt<GseTklc>(20);
-        n += countK(cb);
-    } else if (code == 108 || code == 113 || code == 120) {
-        const TCisloBoduKM cb = code == 108 ? Own->ToCislo(BodyAt<TCisloBoduK>(20)) : SymbCBN();
+    } else if (code == 33 || code == 112) {
+        for (int32_t i = 0, nv = DimNV(); i < nv; ++i)
+            if (DimVertOfs(i) >= 0)
+                n += countK(GetDimCbN(i));
+    } else if ((code == 108 || code == 125) && !LongLabel()) {
+        n += countK(ToPcbCb().c12());
+    } else if (code == 108 || code == 125 || code == 113 || code == 120) {
+        const TCisloBoduKM cb = code == 113 || code == 120 ? SymbCBN() : ToPcbCb();
         if (!Own->JeBezCb(cb))
             n += selected(list->GetBod(cb));
     }
@@ -838,6 +872,16 @@ namespace {
 bool InFence(TGdsComplexElem& fence, const TDPoint& p) {
     int32_t typ = 0;
     return fence.In_Fence(p, typ);
+}
+
+// Every step-th of the frame's first eight points; a frame of zeros is none (the font could not be set up).
+bool FrameInFence(TGdsComplexElem& fence, const TRectRam& ram, size_t step) {
+    if (std::all_of(ram.begin(), ram.end(), [](const TDPoint& p) { return p.X == 0 && p.Y == 0; }))
+        return false;
+    for (size_t k = 0; k < 8; k += step)
+        if (InFence(fence, ram[k]))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -863,27 +907,60 @@ bool TElemObj::FenceWalk(TGdsComplexElem& fence, bool circles) const {
     return false;
 }
 
+bool TElemObj::DimInFence(TGdsComplexElem& fence) const {
+    TGdsResFont* lib = GdsFontLib();
+    if (!lib)
+        return false;
+    TDimElemHdrM m;
+    DimToMem(m, Own ? Own->FTxMerKoef : 1.0, 1.0);
+    TGDSource* gds = Own ? Own->WGdsSource() : nullptr;
+    for (int32_t k = 1, n = DimNV(); k < n; ++k) {
+        TDimTextPos pos;
+        const std::string text = GetDimTxt(k);
+        if (text.empty() || !DimTextPos(m, k, pos))
+            continue;
+        TGdsTxParam p = m.txx;
+        p.fc = pos.fc;
+        if (FrameInFence(fence, lib->GdsTextRamMP(gds, p, pos.P, text, pos.Rot), 1))
+            return true;
+    }
+    return false;
+}
+
 bool TElemObj::FencePresah(TGdsComplexElem& fence) const {
     const uint8_t code = Code();
     if (IsLineType(code))
         return FenceWalk(fence, true);
     switch (code) {
     case 17: {
-        if (ElTxt().empty())
+        const std::string text = ElTxt();
+        if (text.empty())
             return false;
         if (InFence(fence, XYD()))
             return true;
         TRectRam ram{};
-        if (TextFrame(ram))
-            for (int k = 0; k < 8; k += 2)
-                if (InFence(fence, ram[size_t(k)]))
-                    return true;
-        return false;
+        return TextFrame(ram, text) && FrameInFence(fence, ram, 2);
     }
     case 108:
     case 109:
     case 119:
-    case 125:
+    case 125: {
+        TGdsResFont* lib = GdsFontLib();
+        const std::string text = LabelText();
+        if (!lib || text.empty())
+            return false;
+        const TRectRam ram = lib->GdsTextRamMP(Own ? Own->WGdsSource() : nullptr, TextTxParam(), XYD(), text, Rotat());
+        return FrameInFence(fence, ram, 2);
+    }
+    case 33:
+    case 112:
+        return DimInFence(fence);
+    case 110:
+    case 117:
+        for (int32_t i = 0, n = NaznacNve(); i < n; ++i)
+            if (NaznaOfs(i) >= 0 && InFence(fence, Tr().LP_DP(GetNaznaXYL(i))))
+                return true;
+        return false;
     case 116:
     case 122:
         return InFence(fence, XYD());

@@ -16,12 +16,6 @@ namespace {
 
 constexpr int32_t MaxTextLen = 8191;
 
-// Text and symbol sizes: × 50 with halves to even; outside the word's range 65535.
-uint16_t SizeToMul(double v) {
-    const double r = std::nearbyint(v * 50);
-    return r >= 0 && r <= 65535 ? uint16_t(r) : uint16_t(65535);
-}
-
 bool IsCentrType(uint8_t code) {
     return code == 116 || code == 122;
 }

@@ -21,9 +21,8 @@ namespace tarvo {
 
 namespace {
 
-constexpr size_t DimHdrLen = 64;
-constexpr size_t DimSmVcOfs = 44;
-constexpr size_t DimSmKcOfs = 52;
+constexpr size_t DimSmVcOfs = offsetof(TDimElemHdr, SmVc);
+constexpr size_t DimSmKcOfs = offsetof(TDimElemHdr, SmKc);
 constexpr size_t HdrBody = ElemHeadLen; // the header record's body starts behind its head
 
 // The territory part of a number in the 12-digit form: the table's part for its territory, else ku mod 10000.

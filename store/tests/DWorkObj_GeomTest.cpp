@@ -252,15 +252,15 @@ TEST(DWorkObjGeom, Limits) {
     EXPECT_TRUE(sym->ComputeLimits());
     EXPECT_TRUE(EqualLRect(sym->eh().LimL, SetLRect(99700, 199700, 100300, 200300)));
 
-    // A point label keeps what it holds.
-    constexpr int32_t LabelLim[4] = {1, 2, 3, 4};
-    TBuf label = Head(108, 10, 0, 5, LabelLim, 34, 0x0102, 0);
-    Append(label, TBuf(34, 0));
-    auto pcb = TElemObj::CreateFromPel(&repos, label);
-    pcb->ElStat = esLim;
-    EXPECT_FALSE(pcb->ComputeLimits());
-    EXPECT_TRUE(EqualLRect(pcb->eh().LimL, SetLRect(1, 2, 3, 4)));
-    EXPECT_EQ(+pcb->ElStat, 0);
+    // An arc keeps what it holds.
+    constexpr int32_t ArcLim[4] = {1, 2, 3, 4};
+    TBuf arcRec = Head(16, 10, 0, 5, ArcLim, 48, 0x0102, 0);
+    Append(arcRec, TBuf(48, 0));
+    auto kept = TElemObj::CreateFromPel(&repos, arcRec);
+    kept->ElStat = esLim;
+    EXPECT_FALSE(kept->ComputeLimits());
+    EXPECT_TRUE(EqualLRect(kept->eh().LimL, SetLRect(1, 2, 3, 4)));
+    EXPECT_EQ(+kept->ElStat, 0);
 
     // An areal takes ring 0's limits.
     TElemObj areal(&repos, ToTypElem(2, 114));
