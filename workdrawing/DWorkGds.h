@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ class TObjSelectMem;
 struct TRepStatRec;
 class TWorkWindow;
 struct TDataLoadPar;
+struct TWorkCentrRecM;
 
 // Open kinds of the main constructor.
 constexpr int32_t otReadOnly = 0;
@@ -200,6 +202,7 @@ public:
 
     // The point display the renderer reads.
     using TGDSourceS::DefSezParN;
+    using TGDSourceS::MalujBod;
     using TGDSourceS::VelBodSez;
     using TGDSourceS::VidimPopis;
     using TGDSourceS::txxcb;
@@ -251,6 +254,8 @@ public:
     void KresliOdlozeneZnacky();
     void KresliLomBody();
     void KresliTecky();
+    // The second colour of the appearances.
+    static constexpr uint8_t DruhyColor = 12;
     // The effective appearance and the appearance colour of the element being drawn.
     int32_t FVzhled = 0;
     uint8_t FBarvaC = 15;
@@ -294,7 +299,7 @@ public:
     std::unique_ptr<THledRas_Tree_> RaH;
     std::unique_ptr<TWorkWindow> FPrehledLV;
     std::unique_ptr<TWorkWindow> PomPloska;
-    std::vector<std::unique_ptr<TGdsComplexElem>> PomObj;
+    std::vector<std::unique_ptr<TElemObj>> PomObj; // temporary elements drawn in the XOR overlay
     std::unique_ptr<TAbstractRepos> FObj;
     uint8_t New_ElTyp = 0;
     uint8_t New_ElTyp2 = 0;
@@ -375,6 +380,27 @@ private:
     void BodyDoTecek(const TElemObj& el);
     void KresliOdsazenou(TElemObj& el);
     void KresliText(TElemObj& el);
+    void NastavVyplnTextu(TGdsTxParam& t, const TDispHdr& dh) const;
+    class TSberTahu;
+    struct TPoloha {
+        TDPoint P;
+        bool Platna = false;
+    };
+    void KresliVrcholy(TElemObj& el);
+    void KresliKruh3B(const TDPoint& a, const TDPoint& b, const TDPoint& c, const TDispHdr& h);
+    bool NactiPolohy(const TElemObj& el, std::vector<TPoloha>& polohy) const;
+    TDispHdr HlavickaPoloh(const TElemObj& el, int32_t a, int32_t b);
+    void KresliCaruPoloh(const TElemObj& el, const std::vector<TPoloha>& polohy);
+    void KresliSebraneTahy(TMemRec& tahy);
+    void KresliSrafu(TElemObj& el);
+    void KresliCaru(std::initializer_list<TDPoint> pts, TDispHdr h, bool closed);
+    void KresliCentroid(TElemObj& el);
+    void KresliZaoblenyRam(const TWorkCentrRecM& m, TDispHdr h);
+    void KresliSipkuCentroidu(const TElemObj& el, const TWorkCentrRecM& m, int32_t flags);
+    // A list point in RedrObj, its position mark, and the point mark of either.
+    void KresliBodSeznamu(uint16_t aMod);
+    void KresliPolohuBodu(const TObjIdent2& o);
+    void ZnackaBodu(const TDPoint& P, const TDispHdr& h, double rot);
     bool FFillState = false;     // the element is drawn in fill state
     bool FBarvaZTabulky = false; // FBarvaC came from FAlterZpmzColor
     bool FPrvniUsek = false;     // the next line segment is the element's first

@@ -12,9 +12,11 @@
 #include "store/DWorkObj.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Srafa.h"
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,8 +25,8 @@ namespace tarvo {
 namespace {
 
 constexpr int32_t PolyFillAlternate = 1;
-constexpr uint8_t DruhyColor = 12;      // the second colour of the appearances
 constexpr uint8_t StandardColor = 15;
+constexpr uint8_t PolohyColor = 14; // the line through the position points
 
 bool Contains(std::string_view s, std::string_view part) {
     return s.find(part) != std::string_view::npos;
@@ -85,7 +87,7 @@ uint8_t BarvaVzhledu(const std::string& name, int32_t v) {
     if (Contains(name, "plot") && !Contains(name, "+plot"))
         return 171;
     if (Contains(name, "Uživ.tx. náčrt 3") || Contains(name, "Zrušeno"))
-        return DruhyColor;
+        return TGdsPoly::DruhyColor;
     return 0; // none of the rules: the caller decides
 }
 
@@ -94,7 +96,11 @@ void TGdsPoly::DrawElement(TElemObj* aObj, uint16_t aMod) {
     const int32_t q = FVlvl ? FVlvl->QydVzhled : 0;
     FVzhled = FObj && FObj->Hdr0.GpVzhled2014 && q > 0 && aMod == 0 ? q + 10 : q;
     FFillState = false;
-    if (!aObj || !FObj)
+    if (!aObj) {
+        KresliBodSeznamu(aMod);
+        return;
+    }
+    if (!FObj)
         return;
     TElemObj& el = *aObj;
     if (viditelnostPodleVrstev && el.LvlEl() == 100)
@@ -188,6 +194,15 @@ void TGdsPoly::DrawByType(TElemObj& el, int32_t typ, uint8_t fill) {
     case 113:
     case 120:
         KresliZnacku(el);
+        break;
+    case 116:
+    case 122:
+        if (PltCparc)
+            KresliCentroid(el);
+        break;
+    case 118:
+        if (q != 1)
+            KresliSrafu(el);
         break;
     case 114:
     case 123:
@@ -284,81 +299,197 @@ TDispHdr TGdsPoly::NastavDispVrcholu(const TElemObj& el, uint32_t atr) {
     return h;
 }
 
+// The collecting line style of easement lines: while it is on, the cross strokes of their patterns are
+// kept as two-point records instead of being drawn; off again and freed also on failure.
+class TGdsPoly::TSberTahu {
+public:
+    explicit TSberTahu(TGdsPoly& g) : G(g), Tahy(sizeof(TDvaBodyDH), 0, 64) {
+        G.UserDrawStyle = 1;
+        G.mUserDrawStyle = &Tahy;
+    }
+    ~TSberTahu() {
+        G.UserDrawStyle = 0;
+        G.mUserDrawStyle = nullptr;
+    }
+    TSberTahu(const TSberTahu&) = delete;
+    TSberTahu& operator=(const TSberTahu&) = delete;
+
+    TGdsPoly& G;
+    TMemRec Tahy;
+};
+
 void TGdsPoly::KresliPolyline(TElemObj& el) {
-    const TFeatureRec& f = FObj->aFeat();
     const int32_t n = el.nVertex();
     if (n == 0)
         return;
+    const TFeatureRec& f = FObj->aFeat();
+    std::optional<TSberTahu> sber;
+    if (FObj->LFeaM && f.TopN >= 8 && f.TopN <= 14)
+        sber.emplace(*this);
     if (el.PlOdsaz() != 0) {
         KresliOdsazenou(el);
         return;
     }
+    KresliVrcholy(el);
+    if (sber)
+        KresliSebraneTahy(sber->Tahy);
+    BodyDoTecek(el);
+}
+
+// The vertex walk of a line or ring: circles of codes 3 and 4, else one line per run of equal segment
+// headers, with the line symbols of the segments; then the line through the position points.
+void TGdsPoly::KresliVrcholy(TElemObj& el) {
+    const TFeatureRec& f = FObj->aFeat();
+    const int32_t n = el.nVertex();
     const auto geom = [&](int32_t i) { return el.GetGeom(i) & 0x0F; };
+    std::vector<TPoloha> polohy;
+    const bool sPolohami = NactiPolohy(el, polohy);
     TDispHdr h = NastavDispVrcholu(el, el.GetLineAtrG(0));
     const TDPoint p0 = el.GetXY(0);
     if (geom(0) == 4) {
         // An area ring keeps a circle's radius as the height of vertex 0, which RadiusK falls back to.
-        PrCircle(p0, h, FCernaB, 1, std::fabs(el.RadiusK()));
-    } else if (geom(0) == 3) {
-    } else if (n == 4 && geom(1) == 3 && geom(3) == 3) {
-        int32_t st = 0;
-        double r = 0;
-        TDPoint c;
-        try {
-            StredKr3B(p0, el.GetXY(1), el.GetXY(2), st, r, c);
-            PrCircle(c, h, FCernaB, 1, std::fabs(r));
-        } catch (const EStredKr3B&) {
-        }
-    } else if (n > 1) {
-        const bool plot = f.Typ == Fea_Plot;
-        PrStartLine_(p0, h, FCernaB, 1);
-        TDPoint last = p0;
-        for (int32_t i = 1; i < n; ++i) {
-            const uint32_t atr = el.GetLineAtrG(i);
-            const TDPoint p = el.GetXY(i);
-            switch (geom(i)) {
-            case 0:
-                PrMoveTo_(p, std::hypot(p.X - last.X, p.Y - last.Y));
-                break;
-            case 1:
-            case 5:
-                if (plot && (el.GetGeom(i) & 0x80))
-                    PrMoveTo_(p, std::hypot(p.X - last.X, p.Y - last.Y));
-                else
-                    PrLineTo_(p);
-                UsekoveZnacky(el, last, p, atr);
-                break;
-            case 2:
-                if (i < n - 1) {
-                    PrArcTo_(p, el.GetXY(i + 1));
-                    ++i;
-                } else
-                    PrLineTo_(p);
-                break;
-            case 3:
-                if (n == 2)
-                    PrMoveTo_(p, std::hypot(p.X - last.X, p.Y - last.Y));
-                else if (n == 3 && i < n - 1) {
-                    PrArcTo_(p, el.GetXY(i + 1));
-                    ++i;
-                }
-                break;
-            default:
-                break;
+        const double r = std::fabs(el.RadiusK());
+        PrCircle(p0, h, FCernaB, 1, r);
+        if (sPolohami)
+            PrCircle(polohy[0].P, ActMode == 1 ? FObj->DhElem : HlavickaPoloh(el, 0, 0), FCernaB, 1, r);
+        return;
+    }
+    if (geom(0) == 3)
+        return;
+    if (n == 4 && geom(1) == 3 && geom(3) == 3) {
+        KresliKruh3B(p0, el.GetXY(1), el.GetXY(2), h);
+        if (sPolohami)
+            KresliKruh3B(polohy[0].P, polohy[1].P, polohy[2].P, HlavickaPoloh(el, 0, 2));
+        return;
+    }
+    if (n == 1)
+        return;
+    const bool plot = f.Typ == Fea_Plot;
+    DvaBody.Dh = h;
+    PrStartLine_(p0, h, FCernaB, 1);
+    TDPoint last = p0;
+    for (int32_t i = 1; i < n; ++i) {
+        const uint32_t atr = el.GetLineAtrG(i);
+        const TDPoint p = el.GetXY(i);
+        switch (geom(i)) {
+        case 0:
+            PrMoveTo_(p, DistDP(p, last));
+            break;
+        case 1:
+        case 5:
+            if (plot && (el.GetGeom(i) & 0x80))
+                PrMoveTo_(p, DistDP(p, last));
+            else
+                PrLineTo_(p);
+            UsekoveZnacky(el, last, p, atr);
+            break;
+        case 2:
+            if (i < n - 1) {
+                PrArcTo_(p, el.GetXY(i + 1));
+                ++i;
+            } else
+                PrLineTo_(p);
+            break;
+        case 3:
+            if (n == 2)
+                PrMoveTo_(p, DistDP(p, last));
+            else if (n == 3 && i < n - 1) {
+                PrArcTo_(p, el.GetXY(i + 1));
+                ++i;
             }
-            last = el.GetXY(i);
-            if (i + 1 < n) {
-                const TDispHdr next = NastavDispVrcholu(el, el.GetLineAtrG(i));
-                if (!(next == h)) {
-                    PrFinishLine_();
-                    h = next;
-                    PrStartLine_(last, h, FCernaB, 1);
-                }
+            break;
+        default:
+            break;
+        }
+        last = el.GetXY(i);
+        if (i + 1 < n) {
+            const TDispHdr next = NastavDispVrcholu(el, el.GetLineAtrG(i));
+            if (!(next == h)) {
+                PrFinishLine_();
+                h = next;
+                DvaBody.Dh = h;
+                PrStartLine_(last, h, FCernaB, 1);
             }
         }
+    }
+    PrFinishLine_();
+    if (sPolohami && !plot)
+        KresliCaruPoloh(el, polohy);
+}
+
+void TGdsPoly::KresliKruh3B(const TDPoint& a, const TDPoint& b, const TDPoint& c, const TDispHdr& h) {
+    int32_t st = 0;
+    double r = 0;
+    TDPoint s;
+    try {
+        StredKr3B(a, b, c, st, r, s);
+        PrCircle(s, h, FCernaB, 1, std::fabs(r));
+    } catch (const EStredKr3B&) {
+        // Three points on a line make no circle.
+    }
+}
+
+// The position points of a line of the newer vertex layout when the line shows them (every vertex
+// without a valid one takes its own point); false when no vertex has a position away from its point.
+bool TGdsPoly::NactiPolohy(const TElemObj& el, std::vector<TPoloha>& polohy) const {
+    if (!FVlvl || !FVlvl->MalujPolohu || el.TypEl() != 115)
+        return false;
+    const int32_t n = el.nVertex();
+    polohy.resize(size_t(n));
+    bool any = false;
+    for (int32_t i = 0; i < n; ++i) {
+        TLyxDVert_2N d;
+        el.GetDVertN(d, i);
+        const bool platna = (d.StatV & 0x8000) && d.XYDpol.Y != UndefCoord;
+        polohy[size_t(i)] = {platna ? d.XYDpol : d.XYD, platna};
+        any |= platna && DistDP(d.XYDpol, d.XYD) > 0.005;
+    }
+    return any;
+}
+
+// The header of the position line between vertices a and b: dashed when either end's position is of a
+// quality code below 1.
+TDispHdr TGdsPoly::HlavickaPoloh(const TElemObj& el, int32_t a, int32_t b) {
+    TDispHdr h = FObj->DhElem;
+    h.PenC = ActMode == 2 && CurrentView ? CurrentView->Hilite_Pen : PolohyColor;
+    h.PenW = MapPenW(3);
+    h.PenS = el.GetVeKKop(a).K_P < 1 || el.GetVeKKop(b).K_P < 1 ? 3 : 0;
+    return h;
+}
+
+void TGdsPoly::KresliCaruPoloh(const TElemObj& el, const std::vector<TPoloha>& polohy) {
+    const int32_t n = el.nVertex();
+    const auto platna = [&](int32_t i) { return polohy[size_t(i)].Platna; };
+    const auto at = [&](int32_t i) { return polohy[size_t(i)].P; };
+    for (int32_t i = 1; i < n; ++i) {
+        const int32_t g = el.GetGeom(i) & 0x0F;
+        if ((g == 1 || g == 5) && (platna(i - 1) || platna(i))) {
+            PrStartLine_(at(i - 1), HlavickaPoloh(el, i - 1, i), FCernaB, 1);
+            PrLineTo_(at(i));
+            PrFinishLine_();
+        } else if (g == 2 && i < n - 1) {
+            PrStartLine_(at(i - 1), HlavickaPoloh(el, i - 1, i + 1), FCernaB, 1);
+            PrArcTo_(at(i), at(i + 1));
+            PrFinishLine_();
+            ++i;
+        }
+    }
+}
+
+// The cross strokes an easement line left, each its own solid line.
+void TGdsPoly::KresliSebraneTahy(TMemRec& tahy) {
+    for (int32_t i = 0; i < tahy.Count(); ++i) {
+        const auto& t = *static_cast<const TDvaBodyDH*>(tahy.GetRecPtr(i));
+        TDispHdr h = t.Dh;
+        h.PenS = 0;
+        if (FVzhled >= 10) {
+            h.PenC = t.Dh.PenW < 3 ? FBarvaC : DruhyColor;
+            h.PenW = MapPenW(1);
+        }
+        PrStartLine_(t.P1, h, FCernaB, 1);
+        PrLineTo_(t.P2);
         PrFinishLine_();
     }
-    BodyDoTecek(el);
 }
 
 void TGdsPoly::UsekoveZnacky(const TElemObj& el, const TDPoint& a, const TDPoint& b, uint32_t atr) {
@@ -407,6 +538,14 @@ void TGdsPoly::KresliOdsazenou(TElemObj& el) {
     PrFinishLine_();
 }
 
+void TGdsPoly::NastavVyplnTextu(TGdsTxParam& t, const TDispHdr& dh) const {
+    if (CurrentView && (CurrentView->VFlag & 1)) {
+        t.dhdr.BruS = 0;
+        t.dhdr.BruC = dh.PenC;
+    } else
+        t.dhdr.BruS = 1;
+}
+
 void TGdsPoly::KresliText(TElemObj& el) {
     const TFeatureRec& f = FObj->aFeat();
     const int32_t q = FVlvl ? FVlvl->QydVzhled : 0;
@@ -419,19 +558,27 @@ void TGdsPoly::KresliText(TElemObj& el) {
     txx.dhdr.PenC = FVzhled >= 10 ? FBarvaC : dh.PenC;
     txx.dhdr.PenS = 0;
     txx.CernaT = FCernaB;
-    if (CurrentView && (CurrentView->VFlag & 1)) {
-        txx.dhdr.BruS = 0;
-        txx.dhdr.BruC = dh.PenC;
-    } else
-        txx.dhdr.BruS = 1;
+    NastavVyplnTextu(txx, dh);
     txx.my = el.Height() * TextFaktor;
     txx.mx = el.Width() * TextFaktor;
-    txx.fn = el.ElFont();
+    txx.fn = el.ElFont() != 0 ? el.ElFont() : 1; // a body too short for the font byte reads 0
     txx.fc = el.ElTxCentr();
     txx.ExtMez = 0;
     txx.TypRam = el.ElTxRam();
     const double rot = (el.eh().EFlag & 0x0010) ? el.Rotat() : el.Rotat() - (CurrentView ? CurrentView->FRotation : 0);
     DrawTextQYD(txx, el.XYD(), tx, rot, FVzhled, 0);
+}
+
+void TGdsPoly::KresliSrafu(TElemObj& el) {
+    TSrafaGeo g;
+    if (!CtiSrafu(el, FObj->DrawScale(), g))
+        return;
+    const TDispHdr& dh = FObj->DhElem;
+    for (const TSrafaTah& t : SrafaTahy(g)) {
+        PrStartLine_(t.A, dh, FCernaB, 1);
+        PrLineTo_(t.B);
+        PrFinishLine_();
+    }
 }
 
 } // namespace tarvo

@@ -4,6 +4,7 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Near.h"
 #include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/DWorkGds_Srafa.h"
 
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
@@ -66,34 +67,6 @@ std::vector<TSight> ReadSights(const TElemObj& el, const TDataTransfObj& tr, boo
             out[size_t(i)].g[k] = LoadBytes<uint16_t>(v + ofsG + 2 * k);
     }
     return out;
-}
-
-// The hatch: axis A-B, limit line C-D, the ratio of the short strokes and the stroke spacing in
-// metres at the drawing scale.
-struct THatch {
-    TDPoint A, B, C, D;
-    double shortRatio = 0;
-    double spacing = 0;
-};
-
-bool ReadHatch(const TElemObj& el, const TDataTransfObj& tr, int32_t drawScale, THatch& h) {
-    if (el.FDatLen() - ElemHeadLen < 36)
-        return false;
-    const uint8_t* b = el.ed();
-    h.A = tr.LP_DP(LoadBytes<TLPoint>(b + 1));
-    h.B = tr.LP_DP(LoadBytes<TLPoint>(b + 9));
-    h.C = tr.LP_DP(LoadBytes<TLPoint>(b + 17));
-    h.D = tr.LP_DP(LoadBytes<TLPoint>(b + 25));
-    h.shortRatio = b[34] * 0.01;
-    h.spacing = b[35] * 0.05 * drawScale * 0.001;
-    return true;
-}
-
-// The crossing of the lines A1-A2 and B1-B2; false for parallels.
-bool LineCross(const TDPoint& A1, const TDPoint& A2, const TDPoint& B1, const TDPoint& B2, TDPoint& P) {
-    uint16_t count = 0, status = 0;
-    PrusPrimek(A1, A2, B1, B2, count, status, P);
-    return count != 0 && status != 0x8000;
 }
 
 // The parcel number part of an area: type 114 from its packed record, 123 directly; 0 when the body
@@ -374,33 +347,16 @@ void TGdsPoly::SnapSights(TElemObj& aObj, int32_t topN) {
 }
 
 void TGdsPoly::SnapHatch(TElemObj& aObj, int32_t topN) {
-    THatch g;
-    if (!FObj->TrObj || !ReadHatch(aObj, *FObj->TrObj, FObj->DrawScale(), g))
-        return;
-    const double s = g.spacing;
-    const double L = DistDP(g.A, g.B);
-    if (s <= 0 || L <= s)
-        return;
-    const double alpha = std::atan2(g.B.Y - g.A.Y, g.B.X - g.A.X);
-    const TDPoint ea{std::cos(alpha), std::sin(alpha)};
-    const TDPoint n{-ea.Y, ea.X};
-    TDPoint P1, Q1;
-    if (!LineCross(g.C, g.D, g.A, Along(g.A, n, 1000), P1) || !LineCross(g.C, g.D, g.B, Along(g.B, n, 1000), Q1))
-        return;
-    const double beta = std::atan2(P1.Y - g.A.Y, P1.X - g.A.X);
-    const TDPoint eb{std::cos(beta), std::sin(beta)};
-    const double l0 = DistDP(g.A, P1), l1 = DistDP(g.B, Q1);
-    if (l0 + l1 <= 0.2)
+    TSrafaGeo g;
+    if (!CtiSrafu(aObj, FObj->DrawScale(), g))
         return;
     THledGlob& h = Disp().HledGlob;
     THledRec& X = h.HledRecG;
     TBlizObj best = bl;
     THledRec xBest = X;
-    bool any = false, isShort = true;
-    for (double e = 0; e <= L; e += s, isShort = !isShort) {
-        const TDPoint start = Along(g.A, ea, e);
-        const double len = (l0 + e * (l1 - l0) / L) * (isShort ? g.shortRatio : 1);
-        if (!SnapLine(topN, start, Along(start, eb, len), X, bl, {}))
+    bool any = false;
+    for (const TSrafaTah& t : SrafaTahy(g)) {
+        if (!SnapLine(topN, t.A, t.B, X, bl, {}))
             continue;
         if (h.HledPar == HledTeziste || h.HledPar == HledVztazny) {
             const TDPoint at = h.HledPar == HledTeziste ? TDPoint{(g.A.X + g.B.X) / 2, (g.A.Y + g.B.Y) / 2} : g.A;

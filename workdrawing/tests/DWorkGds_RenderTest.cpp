@@ -2,10 +2,12 @@
 #include "workdrawing/tests/RenderFixture.h"
 
 #include "display/DGBroker_View.h"
+#include "display/tests/FakeFontLib.h"
 #include "foundation/DMemRec.h"
 #include "store/DWorkObj.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvo::test {
 namespace {
@@ -59,6 +61,21 @@ protected:
             for (const auto* c : Can().Of(op))
                 n += c->Counts.size();
         return n;
+    }
+    // The recorded polylines, in device pixels.
+    std::vector<std::vector<platform::TPoint>> Lines(TCanvasOp op = TCanvasOp::PolyPolyline) const {
+        std::vector<std::vector<platform::TPoint>> out;
+        for (const auto* c : Views->CanWhite.Of(op)) {
+            size_t at = 0;
+            for (const int32_t n : c->Counts) {
+                out.emplace_back(c->Points.begin() + long(at), c->Points.begin() + long(at + size_t(n)));
+                at += size_t(n);
+            }
+        }
+        return out;
+    }
+    static double Length(const std::vector<platform::TPoint>& l) {
+        return std::hypot(double(l.back().X - l.front().X), double(l.back().Y - l.front().Y));
     }
     static void Colour(TElemObj& el, uint8_t c) {
         TDispHdr h = el.DHdr();
@@ -151,6 +168,151 @@ TEST_F(WorkGdsRenderTest, CircleOfFourVertices) {
     EXPECT_GT(lines[0]->Points.size(), 6u) << "a curve";
     EXPECT_NEAR(x2 - x1, 100, 2) << "radius 5 m at ten pixels per metre";
     EXPECT_NEAR(y2 - y1, 100, 2);
+}
+
+TEST_F(WorkGdsRenderTest, CircleByRadiusAndOffsetLine) {
+    auto circle = B.Line({{20, 15}}, {4});
+    circle->SetR_KruhL(-500); // 5 m, the sign ignored
+    Colour(*circle, 5);
+    ASSERT_EQ(Draw(*circle), 1u);
+    const auto c = Lines()[0];
+    const auto [x1, x2] = std::minmax_element(c.begin(), c.end(), [](auto a, auto b) { return a.X < b.X; });
+    EXPECT_NEAR(x2->X - x1->X, 100, 2);
+
+    // The parallel line at the offset times the text factor, to the left of the direction.
+    auto line = B.Line({{5, 10}, {30, 10}});
+    Colour(*line, 5);
+    line->SetPlOdsaz(1);
+    ASSERT_EQ(Draw(*line), 1u);
+    const auto l = Lines()[0];
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_NEAR(l[0].Y, (10 + G->TextFaktor) * 10, 1);
+    EXPECT_NEAR(l[1].Y, l[0].Y, 1);
+}
+
+TEST_F(WorkGdsRenderTest, LineThroughThePositionPoints) {
+    auto el = B.Line({{5, 5}, {20, 5}, {20, 20}});
+    Colour(*el, 5);
+    el->SetXyObrPol(1, {20, 5}, {21, 6});
+    ASSERT_EQ(Draw(*el), 1u);
+    G->Vlvl()->MalujPolohu = true;
+    EXPECT_GT(Draw(*el), 1u) << "both segments meet the moved position, dashed below quality 1";
+    const auto l = Lines();
+    EXPECT_TRUE(std::any_of(l.begin() + 1, l.end(), [&](const auto& f) {
+        return std::any_of(f.begin(), f.end(), [&](auto p) { return std::abs(p.X - 210) <= 1 && std::abs(p.Y - 60) <= 1; });
+    }));
+
+    el->SetXyObrPol(1, {20, 5}, {20.004, 5});
+    EXPECT_EQ(Draw(*el), 1u) << "positions within 0.005 of their vertices are not shown";
+}
+
+TEST_F(WorkGdsRenderTest, HatchStrokes) {
+    // Top edge (5, 10)-(15, 10), foot line 5 m below: strokes every mez x 0.05 m at 1:1000.
+    const auto hatch = [&](uint8_t mez) {
+        TBuf r = Head(118, 10, 0, 1, EmptyLim, 36, 0, 0, 5);
+        TBuf body(36, 0);
+        const int32_t pts[8] = {500, 1000, 1500, 1000, 500, 500, 1500, 500};
+        for (size_t i = 0; i < 8; ++i)
+            PutI32(body, 1 + 4 * i, pts[i]);
+        PutU8(body, 34, 40); // short strokes at 40 per cent
+        PutU8(body, 35, mez);
+        Append(r, body);
+        return TElemObj::CreateFromPel(&B.Repos, r);
+    };
+    EXPECT_EQ(Draw(*hatch(40)), 6u) << "a stroke every 2 m, both ends included";
+    const auto s = Lines();
+    EXPECT_NEAR(Length(s[0]), 20, 1) << "the first stroke is the short one";
+    EXPECT_NEAR(Length(s[1]), 50, 1);
+    EXPECT_NEAR(Length(s[2]), 20, 1);
+    EXPECT_EQ(s[0][0].X, 50);
+    EXPECT_NEAR(s[0][1].Y, s[0][0].Y - 20, 1) << "towards the foot line";
+
+    EXPECT_EQ(Draw(*hatch(255)), 0u) << "the step beyond the top edge";
+    EXPECT_EQ(Draw(*hatch(200)), 0u) << "the step as long as the top edge";
+    G->Vlvl()->QydVzhled = 1;
+    EXPECT_EQ(Draw(*hatch(40)), 0u) << "no hatches in appearance 1";
+}
+
+// The font library's texts with their justification codes.
+class TTextLog : public TFakeFontLib {
+public:
+    void GdsTextMP(TGDSource* gds, const TGdsTxParam& t, const TDPoint& P, const std::string& Tx,
+                   double Rot) override {
+        TFakeFontLib::GdsTextMP(gds, t, P, Tx, Rot);
+        Texts.push_back(Tx + "@" + std::to_string(t.fc));
+    }
+    std::vector<std::string> Texts;
+};
+
+TEST_F(WorkGdsRenderTest, ParcelLabels) {
+    auto* lib = new TTextLog;
+    SetGdsFontLib(std::unique_ptr<TGdsResFont>(lib));
+    G->SetDrawParam(0);
+    const auto label = [&](const TDPoint& text) {
+        TBuf r = Head(116, 40, 0, 4, EmptyLim, 52, 0, 0, 5);
+        r.resize(40 + 52);
+        auto el = TElemObj::CreateFromPel(&B.Repos, r);
+        el->SetHeight(1);
+        el->SetWidth(1);
+        el->SetXYD({20, 15});
+        el->SetXYCTxD(text);
+        el->SetCentrCisA(2, 1, false, 0, 15.002);
+        el->NulPC_CFlag(0x0010);
+        return el;
+    };
+    auto el = label({20, 15});
+    ASSERT_GT(Draw(*el), 0u);
+    EXPECT_EQ(lib->Texts, (std::vector<std::string>{"15@16", "2@144"}));
+    const TWorkCentrRecM& m = el->wd;
+    const platform::TPoint a = G->ToScr(m.pu1m), b = G->ToScr(m.pu2m);
+    const auto lines = Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& l) {
+        return l.size() == 2 && l.front() == a && std::abs(l.back().X - b.X) <= 1 && std::abs(l.back().Y - b.Y) <= 1;
+    })) << "the fraction bar";
+
+    // The arrow to a label placed away: only with a leader of 1.7 text units or more.
+    const auto figures = [&](const TDPoint& text, bool arrow) {
+        auto e = label(text);
+        if (arrow)
+            e->SetPC_CFlag(0x20);
+        return Draw(*e);
+    };
+    for (const TDPoint t : {TDPoint{21, 15}, TDPoint{30, 15}}) {
+        const double leader = [&] {
+            auto e = label(t);
+            e->CentrToMem(e->wd, 0, 0, G->TextFaktor);
+            double smer = 0, dist = 0;
+            return e->CentrKsipkaDel(smer, dist);
+        }();
+        const bool drawn = leader / G->TextFaktor >= 1.7;
+        EXPECT_EQ(figures(t, true) > figures(t, false), drawn) << "leader " << leader;
+        EXPECT_EQ(drawn, t.X == 30);
+    }
+    SetGdsFontLib(nullptr);
+}
+
+TEST_F(WorkGdsRenderTest, PositionMarkOfAListPoint) {
+    TGdsPolyParLvl2& r = *G->Vlvl();
+    r.ParN.BodyZobraz = 0;
+    r.ParN.ZobrazPolohu = 0x11; // position marks beside the image point only
+    struct Case {
+        const char* what;
+        TDPoint pol;
+        bool mark;
+    };
+    const Case cases[] = {{"0.004 from the image", {10.004, 10}, false},
+                          {"0.006 from the image", {10.006, 10}, true},
+                          {"undefined", UndefDPoint, false}};
+    for (const Case& c : cases) {
+        G->SetDrawParam(0);
+        G->MalujBod = G->PolohaBodu = true;
+        G->RedrObj.Data.P[0] = {10, 10};
+        G->RedrObj.Data.P[1] = c.pol;
+        Can().Clear();
+        G->DrawElement(static_cast<TElemObj*>(nullptr), 0);
+        G->FlushCash();
+        EXPECT_EQ(!Can().Calls.empty(), c.mark) << c.what;
+    }
 }
 
 } // namespace
