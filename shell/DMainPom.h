@@ -243,6 +243,13 @@ public:
     uint16_t SetSnap(uint16_t mode) override;
     uint16_t SetSnap_tmp(TCmdAction* action);
 
+    // Recounts the work drawings of kind "DKMO" and the tiled rasters after a drawing source closed
+    // (message 0: nothing), then posts 1409 with the rasters carrying a local shift.
+    void GdsUzavren(uint32_t msg, const TGDSource* closed);
+    void TestTbmLocalPos();
+    // "WMS feature info" is enabled exactly when a source of the active view can give it.
+    void SetIsWmsFeatureInfoX();
+
     // The window messages the helper handles.
     void HandleMessage(platform::TMessage& m);
 

@@ -39,7 +39,13 @@ constexpr uint32_t GDM_TBMPOS = 1409;
 // Messages of the main window.
 constexpr uint32_t GDM_ACTXYZ = 1226;         // lParam the active coordinate list (TXyzObj0*) or none
 constexpr uint32_t GDM_CLEARSELECTION = 1250; // clear the selection in all drawings
-constexpr uint32_t GDM_NEWMAPWIN = 1327;      // wParam the number of the new window
+constexpr uint32_t GDM_MARKIDENT = 1143;      // wParam not 0: the identification mark at lParam's event (TEventRec*)
+constexpr uint32_t GDM_NEWMAPWIN = 1327;      // a new map window
+constexpr uint32_t GDM_ZOOMRECT = 1338;       // lParam the rectangle (TDRect) the map view shows
+constexpr uint32_t GDM_NAJEZD = 1346;         // the arrow: wParam 0 centre, 2 fit; lParam the object (TObjSelect) or none
+constexpr uint32_t GDM_GPSSYMBOL = 1376;      // lParam the object (TObjSelect) or none
+constexpr uint32_t GDM_FITNEWVIEW = 1384;     // lParam the new map window (QWidget*)
+constexpr uint32_t GDM_WMSINFOTEST = 1406;    // whether WMS feature information is possible
 constexpr uint32_t GDM_SELECTIONDONE = 1345;  // a batch change of the selection ended
 constexpr uint32_t GDM_VIEWEVENT = 1365;      // sent to all forms, lParam the event (TEventRec*)
 

@@ -33,6 +33,8 @@ public:
     virtual std::vector<std::string> ReloadServerItems() = 0;
     // Opens the server of that index of the last reload.
     virtual void OpenServer(size_t index) = 0;
+    // A raster layer closed: the quick-choice buttons are evaluated again.
+    virtual void ZavrenRastr() {}
 };
 
 // The map-sheet corners window.
@@ -76,6 +78,7 @@ inline constexpr const char* WinWmsVyrez = "TFWmsVyrez";   // a cut-out of the c
 inline constexpr const char* WinDatZdroje = "TFDatZdroje"; // "Datové zdroje"
 inline constexpr const char* WinOkoliKurzoru = "TFOkoliKurzoru"; // "Okolí kurzoru"
 inline constexpr const char* WinLoadTxtSez = "TFLoadTxtSez"; // the text point-list reader
+inline constexpr const char* WinActGds = "TFActGds";         // the active view's data sources
 
 // The registry is also the work drawing's window port.
 class TShellWindows : public TWorkWindows {

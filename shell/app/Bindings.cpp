@@ -15,11 +15,14 @@
 #include "foundation/DSysUtil_Forms.h" // SetTextMeasurer
 #include "foundation/qt/QtDeviceCaps.h"
 #include "foundation/qt/QtForms.h"
+#include "foundation/qt/QtViewControl.h" // SetCursorResolver
 #include "formats/GdsResF_Lib.h" // SetFontLibMessageProc
 #include "formats/dxf/DxfGds.h" // SetDxfProtocol
 #include "formats/dxf/qt/DxfLvl.h"
 #include "jobs/InfoObj.h"
 #include "platform/Bitmap.h"
+#include "platform/Canvas_Image.h" // BitmapImage
+#include "shell/DMainPom_Cursors.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/Messages.h"
@@ -42,6 +45,8 @@
 #include "workdrawing/DWorkGds_Ports.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
@@ -130,6 +135,21 @@ private:
 
 namespace {
 
+// The program's own cursor of that number from the screen's table, fuchsia transparent.
+std::optional<QCursor> ShellCursor(platform::TCursor n) {
+    const TCursorImage* c = ScreenCursors().Find(n);
+    if (!c || !c->Image)
+        return std::nullopt;
+    QImage image = platform::BitmapImage(*c->Image).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((row[x] & 0xFFFFFF) == 0xFF00FF)
+                row[x] = 0;
+    }
+    return QCursor(QPixmap::fromImage(image), c->HotSpot.X, c->HotSpot.Y);
+}
+
 // Free physical memory from the kernel's account, in bytes.
 int64_t FreePhysicalMemory() {
     std::ifstream in("/proc/meminfo");
@@ -203,6 +223,8 @@ void TProgramBindings::Bind() {
     if (const std::string folder = SecretsFolder(); !folder.empty())
         platform::SetSecretsFolder(folder);
 
+    SetCursorResolver(ShellCursor);
+
     // Foundation.
     SetTextMeasurer(&F->TextMeasurer);
     SetStreamNotice([](const std::string& message) {
@@ -269,7 +291,7 @@ void TProgramBindings::Bind() {
 
 void TProgramBindings::BindMainWindow(TMainForm& main) {
     Disp().MapWindowOf = [](const TGDView& v) -> platform::TPlacementTarget* {
-        TMpChildF* w = TMpChildF::Of(v);
+        TMpChildF_* w = TMpChildF_::Of(v);
         return w ? &w->Placement() : nullptr;
     };
     CreateProgressList(main.ProgressLabel(), main.ProgressGauge());
@@ -305,6 +327,7 @@ void TProgramBindings::Unbind() {
     platform::SetBitmapDeviceCaps(nullptr);
     platform::SetScreen(nullptr);
     platform::SetCancelHintHandler({});
+    SetCursorResolver({});
     platform::SetBeepHandler({});
     MessageBus().SetPostNotifier({});
     MessageBus().SetEventPump({});

@@ -2,134 +2,132 @@
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
-#include "platform/Canvas_Image.h" // BitmapImage
+#include "display/DgContext.h"
 #include "shell/DMainPom.h"
+#include "shell/MpChild_Rules.h"
 #include "shell/ShellContext.h"
+#include "shell/ShellMessages.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QWheelEvent>
-
+#include <QVBoxLayout>
 
 namespace tarvo {
 
+using platform::MessageBus;
 using platform::TShiftState;
 
-namespace {
-
-TShiftState ShiftOf(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
-    TShiftState s;
-    if (m & Qt::ShiftModifier)
-        s.Include(platform::ssShift);
-    if (m & Qt::ControlModifier)
-        s.Include(platform::ssCtrl);
-    if (m & Qt::AltModifier)
-        s.Include(platform::ssAlt);
-    if (b & Qt::LeftButton)
-        s.Include(platform::ssLeft);
-    if (b & Qt::RightButton)
-        s.Include(platform::ssRight);
-    if (b & Qt::MiddleButton)
-        s.Include(platform::ssMiddle);
-    return s;
-}
-
-platform::TMouseButton ButtonOf(Qt::MouseButton b) {
-    return b == Qt::RightButton ? platform::mbRight : b == Qt::MiddleButton ? platform::mbMiddle : platform::mbLeft;
-}
-
-} // namespace
-
-TMpChildF::TMpChildF(QMdiArea& area, int32_t number)
-    : QWidget(nullptr), FSub(area.addSubWindow(this)), FPlacement(FSub) {
-    const std::string name = "W" + std::to_string(number);
-    setObjectName(QString::fromStdString(name));
-    FSub->setObjectName(QString::fromStdString(name));
-    FSub->setWindowTitle(QString::fromStdString(name));
-    FSub->setAttribute(Qt::WA_DeleteOnClose);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+TMpChildF_::TMpChildF_(QMdiArea& area, const std::string& name)
+    : FClient(new QWidget), FControl(new TQtViewControl(FClient)), FPlacement(this) {
+    const QString qname = QString::fromStdString(name);
+    setObjectName(qname);
+    setWindowTitle(qname);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(FClient);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(FControl, 1);
+    setWidget(FClient);
+    area.addSubWindow(this);
     resize(640, 480);
-    FView = std::make_unique<TGDView>(this);
-    FView->ViewName = name;
-    FView->ForceScale = true;
-    MainPom().GDB->AddGDV(FView.get());
+
+    FControl->setObjectName("Map");
+    FControl->SetDefaultCursor(QCursor(Qt::CrossCursor));
+    FControl->setFont(QFont("Arial", 13));
+    FControl->FrontImage = [this]() -> const platform::TBitmap* { return FGDV ? FGDV->WinBMP.get() : nullptr; };
+    FControl->OnCloseQuery = [](platform::TViewControl*, bool& canClose) {
+        TMainPom* pom = MainPomPtr();
+        canClose = !pom || pom->Can_Close();
+    };
+    FControl->OnMouseWheel = [this](platform::TViewControl*, TShiftState shift, int32_t delta, platform::TPoint at,
+                                    bool& handled) { MouseWheel_(shift, delta, at, handled); };
+    FControl->OnKeyDown = [](platform::TViewControl*, uint16_t& key, TShiftState shift) {
+        if (TMainPom* pom = MainPomPtr())
+            pom->TestKeyDown(key, shift);
+    };
+    FControl->OnKeyUp = [](platform::TViewControl*, uint16_t& key, TShiftState shift) {
+        if (TMainPom* pom = MainPomPtr())
+            pom->TestKeyUp(key, shift);
+    };
+    FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
+    FControl->SetReceiverId(FReceiver);
 }
 
-TMpChildF::~TMpChildF() {
-    FView.reset();
-    if (OnDestroy)
-        OnDestroy(this);
+TMpChildF_::~TMpChildF_() {
+    MessageBus().Unregister(FReceiver);
+    // After an accepted close the view has blocked its broker's events and redraws until the
+    // control is gone; otherwise it gives the control its handlers back.
+    if (FClosing)
+        FControl->RaiseDestroy();
+    FGDV.reset();
+    MessageBus().Post(MessageBus().MainWindow(), GDM_MAPWINFREED, 191, MapWindowFreed);
 }
 
-TMpChildF* TMpChildF::Of(const TGDView& v) {
-    auto* w = dynamic_cast<TMpChildF*>(v.CTR);
-    return w && w->FView.get() == &v ? w : nullptr;
+TGDView& TMpChildF_::CreateView() {
+    if (!FGDV) {
+        auto v = std::make_unique<TGDView>(FControl);
+        v->ViewName = objectName().toStdString();
+        v->ForceScale = true;
+        MainPom().GDB->AddGDV(v.get());
+        FGDV = std::move(v);
+    }
+    return *FGDV;
 }
 
-platform::TPoint TMpChildF::ClientToScreen(platform::TPoint p) const {
-    const QPoint q = mapToGlobal(QPoint(p.X, p.Y));
-    return {q.x(), q.y()};
+TMpChildF_* TMpChildF_::Of(const TGDView& v) {
+    for (QWidget* w = dynamic_cast<TQtViewControl*>(v.CTR); w; w = w->parentWidget())
+        if (auto* m = dynamic_cast<TMpChildF_*>(w))
+            return m->FGDV.get() == &v ? m : nullptr;
+    return nullptr;
 }
 
-platform::TPoint TMpChildF::ScreenToClient(platform::TPoint p) const {
-    const QPoint q = mapFromGlobal(QPoint(p.X, p.Y));
-    return {q.x(), q.y()};
+void TMpChildF_::closeEvent(QCloseEvent* event) {
+    if (!FControl->CloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FClosing = true;
+    QMdiSubWindow::closeEvent(event);
 }
 
-void TMpChildF::SetMouseCapture(bool capture) {
-    if (capture)
-        grabMouse();
-    else
-        releaseMouse();
+void TMpChildF_::MouseWheel_(TShiftState shift, int32_t delta, platform::TPoint screenPos, bool& handled) {
+    TMainPom* pom = MainPomPtr();
+    if (!pom || !pom->GDB || pom->GDB->Drawing || !FGDV)
+        return;
+    const TMainSettings& s = MainSettings();
+    const TMapWheel w = MapWheel(s.Mouse_wheel, s.Mouse_wheelS, shift, delta);
+    if (w.Code == 0)
+        return;
+    const platform::TPoint p = FControl->ScreenToClient(screenPos);
+    kx = FControl->ClientWidth() / 2 - p.X;
+    ky = FControl->ClientHeight() / 2 - p.Y;
+    if (w.NegateOffsets) {
+        kx = -kx;
+        ky = -ky;
+    }
+    MessageBus().Post(FReceiver, GDM_MAPWHEEL, w.Code);
+    handled = true;
+    MessageBus().processPendingMessages();
 }
 
-void TMpChildF::BringToFront() {
-    FSub->raise();
-    FSub->setFocus();
-}
+void TMpChildF_::UchytGrid(const TDPoint&, double) {}
 
-// The view brings its window image up to date; the widget shows it.
-void TMpChildF::paintEvent(QPaintEvent*) {
-    if (OnPaint)
-        OnPaint(this);
-    QPainter p(this);
-    if (FView && FView->WinBMP)
-        p.drawImage(0, 0, platform::BitmapImage(*FView->WinBMP));
-}
-
-void TMpChildF::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (OnResize)
-        OnResize(this);
-}
-
-void TMpChildF::mouseMoveEvent(QMouseEvent* e) {
-    if (OnMouseMove)
-        OnMouseMove(this, ShiftOf(e->modifiers(), e->buttons()), int32_t(e->position().x()), int32_t(e->position().y()));
-}
-
-void TMpChildF::mousePressEvent(QMouseEvent* e) {
-    if (OnMouseDown)
-        OnMouseDown(this, ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), int32_t(e->position().x()),
-                    int32_t(e->position().y()));
-}
-
-void TMpChildF::mouseReleaseEvent(QMouseEvent* e) {
-    if (OnMouseUp)
-        OnMouseUp(this, ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), int32_t(e->position().x()),
-                  int32_t(e->position().y()));
-}
-
-void TMpChildF::wheelEvent(QWheelEvent* e) {
-    bool handled = false;
-    const QPoint g = e->globalPosition().toPoint();
-    if (OnMouseWheel)
-        OnMouseWheel(this, ShiftOf(e->modifiers(), e->buttons()), e->angleDelta().y(), {g.x(), g.y()}, handled);
-    if (handled)
-        e->accept();
+void TMpChildF_::HandleMessage(platform::TMessage& m) {
+    if (m.Msg != GDM_MAPWHEEL || !FGDV)
+        return;
+    switch (m.WParam) {
+    case 1:
+        FGDV->PanZoom(kx, ky, 0.5);
+        break;
+    case 2:
+        FGDV->PanZoom(kx, ky, 2);
+        break;
+    case 3:
+        FGDV->Pan(kx, ky);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace tarvo

@@ -1,59 +1,135 @@
-// A map window: an MDI child whose client area is the control of its own view "W<n>" in the helper's
-// broker; the window shows the view's window image.
+// Map windows: the multiple-document children of the main window, each showing one view of the
+// helper's broker. TMpChildF_ holds the view on its client control with the rules every map window
+// keeps (closing, the wheel, the window's own messages); TMpChildF is the map window of drawings with
+// the popup menus, the view submenu and the row of view buttons, all bound to the command table.
 #pragma once
 
-#include "foundation/qt/QtForms.h" // TQtPlacementTarget
-#include "platform/Controls.h"
+#include "foundation/qt/QtForms.h"       // TQtPlacementTarget
+#include "foundation/qt/QtViewControl.h" // TQtViewControl
+#include "foundation/SIGLIB.h"          // TDPoint
+#include "platform/Messages.h"
 
-#include <QWidget>
+#include <QMdiSubWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+class QAction;
 class QMdiArea;
-class QMdiSubWindow;
+class QMenu;
+class QToolBar;
 
 namespace tarvo {
 
+class TCmdQActions;
 class TGDView;
 
-class TMpChildF : public QWidget, public platform::TViewControl {
+constexpr uint32_t GDM_MAPWHEEL = 8801;     // a map window to itself: 1 zoom by 0.5, 2 zoom by 2, 3 pan
+constexpr uint32_t GDM_VIEWACTIVATED = 1172; // to the main window: wParam unused, lParam the view menu
+// A window closed: posted to the main window by a freed map window with wParam 191 and lParam
+// MapWindowFreed, by hidden forms with the form (GDM_FORMHIDDEN).
+constexpr uint32_t GDM_MAPWINFREED = 1330;
+constexpr int64_t MapWindowFreed = -21;
+
+// The helper's view commands (1271) on the active view, after pumping messages for one to come up.
+void ViewCommand(uint16_t cmd);
+
+class TMpChildF_ : public QMdiSubWindow {
 public:
-    // Made inside the area as window "W<number>", its view added to the helper's broker.
-    TMpChildF(QMdiArea& area, int32_t number);
-    ~TMpChildF() override;
+    // Made inside the area, named name and captioned with it, without a view yet.
+    TMpChildF_(QMdiArea& area, const std::string& name);
+    // Deletes the window's auxiliary elements, frees the view and tells the main window (1330).
+    ~TMpChildF_() override;
 
-    TGDView& View() const { return *FView; }
-    QMdiSubWindow* SubWindow() const { return FSub; }
+    // The window's view on its client control, made once; it takes the name and a fixed scale and
+    // joins the helper's broker.
+    TGDView& CreateView();
+    TGDView* GDV() const { return FGDV.get(); }
+    TQtViewControl& Control() const { return *FControl; }
     platform::TPlacementTarget& Placement() { return FPlacement; }
+    platform::TReceiverId Receiver() const { return FReceiver; }
     // The map window of a view, none for a view of another kind.
-    static TMpChildF* Of(const TGDView& v);
+    static TMpChildF_* Of(const TGDView& v);
 
-    bool IsForm() const override { return true; }
-    platform::TViewControl* OwnerForm() const override { return nullptr; }
-    bool Aligned() const override { return false; }
-    int32_t ClientWidth() const override { return width(); }
-    int32_t ClientHeight() const override { return height(); }
-    platform::TPoint ClientToScreen(platform::TPoint p) const override;
-    platform::TPoint ScreenToClient(platform::TPoint p) const override;
-    platform::TCanvas* Canvas() override { return nullptr; }
-    void SetCursor(platform::TCursor) override {}
-    void SetMouseCapture(bool capture) override;
-    void BringToFront() override;
-    void Update() override { update(); }
+    // The wheel over the window (screen position); Handled when it acted.
+    void MouseWheel_(platform::TShiftState shift, int32_t delta, platform::TPoint screenPos, bool& handled);
+    // Grid snapping of the window's crosses and sheet grid; none in the base window.
+    virtual void UchytGrid(const TDPoint& p, double radius);
+
+    int32_t kx = 0, ky = 0; // pixel offsets of the last wheel action
+    bool FDKMSede = false;  // DKM drawings shown grey
+    int32_t DoMeritkoSc = 0;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    virtual void HandleMessage(platform::TMessage& m);
+    // The container of the client control, for the rows a derived window adds above it.
+    QWidget* Client() const { return FClient; }
 
 private:
-    QMdiSubWindow* FSub;
+    QWidget* FClient;
+    TQtViewControl* FControl;
     TQtPlacementTarget FPlacement;
-    std::unique_ptr<TGDView> FView;
+    std::unique_ptr<TGDView> FGDV;
+    platform::TReceiverId FReceiver = 0;
+    bool FClosing = false; // the close was accepted
+};
+
+class TMpChildF : public TMpChildF_ {
+public:
+    TMpChildF(QMdiArea& area, const std::string& name, TCmdQActions& actions);
+    ~TMpChildF() override;
+
+    // The popup in use: the long one with the site option LongPopup.
+    QMenu* Popup() const;
+    // Shows or hides the popups' items by the broker's allowed map commands and the view.
+    void PopupStates();
+    // The window's view submenu "&Pohled", which the main window shows while the window is active.
+    QMenu* Nastav1() const { return FNastav1; }
+    // The item by its name in the popups or the view submenu; none when there is none.
+    QAction* Item(const std::string& name) const;
+    // The row of view buttons at the window's top (a title bar takes no buttons here).
+    QToolBar* ViewButtons() const { return FButtons; }
+    // "Minulé okno" of the popups and of the button row.
+    void SetMinuleEnabled(bool enabled);
+    // The view became active: the view submenu's name and vertex check, then 1172 to the main window.
+    void Activated();
+
+    // The command items of the popups.
+    void RotationClick();
+    void ScaleClick();
+    void DKMgrayedClick(bool grey);
+    void MalujtectkyClick();
+    void CerneOknoClick();
+    void BlackAndWhiteClick();
+    void RoundScaleClick();
+    // Broker status 8, then event code on this view (1131 close, 1267 to 1269 its variants).
+    void CloseClick(uint16_t code);
+    void StornoClick();
+    // An event of code on this view (1130, 1360, 1410).
+    void ViewEvent(uint16_t code);
+
+protected:
+    void HandleMessage(platform::TMessage& m) override;
+
+private:
+    void BuildPopups(TCmdQActions& actions);
+    void BuildViewMenu(TCmdQActions& actions);
+    void BuildButtons(TCmdQActions& actions);
+    void SetEnglish();
+    QAction* Add(QMenu* menu, const char* name, const char* caption, std::function<void()> onClick = {});
+    QAction* Link(QMenu* menu, QAction* shared, const char* name);
+    // Every item of that name in the popups and the view submenu.
+    void ForEachItem(const char* name, const std::function<void(QAction&)>& fn) const;
+    // Items of other subsystems' windows: enabled while the registry can make them.
+    void WindowItemStates();
+
+    QMenu* FPopupMenu1;
+    QMenu* FPopupMenu2;
+    QMenu* FNastav1;
+    QToolBar* FButtons = nullptr;
+    QAction* FBntMinule = nullptr;
 };
 
 } // namespace tarvo

@@ -119,6 +119,7 @@ TMainForm::TMainForm(std::vector<std::string> params)
     pom.SetJeQYDMain(false);
     FActions = std::make_unique<TCmdQActions>(CmdLst(), this);
     BuildLayout();
+    connect(FMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) { MapWindowActivated(w); });
 
     LabOknoWM->setVisible(false);
     for (QToolButton* b : TbPohled)
@@ -139,6 +140,7 @@ TMainForm::TMainForm(std::vector<std::string> params)
     pom.SetSnap1(CmdLst().Snap(CmdNo(TSnapMode::fnSnapVert)));
     pom.aC.HledPar = Disp().HledGlob.HledPar;
     pom.GDB->SetViewTreeEnabled(true);
+    pom.OnViewCmd = ViewCommand;
     const bool gps = !FindZxlTemplate("protogps").empty();
     CmdLst().Fn(TCmd::fnKolchozGPS)->SetVisible(gps);
     NumZxl = gps ? 1 : 0;
@@ -191,25 +193,18 @@ void TMainForm::BindOpener() {
     };
 }
 
-TGDView* TMainForm::NewMapWindow(int32_t number) {
-    auto* w = new TMpChildF(*FMdi, number);
-    w->SubWindow()->show();
-    MainPom().SetPocetGrOken(int32_t(FMdi->subWindowList().size()));
-    return &w->View();
-}
-
 TWorkspaceHost TMainForm::WorkspaceHost() {
     TWorkspaceHost h;
     h.Main = &FPlacement;
     h.SaveSettings = [this] { SavePlacement(); };
     h.NewMapWindow = [this](int32_t number, const platform::TMemIniFile& ini) {
         TGDView* v = NewMapWindow(number);
-        TMpChildF* w = TMpChildF::Of(*v);
+        TMpChildF* w = MapWindowOf(*v);
         ReadFormPlacement(w->Placement(), ini, v->ViewName, {});
-        if (w->SubWindow()->isMaximized()) {
-            w->SubWindow()->showNormal();
+        if (w->isMaximized()) {
+            w->showNormal();
             MessageBus().processPendingMessages();
-            w->SubWindow()->showMaximized();
+            w->showMaximized();
         }
         return v;
     };
@@ -313,7 +308,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
 }
 
 void TMainForm::HandleMessage(platform::TMessage& m) {
-    if (HandleStartMessage(m) || HandleCmdMessage(m) || FOpen->HandleMessage(m))
+    if (HandleStartMessage(m) || HandleCmdMessage(m) || HandleMapWinMessage(m) || FOpen->HandleMessage(m))
         return;
     switch (m.Msg) {
     case GDM_STATUSTEXT:
@@ -341,16 +336,6 @@ void TMainForm::HandleMessage(platform::TMessage& m) {
         break;
     case GDM_PRNCLEAR:
         FProtokolPane->ClearProtocol();
-        break;
-    case GDM_NEWMAPWIN: {
-        const int32_t n = m.WParam > 0 ? int32_t(m.WParam) : int32_t(FMdi->subWindowList().size()) + 1;
-        NewMapWindow(n)->FITALL();
-        break;
-    }
-    case GDM_REDRAWALL:
-        MainPom().GDB->ReDraw();
-        for (QMdiSubWindow* w : FMdi->subWindowList())
-            w->widget()->update();
         break;
     case GDM_RESTOREWORKSPACE:
         RestoreWorkspaceMsg();
@@ -400,6 +385,7 @@ void TMainForm::Destroy() {
         TFProtokol::Unbind(*pom);
         if (pom->GDB)
             pom->GDB->WatchMessage = nullptr;
+        pom->OnViewCmd = nullptr;
     }
     SavePlacement();
     FActions.reset();

@@ -8,7 +8,9 @@
 // tasks), MpMain_Menus (the menus' state and the settings menu).
 #pragma once
 
-#include "foundation/qt/QtForms.h" // TQtPlacementTarget
+#include "foundation/DSysUtil_Select.h" // TObjSelect
+#include "foundation/SIGLIB.h"          // TDRect
+#include "foundation/qt/QtForms.h"      // TQtPlacementTarget
 #include "platform/Messages.h"
 #include "shell/MpMain_Workspace.h"  // TWorkspaceHost
 #include "shell/app/MpMain_Settings.h" // TMruList
@@ -30,6 +32,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QMenuBar;
+class QMdiSubWindow;
 class QProgressBar;
 class QTimer;
 class QToolBar;
@@ -43,10 +46,13 @@ class TFProtokol;
 class TGDSource;
 class TGDView;
 class TMainOpen;
+class TMpChildF;
+class TMpChildF_;
 class TProgressGauge;
 class TProgressLabel;
 class TStatBar;
 class TXyzObj0;
+struct TEventRec;
 struct TMenuItemsInput;
 
 class TMainForm : public QMainWindow {
@@ -67,6 +73,13 @@ public:
     void BindPointerReadout();
     // Map window "W<number>" with its view, shown; the view.
     TGDView* NewMapWindow(int32_t number);
+    // The map windows among the children, in creation order.
+    std::vector<TMpChildF*> MapWindows() const;
+    TMpChildF* MapWindowOf(const TGDView& v) const;
+    // Places the children side by side (the minimised ones stay).
+    void TileMapWindows();
+    // How 1327 makes a new window's view (tests make it fail); empty: the window's own.
+    std::function<void(TMpChildF_& window)> CreateMapView;
     TWorkspaceHost WorkspaceHost();
     TProgressLabel* ProgressLabel() const { return FProgressLabel.get(); }
     TProgressGauge* ProgressGauge() const { return FProgressGauge.get(); }
@@ -112,6 +125,9 @@ public:
     TGDSource *wDgn = nullptr, *wObr = nullptr, *wShp = nullptr;
     TGDSource* rrr = nullptr;
     TGDSource* RegGds = nullptr;
+    // The object highlighted under the pointer and its source.
+    TGDSource* HiliteGds = nullptr;
+    TObjSelect HiliteObj;
     TXyzObj0* ActXYZ = nullptr;
     std::string SumMerDel;
     std::string HelpFile;
@@ -188,6 +204,31 @@ private:
     // 1253: the workspace restored between two rounds of messages, then every view redrawn.
     void RestoreWorkspaceMsg();
     void StatPanelClick(int panel, QPoint at);
+
+    // Map windows and marks (MpMain_MapWin.cpp).
+    bool HandleMapWinMessage(platform::TMessage& m);
+    TMpChildF& CreateMapWindow(int32_t number);
+    void NewMapWindowMsg();
+    void FitNewView(QWidget* window);
+    bool MapWindowsContain(const QWidget* w) const;
+    void UpdateViewButtons();
+    void SetMinuleStates(TMpChildF* w, const TGDView& v);
+    void ViewChanged(TGDView* v);
+    void ActiveViewChanged(TGDView* v);
+    void WindowClosed(const std::any& what);
+    void ZoomToRect(const TDRect& r);
+    void MarkIdentification(const TEventRec& e);
+    void MarkCurrentPoint(bool show);
+    void ShowArrow(int64_t how, const TObjSelect* o);
+    void ShowGps(const TObjSelect* o);
+    void SourceClosing(TGDSource* g);
+    void DbInfoCount(bool up);
+    void ShowViewMenu(QMenu* items);
+    void MapWindowActivated(QMdiSubWindow* sub);
+    // The layer switches F9, F10, F12 over the active view, the label showing name.
+    void RefreshLayerSwitches(const std::string& name);
+    // The highlighted object loses its highlight and is forgotten.
+    void ReleaseHighlight();
     void SetBusy(bool busy);
 
     QMdiArea* FMdi;

@@ -351,6 +351,13 @@ void TMainForm::LyxDavka(uint16_t cmd) {
     }
 }
 
+void TMainForm::ReleaseHighlight() {
+    if (HiliteGds && HiliteObj.Data.IDO4 != 0)
+        HiliteGds->DrawSelObj(HiliteObj, 0);
+    HiliteGds = nullptr;
+    HiliteObj = {};
+}
+
 void TMainForm::ClearSelection() {
     TMainPom& pom = MainPom();
     if (!pom.GDB->ClearSelection())

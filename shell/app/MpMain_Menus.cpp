@@ -219,12 +219,12 @@ void TMainForm::UpdateWindowItems() {
 void TMainForm::ViewToolbarClick(int32_t tag) {
     TMainPom* pom = MainPomPtr();
     TGDView* v = pom && pom->GDB ? pom->GDB->GDVA() : nullptr;
-    if (!v || !Disp().MapWindowOf || !Disp().MapWindowOf(*v))
+    if (!v || !MapWindowOf(*v))
         return; // only for a view of a map window
     if (tag == CmdNo(TViewCmd::fnOknoMinule))
         v->RestoreOldView();
     else // the rectangle (2), the arrow (6) and the centre (8) are view commands as well
-        platform::MessageBus().Post(pom->Receiver(), GDM_VIEWCMD, tag, v);
+        platform::MessageBus().Post(pom->Receiver(), GDM_VIEWCMD, 0, int64_t{tag});
 }
 
 } // namespace tarvo

@@ -93,6 +93,7 @@ void TMainForm::StartDone() {
     CmdLst().Fn(TCmd::fnPripojList)->SetEnabled(!PopRefVyk->isEmpty());
 
     CmdLst().OnActiveFormChange = [this] { UpdateMenuItems(); };
+    BindPointerReadout();
     if (!FMenuHooksBound) {
         FMenuHooksBound = true;
         connect(FMdi, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });

@@ -15,6 +15,8 @@ namespace tarvo::test {
 class TScriptedDialogs : public TShellDialogs {
 public:
     std::deque<TModalResult> Answers; // for MessageDlg, in order
+    std::deque<std::optional<std::string>> Inputs; // typed into input boxes, none: cancelled
+    std::vector<std::string> Prefilled;           // what the input boxes offered
     std::vector<std::string> Shown;   // every text shown or asked
     std::deque<bool> PrinterAnswers;
     std::deque<std::optional<std::string>> SaveNames; // for SaveFileName, in order
@@ -38,9 +40,14 @@ public:
         Answers.pop_front();
         return r;
     }
-    bool InputQuery(const std::string& caption, const std::string&, std::string&) override {
-        ADD_FAILURE() << "unexpected input box: " << caption;
-        return false;
+    bool InputQuery(const std::string& caption, const std::string&, std::string& value) override {
+        Prefilled.push_back(value);
+        const auto typed = Next(Inputs, "input box", std::optional<std::string>());
+        if (!typed)
+            return false;
+        value = *typed;
+        (void)caption;
+        return true;
     }
     std::optional<std::string> OpenFileName(const TFileDialogSpec& spec) override {
         ADD_FAILURE() << "unexpected open dialog: " << spec.Title;

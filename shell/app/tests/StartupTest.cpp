@@ -17,6 +17,7 @@
 #include "shell/ShellContext.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
+#include "foundation/qt/QtViewControl.h"
 #include "shell/app/MpMain.h"
 #include "shell/app/StandIns.h"
 #include "shell/app/TarvoStartup.h"
@@ -84,6 +85,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         TDisplayContext& d = Disp();
         check(d.InfObjWindow != nullptr, "InfObjWindow");
         check(static_cast<bool>(d.MapWindowOf), "MapWindowOf");
+        check(CursorResolverBound(), "CursorResolver");
+        check(static_cast<bool>(MainPom().OnViewCmd), "ViewCommand");
         check(d.ShellStatusText == &MainPom().MujHint(), "ShellStatusText");
         check(d.SpomGlob == MainPom().PomEdit && d.SpomGlob, "SpomGlob");
         check(d.MarkColors[7] == 7, "MarkColors");
