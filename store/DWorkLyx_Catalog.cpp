@@ -12,8 +12,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr int32_t DimSymbologyOfs = 8; // the symbology word of a dimension body, colour in its high byte
-
 bool IsDimension(uint8_t code) {
     return code == 33 || code == 112;
 }
@@ -77,9 +75,10 @@ void TLyxRepos::RenumberFeatures(TFeatureQYD& fresh, const std::vector<uint16_t>
         el.SetIdfEl(idf);
         el.SetLvlEl(lvl);
         el.dh().PenC = pen;
-        if (IsDimension(TypeCode(el.eh().Typ)) && el.eh().DLen >= DimSymbologyOfs + 2) {
-            uint8_t* word = el.ed() + DimSymbologyOfs;
-            word[1] = pen;
+        if (IsDimension(TypeCode(el.eh().Typ))) {
+            TDimElemHdr h = el.DimHdr();
+            h.TxSymb = uint16_t((h.TxSymb & 0x00FF) | pen << 8);
+            el.SetDimHdr(h);
         }
         ReWriteElement_1(el, false);
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Compare.h"
+#include "pointlists/SezObj0.h" // TXyzObj0
 #include "pointlists/SezXYZ0.h" // TXyzActPoint
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // JeZnackaBodPole
@@ -171,11 +172,14 @@ bool TElemObj::ToWorkSour(int32_t OID, TWorkSour& list, bool Pid0) {
         return false;
     const uint8_t typ = TypEl() & 0x7F;
     TWorkSourRec2& w = list.Wr;
-    std::memset(static_cast<void*>(&w), 0, sizeof w);
-    w.eltyp = typ;
-    w.IDF = idf;
-    w.TopN = int16_t(hasFeat ? r.GetTopN(idf) : 0);
-    w.OID = OID;
+    auto fresh = [&] {
+        std::memset(static_cast<void*>(&w), 0, sizeof w);
+        w.eltyp = typ;
+        w.IDF = idf;
+        w.TopN = int16_t(hasFeat ? r.GetTopN(idf) : 0);
+        w.OID = OID;
+    };
+    fresh();
     const uint16_t d = BezCisel() ? wsBezCisel : 0;
 
     switch (typ) {
@@ -193,11 +197,7 @@ bool TElemObj::ToWorkSour(int32_t OID, TWorkSour& list, bool Pid0) {
             TLyxVert_2 v;
             if (GetVertN(v, i) < 0)
                 continue;
-            std::memset(static_cast<void*>(&w), 0, sizeof w);
-            w.eltyp = typ;
-            w.IDF = idf;
-            w.TopN = int16_t(hasFeat ? r.GetTopN(idf) : 0);
-            w.OID = OID;
+            fresh();
             w.Idv = i;
             w.Pid = v.PL.Pid;
             w.XYL = v.PL.XYL;
@@ -253,6 +253,26 @@ bool TElemObj::ToWorkSour(int32_t OID, TWorkSour& list, bool Pid0) {
         if (JeZnackaBodPole(Symb()))
             SetWsLow(w, uint16_t(d + wsZnacka));
         list.AddWr(Pid0);
+        return false;
+    }
+    case 108:
+    case 125:
+    case 110: {
+        // Labels and sights give the list's points of their numbers.
+        TXyzObj0* sez = r.XSezObj.get();
+        const int32_t n = typ == 110 ? NaznacNve() : 1;
+        if (!sez || (typ == 110 && n < 2))
+            return false;
+        for (int32_t i = 0; i < n; ++i) {
+            if (!sez->GetBod(typ == 110 ? GetNaznaCb(i) : ToPcbCb()))
+                continue;
+            fresh();
+            w.Idv = i;
+            list.BodToWr(*sez->XYZData()->ActBod, w);
+            SetWsLow(w, uint16_t(WsLow(w) | d));
+            if (r.TestCbWork(w, typ))
+                list.AddWr(Pid0);
+        }
         return false;
     }
     default:

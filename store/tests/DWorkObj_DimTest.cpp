@@ -203,6 +203,40 @@ TEST_F(DimTest, StationingBuiltVertexByVertex) {
     EXPECT_EQ(text.DimNV(), 0);
 }
 
+TEST_F(DimTest, RubberBandAndTextPlacement) {
+    // The last vertex follows the pointer, keeping its number; the chain's values follow it.
+    auto el = Dim(33, 1, {{0, 0}});
+    el->AddDimVert(Vert(1, 0, 7), false);
+    el->MoveDimVert_1({6, 8});
+    EXPECT_NEAR(el->GetDimP1D(1).X, 6, 1e-9);
+    EXPECT_EQ(el->GetDimStan(1), 1000);
+    EXPECT_EQ(el->GetDimKolm(1), 500);
+    EXPECT_NEAR(el->DimHdr().SmKc, std::atan2(8.0, 6.0), 1e-12);
+    EXPECT_EQ(el->GetDimCbN(1), MakeCisloBoduM2(-1, 6930, 12, 7, 0));
+    EXPECT_EQ(el->GetDimPid(1), 0);
+    EXPECT_EQ(el->GetDim_Flag(1), 0);
+
+    // A 15-digit vertex takes the computed value only while it is not fixed.
+    auto n = Dim(112, 1, {{0, 0}});
+    n->AddDimVert(Vert(3, 0), false);
+    n->ChangeDimVert_1(Vert(0, 4, 2), true);
+    EXPECT_EQ(n->GetDimStan(1), 400);
+    EXPECT_EQ(n->GetDim_Flag(1), 1);
+    n->ChangeDimVert_1(Vert(0, 5, 2), true);
+    EXPECT_EQ(n->GetDimStan(1), 400) << "a fixed vertex keeps its measured value";
+    EXPECT_EQ(n->GetDimKolm(1), 250);
+
+    // The text placed right of the line, its distance following the point at 1:1000.
+    repos.FDrawScale = 1000;
+    TDimElemHdr h = n->DimHdr();
+    h.kflag = 0x1800;
+    n->SetDimHdr(h);
+    n->SetDim_d_1({-0.5, 2});
+    EXPECT_EQ(n->GetDimKolm(1), 200);
+    EXPECT_EQ(n->DimHdr().kflag, 0x2800) << "positive offsets: the line runs up, the point lies left";
+    EXPECT_EQ(n->DimHdr().TxOdsKc, 25);
+}
+
 TEST_F(DimTest, DeletingAndCompleting) {
     auto el = Dim(33, 2, {{0, 0}, {10, 0}, {2, 1}, {5, 1}, {8, 1}}, false);
     EXPECT_FALSE(el->DelDimVert(2)) << "vertex 2 is not fixed";

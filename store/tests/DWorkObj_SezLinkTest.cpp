@@ -357,3 +357,54 @@ TEST_F(SezLinkTest, SymbolsConvertedAfterOpening) {
     EXPECT_EQ(nw.SymbFont(), 203);
     EXPECT_DOUBLE_EQ(nw.Height(), 2);
 }
+
+TEST_F(SezLinkTest, WorkPointsOfLabelsAndSights) {
+    auto r = Open("l.QYD2");
+    ASSERT_TRUE(r->TestOpenSez(false, 0));
+    const TDPoint a = P0, b{P0.X + 10, P0.Y};
+    auto line = Line(*r, {a, b}, {Cb(5, 1), Cb(5, 2)});
+    ASSERT_GT(Add(*r, *line), 0);
+    TWorkSour ws(r.get(), styMemory);
+    TWorkSourRec2 w;
+
+    // A label gives the list's point of its number, not its own position.
+    TElemObj label(r.get(), Full(125));
+    label.SetBezCisel(false);
+    label.SetPcb0({P0.X + 3, P0.Y + 1}, 0, TCisloBoduKM::Of(Cb(5, 2)), 1, 1, 0, 1);
+    EXPECT_FALSE(label.ToWorkSour(4, ws, false));
+    ASSERT_EQ(ws.NumRec(), 1);
+    ASSERT_TRUE(ws.GetWr(w, 1));
+    EXPECT_EQ(w.XYL, r->TrObj->DP_LP(b));
+    EXPECT_EQ(w.exN.cbN, TCisloBoduKM::Of(Cb(5, 2)));
+    EXPECT_EQ(+w.OID, 4);
+    EXPECT_EQ(+w.Idv, 0);
+    EXPECT_GT(w.Pid, 0) << "the list's index";
+    EXPECT_EQ(WsLow(w) & wsProtokol, wsProtokol);
+    label.SetPcb0({P0.X + 3, P0.Y + 1}, 0, TCisloBoduKM::Of(Cb(5, 9)), 1, 1, 0, 1);
+    ws.Clear();
+    EXPECT_FALSE(label.ToWorkSour(4, ws, false));
+    EXPECT_EQ(ws.NumRec(), 0) << "a number the list lacks";
+
+    // A sight gives every point the list has; a single point none.
+    TBuf rec = Head(110, 1, 0, 1, EmptyLim, 4 + 2 * 30, 0x0002, 0);
+    TBuf body(4 + 2 * 30, 0);
+    PutU16(body, 0, 2);
+    for (uint16_t k = 0; k < 2; ++k) {
+        PutU16(body, 4 + 24 * k + 2, 1230);
+        PutU16(body, 4 + 24 * k + 4, 5);
+        PutU16(body, 4 + 24 * k + 6, uint16_t(k + 1));
+    }
+    Append(rec, body);
+    auto sight = TElemObj::CreateFromPel(r.get(), rec);
+    ws.Clear();
+    EXPECT_FALSE(sight->ToWorkSour(5, ws, true));
+    ASSERT_EQ(ws.NumRec(), 2);
+    ASSERT_TRUE(ws.GetWr(w, 2));
+    EXPECT_EQ(+w.Idv, 1);
+    EXPECT_EQ(w.XYL, r->TrObj->DP_LP(b));
+    EXPECT_EQ(w.Pid, 0);
+    PutU16(rec, 40, 1);
+    ws.Clear();
+    EXPECT_FALSE(TElemObj::CreateFromPel(r.get(), rec)->ToWorkSour(5, ws, true));
+    EXPECT_EQ(ws.NumRec(), 0);
+}
