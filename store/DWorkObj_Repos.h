@@ -36,6 +36,7 @@ class TStream;
 
 class TActFeature;
 class TArealObj;
+class TObjSelectMem;
 class TPlochyObj;
 class TBlizkeGds;
 class TCentrIndex;
@@ -793,6 +794,19 @@ public:
     using TSpojHranProc = std::function<void(int32_t)>;
     void SpojHran(TDefTopoRec* Topo, int32_t& nSpoj, const TSpojHranProc& Proc, bool GP, bool BodyDilu,
                   bool Progress, uint32_t& T);
+
+    // Free ends of the lines of type 121 on the levels, each line on its own: marked 0x8000 when it meets
+    // another line and 0xC000 when not, or (split) split at its first crossing. nLines the lines taken and
+    // the tails added; T in milliseconds, also when a step raises.
+    void Pruseciky_0(const TLvl_Set& lvls, int32_t& nLines, bool split, bool progress, uint32_t& T);
+    // Every crossing of the lines of types 115 and 121 with a feature on the levels, found through the line
+    // grid: a test counts the distinct crossings and lists their points in points (when given); otherwise
+    // the lines are split at every crossing, the crossings become points of the coordinate list and the
+    // new line ends are linked to them; count the crossings or the splits.
+    void PrusOci(const TLvl_Set& lvls, int32_t& count, TObjSelectMem* points, bool test, bool progress,
+                 uint32_t& T);
+    // The same splitting for the lines whose feature lies in FBits, their marks 0xFF00 cleared first.
+    void PrusOciF(int32_t& count, uint32_t& T, bool progress);
 
     // Closed areas of a topology: PloP and Plo_X are made anew (Plo_X keeps the old list's kind), the graph
     // is built (Cesty), its faces become the polygons of PloP and these the areals of Plo_X. WBits, when it

@@ -208,10 +208,6 @@ void TAbstractRepos::WorkSourToElem(const TWorkSourRec2& r, TElemObj& el) const 
     }
 }
 
-namespace {
-
-// The list point of a work point: image and position in metres, quality codes, attribute, number and
-// the database bits of its status word.
 TDSezRec_2 ListPointOf(const TWorkSourRec2& r, const TDataTransfObj& tr) {
     TDSezRec_2 b;
     InitBodrs(b);
@@ -230,6 +226,8 @@ TDSezRec_2 ListPointOf(const TWorkSourRec2& r, const TDataTransfObj& tr) {
     b.CbN = r.exN.cbN;
     return b;
 }
+
+namespace {
 
 // Every element's points into a new work list, in a temporary file when the drawing is large; an
 // element that fails is left out when skipFailed.

@@ -11,8 +11,10 @@
 namespace tarvo {
 
 class TAbstractRepos;
+class TDataTransfObj;
 class TFile_Rec;
 class TXyzActPoint;
+struct TDSezRec_2;
 
 // Work flags of the low word of stat4.
 constexpr uint16_t wsProtokol = 0x0001; // protocol line on renumbering
@@ -35,6 +37,10 @@ inline void SetWsLow(TWorkSourRec2& r, uint16_t w) {
 inline void SetWsHigh(TWorkSourRec2& r, uint16_t w) {
     r.stat4 = (r.stat4 & 0xFFFFu) | uint32_t(w) << 16;
 }
+
+// The new list point of a work point: image and position in metres, quality codes, attribute, number and
+// the database bits of its status word.
+TDSezRec_2 ListPointOf(const TWorkSourRec2& r, const TDataTransfObj& tr);
 
 class TWorkSour {
 public:

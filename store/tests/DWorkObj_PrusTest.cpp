@@ -1,0 +1,266 @@
+#include "store/DWorkObj.h"
+
+#include "display/PixHled_Lists.h" // TObjSelectMem
+#include "foundation/DPomUtil.h"
+#include "foundation/DSysUtil_Compare.h"
+#include "pointlists/SezObj0.h"
+#include "store/tests/ReposFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+using TPts = std::vector<std::pair<int32_t, int32_t>>;
+
+// A line record with the true limits of its points.
+TBuf WithLimits(TBuf rec, const TPts& pts) {
+    int32_t lim[4] = {pts[0].first, pts[0].second, pts[0].first, pts[0].second};
+    for (const auto& [x, y] : pts) {
+        lim[0] = std::min(lim[0], x);
+        lim[1] = std::min(lim[1], y);
+        lim[2] = std::max(lim[2], x);
+        lim[3] = std::max(lim[3], y);
+    }
+    for (int k = 0; k < 4; ++k)
+        PutI32(rec, size_t(8 + 4 * k), lim[k]);
+    return rec;
+}
+
+// A progress label that fails once, when a run of the given title reaches its second step.
+struct TFailingLabel : TProgressLabel {
+    std::string Caption() const override { return FText; }
+    void SetCaption(const std::string& text) override {
+        FText = text;
+        if (!Failed && text.rfind(FailAt, 0) == 0) {
+            Failed = true;
+            throw std::runtime_error("přerušeno");
+        }
+    }
+    void Repaint() override {}
+    std::string FText, FailAt;
+    bool Failed = false;
+};
+
+struct TGauge : TProgressGauge {
+    int32_t Progress() const override { return FP; }
+    void SetProgress(int32_t p) override { FP = p; }
+    bool Visible() const override { return true; }
+    void SetVisible(bool) override {}
+    int32_t FP = 0;
+};
+
+// Lines of feature 1 on level 10, in centimetres; with point numbers unless drawn without them.
+class PrusTest : public ReposTest {
+protected:
+    void SetUp() override {
+        ReposTest::SetUp();
+        CreateCompareObj();
+    }
+    static TBuf Line(const TPts& pts, bool numbers) {
+        std::vector<TV> vs;
+        for (const auto& [x, y] : pts)
+            vs.push_back({x, y, 0, uint8_t(vs.empty() ? 0 : 1)});
+        TBuf rec = Line115(vs, 0);
+        PutU16(rec, 28, numbers ? 0x0002 : 0x0102);
+        return WithLimits(rec, pts);
+    }
+    std::unique_ptr<TLyxRepos> Drawing(const std::vector<TPts>& lines, bool numbers = true) {
+        std::vector<TBuf> recs = {CatalogueRecord()};
+        for (const TPts& l : lines)
+            recs.push_back(Line(l, numbers));
+        auto r = TLyxRepos::Create(Write("p" + std::to_string(++FFiles) + ".QYD2", DrawingOf(recs)), omExcl);
+        EXPECT_TRUE(r->TestOpenSez(false, 0));
+        r->XSezObj->ExtTiskProt = [this](bool, const std::string& s) { Prot.push_back(s); };
+        return r;
+    }
+    // The live lines as their stored vertices.
+    static std::vector<TPts> Lines(TLyxRepos& r) {
+        std::vector<TPts> out;
+        r.StartObjekty(NoLimits(), true, r.St);
+        while (r.NextObjekt(r.St)) {
+            const TElemObj& el = *r.St.ActObj;
+            if (TypeCode(el.TypEl()) != 115 && TypeCode(el.TypEl()) != 121)
+                continue;
+            TPts p;
+            for (int32_t i = 0; i < el.nVertex(); ++i)
+                p.push_back({el.GetLXY(i).X, el.GetLXY(i).Y});
+            out.push_back(p);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The point ids of the vertices at a stored point.
+    static std::vector<int32_t> PidsAt(TLyxRepos& r, TLPoint at, std::vector<TCisloBoduK>* numbers = nullptr) {
+        std::vector<int32_t> pids;
+        r.StartObjekty(NoLimits(), true, r.St);
+        while (r.NextObjekt(r.St)) {
+            for (int32_t i = 0; i < r.St.ActObj->nVertex(); ++i) {
+                if (r.St.ActObj->GetLXY(i) != at)
+                    continue;
+                pids.push_back(r.St.ActObj->GetVePID(i));
+                if (numbers)
+                    numbers->push_back(r.St.ActObj->GetVeCbN(i));
+            }
+        }
+        return pids;
+    }
+    bool Protocolled() const { return std::find(Prot.begin(), Prot.end(), "3 - Průsečík přímek") != Prot.end(); }
+    static TLvl_Set Level10() {
+        TLvl_Set l;
+        l.set(10);
+        return l;
+    }
+    int32_t Run(TLyxRepos& r, bool test = false, TObjSelectMem* points = nullptr) {
+        int32_t count = -1;
+        uint32_t ms = 0;
+        r.PrusOci(Level10(), count, points, test, true, ms);
+        return count;
+    }
+
+    std::vector<std::string> Prot;
+    int32_t FFiles = 0;
+};
+
+} // namespace
+
+TEST_F(PrusTest, TwoCrossingLinesMeetAtOneNewPoint) {
+    auto r = Drawing({{{0, 0}, {1000, 0}}, {{500, -500}, {500, 500}}});
+    const int32_t points = r->XSezObj->GetCount();
+    EXPECT_EQ(Run(*r), 2);
+    EXPECT_EQ(Lines(*r), (std::vector<TPts>{{{0, 0}, {500, 0}},
+                                            {{500, -500}, {500, 0}},
+                                            {{500, 0}, {500, 500}},
+                                            {{500, 0}, {1000, 0}}}));
+    EXPECT_EQ(r->XSezObj->GetCount(), points + 3) << "the crossing and the far ends of the tails";
+    std::vector<TCisloBoduK> numbers;
+    const std::vector<int32_t> pids = PidsAt(*r, {500, 0}, &numbers);
+    ASSERT_EQ(pids.size(), 4u);
+    EXPECT_TRUE(std::all_of(pids.begin(), pids.end(), [&](int32_t p) { return p == pids[0] && p > 0; }));
+    EXPECT_TRUE(std::all_of(numbers.begin(), numbers.end(), [&](const TCisloBoduK& c) { return c == numbers[0]; }));
+    ASSERT_TRUE(r->XSezObj->GetBod(r->ToCislo(numbers[0])));
+    const TDSezRec_2& b = r->XSezObj->XYZData()->ActBod->FBod();
+    EXPECT_EQ(+b.Ngraf, 4);
+    EXPECT_EQ(+b.BStatS, 6);
+    EXPECT_EQ(r->TrObj->DP_LP(b.XY), (TLPoint{500, 0}));
+    EXPECT_TRUE(Protocolled());
+}
+
+TEST_F(PrusTest, VerticesAndLineEnds) {
+    // On an inner vertex of the first line and inside the segment of the second: only the second gets a
+    // new vertex.
+    auto r = Drawing({{{0, 0}, {500, 0}, {1000, 0}}, {{500, -500}, {500, 500}}});
+    EXPECT_EQ(Run(*r), 2);
+    EXPECT_EQ(Lines(*r), (std::vector<TPts>{{{0, 0}, {500, 0}},
+                                            {{500, -500}, {500, 0}},
+                                            {{500, 0}, {500, 500}},
+                                            {{500, 0}, {1000, 0}}}));
+
+    // A line ending inside another's segment: the other is split, the ending line is not, and the
+    // crossing is its defining point, so no crossing block is written.
+    Prot.clear();
+    auto t = Drawing({{{0, 0}, {1000, 0}}, {{500, 0}, {500, 500}}});
+    EXPECT_EQ(Run(*t), 1);
+    EXPECT_EQ(Lines(*t), (std::vector<TPts>{{{0, 0}, {500, 0}}, {{500, 0}, {500, 500}}, {{500, 0}, {1000, 0}}}));
+    EXPECT_FALSE(Protocolled());
+}
+
+TEST_F(PrusTest, LinesWithoutNumbers) {
+    auto r = Drawing({{{0, 0}, {1000, 0}}, {{500, -500}, {500, 500}}}, false);
+    const int32_t points = r->XSezObj->GetCount();
+    EXPECT_EQ(Run(*r), 2);
+    EXPECT_EQ(Lines(*r).size(), 4u);
+    EXPECT_EQ(r->XSezObj->GetCount(), points) << "no list point";
+    EXPECT_TRUE(Prot.empty());
+    r->StartObjekty(NoLimits(), true, r->St);
+    while (r->NextObjekt(r->St)) {
+        for (int32_t i = 0; i < r->St.ActObj->nVertex(); ++i) {
+            if (r->St.ActObj->GetLXY(i) == TLPoint{500, 0}) {
+                EXPECT_TRUE(r->JeBezCb(r->ToCislo(r->St.ActObj->GetVeCbN(i))));
+            }
+        }
+    }
+}
+
+TEST_F(PrusTest, TestRunsChangeNothing) {
+    auto r = Drawing({{{0, 0}, {1000, 0}}, {{500, -500}, {500, 500}}, {{800, -500}, {800, 500}}});
+    const auto before = Lines(*r);
+    TObjSelectMem points;
+    EXPECT_EQ(Run(*r, true, &points), 4) << "one record per line and crossing";
+    EXPECT_EQ(points.Count(), 2) << "each crossing point once";
+    EXPECT_EQ(Lines(*r), before);
+
+    auto empty = Drawing({});
+    EXPECT_EQ(Run(*empty), 0);
+    EXPECT_EQ(Run(*empty, true, &points), 0);
+}
+
+TEST_F(PrusTest, AFailingGridPassStillSplits) {
+    // The crossing lies in the first cells of the grid; the run fails in the cells of the far lines.
+    auto r = Drawing({{{0, 0}, {1000, 0}},
+                      {{500, -500}, {500, 500}},
+                      {{0, -5000000}, {1000, -5000000}},
+                      {{0, -10000000}, {1000, -10000000}}});
+    TFailingLabel label;
+    label.FailAt = "Křížení hran 4/";
+    TGauge gauge;
+    CreateProgressList(&label, &gauge);
+    EXPECT_EQ(ErrorText([&] { Run(*r); }), "přerušeno");
+    EXPECT_TRUE(label.Failed);
+    EXPECT_EQ(Lines(*r).size(), 6u) << "the crossing found before the failure was split";
+    EXPECT_FALSE(r->UpdateMode());
+    CreateProgressList(nullptr, nullptr);
+}
+
+namespace {
+
+// The 12-digit drawings of the free-end pass: lines of type 121.
+TBuf Line121(const TPts& pts) {
+    TBuf body(6, 0);
+    PutU8(body, 0, 28);
+    PutU16(body, 2, uint16_t(pts.size()));
+    for (size_t k = 0; k < pts.size(); ++k)
+        Append(body, Vertex12(pts[k].first, pts[k].second, k == 0 ? 0 : 1, 28));
+    TBuf r = Head(121, 10, 1, 0, LineLim, int32_t(body.size()), 0x0102, 0, 3);
+    Append(r, body);
+    return WithLimits(r, pts);
+}
+
+} // namespace
+
+TEST_F(PrusTest, FreeEndsMarkedOrSplit) {
+    auto open = [&](const std::vector<TPts>& lines) {
+        std::vector<TBuf> recs = {CatalogueRecord()};
+        for (const TPts& l : lines)
+            recs.push_back(Line121(l));
+        return TLyxRepos::Create(Write("f" + std::to_string(++FFiles) + ".QYD", DrawingOf(recs, {.TypRepository = 1})),
+                                 omExcl);
+    };
+    const std::vector<TPts> lines = {{{0, 0}, {1000, 0}}, {{500, -500}, {500, 500}}, {{3000, 0}, {4000, 0}}};
+    auto r = open(lines);
+    int32_t n = 0;
+    uint32_t ms = 0;
+    r->Pruseciky_0(Level10(), n, false, true, ms);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(Entry(*r, 3).eStat & 0xC000, 0x8000u) << "crossing";
+    EXPECT_EQ(Entry(*r, 4).eStat & 0xC000, 0x8000u);
+    EXPECT_EQ(Entry(*r, 5).eStat & 0xC000, 0xC000u) << "isolated";
+
+    // Splitting: each crossing line once, the tails examined like the others.
+    auto s = open(lines);
+    s->Pruseciky_0(Level10(), n, true, false, ms);
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(Lines(*s), (std::vector<TPts>{{{0, 0}, {500, 0}},
+                                            {{500, -500}, {500, 0}},
+                                            {{500, 0}, {500, 500}},
+                                            {{500, 0}, {1000, 0}},
+                                            {{3000, 0}, {4000, 0}}}));
+}
