@@ -73,6 +73,20 @@ bool TMainOpen::OpenFileByExt(const std::string& name, bool readOnly) {
     return true;
 }
 
+bool TMainOpen::OpenShown(const std::string& name, bool readOnly) {
+    bool opened = false;
+    Shown([&] { opened = OpenFileByExt(name, readOnly); });
+    return opened;
+}
+
+void TMainOpen::Shown(const std::function<void()>& request) {
+    try {
+        request();
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(e.what());
+    }
+}
+
 void TMainOpen::AfterOpened(const std::string& ext, TGDSource& source, bool readOnly) {
     TMainPom& pom = MainPom();
     if (ext == ".QYO" || ext == ".QYO2" || ext == ".QYO5") {
@@ -103,7 +117,7 @@ void TMainOpen::OpenVfk(const std::string& name) {
 }
 
 bool TMainOpen::OpenFileMru(const std::string& name, bool readOnly) {
-    bool opened = OpenFileByExt(name, readOnly);
+    bool opened = OpenShown(name, readOnly);
     if (!MainPom().OpenList.empty())
         opened = OpenListedFiles() > 0 || opened;
     if (opened) {
@@ -131,7 +145,7 @@ int32_t TMainOpen::OpenListedFiles() {
     for (size_t i = 0; i < pom.OpenList.size(); ++i) {
         const TOpenListRec rec = pom.OpenList[i];
         FListDepth = depth[i] + 1;
-        if (OpenFileByExt(rec.Name, rec.Kind == okReference))
+        if (OpenShown(rec.Name, rec.Kind == okReference))
             ++count;
         depth.resize(pom.OpenList.size(), depth[i] + 1);
         MessageBus().processPendingMessages();
@@ -160,6 +174,10 @@ bool TMainOpen::HandleMessage(platform::TMessage& m) {
     case GDM_OPENLIST:
         if (OpenListedFiles() > 0)
             ShowOpenedData();
+        return true;
+    case GDM_OPENLYXDB:
+        if (const auto* name = std::any_cast<const std::string*>(&m.LParam); name && *name)
+            Shown([&] { OpenLyxDb(m.WParam, **name); });
         return true;
     default:
         return false;
@@ -273,7 +291,7 @@ void TMainOpen::Reference() {
     }
     std::string first;
     for (const std::string& f : choice->Files)
-        if (OpenFileByExt(f, choice->ReadOnly) && first.empty())
+        if (OpenShown(f, choice->ReadOnly) && first.empty())
             first = f;
     bool any = !first.empty();
     if (!MainPom().OpenList.empty())
@@ -304,13 +322,18 @@ void TMainOpen::DropFiles(const std::vector<std::string>& names) {
         MessageBus().Post(MessageBus().MainWindow(), GDM_OPENLIST);
 }
 
+bool TMainOpen::MissingRecent(TMruList& list, const std::string& name) {
+    if (platform::FileExists(name))
+        return false;
+    platform::Beep();
+    ShellDialogs().ShowMessage(name + "\r" + "Soubor nenalezen !");
+    list.Remove(name);
+    return true;
+}
+
 void TMainOpen::MruClick(TMruList& list, const std::string& name) {
-    if (!platform::FileExists(name)) {
-        platform::Beep();
-        ShellDialogs().ShowMessage(name + "\r" + "Soubor nenalezen !");
-        list.Remove(name);
+    if (MissingRecent(list, name))
         return;
-    }
     TMainPom& pom = MainPom();
     pom.ReOpenName = name;
     MessageBus().Post(MessageBus().MainWindow(), GDM_OPENMRU, &list == MruOpen ? 1 : 0,

@@ -26,6 +26,16 @@ constexpr uint32_t GDM_OPENLYXDB = 1382; // wParam the broker's work number; lPa
 // The commands shown while graphic notes are under edit (command 70 is shown always).
 extern const std::vector<uint16_t> NotesCommands;
 
+// An item of the favourite-drawings menu: a file of the helper's SoubList, or a group ("SKUPINA") of
+// the files that follow it.
+struct TRefVykItem {
+    std::string Caption;
+    int32_t Tag = -1;   // the index of its name in SoubList
+    bool Group = false; // "SKUPINA"
+    int32_t Radio = 0;  // the radio group, 0 none
+    bool Checked = false;
+};
+
 class TMainOpen {
 public:
     // True when a layer was opened. A VFK file goes to the import; a file open already, an extension
@@ -58,6 +68,30 @@ public:
     // removed.
     void MruClick(TMruList& list, const std::string& name);
 
+    // Command 5: a DGN drawing or a shapefile opened for editing.
+    void Otevrit();
+    // The shapefile under edit; true when it is (or a layer of that name was closed).
+    bool OpenShpForEdit(const std::string& name);
+    // The DGN drawing under edit: opened anew (replace, or none of that name open) or the open one.
+    bool OpenDgnForEdit(const std::string& name, bool replace);
+    // Commands 104 and 103: graphic notes opened or created.
+    void PoznOpen();
+    void PoznZaloz();
+    // 1382: a drawing database opened read-only with its feature catalogue.
+    void OpenLyxDb(int64_t workNumber, const std::string& name);
+
+    // The favourite drawings from a list file (lines "caption;file", comments "#" or ";", "#$radio"
+    // groups, "SKUPINA" groups); false when the menu got no item.
+    bool SezRefVykresu(const std::string& listFile);
+    // The check marks as the menu opens: a file open in the broker, a group with any of its files open.
+    void RefVykChecks();
+    // A click on a favourites item: a file toggles between open and closed, a group opens its closed
+    // files or closes its open ones.
+    void RefVykClick(size_t index);
+    // A click on an entry of the favourites' list files: the menu is filled from an existing one.
+    bool MruOblibeneClick(TMruList& list, const std::string& name);
+    std::vector<TRefVykItem> RefVyk;
+
     std::string LastExt;
     // The main window's recent files: drawings and notes opened for editing, reference layers.
     TMruList* MruOpen = nullptr;
@@ -68,9 +102,29 @@ public:
     std::function<void()> UpdateMenuItems;
     // The cadastral database window's import of a VFK file (modal).
     std::function<void(const std::string& vfkFile)> VfkImport;
+    // The main window's DGN drawing and shapefile under edit.
+    TGDSource** WDgn = nullptr;
+    TGDSource** WShp = nullptr;
+    std::function<void(const std::string& caption)> SetCaption;
 
 private:
     void OpenVfk(const std::string& name);
+    // Shows or hides the commands of graphic notes.
+    static void ShowNotesCommands(bool show);
+    // A layer under edit freed and opened again read-only.
+    void ReopenReadOnly(TGDSource*& source, uint32_t loadMode);
+    // After a drawing under edit was set from the notes commands.
+    void NotesUnderEdit(const std::string& name);
+    void CreateNotes(const std::string& name);
+    bool IsOpen(const std::string& name) const;
+    // OpenFileByExt for the user's own requests: an error of the layer is shown, and the result is
+    // false then.
+    bool OpenShown(const std::string& name, bool readOnly);
+    // Runs a request of the user, showing the error that ends it.
+    static void Shown(const std::function<void()>& request);
+    // A recent file that no longer exists is reported and removed from its list.
+    static bool MissingRecent(TMruList& list, const std::string& name);
+    void Close(const std::string& name);
     void AfterOpened(const std::string& ext, TGDSource& source, bool readOnly);
 
     bool FDropEnabled = true;

@@ -79,6 +79,8 @@ inline constexpr const char* WinDatZdroje = "TFDatZdroje"; // "Datové zdroje"
 inline constexpr const char* WinOkoliKurzoru = "TFOkoliKurzoru"; // "Okolí kurzoru"
 inline constexpr const char* WinLoadTxtSez = "TFLoadTxtSez"; // the text point-list reader
 inline constexpr const char* WinActGds = "TFActGds";         // the active view's data sources
+inline constexpr const char* WinImportRastru = "TFImportRastru"; // raster import into a tiled raster
+inline constexpr const char* WinRasSluc = "TFRasSluc";           // merging tiled rasters
 
 // The registry is also the work drawing's window port.
 class TShellWindows : public TWorkWindows {

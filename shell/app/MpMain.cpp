@@ -173,26 +173,6 @@ void TMainForm::CreateStatusLine() {
     FStatBar->OnPanelClick = [this](int panel, QPoint at) { StatPanelClick(panel, at); };
 }
 
-void TMainForm::BindOpener() {
-    FOpen->MruOpen = &MruOpen;
-    FOpen->MruPripoj = &MruPripoj;
-    FOpen->RegExt = RegExt;
-    FOpen->UpdateMenuItems = [this] { UpdateMenuItems(); };
-    ReadFileList = [this](const std::string& listFile) { FOpen->ReadFileList(listFile); };
-    FileCommands[CmdNo(TCmd::fnReference)] = [this] { FOpen->Reference(); };
-    FileCommands[CmdNo(TCmd::fnUzavrit)] = [] { ZobrazZdroje(*MainPom().GDB); };
-    FileCommands[CmdNo(TCmd::fnUlozNast)] = [this] {
-        const std::string rst = WorkspaceFileName();
-        if (!rst.empty())
-            SaveWorkspace(rst, true, WorkspaceHost());
-    };
-    // The cadastral database window takes the VFK file once the cadastral data have a window here.
-    FOpen->VfkImport = [](const std::string&) {
-        if (TShellWindow* w = ShellWindows().Get(WinKnImport))
-            w->Show();
-    };
-}
-
 TWorkspaceHost TMainForm::WorkspaceHost() {
     TWorkspaceHost h;
     h.Main = &FPlacement;
@@ -290,21 +270,6 @@ void TMainForm::BindPointerReadout() {
         if (TMainPom* p = MainPomPtr())
             FStatBar->SetText(5, PointerReadoutText(*p, e.evSender->WorldToCan, e.evP));
     };
-}
-
-// Local files only; the opener picks those it knows.
-void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls() && FOpen->DropEnabled())
-        event->acceptProposedAction();
-}
-
-void TMainForm::dropEvent(QDropEvent* event) {
-    std::vector<std::string> files;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files.push_back(url.toLocalFile().toStdString());
-    FOpen->DropFiles(files);
-    event->acceptProposedAction();
 }
 
 void TMainForm::HandleMessage(platform::TMessage& m) {

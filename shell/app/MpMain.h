@@ -200,6 +200,9 @@ private:
     void CreateStatusLine();
     // The opener's share of the window: recent files, extensions, menus, commands.
     void BindOpener();
+    void FillRefVykMenu(QMenu& menu);
+    // The favourites' check marks, from the open layers unless only the clicks' own marks are shown.
+    void RefVykChecks(QMenu& menu, bool fromBroker = true);
     void AutoSaveWorkspace();
     // 1253: the workspace restored between two rounds of messages, then every view redrawn.
     void RestoreWorkspaceMsg();

@@ -1,5 +1,5 @@
 #include "dgn/source/DgnGds.h"
-#include "formats/dxf/DxfGds.h"
+#include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/DgData_Dgx.h"
 #include "display/DgFontMetrics.h"
@@ -8,12 +8,15 @@
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Forms.h"
 #include "foundation/tests/TestFolders.h"
+#include "formats/dxf/DxfGds.h"
 #include "platform/Messages.h"
+#include "platform/Path.h"
 #include "platform/Print.h"
 #include "platform/Screen.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "shell/DMainPom.h"
+#include "shell/MpMain_Open.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
@@ -23,6 +26,7 @@
 #include "shell/app/TarvoStartup.h"
 #include "shell/tests/ScriptedDialogs.h"
 #include "store/DWorkObj_Hooks.h"
+#include "store/tests/QydBuilder.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
 
@@ -31,9 +35,14 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QThread>
 #include <QTimer>
+
+#include <filesystem>
 
 namespace tarvo::test {
 namespace {
@@ -44,7 +53,7 @@ using ::testing::ElementsAre;
 // The program under a temporary home: documents, data, configuration and temporary folders of its own.
 class StartupTest : public ::testing::Test {
 protected:
-    int Run(std::function<void(TMainForm&)> onStarted) {
+    int Run(std::function<void(TMainForm&)> onStarted, std::vector<std::string> params = {}) {
         TTarvoRunOptions o;
         o.Folders = [this] {
             auto f = std::make_unique<TTestFolderProvider>();
@@ -57,14 +66,52 @@ protected:
         o.Dialogs = &Dialogs;
         o.OnStarted = std::move(onStarted);
         static char name[] = TARVO_PROGRAM_DIR "/tarvo";
-        char* argv[] = {name, nullptr};
-        return RunTarvo(1, argv, o);
+        std::vector<char*> argv{name};
+        for (std::string& p : params)
+            argv.push_back(p.data());
+        argv.push_back(nullptr);
+        return RunTarvo(int(argv.size()) - 1, argv.data(), o);
     }
     // Closes the main window from the event loop, as the window manager would.
     static void CloseLater(TMainForm& main) {
         QTimer::singleShot(0, &main, [&main] { main.close(); });
     }
     void TearDown() override { EXPECT_TRUE(Dialogs.Answers.empty()) << "questions scripted but not asked"; }
+
+    // Lets the program run until done() holds or the time is up.
+    template <class F> static bool WaitFor(F done, int ms = 20000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return true;
+    }
+    // The first map window once it shows something else than its background; none after the time.
+    static QMdiSubWindow* ShownMapWindow(TMainForm& main, QImage& image) {
+        QMdiSubWindow* w = nullptr;
+        WaitFor([&] {
+            const QList<QMdiSubWindow*> list = main.MdiArea()->subWindowList(QMdiArea::CreationOrder);
+            if (list.isEmpty())
+                return false;
+            w = list[0];
+            image = w->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRgb bg = image.pixel(0, 0);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) != bg)
+                        return true;
+            return false;
+        });
+        return w;
+    }
+    static TGDSource* Layer(const std::string& file) {
+        const int32_t i = MainPom().GDB->FindSourceName(file);
+        return i < 0 ? nullptr : MainPom().GDB->GDS_L[size_t(i)];
+    }
 
     TTestDir Home;
     TScriptedDialogs Dialogs;
@@ -180,6 +227,118 @@ TEST_F(StartupTest, CommandSixteenAsksAndTheStartUpRunsAgain) {
         EXPECT_EQ(rc, 0) << round;
     }
     EXPECT_EQ(Dialogs.Shown.size(), 2u);
+}
+
+// A drawing built in code and named on the command line: one map window "W1" fitted to it, its line
+// across the window.
+TEST_F(StartupTest, ADrawingOnTheCommandLineShowsInTheFirstMapWindow) {
+    TBuf b = DrawingOf({CatalogueRecord(), Line115({{0, 0, 0, 0}, {100000, 100000, 0, 1}}, 1)});
+    const std::string qyd = Home.Write("line.QYD2", std::string(b.begin(), b.end()));
+    std::string title;
+    QImage image;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            if (QMdiSubWindow* w = ShownMapWindow(main, image))
+                title = w->windowTitle().toStdString();
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {qyd});
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(title, "W1");
+    ASSERT_FALSE(image.isNull());
+    // The ink: one band along the diagonal of its box, which spans the window (fitted).
+    const QRgb bg = image.pixel(0, 0);
+    int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;
+    std::vector<QPoint> ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != bg) {
+                ink.push_back({x, y});
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    ASSERT_FALSE(ink.empty()) << "no line drawn";
+    const int side = std::min(image.width(), image.height());
+    EXPECT_GT(std::min(x1 - x0, y1 - y0), side * 8 / 10) << "fitted to the drawing";
+    size_t near = 0;
+    for (const QPoint& p : ink) {
+        const double t = double(p.x() - x0) / std::max(1, x1 - x0);
+        const double up = y1 - t * (y1 - y0), down = y0 + t * (y1 - y0);
+        near += std::min(std::abs(p.y() - up), std::abs(p.y() - down)) <= 3 ? 1 : 0;
+    }
+    EXPECT_GT(near, ink.size() * 95 / 100) << "one diagonal line";
+}
+
+// A DXF drawing on the command line is one read-only layer in "W1", in its layers' colours; a binary
+// DXF attached through command 7 is refused with the reader's message and leaves nothing behind.
+TEST_F(StartupTest, DxfDrawingsThroughTheOpenPath) {
+    const std::string leica = TARVO_TESTDATA "/ezdxf-dxf-hpgl-shx/Leica_Disto_S910.dxf";
+    const std::string binary = TARVO_TESTDATA "/ezdxf-dxf-hpgl-shx/bin_dxf_r12.dxf";
+    if (!platform::FileExists(leica) || !platform::FileExists(binary))
+        GTEST_SKIP() << "no outside test data";
+    QImage image;
+    std::string title;
+    bool again = true, progress = true;
+    size_t layers = 0, layersAfter = 0, temps = 0, tempsAfter = 0;
+    std::vector<std::string> type;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            if (QMdiSubWindow* w = ShownMapWindow(main, image))
+                title = w->windowTitle().toStdString();
+            if (auto* dxf = dynamic_cast<TGdsDxf*>(Layer(leica)))
+                type = {dxf->SourceType(), std::to_string(dxf->GdsType() == gds_Dxf), std::to_string(int(dxf->GdsScale())),
+                        dxf->SName(), std::to_string(dxf->CountEnt()), std::to_string(dxf->Gds_RO())};
+            again = main.Open().OpenFileByExt(leica, true);
+            layers = MainPom().GDB->GDS_L.size();
+            temps = std::distance(std::filesystem::directory_iterator(Home.Path + "/tmp"),
+                                  std::filesystem::directory_iterator());
+            Dialogs.OpenChoices = {TOpenChoice{{binary}, true, "Všechny podporované formáty"}};
+            CmdLst().StartFn(CmdNo(TCmd::fnReference));
+            layersAfter = MainPom().GDB->GDS_L.size();
+            progress = ProgressList().Aktivni;
+            tempsAfter = std::distance(std::filesystem::directory_iterator(Home.Path + "/tmp"),
+                                       std::filesystem::directory_iterator());
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {leica});
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(title, "W1");
+    EXPECT_THAT(type, ElementsAre("Dxf", "1", "1000", "Leica_Disto_S910", "32", "1"));
+    EXPECT_FALSE(again) << "a file open already is not opened twice";
+    bool blue = false;
+    for (int y = 0; y < image.height() && !blue; ++y)
+        for (int x = 0; x < image.width() && !blue; ++x)
+            blue = (image.pixel(x, y) & 0xFFFFFF) == 0x0000FF;
+    EXPECT_TRUE(blue) << "the lines of layer colour 5";
+    EXPECT_THAT(Dialogs.Shown, ::testing::Contains("Binární DXF není podporováno: " + binary));
+    EXPECT_EQ(layersAfter, layers) << "no layer";
+    EXPECT_FALSE(progress) << "the progress run stopped";
+    EXPECT_EQ(tempsAfter, temps) << "no temporary file left";
+}
+
+// A DGN drawing opened through the shell's open path is a DGN layer of a map window.
+TEST_F(StartupTest, ADgnDrawingThroughTheOpenPath) {
+    const std::string dgn = TARVO_TESTDATA "/gdal-dgn/smalltest.dgn";
+    if (!platform::FileExists(dgn))
+        GTEST_SKIP() << "no outside test data";
+    bool isDgn = false;
+    std::string title;
+    QImage image;
+    const int rc = Run([&](TMainForm& main) {
+        Dialogs.OpenChoices = {TOpenChoice{{dgn}, true, "Microstation (DGN,RDL,DGE,DGP,DKM,DMA,PCB)"}};
+        CmdLst().StartFn(CmdNo(TCmd::fnReference));
+        isDgn = dynamic_cast<TGdsDgn*>(Layer(dgn)) != nullptr;
+        if (QMdiSubWindow* w = ShownMapWindow(main, image))
+            title = w->windowTitle().toStdString();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(isDgn);
+    EXPECT_EQ(title, "W1");
+    for (const TStandInName& n : TStandIns::Names())
+        EXPECT_NE(n.Hook, "DgxHooks.DgnSetDbLnk0") << "bound by the DGN source itself";
 }
 
 } // namespace

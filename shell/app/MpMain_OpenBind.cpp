@@ -1,0 +1,143 @@
+// The opener's share of the main window: its commands, the recent-file and favourite-drawing menus,
+// and files dropped on the window.
+#include "shell/app/MpMain.h"
+
+#include "display/DGBroker.h"
+#include "jobs/LstBroDS.h" // ZobrazZdroje
+#include "shell/DMainPom.h"
+#include "shell/MpMain_Open.h"
+#include "shell/MpMain_Workspace.h"
+#include "shell/MruList.h"
+#include "shell/ShellContext.h"
+#include "shell/ShellWindows.h"
+#include "shell/UActLst.h"
+
+#include <QActionGroup>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolButton>
+
+#include <map>
+
+namespace tarvo {
+
+namespace {
+
+// The recent files of the list as the menu's items, filled as the menu opens.
+void BindRecentMenu(QMenu* menu, TMruList& list, const std::function<void(const std::string&)>& click) {
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, &list, click] {
+        menu->clear();
+        for (const std::string& name : list.Items) {
+            QAction* a = menu->addAction(QString::fromStdString(name));
+            QObject::connect(a, &QAction::triggered, menu, [click, name] { click(name); });
+        }
+    });
+}
+
+} // namespace
+
+void TMainForm::BindOpener() {
+    FOpen->MruOpen = &MruOpen;
+    FOpen->MruPripoj = &MruPripoj;
+    FOpen->RegExt = RegExt;
+    FOpen->WDgn = &wDgn;
+    FOpen->WShp = &wShp;
+    FOpen->UpdateMenuItems = [this] { UpdateMenuItems(); };
+    FOpen->SetCaption = [this](const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); };
+    ReadFileList = [this](const std::string& listFile) { FOpen->ReadFileList(listFile); };
+    FileCommands[CmdNo(TCmd::fnReference)] = [this] { FOpen->Reference(); };
+    FileCommands[CmdNo(TCmd::fnOtevrit)] = [this] { FOpen->Otevrit(); };
+    FileCommands[CmdNo(TCmd::fnPoznOpen)] = [this] { FOpen->PoznOpen(); };
+    FileCommands[CmdNo(TCmd::fnPoznZaloz)] = [this] { FOpen->PoznZaloz(); };
+    FileCommands[CmdNo(TCmd::fnPripojList)] = [this] {
+        PopRefVyk->popup(TbOblibene->mapToGlobal(QPoint(0, TbOblibene->height())));
+    };
+    FileCommands[CmdNo(TCmd::fnUzavrit)] = [] { ZobrazZdroje(*MainPom().GDB); };
+    FileCommands[CmdNo(TCmd::fnUlozNast)] = [this] {
+        const std::string rst = WorkspaceFileName();
+        if (!rst.empty())
+            SaveWorkspace(rst, true, WorkspaceHost());
+    };
+    // Raster import and merging are windows of the rasters; without them the commands stay off.
+    for (auto [cmd, cls] : {std::pair{TCmd::fnImportRastru, WinImportRastru}, std::pair{TCmd::fnRasSluc, WinRasSluc}}) {
+        CmdLst().Fn(cmd)->SetEnabled(ShellWindows().Registered(cls));
+        FileCommands[CmdNo(cmd)] = [cls = cls] {
+            if (TShellWindow* w = ShellWindows().Get(cls))
+                w->Show();
+        };
+    }
+    // The cadastral database window takes the VFK file once the cadastral data have a window here.
+    FOpen->VfkImport = [](const std::string&) {
+        if (TShellWindow* w = ShellWindows().Get(WinKnImport))
+            w->Show();
+    };
+
+    BindRecentMenu(PopMruPripoj, MruPripoj, [this](const std::string& name) { FOpen->MruClick(MruPripoj, name); });
+    BindRecentMenu(PopMruOpen, MruOpen, [this](const std::string& name) { FOpen->MruClick(MruOpen, name); });
+    // The favourites' list files, under "Nastav oblíbené výkresy".
+    auto* lists = new QMenu(this);
+    mnSeznamRefVyk->setMenu(lists);
+    BindRecentMenu(lists, MruOblibene, [this](const std::string& name) {
+        if (FOpen->MruOblibeneClick(MruOblibene, name))
+            FillRefVykMenu(*PopRefVyk);
+        CmdLst().Fn(TCmd::fnPripojList)->SetEnabled(!PopRefVyk->isEmpty());
+    });
+    FillRefVyk = [this](QMenu& menu) {
+        FOpen->SezRefVykresu(MainPom().JmSoubList);
+        FillRefVykMenu(menu);
+    };
+    connect(PopRefVyk, &QMenu::aboutToShow, this, [this] { RefVykChecks(*PopRefVyk); });
+}
+
+// The menu of the opener's favourites; the items of one radio group exclude each other.
+void TMainForm::FillRefVykMenu(QMenu& menu) {
+    menu.clear();
+    std::map<int32_t, QActionGroup*> radios;
+    for (size_t i = 0; i < FOpen->RefVyk.size(); ++i) {
+        const TRefVykItem& item = FOpen->RefVyk[i];
+        QAction* a = menu.addAction(QString::fromStdString(item.Caption));
+        a->setCheckable(true);
+        a->setData(int(i));
+        if (item.Radio > 0) {
+            QActionGroup*& g = radios[item.Radio];
+            if (!g) {
+                g = new QActionGroup(&menu);
+                g->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+            }
+            g->addAction(a);
+        }
+        connect(a, &QAction::triggered, this, [this, i, &menu] {
+            FOpen->RefVykClick(i);
+            RefVykChecks(menu, false);
+        });
+    }
+}
+
+void TMainForm::RefVykChecks(QMenu& menu, bool fromBroker) {
+    if (fromBroker)
+        FOpen->RefVykChecks();
+    for (QAction* a : menu.actions()) {
+        const size_t i = size_t(a->data().toInt());
+        if (i < FOpen->RefVyk.size())
+            a->setChecked(FOpen->RefVyk[i].Checked);
+    }
+}
+
+// Local files only; the opener picks those it knows.
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && FOpen->DropEnabled())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    std::vector<std::string> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    FOpen->DropFiles(files);
+    event->acceptProposedAction();
+}
+
+} // namespace tarvo
