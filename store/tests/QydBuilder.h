@@ -3,6 +3,7 @@
 // their large drawings with it too.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -355,6 +356,19 @@ inline TBuf DrawingOf(const std::vector<TBuf>& records, const TQydSample& s = {}
         Append(b, r);
     if (endMark)
         Append(b, EndMark());
+    return b;
+}
+
+// A whole drawing of one straight line from (x1, y1) to (x2, y2): the catalogue, the line, and the
+// line's and the drawing's limits.
+inline TBuf OneLineDrawing(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    TBuf line = Line115({{x1, y1, 0, 0}, {x2, y2, 0, 1}}, 1);
+    const int32_t lim[4] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    for (size_t k = 0; k < 4; ++k)
+        PutI32(line, 8 + 4 * k, lim[k]);
+    TBuf b = DrawingOf({CatalogueRecord(), line});
+    for (size_t k = 0; k < 4; ++k)
+        PutI32(b, 8 + 4 * k, lim[k]);
     return b;
 }
 

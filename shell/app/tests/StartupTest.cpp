@@ -21,6 +21,7 @@
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "foundation/qt/QtViewControl.h"
+#include "shell/app/MpChild.h"
 #include "shell/app/MpMain.h"
 #include "shell/app/StandIns.h"
 #include "shell/app/TarvoStartup.h"
@@ -90,7 +91,7 @@ protected:
         }
         return true;
     }
-    // The first map window once it shows something else than its background; none after the time.
+    // The first map window once its map shows something else than its background; none after the time.
     static QMdiSubWindow* ShownMapWindow(TMainForm& main, QImage& image) {
         QMdiSubWindow* w = nullptr;
         WaitFor([&] {
@@ -98,7 +99,10 @@ protected:
             if (list.isEmpty())
                 return false;
             w = list[0];
-            image = w->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            auto* map = dynamic_cast<TMpChildF_*>(w);
+            if (!map)
+                return false;
+            image = map->Control().grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QRgb bg = image.pixel(0, 0);
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
@@ -232,14 +236,14 @@ TEST_F(StartupTest, CommandSixteenAsksAndTheStartUpRunsAgain) {
 // A drawing built in code and named on the command line: one map window "W1" fitted to it, its line
 // across the window.
 TEST_F(StartupTest, ADrawingOnTheCommandLineShowsInTheFirstMapWindow) {
-    TBuf b = DrawingOf({CatalogueRecord(), Line115({{0, 0, 0, 0}, {100000, 100000, 0, 1}}, 1)});
+    TBuf b = OneLineDrawing(0, 0, 100000, 100000);
     const std::string qyd = Home.Write("line.QYD2", std::string(b.begin(), b.end()));
     std::string title;
     QImage image;
     const int rc = Run(
         [&](TMainForm& main) {
             if (QMdiSubWindow* w = ShownMapWindow(main, image))
-                title = w->windowTitle().toStdString();
+                title = w->windowTitle().section(' ', 0, 0).toStdString();
             Dialogs.Answers.push_back(mrYes);
             CloseLater(main);
         },
@@ -284,7 +288,7 @@ TEST_F(StartupTest, DxfDrawingsThroughTheOpenPath) {
     const int rc = Run(
         [&](TMainForm& main) {
             if (QMdiSubWindow* w = ShownMapWindow(main, image))
-                title = w->windowTitle().toStdString();
+                title = w->windowTitle().section(' ', 0, 0).toStdString();
             if (auto* dxf = dynamic_cast<TGdsDxf*>(Layer(leica)))
                 type = {dxf->SourceType(), std::to_string(dxf->GdsType() == gds_Dxf), std::to_string(int(dxf->GdsScale())),
                         dxf->SName(), std::to_string(dxf->CountEnt()), std::to_string(dxf->Gds_RO())};
@@ -330,7 +334,7 @@ TEST_F(StartupTest, ADgnDrawingThroughTheOpenPath) {
         CmdLst().StartFn(CmdNo(TCmd::fnReference));
         isDgn = dynamic_cast<TGdsDgn*>(Layer(dgn)) != nullptr;
         if (QMdiSubWindow* w = ShownMapWindow(main, image))
-            title = w->windowTitle().toStdString();
+            title = w->windowTitle().section(' ', 0, 0).toStdString();
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
