@@ -1,5 +1,6 @@
 #include "store/tests/ReposFixture.h"
 
+#include "display/DGData_S.h"
 #include "foundation/DPomUtil.h"
 #include "foundation/DSysUtil_Compare.h"
 #include "platform/Files.h"
@@ -66,6 +67,18 @@ protected:
         return n;
     }
     TDPoint P0;
+};
+
+// The list's drawing source, which answers a snapped list point by its number as the work drawing does.
+class TListSource : public TGDSourceS {
+public:
+    explicit TListSource(TXyzObj0& list) : TGDSourceS("Sez"), FList(list) {}
+    void SelObjVertData(const TBlizObj& b, const THledRec&, TSelObjVert_2& v, TGDSource*) override {
+        v = FList.GetObjVert(b.o.Data.cbN());
+    }
+
+private:
+    TXyzObj0& FList;
 };
 
 } // namespace
@@ -407,4 +420,54 @@ TEST_F(SezLinkTest, WorkPointsOfLabelsAndSights) {
     ws.Clear();
     EXPECT_FALSE(TElemObj::CreateFromPel(r.get(), rec)->ToWorkSour(5, ws, true));
     EXPECT_EQ(ws.NumRec(), 0);
+}
+
+TEST_F(SezLinkTest, SymbolsTakeTheNearestListPointAfterOpening) {
+    {
+        auto first = Open("n.QYD2");
+        ASSERT_TRUE(first->TestOpenSez(false, 0));
+        auto line = Line(*first, {P0, {P0.X + 10, P0.Y}}, {Cb(1, 1), Cb(1, 2)});
+        ASSERT_GT(Add(*first, *line), 0);
+    }
+    // Opened again, the list searches its points through its drawing source, as in the work drawing.
+    auto r = TLyxRepos::Create(Path("n.QYD2"), omExcl);
+    r->TestOpenSez(false, 0);
+    ASSERT_NE(r->XSezObj, nullptr);
+    TListSource gds(*r->XSezObj);
+    r->XSezObj->SetSezGds(&gds);
+    TElemObj old(r.get(), Full(120));
+    old.SetXYD({P0.X + 10.001, P0.Y});
+    old.SetSymb(7);
+    const int32_t n120 = Add(*r, old);
+    ASSERT_GT(n120, 0);
+    const int32_t count = r->Count();
+    const TDSezRec_2 b = ListPoint(*r, Cb(1, 2));
+
+    r->FPostOpenErr = 1;
+    r->DoPostOpenErr();
+    EXPECT_TRUE(Load(*r, n120).ElDelete());
+    ASSERT_EQ(r->Count(), count + 1);
+    TElemObj& nw = Load(*r, count + 1);
+    EXPECT_EQ(nw.TypEl() & 0x7F, 113);
+    EXPECT_EQ(nw.SymbCBNK(), Cb(1, 2)) << "the nearest list point's number";
+    EXPECT_EQ(nw.SymbKK(), b.KK);
+    EXPECT_EQ(nw.XYLpol(), IsUndefDPoint(b.XYpol) ? UndefLPoint : r->TrObj->DP_LP(b.XYpol));
+    EXPECT_EQ(nw.Symb(), 7);
+    r->XSezObj->SetSezGds(nullptr);
+}
+
+TEST_F(SezLinkTest, FirstGenerationDrawingsOnlyClearTheMark) {
+    TQydSample s;
+    s.TypRepository = 1;
+    auto r = TLyxRepos::Create(Write("g.QYD", DrawingOf({CatalogueRecord()}, s)), omExcl);
+    TElemObj old(r.get(), Full(120));
+    old.SetXYL({100000, 200000});
+    const int32_t n120 = Add(*r, old);
+    ASSERT_GT(n120, 0);
+    const int32_t count = r->Count();
+    r->FPostOpenErr = 1;
+    r->DoPostOpenErr();
+    EXPECT_EQ(r->PostOpenErr(), 0);
+    EXPECT_EQ(r->Count(), count);
+    EXPECT_FALSE(Load(*r, n120).ElDelete());
 }
