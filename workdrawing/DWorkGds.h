@@ -147,6 +147,9 @@ public:
     // caller redraws.
     bool FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp) override;
     double LengthSelectObj() override;
+    // The selected parcel-number labels (levels 1 to 127); elem points at a THlParCisRec_2.
+    bool FirstSelectCentr(void*& elem) override;
+    bool NextSelectCentr(void*& elem) override;
     // After confirmation; the count deleted (in VFK edit mode VFK elements are marked cancelled).
     int32_t DeleteSelection();
     // After two confirmations; the count whose cancelled-in-VFK mark was cleared.
@@ -186,10 +189,36 @@ public:
     // Every centroid gets the note "ElIa=" and its element number.
     void TestPoznamky();
 
-    // Element editing (DWorkGds_Edit.cpp). Ends the edit without writing and shows the stored element.
+    // Element editing (DWorkGds_Edit.cpp): pick with VybranEdObj, set the edit mode PosAtr1, open with
+    // StartEditElem, change the store's EdObj, end with Post or Cancel.
+    // The shell's nearest pick is an element of this drawing of a type in styp; it goes to aC.Obj.
+    bool VybranEdObj(const TElem_Set& styp);
+    // Opens the element (id 0: a new element of New_ElTyp) in the pieces the edit mode needs.
+    bool StartEditElem(const TObjSelect& oi) override;
+    // Writes the result rebuilt by the edit mode and ends the edit.
+    void Post();
+    // Ends the edit without writing and shows the stored element.
     void Cancel();
+    // The active feature changed while an element is under edit.
+    void FeatUpdate();
     // The last vertices of the line under edit for snapping.
     bool GetSnapEdi(int32_t ATopN, int32_t& n, TDPoint& P0, TDPoint& P1, TDPoint& P2) override;
+    THledRec HledR;          // the identification hit the edit opened with
+    int32_t LastSaveEdObj = -1; // the element written by the last split
+
+    // Deleting and undeleting (DWorkGds_Delete.cpp): the event handlers of commands 70, 225 and 277,
+    // and the undelete of the last deleted element.
+    void DeleteEnt(TEventRec* TER);
+    void LyxUndelElem(TEventRec* TER);
+    void LyxUndelVFK(TEventRec* TER);
+    void LyxUndel_ID(TEventRec* TER);
+    void SelectPIX(TEventRec*) {}
+
+    // Single-element redraws (DWorkGds_RedrawOne.cpp), in every view that shows the drawing, on the
+    // window (first repainted from the back buffer) or into the back buffer. Nothing when not found.
+    void RedrawElemMode_ID(int32_t ID, uint16_t mode, bool doBMP) override;
+    // el nil: the list point in RedrObj.
+    void RedrawStoreElemMode(TElemObj* el, uint16_t mode, bool doBMP);
 
     // TReposSource
     void MakeFeatureVisible(uint16_t) override {}

@@ -4,6 +4,7 @@
 
 #include "display/DGBroker_View.h" // DefaultDispHdr
 #include "display/DgData_Dgx.h"
+#include "display/DgElem.h" // TGdsComplexElem
 #include "display/GdsResFont.h"
 #include "display/PixHled_Lists.h"  // TPrusRovOsXObj, TIntersectObj
 #include "display/PixHled_Raster.h" // THledRas_Tree_

@@ -20,6 +20,7 @@ class TAbstractRepos;
 class TFeatureQYD;
 class TFocusControl;
 class TGDBroker;
+class TGdsDbLink;
 class TGDSource;
 class TGdsPoly;
 class TXyzObj0;
@@ -95,8 +96,25 @@ public:
     virtual void Show() {}
     // The centroid window (TFCentrInfo): the drawing it shows.
     virtual void SetOwn(TGdsPoly* /*drawing*/) {}
+    // The duplicity window of parcel numbers (TFDuplParCis): tests the drawing again.
+    virtual void Testuj(TGdsPoly* /*drawing*/) {}
     // The coordinate-file import (TFAsctoSez): the list it works on.
     virtual bool WorksOnList(const TXyzObj0* /*list*/) const { return false; }
+};
+
+// The tables linked to the drawing's elements through its database link; the database layers bind it.
+// The statements are the drawing's own, with quoted names; the two values are bound in order.
+class TWorkLinkTables {
+public:
+    virtual ~TWorkLinkTables() = default;
+    // The link's table of the entity; empty when it has none.
+    virtual std::string EntityTable(TGdsDbLink& link, int32_t entity) = 0;
+    // The key column of the link's tables, as the link settings name it.
+    virtual std::string KeyColumn(TGdsDbLink& link) = 0;
+    // The first column of the first row of a query.
+    virtual int64_t Count(TGdsDbLink& link, const std::string& sql, int64_t v1, int64_t v2) = 0;
+    virtual void Execute(TGdsDbLink& link, const std::string& sql, int64_t v1, int64_t v2) = 0;
+    virtual void ReopenTable(TGdsDbLink& link, const std::string& table) = 0;
 };
 
 class TWorkWindows {
@@ -122,6 +140,11 @@ struct TWorkGdsPorts {
     std::function<void(const std::string& dgnFile, double& mmToE_U, TDPoint& origin)> DgnOrigin;
     // Waits the milliseconds on the platform's clock (tests make it return at once).
     std::function<void(int32_t ms)> Wait;
+    // The linked tables of the database link; none: nothing is cleaned up.
+    TWorkLinkTables* LinkTables = nullptr;
+    // TYPPPD_KOD of the easement row with the VFK identifier (QmalBremena1 of the cadastral data); false
+    // when there is none or nothing is bound.
+    std::function<bool(int64_t id, int32_t& typppdKod)> BremenoTyp;
 };
 
 // The bound ports; stand-ins where nothing is bound.

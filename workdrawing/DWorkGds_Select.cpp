@@ -150,6 +150,32 @@ double TGdsPoly::LengthSelectObj() {
     return sum;
 }
 
+bool TGdsPoly::FirstSelectCentr(void*& elem) {
+    if (!FObj)
+        return false;
+    TElem_Set centroids;
+    centroids.set(116);
+    centroids.set(122);
+    FObj->StartObjInKatTyp(NoLimits(), true, FObj->wSt, centroids, Levels1To127());
+    return NextSelectCentr(elem);
+}
+
+bool TGdsPoly::NextSelectCentr(void*& elem) {
+    if (!FObj || !elem)
+        return false;
+    TAbstractRepos& r = *FObj;
+    while (r.NextObjektRO(r.wSt)) {
+        const TElemObj& el = *r.wSt.ActObj;
+        if ((el.eh().EFlag & efNotDrawn) || !(el.ElIdx.eStat & esSelected))
+            continue;
+        if (el.TypEl() != 116 && el.TypEl() != 122)
+            continue;
+        el.ToHlParCisRec(*static_cast<THlParCisRec_2*>(elem));
+        return true;
+    }
+    return false;
+}
+
 int32_t TGdsPoly::DeleteSelection() {
     if (CountSelection() == 0)
         return 0;
