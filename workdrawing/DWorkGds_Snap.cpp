@@ -27,7 +27,7 @@ namespace {
 
 constexpr uint32_t MskTHidden = 1u << 25; // topology-mask bit: the feature's lines are not shown
 
-TDPoint Along(const TDPoint& a, const TDPoint& e, double d) {
+TDPoint SnapAlong(const TDPoint& a, const TDPoint& e, double d) {
     return {a.X + d * e.X, a.Y + d * e.Y};
 }
 
@@ -256,7 +256,7 @@ void TGdsPoly::SnapCentroid(TElemObj& aObj, int32_t topN) {
     } else {
         hit(SnapText(0, m.txrhm, 16, X, bl));
         hit(SnapText(0, m.txrdm, 144, X, bl));
-        hit(SnapLine(0, Along(m.ppTxt, m.trpm, -m.dh), Along(m.ppTxt, m.trpm, m.dh), X, bl, {}));
+        hit(SnapLine(0, SnapAlong(m.ppTxt, m.trpm, -m.dh), SnapAlong(m.ppTxt, m.trpm, m.dh), X, bl, {}));
         if (flags & 0x80) {
             frameLine(m.txrhm);
             frameLine(m.txrdm);
@@ -269,7 +269,7 @@ void TGdsPoly::SnapCentroid(TElemObj& aObj, int32_t topN) {
         const double len = DistDP(m.ppCen, m.ppTxt);
         if (d > 0.3 && len > 0) {
             const TDPoint e{(m.ppTxt.X - m.ppCen.X) / len, (m.ppTxt.Y - m.ppCen.Y) / len};
-            m.pp1m = Along(m.ppCen, e, d);
+            m.pp1m = SnapAlong(m.ppCen, e, d);
             hit(SnapLine(0, m.ppCen, m.pp1m, X, bl, {}));
         }
     }
@@ -327,10 +327,10 @@ void TGdsPoly::SnapSights(TElemObj& aObj, int32_t topN) {
         THledRec xSpare = xEntry;
         bool hit1 = false, hit2 = false;
         if (rest - G1 - G3 <= 0) {
-            hit1 = SnapLine(topN, Along(S, e, G0), Along(T, e, -G2), X, bl, {});
+            hit1 = SnapLine(topN, SnapAlong(S, e, G0), SnapAlong(T, e, -G2), X, bl, {});
         } else {
-            hit1 = SnapLine(topN, Along(S, e, G0), Along(S, e, G0 + G1), X, bl, {});
-            hit2 = SnapLine(topN, Along(T, e, -(G2 + G3)), Along(T, e, -G2), xSpare, spare, {});
+            hit1 = SnapLine(topN, SnapAlong(S, e, G0), SnapAlong(S, e, G0 + G1), X, bl, {});
+            hit2 = SnapLine(topN, SnapAlong(T, e, -(G2 + G3)), SnapAlong(T, e, -G2), xSpare, spare, {});
         }
         if (!hit1 && !hit2)
             continue;
