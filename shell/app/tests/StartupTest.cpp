@@ -3,11 +3,13 @@
 #include "display/DgContext.h"
 #include "display/DgData_Dgx.h"
 #include "display/DgFontMetrics.h"
+#include "display/GdsResFont.h"
 #include "foundation/DPomUtil.h"
 #include "foundation/DSort.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Forms.h"
 #include "foundation/tests/TestFolders.h"
+#include "formats/GdsResF_Lib.h"
 #include "formats/dxf/DxfGds.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
@@ -132,6 +134,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(platform::MessageBus().HasEventPump(), "MessageBus.EventPump");
         check(platform::Printer() != nullptr || true, "Printer"); // a machine without printers has none
         check(FontMetrics() != nullptr, "FontMetrics");
+        check(dynamic_cast<TGdsFontLib*>(GdsFontLib()) != nullptr, "GdsFontLib");
         check(SortNotify().Text && SortNotify().Tick && SortNotify().Count, "SortNotify");
         TDisplayContext& d = Disp();
         check(d.InfObjWindow != nullptr, "InfObjWindow");
