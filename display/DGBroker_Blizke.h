@@ -160,6 +160,7 @@ class TInfObjWindow {
 public:
     virtual ~TInfObjWindow() = default;
     virtual bool FShowing() const = 0;
+    virtual void Clear() {}
     // Clears the window and shows the candidates of Bl at the pointer, listed as Lines.
     virtual void PisBlizke(const TBlizkeGds& Bl, const std::vector<std::string>& Lines) = 0;
 };

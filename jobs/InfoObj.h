@@ -20,7 +20,7 @@ public:
     QMenu* PopupMenu1() const { return FPopupMenu1; }
     QAction* Koprovat1() const { return FKoprovat1; }
 
-    void Clear();
+    void Clear() override;
     // Rewrites the text from the application's nearby-object finder; the caret goes to the start also
     // when a source fails (the failure travels on).
     void PisBlizke();

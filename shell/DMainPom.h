@@ -29,6 +29,7 @@ class TCmdAction;
 class TGDBroker;
 class TGDSource;
 class TGDSpom;
+class TGDView;
 class TGdsComplexElem;
 class TGdsPoly;
 struct T2DTransf;
@@ -242,6 +243,23 @@ public:
     uint16_t SetSnap1(TCmdAction* action);
     uint16_t SetSnap(uint16_t mode) override;
     uint16_t SetSnap_tmp(TCmdAction* action);
+
+    // Point input (DMainPom_Input.cpp).
+    // The snap search for one event of a view into the application's nearby-object finder. The main
+    // window's own search takes only sources drawable now, filters by the single source only while a
+    // command runs and falls back to the raw point in digitizing mode only without the bit 0x400.
+    void Identifikace0(TGDView& v, const TEventRec& e, bool mainWindowSearch = false);
+    // The point as the finder's only candidate.
+    void PseudoBlizkyBod(const TDPoint& p);
+    // The identification mark moved to the point.
+    void NaznacIdent(const TDPoint& p);
+    // The current-point mark at the point, its view centred on it (nothing for an undefined point).
+    void NaznacAktBod(const TDPoint& p);
+    // The map window's grid snap of a view (the map windows bind it).
+    std::function<void(TGDView& v, const TDPoint& p, double radius)> GridSnap;
+    // The fix flags of line input, kept in the broker: 1 direction, 2 automatic direction, 16 length.
+    uint8_t FixEdLineStat() const;
+    void SetFixEdLineStat(uint8_t flags);
 
     // Recounts the work drawings of kind "DKMO" and the tiled rasters after a drawing source closed
     // (message 0: nothing), then posts 1409 with the rasters carrying a local shift.

@@ -28,6 +28,7 @@ constexpr uint32_t GDM_WLIND = 1248;     // route commands; no window handles th
 constexpr uint32_t GDM_GREEDTXT = 1249;  // command 168
 constexpr uint32_t GDM_LPIS = 1263;      // agricultural-parcel actions; no window handles them
 constexpr uint32_t GDM_FIXSMER = 1264;   // to the helper: active-direction commands, wParam the command
+constexpr uint32_t GDM_FIXSTAT = 1265;  // posted to all forms: the fix flags of line input changed
 constexpr uint32_t GDM_FKEY = 1270;      // commands 248, 252 and 265
 constexpr uint32_t GDM_SHOWQYD2 = 1272;  // command 259
 constexpr uint32_t GDM_FIXKEY = 1282;      // to the helper: one-key fix toggles, wParam 'A', 'D' or 'S'
@@ -37,6 +38,9 @@ constexpr uint32_t GDM_FIXDLECLEAR = 1378; // clears the checks of fx_SmerDle2B 
 constexpr uint32_t GDM_TBMPOS = 1409;
 
 // Messages of the main window.
+constexpr uint32_t GDM_FEATUPDATE = 1244;     // the drawing under edit reads its feature settings again
+constexpr uint32_t GDM_TOOLMSG = 1245;        // for the tool window of the drawing under edit
+constexpr uint32_t GDM_SEZGRID = 1371;        // for the grid window of the active coordinate list
 constexpr uint32_t GDM_ACTXYZ = 1226;         // lParam the active coordinate list (TXyzObj0*) or none
 constexpr uint32_t GDM_CLEARSELECTION = 1250; // clear the selection in all drawings
 constexpr uint32_t GDM_MARKIDENT = 1143;      // wParam not 0: the identification mark at lParam's event (TEventRec*)

@@ -14,6 +14,9 @@
 
 namespace tarvo {
 
+struct TEventRec;
+struct TObjSelect;
+
 class TShellWindow : public TWorkWindow {
 public:
     virtual void Show() = 0;
@@ -24,6 +27,16 @@ public:
     std::function<void()> OnHide;
     // The window's receiver of messages; 0 for a window that takes none.
     virtual platform::TReceiverId Receiver() const { return 0; }
+    // Empties what the window lists.
+    virtual void Clear() {}
+    // An input event of the command the window belongs to.
+    virtual void CmdEvent(TEventRec&) {}
+};
+
+// The length-and-area list of picked objects.
+class TLengthAreaWindow : public TShellWindow {
+public:
+    virtual void Pridej(const TObjSelect& o, const std::string& area, const std::string& length) = 0;
 };
 
 // The WMS manager: its servers, as the main window's toolbar lists them.

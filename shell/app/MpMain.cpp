@@ -13,10 +13,12 @@
 #include "pointlists/SezObj0.h" // SezBodKZobrazeni
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
+#include "shell/ShellDialogs.h"
 #include "jobs/LstBroDS.h"
 #include "shell/MpMain_Open.h"
 #include "shell/MpMain_Workspace.h"
 #include "shell/app/MpChild.h"
+#include "shell/app/MpMain_Cmd.h"
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
@@ -103,7 +105,14 @@ TMainForm::TMainForm(std::vector<std::string> params)
     FProtokolFloatH = 128;
     FProtokolFloatW = 256;
 
-    FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
+    // No failure leaves a message: it is shown and the window goes on.
+    FReceiver = MessageBus().Register([this](platform::TMessage& m) {
+        try {
+            HandleMessage(m);
+        } catch (const std::exception& e) {
+            ShellDialogs().ShowMessage(e.what());
+        }
+    });
     MessageBus().SetMainWindow(FReceiver);
     TQtPlacementTarget::SetMainForm(this);
     try {
@@ -118,6 +127,7 @@ TMainForm::TMainForm(std::vector<std::string> params)
     TMainPom& pom = MainPom();
     pom.SetJeQYDMain(false);
     FActions = std::make_unique<TCmdQActions>(CmdLst(), this);
+    FWorkDrawing = std::make_unique<TWorkDrawingCmds>();
     BuildLayout();
     connect(FMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) { MapWindowActivated(w); });
 
@@ -141,6 +151,11 @@ TMainForm::TMainForm(std::vector<std::string> params)
     pom.aC.HledPar = Disp().HledGlob.HledPar;
     pom.GDB->SetViewTreeEnabled(true);
     pom.OnViewCmd = ViewCommand;
+    pom.GridSnap = [this](TGDView& v, const TDPoint& p, double radius) {
+        if (TMpChildF_* w = TMpChildF_::Of(v))
+            w->UchytGrid(p, radius);
+    };
+    EditDrawing = [this]() -> TCmdReceiver* { return MainPom().wQyd ? FWorkDrawing.get() : nullptr; };
     const bool gps = !FindZxlTemplate("protogps").empty();
     CmdLst().Fn(TCmd::fnKolchozGPS)->SetVisible(gps);
     NumZxl = gps ? 1 : 0;
@@ -351,6 +366,7 @@ void TMainForm::Destroy() {
         if (pom->GDB)
             pom->GDB->WatchMessage = nullptr;
         pom->OnViewCmd = nullptr;
+        pom->GridSnap = nullptr;
     }
     SavePlacement();
     FActions.reset();

@@ -8,9 +8,11 @@
 // tasks), MpMain_Menus (the menus' state and the settings menu).
 #pragma once
 
+#include "display/DGBroker_Blizke.h"    // THledRec
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/SIGLIB.h"          // TDRect
 #include "foundation/qt/QtForms.h"      // TQtPlacementTarget
+#include "platform/Controls.h" // TShiftState
 #include "platform/Messages.h"
 #include "shell/MpMain_Workspace.h"  // TWorkspaceHost
 #include "shell/app/MpMain_Settings.h" // TMruList
@@ -40,9 +42,12 @@ class QToolButton;
 
 namespace tarvo {
 
+class TCmdAction;
 class TCmdQActions;
 class TCmdReceiver;
+class TWorkDrawingCmds;
 class TFProtokol;
+class TGDBroker;
 class TGDSource;
 class TGDView;
 class TMainOpen;
@@ -125,9 +130,16 @@ public:
     TGDSource *wDgn = nullptr, *wObr = nullptr, *wShp = nullptr;
     TGDSource* rrr = nullptr;
     TGDSource* RegGds = nullptr;
-    // The object highlighted under the pointer and its source.
+    // The object highlighted under the pointer, its source and its snap details.
     TGDSource* HiliteGds = nullptr;
     TObjSelect HiliteObj;
+    THledRec HiliteHled;
+    // The dispatch of the views' input events.
+    bool JedeEvent = false; // an event is being dispatched
+    bool JePomCur = false;  // the auxiliary cursor shows the highlighted object's snap point
+    TGDBroker* aGdb = nullptr;
+    platform::TPoint OldevXY, PosevXY;
+    TDPoint EVRXY_0;
     TXyzObj0* ActXYZ = nullptr;
     std::string SumMerDel;
     std::string HelpFile;
@@ -161,6 +173,9 @@ public:
     // Commands of 1156 that other parts of the window carry out (opening files, the workspace).
     std::map<uint16_t, std::function<void()>> FileCommands;
     TCmdReceiver* LyxSelC = nullptr; // the drawing of the centroid selection
+    // The DGN batch operation of a number on the DGN drawing under edit with its cadastral-area code;
+    // the code it returns (the DGN batch operations bind it).
+    std::function<int32_t(TGDSource& dgn, uint16_t cmd, int32_t katuze)> DgnDavka;
 
     // Menus (MpMain_Menus.cpp).
     void UpdateMenuItems();
@@ -195,6 +210,8 @@ private:
     void StartMerDelObj();
     void Soubory(uint16_t cmd);
     void LyxDavka(uint16_t cmd);
+    void PickAction(int64_t kind, const std::any& data);
+    void ShowQyd2();
     void ClearSelection();
     void Destroy();
     void CreateStatusLine();
@@ -228,10 +245,36 @@ private:
     void DbInfoCount(bool up);
     void ShowViewMenu(QMenu* items);
     void MapWindowActivated(QMdiSubWindow* sub);
-    // The layer switches F9, F10, F12 over the active view, the label showing name.
+    // The layer switches F9, F10, F12 over the active view, the label showing name (MpMain_Layers.cpp).
     void RefreshLayerSwitches(const std::string& name);
+    std::array<QToolButton*, 3> LayerSwitches() const;
+    void FillLayerPopup(QToolButton* button, QMenu* menu);
+    void LayerSwitched(const TCmdAction* a);
     // The highlighted object loses its highlight and is forgotten.
     void ReleaseHighlight();
+
+    // Input events of the views (MpMain_CmdEvent.cpp).
+    void ViewEvent(const TEventRec& original);
+    void PointerMoved(const TEventRec& e);
+    void ModifierKey(const TEventRec& e);
+    void WheelEvent(const TEventRec& e);
+    void Identify(TEventRec& e);
+    // The objects near the event's point in the active view, under the hourglass.
+    void SearchNear(const TEventRec& e);
+    // The object nearest to p in the view's tree highlighted, the auxiliary cursor on its snap point.
+    void HighlightNear(TGDView& v, const TDPoint& p, platform::TShiftState shift);
+    void CommandEvent(TEventRec& e);
+    void CommandPick(uint16_t cmd, const TEventRec& e);
+    void KeyboardPanZoom(const TEventRec& e);
+    // Temporary snap modes of Ctrl and Alt; the user's mode comes back with the last one.
+    void TempSnap(uint16_t mode);
+    void UserSnapBack();
+    // One-key map commands (MpMain_CmdKeys.cpp).
+    void MapKey(uint16_t key, platform::TShiftState shift);
+    void CtrlUp(uint16_t key, platform::TShiftState shift);
+    // The active view when the pointer lies inside its window.
+    TGDView* ViewUnderPointer() const;
+
     void SetBusy(bool busy);
 
     QMdiArea* FMdi;
@@ -243,6 +286,7 @@ private:
     std::unique_ptr<TProgressLabel> FProgressLabel;
     std::unique_ptr<TProgressGauge> FProgressGauge;
     std::unique_ptr<TCmdQActions> FActions;
+    std::unique_ptr<TWorkDrawingCmds> FWorkDrawing;
     QTimer* FIdleTimer = nullptr;
     std::vector<std::string> FParams;
     platform::TReceiverId FReceiver = 0;

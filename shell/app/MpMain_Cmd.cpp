@@ -7,6 +7,12 @@
 #include "display/DgContext.h"
 #include "display/DgData.h"
 #include "foundation/DLibType.h" // LibTypeCtx
+#include "foundation/DLibType_Records.h" // NastavGlobFlags, NastavFlag1001
+#include "pointlists/SezObj0.h" // TXyzObj0
+#include "store/DWorkObj_Repos.h"
+#include "display/DGData_S.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Param.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
@@ -17,6 +23,7 @@
 #include "shell/UActLst.h"
 #include "shell/app/MpMain.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QMdiArea>
@@ -28,6 +35,7 @@
 namespace tarvo {
 
 using platform::MessageBus;
+using platform::TShiftState;
 
 namespace {
 
@@ -56,11 +64,12 @@ int64_t AnyNumber(const std::any& a) {
 }
 
 void SetSearchKind(uint16_t kind) {
-    LibTypeCtx().HledTypAkt = kind;
+    NastavGlobFlags(kind);
 }
 
+// The highlight of nearby objects that the tools switched on goes off.
 void ResetSearchFlags() {
-    LibTypeCtx().HledTypZakl = TLibTypeContext{}.HledTypZakl;
+    NastavFlag1001(false);
 }
 
 void ShowWindow(const char* className) {
@@ -74,6 +83,16 @@ void HideWindow(const char* className) {
 }
 
 } // namespace
+
+void TWorkDrawingCmds::StartCmd(uint16_t cmd, const std::any&) {
+    if (TGdsPoly* q = MainPom().wQyd)
+        q->StartCmd(cmd);
+}
+
+void TWorkDrawingCmds::EndCmd(uint16_t cmd) {
+    if (TGdsPoly* q = MainPom().wQyd)
+        q->EndCmd(cmd);
+}
 
 bool IsDrawingCmd(uint16_t cmd) {
     return In(DrawingCmds, cmd);
@@ -244,7 +263,7 @@ void TMainForm::EndCmd() {
         break;
     case CmdNo(TCmd::fnMerDelObj):
         if (!SumMerDel.empty())
-            MessageBus().Post(FReceiver, GDM_STATUSTEXT, 0, std::string(SumMerDel));
+            MessageBus().Post(FReceiver, GDM_STATUSTEXT, 0, static_cast<const std::string*>(&SumMerDel));
         ShellWindows().Close(WinMerLenAr);
         break;
     case CmdNo(TCmd::fnLyxSelCentroid):
@@ -343,12 +362,87 @@ void TMainForm::Soubory(uint16_t cmd) {
 
 // Drawing batches (1162).
 void TMainForm::LyxDavka(uint16_t cmd) {
-    if (cmd == CmdNo(TCmd::fnImportWmsCuzk)) {
-        if (MainPom().Cmd == cmd)
+    TMainPom& pom = MainPom();
+    TGdsPoly* q = pom.wQyd;
+    switch (cmd) {
+    case CmdNo(TCmd::fnImportWmsCuzk):
+        if (pom.Cmd == cmd)
             EndCmd();
         else
             StartCmd(cmd);
+        break;
+    case CmdNo(TCmd::fnLyxPack):
+        if (q && q->Repos()) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const std::unique_ptr<void, void (*)(void*)> restore(this, [](void*) {
+                QApplication::restoreOverrideCursor();
+            });
+            q->Repos()->Pack();
+        }
+        break;
+    case CmdNo(TCmd::fnLyxLimRecalc):
+        if (q && q->LimRecalc() > 0)
+            MessageBus().Send(FReceiver, GDM_REDRAWALL);
+        break;
+    default: // the other batches have no effect here
+        break;
     }
+}
+
+// The web-viewing requests that the waiting inputs post (1180).
+void TMainForm::PickAction(int64_t kind, const std::any& data) {
+    TMainPom& pom = MainPom();
+    TGDBroker& gdb = *pom.GDB;
+    auto finish = [&gdb] {
+        gdb.Status = StatIdle;
+        gdb.RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
+    };
+    switch (kind) {
+    case 4: {
+        const TBlizkeGds& found = *Disp().BlizkeGlob;
+        if (found.nBlizObj > 0)
+            if (TGDSource* g = GdsFromHandle(found.BlizkeObj[0].o.Source))
+                g->ZobrazKnCuzak(found.BlizkeObj[0].o);
+        finish();
+        break;
+    }
+    case 5:
+        if (TCmdReceiver* d = CmdDrawing())
+            d->DokonciDleElem(data);
+        break;
+    case 8:
+        try {
+            if (!gdb.GDS_L.empty())
+                gdb.GDS_L.front()->ZobrazKnCuzakXY(pom.GlobXY);
+        } catch (const std::exception&) { // the web viewing's failure is not the user's
+        }
+        finish();
+        break;
+    default:
+        break;
+    }
+}
+
+// 1272: the second position of the active view's QYD2 drawings switched together.
+void TMainForm::ShowQyd2() {
+    TGDView* v = MainPom().GDB->GDVA();
+    if (!v)
+        return;
+    bool found = false, value = false;
+    for (const auto& p : v->FParView->GDSV) {
+        auto* q = dynamic_cast<TGdsPoly*>(p->GDS);
+        const bool twoPositions =
+            q && q->Repos() && (q->Repos()->RepXY_2() == ss_qyd2 || q->Repos()->RepXY_2() == ss_qy15);
+        TGdsPolyParLvl2* lvl = twoPositions ? q->LvlOf(p.get()) : nullptr;
+        if (!lvl)
+            continue;
+        if (!found)
+            value = !lvl->MalujPolohu;
+        lvl->MalujPolohu = value;
+        found = true;
+    }
+    if (found)
+        v->Invalidate();
 }
 
 void TMainForm::ReleaseHighlight() {
@@ -382,6 +476,51 @@ bool TMainForm::HandleCmdMessage(platform::TMessage& m) {
         return true;
     case GDM_CMD_LYXDAVKA:
         LyxDavka(cmd);
+        return true;
+    case GDM_EVENT:
+        if (const auto* e = std::any_cast<TEventRec*>(&m.LParam); e && *e)
+            ViewEvent(**e);
+        return true;
+    case GDM_MAPKEY:
+    case GDM_CTRLUP: {
+        const auto* shift = std::any_cast<TShiftState>(&m.LParam);
+        if (m.Msg == GDM_MAPKEY)
+            MapKey(cmd, shift ? *shift : TShiftState{});
+        else
+            CtrlUp(cmd, shift ? *shift : TShiftState{});
+        return true;
+    }
+    case GDM_CMD_SEZSLUZBY:
+    case GDM_SEZGRID:
+        try {
+            const TGDSource* list = ActXYZ ? ActXYZ->SezGds() : nullptr;
+            if (const auto& grid = SezObjHooks().GridReceiver; list && grid)
+                if (const platform::TReceiverId id = grid(*list))
+                    MessageBus().Send(id, m.Msg, m.Msg == GDM_SEZGRID ? 0 : m.WParam, m.LParam);
+        } catch (const std::exception&) { // the list's window decides what it takes
+        }
+        return true;
+    case GDM_CMD_DGNDAVKA:
+        if (wDgn && DgnDavka)
+            wDgn->SetAKatuze_Kod(DgnDavka(*wDgn, cmd, wDgn->AKatuze_Kod()));
+        return true;
+    case GDM_PICKACTION:
+        PickAction(m.WParam, m.LParam);
+        return true;
+    case GDM_FEATUPDATE:
+        if (TCmdReceiver* d = CmdDrawing())
+            d->FeatUpdate();
+        return true;
+    case GDM_TOOLMSG:
+        if (TCmdReceiver* d = CmdDrawing() ? CmdDrawing() : CmdObr())
+            d->ToolMessage(m);
+        return true;
+    case GDM_FKEY:
+        if (const auto* a = std::any_cast<TCmdAction*>(&m.LParam); a && *a)
+            LayerSwitched(*a);
+        return true;
+    case GDM_SHOWQYD2:
+        ShowQyd2();
         return true;
     case GDM_CMD_SNAP:
         if (const auto* a = std::any_cast<TCmdAction*>(&m.LParam))

@@ -2,6 +2,8 @@
 // edit commands and their input events through this port.
 #pragma once
 
+#include "platform/Messages.h" // TMessage
+
 #include <any>
 #include <cstdint>
 
@@ -16,7 +18,28 @@ public:
     virtual void EndCmd(uint16_t cmd) = 0;
     // An input event of the running command.
     virtual void CmdEvent(uint16_t cmd, TEventRec& e) = 0;
+    // The feature settings read again (1244).
+    virtual void FeatUpdate() {}
+    // A message for the tool window of the running command (1245).
+    virtual void ToolMessage(platform::TMessage&) {}
+    // The drawing-by-element command finished with the chosen element (1180 with 5).
+    virtual void DokonciDleElem(const std::any&) {}
 };
+
+// The work drawing under edit (the helper's wQyd) as the receiver: its own command machine starts and
+// ends the commands; its tools take their events from the view-event broadcast.
+class TWorkDrawingCmds : public TCmdReceiver {
+public:
+    void StartCmd(uint16_t cmd, const std::any& param) override;
+    void EndCmd(uint16_t cmd) override;
+    void CmdEvent(uint16_t, TEventRec&) override {}
+};
+
+// Key codes of the map keys.
+namespace vk {
+constexpr uint16_t Ctrl = 17, Alt = 18, Left = 37, Up = 38, Right = 39, Down = 40, Add = 107, Subtract = 109,
+                   F2 = 113, F4 = 115, F9 = 120, F10 = 121, F11 = 122, F12 = 123;
+}
 
 // Edit commands of the drawing under edit: started and ended on it, and their events go to it.
 bool IsDrawingCmd(uint16_t cmd);

@@ -113,6 +113,11 @@ void TMainForm::BuildMenus() {
     Sb_F12 = LayerButton(corner, "Sb_F12", a.Fn(TCmd::fn_F12));
     Lab_F12 = CornerLabel(corner, "Lab_F12", "");
     LabOknoWM = CornerLabel(corner, "LabOknoWM", "W0");
+    for (QToolButton* b : LayerSwitches()) {
+        auto* popup = new QMenu(b);
+        b->setMenu(popup);
+        QObject::connect(popup, &QMenu::aboutToShow, this, [this, b, popup] { FillLayerPopup(b, popup); });
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{Sb_F9, Lab_F9, Sb_F10, Lab_F10, Sb_F12, Lab_F12, LabOknoWM})
         row->addWidget(w);
     for (int i = 0; i < 8; ++i) {

@@ -1,0 +1,417 @@
+// The input events of the map views (1144): one at a time, then the temporary snaps of Ctrl and
+// Alt, the highlight under the pointer, identification on a press, the broadcast to all forms, the
+// running command's receiver and the keyboard pan and zoom.
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "display/DgContext.h"
+#include "display/DgData.h"
+#include "display/GdsPm.h"
+#include "foundation/DLibType.h"
+#include "foundation/DLibType_Records.h" // NastavGlobFlags, NastavFlag1001
+#include "platform/Format.h"
+#include "platform/Messages.h"
+#include "platform/Sound.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h"
+#include "shell/ShellMessages.h"
+#include "shell/ShellWindows.h"
+#include "shell/UActLst.h"
+#include "shell/app/MpChild.h"
+#include "shell/app/MpMain.h"
+#include "shell/app/MpMain_Cmd.h"
+#include "workdrawing/DWorkGds.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include <cstdlib>
+
+namespace tarvo {
+
+using platform::MessageBus;
+using platform::TShiftState;
+
+namespace {
+
+constexpr uint16_t NoDynSnap = 32769;
+constexpr uint16_t SnapNone = 0, SnapNear = 1, SnapCentre = 4, SnapExtend = 8;
+constexpr uint32_t GDM_PARCELPICK = 1361;
+constexpr uint16_t StatSearchOnRelease = 7;
+constexpr int32_t NearPixels = 3;
+
+class TFlagScope {
+public:
+    explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TFlagScope() { FFlag = false; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+class THourglass {
+public:
+    THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~THourglass() { QApplication::restoreOverrideCursor(); }
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
+};
+
+// Tools that highlight the objects near the pointer set both bits.
+bool HighlightOn() {
+    return (LibTypeCtx().HledTypAkt & 0x1001) == 0x1001;
+}
+
+// Modal inputs of these statuses take the events themselves.
+bool InputTakesEvents(uint16_t status) {
+    return (status >= 3 && status <= 7) || (status >= 9 && status <= 18);
+}
+
+// Edit commands that work on the highlighted object itself when it lies in another drawing.
+bool PicksHighlighted(uint16_t cmd) {
+    switch (cmd) {
+    case 64: case 65: case 66: case 85: case 223:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TGDSource* SourceOf(const TObjSelect& o) {
+    return o.Source ? GdsFromHandle(o.Source) : nullptr;
+}
+
+TBlizkeGds& Found() {
+    return *Disp().BlizkeGlob;
+}
+
+void DrawFound(uint16_t mode) {
+    const TBlizkeGds& found = Found();
+    for (int32_t i = 0; i < found.nBlizObj; ++i)
+        if (TGDSource* g = SourceOf(found.BlizkeObj[size_t(i)].o))
+            g->DrawSelObj(found.BlizkeObj[size_t(i)].o, mode);
+}
+
+} // namespace
+
+void TMainForm::ViewEvent(const TEventRec& original) {
+    TMainPom& pom = MainPom();
+    if (!pom.GDB)
+        return;
+    TGDBroker& gdb = *pom.GDB;
+    if (JedeEvent || gdb.ShowingPomCur)
+        return;
+    TEventRec e = original;
+    const TFlagScope running(JedeEvent);
+    if (e.evShift.Empty())
+        UserSnapBack();
+    EVRXY_0 = e.evP;
+    TGDView* sender = e.evSender;
+    aGdb = sender && sender->BRO() ? sender->BRO() : &gdb;
+    if (const TGDView* scaled = sender ? sender : gdb.GDVA(); scaled && scaled->FQScale > 0)
+        pom.BlDistObj = 0.005 / scaled->FQScale;
+    if (sender && sender->DrawState == DsDrawing) {
+        KeyboardPanZoom(e);
+        return;
+    }
+
+    switch (e.ev) {
+    case GDM_WHEEL:
+        WheelEvent(e);
+        break;
+    case GDM_MOUSEMOVE:
+        PointerMoved(e);
+        break;
+    case GDM_DIGMOVE:
+        pom.NaznacIdent(e.evP);
+        break;
+    case GDM_KEYDOWN:
+    case GDM_KEYUP:
+        if (e.Key == vk::Ctrl || e.Key == vk::Alt)
+            ModifierKey(e);
+        break;
+    case GDM_MOUSEUP:
+        if (e.evShift.Empty() && gdb.Status == StatSearchOnRelease) {
+            ReleaseHighlight();
+            SearchNear(e);
+        }
+        break;
+    case GDM_MOUSEDOWN:
+    case GDM_DIGBUTTON:
+        if (e.evButton == platform::mbLeft)
+            Identify(e);
+        break;
+    default:
+        break;
+    }
+    MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    if (FDestroyed || !pom.GDB)
+        return;
+    if (!InputTakesEvents(gdb.Status))
+        CommandEvent(e);
+    KeyboardPanZoom(e);
+}
+
+void TMainForm::WheelEvent(const TEventRec& e) {
+    TMpChildF_* w = e.evSender ? TMpChildF_::Of(*e.evSender) : nullptr;
+    if (!w) {
+        platform::Beep();
+        return;
+    }
+    bool handled = false;
+    w->MouseWheel_(e.evShift, e.Key, e.evXY, handled);
+}
+
+void TMainForm::PointerMoved(const TEventRec& e) {
+    PosevXY = {e.evXY.X - OldevXY.X, e.evXY.Y - OldevXY.Y};
+    OldevXY = e.evXY;
+    if (std::abs(PosevXY.X) + std::abs(PosevXY.Y) < 1)
+        return;
+    TGDBroker& gdb = *MainPom().GDB;
+    gdb.HidePomCur();
+    JePomCur = false;
+    TGDView* v = gdb.GDVA();
+    if (!HighlightOn() || !v || !v->CTR)
+        return;
+    if (e.evShift == TShiftState{platform::ssCtrl} || e.evShift == TShiftState{platform::ssShift})
+        return;
+    HighlightNear(*v, e.evP, e.evShift);
+}
+
+void TMainForm::HighlightNear(TGDView& v, const TDPoint& p, TShiftState shift) {
+    TGDSpom* spom = Disp().SpomGlob;
+    if (TCmdAction* circle = CmdLst().Fn(TCmd::fnKoloKurzor); circle && circle->Checked() && spom && spom->PomKurzor)
+        spom->PomKurzor->CentrToXY(p);
+    TViewTree* tree = v.ViewTree.get();
+    if (!tree || tree->BlizkaHrana(p, NearPixels * v.PixelQ, shift) < 0) {
+        ReleaseHighlight();
+        return;
+    }
+    const TBlizObj& b = tree->Bl_O.BlizkeObj[0];
+    TGDSource* g = SourceOf(b.o);
+    if (!g) {
+        ReleaseHighlight();
+        return;
+    }
+    if (g != HiliteGds || b.o.Data.IDO4 != HiliteObj.Data.IDO4) {
+        ReleaseHighlight();
+        HiliteGds = g;
+        g->DrawSelObj(b.o, 2);
+    }
+    HiliteObj = b.o;
+    HiliteHled = tree->Bl_O.HledBliz[0];
+    TGDBroker& gdb = *MainPom().GDB;
+    gdb.MovePomCur(b.o.Data.P[0]);
+    gdb.ShowPomCur();
+    JePomCur = true;
+}
+
+void TMainForm::TempSnap(uint16_t mode) {
+    TMainPom& pom = MainPom();
+    TCmdAction* a = CmdLst().Snap(mode);
+    if (pom.DynSnap == NoDynSnap)
+        pom.SetSnap_tmp(a);
+    else
+        pom.SetSnap1(a); // the user's mode stays the one to return to
+}
+
+void TMainForm::UserSnapBack() {
+    TMainPom& pom = MainPom();
+    if (pom.DynSnap == NoDynSnap)
+        return;
+    const uint16_t user = pom.DynSnap;
+    pom.DynSnap = NoDynSnap;
+    pom.SetSnap(user);
+}
+
+void TMainForm::ModifierKey(const TEventRec& e) {
+    TGDBroker& gdb = *MainPom().GDB;
+    gdb.HidePomCur();
+    const bool ctrl = e.evShift.Contains(platform::ssCtrl), alt = e.evShift.Contains(platform::ssAlt);
+    TGDView* v = e.evSender ? e.evSender : gdb.GDVA();
+    auto highlight = [&] {
+        if (v)
+            HighlightNear(*v, EVRXY_0, e.evShift);
+    };
+    if (alt) {
+        TempSnap(ctrl && e.ev == GDM_KEYDOWN ? SnapExtend : SnapNear);
+        highlight();
+    } else if (ctrl) {
+        ReleaseHighlight();
+        TempSnap(SnapNone);
+    } else if (e.ev == GDM_KEYUP) {
+        UserSnapBack();
+        ReleaseHighlight();
+    }
+}
+
+void TMainForm::SearchNear(const TEventRec& e) {
+    TMainPom& pom = MainPom();
+    TGDView* v = pom.GDB->GDVA();
+    if (!v)
+        return;
+    const THourglass busy;
+    if (TShellWindow* w = ShellWindows().Find(WinWmsInfo))
+        w->Clear();
+    pom.Identifikace0(*v, e, true);
+}
+
+void TMainForm::Identify(TEventRec& e) {
+    TMainPom& pom = MainPom();
+    TGDBroker& gdb = *pom.GDB;
+    pom.PisStatus("");
+    gdb.ObjIdentifikace = 1;
+    struct TIdentified {
+        TGDBroker& b;
+        ~TIdentified() { b.ObjIdentifikace = 2; }
+    } identified{gdb};
+    const TShiftState clears{platform::ssAlt, platform::ssCtrl, platform::ssLeft, platform::ssDouble};
+    if (!(e.evShift * clears).Empty()) {
+        gdb.HidePomCur();
+        if (TGDSpom* s = Disp().SpomGlob; s && s->Bod0El)
+            s->Bod0El->HideEl();
+        DrawFound(0);
+        if (TInfObjWindow* w = Disp().InfObjWindow)
+            w->Clear();
+    }
+    TBlizkeGds& found = Found();
+    bool search = true;
+    if (HiliteGds && HiliteObj.Data.IDO4 != 0) {
+        const TGDSource* edited = pom.wQyd;
+        if (PicksHighlighted(pom.Cmd) && (HiliteGds != edited || pom.aC.Stat != 0)) {
+            found.Clear();
+            found.AddBlizObj({HiliteObj, 0, 0}, HiliteHled);
+            search = false;
+        } else {
+            e.evP = Disp().HledGlob.HledPar == SnapCentre ? HiliteHled.Pata : HiliteObj.Data.P[0];
+        }
+    }
+    if (search)
+        SearchNear(e);
+    if (found.nBlizObj == 0) {
+        found.Clear();
+    } else {
+        if (TInfObjWindow* w = Disp().InfObjWindow; w && w->FShowing())
+            PisBlizke();
+        const TObjSelect& first = found.BlizkeObj[0].o;
+        const TDPoint& p = first.Data.P[0];
+        TGDSource* g = SourceOf(first);
+        pom.PisStatus(!IsUndefDPoint(p) ? platform::Format("Y=%0.2f X=%0.2f", {p.Y, p.X})
+                      : g                ? g->HledObjInfo(first)
+                                         : std::string());
+        DrawFound(2);
+        if (e.evShift.Contains(platform::ssAlt))
+            UserSnapBack();
+    }
+    pom.NaznacIdent(e.evP);
+}
+
+// The running command's receiver of the event.
+void TMainForm::CommandEvent(TEventRec& e) {
+    TMainPom& pom = MainPom();
+    const uint16_t cmd = pom.Cmd;
+    switch (cmd) {
+    case 0:
+        NastavGlobFlags(2);
+        pom.GDB->SetSnapEdi(false);
+        NastavFlag1001(false);
+        return;
+    case CmdNo(TCmd::fnVytycPrv1):
+        if (TShellWindow* w = ShellWindows().Find(WinVytPrv1))
+            w->CmdEvent(e);
+        return;
+    case CmdNo(TCmd::fnUserSel):
+        if (TShellWindow* w = ShellWindows().Find(WinUserSel))
+            w->CmdEvent(e);
+        return;
+    case CmdNo(TCmd::fnSelect1):
+    case CmdNo(TCmd::fnDbInfo1):
+    case CmdNo(TCmd::fnMerDelObj):
+    case CmdNo(TCmd::fnInfoKnCUZK):
+        if (e.ev == GDM_MOUSEDOWN)
+            CommandPick(cmd, e);
+        return;
+    default:
+        if (TCmdReceiver* target = CmdTarget(cmd))
+            target->CmdEvent(cmd, e);
+        return;
+    }
+}
+
+// A press of the service commands that work on the objects found at it.
+void TMainForm::CommandPick(uint16_t cmd, const TEventRec& e) {
+    TMainPom& pom = MainPom();
+    const TBlizkeGds& found = Found();
+    const TObjSelect* first = found.nBlizObj > 0 ? &found.BlizkeObj[0].o : nullptr;
+    TGDSource* g = first ? SourceOf(*first) : nullptr;
+    const bool left = e.evButton == platform::mbLeft;
+    switch (cmd) {
+    case CmdNo(TCmd::fnSelect1):
+        if (left && first && pom.GDB->GDBCursor == 4)
+            if (TShellWindow* w = ShellWindows().Find(WinQyoObjSel); w && w->Receiver())
+                MessageBus().Post(w->Receiver(), GDM_PARCELPICK);
+        return;
+    case CmdNo(TCmd::fnDbInfo1):
+        if (g && left)
+            g->ZobrazDbf(*first);
+        else if (g)
+            g->HideInfoDbf();
+        activateWindow();
+        return;
+    case CmdNo(TCmd::fnMerDelObj):
+        if (left && g) {
+            double lo = 0, lp = 0, po = 0, pp = 0;
+            TXYpolType t = noXYpol;
+            const std::string length = g->LengthObj(*first, lo, lp, t);
+            const std::string area = g->AreaObj(*first, 0, po, pp, t);
+            pom.PisStatus(length + " " + area);
+            if (auto* list = dynamic_cast<TLengthAreaWindow*>(ShellWindows().Find(WinMerLenAr)))
+                list->Pridej(*first, area, length);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void TMainForm::KeyboardPanZoom(const TEventRec& e) {
+    TGDView* v = e.evSender;
+    if (!v)
+        return;
+    if (e.ev == GDM_MOUSEDOWN && e.evShift == TShiftState{platform::ssMiddle, platform::ssDouble}) {
+        MessageBus().Post(MainPom().Receiver(), GDM_VIEWCMD, 0, int64_t{1});
+        return;
+    }
+    if (e.ev != GDM_KEYDOWN || !v->CTR)
+        return;
+    const int32_t dx = v->CTR->ClientWidth() / 2 - 5, dy = v->CTR->ClientHeight() / 2 - 5;
+    auto viewCmd = [](int64_t c) { MessageBus().Post(MainPom().Receiver(), GDM_VIEWCMD, 0, c); };
+    switch (e.Key) {
+    case vk::Left:
+        v->Pan(dx, 0);
+        break;
+    case vk::Up:
+        v->Pan(0, dy);
+        break;
+    case vk::Right:
+        v->Pan(-dx, 0);
+        break;
+    case vk::Down:
+        v->Pan(0, -dy);
+        break;
+    case vk::Add:
+        viewCmd(5);
+        break;
+    case vk::Subtract:
+        viewCmd(4);
+        break;
+    case vk::F4:
+        viewCmd(7);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,352 @@
+#include "MainFormFixture.h"
+
+#include "display/DGBroker_View.h"
+#include "display/DgContext.h"
+#include "display/DgData.h"
+#include "display/tests/DisplayFakes.h"
+#include "foundation/DLibType_Records.h" // NastavFlag1001
+#include "foundation/SIGLIB_Transf.h"
+#include "foundation/qt/QtViewControl.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellMessages.h"
+#include "shell/UActLst.h"
+#include "shell/app/MpChild.h"
+#include "shell/app/MpMain_Cmd.h"
+#include "shell/app/MpMain_StatBar.h"
+
+#include "foundation/qt/tests/QtTestApp.h"
+
+#include <QCursor>
+#include <QLabel>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace tarvo::test {
+namespace {
+
+using platform::MessageBus;
+using platform::ssAlt;
+using platform::ssCtrl;
+using platform::ssLeft;
+using platform::TShiftState;
+
+// A drawing under edit that records what the main window hands it, in one log shared with the test.
+class TRecordingDrawing : public TCmdReceiver {
+public:
+    explicit TRecordingDrawing(std::vector<std::string>& log) : Log(log) {}
+    void StartCmd(uint16_t cmd, const std::any&) override {
+        if (Fails)
+            throw std::runtime_error("Nástroj nelze otevřít");
+        Log.push_back("start " + std::to_string(cmd));
+    }
+    void EndCmd(uint16_t cmd) override { Log.push_back("end " + std::to_string(cmd)); }
+    void CmdEvent(uint16_t cmd, TEventRec& e) override {
+        Log.push_back("event " + std::to_string(cmd) + " " + std::to_string(e.ev));
+    }
+    std::vector<std::string>& Log;
+    bool Fails = false;
+};
+
+class TShapeUnderEdit : public TGDSource, public TRecordingDrawing {
+public:
+    explicit TShapeUnderEdit(std::vector<std::string>& log) : TGDSource("Shp Edit"), TRecordingDrawing(log) {}
+};
+
+// Points offered as vertices, both through the view trees and through the search; highlights recorded.
+class TPointSource : public TGDSource {
+public:
+    explicit TPointSource(std::vector<TDPoint> points) : TGDSource("Qyd"), Points(std::move(points)) {}
+    TDRect GetExtents() override { return {0, 0, 100, 100}; }
+    void InPolyl_ID(int32_t id, THledRec& X, TBlizObj& Bl, TBlizkeGds* list, const TShiftState&) override {
+        Offer(id, Disp().HledGlob.HledBod, Disp().HledGlob.HledDist, X, Bl, *list);
+    }
+    int32_t FindNearest(const TDPoint& P, uint16_t, double dist, const TShiftState&) override {
+        BlObj->Clear();
+        TBlizObj b;
+        b.o.Source = GdsHandle();
+        THledRec h;
+        for (size_t i = 0; i < Points.size(); ++i)
+            Offer(int32_t(i), P, dist, h, b, *BlObj);
+        return BlObj->nBlizObj;
+    }
+    void DrawSelObj(const TObjSelect& o, uint16_t mode) override {
+        const int64_t id = o.Data.IDO4; // packed
+        Drawn.push_back({id, mode});
+    }
+
+    std::vector<TDPoint> Points;
+    std::vector<std::pair<int64_t, uint16_t>> Drawn; // element number, mode
+
+private:
+    void Offer(int32_t id, const TDPoint& at, double dist, THledRec& X, TBlizObj& Bl, TBlizkeGds& list) {
+        const TDPoint p = Points[size_t(id)];
+        const double d = std::hypot(p.X - at.X, p.Y - at.Y);
+        if (d > dist)
+            return;
+        Bl.o.Data.IDO4 = id + 1;
+        Bl.o.Data.P[0] = p;
+        Bl.o.Data.P[1] = UndefDPoint;
+        Bl.d_o = float(d);
+        X.Pata = p;
+        X.aHledPar = 2;
+        list.AddBlizObj(Bl, X);
+    }
+};
+
+class MainFormCmdTest : public MainFormTest {
+protected:
+    void TearDown() override {
+        if (FormId)
+            MessageBus().Unregister(FormId);
+        MainFormTest::TearDown();
+    }
+    TMainForm& Shown() {
+        TMainForm& m = Create();
+        m.resize(900, 700);
+        m.show();
+        Drain();
+        m.EditDrawing = [this]() -> TCmdReceiver* { return &Drawing; };
+        return m;
+    }
+    TGDView& MapView() {
+        MessageBus().Post(Main->Receiver(), GDM_NEWMAPWIN);
+        Drain();
+        return *Broker().GDVA();
+    }
+    void Run(TCmd c) {
+        CmdLst().Fn(c)->Execute();
+        Drain();
+    }
+    // A form that logs every view event it is sent.
+    void ListenAsForm(std::function<void(TEventRec&)> also = {}) {
+        FormId = MessageBus().Register([this, also](platform::TMessage& m) {
+            if (m.Msg != GDM_VIEWEVENT)
+                return;
+            TEventRec& e = *std::any_cast<TEventRec*>(m.LParam);
+            Log.push_back("form " + std::to_string(e.ev));
+            Seen.push_back(e);
+            if (also)
+                also(e);
+        });
+    }
+    // An event of the view at canvas pixel (x, y), at world point p (by default the pixel's).
+    void Event(TGDView& v, uint16_t code, int32_t x, int32_t y, TShiftState shift,
+               std::optional<TDPoint> p = std::nullopt) {
+        Broker().RegisterMessage(code, x, y, shift, platform::mbLeft, p ? *p : v.ScrToWorld(x, y), &v, 0);
+    }
+    void Key(TGDView* v, uint16_t code, int32_t key, TShiftState shift) {
+        Broker().RegisterMessage(code, key, 0, shift, platform::mbLeft, {}, v, 0);
+    }
+    platform::TPoint Canvas(const TGDView& v, const TDPoint& p) {
+        const TDPoint c = TransformDP(v.WorldToCan, p);
+        return {int32_t(std::lround(c.X)), int32_t(std::lround(c.Y))};
+    }
+    void PointerInto(TGDView& v) {
+        const platform::TPoint s = v.CTR->ClientToScreen({v.CTR->ClientWidth() / 2, v.CTR->ClientHeight() / 2});
+        QCursor::setPos(s.X, s.Y);
+    }
+    TGDBroker& Broker() { return *MainPom().GDB; }
+    uint16_t Snap() const { return Disp().HledGlob.HledPar; }
+
+    std::vector<std::string> Log;
+    std::vector<TEventRec> Seen;
+    TRecordingDrawing Drawing{Log};
+    platform::TReceiverId FormId = 0;
+};
+
+TEST_F(MainFormCmdTest, EditCommandsToggleAndHandOverOnTheDrawing) {
+    Shown();
+    TMainPom& pom = MainPom();
+    const uint16_t userSnap = pom.aC.HledPar;
+    Run(TCmd::fnLyxPline);
+    EXPECT_EQ(pom.Cmd, 62);
+    EXPECT_TRUE(CmdLst().Fn(TCmd::fnLyxPline)->Checked());
+    pom.SetSnap(0);
+    pom.Set_Cursor(5);
+    Run(TCmd::fnLyxPline);
+    EXPECT_EQ(pom.Cmd, 0);
+    EXPECT_FALSE(CmdLst().Fn(TCmd::fnLyxPline)->Checked());
+    EXPECT_EQ(Snap(), userSnap) << "the snap of the command's start comes back";
+    EXPECT_EQ(Broker().GDBCursor, -2);
+
+    Run(TCmd::fnLyxPline);
+    Run(TCmd::fnLyxVlozTxt);
+    EXPECT_EQ(Log, (std::vector<std::string>{"start 62", "end 62", "start 62", "end 62", "start 67"}));
+    EXPECT_EQ(pom.Cmd, 67);
+    EXPECT_TRUE(CmdLst().Fn(TCmd::fnLyxVlozTxt)->Checked());
+
+    MessageBus().Send(Main->Receiver(), GDM_ENDCMD, 1, int64_t{62});
+    EXPECT_EQ(pom.Cmd, 67) << "another command's end changes nothing";
+    MessageBus().Send(Main->Receiver(), GDM_ENDCMD, 1, int64_t{67});
+    EXPECT_EQ(pom.Cmd, 0);
+
+    Log.clear();
+    Run(TCmd::fnLyxTvorPcb);
+    EXPECT_EQ(Log, std::vector<std::string>{"start 92"}) << "the drawing's further commands reach it";
+}
+
+TEST_F(MainFormCmdTest, AShapefileUnderEditTakesItsCommandsAndTheirEvents) {
+    Shown();
+    TGDView& v = MapView();
+    std::vector<std::string> shapeLog;
+    TShapeUnderEdit shape(shapeLog);
+    Main->wShp = &shape;
+    Run(TCmd::fnLyxModVert);
+    Event(v, GDM_MOUSEMOVE, 30, 30, {});
+    EXPECT_EQ(shapeLog, (std::vector<std::string>{"start 64", "event 64 1124"}));
+    EXPECT_TRUE(Log.empty()) << "the graphic notes get nothing";
+    Run(TCmd::fnLyxModVert);
+    Main->wShp = nullptr;
+}
+
+TEST_F(MainFormCmdTest, LengthOfTheSelectionIsShownWithoutRunningTheCommand) {
+    Shown();
+    TGDView& v = MapView();
+    TFakeSource a, b, c;
+    const std::pair<TFakeSource*, double> lengths[] = {{&a, 1.5}, {&b, 2.25}, {&c, 3}};
+    for (auto [s, length] : lengths) {
+        s->Selected = 1;
+        s->SelLength = length;
+        Broker().AddGDS(s);
+    }
+    PointerInto(v);
+    const QPoint at = QCursor::pos();
+    Run(TCmd::fnMerDelObj);
+    EXPECT_EQ(MainPom().Cmd, 0);
+    EXPECT_FALSE(CmdLst().Fn(TCmd::fnMerDelObj)->Checked());
+    EXPECT_EQ(Main->StatBar()->Panel(0)->text().toStdString(), "Délka vybraných=6.75m");
+    const platform::TPoint client = v.CTR->ScreenToClient({at.x(), at.y()});
+    const auto target = static_cast<TQtViewControl*>(v.CTR)->LastPointerTarget();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->Y, client.Y + 18);
+    for (auto [s, length] : lengths)
+        Broker().DelGDS(s, false);
+}
+
+TEST_F(MainFormCmdTest, AFailingToolIsShownAndTheWindowGoesOn) {
+    Shown();
+    Drawing.Fails = true;
+    Run(TCmd::fnLyxPline);
+    EXPECT_EQ(Dialogs.Shown, std::vector<std::string>{"Nástroj nelze otevřít"});
+    Drawing.Fails = false;
+    Run(TCmd::fnLyxVlozTxt);
+    EXPECT_EQ(MainPom().Cmd, 67);
+}
+
+TEST_F(MainFormCmdTest, EventsReachEveryFormBeforeTheCommandAndOneRunsAtATime) {
+    Shown();
+    TGDView& v = MapView();
+    Run(TCmd::fnLyxVlozTxt);
+    Log.clear();
+    int nested = 0;
+    ListenAsForm([&](TEventRec& e) {
+        if (e.ev == GDM_MOUSEDOWN && nested++ == 0)
+            Event(v, GDM_MOUSEMOVE, 40, 40, {}); // arrives while the press is dispatched
+    });
+    Event(v, GDM_MOUSEDOWN, 30, 30, {ssLeft});
+    EXPECT_EQ(Log, (std::vector<std::string>{"form 1125", "event 67 1125"}));
+    Event(v, GDM_MOUSEMOVE, 40, 40, {});
+    EXPECT_EQ(Log.back(), "event 67 1124") << "afterwards events run again";
+}
+
+TEST_F(MainFormCmdTest, HighlightFollowsThePointerAndAPressTakesItsSnapPoint) {
+    TPointSource points({{40, 60}});
+    Shown();
+    Broker().AddGDS(&points);
+    TGDView& v = MapView();
+    Run(TCmd::fnLyxVlozTxt);
+    NastavFlag1001(true); // as the tools switch it on
+    ListenAsForm();
+    const int32_t index = Broker().IndexOf(&points);
+    v.ViewTree->AddObj(index, 0, {40, 60, 40, 60});
+    const platform::TPoint c = Canvas(v, {40, 60});
+
+    Event(v, GDM_MOUSEMOVE, c.X + 1, c.Y, {});
+    EXPECT_EQ(points.Drawn, (std::vector<std::pair<int64_t, uint16_t>>{{1, 2}}));
+    EXPECT_TRUE(Main->JePomCur);
+    Event(v, GDM_MOUSEMOVE, c.X + 1, c.Y, {}, TDPoint{90, 90});
+    EXPECT_EQ(points.Drawn.size(), 1u) << "no pixel moved: the highlight stays";
+    EXPECT_EQ(Main->HiliteGds, &points);
+
+    const TDPoint pressed = v.ScrToWorld(c.X + 1, c.Y + 1);
+    Event(v, GDM_MOUSEDOWN, c.X + 1, c.Y + 1, {ssLeft}, pressed);
+    ASSERT_FALSE(Seen.empty());
+    EXPECT_EQ(Seen.back().ev, GDM_MOUSEDOWN);
+    const TDPoint taken = Seen.back().evP;
+    EXPECT_EQ(taken.X, 40);
+    EXPECT_EQ(taken.Y, 60);
+    EXPECT_EQ(Main->StatBar()->Panel(0)->text().toStdString(), "Y=60.00 X=40.00");
+    EXPECT_EQ(Broker().ObjIdentifikace, 2);
+    Broker().DelGDS(&points, false);
+}
+
+TEST_F(MainFormCmdTest, CtrlAndAltSnapForAWhile) {
+    Shown();
+    TGDView& v = MapView();
+    TMainPom& pom = MainPom();
+    const uint16_t user = Snap();
+    ASSERT_NE(user, 0);
+    struct TStep {
+        uint16_t code;
+        int32_t key;
+        TShiftState shift;
+        uint16_t snap;
+    } steps[] = {
+        {GDM_KEYDOWN, 17, {ssCtrl}, 0},       {GDM_KEYDOWN, 18, {ssCtrl, ssAlt}, 8},
+        {GDM_KEYUP, 18, {ssCtrl}, 0},         {GDM_KEYUP, 17, {}, user},
+        {GDM_KEYDOWN, 18, {ssAlt}, 1},        {GDM_KEYUP, 18, {}, user},
+    };
+    for (const TStep& s : steps) {
+        Key(&v, s.code, s.key, s.shift);
+        EXPECT_EQ(Snap(), s.snap) << s.code << " " << s.key;
+    }
+    EXPECT_EQ(pom.DynSnap, 32769);
+}
+
+TEST_F(MainFormCmdTest, MapKeysDriveTheLocksAndTheInput) {
+    Shown();
+    TGDView& v = MapView();
+    TMainPom& pom = MainPom();
+    ListenAsForm();
+    auto key = [&](uint16_t k, TShiftState shift = {}) {
+        MessageBus().Post(Main->Receiver(), GDM_MAPKEY, k, shift);
+        Drain();
+    };
+    key('A');
+    EXPECT_EQ(pom.FixEdLineStat(), 2);
+    pom.SetFixEdLineStat(3 | 16);
+    key('A');
+    EXPECT_EQ(pom.FixEdLineStat(), 16);
+    key('S');
+    EXPECT_EQ(pom.FixEdLineStat(), 17);
+    key('D');
+    key('S');
+    EXPECT_EQ(pom.FixEdLineStat(), 0);
+    EXPECT_FALSE(CmdLst().ActionListFix.FindName("fx_Smer")->Checked());
+
+    key('C');
+    EXPECT_EQ(Broker().Status, 8);
+    key('Q');
+    EXPECT_EQ(Broker().Status, 0);
+    key('Z');
+    key(113);
+    std::vector<uint16_t> codes;
+    for (const TEventRec& e : Seen)
+        codes.push_back(e.ev);
+    EXPECT_EQ(codes, (std::vector<uint16_t>{GDM_CLOSEPOLY, GDM_FINISH, GDM_UNDOVERT, GDM_ACCEPT}));
+
+    std::vector<uint16_t> viewCmds;
+    pom.OnViewCmd = [&](uint16_t c) { viewCmds.push_back(c); };
+    PointerInto(v);
+    const TDPoint p{50, 50};
+    const double before = TransformDP(v.WorldToCan, p).X;
+    key(37, {});
+    EXPECT_NEAR(TransformDP(v.WorldToCan, p).X - before, v.CTR->ClientWidth() / 2 - 5, 1e-6);
+    key(107, {});
+    Drain();
+    EXPECT_EQ(viewCmds, std::vector<uint16_t>{5});
+}
+
+} // namespace
+} // namespace tarvo::test
