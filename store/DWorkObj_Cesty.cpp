@@ -143,6 +143,16 @@ bool TAbstractRepos::TopoElemGivesEdges(const TElemObj& el, uint16_t ityp) const
     return ityp != 6 || ((mask & MaskThick) && el.GetLinePenW0() > 1);
 }
 
+void TAbstractRepos::StartObjektyTopo(const TDefTopoRec& topo, TRepStatRec& c) {
+    const bool noRect = !(topo.StatF & 0x40);
+    if (topo.StatF & sfFeat)
+        StartObjektyF(topo.Lim, noRect, c, topo.Ityp, topo.EBits);
+    else if (topo.StatF & sfProj)
+        StartObjektyP(topo.Lim, noRect, c, topo.EProj);
+    else
+        StartObjInKatTyp(topo.Lim, noRect, c, topo.ltyp, topo.lkat, topo.Ityp);
+}
+
 void TAbstractRepos::TopoEdges(TDefTopoRec& topo, TFile_Rec& edges, bool& ByloZpres, bool progress) {
     TStoreProgress run(progress, "Tvorba hran", 0);
     int32_t id = 0;
@@ -170,13 +180,7 @@ void TAbstractRepos::TopoEdges(TDefTopoRec& topo, TFile_Rec& edges, bool& ByloZp
         }
         return;
     }
-    const bool noRect = !(topo.StatF & 0x40);
-    if (topo.StatF & sfFeat)
-        StartObjektyF(topo.Lim, noRect, St, topo.Ityp, topo.EBits);
-    else if (topo.StatF & sfProj)
-        StartObjektyP(topo.Lim, noRect, St, topo.EProj);
-    else
-        StartObjInKatTyp(topo.Lim, noRect, St, topo.ltyp, topo.lkat, topo.Ityp);
+    StartObjektyTopo(topo, St);
     while (NextObjekt(St)) {
         const uint16_t flag = el.eh().EFlag;
         if (flag & 0x0028)

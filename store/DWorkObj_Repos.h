@@ -821,6 +821,18 @@ public:
     // outlines that lie in no face; PloP is then an empty list, also when a step raises.
     void TvorArealy(TArealObj& Plo_X, bool Progress);
     std::unique_ptr<TPlochyObj> PloP;
+    // The area definitions of the project drawing (the project list's file with the extension ".plo"): each
+    // section with a name and at least one line and one centroid entry becomes a selection of the project
+    // list's indexes. Empty outside project mode or without the file; nothing without a list.
+    void TestPloProjekt(std::vector<std::unique_ptr<TMProjSelObj>>* ProjList);
+    // The parallel of the line at the signed distance (left positive) as entry 0, and with kontr 1 to 6 the
+    // loops cut off from it as further entries (from 2 on those near the line dropped); display-only buffers
+    // of the active feature owned by the caller. obloucky: arcs of three points at outer corners.
+    std::vector<std::unique_ptr<TElemObj>> Paralela(TElemObj& cara, double Transvers, bool obloucky,
+                                                    int32_t kontr, bool JeKK3);
+    // The distinct vertex points of the lines of a topology with the number of vertices on each, as a new
+    // table of TBodyLineRec in xx sorted by X, then Y; its record count.
+    int32_t BodyLine(const TDefTopoRec& aTopo, std::unique_ptr<TMemRec>& xx);
 
     // The polygon that areas are computed with, made on first use.
     TPolygObj& PolygObj();
@@ -877,6 +889,9 @@ protected:
     void TakeNamedFeatures();
 
 private:
+    // A pass of the cursor over the elements of a topology: by features, by project, or by levels and types;
+    // its rectangle limits the pass only with StatF 0x40.
+    void StartObjektyTopo(const TDefTopoRec& topo, TRepStatRec& c);
     // The steps of the topology graph.
     bool TopoElemGivesEdges(const TElemObj& el, uint16_t ityp) const;
     void TopoEdges(TDefTopoRec& topo, TFile_Rec& edges, bool& ByloZpres, bool progress);

@@ -1,21 +1,34 @@
-// Closed areas of a topology: the graph of its lines (Cesty) is walked face by face into closed polygons
-// of the store's area list, and the polygons become areals: every face with the outlines of the groups
-// that lie inside it as holes, and every outline that lies in no face as an areal of its own.
+// Shapes of the lines of a store. Closed areas of a topology: the graph of its lines (Cesty) is walked face
+// by face into closed polygons of the store's area list, and the polygons become areals: every face with
+// the outlines of the groups that lie inside it as holes, and every outline that lies in no face as an areal
+// of its own. The area definitions of a project drawing, and the vertex point table of a topology's lines.
+#include "store/DWorkObj_Shape.h"
+
 #include "store/DWorkObj.h"
 
 #include "foundation/DMath.h" // SetRoundType
 #include "foundation/DStream.h"
+#include "foundation/DStream_RecFile.h"
+#include "foundation/DStream_TxFile.h"
+#include "foundation/DSysUtil_Compare.h"
 #include "foundation/SIGLIB_Transf.h"
+#include "foundation/DSysUtil_Text.h" // TrimA
+#include "platform/Files.h"
+#include "platform/Path.h"
 #include "platform/Stream.h"
+#include "platform/Utf8.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_FastFn.h"
 #include "store/DWorkObj_Hrana.h"
 #include "store/DWorkObj_LimIdx.h"
 #include "store/DWorkObj_Progress.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tarvo {
@@ -287,6 +300,120 @@ void TAbstractRepos::TvorArealy(TArealObj& Plo_X, bool Progress) {
     Plo_X.SortPlocha();
     if (P.LasoList)
         Plo_X.LasoList = std::make_unique<std::vector<int32_t>>(*P.LasoList);
+}
+
+// The area definitions of a project drawing.
+
+namespace {
+
+bool StartsWithNoCase(const std::string& s, std::string_view what) {
+    return s.size() >= what.size() && platform::UpperCaseUtf8(s.substr(0, what.size())) == platform::UpperCaseUtf8(what);
+}
+
+} // namespace
+
+void TAbstractRepos::TestPloProjekt(std::vector<std::unique_ptr<TMProjSelObj>>* ProjList) {
+    if (!ProjList)
+        return;
+    ProjList->clear();
+    if (!JeProjKresleni())
+        return;
+    TSelFastFnObj& proj = MProj();
+    if (proj.FileName().empty())
+        return;
+    const std::string file = platform::FindFileNoCase(platform::ChangeFileExt(proj.FileName(), ".plo"));
+    if (file.empty())
+        return;
+    std::unique_ptr<TxFile> in = TxFile::openR(file);
+    int32_t state = -1; // -1 ignoring, 0 centroids before any kind line, 1 lines, 2 centroids, -2 the rest
+    std::string name;
+    std::vector<int32_t> lines, centroids;
+    auto finish = [&] {
+        if (name.empty() || lines.empty() || centroids.empty())
+            return; // the entries carry into the next section
+        auto sel = std::make_unique<TMProjSelObj>(name);
+        for (const int32_t i : lines)
+            sel->AddLine(i);
+        for (const int32_t i : centroids)
+            sel->AddCentr(i);
+        ProjList->push_back(std::move(sel));
+        name.clear();
+        lines.clear();
+        centroids.clear();
+    };
+    while (!in->eof()) {
+        std::string line = in->Readln();
+        if (const size_t semi = line.find(';'); semi != std::string::npos)
+            line.resize(semi);
+        line = TrimA(line);
+        if (line.empty())
+            continue;
+        if (line[0] == '[') {
+            finish();
+            name = line.size() > 2 ? line.substr(1, line.size() - 2) : std::string();
+            state = name.empty() || platform::UpperCaseUtf8(name) == "INIT" ? -1 : 0;
+        } else if (state < 0) {
+            continue;
+        } else if (line[0] == '#') {
+            state = StartsWithNoCase(line, "#LINE") ? 1 : StartsWithNoCase(line, "#CENTR") ? 2 : -2;
+        } else if (const int32_t i = proj.FindCaption(line); i >= 0) {
+            (state == 1 ? lines : centroids).push_back(i);
+        }
+    }
+    finish();
+}
+
+// The vertex point table.
+
+CompareType CompBodyLine(const void* p1, const void* p2) {
+    const auto a = LoadFrom<TLPoint>(p1), b = LoadFrom<TLPoint>(p2);
+    if (const CompareType c = Cmp(a.X, b.X))
+        return c;
+    return Cmp(a.Y, b.Y);
+}
+
+int32_t TAbstractRepos::BodyLine(const TDefTopoRec& aTopo, std::unique_ptr<TMemRec>& xx) {
+    xx.reset();
+    constexpr int32_t Room = 0x4000;
+    TMemRec points(uint16_t(sizeof(TLPoint)), Room, Room);
+    xx = std::make_unique<TMemRec>(uint16_t(sizeof(TBodyLineRec)), Room, Room);
+    StartObjektyTopo(aTopo, wSt);
+    while (NextObjekt(wSt)) {
+        const TElemObj& el = *wSt.ActObj;
+        const uint8_t t = TypeCode(el.TypEl());
+        if (el.ElDelete() || (t != 115 && t != 121))
+            continue;
+        for (int32_t i = 0; i < el.nVertex(); ++i) {
+            const TLPoint p = el.GetLXY(i);
+            points.AppendRecord(&p);
+            points.Post();
+        }
+    }
+    const int32_t n = points.Count();
+    if (n == 0)
+        return 0;
+    if (n > 1) {
+        points.SetComp(CompBodyLine);
+        points.SetComp(nullptr);
+    }
+    TBodyLineRec rec;
+    for (int32_t i = 0; i < n;) {
+        TLPoint p;
+        std::memcpy(&p, points.GetRecPtr(i), sizeof p);
+        int32_t k = i + 1;
+        for (TLPoint q; k < n; ++k) {
+            std::memcpy(&q, points.GetRecPtr(k), sizeof q);
+            if (!(q == p))
+                break;
+        }
+        rec.X = p.X;
+        rec.Y = p.Y;
+        rec.Count = uint16_t(std::min(k - i, 65535));
+        xx->AppendRecord(&rec);
+        xx->Post();
+        i = k;
+    }
+    return xx->Count();
 }
 
 } // namespace tarvo
