@@ -36,6 +36,8 @@ class TStream;
 
 class TActFeature;
 class TArealObj;
+class TReposParcelDb;
+struct TCentrKutlRec0;
 class TObjSelectMem;
 class TPlochyObj;
 class TBlizkeGds;
@@ -833,6 +835,40 @@ public:
     // The distinct vertex points of the lines of a topology with the number of vertices on each, as a new
     // table of TBodyLineRec in xx sorted by X, then Y; its record count.
     int32_t BodyLine(const TDefTopoRec& aTopo, std::unique_ptr<TMemRec>& xx);
+
+    // Area and parcel numbering (records and the database port in DWorkObj_Cisla.h). Each centroid of the
+    // centroid index, in parcel-number order, works on the area of P that holds it. CislaPlochN passes by the
+    // list's area kind (KN and PK numbers, primary and secondary), collects conflicting centroids (pairs of
+    // TCentrPolohaRec in konfl) and centroids outside every area (mimo), both may be null; sel is set when a
+    // selected centroid was used or collected. The result is the number of area records written.
+    int32_t CislaPlochN(TArealObj& P, int32_t typCis, TMemRec* konfl, TMemRec* mimo, bool pk, bool& sel);
+    // The centroids of one project selection; 0 at once without one.
+    int32_t CislaPlochProj(TArealObj& P, TMProjSelObj* proj, TMemRec* konfl, TMemRec* mimo, bool pk, bool& sel);
+    // Geometric-plan areas (types 1, 2, 21, 3), then P ordered by number.
+    int32_t CislaPlochGP(TArealObj& P, int32_t typ, bool pk);
+    // The older numbering (types 1, 2, 3; others take every centroid), with the label parameters.
+    int32_t CislaPloch(TArealObj& P, int32_t typ, bool sort, bool pk);
+    // Land-use symbols of the table's features in the numbered areas of P (selection types -1, 1, 99, other).
+    void KulturyGP(std::vector<TCentrKutlRec0>& kult, TArealObj& P, int32_t selTyp);
+    // Every area without a centroid list gets one with a marker entry at its reference point.
+    void DoplnNecentr(TArealObj& P);
+    // The parcel table MemParQyd from the drawing's centroids (only with a cadastral database kind 1 to 3),
+    // their index entries numbered by it; true when it holds any record.
+    bool Elt_CentrToMemParQyd();
+    // The parcel table with the database's parcel data merged in; false when it is empty or nothing matched.
+    bool Init_eIndPC();
+    // The database id and data state of a parcel number; 0 and -1 without a link or when it is not found.
+    int64_t GetPar_IDFromMdb(const TNParCisRec& cc, int32_t& stav);
+    int64_t GetPar_IDFromMdb(const TCentrCisloX& cc, int32_t ku, int32_t& stav);
+    // Rebuilds the centroid index and brings every centroid's flags into line; bezKu counts those without
+    // territory.
+    void TestCentrFlag(int32_t& bezKu);
+    // Changes the selection of every centroid of the key's parcel number; the number changed.
+    int32_t SelParCis(const TCentrIndex2& key, TSelectType selTyp);
+    // The element's index in the project list, -1 outside project mode or when it has none.
+    int32_t ProjIndexOf(TElemObj& el);
+    // The parcel queries of the store's cadastral database link; none until a link binds them.
+    TReposParcelDb* AdoLnk = nullptr;
 
     // The polygon that areas are computed with, made on first use.
     TPolygObj& PolygObj();
