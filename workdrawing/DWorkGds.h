@@ -390,6 +390,8 @@ private:
     void SnapArea(TElemObj& aObj);
     void SnapTextFrame(TElemObj& aObj, int32_t topN);
     void SnapCentroid(TElemObj& aObj, int32_t topN);
+    void SnapLabelFrame(TElemObj& aObj);
+    void SnapDimension(TElemObj& aObj, int32_t topN);
     void SnapSymbol(TElemObj& aObj, int32_t topN);
     void SnapSights(TElemObj& aObj, int32_t topN);
     void SnapHatch(TElemObj& aObj, int32_t topN);

@@ -15,6 +15,7 @@
 #include "foundation/SIGLIB_Transf.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_CentrMem.h"
+#include "store/DWorkObj_Dim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,10 +138,25 @@ bool TGdsPoly::BlizkyObj(TElemObj& aObj, const TShiftState& esh) {
         if (PltPopis)
             SnapTextFrame(aObj, topN);
         break;
+    case 108:
+    case 125:
+        if (PltPcb)
+            SnapLabelFrame(aObj);
+        break;
+    case 109:
+    case 119:
+        if (PltVys)
+            SnapLabelFrame(aObj);
+        break;
     case 116:
     case 122:
         if (PltCparc)
             SnapCentroid(aObj, topN);
+        break;
+    case 33:
+    case 112:
+        if (PltDim)
+            SnapDimension(aObj, topN);
         break;
     case 110:
     case 117:
@@ -283,6 +299,101 @@ void TGdsPoly::SnapCentroid(TElemObj& aObj, int32_t topN) {
     X.Stred = at;
     if (TBlizkeGds* glob = Disp().BlizkeGlob.get())
         glob->AddBlizObj(bl, X);
+}
+
+void TGdsPoly::SnapLabelFrame(TElemObj& aObj) {
+    TGdsResFont* lib = GdsFontLib();
+    std::string pred, text;
+    if (aObj.TypEl() == 108 || aObj.TypEl() == 125)
+        aObj.GetPcbTxt(pred, text);
+    else
+        text = aObj.GetPvbTxt();
+    if (!lib || text.empty())
+        return;
+    txx.mx = aObj.Height() * TextFaktor;
+    txx.my = aObj.Width() * TextFaktor;
+    txx.fn = aObj.FDatLen() - ElemHeadLen > 16 ? aObj.ElFont() : 1; // a body too short has no font
+    txx.fc = aObj.ElTxCentr();
+    txx.ExtMez = 0;
+    const TRectRam ram = lib->GdsTextRamMP(this, txx, aObj.XYD(), text, aObj.Rotat());
+    THledRec& X = Disp().HledGlob.HledRecG;
+    if (SnapText(0, ram, uint8_t(txx.fc), X, bl))
+        BlObj->AddBlizObj(bl, X);
+}
+
+void TGdsPoly::SnapDimension(TElemObj& aObj, int32_t topN) {
+    TGdsResFont* lib = GdsFontLib();
+    TDimElemHdrM& m = aObj.wdDim;
+    aObj.DimToMem(m, TextFaktor, MerFaktor);
+    const TDimElemHdr h = aObj.DimHdr();
+    const int32_t n = aObj.DimNV();
+    if (n < 2)
+        return;
+    THledRec& X = Disp().HledGlob.HledRecG;
+    const bool reference = Disp().HledGlob.HledPar == HledVztazny;
+    auto line = [&](const TDPoint& a, const TDPoint& b) {
+        if (!SnapLine(topN, a, b, X, bl, {}))
+            return;
+        if (reference)
+            bl.d_o += 0.0001f;
+        BlObj->AddBlizObj(bl, X);
+    };
+    // The lettered value of vertex k, snapped as its text is justified.
+    auto valueText = [&](int32_t k) {
+        TDimTextPos pos;
+        const std::string text = aObj.GetDimTxt(k);
+        if (!lib || text.empty() || !aObj.DimTextPos(m, k, pos))
+            return false;
+        TGdsTxParam p = m.txx;
+        p.fc = pos.fc;
+        TRectRam ram{};
+        return lib->TextRamMP(p, pos.P, text, pos.Rot, ram) && SnapText(topN, ram, uint8_t(p.fc), X, bl);
+    };
+    if (h.ktyp == 2) {
+        const double hh = aObj.GetDim_oy(0) * m.u;
+        const double half = m.TeVys == 0 ? 0.1 : 0.5 * m.TeVys;
+        const TDPoint A = MulAddComplexDP(m.KxyKc, aObj.GetDimP1D(0), {0, hh});
+        const TDPoint B = MulAddComplexDP(m.KxyKc, A, {m.TeOkraj, 0});
+        const TDPoint C = MulAddComplexDP(m.KxyKc, B, {-m.TeDel, -half});
+        const TDPoint D = MulAddComplexDP(m.KxyKc, B, {-m.TeDel, half});
+        for (int32_t i = 0; i < n; ++i) {
+            if (!valueText(i))
+                continue;
+            if (i == 0) {
+                bl.o.Data.SetIVert(-123456);
+                bl.d_o = 0;
+                X.sta = 0;
+                X.kol = 0;
+            } else {
+                bl.o.Data.SetIVert(-i);
+            }
+            BlObj->AddBlizObj(bl, X);
+        }
+        line(A, B);
+        line(B, C);
+        line(B, D);
+        return;
+    }
+    if (h.ktyp != 1 && h.ktyp != 10 && h.ktyp != 11)
+        return;
+    bl.o.Data.SetIVert(0);
+    if (valueText(1)) {
+        bl.o.Data.SetIVert(-1);
+        BlObj->AddBlizObj(bl, X);
+        bl.o.Data.SetIVert(0);
+    }
+    if (h.ktyp == 1)
+        return;
+    const TDPoint Q = aObj.GetDimP1D(1);
+    const double reach = m.Vc0 + m.VcPresah;
+    if ((h.kflag & 0x0300) && reach - m.VcOdsaz > 0) {
+        if (h.kflag & 0x0200)
+            line(SnapAlong(m.p0, m.KxyVc, m.VcOdsaz), SnapAlong(m.p0, m.KxyVc, reach));
+        if (h.kflag & 0x0100)
+            line(SnapAlong(Q, m.KxyVc, m.VcOdsaz), SnapAlong(Q, m.KxyVc, reach));
+    }
+    if (h.kflag & 0x0001)
+        line(m.p1, SnapAlong(m.p1, m.KxyKc, DistDP(m.p0, Q)));
 }
 
 void TGdsPoly::SnapSymbol(TElemObj& aObj, int32_t topN) {

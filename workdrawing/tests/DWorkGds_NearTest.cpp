@@ -7,6 +7,7 @@
 #include "foundation/DLibType_Records.h"
 #include "pointlists/tests/SezTestKit.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_Dim.h"
 #include "workdrawing/DWorkGds_Near.h"
 
 #include <cmath>
@@ -266,6 +267,71 @@ TEST_F(WorkGdsNearTest, CentroidLabels) {
     ASSERT_EQ(Disp().BlizkeGlob->nBlizObj, 1);
     EXPECT_NEAR(Disp().BlizkeGlob->BlizkeObj[0].o.Data.P[0].X, 50, 1e-9) << "the label's position";
     EXPECT_EQ(Disp().BlizkeGlob->BlizkeObj[0].o.Data.KK.K_O, 8);
+    SetGdsFontLib(nullptr);
+}
+
+// Point labels offer the frame of their lettered text, dimensions their lettered values and their
+// lines; each only while its switch of the view is on.
+TEST_F(WorkGdsNearTest, PointLabelsAndDimensions) {
+    SetGdsFontLib(std::make_unique<TFakeFontLib>());
+    G->SetDrawParam(0);
+    TAbstractRepos& r = *G->Repos();
+    TElemObj label(&r, Full(109));
+    label.SetPvb0({50, 50}, 0, r.TrObj->ToLong(123.0), TCisloBoduKM::Of(UndefCisloBoduK), 1, 1, 0, 1);
+    label.SetLvlEl(10);
+    label.dh().PenC = 7;
+    label.ComputeLimits();
+    const int32_t nl = Add(label);
+    ASSERT_EQ(Find({50.05, 49.95}, HledPata), 1) << "the frame's corner at the label's point";
+    EXPECT_EQ(Id(0), nl);
+    Views->White.VFlag &= uint16_t(~0x0800);
+    G->SetDrawParam(0);
+    EXPECT_EQ(Find({50.05, 49.95}, HledPata), 0) << "heights switched off";
+
+    // A stationing along (0, 0) - (12.5, 0): its value "12.50" stands at vertex 1, the mark at the
+    // start runs 2 m along the line.
+    auto vert = [](double x, double y, uint16_t bo) {
+        TSelObjVert_2 v;
+        v.XY = {x, y};
+        v.XYpol = UndefDPoint;
+        v.PID = bo;
+        v.exN.cbN = TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 12, bo, 0));
+        v.exN.KK = {3, 0};
+        return v;
+    };
+    auto dim = [&](uint8_t ktyp, uint16_t kflag, const std::vector<TDPoint>& pts) {
+        TElemObj el(&r, Full(33));
+        TDimElemHdr h;
+        h.ktyp = ktyp;
+        h.Hmul = h.Wmul = 50;
+        el.SetDimHdr(h);
+        for (size_t k = 0; k < pts.size(); ++k)
+            EXPECT_TRUE(el.AddDimVert(vert(pts[k].X, pts[k].Y, uint16_t(k + 1)), true));
+        h = el.DimHdr();
+        h.kflag = kflag;
+        h.TeOkraj = 100;
+        el.SetDimHdr(h);
+        el.SetLvlEl(10);
+        el.dh().PenC = 7;
+        el.ComputeLimits();
+        return Add(el);
+    };
+    const int32_t ns = dim(2, 0, {{0, 100}, {12.5, 100}});
+    ASSERT_EQ(Find({12.55, 99.95}, HledPata), 1);
+    EXPECT_EQ(Id(0), ns);
+    EXPECT_EQ(Cand(0).o.Data.iVert(), -1) << "the text of value 1";
+    ASSERT_EQ(Find({1, 100.05}, HledPata), 1);
+    EXPECT_EQ(Cand(0).o.Data.iVert(), 0) << "the start mark";
+    EXPECT_EQ(Find({6, 100.05}, HledPata), 0);
+
+    // A drawn dimension with its dimension line; switched off it offers nothing.
+    const int32_t nd = dim(10, 0x0001, {{0, 200}, {10, 200}});
+    ASSERT_GE(Find({6, 200.05}, HledPata), 1);
+    EXPECT_EQ(Id(0), nd);
+    EXPECT_NEAR(Cand(0).o.Data.P[0].X, 6, 1e-6);
+    Views->White.VFlag &= uint16_t(~0x8000);
+    G->SetDrawParam(0);
+    EXPECT_EQ(Find({6, 200.05}, HledPata), 0);
     SetGdsFontLib(nullptr);
 }
 
