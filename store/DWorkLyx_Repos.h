@@ -67,6 +67,8 @@ public:
     void FlushAutoInc() override;
     void FlushData() override;
     bool ObjToMemObj(TElemObj& el) override;
+    bool ExportSezObj(int32_t kind, const std::string& target, TMemKatuzeKu12* territories,
+                      const T2DTransf* transf) override;
     // Drawing-wide conversions; elements of a confirmed plan or the orientation map, system records and, in
     // VFK edit mode, VFK elements are left alone. Walks end at the last number at their start.
     void SplitPolyline(int32_t& piecesIn, int32_t& piecesOut, uint16_t feature, uint32_t& timeMs) override;

@@ -1,7 +1,9 @@
 #include "store/DWorkObj_Hooks.h"
 
 #include "foundation/DContexts.h"
+#include "foundation/DSysUtil_Files.h" // FindLyxFeatFile
 #include "store/DWorkObj.h"
+#include "store/FeatQyd.h"
 
 #include <unistd.h>
 
@@ -23,9 +25,21 @@ int64_t AvailPhysPages() {
     return pages > 0 && size > 0 ? int64_t(pages) * size : 0;
 }
 
+// The version of the installation's standard catalogue; -1 when there is none or it cannot be read.
+int32_t InstalledCatalogueVerze() {
+    const std::string f = FindLyxFeatFile();
+    if (f.empty())
+        return -1;
+    try {
+        return TFeatureQYD::LyxFeatVerze(f);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 TReposPorts DefaultPorts() {
     TReposPorts p;
-    p.StdCatalogVerze = [] { return -1; };
+    p.StdCatalogVerze = InstalledCatalogueVerze;
     p.TestujHesla = TestujHeslaHeadless;
     p.ShowMessage = [](const std::string&) {};
     p.Ask = [](const std::string&) { return false; };

@@ -193,7 +193,7 @@ void TAbstractRepos::CreateCentrIdx() {
 bool TAbstractRepos::ObjToMemObj(TElemObj&) {
     Abstract();
 }
-void TAbstractRepos::ExportSezObj(int32_t, const std::string&, TMemRec*, const T2DTransf*) {
+bool TAbstractRepos::ExportSezObj(int32_t, const std::string&, TMemKatuzeKu12*, const T2DTransf*) {
     Abstract();
 }
 void TAbstractRepos::SplitPolyline(int32_t&, int32_t&, uint16_t, uint32_t&) {

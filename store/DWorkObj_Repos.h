@@ -367,7 +367,9 @@ public:
                                   const TLvl_Set& lvls, uint16_t ityp = 0);
 
     virtual bool ObjToMemObj(TElemObj& el);
-    virtual void ExportSezObj(int32_t kind, const std::string& target, TMemRec* territories,
+    // The drawing's coordinate list, or the points of the selected elements, into a list file of the
+    // target's generation; true when the list wrote it.
+    virtual bool ExportSezObj(int32_t kind, const std::string& target, TMemKatuzeKu12* territories,
                               const T2DTransf* transf);
     virtual void SplitPolyline(int32_t& piecesIn, int32_t& piecesOut, uint16_t feature, uint32_t& timeMs);
     virtual void ArealToShape(int32_t& in, int32_t& out, uint32_t& timeMs);

@@ -892,3 +892,31 @@ TEST_F(ReposTest, DamagedCatalogueFromTheProgramFolder) {
             std::remove(c.binFile.c_str());
     }
 }
+
+TEST_F(ReposTest, OpeningTakesANewerCatalogueOfTheInstallation) {
+    const std::string app = Path("inst");
+    ASSERT_TRUE(platform::ForceDirectories(app));
+    StartupCtx().ProgramFileName = app + "/tarvo";
+    const std::string bin = app + "/LyxFeat.bin";
+    const TBuf file = DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Stará")}, 2), LineRecord115()});
+    const struct {
+        const char* name;
+        int32_t binVerze; // 0: no file, -1: a file too short for its header
+        uint16_t mode;
+        uint16_t verze;
+    } cases[] = {
+        {"newer", 5, omExcl, 5},     {"as new", 2, omExcl, 2},  {"older", 1, omExcl, 2},
+        {"read only", 5, omRead, 2}, {"no file", 0, omExcl, 2}, {"too short", -1, omExcl, 2},
+    };
+    for (const auto& c : cases) {
+        std::remove(bin.c_str());
+        if (c.binVerze > 0)
+            WriteAllBytes(bin, CatalogueBodyOf({Feature(1, Fea_Line, "Nová")}, uint16_t(c.binVerze)));
+        else if (c.binVerze < 0)
+            WriteAllBytes(bin, TBuf(3, 0));
+        EXPECT_EQ(ReposPorts().StdCatalogVerze(), c.binVerze > 0 ? c.binVerze : -1) << c.name;
+        auto r = TLyxRepos::Create(Write("d.QYD2", file), c.mode);
+        EXPECT_EQ(r->LFeaM->Verze(), c.verze) << c.name;
+        EXPECT_EQ(r->LFeaM->GotoName("Nová"), c.verze == 5) << c.name;
+    }
+}

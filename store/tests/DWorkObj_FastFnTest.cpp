@@ -35,7 +35,8 @@ protected:
 };
 
 const char* const SampleList = "#$Name=P1\r\n"
-                               ";$ NAME=P2\r\n"
+                               "#$ NAME=P2\r\n"
+                               ";$ NAME=P3\r\n"
                                "; a comment = without the mark\r\n"
                                "  Hranice ; Pa \r\n"
                                "Hranice dvakrát;Pa\r\n"

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0_Seznamy.h"
 #include "store/DWorkObj_WorkSour.h"
 #include "store/tests/TestRepos.h"
 
@@ -470,4 +471,73 @@ TEST_F(SezLinkTest, FirstGenerationDrawingsOnlyClearTheMark) {
     EXPECT_EQ(r->PostOpenErr(), 0);
     EXPECT_EQ(r->Count(), count);
     EXPECT_FALSE(Load(*r, n120).ElDelete());
+}
+
+TEST_F(SezLinkTest, ExportingTheListOrThePointsOfTheSelectedElements) {
+    auto r = Open("e.QYD2");
+    ASSERT_TRUE(r->TestOpenSez(false, 0));
+    std::vector<int32_t> lines;
+    for (uint16_t i = 0; i < 3; ++i) {
+        const TDPoint a{P0.X + 10 * i, P0.Y}, b{P0.X + 10 * i, P0.Y + 5};
+        auto el = Line(*r, {a, b}, {Cb(1, uint16_t(2 * i + 1)), Cb(1, uint16_t(2 * i + 2))});
+        lines.push_back(Add(*r, *el));
+        ASSERT_GT(lines.back(), 0);
+    }
+    TXyzObj0& list = *r->XSezObj;
+    ASSERT_EQ(list.GetCount(), 6);
+    auto exported = [&](const std::string& name) {
+        std::string lok;
+        uint8_t orez = 0;
+        TXyzObjXYZ_2 copy(Path(name), fmOpenRead | fmShareDenyNone, lok, orez, 7, 0, {});
+        std::vector<uint16_t> points;
+        for (uint16_t bo = 1; bo <= 6; ++bo)
+            if (copy.GetBod(TCisloBoduKM::Of(Cb(1, bo))))
+                points.push_back(bo);
+        return points;
+    };
+    auto noneSelected = [&] {
+        for (int32_t i = 0; i < list.GetCount(); ++i)
+            if (list.GetSelectRow(i))
+                return false;
+        return true;
+    };
+
+    // Nothing selected: the whole list without a question; a foreign extension gives a first-generation name.
+    int32_t questions = 0;
+    ReposPorts().Ask = [&](const std::string&) { return ++questions, false; };
+    EXPECT_TRUE(r->ExportSezObj(0, Path("exp.dat"), nullptr, nullptr));
+    EXPECT_EQ(questions, 0);
+    EXPECT_FALSE(platform::FileExists(Path("exp.dat")));
+    ASSERT_TRUE(platform::FileExists(Path("exp.XYZ")));
+    EXPECT_EQ(exported("exp.XYZ"), (std::vector<uint16_t>{1, 2, 3, 4, 5, 6}));
+
+    // The first and the last line selected.
+    for (int32_t n : {lines[0], lines[2]}) {
+        TObjIndex e = Entry(*r, n);
+        e.eStat |= 0x2;
+        r->AdrF->WriteRecNum(&e, n);
+    }
+    r->SetSelObjCount(2);
+    const struct {
+        bool counting, answer;
+        std::vector<uint16_t> points;
+    } cases[] = {
+        {false, false, {1, 2, 5, 6}}, {true, false, {1, 2, 5, 6}}, {false, true, {1, 2, 3, 4, 5, 6}}};
+    for (const auto& c : cases) {
+        std::vector<std::string> asked;
+        ReposPorts().Ask = [&](const std::string& q) {
+            asked.push_back(q);
+            return c.answer;
+        };
+        list.SetSelCountDisable(!c.counting);
+        list.SetSelectRow(0, true);
+        EXPECT_TRUE(r->ExportSezObj(0, Path("sel.xyz2"), nullptr, nullptr));
+        EXPECT_EQ(asked, std::vector<std::string>{"Exportovat celý seznam souřadnic?"});
+        EXPECT_EQ(exported("sel.XYZ2"), c.points) << c.answer;
+        EXPECT_TRUE(noneSelected()) << c.answer;
+        EXPECT_EQ(list.SelCountDisable(), !c.counting) << "the counting as before";
+    }
+    ReposPorts().Ask = nullptr;
+    EXPECT_TRUE(r->ExportSezObj(0, Path("headless.XYZ2"), nullptr, nullptr));
+    EXPECT_EQ(exported("headless.XYZ2"), (std::vector<uint16_t>{1, 2, 5, 6})) << "no answer is No";
 }
