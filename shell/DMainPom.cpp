@@ -253,8 +253,8 @@ void TMainPom::SetDigitalizace(bool value) {
     GDB->Digitalizace = value;
     constexpr uint8_t fixFlags = 1 | 2 | 16;
     if (!value && (GDB->FixEdLineStat_() & fixFlags)) {
-        GDB->SetFixEdLineStat(GDB->FixEdLineStat_() & static_cast<uint8_t>(~fixFlags));
-        FixAutoSmer = false;
+        SetFixEdLineStat(GDB->FixEdLineStat_() & static_cast<uint8_t>(~fixFlags));
+        SetFixAutoSmer(false);
     }
     MessageBus().Post(MessageBus().MainWindow(), GDM_CMD_SOUBORY, CmdNo(TCmd::fnDigitalizace), dig);
 }
@@ -286,18 +286,18 @@ void TMainPom::HandleMessage(platform::TMessage& m) {
         if (m.WParam == CmdNo(TCmd::fnDigitalizace))
             SetDigitalizace(!FDigitalizace);
         break;
-    case GDM_FIXSMER:
-        if (OnFixSmer)
-            OnFixSmer(static_cast<uint16_t>(m.WParam));
+    case GDM_FIXSMER: {
+        const auto* a = std::any_cast<TCmdAction*>(&m.LParam);
+        FixSmerCmd(static_cast<uint16_t>(m.WParam), a ? *a : nullptr);
         break;
+    }
     case GDM_VIEWCMD:
         if (OnViewCmd)
             if (const auto* cmd = std::any_cast<int64_t>(&m.LParam))
                 OnViewCmd(static_cast<uint16_t>(*cmd));
         break;
     case GDM_FIXKEY:
-        if (OnFixKey)
-            OnFixKey(m.WParam);
+        FixKey(m.WParam);
         break;
     case GDM_PROJFEAT:
         if (wQyd && ChangeQydFeaFromProj)
@@ -308,7 +308,7 @@ void TMainPom::HandleMessage(platform::TMessage& m) {
     case GDM_FENCECLEARED:
         SetFenceActions();
         break;
-    case GDM_FIXDLECLEAR:
+    case GDM_FIXSMEREND:
         if (TFCmdLst* table = CmdLstPtr())
             for (const char* name : {"fx_SmerDle2B", "fx_SmerDleLine"})
                 if (TCmdAction* a = table->ActionListFix.FindName(name))

@@ -3,6 +3,7 @@
 // status-line, protocol and dialog services.
 #pragma once
 
+#include "display/DGBroker_Blizke.h"   // TBlizObj, THledRec
 #include "foundation/DLibType.h"       // TKrStat
 #include "foundation/DSysUtil_Types.h"  // TVariant
 #include "foundation/SIGLIB.h"          // TDPoint, TDRect
@@ -11,6 +12,8 @@
 #include "shell/ShellDialogs.h"
 #include "workdrawing/MainPomPort.h" // TMainPomPort, TCmdDataRec
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,7 +36,32 @@ class TGDView;
 class TGdsComplexElem;
 class TGdsPoly;
 struct T2DTransf;
+struct TEntita;
 struct TEventRec;
+using THandleMessage = std::function<void(TEventRec& T)>;
+
+// The active direction of line input; the line tools read it.
+struct TFixSmerStav {
+    uint16_t Mode = 0;                  // 0 none, 1 along a picked element, 2 perpendicular to it
+    uint32_t Flags = 0;                 // Fix* bits
+    double Smer = 0;                    // the fixed direction, radians in 0..2π
+    std::array<double, 4> Hlavni{};     // it and it plus π/2, π, 3π/2, each normalised, ascending
+    TDPoint Bod1, Bod2;                 // the point picked on the element, one 100 m along it
+    double SmerSipky = 0;               // the direction the arrow mark shows
+};
+constexpr uint32_t FixPicked = 0x1;        // the element is picked; the confirming press is awaited
+constexpr uint32_t FixPickStarted = 0x100; // picking the element has started
+constexpr uint32_t FixPickEnded = 0x200;   // it has ended (1378 follows)
+constexpr uint32_t FixSetBySmer = 0x400;   // SetFix_Smer set a direction
+constexpr uint32_t FixSmerChanged = 0x800; // it differs from the broker's previous one
+constexpr uint32_t FixInputStarted = 0x10000, FixInputEnded = 0x20000;
+constexpr uint32_t FixInputDone = 0x80440000; // ended with a direction and a length
+
+// The allowed map commands of the inputs.
+inline constexpr TKrStat KrCancel = TKrStat::FromBits(1);         // cancel only
+inline constexpr TKrStat KrCancelRestart = TKrStat::FromBits(17); // cancel, restart
+inline constexpr TKrStat KrCancelBlock = TKrStat::FromBits(33);   // cancel, editing blocked
+inline constexpr double RadToGrad = 63.66197723675813430755;     // 200 / π
 
 // What a nested input function saved of the command state.
 struct TOldFnStatRec {
@@ -171,16 +199,11 @@ public:
     std::function<void()> DoPrnPost, DoPrnEnd, DoPrnCancel, DoPrnLastDel, DoPrnEditDisable, DoPrnEditEnable,
         DoPrnBeginUpdate, DoPrnEndUpdate;
     TFenceOps Fence;
-    bool FixAutoSmer = false;
+    bool FixAutoSmer = false; // the automatic direction lock of line input (SetFixAutoSmer)
     // Replaces the feature set of the drawing under edit from a project drawing (message 1275).
     std::function<void(TGdsPoly& Qyd, const std::string& ProjectName)> ChangeQydFeaFromProj;
-    // The helper's share of the view commands (1271), of the active-direction commands (1264) and of
-    // the one-key fix toggles (1282).
+    // The helper's share of the view commands (1271).
     std::function<void(uint16_t ViewCmd)> OnViewCmd;
-    std::function<void(uint16_t Cmd)> OnFixSmer;
-    std::function<void(int64_t Key)> OnFixKey;
-    // The intersection input that snap mode 6 starts, with the mode to return to.
-    std::function<void(uint16_t previousMode)> Intersection;
 
     // Status line and protocol
     void PisStatus(const std::string& text) override;
@@ -244,6 +267,51 @@ public:
     uint16_t SetSnap(uint16_t mode) override;
     uint16_t SetSnap_tmp(TCmdAction* action);
 
+    // Modal map input (DMainPom_Input.cpp). Each returns only when the user has finished or
+    // cancelled; false when refused (redraw blocked or running, no free status level), cancelled or
+    // abandoned.
+    // One raw point, without snapping.
+    bool ZadejBodOkna(platform::TCursor cursor, const std::string& hint, TDPoint& p);
+    // One snapped point, marked on screen.
+    bool XY_DoSchranky(TDPoint& p);
+    // A rectangle by two clicks or a drag, into RZoom.
+    bool ZadejRectV();
+    // Pans the active view by an arrow drawn from its centre.
+    void ZadejPanSip();
+    // A wait with the caller's handler, which sets status 5 (done, RZoom from the rubber band) or 0.
+    bool CekejNeco(THandleMessage handler);
+    // A start and an end point (the start given when firstGiven); p gets the length (X) and the
+    // direction (Y), also ActDel and ActSmer.
+    bool ZadejSmDel(TDPoint& p, bool firstGiven);
+    // ZadejSmDel without a first point; a second call while one runs cancels it.
+    bool GetSmer2DP();
+    // Picks two objects and confirms their intersection; the snap mode previousMode comes back.
+    void Intersection(uint16_t previousMode);
+    // Centres the active view on typed coordinates.
+    void StredOknaYX();
+    // The event handler of the distance measuring.
+    void MerDel(TEventRec& e);
+    // Picking a point inside an area of the drawing; false (with a beep) without a usable area object.
+    bool Start_TopoArea(TGdsPoly& q, TVnorenaFn fn);
+    void Stop_TopoArea();
+    TEntita* ppu = nullptr; // the rubber band of the running input
+    std::vector<TDPoint> MerBody; // the vertices of the distance measuring
+    // The two objects and their snap details of the intersection input.
+    std::array<TBlizObj, 2> FirstObj{};
+    std::array<THledRec, 2> FirstHle{};
+
+    // The active direction of line input (DMainPom_FixSmer.cpp).
+    TFixSmerStav FixSmerStav;
+    void SetFix_Smer(double d);
+    void StartStoc(TGDSource* src);
+    void StopStoc(TGDSource* src);
+    // The event handler of picking the active direction from an element of src.
+    bool GetFixSmer(TEventRec& e, TGDSource* src);
+    void SetFixAutoSmer(bool on);
+    // The active-direction commands (1264) and the one-key fix toggles (1282).
+    void FixSmerCmd(uint16_t cmd, TCmdAction* action);
+    void FixKey(int64_t key);
+
     // Point input (DMainPom_Input.cpp).
     // The snap search for one event of a view into the application's nearby-object finder. The main
     // window's own search takes only sources drawable now, filters by the single source only while a
@@ -273,6 +341,7 @@ public:
 
 private:
     void CreateAuxiliarySource();
+    void DrawFixArrow(const TDPoint& pointer);
     void ReadProxySettings(const std::string& iniName);
     void ReadPrinterSetup(const std::string& iniName);
     void SetFenceActions();
@@ -280,10 +349,27 @@ private:
     platform::TReceiverId FReceiver = 0;
     std::string FMujHint;
     TVnorenaFn FVnorena_Fn;
+    // What picking a direction from an element saved, put back when it stops.
+    struct TStocSaved {
+        bool Running = false;
+        uint16_t Cmd = 0;
+        bool Bit12 = false;
+        bool SnapEdi = false;
+        bool Digitalizace = false;
+        TKrStat KrStat;
+        std::bitset<128> HledETyp;
+        uint16_t HledPar = 0;
+        uint16_t HledTypN = 0;
+        TGDSource* OnlyGds = nullptr;
+    } FStoc;
     int32_t FPocetGrOken = -1;
     bool FDigitalizace = false;
     bool FJeQYDMain = false;
 };
+
+// The distance measuring's protocol header and the label of a vertex.
+std::string MerDelHeader(bool english, bool hectares);
+std::string MerDelLabel(const std::string& number, const TDPoint& p, int32_t decimals, int32_t quality);
 
 // The pointer readout of a world point in a view of that world-to-canvas transform: a quarter pixel
 // rounded up to a nice step (at most 3 decimals), in the helper's displayed system.

@@ -1,18 +1,25 @@
-// The helper's point input: the snap search for one event of a view, the finder's candidates it
-// leaves, the identification and current-point marks, and the fix flags of line input.
+// The helper's map input: the modal inputs (a point, a rectangle, a pan arrow, a distance and direction,
+// an intersection, a generic wait) in one frame, the snap search for one event of a view, the finder's
+// candidates it leaves, the identification and current-point marks, and the fix flags of line input.
 #include "shell/DMainPom.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/DgData.h"
+#include "display/DgElem_Entita.h"
 #include "display/GdsPm.h"
+#include "foundation/SIGLIB_Transf.h"
+#include "platform/Format.h"
 #include "pointlists/SezObj0.h" // SezBodKZobrazeni, GDM_MARKPOINT
 #include "shell/ShellContext.h"
 #include "shell/ShellMessages.h"
+#include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 
+#include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace tarvo {
 
@@ -22,7 +29,7 @@ using platform::TShiftState;
 
 namespace {
 
-constexpr uint16_t SnapIntersection = 6;
+constexpr uint16_t IntersectionSnap = 6;
 constexpr int32_t PickPixels = 3;
 constexpr uint16_t NoListFallback = 0x400;
 
@@ -32,7 +39,406 @@ bool Searchable(const TGdsVParam& p) {
            !(p.GDS->DSFlag & DsfNoSnap);
 }
 
+constexpr uint16_t StatRect1 = 3, StatRect2 = 4, StatRectDone = 5;
+constexpr uint16_t StatInt1 = 9, StatInt2 = 10, StatIntConfirm = 11, StatIntDone = 12;
+constexpr uint16_t StatSmStart = 13, StatSmEnd = 14, StatSmDone = 15;
+constexpr uint16_t StatPoint = 16, StatPointDone = 17;
+constexpr uint16_t StatWait = 34952;
+constexpr int32_t KeyEsc = 27;
+constexpr double ClickPixels = 5;
+
+// Esc and the finish event cancel every input.
+bool Cancels(const TEventRec& e) {
+    return (e.ev == GDM_KEYDOWN && e.Key == KeyEsc) || e.ev == GDM_FINISH;
+}
+
+bool LeftPress(const TEventRec& e) {
+    return e.ev == GDM_MOUSEDOWN && e.evButton == platform::mbLeft;
+}
+
+// A rubber band of the animated source.
+std::unique_ptr<TEntita> NewEntity(uint8_t type, uint8_t colour) {
+    auto e = std::make_unique<TEntita>();
+    e->eh.EntTyp = type;
+    e->eh.EntSize = static_cast<int32_t>(EntitaNeededSize(type, 0));
+    e->dhdr = DefaultDispHdr;
+    e->dhdr.PenC = colour;
+    return e;
+}
+
+void SetRect(TEntita& e, const TDPoint& a, const TDPoint& b) {
+    e.Set(TEntita::BodyOfs, TDRect{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
+}
+
+void SetArrow(TEntita& e, const TDPoint& a, const TDPoint& b) {
+    T_SAtr s = e.SAtr();
+    s.R = {a.X, a.Y, b.X, b.Y};
+    s.options = 16;
+    e.Set(TEntita::BodyOfs, s);
+}
+
+// One modal input of the helper: the status level pushed, the allowed map commands, the interrupted
+// command's rubber band kept visible and the input's own one shown; all of it undone, the level
+// popped exactly once, on every path.
+class TModalInput {
+public:
+    TModalInput(TMainPom& pom, TKrStat kr, std::unique_ptr<TEntita> entity, bool keepsHintAndCursor)
+        : FPom(pom), FGdb(*pom.GDB), FEntity(std::move(entity)), FKeeps(keepsHintAndCursor) {
+        if (FGdb.RedrawBlocked() > 0 || FGdb.Drawing || !FGdb.PUSHStatus())
+            return;
+        FPushed = true;
+        FGdb.KrStat = kr;
+        FHint = pom.MujHint();
+        FCursor = FGdb.GDBCursor;
+        FSavedPpu = pom.ppu;
+        if (FSavedPpu && EntitaHolds(*FSavedPpu) && FSavedPpu->eh.EntTyp != 0) {
+            if (FGdb.GDSAnim)
+                FGdb.GDSAnim->Clear();
+            if (TGDSpom* s = Disp().SpomGlob)
+                FAux = s->AddElem(FSavedPpu);
+        }
+        pom.ppu = FEntity.get();
+    }
+    ~TModalInput() {
+        if (!FPushed)
+            return;
+        if (FGdb.GDSAnim)
+            FGdb.GDSAnim->Clear();
+        FEntity.reset();
+        FGdb.POPStatus();
+        if (FAbandoned)
+            FGdb.Status = StatAborted;
+        if (TGDSpom* s = Disp().SpomGlob; s && FAux)
+            s->DelElem_(FAux);
+        FPom.ppu = FSavedPpu;
+        if (FSavedPpu && FGdb.GDSAnim)
+            FGdb.GDSAnim->Actualize(FSavedPpu);
+        if (FKeeps) {
+            FPom.PisStatus(FHint);
+            FGdb.GDBCursor = FCursor;
+            FGdb.ModifyCursor();
+        }
+    }
+    TModalInput(const TModalInput&) = delete;
+    TModalInput& operator=(const TModalInput&) = delete;
+
+    bool Refused() const { return !FPushed; }
+    TEntita* Entity() const { return FEntity.get(); }
+    // Shows the rubber band as it is now.
+    void Show() const {
+        if (FEntity && FGdb.GDSAnim)
+            FGdb.GDSAnim->Actualize(FEntity.get());
+    }
+    // Waits in the status with the handler until the status is 0 or done; true only for done. A
+    // failure while waiting ends the input as cancelled.
+    bool Run(uint16_t status, uint16_t done, THandleMessage handler, platform::TCursor cursor,
+             const std::string& hint) {
+        FGdb.Status = status;
+        FGdb.HandleMessage = std::move(handler);
+        FPom.Set_Cursor(cursor);
+        FPom.PisStatus(hint);
+        try {
+            FGdb.WaitFor({0, done});
+        } catch (const std::exception&) {
+            return false;
+        }
+        const uint16_t r = FGdb.Status;
+        FAbandoned = r != 0 && r != done;
+        return r == done;
+    }
+
+private:
+    TMainPom& FPom;
+    TGDBroker& FGdb;
+    std::unique_ptr<TEntita> FEntity;
+    bool FKeeps;
+    bool FPushed = false;
+    bool FAbandoned = false;
+    std::string FHint;
+    platform::TCursor FCursor = 0;
+    TEntita* FSavedPpu = nullptr;
+    TGDSpomEl* FAux = nullptr;
+};
+
+// The two corners of a rectangle or the two ends of an arrow: a press and a second press, or a press
+// and a release more than 5 pixels away.
+struct TTwoClicks {
+    TDPoint P1, P2;
+    int32_t X = 0, Y = 0; // the first press in canvas pixels
+
+    // The next status.
+    uint16_t Step(const TEventRec& e, uint16_t status) {
+        if (Cancels(e) || (e.ev == GDM_MOUSEDOWN && e.evButton != platform::mbLeft))
+            return 0;
+        if (status == StatRect1 && LeftPress(e)) {
+            P1 = P2 = e.evP;
+            X = e.evx;
+            Y = e.evy;
+            return StatRect2;
+        }
+        if (status != StatRect2)
+            return status;
+        if (e.ev == GDM_MOUSEMOVE)
+            P2 = e.evP;
+        const bool far = std::hypot(e.evx - X, e.evy - Y) > ClickPixels;
+        if (LeftPress(e) || (e.ev == GDM_MOUSEUP && far)) {
+            P2 = e.evP;
+            return StatRectDone;
+        }
+        return status;
+    }
+};
+
 } // namespace
+
+bool TMainPom::ZadejBodOkna(platform::TCursor cursor, const std::string& hint, TDPoint& p) {
+    TModalInput in(*this, KrCancelBlock, nullptr, true);
+    if (in.Refused())
+        return false;
+    THledGlob& h = Disp().HledGlob;
+    const uint16_t snap = h.HledPar;
+    h.HledPar = 0;
+    TGDBroker& b = *GDB;
+    TDPoint taken = p;
+    const bool done = in.Run(StatPoint, StatPointDone, [&](TEventRec& e) {
+        if (Cancels(e)) {
+            b.Status = 0;
+        } else if (b.Status == StatPoint && LeftPress(e)) {
+            taken = e.evP;
+            if (e.evSender)
+                b.SetGDVA(e.evSender);
+            b.Status = StatPointDone;
+        }
+    }, cursor, hint);
+    h.HledPar = snap;
+    if (done)
+        p = taken;
+    return done;
+}
+
+bool TMainPom::XY_DoSchranky(TDPoint& p) {
+    TModalInput in(*this, KrCancelBlock, nullptr, true);
+    if (in.Refused())
+        return false;
+    TGDBroker& b = *GDB;
+    TDPoint taken = p;
+    const bool done = in.Run(StatPoint, StatPointDone, [&](TEventRec& e) {
+        if (Cancels(e)) {
+            b.Status = 0;
+        } else if (b.Status == StatPoint && LeftPress(e)) {
+            taken = e.evP;
+            if (e.evSender) {
+                b.SetGDVA(e.evSender);
+                Identifikace0(*e.evSender, e);
+                const TBlizkeGds& found = *Disp().BlizkeGlob;
+                if (found.nBlizObj > 0)
+                    taken = found.BlizkeObj[0].o.Data.P[0];
+            }
+            b.Status = StatPointDone;
+        }
+    }, 15, "Vyberte bod (bude použit aktuálí typ úchytu)");
+    if (!done)
+        return false;
+    p = taken;
+    NaznacIdent(p);
+    return true;
+}
+
+bool TMainPom::ZadejRectV() {
+    TModalInput in(*this, KrCancel, NewEntity(et_RectR1, 7), false);
+    if (in.Refused())
+        return false;
+    TGDBroker& b = *GDB;
+    TTwoClicks clicks;
+    const bool done = in.Run(StatRect1, StatRectDone, [&](TEventRec& e) {
+        b.Status = clicks.Step(e, b.Status);
+        if (b.Status == StatRect2 || b.Status == StatRectDone) {
+            SetRect(*in.Entity(), clicks.P1, clicks.P2);
+            in.Show();
+        }
+    }, 1, "");
+    if (done)
+        RZoom = in.Entity()->R1();
+    return done;
+}
+
+void TMainPom::ZadejPanSip() {
+    TGDView* v = GDB->GDVA();
+    if (!v || !v->CTR)
+        return;
+    v->CTR->SetPointerPos({v->CTR->ClientWidth() / 2, v->CTR->ClientHeight() / 2});
+    TModalInput in(*this, KrCancel, NewEntity(et_StraightLine, 7), false);
+    if (in.Refused())
+        return;
+    TGDBroker& b = *GDB;
+    TTwoClicks clicks;
+    const bool done = in.Run(StatRect1, StatRectDone, [&](TEventRec& e) {
+        b.Status = clicks.Step(e, b.Status);
+        if (b.Status == StatRect2 || b.Status == StatRectDone) {
+            SetArrow(*in.Entity(), clicks.P1, clicks.P2);
+            in.Show();
+        }
+    }, -12, "");
+    if (!done || b.GDVA() != v)
+        return;
+    const TDPoint a = TransformDP(v->WorldToCan, clicks.P1), z = TransformDP(v->WorldToCan, clicks.P2);
+    v->Pan(static_cast<int32_t>(std::lround(z.X - a.X)), static_cast<int32_t>(std::lround(z.Y - a.Y)));
+}
+
+bool TMainPom::CekejNeco(THandleMessage handler) {
+    if (!handler)
+        return false;
+    TModalInput in(*this, KrCancel, NewEntity(et_RectR1, 7), false);
+    if (in.Refused())
+        return false;
+    TGDBroker& b = *GDB;
+    TEventRec none;
+    none.evBroker = &b;
+    b.Status = StatWait;
+    handler(none);
+    const bool done = in.Run(StatWait, StatRectDone, [&b, handler](TEventRec& e) {
+        if (Cancels(e))
+            b.Status = 0;
+        else
+            handler(e);
+    }, -11, MujHint());
+    if (done)
+        RZoom = in.Entity()->R1();
+    return done;
+}
+
+bool TMainPom::ZadejSmDel(TDPoint& p, bool firstGiven) {
+    FixSmerStav.Flags = FixInputStarted;
+    struct TEnded {
+        TMainPom& Pom;
+        ~TEnded() {
+            Pom.FixSmerStav.Flags |= FixInputEnded;
+            MessageBus().PostToAllForms(GDM_FIXSMEREND, 0, int64_t{Pom.FixSmerStav.Flags});
+        }
+    } ended{*this};
+    TModalInput in(*this, KrCancelBlock, NewEntity(et_StraightLine, 3), true);
+    if (in.Refused())
+        return false;
+    TGDBroker& b = *GDB;
+    TDPoint start = p, end = p;
+    auto prompt = [this](uint16_t status, bool first) {
+        const bool startStep = status == StatSmStart;
+        Set_Cursor(startStep ? 15 : 16);
+        PisStatus(startStep ? "Zadejte počáteční bod" : first ? "Zadejte koncový bod" : "Zadejte koncovy bod");
+    };
+    const uint16_t first = firstGiven ? StatSmEnd : StatSmStart;
+    const bool done = in.Run(first, StatSmDone, [&](TEventRec& e) {
+        if (Cancels(e)) {
+            b.Status = 0;
+            return;
+        }
+        if (b.Status == StatSmEnd && e.ev == GDM_MOUSEMOVE) {
+            end = e.evP;
+            AzimDistDP(start, end, ActSmer, ActDel);
+            SetArrow(*in.Entity(), start, end);
+            in.Show();
+        } else if ((b.Status == StatSmStart || b.Status == StatSmEnd) && LeftPress(e)) {
+            TSelObjVert_2 vert;
+            Disp().BlizkeGlob->GetCisloBodu(&e, vert, nullptr);
+            if (!(vert.StatQ & 2)) // a numbered point only
+                return;
+            if (b.Status == StatSmStart)
+                start = vert.XY;
+            end = vert.XY;
+            ++b.Status;
+            if (b.Status == StatSmEnd)
+                prompt(b.Status, false);
+        }
+    }, firstGiven ? 16 : 15, firstGiven ? "Zadejte koncový bod" : "Zadejte počáteční bod");
+    if (!done)
+        return false;
+    AzimDistDP(start, end, ActSmer, ActDel);
+    p = {ActDel, ActSmer};
+    FixSmerStav.Flags |= FixInputDone;
+    TmpStatus(platform::Format("%0.3fm %0.4fg", {ActDel, ActSmer * RadToGrad}));
+    return true;
+}
+
+bool TMainPom::GetSmer2DP() {
+    const uint32_t f = FixSmerStav.Flags;
+    if ((f & FixInputStarted) && !(f & FixInputEnded)) {
+        GDB->Status = 0;
+        GDB->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
+        return false;
+    }
+    TDPoint p;
+    return ZadejSmDel(p, false);
+}
+
+void TMainPom::Intersection(uint16_t previousMode) {
+    const uint16_t cmd = Cmd;
+    const uint16_t word = LibTypeCtx().HledTypAkt;
+    const auto savedObj = FirstObj;
+    const auto savedHle = FirstHle;
+    FirstObj = {};
+    FirstHle = {};
+    THledGlob& h = Disp().HledGlob;
+    h.HledPar = 1;
+    auto highlight = [](const TBlizObj& o, uint16_t mode) {
+        if (TGDSource* g = o.o.Source ? GdsFromHandle(o.o.Source) : nullptr)
+            g->DrawSelObj(o.o, mode);
+    };
+    int picked = 0;
+    {
+        TModalInput in(*this, KrCancel, nullptr, false);
+        if (!in.Refused()) {
+            TGDBroker& b = *GDB;
+            in.Run(StatInt1, StatIntDone, [&](TEventRec& e) {
+                if (Cancels(e)) {
+                    b.Status = 0;
+                } else if (LeftPress(e) && (b.Status == StatInt1 || b.Status == StatInt2)) {
+                    const TBlizkeGds& found = *Disp().BlizkeGlob;
+                    if (found.nBlizObj == 0)
+                        return;
+                    FirstObj[size_t(picked)] = found.BlizkeObj[0];
+                    FirstHle[size_t(picked)] = found.HledBliz[0];
+                    ++picked;
+                    ++b.Status;
+                    if (b.Status == StatIntConfirm) {
+                        h.HledPar = 0;
+                        highlight(FirstObj[0], 2);
+                    }
+                } else if (LeftPress(e) && b.Status == StatIntConfirm) {
+                    b.Status = StatIntDone;
+                }
+                if (b.Status == StatInt2)
+                    PisStatus(platform::Format("Zadej %d. objekt pro průsečík", {2}));
+                else if (b.Status == StatIntConfirm)
+                    PisStatus("Potvrď platnost průsečíku kliknutím do jeho blízkosti");
+                else if (b.Status == StatIntDone)
+                    PisStatus("Průsečík obou objektů byl realizován.");
+                else if (b.Status == 0)
+                    PisStatus("");
+            }, GDB->GDBCursor, "Zadejte 1. objekt pro průsečík. ");
+        }
+    }
+    for (int i = 0; i < picked; ++i)
+        highlight(FirstObj[size_t(i)], 0);
+    LibTypeCtx().HledTypAkt = word;
+    SetSnap(previousMode == 6 ? 0 : previousMode);
+    Cmd = cmd;
+    FirstObj = savedObj;
+    FirstHle = savedHle;
+}
+
+void TMainPom::StredOknaYX() {
+    auto* dialog = dynamic_cast<TPointEntryWindow*>(ShellWindows().Get(WinVlozXY));
+    TGDView* v = GDB->GDVA();
+    TDPoint p;
+    if (!dialog || !v || !v->CTR || !dialog->Execute(p))
+        return;
+    const TDPoint c = TransformDP(v->WorldToCan, p);
+    const double dx = v->CTR->ClientWidth() / 2.0 - c.X, dy = v->CTR->ClientHeight() / 2.0 - c.Y;
+    if (std::abs(dx) > 1 || std::abs(dy) > 1)
+        v->Pan(static_cast<int32_t>(std::lround(dx)), static_cast<int32_t>(std::lround(dy)));
+    v->Paint(nullptr);
+    NaznacIdent(p);
+}
 
 void TMainPom::Identifikace0(TGDView& v, const TEventRec& e, bool mainWindowSearch) {
     TDisplayContext& d = Disp();
@@ -41,13 +447,13 @@ void TMainPom::Identifikace0(TGDView& v, const TEventRec& e, bool mainWindowSear
     const uint16_t snap = h.HledPar;
     const double radius = PickPixels * v.PixelQ;
     d.ShellSettings.PickRadius = radius;
-    if (snap != SnapIntersection)
+    if (snap != IntersectionSnap)
         found.Clear();
     if (e.evShift == TShiftState{platform::ssCtrl, platform::ssLeft} || snap == 0) {
         PseudoBlizkyBod(e.evP);
         return;
     }
-    if (snap == SnapIntersection)
+    if (snap == IntersectionSnap)
         return;
     const uint16_t word = LibTypeCtx().HledTypAkt;
     const bool altLeft = e.evShift.Contains(platform::ssAlt) && e.evShift.Contains(platform::ssLeft);

@@ -29,7 +29,7 @@ uint16_t TMainPom::SetSnap1(TCmdAction* action) {
     TMessageBus& bus = MessageBus();
     if (bus.IsRegistered(bus.MainWindow())) {
         bus.Send(bus.MainWindow(), GDM_SNAPCHANGED, 0, action);
-        if (Disp().HledGlob.HledPar == SnapIntersection && Intersection)
+        if (Disp().HledGlob.HledPar == SnapIntersection)
             Intersection(previous);
     }
     return previous;

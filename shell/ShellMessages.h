@@ -34,7 +34,7 @@ constexpr uint32_t GDM_SHOWQYD2 = 1272;  // command 259
 constexpr uint32_t GDM_FIXKEY = 1282;      // to the helper: one-key fix toggles, wParam 'A', 'D' or 'S'
 constexpr uint32_t GDM_FENCESET = 1340;
 constexpr uint32_t GDM_FENCECLEARED = 1342;
-constexpr uint32_t GDM_FIXDLECLEAR = 1378; // clears the checks of fx_SmerDle2B and fx_SmerDleLine
+constexpr uint32_t GDM_FIXSMEREND = 1378; // to all forms: a direction pick or input ended (wParam result, lParam flags)
 constexpr uint32_t GDM_TBMPOS = 1409;
 
 // Messages of the main window.

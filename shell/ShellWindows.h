@@ -50,6 +50,13 @@ public:
     virtual void ZavrenRastr() {}
 };
 
+// The coordinate-entry dialog.
+class TPointEntryWindow : public TShellWindow {
+public:
+    // Shown modally; the typed point on OK.
+    virtual bool Execute(TDPoint& p) = 0;
+};
+
 // The map-sheet corners window.
 class TMapSheetWindow : public TShellWindow {
 public:
@@ -59,6 +66,7 @@ public:
 
 // Class names of the windows the shell itself asks for.
 inline constexpr const char* WinInfObj = "TFInfObj";
+inline constexpr const char* WinVlozXY = "TFVlozXY"; // "Vložte souřadnice bodu"
 inline constexpr const char* WinEditLyx = "TFEditLyx";
 inline constexpr const char* WinKrovKlad = "TFKrovKlad";
 inline constexpr const char* WinRedukce = "TFRedukce";      // scale reduction of the map projection

@@ -251,9 +251,15 @@ void TMainForm::EndCmd() {
     case CmdNo(TCmd::fnTisk1):
         ShellWindows().Close(WinSetPrn);
         break;
-    case CmdNo(TCmd::fnMereni1):
+    case CmdNo(TCmd::fnMereni1): {
+        TEventRec save;
+        save.ev = GDM_ACCEPT;
+        save.evBroker = &gdb;
+        pom.MerDel(save);
         gdb.KrStat = {};
+        MessageBus().Send(FReceiver, GDM_MARKPOINT, 0);
         break;
+    }
     case CmdNo(TCmd::fnVytycPrv1):
         HideWindow(WinVytPrv1);
         break;

@@ -20,6 +20,7 @@
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_Cmd.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_PICKACTION
 
 #include <QApplication>
 #include <QCursor>
@@ -317,6 +318,9 @@ void TMainForm::CommandEvent(TEventRec& e) {
         pom.GDB->SetSnapEdi(false);
         NastavFlag1001(false);
         return;
+    case CmdNo(TCmd::fnMereni1):
+        pom.MerDel(e);
+        return;
     case CmdNo(TCmd::fnVytycPrv1):
         if (TShellWindow* w = ShellWindows().Find(WinVytPrv1))
             w->CmdEvent(e);
@@ -370,6 +374,25 @@ void TMainForm::CommandPick(uint16_t cmd, const TEventRec& e) {
                 list->Pridej(*first, area, length);
         }
         return;
+    case CmdNo(TCmd::fnInfoKnCUZK): {
+        // The web viewing opens once the click has ended.
+        TGDBroker& gdb = *pom.GDB;
+        auto clickEnds = [&gdb](TEventRec& r) {
+            if (r.ev == GDM_MOUSEUP)
+                gdb.Status = 5;
+        };
+        if (!left)
+            return;
+        if (g && g != pom.PomEdit) {
+            if (pom.CekejNeco(clickEnds))
+                MessageBus().Post(FReceiver, GDM_PICKACTION, 4);
+        } else if (CmdLst().Fn(TCmd::fnKnWMS)->Checked()) {
+            pom.GlobXY = e.evP;
+            if (pom.CekejNeco(clickEnds))
+                MessageBus().Post(FReceiver, GDM_PICKACTION, 8);
+        }
+        return;
+    }
     default:
         return;
     }

@@ -15,7 +15,6 @@ using platform::TShiftState;
 
 namespace {
 
-constexpr uint8_t FixDirection = 1, FixAuto = 2, FixLength = 16;
 constexpr uint16_t StatClosing = 8;
 
 // An event the broker gets from the keyboard, for a view or for none.
@@ -43,7 +42,6 @@ TGDView* TMainForm::ViewUnderPointer() const {
 void TMainForm::MapKey(uint16_t key, TShiftState shift) {
     TMainPom& pom = MainPom();
     TGDBroker& gdb = *pom.GDB;
-    const uint8_t fix = pom.FixEdLineStat();
     switch (key) {
     case vk::Ctrl:
     case vk::Alt:
@@ -53,13 +51,9 @@ void TMainForm::MapKey(uint16_t key, TShiftState shift) {
             KeyEvent(GDM_KEYDOWN, key, shift, v);
         return;
     case 'A':
-        pom.SetFixEdLineStat(fix & FixAuto ? fix & ~(FixAuto | FixDirection) : fix | FixAuto);
-        return;
     case 'S':
-        pom.SetFixEdLineStat(fix ^ FixDirection);
-        return;
     case 'D':
-        pom.SetFixEdLineStat(fix ^ FixLength);
+        pom.FixKey(key);
         return;
     case 'C':
         gdb.Status = StatClosing;

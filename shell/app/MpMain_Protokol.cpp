@@ -145,6 +145,20 @@ void TProtokolText::PrnCancel() {
     FPrn_Start = 0;
 }
 
+void TProtokolText::AddToLine(int32_t index, const std::string& text) {
+    const int32_t lines = LineCount();
+    if (lines == 0)
+        return;
+    const bool readOnly = FReadOnly;
+    FReadOnly = false;
+    BeginUpdate();
+    QTextCursor c(FDoc.findBlockByNumber(index < 0 || index >= lines ? lines - 1 : index));
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.insertText(Q(text));
+    FReadOnly = readOnly;
+    EndUpdate();
+}
+
 void TProtokolText::PrnLastDel() {
     const bool readOnly = FReadOnly;
     FReadOnly = false;
@@ -482,6 +496,7 @@ void TFProtokol::Bind(TMainPom& pom) {
     pom.DoPrnEnd = [this] { FText->PrnEnd(); };
     pom.DoPrnCancel = [this] { FText->PrnCancel(); };
     pom.DoPrnLastDel = [this] { FText->PrnLastDel(); };
+    pom.DoPrnAddToLine = [this](int32_t index, const std::string& text) { FText->AddToLine(index, text); };
     pom.DoPrnEditDisable = [this] { FText->SetReadOnly(true); };
     pom.DoPrnEditEnable = [this] { FText->SetReadOnly(false); };
     pom.DoPrnBeginUpdate = [this] {
@@ -498,6 +513,7 @@ void TFProtokol::Unbind(TMainPom& pom) {
     pom.DoAddPrn = nullptr;
     pom.DoPrnStart = nullptr;
     pom.DoPrnPost = pom.DoPrnEnd = pom.DoPrnCancel = pom.DoPrnLastDel = nullptr;
+    pom.DoPrnAddToLine = nullptr;
     pom.DoPrnEditDisable = pom.DoPrnEditEnable = pom.DoPrnBeginUpdate = pom.DoPrnEndUpdate = nullptr;
 }
 

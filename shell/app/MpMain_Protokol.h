@@ -54,6 +54,8 @@ public:
     void PrnEnd();
     void PrnCancel();
     void PrnLastDel();
+    // Text appended to a line (from 0; negative: the last one).
+    void AddToLine(int32_t index, const std::string& text);
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool value);
     void BeginUpdate() { ++FUpdateCount; }

@@ -351,7 +351,7 @@ TEST_F(ShellTest, FenceMessagesFollowTheActiveFence) {
     t.ActionListFix.FindName("fx_SmerDle2B")->SetChecked(true);
     t.ActionListFix.FindName("fx_SmerDleLine")->SetChecked(true);
     t.ActionListFix.FindName("fx_Smer")->SetChecked(true);
-    platform::MessageBus().Post(p.Receiver(), GDM_FIXDLECLEAR);
+    platform::MessageBus().Post(p.Receiver(), GDM_FIXSMEREND);
     Drain();
     EXPECT_FALSE(t.ActionListFix.FindName("fx_SmerDle2B")->Checked());
     EXPECT_FALSE(t.ActionListFix.FindName("fx_SmerDleLine")->Checked());
@@ -391,20 +391,6 @@ TEST_F(ShellTest, SnapModesKeepExactlyOneChecked) {
     EXPECT_EQ(CheckedSnaps(), 1u);
     EXPECT_EQ(p.SetSnap1(nullptr), 0);
     EXPECT_EQ(Disp().HledGlob.HledPar, 5);
-}
-
-TEST_F(ShellTest, IntersectionStartsItsInputWithThePreviousMode) {
-    CreateShell();
-    TMainPom& p = MainPom();
-    std::vector<uint16_t> inputs;
-    p.Intersection = [&](uint16_t previous) {
-        inputs.push_back(previous);
-        p.SetSnap(previous);
-    };
-    p.SetSnap(6);
-    EXPECT_THAT(inputs, ElementsAre(2));
-    EXPECT_TRUE(CmdLst().Snap(2)->Checked());
-    EXPECT_EQ(CheckedSnaps(), 1u);
 }
 
 TEST_F(ShellTest, SnapWithoutCommandTableChangesNothing) {

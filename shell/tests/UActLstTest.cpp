@@ -297,8 +297,6 @@ TEST_F(ShellTest, SingleHandlersRouteToTheirTargets) {
 
 TEST_F(ShellTest, SnapAndFixActionsRoute) {
     CreateShell();
-    std::vector<uint16_t> fixes;
-    MainPom().OnFixSmer = [&](uint16_t c) { fixes.push_back(c); };
     TFCmdLst& t = CmdLst();
     t.Snap(3)->Execute();
     Drain();
@@ -308,7 +306,7 @@ TEST_F(ShellTest, SnapAndFixActionsRoute) {
     TCmdAction& smer = *t.ActionListFix.FindName("fx_Smer");
     smer.Execute();
     Drain();
-    EXPECT_THAT(fixes, IsEmpty()) << "only while digitizing is checked";
+    EXPECT_EQ(MainPom().FixEdLineStat(), 0) << "only while digitizing is checked";
     EXPECT_TRUE(smer.Checked()) << "the check is automatic";
     t.UpdateActions();
     EXPECT_EQ(smer.ImageIndex(), 141);
@@ -317,8 +315,9 @@ TEST_F(ShellTest, SnapAndFixActionsRoute) {
     smer.Execute();
     t.ActionListFix.FindName("fx_SmerKolmo")->Execute();
     Drain();
-    EXPECT_THAT(fixes, ElementsAre(140, 12));
-    EXPECT_FALSE(smer.Checked());
+    EXPECT_EQ(MainPom().FixEdLineStat(), 1) << "the direction lock";
+    EXPECT_EQ(MainPom().FixSmerStav.Mode, 2) << "perpendicular to an element";
+    EXPECT_TRUE(smer.Checked()) << "the check follows the lock";
     EXPECT_FALSE(t.ActionListFix.FindName("fx_SmerKolmo")->Checked());
 }
 

@@ -1,0 +1,346 @@
+#include "ShellFixture.h"
+
+#include "display/DgContext.h"
+#include "display/DgElem_Entita.h"
+#include "display/GdsPm.h"
+#include "display/tests/DisplayFakes.h"
+#include "foundation/DAGeom.h"
+#include "foundation/SIGLIB_Transf.h"
+#include "pointlists/SezObj0.h" // GDM_MARKPOINT
+#include "shell/ShellMessages.h"
+
+#include <gmock/gmock.h>
+
+#include <numbers>
+#include <stdexcept>
+
+namespace tarvo::test {
+namespace {
+
+using platform::mbLeft;
+using platform::mbRight;
+using platform::MessageBus;
+using platform::ssLeft;
+using ::testing::ElementsAre;
+
+constexpr double Pi = std::numbers::pi;
+constexpr uint32_t QueuedEvent = 0x7F00;
+
+std::vector<double> Corners(const TDRect& r) {
+    return {r.X1, r.Y1, r.X2, r.Y2};
+}
+
+// Numbered points as the finder offers them; the direction of its line elements is Direction.
+class TNumberedPoints : public TGDSource {
+public:
+    TNumberedPoints() : TGDSource("Qyd") {}
+    void SelObjVertData(const TBlizObj& b, const THledRec&, TSelObjVert_2& v, TGDSource*) override {
+        v.StatQ |= 2;
+        v.ElTyp = ElTyp;
+        v.exN.KK = {3, 0};
+        Last = b.o.Data.IDO4;
+    }
+    std::string GdsCbToStr(const TCisloBoduKM*) override { return std::to_string(Last); }
+    bool SmerBlizkyBod(const TObjSelect& o, TDPoint& p, double& sm) override {
+        p = o.Data.P[0];
+        sm = Direction;
+        return true;
+    }
+    uint8_t ElTyp = 2;
+    int64_t Last = 0;
+    double Direction = 0.3;
+};
+
+class InputTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        CreateShell();
+        Queue = MessageBus().Register([this](platform::TMessage& m) {
+            if (m.Msg != QueuedEvent)
+                return;
+            const TEventRec e = std::any_cast<TEventRec>(m.LParam);
+            if (m.WParam)
+                Offer(e.evP, m.WParam);
+            const int32_t x = e.ev == GDM_KEYDOWN ? e.Key : e.evx;
+            B().RegisterMessage(e.ev, x, e.evy, e.evShift, e.evButton, e.evP, e.evSender, 0);
+        });
+    }
+    void TearDown() override {
+        MessageBus().Unregister(Queue);
+        ShellTest::TearDown();
+    }
+    TGDBroker& B() { return *MainPom().GDB; }
+    // Queued for the input's wait; with number, the finder offers that numbered point first.
+    void Post(uint16_t ev, int32_t x, int32_t y, TDPoint p, platform::TShiftState shift = {ssLeft},
+              platform::TMouseButton button = mbLeft, int64_t number = 0, TGDView* sender = nullptr) {
+        TEventRec e;
+        e.ev = ev;
+        e.evx = x;
+        e.evy = y;
+        e.evP = p;
+        e.evShift = shift;
+        e.evButton = button;
+        e.evSender = sender;
+        MessageBus().Post(Queue, QueuedEvent, number, e);
+    }
+    void PostKey(int32_t key) {
+        TEventRec e;
+        e.ev = GDM_KEYDOWN;
+        e.Key = key;
+        MessageBus().Post(Queue, QueuedEvent, 0, e);
+    }
+    void Offer(const TDPoint& p, int64_t number) {
+        TBlizkeGds& f = *Disp().BlizkeGlob;
+        f.Clear();
+        TBlizObj b;
+        b.o.Source = Points.GdsHandle();
+        b.o.Data.IDO4 = number;
+        b.o.Data.P[0] = p;
+        b.o.Data.P[1] = UndefDPoint;
+        THledRec h;
+        h.aHledPar = 2;
+        f.AddBlizObj(b, h);
+    }
+
+    platform::TReceiverId Queue = 0;
+    TNumberedPoints Points;
+};
+
+TEST_F(InputTest, RectangleByTwoClicksOrADrag) {
+    TMainPom& p = MainPom();
+    // Two clicks: the release of the first, 1 pixel away, is no corner.
+    Post(GDM_MOUSEDOWN, 10, 10, {1, 1});
+    Post(GDM_MOUSEUP, 11, 10, {1.1, 1});
+    Post(GDM_MOUSEMOVE, 40, 30, {3, 3}, {});
+    Post(GDM_MOUSEDOWN, 60, 40, {5, 4});
+    ASSERT_TRUE(p.ZadejRectV());
+    EXPECT_THAT(Corners(p.RZoom), ElementsAre(1, 1, 5, 4));
+    // A drag.
+    Post(GDM_MOUSEDOWN, 10, 10, {2, 2});
+    Post(GDM_MOUSEMOVE, 30, 20, {3, 3}, {ssLeft});
+    Post(GDM_MOUSEUP, 60, 40, {7, 0});
+    ASSERT_TRUE(p.ZadejRectV());
+    EXPECT_THAT(Corners(p.RZoom), ElementsAre(2, 0, 7, 2));
+    EXPECT_EQ(B().StatLevel, 0);
+
+    Post(GDM_MOUSEDOWN, 10, 10, {9, 9}, {platform::ssRight}, mbRight);
+    EXPECT_FALSE(p.ZadejRectV()) << "a right press cancels";
+    EXPECT_THAT(Corners(p.RZoom), ElementsAre(2, 0, 7, 2));
+    EXPECT_EQ(B().Status, 0);
+}
+
+TEST_F(InputTest, FrameRefusesWhileRedrawIsBlockedAndCleansUpAfterAFailure) {
+    TMainPom& p = MainPom();
+    B().IncRedrawBlocked();
+    EXPECT_FALSE(p.ZadejRectV());
+    EXPECT_EQ(B().StatLevel, 0) << "nothing pushed";
+    B().DecRedrawBlocked();
+
+    // The interrupted command's rubber band is kept in sight and comes back.
+    TEntita line{};
+    line.eh.EntTyp = et_Line;
+    line.eh.EntSize = static_cast<int32_t>(EntitaNeededSize(et_Line, 0));
+    p.ppu = &line;
+    const size_t marks = Disp().SpomGlob->ElColl().size();
+    Post(GDM_MOUSEMOVE, 1, 1, {1, 1}, {});
+    EXPECT_FALSE(p.CekejNeco([](TEventRec& e) {
+        if (e.ev == GDM_MOUSEMOVE)
+            throw std::runtime_error("handler failed");
+    }));
+    EXPECT_EQ(B().StatLevel, 0) << "popped once";
+    EXPECT_EQ(p.ppu, &line);
+    ASSERT_NE(B().GDSAnim->NewElem(), nullptr);
+    EXPECT_EQ(B().GDSAnim->NewElem()->eh.EntTyp, et_Line);
+    EXPECT_EQ(Disp().SpomGlob->ElColl().size(), marks) << "its copy is gone";
+    p.ppu = nullptr;
+}
+
+TEST_F(InputTest, PanArrowPansByTheRoundedDifferenceOfItsEnds) {
+    TFakeControl control; // 200 x 100
+    TFakeView v(&control);
+    B().AddGDV(&v);
+    v.WorldToCan = {0, 10, 0, 0, 0, -10}; // 10 pixels a metre, y up
+    Post(GDM_MOUSEDOWN, 100, 50, {10, -5});
+    Post(GDM_MOUSEUP, 130, 40, {13.04, -3.96});
+    MainPom().ZadejPanSip();
+    ASSERT_EQ(control.Pointer.size(), 1u);
+    EXPECT_EQ(control.Pointer[0], (platform::TPoint{100, 50})) << "from the view's centre";
+    EXPECT_THAT(v.Pans, ElementsAre(std::pair{30, -10}));
+}
+
+TEST_F(InputTest, DistanceFromAGivenPointToANumberedOne) {
+    TMainPom& p = MainPom();
+    Post(GDM_MOUSEDOWN, 5, 5, {50, 50}); // no candidate: not taken
+    Post(GDM_MOUSEDOWN, 5, 5, {13, 14}, {ssLeft}, mbLeft, 7);
+    TDPoint r{10, 10};
+    ASSERT_TRUE(p.ZadejSmDel(r, true));
+    EXPECT_DOUBLE_EQ(r.X, 5);
+    EXPECT_DOUBLE_EQ(r.Y, AzimuthDP({10, 10}, {13, 14}));
+    EXPECT_DOUBLE_EQ(p.ActDel, 5);
+    EXPECT_EQ(p.FixSmerStav.Flags & (FixInputDone | FixInputEnded), FixInputDone | FixInputEnded);
+
+    PostKey(27);
+    EXPECT_FALSE(p.ZadejSmDel(r, false));
+    EXPECT_EQ(p.FixSmerStav.Flags & FixInputDone, 0u);
+    EXPECT_NE(p.FixSmerStav.Flags & FixInputEnded, 0u);
+}
+
+TEST_F(InputTest, IntersectionPutsTheSearchStateBackAfterACancel) {
+    TMainPom& p = MainPom();
+    p.Cmd = 62;
+    p.SetSnap(2);
+    LibTypeCtx().HledTypAkt = 0x33;
+    PostKey(27);
+    p.SetSnap(6);
+    EXPECT_EQ(Disp().HledGlob.HledPar, 2);
+    EXPECT_TRUE(CmdLst().Snap(2)->Checked());
+    EXPECT_FALSE(CmdLst().Snap(6)->Checked());
+    EXPECT_EQ(LibTypeCtx().HledTypAkt, 0x33);
+    EXPECT_EQ(p.Cmd, 62);
+    EXPECT_EQ(B().StatLevel, 0);
+}
+
+// The protocol lines the measuring writes.
+struct TProtocol {
+    explicit TProtocol(TMainPom& p) {
+        p.DoAddPrn = [this](bool, const std::string& t) { Lines.push_back(t); };
+        p.DoPrnStart = [this](const std::string& t) { Lines.push_back("[" + t + "]"); };
+        p.DoPrnAddToLine = [this](int32_t, const std::string& t) { Lines.back() += t; };
+        p.DoPrnLastDel = [this] { Lines.pop_back(); };
+    }
+    std::vector<std::string> Lines;
+};
+
+TEST_F(InputTest, MeasuringWritesItsProtocol) {
+    TMainPom& p = MainPom();
+    TProtocol prn(p);
+    auto press = [&](TDPoint at, int64_t number) {
+        Offer(at, number);
+        TEventRec e;
+        e.ev = GDM_MOUSEDOWN;
+        e.evP = at;
+        e.evShift = {ssLeft};
+        p.MerDel(e);
+    };
+    press({0, 0}, 1);
+    EXPECT_EQ(B().KrStat, TKrStat::FromBits(23));
+    press({0.003, 0.003}, 9); // 4 mm away
+    press({0, 4}, 2);
+    press({3, 4}, 3);
+    EXPECT_EQ(B().KrStat, TKrStat::FromBits(31));
+    TEventRec close;
+    close.ev = GDM_CLOSEPOLY;
+    p.MerDel(close);
+    EXPECT_THAT(prn.Lines,
+                ElementsAre("[Měření délek]",
+                            " Označení            Y           X      KK     Délka     Celkem   Plocha[m2]     "
+                            "Jižník Vybočení<=0,01",
+                            "           1        0.00        0.00 3       0.00",
+                            "           2        4.00        0.00 3        4.00       4.00                "
+                            "100.0000",
+                            "           3        4.00        3.00 3        3.00       7.00          6.00    0.0000",
+                            "Uzavřeno         5.00      12.00          6.00  259.0334"));
+    EXPECT_EQ(p.aC.Stat, 0);
+    EXPECT_EQ(B().KrStat, TKrStat::FromBits(19));
+}
+
+TEST_F(InputTest, TakingBackTheOnlyPointKeepsTheNextPointStep) {
+    TMainPom& p = MainPom();
+    TProtocol prn(p);
+    Offer({1, 2}, 5);
+    TEventRec e;
+    e.ev = GDM_MOUSEDOWN;
+    e.evShift = {ssLeft};
+    p.MerDel(e);
+    Main->Messages.clear();
+    e.ev = GDM_UNDOVERT;
+    p.MerDel(e);
+    EXPECT_EQ(p.aC.Stat, 1);
+    EXPECT_TRUE(p.MerBody.empty());
+    EXPECT_THAT(Main->WParams(GDM_MARKPOINT), ElementsAre(0)) << "the mark hidden";
+    EXPECT_EQ(prn.Lines.size(), 2u) << "the point's line is gone";
+    EXPECT_EQ(B().KrStat, TKrStat::FromBits(19));
+}
+
+TEST_F(InputTest, FixedDirectionIsNormalisedWithItsPrincipalDirections) {
+    TMainPom& p = MainPom();
+    p.SetFix_Smer(2 * Pi - 0.5e-9);
+    EXPECT_EQ(p.FixSmerStav.Smer, 0);
+    EXPECT_EQ(B().Fix_Smer, 0);
+    EXPECT_THAT(p.FixSmerStav.Hlavni, ElementsAre(0, Pi / 2, Pi, 3 * Pi / 2));
+    p.SetFix_Smer(3 * Pi);
+    EXPECT_NE(p.FixSmerStav.Flags & FixSmerChanged, 0u);
+    EXPECT_NEAR(p.FixSmerStav.Hlavni[0], 0, 1e-12);
+}
+
+TEST_F(InputTest, LocksToggleWithTheirChecksAndColourThePerpendicularMark) {
+    TMainPom& p = MainPom();
+    TGDSpom& s = *Disp().SpomGlob;
+    s.SmerKolmo = s.AddPunkt({0, 0}, 5, 3, 0, 1, 1, 0, 0);
+    TCmdAction* automatic = CmdLst().ActionListFix.FindName("fx_SmerAuto");
+    struct TStep {
+        uint16_t cmd;
+        uint8_t flags;
+        uint8_t colour;
+    } steps[] = {{140, 1, 5}, {138, 3, 14}, {140, 2, 9}, {138, 0, 5}};
+    for (const TStep& st : steps) {
+        p.FixSmerCmd(st.cmd, CmdLst().ActionListFix.FindTag(st.cmd));
+        EXPECT_EQ(p.FixEdLineStat(), st.flags) << st.cmd;
+        EXPECT_EQ(s.SmerKolmo->ElColor(), st.colour) << st.cmd;
+    }
+    p.FixSmerCmd(138, automatic);
+    EXPECT_TRUE(automatic->Checked());
+    p.SetFixEdLineStat(3);
+    p.FixSmerCmd(138, automatic);
+    EXPECT_EQ(p.FixEdLineStat(), 0) << "the automatic lock takes the direction lock with it";
+    EXPECT_FALSE(automatic->Checked());
+
+    p.SetDigitalizace(true);
+    p.SetFixEdLineStat(1 | 2 | 16);
+    p.SetFixAutoSmer(true);
+    EXPECT_NE(LibTypeCtx().HledTypZakl & 0x4000, 0);
+    p.SetDigitalizace(false);
+    EXPECT_EQ(p.FixEdLineStat(), 0);
+    EXPECT_FALSE(p.FixAutoSmer);
+    EXPECT_EQ(LibTypeCtx().HledTypZakl & 0x4000, 0);
+}
+
+TEST_F(InputTest, SameDirectionCommandTwiceSwitchesItOff) {
+    TMainPom& p = MainPom();
+    p.FixSmerCmd(11, nullptr);
+    EXPECT_EQ(p.FixSmerStav.Mode, 1);
+    p.FixSmerCmd(12, nullptr);
+    EXPECT_EQ(p.FixSmerStav.Mode, 2);
+    p.FixSmerCmd(12, nullptr);
+    EXPECT_EQ(p.FixSmerStav.Mode, 0);
+}
+
+TEST_F(InputTest, APickOnALineGivesTheArrowsDirectionTurnedRound) {
+    TMainPom& p = MainPom();
+    auto pick = [&] {
+        p.FixSmerCmd(11, nullptr);
+        TEventRec e;
+        e.ev = GDM_MOUSEMOVE;
+        EXPECT_FALSE(p.GetFixSmer(e, &Points));
+        Offer({10, 10}, 4);
+        e.ev = GDM_MOUSEDOWN;
+        e.evShift = {ssLeft};
+        e.evP = {10, 10};
+        EXPECT_FALSE(p.GetFixSmer(e, &Points));
+        EXPECT_NE(p.FixSmerStav.Flags & FixPicked, 0u);
+        e.ev = GDM_MOUSEMOVE;
+        e.evP = PolarniBod({10, 10}, {20, 0.3}); // ahead along the line
+        p.GetFixSmer(e, &Points);
+        e.ev = GDM_MOUSEDOWN;
+        return p.GetFixSmer(e, &Points);
+    };
+    EXPECT_TRUE(pick());
+    EXPECT_NEAR(B().Fix_Smer, 0.3 + Pi, 1e-12);
+    EXPECT_EQ(p.FixSmerStav.Mode, 0);
+    EXPECT_EQ(Disp().HledGlob.HledPar, 2) << "vertex snap after the pick";
+    EXPECT_FALSE(pick()) << "the same direction again changes nothing";
+}
+
+} // namespace
+} // namespace tarvo::test
