@@ -168,15 +168,25 @@ void TMainOpen::NotesUnderEdit(const std::string& name) {
     ShowOpenedData();
 }
 
-void TMainOpen::PoznOpen() {
-    TMainPom& pom = MainPom();
+namespace {
+
+// The file dialog of notes: its title, in the data folder.
+TFileDialogSpec NotesDialog(const char* title) {
     TFileDialogSpec spec;
-    spec.Title = "Otevření souboru grafických poznámek";
+    spec.Title = title;
     spec.DefaultExt = "POG";
     spec.Filter = NotesFilter;
-    spec.InitialDir = pom.DataPath;
+    spec.InitialDir = MainPom().DataPath;
+    return spec;
+}
+
+} // namespace
+
+void TMainOpen::PoznOpen() {
+    TMainPom& pom = MainPom();
     FDropEnabled = false;
-    const std::optional<TOpenChoice> choice = ShellDialogs().OpenFiles(spec, false);
+    const std::optional<TOpenChoice> choice =
+        ShellDialogs().OpenFiles(NotesDialog("Otevření souboru grafických poznámek"), false);
     FDropEnabled = true;
     if (!choice || choice->Files.empty())
         return;
@@ -203,13 +213,8 @@ void TMainOpen::PoznOpen() {
 }
 
 void TMainOpen::PoznZaloz() {
-    TMainPom& pom = MainPom();
-    TFileDialogSpec spec;
-    spec.Title = "Založení souboru grafických poznámek";
-    spec.DefaultExt = "POG";
-    spec.Filter = NotesFilter;
-    spec.InitialDir = pom.DataPath;
-    const std::optional<std::string> name = ShellDialogs().SaveFileName(spec);
+    const std::optional<std::string> name =
+        ShellDialogs().SaveFileName(NotesDialog("Založení souboru grafických poznámek"));
     if (!name)
         return;
     InitDataLoadPar(FileExtVersion(UpperExt(*name)), 8, false);

@@ -5,6 +5,7 @@
 
 #include "GdsFontFixtures.h"
 #include "display/DGBroker_View.h"
+#include "display/DGData_S.h"
 #include "display/DgData_D.h"
 #include "display/DgData_V.h"
 #include "display/DgElem.h"
@@ -341,8 +342,16 @@ private:
     }
 };
 
+// A point list with the display core's defaults, whose point numbers the work drawing writes.
+class TPointListSourceForFonts : public TGDSourceS {
+public:
+    TPointListSourceForFonts() : TGDSourceS("Sez") { InitDefSezPar(1, 0); }
+    using TGDSourceS::txxcb;
+};
+
 using ShippedDgnSourceTest = ShippedSourceTest<TDgnSourceForFonts>;
 using ShippedVectorSourceTest = ShippedSourceTest<TVectorSourceForFonts>;
+using ShippedPointListTest = ShippedSourceTest<TPointListSourceForFonts>;
 
 TEST_F(ShippedDgnSourceTest, ADgnTextOfAnUnknownFontIsWrittenInFontZero) {
     // Font 3 (not in the library), sizes 3 by 3, no rotation, at (100, 100).
@@ -392,6 +401,15 @@ TEST_F(ShippedVectorSourceTest, AFramedTextIsWrittenAndFramed) {
         InkWithoutAndWith([&] { src.DrawTextQYD(tx, {10, 15}, "Kůň", 0, 0, 0); });
     EXPECT_TRUE(without.empty());
     ExpectTextNear(without, with, 108, 122, 55);
+}
+
+TEST_F(ShippedPointListTest, APointNumberIsWrittenInFont201) {
+    ASSERT_EQ(src.txxcb.fn, 201);
+    const auto [without, with] = InkWithoutAndWith([&] {
+        src.DrawTextQYD(src.txxcb, {10, 15}, "1234", 0, 0, 0);
+    });
+    EXPECT_TRUE(without.empty());
+    ExpectTextNear(without, with, 104, 136, 40);
 }
 
 } // namespace

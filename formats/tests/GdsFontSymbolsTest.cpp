@@ -9,10 +9,12 @@
 #include "platform/Bitmap.h"
 #include "platform/ImageFile.h"
 #include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds_Znacky.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -28,6 +30,22 @@ const fontc::TSymbolSource& Source() {
     static const fontc::TSymbolSource src =
         fontc::ReadSymbolSource(std::string(TARVO_GDSFONT_ASSETS) + "/symbols/cadastre.sym");
     return src;
+}
+
+// The names listed as having no symbol yet ("NAME | reason").
+std::set<std::string> Unfigured() {
+    std::set<std::string> names;
+    std::ifstream in(std::string(TARVO_GDSFONT_ASSETS) + "/symbols/unfigured.txt");
+    for (std::string line; std::getline(in, line);) {
+        const size_t bar = line.find(" | ");
+        if (line.empty() || line[0] == '#' || bar == std::string::npos)
+            continue;
+        std::string name = line.substr(0, bar);
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+            name = name.substr(1, name.size() - 2);
+        names.insert(name);
+    }
+    return names;
 }
 
 using TInk = std::set<std::pair<int, int>>;
@@ -98,6 +116,27 @@ TEST_F(ShippedSymbolTest, EveryNameFindsItsId) {
     }
     EXPECT_EQ(byName.size(), Source().Symbols.size());
     EXPECT_EQ(lib->IndexOfMpSymb(ZnanByCode, "2.01"), 201);
+}
+
+// Every name the work drawing gives a code, in both appearances and all groups, is a symbol of 203 or
+// listed without a figure; the listed ones have none; a symbol's stored identifier names it.
+TEST_F(ShippedSymbolTest, EveryNameOfTheDrawingCodesIsShippedOrListed) {
+    const std::set<std::string> listed = Unfigured();
+    std::set<std::string> named, missing;
+    for (int32_t a : {0, 2})
+        for (int32_t code = 1; code <= 20000; ++code)
+            if (const std::string n = JmenoZnackyDleKodu(Znan, code, a, 15).Name; !n.empty()) {
+                named.insert(n);
+                if (lib->IndexOfMpSymb(Znan, n) < 0 && !listed.count(n))
+                    missing.insert(n);
+            }
+    EXPECT_TRUE(missing.empty()) << "neither drawn nor listed: " << *missing.begin();
+    for (const std::string& n : listed) {
+        EXPECT_LT(lib->IndexOfMpSymb(Znan, n), 0) << n << " is drawn: take it off the list";
+        EXPECT_TRUE(named.count(n)) << n << " is no name of the drawing codes";
+    }
+    for (const fontc::TSymbolDef& s : Source().Symbols)
+        EXPECT_EQ(JmenoZnackyDleId(Znan, 32768 + s.Id), s.Name);
 }
 
 TEST_F(ShippedSymbolTest, LineStylesFindTheirMarks) {
