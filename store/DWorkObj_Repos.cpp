@@ -10,6 +10,7 @@
 #include "store/DWorkLyx.h"
 #include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_FastFn.h"
+#include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
 #include "store/DWorkObj_Polyg.h"
 #include "store/DWorkObj_CentrIdx.h"

@@ -871,6 +871,8 @@ public:
     int32_t ProjIndexOf(TElemObj& el);
     // The parcel queries of the store's cadastral database link; none until a link binds them.
     TReposParcelDb* AdoLnk = nullptr;
+    // The drawing's set of closed areas: the last run of the area window or the last area search.
+    std::unique_ptr<TArealObj> PloA;
 
     // The polygon that areas are computed with, made on first use.
     TPolygObj& PolygObj();

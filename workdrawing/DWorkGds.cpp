@@ -58,6 +58,11 @@ void BindWorkGdsHooks() {
         if (auto* p = dynamic_cast<TGdsPoly*>(&g); p && p->Repos())
             p->Repos()->Hdr0.JeToVFK = 1;
     };
+    // A point of a drawing's list is redrawn by the drawing; the list layers draw their points on their own.
+    SezObjHooks().RedrawElem = [](TGDSource& g, const TObjSelect& oi, uint16_t mode, bool doBMP) {
+        if (auto* p = dynamic_cast<TGdsPoly*>(&g))
+            p->RedrawElemMode(nullptr, &oi, mode, doBMP);
+    };
 }
 
 TGdsPoly::~TGdsPoly() {

@@ -26,16 +26,19 @@
 namespace tarvo {
 
 class TAbstractRepos;
+class TArealObj;
 class TElemObj;
 class TGDSpomEl;
 class THledRas_Tree_;
 class TIntersectObj;
 class TMemRec;
 class TObjSelectMem;
+class TPlochyObj0;
 struct TRepStatRec;
 class TWorkWindow;
 struct TDataLoadPar;
 struct TWorkCentrRecM;
+struct TSelObjRecN;
 
 // Open kinds of the main constructor.
 constexpr int32_t otReadOnly = 0;
@@ -85,6 +88,11 @@ bool ZalozitNovyQyd(const std::string& fileName, TReposHdrM1& hdr, std::string& 
 // The appearance colour of a feature name in the 2014 appearances (v 12 and 13): 32 point-field
 // features, 171 structures, 12 cancelled and sketch-3 features; 0 when no rule applies.
 uint8_t BarvaVzhledu(const std::string& name, int32_t v);
+
+// The area-like element types: polygons and areals.
+constexpr bool JePlosnyTyp(int32_t typ) {
+    return typ == 6 || typ == 111 || typ == 114 || typ == 123;
+}
 
 // Binds what the parameter-file reader asks of the stores of work drawings (DgxHooks); the program's
 // start-up calls it.
@@ -214,12 +222,6 @@ public:
     void LyxUndel_ID(TEventRec* TER);
     void SelectPIX(TEventRec*) {}
 
-    // Single-element redraws (DWorkGds_RedrawOne.cpp), in every view that shows the drawing, on the
-    // window (first repainted from the back buffer) or into the back buffer. Nothing when not found.
-    void RedrawElemMode_ID(int32_t ID, uint16_t mode, bool doBMP) override;
-    // el nil: the list point in RedrObj.
-    void RedrawStoreElemMode(TElemObj* el, uint16_t mode, bool doBMP);
-
     // TReposSource
     void MakeFeatureVisible(uint16_t) override {}
     void UpdateViewTree(const TDRect&, bool) override {}
@@ -271,6 +273,32 @@ public:
     TEntita* GetNextElemPrim() override;
     void DrawCurrentElem(uint16_t amode) override;
     void Prekresli(uint16_t aMod);
+    // Each view's window from its back buffer with the list's points on top; the elements are not drawn.
+    void RedrawSource() override;
+    // The area loaded into the set (its work element) with its own header in the fill and colour.
+    void KresliPlochuVyplni(TPlochyObj0& plochy, uint16_t fill, uint8_t color, uint16_t aMod);
+
+    // Single-element redraws and the XOR overlay (DWorkGds_RedrawElem.cpp), in every view that shows the
+    // drawing. DrawElem_ draws on the windows with XorMod as given, DrawEdElem in XOR, DrawElemToBmp
+    // into the back buffers (vertex dots only in mode 0).
+    void DrawElem_(TElemObj* el, uint16_t mode, bool xorFlag);
+    void DrawEdElem(TElemObj* el, uint16_t mode);
+    void DrawElemToBmp(TElemObj* el, uint16_t mode);
+    // An element, a picked list point (bod), or with neither the list point in RedrObj; on the window
+    // the view is first painted from its back buffer. Areas of plain, area and fill features are drawn
+    // again outlined.
+    using TGDSource::RedrawElemMode;
+    void RedrawElemMode(TElemObj* el, const TObjSelect* bod, uint16_t mode, bool doBMP);
+    // The element of that number (also one under edit); nothing when not found.
+    void RedrawElemMode_ID(int32_t ID, uint16_t mode, bool doBMP) override;
+    // The first element of every intersection record (TIntersectRecX) on the windows.
+    void RedrawPrusObj(TMemRec& prus, uint16_t mode);
+    void DrawSelObj(const TObjSelect& oi, uint16_t Mode) override;
+    void RedrawEditElem(uint16_t amode) override;
+    void ReDrawXorCurrView(bool CanInterrupt) override;
+    void ReDrawXor_(bool CanInterrupt) override;
+    // The area of a listed parcel highlighted (colour 13, weight 9; colour 0 when erasing).
+    void Zobraz1AE(const TSelObjRecN& e, bool erase);
 
     // Map symbols and point marks (DWorkGds_ZnackyDraw.cpp). Symbols of an element are collected in
     // MZnS and drawn at its end (VyprazdniZnacky); those with a clearance wait in MOchr and the
@@ -402,6 +430,22 @@ private:
     void DrawByType(TElemObj& el, int32_t typ, uint8_t fill);
     bool TextSwitchOn(int32_t typ) const;
     void StartDrawCursor(TRepStatRec& c, const TDRect& work);
+    // The fills that open tool windows ask for, and the list's points over the work rectangle.
+    void VyplnPrehleduLV(uint16_t aMod);
+    void VyplnPorovnani(uint16_t aMod, const TDRect& work);
+    void VyplnPloch(uint16_t aMod);
+    bool PlochaDleVyplne(TArealObj& plochy, int32_t mode, const std::string& lv);
+    void VyplnPlanu(uint16_t aMod);
+    void KresliBodySeznamu(uint16_t aMod, const TDRect& work);
+    bool UkazujeKresbu(const TGDView& v) const;
+    platform::TPenMode XorPero() const;
+    void AktivujPriznak(const TElemObj& el);
+    // kresli in each view that shows the drawing, with WCan its window image or (doBMP) back buffer.
+    void VPohledech(bool doBMP, const std::function<void(TGDView&)>& kresli);
+    void DoPohledu(TElemObj& el, uint16_t mode, bool doBMP, bool xorFlag);
+    void XorDocasne();
+    void XorSousede();
+    void XorEditovany();
     void DrawStoreElem(TElemObj& el, uint16_t aMod);
     void AddToTree(TElemObj& el);
     void KresliAreal(TElemObj& area);

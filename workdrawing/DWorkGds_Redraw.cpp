@@ -4,6 +4,8 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
+#include "display/GdsHlXY.h"
+#include "pointlists/SezObj0.h"
 #include "store/DWorkObj.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
@@ -96,6 +98,7 @@ void TGdsPoly::Prekresli(uint16_t aMod) {
     const TDRect work = WorkRect();
     TRepStatRec& c = FObj->dSt;
     TClearOnExit fixGuard{FixDhd};
+    TClearOnExit fillGuard{PltFill};
     const int32_t q = FVlvl->QydVzhled;
 
     if (PltFill) {
@@ -122,6 +125,10 @@ void TGdsPoly::Prekresli(uint16_t aMod) {
         }
         FlushCash();
     }
+    VyplnPrehleduLV(aMod);
+    VyplnPorovnani(aMod, work);
+    VyplnPloch(aMod);
+    VyplnPlanu(aMod);
     PltFill = false;
 
     StartDrawCursor(c, work);
@@ -154,8 +161,36 @@ void TGdsPoly::Prekresli(uint16_t aMod) {
     FlushCash();
     KresliOdlozeneZnacky();
     MalujBod = true;
+    KresliBodySeznamu(aMod, work);
     if (!FVlvl->LomBody && DelatTecky)
         KresliTecky();
+}
+
+void TGdsPoly::KresliBodySeznamu(uint16_t aMod, const TDRect& work) {
+    TXyzObj0* sez = FObj->XSezObj.get();
+    TGdsHledXY* ind = sez ? sez->HledInd() : nullptr;
+    if (!ind)
+        return;
+    ind->StartInRect(work);
+    while (ind->NextFromRect(RedrObj.Data))
+        DrawElement(static_cast<TElemObj*>(nullptr), aMod);
+}
+
+void TGdsPoly::RedrawSource() {
+    TGDBroker* b = BRO();
+    if (!b || b->Destroying())
+        return;
+    TPassHold<TGDSource> hold(*this);
+    b->ForEachView([&](TGDView* v) {
+        if (Leaving() || b->IndexOf(this) < 0)
+            return false;
+        TPassHold<TGDView> view(*v);
+        v->WCan = v->Can;
+        SetView(v);
+        v->Paint(nullptr);
+        KresliBody();
+        return true;
+    });
 }
 
 void TGdsPoly::DrawStoreElem(TElemObj& el, uint16_t aMod) {

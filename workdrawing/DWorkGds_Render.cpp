@@ -32,10 +32,6 @@ bool Contains(std::string_view s, std::string_view part) {
     return s.find(part) != std::string_view::npos;
 }
 
-bool AreaLike(int32_t typ) {
-    return typ == 6 || typ == 111 || typ == 114 || typ == 123;
-}
-
 // The line style of a style code: the built-in styles are entries 2 to 22 of the map.
 uint16_t StyleOfCode(int32_t code) {
     if (code < 2 || code > 22)
@@ -141,7 +137,7 @@ void TGdsPoly::DrawElement(TElemObj* aObj, uint16_t aMod) {
         return;
     const int32_t typ = el.TypEl();
     Vybrany = el.ElIdx.eStat & 0x2;
-    Plosny = AreaLike(typ);
+    Plosny = JePlosnyTyp(typ);
     if (!SetDhdr(el, Plosny))
         return;
     DrawByType(el, typ, fill);

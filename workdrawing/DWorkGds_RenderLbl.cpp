@@ -1,6 +1,7 @@
 // Labels of the work drawing: parcel-number labels of centroids with their frames, fraction bars and
 // arrows, drawn from the layout the store computes for the view.
 #include "display/DGBroker_View.h"
+#include "display/DgData_Draw.h"
 #include "foundation/SIGLIB.h"
 #include "store/DWorkObj.h"
 #include "workdrawing/DWorkGds.h"
@@ -19,9 +20,7 @@ constexpr int32_t lbKruh = 0x40;
 constexpr int32_t lbPreskrtnuty = 0x80;
 constexpr int32_t lbSipkaCarkovana = 0x0200;
 
-TDPoint Along(const TDPoint& a, const TDPoint& u, double d) {
-    return {a.X + u.X * d, a.Y + u.Y * d};
-}
+using drawprim::Along;
 
 } // namespace
 

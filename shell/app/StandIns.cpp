@@ -48,7 +48,6 @@ const std::vector<TStandInName>& TStandIns::Names() {
         {"database layers and registers", "DgnGdsHooks.CreateDbLink"},
         {"database layers and registers", "DgnGdsHooks.Registry"},
         {"work drawing", "SezObjHooks.JeSeznamVrstva"},
-        {"work drawing", "SezObjHooks.RedrawElem"},
         {"appearance and feature editors", "ReposPorts.TestujHesla"},
         {"appearance and feature editors", "ReposPorts.VybFeat"},
         {"element store", "ReposPorts.InitIsEdLineVFK"},
@@ -83,7 +82,6 @@ void TStandIns::Bind() {
     s.JeSeznamVrstva = [](const TGDSource&) { return false; };
     s.SezPreh = [](TXyzObj0&) -> TSezOkno* { return nullptr; };
     s.SelVyb = [](TXyzObj0&) -> TSezOkno* { return nullptr; };
-    s.RedrawElem = [](TGDSource&, const TObjSelect&, uint16_t, bool) {};
     s.Kolize = [](TXyzObj0&, const TDSezRec_2&, const TDSezRec_2&, int32_t, const std::string&,
                   const std::string&, TDSezRec_2&) { return 2; }; // cancelled: nothing is overwritten
 

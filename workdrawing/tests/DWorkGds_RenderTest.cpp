@@ -233,17 +233,6 @@ TEST_F(WorkGdsRenderTest, HatchStrokes) {
     EXPECT_EQ(Draw(*hatch(40)), 0u) << "no hatches in appearance 1";
 }
 
-// The font library's texts with their justification codes.
-class TTextLog : public TFakeFontLib {
-public:
-    void GdsTextMP(TGDSource* gds, const TGdsTxParam& t, const TDPoint& P, const std::string& Tx,
-                   double Rot) override {
-        TFakeFontLib::GdsTextMP(gds, t, P, Tx, Rot);
-        Texts.push_back(Tx + "@" + std::to_string(t.fc));
-    }
-    std::vector<std::string> Texts;
-};
-
 TEST_F(WorkGdsRenderTest, ParcelLabels) {
     auto* lib = new TTextLog;
     SetGdsFontLib(std::unique_ptr<TGdsResFont>(lib));

@@ -151,6 +151,8 @@ public:
 
     // Makes the application's window of the class exist.
     void Open(const std::string& cls) { FApp[cls] = std::make_unique<TWindow>(*this, cls); }
+    // The application's window of the class is w (a test's port of that class).
+    void Put(const std::string& cls, std::unique_ptr<TWorkWindow> w) { FApp[cls] = std::move(w); }
     TWorkWindow* AppWindow(std::string_view cls, bool create) override {
         auto it = FApp.find(std::string(cls));
         if (it != FApp.end())
@@ -171,7 +173,7 @@ public:
     int32_t EditFormAnswer = 0;
 
 private:
-    std::map<std::string, std::unique_ptr<TWindow>> FApp;
+    std::map<std::string, std::unique_ptr<TWorkWindow>> FApp;
 };
 
 // Two map views of the broker at 1:1000 with ten pixels per metre, the first on a black background,

@@ -5,7 +5,12 @@
 
 #include "display/DgCash.h"
 #include "display/DgContext.h"
+#include "display/tests/FakeFontLib.h"
+#include "platform/testsupport/CanvasRecording.h"
 #include "platform/Canvas.h"
+
+#include <string>
+#include <vector>
 
 namespace tarvo::test {
 
@@ -23,5 +28,21 @@ inline void UnbindCashOutputs() {
     Disp().CashPolyPolyline = nullptr;
     Disp().CashPolyPolygon = nullptr;
 }
+
+// The font library's texts with their justification codes ("text@code"); with a canvas, each text's
+// place among the canvas's calls as well (Before: the calls recorded before it).
+class TTextLog : public TFakeFontLib {
+public:
+    void GdsTextMP(TGDSource* gds, const TGdsTxParam& t, const TDPoint& P, const std::string& Tx,
+                   double Rot) override {
+        TFakeFontLib::GdsTextMP(gds, t, P, Tx, Rot);
+        Texts.push_back(Tx + "@" + std::to_string(t.fc));
+        if (Can)
+            Before.push_back(Can->Calls.size());
+    }
+    std::vector<std::string> Texts;
+    std::vector<size_t> Before;
+    const platform::TRecordingCanvas* Can = nullptr;
+};
 
 } // namespace tarvo::test
