@@ -37,6 +37,9 @@ class TPlochyObj0;
 struct TRepStatRec;
 class TWorkWindow;
 struct TDataLoadPar;
+class TCadastralDb;
+class TWorkDataLoad;
+struct TDefTopoRec;
 struct TWorkCentrRecM;
 struct TSelObjRecN;
 
@@ -125,6 +128,14 @@ public:
     void DgnOriginToHdr(const std::string& dgnFile, int32_t rounding);
     // Writes the parameter file ".DGX" of the drawing vyk linked to the VFK database db.
     void CreateAdoDgx(const std::string& db, const std::string& vyk, int32_t KU, int32_t En_KU);
+    // The work folder "WorkGds" beside the drawing with the template files written into it (wDir with a
+    // trailing delimiter); false with an empty wDir when the folder cannot be made.
+    bool SaveAsWork(std::string& wDir);
+    // Copies the lines of Source that Topo selects (Rozloz: lines and areas in segments) into this
+    // drawing, with the source's features (OrigFea) or aFNew's, AOrigID marking each copy with the
+    // source element's number. Always -1.
+    int32_t CopyFrom(TGdsPoly* Source, const TDefTopoRec& Topo, bool Rozloz, bool AOrigID,
+                     const TFeatureRec& aFNew, bool OrigFea);
     // Backs up the drawing and its list (backup kind BackT) and the work databases of the drawing under
     // edit; nothing for a read-only drawing.
     void Backup(int32_t BackT);
@@ -386,7 +397,15 @@ private:
     struct TOpenKind;
     // The steps of the constructors.
     void OpenMain(const std::string& aFileName, const std::string& FeaLyx, int32_t TypOpen, TSezTyp Qyd_2,
-                  bool JeTarvo, bool Ticho);
+                  bool JeTarvo, bool Ticho, TDataLoadPar& Dlp, const TGDBroker* aOwner);
+    // The import kinds (DWorkGds_Import.cpp).
+    void OpenImport(int32_t kind, const std::string& fileName, const std::string& FeaLyx, bool Ticho,
+                    TDataLoadPar& Dlp, int32_t workInt);
+    void SaveDgnProtocol(TWorkDataLoad& loader);
+    void PrepareVfkDb(TCadastralDb& dm, const std::string& dbFile, int32_t workInt, bool& iskn, int32_t& ku);
+    void DecideVfkEditMode(TCadastralDb& dm, bool iskn, int32_t ku);
+    void OpenNewPog(const std::string& fileName, const std::string& FeaLyx);
+    std::string HdrLokalita() const;
     void OpenAux(TGdsPoly& aOwner, const std::string& aFileName);
     void OpenTemplate(TGdsPoly& aOwner, const std::string& WDir, const std::string& aFileName);
     void CreateLyxFeat();

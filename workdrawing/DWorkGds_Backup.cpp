@@ -1,8 +1,9 @@
 // Backups of a work drawing: the drawing and its coordinate list into the backup archive, and the
-// work databases of the drawing under edit beside them.
+// work databases of the drawing under edit beside them; the work folder of template files.
 #include "workdrawing/DWorkGds.h"
 
 #include "foundation/DSysUtil_Backup.h"
+#include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_HourGlass.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -13,6 +14,8 @@
 #include "workdrawing/MainPomPort.h"
 
 #include <zip.h>
+
+#include <cstdio>
 
 namespace tarvo {
 
@@ -83,6 +86,23 @@ void TGdsPoly::Backup(int32_t BackT) {
     }
     if (!dbs.empty())
         AddToArchive(zipName, dbs);
+}
+
+bool TGdsPoly::SaveAsWork(std::string& wDir) {
+    wDir.clear();
+    const std::string dir = AddPathDelim(platform::ExtractFilePath(SourceName()) + "WorkGds");
+    if (!platform::DirectoryExists(dir) && !platform::ForceDirectories(dir))
+        return false;
+    wDir = dir;
+    const int32_t family = FObj ? FObj->Hdr0.TypRepository : 1;
+    const std::string base = dir + platform::ChangeFileExt(platform::ExtractFileName(SourceName()), "");
+    for (const std::string& ext : {QydFileExt(family), XyzFileExt(family), XypFileExt(family), PrnFileExt(family),
+                                   std::string(".dgx"), std::string(".dbf")}) {
+        const std::string stale = platform::FindFileNoCase(base + ext);
+        if (!stale.empty())
+            std::remove(stale.c_str());
+    }
+    return FObj && FObj->SaveToWorkDir(dir);
 }
 
 } // namespace tarvo

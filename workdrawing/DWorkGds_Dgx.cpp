@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "store/DWorkObj_Repos.h"
 
 namespace tarvo {
 
@@ -25,8 +26,8 @@ void TGdsPoly::CreateAdoDgx(const std::string& db, const std::string& vyk, int32
     t += "OrMapa=0\r\n";
     t += "AlterBlackWhite=0\r\n";
     t += "TextyNakonec=0\r\n";
-    if (!FProjName.empty())
-        t += "[PROJEKT]\r\nKresleni=" + MakeAppMacroPath(FProjName) + "\r\n";
+    if (const std::string proj = FObj ? FObj->ProjKresName() : std::string(); !proj.empty())
+        t += "[PROJEKT]\r\nKresleni=" + MakeAppMacroPath(proj) + "\r\n";
     platform::WriteFileAtomic(platform::SideFileName(vykFull, ".DGX"), Utf8ToAnsi(t));
     if (FDgxLoaded && DgxObj())
         DgxObj()->AfterExtSaveToFile();

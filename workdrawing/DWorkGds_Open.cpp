@@ -2,6 +2,7 @@
 // defaults, the new store, the coordinate list and its protocol, and the last steps of every opening.
 #include "workdrawing/DWorkGds.h"
 
+#include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // DefaultDispHdr
 #include "display/DgData_Dgx.h"
 #include "display/DgElem.h" // TGdsComplexElem
@@ -162,10 +163,10 @@ TGdsPoly::TGdsPoly(std::string aSourceType) : TGDSourceS(std::move(aSourceType))
 
 std::unique_ptr<TGdsPoly> TGdsPoly::CreateObj(TGDBroker* aOwner, const std::string& aFileName,
                                               const std::string& FeaLyx, int32_t TypOpen, TSezTyp Qyd_2,
-                                              bool JeTarvo, TDataLoadPar& /*Dlp*/, bool Ticho) {
+                                              bool JeTarvo, TDataLoadPar& Dlp, bool Ticho) {
     TControlsOff controls;
     std::unique_ptr<TGdsPoly> g(new TGdsPoly("QYD"));
-    g->OpenMain(aFileName, FeaLyx, TypOpen, Qyd_2, JeTarvo, Ticho);
+    g->OpenMain(aFileName, FeaLyx, TypOpen, Qyd_2, JeTarvo, Ticho, Dlp, aOwner);
     detail::FinishCreateDS(aOwner, *g);
     return g;
 }
@@ -188,13 +189,9 @@ std::unique_ptr<TGdsPoly> TGdsPoly::CreateObj(TGdsPoly* aOwner, const std::strin
 }
 
 void TGdsPoly::OpenMain(const std::string& aFileName, const std::string& FeaLyx, int32_t TypOpen, TSezTyp Qyd_2,
-                        bool JeTarvo, bool Ticho) {
+                        bool JeTarvo, bool Ticho, TDataLoadPar& Dlp, const TGDBroker* aOwner) {
     if (TypOpen < 0 || TypOpen > 20)
         throw platform::Exception(Format("Neznámý způsob otevření výkresu %d", {TypOpen}));
-    const bool own = TypOpen == otReadOnly || TypOpen == otEdit || TypOpen == otNew || TypOpen == otNewPog ||
-                     TypOpen == otEditPog;
-    if (!own)
-        throw platform::Exception(Format("Způsob otevření výkresu %d nelze použít", {TypOpen}));
 
     PomObj.clear();
     viditelnostPodleVrstev = false;
@@ -248,26 +245,22 @@ void TGdsPoly::OpenMain(const std::string& aFileName, const std::string& FeaLyx,
                 FObj->ZalozXYZ(SourceName(), 0);
             break;
         }
-        case otNewPog: {
+        case otNewPog:
             k.Ref = true;
-            std::string pog = platform::ChangeFileExt(fileName, ".POG");
-            SetSourceName(pog);
-            if (const int32_t scale = ScaleOf(FeaLyx); scale != 0)
-                Hdr.hdrM.MerVyk = scale;
-            if (!WorkGdsPorts().Dialogs->NovyPog(pog, Hdr, FHint))
-                throw platform::Exception(PrerusenoUzivatelem);
-            SetSourceName(pog);
-            FObj = TLyxRepos::CreateNew(SourceName(), Hdr, "$NEFEA");
-            FObj->SetHint(FHint);
-            BindStore();
-            SetSourceType("Gr.pozn");
+            OpenNewPog(fileName, FeaLyx);
             break;
-        }
         case otEditPog:
             k.Ref = true;
             SetSourceName(platform::ChangeFileExt(fileName, ".POG"));
             OpenStore(omExcl);
             SetSourceType("Gr.pozn");
+            break;
+        default:
+            // An import: graphic notes from a DGN are a reference; the land takes get no list.
+            k.Ref = TypOpen == 16;
+            k.New = !k.Ref;
+            k.List = !k.Ref && TypOpen != 19;
+            OpenImport(TypOpen, fileName, FeaLyx, Ticho, Dlp, aOwner ? aOwner->WorkInt : 0);
             break;
         }
     }
@@ -277,6 +270,24 @@ void TGdsPoly::OpenMain(const std::string& aFileName, const std::string& FeaLyx,
     FinishOpen();
     if (!k.Ref)
         AfterOpen(TypOpen, k.List);
+}
+
+void TGdsPoly::OpenNewPog(const std::string& fileName, const std::string& FeaLyx) {
+    std::string pog = platform::ChangeFileExt(fileName, ".POG");
+    SetSourceName(pog);
+    if (const int32_t scale = ScaleOf(FeaLyx); scale != 0)
+        Hdr.hdrM.MerVyk = scale;
+    if (!WorkGdsPorts().Dialogs->NovyPog(pog, Hdr, FHint))
+        throw platform::Exception(PrerusenoUzivatelem);
+    SetSourceName(pog);
+    FObj = TLyxRepos::CreateNew(SourceName(), Hdr, "$NEFEA");
+    FObj->SetHint(FHint);
+    BindStore();
+    SetSourceType("Gr.pozn");
+}
+
+std::string TGdsPoly::HdrLokalita() const {
+    return LokalitaOf(Hdr);
 }
 
 void TGdsPoly::OpenAux(TGdsPoly& aOwner, const std::string& aFileName) {

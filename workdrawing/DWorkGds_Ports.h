@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -117,6 +118,63 @@ public:
     virtual void ReopenTable(TGdsDbLink& link, const std::string& table) = 0;
 };
 
+// The loaders of the data-import subsystem, one a foreign format.
+enum class TImportLoader : uint8_t {
+    Lyx, Dgn, TopArc, DgnSp, Dmt1, Dmt2, VKFADO, Obr, Fyt3, ArcIShp, Dxf, VRS, DgnPog, JmpXML, Jvf, Vfze, Gml
+};
+
+// The feature mappings of the imports (DGN, OBR and Fyt3, DXF).
+enum class TImportMappingKind : uint8_t { Dgn, Fyt, Dxf };
+
+// A feature mapping loaded from its file: linked to the new drawing's catalogue and sorted before the load.
+class TImportMapping {
+public:
+    virtual ~TImportMapping() = default;
+    virtual void LinkLyx(TFeatureQYD* catalogue) = 0;
+    virtual void Sort() = 0;
+    // The rounding the mapping asks for (0 none) and the project drawing it names (empty none).
+    virtual int32_t Rounding() const { return 0; }
+    virtual std::string ProjName() const { return {}; }
+};
+
+// The cadastral data module over a VFK database.
+class TCadastralDb {
+public:
+    virtual ~TCadastralDb() = default;
+    // Opens the database file, the progress shown with the caption; raises what the database raises.
+    virtual void OpenDb(const std::string& file, const std::string& caption) = 0;
+    // The family of the data (1, 2 or 3) and whether they come from the cadastral office.
+    virtual int32_t TestXY_2(bool& iskn) = 0;
+    virtual bool JeDvojiCis(int32_t ku, int32_t defKu, bool defValue) = 0;
+    virtual bool TableExists(const std::string& table) = 0;
+    // The first row of a query by column name; false without one.
+    virtual bool FirstRow(const std::string& sql, std::map<std::string, std::string>& row) = 0;
+};
+
+// An import run: the mapping and kind first, then one loader filling the store.
+class TWorkDataLoad {
+public:
+    virtual ~TWorkDataLoad() = default;
+    virtual void InitFeat(TImportMapping* mapping, int32_t kind) = 0;
+    virtual void Load(TImportLoader loader, TAbstractRepos& sender, const std::string& jmi, const std::string& jmo) = 0;
+    // The protocol lines and the count of elements not converted.
+    virtual std::vector<std::string> PrnList() const { return {}; }
+    virtual int32_t nErrList() const { return 0; }
+    // The shapefile held cadastral parcels.
+    virtual bool JeShpSpi() const { return false; }
+    virtual void SetFDm1(TCadastralDb* /*dm*/) {}
+};
+
+struct TWorkImportPorts {
+    std::function<std::unique_ptr<TWorkDataLoad>()> NewLoader;
+    std::function<std::unique_ptr<TImportMapping>(TImportMappingKind kind, const std::string& file)> LoadMapping;
+    std::function<std::unique_ptr<TCadastralDb>()> NewCadastralDb;
+    // The cadastral-area overview: whether it knows the area, with its double numbering and serial number.
+    std::function<bool(int32_t ku, bool& doubleNumbering, int32_t& serial)> SetKATUZE;
+    // The duplicity check of parcel numbers on a drawing (backup flag, parameter bits).
+    std::function<void(TGdsPoly& drawing, bool bak, int32_t par)> DuplicityKn;
+};
+
 class TWorkWindows {
 public:
     virtual ~TWorkWindows() = default;
@@ -145,6 +203,9 @@ struct TWorkGdsPorts {
     // TYPPPD_KOD of the easement row with the VFK identifier (QmalBremena1 of the cadastral data); false
     // when there is none or nothing is bound.
     std::function<bool(int64_t id, int32_t& typppdKod)> BremenoTyp;
+    // The data-import subsystem and what imports ask of the cadastral layers; an unbound loader makes
+    // every import kind refuse.
+    TWorkImportPorts Import;
 };
 
 // The bound ports; stand-ins where nothing is bound.

@@ -2,6 +2,7 @@
 
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Path.h"
+#include "store/DWorkObj_Repos.h"
 
 namespace tarvo::test {
 namespace {
@@ -22,6 +23,12 @@ TEST_F(WorkGdsDgxTest, VfkDatabaseParameterFile) {
     g->CreateAdoDgx(Path("db/kn.sqlite"), Path("vykresy/a/Y.QYD2"), 1, 2);
     const std::string y = TTestDir::Read(Path("vykresy/a/Y.DGX"));
     EXPECT_NE(y.find("\r\nDATABASE=..\\..\\db\\kn.sqlite\r\n"), std::string::npos) << y;
+
+    // With a project drawing of the store, named within the program folder.
+    g->Repos()->SetProjKresName(Write("app/PROJ.KRL", ""));
+    g->CreateAdoDgx(Path("db/kn.sqlite"), Path("db/X.QYD2"), 600016, 42);
+    const std::string p = TTestDir::Read(Path("db/x.dgx"));
+    EXPECT_NE(p.find("TextyNakonec=0\r\n[PROJEKT]\r\nKresleni=$(APP)\\PROJ.KRL\r\n"), std::string::npos) << p;
 }
 
 } // namespace

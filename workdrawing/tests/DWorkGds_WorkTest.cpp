@@ -4,6 +4,9 @@
 #include "foundation/DSysUtil_Backup.h"
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h"
+#include "store/DWorkLyx_Repos.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -46,6 +49,88 @@ TEST_F(WorkGdsWorkTest, CentroidWindowIsMadeOnce) {
     g->ShowCentrInfo();
     EXPECT_EQ(Windows.Log, (std::vector<std::string>{"TFCentrInfo Create", "TFCentrInfo SetOwn", "TFCentrInfo Show",
                                                      "TFCentrInfo SetOwn", "TFCentrInfo Show"}));
+}
+
+
+// The work folder beside the drawing holds its template files; a temporary drawing opens from them.
+TEST_F(WorkGdsWorkTest, WorkCopyAndTheDrawingMadeFromIt) {
+    auto g = Open(Path("W.QYD2"), otNew, Catalogue({Feature(1, 2, "Hranice")}), ss_qyd2);
+    Write("WorkGds/W.dgx", "stale");
+    std::string wDir = "x";
+    ASSERT_TRUE(g->SaveAsWork(wDir));
+    EXPECT_EQ(wDir, Path("WorkGds/"));
+    EXPECT_FALSE(FileExists(Path("WorkGds/W.dgx"))) << "stale files of the drawing's name go";
+    EXPECT_TRUE(FileExists(Path("WorkGds/TmpGds.QYD2")));
+    auto t = TGdsPoly::CreateObj(g.get(), wDir, Path("T.QYD2"));
+    EXPECT_EQ(t->Repos()->OpenMode(), omExcl);
+    EXPECT_EQ(t->Repos()->Hint(), "xxxxxxxxxxx");
+
+    // A file where the folder should be.
+    Root.Dir("blok");
+    Write("blok/WorkGds", "file");
+    auto b = Open(Path("blok/B.QYD2"), otNew, Catalogue({Feature(1, 2, "Hranice")}), ss_qyd2);
+    wDir = "x";
+    EXPECT_FALSE(b->SaveAsWork(wDir));
+    EXPECT_EQ(wDir, "");
+}
+
+// Lines and areas of another drawing copied in segments: one a ring edge, none between the rings.
+TEST_F(WorkGdsWorkTest, CopyingInSegments) {
+    const std::string cat = Catalogue({Feature(1, 2, "Hranice")});
+    auto src = Open(Path("S.QYD2"), otNew, cat, ss_qyd2);
+    auto dst = Open(Path("D.QYD2"), otNew, cat, ss_qyd2);
+    TAbstractRepos& s = *src->Repos();
+    auto ring = [&](const std::vector<TDPoint>& pts) {
+        auto l = std::make_unique<TElemObj>(&s, ToTypElem(2, 115));
+        for (const TDPoint& p : pts)
+            l->AddDPoint(p, 1);
+        for (int32_t i = 0; i < l->nVertex(); ++i)
+            l->SetVeKKop(i, {2, 0});
+        return l;
+    };
+    auto outer = ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    auto inner = ring({{4, 4}, {6, 4}, {6, 6}, {4, 6}, {4, 4}});
+    TElemObj area(&s, ToTypElem(2, 114));
+    area.AreaAddPl(*outer);
+    area.AreaAddPl(*inner);
+    area.SetLvlEl(10);
+    area.dh().PenC = 7;
+    area.ComputeLimits();
+    const int32_t srcNo = s.AddObj(area);
+    TElemObj text(&s, ToTypElem(2, 17));
+    text.SetLvlEl(10);
+    s.AddObj(text);
+
+    TDefTopoRec topo;
+    topo.StatF = sfDefined;
+    topo.ltyp.set(114);
+    topo.ltyp.set(17);
+    topo.lkat.set();
+    TFeatureRec f = Feature(1, 2, "Hranice");
+    f.Lvl = 12;
+    TAbstractRepos& d = *dst->Repos();
+    const int32_t before = d.Count();
+    EXPECT_EQ(dst->CopyFrom(src.get(), topo, true, true, f, false), -1);
+    ASSERT_EQ(d.Count(), before + 8) << "four edges of each ring, the text not copied";
+    std::vector<std::pair<TDPoint, TDPoint>> segs;
+    for (int32_t n = before + 1; n <= d.Count(); ++n) {
+        ASSERT_TRUE(d.GotoObj_(d.i_St, n));
+        const TElemObj& e = *d.i_St.ActObj;
+        ASSERT_EQ(e.TypEl(), 115);
+        ASSERT_EQ(e.nVertex(), 2);
+        EXPECT_EQ(e.LvlEl(), 12) << "the feature given";
+        EXPECT_EQ(e.GetVeKKop(0).K_O, 8) << "no image position and quality 2";
+        EXPECT_EQ(e.GetElAtrI32(4202, -1), srcNo);
+        segs.push_back({e.GetXY(0), e.GetXY(1)});
+    }
+    for (const auto& [a, b] : segs)
+        EXPECT_FALSE(a.X == 0 && a.Y == 0 && b.X == 4 && b.Y == 4) << "no segment between the rings";
+    EXPECT_EQ(segs[4].first.X, 4);
+    EXPECT_EQ(segs[4].first.Y, 4);
+
+    topo.StatF = 0;
+    EXPECT_EQ(dst->CopyFrom(src.get(), topo, true, true, f, false), -1);
+    EXPECT_EQ(d.Count(), before + 8) << "an undefined selection copies nothing";
 }
 
 } // namespace

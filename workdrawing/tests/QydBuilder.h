@@ -3,6 +3,8 @@
 // scripted fakes of the ports.
 #pragma once
 
+#include "foundation/DSysUtil_Text.h" // StrToRad50Words
+
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/tests/DrawFixture.h"
@@ -88,8 +90,15 @@ public:
         hint = "poznamky";
         return AcceptPog;
     }
-    bool NovyQyd(const std::string& fileName, bool keepsList, TReposHdrM1&, std::string&, int32_t) override {
+    bool NovyQyd(const std::string& fileName, bool keepsList, TReposHdrM1& hdr, std::string& hint,
+                 int32_t defScale) override {
         QydShown.push_back(fileName + (keepsList ? " keeps" : ""));
+        if (hdr.hdrM.LokID[0] == 0) { // the locality the dialog proposes
+            const std::vector<uint16_t> lok = StrToRad50Words("TEST", 4);
+            for (size_t i = 0; i < 4; ++i)
+                hdr.hdrM.LokID[i] = i < lok.size() ? lok[i] : 0;
+        }
+        QydHints.push_back(hint + "|" + std::to_string(defScale));
         return AcceptQyd;
     }
     void ShowMessage(const std::string& text) override { Messages.push_back(text); }
@@ -102,6 +111,7 @@ public:
     TReposHdrM1 PogHdr;
     bool AcceptPog = true;
     std::vector<std::string> QydShown;
+    std::vector<std::string> QydHints; // the hint and default scale of each new-drawing dialog
     bool AcceptQyd = true;
     std::vector<std::string> Messages;
 };
