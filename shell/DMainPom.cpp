@@ -56,7 +56,7 @@ TMainPom::TMainPom() {
     // 5. The broker; the fixed direction starts at 0.
     GlobComplexElem = std::make_unique<TGdsComplexElem>(65535);
     GDB = std::make_unique<TGDBroker>();
-    GDB->Fix_Smer = 0;
+    SetFix_Smer(0);
 
     // 6. The auxiliary source and the font library, while redrawing is blocked. The library's
     // message goes to the dialogs; the element store takes the number of "ZNAN" from it.

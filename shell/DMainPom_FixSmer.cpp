@@ -31,6 +31,17 @@ constexpr uint8_t FixDirection = 1, FixAuto = 2, FixLength = 16;
 constexpr uint16_t AutoLockBit = 0x4000;
 constexpr uint32_t GDM_FIXAUTO = 1281;
 
+// The element types a direction can be picked from, as the four 32-bit words of the set.
+TElem_Set StocElemTypes() {
+    TElem_Set set;
+    const uint32_t words[] = {0x20040, 0, 0, 0x0B4A8000};
+    for (size_t w = 0; w < 4; ++w)
+        for (size_t b = 0; b < 32; ++b)
+            if (words[w] >> b & 1)
+                set.set(w * 32 + b);
+    return set;
+}
+
 void FinishInput(TGDBroker& b) {
     b.Status = 0;
     b.RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
@@ -69,7 +80,7 @@ void TMainPom::StartStoc(TGDSource* src) {
     s.KrStat = b.KrStat;
     if (auto* v = dynamic_cast<TGDSourceV*>(src)) {
         s.HledETyp = v->HledETyp;
-        v->HledETyp = TElem_Set(0x20040);
+        v->HledETyp = StocElemTypes();
     }
     s.HledPar = h.HledPar;
     s.HledTypN = words.HledTypAkt;

@@ -11,11 +11,13 @@
 #include "display/GdsPm.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Format.h"
+#include "platform/Sound.h"
 #include "pointlists/SezObj0.h" // SezBodKZobrazeni, GDM_MARKPOINT
 #include "shell/ShellContext.h"
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
+#include "workdrawing/DWorkGds.h" // PomPloska
 
 #include <cmath>
 #include <limits>
@@ -129,22 +131,32 @@ public:
         if (FEntity && FGdb.GDSAnim)
             FGdb.GDSAnim->Actualize(FEntity.get());
     }
-    // Waits in the status with the handler until the status is 0 or done; true only for done. A
-    // failure while waiting ends the input as cancelled.
-    bool Run(uint16_t status, uint16_t done, THandleMessage handler, platform::TCursor cursor,
-             const std::string& hint) {
+    // Puts the broker into the input's status with its handler, cursor and hint.
+    void Start(uint16_t status, THandleMessage handler, platform::TCursor cursor, const std::string& hint) {
         FGdb.Status = status;
         FGdb.HandleMessage = std::move(handler);
         FPom.Set_Cursor(cursor);
         FPom.PisStatus(hint);
+    }
+    // Waits until the status is 0 or done; true only for done. A failure while waiting ends the input
+    // as cancelled; a wait that can never end (nothing pending, no event pump) is a fault of the
+    // caller and goes on once the input is undone.
+    bool Wait(uint16_t done) {
         try {
             FGdb.WaitFor({0, done});
-        } catch (const std::exception&) {
+        } catch (const EGdbWaitHang&) {
+            throw;
+        } catch (...) {
             return false;
         }
         const uint16_t r = FGdb.Status;
         FAbandoned = r != 0 && r != done;
         return r == done;
+    }
+    bool Run(uint16_t status, uint16_t done, THandleMessage handler, platform::TCursor cursor,
+             const std::string& hint) {
+        Start(status, std::move(handler), cursor, hint);
+        return Wait(done);
     }
 
 private:
@@ -292,16 +304,21 @@ bool TMainPom::CekejNeco(THandleMessage handler) {
     if (in.Refused())
         return false;
     TGDBroker& b = *GDB;
-    TEventRec none;
-    none.evBroker = &b;
-    b.Status = StatWait;
-    handler(none);
-    const bool done = in.Run(StatWait, StatRectDone, [&b, handler](TEventRec& e) {
+    in.Start(StatWait, [&b, handler](TEventRec& e) {
         if (Cancels(e))
             b.Status = 0;
         else
             handler(e);
     }, -11, MujHint());
+    // The handler may decide at once.
+    TEventRec none;
+    none.evBroker = &b;
+    try {
+        handler(none);
+    } catch (...) {
+        return false;
+    }
+    const bool done = in.Wait(StatRectDone);
     if (done)
         RZoom = in.Entity()->R1();
     return done;
@@ -424,6 +441,30 @@ void TMainPom::Intersection(uint16_t previousMode) {
     Cmd = cmd;
     FirstObj = savedObj;
     FirstHle = savedHle;
+}
+
+bool TMainPom::Start_TopoArea(TGdsPoly& q, TVnorenaFn fn) {
+    if (!q.PomPloska || !q.PomPloska->SetTypPloch()) {
+        platform::Beep();
+        return false;
+    }
+    FAGds = &q;
+    SetVnorena_Fn(std::move(fn));
+    PisStatus(Disp().ShellSettings.English ? "Enter point inside area" : "Zadejte bod uvnitř plochy");
+    Set_Cursor(9);
+    Disp().HledGlob.HledPar = 0;
+    GDB->KrStat = KrCancel;
+    return true;
+}
+
+// Without a running pick there is no saved command state to put back.
+void TMainPom::Stop_TopoArea() {
+    if (!FAGds)
+        return;
+    if (FAGds->PomPloska)
+        FAGds->PomPloska->StopPlosky();
+    SetVnorena_Fn(nullptr);
+    FAGds = nullptr;
 }
 
 void TMainPom::StredOknaYX() {

@@ -101,6 +101,10 @@ public:
     virtual void Testuj(TGdsPoly* /*drawing*/) {}
     // The coordinate-file import (TFAsctoSez): the list it works on.
     virtual bool WorksOnList(const TXyzObj0* /*list*/) const { return false; }
+    // The drawing's area finder (TPomPloska): asks which areas to search and starts the search, false
+    // when refused; StopPlosky releases the search.
+    virtual bool SetTypPloch() { return false; }
+    virtual void StopPlosky() {}
 };
 
 // The tables linked to the drawing's elements through its database link; the database layers bind it.

@@ -6,8 +6,10 @@
 #include "display/tests/DisplayFakes.h"
 #include "foundation/DAGeom.h"
 #include "foundation/SIGLIB_Transf.h"
+#include "platform/Sound.h"
 #include "pointlists/SezObj0.h" // GDM_MARKPOINT
 #include "shell/ShellMessages.h"
+#include "workdrawing/DWorkGds.h"
 
 #include <gmock/gmock.h>
 
@@ -156,6 +158,24 @@ TEST_F(InputTest, FrameRefusesWhileRedrawIsBlockedAndCleansUpAfterAFailure) {
     p.ppu = nullptr;
 }
 
+TEST_F(InputTest, WaitTakesTheHandlersFirstAnswerAndReportsAWaitThatCannotEnd) {
+    TMainPom& p = MainPom();
+    EXPECT_FALSE(p.CekejNeco(nullptr));
+    int calls = 0;
+    EXPECT_TRUE(p.CekejNeco([&](TEventRec& e) {
+        ++calls;
+        if (e.ev == 0)
+            B().Status = 5;
+    })) << "done on the first call, with no event queued";
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(B().Status, 0);
+
+    // Nothing queued and no event pump: a fault of the caller, raised once the input is undone.
+    EXPECT_THROW(p.CekejNeco([](TEventRec&) {}), EGdbWaitHang);
+    EXPECT_EQ(B().StatLevel, 0);
+    EXPECT_EQ(B().Status, 0);
+}
+
 TEST_F(InputTest, PanArrowPansByTheRoundedDifferenceOfItsEnds) {
     TFakeControl control; // 200 x 100
     TFakeView v(&control);
@@ -265,6 +285,7 @@ TEST_F(InputTest, TakingBackTheOnlyPointKeepsTheNextPointStep) {
 
 TEST_F(InputTest, FixedDirectionIsNormalisedWithItsPrincipalDirections) {
     TMainPom& p = MainPom();
+    EXPECT_THAT(p.FixSmerStav.Hlavni, ElementsAre(0, Pi / 2, Pi, 3 * Pi / 2)) << "set at creation";
     p.SetFix_Smer(2 * Pi - 0.5e-9);
     EXPECT_EQ(p.FixSmerStav.Smer, 0);
     EXPECT_EQ(B().Fix_Smer, 0);
@@ -340,6 +361,82 @@ TEST_F(InputTest, APickOnALineGivesTheArrowsDirectionTurnedRound) {
     EXPECT_EQ(p.FixSmerStav.Mode, 0);
     EXPECT_EQ(Disp().HledGlob.HledPar, 2) << "vertex snap after the pick";
     EXPECT_FALSE(pick()) << "the same direction again changes nothing";
+}
+
+// A work drawing with no file behind it.
+struct TBareDrawing : TGdsPoly {
+    TBareDrawing() : TGdsPoly("QYD") {}
+};
+
+TEST_F(InputTest, PickingADirectionSearchesOnlyItsElementTypes) {
+    TMainPom& p = MainPom();
+    TBareDrawing q;
+    q.HledETyp.set(1);
+    p.StartStoc(&q);
+    std::vector<size_t> types;
+    for (size_t t = 0; t < q.HledETyp.size(); ++t)
+        if (q.HledETyp.test(t))
+            types.push_back(t);
+    EXPECT_THAT(types, ElementsAre(6, 17, 111, 113, 115, 118, 120, 121, 123));
+    EXPECT_EQ(B().KrStat, KrCancel);
+    p.StopStoc(&q);
+    EXPECT_EQ(q.HledETyp, TElem_Set().set(1));
+    EXPECT_EQ(B().KrStat, TKrStat{});
+}
+
+// The drawing's area finder, refusing or accepting the start.
+class TAreaFinder : public TWorkWindow {
+public:
+    bool Showing() const override { return false; }
+    bool HandleAllocated() const override { return true; }
+    void Close() override {}
+    bool SetTypPloch() override {
+        ++Starts;
+        return Accepts;
+    }
+    void StopPlosky() override { ++Stops; }
+    bool Accepts = false;
+    int Starts = 0, Stops = 0;
+};
+
+TEST_F(InputTest, PointInsideAnAreaRunsAsTheNestedInput) {
+    TMainPom& p = MainPom();
+    int beeps = 0;
+    platform::SetBeepHandler([&] { ++beeps; });
+    TBareDrawing q;
+    auto fn = [](TEventRec&) { return true; };
+    EXPECT_FALSE(p.Start_TopoArea(q, fn)) << "no area finder";
+    auto finder = std::make_unique<TAreaFinder>();
+    TAreaFinder& f = *finder;
+    q.PomPloska = std::move(finder);
+    EXPECT_FALSE(p.Start_TopoArea(q, fn)) << "the finder refuses";
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(p.FAGds, nullptr);
+    EXPECT_FALSE(p.HasVnorena_Fn());
+
+    p.PisStatus("before");
+    p.Set_Cursor(2);
+    B().KrStat = TKrStat::FromBits(17);
+    f.Accepts = true;
+    ASSERT_TRUE(p.Start_TopoArea(q, fn));
+    EXPECT_EQ(p.FAGds, &q);
+    EXPECT_TRUE(p.HasVnorena_Fn());
+    EXPECT_EQ(p.MujHint(), "Zadejte bod uvnitř plochy");
+    EXPECT_EQ(B().GDBCursor, 9);
+    EXPECT_EQ(Disp().HledGlob.HledPar, 0);
+    EXPECT_EQ(B().KrStat, KrCancel);
+
+    p.Stop_TopoArea();
+    EXPECT_EQ(f.Stops, 1);
+    EXPECT_EQ(p.FAGds, nullptr);
+    EXPECT_FALSE(p.HasVnorena_Fn());
+    EXPECT_EQ(p.MujHint(), "before");
+    EXPECT_EQ(B().GDBCursor, 2);
+    EXPECT_EQ(Disp().HledGlob.HledPar, 2);
+    EXPECT_EQ(B().KrStat, TKrStat::FromBits(17));
+    p.Stop_TopoArea();
+    EXPECT_EQ(f.Stops, 1) << "nothing to stop";
+    platform::SetBeepHandler(nullptr);
 }
 
 } // namespace
