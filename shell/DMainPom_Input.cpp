@@ -333,40 +333,43 @@ bool TMainPom::ZadejSmDel(TDPoint& p, bool firstGiven) {
             MessageBus().PostToAllForms(GDM_FIXSMEREND, 0, int64_t{Pom.FixSmerStav.Flags});
         }
     } ended{*this};
-    TModalInput in(*this, KrCancelBlock, NewEntity(et_StraightLine, 3), true);
-    if (in.Refused())
-        return false;
-    TGDBroker& b = *GDB;
     TDPoint start = p, end = p;
-    auto prompt = [this](uint16_t status, bool first) {
-        const bool startStep = status == StatSmStart;
-        Set_Cursor(startStep ? 15 : 16);
-        PisStatus(startStep ? "Zadejte počáteční bod" : first ? "Zadejte koncový bod" : "Zadejte koncovy bod");
-    };
-    const uint16_t first = firstGiven ? StatSmEnd : StatSmStart;
-    const bool done = in.Run(first, StatSmDone, [&](TEventRec& e) {
-        if (Cancels(e)) {
-            b.Status = 0;
-            return;
-        }
-        if (b.Status == StatSmEnd && e.ev == GDM_MOUSEMOVE) {
-            end = e.evP;
-            AzimDistDP(start, end, ActSmer, ActDel);
-            SetArrow(*in.Entity(), start, end);
-            in.Show();
-        } else if ((b.Status == StatSmStart || b.Status == StatSmEnd) && LeftPress(e)) {
-            TSelObjVert_2 vert;
-            Disp().BlizkeGlob->GetCisloBodu(&e, vert, nullptr);
-            if (!(vert.StatQ & 2)) // a numbered point only
+    bool done = false;
+    // The frame is undone before the result is shown, so that the hint it puts back does not hide it.
+    {
+        TModalInput in(*this, KrCancelBlock, NewEntity(et_StraightLine, 3), true);
+        if (in.Refused())
+            return false;
+        TGDBroker& b = *GDB;
+        const uint16_t first = firstGiven ? StatSmEnd : StatSmStart;
+        done = in.Run(first, StatSmDone, [&](TEventRec& e) {
+            if (Cancels(e)) {
+                b.Status = 0;
                 return;
-            if (b.Status == StatSmStart)
-                start = vert.XY;
-            end = vert.XY;
-            ++b.Status;
-            if (b.Status == StatSmEnd)
-                prompt(b.Status, false);
-        }
-    }, firstGiven ? 16 : 15, firstGiven ? "Zadejte koncový bod" : "Zadejte počáteční bod");
+            }
+            if (b.Status == StatSmEnd && e.ev == GDM_MOUSEMOVE) {
+                end = e.evP;
+                AzimDistDP(start, end, ActSmer, ActDel);
+                SetArrow(*in.Entity(), start, end);
+                in.Show();
+            } else if ((b.Status == StatSmStart || b.Status == StatSmEnd) && LeftPress(e)) {
+                TBlizkeGds& found = *Disp().BlizkeGlob;
+                TSelObjVert_2 vert;
+                if (found.nBlizObj == 0) // nothing near: ignored without a beep
+                    return;
+                found.GetCisloBodu(&e, vert, nullptr);
+                if (!(vert.StatQ & 2)) // a numbered point only
+                    return;
+                if (b.Status == StatSmStart)
+                    start = vert.XY;
+                end = vert.XY;
+                if (++b.Status == StatSmEnd) {
+                    Set_Cursor(16);
+                    PisStatus("Zadejte koncovy bod");
+                }
+            }
+        }, firstGiven ? 16 : 15, firstGiven ? "Zadejte koncový bod" : "Zadejte počáteční bod");
+    }
     if (!done)
         return false;
     AzimDistDP(start, end, ActSmer, ActDel);

@@ -140,8 +140,11 @@ void TMainPom::MerDel(TEventRec& e) {
     case GDM_MOUSEDOWN: {
         if (e.evButton != platform::mbLeft)
             break;
+        TBlizkeGds& found = *Disp().BlizkeGlob;
+        if (found.nBlizObj == 0) // nothing near: ignored without a beep
+            break;
         TSelObjVert_2 v;
-        const std::string number = Disp().BlizkeGlob->GetCisloBodu(&e, v, nullptr);
+        const std::string number = found.GetCisloBodu(&e, v, nullptr);
         if (!(v.StatQ & 2) || !Measurable(v.ElTyp))
             break;
         const int32_t quality = v.exN.KK.K_O > 0 ? v.exN.KK.K_O : v.exN.KK.K_P;

@@ -8,7 +8,9 @@
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Sound.h"
 #include "pointlists/SezObj0.h" // GDM_MARKPOINT
+#include "platform/Format.h"
 #include "shell/ShellMessages.h"
+#include "shell/ShellWindows.h"
 #include "workdrawing/DWorkGds.h"
 
 #include <gmock/gmock.h>
@@ -158,6 +160,41 @@ TEST_F(InputTest, FrameRefusesWhileRedrawIsBlockedAndCleansUpAfterAFailure) {
     p.ppu = nullptr;
 }
 
+// The coordinate-entry dialog, answering with a point.
+class TTypedPoint : public TPointEntryWindow {
+public:
+    explicit TTypedPoint(TDPoint p) : P(p) {}
+    void Show() override {}
+    void Hide() override {}
+    bool Showing() const override { return false; }
+    bool Execute(TDPoint& p) override {
+        p = P;
+        return true;
+    }
+    TDPoint P;
+};
+
+TEST_F(InputTest, CentringOnTypedCoordinatesPansOnlyWhenAPixelAway) {
+    TMainPom& p = MainPom();
+    TFakeControl control; // 200 x 100
+    TFakeView v(&control);
+    B().AddGDV(&v);
+    B().SetGDVA(&v);
+    v.WorldToCan = {0, 10, 0, 0, 0, -10};
+    p.StredOknaYX();
+    EXPECT_TRUE(v.Pans.empty()) << "no dialog";
+    TDPoint typed{3, -2};
+    ShellWindows().Register(WinVlozXY, [&] { return std::make_unique<TTypedPoint>(typed); });
+    p.StredOknaYX();
+    EXPECT_THAT(v.Pans, ElementsAre(std::pair{70, 30}));
+    EXPECT_EQ(v.Painted, 1);
+    ASSERT_NE(Disp().SpomGlob->Bod0El, nullptr);
+    ShellWindows().Close(WinVlozXY);
+    typed = {10.05, -5.05}; // half a pixel off the centre
+    p.StredOknaYX();
+    EXPECT_EQ(v.Pans.size(), 1u);
+}
+
 TEST_F(InputTest, WaitTakesTheHandlersFirstAnswerAndReportsAWaitThatCannotEnd) {
     TMainPom& p = MainPom();
     EXPECT_FALSE(p.CekejNeco(nullptr));
@@ -189,8 +226,59 @@ TEST_F(InputTest, PanArrowPansByTheRoundedDifferenceOfItsEnds) {
     EXPECT_THAT(v.Pans, ElementsAre(std::pair{30, -10}));
 }
 
+// The status texts the main window is sent while this recorder stands in for it.
+struct TStatusTexts {
+    TStatusTexts() : Old(MessageBus().MainWindow()) {
+        Id = MessageBus().Register([this](platform::TMessage& m) {
+            if (m.Msg == GDM_STATUSTEXT)
+                Texts.push_back(*std::any_cast<const std::string*>(m.LParam));
+        });
+        MessageBus().SetMainWindow(Id);
+    }
+    ~TStatusTexts() {
+        MessageBus().SetMainWindow(Old);
+        MessageBus().Unregister(Id);
+    }
+    platform::TReceiverId Old, Id = 0;
+    std::vector<std::string> Texts;
+};
+
+TEST_F(InputTest, OnePointRawOrSnappedPutsBackHintAndCursor) {
+    TMainPom& p = MainPom();
+    TFakeControl control;
+    TFakeView v(&control);
+    B().AddGDV(&v);
+    p.PisStatus("the command's hint");
+    p.Set_Cursor(3);
+    uint16_t snapDuring = 99;
+    Main->OnEvent = [&](TEventRec&) { snapDuring = Disp().HledGlob.HledPar; };
+    Post(GDM_MOUSEDOWN, 5, 5, {7, 8}, {ssLeft}, mbLeft, 0, &v);
+    TDPoint pt;
+    ASSERT_TRUE(p.ZadejBodOkna(12, "Zvolte střed okna", pt));
+    EXPECT_EQ(pt, (TDPoint{7, 8}));
+    EXPECT_EQ(snapDuring, 0) << "no snapping while the point is given";
+    EXPECT_EQ(Disp().HledGlob.HledPar, 2);
+    EXPECT_EQ(B().GDVA(), &v) << "the pressed view is the active one";
+    EXPECT_EQ(p.MujHint(), "the command's hint");
+    EXPECT_EQ(B().GDBCursor, 3);
+    EXPECT_THAT(control.CursorLog, ::testing::Contains(12));
+
+    Post(GDM_MOUSEDOWN, 5, 5, {4, 6}, {ssLeft}, mbLeft, 0, &v);
+    ASSERT_TRUE(p.XY_DoSchranky(pt));
+    EXPECT_EQ(pt, (TDPoint{4, 6})) << "nothing near: the pressed point";
+    ASSERT_NE(Disp().SpomGlob->Bod0El, nullptr);
+    EXPECT_FALSE(Disp().SpomGlob->Bod0El->Ehide) << "marked";
+    EXPECT_EQ(p.MujHint(), "the command's hint");
+    EXPECT_EQ(B().GDBCursor, 3);
+    Main->OnEvent = nullptr;
+}
+
 TEST_F(InputTest, DistanceFromAGivenPointToANumberedOne) {
     TMainPom& p = MainPom();
+    TStatusTexts status;
+    int beeps = 0;
+    platform::SetBeepHandler([&] { ++beeps; });
+    Disp().BlizkeGlob->Clear();
     Post(GDM_MOUSEDOWN, 5, 5, {50, 50}); // no candidate: not taken
     Post(GDM_MOUSEDOWN, 5, 5, {13, 14}, {ssLeft}, mbLeft, 7);
     TDPoint r{10, 10};
@@ -199,6 +287,11 @@ TEST_F(InputTest, DistanceFromAGivenPointToANumberedOne) {
     EXPECT_DOUBLE_EQ(r.Y, AzimuthDP({10, 10}, {13, 14}));
     EXPECT_DOUBLE_EQ(p.ActDel, 5);
     EXPECT_EQ(p.FixSmerStav.Flags & (FixInputDone | FixInputEnded), FixInputDone | FixInputEnded);
+    ASSERT_FALSE(status.Texts.empty());
+    EXPECT_EQ(status.Texts.front(), "Zadejte koncový bod") << "starts at the end point";
+    EXPECT_EQ(status.Texts.back(), platform::Format("5.000m %0.4fg", {r.Y * 200 / Pi}));
+    EXPECT_EQ(beeps, 0) << "a press with nothing near is ignored silently";
+    platform::SetBeepHandler(nullptr);
 
     PostKey(27);
     EXPECT_FALSE(p.ZadejSmDel(r, false));
@@ -246,6 +339,15 @@ TEST_F(InputTest, MeasuringWritesItsProtocol) {
     press({0, 0}, 1);
     EXPECT_EQ(B().KrStat, TKrStat::FromBits(23));
     press({0.003, 0.003}, 9); // 4 mm away
+    int beeps = 0;
+    platform::SetBeepHandler([&] { ++beeps; });
+    Disp().BlizkeGlob->Clear();
+    TEventRec nothingNear;
+    nothingNear.ev = GDM_MOUSEDOWN;
+    nothingNear.evShift = {ssLeft};
+    p.MerDel(nothingNear);
+    EXPECT_EQ(beeps, 0);
+    platform::SetBeepHandler(nullptr);
     press({0, 4}, 2);
     press({3, 4}, 3);
     EXPECT_EQ(B().KrStat, TKrStat::FromBits(31));
