@@ -6,6 +6,7 @@
 #include "platform/Secrets.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdlib.h> // mkdtemp
@@ -49,15 +50,28 @@ std::string Bytes(const std::vector<uint8_t>& b) {
     return {b.begin(), b.end()};
 }
 
-const std::string& FuzzFolder() {
-    static const std::string dir = [] {
+namespace {
+
+// Removed when the process ends normally.
+struct TFuzzFolder {
+    std::string Path;
+    TFuzzFolder() {
         const char* tmp = std::getenv("TMPDIR");
-        std::string t = std::string(tmp ? tmp : "/tmp") + "/tarvo-fuzz-XXXXXX";
-        if (::mkdtemp(t.data()) == nullptr)
+        Path = std::string(tmp ? tmp : "/tmp") + "/tarvo-fuzz-XXXXXX";
+        if (::mkdtemp(Path.data()) == nullptr)
             std::abort();
-        return t;
-    }();
-    return dir;
+    }
+    ~TFuzzFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+};
+
+} // namespace
+
+const std::string& FuzzFolder() {
+    static const TFuzzFolder dir;
+    return dir.Path;
 }
 
 std::string ReadFuzzFile(const std::string& path) {
