@@ -37,6 +37,7 @@ outside_seeds() {
 
 fuzz_one() {
     local t=$1 corpus=build/fuzz/corpus/$1 findings=build/fuzz/findings/$1
+    shift
     mkdir -p "$corpus" "$findings" "fuzz/regressions/$t"
     TARVO_FUZZ_TARGET=$t TARVO_FUZZ_SEEDS=$corpus "$program" -runs=0 "$corpus" >/dev/null 2>&1
     outside_seeds "$t" | while read -r f; do cp -n "$f" "$corpus/"; done
