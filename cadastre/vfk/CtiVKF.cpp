@@ -45,14 +45,32 @@ std::string Utf8(std::string_view cp1250) {
     return ascii ? std::string(cp1250) : CodePageToUtf8(TCodePage::Cp1250, cp1250);
 }
 
-// "YYYY-MM-DD HH:MM:SS", or the date alone at midnight.
+// "YYYY-MM-DD HH:MM:SS", or the date alone at midnight. Written digit by digit: it runs for every date
+// of the file, where a formatted print costs more than the row's insert.
 std::string DateText(const TVfkDateParts& p) {
-    char b[32];
-    if (p.Hour == 0 && p.Min == 0 && p.Sec == 0)
-        std::snprintf(b, sizeof b, "%04d-%02d-%02d", p.Year, p.Month, p.Day);
-    else
-        std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d", p.Year, p.Month, p.Day, p.Hour, p.Min, p.Sec);
-    return b;
+    const auto within = [](int32_t v, int32_t hi) { return v >= 0 && v <= hi; };
+    const bool midnight = p.Hour == 0 && p.Min == 0 && p.Sec == 0;
+    if (!within(p.Year, 9999) || !within(p.Month, 99) || !within(p.Day, 99) || !within(p.Hour, 99) ||
+        !within(p.Min, 99) || !within(p.Sec, 99)) {
+        char b[80];
+        if (midnight)
+            std::snprintf(b, sizeof b, "%04d-%02d-%02d", p.Year, p.Month, p.Day);
+        else
+            std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d", p.Year, p.Month, p.Day, p.Hour, p.Min, p.Sec);
+        return b;
+    }
+    char b[19] = {'0', '0', '0', '0', '-', '0', '0', '-', '0', '0', ' ', '0', '0', ':', '0', '0', ':', '0', '0'};
+    const auto put = [&b](size_t at, int32_t v, int32_t digits) {
+        for (int32_t i = digits - 1; i >= 0; --i, v /= 10)
+            b[at + size_t(i)] = char('0' + v % 10);
+    };
+    put(0, p.Year, 4);
+    put(5, p.Month, 2);
+    put(8, p.Day, 2);
+    put(11, p.Hour, 2);
+    put(14, p.Min, 2);
+    put(17, p.Sec, 2);
+    return std::string(b, midnight ? 10 : 19);
 }
 
 std::string DateText(double dt) {
@@ -442,7 +460,10 @@ void TFVfkImport::Makej(const std::string& dbName) {
         platform::WriteFileAtomicByName(JmMdb, [this](const std::string& uniqueName) {
             FDb = std::make_unique<TDbConnection>(uniqueName, TDbConnection::TOpen::ReadWrite);
             try {
-                FDb->Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+                // Nobody else sees the file before it is complete: no journal, no locks per
+                // transaction, and a page cache that holds the tables while their indexes are built.
+                FDb->Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
+                          "PRAGMA cache_size=-16384; PRAGMA temp_store=MEMORY;");
                 Importuj();
             } catch (...) {
                 FDb.reset();
