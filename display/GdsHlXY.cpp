@@ -91,9 +91,7 @@ TGdsHledXY::TGdsHledXY(TLoadTag, TGdsHledSource* aSource, TTestSelObj aTestObj, 
         Poskozen();
     InitKrok();
     const int32_t nBuf = Hdr.nBufL;
-    const int32_t n = std::clamp(nBuf, 0, FFile->NumRec());
-    for (int32_t i = 0; i < n; ++i)
-        Buf(i);
+    FnBufL = std::clamp(nBuf, 0, FFile->NumRec());
     RebuildOci();
 }
 
@@ -127,7 +125,8 @@ void TGdsHledXY::RebuildOci() {
     const int32_t numRec = FFile->NumRec();
     const auto platnyOdkaz = [numRec](int32_t r) { return r == -1 || (r >= 1 && r <= numRec); };
     std::vector<TOkoAdr> cells;
-    TGdsHledBlok& b = Buf(0);
+    TGdsHledBlok b;
+    FnBufL = std::max(FnBufL, 1);
     for (int32_t r = 1; r <= numRec; ++r) {
         FFile->ReadRecNum(&b, r);
         if (b.Volny != 0)
@@ -179,7 +178,11 @@ void TGdsHledXY::Clear() {
     FFile->Clear();
     FFoLastDel = 0;
     FOci->Count0();
+    FBloky.clear();
     FbufL.clear();
+    FnBufL = 0;
+    FPolohy.clear();
+    ++FZmeny;
     FAdrInd = -1;
     FWalkCell = false;
     FWalkEnd = true;
@@ -214,10 +217,9 @@ int32_t TGdsHledXY::FindInd(TOkoID a, bool& found) const {
     return found ? r : -r - 1;
 }
 
-TGdsHledBlok& TGdsHledXY::Buf(int32_t i) {
-    while (nBufL() <= i)
-        FbufL.push_back(std::make_unique<TGdsHledBlok>());
-    return *FbufL[static_cast<size_t>(i)];
+TGdsHledBlok* TGdsHledXY::Drzeny(int32_t rec) const {
+    const auto i = static_cast<size_t>(rec - 1);
+    return rec >= 1 && i < FBloky.size() ? FBloky[i].get() : nullptr;
 }
 
 void TGdsHledXY::ZapisBlok(TGdsHledBlok& b) {
@@ -249,49 +251,73 @@ bool TGdsHledXY::UseOko(TOkoID a, bool zaloz) {
     if (!zaloz)
         return false;
     FAdr = {a, 0, 1};
-    InitBlok(Buf(0), NovyZaznam(), -1);
-    FAdr.Start = Buf(0).Cislo;
+    TGdsHledBlok& b = NovyBlok(-1);
+    FAdr.Start = b.Cislo;
+    FbufL.assign(1, &b);
+    FnBufL = std::max(FnBufL, 1);
     FOci->InsertRecord(&FAdr);
     FOci->Post();
     FAdrInd = FOci->CurRec();
     return true;
 }
 
-// A cell's blocks mostly follow each other in the file (an index is filled cell by cell), so they are
-// read in runs, each one stream read of at most a quarter of the file's window: the stream reads such
-// a read straight from the file, where record by record the second block would load the whole window.
+// A cell's blocks mostly follow each other in the file (an index is filled cell by cell), so those not
+// held yet are read in runs, each one stream read of at most a quarter of the file's window: the stream
+// reads such a read straight from the file, where record by record the second block would load the
+// whole window.
 void TGdsHledXY::ReadBlocks() {
-    constexpr auto len = static_cast<int64_t>(sizeof(TGdsHledBlok));
-    const int64_t maxRun = std::max<int64_t>(FFile->FStream().BufSize() / 4 / len, 1);
-    std::vector<TGdsHledBlok> run;
-    int32_t runStart = 0;
+    // The chain of a cell whose positions are kept was read whole, and is kept with them.
+    if (const auto it = FPolohy.find(FAdr.ID.L()); it != FPolohy.end()) {
+        FbufL = it->second.Bloky;
+        return;
+    }
+    FbufL.clear();
     int32_t rec = FAdr.Start;
     for (int32_t i = 0; i < FAdr.nStr; ++i) {
-        TGdsHledBlok& b = Buf(i);
         if (rec < 1 || rec > FFile->NumRec())
             Poskozen();
-        if (rec < runStart || rec - runStart >= static_cast<int32_t>(run.size())) {
-            run.resize(static_cast<size_t>(std::min<int64_t>({maxRun, FAdr.nStr - i, FFile->NumRec() - rec + 1})));
-            FFile->SeekRec(rec);
-            FFile->FStream().ReadBuffer(run.data(), static_cast<int32_t>(int64_t(run.size()) * len));
-            runStart = rec;
+        TGdsHledBlok* b = Drzeny(rec);
+        if (b == nullptr) {
+            NactiBeh(rec, FAdr.nStr - i);
+            b = Drzeny(rec);
         }
-        b = run[static_cast<size_t>(rec - runStart)];
-        if (b.ID != FAdr.ID.L() || b.Volny != 0 || b.Cislo != rec || b.Pocet > TGdsHledBlok::MaxObj)
+        if (b->ID != FAdr.ID.L() || b->Volny != 0 || b->Cislo != rec || b->Pocet > TGdsHledBlok::MaxObj)
             Poskozen();
-        b.Zmena = 0;
-        rec = b.Dalsi;
+        FbufL.push_back(b);
+        rec = b->Dalsi;
     }
     if (rec != -1)
         Poskozen();
+    FnBufL = std::max<int32_t>(FnBufL, FAdr.nStr);
+}
+
+void TGdsHledXY::NactiBeh(int32_t rec, int32_t want) {
+    constexpr auto len = static_cast<int64_t>(sizeof(TGdsHledBlok));
+    const int64_t maxRun = std::max<int64_t>(FFile->FStream().BufSize() / 4 / len, 1);
+    std::vector<TGdsHledBlok> run(static_cast<size_t>(std::min<int64_t>({maxRun, want, FFile->NumRec() - rec + 1})));
+    FFile->SeekRec(rec);
+    FFile->FStream().ReadBuffer(run.data(), static_cast<int32_t>(static_cast<int64_t>(run.size()) * len));
+    if (FBloky.size() < static_cast<size_t>(rec - 1) + run.size())
+        FBloky.resize(static_cast<size_t>(rec - 1) + run.size());
+    for (size_t k = 0; k < run.size(); ++k) {
+        std::unique_ptr<TGdsHledBlok>& held = FBloky[static_cast<size_t>(rec - 1) + k];
+        if (held)
+            continue;
+        held = std::make_unique<TGdsHledBlok>(run[k]);
+        held->Zmena = 0;
+    }
 }
 
 // The first freed block, else a new record written at the end of the file.
 int32_t TGdsHledXY::NovyZaznam() {
     if (FFoLastDel != 0) {
-        TGdsHledBlok freed;
         const int32_t rec = FFoLastDel;
-        if (!FFile->ReadRecNum(&freed, rec) || freed.Volny == 0)
+        if (rec < 1 || rec > FFile->NumRec())
+            Poskozen();
+        if (Drzeny(rec) == nullptr)
+            NactiBeh(rec, 1);
+        const TGdsHledBlok& freed = *Drzeny(rec);
+        if (freed.Volny == 0)
             Poskozen();
         FFoLastDel = freed.Dalsi;
         return rec;
@@ -299,7 +325,18 @@ int32_t TGdsHledXY::NovyZaznam() {
     TGdsHledBlok empty;
     empty.ID = FAdr.ID.L();
     empty.Cislo = FFile->NumRec() + 1;
-    return FFile->AddRec(&empty);
+    const int32_t rec = FFile->AddRec(&empty);
+    if (FBloky.size() < static_cast<size_t>(rec))
+        FBloky.resize(static_cast<size_t>(rec));
+    FBloky[static_cast<size_t>(rec - 1)] = std::make_unique<TGdsHledBlok>(empty);
+    return rec;
+}
+
+TGdsHledBlok& TGdsHledXY::NovyBlok(int32_t pred) {
+    const int32_t rec = NovyZaznam();
+    TGdsHledBlok& b = *Drzeny(rec);
+    InitBlok(b, rec, pred);
+    return b;
 }
 
 void TGdsHledXY::InitBlok(TGdsHledBlok& b, int32_t cislo, int32_t pred) {
@@ -331,12 +368,12 @@ void TGdsHledXY::UvolniBlok(int32_t i) {
     b.Volny = 1;
     ZapisBlok(b);
     FFoLastDel = b.Cislo;
-    // The buffer goes behind the cell's blocks; the buffer count never shrinks.
-    std::rotate(FbufL.begin() + i, FbufL.begin() + i + 1, FbufL.end());
+    FbufL.erase(FbufL.begin() + i);
     --FAdr.nStr;
     if (FAdr.nStr == 0) {
         FOci->DelRec(FAdrInd, 1);
         FAdrInd = -1;
+        FbufL.clear();
     } else {
         StoreAdr();
     }
@@ -359,19 +396,27 @@ void TGdsHledXY::VlozObj(const TObjIdent2& o) {
         if (FAdr.nStr == UINT16_MAX)
             throw platform::ERangeError();
         TGdsHledBlok& last = Buf(FAdr.nStr - 1);
-        TGdsHledBlok& next = Buf(FAdr.nStr);
-        InitBlok(next, NovyZaznam(), last.Cislo);
+        TGdsHledBlok& next = NovyBlok(last.Cislo);
         last.Dalsi = next.Cislo;
         last.Zmena = 1;
+        FbufL.push_back(&next);
         ++FAdr.nStr;
+        FnBufL = std::max<int32_t>(FnBufL, FAdr.nStr);
         StoreAdr();
     }
+    ZmenaOka();
     TGdsHledBlok& b = Buf(FAdr.nStr - 1);
     b.Obj[b.Pocet++] = GdsHledObj(o);
     b.Zmena = 1;
 }
 
+void TGdsHledXY::ZmenaOka() {
+    FPolohy.erase(FAdr.ID.L());
+    ++FZmeny;
+}
+
 void TGdsHledXY::OdeberObj(int32_t iBlok, int32_t iObj) {
+    ZmenaOka();
     TGdsHledBlok& b = Buf(iBlok);
     std::memmove(&b.Obj[iObj], &b.Obj[iObj + 1],
                  sizeof(TGdsHledObj) * static_cast<size_t>(b.Pocet - iObj - 1));
@@ -440,6 +485,7 @@ bool TGdsHledXY::ChangeObj(const TObjIdent2& oldO, const TObjIdent2& newO, TOkoI
     int32_t iBlok, iObj;
     if (!UseOko(oID, false) || !NajdiObj(oldO, iBlok, iObj))
         return false;
+    ZmenaOka();
     TGdsHledBlok& b = Buf(iBlok);
     b.Obj[iObj] = GdsHledObj(newO);
     b.Zmena = 1;
@@ -614,39 +660,141 @@ bool CertainlyBeyond(const TDPoint& p, const TDPoint& P, double reach2) {
 
 } // namespace
 
+const TGdsHledXY::TOkoPolohy& TGdsHledXY::Polohy() {
+    const auto [it, made] = FPolohy.try_emplace(FAdr.ID.L());
+    TOkoPolohy& S = it->second;
+    if (!made)
+        return S;
+    const auto zahrn = [](TOkoPolohy::TBox& r, TDPoint p, bool& nan) {
+        const double x = p.X, y = p.Y;
+        if (std::isnan(x) || std::isnan(y))
+            nan = true;
+        else if (r.X1 > r.X2)
+            r = {x, y, x, y};
+        else
+            r = {std::min(r.X1, x), std::min(r.Y1, y), std::max(r.X2, x), std::max(r.Y2, y)};
+    };
+    for (int32_t i = 0; i < FAdr.nStr; ++i) {
+        const TGdsHledBlok& b = Buf(i);
+        S.Bloky.push_back(FbufL[static_cast<size_t>(i)]);
+        S.Od.push_back(static_cast<int32_t>(S.P0.size()));
+        S.Od1.push_back(static_cast<int32_t>(S.P1.size()));
+        TOkoPolohy::TMeze& m = S.Meze.emplace_back();
+        for (int32_t j = 0; j < b.Pocet; ++j) {
+            const TGdsHledObj& e = b.Obj[j];
+            const TDPoint p0 = e.P[0], p1 = e.P[1]; // copies: the entries are packed
+            if (e.KK.K_P != 0) {
+                S.P1.emplace_back(static_cast<int32_t>(S.P0.size()), p1);
+                zahrn(m.P1, p1, m.Nan);
+            }
+            S.P0.push_back(p0);
+            zahrn(m.P0, p0, m.Nan);
+        }
+    }
+    S.Od.push_back(static_cast<int32_t>(S.P0.size()));
+    S.Od1.push_back(static_cast<int32_t>(S.P1.size()));
+    return S;
+}
+
+const TGdsHledObj& TGdsHledXY::Entry(const TOkoPolohy& S, int32_t k) {
+    const auto blok = std::upper_bound(S.Od.begin(), S.Od.end(), k) - S.Od.begin() - 1;
+    return Buf(static_cast<int32_t>(blok)).Obj[k - S.Od[static_cast<size_t>(blok)]];
+}
+
+namespace {
+
+// True when every position of the box r lies certainly farther from P than CertainlyBeyond's reach: no
+// coordinate difference of a position in the box is smaller than the box's, and the margin covers the
+// rounding of the sum. An empty box holds no position.
+template <class TBox> bool BoxBeyond(const TBox& r, const TDPoint& P, double reach2) {
+    if (r.X1 > r.X2)
+        return true;
+    const double x = P.X, y = P.Y;
+    const double dx = x < r.X1 ? r.X1 - x : x > r.X2 ? x - r.X2 : 0;
+    const double dy = y < r.Y1 ? r.Y1 - y : y > r.Y2 ? y - r.Y2 : 0;
+    return dx * dx + dy * dy > reach2 + std::abs(reach2) * 1e-12;
+}
+
+} // namespace
+
+void TGdsHledXY::Kandidati(const TOkoPolohy& S, const TDPoint& P, double reach2) {
+    FKandidati.clear();
+    const bool boxes = std::isfinite(P.X) && std::isfinite(P.Y);
+    bool druhe = false;
+    for (size_t b = 0; b + 1 < S.Od.size(); ++b) {
+        const TOkoPolohy::TMeze& m = S.Meze[b];
+        if (boxes && !m.Nan && BoxBeyond(m.P0, P, reach2) && BoxBeyond(m.P1, P, reach2))
+            continue;
+        for (int32_t k = S.Od[b]; k < S.Od[b + 1]; ++k)
+            if (!CertainlyBeyond(S.P0[static_cast<size_t>(k)], P, reach2))
+                FKandidati.push_back(k);
+        for (int32_t i = S.Od1[b]; i < S.Od1[b + 1]; ++i) {
+            const auto& [k, p] = S.P1[static_cast<size_t>(i)];
+            if (!CertainlyBeyond(p, P, reach2) && (FKandidati.empty() || FKandidati.back() != k)) {
+                FKandidati.push_back(k);
+                druhe = true;
+            }
+        }
+    }
+    if (druhe) {
+        std::sort(FKandidati.begin(), FKandidati.end());
+        FKandidati.erase(std::unique(FKandidati.begin(), FKandidati.end()), FKandidati.end());
+    }
+}
+
+// A cell holds a thousand entries and more: those certainly beyond the tolerance at both positions are
+// found from the cell's kept positions and skip the candidate test and its square roots. The test of
+// the walk's last entry is made all the same, so that the search leaves the same details behind.
 void TGdsHledXY::HledejVRect(const TDRect& R, const TDPoint& P, TGdsHledFinder& BlO, double t,
                              bool skipErrors) {
-    // A cell holds a thousand entries and more: those certainly beyond the tolerance at both positions
-    // skip the candidate test and its square roots. The test of the last entry is made all the same,
-    // so that the search leaves the same details behind.
     const double reach = t * (1 + 1e-9);
     const double reach2 = t >= 0 ? reach * reach : -1;
-    StartRect(R);
-    TGdsHledObj e, last;
-    bool lastSkipped = false;
-    while (DalsiObj(e)) {
-        if (CertainlyBeyond(e.P[0], P, reach2) && (e.KK.K_P == 0 || CertainlyBeyond(e.P[1], P, reach2))) {
-            last = e;
-            lastSkipped = true;
-            continue;
-        }
-        lastSkipped = false;
+    const auto test = [&](const TGdsHledObj& e, bool report) {
         try {
-            if (TestKandidat(e, P, t))
+            if (TestKandidat(e, P, t) && report)
                 BlO.AddBlizObj(Freg.Source, bl, wHlr);
         } catch (const std::exception&) {
             if (!skipErrors)
                 throw;
         }
-    }
-    if (lastSkipped) {
-        try {
-            TestKandidat(last, P, t);
-        } catch (const std::exception&) {
-            if (!skipErrors)
-                throw;
+    };
+    StartRect(R);
+    TGdsHledObj last;
+    bool lastSkipped = false;
+    while (DalsiOko()) {
+        FWalkCell = false;
+        const TOkoPolohy* S = &Polohy();
+        Kandidati(*S, P, reach2);
+        std::vector<int32_t> kandidati = std::move(FKandidati);
+        int32_t tested = -1;
+        for (const int32_t k : kandidati) {
+            // The finder may have worked on the index: the cell and its positions are had again.
+            if (FAdrInd < 0 || FAdr.ID != pID) {
+                if (!UseOko(pID, false))
+                    break;
+                S = &Polohy();
+            }
+            if (k >= S->Od.back())
+                break;
+            const uint64_t zmeny = FZmeny;
+            test(Entry(*S, k), true);
+            tested = k;
+            if (FZmeny != zmeny && FAdrInd >= 0 && FAdr.ID == pID)
+                S = &Polohy();
         }
+        FKandidati = std::move(kandidati);
+        if ((FAdrInd < 0 || FAdr.ID != pID) && !UseOko(pID, false))
+            continue;
+        const TOkoPolohy& now = Polohy();
+        const int32_t n = now.Od.back();
+        if (n == 0)
+            continue;
+        lastSkipped = tested != n - 1;
+        if (lastSkipped)
+            last = Entry(now, n - 1);
     }
+    if (lastSkipped)
+        test(last, false);
 }
 
 void TGdsHledXY::Hledej(const TDPoint& P, TGdsHledFinder& BlO, double t, double d, bool skipErrors) {

@@ -1,8 +1,10 @@
 // XY search index of a coordinate list: the list's points by square cells, so that its drawing source
 // finds the points near a position, lists the points of a rectangle and drops the entries of points
 // the list no longer holds. The entries of a cell live in a chain of fixed blocks of a record file
-// "I_XY" (as a rule the self-deleting "$.$"); the blocks of the cell being worked on are held in
-// buffers and written back when the work moves to another cell or on Post.
+// "I_XY" (as a rule the self-deleting "$.$"); the blocks of the cell being worked on are its buffers,
+// written back when the work moves to another cell or on Post. Every block read or written stays in
+// memory, so that a search that moves from cell to cell reads no file, and the positions of a cell's
+// entries are kept apart for the searches; both reflect the file as this index last saw it.
 #pragma once
 
 #include "display/DGBroker_Blizke.h"    // TBlizObj
@@ -16,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvo {
@@ -213,7 +216,7 @@ public:
     // Cells of the table, blocks of the current cell, buffers.
     int32_t PocetOk() const;
     TOkoAdr OkoAt(int32_t Index) const;
-    int32_t nBufL() const { return static_cast<int32_t>(FbufL.size()); }
+    int32_t nBufL() const { return FnBufL; }
     int32_t FoLastDel() const { return FFoLastDel; }
 
     TGdsHledHdr Hdr;
@@ -239,10 +242,16 @@ private:
     // Makes cell a current, reading its blocks; creates it when asked. False when it does not exist.
     bool UseOko(TOkoID a, bool zaloz);
     void ReadBlocks();
-    // Buffer i, made when missing.
-    TGdsHledBlok& Buf(int32_t i);
+    // The held block of record rec, nullptr when it was not read yet.
+    TGdsHledBlok* Drzeny(int32_t rec) const;
+    // Reads the blocks from record rec on (at most want) that are not held yet.
+    void NactiBeh(int32_t rec, int32_t want);
+    // Block i of the current cell.
+    TGdsHledBlok& Buf(int32_t i) { return *FbufL[static_cast<size_t>(i)]; }
     void ZapisBlok(TGdsHledBlok& b);
     int32_t NovyZaznam();
+    // A new block of the current cell after the block pred (-1 for none).
+    TGdsHledBlok& NovyBlok(int32_t pred);
     void InitBlok(TGdsHledBlok& b, int32_t cislo, int32_t pred);
     // Block i leaves the current cell's chain for the free list.
     void UvolniBlok(int32_t i);
@@ -251,6 +260,32 @@ private:
     bool ZmenaCbKM(const TObjIdent2& o, TOkoID aID, const TCisloBoduKM& ncb);
     void VlozObj(const TObjIdent2& o);
     void OdeberObj(int32_t iBlok, int32_t iObj);
+    // The entries of the current cell change: its kept positions go.
+    void ZmenaOka();
+
+    // The positions of a cell's entries in walk order, with the box of each block's positions, and
+    // the cell's blocks in chain order.
+    struct TOkoPolohy {
+        struct TBox {
+            double X1 = 0, Y1 = 0, X2 = -1, Y2 = -1; // empty: X1 > X2
+        };
+        struct TMeze {
+            TBox P0, P1;
+            bool Nan = false; // a position that is not a number: the block is always walked
+        };
+        std::vector<TDPoint> P0;                     // the first position of entry k
+        std::vector<std::pair<int32_t, TDPoint>> P1; // k and the second position, where there is one
+        std::vector<int32_t> Od;                     // the first k of each block, then the count
+        std::vector<int32_t> Od1;                    // the first place in P1 of each block, then its size
+        std::vector<TMeze> Meze;
+        std::vector<TGdsHledBlok*> Bloky;
+    };
+    // Those of the current cell.
+    const TOkoPolohy& Polohy();
+    // Entry k of the current cell.
+    const TGdsHledObj& Entry(const TOkoPolohy& S, int32_t k);
+    // The entries of the current cell to test against P, in walk order, into FKandidati.
+    void Kandidati(const TOkoPolohy& S, const TDPoint& P, double reach2);
 
     void StartRect(const TDRect& DL);
     bool DalsiOko();
@@ -262,7 +297,12 @@ private:
     TOkoRegData Freg;
     std::unique_ptr<TFileHdrRec> FFile;
     std::unique_ptr<TMemRec> FOci;
-    std::vector<std::unique_ptr<TGdsHledBlok>> FbufL; // buffer i holds block i + 1 of the current cell
+    std::vector<std::unique_ptr<TGdsHledBlok>> FBloky; // the blocks held, by record number - 1
+    std::vector<TGdsHledBlok*> FbufL;                  // buffer i: block i + 1 of the current cell
+    int32_t FnBufL = 0;                                // buffers as the header counts them: never fewer
+    std::unordered_map<uint32_t, TOkoPolohy> FPolohy;  // by cell
+    uint64_t FZmeny = 0;                               // changes of cells' entries so far
+    std::vector<int32_t> FKandidati;
     TOkoAdr FAdr;                                     // the current cell
     int32_t FAdrInd = -1;                             // its index in the table, -1 for none
     int32_t FiStr = 0;                                // walk: block of the current cell, from 1

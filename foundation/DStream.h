@@ -169,8 +169,9 @@ protected:
     int32_t FMemoryDelta = 0;
 };
 
-// A file read and written through one window of BufSize bytes, written back when it changed.
-class TBufStream : public TMStream {
+// A file read and written through one window of BufSize bytes, written back when it changed; reading
+// on from window to window widens it up to a megabyte.
+class TBufStream final : public TMStream {
 public:
     // BufSize is rounded up to a multiple of 4; 1024 when it is 0 or less.
     TBufStream(const std::string& aFileName, uint32_t aMode, int32_t BufSize);
@@ -189,6 +190,8 @@ public:
     int32_t Write(const void* buffer, int32_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     void Flush() override;
+    // Position without the seek.
+    int64_t Tell() const { return FBufStart + FPosition; }
 
 private:
     TBufStream(TSetFNameRec r, int32_t BufSize);
@@ -202,6 +205,8 @@ private:
     int64_t FFileSize = 0; // the file's size as far as this stream has seen it: its own writes included
     int64_t FBufEnd = 0;   // valid bytes in the window
     int64_t FBufStart = 0; // file offset of the window
+    int64_t FLoad = 0;     // bytes the last load asked for
+    int64_t FLoadEnd = -1; // where the last load ended when it got all it asked for, else -1
     bool Fmodify = false;
     bool FJump = false; // the last seek left the window
 };

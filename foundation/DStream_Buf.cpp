@@ -20,6 +20,9 @@ int32_t WindowSize(int32_t bufSize) {
     return bufSize <= 0 ? 1024 : (bufSize + 3) / 4 * 4;
 }
 
+// The most a load of the window reads once reading goes on from load to load.
+constexpr int64_t MaxLoad = int64_t{1} << 18;
+
 } // namespace
 
 TBufStream::TBufStream(const std::string& aFileName, uint32_t aMode, int32_t BufSize)
@@ -76,12 +79,20 @@ void TBufStream::WriteBack() {
     Fmodify = false;
 }
 
+// A load that goes on where the last full one ended reads twice as much as that one (up to MaxLoad),
+// so that a walk through the file makes few system calls while a lookup reads one window.
 void TBufStream::LoadWindow(int64_t start) {
+    FLoad = start == FLoadEnd ? std::min(FLoad * 2, std::max(MaxLoad, FBufSize)) : FBufSize;
+    if (static_cast<int64_t>(FWindow.size()) < FLoad) {
+        FWindow.resize(static_cast<size_t>(FLoad));
+        FMemory = FWindow.data();
+    }
     FBufStart = start;
     FPosition = 0;
     FBufEnd = 0;
-    while (FBufEnd < FBufSize) {
-        const ssize_t n = ::pread(fhandle.Fd(), FMemory + FBufEnd, static_cast<size_t>(FBufSize - FBufEnd),
+    FLoadEnd = -1;
+    while (FBufEnd < FLoad) {
+        const ssize_t n = ::pread(fhandle.Fd(), FMemory + FBufEnd, static_cast<size_t>(FLoad - FBufEnd),
                                   start + FBufEnd);
         if (n < 0 && errno == EINTR)
             continue;
@@ -92,7 +103,9 @@ void TBufStream::LoadWindow(int64_t start) {
         FBufEnd += n;
     }
     FFileSize = std::max(FFileSize, start + FBufEnd);
-    std::fill(FMemory + FBufEnd, FMemory + FBufSize, uint8_t{0});
+    std::fill(FMemory + FBufEnd, FMemory + FLoad, uint8_t{0});
+    if (FBufEnd == FLoad)
+        FLoadEnd = start + FBufEnd;
 }
 
 int64_t TBufStream::GetSize() {
@@ -156,15 +169,16 @@ int32_t TBufStream::Write(const void* buffer, int32_t count) {
     if (FReadOnly)
         throw EWriteError();
     const auto* in = static_cast<const uint8_t*>(buffer);
+    const auto room = static_cast<int64_t>(FWindow.size());
     for (int32_t done = 0; done < count;) {
-        if (FPosition == FBufSize) {
+        if (FPosition == room) {
             // A full window moves on to the bytes right after it; they are read only when needed.
             WriteBack();
-            FBufStart += FBufSize;
+            FBufStart += room;
             FPosition = 0;
             FBufEnd = 0;
         }
-        const auto n = static_cast<int32_t>(std::min<int64_t>(FBufSize - FPosition, count - done));
+        const auto n = static_cast<int32_t>(std::min<int64_t>(room - FPosition, count - done));
         std::copy_n(in + done, n, FMemory + FPosition);
         FPosition += n;
         FBufEnd = std::max(FBufEnd, FPosition);

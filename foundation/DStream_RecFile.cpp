@@ -208,8 +208,15 @@ void TFile_Rec::SetHdrID(const T4Char& Value) {
 bool TFile_Rec::ReadRecNum(void* Buf, int32_t Num) {
     if (Num < 1 || Num > FHdr.FNumRec)
         return false;
-    S().Seek(RecOffset(Num), TSeekOrigin::soBeginning);
-    S().ReadBuffer(Buf, FHdr.FRecLen);
+    TMStream& s = S();
+    const int64_t ofs = RecOffset(Num);
+    if ((s.Typ() == styMemory || s.Typ() == styMapped) && ofs + FHdr.FRecLen <= s.Size()) {
+        std::memcpy(Buf, s.Memory() + ofs, static_cast<size_t>(FHdr.FRecLen));
+        s.Seek(ofs + FHdr.FRecLen, TSeekOrigin::soBeginning);
+    } else {
+        s.Seek(ofs, TSeekOrigin::soBeginning);
+        s.ReadBuffer(Buf, FHdr.FRecLen);
+    }
     FCurrRec = Num;
     return true;
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -377,6 +378,8 @@ protected:
     void FillBod(TLSezRec_2& L, TDSezRec_2& Bod) const;
     bool ReadL(TLSezRec_2& L, int32_t Index);
     bool WriteL(const TDSezRec_2& Bod, int32_t Index, int32_t* NewIndex);
+    // Writes record Index (or adds one, its number into NewIndex) to the file and to the records held.
+    bool ZapisZaznam(const uint8_t* raw, int32_t Index, int32_t* NewIndex);
     void ReadNote(const TLSezRec_2& L, std::string& Poznamka);
     void Close() noexcept;
 
@@ -387,6 +390,10 @@ public:
 
 protected:
     std::unique_ptr<TFile_Rec> F;
+    // Every record in memory, read on the first read of one where they fit (lookups by number then
+    // read no file); empty when they do not. Writes go to the file and here.
+    std::vector<uint8_t> FDrzene;
+    bool FDrzeneZkuseno = false; // the first read decided
     const int32_t FId1;
     const int32_t FRecLen;
     const int32_t FNgrafAt; // offset of Ngraf in the raw record

@@ -5,6 +5,7 @@
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Errors.h"
 #include "foundation/DSysUtil_Text.h" // StrToRad50Words
+#include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
 
@@ -111,6 +112,8 @@ TXyzDataXYZ_0::~TXyzDataXYZ_0() {
 
 void TXyzDataXYZ_0::Close() noexcept {
     F.reset();
+    FDrzene.clear();
+    FDrzeneZkuseno = false;
 }
 
 void TXyzDataXYZ_0::InitHdr(const std::string& FileName, uint32_t Mode, std::string& LOKALI, uint8_t& Orez,
@@ -207,8 +210,52 @@ void TXyzDataXYZ_0::FlushData() {
         F->Flush();
 }
 
+namespace {
+
+// Records of lists up to about four million points are held in memory.
+constexpr int64_t MaxDrzene = int64_t{256} << 20;
+
+} // namespace
+
 bool TXyzDataXYZ_0::ReadRec(void* Buf, int32_t Num) {
-    return F->ReadRecNum(Buf, Num);
+    const int32_t n = F->NumRec();
+    if (!FDrzeneZkuseno && n > 0) {
+        FDrzeneZkuseno = true;
+        if (int64_t{n} * FRecLen <= MaxDrzene) {
+            std::vector<uint8_t> all(size_t(n) * size_t(FRecLen));
+            try {
+                F->SeekRec(1);
+                F->FStream().ReadBuffer(all.data(), int32_t(all.size()));
+                FDrzene = std::move(all);
+            } catch (const platform::Exception&) {
+                // Read record by record, each read failing where the file does.
+            }
+        }
+    }
+    if (FDrzene.empty() || Num < 1 || Num > n)
+        return F->ReadRecNum(Buf, Num);
+    std::memcpy(Buf, FDrzene.data() + size_t(Num - 1) * size_t(FRecLen), size_t(FRecLen));
+    return true;
+}
+
+bool TXyzDataXYZ_0::ZapisZaznam(const uint8_t* raw, int32_t Index, int32_t* NewIndex) {
+    if (NewIndex)
+        Index = *NewIndex = F->AddRec(raw);
+    else if (!F->WriteRecNum(raw, Index))
+        return false;
+    if (!FDrzeneZkuseno)
+        return true;
+    const size_t end = size_t(Index) * size_t(FRecLen);
+    if (end > FDrzene.size()) {
+        // A list that outgrows the limit reads its records from the file from here on.
+        if (FDrzene.empty() || int64_t(end) > MaxDrzene || end != FDrzene.size() + size_t(FRecLen)) {
+            FDrzene.clear();
+            return true;
+        }
+        FDrzene.resize(end);
+    }
+    std::memcpy(FDrzene.data() + end - size_t(FRecLen), raw, size_t(FRecLen));
+    return true;
 }
 
 bool TXyzDataXYZ_0::ReadL(TLSezRec_2& L, int32_t Index) {
@@ -305,9 +352,7 @@ bool TXyzDataXYZ_0::WriteL(const TDSezRec_2& Bod, int32_t Index, int32_t* NewInd
     DSezToLSez(Bod, L);
     uint8_t raw[sizeof(TLSezRec_2)] = {};
     ToRaw(L, raw);
-    if (NewIndex)
-        *NewIndex = F->AddRec(raw);
-    else if (!F->WriteRecNum(raw, Index))
+    if (!ZapisZaznam(raw, Index, NewIndex))
         return false;
     if (!JeNullDP(Bod.XY) && ExtendLim(Bod.XY))
         Fstat |= fsLimExtended;
@@ -357,7 +402,7 @@ bool TXyzDataXYZ_0::ModifyNGraf(int32_t Index, int32_t Dif) {
     // Added in 64 bits and held to the Word: a wrapped count would make a used point look unused.
     const int64_t n = std::clamp<int64_t>(int64_t{Get<uint16_t>(raw, FNgrafAt)} + Dif, 0, 65535);
     Put(raw, FNgrafAt, static_cast<uint16_t>(n));
-    return F->WriteRecNum(raw, Index);
+    return ZapisZaznam(raw, Index, nullptr);
 }
 
 void TXyzDataXYZ_0::FisrtLastExec(const TFirstLastFunc& fn) {

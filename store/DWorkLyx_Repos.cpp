@@ -255,7 +255,7 @@ int32_t TLyxRepos::GetData(void* buffer, int32_t len) {
     try {
         if (!FDatF || len <= 0)
             return 0;
-        const int64_t left = FDatF->GetSize() - FDatF->Position();
+        const int64_t left = FDatF->GetSize() - FDatF->Tell();
         const int32_t n = int32_t(std::min<int64_t>(len, std::max<int64_t>(left, 0)));
         return n > 0 ? FDatF->Read(buffer, n) : 0;
     } catch (const std::exception&) {

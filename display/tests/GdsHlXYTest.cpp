@@ -529,6 +529,69 @@ TEST_F(GdsHlXY, SearchesAgreeWithAPlainScan) {
     EXPECT_EQ(AllIds(*x).size(), 3000u);
 }
 
+// The searches keep each cell's positions between searches: every change of a cell's entries (removed,
+// moved within and between cells, added, emptied cells) shows in the next search, second positions too.
+TEST_F(GdsHlXY, SearchesFollowChangesOfTheEntries) {
+    auto x = Make(37);
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<double> coord(-200, 200);
+    std::map<int64_t, TObjIdent2> pts;
+    const auto novy = [&](int64_t id) {
+        const bool second = id % 5 == 0;
+        return Ident(id, coord(gen), coord(gen), second ? 1 : 0, second ? TDPoint{coord(gen), coord(gen)} : UndefDPoint);
+    };
+    int64_t next = 1;
+    for (; next <= 1500; ++next) {
+        pts[next] = novy(next);
+        ASSERT_TRUE(Add(*x, pts[next]));
+    }
+    const auto check = [&](int round) {
+        for (int k = 0; k < 25; ++k) {
+            const TDPoint P{coord(gen), coord(gen)};
+            const double tol = 2 + k % 5;
+            // Entries of the cells that the rectangle P ± tol meets, near at either position.
+            const TOkoID lo = x->XYOkoID({P.X - tol, P.Y - tol}), hi = x->XYOkoID({P.X + tol, P.Y + tol});
+            std::set<int64_t> expected;
+            for (const auto& [id, o] : pts) {
+                const TOkoID c = x->XYOkoID(o.P[0]);
+                const bool walked = c.x >= lo.x && c.x <= hi.x && c.y >= lo.y && c.y <= hi.y;
+                if (walked && (DistDP(P, o.P[0]) <= tol || (o.KK.K_P != 0 && DistDP(P, o.P[1]) <= tol)))
+                    expected.insert(id);
+            }
+            TTestFinder f;
+            x->NejBlizsiBl(P, &f, tol);
+            const std::vector<int64_t> ids = f.Ids();
+            ASSERT_EQ(std::set<int64_t>(ids.begin(), ids.end()), expected) << round << " " << k;
+        }
+    };
+    check(0);
+    for (int round = 1; round <= 6; ++round) {
+        std::vector<int64_t> ids;
+        for (const auto& [id, o] : pts)
+            ids.push_back(id);
+        std::shuffle(ids.begin(), ids.end(), gen);
+        for (size_t i = 0; i < 150; ++i) {
+            const int64_t id = ids[i];
+            TObjIdent2& o = pts[id];
+            if (i % 3 == 0) {
+                ASSERT_TRUE(x->DelObj(o, x->XYOkoID(o.P[0])));
+                pts.erase(id);
+            } else {
+                TObjIdent2 moved = o;
+                moved.P[0] = i % 3 == 1 ? TDPoint{o.P[0].X + 0.5, o.P[0].Y} : TDPoint{coord(gen), coord(gen)};
+                ASSERT_TRUE(x->ChangeObj(o, moved, x->XYOkoID(o.P[0]), x->XYOkoID(moved.P[0])));
+                o = moved;
+            }
+        }
+        for (int i = 0; i < 60; ++i, ++next) {
+            pts[next] = novy(next);
+            ASSERT_TRUE(Add(*x, pts[next]));
+        }
+        check(round);
+    }
+    EXPECT_EQ(AllIds(*x).size(), pts.size());
+}
+
 TEST_F(GdsHlXY, LoadIDXRebuildsTheCellsAfterFreedAndReusedBlocks) {
     TTestDir dir;
     const std::string name = dir.Path + "/body.ixy";
