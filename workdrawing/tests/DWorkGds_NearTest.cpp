@@ -70,6 +70,18 @@ protected:
         PutI32(b, off, l.X);
         PutI32(b, off + 4, l.Y);
     }
+    // A hatch along A (20, 0) - B (30, 0), strokes up to the line y = 4, every 2 m (spacing byte 40 at
+    // drawing scale 1000), short ones half long; its stored limits the box given.
+    int32_t AddHatch(const TDRect& box) {
+        TBuf hatch(36, 0);
+        PutPoint(hatch, 1, {20, 0});
+        PutPoint(hatch, 9, {30, 0});
+        PutPoint(hatch, 17, {15, 4});
+        PutPoint(hatch, 25, {35, 4});
+        hatch[34] = 50;
+        hatch[35] = 40;
+        return AddRaw(118, hatch, box);
+    }
     int32_t Find(const TDPoint& P, uint16_t kind, double dist = 0.5) {
         Disp().HledGlob.HledPar = kind;
         return G->FindNearest(P, kind, dist, {});
@@ -134,14 +146,7 @@ TEST_F(WorkGdsNearTest, ListOnlyAndTheWholeDrawing) {
 
 TEST_F(WorkGdsNearTest, ANegativeDistanceWalksPastTheBox) {
     // A hatch whose stored limits lie far from its strokes: only a walk without the box meets it.
-    TBuf hatch(36, 0);
-    PutPoint(hatch, 1, {20, 0});
-    PutPoint(hatch, 9, {30, 0});
-    PutPoint(hatch, 17, {15, 4});
-    PutPoint(hatch, 25, {35, 4});
-    hatch[34] = 50;
-    hatch[35] = 40;
-    AddRaw(118, hatch, {500, 500, 510, 510});
+    AddHatch({500, 500, 510, 510});
     EXPECT_EQ(Find({22.05, 3}, HledPata), 0);
     EXPECT_EQ(Find({22.05, 3}, HledPata, -0.5), 1);
 }
@@ -358,16 +363,8 @@ TEST_F(WorkGdsNearTest, SightsAndHatchesInReferenceMode) {
     ASSERT_EQ(Find({5, 0.05}, HledPata), 1);
     EXPECT_EQ(Cand(0).o.Data.iVert(), 1);
 
-    // A hatch along A (20, 0) - B (30, 0), strokes up to the line y = 4, every 2 m (spacing byte 40 at
-    // drawing scale 1000), short ones half long.
-    TBuf hatch(36, 0);
-    PutPoint(hatch, 1, {20, 0});
-    PutPoint(hatch, 9, {30, 0});
-    PutPoint(hatch, 17, {15, 4});
-    PutPoint(hatch, 25, {35, 4});
-    hatch[34] = 50;
-    hatch[35] = 40;
-    AddRaw(118, hatch, {15, 0, 35, 4});
+    // The hatch's strokes every 2 m from A (20, 0), the short ones half long.
+    AddHatch({15, 0, 35, 4});
     ASSERT_EQ(Find({22.05, 3}, HledPata), 1) << "the second, full stroke";
     EXPECT_NEAR(Cand(0).o.Data.P[0].X, 22, 1e-6);
     EXPECT_EQ(Find({20.05, 3}, HledPata), 0) << "the first stroke is short";
