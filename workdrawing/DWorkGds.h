@@ -37,6 +37,8 @@ class TPlochyObj0;
 struct TRepStatRec;
 class TWorkWindow;
 struct TDataLoadPar;
+struct TDimElemHdr;
+struct TDimTextPos;
 class TCadastralDb;
 class TWorkDataLoad;
 struct TDefTopoRec;
@@ -491,6 +493,23 @@ private:
     void KresliCentroid(TElemObj& el);
     void KresliZaoblenyRam(const TWorkCentrRecM& m, TDispHdr h);
     void KresliSipkuCentroidu(const TElemObj& el, const TWorkCentrRecM& m, int32_t flags);
+    // Texts, point labels, dimensions and indicated measurements (DWorkGds_RenderKota.cpp): hidden by the
+    // feature's appearance flags; the text parameters txx and the rotation of a text-like element.
+    bool SkrytyVzhledem() const;
+    void NastavTextTxx(const TElemObj& el);
+    double RotaceTextu(const TElemObj& el) const;
+    void KresliPCB(TElemObj& el);
+    void KresliPVB(TElemObj& el);
+    void KresliNaznacMer(TElemObj& el);
+    // The dimension's own header by mode, and the header of a part by its symbology word; the colours of
+    // modes 1 to 4 and of a selected element (mode 3 highlights only with noveVeRezimu3), false in mode 0
+    // for an element not selected.
+    bool BarvaRezimu(TDispHdr& h, bool noveVeRezimu3) const;
+    TDispHdr HlavickaKoty(const TElemObj& el) const;
+    TDispHdr BarvaCastiKoty(uint16_t slovo, const TDispHdr& kota) const;
+    void KresliKotu(TElemObj& el);
+    void KresliRozmer(TElemObj& el, const TDimElemHdr& h, const TDispHdr& kota, TGdsTxParam t,
+                      const TDimTextPos& pos);
     // A list point in RedrObj, its position mark, and the point mark of either.
     void KresliBodSeznamu(uint16_t aMod);
     void KresliPolohuBodu(const TObjIdent2& o);

@@ -196,6 +196,26 @@ void TGdsPoly::DrawByType(TElemObj& el, int32_t typ, uint8_t fill) {
         if (PltCparc)
             KresliCentroid(el);
         break;
+    case 33:
+    case 112:
+        if (PltDim)
+            KresliKotu(el);
+        break;
+    case 108:
+    case 125:
+        if (PltPcb)
+            KresliPCB(el);
+        break;
+    case 109:
+    case 119:
+        if (PltVys)
+            KresliPVB(el);
+        break;
+    case 110:
+    case 117:
+        if (q != 1)
+            KresliNaznacMer(el);
+        break;
     case 118:
         if (q != 1)
             KresliSrafu(el);
@@ -292,6 +312,44 @@ TDispHdr TGdsPoly::NastavDispVrcholu(const TElemObj& el, uint32_t atr) {
             h.PenW = 2;
         }
     }
+    return h;
+}
+
+bool TGdsPoly::BarvaRezimu(TDispHdr& h, bool noveVeRezimu3) const {
+    switch (ActMode) {
+    case 1:
+        h.PenC = 255;
+        h.PenS = 0;
+        return true;
+    case 2:
+        if (CurrentView)
+            h.PenC = CurrentView->Hilite_Pen;
+        return true;
+    case 3:
+    case 4:
+        if (CurrentView && (ActMode == 4 || noveVeRezimu3))
+            h.PenC = CurrentView->Hilite_New;
+        return true;
+    default:
+        if (!Vybrany)
+            return false;
+        h.PenC = 126;
+        h.PenS = 2;
+        return true;
+    }
+}
+
+TDispHdr TGdsPoly::BarvaCastiKoty(uint16_t slovo, const TDispHdr& kota) const {
+    TDispHdr h = kota;
+    if (BarvaRezimu(h, false))
+        return h;
+    if (TGDSource::FeatMode == 1)
+        h.PenC = FObj->DhElem.PenC;
+    else if (TGDSource::FeatMode == 2)
+        h.PenC = FObj->OneColor;
+    else
+        h.PenC = FVzhled >= 10 ? FBarvaC : uint8_t(slovo >> 8);
+    h.PenS = StyleOfCode((slovo >> 3) & 0x1F);
     return h;
 }
 
@@ -543,26 +601,13 @@ void TGdsPoly::NastavVyplnTextu(TGdsTxParam& t, const TDispHdr& dh) const {
 }
 
 void TGdsPoly::KresliText(TElemObj& el) {
-    const TFeatureRec& f = FObj->aFeat();
-    const int32_t q = FVlvl ? FVlvl->QydVzhled : 0;
-    if ((q == 1 && (f.KrAtr & 0x8000)) || ((q == 2 || q == 3) && (f.KrAtr & 0x4000)))
+    if (SkrytyVzhledem())
         return;
     const std::string tx = el.ElTxt();
     if (tx.empty())
         return;
-    const TDispHdr& dh = FObj->DhElem;
-    txx.dhdr.PenC = FVzhled >= 10 ? FBarvaC : dh.PenC;
-    txx.dhdr.PenS = 0;
-    txx.CernaT = FCernaB;
-    NastavVyplnTextu(txx, dh);
-    txx.my = el.Height() * TextFaktor;
-    txx.mx = el.Width() * TextFaktor;
-    txx.fn = el.ElFont() != 0 ? el.ElFont() : 1; // a body too short for the font byte reads 0
-    txx.fc = el.ElTxCentr();
-    txx.ExtMez = 0;
-    txx.TypRam = el.ElTxRam();
-    const double rot = (el.eh().EFlag & 0x0010) ? el.Rotat() : el.Rotat() - (CurrentView ? CurrentView->FRotation : 0);
-    DrawTextQYD(txx, el.XYD(), tx, rot, FVzhled, 0);
+    NastavTextTxx(el);
+    DrawTextQYD(txx, el.XYD(), tx, RotaceTextu(el), FVzhled, 0);
 }
 
 void TGdsPoly::KresliSrafu(TElemObj& el) {

@@ -4,10 +4,13 @@
 #include "display/DGBroker_View.h"
 #include "display/tests/FakeFontLib.h"
 #include "foundation/DMemRec.h"
+#include "display/DGBroker_Blizke.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_Dim.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tarvo::test {
 namespace {
@@ -301,6 +304,157 @@ TEST_F(WorkGdsRenderTest, PositionMarkOfAListPoint) {
         G->DrawElement(static_cast<TElemObj*>(nullptr), 0);
         G->FlushCash();
         EXPECT_EQ(!Can().Calls.empty(), c.mark) << c.what;
+    }
+}
+
+// Point-height labels: the whole part and the decimals written around the label's point by the pair
+// of its horizontal alignment, and the point marked; another separator gives one text.
+TEST_F(WorkGdsRenderTest, HeightLabels) {
+    auto* lib = new TTextLog;
+    SetGdsFontLib(std::unique_ptr<TGdsResFont>(lib));
+    Views->White.VFlag |= 0x0800;
+    G->SetDrawParam(0);
+    const TDPoint at{20, 15};
+    struct Case {
+        uint8_t cen;
+        uint16_t flagv;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {{0, 2, {"123 @32", " 45@0"}},
+                          {0x40, 2, {"123 @96", " 45@64"}},
+                          {0x80, 2, {"123 @160", " 45@128"}},
+                          {0xC0, 2, {"123 @32", " 45@3"}},
+                          {0x40, 0x0102, {"123,45@64"}}};
+    for (const Case& c : cases) {
+        TBuf r = Head(119, 40, 0, 4, EmptyLim, 30, 0, 0, 5);
+        r.resize(40 + 30);
+        auto el = TElemObj::CreateFromPel(&B.Repos, r);
+        el->SetPvb0(at, c.cen, 12345, TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 12, 7, 0)), 1, 1, 0, 1);
+        std::memcpy(el->ed() + 18, &c.flagv, 2); // flagv: two decimals, 0x100 a decimal comma
+        lib->Texts.clear();
+        ASSERT_GT(Draw(*el), 0u);
+        EXPECT_EQ(lib->Texts, c.texts) << "alignment " << int(c.cen);
+        const platform::TPoint p = G->ToScr(at);
+        const auto lines = Lines();
+        const bool dot = std::any_of(lines.begin(), lines.end(), [&](const auto& l) {
+            return std::all_of(l.begin(), l.end(), [&](const platform::TPoint& q) {
+                return std::abs(q.X - p.X) <= 2 && std::abs(q.Y - p.Y) <= 2;
+            });
+        });
+        EXPECT_EQ(dot, c.texts.size() == 2) << "the point marked, alignment " << int(c.cen);
+    }
+    SetGdsFontLib(nullptr);
+}
+
+TEST_F(WorkGdsRenderTest, IndicatedMeasurementsNotInAppearance1) {
+    TBuf r = Head(117, 40, 0, 1, EmptyLim, 4 + 2 * 24, 0, 0, 5);
+    TBuf body(4 + 2 * 24, 0);
+    PutU16(body, 0, 2);
+    PutI32(body, 4 + 8, 100);       // (1, 1)
+    PutI32(body, 4 + 12, 100);
+    PutI32(body, 4 + 24 + 8, 3000); // (30, 1)
+    PutI32(body, 4 + 24 + 12, 100);
+    Append(r, body);
+    auto el = TElemObj::CreateFromPel(&B.Repos, r);
+    EXPECT_GT(Draw(*el), 0u);
+    G->Vlvl()->QydVzhled = 1;
+    EXPECT_EQ(Draw(*el), 0u);
+}
+
+// Drawn dimensions over the recorded lines, in metres rounded to a decimetre.
+class WorkGdsDimTest : public WorkGdsRenderTest {
+protected:
+    void SetUp() override {
+        WorkGdsRenderTest::SetUp();
+        Lib = new TTextLog;
+        SetGdsFontLib(std::unique_ptr<TGdsResFont>(Lib));
+        Views->White.VFlag |= 0x8000;
+        G->SetDrawParam(0);
+    }
+    void TearDown() override {
+        SetGdsFontLib(nullptr);
+        WorkGdsRenderTest::TearDown();
+    }
+    // From (5, 10) to (25, 10): the dimension line 2 m off, gaps and overshoots of 0.5 m, terminators
+    // 1 m long and 0.5 m wide, the value at the stationing.
+    std::unique_ptr<TElemObj> Dimension(uint8_t ktyp, uint16_t kflag, double stationing = 10) {
+        auto el = std::make_unique<TElemObj>(&B.Repos, Full(112));
+        TDimElemHdr h;
+        h.ktyp = ktyp;
+        h.kflag = kflag;
+        h.Hmul = h.Wmul = 50;
+        h.VcOdsaz = h.VcPresah = 25;
+        h.TeDel = 50;
+        h.TeVys = 25;
+        el->SetDimHdr(h);
+        for (const TDPoint& p : {TDPoint{5, 10}, TDPoint{25, 10}}) {
+            TSelObjVert_2 v;
+            v.XY = p;
+            v.XYpol = UndefDPoint;
+            EXPECT_TRUE(el->AddDimVert(v, true));
+        }
+        el->SetDimKolm(0, 100); // 2 m at 0.02 m a unit
+        el->SetDimKolm(1, int32_t(stationing * 100));
+        el->dh().PenC = 5;
+        el->dh().PenW = 1;
+        return el;
+    }
+    using TSeg = std::pair<TDPoint, TDPoint>;
+    // The two-point lines drawn, in metres.
+    std::vector<TSeg> Segments() const {
+        std::vector<TSeg> s;
+        const auto m = [](const platform::TPoint& p) { return TDPoint{p.X / 10.0, p.Y / 10.0}; };
+        for (const auto& l : Lines())
+            if (l.size() == 2)
+                s.push_back({m(l[0]), m(l[1])});
+        return s;
+    }
+    static bool Has(const std::vector<TSeg>& s, const TDPoint& a, const TDPoint& b) {
+        const auto near = [](const TDPoint& p, const TDPoint& q) { return DistDP(p, q) < 0.15; };
+        return std::any_of(s.begin(), s.end(), [&](const TSeg& x) {
+            return (near(x.first, a) && near(x.second, b)) || (near(x.first, b) && near(x.second, a));
+        });
+    }
+    TTextLog* Lib = nullptr;
+};
+
+TEST_F(WorkGdsDimTest, LinearDimension) {
+    // Dimension line 0x0001, both extension lines 0x0300, both terminators 0x000C.
+    Draw(*Dimension(10, 0x030D));
+    auto s = Segments();
+    EXPECT_TRUE(Has(s, {5, 9.5}, {5, 7.5})) << "the first extension line from the gap past the line";
+    EXPECT_TRUE(Has(s, {25, 9.5}, {25, 7.5}));
+    EXPECT_TRUE(Has(s, {5, 8}, {25, 8})) << "the dimension line";
+    for (const double y : {7.75, 8.25}) {
+        EXPECT_TRUE(Has(s, {5, 8}, {6, y})) << "the arrowheads point outwards";
+        EXPECT_TRUE(Has(s, {25, 8}, {24, y}));
+    }
+    EXPECT_EQ(Lib->Texts.size(), 1u) << "the value";
+
+    // Oblique strokes; without the dimension line each terminator gets its stroke along the line.
+    Draw(*Dimension(11, 0x000C));
+    s = Segments();
+    EXPECT_TRUE(Has(s, {6, 7.5}, {4, 8.5}));
+    EXPECT_TRUE(Has(s, {26, 7.5}, {24, 8.5}));
+    EXPECT_TRUE(Has(s, {5, 8}, {6.5, 8}));
+    EXPECT_TRUE(Has(s, {25, 8}, {23.5, 8}));
+    EXPECT_FALSE(Has(s, {5, 8}, {25, 8}));
+    EXPECT_FALSE(Has(s, {5, 9.5}, {5, 7.5})) << "no extension lines asked for";
+}
+
+TEST_F(WorkGdsDimTest, ValueBeyondTheEnd) {
+    // The value 10 m past the second end: a leader to its frame, the second arrowhead turned inwards.
+    Draw(*Dimension(10, 0x000D, 30));
+    const auto s = Segments();
+    EXPECT_TRUE(Has(s, {5, 8}, {25, 8}));
+    EXPECT_TRUE(std::any_of(s.begin(), s.end(), [](const TSeg& x) {
+        const double y = 8, lo = std::min(x.first.X, x.second.X), hi = std::max(x.first.X, x.second.X);
+        return std::abs(x.first.Y - y) < 0.1 && std::abs(x.second.Y - y) < 0.1 && std::abs(lo - 25) < 0.1 &&
+               hi > 26;
+    })) << "the leader";
+    for (const double y : {7.75, 8.25}) {
+        EXPECT_TRUE(Has(s, {5, 8}, {6, y}));
+        EXPECT_TRUE(Has(s, {25, 8}, {26, y}));
     }
 }
 
