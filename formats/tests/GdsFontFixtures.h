@@ -8,6 +8,7 @@
 #include "platform/Bitmap.h"
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,16 @@ inline std::string AsString(const std::vector<uint8_t>& bytes) {
 // Writes the library into the folder under name and returns its path.
 inline std::string WriteLibrary(const TTestDir& dir, const TDrsWriter& w, const std::string& name = "gdsfont.drs") {
     return dir.Write(name, AsString(w.Bytes()));
+}
+
+// The pixels of the image that are not white.
+inline std::set<std::pair<int, int>> InkedPixels(const platform::TBitmap& image) {
+    std::set<std::pair<int, int>> ink;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (image.Pixel(x, y) != platform::clWhite)
+                ink.insert({x, y});
+    return ink;
 }
 
 template <class T> void PutAt(std::vector<uint8_t>& bytes, size_t ofs, T v) {

@@ -152,12 +152,7 @@ protected:
         tx.dhdr.PenC = 0;
         tx.dhdr.BruS = 1;
         lib->GdsTextMP(&src, tx, {5, 20}, text, 0);
-        std::set<std::pair<int, int>> ink;
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x)
-                if (image.Pixel(x, y) != platform::clWhite)
-                    ink.insert({x, y});
-        return ink;
+        return InkedPixels(image);
     }
     platform::TBitmap image;
     std::unique_ptr<TGdsFontLib> lib;
@@ -333,12 +328,7 @@ private:
         image.FillRect({0, 0, 400, 300}, platform::clWhite);
         draw();
         this->src.FlushCash();
-        std::set<std::pair<int, int>> ink;
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x)
-                if (image.Pixel(x, y) != platform::clWhite)
-                    ink.insert({x, y});
-        return ink;
+        return InkedPixels(image);
     }
 };
 

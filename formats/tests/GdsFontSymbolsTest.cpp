@@ -77,12 +77,7 @@ protected:
         image.FillRect({0, 0, 400, 300}, platform::clWhite);
         lib->DrawZn(&src, s);
         src.FlushCash();
-        TInk ink;
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x)
-                if (image.Pixel(x, y) != platform::clWhite)
-                    ink.insert({x, y});
-        return ink;
+        return InkedPixels(image);
     }
     platform::TBitmap image;
     TGdsFontLib* lib = nullptr;

@@ -46,12 +46,7 @@ protected:
         image.FillRect({0, 0, 400, 300}, platform::clWhite);
         draw();
         G->FlushCash();
-        std::set<std::pair<int, int>> ink;
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x)
-                if (image.Pixel(x, y) != platform::clWhite)
-                    ink.insert({x, y});
-        return ink;
+        return InkedPixels(image);
     }
     // Some ink, all of it within r pixels of (x, y).
     static void ExpectInkNear(const std::set<std::pair<int, int>>& ink, int x, int y, int r) {
