@@ -10,6 +10,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_CentrIdx.h"
+#include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_LimIdx.h"
 #include "store/DWorkObj_Vert.h" // ArealLayoutOf
 
@@ -449,6 +450,51 @@ void TArealObj::ListCisel(const std::string& jm) {
             out.Writeln(platform::Format("%3d %s %0.2f", {i, text, r.PG}));
         }
     });
+}
+
+void TArealObj::CreateQydAreal(const std::string& jm) {
+    if (!Own || !ReposPorts().CreateAuxDrawing)
+        return;
+    const std::unique_ptr<TAuxDrawing> aux = ReposPorts().CreateAuxDrawing(*Own, jm);
+    if (!aux)
+        return;
+    TAbstractRepos& q = aux->Repos();
+    q.SetModEditVFK(false);
+    auto feature = [&q](const char* name) {
+        return q.LFeaM && q.LFeaM->GotoName(name) ? q.LFeaM->aFeat() : TFeatureRec{};
+    };
+    const TFeatureRec pom = feature("Pomocná 3"), vym = feature("Výměra");
+    TElemObj text(&q, ToTypElem(2, 17));
+    q.InitFeatText(text, vym);
+    text.SetJenNacrt(vym.StatX & 0x8000);
+    text.SetBezCisel(vym.StatX & 0x0003);
+    for (int32_t i = 0; i < Count(); ++i) {
+        try {
+            if (!NactiPlochu(i))
+                continue;
+            const std::unique_ptr<TElemObj> el = TElemObj::CreateFromPel(&q, wObj->AtrSpan(), wObj->PelSpan());
+            el->eh().OID = 0; // numbered afresh in the new drawing
+            el->SetIdfEl(pom.IDF);
+            el->ComputeLimits();
+            el->SetArealDefB();
+            int32_t iz = 0, ik = 0;
+            std::string s;
+            TCentrIndex2 pp;
+            const int32_t kind = EvalCentr(PloR, iz, ik, s, pp);
+            q.AddObj(*el);
+            if (kind == 0)
+                s = ParcRecToShortStr(PloR.CO->Cia[0].ci);
+            if (s.empty())
+                continue;
+            text.SetXYD(PloR.CO->Cia[0].cp);
+            text.SetElTxt(s);
+            text.eh().OID = 0;
+            text.ElStat |= esAll;
+            q.AddObj(text);
+        } catch (const std::exception&) {
+        }
+    }
+    aux->SetSourceType("xAreal");
 }
 
 bool TArealObj::PrepisAreal(int32_t Index, TElemObj& aObj) {

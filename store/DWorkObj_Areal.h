@@ -54,6 +54,10 @@ public:
     // mm: records of a TNParCisRec and an Int32 record number, sorted by number.
     void IndexParCis(TMemRec* mm);
     void ListCisel(const std::string& jm);
+    // A new drawing jm beside the list's drawing with the areals (feature "Pomocná 3") and their numbers
+    // as texts (feature "Výměra"); nothing without the work drawing's auxiliary drawings. Areals that fail
+    // are left out.
+    void CreateQydAreal(const std::string& jm);
     bool PrepisAreal(int32_t Index, TElemObj& aObj);
     int32_t SubElInAreal(const TElemObj&) const { return -1; }
 

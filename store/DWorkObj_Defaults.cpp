@@ -42,6 +42,18 @@ void TAbstractRepos::GetTxtPar(uint16_t idf, TGdsTxParam& p) {
     p.dhdr = f.dh;
 }
 
+void TAbstractRepos::InitFeatText(TElemObj& el, const TFeatureRec& f) {
+    TGdsTxParam p;
+    GetTxtPar(f.IDF, p);
+    el.eh().IDF = f.IDF;
+    el.eh().Lvl = f.Lvl;
+    el.dh() = f.dh;
+    el.SetElFont(uint8_t(p.fn));
+    el.SetHeight(p.my);
+    el.SetWidth(p.mx);
+    el.SetElTxRam(128);
+}
+
 void TAbstractRepos::InitDefParams() {
     TDefLyxParamN& d = DefLyxParMX;
     d = TDefLyxParamN{};

@@ -131,6 +131,14 @@ struct TFeatChooserAnswer {
     bool Zjed = false;      // "&Zjed.parc"
 };
 
+// An auxiliary drawing made by the work drawing beside a store's drawing; freeing it closes the drawing.
+class TAuxDrawing {
+public:
+    virtual ~TAuxDrawing() = default;
+    virtual TAbstractRepos& Repos() = 0;
+    virtual void SetSourceType(const std::string& type) = 0;
+};
+
 // Password check result.
 constexpr int32_t hesloOdmitnuto = 0;
 constexpr int32_t hesloCteni = 1;
@@ -178,6 +186,10 @@ struct TReposPorts {
     std::function<std::unique_ptr<TReposFillAtr>(TAbstractRepos&)> NewFillAtr;
     // Places the crossed-out symbol of a cancelled culture symbol.
     std::function<void(TAbstractRepos&, const TElemObj& symbol, bool cancelledInVfk)> DokonciDeleteZnKult;
+    // A new auxiliary drawing fileName beside the drawing that shows base, which becomes its base drawing;
+    // none until the work drawing binds it.
+    std::function<std::unique_ptr<TAuxDrawing>(TAbstractRepos& base, const std::string& fileName)>
+        CreateAuxDrawing;
     ICadastralDb* CadastralDb = nullptr;
     // Receivers of message 1374.
     platform::TReceiverId CentrInfoWindow = 0;

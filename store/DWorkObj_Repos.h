@@ -602,6 +602,9 @@ public:
     void TestDefParams();
     static void DefTxtPar(TGdsTxParam& p);
     void GetTxtPar(uint16_t idf, TGdsTxParam& p);
+    // A text element of feature f as the tools letter it: the feature's id, level, display header, font
+    // and size, no frame colour, frame kind 128.
+    void InitFeatText(TElemObj& el, const TFeatureRec& f);
 
     // Protocols: the store's outlet, the import's protocol file, the point tables of the list.
     void TiskProt(bool crlf, const std::string& text);

@@ -1,6 +1,6 @@
 #include "store/DWorkObj_VfpId.h"
 
-#include "foundation/DLibType_Records.h" // TGdsTxParam
+#include "foundation/DLibType_Records.h"
 #include "foundation/DSysUtil_Compare.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
@@ -245,19 +245,11 @@ void TVfpIdList::WriteIdElem(const TVfpIdRec& r) {
     TFeatureRec f;
     if (!FObj->LFeaM || !FObj->LFeaM->GetFeat(uint16_t(FIdTyp), f))
         return;
-    TGdsTxParam p;
-    FObj->GetTxtPar(uint16_t(FIdTyp), p);
     TElemObj el(FObj, ToTypElem(2, 17));
-    el.eh().IDF = f.IDF;
-    el.eh().Lvl = f.Lvl;
-    el.dh() = f.dh;
+    FObj->InitFeatText(el, f);
     el.SetJenNacrt(false);
     el.SetBezCisel(true);
     el.SetXYD(r.Def);
-    el.SetElFont(uint8_t(p.fn));
-    el.SetHeight(p.my);
-    el.SetWidth(p.mx);
-    el.SetElTxRam(128);
     el.SetElTxt(std::to_string(r.id));
     const size_t tl = std::min<size_t>(r.poz.size(), 0xFFFF - sizeof(TElemIdOpu) - 4);
     std::vector<uint8_t> atr(4 + sizeof(TElemIdOpu) + tl);

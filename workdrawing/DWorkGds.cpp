@@ -1,4 +1,4 @@
-// Freeing a work drawing, and the store hooks of the parameter file.
+// Freeing a work drawing, the store hooks of the parameter file, and the store's auxiliary drawings.
 #include "workdrawing/DWorkGds.h"
 
 #include "display/DgContext.h"
@@ -44,9 +44,29 @@ void RemoveFile(const std::string& name) {
         std::remove(f.c_str());
 }
 
+// An auxiliary drawing the store asked for: kept by its base drawing's broker until it is freed.
+class TStoreAuxGds : public TAuxDrawing {
+public:
+    TStoreAuxGds(TGdsPoly& base, const std::string& fileName) : G(TGdsPoly::CreateObj(&base, fileName)) {
+        G->xQydBaze = &base;
+    }
+    TAbstractRepos& Repos() override { return *G->Repos(); }
+    void SetSourceType(const std::string& type) override { G->SetSourceType(type); }
+
+private:
+    std::unique_ptr<TGdsPoly> G;
+};
+
 } // namespace
 
 void BindWorkGdsHooks() {
+    ReposPorts().CreateAuxDrawing = [](TAbstractRepos& base,
+                                       const std::string& fileName) -> std::unique_ptr<TAuxDrawing> {
+        auto* owner = dynamic_cast<TGdsPoly*>(base.FGds);
+        if (!owner)
+            return nullptr;
+        return std::make_unique<TStoreAuxGds>(*owner, fileName);
+    };
     // The store measures symbols as the drawing names them in appearance 0 with every group.
     ReposPorts().JmenoZnackyDleKodu = [](uint16_t s) { return JmenoZnackyDleKodu(FnZnanCisla, s, 0, 1).Name; };
     ReposPorts().JmenoZnackyDleID = [](uint16_t s) { return JmenoZnackyDleId(FnZnanCisla, s); };

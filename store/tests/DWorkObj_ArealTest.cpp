@@ -3,10 +3,13 @@
 #include "foundation/DMemRec.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "foundation/tests/StreamTestFiles.h"
+#include "platform/Path.h"
 #include "platform/Sound.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_CentrIdx.h"
+#include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_LimIdx.h"
-#include "store/tests/QydBuilder.h"
+#include "store/tests/ReposFixture.h"
 #include "store/tests/TestRepos.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +31,10 @@ protected:
         repos.FRepXY_2 = ss_qyd2;
         platform::SetBeepHandler([this] { ++Beeps; });
     }
-    ~ArealTest() override { platform::SetBeepHandler(nullptr); }
+    ~ArealTest() override {
+        platform::SetBeepHandler(nullptr);
+        ResetReposPorts();
+    }
 
     std::unique_ptr<TElemObj> Square(double x, double y, double a, bool clockwise = false) {
         std::vector<TDPoint> p = {{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}, {x, y}};
@@ -163,6 +169,79 @@ TEST_F(ArealTest, NumbersOfTheAreals) {
     Add(plain, *a);
     plain.ListCisel(name);
     EXPECT_EQ(TTestDir::Read(name), "  0  bez cisla 100.00\r\n");
+}
+
+// An auxiliary drawing as a plain new store with the catalogue of cat; it records its source type.
+class TStoreAux : public TAuxDrawing {
+public:
+    TStoreAux(TAbstractRepos& base, const std::string& name, const std::string& cat, std::string& type)
+        : R(TLyxRepos::CreateNew(name, base.Hdr0, cat)), Type(type) {}
+    TAbstractRepos& Repos() override { return *R; }
+    void SetSourceType(const std::string& t) override { Type = t; }
+
+private:
+    std::unique_ptr<TLyxRepos> R;
+    std::string& Type;
+};
+
+TEST_F(ArealTest, DrawingOfNumberedAreals) {
+    TArealObj list(&repos, 1, 2, 0, 1);
+    auto a = Areal(0, 0, 10), b = Areal(20, 0, 10), c = Areal(40, 0, 10);
+    for (TElemObj* el : {a.get(), b.get(), c.get()})
+        Add(list, *el);
+    const std::string name = Tmp.Root.Path + "/cisla.QYD2";
+    list.CreateQydAreal(name);
+    EXPECT_FALSE(platform::FileExists(name)) << "no drawing without the work drawing";
+
+    // Areal 0 carries a number of the centroid index, areal 1 one that is not there, areal 2 none.
+    repos.CentrId = std::make_unique<TCentrIndex>(repos);
+    repos.CentrId->AppendRecord(Kn(20, 9));
+    repos.CentrId->SeradCentrIdx();
+    const std::pair<int32_t, TDPoint> entries[] = {{9, {4, 6}}, {8, {24, 6}}};
+    for (int32_t i = 0; i < 2; ++i) {
+        auto co = std::make_unique<TPlochyCentrList>(TDPoint{}, 100, 1);
+        co->AddCi(Kn(20 + i, entries[i].first), entries[i].second);
+        list.Rec(i)->CO = co.get();
+        list.COList.push_back(std::move(co));
+    }
+
+    TFeatureRec vym = Feature(5, 4, "Výměra");
+    vym.StatX = 0x8001;
+    vym.MskT.M = 2; // font mask 2
+    vym.MskK.M = 250 | 200u << 16;
+    const std::string cat = Tmp.Root.Path + "/feat.bin";
+    WriteAllBytes(cat, CatalogueBodyOf({Feature(3, 2, "Pomocná 3"), vym}));
+    std::string type;
+    ReposPorts().CreateAuxDrawing = [&](TAbstractRepos& base, const std::string& n) {
+        return std::make_unique<TStoreAux>(base, n, cat, type);
+    };
+    list.CreateQydAreal(name);
+    EXPECT_EQ(type, "xAreal");
+
+    auto r = TLyxRepos::Create(name, omRead);
+    ASSERT_EQ(r->Count(), 6) << "two system records, three areals, one number";
+    TElemObj el(r.get(), Full(17));
+    std::vector<std::string> kinds;
+    for (int32_t n = 3; n <= 6; ++n) {
+        ASSERT_TRUE(r->ReadElInd(n, el)) << n;
+        if (TypeCode(el.eh().Typ) == 17) {
+            kinds.push_back("text " + el.ElTxt());
+            EXPECT_EQ(el.IdfEl(), 5);
+            EXPECT_EQ(el.XYD().X, 4);
+            EXPECT_EQ(el.XYD().Y, 6);
+            EXPECT_TRUE(el.JenNacrt());
+            EXPECT_TRUE(el.BezCisel());
+            EXPECT_EQ(el.ElTxRam(), 128);
+            EXPECT_EQ(el.ElFont(), 1);
+            EXPECT_NEAR(el.Height(), 2.5, 0.02);
+            EXPECT_NEAR(el.Width(), 2.0, 0.02);
+        } else {
+            kinds.push_back("areal");
+            EXPECT_EQ(TypeCode(el.eh().Typ), 114);
+            EXPECT_EQ(el.IdfEl(), 3);
+        }
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"areal", "text " + ParcRecToShortStr(Kn(20, 9)), "areal", "areal"}));
 }
 
 TEST_F(ArealTest, CulturesInTheirOrder) {

@@ -3,6 +3,7 @@
 #include "platform/Path.h"
 
 #include <fstream>
+#include "store/DWorkObj_Hooks.h"
 #include "workdrawing/DWorkGds_Msg.h"
 
 namespace tarvo::test {
@@ -49,6 +50,24 @@ TEST_F(WorkGdsFreeTest, AuxiliaryDrawingOfAQydOwnerDeletesThatFamily) {
     for (const char* ext : {".QYD", ".XYZ", ".XYP", ".PRN", ".DGX"})
         EXPECT_FALSE(FileExists(platform::ChangeFileExt(name, ext))) << ext;
     EXPECT_TRUE(FileExists(Path("V.QYD")));
+}
+
+TEST_F(WorkGdsFreeTest, StoreAuxiliaryDrawingOfAnotherTypeKeepsItsFiles) {
+    BindWorkGdsHooks();
+    auto owner = Open(Path("V.QYD"), otNew, Cat());
+    TAbstractRepos plain; // a store no drawing shows
+    EXPECT_EQ(ReposPorts().CreateAuxDrawing(plain, Path("x")), nullptr);
+
+    auto aux = ReposPorts().CreateAuxDrawing(*owner->Repos(), Path("plochy"));
+    ASSERT_NE(aux, nullptr);
+    auto* g = dynamic_cast<TGdsPoly*>(aux->Repos().FGds);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->SourceName(), Path("plochy.QYD"));
+    EXPECT_EQ(g->xQydBaze, owner.get());
+    EXPECT_EQ(g->BRO(), &Broker);
+    aux->SetSourceType("xAreal");
+    aux.reset();
+    EXPECT_TRUE(FileExists(Path("plochy.QYD"))) << "only a drawing of type XQYD is deleted";
 }
 
 TEST_F(WorkGdsFreeTest, FreeingAnEditableDrawingTellsTheWindows) {

@@ -153,7 +153,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(r.InitIsEdLineVFK && r.VybFeat && r.RunningCommand && r.StartFn && r.JmenoZnackyDleKodu &&
                   r.JmenoZnackyDleID && r.StdCatalogVerze && r.InitDefParams && r.TestDefParams &&
                   r.ZnanSymbolID && r.NewFillAtr && r.DokonciDeleteZnKult && r.TestujHesla && r.ShowMessage &&
-                  r.Ask && r.FreeMemory,
+                  r.Ask && r.FreeMemory && r.CreateAuxDrawing,
               "ReposPorts functions");
         check(r.CadastralDb && r.CentrInfoWindow && r.CentrToolWindow, "ReposPorts objects");
         check(SezUi().Beep && SezUi().ShowMessageCentred, "SezUi");
