@@ -46,27 +46,6 @@ std::string EnvDir(const char* name) {
     return !v.empty() && DirectoryExists(v) ? IncludeTrailingPathDelimiter(v) : std::string();
 }
 
-bool MakePrivate(const std::string& dir) {
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return false;
-    return (st.st_mode & 0777) == 0700 || ::chmod(dir.c_str(), 0700) == 0;
-}
-
-std::string MakePrivateTempDir(std::string root) {
-    if (root.empty())
-        root = "/tmp";
-    root = IncludeTrailingPathDelimiter(root);
-    std::string dir = root + "tarvo-" + std::to_string(::geteuid());
-    if ((::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) && MakePrivate(dir))
-        return dir + "/";
-    // The fixed name belongs to someone else: a fresh unique folder instead.
-    std::string unique = root + "tarvo-XXXXXX";
-    if (::mkdtemp(unique.data()))
-        return unique + "/";
-    throw platform::Exception("Cannot create " + dir);
-}
-
 // A folder under the configuration folder, its missing parts created with mode 0700.
 std::string PrivateConfigDir(const std::string& sub) {
     std::string cfg = FolderProvider().ConfigDir();
@@ -215,7 +194,7 @@ void InitFolders(std::unique_ptr<TFolderProvider> provider) {
     c.Provider = std::move(provider);
     c.LocusDir = EnvDir("LOCUS");
     c.LocwsDir = EnvDir("LOCWS");
-    c.TempDir = MakePrivateTempDir(FolderProvider().TempRoot());
+    c.TempDir = platform::MakePrivateTempDir(FolderProvider().TempRoot());
     std::string docs = FolderProvider().DocumentsDir();
     if (!docs.empty() && ForceDirectories(IncludeTrailingPathDelimiter(docs) + "OrvanCz"))
         c.DataDir = IncludeTrailingPathDelimiter(docs) + "OrvanCz/";

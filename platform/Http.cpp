@@ -63,48 +63,64 @@ std::string HttpHostOf(const std::string& url) {
     return UrlPart(url, CURLUPART_HOST);
 }
 
-THttpAnswer HttpPostForm(const std::string& url, const THttpFields& fields, const THttpOptions& options) {
-    InitCurl();
+namespace {
+
+// The reason phrase of the last status line ("HTTP/1.1 404 Not Found").
+size_t ReadHeader(char* data, size_t size, size_t n, void* user) {
+    const std::string line(data, size * n);
+    if (line.starts_with("HTTP/")) {
+        auto* reason = static_cast<std::string*>(user);
+        const size_t a = line.find(' ');
+        const size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
+        *reason = b == std::string::npos ? std::string() : line.substr(b + 1);
+        while (!reason->empty() && (reason->back() == '\r' || reason->back() == '\n'))
+            reason->pop_back();
+    }
+    return size * n;
+}
+
+// One request with its redirects: a POST of body when given, else a GET. schemes: the schemes allowed
+// for the address and every redirect; sameHost keeps the redirects on the first address's host.
+THttpAnswer Request(CURL* c, const std::string& url, const std::string* body, const char* schemes, bool sameHost,
+                    const THttpOptions& options) {
     THttpAnswer a;
-    std::unique_ptr<CURL, TCurlDeleter> c(curl_easy_init());
-    if (!c) {
-        a.Error = "HTTP: nelze spustit klienta";
-        return a;
-    }
-    std::string body;
-    for (const auto& [name, value] : fields) {
-        if (!body.empty())
-            body += '&';
-        body += Encode(c.get(), name) + '=' + Encode(c.get(), value);
-    }
     const std::string host = HttpHostOf(url);
+    const std::string allowed = std::string(",") + schemes + ",";
     std::string target = url;
     for (int hop = 0;; ++hop) {
-        if (UrlPart(target, CURLUPART_SCHEME) != "https" || HttpHostOf(target) != host || host.empty()) {
+        const std::string scheme = UrlPart(target, CURLUPART_SCHEME);
+        if (scheme.empty() || allowed.find("," + scheme + ",") == std::string::npos || host.empty() ||
+            (sameHost && HttpHostOf(target) != host)) {
             a.Error = "HTTP: adresa odmítnuta " + target;
             return a;
         }
-        curl_easy_reset(c.get());
+        curl_easy_reset(c);
         a.Body.clear();
+        a.Reason.clear();
         TSink sink{&a.Body, options.MaxAnswer};
         char err[CURL_ERROR_SIZE] = {};
-        CURL* h = c.get();
-        curl_easy_setopt(h, CURLOPT_URL, target.c_str());
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+        curl_easy_setopt(c, CURLOPT_URL, target.c_str());
+        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, schemes);
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
         if (!options.CaFile.empty())
-            curl_easy_setopt(h, CURLOPT_CAINFO, options.CaFile.c_str());
-        curl_easy_setopt(h, CURLOPT_TIMEOUT, options.TimeoutSec);
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, err);
-        const CURLcode rc = curl_easy_perform(h);
+            curl_easy_setopt(c, CURLOPT_CAINFO, options.CaFile.c_str());
+        curl_easy_setopt(c, CURLOPT_TIMEOUT, options.TimeoutSec);
+        if (options.ConnectTimeoutMs > 0)
+            curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.ConnectTimeoutMs);
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        if (body) {
+            curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->c_str());
+            curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        }
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, ReadHeader);
+        curl_easy_setopt(c, CURLOPT_HEADERDATA, &a.Reason);
+        curl_easy_setopt(c, CURLOPT_ERRORBUFFER, err);
+        const CURLcode rc = curl_easy_perform(c);
         if (sink.Overflow) {
             a.Error = "HTTP: odpověď je delší než povolený limit";
             return a;
@@ -113,10 +129,10 @@ THttpAnswer HttpPostForm(const std::string& url, const THttpFields& fields, cons
             a.Error = std::string("HTTP: ") + (err[0] ? err : curl_easy_strerror(rc));
             return a;
         }
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &a.Status);
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &a.Status);
         if (a.Status >= 300 && a.Status < 400) {
             char* next = nullptr;
-            curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &next);
+            curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &next);
             if (!next || hop >= options.MaxRedirects) {
                 a.Error = "HTTP: příliš mnoho přesměrování";
                 return a;
@@ -131,6 +147,42 @@ THttpAnswer HttpPostForm(const std::string& url, const THttpFields& fields, cons
         a.Ok = true;
         return a;
     }
+}
+
+THttpAnswer NoClient() {
+    THttpAnswer a;
+    a.Error = "HTTP: nelze spustit klienta";
+    return a;
+}
+
+} // namespace
+
+THttpAnswer HttpPostForm(const std::string& url, const THttpFields& fields, const THttpOptions& options) {
+    InitCurl();
+    std::unique_ptr<CURL, TCurlDeleter> c(curl_easy_init());
+    if (!c)
+        return NoClient();
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty())
+            body += '&';
+        body += Encode(c.get(), name) + '=' + Encode(c.get(), value);
+    }
+    return Request(c.get(), url, &body, "https", true, options);
+}
+
+THttpAnswer HttpGet(const std::string& url, const THttpOptions& options) {
+    InitCurl();
+    std::unique_ptr<CURL, TCurlDeleter> c(curl_easy_init());
+    if (!c)
+        return NoClient();
+    return Request(c.get(), url, nullptr, "http,https", false, options);
+}
+
+std::string HttpEncode(const std::string& s) {
+    InitCurl();
+    std::unique_ptr<CURL, TCurlDeleter> c(curl_easy_init());
+    return c ? Encode(c.get(), s) : std::string();
 }
 
 } // namespace tarvo::platform

@@ -1,6 +1,6 @@
-// HTTP client over libcurl: one POST of a URL-encoded form to an https address, with peer and host
-// verification always on, TLS 1.2 or newer, redirects only to the same host (bounded), a timeout and a
-// cap on the answer.
+// HTTP client over libcurl: one POST of a URL-encoded form to an https address (redirects only to the
+// same host), or one GET of an http or https address (redirects only to http or https); peer and host
+// verification always on, TLS 1.2 or newer, redirects bounded, a timeout and a cap on the answer.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,7 @@ using THttpFields = std::vector<std::pair<std::string, std::string>>;
 
 struct THttpOptions {
     long TimeoutSec = 120;
+    long ConnectTimeoutMs = 0; // 0: libcurl's own
     size_t MaxAnswer = 16u << 20;
     int MaxRedirects = 3;
     // A certificate file trusted besides the system's (tests trust their own server through it).
@@ -23,12 +24,18 @@ struct THttpOptions {
 struct THttpAnswer {
     bool Ok = false;
     long Status = 0;
+    std::string Reason; // the reason phrase of the status line
     std::string Body;  // the bytes as received
     std::string Error; // why the request failed; holds no field value
 };
 
 // The fields are sent in their order, each name and value percent-encoded byte by byte.
 THttpAnswer HttpPostForm(const std::string& url, const THttpFields& fields, const THttpOptions& options = {});
+
+THttpAnswer HttpGet(const std::string& url, const THttpOptions& options = {});
+
+// Percent-encoded byte by byte for a query value.
+std::string HttpEncode(const std::string& s);
 
 // The host of an address ("" when it has none).
 std::string HttpHostOf(const std::string& url);

@@ -1,6 +1,9 @@
 #include "platform/Path.h"
 
+#include "platform/Exception.h"
+
 #include <cerrno>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +87,37 @@ bool ForceDirectories(const std::string& dirName, unsigned mode) {
     if (!parent.empty() && parent != dir && !ForceDirectories(parent, mode))
         return false;
     return ::mkdir(dir.c_str(), mode) == 0 || (errno == EEXIST && DirectoryExists(dir));
+}
+
+namespace {
+
+bool MakePrivate(const std::string& dir) {
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return (st.st_mode & 0777) == 0700 || ::chmod(dir.c_str(), 0700) == 0;
+}
+
+} // namespace
+
+std::string MakePrivateTempDir(std::string root) {
+    if (root.empty())
+        root = "/tmp";
+    root = IncludeTrailingPathDelimiter(root);
+    std::string dir = root + "tarvo-" + std::to_string(::geteuid());
+    if ((::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) && MakePrivate(dir))
+        return dir + "/";
+    // The fixed name belongs to someone else: a fresh unique folder instead.
+    std::string unique = root + "tarvo-XXXXXX";
+    if (::mkdtemp(unique.data()))
+        return unique + "/";
+    throw Exception("Cannot create " + dir);
+}
+
+bool IsPrivateDir(const std::string& dir) {
+    struct stat st {};
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 077) == 0;
 }
 
 } // namespace tarvo::platform

@@ -84,6 +84,7 @@ TMainPom::TMainPom() {
     AboutMaxim = site.AboutMaxim;
     AboutDelay = site.AboutDelay;
     LongPopup = site.LongPopup;
+    MessageHost = site.MessageHost;
 
     // 11. The program's file version.
     Version = TarvoFileVersion;

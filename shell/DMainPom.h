@@ -119,9 +119,11 @@ struct TSiteOptions {
     bool AboutMaxim = false;
     bool LongPopup = false;
     int32_t AboutDelay = 0;
+    std::string MessageHost; // the vendor's message page; empty: none is asked
 };
 // "AboutInHtml" and "AboutMaxim" are true when present and not "0", "AboutDelay" an integer else 2200,
-// "LongPopup" only for "1". Without the file everything stays false and 0.
+// "LongPopup" only for "1", "MessageHost" as it stands. Without the file everything stays false, 0 and
+// empty.
 TSiteOptions ReadSiteOptions(const std::string& fileName);
 
 // The helper is the work drawing's view of the shell (TMainPomPort: Cmd, aC, wQyd, xQyd, wSezObj).
@@ -172,6 +174,7 @@ public:
     bool AboutMaxim = false;
     bool AboutInHtml = false;
     int32_t AboutDelay = 0;
+    std::string MessageHost;
     std::string ShutupKec = "Konec programu ?";
     std::string DataPath;
     std::string LastFence;

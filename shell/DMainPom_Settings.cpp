@@ -53,6 +53,8 @@ TSiteOptions ReadSiteOptions(const std::string& fileName) {
     o.AboutInHtml = present("AboutInHtml");
     o.AboutMaxim = present("AboutMaxim");
     o.LongPopup = values.count("LongPopup") && values["LongPopup"] == "1";
+    if (const auto it = values.find("MessageHost"); it != values.end())
+        o.MessageHost = it->second;
     o.AboutDelay = 2200;
     if (const auto it = values.find("AboutDelay"); it != values.end()) {
         const std::string& v = it->second;

@@ -44,6 +44,7 @@ constexpr uint32_t GDM_SEZGRID = 1371;        // for the grid window of the acti
 constexpr uint32_t GDM_ACTXYZ = 1226;         // lParam the active coordinate list (TXyzObj0*) or none
 constexpr uint32_t GDM_CLEARSELECTION = 1250; // clear the selection in all drawings
 constexpr uint32_t GDM_MARKIDENT = 1143;      // wParam not 0: the identification mark at lParam's event (TEventRec*)
+constexpr uint32_t GDM_COPYDATAIN = 1284;     // sent: a block of the partner, lParam the channel window
 constexpr uint32_t GDM_NEWMAPWIN = 1327;      // a new map window
 constexpr uint32_t GDM_ZOOMRECT = 1338;       // lParam the rectangle (TDRect) the map view shows
 constexpr uint32_t GDM_NAJEZD = 1346;         // the arrow: wParam 0 centre, 2 fit; lParam the object (TObjSelect) or none

@@ -64,6 +64,13 @@ public:
     virtual void ListMapy(const TDPoint& centre, uint16_t scale) = 0;
 };
 
+// The user-and-password dialog "Zadání uživatele a hesla" of the web services.
+class TUserPasswordWindow : public TShellWindow {
+public:
+    // Modal, captioned with the suffix; true on OK with the values changed.
+    virtual bool Zadej(const std::string& suffix, std::string& user, std::string& password) = 0;
+};
+
 // Class names of the windows the shell itself asks for.
 inline constexpr const char* WinInfObj = "TFInfObj";
 inline constexpr const char* WinVlozXY = "TFVlozXY"; // "Vložte souřadnice bodu"
@@ -102,6 +109,7 @@ inline constexpr const char* WinLoadTxtSez = "TFLoadTxtSez"; // the text point-l
 inline constexpr const char* WinActGds = "TFActGds";         // the active view's data sources
 inline constexpr const char* WinImportRastru = "TFImportRastru"; // raster import into a tiled raster
 inline constexpr const char* WinRasSluc = "TFRasSluc";           // merging tiled rasters
+inline constexpr const char* WinUserHeslo = "TFUserHeslo";   // "Zadání uživatele a hesla"
 
 // The registry is also the work drawing's window port.
 class TShellWindows : public TWorkWindows {

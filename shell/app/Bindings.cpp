@@ -2,6 +2,9 @@
 #include "shell/OpenByExt.h"
 #include "shell/app/OpenRows.h"
 #include "shell/app/MpChild.h"
+#include "shell/app/AboutTV1.h"
+#include "shell/app/AboutTv.h"
+#include "shell/app/UserHeslo.h"
 
 #include "dgn/source/DgnGds.h" // BindDgnSourceHooks
 #include "display/DGBroker.h"
@@ -74,6 +77,19 @@ public:
 
 private:
     platform::TBitmap FBitmap;
+};
+
+// "O aplikaci" from the menu: the box of the site's choice, modal.
+class TAboutShellWindow : public TShellWindow {
+public:
+    void Show() override {
+        if (MainPom().AboutInHtml)
+            ShowAboutFormHtml(0);
+        else
+            ShowAboutForm(0);
+    }
+    void Hide() override {}
+    bool Showing() const override { return false; }
 };
 
 // The work drawing's dialogs through the shell's one dialogs port.
@@ -298,6 +314,8 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     F->InfObj = std::make_unique<TFInfObj>();
     Disp().InfObjWindow = F->InfObj.get();
     ShellWindows().Register(WinInfObj, [w = F->InfObj.get()] { return std::make_unique<TInfObjShellWindow>(*w); });
+    ShellWindows().Register(WinAbout, [] { return std::make_unique<TAboutShellWindow>(); });
+    ShellWindows().Register(WinUserHeslo, [] { return std::make_unique<TFUserHeslo>(); });
     Disp().ShellStatusText = &MainPom().MujHint();
 }
 

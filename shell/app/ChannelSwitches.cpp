@@ -1,5 +1,7 @@
 #include "shell/app/ChannelSwitches.h"
 
+#include "platform/Channel.h"
+
 #include <strings.h>
 
 namespace tarvo {
@@ -17,6 +19,10 @@ TChannelNames ReadChannelSwitches(const std::vector<std::string>& params) {
         else if (::strcasecmp(name.c_str(), "OC") == 0)
             names.Own = value;
     }
+    // A name the channel cannot carry counts as none.
+    for (std::string* n : {&names.Partner, &names.Own})
+        if (!platform::ValidChannelName(*n))
+            n->clear();
     return names;
 }
 

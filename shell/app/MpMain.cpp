@@ -23,6 +23,7 @@
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "shell/UActLst_Qt.h"
+#include "shell/app/MpMain_Partner.h"
 #include "shell/app/MpMain_Protokol.h"
 #include "shell/app/MpMain_StatBar.h"
 
@@ -288,7 +289,7 @@ void TMainForm::BindPointerReadout() {
 }
 
 void TMainForm::HandleMessage(platform::TMessage& m) {
-    if (HandleStartMessage(m) || HandleCmdMessage(m) || HandleMapWinMessage(m) || FOpen->HandleMessage(m))
+    if (HandleStartMessage(m) || HandleCmdMessage(m) || HandleMapWinMessage(m) || HandlePartnerMessage(m) || FOpen->HandleMessage(m))
         return;
     switch (m.Msg) {
     case GDM_STATUSTEXT:
@@ -327,6 +328,8 @@ void TMainForm::HandleMessage(platform::TMessage& m) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (CloseBoxToTray(event))
+        return;
     TMainPom* pom = MainPomPtr();
     if (pom && !pom->Koncim) {
         pom->CloseMain = true; // the close box and the window manager ask like command 16

@@ -36,6 +36,7 @@ class QMenu;
 class QMenuBar;
 class QMdiSubWindow;
 class QProgressBar;
+class QSystemTrayIcon;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -55,6 +56,7 @@ class TMpChildF;
 class TMpChildF_;
 class TProgressGauge;
 class TProgressLabel;
+class TPartnerParcels;
 class TStatBar;
 class TXyzObj0;
 struct TEventRec;
@@ -165,6 +167,15 @@ public:
     // Reads the command line into the helper's open list.
     void ReadCommandLine();
 
+    // The partner channel (MpMain_Channel.cpp): the channel window of the own channel name, the
+    // partner's parcel lists, the tray while the channel exists.
+    void CreateChannelWindow();
+    void RestoreApplication();
+    TPartnerParcels& Partner();
+    QSystemTrayIcon* RxTrayIcon1 = nullptr;
+    QMenu* PopupTray = nullptr;
+    bool Minimalizovano = false;
+
     // Commands (MpMain_Cmd.cpp): one runs at a time.
     void StartCmd(uint16_t cmd, const std::any& param = {});
     void EndCmd();
@@ -189,6 +200,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -203,6 +215,10 @@ private:
     // The start-up messages; false for other messages.
     bool HandleStartMessage(platform::TMessage& m);
     bool HandleCmdMessage(platform::TMessage& m);
+    bool HandlePartnerMessage(platform::TMessage& m);
+    void ToTray();
+    // With a partner the close box minimises; true when the event was taken.
+    bool CloseBoxToTray(QCloseEvent* event);
     TCmdReceiver* CmdDrawing() const;
     TCmdReceiver* CmdShape() const;
     TCmdReceiver* CmdObr() const;
@@ -287,6 +303,7 @@ private:
     std::unique_ptr<TProgressGauge> FProgressGauge;
     std::unique_ptr<TCmdQActions> FActions;
     std::unique_ptr<TWorkDrawingCmds> FWorkDrawing;
+    std::unique_ptr<TPartnerParcels> FPartner;
     QTimer* FIdleTimer = nullptr;
     std::vector<std::string> FParams;
     platform::TReceiverId FReceiver = 0;

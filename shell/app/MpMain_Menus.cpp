@@ -181,7 +181,10 @@ void TMainForm::BuildSettingsMenu() {
     TbAutoSave = AddItem(m, "TbAutoSave", "Automaticky ukládej nastavení ", true);
     TbAutoRestore = AddItem(m, "TbAutoRestore", "Automaticky obnov nastavení ", true);
     TBHesloWSDP = AddItem(m, "TBHesloWSDP", "Heslo WSDP");
-    TBHesloWSDP->setEnabled(false); // the account dialog comes with the web services
+    connect(TBHesloWSDP, &QAction::triggered, this, [] {
+        HesloWSDP(MainPom().WSDPUcet, MainPom().WSDPHeslo,
+                  dynamic_cast<TUserPasswordWindow*>(ShellWindows().Get(WinUserHeslo)));
+    });
     TBItem7 = AddItem(m, "TBItem7", "Úvod");
     connect(TBItem7, &QAction::triggered, this, [this] {
         if (!HelpFile.empty() && platform::FileExists(HelpFile))

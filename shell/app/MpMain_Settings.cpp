@@ -6,6 +6,7 @@
 #include "platform/Path.h"
 #include "platform/Secrets.h"
 #include "platform/Utf8.h"
+#include "shell/ShellWindows.h" // TUserPasswordWindow
 
 #include <algorithm>
 
@@ -112,6 +113,33 @@ bool CopySettingsTemplate(const std::string& iniName) {
     if (source.empty())
         return false;
     CopyFileToDir(source, iniName);
+    return true;
+}
+
+bool HesloWSDP(std::string& account, std::string& password, TUserPasswordWindow* dialog) {
+    const std::string dir = DataSubDir("TARVO");
+    if (dir.empty() || !dialog)
+        return false;
+    std::string name = platform::FindFileNoCase(dir + "TARVO.INI");
+    if (name.empty())
+        name = dir + "TARVO.INI";
+    platform::TMemIniFile ini(name);
+    if (ini.SectionExists("Mainform")) {
+        account = ini.ReadString("MainForm", "WSDPAccount", account);
+        password = StoredPassword();
+    }
+    std::string user = account, secret = password;
+    if (!dialog->Zadej("pro WSDP", user, secret))
+        return false;
+    ini.WriteString("MainForm", "WSDPAccount", user);
+    ini.DeleteKey("MainForm", "WSDPPassword");
+    ini.UpdateFile();
+    if (secret.empty())
+        platform::Secrets().Remove(WSDPPasswordSecret);
+    else
+        platform::Secrets().Put(WSDPPasswordSecret, secret);
+    account = user;
+    password = secret;
     return true;
 }
 

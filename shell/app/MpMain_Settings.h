@@ -14,6 +14,7 @@ namespace tarvo {
 namespace platform {
 class TMemIniFile;
 }
+class TUserPasswordWindow;
 
 inline constexpr const char* MainIniSection = "main";
 inline constexpr const char* WSDPPasswordSecret = "WSDPPassword";
@@ -52,6 +53,12 @@ bool ConvertOldMruSections(platform::TMemIniFile& ini);
 std::string FindSettingsTemplate(const std::string& iniName);
 // Copies the template over the settings file when the settings file is missing; true when copied.
 bool CopySettingsTemplate(const std::string& iniName);
+
+// "Heslo WSDP": the account of "TARVO.INI" in "OrvanCz/TARVO/" of the documents folder (section
+// "MainForm", read when the file has it) in the user-and-password dialog; on OK the account is written
+// there and into account and password, the password into the secret store. False when cancelled or
+// without dialog.
+bool HesloWSDP(std::string& account, std::string& password, TUserPasswordWindow* dialog);
 
 
 } // namespace tarvo

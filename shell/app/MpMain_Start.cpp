@@ -1,5 +1,6 @@
-// The main window's start: first showing, first activation, the start-up message with the command
-// line, and the idle tasks that follow it.
+// The main window's start: first showing (with the partner channel), first activation (the about box,
+// the vendor's message page), the start-up message with the command line, and the idle tasks that
+// follow it.
 #include "display/DGBroker.h"
 #include "foundation/DSysUtil_Forms.h" // SendToAllForms
 #include "shell/DMainPom.h"
@@ -8,9 +9,12 @@
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "shell/UActLst_Qt.h"
+#include "shell/app/AboutTV1.h"
+#include "shell/app/AboutTv.h"
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_CmdLine.h"
 #include "shell/app/MpMain_StatBar.h"
+#include "shell/app/MpMain_Web.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,6 +70,7 @@ void TMainForm::FormShow() {
     MessageBus().Post(FReceiver, GDM_SNAPCHANGED, 0, vertex);
     CmdLst().UserDefSnap = static_cast<uint16_t>(vertex->Tag());
     MessageBus().Post(FReceiver, GDM_SNAPCHANGED, 0, vertex);
+    CreateChannelWindow();
 }
 
 void TMainForm::FirstActivation() {
@@ -73,6 +78,12 @@ void TMainForm::FirstActivation() {
         return;
     Startuj = false;
     PostToPrehledKU();
+    TMainPom& pom = MainPom();
+    if (pom.AboutInHtml)
+        ShowAboutFormHtml(pom.AboutDelay);
+    else
+        ShowAboutForm(1200);
+    ZjistiWeb(pom);
     JeAuto = -1;
     MessageBus().Post(FReceiver, GDM_STARTDONE);
 }

@@ -4,6 +4,7 @@
 #include "foundation/DSysUtil_Startup.h"
 #include "foundation/qt/QtFolders.h"
 #include "foundation/qt/QtLocale.h"
+#include "platform/Channel.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "shell/QtShellDialogs.h"
@@ -11,6 +12,7 @@
 #include "shell/UActLst.h"
 #include "shell/app/Bindings.h"
 #include "shell/app/ChannelSwitches.h"
+#include "shell/app/FCopyData.h"
 #include "shell/app/MpMain.h"
 
 #include <QApplication>
@@ -23,6 +25,13 @@ namespace tarvo {
 
 int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
     ProgramChannel() = ReadChannelSwitches(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    // A program running under the own channel name takes over: it comes to the front, and this start
+    // ends before anything exists (its files are not passed on).
+    if (!ProgramChannel().Own.empty() &&
+        platform::ChannelSend(ProgramChannel().Own, {platform::ChannelActivate, 0, {}})) {
+        ProgramChannel() = {};
+        return 0;
+    }
     std::unique_ptr<QApplication> ownApp;
     if (!QCoreApplication::instance())
         ownApp = std::make_unique<QApplication>(argc, argv);
@@ -62,6 +71,7 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
             QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
             result = QApplication::exec();
             main.reset();
+            CopyDataWindow().reset();
         }
         platform::MessageBus().processPendingMessages();
         bindings.Unbind();

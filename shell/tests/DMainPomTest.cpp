@@ -94,11 +94,12 @@ TEST(SiteOptions, ReadFromTheOptionsFile) {
         TSiteOptions Want;
     };
     const Case cases[] = {
-        {"AboutDelay=abc\n", {false, false, false, 2200}},
-        {"LongPopup=2\nAboutDelay=500\n", {false, false, false, 500}},
-        {"LongPopup=1\r\nAboutInHtml=0\r\nAboutMaxim=x\r\n", {false, true, true, 2200}},
-        {"AboutInHtml=\nOther=1\n", {true, false, false, 2200}},
-        {"AboutDelay=12x\n", {false, false, false, 2200}},
+        {"AboutDelay=abc\n", {false, false, false, 2200, ""}},
+        {"LongPopup=2\nAboutDelay=500\n", {false, false, false, 500, ""}},
+        {"LongPopup=1\r\nAboutInHtml=0\r\nAboutMaxim=x\r\n", {false, true, true, 2200, ""}},
+        {"AboutInHtml=\nOther=1\n", {true, false, false, 2200, ""}},
+        {"AboutDelay=12x\n", {false, false, false, 2200, ""}},
+        {"MessageHost=zpravy.example.cz\n", {false, false, false, 2200, "zpravy.example.cz"}},
     };
     for (const Case& c : cases) {
         const TSiteOptions o = ReadSiteOptions(root.Write("tarvo.opt", c.Text));
@@ -106,6 +107,7 @@ TEST(SiteOptions, ReadFromTheOptionsFile) {
         EXPECT_EQ(o.AboutMaxim, c.Want.AboutMaxim) << c.Text;
         EXPECT_EQ(o.LongPopup, c.Want.LongPopup) << c.Text;
         EXPECT_EQ(o.AboutDelay, c.Want.AboutDelay) << c.Text;
+        EXPECT_EQ(o.MessageHost, c.Want.MessageHost) << c.Text;
     }
     const TSiteOptions none = ReadSiteOptions(root.Path + "/none.opt");
     EXPECT_FALSE(none.LongPopup);

@@ -16,7 +16,9 @@ TEST(ChannelSwitches, NamesFromTheCommandLine) {
         {{"OC:Chan7"}, "", ""},                   // no lead character: the name is "C"
         {{"/OC:"}, "", ""},                       // an empty own name: no channel
         {{"/OC:a", "/OC:b"}, "", "b"},            // a later switch replaces an earlier one
-        {{"/OC:a:b"}, "", "a:b"},                 // the value is everything after the first colon
+        {{"/OC:a:b"}, "", ""},                    // the value is everything after the first colon, no name
+        {{"-IC:A", "-IC:B"}, "B", ""},
+        {{"-OC:../x"}, "", ""},                   // not a name of the channel
         {{"C:\\x.qyd", ":OC", "/XX:1"}, "", ""},  // drive letters and other names are no switches
     };
     for (const Case& c : cases) {

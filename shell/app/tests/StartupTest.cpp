@@ -25,6 +25,7 @@
 #include "foundation/qt/QtViewControl.h"
 #include "shell/app/MpChild.h"
 #include "shell/app/MpMain.h"
+#include "shell/app/MpMain_Web.h"
 #include "shell/app/StandIns.h"
 #include "shell/app/TarvoStartup.h"
 #include "shell/tests/ScriptedDialogs.h"
@@ -184,6 +185,23 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
     EXPECT_THAT(unbound, ::testing::IsEmpty());
     EXPECT_EQ(CmdLstPtr(), nullptr) << "the end frees the shell's objects";
     EXPECT_FALSE(MainPomPortBound());
+}
+
+TEST_F(StartupTest, WithoutAMessageHostNothingIsAsked) {
+    int asked = 0;
+    const TVendorPorts saved = VendorPorts();
+    VendorPorts().Get = [&](const std::string&) {
+        ++asked;
+        return std::string();
+    };
+    const int rc = Run([&](TMainForm& main) {
+        QApplication::processEvents();
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    VendorPorts() = saved;
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(asked, 0);
 }
 
 TEST_F(StartupTest, CloseAskedAnoEndsNeKeepsRunning) {

@@ -1,0 +1,54 @@
+// A plain HTTP server on 127.0.0.1 for the tests: GET handlers by path, every request's target recorded.
+#pragma once
+
+#include <httplib.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tarvo::test {
+
+class TTestWebServer {
+public:
+    // Answer: status and body of a GET of the path with its query.
+    using TAnswer = std::function<std::pair<int, std::string>(const std::string& path, const httplib::Params& q)>;
+
+    explicit TTestWebServer(TAnswer answer) : FAnswer(std::move(answer)) {
+        FServer.Get(".*", [this](const httplib::Request& rq, httplib::Response& rs) {
+            {
+                std::lock_guard<std::mutex> lock(FLock);
+                Targets.push_back(rq.target);
+            }
+            const auto [status, body] = FAnswer(rq.path, rq.params);
+            rs.status = status;
+            rs.set_content(body, "text/html");
+        });
+        FPort = FServer.bind_to_any_port("127.0.0.1");
+        FThread = std::thread([this] { FServer.listen_after_bind(); });
+        while (!FServer.is_running())
+            std::this_thread::yield();
+    }
+    ~TTestWebServer() {
+        FServer.stop();
+        FThread.join();
+    }
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(FPort); }
+    std::vector<std::string> Requests() {
+        std::lock_guard<std::mutex> lock(FLock);
+        return Targets;
+    }
+
+private:
+    TAnswer FAnswer;
+    httplib::Server FServer;
+    std::thread FThread;
+    std::mutex FLock;
+    std::vector<std::string> Targets;
+    int FPort = 0;
+};
+
+} // namespace tarvo::test
