@@ -150,11 +150,18 @@ public:
     bool In_fenceKt2(int32_t y, int32_t x, int32_t& typ);
     int32_t TestLine(const TDPoint& p1, const TDPoint& p2);
 
-    // The fence files: slots for the fence-file layer; the base raises EAbstractError.
-    virtual bool LoadFromTxt(const std::string& fname);
+    // The fence files (DgElem_Fence.cpp). The writers raise "Fence Type = ???" for a fence type other
+    // than 1, 2 and 4 and write nothing without parts. The fence text file by the first part's kind:
+    // "RECT" for a rectangle, the number and "Y X" lines for a polygon (in the user's decimal separator),
+    // "FENCEG" with its parts for a general fence.
     virtual void SaveToTxt(const std::string& fname);
+    // The first part as a WKT polygon; a point of two positive coordinates is written negated.
     virtual void SaveToWKT(const std::string& fname);
+    // "&HPOLYG;1" and one "&HPOLYGDATA;Y;X" line per point.
     virtual void SaveToVFK(const std::string& fname);
+    // Clears the element and reads a fence text file of any layout or VFK polygon lines; true when the
+    // result is an active fence (three points at least). A missing file raises the text file's error.
+    virtual bool LoadFromTxt(const std::string& fname);
 
     int32_t ID() const { return FID; }
     TGdsSimpleElem* ED() const { return FItem; }
@@ -182,6 +189,9 @@ private:
     uint32_t FStat = 0;
     int32_t FWorkIndex = -1;
 };
+
+// A line of a fence file cut into at most 17 tokens at tabs, blanks and ";", each "," read as ".".
+std::vector<std::string> FenceLineTokens(const std::string& line);
 
 // True when the record is assigned and has a kind and a size.
 bool PlatnaEntita(const TEntita* pEl);

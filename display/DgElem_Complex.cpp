@@ -1,8 +1,6 @@
 // The complex element: its parts, their iteration and limit, and the fence built from them.
 #include "display/DgElem.h"
 
-#include "platform/Exception.h"
-
 #include <limits>
 
 namespace tarvo {
@@ -215,23 +213,6 @@ int32_t TGdsComplexElem::TestLine(const TDPoint& p1, const TDPoint& p2) {
             if (FElList[i]->TestLine(p1, p2, true) == 2)
                 return 0;
     return r;
-}
-
-// The base element has no file form of its own.
-bool TGdsComplexElem::LoadFromTxt(const std::string&) {
-    throw platform::EAbstractError();
-}
-
-void TGdsComplexElem::SaveToTxt(const std::string&) {
-    throw platform::EAbstractError();
-}
-
-void TGdsComplexElem::SaveToWKT(const std::string&) {
-    throw platform::EAbstractError();
-}
-
-void TGdsComplexElem::SaveToVFK(const std::string&) {
-    throw platform::EAbstractError();
 }
 
 bool PlatnaEntita(const TEntita* pEl) {

@@ -13,6 +13,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Screen.h"
 #include "shell/DMainPom_Cursors.h"
+#include "shell/DMainPom_Fence.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellMessages.h"
@@ -85,6 +86,10 @@ TMainPom::TMainPom() {
     AboutDelay = site.AboutDelay;
     LongPopup = site.LongPopup;
     MessageHost = site.MessageHost;
+
+    // 10. The fence window and the fence operations.
+    ShellWindows().Get(WinFenceEx);
+    BindFenceOps(*this);
 
     // 11. The program's file version.
     Version = TarvoFileVersion;
@@ -306,7 +311,7 @@ void TMainPom::HandleMessage(platform::TMessage& m) {
                 ChangeQydFeaFromProj(*wQyd, *name);
         break;
     case GDM_FENCESET:
-    case GDM_FENCECLEARED:
+    case GDM_FENCECHANGED:
         SetFenceActions();
         break;
     case GDM_FIXSMEREND:

@@ -110,6 +110,7 @@ inline constexpr const char* WinActGds = "TFActGds";         // the active view'
 inline constexpr const char* WinImportRastru = "TFImportRastru"; // raster import into a tiled raster
 inline constexpr const char* WinRasSluc = "TFRasSluc";           // merging tiled rasters
 inline constexpr const char* WinUserHeslo = "TFUserHeslo";   // "Zadání uživatele a hesla"
+inline constexpr const char* WinFenceEx = "TFFenceEX";       // "Ohrada s otvory", the fence inputs
 
 // The registry is also the work drawing's window port.
 class TShellWindows : public TWorkWindows {

@@ -3,7 +3,6 @@
 #include "display/tests/DgElemFixtures.h"
 #include "foundation/DMath.h"
 #include "foundation/tests/PointNear.h"
-#include "platform/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -268,14 +267,6 @@ TEST_F(DgElemComplex, TestLine) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(f.TestLine(c.a, c.b), c.result) << PointText(c.a) << PointText(c.b);
-}
-
-TEST_F(DgElemComplex, FenceFilesAreSlots) {
-    TGdsComplexElem f(1);
-    EXPECT_THROW(f.LoadFromTxt("a.ohr"), platform::EAbstractError);
-    EXPECT_THROW(f.SaveToTxt("a.ohr"), platform::EAbstractError);
-    EXPECT_THROW(f.SaveToWKT("a.wkt"), platform::EAbstractError);
-    EXPECT_THROW(f.SaveToVFK("a.vfk"), platform::EAbstractError);
 }
 
 TEST_F(DgElemComplex, PlatnaEntita) {

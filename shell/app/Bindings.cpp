@@ -37,6 +37,7 @@
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "shell/DMainPom.h"
+#include "shell/FenceFrm.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellWindows.h"
@@ -300,6 +301,7 @@ void TProgramBindings::Bind() {
     BindWorkGdsHooks();
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();
+    ShellWindows().Register(WinFenceEx, CreateFenceWindow);
     RegisterOpenRows(OpenTable());
 
     F->StandIns.Bind();

@@ -344,7 +344,7 @@ TEST_F(ShellTest, FenceMessagesFollowTheActiveFence) {
     for (TCmd c : four)
         EXPECT_TRUE(Fn(c).Enabled()) << CmdNo(c);
     p.GlobComplexElem->Clear();
-    platform::MessageBus().Post(p.Receiver(), GDM_FENCECLEARED);
+    platform::MessageBus().Post(p.Receiver(), GDM_FENCECHANGED);
     Drain();
     for (TCmd c : four)
         EXPECT_FALSE(Fn(c).Enabled()) << CmdNo(c);

@@ -20,6 +20,8 @@ public:
     std::vector<std::string> Shown;   // every text shown or asked
     std::deque<bool> PrinterAnswers;
     std::deque<std::optional<std::string>> SaveNames; // for SaveFileName, in order
+    std::vector<TFileDialogSpec> SaveSpecs;            // what each save dialog was opened with
+    std::deque<std::optional<std::string>> OpenNames;  // for OpenFileName, in order
     std::deque<int32_t> PrepsatAnswers;
     std::deque<std::optional<TOpenChoice>> OpenChoices; // for OpenFiles, in order
     std::deque<std::optional<TEdSearchRequest>> FindAnswers;                        // none: cancelled
@@ -50,11 +52,12 @@ public:
         return true;
     }
     std::optional<std::string> OpenFileName(const TFileDialogSpec& spec) override {
-        ADD_FAILURE() << "unexpected open dialog: " << spec.Title;
-        return std::nullopt;
+        Shown.push_back(spec.Title);
+        return Next(OpenNames, "open dialog", std::optional<std::string>());
     }
     std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) override {
         Shown.push_back(spec.Title);
+        SaveSpecs.push_back(spec);
         return Next(SaveNames, "save dialog", std::optional<std::string>());
     }
     std::optional<TOpenChoice> OpenFiles(const TFileDialogSpec& spec, bool) override {
