@@ -3,6 +3,7 @@
 #include "display/DgElem.h"
 
 #include "foundation/DStream_TxFile.h"
+#include "foundation/DSysUtil_Text.h" // TrimA
 #include "foundation/DSysUtil_Records.h" // RecordsCtx: the user's decimal separator
 #include "platform/Exception.h"
 #include "platform/Format.h"
@@ -68,15 +69,6 @@ int32_t Integer(const std::string& s) {
 
 bool Is(const std::string& s, const char* word) {
     return ::strcasecmp(s.c_str(), word) == 0;
-}
-
-std::string Trimmed(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ')
-        ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ')
-        --b;
-    return s.substr(a, b - a);
 }
 
 // The corners of a rectangle fence in the order of a file.
@@ -255,7 +247,7 @@ bool TGdsComplexElem::LoadFromTxt(const std::string& fname) {
     const std::unique_ptr<TxFile> in = TxFile::openR(fname);
     auto next = [&in](std::vector<std::string>& t) {
         while (!in->eof()) {
-            const std::string line = Trimmed(in->Readln());
+            const std::string line = TrimA(in->Readln());
             if (line.empty() || line[0] == '#' || line[0] == '*' || line[0] == ';')
                 continue;
             t = FenceLineTokens(line);

@@ -3,6 +3,7 @@
 #include "foundation/DMemRec.h"
 #include "foundation/DStream_TxFile.h"
 #include "foundation/DSysUtil_Compare.h"
+#include "foundation/DSysUtil_Text.h" // TrimA
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Format.h"
@@ -39,15 +40,6 @@ CompareType FirstNonZero(std::initializer_list<CompareType> cs) {
 
 bool HasOwnNumber(const TPlochaRec2& r) {
     return (r.Pom1_.ccN.Cflag4 & 0xFFFF) != 0xFFFF;
-}
-
-std::string TrimText(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ')
-        ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ')
-        --b;
-    return s.substr(a, b - a);
 }
 
 // Class of the first entry of a centroid list, for the sort by centroid counts.
@@ -369,7 +361,7 @@ int32_t TArealObj::EvalCentr(const TPlochaRec2& r, int32_t& iz, int32_t& ik, std
         return -1;
     const TErrCentrDsc& first = co->Cia[0];
     auto text = [&](int32_t kind) {
-        s = TrimText(first.Caption31);
+        s = TrimA(first.Caption31);
         return !s.empty() && s != "bez čísla" ? kind : -1;
     };
     if (CentrTyp == 1) {
@@ -387,7 +379,7 @@ int32_t TArealObj::EvalCentr(const TPlochaRec2& r, int32_t& iz, int32_t& ik, std
         return -1;
     }
     const bool textForm = pp.ccN.Cflag4 & cf_Text;
-    if ((!textForm && pp.ccN.KuZdpSk > 0) || (textForm && !TrimText(pp.ccN.ADil().Str()).empty()))
+    if ((!textForm && pp.ccN.KuZdpSk > 0) || (textForm && !TrimA(pp.ccN.ADil().Str()).empty()))
         return 0;
     return -1;
 }
