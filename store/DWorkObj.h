@@ -607,8 +607,6 @@ public:
     int32_t ArealFromLine(std::unique_ptr<TElemObj>& areal, double minArea);
     // This closed polyline as a further ring of the areal; the same results.
     int32_t ArealFromLineAdd(TElemObj& areal, double minArea);
-    // An areal's definition point from its inside point.
-    void SetArealDefB();
     // The geometry into the frame of the store's drawing source; with the flag the 12-digit number form
     // of a generation-2 copy (territory parts through the table when given). False for what such a copy
     // leaves out.
