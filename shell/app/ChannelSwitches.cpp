@@ -1,6 +1,6 @@
 #include "shell/app/ChannelSwitches.h"
 
-#include "platform/Channel.h"
+#include "platform/channel/Channel.h"
 
 #include <strings.h>
 

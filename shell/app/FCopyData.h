@@ -4,7 +4,7 @@
 // window (GDM_COPYDATAIN, sent while the partner waits).
 #pragma once
 
-#include "platform/Channel.h"
+#include "platform/channel/Channel.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "foundation/DSysUtil_Startup.h"
 #include "foundation/qt/QtFolders.h"
 #include "foundation/qt/QtLocale.h"
-#include "platform/Channel.h"
+#include "platform/channel/Channel.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "shell/QtShellDialogs.h"

@@ -1,5 +1,5 @@
 // The real program started twice under one channel name, headless.
-#include "platform/Channel.h"
+#include "platform/channel/Channel.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"

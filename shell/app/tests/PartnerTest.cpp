@@ -1,7 +1,7 @@
 #include "shell/app/FCopyData.h"
 #include "shell/app/MpMain_Partner.h"
 
-#include "platform/Channel.h"
+#include "platform/channel/Channel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Channel.h"
+#include "platform/channel/Channel.h"
 
 #include "platform/Path.h"
 
