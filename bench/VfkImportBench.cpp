@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -36,6 +37,7 @@ struct TBenchDir {
 struct TChildResult {
     bool Ok = false;
     double Seconds = 0;
+    double CpuSeconds = 0; // the import's own processor time, less bound to the machine's load
     double PeakMB = 0;
     std::string Messages; // the message boxes and the last error lines of a failed import
 };
@@ -58,8 +60,16 @@ struct TBenchUi : IVfkUi {
 struct TChildHead {
     bool Ok;
     double Seconds;
+    double CpuSeconds;
     double PeakMB;
 };
+
+double CpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    const auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
 
 // Imports in a child: its time, peak resident size and, when it failed, what it said.
 TChildResult ImportInChild(const std::string& vfk) {
@@ -74,9 +84,11 @@ TChildResult ImportInChild(const std::string& vfk) {
         std::vector<std::string> err;
         const bench::TPeakMemory peak;
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = CpuSeconds();
         TChildHead h{};
         h.Ok = CtiVfk(vfk, {}, nullptr, 0, VfkNovaDb, &err, nullptr);
         h.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        h.CpuSeconds = CpuSeconds() - cpu0;
         h.PeakMB = peak.AddedMegabytes();
         std::string text = ui.boxes;
         for (size_t i = err.size() > 5 ? err.size() - 5 : 0; i < err.size(); ++i)
@@ -89,7 +101,7 @@ TChildResult ImportInChild(const std::string& vfk) {
     TChildResult r;
     TChildHead h{};
     if (::read(fds[0], &h, sizeof h) == static_cast<ssize_t>(sizeof h)) {
-        r.Ok = h.Ok, r.Seconds = h.Seconds, r.PeakMB = h.PeakMB;
+        r.Ok = h.Ok, r.Seconds = h.Seconds, r.CpuSeconds = h.CpuSeconds, r.PeakMB = h.PeakMB;
         char buf[4096];
         for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
             r.Messages.append(buf, size_t(n));
@@ -120,7 +132,7 @@ int64_t CountRows(const std::string& vfk) {
 }
 
 void ReportImport(benchmark::State& state, const std::string& vfk, int64_t rows) {
-    double seconds = 0, peak = -1;
+    double seconds = 0, cpu = 0, peak = -1;
     for (auto _ : state) {
         const TChildResult r = ImportInChild(vfk);
         if (!r.Ok) {
@@ -128,11 +140,13 @@ void ReportImport(benchmark::State& state, const std::string& vfk, int64_t rows)
             return;
         }
         seconds += r.Seconds;
+        cpu += r.CpuSeconds;
         peak = std::max(peak, r.PeakMB);
         state.SetIterationTime(r.Seconds);
         std::filesystem::remove(std::filesystem::path(vfk).replace_extension(".sqlite"));
     }
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations() / seconds);
+    state.counters["cpu_ms"] = benchmark::Counter(1000 * cpu / static_cast<double>(state.iterations()));
     if (peak >= 0)
         state.counters["peak_MB_added"] = peak;
 }

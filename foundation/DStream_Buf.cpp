@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,6 +142,11 @@ void TBufStream::ReadDirect(uint8_t* out, int32_t count) {
 
 int32_t TBufStream::Read(void* buffer, int32_t count) {
     auto* out = static_cast<uint8_t*>(buffer);
+    if (count > 0 && count <= FBufEnd - FPosition) { // the common case: all of it in the window
+        std::memcpy(out, FMemory + FPosition, static_cast<size_t>(count));
+        FPosition += count;
+        return count;
+    }
     for (int32_t done = 0; done < count;) {
         const int64_t avail = FBufEnd - FPosition;
         if (avail <= 0) {

@@ -129,7 +129,7 @@ void TxFile::ReadByteLine(std::string& line, bool& ended) {
         }
         const uint8_t* p = buf.data() + bPos;
         const uint8_t* e = buf.data() + bPoc;
-        const uint8_t* t = std::find_if(p, e, IsLineEnd);
+        const uint8_t* t = std::find_if(p, e, [](uint8_t c) { return IsLineEnd(c); });
         line.append(reinterpret_cast<const char*>(p), static_cast<size_t>(t - p));
         Consume(static_cast<int32_t>(t - p));
         if (t == e)

@@ -103,10 +103,16 @@ std::string TDbStatement::ColumnName(int i) const {
 
 TDbConnection::TDbConnection(const std::string& fileName, TOpen mode)
     : FFileName(fileName), FReadOnly(mode == TOpen::ReadOnly) {
+    // The engine counts no memory statistics (set before its start; a refusal when it has started
+    // already changes nothing).
+    static const bool noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)noStatistics;
     const int flags = mode == TOpen::ReadOnly    ? SQLITE_OPEN_READONLY
                       : mode == TOpen::ReadWrite ? SQLITE_OPEN_READWRITE
                                                  : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(fileName.c_str(), &FDb, flags | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+    // A connection is used by one thread at a time: it takes no lock of its own per call.
+    if (sqlite3_open_v2(fileName.c_str(), &FDb, flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         const std::string text = FDb ? sqlite3_errmsg(FDb) : "out of memory";
         sqlite3_close(FDb);
         FDb = nullptr;

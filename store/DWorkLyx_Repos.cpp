@@ -146,7 +146,8 @@ bool TLyxRepos::ReadHeadAt(int32_t eAdr, TElemRecHdr& head) {
     try {
         if (!FDatF || eAdr < 0 || int64_t(eAdr) + ElemHeadLen > FDatF->GetSize())
             return false;
-        FDatF->Seek(eAdr, platform::TSeekOrigin::soBeginning);
+        if (FDatF->Tell() != eAdr) // a walk stands there already
+            FDatF->Seek(eAdr, platform::TSeekOrigin::soBeginning);
         FDatF->Read(&head, ElemHeadLen);
         return true;
     } catch (const std::exception&) {

@@ -74,7 +74,8 @@ int32_t VfkValInt64(std::string_view s, int64_t& v) {
     const uint64_t limit = neg ? uint64_t(std::numeric_limits<int64_t>::max()) + 1 : std::numeric_limits<int64_t>::max();
     for (; i < s.size(); ++i) {
         const unsigned d = static_cast<unsigned char>(s[i]) - '0';
-        if (d > 9 || acc > (limit - d) / 10)
+        // acc * 10 + d > limit, without a division per digit
+        if (d > 9 || acc > limit / 10 || (acc == limit / 10 && d > limit % 10))
             return static_cast<int32_t>(i + 1);
         acc = acc * 10 + d;
     }
@@ -316,8 +317,14 @@ void TVFKObj::SetLine(std::string&& line) {
     IKey.assign(rest.substr(0, semi));
     FRest = semi != std::string_view::npos;
     IBuf.assign(FRest ? rest.substr(semi + 1) : std::string_view());
-    if (iStat >= 2)
-        iBlk = IndexBlokuVfk(IKey);
+    if (iStat >= 2) {
+        // Data lines repeat their block's key: the name is looked up once per run of them.
+        if (IKey != FBlkKey) {
+            FBlkKey = IKey;
+            FBlkIndex = IndexBlokuVfk(IKey);
+        }
+        iBlk = FBlkIndex;
+    }
 }
 
 std::string_view TVFKObj::Rest() const {

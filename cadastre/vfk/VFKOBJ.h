@@ -123,6 +123,8 @@ private:
     bool FRefused = false; // the last definition was refused
     bool FBom = false;     // the file's lines arrive recoded already
     std::string FPhys;     // the physical line being read
+    std::string FBlkKey;   // the key last looked up among the blocks, and its index
+    int32_t FBlkIndex = -1;
 };
 
 // Takes the next ';'-separated value of buf from pos, a quoted one unquoted (it may hold ';', a quote
