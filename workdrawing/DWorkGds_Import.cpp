@@ -87,9 +87,10 @@ void TGdsPoly::OpenImport(int32_t kind, const std::string& fileName, const std::
                           TDataLoadPar& Dlp, int32_t workInt) {
     const TImportRow& row = *ImportRowOf(kind);
     TWorkImportPorts& port = WorkGdsPorts().Import;
-    if (!port.NewLoader)
+    // Until the import subsystem is there its loader is a stand-in that makes none.
+    std::unique_ptr<TWorkDataLoad> loader = port.NewLoader ? port.NewLoader() : nullptr;
+    if (!loader)
         throw platform::Exception(Format("Import způsobem %d není k dispozici", {kind}));
-    std::unique_ptr<TWorkDataLoad> loader = port.NewLoader();
     std::unique_ptr<TImportMapping> mapping;
     std::unique_ptr<TCadastralDb> dm;
     TImportLoader which = row.Loader;
@@ -174,7 +175,8 @@ void TGdsPoly::SaveDgnProtocol(TWorkDataLoad& loader) {
     if (const int32_t errors = loader.nErrList(); errors > 0) {
         platform::Beep();
         if (WorkGdsPorts().Dialogs)
-            WorkGdsPorts().Dialogs->ShowMessage(Format("Nepřevedeno %d elementů. Více viz ", {errors}) + "\n" + file);
+            WorkGdsPorts().Dialogs->ShowMessage(Format("Nepřevedeno %d elementů. Více viz ", {errors}) +
+                                                "\n" + file);
     }
 }
 

@@ -111,6 +111,19 @@ std::vector<std::string> WorkGdsUnboundPorts() {
         names.emplace_back("Windows");
     if (IsStandInCodeList(Ports.TYPPPD_LIST))
         names.emplace_back("TYPPPD_LIST");
+    if (Ports.LinkTables == nullptr)
+        names.emplace_back("LinkTables");
+    if (!Ports.BremenoTyp)
+        names.emplace_back("BremenoTyp");
+    const TWorkImportPorts& i = Ports.Import;
+    const std::pair<bool, const char*> imports[] = {
+        {bool(i.NewLoader), "Import.NewLoader"},           {bool(i.LoadMapping), "Import.LoadMapping"},
+        {bool(i.NewCadastralDb), "Import.NewCadastralDb"}, {bool(i.SetKATUZE), "Import.SetKATUZE"},
+        {bool(i.DuplicityKn), "Import.DuplicityKn"},
+    };
+    for (const auto& [bound, name] : imports)
+        if (!bound)
+            names.emplace_back(name);
     return names;
 }
 

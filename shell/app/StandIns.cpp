@@ -19,8 +19,19 @@ public:
     void NactiCislnikyVFK() override {}
 };
 
+// Database layers: no tables are linked to elements, so deleting an element cleans up no rows.
+class TStandInLinkTables : public TWorkLinkTables {
+public:
+    std::string EntityTable(TGdsDbLink&, int32_t) override { return {}; }
+    std::string KeyColumn(TGdsDbLink&) override { return {}; }
+    int64_t Count(TGdsDbLink&, const std::string&, int64_t, int64_t) override { return 0; }
+    void Execute(TGdsDbLink&, const std::string&, int64_t, int64_t) override {}
+    void ReopenTable(TGdsDbLink&, const std::string&) override {}
+};
+
 struct TStandIns::TImpl {
     TStandInCadastralDb CadastralDb;
+    TStandInLinkTables LinkTables;
     // The drawing tools' centroid windows: receivers that take 1374 and do nothing.
     platform::TReceiverId CentrInfo = 0;
     platform::TReceiverId CentrTool = 0;
@@ -57,6 +68,13 @@ const std::vector<TStandInName>& TStandIns::Names() {
         {"element store", "ReposPorts.NewFillAtr"},
         {"cadastral data", "ReposPorts.CadastralDb"},
         {"cadastral data", "WorkGdsPorts.TYPPPD_LIST"},
+        {"cadastral data", "WorkGdsPorts.BremenoTyp"},
+        {"cadastral data", "WorkGdsPorts.Import.NewCadastralDb"},
+        {"database layers and registers", "WorkGdsPorts.LinkTables"},
+        {"database layers and registers", "WorkGdsPorts.Import.SetKATUZE"},
+        {"data import", "WorkGdsPorts.Import.NewLoader"},
+        {"data import", "WorkGdsPorts.Import.LoadMapping"},
+        {"areas, topology and checks", "WorkGdsPorts.Import.DuplicityKn"},
         {"drawing tools", "ReposPorts.CentrInfoWindow"},
         {"drawing tools", "ReposPorts.CentrToolWindow"},
     };
@@ -99,7 +117,18 @@ void TStandIns::Bind() {
     r.CentrInfoWindow = F->CentrInfo;
     r.CentrToolWindow = F->CentrTool;
 
-    WorkGdsPorts().TYPPPD_LIST = [] { return std::vector<std::string>(); };
+    TWorkGdsPorts& w = WorkGdsPorts();
+    w.TYPPPD_LIST = [] { return std::vector<std::string>(); };
+    w.BremenoTyp = [](int64_t, int32_t&) { return false; };
+    w.LinkTables = &F->LinkTables;
+    // No import subsystem: every import kind refuses with its message and leaves no drawing.
+    w.Import.NewLoader = [] { return std::unique_ptr<TWorkDataLoad>(); };
+    w.Import.LoadMapping = [](TImportMappingKind, const std::string&) {
+        return std::unique_ptr<TImportMapping>();
+    };
+    w.Import.NewCadastralDb = [] { return std::unique_ptr<TCadastralDb>(); };
+    w.Import.SetKATUZE = [](int32_t, bool&, int32_t&) { return false; };
+    w.Import.DuplicityKn = [](TGdsPoly&, bool, int32_t) {};
 }
 
 void TStandIns::Unbind() {

@@ -22,14 +22,25 @@ public:
 TEST(WorkGdsPorts, StandInsAreNamedUntilBound) {
     ResetWorkGdsPorts();
     BindMainPomPort(nullptr);
-    EXPECT_EQ(WorkGdsUnboundPorts(), (std::vector<std::string>{"TMainPom", "Dialogs", "Windows", "TYPPPD_LIST"}));
+    const std::vector<std::string> imports = {"LinkTables",
+                                              "BremenoTyp",
+                                              "Import.NewLoader",
+                                              "Import.LoadMapping",
+                                              "Import.NewCadastralDb",
+                                              "Import.SetKATUZE",
+                                              "Import.DuplicityKn"};
+    std::vector<std::string> unbound = {"TMainPom", "Dialogs", "Windows", "TYPPPD_LIST"};
+    unbound.insert(unbound.end(), imports.begin(), imports.end());
+    EXPECT_EQ(WorkGdsUnboundPorts(), unbound);
     EXPECT_TRUE(WorkGdsPorts().TYPPPD_LIST().empty());
     EXPECT_EQ(WorkGdsPorts().Windows->AppWindow("TFLyxFeaZb", true), nullptr);
 
     TRecordingMainPom shell;
     BindMainPomPort(&shell);
     WorkGdsPorts().TYPPPD_LIST = [] { return std::vector<std::string>{"301"}; };
-    EXPECT_EQ(WorkGdsUnboundPorts(), (std::vector<std::string>{"Dialogs", "Windows"}));
+    unbound = {"Dialogs", "Windows"};
+    unbound.insert(unbound.end(), imports.begin(), imports.end());
+    EXPECT_EQ(WorkGdsUnboundPorts(), unbound);
     MainPomPort().PisStatus("A");
     MainPomPort().Cmd = 62;
     EXPECT_EQ(shell.Lines, std::vector<std::string>{"status A"});
