@@ -66,6 +66,8 @@ struct TDisplayContext {
     // The shell's auxiliary source and the colours of its marks.
     TGDSpom* SpomGlob = nullptr;
     std::array<uint8_t, 16> MarkColors{};
+    // The point the pointer is put on in the magnifier's base view (message 1262).
+    TDPoint PointerTarget;
 };
 
 TDisplayContext& Disp();

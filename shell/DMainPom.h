@@ -207,6 +207,11 @@ public:
     std::function<void(TGdsPoly& Qyd, const std::string& ProjectName)> ChangeQydFeaFromProj;
     // The helper's share of the view commands (1271).
     std::function<void(uint16_t ViewCmd)> OnViewCmd;
+    // The magnifier (DMainPom_Lupa.cpp): on makes it for the active view, else the first map view
+    // (FirstMapView, bound by the main window), unless one exists; off frees it. fnLupa1 is checked
+    // while one exists, and the main window hears of it (1173).
+    void SetLupa(bool on);
+    std::function<TGDView*()> FirstMapView;
 
     // Status line and protocol
     void PisStatus(const std::string& text) override;

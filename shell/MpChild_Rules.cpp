@@ -2,10 +2,12 @@
 
 #include "foundation/DMath.h"           // NiceStep
 #include "foundation/DSysUtil_Numbers.h" // ValFloatComma
+#include "foundation/DSysUtil_Text.h"    // ReplaceCharW
 #include "platform/Format.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tarvo {
 
@@ -74,6 +76,23 @@ std::string MapWindowCaption(int32_t position, double qScale, double rotation) {
 TDRect WidenedZoomRect(const TDRect& r) {
     const double d = 0.005 * std::hypot(r.X2 - r.X1, r.Y2 - r.Y1);
     return {std::min(r.X1, r.X2) - d, std::min(r.Y1, r.Y2) - d, std::max(r.X1, r.X2) + d, std::max(r.Y1, r.Y2) + d};
+}
+
+std::string LengthClipText(double length, char32_t decimal) {
+    return ReplaceCharW(platform::Format("%0.3f", {length}), '.', decimal);
+}
+
+std::string DirectionClipText(double direction, bool directionX, char32_t decimal) {
+    constexpr double turn = 2 * std::numbers::pi;
+    double d = std::fmod(direction, turn);
+    if (d < 0)
+        d += turn;
+    if (directionX)
+        d = turn - d;
+    double g = d * 200 / std::numbers::pi;
+    if (std::abs(g - 400) < 0.00005)
+        g = 0;
+    return ReplaceCharW(platform::Format("%0.4f", {g}), '.', decimal);
 }
 
 } // namespace tarvo

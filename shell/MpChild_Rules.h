@@ -42,4 +42,10 @@ std::string MapWindowCaption(int32_t position, double qScale, double rotation);
 // The rectangle widened on every side by 0.005 times the distance of its corners.
 TDRect WidenedZoomRect(const TDRect& r);
 
+// A length copied to the clipboard: "%0.3f" with the decimal character.
+std::string LengthClipText(double length, char32_t decimal);
+// A direction (radians) copied to the clipboard in grads, "%0.4f" with the decimal character: brought
+// into one turn, within 0.00005 g of 400 as 0; with directionX two pi minus it.
+std::string DirectionClipText(double direction, bool directionX, char32_t decimal);
+
 } // namespace tarvo

@@ -1,5 +1,7 @@
 #include "shell/ShellContext.h"
 
+#include "raster/qt/Olupa.h"
+
 #include "platform/Exception.h"
 #include "shell/DMainPom.h"
 #include "shell/OpenByExt.h"
@@ -67,6 +69,7 @@ TMainPom& CreateMainPom() {
 }
 
 void FreeShellObjects() {
+    delete TFLupa::Instance(); // its view belongs to the helper's broker
     FreeMainPom();
     Objects().CmdLst.reset();
 }

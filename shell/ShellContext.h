@@ -2,6 +2,8 @@
 // by the main window), the window registry and the bound dialogs.
 #pragma once
 
+#include "foundation/DSysUtil_Text.h" // TXYTextFormat
+
 #include <cstdint>
 
 namespace tarvo {
@@ -38,6 +40,7 @@ struct TMainSettings {
     uint8_t PomColor = 15;    // colour index of the auxiliary drawing: 14 on black windows, else 15
     bool KnCuzkOK = false;    // the connection to the cadastral office's web viewing is known to be up
     bool WmsAllowed = false;  // the cadastral office's WMS may be used without that connection
+    TXYTextFormat ClipXY;     // coordinates and single values copied to the clipboard
 };
 TMainSettings& MainSettings();
 

@@ -57,6 +57,18 @@ public:
     virtual bool Execute(TDPoint& p) = 0;
 };
 
+// The scale picker of a map window: the scale number in and, on OK, out.
+class TViewScaleWindow : public TShellWindow {
+public:
+    virtual bool ExecViewScale(int32_t& scale) = 0;
+};
+
+// The address search: on OK the found point of a search about the reference point.
+class TAddressSearchWindow : public TShellWindow {
+public:
+    virtual bool Execute(const TDPoint& reference, TDPoint& found) = 0;
+};
+
 // The map-sheet corners window.
 class TMapSheetWindow : public TShellWindow {
 public:
@@ -74,6 +86,8 @@ public:
 // Class names of the windows the shell itself asks for.
 inline constexpr const char* WinInfObj = "TFInfObj";
 inline constexpr const char* WinVlozXY = "TFVlozXY"; // "Vložte souřadnice bodu"
+inline constexpr const char* WinViewScale = "TFViewScale"; // "Měřítko okna"
+inline constexpr const char* WinHledAdr = "TFHledAdr";     // the address search
 inline constexpr const char* WinEditLyx = "TFEditLyx";
 inline constexpr const char* WinKrovKlad = "TFKrovKlad";
 inline constexpr const char* WinRedukce = "TFRedukce";      // scale reduction of the map projection

@@ -3,6 +3,7 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
+#include "raster/qt/Olupa.h"
 #include "shell/DMainPom.h"
 #include "shell/MpChild_Rules.h"
 #include "shell/ShellContext.h"
@@ -55,6 +56,10 @@ TMpChildF_::TMpChildF_(QMdiArea& area, const std::string& name)
 
 TMpChildF_::~TMpChildF_() {
     MessageBus().Unregister(FReceiver);
+    DeleteGridElements();
+    if (TFLupa* lupa = TFLupa::Instance(); lupa && FGDV && lupa->ParentGDV == FGDV.get())
+        if (TMainPom* pom = MainPomPtr())
+            pom->SetLupa(false);
     // After an accepted close the view has blocked its broker's events and redraws until the
     // control is gone; otherwise it gives the control its handlers back.
     if (FClosing)
@@ -113,6 +118,10 @@ void TMpChildF_::MouseWheel_(TShiftState shift, int32_t delta, platform::TPoint 
 void TMpChildF_::UchytGrid(const TDPoint&, double) {}
 
 void TMpChildF_::HandleMessage(platform::TMessage& m) {
+    if (m.Msg == GDM_MOUSETOPOINT) {
+        PointerToTarget();
+        return;
+    }
     if (m.Msg != GDM_MAPWHEEL || !FGDV)
         return;
     switch (m.WParam) {

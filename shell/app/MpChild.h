@@ -23,6 +23,7 @@ class QToolBar;
 namespace tarvo {
 
 class TCmdQActions;
+class TGDSpomEl;
 class TGDView;
 
 constexpr uint32_t GDM_MAPWHEEL = 8801;     // a map window to itself: 1 zoom by 0.5, 2 zoom by 2, 3 pan
@@ -57,22 +58,53 @@ public:
     // Grid snapping of the window's crosses and sheet grid; none in the base window.
     virtual void UchytGrid(const TDPoint& p, double radius);
 
+    // The S-JTSK sheet grid of the scale 500, 1000, 2000, 5000 or 50000 from 0,0 in this view, kept
+    // while its sheet size stays; any other scale removes it.
+    void SetKrovKlad(int32_t scale);
+    // Grid crosses every 500, 200, 100 or 50 m for the codes 1 to 4; other codes remove them.
+    void SetKrovKriz(int32_t code);
+    // The view centred on the point of the coordinate-entry dialog.
+    void StredClick();
+    // The view at 1 : DoMeritkoSc about a picked centre.
+    void DoMeritkoClick();
+    // The address search about the view's centre; the view shows the found point.
+    void HledAdrBod_();
+    // The pointer onto the program-wide pointer target (message 1262).
+    void PointerToTarget();
+
     int32_t kx = 0, ky = 0; // pixel offsets of the last wheel action
     bool FDKMSede = false;  // DKM drawings shown grey
     int32_t DoMeritkoSc = 0;
+    // The sheet grid and the crosses (auxiliary elements), shown or not, and their scales.
+    TGDSpomEl* FKrovGrid = nullptr;
+    TGDSpomEl* FKrovKriz = nullptr;
+    bool FJeKrovKlad = false;
+    bool FJeKrovKriz = false;
+    int32_t FMerKlad = 0;
+    int32_t FMerKriz = 0;
+    // The 1:2880 sheet crosses and frame, set by the 1:2880 sheet window, and the snap to the crosses.
+    TGDSpomEl* Kriz2880 = nullptr;
+    TGDSpomEl* Ram2880 = nullptr;
+    bool Najezd2880 = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     virtual void HandleMessage(platform::TMessage& m);
     // The container of the client control, for the rows a derived window adds above it.
     QWidget* Client() const { return FClient; }
+    // Pans the view to put the point in the centre unless it lies within a pixel of it; true when it
+    // panned.
+    bool CentreView(const TDPoint& p);
 
 private:
+    void DeleteGridElements();
+
     QWidget* FClient;
     TQtViewControl* FControl;
     TQtPlacementTarget FPlacement;
     std::unique_ptr<TGDView> FGDV;
     platform::TReceiverId FReceiver = 0;
+    TDPoint FKladRozmer; // the sheet size of the sheet grid
     bool FClosing = false; // the close was accepted
 };
 
@@ -109,6 +141,16 @@ public:
     void StornoClick();
     // An event of code on this view (1130, 1360, 1410).
     void ViewEvent(uint16_t code);
+    // "Měřítko okna": the scale picker, then DoMeritkoClick.
+    void MeritkoClick();
+    // The clipboard items: the view as a picture, a point's coordinates, a length, a direction
+    // (south-based, or from the X axis with directionX).
+    void DoSchrankyClick();
+    void XYDoSchrankyClick();
+    void DelkaDoSchrankyClick();
+    void SmerDoSchrankyClick(bool directionX);
+
+    void UchytGrid(const TDPoint& p, double radius) override;
 
 protected:
     void HandleMessage(platform::TMessage& m) override;

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace tarvo {
@@ -162,6 +163,7 @@ void TMpChildF::BuildPopups(TCmdQActions& actions) {
         Link(zmena, ViewAction(actions, TViewCmd::fnOknoMinus), "pmZoomMinus");
         Link(zmena, ViewAction(actions, TViewCmd::fnOknoPosun), "pmPosuout");
         Link(zmena, ViewAction(actions, TViewCmd::fnOknoStred), "pmStred");
+        Add(zmena, "pmMeritko", "Měřítko okna", [this] { MeritkoClick(); })->setProperty(WindowClass, WinViewScale);
         Add(m, "pmRoundScale", "Zaokrouhlit měřítko", [this] { RoundScaleClick(); })->setCheckable(true);
         Add(m, "pmForceScale", "Neměnit měřítko")->setVisible(false);
         Add(m, "pmRotation", "Rotace", [this] { RotationClick(); })->setCheckable(true);
@@ -209,6 +211,15 @@ void TMpChildF::BuildPopups(TCmdQActions& actions) {
         }
         QAction* vykresy = Add(m, "pmVykresy", "Výkresy", [] { ShowRegistryWindow(WinActGds); });
         vykresy->setProperty(WindowClass, WinActGds);
+        if (shortOne) {
+            QAction* adr = Add(m, "pmHledejAdresniBod", "Hledej adresní bod", [this] { HledAdrBod_(); });
+            adr->setShortcut(QKeySequence("Ctrl+H"));
+            adr->setProperty(WindowClass, WinHledAdr);
+        }
+        Add(m, "pmXYdoSchranky", "Souřadnice do schránky", [this] { XYDoSchrankyClick(); });
+        Add(m, "pmDelkaDoSchranky", "Délka do schránky", [this] { DelkaDoSchrankyClick(); });
+        Add(m, "pmSmerDoSchranky", "Jižník do schránky", [this] { SmerDoSchrankyClick(false); });
+        Add(m, "Smrdoschrnky1", "Směr X do schránky", [this] { SmerDoSchrankyClick(true); });
         Add(m, "pmNicnechci", "Nic nechci");
     }
 }
@@ -239,6 +250,8 @@ void TMpChildF::BuildViewMenu(TCmdQActions& actions) {
     windowItem({"mnKladJTSK", "Klad SJTSK", WinMalJTSK});
     windowItem({"mnKlad2880", "Klad 2880", WinKlad2880});
     windowItem({"mnVykresy", "Výkresy", WinActGds});
+    Add(m, "mnDoSchranky", "Do schránky", [this] { DoSchrankyClick(); })
+        ->setStatusTip(QString::fromUtf8("Do schránky"));
     windowItem({"TBImetafile", "Do metafile", WinExpEmf});
     WindowItemStates();
 }
@@ -447,6 +460,18 @@ void TMpChildF::StornoClick() {
         return;
     pom->GDB->Status = StatIdle;
     ViewEvent(GDM_FINISH);
+}
+
+void TMpChildF::MeritkoClick() {
+    TGDView* v = GDV();
+    auto* picker = dynamic_cast<TViewScaleWindow*>(ShellWindows().Get(WinViewScale));
+    if (!v || !picker)
+        return;
+    int32_t scale = v->FQScale > 0 ? int32_t(std::lround(1 / v->FQScale)) : 0;
+    if (!picker->ExecViewScale(scale))
+        return;
+    DoMeritkoSc = scale;
+    DoMeritkoClick();
 }
 
 void TMpChildF::ViewEvent(uint16_t code) {

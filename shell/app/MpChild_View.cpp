@@ -10,6 +10,7 @@
 #include "shell/UActLst_Commands.h"
 #include "shell/app/MpChild.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -32,8 +33,18 @@ void ViewCommand(uint16_t cmd) {
     case CmdNo(TViewCmd::fnOknoAll):
         v->FITALL();
         break;
+    case CmdNo(TViewCmd::fnOkno):
+        if (pom->ZadejRectV() && std::find(b.GDV.begin(), b.GDV.end(), v) != b.GDV.end())
+            v->SubView(pom->RZoom);
+        break;
     case CmdNo(TViewCmd::fnOknoMinule):
         v->RestoreOldView();
+        break;
+    case CmdNo(TViewCmd::fnOknoPosun):
+        pom->ZadejPanSip();
+        break;
+    case CmdNo(TViewCmd::fnOknoStred):
+        pom->StredOknaYX();
         break;
     case CmdNo(TViewCmd::fnOknoMinus):
         if (scaleNumber > 0)

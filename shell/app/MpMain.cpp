@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h" // SezBodKZobrazeni
+#include "raster/qt/Olupa.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
@@ -156,6 +157,10 @@ TMainForm::TMainForm(std::vector<std::string> params)
         if (TMpChildF_* w = TMpChildF_::Of(v))
             w->UchytGrid(p, radius);
     };
+    pom.FirstMapView = [this]() -> TGDView* {
+        const std::vector<TMpChildF*> maps = MapWindows();
+        return maps.empty() ? nullptr : maps.front()->GDV();
+    };
     EditDrawing = [this]() -> TCmdReceiver* { return MainPom().wQyd ? FWorkDrawing.get() : nullptr; };
     const bool gps = !FindZxlTemplate("protogps").empty();
     CmdLst().Fn(TCmd::fnKolchozGPS)->SetVisible(gps);
@@ -247,7 +252,8 @@ void TMainForm::StatPanelClick(int panel, QPoint at) {
         break;
     }
     case 3:
-        // The magnifier is switched by the helper's magnifier service once it exists.
+        if (TCmdAction* a = CmdLst().Fn(TCmd::fnLupa1))
+            MainPom().SetLupa(!a->Checked());
         break;
     case 4:
         UpdatePopupSyst(*FPopupSyst, MainPom());
@@ -361,6 +367,7 @@ void TMainForm::Destroy() {
     if (TMainPom* pom = MainPomPtr())
         pom->SetPocetGrOken(0);
     FormsCtx().MainFormDestroying = true;
+    delete TFLupa::Instance();
     const QList<QMdiSubWindow*> windows = FMdi->subWindowList(QMdiArea::CreationOrder);
     for (qsizetype i = windows.size(); i-- > 0;)
         delete windows[i];
@@ -370,6 +377,7 @@ void TMainForm::Destroy() {
             pom->GDB->WatchMessage = nullptr;
         pom->OnViewCmd = nullptr;
         pom->GridSnap = nullptr;
+        pom->FirstMapView = nullptr;
     }
     SavePlacement();
     FActions.reset();

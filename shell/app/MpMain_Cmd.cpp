@@ -339,6 +339,12 @@ void TMainForm::Soubory(uint16_t cmd) {
     case CmdNo(TCmd::fnWindowTileV):
         FMdi->tileSubWindows();
         break;
+    case CmdNo(TCmd::fnLupa1): {
+        TCmdAction* a = table.Fn(TCmd::fnLupa1);
+        a->SetChecked(!a->Checked());
+        pom.SetLupa(a->Checked());
+        break;
+    }
     case CmdNo(TCmd::fnWindowArrange1):
         FMdi->tileSubWindows();
         break;

@@ -11,6 +11,7 @@
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "platform/Sound.h"
+#include "raster/qt/Olupa.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellMessages.h"
@@ -114,6 +115,18 @@ void TMainForm::ViewEvent(const TEventRec& original) {
         pom.BlDistObj = 0.005 / scaled->FQScale;
     if (sender && sender->DrawState == DsDrawing) {
         KeyboardPanZoom(e);
+        return;
+    }
+    TFLupa* lupa = TFLupa::Instance();
+    pom.MysVLupe = lupa && sender && sender == lupa->GDV();
+    if (lupa && !lupa->Blocked && e.ev == GDM_MOUSEDOWN && e.evShift == TShiftState{platform::ssLeft} &&
+        sender != lupa->GDV()) {
+        ReleaseHighlight();
+        if (TGDSpom* s = Disp().SpomGlob)
+            s->DelElem_(s->SmerKolmo);
+        lupa->FitPunkt(e);
+        if (TFLupa* still = TFLupa::Instance())
+            still->show();
         return;
     }
 

@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <numbers>
 
@@ -87,6 +88,16 @@ template <class T> T* PointerOf(const std::any& a) {
     if (const auto* p = std::any_cast<T*>(&a))
         return *p;
     return nullptr;
+}
+
+// A view posted with a message: none when it has left the helper's broker meanwhile.
+TGDView* LiveView(const std::any& a) {
+    TGDView* v = PointerOf<TGDView>(a);
+    const TMainPom* pom = MainPomPtr();
+    if (!v || !pom || !pom->GDB)
+        return nullptr;
+    const std::vector<TGDView*>& views = pom->GDB->GDV;
+    return std::find(views.begin(), views.end(), v) != views.end() ? v : nullptr;
 }
 
 // The radius an object record carries in its variant part.
@@ -201,6 +212,10 @@ void TMainForm::FitNewView(QWidget* window) {
     if (!w || !w->GDV() || !MapWindowsContain(w))
         return;
     w->GDV()->FITALL();
+    if (TFLupa* lupa = TFLupa::Instance()) {
+        lupa->Follow(w->GDV());
+        lupa->show();
+    }
     if (FMdi->subWindowList().size() > 1)
         TileMapWindows();
     MessageBus().processPendingMessages();
@@ -260,6 +275,16 @@ void TMainForm::ActiveViewChanged(TGDView* v) {
     }
     TBToolPohledy->setProperty("Tag", tag);
     TBToolPohledy->setEnabled(tag == 1);
+    if (TFLupa* lupa = TFLupa::Instance()) {
+        if (v != lupa->GDV()) {
+            lupa->Follow(v);
+        } else if (v->BRO()) {
+            const std::vector<TGDView*>& views = v->BRO()->GDV;
+            const auto other = std::find_if(views.begin(), views.end(), [v](const TGDView* o) { return o != v; });
+            if (other != views.end())
+                lupa->Follow(*other);
+        }
+    }
 }
 
 // 1330: a special window closed (the form, or its registry window), else a map window (lParam
@@ -269,6 +294,10 @@ void TMainForm::WindowClosed(const std::any& what) {
     const auto* form = std::any_cast<QWidget*>(&what);
     if (form && dynamic_cast<TFInfObj*>(*form)) {
         table.Fn(TCmd::fnInfoObj)->SetChecked(false);
+        return;
+    }
+    if (std::any_cast<TFLupa*>(&what)) { // freed already: only its pointer came
+        MainPom().SetLupa(false);
         return;
     }
     if (const auto* w = std::any_cast<TShellWindow*>(&what); w && *w) {
@@ -288,6 +317,8 @@ void TMainForm::WindowClosed(const std::any& what) {
         }
     }
     const int32_t maps = int32_t(MapWindows().size());
+    if (maps == 0 && TFLupa::Instance())
+        MainPom().SetLupa(false);
     const QList<QMdiSubWindow*> left = FMdi->subWindowList();
     if (left.size() == 1)
         left.front()->showMaximized();
@@ -441,10 +472,10 @@ void TMainForm::MapWindowActivated(QMdiSubWindow* sub) {
 bool TMainForm::HandleMapWinMessage(platform::TMessage& m) {
     switch (m.Msg) {
     case GDM_ROTATION:
-        ViewChanged(PointerOf<TGDView>(m.LParam));
+        ViewChanged(LiveView(m.LParam));
         return true;
     case GDM_ACTIVEVIEW:
-        ActiveViewChanged(PointerOf<TGDView>(m.LParam));
+        ActiveViewChanged(LiveView(m.LParam));
         return true;
     case GDM_MARKIDENT:
         if (m.WParam != 0)

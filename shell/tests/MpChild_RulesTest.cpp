@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 namespace tarvo::test {
 namespace {
 
@@ -68,6 +70,26 @@ TEST(MapWindowRules, NamesCaptionsAndTheZoomRectangle) {
     EXPECT_DOUBLE_EQ(r.Y1, -0.25);
     EXPECT_DOUBLE_EQ(r.X2, 30.25);
     EXPECT_DOUBLE_EQ(r.Y2, 40.25);
+}
+
+TEST(MapWindowRules, ClipboardTextsOfLengthsAndDirections) {
+    constexpr double grad = std::numbers::pi / 200;
+    struct TCase {
+        const char* What;
+        std::string Text, Expected;
+    };
+    const TCase cases[] = {
+        {"length", LengthClipText(12.3456, '.'), "12.346"},
+        {"length with a comma", LengthClipText(12.3456, ','), "12,346"},
+        {"400 g", DirectionClipText(400 * grad, false, '.'), "0.0000"},
+        {"just under 400 g", DirectionClipText(399.99997 * grad, false, '.'), "0.0000"},
+        {"a turn and a half", DirectionClipText(500 * grad, false, ','), "100,0000"},
+        {"negative", DirectionClipText(-100 * grad, false, '.'), "300.0000"},
+        {"X of 100 g", DirectionClipText(100 * grad, true, '.'), "300.0000"},
+        {"X of 0", DirectionClipText(0, true, '.'), "0.0000"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(c.Text, c.Expected) << c.What;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "MainFormFixture.h"
+#include "MapWindowFixture.h"
 
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <cmath>
@@ -48,27 +49,7 @@ public:
     TDPoint A, B;
 };
 
-class MapWindowTest : public MainFormTest {
-protected:
-    TMainForm& Shown() {
-        TMainForm& m = Create();
-        m.resize(900, 700);
-        m.show();
-        Drain();
-        return m;
-    }
-    TMpChildF& NewWindow() {
-        MessageBus().Post(Main->Receiver(), GDM_NEWMAPWIN);
-        Drain();
-        return *Main->MapWindows().back();
-    }
-    void CloseWindow(TMpChildF& w) {
-        w.close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Drain();
-    }
-    TGDBroker& Broker() { return *MainPom().GDB; }
-};
+class MapWindowTest : public MapWindowFixture {};
 
 TEST_F(MapWindowTest, FirstWindowIsW1MaximisedAndItsCaptionFollowsTheView) {
     TMainForm& m = Shown();
