@@ -11,6 +11,7 @@
 #include "jobs/LstBroDS.h"             // GDM_SHOWLASTGDS, GDM_RASTERCLOSED
 #include "platform/Bitmap.h"
 #include "pointlists/SezObj0.h" // SezBodKZobrazeni
+#include "raster/qt/Olupa.h"
 #include "shell/DMainPom.h"
 #include "shell/MpMain_Open.h"
 #include "workdrawing/DWorkGds.h"
