@@ -143,7 +143,7 @@ TFBroGds::TFBroGds(TGDBroker& broker, bool english)
     const std::string ini = IniFileName();
     if (!ini.empty()) {
         TQtPlacementTarget target(this);
-        ReadFormPlacement(target, platform::TMemIniFile(ini), PlacementSection, {});
+        ReadFormPlacement(target, platform::TMemIniFile(ini), PlacementSection, {fpState, fpSize, fpLocation});
     }
     TheList = this;
 }

@@ -178,7 +178,7 @@ void RestoreWorkspace(const std::string& fileName, const TWorkspaceHost& host) {
         return;
     const TMemIniFile ini(fileName);
     if (host.Main)
-        ReadFormPlacement(*host.Main, ini, "MainForm", {});
+        ReadFormPlacement(*host.Main, ini, "MainForm", {fpState, fpSize, fpLocation});
     const int32_t n = std::min(std::max(ini.ReadInteger("GDB_GDV", "COUNT", 0), 0), MaxViews);
     const int32_t files = std::max(ini.ReadInteger("GDB_GDS", "COUNT", 0), 0);
     std::vector<TKeptFile> kept;

@@ -201,7 +201,7 @@ TWorkspaceHost TMainForm::WorkspaceHost() {
     h.NewMapWindow = [this](int32_t number, const platform::TMemIniFile& ini) {
         TGDView* v = NewMapWindow(number);
         TMpChildF* w = MapWindowOf(*v);
-        ReadFormPlacement(w->Placement(), ini, v->ViewName, {});
+        ReadFormPlacement(w->Placement(), ini, v->ViewName, {fpState, fpSize, fpLocation});
         if (w->isMaximized()) {
             w->showNormal();
             MessageBus().processPendingMessages();

@@ -1,0 +1,229 @@
+// The program checked end to end on a real X display (run under xvfb-run): a drawing built here is
+// named on the command line of the built program, the screen is grabbed until the map shows its line,
+// the program is ended through its channel, and the workspace it saved brings the same picture back
+// when it is started again with "-r".
+//
+// Usage: tarvo_xvfb_check <path of the tarvo program>
+#include "platform/channel/Channel.h"
+#include "store/tests/QydBuilder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QRect>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+int Failures = 0;
+
+// The box of the line's pixels on the last screen that showed it.
+QRect LineBox;
+
+void Check(bool ok, const std::string& what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+    Failures += ok ? 0 : 1;
+}
+
+// The line's colour in the map: colour 3 of the drawing palette.
+constexpr QRgb LineColour = 0xFF008080;
+
+// The pixels of the line's colour form one band along the diagonal of their box, the box spans most
+// of the screen's map area and holds nothing else but the background.
+bool ShowsTheLine(const QImage& screen, std::string& why) {
+    int x0 = screen.width(), y0 = screen.height(), x1 = -1, y1 = -1;
+    std::vector<QPoint> ink;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if ((screen.pixel(x, y) | 0xFF000000) == LineColour) {
+                ink.push_back({x, y});
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    if (ink.size() < 100) {
+        why = "no line yet";
+        return false;
+    }
+    const int w = x1 - x0, h = y1 - y0;
+    // The map area: the run of background and line pixels through the box's centre, across and down.
+    const QRgb bg = 0xFFFFFFFF;
+    auto mapPixel = [&](int x, int y) {
+        const QRgb c = screen.pixel(x, y) | 0xFF000000;
+        return c == bg || c == LineColour;
+    };
+    const int cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    int left = cx, right = cx, top = cy, bottom = cy;
+    while (left > 0 && mapPixel(left - 1, cy))
+        --left;
+    while (right + 1 < screen.width() && mapPixel(right + 1, cy))
+        ++right;
+    while (top > 0 && mapPixel(cx, top - 1))
+        --top;
+    while (bottom + 1 < screen.height() && mapPixel(cx, bottom + 1))
+        ++bottom;
+    // Fitted: the line spans most of the map in one direction at least.
+    if (std::max(double(w) / (right - left + 1), double(h) / (bottom - top + 1)) < 0.75) {
+        why = "the line's box " + std::to_string(w) + " x " + std::to_string(h) + " is small in the map of " +
+              std::to_string(right - left + 1) + " x " + std::to_string(bottom - top + 1);
+        return false;
+    }
+    // Which diagonal: the line's pixels at the box's left edge lie at its top or at its bottom.
+    bool down = false;
+    for (const QPoint& p : ink)
+        if (p.x() == x0) {
+            down = p.y() - y0 < y1 - p.y();
+            break;
+        }
+    auto onDiagonal = [&](int x, int y) {
+        const double t = double(x - x0) / w;
+        const double yd = down ? y0 + t * h : y1 - t * h;
+        return std::abs(y - yd) <= 2 + double(h) / w;
+    };
+    size_t near = 0;
+    for (const QPoint& p : ink)
+        near += onDiagonal(p.x(), p.y()) ? 1 : 0;
+    if (near < ink.size() * 98 / 100) {
+        why = "the line's pixels do not follow one diagonal";
+        return false;
+    }
+    size_t other = 0, all = 0;
+    for (int y = y0; y <= y1; y += 2)
+        for (int x = x0; x <= x1; x += 2) {
+            if (onDiagonal(x, y))
+                continue;
+            ++all;
+            const QRgb c = screen.pixel(x, y) | 0xFF000000;
+            other += c != bg && c != LineColour ? 1 : 0;
+        }
+    if (other > all / 1000) {
+        why = "the line's box holds other pixels than the background";
+        return false;
+    }
+    LineBox = QRect(QPoint(x0, y0), QPoint(x1, y1));
+    return true;
+}
+
+// Grabs the screen until the map shows the line or the time is up.
+bool WaitForTheLine(QProcess& program, const QString& shot) {
+    QElapsedTimer t;
+    t.start();
+    std::string why = "nothing grabbed";
+    QImage last;
+    while (t.elapsed() < 30000 && program.state() == QProcess::Running) {
+        QCoreApplication::processEvents();
+        last = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        if (ShowsTheLine(last, why)) {
+            last.save(shot);
+            return true;
+        }
+        QThread::msleep(250);
+    }
+    if (!last.isNull())
+        last.save(shot);
+    std::printf("  %s\n", why.c_str());
+    return false;
+}
+
+// Ends the program through its channel and waits for it; its exit code, -1 when it did not end.
+int EndThroughTheChannel(QProcess& program, const std::string& channel) {
+    // The partner's close request: a data frame of the block number -1.
+    const bool sent = platform::ChannelSend(channel, {platform::ChannelData, -1, {}});
+    Check(sent, "the close frame is taken");
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished();
+        return -1;
+    }
+    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <tarvo program>\n", argv[0]);
+        return 2;
+    }
+    const QString tarvo = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir home;
+    const QString docs = home.path() + "/Documents/OrvanCz/tarvo";
+    QDir().mkpath(docs);
+    QDir().mkpath(home.path() + "/tmp");
+    QDir().mkpath(home.path() + "/run");
+    QFile::setPermissions(home.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        QFile ini(docs + "/tarvo.ini");
+        ini.open(QIODevice::WriteOnly);
+        ini.write("[main]\r\nTbAutoSave.Checked=1\r\n");
+    }
+    // One long diagonal line on the white map.
+    const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
+    const QString drawing = home.path() + "/line.QYD2";
+    {
+        QFile f(drawing);
+        f.open(QIODevice::WriteOnly);
+        f.write(reinterpret_cast<const char*>(b.data()), qint64(b.size()));
+    }
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+    env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
+    env.insert("TMPDIR", home.path() + "/tmp");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    // The tests' runs share this environment: the channel must find the program's socket.
+    qputenv("XDG_RUNTIME_DIR", (home.path() + "/run").toLocal8Bit());
+    const std::string channel = "xvfb" + std::to_string(QCoreApplication::applicationPid());
+
+    std::vector<QRect> boxes;
+    auto run = [&](const QStringList& args, const char* what) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(tarvo, args);
+        Check(program.waitForStarted(10000), std::string("the program starts ") + what);
+        LineBox = QRect();
+        Check(WaitForTheLine(program, home.path() + "/screen.png"), std::string("the map shows the line ") + what);
+        boxes.push_back(LineBox);
+        if (Failures > 0) {
+            // The screen of the failure stays beside the test for a look.
+            const QString kept = QDir::currentPath() + "/tarvo-xvfb-failed.png";
+            QFile::remove(kept);
+            QFile::copy(home.path() + "/screen.png", kept);
+        }
+        Check(EndThroughTheChannel(program, channel) == 0, std::string("it ends with exit code 0 ") + what);
+    };
+    run({drawing, QString::fromStdString("-OC:" + channel)}, "with the drawing");
+
+    QFile rst(docs + "/tarvo.RST");
+    const bool read = rst.open(QIODevice::ReadOnly);
+    const QByteArray text = read ? rst.readAll() : QByteArray();
+    Check(text.contains(("Data_0=" + drawing).toUtf8()), "the workspace beside the settings lists the drawing");
+
+    run({"-r", QString::fromStdString("-OC:" + channel)}, "again with -r");
+    // The same picture: the line in the same place on the screen, to a pixel or two.
+    const auto close = [](int a, int b) { return std::abs(a - b) <= 2; };
+    Check(boxes.size() == 2 && !boxes[0].isNull() && close(boxes[0].left(), boxes[1].left()) &&
+              close(boxes[0].top(), boxes[1].top()) && close(boxes[0].right(), boxes[1].right()) &&
+              close(boxes[0].bottom(), boxes[1].bottom()),
+          "the restored map shows the line where it was");
+    for (const QRect& b : boxes)
+        std::printf("  line box %d,%d .. %d,%d\n", b.left(), b.top(), b.right(), b.bottom());
+    std::printf("%s\n", Failures == 0 ? "passed" : "failed");
+    return Failures == 0 ? 0 : 1;
+}
