@@ -13,6 +13,8 @@ FLOORS = [
     (r"BM_DgnOpenAndDraw", "BM_DgnReadLengths"),
     (r"BM_DxfAnal", "BM_DxfLinesFloor"),
     (r"BM_DxfOpenAndDraw", "BM_DxfLinesFloor"),
+    (r"BM_WorkGdsRedraw", "BM_WorkGdsRedrawFloor"),
+    (r"BM_WorkGdsRedrawZoomed", "BM_WorkGdsRedrawZoomedFloor"),
 ]
 NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 

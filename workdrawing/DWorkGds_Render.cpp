@@ -102,11 +102,10 @@ void TGdsPoly::DrawElement(TElemObj* aObj, uint16_t aMod) {
     if (viditelnostPodleVrstev && el.LvlEl() == 100)
         return;
     const TFeatureRec& f = FObj->aFeat();
-    const std::string name = AnsiToUtf8(f.Name.Str());
     FBarvaZTabulky = false;
     FBarvaC = StandardColor;
     if (FVzhled >= 12) {
-        if (const uint8_t c = BarvaVzhledu(name, FVzhled))
+        if (const uint8_t c = BarvaVzhledu(AnsiToUtf8(f.Name.Str()), FVzhled))
             FBarvaC = c;
         else if (FVlvl && FVlvl->AlterBlackWhite && FAlterZpmzColor && FAlterZpmzColor->Count() > 0) {
             TAlterColorRec key;
