@@ -5,6 +5,8 @@
 #include "display/DgContext.h"
 #include "foundation/DMemRec.h"
 #include "platform/Bitmap.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/tests/SezTestKit.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Areal.h"
 #include "workdrawing/DWorkGds_Okna.h"
@@ -165,6 +167,54 @@ TEST_F(WorkGdsRedrawTest, DeferredTextsComeAfterEveryLine) {
     EXPECT_EQ(Pass(), 2u);
     EXPECT_TRUE(lib->Texts.empty());
     EXPECT_TRUE(G->OdlozeneTexty.empty()) << "a text whose switch is off is not deferred";
+    SetGdsFontLib(nullptr);
+}
+
+// One pass over an area, a line, a text stored before them and a point of the list, with vertex dots:
+// the stages follow one another, each kind of output recognised by its colour.
+TEST_F(WorkGdsRedrawTest, ThePassDrawsItsStagesInOrder) {
+    auto* lib = new TTextLog;
+    lib->Can = &Views->CanWhite;
+    SetGdsFontLib(std::unique_ptr<TGdsResFont>(lib));
+    G->Repos()->AddObj(*Text({5, 5}));
+    G->Repos()->AddObj(*Square({1, 1}, 4));
+    AddLine({{1, 20}, {20, 20}});
+    TXyzObj0& list = *G->Repos()->XSezObj;
+    TDSezRec_2 b = Bod(1230, 5, 1, 30, 5);
+    list.PutBod(b);
+    std::unique_ptr<TMemRec> faults;
+    list.LoadSezObj(faults); // the opening analysis builds the index by position
+    TGdsPolyParLvl2& r = *G->Vlvl();
+    r.TextyNakonec = true;
+    r.ParN.BodyZobraz = 2;
+    r.ParN.BodyMerVse = 1000000;
+    r.ParN.ObrColor = r.ParN.ObrColorGpu = 12;
+    SetVFlag(0x0011, 0x2000);
+    G->SetDrawParam(0);
+
+    Pass();
+    const auto& calls = Views->CanWhite.Calls;
+    std::vector<std::string> stages;
+    const auto enter = [&](const std::string& s) {
+        if (stages.empty() || stages.back() != s)
+            stages.push_back(s);
+    };
+    const TFakeView& v = Views->White;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (!lib->Before.empty() && i == lib->Before[0])
+            enter("text");
+        const auto& c = calls[i];
+        if (c.Op == TCanvasOp::PolyPolygon && c.Brush.Color == v.FVColTab[4])
+            enter("fill");
+        else if (c.Op == TCanvasOp::PolyPolyline &&
+                 (c.Pen.Color == v.FVColTab[4] || c.Pen.Color == v.FVColTab[5]))
+            enter("lines");
+        else if (c.Pen.Color == v.FVColTab[12])
+            enter("list point");
+        else if (c.Pen.Color == v.FVColTab[9])
+            enter("vertex dots");
+    }
+    EXPECT_EQ(stages, (std::vector<std::string>{"fill", "lines", "text", "list point", "vertex dots"}));
     SetGdsFontLib(nullptr);
 }
 
