@@ -15,6 +15,19 @@ inline uint32_t ElapsedMs(std::chrono::steady_clock::time_point since) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count());
 }
 
+// Writes the milliseconds since its creation into a pass's time when it goes, also when the pass raises.
+class TElapsedInto {
+public:
+    explicit TElapsedInto(uint32_t& t) : FT(t) {}
+    ~TElapsedInto() { FT = ElapsedMs(FStart); }
+    TElapsedInto(const TElapsedInto&) = delete;
+    TElapsedInto& operator=(const TElapsedInto&) = delete;
+
+private:
+    uint32_t& FT;
+    std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
+};
+
 class TStoreProgress {
 public:
     TStoreProgress(bool on, const char* title, int32_t max) : FOn(on) {

@@ -491,13 +491,8 @@ void TAbstractReposProtni::CountLinks() {
 
 void TAbstractRepos::PrusOci(const TLvl_Set& lvls, int32_t& count, TObjSelectMem* points, bool test,
                              bool progress, uint32_t& T) {
-    const auto start = std::chrono::steady_clock::now();
     count = 0;
-    struct TTime {
-        uint32_t& T;
-        std::chrono::steady_clock::time_point start;
-        ~TTime() { T = ElapsedMs(start); }
-    } time{T, start};
+    TElapsedInto time(T);
     TAbstractReposProtni p(*this);
     p.FPrusM = points;
     p.FProgress = progress;
@@ -508,13 +503,8 @@ void TAbstractRepos::PrusOci(const TLvl_Set& lvls, int32_t& count, TObjSelectMem
 }
 
 void TAbstractRepos::PrusOciF(int32_t& count, uint32_t& T, bool progress) {
-    const auto start = std::chrono::steady_clock::now();
     count = 0;
-    struct TTime {
-        uint32_t& T;
-        std::chrono::steady_clock::time_point start;
-        ~TTime() { T = ElapsedMs(start); }
-    } time{T, start};
+    TElapsedInto time(T);
     ClearStatF(0xFF00, &FBits);
     TAbstractReposProtni p(*this);
     p.FProgress = progress;
@@ -524,12 +514,7 @@ void TAbstractRepos::PrusOciF(int32_t& count, uint32_t& T, bool progress) {
 }
 
 void TAbstractRepos::Pruseciky_0(const TLvl_Set& lvls, int32_t& nLines, bool split, bool progress, uint32_t& T) {
-    const auto start = std::chrono::steady_clock::now();
-    struct TTime {
-        uint32_t& T;
-        std::chrono::steady_clock::time_point start;
-        ~TTime() { T = ElapsedMs(start); }
-    } time{T, start};
+    TElapsedInto time(T);
     tarvo::SetRoundType(RoundType());
     const TElem_Set typs = Types({121});
     nLines = OciKat(lvls, typs);

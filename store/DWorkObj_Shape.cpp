@@ -104,11 +104,7 @@ void TAbstractRepos::TvorShape(TDefTopoRec* aTopo, int32_t /*nKat*/, std::unique
     TEMemoryStream unused("", fmCreate), uzly("", fmCreate), cesty("", fmCreate);
 
     // Destroyed last: the time also when a step raises, after the batch and the controls.
-    struct TTime {
-        uint32_t& T;
-        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-        ~TTime() { T = ElapsedMs(start); }
-    } time{T};
+    TElapsedInto time(T);
     TUpdateBatch batch(*this);
     TControlsOff controls(Progress);
     int32_t nHran = 0, n2 = 0, nUzlu = 0;

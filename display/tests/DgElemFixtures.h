@@ -124,4 +124,18 @@ inline bool IsEmptyBox(const TDRect& r) {
     return r.X1 == 1.7976931348623157e308 && r.X2 == -1.7976931348623157e308;
 }
 
+// A closed square part of a general fence, added vertex by vertex.
+inline void AddSquare(TGdsComplexElem& f, double x1, double y1, double x2, double y2) {
+    f.InitElFence(fs_General);
+    for (const TDPoint& p : {TDPoint{x1, y1}, TDPoint{x2, y1}, TDPoint{x2, y2}, TDPoint{x1, y2}})
+        f.ED()->AddDVert(p, geo_Line);
+    f.ED()->ClosePolyg();
+}
+
+// A complete general fence of one square.
+inline void SquareFence(TGdsComplexElem& f, double x1, double y1, double x2, double y2) {
+    AddSquare(f, x1, y1, x2, y2);
+    f.SetStat(f.Stat() | fs_Complete);
+}
+
 } // namespace tarvo::test

@@ -22,18 +22,10 @@ protected:
     void TearDown() override { ResetRoundState(); }
 };
 
-// A closed square part of a general fence, added vertex by vertex.
-void AddSquare(TGdsComplexElem& f, double x1, double y1, double x2, double y2) {
-    f.InitElFence(fs_General);
-    for (const TDPoint& p : {TDPoint{x1, y1}, TDPoint{x2, y1}, TDPoint{x2, y2}, TDPoint{x1, y2}})
-        f.ED()->AddDVert(p, geo_Line);
-    f.ED()->ClosePolyg();
-}
-
 // An outer rectangle X 0..100, Y 0..50 with a hole X 40..60, Y 20..30.
 void MakeFenceWithHole(TGdsComplexElem& f) {
-    AddSquare(f, 0, 0, 100, 50);
-    AddSquare(f, 40, 20, 60, 30);
+    test::AddSquare(f, 0, 0, 100, 50);
+    test::AddSquare(f, 40, 20, 60, 30);
     f.SetStat(f.Stat() | fs_Complete);
 }
 
@@ -171,7 +163,7 @@ TEST_F(DgElemComplex, InitElFence) {
 TEST_F(DgElemComplex, ActiveFence) {
     TGdsComplexElem f(1);
     EXPECT_FALSE(f.ActiveFence()); // not complete
-    AddSquare(f, 0, 0, 10, 10);
+    test::AddSquare(f, 0, 0, 10, 10);
     EXPECT_FALSE(f.ActiveFence());
     f.SetStat(f.Stat() | fs_Complete);
     EXPECT_TRUE(f.ActiveFence());
@@ -239,7 +231,7 @@ TEST_F(DgElemComplex, InFenceWithAHole) {
 
 TEST_F(DgElemComplex, InactiveFenceHoldsNothing) {
     TGdsComplexElem f(1);
-    AddSquare(f, 0, 0, 10, 10); // never completed
+    test::AddSquare(f, 0, 0, 10, 10); // never completed
     int32_t typ = -1;
     EXPECT_FALSE(f.In_Fence({5, 5}, typ));
     EXPECT_EQ(typ, 0);

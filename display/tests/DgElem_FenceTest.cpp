@@ -1,4 +1,5 @@
 #include "display/DgElem.h"
+#include "display/tests/DgElemFixtures.h"
 
 #include "foundation/DSysUtil_Records.h"
 #include "foundation/tests/TestFolders.h"
@@ -42,13 +43,6 @@ void Rect(TGdsComplexElem& f, TDPoint a, TDPoint b) {
     f.InitElFence(fs_Rect);
     f.ED()->Change2Vert(0, a, b);
     f.SetStat(f.Stat() | fs_Complete);
-}
-
-void Square(TGdsComplexElem& f, double x1, double y1, double x2, double y2) {
-    f.InitElFence(fs_General);
-    for (const TDPoint& p : {TDPoint{x1, y1}, TDPoint{x2, y1}, TDPoint{x2, y2}, TDPoint{x1, y2}})
-        f.ED()->AddDVert(p, geo_Line);
-    f.ED()->ClosePolyg();
 }
 
 std::vector<TDPoint> Points(const TGdsComplexElem& f, int32_t part, int32_t from, int32_t to) {
@@ -128,8 +122,8 @@ TEST_F(DgElemFence, PolygonFilesInEveryForm) {
 
 TEST_F(DgElemFence, GeneralFencesWithHolesAndCircles) {
     TGdsComplexElem f(12);
-    Square(f, 0, 0, 100, 50);
-    Square(f, 40, 20, 60, 30);
+    test::AddSquare(f, 0, 0, 100, 50);
+    test::AddSquare(f, 40, 20, 60, 30);
     f.SetStat(f.Stat() | fs_Complete);
     f.SaveToTxt(Path("g.ohr"));
     const std::vector<std::string> l = Lines("g.ohr");

@@ -2,6 +2,7 @@
 
 #include "display/DGBroker_Blizke.h"
 #include "display/DgElem.h"
+#include "display/tests/DgElemFixtures.h"
 #include "display/tests/FakeFontLib.h"
 #include "foundation/DContexts.h"
 #include "foundation/DSysUtil_Records.h"
@@ -57,14 +58,6 @@ protected:
     }
     TTestRepos repos;
 };
-
-void DimSquareFence(TGdsComplexElem& f, double x1, double y1, double x2, double y2) {
-    f.InitElFence(fs_General);
-    for (const TDPoint& p : {TDPoint{x1, y1}, TDPoint{x2, y1}, TDPoint{x2, y2}, TDPoint{x1, y2}})
-        f.ED()->AddDVert(p, geo_Line);
-    f.ED()->ClosePolyg();
-    f.SetStat(f.Stat() | fs_Complete);
-}
 
 } // namespace
 
@@ -402,8 +395,8 @@ TEST_F(DimTest, LimitsAndFenceByTheLetteredValue) {
     EXPECT_TRUE(el->ComputeLimits());
     EXPECT_TRUE(EqualLRect(el->eh().LimL, SetLRect(10000, 10000, 11000, 10000)));
     TGdsComplexElem overText(1), overVertex(2);
-    DimSquareFence(overText, 102, 92, 106, 97);
-    DimSquareFence(overVertex, 99, 99, 101, 101);
+    test::SquareFence(overText, 102, 92, 106, 97);
+    test::SquareFence(overVertex, 99, 99, 101, 101);
     EXPECT_FALSE(el->FencePresah(overText));
 
     // With fonts the frame of "10.00" (5 characters of 2 m) lies at p1 + (5, 1), turned by 3π/2.

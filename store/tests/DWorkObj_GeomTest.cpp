@@ -2,6 +2,7 @@
 #include "store/DWorkObj_ActFeat.h"
 
 #include "display/DgElem.h"
+#include "display/tests/DgElemFixtures.h"
 #include "display/tests/FakeFontLib.h"
 #include "display/PolyOci0.h"
 #include "foundation/SIGLIB_Transf.h"
@@ -60,14 +61,6 @@ protected:
         ResetReposPorts();
     }
 };
-
-void GeomSquareFence(TGdsComplexElem& f, double x1, double y1, double x2, double y2) {
-    f.InitElFence(fs_General);
-    for (const TDPoint& p : {TDPoint{x1, y1}, TDPoint{x2, y1}, TDPoint{x2, y2}, TDPoint{x1, y2}})
-        f.ED()->AddDVert(p, geo_Line);
-    f.ED()->ClosePolyg();
-    f.SetStat(f.Stat() | fs_Complete);
-}
 
 } // namespace
 
@@ -281,12 +274,12 @@ TEST_F(GeomFontTest, FencesAndFrames) {
     EXPECT_TRUE(text->ComputeLimits());
     EXPECT_EQ(text->eh().LimL.X2, 100600);
     TGdsComplexElem top(3);
-    GeomSquareFence(top, 1003, 1990, 1010, 1999);
+    test::SquareFence(top, 1003, 1990, 1010, 1999);
     EXPECT_TRUE(text->FencePresah(top)) << "the frame reaches in, the position does not";
     TGdsComplexElem fence(1);
-    GeomSquareFence(fence, 1003, 2001, 1010, 2010);
+    test::SquareFence(fence, 1003, 2001, 1010, 2010);
     TGdsComplexElem away(2);
-    GeomSquareFence(away, 1010, 2010, 1020, 2020);
+    test::SquareFence(away, 1010, 2010, 1020, 2020);
     EXPECT_FALSE(text->FencePresah(away));
 
     auto line = TElemObj::CreateFromPel(&repos, GeomLine(115, {{100000, 200500, 0, 0}, {100500, 200500, 0, 1}}));

@@ -1,6 +1,7 @@
 #include "store/DWorkObj.h"
 
 #include "display/DgElem.h"
+#include "display/tests/DgElemFixtures.h"
 #include "display/tests/FakeFontLib.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "store/DWorkObj_Atr.h"
@@ -52,14 +53,6 @@ protected:
     }
     TTestRepos repos;
 };
-
-void LabelSquareFence(TGdsComplexElem& f, double x1, double y1, double x2, double y2) {
-    f.InitElFence(fs_General);
-    for (const TDPoint& p : {TDPoint{x1, y1}, TDPoint{x2, y1}, TDPoint{x2, y2}, TDPoint{x1, y2}})
-        f.ED()->AddDVert(p, geo_Line);
-    f.ED()->ClosePolyg();
-    f.SetStat(f.Stat() | fs_Complete);
-}
 
 } // namespace
 
@@ -247,8 +240,8 @@ TEST_F(LabelTest, LimitsAndFenceByTheText) {
         // towards -Y; a fence around the far lower corner covers the text but not the position.
         const double len = 2.0 * (pcb ? 1 : 6), high = pcb ? 1.5 : 1;
         TGdsComplexElem corner(1), away(2);
-        LabelSquareFence(corner, 99.5 + len, 199.5 - high, 100.5 + len, 200.2 - high);
-        LabelSquareFence(away, 150, 150, 160, 160);
+        test::SquareFence(corner, 99.5 + len, 199.5 - high, 100.5 + len, 200.2 - high);
+        test::SquareFence(away, 150, 150, 160, 160);
         EXPECT_FALSE(el->FencePresah(corner)) << "no font library, no fence " << +c.code;
         EXPECT_TRUE(el->ComputeLimits()) << +c.code;
         EXPECT_TRUE(EqualLRect(el->eh().LimL, SetLRect(10000, 20000, 10000, 20000))) << "the position alone";
