@@ -125,6 +125,7 @@ inline constexpr const char* WinImportRastru = "TFImportRastru"; // raster impor
 inline constexpr const char* WinRasSluc = "TFRasSluc";           // merging tiled rasters
 inline constexpr const char* WinUserHeslo = "TFUserHeslo";   // "Zadání uživatele a hesla"
 inline constexpr const char* WinFenceEx = "TFFenceEX";       // "Ohrada s otvory", the fence inputs
+inline constexpr const char* WinMpChild3d = "TMpChild3dF";   // the 3D map window
 
 // The registry is also the work drawing's window port.
 class TShellWindows : public TWorkWindows {

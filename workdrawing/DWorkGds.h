@@ -28,6 +28,7 @@ namespace tarvo {
 class TAbstractRepos;
 class TArealObj;
 class TElemObj;
+class TFeatureQYD;
 class TGDSpomEl;
 class THledRas_Tree_;
 class TIntersectObj;
@@ -53,7 +54,8 @@ constexpr int32_t otNewPog = 5;
 constexpr int32_t otEditPog = 6;
 
 // The program-wide values of the work drawings: the map-symbol font "ZNAN" and the symbols that the
-// element drawing looks up once, and the copy of the project drawing's name that GDM_PROJFEAT carries.
+// element drawing looks up once, the copy of the project drawing's name that GDM_PROJFEAT carries,
+// and the feature-type profile.
 struct TWorkGdsContext {
     int32_t FnZnan = 0; // font number of "ZNAN"
     int32_t Zn201 = -1; // indexes of "2.01", "2.03", "2.04", "2.05", "2.062" and "6.59" in that font
@@ -63,6 +65,7 @@ struct TWorkGdsContext {
     int32_t Zn2062 = -1;
     int32_t Zn659 = -1;
     std::string ProjFeatName;
+    std::shared_ptr<const TFeatureQYD> FeatProfile; // the feature-type profile; none unless loaded
     void Reset() { *this = {}; }
 };
 TWorkGdsContext& WorkGdsCtx();

@@ -102,6 +102,10 @@ const TEnglishCaption EnglishCaptions[] = {
     {"TbMalujtecky", "Show vertex", nullptr},
 };
 
+// Items hidden while the feature-type profile is loaded.
+const char* const ProfileHiddenItems[] = {"Smrdoschrnky1", "mnZmenaPohledu",  "mnKladJTSK",
+                                          "mnKlad2880",    "TbBlackAndWhite", "mnVlastnostiKresby"};
+
 } // namespace
 
 TMpChildF::TMpChildF(QMdiArea& area, const std::string& name, TCmdQActions& actions)
@@ -121,6 +125,9 @@ TMpChildF::TMpChildF(QMdiArea& area, const std::string& name, TCmdQActions& acti
     Item("mnCerneOkno")->setChecked(black);
     if (Disp().ShellSettings.English)
         SetEnglish();
+    if (WorkGdsCtx().FeatProfile) // the profile's feature types leave no room for these
+        for (const char* name : ProfileHiddenItems)
+            ForEachItem(name, [](QAction& a) { a.setVisible(false); });
     Control().setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&Control(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupStates();

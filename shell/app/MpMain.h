@@ -118,7 +118,7 @@ public:
             *tbXYDoSchtanky = nullptr, *TbWmsProxy = nullptr, *TBHesloWSDP = nullptr, *TBItem42 = nullptr,
             *TBItem7 = nullptr, *TBItem12 = nullptr, *mnTrData = nullptr, *GPS1 = nullptr,
             *TBTestujKnCuzak = nullptr, *TBZmenaPohledu = nullptr, *mnRasSetAct = nullptr,
-            *TbShpExportXYZ = nullptr;
+            *TbShpExportXYZ = nullptr, *mnNove3dOkno = nullptr;
     TMruList MruOpen{"MruOpen", 8}, MruPripoj{"MruPripoj", 8}, MruOblibene{"MruOblibene", 0};
 
     // State shared by the window's parts.
@@ -192,7 +192,7 @@ public:
     void UpdateMenuItems();
     TMenuItemsInput MenuItemsInput() const;
     void SetCernaOkna(bool black);
-    // The settings items of other subsystems' windows: enabled while the registry can make them.
+    // The items of other subsystems' windows: enabled while the registry can make them.
     void UpdateWindowItems();
     // A button of the view toolbar, by its Tag.
     void ViewToolbarClick(int32_t tag);
@@ -245,6 +245,8 @@ private:
     bool HandleMapWinMessage(platform::TMessage& m);
     TMpChildF& CreateMapWindow(int32_t number);
     void NewMapWindowMsg();
+    // "3D okno": the 3D window on or off.
+    void Switch3dWindow(bool on);
     void FitNewView(QWidget* window);
     bool MapWindowsContain(const QWidget* w) const;
     void UpdateViewButtons();

@@ -96,6 +96,10 @@ void TMainForm::BuildMenus() {
         mnPoznamky->addAction(a.Fn(c));
     for (TCmd c : {TCmd::fnNoveOkno, TCmd::fnWindowTileV, TCmd::fnWindowArrange1})
         mnOkna->addAction(a.Fn(c));
+    mnNove3dOkno = mnOkna->addAction(QString::fromUtf8("3D okno"));
+    mnNove3dOkno->setObjectName("mnNove3dOkno");
+    mnNove3dOkno->setCheckable(true);
+    connect(mnNove3dOkno, &QAction::triggered, this, [this](bool on) { Switch3dWindow(on); });
     mnNapoveda->addAction(a.Fn(TCmd::fnHelpRoot));
     TbShpExportXYZ = mnShp->addAction(QString::fromUtf8("Export souřadnic"));
     TbShpExportXYZ->setObjectName("TbShpExportXYZ");

@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -196,6 +197,47 @@ void TMainForm::NewMapWindowMsg() {
     MessageBus().processPendingMessages();
     MessageBus().processPendingMessages();
     MessageBus().Post(FReceiver, GDM_FITNEWVIEW, 0, static_cast<QWidget*>(&w));
+    UpdateViewButtons();
+}
+
+// The 3D window from the registry, arranged with the children as a new map window is; switched off it
+// is freed. Its close unchecks the item.
+void TMainForm::Switch3dWindow(bool on) {
+    if (!on) {
+        ShellWindows().Close(WinMpChild3d);
+        return;
+    }
+    TMainPom& pom = MainPom();
+    {
+        TRedrawBlock block(*pom.GDB, 1000);
+        MainSettings().CernaOkna = pom.GDB->CerneOkno;
+        if (FMdi->subWindowList().size() == 1) {
+            TileMapWindows();
+            MessageBus().processPendingMessages();
+        }
+        TShellWindow* w = ShellWindows().Get(WinMpChild3d);
+        if (!w) {
+            mnNove3dOkno->setChecked(false);
+            return;
+        }
+        pom.SetPocetGrOken(pom.PocetGrOken() + 1);
+        w->OnHide = [item = QPointer<QAction>(mnNove3dOkno)] {
+            if (item) // the window may outlive the main window
+                item->setChecked(false);
+        };
+        w->Show();
+        const QList<QMdiSubWindow*> children = FMdi->subWindowList();
+        if (children.size() > 1) {
+            TileMapWindows();
+            MessageBus().processPendingMessages();
+        } else if (children.size() == 1) {
+            children.front()->showMaximized();
+        }
+    }
+    for (TMpChildF* m : MapWindows())
+        if (m->GDV())
+            m->GDV()->Invalidate();
+    MessageBus().processPendingMessages();
     UpdateViewButtons();
 }
 

@@ -217,6 +217,7 @@ void TMainForm::UpdateWindowItems() {
         (this->*w.Item)->setEnabled(ShellWindows().Registered(w.ClassName));
     TBTestCUZK->setEnabled(ShellWindows().Registered(WinCuzkTest));
     TbShpExportXYZ->setEnabled(wShp != nullptr && ShellWindows().Registered(WinShpExportXYZ));
+    mnNove3dOkno->setEnabled(ShellWindows().Registered(WinMpChild3d));
 }
 
 void TMainForm::ViewToolbarClick(int32_t tag) {

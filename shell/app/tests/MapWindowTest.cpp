@@ -3,13 +3,18 @@
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/DgData.h"
+#include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellMessages.h"
+#include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "shell/app/MpChild.h"
+#include "store/FeatQyd.h"
+#include "store/tests/QydBuilder.h"
+#include "workdrawing/DWorkGds.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
 
@@ -240,6 +245,93 @@ TEST_F(MapWindowTest, RotationItemAndTheViewSubmenu) {
     w.CerneOknoClick();
     EXPECT_TRUE(w.GDV()->FCerneOkno);
     EXPECT_TRUE(w.Item("mnCerneOkno")->isChecked());
+}
+
+TEST_F(MapWindowTest, DkmGreyTakesTheDkmDrawingsGreyAndPutsTheirColoursBack) {
+    Shown();
+    TMpChildF& w = NewWindow();
+    TGDView& v = *w.GDV();
+    std::vector<TGdsPoly*> drawings;
+    for (const char* name : {"a.QYD2", "b.QYD2"}) {
+        const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
+        const std::string file = Root.Write(name, std::string(b.begin(), b.end()));
+        auto* g = static_cast<TGdsPoly*>(Broker().InsertComponent(TGdsPoly::CreateObj(
+            &Broker(), file, {}, otReadOnly, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
+        ASSERT_NE(g->SourceType().find("DKM"), std::string::npos);
+        drawings.push_back(g);
+    }
+    auto lvl = [&](TGdsPoly* g) {
+        for (const auto& p : v.GDSV)
+            if (p->GDS == g)
+                return g->LvlOf(p.get());
+        return static_cast<TGdsPolyParLvl2*>(nullptr);
+    };
+    const uint8_t kept[] = {0, 3};
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_NE(lvl(drawings[i]), nullptr);
+        lvl(drawings[i])->OneColor = kept[i];
+        lvl(drawings[i])->FeatMode = 1;
+    }
+    w.DKMgrayedClick(true);
+    for (TGdsPoly* g : drawings) {
+        EXPECT_EQ(lvl(g)->OneColor, 7);
+        EXPECT_EQ(lvl(g)->FeatMode, 2);
+    }
+    EXPECT_TRUE(w.Item("pmDKMgrayed")->isChecked());
+    w.DKMgrayedClick(false);
+    EXPECT_EQ(lvl(drawings[0])->OneColor, 15) << "a kept 0 comes back as 15";
+    EXPECT_EQ(lvl(drawings[1])->OneColor, 3);
+    for (TGdsPoly* g : drawings)
+        EXPECT_EQ(lvl(g)->FeatMode, 1);
+}
+
+TEST_F(MapWindowTest, ALoadedFeatureProfileHidesTheDrawingStyleItems) {
+    Shown();
+    const char* hidden[] = {"Smrdoschrnky1", "mnZmenaPohledu",  "mnKladJTSK",
+                            "mnKlad2880",    "TbBlackAndWhite", "mnVlastnostiKresby"};
+    TMpChildF& plain = NewWindow();
+    WorkGdsCtx().FeatProfile = std::make_shared<TFeatureQYD>();
+    TMpChildF& profiled = NewWindow();
+    WorkGdsCtx().FeatProfile.reset();
+    for (const char* name : hidden) {
+        EXPECT_TRUE(plain.Item(name)->isVisible()) << name;
+        EXPECT_FALSE(profiled.Item(name)->isVisible()) << name;
+    }
+    EXPECT_TRUE(profiled.Item("pmSmerDoSchranky")->isVisible());
+}
+
+TEST_F(MapWindowTest, ThreeDItemSwitchesTheThreeDWindow) {
+    TMainForm& m = Shown();
+    NewWindow();
+    EXPECT_FALSE(m.mnNove3dOkno->isEnabled()) << "no 3D window can be made";
+
+    struct T3d : TShellWindow {
+        void Show() override { Visible = true; }
+        void Hide() override {
+            Visible = false;
+            if (OnHide)
+                OnHide();
+        }
+        bool Showing() const override { return Visible; }
+        bool Visible = false;
+    };
+    ShellWindows().Register(WinMpChild3d, [] { return std::make_unique<T3d>(); });
+    m.UpdateWindowItems();
+    ASSERT_TRUE(m.mnNove3dOkno->isEnabled());
+    m.mnNove3dOkno->trigger();
+    auto* w = static_cast<T3d*>(ShellWindows().Find(WinMpChild3d));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Visible);
+    EXPECT_TRUE(m.mnNove3dOkno->isChecked());
+    EXPECT_EQ(MainPom().PocetGrOken(), 2);
+    EXPECT_EQ(Broker().RedrawBlocked(), 0);
+
+    w->Hide(); // the user closes it
+    EXPECT_FALSE(m.mnNove3dOkno->isChecked());
+    m.mnNove3dOkno->trigger();
+    EXPECT_TRUE(w->Visible);
+    m.mnNove3dOkno->trigger();
+    EXPECT_EQ(ShellWindows().Find(WinMpChild3d), nullptr) << "switched off, it is freed";
 }
 
 } // namespace
