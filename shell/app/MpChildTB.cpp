@@ -13,6 +13,7 @@
 #include "shell/UActLst.h"
 #include "shell/UActLst_Qt.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_CLOSEPOLY1..3
 
 #include <QAction>
 #include <QMenu>
