@@ -116,19 +116,28 @@ bool ShowsTheLine(const QImage& screen, std::string& why) {
     return true;
 }
 
-// Grabs the screen until the map shows the line or the time is up.
+// Grabs the screen until the map shows the line in the same place on two grabs in a row (the windows
+// have settled) or the time is up.
 bool WaitForTheLine(QProcess& program, const QString& shot) {
     QElapsedTimer t;
     t.start();
     std::string why = "nothing grabbed";
     QImage last;
+    QRect before;
     while (t.elapsed() < 30000 && program.state() == QProcess::Running) {
         QCoreApplication::processEvents();
         last = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
         if (ShowsTheLine(last, why)) {
-            last.save(shot);
-            return true;
+            if (LineBox == before) {
+                last.save(shot);
+                return true;
+            }
+            before = LineBox;
+            why = "the line still moves";
+        } else {
+            before = QRect();
         }
+        LineBox = QRect();
         QThread::msleep(250);
     }
     if (!last.isNull())
