@@ -24,8 +24,6 @@ constexpr int32_t MinStep = 4096;
 constexpr int64_t MaxStep = int64_t{1} << 30;
 constexpr int64_t IoChunk = int64_t{1} << 30;
 
-enum : uint16_t { dsBrowse, dsEdit, dsInsert, dsAppend };
-
 const char* const DamagedBlockText = "Poškozený blok tabulky záznamů";
 
 // The smallest power of two of at least 4096 bytes that holds Delta records (an even byte count, at
@@ -667,11 +665,6 @@ void TMemRec::Rotuj(int32_t Index) {
         std::memmove(At(static_cast<int64_t>(back)), At(0), front * len);
         std::memcpy(At(0), buf.data(), buf.size());
     }
-}
-
-int32_t TMemRec::Count() {
-    Post();
-    return FCount;
 }
 
 void TMemRec::SetCount(int32_t Value) {

@@ -138,7 +138,12 @@ public:
     void Exchange(int32_t Index1, int32_t Index2);
     // Makes the table unsorted and rotates it so that record Index comes first.
     void Rotuj(int32_t Index);
-    int32_t Count();
+    // A pending change is posted first.
+    int32_t Count() {
+        if (FStat != dsBrowse)
+            Post();
+        return FCount;
+    }
     void SetCount(int32_t Value);
 
     // Keyed search with the comparator; keys are the first argument of every comparison.
@@ -197,6 +202,8 @@ private:
     void SetLenRec(int32_t lenRec);
     void NoteProbe(int32_t result);
     void TakeBlock(TBlock block, int32_t count, int64_t capacity);
+
+    enum : uint16_t { dsBrowse, dsEdit, dsInsert, dsAppend };
 
     TBlock FMemory;
     int64_t FSize = 0;

@@ -7,6 +7,7 @@
 #include "platform/Stream.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -182,10 +183,20 @@ public:
 
     // The size the stream knows (no system call): the file's at opening, grown by its own writes and by
     // reads past it; another holder's later writes are not seen.
-    int64_t GetSize() override;
+    int64_t GetSize() override {
+        return Fmodify && FBufStart + FBufEnd > FFileSize ? FBufStart + FBufEnd : FFileSize;
+    }
     void SetSize(int64_t newSize) override;
-    // Delivers all Count bytes or raises EReadError "Stream read error".
-    int32_t Read(void* buffer, int32_t count) override;
+    // Delivers all Count bytes or raises EReadError "Stream read error". A read within the window is
+    // inline: a walk reads an element's parts one after another.
+    int32_t Read(void* buffer, int32_t count) override {
+        if (count > 0 && count <= FBufEnd - FPosition) {
+            std::memcpy(buffer, FMemory + FPosition, static_cast<size_t>(count));
+            FPosition += count;
+            return count;
+        }
+        return ReadPastWindow(static_cast<uint8_t*>(buffer), count);
+    }
     // Raises EWriteError on a read-only stream and when the window cannot be written back.
     int32_t Write(const void* buffer, int32_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
@@ -198,6 +209,7 @@ private:
     void GrowTo(int64_t) override {}
     void WriteBack();
     void LoadWindow(int64_t start);
+    int32_t ReadPastWindow(uint8_t* out, int32_t count);
     // Count bytes at the position straight from the file, the window left empty after them.
     void ReadDirect(uint8_t* out, int32_t count);
 

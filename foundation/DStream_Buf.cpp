@@ -109,10 +109,6 @@ void TBufStream::LoadWindow(int64_t start) {
         FLoadEnd = start + FBufEnd;
 }
 
-int64_t TBufStream::GetSize() {
-    return Fmodify ? std::max(FFileSize, FBufStart + FBufEnd) : FFileSize;
-}
-
 void TBufStream::SetSize(int64_t newSize) {
     if (FReadOnly)
         return;
@@ -140,13 +136,7 @@ void TBufStream::ReadDirect(uint8_t* out, int32_t count) {
     FBufEnd = 0;
 }
 
-int32_t TBufStream::Read(void* buffer, int32_t count) {
-    auto* out = static_cast<uint8_t*>(buffer);
-    if (count > 0 && count <= FBufEnd - FPosition) { // the common case: all of it in the window
-        std::memcpy(out, FMemory + FPosition, static_cast<size_t>(count));
-        FPosition += count;
-        return count;
-    }
+int32_t TBufStream::ReadPastWindow(uint8_t* out, int32_t count) {
     for (int32_t done = 0; done < count;) {
         const int64_t avail = FBufEnd - FPosition;
         if (avail <= 0) {

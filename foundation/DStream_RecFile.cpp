@@ -210,7 +210,8 @@ bool TFile_Rec::ReadRecNum(void* Buf, int32_t Num) {
         return false;
     TMStream& s = S();
     const int64_t ofs = RecOffset(Num);
-    if ((s.Typ() == styMemory || s.Typ() == styMapped) && ofs + FHdr.FRecLen <= s.Size()) {
+    // The data size of a memory or mapped stream is its block's.
+    if ((s.Typ() == styMemory || s.Typ() == styMapped) && ofs + FHdr.FRecLen <= s.BufSize()) {
         std::memcpy(Buf, s.Memory() + ofs, static_cast<size_t>(FHdr.FRecLen));
         s.Seek(ofs + FHdr.FRecLen, TSeekOrigin::soBeginning);
     } else {

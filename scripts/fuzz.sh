@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes a target, or every target in turn, for SECONDS each:
+# Fuzzes a target, or every target, for SECONDS each:
 #   scripts/fuzz.sh TARGET|all SECONDS [libFuzzer options]
+# With TARVO_FUZZ_JOBS=N, "all" runs N targets at a time, each logging to build/fuzz/logs/TARGET.log.
 # Builds build/fuzz with clang (installed from Debian when missing). Each corpus starts from the
 # target's seeds built in code, its regression files and the outside test files of its format;
 # findings are written to build/fuzz/findings/TARGET/.
@@ -18,7 +19,7 @@ if ! command -v clang++ >/dev/null || ! compgen -G '/usr/lib/llvm-*/lib/clang/*/
 fi
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DTARVO_FUZZ=ON -DTARVO_TESTS=OFF >/dev/null
-cmake --build build/fuzz --target tarvo_fuzz
+cmake --build build/fuzz --target tarvo_fuzz -j "${TARVO_FUZZ_JOBS:-4}"
 program=build/fuzz/fuzz/tarvo_fuzz
 testdata=$(realpath -m "${TARVO_TESTDATA:-../shared/testdata}")
 
@@ -47,11 +48,18 @@ fuzz_one() {
 }
 
 if [ "$which" = all ]; then
-    for f in fuzz/*Fuzz.cpp; do
-        grep -o 'TARVO_FUZZ_TARGET("[A-Za-z0-9]*"' "$f" | sed 's/.*("//; s/"//' | while read -r t; do
-            fuzz_one "$t" "$@"
-        done
+    jobs=${TARVO_FUZZ_JOBS:-1} status=0
+    mkdir -p build/fuzz/logs
+    for t in $(grep -ho 'TARVO_FUZZ_TARGET("[A-Za-z0-9]*"' fuzz/*Fuzz.cpp | sed 's/.*("//; s/"//'); do
+        if [ "$jobs" -le 1 ]; then
+            fuzz_one "$t" "$@" || status=1
+            continue
+        fi
+        while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || status=1; done
+        fuzz_one "$t" "$@" >"build/fuzz/logs/$t.log" 2>&1 &
     done
+    while [ "$(jobs -rp | wc -l)" -gt 0 ]; do wait -n || status=1; done
+    exit $status
 else
     fuzz_one "$which" "$@"
 fi
