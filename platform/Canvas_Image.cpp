@@ -161,17 +161,30 @@ void TImageCanvas::ThinOutline(const TPoint* Points, const int32_t* Counts, int3
     const TRect area = DrawArea();
     const QRgb pen = ToRgb(Pen.Color);
     const TPenMode mode = Pen.Mode;
-    auto plot = [&](int32_t x, int32_t y) {
-        QRgb* px = PixelAt(FImage, x, y);
-        *px = Opaque | ApplyPenMode(mode, pen, *px);
+    // The image's bits taken once: each call of bits() checks for a shared copy of the image.
+    uchar* const bits = FImage.bits();
+    const qsizetype stride = FImage.bytesPerLine();
+    const auto at = [bits, stride](int32_t x, int32_t y) {
+        return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride) + x;
     };
-    const TPoint* p = Points;
-    for (int32_t i = 0; i < NCounts; ++i) {
-        const int32_t c = Counts[i];
-        ThinPolyline(p, c, area, plot);
-        if (Closed && c > 1)
-            ThinSegment(p[c - 1], p[0], area, plot);
-        p += c;
+    const auto outline = [&](auto&& plot) {
+        const TPoint* p = Points;
+        for (int32_t i = 0; i < NCounts; ++i) {
+            const int32_t c = Counts[i];
+            ThinPolyline(p, c, area, plot);
+            if (Closed && c > 1)
+                ThinSegment(p[c - 1], p[0], area, plot);
+            p += c;
+        }
+    };
+    if (mode == pmCopy) {
+        const QRgb ink = Opaque | pen;
+        outline([&](int32_t x, int32_t y) { *at(x, y) = ink; });
+    } else {
+        outline([&](int32_t x, int32_t y) {
+            QRgb* px = at(x, y);
+            *px = Opaque | ApplyPenMode(mode, pen, *px);
+        });
     }
 }
 
