@@ -51,6 +51,7 @@ class TFProtokol;
 class TGDBroker;
 class TGDSource;
 class TGDView;
+class TGdsPoly;
 class TMainOpen;
 class TMpChildF;
 class TMpChildF_;
@@ -226,6 +227,8 @@ private:
     void StartMerDelObj();
     void Soubory(uint16_t cmd);
     void LyxDavka(uint16_t cmd);
+    // Command 83 after its question: the drawing's elements deleted, the count shown.
+    void DeleteWholeDrawing(TGdsPoly& q);
     void PickAction(int64_t kind, const std::any& data);
     void ShowQyd2();
     void ClearSelection();

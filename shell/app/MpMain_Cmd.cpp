@@ -372,6 +372,32 @@ void TMainForm::Soubory(uint16_t cmd) {
     }
 }
 
+THourglass::THourglass() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+THourglass::~THourglass() {
+    QApplication::restoreOverrideCursor();
+}
+
+// Every element of the drawing that may go, on every level but 0 and of every type but 0, 126 and 127.
+void TMainForm::DeleteWholeDrawing(TGdsPoly& q) {
+    TElem_Set types;
+    types.set().reset(0).reset(126).reset(127);
+    TLvl_Set levels;
+    levels.set().reset(0);
+    int32_t n = 0;
+    {
+        const THourglass wait;
+        n = q.Repos()->DelObjInKatTyp(NoLimits(), true, types, levels);
+    }
+    MainPom().PisStatus(platform::Format("Zrušeno %d elementů", {n}));
+    if (n <= 0)
+        return;
+    MainPom().GDB->ClearFitAll();
+    MessageBus().Send(FReceiver, GDM_REDRAWALL);
+}
+
 // Drawing batches (1162).
 void TMainForm::LyxDavka(uint16_t cmd) {
     TMainPom& pom = MainPom();
@@ -385,12 +411,15 @@ void TMainForm::LyxDavka(uint16_t cmd) {
         break;
     case CmdNo(TCmd::fnLyxPack):
         if (q && q->Repos()) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const std::unique_ptr<void, void (*)(void*)> restore(this, [](void*) {
-                QApplication::restoreOverrideCursor();
-            });
+            const THourglass wait;
             q->Repos()->Pack();
         }
+        break;
+    case CmdNo(TCmd::fnLyxDeleteAll):
+        if (q && q->Repos() &&
+            ShellDialogs().MessageDlg(this, "Dotaz", "Zrušit celou kresbu ?", TMsgDlgType::mtConfirmation,
+                                      mbYes | mbNo) == TModalResult::mrYes)
+            DeleteWholeDrawing(*q);
         break;
     case CmdNo(TCmd::fnLyxLimRecalc):
         if (q && q->LimRecalc() > 0)

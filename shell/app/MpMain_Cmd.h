@@ -35,6 +35,15 @@ public:
     void CmdEvent(uint16_t, TEventRec&) override {}
 };
 
+// The hourglass for the scope; nested ones restore in turn.
+class THourglass {
+public:
+    THourglass();
+    ~THourglass();
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
+};
+
 // Key codes of the map keys.
 namespace vk {
 constexpr uint16_t Ctrl = 17, Alt = 18, Left = 37, Up = 38, Right = 39, Down = 40, Add = 107, Subtract = 109,

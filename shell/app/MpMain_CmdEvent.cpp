@@ -23,7 +23,6 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_PICKACTION
 
-#include <QApplication>
 #include <QCursor>
 
 #include <cstdlib>
@@ -50,14 +49,6 @@ public:
 
 private:
     bool& FFlag;
-};
-
-class THourglass {
-public:
-    THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourglass() { QApplication::restoreOverrideCursor(); }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
 };
 
 // Tools that highlight the objects near the pointer set both bits.

@@ -5,6 +5,8 @@
 #include "display/DgData.h"
 #include "display/tests/DisplayFakes.h"
 #include "foundation/DLibType_Records.h" // NastavFlag1001
+#include "foundation/DSysUtil_Compare.h"  // CreateCompareObj
+#include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "foundation/SIGLIB_Transf.h"
 #include "foundation/qt/QtViewControl.h"
 #include "shell/DMainPom.h"
@@ -13,6 +15,8 @@
 #include "shell/app/MpChild.h"
 #include "shell/app/MpMain_Cmd.h"
 #include "shell/app/MpMain_StatBar.h"
+#include "store/tests/QydBuilder.h"
+#include "workdrawing/DWorkGds.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
 
@@ -346,6 +350,33 @@ TEST_F(MainFormCmdTest, MapKeysDriveTheLocksAndTheInput) {
     key(107, {});
     Drain();
     EXPECT_EQ(viewCmds, std::vector<uint16_t>{5});
+}
+
+
+TEST_F(MainFormCmdTest, DeletingTheWholeDrawingAsksFirstAndShowsTheCount) {
+    auto folders = std::make_unique<TTestFolderProvider>();
+    folders->Temp = Root.Dir("tmp"); // the drawing under edit keeps its work files there
+    InitFolders(std::move(folders));
+    CreateCompareObj(); // the drawing's point list sorts its numbers
+    Shown();
+    const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string file = Root.Write("a.QYD", std::string(b.begin(), b.end()));
+    auto* q = static_cast<TGdsPoly*>(Broker().InsertComponent(
+        TGdsPoly::CreateObj(&Broker(), file, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
+    TMainPomPort& port = MainPom();
+    port.wQyd = q;
+    auto status = [&] { return Main->StatBar()->Panel(0)->text().toStdString(); };
+    auto run = [&] {
+        MessageBus().Send(Main->Receiver(), GDM_CMD_LYXDAVKA, 83);
+        return status();
+    };
+    Dialogs.Answers = {mrNo, mrYes, mrYes};
+    const std::string before = status();
+    EXPECT_EQ(run(), before) << "refused: nothing deleted";
+    EXPECT_EQ(Dialogs.Shown, std::vector<std::string>{"Zrušit celou kresbu ?"});
+    EXPECT_EQ(run(), "Zrušeno 1 elementů");
+    EXPECT_EQ(run(), "Zrušeno 0 elementů") << "the line went the first time";
+    port.wQyd = nullptr;
 }
 
 } // namespace
