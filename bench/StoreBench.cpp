@@ -3,20 +3,15 @@
 // floor: one read of the file that steps from record to record by the length fields.
 #include "bench/BenchFiles.h"
 #include "bench/BenchPeak.h"
-#include "foundation/DMath.h"
-#include "foundation/tests/StreamTestFiles.h"
+#include "bench/CellDrawing.h"
 #include "store/DWorkLyx_Repos.h"
-#include "store/DWorkObj_Hooks.h"
 #include "store/tests/QydBuilder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -25,44 +20,9 @@ namespace {
 
 constexpr int32_t DrawingHeadLen = 2048;
 
-// Element i: a zigzag line of 2 to 6 vertices in its own 10 m cell, 300 cells to a row (centimetres).
-TBuf AreaLine(int32_t i) {
-    const int32_t x0 = (i % 300) * 1000, y0 = (i / 300) * 1000, n = 2 + i % 5;
-    std::vector<TV> vs;
-    for (int32_t k = 0; k < n; ++k)
-        vs.push_back({x0 + k * 200, y0 + (k % 2) * 700, 25000, uint8_t(k == 0 ? 0 : 1)});
-    TBuf r = Line115(vs, i + 1);
-    const int32_t lim[4] = {x0, y0, x0 + (n - 1) * 200, y0 + 700};
-    for (size_t k = 0; k < 4; ++k)
-        PutI32(r, 8 + 4 * k, lim[k]);
-    return r;
-}
-
-// The drawing in a temporary folder: header, catalogue, the lines, end mark.
-struct TAreaDrawing {
-    explicit TAreaDrawing(int32_t elements) : Elements(elements) {
-        ResetReposPorts();
-        ResetRoundState();
-        std::vector<TBuf> records{CatalogueRecord()};
-        for (int32_t i = 0; i < Elements; ++i)
-            records.push_back(AreaLine(i));
-        TBuf b = DrawingOf(records);
-        PutI32(b, 32, Elements); // MaxOID
-        WriteBytes(Name, std::string(b.begin(), b.end()));
-    }
-
-    const int32_t Elements;
-    TTempDirGuard Tmp;
-    const std::string Name = Tmp.Root.Path + "/area.QYD2";
-};
-
-// One drawing per size for all benchmarks of the run.
-const TAreaDrawing& AreaDrawing(int64_t elements) {
-    static std::map<int64_t, std::unique_ptr<TAreaDrawing>> made;
-    auto& d = made[elements];
-    if (!d)
-        d = std::make_unique<TAreaDrawing>(int32_t(elements));
-    return *d;
+// The drawing of a cadastral area: 300 cells to a row.
+const bench::TCellDrawing& AreaDrawing(int64_t elements) {
+    return bench::CellDrawing(elements, 300);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -88,7 +48,7 @@ int32_t CountByLength(const std::string& name) {
 }
 
 void BM_ReadByLengthFloor(benchmark::State& state) {
-    const TAreaDrawing& d = AreaDrawing(state.range(0));
+    const bench::TCellDrawing& d = AreaDrawing(state.range(0));
     for (auto _ : state)
         if (CountByLength(d.Name) != d.Elements + 1) // with the catalogue
             state.SkipWithError("the floor missed records");
@@ -97,7 +57,7 @@ void BM_ReadByLengthFloor(benchmark::State& state) {
 BENCHMARK(BM_ReadByLengthFloor)->Apply(Sizes);
 
 void BM_OpenDrawing(benchmark::State& state) {
-    const TAreaDrawing& d = AreaDrawing(state.range(0));
+    const bench::TCellDrawing& d = AreaDrawing(state.range(0));
     const bench::TPeakMemory peak;
     for (auto _ : state) {
         auto r = TLyxRepos::Create(d.Name, omExcl);
@@ -110,7 +70,7 @@ void BM_OpenDrawing(benchmark::State& state) {
 BENCHMARK(BM_OpenDrawing)->Apply(Sizes);
 
 void BM_WalkDrawing(benchmark::State& state) {
-    const TAreaDrawing& d = AreaDrawing(state.range(0));
+    const bench::TCellDrawing& d = AreaDrawing(state.range(0));
     const bench::TPeakMemory peak;
     auto r = TLyxRepos::Create(d.Name, omRead);
     TDRect none;

@@ -3,14 +3,12 @@
 // (about 20 x zoomed in at 1M), beside their floor: a bare QPainter loop over the same lines held in
 // memory that skips those outside the view and draws the others.
 #include "bench/BenchPeak.h"
+#include "bench/CellDrawing.h"
 #include "display/DGBroker_View.h"
 #include "display/tests/DisplayFakes.h"
-#include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "platform/Bitmap.h"
 #include "store/DWorkObj.h"
-#include "store/DWorkObj_Hooks.h"
-#include "store/tests/QydBuilder.h"
 #include "store/tests/ReposFixture.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/tests/QydBuilder.h"
@@ -39,56 +37,9 @@ constexpr int32_t Width = 1024, Height = 768;
 constexpr double ZoomW = 920, ZoomH = 520; // the zoomed view, metres
 constexpr double ZoomAt = 2000;            // its corner from the drawing's lower left corner
 
-// Line i: a zigzag of 2 to 6 vertices in its 10 m cell of a square grid (centimetres).
-std::vector<TV> CellLine(int32_t i, int32_t side) {
-    const int32_t x0 = (i % side) * 1000, y0 = (i / side) * 1000, n = 2 + i % 5;
-    std::vector<TV> vs;
-    for (int32_t k = 0; k < n; ++k)
-        vs.push_back({x0 + k * 200, y0 + (k % 2) * 700, 25000, uint8_t(k == 0 ? 0 : 1)});
-    return vs;
-}
-
-// The drawing file in a temporary folder: header, catalogue, the lines, end mark.
-struct TGridDrawing {
-    explicit TGridDrawing(int32_t elements) : Elements(elements) {
-        ResetReposPorts();
-        ResetRoundState();
-        const auto side = int32_t(std::ceil(std::sqrt(double(elements))));
-        std::vector<TBuf> records{CatalogueRecord()};
-        records.reserve(size_t(elements) + 1);
-        for (int32_t i = 0; i < Elements; ++i) {
-            const std::vector<TV> vs = CellLine(i, side);
-            TBuf r = Line115(vs, i + 1);
-            int32_t lim[4] = {vs[0].x, vs[0].y, vs[0].x, vs[0].y};
-            for (const TV& v : vs) {
-                lim[0] = std::min(lim[0], v.x);
-                lim[1] = std::min(lim[1], v.y);
-                lim[2] = std::max(lim[2], v.x);
-                lim[3] = std::max(lim[3], v.y);
-            }
-            for (size_t k = 0; k < 4; ++k)
-                PutI32(r, 8 + 4 * k, lim[k]);
-            records.push_back(std::move(r));
-        }
-        TBuf f = DrawingOf(records);
-        PutI32(f, 32, Elements); // MaxOID
-        WriteBytes(Name, std::string(f.begin(), f.end()));
-    }
-
-    const int32_t Elements;
-    TTempDirGuard Tmp;
-    const std::string Name = Tmp.Root.Path + "/grid.QYD2";
-};
-
-const TGridDrawing& Drawing(int64_t elements) {
-    // The program's state is made before the drawings kept to the end of the run, so that it outlives
-    // them: their temporary folders are forgotten through it.
-    [[maybe_unused]] static const TFilesContext& files = FilesCtx();
-    static std::map<int64_t, std::unique_ptr<TGridDrawing>> made;
-    auto& d = made[elements];
-    if (!d)
-        d = std::make_unique<TGridDrawing>(int32_t(elements));
-    return *d;
+// A square grid of the cells.
+const bench::TCellDrawing& Drawing(int64_t elements) {
+    return bench::CellDrawing(elements, int32_t(std::ceil(std::sqrt(double(elements)))));
 }
 
 // World to image: the rectangle fits the image, north up.
@@ -101,7 +52,7 @@ T2DTransf ToImage(const TDRect& r) {
 // ports), the drawing opened and a view of an image.
 class TRedrawSetup : public WorkGdsTest {
 public:
-    explicit TRedrawSetup(const TGridDrawing& d) {
+    explicit TRedrawSetup(const bench::TCellDrawing& d) {
         InitDrawingPalette();
         SetUp();
         BindCashOutputs();
@@ -155,7 +106,7 @@ int64_t Inked(const platform::TBitmap& b) {
 }
 
 void Redraw(benchmark::State& state, bool zoomed) {
-    const TGridDrawing& d = Drawing(state.range(0));
+    const bench::TCellDrawing& d = Drawing(state.range(0));
     TRedrawSetup s(d);
     if (!s.G) {
         state.SkipWithError("the drawing did not open");

@@ -167,21 +167,11 @@ void TImageCanvas::ThinOutline(const TPoint* Points, const int32_t* Counts, int3
     const auto at = [bits, stride](int32_t x, int32_t y) {
         return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride) + x;
     };
-    const auto outline = [&](auto&& plot) {
-        const TPoint* p = Points;
-        for (int32_t i = 0; i < NCounts; ++i) {
-            const int32_t c = Counts[i];
-            ThinPolyline(p, c, area, plot);
-            if (Closed && c > 1)
-                ThinSegment(p[c - 1], p[0], area, plot);
-            p += c;
-        }
-    };
     if (mode == pmCopy) {
         const QRgb ink = Opaque | pen;
-        outline([&](int32_t x, int32_t y) { *at(x, y) = ink; });
+        ThinOutlines(Points, Counts, NCounts, Closed, area, [&](int32_t x, int32_t y) { *at(x, y) = ink; });
     } else {
-        outline([&](int32_t x, int32_t y) {
+        ThinOutlines(Points, Counts, NCounts, Closed, area, [&](int32_t x, int32_t y) {
             QRgb* px = at(x, y);
             *px = Opaque | ApplyPenMode(mode, pen, *px);
         });
@@ -233,15 +223,8 @@ void TImageCanvas::CoverOnce(const TPoint* Points, const int32_t* Counts, int32_
         FillPolygons(FMask, Points, Counts, NCounts, r, {r.Left, r.Top}, true);
     if (Pen.Style != psClear) {
         if (ThinPen()) {
-            auto plot = [&](int32_t x, int32_t y) { *PixelAt(FMask, x - r.Left, y - r.Top) |= 2; };
-            const TPoint* p = Points;
-            for (int32_t i = 0; i < NCounts; ++i) {
-                const int32_t c = Counts[i];
-                ThinPolyline(p, c, r, plot);
-                if (Closed && c > 1)
-                    ThinSegment(p[c - 1], p[0], r, plot);
-                p += c;
-            }
+            ThinOutlines(Points, Counts, NCounts, Closed, r,
+                         [&](int32_t x, int32_t y) { *PixelAt(FMask, x - r.Left, y - r.Top) |= 2; });
         } else {
             QPainter painter(&FMask);
             painter.setRenderHint(QPainter::Antialiasing, false);

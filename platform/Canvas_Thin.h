@@ -100,4 +100,18 @@ void ThinPolyline(const TPoint* Points, int32_t Count, const TRect& Clip, TPlot&
         ThinSegment(Points[i - 1], Points[i], Clip, Plot);
 }
 
+// NCounts polylines of Counts points one after another, each closed back to its first point when
+// Closed.
+template <class TPlot>
+void ThinOutlines(const TPoint* Points, const int32_t* Counts, int32_t NCounts, bool Closed,
+                  const TRect& Clip, TPlot&& Plot) {
+    for (int32_t i = 0; i < NCounts; ++i) {
+        const int32_t c = Counts[i];
+        ThinPolyline(Points, c, Clip, Plot);
+        if (Closed && c > 1)
+            ThinSegment(Points[c - 1], Points[0], Clip, Plot);
+        Points += c;
+    }
+}
+
 } // namespace tarvo::platform
