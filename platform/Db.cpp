@@ -54,6 +54,10 @@ void TDbStatement::BindText(int i, std::string_view utf8) {
     sqlite3_bind_text64(FStmt, i, utf8.data(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+void TDbStatement::BindTextRef(int i, std::string_view utf8) {
+    sqlite3_bind_text64(FStmt, i, utf8.data(), utf8.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
 void TDbStatement::ClearBindings() {
     sqlite3_clear_bindings(FStmt);
 }

@@ -38,6 +38,9 @@ public:
     void BindInt64(int i, int64_t v);
     void BindDouble(int i, double v);
     void BindText(int i, std::string_view utf8);
+    // Without a copy: the text must stay unchanged until the statement has been stepped and its
+    // parameters bound anew or cleared.
+    void BindTextRef(int i, std::string_view utf8);
     void ClearBindings();
     // True while a row is there; raises on failure.
     bool Step();

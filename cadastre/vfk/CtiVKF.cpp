@@ -40,9 +40,18 @@ bool ValidName(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
+// Into a buffer that keeps its room from row to row.
+void AssignUtf8(std::string& out, std::string_view cp1250) {
+    if (std::all_of(cp1250.begin(), cp1250.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        out.assign(cp1250);
+    else
+        out = CodePageToUtf8(TCodePage::Cp1250, cp1250);
+}
+
 std::string Utf8(std::string_view cp1250) {
-    const bool ascii = std::all_of(cp1250.begin(), cp1250.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii ? std::string(cp1250) : CodePageToUtf8(TCodePage::Cp1250, cp1250);
+    std::string s;
+    AssignUtf8(s, cp1250);
+    return s;
 }
 
 // "YYYY-MM-DD HH:MM:SS", or the date alone at midnight. Written digit by digit: it runs for every date
@@ -108,6 +117,7 @@ const char* SqlType(char typI) {
 struct TFVfkImport::TBlok {
     std::string name;
     std::vector<int32_t> param; // per descriptor, its parameter (from 1), 0 when left out
+    std::vector<std::string> texts; // per descriptor, the row's text as bound (without a copy)
     TDbStatement insert;
     TDbStatement update; // KATUZE: a code met before edits its row
     bool katuze = false, par = false;
@@ -149,6 +159,7 @@ bool TFVfkImport::CreateTable(TBlok& b) {
     b.par = b.name == "PAR";
     b.param.assign(static_cast<size_t>(v.Blk.Cols), 0);
     b.nullZero.assign(static_cast<size_t>(v.Blk.Cols), false);
+    b.texts.assign(static_cast<size_t>(v.Blk.Cols), std::string());
     bool valid = ValidName(b.name);
     std::string create = "CREATE TABLE " + QuoteDbName(b.name) + " ( ";
     std::string cols, marks;
@@ -320,10 +331,14 @@ void TFVfkImport::ImportBlok() {
                     b.update.BindDouble(p, v.BPol.tF);
                 break;
             default: {
-                const std::string text = d.TypI == 'D' ? value : Utf8(value);
-                b.insert.BindText(p, text);
+                std::string& text = b.texts[static_cast<size_t>(i)];
+                if (d.TypI == 'D')
+                    text.swap(value);
+                else
+                    AssignUtf8(text, value);
+                b.insert.BindTextRef(p, text);
                 if (b.update.Prepared())
-                    b.update.BindText(p, text);
+                    b.update.BindTextRef(p, text);
                 break;
             }
             }
@@ -510,6 +525,10 @@ void TFVfkImport::Importuj() {
     FileName = "=!";
     DoplnKatuze();
     SmazDuplicityHP();
+    // An index that the data refuses is undone and the import goes on: a new database needs a journal
+    // for that (without one, pages of the index that the cache spilled would stay in the file).
+    if (TypImport != VfkDoplnkova)
+        FDb->Exec("PRAGMA journal_mode=MEMORY;");
     VytvorIndexyVfk(*FDb, Err);
     ZapisHlavicku();
 }

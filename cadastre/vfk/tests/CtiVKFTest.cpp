@@ -123,6 +123,8 @@ TEST_F(VfkImportExportVse, ContextsIndexesAndHeader) {
               "CREATE INDEX \"PARG_ID\" ON \"PARG\" (\"ID\")");
     EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM sqlite_master WHERE name='PAR_CIS'"), 1);
     EXPECT_EQ(first.err, (std::vector<std::string>{"CREATE UNIQUE INDEX \"PARG_ID\" ON \"PARG\" (\"ID\"); - varování"}));
+    // The refused unique index was undone whole.
+    EXPECT_EQ(Text(db, "PRAGMA integrity_check"), "ok");
 
     EXPECT_EQ(Texts(db, "SELECT VERZE||'|'||VYTVORENO||'|'||PUVOD||'|'||SKUPINA||'|'||JMENO||'|'||PLATNOST||'|'||"
                         "ZMENY||NAVRHY||POLYG FROM HLAVICKA"),
