@@ -31,7 +31,7 @@ void TMainForm::RestorePlacement() {
         return;
     const platform::TMemIniFile ini(iniName);
     TQtPlacementTarget target(this);
-    ReadFormPlacement(target, ini, PlacementSection, {});
+    ReadFormPlacement(target, ini, PlacementSection, {fpState, fpSize, fpLocation});
     const std::string state = ini.ReadString(MainIniSection, ToolbarStateKey, "");
     if (!state.empty())
         restoreState(QByteArray::fromHex(QByteArray::fromStdString(state)));

@@ -206,6 +206,16 @@ TEST_F(MainFormTest, StoredPropertiesAndRecentFilesComeBack) {
     EXPECT_THAT(again.MruPripoj.Items, ElementsAre("/D/A.QYD", "/d/b.qyd"));
 }
 
+TEST_F(MainFormTest, PlacementComesBackAtTheNextStart) {
+    TMainForm& m = Create();
+    m.show();
+    Drain();
+    m.setGeometry(40, 60, 640, 480);
+    Close();
+    TMainForm& again = Create();
+    EXPECT_EQ(again.geometry(), QRect(40, 60, 640, 480));
+}
+
 TEST(MruList, KeepsTheNewestWithinItsLimit) {
     TMruList l("MruOpen", 8);
     for (int i = 0; i < 10; ++i)
