@@ -4,6 +4,7 @@
 #include "display/DGBroker_View.h"
 #include "display/tests/FakeFontLib.h"
 #include "foundation/DMemRec.h"
+#include "platform/Bitmap.h"
 #include "display/DGBroker_Blizke.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Dim.h"
@@ -24,10 +25,10 @@ TEST(WorkGdsRender, AppearanceColourByFeatureName) {
         uint8_t c; // 0: no rule, the standard colour
     };
     const Case cases[] = {
-        {"+plot", 12, 0},      {"plot", 12, 171},      {"Zrušeno", 12, 12},    {"1.01", 12, 32},
-        {"1.0", 13, 32},       // found inside the list text
-        {"Oměrné 6 x", 12, 32}, {"zeď", 13, 171},      {"Uživ.tx. náčrt 3", 12, 12},
-        {"plot", 11, 0},       {"Budova", 12, 0},
+        {"+plot", 12, 0},       {"plot", 12, 171}, {"Zrušeno", 12, 12},
+        {"1.01", 12, 32},       {"1.0", 13, 32}, // found inside the list text
+        {"Oměrné 6 x", 12, 32}, {"zeď", 13, 171},  {"Uživ.tx. náčrt 3", 12, 12},
+        {"plot", 11, 0},        {"Budova", 12, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BarvaVzhledu(c.name, c.v), c.c) << c.name << " " << c.v;
@@ -124,6 +125,31 @@ TEST_F(WorkGdsRenderTest, Visibility) {
     G->Repos()->FillAtrObj = nullptr;
 }
 
+// Mode 1 erases: a line drawn over the background and drawn again in mode 1 leaves the background,
+// colour 255 of the view, in every pixel.
+TEST_F(WorkGdsRenderTest, EraseDrawsInTheBackgroundColour) {
+    platform::TBitmap bmp;
+    bmp.SetSize(400, 300);
+    const platform::TColor background = Views->White.FVColTab[255];
+    bmp.FillRect({0, 0, 400, 300}, background);
+    Views->White.WCan = &bmp.Canvas();
+    G->SetView(&Views->White);
+    const auto before = Pixels(bmp);
+    for (const uint8_t w : {1, 6}) {
+        auto el = B.Line({{1, 1}, {30, 25}, {35, 2}});
+        TDispHdr h = el->DHdr();
+        h.PenC = 5;
+        h.PenW = w;
+        el->SetDHdr(h);
+        Draw(*el, 0);
+        G->FlushCash();
+        EXPECT_NE(Pixels(bmp), before) << "width " << int(w);
+        Draw(*el, 1);
+        G->FlushCash();
+        EXPECT_EQ(Pixels(bmp), before) << "width " << int(w);
+    }
+}
+
 TEST_F(WorkGdsRenderTest, The2014AppearanceOnlyInNormalDrawing) {
     auto el = B.Line({{1, 1}, {20, 20}});
     Colour(*el, 5);
@@ -202,7 +228,8 @@ TEST_F(WorkGdsRenderTest, LineThroughThePositionPoints) {
     EXPECT_GT(Draw(*el), 1u) << "both segments meet the moved position, dashed below quality 1";
     const auto l = Lines();
     EXPECT_TRUE(std::any_of(l.begin() + 1, l.end(), [&](const auto& f) {
-        return std::any_of(f.begin(), f.end(), [&](auto p) { return std::abs(p.X - 210) <= 1 && std::abs(p.Y - 60) <= 1; });
+        return std::any_of(f.begin(), f.end(),
+                           [&](auto p) { return std::abs(p.X - 210) <= 1 && std::abs(p.Y - 60) <= 1; });
     }));
 
     el->SetXyObrPol(1, {20, 5}, {20.004, 5});
@@ -259,7 +286,8 @@ TEST_F(WorkGdsRenderTest, ParcelLabels) {
     const platform::TPoint a = G->ToScr(m.pu1m), b = G->ToScr(m.pu2m);
     const auto lines = Lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& l) {
-        return l.size() == 2 && l.front() == a && std::abs(l.back().X - b.X) <= 1 && std::abs(l.back().Y - b.Y) <= 1;
+        return l.size() == 2 && l.front() == a && std::abs(l.back().X - b.X) <= 1 &&
+               std::abs(l.back().Y - b.Y) <= 1;
     })) << "the fraction bar";
 
     // The arrow to a label placed away: only with a leader of 1.7 text units or more.
@@ -350,7 +378,7 @@ TEST_F(WorkGdsRenderTest, IndicatedMeasurementsNotInAppearance1) {
     TBuf r = Head(117, 40, 0, 1, EmptyLim, 4 + 2 * 24, 0, 0, 5);
     TBuf body(4 + 2 * 24, 0);
     PutU16(body, 0, 2);
-    PutI32(body, 4 + 8, 100);       // (1, 1)
+    PutI32(body, 4 + 8, 100); // (1, 1)
     PutI32(body, 4 + 12, 100);
     PutI32(body, 4 + 24 + 8, 3000); // (30, 1)
     PutI32(body, 4 + 24 + 12, 100);
