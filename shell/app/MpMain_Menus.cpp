@@ -109,6 +109,7 @@ void TMainForm::UpdateMenuItems() {
         fn(c)->SetVisible(s.FKeysVisible);
     fn(TCmd::fnUserUnSel)->SetEnabled(s.Cmd128Enabled);
     MainSettings().PomColor = s.PomColor;
+    UpdateWindowItems(); // the start-up registers some windows after the main window is made
 }
 
 void TMainForm::SetCernaOkna(bool black) {

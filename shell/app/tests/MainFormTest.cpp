@@ -457,6 +457,14 @@ TEST_F(MainFormTest, UpdateMenuItemsOverTheWindow) {
     EXPECT_TRUE(CmdLst().Fn(TCmd::fn_F9)->Visible());
 }
 
+TEST_F(MainFormTest, WindowItemsFollowWindowsRegisteredAfterCreation) {
+    TMainForm& m = Create();
+    EXPECT_FALSE(m.TBItem12->isEnabled());
+    ShellWindows().Register(WinAbout, {});
+    m.UpdateMenuItems();
+    EXPECT_TRUE(m.TBItem12->isEnabled());
+}
+
 TEST_F(MainFormTest, BlackWindowsReachTheBrokerAndTheMenus) {
     TMainForm& m = Create();
     m.mnCernaOkna->trigger();
