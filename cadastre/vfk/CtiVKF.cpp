@@ -477,8 +477,9 @@ void TFVfkImport::Makej(const std::string& dbName) {
             try {
                 // Nobody else sees the file before it is complete: no journal, no locks per
                 // transaction, and a page cache that holds the tables while their indexes are built.
+                // The sorts of large indexes spill to temporary files, which keeps memory flat.
                 FDb->Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
-                          "PRAGMA cache_size=-16384; PRAGMA temp_store=MEMORY;");
+                          "PRAGMA cache_size=-16384;");
                 Importuj();
             } catch (...) {
                 FDb.reset();
