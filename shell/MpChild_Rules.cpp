@@ -2,10 +2,11 @@
 
 #include "foundation/DMath.h"           // NiceStep
 #include "foundation/DSysUtil_Numbers.h" // ValFloatComma
-#include "foundation/DSysUtil_Text.h"    // ReplaceCharW
+#include "foundation/DSysUtil_Text.h"    // ReplaceCharW, TrimA
 #include "platform/Format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -60,6 +61,15 @@ std::optional<double> RotationFromText(const std::string& text) {
 
 std::string RotationText(double radians) {
     return platform::Format("%10.6f", {radians * GradsPerRadian});
+}
+
+std::optional<int32_t> ScaleNumberFromText(const std::string& text) {
+    const std::string t = TrimA(text);
+    int32_t n = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (ec != std::errc() || end != t.data() + t.size())
+        return std::nullopt;
+    return std::max(n, int32_t{1});
 }
 
 int32_t FreeMapWindowNumber(const std::vector<std::string>& names) {

@@ -33,6 +33,8 @@ double ZoomInScaleNumber(double n, bool roundScale);
 std::optional<double> RotationFromText(const std::string& text);
 // The rotation's prefill: radians as grads in "%10.6f".
 std::string RotationText(double radians);
+// The typed scale number n of 1 : n; none for text that is no whole number, 1 for one below 1.
+std::optional<int32_t> ScaleNumberFromText(const std::string& text);
 
 // The lowest number n from 1 whose name "W<n>" none of the windows has.
 int32_t FreeMapWindowNumber(const std::vector<std::string>& names);

@@ -171,7 +171,7 @@ void TMpChildF::BuildPopups(TCmdQActions& actions) {
         Link(zmena, ViewAction(actions, TViewCmd::fnOknoMinus), "pmZoomMinus");
         Link(zmena, ViewAction(actions, TViewCmd::fnOknoPosun), "pmPosuout");
         Link(zmena, ViewAction(actions, TViewCmd::fnOknoStred), "pmStred");
-        Add(zmena, "pmMeritko", "Měřítko okna", [this] { MeritkoClick(); })->setProperty(WindowClass, WinViewScale);
+        Add(zmena, "pmMeritko", "Měřítko okna", [this] { MeritkoClick(); });
         Add(m, "pmRoundScale", "Zaokrouhlit měřítko", [this] { RoundScaleClick(); })->setCheckable(true);
         Add(m, "pmForceScale", "Neměnit měřítko")->setVisible(false);
         Add(m, "pmRotation", "Rotace", [this] { RotationClick(); })->setCheckable(true);
@@ -470,14 +470,24 @@ void TMpChildF::StornoClick() {
     ViewEvent(GDM_FINISH);
 }
 
+// The scale picker, or a plain number input while the program has none.
 void TMpChildF::MeritkoClick() {
     TGDView* v = GDV();
-    auto* picker = dynamic_cast<TViewScaleWindow*>(ShellWindows().Get(WinViewScale));
-    if (!v || !picker)
+    if (!v)
         return;
     int32_t scale = v->FQScale > 0 ? int32_t(std::lround(1 / v->FQScale)) : 0;
-    if (!picker->ExecViewScale(scale))
-        return;
+    if (auto* picker = dynamic_cast<TViewScaleWindow*>(ShellWindows().Get(WinViewScale))) {
+        if (!picker->ExecViewScale(scale))
+            return;
+    } else {
+        std::string text = std::to_string(std::max(scale, int32_t{1}));
+        if (!ShellDialogs().InputQuery("Měřítko okna", "1 : ", text))
+            return;
+        const std::optional<int32_t> typed = ScaleNumberFromText(text);
+        if (!typed)
+            return;
+        scale = *typed;
+    }
     DoMeritkoSc = scale;
     DoMeritkoClick();
 }

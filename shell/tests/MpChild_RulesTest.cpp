@@ -58,6 +58,17 @@ TEST(MapWindowRules, TypedRotation) {
     EXPECT_EQ(RotationText(3.14159265358979323846 / 4), " 50.000000");
 }
 
+TEST(MapWindowRules, TypedScaleNumber) {
+    struct Case {
+        const char* text;
+        std::optional<int32_t> scale;
+    };
+    const Case cases[] = {{"2500", 2500}, {" 500 ", 500}, {"0", 1},           {"-20", 1},
+                          {"12,5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {"99999999999", std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ScaleNumberFromText(c.text), c.scale) << c.text;
+}
+
 TEST(MapWindowRules, NamesCaptionsAndTheZoomRectangle) {
     EXPECT_EQ(FreeMapWindowNumber({}), 1);
     EXPECT_EQ(FreeMapWindowNumber({"W1", "W3"}), 2);

@@ -249,7 +249,6 @@ TEST_F(MapWindowGridTest, ViewToClipboardIsAPictureOfTheView) {
 TEST_F(MapWindowGridTest, CentreScaleAndAddressItems) {
     TMpChildF& w = Window();
     TGDView& v = *w.GDV();
-    EXPECT_FALSE(w.Item("pmMeritko")->isEnabled()) << "no scale picker registered";
     EXPECT_FALSE(w.Item("pmHledejAdresniBod")->isEnabled());
 
     auto* entry = new TFixedPointEntry;
@@ -259,11 +258,21 @@ TEST_F(MapWindowGridTest, CentreScaleAndAddressItems) {
     EXPECT_NEAR(Centre(v).X, 1050, 0.5);
     EXPECT_NEAR(Centre(v).Y, 2030, 0.5);
 
+    // Without a scale picker the scale is typed.
+    Dialogs.Inputs = {"2500", "abc"};
+    v.SetScale(1.0 / 2000);
+    Post(GDM_MOUSEDOWN, v, {1020, 2020});
+    w.Item("pmMeritko")->trigger();
+    Drain();
+    EXPECT_EQ(Dialogs.Prefilled.back(), "2000");
+    EXPECT_NEAR(1 / v.FQScale, 2500, 1e-6);
+    EXPECT_NEAR(Centre(v).X, 1020, 0.5);
+    w.Item("pmMeritko")->trigger();
+    EXPECT_NEAR(1 / v.FQScale, 2500, 1e-6) << "not a number: nothing changes";
+
     auto* scale = new TFixedScale;
     scale->Answer = 500;
     ShellWindows().Register(WinViewScale, [scale] { return std::unique_ptr<TShellWindow>(scale); });
-    w.PopupStates();
-    EXPECT_TRUE(w.Item("pmMeritko")->isEnabled());
     v.SetScale(1.0 / 2000);
     Post(GDM_MOUSEDOWN, v, {1010, 2010});
     w.Item("pmMeritko")->trigger();
