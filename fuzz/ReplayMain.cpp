@@ -3,15 +3,28 @@
 #include "fuzz/FuzzTarget.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// Unbounded work is a finding as under libFuzzer's -timeout; the bound is generous for the sanitizers.
+constexpr unsigned InputSeconds = 30;
+
+void OnTimeout(int) {
+    const char text[] = "an input ran longer than the replay's bound\n";
+    (void)!::write(2, text, sizeof text - 1);
+    ::_exit(1);
+}
+
 void Run(const tarvo::fuzz::TFuzzTarget& t, const std::string& bytes) {
+    ::alarm(InputSeconds);
     tarvo::fuzz::RunFuzzInput(t, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ::alarm(0);
 }
 
 } // namespace
@@ -26,6 +39,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unknown fuzz target %s\n", argv[1]);
         return 2;
     }
+    std::signal(SIGALRM, OnTimeout);
     size_t runs = 0;
     for (const std::string& seed : t->Seeds()) {
         Run(*t, seed);
