@@ -114,6 +114,7 @@ void Redraw(benchmark::State& state, bool zoomed) {
     }
     s.Show(zoomed);
     const bench::TPeakMemory peak;
+    s.G->Prekresli(0); // the first redraw after the opening, which builds what the later ones reuse
     for (auto _ : state) {
         s.Image.FillRect({0, 0, Width, Height}, platform::clWhite);
         s.G->Prekresli(0);

@@ -194,12 +194,15 @@ int64_t TBufStream::Seek(int64_t offset, TSeekOrigin origin) {
     if (target >= FBufStart && target <= FBufStart + FBufEnd) {
         FPosition = target - FBufStart;
     } else {
-        // The window is read only when needed: a lone small read skips it.
+        // The window is read only when needed: a lone small read skips it. A short step on past the
+        // window, as a walk makes when it passes over an element, is no jump: the walk's next reads
+        // fill a window there instead of reading each element's head on its own.
+        const int64_t end = FBufStart + FBufEnd;
         WriteBack();
         FBufStart = target;
         FPosition = 0;
         FBufEnd = 0;
-        FJump = true;
+        FJump = target < end || target - end > FBufSize;
     }
     return target;
 }

@@ -194,9 +194,44 @@ const uint8_t* TFile_Rec::RecPtr(int32_t Num, uint8_t* Buf) {
 }
 
 void TFile_Rec::SetNumRec(int32_t Value) {
+    if (std::max(Value, 0) != FHdr.FNumRec)
+        LogLost();
+    SetCount(Value);
+}
+
+void TFile_Rec::SetCount(int32_t Value) {
     FHdr.FNumRec = std::max(Value, 0);
     FSHdrModify = true;
     FWritten = true;
+}
+
+void TFile_Rec::StartChangeLog(int32_t Limit) {
+    FLog = std::make_unique<TChangeLog>();
+    FLog->Limit = std::max(Limit, 0);
+}
+
+bool TFile_Rec::TakeChanges(std::vector<int32_t>& Nums) {
+    Nums.clear();
+    if (!FLog || FLog->Lost)
+        return false;
+    Nums.swap(FLog->Nums);
+    return true;
+}
+
+void TFile_Rec::LogWrite(int32_t Num) {
+    if (!FLog || FLog->Lost)
+        return;
+    if (int32_t(FLog->Nums.size()) >= FLog->Limit)
+        LogLost();
+    else
+        FLog->Nums.push_back(Num);
+}
+
+void TFile_Rec::LogLost() {
+    if (!FLog)
+        return;
+    FLog->Lost = true;
+    FLog->Nums = {};
 }
 
 void TFile_Rec::SetHdrID(const T4Char& Value) {
@@ -241,8 +276,12 @@ bool TFile_Rec::WriteRecNum(const void* Buf, int32_t Num) {
     if (written != FHdr.FRecLen)
         RaiseWriteError();
     FCurrRec = Num;
+    if (Num > FHdr.FNumRec + 1)
+        LogLost(); // the records between came into being unwritten
+    else
+        LogWrite(Num);
     if (Num > FHdr.FNumRec)
-        SetNumRec(Num);
+        SetCount(Num);
     return true;
 }
 
@@ -269,6 +308,7 @@ bool TFile_Rec::DeleteRecNum(int32_t Num) {
     if (Num < 1 || Num > FHdr.FNumRec)
         return false;
     const int32_t following = FHdr.FNumRec - Num;
+    LogLost();
     if (following > 0) {
         if (!InMemory()) {
             CopyRecords(Num + 1, Num, following);
@@ -311,6 +351,7 @@ bool TFile_Rec::WriteHdr(const void* Buf) {
 void TFile_Rec::Sort(const TSortComp& Value) {
     if (!Value)
         return;
+    LogLost();
     if (!InMemory()) {
         SortInFile(Value);
     } else if (FHdr.FNumRec > 1) {
@@ -433,6 +474,7 @@ void TFile_Rec::SetUAtrLen(int32_t Value) {
     S().Seek(FDataStart, TSeekOrigin::soBeginning);
     copy(S(), tmp);
     const int32_t oldDataStart = FDataStart;
+    LogLost();
     FHdr.UAtrLen = Value;
     FDataStart = FHdr.SHdrLen + FHdr.UHdrLen + Value;
     FSHdrModify = true;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -97,9 +98,21 @@ public:
 
     // Only for an exclusively opened file: no records, the stream cut to DataStart + RecLen.
     void Clear();
-    void SetSize(int64_t NewSize) { W().SetSize(NewSize); }
+    void SetSize(int64_t NewSize) {
+        LogLost();
+        W().SetSize(NewSize);
+    }
     void Flush() { S().Flush(); }
     void Backup(int32_t BackT);
+
+    // A log of the records written through this object, for an owner that keeps its own index of them:
+    // off until StartChangeLog, which empties it and lets it hold up to Limit numbers.
+    void StartChangeLog(int32_t Limit);
+    // Moves the numbers written since the last call into Nums (in the order written, repeats kept).
+    // False when the log is off or lost its track (more than Limit writes, or records renumbered, moved,
+    // cut or added past a gap): the owner's index is then out of date as a whole. Writes through
+    // FStream() are not seen.
+    bool TakeChanges(std::vector<int32_t>& Nums);
 
     bool JeDuplicita = false; // the last BinSearch met equal records
 
@@ -132,7 +145,18 @@ private:
     [[noreturn]] void RaiseWriteError() const;
     void CutFile(int64_t end) noexcept;
 
+    void SetCount(int32_t Value);
+    void LogWrite(int32_t Num);
+    void LogLost();
+
+    struct TChangeLog {
+        std::vector<int32_t> Nums;
+        int32_t Limit = 0;
+        bool Lost = false;
+    };
+
     std::unique_ptr<TMStream> FS;
+    std::unique_ptr<TChangeLog> FLog;
     THdrFileRec FHdr;
     int32_t FDataStart = 0;
     int32_t FCurrRec = 0;

@@ -3,6 +3,7 @@
 #include "store/DWorkObj.h"
 
 #include "foundation/DStream_RecFile.h"
+#include "store/DWorkObj_CellIdx.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,11 +13,6 @@ namespace tarvo {
 namespace {
 
 constexpr uint32_t eStatSelected = 0x2;
-
-// Cells overlap, inclusive on all four sides.
-bool CellsOverlap(const TOkoLim& a, const TOkoLim& b) {
-    return a.P1.x <= b.P2.x && b.P1.x <= a.P2.x && a.P1.y <= b.P2.y && b.P1.y <= a.P2.y;
-}
 
 // Boxes intersect, touching included; an empty box meets nothing.
 bool BoxesMeet(const TDRect& a, const TDRect& b) {
@@ -44,14 +40,25 @@ bool IsSystem(const TElemObj& el) {
 }
 
 // Moves a cursor on to the next of the entries up to last that accept takes, clearing the state of
-// the element it held; past the last entry the cursor stays at the end.
-template <class F> bool StepOn(TElemObj& el, int32_t last, F accept) {
+// the element it held; past the last entry the cursor stays at the end. With only, just the entries it
+// lists are tried: those whose cells may meet the cursor's, all that accept could take.
+template <class F> bool StepOn(TElemObj& el, int32_t last, const std::vector<int32_t>* only, F accept) {
     el.ElStat = 0;
     el.ProjInd = -1;
-    for (int32_t n = std::max(el.ElInd, 0) + 1; n <= last; ++n) {
-        el.ElInd = n;
-        if (accept(n))
-            return true;
+    const int32_t from = std::max(el.ElInd, 0) + 1;
+    if (only) {
+        for (auto it = std::lower_bound(only->begin(), only->end(), from); it != only->end() && *it <= last;
+             ++it) {
+            el.ElInd = *it;
+            if (accept(*it))
+                return true;
+        }
+    } else {
+        for (int32_t n = from; n <= last; ++n) {
+            el.ElInd = n;
+            if (accept(n))
+                return true;
+        }
     }
     el.ElInd = std::max(el.ElInd, last);
     return false;
@@ -152,10 +159,21 @@ bool TAbstractRepos::EntryPasses(const TRepStatRec& c, const TObjIndex& e) const
     return !(f.StatF & sfWithFeat) || e.eid.IDF != 0;
 }
 
+const std::vector<int32_t>* TAbstractRepos::AreaEntries(const TRepStatRec& c) {
+    if (!AdrF || (c.TPR.StatF & sfNoRect))
+        return nullptr;
+    if (!CellIdx)
+        CellIdx = std::make_unique<TCellIndex>();
+    const TDRect& d = Limits();
+    const TOkoLim drawing = d.X1 <= d.X2 && d.Y1 <= d.Y2 ? OkoLimOfDRect(d)
+                                                         : TOkoLim{TOkoID::Of(0, 0), TOkoID::Of(0xFFFF, 0xFFFF)};
+    return CellIdx->Entries(*AdrF, c.SLimO1, drawing);
+}
+
 bool TAbstractRepos::NextElIdx(bool all, TRepStatRec& c) {
     TElemObj& el = *c.ActObj;
     PostKeep(el);
-    return StepOn(el, AdrF ? AdrF->NumRec() : 0, [&](int32_t n) {
+    return StepOn(el, AdrF ? AdrF->NumRec() : 0, all ? nullptr : AreaEntries(c), [&](int32_t n) {
         TObjIndex e;
         if (!AdrF->ReadRecNum(&e, n) || (!all && !EntryPasses(c, e)))
             return false;
@@ -193,7 +211,7 @@ bool TAbstractRepos::NextObjekt(TRepStatRec& c) {
 bool TAbstractRepos::NextObjektRO(TRepStatRec& c) {
     TElemObj& el = *c.ActObj;
     TDefTopoRec& f = c.TPR;
-    return StepOn(el, AdrF ? AdrF->NumRec() : 0, [&](int32_t n) {
+    return StepOn(el, AdrF ? AdrF->NumRec() : 0, AreaEntries(c), [&](int32_t n) {
         TObjIndex e;
         if (!AdrF->ReadRecNum(&e, n) || (e.eid.Typ & TypDeleted) || (e.eStat & eStatEdit))
             return false;
@@ -224,7 +242,7 @@ bool TAbstractRepos::NextObjektAll(TRepStatRec& c) {
 
 bool TAbstractRepos::NextObjektSeq(TRepStatRec& c) {
     TElemObj& el = *c.ActObj;
-    return StepOn(el, AdrF ? AdrF->NumRec() : 0, [&](int32_t n) {
+    return StepOn(el, AdrF ? AdrF->NumRec() : 0, nullptr, [&](int32_t n) {
         return AdrF->ReadRecNum(&el.ElIdx, n) && !(el.ElIdx.eid.Typ & TypDeleted) && ReadElemHdr(el) &&
                LoadElemFeat(el, 2);
     });

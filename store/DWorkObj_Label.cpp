@@ -124,7 +124,7 @@ void TElemObj::GetPvbTxt(std::string& whole, std::string& decimal, std::string& 
         whole.erase(0, whole.size() - size_t(w));
     while (whole.size() >= 2 && whole[0] == '0')
         whole.erase(0, 1);
-    sep = (flagv & 0x0100) ? "," : ".";
+    sep.assign(1, (flagv & 0x0100) ? ',' : '.');
 }
 
 std::string TElemObj::GetPvbTxt() const {

@@ -13,6 +13,7 @@
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
 #include "store/DWorkObj_Polyg.h"
+#include "store/DWorkObj_CellIdx.h"
 #include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj_WorkSour.h"
 

@@ -41,6 +41,7 @@ struct TCentrKutlRec0;
 class TObjSelectMem;
 class TPlochyObj;
 class TBlizkeGds;
+class TCellIndex;
 class TCentrIndex;
 class TElemObj;
 class TGDSource;
@@ -766,6 +767,7 @@ public:
 
     // Indexes.
     std::unique_ptr<TFile_Rec> AdrF; // address table, entry n = element n
+    std::unique_ptr<TCellIndex> CellIdx; // its entries by grid cells, for the walks by area
     std::unique_ptr<TCentrIndex> CentrId;
     int32_t CetntrTyp = 0;
     // While set, all centroid-index records of one parcel number compare equal (searches and the rebuild).
@@ -949,6 +951,8 @@ private:
     void LoadCatalogue();
     bool LoadCatalogueFromHint(std::vector<uint8_t>& body, std::string& triedHint);
     bool EntryPasses(const TRepStatRec& c, const TObjIndex& e) const;
+    // The entries a walk by the cursor's area needs to try, ascending; null for the whole table.
+    const std::vector<int32_t>* AreaEntries(const TRepStatRec& c);
     bool InLimits(const TRepStatRec& c, const TElemObj& el) const;
     void MarkHdr() { FStat |= rsHdr; }
     std::string DbAliasKey(std::string_view alias) const;

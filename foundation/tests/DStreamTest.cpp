@@ -244,6 +244,8 @@ TEST(DStream, BufferedLookupsAfterAJumpSeeTheStreamsOwnWrites) {
         TBufStream s(name, fmOpenReadWrite, 64);
         s.Seek(200, TSeekOrigin::soBeginning);
         EXPECT_EQ(ReadAll(s, 4), original.substr(200, 4));
+        s.Seek(230, TSeekOrigin::soBeginning);
+        EXPECT_EQ(ReadAll(s, 4), original.substr(230, 4)) << "a short step on fills a window there";
         s.Seek(10, TSeekOrigin::soBeginning);
         s.WriteBuffer("WXYZ", 4);
         s.Seek(8, TSeekOrigin::soBeginning);

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 using namespace tarvo;
@@ -464,4 +465,51 @@ TEST_F(DStream_RecFile, TemporaryRecordFileVanishesWithIt) {
     }
     EXPECT_FALSE(fs::exists(name));
     EXPECT_EQ(FileCount(dir.Path), 0u);
+}
+
+// The change log names the records written, in order, until a renumbering, a cut, a gap or too many
+// writes lose its track.
+TEST_F(DStream_RecFile, ChangeLogNamesTheRecordsWrittenUntilItLosesTrack) {
+    const TRec8 r = Rec(9);
+    struct TCase {
+        const char* What;
+        std::function<void(TFile_Rec&)> Change;
+        bool Kept;
+        std::vector<int32_t> Nums;
+    };
+    const TCase cases[] = {
+        {"writes and an added record",
+         [&](TFile_Rec& f) {
+             f.WriteRecNum(&r, 2);
+             f.AddRec(&r);
+             f.WriteRecNum(&r, 2);
+         },
+         true,
+         {2, 5, 2}},
+        {"a write past a gap", [&](TFile_Rec& f) { f.WriteRecNum(&r, 7); }, false, {}},
+        {"a delete", [](TFile_Rec& f) { f.DeleteRecNum(1); }, false, {}},
+        {"a sort", [](TFile_Rec& f) { f.Sort(TSortComp(CompRec8Key)); }, false, {}},
+        {"a new count", [](TFile_Rec& f) { f.SetNumRec(2); }, false, {}},
+        {"more writes than the limit",
+         [&](TFile_Rec& f) {
+             for (int i = 0; i < 4; ++i)
+                 f.WriteRecNum(&r, 1);
+         },
+         false,
+         {}},
+    };
+    for (const TCase& c : cases) {
+        TFile_Rec f("$.$", fmCreate, 0, int32_t(sizeof(TRec8)), 1024, 1024);
+        AddKeys(f, {4, 3, 2, 1});
+        std::vector<int32_t> nums;
+        EXPECT_FALSE(f.TakeChanges(nums)) << "off until started";
+        f.StartChangeLog(3);
+        c.Change(f);
+        EXPECT_EQ(f.TakeChanges(nums), c.Kept) << c.What;
+        EXPECT_EQ(nums, c.Nums) << c.What;
+        if (c.Kept) {
+            EXPECT_TRUE(f.TakeChanges(nums)) << c.What;
+            EXPECT_TRUE(nums.empty()) << "taken once: " << c.What;
+        }
+    }
 }

@@ -1,0 +1,58 @@
+// The entry numbers of the address table by the grid cells of their entries, for the cursors' walks by
+// area: a zoomed-in view then reads the entries near it instead of every entry of the table. The index
+// answers a superset in ascending number order; the cursor still tests each entry it is given, so a walk
+// through the index returns the same elements in the same order as a walk of the whole table.
+#pragma once
+
+#include "store/DWorkObj_Records.h" // TOkoLim
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace tarvo {
+
+class TFile_Rec;
+
+// Cells overlap, inclusive on all four sides.
+inline bool CellsOverlap(const TOkoLim& a, const TOkoLim& b) {
+    return a.P1.x <= b.P2.x && b.P1.x <= a.P2.x && a.P1.y <= b.P2.y && b.P1.y <= a.P2.y;
+}
+
+class TCellIndex {
+public:
+    // The entries of the table whose cells may overlap Cells, ascending; null when walking the whole
+    // table costs no more (a small table, a view over a quarter of the drawing's cells or more).
+    // Built on the first call that needs it and kept up to date from the table's change log. The answer
+    // holds until the next call.
+    const std::vector<int32_t>* Entries(TFile_Rec& Adr, const TOkoLim& Cells, const TOkoLim& Drawing);
+
+private:
+    // Level L keeps an entry in the blocks of 2^L cells that its cells fall into, at the least level at
+    // which they span at most two blocks each way.
+    static constexpr int32_t Levels = 17;
+    using TBlocks = std::unordered_map<uint32_t, std::vector<int32_t>>;
+    struct TAnswer {
+        bool Used = false;
+        TOkoLim Cells{}; // lower left and upper right
+        bool Whole = false;
+        std::vector<int32_t> Nums;
+    };
+
+    void Build(TFile_Rec& adr);
+    bool CatchUp(TFile_Rec& adr);
+    void Place(int32_t n, const TObjIndex& e);
+    void Answer(const TOkoLim& cells, TAnswer& a) const;
+
+    TFile_Rec* FAdr = nullptr; // the table indexed; compared, never read through
+    bool FBuilt = false;
+    int32_t FCount = 0;   // entries of the table
+    int32_t FChanged = 0; // entries placed again since the build
+    std::array<TBlocks, Levels> FBlocks;
+    std::array<TAnswer, 4> FAnswers; // the last areas asked, for the steps of their walks
+    int32_t FNextAnswer = 0;
+    std::vector<int32_t> FLog;
+};
+
+} // namespace tarvo
