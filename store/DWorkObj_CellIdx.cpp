@@ -77,6 +77,7 @@ const std::vector<int32_t>* TCellIndex::Entries(TFile_Rec& Adr, const TOkoLim& C
 void TCellIndex::Build(TFile_Rec& adr) {
     for (TBlocks& b : FBlocks)
         b.clear();
+    FLastList = nullptr;
     for (TAnswer& a : FAnswers)
         a.Used = false;
     FAdr = &adr;
@@ -117,6 +118,16 @@ void TCellIndex::Place(int32_t n, const TObjIndex& e) {
     const int32_t l = LevelOf(c, Levels);
     TBlocks& blocks = FBlocks[size_t(l)];
     const uint32_t x1 = c.P1.x >> l, x2 = c.P2.x >> l, y1 = c.P1.y >> l, y2 = c.P2.y >> l;
+    if (x1 == x2 && y1 == y2) {
+        // Neighbours in the table mostly share a block: its list is found once for them.
+        const uint64_t at = uint64_t(l) << 32 | Key(x1, y1);
+        if (!FLastList || FLastAt != at) {
+            FLastAt = at;
+            FLastList = &blocks[Key(x1, y1)];
+        }
+        InsertSorted(*FLastList, n);
+        return;
+    }
     for (uint32_t bx = x1; bx <= x2; ++bx)
         for (uint32_t by = y1; by <= y2; ++by)
             InsertSorted(blocks[Key(bx, by)], n);

@@ -50,6 +50,8 @@ private:
     int32_t FCount = 0;   // entries of the table
     int32_t FChanged = 0; // entries placed again since the build
     std::array<TBlocks, Levels> FBlocks;
+    uint64_t FLastAt = 0; // the level and block of the list an entry went to last
+    std::vector<int32_t>* FLastList = nullptr;
     std::array<TAnswer, 4> FAnswers; // the last areas asked, for the steps of their walks
     int32_t FNextAnswer = 0;
     std::vector<int32_t> FLog;

@@ -30,15 +30,15 @@ public:
     void SetaIDF(uint16_t) override {}
 };
 
-// An entry in every cell of an 80 x 80 grid from cell 1000 (every seventh deleted, every eleventh on
-// level 0, which the walks leave out); every 500th spans 40 cells each way, every 1000th given with its
-// corners the other way round.
+// Two entries in every cell of a grid of 40 x 80 cells from cell 1000 (every seventh deleted, every
+// eleventh on level 0, which the walks leave out); every 500th spans 40 cells each way, every 1000th
+// given with its corners the other way round.
 class CellWalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         R.wSt.ActObj = std::make_unique<TElemObj>(&R, Full(115));
         for (int32_t i = 0; i < 6400; ++i) {
-            const auto x = uint16_t(1000 + i % 80), y = uint16_t(1000 + i / 80);
+            const auto x = uint16_t(1000 + i % 80 / 2), y = uint16_t(1000 + i / 80);
             TOkoLim c = i % 500 == 0 ? Cells(x, y, x + 40, y + 40) : Cells(x, y, x, y);
             if (i % 1000 == 0)
                 std::swap(c.P1, c.P2);
@@ -85,7 +85,7 @@ const struct {
     TOkoLim Q;
 } Views[] = {
     {"inside the grid", Cells(1010, 1010, 1019, 1015)},
-    {"one cell", Cells(1040, 1040, 1040, 1040)},
+    {"one cell", Cells(1020, 1040, 1020, 1040)},
     {"over the grid's corner", Cells(990, 990, 1002, 1001)},
     {"corners the other way round", Cells(1019, 1015, 1010, 1010)},
     {"outside everything", Cells(5000, 5000, 5010, 5010)},
