@@ -171,10 +171,6 @@ bool TFile_Rec::WriteSysHdrAt0() {
     return true;
 }
 
-int64_t TFile_Rec::RecOffset(int32_t Num) const {
-    return FDataStart + int64_t{Num - 1} * FHdr.FRecLen;
-}
-
 TMStream& TFile_Rec::S() const {
     if (!FS)
         throw EStreamError("Soubor záznamů není otevřen");
@@ -240,19 +236,10 @@ void TFile_Rec::SetHdrID(const T4Char& Value) {
     FWritten = true;
 }
 
-bool TFile_Rec::ReadRecNum(void* Buf, int32_t Num) {
-    if (Num < 1 || Num > FHdr.FNumRec)
-        return false;
+bool TFile_Rec::ReadRecNumByStream(void* Buf, int32_t Num) {
     TMStream& s = S();
-    const int64_t ofs = RecOffset(Num);
-    // The data size of a memory or mapped stream is its block's.
-    if ((s.Typ() == styMemory || s.Typ() == styMapped) && ofs + FHdr.FRecLen <= s.BufSize()) {
-        std::memcpy(Buf, s.Memory() + ofs, static_cast<size_t>(FHdr.FRecLen));
-        s.Seek(ofs + FHdr.FRecLen, TSeekOrigin::soBeginning);
-    } else {
-        s.Seek(ofs, TSeekOrigin::soBeginning);
-        s.ReadBuffer(Buf, FHdr.FRecLen);
-    }
+    s.Seek(RecOffset(Num), TSeekOrigin::soBeginning);
+    s.ReadBuffer(Buf, FHdr.FRecLen);
     FCurrRec = Num;
     return true;
 }

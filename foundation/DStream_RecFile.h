@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,8 +72,20 @@ public:
     bool MarkToDel() const { return S().MarkToDel(); }
     void SetMarkToDel(bool Value) { S().SetMarkToDel(Value); }
 
-    // False when Num is outside 1 .. NumRec.
-    bool ReadRecNum(void* Buf, int32_t Num);
+    // False when Num is outside 1 .. NumRec. The record of a memory or mapped file is copied here, without
+    // a call: the cursors read the address table record by record.
+    bool ReadRecNum(void* Buf, int32_t Num) {
+        if (Num < 1 || Num > FHdr.FNumRec)
+            return false;
+        const int64_t ofs = RecOffset(Num);
+        // The data size of a memory or mapped stream is its block's.
+        if (!FS || (FS->Typ() != styMemory && FS->Typ() != styMapped) || ofs + FHdr.FRecLen > FS->BufSize())
+            return ReadRecNumByStream(Buf, Num);
+        std::memcpy(Buf, FS->Memory() + ofs, static_cast<size_t>(FHdr.FRecLen));
+        FS->Seek(ofs + FHdr.FRecLen, TSeekOrigin::soBeginning);
+        FCurrRec = Num;
+        return true;
+    }
     // Writes record Num (raising the count to Num when it lies beyond); Num <= 0 raises ERangeError.
     bool WriteRecNum(const void* Buf, int32_t Num);
     // Returns the number of the new record.
@@ -136,7 +149,8 @@ private:
     void OpenRecords(bool sysHdr);
     void CountExistingRecords();
     void WriteEofMark();
-    int64_t RecOffset(int32_t Num) const;
+    int64_t RecOffset(int32_t Num) const { return FDataStart + int64_t{Num - 1} * FHdr.FRecLen; }
+    bool ReadRecNumByStream(void* Buf, int32_t Num);
     // Record Num in place for the memory and mapped kinds, else read into Buf.
     const uint8_t* RecPtr(int32_t Num, uint8_t* Buf);
     bool InMemory() const;

@@ -185,23 +185,10 @@ bool TFeatureQYD::FMGotoKey(const TFeatureRec& key) {
     return WRec != nullptr;
 }
 
-// Position of a feature: number - 1 while the numbers run from 1 (stat 0), else a key search.
-int32_t TFeatureQYD::PosOfIDF(uint16_t Value) {
-    if (Value == 0)
-        return -1;
-    if (Hdr.stat == 0)
-        return Value <= FM->Count() ? Value - 1 : -1;
+int32_t TFeatureQYD::SearchIDF(uint16_t Value) {
     TFeatureRec key;
     key.IDF = Value;
     return FM->Comp() && FM->BinSearch(&key) ? FM->FindInd() : -1;
-}
-
-bool TFeatureQYD::GetFeat(uint16_t AIDF, TFeatureRec& f) {
-    const int32_t pos = PosOfIDF(AIDF);
-    if (pos < 0)
-        return false;
-    f = Features()[size_t(pos)];
-    return true;
 }
 
 void TFeatureQYD::SetIDF(uint16_t Value) {

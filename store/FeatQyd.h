@@ -187,8 +187,15 @@ public:
     bool FindFeat(uint16_t AIDF);
     // Key search with the table's comparator (key laid out as a feature record).
     bool FMGotoKey(const TFeatureRec& key);
-    // The record of feature AIDF without changing the current feature; false when there is none.
-    bool GetFeat(uint16_t AIDF, TFeatureRec& f);
+    // The record of feature AIDF without changing the current feature; false when there is none. Without
+    // a call: the cursors ask for the feature of every element they pass.
+    bool GetFeat(uint16_t AIDF, TFeatureRec& f) {
+        const int32_t pos = PosOfIDF(AIDF);
+        if (pos < 0)
+            return false;
+        f = reinterpret_cast<const TFeatureRec*>(FM->Memory())[pos];
+        return true;
+    }
 
     // The current feature. Setting the current number again does nothing.
     uint16_t IDF() const { return Fidf; }
@@ -301,7 +308,15 @@ public:
 
 private:
     void LookupIDF(uint16_t Value);
-    int32_t PosOfIDF(uint16_t Value);
+    // Position of a feature: number - 1 while the numbers run from 1 (stat 0), else a key search.
+    int32_t PosOfIDF(uint16_t Value) {
+        if (Value == 0)
+            return -1;
+        if (Hdr.stat != 0)
+            return SearchIDF(Value);
+        return Value <= FM->Count() ? Value - 1 : -1;
+    }
+    int32_t SearchIDF(uint16_t Value);
     void TakeWRec();
     CompareType CompJmName(const void* p1, const void* p2) const;
     void ResetFBits(TEBits& B) const;
