@@ -476,10 +476,12 @@ void TFVfkImport::Makej(const std::string& dbName) {
             FDb = std::make_unique<TDbConnection>(uniqueName, TDbConnection::TOpen::ReadWrite);
             try {
                 // Nobody else sees the file before it is complete: no journal, no locks per
-                // transaction, and a page cache that holds the tables while their indexes are built.
-                // The sorts of large indexes spill to temporary files, which keeps memory flat.
+                // transaction. The page cache stays small: each block's pages are written at its
+                // commit, and the index builds read them back from the system's file cache, which
+                // costs less than growing a cache of the whole database page by page. The sorts of
+                // large indexes spill to temporary files, which keeps memory flat.
                 FDb->Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
-                          "PRAGMA cache_size=-16384;");
+                          "PRAGMA cache_size=-2048;");
                 Importuj();
             } catch (...) {
                 FDb.reset();
