@@ -58,6 +58,21 @@ bool LeftPress(const TEventRec& e) {
     return e.ev == GDM_MOUSEDOWN && e.evButton == platform::mbLeft;
 }
 
+// One event of a one-point pick: a cancel ends it; a left press takes its point and view, and then
+// `took` may refine the point from that view.
+template <class Took> void PointPickStep(TGDBroker& b, TEventRec& e, TDPoint& taken, Took took) {
+    if (Cancels(e)) {
+        b.Status = 0;
+    } else if (b.Status == StatPoint && LeftPress(e)) {
+        taken = e.evP;
+        if (e.evSender) {
+            b.SetGDVA(e.evSender);
+            took(*e.evSender, e);
+        }
+        b.Status = StatPointDone;
+    }
+}
+
 // A rubber band of the animated source.
 std::unique_ptr<TEntita> NewEntity(uint8_t type, uint8_t colour) {
     auto e = std::make_unique<TEntita>();
@@ -213,14 +228,7 @@ bool TMainPom::ZadejBodOkna(platform::TCursor cursor, const std::string& hint, T
     TGDBroker& b = *GDB;
     TDPoint taken = p;
     const bool done = in.Run(StatPoint, StatPointDone, [&](TEventRec& e) {
-        if (Cancels(e)) {
-            b.Status = 0;
-        } else if (b.Status == StatPoint && LeftPress(e)) {
-            taken = e.evP;
-            if (e.evSender)
-                b.SetGDVA(e.evSender);
-            b.Status = StatPointDone;
-        }
+        PointPickStep(b, e, taken, [](TGDView&, const TEventRec&) {});
     }, cursor, hint);
     h.HledPar = snap;
     if (done)
@@ -235,19 +243,12 @@ bool TMainPom::XY_DoSchranky(TDPoint& p) {
     TGDBroker& b = *GDB;
     TDPoint taken = p;
     const bool done = in.Run(StatPoint, StatPointDone, [&](TEventRec& e) {
-        if (Cancels(e)) {
-            b.Status = 0;
-        } else if (b.Status == StatPoint && LeftPress(e)) {
-            taken = e.evP;
-            if (e.evSender) {
-                b.SetGDVA(e.evSender);
-                Identifikace0(*e.evSender, e);
-                const TBlizkeGds& found = *Disp().BlizkeGlob;
-                if (found.nBlizObj > 0)
-                    taken = found.BlizkeObj[0].o.Data.P[0];
-            }
-            b.Status = StatPointDone;
-        }
+        PointPickStep(b, e, taken, [&](TGDView& v, const TEventRec& ev) {
+            Identifikace0(v, ev);
+            const TBlizkeGds& found = *Disp().BlizkeGlob;
+            if (found.nBlizObj > 0)
+                taken = found.BlizkeObj[0].o.Data.P[0];
+        });
     }, 15, "Vyberte bod (bude použit aktuálí typ úchytu)");
     if (!done)
         return false;

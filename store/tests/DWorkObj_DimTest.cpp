@@ -34,15 +34,6 @@ protected:
     }
     ~DimTest() override { SetGdsFontLib(nullptr); }
 
-    static TSelObjVert_2 Vert(double x, double y, uint16_t bo = 0) {
-        TSelObjVert_2 v;
-        v.XY = {x, y};
-        v.XYpol = UndefDPoint;
-        v.PID = bo;
-        v.exN.cbN = TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 12, bo, 0));
-        v.exN.KK = {3, 0};
-        return v;
-    }
     // A dimension of a kind with its vertices appended, the first two fixed or all with fixAll.
     std::unique_ptr<TElemObj> Dim(uint8_t code, uint8_t ktyp, const std::vector<TDPoint>& pts, bool fixAll = true) {
         auto el = std::make_unique<TElemObj>(&repos, Full(code));
@@ -52,7 +43,7 @@ protected:
         h.Hmul = h.Wmul = 100;
         el->SetDimHdr(h);
         for (size_t k = 0; k < pts.size(); ++k)
-            EXPECT_TRUE(el->AddDimVert(Vert(pts[k].X, pts[k].Y, uint16_t(k + 1)), fixAll || k < 2));
+            EXPECT_TRUE(el->AddDimVert(DimVert(pts[k].X, pts[k].Y, uint16_t(k + 1)), fixAll || k < 2));
         el->ElStat = 0;
         return el;
     }
@@ -199,7 +190,7 @@ TEST_F(DimTest, StationingBuiltVertexByVertex) {
 TEST_F(DimTest, RubberBandAndTextPlacement) {
     // The last vertex follows the pointer, keeping its number; the chain's values follow it.
     auto el = Dim(33, 1, {{0, 0}});
-    el->AddDimVert(Vert(1, 0, 7), false);
+    el->AddDimVert(DimVert(1, 0, 7), false);
     el->MoveDimVert_1({6, 8});
     EXPECT_NEAR(el->GetDimP1D(1).X, 6, 1e-9);
     EXPECT_EQ(el->GetDimStan(1), 1000);
@@ -211,11 +202,11 @@ TEST_F(DimTest, RubberBandAndTextPlacement) {
 
     // A 15-digit vertex takes the computed value only while it is not fixed.
     auto n = Dim(112, 1, {{0, 0}});
-    n->AddDimVert(Vert(3, 0), false);
-    n->ChangeDimVert_1(Vert(0, 4, 2), true);
+    n->AddDimVert(DimVert(3, 0), false);
+    n->ChangeDimVert_1(DimVert(0, 4, 2), true);
     EXPECT_EQ(n->GetDimStan(1), 400);
     EXPECT_EQ(n->GetDim_Flag(1), 1);
-    n->ChangeDimVert_1(Vert(0, 5, 2), true);
+    n->ChangeDimVert_1(DimVert(0, 5, 2), true);
     EXPECT_EQ(n->GetDimStan(1), 400) << "a fixed vertex keeps its measured value";
     EXPECT_EQ(n->GetDimKolm(1), 250);
 
@@ -261,7 +252,7 @@ TEST_F(DimTest, DeletingAndCompleting) {
     EXPECT_TRUE(rubber->TestDimElem());
     EXPECT_EQ(rubber->DimNV(), 2);
     auto lone = Dim(33, 2, {{0, 0}});
-    lone->AddDimVert(Vert(5, 0), false);
+    lone->AddDimVert(DimVert(5, 0), false);
     EXPECT_FALSE(lone->TestDimElem());
     EXPECT_EQ(lone->DimNV(), 1);
     EXPECT_FALSE(Dim(33, 1, {{0, 0}})->TestDimElem());
@@ -352,7 +343,7 @@ TEST_F(DimTest, AccessorsCheckTheBody) {
     full.ktyp = 1;
     full.nDimV = 255;
     el->SetDimHdr(full);
-    EXPECT_FALSE(el->AddDimVert(Vert(1, 1), true));
+    EXPECT_FALSE(el->AddDimVert(DimVert(1, 1), true));
     EXPECT_EQ(el->DimNV(), 255);
 }
 

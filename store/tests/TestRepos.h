@@ -1,6 +1,8 @@
 // Test fixture: a small element store that records what element buffers ask of it.
 #pragma once
 
+#include "display/DGBroker_Blizke.h" // TSelObjVert_2
+#include "foundation/DCisBod.h"
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
 #include "store/DWorkObj.h"
@@ -49,5 +51,16 @@ public:
     std::vector<uint8_t> Data; // what GetData reads from
     size_t DataPos = 0;
 };
+
+// A dimension vertex at (x, y) with point number bo of territory 6930, sheet 12, quality code 3.
+inline TSelObjVert_2 DimVert(double x, double y, uint16_t bo = 0) {
+    TSelObjVert_2 v;
+    v.XY = {x, y};
+    v.XYpol = UndefDPoint;
+    v.PID = bo;
+    v.exN.cbN = TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 12, bo, 0));
+    v.exN.KK = {3, 0};
+    return v;
+}
 
 } // namespace tarvo::test

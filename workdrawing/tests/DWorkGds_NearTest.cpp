@@ -295,15 +295,6 @@ TEST_F(WorkGdsNearTest, PointLabelsAndDimensions) {
 
     // A stationing along (0, 0) - (12.5, 0): its value "12.50" stands at vertex 1, the mark at the
     // start runs 2 m along the line.
-    auto vert = [](double x, double y, uint16_t bo) {
-        TSelObjVert_2 v;
-        v.XY = {x, y};
-        v.XYpol = UndefDPoint;
-        v.PID = bo;
-        v.exN.cbN = TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 12, bo, 0));
-        v.exN.KK = {3, 0};
-        return v;
-    };
     auto dim = [&](uint8_t ktyp, uint16_t kflag, const std::vector<TDPoint>& pts) {
         TElemObj el(&r, Full(33));
         TDimElemHdr h;
@@ -311,7 +302,7 @@ TEST_F(WorkGdsNearTest, PointLabelsAndDimensions) {
         h.Hmul = h.Wmul = 50;
         el.SetDimHdr(h);
         for (size_t k = 0; k < pts.size(); ++k)
-            EXPECT_TRUE(el.AddDimVert(vert(pts[k].X, pts[k].Y, uint16_t(k + 1)), true));
+            EXPECT_TRUE(el.AddDimVert(test::DimVert(pts[k].X, pts[k].Y, uint16_t(k + 1)), true));
         h = el.DimHdr();
         h.kflag = kflag;
         h.TeOkraj = 100;
