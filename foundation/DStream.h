@@ -151,6 +151,8 @@ public:
     // Values of 0 or less keep the step.
     void SetMemoryDelta(int32_t value);
     int Handle() const { return fhandle.Fd(); }
+    // What a seek from the beginning does on the memory and mapped kinds, without the call.
+    void SetMemPosition(int64_t position) { FPosition = position; }
 
 protected:
     TMStream(const TSetFNameRec& r, int32_t memoryDelta);

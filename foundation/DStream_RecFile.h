@@ -75,15 +75,18 @@ public:
     // False when Num is outside 1 .. NumRec. The record of a memory or mapped file is copied here, without
     // a call: the cursors read the address table record by record.
     bool ReadRecNum(void* Buf, int32_t Num) {
-        if (Num < 1 || Num > FHdr.FNumRec)
-            return false;
-        const int64_t ofs = RecOffset(Num);
-        // The data size of a memory or mapped stream is its block's.
-        if (!FS || (FS->Typ() != styMemory && FS->Typ() != styMapped) || ofs + FHdr.FRecLen > FS->BufSize())
-            return ReadRecNumByStream(Buf, Num);
-        std::memcpy(Buf, FS->Memory() + ofs, static_cast<size_t>(FHdr.FRecLen));
-        FS->Seek(ofs + FHdr.FRecLen, TSeekOrigin::soBeginning);
-        FCurrRec = Num;
+        const uint8_t* rec = InBlock(Num);
+        if (!rec)
+            return Num >= 1 && Num <= FHdr.FNumRec && ReadRecNumByStream(Buf, Num);
+        std::memcpy(Buf, rec, static_cast<size_t>(FHdr.FRecLen));
+        return true;
+    }
+    // ReadRecNum into a record of the file's record length: the copy has a fixed size.
+    template <class T> bool ReadRecNum(T& Rec, int32_t Num) {
+        const uint8_t* rec = sizeof(T) == size_t(FHdr.FRecLen) ? InBlock(Num) : nullptr;
+        if (!rec)
+            return ReadRecNum(static_cast<void*>(&Rec), Num);
+        std::memcpy(&Rec, rec, sizeof(T));
         return true;
     }
     // Writes record Num (raising the count to Num when it lies beyond); Num <= 0 raises ERangeError.
@@ -150,6 +153,18 @@ private:
     void CountExistingRecords();
     void WriteEofMark();
     int64_t RecOffset(int32_t Num) const { return FDataStart + int64_t{Num - 1} * FHdr.FRecLen; }
+    // Record Num of a memory or mapped file (whose data size is its block's), the stream standing after
+    // it as after a read; null for a record outside 1 .. NumRec and for the other kinds.
+    const uint8_t* InBlock(int32_t Num) {
+        if (Num < 1 || Num > FHdr.FNumRec)
+            return nullptr;
+        const int64_t ofs = RecOffset(Num);
+        if (!FS || (FS->Typ() != styMemory && FS->Typ() != styMapped) || ofs + FHdr.FRecLen > FS->BufSize())
+            return nullptr;
+        FS->SetMemPosition(ofs + FHdr.FRecLen);
+        FCurrRec = Num;
+        return FS->Memory() + ofs;
+    }
     bool ReadRecNumByStream(void* Buf, int32_t Num);
     // Record Num in place for the memory and mapped kinds, else read into Buf.
     const uint8_t* RecPtr(int32_t Num, uint8_t* Buf);

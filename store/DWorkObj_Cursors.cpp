@@ -64,6 +64,23 @@ template <class F> bool StepOn(TElemObj& el, int32_t last, const std::vector<int
     return false;
 }
 
+// The cheap entry test of a cursor's filter, before any file access. Type codes and levels are below 128.
+bool EntryPasses(const TRepStatRec& c, const TObjIndex& e) {
+    const TDefTopoRec& f = c.TPR;
+    const bool deleted = e.eid.Typ & TypDeleted;
+    if (!(f.StatF & sfNoRect) && !CellsOverlap(e.eLimO, c.SLimO1))
+        return false;
+    if (f.StatF & sfFeat)
+        return !EmptySet(f.EBits) && !deleted && e.eid.IDF != 0 && HasBit(*f.EBits, e.eid.IDF);
+    if (f.StatF & sfProj)
+        return !deleted;
+    if ((e.eStat & eStatEdit) || deleted)
+        return false;
+    if (!f.ltyp[TypeCode(e.eid.Typ)] || !f.lkat[e.eid.Lvl & 0x7F])
+        return false;
+    return !(f.StatF & sfWithFeat) || e.eid.IDF != 0;
+}
+
 } // namespace
 
 TLvl_Set Levels1To127() {
@@ -143,22 +160,6 @@ void TAbstractRepos::StartObjektyP(const TDRect& lim, bool noRect, TRepStatRec& 
 
 // Steps.
 
-bool TAbstractRepos::EntryPasses(const TRepStatRec& c, const TObjIndex& e) const {
-    const TDefTopoRec& f = c.TPR;
-    const bool deleted = e.eid.Typ & TypDeleted;
-    if (!(f.StatF & sfNoRect) && !CellsOverlap(e.eLimO, c.SLimO1))
-        return false;
-    if (f.StatF & sfFeat)
-        return !EmptySet(f.EBits) && !deleted && e.eid.IDF != 0 && HasBit(*f.EBits, e.eid.IDF);
-    if (f.StatF & sfProj)
-        return !deleted;
-    if ((e.eStat & eStatEdit) || deleted)
-        return false;
-    if (!f.ltyp.test(TypeCode(e.eid.Typ)) || !f.lkat.test(e.eid.Lvl & 0x7F))
-        return false;
-    return !(f.StatF & sfWithFeat) || e.eid.IDF != 0;
-}
-
 const std::vector<int32_t>* TAbstractRepos::AreaEntries(const TRepStatRec& c) {
     if (!AdrF || (c.TPR.StatF & sfNoRect))
         return nullptr;
@@ -170,18 +171,25 @@ const std::vector<int32_t>* TAbstractRepos::AreaEntries(const TRepStatRec& c) {
     return CellIdx->Entries(*AdrF, c.SLimO1, drawing);
 }
 
-bool TAbstractRepos::NextElIdx(bool all, TRepStatRec& c) {
+bool TAbstractRepos::StepEntry(bool all, TRepStatRec& c) {
     TElemObj& el = *c.ActObj;
     PostKeep(el);
-    return StepOn(el, AdrF ? AdrF->NumRec() : 0, all ? nullptr : AreaEntries(c), [&](int32_t n) {
+    const bool everyCell = all || (c.TPR.StatF & sfNoRect);
+    return StepOn(el, AdrF ? AdrF->NumRec() : 0, everyCell ? nullptr : AreaEntries(c), [&](int32_t n) {
         TObjIndex e;
-        if (!AdrF->ReadRecNum(&e, n) || (!all && !EntryPasses(c, e)))
+        if (!AdrF->ReadRecNum(e, n) || (!all && !EntryPasses(c, e)))
             return false;
         el.ElIdx = e;
         SetaIDF(e.eid.IDF);
-        el.ElFeat = FAFeat;
         return true;
     });
+}
+
+bool TAbstractRepos::NextElIdx(bool all, TRepStatRec& c) {
+    if (!StepEntry(all, c))
+        return false;
+    c.ActObj->ElFeat = FAFeat;
+    return true;
 }
 
 bool TAbstractRepos::NextElHdr(bool all, TRepStatRec& c) {
@@ -197,14 +205,23 @@ bool TAbstractRepos::InLimits(const TRepStatRec& c, const TElemObj& el) const {
 
 bool TAbstractRepos::NextObjekt(TRepStatRec& c) {
     TElemObj& el = *c.ActObj;
-    while (NextElHdr(false, c)) {
-        if (!InLimits(c, el) || !LoadElemFeat(el, 2))
+    // The catalogue's feature replaces the active one that an entry step gives the element: the active
+    // one is copied only when the walk ends on an entry whose feature it did not load.
+    bool unloaded = false;
+    while (StepEntry(false, c)) {
+        unloaded = true;
+        if (!ReadElemHdr(el) || !InLimits(c, el))
+            continue;
+        unloaded = false;
+        if (!LoadElemFeat(el, 2))
             continue;
         if ((c.TPR.StatF & sfProj) &&
             (el.ElFeat.Typ != Fea_Line || !c.TPR.EProj || !c.TPR.EProj->JeLine(el.ElIdx.eid.iProj)))
             continue;
         return true;
     }
+    if (unloaded)
+        el.ElFeat = FAFeat;
     return false;
 }
 

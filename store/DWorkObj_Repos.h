@@ -950,7 +950,8 @@ private:
                         bool GP);
     void LoadCatalogue();
     bool LoadCatalogueFromHint(std::vector<uint8_t>& body, std::string& triedHint);
-    bool EntryPasses(const TRepStatRec& c, const TObjIndex& e) const;
+    // NextElIdx without giving the element the active feature.
+    bool StepEntry(bool all, TRepStatRec& c);
     // The entries a walk by the cursor's area needs to try, ascending; null for the whole table.
     const std::vector<int32_t>* AreaEntries(const TRepStatRec& c);
     bool InLimits(const TRepStatRec& c, const TElemObj& el) const;

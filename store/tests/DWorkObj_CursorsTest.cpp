@@ -167,6 +167,14 @@ TEST_F(CursorTest, PassesByFilter) {
     EXPECT_EQ(r.aIDF(), 1) << "the entry's feature is the active one";
     EXPECT_EQ(el.eh().DLen, 104) << "the body is read";
 
+    // The far text's cell meets a box beside it, its limits do not: the walk ends on an entry it took
+    // but did not load, which leaves the element that entry's active feature.
+    constexpr int32_t BesideFar[4] = {899990, 899990, 899995, 899995};
+    r.StartObjekty(Box(r, BesideFar), false, r.i_St);
+    EXPECT_EQ(Pass(r, r.i_St, next), TNums{});
+    EXPECT_EQ(r.aIDF(), 3);
+    EXPECT_EQ(el.ElFeat.Name.Str(), "Popis");
+
     r.StartObjektyF(None, true, r.i_St, 0, &two);
     ASSERT_TRUE(r.NextObjektRO(r.i_St));
     EXPECT_EQ(r.i_St.ActObj->ElFeat.Name.Str(), "????") << "the active feature of no feature";
