@@ -251,14 +251,7 @@ void TElemObj::SetTypEl(uint8_t code) {
     ElStat |= esAll;
 }
 
-void TElemObj::GetFElTyp() {
-    FElTyp = {eh().Typ, 2};
-    const uint8_t c = TypeCode(eh().Typ);
-    if (c != 116 && c != 122) {
-        FTypCent = cen_None;
-        FCentrVerze = 0;
-        return;
-    }
+void TElemObj::GetCentrKind(uint8_t c) {
     if (eh().EFlag & 0x0004)
         FTypCent = cen_Dikat;
     else if (FTypCent == cen_None)

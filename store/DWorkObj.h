@@ -104,8 +104,17 @@ public:
     void Clear();
     void SetTypEl(uint8_t code);
     uint8_t TypEl() const { return eh().Typ; }
-    // Kind fields rebuilt from the head.
-    void GetFElTyp();
+    // Kind fields rebuilt from the head. Inline: a walk asks it twice for every element.
+    void GetFElTyp() {
+        FElTyp = {eh().Typ, 2};
+        const uint8_t c = TypeCode(eh().Typ);
+        if (c == 116 || c == 122) {
+            GetCentrKind(c);
+            return;
+        }
+        FTypCent = cen_None;
+        FCentrVerze = 0;
+    }
     void ClearMiMaKK();
 
     // Record buffer capacity: n rounded up to 1024 (0 frees); SetDataMemL only grows. Without
@@ -705,6 +714,9 @@ public:
     int32_t PAtrVfk = -1;
     int32_t FR_Kruh = UndefCoordL;
     uint32_t FAsocID = 0;
+
+    // The centroid label's kind and version, for GetFElTyp.
+    void GetCentrKind(uint8_t code);
 
     TTypElem FElTyp;
     TCentType FTypCent = cen_None;

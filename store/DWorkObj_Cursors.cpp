@@ -28,8 +28,11 @@ bool HasBit(const TEBits& bits, int32_t i) {
 }
 
 
-// The post of a cursor's buffer keeps the cursor's position.
+// The post of a cursor's buffer keeps the cursor's position. Without a change mark there is nothing
+// to post: a walk does not pay for the call.
 void PostKeep(TElemObj& el) {
+    if (!(el.ElStat & esAll))
+        return;
     const int32_t pos = el.ElInd;
     el.Post();
     el.ElInd = pos;
