@@ -49,4 +49,15 @@ private:
     double FStart = -1;
 };
 
+// Frees what an iteration made and hands the memory back to the system outside the timing, so that the
+// next iteration starts as a program's first one does: otherwise the allocator gives the smaller sizes
+// their predecessor's pages again, while blocks above its mapping threshold (32 MB) always come fresh
+// and pay for every first touch, and growth from size to size looks worse than it is.
+template <class T> void FreeUntimed(benchmark::State& state, T& made) {
+    state.PauseTiming();
+    made.reset();
+    ::malloc_trim(0);
+    state.ResumeTiming();
+}
+
 } // namespace tarvo::bench

@@ -153,6 +153,7 @@ void BM_OpenPointList(benchmark::State& state, const char* ext) {
         auto l = Otevri(a.Name, OpenRW);
         if (l->Count() != a.Points || !l->HledInd())
             state.SkipWithError("the list did not open whole");
+        bench::FreeUntimed(state, l);
     }
     state.SetItemsProcessed(state.iterations() * a.Points);
     peak.Report(state);
@@ -164,9 +165,10 @@ BENCHMARK_CAPTURE(BM_OpenPointList, XY15, ".XY15")->Apply(Sizes);
 void BM_OpenPointListFloor(benchmark::State& state) {
     const TAreaList& a = AreaList(".XYZ2", state.range(0));
     for (auto _ : state) {
-        const TFloor f(TTestDir::Read(a.Name), int32_t(sizeof(TLSezRec_2)));
-        if (int64_t(f.Numbers.size()) != a.Points)
+        auto f = std::make_unique<const TFloor>(TTestDir::Read(a.Name), int32_t(sizeof(TLSezRec_2)));
+        if (int64_t(f->Numbers.size()) != a.Points)
             state.SkipWithError("the floor missed records");
+        bench::FreeUntimed(state, f);
     }
     state.SetItemsProcessed(state.iterations() * a.Points);
 }

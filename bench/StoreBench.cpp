@@ -9,8 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -58,19 +56,13 @@ void BM_ReadByLengthFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadByLengthFloor)->Apply(Sizes);
 
-// Every opening starts from memory handed back to the system, as the first opening in a program does:
-// otherwise the allocator hands the smaller sizes' address tables the previous opening's pages again,
-// while tables above its mapping threshold (32 MB) always come fresh.
 void BM_OpenDrawing(benchmark::State& state) {
     const bench::TCellDrawing& d = AreaDrawing(state.range(0));
     const bench::TPeakMemory peak;
     for (auto _ : state) {
         auto r = TLyxRepos::Create(d.Name, omExcl);
         benchmark::DoNotOptimize(r->Count());
-        state.PauseTiming();
-        r.reset();
-        ::malloc_trim(0);
-        state.ResumeTiming();
+        bench::FreeUntimed(state, r);
     }
     peak.Report(state);
     state.counters["file_MB"] = double(std::filesystem::file_size(d.Name)) / (1 << 20);
