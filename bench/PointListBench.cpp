@@ -4,6 +4,7 @@
 // and a uniform grid of the positions.
 #include "bench/BenchPeak.h"
 #include "display/DGData_S.h"
+#include "foundation/DSysUtil_Files.h"
 #include "pointlists/SezXYZ0_Seznamy.h"
 #include "pointlists/tests/SezTestKit.h"
 
@@ -73,6 +74,9 @@ struct TAreaList {
 
 // One list per kind and size for all benchmarks of the run.
 const TAreaList& AreaList(const char* ext, int64_t points) {
+    // The program's state is made before the lists, so that it outlives them: their temporary folders
+    // are forgotten through it when the run ends.
+    [[maybe_unused]] static const TFilesContext& files = FilesCtx();
     static std::map<std::pair<std::string, int64_t>, std::unique_ptr<TAreaList>> made;
     auto& l = made[{ext, points}];
     if (!l)
