@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tarvo {
@@ -81,8 +82,11 @@ public:
         std::memcpy(Buf, rec, static_cast<size_t>(FHdr.FRecLen));
         return true;
     }
-    // ReadRecNum into a record of the file's record length: the copy has a fixed size.
-    template <class T> bool ReadRecNum(T& Rec, int32_t Num) {
+    // ReadRecNum into a record of the file's record length: the copy has a fixed size. A pointer given
+    // by name goes to the untyped read, as a pointer given any other way does.
+    template <class T>
+        requires(!std::is_pointer_v<T>)
+    bool ReadRecNum(T& Rec, int32_t Num) {
         const uint8_t* rec = sizeof(T) == size_t(FHdr.FRecLen) ? InBlock(Num) : nullptr;
         if (!rec)
             return ReadRecNum(static_cast<void*>(&Rec), Num);

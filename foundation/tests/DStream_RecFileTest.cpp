@@ -123,6 +123,20 @@ TEST_F(DStream_RecFile, WriteBeyondTheCountRaisesItAndRecordNumbersBelowOneAreRe
         EXPECT_FALSE(f.ReadRecNum(&first, 6));
         EXPECT_EQ(f.SeekRec(3), 3);
         EXPECT_EQ(f.FStream().Position(), 16);
+
+        // The typed read: the same record, the same position after it, the same refusals; a pointer
+        // given by name is read through, not into.
+        TRec8 fifth, viaPointer;
+        ASSERT_TRUE(f.ReadRecNum(fifth, 5));
+        EXPECT_EQ(fifth.Key, 5) << int(typ);
+        EXPECT_EQ(f.CurrRec(), 5);
+        EXPECT_EQ(f.FStream().Position(), 40);
+        EXPECT_FALSE(f.ReadRecNum(fifth, 0));
+        EXPECT_FALSE(f.ReadRecNum(fifth, 6));
+        TRec8* p = &viaPointer;
+        ASSERT_TRUE(f.ReadRecNum(p, 5));
+        EXPECT_EQ(p, &viaPointer);
+        EXPECT_EQ(viaPointer.Key, 5);
     }
 }
 
