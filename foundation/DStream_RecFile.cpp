@@ -182,10 +182,10 @@ bool TFile_Rec::InMemory() const {
 }
 
 const uint8_t* TFile_Rec::RecPtr(int32_t Num, uint8_t* Buf) {
-    if (InMemory() && RecOffset(Num + 1) <= FS->Size())
-        return FS->Memory() + RecOffset(Num);
-    FS->Seek(RecOffset(Num), TSeekOrigin::soBeginning);
-    FS->ReadBuffer(Buf, FHdr.FRecLen);
+    if (const uint8_t* rec = InMemoryAt(RecOffset(Num)))
+        return rec;
+    S().Seek(RecOffset(Num), TSeekOrigin::soBeginning);
+    S().ReadBuffer(Buf, FHdr.FRecLen);
     return Buf;
 }
 

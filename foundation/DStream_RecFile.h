@@ -157,17 +157,25 @@ private:
     void CountExistingRecords();
     void WriteEofMark();
     int64_t RecOffset(int32_t Num) const { return FDataStart + int64_t{Num - 1} * FHdr.FRecLen; }
-    // Record Num of a memory or mapped file (whose data size is its block's), the stream standing after
-    // it as after a read; null for a record outside 1 .. NumRec and for the other kinds.
+    // The record at byte ofs in the block of a memory or mapped file (whose data size is its block's);
+    // null for the other kinds and past the data.
+    const uint8_t* InMemoryAt(int64_t ofs) const {
+        if (!FS || (FS->Typ() != styMemory && FS->Typ() != styMapped) || ofs + FHdr.FRecLen > FS->BufSize())
+            return nullptr;
+        return FS->Memory() + ofs;
+    }
+    // Record Num in the block, the stream standing after it as after a read; null for a record outside
+    // 1 .. NumRec and where InMemoryAt has none.
     const uint8_t* InBlock(int32_t Num) {
         if (Num < 1 || Num > FHdr.FNumRec)
             return nullptr;
         const int64_t ofs = RecOffset(Num);
-        if (!FS || (FS->Typ() != styMemory && FS->Typ() != styMapped) || ofs + FHdr.FRecLen > FS->BufSize())
+        const uint8_t* rec = InMemoryAt(ofs);
+        if (!rec)
             return nullptr;
         FS->SetMemPosition(ofs + FHdr.FRecLen);
         FCurrRec = Num;
-        return FS->Memory() + ofs;
+        return rec;
     }
     bool ReadRecNumByStream(void* Buf, int32_t Num);
     // Record Num in place for the memory and mapped kinds, else read into Buf.

@@ -1,7 +1,7 @@
 #include "shell/MpChild_Rules.h"
 
 #include "foundation/DMath.h"           // NiceStep
-#include "foundation/DSysUtil_Numbers.h" // ValFloatComma
+#include "foundation/DSysUtil_Numbers.h" // ValFloatComma, NormAngle
 #include "foundation/DSysUtil_Text.h"    // ReplaceCharW, TrimA
 #include "platform/Format.h"
 
@@ -93,13 +93,10 @@ std::string LengthClipText(double length, char32_t decimal) {
 }
 
 std::string DirectionClipText(double direction, bool directionX, char32_t decimal) {
-    constexpr double turn = 2 * std::numbers::pi;
-    double d = std::fmod(direction, turn);
-    if (d < 0)
-        d += turn;
+    double d = NormAngle(direction);
     if (directionX)
-        d = turn - d;
-    double g = d * 200 / std::numbers::pi;
+        d = 2 * std::numbers::pi - d;
+    double g = d * GradsPerRadian;
     if (std::abs(g - 400) < 0.00005)
         g = 0;
     return ReplaceCharW(platform::Format("%0.4f", {g}), '.', decimal);

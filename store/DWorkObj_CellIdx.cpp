@@ -85,7 +85,7 @@ void TCellIndex::Build(TFile_Rec& adr) {
     FChanged = 0;
     TObjIndex e;
     for (int32_t n = 1; n <= FCount; ++n)
-        if (adr.ReadRecNum(&e, n))
+        if (adr.ReadRecNum(e, n))
             Place(n, e);
     adr.StartChangeLog(FCount / 8 + MinEntries);
     FBuilt = true;
@@ -100,7 +100,7 @@ bool TCellIndex::CatchUp(TFile_Rec& adr) {
         return false;
     TObjIndex e;
     for (const int32_t n : FLog) {
-        if (!adr.ReadRecNum(&e, n) || (e.eid.Typ & TypDeleted))
+        if (!adr.ReadRecNum(e, n) || (e.eid.Typ & TypDeleted))
             continue; // where it stood before stays in the index, which the cursor's own test rejects
         Place(n, e);
         for (TAnswer& a : FAnswers)

@@ -163,9 +163,7 @@ void TAbstractRepos::StartObjektyP(const TDRect& lim, bool noRect, TRepStatRec& 
 
 // Steps.
 
-const std::vector<int32_t>* TAbstractRepos::AreaEntries(const TRepStatRec& c) {
-    if (!AdrF || (c.TPR.StatF & sfNoRect))
-        return nullptr;
+const std::vector<int32_t>* TAbstractRepos::CellEntries(const TRepStatRec& c) {
     if (!CellIdx)
         CellIdx = std::make_unique<TCellIndex>();
     const TDRect& d = Limits();
@@ -177,8 +175,7 @@ const std::vector<int32_t>* TAbstractRepos::AreaEntries(const TRepStatRec& c) {
 bool TAbstractRepos::StepEntry(bool all, TRepStatRec& c) {
     TElemObj& el = *c.ActObj;
     PostKeep(el);
-    const bool everyCell = all || (c.TPR.StatF & sfNoRect);
-    return StepOn(el, AdrF ? AdrF->NumRec() : 0, everyCell ? nullptr : AreaEntries(c), [&](int32_t n) {
+    return StepOn(el, AdrF ? AdrF->NumRec() : 0, all ? nullptr : AreaEntries(c), [&](int32_t n) {
         TObjIndex e;
         if (!AdrF->ReadRecNum(e, n) || (!all && !EntryPasses(c, e)))
             return false;

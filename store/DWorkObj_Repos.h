@@ -952,8 +952,13 @@ private:
     bool LoadCatalogueFromHint(std::vector<uint8_t>& body, std::string& triedHint);
     // NextElIdx without giving the element the active feature.
     bool StepEntry(bool all, TRepStatRec& c);
-    // The entries a walk by the cursor's area needs to try, ascending; null for the whole table.
-    const std::vector<int32_t>* AreaEntries(const TRepStatRec& c);
+    // The entries a walk by the cursor's area needs to try, ascending; null for the whole table. Inline:
+    // a walk asks at every step, mostly without an area.
+    const std::vector<int32_t>* AreaEntries(const TRepStatRec& c) {
+        return !AdrF || (c.TPR.StatF & sfNoRect) ? nullptr : CellEntries(c);
+    }
+    // The cell index's answer for the cursor's area.
+    const std::vector<int32_t>* CellEntries(const TRepStatRec& c);
     bool InLimits(const TRepStatRec& c, const TElemObj& el) const;
     void MarkHdr() { FStat |= rsHdr; }
     std::string DbAliasKey(std::string_view alias) const;

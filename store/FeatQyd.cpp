@@ -147,10 +147,6 @@ std::unique_ptr<TMemRec> TFeatureQYD::FMCreateCopy() {
     return TMemRec::CreateCopy(*FM);
 }
 
-std::span<const TFeatureRec> TFeatureQYD::Features() const {
-    return {reinterpret_cast<const TFeatureRec*>(FM->Memory()), size_t(FM->Count())};
-}
-
 void TFeatureQYD::TakeWRec() {
     WRec = FM->Eof() || FM->Bof() ? nullptr : static_cast<TFeatureRec*>(FM->WRecPtr);
 }

@@ -193,7 +193,7 @@ public:
         const int32_t pos = PosOfIDF(AIDF);
         if (pos < 0)
             return false;
-        f = reinterpret_cast<const TFeatureRec*>(FM->Memory())[pos];
+        f = Features()[size_t(pos)];
         return true;
     }
 
@@ -294,7 +294,9 @@ public:
     uint16_t Verze() const { return Hdr.verze; }
     TMemRec& FM_() { return *FM; }
     // The feature records in table order.
-    std::span<const TFeatureRec> Features() const;
+    std::span<const TFeatureRec> Features() const {
+        return {reinterpret_cast<const TFeatureRec*>(FM->Memory()), size_t(FM->Count())};
+    }
     // Lines of the feature may be edited in VFK edit mode.
     bool IsEdLineVFKBit(uint16_t idf) const;
 

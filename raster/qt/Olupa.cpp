@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -109,7 +110,10 @@ void TFLupa::FitPunkt(const TEventRec& e) {
     const TDPoint at = e.evP;
     if (!CentreOn(at) && fromView)
         v.Invalidate();
+    const QPointer<TFLupa> alive(this);
     MessageBus().processPendingMessages();
+    if (!alive) // the messages switched the magnifier off
+        return;
     if (FGDV && FHost.CommandRunning && FHost.CommandRunning())
         FControl->SetPointerPos(Rounded(TransformDP(FGDV->WorldToCan, at)));
 }

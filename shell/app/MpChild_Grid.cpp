@@ -204,8 +204,10 @@ void TMpChildF_::PointerToTarget() {
         lupa->hide();
     FControl->SetPointerPos({c.X - 1, c.Y - 1});
     FControl->repaint();
+    const QPointer<TMpChildF_> self(this);
     MessageBus().processPendingMessages();
-    FControl->SetPointerPos(c);
+    if (self) // the messages may have closed the window
+        FControl->SetPointerPos(c);
 }
 
 // The clipboard items

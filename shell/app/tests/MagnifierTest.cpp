@@ -166,6 +166,23 @@ TEST_F(MagnifierTest, ClosingItWhileItsViewIsActiveMakesTheParentActive) {
     EXPECT_EQ(Broker().GDVA(), w.GDV());
 }
 
+TEST_F(MagnifierTest, ClosedByAMessageWhileItCentresItLeavesQuietly) {
+    Shown();
+    NewWindow();
+    TFLupa& l = On();
+    constexpr uint16_t CloseIt = 0x7F31;
+    const platform::TReceiverId closer = MessageBus().Register([&](platform::TMessage& m) {
+        if (m.Msg == CloseIt)
+            MainPom().SetLupa(false);
+    });
+    MessageBus().Post(closer, CloseIt, 0);
+    TEventRec e;
+    e.evP = Centre(*l.GDV()); // already in the middle: nothing to pan or paint
+    l.FitPunkt(e);            // pumps the messages, which free it
+    EXPECT_EQ(TFLupa::Instance(), nullptr);
+    MessageBus().Unregister(closer);
+}
+
 TEST_F(MagnifierTest, WheelLeavesShiftToTheWindowAndPansWithCtrl) {
     Shown();
     NewWindow();

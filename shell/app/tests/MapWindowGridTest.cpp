@@ -328,5 +328,19 @@ TEST_F(MapWindowGridTest, PointerGoesToTheTargetOrTheViewsCentre) {
     EXPECT_NEAR(outside.Y, (lim.Y1 + lim.Y2) / 2, 2 * v.PixelQ);
 }
 
+TEST_F(MapWindowGridTest, PointerToTargetOfAWindowFreedMeanwhileStops) {
+    TMpChildF& w = Window();
+    constexpr uint16_t FreeIt = 0x7F32;
+    const platform::TReceiverId freer = MessageBus().Register([&](platform::TMessage& m) {
+        if (m.Msg == FreeIt)
+            delete &w;
+    });
+    MessageBus().Post(freer, FreeIt, 0);
+    Disp().PointerTarget = {1020, 1980};
+    MessageBus().Send(w.Receiver(), GDM_MOUSETOPOINT); // its pump frees the window
+    EXPECT_EQ(Broker().RedrawBlocked(), 0);
+    MessageBus().Unregister(freer);
+}
+
 } // namespace
 } // namespace tarvo::test
