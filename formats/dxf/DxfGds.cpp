@@ -422,8 +422,8 @@ void TGdsDxf::DrawElement(TDxfElemObj& El, uint16_t Mode) {
         std::vector<float> bulge;
         for (size_t i = 0; i < h.n && DxfLwHeadLen + (i + 1) * sizeof(TAcadLWVert) <= size_t(El.Eh.Len); ++i) {
             const auto v = BodyAt<TAcadLWVert>(El, DxfLwHeadLen + i * sizeof(TAcadLWVert));
-            p.push_back(El.ElToWorld(v.B2));
-            bulge.push_back(v.vyduti);
+            p.push_back(El.ElToWorld(v.B2.XY()));
+            bulge.push_back(float{v.vyduti});
         }
         DrawPolyline(El, p, bulge, h.Flags & 1);
         break;
@@ -447,7 +447,7 @@ void TGdsDxf::DrawElement(TDxfElemObj& El, uint16_t Mode) {
             for (size_t i = 0; i < h.n && DxfPolyHeadLen + (i + 1) * sizeof(TAcadVert) <= size_t(El.Eh.Len); ++i) {
                 const auto v = BodyAt<TAcadVert>(El, DxfPolyHeadLen + i * sizeof(TAcadVert));
                 p.push_back(pt(v.B));
-                bulge.push_back(v.vyduti);
+                bulge.push_back(float{v.vyduti});
             }
             DrawPolyline(El, p, bulge, h.Flags & 1);
         }
@@ -819,7 +819,8 @@ void TGdsDxf::Offer(TDxfElemObj& El, THledRec& X, TBlizObj& Bl, TBlizkeGds& Find
         const auto h = BodyAt<TDxfLwPolyHdr>(El, 0);
         std::vector<TDPoint> p;
         for (size_t i = 0; i < h.n && DxfLwHeadLen + (i + 1) * sizeof(TAcadLWVert) <= size_t(El.Eh.Len); ++i)
-            p.push_back(El.ElToWorld(BodyAt<TAcadLWVert>(El, DxfLwHeadLen + i * sizeof(TAcadLWVert)).B2));
+            p.push_back(
+                El.ElToWorld(BodyAt<TAcadLWVert>(El, DxfLwHeadLen + i * sizeof(TAcadLWVert)).B2.XY()));
         if (!p.empty()) {
             TSegmentWalk w = walk(h.n, p[0]);
             w.OfferLine(p, h.Flags & 1);

@@ -359,7 +359,7 @@ void TDxfObj::ReadLwPolyline() {
         if (!building)
             return;
         PushVertex(PolyB, v);
-        DRectIncludePt(v.B2, box);
+        DRectIncludePt(v.B2.XY(), box);
     };
     while (ReadPairOn() && kod_num != 0) {
         if (CommonGroup(true, paper))

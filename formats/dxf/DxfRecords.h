@@ -62,7 +62,14 @@ constexpr int32_t DxfKeyCount = 42;
 
 #pragma pack(push, 1)
 
-// A point of a body: X, Y, Z.
+// A point of a body: X, Y (and Z). Body records are packed: their members are read by value, never
+// bound to a reference.
+struct TDPRec2D {
+    double X = 0;
+    double Y = 0;
+    TDPoint XY() const { return {X, Y}; }
+};
+
 struct TDPRec3D {
     double X = 0;
     double Y = 0;
@@ -120,7 +127,7 @@ struct TDxfLwPolyHdr {
 };
 
 struct TAcadLWVert {
-    TDPoint B2;
+    TDPRec2D B2;
     float tl1 = 0; // start width
     float tl2 = 0; // end width
     float vyduti = 0; // bulge
@@ -244,7 +251,7 @@ struct TAcadBlockDsc {
 
 #pragma pack(pop)
 
-static_assert(sizeof(TDPRec3D) == 24 && sizeof(TAcadDispHdr) == 5);
+static_assert(sizeof(TDPRec2D) == 16 && sizeof(TDPRec3D) == 24 && sizeof(TAcadDispHdr) == 5);
 static_assert(sizeof(TAcadElemHdr) == 47 && offsetof(TAcadElemHdr, dh) == 2 &&
               offsetof(TAcadElemHdr, dh) + offsetof(TAcadDispHdr, LtScale) == 5 &&
               offsetof(TAcadElemHdr, Len) == 7 && offsetof(TAcadElemHdr, DAdr) == 11 &&

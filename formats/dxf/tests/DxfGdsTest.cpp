@@ -656,6 +656,38 @@ TEST_F(DxfGdsRules, GuardsOfBlocksAndMeshes) {
     EXPECT_EQ(Polylines().size(), 2u) << "a 3 x 3 mesh of 6 records: 2 cells";
 }
 
+// The bulges of both polyline kinds, in the drawing and in an inserted block. The vertex records
+// keep their bulge at an offset that is no multiple of 4, read out of the packed body.
+TEST_F(DxfGdsRules, BulgedSegmentsDrawAsArcsAlsoInsideBlocks) {
+    const std::vector<std::pair<int, std::string>> polylines{
+        {0, "LWPOLYLINE"}, {90, "2"},       {10, "0"}, {20, "0"},     {42, "1"},    {10, "2"},
+        {20, "0"},         {0, "POLYLINE"}, {66, "1"}, {0, "VERTEX"}, {10, "0"},    {20, "4"},
+        {42, "1"},         {0, "VERTEX"},   {10, "2"}, {20, "4"},     {0, "SEQEND"}};
+    auto blocks = std::vector<std::pair<int, std::string>>{{0, "BLOCK"}, {2, "B"}};
+    blocks.insert(blocks.end(), polylines.begin(), polylines.end());
+    blocks.push_back({0, "ENDBLK"});
+    auto entities = polylines;
+    entities.insert(entities.end(), {{0, "INSERT"}, {2, "B"}, {10, "10"}});
+    Open(File(blocks, entities));
+    Draw({-5, -5});
+    const auto lines = Polylines();
+    ASSERT_EQ(lines.size(), 4u);
+    auto reach = [&](const TPoint& q) {
+        double best = 1e9;
+        for (const auto& l : lines)
+            for (size_t i = 1; i < l.size(); ++i) {
+                const double ax = l[i - 1].X, ay = l[i - 1].Y, bx = l[i].X - ax, by = l[i].Y - ay;
+                const double t = std::clamp(
+                    ((q.X - ax) * bx + (q.Y - ay) * by) / std::max(bx * bx + by * by, 1.0), 0.0, 1.0);
+                best = std::min(best, std::hypot(ax + t * bx - q.X, ay + t * by - q.Y));
+            }
+        return best;
+    };
+    // Each half circle from (0, y) to (2, y) passes (1, y - 1).
+    for (const TPoint q : {TPoint{60, 40}, TPoint{60, 80}, TPoint{160, 40}, TPoint{160, 80}})
+        EXPECT_LE(reach(q), 1.5) << q.X << " " << q.Y;
+}
+
 TEST_F(DxfGdsRules, PolyfaceEdgesFromInvisibleCorners) {
     std::vector<std::pair<int, std::string>> p{{0, "POLYLINE"}, {70, "64"}, {71, "4"}, {72, "1"}};
     const char* xy[4][2] = {{"1", "1"}, {"5", "1"}, {"5", "5"}, {"1", "5"}};
