@@ -6,8 +6,6 @@
 #include "platform/Format.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace tarvo {
@@ -52,11 +50,9 @@ int32_t ReadLvlFile(const std::string& fname, TKatCol& t, int32_t maxColor) {
     const std::string f = platform::FindFileNoCase(fname);
     if (f.empty())
         return 0;
-    std::ifstream in(f, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof())
-        return 0;
-    if (bytes.empty())
+    std::string bytes;
+    int err = 0;
+    if (platform::ReadFileInto(f, bytes, err) != platform::TReadFail::None || bytes.empty())
         return 0;
     t.fill(0);
     int32_t n = 0;

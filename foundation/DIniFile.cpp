@@ -5,11 +5,11 @@
 #include "foundation/DSysUtil_Text.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Exception.h"
+#include "platform/Files.h"
 #include "platform/Utf8.h"
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 
 namespace tarvo {
 
@@ -122,10 +122,10 @@ int64_t StrToInt(std::string_view text) {
 
 // The settings file's text as UTF-8: after a byte-order mark as it is, else from the ANSI code page.
 std::string FileText(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    int err = 0;
+    if (platform::ReadFileInto(fileName, bytes, err) != platform::TReadFail::None)
         return {};
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     if (bytes.starts_with(bom))
         return bytes.substr(bom.size());

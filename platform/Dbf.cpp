@@ -25,24 +25,20 @@ namespace {
     throw EDbfError("Table " + fileName + " is damaged: " + what);
 }
 
-std::string ReadWholeFile(const std::string& fileName, size_t limit) {
-    TFileHandle fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid())
-        throw EDbfError("Cannot open file " + fileName + ". " + OsErrorText(errno));
-    struct stat st {};
-    if (::fstat(fd.Fd(), &st) != 0 || !S_ISREG(st.st_mode))
+std::string ReadTableFile(const std::string& fileName, size_t limit) {
+    std::string bytes;
+    int err = 0;
+    switch (ReadFileInto(fileName, bytes, err, limit)) {
+    case TReadFail::None:
+        return bytes;
+    case TReadFail::Open:
+        throw EDbfError("Cannot open file " + fileName + ". " + OsErrorText(err));
+    case TReadFail::NotAFile:
         throw EDbfError("Cannot open file " + fileName);
-    std::string bytes(std::min(static_cast<size_t>(st.st_size), limit), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd.Fd(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw EDbfError("Read error in file " + fileName);
-        done += static_cast<size_t>(n);
+    case TReadFail::Read:
+        break;
     }
-    return bytes;
+    throw EDbfError("Read error in file " + fileName);
 }
 
 uint64_t FileSizeOf(const std::string& fileName) {
@@ -172,7 +168,7 @@ void SetDbfHeaderToday(TDbfHeader& header) {
 }
 
 TDbfStructure ReadDbfStructure(const std::string& fileName) {
-    const std::string head = ReadWholeFile(fileName, 65536 + sizeof(TDbfHeader));
+    const std::string head = ReadTableFile(fileName, 65536 + sizeof(TDbfHeader));
     return ParseStructure(head, FileSizeOf(fileName), fileName);
 }
 
@@ -223,7 +219,7 @@ void DeleteDbfCompanions(const std::string& tableFile, std::string_view ext) {
 }
 
 std::string ReadFileBytes(const std::string& fileName) {
-    return ReadWholeFile(fileName, SIZE_MAX);
+    return ReadTableFile(fileName, SIZE_MAX);
 }
 
 std::string DbtHeaderBytes(const std::string& tableFile, uint32_t nextFreeBlock) {

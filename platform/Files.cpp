@@ -376,6 +376,63 @@ int ReplaceFile(const std::string& source, const std::string& target) {
     return 0;
 }
 
+TReadFail ReadFileInto(const std::string& fileName, std::string& bytes, int& err, size_t limit) {
+    bytes.clear();
+    err = 0;
+    TFileHandle fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        err = errno;
+        return TReadFail::Open;
+    }
+    struct stat st {};
+    if (::fstat(fd.Fd(), &st) != 0) {
+        err = errno;
+        return TReadFail::Open;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        err = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+        return TReadFail::NotAFile;
+    }
+    // Read to the end rather than to the size seen: some files (those of /proc) tell no size.
+    bytes.resize(std::min(std::max<size_t>(static_cast<size_t>(st.st_size), 4096), limit));
+    size_t done = 0;
+    while (done < limit) {
+        if (done == bytes.size())
+            bytes.resize(std::min(bytes.size() * 2, limit));
+        const ssize_t n = ::read(fd.Fd(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            err = errno;
+            bytes.clear();
+            return TReadFail::Read;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    return TReadFail::None;
+}
+
+std::string ReadWholeFile(const std::string& fileName) {
+    std::string bytes;
+    int err = 0;
+    switch (ReadFileInto(fileName, bytes, err)) {
+    case TReadFail::None:
+        return bytes;
+    case TReadFail::Open:
+        throw EFOpenError(Format("Soubor nelze otevřít %s", {fileName}));
+    case TReadFail::NotAFile:
+        throw EFOpenError(Format(err == EISDIR ? "Soubor nelze otevřít %s: je to složka"
+                                               : "Soubor nelze otevřít %s: není to soubor",
+                                 {fileName}));
+    case TReadFail::Read:
+        break;
+    }
+    throw EReadError(Format("Soubor nelze přečíst %s", {fileName}));
+}
+
 std::vector<std::string> FindFilesNoCase(const std::string& fileName) {
     std::vector<std::string> found;
     const std::string folder = ExtractFilePath(fileName);

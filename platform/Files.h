@@ -113,6 +113,16 @@ using TWriteNamedContent = std::function<void(const std::string& uniqueName)>;
 TFileHandle WriteFileAtomicByName(const std::string& fileName, const TWriteNamedContent& content,
                                   TFileRights rights = TFileRights::Usual);
 
+// How a whole-file read failed: the file could not be opened, is a folder or another thing that is not a
+// file, or a read failed.
+enum class TReadFail : uint8_t { None, Open, NotAFile, Read };
+// Reads a regular file from its start to its end (at most Limit bytes) into Bytes; Err is the system's
+// error number of a failure.
+TReadFail ReadFileInto(const std::string& fileName, std::string& bytes, int& err, size_t limit = SIZE_MAX);
+// The whole file. Raises EFOpenError "Soubor nelze otevřít %s" (with ": je to složka" for a folder, ": není
+// to soubor" for any other thing) or EReadError "Soubor nelze přečíst %s".
+std::string ReadWholeFile(const std::string& fileName);
+
 // Makes Backup a second name of FileName's present content, replacing an old backup in one step; where
 // the file system has no links, a copy written atomically. Raises EFCreateError "Cannot create file
 // "%s". %s" (of Backup) when neither can be made; an old backup then stays.

@@ -59,24 +59,12 @@ TMemIniFile::TMemIniFile(std::string fileName) : FFileName(std::move(fileName)) 
 void TMemIniFile::Load() {
     if (FFileName.empty())
         return;
-    TFileHandle fd(::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid()) {
-        if (errno == ENOENT)
+    std::string bytes;
+    int err = 0;
+    if (const TReadFail fail = ReadFileInto(FFileName, bytes, err); fail != TReadFail::None) {
+        if (fail == TReadFail::Open && err == ENOENT)
             return;
         throw Exception("Cannot open file " + FFileName);
-    }
-    std::string bytes;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd.Fd(), buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw Exception("Cannot open file " + FFileName);
-        }
-        if (n == 0)
-            break;
-        bytes.append(buf, static_cast<size_t>(n));
     }
     if (bytes.starts_with(Bom)) {
         FUtf8 = true;

@@ -1,5 +1,8 @@
 #include "cadastre/vfk/DVfkType.h"
 
+#include "platform/Exception.h"
+#include "platform/Format.h"
+
 #include <cmath>
 
 namespace tarvo {
@@ -71,6 +74,10 @@ double VfkEncodeDate(int32_t year, int32_t month, int32_t day) {
 }
 
 TVfkDateParts VfkDecodeDateTime(double dt) {
+    // Checked before any conversion: a day number of a file may be anything a double holds.
+    static const double first = VfkEncodeDate(1, 1, 1), last = VfkEncodeDate(9999, 12, 31);
+    if (!(dt > first - 1 && dt < last + 1))
+        throw platform::EConvertError(platform::Format("Den %g je mimo roky 1 až 9999", {dt}));
     // Negative day numbers count whole days backwards and the time forwards from that day.
     double whole = std::floor(dt);
     double frac = dt - whole;

@@ -128,7 +128,8 @@ double VfkEncodeDate(int32_t year, int32_t month, int32_t day);
 struct TVfkDateParts {
     int32_t Year = 0, Month = 0, Day = 0, Hour = 0, Min = 0, Sec = 0;
 };
-// Rounded to the nearest second.
+// Rounded to the nearest second. Raises platform::EConvertError for a day number outside the years 1 to
+// 9999 (NaN and the infinities among them).
 TVfkDateParts VfkDecodeDateTime(double dt);
 // True for a real day of the Gregorian calendar, years 1 to 9999.
 bool VfkValidDate(int32_t year, int32_t month, int32_t day);

@@ -11,7 +11,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <unordered_set>
 
 namespace tarvo {
@@ -99,10 +98,7 @@ std::string TVFKObj::NaplnStructVfk(const std::string& folder) {
 }
 
 TVfkStruct ReadVfkStruct(const std::string& FileName) {
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in)
-        throw platform::Exception(platform::Format("Cannot open file \"%s\".", {FileName}));
-    const std::string file((std::istreambuf_iterator<char>(in)), {});
+    const std::string file = platform::ReadWholeFile(FileName);
     const auto bad = [&] { return platform::Exception("Poškozený soubor struktury VFK " + FileName); };
     if (file.size() < static_cast<size_t>(HeadLen))
         throw bad();

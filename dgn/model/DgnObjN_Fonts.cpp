@@ -2,12 +2,10 @@
 
 #include "foundation/DSysUtil_Files.h" // FindInstallFile
 #include "foundation/SIGLIB_CodePage.h"
-#include "platform/Path.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace tarvo {
 
@@ -20,11 +18,10 @@ TDgnFonty::TDgnFonty(const std::string& RegFile) {
 }
 
 void TDgnFonty::Load(const std::string& RegFile) {
-    if (RegFile.empty() || !platform::FileExists(RegFile))
-        return;
-    std::ifstream in(RegFile, std::ios::binary);
-    const std::vector<char> b((std::istreambuf_iterator<char>(in)), {});
-    if (b.size() < sizeof freg)
+    std::string b;
+    int err = 0;
+    if (RegFile.empty() || platform::ReadFileInto(RegFile, b, err) != platform::TReadFail::None ||
+        b.size() < sizeof freg)
         return;
     std::memcpy(&freg, b.data(), sizeof freg);
     // The header lists 20 font numbers; records beyond what the file holds whole are not read.

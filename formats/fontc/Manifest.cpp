@@ -1,17 +1,15 @@
 #include "formats/fontc/Manifest.h"
 
 #include "platform/Exception.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace tarvo::fontc {
 
 void ReadSourceLines(const std::string& fileName, const TSourceLineProc& Each) {
-    std::ifstream in(fileName);
-    if (!in)
-        throw platform::Exception(platform::Format("Soubor nelze otevřít %s", {fileName}));
+    std::istringstream in(platform::ReadWholeFile(fileName));
     int n = 0;
     for (std::string line; std::getline(in, line);) {
         ++n;
@@ -46,7 +44,9 @@ std::vector<TManifestFont> ReadManifest(const std::string& fileName) {
             f.Number = std::stoi(first, &used);
             ok = used == first.size() && f.Number >= 0 && f.Number <= 255 &&
                  bool(words >> f.TxID >> typ >> cp >> vel >> f.Source) && !(words >> rest) && typ >= 0 &&
-                 typ <= 0xFFFF && cp >= 0 && cp <= 0xFFFF && vel > 0 && vel <= 0x7FFF && f.TxID.size() < 64;
+                 typ <= 0xFFFF && cp >= 0 && cp <= 0xFFFF && vel > 0 && vel <= 0x7FFF && f.TxID.size() < 64 &&
+                 // A NUL would cut the source's path short (to the folder itself).
+                 f.TxID.find('\0') == std::string::npos && f.Source.find('\0') == std::string::npos;
         } catch (const std::exception&) {
             ok = false;
         }

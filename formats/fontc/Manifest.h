@@ -22,7 +22,8 @@ struct TManifestFont {
 };
 
 // "number text-id Typ CodePg FontVel source" a line; blank lines and lines starting with '#' are
-// skipped. Raises platform::EConvertError "<file>:<line>: ..." for a line it cannot read.
+// skipped. Raises platform::EConvertError "<file>:<line>: ..." for a line it cannot read (a NUL byte in a
+// word included).
 std::vector<TManifestFont> ReadManifest(const std::string& fileName);
 
 // A library font with the number, text id, Typ, code page and size of the manifest line.
@@ -30,7 +31,7 @@ TDrsFont ManifestDrsFont(const TManifestFont& m);
 
 // The source files of the compiler are read a line at a time: each line that is neither blank nor a
 // comment ('#' first) goes to Each with its first word, the stream of the rest and its number.
-// Raises platform::Exception "Soubor nelze otevřít" for a file that cannot be opened.
+// Raises platform::ReadWholeFile's errors for a file that cannot be read.
 using TSourceLineProc = std::function<void(const std::string& first, std::istringstream& rest, int line)>;
 void ReadSourceLines(const std::string& fileName, const TSourceLineProc& Each);
 

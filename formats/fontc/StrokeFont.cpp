@@ -1,11 +1,10 @@
 #include "formats/fontc/StrokeFont.h"
 
 #include "platform/Exception.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace tarvo::fontc {
@@ -36,10 +35,7 @@ int32_t TStrokeGlyph::MinY() const { return Extreme(*this, [](const TGlyphPt& p)
 int32_t TStrokeGlyph::MaxY() const { return Extreme(*this, [](const TGlyphPt& p) { return p.y; }, true); }
 
 std::vector<TStrokeGlyph> ReadHersheyFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw platform::Exception(platform::Format("Soubor nelze otevřít %s", {fileName}));
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string text = platform::ReadWholeFile(fileName);
     const auto fail = [&](size_t record) {
         return platform::EConvertError(
             platform::Format("%s: chybný záznam %d", {fileName, static_cast<int>(record + 1)}));

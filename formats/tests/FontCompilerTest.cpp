@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
 namespace tarvo {
 namespace {
 
@@ -54,11 +58,37 @@ TEST(FontCompiler, ManifestLines) {
     EXPECT_EQ(m[1].Typ, 17);
     EXPECT_EQ(m[1].FontVel, 1850);
     EXPECT_EQ(m[1].Line, 4);
-    for (const char* bad : {"256 X 1 1250 300 a.jhf", "1 X 1 1250 300", "1 X 1 1250 300 a.jhf extra",
-                            "x X 1 1250 300 a.jhf", "1 X 1 1250 0 a.jhf"}) {
-        const std::string f = dir.Write("bad", std::string("0 A 1 1250 300 a.jhf\n") + bad + "\n");
+    using namespace std::string_literals;
+    for (const std::string& bad :
+         {"256 X 1 1250 300 a.jhf"s, "1 X 1 1250 300"s, "1 X 1 1250 300 a.jhf extra"s,
+          "x X 1 1250 300 a.jhf"s, "1 X 1 1250 0 a.jhf"s, "1 X 1 1250 300\0.jhf"s,
+          "1 X\0 1 1250 300 a.jhf"s}) {
+        const std::string f = dir.Write("bad", "0 A 1 1250 300 a.jhf\n" + bad + "\n");
         EXPECT_EQ(ErrorOf([&] { ReadManifest(f); }), f + ":2: chybný řádek manifestu") << bad;
     }
+}
+
+// A source that is a folder is refused with the program's message, as a missing one is; the compiler then
+// ends with 1 and writes no library.
+TEST(FontCompiler, SourcesThatAreNoFilesAreRefused) {
+    TTestDir dir;
+    const std::string fonts = dir.Dir("fonts");
+    dir.Dir("fonts/x.jhf");
+    EXPECT_EQ(ErrorOf([&] { ReadHersheyFile(fonts + "/x.jhf"); }),
+              "Soubor nelze otevřít " + fonts + "/x.jhf: je to složka");
+    EXPECT_EQ(ErrorOf([&] { ReadManifest(fonts); }), "Soubor nelze otevřít " + fonts + ": je to složka");
+    EXPECT_EQ(ErrorOf([&] { ReadAccents(dir.Path + "/none.txt"); }),
+              "Soubor nelze otevřít " + dir.Path + "/none.txt");
+
+    const std::string out = dir.Path + "/gdsfont.drs", err = dir.Path + "/err";
+    const std::string command = std::string(TARVO_GDSFONTC) + " " + dir.Write("m", "1 A 1 1250 300 x.jhf\n") +
+                                " " + dir.Write("a.txt", "") + " " + fonts + " " + dir.Path + " " + out +
+                                " 2>" + err;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(TTestDir::Read(err), "gdsfontc: Soubor nelze otevřít " + fonts + "/x.jhf: je to složka\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST(FontCompiler, AccentsAndComposition) {

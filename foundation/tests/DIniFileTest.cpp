@@ -90,6 +90,7 @@ TEST_F(TIniPlusTest, ReadSectionText) {
     std::vector<std::string> list{"old"};
     TIniPlus(dir.Path + "/missing.ini").ReadSectionText("Table", list);
     EXPECT_TRUE(list.empty());
+    EXPECT_THROW(TIniPlus{dir.Path}, platform::Exception) << "a folder is no settings file";
 }
 
 TEST_F(TIniPlusTest, ColoursFontsAndMemosRoundTrip) {

@@ -120,6 +120,48 @@ TEST(Files, OpenErrorsCarryTheNameAndReason) {
     EXPECT_THROW(OpenFileByMode(dir.File("no/such/folder"), fmCreate), EFCreateError);
 }
 
+// Whole files are read to their end, also where the system tells no size; what is no file and a failing
+// read are told apart from a missing file.
+TEST(Files, WholeFileReads) {
+    TTempDir dir;
+    WriteText(dir.File("a.txt"), "abc");
+    struct Case {
+        std::string name;
+        size_t limit;
+        TReadFail fail;
+        int err;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {dir.File("a.txt"), SIZE_MAX, TReadFail::None, 0, "abc"},
+        {dir.File("a.txt"), 2, TReadFail::None, 0, "ab"},
+        {dir.File("none"), SIZE_MAX, TReadFail::Open, ENOENT, ""},
+        {dir.Path, SIZE_MAX, TReadFail::NotAFile, EISDIR, ""},
+        {"/dev/null", SIZE_MAX, TReadFail::NotAFile, ENODEV, ""},
+        {"/proc/self/mem", SIZE_MAX, TReadFail::Read, EIO, ""}, // its first page is never mapped
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "old";
+        int err = -1;
+        EXPECT_EQ(ReadFileInto(c.name, bytes, err, c.limit), c.fail) << c.name;
+        EXPECT_EQ(err, c.err) << c.name;
+        EXPECT_EQ(bytes, c.bytes) << c.name;
+    }
+    EXPECT_THAT(ReadWholeFile("/proc/self/status"), ::testing::HasSubstr("Name:"));
+    const auto message = [](const std::string& name) {
+        try {
+            ReadWholeFile(name);
+        } catch (const EStreamError& e) {
+            return e.Message();
+        }
+        return std::string();
+    };
+    EXPECT_EQ(message(dir.File("none")), "Soubor nelze otevřít " + dir.File("none"));
+    EXPECT_EQ(message(dir.Path), "Soubor nelze otevřít " + dir.Path + ": je to složka");
+    EXPECT_EQ(message("/dev/null"), "Soubor nelze otevřít /dev/null: není to soubor");
+    EXPECT_EQ(message("/proc/self/mem"), "Soubor nelze přečíst /proc/self/mem");
+}
+
 TEST(Files, UniqueFilesAreNewAndPrivate) {
     TTempDir dir;
     std::string a, b;

@@ -460,6 +460,12 @@ TEST_F(VfkSmall, Dates) {
     EXPECT_EQ(p.Hour, 10);
     EXPECT_EQ(p.Min, 20);
     EXPECT_EQ(p.Sec, 30);
+    // Day numbers of a structure file are refused outside the years 1 to 9999, before any conversion.
+    const double first = VfkEncodeDate(1, 1, 1), last = VfkEncodeDate(9999, 12, 31);
+    EXPECT_EQ(VfkDecodeDateTime(first - 0.5).Year, 1) << "the time counts forwards from the day";
+    EXPECT_EQ(VfkDecodeDateTime(last + 0.25).Year, 9999);
+    for (const double bad : {std::nan(""), 1e300, -1e300, HUGE_VAL, -HUGE_VAL, 9.2e18, first - 1, last + 1})
+        EXPECT_THROW(VfkDecodeDateTime(bad), platform::EConvertError) << bad;
 }
 
 TEST_F(VfkSmall, ImportKinds) {
@@ -644,6 +650,12 @@ TEST_F(VfkSmall, OlderStructureHeader) {
 
     put(20, 99999);
     EXPECT_THROW(ReadVfkStruct(dir.Write("VfkStruct5.bin", file)), platform::Exception);
+    try {
+        ReadVfkStruct(dir.Dir("VfkStruct6.bin"));
+        ADD_FAILURE() << "a folder read as a structure file";
+    } catch (const platform::Exception& e) {
+        EXPECT_EQ(e.Message(), "Soubor nelze otevřít " + dir.Path + "/VfkStruct6.bin: je to složka");
+    }
 }
 
 TEST_F(VfkSmall, Merge) {

@@ -50,6 +50,8 @@ TEST(DgnFonty, Widths) {
     TDgnFonty none(t.Dir + "/missing.reg");
     EXPECT_EQ(none.TxWidth(1, "ABCDE", 2, k), 10);
     EXPECT_EQ(k, 1);
+    for (const std::string& unread : {t.Dir, std::string("/proc/self/mem")})
+        EXPECT_EQ(TDgnFonty(unread).TxWidth(1, "ABCDE", 2, k), 10) << unread;
     // More fonts claimed than the file holds: the whole records only.
     TDgnFonty cut(t.Write("cut.reg", FontReg(30, {f, f})));
     EXPECT_EQ(cut.freg.nf, 2);
