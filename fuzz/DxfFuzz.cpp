@@ -1,12 +1,21 @@
-// The DXF reader: a whole file read into its element store, then every element walked.
+// DXF files: the reader alone (a whole file read into its element store, then every element walked),
+// and the DXF layer opened and drawn whole into a headless view, blocks and their insertions included.
+// Both take inputs up to a cap: the reader's work grows with the file and small files reach every
+// entity and section, so that each run covers many inputs.
+#include "fuzz/FuzzMap.h"
 #include "fuzz/FuzzTarget.h"
 
+#include "formats/dxf/DxfGds.h"
 #include "formats/dxf/DxfObj.h"
 
 namespace tarvo::fuzz {
 namespace {
 
+constexpr size_t MaxDxfInput = 32 * 1024;
+
 void ReadDxf(const uint8_t* data, size_t size) {
+    if (size > MaxDxfInput)
+        return;
     TDxfObj dxf(WriteFuzzFile("fuzz.dxf", data, size));
     dxf.DxfAnal(false, true);
     dxf.StartObjekty({}, true);
@@ -15,12 +24,28 @@ void ReadDxf(const uint8_t* data, size_t size) {
         dxf.GetFeatId(f);
 }
 
+void DrawDxf(const uint8_t* data, size_t size) {
+    if (size > MaxDxfInput)
+        return;
+    const std::string name = WriteFuzzFile("fuzz.dxf", data, size);
+    TFuzzMap map;
+    map.Draw(map.Adopt(TGdsDxf::CreateObj(&map.Broker(), 64, name)));
+}
+
+// A line and a text; a block of a circle, an arc and a 3D face inserted twice, one insertion in a row
+// of columns.
 std::vector<std::string> DxfSeeds() {
-    return {"0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nHRANICE\n10\n0.0\n20\n0.0\n11\n10.0\n21\n5.0\n"
-            "0\nTEXT\n8\nPOPIS\n10\n1\n20\n2\n40\n2.5\n1\nKůň\n0\nENDSEC\n0\nEOF\n"};
+    return {
+        SmallDxf(),
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nZNACKA\n10\n0\n20\n0\n0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n"
+        "0\nARC\n8\n0\n10\n0\n20\n0\n40\n2\n50\n0\n51\n90\n0\n3DFACE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n"
+        "12\n1\n22\n1\n13\n0\n23\n1\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\nBODY\n2\n"
+        "ZNACKA\n10\n5\n20\n5\n41\n2\n42\n2\n50\n30\n0\nINSERT\n8\nBODY\n2\nZNACKA\n10\n20\n20\n20\n70\n3\n"
+        "44\n4\n0\nENDSEC\n0\nEOF\n"};
 }
 
 TARVO_FUZZ_TARGET("Dxf", ReadDxf, DxfSeeds);
+TARVO_FUZZ_TARGET("DxfDraw", DrawDxf, DxfSeeds);
 
 } // namespace
 } // namespace tarvo::fuzz

@@ -3,12 +3,12 @@
 #include "foundation/DContexts.h"
 #include "foundation/DSysUtil_Files.h"
 #include "platform/Exception.h"
+#include "platform/Files.h"
 #include "platform/Secrets.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdlib.h> // mkdtemp
 
 namespace tarvo::fuzz {
@@ -52,6 +52,35 @@ std::string Bytes(const std::vector<uint8_t>& b) {
 
 namespace {
 
+constexpr std::string_view PartSeparator = "\n----\n";
+
+} // namespace
+
+std::vector<std::string> FuzzParts(const uint8_t* data, size_t size, size_t count) {
+    const std::string_view in(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (parts.size() + 1 < count) {
+        const size_t cut = in.find(PartSeparator, at);
+        if (cut == std::string_view::npos)
+            break;
+        parts.emplace_back(in.substr(at, cut - at));
+        at = cut + PartSeparator.size();
+    }
+    parts.emplace_back(in.substr(at));
+    parts.resize(count);
+    return parts;
+}
+
+std::string JoinFuzzParts(const std::vector<std::string>& parts) {
+    std::string in;
+    for (size_t i = 0; i < parts.size(); ++i)
+        in += (i ? std::string(PartSeparator) : std::string()) + parts[i];
+    return in;
+}
+
+namespace {
+
 // Removed when the process ends normally.
 struct TFuzzFolder {
     std::string Path;
@@ -75,8 +104,14 @@ const std::string& FuzzFolder() {
 }
 
 std::string ReadFuzzFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    int err = 0;
+    platform::ReadFileInto(path, bytes, err);
+    return bytes;
+}
+
+std::string OutsideFile(const std::string& rel) {
+    return ReadFuzzFile(std::string(TARVO_TESTDATA) + "/" + rel);
 }
 
 std::string WriteFuzzFile(const std::string& name, const uint8_t* data, size_t size) {

@@ -32,13 +32,21 @@ void RunFuzzInput(const TFuzzTarget& target, const uint8_t* data, size_t size);
 // The bytes of a seed built in code.
 std::string Bytes(const std::vector<uint8_t>& b);
 
+// An input that stands for several files: its parts, cut at each line "----" (the separator's line ends
+// belong to it); at most Count parts, the last one taking the rest. Missing parts are empty.
+std::vector<std::string> FuzzParts(const uint8_t* data, size_t size, size_t count);
+// The input of the parts, for seeds.
+std::string JoinFuzzParts(const std::vector<std::string>& parts);
+
 // A folder of this process, made on first use; WriteFuzzFile makes it the program's temporary and
 // secrets folder too.
 const std::string& FuzzFolder();
 // Writes an input as a file of the given name in that folder and returns its path.
 std::string WriteFuzzFile(const std::string& name, const uint8_t* data, size_t size);
-// The bytes of a file.
+// The bytes of a file ("" when it cannot be read).
 std::string ReadFuzzFile(const std::string& path);
+// The bytes of an outside test file by its path in the test data folder, "" when it is not there.
+std::string OutsideFile(const std::string& rel);
 
 } // namespace tarvo::fuzz
 

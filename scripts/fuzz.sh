@@ -19,18 +19,20 @@ if ! command -v clang++ >/dev/null || ! compgen -G '/usr/lib/llvm-*/lib/clang/*/
 fi
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DTARVO_FUZZ=ON -DTARVO_TESTS=OFF >/dev/null
-cmake --build build/fuzz --target tarvo_fuzz -j "${TARVO_FUZZ_JOBS:-4}"
+cmake --build build/fuzz --target tarvo_fuzz gdsfont -j "${TARVO_FUZZ_JOBS:-4}"
 program=build/fuzz/fuzz/tarvo_fuzz
 testdata=$(realpath -m "${TARVO_TESTDATA:-../shared/testdata}")
 
-# The outside files that seed a target (at most 1 MB each).
+# The outside files that seed a target (at most 1 MB each); the targets of several files take theirs
+# in their seeds built in code. The font library starts from the program's own, as the build writes it.
 outside_seeds() {
     local pattern
     case $1 in
-    Dgn*) pattern='*.dgn' ;;
+    DgnDraw | DgnEncodings | DgnCells) pattern='*.dgn' ;;
     Dbf) pattern='*.dbf' ;;
     Dxf*) pattern='*.[dD][xX][fF]' ;;
     Picture) pattern='*.tif' ;;
+    FontLibrary) find build/fuzz -name gdsfont.drs; return 0 ;;
     *) return 0 ;;
     esac
     [ -d "$testdata" ] && find "$testdata" -type f -iname "$pattern" -size -1024k
