@@ -1,5 +1,5 @@
 // Records of other subsystems' tables that the comparator object orders: the feature conversion rows
-// of DGN and DXF drawings, the DGN database-linkage entries and the insertion records of line fitting.
+// of DGN, Fyt and DXF drawings, the DGN database-linkage entries and the insertion records of line fitting.
 #pragma once
 
 #include "foundation/DSysUtil_Types.h" // TShortString
@@ -71,6 +71,21 @@ struct TDxfTxFeatureRec {
     TShortString<29> Layer;
 };
 
+// A row of a Fyt or OBR feature table: what the readers of those drawings deliver for one object.
+struct TFytFeatureRec {
+    uint16_t IDF = 0;
+    uint16_t LyxIDF = 0;
+    uint8_t Typ = 0; // TFeaTyp
+    uint8_t LVL = 0;
+    uint8_t SIL = 0;
+    uint8_t STY = 0;
+    uint16_t MFlaD = 0;
+    TShortString<19> Name;
+    uint8_t font = 0;
+    TShortString<6> Znb; // symbol name
+    TShortString<39> Hint;
+};
+
 // An entry of a DGN drawing's database-linkage index.
 struct TDgnDbLnk0 {
     uint16_t DbID = 0;  // the linkage's user id
@@ -100,6 +115,9 @@ static_assert(sizeof(TDxfFeatureRec) == 102 && offsetof(TDxfFeatureRec, font) ==
               offsetof(TDxfFeatureRec, Hint) == 62);
 static_assert(sizeof(TDxfTxFeatureRec) == 162 && offsetof(TDxfTxFeatureRec, Hint) == 62 &&
               offsetof(TDxfTxFeatureRec, TxSTY) == 102 && offsetof(TDxfTxFeatureRec, Layer) == 132);
+static_assert(sizeof(TFytFeatureRec) == 78 && offsetof(TFytFeatureRec, Name) == 10 &&
+              offsetof(TFytFeatureRec, font) == 30 && offsetof(TFytFeatureRec, Znb) == 31 &&
+              offsetof(TFytFeatureRec, Hint) == 38);
 static_assert(offsetof(TDgnDbLnk0, EID) == 4 && offsetof(TDgnDbLnk0, Olnk) == 14);
 static_assert(sizeof(TPoradiVlozeni) == 24 && offsetof(TPoradiVlozeni, dSt) == 4);
 

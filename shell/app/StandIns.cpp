@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj_Hooks.h"
+#include "store/FeatObj.h"
 #include "workdrawing/DWorkGds_Ports.h"
 
 namespace tarvo {
@@ -77,6 +78,7 @@ const std::vector<TStandInName>& TStandIns::Names() {
         {"areas, topology and checks", "WorkGdsPorts.Import.DuplicityKn"},
         {"drawing tools", "ReposPorts.CentrInfoWindow"},
         {"drawing tools", "ReposPorts.CentrToolWindow"},
+        {"foreign drawing formats", "FeatureFytPorts.Open"},
     };
     return names;
 }
@@ -129,6 +131,9 @@ void TStandIns::Bind() {
     w.Import.NewCadastralDb = [] { return std::unique_ptr<TCadastralDb>(); };
     w.Import.SetKATUZE = [](int32_t, bool&, int32_t&) { return false; };
     w.Import.DuplicityKn = [](TGdsPoly&, bool, int32_t) {};
+
+    // No reader of Fyt and OBR drawings: their tables and imports refuse with the import's message.
+    FeatureFytPorts().Open = [](const std::string&, bool) { return std::unique_ptr<TFeatureFytSource>(); };
 }
 
 void TStandIns::Unbind() {
@@ -137,6 +142,7 @@ void TStandIns::Unbind() {
     if (F->CentrTool)
         MessageBus().Unregister(F->CentrTool);
     F->CentrInfo = F->CentrTool = 0;
+    ResetFeatureFytPorts();
 }
 
 } // namespace tarvo
