@@ -457,8 +457,9 @@ void TFeatureDxf::LoadFromFeaTxt(const std::string& jm) {
     DFM->Post();
     CelDxf.reset();
     if (!LibName.empty()) {
+        // The blocks with their elements, the entities passed over.
         auto lib = std::make_unique<TDxfObj>(LibName);
-        lib->DxfAnal(true, false);
+        lib->DxfAnal(false, false);
         CelDxf = std::move(lib);
     }
     ResolvePenStyles();

@@ -15,6 +15,7 @@
 #include "platform/Sound.h"
 #include "platform/Utf8.h"
 #include "store/DWorkLyx_Repos.h"
+#include "store/FeatObj.h" // OpenFeatureFytSource
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
 
@@ -105,6 +106,9 @@ void TGdsPoly::OpenImport(int32_t kind, const std::string& fileName, const std::
         hint += format;
         status = format + status;
         lokalita = format;
+        // Without a reader of the drawing nothing can be imported: asked before a drawing is made.
+        if (kind == 12)
+            OpenFeatureFytSource(fileName, format == "OBR");
     }
     if (kind == 3)
         lokalita = platform::ChangeFileExt(platform::ExtractFileName(fileName), "").substr(0, 6);

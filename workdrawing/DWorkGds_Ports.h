@@ -18,6 +18,7 @@
 namespace tarvo {
 
 class TAbstractRepos;
+class TFeatureObj0;
 class TFeatureQYD;
 class TFocusControl;
 class TGDBroker;
@@ -139,6 +140,8 @@ public:
     // The rounding the mapping asks for (0 none) and the project drawing it names (empty none).
     virtual int32_t Rounding() const { return 0; }
     virtual std::string ProjName() const { return {}; }
+    // The conversion table the loader looks symbologies up in; none without one.
+    virtual TFeatureObj0* Table() { return nullptr; }
 };
 
 // The cadastral data module over a VFK database.

@@ -46,6 +46,7 @@
 #include "shell/app/StandIns.h"
 #include "store/DWorkObj_Hooks.h"
 #include "workdrawing/DWorkGds.h" // BindWorkGdsHooks
+#include "workdrawing/DWorkGds_FeatMap.h" // LoadFeatureMapping
 #include "workdrawing/DWorkGds_Ports.h"
 
 #include <QApplication>
@@ -301,6 +302,7 @@ void TProgramBindings::Bind() {
     BindWorkGdsHooks();
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();
+    WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
     ShellWindows().Register(WinFenceEx, CreateFenceWindow);
     RegisterOpenRows(OpenTable());
 

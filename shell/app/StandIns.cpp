@@ -74,7 +74,6 @@ const std::vector<TStandInName>& TStandIns::Names() {
         {"database layers and registers", "WorkGdsPorts.LinkTables"},
         {"database layers and registers", "WorkGdsPorts.Import.SetKATUZE"},
         {"data import", "WorkGdsPorts.Import.NewLoader"},
-        {"data import", "WorkGdsPorts.Import.LoadMapping"},
         {"areas, topology and checks", "WorkGdsPorts.Import.DuplicityKn"},
         {"drawing tools", "ReposPorts.CentrInfoWindow"},
         {"drawing tools", "ReposPorts.CentrToolWindow"},
@@ -125,9 +124,6 @@ void TStandIns::Bind() {
     w.LinkTables = &F->LinkTables;
     // No import subsystem: every import kind refuses with its message and leaves no drawing.
     w.Import.NewLoader = [] { return std::unique_ptr<TWorkDataLoad>(); };
-    w.Import.LoadMapping = [](TImportMappingKind, const std::string&) {
-        return std::unique_ptr<TImportMapping>();
-    };
     w.Import.NewCadastralDb = [] { return std::unique_ptr<TCadastralDb>(); };
     w.Import.SetKATUZE = [](int32_t, bool&, int32_t&) { return false; };
     w.Import.DuplicityKn = [](TGdsPoly&, bool, int32_t) {};

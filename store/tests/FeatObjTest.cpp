@@ -2,6 +2,7 @@
 
 #include "dgn/model/DgnObjN.h"
 #include "formats/dxf/DxfObj.h"
+#include "foundation/DStream.h"
 #include "foundation/DSysUtil_Startup.h" // StartupCtx
 #include "foundation/DSysUtil_Text.h"    // PadRightA
 #include "foundation/SIGLIB_CodePage.h"
@@ -439,7 +440,8 @@ TEST_F(FeatObjTest, AGeneratedDxfTableConvertsEveryEntityOfItsFile) {
 
 TEST_F(FeatObjTest, LineTypesStandForPenStyles) {
     const std::string lib =
-        Tmp.Root.Write("app/KATASTRCEL.DXF", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+        Tmp.Root.Write("app/KATASTRCEL.DXF", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nSYM\n0\nCIRCLE\n40\n0.5\n"
+                                             "0\nENDBLK\n0\nENDSEC\n0\nEOF\n");
     const std::string lines =
         "[LTYPES]\nCOUNT=4\nSty_0=MP_3\nSty_1=dashed\nSty_2=MP_x\nSty_3=" + Utf8ToAnsi("čárkovaná") +
         "\n[LAYERS]\nCOUNT=100000\n[STYLES]\nCOUNT=99\n";
@@ -459,6 +461,8 @@ TEST_F(FeatObjTest, LineTypesStandForPenStyles) {
         Tmp.Root.Write("b.fed", "[INIT]\nCELLIBNAME=\nCELLIBSCALE=0\n" + lines + "[LAYERS]\nCOUNT=-2\n"));
     EXPECT_EQ(with.LibName, lib) << "the default library of the program's folder";
     ASSERT_NE(with.CelDxf, nullptr);
+    EXPECT_EQ(with.CelDxf->BlockCount(), 1);
+    EXPECT_GT(with.CelDxf->FBlockMem->Size(), 0) << "the library's blocks keep their elements";
     EXPECT_EQ(with.LibScale, 1000);
     pens.clear();
     for (const TLTypeJm& lt : with.LTypeJm)

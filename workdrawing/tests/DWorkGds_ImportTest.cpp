@@ -6,6 +6,8 @@
 #include "platform/Utf8.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h"
+#include "store/FeatObj.h"
+#include "workdrawing/DWorkGds_FeatMap.h"
 
 #include <limits>
 #include <map>
@@ -22,6 +24,7 @@ struct TImportLog {
     bool ShpSpi = false;
     bool Raise = false;
     bool GotDm = false;
+    std::function<void(TImportMapping*)> Inspect; // the mapping as the loader gets it
 };
 
 class TFakeMapping : public TImportMapping {
@@ -44,6 +47,8 @@ public:
     ~TFakeLoader() override { FLog.Calls.push_back("loader freed"); }
     void InitFeat(TImportMapping* m, int32_t kind) override {
         FLog.Calls.push_back("InitFeat " + std::to_string(kind) + (m ? " map" : ""));
+        if (FLog.Inspect)
+            FLog.Inspect(m);
     }
     void Load(TImportLoader which, TAbstractRepos& r, const std::string&, const std::string&) override {
         FLog.Calls.push_back("Load " + std::to_string(int(which)));
@@ -65,6 +70,17 @@ public:
 
 private:
     TImportLog& FLog;
+};
+
+// A Fyt or OBR drawing without objects.
+class TEmptyFytSource : public TFeatureFytSource {
+public:
+    explicit TEmptyFytSource(std::string file) : FFile(std::move(file)) {}
+    std::string FileName() const override { return FFile; }
+    void AnalFeature(TMemRec&, const std::function<void()>&) override {}
+
+private:
+    std::string FFile;
 };
 
 // A VFK database of small tables in memory.
@@ -109,6 +125,9 @@ protected:
         WorkGdsPorts().DgnOrigin = [this](const std::string&, double& mm, TDPoint& o) {
             mm = MmToEU;
             o = {100, 200};
+        };
+        FeatureFytPorts().Open = [](const std::string& file, bool) {
+            return std::make_unique<TEmptyFytSource>(file);
         };
         platform::SetBeepHandler([this] { ++Beeps; });
     }
@@ -266,6 +285,41 @@ TEST_F(WorkGdsImportTest, DgnImportTakesTheOriginAndWritesItsProtocol) {
     EXPECT_EQ(TTestDir::Read(Path("B_dgn.txt")), "element 1\r\nelement 2\r\n");
     EXPECT_EQ(Beeps, 1);
     EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"Nepřevedeno 3 elementů. Více viz \n" + Path("B_dgn.txt")});
+}
+
+// The program's mapping: the import's table file, linked to the new drawing's catalogue and sorted.
+TEST_F(WorkGdsImportTest, ImportsTakeTheirTableFile) {
+    WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
+    std::vector<uint16_t> links;
+    bool sorted = false;
+    Log.Inspect = [&](TImportMapping* m) {
+        auto* t = dynamic_cast<TFeatureDxf*>(m ? m->Table() : nullptr);
+        ASSERT_NE(t, nullptr);
+        sorted = SameComp(t->DFM->Comp(), t->FeatComp());
+        for (int32_t i = 0; i < t->Count(); ++i)
+            links.push_back(static_cast<const TDxfFeatureRec*>(t->GetFeat(i))->LyxIDF);
+    };
+    Dlp.JmFea = Write("map/dxf.fed", "[OBJEKTY]\n@;Jina;;2;1;7;0;0;;;;;;\n@;Hranice;;2;0;7;0;0;;;;;;\n");
+    Import("V.DXF", 14);
+    EXPECT_TRUE(sorted);
+    EXPECT_EQ(links, (std::vector<uint16_t>{1, 0})) << "Hranice (layer 0) first, linked to feature 1";
+
+    Log.Inspect = nullptr;
+    Write("map/projekt.qyd", "qyd");
+    Dlp.JmFea = Write("map/dgn.fed", "[INIT]\nROUNDING=CM\nLYXPROJEKT=projekt.qyd\n[OBJEKTY]\n"
+                                     "@;Hranice;;2;1;1;0;0;0;0;0;;\n");
+    auto g = Import("M.DGN", 8);
+    EXPECT_EQ(+g->Repos()->Hdr0.hdrM.RoundType, rt_cm) << "the table's rounding over the DGN's millimetres";
+    EXPECT_EQ(g->ProjName(), Path("map/projekt.qyd"));
+
+    const size_t before = Broker.GDS_L.size();
+    Dlp.JmFea = Path("map/zadna.fed");
+    EXPECT_NE(ErrorText([&] { Import("N.DXF", 14); }), "");
+    ResetFeatureFytPorts();
+    Dlp.JmFea = Write("map/fyt.fed", "@;Hranice;;2;1;0;0;0;;\n");
+    EXPECT_EQ(ErrorText([&] { Import("K.OBR", 12); }), "Import způsobem 12 není k dispozici");
+    EXPECT_EQ(Broker.GDS_L.size(), before) << "no drawing";
+    EXPECT_FALSE(platform::FileExists(Path("K.QYD")));
 }
 
 TEST_F(WorkGdsImportTest, VfkDatabaseDrawing) {

@@ -30,7 +30,9 @@
 #include "shell/app/TarvoStartup.h"
 #include "shell/tests/ScriptedDialogs.h"
 #include "store/DWorkObj_Hooks.h"
+#include "store/FeatObj.h"
 #include "store/tests/QydBuilder.h"
+#include "workdrawing/DWorkGds_FeatMap.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
 
@@ -168,6 +170,10 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(&MainPomPort() == &MainPom(), "MainPomPort");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
         check(WorkGdsUnboundPorts().empty(), "WorkGdsPorts");
+        using TLoadMapping = std::unique_ptr<TImportMapping> (*)(TImportMappingKind, const std::string&);
+        const auto* mapping = WorkGdsPorts().Import.LoadMapping.target<TLoadMapping>();
+        check(mapping && *mapping == &LoadFeatureMapping, "WorkGdsPorts.Import.LoadMapping");
+        check(static_cast<bool>(FeatureFytPorts().Open), "FeatureFytPorts");
         check(CmdLstPtr() != nullptr, "CmdLst");
         check(main.windowTitle() == QString::fromStdString(AppNameUpper()), "caption");
 
