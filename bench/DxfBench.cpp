@@ -1,6 +1,7 @@
 // The DXF reader on a generated R12 drawing of LINE, closed LWPOLYLINE, TEXT, CIRCLE and INSERT
 // entities (about 73 bytes an entity), beside the floor of reading the file's lines; the peak
-// resident memory of the process is reported, since the bodies live in temporary files.
+// resident memory of the process is reported, since the bodies live in temporary files. The feature
+// table generated from the drawing is measured beside the reading alone.
 #include "bench/BenchPeak.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -9,6 +10,7 @@
 #include "formats/dxf/DxfObj.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/tests/StreamTestFiles.h"
+#include "store/FeatObj.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +79,22 @@ void BM_DxfAnal(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DxfAnal)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The conversion table of the drawing: its reading, then the symbology of every entity looked up among
+// the rows (one row a layer here).
+void BM_FeatTableFromDxf(benchmark::State& state) {
+    const TDxfDrawing d(state.range(0));
+    const TPeakMemory peak;
+    for (auto _ : state) {
+        TFeatureDxf table;
+        table.LoadFromDxf(d.Name);
+        if (table.Count() != 5)
+            state.SkipWithError("rows were lost");
+    }
+    peak.Report(state);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FeatTableFromDxf)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The drawing opened as a layer and drawn whole into a 1024 x 768 headless view, then redrawn zoomed to
 // a hundredth of it.

@@ -13,6 +13,7 @@ FLOORS = [
     (r"BM_DgnOpenAndDraw", "BM_DgnReadLengths"),
     (r"BM_DxfAnal", "BM_DxfLinesFloor"),
     (r"BM_DxfOpenAndDraw", "BM_DxfLinesFloor"),
+    (r"BM_FeatTableFromDxf", "BM_DxfAnal"),
     (r"BM_WorkGdsRedraw", "BM_WorkGdsRedrawFloor"),
     (r"BM_WorkGdsRedrawZoomed", "BM_WorkGdsRedrawZoomedFloor"),
 ]
