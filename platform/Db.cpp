@@ -1,13 +1,27 @@
 #include "platform/Db.h"
 
+#include "platform/Path.h"
+
 #include <sqlite3.h>
+
+#include <memory>
+#include <unistd.h>
 
 namespace tarvo::platform {
 
 namespace {
 
-[[noreturn]] void Fail(sqlite3* db, const std::string& what) {
-    throw EDbError(what + (db ? std::string(": ") + sqlite3_errmsg(db) : std::string()));
+// The engine's failure as our error: a lock not had within the busy timeout is the file in use, a row
+// refused by a unique index is told apart; Prefix goes before the engine's text.
+[[noreturn]] void Fail(sqlite3* db, int rc, const std::string& prefix, const char* text = nullptr) {
+    const std::string message = text ? text : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+        throw EDbError(std::string(file ? file : "") + ": " + FileInUseText, EDbError::TKind::Busy);
+    }
+    const bool unique = rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY;
+    throw EDbError(prefix + message, unique ? EDbError::TKind::Unique : EDbError::TKind::Other);
 }
 
 } // namespace
@@ -70,7 +84,7 @@ bool TDbStatement::Step() {
         return false;
     const std::string text = sqlite3_errmsg(FDb);
     sqlite3_reset(FStmt);
-    throw EDbError(text);
+    Fail(FDb, rc, "", text.c_str());
 }
 
 void TDbStatement::Reset() {
@@ -123,18 +137,27 @@ TDbConnection::TDbConnection(const std::string& fileName, TOpen mode)
         throw EDbError("Databázi nelze otevřít " + fileName + ": " + text);
     }
     sqlite3_extended_result_codes(FDb, 1);
+    SetBusyTimeout(DbBusyTimeoutMs);
 }
 
 TDbConnection::~TDbConnection() {
     sqlite3_close_v2(FDb);
 }
 
+void TDbConnection::SetBusyTimeout(int ms) {
+    sqlite3_busy_timeout(FDb, ms);
+}
+
+bool TDbConnection::InTransaction() const {
+    return sqlite3_get_autocommit(FDb) == 0;
+}
+
 void TDbConnection::Exec(const std::string& sql) {
     char* err = nullptr;
-    if (sqlite3_exec(FDb, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(FDb, sql.c_str(), nullptr, nullptr, &err); rc != SQLITE_OK) {
         const std::string text = err ? err : sqlite3_errmsg(FDb);
         sqlite3_free(err);
-        throw EDbError(text);
+        Fail(FDb, sqlite3_extended_errcode(FDb), "", text.c_str());
     }
 }
 
@@ -151,8 +174,9 @@ bool TDbConnection::TryExec(const std::string& sql, std::string* error) {
 
 TDbStatement TDbConnection::Prepare(const std::string& sql) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(FDb, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
-        Fail(FDb, sql);
+    if (const int rc = sqlite3_prepare_v2(FDb, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
+        rc != SQLITE_OK)
+        Fail(FDb, rc, sql + ": ");
     return TDbStatement(FDb, stmt);
 }
 
@@ -186,6 +210,63 @@ std::vector<std::string> TDbConnection::Columns(std::string_view table) {
 
 std::string TDbConnection::ErrorText() const {
     return sqlite3_errmsg(FDb);
+}
+
+// Transaction
+
+TDbTransaction::TDbTransaction(TDbConnection& db, TLock lock) : FDb(db) {
+    FDb.Exec(lock == TLock::Exclusive   ? "BEGIN EXCLUSIVE"
+             : lock == TLock::Immediate ? "BEGIN IMMEDIATE"
+                                        : "BEGIN");
+}
+
+TDbTransaction::~TDbTransaction() {
+    // The engine may have ended it already (a failure that rolls back by itself).
+    if (FOpen && FDb.InTransaction())
+        sqlite3_exec(FDb.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TDbTransaction::Commit() {
+    FDb.Exec("COMMIT");
+    FOpen = false;
+}
+
+// The atomic database write
+
+namespace {
+
+// The files the engine keeps beside a database while it writes.
+void RemoveSideFiles(const std::string& fileName) {
+    for (const char* side : {"-journal", "-wal", "-shm"})
+        ::unlink((fileName + side).c_str());
+}
+
+} // namespace
+
+void WriteDbFileAtomic(const std::string& fileName, const TWriteNamedContent& content, TFileRights rights) {
+    const std::string target = ExpandFileName(fileName);
+    WriteFileAtomicByName(target, content, rights, [&target](const std::function<int()>& rename) {
+        std::unique_ptr<TDbConnection> older;
+        std::unique_ptr<TDbTransaction> lock;
+        if (FileExists(target)) {
+            try {
+                older = std::make_unique<TDbConnection>(target, TDbConnection::TOpen::ReadWrite);
+                // Leaving write-ahead logging checkpoints the log and removes it; reading under the
+                // exclusive lock rolls a hot journal back.
+                older->Exec("PRAGMA journal_mode=DELETE");
+                lock = std::make_unique<TDbTransaction>(*older, TDbTransaction::TLock::Exclusive);
+            } catch (const EDbError& e) {
+                if (e.Kind() == EDbError::TKind::Busy)
+                    throw;
+                lock.reset();
+                older.reset();
+            }
+        }
+        // Side files that no database settled would be applied to the new file.
+        if (!lock)
+            RemoveSideFiles(target);
+        return rename();
+    });
 }
 
 } // namespace tarvo::platform

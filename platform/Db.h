@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Exception.h"
+#include "platform/Files.h"
 
 #include <cstdint>
 #include <string>
@@ -17,8 +18,19 @@ namespace tarvo::platform {
 
 class EDbError : public Exception {
 public:
-    using Exception::Exception;
+    // Busy: another connection held the database longer than the busy timeout; Unique: a row that a
+    // unique index refuses.
+    enum class TKind : uint8_t { Other, Busy, Unique };
+    explicit EDbError(std::string message, TKind kind = TKind::Other)
+        : Exception(std::move(message)), FKind(kind) {}
+    TKind Kind() const { return FKind; }
+
+private:
+    TKind FKind;
 };
+
+// How long a connection waits for another one's lock before it reports the file in use.
+constexpr int DbBusyTimeoutMs = 5000;
 
 // The name in double quotes, inner quotes doubled.
 std::string QuoteDbName(std::string_view name);
@@ -64,7 +76,9 @@ private:
 class TDbConnection {
 public:
     enum class TOpen : uint8_t { ReadOnly, ReadWrite, Create };
-    // Raises EDbError when the file cannot be opened (Create makes a missing one).
+    // Raises EDbError when the file cannot be opened (Create makes a missing one). A lock held by
+    // another connection is waited for up to DbBusyTimeoutMs, then EDbError of kind Busy with the
+    // file-in-use text is raised.
     TDbConnection(const std::string& fileName, TOpen mode);
     ~TDbConnection();
     TDbConnection(const TDbConnection&) = delete;
@@ -83,6 +97,10 @@ public:
     std::vector<std::string> Tables();
     std::vector<std::string> Columns(std::string_view table);
 
+    void SetBusyTimeout(int ms);
+    // False outside a transaction.
+    bool InTransaction() const;
+
     bool ReadOnly() const { return FReadOnly; }
     const std::string& FileName() const { return FFileName; }
     std::string ErrorText() const;
@@ -93,5 +111,29 @@ private:
     std::string FFileName;
     bool FReadOnly = false;
 };
+
+// One transaction: Commit ends it; left without a commit (also by an exception) it is rolled back.
+class TDbTransaction {
+public:
+    enum class TLock : uint8_t { Deferred, Immediate, Exclusive };
+    explicit TDbTransaction(TDbConnection& db, TLock lock = TLock::Deferred);
+    ~TDbTransaction();
+    TDbTransaction(const TDbTransaction&) = delete;
+    TDbTransaction& operator=(const TDbTransaction&) = delete;
+
+    void Commit();
+
+private:
+    TDbConnection& FDb;
+    bool FOpen = true;
+};
+
+// Writes a whole database file atomically (WriteFileAtomicByName). The older database of the name is
+// settled first and locked exclusively until the new file has taken its name: its hot journal is rolled
+// back into it and a write-ahead log is checkpointed and removed, so that neither is ever applied to the
+// new file. The side files of an older file that is no database are removed; one in use raises the
+// file-in-use EDbError and stays as it was.
+void WriteDbFileAtomic(const std::string& fileName, const TWriteNamedContent& content,
+                       TFileRights rights = TFileRights::Usual);
 
 } // namespace tarvo::platform

@@ -167,7 +167,7 @@ struct TCopyFailure {
 // on. The unique file is gone after every failure. A named content writes by the unique file's name
 // through descriptors of its own, so the lock waits until it is done (it would deny them).
 int WriteAtomicOrErr(const std::string& target, const TWriteContent& content, const TWriteNamedContent& named,
-                     TFileRights rights, TFileHandle& result) {
+                     TFileRights rights, TFileHandle& result, const TAroundRename& aroundRename = {}) {
     const std::string folder = ExtractFilePath(target);
     struct stat old {};
     const bool keepMode = rights == TFileRights::Usual && ::stat(target.c_str(), &old) == 0;
@@ -203,8 +203,15 @@ int WriteAtomicOrErr(const std::string& target, const TWriteContent& content, co
         tmp.ApplyShareLock(TShareLock::Exclusive, true);
     if (err == 0 && ::fsync(tmp.Fd()) != 0)
         err = errno;
-    if (err == 0 && ::rename(tmpName.c_str(), target.c_str()) != 0)
-        err = errno;
+    if (err == 0) {
+        const auto rename = [&] { return ::rename(tmpName.c_str(), target.c_str()) == 0 ? 0 : errno; };
+        try {
+            err = aroundRename ? aroundRename(rename) : rename();
+        } catch (...) {
+            discard();
+            throw;
+        }
+    }
     if (err != 0) {
         discard();
         return err;
@@ -287,10 +294,10 @@ TFileHandle WriteFileAtomic(const std::string& fileName, const TWriteContent& co
 }
 
 TFileHandle WriteFileAtomicByName(const std::string& fileName, const TWriteNamedContent& content,
-                                  TFileRights rights) {
+                                  TFileRights rights, const TAroundRename& aroundRename) {
     const std::string target = ExpandFileName(fileName);
     TFileHandle result;
-    if (const int err = WriteAtomicOrErr(target, {}, content, rights, result); err != 0)
+    if (const int err = WriteAtomicOrErr(target, {}, content, rights, result, aroundRename); err != 0)
         throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(err)}));
     return result;
 }

@@ -108,10 +108,14 @@ TFileHandle WriteFileAtomic(const std::string& fileName, std::string_view bytes,
 
 // The atomic write for a writer that opens the file itself by name (a database engine): Content gets
 // the unique file's name and must have closed it when it returns; the lock is taken only then. Failures
-// and the result as with WriteFileAtomic.
+// and the result as with WriteFileAtomic. AroundRename, when given, runs the rename it is handed (which
+// returns 0 or the error number) and returns its result, holding what the older target needs held
+// meanwhile; an exception of it passes on and leaves the target as it was.
 using TWriteNamedContent = std::function<void(const std::string& uniqueName)>;
+using TAroundRename = std::function<int(const std::function<int()>& rename)>;
 TFileHandle WriteFileAtomicByName(const std::string& fileName, const TWriteNamedContent& content,
-                                  TFileRights rights = TFileRights::Usual);
+                                  TFileRights rights = TFileRights::Usual,
+                                  const TAroundRename& aroundRename = {});
 
 // How a whole-file read failed: the file could not be opened, is a folder or another thing that is not a
 // file, or a read failed.

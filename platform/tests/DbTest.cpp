@@ -1,0 +1,217 @@
+#include "platform/Db.h"
+
+#include "platform/Files.h"
+#include "platform/testsupport/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <thread>
+
+using namespace tarvo::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TDbDir {
+    std::string Path;
+    TDbDir() {
+        std::string pattern = fs::temp_directory_path().string() + "/dbtest-XXXXXX";
+        Path = ::mkdtemp(pattern.data());
+    }
+    ~TDbDir() { fs::remove_all(Path); }
+    std::string File(const std::string& name) const { return Path + "/" + name; }
+};
+
+int64_t Count(TDbConnection& db, const std::string& sql) {
+    TDbStatement s = db.Prepare(sql);
+    return s.Step() ? s.ColumnInt64(0) : -1;
+}
+
+// A database of Rows rows of about 1 kB each.
+void MakeDb(const std::string& name, int rows, const std::string& table = "T") {
+    TDbConnection db(name, TDbConnection::TOpen::Create);
+    db.Exec("CREATE TABLE " + table + " (ID BIGINT, TXT LONGTEXT); CREATE UNIQUE INDEX " + table + "_ID ON " +
+            table + " (ID);");
+    TDbTransaction t(db);
+    TDbStatement s = db.Prepare("INSERT INTO " + table + " VALUES (?1, ?2)");
+    for (int i = 0; i < rows; ++i) {
+        s.BindInt64(1, i);
+        s.BindText(2, std::string(1000, char('a' + i % 26)));
+        s.Step();
+        s.Reset();
+    }
+    t.Commit();
+}
+
+TEST(Db, BindingsRoundTrip) {
+    TDbDir dir;
+    TDbConnection db(dir.File("a.sqlite"), TDbConnection::TOpen::Create);
+    db.Exec("CREATE TABLE V (I BIGINT, F FLOAT, T LONGTEXT, N INTEGER)");
+    const int64_t values[] = {std::numeric_limits<int64_t>::min(), -1, 0, 4294967297,
+                              std::numeric_limits<int64_t>::max()};
+    TDbStatement ins = db.Prepare("INSERT INTO V VALUES (?1, ?2, ?3, ?4)");
+    const std::string kept = "odkaz ž";
+    for (int64_t v : values) {
+        ins.BindInt64(1, v);
+        ins.BindDouble(2, 0.5);
+        ins.BindTextRef(3, kept);
+        ins.BindNull(4);
+        ins.Step();
+        ins.Reset();
+    }
+    TDbStatement sel = db.Prepare("SELECT I, F, T, N, typeof(I) FROM V ORDER BY rowid");
+    for (int64_t v : values) {
+        ASSERT_TRUE(sel.Step());
+        EXPECT_EQ(sel.ColumnInt64(0), v);
+        EXPECT_EQ(sel.ColumnDouble(1), 0.5);
+        EXPECT_EQ(sel.ColumnText(2), kept);
+        EXPECT_TRUE(sel.ColumnNull(3));
+        EXPECT_EQ(sel.ColumnText(4), "integer");
+    }
+    EXPECT_FALSE(sel.Step());
+    EXPECT_EQ(sel.ColumnName(0), "I");
+}
+
+TEST(Db, Failures) {
+    TDbDir dir;
+    MakeDb(dir.File("a.sqlite"), 2);
+    TDbConnection db(dir.File("a.sqlite"), TDbConnection::TOpen::ReadWrite);
+    TDbStatement ins = db.Prepare("INSERT INTO T VALUES (1, 'x')");
+    try {
+        ins.Step();
+        FAIL() << "a repeated key was stored";
+    } catch (const EDbError& e) {
+        EXPECT_EQ(e.Kind(), EDbError::TKind::Unique);
+        EXPECT_EQ(e.Message(), "UNIQUE constraint failed: T.ID");
+    }
+    try {
+        db.Prepare("SELECT NIC FROM T");
+        FAIL();
+    } catch (const EDbError& e) {
+        EXPECT_EQ(e.Kind(), EDbError::TKind::Other);
+        EXPECT_EQ(e.Message(), "SELECT NIC FROM T: no such column: NIC");
+    }
+    EXPECT_THROW(db.Exec("NESMYSL"), EDbError);
+    EXPECT_THROW(TDbConnection(dir.File("missing.sqlite"), TDbConnection::TOpen::ReadOnly), EDbError);
+    TDbConnection ro(dir.File("a.sqlite"), TDbConnection::TOpen::ReadOnly);
+    EXPECT_THROW(ro.Exec("DELETE FROM T"), EDbError);
+    EXPECT_EQ(Count(ro, "SELECT COUNT(*) FROM T"), 2);
+}
+
+TEST(Db, TransactionRolledBackByException) {
+    TDbDir dir;
+    MakeDb(dir.File("a.sqlite"), 3);
+    TDbConnection db(dir.File("a.sqlite"), TDbConnection::TOpen::ReadWrite);
+    try {
+        TDbTransaction t(db, TDbTransaction::TLock::Immediate);
+        db.Exec("DELETE FROM T");
+        throw std::runtime_error("injected");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM T"), 3);
+    {
+        TDbTransaction t(db);
+        db.Exec("DELETE FROM T WHERE ID=0");
+        t.Commit();
+    }
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM T"), 2);
+}
+
+TEST(Db, BusyWaitsThenReportsFileInUse) {
+    TDbDir dir;
+    const std::string name = dir.File("a.sqlite");
+    MakeDb(name, 3);
+    TDbConnection holder(name, TDbConnection::TOpen::ReadWrite);
+    holder.Exec("BEGIN EXCLUSIVE");
+    TDbConnection other(name, TDbConnection::TOpen::ReadWrite);
+    other.SetBusyTimeout(50);
+    try {
+        other.Exec("DELETE FROM T");
+        FAIL() << "written under another's lock";
+    } catch (const EDbError& e) {
+        EXPECT_EQ(e.Kind(), EDbError::TKind::Busy);
+        EXPECT_EQ(e.Message(), name + ": " + FileInUseText);
+    }
+    // Released within the timeout: the write waits and succeeds.
+    other.SetBusyTimeout(DbBusyTimeoutMs);
+    std::thread release([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        holder.Exec("COMMIT");
+    });
+    EXPECT_NO_THROW(other.Exec("DELETE FROM T"));
+    release.join();
+    EXPECT_EQ(Count(other, "SELECT COUNT(*) FROM T"), 0);
+}
+
+// The older database with a hot journal, as a writer killed in the middle of a large transaction leaves
+// it: copies of the file and its journal taken while the transaction stands.
+void MakeHotJournal(const TDbDir& dir, const std::string& name) {
+    const std::string live = dir.File("live.sqlite");
+    fs::remove(live);
+    MakeDb(live, 300);
+    TDbConnection w(live, TDbConnection::TOpen::ReadWrite);
+    w.Exec("PRAGMA cache_size=10");
+    w.Exec("BEGIN");
+    w.Exec("CREATE TABLE X (A)"); // the schema page goes into the journal too
+    w.Exec("UPDATE T SET TXT=upper(TXT)");
+    ASSERT_TRUE(fs::exists(live + "-journal"));
+    fs::copy_file(live, name, fs::copy_options::overwrite_existing);
+    fs::copy_file(live + "-journal", name + "-journal", fs::copy_options::overwrite_existing);
+    w.Exec("ROLLBACK");
+}
+
+void WriteNewDb(const std::string& name) {
+    WriteDbFileAtomic(name, [](const std::string& unique) { MakeDb(unique, 5, "N"); });
+}
+
+TEST(Db, AtomicWriteSettlesTheOlderJournal) {
+    TDbDir dir;
+    struct Case {
+        const char* name;
+        bool database; // the older file is a database of its journal, or a file of other bytes
+    };
+    for (const Case c : {Case{"older database", true}, Case{"other bytes", false}}) {
+        const std::string name = dir.File("a.sqlite");
+        MakeHotJournal(dir, name);
+        if (!c.database)
+            std::ofstream(name, std::ios::binary | std::ios::trunc) << "no database";
+        WriteNewDb(name);
+        EXPECT_FALSE(fs::exists(name + "-journal")) << c.name;
+        TDbConnection db(name, TDbConnection::TOpen::ReadWrite);
+        EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM N"), 5) << c.name;
+        EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM sqlite_master WHERE name='T'"), 0) << c.name;
+    }
+    // A journal whose database is gone.
+    const std::string orphan = dir.File("b.sqlite");
+    MakeHotJournal(dir, orphan);
+    fs::remove(orphan);
+    WriteNewDb(orphan);
+    EXPECT_FALSE(fs::exists(orphan + "-journal"));
+    TDbConnection db(orphan, TDbConnection::TOpen::ReadWrite);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM N"), 5);
+}
+
+TEST(Db, AtomicWriteWaitsForAReaderOfTheOlder) {
+    TDbDir dir;
+    const std::string name = dir.File("a.sqlite");
+    MakeDb(name, 3);
+    TDbConnection reader(name, TDbConnection::TOpen::ReadOnly);
+    reader.Exec("BEGIN");
+    EXPECT_EQ(Count(reader, "SELECT COUNT(*) FROM T"), 3);
+    std::thread release([&reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        reader.Exec("COMMIT");
+    });
+    WriteNewDb(name);
+    release.join();
+    TDbConnection db(name, TDbConnection::TOpen::ReadOnly);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM N"), 5);
+}
+
+} // namespace
