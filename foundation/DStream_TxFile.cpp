@@ -121,7 +121,7 @@ void TxFile::Consume(int32_t n) {
     fpozice += n;
 }
 
-void TxFile::ReadByteLine(std::string& line, bool& ended) {
+void TxFile::ReadByteLine(std::string& line, bool& ended, size_t maxLen, bool& cut) {
     for (;;) {
         if (!GetBuf()) {
             feof = true;
@@ -130,7 +130,10 @@ void TxFile::ReadByteLine(std::string& line, bool& ended) {
         const uint8_t* p = buf.data() + bPos;
         const uint8_t* e = buf.data() + bPoc;
         const uint8_t* t = std::find_if(p, e, [](uint8_t c) { return IsLineEnd(c); });
-        line.append(reinterpret_cast<const char*>(p), static_cast<size_t>(t - p));
+        const size_t n = static_cast<size_t>(t - p);
+        const size_t room = maxLen - std::min(maxLen, line.size());
+        cut = cut || n > room;
+        line.append(reinterpret_cast<const char*>(p), std::min(n, room));
         Consume(static_cast<int32_t>(t - p));
         if (t == e)
             continue;
@@ -144,12 +147,20 @@ void TxFile::ReadByteLine(std::string& line, bool& ended) {
     }
 }
 
-void TxFile::ReadUtf16Line(std::string& line, bool& ended) {
+void TxFile::ReadUtf16Line(std::string& line, bool& ended, size_t maxLen, bool& cut) {
     auto unitAt = [this](int32_t i) { return static_cast<uint16_t>(buf[i] | buf[i + 1] << 8); };
     uint16_t high = 0; // a high surrogate waiting for its low half
+    const auto append = [&](uint32_t c) {
+        const size_t n = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; // its UTF-8 bytes
+        if (cut || n > maxLen - line.size()) {
+            cut = true;
+            return;
+        }
+        platform::AppendUtf8(line, c);
+    };
     auto flushHigh = [&] {
         if (high != 0)
-            platform::AppendUtf8(line, 0xFFFD);
+            append(0xFFFD);
         high = 0;
     };
     for (;;) {
@@ -172,26 +183,28 @@ void TxFile::ReadUtf16Line(std::string& line, bool& ended) {
             high = u;
         } else if (u >= 0xDC00 && u < 0xE000) {
             if (high != 0)
-                platform::AppendUtf8(line, 0x10000 + ((uint32_t{high} - 0xD800) << 10) + (u - 0xDC00));
+                append(0x10000 + ((uint32_t{high} - 0xD800) << 10) + (u - 0xDC00));
             else
-                platform::AppendUtf8(line, 0xFFFD);
+                append(0xFFFD);
             high = 0;
         } else {
             flushHigh();
-            platform::AppendUtf8(line, u);
+            append(u);
         }
     }
 }
 
-void TxFile::ReadRawLine(std::string& line) {
+void TxFile::ReadRawLine(std::string& line, size_t maxLen, bool* cut) {
     line.clear();
-    bool ended = false;
+    bool ended = false, dropped = false;
     if (ffBom == 2)
-        ReadUtf16Line(line, ended);
+        ReadUtf16Line(line, ended, maxLen, dropped);
     else
-        ReadByteLine(line, ended);
-    if (ended || !line.empty())
+        ReadByteLine(line, ended, maxLen, dropped);
+    if (ended || !line.empty() || dropped)
         ++fnline;
+    if (cut)
+        *cut = dropped;
 }
 
 std::string TxFile::Readln() {
@@ -203,6 +216,12 @@ std::string TxFile::Readln() {
 std::string TxFile::ReadlnA() {
     std::string line;
     ReadRawLine(line);
+    return ffBom == 0 ? line : Utf8ToAnsi(line);
+}
+
+std::string TxFile::ReadlnA(size_t MaxLen, bool& Cut) {
+    std::string line;
+    ReadRawLine(line, MaxLen, &Cut);
     return ffBom == 0 ? line : Utf8ToAnsi(line);
 }
 

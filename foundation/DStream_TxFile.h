@@ -55,6 +55,8 @@ public:
     // code page. At the end of the file eof becomes true and an empty line is not counted.
     std::string Readln();
     std::string ReadlnA();
+    // ReadlnA keeping at most MaxLen bytes of the line; the rest of it is read and dropped, and Cut set.
+    std::string ReadlnA(size_t MaxLen, bool& Cut);
     // UTF-8 text is written in the ANSI code page, 8-bit text unchanged; Writeln adds CR LF.
     void Write_(std::string_view Line);
     void Write_A(std::string_view Line);
@@ -71,10 +73,11 @@ private:
     // Keeps the unread bytes and reads more until Need bytes are there; false when the file ends first.
     bool GetBuf(int32_t Need = 1);
     void Consume(int32_t n);
-    // The next line's bytes in the file's encoding (UTF-16 already as UTF-8); counts the line.
-    void ReadRawLine(std::string& line);
-    void ReadByteLine(std::string& line, bool& ended);
-    void ReadUtf16Line(std::string& line, bool& ended);
+    // The next line's bytes in the file's encoding (UTF-16 already as UTF-8), at most maxLen of them;
+    // counts the line.
+    void ReadRawLine(std::string& line, size_t maxLen = std::string::npos, bool* cut = nullptr);
+    void ReadByteLine(std::string& line, bool& ended, size_t maxLen, bool& cut);
+    void ReadUtf16Line(std::string& line, bool& ended, size_t maxLen, bool& cut);
     void WriteOut();
 
     bool feof = false;

@@ -232,7 +232,11 @@ bool TVFKObj::GetLine(const TLineCallback& callback) {
     }
     oBlk = iBlk;
     iBlk = -1;
-    auto readPhysical = [this](std::string& line) {
+    const auto tooLong = [this](int32_t line) {
+        Diag(
+            Format("řádek %d - delší než %d bajtů, řádek ukončen", {line, static_cast<int64_t>(VfkMaxLine)}));
+    };
+    auto readPhysical = [this, &tooLong](std::string& line) {
         if (!FPhys.empty()) {
             line.swap(FPhys);
             FPhys.clear();
@@ -241,10 +245,13 @@ bool TVFKObj::GetLine(const TLineCallback& callback) {
         if (!Finp)
             return false;
         const int32_t before = Finp->nline();
-        line = Finp->ReadlnA();
+        bool cut = false;
+        line = Finp->ReadlnA(VfkMaxLine, cut);
         if (Finp->nline() == before)
             return false;
         ++nInpLine;
+        if (cut)
+            tooLong(nInpLine);
         return true;
     };
     std::string line;
@@ -260,25 +267,56 @@ bool TVFKObj::GetLine(const TLineCallback& callback) {
     if (callback)
         callback(line);
     Nacteno = true;
+    if (!line.empty() && static_cast<unsigned char>(line.back()) == VfkMark) {
+        const bool joined = VfkJoinLines(line, [&](std::string& next) {
+            if (!readPhysical(next))
+                return false;
+            if (callback)
+                callback(next);
+            return true;
+        });
+        if (!joined)
+            tooLong(InpStart);
+    }
+    SetLine(std::move(line));
+    return true;
+}
+
+bool VfkJoinLines(std::string& line, const std::function<bool(std::string&)>& next) {
+    std::string following;
     while (!line.empty() && static_cast<unsigned char>(line.back()) == VfkMark) {
         line.pop_back();
         if (!line.empty() && static_cast<unsigned char>(line.back()) == 0xC2)
             line.back() = ' ';
-        std::string next;
-        if (!readPhysical(next))
-            break;
-        if (callback)
-            callback(next);
-        const std::string_view part = TrimView(next);
-        if (line.size() + part.size() > VfkMaxLine) {
-            Diag(Format("řádek %d - pokračování delší než %d bajtů, řádek ukončen",
-                        {InpStart, static_cast<int64_t>(VfkMaxLine)}));
-            break;
-        }
+        if (!next(following))
+            return true;
+        const std::string_view part = TrimView(following);
+        if (line.size() + part.size() > VfkMaxLine)
+            return false;
         line.append(part);
     }
-    SetLine(std::move(line));
     return true;
+}
+
+std::string VfkRowText(std::string_view blok, const std::vector<std::string>& values,
+                       const std::vector<std::string>& types) {
+    std::string row = "&D";
+    row += blok;
+    for (size_t i = 0; i < values.size(); ++i) {
+        row += ';';
+        if (i < types.size() && !types[i].empty() && types[i][0] == 'N') {
+            row += values[i];
+            continue;
+        }
+        row += '"';
+        for (char c : values[i]) {
+            row += c;
+            if (c == '"')
+                row += '"';
+        }
+        row += '"';
+    }
+    return row;
 }
 
 void TVFKObj::SetLine(std::string&& line) {

@@ -19,7 +19,7 @@ class TxFile;
 
 // At most this many columns in one block.
 constexpr int32_t VfkMaxCols = 128;
-// A logical line is not joined past this many bytes.
+// Neither a physical line nor a logical one is read past this many bytes.
 constexpr size_t VfkMaxLine = 16u << 20;
 
 struct TVfkPoint {
@@ -135,6 +135,14 @@ bool VfkTakeValue(std::string_view buf, size_t& pos, bool& rest, std::string& va
 int32_t VfkValInt64(std::string_view s, int64_t& v);
 // All values of the data part of a line.
 std::vector<std::string> VfkSplitValues(std::string_view data);
+// A data row "&D" + block, then ";" and each value: bare where its column's type starts with N, else
+// quoted with inner quotes doubled.
+std::string VfkRowText(std::string_view blok, const std::vector<std::string>& values,
+                       const std::vector<std::string>& types);
+// Joins the continuation lines of a physical line: while it ends in the mark "¤" (dropped; a UTF-8
+// lead byte before it becomes a blank) the next physical line, stripped at both ends, is appended.
+// Next reads that line, false at the end of the file. False when the join would pass VfkMaxLine.
+bool VfkJoinLines(std::string& line, const std::function<bool(std::string&)>& next);
 
 // The parts of a structure file.
 struct TVfkStruct {

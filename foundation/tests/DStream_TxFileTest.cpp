@@ -109,6 +109,50 @@ TEST_F(DStream_TxFile, ReadlnSplitsAtEveryLineEnd) {
     }
 }
 
+TEST_F(DStream_TxFile, CappedReadDropsTheRestOfTheLine) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        TLines lines;
+        std::vector<bool> cut;
+    };
+    const std::string longA(40000, 'a');
+    const Case cases[] = {
+        {"8-bit", "abcdefg\r\nxy\r\nabcde", {"abcde", "xy", "abcde"}, {true, false, false}},
+        {"across blocks", longA + "\nz", {"abcde", "z"}, {true, false}},
+        {"UTF-16 by whole characters",
+         Utf16(u"ab\u010Dc\u010Dd\nq"),
+         {"ab\xE8"
+          "c",
+          "q"},
+         {true, false}},
+        {"UTF-8 by bytes",
+         "\xEF\xBB\xBF"
+         "abcd\xC4\x8D\nq",
+         {"abcd?", "q"},
+         {true, false}},
+    };
+    TTestDir dir;
+    const std::string name = dir.Path + "/t.txt";
+    for (const auto& c : cases) {
+        std::string bytes = c.bytes;
+        if (c.what == std::string("across blocks"))
+            bytes.replace(0, 5, "abcde");
+        WriteBytes(name, bytes);
+        auto f = TxFile::openR(name);
+        TLines lines;
+        std::vector<bool> cuts;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            bool cut = false;
+            lines.push_back(f->ReadlnA(5, cut));
+            cuts.push_back(cut);
+        }
+        EXPECT_EQ(lines, c.lines) << c.what;
+        EXPECT_EQ(cuts, c.cut) << c.what;
+        EXPECT_EQ(f->nline(), static_cast<int32_t>(c.lines.size())) << c.what;
+    }
+}
+
 TEST_F(DStream_TxFile, UnicodeReadlnGivesUtf8) {
     struct Case {
         std::string bytes;

@@ -711,4 +711,30 @@ TEST_F(VfkSmall, Damage) {
     EXPECT_EQ(cut.IKey, "KONEC");
 }
 
+TEST_F(VfkSmall, OverlongLines) {
+    // A physical line of 20 MiB, then a join that grows past the cap; the rows after each still read.
+    const std::string big(20u << 20, 'x');
+    const std::string half(9u << 20, 'y');
+    std::vector<std::string> diag;
+    TVFKObj v;
+    v.OnDiag = [&diag](const std::string& s) { diag.push_back(s); };
+    v.InitOpenOld(Write(VfkHeader() + "&BPAR;ID N30;T T10\r\n&DPAR;1;\"" + big +
+                        "\"\r\n&DPAR;2;\"b\"\r\n&DPAR;3;\"" + half + "\xA4\r\n" + half +
+                        "\"\r\n&DPAR;4;\"d\"\r\n&K\r\n"));
+    v.OpenOld();
+    ASSERT_TRUE(v.StartBlok());
+    std::vector<std::string> ids;
+    std::vector<size_t> sizes;
+    while (v.GetBlokLine()) {
+        ASSERT_TRUE(v.NextStrPol());
+        ids.push_back(v.WPol);
+        ASSERT_TRUE(v.NextStrPol());
+        sizes.push_back(v.WPol.size());
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(sizes, (std::vector<size_t>{VfkMaxLine - 9, 1, half.size(), 1}));
+    EXPECT_EQ(diag, (std::vector<std::string>{"řádek 6 - delší než 16777216 bajtů, řádek ukončen",
+                                              "řádek 8 - delší než 16777216 bajtů, řádek ukončen"}));
+}
+
 } // namespace
