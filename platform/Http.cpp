@@ -79,18 +79,18 @@ size_t ReadHeader(char* data, size_t size, size_t n, void* user) {
     return size * n;
 }
 
-// One request with its redirects: a POST of body when given, else a GET. schemes: the schemes allowed
-// for the address and every redirect; sameHost keeps the redirects on the first address's host.
-THttpAnswer Request(CURL* c, const std::string& url, const std::string* body, const char* schemes, bool sameHost,
+// One request: a POST of body when given, else a GET with its redirects. schemes: the schemes allowed
+// for the address and every redirect. A POST follows none: its body would go to wherever the answer
+// points (another port or host), and it carries the sender's secrets.
+THttpAnswer Request(CURL* c, const std::string& url, const std::string* body, const char* schemes,
                     const THttpOptions& options) {
     THttpAnswer a;
-    const std::string host = HttpHostOf(url);
     const std::string allowed = std::string(",") + schemes + ",";
     std::string target = url;
     for (int hop = 0;; ++hop) {
         const std::string scheme = UrlPart(target, CURLUPART_SCHEME);
-        if (scheme.empty() || allowed.find("," + scheme + ",") == std::string::npos || host.empty() ||
-            (sameHost && HttpHostOf(target) != host)) {
+        if (scheme.empty() || allowed.find("," + scheme + ",") == std::string::npos ||
+            HttpHostOf(target).empty()) {
             a.Error = "HTTP: adresa odmítnuta " + target;
             return a;
         }
@@ -130,6 +130,11 @@ THttpAnswer Request(CURL* c, const std::string& url, const std::string* body, co
             return a;
         }
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &a.Status);
+        if (a.Status >= 300 && a.Status < 400 && body) {
+            a.Error = "HTTP: přesměrování odpovědi na požadavek s daty odmítnuto (" +
+                      std::to_string(a.Status) + ")";
+            return a;
+        }
         if (a.Status >= 300 && a.Status < 400) {
             char* next = nullptr;
             curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &next);
@@ -168,7 +173,7 @@ THttpAnswer HttpPostForm(const std::string& url, const THttpFields& fields, cons
             body += '&';
         body += Encode(c.get(), name) + '=' + Encode(c.get(), value);
     }
-    return Request(c.get(), url, &body, "https", true, options);
+    return Request(c.get(), url, &body, "https", options);
 }
 
 THttpAnswer HttpGet(const std::string& url, const THttpOptions& options) {
@@ -176,7 +181,7 @@ THttpAnswer HttpGet(const std::string& url, const THttpOptions& options) {
     std::unique_ptr<CURL, TCurlDeleter> c(curl_easy_init());
     if (!c)
         return NoClient();
-    return Request(c.get(), url, nullptr, "http,https", false, options);
+    return Request(c.get(), url, nullptr, "http,https", options);
 }
 
 std::string HttpEncode(const std::string& s) {

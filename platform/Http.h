@@ -1,6 +1,6 @@
-// HTTP client over libcurl: one POST of a URL-encoded form to an https address (redirects only to the
-// same host), or one GET of an http or https address (redirects only to http or https); peer and host
-// verification always on, TLS 1.2 or newer, redirects bounded, a timeout and a cap on the answer.
+// HTTP client over libcurl: one POST of a URL-encoded form to an https address (no redirect followed),
+// or one GET of an http or https address (redirects only to http or https); peer and host verification
+// always on, TLS 1.2 or newer, redirects bounded, a timeout and a cap on the answer.
 #pragma once
 
 #include <cstddef>

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <unistd.h>
 
 namespace tarvo {
 
@@ -97,28 +98,6 @@ std::string FromCp1250(std::string_view s) {
     return CodePageToUtf8(TCodePage::Cp1250, s);
 }
 
-// A data row: numbers bare, other values quoted with quotes doubled.
-std::string RowText(std::string_view blok, const std::vector<std::string>& values,
-                    const std::vector<std::string>& types) {
-    std::string row = "&D";
-    row += blok;
-    for (size_t i = 0; i < values.size(); ++i) {
-        row += ';';
-        if (i < types.size() && !types[i].empty() && types[i][0] == 'N') {
-            row += values[i];
-            continue;
-        }
-        row += '"';
-        for (char c : values[i]) {
-            row += c;
-            if (c == '"')
-                row += '"';
-        }
-        row += '"';
-    }
-    return row;
-}
-
 // The physical lines of a row: a break after every continuation mark.
 std::vector<std::string> SplitAtMarks(const std::string& row, bool utf8) {
     const std::string_view mark = utf8 ? "\xC2\xA4" : "\xA4";
@@ -132,10 +111,28 @@ std::vector<std::string> SplitAtMarks(const std::string& row, bool utf8) {
     return lines;
 }
 
-void WriteWholeFile(const std::string& name, const std::string& text) {
-    TEMemoryStream m("", platform::fmCreate);
-    m.WriteBuffer(text.data(), static_cast<int32_t>(text.size()));
-    m.SaveToFile(name);
+// The forms in which an answer may echo the password: as text, as the request encoded it (either case
+// of hexadecimal digits, a blank also as '+'); the longest first.
+std::vector<std::string> FormyHesla(const std::string& heslo) {
+    if (heslo.empty())
+        return {};
+    const std::string encoded = platform::HttpEncode(heslo);
+    std::string lower = encoded;
+    for (size_t i = 0; i + 2 < lower.size(); ++i)
+        if (lower[i] == '%') {
+            lower[i + 1] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[i + 1])));
+            lower[i + 2] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[i + 2])));
+        }
+    std::vector<std::string> forms = {FromCp1250(heslo),
+                                      heslo,
+                                      encoded,
+                                      lower,
+                                      ReplaceAllA(encoded, "%20", "+", false),
+                                      ReplaceAllA(lower, "%20", "+", false)};
+    std::sort(forms.begin(), forms.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
+    return forms;
 }
 
 } // namespace
@@ -252,10 +249,18 @@ struct TVfkOdpseudonymizace::TPrace {
     bool firstPass = true;
 };
 
-TVfkOdpseudonymizace::TVfkOdpseudonymizace(std::string fileName) : nm(std::move(fileName)) {}
+TVfkOdpseudonymizace::TVfkOdpseudonymizace(std::string fileName) : nm(std::move(fileName)) {
+    // The result files tell the import how this run ended: those of an earlier run go at once.
+    ::unlink(platform::ChangeFileExt(nm, ".PRN").c_str());
+    ::unlink(platform::ChangeFileExt(nm, ".PRT").c_str());
+}
+
 TVfkOdpseudonymizace::~TVfkOdpseudonymizace() = default;
 
-void TVfkOdpseudonymizace::Pis(const std::string& message, int32_t request) {
+void TVfkOdpseudonymizace::Pis(const std::string& text, int32_t request) {
+    std::string message = text;
+    for (const std::string& form : FHeslo)
+        message = ReplaceAllA(message, form, "*****", false);
     if (request > 0) {
         const std::string line = VfkNowText() + Format(" (%d) ", {request}) + message;
         for (size_t n = 0; n < 2 && n < Memo1.size(); ++n) {
@@ -294,6 +299,7 @@ void TVfkOdpseudonymizace::Nesmysl(int32_t line, const std::string& text) {
 bool TVfkOdpseudonymizace::Start(IVfkRelay* relay) {
     WSDPUcet = VfkPorts().Account.WSDPUcet();
     WSDPHeslo = VfkPorts().Account.WSDPHeslo();
+    FHeslo = FormyHesla(WSDPHeslo);
     if (WSDPUcet.empty() || WSDPHeslo.empty())
         return false;
     if (!platform::FileExists(nm)) {
@@ -776,7 +782,7 @@ bool TVfkOdpseudonymizace::DruhyPruchod(TPrace& w) {
             }
             const std::string answer = answerOf(recs[0]);
             if (!answer.empty())
-                write(RowText(blok, VfkSplitValues(answer), d.types), true, false);
+                write(VfkRowText(blok, VfkSplitValues(answer), d.types), true, false);
             continue;
         }
         std::vector<std::string> values = VfkSplitValues(std::string_view(line).substr(semi + 1));
@@ -798,7 +804,7 @@ bool TVfkOdpseudonymizace::DruhyPruchod(TPrace& w) {
             }
             values[static_cast<size_t>(p)] = answer.substr(0, s);
         }
-        write(RowText(blok, values, d.types), false, IsUTF8);
+        write(VfkRowText(blok, values, d.types), false, IsUTF8);
     }
     return errcode == 0;
 }
@@ -809,14 +815,13 @@ void TVfkOdpseudonymizace::UlozProtokol() {
     if (Errorexported)
         return;
     Errorexported = true;
-    if (platform::FileExists(prn) && platform::FileExists(prt))
-        return;
     std::string text;
     for (const auto& l : Memo1)
         text += Utf8ToAnsi(l) + "\r\n";
     try {
-        WriteWholeFile(prn, Format("ErrCode=%d\r\n", {errcode}));
-        WriteWholeFile(prt, text);
+        platform::WriteFileAtomic(prn, Format("ErrCode=%d\r\n", {errcode}));
+        // The protocol may hold the relay's answers, owners' data among them.
+        platform::WriteFileAtomic(prt, text, platform::TFileRights::Private);
     } catch (const std::exception& e) {
         Pis(e.what());
     }

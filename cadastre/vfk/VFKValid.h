@@ -58,7 +58,7 @@ public:
     // True when the file needs conversion; sets IsUTF8.
     bool TestPseudonymu();
     void PrevedVFK(IVfkRelay* relay);
-    // ".PRN" and ".PRT", once.
+    // ".PRN" and ".PRT", once; those of an earlier run are deleted when the object is made.
     void UlozProtokol();
     // OK or closing the window: -20 unless the result files are written.
     void Zavri();
@@ -78,7 +78,8 @@ public:
 
 private:
     struct TPrace;
-    void Pis(const std::string& message, int32_t request = 0);
+    // A protocol line; the password is replaced in every form an answer may echo it.
+    void Pis(const std::string& text, int32_t request = 0);
     void Panel(const std::string& text);
     bool Pump();
     bool PrvniPruchod(TPrace& w);
@@ -87,6 +88,7 @@ private:
     bool RelayReady(TPrace& w);
     void Nesmysl(int32_t line, const std::string& text);
 
+    std::vector<std::string> FHeslo; // the password's forms
     int32_t FRequests = 0;
     int32_t FMarked = 0;
     int32_t FNonNumeric = 0;

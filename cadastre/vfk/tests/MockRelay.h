@@ -90,6 +90,10 @@ public:
             });
             std::lock_guard<std::mutex> lock(FLock);
             Bodies.push_back(body);
+            if (!RedirectTo.empty()) {
+                rs.set_redirect(RedirectTo + "/WSDP_Vyhledat.php", 302);
+                return;
+            }
             const auto fields = FormFields(body);
             std::vector<std::string> ids;
             if (!fields.empty()) {
@@ -118,6 +122,7 @@ public:
     int Port() const { return FPort; }
 
     TAnswer Answer;
+    std::string RedirectTo; // answers 302 to this address when set
     std::vector<std::string> Bodies;
 
 private:

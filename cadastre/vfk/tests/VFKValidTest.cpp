@@ -271,14 +271,14 @@ TEST_F(VfkValid, NothingSent) {
     for (const Case& c : cases) {
         ui.confirm = c.confirm;
         VfkContext().Reset();
-        std::filesystem::remove(platform::ChangeFileExt(vfk, ".PRN"));
-        std::filesystem::remove(platform::ChangeFileExt(vfk, ".PRT"));
         TVfkOdpseudonymizace o(vfk);
         TVfkHttpRelay r(c.url.empty() && !c.confirm ? relay->Url() : c.url);
         o.Start(&r);
         EXPECT_EQ(o.errcode, -15) << c.protocol;
         EXPECT_NE(Protocol(o).find(c.protocol), std::string::npos) << Protocol(o);
         EXPECT_EQ(TTestDir::Read(vfk), SmallVfk());
+        EXPECT_EQ(TTestDir::Read(platform::ChangeFileExt(vfk, ".PRN")), "ErrCode=-15\r\n")
+            << "written by this run";
     }
     EXPECT_TRUE(relay->Bodies.empty());
 
@@ -287,6 +287,53 @@ TEST_F(VfkValid, NothingSent) {
     TVfkOdpseudonymizace refused = Convert(vfk, "https://127.0.0.1:1");
     EXPECT_EQ(refused.errcode, -15);
     EXPECT_EQ(TTestDir::Read(vfk), SmallVfk());
+}
+
+TEST_F(VfkValid, RedirectIsNotFollowed) {
+    tarvo::test::TMockRelay elsewhere(cert, key);
+    relay->RedirectTo = elsewhere.Url();
+    const std::string vfk = root.Write("data/r.vfk", SmallVfk());
+    TVfkOdpseudonymizace o = Convert(vfk);
+    EXPECT_EQ(o.errcode, -15);
+    EXPECT_NE(Protocol(o).find("přesměrování"), std::string::npos) << Protocol(o);
+    EXPECT_EQ(relay->Bodies.size(), 1u);
+    EXPECT_TRUE(elsewhere.Bodies.empty()) << "the password went to another port";
+    EXPECT_EQ(TTestDir::Read(vfk), SmallVfk());
+}
+
+TEST_F(VfkValid, AnswersEchoingThePasswordAreScrubbed) {
+    const std::string heslo = "Tajn\xE9 heslo&77"; // 8-bit, as the settings give it
+    VfkPorts().Account.WSDPHeslo = [heslo] { return heslo; };
+    const std::string encoded = platform::HttpEncode(heslo);
+    ASSERT_EQ(encoded, "Tajn%E9%20heslo%2677");
+    const std::vector<std::string> echoes = {"Tajné heslo&77", "Tajn%E9%20heslo%2677", "Tajn%e9%20heslo%2677",
+                                             "Tajn%E9+heslo%2677"};
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> answer;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"no result", [](const std::string& e) { return "<html>" + e + "</html>"; }, -5},
+        {"problem", [](const std::string& e) { return "<h2>Problem " + e + "</h2>"; }, -16},
+        {"no bar", [](const std::string& e) { return ResultPage({e}); }, -6},
+    };
+    for (const Case& c : cases)
+        for (const std::string& echo : echoes) {
+            // The relay answers in UTF-8.
+            const std::string vfk = root.Write(std::string("data/") + c.name + ".vfk", SmallVfk());
+            relay->Answer = [&](const std::vector<std::string>&) { return c.answer(echo); };
+            TVfkOdpseudonymizace o = Convert(vfk);
+            EXPECT_EQ(o.errcode, c.code) << c.name;
+            const std::string prt = TTestDir::Read(platform::ChangeFileExt(vfk, ".PRT"));
+            EXPECT_NE(prt.find("*****"), std::string::npos) << c.name << " " << echo << "\n" << prt;
+            for (const std::string& form : echoes)
+                EXPECT_EQ(prt.find(form.substr(5)), std::string::npos) << c.name << " " << echo << "\n"
+                                                                       << prt;
+            EXPECT_EQ(prt.find("heslo&77"), std::string::npos);
+            EXPECT_EQ(Protocol(o).find("heslo&77"), std::string::npos);
+            EXPECT_EQ(tarvo::test::ModeOf(platform::ChangeFileExt(vfk, ".PRT")), 0600u);
+        }
 }
 
 TEST_F(VfkValid, StartCodes) {
