@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <optional>
+#include <unordered_set>
 
 namespace tarvo {
 
@@ -92,8 +94,11 @@ bool ParseInt64(std::string_view s, int64_t& v) {
     return !s.empty() && VfkValInt64(s, v) == 0;
 }
 
-const char* SqlType(char typI) {
-    switch (typI) {
+// The column type of a descriptor; "" for a column that is left out.
+std::string ColumnType(const TVfkPolDsc& d) {
+    switch (d.TypI) {
+    case 'C':
+        return Format("CHAR(%d)", {static_cast<int32_t>(d.len)});
     case 'D':
         return "DATETIME";
     case 'F':
@@ -107,8 +112,13 @@ const char* SqlType(char typI) {
     case 'M':
         return "LONGTEXT";
     default:
-        return nullptr;
+        return {};
     }
+}
+
+// The columns a unique index keys (VytvorIndexyVfk).
+bool UniqueColumn(std::string_view col) {
+    return SameNoCase(col, "ID") || SameNoCase(col, "KOD") || SameNoCase(col, "TEL");
 }
 
 } // namespace
@@ -116,8 +126,11 @@ const char* SqlType(char typI) {
 // The table of the current block: its insert and where each value goes.
 struct TFVfkImport::TBlok {
     std::string name;
+    std::vector<std::string> column; // per descriptor, its column in the table
     std::vector<int32_t> param; // per descriptor, its parameter (from 1), 0 when left out
     std::vector<std::string> texts; // per descriptor, the row's text as bound (without a copy)
+    std::vector<int32_t> keys;      // the descriptors of the uniquely indexed columns
+    std::vector<std::string> keyText; // per descriptor, the row's value of a key column
     TDbStatement insert;
     TDbStatement update; // KATUZE: a code met before edits its row
     bool katuze = false, par = false;
@@ -160,6 +173,9 @@ bool TFVfkImport::CreateTable(TBlok& b) {
     b.param.assign(static_cast<size_t>(v.Blk.Cols), 0);
     b.nullZero.assign(static_cast<size_t>(v.Blk.Cols), false);
     b.texts.assign(static_cast<size_t>(v.Blk.Cols), std::string());
+    b.column.assign(static_cast<size_t>(v.Blk.Cols), std::string());
+    b.keyText.assign(static_cast<size_t>(v.Blk.Cols), std::string());
+    b.keys.clear();
     bool valid = ValidName(b.name);
     std::string create = "CREATE TABLE " + QuoteDbName(b.name) + " ( ";
     std::string cols, marks;
@@ -187,9 +203,7 @@ bool TFVfkImport::CreateTable(TBlok& b) {
             name = "TEXT_";
         else if (name == "CAST")
             name = "CAST_";
-        const std::string type = d.TypI == 'C' ? Format("CHAR(%d)", {static_cast<int32_t>(d.len)})
-                                 : SqlType(d.TypI) ? std::string(SqlType(d.TypI))
-                                                   : std::string();
+        const std::string type = ColumnType(d);
         if (type.empty())
             continue;
         valid = valid && ValidName(name);
@@ -197,6 +211,9 @@ bool TFVfkImport::CreateTable(TBlok& b) {
         cols += (n ? "," : "") + QuoteDbName(name);
         marks += n ? ",?" : "?";
         b.param[static_cast<size_t>(i)] = ++n;
+        if (UniqueColumn(name))
+            b.keys.push_back(i);
+        b.column[static_cast<size_t>(i)] = std::move(name);
     }
     if (n == 0)
         create += ",";
@@ -207,17 +224,37 @@ bool TFVfkImport::CreateTable(TBlok& b) {
         AddErr("BLOK=" + Utf8(b.name) + " CMD=" + Utf8(create));
         return false;
     }
-    if (!FDb->TableExists(b.name) && !FDb->TryExec(create, &error)) {
-        AddErr("BLOK=" + b.name + " CMD=" + create);
-        return false;
-    }
     const std::string table = QuoteDbName(b.name);
+    if (!FDb->TableExists(b.name)) {
+        if (!FDb->TryExec(create, &error)) {
+            AddErr("BLOK=" + b.name + " CMD=" + create);
+            return false;
+        }
+    } else {
+        // A table made earlier (by another export, or as the generated KATUZE) gets the columns it lacks:
+        // values go to their columns by name.
+        const std::vector<std::string> have = FDb->Columns(b.name);
+        for (int32_t i = 0; i < v.Blk.Cols; ++i) {
+            const std::string& col = b.column[static_cast<size_t>(i)];
+            if (b.param[static_cast<size_t>(i)] > 0 &&
+                std::none_of(have.begin(), have.end(),
+                             [&col](const std::string& h) { return SameNoCase(h, col); })) {
+                const std::string alter = "ALTER TABLE " + table + " ADD COLUMN " + QuoteDbName(col) + " " +
+                                          ColumnType(v.PolD[static_cast<size_t>(i)]) + ";";
+                if (!FDb->TryExec(alter, &error)) {
+                    AddErr("BLOK=" + b.name + " CMD=" + alter + " - " + error);
+                    return false;
+                }
+            }
+        }
+    }
     b.insert = FDb->Prepare("INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")");
     if (b.katuze && b.iKod >= 0) {
         std::string set;
         for (int32_t i = 0; i < v.Blk.Cols; ++i)
             if (const int32_t p = b.param[static_cast<size_t>(i)]; p > 0 && i != b.iKod)
-                set += std::string(set.empty() ? "" : ",") + QuoteDbName(v.PolD[static_cast<size_t>(i)].jmeno.Get()) + "=?" + std::to_string(p);
+                set += std::string(set.empty() ? "" : ",") + QuoteDbName(b.column[static_cast<size_t>(i)]) +
+                       "=?" + std::to_string(p);
         if (!set.empty())
             b.update = FDb->Prepare("UPDATE " + table + " SET " + set + " WHERE \"KOD\"=?" +
                                     std::to_string(b.param[static_cast<size_t>(b.iKod)]));
@@ -234,14 +271,17 @@ void TFVfkImport::ImportBlok() {
         return;
     }
     Progress(b.name, 0);
-    const bool newDb = TypImport != VfkDoplnkova;
-    if (newDb)
-        FDb->Exec("BEGIN");
+    // A new database commits block by block; a supplementary import is one transaction of Makej.
+    std::optional<platform::TDbTransaction> transaction;
+    if (TypImport != VfkDoplnkova)
+        transaction.emplace(*FDb);
     int32_t rows = 0;
     while (v.GetBlokLine()) {
         b.insert.ClearBindings();
         if (b.update.Prepared())
             b.update.ClearBindings();
+        for (int32_t k : b.keys)
+            b.keyText[static_cast<size_t>(k)].clear();
         int32_t stav = -999;
         bool metBefore = false;
         const auto bindInt = [&](int32_t i, int64_t x) {
@@ -260,14 +300,10 @@ void TFVfkImport::ImportBlok() {
             const TVfkPolDsc& d = v.PolD[static_cast<size_t>(i)];
             std::string value = v.WPol;
             int64_t code = 0;
-            if (i == b.iKod && ParseInt64(value, code)) {
-                metBefore = std::find(KATUZE_KODL.begin(), KATUZE_KODL.end(), code) != KATUZE_KODL.end();
-                if (!metBefore)
-                    KATUZE_KODL.push_back(static_cast<int32_t>(code));
-            } else if (i == b.iKatuzeKod && ParseInt64(value, code) &&
-                       std::find(KATUZE_KODL.begin(), KATUZE_KODL.end(), code) == KATUZE_KODL.end()) {
-                KATUZE_KODL.push_back(static_cast<int32_t>(code));
-            }
+            if (i == b.iKod && ParseInt64(value, code))
+                metBefore = !PridejKatuze(code);
+            else if (i == b.iKatuzeKod && ParseInt64(value, code))
+                PridejKatuze(code);
             if ((b.nullZero[static_cast<size_t>(i)] || i == iPODDELENI_CISLA_PAR) && value == "0")
                 value.clear();
             if (i == iStav_Dat && ParseInt64(value, code))
@@ -282,6 +318,8 @@ void TFVfkImport::ImportBlok() {
                 }
             }
             const int32_t p = b.param[static_cast<size_t>(i)];
+            if (p > 0 && !b.keys.empty() && UniqueColumn(b.column[static_cast<size_t>(i)]))
+                b.keyText[static_cast<size_t>(i)] = v.WPol;
             const auto valueError = [&] {
                 AddErr(Format("%d/%d ", {v.InpStart, i}) +
                        Format("%s/%s=", {std::string(d.jmeno.Get()), std::string(1, d.TypI)}) + Utf8(v.WPol));
@@ -354,18 +392,51 @@ void TFVfkImport::ImportBlok() {
                 b.insert.Step();
                 b.insert.Reset();
             } catch (const platform::EDbError& e) {
-                AddErr(Format("%d/%d ", {v.InpStart, v.IPol}) + e.Message());
-                AddErr("chyba pri pridani vety");
-                throw platform::Exception("chyba pri pridani vety");
+                if (e.Kind() == platform::EDbError::TKind::Busy)
+                    throw;
+                if (e.Kind() == platform::EDbError::TKind::Unique) {
+                    // A row that the database holds already (a code list of a second export): it stays
+                    // as it is, and the import goes on.
+                    OpakovanaVeta(b, e.Message());
+                } else {
+                    AddErr(Format("%d/%d ", {v.InpStart, v.IPol}) + e.Message());
+                    AddErr("chyba pri pridani vety");
+                    throw platform::Exception("chyba pri pridani vety");
+                }
             }
         }
         if (++rows % 100 == 0)
             Progress(b.name, rows);
     }
-    if (newDb)
-        FDb->Exec("COMMIT");
+    if (transaction)
+        transaction->Commit();
     Progress(b.name, rows);
     BlockLine(b.name, rows);
+}
+
+bool TFVfkImport::PridejKatuze(int64_t kod) {
+    if (!FKatuzeKody.insert(kod).second)
+        return false;
+    KATUZE_KODL.push_back(kod);
+    return true;
+}
+
+void TFVfkImport::OpakovanaVeta(const TBlok& b, const std::string& engineText) {
+    // The engine names the columns: "UNIQUE constraint failed: T.A, T.B".
+    std::string key;
+    int32_t first = -1;
+    for (int32_t k : b.keys) {
+        const std::string& col = b.column[static_cast<size_t>(k)];
+        if (engineText.find(b.name + "." + col) == std::string::npos)
+            continue;
+        key += (key.empty() ? "" : " ") + col + "=" + Utf8(b.keyText[static_cast<size_t>(k)]);
+        if (first < 0)
+            first = k;
+    }
+    if (key.empty())
+        key = engineText;
+    AddErr(Format("%d/%d ", {VFK->InpStart, std::max(first, 0)}) + "BLOK=" + b.name + " " + key +
+           " - opakovaná věta vynechána");
 }
 
 void TFVfkImport::SkipBlok() {
@@ -389,7 +460,12 @@ void TFVfkImport::DoplnKatuze() {
                   "\"PLATNOST_OD\" DATETIME,\"PLATNOST_DO\" DATETIME,\"CISELNA_RADA\" INTEGER);");
     const std::vector<std::string> cols = FDb->Columns("KATUZE");
     const auto has = [&cols](const char* c) { return std::find(cols.begin(), cols.end(), c) != cols.end(); };
-    TDbStatement exists = FDb->Prepare("SELECT 1 FROM \"KATUZE\" WHERE \"KOD\"=?1");
+    std::unordered_set<int64_t> stored;
+    {
+        TDbStatement s = FDb->Prepare("SELECT \"KOD\" FROM \"KATUZE\" WHERE typeof(\"KOD\")='integer'");
+        while (s.Step())
+            stored.insert(s.ColumnInt64(0));
+    }
     std::string names = "\"KOD\"", marks = "?1";
     if (has("OBCE_KOD"))
         names += ",\"OBCE_KOD\"", marks += ",?2";
@@ -399,13 +475,13 @@ void TFVfkImport::DoplnKatuze() {
         names += ",\"CISELNA_RADA\"", marks += ",?4";
     TDbStatement insert = FDb->Prepare("INSERT INTO \"KATUZE\" (" + names + ") VALUES (" + marks + ")");
     for (size_t i = 0; i < KATUZE_KODL.size(); ++i) {
-        const int32_t kod = KATUZE_KODL[i];
-        exists.Reset();
-        exists.BindInt64(1, kod);
-        if (exists.Step())
+        const int64_t kod = KATUZE_KODL[i];
+        if (!stored.insert(kod).second)
             continue;
         TPrehledKURadek info;
-        if (!PrehledKU().NajdiKATUZE(kod, info)) {
+        const bool known =
+            kod >= INT32_MIN && kod <= INT32_MAX && PrehledKU().NajdiKATUZE(static_cast<int32_t>(kod), info);
+        if (!known) {
             info.NAZEV = Format("Generovano_%d", {static_cast<int32_t>(i)});
             info.CIS_RADA = 1;
             info.OBEC_KOD = 0;
@@ -426,7 +502,8 @@ void TFVfkImport::SmazDuplicityHP() {
     for (const char* c : {"ID", "STAV_DAT", "PRIZNAK_KONTEXTU"})
         if (std::find(cols.begin(), cols.end(), c) == cols.end())
             return;
-    FDb->Exec("DELETE FROM \"HP\" WHERE rowid NOT IN (SELECT MIN(rowid) FROM \"HP\" "
+    // By _rowid_: a column of the block may be named ROWID (column names start with a letter).
+    FDb->Exec("DELETE FROM \"HP\" WHERE _rowid_ NOT IN (SELECT MIN(_rowid_) FROM \"HP\" "
               "GROUP BY \"ID\",\"STAV_DAT\",\"PRIZNAK_KONTEXTU\")");
 }
 
@@ -465,30 +542,39 @@ void TFVfkImport::Makej(const std::string& dbName) {
     if (TypImport == VfkDoplnkova) {
         JmMdb = dbName;
         FDb = std::make_unique<TDbConnection>(JmMdb, TDbConnection::TOpen::ReadWrite);
-        FDb->Exec("BEGIN");
-        Importuj();
-        FDb->Exec("COMMIT");
+        try {
+            platform::TDbTransaction transaction(*FDb, platform::TDbTransaction::TLock::Immediate);
+            Importuj();
+            transaction.Commit();
+        } catch (...) {
+            FDb.reset();
+            throw;
+        }
         FDb.reset();
     } else {
         // A new database takes the name only when complete.
         JmMdb = platform::ChangeFileExt(FileName, ".sqlite");
-        platform::WriteFileAtomicByName(JmMdb, [this](const std::string& uniqueName) {
-            FDb = std::make_unique<TDbConnection>(uniqueName, TDbConnection::TOpen::ReadWrite);
-            try {
-                // Nobody else sees the file before it is complete: no journal, no locks per
-                // transaction. The page cache stays small: each block's pages are written at its
-                // commit, and the index builds read them back from the system's file cache, which
-                // costs less than growing a cache of the whole database page by page. The sorts of
-                // large indexes spill to temporary files, which keeps memory flat.
-                FDb->Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
-                          "PRAGMA cache_size=-2048;");
-                Importuj();
-            } catch (...) {
+        platform::WriteDbFileAtomic(
+            JmMdb,
+            [this](const std::string& uniqueName) {
+                FDb = std::make_unique<TDbConnection>(uniqueName, TDbConnection::TOpen::ReadWrite);
+                try {
+                    // Nobody else sees the file before it is complete: no journal, no locks per
+                    // transaction. The page cache stays small: each block's pages are written at its
+                    // commit, and the index builds read them back from the system's file cache, which
+                    // costs less than growing a cache of the whole database page by page. The sorts of
+                    // large indexes spill to temporary files, which keeps memory flat.
+                    FDb->Exec(
+                        "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
+                        "PRAGMA cache_size=-2048;");
+                    Importuj();
+                } catch (...) {
+                    FDb.reset();
+                    throw;
+                }
                 FDb.reset();
-                throw;
-            }
-            FDb.reset();
-        });
+            },
+            platform::TFileRights::Private);
     }
     Panel1 = "Konec importu";
     if (ProgBar)
@@ -498,6 +584,7 @@ void TFVfkImport::Makej(const std::string& dbName) {
 void TFVfkImport::Importuj() {
     ListBox1.clear();
     KATUZE_KODL.clear();
+    FKatuzeKody.clear();
 
     VFK = std::make_unique<TVFKObj>();
     VFK->TypImportu = ImportuTyp;
@@ -558,7 +645,7 @@ void VytvorIndexyVfk(TDbConnection& db, std::vector<std::string>* log) {
         }
         for (const std::string& col : w->Columns(table)) {
             const std::string index = QuoteDbName(table + "_" + col) + " ON " + t + " (" + QuoteDbName(col) + ");";
-            const bool unique = SameNoCase(col, "ID") || SameNoCase(col, "KOD") || SameNoCase(col, "TEL");
+            const bool unique = UniqueColumn(col);
             const bool plain = SameNoCase(col, "CISLO_TEL") || SameNoCase(col, "PAR_ID") || SameNoCase(col, "BUD_ID") ||
                                SameNoCase(col, "JED_ID") || SameNoCase(col, "JPV_ID") || SameNoCase(col, "LISTIN_ID");
             if (unique) {
@@ -633,7 +720,8 @@ bool CtiVfk(const std::string& vfkName, const std::string& dbName,
             std::vector<std::string>* err, std::vector<std::string>* stav) {
     IVfkUi& ui = *VfkPorts().Ui;
     try {
-        ZamichejTestovaciData(vfkName);
+        if (VfkPorts().TestovaciData())
+            ZamichejTestovaciData(vfkName);
         const auto keys = VfkHeadKeys(vfkName, ImportKeys);
         const auto value = [&keys](const char* k) {
             const auto it = keys.find(k);
@@ -671,7 +759,10 @@ bool CtiVfk(const std::string& vfkName, const std::string& dbName,
         imp.ErrCount = 0;
         imp.Makej(dbName);
         return imp.FileName == "=!";
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The message box names no cause; the error list does.
+        if (err)
+            err->push_back(e.what());
         ui.MessageBox("Upozornění", "Exception: ");
         return false;
     }

@@ -1,13 +1,15 @@
 // The VFK import: every block that the import kind accepts becomes a table of the work database, with
 // the table of cadastral areas KATUZE, the header table HLAVICKA and the indexes (VfkSchema.md).
 // A new database is built under a temporary name and takes its place only when complete; a
-// supplementary import works inside one transaction and leaves the database as it was on failure.
+// supplementary import works inside one transaction and leaves the database as it was on failure. The
+// work databases hold the owners' personal data: they are private to the user.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace tarvo {
@@ -27,15 +29,17 @@ constexpr int32_t VfkDoplnkova = 2;
 // is replaced by a second, writable one on the same file.
 void VytvorIndexyVfk(platform::TDbConnection& db, std::vector<std::string>* log);
 
-// The import entry: the test-data scrambler, the pseudonymised-data question (and the conversion), then
-// the import with its status and error lists headed. True when the import finished; a failure is shown
-// as "Exception: ". The database name is used in mode 2 only; the lists and the panel may be absent.
+// The import entry: the test-data scrambler (behind the developer setting), the pseudonymised-data question
+// (and the conversion), then the import with its status and error lists headed. True when the import
+// finished; a failure is shown as "Exception: ". The database name is used in mode 2 only; the lists and the
+// panel may be absent.
 bool CtiVfk(const std::string& vfkName, const std::string& dbName,
             const std::function<void(const std::string&)>& progBar, int32_t importuTyp, int32_t typImport,
             std::vector<std::string>* err, std::vector<std::string>* stav);
 
-// True when both "names.txt" and "addresses.txt" lie beside the VFK file and its OPSUB rows were
-// scrambled (the original kept as ".vfkbck").
+// A developer's tool, which the import entry runs only behind the developer setting
+// (TVfkPorts::TestovaciData): true when both "names.txt" and "addresses.txt" lie beside the VFK file and
+// its OPSUB rows were scrambled (the original kept as ".vfkbck").
 bool ZamichejTestovaciData(const std::string& vfkName);
 
 class TFVfkImport {
@@ -60,7 +64,7 @@ public:
 
     std::string Panel1;
     std::vector<std::string> ListBox1;
-    std::vector<int32_t> KATUZE_KODL;
+    std::vector<int64_t> KATUZE_KODL; // in the order met
     int32_t iStav_Dat = -1, iPriznak_Kontextu = -1, iDATUM_VZNIKU = -1, iPODDELENI_CISLA_PAR = -1;
 
 private:
@@ -74,10 +78,15 @@ private:
     void ImportBlok();
     void SkipBlok();
     void BlockLine(const std::string& blok, int32_t rows);
+    // Notes an area code; false when it was met before.
+    bool PridejKatuze(int64_t kod);
+    // The error line of a row that a unique index of the table refuses.
+    void OpakovanaVeta(const TBlok& b, const std::string& engineText);
     void DoplnKatuze();
     void SmazDuplicityHP();
     void ZapisHlavicku();
 
+    std::unordered_set<int64_t> FKatuzeKody; // KATUZE_KODL's codes
     std::unique_ptr<TVFKObj> VFK;
     std::unique_ptr<platform::TDbConnection> FDb;
 };

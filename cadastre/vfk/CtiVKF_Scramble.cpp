@@ -118,17 +118,39 @@ bool ZamichejTestovaciData(const std::string& vfkName) {
         std::unique_ptr<TxFile> in = TxFile::openR(vfkName);
         TxFile* const out = &outFile;
         std::map<std::string, size_t> pos; // column → value index
-        std::vector<char> numeric;
+        std::vector<std::string> types;    // the owners' column types
         bool inOpsub = false;
         const auto col = [&pos](const char* name) {
             const auto it = pos.find(name);
             return it == pos.end() ? std::string::npos : it->second;
         };
-        while (ok) {
+        // Logical lines as the reader joins them, with their physical lines; a line cut at the reader's
+        // cap abandons the copy, which would lose its rest.
+        std::vector<std::string> raw;
+        const auto physical = [&](std::string& s) {
             const int32_t before = in->nline();
-            std::string line = TrimA(in->ReadlnA());
+            bool cut = false;
+            s = in->ReadlnA(VfkMaxLine, cut);
             if (in->nline() == before)
+                return false;
+            ok = ok && !cut;
+            raw.push_back(s);
+            return true;
+        };
+        const auto copy = [&] {
+            for (const std::string& l : raw)
+                out->WritelnA(TrimA(l));
+        };
+        std::string line;
+        while (ok) {
+            raw.clear();
+            if (!physical(line))
                 break;
+            if (!VfkJoinLines(line, physical) || !ok) {
+                ok = false;
+                break;
+            }
+            line = TrimA(line);
             if (line.rfind("&BOPSUB;", 0) == 0) {
                 const std::vector<std::string> parts = [&line] {
                     std::vector<std::string> p;
@@ -143,26 +165,26 @@ bool ZamichejTestovaciData(const std::string& vfkName) {
                     break;
                 }
                 pos.clear();
-                numeric.clear();
+                types.clear();
                 for (size_t i = 1; i < parts.size(); ++i) {
                     const size_t sp = parts[i].find(' ');
                     std::string name = parts[i].substr(0, sp);
                     if (name.rfind("CISLO_ORIENTACN", 0) == 0)
                         name = "CISLO_ORIENTACN";
                     pos.emplace(name, i - 1);
-                    numeric.push_back(sp != std::string::npos && parts[i][sp + 1] == 'N' ? 'N' : 'T');
+                    types.push_back(sp == std::string::npos ? std::string() : parts[i].substr(sp + 1));
                 }
                 inOpsub = true;
-                out->WritelnA(line);
+                copy();
                 continue;
             }
             if (!inOpsub || line.rfind("&DOPSUB;", 0) != 0) {
                 inOpsub = false;
-                out->WritelnA(line);
+                copy();
                 continue;
             }
             std::vector<std::string> v = VfkSplitValues(std::string_view(line).substr(8));
-            v.resize(std::max(v.size(), numeric.size()));
+            v.resize(std::max(v.size(), types.size()));
             const auto at = [&](const char* name) -> std::string* {
                 const size_t p = col(name);
                 return p < v.size() ? &v[p] : nullptr;
@@ -200,19 +222,7 @@ bool ZamichejTestovaciData(const std::string& vfkName) {
                     std::mt19937 rnd = ScrambleRandom();
                     *s += std::to_string(1 + rnd() % 9);
                 }
-            std::string row = "&DOPSUB";
-            for (size_t i = 0; i < v.size(); ++i) {
-                row += ';';
-                if (i < numeric.size() && numeric[i] == 'N') {
-                    row += v[i];
-                    continue;
-                }
-                row += '"';
-                for (char c : v[i])
-                    row += c == '"' ? std::string("\"\"") : std::string(1, c);
-                row += '"';
-            }
-            out->WritelnA(row);
+            out->WritelnA(VfkRowText("OPSUB", v, types));
         }
         if (!ok)
             throw TNotScrambled{};

@@ -4,9 +4,13 @@ namespace tarvo {
 
 namespace {
 
-// The stand-ins: no account, no relay address, every question declined, no windows.
+// The stand-ins: no account, no relay address, no scrambling, every question declined, no windows.
 std::string VfkStandInText() {
     return {};
+}
+
+bool VfkStandInOff() {
+    return false;
 }
 
 class TVfkStandInUi : public IVfkUi {
@@ -27,6 +31,7 @@ TVfkPorts StandInPorts() {
     p.Account.WSDPUcet = VfkStandInText;
     p.Account.WSDPHeslo = VfkStandInText;
     p.RelayUrl = VfkStandInText;
+    p.TestovaciData = VfkStandInOff;
     p.Ui = &StandInUi;
     return p;
 }
@@ -34,10 +39,10 @@ TVfkPorts StandInPorts() {
 TVfkPorts Ports = StandInPorts();
 TVfkContext Context;
 
-bool IsStandIn(const std::function<std::string()>& f) {
-    using TFn = std::string (*)();
-    const TFn* fn = f.target<TFn>();
-    return !f || (fn != nullptr && *fn == &VfkStandInText);
+template <typename R> bool IsStandIn(const std::function<R()>& f, R (*standIn)()) {
+    using TFn = R (*)();
+    const TFn* fn = f.template target<TFn>();
+    return !f || (fn != nullptr && *fn == standIn);
 }
 
 } // namespace
@@ -52,12 +57,14 @@ void ResetVfkPorts() {
 
 std::vector<std::string> VfkUnboundPorts() {
     std::vector<std::string> names;
-    if (IsStandIn(Ports.Account.WSDPUcet))
+    if (IsStandIn(Ports.Account.WSDPUcet, &VfkStandInText))
         names.emplace_back("WSDPUcet");
-    if (IsStandIn(Ports.Account.WSDPHeslo))
+    if (IsStandIn(Ports.Account.WSDPHeslo, &VfkStandInText))
         names.emplace_back("WSDPHeslo");
-    if (IsStandIn(Ports.RelayUrl))
+    if (IsStandIn(Ports.RelayUrl, &VfkStandInText))
         names.emplace_back("RelayUrl");
+    if (IsStandIn(Ports.TestovaciData, &VfkStandInOff))
+        names.emplace_back("TestovaciData");
     if (Ports.Ui == nullptr || Ports.Ui == &StandInUi)
         names.emplace_back("Ui");
     return names;

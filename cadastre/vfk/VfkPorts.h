@@ -1,7 +1,7 @@
 // What the VFK import and the de-pseudonymisation need of the application: the user's account for the
 // cadastral office's services, the relay's address, message boxes and the choice and relay windows.
-// The program's start-up binds them; until then named stand-ins answer (empty account, no address,
-// every question declined) and VfkUnboundPorts names them.
+// The program's start-up binds them; until then named stand-ins answer (empty account, no address, no
+// scrambling of test data, every question declined) and VfkUnboundPorts names them.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,8 @@ public:
 struct TVfkPorts {
     TVfkAccountPort Account;
     std::function<std::string()> RelayUrl; // "https://host" of the relay, "" when not set
+    // A developer setting: the import scrambles the owners of a test file (ZamichejTestovaciData).
+    std::function<bool()> TestovaciData;
     IVfkUi* Ui = nullptr;
 };
 

@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace tarvo;
 using platform::TDbConnection;
@@ -282,6 +286,120 @@ TEST_F(VfkImportSmall, IndexesThroughSecondConnection) {
                                              "CREATE INDEX \"PAR_ID\" ON \"PAR\" (\"ID\");",
                                              "CREATE UNIQUE INDEX \"KATUZE_KOD\" ON \"KATUZE\" (\"KOD\"); - varování",
                                              "CREATE INDEX \"KATUZE_KOD\" ON \"KATUZE\" (\"KOD\");"}));
+}
+
+// PAR rows from id First on, each with a text of about 250 bytes.
+std::string ParRows(int64_t first, int32_t n) {
+    std::string s = "&BPAR;ID N30;KATUZE_KOD N6;T T250\r\n";
+    const std::string text(240, 'p');
+    for (int32_t i = 0; i < n; ++i)
+        s += "&DPAR;" + std::to_string(first + i) + ";600001;\"" + text + "\"\r\n";
+    return s;
+}
+
+TEST_F(VfkImportSmall, NewImportOverAKilledSupplementaryImport) {
+    const std::string vfk = Write(ParRows(1, 3000));
+    const std::string db = Import(vfk, 0, VfkNovaDb).db;
+    // A supplementary import with a new block and many rows, killed in its last block.
+    const std::string more = Write("&BBUD;ID N30\r\n&DBUD;1\r\n" + ParRows(100000, 30000), "more.vfk");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        TFVfkImport imp;
+        imp.FileName = more;
+        imp.TypImport = VfkDoplnkova;
+        imp.ProgBar = [](const std::string& s) {
+            if (s == "PAR    25000")
+                std::_Exit(0);
+        };
+        imp.Makej(db);
+        std::_Exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(std::filesystem::exists(db + "-journal")) << "the killed import left its journal";
+
+    Write(ParRows(1, 20000));
+    Import(vfk, 0, VfkNovaDb);
+    EXPECT_FALSE(std::filesystem::exists(db + "-journal"));
+    TDbConnection rw(db, TDbConnection::TOpen::ReadWrite);
+    EXPECT_EQ(Count(rw, "SELECT COUNT(*) FROM PAR"), 20000);
+    EXPECT_EQ(Count(rw, "SELECT COUNT(*) FROM HLAVICKA"), 1);
+    EXPECT_FALSE(rw.TableExists("BUD"));
+    EXPECT_EQ(Text(rw, "PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(VfkImportSmall, SupplementaryImportWaitsForAReader) {
+    const std::string db = Import(Write(ParRows(1, 10)), 0, VfkNovaDb).db;
+    TDbConnection reader(db, TDbConnection::TOpen::ReadOnly);
+    reader.Exec("BEGIN");
+    EXPECT_EQ(Count(reader, "SELECT COUNT(*) FROM PAR"), 10);
+    std::thread release([&reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        reader.Exec("COMMIT");
+    });
+    std::string failure;
+    try {
+        Import(Write(ParRows(100, 10), "b.vfk"), 0, VfkDoplnkova, db);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    release.join();
+    EXPECT_EQ(failure, "");
+    TDbConnection after(db, TDbConnection::TOpen::ReadOnly);
+    EXPECT_EQ(Count(after, "SELECT COUNT(*) FROM PAR"), 20);
+}
+
+TEST_F(VfkImportSmall, DatabaseIsPrivate) {
+    dir.Write("a.sqlite", "older");
+    ::chmod((dir.Path + "/a.sqlite").c_str(), 0644);
+    const std::string db = Import(Write(ParRows(1, 2)), 0, VfkNovaDb).db;
+    EXPECT_EQ(tarvo::test::ModeOf(db), 0600u);
+}
+
+TEST_F(VfkImportSmall, SupplementaryImportOfASecondExport) {
+    // The first export names its area only in its parcels: KATUZE is generated with six columns.
+    const std::string drupoz = "&BDRUPOZ;KOD N2;NAZEV T60\r\n&DDRUPOZ;2;\"orn\xE1 p\xF9"
+                               "da\"\r\n";
+    const std::string db =
+        Import(Write(drupoz + "&BPAR;ID N30;KATUZE_KOD N6\r\n&DPAR;1;600001\r\n"), 0, VfkNovaDb).db;
+    const TImport r =
+        Import(Write(drupoz + "&DDRUPOZ;3;\"chmelnice\"\r\n"
+                              "&BKATUZE;KOD N6;OBCE_KOD N6;NAZEV T48;PLATNOST_OD D;PLATNOST_DO D;"
+                              "CISLO N3;CISELNA_RADA N1\r\n"
+                              "&DKATUZE;600001;1;\"Prvn\xED\";;;1;1\r\n"
+                              "&DKATUZE;600002;1;\"Druh\xE1\";;;2;1\r\n"
+                              "&BPAR;ID N30;KATUZE_KOD N6\r\n&DPAR;2;600002\r\n",
+                     "b.vfk"),
+               0, VfkDoplnkova, db);
+    TDbConnection c(db, TDbConnection::TOpen::ReadOnly);
+    EXPECT_EQ(Texts(c, "SELECT KOD||' '||NAZEV FROM DRUPOZ ORDER BY KOD"),
+              (std::vector<std::string>{"2 orná půda", "3 chmelnice"}));
+    EXPECT_EQ(Texts(c, "SELECT KOD||' '||NAZEV||' '||ifnull(CISLO,'NULL') FROM KATUZE ORDER BY KOD"),
+              (std::vector<std::string>{"600001 Generovano_0 NULL", "600002 Druhá 2"}));
+    EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM PAR"), 2);
+    const std::vector<std::string> repeated = {"6/0 BLOK=DRUPOZ KOD=2 - opakovaná věta vynechána",
+                                               "9/0 BLOK=KATUZE KOD=600001 - opakovaná věta vynechána"};
+    ASSERT_GE(r.err.size(), 3u);
+    EXPECT_EQ(r.err[0], "Nalezené chyby/varování");
+    EXPECT_EQ(std::vector<std::string>(r.err.begin() + 1, r.err.begin() + 3), repeated);
+}
+
+TEST_F(VfkImportSmall, NamesAndCodesThatOutgrowTheirTypes) {
+    const std::string f =
+        Write("&BKATUZE;KOD N12;NAZEV T48;TEXT T10;CAST T10\r\n&DKATUZE;600001;\"A\";\"a\";\"a\"\r\n"
+              "&DKATUZE;600001;\"B\";\"b\";\"b\"\r\n"
+              "&BPAR;ID N30;KATUZE_KOD N12\r\n&DPAR;1;4294967297\r\n&DPAR;2;4294967297\r\n"
+              "&BHP;ID N30;STAV_DAT N2;PRIZNAK_KONTEXTU N1;ROWID N5\r\n&DHP;5;0;1;9\r\n&DHP;5;0;1;9\r\n"
+              "&DHP;6;0;1;1\r\n");
+    const TImport r = Import(f, 0, VfkNovaDb);
+    TDbConnection db(r.db, TDbConnection::TOpen::ReadOnly);
+    EXPECT_EQ(Texts(db,
+                    "SELECT KOD||' '||ifnull(NAZEV,'')||' '||ifnull(TEXT_,'')||' '||ifnull(CAST_,'') FROM "
+                    "KATUZE ORDER BY rowid"),
+              (std::vector<std::string>{"600001 B b b", "4294967297 Generovano_1  "}));
+    EXPECT_EQ(Texts(db, "SELECT ID||'/'||ROWID FROM HP ORDER BY ID"),
+              (std::vector<std::string>{"5/9", "6/1"}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "cadastre/vfk/CtiVKF.h"
 
+#include "cadastre/vfk/VFKValid.h"
 #include "cadastre/vfk/VfkPorts.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/Db.h"
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 using namespace tarvo;
 using platform::TDbConnection;
@@ -28,6 +30,7 @@ struct TEntryUi : IVfkUi {
     int32_t preselected = -2;
     bool cancel = false;
     int32_t conversions = 0;
+    bool realConversion = false; // the conversion itself, with a relay whose address is not set
 
     void MessageBox(const std::string& caption, const std::string& text) override {
         boxes.push_back(caption + ": " + text);
@@ -42,6 +45,12 @@ struct TEntryUi : IVfkUi {
         ++conversions;
         if (launch != 0)
             return launch;
+        if (realConversion) {
+            TVfkOdpseudonymizace o(fileName);
+            TVfkHttpRelay relay("");
+            o.Start(&relay);
+            return 0;
+        }
         TTestDir::Read(fileName);
         std::ofstream(platform::ChangeFileExt(fileName, ".PRN"), std::ios::binary) << prn << "\r\n";
         std::ofstream(platform::ChangeFileExt(fileName, ".PRT"), std::ios::binary) << prt;
@@ -79,20 +88,17 @@ std::string SmallPseudo(const std::string& osobdata = "&HOSOBDATA;0", const std:
            "\r\n&BPAR;ID N30\r\n&DPAR;1\r\n&K\r\n";
 }
 
-// Export_vse with every identifier of a row shifted by 10^12 (pseudonyms get a suffix), without the
-// rows of the code lists, and with only the KATUZE rows of the two areas that its parcels name.
+// Export_vse as the export of another area: every identifier of a row shifted by 10^12 (pseudonyms get a
+// suffix); its code lists and its areas stand as they are.
 std::string OtherExport(const std::string& vfk) {
-    std::string out, block;
-    bool firstIsId = false, codeList = false;
+    std::string out;
+    bool firstIsId = false;
     size_t p = 0;
     for (size_t e; (e = vfk.find("\r\n", p)) != std::string::npos; p = e + 2) {
         std::string l = vfk.substr(p, e - p);
         if (l.rfind("&B", 0) == 0) {
-            block = l.substr(2, l.find(';') - 2);
+            const std::string block = l.substr(2, l.find(';') - 2);
             firstIsId = l.find(";ID ") == block.size() + 2;
-            codeList = l.find(";KOD ") == block.size() + 2 && block != "KATUZE";
-        } else if (l.rfind("&D", 0) == 0 && codeList) {
-            continue;
         } else if (l.rfind("&D", 0) == 0 && firstIsId) {
             const size_t s1 = l.find(';'), s2 = l.find(';', s1 + 1);
             const std::string id = l.substr(s1 + 1, s2 - s1 - 1);
@@ -100,13 +106,21 @@ std::string OtherExport(const std::string& vfk) {
                                         : id.empty()                ? id
                                                                     : std::to_string(std::stoll(id) + 1000000000000LL);
             l = l.substr(0, s1 + 1) + shifted + l.substr(s2);
-        } else if (l.rfind("&DKATUZE;", 0) == 0 && l.rfind("&DKATUZE;693936;", 0) != 0 &&
-                   l.rfind("&DKATUZE;654205;", 0) != 0) {
-            continue;
         }
         out += l + "\r\n";
     }
     return out;
+}
+
+// The error lines of the rows that a supplementary import left out, counted by block.
+std::map<std::string, int32_t> RepeatedRows(const std::vector<std::string>& err) {
+    std::map<std::string, int32_t> n;
+    for (const std::string& l : err) {
+        const size_t b = l.find(" BLOK=");
+        if (b != std::string::npos && l.find(" - opakovaná věta vynechána") != std::string::npos)
+            ++n[l.substr(b + 6, l.find(' ', b + 6) - b - 6)];
+    }
+    return n;
 }
 
 class VfkEntry : public ::testing::Test {
@@ -180,10 +194,71 @@ TEST_F(VfkEntry, UnwritableFolderKeepsOlderDatabase) {
         ::chmod(sub.c_str(), 0555);
         const TRun r = EntryRun(vfk);
         ::chmod(sub.c_str(), 0755);
-        return !r.ok && ui.boxes == std::vector<std::string>{"Upozornění: Exception: "};
+        // The cause stands in the error list.
+        return !r.ok && ui.boxes == std::vector<std::string>{"Upozornění: Exception: "} &&
+               r.err.size() == 3 &&
+               r.err[2].rfind("Cannot create file \"" + platform::ChangeFileExt(vfk, ".sqlite") + "\".", 0) ==
+                   0;
     });
     EXPECT_TRUE(ok);
     EXPECT_EQ(TTestDir::Read(older), "older");
+}
+
+TEST_F(VfkEntry, ResultFilesOfAnEarlierRunAreNotRead) {
+    const std::string body = "&HVERZE;\"5.5\"\r\n&HSKUPINA;\"VLST\"\r\n&HZMENY;0\r\n&HOSOBDATA;0\r\n"
+                             "&BOPSUB;ID T255;PRIJMENI T100\r\n&DOPSUB;\"P1\";\"\"\r\n&K\r\n";
+    const std::string vfk = dir.Write("p.vfk", body);
+    dir.Write("p.PRN", "ErrCode=0\r\n");
+    dir.Write("p.PRT", "earlier run\r\n");
+    auto folders = std::make_unique<tarvo::test::TTestFolderProvider>();
+    folders->Temp = dir.Dir("tmp");
+    InitFolders(std::move(folders));
+    VfkPorts().Account.WSDPUcet = [] { return std::string("uzivatel"); };
+    VfkPorts().Account.WSDPHeslo = [] { return std::string("heslo"); };
+    ui.choice = 0;
+    ui.realConversion = true;
+    EXPECT_FALSE(EntryRun(vfk).ok);
+    EXPECT_EQ(TTestDir::Read(dir.Path + "/p.PRN"), "ErrCode=-15\r\n");
+    EXPECT_EQ(TTestDir::Read(dir.Path + "/p.PRT").find("earlier run"), std::string::npos);
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{
+                            "Upozornění: Při pokusu o pseudonymizaci VFK nastal problém, err=-15"});
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/p.sqlite")) << "the pseudonymised owners not imported";
+    EXPECT_EQ(TTestDir::Read(vfk), body);
+    ResetFolders();
+}
+
+// Owners with more than 15 columns; the first row continues on a second line.
+std::string OwnersWithContinuation() {
+    return "&HVERZE;\"5.5\"\r\n&HCODEPAGE;\"WE8ISO8859P2\"\r\n"
+           "&BOPSUB;ID N30;OPSUB_TYPE T10;ICO N8;NAZEV T255;NAZEV_U T255;RODNE_CISLO T10;JMENO T100;JMENO_U "
+           "T100;"
+           "PRIJMENI T100;PRIJMENI_U T100;CISLO_DOMOVNI N4;CISLO_ORIENTACNI T4;NAZEV_ULICE T48;CAST_OBCE T48;"
+           "OBEC T48;MESTSKA_CAST T48\r\n"
+           "&DOPSUB;1;\"OFO\";;\"\";\"\";\"7001011234\";\"Karel\";\"KAREL\";\"Prvn\xED\";\"PRVN\xCD\";12;"
+           "\"3\";\"Dlouh\xE1\xA4\r\n  ulice\";\"\";\"Obec\";\"\"\r\n"
+           "&DOPSUB;2;\"OFO\";;\"\";\"\";\"8002023456\";\"Jana\";\"JANA\";\"Skute\xE8n\xE1\";"
+           "\"SKUTE\xC8N\xC1\";7;\"\";\"Kr\xE1tk\xE1\";\"\";\"Obec\";\"\"\r\n&K\r\n";
+}
+
+TEST_F(VfkEntry, ScramblerOnlyBehindTheDeveloperSetting) {
+    dir.Write("names.txt", "Nov\xE1k Jan\r\n");
+    dir.Write("addresses.txt", "Hlavn\xED\r\n");
+    const std::string vfk = dir.Write("o.vfk", OwnersWithContinuation());
+    ui.choice = -1;
+    ASSERT_TRUE(EntryRun(vfk).ok);
+    EXPECT_EQ(TTestDir::Read(vfk), OwnersWithContinuation()) << "names beside the file change nothing";
+    EXPECT_FALSE(std::filesystem::exists(platform::ChangeFileExt(vfk, ".vfkbck")));
+
+    VfkPorts().TestovaciData = [] { return true; };
+    ASSERT_TRUE(EntryRun(vfk).ok);
+    EXPECT_EQ(TTestDir::Read(platform::ChangeFileExt(vfk, ".vfkbck")), OwnersWithContinuation());
+    const std::string out = TTestDir::Read(vfk);
+    // Both owners, also the one after the continued row, lost their surnames and birth numbers.
+    for (const char* real : {"Prvn\xED", "Skute\xE8n\xE1", "7001011234", "8002023456", "Dlouh"})
+        EXPECT_EQ(out.find(real), std::string::npos) << real << "\n" << out;
+    EXPECT_NE(out.find(";\"Nov\xE1k\";\"NOV\xC1K\";"), std::string::npos) << out;
+    EXPECT_NE(out.find(";\"700101"), std::string::npos) << "the first six digits stay";
+    EXPECT_NE(out.find(";\"800202"), std::string::npos);
 }
 
 TEST_F(VfkEntry, ScramblerAbandonsShortOwnerDefinition) {
@@ -224,14 +299,21 @@ TEST_F(VfkEntryExportVse, ListsAndSupplementaryImport) {
     EXPECT_LE(r.panels.size(), 101707u / 100 + 2 * 85 + 85 + 1);
 
     const std::string db = platform::ChangeFileExt(vfk, ".sqlite");
-    const std::string before = TTestDir::Read(db);
-    // The same file again: its identifiers are in the unique indexes, so nothing is added.
+    // The same file again: every row that a unique index keys is there already and is named.
     const std::string same = dir.Path + "/same.vfk";
     std::filesystem::copy_file(vfk, same);
-    EXPECT_FALSE(EntryRun(same, VfkDoplnkova, db).ok);
-    EXPECT_EQ(TTestDir::Read(db), before);
+    const TRun again = EntryRun(same, VfkDoplnkova, db);
+    EXPECT_TRUE(again.ok);
+    const std::map<std::string, int32_t> repeated = RepeatedRows(again.err);
+    EXPECT_EQ(repeated.at("PAR"), 618);
+    EXPECT_EQ(repeated.at("DRUPOZ"), 11);
+    EXPECT_EQ(repeated.at("KATUZE"), 3) << "the two areas of its parcels edit their rows";
+    EXPECT_EQ(repeated.count("SBM"), 0u) << "no key";
+    EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM PAR"), 618);
+    EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM HLAVICKA"), 1);
+    const std::string before = TTestDir::Read(db);
 
-    // Another export: new identifiers, and only the two areas that its parcels name first.
+    // Another area's export, with the same code lists and areas.
     const std::string copy = dir.Write("other.vfk", OtherExport(TTestDir::Read(vfk)));
 
     // A failure in the third block leaves the database as it was.
@@ -241,14 +323,20 @@ TEST_F(VfkEntryExportVse, ListsAndSupplementaryImport) {
             throw std::runtime_error("injected");
     });
     EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.err.back(), "injected");
     EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM PAR"), 618);
     EXPECT_EQ(TTestDir::Read(db), before);
 
     const TRun second = EntryRun(copy, VfkDoplnkova, db);
     EXPECT_TRUE(second.ok);
     EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM PAR"), 1236);
-    EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM KATUZE"), 5) << "its two areas edit their rows";
+    EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM KATUZE"), 5);
+    EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM DRUPOZ"), 11);
     EXPECT_EQ(EntryCount(db, "SELECT COUNT(*) FROM HLAVICKA"), 1);
+    const std::map<std::string, int32_t> codeLists = RepeatedRows(second.err);
+    EXPECT_EQ(codeLists.at("DRUPOZ"), 11);
+    EXPECT_EQ(codeLists.at("KATUZE"), 3) << "the two areas of its parcels edit their rows";
+    EXPECT_EQ(codeLists.count("PAR"), 0u);
     // Every index statement fails: the unique ones with their warning and the plain form after them.
     int32_t warnings = 0, plain = 0;
     for (const auto& l : second.err) {
