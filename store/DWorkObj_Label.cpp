@@ -159,7 +159,9 @@ int32_t TElemObj::FindCbVertex(const TCisloBoduKM& cb) const {
 
 void TElemObj::SetText1(const TDPoint& p, uint8_t cen, std::string_view utf8, double width, double height,
                         double rot, bool CentKt2, uint8_t fnt) {
-    eh().EFlag = CentKt2 ? uint16_t(EFlagText | EFlagKt2) : EFlagText;
+    // The text marks are set or cleared; every other flag of the element stays as the caller set it.
+    const uint16_t kept = eh().EFlag & uint16_t(~EFlagKt2);
+    eh().EFlag = uint16_t(kept | EFlagText | (CentKt2 ? EFlagKt2 : 0));
     TAbstTextRec t = BodyAt<TAbstTextRec>(0);
     t.p.XYL = Tr().DP_LP(p);
     t.p.Hmul = SizeToMul(height);

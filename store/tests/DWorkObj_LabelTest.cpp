@@ -174,7 +174,7 @@ TEST_F(LabelTest, TextsAndSymbolsFromParameters) {
     p.my = 2.5; // the height
     p.TypRam = 16;
     text.SetText({10, 20}, p, std::string(9000, 'x'), 0.5, true);
-    EXPECT_EQ(text.eh().EFlag, 0x4002);
+    EXPECT_EQ(text.eh().EFlag, 0x4102) << "a cleared element's flags stay, the Kt2 form is added";
     EXPECT_EQ(text.ElTxt().size(), 8181u);
     EXPECT_NEAR(text.Height(), 2.5, 1e-12);
     EXPECT_NEAR(text.Width(), 1.5, 1e-12);
@@ -186,10 +186,16 @@ TEST_F(LabelTest, TextsAndSymbolsFromParameters) {
     EXPECT_GE(text.FDatLen(), ElemHeadLen + 8181 + 64);
 
     text.SetText1({1, 2}, 5, "Dům", 1, 2, 0, false, 9);
-    EXPECT_EQ(text.eh().EFlag, 0x0002);
+    EXPECT_EQ(text.eh().EFlag, 0x0102) << "the Kt2 form goes";
     EXPECT_EQ(text.ElTxt(), "Dům");
     EXPECT_EQ(text.ElTxRam(), 16) << "the frame kind stays";
     EXPECT_EQ(text.ElFont(), 9);
+    // Flags a caller set before (taken from the exchange file, of a geometric plan) stay.
+    text.eh().EFlag = 0x4808;
+    text.SetText({1, 2}, p, "Dům", 0, false);
+    EXPECT_EQ(text.eh().EFlag, 0x080A);
+    text.SetText({1, 2}, p, "Dům", 0, true);
+    EXPECT_EQ(text.eh().EFlag, 0x480A);
 
     TElemObj sym(&repos, Full(113));
     TGdsSymParam1 s;
