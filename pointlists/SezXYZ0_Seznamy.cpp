@@ -274,18 +274,16 @@ struct TXyzSeznamy {
         w.KK = B.exN.KK;
         w.BStatS1 = static_cast<uint16_t>((B.stat4 >> 16) & 0xC000);
         w.atrN = B.exN.batr;
-        TObjIdent2 n;
-        TXyzActPoint::DSezToObjIdent(w, n, os.Data.IDO4);
-        const TOkoID nOko = ind ? ind->XYOkoID(TDPoint{w.XY}) : TOkoID{};
         const bool jineCislo = l.CbCompareKM(&S.exN.cbN, &B.exN.cbN) != 0;
         if (jineCislo && l.FindBod(B.exN.cbN) >= 0)
             return -2;
         TBezZmen bezZmen(l);
+        // PutBod enters or moves the point in the position index.
         switch (l.PutBod(w)) {
         case 0:
             if (st.SezPozn && st.SezPozn->HasFile() && staryRef >= 0)
                 st.SezPozn->ZmenaCislaB(S.exN.cbN, B.exN.cbN);
-            if (!ind || ind->ZmenaCb(os.Data, oOko, B.exN.cbN)) {
+            if (!ind || ind->DelObj(os.Data, oOko)) {
                 if (l.SezTyp() == ss_qy15)
                     l.DelBodM(S.exN.cbN.c15());
                 else
@@ -293,8 +291,6 @@ struct TXyzSeznamy {
             }
             return 0;
         case 1:
-            if (ind)
-                ind->ChangeObj(os.Data, n, nOko, oOko);
             return 0;
         default:
             return -3;
@@ -397,8 +393,7 @@ bool TXyzObjXYZ_0::SaveToStream(platform::TStream& st, TSezPozn*, bool, TMemKatu
 
 bool TXyzObjXYZ_0::SaveAs(const std::string& FileName, const T2DTransf& tr, bool, TMemKatuzeKu12*,
                           bool SelOnly) {
-    TXyzSeznamy::SaveAs(*this, FileName, FSezTyp, SelOnly, rt_none, tr, nullptr, false);
-    return false;
+    return TXyzSeznamy::SaveAs(*this, FileName, FSezTyp, SelOnly, rt_none, tr, nullptr, false) > 0;
 }
 
 int32_t TXyzObjXYZ_0::ZmenaResem(const TWorkSourRec2& S, const TWorkSourRec2& B) {

@@ -70,11 +70,7 @@ bool TLyxRepos::ExportSezObj(int32_t, const std::string& target, TMemKatuzeKu12*
                 list.SetSelectRow(list.GetCurRec(), true);
     }
     const bool fifteen = list.SezTyp() == ss_qy15;
-    const bool wrote =
-        list.SaveAs(name, transf ? *transf : T2DTransf{}, fifteen && gen == 2, territories, selectedOnly);
-    // A 12-digit list writes every target and raises when it cannot, whatever its answer; only a 15-digit
-    // list refuses targets it cannot write and says so.
-    return wrote || !fifteen;
+    return list.SaveAs(name, transf ? *transf : T2DTransf{}, fifteen && gen == 2, territories, selectedOnly);
 }
 
 } // namespace tarvo

@@ -259,7 +259,8 @@ TEST_F(SezSeznamy, Copies) {
     }
 
     auto e = Otevri(Path("e.XYZ2"), fmCreate);
-    e->SaveAs(Path("e2.XYZ2"), T2DTransf{}, false, nullptr, false);
+    EXPECT_TRUE(e->SaveAs(Path("e2.XYZ2"), T2DTransf{}, false, nullptr, false))
+        << "a 12-digit copy was written";
     auto ec = Otevri(Path("e2.XYZ2"), OpenRO);
     const TDRect lim = ec->XYZData()->FHdr.LimD;
     EXPECT_GT(lim.X1, lim.X2) << "the empty extent";
