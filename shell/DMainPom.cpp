@@ -38,6 +38,7 @@ TMainPom::TMainPom() {
     defPresnost = int64_t{3};
     defPresVyska = int64_t{3};
     defLevel = int64_t{0};
+    ReposPorts().beziZpracZaboru = false;
 
     // 2. Proxy and printer from beside the settings file.
     const std::string iniName = IniFileName();

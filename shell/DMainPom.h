@@ -168,7 +168,7 @@ public:
     bool Koncim = false;
     bool CloseMain = false;
     bool Jede_smd = false;
-    bool beziZpracZaboru = false;
+    // Whether a land take is being processed is the element store's flag (ReposPorts), which reads it.
     bool AutoExpoVFKtoQYD = false;
     bool LongPopup = false;
     bool AboutMaxim = false;
