@@ -492,6 +492,8 @@ public:
     // Makes the pen and brush of the current view's working canvas match a display header; Cerna is
     // a colour index that black-and-white views draw in (0 none).
     virtual void SetCanProperties(const TDispHdr& aDHDR, uint8_t Cerna); // 53
+    // A decoded stored point in the source's coordinates (FTrObj's ToWorld when the source has a
+    // converter, Z dropped); TrView and DPToRef apply TrKlic to it afterwards.
     virtual TDPoint FObjLpToWorld(const TLPoint& bo);                    // 54
     virtual TDPoint FObjXYToWorld(const TLPoint& bo);                    // 55
     virtual TDPoint FObjLpToWorld3D(const TLPoint3D& bo);                // 56

@@ -35,6 +35,10 @@ int32_t RoundPixel(double v) {
     return static_cast<int32_t>(r);
 }
 
+TDPoint ObjToSource(const TDataTransfObj* tr, const TDPoint& p) {
+    return tr ? TransformDP(tr->ToWorld, p) : p;
+}
+
 void MoveDRect(TDRect& r, const TDPoint& d) {
     r.X1 += d.X;
     r.X2 += d.X;
@@ -199,24 +203,27 @@ TDPoint TGDSource::NearestPixel(const TDPoint& P, double F) const {
     return drawprim::Apply(fTrStruct.fTrViewInv, node.X, node.Y);
 }
 
+// A stored point in the source's own coordinates, through the store's converter when there is one.
+// TrKlic is not applied here: the drawing primitives map through TrView and the snap through DPToRef,
+// and both hold it already.
 TDPoint TGDSource::FObjLpToWorld(const TLPoint& bo) {
-    return DataToRef(bo.X, bo.Y);
+    return ObjToSource(FTrObj, {static_cast<double>(bo.X), static_cast<double>(bo.Y)});
 }
 
 TDPoint TGDSource::FObjXYToWorld(const TLPoint& bo) {
-    return DataToRef(bo.X, bo.Y);
+    return ObjToSource(FTrObj, {static_cast<double>(bo.X), static_cast<double>(bo.Y)});
 }
 
 TDPoint TGDSource::FObjLpToWorld3D(const TLPoint3D& bo) {
-    return DataToRef(bo.X, bo.Y);
+    return ObjToSource(FTrObj, {static_cast<double>(bo.X), static_cast<double>(bo.Y)});
 }
 
 TDPoint TGDSource::FObjDpToWorld(const TDPoint& bo) {
-    return drawprim::Apply(FTrKlic, bo.X, bo.Y);
+    return ObjToSource(FTrObj, bo);
 }
 
 TDPoint TGDSource::FObjDpToWorld3D(const TDPoint3D& bo) {
-    return drawprim::Apply(FTrKlic, bo.X, bo.Y);
+    return ObjToSource(FTrObj, {bo.X, bo.Y});
 }
 
 // Pen and brush

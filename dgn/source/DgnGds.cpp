@@ -271,26 +271,6 @@ std::string TGdsDgn::FObjGetElemText(TDgnElement* El) {
     return El ? FObj->GetTxtText(*El) : std::string();
 }
 
-TDPoint TGdsDgn::FObjLpToWorld(const TLPoint& bo) {
-    return TransformDP(FTrObj->ToWorld, {static_cast<double>(bo.X), static_cast<double>(bo.Y)});
-}
-
-TDPoint TGdsDgn::FObjXYToWorld(const TLPoint& bo) {
-    return FObjLpToWorld(bo);
-}
-
-TDPoint TGdsDgn::FObjLpToWorld3D(const TLPoint3D& bo) {
-    return FObjLpToWorld({bo.X, bo.Y});
-}
-
-TDPoint TGdsDgn::FObjDpToWorld(const TDPoint& bo) {
-    return TransformDP(FTrObj->ToWorld, bo);
-}
-
-TDPoint TGdsDgn::FObjDpToWorld3D(const TDPoint3D& bo) {
-    return TransformDP(FTrObj->ToWorld, {bo.X, bo.Y});
-}
-
 // Drawing
 
 void TGdsDgn::SetDrawParam(int32_t) {

@@ -109,13 +109,6 @@ public:
     // el is a TDgnElement.
     void DrawElement(TEntita* el, uint16_t Mode) override;
     void DrawSelObj(const TObjSelect& oi, uint16_t Mode) override;
-    // The display core decodes stored points before it calls these: they apply the model's
-    // transformation only and drop Z.
-    TDPoint FObjLpToWorld(const TLPoint& bo) override;
-    TDPoint FObjXYToWorld(const TLPoint& bo) override;
-    TDPoint FObjLpToWorld3D(const TLPoint3D& bo) override;
-    TDPoint FObjDpToWorld(const TDPoint& bo) override;
-    TDPoint FObjDpToWorld3D(const TDPoint3D& bo) override;
     using TGDSourceD::FObjGetElemText;
     std::string FObjGetElemText(TDgnElement* El) override;
     int32_t CountEnt() override;

@@ -6,14 +6,17 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgCash.h"
+#include "display/DgContext.h"
 #include "foundation/DLibType.h"
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/tests/TestFolders.h"
+#include "platform/Bitmap.h"
 #include "platform/Messages.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <numbers>
@@ -314,6 +317,39 @@ protected:
         return b;
     }
 };
+
+// The family's sources decode stored points through the base conversions; a key set in code moves their
+// elements once, where they are drawn (pixels of the view's image) and where a search at the clicked
+// point finds them (the search point taken into the source's coordinates, the vertices decoded and
+// snapped as the sources do it).
+TEST_F(DgnDrawTest, AKeyMovesTheElementsOnceWhereTheyAreDrawnAndFound) {
+    platform::TBitmap image;
+    image.SetSize(400, 300);
+    view.WCan = &image.Canvas();
+    src.SetTrKlic(T2DTransfShift(5, 3));
+    src.SetView(&view);
+    src.Store = {TDgnBytes(3, 1, 16).Symbology(3, 0, 0).Point(36, 2, 2).Point(44, 12, 2)};
+    src.DrawDgnElement(src.At(1), 0);
+    src.FlushCash();
+    const platform::TColor pen = PaletteCtx().MapColors[3], background = image.Pixel(0, 0);
+    ASSERT_NE(pen, background);
+    // World (7, 5)..(17, 5) at ten pixels a metre; keyed twice it would lie at (12, 8)..(22, 8).
+    EXPECT_EQ(image.Pixel(120, 50), pen);
+    EXPECT_EQ(image.Pixel(160, 80), background);
+
+    auto found = [&](const TDPoint& world) {
+        THledGlob& h = Disp().HledGlob;
+        h.HledPar = HledPata;
+        h.SetHled(TransformDP(src.TrKlicInv, world), 0.5);
+        const TDgnRaw raw(src.At(1));
+        const TDPoint line[2] = {src.FObjLpToWorld(raw.LP(36)), src.FObjLpToWorld(raw.LP(44))};
+        THledRec x;
+        TBlizObj bl;
+        return src.SnapLineString(0, line, 2, x, bl) && std::fabs(x.Pata.Y - world.Y) < 1e-9;
+    };
+    EXPECT_TRUE(found({12, 5}));
+    EXPECT_FALSE(found({17, 8}));
+}
 
 TEST_F(DgnDrawTest, AZeroLengthLineIsAShortHorizontalDash) {
     struct Case {

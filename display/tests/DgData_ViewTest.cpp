@@ -326,11 +326,20 @@ TEST(SourceConversions, SourceToWorld) {
     EXPECT_EQ(s.DPToRef({1, 2}), (TDPoint{102, 206}));
     EXPECT_EQ(s.DPToRef(UndefDPoint), UndefDPoint) << "the undefined point stays";
     EXPECT_NE(s.DataToRef(0, UndefCoordL), (TDPoint{0, UndefCoord})) << "integers are not tested";
-    EXPECT_EQ(s.FObjLpToWorld({1, 2}), (TDPoint{102, 206}));
-    EXPECT_EQ(s.FObjXYToWorld({1, 2}), (TDPoint{102, 206}));
-    EXPECT_EQ(s.FObjLpToWorld3D({1, 2, 99}), (TDPoint{102, 206}));
-    EXPECT_EQ(s.FObjDpToWorld({1, 2}), (TDPoint{102, 206}));
-    EXPECT_EQ(s.FObjDpToWorld3D({1, 2, 99}), (TDPoint{102, 206}));
+    // Stored points stay in the source's coordinates, which TrView and DPToRef key once; a converter
+    // of the store scales them.
+    for (const bool converter : {false, true}) {
+        TDataTransfObj tr(TDPoint{0, 0}, rt_cm, false);
+        s.FTrObj = converter ? &tr : nullptr;
+        const TDPoint want = converter ? TDPoint{1, 2} : TDPoint{100, 200};
+        for (const TDPoint p :
+             {s.FObjLpToWorld({100, 200}), s.FObjXYToWorld({100, 200}), s.FObjLpToWorld3D({100, 200, 99}),
+              s.FObjDpToWorld({100, 200}), s.FObjDpToWorld3D({100, 200, 99})}) {
+            EXPECT_NEAR(p.X, want.X, 1e-12) << converter;
+            EXPECT_NEAR(p.Y, want.Y, 1e-12) << converter;
+        }
+    }
+    s.FTrObj = nullptr;
 }
 
 // Pen and brush
