@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tarvo {
 
@@ -247,16 +248,21 @@ void TGDView::FitLimits() {
     FFitAll = true;
 }
 
+// A fit to all data stays while the sources report the extents it was made for; a layer added since,
+// or data grown or gone, is fitted anew.
 void TGDView::FITALL() {
     KeyAbort = false;
-    if (FFitAll)
-        return;
-    HidePomCur();
+    TDRect now;
     {
         FJedeFitAll = true;
         TFlagGuard collecting{FJedeFitAll};
-        ReferLimitsIn = GetExtents();
+        now = GetExtents();
     }
+    if (FFitAll && std::memcmp(&now, &FFitExtents, sizeof now) == 0)
+        return;
+    HidePomCur();
+    FFitExtents = now;
+    ReferLimitsIn = now;
     TDRect& e = ReferLimitsIn;
     if (e.X2 < e.X1) {
         e = {0, 0, EmptyFitSize, EmptyFitSize};

@@ -398,6 +398,7 @@ void TGDView::AddGDS(TGDSource* G) {
     if (IsCounted(G))
         ++(IsRaster(G) ? FRasterCount : FVectorCount);
     GDSSorted = false;
+    FFitAll = false; // the new layer may lie outside
 }
 
 void TGDView::DelGDS(TGDSource* G) {

@@ -454,6 +454,7 @@ public:
     bool CTRDestroyed = false;       // the control is gone
     bool FJedeFitAll = false;        // a fit-all is collecting extents
     bool FFitAll = false;            // the view shows all data
+    TDRect FFitExtents;              // the extents of the sources at the last fit to all data
     bool FCerneOkno = false;         // black background
     platform::TColor FBegColor = 0;  // GdvBlack or GdvWhite once set
     platform::TColor FColorDrag = 0; // dragged figures, the opposite of the background

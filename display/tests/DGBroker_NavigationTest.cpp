@@ -265,6 +265,34 @@ TEST_F(NavigationTest, HistoryKeepsEightViewsAndEndsInAFitAll) {
     EXPECT_TRUE(view->FFitAll);
 }
 
+TEST_F(NavigationTest, FitAllFitsWhatIsThereNow) {
+    // Whether the view's clip shows the whole box.
+    auto shown = [&](const TDRect& box) {
+        const TDRect r = TransformDRect(view->WorldToCan, box);
+        return r.X1 >= -1e-6 && r.Y1 >= -1e-6 && r.X2 <= 200 + 1e-6 && r.Y2 <= 100 + 1e-6;
+    };
+    const TDRect first{0, 0, 100, 100}, second{5000, 5000, 5100, 5100};
+    TExtentSource& a = AddSource(first);
+    view->FITALL();
+    const int32_t entries = view->nOldView;
+    view->Invalidated = 0;
+    view->FITALL();
+    EXPECT_EQ(view->nOldView, entries) << "fitted already: nothing";
+    EXPECT_EQ(view->Invalidated, 0);
+
+    AddSource(second);
+    EXPECT_FALSE(view->FFitAll) << "a layer added since the fit";
+    EXPECT_FALSE(shown(second));
+    view->FITALL();
+    EXPECT_TRUE(shown(first) && shown(second));
+
+    // Data grown without a layer added: the fit follows the extents the sources report.
+    const TDRect grown{-3000, 0, 100, 100};
+    a.Extent = grown;
+    view->FITALL();
+    EXPECT_TRUE(shown(grown) && shown(second));
+}
+
 TEST_F(NavigationTest, PanningMovesThePictureByPixels) {
     AddSource({0, 0, 100, 100});
     view->FITALL();
