@@ -522,6 +522,9 @@ protected:
     void ExtendLimB();
     // Sends a message to the grid window of the list's drawing source; false when there is none.
     bool SendToGrid(uint32_t msg, int64_t wParam);
+    // Keeps the position index in step with a point saved at record Index: a new point (no Old) is
+    // entered, a rewritten one moved from Old's identity and cell to its own.
+    void HledIndUloz(const TDSezRec_2* Old, const TDSezRec_2& Bod, int32_t Index);
 
     TXyzData0* FXyz = nullptr; // the kind's store, owned by the kind
     std::unique_ptr<TSezCompanion> FMemSez;

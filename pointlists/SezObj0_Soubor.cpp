@@ -158,6 +158,9 @@ int32_t TXyzObjIdx<TIdx, TCb>::PutBodCb(TDSezRec_2& Bod, const TCb& k, bool CtiV
     // Exactly this number: with JenIdx_0 a version must not overwrite its main number.
     int32_t i = FPCb4->FindExact(k);
     int32_t r = 1;
+    // The position index moves a rewritten point from where it was.
+    TDSezRec_2 stary;
+    bool znamy = false;
     if (i < 0) {
         const int32_t n = FXyz->AddBod(Bod);
         if (n < 0)
@@ -169,9 +172,17 @@ int32_t TXyzObjIdx<TIdx, TCb>::PutBodCb(TDSezRec_2& Bod, const TCb& k, bool CtiV
             return -1;
         r = 0;
         i = n;
-    } else if (!FXyz->WriteBod(Bod, i)) {
-        return -1;
+    } else {
+        if (HledInd()) {
+            TLSezRec_2 l;
+            std::string pozn;
+            znamy = FXyz->ReadBod(l, stary, pozn, i);
+        }
+        if (!FXyz->WriteBod(Bod, i))
+            return -1;
     }
+    if (r == 0 || znamy)
+        HledIndUloz(r == 0 ? nullptr : &stary, Bod, i);
     Oznam(r == 0 ? 1 : 0);
     // Read back through the cursor; a number the cursor cannot stand on (a hidden version) is read
     // by its record.

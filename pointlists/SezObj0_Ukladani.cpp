@@ -83,7 +83,6 @@ private:
     bool Prot() const { return Bit(kProtokol); }
     std::string Cislo() const { return L.TiskCisBod(N.CbN); }
     std::string Des(double v) const { return Format("%0." + std::to_string(L.DesMist) + "f", {v}); }
-    TOkoID Oko(const TDSezRec_2& b) const { return L.HledInd() ? L.HledInd()->XYOkoID(b.XY) : TOkoID{}; }
     TObjSelect Ident(const TDSezRec_2& b, int64_t index) const;
 
     void Porovnej();
@@ -119,7 +118,6 @@ private:
     int32_t g = 0, w = 0;
     bool posDiff = false, hDiff = false, kkDiff = false, phDiff = false, polDiff = false;
     bool same = true, sameKK = true, methDiff = false, atrDiff = false, onlyAttr = false, onlyHeight = false;
-    TOkoID NOko{};
     int32_t Vysl = 2;
 };
 
@@ -155,7 +153,6 @@ int32_t TUkladaniBodu::Proved() {
         APozn = StaraPozn;
         Politika = 1;
     }
-    NOko = Oko(Bod);
     if (!jenPrepis && !Rozhodni())
         return Vysl;
     return Uloz();
@@ -293,7 +290,6 @@ bool TUkladaniBodu::KolizeCisla() {
     }
     if (phDiff)
         Bod.Zpol = w == 1 ? N.Zpol : w == 2 ? S.Zpol : (N.Zpol + S.Zpol) / 2;
-    NOko = Oko(Bod);
     Poznamka(false);
     if (Prot())
         Protokol(2);
@@ -310,7 +306,6 @@ void TUkladaniBodu::NovyBod() {
     } else if (!MaVysku(Bod) && MaVysku(S)) {
         Bod.Z = S.Z;
     }
-    NOko = Oko(Bod);
     Poznamka(false);
     if (Prot()) {
         if (sameKK && (methDiff || atrDiff))
@@ -389,7 +384,6 @@ bool TUkladaniBodu::Dialog(const TDSezRec_2& stary, int32_t index, int32_t& R) {
     Bod = vysledek;
     L.OrizniDP(Bod.XY);
     L.OrizniDP(Bod.XYpol);
-    NOko = Oko(Bod);
     return true;
 }
 
@@ -529,15 +523,8 @@ int32_t TUkladaniBodu::Uloz() {
         L.RedrawElemMode(stary, 1, false);
     }
     DRectIncludePt(Bod.XY, L.LimB);
+    // The kind's PutBod has entered or moved the point in the position index.
     const TObjSelect novy = Ident(Bod, L.FindBodPresne(Bod.CbN));
-    if (TGdsHledXY* ind = L.HledInd()) {
-        if (h == 0) {
-            if (!ind->AddObj(novy.Data, NOko) && SezUi().ShowMessageCentred)
-                SezUi().ShowMessageCentred("HledInd=?");
-        } else if (moved || codeChanged) {
-            ind->ChangeObj(stary.Data, novy.Data, Oko(S), NOko);
-        }
-    }
     if (L.EnableCtrl()) {
         if (moved || codeChanged || h == 0) {
             L.RedrawElemMode(novy, 0, true);
@@ -568,6 +555,22 @@ int32_t TUkladaniBodu::Uloz() {
 }
 
 // The model's operations
+
+void TXyzObj0::HledIndUloz(const TDSezRec_2* Old, const TDSezRec_2& Bod, int32_t Index) {
+    if (!FHledInd)
+        return;
+    TObjIdent2 novy;
+    TXyzActPoint::DSezToObjIdent(Bod, novy, Index);
+    const TOkoID oko = FHledInd->XYOkoID(Bod.XY);
+    if (!Old) {
+        if (!FHledInd->AddObj(novy, oko) && SezUi().ShowMessageCentred)
+            SezUi().ShowMessageCentred("HledInd=?");
+        return;
+    }
+    TObjIdent2 stary;
+    TXyzActPoint::DSezToObjIdent(*Old, stary, Index);
+    FHledInd->ChangeObj(stary, novy, FHledInd->XYOkoID(Old->XY), oko);
+}
 
 int32_t TXyzObj0::PutBod1(TDSezRec_2& Bod, uint32_t StatK, std::string APozn) {
     return TUkladaniBodu(*this, Bod, StatK, std::move(APozn)).Proved();
@@ -659,7 +662,8 @@ int32_t TXyzObj0::ZmenaCislaBKM(TCisloBoduKM& OldCb, TCisloBoduKM& NewCb, TKK2Re
         return -3;
     if (FXyz->SezPozn && FXyz->SezPozn->HasFile() && stary.RefPoz >= 0)
         FXyz->SezPozn->ZmenaCislaB(OldCb, NewCb);
-    if (!FHledInd || FHledInd->ZmenaCb(ident, oko, NewCb))
+    // PutBod entered the new number; the index lets the old one go.
+    if (!FHledInd || FHledInd->DelObj(ident, oko))
         DelBodKM(OldCb);
     return 0;
 }

@@ -296,6 +296,44 @@ TEST_F(SezUkladani, AMovedPointIsReportedEverywhere) {
     s.L->SetSezGds(nullptr);
 }
 
+// Whatever saves a point, the kind's PutBod or PutBod1, the position index knows it at once: a new point
+// is found where it lies, a moved one where it went, a renumbered one by its new number only.
+TEST_F(SezUkladani, ThePositionIndexFollowsEverySave) {
+    TSeznam s(Path("h.XYZ2"));
+    TKresba k;
+    s.SIndexem(k);
+    std::vector<std::string> shown;
+    SezUi().ShowMessageCentred = [&](const std::string& t) { shown.push_back(t); };
+    // The numbers of the points found within 0.01 of P.
+    auto at = [&](const TDPoint& p) {
+        std::vector<TCisloBoduKM> found;
+        if (s.L->NejBlizsiBl(p, 0.01) >= 0)
+            for (int32_t i = 0; i < s.L->BlXyz->nBlizObj; ++i)
+                found.push_back(s.L->BlXyz->BlizkeObj[size_t(i)].o.Data.cbN());
+        return found;
+    };
+    TDSezRec_2 a = s.B(1, 1000, 2000), b = s.B(2, 3000, 4000), c = s.B(3, 5000, 6000);
+    EXPECT_EQ(s.L->PutBod(a), 0);
+    EXPECT_EQ(s.L->PutBod1(b, 0, ""), 0);
+    EXPECT_EQ(at({1000, 2000}), std::vector<TCisloBoduKM>{a.CbN});
+    EXPECT_EQ(at({3000, 4000}), std::vector<TCisloBoduKM>{b.CbN});
+
+    a.XY = {1500, 2500};
+    EXPECT_EQ(s.L->PutBod(a), 1);
+    b.XY = {3000.5, 4000};
+    EXPECT_EQ(s.L->PutBod1(b, 0, ""), 1);
+    EXPECT_TRUE(at({1000, 2000}).empty()) << "moved away";
+    EXPECT_EQ(at({1500, 2500}), std::vector<TCisloBoduKM>{a.CbN});
+    EXPECT_EQ(at({3000.5, 4000}), std::vector<TCisloBoduKM>{b.CbN});
+
+    TCisloBoduKM from = a.CbN, to = c.CbN;
+    EXPECT_EQ(s.L->ZmenaCislaBKM(from, to, {}), 0);
+    EXPECT_EQ(at({1500, 2500}), std::vector<TCisloBoduKM>{c.CbN});
+    EXPECT_TRUE(shown.empty()) << "the index took every point once";
+    SezUi().ShowMessageCentred = nullptr;
+    s.L->SetSezGds(nullptr);
+}
+
 // A fresh list shows only main numbers; a version saved beside its main number is a number of its own.
 TEST_F(SezUkladani, AVersionNumberIsNotItsMainNumber) {
     {
