@@ -46,6 +46,11 @@ constexpr uint32_t GDM_SEZDIGIT = 1355;    // digitising mode changed
 constexpr uint32_t GDM_SEZENABLE = 1155;   // change notification switched on or off
 constexpr uint32_t GDM_POST2 = 3026;       // a window's own posted step after it is shown
 
+// PutBod1: the collision rule that leaves the drawing's elements after a position change, and the note
+// text that keeps the note the number has.
+constexpr uint32_t StatKBezPrvku = 4096;
+inline constexpr char StaraPoznamka[] = "_\x01P";
+
 // Companions that later parts of the list subsystem make (territory map, given points, selection
 // filter, overview and selection windows); the list only owns and frees them.
 class TSezCompanion {

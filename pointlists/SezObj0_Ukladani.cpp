@@ -30,16 +30,13 @@ constexpr uint32_t kNovyVyska = 32;       // 5: the new point, the old height wh
 constexpr uint32_t kPrumer = 64;          // 6: averaging allowed
 constexpr uint32_t kChranKat = 128;       // 7: protect cadastral points
 constexpr uint32_t kBlizkyNe = 2048;      // 11: a near point is not saved
-constexpr uint32_t kBezPrvku = 4096;      // 12: leave the drawing's elements
+constexpr uint32_t kBezPrvku = StatKBezPrvku; // 12: leave the drawing's elements
 constexpr uint32_t kJenPoloha = 8192;     // 13: rewrite only on a position change
 constexpr uint32_t kKolize = 16384;       // 14: the collision dialog
 constexpr uint32_t kProtokol = 32768;     // 15: protocol
 constexpr uint32_t kJenPrepis = 262144;   // 18: only rewrite
 constexpr uint32_t kStareObr = 1048576;   // 20: keep the image coordinates
 constexpr uint32_t kStarePol = 4194304;   // 22: keep the position coordinates
-
-// The note text that keeps the old note.
-const std::string StaraPoznamka = std::string("_\x01P");
 
 const char* const Vysledek[4] = {"ponechán starý bod", "uložen nový bod", "uložen průměr",
                                  "zadaný bod, výpočet neuložen"};

@@ -432,7 +432,8 @@ void TAbstractRepos::CreateWorkSez(const TDataLoadPar& par) {
         g.exN.cbN = cb;
         TDSezRec_2 b = ListPointOf(g, tr);
         b.yxzp = 1;
-        list.PutBod(b);
+        // The link has decided the collisions: saved by number, a note kept, the elements left alone.
+        list.PutBod1(b, StatKBezPrvku, StaraPoznamka);
     };
     TWorkSourRec2 r;
     for (int32_t i = 1, n = ws->NumRec(); i <= n; ++i) {
@@ -537,7 +538,7 @@ void TAbstractRepos::BodyDoSeznamu(TElemObj& ActObj, bool natvrdo) {
         w.Pid = NewPID();
         SetWsLow(w, WsLow(w) | wsNoveCb);
         TDSezRec_2 b = ListPointOf(w, tr);
-        list.PutBod(b);
+        list.PutBod1(b, StatKBezPrvku, StaraPoznamka);
         WorkSourToElem(w, ActObj);
     };
     for (int32_t i = 1; i <= n; ++i) {
@@ -586,7 +587,7 @@ void TAbstractRepos::BodyDoSeznamu(TElemObj& ActObj, bool natvrdo) {
         if (r.Pid > 0 && !list.XYZData()->ModifyNGraf(r.Pid, 1)) {
             TDSezRec_2 b = ListPointOf(r, tr);
             b.Ngraf = 1;
-            list.PutBod(b);
+            list.PutBod1(b, StatKBezPrvku, StaraPoznamka);
         }
     }
     list.NovCbD = DefLyxParMX.NahCbD;

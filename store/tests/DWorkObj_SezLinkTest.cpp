@@ -457,6 +457,31 @@ TEST_F(SezLinkTest, SymbolsTakeTheNearestListPointAfterOpening) {
     r->XSezObj->SetSezGds(nullptr);
 }
 
+// A point the store puts into the open list is found by its position at once: a vertex without a number
+// drawn on it afterwards links to it instead of getting a substitute number of its own.
+TEST_F(SezLinkTest, PointsPutIntoTheOpenListAreFoundAtOnce) {
+    auto r = Open("f.QYD2");
+    r->DefLyxParMX.NahCbD = Cb(77, 1);
+    ASSERT_TRUE(r->TestOpenSez(false, 0));
+    TXyzObj0& list = *r->XSezObj;
+    TListSource gds(list);
+    list.SetSezGds(&gds);
+    const TDPoint end{P0.X + 10, P0.Y};
+    auto first = Line(*r, {P0, end}, {Cb(1, 1), Cb(1, 2)});
+    ASSERT_GT(Add(*r, *first), 0);
+    ASSERT_GE(list.NejBlizsiBl(end, 0.001), 0);
+    EXPECT_EQ(list.BlXyz->BlizkeObj[0].o.Data.cbN(), TCisloBoduKM::Of(Cb(1, 2)));
+
+    const int32_t count = list.GetCount();
+    auto second = Line(*r, {end, {end.X, end.Y + 10}});
+    const int32_t n = Add(*r, *second);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(Load(*r, n).GetVeCbN(0), Cb(1, 2)) << "linked to the point the first line put";
+    EXPECT_EQ(list.GetCount(), count + 1) << "only the far end is new";
+    EXPECT_EQ(+ListPoint(*r, Cb(1, 2)).Ngraf, 2);
+    list.SetSezGds(nullptr);
+}
+
 TEST_F(SezLinkTest, FirstGenerationDrawingsOnlyClearTheMark) {
     TQydSample s;
     s.TypRepository = 1;

@@ -54,9 +54,11 @@ protected:
         el->ComputeLimits();
         return el;
     }
+    // Without point numbers, so that the list's points do not join the pass.
     int32_t AddLine(const std::vector<TDPoint>& pts, uint16_t eflag = 0) {
         auto el = Line(pts);
         el->eh().EFlag = eflag;
+        el->SetBezCisel(true);
         return G->Repos()->AddObj(*el);
     }
     // A filled square area of the feature, side 10 m from the corner.
@@ -182,8 +184,6 @@ TEST_F(WorkGdsRedrawTest, ThePassDrawsItsStagesInOrder) {
     TXyzObj0& list = *G->Repos()->XSezObj;
     TDSezRec_2 b = Bod(1230, 5, 1, 30, 5);
     list.PutBod(b);
-    std::unique_ptr<TMemRec> faults;
-    list.LoadSezObj(faults); // the opening analysis builds the index by position
     TGdsPolyParLvl2& r = *G->Vlvl();
     r.TextyNakonec = true;
     r.ParN.BodyZobraz = 2;
