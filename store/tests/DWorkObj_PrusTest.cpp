@@ -3,6 +3,7 @@
 #include "display/PixHled_Lists.h" // TObjSelectMem
 #include "foundation/DPomUtil.h"
 #include "foundation/DSysUtil_Compare.h"
+#include "platform/Format.h"
 #include "pointlists/SezObj0.h"
 #include "store/tests/ReposFixture.h"
 
@@ -218,6 +219,103 @@ TEST_F(PrusTest, AFailingGridPassStillSplits) {
     EXPECT_EQ(Lines(*r).size(), 6u) << "the crossing found before the failure was split";
     EXPECT_FALSE(r->UpdateMode());
     CreateProgressList(nullptr, nullptr);
+}
+
+namespace {
+
+// A drawing of many lines over several grid cells: random polylines, a line that crosses itself, a
+// collinear overlap, lines meeting at an inner vertex, an arc and lines along the cells' borders.
+std::vector<std::vector<TV>> ManyLines() {
+    uint32_t seed = 12345;
+    auto next = [&](int32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return int32_t((seed >> 8) % uint32_t(range));
+    };
+    std::vector<std::vector<TV>> lines;
+    for (int k = 0; k < 24; ++k) {
+        std::vector<TV> l;
+        const int n = 2 + next(5);
+        for (int i = 0; i < n; ++i)
+            l.push_back({next(30000), next(30000), 0, uint8_t(i == 0 ? 0 : 1)});
+        lines.push_back(l);
+    }
+    lines.push_back({{1000, 1000, 0, 0}, {9000, 9000, 0, 1}, {9000, 1000, 0, 1}, {1000, 9000, 0, 1}});
+    lines.push_back({{2000, 15000, 0, 0}, {12000, 15000, 0, 1}});
+    lines.push_back({{8000, 15000, 0, 0}, {20000, 15000, 0, 1}});
+    lines.push_back({{14000, 4000, 0, 0}, {16000, 6000, 0, 1}, {18000, 4000, 0, 1}});
+    lines.push_back({{16000, 6000, 0, 0}, {16000, 9000, 0, 1}});
+    lines.push_back({{20000, 20000, 0, 0}, {25000, 25000, 0, 2}, {29000, 20000, 0, 1}, {29000, 10000, 0, 1}});
+    lines.push_back({{19000, 23000, 0, 0}, {30000, 23000, 0, 1}});
+    lines.push_back({{10000, 0, 0, 0}, {10000, 30000, 0, 1}});
+    lines.push_back({{0, 20000, 0, 0}, {30000, 20000, 0, 1}});
+    return lines;
+}
+
+// FNV-1a of a text.
+uint64_t Digest(const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (const unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+} // namespace
+
+// The whole result of a run, in the order the store and the list hold it: every live line with its
+// vertices, point ids and numbers, every list point, and the protocol. Its digest was taken before the
+// pass learned to intersect each pair once and only where the segments meet; it must not change.
+TEST_F(PrusTest, ManyLinesGiveTheSameCrossingsInTheSameOrder) {
+    std::vector<TBuf> recs = {CatalogueRecord()};
+    for (const std::vector<TV>& l : ManyLines()) {
+        TPts pts;
+        for (const TV& v : l)
+            pts.push_back({v.x, v.y});
+        TBuf rec = Line115(l, 0);
+        PutU16(rec, 28, 0x0002);
+        recs.push_back(WithLimits(rec, pts));
+    }
+    auto open = [&](const char* name) {
+        auto r = TLyxRepos::Create(Write(name, DrawingOf(recs)), omExcl);
+        EXPECT_TRUE(r->TestOpenSez(false, 0));
+        r->XSezObj->ExtTiskProt = [this](bool, const std::string& s) { Prot.push_back(s); };
+        return r;
+    };
+    auto test = open("many-test.QYD2");
+    TObjSelectMem found;
+    std::string probe = std::to_string(Run(*test, true, &found)) + ":";
+    for (int32_t i = 0; i < found.Count(); ++i) {
+        const TObjSelect* o = static_cast<const TObjSelect*>(found.GetRecPtr(i));
+        probe += platform::Format("%d %.6f %.6f;", {int32_t(o->Data.IDO4), o->Data.P[0].X, o->Data.P[0].Y});
+    }
+
+    auto r = open("many.QYD2");
+    std::string text = probe + "|" + std::to_string(Run(*r)) + "|";
+    int32_t lines = 0;
+    r->StartObjekty(NoLimits(), true, r->St);
+    while (r->NextObjekt(r->St)) {
+        const TElemObj& el = *r->St.ActObj;
+        if (TypeCode(el.TypEl()) != 115)
+            continue;
+        ++lines;
+        text += std::to_string(el.ElInd) + ":";
+        for (int32_t i = 0; i < el.nVertex(); ++i)
+            text += platform::Format("%d,%d,%d,%s;", {el.GetLXY(i).X, el.GetLXY(i).Y, el.GetVePID(i),
+                                                      r->XSezObj->TiskCisBod(r->ToCislo(el.GetVeCbN(i)))});
+        text += "\n";
+    }
+    TXyzObj0& list = *r->XSezObj;
+    for (list.First(); !list.Eof(); list.Next()) {
+        const TDSezRec_2& b = list.XYZData()->ActBod->FBod();
+        text += platform::Format("%s %.3f %.3f %d %d\n",
+                                 {list.TiskCisBod(b.CbN), b.XY.X, b.XY.Y, int32_t(b.Ngraf), int32_t(b.BStatS)});
+    }
+    for (const std::string& l : Prot)
+        text += l + "\n";
+    EXPECT_EQ(found.Count(), 861);
+    EXPECT_EQ(lines, 1755);
+    EXPECT_EQ(Digest(text), 8141799351075064131u);
 }
 
 namespace {
