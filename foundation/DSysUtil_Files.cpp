@@ -117,13 +117,6 @@ std::string FindInInstallDirs(const std::string& relative) {
     return {};
 }
 
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    return s;
-}
-
 } // namespace
 
 std::string TXdgFolderProvider::EnvVar(const std::string& name) const {
@@ -475,7 +468,7 @@ int64_t AvailMemory() {
 }
 
 int32_t FileKindByExt(std::string_view fileName) {
-    const std::string e = UpperAscii(ExtractFileExt(fileName));
+    const std::string e = UpperAsciiA(ExtractFileExt(fileName));
     auto in = [&](std::initializer_list<const char*> list) {
         for (const char* x : list)
             if (e == x)

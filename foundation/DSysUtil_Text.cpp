@@ -343,6 +343,28 @@ void SplitUpperList(std::string_view s, std::vector<std::string>& list) {
     }
 }
 
+std::vector<std::string> SplitFieldsA(std::string_view line) {
+    std::vector<std::string> fields;
+    for (size_t start = 0;;) {
+        const size_t p = line.find(';', start);
+        fields.push_back(TrimA(line.substr(start, p == std::string_view::npos ? p : p - start)));
+        if (p == std::string_view::npos)
+            break;
+        start = p + 1;
+    }
+    if (!line.empty() && line.back() == ';')
+        fields.pop_back();
+    return fields;
+}
+
+std::string UpperAsciiA(std::string_view s) {
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return u;
+}
+
 bool MatchMask(std::string_view text, std::string_view mask) {
     // Greedy match that goes back only to the most recent '*': every earlier star can take no more
     // than the later one could, so this finds every match in at most |text| x |mask| steps.

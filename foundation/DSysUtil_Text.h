@@ -84,6 +84,11 @@ std::string CutFirstW(std::string& s, std::string_view sep);
 std::string CutFirstA(std::string& s, std::string_view sep);
 // Each ';' starts a new line; the lines are trimmed and upper-cased.
 void SplitUpperList(std::string_view s, std::vector<std::string>& list);
+// The fields of a ';'-separated line of a settings or table file, trimmed: an empty field counts, a
+// ';' at the very end adds none, an empty line is one empty field.
+std::vector<std::string> SplitFieldsA(std::string_view line);
+// Only 'a'..'z' upper-cased: section names and keys of 8-bit files.
+std::string UpperAsciiA(std::string_view s);
 // '*' any run, '?' one character, anything else itself with exact case; both texts must be used
 // up. Any length and number of stars; the work is bounded by the product of the two lengths.
 bool MatchMask(std::string_view text, std::string_view mask);

@@ -39,13 +39,6 @@ constexpr int64_t MaxLayerCount = TDxfObj::MaxLayers;
 constexpr int64_t MaxStyleCount = TDxfObj::MaxStyles;
 constexpr int64_t MaxLTypeCount = TDxfObj::MaxLTypes;
 
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return s;
-}
-
 // A file name of a setting (8-bit) as a path.
 std::string SettingPath(const std::string& value) {
     return ReplaceCharA(AnsiToUtf8(value), '\\', '/');
@@ -63,25 +56,10 @@ void ReadLines(TxFile& f,
         if (line.empty() || line[0] == '#')
             continue;
         if (line[0] == '[')
-            section = UpperAscii(line.substr(0, line.find(']')));
+            section = UpperAsciiA(line.substr(0, line.find(']')));
         else
             each(section, line);
     }
-}
-
-// Fields trimmed; an empty one counts, a trailing ';' adds none.
-std::vector<std::string> SplitFields(std::string_view line) {
-    std::vector<std::string> fields;
-    for (size_t start = 0;;) {
-        const size_t p = line.find(';', start);
-        fields.push_back(TrimA(line.substr(start, p == std::string_view::npos ? p : p - start)));
-        if (p == std::string_view::npos)
-            break;
-        start = p + 1;
-    }
-    if (!line.empty() && line.back() == ';')
-        fields.pop_back();
-    return fields;
 }
 
 std::optional<int64_t> ParseInt(std::string_view s) {
@@ -186,7 +164,7 @@ bool KeyValue(const std::string& line, std::string& key, std::string& value) {
     const size_t eq = line.find('=');
     if (eq == std::string::npos)
         return false;
-    key = UpperAscii(TrimA(std::string_view(line).substr(0, eq)));
+    key = UpperAsciiA(TrimA(std::string_view(line).substr(0, eq)));
     value = TrimA(std::string_view(line).substr(eq + 1));
     return true;
 }
@@ -263,10 +241,10 @@ void TFeatureDgn::LoadFromFeaTxt(const std::string& jm) {
                     LYXPROJEKT = there.empty() ? folder + name : there;
                 }
             } else if (key == "ROUNDING") {
-                const std::string r = UpperAscii(value);
+                const std::string r = UpperAsciiA(value);
                 IniRoundType = r == "MM" ? rt_mm : r == "CM" ? rt_cm : rt_none;
             } else if (key == "STYL") {
-                if (UpperAscii(value) == "STY")
+                if (UpperAsciiA(value) == "STY")
                     FStylTyp = 1;
             } else if (key == "SEEDNAME") {
                 const std::string name = SettingPath(value);
@@ -289,7 +267,7 @@ void TFeatureDgn::LoadFromFeaTxt(const std::string& jm) {
         } else if (section.empty() || section == SecObjekty) {
             TDgnFeatureRec r;
             bool autoNum = false;
-            if (!ParseDgnRow(SplitFields(line), r, autoNum))
+            if (!ParseDgnRow(SplitFieldsA(line), r, autoNum))
                 return;
             anyAuto = anyAuto || autoNum;
             NoteRowNumber(r.IDF);
@@ -342,7 +320,7 @@ void TFeatureFyt::LoadFromFeaTxt(const std::string& jm) {
             return;
         TFytFeatureRec r;
         bool autoNum = false;
-        if (!ParseFytRow(SplitFields(line), r, autoNum))
+        if (!ParseFytRow(SplitFieldsA(line), r, autoNum))
             return;
         anyAuto = anyAuto || autoNum;
         NoteRowNumber(r.IDF);
@@ -414,7 +392,7 @@ void TFeatureDxf::LoadFromFeaTxt(const std::string& jm) {
             TDxfFeatureRec r;
             r.ZnScale = 1.0f;
             bool autoNum = false;
-            if (!ParseDxfRow(SplitFields(line), r, autoNum))
+            if (!ParseDxfRow(SplitFieldsA(line), r, autoNum))
                 return;
             anyAuto = anyAuto || autoNum;
             NoteRowNumber(r.IDF);

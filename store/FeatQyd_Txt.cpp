@@ -20,29 +20,6 @@ enum class TSekce : uint8_t { None, LineSymb, Objekty, Init, Other };
 constexpr size_t LineSymbFields = 10;
 constexpr size_t ObjektyFields = 20;
 
-// Fields trimmed; an empty one counts, a trailing ';' adds none.
-std::vector<std::string> SplitFields(std::string_view line) {
-    std::vector<std::string> fields;
-    for (size_t start = 0;;) {
-        const size_t p = line.find(';', start);
-        fields.push_back(TrimA(line.substr(start, p == std::string_view::npos ? p : p - start)));
-        if (p == std::string_view::npos)
-            break;
-        start = p + 1;
-    }
-    if (!line.empty() && line.back() == ';')
-        fields.pop_back();
-    return fields;
-}
-
-std::string UpperAscii(std::string_view s) {
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return u;
-}
-
 // A decimal integer; with hex, an "H" anywhere makes the rest hexadecimal.
 std::optional<int64_t> ParseNum(std::string_view s, bool hex = false) {
     std::string t(s);
@@ -181,10 +158,10 @@ void ParseInit(const std::string& line, TFeaBinHdr& h) {
     const size_t eq = line.find('=');
     if (eq == std::string::npos)
         return;
-    const std::string key = UpperAscii(TrimA(std::string_view(line).substr(0, eq)));
+    const std::string key = UpperAsciiA(TrimA(std::string_view(line).substr(0, eq)));
     const std::string value = TrimA(std::string_view(line).substr(eq + 1));
     if (key == "IDENT") {
-        const std::string id = UpperAscii(value) + "????";
+        const std::string id = UpperAsciiA(value) + "????";
         std::memcpy(h.ID, id.data(), 4);
     } else if (key == "VERZE") {
         if (const auto v = ParseNum(value))
@@ -215,7 +192,7 @@ void TFeatureQYD::LoadFromFeaTxt(const std::string& jm) {
         if (line.empty() || line[0] == '#')
             continue;
         if (line[0] == '[') {
-            const std::string s = UpperAscii(line.substr(0, line.find(']')));
+            const std::string s = UpperAsciiA(line.substr(0, line.find(']')));
             sekce = s == "[LINESYMB"  ? TSekce::LineSymb
                     : s == "[OBJEKTY" ? TSekce::Objekty
                     : s == "[INIT"    ? TSekce::Init
@@ -228,7 +205,7 @@ void TFeatureQYD::LoadFromFeaTxt(const std::string& jm) {
         }
         if (sekce != TSekce::LineSymb && sekce != TSekce::Objekty)
             continue;
-        const auto fields = SplitFields(line);
+        const auto fields = SplitFieldsA(line);
         if (sekce == TSekce::LineSymb) {
             TLineSymbRec r;
             if (fields.size() == LineSymbFields && ParseLineSymb(fields, r)) {

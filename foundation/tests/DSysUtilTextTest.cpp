@@ -81,6 +81,13 @@ TEST(DSysUtilText, CutFirstAndSplitUpperList) {
     EXPECT_EQ(list, (std::vector<std::string>{"QYD", "ŽLUTÝ", "", "XYZ"}));
     SplitUpperList("", list);
     EXPECT_TRUE(list.empty());
+
+    // Table rows keep their empty fields, also an empty last one before the final ';'.
+    using V = std::vector<std::string>;
+    EXPECT_EQ(SplitFieldsA(" 1 ; name;;7"), (V{"1", "name", "", "7"}));
+    EXPECT_EQ(SplitFieldsA("a;;"), (V{"a", ""}));
+    EXPECT_EQ(SplitFieldsA(""), (V{""}));
+    EXPECT_EQ(UpperAsciiA("[objekty\xe8]"), "[OBJEKTY\xe8]");
 }
 
 TEST(DSysUtilText, MatchMask) {

@@ -48,6 +48,17 @@ template <class R> R Row(TFeatureObj0& t, int32_t i) {
     return LoadFrom<R>(t.GetFeat(i));
 }
 
+// The rows read back are the rows written, numbered 1.. (the file writes "@" for automatic numbers).
+template <class R> void ExpectSameRows(TFeatureObj0& written, TFeatureObj0& read, int32_t n) {
+    ASSERT_EQ(read.Count(), n);
+    for (int32_t i = 0; i < n; ++i) {
+        auto a = Row<R>(written, i), b = Row<R>(read, i);
+        EXPECT_EQ(b.IDF, i + 1);
+        a.IDF = b.IDF;
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << i;
+    }
+}
+
 template <class R> std::vector<std::string> Names(TFeatureObj0& t) {
     std::vector<std::string> names;
     for (int32_t i = 0; i < t.Count(); ++i)
@@ -135,13 +146,7 @@ TEST_F(FeatObjTest, WrittenTablesReadBackNumberedInFileOrder) {
         << text;
     TFeatureDgn back;
     back.LoadFromFeaTxt(out);
-    ASSERT_EQ(back.Count(), 2);
-    for (int32_t i = 0; i < 2; ++i) {
-        auto a = Row<TDgnFeatureRec>(dgn, i), b = Row<TDgnFeatureRec>(back, i);
-        EXPECT_EQ(b.IDF, i + 1);
-        a.IDF = b.IDF;
-        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << i;
-    }
+    ExpectSameRows<TDgnFeatureRec>(dgn, back, 2);
     EXPECT_EQ(back.StyleName->Count(), 1);
 
     TFeatureDxf dxf;
@@ -160,13 +165,7 @@ TEST_F(FeatObjTest, WrittenTablesReadBackNumberedInFileOrder) {
         EXPECT_NE(t2.find(line), std::string::npos) << line << "\n" << t2;
     TFeatureDxf back2;
     back2.LoadFromFeaTxt(out);
-    ASSERT_EQ(back2.Count(), 3);
-    for (int32_t i = 0; i < 3; ++i) {
-        auto a = Row<TDxfFeatureRec>(dxf, i), b = Row<TDxfFeatureRec>(back2, i);
-        EXPECT_EQ(b.IDF, i + 1);
-        a.IDF = b.IDF;
-        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << i;
-    }
+    ExpectSameRows<TDxfFeatureRec>(dxf, back2, 3);
     EXPECT_EQ(back2.Layers.size(), 2u);
     EXPECT_EQ(back2.Layers[1].jmeno.Str(), "Hranice");
     EXPECT_EQ(back2.LTypeJm.at(0).Name.Str(), "CONTINUOUS");
@@ -177,13 +176,7 @@ TEST_F(FeatObjTest, WrittenTablesReadBackNumberedInFileOrder) {
     fyt.SaveToFeaTxt(out);
     TFeatureFyt back3;
     back3.LoadFromFeaTxt(out);
-    ASSERT_EQ(back3.Count(), 2);
-    for (int32_t i = 0; i < 2; ++i) {
-        auto a = Row<TFytFeatureRec>(fyt, i), b = Row<TFytFeatureRec>(back3, i);
-        EXPECT_EQ(b.IDF, i + 1);
-        a.IDF = b.IDF;
-        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << i;
-    }
+    ExpectSameRows<TFytFeatureRec>(fyt, back3, 2);
 }
 
 TEST_F(FeatObjTest, LookUpsByRowNameAndSymbology) {
