@@ -1,6 +1,10 @@
 #include "transform/ListJTSK.h"
 
+#include "foundation/SIGLIB_CodePage.h"
+#include "platform/Format.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace tarvo {
@@ -34,6 +38,252 @@ const TListJTSKLevel& NearestLevel(int32_t scale) {
     return *best;
 }
 
+struct TSM5Row {
+    uint8_t ix50, iy50;
+    const char* Zkratka;
+    const char* Jmeno; // UTF-8
+};
+
+constexpr std::array<TSM5Row, ListSM5Count> SM5Rows{{
+    {0, 7, "LOBE", "LOBENDAVA"},
+    {0, 8, "FUKO", "FUKOV"},
+    {1, 6, "RAJE", "RÁJEC"},
+    {1, 7, "SLUK", "ŠLUKNOV"},
+    {1, 8, "VARN", "VARNSDORF"},
+    {1, 9, "FRYD", "FRÝDLANT"},
+    {1, 10, "NOMS", "NOVÉ MĚSTO POD SMRKEM"},
+    {2, 4, "HSVK", "HORA SV. KATEŘINY"},
+    {2, 5, "TEPL", "TEPLICE"},
+    {2, 6, "USTL", "USTÍ NAD LABEM"},
+    {2, 7, "DECI", "DĚČÍN"},
+    {2, 8, "NBOR", "NOVÝ BOR"},
+    {2, 9, "LIBE", "LIBEREC"},
+    {2, 10, "TANV", "TANVALD"},
+    {2, 11, "PKAM", "PTAČÍ KAMEN"},
+    {3, 0, "PAST", "PASTVINY"},
+    {3, 1, "HRAS", "HRANICE"},
+    {3, 2, "KRAS", "KRASLICE"},
+    {3, 3, "JACH", "JÁCHYMOV"},
+    {3, 4, "CHOM", "CHOMUTOV"},
+    {3, 5, "MOST", "MOST"},
+    {3, 6, "LITO", "LITOMĚŘICE"},
+    {3, 7, "DUBA", "DUBÁ"},
+    {3, 8, "MIMO", "MIMOŇ"},
+    {3, 9, "TURN", "TURNOV"},
+    {3, 10, "VRCH", "VRCHLABÍ"},
+    {3, 11, "ZACL", "ŽACLÉŘ"},
+    {3, 12, "MEZI", "MEZIMĚSTÍ"},
+    {3, 13, "JANO", "JANOVICE"},
+    {4, 0, "STIT", "ŠTÍTARY"},
+    {4, 1, "AS", "AŠ"},
+    {4, 2, "SOKO", "SOKOLOV"},
+    {4, 3, "KVAR", "KARLOVY VARY"},
+    {4, 4, "ZATE", "ŽATEC"},
+    {4, 5, "LOUN", "LOUNY"},
+    {4, 6, "LIBO", "LIBOCHOVICE"},
+    {4, 7, "MELN", "MĚLNÍK"},
+    {4, 8, "MBOL", "MLADÁ BOLESLAV"},
+    {4, 9, "SOBO", "SOBOTKA"},
+    {4, 10, "JICI", "JIČÍN"},
+    {4, 11, "TRUT", "TRUTNOV"},
+    {4, 12, "BROU", "BROUMOV"},
+    {4, 13, "SONO", "ŠONOV"},
+    {5, 1, "CHEB", "CHEB"},
+    {5, 2, "MLAZ", "MARIANSKÉ LÁZNĚ"},
+    {5, 3, "ZLUT", "ŽLUTICE"},
+    {5, 4, "JESE", "JESENICE"},
+    {5, 5, "RAKO", "RAKOVNÍK"},
+    {5, 6, "KLAD", "KLADNO"},
+    {5, 7, "KRAV", "KRALUPY NAD VLTAVOU"},
+    {5, 8, "BRAN", "BRANDÝS NAD LABEM"},
+    {5, 9, "NYMB", "NYMBURK"},
+    {5, 10, "HORI", "HOŘICE"},
+    {5, 11, "JARM", "JAROMEŘ"},
+    {5, 12, "NACH", "NÁCHOD"},
+    {5, 13, "KUNS", "KUNŠTÁT"},
+    {5, 14, "JAVO", "JAVORNÍK"},
+    {5, 15, "VIDN", "VIDNAVA"},
+    {6, 1, "CTIB", "CTIBOŘ"},
+    {6, 2, "TACH", "TACHOV"},
+    {6, 3, "MANE", "MANĚTÍN"},
+    {6, 4, "KRAL", "KRÁLOVICE"},
+    {6, 5, "KRIV", "KŘIVOKLÁT"},
+    {6, 6, "BERO", "BEROUN"},
+    {6, 7, "PRAH", "PRAHA"},
+    {6, 8, "CBRO", "ČESKÝ BROD"},
+    {6, 9, "KOLI", "KOLÍN"},
+    {6, 10, "PREL", "PŘELOUČ"},
+    {6, 11, "HKRA", "HRADEC KRÁLOVÉ"},
+    {6, 12, "RYCH", "RYCHNOV NAD KNEŽNOU"},
+    {6, 13, "ROKY", "ROKYTNICE V ORL. HORÁCH"},
+    {6, 14, "STME", "STARÉ MĚSTO"},
+    {6, 15, "JESK", "JESENÍK"},
+    {6, 16, "JIND", "JINDŘICHOV"},
+    {7, 1, "SVKA", "SVATÁ KATEŘINA"},
+    {7, 2, "PRIM", "PŘIMDA"},
+    {7, 3, "STRI", "STŘÍBRO"},
+    {7, 4, "PLZE", "PLZEŇ"},
+    {7, 5, "HORO", "HOŘOVICE"},
+    {7, 6, "DOBR", "DOBŘÍŠ"},
+    {7, 7, "BENE", "BENEŠOV"},
+    {7, 8, "UJAN", "UHLÍŘSKÉ JANOVICE"},
+    {7, 9, "KUTH", "KUTNÁ HORA"},
+    {7, 10, "HERM", "HEŘMANŮV MĚSTEC"},
+    {7, 11, "PARD", "PARDUBICE"},
+    {7, 12, "USTO", "USTÍ NAD ORLICÍ"},
+    {7, 13, "ZAMB", "ŽAMBERK"},
+    {7, 14, "SUMP", "ŠUMPERK"},
+    {7, 15, "BRUN", "BRUNTÁL"},
+    {7, 16, "KRNO", "KRNOV"},
+    {7, 17, "SUDI", "SUDICE"},
+    {8, 1, "RYBN", "RYBNÍK"},
+    {8, 2, "DOMA", "DOMAŽLICE"},
+    {8, 3, "PRES", "PŘEŠTICE"},
+    {8, 4, "BLOV", "BLOVICE"},
+    {8, 5, "PRIB", "PŘÍBRAM"},
+    {8, 6, "KRAH", "KRASNÁ HORA"},
+    {8, 7, "SEDL", "SEDLČANY"},
+    {8, 8, "VLAS", "VLAŠIM"},
+    {8, 9, "LEDS", "LEDEČ NAD SÁZAVOU"},
+    {8, 10, "CHOT", "CHOTĚBOŘ"},
+    {8, 11, "HLIN", "HLINSKO"},
+    {8, 12, "LITM", "LITOMYŠL"},
+    {8, 13, "MTRE", "MORAVSKÁ TŘEBOVÁ"},
+    {8, 14, "ZABR", "ZÁBŘEH"},
+    {8, 15, "RYMA", "RÝMAŘOV"},
+    {8, 16, "HBEN", "HORNÍ BENEŠOV"},
+    {8, 17, "OPAV", "OPAVA"},
+    {8, 18, "BOHU", "BOHUMÍN"},
+    {8, 19, "DMAR", "DOLNÍ MARKLOVICE"},
+    {9, 2, "KDYN", "KDYNĚ"},
+    {9, 3, "KLAT", "KLATOVY"},
+    {9, 4, "NEPO", "NEPOMUK"},
+    {9, 5, "BLAT", "BLATNÁ"},
+    {9, 6, "MILE", "MILEVSKO"},
+    {9, 7, "TABO", "TÁBOR"},
+    {9, 8, "PACO", "PACOV"},
+    {9, 9, "HUMP", "HUMPOLEC"},
+    {9, 10, "HBRO", "HAVLÍČKŮV BROD"},
+    {9, 11, "NOMM", "NOVÉ MĚSTO NA MORAVĚ"},
+    {9, 12, "POLI", "POLIČKA"},
+    {9, 13, "JEVI", "JEVÍCKO"},
+    {9, 14, "LITV", "LITOVEL"},
+    {9, 15, "STER", "ŠTERNBERK"},
+    {9, 16, "ODRY", "ODRY"},
+    {9, 17, "BILO", "BÍLOVEC"},
+    {9, 18, "OSTR", "OSTRAVA"},
+    {9, 19, "CTES", "ČESKÝ TĚŠÍN"},
+    {10, 2, "ZCHA", "ZADNÍ CHALUPY"},
+    {10, 3, "HART", "HARTMANICE"},
+    {10, 4, "SUSI", "SUŠICE"},
+    {10, 5, "STRA", "STRAKONICE"},
+    {10, 6, "PISE", "PÍSEK"},
+    {10, 7, "SOBE", "SOBĚSLAV"},
+    {10, 8, "KAML", "KAMENICE NAD LIPOU"},
+    {10, 9, "PELH", "PELHŘIMOV"},
+    {10, 10, "JIHL", "JIHLAVA"},
+    {10, 11, "VMEZ", "VELKÉ MEZIŘÍČÍ"},
+    {10, 12, "BYSP", "BYSTŘICE NAD PERNŠTEJNEM"},
+    {10, 13, "BOSK", "BOSKOVICE"},
+    {10, 14, "PROS", "PROSTĚJOV"},
+    {10, 15, "OLOM", "OLOMOUC"},
+    {10, 16, "HRAN", "HRANICE"},
+    {10, 17, "NJIC", "NOVÝ JIČÍN"},
+    {10, 18, "FRYO", "FRÝDLANT NAD OSTRAVICÍ"},
+    {10, 19, "JABL", "JABLŮNKOV"},
+    {11, 3, "SRNI", "SRNÍ"},
+    {11, 4, "VIMP", "VIMPERK"},
+    {11, 5, "PRAC", "PRACHATICE"},
+    {11, 6, "HLUB", "HLUBOKÁ NAD VLTAVOU"},
+    {11, 7, "VESE", "VESELÍ NAD LUŽNICÍ"},
+    {11, 8, "JHRA", "JINDŘICHŮV HRADEC"},
+    {11, 9, "TRES", "TŘEŠŤ"},
+    {11, 10, "TREB", "TŘEBÍČ"},
+    {11, 11, "NAMO", "NÁMĚŠŤ NAD OSLAVOU"},
+    {11, 12, "TISN", "TIŠNOV"},
+    {11, 13, "BLAN", "BLANSKO"},
+    {11, 14, "VYSK", "VYŠKOV"},
+    {11, 15, "KROM", "KROMĚŘÍŽ"},
+    {11, 16, "BYSH", "BYSTŘICE POD HOSTÝNEM"},
+    {11, 17, "VSET", "VSETÍN"},
+    {11, 18, "VELK", "VELKÉ KARLOVICE"},
+    {11, 19, "VELP", "VELKÝ POLOM"},
+    {12, 4, "HVLT", "HORNÍ VLTAVICE"},
+    {12, 5, "VOLA", "VOLARY"},
+    {12, 6, "CBUD", "ČESKÉ BUDĚJOVICE"},
+    {12, 7, "TREN", "TŘEBOŇ"},
+    {12, 8, "NBYS", "NOVÁ BYSTŘICE"},
+    {12, 9, "DACI", "DAČICE"},
+    {12, 10, "MBUD", "MORAVSKÉ BUDĚJOVICE"},
+    {12, 11, "HROT", "HROTOVICE"},
+    {12, 12, "MKRU", "MORAVSKÝ KRUMLOV"},
+    {12, 13, "BRNO", "BRNO"},
+    {12, 14, "BUCO", "BUČOVICE"},
+    {12, 15, "NAPA", "NAPAJEDLA"},
+    {12, 16, "ZLIN", "ZLÍN"},
+    {12, 17, "VKLO", "VALAŠSKÉ KLOBOUKY"},
+    {12, 18, "SKAL", "SKALIČÍ"},
+    {13, 4, "PLEC", "PLECHY"},
+    {13, 5, "HPLA", "HORNÍ PLANÁ"},
+    {13, 6, "CKRU", "ČESKÝ KRUMLOV"},
+    {13, 7, "TSVI", "TRHOVÉ SVINY"},
+    {13, 8, "CVEL", "ČESKÉ VELENICE"},
+    {13, 9, "VRAT", "VRATĚNÍN"},
+    {13, 10, "VRAN", "VRANOV"},
+    {13, 11, "ZNOJ", "ZNOJMO"},
+    {13, 12, "POHO", "POHOŘELICE"},
+    {13, 13, "HUST", "HUSTOPEČE"},
+    {13, 14, "KYJO", "KYJOV"},
+    {13, 15, "UHRA", "UHERSKÉ HRADIŠTĚ"},
+    {13, 16, "UBRO", "UHERSKÝ BROD"},
+    {13, 17, "BRUB", "BRUMOV-BYLNICE"},
+    {14, 5, "PRVY", "PŘEDNÍ VÝTOŇ"},
+    {14, 6, "VBRO", "VYŠŠÍ BROD"},
+    {14, 7, "POHS", "POHOŘÍ NA ŠUMAVĚ"},
+    {14, 11, "JARS", "JAROSLAVICE"},
+    {14, 12, "MIKU", "MIKULOV"},
+    {14, 13, "BREC", "BŘECLAV"},
+    {14, 14, "HODO", "HODONÍN"},
+    {14, 15, "VELV", "VELKÁ NAD VELIČKOU"},
+    {14, 16, "STRN", "STRÁNÍ"},
+    {15, 13, "HRAD", "HRADISKO"},
+    {15, 14, "KUTY", "KŮTY"},
+}};
+
+// The table with the names in Windows-1250, as the rows are stored.
+const std::array<TListSM5Rec, ListSM5Count>& SM5Table() {
+    static const std::array<TListSM5Rec, ListSM5Count> table = [] {
+        std::array<TListSM5Rec, ListSM5Count> t{};
+        for (size_t i = 0; i < SM5Rows.size(); ++i) {
+            t[i].iy50 = SM5Rows[i].iy50;
+            t[i].ix50 = SM5Rows[i].ix50;
+            t[i].Zkratka.Assign(SM5Rows[i].Zkratka);
+            t[i].Jmeno.Assign(Utf8ToCodePageEx(TCodePage::Cp1250, SM5Rows[i].Jmeno, '?'));
+        }
+        return t;
+    }();
+    return table;
+}
+
+constexpr int32_t Key(int32_t iy50, int32_t ix50) {
+    return ix50 * 256 + iy50;
+}
+
+// floor(v / step) as a sheet number; far outside the country (or not a number) the value saturates
+// instead of overflowing, and the sheet is simply not a named one.
+int64_t SheetIndex(double v, double step) {
+    const double f = std::floor(v / step);
+    if (!(f > -1e9))
+        return -1000000000;
+    return f < 1e9 ? int64_t(f) : 1000000000;
+}
+
+// The quarter of a cell halved along Y (west: 1 for the western half) and along X (south: 1 for the
+// southern half).
+uint16_t Quarter(int64_t west, int64_t south) {
+    return uint16_t(1 + (west ? 0 : 1) + (south ? 2 : 0));
+}
+
 } // namespace
 
 const TListJTSKLevel& ListJTSKLevel(int32_t level) {
@@ -46,6 +296,65 @@ int32_t ListJTSKTyp(int32_t scale) {
 
 TDPoint ListJTSKRozmer(int32_t scale) {
     return NearestLevel(scale).Rozmer;
+}
+
+TListKrovak1 XYToListJTSK(const TDPoint& p) {
+    TListKrovak1 l;
+    const int64_t c = SheetIndex(p.Y, 25000);
+    l.ix50 = uint16_t(SheetIndex(p.X - 920000, 20000));
+    l.iy50 = uint16_t(36 - c);
+    const double yr = p.Y - 25000.0 * double(c);
+    const double xr = p.X - 20000.0 * double(SheetIndex(p.X, 20000));
+    const int64_t sl5 = std::clamp<int64_t>(SheetIndex(yr, 2500), 0, 9);
+    const int64_t vr5 = std::clamp<int64_t>(SheetIndex(xr, 2000), 0, 9);
+    l.sl5 = uint16_t(sl5);
+    l.vr5 = uint16_t(vr5);
+    // Eighths of the 1:5000 sheet: u from the east, v from the north.
+    const int64_t u = std::clamp<int64_t>(SheetIndex(yr - 2500.0 * double(sl5), 312.5), 0, 7);
+    const int64_t v = std::clamp<int64_t>(SheetIndex(xr - 2000.0 * double(vr5), 250), 0, 7);
+    l.l2 = Quarter(u / 4, v / 4);
+    l.l1 = Quarter(u / 2 % 2, v / 2 % 2);
+    l.l5 = Quarter(u % 2, v % 2);
+    return l;
+}
+
+TListSM5Rec ListJTSKParam(int32_t row) {
+    return row >= 0 && row < ListSM5Count ? SM5Table()[size_t(row)] : TListSM5Rec{};
+}
+
+TListSM5Rec NajdiListSM5(uint16_t iy50, uint16_t ix50) {
+    // The rows hold bytes: a larger number would fold onto another row's key.
+    if (iy50 > 255 || ix50 > 255)
+        return {};
+    const auto& t = SM5Table();
+    const int32_t key = Key(iy50, ix50);
+    const auto it = std::lower_bound(t.begin(), t.end(), key,
+                                     [](const TListSM5Rec& r, int32_t k) { return Key(r.iy50, r.ix50) < k; });
+    return it != t.end() && Key(it->iy50, it->ix50) == key ? *it : TListSM5Rec{};
+}
+
+std::string JmenoListuSM5(uint16_t iy50, uint16_t ix50) {
+    return CodePageToUtf8(TCodePage::Cp1250, NajdiListSM5(iy50, ix50).Jmeno.Str());
+}
+
+std::vector<TListSM5Item> SeznamListuSM5() {
+    std::vector<TListSM5Item> list;
+    list.reserve(ListSM5Count);
+    for (int32_t i = 0; i < ListSM5Count; ++i)
+        list.push_back({CodePageToUtf8(TCodePage::Cp1250, SM5Table()[size_t(i)].Jmeno.Str()), i});
+    return list;
+}
+
+std::string NazevListuBodu(const TDPoint& p) {
+    const TListKrovak1 l = XYToListJTSK(p);
+    const std::string name = JmenoListuSM5(l.iy50, l.ix50);
+    if (name.empty())
+        return {};
+    return platform::Format("%s %d-%d/%d%d", {name, int(l.sl5), int(l.vr5), int(l.l2), int(l.l1)});
+}
+
+TDPoint RohListu50(const TListKrovak1& l) {
+    return {double(l.ix50) * 20000 + 920000, (36 - double(l.iy50)) * 25000};
 }
 
 } // namespace tarvo

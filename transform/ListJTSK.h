@@ -1,11 +1,15 @@
 // The S-JTSK map sheets of the large-scale maps: the levels of the sheet system, from the 25 x 20 km
-// base sheet down to 1:50, each with its scale and sheet extent. Plain data without state.
+// base sheet down to 1:50, each with its scale and sheet extent; the named base sheets, the sheet of a
+// point and its designation. Plain data without state.
 #pragma once
 
-#include "foundation/SIGLIB.h" // TDPoint
+#include "foundation/DSysUtil_Types.h" // TShortString
+#include "foundation/SIGLIB.h"         // TDPoint
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -25,5 +29,62 @@ const TListJTSKLevel& ListJTSKLevel(int32_t level);
 int32_t ListJTSKTyp(int32_t scale);
 // The sheet extent (X, Y) of that nearest level.
 TDPoint ListJTSKRozmer(int32_t scale);
+
+#pragma pack(push, 1)
+
+// The designation of a sheet. The base sheet's north-east corner is X = 920000 + ix50 * 20000,
+// Y = (36 - iy50) * 25000; sl5 and vr5 (0 to 9, from the east and from the north) the 1:5000 sheet in it;
+// l2, l1 and l5 the quarters (1 north-west, 2 north-east, 3 south-west, 4 south-east) that make the
+// 1:2000, 1:1000 and 1:500 sheets.
+struct TListKrovak1 {
+    uint16_t iy50 = 0;
+    uint16_t ix50 = 0;
+    uint16_t sl5 = 0;
+    uint16_t vr5 = 0;
+    uint16_t l2 = 0;
+    uint16_t l1 = 0;
+    uint16_t l5 = 0;
+    uint16_t Spare = 0;
+    friend bool operator==(const TListKrovak1&, const TListKrovak1&) = default;
+};
+
+// A named base sheet: its column and row, its abbreviation and its name (both Windows-1250).
+struct TListSM5Rec {
+    uint8_t iy50 = 0;
+    uint8_t ix50 = 0;
+    TShortString<4> Zkratka;
+    TShortString<24> Jmeno;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(TListKrovak1) == 16 && offsetof(TListKrovak1, l5) == 12);
+static_assert(sizeof(TListSM5Rec) == 32 && offsetof(TListSM5Rec, Jmeno) == 7);
+
+// The named base sheets, ordered by ix50 * 256 + iy50.
+constexpr int32_t ListSM5Count = 203;
+
+// The sheets that contain the point, down to the 1:500 quarter; computed for any point, also outside
+// the named base sheets.
+TListKrovak1 XYToListJTSK(const TDPoint& p);
+// Row 0 to 202 of the base-sheet table; a row of zeros outside.
+TListSM5Rec ListJTSKParam(int32_t row);
+// The row of the base sheet, a row of zeros when there is none.
+TListSM5Rec NajdiListSM5(uint16_t iy50, uint16_t ix50);
+// The name of the base sheet (UTF-8), empty when there is none.
+std::string JmenoListuSM5(uint16_t iy50, uint16_t ix50);
+
+// A base sheet's name with its row in the table.
+struct TListSM5Item {
+    std::string Jmeno; // UTF-8
+    int32_t Row = 0;
+};
+// The 203 names in table order.
+std::vector<TListSM5Item> SeznamListuSM5();
+// The designation of the 1:1000 sheet that contains the point ("PRAHA 5-3/24"); empty outside the named
+// base sheets.
+std::string NazevListuBodu(const TDPoint& p);
+// The north-east corner of the sheet's base sheet.
+TDPoint RohListu50(const TListKrovak1& l);
 
 } // namespace tarvo

@@ -1,6 +1,12 @@
 #include "transform/ListJTSK.h"
 
+#include "foundation/SIGLIB_CodePage.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
 
 namespace tarvo {
 namespace {
@@ -9,8 +15,17 @@ TEST(ListJTSKTest, NearestLevelWithTiesToTheSmallerDenominator) {
     struct TCase {
         int32_t Scale, Level;
     };
-    for (const TCase& c : {TCase{1000, 1000}, {1500, 1000}, {3000, 2000}, {60000, 50000}, {300, 250},
-                           {75, 50}, {10, 50}, {0, 50}, {-5, 50}, {3500, 2000}, {27500, 5000}})
+    for (const TCase& c : {TCase{1000, 1000},
+                           {1500, 1000},
+                           {3000, 2000},
+                           {60000, 50000},
+                           {300, 250},
+                           {75, 50},
+                           {10, 50},
+                           {0, 50},
+                           {-5, 50},
+                           {3500, 2000},
+                           {27500, 5000}})
         EXPECT_EQ(ListJTSKTyp(c.Scale), c.Level) << c.Scale;
 }
 
@@ -22,6 +37,129 @@ TEST(ListJTSKTest, ExtentOfTheNearestLevel) {
     EXPECT_EQ(ListJTSKLevel(0).Mer, 50000);
     EXPECT_EQ(ListJTSKLevel(7).Rozmer, (TDPoint{31.25, 39.0625}));
     EXPECT_EQ(ListJTSKLevel(99).Mer, 50);
+}
+
+// Points across the country with their sheets worked out by hand from the sheet rules: the base sheet from
+// the grid of 20 x 25 km north-east corners, the 1:5000 sheet in it, then the quarters of the eighths u
+// (from the east) and v (from the north) of the 1:5000 sheet.
+TEST(ListJTSKTest, SheetsOfPointsAcrossTheCountry) {
+    struct TCase {
+        TDPoint P;
+        TListKrovak1 L;
+        const char* Nazev;
+    };
+    const TCase cases[] = {
+        {{1043000, 743000}, {7, 6, 7, 1, 4, 2, 1}, "PRAHA 7-1/42"},
+        {{1160000, 575000}, {13, 12, 0, 0, 2, 2, 2}, "BRNO 0-0/22"}, // the north-east corner itself
+        {{1160500, 598000}, {13, 12, 9, 0, 2, 4, 1}, "BRNO 9-0/24"},
+        {{1103000, 470000}, {18, 9, 8, 1, 4, 2, 2}, "OSTRAVA 8-1/42"},
+        {{1165000, 745000}, {7, 12, 8, 2, 4, 2, 2}, "TŘEBOŇ 8-2/42"},
+        {{1010000, 870000}, {2, 4, 8, 5, 2, 2, 2}, "SOKOLOV 8-5/22"},
+        {{975000, 680000}, {9, 2, 2, 7, 4, 2, 2}, "LIBEREC 2-7/42"},
+        {{1047900, 739900}, {7, 6, 5, 3, 3, 3, 3}, "PRAHA 5-3/33"}, // south-west in every halving
+        {{1046600, 737900}, {7, 6, 5, 3, 2, 4, 1}, "PRAHA 5-3/24"}, // 5-3/241
+        {{1046600, 739200}, {7, 6, 5, 3, 1, 4, 1}, "PRAHA 5-3/14"},
+        {{1043000, 725000}, {7, 6, 0, 1, 4, 2, 2}, "PRAHA 0-1/42"},  // east edge: this sheet
+        {{1043000, 750000}, {6, 6, 0, 1, 4, 2, 2}, "BEROUN 0-1/42"}, // west edge: the next one
+        // Outside the named sheets the numbers are still computed, without a name.
+        {{900000, 743000}, {7, uint16_t(-1), 7, 0, 2, 2, 1}, ""},
+        {{1043000, 950000}, {uint16_t(-2), 6, 0, 1, 4, 2, 2}, ""},
+    };
+    for (const TCase& c : cases) {
+        const TListKrovak1 l = XYToListJTSK(c.P);
+        EXPECT_EQ(l, c.L) << c.P.X << " " << c.P.Y << ": " << l.ix50 << "/" << l.iy50 << " " << l.sl5 << "-"
+                          << l.vr5 << "/" << l.l2 << l.l1 << l.l5;
+        EXPECT_EQ(NazevListuBodu(c.P), c.Nazev) << c.P.X << " " << c.P.Y;
+    }
+}
+
+TEST(ListJTSKTest, FarAwayPointsGiveNoNamedSheet) {
+    for (const TDPoint p : {TDPoint{1e300, -1e300}, TDPoint{-1e12, 5e11}, TDPoint{0, 0}})
+        EXPECT_EQ(NazevListuBodu(p), "") << p.X << " " << p.Y;
+}
+
+TEST(ListJTSKTest, BaseSheetTable) {
+    static_assert(sizeof(TListKrovak1) == 16 && sizeof(TListSM5Rec) == 32);
+    int32_t last = -1;
+    std::set<std::string> abbreviations;
+    for (int32_t i = 0; i < ListSM5Count; ++i) {
+        const TListSM5Rec r = ListJTSKParam(i);
+        const int32_t key = r.ix50 * 256 + r.iy50;
+        EXPECT_GT(key, last) << "row " << i;
+        last = key;
+        EXPECT_TRUE(abbreviations.insert(r.Zkratka.Str()).second) << r.Zkratka.Str();
+        // The search finds every row by its key.
+        EXPECT_EQ(NajdiListSM5(r.iy50, r.ix50).Jmeno, r.Jmeno) << "row " << i;
+    }
+    EXPECT_EQ(ListJTSKParam(ListSM5Count).Jmeno.Len, 0);
+    EXPECT_EQ(ListJTSKParam(-1).Jmeno.Len, 0);
+
+    struct TCase {
+        uint16_t iy50, ix50;
+        const char* Zkratka;
+        const char* Jmeno;
+    };
+    for (const TCase& c : {TCase{7, 0, "LOBE", "LOBENDAVA"},
+                           {7, 6, "PRAH", "PRAHA"},
+                           {1, 3, "HRAS", "HRANICE"},
+                           {16, 10, "HRAN", "HRANICE"},
+                           {13, 6, "ROKY", "ROKYTNICE V ORL. HORÁCH"},
+                           {14, 15, "KUTY", "KŮTY"},
+                           {12, 1, "", ""},
+                           {8, 0, "FUKO", "FUKOV"},
+                           {0, 0, "", ""},
+                           {7, 256, "", ""},
+                           {263, 0, "", ""} /* would fold onto 1/7 */}) {
+        const TListSM5Rec r = NajdiListSM5(c.iy50, c.ix50);
+        EXPECT_EQ(JmenoListuSM5(c.iy50, c.ix50), c.Jmeno) << c.ix50 << "/" << c.iy50;
+        if (*c.Jmeno) {
+            EXPECT_EQ(r.Zkratka.Str(), c.Zkratka);
+            // The row holds the name in Windows-1250.
+            EXPECT_EQ(r.Jmeno.Str(), Utf8ToCodePageEx(TCodePage::Cp1250, c.Jmeno, '?'));
+            EXPECT_EQ(r.iy50, c.iy50);
+            EXPECT_EQ(r.ix50, c.ix50);
+        } else {
+            EXPECT_EQ(r.Jmeno.Len, 0);
+            EXPECT_EQ(r.iy50 + r.ix50, 0);
+        }
+    }
+}
+
+TEST(ListJTSKTest, SheetListInTableOrder) {
+    const std::vector<TListSM5Item> list = SeznamListuSM5();
+    ASSERT_EQ(list.size(), size_t(ListSM5Count));
+    EXPECT_EQ(list.front().Jmeno, "LOBENDAVA");
+    EXPECT_EQ(list[2].Jmeno, "RÁJEC");
+    EXPECT_EQ(list.back().Jmeno, "KŮTY");
+    for (int32_t i = 0; i < ListSM5Count; ++i)
+        EXPECT_EQ(list[size_t(i)].Row, i);
+    // Two base sheets share a name.
+    EXPECT_EQ(
+        std::count_if(list.begin(), list.end(), [](const TListSM5Item& e) { return e.Jmeno == "HRANICE"; }),
+        2);
+}
+
+TEST(ListJTSKTest, NorthEastCornerOfTheBaseSheet) {
+    struct TCase {
+        uint16_t iy50, ix50;
+        TDPoint Roh;
+    };
+    for (const TCase& c : {TCase{7, 6, {1040000, 725000}},
+                           {13, 12, {1160000, 575000}},
+                           {0, 0, {920000, 900000}},
+                           {36, 15, {1220000, 0}},
+                           {7, 0, {920000, 725000}}}) {
+        TListKrovak1 l;
+        l.iy50 = c.iy50;
+        l.ix50 = c.ix50;
+        l.sl5 = 9; // the smaller sheets do not move the corner
+        l.l2 = 4;
+        EXPECT_EQ(RohListu50(l), c.Roh) << c.ix50 << "/" << c.iy50;
+        // The corner lies in its own base sheet.
+        const TListKrovak1 back = XYToListJTSK(c.Roh);
+        EXPECT_EQ(back.iy50, c.iy50);
+        EXPECT_EQ(back.ix50, c.ix50);
+    }
 }
 
 } // namespace
