@@ -293,7 +293,7 @@ void TMainPom::HandleMessage(platform::TMessage& m) {
         if (m.WParam == CmdNo(TCmd::fnDigitalizace))
             SetDigitalizace(!FDigitalizace);
         break;
-    case GDM_FIXSMER: {
+    case GDM_FIXCMD: {
         const auto* a = std::any_cast<TCmdAction*>(&m.LParam);
         FixSmerCmd(static_cast<uint16_t>(m.WParam), a ? *a : nullptr);
         break;

@@ -14,7 +14,7 @@
 #include "shell/ShellContext.h"
 #include "shell/ShellMessages.h"
 #include "shell/UActLst.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_ACTIVEDIR
+#include "workdrawing/DWorkGds_Msg.h" // GDM_FIXSMER
 
 #include <algorithm>
 #include <bitset>
@@ -235,7 +235,7 @@ void TMainPom::FixSmerCmd(uint16_t cmd, TCmdAction* action) {
         f.Flags = 0;
         if (GetSmer2DP()) {
             SetFix_Smer(ActSmer);
-            MessageBus().SendToAllForms(GDM_ACTIVEDIR, 0, &b.Fix_Smer);
+            MessageBus().SendToAllForms(GDM_FIXSMER, 0, &b.Fix_Smer);
         }
         break;
     case 11: // along an element

@@ -188,7 +188,7 @@ void TFCmdLst::BindHandlers() {
         fix.OnExecute = [this](TCmdAction& a) {
             const TCmdAction* dig = Fn(TCmd::fnDigitalizace);
             if (dig && dig->Checked())
-                PostToHelper(GDM_FIXSMER, a.Tag(), &a);
+                PostToHelper(GDM_FIXCMD, a.Tag(), &a);
         };
         // The direction and length locks show their second picture while checked.
         if (fix.Tag() >= 138)
