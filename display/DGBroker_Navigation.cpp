@@ -328,6 +328,16 @@ bool TGDView::FitPunkt(const TDPoint& P, double Radius) {
     return true;
 }
 
+bool TGDView::StredOkna(const TDPoint& P) {
+    const TDPoint q = TransformDP(WorldToCan, P);
+    const TDPoint m = Centre(DClipRect());
+    const double dx = m.X - q.X, dy = m.Y - q.Y;
+    if (std::abs(dx) <= 1 && std::abs(dy) <= 1)
+        return false;
+    Pan(static_cast<int32_t>(std::lround(dx)), static_cast<int32_t>(std::lround(dy)));
+    return true;
+}
+
 void TGDView::SubView(const TDRect& R) {
     TPassHold<TGDView> hold(*this); // the redraw below may ask to free the view
     const TDPoint a = TransformDP(WorldToCan, R.P1());

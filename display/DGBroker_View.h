@@ -395,6 +395,9 @@ public:
     // Fits the square of half-size Radius about P when it does not suit the window (false), or pans
     // P to the centre when it lies outside (true).
     bool FitPunkt(const TDPoint& P, double Radius);
+    // Centres the view on a typed point: pans P to the centre of the clip rectangle (offsets rounded)
+    // when it lies more than a pixel away; true when it panned.
+    bool StredOkna(const TDPoint& P);
     // Fits all visible data.
     void FITALL();
     // Fits ReferLimitsIn (world) into the clip rectangle, with a border by GrowBorder.

@@ -477,10 +477,7 @@ void TMainPom::StredOknaYX() {
     TDPoint p;
     if (!dialog || !v || !v->CTR || !dialog->Execute(p))
         return;
-    const TDPoint c = TransformDP(v->WorldToCan, p);
-    const double dx = v->CTR->ClientWidth() / 2.0 - c.X, dy = v->CTR->ClientHeight() / 2.0 - c.Y;
-    if (std::abs(dx) > 1 || std::abs(dy) > 1)
-        v->Pan(static_cast<int32_t>(std::lround(dx)), static_cast<int32_t>(std::lround(dy)));
+    v->StredOkna(p);
     v->Paint(nullptr);
     NaznacIdent(p);
 }

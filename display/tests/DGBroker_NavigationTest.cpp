@@ -356,6 +356,35 @@ TEST_F(NavigationTest, FitPunktZoomsPansOrLeavesTheView) {
     }
 }
 
+TEST_F(NavigationTest, StredOknaPansTheTypedPointToTheClipCentre) {
+    AddSource({0, 0, 100, 100});
+    view->FITALL();
+    const double pixel = view->PixelQ;
+    const TDPoint centre = CentreShown();
+    struct Case {
+        TDPoint offset; // from the centre, in pixels along world X and Y
+        bool pans;
+    };
+    for (const Case& c :
+         {Case{{0, 0}, false}, {{0.9, -0.9}, false}, {{1.2, 0}, true}, {{0, -3}, true}, {{40, 70}, true}}) {
+        view->FFitAll = false;
+        view->FITALL();
+        const T2DTransf before = view->WorldToCan;
+        const TDPoint p{centre.X + c.offset.X * pixel, centre.Y + c.offset.Y * pixel};
+        EXPECT_EQ(view->StredOkna(p), c.pans) << c.offset.X << " " << c.offset.Y;
+        if (c.pans) {
+            // The offsets are whole pixels: the point lands within half a pixel of the centre.
+            const TDPoint shown = TransformDP(view->WorldToCan, p);
+            EXPECT_LE(std::abs(shown.X - 100), 0.5);
+            EXPECT_LE(std::abs(shown.Y - 50), 0.5);
+            EXPECT_DOUBLE_EQ(view->WorldToCan.A11, before.A11) << "the scale stays";
+        } else {
+            EXPECT_EQ(view->WorldToCan.A10, before.A10);
+            EXPECT_EQ(view->WorldToCan.A20, before.A20);
+        }
+    }
+}
+
 TEST_F(NavigationTest, SubViewShowsTheRectangleInTheWholeClip) {
     AddSource({0, 0, 100, 100});
     view->FITALL();

@@ -92,9 +92,6 @@ protected:
     virtual void HandleMessage(platform::TMessage& m);
     // The container of the client control, for the rows a derived window adds above it.
     QWidget* Client() const { return FClient; }
-    // Pans the view to put the point in the centre unless it lies within a pixel of it; true when it
-    // panned.
-    bool CentreView(const TDPoint& p);
 
 private:
     void DeleteGridElements();

@@ -136,23 +136,12 @@ void TMpChildF::UchytGrid(const TDPoint& p, double radius) {
     h.HledDist = dist;
 }
 
-bool TMpChildF_::CentreView(const TDPoint& p) {
-    if (!FGDV)
-        return false;
-    const TDPoint c = TransformDP(FGDV->WorldToCan, p);
-    const double dx = FControl->ClientWidth() / 2.0 - c.X, dy = FControl->ClientHeight() / 2.0 - c.Y;
-    if (std::abs(dx) <= 1 && std::abs(dy) <= 1)
-        return false;
-    FGDV->Pan(int32_t(std::lround(dx)), int32_t(std::lround(dy)));
-    return true;
-}
-
 void TMpChildF_::StredClick() {
     auto* dialog = dynamic_cast<TPointEntryWindow*>(ShellWindows().Get(WinVlozXY));
     TDPoint p;
     if (!dialog || !FGDV || !dialog->Execute(p))
         return;
-    CentreView(p);
+    FGDV->StredOkna(p);
     FControl->setFocus();
     MainPom().NaznacIdent(p);
 }
@@ -170,7 +159,7 @@ void TMpChildF_::DoMeritkoClick() {
         const TRedrawBlock block(*pom->GDB);
         FGDV->SetScale(1.0 / DoMeritkoSc);
     }
-    if (!CentreView(p))
+    if (!FGDV->StredOkna(p))
         FGDV->Invalidate();
 }
 
@@ -185,7 +174,7 @@ void TMpChildF_::HledAdrBod_() {
         return;
     if (FGDV->FQScale < HledAdrMinScale)
         FGDV->SetScale(HledAdrScale);
-    CentreView(found);
+    FGDV->StredOkna(found);
     FControl->setFocus();
     MainPom().NaznacIdent(found);
 }
