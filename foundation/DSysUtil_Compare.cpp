@@ -21,6 +21,11 @@ void FreeCompareObj() {
     CompareCtx().CompareObj.reset();
 }
 
+const TCompareObject& CompareObjOrStock() {
+    static const TCompareObject stock;
+    return CompareCtx().CompareObj ? *CompareCtx().CompareObj : stock;
+}
+
 void BindCompareObjStep(TLibraryStartup& startup) {
     startup.BindStep(su_CompareObj, CreateCompareObj, FreeCompareObj);
 }

@@ -154,6 +154,8 @@ struct TCompareContext {
     std::unique_ptr<TCompareObject> CompareObj;
 };
 TCompareContext& CompareCtx();
+// CompareObj, or a stock one while the start-up has made none (the comparators keep no state).
+const TCompareObject& CompareObjOrStock();
 // Start-up: makes CompareObj (again, when it exists); the end frees it.
 void CreateCompareObj();
 void FreeCompareObj();

@@ -117,7 +117,6 @@ private:
     void TellLimitChange(const TElemObj& el);
     void WriteHead(const TElemObj& el);
     bool IsVfkEdit(const TElemObj& el) const;
-    void PutFeature(TElemObj& el, const TFeatureRec& f);
     // The counterpart of the pair table found after its first position, from the catalogue.
     bool PairCounterpart(uint32_t key, TFeatureRec& f);
     void ReportDamage();

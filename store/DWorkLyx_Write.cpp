@@ -328,15 +328,6 @@ bool TLyxRepos::PairCounterpart(uint32_t key, TFeatureRec& f) {
     return FeatPop.Find(key, idf) >= 0 && LFeaM->GetFeat(idf, f);
 }
 
-void TLyxRepos::PutFeature(TElemObj& el, const TFeatureRec& f) {
-    el.eh().IDF = f.IDF;
-    el.eh().Lvl = f.Lvl;
-    el.dh() = f.dh;
-    el.ElIdx.eid.IDF = f.IDF;
-    el.ElIdx.eid.Lvl = f.Lvl;
-    SynchronIDF(f.IDF, f);
-}
-
 bool TLyxRepos::UndelVFK(TRepStatRec& cursor) {
     TElemObj& el = *cursor.ActObj;
     if (el.ElInd <= 1 || !(el.eh().EFlag & EFlagVfkZrus))

@@ -306,6 +306,7 @@ public:
     void ToHlParCisRec(THlParCisRec_2& r) const;
     void ToCentrParam(TCentrParamRec& p) const;
     void SetDruPoz(uint8_t v);
+    void SetZpVyPa(uint8_t v);
     void SetCentrKU(int32_t ku);
     int32_t GetCentrKU() const;
     // Number version 0 to 4 (116 only); other values are not written.
@@ -591,6 +592,11 @@ public:
     // Dim.X the distance of P's foot past the nearest segment, Dim.Y the signed offset (left positive);
     // N the segment's first vertex, -1 without one.
     void UrciVztah(const TDPoint& P, TDPoint& Dim, int32_t& N) const;
+    // The point P0 of a line nearest to XY as the snapping of the store's drawing source finds it (the
+    // kind and distance of the running search, the snap filter of the feature's topology kind), its
+    // distance from XY (0 for a circle by centre) and the index of its segment, or of its vertex for a
+    // vertex hit; false when nothing is in reach (dist then the largest double).
+    bool BlizkyVert(const TDPoint& XY, int32_t& N, double& dist, TDPoint& P0);
     // FG filled with the outline, one part per ring; true when it became an active fence.
     bool AssignToFenceG(TGdsComplexElem* FG);
     // The identifier attribute of a text (kind by R.IdTyp); false with id and ElInd -1 without one.

@@ -25,11 +25,6 @@ namespace tarvo {
 
 namespace {
 
-const TCompareObject& ArealComparators() {
-    static const TCompareObject local;
-    return CompareCtx().CompareObj ? *CompareCtx().CompareObj : local;
-}
-
 // The first comparison that is not 0.
 CompareType FirstNonZero(std::initializer_list<CompareType> cs) {
     for (const CompareType c : cs)
@@ -419,7 +414,7 @@ void TArealObj::IndexParCis(TMemRec* mm) {
         mm->Post();
     }
     if (mm->Count() > 0)
-        mm->SetComp(MethodComp(ArealComparators(), &TCompareObject::CompNParCis));
+        mm->SetComp(MethodComp(CompareObjOrStock(), &TCompareObject::CompNParCis));
 }
 
 std::string TArealObj::FirstText(const TPlochaRec2& r) const {
@@ -535,7 +530,7 @@ CompareType TArealObj::CompLV(const void* p1, const void* p2) const {
 
 CompareType TArealObj::CompZabStavba(const void* p1, const void* p2) const {
     const std::string a = FirstText(LoadFrom<TPlochaRec2>(p1)), b = FirstText(LoadFrom<TPlochaRec2>(p2));
-    return ArealComparators().CompTextW(&a, &b);
+    return CompareObjOrStock().CompTextW(&a, &b);
 }
 
 CompareType TArealObj::CompPrev(const void* p1, const void* p2) const {

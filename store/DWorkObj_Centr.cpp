@@ -227,6 +227,11 @@ void TElemObj::SetDruPoz(uint8_t v) {
         SetBodyAt<uint8_t>(DruPozOfs, v);
 }
 
+void TElemObj::SetZpVyPa(uint8_t v) {
+    if (IsCentrNumeric())
+        SetBodyAt<uint8_t>(DruPozOfs + 1, v);
+}
+
 void TElemObj::SetCentrKU(int32_t ku) {
     const uint8_t code = TypeCode(eh().Typ);
     if (code == 116) {

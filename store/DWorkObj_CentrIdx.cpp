@@ -17,13 +17,8 @@ namespace {
 
 constexpr int32_t InitialRoom = 1024;
 
-const TCompareObject& Comparators() {
-    static const TCompareObject local;
-    return CompareCtx().CompareObj ? *CompareCtx().CompareObj : local;
-}
-
 CompareType CompByNumber(const void* p1, const void* p2) {
-    return Comparators().CompCentrIndex2_PC(p1, p2);
+    return CompareObjOrStock().CompCentrIndex2_PC(p1, p2);
 }
 
 // Sets the store's flag that makes all records of one parcel number equal, and restores it.
@@ -84,7 +79,7 @@ bool IsCentroid(uint8_t code) {
 } // namespace
 
 CompareType TAbstractRepos::CompCentr(const void* P1, const void* P2) const {
-    const CompareType c = Comparators().CompCentrIndex2_PCEx(P1, P2);
+    const CompareType c = CompareObjOrStock().CompCentrIndex2_PCEx(P1, P2);
     if (c != 0 || VcetneDuplicit)
         return c;
     return Cmp(LoadFrom<int32_t>(P1, 0), LoadFrom<int32_t>(P2, 0));
@@ -230,7 +225,7 @@ int32_t TCentrIndex::CentrIndCount(const TCentrIndex2& pp) {
     int32_t n = 0;
     for (int32_t i = CurRec(); i < Count(); ++i) {
         SetCurRec(i);
-        if (Comparators().CompCentrIndex2_PC(&pp, GetRecPtr(i)) != 0)
+        if (CompareObjOrStock().CompCentrIndex2_PC(&pp, GetRecPtr(i)) != 0)
             break;
         ++n;
     }

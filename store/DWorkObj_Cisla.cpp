@@ -25,11 +25,6 @@ namespace tarvo {
 
 namespace {
 
-const TCompareObject& CislaComparators() {
-    static const TCompareObject local;
-    return CompareCtx().CompareObj ? *CompareCtx().CompareObj : local;
-}
-
 // Centroid flags.
 constexpr uint32_t cfText = 0x0001;
 constexpr uint32_t cfFramed = 0x0040;
@@ -370,7 +365,7 @@ void DuplicateTotals(TArealObj& P, bool pk) {
         }
         items.push_back({cc, i});
     }
-    const TCompareObject& cmp = CislaComparators();
+    const TCompareObject& cmp = CompareObjOrStock();
     std::stable_sort(items.begin(), items.end(),
                      [&cmp](const TItem& a, const TItem& b) { return cmp.CompNParCis(&a.cc, &b.cc) < 0; });
     const TNParCisRec zero{};

@@ -42,6 +42,18 @@ struct TCentrKutlRec0 {
 
 #pragma pack(pop)
 
+// A parcel of the cadastral database read by its id: its number unpacked, the land-kind, use and
+// area-determination codes, the area and the title deed (0 without one).
+struct TMdbParcRec {
+    int64_t ID = 0;
+    TParCisVFKA ciV;
+    int32_t DRUPOZ = 0;
+    int32_t ZPVYPA = 0;
+    int32_t ZPURVY = 0;
+    int32_t VYMERA = 0;
+    int64_t TEL_ID = 0;
+};
+
 static_assert(sizeof(TCentrPolohaRec) == 40 && offsetof(TCentrPolohaRec, ccN) == 24);
 
 // The parcel queries of the cadastral database a store is linked to. Every answer defaults to "absent".
@@ -65,6 +77,20 @@ public:
         return false;
     }
     virtual std::string ColumnText(std::string_view /*column*/) { return {}; }
+    // The parcel-number test query over the parcels not ended by a proceeding (JineKU: only those with
+    // an evidence code and a territory of origin): the current row is read with GetSelTestParCis, the
+    // query moves on with NextTestParCis and ends with CloseTestParCis.
+    virtual bool SelTestParCis() { return false; }
+    virtual bool SelTestParCisJineKU() { return false; }
+    virtual bool GetSelTestParCis(TCentrIndexVfk& /*rec*/) { return false; }
+    virtual bool NextTestParCis() { return false; }
+    virtual void CloseTestParCis() {}
+    // The parcel with the id; false with the record cleared but for its id when there is none.
+    virtual bool IdToParCisVFKA(int64_t id, TMdbParcRec& rec) {
+        rec = TMdbParcRec{};
+        rec.ID = id;
+        return false;
+    }
     // The controls of the query's dataset; the numbering disables them while it reads.
     virtual void DisableControls() {}
     virtual void EnableControls() {}

@@ -1,5 +1,6 @@
 // The snap candidates of one line of the store: its segments, arcs and circles offered to the snap
-// search that the display core runs, through the snap primitives of the store's drawing source.
+// search that the display core runs, through the snap primitives of the store's drawing source; and
+// the nearest point of a line found the same way.
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Vert.h"
@@ -8,6 +9,7 @@
 #include "display/DgData.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tarvo {
 
@@ -22,6 +24,25 @@ void TakeFirstVertex(const TDPoint& xy, const TDPoint& pol, const TKK2Rec& kk, T
     Bl.o.Data.P[1] = pol;
     Bl.o.Data.KK = kk;
 }
+
+// The search runs around another point for a scope; the caller's search point comes back after it.
+class TSearchPointScope {
+public:
+    explicit TSearchPointScope(const TDPoint& P) : FH(Disp().HledGlob), FBod(FH.HledBod), FRect(FH.HledRect) {
+        FH.SetHled(P, FH.HledDist);
+    }
+    ~TSearchPointScope() {
+        FH.HledBod = FBod;
+        FH.HledRect = FRect;
+    }
+    TSearchPointScope(const TSearchPointScope&) = delete;
+    TSearchPointScope& operator=(const TSearchPointScope&) = delete;
+
+private:
+    THledGlob& FH;
+    TDPoint FBod;
+    TDRect FRect;
+};
 
 } // namespace
 
@@ -134,6 +155,67 @@ void TAbstractRepos::InPolyl(TElemObj& aObj, THledRec& X, TBlizObj& Bl, TBlizkeG
         last = X.ia;
         BlObj.AddBlizObj(Bl, X);
     }
+}
+
+bool TElemObj::BlizkyVert(const TDPoint& XY, int32_t& N, double& dist, TDPoint& P0) {
+    N = -1;
+    dist = std::numeric_limits<double>::max();
+    TGDSource* gds = Own ? Own->WGdsSource() : nullptr;
+    const int32_t n = nVertex();
+    if (!gds || n < 1 || !IsLineType(TypeCode(eh().Typ)))
+        return false;
+    const TSearchPointScope around(XY);
+    const int32_t topN = Own->GetTopN(IdfEl());
+    bool found = false;
+    // The distance is the offered point's from the search point, as the source compares points.
+    const TDPoint ref = gds->DPToRef(XY);
+    auto take = [&](double d, const TBlizObj& Bl, int32_t index) {
+        if (d < dist) {
+            dist = d;
+            P0 = Bl.o.Data.P[0];
+            N = index;
+            found = true;
+        }
+    };
+    THledRec X;
+    TBlizObj Bl;
+    const uint8_t g0 = GetGeom(0) & 0x0F;
+    if (g0 == 4) {
+        if (gds->SnapKrSR(topN, GetXY(0), std::fabs(RadiusK()), X, Bl))
+            take(0, Bl, 0);
+        return found;
+    }
+    if (g0 == 3)
+        return false;
+    // A vertex shared by two neighbouring segments is hit by both: it counts once, for the first.
+    int32_t lastVertex = -1;
+    auto hit = [&](int32_t first) {
+        const double d = DistDP(ref, Bl.o.Data.P[0]);
+        if (!X.BlizVrch) {
+            take(d, Bl, first);
+            return;
+        }
+        const int32_t vertex = first + X.iv;
+        if (vertex != lastVertex)
+            take(d, Bl, vertex);
+        lastVertex = vertex;
+    };
+    for (int32_t k = 1; k < n; ++k) {
+        const uint8_t g = GetGeom(k) & 0x0F;
+        if (g == 3 || g == 4)
+            continue;
+        if (g == 2) {
+            if (k >= n - 1)
+                continue;
+            if (gds->SnapKr3B(topN, GetXY(k - 1), GetXY(k), GetXY(k + 1), X, Bl, true))
+                hit(k - 1);
+            ++k; // the arc's end starts the next segment
+            continue;
+        }
+        if (gds->SnapLine(topN, GetXY(k - 1), GetXY(k), X, Bl, {}))
+            hit(k - 1);
+    }
+    return found;
 }
 
 } // namespace tarvo

@@ -22,11 +22,6 @@ constexpr uint16_t EFlagText = 0x0002, EFlagKt2 = 0x4000;
 constexpr size_t PcbPreShort = offsetof(TAbstPcbRec, pre), PcbPreLong = offsetof(TAbstPcbRecN, pre);
 constexpr size_t PvbZShort = offsetof(TAbstPvbRec, z), PvbZLong = offsetof(TAbstPvbRecN, z);
 
-const TCompareObject& LabelComparators() {
-    static const TCompareObject local;
-    return CompareCtx().CompareObj ? *CompareCtx().CompareObj : local;
-}
-
 } // namespace
 
 bool TElemObj::LongLabel() const {
@@ -148,7 +143,7 @@ int32_t TElemObj::FindCbVertex(const TCisloBoduKM& cb) const {
     if (code != 114 && code != 115 && code != 121 && code != 123)
         return -1;
     const bool m = RepXY() == ss_qy15;
-    const TCompareObject& cmp = LabelComparators();
+    const TCompareObject& cmp = CompareObjOrStock();
     for (int32_t i = 0, n = nVertex(); i < n; ++i) {
         const TCisloBoduKM v = GetVeCbKM(i);
         if ((m ? cmp.CompCisloBoduM(&v, &cb) : cmp.CompCisloBoduK(&v, &cb)) == 0)

@@ -15,6 +15,7 @@
 #include "platform/Utf8.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "store/DWorkLyx.h"
+#include "store/DWorkObj_VfpId.h"
 
 #include <cstring>
 #include <filesystem>
@@ -329,6 +330,7 @@ void TAbstractRepos::CloseStore() noexcept {
     if (FClosed)
         return;
     FClosed = true;
+    FVfpIdList.reset();
     MemParQyd.reset();
     MemHrToParCis.reset();
     FAsocIndA.reset();

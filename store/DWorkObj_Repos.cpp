@@ -15,6 +15,7 @@
 #include "store/DWorkObj_Polyg.h"
 #include "store/DWorkObj_CellIdx.h"
 #include "store/DWorkObj_CentrIdx.h"
+#include "store/DWorkObj_VfpId.h"
 #include "store/DWorkObj_WorkSour.h"
 
 #include <algorithm>
@@ -28,11 +29,6 @@ namespace {
 
 CompareType CompAsocID(const void* p1, const void* p2) {
     return Cmp(LoadFrom<uint32_t>(p1, 0), LoadFrom<uint32_t>(p2, 0));
-}
-
-const TCompareObject& Comparators() {
-    static const TCompareObject local;
-    return CompareCtx().CompareObj ? *CompareCtx().CompareObj : local;
 }
 
 [[noreturn]] void Abstract() {
@@ -458,6 +454,36 @@ void TAbstractRepos::SynchronIDF(uint16_t idf, const TFeatureRec& feat) {
     FAFeat = feat;
 }
 
+bool TAbstractRepos::InitVfpIdList(uint16_t kind) {
+    FVfpIdList = std::make_unique<TVfpIdList>(this, kind);
+    TVfpIdList& list = *FVfpIdList;
+    if (list.IdTyp() <= 0 || !AdrF)
+        return false;
+    TElemObj& el = *wSt.ActObj;
+    for (int32_t n = 1; n <= FCount; ++n) {
+        if (!ReadElInd(n, el) || el.ElDelete() || el.IdfEl() != list.IdTyp())
+            continue;
+        TVfpIdRec r;
+        r.IdTyp = list.IdTyp();
+        if (el.GetOpuIdRec(r))
+            list.AddRec(r);
+    }
+    return list.Count() > 0;
+}
+
+void TAbstractRepos::InitLpisParCis() {
+    CreateCentrIdx();
+}
+
+void TAbstractRepos::PutFeature(TElemObj& el, const TFeatureRec& f) {
+    el.eh().IDF = f.IDF;
+    el.eh().Lvl = f.Lvl;
+    el.dh() = f.dh;
+    el.ElIdx.eid.IDF = f.IDF;
+    el.ElIdx.eid.Lvl = f.Lvl;
+    SynchronIDF(f.IDF, f);
+}
+
 void TAbstractRepos::InitKultList(std::vector<TKultRec>& list) {
     list.clear();
     if (!LFeaM)
@@ -585,7 +611,7 @@ bool TAbstractRepos::ReadElInd(int32_t elInd, TElemObj& el) {
 // Comparators.
 
 CompareType TAbstractRepos::CompMemParQyd(const void* p1, const void* p2) const {
-    return Comparators().CompNParCisVfk(p1, p2);
+    return CompareObjOrStock().CompNParCisVfk(p1, p2);
 }
 
 CompareType TAbstractRepos::CompMemParQydLV(const void* p1, const void* p2) const {

@@ -37,6 +37,8 @@ class TStream;
 class TActFeature;
 class TArealObj;
 class TReposParcelDb;
+class TVfpIdList;
+struct TMdbParcRec;
 struct TCentrKutlRec0;
 class TObjSelectMem;
 class TPlochyObj;
@@ -441,6 +443,12 @@ public:
     // A new element identity: MaxOID + 1, written at once outside a batch.
     int32_t NewOID();
 
+    // The area identity list of the kind (4204, 4205 or 4206) made anew from the drawing's identifier
+    // texts of that kind; true when it holds any.
+    bool InitVfpIdList(uint16_t kind);
+    TVfpIdList* VfpIdList() const { return FVfpIdList.get(); }
+    // The centroid index rebuilt for the agricultural parcels.
+    void InitLpisParCis();
     // The cultures of the point features of groups 6 and 8.
     void InitKultList(std::vector<TKultRec>& list);
     static uint16_t KultListIDFtoKult(const std::vector<TKultRec>& list, uint16_t idf);
@@ -566,6 +574,8 @@ public:
     std::unique_ptr<TMemRec> AnalFeat();
     // The current feature becomes the catalogue's.
     void SynchronIDF();
+    // The element takes the feature with its level and display header; it becomes the current feature.
+    void PutFeature(TElemObj& el, const TFeatureRec& f);
     int32_t GetTopN(uint16_t idf);
     void InitParcHrany();
     // The grid of lines over the elements of FBits, or of the sets; the number of elements.
@@ -780,6 +790,7 @@ public:
     std::unique_ptr<TMemRec> mAsocEl;   // 16-byte records
     std::unique_ptr<TMemQydDbIndex> DbLnk0;
     int32_t ActDbLnk0 = -2;
+    std::unique_ptr<TVfpIdList> FVfpIdList;
     std::unique_ptr<TMemRec> MemParQyd;     // TMemParQydRec
     std::unique_ptr<TMemRec> MemHrToParCis; // 36-byte records
     TDbParc1RecN DbParc1R;
@@ -864,6 +875,28 @@ public:
     bool Elt_CentrToMemParQyd();
     // The parcel table with the database's parcel data merged in; false when it is empty or nothing matched.
     bool Init_eIndPC();
+    // The database's parcels for comparison with the centroids, ordered by parcel number (CentrIndexVfk_PC):
+    // Typ 0 every parcel not ended by a proceeding, 1 only those of other territories (with an evidence
+    // code and a territory of origin). Empty unless linked to a VFK work database (KnDbTyp 3).
+    std::unique_ptr<TMemRec> VfkParToTestMem(int32_t Typ);
+    // The fill-in passes of the linking: the former evidence and territory of origin of the centroids
+    // from the parcels of other territories, and their land kind, use and parcel flags from the parcels
+    // of the database. Centroids deleted, of a confirmed geometric plan or of the orientation map, and
+    // text numbers are left alone; nothing happens without a link.
+    void Dopln_JineKUzDB();
+    void Dopln_PCzDB();
+    // The database parcel of the id (KnDbTyp 3 only); false when there is none.
+    bool IdToParCisVFKA(TMdbParcRec& rec, int64_t id);
+    // The number as the database numbers it: a building parcel (kind 1) of a territory with single
+    // numbering is a land parcel (kind 2) there.
+    void CentrCisloToDbCislo(int32_t ku, const TCentrCisloX& value, TCentrCisloX& result) const;
+    // The drawing's numbering kind of a database parcel by its evidence code, numbering and land kind.
+    int32_t DbZdpSkToQydSK(int32_t ZDPAZE_KOD, int32_t DRUH_CISLOVANI_PAR, int32_t DRUPOZ_KOD) const;
+    // The land-kind code 2 to 14 of a culture-symbol feature; 0 for any other feature.
+    int32_t IdfToKnKultura(uint16_t idf) const;
+    // Centroid records: CompCentr, then the parcel flags. Associated elements: their first two Integers.
+    CompareType CompCentrFlag(const void* P1, const void* P2) const;
+    CompareType CompAsocEl(const void* P1, const void* P2) const;
     // The database id and data state of a parcel number; 0 and -1 without a link or when it is not found.
     int64_t GetPar_IDFromMdb(const TNParCisRec& cc, int32_t& stav);
     int64_t GetPar_IDFromMdb(const TCentrCisloX& cc, int32_t ku, int32_t& stav);

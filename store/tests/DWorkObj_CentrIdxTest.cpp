@@ -109,6 +109,10 @@ TEST_F(CentrIdxTest, WithoutNumberedAreasNothingPairs) {
     const int32_t b = Centroid(7, {6, 6});
     R->CreateCentrIdx();
     EXPECT_EQ(Rows(), (std::vector<TRow>{{7, a, -1}, {7, b, -1}}));
+    // The agricultural parcels' rebuild is the same index.
+    R->CentrId->Clear();
+    R->InitLpisParCis();
+    EXPECT_EQ(Rows(), (std::vector<TRow>{{7, a, -1}, {7, b, -1}}));
 }
 
 TEST_F(CentrIdxTest, AGreatGroupPairsWithoutLoss) {

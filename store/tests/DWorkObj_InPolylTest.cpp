@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -111,6 +112,69 @@ TEST_F(InPolylTest, ArcsAndCircles) {
     ASSERT_EQ(Search(*circle, HledPata, {5.1, 3}), 1);
     EXPECT_EQ(Vert(0), 0);
     EXPECT_NEAR(At(0).X, 5, 1e-6);
+}
+
+TEST_F(InPolylTest, NearestPointOfALine) {
+    auto l = Line({{0, 0}, {10, 0}, {10, 10}});
+    const TDPoint before{-7, -7};
+    struct TCase {
+        uint16_t kind;
+        TDPoint xy;
+        bool found;
+        int32_t n;
+        TDPoint p0;
+        double dist;
+    };
+    const TCase cases[] = {
+        {HledVrchol, {10.49, 0}, true, 1, {10, 0}, 0.49}, // the corner just inside the distance, once
+        {HledVrchol, {10.51, 0}, false, -1, {}, 0},       // just beyond it: nothing
+        {HledVrchol, {0.3, 0.4}, true, 0, {0, 0}, 0.5},   // the first vertex on the distance itself
+        {HledPata, {5, 0.3}, true, 0, {5, 0}, 0.3},       // the foot on the first segment
+        {HledPata, {10.2, 5}, true, 1, {10, 5}, 0.2},     // and on the second one
+        {HledPata, {5, 0.6}, false, -1, {}, 0},
+    };
+    for (const TCase& c : cases) {
+        THledGlob& h = Disp().HledGlob;
+        h.HledPar = c.kind;
+        h.SetHled(before, 0.5);
+        int32_t n = 99;
+        double dist = 0;
+        TDPoint p0{};
+        EXPECT_EQ(l->BlizkyVert(c.xy, n, dist, p0), c.found) << c.xy.X << " " << c.xy.Y;
+        EXPECT_EQ(n, c.n) << c.xy.X << " " << c.xy.Y;
+        if (c.found) {
+            EXPECT_NEAR(p0.X, c.p0.X, 1e-9) << c.xy.X << " " << c.xy.Y;
+            EXPECT_NEAR(p0.Y, c.p0.Y, 1e-9) << c.xy.X << " " << c.xy.Y;
+            EXPECT_NEAR(dist, c.dist, 1e-9) << c.xy.X << " " << c.xy.Y;
+        } else {
+            EXPECT_EQ(dist, std::numeric_limits<double>::max());
+        }
+        EXPECT_EQ(h.HledBod, before) << "the running search keeps its point";
+    }
+
+    // An arc and the segment after it share their vertex; a circle by centre hits at distance 0.
+    auto arc = Line({{0, 0}, {5, 5}, {10, 0}, {20, 0}}, {0, 2, 2, 1});
+    Disp().HledGlob.HledPar = HledVrchol;
+    int32_t n = 0;
+    double dist = 0;
+    TDPoint p0;
+    ASSERT_TRUE(arc->BlizkyVert({10.05, 0.05}, n, dist, p0));
+    EXPECT_EQ(n, 2);
+    EXPECT_NEAR(p0.X, 10, 1e-9);
+    auto circle = Line({{3, 3}}, {4});
+    circle->SetR_KruhL(200); // 2 m
+    circle->ComputeLimits();
+    Disp().HledGlob.HledPar = HledPata;
+    ASSERT_TRUE(circle->BlizkyVert({5.1, 3}, n, dist, p0));
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(dist, 0);
+    EXPECT_NEAR(p0.X, 5, 1e-6);
+
+    // Lines only, and only through a drawing source.
+    TElemObj text(&Repos, Full(17));
+    EXPECT_FALSE(text.BlizkyVert({5, 0}, n, dist, p0));
+    Repos.WGds = nullptr;
+    EXPECT_FALSE(l->BlizkyVert({5, 0.1}, n, dist, p0));
 }
 
 TEST_F(InPolylTest, NoSourceNoCandidates) {

@@ -147,3 +147,54 @@ TEST_F(VfpIdTest, PerimetersWrittenBack) {
     mdp.UpdateVfk();
     EXPECT_EQ(r->Count(), before + 2);
 }
+
+TEST_F(VfpIdTest, ListOfTheDrawingsIdentifierTexts) {
+    const std::vector<TFeatureRec> feats = {Feature(1, Fea_Line, "3.01"),
+                                            Feature(5, Fea_Text, "ID PÚ", 0, 0x00010001),
+                                            Feature(6, Fea_Text, "ID BPEJ", 0, 0x00010001)};
+    auto r = TLyxRepos::Create(Write("l.QYD2", DrawingOf({CatalogueRecordOf(feats)})), omExcl);
+    ASSERT_EQ(r->IdfIdOpu, 5);
+    ASSERT_EQ(r->IdfIdMdp, 0);
+    // Perimeters 7, 9 and 12 written as identifier texts; 9 is then replaced, its old text deleted.
+    TVfpIdList w(r.get(), 4204);
+    for (int32_t id : {7, 9, 12}) {
+        TVfpIdRec rec = Id(id);
+        rec.IdTyp = 5;
+        rec.poz = "P" + std::to_string(id);
+        rec.Def = r->TrObj->LP_DP({1000 * id, 2000});
+        w.AddRec(rec);
+    }
+    w.UpdateVfk();
+    const int32_t nine = r->Count() - 1;
+    TVfpIdRec stored;
+    stored.IdTyp = 5;
+    ASSERT_TRUE(Load(*r, nine).GetOpuIdRec(stored));
+    ASSERT_EQ(stored.id, 9);
+    TVfpIdList change(r.get(), 4204);
+    stored.res = 1;
+    change.AddRec(stored);
+    change.UpdateVfk();
+    ASSERT_TRUE(Load(*r, nine).ElDelete());
+
+    ASSERT_TRUE(r->InitVfpIdList(4204));
+    const TVfpIdList* l = r->VfpIdList();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->Feat_Typ(), 4204);
+    EXPECT_EQ(Ids(*l), (std::vector<int32_t>{7, 12, 9})) << "in element order, the deleted text left out";
+    EXPECT_EQ(l->GetIdObj(2)->Res(), 1);
+    EXPECT_EQ(l->GetIdObj(1)->Poz(), "P12");
+    EXPECT_EQ(l->GetIdObj(0)->Rec().ElInd, nine - 1);
+    EXPECT_EQ(l->MaxID(), 12);
+
+    // A kind whose feature the catalogue lacks, and a kind without texts: empty lists that replace it.
+    struct TCase {
+        uint16_t kind;
+        int32_t idTyp;
+    };
+    for (const TCase& c : {TCase{4205, 0}, {4206, 6}}) {
+        EXPECT_FALSE(r->InitVfpIdList(c.kind)) << c.kind;
+        ASSERT_NE(r->VfpIdList(), nullptr);
+        EXPECT_EQ(r->VfpIdList()->Count(), 0);
+        EXPECT_EQ(r->VfpIdList()->IdTyp(), c.idTyp);
+    }
+}
