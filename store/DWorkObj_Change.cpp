@@ -20,13 +20,6 @@ constexpr uint16_t EFlagGPConfirmed = 0x0008;
 constexpr uint16_t EFlagOrientMap = 0x0020;
 constexpr uint32_t eStatSelBit = 0x2;
 
-TElem_Set ChangeTypes(std::initializer_list<uint8_t> codes) {
-    TElem_Set s;
-    for (uint8_t c : codes)
-        s.set(c);
-    return s;
-}
-
 // The header and the data records are never deleted.
 bool ChangeSystemRec(const TElemObj& el) {
     return el.eh().EFlag & EFlagSystem;
@@ -162,7 +155,7 @@ void TAbstractRepos::ClearAtr_Node() {
             v[VertGeoOfs] &= 0x7F;
             el.ElStat |= esBody;
         }
-    }, ChangeTypes({115, 121}), Levels1To127());
+    }, ElemTypes({115, 121}), Levels1To127());
 }
 
 int32_t TAbstractRepos::GetVfkID(TRepStatRec& c, std::span<TVfkIdRec> ids) {
@@ -263,7 +256,7 @@ bool TAbstractRepos::DeleteZnKult(int64_t parId) {
         else if (buildings.size() > 1)
             ReposPorts().ShowMessage("Stavba z více budov, značka nebude zrušena!");
     }
-    StartObjInKatTyp(NoLimits(), true, wSt, ChangeTypes({113, 120}), Levels1To127());
+    StartObjInKatTyp(NoLimits(), true, wSt, ElemTypes({113, 120}), Levels1To127());
     while (NextObjekt(wSt)) {
         TElemObj& el = *wSt.ActObj;
         if ((el.eh().EFlag & (EFlagVfk | EFlagVfkZrus)) != EFlagVfk || el.PAtrVfk < 0)

@@ -657,9 +657,7 @@ void TAbstractRepos::DoplnNecentr(TArealObj& P) {
 }
 
 bool TAbstractRepos::Elt_CentrToMemParQyd() {
-    TElem_Set typs;
-    typs.set(116);
-    typs.set(122);
+    const TElem_Set typs = ElemTypes({116, 122});
     Clear_eInd(typs);
     if (!MemParQyd)
         MemParQyd = std::make_unique<TMemRec>(uint16_t(sizeof(TMemParQydRec)), 0, 4096);
@@ -787,10 +785,7 @@ void TAbstractRepos::TestCentrFlag(int32_t& bezKu) {
     bezKu = 0;
     CreateCentrIdx();
     TStatBits bits(FStat, 0x64);
-    TElem_Set typs;
-    typs.set(116);
-    typs.set(122);
-    StartObjInKatTyp(NoLimits(), true, St, typs, Levels1To127());
+    StartObjInKatTyp(NoLimits(), true, St, ElemTypes({116, 122}), Levels1To127());
     while (NextObjekt(St)) {
         TElemObj& el = *St.ActObj;
         if (el.GetCentrKU() == 0)

@@ -99,6 +99,13 @@ TDRect NoLimits() {
     return r;
 }
 
+TElem_Set ElemTypes(std::initializer_list<uint8_t> codes) {
+    TElem_Set s;
+    for (const uint8_t c : codes)
+        s.set(c);
+    return s;
+}
+
 // Starts.
 
 void TAbstractRepos::StartFilter(const TDRect& lim, bool noRect, TRepStatRec& c, uint16_t ityp,

@@ -23,6 +23,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -290,6 +291,8 @@ using TReposLoadData =
 // The levels of the plain starts of a pass, and the empty box of a pass without a rectangle.
 TLvl_Set Levels1To127();
 TDRect NoLimits();
+// The element types of the given codes.
+TElem_Set ElemTypes(std::initializer_list<uint8_t> codes);
 
 // Point parts of a numbering series run from 1 to 3999.
 constexpr int32_t MaxBoNumbering = 4000;

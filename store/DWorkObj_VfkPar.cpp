@@ -93,10 +93,7 @@ void TAbstractRepos::Dopln_JineKUzDB() {
     const uint16_t statBefore = FStat;
     const TStatBits bits(FStat, rsInPlace | rsNoSez);
     const std::unique_ptr<TMemRec> centroidFeats = LFeaM ? LFeaM->ToMemRec(Fea_Centr, {}) : nullptr;
-    TElem_Set typs;
-    typs.set(116);
-    typs.set(122);
-    StartObjInKatTyp(NoLimits(), true, St, typs, Levels1To127());
+    StartObjInKatTyp(NoLimits(), true, St, ElemTypes({116, 122}), Levels1To127());
     while (NextObjekt(St)) {
         TElemObj& el = *St.ActObj;
         const uint8_t code = TypeCode(el.eh().Typ);
@@ -161,10 +158,7 @@ void TAbstractRepos::Dopln_PCzDB() {
     const std::unique_ptr<TMemRec> table = VfkParToTestMem(0);
     const TRedrawBlock block(FGds);
     const TStatBits bits(FStat, rsInPlace | rsNoSez);
-    TElem_Set typs;
-    typs.set(116);
-    typs.set(122);
-    StartObjInKatTyp(NoLimits(), true, St, typs, Levels1To127());
+    StartObjInKatTyp(NoLimits(), true, St, ElemTypes({116, 122}), Levels1To127());
     while (NextObjekt(St)) {
         TElemObj& el = *St.ActObj;
         if (!IsCentroidType(TypeCode(el.eh().Typ)) || el.ElDelete() || (el.eh().EFlag & efPlanOrMap))
