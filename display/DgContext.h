@@ -45,6 +45,8 @@ struct TDisplayContext {
     TWebBrow08Factory WebBrow08Factory;
     std::unique_ptr<TFWebBrow08> WebBrow08Window;
     TCreateFsezLst CreateFsezLst;
+    // The main helper's protocol, where drawing sources write what the user should know of a file.
+    TAddPrn Protocol;
     TGetGlobSezName GetGlobSezName;
     std::unique_ptr<TGdsResFont> FontLib;
     // Drawing: the shared state of the sources, the drawing cache with its wide-line buffers and

@@ -118,6 +118,7 @@ void TGDSource::SetSourceName(const std::string& Value) {
     if (Value == FSourceName)
         return;
     FSourceName = Value;
+    NestBudget.Drawing = platform::ExtractFileName(Value);
     if (FName.empty())
         FName = platform::ChangeFileExt(platform::ExtractFileName(FSourceName), "");
 }

@@ -9,6 +9,7 @@
 
 #include "display/DGBroker.h"            // TGDBroker, TEventRec, THandleMessage
 #include "display/DGBroker_Blizke.h"     // TBlizkeGds, TBlizObj, TSelObjVert_2, TObjSelect
+#include "display/DgNestBudget.h"
 #include "display/GdsResFont.h"          // TRectRam
 #include "foundation/DLibType_Records.h" // TDispHdr, TEntityHdr
 #include "foundation/DSysUtil_Types.h"   // TTextMode, TSelectType, TXYpolType
@@ -672,6 +673,7 @@ public:
     double Vsirka = 0;  // width and height of the view's clip area
     double Vvyska = 0;
     TEntita* CurrentElem = nullptr; // the element of the walk
+    TNestBudget NestBudget;         // of the pass, started with every walk
     platform::TPoint* AP = nullptr; // the broker's shared work arrays
     int32_t* ADesc = nullptr;
     bool PrUnitsMM = false; // pattern sizes in millimetres of paper

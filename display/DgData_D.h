@@ -120,7 +120,8 @@ public:
     int32_t KresliComplElMem(const uint8_t* Data, TDgnElement& Elem, int32_t MLen);
     // A cell with its components through GetNextElement; its length.
     int32_t KresliCell(TDgnElement& Elem);
-    // A shared-cell instance from its definition in ShrCellObj.
+    // A shared-cell instance from its definition in ShrCellObj, its components taken from the pass's
+    // budget: an instance the budget does not reach, or cuts short, is drawn as its range's frame.
     void KresliShrCell(TDgnElement& SCell);
     // One element of a shared-cell definition (a complex header reads its components from the
     // library's stream, each counted in nInternich); the header's length.
@@ -141,6 +142,7 @@ public:
 
 private:
     std::vector<uint32_t> FShrCellsDrawn; // components' positions of the definitions being drawn
+    bool FShrCut = false;                 // the instance being drawn lost components to the budget
     double Rdiv() const;
     // Into the current view's search tree, unless cell components draw.
     void Register(const TDgnElement& El);
@@ -172,6 +174,9 @@ private:
     int32_t CellPass(TDgnElement& Elem, int32_t First, int32_t Total, bool Draw, const TDispHdr& Hdr,
                      uint8_t Komp);
     bool ShrCellComponent(TDgnElement& El, int32_t& nInternich);
+    // A component drawn from the budget; false, and the instance cut short, once it is spent.
+    bool ShrTake();
+    void ShrCellFrame(TDgnElement& Inst);
     // Elements of the definition remain: by count and by the bytes of its stream.
     bool ShrDefLeft(const TShrCellMrec1& Def, int32_t nInternich);
     void ShrCellStep(TDgnElement& Cell, const TShrCellMrec1& Def, int32_t& nInternich);

@@ -626,7 +626,7 @@ int32_t TGDSourceD::KresliElemShr(TDgnElement& el, int32_t& nInternich) {
     const int64_t first = ShrCellObj->BodyPosition();
     TDgnElement comp;
     for (int32_t i = 0; i < n && ShrCellComponent(comp, nInternich); ++i)
-        if (draw)
+        if (draw && ShrTake())
             DrawDgnElement(comp, ActMode);
     PrFinishLine_();
     if (Dvakrat) {
@@ -637,13 +637,38 @@ int32_t TGDSourceD::KresliElemShr(TDgnElement& el, int32_t& nInternich) {
         Dhd = saved;
         Prvni = true;
         for (int32_t i = 0; i < n && ShrCellObj->GetCellElem(comp); ++i)
-            if (draw)
+            if (draw && ShrTake())
                 DrawDgnElement(comp, ActMode);
         PrFinishLine_();
         ShrCellObj->SetBodyPosition(after);
     }
     Dhd = saved;
     return result;
+}
+
+bool TGDSourceD::ShrTake() {
+    if (NestBudget.Take())
+        return true;
+    FShrCut = true;
+    return false;
+}
+
+void TGDSourceD::ShrCellFrame(TDgnElement& Inst) {
+    FixDhd = false;
+    if (!SetDhdr(&Inst, false))
+        return;
+    const TLRect& r = Inst.ElRect;
+    auto at = [this](int32_t x, int32_t y) {
+        const TDPoint p{static_cast<double>(x), static_cast<double>(y)};
+        return FTrObj ? TransformDP(FTrObj->ToWorld, p) : p;
+    };
+    PrStartLine_(at(r.X1, r.Y1), Dhd, 0, 1);
+    PrLineTo_(at(r.X2, r.Y1));
+    PrLineTo_(at(r.X2, r.Y2));
+    PrLineTo_(at(r.X1, r.Y2));
+    PrLineTo_(at(r.X1, r.Y1));
+    PrFinishLine_();
+    FlushCash();
 }
 
 bool TGDSourceD::ShrDefLeft(const TShrCellMrec1& Def, int32_t nInternich) {
@@ -657,6 +682,8 @@ void TGDSourceD::ShrCellStepPass(TDgnElement& Cell, const TShrCellMrec1& Def, in
     TDgnElement el;
     while (bytes < total && ShrDefLeft(Def, nInternich) && ShrCellComponent(el, nInternich)) {
         bytes += el.ElLen;
+        if (!ShrTake())
+            continue;
         if (el.ElTyp == 2)
             ShrCellStep(el, Def, nInternich);
         else
@@ -723,8 +750,20 @@ void TGDSourceD::KresliShrCell(TDgnElement& SCell) {
     if (FShrCellsDrawn.size() >= MaxShrCellDepth ||
         std::find(FShrCellsDrawn.begin(), FShrCellsDrawn.end(), at) != FShrCellsDrawn.end())
         return;
+    if (NestBudget.Spent()) {
+        ShrCellFrame(SCell);
+        return;
+    }
     FShrCellsDrawn.push_back(at);
-    TOnExit leave([this] { FShrCellsDrawn.pop_back(); });
+    // The definition that holds this instance reads on after it.
+    const int64_t resume = ShrCellObj->BodyPosition();
+    const bool outerCut = FShrCut;
+    FShrCut = false;
+    TOnExit leave([this, resume, outerCut] {
+        FShrCellsDrawn.pop_back();
+        ShrCellObj->SetBodyPosition(resume);
+        FShrCut = outerCut;
+    });
     if (SCell.ElDepend) {
         SetDhdr(&SCell, false);
         FixDhd = true;
@@ -747,6 +786,13 @@ void TGDSourceD::KresliShrCell(TDgnElement& SCell) {
     int32_t nInternich = 0;
     TDgnElement el;
     while (ShrDefLeft(def, nInternich) && ShrCellComponent(el, nInternich)) {
+        if (!NestBudget.Take()) {
+            if (el.ElTyp == 35)
+                ShrCellFrame(el); // an instance the budget does not reach
+            else
+                FShrCut = true;
+            continue;
+        }
         switch (el.ElTyp) {
         case 2:
             ShrCellStep(el, def, nInternich);
@@ -760,6 +806,11 @@ void TGDSourceD::KresliShrCell(TDgnElement& SCell) {
             KresliElemShr(el, nInternich);
             break;
         }
+    }
+    if (FShrCut) {
+        if (hasTr)
+            FTrObj->ToWorld = oldToWorld;
+        ShrCellFrame(SCell);
     }
 }
 

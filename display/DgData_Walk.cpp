@@ -12,6 +12,7 @@ namespace tarvo {
 using namespace drawprim;
 
 TEntita* TGDSource::GetFirstElem() {
+    NestBudget.Start();
     CurrentElem = GetFirstElemPrim();
     while (CurrentElem && !Condition())
         CurrentElem = GetNextElemPrim();

@@ -499,6 +499,7 @@ void TGdsDgn::RedrawOnViews(TDgnElement& El, uint16_t mode, bool doBMP, bool Shr
         c->Pen.Mode = mode == 3 ? (v->FCerneOkno ? platform::pmXor : platform::pmNotXor) : platform::pmCopy;
         AFill = PltFill && El.ElFill != 0;
         BruCol = mode == 2 ? hil_pen1 : El.ElFCol;
+        NestBudget.Start();
         const int32_t ind = El.El_Ind;
         if (El.ElTyp == 2 || El.ElTyp == 102)
             KresliCell(El);

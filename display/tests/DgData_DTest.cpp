@@ -711,5 +711,54 @@ TEST_F(DgnDrawTest, SharedCellsInsideThemselvesDrawOnce) {
     EXPECT_EQ(drawn(a), 2 * once);
 }
 
+// A chain of definitions, each placing the next twice, the last holding the line (0, 0)-(2, 2):
+// 2^(Depth - 1) lines. Every instance's range is (0, 0)-(2, 2).
+TEST_F(DgnDrawTest, NestedSharedCellsDrawWithinTheBudgetAndTheRestAsRanges) {
+    auto key = [](int k) { return uint32_t{StrToRad50("C" + std::to_string(k))}; };
+    auto instance = [](uint32_t k) {
+        TDgnBytes e(35, 1, 150);
+        e.U16(38, static_cast<uint16_t>(k)).U16(40, static_cast<uint16_t>(k >> 16));
+        e.Vax(76, 1).Vax(84, 0).Vax(92, 0).Vax(100, 1).Point(148, 0, 0).Range(0, 0, 2, 2);
+        return e;
+    };
+    const TDgnBytes line = TDgnBytes(3, 1, 16).Point(36, 0, 0).Point(44, 2, 2).Symbology(4, 0, 0);
+    struct Case {
+        int depth;
+        int64_t limit;
+        size_t lines;
+        bool frames;
+    };
+    for (const Case c : {Case{5, TNestBudget::DefaultLimit, 16, false}, Case{32, 1000, 0, true}}) {
+        TFakeShrCells lib(src);
+        src.ShrCellObj = &lib;
+        for (int k = 1; k < c.depth; ++k)
+            lib.Add(key(k), {instance(key(k + 1)), instance(key(k + 1))});
+        lib.Add(key(c.depth), {line});
+        canvas.Clear();
+        src.ShrCelScX = src.ShrCelScY = 1;
+        src.ShrCelRot = 0;
+        src.NestBudget.Limit = c.limit;
+        src.NestBudget.Start();
+        src.Store = {instance(key(1))};
+        src.KresliShrCell(src.At(1));
+        src.FlushCash();
+        size_t lines = 0, frames = 0;
+        for (const auto& p : Polylines()) {
+            lines += p.size() == 2;
+            frames += p.size() == 5 && p.front() == p.back();
+        }
+        EXPECT_LE(src.NestBudget.Taken(), c.limit) << c.depth;
+        if (c.frames) {
+            EXPECT_GT(lines, 0u);
+            EXPECT_LE(lines, size_t(c.limit));
+            EXPECT_GT(frames, 0u) << "the instances the budget did not reach";
+        } else {
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(frames, 0u);
+        }
+        src.ShrCellObj = nullptr;
+    }
+}
+
 } // namespace
 } // namespace tarvo

@@ -26,11 +26,6 @@ TDxfLvlEditor& BoundLvlEditor() {
     return editor;
 }
 
-TAddPrn& BoundProtocol() {
-    static TAddPrn prn;
-    return prn;
-}
-
 // Stops the progress line when the reading ends, also by failure.
 struct TProgressRun {
     TProgressRun() { ProgressList().Start("Příprava výkresu z DXF", 0, ""); }
@@ -47,6 +42,12 @@ void ArcStartSweep(const TDxfArcBody& a, double& st, double& sw) {
     sw = a.Start - a.End;
     if (a.Start > a.End)
         sw -= 360;
+}
+
+// The counter-clockwise sweep of an arc in degrees, more than 0.
+double ArcSweep(const TDxfArcBody& a) {
+    const double sweep = a.End - a.Start;
+    return sweep <= 0 ? sweep + 360 : sweep;
 }
 
 template <class T> T BodyAt(const TDxfElemObj& El, size_t Ofs) {
@@ -139,16 +140,10 @@ void SetDxfLvlEditor(TDxfLvlEditor Editor) {
     BoundLvlEditor() = std::move(Editor);
 }
 
-void SetDxfProtocol(TAddPrn Prn) {
-    BoundProtocol() = std::move(Prn);
-}
-
 std::vector<std::string> UnboundDxfHooks() {
     std::vector<std::string> names;
     if (!BoundLvlEditor())
         names.push_back("DxfLvlEditor");
-    if (!BoundProtocol())
-        names.push_back("DxfProtocol");
     return names;
 }
 
@@ -164,7 +159,7 @@ TGdsDxf::TGdsDxf(const std::string& aFileName) : TGDSourceV("Dxf") {
     FUserPenS = true;
     FObj = std::make_unique<TDxfObj>(aFileName);
     FObj->Protocol = [](const std::string& Line) {
-        if (const TAddPrn& prn = BoundProtocol())
+        if (const TAddPrn& prn = Disp().Protocol)
             prn(true, Line);
     };
     {
@@ -405,7 +400,10 @@ void TGdsDxf::DrawElement(TDxfElemObj& El, uint16_t Mode) {
         DrawCircle(El);
         break;
     case INSERT_:
-        DrawInsert(El, Mode);
+        AddToTree(El);
+        WalkInsert(
+            El, Mode, [this, Mode](TDxfElemObj& W) { DrawElement(W, Mode); },
+            [this, Mode](TDxfElemObj& W) { DrawFrame(W, Mode); });
         return;
     case LINE_: {
         AddToTree(El);
@@ -488,11 +486,12 @@ void TGdsDxf::DrawPolyline(const TDxfElemObj& El, const std::vector<TDPoint>& P,
                            bool Closed) {
     if (P.empty())
         return;
+    auto bulge = [&Bulge](size_t i) { return i < Bulge.size() ? double(Bulge[i]) : 0.0; };
     PrStartLine_(P[0], Dhd, 0, 1);
     for (size_t i = 1; i < P.size(); ++i)
-        DrawBulged(El, P[i - 1], P[i], Bulge[i - 1]);
+        DrawBulged(El, P[i - 1], P[i], bulge(i - 1));
     if (Closed && P.size() > 1)
-        DrawBulged(El, P.back(), P[0], Bulge.back());
+        DrawBulged(El, P.back(), P[0], bulge(P.size() - 1));
     PrFinishLine_();
 }
 
@@ -509,6 +508,19 @@ void TGdsDxf::DrawBulged(const TDxfElemObj&, const TDPoint& A, const TDPoint& B,
     PrArcTo_(m, B);
 }
 
+std::vector<TDPoint> TGdsDxf::BlockCurve(const TDxfElemObj& El, const TDPRec3D& S, double R, double Start,
+                                         double Sweep) {
+    const int64_t h = std::llround(std::fabs(R) * std::max(El.ScalX, El.ScalY) * TrViewQ() * 2);
+    const int32_t n = std::max(2, int32_t(std::ceil(CurveSegments(h) * Sweep / 360)));
+    std::vector<TDPoint> p;
+    p.reserve(size_t(n) + 1);
+    for (int32_t k = 0; k <= n; ++k) {
+        const double t = (Start + Sweep * k / n) * RadOfDeg;
+        p.push_back(El.ElToWorld({S.X + R * std::cos(t), S.Y + R * std::sin(t)}));
+    }
+    return p;
+}
+
 // Arcs of level 0 from their centre, radius and angles; elements of inserted blocks as the image of the block's
 // circle, so that mirrored and unevenly scaled insertions keep their shape.
 void TGdsDxf::DrawArc(const TDxfElemObj& El) {
@@ -522,20 +534,7 @@ void TGdsDxf::DrawArc(const TDxfElemObj& El) {
         PrFinishLine_();
         return;
     }
-    double sweep = a.End - a.Start;
-    if (sweep <= 0)
-        sweep += 360;
-    const int64_t h = std::llround(std::fabs(a.R) * std::max(El.ScalX, El.ScalY) * TrViewQ() * 2);
-    const int32_t n = std::max(2, int32_t(std::ceil(CurveSegments(h) * sweep / 360)));
-    for (int32_t k = 0; k <= n; ++k) {
-        const double t = (a.Start + sweep * k / n) * RadOfDeg;
-        const TDPoint p = El.ElToWorld({a.S.X + a.R * std::cos(t), a.S.Y + a.R * std::sin(t)});
-        if (k == 0)
-            PrStartLine_(p, Dhd, 0, 1);
-        else
-            PrLineTo_(p);
-    }
-    PrFinishLine_();
+    DrawPolyline(El, BlockCurve(El, a.S, a.R, a.Start, ArcSweep(a)), {}, false);
 }
 
 void TGdsDxf::DrawCircle(const TDxfElemObj& El) {
@@ -545,17 +544,7 @@ void TGdsDxf::DrawCircle(const TDxfElemObj& El) {
                   c.R * El.ScalX);
         return;
     }
-    const int64_t h = std::llround(std::fabs(c.R) * std::max(El.ScalX, El.ScalY) * TrViewQ() * 2);
-    const int32_t n = CurveSegments(h);
-    for (int32_t k = 0; k <= n; ++k) {
-        const double t = 2 * Pi * k / n;
-        const TDPoint p = El.ElToWorld({c.S.X + c.R * std::cos(t), c.S.Y + c.R * std::sin(t)});
-        if (k == 0)
-            PrStartLine_(p, Dhd, 0, 1);
-        else
-            PrLineTo_(p);
-    }
-    PrFinishLine_();
+    DrawPolyline(El, BlockCurve(El, c.S, c.R, 0, 360), {}, false);
 }
 
 // Cells of M x N records; only cells whose four records exist.
@@ -661,14 +650,16 @@ void TGdsDxf::DrawShape(const TDxfElemObj& El) {
     lib->DrawZn(this, SymPar);
 }
 
-// A block drawn through a nested element of the next level; a block already being drawn above it
-// draws nothing, and chains stop at 32 levels.
-void TGdsDxf::DrawInsert(TDxfElemObj& El, uint16_t Mode) {
+void TGdsDxf::WalkInsert(TDxfElemObj& El, uint16_t Mode, const TElemVisit& Visit, const TElemVisit& Frame) {
     const auto b = BodyAt<TDxfInsertBody>(El, 0);
     const TAcadBlockDsc* blk = b.iName ? FObj->FindBlock(b.iName) : nullptr;
     if (!blk || blk->nElem == 0 || FBlockChain.size() >= MaxBlockDepth ||
         std::find(FBlockChain.begin(), FBlockChain.end(), b.iName) != FBlockChain.end())
         return;
+    if (NestBudget.Spent()) {
+        Frame(El);
+        return;
+    }
     const TAcadBlockDsc desc = *blk;
     TDxfElemObj w(FObj.get(), El.Ur + 1);
     FBlockChain.push_back(b.iName);
@@ -686,36 +677,62 @@ void TGdsDxf::DrawInsert(TDxfElemObj& El, uint16_t Mode) {
     double r = b.Rot;
     if (r < 0)
         r += 360;
-    const double sx = b.ScaleX != 0 ? b.ScaleX : 1, sy = b.ScaleY != 0 ? b.ScaleY : 1;
-    const double cr = std::cos(r * RadOfDeg), sr = std::sin(r * RadOfDeg);
-    T2DTransf k;
-    k.A11 = cr * sx;
-    k.A12 = -sr * sy;
-    k.A21 = sr * sx;
-    k.A22 = cr * sy;
-    k.A10 = b.B.X - (k.A11 * desc.B.X + k.A12 * desc.B.Y);
-    k.A20 = b.B.Y - (k.A21 * desc.B.X + k.A22 * desc.B.Y);
-    w.kl0 = ComposeTransf(El.kl0, k);
-    w.ToWorld = ComposeTransf(FObj->TrObj->ToWorld, w.kl0);
     w.FromWorld = El.FromWorld;
     w.RotTr = El.RotTr - r * RadOfDeg;
-    w.ScalX = El.ScalX * std::fabs(sx);
-    w.ScalY = El.ScalY * std::fabs(sy);
+    w.ScalX = El.ScalX * std::fabs(b.ScaleX != 0 ? b.ScaleX : 1);
+    w.ScalY = El.ScalY * std::fabs(b.ScaleY != 0 ? b.ScaleY : 1);
     const uint8_t* mem = FObj->FBlockMem->Memory();
     const int64_t size = FObj->FBlockMem->GetSize();
-    int64_t at = desc.ElAdr;
-    for (int32_t i = 0; i < desc.nElem; ++i) {
-        if (at < 0 || at + int64_t(sizeof(TAcadElemHdr)) > size)
-            return;
-        std::memcpy(&w.Eh, mem + at, sizeof w.Eh);
-        at += int64_t(sizeof w.Eh);
-        if (w.Eh.Len < 0 || w.Eh.Len > MaxBlockBody || at + w.Eh.Len > size)
-            return;
-        w.TstDatSize(w.Eh.Len);
-        std::memcpy(w.PElem(), mem + at, size_t(w.Eh.Len));
-        at += w.Eh.Len;
-        DrawElement(w, Mode);
-    }
+    bool cut = false;
+    for (int32_t row = 0; row < DxfInsertRows(b) && !cut; ++row)
+        for (int32_t col = 0; col < DxfInsertCols(b) && !cut; ++col) {
+            if ((row > 0 || col > 0) && NestBudget.Spent()) {
+                cut = true; // the copies not begun are left to the frame
+                break;
+            }
+            w.kl0 = ComposeTransf(El.kl0, DxfInsertTransf(b, desc.B.XY(), col, row));
+            w.ToWorld = ComposeTransf(FObj->TrObj->ToWorld, w.kl0);
+            int64_t at = desc.ElAdr;
+            for (int32_t i = 0; i < desc.nElem; ++i) {
+                if (at < 0 || at + int64_t(sizeof(TAcadElemHdr)) > size)
+                    return;
+                std::memcpy(&w.Eh, mem + at, sizeof w.Eh);
+                at += int64_t(sizeof w.Eh);
+                if (w.Eh.Len < 0 || w.Eh.Len > MaxBlockBody || at + w.Eh.Len > size)
+                    return;
+                w.TstDatSize(w.Eh.Len);
+                std::memcpy(w.PElem(), mem + at, size_t(w.Eh.Len));
+                at += w.Eh.Len;
+                if (NestBudget.Take())
+                    Visit(w);
+                else if (w.Eh.Typ == INSERT_)
+                    Frame(w);
+                else
+                    cut = true;
+            }
+        }
+    if (cut)
+        Frame(El);
+}
+
+bool TGdsDxf::InsertFrame(const TDxfElemObj& El, std::vector<TDPoint>& Corners) const {
+    std::array<TDPoint, 4> c;
+    if (!FObj->InsertFrame(BodyAt<TDxfInsertBody>(El, 0), c))
+        return false;
+    Corners.clear();
+    for (const TDPoint& p : c)
+        Corners.push_back(El.ElToWorld(p));
+    return true;
+}
+
+void TGdsDxf::DrawFrame(TDxfElemObj& El, uint16_t Mode) {
+    std::vector<TDPoint> c;
+    if (!LayerOn(El.Eh.dh.Lvl) || !InsertFrame(El, c))
+        return;
+    ActMode = Mode;
+    SetDhdr(El);
+    DrawPolyline(El, c, {}, true);
+    FlushCash();
 }
 
 // One element in every view whose list holds the source, straight on the window.
@@ -729,6 +746,7 @@ void TGdsDxf::RedrawElemMode(TDxfElemObj& El, uint16_t mode) {
         v->WCan = v->Can;
         SetView(v);
         SetDrawParam(0);
+        NestBudget.Start();
         DrawElement(El, mode);
         return true;
     });
@@ -757,6 +775,7 @@ int32_t TGdsDxf::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, cons
     hled.SetHled(p, aDist);
     const TDRect box = TransformDRect(FObj->TrObj->FromWorld, DRectAroundPtR(p, std::fabs(aDist)));
     FObj->StartObjekty(box, false);
+    NestBudget.Start();
     while (FObj->NextObjekt())
         Offer(*FObj->WElem, hled.HledRecG, bl, *BlObj, esh);
     return BlObj->nBlizObj;
@@ -764,6 +783,7 @@ int32_t TGdsDxf::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, cons
 
 void TGdsDxf::InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj, const TShiftState& esh) {
     TDxfElemObj* el = GotoDxfElem(IdEl);
+    NestBudget.Start();
     if (el && aBlObj)
         Offer(*el, X, Bl, *aBlObj, esh);
 }
@@ -791,6 +811,11 @@ void TGdsDxf::Offer(TDxfElemObj& El, THledRec& X, TBlizObj& Bl, TBlizkeGds& Find
     }
     case ARC_: {
         const auto a = BodyAt<TDxfArcBody>(El, 0);
+        if (El.Ur > 0) { // as drawn, the image of the block's arc
+            const std::vector<TDPoint> p = BlockCurve(El, a.S, a.R, a.Start, ArcSweep(a));
+            walk(int32_t(p.size()), p[0]).OfferLine(p, false);
+            break;
+        }
         double st = 0, sw = 0;
         ArcStartSweep(a, st, sw);
         if (SnapElArc(0, pt(a.S), a.R, a.R, 0, st * RadOfDeg, sw * RadOfDeg, X, Bl))
@@ -799,14 +824,27 @@ void TGdsDxf::Offer(TDxfElemObj& El, THledRec& X, TBlizObj& Bl, TBlizkeGds& Find
     }
     case CIRCLE_: {
         const auto c = BodyAt<TDxfCircleBody>(El, 0);
+        if (El.Ur > 0) {
+            const std::vector<TDPoint> p = BlockCurve(El, c.S, c.R, 0, 360);
+            walk(int32_t(p.size()), p[0]).OfferLine(p, false);
+            break;
+        }
         if (SnapEllipse(0, pt(c.S), c.R, c.R, 0, X, Bl))
             take(X.iv);
         break;
     }
     case INSERT_: {
+        // The insertion point, then what the block draws, or the frame once the budget is spent.
         const auto b = BodyAt<TDxfInsertBody>(El, 0);
         if (b.iName != 0 && SnapPoint(0, pt(b.B), X, Bl))
             take(0);
+        WalkInsert(
+            El, 1, [&](TDxfElemObj& W) { Offer(W, X, Bl, Finder, esh); },
+            [&](TDxfElemObj& W) {
+                std::vector<TDPoint> c;
+                if (LayerOn(W.Eh.dh.Lvl) && InsertFrame(W, c))
+                    walk(4, c[0]).OfferLine(c, true);
+            });
         break;
     }
     case LINE_: {

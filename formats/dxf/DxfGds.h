@@ -5,7 +5,6 @@
 
 #include "display/DgData_V.h"
 #include "formats/dxf/DxfObj.h"
-#include "foundation/DSysUtil_Types.h" // TAddPrn
 
 #include <cstdint>
 #include <functional>
@@ -34,10 +33,7 @@ class TGdsDxf;
 // start-up by the window's library; unbound, a request to edit changes nothing.
 using TDxfLvlEditor = std::function<bool(TGdsDxf& Gds, TDxfParLvl& Copy)>;
 void SetDxfLvlEditor(TDxfLvlEditor Editor);
-// Where the reader's protocol lines (the fold of layers beyond the 256th) go: the main helper's
-// protocol, bound at start-up; unbound they are dropped.
-void SetDxfProtocol(TAddPrn Prn);
-// The names of the hooks above that the start-up has left unbound ("DxfLvlEditor", "DxfProtocol").
+// The names of the hooks above that the start-up has left unbound ("DxfLvlEditor").
 std::vector<std::string> UnboundDxfHooks();
 
 class TGdsDxf : public TGDSourceV {
@@ -90,7 +86,19 @@ private:
     void DrawPolyface(const TDxfElemObj& El);
     void DrawText(const TDxfElemObj& El);
     void DrawShape(const TDxfElemObj& El);
-    void DrawInsert(TDxfElemObj& El, uint16_t Mode);
+    // The elements of El's block, copy by copy of its array, through a nested element of the next
+    // level, each to Visit while the pass's budget lasts; an insert the budget does not reach goes to
+    // Frame instead, and so does El when the budget cuts its block short. A block already walked
+    // above, and chains deeper than 32 levels, walk nothing.
+    using TElemVisit = std::function<void(TDxfElemObj& El)>;
+    void WalkInsert(TDxfElemObj& El, uint16_t Mode, const TElemVisit& Visit, const TElemVisit& Frame);
+    // The frame of an insert in its colour, and its sides offered to a finder.
+    bool InsertFrame(const TDxfElemObj& El, std::vector<TDPoint>& Corners) const;
+    void DrawFrame(TDxfElemObj& El, uint16_t Mode);
+    // An arc of an inserted block as the image of the block's circle: points in world coordinates
+    // from Start over Sweep (degrees).
+    std::vector<TDPoint> BlockCurve(const TDxfElemObj& El, const TDPRec3D& S, double R, double Start,
+                                    double Sweep);
     void ClosedLine(const TDxfElemObj& El, std::initializer_list<TDPoint> P);
     void AddToTree(const TDxfElemObj& El);
     // Text frame and anchor as drawn.

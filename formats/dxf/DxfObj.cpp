@@ -424,6 +424,10 @@ void TDxfObj::Reset() {
     FLayerRefs.clear();
     FNeedRemap = false;
     FElementsWritten = false;
+    FShapes.clear();
+    FBlkPoints.clear();
+    FBlkRefs.clear();
+    FOutlinesReady = FLateInserts = false;
     FTabLtype.fill({});
     FTabStyle.fill({});
     FPoc_Entit = 0;
@@ -513,6 +517,7 @@ void TDxfObj::EndSteps() {
             LtPlna = i;
     }
     MapTypCar();
+    FixLateInsertBoxes();
     if (FBodyStream)
         FBodyStream->Flush();
     f.reset();
@@ -823,12 +828,15 @@ void TDxfObj::ReadBlocks() {
         }
     }
     BlMem->Post();
+    ResolveOutlines();
 }
 
 void TDxfObj::ReadBlock() {
     dBlk = TAcadBlockDsc{};
     WBlkData->SetSize(0);
     FBlkElemCount = 0;
+    FBlkPoints.clear();
+    FBlkRefs.clear();
     while (ReadPairOn() && kod_num != 0) {
         switch (DxfKod) {
         case dk_jmeno:
@@ -877,6 +885,7 @@ void TDxfObj::ReadBlock() {
             if (WBlkData->GetSize() > 0)
                 FBlockMem->Write(WBlkData->Memory(), int32_t(WBlkData->GetSize()));
             ++FBlockCount;
+            CloseOutline(dBlk.iName);
             return;
         }
         if (IsKey(ATTDEF_) && kod_num == 0) {
@@ -970,7 +979,10 @@ void TDxfObj::ReadEntity() {
 void TDxfObj::StoreElement() {
     TAcadElemHdr& h = WElem->Eh;
     if (CtuBloky) {
-        if (JenAnal || FBlkElemCount >= MaxBlockElems)
+        if (FBlkElemCount >= MaxBlockElems)
+            return;
+        AddOutlineOf(*WElem);
+        if (JenAnal)
             return;
         WBlkData->Write(&h, int32_t(sizeof h));
         if (h.Len > 0)
@@ -1047,14 +1059,47 @@ bool TDxfObj::GotoObjekt(int32_t N) {
 
 // Element texts
 
+namespace {
+// The character of the DXF control code %%C: 0 for a switch that is dropped, -1 for no code.
+int32_t DxfControlChar(char32_t C) {
+    switch (C) {
+    case 'd':
+    case 'D':
+        return 0x00B0; // degree
+    case 'p':
+    case 'P':
+        return 0x00B1; // plus-minus
+    case 'c':
+    case 'C':
+        return 0x2300; // diameter
+    case '%':
+        return '%';
+    case 'u':
+    case 'U':
+    case 'o':
+    case 'O':
+        return 0; // underline and overline switches
+    default:
+        return -1;
+    }
+}
+
+bool DxfDigit(char32_t C) {
+    return C >= '0' && C <= '9';
+}
+} // namespace
+
+// The control codes: %%d, %%p, %%c and %%% give their signs, %%nnn the character of code nnn (its low
+// byte), %%u and %%o are dropped; any other %% sequence, and one the text cuts off, stays as it is.
 std::string TDxfObj::GetElText(const uint8_t* Rec, int32_t Len) const {
     if (!Rec || Len < DxfTextHeadLen)
         return {};
     TAcadTx1Rec_ t;
     std::memcpy(&t, Rec, sizeof t);
     const int32_t n = std::min<int32_t>(t.TxLen, Len - DxfTextHeadLen);
-    const std::string_view raw(reinterpret_cast<const char*>(Rec) + DxfTextHeadLen, size_t(n));
-    // The characters of the file's encoding; %%nnn are then replaced on characters.
+    std::string_view raw(reinterpret_cast<const char*>(Rec) + DxfTextHeadLen, size_t(n));
+    raw = raw.substr(0, raw.find('\0')); // a zero byte ends the text
+    // The characters of the file's encoding; the codes are then replaced on characters.
     std::u32string chars;
     const std::string utf8 = FUtf8 ? std::string(raw) : CodePageToUtf8(FCodePage, raw);
     for (size_t i = 0; i < utf8.size();) {
@@ -1064,21 +1109,21 @@ std::string TDxfObj::GetElText(const uint8_t* Rec, int32_t Len) const {
     }
     std::string out;
     for (size_t i = 0; i < chars.size();) {
-        if (chars[i] == 0)
-            break;
-        if (chars[i] == '%' && i + 1 < chars.size() && chars[i + 1] == '%') {
-            if (i + 5 > chars.size())
-                break;
-            int32_t v = 0;
-            bool digits = true;
-            for (size_t k = i + 2; k < i + 5; ++k) {
-                digits = digits && chars[k] >= '0' && chars[k] <= '9';
-                v = v * 10 + int32_t(chars[k] - '0');
+        if (chars[i] == '%' && i + 2 < chars.size() && chars[i + 1] == '%') {
+            if (const int32_t c = DxfControlChar(chars[i + 2]); c >= 0) {
+                if (c > 0)
+                    platform::AppendUtf8(out, char32_t(c));
+                i += 3;
+                continue;
             }
-            if (digits)
+            if (i + 4 < chars.size() && DxfDigit(chars[i + 2]) && DxfDigit(chars[i + 3]) &&
+                DxfDigit(chars[i + 4])) {
+                const int32_t v = int32_t(chars[i + 2] - '0') * 100 + int32_t(chars[i + 3] - '0') * 10 +
+                                  int32_t(chars[i + 4] - '0');
                 platform::AppendUtf8(out, char32_t(v & 0xFF));
-            i += 5;
-            continue;
+                i += 5;
+                continue;
+            }
         }
         platform::AppendUtf8(out, chars[i]);
         ++i;

@@ -29,6 +29,7 @@ class TMemPAnsiCharArray;
 class TMemRec;
 class TxFile;
 class TDxfObj;
+class TDxfOcs;
 
 // Classes of group codes; codes above 999 are dk_Vetsi999, a pair not read dk_endfile.
 enum TDxfKod : uint8_t {
@@ -98,6 +99,21 @@ std::string DxfElemNazev(uint8_t Kind);
 TDxfKey DxfKeyOf(std::string_view Value);
 // The horizontal (0, 16, 32) and vertical (0, 64, 128) justification code of a text.
 uint8_t DxfJustCode(uint8_t HJust, uint8_t VJust);
+
+// Block coordinates into the coordinates that hold an insert, for the copy in column Col and row Row
+// of its array: scaled (a scale of 0 counts as 1), turned by the rotation, the block's base point put
+// on the insertion point; the copies lie along the turned axes at the unscaled spacing.
+T2DTransf DxfInsertTransf(const TDxfInsertBody& B, const TDPoint& Base, int32_t Col = 0, int32_t Row = 0);
+// The columns and rows of an insert's array, at least one each.
+int32_t DxfInsertCols(const TDxfInsertBody& B);
+int32_t DxfInsertRows(const TDxfInsertBody& B);
+
+// A block's outline in its own coordinates: the convex hull of what it draws, its nested inserts
+// included (curves by polygons around them), and the box of the hull.
+struct TDxfBlockOutline {
+    std::vector<TDPoint> Hull;
+    TDRect Ext;
+};
 
 // A file starting with the sentinel of binary DXF is refused by DxfAnal.
 constexpr std::string_view DxfBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
@@ -215,6 +231,15 @@ public:
     TMemPAnsiCharArray& BlockName() const { return *FBlockName; }
     // The descriptor of a block by its name number; none when absent.
     const TAcadBlockDsc* FindBlock(uint16_t iName) const;
+    // The outline of a block by its name number, made once the block table is read; none when the
+    // block is unknown or draws nothing.
+    const TDxfBlockOutline* BlockOutline(uint16_t iName) const;
+    // The box of an insert in the coordinates that hold it: its block's outline through every copy of
+    // its array; the insertion point alone when the block draws nothing.
+    TDRect InsertBox(const TDxfInsertBody& B) const;
+    // The corners of an insert's frame in the coordinates that hold it: its block's box, grown over
+    // the array, through the insert's transform; false when the block draws nothing.
+    bool InsertFrame(const TDxfInsertBody& B, std::array<TDPoint, 4>& Corners) const;
     int32_t Poc_Entit() const { return FPoc_Entit; }
 
     TProtocol Protocol;
@@ -272,15 +297,17 @@ private:
     void ReadEntities();
     void ReadEntity();
     bool CommonGroup(bool Poly, bool& Paper);
-    void StartRecord(uint8_t Kind, int32_t Len);
-    // The body of the current element from a record.
-    template <class T> void PutBody(const T& Body) {
-        WElem->Eh.Len = int32_t(sizeof Body);
+    // The body of the current element: a whole record, then Bytes more from Tail (vertices, a text).
+    template <class T> void PutBody(const T& Head, const void* Tail = nullptr, size_t Bytes = 0) {
+        WElem->Eh.Len = int32_t(sizeof Head + Bytes);
         WElem->TstDatSize(WElem->Eh.Len);
-        std::memcpy(WElem->PElem(), &Body, sizeof Body);
+        std::memcpy(WElem->PElem(), &Head, sizeof Head);
+        if (Bytes > 0)
+            std::memcpy(WElem->PElem() + sizeof Head, Tail, Bytes);
     }
-    void ReadTextGroup(TAcadTx1Rec_& Tx, std::string& Text, bool& Style, bool Attrib);
+    void ReadTextGroup(TAcadTx1Rec_& Tx, std::string& Text, bool& Style, bool Attrib, TDxfOcs& Ocs);
     void ReadSimpleEntity(TDxfKey Kind);
+    void PlaceText(TAcadTx1Rec_& Tx, const TDxfOcs& Ocs);
     void ReadLwPolyline();
     void ReadPolyline();
     void ReadVertex(TAcadVert& V, bool& HasX, bool& Face);
@@ -291,6 +318,15 @@ private:
     void PutText(TAcadTx1Rec_ Tx, const std::string& Text);
     void StoreText(TAcadTx1Rec_ Tx, const std::string& Text);
     void IncludeTextFrame(const TAcadTx1Rec_& Tx, TDRect& Box);
+
+    // Block outlines: the points and inserts of the block being read, made into outlines once the
+    // block table is read.
+    void AddOutlineOf(const TDxfElemObj& El);
+    void CloseOutline(uint16_t iName);
+    void ResolveOutlines();
+    void ResolveOutline(uint16_t iName, std::vector<uint8_t>& State);
+    // Inserts read before their blocks get their boxes at the end.
+    void FixLateInsertBoxes();
 
     // The element store
     void StoreElement();
@@ -336,6 +372,17 @@ private:
     std::vector<TAcadVert> PolyA;
     std::vector<TAcadLWVert> PolyB;
     bool FElementsWritten = false;
+    struct TBlockShape {
+        bool Known = false;
+        std::vector<TDPoint> Own;         // hull of the block's own elements
+        std::vector<TDxfInsertBody> Refs; // its inserts
+        TDxfBlockOutline Outline;
+    };
+    std::vector<TBlockShape> FShapes; // by block-name number
+    std::vector<TDPoint> FBlkPoints;
+    std::vector<TDxfInsertBody> FBlkRefs;
+    bool FOutlinesReady = false;
+    bool FLateInserts = false;
     int32_t FSelObjCount = 0;
     int32_t FUpdateSelObjCount = 0;
     bool FNeedRemap = false;

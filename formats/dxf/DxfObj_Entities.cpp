@@ -41,6 +41,58 @@ void IncludeArcAxes(const TDPoint& S, double R, double a, double b, TDRect& box)
 }
 } // namespace
 
+// The object coordinate system of a 2D entity from its extrusion (groups 210, 220, 230), by DXF's
+// arbitrary-axis rule. The extrusion (0, 0, 1), and one of no length, leave points as they are.
+class TDxfOcs {
+public:
+    bool Group(TDxfKod Kod, double V) {
+        if (Kod < dk_vectx || Kod > dk_vectz)
+            return false;
+        N[Kod - dk_vectx] = V;
+        return true;
+    }
+    // The extrusion is read: the axes.
+    void Finish() {
+        const double len = std::sqrt(N[0] * N[0] + N[1] * N[1] + N[2] * N[2]);
+        Plain = (N[0] == 0 && N[1] == 0 && N[2] > 0) || !(len > 0) || !std::isfinite(len);
+        if (Plain)
+            return;
+        for (double& v : N)
+            v /= len;
+        constexpr double Near = 1.0 / 64;
+        if (std::fabs(N[0]) < Near && std::fabs(N[1]) < Near)
+            Ax = {N[2], 0, -N[0]}; // the world's Y axis across the extrusion
+        else
+            Ax = {-N[1], N[0], 0}; // the world's Z axis across the extrusion
+        const double a = std::sqrt(Ax.X * Ax.X + Ax.Y * Ax.Y + Ax.Z * Ax.Z);
+        Ax = {Ax.X / a, Ax.Y / a, Ax.Z / a};
+        Ay = {N[1] * Ax.Z - N[2] * Ax.Y, N[2] * Ax.X - N[0] * Ax.Z, N[0] * Ax.Y - N[1] * Ax.X};
+    }
+    bool IsPlain() const { return Plain; }
+    // A point of the entity's plane in drawing coordinates.
+    TDPRec3D Point(const TDPRec3D& P) const {
+        if (Plain)
+            return P;
+        return {P.X * Ax.X + P.Y * Ay.X + P.Z * N[0], P.X * Ax.Y + P.Y * Ay.Y + P.Z * N[1],
+                P.X * Ax.Z + P.Y * Ay.Z + P.Z * N[2]};
+    }
+    // A direction of the plane as an angle on the drawing, both in degrees.
+    double Angle(double Deg) const {
+        if (Plain)
+            return Deg;
+        const double t = Deg * RadPerDeg, x = std::cos(t) * Ax.X + std::sin(t) * Ay.X,
+                     y = std::cos(t) * Ax.Y + std::sin(t) * Ay.Y;
+        return x == 0 && y == 0 ? Deg : std::atan2(y, x) * DegPerRad;
+    }
+    // The plane is seen from below: turns run the other way.
+    bool Mirrored() const { return !Plain && N[2] < 0; }
+
+private:
+    double N[3] = {0, 0, 1};
+    TDPRec3D Ax, Ay;
+    bool Plain = true;
+};
+
 // Groups 8, 6, 62, 48 and 67 of every entity. Poly: group 8 sets only the layer. False when the pair
 // is none of them.
 bool TDxfObj::CommonGroup(bool Poly, bool& Paper) {
@@ -74,18 +126,12 @@ bool TDxfObj::CommonGroup(bool Poly, bool& Paper) {
     }
 }
 
-// Starts the record of a kind with a zeroed body of Len bytes.
-void TDxfObj::StartRecord(uint8_t Kind, int32_t Len) {
-    WElem->InitEh(Kind);
-    WElem->Eh.Len = Len;
-    WElem->TstDatSize(Len);
-    std::memset(WElem->PElem(), 0, size_t(Len));
-}
-
 // The groups of a TEXT, or of an ATTRIB (its text trimmed, flags from 70, vertical justification
 // from 74 in place of 73).
-void TDxfObj::ReadTextGroup(TAcadTx1Rec_& Tx, std::string& Text, bool& Style, bool Attrib) {
+void TDxfObj::ReadTextGroup(TAcadTx1Rec_& Tx, std::string& Text, bool& Style, bool Attrib, TDxfOcs& Ocs) {
     const double v = RealValue();
+    if (Ocs.Group(DxfKod, v))
+        return;
     switch (DxfKod) {
     case dk_primtx:
         Text = Attrib ? TrimA(Udaj) : Udaj;
@@ -148,95 +194,63 @@ void TDxfObj::ReadTextGroup(TAcadTx1Rec_& Tx, std::string& Text, bool& Style, bo
     }
 }
 
+// POINT, LINE, CIRCLE, ARC, SHAPE and TEXT: the groups into the members of the kind's body, which is
+// then stored whole.
 void TDxfObj::ReadSimpleEntity(TDxfKey Kind) {
-    switch (Kind) {
-    case POINT_:
-        StartRecord(Kind, DxfPointLen);
-        break;
-    case LINE_:
-        StartRecord(Kind, DxfLineLen);
-        break;
-    case CIRCLE_:
-        StartRecord(Kind, DxfCircleLen);
-        break;
-    case ARC_:
-        StartRecord(Kind, DxfArcLen);
-        break;
-    case SHAPE_:
-        StartRecord(Kind, DxfShapeLen);
-        break;
-    default:
-        StartRecord(Kind, DxfTextHeadLen);
-        break;
-    }
-    uint8_t* b = WElem->PElem();
-    auto setD = [b](int32_t ofs, double v) { std::memcpy(b + ofs, &v, sizeof v); };
-    auto setF = [b](int32_t ofs, float v) { std::memcpy(b + ofs, &v, sizeof v); };
-    auto setI = [b](int32_t ofs, int32_t v) { std::memcpy(b + ofs, &v, sizeof v); };
+    WElem->InitEh(Kind);
+    TDPRec3D p, q;                // groups 10, 20, 30 and 11, 21, 31
+    double r = 0, a1 = 0, a2 = 0; // 40, 50, 51
+    TDxfShapeBody shape;
+    shape.WidthF = 1;
     TAcadTx1Rec_ tx;
-    std::string text;
-    bool style = false;
-    if (Kind == SHAPE_)
-        setF(offsetof(TDxfShapeBody, WidthF), 1.0f);
     tx.St.Merx = 1;
-    bool paper = false;
+    std::string text;
+    bool style = false, paper = false;
+    TDxfOcs ocs;
     while (ReadPairOn() && kod_num != 0) {
         if (CommonGroup(false, paper))
             continue;
-        const double v = RealValue();
         if (Kind == TEXT_) {
-            ReadTextGroup(tx, text, style, false);
+            ReadTextGroup(tx, text, style, false, ocs);
             continue;
         }
+        const double v = RealValue();
+        if (ocs.Group(DxfKod, v))
+            continue;
         switch (DxfKod) {
         case dk_X:
-            setD(0, v);
+            p.X = v;
             break;
         case dk_Y:
-            setD(8, v);
+            p.Y = v;
             break;
         case dk_Z:
-            setD(16, v);
+            p.Z = v;
             break;
         case dk_Xn:
-            if (Kind == LINE_)
-                setD(24, v);
+            q.X = v;
             break;
         case dk_Yn:
-            if (Kind == LINE_)
-                setD(32, v);
+            q.Y = v;
             break;
         case dk_Zn:
-            if (Kind == LINE_)
-                setD(40, v);
+            q.Z = v;
             break;
         case dk_rea1:
-            if (Kind == CIRCLE_ || Kind == ARC_)
-                setD(24, v);
-            else if (Kind == SHAPE_)
-                setF(offsetof(TDxfShapeBody, Size), float(v));
+            r = v;
             break;
         case dk_rea2:
-            if (Kind == SHAPE_)
-                setF(offsetof(TDxfShapeBody, WidthF), float(v));
+            shape.WidthF = float(v);
             break;
         case dk_uh1:
-            if (Kind == ARC_)
-                setD(32, v);
-            else if (Kind == SHAPE_)
-                setI(offsetof(TDxfShapeBody, Rot), Deg4(v));
+            a1 = v;
             break;
         case dk_uh2:
-            if (Kind == ARC_)
-                setD(40, v);
-            else if (Kind == SHAPE_)
-                setI(offsetof(TDxfShapeBody, Skos), Deg4(v));
+            a2 = v;
             break;
         case dk_jmeno:
-            if (Kind == SHAPE_) {
-                const uint16_t n = uint16_t(std::max(FShapeName->AddStringI(Udaj), 0));
-                std::memcpy(b + offsetof(TDxfShapeBody, iName), &n, sizeof n);
-            }
+            if (Kind == SHAPE_)
+                shape.iName = uint16_t(std::max(FShapeName->AddStringI(Udaj), 0));
             break;
         default:
             break;
@@ -244,35 +258,35 @@ void TDxfObj::ReadSimpleEntity(TDxfKey Kind) {
     }
     if (paper)
         return;
+    ocs.Finish();
     if (Kind == TEXT_) {
         if (!style) {
             StyleLookup("STANDARD");
             tx.TxStyl = int16_t(In_Styl);
         }
+        PlaceText(tx, ocs);
         StoreText(tx, text);
         return;
     }
     TDRect& box = WElem->Eh.Lim;
-    b = WElem->PElem();
-    TDPRec3D p;
-    std::memcpy(&p, b, sizeof p);
     switch (Kind) {
     case LINE_: {
-        TDxfLineBody l;
-        std::memcpy(&l, b, sizeof l);
+        const TDxfLineBody l{p, q};
         DRectIncludePt(l.A.XY(), box);
         DRectIncludePt(l.B.XY(), box);
+        PutBody(l);
         break;
     }
     case CIRCLE_: {
-        TDxfCircleBody c;
-        std::memcpy(&c, b, sizeof c);
+        const TDxfCircleBody c{ocs.Point(p), r};
         box = DRectAroundPtR(c.S.XY(), std::fabs(c.R));
+        PutBody(c);
         break;
     }
     case ARC_: {
-        TDxfArcBody a;
-        std::memcpy(&a, b, sizeof a);
+        TDxfArcBody a{ocs.Point(p), r, ocs.Angle(a1), ocs.Angle(a2)};
+        if (ocs.Mirrored())
+            std::swap(a.Start, a.End); // the arc runs counter-clockwise on the drawing too
         const double s = a.Start / DegPerRad, e = a.End / DegPerRad;
         double m = (s + e) / 2;
         if (a.Start > a.End)
@@ -281,25 +295,39 @@ void TDxfObj::ReadSimpleEntity(TDxfKey Kind) {
             DRectIncludePt({a.S.X + a.R * std::cos(t), a.S.Y + a.R * std::sin(t)}, box);
         // The three points alone miss most of an arc over half a turn.
         IncludeArcAxes(a.S.XY(), a.R, s, e, box);
+        PutBody(a);
         break;
     }
+    case SHAPE_:
+        shape.B = ocs.Point(p);
+        shape.Size = float(r);
+        shape.Rot = Deg4(ocs.Angle(a1));
+        shape.Skos = Deg4(a2);
+        DRectIncludePt(shape.B.XY(), box);
+        PutBody(shape);
+        break;
     default:
         DRectIncludePt(p.XY(), box);
+        PutBody(p);
         break;
     }
     StoreElement();
 }
 
+// A text's points and rotation from the plane of its extrusion onto the drawing.
+void TDxfObj::PlaceText(TAcadTx1Rec_& Tx, const TDxfOcs& Ocs) {
+    if (Ocs.IsPlain())
+        return;
+    Tx.B = Ocs.Point(Tx.B);
+    Tx.B1 = Ocs.Point(Tx.B1);
+    Tx.St.Stoc = Deg4(Ocs.Angle(Tx.St.Stoc * 1e-4));
+}
+
 void TDxfObj::PutText(TAcadTx1Rec_ Tx, const std::string& Text) {
-    const size_t len = std::min<size_t>(Text.size(), 65535);
-    Tx.TxLen = uint16_t(len);
-    const int32_t bodyLen = DxfTextHeadLen + int32_t(len) + 1;
-    WElem->Eh.Len = bodyLen;
-    WElem->TstDatSize(bodyLen);
-    uint8_t* b = WElem->PElem();
-    std::memcpy(b, &Tx, sizeof Tx);
-    std::memcpy(b + DxfTextHeadLen, Text.data(), len);
-    b[DxfTextHeadLen + len] = 0;
+    std::string tail = Text.substr(0, 65535);
+    Tx.TxLen = uint16_t(tail.size());
+    tail.push_back('\0');
+    PutBody(Tx, tail.data(), tail.size());
 }
 
 // A TEXT's box also covers the frame the font library gives.
@@ -354,17 +382,19 @@ void TDxfObj::ReadLwPolyline() {
     int32_t announced = 0;
     TAcadLWVert v;
     bool building = false, paper = false;
-    TDRect& box = WElem->Eh.Lim;
+    double elevation = 0;
+    TDxfOcs ocs;
     auto close = [&] {
-        if (!building)
-            return;
-        PushVertex(PolyB, v);
-        DRectIncludePt(v.B2.XY(), box);
+        if (building)
+            PushVertex(PolyB, v);
     };
     while (ReadPairOn() && kod_num != 0) {
-        if (CommonGroup(true, paper))
+        if (CommonGroup(true, paper) || ocs.Group(DxfKod, RealValue()))
             continue;
         switch (DxfKod) {
+        case dk_fient:
+            elevation = RealValue();
+            break;
         case dk_nVert90:
             announced = IntValue();
             break;
@@ -399,16 +429,22 @@ void TDxfObj::ReadLwPolyline() {
     close();
     if (paper)
         return;
+    ocs.Finish();
+    TDRect& box = WElem->Eh.Lim;
+    for (TAcadLWVert& w : PolyB) {
+        if (!ocs.IsPlain()) {
+            const TDPRec3D at = ocs.Point({w.B2.X, w.B2.Y, elevation});
+            w.B2 = {at.X, at.Y};
+            if (ocs.Mirrored())
+                w.vyduti = -w.vyduti;
+        }
+        DRectIncludePt(w.B2.XY(), box);
+    }
     const size_t n = std::min({size_t(std::max(announced, 0)), PolyB.size(), MaxVertices});
     if (n == 0 && !CtuBloky)
         return;
     head.n = uint16_t(n);
-    const int32_t len = DxfLwHeadLen + int32_t(n * sizeof(TAcadLWVert));
-    WElem->Eh.Len = len;
-    WElem->TstDatSize(len);
-    std::memcpy(WElem->PElem(), &head, sizeof head);
-    if (n > 0)
-        std::memcpy(WElem->PElem() + DxfLwHeadLen, PolyB.data(), n * sizeof(TAcadLWVert));
+    PutBody(head, PolyB.data(), n * sizeof(TAcadLWVert));
     StoreElement();
 }
 
@@ -479,10 +515,15 @@ void TDxfObj::ReadPolyline() {
     WElem->InitEh(POLYLINE_);
     TDxfPolyHdr head;
     bool paper = false;
+    double elevation = 0; // the Z of the header's point
+    TDxfOcs ocs;
     while (ReadPairOn() && kod_num != 0) {
-        if (CommonGroup(true, paper))
+        if (CommonGroup(true, paper) || ocs.Group(DxfKod, RealValue()))
             continue;
         switch (DxfKod) {
+        case dk_Z:
+            elevation = RealValue();
+            break;
         case dk_spe0:
             head.Flags = uint8_t(IntValue());
             break;
@@ -509,7 +550,7 @@ void TDxfObj::ReadPolyline() {
     if (PolyA.capacity() < 1024)
         PolyA.reserve(1024);
     int32_t faces = 0;
-    TDRect& box = WElem->Eh.Lim;
+    std::vector<bool> isFace;
     // Every group-0 pair up to SEQEND closes the vertex being built when its X was given.
     while (kod_num == 0 && !IsKey(SEQEND_)) {
         TAcadVert v;
@@ -518,24 +559,33 @@ void TDxfObj::ReadPolyline() {
         if (!hasX || PolyA.size() >= MaxVertices)
             continue;
         PushVertex(PolyA, v);
-        if (face)
-            ++faces;
-        else
-            DRectIncludePt(v.B.XY(), box);
+        isFace.push_back(face);
+        faces += face;
     }
     if (paper)
         return;
+    // A 2D polyline lies in the plane of its extrusion at the header's height; 3D polylines and
+    // meshes are in drawing coordinates.
+    ocs.Finish();
+    const bool plane = (head.Flags & (8 | 16 | 64)) == 0 && !ocs.IsPlain();
+    TDRect& box = WElem->Eh.Lim;
+    for (size_t i = 0; i < PolyA.size(); ++i) {
+        if (isFace[i])
+            continue;
+        TAcadVert& v = PolyA[i];
+        if (plane) {
+            v.B = ocs.Point({v.B.X, v.B.Y, elevation});
+            if (ocs.Mirrored())
+                v.vyduti = -v.vyduti;
+        }
+        DRectIncludePt(v.B.XY(), box);
+    }
     head.n = uint16_t(PolyA.size());
     if (faces > 0 && head.G72 == 0) {
         head.G72 = uint16_t(faces);
         head.G71 = uint16_t(int32_t(PolyA.size()) - faces);
     }
-    const int32_t len = DxfPolyHeadLen + int32_t(PolyA.size() * sizeof(TAcadVert));
-    WElem->Eh.Len = len;
-    WElem->TstDatSize(len);
-    std::memcpy(WElem->PElem(), &head, sizeof head);
-    if (!PolyA.empty())
-        std::memcpy(WElem->PElem() + DxfPolyHeadLen, PolyA.data(), PolyA.size() * sizeof(TAcadVert));
+    PutBody(head, PolyA.data(), PolyA.size() * sizeof(TAcadVert));
     StoreElement();
 }
 
@@ -549,6 +599,7 @@ void TDxfObj::ReadFace(TDxfKey Kind) {
     double thick = 0, ext[3] = {};
     bool paper = false;
     const bool solid = Kind == SOLID_;
+    TDxfOcs ocs;
     while (ReadPairOn() && kod_num != 0) {
         if (CommonGroup(false, paper))
             continue;
@@ -583,6 +634,7 @@ void TDxfObj::ReadFace(TDxfKey Kind) {
         case dk_vecty:
         case dk_vectz:
             ext[DxfKod - dk_vectx] = v;
+            ocs.Group(DxfKod, v);
             break;
         default:
             break;
@@ -593,6 +645,12 @@ void TDxfObj::ReadFace(TDxfKey Kind) {
     if (solid)
         for (int32_t k = std::max(at, 0) + 1; k < 4; ++k)
             c[k] = c[0];
+    // The corners of a TRACE or SOLID lie in the plane of its extrusion; the body keeps the
+    // extrusion as read and the corners on the drawing.
+    ocs.Finish();
+    if (Kind != A3FACE_)
+        for (TDPRec3D& p : c)
+            p = ocs.Point(p);
     TDRect& box = WElem->Eh.Lim;
     for (const TDPRec3D& p : c)
         DRectIncludePt(p.XY(), box);
@@ -616,12 +674,15 @@ void TDxfObj::ReadInsert() {
     WElem->InitEh(INSERT_);
     TDxfInsertBody b;
     bool paper = false;
+    TDxfOcs ocs;
     while (ReadPairOn() && kod_num != 0) {
         if (paper && (DxfKod == dk_layer || DxfKod == dk_Ltype || DxfKod == dk_jmeno))
             continue; // the element is dropped anyway
         if (CommonGroup(false, paper))
             continue;
         const double v = RealValue();
+        if (ocs.Group(DxfKod, v))
+            continue;
         switch (DxfKod) {
         case dk_jmeno:
             b.iName = uint16_t(std::max(FBlockName->AddStringI(Udaj), 0));
@@ -668,7 +729,24 @@ void TDxfObj::ReadInsert() {
     }
     if (paper)
         return;
-    DRectIncludePt(b.B.XY(), WElem->Eh.Lim);
+    // From the plane of the extrusion onto the drawing: the block's X axis by the turned rotation; a
+    // plane seen from below mirrors the block's Y axis and the rows of its array.
+    ocs.Finish();
+    if (!ocs.IsPlain()) {
+        b.B = ocs.Point(b.B);
+        b.Rot = ocs.Angle(b.Rot);
+        if (ocs.Mirrored()) {
+            b.ScaleY = -(b.ScaleY != 0 ? b.ScaleY : 1);
+            b.RowSp = -b.RowSp;
+        }
+    }
+    if (FOutlinesReady) {
+        WElem->Eh.Lim = InsertBox(b);
+    } else {
+        // Before the block table the box is the insertion point; the end of reading mends it.
+        DRectIncludePt(b.B.XY(), WElem->Eh.Lim);
+        FLateInserts = FLateInserts || !CtuBloky;
+    }
     PutBody(b);
     StoreElement();
 }
@@ -684,6 +762,7 @@ void TDxfObj::ReadAttribRun() {
         tx.St.Merx = 1;
         std::string text;
         bool style = false, paper = false;
+        TDxfOcs ocs;
         while (ReadPairOn() && kod_num != 0) {
             if (paperRun && DxfKod == dk_layer)
                 continue;
@@ -691,7 +770,7 @@ void TDxfObj::ReadAttribRun() {
                 paperRun = paperRun || paper;
                 continue;
             }
-            ReadTextGroup(tx, text, style, true);
+            ReadTextGroup(tx, text, style, true, ocs);
         }
         if (paper)
             continue;
@@ -699,9 +778,19 @@ void TDxfObj::ReadAttribRun() {
             StyleLookup("STANDARD");
             tx.TxStyl = int16_t(In_Styl);
         }
+        ocs.Finish();
+        PlaceText(tx, ocs);
         PutText(tx, text);
         DRectIncludePt(tx.B.XY(), WElem->Eh.Lim);
         DRectIncludePt(tx.B1.XY(), WElem->Eh.Lim);
+        // The attributes of the drawing are drawn where their texts stand, so the extent holds them.
+        if (!CtuBloky) {
+            TDRect drawn;
+            InitDRectEmpty(drawn);
+            DRectIncludePt((tx.HJust != 0 || tx.VJust != 0 ? tx.B1 : tx.B).XY(), drawn);
+            IncludeTextFrame(tx, drawn);
+            DRectUnion(drawn, FLimDxf);
+        }
         if (!JenAnal)
             StoreRecord();
     }

@@ -287,17 +287,10 @@ static_assert(sizeof(TStyl) == 156 && offsetof(TStyl, atr) == 64 && offsetof(TSt
 static_assert(sizeof(TAcadBlockDsc) == 44 && offsetof(TAcadBlockDsc, B) == 8 &&
               offsetof(TAcadBlockDsc, nElem) == 32 && offsetof(TAcadBlockDsc, ElAdr) == 36);
 
-// Body lengths of the kinds without vertices or text.
-constexpr int32_t DxfPointLen = 24;
-constexpr int32_t DxfLineLen = 48;
-constexpr int32_t DxfCircleLen = 32;
-constexpr int32_t DxfArcLen = 48;
-constexpr int32_t DxfShapeLen = 42;
-constexpr int32_t DxfTextHeadLen = 72;
-constexpr int32_t DxfLwHeadLen = 7;
-constexpr int32_t DxfPolyHeadLen = 16;
-constexpr int32_t Dxf3DFaceLen = 106;
-constexpr int32_t DxfTraceLen = 128;
-constexpr int32_t DxfInsertLen = 82;
+// The heads before vertices or text: the records above are the one layout that the reader writes
+// and the drawing source reads.
+constexpr int32_t DxfTextHeadLen = int32_t(sizeof(TAcadTx1Rec_));
+constexpr int32_t DxfLwHeadLen = int32_t(sizeof(TDxfLwPolyHdr));
+constexpr int32_t DxfPolyHeadLen = int32_t(sizeof(TDxfPolyHdr));
 
 } // namespace tarvo

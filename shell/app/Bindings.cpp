@@ -19,8 +19,7 @@
 #include "foundation/qt/QtDeviceCaps.h"
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtViewControl.h" // SetCursorResolver
-#include "formats/GdsResF_Lib.h" // SetFontLibMessageProc
-#include "formats/dxf/DxfGds.h" // SetDxfProtocol
+#include "formats/GdsResF_Lib.h"         // SetFontLibMessageProc
 #include "formats/dxf/qt/DxfLvl.h"
 #include "jobs/InfoObj.h"
 #include "platform/Bitmap.h"
@@ -269,10 +268,10 @@ void TProgramBindings::Bind() {
     d.DgxHooks.SaveFailed = [](const std::string& message) { ShellDialogs().ShowMessage(message); };
     BindDgnSourceHooks();
     BindDxfLvlWindow();
-    SetDxfProtocol([](bool crlf, const std::string& text) {
+    d.Protocol = [](bool crlf, const std::string& text) {
         if (TMainPom* pom = MainPomPtr())
             pom->AddPrn(crlf ? 1 : 0, text);
-    });
+    };
 
     // Element store.
     TReposPorts& r = ReposPorts();
@@ -333,13 +332,13 @@ void TProgramBindings::Unbind() {
     SezObjHooks() = {};
     ResetReposPorts();
     SetFontLibMessageProc({});
-    SetDxfProtocol({});
     SetDxfLvlEditor({});
     DgnGdsHooks() = {};
     ResetDgxHooks();
     SetFontMetrics(nullptr);
     Disp().ShellStatusText = nullptr;
     Disp().MapWindowOf = nullptr;
+    Disp().Protocol = nullptr;
     FreeProgressList();
     SortNotify() = {};
     SetStreamNotice({});

@@ -7,6 +7,7 @@
 #include "display/tests/FakeFontLib.h"
 #include "formats/GdsResF_Layout.h" // GdsSigFn
 #include "formats/GdsResF_Lib.h"
+#include "foundation/DMemRec_Strings.h" // TMemPAnsiCharArray
 #include "foundation/DPomUtil.h"       // ProgressList
 #include "foundation/DSysUtil_Files.h" // TempDir
 #include "foundation/DSysUtil_Palette.h"
@@ -402,6 +403,38 @@ TEST_F(DxfGdsPicture, EachLeicaTextInksRedInItsFrame) {
     Save(v, "dxf-Leica_Disto_S910.png");
 }
 
+// Views zoomed onto part of an inserted block whose insertion point lies outside: the insert's box
+// is its block's, so the part in view is drawn.
+TEST_F(DxfGdsPicture, ABlockInViewIsDrawnWhereverItsInsertionPointLies) {
+    struct Case {
+        const char* file;
+        TDRect view;   // drawing coordinates
+        TDPoint inked; // a drawing point of the block inside the view
+        const char* picture;
+    };
+    const Case cases[] = {
+        // BLOCK2 inserted at (64.836, 78.395): the top side of its frame and its first circle.
+        {"colors.dxf", {60, 84, 70, 91}, {64.836, 90.197}, "dxf-colors-zoomed.png"},
+        // The block *U1 inserted at (0, 0) holds one text at (9.970, 11.745).
+        {"ASCII_R12.dxf", {9.8, 11.5, 10.8, 12.2}, {}, "dxf-ASCII_R12-zoomed.png"},
+    };
+    for (const Case& c : cases) {
+        TGDView& v = AddView();
+        if (!Open(c.file))
+            GTEST_SKIP() << "no outside test data";
+        v.FITALL();
+        v.SubView({World(c.view.P1()).X, World(c.view.P1()).Y, World(c.view.P2()).X, World(c.view.P2()).Y});
+        const auto px = PixelsIn(v, CanvasBox(v, c.view));
+        const size_t ink =
+            size_t(std::count_if(px.begin(), px.end(), [](TColor p) { return p != 0xFFFFFF; }));
+        EXPECT_GT(ink, 20u) << c.file;
+        if (c.inked.X != 0) {
+            EXPECT_TRUE(Inked(v, World(c.inked))) << c.file;
+        }
+        Save(v, c.picture);
+    }
+}
+
 // The reader's records drawn: lines and circles by the source, each text by the font library with
 // the parameters of its frame, and each text's box as a thin green frame.
 TEST_F(DxfGdsPicture, TheTextAlignmentsFromTheStoredRecords) {
@@ -494,7 +527,7 @@ protected:
     }
     void TearDown() override {
         SetGdsFontLib(nullptr);
-        SetDxfProtocol(nullptr);
+        Disp().Protocol = nullptr;
         gds.reset();
         view.reset();
         broker.reset();
@@ -688,6 +721,152 @@ TEST_F(DxfGdsRules, BulgedSegmentsDrawAsArcsAlsoInsideBlocks) {
         EXPECT_LE(reach(q), 1.5) << q.X << " " << q.Y;
 }
 
+// A distinct value in every group each body keeps, read back through the source's record access. The
+// extrusions of TRACE and SOLID are all but (0, 0, 1), so their corners stay where they were given.
+TEST_F(DxfGdsRules, EveryGroupLandsInItsMember) {
+    Open(File({{0, "BLOCK"}, {2, "BLK"}, {0, "POINT"}, {0, "ENDBLK"}},
+              {{0, "POINT"}, {10, "1.5"},   {20, "2.5"},   {30, "3.5"}, {0, "LINE"},   {10, "4"},  {20, "5"},
+               {30, "6"},    {11, "7"},     {21, "8"},     {31, "9"},   {0, "CIRCLE"}, {10, "11"}, {20, "12"},
+               {30, "13"},   {40, "14"},    {0, "ARC"},    {10, "15"},  {20, "16"},    {30, "17"}, {40, "18"},
+               {50, "19"},   {51, "20"},    {0, "SHAPE"},  {2, "SYM"},  {10, "21"},    {20, "22"}, {30, "23"},
+               {40, "24"},   {41, "25"},    {50, "26"},    {51, "27"},  {0, "TRACE"},  {10, "31"}, {20, "32"},
+               {30, "33"},   {11, "34"},    {21, "35"},    {12, "36"},  {22, "37"},    {13, "38"}, {23, "39"},
+               {39, "40"},   {210, "1e-9"}, {220, "2e-9"}, {230, "5"},  {0, "SOLID"},  {10, "51"}, {20, "52"},
+               {30, "53"},   {11, "54"},    {21, "55"},    {12, "56"},  {22, "57"},    {13, "58"}, {23, "59"},
+               {39, "60"},   {210, "3e-9"}, {220, "4e-9"}, {230, "6"},  {0, "3DFACE"}, {70, "13"}, {10, "61"},
+               {20, "62"},   {30, "63"},    {11, "64"},    {21, "65"},  {12, "66"},    {22, "67"}, {13, "68"},
+               {23, "69"},   {39, "70"},    {0, "INSERT"}, {2, "BLK"},  {10, "71"},    {20, "72"}, {30, "73"},
+               {41, "74"},   {42, "75"},    {43, "76"},    {44, "77"},  {45, "78"},    {50, "79"}, {66, "1"},
+               {70, "3"},    {71, "4"}}));
+    auto el = [&](int32_t n, uint8_t kind) -> TDxfElemObj& {
+        TDxfElemObj* e = gds->GotoDxfElem(n);
+        EXPECT_TRUE(e && e->Eh.Typ == kind) << n;
+        return *e;
+    };
+    auto point = [](const TDPRec3D& p, double x, double y, double z, double tol = 0) {
+        EXPECT_NEAR(p.X, x, tol);
+        EXPECT_NEAR(p.Y, y, tol);
+        EXPECT_NEAR(p.Z, z, tol);
+    };
+    point(el(1, POINT_).Body<TDPRec3D>(), 1.5, 2.5, 3.5);
+    const auto l = el(2, LINE_).Body<TDxfLineBody>();
+    point(l.A, 4, 5, 6);
+    point(l.B, 7, 8, 9);
+    const auto c = el(3, CIRCLE_).Body<TDxfCircleBody>();
+    point(c.S, 11, 12, 13);
+    EXPECT_EQ(double{c.R}, 14);
+    const auto a = el(4, ARC_).Body<TDxfArcBody>();
+    point(a.S, 15, 16, 17);
+    EXPECT_EQ(double{a.R}, 18);
+    EXPECT_EQ(double{a.Start}, 19);
+    EXPECT_EQ(double{a.End}, 20);
+    const auto s = el(5, SHAPE_).Body<TDxfShapeBody>();
+    point(s.B, 21, 22, 23);
+    EXPECT_EQ(gds->Obj().ShapeName().GetString(s.iName), "SYM");
+    EXPECT_EQ(float{s.Size}, 24);
+    EXPECT_EQ(float{s.WidthF}, 25);
+    EXPECT_EQ(int32_t{s.Rot}, 260000);
+    EXPECT_EQ(int32_t{s.Skos}, 270000);
+    for (int32_t n : {6, 7}) {
+        const auto t = el(n, n == 6 ? TRACE_ : SOLID_).Body<TDxfTraceBody>();
+        const double o = n == 6 ? 31 : 51;
+        point(t.C[0], o, o + 1, o + 2, 1e-6);
+        point(t.C[1], o + 3, o + 4, 0, 1e-6);
+        point(t.C[2], o + 5, o + 6, 0, 1e-6);
+        point(t.C[3], o + 7, o + 8, 0, 1e-6);
+        EXPECT_EQ(double{t.Thick}, o + 9);
+        EXPECT_EQ(double{t.Ext[0]}, n == 6 ? 1e-9 : 3e-9);
+        EXPECT_EQ(double{t.Ext[1]}, n == 6 ? 2e-9 : 4e-9);
+        EXPECT_EQ(double{t.Ext[2]}, n == 6 ? 5 : 6);
+    }
+    const auto f = el(8, A3FACE_).Body<TDxf3DFaceBody>();
+    EXPECT_EQ(uint16_t{f.Edges}, 13);
+    point(f.C[0], 61, 62, 63);
+    point(f.C[1], 64, 65, 0);
+    point(f.C[2], 66, 67, 0);
+    point(f.C[3], 68, 69, 0);
+    EXPECT_EQ(double{f.Thick}, 70);
+    const auto i = el(9, INSERT_).Body<TDxfInsertBody>();
+    point(i.B, 71, 72, 73);
+    EXPECT_EQ(gds->Obj().BlockName().GetString(i.iName), "BLK");
+    EXPECT_EQ(double{i.ScaleX}, 74);
+    EXPECT_EQ(double{i.ScaleY}, 75);
+    EXPECT_EQ(double{i.ScaleZ}, 76);
+    EXPECT_EQ(double{i.ColSp}, 77);
+    EXPECT_EQ(double{i.RowSp}, 78);
+    EXPECT_EQ(double{i.Rot}, 79);
+    EXPECT_EQ(int32_t{i.AttFollow}, 1);
+    EXPECT_EQ(uint16_t{i.Cols}, 3);
+    EXPECT_EQ(uint16_t{i.Rows}, 4);
+}
+
+// Depth blocks, block k inserting block k + 1 twice and the last holding the line (0, 0)-(1, 1); the
+// drawing inserts block 1 twice: 2^Depth lines.
+std::vector<std::pair<int, std::string>> BlockChain(int Depth) {
+    std::vector<std::pair<int, std::string>> blocks;
+    for (int k = 1; k <= Depth; ++k) {
+        blocks.insert(blocks.end(), {{0, "BLOCK"}, {2, "B" + std::to_string(k)}});
+        if (k < Depth)
+            for (int i = 0; i < 2; ++i)
+                blocks.insert(blocks.end(), {{0, "INSERT"}, {2, "B" + std::to_string(k + 1)}});
+        else
+            blocks.insert(blocks.end(), {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
+        blocks.push_back({0, "ENDBLK"});
+    }
+    std::vector<std::pair<int, std::string>> p{{0, "SECTION"}, {2, "BLOCKS"}};
+    p.insert(p.end(), blocks.begin(), blocks.end());
+    p.insert(p.end(), {{0, "ENDSEC"},
+                       {0, "SECTION"},
+                       {2, "ENTITIES"},
+                       {0, "INSERT"},
+                       {2, "B1"},
+                       {0, "INSERT"},
+                       {2, "B1"},
+                       {0, "ENDSEC"},
+                       {0, "EOF"}});
+    return p;
+}
+
+// The lines and the frames (closed rectangles) of the recording.
+std::pair<size_t, size_t> LinesAndFrames(const std::vector<std::vector<TPoint>>& Drawn) {
+    size_t lines = 0, frames = 0;
+    for (const auto& l : Drawn) {
+        lines += l.size() == 2;
+        frames += l.size() == 5 && l.front() == l.back();
+    }
+    return {lines, frames};
+}
+
+TEST_F(DxfGdsRules, NestedBlocksDrawWithinTheBudgetAndTheRestAsFrames) {
+    std::vector<std::string> protocol;
+    Disp().Protocol = [&](bool, const std::string& line) { protocol.push_back(line); };
+    Open(BlockChain(32));
+    for (int pass = 0; pass < 2; ++pass) {
+        Draw({-1, -1});
+        const auto [lines, frames] = LinesAndFrames(Polylines());
+        EXPECT_LE(lines, size_t(TNestBudget::DefaultLimit)) << pass;
+        EXPECT_GT(lines, size_t(TNestBudget::DefaultLimit) / 4) << pass; // inserts take their share
+        EXPECT_GT(frames, 0u) << "the inserts the budget did not reach";
+        EXPECT_LE(gds->NestBudget.Taken(), TNestBudget::DefaultLimit);
+    }
+    ASSERT_EQ(protocol.size(), 1u) << "once for the drawing";
+    EXPECT_EQ(protocol[0], "Výkres t.dxf: vnořené bloky přesahují 250000 prvků, zbytek kreslen rámečky");
+
+    // On the frames' lower side, where no line passes.
+    gds->SetView(view.get());
+    const TDPoint side = TransformDP(gds->Obj().TrObj->ToWorld, {0.5, 0});
+    ASSERT_GE(gds->FindNearest(side, HledPata, 0.05, {}), 1);
+    EXPECT_LE(gds->NestBudget.Taken(), TNestBudget::DefaultLimit);
+    const TBlizObj& found = gds->BlObj->BlizkeObj[0];
+    EXPECT_LT(float{found.d_o}, 1e-6f);
+    EXPECT_LE(int64_t{found.o.Data.IDO4}, 2) << "an insert of the drawing";
+
+    Open(BlockChain(10));
+    Draw({-1, -1});
+    EXPECT_EQ(LinesAndFrames(Polylines()), (std::pair<size_t, size_t>{1024, 0}));
+    EXPECT_EQ(protocol.size(), 1u);
+}
+
 TEST_F(DxfGdsRules, PolyfaceEdgesFromInvisibleCorners) {
     std::vector<std::pair<int, std::string>> p{{0, "POLYLINE"}, {70, "64"}, {71, "4"}, {72, "1"}};
     const char* xy[4][2] = {{"1", "1"}, {"5", "1"}, {"5", "5"}, {"1", "5"}};
@@ -763,7 +942,7 @@ TEST_F(DxfGdsRules, TheSegmentRuleBySearchKind) {
 
 TEST_F(DxfGdsRules, TheLayerFoldReachesTheProtocol) {
     std::vector<std::string> lines;
-    SetDxfProtocol([&](bool, const std::string& line) { lines.push_back(line); });
+    Disp().Protocol = [&](bool, const std::string& line) { lines.push_back(line); };
     std::vector<std::pair<int, std::string>> points;
     for (int i = 0; i < 300; ++i)
         points.insert(points.end(), {{0, "POINT"}, {8, "L" + std::to_string(1000 + i)}});
@@ -773,9 +952,8 @@ TEST_F(DxfGdsRules, TheLayerFoldReachesTheProtocol) {
 }
 
 TEST_F(DxfGdsRules, TheHooksTheStartUpBinds) {
-    EXPECT_EQ(UnboundDxfHooks(), (std::vector<std::string>{"DxfLvlEditor", "DxfProtocol"}));
+    EXPECT_EQ(UnboundDxfHooks(), (std::vector<std::string>{"DxfLvlEditor"}));
     SetDxfLvlEditor([](TGdsDxf&, TDxfParLvl&) { return false; });
-    SetDxfProtocol([](bool, const std::string&) {});
     EXPECT_TRUE(UnboundDxfHooks().empty());
     SetDxfLvlEditor(nullptr);
 }

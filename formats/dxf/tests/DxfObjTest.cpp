@@ -290,6 +290,36 @@ TEST(DxfOutside, ColorsAndBlocks) {
         }
 }
 
+// The drawings' extents against those GDAL's ogrinfo -al -so (3.6.2) gives for the files with their
+// blocks exploded, an outside reader's measure; without a font library texts count by their points,
+// as GDAL's do. The inserts reach over their blocks, the MINSERT's over its 5 x 5 copies turned by 15
+// degrees, and the polylines of POLI-ALL lie in their tilted planes inside the file's 3DFACE frame.
+TEST(DxfOutside, ExtentsAgreeWithAnOutsideReader) {
+    struct Case {
+        const char* file;
+        TDRect want;
+    };
+    const Case cases[] = {
+        {"multi_insert_with_attribs.dxf", {-11.646857, -1.319479, 41.724279, 53.819424}},
+        {"ASCII_R12.dxf", {9.969666, 11.744808, 17.428608, 19.616496}},
+        {"POLI-ALL210_12.DXF", {-6, -11, 18, 13}},
+    };
+    for (const Case& c : cases) {
+        const std::string f = OutsideFile(c.file);
+        if (f.empty())
+            GTEST_SKIP() << "no outside test data";
+        for (bool anal : {false, true}) {
+            TDxfObj d(f);
+            d.DxfAnal(anal, true);
+            const TDRect& e = d.LimDxf();
+            EXPECT_NEAR(e.X1, c.want.X1, 1e-6) << c.file << " " << anal;
+            EXPECT_NEAR(e.Y1, c.want.Y1, 1e-6) << c.file << " " << anal;
+            EXPECT_NEAR(e.X2, c.want.X2, 1e-6) << c.file << " " << anal;
+            EXPECT_NEAR(e.Y2, c.want.Y2, 1e-6) << c.file << " " << anal;
+        }
+    }
+}
+
 TEST(DxfOutside, AnArcsBoxHoldsTheAxisPointsItPasses) {
     const std::string f = OutsideFile("hatches_1.dxf");
     if (f.empty())
@@ -506,7 +536,20 @@ TEST_F(DxfFixture, TextControlSequences) {
         const char* value;
         const char* text;
     };
-    const Case cases[] = {{"45%%d", "45"}, {"%%176", "°"}, {"%%065BC", "ABC"}, {"a%%dxyb", "ab"}, {"%%1", ""}};
+    const Case cases[] = {
+        {"45%%d text", "45° text"},
+        {"±%%p0.05", "±±0.05"},
+        {"%%c12", "⌀12"},
+        {"100%%%", "100%"},
+        {"%%uPodtrženo%%u", "Podtrženo"},
+        {"%%176", "°"},
+        {"%%065BC", "ABC"},
+        {"%%O%%D%%C", "°⌀"},
+        {"50%%", "50%%"},
+        {"%%q", "%%q"},
+        {"%%17", "%%17"},
+        {"%%1x2", "%%1x2"},
+    };
     for (const Case& c : cases) {
         auto d = Read(Entities({{0, "TEXT"}, {1, c.value}}));
         const auto els = Elements(*d);
@@ -754,6 +797,101 @@ TEST_F(DxfFixture, FacesAndInserts) {
     EXPECT_EQ(+(ins.Rows), 1);
     for (int32_t i = 0; i < d->LayerCount(); ++i)
         EXPECT_NE(LayerName(*d, i), "PAPER") << "8 after a nonzero 67 is ignored";
+}
+
+// A square block of side 2 about its base point (1, 1), inserted turned, as an array, inside another
+// block, before the block table and inside itself.
+TEST_F(DxfFixture, AnInsertsBoxIsItsBlockThroughItsTransform) {
+    const std::vector<std::pair<int, std::string>> blocks{
+        {0, "SECTION"},    {2, "BLOCKS"}, {0, "BLOCK"},  {2, "SQ"},    {10, "1"},     {20, "1"},
+        {0, "LWPOLYLINE"}, {90, "4"},     {10, "0"},     {20, "0"},    {10, "2"},     {20, "0"},
+        {10, "2"},         {20, "2"},     {10, "0"},     {20, "2"},    {0, "ENDBLK"}, {0, "BLOCK"},
+        {2, "OUTER"},      {0, "INSERT"}, {2, "SQ"},     {10, "3"},    {50, "90"},    {0, "ENDBLK"},
+        {0, "BLOCK"},      {2, "LOOP"},   {0, "LINE"},   {10, "1"},    {11, "2"},     {0, "INSERT"},
+        {2, "LOOP"},       {10, "50"},    {0, "ENDBLK"}, {0, "ENDSEC"}};
+    const std::vector<std::pair<int, std::string>> entities{
+        {0, "SECTION"}, {2, "ENTITIES"}, {0, "INSERT"}, {2, "SQ"},     {10, "10"},
+        {20, "10"},     {50, "45"},      {0, "INSERT"}, {2, "SQ"},     {41, "2"},
+        {42, "2"},      {70, "3"},       {71, "2"},     {44, "5"},     {45, "4"},
+        {0, "INSERT"},  {2, "OUTER"},    {20, "20"},    {0, "INSERT"}, {2, "LOOP"},
+        {0, "INSERT"},  {2, "NONE"},     {10, "-7"},    {20, "-8"},    {0, "ENDSEC"}};
+    const double r2 = std::sqrt(2.0);
+    const TDRect want[] = {{10 - r2, 10 - r2, 10 + r2, 10 + r2},
+                           {-2, -2, 12, 6},
+                           {2, 19, 4, 21},
+                           {1, 0, 2, 0},
+                           {-7, -8, -7, -8}};
+    auto file = [](std::vector<std::pair<int, std::string>> a,
+                   const std::vector<std::pair<int, std::string>>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        a.push_back({0, "EOF"});
+        return a;
+    };
+    for (bool blocksFirst : {true, false}) {
+        auto d = Read(Write(blocksFirst ? file(blocks, entities) : file(entities, blocks)));
+        const auto els = Elements(*d);
+        ASSERT_EQ(els.size(), 5u);
+        TDRect all;
+        InitDRectEmpty(all);
+        for (size_t i = 0; i < els.size(); ++i) {
+            const TDRect& b = els[i].Eh.Lim;
+            EXPECT_NEAR(b.X1, want[i].X1, 1e-9) << i << " " << blocksFirst;
+            EXPECT_NEAR(b.Y1, want[i].Y1, 1e-9) << i << " " << blocksFirst;
+            EXPECT_NEAR(b.X2, want[i].X2, 1e-9) << i << " " << blocksFirst;
+            EXPECT_NEAR(b.Y2, want[i].Y2, 1e-9) << i << " " << blocksFirst;
+            DRectUnion(want[i], all);
+        }
+        if (blocksFirst) {
+            EXPECT_NEAR(d->LimDxf().X2, all.X2, 1e-9);
+            EXPECT_NEAR(d->LimDxf().Y2, all.Y2, 1e-9);
+        }
+        std::array<TDPoint, 4> c;
+        ASSERT_TRUE(d->InsertFrame(BodyAs<TDxfInsertBody>(els[1]), c));
+        EXPECT_NEAR(c[0].X, -2, 1e-9);
+        EXPECT_NEAR(c[0].Y, -2, 1e-9);
+        EXPECT_NEAR(c[2].X, 12, 1e-9);
+        EXPECT_NEAR(c[2].Y, 6, 1e-9) << "the frame holds the whole array";
+        EXPECT_FALSE(d->InsertFrame(BodyAs<TDxfInsertBody>(els[4]), c)) << "an unknown block has none";
+    }
+}
+
+// 2D entities whose extrusion is (0, 0, -1) are mirrored across the Y axis, as mirrored drawings
+// write them; curves keep running counter-clockwise on the drawing.
+TEST_F(DxfFixture, EntitiesOfAnObjectCoordinateSystem) {
+    const std::pair<int, std::string> down{230, "-1"};
+    auto d = Read(Entities({{0, "ARC"},    {10, "5"},     {40, "1"},         {50, "0"}, {51, "90"},
+                            down,          {0, "CIRCLE"}, {10, "2"},         {20, "3"}, {30, "1"},
+                            {40, "1"},     down,          {0, "LWPOLYLINE"}, {90, "2"}, {10, "1"},
+                            {20, "2"},     {42, "0.5"},   {10, "3"},         {20, "4"}, down,
+                            {0, "TEXT"},   {10, "1"},     {20, "1"},         {1, "T"},  down,
+                            {0, "INSERT"}, {2, "B"},      {10, "4"},         {20, "1"}, {50, "30"},
+                            down,          {0, "LINE"},   {10, "1"},         {11, "2"}, down}));
+    const auto els = Elements(*d);
+    ASSERT_EQ(els.size(), 6u);
+    const auto arc = BodyAs<TDxfArcBody>(els[0]);
+    EXPECT_DOUBLE_EQ(arc.S.X, -5);
+    EXPECT_NEAR(arc.Start, 90, 1e-9);
+    EXPECT_NEAR(arc.End, 180, 1e-9);
+    EXPECT_NEAR(els[0].Eh.Lim.X1, -6, 1e-9);
+    EXPECT_NEAR(els[0].Eh.Lim.X2, -5, 1e-9);
+    const auto circle = BodyAs<TDxfCircleBody>(els[1]);
+    EXPECT_DOUBLE_EQ(circle.S.X, -2);
+    EXPECT_DOUBLE_EQ(circle.S.Y, 3);
+    EXPECT_DOUBLE_EQ(circle.S.Z, -1);
+    const auto v1 = BodyAs<TAcadLWVert>(els[2], DxfLwHeadLen),
+               v2 = BodyAs<TAcadLWVert>(els[2], DxfLwHeadLen + 28);
+    EXPECT_DOUBLE_EQ(v1.B2.X, -1);
+    EXPECT_DOUBLE_EQ(v2.B2.X, -3);
+    EXPECT_FLOAT_EQ(v1.vyduti, -0.5f) << "the bulge turns the other way";
+    EXPECT_NEAR(els[2].Eh.Lim.X1, -3, 1e-9);
+    const auto text = BodyAs<TAcadTx1Rec_>(els[3]);
+    EXPECT_DOUBLE_EQ(text.B.X, -1);
+    EXPECT_EQ(text.St.Stoc, 1800000);
+    const auto ins = BodyAs<TDxfInsertBody>(els[4]);
+    EXPECT_DOUBLE_EQ(ins.B.X, -4);
+    EXPECT_NEAR(ins.Rot, 150, 1e-9);
+    EXPECT_DOUBLE_EQ(ins.ScaleY, -1) << "the block's Y axis mirrored";
+    EXPECT_DOUBLE_EQ(BodyAs<TDxfLineBody>(els[5]).A.X, 1) << "a LINE is in drawing coordinates";
 }
 
 TEST_F(DxfFixture, PolylinesAndPolyfaces) {

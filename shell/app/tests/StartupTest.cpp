@@ -142,6 +142,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         TDisplayContext& d = Disp();
         check(d.InfObjWindow != nullptr, "InfObjWindow");
         check(static_cast<bool>(d.MapWindowOf), "MapWindowOf");
+        check(static_cast<bool>(d.Protocol), "Protocol");
         check(CursorResolverBound(), "CursorResolver");
         check(static_cast<bool>(MainPom().OnViewCmd), "ViewCommand");
         check(d.ShellStatusText == &MainPom().MujHint(), "ShellStatusText");
