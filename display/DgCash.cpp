@@ -39,6 +39,13 @@ TPoint RoundPoint(const TDPoint& p) {
     return {static_cast<int32_t>(r(p.X)), static_cast<int32_t>(r(p.Y))};
 }
 
+// A device coordinate moved by a pixel or so; points at the ends of the range RoundPoint clamps to
+// stay there.
+int32_t Nudged(int32_t v, double by) {
+    constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::clamp(int64_t(v) + int64_t(std::nearbyint(by)), lo, hi));
+}
+
 int64_t Cross(const TPoint& o, const TPoint& a, const TPoint& b) {
     return (int64_t(a.X) - o.X) * (int64_t(b.Y) - o.Y) - (int64_t(a.Y) - o.Y) * (int64_t(b.X) - o.X);
 }
@@ -169,8 +176,8 @@ void TDrawCash::FinishSegments(TCashClient& S) {
                 const double dx = double(last.X) - ring[n - 2].X, dy = double(last.Y) - ring[n - 2].Y;
                 const double len = std::hypot(dx, dy);
                 if (len > 0) {
-                    last.X += static_cast<int32_t>(std::nearbyint(dx / len));
-                    last.Y += static_cast<int32_t>(std::nearbyint(dy / len));
+                    last.X = Nudged(last.X, dx / len);
+                    last.Y = Nudged(last.Y, dy / len);
                 }
             }
         } else if (S.CashFillObjectState() != 0) {
@@ -180,7 +187,7 @@ void TDrawCash::FinishSegments(TCashClient& S) {
     }
     if (n == 1) {
         const TPoint p = FSlot.Points[FSlot.NPoints - 1];
-        Append({p.X + 1, p.Y + 1});
+        Append({Nudged(p.X, 1), Nudged(p.Y, 1)});
         FSlot.OnePoint = true;
     }
     uint8_t& state = S.CashFillObjectState();

@@ -1,7 +1,7 @@
 // DXF files: the reader alone (a whole file read into its element store, then every element walked),
 // and the DXF layer opened and drawn whole into a headless view, blocks and their insertions included.
-// Both take inputs up to a cap: the reader's work grows with the file and small files reach every
-// entity and section, so that each run covers many inputs.
+// Both take inputs up to a cap: the reader's work grows with the file, and small files reach every
+// entity and section, so that a run covers many inputs.
 #include "fuzz/FuzzMap.h"
 #include "fuzz/FuzzTarget.h"
 
@@ -11,7 +11,7 @@
 namespace tarvo::fuzz {
 namespace {
 
-constexpr size_t MaxDxfInput = 32 * 1024;
+constexpr size_t MaxDxfInput = 8 * 1024; // scripts/fuzz.sh gives libFuzzer the same -max_len
 
 void ReadDxf(const uint8_t* data, size_t size) {
     if (size > MaxDxfInput)

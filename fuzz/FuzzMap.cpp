@@ -18,6 +18,14 @@
 
 namespace tarvo::fuzz {
 
+namespace {
+
+// Pixels of a view's side: enough for every element to reach the canvas, few enough that filling and
+// copying the views' images stays a small part of an input's work.
+constexpr int32_t ViewSide = 64;
+
+} // namespace
+
 TFuzzMap::TFuzzMap(TGDBroker* broker) {
     if (!broker) {
         platform::MessageBus().Reset();
@@ -46,7 +54,7 @@ TFuzzMap::~TFuzzMap() {
 }
 
 TGDView& TFuzzMap::AddView() {
-    FControls.push_back(std::make_unique<test::TFakeControl>(true, 256, 256));
+    FControls.push_back(std::make_unique<test::TFakeControl>(true, ViewSide, ViewSide));
     FViews.push_back(std::make_unique<TGDView>(FControls.back().get()));
     FBroker->AddGDV(FViews.back().get());
     return *FViews.back();
@@ -59,9 +67,9 @@ TGDSource& TFuzzMap::Adopt(std::unique_ptr<TGDSource> layer) {
 void TFuzzMap::Draw(const TDRect& e) {
     const double w = std::max(e.X2 - e.X1, e.Y2 - e.Y1);
     if (std::isfinite(w) && w > 0) {
-        const double s = 240 / w;
+        const double s = (ViewSide - 4) / w, m = ViewSide / 2.0;
         const TDPoint c = DRectCenter(e);
-        FView->WorldToCan = {128 + s * c.Y, 0, -s, 128 - s * c.X, s, 0};
+        FView->WorldToCan = {m + s * c.Y, 0, -s, m - s * c.X, s, 0};
         FView->ComputeReferLimits();
     }
     FView->Invalidate();

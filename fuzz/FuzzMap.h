@@ -1,5 +1,5 @@
 // A headless map for the targets that draw: the display core started, a broker with a main window on
-// the message bus and one 256 x 256 view.
+// the message bus and one small view.
 #pragma once
 
 #include "foundation/SIGLIB.h" // TDRect

@@ -44,8 +44,11 @@ fuzz_one() {
     mkdir -p "$corpus" "$findings" "fuzz/regressions/$t"
     TARVO_FUZZ_TARGET=$t TARVO_FUZZ_SEEDS=$corpus "$program" -runs=0 "$corpus" >/dev/null 2>&1
     outside_seeds "$t" | while read -r f; do cp -n "$f" "$corpus/"; done
+    # The DXF targets refuse inputs past 8 KiB (fuzz/DxfFuzz.cpp): none are made.
+    local limit=()
+    case $t in Dxf*) limit=(-max_len=8192) ;; esac
     echo "== $t"
-    TARVO_FUZZ_TARGET=$t "$program" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    TARVO_FUZZ_TARGET=$t "$program" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "${limit[@]}" \
         -artifact_prefix="$findings/" -print_final_stats=1 "$@" "$corpus" "fuzz/regressions/$t"
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace tarvo;
@@ -96,6 +97,8 @@ TEST_F(CashTest, RepeatedPointsAreStoredOnce) {
     EXPECT_EQ(c.Slot().NPoints, 3);
 }
 
+constexpr int32_t Max = std::numeric_limits<int32_t>::max();
+
 TEST_F(CashTest, OnePointLinesAreDrawnToTheNextDiagonalPixel) {
     c.SetCashProperties(s, LineHdr(), 0);
     Polyline({{3, 4}, {3, 4}});
@@ -114,6 +117,14 @@ TEST_F(CashTest, OnePointLinesAreDrawnToTheNextDiagonalPixel) {
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0]->Points, (TPts{{3, 4}, {10, 4}})) << "one line, its end pixel added";
     EXPECT_EQ(Lines()[0]->Counts, (std::vector<int32_t>{2}));
+
+    // A point at the edge of the device range stays there.
+    s.Recording.Clear();
+    c.SetCashProperties(s, LineHdr(), 0);
+    Polyline({{Max, Max}, {Max, Max}});
+    c.FlushCash(s);
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0]->Points, (TPts{{Max, Max}, {Max, Max}}));
 
     // A filled batch of a single point is drawn as a line too.
     s.Recording.Clear();
@@ -138,6 +149,7 @@ TEST_F(CashTest, OpenThinLinesGetTheirLastPixel) {
         {"closed", false, true, 0, {{0, 0}, {10, 0}, {10, 6}, {0, 0}}, {0, 0}},
         {"XOR", true, true, 2, {{0, 0}, {10, 0}}, {10, 0}},
         {"dashed", false, false, 0, {{0, 0}, {10, 0}}, {10, 0}},
+        {"ending at the edge of the device range", false, true, 0, {{0, 0}, {Max, -Max - 1}}, {Max, -Max - 1}},
     };
     for (const Case& k : cases) {
         ResetDrawCash();

@@ -1301,15 +1301,21 @@ std::vector<TMapTypCarRec> TDxfObj::InitMapTypCar() {
 }
 
 void TDxfObj::MapTypCar() {
-    const std::vector<TMapTypCarRec> map = InitMapTypCar();
+    // The table and its upper-cased names are made once: every file looks its line types up in it.
+    static const std::vector<std::pair<std::string, uint8_t>> map = [] {
+        std::vector<std::pair<std::string, uint8_t>> m;
+        for (const TMapTypCarRec& r : InitMapTypCar())
+            m.emplace_back(platform::UpperCaseUtf8(r.Name), r.Style);
+        return m;
+    }();
     for (int32_t i = 0; i < FLTypeCount; ++i) {
         const std::string name = platform::UpperCaseUtf8(AnsiToUtf8(GetLTypeName(i)));
         if (name == "BYBLOCK" || name == "BYLAYER" || name == "CONTINUOUS")
             continue;
         uint8_t style = 1;
-        for (const TMapTypCarRec& m : map)
-            if (platform::UpperCaseUtf8(m.Name) == name)
-                style = m.Style;
+        for (const auto& [upper, s] : map)
+            if (upper == name)
+                style = s;
         FTabLtype[size_t(i)].typc = style;
     }
 }
