@@ -3,7 +3,6 @@
 #include "display/DGBroker_View.h" // WorldToCan, PixMM
 #include "display/DgData.h"
 #include "foundation/DLibType_Styles.h"
-#include "foundation/DSort.h"
 #include "foundation/SIGLIB_Transf.h"
 
 #include <algorithm>
@@ -207,8 +206,9 @@ const std::vector<TPrusecik>& THatchRings::Crossings(int64_t H) {
         else if (FCrossings[0].Y > FCrossings[1].Y)
             std::swap(FCrossings[0], FCrossings[1]);
     } else if (FCrossings.size() > 2) {
-        QuickSortRec(FCrossings.data(), int32_t(sizeof(TPrusecik)), int32_t(FCrossings.size()),
-                     TCompObj::SortCompY);
+        // Not through the record sort: its progress tick pumps, and a redraw runs uninterrupted.
+        std::sort(FCrossings.begin(), FCrossings.end(),
+                  [](const TPrusecik& a, const TPrusecik& b) { return TCompObj::SortCompY(&a, &b) < 0; });
     }
     return FCrossings;
 }

@@ -26,7 +26,8 @@ TGDBroker::TGDBroker() {
     W_BlObj = std::make_unique<TBlizkeGds>();
 }
 
-// Sources and views outlive the broker; they only forget it. Owned sources go with the members.
+// Sources and views outlive the broker; they only forget it. Owned sources are freed as DelGDS frees
+// them: one that a pass still holds goes when the pass ends.
 TGDBroker::~TGDBroker() {
     FDestroying = true;
     TIM.Enabled = false;
@@ -40,6 +41,9 @@ TGDBroker::~TGDBroker() {
     GDV.clear();
     fGDVA = nullptr;
     SymGPS.bmp = nullptr;
+    std::vector<std::unique_ptr<TGDSource>> owned = std::move(FComponents);
+    for (std::unique_ptr<TGDSource>& g : owned)
+        FreeGds(std::move(g));
 }
 
 TGDSource* TGDBroker::InsertComponent(std::unique_ptr<TGDSource> G) {

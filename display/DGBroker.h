@@ -114,7 +114,7 @@ struct TBpmSymbolRec {
     uint32_t TransparentColor = 0; // colour value, red in the low byte
 };
 
-// WaitFor found nothing pending and no event pump: nothing could ever change the status.
+// WaitFor found nothing pending and no event loop: nothing could ever change the status.
 class EGdbWaitHang : public platform::Exception {
 public:
     using Exception::Exception;
@@ -148,8 +148,8 @@ public:
     bool PUSHStatus();
     // Restores the top level (Status only when it is not 0xFFFF); always true.
     bool POPStatus();
-    // Pumps messages until the stack is back at its present level and Status is 0xFFFF or one of
-    // StatAr. Raises EGdbWaitHang when nothing is pending and the bus has no event pump.
+    // Waits in the event loop until the stack is back at its present level and Status is 0xFFFF or
+    // one of StatAr. Raises EGdbWaitHang when nothing is pending and no event loop is bound.
     void WaitFor(std::initializer_list<uint16_t> StatAr);
     virtual void ModifyCursor();
     void TimerTick();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <vector>
 
 namespace tarvo {
 
@@ -230,19 +231,14 @@ bool TGDBroker::POPStatus() {
 
 void TGDBroker::WaitFor(std::initializer_list<uint16_t> StatAr) {
     const uint16_t level = StatLevel;
+    const std::vector<uint16_t> awaited(StatAr);
     auto done = [&] {
         return StatLevel == level &&
-               (Status == StatAborted || std::find(StatAr.begin(), StatAr.end(), Status) != StatAr.end());
+               (Status == StatAborted || std::find(awaited.begin(), awaited.end(), Status) != awaited.end());
     };
-    TMessageBus& bus = MessageBus();
-    for (;;) {
-        bool delivered = bus.processPendingMessages();
-        if (done())
-            return;
-        if (!delivered && !bus.HasEventPump())
-            throw EGdbWaitHang("WaitFor: no message is pending and no event pump runs, so the input "
-                               "status can never change");
-    }
+    if (!WaitEvents(done))
+        throw EGdbWaitHang("WaitFor: no message is pending and no event loop runs, so the input "
+                           "status can never change");
 }
 
 void TGDBroker::ModifyCursor() {

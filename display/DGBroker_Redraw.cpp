@@ -66,6 +66,8 @@ void TGDView::DataRePaint() {
 void TGDView::RePaintPasses(bool Overlays) {
     if (!FBRO || FBRO->RedrawBlocked() > 0)
         return;
+    // One uninterrupted pass: the user acts between redraws, never inside one.
+    const TNoPumpScope noPump;
     BeginDataRePaint();
     try {
         R_DataRePaint();
@@ -259,6 +261,7 @@ void TGDView::Paint(TViewControl* Sender) {
         (WorldToCan.A11 == 0 && WorldToCan.A21 == 0))
         return;
     TPassHold<TGDView> hold(*this);
+    const TNoPumpScope noPump;
     TCanvas* saved = WCan;
     WCan = Can;
     if (pomSipka && pomSipka->Visible()) {
@@ -307,6 +310,8 @@ void TGDView::EndPaint(TCanvas* Saved, TViewControl* Sender) {
     if (DrawState != DsMustRedraw)
         DrawState = DsPainted;
     MessageBus().processPendingMessages();
+    if (Leaving()) // freed by a message: its control is gone
+        return;
     // A paint event of the control shows the window image itself; the program's own paint asks for it.
     if (!Sender && CTR && !CTRDestroyed)
         CTR->Update();

@@ -50,7 +50,7 @@ void TProgressList::SetHotovo(int32_t value) {
         FCekej = 0;
         FStatLine->SetCaption(platform::Format("%s %d/%d%s", {FKec, value, Maximum, FKecZa}));
         FStatLine->Repaint();
-        platform::MessageBus().processPendingMessages();
+        platform::PumpEvents(); // the user may press Esc
     }
 }
 

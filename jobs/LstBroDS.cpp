@@ -126,6 +126,7 @@ TFBroGds::TFBroGds(TGDBroker& broker, bool english)
         const auto items = PopupItems();
         for (size_t i = 0; i < items.size(); ++i)
             menu.addAction(QString::fromStdString(items[i]), this, [this, i] { PopupClick(i); });
+        const platform::TLoopFrame frame;
         menu.exec(FGrid->viewport()->mapToGlobal(p));
     });
     auto* ok = new QPushButton("OK", this);

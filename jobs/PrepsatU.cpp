@@ -1,4 +1,5 @@
 #include "jobs/PrepsatU.h"
+#include "platform/Messages.h"
 
 #include "platform/Path.h"
 #include "platform/Sound.h"
@@ -77,6 +78,7 @@ int32_t DotazPrepsatEx(const std::string& fileName, int32_t mode, bool english) 
         dialog.BtnNewName->hide();
     }
     dialog.Anglicky(english);
+    const platform::TLoopFrame frame;
     const int result = dialog.exec();
     return result == QDialog::Rejected ? prNewName : result;
 }

@@ -1,4 +1,5 @@
 #include "jobs/ReplaceDialog.h"
+#include "platform/Messages.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileNameN
 #include "jobs/MRUCombo.h"
@@ -36,6 +37,7 @@ int32_t RunReplaceDialog(TEdSearchRequest& request, bool hideRegularExpr) {
     TdlgReplace dialog;
     dialog.cbFindText->setEditText(QString::fromStdString(request.FindText));
     dialog.cbRegularExpr->setVisible(!hideRegularExpr);
+    const platform::TLoopFrame frame;
     const int result = dialog.exec();
     if (result != QDialog::Accepted && result != mrReplaceAll)
         return 0;

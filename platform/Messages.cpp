@@ -1,6 +1,7 @@
 #include "platform/Messages.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <memory>
 
@@ -95,8 +96,6 @@ void TMessageBus::PostToAllForms(uint32_t msg, int64_t wParam, std::any lParam) 
 }
 
 bool TMessageBus::processPendingMessages() {
-    if (FEventPump)
-        FEventPump();
     bool delivered = false;
     while (!FQueue.empty()) {
         TQueued q = std::move(FQueue.front());
@@ -111,12 +110,56 @@ void TMessageBus::Reset() {
     FReceivers.clear();
     FQueue.clear();
     FMainWindow = 0;
-    FEventPump = nullptr;
     FPostNotifier = nullptr;
 }
 
 TMessageBus& MessageBus() {
     return MessagesCtx().Bus;
+}
+
+TEventLoopHooks& EventLoop() {
+    return MessagesCtx().Loop;
+}
+
+void PumpEvents() {
+    assert(!PumpsForbidden() && "an uninterrupted pass pumps the event loop");
+    // A copy: the pump may rebind the hooks.
+    if (const std::function<void()> pump = EventLoop().Pump)
+        pump();
+    MessageBus().processPendingMessages();
+}
+
+bool WaitEvents(const std::function<bool()>& Done) {
+    assert(!PumpsForbidden() && "an uninterrupted pass waits in the event loop");
+    TMessageBus& bus = MessageBus();
+    const TEventLoopHooks& loop = EventLoop();
+    if (const auto wait = loop.WaitUntil) {
+        bus.processPendingMessages();
+        if (!Done())
+            wait(Done);
+        return true;
+    }
+    for (;;) {
+        const bool pumped = static_cast<bool>(loop.Pump);
+        if (pumped)
+            PumpEvents();
+        const bool delivered = bus.processPendingMessages();
+        if (Done())
+            return true;
+        if (!delivered && !pumped)
+            return false;
+    }
+}
+
+TLoopFrame::TLoopFrame() {
+    assert(!PumpsForbidden() && "an uninterrupted pass runs a modal window");
+    if (const auto& frame = EventLoop().Frame)
+        frame(1);
+}
+
+TLoopFrame::~TLoopFrame() {
+    if (const auto& frame = EventLoop().Frame)
+        frame(-1);
 }
 
 uint32_t TickCount() {

@@ -1,6 +1,7 @@
 // Message bus: the program's numbered private window messages between forms and work objects.
 // Send runs the receiver at once and returns its result; Post queues the message until the queue is
-// drained by processPendingMessages(), the headless form of "process pending window messages".
+// drained by processPendingMessages(). The drain never runs the program's event loop: the places that
+// let the user act pump through the event-loop hooks below, which the shell binds to its guarded pump.
 #pragma once
 
 #include <any>
@@ -50,14 +51,10 @@ public:
     void PostToAllForms(const TMessage& msg);
     void PostToAllForms(uint32_t msg, int64_t wParam = 0, std::any lParam = {});
 
-    // Runs the platform's event pump once, then every queued message in order, including those
-    // posted meanwhile. True when anything was delivered.
+    // Delivers every queued message in order, including those posted meanwhile; the event loop does
+    // not run. True when anything was delivered.
     bool processPendingMessages();
     size_t PendingCount() const { return FQueue.size(); }
-
-    // The program binds the Qt event loop here; tests leave it empty.
-    void SetEventPump(std::function<void()> pump) { FEventPump = std::move(pump); }
-    bool HasEventPump() const { return static_cast<bool>(FEventPump); }
     // Called after every post, so that an event loop can schedule a drain.
     void SetPostNotifier(std::function<void()> notify) { FPostNotifier = std::move(notify); }
 
@@ -84,23 +81,69 @@ private:
     std::deque<TQueued> FQueue;
     TReceiverId FLastId = 0;
     TReceiverId FMainWindow = 0;
-    std::function<void()> FEventPump;
     std::function<void()> FPostNotifier;
+};
+
+// The program's event loop as the libraries below the shell reach it. The shell binds its guarded
+// pump, which counts the frames that run the loop; unbound (tests), pumping only drains the bus.
+struct TEventLoopHooks {
+    // Delivers what waits in the event loop (input, paints, timers) once, without sleeping.
+    std::function<void()> Pump;
+    // Runs the event loop, sleeping while nothing comes, until Done answers true.
+    std::function<void(const std::function<bool()>& Done)> WaitUntil;
+    // A modal window's own event loop starts (+1) or ends (-1).
+    std::function<void(int32_t Step)> Frame;
 };
 
 struct TMessagesContext {
     TMessageBus Bus;                      // the program's one bus
     std::function<uint32_t()> TickSource; // empty: the steady clock
+    TEventLoopHooks Loop;
+    int32_t NoPumpDepth = 0; // open TNoPumpScope guards
 
     void Reset() {
         Bus.Reset();
         TickSource = {};
+        Loop = {};
+        NoPumpDepth = 0;
     }
 };
 TMessagesContext& MessagesCtx();
 
 // MessagesCtx().Bus.
 TMessageBus& MessageBus();
+
+// MessagesCtx().Loop.
+TEventLoopHooks& EventLoop();
+
+// Lets the user act: the bound pump once, then the bus's queue.
+void PumpEvents();
+// Waits until Done answers true: in the bound event loop, else pumping and draining. False when
+// nothing is bound and nothing was pending, so that Done could never change.
+bool WaitEvents(const std::function<bool()>& Done);
+
+// Counts a modal window's own event loop (a dialog's exec) as a frame of the program's loop, so that
+// what it holds is not freed under it.
+class TLoopFrame {
+public:
+    TLoopFrame();
+    ~TLoopFrame();
+    TLoopFrame(const TLoopFrame&) = delete;
+    TLoopFrame& operator=(const TLoopFrame&) = delete;
+};
+
+// A pass that runs uninterrupted (a redraw): nothing inside it may pump or wait. The test build
+// asserts it; PumpsForbidden tells the shell's pump.
+class TNoPumpScope {
+public:
+    TNoPumpScope() { ++MessagesCtx().NoPumpDepth; }
+    ~TNoPumpScope() { --MessagesCtx().NoPumpDepth; }
+    TNoPumpScope(const TNoPumpScope&) = delete;
+    TNoPumpScope& operator=(const TNoPumpScope&) = delete;
+};
+inline bool PumpsForbidden() {
+    return MessagesCtx().NoPumpDepth > 0;
+}
 
 // Monotonic milliseconds, like the system tick count. Tests may replace the source; an empty
 // function restores the steady clock.

@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-image-formats-plugins libzip-dev zlib1g-dev libsodium-dev libpcre2-dev
     libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev gdal-bin locales
-    hershey-fonts-data xvfb xauth
+    hershey-fonts-data xvfb xauth xdotool
 )
 
 sudo=""

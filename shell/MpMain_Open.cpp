@@ -1,4 +1,5 @@
 #include "shell/MpMain_Open.h"
+#include "shell/ShellLoop.h"
 
 #include "display/DGBroker.h"
 #include "display/DgData.h"
@@ -142,13 +143,16 @@ int32_t TMainOpen::OpenListedFiles() {
             O.FListDepth = 0;
         }
     } end{*this};
-    for (size_t i = 0; i < pom.OpenList.size(); ++i) {
+    // The user acts between the files; the end of the program asked for meanwhile stops the walk and
+    // is carried out after it.
+    const platform::TLoopFrame frame;
+    for (size_t i = 0; i < pom.OpenList.size() && !ProgramEndRequested(); ++i) {
         const TOpenListRec rec = pom.OpenList[i];
         FListDepth = depth[i] + 1;
         if (OpenShown(rec.Name, rec.Kind == okReference))
             ++count;
         depth.resize(pom.OpenList.size(), depth[i] + 1);
-        MessageBus().processPendingMessages();
+        platform::PumpEvents();
     }
     return count;
 }

@@ -6,6 +6,7 @@
 #include "jobs/ReplaceDialog.h"
 #include "jobs/ReplacePromptDialog.h"
 #include "shell/DMainPom.h" // TPrinterSetup, AppTitle
+#include "platform/Messages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,6 +68,7 @@ QWidget* DialogParent(QWidget* owner) {
 } // namespace
 
 void TQtShellDialogs::ShowMessage(const std::string& text) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     QMessageBox box(QMessageBox::NoIcon, Q(AppTitle()), Q(text), QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText("OK");
     box.exec();
@@ -74,6 +76,7 @@ void TQtShellDialogs::ShowMessage(const std::string& text) {
 
 TModalResult TQtShellDialogs::MessageDlg(QWidget* owner, const std::string& title, const std::string& text,
                                           TMsgDlgType type, TMsgDlgButtons buttons) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     QMessageBox box(IconOf(type), Q(title), Q(text), QMessageBox::NoButton, DialogParent(owner));
     for (const TButtonDef& b : Buttons)
         if (buttons & b.Btn)
@@ -89,6 +92,7 @@ TModalResult TQtShellDialogs::MessageDlg(QWidget* owner, const std::string& titl
 }
 
 bool TQtShellDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     bool ok = false;
     const QString text =
         QInputDialog::getText(QApplication::activeWindow(), Q(caption), Q(prompt), QLineEdit::Normal, Q(value), &ok);
@@ -106,6 +110,7 @@ QString StartPath(const TFileDialogSpec& spec) {
 } // namespace
 
 std::optional<std::string> TQtShellDialogs::OpenFileName(const TFileDialogSpec& spec) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     const QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(spec.Title), StartPath(spec),
                                                       Q(spec.Filter));
     if (name.isEmpty())
@@ -114,6 +119,7 @@ std::optional<std::string> TQtShellDialogs::OpenFileName(const TFileDialogSpec& 
 }
 
 std::optional<std::string> TQtShellDialogs::SaveFileName(const TFileDialogSpec& spec) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     QFileDialog dlg(QApplication::activeWindow(), Q(spec.Title), StartPath(spec), Q(spec.Filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     QString ext = Q(spec.DefaultExt);
@@ -126,6 +132,7 @@ std::optional<std::string> TQtShellDialogs::SaveFileName(const TFileDialogSpec& 
 }
 
 std::optional<TOpenChoice> TQtShellDialogs::OpenFiles(const TFileDialogSpec& spec, bool readOnly) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     TCustomOpenDialog dlg(QApplication::activeWindow(), Q(spec.Title), StartPath(spec), Q(spec.Filter));
     dlg.setFileMode(QFileDialog::ExistingFiles);
     auto* box = new QCheckBox("Otevřít jen pro čtení", &dlg);
@@ -142,6 +149,7 @@ std::optional<TOpenChoice> TQtShellDialogs::OpenFiles(const TFileDialogSpec& spe
 }
 
 bool TQtShellDialogs::PrinterSetup(TPrinterSetup& setup) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     QPrinter printer;
     if (!setup.PrinterName.empty())
         printer.setPrinterName(Q(setup.PrinterName));
@@ -168,18 +176,22 @@ bool TQtShellDialogs::PrinterSetup(TPrinterSetup& setup) {
 }
 
 int32_t TQtShellDialogs::DotazPrepsat(const std::string& fileName) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     return tarvo::DotazPrepsat(fileName, false);
 }
 
 bool TQtShellDialogs::FindDialog(TEdSearchRequest& request) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     return RunFindDialog(request, true);
 }
 
 int32_t TQtShellDialogs::ReplaceDialog(TEdSearchRequest& request) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     return RunReplaceDialog(request, true);
 }
 
 TReplaceAnswer TQtShellDialogs::ReplacePrompt(const std::string& found, const std::string& replacement) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     TdlgReplacePrompt dialog;
     return dialog.Ask(found, replacement);
 }

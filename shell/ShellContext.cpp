@@ -20,6 +20,7 @@ struct TShellObjects {
     TShellWindows Windows;
     TShellDialogs* Dialogs = nullptr;
     TMainSettings Settings;
+    TShellLoopState Loop;
 };
 
 TShellObjects& Objects() {
@@ -78,6 +79,10 @@ TShellWindows& ShellWindows() {
     return Objects().Windows;
 }
 
+TShellLoopState& ShellLoopState() {
+    return Objects().Loop;
+}
+
 TShellDialogs& ShellDialogs() {
     if (!Objects().Dialogs)
         throw platform::Exception("Dialogy programu nejsou připojeny");
@@ -99,6 +104,7 @@ TMainSettings& MainSettings() {
 void ResetShell() {
     Objects().Windows.Reset();
     Objects().Settings = {};
+    Objects().Loop = {};
     FreeShellObjects();
     Objects().Dialogs = nullptr;
     OpenTable().Clear();

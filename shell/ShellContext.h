@@ -5,6 +5,7 @@
 #include "foundation/DSysUtil_Text.h" // TXYTextFormat
 
 #include <cstdint>
+#include <functional>
 
 namespace tarvo {
 
@@ -26,6 +27,15 @@ TMainPom& CreateMainPom();
 void FreeShellObjects();
 
 TShellWindows& ShellWindows();
+
+// The frames of the shell's guarded pump (ShellLoop.h) and the end of the program they hold back.
+struct TShellLoopState {
+    int32_t Depth = 0;
+    bool EndRequested = false;
+    bool EndPosted = false; // handed to the event loop, not yet carried out
+    std::function<void()> End;
+};
+TShellLoopState& ShellLoopState();
 
 // The program-wide settings the main window keeps in the settings file, read by the map windows and
 // the other subsystems' windows.

@@ -101,10 +101,9 @@ TGdsPoly::~TGdsPoly() {
     FAlterZpmzColor.reset();
 
     TXyzObj0* list = FObj ? FObj->XSezObj.get() : nullptr;
-    if (TWorkWindow* imp = ExistingWindow("TFAsctoSez"); imp && list && imp->WorksOnList(list)) {
+    // The import's window ends its work as it closes; nothing is delivered into a half-freed drawing.
+    if (TWorkWindow* imp = ExistingWindow("TFAsctoSez"); imp && list && imp->WorksOnList(list))
         imp->Close();
-        platform::MessageBus().processPendingMessages();
-    }
 
     if (SymbXY && Disp().SpomGlob)
         Disp().SpomGlob->DelElem_(SymbXY);

@@ -362,13 +362,13 @@ TEST_F(BrokerTest, PopKeepsAbortedStatus) {
 class TScriptPump {
 public:
     explicit TScriptPump(std::vector<std::function<void()>> steps) : FSteps(std::move(steps)) {
-        MessageBus().SetEventPump([this] {
+        platform::EventLoop().Pump = [this] {
             if (FNext >= FSteps.size())
                 throw std::runtime_error("script exhausted");
             FSteps[FNext++]();
-        });
+        };
     }
-    ~TScriptPump() { MessageBus().SetEventPump(nullptr); }
+    ~TScriptPump() { platform::EventLoop() = {}; }
     size_t Done() const { return FNext; }
 
 private:

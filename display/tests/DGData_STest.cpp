@@ -380,12 +380,16 @@ TEST_F(DGDataSDraw, KresliBodyDrawsTheSelectedPointsInTheViewAndServesTheQueueEv
     list.Add(4, {30, 20});
     for (uint16_t n = 5; n <= 1002; ++n)
         list.Add(n, {25, 25}, false);
-    int pumps = 0;
-    platform::MessageBus().SetEventPump([&pumps] { ++pumps; });
+    // The walk serves the bus's queue; it never runs the event loop.
+    int pumps = 0, served = 0;
+    platform::EventLoop().Pump = [&pumps] { ++pumps; };
+    platform::TMessageBus& bus = platform::MessageBus();
+    const platform::TReceiverId probe = bus.Register([&served](platform::TMessage&) { ++served; });
+    bus.Post(probe, 1);
     src.SetPunktAttr(4, DefaultDispHdr, 0, 0, 2);
 
     src.KresliBody();
-    EXPECT_EQ(pumps, 0) << "no list";
+    EXPECT_EQ(served, 0) << "no list";
     EXPECT_EQ(Drawn(), 0u);
 
     src.SetSezObj(&list);
@@ -396,15 +400,18 @@ TEST_F(DGDataSDraw, KresliBodyDrawsTheSelectedPointsInTheViewAndServesTheQueueEv
     ASSERT_EQ(at.size(), 2u);
     EXPECT_EQ(at[0], (platform::TPoint{101, 101})) << "the corner (1, 1) of the square at (100, 100)";
     EXPECT_EQ(at[1], (platform::TPoint{301, 201}));
-    EXPECT_EQ(pumps, 2) << "1002 records: after the 501st and the 1002nd";
+    EXPECT_EQ(served, 1) << "served after the 501st record";
     EXPECT_EQ(src.PocitejMsg, 0);
 
     list.Body.resize(1002 - 1); // 501 + 500
     list.Selected.resize(list.Body.size());
-    pumps = 0;
+    bus.Post(probe, 1);
     src.KresliBody();
-    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(served, 2);
     EXPECT_EQ(src.PocitejMsg, 500);
+    EXPECT_EQ(pumps, 0);
+    platform::EventLoop() = {};
+    bus.Unregister(probe);
 
     // The list's coordinates go through the auxiliary transform first.
     canvas.Clear();

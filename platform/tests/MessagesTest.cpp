@@ -112,4 +112,55 @@ TEST(TickCount, InjectableSource) {
     EXPECT_GE(TickCount(), t1);
 }
 
+
+// The drain delivers the bus's queue only; pumping and waiting go through the bound event loop.
+class EventLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override { MessagesCtx().Reset(); }
+    void TearDown() override { MessagesCtx().Reset(); }
+    int32_t Pumps = 0;
+    std::vector<int32_t> Frames;
+    void BindCountingLoop() {
+        EventLoop().Pump = [this] { ++Pumps; };
+        EventLoop().Frame = [this](int32_t step) { Frames.push_back(step); };
+    }
+};
+
+TEST_F(EventLoopTest, TheDrainNeverPumpsAndAPumpDrainsAfterwards) {
+    BindCountingLoop();
+    std::vector<int32_t> seen;
+    const TReceiverId r = MessageBus().Register([&](TMessage& m) { seen.push_back(int32_t(m.Msg)); });
+    MessageBus().Post(r, 1);
+    EXPECT_TRUE(MessageBus().processPendingMessages());
+    EXPECT_EQ(Pumps, 0);
+    MessageBus().Post(r, 2);
+    PumpEvents();
+    EXPECT_EQ(Pumps, 1);
+    EXPECT_EQ(seen, (std::vector<int32_t>{1, 2}));
+    {
+        const TLoopFrame frame;
+        EXPECT_EQ(Frames, (std::vector<int32_t>{1}));
+    }
+    EXPECT_EQ(Frames, (std::vector<int32_t>{1, -1}));
+}
+
+TEST_F(EventLoopTest, AWaitEndsWhenItsTestHoldsAndFailsWhenNothingCanChange) {
+    int32_t step = 0;
+    EXPECT_FALSE(WaitEvents([&] { return step > 0; })) << "nothing bound, nothing pending";
+    const TReceiverId r = MessageBus().Register([&](TMessage&) { ++step; });
+    MessageBus().Post(r, 1);
+    EXPECT_TRUE(WaitEvents([&] { return step > 0; })) << "the queue alone changed it";
+
+    EventLoop().Pump = [&] { ++step; };
+    EXPECT_TRUE(WaitEvents([&] { return step >= 4; }));
+    EXPECT_EQ(step, 4) << "one pump a round";
+
+    EventLoop().WaitUntil = [&](const std::function<bool()>& done) {
+        step = 10;
+        EXPECT_TRUE(done());
+    };
+    EXPECT_TRUE(WaitEvents([&] { return step >= 10; }));
+    EXPECT_EQ(step, 10) << "a bound loop waits instead of pumping";
+}
+
 } // namespace

@@ -84,7 +84,7 @@ TFLupa::~TFLupa() {
     if (TGDBroker* b = FGDV->BRO(); b && b->GDVA() == FGDV.get())
         b->SetGDVA(Parent());
     FControl->RaiseDestroy();
-    FGDV.reset();
+    FreeGdv(std::move(FGDV)); // a paint that runs keeps the view until it returns
     MessageBus().Post(MessageBus().MainWindow(), GDM_FORMDESTROYED, 0, this);
 }
 

@@ -1,4 +1,5 @@
 #include "shell/app/AboutTV1.h"
+#include "platform/Messages.h"
 
 #include "foundation/DSysUtil_Startup.h" // StartupCtx
 #include "platform/Files.h"              // FindFileNoCase
@@ -156,6 +157,7 @@ void ShowAboutFormHtml(int32_t delay) {
         } else {
             box->Tag = 1;
             box->Timer1->setInterval(0);
+            const platform::TLoopFrame frame;
             box->exec();
         }
     } catch (...) {

@@ -1,4 +1,5 @@
 #include "shell/app/AboutTv.h"
+#include "platform/Messages.h"
 
 #include "foundation/DSysUtil_Startup.h" // StartupCtx
 #include "platform/Path.h"
@@ -113,6 +114,7 @@ void ShowAboutForm(int32_t delay) {
     if (QWidget* main = MainWindowOf())
         box->move(main->geometry().center() - box->rect().center());
     if (delay == 0) {
+        const platform::TLoopFrame frame;
         box->exec();
         return;
     }

@@ -39,6 +39,7 @@
 #include "shell/FenceFrm.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
+#include "shell/ShellLoop.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "shell/app/MpMain.h"
@@ -196,6 +197,7 @@ struct TProgramBindings::TImpl {
     TStandIns StandIns;
     std::unique_ptr<TFInfObj> InfObj; // the resident object-information window
     bool DrainScheduled = false;
+    QObject DrainContext; // a drain scheduled on it is dropped with the bindings
 };
 
 namespace {
@@ -221,12 +223,12 @@ TProgramBindings::~TProgramBindings() {
 void TProgramBindings::Bind() {
     // Platform.
     TMessageBus& bus = MessageBus();
-    bus.SetEventPump([] { QCoreApplication::processEvents(); });
+    BindShellLoop();
     bus.SetPostNotifier([this] {
         if (F->DrainScheduled)
             return;
         F->DrainScheduled = true;
-        QTimer::singleShot(0, qApp, [this] {
+        QTimer::singleShot(0, &F->DrainContext, [this] {
             F->DrainScheduled = false;
             MessageBus().processPendingMessages();
         });
@@ -249,7 +251,7 @@ void TProgramBindings::Bind() {
             pom->AddPrn(1, message);
     });
     SortNotify().Text = [](const std::string& text) { ProgressList().SetStatLine(text); };
-    SortNotify().Tick = [] { QCoreApplication::processEvents(); };
+    SortNotify().Tick = platform::PumpEvents;
     SortNotify().Count = [](int32_t, int32_t value) { ProgressList().SetHotovo(value); };
     FormsCtx().MainFormDestroying = false;
 
@@ -351,7 +353,7 @@ void TProgramBindings::Unbind() {
     SetCursorResolver({});
     platform::SetBeepHandler({});
     MessageBus().SetPostNotifier({});
-    MessageBus().SetEventPump({});
+    UnbindShellLoop();
 }
 
 } // namespace tarvo

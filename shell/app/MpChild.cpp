@@ -64,7 +64,7 @@ TMpChildF_::~TMpChildF_() {
     // control is gone; otherwise it gives the control its handlers back.
     if (FClosing)
         FControl->RaiseDestroy();
-    FGDV.reset();
+    FreeGdv(std::move(FGDV)); // a paint that runs keeps the view until it returns
     MessageBus().Post(MessageBus().MainWindow(), GDM_MAPWINFREED, 191, MapWindowFreed);
 }
 

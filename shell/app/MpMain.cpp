@@ -1,4 +1,5 @@
 #include "shell/app/MpMain.h"
+#include "platform/Messages.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // GDM_STATUSTEXT
@@ -15,6 +16,7 @@
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
+#include "shell/ShellLoop.h"
 #include "jobs/LstBroDS.h"
 #include "shell/MpMain_Open.h"
 #include "shell/MpMain_Workspace.h"
@@ -116,6 +118,7 @@ TMainForm::TMainForm(std::vector<std::string> params)
         }
     });
     MessageBus().SetMainWindow(FReceiver);
+    SetProgramEnd([this] { close(); });
     TQtPlacementTarget::SetMainForm(this);
     try {
         CreateCmdLst();
@@ -123,6 +126,7 @@ TMainForm::TMainForm(std::vector<std::string> params)
     } catch (...) {
         MessageBus().Unregister(FReceiver);
         MessageBus().SetMainWindow(0);
+        SetProgramEnd({});
         TQtPlacementTarget::SetMainForm(nullptr);
         throw;
     }
@@ -248,6 +252,7 @@ void TMainForm::StatPanelClick(int panel, QPoint at) {
             q->setEnabled(a->Enabled());
             connect(q, &QAction::triggered, &menu, [a] { a->Execute(); });
         }
+        const platform::TLoopFrame frame;
         menu.exec(at);
         break;
     }
@@ -344,6 +349,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    // Inside a frame that pumps or waits the end waits for the frames; it comes back here then.
+    if (DeferProgramEnd()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     Destroy();
 }
@@ -355,6 +365,7 @@ void TMainForm::Destroy() {
     if (FDestroyed)
         return;
     FDestroyed = true;
+    SetProgramEnd({});
     if (FIdleTimer)
         FIdleTimer->stop();
     if (TFCmdLst* table = CmdLstPtr())

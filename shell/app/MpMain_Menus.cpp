@@ -1,5 +1,6 @@
 // The state of the main window's menus, its settings menu and the view toolbar.
 #include "shell/app/MpMain_Menus.h"
+#include "platform/Messages.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // GDM_VIEWCMD, TGDView
@@ -166,6 +167,7 @@ void TMainForm::BuildSettingsMenu() {
     mnFont = AddItem(m, "mnFont", "Font");
     connect(mnFont, &QAction::triggered, this, [this] {
         FontDialog1->setCurrentFont(font());
+        const platform::TLoopFrame frame;
         if (FontDialog1->exec() != QDialog::Accepted)
             return;
         QFont f = FontDialog1->selectedFont();

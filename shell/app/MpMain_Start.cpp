@@ -55,7 +55,8 @@ bool TMainForm::event(QEvent* event) {
         return true;
     }
     const bool result = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate && Startuj)
+    // An activation that comes after the end finds nothing to start.
+    if (event->type() == QEvent::WindowActivate && Startuj && !FDestroyed)
         FirstActivation();
     return result;
 }

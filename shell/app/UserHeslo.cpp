@@ -1,4 +1,5 @@
 #include "shell/app/UserHeslo.h"
+#include "platform/Messages.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -23,6 +24,7 @@ bool TFUserHeslo::Zadej(const std::string& suffix, std::string& user, std::strin
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    const platform::TLoopFrame frame;
     if (d.exec() != QDialog::Accepted)
         return false;
     user = account->text().toStdString();

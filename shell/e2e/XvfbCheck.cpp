@@ -1,9 +1,11 @@
 // The program checked end to end on a real X display (run under xvfb-run): a drawing built here is
 // named on the command line of the built program, the screen is grabbed until the map shows its line,
 // the program is ended through its channel, and the workspace it saved brings the same picture back
-// when it is started again with "-r".
+// when it is started again with "-r". Then the program is started with that drawing, a DXF and a DGN
+// of the outside test files and ended through its menu ("Výkres", "Konec", "Ano"), as many times as
+// asked (3 by default), each ending with exit code 0.
 //
-// Usage: tarvo_xvfb_check <path of the tarvo program>
+// Usage: tarvo_xvfb_check <path of the tarvo program> [number of ends through the menu]
 #include "platform/channel/Channel.h"
 #include "store/tests/QydBuilder.h"
 
@@ -159,6 +161,59 @@ int EndThroughTheChannel(QProcess& program, const std::string& channel) {
     return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
 }
 
+// Grabs the screen until two grabs half a second apart are the same and show more than one colour
+// (the windows have settled), or the time is up.
+bool WaitForAStillScreen(QProcess& program) {
+    QElapsedTimer t;
+    t.start();
+    QImage before;
+    while (t.elapsed() < 30000 && program.state() == QProcess::Running) {
+        QCoreApplication::processEvents();
+        const QImage now = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        if (!before.isNull() && now == before && now.pixel(0, 0) != now.pixel(now.width() / 2, now.height() / 2))
+            return true;
+        before = now;
+        QThread::msleep(500);
+    }
+    return false;
+}
+
+bool Xdotool(const QStringList& args) {
+    return QProcess::execute("xdotool", args) == 0;
+}
+
+// The visible windows of the process.
+int VisibleWindows(const QString& pid) {
+    QProcess p;
+    p.start("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "."});
+    p.waitForFinished();
+    return int(p.readAllStandardOutput().count('\n'));
+}
+
+// Ends the program as a user does: "Výkres", "Konec" with the keyboard, then "Ano" of the question;
+// its exit code, -1 when it did not end.
+int EndThroughTheMenu(QProcess& program) {
+    const QString pid = QString::number(program.processId());
+    const bool focused =
+        Xdotool({"search", "--sync", "--onlyvisible", "--pid", pid, "--name", "TARVO", "windowfocus", "--sync"});
+    Check(focused, "the main window takes the keys");
+    const int windows = VisibleWindows(pid);
+    Xdotool({"key", "--delay", "300", "alt+v", "k"});
+    // The question, once it shows, takes the key.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000 && program.state() == QProcess::Running && VisibleWindows(pid) <= windows)
+        QThread::msleep(200);
+    QThread::msleep(300);
+    Xdotool({"key", "Return"});
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished();
+        return -1;
+    }
+    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -233,6 +288,28 @@ int main(int argc, char** argv) {
           "the restored map shows the line where it was");
     for (const QRect& b : boxes)
         std::printf("  line box %d,%d .. %d,%d\n", b.left(), b.top(), b.right(), b.bottom());
+
+    // Ends through the menu with three kinds of drawing open and painted.
+    const int ends = argc > 2 ? std::atoi(argv[2]) : 3;
+    const QStringList drawings{drawing, TARVO_TESTDATA "/ezdxf-dxf-hpgl-shx/Leica_Disto_S910.dxf",
+                               TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"};
+    int clean = 0;
+    for (int i = 0; i < ends; ++i) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(tarvo, drawings);
+        if (!program.waitForStarted(10000) || !WaitForAStillScreen(program)) {
+            Check(false, "the program shows its drawings, end " + std::to_string(i + 1));
+            program.kill();
+            program.waitForFinished();
+            continue;
+        }
+        const int rc = EndThroughTheMenu(program);
+        Check(rc == 0, "the end through the menu gives exit code 0, end " + std::to_string(i + 1));
+        clean += rc == 0 ? 1 : 0;
+    }
+    std::printf("  %d of %d ends through the menu clean\n", clean, ends);
     std::printf("%s\n", Failures == 0 ? "passed" : "failed");
     return Failures == 0 ? 0 : 1;
 }

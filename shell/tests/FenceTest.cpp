@@ -49,20 +49,22 @@ protected:
 
     // Runs the operation with the scripted steps as its input.
     void Run(const std::function<void()>& op) {
-        platform::MessageBus().SetEventPump([this] {
+        const platform::TEventLoopHooks saved = platform::EventLoop();
+        platform::EventLoop() = {};
+        platform::EventLoop().Pump = [this] {
             if (FSteps.empty())
                 throw std::runtime_error("the input waits for more than the script gives");
             std::function<void()> step = std::move(FSteps.front());
             FSteps.pop_front();
             step();
-        });
+        };
         try {
             op();
         } catch (...) {
-            platform::MessageBus().SetEventPump({});
+            platform::EventLoop() = saved;
             throw;
         }
-        platform::MessageBus().SetEventPump({});
+        platform::EventLoop() = saved;
         EXPECT_TRUE(FSteps.empty()) << "steps left over";
     }
 

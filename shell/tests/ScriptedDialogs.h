@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,15 @@ public:
     std::vector<std::string> FindProposals; // the texts the find and replace dialogs were opened with
     TPrinterSetup PrinterChoice;
 
+    // Runs while a question is shown, before it is answered (as a shown question lets events in).
+    std::function<void(const std::string& text)> WhileAsking;
+
     void ShowMessage(const std::string& text) override { Shown.push_back(text); }
     TModalResult MessageDlg(QWidget*, const std::string&, const std::string& text, TMsgDlgType,
                             TMsgDlgButtons) override {
         Shown.push_back(text);
+        if (WhileAsking)
+            WhileAsking(text);
         if (Answers.empty()) {
             ADD_FAILURE() << "unexpected question: " << text;
             return mrCancel;

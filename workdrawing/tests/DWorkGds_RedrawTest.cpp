@@ -1,9 +1,11 @@
 #include "workdrawing/tests/QydBuilder.h"
 #include "workdrawing/tests/RenderFixture.h"
+#include "workdrawing/tests/CombArea.h"
 
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "foundation/DMemRec.h"
+#include "foundation/DSort.h"
 #include "platform/Bitmap.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/tests/SezTestKit.h"
@@ -216,6 +218,24 @@ TEST_F(WorkGdsRedrawTest, ThePassDrawsItsStagesInOrder) {
     }
     EXPECT_EQ(stages, (std::vector<std::string>{"fill", "lines", "text", "list point", "vertex dots"}));
     SetGdsFontLib(nullptr);
+}
+
+// The program binds the sorts' tick to the event loop; a redraw still never pumps.
+TEST_F(WorkGdsRedrawTest, HatchedCombAreasDrawWithoutPumping) {
+    for (int32_t row = 0; row < 3; ++row)
+        G->Repos()->AddObj(*HatchedComb(G->Repos(), {1, 1 + 15.0 * row}, 30, 4));
+    int32_t pumps = 0;
+    platform::EventLoop().Pump = [&pumps] { ++pumps; };
+    SortNotify().Tick = platform::PumpEvents;
+    Pass();
+    SortNotify() = {};
+    platform::EventLoop() = {};
+    EXPECT_EQ(pumps, 0);
+    size_t strokes = 0;
+    for (const auto* c : Views->CanWhite.Of(TCanvasOp::PolyPolyline))
+        if (c->Pen.Color == Views->White.FVColTab[4])
+            strokes += c->Counts.size();
+    EXPECT_GT(strokes, 3u * 30) << "the hatch lines cross every tooth";
 }
 
 TEST_F(WorkGdsRedrawTest, BuildingFillsAreLinesInAppearance1) {

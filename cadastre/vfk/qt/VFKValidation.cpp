@@ -2,9 +2,9 @@
 
 #include "cadastre/vfk/VFKValid.h"
 #include "cadastre/vfk/VfkPorts.h"
+#include "platform/Messages.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,7 +29,7 @@ TVFKValidation::TVFKValidation(const std::string& fileName, QWidget* parent)
     connect(FButton3, &QPushButton::clicked, this, [this] { close(); });
     FPrevod->OnPanel = [this](const std::string& text) { FPanel1->setText(QString::fromStdString(text)); };
     FPrevod->OnProtokol = [this] { ShowProtocol(); };
-    FPrevod->OnPump = [] { QCoreApplication::processEvents(); };
+    FPrevod->OnPump = platform::PumpEvents;
     FTimer1 = new QTimer(this);
     FTimer1->setSingleShot(true);
     FTimer1->setInterval(500);
@@ -63,6 +63,7 @@ void TVFKValidation::closeEvent(QCloseEvent* event) {
 
 int32_t OdpseudonymizujVFK(const std::string& fileName) {
     TVFKValidation w(fileName);
+    const platform::TLoopFrame frame;
     w.exec();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo::test {
@@ -180,6 +181,25 @@ TEST_F(MagnifierTest, ClosedByAMessageWhileItCentresItLeavesQuietly) {
     e.evP = Centre(*l.GDV()); // already in the middle: nothing to pan or paint
     l.FitPunkt(e);            // pumps the messages, which free it
     EXPECT_EQ(TFLupa::Instance(), nullptr);
+    MessageBus().Unregister(closer);
+}
+
+// Its view's paint delivers the queue, which switches it off: the view goes once the paint is over.
+TEST_F(MagnifierTest, SwitchedOffByAMessageDuringItsOwnPaintItsViewOutlivesThePaint) {
+    Shown();
+    NewWindow();
+    TFLupa& l = On();
+    constexpr uint16_t CloseIt = 0x7F32;
+    const platform::TReceiverId closer = MessageBus().Register([&](platform::TMessage& m) {
+        if (m.Msg == CloseIt)
+            MainPom().SetLupa(false);
+    });
+    TGDView& v = *l.GDV();
+    v.DrawState = DsDrawn;
+    MessageBus().Post(closer, CloseIt, 0);
+    v.Paint(nullptr);
+    EXPECT_EQ(TFLupa::Instance(), nullptr);
+    EXPECT_EQ(std::count(Broker().GDV.begin(), Broker().GDV.end(), &v), 0) << "it left the broker at once";
     MessageBus().Unregister(closer);
 }
 

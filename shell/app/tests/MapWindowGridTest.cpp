@@ -104,7 +104,9 @@ protected:
             Broker().RegisterMessage(e.ev, e.evx, e.evy, e.evShift, e.evButton, e.evP, e.evSender, 0);
             InFlight = false;
         });
-        MessageBus().SetEventPump([this] {
+        SavedLoop = platform::EventLoop();
+        platform::EventLoop() = {};
+        platform::EventLoop().Pump = [this] {
             if (Broker().Status == StatIdle || InFlight)
                 return;
             if (Pending.empty()) {
@@ -117,13 +119,14 @@ protected:
             Starved = 0;
             InFlight = true;
             MessageBus().Post(Queue, QueuedEvent);
-        });
+        };
     }
     void TearDown() override {
-        MessageBus().SetEventPump(nullptr);
+        platform::EventLoop() = SavedLoop;
         MessageBus().Unregister(Queue);
         MapWindowFixture::TearDown();
     }
+    platform::TEventLoopHooks SavedLoop;
     TMpChildF& Window() {
         Shown();
         TMpChildF& w = NewWindow();

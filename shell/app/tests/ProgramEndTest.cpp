@@ -1,0 +1,261 @@
+// The end of the program asked for by the close box, the window manager or the partner while the
+// program waits for input, opens a list of files, redraws or paints: nothing that still runs is freed
+// under it, and the program ends with exit code 0 once it has returned.
+#include "shell/app/tests/StartupFixture.h"
+
+#include "display/DGBroker_View.h"
+#include "platform/Path.h"
+#include "platform/channel/Channel.h"
+#include "shell/MpMain_Open.h"
+#include "shell/ShellLoop.h"
+#include "store/tests/QydBuilder.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/tests/CombArea.h"
+
+#include <gmock/gmock.h>
+
+#include <QCloseEvent>
+#include <QWindow>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace tarvo::test {
+namespace {
+
+enum class TEndKind { CloseBox, WindowManager, Partner };
+
+const char* Name(TEndKind k) {
+    switch (k) {
+    case TEndKind::CloseBox:
+        return "close box";
+    case TEndKind::WindowManager:
+        return "window manager";
+    case TEndKind::Partner:
+        return "partner";
+    }
+    return "";
+}
+
+constexpr TEndKind AllKinds[] = {TEndKind::CloseBox, TEndKind::WindowManager, TEndKind::Partner};
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+class ProgramEndTest : public StartupTest {
+protected:
+    void SetUp() override {
+        // The channel's socket in a private runtime folder of the test.
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        FOldRuntime = old ? old : "";
+        const std::string run = Home.Dir("run");
+        std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
+        Qyd = Home.Write("line.QYD2", std::string(b.begin(), b.end()));
+        Qyd2 = Home.Write("druha.QYD2", std::string(b.begin(), b.end()));
+    }
+    void TearDown() override {
+        if (FSender.joinable())
+            FSender.join();
+        if (FOldRuntime.empty())
+            unsetenv("XDG_RUNTIME_DIR");
+        else
+            setenv("XDG_RUNTIME_DIR", FOldRuntime.c_str(), 1);
+        StartupTest::TearDown();
+    }
+    // The program with its own channel, the drawings named, and onStarted run once the map shows.
+    int RunWithChannel(const std::function<void(TMainForm&)>& onStarted, std::vector<std::string> files) {
+        files.push_back("-OC:" + Channel);
+        return Run(
+            [&](TMainForm& main) {
+                QImage image;
+                EXPECT_NE(ShownMapWindow(main, image), nullptr);
+                onStarted(main);
+            },
+            files);
+    }
+    // The end asked for as that kind asks, delivered when the event loop runs next; the close box's
+    // question is answered "Ano".
+    void AskEnd(TMainForm& main, TEndKind kind) {
+        switch (kind) {
+        case TEndKind::CloseBox:
+            Dialogs.Answers.push_back(mrYes);
+            QTimer::singleShot(0, &main, [&main] { main.close(); });
+            break;
+        case TEndKind::WindowManager:
+            Dialogs.Answers.push_back(mrYes);
+            QTimer::singleShot(0, &main, [&main] {
+                QCloseEvent e;
+                QCoreApplication::sendEvent(main.windowHandle(), &e);
+            });
+            break;
+        case TEndKind::Partner:
+            SendPartnersEnd();
+            break;
+        }
+    }
+    // The partner's frame that ends the program, from a thread of its own: the frame waits for its
+    // answer, which this thread gives.
+    void SendPartnersEnd() {
+        if (FSender.joinable())
+            FSender.join();
+        FSender = std::thread([name = Channel] {
+            EXPECT_TRUE(platform::ChannelSend(name, {platform::ChannelData, -1, {}}, 20000));
+        });
+    }
+    static TGDView& ActiveView() { return *MainPom().GDB->GDVA(); }
+
+    std::string Channel = "end" + std::to_string(::getpid());
+    std::string Qyd, Qyd2;
+    const std::string Dxf = TARVO_TESTDATA "/ezdxf-dxf-hpgl-shx/Leica_Disto_S910.dxf";
+    const std::string Dgn = TARVO_TESTDATA "/gdal-dgn/smalltest.dgn";
+
+private:
+    std::string FOldRuntime;
+    std::thread FSender;
+};
+
+TEST_F(ProgramEndTest, DuringARectangleInputTheInputIsAbortedAndTheEndFollows) {
+    for (TEndKind kind : AllKinds) {
+        bool accepted = true, requested = false;
+        const int rc = RunWithChannel(
+            [&](TMainForm& main) {
+                AskEnd(main, kind);
+                accepted = MainPom().ZadejRectV();
+                requested = ProgramEndRequested();
+            },
+            {Qyd});
+        EXPECT_EQ(rc, 0) << Name(kind);
+        EXPECT_FALSE(accepted) << Name(kind);
+        EXPECT_TRUE(requested) << Name(kind) << ": carried out after the input returned";
+    }
+}
+
+TEST_F(ProgramEndTest, DuringTheOpeningOfAListTheWalkStopsAndTheEndFollows) {
+    if (!platform::FileExists(Dxf) || !platform::FileExists(Dgn))
+        GTEST_SKIP() << "no outside test data";
+    for (TEndKind kind : AllKinds) {
+        int32_t opened = -1;
+        const int rc = RunWithChannel(
+            [&](TMainForm& main) {
+                MainPom().OpenList = {{0, Qyd2}, {0, Dxf}, {0, Dgn}};
+                AskEnd(main, kind);
+                opened = main.Open().OpenListedFiles();
+            },
+            {Qyd});
+        EXPECT_EQ(rc, 0) << Name(kind);
+        EXPECT_GE(opened, 1) << Name(kind);
+        if (kind != TEndKind::Partner) { // the frame's arrival depends on its thread
+            EXPECT_EQ(opened, 1) << Name(kind) << ": the walk stops after the file it was opening";
+        }
+    }
+}
+
+TEST_F(ProgramEndTest, ARedrawOfHatchedCombsRunsUninterruptedAndTheEndFollows) {
+    for (TEndKind kind : AllKinds) {
+        int32_t pumps = -1;
+        const int rc = RunWithChannel(
+            [&](TMainForm& main) {
+                const int32_t i = MainPom().GDB->FindSourceName(Qyd);
+                auto* drawing = i < 0 ? nullptr : dynamic_cast<TGdsPoly*>(MainPom().GDB->GDS_L[size_t(i)]);
+                ASSERT_NE(drawing, nullptr);
+                for (int32_t row = 0; row < 3; ++row)
+                    drawing->Repos()->AddObj(*HatchedComb(drawing->Repos(), {100, 100 + 20.0 * row}, 30, 1));
+                ActiveView().SubView({0, 0, 200, 200});
+                platform::TEventLoopHooks& loop = platform::EventLoop();
+                const std::function<void()> pump = loop.Pump;
+                pumps = 0;
+                loop.Pump = [&pumps, pump] {
+                    ++pumps;
+                    pump();
+                };
+                AskEnd(main, kind);
+                ActiveView().DrawState = DsMustRedraw;
+                ActiveView().Invalidate();
+                loop.Pump = pump;
+            },
+            {Qyd});
+        EXPECT_EQ(rc, 0) << Name(kind);
+        EXPECT_EQ(pumps, 0) << Name(kind);
+    }
+}
+
+TEST_F(ProgramEndTest, WhileAnOwnAndADxfDrawingPaintTheEndFollows) {
+    if (!platform::FileExists(Dxf))
+        GTEST_SKIP() << "no outside test data";
+    for (TEndKind kind : AllKinds) {
+        const int rc = RunWithChannel(
+            [&](TMainForm& main) {
+                AskEnd(main, kind);
+                for (QMdiSubWindow* w : main.MdiArea()->subWindowList())
+                    if (auto* map = dynamic_cast<TMpChildF_*>(w))
+                        map->Control().repaint();
+                MainPom().GDB->ReDraw();
+                MainPom().GDB->CyclicReDraw();
+                MainPom().GDB->Paint();
+            },
+            {Qyd, Dxf});
+        EXPECT_EQ(rc, 0) << Name(kind);
+    }
+}
+
+// The partner's end arrives while "Konec programu ?" is shown; the user's "Ne" does not undo it.
+TEST_F(ProgramEndTest, ThePartnersEndDuringTheClosingQuestionStandsAfterNe) {
+    bool ended = false;
+    Dialogs.WhileAsking = [&](const std::string& text) {
+        if (text != "Konec programu ?")
+            return;
+        const platform::TLoopFrame frame; // a question shown runs the event loop
+        SendPartnersEnd();
+        WaitFor([] { return ProgramEndRequested(); });
+    };
+    const int rc = RunWithChannel(
+        [&](TMainForm& main) {
+            Dialogs.Answers = {mrNo};
+            // A watchdog: a lost end would leave the program running.
+            QTimer::singleShot(30000, &main, [&main] {
+                ADD_FAILURE() << "the program did not end";
+                MainPom().Koncim = true;
+                main.close();
+            });
+            main.close();
+            ended = !main.isVisible();
+        },
+        {Qyd});
+    Dialogs.WhileAsking = nullptr;
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(ended) << "the close that asked goes on to the end";
+    EXPECT_THAT(Dialogs.Shown, ::testing::ElementsAre("Konec programu ?"));
+}
+
+// A rectangle input left waiting sleeps in the event loop.
+TEST_F(ProgramEndTest, AnInputLeftWaitingUsesAlmostNoProcessorTime) {
+    double cpu = -1, wall = -1;
+    const int rc = RunWithChannel(
+        [&](TMainForm& main) {
+            QTimer::singleShot(2000, &main, [] { MainPom().GDB->Status = StatAborted; });
+            QElapsedTimer t;
+            t.start();
+            const double before = CpuSeconds();
+            MainPom().ZadejRectV();
+            cpu = CpuSeconds() - before;
+            wall = double(t.elapsed()) / 1000;
+            MainPom().Koncim = true;
+            CloseLater(main);
+        },
+        {Qyd});
+    EXPECT_EQ(rc, 0);
+    EXPECT_GE(wall, 1.9) << "the input waited";
+    EXPECT_LT(cpu, 0.2) << "processor seconds in " << wall << " s of waiting";
+}
+
+} // namespace
+} // namespace tarvo::test
