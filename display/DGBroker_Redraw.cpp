@@ -309,8 +309,7 @@ void TGDView::EndPaint(TCanvas* Saved, TViewControl* Sender) {
         WCan->SetClipRect(FHRgn);
     if (DrawState != DsMustRedraw)
         DrawState = DsPainted;
-    MessageBus().processPendingMessages();
-    if (Leaving()) // freed by a message: its control is gone
+    if (Leaving()) // its owner freed it meanwhile: its control is gone
         return;
     // A paint event of the control shows the window image itself; the program's own paint asks for it.
     if (!Sender && CTR && !CTRDestroyed)

@@ -96,6 +96,9 @@ void TMessageBus::PostToAllForms(uint32_t msg, int64_t wParam, std::any lParam) 
 }
 
 bool TMessageBus::processPendingMessages() {
+    // Nothing queued runs under an uninterrupted pass: the queue waits for the drain after it.
+    if (PumpsForbidden())
+        return false;
     bool delivered = false;
     while (!FQueue.empty()) {
         TQueued q = std::move(FQueue.front());

@@ -52,7 +52,8 @@ public:
     void PostToAllForms(uint32_t msg, int64_t wParam = 0, std::any lParam = {});
 
     // Delivers every queued message in order, including those posted meanwhile; the event loop does
-    // not run. True when anything was delivered.
+    // not run. Inside an uninterrupted pass (TNoPumpScope) it delivers nothing. True when anything
+    // was delivered.
     bool processPendingMessages();
     size_t PendingCount() const { return FQueue.size(); }
     // Called after every post, so that an event loop can schedule a drain.
@@ -132,8 +133,8 @@ public:
     TLoopFrame& operator=(const TLoopFrame&) = delete;
 };
 
-// A pass that runs uninterrupted (a redraw): nothing inside it may pump or wait. The test build
-// asserts it; PumpsForbidden tells the shell's pump.
+// A pass that runs uninterrupted (a redraw, a paint): nothing inside it may pump, wait or show a
+// modal window (asserted in the test build), and the bus's drain leaves the queue for afterwards.
 class TNoPumpScope {
 public:
     TNoPumpScope() { ++MessagesCtx().NoPumpDepth; }

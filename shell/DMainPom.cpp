@@ -226,8 +226,8 @@ bool TMainPom::CallVnorena_Fn(TEventRec& e) {
 bool TMainPom::Can_Close() {
     if (CloseMain) {
         CloseMain = false;
-        const bool yes = ShellDialogs().MessageDlg(nullptr, AppTitle(), ShutupKec, TMsgDlgType::mtConfirmation,
-                                                   mbYes | mbNo) == mrYes;
+        const bool yes = ShellDialogs().MessageDlg(nullptr, AppTitle(), ShutupKec,
+                                                   TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
         // The partner may have ended the program while the question was shown: its end stands.
         Koncim = Koncim || yes;
         return Koncim;

@@ -1,5 +1,5 @@
-// Redraws pump messages every 256 elements; what the pump does to the broker's sources and views
-// meanwhile must neither be read after it is freed nor skip what is still there.
+// Sources and views may join or leave while a pass runs (a window's own code, a pump between passes);
+// what they do to the broker's sources and views must neither be read after it is freed nor skip what is there.
 #include "DisplayFakes.h"
 #include "TestShell.h"
 #include "display/DGBroker.h"
@@ -59,10 +59,6 @@ protected:
         StartBroker();
         broker = std::make_unique<TGDBroker>();
         main = std::make_unique<TTestMainWindow>(*broker);
-        pump = MessageBus().Register([this](TMessage&) {
-            if (OnPump)
-                OnPump();
-        });
         for (int k = 0; k < 2; ++k) {
             controls[k] = std::make_unique<TFakeControl>(true, 60, 40);
             views[k] = std::make_unique<TPassView>(controls[k].get(), k ? "B" : "A", &viewGone[k]);
@@ -92,7 +88,9 @@ protected:
                 v->DrawState = DsMustRedraw;
         broker->CyclicReDraw();
     }
-    // The pump of the big source's first 256 elements runs Action once.
+    // Action runs once in the middle of the big source's first 256 elements, as a window's own code
+    // may while the pass runs (the bus delivers nothing inside a pass); the source sees it at its next
+    // check after 256 elements.
     void AtFirstPump(TPassSource& big, std::function<void()> Action) {
         OnPump = [this, Action] {
             const std::function<void()> run = Action; // clearing OnPump frees this lambda
@@ -100,8 +98,8 @@ protected:
             run();
         };
         big.OnElem = [this](int n) {
-            if (n == 100)
-                MessageBus().Post(pump, 2000);
+            if (n == 100 && OnPump)
+                OnPump();
         };
     }
 
@@ -113,7 +111,6 @@ protected:
     bool viewGone[2] = {false, false};
     std::vector<std::unique_ptr<TGDSource>> sources;
     std::vector<std::unique_ptr<bool>> gone;
-    TReceiverId pump = 0;
     std::function<void()> OnPump;
 };
 

@@ -112,7 +112,6 @@ TEST(TickCount, InjectableSource) {
     EXPECT_GE(TickCount(), t1);
 }
 
-
 // The drain delivers the bus's queue only; pumping and waiting go through the bound event loop.
 class EventLoopTest : public ::testing::Test {
 protected:

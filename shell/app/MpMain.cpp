@@ -366,6 +366,7 @@ void TMainForm::Destroy() {
         return;
     FDestroyed = true;
     SetProgramEnd({});
+    disconnect(FFocusHook); // the focus moves while the windows go
     if (FIdleTimer)
         FIdleTimer->stop();
     if (TFCmdLst* table = CmdLstPtr())

@@ -314,6 +314,7 @@ private:
     platform::TReceiverId FReceiver = 0;
     bool FShown = false;
     bool FMenuHooksBound = false;
+    QMetaObject::Connection FFocusHook; // the application's focus changes, dropped at the end
     bool FDestroyed = false;
 };
 

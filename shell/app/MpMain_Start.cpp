@@ -109,7 +109,7 @@ void TMainForm::StartDone() {
     if (!FMenuHooksBound) {
         FMenuHooksBound = true;
         connect(FMdi, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
-        connect(qApp, &QApplication::focusChanged, this, [this] {
+        FFocusHook = connect(qApp, &QApplication::focusChanged, this, [this] {
             if (!FDestroyed)
                 UpdateMenuItems();
         });

@@ -170,7 +170,8 @@ bool WaitForAStillScreen(QProcess& program) {
     while (t.elapsed() < 30000 && program.state() == QProcess::Running) {
         QCoreApplication::processEvents();
         const QImage now = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        if (!before.isNull() && now == before && now.pixel(0, 0) != now.pixel(now.width() / 2, now.height() / 2))
+        if (!before.isNull() && now == before &&
+            now.pixel(0, 0) != now.pixel(now.width() / 2, now.height() / 2))
             return true;
         before = now;
         QThread::msleep(500);
@@ -182,28 +183,41 @@ bool Xdotool(const QStringList& args) {
     return QProcess::execute("xdotool", args) == 0;
 }
 
-// The visible windows of the process.
-int VisibleWindows(const QString& pid) {
+// The visible windows of the process, by id.
+QStringList VisibleWindows(const QString& pid) {
     QProcess p;
     p.start("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "."});
     p.waitForFinished();
-    return int(p.readAllStandardOutput().count('\n'));
+    return QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-// Ends the program as a user does: "Výkres", "Konec" with the keyboard, then "Ano" of the question;
-// its exit code, -1 when it did not end.
-int EndThroughTheMenu(QProcess& program) {
-    const QString pid = QString::number(program.processId());
-    const bool focused =
-        Xdotool({"search", "--sync", "--onlyvisible", "--pid", pid, "--name", "TARVO", "windowfocus", "--sync"});
-    Check(focused, "the main window takes the keys");
-    const int windows = VisibleWindows(pid);
-    Xdotool({"key", "--delay", "300", "alt+v", "k"});
-    // The question, once it shows, takes the key.
+// Waits until the visible windows of the process are more than before and differ from other.
+QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const QStringList& other) {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 10000 && program.state() == QProcess::Running && VisibleWindows(pid) <= windows)
+    QStringList now;
+    while (t.elapsed() < 10000 && program.state() == QProcess::Running) {
+        now = VisibleWindows(QString::number(program.processId()));
+        if (now.size() > before.size() && now != other)
+            break;
         QThread::msleep(200);
+    }
+    return now;
+}
+
+// Ends the program as a user does: a click on "Výkres", the menu's first item at the window's top
+// left, "Konec" by its key, then "Ano", the question's first button. The keys go to the menu and the
+// question only: the map's own key handling plays no part. Its exit code, -1 when it did not end.
+int EndThroughTheMenu(QProcess& program) {
+    const QString pid = QString::number(program.processId());
+    const QStringList shown = VisibleWindows(pid);
+    const bool focused = shown.size() == 1 && Xdotool({"windowfocus", "--sync", shown[0]});
+    Check(focused, "the main window is the one shown and takes the focus");
+    Xdotool({"mousemove", "--window", shown.value(0), "25", "12", "click", "1"});
+    const QStringList menu = WaitForNewWindow(program, shown, shown);
+    Xdotool({"key", "k"});
+    const QStringList question = WaitForNewWindow(program, shown, menu);
+    Check(question.size() > shown.size() && question != menu, "the closing question shows");
     QThread::msleep(300);
     Xdotool({"key", "Return"});
     if (!program.waitForFinished(30000)) {

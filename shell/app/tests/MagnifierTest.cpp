@@ -184,23 +184,22 @@ TEST_F(MagnifierTest, ClosedByAMessageWhileItCentresItLeavesQuietly) {
     MessageBus().Unregister(closer);
 }
 
-// Its view's paint delivers the queue, which switches it off: the view goes once the paint is over.
-TEST_F(MagnifierTest, SwitchedOffByAMessageDuringItsOwnPaintItsViewOutlivesThePaint) {
+// Switched off while a pass holds its view (a paint that runs): the view leaves its broker at once
+// and is freed when the pass ends.
+TEST_F(MagnifierTest, SwitchedOffWhileItsViewIsHeldTheViewOutlivesTheHold) {
     Shown();
     NewWindow();
     TFLupa& l = On();
-    constexpr uint16_t CloseIt = 0x7F32;
-    const platform::TReceiverId closer = MessageBus().Register([&](platform::TMessage& m) {
-        if (m.Msg == CloseIt)
-            MainPom().SetLupa(false);
-    });
     TGDView& v = *l.GDV();
-    v.DrawState = DsDrawn;
-    MessageBus().Post(closer, CloseIt, 0);
-    v.Paint(nullptr);
-    EXPECT_EQ(TFLupa::Instance(), nullptr);
-    EXPECT_EQ(std::count(Broker().GDV.begin(), Broker().GDV.end(), &v), 0) << "it left the broker at once";
-    MessageBus().Unregister(closer);
+    {
+        const TPassHold<TGDView> hold(v);
+        MainPom().SetLupa(false);
+        EXPECT_EQ(TFLupa::Instance(), nullptr);
+        EXPECT_TRUE(v.Leaving());
+        EXPECT_EQ(v.CTR, nullptr) << "its control went with the window";
+        EXPECT_EQ(std::count(Broker().GDV.begin(), Broker().GDV.end(), &v), 0) << "it left the broker";
+        v.Paint(nullptr); // a paint asked meanwhile does nothing
+    }
 }
 
 TEST_F(MagnifierTest, WheelLeavesShiftToTheWindowAndPansWithCtrl) {

@@ -9,8 +9,6 @@
 #include "shell/MpMain_Open.h"
 #include "shell/ShellLoop.h"
 #include "store/tests/QydBuilder.h"
-#include "workdrawing/DWorkGds.h"
-#include "workdrawing/tests/CombArea.h"
 
 #include <gmock/gmock.h>
 
@@ -46,7 +44,8 @@ constexpr TEndKind AllKinds[] = {TEndKind::CloseBox, TEndKind::WindowManager, TE
 double CpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 class ProgramEndTest : public StartupTest {
@@ -71,9 +70,12 @@ protected:
             setenv("XDG_RUNTIME_DIR", FOldRuntime.c_str(), 1);
         StartupTest::TearDown();
     }
-    // The program with its own channel, the drawings named, and onStarted run once the map shows.
-    int RunWithChannel(const std::function<void(TMainForm&)>& onStarted, std::vector<std::string> files) {
-        files.push_back("-OC:" + Channel);
+    // The program with the drawings named, and onStarted run once the map shows. The partner's end
+    // needs the program's channel; without a partner the close box and the window manager close.
+    int RunFor(TEndKind kind, const std::function<void(TMainForm&)>& onStarted,
+               std::vector<std::string> files) {
+        if (kind == TEndKind::Partner)
+            files.push_back("-OC:" + Channel);
         return Run(
             [&](TMainForm& main) {
                 QImage image;
@@ -86,16 +88,16 @@ protected:
     // question is answered "Ano".
     void AskEnd(TMainForm& main, TEndKind kind) {
         switch (kind) {
-        case TEndKind::CloseBox:
-            Dialogs.Answers.push_back(mrYes);
-            QTimer::singleShot(0, &main, [&main] { main.close(); });
-            break;
-        case TEndKind::WindowManager:
+        case TEndKind::CloseBox: // the close event of the window, as the title bar's box gives it
             Dialogs.Answers.push_back(mrYes);
             QTimer::singleShot(0, &main, [&main] {
                 QCloseEvent e;
                 QCoreApplication::sendEvent(main.windowHandle(), &e);
             });
+            break;
+        case TEndKind::WindowManager: // the window manager's request to close the window
+            Dialogs.Answers.push_back(mrYes);
+            QTimer::singleShot(0, &main, [&main] { main.windowHandle()->close(); });
             break;
         case TEndKind::Partner:
             SendPartnersEnd();
@@ -126,13 +128,13 @@ private:
 TEST_F(ProgramEndTest, DuringARectangleInputTheInputIsAbortedAndTheEndFollows) {
     for (TEndKind kind : AllKinds) {
         bool accepted = true, requested = false;
-        const int rc = RunWithChannel(
-            [&](TMainForm& main) {
-                AskEnd(main, kind);
-                accepted = MainPom().ZadejRectV();
-                requested = ProgramEndRequested();
-            },
-            {Qyd});
+        const int rc = RunFor(kind,
+                              [&](TMainForm& main) {
+                                  AskEnd(main, kind);
+                                  accepted = MainPom().ZadejRectV();
+                                  requested = ProgramEndRequested();
+                              },
+                              {Qyd});
         EXPECT_EQ(rc, 0) << Name(kind);
         EXPECT_FALSE(accepted) << Name(kind);
         EXPECT_TRUE(requested) << Name(kind) << ": carried out after the input returned";
@@ -144,13 +146,13 @@ TEST_F(ProgramEndTest, DuringTheOpeningOfAListTheWalkStopsAndTheEndFollows) {
         GTEST_SKIP() << "no outside test data";
     for (TEndKind kind : AllKinds) {
         int32_t opened = -1;
-        const int rc = RunWithChannel(
-            [&](TMainForm& main) {
-                MainPom().OpenList = {{0, Qyd2}, {0, Dxf}, {0, Dgn}};
-                AskEnd(main, kind);
-                opened = main.Open().OpenListedFiles();
-            },
-            {Qyd});
+        const int rc = RunFor(kind,
+                              [&](TMainForm& main) {
+                                  MainPom().OpenList = {{0, Qyd2}, {0, Dxf}, {0, Dgn}};
+                                  AskEnd(main, kind);
+                                  opened = main.Open().OpenListedFiles();
+                              },
+                              {Qyd});
         EXPECT_EQ(rc, 0) << Name(kind);
         EXPECT_GE(opened, 1) << Name(kind);
         if (kind != TEndKind::Partner) { // the frame's arrival depends on its thread
@@ -159,32 +161,60 @@ TEST_F(ProgramEndTest, DuringTheOpeningOfAListTheWalkStopsAndTheEndFollows) {
     }
 }
 
+// A layer of three combs of 30 teeth hatched with pattern 3, in canvas pixels of the view it draws in.
+class THatchedCombs : public TGDSource {
+public:
+    THatchedCombs() : TGDSource("Qyd") {}
+    void ReDraw(bool) override {
+        TDispHdr h;
+        h.PenC = 3;
+        h.BruC = 4;
+        h.BruS = 0x8000 | 2;
+        SetCashProperties(h, 0);
+        for (int32_t row = 0; row < 3; ++row) {
+            const int32_t y = 20 + 120 * row;
+            MoveTo_({10, y});
+            for (int32_t t = 0; t < 30; ++t) {
+                const int32_t x = 10 + 12 * t;
+                LineTo_({x, y + 100});
+                LineTo_({x + 6, y + 100});
+                LineTo_({x + 6, y + 10});
+                LineTo_({x + 12, y + 10});
+            }
+            LineTo_({370, y});
+            LineTo_({10, y});
+        }
+        FlushCash();
+        ++Drawn;
+    }
+    int32_t Drawn = 0;
+};
+
 TEST_F(ProgramEndTest, ARedrawOfHatchedCombsRunsUninterruptedAndTheEndFollows) {
     for (TEndKind kind : AllKinds) {
-        int32_t pumps = -1;
-        const int rc = RunWithChannel(
-            [&](TMainForm& main) {
-                const int32_t i = MainPom().GDB->FindSourceName(Qyd);
-                auto* drawing = i < 0 ? nullptr : dynamic_cast<TGdsPoly*>(MainPom().GDB->GDS_L[size_t(i)]);
-                ASSERT_NE(drawing, nullptr);
-                for (int32_t row = 0; row < 3; ++row)
-                    drawing->Repos()->AddObj(*HatchedComb(drawing->Repos(), {100, 100 + 20.0 * row}, 30, 1));
-                ActiveView().SubView({0, 0, 200, 200});
-                platform::TEventLoopHooks& loop = platform::EventLoop();
-                const std::function<void()> pump = loop.Pump;
-                pumps = 0;
-                loop.Pump = [&pumps, pump] {
-                    ++pumps;
-                    pump();
-                };
-                AskEnd(main, kind);
-                ActiveView().DrawState = DsMustRedraw;
-                ActiveView().Invalidate();
-                loop.Pump = pump;
-            },
-            {Qyd});
+        int32_t pumps = -1, drawn = 0;
+        const int rc = RunFor(kind,
+                              [&](TMainForm& main) {
+                                  THatchedCombs combs;
+                                  MainPom().GDB->AddGDS(&combs);
+                                  platform::TEventLoopHooks& loop = platform::EventLoop();
+                                  const std::function<void()> pump = loop.Pump;
+                                  pumps = 0;
+                                  loop.Pump = [&pumps, pump] {
+                                      ++pumps;
+                                      pump();
+                                  };
+                                  AskEnd(main, kind);
+                                  ActiveView().DrawState = DsMustRedraw;
+                                  ActiveView().Invalidate();
+                                  loop.Pump = pump;
+                                  drawn = combs.Drawn;
+                                  MainPom().GDB->DelGDS(&combs, false);
+                              },
+                              {Qyd});
         EXPECT_EQ(rc, 0) << Name(kind);
-        EXPECT_EQ(pumps, 0) << Name(kind);
+        EXPECT_EQ(drawn, 1) << Name(kind);
+        EXPECT_EQ(pumps, 0) << Name(kind) << ": the hatch's sort does not pump";
     }
 }
 
@@ -192,17 +222,17 @@ TEST_F(ProgramEndTest, WhileAnOwnAndADxfDrawingPaintTheEndFollows) {
     if (!platform::FileExists(Dxf))
         GTEST_SKIP() << "no outside test data";
     for (TEndKind kind : AllKinds) {
-        const int rc = RunWithChannel(
-            [&](TMainForm& main) {
-                AskEnd(main, kind);
-                for (QMdiSubWindow* w : main.MdiArea()->subWindowList())
-                    if (auto* map = dynamic_cast<TMpChildF_*>(w))
-                        map->Control().repaint();
-                MainPom().GDB->ReDraw();
-                MainPom().GDB->CyclicReDraw();
-                MainPom().GDB->Paint();
-            },
-            {Qyd, Dxf});
+        const int rc = RunFor(kind,
+                              [&](TMainForm& main) {
+                                  AskEnd(main, kind);
+                                  for (QMdiSubWindow* w : main.MdiArea()->subWindowList())
+                                      if (auto* map = dynamic_cast<TMpChildF_*>(w))
+                                          map->Control().repaint();
+                                  MainPom().GDB->ReDraw();
+                                  MainPom().GDB->CyclicReDraw();
+                                  MainPom().GDB->Paint();
+                              },
+                              {Qyd, Dxf});
         EXPECT_EQ(rc, 0) << Name(kind);
     }
 }
@@ -215,21 +245,21 @@ TEST_F(ProgramEndTest, ThePartnersEndDuringTheClosingQuestionStandsAfterNe) {
             return;
         const platform::TLoopFrame frame; // a question shown runs the event loop
         SendPartnersEnd();
-        WaitFor([] { return ProgramEndRequested(); });
+        WaitFor([] { return MainPom().Koncim; }); // the partner's frame was handled
     };
-    const int rc = RunWithChannel(
-        [&](TMainForm& main) {
-            Dialogs.Answers = {mrNo};
-            // A watchdog: a lost end would leave the program running.
-            QTimer::singleShot(30000, &main, [&main] {
-                ADD_FAILURE() << "the program did not end";
-                MainPom().Koncim = true;
-                main.close();
-            });
-            main.close();
-            ended = !main.isVisible();
-        },
-        {Qyd});
+    const int rc = RunFor(TEndKind::Partner,
+                          [&](TMainForm& main) {
+                              Dialogs.Answers = {mrNo};
+                              // A watchdog: a lost end would leave the program running.
+                              QTimer::singleShot(30000, &main, [&main] {
+                                  ADD_FAILURE() << "the program did not end";
+                                  MainPom().Koncim = true;
+                                  main.close();
+                              });
+                              main.close();
+                              ended = !main.isVisible();
+                          },
+                          {Qyd});
     Dialogs.WhileAsking = nullptr;
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(ended) << "the close that asked goes on to the end";
@@ -239,19 +269,19 @@ TEST_F(ProgramEndTest, ThePartnersEndDuringTheClosingQuestionStandsAfterNe) {
 // A rectangle input left waiting sleeps in the event loop.
 TEST_F(ProgramEndTest, AnInputLeftWaitingUsesAlmostNoProcessorTime) {
     double cpu = -1, wall = -1;
-    const int rc = RunWithChannel(
-        [&](TMainForm& main) {
-            QTimer::singleShot(2000, &main, [] { MainPom().GDB->Status = StatAborted; });
-            QElapsedTimer t;
-            t.start();
-            const double before = CpuSeconds();
-            MainPom().ZadejRectV();
-            cpu = CpuSeconds() - before;
-            wall = double(t.elapsed()) / 1000;
-            MainPom().Koncim = true;
-            CloseLater(main);
-        },
-        {Qyd});
+    const int rc = RunFor(TEndKind::CloseBox,
+                          [&](TMainForm& main) {
+                              QTimer::singleShot(2000, &main, [] { MainPom().GDB->Status = StatAborted; });
+                              QElapsedTimer t;
+                              t.start();
+                              const double before = CpuSeconds();
+                              MainPom().ZadejRectV();
+                              cpu = CpuSeconds() - before;
+                              wall = double(t.elapsed()) / 1000;
+                              MainPom().Koncim = true;
+                              CloseLater(main);
+                          },
+                          {Qyd});
     EXPECT_EQ(rc, 0);
     EXPECT_GE(wall, 1.9) << "the input waited";
     EXPECT_LT(cpu, 0.2) << "processor seconds in " << wall << " s of waiting";

@@ -57,7 +57,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-
 TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
     std::vector<std::string> unbound;
     auto check = [&](bool bound, const char* name) {
