@@ -210,7 +210,14 @@ QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const
 // question only: the map's own key handling plays no part. Its exit code, -1 when it did not end.
 int EndThroughTheMenu(QProcess& program) {
     const QString pid = QString::number(program.processId());
-    const QStringList shown = VisibleWindows(pid);
+    // The start's passing windows (the about box) gone: the main window alone.
+    QElapsedTimer t;
+    t.start();
+    QStringList shown = VisibleWindows(pid);
+    while (shown.size() != 1 && t.elapsed() < 30000 && program.state() == QProcess::Running) {
+        QThread::msleep(250);
+        shown = VisibleWindows(pid);
+    }
     const bool focused = shown.size() == 1 && Xdotool({"windowfocus", "--sync", shown[0]});
     Check(focused, "the main window is the one shown and takes the focus");
     Xdotool({"mousemove", "--window", shown.value(0), "25", "12", "click", "1"});
