@@ -161,7 +161,8 @@ public:
     void SetCpg();
     int64_t GetSize() const;
 
-    // The text as the font's 8-bit codes: the legacy code page, then the font's recoding table.
+    // The text as the font's 8-bit codes: the legacy code page, then the font's recoding table; the
+    // diameter sign U+2300 at GdsDiameterCode where the font has that glyph and no recoding table.
     std::string Recode(std::string_view text) const;
 
     bool StartChar(uint8_t ch);

@@ -135,8 +135,20 @@ int64_t TGdsFontM::GetSize() const {
 }
 
 std::string TGdsFontM::Recode(std::string_view text) const {
-    std::string s = Utf8ToAnsi(text);
-    return cpg ? RecodeHighChars(*cpg, s) : s;
+    // The diameter sign has its own code in a font that draws it; elsewhere it is a character the
+    // code page lacks.
+    constexpr std::string_view Diameter = "\u2300";
+    const bool diameter = !cpg && HasGlyph(GdsDiameterCode);
+    std::string out;
+    for (size_t from = 0;;) {
+        const size_t at = text.find(Diameter, from);
+        const std::string part = Utf8ToAnsi(text.substr(from, at == std::string_view::npos ? at : at - from));
+        out += cpg ? RecodeHighChars(*cpg, part) : part;
+        if (at == std::string_view::npos)
+            return out;
+        out += diameter ? char(GdsDiameterCode) : '?';
+        from = at + Diameter.size();
+    }
 }
 
 // Characters

@@ -109,6 +109,8 @@ constexpr int32_t GdsHdrSizeFN = 2216;
 constexpr int32_t GdsFNCharTable = 40; // offset of the "FN" character table
 constexpr int32_t GdsTxIDSize = 128;
 constexpr uint16_t GdsNoChar = 0xFFFF;
+// The diameter sign U+2300 in the program's text fonts: a code Windows-1250 leaves unassigned.
+constexpr uint8_t GdsDiameterCode = 0x81;
 
 // A record of type T at byte ofs of data; false (out untouched) when it does not lie wholly inside.
 template <class T> bool ReadGdsRec(std::span<const uint8_t> data, int64_t ofs, T& out) {

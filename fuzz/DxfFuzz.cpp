@@ -7,6 +7,7 @@
 
 #include "formats/dxf/DxfGds.h"
 #include "formats/dxf/DxfObj.h"
+#include "formats/dxf/tests/DxfChainFile.h"
 
 namespace tarvo::fuzz {
 namespace {
@@ -44,7 +45,18 @@ std::vector<std::string> DxfSeeds() {
         "44\n4\n0\nENDSEC\n0\nEOF\n"};
 }
 
-TARVO_FUZZ_TARGET("Dxf", ReadDxf, DxfSeeds);
+// The reader's seeds besides: 32 nested blocks, block k inserting block k + 1 twice, and a text of
+// every control code with a code cut off at its end.
+std::vector<std::string> DxfReaderSeeds() {
+    std::vector<std::string> seeds = DxfSeeds();
+    seeds.push_back(test::DxfBlockChain(32));
+    seeds.push_back(
+        "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n45%%d text ±%%p0.05 %%c12 100%%% %%uPodtrženo%%u %%176 "
+        "%%q 50%%\n10\n0\n20\n0\n40\n1\n0\nENDSEC\n0\nEOF\n");
+    return seeds;
+}
+
+TARVO_FUZZ_TARGET("Dxf", ReadDxf, DxfReaderSeeds);
 TARVO_FUZZ_TARGET("DxfDraw", DrawDxf, DxfSeeds);
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "formats/fontc/Manifest.h"
 
+#include "formats/GdsResF_Layout.h" // GdsDiameterCode
+
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
@@ -175,6 +177,8 @@ TStrokeFont ComposeTextFont(const std::vector<TStrokeGlyph>& records, const TAcc
         degree.Runs = accents.Marks.count("degree") ? accents.Marks.at("degree") : std::vector<TGlyphRun>{};
     }
     f.Glyphs[Code1250("°")] = degree;
+    if (const auto d = accents.Marks.find("diameter"); d != accents.Marks.end())
+        f.Glyphs[GdsDiameterCode] = {-11, 11, d->second, true};
     return f;
 }
 

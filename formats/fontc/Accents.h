@@ -29,7 +29,8 @@ struct TAccents {
 TAccents ReadAccents(const std::string& fileName);
 
 // Fills the font's codes 32-126 from the 96 records of a Hershey font (record 96, code 127, is never a
-// glyph), then adds the composed letters and the marks „ “ ” – °.
+// glyph), then adds the composed letters, the marks „ “ ” – ° and the diameter sign of the accents
+// file's mark "diameter" at GdsDiameterCode.
 TStrokeFont ComposeTextFont(const std::vector<TStrokeGlyph>& records, const TAccents& accents);
 
 } // namespace tarvo::fontc

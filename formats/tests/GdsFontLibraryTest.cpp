@@ -90,7 +90,7 @@ TEST_F(ShippedLibraryTest, EveryCzechLetterHasAGlyph) {
     std::string all = CzechSample;
     for (const std::string& c : Characters(CzechSample))
         all += platform::UpperCaseUtf8(c);
-    all += "ĺľŕôäöüĹĽŔÔÄÖÜ„“”–°";
+    all += "ĺľŕôäöüĹĽŔÔÄÖÜ„“”–°⌀";
     for (int32_t id : TextFonts) {
         ASSERT_TRUE(lib->InitFont(id));
         TGdsFontM& f = *lib->FontPtr;
@@ -229,7 +229,7 @@ TEST_F(ShippedLetterTest, SampleSheet) {
         TGdsTxParam tx;
         tx.fn = static_cast<uint16_t>(fn);
         tx.dhdr.BruS = 1;
-        const std::string line = std::to_string(fn) + ": " + CzechSample + " ĺľŕôäöü „“” – 12°";
+        const std::string line = std::to_string(fn) + ": " + CzechSample + " ĺľŕôäöü „“” – 12° ⌀8";
         tx.mx = tx.my = 2.5;
         lib->GdsTextMP(&src, tx, {1, top + 3.5}, line, 0);
         tx.mx = tx.my = 4.5;

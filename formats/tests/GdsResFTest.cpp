@@ -316,20 +316,28 @@ TEST(TGdsFontM, CharacterStart) {
     EXPECT_FALSE(font->StartChar('Z'));
 }
 
+// The diameter sign takes its code only in a font that draws it and recodes nothing.
 TEST(TGdsFontM, CodePages) {
     TTestDir dir;
     struct Case {
         uint16_t cp;
+        bool diameter; // the font has the glyph
         std::string out;
     };
-    const Case cases[] = {{852, "\x9F"}, {867, "\x87"}, {0, "c"}, {1250, "\xE8"}};
+    const Case cases[] = {{852, true, "\x9F?"},
+                          {867, false, "\x87?"},
+                          {0, true, "c?"},
+                          {1250, false, "\xE8?"},
+                          {1250, true, "\xE8\x81"}};
     for (const Case& c : cases) {
         TDrsFont f = test::TextFontAB();
         f.CodePg = c.cp;
+        if (c.diameter)
+            f.SetGlyph(GdsDiameterCode, test::Stroke({{0, 0}, {100, 100}}), 100, 0);
         TDrsWriter w;
         w.AddFont(f);
         TGdsResFile lib(test::WriteLibrary(dir, w), 0);
-        EXPECT_EQ(LoadAt(lib, 0)->Recode("č"), c.out) << c.cp;
+        EXPECT_EQ(LoadAt(lib, 0)->Recode("č\u2300"), c.out) << c.cp << " " << c.diameter;
     }
 }
 

@@ -6,12 +6,14 @@
 #include "display/tests/DisplayFakes.h"
 #include "display/tests/FakeFontLib.h"
 #include "formats/GdsResF_Layout.h" // GdsSigFn
+#include "formats/dxf/tests/DxfChainFile.h"
 #include "formats/GdsResF_Lib.h"
 #include "foundation/DMemRec_Strings.h" // TMemPAnsiCharArray
 #include "foundation/DPomUtil.h"       // ProgressList
 #include "foundation/DSysUtil_Files.h" // TempDir
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/tests/StreamTestFiles.h"
+#include "foundation/tests/TestFolders.h"
 #include "platform/Bitmap.h"
 #include "platform/Exception.h"
 #include "platform/ImageFile.h" // SavePngFile
@@ -27,6 +29,7 @@
 #include <fstream>
 #include <numbers>
 #include <unistd.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -435,6 +438,48 @@ TEST_F(DxfGdsPicture, ABlockInViewIsDrawnWhereverItsInsertionPointLies) {
     }
 }
 
+// The signs of the control codes are drawn by the font's own glyphs: "45%%d" is "45" and a degree mark
+// after it, "%%c8" a diameter sign, not the "?" of a character the font lacks. Every text is drawn
+// into the same part of the drawing.
+TEST_F(DxfGdsPicture, TextCodesDrawTheirSigns) {
+    TGDView& v = AddView();
+    TTestDir dir;
+    auto ink = [&](const std::string& text) {
+        gds.reset();
+        gds = TGdsDxf::CreateObj(broker.get(), 64,
+                                 dir.Write("t.dxf", "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n" + text +
+                                                        "\n10\n0\n20\n0\n40\n1\n0\nENDSEC\n0\nEOF\n"));
+        v.FITALL();
+        const TDPoint a = World({-1, -1}), b = World({4, 2});
+        v.SubView({a.X, a.Y, b.X, b.Y});
+        std::set<std::pair<int32_t, int32_t>> px;
+        const TBitmap& bmp = *v.CBMP();
+        for (int32_t y = 0; y < bmp.Height(); ++y)
+            for (int32_t x = 0; x < bmp.Width(); ++x)
+                if ((bmp.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                    px.insert({x, y});
+        return px;
+    };
+    const auto plain = ink("45"), degree = ink("45%%d");
+    Save(v, "dxf-text-degree.png");
+    ASSERT_GT(plain.size(), 20u);
+    int32_t end = 0;
+    for (const auto& p : plain)
+        end = std::max(end, p.first);
+    size_t beyond = 0, kept = 0;
+    for (const auto& p : degree) {
+        beyond += p.first > end + 1;
+        kept += plain.count(p);
+    }
+    EXPECT_GT(beyond, 10u) << "the degree glyph at the text's end";
+    EXPECT_EQ(kept, plain.size()) << "45 drawn as before";
+    EXPECT_EQ(ink("45%%176"), degree);
+    const auto diameter = ink("%%c8");
+    Save(v, "dxf-text-diameter.png");
+    EXPECT_NE(diameter, ink("?8"));
+    EXPECT_NE(diameter, ink("8"));
+}
+
 // The reader's records drawn: lines and circles by the source, each text by the font library with
 // the parameters of its frame, and each text's box as a thin green frame.
 TEST_F(DxfGdsPicture, TheTextAlignmentsFromTheStoredRecords) {
@@ -535,12 +580,14 @@ protected:
         MessageBus().Reset();
     }
     void Open(const std::vector<std::pair<int, std::string>>& pairs) {
+        std::string text;
+        for (const auto& [code, value] : pairs)
+            text += std::to_string(code) + "\n" + value + "\n";
+        Open(text);
+    }
+    void Open(const std::string& text) {
         const std::string path = (dir / "t.dxf").string();
-        {
-            std::ofstream o(path, std::ios::binary);
-            for (const auto& [code, value] : pairs)
-                o << code << "\n" << value << "\n";
-        }
+        std::ofstream(path, std::ios::binary) << text;
         gds.reset();
         gds = TGdsDxf::CreateObj(broker.get(), 64, path);
         gds->CorrectEndLine = false; // lines end on their last point, without the device's last pixel
@@ -800,33 +847,6 @@ TEST_F(DxfGdsRules, EveryGroupLandsInItsMember) {
     EXPECT_EQ(uint16_t{i.Rows}, 4);
 }
 
-// Depth blocks, block k inserting block k + 1 twice and the last holding the line (0, 0)-(1, 1); the
-// drawing inserts block 1 twice: 2^Depth lines.
-std::vector<std::pair<int, std::string>> BlockChain(int Depth) {
-    std::vector<std::pair<int, std::string>> blocks;
-    for (int k = 1; k <= Depth; ++k) {
-        blocks.insert(blocks.end(), {{0, "BLOCK"}, {2, "B" + std::to_string(k)}});
-        if (k < Depth)
-            for (int i = 0; i < 2; ++i)
-                blocks.insert(blocks.end(), {{0, "INSERT"}, {2, "B" + std::to_string(k + 1)}});
-        else
-            blocks.insert(blocks.end(), {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
-        blocks.push_back({0, "ENDBLK"});
-    }
-    std::vector<std::pair<int, std::string>> p{{0, "SECTION"}, {2, "BLOCKS"}};
-    p.insert(p.end(), blocks.begin(), blocks.end());
-    p.insert(p.end(), {{0, "ENDSEC"},
-                       {0, "SECTION"},
-                       {2, "ENTITIES"},
-                       {0, "INSERT"},
-                       {2, "B1"},
-                       {0, "INSERT"},
-                       {2, "B1"},
-                       {0, "ENDSEC"},
-                       {0, "EOF"}});
-    return p;
-}
-
 // The lines and the frames (closed rectangles) of the recording.
 std::pair<size_t, size_t> LinesAndFrames(const std::vector<std::vector<TPoint>>& Drawn) {
     size_t lines = 0, frames = 0;
@@ -840,7 +860,7 @@ std::pair<size_t, size_t> LinesAndFrames(const std::vector<std::vector<TPoint>>&
 TEST_F(DxfGdsRules, NestedBlocksDrawWithinTheBudgetAndTheRestAsFrames) {
     std::vector<std::string> protocol;
     Disp().Protocol = [&](bool, const std::string& line) { protocol.push_back(line); };
-    Open(BlockChain(32));
+    Open(DxfBlockChain(32));
     for (int pass = 0; pass < 2; ++pass) {
         Draw({-1, -1});
         const auto [lines, frames] = LinesAndFrames(Polylines());
@@ -861,7 +881,7 @@ TEST_F(DxfGdsRules, NestedBlocksDrawWithinTheBudgetAndTheRestAsFrames) {
     EXPECT_LT(float{found.d_o}, 1e-6f);
     EXPECT_LE(int64_t{found.o.Data.IDO4}, 2) << "an insert of the drawing";
 
-    Open(BlockChain(10));
+    Open(DxfBlockChain(10));
     Draw({-1, -1});
     EXPECT_EQ(LinesAndFrames(Polylines()), (std::pair<size_t, size_t>{1024, 0}));
     EXPECT_EQ(protocol.size(), 1u);
