@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -189,5 +190,37 @@ void BM_VfkImport_500MB(benchmark::State& state) {
     ReportImport(state, vfk, rows);
 }
 BENCHMARK(BM_VfkImport_500MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A file of 100,000 parcels spread over Codes distinct area codes, none of them in a KATUZE block: the
+// import generates a row of KATUZE for each code.
+std::string AreaCodesFile(const std::string& dir, int32_t codes) {
+    const std::string name = dir + "/areas" + std::to_string(codes) + ".vfk";
+    std::ofstream o(name, std::ios::binary);
+    o << test::VfkHeader()
+      << "&BPAR;ID N30;STAV_DAT N2;PRIZNAK_KONTEXTU N1;KATUZE_KOD N6;KMENOVE_CISLO_PAR N5;VYMERA_PARCELY "
+         "N9\r\n";
+    for (int32_t i = 0; i < 100000; ++i)
+        o << "&DPAR;" << 1000000 + i << ";0;2;" << 600000 + i % codes << ';' << 1 + i % 90000 << ";1250\r\n";
+    o << "&K\r\n";
+    return name;
+}
+
+// BM_VfkImport_AreaCodes/N: N distinct codes; its floor BM_VfkImport_OneAreaCode/N: the same rows with
+// one code. Goal: within 2 × the floor at 20,000 codes.
+void ImportAreaCodes(benchmark::State& state, int32_t codes) {
+    TBenchDir dir;
+    ReportImport(state, AreaCodesFile(dir.Path, codes), 100000);
+}
+void BM_VfkImport_AreaCodes(benchmark::State& state) {
+    ImportAreaCodes(state, static_cast<int32_t>(state.range(0)));
+}
+void BM_VfkImport_OneAreaCode(benchmark::State& state) {
+    ImportAreaCodes(state, 1);
+}
+void AreaCodeSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+BENCHMARK(BM_VfkImport_OneAreaCode)->Apply(AreaCodeSizes);
+BENCHMARK(BM_VfkImport_AreaCodes)->Apply(AreaCodeSizes);
 
 } // namespace

@@ -16,6 +16,7 @@ FLOORS = [
     (r"BM_FeatTableFromDxf", "BM_DxfAnal"),
     (r"BM_WorkGdsRedraw", "BM_WorkGdsRedrawFloor"),
     (r"BM_WorkGdsRedrawZoomed", "BM_WorkGdsRedrawZoomedFloor"),
+    (r"BM_VfkImport_AreaCodes", "BM_VfkImport_OneAreaCode"),
 ]
 NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -26,9 +27,11 @@ def main(path):
                 and not b.get("error_occurred")]
     times, peaks = {}, {}
     for b in runs:
-        times[b["name"]] = b["real_time"] * NS[b["time_unit"]]
+        # Fixed iteration counts and manual time are part of a name, not of its size.
+        name = re.sub(r"/(iterations:\d+|manual_time)", "", b["name"])
+        times[name] = b["real_time"] * NS[b["time_unit"]]
         if "peak_MB_added" in b:
-            peaks[b["name"]] = b["peak_MB_added"]
+            peaks[name] = b["peak_MB_added"]
     print(f"{'benchmark':45} {'× floor':>8} {'peak MB added':>14}")
     for name in sorted(times):
         m = re.fullmatch(r"(.*)/(\d+)", name)

@@ -124,8 +124,11 @@ TVfkStruct ReadVfkStruct(const std::string& FileName) {
     }
     std::memcpy(static_cast<void*>(s.BlkA.data()), file.data() + table, sizeof(TVfkBlkRec) * VfkBlokuCount);
     s.MPolD = file.substr(static_cast<size_t>(dsc), static_cast<size_t>(txt - dsc));
+    // A block's column count bounds the descriptors read by it: it has to match their length.
     for (const auto& b : s.BlkA)
-        if (b.Dsc.Len > 0 && (b.Data.Adr < 0 || int64_t(b.Data.Adr) + b.Dsc.Len > int64_t(s.MPolD.size())))
+        if (b.Cols < 0 || b.Cols > VfkMaxCols ||
+            (b.Dsc.Len != 0 && b.Dsc.Len != b.Cols * int32_t(sizeof(TVfkPolDsc))) ||
+            (b.Dsc.Len > 0 && (b.Data.Adr < 0 || int64_t(b.Data.Adr) + b.Dsc.Len > int64_t(s.MPolD.size()))))
             throw bad();
     std::string_view rest = std::string_view(file).substr(static_cast<size_t>(txt));
     while (!rest.empty()) {

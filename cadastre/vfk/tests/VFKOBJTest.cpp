@@ -658,6 +658,36 @@ TEST_F(VfkSmall, OlderStructureHeader) {
     }
 }
 
+TEST_F(VfkSmall, StructureFileBlockRecords) {
+    // The column count of a block record bounds the descriptors read by it: it has to match them.
+    TVFKObj v;
+    v.InitOpenOld(Write(VfkHeader() + "&BPAR;ID N30\r\n&DPAR;1\r\n"));
+    const std::string good = TTestDir::Read(v.NaplnStructVfk(dir.Dir("s")));
+    const TVfkStruct s = ReadVfkStruct(dir.Write("good.bin", good));
+    size_t par = 0;
+    while (par < s.BlkA.size() && s.BlkA[par].Dsc.Len == 0)
+        ++par;
+    ASSERT_LT(par, s.BlkA.size());
+    ASSERT_EQ(s.BlkA[par].Cols, 1);
+    struct Case {
+        int32_t cols, len;
+        bool ok;
+    };
+    const Case cases[] = {{1, 36, true},   {200, 36, false}, {2, 36, false},
+                          {-1, 36, false}, {0, 0, true},     {VfkMaxCols + 1, 0, false}};
+    for (const Case& c : cases) {
+        std::string file = good;
+        const size_t at = 344 + sizeof(TVfkBlkRec) * par;
+        std::memcpy(file.data() + at + 12, &c.cols, 4);
+        std::memcpy(file.data() + at + 24, &c.len, 4);
+        const std::string name = dir.Write("damaged.bin", file);
+        if (c.ok)
+            EXPECT_EQ(ReadVfkStruct(name).BlkA[par].Cols, c.cols);
+        else
+            EXPECT_THROW(ReadVfkStruct(name), platform::Exception) << c.cols << " " << c.len;
+    }
+}
+
 TEST_F(VfkSmall, Merge) {
     const std::string def = "&BPAR;ID N30;T T10\r\n";
     const std::string a = Write(VfkHeader() + def + "&DPAR;1;\"A\"\r\n&DPAR;2;\"B\"\r\n&K\r\n", "a.vfk");
