@@ -33,16 +33,22 @@ void DrawDxf(const uint8_t* data, size_t size) {
     map.Draw(map.Adopt(TGdsDxf::CreateObj(&map.Broker(), 64, name)));
 }
 
-// A line and a text; a block of a circle, an arc and a 3D face inserted twice, one insertion in a row
-// of columns.
+// A line and a text; a block of a circle, an arc, a 3D face and both kinds of polyline with bulges,
+// inserted twice, one insertion in a row of columns; the polylines again outside the block.
 std::vector<std::string> DxfSeeds() {
-    return {
-        SmallDxf(),
-        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nZNACKA\n10\n0\n20\n0\n0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n"
-        "0\nARC\n8\n0\n10\n0\n20\n0\n40\n2\n50\n0\n51\n90\n0\n3DFACE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n"
-        "12\n1\n22\n1\n13\n0\n23\n1\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\nBODY\n2\n"
-        "ZNACKA\n10\n5\n20\n5\n41\n2\n42\n2\n50\n30\n0\nINSERT\n8\nBODY\n2\nZNACKA\n10\n20\n20\n20\n70\n3\n"
-        "44\n4\n0\nENDSEC\n0\nEOF\n"};
+    const std::string polylines =
+        "0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n"
+        "0\nPOLYLINE\n66\n1\n0\nVERTEX\n10\n0\n20\n4\n42\n-0.5\n0\nVERTEX\n10\n2\n20\n4\n"
+        "0\nSEQEND\n";
+    const std::string blocks =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nZNACKA\n10\n0\n20\n0\n"
+        "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n0\nARC\n8\n0\n10\n0\n20\n0\n40\n2\n50\n0\n51\n90\n"
+        "0\n3DFACE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n12\n1\n22\n1\n13\n0\n23\n1\n" +
+        polylines + "0\nENDBLK\n0\nENDSEC\n";
+    const std::string inserts =
+        "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\nBODY\n2\nZNACKA\n10\n5\n20\n5\n41\n2\n42\n2\n"
+        "50\n30\n0\nINSERT\n8\nBODY\n2\nZNACKA\n10\n20\n20\n20\n70\n3\n44\n4\n";
+    return {SmallDxf(), blocks + inserts + polylines + "0\nENDSEC\n0\nEOF\n"};
 }
 
 // The reader's seeds besides: 32 nested blocks, block k inserting block k + 1 twice, and a text of
