@@ -1,13 +1,15 @@
 // The DXF reader on a generated R12 drawing of LINE, closed LWPOLYLINE, TEXT, CIRCLE and INSERT
 // entities (about 73 bytes an entity), beside the floor of reading the file's lines; the peak
 // resident memory of the process is reported, since the bodies live in temporary files. The feature
-// table generated from the drawing is measured beside the reading alone.
+// table generated from the drawing is measured beside the reading alone, and the redraw of nested blocks
+// beside that of a flat drawing.
 #include "bench/BenchPeak.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/tests/DisplayFakes.h"
 #include "formats/dxf/DxfGds.h"
 #include "formats/dxf/DxfObj.h"
+#include "formats/dxf/tests/DxfChainFile.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/tests/StreamTestFiles.h"
 #include "store/FeatObj.h"
@@ -120,6 +122,57 @@ void BM_DxfOpenAndDraw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DxfOpenAndDraw)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+// A drawing given as its text, in a temporary folder.
+struct TDxfText {
+    explicit TDxfText(const std::string& text) { std::ofstream(Name, std::ios::binary) << text; }
+    TTempDirGuard Tmp;
+    const std::string Name = Tmp.Root.Path + "/drawing.dxf";
+};
+
+// n lines on a grid of 500 columns.
+std::string DxfLines(int64_t n) {
+    std::string s = "0\nSECTION\n2\nENTITIES\n";
+    for (int64_t i = 0; i < n; ++i) {
+        const std::string x = std::to_string(i % 500), y = std::to_string(i / 500);
+        s += "0\nLINE\n8\nL\n10\n" + x + "\n20\n" + y + "\n11\n" + x + ".5\n21\n" + y + ".5\n";
+    }
+    return s + "0\nENDSEC\n0\nEOF\n";
+}
+
+// One redraw of the whole drawing into a 1024 x 768 headless view fitted to it; the elements drawn
+// from inside blocks are reported.
+void RedrawDxf(benchmark::State& state, const std::string& text) {
+    const TDxfText f(text);
+    StartBroker();
+    InitDrawingPalette();
+    TGDBroker broker;
+    TFakeControl control(true, 1024, 768);
+    TGDView view(&control);
+    broker.AddGDV(&view);
+    auto gds = TGdsDxf::CreateObj(&broker, 64, f.Name);
+    view.FITALL();
+    for (auto _ : state) {
+        view.Invalidate();
+        benchmark::DoNotOptimize(view.CBMP()->Pixel(512, 384));
+    }
+    state.counters["block_elements"] = double(gds->NestBudget.Taken());
+    gds.reset();
+}
+
+// The chains of nested blocks, block k inserting block k + 1 twice (depth 20 and 32: 2^20 and 2^32
+// lines), drawn up to the nesting budget and the rest as frames, beside a flat drawing of as many
+// lines as the budget. The copies of the chain lie on a grid as the flat lines do, each line about a
+// pixel long in both. Goal: a nested redraw within 1.2 x the flat one.
+void BM_DxfRedrawNested(benchmark::State& state) {
+    RedrawDxf(state, test::DxfBlockChain(int(state.range(0)), true));
+}
+BENCHMARK(BM_DxfRedrawNested)->Arg(20)->Arg(32)->Unit(benchmark::kMillisecond);
+
+void BM_DxfRedrawFlat(benchmark::State& state) {
+    RedrawDxf(state, DxfLines(state.range(0)));
+}
+BENCHMARK(BM_DxfRedrawFlat)->Arg(TNestBudget::DefaultLimit)->Unit(benchmark::kMillisecond);
 
 // The floor: the file's lines read and counted.
 void BM_DxfLinesFloor(benchmark::State& state) {
