@@ -29,8 +29,6 @@ public:
     virtual platform::TReceiverId Receiver() const { return 0; }
     // Empties what the window lists.
     virtual void Clear() {}
-    // An input event of the command the window belongs to.
-    virtual void CmdEvent(TEventRec&) {}
 };
 
 // The length-and-area list of picked objects.

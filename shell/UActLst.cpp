@@ -141,19 +141,6 @@ std::vector<std::string> CheckNumbering(const TCmdActionList& list) {
 
 namespace {
 
-struct TCmdDef {
-    uint16_t Tag;
-    const char* Name;
-    TCmdFamily Family;
-};
-
-constexpr TCmdDef CmdDefs[] = {
-#define TARVO_CMD_DEF(n, name, family) {n, #name, TCmdFamily::family},
-    TARVO_COMMANDS(TARVO_CMD_DEF)
-#undef TARVO_CMD_DEF
-};
-static_assert(std::size(CmdDefs) == CmdCount);
-
 struct TCmdText {
     TCmd Cmd;
     const char* Caption;
@@ -300,10 +287,10 @@ void TFCmdLst::CheckOwnNumbering() const {
 }
 
 void TFCmdLst::BuildMainList() {
-    for (const TCmdDef& d : CmdDefs) {
-        TCmdAction& a = ActionList1.Add(d.Tag, d.Name);
-        a.Category = CategoryOf(d.Name, d.Family);
-        a.Caption = NameCaption(d.Name);
+    for (const TCmdRow& r : cmdrow::Rows) {
+        TCmdAction& a = ActionList1.Add(r.No, std::string(r.Name));
+        a.Category = CategoryOf(r.Name, r.Family);
+        a.Caption = NameCaption(r.Name);
     }
     for (const TCmdText& t : CmdTexts) {
         TCmdAction& a = *ActionList1.FindTag(CmdNo(t.Cmd));

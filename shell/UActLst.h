@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/Exception.h"
-#include "shell/UActLst_Commands.h"
+#include "shell/commands/UActLst_Rows.h"
 
 #include <cstdint>
 #include <functional>

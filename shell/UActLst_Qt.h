@@ -2,7 +2,7 @@
 // of every window link to. The plain action stays the truth; every trigger runs through its filter.
 #pragma once
 
-#include "shell/UActLst_Commands.h"
+#include "shell/commands/UActLst_Rows.h"
 
 #include <QObject>
 

@@ -204,6 +204,9 @@ public:
     // what is left open, hides or closes the window and resets the command state.
     void StartCmd(uint16_t aCmd);
     void EndCmd(uint16_t aCmd);
+    // An event of the running command: to the drawing's own handler of the command, or to the
+    // command's window as its row says.
+    void CmdEvent(uint16_t aCmd, TEventRec& e);
     // GDM_EDITFORM to the store's edit form with its answer; -1 without one whose handle exists.
     int32_t SendToEditForm(int32_t wp, int32_t lp);
     // The parcel-number tool window, made once per drawing, bound, given the feature and shown.

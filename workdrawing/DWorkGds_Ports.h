@@ -26,6 +26,7 @@ class TGdsDbLink;
 class TGDSource;
 class TGdsPoly;
 class TXyzObj0;
+struct TEventRec;
 struct TReposHdrM1;
 
 enum class TDlgAnswer : uint8_t { Yes, No, Cancel };
@@ -106,6 +107,8 @@ public:
     // when refused; StopPlosky releases the search.
     virtual bool SetTypPloch() { return false; }
     virtual void StopPlosky() {}
+    // An input event of the command the window belongs to.
+    virtual void CmdEvent(TEventRec&) {}
 };
 
 // The tables linked to the drawing's elements through its database link; the database layers bind it.

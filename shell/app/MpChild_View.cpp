@@ -7,7 +7,7 @@
 #include "shell/DMainPom.h"
 #include "shell/MpChild_Rules.h"
 #include "shell/ShellContext.h"
-#include "shell/UActLst_Commands.h"
+#include "shell/commands/UActLst_Rows.h"
 #include "shell/app/MpChild.h"
 
 #include <algorithm>

@@ -47,6 +47,7 @@ class TCmdAction;
 class TCmdQActions;
 class TCmdReceiver;
 class TWorkDrawingCmds;
+struct TCmdRow;
 class TFProtokol;
 class TGDBroker;
 class TGDSource;
@@ -184,7 +185,7 @@ public:
     std::function<TCmdReceiver*()> EditDrawing;
     // Commands of 1156 that other parts of the window carry out (opening files, the workspace).
     std::map<uint16_t, std::function<void()>> FileCommands;
-    TCmdReceiver* LyxSelC = nullptr; // the drawing of the centroid selection
+    std::unique_ptr<TWorkDrawingCmds> LyxSelC; // the drawing of the centroid selection
     // The DGN batch operation of a number on the DGN drawing under edit with its cadastral-area code;
     // the code it returns (the DGN batch operations bind it).
     std::function<int32_t(TGDSource& dgn, uint16_t cmd, int32_t katuze)> DgnDavka;
@@ -224,6 +225,9 @@ private:
     TCmdReceiver* CmdShape() const;
     TCmdReceiver* CmdObr() const;
     TCmdReceiver* CmdTarget(uint16_t cmd) const;
+    void StartOwnCmd(const TCmdRow& row);
+    void EndOwnCmd(const TCmdRow& row);
+    bool OwnCmdMayStart(uint16_t cmd) const;
     void StartMerDelObj();
     void Soubory(uint16_t cmd);
     void LyxDavka(uint16_t cmd);

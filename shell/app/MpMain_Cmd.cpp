@@ -37,20 +37,8 @@ namespace tarvo {
 using platform::MessageBus;
 using platform::TShiftState;
 
+
 namespace {
-
-constexpr uint16_t ShapeFirstCmds[] = {62, 64, 65, 66, 70, 150};
-// The work drawing's own edit commands, started and ended on the drawing under edit.
-constexpr uint16_t DrawingCmds[] = {63,  67,  68,  69,  71,  85,  89,  92,  93,  94,  95,  96,  97,  98,  99,
-                                    114, 117, 126, 130, 131, 135, 136, 137, 141, 143, 147, 148, 153, 154, 155,
-                                    156, 162, 163, 182, 186, 188, 192, 201, 203, 215, 223, 225, 228, 229, 232,
-                                    236, 237, 238, 257, 258, 261, 262, 271, 273, 274, 277, 280, 281, 282, 285};
-// Commands of 1156 that run until pressed again.
-constexpr uint16_t SouboryToggles[] = {1, 10, 17, 18, 19, 127, 129, 202, 207};
-
-template <size_t N> bool In(const uint16_t (&list)[N], uint16_t n) {
-    return std::find(std::begin(list), std::end(list), n) != std::end(list);
-}
 
 // A number in a message's payload; -1 when it holds none.
 int64_t AnyNumber(const std::any& a) {
@@ -72,34 +60,40 @@ void ResetSearchFlags() {
     NastavFlag1001(false);
 }
 
-void ShowWindow(const char* className) {
-    if (TShellWindow* w = ShellWindows().Get(className))
+void ShowWindow(TWinClass c) {
+    if (TShellWindow* w = ShellWindows().Get(std::string(WinClassName(c))))
         w->Show();
 }
 
-void HideWindow(const char* className) {
-    if (TShellWindow* w = ShellWindows().Find(className))
-        w->Hide();
+// What a command's end does with its window.
+void EndWindow(const TCmdRow& row) {
+    const std::string cls(WinClassName(row.Win.Class));
+    if (row.End.Win == TEndWin::Close)
+        ShellWindows().Close(cls);
+    else if (row.End.Win == TEndWin::Hide)
+        if (TShellWindow* w = ShellWindows().Find(cls))
+            w->Hide();
 }
 
 } // namespace
 
+TGdsPoly* TWorkDrawingCmds::Drawing() const {
+    return FDrawing ? FDrawing : MainPom().wQyd;
+}
+
 void TWorkDrawingCmds::StartCmd(uint16_t cmd, const std::any&) {
-    if (TGdsPoly* q = MainPom().wQyd)
+    if (TGdsPoly* q = Drawing())
         q->StartCmd(cmd);
 }
 
 void TWorkDrawingCmds::EndCmd(uint16_t cmd) {
-    if (TGdsPoly* q = MainPom().wQyd)
+    if (TGdsPoly* q = Drawing())
         q->EndCmd(cmd);
 }
 
-bool IsDrawingCmd(uint16_t cmd) {
-    return In(DrawingCmds, cmd);
-}
-
-bool IsShapeFirstCmd(uint16_t cmd) {
-    return In(ShapeFirstCmds, cmd);
+void TWorkDrawingCmds::CmdEvent(uint16_t cmd, TEventRec& e) {
+    if (TGdsPoly* q = Drawing())
+        q->CmdEvent(cmd, e);
 }
 
 TCmdReceiver* TMainForm::CmdDrawing() const {
@@ -114,18 +108,24 @@ TCmdReceiver* TMainForm::CmdObr() const {
     return dynamic_cast<TCmdReceiver*>(wObr);
 }
 
-// The receiver of an edit command: the shapefile first for its commands, else the drawing.
+// The receiver that a command's row names: the shapefile first for its commands, else the drawing under
+// edit; the GRE/OBR drawing; the drawing that the command's message named.
 TCmdReceiver* TMainForm::CmdTarget(uint16_t cmd) const {
-    if (cmd == CmdNo(TCmd::fnGreEdTxt))
-        return CmdObr();
-    if (cmd == CmdNo(TCmd::fnLyxSelCentroid))
-        return LyxSelC;
-    if (IsShapeFirstCmd(cmd))
+    const TCmdRow* row = CmdRow(cmd);
+    switch (row ? row->Recv : TCmdRecv::Nobody) {
+    case TCmdRecv::ShapeFirst:
         if (TCmdReceiver* shp = CmdShape())
             return shp;
-    if (IsShapeFirstCmd(cmd) || IsDrawingCmd(cmd))
         return CmdDrawing();
-    return nullptr;
+    case TCmdRecv::Drawing:
+        return CmdDrawing();
+    case TCmdRecv::GreObr:
+        return CmdObr();
+    case TCmdRecv::NamedDrawing:
+        return LyxSelC.get();
+    default:
+        return nullptr;
+    }
 }
 
 void TMainForm::StartCmd(uint16_t cmd, const std::any& param) {
@@ -150,60 +150,51 @@ void TMainForm::StartCmd(uint16_t cmd, const std::any& param) {
     if (table.CurrentAction)
         table.CurrentAction->SetChecked(true);
 
-    switch (cmd) {
-    case CmdNo(TCmd::fnSelect1):
-        pom.Set_Cursor(4);
-        SetSearchKind(1024);
-        ShowWindow(WinQyoObjSel);
+    const TCmdRow* row = CmdRow(cmd);
+    if (row && row->Recv == TCmdRecv::MainCmd) {
+        StartOwnCmd(*row);
         return;
-    case CmdNo(TCmd::fnTisk1):
-        ShowWindow(WinSetPrn);
-        return;
-    case CmdNo(TCmd::fnMereni1):
-        SetSearchKind(10);
-        pom.Set_Cursor(3);
-        gdb.KrStat = TKrStat{kr_Restart};
-        return;
-    case CmdNo(TCmd::fnVytycPrv1):
-        ShowWindow(WinVytPrv1);
-        return;
-    case CmdNo(TCmd::fnDbInfo1):
-        pom.SetSnap(CmdNo(TSnapMode::fnSnapNear));
-        pom.Set_Cursor(4);
-        SetSearchKind(4);
-        return;
-    case CmdNo(TCmd::fnUserSel):
-        ShowWindow(WinUserSel);
-        return;
-    case CmdNo(TCmd::fnMerDelObj):
-        StartMerDelObj();
-        return;
-    case CmdNo(TCmd::fnLyxSelCentroid): {
-        const auto* drawing = std::any_cast<TCmdReceiver*>(&param);
-        if (drawing && *drawing) {
-            LyxSelC = *drawing;
+    }
+    if (row && row->Recv == TCmdRecv::NamedDrawing) {
+        // Only for the drawing that its message names, not for a press of its action.
+        const auto* named = std::any_cast<TGDSource*>(&param);
+        if (auto* drawing = named ? dynamic_cast<TGdsPoly*>(*named) : nullptr) {
+            LyxSelC = std::make_unique<TWorkDrawingCmds>(drawing);
             LyxSelC->StartCmd(cmd, param);
         }
         return;
     }
+    if (TCmdReceiver* target = CmdTarget(cmd))
+        target->StartCmd(cmd, param);
+}
+
+// The main window's own commands: what their start sets besides showing their window.
+void TMainForm::StartOwnCmd(const TCmdRow& row) {
+    TMainPom& pom = MainPom();
+    switch (row.No) {
+    case CmdNo(TCmd::fnSelect1):
     case CmdNo(TCmd::fnInfoKnCUZK):
         pom.Set_Cursor(4);
         SetSearchKind(1024);
-        return;
-    case CmdNo(TCmd::fnKolchozGPS):
-        ShowWindow(WinProtoGps);
-        return;
-    case CmdNo(TCmd::fnImportWmsCuzk):
-        ShowWindow(WinWmsCuzk);
-        return;
-    case CmdNo(TCmd::fnWmsVyrez):
-        ShowWindow(WinWmsVyrez);
+        break;
+    case CmdNo(TCmd::fnMereni1):
+        SetSearchKind(10);
+        pom.Set_Cursor(3);
+        pom.GDB->KrStat = TKrStat{kr_Restart};
+        break;
+    case CmdNo(TCmd::fnDbInfo1):
+        pom.SetSnap(CmdNo(TSnapMode::fnSnapNear));
+        pom.Set_Cursor(4);
+        SetSearchKind(4);
+        break;
+    case CmdNo(TCmd::fnMerDelObj):
+        StartMerDelObj();
         return;
     default:
-        if (TCmdReceiver* target = CmdTarget(cmd))
-            target->StartCmd(cmd, param);
-        return;
+        break;
     }
+    if (row.Win.Class != TWinClass::None)
+        ShowWindow(row.Win.Class);
 }
 
 // 129: with a selection the command never runs; it shows the sum of the selected lengths.
@@ -211,8 +202,7 @@ void TMainForm::StartMerDelObj() {
     TMainPom& pom = MainPom();
     TGDBroker& gdb = *pom.GDB;
     if (!gdb.IsSelection()) {
-        if (TShellWindow* w = ShellWindows().Get(WinMerLenAr))
-            w->Show();
+        ShowWindow(TWinClass::TFMerLenAr);
         SetSearchKind(2);
         pom.Set_Cursor(4);
         pom.SetSnap(CmdNo(TSnapMode::fnSnapNear));
@@ -232,6 +222,32 @@ void TMainForm::StartMerDelObj() {
     pom.TmpStatus(SumMerDel);
 }
 
+// The ends of the main window's own commands: what they take down besides their window.
+void TMainForm::EndOwnCmd(const TCmdRow& row) {
+    TMainPom& pom = MainPom();
+    TGDBroker& gdb = *pom.GDB;
+    switch (row.No) {
+    case CmdNo(TCmd::fnMereni1): {
+        TEventRec save;
+        save.ev = GDM_ACCEPT;
+        save.evBroker = &gdb;
+        pom.MerDel(save);
+        gdb.KrStat = {};
+        MessageBus().Send(FReceiver, GDM_MARKPOINT, 0);
+        break;
+    }
+    case CmdNo(TCmd::fnMerDelObj):
+        if (!SumMerDel.empty())
+            MessageBus().Post(FReceiver, GDM_STATUSTEXT, 0, static_cast<const std::string*>(&SumMerDel));
+        break;
+    default:
+        break;
+    }
+    EndWindow(row);
+    if (row.No == CmdNo(TCmd::fnUserSel))
+        UpdateMenuItems();
+}
+
 void TMainForm::EndCmd() {
     TMainPom& pom = MainPom();
     TFCmdLst* table = CmdLstPtr();
@@ -244,52 +260,15 @@ void TMainForm::EndCmd() {
     if (!pom.GDB)
         return;
     TGDBroker& gdb = *pom.GDB;
-    switch (cmd) {
-    case CmdNo(TCmd::fnSelect1):
-        HideWindow(WinQyoObjSel);
-        break;
-    case CmdNo(TCmd::fnTisk1):
-        ShellWindows().Close(WinSetPrn);
-        break;
-    case CmdNo(TCmd::fnMereni1): {
-        TEventRec save;
-        save.ev = GDM_ACCEPT;
-        save.evBroker = &gdb;
-        pom.MerDel(save);
-        gdb.KrStat = {};
-        MessageBus().Send(FReceiver, GDM_MARKPOINT, 0);
-        break;
-    }
-    case CmdNo(TCmd::fnVytycPrv1):
-        HideWindow(WinVytPrv1);
-        break;
-    case CmdNo(TCmd::fnUserSel):
-        HideWindow(WinUserSel);
-        UpdateMenuItems();
-        break;
-    case CmdNo(TCmd::fnMerDelObj):
-        if (!SumMerDel.empty())
-            MessageBus().Post(FReceiver, GDM_STATUSTEXT, 0, static_cast<const std::string*>(&SumMerDel));
-        ShellWindows().Close(WinMerLenAr);
-        break;
-    case CmdNo(TCmd::fnLyxSelCentroid):
+    const TCmdRow* row = CmdRow(cmd);
+    if (row && row->Recv == TCmdRecv::MainCmd) {
+        EndOwnCmd(*row);
+    } else if (row && row->Recv == TCmdRecv::NamedDrawing) {
         if (LyxSelC)
             LyxSelC->EndCmd(cmd);
-        LyxSelC = nullptr;
-        break;
-    case CmdNo(TCmd::fnKolchozGPS):
-        ShellWindows().Close(WinProtoGps);
-        break;
-    case CmdNo(TCmd::fnImportWmsCuzk):
-        ShellWindows().Close(WinWmsCuzk);
-        break;
-    case CmdNo(TCmd::fnWmsVyrez):
-        ShellWindows().Close(WinWmsVyrez);
-        break;
-    default:
-        if (TCmdReceiver* target = CmdTarget(cmd))
-            target->EndCmd(cmd);
-        break;
+        LyxSelC.reset();
+    } else if (TCmdReceiver* target = CmdTarget(cmd)) {
+        target->EndCmd(cmd);
     }
     if (FDestroyed)
         return;
@@ -304,10 +283,17 @@ void TMainForm::EndCmd() {
     UpdateMenuItems();
 }
 
+// The cut-out of the cadastral office's WMS toggles only with the WMS manager and the connection up.
+bool TMainForm::OwnCmdMayStart(uint16_t cmd) const {
+    if (cmd != CmdNo(TCmd::fnWmsVyrez) || MainPom().Cmd == cmd)
+        return true;
+    return ShellWindows().Find(std::string(WinClassName(TWinClass::TFWmsManager))) && MainSettings().KnCuzkOK;
+}
+
 // File, window and service commands (1156).
 void TMainForm::Soubory(uint16_t cmd) {
     TMainPom& pom = MainPom();
-    if (In(SouboryToggles, cmd)) {
+    if (const TCmdRow* row = CmdRow(cmd); row && row->Recv == TCmdRecv::MainCmd && OwnCmdMayStart(cmd)) {
         if (pom.Cmd == cmd)
             EndCmd();
         else
@@ -324,7 +310,7 @@ void TMainForm::Soubory(uint16_t cmd) {
         MessageBus().Post(FReceiver, GDM_NEWMAPWIN, FMdi->subWindowList().size() + 1);
         break;
     case CmdNo(TCmd::fnUzavrit):
-        ShowWindow(WinDatZdroje);
+        ShowWindow(TWinClass::TFDatZdroje);
         break;
     case CmdNo(TCmd::fnKonec):
         pom.CloseMain = true;
@@ -362,7 +348,7 @@ void TMainForm::Soubory(uint16_t cmd) {
         }
         break;
     case CmdNo(TCmd::fnKoloKurzor):
-        ShowWindow(WinOkoliKurzoru);
+        ShowWindow(TWinClass::TFOkoliKurzoru);
         break;
     case CmdNo(TCmd::fnUserUnSel):
         MessageBus().Send(FReceiver, GDM_CLEARSELECTION);
@@ -402,13 +388,14 @@ void TMainForm::DeleteWholeDrawing(TGdsPoly& q) {
 void TMainForm::LyxDavka(uint16_t cmd) {
     TMainPom& pom = MainPom();
     TGdsPoly* q = pom.wQyd;
-    switch (cmd) {
-    case CmdNo(TCmd::fnImportWmsCuzk):
+    if (const TCmdRow* row = CmdRow(cmd); row && RunsUntilEnded(row->Recv)) {
         if (pom.Cmd == cmd)
             EndCmd();
         else
             StartCmd(cmd);
-        break;
+        return;
+    }
+    switch (cmd) {
     case CmdNo(TCmd::fnLyxPack):
         if (q && q->Repos()) {
             const THourglass wait;

@@ -9,6 +9,7 @@
 
 namespace tarvo {
 
+class TGdsPoly;
 struct TEventRec;
 
 class TCmdReceiver {
@@ -26,13 +27,19 @@ public:
     virtual void DokonciDleElem(const std::any&) {}
 };
 
-// The work drawing under edit (the helper's wQyd) as the receiver: its own command machine starts and
-// ends the commands; its tools take their events from the view-event broadcast.
+// A work drawing as the receiver: the drawing under edit (the helper's wQyd), or the one a command's
+// message named. Its own command machine starts and ends the commands and forwards their events to the
+// command's window.
 class TWorkDrawingCmds : public TCmdReceiver {
 public:
+    explicit TWorkDrawingCmds(TGdsPoly* drawing = nullptr) : FDrawing(drawing) {}
     void StartCmd(uint16_t cmd, const std::any& param) override;
     void EndCmd(uint16_t cmd) override;
-    void CmdEvent(uint16_t, TEventRec&) override {}
+    void CmdEvent(uint16_t cmd, TEventRec& e) override;
+
+private:
+    TGdsPoly* Drawing() const;
+    TGdsPoly* FDrawing; // none: the drawing under edit
 };
 
 // The hourglass for the scope; nested ones restore in turn.
@@ -49,10 +56,5 @@ namespace vk {
 constexpr uint16_t Ctrl = 17, Alt = 18, Left = 37, Up = 38, Right = 39, Down = 40, Add = 107, Subtract = 109,
                    F2 = 113, F4 = 115, F9 = 120, F10 = 121, F11 = 122, F12 = 123;
 }
-
-// Edit commands of the drawing under edit: started and ended on it, and their events go to it.
-bool IsDrawingCmd(uint16_t cmd);
-// Commands that a shapefile under edit takes before the drawing.
-bool IsShapeFirstCmd(uint16_t cmd);
 
 } // namespace tarvo

@@ -325,14 +325,6 @@ void TMainForm::CommandEvent(TEventRec& e) {
     case CmdNo(TCmd::fnMereni1):
         pom.MerDel(e);
         return;
-    case CmdNo(TCmd::fnVytycPrv1):
-        if (TShellWindow* w = ShellWindows().Find(WinVytPrv1))
-            w->CmdEvent(e);
-        return;
-    case CmdNo(TCmd::fnUserSel):
-        if (TShellWindow* w = ShellWindows().Find(WinUserSel))
-            w->CmdEvent(e);
-        return;
     case CmdNo(TCmd::fnSelect1):
     case CmdNo(TCmd::fnDbInfo1):
     case CmdNo(TCmd::fnMerDelObj):
@@ -341,9 +333,14 @@ void TMainForm::CommandEvent(TEventRec& e) {
             CommandPick(cmd, e);
         return;
     default:
-        if (TCmdReceiver* target = CmdTarget(cmd))
-            target->CmdEvent(cmd, e);
-        return;
+        break;
+    }
+    const TCmdRow* row = CmdRow(cmd);
+    if (row && row->Recv == TCmdRecv::MainCmd && row->Start.Event == TCmdEv::Forward) {
+        if (TShellWindow* w = ShellWindows().Find(std::string(WinClassName(row->Win.Class))))
+            w->CmdEvent(e);
+    } else if (TCmdReceiver* target = CmdTarget(cmd)) {
+        target->CmdEvent(cmd, e);
     }
 }
 

@@ -218,6 +218,7 @@ TEST_F(WorkGdsCmdTest, EveryEndTakesDownItsCommand) {
         {227, "", 227},                       {228, "TFSelParCisEx Hide", 228},
         {229, "TFExpVfkPozem Close", 229},    {232, "TFRotacePopisu Close", 232},
         {236, "", 236},                       {237, "TFNaznacMer Hide", 237},
+        {238, "TFNaznacMer Hide", 238},
         {245, "", 245},                       {257, "TFQydAnal Close", 257},
         {258, "TFEditmerOmer Hide", 258},     {261, "", 0},
         {262, "TFExpVfkBonity Close", 262},   {266, "TFTrObrKMD Close", 266},
@@ -240,6 +241,44 @@ TEST_F(WorkGdsCmdTest, EveryEndTakesDownItsCommand) {
         EXPECT_EQ(G->HledEKat, AllBut({0}));
         EXPECT_TRUE(Broker.KrStat == TKrStat{});
         NastavFlag1001(false);
+        Windows = TFakeWindows();
+        G->FVybParCis.reset();
+    }
+}
+
+TEST_F(WorkGdsCmdTest, TheRunningCommandsEventsGoToItsWindowAsItsRowSays) {
+    struct Case {
+        uint16_t cmd;
+        const char* hidden; // a window class that does not show
+        bool closed;        // the window is gone by the event
+        const char* windows;
+    };
+    const Case cases[] = {
+        {89, "", false, "TFVlozOmer Event 1125"},
+        {67, "", false, "TFVlozTxt1 Event 1125"},
+        {180, "", false, "TFVybParCis Event 1125"}, // the drawing's own window
+        {237, "", false, "TFNaznacMer Event 1125"},
+        {229, "TFExpVfkPozem", false, ""},          // only while it shows
+        {262, "", false, "TFExpVfkBonity Event 1125"},
+        {232, "TFRotacePopisu", false, "TFRotacePopisu Show; TFRotacePopisu Event 1125"},
+        {153, "", true, ""}, // only while it exists
+        {271, "", false, "TFQydOrtogon Event 1125"},
+        {92, "", false, ""}, // a window that takes no events
+        {186, "", false, ""},
+    };
+    TEventRec e;
+    e.ev = GDM_MOUSEDOWN;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cmd);
+        Start(c.cmd);
+        if (*c.hidden)
+            Windows.Hidden.insert(c.hidden);
+        if (c.closed)
+            Windows = TFakeWindows();
+        Windows.Log.clear();
+        G->CmdEvent(c.cmd, e);
+        EXPECT_EQ(WindowLog(), c.windows);
+        G->EndCmd(c.cmd);
         Windows = TFakeWindows();
         G->FVybParCis.reset();
     }

@@ -28,6 +28,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,7 @@ public:
     class TWindow : public TWorkWindow {
     public:
         TWindow(TFakeWindows& own, std::string cls) : FOwn(own), FClass(std::move(cls)) {}
-        bool Showing() const override { return true; }
+        bool Showing() const override { return FOwn.Hidden.count(FClass) == 0; }
         bool HandleAllocated() const override { return true; }
         void Close() override { FOwn.Log.push_back(FClass + " Close"); }
         void SetFeaM(TFeatureQYD* feaM) override { FOwn.Log.push_back(FClass + (feaM ? " SetFeaM" : " SetFeaM nil")); }
@@ -152,6 +153,7 @@ public:
             FOwn.Log.push_back(FClass + " 1177 " + std::to_string(wp) + " " + std::to_string(lp));
             return FOwn.EditFormAnswer;
         }
+        void CmdEvent(TEventRec& e) override { FOwn.Log.push_back(FClass + " Event " + std::to_string(e.ev)); }
 
     private:
         int32_t FOldSnap = 0;
@@ -179,6 +181,7 @@ public:
     }
 
     std::vector<std::string> Log;
+    std::set<std::string> Hidden; // classes whose window does not show
     bool ImportWorksOnList = false;
     int32_t EditFormAnswer = 0;
 

@@ -17,6 +17,7 @@
 #include "shell/app/MpMain_StatBar.h"
 #include "store/tests/QydBuilder.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Ports.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
 
@@ -104,6 +105,7 @@ protected:
         if (FormId)
             MessageBus().Unregister(FormId);
         MainFormTest::TearDown();
+        ResetWorkGdsPorts();
     }
     TMainForm& Shown() {
         TMainForm& m = Create();
@@ -152,12 +154,110 @@ protected:
     }
     TGDBroker& Broker() { return *MainPom().GDB; }
     uint16_t Snap() const { return Disp().HledGlob.HledPar; }
+    // A drawing of one line opened for editing in the broker (the main window shows already).
+    TGdsPoly& OpenDrawing(const std::string& name) {
+        if (!FoldersReady) {
+            auto folders = std::make_unique<TTestFolderProvider>();
+            folders->Temp = Root.Dir("tmp"); // the drawing under edit keeps its work files there
+            InitFolders(std::move(folders));
+            CreateCompareObj(); // the drawing's point list sorts its numbers
+            FoldersReady = true;
+        }
+        const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
+        const std::string file = Root.Write(name, std::string(b.begin(), b.end()));
+        return *static_cast<TGdsPoly*>(Broker().InsertComponent(
+            TGdsPoly::CreateObj(&Broker(), file, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
+    }
+    // The registry makes the windows of the class as windows that log into Log.
+    void LogWindows(TWinClass c);
+    bool FoldersReady = false;
 
     std::vector<std::string> Log;
     std::vector<TEventRec> Seen;
     TRecordingDrawing Drawing{Log};
     platform::TReceiverId FormId = 0;
 };
+
+// A window of the registry that logs what it is shown and handed.
+class TLoggingWindow : public TShellWindow {
+public:
+    TLoggingWindow(std::string name, std::vector<std::string>& log) : Name(std::move(name)), Log(log) {}
+    void Show() override {
+        Shown = true;
+        Log.push_back(Name + " show");
+    }
+    void Hide() override {
+        Shown = false;
+        Log.push_back(Name + " hide");
+    }
+    bool Showing() const override { return Shown; }
+    void SetGds(TGdsPoly*) override { Log.push_back(Name + " bound"); }
+    void CmdEvent(TEventRec& e) override { Log.push_back(Name + " event " + std::to_string(e.ev)); }
+    ~TLoggingWindow() override { Log.push_back(Name + " freed"); }
+
+    std::string Name;
+    std::vector<std::string>& Log;
+    bool Shown = false;
+};
+
+void MainFormCmdTest::LogWindows(TWinClass c) {
+    WorkGdsPorts().Windows = &ShellWindows(); // as the start-up binds it
+    ShellWindows().Register(std::string(WinClassName(c)), [this, c] {
+        return std::make_unique<TLoggingWindow>(std::string(WinClassName(c)), Log);
+    });
+}
+
+TEST_F(MainFormCmdTest, AToolWindowTakesItsCommandsEventsFromTheDrawingsForwarding) {
+    TMainForm& m = Shown();
+    TWorkDrawingCmds underEdit;
+    m.EditDrawing = [&underEdit]() -> TCmdReceiver* { return &underEdit; };
+    TGDView& v = MapView();
+    TGdsPoly& q = OpenDrawing("a.QYD");
+    MainPom().wQyd = &q;
+    LogWindows(TWinClass::TFVlozOmer);
+    ListenAsForm();
+    Run(TCmd::fnLyxVlozOmer);
+    Event(v, GDM_MOUSEDOWN, 30, 30, {ssLeft});
+    Run(TCmd::fnLyxVlozOmer);
+    EXPECT_EQ(Log, (std::vector<std::string>{"TFVlozOmer bound", "TFVlozOmer show", "form 1125",
+                                             "TFVlozOmer event 1125", "TFVlozOmer hide"}));
+    MainPom().wQyd = nullptr;
+}
+
+TEST_F(MainFormCmdTest, TheCentroidSelectionRunsOnTheDrawingItsMessageNames) {
+    Shown();
+    TGDView& v = MapView();
+    TGdsPoly& q = OpenDrawing("b.QYD");
+    LogWindows(TWinClass::TFVybParCis);
+    Run(TCmd::fnLyxSelCentroid);
+    EXPECT_EQ(MainPom().Cmd, 180);
+    EXPECT_TRUE(Log.empty()) << "its own press names no drawing";
+    MessageBus().Send(Main->Receiver(), GDM_CMD_LYXEDIT, 180, static_cast<TGDSource*>(&q));
+    EXPECT_EQ(MainPom().Cmd, 0) << "the second 180 ends the first";
+    MessageBus().Send(Main->Receiver(), GDM_CMD_LYXEDIT, 180, static_cast<TGDSource*>(&q));
+    Event(v, GDM_MOUSEDOWN, 30, 30, {ssLeft});
+    MessageBus().Send(Main->Receiver(), GDM_ENDCMD, 0);
+    EXPECT_EQ(Log, (std::vector<std::string>{"TFVybParCis bound", "TFVybParCis show", "TFVybParCis event 1125",
+                                             "TFVybParCis hide"}))
+        << "the drawing's own window, closed at the end; the drawing under edit gets nothing";
+}
+
+TEST_F(MainFormCmdTest, TheDrawingsFurtherCommandsAreRoutedByTheirRows) {
+    Shown();
+    // 266 is a batch command of 1162 that runs on the drawing until pressed again.
+    Run(TCmd::fnLyxKmdDotransf);
+    EXPECT_EQ(MainPom().Cmd, 266);
+    Run(TCmd::fnLyxKmdDotransf);
+    // 245's own action does nothing; the command posted for it starts on the drawing.
+    Run(TCmd::fnLyxSpecParCis);
+    MessageBus().Send(Main->Receiver(), GDM_CMD_LYXEDIT, 245);
+    MessageBus().Send(Main->Receiver(), GDM_CMD_LYXEDIT, 245);
+    // 230 has no receiver: it runs but nothing is handed on.
+    MessageBus().Send(Main->Receiver(), GDM_CMD_LYXEDIT, 230);
+    EXPECT_EQ(MainPom().Cmd, 230);
+    MessageBus().Send(Main->Receiver(), GDM_ENDCMD, 0);
+    EXPECT_EQ(Log, (std::vector<std::string>{"start 266", "end 266", "start 245", "end 245"}));
+}
 
 TEST_F(MainFormCmdTest, EditCommandsToggleAndHandOverOnTheDrawing) {
     Shown();
@@ -354,17 +454,9 @@ TEST_F(MainFormCmdTest, MapKeysDriveTheLocksAndTheInput) {
 
 
 TEST_F(MainFormCmdTest, DeletingTheWholeDrawingAsksFirstAndShowsTheCount) {
-    auto folders = std::make_unique<TTestFolderProvider>();
-    folders->Temp = Root.Dir("tmp"); // the drawing under edit keeps its work files there
-    InitFolders(std::move(folders));
-    CreateCompareObj(); // the drawing's point list sorts its numbers
     Shown();
-    const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
-    const std::string file = Root.Write("a.QYD", std::string(b.begin(), b.end()));
-    auto* q = static_cast<TGdsPoly*>(Broker().InsertComponent(
-        TGdsPoly::CreateObj(&Broker(), file, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
     TMainPomPort& port = MainPom();
-    port.wQyd = q;
+    port.wQyd = &OpenDrawing("a.QYD");
     auto status = [&] { return Main->StatBar()->Panel(0)->text().toStdString(); };
     auto run = [&] {
         MessageBus().Send(Main->Receiver(), GDM_CMD_LYXDAVKA, 83);

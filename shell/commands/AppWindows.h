@@ -1,0 +1,166 @@
+// The application's windows by class: every window class that a command, the shell or the work drawing
+// asks for, and the registry's port that makes the application's one window of a class. What a window
+// is asked beyond showing and hiding are small ports of its own, found on the window by its callers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace tarvo {
+
+// X(class) for every window class, in name order.
+// clang-format off
+#define TARVO_WINDOW_CLASSES(X) \
+    X(TCuzkTestVlakno0) /* the connection test of the cadastral office's services */ \
+    X(TFAbout) \
+    X(TFActGds)         /* the active view's data sources */ \
+    X(TFActRas) \
+    X(TFAsctoSez)       /* the coordinate-file import */ \
+    X(TFCentrInfo) \
+    X(TFColEditPen) \
+    X(TFColHilitePen) \
+    X(TFDatZdroje)      /* "Datové zdroje" */ \
+    X(TFDeleniPloch) \
+    X(TFDuplParCis) \
+    X(TFEditLine) \
+    X(TFEditLyx) \
+    X(TFEditPcb) \
+    X(TFEditPvb) \
+    X(TFEditmerOmer) \
+    X(TFExpEmf)         /* the metafile export */ \
+    X(TFExpVfkBonity) \
+    X(TFExpVfkPozem) \
+    X(TFFenceEX)        /* "Ohrada s otvory", the fence inputs */ \
+    X(TFGps) \
+    X(TFHledAdr)        /* the address search */ \
+    X(TFHraCentr) \
+    X(TFImportRastru)   /* raster import into a tiled raster */ \
+    X(TFInfObj) \
+    X(TFKlad2880)       /* the 1:2880 sheet window */ \
+    X(TFKmdNaZme) \
+    X(TFKmdPrZme) \
+    X(TFKn)             /* the cadastral database window */ \
+    X(TFKoleckoMysi)    /* mouse-wheel settings */ \
+    X(TFKrovKlad) \
+    X(TFLoadTxtSez)     /* the text point-list reader */ \
+    X(TFLpisPC) \
+    X(TFLstLyxEl) \
+    X(TFLyxCastiGP) \
+    X(TFLyxFeaZb) \
+    X(TFLyxFeat) \
+    X(TFLyxPlo1) \
+    X(TFMalJTSK)        /* the S-JTSK sheet window */ \
+    X(TFMenuFastFn) \
+    X(TFMenuTxt) \
+    X(TFMerLenAr)       /* the length-and-area list */ \
+    X(TFMerToBodVFK) \
+    X(TFMovEl1) \
+    X(TFNahrBlizke) \
+    X(TFNaznacMer) \
+    X(TFNyspaComp) \
+    X(TFOkoliKurzoru)   /* "Okolí kurzoru" */ \
+    X(TFParLine) \
+    X(TFParalely) \
+    X(TFPlochy1) \
+    X(TFPorovQYDVfk) \
+    X(TFPosBod) \
+    X(TFPrehledKU)      /* the cadastral-area overview */ \
+    X(TFPrehledLV) \
+    X(TFProtoGps)       /* "Protokol o měření plochy" */ \
+    X(TFQydAnal) \
+    X(TFQydBodyRes) \
+    X(TFQydOrtogon) \
+    X(TFQydTestSez) \
+    X(TFQyoObjSel)      /* "Výběr parcel" */ \
+    X(TFRasSluc)        /* merging tiled rasters */ \
+    X(TFRedukce)        /* scale reduction of the map projection */ \
+    X(TFRotacePopisu) \
+    X(TFSelFastFn) \
+    X(TFSelParCisEx) \
+    X(TFSetMonitor) \
+    X(TFSetPrn)         /* "Průvodce tiskem" */ \
+    X(TFSetVFlag)       /* the view's drawing switches */ \
+    X(TFShpExportXYZ) \
+    X(TFTestKN1) \
+    X(TFTestPacCisel) \
+    X(TFTiskSoubor)     /* text-file printing */ \
+    X(TFTrData)         /* temporary transformation */ \
+    X(TFTrObrKMD) \
+    X(TFTvorGP1) \
+    X(TFTvorPCB) \
+    X(TFTvorPVB) \
+    X(TFUpravPlo) \
+    X(TFUserFind)       /* "Hledání" */ \
+    X(TFUserHeslo)      /* "Zadání uživatele a hesla" */ \
+    X(TFUserSel)        /* "Výběr objektů" */ \
+    X(TFViewScale)      /* "Měřítko okna" */ \
+    X(TFVlOmRetez) \
+    X(TFVlozAsoc) \
+    X(TFVlozCent) \
+    X(TFVlozDim) \
+    X(TFVlozFill) \
+    X(TFVlozIdOpu) \
+    X(TFVlozKruh) \
+    X(TFVlozLine) \
+    X(TFVlozOmer) \
+    X(TFVlozPlot) \
+    X(TFVlozShape) \
+    X(TFVlozSraf) \
+    X(TFVlozTxt1) \
+    X(TFVlozXY)         /* "Vložte souřadnice bodu" */ \
+    X(TFVlozZnb1) \
+    X(TFVybParCis)      /* "Výběr centroidů", one per drawing */ \
+    X(TFVytPrv1)        /* "Vytyčovací prvky" */ \
+    X(TFWmsCuzk)        /* map sheets of the cadastral office's WMS */ \
+    X(TFWmsInfo) \
+    X(TFWmsManager) \
+    X(TFWmsProxy) \
+    X(TFWmsVyrez)       /* a cut-out of the cadastral office's WMS */ \
+    X(TFXY_ClipFormat) \
+    X(TLpisWork)        /* the shell's LPIS work object */ \
+    X(TMpChild3dF)      /* the 3D map window */
+// clang-format on
+
+enum class TWinClass : uint16_t {
+    None,
+#define TARVO_WIN_ENUM(c) c,
+    TARVO_WINDOW_CLASSES(TARVO_WIN_ENUM)
+#undef TARVO_WIN_ENUM
+};
+
+// The class's name as the Parts write it; empty for None.
+constexpr std::string_view WinClassName(TWinClass c) {
+    constexpr std::string_view names[] = {
+        "",
+#define TARVO_WIN_NAME(c) #c,
+        TARVO_WINDOW_CLASSES(TARVO_WIN_NAME)
+#undef TARVO_WIN_NAME
+    };
+    const auto i = static_cast<size_t>(c);
+    return i < std::size(names) ? names[i] : std::string_view();
+}
+
+// A window of the registry: the application's one window of its class.
+class TAppWindow {
+public:
+    virtual ~TAppWindow() = default;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual bool Showing() const = 0;
+    // As the window's close request; a window that is kept hides.
+    virtual void Close() { Hide(); }
+};
+
+// The registry as the libraries below the shell see it.
+class TAppWindows {
+public:
+    virtual ~TAppWindows() = default;
+    // The application's one window of the class: the existing one, or (create) a new one; none when
+    // there is none and none can be made.
+    virtual TAppWindow* AppWindow(TWinClass c, bool create) = 0;
+    // A window of the class that the caller owns (one per drawing); none when none can be made.
+    virtual std::unique_ptr<TAppWindow> NewWindow(TWinClass c) = 0;
+};
+
+} // namespace tarvo
