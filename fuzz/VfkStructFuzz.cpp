@@ -1,5 +1,6 @@
-// The structure file of a VFK version: read, then each block's column descriptors taken by its block
-// record as the exporter takes them, with the names of the header, the blocks and the columns.
+// The structure file of a VFK version: read, then its header's dates decoded and each block's column
+// descriptors taken by its block record, as the import takes them, with the names of the header, the
+// blocks and the columns.
 #include "fuzz/FuzzTarget.h"
 
 #include "cadastre/vfk/VFKOBJ.h"
@@ -14,6 +15,8 @@ namespace {
 void ReadStruct(const uint8_t* data, size_t size) {
     const TVfkStruct s = ReadVfkStruct(WriteFuzzFile("VfkStruct.bin", data, size));
     size_t names = s.Hdr.Verze.Get().size() + s.Hdr.JMENO.Get().size() + s.Hdr.PUVOD.Get().size();
+    for (const double date : {s.Hdr.VYTVORENO, s.Hdr.PLATNOSTZ, s.Hdr.PLATNOSTK})
+        names += static_cast<size_t>(VfkDecodeDateTime(date).Year);
     std::array<TVfkPolDsc, VfkMaxCols> polD{};
     for (const TVfkBlkRec& b : s.BlkA) {
         names += b.Kod.Get().size();
