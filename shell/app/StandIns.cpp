@@ -38,6 +38,97 @@ struct TStandIns::TImpl {
     platform::TReceiverId CentrTool = 0;
 };
 
+namespace {
+
+using TImpl = TStandIns::TImpl;
+
+struct TStandInRow {
+    const char* Owner; // the subsystem whose real hook replaces the stand-in
+    const char* Hook;
+    void (*Bind)(TImpl&);
+};
+
+// Every hook that is still served by a stand-in, and nothing else: a hook whose owner is in the program
+// is bound by that owner and has no row here.
+const TStandInRow Rows[] = {
+    {"cadastral web services", "WebBrow08Factory",
+     [](TImpl&) { SetWebBrow08Factory([] { return std::unique_ptr<TFWebBrow08>(); }); }},
+    {"coordinate lists", "CreateFsezLst",
+     [](TImpl&) { SetCreateFsezLst([](TGdsXyzList*) -> TGdsWindow* { return nullptr; }); }},
+    {"coordinate lists", "GetGlobSezName", [](TImpl&) { SetGetGlobSezName([] { return std::string(); }); }},
+    {"coordinate lists", "SezObjHooks.KatKu",
+     [](TImpl&) { SezObjHooks().KatKu = [](TXyzObj0&) { return std::unique_ptr<TKuToKatuzeObjX>(); }; }},
+    {"coordinate lists", "SezObjHooks.MemSez",
+     [](TImpl&) { SezObjHooks().MemSez = [](TXyzObj0&) { return std::unique_ptr<TSezCompanion>(); }; }},
+    {"coordinate lists", "SezObjHooks.DaneBody",
+     [](TImpl&) { SezObjHooks().DaneBody = [](TXyzObj0&) { return std::unique_ptr<TSezCompanion>(); }; }},
+    {"coordinate lists", "SezObjHooks.GridReceiver",
+     [](TImpl&) { SezObjHooks().GridReceiver = [](const TGDSource&) { return platform::TReceiverId{0}; }; }},
+    {"coordinate lists", "SezObjHooks.SezPreh",
+     [](TImpl&) { SezObjHooks().SezPreh = [](TXyzObj0&) -> TSezOkno* { return nullptr; }; }},
+    {"coordinate lists", "SezObjHooks.SelVyb",
+     [](TImpl&) { SezObjHooks().SelVyb = [](TXyzObj0&) -> TSezOkno* { return nullptr; }; }},
+    {"coordinate lists", "SezObjHooks.Kolize",
+     [](TImpl&) {
+         // Cancelled: nothing is overwritten.
+         SezObjHooks().Kolize = [](TXyzObj0&, const TDSezRec_2&, const TDSezRec_2&, int32_t, const std::string&,
+                                   const std::string&, TDSezRec_2&) { return 2; };
+     }},
+    {"appearance and feature editors", "DgnGdsHooks.EditDgnLvl",
+     [](TImpl&) {
+         DgnGdsHooks().EditDgnLvl = [](TGdsDgn&, TDgnParLvl&, double&, const std::string&,
+                                       const std::array<int32_t, 64>&, const TColorTable256&) { return false; };
+     }},
+    {"database layers and registers", "DgnGdsHooks.CreateDbLink",
+     [](TImpl&) { DgnGdsHooks().CreateDbLink = [](TGdsDgn&) {}; }},
+    {"database layers and registers", "DgnGdsHooks.Registry",
+     [](TImpl&) { DgnGdsHooks().Registry = [](TGDSource*) -> TDgnRegistry* { return nullptr; }; }},
+    {"work drawing", "SezObjHooks.JeSeznamVrstva",
+     [](TImpl&) { SezObjHooks().JeSeznamVrstva = [](const TGDSource&) { return false; }; }},
+    // The store's headless answer: no password dialog, so a drawing that needs one is refused.
+    {"appearance and feature editors", "ReposPorts.TestujHesla",
+     [](TImpl&) { ReposPorts().TestujHesla = TestujHeslaHeadless; }},
+    {"appearance and feature editors", "ReposPorts.VybFeat",
+     [](TImpl&) {
+         ReposPorts().VybFeat = [](TFeatureQYD&, TDefTopoRec&, TFeatChooserAnswer&) { return false; };
+     }},
+    {"element store", "ReposPorts.NewFillAtr",
+     [](TImpl&) { ReposPorts().NewFillAtr = [](TAbstractRepos&) { return std::unique_ptr<TReposFillAtr>(); }; }},
+    {"cadastral data", "ReposPorts.CadastralDb", [](TImpl& f) { ReposPorts().CadastralDb = &f.CadastralDb; }},
+    {"cadastral data", "WorkGdsPorts.TYPPPD_LIST",
+     [](TImpl&) { WorkGdsPorts().TYPPPD_LIST = [] { return std::vector<std::string>(); }; }},
+    {"cadastral data", "WorkGdsPorts.BremenoTyp",
+     [](TImpl&) { WorkGdsPorts().BremenoTyp = [](int64_t, int32_t&) { return false; }; }},
+    // No import subsystem: every import kind refuses with its message and leaves no drawing.
+    {"cadastral data", "WorkGdsPorts.Import.NewCadastralDb",
+     [](TImpl&) { WorkGdsPorts().Import.NewCadastralDb = [] { return std::unique_ptr<TCadastralDb>(); }; }},
+    {"database layers and registers", "WorkGdsPorts.LinkTables",
+     [](TImpl& f) { WorkGdsPorts().LinkTables = &f.LinkTables; }},
+    {"database layers and registers", "WorkGdsPorts.Import.SetKATUZE",
+     [](TImpl&) { WorkGdsPorts().Import.SetKATUZE = [](int32_t, bool&, int32_t&) { return false; }; }},
+    {"data import", "WorkGdsPorts.Import.NewLoader",
+     [](TImpl&) { WorkGdsPorts().Import.NewLoader = [] { return std::unique_ptr<TWorkDataLoad>(); }; }},
+    {"areas, topology and checks", "WorkGdsPorts.Import.DuplicityKn",
+     [](TImpl&) { WorkGdsPorts().Import.DuplicityKn = [](TGdsPoly&, bool, int32_t) {}; }},
+    {"drawing tools", "ReposPorts.CentrInfoWindow",
+     [](TImpl& f) {
+         f.CentrInfo = MessageBus().Register([](platform::TMessage&) {});
+         ReposPorts().CentrInfoWindow = f.CentrInfo;
+     }},
+    {"drawing tools", "ReposPorts.CentrToolWindow",
+     [](TImpl& f) {
+         f.CentrTool = MessageBus().Register([](platform::TMessage&) {});
+         ReposPorts().CentrToolWindow = f.CentrTool;
+     }},
+    // No reader of Fyt and OBR drawings: their tables and imports refuse with the import's message.
+    {"foreign drawing formats", "FeatureFytPorts.Open",
+     [](TImpl&) {
+         FeatureFytPorts().Open = [](const std::string&, bool) { return std::unique_ptr<TFeatureFytSource>(); };
+     }},
+};
+
+} // namespace
+
 TStandIns::TStandIns() : F(std::make_unique<TImpl>()) {}
 
 TStandIns::~TStandIns() {
@@ -45,91 +136,18 @@ TStandIns::~TStandIns() {
 }
 
 const std::vector<TStandInName>& TStandIns::Names() {
-    static const std::vector<TStandInName> names = {
-        {"cadastral web services", "WebBrow08Factory"},
-        {"coordinate lists", "CreateFsezLst"},
-        {"coordinate lists", "GetGlobSezName"},
-        {"coordinate lists", "SezObjHooks.KatKu"},
-        {"coordinate lists", "SezObjHooks.MemSez"},
-        {"coordinate lists", "SezObjHooks.DaneBody"},
-        {"coordinate lists", "SezObjHooks.GridReceiver"},
-        {"coordinate lists", "SezObjHooks.SezPreh"},
-        {"coordinate lists", "SezObjHooks.SelVyb"},
-        {"coordinate lists", "SezObjHooks.Kolize"},
-        {"appearance and feature editors", "DgnGdsHooks.EditDgnLvl"},
-        {"database layers and registers", "DgnGdsHooks.CreateDbLink"},
-        {"database layers and registers", "DgnGdsHooks.Registry"},
-        {"work drawing", "SezObjHooks.JeSeznamVrstva"},
-        {"appearance and feature editors", "ReposPorts.TestujHesla"},
-        {"appearance and feature editors", "ReposPorts.VybFeat"},
-        {"element store", "ReposPorts.InitIsEdLineVFK"},
-        {"element store", "ReposPorts.InitDefParams"},
-        {"element store", "ReposPorts.TestDefParams"},
-        {"element store", "ReposPorts.DokonciDeleteZnKult"},
-        {"element store", "ReposPorts.NewFillAtr"},
-        {"cadastral data", "ReposPorts.CadastralDb"},
-        {"cadastral data", "WorkGdsPorts.TYPPPD_LIST"},
-        {"cadastral data", "WorkGdsPorts.BremenoTyp"},
-        {"cadastral data", "WorkGdsPorts.Import.NewCadastralDb"},
-        {"database layers and registers", "WorkGdsPorts.LinkTables"},
-        {"database layers and registers", "WorkGdsPorts.Import.SetKATUZE"},
-        {"data import", "WorkGdsPorts.Import.NewLoader"},
-        {"areas, topology and checks", "WorkGdsPorts.Import.DuplicityKn"},
-        {"drawing tools", "ReposPorts.CentrInfoWindow"},
-        {"drawing tools", "ReposPorts.CentrToolWindow"},
-        {"foreign drawing formats", "FeatureFytPorts.Open"},
-    };
+    static const std::vector<TStandInName> names = [] {
+        std::vector<TStandInName> n;
+        for (const TStandInRow& row : Rows)
+            n.push_back({row.Owner, row.Hook});
+        return n;
+    }();
     return names;
 }
 
 void TStandIns::Bind() {
-    SetWebBrow08Factory([] { return std::unique_ptr<TFWebBrow08>(); });
-    SetCreateFsezLst([](TGdsXyzList*) -> TGdsWindow* { return nullptr; });
-    SetGetGlobSezName([] { return std::string(); });
-
-    TDgnGdsHooks& dgn = DgnGdsHooks();
-    dgn.EditDgnLvl = [](TGdsDgn&, TDgnParLvl&, double&, const std::string&, const std::array<int32_t, 64>&,
-                        const TColorTable256&) { return false; };
-    dgn.CreateDbLink = [](TGdsDgn&) {};
-    dgn.Registry = [](TGDSource*) -> TDgnRegistry* { return nullptr; };
-
-    TSezObjHooks& s = SezObjHooks();
-    s.KatKu = [](TXyzObj0&) { return std::unique_ptr<TKuToKatuzeObjX>(); };
-    s.MemSez = [](TXyzObj0&) { return std::unique_ptr<TSezCompanion>(); };
-    s.DaneBody = [](TXyzObj0&) { return std::unique_ptr<TSezCompanion>(); };
-    s.GridReceiver = [](const TGDSource&) { return platform::TReceiverId{0}; };
-    s.JeSeznamVrstva = [](const TGDSource&) { return false; };
-    s.SezPreh = [](TXyzObj0&) -> TSezOkno* { return nullptr; };
-    s.SelVyb = [](TXyzObj0&) -> TSezOkno* { return nullptr; };
-    s.Kolize = [](TXyzObj0&, const TDSezRec_2&, const TDSezRec_2&, int32_t, const std::string&,
-                  const std::string&, TDSezRec_2&) { return 2; }; // cancelled: nothing is overwritten
-
-    TReposPorts& r = ReposPorts();
-    r.TestujHesla = TestujHeslaHeadless;
-    r.VybFeat = [](TFeatureQYD&, TDefTopoRec&, TFeatChooserAnswer&) { return false; };
-    r.InitIsEdLineVFK = [](TFeatureQYD&) {};
-    r.InitDefParams = [](TAbstractRepos&) {};
-    r.TestDefParams = [](TAbstractRepos&) {};
-    r.DokonciDeleteZnKult = [](TAbstractRepos&, const TElemObj&, bool) {};
-    r.NewFillAtr = [](TAbstractRepos&) { return std::unique_ptr<TReposFillAtr>(); };
-    r.CadastralDb = &F->CadastralDb;
-    F->CentrInfo = MessageBus().Register([](platform::TMessage&) {});
-    F->CentrTool = MessageBus().Register([](platform::TMessage&) {});
-    r.CentrInfoWindow = F->CentrInfo;
-    r.CentrToolWindow = F->CentrTool;
-
-    TWorkGdsPorts& w = WorkGdsPorts();
-    w.TYPPPD_LIST = [] { return std::vector<std::string>(); };
-    w.BremenoTyp = [](int64_t, int32_t&) { return false; };
-    w.LinkTables = &F->LinkTables;
-    // No import subsystem: every import kind refuses with its message and leaves no drawing.
-    w.Import.NewLoader = [] { return std::unique_ptr<TWorkDataLoad>(); };
-    w.Import.NewCadastralDb = [] { return std::unique_ptr<TCadastralDb>(); };
-    w.Import.SetKATUZE = [](int32_t, bool&, int32_t&) { return false; };
-    w.Import.DuplicityKn = [](TGdsPoly&, bool, int32_t) {};
-
-    // No reader of Fyt and OBR drawings: their tables and imports refuse with the import's message.
-    FeatureFytPorts().Open = [](const std::string&, bool) { return std::unique_ptr<TFeatureFytSource>(); };
+    for (const TStandInRow& row : Rows)
+        row.Bind(*F);
 }
 
 void TStandIns::Unbind() {

@@ -23,11 +23,12 @@ public:
     // Binds every stand-in; Unbind puts the hooks back to their headless defaults.
     void Bind();
     void Unbind();
-    // The hooks a stand-in serves.
+    // The hooks a stand-in serves, in the order of the table.
     static const std::vector<TStandInName>& Names();
 
+    struct TImpl; // the stand-ins' objects, which the table's rows bind
+
 private:
-    struct TImpl;
     std::unique_ptr<TImpl> F;
 };
 

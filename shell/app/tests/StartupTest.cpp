@@ -34,6 +34,8 @@
 #include "store/DWorkObj_Hooks.h"
 #include "store/FeatObj.h"
 #include "store/tests/QydBuilder.h"
+#include "store/DWorkObj_Repos.h"
+#include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_FeatMap.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
@@ -51,6 +53,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <iostream>
 
 namespace tarvo::test {
 namespace {
@@ -129,6 +132,90 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
     EXPECT_THAT(unbound, ::testing::IsEmpty());
     EXPECT_EQ(CmdLstPtr(), nullptr) << "the end frees the shell's objects";
     EXPECT_FALSE(MainPomPortBound());
+}
+
+// The hooks still served by stand-ins, each with the subsystem that will bind the real one. A hook whose
+// owner comes into the program leaves this list and the stand-ins' table together.
+TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
+    const std::vector<std::string> expected = {
+        "cadastral web services: WebBrow08Factory",
+        "coordinate lists: CreateFsezLst",
+        "coordinate lists: GetGlobSezName",
+        "coordinate lists: SezObjHooks.KatKu",
+        "coordinate lists: SezObjHooks.MemSez",
+        "coordinate lists: SezObjHooks.DaneBody",
+        "coordinate lists: SezObjHooks.GridReceiver",
+        "coordinate lists: SezObjHooks.SezPreh",
+        "coordinate lists: SezObjHooks.SelVyb",
+        "coordinate lists: SezObjHooks.Kolize",
+        "appearance and feature editors: DgnGdsHooks.EditDgnLvl",
+        "database layers and registers: DgnGdsHooks.CreateDbLink",
+        "database layers and registers: DgnGdsHooks.Registry",
+        "work drawing: SezObjHooks.JeSeznamVrstva",
+        "appearance and feature editors: ReposPorts.TestujHesla",
+        "appearance and feature editors: ReposPorts.VybFeat",
+        "element store: ReposPorts.NewFillAtr",
+        "cadastral data: ReposPorts.CadastralDb",
+        "cadastral data: WorkGdsPorts.TYPPPD_LIST",
+        "cadastral data: WorkGdsPorts.BremenoTyp",
+        "cadastral data: WorkGdsPorts.Import.NewCadastralDb",
+        "database layers and registers: WorkGdsPorts.LinkTables",
+        "database layers and registers: WorkGdsPorts.Import.SetKATUZE",
+        "data import: WorkGdsPorts.Import.NewLoader",
+        "areas, topology and checks: WorkGdsPorts.Import.DuplicityKn",
+        "drawing tools: ReposPorts.CentrInfoWindow",
+        "drawing tools: ReposPorts.CentrToolWindow",
+        "foreign drawing formats: FeatureFytPorts.Open",
+    };
+    std::vector<std::string> actual;
+    for (const TStandInName& n : TStandIns::Names()) {
+        actual.push_back(n.Owner + ": " + n.Hook);
+        std::cout << "stand-in  " << actual.back() << "\n";
+    }
+    EXPECT_EQ(actual, expected);
+}
+
+// The store's own hooks stay the store's after the start-up: a drawing opened through the program gets
+// the defaults of its file (the next number's territory from the header, the text sizes checked), and
+// the store's plain hooks are the very functions the store binds itself.
+TEST_F(StartupTest, TheStoresOwnHooksStayBound) {
+    TBuf b = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string qyd = Home.Write("line.QYD2", std::string(b.begin(), b.end()));
+    int32_t territory = 0;
+    double mx = 0, my = 0;
+    std::vector<std::string> replaced;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            const TReposPorts bound = ReposPorts();
+            ResetReposPorts();
+            const TReposPorts& own = ReposPorts();
+            auto same = [&](const auto& a, const auto& b, const char* name) {
+                if (a.target_type() != b.target_type())
+                    replaced.push_back(name);
+            };
+            same(bound.InitDefParams, own.InitDefParams, "InitDefParams");
+            same(bound.TestDefParams, own.TestDefParams, "TestDefParams");
+            same(bound.InitIsEdLineVFK, own.InitIsEdLineVFK, "InitIsEdLineVFK");
+            same(bound.DokonciDeleteZnKult, own.DokonciDeleteZnKult, "DokonciDeleteZnKult");
+            same(bound.InitMenuFastFn, own.InitMenuFastFn, "InitMenuFastFn");
+            same(bound.GetProjKresFn, own.GetProjKresFn, "GetProjKresFn");
+            ReposPorts() = bound;
+            WaitFor([&] { return Layer(qyd) != nullptr; });
+            if (auto* poly = dynamic_cast<TGdsPoly*>(Layer(qyd)); poly && poly->Repos()) {
+                const TDefLyxParamN& d = poly->Repos()->DefLyxParMX;
+                territory = d.NahCbD.Kat;
+                mx = double(d.aTxtPar.mx);
+                my = double(d.aTxtPar.my);
+            }
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {qyd});
+    EXPECT_EQ(rc, 0);
+    EXPECT_THAT(replaced, ::testing::IsEmpty());
+    EXPECT_EQ(territory, 727181);
+    EXPECT_DOUBLE_EQ(mx, 1.5);
+    EXPECT_DOUBLE_EQ(my, 1.7);
 }
 
 TEST_F(StartupTest, WithoutAMessageHostNothingIsAsked) {
