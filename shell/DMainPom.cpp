@@ -77,8 +77,8 @@ TMainPom::TMainPom() {
     SetPocetGrOken(0);
 
     // 8. The clipboard coordinate format loads its stored settings when its window is made.
-    ShellWindows().Get(WinXYClipFormat);
-    ShellWindows().Close(WinXYClipFormat);
+    ShellWindows().Get(TWinClass::TFXY_ClipFormat);
+    ShellWindows().Close(TWinClass::TFXY_ClipFormat);
 
     // 9. Site options.
     const TSiteOptions site = ReadSiteOptions(SiteOptionsFileName());
@@ -89,7 +89,7 @@ TMainPom::TMainPom() {
     MessageHost = site.MessageHost;
 
     // 10. The fence window and the fence operations.
-    ShellWindows().Get(WinFenceEx);
+    ShellWindows().Get(TWinClass::TFFenceEX);
     BindFenceOps(*this);
 
     // 11. The program's file version.

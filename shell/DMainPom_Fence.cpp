@@ -21,7 +21,7 @@ namespace tarvo {
 namespace {
 
 void SendFenceInput(int64_t kind) {
-    if (TShellWindow* w = ShellWindows().Get(WinFenceEx))
+    if (TShellWindow* w = ShellWindows().Get(TWinClass::TFFenceEX))
         platform::MessageBus().Send(w->Receiver(), GDM_FENCEINPUT, kind);
 }
 

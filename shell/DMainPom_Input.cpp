@@ -18,6 +18,7 @@
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "workdrawing/DWorkGds.h" // PomPloska
+#include "workdrawing/DWorkGds_Windows.h" // TAreaFinder
 
 #include <cmath>
 #include <limits>
@@ -472,7 +473,7 @@ void TMainPom::Stop_TopoArea() {
 }
 
 void TMainPom::StredOknaYX() {
-    auto* dialog = dynamic_cast<TPointEntryWindow*>(ShellWindows().Get(WinVlozXY));
+    auto* dialog = dynamic_cast<TPointEntryWindow*>(ShellWindows().Get(TWinClass::TFVlozXY));
     TGDView* v = GDB->GDVA();
     TDPoint p;
     if (!dialog || !v || !v->CTR || !dialog->Execute(p))

@@ -51,7 +51,7 @@ private:
     platform::TReceiverId FReceiver = 0;
 };
 
-// The registry's fence window (class WinFenceEx).
+// The registry's fence window (class TWinClass::TFFenceEX).
 std::unique_ptr<TShellWindow> CreateFenceWindow();
 
 } // namespace tarvo

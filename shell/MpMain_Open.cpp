@@ -289,7 +289,7 @@ void TMainOpen::Reference() {
         return;
     // The text point-list reader takes files of that filter; it is a window of the coordinate lists.
     if (choice->Filter.rfind("Textový", 0) == 0 && Upper(platform::ExtractFileExt(choice->Files[0])) != ".TXX") {
-        if (TShellWindow* w = ShellWindows().Get(WinLoadTxtSez))
+        if (TShellWindow* w = ShellWindows().Get(TWinClass::TFLoadTxtSez))
             w->Show();
         return;
     }

@@ -2,30 +2,30 @@
 
 namespace tarvo {
 
-void TShellWindows::Register(const std::string& className, TFactory factory) {
-    FFactories[className] = std::move(factory);
+void TShellWindows::Register(TWinClass c, TFactory factory) {
+    FFactories[c] = std::move(factory);
 }
 
-TShellWindow* TShellWindows::Find(const std::string& className) const {
-    const auto it = FWindows.find(className);
+TShellWindow* TShellWindows::Find(TWinClass c) const {
+    const auto it = FWindows.find(c);
     return it == FWindows.end() ? nullptr : it->second.get();
 }
 
-TShellWindow* TShellWindows::Get(const std::string& className) {
-    if (TShellWindow* w = Find(className))
+TShellWindow* TShellWindows::Get(TWinClass c) {
+    if (TShellWindow* w = Find(c))
         return w;
-    const auto f = FFactories.find(className);
+    const auto f = FFactories.find(c);
     if (f == FFactories.end() || !f->second)
         return nullptr;
     std::unique_ptr<TShellWindow> w = f->second();
     TShellWindow* result = w.get();
     if (w)
-        FWindows[className] = std::move(w);
+        FWindows[c] = std::move(w);
     return result;
 }
 
-void TShellWindows::Close(const std::string& className) {
-    const auto it = FWindows.find(className);
+void TShellWindows::Close(TWinClass c) {
+    const auto it = FWindows.find(c);
     if (it == FWindows.end())
         return;
     // The window may ask for its class while it is freed.
@@ -33,20 +33,19 @@ void TShellWindows::Close(const std::string& className) {
     FWindows.erase(it);
 }
 
-TWorkWindow* TShellWindows::AppWindow(std::string_view className, bool create) {
-    const std::string name(className);
-    return create ? Get(name) : Find(name);
+TAppWindow* TShellWindows::AppWindow(TWinClass c, bool create) {
+    return create ? Get(c) : Find(c);
 }
 
-std::unique_ptr<TWorkWindow> TShellWindows::NewWindow(std::string_view className) {
-    const auto f = FFactories.find(std::string(className));
+std::unique_ptr<TAppWindow> TShellWindows::NewWindow(TWinClass c) {
+    const auto f = FFactories.find(c);
     if (f == FFactories.end() || !f->second)
         return nullptr;
     return f->second();
 }
 
 void TShellWindows::Reset() {
-    std::map<std::string, std::unique_ptr<TShellWindow>> windows = std::move(FWindows);
+    std::map<TWinClass, std::unique_ptr<TShellWindow>> windows = std::move(FWindows);
     FWindows.clear();
     windows.clear();
     FFactories.clear();

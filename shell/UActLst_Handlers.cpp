@@ -66,7 +66,7 @@ TCmdAction::THandler FenceOp(std::function<void()> TFenceOps::*op) {
 void fnInfoObjExecute(TCmdAction& a) {
     TShellWindows& windows = ShellWindows();
     if (a.Checked()) {
-        if (TShellWindow* w = windows.Find(WinInfObj))
+        if (TShellWindow* w = windows.Find(TWinClass::TFInfObj))
             w->Hide();
         a.SetChecked(false);
         return;
@@ -76,13 +76,13 @@ void fnInfoObjExecute(TCmdAction& a) {
         Disp().HledGlob.HledPar = 2;
         pom->aC.HledPar = 2;
     }
-    if (TShellWindow* w = windows.Get(WinInfObj))
+    if (TShellWindow* w = windows.Get(TWinClass::TFInfObj))
         w->Show();
     a.SetChecked(true);
 }
 
-void ShowWindow(const char* className) {
-    if (TShellWindow* w = ShellWindows().Get(className))
+void ShowWindow(TWinClass c) {
+    if (TShellWindow* w = ShellWindows().Get(c))
         w->Show();
 }
 
@@ -90,11 +90,11 @@ void fnKrovPrehledExecute(TCmdAction& a, TFCmdLst& table) {
     a.SetChecked(!a.Checked());
     TShellWindows& windows = ShellWindows();
     if (!a.Checked()) {
-        if (TShellWindow* w = windows.Find(WinKrovKlad))
+        if (TShellWindow* w = windows.Find(TWinClass::TFKrovKlad))
             w->Hide();
         return;
     }
-    TShellWindow* w = windows.Get(WinKrovKlad);
+    TShellWindow* w = windows.Get(TWinClass::TFKrovKlad);
     if (!w)
         return;
     w->OnHide = [&a, w] {
@@ -111,7 +111,7 @@ void fnKrovPrehledExecute(TCmdAction& a, TFCmdLst& table) {
 }
 
 void CloseWmsInfo() {
-    ShellWindows().Close(WinWmsInfo);
+    ShellWindows().Close(TWinClass::TFWmsInfo);
 }
 
 } // namespace
@@ -132,14 +132,14 @@ void TFCmdLst::BindHandlers() {
         if (TMainPom* pom = MainPomPtr())
             pom->PrinterSetupDialog();
     });
-    bind(TCmd::fnTiskSoubor, [](TCmdAction&) { ShowWindow(WinTiskSoubor); });
+    bind(TCmd::fnTiskSoubor, [](TCmdAction&) { ShowWindow(TWinClass::TFTiskSoubor); });
     bind(TCmd::fnDatEditor, [this](TCmdAction&) {
-        Edit1 = ShellWindows().Get(WinEditLyx);
+        Edit1 = ShellWindows().Get(TWinClass::TFEditLyx);
         if (Edit1)
             Edit1->Show();
     });
     bind(TCmd::fnKrovPrehled, [this](TCmdAction& a) { fnKrovPrehledExecute(a, *this); });
-    bind(TCmd::fnKrovRedukce, [](TCmdAction&) { ShowWindow(WinRedukce); });
+    bind(TCmd::fnKrovRedukce, [](TCmdAction&) { ShowWindow(TWinClass::TFRedukce); });
     bind(TCmd::fnSelRect, FenceOp(&TFenceOps::ZadejRectFence));
     bind(TCmd::fnSelFence, FenceOp(&TFenceOps::ZadejPolyFence));
     bind(TCmd::fnSelFenEx, FenceOp(&TFenceOps::ZadejPolyFenceG));

@@ -17,7 +17,9 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Hooks.h"
 #include "workdrawing/DWorkGds_Msg.h"
+#include "workdrawing/DWorkGds_Okna.h" // TFQyoObjSelPort
 #include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/DWorkGds_Windows.h"
 #include "workdrawing/DWorkGds_Znacky.h"
 #include "workdrawing/MainPomPort.h"
 
@@ -28,15 +30,11 @@ namespace tarvo {
 namespace {
 
 // The windows that work on an editable drawing; they are closed when it is freed.
-constexpr std::string_view DrawingWindows[] = {"TFPorovQYDVfk", "TFVlozIdOpu",   "TFPlochy1",
-                                               "TFTvorGP1",     "TFDuplParCis",  "TFNyspaComp",
-                                               "TFTestKN1",     "TFSelFastFn",   "TFMenuFastFn",
-                                               "TFQydTestSez"};
-
-TWorkWindow* ExistingWindow(std::string_view className) {
-    TWorkWindows* w = WorkGdsPorts().Windows;
-    return w ? w->AppWindow(className, false) : nullptr;
-}
+constexpr TWinClass DrawingWindows[] = {
+    TWinClass::TFPorovQYDVfk, TWinClass::TFVlozIdOpu,  TWinClass::TFPlochy1, TWinClass::TFTvorGP1,
+    TWinClass::TFDuplParCis,  TWinClass::TFNyspaComp,  TWinClass::TFTestKN1, TWinClass::TFSelFastFn,
+    TWinClass::TFMenuFastFn,  TWinClass::TFQydTestSez,
+};
 
 void RemoveFile(const std::string& name) {
     const std::string f = platform::FindFileNoCase(name);
@@ -102,8 +100,9 @@ TGdsPoly::~TGdsPoly() {
 
     TXyzObj0* list = FObj ? FObj->XSezObj.get() : nullptr;
     // The import's window ends its work as it closes; nothing is delivered into a half-freed drawing.
-    if (TWorkWindow* imp = ExistingWindow("TFAsctoSez"); imp && list && imp->WorksOnList(list))
-        imp->Close();
+    if (auto* imp = AppWindowAs<TAsctoSezWindow>(TWinClass::TFAsctoSez);
+        imp && list && imp->WorksOnList(list))
+        WorkAppWindow(TWinClass::TFAsctoSez, false)->Close();
 
     if (SymbXY && Disp().SpomGlob)
         Disp().SpomGlob->DelElem_(SymbXY);
@@ -114,12 +113,12 @@ TGdsPoly::~TGdsPoly() {
         if (JeTransf())
             SetFnLockTr(false);
         if (!Gds_RO() && !aux) {
-            for (std::string_view cls : DrawingWindows)
-                if (TWorkWindow* w = ExistingWindow(cls))
+            for (TWinClass cls : DrawingWindows)
+                if (TAppWindow* w = WorkAppWindow(cls, false))
                     w->Close();
             platform::MessageBus().PostToAllForms(GDM_WORKGDSFREED, 0, static_cast<TGDSource*>(this));
         }
-        if (TWorkWindow* sel = ExistingWindow("TFQyoObjSel"))
+        if (auto* sel = AppWindowAs<TFQyoObjSelPort>(TWinClass::TFQyoObjSel))
             sel->DeselectGds(this);
         if (MainPomPort().Cmd != 0 && MainPomPort().Cmd != 16)
             platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_ENDCMD, 0);

@@ -36,7 +36,8 @@ class TMemRec;
 class TObjSelectMem;
 class TPlochyObj0;
 struct TRepStatRec;
-class TWorkWindow;
+class TAppWindow;
+class TAreaFinder;
 struct TDataLoadPar;
 struct TDimElemHdr;
 struct TDimTextPos;
@@ -126,7 +127,7 @@ public:
 
     TGdsPolyParLvl2* Vlvl() const { return FVlvl; }
     TAbstractRepos* Repos() const { return FObj.get(); }
-    TWorkWindow* LyxFeat() const { return FLyxFeat.get(); }
+    TAppWindow* LyxFeat() const { return FLyxFeat.get(); }
     // The rounding and coordinate shift of a DGN file being imported into the header (millimetres and the
     // negated global origin with the axes exchanged when a unit is a millimetre or more), then the
     // mapping's rounding when it has one.
@@ -363,18 +364,18 @@ public:
     TGdsPoly* xQydBaze = nullptr;
     TDSezRec_2 FwBodS;
     TDSezRec_2 FwBodN;
-    std::unique_ptr<TWorkWindow> FLpisPCN;
-    std::unique_ptr<TWorkWindow> FVybParCis; // "Výběr centroidů", one per drawing
+    std::unique_ptr<TAppWindow> FLpisPCN;
+    std::unique_ptr<TAppWindow> FVybParCis;  // "Výběr centroidů", one per drawing
     uint8_t PosAtr1 = 0;                     // the edit mode
     TPrusPomRec PrusPomR;
-    std::unique_ptr<TWorkWindow> FLyxFeat; // "Vlastnosti čáry"; none for a reference
-    TWorkWindow* FCentrInfo = nullptr;      // application-owned
-    std::unique_ptr<TWorkWindow> aGP;
-    std::unique_ptr<TWorkWindow> aGPN;
+    std::unique_ptr<TAppWindow> FLyxFeat; // "Vlastnosti čáry"; none for a reference
+    TAppWindow* FCentrInfo = nullptr;     // application-owned
+    std::unique_ptr<TAppWindow> aGP;
+    std::unique_ptr<TAppWindow> aGPN;
     int32_t OknoTyp = 0;
     std::unique_ptr<THledRas_Tree_> RaH;
-    std::unique_ptr<TWorkWindow> FPrehledLV;
-    std::unique_ptr<TWorkWindow> PomPloska;
+    std::unique_ptr<TAppWindow> FPrehledLV;
+    std::unique_ptr<TAreaFinder> PomPloska;
     std::vector<std::unique_ptr<TElemObj>> PomObj; // temporary elements drawn in the XOR overlay
     std::unique_ptr<TAbstractRepos> FObj;
     uint8_t New_ElTyp = 0;

@@ -5,6 +5,7 @@
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_Near.h" // ElemTypes
 #include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/DWorkGds_Windows.h"
 #include "workdrawing/MainPomPort.h"
 
 #include "shell/commands/UActLst_Rows.h"
@@ -59,11 +60,6 @@ TElem_Set FilterSet(TCmdFilt f) {
     return {};
 }
 
-TWorkWindow* AppWindow(TWinClass cls, bool create) {
-    TWorkWindows* w = WorkGdsPorts().Windows;
-    return w ? w->AppWindow(WinClassName(cls), create) : nullptr;
-}
-
 void Drain() {
     platform::MessageBus().processPendingMessages();
 }
@@ -73,20 +69,44 @@ void NastavActFn(int32_t cmd, bool menuToo) {
     for (TWinClass cls : {TWinClass::TFSelFastFn, TWinClass::TFMenuFastFn}) {
         if (cls == TWinClass::TFMenuFastFn && !menuToo)
             break;
-        if (TWorkWindow* w = AppWindow(cls, false); w && w->Showing())
-            w->NastavActFn(cmd);
+        if (TAppWindow* w = WorkAppWindow(cls, false); w && w->Showing())
+            if (auto* fn = dynamic_cast<TFastFnWindow*>(w))
+                fn->NastavActFn(cmd);
     }
 }
 
 // The window of a command's row: the drawing's own one of the class, or the application's.
-TWorkWindow* RowWindow(TGdsPoly& g, const TCmdRow& row, bool create) {
+TAppWindow* RowWindow(TGdsPoly& g, const TCmdRow& row, bool create) {
     if (!(row.Start.Steps & wOwnWindow))
-        return AppWindow(row.Win.Class, create);
-    std::unique_ptr<TWorkWindow>& own = row.Win.Class == TWinClass::TFLpisPC ? g.FLpisPCN : g.FVybParCis;
-    TWorkWindows* ws = WorkGdsPorts().Windows;
-    if (!own && create && ws)
-        own = ws->NewWindow(WinClassName(row.Win.Class));
+        return WorkAppWindow(row.Win.Class, create);
+    std::unique_ptr<TAppWindow>& own = row.Win.Class == TWinClass::TFLpisPC ? g.FLpisPCN : g.FVybParCis;
+    if (!own && create)
+        own = WorkNewWindow(row.Win.Class);
     return own.get();
+}
+
+// What a start sets on a window of its row after binding it, each on the window that answers it.
+void SetWindowProperties(TAppWindow& w, uint16_t cmd) {
+    if (auto* dim = dynamic_cast<TDimWindow*>(&w); dim && (cmd == 130 || cmd == 155))
+        dim->SetTypKoty(cmd == 130 ? 10 : 11);
+    if (auto* cen = dynamic_cast<TCentrToolWindow*>(&w); cen && (cmd == 94 || cmd == 95))
+        cen->SetStartEditMod(cmd == 94 ? 0 : 1);
+}
+
+void BindWindow(TGdsPoly& g, TAppWindow& w, uint16_t steps, bool existed) {
+    if (steps & wBindExtGds) {
+        if (auto* sel = dynamic_cast<TUserSelWindow*>(&w)) {
+            if (!existed)
+                sel->SetBroker(g.BRO());
+            sel->SetExtGds(&g);
+        }
+    } else if (steps & wBindRepos) {
+        if (auto* rw = dynamic_cast<TReposWindow*>(&w))
+            rw->SetRepos(g.FObj.get());
+    } else if (!(steps & wBindOnce) || !existed) {
+        if (auto* gw = dynamic_cast<TGdsBoundWindow*>(&w))
+            gw->SetGDS(&g);
+    }
 }
 
 // What some starts do beside their row.
@@ -123,35 +143,23 @@ void StartWindow(TGdsPoly& g, const TCmdRow& row) {
     const bool existed = RowWindow(g, row, false) != nullptr;
     if (existed && (steps & wOnlyNew))
         return;
-    TWorkWindow* w = RowWindow(g, row, true);
+    TAppWindow* w = RowWindow(g, row, true);
     if (!w)
         return;
-    const uint16_t cmd = row.No;
     auto form = [&] {
         if ((steps & wEditForm) && r)
-            r->EditForm = w;
+            r->EditForm = dynamic_cast<TEditFormWindow*>(w);
     };
-    if (steps & wOldSnap)
-        w->SetOldSnap(pom.aC.HledPar);
+    if (auto* old = dynamic_cast<TOldSnapWindow*>(w); old && (steps & wOldSnap))
+        old->SetOldSnap(pom.aC.HledPar);
     if (steps & wFormFirst)
         form();
-    if (cmd == 237 || cmd == 238)
-        w->SetJeEditMod(cmd == 238);
-    if (steps & wBindExtGds) {
-        if (!existed)
-            w->SetBroker(g.BRO());
-        w->SetExtGds(&g);
-    } else if (steps & wBindRepos) {
-        w->SetRepos(r);
-    } else if (!(steps & wBindOnce) || !existed) {
-        w->SetGds(&g);
-    }
+    if (auto* mer = dynamic_cast<TNaznacMerWindow*>(w); mer && (row.No == 237 || row.No == 238))
+        mer->SetJeEditMod(row.No == 238);
+    BindWindow(g, *w, steps, existed);
     if (steps & wIdentAfter)
         Disp().HledGlob.OnlyGds = &g;
-    if (cmd == 130 || cmd == 155)
-        w->SetTypKoty(cmd == 130 ? 10 : 11);
-    if (cmd == 94 || cmd == 95)
-        w->SetStartEditMod(cmd == 94 ? 0 : 1);
+    SetWindowProperties(*w, row.No);
     const TFeaTyp fea = (steps & wFeaLine) ? Fea_Line : (steps & wFeaPoint) ? Fea_Point : Fea_Centr;
     if ((steps & (wFeaLine | wFeaPoint | wFeaCentr)) && r && r->LFeaM)
         r->LFeaM->SetActTypIDF(fea);
@@ -159,8 +167,8 @@ void StartWindow(TGdsPoly& g, const TCmdRow& row) {
         form();
     if (!(steps & wNotShown))
         w->Show();
-    if (steps & wFocusMemo)
-        pom.aC.CmdFocusX = w->Memo1();
+    if (auto* memo = dynamic_cast<TMemoWindow*>(w); memo && (steps & wFocusMemo))
+        pom.aC.CmdFocusX = memo->Memo1();
 }
 
 void StartRow(TGdsPoly& g, const TCmdRow& row) {
@@ -228,7 +236,7 @@ void EndSpecial(TGdsPoly& g, uint16_t cmd) {
             g.Cancel();
         break;
     case 226:
-        if (TWorkWindow* lpis = AppWindow(TWinClass::TLpisWork, false); lpis && lpis->Showing())
+        if (TAppWindow* lpis = WorkAppWindow(TWinClass::TLpisWork, false); lpis && lpis->Showing())
             lpis->Hide();
         break;
     case 227:
@@ -250,7 +258,7 @@ void EndRow(TGdsPoly& g, const TCmdRow& row) {
         g.Cancel();
     if ((e.Steps & eCancelBusy) && pom.aC.Stat != 0)
         g.Cancel();
-    TWorkWindow* w = row.Win.Class != TWinClass::None ? RowWindow(g, row, false) : nullptr;
+    TAppWindow* w = row.Win.Class != TWinClass::None ? RowWindow(g, row, false) : nullptr;
     if (e.Win == TEndWin::Hide && w)
         w->Hide();
     if (e.Win == TEndWin::Close && w) {
@@ -264,8 +272,8 @@ void EndRow(TGdsPoly& g, const TCmdRow& row) {
     }
     if (e.Steps & (eWaitDrain | eDrain))
         Drain();
-    if ((e.Steps & eOldSnap) && w)
-        pom.SetSnap(uint16_t(w->OldSnap()));
+    if (auto* old = dynamic_cast<TOldSnapWindow*>(w); old && (e.Steps & eOldSnap))
+        pom.SetSnap(uint16_t(old->OldSnap()));
     EndSpecial(g, cmd);
     if (e.Steps & eSnap2)
         pom.SetSnap(2);
@@ -278,20 +286,21 @@ void EndRow(TGdsPoly& g, const TCmdRow& row) {
 }
 
 // The window that takes the running command's events, by the row; none when it is not there.
-TWorkWindow* EventWindow(TGdsPoly& g, const TCmdRow& row) {
-    TWorkWindow* w = row.Win.Class != TWinClass::None ? RowWindow(g, row, false) : nullptr;
-    if (!w)
+TCmdEventWindow* EventWindow(TGdsPoly& g, const TCmdRow& row) {
+    TAppWindow* w = row.Win.Class != TWinClass::None ? RowWindow(g, row, false) : nullptr;
+    auto* events = dynamic_cast<TCmdEventWindow*>(w);
+    if (!events)
         return nullptr;
     switch (row.Start.Event) {
     case TCmdEv::Forward:
     case TCmdEv::IfExists:
-        return w;
+        return events;
     case TCmdEv::IfShown:
-        return w->Showing() ? w : nullptr;
+        return w->Showing() ? events : nullptr;
     case TCmdEv::ShowFirst:
         if (!w->Showing())
             w->Show();
-        return w;
+        return events;
     default:
         return nullptr;
     }
@@ -332,7 +341,7 @@ void TGdsPoly::CmdEvent(uint16_t aCmd, TEventRec& e) {
     if (!row)
         return;
     if (row->Start.Event != TCmdEv::Own) {
-        if (TWorkWindow* w = EventWindow(*this, *row))
+        if (TCmdEventWindow* w = EventWindow(*this, *row))
             w->CmdEvent(e);
         return;
     }
@@ -352,20 +361,21 @@ void TGdsPoly::CmdEvent(uint16_t aCmd, TEventRec& e) {
 }
 
 int32_t TGdsPoly::SendToEditForm(int32_t wp, int32_t lp) {
-    auto* w = FObj ? dynamic_cast<TWorkWindow*>(FObj->EditForm) : nullptr;
+    auto* w = FObj ? dynamic_cast<TEditFormWindow*>(FObj->EditForm) : nullptr;
     if (!w || !w->HandleAllocated())
         return -1;
     return w->EditFormMsg(wp, lp);
 }
 
 void TGdsPoly::StartSpecPC(int32_t AIDF) {
-    TWorkWindows* ws = WorkGdsPorts().Windows;
-    if (!FLpisPCN && ws)
-        FLpisPCN = ws->NewWindow("TFLpisPC");
+    if (!FLpisPCN)
+        FLpisPCN = WorkNewWindow(TWinClass::TFLpisPC);
     if (!FLpisPCN)
         return;
-    FLpisPCN->SetGds(this);
-    FLpisPCN->SetWIDF(AIDF);
+    if (auto* gw = dynamic_cast<TGdsBoundWindow*>(FLpisPCN.get()))
+        gw->SetGDS(this);
+    if (auto* pc = dynamic_cast<TLpisPCWindow*>(FLpisPCN.get()))
+        pc->SetWIDF(AIDF);
     FLpisPCN->Show();
 }
 

@@ -2,6 +2,7 @@
 // second confirms; with the refusals of the DKM mode, the clean-up of the rows linked to a deleted
 // element, and the undelete of the last deleted element and of elements cancelled in VFK.
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Windows.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
 
@@ -159,8 +160,7 @@ bool RefusedDelete(TGdsPoly& g, int32_t elInd) {
     }
     if (typ != 116 && typ != 122)
         return false;
-    TWorkWindows* ws = WorkGdsPorts().Windows;
-    TWorkWindow* dupl = ws ? ws->AppWindow("TFDuplParCis", false) : nullptr;
+    auto* dupl = AppWindowAs<TDuplParCisWindow>(TWinClass::TFDuplParCis);
     if (!dupl || el.GetFPar_ID() > 0) {
         Refuse("Centroid z VFK nelze v DKM módu zrušit, opravte ho na zrušený!");
         return true;

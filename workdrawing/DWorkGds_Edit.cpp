@@ -3,6 +3,7 @@
 // reaction to a change of the active feature, and the snapping aid that offers the last vertices of the
 // line under edit.
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Windows.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
@@ -642,9 +643,9 @@ void TGdsPoly::Cancel() {
 
 void TGdsPoly::FeatUpdate() {
     const uint16_t cmd = MainPomPort().Cmd;
-    if (TWorkWindows* ws = WorkGdsPorts().Windows)
-        if (TWorkWindow* w = ws->AppWindow("TFSelFastFn", false); w && w->Showing())
-            w->NastavActFn(cmd);
+    if (TAppWindow* w = WorkAppWindow(TWinClass::TFSelFastFn, false); w && w->Showing())
+        if (auto* fn = dynamic_cast<TFastFnWindow*>(w))
+            fn->NastavActFn(cmd);
     TAbstractRepos* r = FObj.get();
     if (!r || !r->EdObj)
         return;

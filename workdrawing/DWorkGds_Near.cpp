@@ -2,6 +2,7 @@
 // may pick, the walk over the elements around the point, and the post-processing of the candidates;
 // and the small operations that read a candidate back.
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Windows.h"
 #include "workdrawing/DWorkGds_Near.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
@@ -161,7 +162,7 @@ void TGdsPoly::CommandFilter(uint16_t cmd, bool& skipZrus, bool& featCheck) {
         break;
     case 154: {
         HledEKat = AllElemTypes();
-        TWorkWindow* par = WorkGdsPorts().Windows->AppWindow("TFParalely", false);
+        auto* par = AppWindowAs<TParalelyWindow>(TWinClass::TFParalely);
         const int32_t choice = par ? par->Choice() : 0;
         HledETyp = choice == 0 ? HitLines : choice == 1 ? HitLinesP : TElem_Set{};
         break;

@@ -1,15 +1,14 @@
-// The windows of other subsystems whose state the redraw pass and the XOR overlay read: typed ports
-// over the window registry, each a window of its class with only what the drawing reads of it. The
-// drawing finds them by class name (TWorkWindows::AppWindow, never creating one); while no subsystem
-// registers a window of a class, there is none and nothing of it is drawn.
+// The windows of other subsystems whose state the redraw pass, the XOR overlay and the snap read: typed
+// ports over the window registry, each with only what the drawing reads of a window of its class. The
+// drawing finds them by class (AppWindowAs, never creating one); while no subsystem registers a window
+// of a class, there is none and nothing of it is drawn.
 #pragma once
 
 #include "foundation/DSysUtil_Parcels.h" // TCentrIndex2
-#include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/DWorkGds_Windows.h"
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace tarvo {
@@ -25,8 +24,11 @@ struct TFillBtnSel {
 };
 
 // The ownership-sheet overview of a drawing (cadastral data).
-class TFPrehledLVPort : public TWorkWindow {
+class TFPrehledLVPort {
 public:
+    virtual ~TFPrehledLVPort() = default;
+    // "&Nájezd z výkresu" ticked: a click picks the area under it.
+    virtual bool CbxNajed() const = 0;
     virtual bool CbxVypln() const = 0;
     virtual TFillBtnSel FillBtnSel() const = 0;
     // ALvPa: the groups of the shown ownership sheets and the element numbers listed for a group.
@@ -35,16 +37,18 @@ public:
 };
 
 // The database comparison (areas, topology and checks).
-class TFNyspaCompPort : public TWorkWindow {
+class TFNyspaCompPort {
 public:
+    virtual ~TFNyspaCompPort() = default;
     virtual bool FVyplnuj() const = 0;
     virtual TArealObj* FPloVypln() = 0;
     virtual double FErrFilVyska() const = 0;
 };
 
 // The closed areas "Uzavřené objekty - plochování" (areas, topology and checks).
-class TFPlochy1Port : public TWorkWindow {
+class TFPlochy1Port {
 public:
+    virtual ~TFPlochy1Port() = default;
     // Items of the fill mode.
     enum TVypln : int32_t {
         BezVyplne,
@@ -75,8 +79,9 @@ struct TGpPlochy {
 };
 
 // The geometric plan's window (geometric plan).
-class TFTvorGP1Port : public TWorkWindow {
+class TFTvorGP1Port {
 public:
+    virtual ~TFTvorGP1Port() = default;
     virtual TGDSource* FGds() const = 0;
     virtual bool CbxKnZ() const = 0;
     virtual bool CbxPkZ() const = 0;
@@ -99,16 +104,13 @@ struct TSelObjRecN {
 };
 
 // The selected-parcel list "Výběr parcel" (appearance and feature editors).
-class TFQyoObjSelPort : public TWorkWindow {
+class TFQyoObjSelPort {
 public:
+    virtual ~TFQyoObjSelPort() = default;
+    // Drops the entries of a source.
+    virtual void DeselectGds(TGDSource* source) = 0;
     virtual int32_t PocElement() const = 0;
     virtual bool GetElement(int32_t i, TSelObjRecN& entry) const = 0;
 };
-
-// The application's window of the class as its port; none when there is no such window.
-template <class T> T* OknoTridy(std::string_view className) {
-    TWorkWindows* w = WorkGdsPorts().Windows;
-    return w ? dynamic_cast<T*>(w->AppWindow(className, false)) : nullptr;
-}
 
 } // namespace tarvo

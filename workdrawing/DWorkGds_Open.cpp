@@ -1,6 +1,7 @@
 // Opening a work drawing: the main constructor by open kind, the auxiliary drawing, the header
 // defaults, the new store, the coordinate list and its protocol, and the last steps of every opening.
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Windows.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // DefaultDispHdr
@@ -331,18 +332,17 @@ void TGdsPoly::OpenTemplate(TGdsPoly& aOwner, const std::string& WDir, const std
 }
 
 void TGdsPoly::CreateLyxFeat() {
-    if (!WorkGdsPorts().Windows)
-        return;
-    FLyxFeat = WorkGdsPorts().Windows->NewWindow("TFLyxFeat");
-    if (FLyxFeat)
-        FLyxFeat->SetFeaM(FObj->LFeaM.get());
+    FLyxFeat = WorkNewWindow(TWinClass::TFLyxFeat);
+    if (auto* fea = dynamic_cast<TFeatureWindow*>(FLyxFeat.get()))
+        fea->SetFeaM(FObj->LFeaM.get());
 }
 
 void TGdsPoly::ShowCentrInfo() {
-    if (!FCentrInfo && WorkGdsPorts().Windows)
-        FCentrInfo = WorkGdsPorts().Windows->AppWindow("TFCentrInfo", true);
+    if (!FCentrInfo)
+        FCentrInfo = WorkAppWindow(TWinClass::TFCentrInfo, true);
     if (FCentrInfo) {
-        FCentrInfo->SetOwn(this);
+        if (auto* info = dynamic_cast<TCentrInfoWindow*>(FCentrInfo))
+            info->SetOwn(this);
         FCentrInfo->Show();
     }
 }
@@ -472,12 +472,10 @@ void TGdsPoly::FinishOpen() {
 }
 
 void TGdsPoly::AfterOpen(int32_t TypOpen, bool list) {
-    if (WorkGdsPorts().Windows) {
-        try {
-            if (TWorkWindow* zb = WorkGdsPorts().Windows->AppWindow("TFLyxFeaZb", true))
-                zb->SetFeaM(FObj->LFeaM.get());
-        } catch (const std::exception&) {
-        }
+    try {
+        if (auto* zb = AppWindowAs<TFeatureWindow>(TWinClass::TFLyxFeaZb, true))
+            zb->SetFeaM(FObj->LFeaM.get());
+    } catch (const std::exception&) {
     }
     DoPostOpenErr();
     if (TypOpen == otEdit && !FVFlag400)

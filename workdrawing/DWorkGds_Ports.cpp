@@ -1,4 +1,5 @@
 #include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/DWorkGds_Windows.h"
 #include "workdrawing/MainPomPort.h"
 
 #include "dgn/model/DgnObjN.h"
@@ -33,10 +34,10 @@ public:
     void ShowMessage(const std::string&) override {}
 };
 
-class TStandInWindows : public TWorkWindows {
+class TStandInWindows : public TAppWindows {
 public:
-    TWorkWindow* AppWindow(std::string_view, bool) override { return nullptr; }
-    std::unique_ptr<TWorkWindow> NewWindow(std::string_view) override { return nullptr; }
+    TAppWindow* AppWindow(TWinClass, bool) override { return nullptr; }
+    std::unique_ptr<TAppWindow> NewWindow(TWinClass) override { return nullptr; }
 };
 
 std::vector<std::string> StandInCodeList() {
@@ -99,6 +100,14 @@ TWorkGdsPorts& WorkGdsPorts() {
 
 void ResetWorkGdsPorts() {
     Ports = StandInPorts();
+}
+
+TAppWindow* WorkAppWindow(TWinClass c, bool create) {
+    return Ports.Windows ? Ports.Windows->AppWindow(c, create) : nullptr;
+}
+
+std::unique_ptr<TAppWindow> WorkNewWindow(TWinClass c) {
+    return Ports.Windows ? Ports.Windows->NewWindow(c) : nullptr;
 }
 
 std::vector<std::string> WorkGdsUnboundPorts() {

@@ -1,32 +1,26 @@
 // What the work drawing needs of the subsystems above it or beside it, besides the global helper
-// (MainPomPort.h): the dialogs, the windows of other subsystems by class name, and the cadastral code
+// (MainPomPort.h): the dialogs, the windows of other subsystems by class, and the cadastral code
 // list of land-use kinds. The program's start-up binds them; until then named stand-ins answer (every
 // question declined, no windows, an empty code list) and WorkGdsUnboundPorts names them.
 #pragma once
 
 #include "foundation/SIGLIB.h" // TDPoint
-#include "store/DWorkObj_Hooks.h" // TReposEditForm
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace tarvo {
 
 class TAbstractRepos;
+class TAppWindows;
 class TFeatureObj0;
 class TFeatureQYD;
-class TFocusControl;
-class TGDBroker;
 class TGdsDbLink;
-class TGDSource;
 class TGdsPoly;
-class TXyzObj0;
-struct TEventRec;
 struct TReposHdrM1;
 
 enum class TDlgAnswer : uint8_t { Yes, No, Cancel };
@@ -57,58 +51,6 @@ public:
     virtual bool NovyQyd(const std::string& fileName, bool keepsList, TReposHdrM1& hdr, std::string& hint,
                          int32_t defScale) = 0;
     virtual void ShowMessage(const std::string& text) = 0;
-};
-
-// A window of another subsystem. The operations that only some classes have do nothing in the others.
-// A tool window of the running command is also the store's edit form.
-class TWorkWindow : public TReposEditForm {
-public:
-    virtual ~TWorkWindow() = default;
-    virtual bool Showing() const = 0;
-    virtual bool HandleAllocated() const = 0;
-    virtual void Close() = 0; // as the window's close request
-    virtual void Hide() {}
-    void SetActIDF(uint16_t) override {}
-    // The drawing setter of the drawing tools (SetGDS) and of the other windows; the selection
-    // window's drawing (ExtGds) and broker; the orthogonalisation's store.
-    virtual void SetGds(TGdsPoly* /*drawing*/) {}
-    virtual void SetExtGds(TGdsPoly* /*drawing*/) {}
-    virtual void SetBroker(TGDBroker* /*broker*/) {}
-    virtual void SetRepos(TAbstractRepos* /*store*/) {}
-    // The snap mode to restore when the command ends (texts, measured distances).
-    virtual int32_t OldSnap() const { return 0; }
-    virtual void SetOldSnap(int32_t /*mode*/) {}
-    virtual void SetTypKoty(int32_t /*kind*/) {}      // dimensions: 10 or 11
-    virtual void SetStartEditMod(int32_t /*mode*/) {} // centroids: 0 insert, 1 edit
-    virtual void SetJeEditMod(bool /*edit*/) {}       // indicated measurements
-    virtual void SetWIDF(int32_t /*idf*/) {}          // the parcel-number tool
-    // The control that takes the keyboard input of the command (Memo1); none without one.
-    virtual TFocusControl* Memo1() { return nullptr; }
-    // The fast-function windows: the running command (0 none).
-    virtual void NastavActFn(int32_t /*cmd*/) {}
-    // GDM_EDITFORM: a change code and value; the window's answer.
-    virtual int32_t EditFormMsg(int32_t /*wp*/, int32_t /*lp*/) { return 0; }
-    // The parallels window (TFParalely): its choice of what is offered, 0 lines, 1 lines and points.
-    virtual int32_t Choice() const { return 0; }
-    // The ownership-sheet window (TFPrehledLV): "&Nájezd z výkresu" ticked.
-    virtual bool CbxNajed() const { return false; }
-    // The feature windows (TFLyxFeat, TFLyxFeaZb): attach a catalogue and build their tables.
-    virtual void SetFeaM(TFeatureQYD* /*feaM*/) {}
-    // The parcel selection (TFQyoObjSel): drop the entries of a source.
-    virtual void DeselectGds(TGDSource* /*source*/) {}
-    virtual void Show() {}
-    // The centroid window (TFCentrInfo): the drawing it shows.
-    virtual void SetOwn(TGdsPoly* /*drawing*/) {}
-    // The duplicity window of parcel numbers (TFDuplParCis): tests the drawing again.
-    virtual void Testuj(TGdsPoly* /*drawing*/) {}
-    // The coordinate-file import (TFAsctoSez): the list it works on.
-    virtual bool WorksOnList(const TXyzObj0* /*list*/) const { return false; }
-    // The drawing's area finder (TPomPloska): asks which areas to search and starts the search, false
-    // when refused; StopPlosky releases the search.
-    virtual bool SetTypPloch() { return false; }
-    virtual void StopPlosky() {}
-    // An input event of the command the window belongs to.
-    virtual void CmdEvent(TEventRec&) {}
 };
 
 // The tables linked to the drawing's elements through its database link; the database layers bind it.
@@ -185,19 +127,10 @@ struct TWorkImportPorts {
     std::function<void(TGdsPoly& drawing, bool bak, int32_t par)> DuplicityKn;
 };
 
-class TWorkWindows {
-public:
-    virtual ~TWorkWindows() = default;
-    // The application's one window of the class: the existing one, or (create) a new one; nullptr when
-    // there is none and none can be made.
-    virtual TWorkWindow* AppWindow(std::string_view className, bool create) = 0;
-    // A window of the class that the caller owns (the drawing's feature-type window); may be nullptr.
-    virtual std::unique_ptr<TWorkWindow> NewWindow(std::string_view className) = 0;
-};
-
 struct TWorkGdsPorts {
     TWorkGdsDialogs* Dialogs = nullptr;
-    TWorkWindows* Windows = nullptr;
+    // The application's windows by class (DWorkGds_Windows.h says what the drawing asks of them).
+    TAppWindows* Windows = nullptr;
     // TDmLyx.TYPPPD_LIST: the land-use codes of the cadastral code list ("404 SPI", "301", ...).
     std::function<std::vector<std::string>()> TYPPPD_LIST;
     // Closes the window that holds a work database (JVF "jvf_a", VFZE "vfze_a") open, so that the file

@@ -231,7 +231,7 @@ void TGdsPoly::ReDrawXorCurrView(bool) {
     if (!CurrentParam || !CurrentParam->LvlD || !FObj)
         return;
     platform::TCanvas* c = CurrentView ? CurrentView->WCan : nullptr;
-    if (TFQyoObjSelPort* sel = OknoTridy<TFQyoObjSelPort>("TFQyoObjSel")) {
+    if (TFQyoObjSelPort* sel = AppWindowAs<TFQyoObjSelPort>(TWinClass::TFQyoObjSel)) {
         TPenModeGuard pen(c);
         SetPen(c, platform::pmCopy);
         TSelObjRecN e;

@@ -71,7 +71,7 @@ void TGdsPoly::VyplnPrehleduLV(uint16_t aMod) {
 }
 
 void TGdsPoly::VyplnPorovnani(uint16_t aMod, const TDRect& work) {
-    TFNyspaCompPort* okno = OknoTridy<TFNyspaCompPort>("TFNyspaComp");
+    TFNyspaCompPort* okno = AppWindowAs<TFNyspaCompPort>(TWinClass::TFNyspaComp);
     TArealObj* plochy = okno && okno->FVyplnuj() ? okno->FPloVypln() : nullptr;
     if (!plochy)
         return;
@@ -154,7 +154,7 @@ bool TGdsPoly::PlochaDleVyplne(TArealObj& plochy, int32_t mode, const std::strin
 }
 
 void TGdsPoly::VyplnPloch(uint16_t aMod) {
-    TFPlochy1Port* okno = OknoTridy<TFPlochy1Port>("TFPlochy1");
+    TFPlochy1Port* okno = AppWindowAs<TFPlochy1Port>(TWinClass::TFPlochy1);
     TArealObj* plochy = FObj->PloA.get();
     if (!okno || !plochy || okno->CbxVypln() <= TFPlochy1Port::BezVyplne)
         return;
@@ -167,7 +167,7 @@ void TGdsPoly::VyplnPloch(uint16_t aMod) {
 }
 
 void TGdsPoly::VyplnPlanu(uint16_t aMod) {
-    TFTvorGP1Port* okno = OknoTridy<TFTvorGP1Port>("TFTvorGP1");
+    TFTvorGP1Port* okno = AppWindowAs<TFTvorGP1Port>(TWinClass::TFTvorGP1);
     const TGpPlochy* gp = okno ? okno->GpData() : nullptr;
     if (!gp || okno->FGds() != this || gp->GpSpecial == 1)
         return;

@@ -2,6 +2,7 @@
 // arcs, rings, text and symbol frames, sights, hatch strokes) the snap operations of the display core
 // test. What the user can hit is what the drawing shows: the same switches apply.
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Okna.h"
 #include "workdrawing/DWorkGds_Near.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_Srafa.h"
@@ -103,7 +104,8 @@ bool LoadRing(TAbstractRepos& r, const TElemObj& area, int32_t k, TRepStatRec& c
 
 bool TGdsPoly::AreaPickMode() const {
     const uint16_t w = LibTypeCtx().HledTypAkt;
-    return (w & (HledOptAreaPick | HledOptAreaNoLink)) || (FPrehledLV && FPrehledLV->CbxNajed());
+    const auto* lv = dynamic_cast<const TFPrehledLVPort*>(FPrehledLV.get());
+    return (w & (HledOptAreaPick | HledOptAreaNoLink)) || (lv && lv->CbxNajed());
 }
 
 bool TGdsPoly::BlizkyObj(TElemObj& aObj, const TShiftState& esh) {

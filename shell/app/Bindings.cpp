@@ -304,7 +304,7 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();
     WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
-    ShellWindows().Register(WinFenceEx, CreateFenceWindow);
+    ShellWindows().Register(TWinClass::TFFenceEX, CreateFenceWindow);
     RegisterOpenRows(OpenTable());
 
     F->StandIns.Bind();
@@ -318,9 +318,10 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     CreateProgressList(main.ProgressLabel(), main.ProgressGauge());
     F->InfObj = std::make_unique<TFInfObj>();
     Disp().InfObjWindow = F->InfObj.get();
-    ShellWindows().Register(WinInfObj, [w = F->InfObj.get()] { return std::make_unique<TInfObjShellWindow>(*w); });
-    ShellWindows().Register(WinAbout, [] { return std::make_unique<TAboutShellWindow>(); });
-    ShellWindows().Register(WinUserHeslo, [] { return std::make_unique<TFUserHeslo>(); });
+    ShellWindows().Register(TWinClass::TFInfObj,
+                            [w = F->InfObj.get()] { return std::make_unique<TInfObjShellWindow>(*w); });
+    ShellWindows().Register(TWinClass::TFAbout, [] { return std::make_unique<TAboutShellWindow>(); });
+    ShellWindows().Register(TWinClass::TFUserHeslo, [] { return std::make_unique<TFUserHeslo>(); });
     Disp().ShellStatusText = &MainPom().MujHint();
 }
 

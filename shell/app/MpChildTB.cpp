@@ -56,16 +56,12 @@ QAction* FixAction(TCmdQActions& actions, const char* name) {
     return a ? actions.Action(*a) : nullptr;
 }
 
-// Items that open a window of another subsystem keep its class name; they are enabled while the
-// registry can make the window.
-constexpr const char* WindowClass = "ClassName";
-inline constexpr const char* WinSetVFlag = "TFSetVFlag"; // the view's drawing switches
-inline constexpr const char* WinMalJTSK = "TFMalJTSK";   // the S-JTSK sheet window
-inline constexpr const char* WinKlad2880 = "TFKlad2880"; // the 1:2880 sheet window
-inline constexpr const char* WinExpEmf = "TFExpEmf";     // the metafile export
+// Items that open a window of another subsystem keep its class; they are enabled while the registry
+// can make the window.
+constexpr const char* WindowClass = "WindowClass";
 
-void ShowRegistryWindow(const char* className) {
-    if (TShellWindow* w = ShellWindows().Get(className))
+void ShowRegistryWindow(TWinClass c) {
+    if (TShellWindow* w = ShellWindows().Get(c))
         w->Show();
 }
 
@@ -217,12 +213,12 @@ void TMpChildF::BuildPopups(TCmdQActions& actions) {
             Link(m, FixAction(actions, "fx_SmerDleLine"), "pmSmRovno");
             Link(m, FixAction(actions, "fx_Length"), "pmFixDelka");
         }
-        QAction* vykresy = Add(m, "pmVykresy", "Výkresy", [] { ShowRegistryWindow(WinActGds); });
-        vykresy->setProperty(WindowClass, WinActGds);
+        QAction* vykresy = Add(m, "pmVykresy", "Výkresy", [] { ShowRegistryWindow(TWinClass::TFActGds); });
+        vykresy->setProperty(WindowClass, static_cast<int>(TWinClass::TFActGds));
         if (shortOne) {
             QAction* adr = Add(m, "pmHledejAdresniBod", "Hledej adresní bod", [this] { HledAdrBod_(); });
             adr->setShortcut(QKeySequence("Ctrl+H"));
-            adr->setProperty(WindowClass, WinHledAdr);
+            adr->setProperty(WindowClass, static_cast<int>(TWinClass::TFHledAdr));
         }
         Add(m, "pmXYdoSchranky", "Souřadnice do schránky", [this] { XYDoSchrankyClick(); });
         Add(m, "pmDelkaDoSchranky", "Délka do schránky", [this] { DelkaDoSchrankyClick(); });
@@ -245,22 +241,22 @@ void TMpChildF::BuildViewMenu(TCmdQActions& actions) {
     struct TWindowItem {
         const char* Name;
         const char* Caption;
-        const char* ClassName;
+        TWinClass Class;
     };
     auto windowItem = [&](const TWindowItem& w) {
-        QAction* a = Add(m, w.Name, w.Caption, [cls = w.ClassName] { ShowRegistryWindow(cls); });
-        a->setProperty(WindowClass, w.ClassName);
+        QAction* a = Add(m, w.Name, w.Caption, [cls = w.Class] { ShowRegistryWindow(cls); });
+        a->setProperty(WindowClass, static_cast<int>(w.Class));
     };
-    windowItem({"mnVlastnostiKresby", "Vlastnosti kresby", WinSetVFlag});
+    windowItem({"mnVlastnostiKresby", "Vlastnosti kresby", TWinClass::TFSetVFlag});
     Add(m, "TbMalujtecky", "Lomové body", [this] { MalujtectkyClick(); })->setCheckable(true);
     Add(m, "mnCerneOkno", "Černé pozadí", [this] { CerneOknoClick(); })->setCheckable(true);
     Add(m, "TbBlackAndWhite", "Černobílá kresba", [this] { BlackAndWhiteClick(); })->setCheckable(true);
-    windowItem({"mnKladJTSK", "Klad SJTSK", WinMalJTSK});
-    windowItem({"mnKlad2880", "Klad 2880", WinKlad2880});
-    windowItem({"mnVykresy", "Výkresy", WinActGds});
+    windowItem({"mnKladJTSK", "Klad SJTSK", TWinClass::TFMalJTSK});
+    windowItem({"mnKlad2880", "Klad 2880", TWinClass::TFKlad2880});
+    windowItem({"mnVykresy", "Výkresy", TWinClass::TFActGds});
     Add(m, "mnDoSchranky", "Do schránky", [this] { DoSchrankyClick(); })
         ->setStatusTip(QString::fromUtf8("Do schránky"));
-    windowItem({"TBImetafile", "Do metafile", WinExpEmf});
+    windowItem({"TBImetafile", "Do metafile", TWinClass::TFExpEmf});
     WindowItemStates();
 }
 
@@ -323,7 +319,7 @@ void TMpChildF::WindowItemStates() {
     for (QMenu* m : {FPopupMenu1, FPopupMenu2, FNastav1})
         for (QAction* a : m->findChildren<QAction*>())
             if (const QVariant cls = a->property(WindowClass); cls.isValid())
-                a->setEnabled(ShellWindows().Registered(cls.toString().toStdString()));
+                a->setEnabled(ShellWindows().Registered(static_cast<TWinClass>(cls.toInt())));
 }
 
 void TMpChildF::PopupStates() {
@@ -476,7 +472,7 @@ void TMpChildF::MeritkoClick() {
     if (!v)
         return;
     int32_t scale = v->FQScale > 0 ? int32_t(std::lround(1 / v->FQScale)) : 0;
-    if (auto* picker = dynamic_cast<TViewScaleWindow*>(ShellWindows().Get(WinViewScale))) {
+    if (auto* picker = dynamic_cast<TViewScaleWindow*>(ShellWindows().Get(TWinClass::TFViewScale))) {
         if (!picker->ExecViewScale(scale))
             return;
     } else {

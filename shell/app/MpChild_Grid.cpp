@@ -137,7 +137,7 @@ void TMpChildF::UchytGrid(const TDPoint& p, double radius) {
 }
 
 void TMpChildF_::StredClick() {
-    auto* dialog = dynamic_cast<TPointEntryWindow*>(ShellWindows().Get(WinVlozXY));
+    auto* dialog = dynamic_cast<TPointEntryWindow*>(ShellWindows().Get(TWinClass::TFVlozXY));
     TDPoint p;
     if (!dialog || !FGDV || !dialog->Execute(p))
         return;
@@ -164,7 +164,7 @@ void TMpChildF_::DoMeritkoClick() {
 }
 
 void TMpChildF_::HledAdrBod_() {
-    auto* search = dynamic_cast<TAddressSearchWindow*>(ShellWindows().Get(WinHledAdr));
+    auto* search = dynamic_cast<TAddressSearchWindow*>(ShellWindows().Get(TWinClass::TFHledAdr));
     if (!search || !FGDV)
         return;
     const TDPoint centre = FGDV->ScrToWorld(FControl->ClientWidth() / 2, FControl->ClientHeight() / 2);

@@ -28,7 +28,7 @@ TPartnerParcels& TMainForm::Partner() {
         TPartnerParcels::TPorts p;
         p.Drawings = [] { return MainPom().QYOList; };
         p.Selection = []() -> TQyoObjSelList* {
-            return dynamic_cast<TQyoObjSelList*>(ShellWindows().Get(WinQyoObjSel));
+            return dynamic_cast<TQyoObjSelList*>(ShellWindows().Get(TWinClass::TFQyoObjSel));
         };
         p.FitPunkt = [](const TDPoint& at, double radius) {
             TGDBroker& b = *MainPom().GDB;

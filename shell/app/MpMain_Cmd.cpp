@@ -61,13 +61,13 @@ void ResetSearchFlags() {
 }
 
 void ShowWindow(TWinClass c) {
-    if (TShellWindow* w = ShellWindows().Get(std::string(WinClassName(c))))
+    if (TShellWindow* w = ShellWindows().Get(c))
         w->Show();
 }
 
 // What a command's end does with its window.
 void EndWindow(const TCmdRow& row) {
-    const std::string cls(WinClassName(row.Win.Class));
+    const TWinClass cls = row.Win.Class;
     if (row.End.Win == TEndWin::Close)
         ShellWindows().Close(cls);
     else if (row.End.Win == TEndWin::Hide)
@@ -287,7 +287,7 @@ void TMainForm::EndCmd() {
 bool TMainForm::OwnCmdMayStart(uint16_t cmd) const {
     if (cmd != CmdNo(TCmd::fnWmsVyrez) || MainPom().Cmd == cmd)
         return true;
-    return ShellWindows().Find(std::string(WinClassName(TWinClass::TFWmsManager))) && MainSettings().KnCuzkOK;
+    return ShellWindows().Find(TWinClass::TFWmsManager) && MainSettings().KnCuzkOK;
 }
 
 // File, window and service commands (1156).
@@ -339,10 +339,10 @@ void TMainForm::Soubory(uint16_t cmd) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(HelpFile)));
         break;
     case CmdNo(TCmd::fnUserFind):
-        if (ShellWindows().Find(WinUserFind)) {
-            ShellWindows().Close(WinUserFind);
+        if (ShellWindows().Find(TWinClass::TFUserFind)) {
+            ShellWindows().Close(TWinClass::TFUserFind);
             table.Fn(TCmd::fnUserFind)->SetChecked(false);
-        } else if (TShellWindow* w = ShellWindows().Get(WinUserFind)) {
+        } else if (TShellWindow* w = ShellWindows().Get(TWinClass::TFUserFind)) {
             table.Fn(TCmd::fnUserFind)->SetChecked(true);
             w->Show();
         }

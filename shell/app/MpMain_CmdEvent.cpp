@@ -22,6 +22,7 @@
 #include "shell/app/MpMain_Cmd.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_PICKACTION
+#include "workdrawing/DWorkGds_Windows.h" // TCmdEventWindow
 
 #include <QCursor>
 
@@ -257,7 +258,7 @@ void TMainForm::SearchNear(const TEventRec& e) {
     if (!v)
         return;
     const THourglass busy;
-    if (TShellWindow* w = ShellWindows().Find(WinWmsInfo))
+    if (auto* w = ShellWindows().Find<TWmsInfoWindow>(TWinClass::TFWmsInfo))
         w->Clear();
     pom.Identifikace0(*v, e, true);
 }
@@ -337,7 +338,7 @@ void TMainForm::CommandEvent(TEventRec& e) {
     }
     const TCmdRow* row = CmdRow(cmd);
     if (row && row->Recv == TCmdRecv::MainCmd && row->Start.Event == TCmdEv::Forward) {
-        if (TShellWindow* w = ShellWindows().Find(std::string(WinClassName(row->Win.Class))))
+        if (auto* w = ShellWindows().Find<TCmdEventWindow>(row->Win.Class))
             w->CmdEvent(e);
     } else if (TCmdReceiver* target = CmdTarget(cmd)) {
         target->CmdEvent(cmd, e);
@@ -354,7 +355,7 @@ void TMainForm::CommandPick(uint16_t cmd, const TEventRec& e) {
     switch (cmd) {
     case CmdNo(TCmd::fnSelect1):
         if (left && first && pom.GDB->GDBCursor == 4)
-            if (TShellWindow* w = ShellWindows().Find(WinQyoObjSel); w && w->Receiver())
+            if (TShellWindow* w = ShellWindows().Find(TWinClass::TFQyoObjSel); w && w->Receiver())
                 MessageBus().Post(w->Receiver(), GDM_PARCELPICK);
         return;
     case CmdNo(TCmd::fnDbInfo1):
@@ -371,7 +372,7 @@ void TMainForm::CommandPick(uint16_t cmd, const TEventRec& e) {
             const std::string length = g->LengthObj(*first, lo, lp, t);
             const std::string area = g->AreaObj(*first, 0, po, pp, t);
             pom.PisStatus(length + " " + area);
-            if (auto* list = dynamic_cast<TLengthAreaWindow*>(ShellWindows().Find(WinMerLenAr)))
+            if (auto* list = dynamic_cast<TLengthAreaWindow*>(ShellWindows().Find(TWinClass::TFMerLenAr)))
                 list->Pridej(*first, area, length);
         }
         return;

@@ -204,7 +204,7 @@ void TMainForm::NewMapWindowMsg() {
 // is freed. Its close unchecks the item.
 void TMainForm::Switch3dWindow(bool on) {
     if (!on) {
-        ShellWindows().Close(WinMpChild3d);
+        ShellWindows().Close(TWinClass::TMpChild3dF);
         return;
     }
     TMainPom& pom = MainPom();
@@ -215,7 +215,7 @@ void TMainForm::Switch3dWindow(bool on) {
             TileMapWindows();
             MessageBus().processPendingMessages();
         }
-        TShellWindow* w = ShellWindows().Get(WinMpChild3d);
+        TShellWindow* w = ShellWindows().Get(TWinClass::TMpChild3dF);
         if (!w) {
             mnNove3dOkno->setChecked(false);
             return;
@@ -344,15 +344,15 @@ void TMainForm::WindowClosed(const std::any& what) {
         return;
     }
     if (const auto* w = std::any_cast<TShellWindow*>(&what); w && *w) {
-        if (*w == ShellWindows().Find(WinUserFind)) {
+        if (*w == ShellWindows().Find(TWinClass::TFUserFind)) {
             table.Fn(TCmd::fnUserFind)->SetChecked(false);
             return;
         }
-        if (*w == ShellWindows().Find(WinEditLyx)) {
-            ShellWindows().Close(WinEditLyx);
+        if (*w == ShellWindows().Find(TWinClass::TFEditLyx)) {
+            ShellWindows().Close(TWinClass::TFEditLyx);
             return;
         }
-        if (*w == ShellWindows().Find(WinVytPrv1)) {
+        if (*w == ShellWindows().Find(TWinClass::TFVytPrv1)) {
             if (MainPom().Cmd == CmdNo(TCmd::fnVytycPrv1))
                 EndCmd();
             table.Fn(TCmd::fnVytycPrv1)->SetChecked(false);
@@ -467,8 +467,8 @@ void TMainForm::SourceClosing(TGDSource* g) {
     if (Disp().BlizkeGlob)
         Disp().BlizkeGlob->Clear();
     ReleaseHighlight();
-    ShellWindows().Close(WinUserFind);
-    ShellWindows().Close(WinActGds);
+    ShellWindows().Close(TWinClass::TFUserFind);
+    ShellWindows().Close(TWinClass::TFActGds);
     if (g && g == wDgn) {
         wDgn = nullptr;
         setWindowTitle({});
@@ -583,7 +583,7 @@ bool TMainForm::HandleMapWinMessage(platform::TMessage& m) {
         MainPom().SetIsWmsFeatureInfoX();
         return true;
     case GDM_RASTERCLOSED:
-        if (auto* wms = dynamic_cast<TWmsManagerWindow*>(ShellWindows().Find(WinWmsManager)))
+        if (auto* wms = dynamic_cast<TWmsManagerWindow*>(ShellWindows().Find(TWinClass::TFWmsManager)))
             wms->ZavrenRastr();
         return true;
     default:

@@ -134,21 +134,21 @@ struct TWindowItem {
     QAction* TMainForm::*Item;
     const char* Name;
     const char* Caption;
-    const char* ClassName;
+    TWinClass Class;
 };
 
 const TWindowItem WindowItems[] = {
-    {&TMainForm::mnMonitor1, "mnMonitor1", "Monitor", WinSetMonitor},
-    {&TMainForm::TbSelHiliteCol, "TbSelHiliteCol", "Barva vybíraných objektů", WinColHilitePen},
-    {&TMainForm::TbSelEditCol, "TbSelEditCol", "Barva nových objektů", WinColEditPen},
-    {&TMainForm::TBKoleckoMys, "TBKoleckoMys", "Kolečko myši", WinKoleckoMysi},
-    {&TMainForm::tbXYDoSchtanky, "tbXYDoSchtanky", "Souřadnide do schránky", WinXYClipFormat},
-    {&TMainForm::TbWmsProxy, "TbWmsProxy", "Proxy server", WinWmsProxy},
-    {&TMainForm::TBItem42, "TBItem42", "Import VFK", WinKnImport},
-    {&TMainForm::mnTrData, "mnTrData", "Transformace", WinTrData},
-    {&TMainForm::GPS1, "GPS1", "GPS", WinGps},
-    {&TMainForm::TBTestujKnCuzak, "TBTestujKnCuzak", "Test nahlížení do KN", WinCuzkTest},
-    {&TMainForm::TBItem12, "TBItem12", "O aplikaci", WinAbout},
+    {&TMainForm::mnMonitor1, "mnMonitor1", "Monitor", TWinClass::TFSetMonitor},
+    {&TMainForm::TbSelHiliteCol, "TbSelHiliteCol", "Barva vybíraných objektů", TWinClass::TFColHilitePen},
+    {&TMainForm::TbSelEditCol, "TbSelEditCol", "Barva nových objektů", TWinClass::TFColEditPen},
+    {&TMainForm::TBKoleckoMys, "TBKoleckoMys", "Kolečko myši", TWinClass::TFKoleckoMysi},
+    {&TMainForm::tbXYDoSchtanky, "tbXYDoSchtanky", "Souřadnide do schránky", TWinClass::TFXY_ClipFormat},
+    {&TMainForm::TbWmsProxy, "TbWmsProxy", "Proxy server", TWinClass::TFWmsProxy},
+    {&TMainForm::TBItem42, "TBItem42", "Import VFK", TWinClass::TFKn},
+    {&TMainForm::mnTrData, "mnTrData", "Transformace", TWinClass::TFTrData},
+    {&TMainForm::GPS1, "GPS1", "GPS", TWinClass::TFGps},
+    {&TMainForm::TBTestujKnCuzak, "TBTestujKnCuzak", "Test nahlížení do KN", TWinClass::TCuzkTestVlakno0},
+    {&TMainForm::TBItem12, "TBItem12", "O aplikaci", TWinClass::TFAbout},
 };
 
 QAction* AddItem(QMenu* menu, const char* name, const char* caption, bool checkable = false) {
@@ -186,7 +186,7 @@ void TMainForm::BuildSettingsMenu() {
     TBHesloWSDP = AddItem(m, "TBHesloWSDP", "Heslo WSDP");
     connect(TBHesloWSDP, &QAction::triggered, this, [] {
         HesloWSDP(MainPom().WSDPUcet, MainPom().WSDPHeslo,
-                  dynamic_cast<TUserPasswordWindow*>(ShellWindows().Get(WinUserHeslo)));
+                  dynamic_cast<TUserPasswordWindow*>(ShellWindows().Get(TWinClass::TFUserHeslo)));
     });
     TBItem7 = AddItem(m, "TBItem7", "Úvod");
     connect(TBItem7, &QAction::triggered, this, [this] {
@@ -201,13 +201,13 @@ void TMainForm::BuildSettingsMenu() {
     for (const TWindowItem& w : WindowItems) {
         QAction* a = AddItem(m, w.Name, w.Caption);
         this->*w.Item = a;
-        connect(a, &QAction::triggered, this, [cls = std::string(w.ClassName)] {
+        connect(a, &QAction::triggered, this, [cls = w.Class] {
             if (TShellWindow* win = ShellWindows().Get(cls))
                 win->Show();
         });
     }
     // The test of the connection runs with the window of the test.
-    TBTestCUZK->setProperty("ClassName", WinCuzkTest);
+    TBTestCUZK->setProperty("WindowClass", static_cast<int>(TWinClass::TCuzkTestVlakno0));
     connect(mnRastr1, &QMenu::aboutToShow, this, [this] {
         mnRasSetAct->setText(rrr ? QString::fromStdString("Aktivní rastr [" + platform::ExtractFileName(rrr->SourceName()) + "]")
                                  : FActions->Fn(TCmd::fnRasSetAct)->text());
@@ -217,10 +217,10 @@ void TMainForm::BuildSettingsMenu() {
 
 void TMainForm::UpdateWindowItems() {
     for (const TWindowItem& w : WindowItems)
-        (this->*w.Item)->setEnabled(ShellWindows().Registered(w.ClassName));
-    TBTestCUZK->setEnabled(ShellWindows().Registered(WinCuzkTest));
-    TbShpExportXYZ->setEnabled(wShp != nullptr && ShellWindows().Registered(WinShpExportXYZ));
-    mnNove3dOkno->setEnabled(ShellWindows().Registered(WinMpChild3d));
+        (this->*w.Item)->setEnabled(ShellWindows().Registered(w.Class));
+    TBTestCUZK->setEnabled(ShellWindows().Registered(TWinClass::TCuzkTestVlakno0));
+    TbShpExportXYZ->setEnabled(wShp != nullptr && ShellWindows().Registered(TWinClass::TFShpExportXYZ));
+    mnNove3dOkno->setEnabled(ShellWindows().Registered(TWinClass::TMpChild3dF));
 }
 
 void TMainForm::ViewToolbarClick(int32_t tag) {

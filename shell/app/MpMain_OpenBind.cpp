@@ -61,7 +61,8 @@ void TMainForm::BindOpener() {
             SaveWorkspace(rst, true, WorkspaceHost());
     };
     // Raster import and merging are windows of the rasters; without them the commands stay off.
-    for (auto [cmd, cls] : {std::pair{TCmd::fnImportRastru, WinImportRastru}, std::pair{TCmd::fnRasSluc, WinRasSluc}}) {
+    for (auto [cmd, cls] : {std::pair{TCmd::fnImportRastru, TWinClass::TFImportRastru},
+                            std::pair{TCmd::fnRasSluc, TWinClass::TFRasSluc}}) {
         CmdLst().Fn(cmd)->SetEnabled(ShellWindows().Registered(cls));
         FileCommands[CmdNo(cmd)] = [cls = cls] {
             if (TShellWindow* w = ShellWindows().Get(cls))
@@ -70,7 +71,7 @@ void TMainForm::BindOpener() {
     }
     // The cadastral database window takes the VFK file once the cadastral data have a window here.
     FOpen->VfkImport = [](const std::string&) {
-        if (TShellWindow* w = ShellWindows().Get(WinKnImport))
+        if (TShellWindow* w = ShellWindows().Get(TWinClass::TFKn))
             w->Show();
     };
 

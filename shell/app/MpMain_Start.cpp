@@ -35,7 +35,7 @@ namespace {
 constexpr int32_t IdlePrehledKU = 1, IdleWmsManager = 2, IdleWmsItems = 4;
 
 void PostToPrehledKU() {
-    if (const TShellWindow* w = ShellWindows().Find(WinPrehledKU); w && w->Receiver())
+    if (const TShellWindow* w = ShellWindows().Find(TWinClass::TFPrehledKU); w && w->Receiver())
         MessageBus().Post(w->Receiver(), GDM_PREHLEDKU_LOAD);
 }
 } // namespace
@@ -152,18 +152,18 @@ bool TMainForm::IdleRound() {
         PostToPrehledKU();
     } else if (FIdleStat & IdleWmsManager) {
         FIdleStat &= ~IdleWmsManager;
-        ShellWindows().Get(WinWmsManager);
+        ShellWindows().Get(TWinClass::TFWmsManager);
     } else if (FIdleStat & IdleWmsItems) {
         FIdleStat &= ~IdleWmsItems;
         PopWms->clear();
-        if (auto* wms = dynamic_cast<TWmsManagerWindow*>(ShellWindows().Find(WinWmsManager))) {
+        if (auto* wms = dynamic_cast<TWmsManagerWindow*>(ShellWindows().Find(TWinClass::TFWmsManager))) {
             const std::vector<std::string> items = wms->ReloadServerItems();
             for (size_t i = 0; i < items.size(); ++i)
-                connect(PopWms->addAction(QString::fromStdString(items[i])), &QAction::triggered, this,
-                        [i] {
-                            if (auto* w = dynamic_cast<TWmsManagerWindow*>(ShellWindows().Find(WinWmsManager)))
-                                w->OpenServer(i);
-                        });
+                connect(PopWms->addAction(QString::fromStdString(items[i])), &QAction::triggered, this, [i] {
+                    if (auto* w =
+                            dynamic_cast<TWmsManagerWindow*>(ShellWindows().Find(TWinClass::TFWmsManager)))
+                        w->OpenServer(i);
+                });
         }
     } else {
         FIdleStat = 0;

@@ -410,17 +410,17 @@ TEST_F(ShellTest, InfoObjSetsVertexSnapWhenNoneAndNoCommand) {
         void Hide() override { Shown = false; }
         bool Showing() const override { return Shown; }
     };
-    ShellWindows().Register(WinInfObj, [] { return std::make_unique<TInfo>(); });
+    ShellWindows().Register(TWinClass::TFInfObj, [] { return std::make_unique<TInfo>(); });
     MainPom().SetPocetGrOken(1);
     MainPom().SetSnap(0);
     Fn(TCmd::fnInfoObj).Execute();
     EXPECT_EQ(Disp().HledGlob.HledPar, 2);
     EXPECT_EQ(MainPom().aC.HledPar, 2);
     EXPECT_TRUE(Fn(TCmd::fnInfoObj).Checked());
-    EXPECT_TRUE(ShellWindows().Find(WinInfObj)->Showing());
+    EXPECT_TRUE(ShellWindows().Find(TWinClass::TFInfObj)->Showing());
     Fn(TCmd::fnInfoObj).Execute();
     EXPECT_FALSE(Fn(TCmd::fnInfoObj).Checked());
-    EXPECT_FALSE(ShellWindows().Find(WinInfObj)->Showing());
+    EXPECT_FALSE(ShellWindows().Find(TWinClass::TFInfObj)->Showing());
 
     MainPom().SetSnap(0);
     MainPom().Cmd = 62;
@@ -460,17 +460,17 @@ TEST_F(ShellTest, WindowRegistryIsTheWorkDrawingsWindowPort) {
         bool Showing() const override { return Shown; }
     };
     TShellWindows& reg = ShellWindows();
-    reg.Register("TFLyxFeat", [] { return std::make_unique<TWin>(); });
-    TWorkWindows& port = reg;
-    EXPECT_EQ(port.AppWindow("TFLyxFeat", false), nullptr);
-    TWorkWindow* w = port.AppWindow("TFLyxFeat", true);
+    reg.Register(TWinClass::TFLyxFeat, [] { return std::make_unique<TWin>(); });
+    TAppWindows& port = reg;
+    EXPECT_EQ(port.AppWindow(TWinClass::TFLyxFeat, false), nullptr);
+    TAppWindow* w = port.AppWindow(TWinClass::TFLyxFeat, true);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(port.AppWindow("TFLyxFeat", false), w) << "one window per class";
-    std::unique_ptr<TWorkWindow> own = port.NewWindow("TFLyxFeat");
+    EXPECT_EQ(port.AppWindow(TWinClass::TFLyxFeat, false), w) << "one window per class";
+    std::unique_ptr<TAppWindow> own = port.NewWindow(TWinClass::TFLyxFeat);
     ASSERT_NE(own, nullptr);
     EXPECT_NE(own.get(), w);
-    EXPECT_EQ(port.AppWindow("TFNeni", true), nullptr);
-    EXPECT_EQ(port.NewWindow("TFNeni"), nullptr);
+    EXPECT_EQ(port.AppWindow(TWinClass::TFLyxFeaZb, true), nullptr);
+    EXPECT_EQ(port.NewWindow(TWinClass::TFLyxFeaZb), nullptr);
     static_cast<TShellWindow*>(w)->Show();
     w->Close();
     EXPECT_FALSE(w->Showing());

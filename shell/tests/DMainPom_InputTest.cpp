@@ -12,6 +12,7 @@
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Windows.h"
 
 #include <gmock/gmock.h>
 
@@ -184,12 +185,12 @@ TEST_F(InputTest, CentringOnTypedCoordinatesPansOnlyWhenAPixelAway) {
     p.StredOknaYX();
     EXPECT_TRUE(v.Pans.empty()) << "no dialog";
     TDPoint typed{3, -2};
-    ShellWindows().Register(WinVlozXY, [&] { return std::make_unique<TTypedPoint>(typed); });
+    ShellWindows().Register(TWinClass::TFVlozXY, [&] { return std::make_unique<TTypedPoint>(typed); });
     p.StredOknaYX();
     EXPECT_THAT(v.Pans, ElementsAre(std::pair{70, 30}));
     EXPECT_EQ(v.Painted, 1);
     ASSERT_NE(Disp().SpomGlob->Bod0El, nullptr);
-    ShellWindows().Close(WinVlozXY);
+    ShellWindows().Close(TWinClass::TFVlozXY);
     typed = {10.05, -5.05}; // half a pixel off the centre
     p.StredOknaYX();
     EXPECT_EQ(v.Pans.size(), 1u);
@@ -487,11 +488,8 @@ TEST_F(InputTest, PickingADirectionSearchesOnlyItsElementTypes) {
 }
 
 // The drawing's area finder, refusing or accepting the start.
-class TAreaFinder : public TWorkWindow {
+class TFakeAreaFinder : public TAreaFinder {
 public:
-    bool Showing() const override { return false; }
-    bool HandleAllocated() const override { return true; }
-    void Close() override {}
     bool SetTypPloch() override {
         ++Starts;
         return Accepts;
@@ -508,8 +506,8 @@ TEST_F(InputTest, PointInsideAnAreaRunsAsTheNestedInput) {
     TBareDrawing q;
     auto fn = [](TEventRec&) { return true; };
     EXPECT_FALSE(p.Start_TopoArea(q, fn)) << "no area finder";
-    auto finder = std::make_unique<TAreaFinder>();
-    TAreaFinder& f = *finder;
+    auto finder = std::make_unique<TFakeAreaFinder>();
+    TFakeAreaFinder& f = *finder;
     q.PomPloska = std::move(finder);
     EXPECT_FALSE(p.Start_TopoArea(q, fn)) << "the finder refuses";
     EXPECT_EQ(beeps, 2);

@@ -33,7 +33,7 @@ class FenceTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        ShellWindows().Register(WinFenceEx, CreateFenceWindow);
+        ShellWindows().Register(TWinClass::TFFenceEX, CreateFenceWindow);
         platform::SetBeepHandler([this] { ++Beeps; });
         CreateShell();
         FRects = platform::MessageBus().Register([this](platform::TMessage& m) {

@@ -367,22 +367,22 @@ struct TFakeWindow : TMapSheetWindow {
 TEST_F(ShellTest, DirectHandlersOpenTheirWindows) {
     CreateShell();
     std::vector<std::string> log;
-    for (const char* name : {WinKrovKlad, WinEditLyx, WinWmsInfo})
+    for (TWinClass name : {TWinClass::TFKrovKlad, TWinClass::TFEditLyx, TWinClass::TFWmsInfo})
         ShellWindows().Register(name, [&log] { return std::make_unique<TFakeWindow>(log); });
-    ShellWindows().Register(WinRedukce, nullptr); // an empty entry does nothing
+    ShellWindows().Register(TWinClass::TFRedukce, nullptr); // an empty entry does nothing
     TFCmdLst& t = CmdLst();
 
     t.KladMer = 2880;
     Fn(TCmd::fnKrovPrehled).Execute();
     EXPECT_THAT(log, ElementsAre("show", "1160000,575000/2880"));
     EXPECT_TRUE(Fn(TCmd::fnKrovPrehled).Checked());
-    ShellWindows().Find(WinKrovKlad)->Hide(); // the user closes it
+    ShellWindows().Find(TWinClass::TFKrovKlad)->Hide(); // the user closes it
     EXPECT_FALSE(Fn(TCmd::fnKrovPrehled).Checked());
-    EXPECT_FALSE(ShellWindows().Find(WinKrovKlad)->OnHide) << "the hide binding unbinds itself";
+    EXPECT_FALSE(ShellWindows().Find(TWinClass::TFKrovKlad)->OnHide) << "the hide binding unbinds itself";
 
     log.clear();
     Fn(TCmd::fnDatEditor).Execute();
-    EXPECT_EQ(t.Edit1, ShellWindows().Find(WinEditLyx));
+    EXPECT_EQ(t.Edit1, ShellWindows().Find(TWinClass::TFEditLyx));
     EXPECT_THAT(log, ElementsAre("show"));
     Fn(TCmd::fnKrovRedukce).Execute();
 
@@ -391,12 +391,12 @@ TEST_F(ShellTest, DirectHandlersOpenTheirWindows) {
     wms.SetEnabled(true);
     wms.Execute();
     EXPECT_TRUE(t.WmsFeatureInfo);
-    ShellWindows().Get(WinWmsInfo);
+    ShellWindows().Get(TWinClass::TFWmsInfo);
     wms.SetEnabled(false);
     t.UpdateActions();
     EXPECT_FALSE(wms.Checked());
     EXPECT_FALSE(t.WmsFeatureInfo);
-    EXPECT_EQ(ShellWindows().Find(WinWmsInfo), nullptr);
+    EXPECT_EQ(ShellWindows().Find(TWinClass::TFWmsInfo), nullptr);
 }
 
 TEST_F(ShellTest, FenceCommandsCallTheFenceOperations) {

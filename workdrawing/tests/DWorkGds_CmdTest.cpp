@@ -322,7 +322,8 @@ TEST_F(WorkGdsCmdTest, TheTextWindowKeepsTheSnapBeforeEachStart) {
     Disp().HledGlob.HledPar = 8;
     Start(67);
     EXPECT_EQ(WindowLog(), "TFVlozTxt1 OldSnap 8; TFVlozTxt1 SetGds; TFVlozTxt1 Show") << "one window reused";
-    EXPECT_EQ(Pom->aC.CmdFocusX, reinterpret_cast<TFocusControl*>(Windows.AppWindow("TFVlozTxt1", false)));
+    EXPECT_EQ(Pom->aC.CmdFocusX,
+              reinterpret_cast<TFocusControl*>(Windows.AppWindow(TWinClass::TFVlozTxt1, false)));
     Pom->Snaps.clear();
     G->EndCmd(67);
     EXPECT_EQ(Pom->Snaps, (std::vector<uint16_t>{8}));

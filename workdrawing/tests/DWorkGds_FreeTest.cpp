@@ -71,7 +71,7 @@ TEST_F(WorkGdsFreeTest, StoreAuxiliaryDrawingOfAnotherTypeKeepsItsFiles) {
 }
 
 TEST_F(WorkGdsFreeTest, FreeingAnEditableDrawingTellsTheWindows) {
-    for (const char* cls : {"TFPlochy1", "TFTestKN1", "TFQyoObjSel"})
+    for (TWinClass cls : {TWinClass::TFPlochy1, TWinClass::TFTestKN1, TWinClass::TFQyoObjSel})
         Windows.Open(cls);
     auto g = Open(Path("E.QYD"), otNew, Cat());
     Windows.Log.clear();
@@ -93,7 +93,7 @@ TEST_F(WorkGdsFreeTest, FreeingAReadOnlyDrawingLeavesTheWindows) {
     Open(Path("R.QYD"), otNew, Cat()).reset();
     platform::MessageBus().processPendingMessages();
     Pom->Posted.clear();
-    Windows.Open("TFPlochy1");
+    Windows.Open(TWinClass::TFPlochy1);
     auto g = Open(Path("R.QYD"), otReadOnly);
     Windows.Log.clear();
     Pom->Cmd = 16;

@@ -33,7 +33,7 @@ TEST(WorkGdsPorts, StandInsAreNamedUntilBound) {
     unbound.insert(unbound.end(), imports.begin(), imports.end());
     EXPECT_EQ(WorkGdsUnboundPorts(), unbound);
     EXPECT_TRUE(WorkGdsPorts().TYPPPD_LIST().empty());
-    EXPECT_EQ(WorkGdsPorts().Windows->AppWindow("TFLyxFeaZb", true), nullptr);
+    EXPECT_EQ(WorkGdsPorts().Windows->AppWindow(TWinClass::TFLyxFeaZb, true), nullptr);
 
     TRecordingMainPom shell;
     BindMainPomPort(&shell);

@@ -289,10 +289,7 @@ struct TFakeAreas : TArealObj {
     int Reads = 0;
 };
 
-struct TFakePlan : TFTvorGP1Port {
-    bool Showing() const override { return true; }
-    bool HandleAllocated() const override { return true; }
-    void Close() override {}
+struct TFakePlan : TFakeAppWindow<TFTvorGP1Port> {
     TGDSource* FGds() const override { return Gds; }
     bool CbxKnZ() const override { return true; }
     bool CbxPkZ() const override { return false; }
@@ -309,10 +306,7 @@ struct TFakePlan : TFTvorGP1Port {
     TGpPlochy Data;
 };
 
-struct TFakeComparison : TFNyspaCompPort {
-    bool Showing() const override { return true; }
-    bool HandleAllocated() const override { return true; }
-    void Close() override {}
+struct TFakeComparison : TFakeAppWindow<TFNyspaCompPort> {
     bool FVyplnuj() const override { return true; }
     TArealObj* FPloVypln() override { return Areas; }
     double FErrFilVyska() const override { return 2; }
@@ -328,7 +322,7 @@ TEST_F(WorkGdsRedrawTest, PlanFillsOnlyForTheirDrawing) {
     TFakePlan& p = *plan;
     p.Data.PloKn = &areas;
     p.Data.GplKn = {{0, 1}, {1, 0}};
-    Windows.Put("TFTvorGP1", std::move(plan));
+    Windows.Put(TWinClass::TFTvorGP1, std::move(plan));
 
     p.Gds = nullptr; // another drawing's plan
     Pass();
@@ -367,7 +361,7 @@ TEST_F(WorkGdsRedrawTest, AFailingComparisonFillStillDrawsItsLabels) {
     areas.Add({1, 15}, make, 30);
     auto cmp = std::make_unique<TFakeComparison>();
     cmp->Areas = &areas;
-    Windows.Put("TFNyspaComp", std::move(cmp));
+    Windows.Put(TWinClass::TFNyspaComp, std::move(cmp));
 
     Pass();
     EXPECT_EQ(lib->Texts, (std::vector<std::string>{"12@0", "21@0", "30@0"}));

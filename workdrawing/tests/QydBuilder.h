@@ -20,7 +20,9 @@
 #include "store/tests/ReposFixture.h"
 #include "store/tests/TestRepos.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Okna.h"
 #include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/DWorkGds_Windows.h"
 #include "workdrawing/MainPomPort.h"
 
 #include <gtest/gtest.h>
@@ -117,22 +119,39 @@ public:
     std::vector<std::string> Messages;
 };
 
-// Windows by class name; every call they get is logged as "class call".
-class TFakeWindows : public TWorkWindows {
+// Windows by class; every call they get is logged as "class call". A window of the fake answers every
+// interface the drawing asks of a window, so that one log shows what the drawing asked.
+class TFakeWindows : public TAppWindows {
 public:
-    class TWindow : public TWorkWindow {
+    class TWindow : public TAppWindow,
+                    public TToolWindow,
+                    public TOldSnapWindow,
+                    public TMemoWindow,
+                    public TDimWindow,
+                    public TCentrToolWindow,
+                    public TNaznacMerWindow,
+                    public TLpisPCWindow,
+                    public TUserSelWindow,
+                    public TReposWindow,
+                    public TFastFnWindow,
+                    public TFeatureWindow,
+                    public TCentrInfoWindow,
+                    public TAsctoSezWindow,
+                    public TFQyoObjSelPort {
     public:
-        TWindow(TFakeWindows& own, std::string cls) : FOwn(own), FClass(std::move(cls)) {}
+        TWindow(TFakeWindows& own, TWinClass cls) : FOwn(own), FClass(WinClassName(cls)) {}
         bool Showing() const override { return FOwn.Hidden.count(FClass) == 0; }
-        bool HandleAllocated() const override { return true; }
         void Close() override { FOwn.Log.push_back(FClass + " Close"); }
+        void SetActIDF(uint16_t) override {}
         void SetFeaM(TFeatureQYD* feaM) override { FOwn.Log.push_back(FClass + (feaM ? " SetFeaM" : " SetFeaM nil")); }
         void DeselectGds(TGDSource*) override { FOwn.Log.push_back(FClass + " DeselectGds"); }
+        int32_t PocElement() const override { return 0; }
+        bool GetElement(int32_t, TSelObjRecN&) const override { return false; }
         void Show() override { FOwn.Log.push_back(FClass + " Show"); }
         void SetOwn(TGdsPoly*) override { FOwn.Log.push_back(FClass + " SetOwn"); }
         bool WorksOnList(const TXyzObj0*) const override { return FOwn.ImportWorksOnList; }
         void Hide() override { FOwn.Log.push_back(FClass + " Hide"); }
-        void SetGds(TGdsPoly* g) override { FOwn.Log.push_back(FClass + (g ? " SetGds" : " SetGds nil")); }
+        void SetGDS(TGdsPoly* g) override { FOwn.Log.push_back(FClass + (g ? " SetGds" : " SetGds nil")); }
         void SetExtGds(TGdsPoly*) override { FOwn.Log.push_back(FClass + " ExtGds"); }
         void SetBroker(TGDBroker*) override { FOwn.Log.push_back(FClass + " Broker"); }
         void SetRepos(TAbstractRepos*) override { FOwn.Log.push_back(FClass + " SetRepos"); }
@@ -162,22 +181,22 @@ public:
     };
 
     // Makes the application's window of the class exist.
-    void Open(const std::string& cls) { FApp[cls] = std::make_unique<TWindow>(*this, cls); }
+    void Open(TWinClass cls) { FApp[cls] = std::make_unique<TWindow>(*this, cls); }
     // The application's window of the class is w (a test's port of that class).
-    void Put(const std::string& cls, std::unique_ptr<TWorkWindow> w) { FApp[cls] = std::move(w); }
-    TWorkWindow* AppWindow(std::string_view cls, bool create) override {
-        auto it = FApp.find(std::string(cls));
+    void Put(TWinClass cls, std::unique_ptr<TAppWindow> w) { FApp[cls] = std::move(w); }
+    TAppWindow* AppWindow(TWinClass cls, bool create) override {
+        auto it = FApp.find(cls);
         if (it != FApp.end())
             return it->second.get();
         if (!create)
             return nullptr;
-        Open(std::string(cls));
-        Log.push_back(std::string(cls) + " Create");
-        return FApp[std::string(cls)].get();
+        Open(cls);
+        Log.push_back(std::string(WinClassName(cls)) + " Create");
+        return FApp[cls].get();
     }
-    std::unique_ptr<TWorkWindow> NewWindow(std::string_view cls) override {
-        Log.push_back(std::string(cls) + " New");
-        return std::make_unique<TWindow>(*this, std::string(cls));
+    std::unique_ptr<TAppWindow> NewWindow(TWinClass cls) override {
+        Log.push_back(std::string(WinClassName(cls)) + " New");
+        return std::make_unique<TWindow>(*this, cls);
     }
 
     std::vector<std::string> Log;
@@ -186,7 +205,14 @@ public:
     int32_t EditFormAnswer = 0;
 
 private:
-    std::map<std::string, std::unique_ptr<TWorkWindow>> FApp;
+    std::map<TWinClass, std::unique_ptr<TAppWindow>> FApp;
+};
+
+// A test's port of a window class the drawing reads, as the registry hands it out.
+template <class TPort> struct TFakeAppWindow : TAppWindow, TPort {
+    void Show() override {}
+    void Hide() override {}
+    bool Showing() const override { return true; }
 };
 
 // Two map views of the broker at 1:1000 with ten pixels per metre, the first on a black background,

@@ -17,6 +17,7 @@
 #include "shell/app/MpMain_StatBar.h"
 #include "store/tests/QydBuilder.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Windows.h"
 #include "workdrawing/DWorkGds_Ports.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
@@ -179,7 +180,7 @@ protected:
 };
 
 // A window of the registry that logs what it is shown and handed.
-class TLoggingWindow : public TShellWindow {
+class TLoggingWindow : public TShellWindow, public TGdsBoundWindow, public TCmdEventWindow {
 public:
     TLoggingWindow(std::string name, std::vector<std::string>& log) : Name(std::move(name)), Log(log) {}
     void Show() override {
@@ -191,7 +192,7 @@ public:
         Log.push_back(Name + " hide");
     }
     bool Showing() const override { return Shown; }
-    void SetGds(TGdsPoly*) override { Log.push_back(Name + " bound"); }
+    void SetGDS(TGdsPoly*) override { Log.push_back(Name + " bound"); }
     void CmdEvent(TEventRec& e) override { Log.push_back(Name + " event " + std::to_string(e.ev)); }
     ~TLoggingWindow() override { Log.push_back(Name + " freed"); }
 
@@ -202,9 +203,8 @@ public:
 
 void MainFormCmdTest::LogWindows(TWinClass c) {
     WorkGdsPorts().Windows = &ShellWindows(); // as the start-up binds it
-    ShellWindows().Register(std::string(WinClassName(c)), [this, c] {
-        return std::make_unique<TLoggingWindow>(std::string(WinClassName(c)), Log);
-    });
+    ShellWindows().Register(
+        c, [this, c] { return std::make_unique<TLoggingWindow>(std::string(WinClassName(c)), Log); });
 }
 
 TEST_F(MainFormCmdTest, AToolWindowTakesItsCommandsEventsFromTheDrawingsForwarding) {

@@ -377,14 +377,14 @@ TEST_F(MainFormTest, IdleTasksRunOnePerRoundAndStop) {
     const platform::TReceiverId overviewId = platform::MessageBus().Register([&](platform::TMessage& msg) {
         loads += msg.Msg == GDM_PREHLEDKU_LOAD;
     });
-    ShellWindows().Register(WinPrehledKU, [&] {
+    ShellWindows().Register(TWinClass::TFPrehledKU, [&] {
         auto w = std::make_unique<TOverview>();
         w->Id = overviewId;
         return w;
     });
-    ShellWindows().Get(WinPrehledKU);
+    ShellWindows().Get(TWinClass::TFPrehledKU);
     int created = 0;
-    ShellWindows().Register(WinWmsManager, [&] {
+    ShellWindows().Register(TWinClass::TFWmsManager, [&] {
         ++created;
         return std::make_unique<TWms>();
     });
@@ -402,7 +402,7 @@ TEST_F(MainFormTest, IdleTasksRunOnePerRoundAndStop) {
     ASSERT_EQ(m.PopWms->actions().size(), 2);
     EXPECT_EQ(m.PopWms->actions()[1]->text().toStdString(), "Ortofoto");
     m.PopWms->actions()[1]->trigger();
-    EXPECT_EQ(dynamic_cast<TWms*>(ShellWindows().Find(WinWmsManager))->Opened, 1);
+    EXPECT_EQ(dynamic_cast<TWms*>(ShellWindows().Find(TWinClass::TFWmsManager))->Opened, 1);
     EXPECT_EQ(m.FIdleStat, 0);
 }
 
@@ -460,7 +460,7 @@ TEST_F(MainFormTest, UpdateMenuItemsOverTheWindow) {
 TEST_F(MainFormTest, WindowItemsFollowWindowsRegisteredAfterCreation) {
     TMainForm& m = Create();
     EXPECT_FALSE(m.TBItem12->isEnabled());
-    ShellWindows().Register(WinAbout, {});
+    ShellWindows().Register(TWinClass::TFAbout, {});
     m.UpdateMenuItems();
     EXPECT_TRUE(m.TBItem12->isEnabled());
 }

@@ -256,7 +256,7 @@ TEST_F(MapWindowGridTest, CentreScaleAndAddressItems) {
 
     auto* entry = new TFixedPointEntry;
     entry->Point = {1050, 2030};
-    ShellWindows().Register(WinVlozXY, [entry] { return std::unique_ptr<TShellWindow>(entry); });
+    ShellWindows().Register(TWinClass::TFVlozXY, [entry] { return std::unique_ptr<TShellWindow>(entry); });
     w.StredClick();
     EXPECT_NEAR(Centre(v).X, 1050, 0.5);
     EXPECT_NEAR(Centre(v).Y, 2030, 0.5);
@@ -275,7 +275,7 @@ TEST_F(MapWindowGridTest, CentreScaleAndAddressItems) {
 
     auto* scale = new TFixedScale;
     scale->Answer = 500;
-    ShellWindows().Register(WinViewScale, [scale] { return std::unique_ptr<TShellWindow>(scale); });
+    ShellWindows().Register(TWinClass::TFViewScale, [scale] { return std::unique_ptr<TShellWindow>(scale); });
     v.SetScale(1.0 / 2000);
     Post(GDM_MOUSEDOWN, v, {1010, 2010});
     w.Item("pmMeritko")->trigger();
@@ -287,7 +287,8 @@ TEST_F(MapWindowGridTest, CentreScaleAndAddressItems) {
 
     auto* address = new TFixedAddress;
     address->Found = {1080, 1990};
-    ShellWindows().Register(WinHledAdr, [address] { return std::unique_ptr<TShellWindow>(address); });
+    ShellWindows().Register(TWinClass::TFHledAdr,
+                            [address] { return std::unique_ptr<TShellWindow>(address); });
     v.SetScale(1.0 / 5000);
     w.HledAdrBod_();
     EXPECT_NEAR(address->Reference.X, Centre(v).X, 400) << "the view's centre as the reference";

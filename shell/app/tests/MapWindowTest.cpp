@@ -315,11 +315,11 @@ TEST_F(MapWindowTest, ThreeDItemSwitchesTheThreeDWindow) {
         bool Showing() const override { return Visible; }
         bool Visible = false;
     };
-    ShellWindows().Register(WinMpChild3d, [] { return std::make_unique<T3d>(); });
+    ShellWindows().Register(TWinClass::TMpChild3dF, [] { return std::make_unique<T3d>(); });
     m.UpdateWindowItems();
     ASSERT_TRUE(m.mnNove3dOkno->isEnabled());
     m.mnNove3dOkno->trigger();
-    auto* w = static_cast<T3d*>(ShellWindows().Find(WinMpChild3d));
+    auto* w = static_cast<T3d*>(ShellWindows().Find(TWinClass::TMpChild3dF));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->Visible);
     EXPECT_TRUE(m.mnNove3dOkno->isChecked());
@@ -331,7 +331,7 @@ TEST_F(MapWindowTest, ThreeDItemSwitchesTheThreeDWindow) {
     m.mnNove3dOkno->trigger();
     EXPECT_TRUE(w->Visible);
     m.mnNove3dOkno->trigger();
-    EXPECT_EQ(ShellWindows().Find(WinMpChild3d), nullptr) << "switched off, it is freed";
+    EXPECT_EQ(ShellWindows().Find(TWinClass::TMpChild3dF), nullptr) << "switched off, it is freed";
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "shell/app/StandIns.h"
 #include "shell/app/TarvoStartup.h"
 #include "shell/app/tests/StartupFixture.h"
+#include "shell/commands/UActLst_Rows.h"
 #include "shell/tests/ScriptedDialogs.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/FeatObj.h"
@@ -116,6 +117,10 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(mapping && *mapping == &LoadFeatureMapping, "WorkGdsPorts.Import.LoadMapping");
         check(static_cast<bool>(FeatureFytPorts().Open), "FeatureFytPorts");
         check(CmdLstPtr() != nullptr, "CmdLst");
+        // A command's window is registered exactly when its row says the program has it.
+        for (const TCmdRow& row : cmdrow::Rows)
+            if (row.Win.Class != TWinClass::None && ShellWindows().Registered(row.Win.Class) != row.Win.Built)
+                unbound.push_back("window of command " + std::to_string(row.No));
         check(main.windowTitle() == QString::fromStdString(AppNameUpper()), "caption");
 
         // The user-facing ports answer through the program's dialogs.

@@ -1,0 +1,171 @@
+// What the work drawing asks of the windows of other subsystems, one small interface per caller. The
+// registry hands out a window of a class (TAppWindow, shell/commands/AppWindows.h); the drawing finds
+// what it needs on it by casting to these, so a window derives only from what it answers.
+#pragma once
+
+#include "shell/commands/AppWindows.h"
+#include "store/DWorkObj_Hooks.h" // TReposEditForm
+
+#include <cstdint>
+#include <memory>
+
+namespace tarvo {
+
+class TAbstractRepos;
+class TFeatureQYD;
+class TFocusControl;
+class TGDBroker;
+class TGDSource;
+class TGdsPoly;
+class TXyzObj0;
+struct TEventRec;
+
+// Binding: the drawing setter of a window that a command of the drawing starts (the tool windows'
+// SetGDS, the other windows' own setter).
+class TGdsBoundWindow {
+public:
+    virtual ~TGdsBoundWindow() = default;
+    virtual void SetGDS(TGdsPoly* drawing) = 0;
+};
+
+// The window that the drawing's forwarder hands the input events of its command.
+class TCmdEventWindow {
+public:
+    virtual ~TCmdEventWindow() = default;
+    virtual void CmdEvent(TEventRec& e) = 0;
+};
+
+// The store's EditForm: the active feature, and the drawing's change notices (GDM_EDITFORM).
+class TEditFormWindow : public TReposEditForm {
+public:
+    virtual bool HandleAllocated() const { return true; }
+    // A change code and value; the window's answer.
+    virtual int32_t EditFormMsg(int32_t wp, int32_t lp) = 0;
+};
+
+// The tool-window base TFVlozXXX_: bound to the drawing, handed its command's events, the store's
+// edit form.
+class TToolWindow : public TGdsBoundWindow, public TCmdEventWindow, public TEditFormWindow {};
+
+// The text tools (TFVlozTxt1, TFEditmerOmer): the snap mode that the end of the command restores.
+class TOldSnapWindow {
+public:
+    virtual ~TOldSnapWindow() = default;
+    virtual int32_t OldSnap() const = 0;
+    virtual void SetOldSnap(int32_t mode) = 0;
+};
+
+// The text tool (TFVlozTxt1): the control that takes the command's keyboard input.
+class TMemoWindow {
+public:
+    virtual ~TMemoWindow() = default;
+    virtual TFocusControl* Memo1() = 0;
+};
+
+// The dimension tool (TFVlozDim): 10 or 11.
+class TDimWindow {
+public:
+    virtual ~TDimWindow() = default;
+    virtual void SetTypKoty(int32_t kind) = 0;
+};
+
+// The centroid tool (TFVlozCent): 0 insert, 1 edit.
+class TCentrToolWindow {
+public:
+    virtual ~TCentrToolWindow() = default;
+    virtual void SetStartEditMod(int32_t mode) = 0;
+};
+
+// The indicated measurements (TFNaznacMer): editing the existing ones.
+class TNaznacMerWindow {
+public:
+    virtual ~TNaznacMerWindow() = default;
+    virtual void SetJeEditMod(bool edit) = 0;
+};
+
+// The parcel-number tool (TFLpisPC), one per drawing.
+class TLpisPCWindow {
+public:
+    virtual ~TLpisPCWindow() = default;
+    virtual void SetWIDF(int32_t idf) = 0;
+};
+
+// The object selection (TFUserSel): the selection's drawing and, once, its broker.
+class TUserSelWindow {
+public:
+    virtual ~TUserSelWindow() = default;
+    virtual void SetExtGds(TGdsPoly* drawing) = 0;
+    virtual void SetBroker(TGDBroker* broker) = 0;
+};
+
+// The orthogonalisation (TFQydOrtogon): bound to the element store, not to the drawing.
+class TReposWindow {
+public:
+    virtual ~TReposWindow() = default;
+    virtual void SetRepos(TAbstractRepos* store) = 0;
+};
+
+// The fast-function windows (TFSelFastFn, TFMenuFastFn): the running command (0 none).
+class TFastFnWindow {
+public:
+    virtual ~TFastFnWindow() = default;
+    virtual void NastavActFn(int32_t cmd) = 0;
+};
+
+// The parallels window (TFParalely): what it offers, 0 lines, 1 lines and points.
+class TParalelyWindow {
+public:
+    virtual ~TParalelyWindow() = default;
+    virtual int32_t Choice() const = 0;
+};
+
+// The feature windows (TFLyxFeat, TFLyxFeaZb): attach a catalogue and build their tables.
+class TFeatureWindow {
+public:
+    virtual ~TFeatureWindow() = default;
+    virtual void SetFeaM(TFeatureQYD* feaM) = 0;
+};
+
+// The centroid window (TFCentrInfo): the drawing it shows.
+class TCentrInfoWindow {
+public:
+    virtual ~TCentrInfoWindow() = default;
+    virtual void SetOwn(TGdsPoly* drawing) = 0;
+};
+
+// The duplicity window of parcel numbers (TFDuplParCis): tests the drawing again.
+class TDuplParCisWindow {
+public:
+    virtual ~TDuplParCisWindow() = default;
+    virtual void Testuj(TGdsPoly* drawing) = 0;
+};
+
+// The coordinate-file import (TFAsctoSez): the list it works on.
+class TAsctoSezWindow {
+public:
+    virtual ~TAsctoSezWindow() = default;
+    virtual bool WorksOnList(const TXyzObj0* list) const = 0;
+};
+
+// The drawing's area finder (TPomPloska): asks which areas to search and starts the search, false when
+// refused; StopPlosky releases the search.
+class TAreaFinder {
+public:
+    virtual ~TAreaFinder() = default;
+    virtual bool SetTypPloch() = 0;
+    virtual void StopPlosky() = 0;
+};
+
+// The application's window of the class through the bound registry: the existing one, or (create) a
+// new one; none while no registry is bound or the class makes nothing.
+TAppWindow* WorkAppWindow(TWinClass c, bool create);
+// A window of the class that the drawing owns (one per drawing); may be none.
+std::unique_ptr<TAppWindow> WorkNewWindow(TWinClass c);
+
+// The application's window of the class as the interface the caller needs; none when there is no such
+// window or it has not that interface.
+template <class T> T* AppWindowAs(TWinClass c, bool create = false) {
+    return dynamic_cast<T*>(WorkAppWindow(c, create));
+}
+
+} // namespace tarvo
