@@ -3,6 +3,7 @@
 // its length fields. The files stay in the temporary folder (tarvo-bench-dgn-<n>.dgn), where
 // scripts/bench.sh times an outside reader on them.
 #include "bench/BenchFiles.h"
+#include "bench/BenchPaired.h"
 #include "dgn/model/DgnObjN.h"
 #include "dgn/source/DgnGds.h"
 #include "display/DgCash.h"
@@ -19,6 +20,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <vector>
 
 using namespace tarvo;
@@ -80,6 +83,51 @@ void BM_DgnOpenAndDraw(benchmark::State& state) {
     platform::MessageBus().Reset();
 }
 
+// A design file opened as a map layer in a square headless view of its own, which shows the square
+// of Size metres whose lower-left corner lies At metres from the drawing's.
+struct TDgnLayer {
+    TDgnLayer(int32_t n, double At, double Size) : Control(true, Side, Side), View(&Control) {
+        Broker.AddGDV(&View);
+        Src = TGdsDgn::CreateObj(&Broker, MakeDgn(n), 64, 3);
+        const TDRect e = Src->GetExtents();
+        const double s = Side / Size;
+        const TDPoint c{e.X1 + At + Size / 2, e.Y1 + At + Size / 2};
+        View.WorldToCan = {Side / 2 + s * c.Y, 0, -s, Side / 2 - s * c.X, s, 0};
+        View.ComputeReferLimits();
+    }
+    ~TDgnLayer() { Src.reset(); }
+    TGDBroker Broker;
+    TFakeControl Control;
+    TGDView View;
+    std::unique_ptr<TGdsDgn> Src;
+};
+
+// Redraws of a view of 150 x 150 m at the same place of the drawing (about a hundred shapes) at
+// 100,000, 300,000 and 1,000,000 shapes, paired. Goal: at 1,000,000 at most 1.5 x the redraw at 100,000.
+void BM_DgnRedrawZoomed(benchmark::State& state) {
+    TTempDirGuard temp;
+    platform::MessageBus().Reset();
+    ResetDLibType();
+    DGBrokerStartup();
+    InitDrawingPalette();
+    {
+        std::vector<std::unique_ptr<TDgnLayer>> layers;
+        std::vector<std::function<void()>> works;
+        for (int32_t n : {100000, 300000, 1000000}) {
+            layers.push_back(std::make_unique<TDgnLayer>(n, 2500, 150));
+            TGDView& v = layers.back()->View;
+            works.push_back([&v] {
+                v.Invalidate();
+                benchmark::DoNotOptimize(v.CBMP()->Pixel(Side / 2, Side / 2));
+            });
+        }
+        bench::TPairedRuns::Run(state, {"100k", "300k", "1M"}, works);
+    }
+    ResetDrawCash();
+    ResetGdsGlobals();
+    platform::MessageBus().Reset();
+}
+
 // The floor: the file read once by its length fields.
 void BM_DgnReadLengths(benchmark::State& state) {
     const std::string f = MakeDgn(int32_t(state.range(0)));
@@ -96,4 +144,5 @@ void BM_DgnReadLengths(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_DgnOpenAndDraw)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DgnRedrawZoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DgnReadLengths)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // resident memory of the process is reported, since the bodies live in temporary files. The feature
 // table generated from the drawing is measured beside the reading alone, and the redraw of nested blocks
 // beside that of a flat drawing.
+#include "bench/BenchPaired.h"
 #include "bench/BenchPeak.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 using namespace tarvo;
@@ -122,6 +124,43 @@ void BM_DxfOpenAndDraw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DxfOpenAndDraw)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+// A drawing opened as a layer in a 1024 x 768 headless view of its own.
+struct TDxfLayer {
+    explicit TDxfLayer(int64_t n) : File(n), Control(true, 1024, 768), View(&Control) {
+        Broker.AddGDV(&View);
+        Gds = TGdsDxf::CreateObj(&Broker, 64, File.Name);
+        View.FITALL();
+    }
+    ~TDxfLayer() { Gds.reset(); }
+    TDxfDrawing File;
+    TGDBroker Broker;
+    TFakeControl Control;
+    TGDView View;
+    std::unique_ptr<TGdsDxf> Gds;
+};
+
+// Redraws of a view of 20 x 15 units at the same place of the drawing at 100,000, 300,000 and 1,000,000
+// entities (about 300 of them shown at every size), paired. Goal: at 1,000,000 at most 1.5 x the redraw
+// at 100,000.
+void BM_DxfRedrawZoomed(benchmark::State& state) {
+    StartBroker();
+    InitDrawingPalette();
+    std::vector<std::unique_ptr<TDxfLayer>> layers;
+    std::vector<std::function<void()>> works;
+    for (int64_t n : {100000, 300000, 1000000}) {
+        layers.push_back(std::make_unique<TDxfLayer>(n));
+        TGDView& v = layers.back()->View;
+        const TDRect e = layers.back()->Gds->GetExtents();
+        v.SubView({e.X1 + 40, e.Y1 + 40, e.X1 + 60, e.Y1 + 55});
+        works.push_back([&v] {
+            v.Invalidate();
+            benchmark::DoNotOptimize(v.CBMP()->Pixel(512, 384));
+        });
+    }
+    bench::TPairedRuns::Run(state, {"100k", "300k", "1M"}, works);
+}
+BENCHMARK(BM_DxfRedrawZoomed)->Unit(benchmark::kMillisecond);
 
 // A drawing given as its text, in a temporary folder.
 struct TDxfText {

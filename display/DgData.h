@@ -312,8 +312,8 @@ public:
     // Element walk over the elements that Condition accepts.
     TEntita* GetFirstElem();
     TEntita* GetNextElem();
-    // True for the current element unless it is a dot outside the work rectangle of a view that
-    // does not fit all.
+    // True for the current element unless a view that does not fit all has it outside its work
+    // rectangle: a dot by its point, a line, rectangle or polyline by its box.
     bool Condition() const;
 
     // Flushes the cache, then sets the device's fill mode on screen and on a printing printer.
@@ -681,6 +681,7 @@ public:
     bool KontrolujZvrhlosti = false; // check degenerate geometry
     bool Obloucky = false;           // draw arcs as arcs
     bool XorMod = false;             // draws in XOR mode
+    bool BoxesHold = true;           // the elements' boxes follow their points (a rubber band's do not)
     bool ExtDbLink = false;          // the database links belong to another source
     bool JeFillState = false;        // the line belongs to a hatch fill
     bool Ortog_AutoClose1 = false;

@@ -25,6 +25,7 @@ bool SamePoint(const TDPoint& a, const TDPoint& b) {
 TGDAnimatedSource::TGDAnimatedSource() : TGDSource("Edit Anim") {
     DSFlag |= 0x0003;
     XorMod = true;
+    BoxesHold = false;
 }
 
 void TGDAnimatedSource::CopyInto(std::vector<uint8_t>& Slot, const TEntita* E) {

@@ -4,6 +4,7 @@
 
 #include "display/DGBroker_View.h"
 #include "display/DgData_Draw.h"
+#include "display/DgElem_Entita.h"
 
 #include <cstring>
 
@@ -26,15 +27,34 @@ TEntita* TGDSource::GetNextElem() {
     return CurrentElem;
 }
 
+namespace {
+// Kinds drawn within their box; texts, symbols and images reach beyond the point their box holds, and
+// a complex element's box is its parts'.
+bool DrawnWithinBox(uint8_t Kind) {
+    switch (Kind) {
+    case et_Line:
+    case et_Rect2P:
+    case et_Rect2C:
+    case et_Polyline:
+    case et_Polygon:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 bool TGDSource::Condition() const {
     if (!CurrentElem)
         return false;
     if (CurrentView && CurrentView->FFitAll)
         return true;
     const TEntityHdr h = HeadOf(CurrentElem);
-    if (h.EntTyp != EntTypDot)
+    if (h.EntTyp == EntTypDot)
+        return DPointInDRectTol(h.RL.P1(), WorkRect(), 1e-8);
+    if (!BoxesHold || !DrawnWithinBox(h.EntTyp) || h.RL.X1 > h.RL.X2 || h.RL.Y1 > h.RL.Y2)
         return true;
-    return DPointInDRectTol(h.RL.P1(), WorkRect(), 1e-8);
+    return IsLimInRect(h.RL);
 }
 
 // Two corners of each valid box go through TrKlic, as the stores keep their boxes.

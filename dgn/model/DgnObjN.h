@@ -9,6 +9,7 @@
 #pragma once
 
 #include "dgn/v7/DgnObjN_Element.h"
+#include "display/DgBoxCells.h"           // TBoxCells, TBoxWalk
 #include "display/DgData_SelDef.h"         // TDgnLvl
 #include "display/lVybOci.h"               // TLOkoLim
 #include "foundation/DSysUtil_CompareRecs.h" // TDgnFeatureRec
@@ -49,6 +50,9 @@ class EDgnError : public platform::Exception {
 public:
     using Exception::Exception;
 };
+
+// A cell window as the box the walks by area compare, inclusive on every side as the cells are.
+TDRect DgnCellBox(const TLOkoLim& L);
 
 // A design-file variable in its decoded form, by its type letter: b a byte, c a character, v and w a
 // word, i and u a 32-bit integer, d a double, r three characters of a Radix-50 word, x four raw bytes.
@@ -244,9 +248,12 @@ public:
     int32_t Ind_TAG_SET = 0;
     std::unique_ptr<TDgnShrCellObj> ShrCellObj;
 
-    // The running area walk: its window in UOR, cell window and levels.
+    // The index entries by their cell windows, for the walks by area.
+    TBoxCells AdrCells;
+    // The running area walk: its window in UOR, cell window, the entries it reads and levels.
     TLRect LimOkna;
     TLOkoLim LimO;
+    TBoxWalk WalkO;
     TDgnLvl FLvl;
     int32_t FSelObjCount = 0;
 

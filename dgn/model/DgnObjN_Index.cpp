@@ -45,6 +45,7 @@ std::string ZText(const uint8_t* p, const uint8_t* end, size_t max) {
 void TDgnObj::BuildElemIndex() {
     TypArr.fill(0);
     LvlArr.fill(0);
+    AdrCells.Clear();
     try {
         AdrFil = std::make_unique<TFile_Rec>("$.$", fmCreate, 0, sizeof(TDgnElAdr), styBuffered);
     } catch (const std::exception&) {
@@ -153,17 +154,21 @@ void TDgnObj::BuildElemIndex() {
                 }
             }
             AdrFil->AddRec(&a);
+            AdrCells.Add(DgnCellBox({TLOkoID{a.eLim[0]}, TLOkoID{a.eLim[1]}}));
             pos += len;
         }
     } catch (const EDgnError&) {
         AdrFil.reset();
+        AdrCells.Clear();
         ErrWriteDgn = true;
         throw;
     } catch (const std::exception&) {
         AdrFil.reset();
+        AdrCells.Clear();
         ErrWriteDgn = true;
         throw EDgnError("Chybne dgn");
     }
+    AdrCells.Build();
     if (special.ColorTable)
         LoadColorTable(special.ColorTable);
     SymbLvl.fill(0);

@@ -131,11 +131,16 @@ bool TDgnObj::ReadElemTelo(TDgnElement& El) {
 
 // Walking an area
 
+TDRect DgnCellBox(const TLOkoLim& L) {
+    return {double(L.p1.x()), double(L.p1.y()), double(L.p2.x()), double(L.p2.y())};
+}
+
 void TDgnObj::StartObjekty(const TDRect& aLimOkna, const TDgnLvl& Lvl) {
     FLvl = Lvl;
     LimOkna = LRectFromTwoPts(WorldToXY(aLimOkna.P1()), WorldToXY(aLimOkna.P2()));
     LimO = Oci->XY_OkoL(LimOkna.P1());
     Oci->XYToOkoL(LimOkna.P2(), LimO);
+    WalkO.Start(AdrCells.Entries(DgnCellBox(LimO)));
     Elem.El_Ind = 0;
 }
 
@@ -148,11 +153,12 @@ bool TDgnObj::GetNextElement(TDgnElement& El) {
     while (true) {
         if (FGDS)
             FGDS->ShrCelRot = 0;
-        if (El.El_Ind >= n) {
+        // Parts of a complex element are read one after the other whatever the window.
+        const int32_t ind = Cti_Bez_Limit ? El.El_Ind + 1 : WalkO.After(El.El_Ind);
+        if (El.El_Ind >= n || ind > n) {
             El.El_Ind = n;
             return false;
         }
-        const int32_t ind = El.El_Ind + 1;
         El.El_Ind = ind;
         TDgnElAdr& a = El.A;
         if (!ReadAdr(ind, a))

@@ -513,12 +513,17 @@ TEST(SourceBase, VertexDataOfTheBaseIsAnEmptyPoint) {
 
 // Element walk
 
-TEST(SourceWalk, ConditionSkipsDotsOutsideTheWorkRectUnlessTheViewFitsAll) {
+TEST(SourceWalk, ConditionSkipsDotsAndBoxedElementsOutsideTheWorkRectUnlessTheViewFitsAll) {
     TElemSource s;
     s.Add(20, {5, 5, 5, 5});     // 0: a dot inside
     s.Add(20, {500, 5, 500, 5}); // 1: a dot outside
     s.Add(16, {500, 5, 600, 9}); // 2: a polyline outside
     s.Add(20, {-3, 5, -3, 5});   // 3: a dot outside
+    s.Add(1, {-50, 5, 50, 6});   // 4: a line across
+    s.Add(21, {30, 5, 30, 5});   // 5: a text whose letters may reach into the view
+    s.Add(16, {9, 9, 8, 8});     // 6: a polyline without a valid box
+    s.Add(30, {30, 30, 40, 40}); // 7: a complex element, boxed by its parts
+    s.Add(1, {13, 0, 20, 4});    // 8: a line outside
     struct Case {
         const char* name;
         bool view, fitAll;
@@ -528,8 +533,8 @@ TEST(SourceWalk, ConditionSkipsDotsOutsideTheWorkRectUnlessTheViewFitsAll) {
     TFakeView v(&ctl);
     v.SetClipRect({0, 0, 10, 10});
     const Case cases[] = {
-        {"fits all", true, true, {0, 1, 2, 3}},
-        {"does not fit", true, false, {0, 2}},
+        {"fits all", true, true, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"does not fit", true, false, {0, 4, 5, 6, 7}},
     };
     for (const Case& c : cases) {
         v.WorldToCan = T2DTransf();

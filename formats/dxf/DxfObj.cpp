@@ -405,6 +405,7 @@ void TDxfObj::DxfAnal(bool Anal, bool Ent) {
         f.reset();
         FHdrFile.reset();
         FBodyStream.reset();
+        FCells.Clear();
         throw;
     }
 }
@@ -435,6 +436,8 @@ void TDxfObj::Reset() {
     InitDRectEmpty(FLimDxf);
     FHdrFile.reset();
     FBodyStream.reset();
+    FCells.Clear();
+    FWalk.Start(nullptr);
     FElInd = 0;
     FBodyEnd = 0;
     if (!JenAnal) {
@@ -518,6 +521,7 @@ void TDxfObj::EndSteps() {
     }
     MapTypCar();
     FixLateInsertBoxes();
+    FCells.Build();
     if (FBodyStream)
         FBodyStream->Flush();
     f.reset();
@@ -1003,6 +1007,7 @@ void TDxfObj::StoreRecord() {
         throw platform::Exception("Málo paměti");
     h.DAdr = int32_t(FBodyEnd);
     FHdrFile->AddRec(&h);
+    FCells.Add(h.Lim);
     if (h.Len > 0) {
         FBodyStream->Seek(FBodyEnd, platform::TSeekOrigin::soBeginning);
         FBodyStream->Write(WElem->PElem(), h.Len);
@@ -1018,18 +1023,21 @@ void TDxfObj::StartObjekty(const TDRect& Lim, bool NoLim) {
     BezLimit = NoLim;
     FLim = Lim;
     FElInd = 0;
+    FWalk.Start(NoLim ? nullptr : FCells.Entries(Lim));
 }
 
 void TDxfObj::StartElemList() {
     BezLimit = true;
     FElInd = 0;
+    FWalk.Start(nullptr);
 }
 
 bool TDxfObj::NextObjekt() {
     const int32_t n = ElemCount();
     TAcadElemHdr& h = WElem->Eh;
     do {
-        if (++FElInd > n) {
+        FElInd = BezLimit ? FElInd + 1 : FWalk.After(FElInd);
+        if (FElInd > n) {
             FElInd = n + 1;
             return false;
         }

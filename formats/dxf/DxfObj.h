@@ -4,6 +4,7 @@
 // from 1 in file order) that the drawing source, the import engine and the feature table walk.
 #pragma once
 
+#include "display/DgBoxCells.h"     // TBoxCells, TBoxWalk
 #include "formats/dxf/DxfRecords.h"
 #include "foundation/DSysUtil_CompareRecs.h" // TDxfFeatureRec, TDxfTxFeatureRec
 #include "foundation/DSysUtil_Palette.h" // TColorTable256
@@ -359,6 +360,8 @@ private:
     int32_t FElInd = 0;
     TDRect FLim;
     bool BezLimit = true;
+    TBoxCells FCells; // the stored elements by their boxes, for the walks by area
+    TBoxWalk FWalk;
     std::unique_ptr<TEMemoryStream> WBlkData;
     int32_t FBlkElemCount = 0;
     TAcadBlockDsc dBlk;

@@ -271,6 +271,7 @@ void TDxfObj::FixLateInsertBoxes() {
         FBodyStream->Read(&b, h.Len);
         h.Lim = InsertBox(b);
         FHdrFile->WriteRecNum(&h, n);
+        FCells.SetBox(n, h.Lim);
         DRectUnion(h.Lim, FLimDxf);
     }
 }

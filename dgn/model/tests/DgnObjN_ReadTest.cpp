@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <tuple>
 
 namespace tarvo {
 namespace {
@@ -367,6 +370,64 @@ TEST(DgnReadOracle, ParcelAreas) {
     EXPECT_EQ(nComplex, 33);
     EXPECT_NEAR(shapes, 2035776.93, 0.01);
     EXPECT_NEAR(complexes, 1625989.17, 0.01);
+}
+
+// What an area walk yields: each element with the complex element it belongs to.
+std::vector<std::tuple<int32_t, int32_t, bool>> Walked(TDgnObj& d, const TDRect& w, const TDgnLvl& levels) {
+    std::vector<std::tuple<int32_t, int32_t, bool>> out;
+    d.StartObjekty(w, levels);
+    while (d.NextObjekt())
+        out.emplace_back(d.Elem.El_Ind, d.Elem.El_Start, d.Elem.ElNoGraf);
+    return out;
+}
+
+TEST(DgnRead, AreaWalksThroughTheCellsYieldWhatTheWholeWalkDoes) {
+    // Lines over 60 x 30 cells of the model's grid, some across many, and complex chains whose parts
+    // lie apart from their header; then a real file.
+    TTempFolder t;
+    TDgnFileBytes b;
+    std::mt19937 rnd(5);
+    std::uniform_int_distribution<int32_t> at(0, 6000000), len(-150000, 150000);
+    for (int32_t i = 0; i < 5000; ++i) {
+        const int32_t x = at(rnd), y = at(rnd) / 2, k = i % 200 == 0 ? 20 : 1;
+        const int32_t x2 = x + k * len(rnd), y2 = y + k * len(rnd);
+        if (i % 50 == 0) {
+            TDgnBytes chain(12, 1, 8);
+            chain.Range(std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2)).U16(36, 4).U16(38, 2);
+            b.Add(chain).Add(LineString(4, {{x, y}, {x, y}}, 0x81)).Add(LineString(4, {{x2, y2}, {x2, y2}}, 0x81));
+            continue;
+        }
+        b.Add(LineString(4, {{x, y}, {x2, y2}}, uint8_t(1 + i % 3)));
+    }
+    std::vector<std::string> files{t.Write("many.dgn", b.Bytes())};
+    if (const std::string f = OutsideDgn("smalltest.dgn"); !f.empty())
+        files.push_back(f);
+    TDgnLvl all, level2;
+    all.set();
+    level2.set(1);
+    for (const std::string& f : files) {
+        TDgnObj d(f, fmOpenRead | fmShareDenyNone, nullptr);
+        const TDRect e = TransformDRect(d.TrObj->ToWorld, LRectToDRect(d.DgnLim()));
+        std::vector<std::pair<TDRect, TDgnLvl>> windows;
+        const double w = e.X2 - e.X1, h = e.Y2 - e.Y1;
+        for (double s : {0.01, 0.05, 0.3})
+            for (int i = 0; i <= 5; ++i)
+                for (int j = 0; j <= 5; ++j) {
+                    const double x = e.X1 + w * i / 5, y = e.Y1 + h * j / 5;
+                    windows.push_back({MakeDRect(x, y, x + w * s, y + h * s), (i + j) % 4 ? all : level2});
+                }
+        windows.push_back({MakeDRect(e.X1 - 1, e.Y1 - 1, e.X2 + 1, e.Y2 + 1), all});
+        std::vector<std::vector<std::tuple<int32_t, int32_t, bool>>> indexed;
+        for (const auto& [win, lvl] : windows)
+            indexed.push_back(Walked(d, win, lvl));
+        d.AdrCells.Clear(); // every element read again
+        size_t nonEmpty = 0;
+        for (size_t i = 0; i < windows.size(); ++i) {
+            ASSERT_EQ(indexed[i], Walked(d, windows[i].first, windows[i].second)) << f << " window " << i;
+            nonEmpty += !indexed[i].empty();
+        }
+        EXPECT_GT(nonEmpty, windows.size() / 3) << f;
+    }
 }
 
 } // namespace

@@ -12,11 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -1013,3 +1016,85 @@ TEST_F(DxfFixture, SelectionOfElements) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<int32_t> AreaWalk(TDxfObj& d, const TDRect& w) {
+    std::vector<int32_t> out;
+    d.StartObjekty(w, false);
+    while (d.NextObjekt())
+        out.push_back(d.ElInd());
+    return out;
+}
+
+// Every element in order, kept where its box meets the window.
+std::vector<int32_t> FilteredWalk(TDxfObj& d, const TDRect& w) {
+    std::vector<int32_t> out;
+    d.StartElemList();
+    while (d.NextObjekt())
+        if (DRectsOverlap(d.WElem->Eh.Lim, w))
+            out.push_back(d.ElInd());
+    return out;
+}
+
+// Small windows on a grid over the drawing, larger ones, and one around all of it.
+std::vector<TDRect> Windows(const TDRect& e) {
+    std::vector<TDRect> out;
+    const double w = e.X2 - e.X1, h = e.Y2 - e.Y1;
+    for (double f : {0.02, 0.1, 0.3})
+        for (int i = 0; i <= 6; ++i)
+            for (int j = 0; j <= 6; ++j) {
+                const double x = e.X1 + w * i / 6 - w * f / 2, y = e.Y1 + h * j / 6 - h * f / 2;
+                out.push_back({x, y, x + w * f, y + h * f});
+            }
+    out.push_back({e.X1 - 1, e.Y1 - 1, e.X2 + 1, e.Y2 + 1});
+    return out;
+}
+
+} // namespace
+
+TEST_F(DxfFixture, WalksByAreaYieldTheElementsOfTheFullWalkInItsOrder) {
+    // A generated drawing of lines of every length and circles, then real drawings.
+    std::vector<std::pair<int, std::string>> body;
+    std::mt19937 rnd(3);
+    std::uniform_real_distribution<double> at(0, 5000), len(-30, 30);
+    for (int i = 0; i < 6000; ++i) {
+        const double x = at(rnd), y = at(rnd) / 2;
+        if (i % 5 == 0) {
+            body.insert(body.end(), {{0, "CIRCLE"}, {8, "C"}, {10, std::to_string(x)}, {20, std::to_string(y)},
+                                     {40, std::to_string(std::fabs(len(rnd)))}});
+            continue;
+        }
+        const double k = i % 100 == 0 ? 100 : 1; // now and then a line across much of it
+        body.insert(body.end(), {{0, "LINE"}, {8, "L"}, {10, std::to_string(x)}, {20, std::to_string(y)},
+                                 {11, std::to_string(x + k * len(rnd))}, {21, std::to_string(y + k * len(rnd))}});
+    }
+    std::vector<std::string> files{Entities(body)};
+    for (const char* name : {"colors.dxf", "hatches_1.dxf", "POLI-ALL210_12.DXF", "multi_insert_with_attribs.dxf"})
+        if (const std::string f = OutsideFile(name); !f.empty())
+            files.push_back(f);
+    for (const std::string& f : files) {
+        auto d = Read(f);
+        ASSERT_GT(d->ElemCount(), 0) << f;
+        for (const TDRect& w : Windows(d->LimDxf()))
+            ASSERT_EQ(AreaWalk(*d, w), FilteredWalk(*d, w)) << f << " " << w.X1 << " " << w.Y1 << " " << w.X2;
+    }
+
+    // A caller that loads another element in the middle of the walk: the walk goes on after it.
+    auto d = Read(files[0]);
+    const TDRect w = Windows(d->LimDxf())[49 + 24]; // a tenth of it in the middle
+    const std::vector<int32_t> all = FilteredWalk(*d, w);
+    ASSERT_GT(all.size(), 4u);
+    for (int32_t jump : {all[3] + 1, all[0]}) {
+        d->StartObjekty(w, false);
+        for (int k = 0; k < 2; ++k)
+            ASSERT_TRUE(d->NextObjekt());
+        ASSERT_TRUE(d->GotoObjekt(jump));
+        std::vector<int32_t> rest;
+        while (d->NextObjekt())
+            rest.push_back(d->ElInd());
+        std::vector<int32_t> expected;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(expected), [&](int32_t n) { return n > jump; });
+        EXPECT_EQ(rest, expected) << jump;
+    }
+}

@@ -1,0 +1,48 @@
+// Paired runs: one piece of work at several sizes, timed in turn inside each iteration, so that the
+// ratios between the sizes come from the same minutes of a shared machine. Each size's figure is the
+// median of its processor times (of this thread), in milliseconds.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarvo::bench {
+
+inline double ThreadMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+class TPairedRuns {
+public:
+    // Runs every work once an iteration, in turn, and reports each one's median as ms_<name> and the
+    // ratio of the last to the first as ratio_<last>_<first>.
+    static void Run(benchmark::State& state, const std::vector<std::string>& names,
+                    const std::vector<std::function<void()>>& works) {
+        std::vector<std::vector<double>> ms(works.size());
+        for (auto _ : state)
+            for (size_t i = 0; i < works.size(); ++i) {
+                const double t0 = ThreadMs();
+                works[i]();
+                ms[i].push_back(ThreadMs() - t0);
+            }
+        std::vector<double> med;
+        for (size_t i = 0; i < works.size(); ++i) {
+            std::vector<double>& v = ms[i];
+            std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+            med.push_back(v.empty() ? 0 : v[v.size() / 2]);
+            state.counters["ms_" + names[i]] = med.back();
+        }
+        if (med.size() > 1 && med.front() > 0)
+            state.counters["ratio_" + names.back() + "_" + names.front()] = med.back() / med.front();
+    }
+};
+
+} // namespace tarvo::bench
