@@ -274,6 +274,9 @@ int32_t TMStream::MemWrite(const void* buffer, int32_t count) {
     const int64_t end = FPosition + count;
     if (end > FCapacity)
         GrowTo(end);
+    // A write past the end leaves no stale gap: the room beyond the data need not be zero.
+    if (FPosition > FBufSize)
+        std::fill(FMemory + FBufSize, FMemory + FPosition, uint8_t{0});
     std::copy_n(static_cast<const uint8_t*>(buffer), count, FMemory + FPosition);
     FBufSize = std::max(FBufSize, end);
     FPosition = end;

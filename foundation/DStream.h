@@ -199,6 +199,16 @@ public:
         }
         return ReadPastWindow(static_cast<uint8_t*>(buffer), count);
     }
+    // The count bytes at ofs where they lie in the window, which is loaded there when it does not hold
+    // them; the position stands after them as after a read. Valid until the next call on the stream; null
+    // when the file ends before them or they are more than a window. A walk reads records so, uncopied.
+    const uint8_t* Span(int64_t ofs, int32_t count) {
+        if (ofs >= FBufStart && count > 0 && ofs + count <= FBufStart + FBufEnd) {
+            FPosition = ofs + count - FBufStart;
+            return FMemory + (ofs - FBufStart);
+        }
+        return SpanPastWindow(ofs, count);
+    }
     // Raises EWriteError on a read-only stream and when the window cannot be written back.
     int32_t Write(const void* buffer, int32_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
@@ -210,8 +220,10 @@ private:
     TBufStream(TSetFNameRec r, int32_t BufSize);
     void GrowTo(int64_t) override {}
     void WriteBack();
-    void LoadWindow(int64_t start);
+    // Onward: the load goes on reading where the last one read, with a larger window.
+    void LoadWindow(int64_t start, bool onward);
     int32_t ReadPastWindow(uint8_t* out, int32_t count);
+    const uint8_t* SpanPastWindow(int64_t ofs, int32_t count);
     // Count bytes at the position straight from the file, the window left empty after them.
     void ReadDirect(uint8_t* out, int32_t count);
 
@@ -260,7 +272,7 @@ private:
     TEMemoryStream(TSetFNameRec r, int64_t IniSize, int32_t Krok);
     static TSetFNameRec MemoryFNameRec(const std::string& aFileName, uint32_t aMode);
     void SetCapacity(int64_t newCapacity);
-    void GrowTo(int64_t needed) override { SetCapacity(needed); }
+    void GrowTo(int64_t needed) override;
 };
 
 // A file mapped into memory, growing in steps of 65535 bytes; the file keeps the mapped capacity as its

@@ -82,8 +82,8 @@ void TBufStream::WriteBack() {
 
 // A load that goes on where the last full one ended reads twice as much as that one (up to MaxLoad),
 // so that a walk through the file makes few system calls while a lookup reads one window.
-void TBufStream::LoadWindow(int64_t start) {
-    FLoad = start == FLoadEnd ? std::min(FLoad * 2, std::max(MaxLoad, FBufSize)) : FBufSize;
+void TBufStream::LoadWindow(int64_t start, bool onward) {
+    FLoad = onward ? std::min(FLoad * 2, std::max(MaxLoad, FBufSize)) : FBufSize;
     if (static_cast<int64_t>(FWindow.size()) < FLoad) {
         FWindow.resize(static_cast<size_t>(FLoad));
         FMemory = FWindow.data();
@@ -116,7 +116,7 @@ void TBufStream::SetSize(int64_t newSize) {
     if (::ftruncate(fhandle.Fd(), std::max<int64_t>(newSize, 0)) != 0)
         throw EStreamError(platform::OsErrorText(errno));
     FFileSize = std::max<int64_t>(newSize, 0);
-    LoadWindow(FFileSize);
+    LoadWindow(FFileSize, FFileSize == FLoadEnd);
 }
 
 void TBufStream::ReadDirect(uint8_t* out, int32_t count) {
@@ -148,7 +148,7 @@ int32_t TBufStream::ReadPastWindow(uint8_t* out, int32_t count) {
                 ReadDirect(out + done, count - done);
                 break;
             }
-            LoadWindow(FBufStart + FPosition);
+            LoadWindow(FBufStart + FPosition, FBufStart + FPosition == FLoadEnd);
             if (FBufEnd == 0)
                 throw EReadError();
             continue;
@@ -159,6 +159,21 @@ int32_t TBufStream::ReadPastWindow(uint8_t* out, int32_t count) {
         done += n;
     }
     return std::max(count, 0);
+}
+
+// The window moves to ofs. Bytes that run on across the end of a full load (a record that the last
+// load cut) go on as a walk does, with the larger load.
+const uint8_t* TBufStream::SpanPastWindow(int64_t ofs, int32_t count) {
+    if (ofs < 0 || count <= 0 || count > FBufSize)
+        return nullptr;
+    const bool onward = FBufEnd > 0 && FBufStart + FBufEnd == FLoadEnd && ofs >= FBufStart && ofs <= FLoadEnd;
+    WriteBack();
+    LoadWindow(ofs, onward);
+    FJump = false;
+    if (count > FBufEnd)
+        return nullptr;
+    FPosition = count;
+    return FMemory;
 }
 
 int32_t TBufStream::Write(const void* buffer, int32_t count) {

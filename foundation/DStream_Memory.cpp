@@ -86,21 +86,26 @@ uint8_t* TEMemoryStream::Realloc(int64_t& NewCapacity) {
     return p;
 }
 
+// The room beyond the data is left as it comes: what is written next need not be zeroed first, and pages
+// of a large block that are never written are never touched. SetSize and a write past the end zero
+// their gaps themselves.
 void TEMemoryStream::SetCapacity(int64_t newCapacity) {
-    uint8_t* p = Realloc(newCapacity);
-    // Bytes beyond the data are kept zero, so a write past the end leaves no stale gap.
-    if (newCapacity > FCapacity)
-        std::fill(p + FCapacity, p + newCapacity, uint8_t{0});
-    FMemory = p;
+    FMemory = Realloc(newCapacity);
     FCapacity = newCapacity;
+}
+
+// By half of the capacity at least: a table written record by record is moved a few times, not at every
+// step.
+void TEMemoryStream::GrowTo(int64_t needed) {
+    SetCapacity(std::max(needed, FCapacity + FCapacity / 2));
 }
 
 void TEMemoryStream::SetSize(int64_t newSize) {
     newSize = std::max<int64_t>(newSize, 0);
     const int64_t oldSize = FBufSize;
     SetCapacity(newSize);
-    if (newSize < oldSize)
-        std::fill(FMemory + newSize, FMemory + std::min(oldSize, FCapacity), uint8_t{0});
+    if (newSize > oldSize)
+        std::fill(FMemory + oldSize, FMemory + newSize, uint8_t{0});
     FBufSize = newSize;
     if (FPosition > newSize)
         FPosition = newSize;
@@ -128,13 +133,18 @@ void TEMemoryStream::SaveToFile(const std::string& aFileName) {
 void TEMemoryStream::LoadFromStream(platform::TStream& stream) {
     stream.SetPosition(0);
     const int64_t size = stream.Size();
-    SetSize(size);
+    // The bytes are read straight into the block, unzeroed; until they are, the data is at most the old
+    // bytes that the block still holds.
+    SetCapacity(size);
+    FBufSize = std::min(FBufSize, size);
     constexpr int64_t chunk = 1 << 30;
     for (int64_t done = 0; done < size;) {
         const auto n = static_cast<int32_t>(std::min(chunk, size - done));
         stream.ReadBuffer(FMemory + done, n);
         done += n;
     }
+    FBufSize = size;
+    FPosition = std::min(FPosition, size);
 }
 
 void TEMemoryStream::LoadFromFile(const std::string& aFileName) {

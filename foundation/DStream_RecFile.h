@@ -73,8 +73,18 @@ public:
     bool MarkToDel() const { return S().MarkToDel(); }
     void SetMarkToDel(bool Value) { S().SetMarkToDel(Value); }
 
-    // False when Num is outside 1 .. NumRec. The record of a memory or mapped file is copied here, without
-    // a call: the cursors read the address table record by record.
+    // Record Num where it lies, uncopied: in the block of a memory or mapped file, in the window of a
+    // buffered one (loaded there when it does not hold it); the stream stands after it as after a read.
+    // Valid until the next call on the file; null outside 1 .. NumRec. The walks read the address table so.
+    const uint8_t* RecIn(int32_t Num) { return InBlock(Num); }
+    // RecIn as a record of the file's record length; null also for another length.
+    template <class T>
+        requires(alignof(T) == 1 && std::is_trivially_copyable_v<T>)
+    const T* RecIn(int32_t Num) {
+        return sizeof(T) == size_t(FHdr.FRecLen) ? reinterpret_cast<const T*>(InBlock(Num)) : nullptr;
+    }
+    // False when Num is outside 1 .. NumRec. The record is copied here, without a call, from where RecIn
+    // finds it: the cursors read the address table record by record.
     bool ReadRecNum(void* Buf, int32_t Num) {
         const uint8_t* rec = InBlock(Num);
         if (!rec)
@@ -164,17 +174,24 @@ private:
             return nullptr;
         return FS->Memory() + ofs;
     }
-    // Record Num in the block, the stream standing after it as after a read; null for a record outside
-    // 1 .. NumRec and where InMemoryAt has none.
+    // The stream when it is a buffered file.
+    TBufStream* Buffered() const {
+        return FS && FS->Typ() == styBuffered ? static_cast<TBufStream*>(FS.get()) : nullptr;
+    }
+    // Record Num in the block or the window, the stream standing after it as after a read; null for a
+    // record outside 1 .. NumRec and where neither holds it.
     const uint8_t* InBlock(int32_t Num) {
         if (Num < 1 || Num > FHdr.FNumRec)
             return nullptr;
         const int64_t ofs = RecOffset(Num);
-        const uint8_t* rec = InMemoryAt(ofs);
-        if (!rec)
-            return nullptr;
-        FS->SetMemPosition(ofs + FHdr.FRecLen);
-        FCurrRec = Num;
+        const uint8_t* rec = nullptr;
+        if (TBufStream* b = Buffered()) {
+            rec = b->Span(ofs, FHdr.FRecLen);
+        } else if ((rec = InMemoryAt(ofs))) {
+            FS->SetMemPosition(ofs + FHdr.FRecLen);
+        }
+        if (rec)
+            FCurrRec = Num;
         return rec;
     }
     bool ReadRecNumByStream(void* Buf, int32_t Num);

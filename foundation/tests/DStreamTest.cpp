@@ -395,6 +395,12 @@ TEST(DStream, MemoryStreamReadsWritesAndSeeks) {
     m.Seek(10, TSeekOrigin::soBeginning);
     m.WriteBuffer("Z", 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Memory()), 11), std::string("abcdef\0\0\0\0Z", 11));
+    // Also when the block grows for it: the room beyond the data is not kept zero.
+    m.Seek(5000, TSeekOrigin::soBeginning);
+    m.WriteBuffer("Y", 1);
+    const std::string grown(reinterpret_cast<const char*>(m.Memory()), 5001);
+    EXPECT_EQ(grown.find_first_not_of('\0', 11), 5000u);
+    m.SetSize(11);
     m.SetSize(3);
     EXPECT_EQ(m.Position(), 3);
     m.SetSize(6);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -525,5 +526,53 @@ TEST_F(DStream_RecFile, ChangeLogNamesTheRecordsWrittenUntilItLosesTrack) {
             EXPECT_TRUE(f.TakeChanges(nums)) << c.What;
             EXPECT_TRUE(nums.empty()) << "taken once: " << c.What;
         }
+    }
+}
+
+// Records read where they lie agree with what was written on every kind: across the ends of a buffered
+// file's windows (the header puts records across them), after a jump, and with writes not yet in the
+// file.
+TEST_F(DStream_RecFile, RecordsInPlaceAgreeWithTheWrittenOnes) {
+    struct TRec12 {
+        char Text[12];
+    };
+    const auto rec = [](int32_t n, char mark) {
+        TRec12 r{};
+        std::snprintf(r.Text, sizeof r.Text, "%c%09d", mark, n);
+        return r;
+    };
+    const auto text = [](const TRec12* r) { return r ? std::string(r->Text, 10) : std::string("none"); };
+    const auto written = [&](int32_t n, char mark) {
+        const TRec12 r = rec(n, mark);
+        return text(&r);
+    };
+    constexpr int32_t count = 60000; // past the largest load of a window
+    for (const uint8_t kind : Kinds) {
+        TFile_Rec f("$.$", fmCreate, 5, int32_t(sizeof(TRec12)), kind);
+        for (int32_t n = 1; n <= count; ++n) {
+            const TRec12 r = rec(n, 'a');
+            f.AddRec(&r);
+        }
+        for (int32_t n = 1; n <= count; ++n)
+            ASSERT_EQ(text(f.RecIn<TRec12>(n)), written(n, 'a')) << int(kind) << " " << n;
+        std::mt19937 random(7);
+        for (int32_t i = 0; i < 300; ++i) {
+            const int32_t n = int32_t(random() % count) + 1;
+            const TRec12 r = rec(n, 'b');
+            f.WriteRecNum(&r, n);
+            const int32_t m = int32_t(random() % count) + 1;
+            const std::string before = text(f.RecIn<TRec12>(m));
+            EXPECT_EQ(text(f.RecIn<TRec12>(n)), text(&r)) << int(kind) << " " << n;
+            EXPECT_TRUE(before == written(m, 'a') || before == written(m, 'b')) << before;
+        }
+        EXPECT_EQ(f.RecIn<TRec12>(0), nullptr);
+        EXPECT_EQ(f.RecIn<TRec12>(count + 1), nullptr);
+        struct TRec3 {
+            char Text[3];
+        };
+        EXPECT_EQ(f.RecIn<TRec3>(1), nullptr) << "a record of another length";
+        TRec12 copy{};
+        ASSERT_TRUE(f.ReadRecNum(&copy, count));
+        EXPECT_EQ(text(&copy), text(f.RecIn<TRec12>(count)));
     }
 }
