@@ -46,6 +46,17 @@ struct TProgressRun {
     ~TProgressRun() { ProgressList().Stop(-1); }
 };
 
+// A temporary record file, read and written through its window: the table's memory does not grow with
+// the drawing, and the system keeps its pages as it keeps the drawing's. Without a temporary folder to
+// hold it, the table is kept in memory.
+std::unique_ptr<TFile_Rec> NewAddressTable() {
+    try {
+        return std::make_unique<TFile_Rec>("$.$", fmCreate, 0, int32_t(sizeof(TObjIndex)), styBuffered);
+    } catch (const platform::EFCreateError&) {
+        return std::make_unique<TFile_Rec>("$.$", fmCreate, 0, int32_t(sizeof(TObjIndex)), styMemory);
+    }
+}
+
 } // namespace
 
 // Constructors.
@@ -273,8 +284,7 @@ void TLyxRepos::CreateCentrIdx() {
 int32_t TLyxRepos::CreateIndex() {
     int32_t catalog = -1;
     const int64_t fileSize = FDatF->GetSize();
-    AdrF = std::make_unique<TFile_Rec>("$.$", fmCreate, 0, int32_t(sizeof(TObjIndex)),
-                                       (fileSize / 16384 + 1) * 1024, 65536);
+    AdrF = NewAddressTable();
     Oci->Clear();
     InitDRectEmpty(Hdr0.hdrM.LimD);
     FStat |= rsHdr;

@@ -183,11 +183,11 @@ bool TAbstractRepos::StepEntry(bool all, TRepStatRec& c) {
     TElemObj& el = *c.ActObj;
     PostKeep(el);
     return StepOn(el, AdrF ? AdrF->NumRec() : 0, all ? nullptr : AreaEntries(c), [&](int32_t n) {
-        TObjIndex e;
-        if (!AdrF->ReadRecNum(e, n) || (!all && !EntryPasses(c, e)))
+        const TObjIndex* e = AdrF->RecIn<TObjIndex>(n);
+        if (!e || (!all && !EntryPasses(c, *e)))
             return false;
-        el.ElIdx = e;
-        SetaIDF(e.eid.IDF);
+        el.ElIdx = *e;
+        SetaIDF(el.ElIdx.eid.IDF);
         return true;
     });
 }
@@ -235,24 +235,31 @@ bool TAbstractRepos::NextObjekt(TRepStatRec& c) {
 bool TAbstractRepos::NextObjektRO(TRepStatRec& c) {
     TElemObj& el = *c.ActObj;
     TDefTopoRec& f = c.TPR;
+    // What the filter asks stays the same through the step: its tests are read once. An empty feature
+    // set takes every feature; the filter forgets it at the first entry that gets so far.
+    const bool inCells = !(f.StatF & sfNoRect), withFeat = f.StatF & sfWithFeat;
+    bool byFeat = f.StatF & sfFeat;
+    const bool anyFeat = byFeat && EmptySet(f.EBits);
+    const TOkoLim cells = c.SLimO1;
     return StepOn(el, AdrF ? AdrF->NumRec() : 0, AreaEntries(c), [&](int32_t n) {
-        TObjIndex e;
-        if (!AdrF->ReadRecNum(&e, n) || (e.eid.Typ & TypDeleted) || (e.eStat & eStatEdit))
+        const TObjIndex* e = AdrF->RecIn<TObjIndex>(n);
+        if (!e || (e->eid.Typ & TypDeleted) || (e->eStat & eStatEdit))
             return false;
-        if (!(f.StatF & sfNoRect) && !CellsOverlap(e.eLimO, c.SLimO1))
+        if (inCells && !CellsOverlap(e->eLimO, cells))
             return false;
-        if ((f.StatF & sfFeat) && EmptySet(f.EBits)) {
+        if (byFeat && anyFeat) {
             f.StatF &= ~sfFeat;
             f.EBits = nullptr;
+            byFeat = false;
         }
-        if (f.StatF & sfFeat) {
-            if (e.eid.IDF != 0 && !HasBit(*f.EBits, e.eid.IDF))
+        const uint16_t idf = e->eid.IDF;
+        if (byFeat) {
+            if (idf != 0 && !HasBit(*f.EBits, idf))
                 return false;
-        } else if (!f.ltyp.test(TypeCode(e.eid.Typ)) || !f.lkat.test(e.eid.Lvl & 0x7F) ||
-                   ((f.StatF & sfWithFeat) && e.eid.IDF == 0)) {
+        } else if (!f.ltyp[TypeCode(e->eid.Typ)] || !f.lkat[e->eid.Lvl & 0x7F] || (withFeat && idf == 0)) {
             return false;
         }
-        el.ElIdx = e;
+        el.ElIdx = *e;
         return ReadElemHdr(el) && InLimits(c, el) && LoadElemFeat(el, 1);
     });
 }

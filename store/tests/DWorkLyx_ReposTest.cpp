@@ -147,6 +147,24 @@ TEST_F(ReposTest, SampleOpensByGeneration) {
     }
 }
 
+// The address table is a temporary file while the drawing is open; without a temporary folder it is kept
+// in memory, and the drawing opens the same.
+TEST_F(ReposTest, AddressTableInATemporaryFileOrWithoutAFolderInMemory) {
+    const std::string name = Write("s.QYD", BuildDrawing({2, 0, 0, 5, false}));
+    for (const bool folder : {true, false}) {
+        if (!folder)
+            ResetFolders();
+        auto r = TLyxRepos::Create(name, omShared);
+        EXPECT_EQ(r->Count(), 3) << folder;
+        EXPECT_EQ(r->AdrF->Typ(), folder ? styBuffered : styMemory);
+        EXPECT_EQ(+Entry(*r, 3).eAdr, int32_t(LineOfs)) << folder;
+        const std::string table = r->AdrF->FileName();
+        EXPECT_EQ(platform::FileExists(table), folder);
+        r.reset();
+        EXPECT_FALSE(platform::FileExists(table));
+    }
+}
+
 namespace {
 // The first n bytes of a drawing.
 TBuf DrawingPrefix(const TBuf& b, size_t n) {
