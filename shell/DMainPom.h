@@ -184,6 +184,8 @@ public:
     std::string Version;
     std::string WSDPUcet;
     std::string WSDPHeslo; // in memory only; the settings keep it in the per-user secret store
+    std::string WSDPRelayUrl; // "https://host" of the de-pseudonymisation relay; "" when not set
+    bool TestovaciData = false; // a developer's switch: the VFK import scrambles the owners of test files
     std::string PrnBuf;
     int32_t Prn_Start = 0;
     std::string PrnName; // the file the protocol was saved to last

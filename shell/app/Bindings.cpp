@@ -5,6 +5,12 @@
 #include "shell/app/AboutTV1.h"
 #include "shell/app/AboutTv.h"
 #include "shell/app/UserHeslo.h"
+#include "shell/app/KnImport.h"
+#include "shell/app/MpMain_Settings.h" // UcetNeuveden, HesloNeuvedeno
+
+#include "cadastre/vfk/VfkPorts.h"
+#include "cadastre/vfk/qt/VFKValidation.h" // OdpseudonymizujVFK
+#include "foundation/qt/ChoiFrmJx.h"       // ZobrazVolbu
 
 #include "dgn/source/DgnGds.h" // BindDgnSourceHooks
 #include "display/DGBroker.h"
@@ -151,7 +157,31 @@ private:
     }
 };
 
+// The VFK library's questions and windows through the program's dialogs.
+class TVfkUi : public IVfkUi {
+public:
+    void MessageBox(const std::string& caption, const std::string& text) override {
+        ShellDialogs().MessageDlg(nullptr, caption, text, TMsgDlgType::mtWarning, mbOK);
+    }
+    bool Confirm(const std::string& caption, const std::string& text) override {
+        return ShellDialogs().MessageDlg(nullptr, caption, text, TMsgDlgType::mtConfirmation, mbYes | mbNo) ==
+               mrYes;
+    }
+    int32_t ZobrazVolbu(const std::string& text, const std::vector<std::string>& items,
+                        const std::vector<std::string>& descriptions, int32_t itemIndex, bool showCancel) override {
+        return tarvo::ZobrazVolbu(text, items, descriptions, itemIndex, showCancel);
+    }
+    int32_t OdpseudonymizujVFK(const std::string& fileName) override { return tarvo::OdpseudonymizujVFK(fileName); }
+};
+
 namespace {
+
+// A value of the helper's settings; the marker of a value not set reads as empty.
+std::string MainPomValue(std::string TMainPom::*field, const char* unset = "") {
+    const TMainPom* pom = MainPomPtr();
+    const std::string value = pom ? pom->*field : std::string();
+    return value == unset ? std::string() : value;
+}
 
 // The program's own cursor of that number from the screen's table, fuchsia transparent.
 std::optional<QCursor> ShellCursor(platform::TCursor n) {
@@ -195,6 +225,7 @@ struct TProgramBindings::TImpl {
     std::unique_ptr<platform::TQtPrinterDevice> Printer;
     TWorkDialogs WorkDialogs;
     TStandIns StandIns;
+    TVfkUi VfkUi;
     std::unique_ptr<TFInfObj> InfObj; // the resident object-information window
     bool DrainScheduled = false;
     QObject DrainContext; // a drain scheduled on it is dropped with the bindings
@@ -307,6 +338,18 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFFenceEX, CreateFenceWindow);
     RegisterOpenRows(OpenTable());
 
+    // Cadastral data: the VFK import with the user's account, the relay and the developer's switch.
+    TVfkPorts& v = VfkPorts();
+    v.Account.WSDPUcet = [] { return MainPomValue(&TMainPom::WSDPUcet, UcetNeuveden); };
+    v.Account.WSDPHeslo = [] { return MainPomValue(&TMainPom::WSDPHeslo, HesloNeuvedeno); };
+    v.RelayUrl = [] { return MainPomValue(&TMainPom::WSDPRelayUrl); };
+    v.TestovaciData = [] {
+        const TMainPom* pom = MainPomPtr();
+        return pom && pom->TestovaciData;
+    };
+    v.Ui = &F->VfkUi;
+    ShellWindows().Register(TWinClass::TFKn, [] { return std::make_unique<TFKnImport>(); });
+
     F->StandIns.Bind();
 }
 
@@ -330,6 +373,8 @@ void TProgramBindings::Unbind() {
     Disp().InfObjWindow = nullptr;
     F->InfObj.reset();
     OpenTable().Clear();
+    ResetVfkPorts();
+    VfkContext().Reset();
     ResetWorkGdsPorts();
     SezUi() = {};
     SezObjHooks() = {};

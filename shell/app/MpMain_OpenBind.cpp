@@ -11,6 +11,7 @@
 #include "shell/ShellContext.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
+#include "shell/app/KnImport.h"
 
 #include <QActionGroup>
 #include <QDragEnterEvent>
@@ -69,10 +70,9 @@ void TMainForm::BindOpener() {
                 w->Show();
         };
     }
-    // The cadastral database window takes the VFK file once the cadastral data have a window here.
-    FOpen->VfkImport = [](const std::string&) {
-        if (TShellWindow* w = ShellWindows().Get(TWinClass::TFKn))
-            w->Show();
+    FOpen->VfkImport = [](const std::string& vfkFile) {
+        if (auto* w = dynamic_cast<TFKnImport*>(ShellWindows().Get(TWinClass::TFKn)))
+            w->Importuj(vfkFile);
     };
 
     BindRecentMenu(PopMruPripoj, MruPripoj, [this](const std::string& name) { FOpen->MruClick(MruPripoj, name); });

@@ -44,6 +44,8 @@ void ReadMainIni(const platform::TMemIniFile& ini, TMainIniValues& v) {
     v.WSDPPassword = ini.ReadString(s, "WSDPPassword", "") == HesloNeuvedeno ? HesloNeuvedeno : StoredPassword();
     v.MessageId = ini.ReadString(s, "MessageId", d.MessageId);
     v.VersionId = ini.ReadString(s, "VersionId", d.VersionId);
+    v.RelayUrl = ini.ReadString(WSDPIniSection, "RelayUrl", d.RelayUrl);
+    v.TestovaciData = ini.ReadBool(s, "TestovaciData", d.TestovaciData);
 }
 
 void WriteMainIni(platform::TMemIniFile& ini, const TMainIniValues& v) {

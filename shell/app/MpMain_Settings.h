@@ -17,6 +17,7 @@ class TMemIniFile;
 class TUserPasswordWindow;
 
 inline constexpr const char* MainIniSection = "main";
+inline constexpr const char* WSDPIniSection = "WSDP";
 inline constexpr const char* WSDPPasswordSecret = "WSDPPassword";
 inline constexpr const char* UcetNeuveden = "UNeuveden";  // no account set
 inline constexpr const char* HesloNeuvedeno = "HNeuvedeno"; // no password set
@@ -32,6 +33,9 @@ struct TMainIniValues {
     bool CernaOkna = false;
     std::string WSDPAccount;
     std::string WSDPPassword;
+    // Read only: set by the site in the file, never written by the program.
+    std::string RelayUrl;       // section "WSDP"
+    bool TestovaciData = false; // the developer's switch of the VFK import
     std::string MessageId;
     std::string VersionId;
 };

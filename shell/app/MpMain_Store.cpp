@@ -85,6 +85,8 @@ void TMainForm::RestoreSettings(const platform::TMemIniFile& ini) {
     mnCernaOkna->setChecked(v.CernaOkna);
     pom.WSDPUcet = v.WSDPAccount;
     pom.WSDPHeslo = v.WSDPPassword;
+    pom.WSDPRelayUrl = v.RelayUrl;
+    pom.TestovaciData = v.TestovaciData;
     pom.MessageId = v.MessageId;
     pom.VersionId = v.VersionId;
 }
