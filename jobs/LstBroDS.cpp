@@ -27,7 +27,6 @@ namespace {
 constexpr uint32_t MsgRedrawAll = 1328; // the main window redraws every view
 constexpr uint16_t DsfInternal = 0x0006;
 constexpr const char* PlacementSection = "GDSvse\\";
-TFBroGds* TheList = nullptr;
 
 std::string Cut(const std::string& s, qsizetype n) {
     return QString::fromStdString(s).left(n).toStdString();
@@ -146,18 +145,13 @@ TFBroGds::TFBroGds(TGDBroker& broker, bool english)
         TQtPlacementTarget target(this);
         ReadFormPlacement(target, platform::TMemIniFile(ini), PlacementSection, {fpState, fpSize, fpLocation});
     }
-    TheList = this;
 }
 
 TFBroGds::~TFBroGds() {
-    if (TheList == this)
-        TheList = nullptr;
+    if (FOpen && *FOpen == this)
+        *FOpen = nullptr;
     if (byl)
         PostMain(MsgRedrawAll);
-}
-
-TFBroGds* TFBroGds::Instance() {
-    return TheList;
 }
 
 // Name and file columns as wide as their longest text and a blank, at least 40 and 200 pixels.
@@ -277,10 +271,12 @@ bool TFBroGds::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool ZobrazZdroje(TGDBroker& broker, bool english) {
-    if (TFBroGds::Instance())
+bool ZobrazZdroje(TGDBroker& broker, TFBroGds*& open, bool english) {
+    if (open)
         return false;
     auto* w = new TFBroGds(broker, english);
+    w->FOpen = &open;
+    open = w;
     w->Start();
     return false;
 }

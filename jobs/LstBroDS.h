@@ -63,8 +63,6 @@ public:
     std::vector<std::string> PopupItems() const;
     void PopupClick(size_t item);
 
-    static TFBroGds* Instance();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,9 +76,13 @@ private:
     std::string sTyp;
     int FPopupRow = -1;
     bool byl = false;
+    TFBroGds** FOpen = nullptr; // cleared when the window is freed
+
+    friend bool ZobrazZdroje(TGDBroker& broker, TFBroGds*& open, bool english);
 };
 
-// Command 9: opens the list unless it is open already; false in both cases (the closing comes later).
-bool ZobrazZdroje(TGDBroker& broker, bool english = false);
+// Command 9: opens the list unless open holds it already; false in both cases (the closing comes later).
+// open holds the window until it is freed.
+bool ZobrazZdroje(TGDBroker& broker, TFBroGds*& open, bool english = false);
 
 } // namespace tarvo

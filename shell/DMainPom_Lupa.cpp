@@ -30,6 +30,7 @@ TLupaHost HelperLupaHost() {
         if (TMainPom* pom = MainPomPtr())
             pom->TestKeyUp(key, shift);
     };
+    host.Freed = [] { TheLupa() = nullptr; };
     return host;
 }
 
@@ -37,7 +38,7 @@ TLupaHost HelperLupaHost() {
 
 void TMainPom::SetLupa(bool on) {
     TCmdAction* action = CmdLst().Fn(TCmd::fnLupa1);
-    if (on && !TFLupa::Instance() && GDB) {
+    if (on && !TheLupa() && GDB) {
         TGDView* base = GDB->GDVA();
         if (!base && FirstMapView)
             base = FirstMapView();
@@ -47,6 +48,7 @@ void TMainPom::SetLupa(bool on) {
             return;
         }
         auto* lupa = new TFLupa(HelperLupaHost());
+        TheLupa() = lupa;
         lupa->Control().SetCursor(GDB->GDBCursor);
         TGDView& v = *lupa->GDV();
         v.SetParView(base);
@@ -65,9 +67,9 @@ void TMainPom::SetLupa(bool on) {
         v.Invalidate();
         lupa->show();
     } else if (!on) {
-        delete TFLupa::Instance();
+        delete TheLupa();
     }
-    const bool exists = TFLupa::Instance() != nullptr;
+    const bool exists = TheLupa() != nullptr;
     if (action) {
         action->SetChecked(exists);
         action->SetImageIndex(LupaImage + (exists ? 1 : 0));

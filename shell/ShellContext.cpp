@@ -1,5 +1,7 @@
 #include "shell/ShellContext.h"
 
+#include "foundation/DSysUtil_Web.h" // HttpGetText
+#include "jobs/LstBroDS.h"
 #include "raster/qt/Olupa.h"
 
 #include "platform/Exception.h"
@@ -21,6 +23,11 @@ struct TShellObjects {
     TShellDialogs* Dialogs = nullptr;
     TMainSettings Settings;
     TShellLoopState Loop;
+    TChannelNames Channel;
+    std::shared_ptr<TFCopyData> CopyData;
+    TVendorPorts Vendor{HttpGetText, nullptr};
+    TFLupa* Lupa = nullptr;
+    TFBroGds* List = nullptr;
 };
 
 TShellObjects& Objects() {
@@ -70,7 +77,7 @@ TMainPom& CreateMainPom() {
 }
 
 void FreeShellObjects() {
-    delete TFLupa::Instance(); // its view belongs to the helper's broker
+    delete Objects().Lupa; // its view belongs to the helper's broker
     FreeMainPom();
     Objects().CmdLst.reset();
 }
@@ -101,11 +108,35 @@ TMainSettings& MainSettings() {
     return Objects().Settings;
 }
 
+TChannelNames& ProgramChannel() {
+    return Objects().Channel;
+}
+
+std::shared_ptr<TFCopyData>& CopyDataWindow() {
+    return Objects().CopyData;
+}
+
+TVendorPorts& VendorPorts() {
+    return Objects().Vendor;
+}
+
+TFLupa*& TheLupa() {
+    return Objects().Lupa;
+}
+
+TFBroGds*& TheList() {
+    return Objects().List;
+}
+
 void ResetShell() {
     Objects().Windows.Reset();
     Objects().Settings = {};
     Objects().Loop = {};
     FreeShellObjects();
+    delete Objects().List;
+    Objects().CopyData.reset();
+    Objects().Channel = {};
+    Objects().Vendor = {HttpGetText, nullptr};
     Objects().Dialogs = nullptr;
     OpenTable().Clear();
 }

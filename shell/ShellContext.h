@@ -1,15 +1,21 @@
 // The shell's program-wide objects: the command table and the global helper (created in this order
-// by the main window), the window registry and the bound dialogs.
+// by the main window), the window registry, the bound dialogs, the partner channel, the vendor's page
+// and the windows the program keeps one of outside the registry.
 #pragma once
 
 #include "foundation/DSysUtil_Text.h" // TXYTextFormat
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace tarvo {
 
+class TFBroGds;
 class TFCmdLst;
+class TFCopyData;
+class TFLupa;
 class TMainPom;
 class TShellWindows;
 
@@ -54,7 +60,32 @@ struct TMainSettings {
 };
 TMainSettings& MainSettings();
 
-// Frees the shell's objects and windows and unbinds the dialogs (tests).
+// The partner channel's names of the command line ("-IC:", "-OC:").
+struct TChannelNames {
+    std::string Partner; // IC
+    std::string Own;     // OC
+};
+TChannelNames& ProgramChannel();
+// The program's channel window; none until the main window's first showing with an own channel name.
+// Held so that the shell frees it without knowing its class.
+std::shared_ptr<TFCopyData>& CopyDataWindow();
+
+// How the vendor's message page is asked and shown; the start-up binds the showing.
+struct TVendorPorts {
+    // A GET of the page as HttpGetText answers.
+    std::function<std::string(const std::string& url)> Get;
+    // The modal window "ZobrazHtml".
+    std::function<void(const std::string& html)> Show;
+};
+TVendorPorts& VendorPorts();
+
+// The magnifier and the list of the data sources ("Datové zdroje"): at most one of each, none while
+// it is not open; each window clears its entry as it is freed.
+TFLupa*& TheLupa();
+TFBroGds*& TheList();
+
+// Frees the shell's objects and windows, closes the channel window, forgets the channel names and
+// the vendor's showing and unbinds the dialogs (tests).
 void ResetShell();
 
 } // namespace tarvo

@@ -40,8 +40,11 @@ protected:
         return Main.Count(msg);
     }
 
+    ~LstBroDS() override { delete Open; }
+
     TGDBroker Broker;
     TTestMainWindow Main{Broker};
+    TFBroGds* Open = nullptr; // the list window while it is open
 };
 
 TEST_F(LstBroDS, OnlyListableSources) {
@@ -49,23 +52,23 @@ TEST_F(LstBroDS, OnlyListableSources) {
     Add("Qyd", "/d/pom.qyd")->DSFlag |= 2;
     Add("Qyd", "/d/int.qyd")->DSFlag |= 4;
     EXPECT_TRUE(TBroGdsList(Broker).Rows.empty());
-    ZobrazZdroje(Broker);
+    ZobrazZdroje(Broker, Open);
     Deferred();
-    EXPECT_EQ(TFBroGds::Instance(), nullptr) << "nothing to list: the window closes at once";
+    EXPECT_EQ(Open, nullptr) << "nothing to list: the window closes at once";
 }
 
 TEST_F(LstBroDS, ALoneSourceIsMarkedAndClosed) {
     Add("Qyd", "/d/a.qyd");
-    EXPECT_FALSE(ZobrazZdroje(Broker));
-    TFBroGds* w = TFBroGds::Instance();
+    EXPECT_FALSE(ZobrazZdroje(Broker, Open));
+    TFBroGds* w = Open;
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(ZobrazZdroje(Broker));
-    EXPECT_EQ(TFBroGds::Instance(), w) << "one window at most";
+    EXPECT_FALSE(ZobrazZdroje(Broker, Open));
+    EXPECT_EQ(Open, w) << "one window at most";
     ASSERT_EQ(w->List().Rows.size(), 1u);
     EXPECT_TRUE(w->List().Rows[0].Mark);
     w->BitBtn1Click();
     Deferred();
-    EXPECT_EQ(TFBroGds::Instance(), nullptr);
+    EXPECT_EQ(Open, nullptr);
     EXPECT_EQ(Broker.FindSourceName("/d/a.qyd"), -1);
     EXPECT_EQ(Posted(1328), 1u);
     EXPECT_EQ(Posted(GDM_SHOWLASTGDS), 0u);
@@ -88,8 +91,8 @@ TEST_F(LstBroDS, ClosingAllButOneAndRasters) {
 TEST_F(LstBroDS, CancelClosesNothing) {
     Add("Qyd", "/d/a.qyd");
     Add("Qyd", "/d/b.qyd");
-    ZobrazZdroje(Broker);
-    TFBroGds* w = TFBroGds::Instance();
+    ZobrazZdroje(Broker, Open);
+    TFBroGds* w = Open;
     ASSERT_NE(w, nullptr);
     w->List().MarkAll(true);
     w->BitBtn2Click();
@@ -103,8 +106,8 @@ TEST_F(LstBroDS, MarkingByType) {
     Add("Qyd", "/d/a.qyd");
     Add("QydX", "/d/b.qyd");
     Add("Qyd", "/d/c.qyd");
-    ZobrazZdroje(Broker);
-    TFBroGds* w = TFBroGds::Instance();
+    ZobrazZdroje(Broker, Open);
+    TFBroGds* w = Open;
     ASSERT_NE(w, nullptr);
     w->PopupFor(0);
     EXPECT_EQ(w->PopupItems(), (std::vector<std::string>{"Vybrat vše", "Nový výběr", "+ Typ=Qyd", "- Typ=Qyd"}));

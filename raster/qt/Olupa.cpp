@@ -23,11 +23,6 @@ using platform::TShiftState;
 
 namespace {
 
-TFLupa*& TheLupa() {
-    static TFLupa* lupa = nullptr;
-    return lupa;
-}
-
 constexpr const char* StorageSection = "Lupa";
 constexpr const char* ScaleKey = "MER_LUPY";
 
@@ -72,24 +67,19 @@ TFLupa::TFLupa(TLupaHost host, QWidget* parent)
     v->ViewName = "Lupa";
     v->ForceScale = true;
     FGDV = std::move(v);
-    TheLupa() = this;
 }
 
 TFLupa::~TFLupa() {
     if (isVisible())
         SavePlacement();
-    if (TheLupa() == this)
-        TheLupa() = nullptr;
+    if (FHost.Freed)
+        FHost.Freed();
     MessageBus().Unregister(FReceiver);
     if (TGDBroker* b = FGDV->BRO(); b && b->GDVA() == FGDV.get())
         b->SetGDVA(Parent());
     FControl->RaiseDestroy();
     FreeGdv(std::move(FGDV)); // a paint that runs keeps the view until it returns
     MessageBus().Post(MessageBus().MainWindow(), GDM_FORMDESTROYED, 0, this);
-}
-
-TFLupa* TFLupa::Instance() {
-    return TheLupa();
 }
 
 TGDView* TFLupa::Parent() const {

@@ -30,6 +30,7 @@ struct TLupaHost {
     std::function<bool()> CommandRunning;           // a command runs
     std::function<platform::TReceiverId()> Helper;  // the receiver of the view commands (1271)
     std::function<void(uint16_t& key, platform::TShiftState shift)> KeyDown, KeyUp;
+    std::function<void()> Freed; // first thing while the magnifier is freed
 };
 
 class TFLupa : public QWidget {
@@ -40,7 +41,6 @@ public:
     // Makes the parent view active again when its own view was active, frees the view and posts
     // GDM_FORMDESTROYED to the main window.
     ~TFLupa() override;
-    static TFLupa* Instance();
 
     // Moves to the event's point: the sending view becomes the parent, the view is centred on the
     // point keeping scale and rotation, and while a command runs the pointer goes onto the point.

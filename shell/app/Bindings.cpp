@@ -49,6 +49,7 @@
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "shell/app/MpMain.h"
+#include "shell/app/MpMain_Web.h" // ZobrazHtml
 #include "shell/app/StandIns.h"
 #include "store/DWorkObj_Hooks.h"
 #include "workdrawing/DWorkGds.h" // BindWorkGdsHooks
@@ -337,6 +338,7 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
     ShellWindows().Register(TWinClass::TFFenceEX, CreateFenceWindow);
     RegisterOpenRows(OpenTable());
+    VendorPorts().Show = [](const std::string& html) { ZobrazHtml(nullptr, html); };
 
     // Cadastral data: the VFK import with the user's account, the relay and the developer's switch.
     TVfkPorts& v = VfkPorts();

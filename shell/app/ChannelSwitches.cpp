@@ -26,9 +26,4 @@ TChannelNames ReadChannelSwitches(const std::vector<std::string>& params) {
     return names;
 }
 
-TChannelNames& ProgramChannel() {
-    static TChannelNames names;
-    return names;
-}
-
 } // namespace tarvo

@@ -2,23 +2,17 @@
 // the program's own. The start-up reads them before any window exists.
 #pragma once
 
+#include "shell/ShellContext.h" // TChannelNames
+
 #include <string>
 #include <vector>
 
 namespace tarvo {
-
-struct TChannelNames {
-    std::string Partner; // IC
-    std::string Own;     // OC
-};
 
 // Every parameter with a colon is examined: the name runs from the second character (the first is a
 // lead character of any kind) to the first colon, the value is the rest. IC and OC (any case) set the
 // names, a later one replacing an earlier one; other names are not channel switches. A name the channel
 // cannot carry (outside [A-Za-z0-9_.-], longer than 64) gives the empty name.
 TChannelNames ReadChannelSwitches(const std::vector<std::string>& params);
-
-// The program's names, read by the start-up and cleared at its end.
-TChannelNames& ProgramChannel();
 
 } // namespace tarvo

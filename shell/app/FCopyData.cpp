@@ -60,9 +60,4 @@ void TFCopyData::Odpoved(const TCopyDataStruct& cds, const std::string& bytes) c
         platform::ChannelSend(partner, {platform::ChannelData, cds.dwData, bytes.substr(0, cds.cbData)});
 }
 
-std::unique_ptr<TFCopyData>& CopyDataWindow() {
-    static std::unique_ptr<TFCopyData> window;
-    return window;
-}
-
 } // namespace tarvo

@@ -55,7 +55,4 @@ private:
     std::unique_ptr<uint8_t[]> FMemory;
 };
 
-// The program's channel window; none until the main window's first showing with an own channel name.
-std::unique_ptr<TFCopyData>& CopyDataWindow();
-
 } // namespace tarvo

@@ -57,7 +57,7 @@ TMpChildF_::TMpChildF_(QMdiArea& area, const std::string& name)
 TMpChildF_::~TMpChildF_() {
     MessageBus().Unregister(FReceiver);
     DeleteGridElements();
-    if (TFLupa* lupa = TFLupa::Instance(); lupa && FGDV && lupa->ParentGDV == FGDV.get())
+    if (TFLupa* lupa = TheLupa(); lupa && FGDV && lupa->ParentGDV == FGDV.get())
         if (TMainPom* pom = MainPomPtr())
             pom->SetLupa(false);
     // After an accepted close the view has blocked its broker's events and redraws until the

@@ -189,7 +189,7 @@ void TMpChildF_::PointerToTarget() {
     if (!DPointInDRect(t, lim))
         t = {(lim.X1 + lim.X2) / 2, (lim.Y1 + lim.Y2) / 2};
     const platform::TPoint c = Rounded(TransformDP(FGDV->WorldToCan, t));
-    if (TFLupa* lupa = TFLupa::Instance())
+    if (TFLupa* lupa = TheLupa())
         lupa->hide();
     FControl->SetPointerPos({c.X - 1, c.Y - 1});
     FControl->repaint();

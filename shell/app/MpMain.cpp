@@ -379,7 +379,7 @@ void TMainForm::Destroy() {
     if (TMainPom* pom = MainPomPtr())
         pom->SetPocetGrOken(0);
     FormsCtx().MainFormDestroying = true;
-    delete TFLupa::Instance();
+    delete TheLupa();
     const QList<QMdiSubWindow*> windows = FMdi->subWindowList(QMdiArea::CreationOrder);
     for (qsizetype i = windows.size(); i-- > 0;)
         delete windows[i];

@@ -109,7 +109,7 @@ void TMainForm::ViewEvent(const TEventRec& original) {
         KeyboardPanZoom(e);
         return;
     }
-    TFLupa* lupa = TFLupa::Instance();
+    TFLupa* lupa = TheLupa();
     pom.MysVLupe = lupa && sender && sender == lupa->GDV();
     if (lupa && !lupa->Blocked && e.ev == GDM_MOUSEDOWN && e.evShift == TShiftState{platform::ssLeft} &&
         sender != lupa->GDV()) {
@@ -117,7 +117,7 @@ void TMainForm::ViewEvent(const TEventRec& original) {
         if (TGDSpom* s = Disp().SpomGlob)
             s->DelElem_(s->SmerKolmo);
         lupa->FitPunkt(e);
-        if (TFLupa* still = TFLupa::Instance())
+        if (TFLupa* still = TheLupa())
             still->show();
         return;
     }

@@ -255,7 +255,7 @@ void TMainForm::FitNewView(QWidget* window) {
     if (!w || !w->GDV() || !MapWindowsContain(w))
         return;
     w->GDV()->FITALL();
-    if (TFLupa* lupa = TFLupa::Instance()) {
+    if (TFLupa* lupa = TheLupa()) {
         lupa->Follow(w->GDV());
         lupa->show();
     }
@@ -318,7 +318,7 @@ void TMainForm::ActiveViewChanged(TGDView* v) {
     }
     TBToolPohledy->setProperty("Tag", tag);
     TBToolPohledy->setEnabled(tag == 1);
-    if (TFLupa* lupa = TFLupa::Instance()) {
+    if (TFLupa* lupa = TheLupa()) {
         if (v != lupa->GDV()) {
             lupa->Follow(v);
         } else if (v->BRO()) {
@@ -360,7 +360,7 @@ void TMainForm::WindowClosed(const std::any& what) {
         }
     }
     const int32_t maps = int32_t(MapWindows().size());
-    if (maps == 0 && TFLupa::Instance())
+    if (maps == 0 && TheLupa())
         MainPom().SetLupa(false);
     const QList<QMdiSubWindow*> left = FMdi->subWindowList();
     if (left.size() == 1)

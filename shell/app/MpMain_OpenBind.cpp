@@ -55,7 +55,7 @@ void TMainForm::BindOpener() {
     FileCommands[CmdNo(TCmd::fnPripojList)] = [this] {
         PopRefVyk->popup(TbOblibene->mapToGlobal(QPoint(0, TbOblibene->height())));
     };
-    FileCommands[CmdNo(TCmd::fnUzavrit)] = [] { ZobrazZdroje(*MainPom().GDB); };
+    FileCommands[CmdNo(TCmd::fnUzavrit)] = [] { ZobrazZdroje(*MainPom().GDB, TheList()); };
     FileCommands[CmdNo(TCmd::fnUlozNast)] = [this] {
         const std::string rst = WorkspaceFileName();
         if (!rst.empty())

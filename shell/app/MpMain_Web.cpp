@@ -4,6 +4,7 @@
 #include "foundation/DSysUtil_Web.h"
 #include "platform/Http.h"
 #include "shell/DMainPom.h"
+#include "shell/ShellContext.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -64,11 +65,6 @@ bool ReadVendorAnswer(const std::string& answer, std::string& messageId, std::st
         p = e + 1;
     }
     return true;
-}
-
-TVendorPorts& VendorPorts() {
-    static TVendorPorts ports{HttpGetText, [](const std::string& html) { ZobrazHtml(nullptr, html); }};
-    return ports;
 }
 
 void ZjistiWeb(TVendorState& st) {

@@ -20,15 +20,6 @@ std::string VendorPageUrl(const std::string& host, const std::string& query);
 // "Version" pairs (of the 60 characters behind it, cut at "'") replace the identifiers.
 bool ReadVendorAnswer(const std::string& answer, std::string& messageId, std::string& versionId);
 
-struct TVendorPorts {
-    // A GET of the page as HttpGetText answers.
-    std::function<std::string(const std::string& url)> Get;
-    // The modal window "ZobrazHtml".
-    std::function<void(const std::string& html)> Show;
-};
-// The ports of the program; tests put their own in.
-TVendorPorts& VendorPorts();
-
 // What the page is asked with and what it changes.
 struct TVendorState {
     std::string Host; // none is asked when empty

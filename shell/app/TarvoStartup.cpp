@@ -79,7 +79,6 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
     ResetShell();
     platform::MessageBus().Reset();
     library.Shutdown();
-    ProgramChannel() = {};
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "display/DGBroker_View.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "raster/qt/Olupa.h"
+#include "shell/ShellContext.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellMessages.h"
 #include "shell/UActLst.h"
@@ -36,7 +37,7 @@ protected:
     TFLupa& On() {
         MainPom().SetLupa(true);
         Drain();
-        TFLupa* l = TFLupa::Instance();
+        TFLupa* l = TheLupa();
         EXPECT_NE(l, nullptr);
         return *l;
     }
@@ -87,7 +88,7 @@ TEST_F(MagnifierTest, OnFollowsTheActiveViewAtOneToFiftyAndOffFreesIt) {
 
     MainPom().SetLupa(false);
     Drain();
-    EXPECT_EQ(TFLupa::Instance(), nullptr);
+    EXPECT_EQ(TheLupa(), nullptr);
     EXPECT_FALSE(Checked());
     EXPECT_EQ(CmdLst().Fn(TCmd::fnLupa1)->ImageIndex(), 133);
     EXPECT_TRUE(Main->StatBar()->Panel(3)->frameShadow() == QFrame::Raised);
@@ -100,7 +101,7 @@ TEST_F(MagnifierTest, WithoutAMapWindowNothingIsMade) {
     CmdLst().Fn(TCmd::fnLupa1)->SetChecked(true);
     MainPom().SetLupa(true);
     Drain();
-    EXPECT_EQ(TFLupa::Instance(), nullptr);
+    EXPECT_EQ(TheLupa(), nullptr);
     EXPECT_FALSE(Checked());
 }
 
@@ -149,7 +150,7 @@ TEST_F(MagnifierTest, ScaleItemIsKeptForTheNextStart) {
     l.Item("pm250")->trigger();
     EXPECT_DOUBLE_EQ(l.GDV()->FQScale, 0.004);
     CloseWindow(l);
-    EXPECT_EQ(TFLupa::Instance(), nullptr);
+    EXPECT_EQ(TheLupa(), nullptr);
     EXPECT_FALSE(Checked()) << "the closed magnifier switched the command off";
     EXPECT_EQ(platform::TMemIniFile(IniName).ReadInteger("Lupa", "MER_LUPY", 0), 250);
 
@@ -180,7 +181,7 @@ TEST_F(MagnifierTest, ClosedByAMessageWhileItCentresItLeavesQuietly) {
     TEventRec e;
     e.evP = Centre(*l.GDV()); // already in the middle: nothing to pan or paint
     l.FitPunkt(e);            // pumps the messages, which free it
-    EXPECT_EQ(TFLupa::Instance(), nullptr);
+    EXPECT_EQ(TheLupa(), nullptr);
     MessageBus().Unregister(closer);
 }
 
@@ -194,7 +195,7 @@ TEST_F(MagnifierTest, SwitchedOffWhileItsViewIsHeldTheViewOutlivesTheHold) {
     {
         const TPassHold<TGDView> hold(v);
         MainPom().SetLupa(false);
-        EXPECT_EQ(TFLupa::Instance(), nullptr);
+        EXPECT_EQ(TheLupa(), nullptr);
         EXPECT_TRUE(v.Leaving());
         EXPECT_EQ(v.CTR, nullptr) << "its control went with the window";
         EXPECT_EQ(std::count(Broker().GDV.begin(), Broker().GDV.end(), &v), 0) << "it left the broker";
@@ -229,11 +230,11 @@ TEST_F(MagnifierTest, ClosingTheFollowedMapWindowSwitchesItOff) {
     Press(*w2.GDV(), Centre(*w2.GDV()));
     ASSERT_EQ(l.ParentGDV, w2.GDV());
     CloseWindow(w1);
-    EXPECT_NE(TFLupa::Instance(), nullptr) << "another map window closed";
+    EXPECT_NE(TheLupa(), nullptr) << "another map window closed";
     EXPECT_TRUE(Checked());
 
     CloseWindow(w2);
-    EXPECT_EQ(TFLupa::Instance(), nullptr);
+    EXPECT_EQ(TheLupa(), nullptr);
     EXPECT_FALSE(Checked());
 }
 
@@ -242,11 +243,11 @@ TEST_F(MagnifierTest, CommandAndStatusPanelToggleIt) {
     NewWindow();
     MessageBus().Post(Main->Receiver(), GDM_CMD_SOUBORY, CmdNo(TCmd::fnLupa1));
     Drain();
-    EXPECT_NE(TFLupa::Instance(), nullptr);
+    EXPECT_NE(TheLupa(), nullptr);
     ClickPanel3();
-    EXPECT_EQ(TFLupa::Instance(), nullptr);
+    EXPECT_EQ(TheLupa(), nullptr);
     ClickPanel3();
-    EXPECT_NE(TFLupa::Instance(), nullptr);
+    EXPECT_NE(TheLupa(), nullptr);
 }
 
 } // namespace

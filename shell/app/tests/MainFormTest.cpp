@@ -1,12 +1,15 @@
 #include "MainFormFixture.h"
 
 #include "display/DgContext.h"
+#include "jobs/LstBroDS.h"
+#include "raster/qt/Olupa.h"
 #include "shell/DMainPom.h"
 #include "shell/OpenByExt.h"
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "shell/UActLst_Qt.h"
+#include "shell/app/FCopyData.h"
 #include "shell/app/MpMain_CmdLine.h"
 #include "shell/app/MpMain_Menus.h"
 #include "shell/app/MpMain_Settings.h"
@@ -48,6 +51,36 @@ std::vector<std::string> VisibleMenus(const TMainForm& m) {
         if (a->menu() && a->isVisible())
             titles.push_back(a->text().toStdString());
     return titles;
+}
+
+// Everything the shell keeps program-wide goes with ResetShell, the windows it keeps one of included.
+TEST_F(MainFormTest, ResetShellLeavesNoSingletonOfTheShell) {
+    CreateCmdLst();
+    CreateMainPom();
+    TLupaHost host;
+    host.Freed = [] { TheLupa() = nullptr; };
+    TheLupa() = new TFLupa(host);
+    TGDBroker broker;
+    ZobrazZdroje(broker, TheList());
+    ASSERT_NE(TheList(), nullptr);
+    ProgramChannel() = {"partner", "own"};
+    CopyDataWindow() = std::make_shared<TFCopyData>(TFCopyData::THooks{});
+    VendorPorts().Show = [](const std::string&) {};
+    MainSettings().KnCuzkOK = true;
+    ShellWindows().Register(TWinClass::TFAbout, nullptr);
+    ResetShell();
+    EXPECT_EQ(CmdLstPtr(), nullptr);
+    EXPECT_EQ(MainPomPtr(), nullptr);
+    EXPECT_EQ(TheLupa(), nullptr);
+    EXPECT_EQ(TheList(), nullptr);
+    EXPECT_EQ(CopyDataWindow(), nullptr);
+    EXPECT_TRUE(ProgramChannel().Partner.empty() && ProgramChannel().Own.empty());
+    EXPECT_FALSE(VendorPorts().Show);
+    EXPECT_TRUE(VendorPorts().Get) << "the page is asked through the web layer again";
+    EXPECT_FALSE(MainSettings().KnCuzkOK);
+    EXPECT_FALSE(ShellWindows().Registered(TWinClass::TFAbout));
+    EXPECT_FALSE(ShellDialogsBound());
+    SetShellDialogs(&Dialogs); // for the fixture's end
 }
 
 TEST_F(MainFormTest, LayoutAfterCreation) {

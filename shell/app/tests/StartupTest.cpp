@@ -8,6 +8,7 @@
 #include "foundation/DSort.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Forms.h"
+#include "foundation/DSysUtil_Web.h"
 #include "foundation/tests/TestFolders.h"
 #include "formats/GdsResF_Lib.h"
 #include "formats/dxf/DxfGds.h"
@@ -117,6 +118,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(mapping && *mapping == &LoadFeatureMapping, "WorkGdsPorts.Import.LoadMapping");
         check(static_cast<bool>(FeatureFytPorts().Open), "FeatureFytPorts");
         check(CmdLstPtr() != nullptr, "CmdLst");
+        using TGet = std::string (*)(const std::string&);
+        const auto* get = VendorPorts().Get.target<TGet>();
+        check(get && *get == &HttpGetText && VendorPorts().Show, "VendorPorts");
         // A command's window is registered exactly when its row says the program has it.
         for (const TCmdRow& row : cmdrow::Rows)
             if (row.Win.Class != TWinClass::None && ShellWindows().Registered(row.Win.Class) != row.Win.Built)
