@@ -5,11 +5,18 @@
 // of the outside test files and ended through its menu ("Výkres", "Konec", "Ano"), as many times as
 // asked (3 by default), each ending with exit code 0.
 //
+// A VFK file of the outside test files, named on the command line, is imported: the question about its
+// pseudonymised owners is answered "VFK nepřevádět", and the work database beside the file and the
+// import's lines in the protocol pane are checked.
+//
 // Usage: tarvo_xvfb_check <path of the tarvo program> [number of ends through the menu]
+#include "cadastre/vfk/tests/VfkTestData.h"
+#include "platform/Db.h"
 #include "platform/channel/Channel.h"
 #include "store/tests/QydBuilder.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -235,6 +242,81 @@ int EndThroughTheMenu(QProcess& program) {
     return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
 }
 
+// The program's visible windows whose title holds the text, by id.
+QStringList WindowsNamed(QProcess& program, const QString& title) {
+    QProcess p;
+    p.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(program.processId()), "--name", title});
+    p.waitForFinished();
+    return QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The text of the protocol pane, as the user copies it: a click into the pane at the bottom of the
+// main window, select all, copy; read from the clipboard.
+QString ProtocolText(const QString& mainWindow) {
+    Xdotool({"mousemove", "--window", mainWindow, "400", "540", "click", "1"});
+    QThread::msleep(300);
+    Xdotool({"key", "ctrl+a", "ctrl+c"});
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    return QGuiApplication::clipboard()->text();
+}
+
+int64_t ParRows(const std::string& db) {
+    try {
+        platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadOnly);
+        platform::TDbStatement s = c.Prepare("SELECT COUNT(*) FROM PAR");
+        return s.Step() ? s.ColumnInt64(0) : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// "tarvo Export_vse.vfk": the choice about the pseudonymised owners shows, "VFK nepřevádět" is picked
+// and confirmed, and the import leaves the work database beside the file and its lines in the pane.
+void CheckVfkImport(const QString& tarvo, const QProcessEnvironment& env, const QString& folder) {
+    QDir().mkpath(folder);
+    const std::string vfk = test::UnzipExportVse(folder.toStdString());
+    if (vfk.empty()) {
+        std::printf("  no outside VFK sample: the import is not checked\n");
+        return;
+    }
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(tarvo, {QString::fromStdString(vfk)});
+    Check(program.waitForStarted(10000), "the program starts with the VFK file");
+    QElapsedTimer t;
+    t.start();
+    QStringList choice;
+    while (choice.isEmpty() && t.elapsed() < 30000 && program.state() == QProcess::Running) {
+        QThread::msleep(250);
+        choice = WindowsNamed(program, "psedonymizovan");
+    }
+    Check(!choice.isEmpty(), "the question about the pseudonymised owners shows");
+    // The dialog is the last window of that name; its second choice lies below the first.
+    Xdotool({"mousemove", "--window", choice.value(choice.size() - 1), "15", "33", "click", "1"});
+    QThread::msleep(300);
+    Xdotool({"key", "Return"});
+    const std::string db = folder.toStdString() + "/Export_vse.sqlite";
+    const QStringList main = WindowsNamed(program, "TARVO");
+    QString protocol;
+    t.restart();
+    while (t.elapsed() < 120000 && program.state() == QProcess::Running) {
+        QThread::msleep(500);
+        if (!QFile::exists(QString::fromStdString(db)))
+            continue;
+        protocol = ProtocolText(main.value(0));
+        if (protocol.contains("HLAVICKA") || protocol.contains("PAR    618"))
+            break;
+    }
+    Check(ParRows(db) == 618, "the work database beside the file holds 618 parcels");
+    Check(protocol.contains(QString::fromStdString("Import NVF: " + vfk)) && protocol.contains("PAR    618"),
+          "the protocol pane shows the import's lines");
+    if (!protocol.contains("PAR    618"))
+        std::printf("  protocol: %s\n", protocol.left(400).toUtf8().constData());
+    Check(EndThroughTheMenu(program) == 0, "it ends through the menu after the import");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -331,6 +413,8 @@ int main(int argc, char** argv) {
         clean += rc == 0 ? 1 : 0;
     }
     std::printf("  %d of %d ends through the menu clean\n", clean, ends);
+
+    CheckVfkImport(tarvo, env, home.path() + "/vfk");
     std::printf("%s\n", Failures == 0 ? "passed" : "failed");
     return Failures == 0 ? 0 : 1;
 }
