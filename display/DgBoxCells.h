@@ -25,15 +25,16 @@ public:
     void Clear();
 
     // The elements whose boxes may meet Area, ascending; null before the build and when a walk of all of
-    // them costs no more (an area over a quarter of the drawing or its elements). The answer holds until the next call.
+    // them costs no more (an area over a quarter of the drawing or its elements). The answer holds until the
+    // next call.
     const std::vector<int32_t>* Entries(const TDRect& Area);
 
 private:
     // Level L has blocks of 2^L cells; an element lies in the block of its lower-left cell at the least
     // level where its box spans at most two blocks each way, so that each element is kept once.
     struct TLevel {
-        int32_t Side = 0;               // blocks each way
-        std::vector<uint32_t> First;    // by block: where its elements begin in Nums
+        int32_t Side = 0;            // blocks each way
+        std::vector<uint32_t> First; // by block: where its elements begin in Nums
     };
     struct TCells {
         int32_t X1, Y1, X2, Y2;
@@ -46,9 +47,9 @@ private:
     std::vector<std::array<float, 4>> FBoxes; // until the build: x1, y1, x2, y2 rounded outwards
     int32_t FCount = 0;
     bool FBuilt = false;
-    TDRect FExt{};      // where most boxes lie
+    TDRect FExt{}; // where most boxes lie
     double FCellX = 1, FCellY = 1;
-    int32_t FSide = 1;  // cells each way at level 0
+    int32_t FSide = 1; // cells each way at level 0
     std::vector<TLevel> FLevels;
     std::vector<int32_t> FNums;
     std::vector<int32_t> FAnswer;

@@ -74,6 +74,15 @@ void QuickSortRec(void* Base, int32_t RecLen, int32_t Count, const TSortComp& Co
 
 int32_t BinSearchRec(const void* Base, int32_t RecLen, int32_t Count, const TSortComp& Comp,
                      const void* Key) {
+    // Tables are mostly filled in order: a key above the last record, or equal to it alone, gets the
+    // search's answer from the last one or two records.
+    if (Count > 0) {
+        const CompareType c = Comp(Key, RecAt(Base, RecLen, Count - 1));
+        if (c > 0)
+            return -Count - 1;
+        if (c == 0 && (Count == 1 || Comp(Key, RecAt(Base, RecLen, Count - 2)) > 0))
+            return Count - 1;
+    }
     int32_t lo = 0;
     int32_t hi = Count - 1;
     while (lo <= hi) {

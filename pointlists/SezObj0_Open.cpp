@@ -31,6 +31,21 @@ public:
     TAnalyzaGuard& operator=(const TAnalyzaGuard&) = delete;
 };
 
+// The order of the position index, by cell and then by number, as positions in poloha in the low half:
+// points that come in ascending numbers keep their order within a cell, so that only the cells are
+// compared then, and points in that order already are not sorted at all.
+template <class TCmp>
+std::vector<uint64_t> PoradiPodlePolohy(std::vector<TPolohaRec>& poloha, bool vPoradiCisel, const TCmp& cmp) {
+    std::vector<uint64_t> poradi(poloha.size());
+    if (!vPoradiCisel && !std::is_sorted(poloha.begin(), poloha.end(), cmp))
+        std::sort(poloha.begin(), poloha.end(), cmp);
+    for (size_t i = 0; i < poloha.size(); ++i)
+        poradi[i] = (vPoradiCisel ? uint64_t(poloha[i].Oko) << 32 : 0) | i;
+    if (!std::is_sorted(poradi.begin(), poradi.end()))
+        std::sort(poradi.begin(), poradi.end());
+    return poradi;
+}
+
 } // namespace
 
 void TXyzObj0::LoadSezObjKM(std::unique_ptr<TMemRec>& err) {
@@ -55,8 +70,11 @@ void TXyzObj0::LoadSezObjKM(std::unique_ptr<TMemRec>& err) {
     indexy.reserve(static_cast<size_t>(std::max(0, Count())));
     for (First(); !Eof(); Next())
         indexy.push_back(DIndex());
-    std::sort(indexy.begin(), indexy.end());
+    // A file written in number order is walked in its own order already.
+    if (!std::is_sorted(indexy.begin(), indexy.end()))
+        std::sort(indexy.begin(), indexy.end());
     poloha.reserve(indexy.size());
+    bool vPoradiCisel = true; // the points come in ascending numbers
 
     TXyzActPoint& a = *FXyz->ActBod;
     TSezPozn* pozn = FXyz->SezPozn.get();
@@ -104,6 +122,8 @@ void TXyzObj0::LoadSezObjKM(std::unique_ptr<TMemRec>& err) {
         }
         const TDSezRec_2& b = a.FBod();
         DRectIncludePt(TDPoint{b.XY}, LimB);
+        if (vPoradiCisel && !poloha.empty())
+            vPoradiCisel = FXyz->CbCompareKM(poloha.back().cb, b.CbN) < 0;
         poloha.push_back({idx, 0, b.XY, b.XYpol, b.CbN, b.KK});
         progress.IncHotovo();
     }
@@ -111,16 +131,17 @@ void TXyzObj0::LoadSezObjKM(std::unique_ptr<TMemRec>& err) {
     InitHledInd(static_cast<int32_t>(GdsHledKrokSez(static_cast<int32_t>(poloha.size()), LimB)));
     for (auto& p : poloha)
         p.Oko = FHledInd->XYOkoID(p.XY).L();
-    if (!poloha.empty()) {
+    if (!poloha.empty())
         progress.Start("Řadím podle polohy", static_cast<int32_t>(poloha.size()), "");
-        std::sort(poloha.begin(), poloha.end(), [this](const TPolohaRec& x, const TPolohaRec& y) {
+    const std::vector<uint64_t> poradi =
+        PoradiPodlePolohy(poloha, vPoradiCisel, [this](const TPolohaRec& x, const TPolohaRec& y) {
             if (x.Oko != y.Oko)
                 return x.Oko < y.Oko;
             return FXyz->CbCompareKM(x.cb, y.cb) < 0;
         });
-    }
     progress.Start("Index podle polohy", static_cast<int32_t>(poloha.size()), "");
-    for (const auto& p : poloha) {
+    for (const uint64_t k : poradi) {
+        const TPolohaRec& p = poloha[k & 0xFFFFFFFF];
         TObjIdent2 o;
         o.IDO4 = p.Index;
         o.P[0] = p.XY;

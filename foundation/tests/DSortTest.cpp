@@ -186,6 +186,18 @@ TEST(DSort, BinarySearches) {
     }
     const TSortRec key{1, 0};
     EXPECT_EQ(BinSearchRec(r.data(), sizeof(TSortRec), 0, CompSortKey, &key), -1);
+    // Equal to the last record and to the one before it: the search's own record of the run.
+    struct DuplCase {
+        std::vector<int32_t> keys;
+        int32_t key, result;
+    };
+    for (const DuplCase& c : {DuplCase{{1, 5, 5}, 5, 1}, DuplCase{{1, 3, 5, 5}, 5, 2}, DuplCase{{5}, 5, 0},
+                              DuplCase{{5}, 7, -2}, DuplCase{{2, 2, 2, 2, 2}, 2, 2}}) {
+        const auto t = Recs(c.keys);
+        const TSortRec k{c.key, 0};
+        EXPECT_EQ(BinSearchRec(t.data(), sizeof(TSortRec), int32_t(c.keys.size()), CompSortKey, &k), c.result)
+            << c.keys.size() << " " << c.key;
+    }
 
     const auto runs = Recs({2, 2, 2, 3});
     struct RangeCase {

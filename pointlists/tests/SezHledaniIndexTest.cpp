@@ -90,5 +90,45 @@ TEST_F(SezHledaniIndex, NearestPointsAsABruteForceFindsThem) {
     l->SetSezGds(nullptr);
 }
 
+// The cells of the index hold their points by number, whether the file holds them in number order
+// or not.
+TEST_F(SezHledaniIndex, CellsHoldTheirPointsByNumberWhateverTheFileOrder) {
+    std::mt19937 rnd(99);
+    std::uniform_real_distribution<double> m(0, 2000);
+    std::vector<TDPoint> body;
+    for (int32_t i = 0; i < 6000; ++i)
+        body.push_back({1045000 + m(rnd), 740000 + m(rnd)});
+    std::vector<size_t> zamichane(body.size());
+    for (size_t i = 0; i < zamichane.size(); ++i)
+        zamichane[i] = i;
+    std::shuffle(zamichane.begin(), zamichane.end(), rnd);
+    std::vector<size_t> poporade = zamichane;
+    std::sort(poporade.begin(), poporade.end());
+    std::vector<std::vector<std::pair<double, double>>> bunky;
+    for (const auto* poradi : {&poporade, &zamichane}) {
+        const std::string name = Path(poradi == &zamichane ? "z.XYZ2" : "p.XYZ2");
+        std::string lok = "Praha";
+        uint8_t orez = 0;
+        {
+            auto l = OtevriSeznamXYZ(name, fmCreate, lok, orez, 7, 0, {});
+            for (const size_t i : *poradi) {
+                TDSezRec_2 b = Bod(6930, uint16_t(1 + i / 1000), uint16_t(1 + i % 1000), body[i].X, body[i].Y);
+                b.CbN = l->ToCislo(b.CbN.c12());
+                l->XYZData()->AddBod(b);
+            }
+        }
+        auto l = OtevriSeznamXYZ(name, OpenRW, lok, orez, 7, 0, {});
+        ASSERT_NE(l->HledInd(), nullptr);
+        std::vector<std::pair<double, double>> v;
+        TObjIdent2 o;
+        l->HledInd()->StartInRect({1044000, 739000, 1048000, 743000});
+        while (l->HledInd()->NextFromRect(o))
+            v.emplace_back(o.P[0].X, o.P[0].Y);
+        EXPECT_EQ(v.size(), body.size());
+        bunky.push_back(std::move(v));
+    }
+    EXPECT_EQ(bunky[0], bunky[1]);
+}
+
 } // namespace
 } // namespace tarvo::test
