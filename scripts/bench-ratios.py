@@ -17,6 +17,8 @@ FLOORS = [
     (r"BM_WorkGdsRedraw", "BM_WorkGdsRedrawFloor"),
     (r"BM_WorkGdsRedrawZoomed", "BM_WorkGdsRedrawZoomedFloor"),
     (r"BM_VfkImport_AreaCodes", "BM_VfkImport_OneAreaCode"),
+    (r"BM_CrossingPass", "BM_CrossingPassFloor"),
+    (r"BM_CrossingPassDense", "BM_CrossingPassDenseFloor"),
 ]
 NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 

@@ -1,14 +1,20 @@
 // Intersections of two line elements (or of one with itself): one record per point in the display
 // core's intersection list, with the position kind and vertex index of the point on both sides, and the
 // marks of where each element was met.
+#include "store/DWorkObj_Intersect.h"
+
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Geom.h"
-#include "store/DWorkObj_Kval.h"
 
 #include "display/PixHled_Lists.h" // TIntersectObj
 #include "foundation/DAGeom.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <unordered_map>
+#include <utility>
 
 namespace tarvo {
 
@@ -53,12 +59,11 @@ void SetVertIndex(TObjSelect& o, int32_t v) {
 // The walk over the spans of the element (side 1) against those of the line (side 2).
 class TIntersectWalk {
 public:
-    TIntersectWalk(TElemObj& el, TElemObj& line, TIntersectObj& inter)
-        : El(el), Line(line), Inter(inter), W(inter.wint), Same(W.e1.Data.IDO4 == W.e2.Data.IDO4) {}
+    TIntersectWalk(TElemObj& el, TElemObj& line, TIntersectRecX& w, std::vector<TIntersectRecX>& out)
+        : El(el), Line(line), Out(out), W(w), Same(W.e1.Data.IDO4 == W.e2.Data.IDO4) {}
 
-    // One span of the element: kind 1 straight (A1, A2), 2 arc and 3 circle (A1, A2, A3), 4 circle by
-    // centre A1 and radius R.
-    void Inner(int32_t kind, int32_t i, const TObsBodData* a, int32_t na, double R);
+    // A span of the element against a segment of the line.
+    void Test(const TCrossSpan& s, const TCrossSpan& t);
 
 private:
     struct TSide {
@@ -78,7 +83,7 @@ private:
                      const TObsBodData& b1, const TObsBodData& b2, const TKvalSouhrnRec& sum);
 
     TElemObj &El, &Line;
-    TIntersectObj& Inter;
+    std::vector<TIntersectRecX>& Out;
     TIntersectRecX& W;
     bool Same;
 };
@@ -224,7 +229,14 @@ void TIntersectWalk::Append(int32_t idx1, int32_t idx2) {
     SetVertIndex(W.e2, idx2);
     if (Same && idx1 == idx2)
         return;
-    Inter.AppendRecord(&W);
+    Out.push_back(W);
+}
+
+// The quality of a crossing: the points' summary with a position, its image part without.
+TKK2Rec CrossingKK(const TKvalSouhrnRec& sum, bool withPol) {
+    if (withPol)
+        return sum.KK;
+    return {sum.KK.K_O, int8_t(sum.KK.K_O > 0 ? 0 : -1)};
 }
 
 void TIntersectWalk::StraightStraight(int32_t i, int32_t j, const TObsBodData* a, const TObsBodData& b1,
@@ -260,14 +272,8 @@ void TIntersectWalk::StraightStraight(int32_t i, int32_t j, const TObsBodData* a
     if (!record || (img.Kind != 3 && img.Kind != 5) || (SlotKind(W.e1, 0) <= 0 && SlotKind(W.e2, 0) <= 0))
         return;
     W.e1.Data.P[0] = W.e2.Data.P[0] = point;
-    if (polFound) {
-        W.e1.Data.P[1] = W.e2.Data.P[1] = polPoint;
-        W.e1.Data.KK = W.e2.Data.KK = sum.KK;
-    } else {
-        const TKK2Rec kk{sum.KK.K_O, int8_t(sum.KK.K_O > 0 ? 0 : -1)};
-        W.e1.Data.KK = W.e2.Data.KK = kk;
-        W.e1.Data.P[1] = W.e2.Data.P[1] = UndefDPoint;
-    }
+    W.e1.Data.P[1] = W.e2.Data.P[1] = polFound ? polPoint : UndefDPoint;
+    W.e1.Data.KK = W.e2.Data.KK = CrossingKK(sum, polFound);
     Append(i + off1, j + off2);
     if (overlap == 0)
         return;
@@ -282,8 +288,9 @@ void TIntersectWalk::StraightStraight(int32_t i, int32_t j, const TObsBodData* a
     Append(i + off1, j + off2);
 }
 
-void TIntersectWalk::CurvePoints(int32_t kind, int32_t i, int32_t j, const TObsBodData* a, int32_t na, double R,
-                                 const TObsBodData& b1, const TObsBodData& b2, const TKvalSouhrnRec& sum) {
+void TIntersectWalk::CurvePoints(int32_t kind, int32_t i, int32_t j, const TObsBodData* a, int32_t na,
+                                 double R, const TObsBodData& b1, const TObsBodData& b2,
+                                 const TKvalSouhrnRec& sum) {
     auto cut = [&](int32_t k) {
         TPrusElemRec rec;
         rec.KindA = kind;
@@ -311,8 +318,8 @@ void TIntersectWalk::CurvePoints(int32_t kind, int32_t i, int32_t j, const TObsB
         // The arc routine classifies the points on the arc; on the segment they are tested here.
         const TDPoint q = k == 0 ? img.P : img.P2;
         const int32_t onArc = k == 0 ? img.PosA_P : img.PosA_P2;
-        if (!FootOnSegment(q, b1.XY[0], b2.XY[0], SegmentTol) ||
-            (kind == ek_Arc3B && onArc != 1 && onArc != 2))
+        const TDPoint s1 = b1.XY[0], s2 = b2.XY[0];
+        if (!FootOnSegment(q, s1, s2, SegmentTol) || (kind == ek_Arc3B && onArc != 1 && onArc != 2))
             continue;
         SetSlotKind(W.e1, 0, 0);
         SetSlotKind(W.e2, 0, 0);
@@ -325,92 +332,284 @@ void TIntersectWalk::CurvePoints(int32_t kind, int32_t i, int32_t j, const TObsB
     }
 }
 
-void TIntersectWalk::Inner(int32_t kind, int32_t i, const TObsBodData* a, int32_t na, double R) {
-    const int32_t m = Line.nVertex();
-    TObsBodData b1, b2, b3;
-    Line.GetObsBod(b1, 0);
+void TIntersectWalk::Test(const TCrossSpan& s, const TCrossSpan& t) {
     SetSlotKind(W.e1, 0, 0);
     SetSlotKind(W.e2, 0, 0);
-    if (GeoKind(b1) == 4)
-        return;
-    TKvalSouhrnRec sumA;
-    KvalSouhrnClear(sumA);
-    for (int32_t k = 0; k < na; ++k)
-        KvalSouhrnBodu(a[k], sumA);
-    for (int32_t j = 0; j < m - 1; ++j) {
-        Line.GetObsBod(b2, j + 1);
-        const uint8_t g = GeoKind(b2);
-        SetSlotKind(W.e1, 0, 0);
-        SetSlotKind(W.e2, 0, 0);
-        SetSlotKind(W.e1, 1, 0);
-        SetSlotKind(W.e2, 1, 0);
-        if (g == 2 && j < m - 2) {
-            ++j;
-            Line.GetObsBod(b3, j + 1);
-            b1 = b3;
-            continue;
-        }
-        if (g == 3 && j < m - 2)
-            return;
-        TKvalSouhrnRec sumB, sum;
-        KvalSouhrnClear(sumB);
-        KvalSouhrnBodu(b1, sumB);
-        KvalSouhrnBodu(b2, sumB);
-        KvalSouhrnSecti(sumA, sumB, sum);
-        try {
-            if (kind == ek_Segment)
-                StraightStraight(i, j, a, b1, b2, sum);
-            else
-                CurvePoints(kind, i, j, a, na, R, b1, b2, sum);
-        } catch (const EStredKr3B&) {
-            // No circle through the points: the span gives nothing.
-        }
-        b1 = b2;
+    SetSlotKind(W.e1, 1, 0);
+    SetSlotKind(W.e2, 1, 0);
+    TKvalSouhrnRec sum;
+    KvalSouhrnSecti(s.sum, t.sum, sum);
+    try {
+        if (s.kind == ek_Segment)
+            StraightStraight(s.i, t.i, s.v, t.v[0], t.v[1], sum);
+        else
+            CurvePoints(s.kind, s.i, t.i, s.v, s.na, s.R, t.v[0], t.v[1], sum);
+    } catch (const EStredKr3B&) {
+        // No circle through the points: the span gives nothing.
     }
 }
 
-} // namespace
+TDRect Plane() {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    return {-inf, -inf, inf, inf};
+}
 
-int32_t TElemObj::Intersection(TElemObj& Line, TIntersectObj* Inter) {
-    if (!Inter)
-        return -1;
-    const int32_t n = nVertex(), m = Line.nVertex();
-    auto kind0 = [](const TElemObj& e) { return e.GetGeom(0) & 0x0F; };
-    if (n == 0 || m == 0 || (n == 1 && kind0(*this) != 4) || (m == 1 && kind0(Line) != 4))
-        return -1;
-    TDRect lim = GetLimits();
-    lim = {lim.X1 - LimitsMargin, lim.Y1 - LimitsMargin, lim.X2 + LimitsMargin, lim.Y2 + LimitsMargin};
-    if (!DRectsOverlap(lim, Line.GetLimits()))
-        return -1;
-    TIntersectRecX& w = Inter->wint;
-    w.e1.Data.P[1] = w.e2.Data.P[1] = UndefDPoint;
-    TIntersectWalk walk(*this, Line, *Inter);
+// The span's points (their positions too), widened by the margin; a box that is not a number
+// becomes the plane, so that the span is still tested.
+void SetBox(TCrossSpan& s) {
+    const TDPoint p0 = s.v[0].XY[0];
+    TDRect b{p0.X, p0.Y, p0.X, p0.Y};
+    auto add = [&](TDPoint p) { // by value: the points lie unaligned in their records
+        b = {std::min(b.X1, p.X), std::min(b.Y1, p.Y), std::max(b.X2, p.X), std::max(b.Y2, p.Y)};
+    };
+    for (int32_t k = 0; k < s.na; ++k) {
+        add(s.v[k].XY[0]);
+        if (HasPol(s.v[k]))
+            add(s.v[k].XY[1]);
+    }
+    s.box = {b.X1 - LimitsMargin, b.Y1 - LimitsMargin, b.X2 + LimitsMargin, b.Y2 + LimitsMargin};
+    if (!std::isfinite(s.box.X1 + s.box.Y1 + s.box.X2 + s.box.Y2))
+        s.box = Plane();
+}
 
+TCrossSpan Span(int32_t kind, int32_t i, const TObsBodData* v, int32_t na, double R) {
+    TCrossSpan s;
+    s.kind = kind;
+    s.i = i;
+    s.na = na;
+    s.R = R;
+    KvalSouhrnClear(s.sum);
+    for (int32_t k = 0; k < na; ++k) {
+        s.v[k] = v[k];
+        KvalSouhrnBodu(v[k], s.sum);
+    }
+    if (kind == ek_Segment)
+        SetBox(s);
+    else
+        s.box = Plane();
+    return s;
+}
+
+// The element's own spans: straight segments, arcs and circles through three points, circles by centre
+// and radius (a vertex of kind 4); a vertex of kind 0 starts a new part.
+std::vector<TCrossSpan> OwnSpans(TElemObj& el) {
+    std::vector<TCrossSpan> out;
+    const int32_t n = el.nVertex();
+    if (n == 0)
+        return out;
     TObsBodData v[3];
-    GetObsBod(v[0], 0);
+    el.GetObsBod(v[0], 0);
     if (GeoKind(v[0]) == 4) {
-        walk.Inner(ek_CircleSR, 0, v, 1, RadiusK());
+        out.push_back(Span(ek_CircleSR, 0, v, 1, el.RadiusK()));
         if (n == 1)
-            return Inter->Count();
+            return out;
     }
     for (int32_t i = 0; i < n - 1; ++i) {
-        GetObsBod(v[0], i);
-        GetObsBod(v[1], i + 1);
+        el.GetObsBod(v[0], i);
+        el.GetObsBod(v[1], i + 1);
         const uint8_t g = GeoKind(v[1]);
         if ((g == 2 || g == 3) && i < n - 2) {
-            GetObsBod(v[2], i + 2);
-            const int32_t first = i;
-            walk.Inner(g, first, v, 3, 0);
+            el.GetObsBod(v[2], i + 2);
+            out.push_back(Span(g, i, v, 3, 0));
             i += g == 3 ? 2 : 1;
             continue;
         }
         if (g == 4) {
-            const double R = R_KruhL() != UndefCoordL ? RadiusK() : v[1].Z[0];
-            walk.Inner(ek_CircleSR, i, v + 1, 1, R);
+            const double R = el.R_KruhL() != UndefCoordL ? el.RadiusK() : v[1].Z[0];
+            out.push_back(Span(ek_CircleSR, i, v + 1, 1, R));
         } else if (g != 0) {
-            walk.Inner(ek_Segment, i, v, 2, 0);
+            out.push_back(Span(ek_Segment, i, v, 2, 0));
         }
     }
+    return out;
+}
+
+// The element's segments as the other side of a walk: an arc is passed over, a circle through three
+// points ends the walk, and an element that is a circle has none.
+std::vector<TCrossSpan> OtherSegments(TElemObj& el) {
+    std::vector<TCrossSpan> out;
+    const int32_t m = el.nVertex();
+    if (m == 0)
+        return out;
+    TObsBodData b[2];
+    el.GetObsBod(b[0], 0);
+    if (GeoKind(b[0]) == 4)
+        return out;
+    for (int32_t j = 0; j < m - 1; ++j) {
+        el.GetObsBod(b[1], j + 1);
+        const uint8_t g = GeoKind(b[1]);
+        if (g == 2 && j < m - 2) {
+            ++j;
+            el.GetObsBod(b[0], j + 1);
+            continue;
+        }
+        if (g == 3 && j < m - 2)
+            break;
+        out.push_back(Span(ek_Segment, j, b, 2, 0));
+        b[0] = b[1];
+    }
+    return out;
+}
+
+// Whether the two elements are examined at all: both have a span and their limits meet.
+bool Examinable(TElemObj& A, TElemObj& B) {
+    const int32_t n = A.nVertex(), m = B.nVertex();
+    auto kind0 = [](const TElemObj& e) { return e.GetGeom(0) & 0x0F; };
+    if (n == 0 || m == 0 || (n == 1 && kind0(A) != 4) || (m == 1 && kind0(B) != 4))
+        return false;
+    return CrossLimitsMeet(A.GetLimits(), B.GetLimits());
+}
+
+// The pairs of an own span and an other segment whose boxes meet, in the walk's order: by the own span,
+// then by the segment. A sweep over the boxes' left edges finds each pair once.
+std::vector<std::pair<int32_t, int32_t>> MeetingPairs(const std::vector<TCrossSpan>& own,
+                                                      const std::vector<TCrossSpan>& other) {
+    struct TEdge {
+        double x;
+        int32_t k;
+        bool own;
+    };
+    std::vector<TEdge> edges;
+    edges.reserve(own.size() + other.size());
+    for (size_t k = 0; k < own.size(); ++k)
+        edges.push_back({own[k].box.X1, int32_t(k), true});
+    for (size_t k = 0; k < other.size(); ++k)
+        edges.push_back({other[k].box.X1, int32_t(k), false});
+    std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.x < b.x; });
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    std::vector<int32_t> openOwn, openOther;
+    // Against the boxes still open at x: those that have ended are dropped on the way.
+    auto meet = [&](std::vector<int32_t>& open, const std::vector<TCrossSpan>& spans, const TDRect& box,
+                    double x, auto&& found) {
+        for (size_t k = 0; k < open.size();) {
+            const TDRect& o = spans[size_t(open[k])].box;
+            if (o.X2 < x) {
+                open[k] = open.back();
+                open.pop_back();
+                continue;
+            }
+            if (o.Y1 <= box.Y2 && box.Y1 <= o.Y2)
+                found(open[k]);
+            ++k;
+        }
+    };
+    for (const TEdge& e : edges) {
+        if (e.own) {
+            meet(openOther, other, own[size_t(e.k)].box, e.x, [&](int32_t t) { pairs.push_back({e.k, t}); });
+            openOwn.push_back(e.k);
+        } else {
+            meet(openOwn, own, other[size_t(e.k)].box, e.x, [&](int32_t s) { pairs.push_back({s, e.k}); });
+            openOther.push_back(e.k);
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+uint64_t SpanKey(int32_t own, int32_t other) {
+    return uint64_t(uint32_t(own)) << 32 | uint32_t(other);
+}
+
+double PointSegmentDistance(TDPoint p, TDPoint a, TDPoint b) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
+    const double u = len2 > 0 ? std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.X - a.X - u * dx, p.Y - a.Y - u * dy);
+}
+
+// Whether the segments a1 a2 and b1 b2 come within d of each other.
+bool SegmentsWithin(TDPoint a1, TDPoint a2, TDPoint b1, TDPoint b2, double d) {
+    auto side = [](TDPoint p, TDPoint q, TDPoint r) {
+        return (q.X - p.X) * (r.Y - p.Y) - (q.Y - p.Y) * (r.X - p.X);
+    };
+    if (side(a1, a2, b1) * side(a1, a2, b2) < 0 && side(b1, b2, a1) * side(b1, b2, a2) < 0)
+        return true;
+    return std::min({PointSegmentDistance(a1, b1, b2), PointSegmentDistance(a2, b1, b2),
+                     PointSegmentDistance(b1, a1, a2), PointSegmentDistance(b2, a1, a2)}) <= d;
+}
+
+// Whether two straight segments can meet at all: their pictures, or their positions where all four
+// points have one, come closer than every tolerance of the segment intersection. Far segments give
+// nothing either way round.
+bool StraightNear(const TCrossSpan& s, const TCrossSpan& t) {
+    constexpr double near = 10 * SegmentTol;
+    const TObsBodData &a1 = s.v[0], &a2 = s.v[1], &b1 = t.v[0], &b2 = t.v[1];
+    if (SegmentsWithin(a1.XY[0], a2.XY[0], b1.XY[0], b2.XY[0], near))
+        return true;
+    return HasPol(a1) && HasPol(a2) && HasPol(b1) && HasPol(b2) &&
+           SegmentsWithin(a1.XY[1], a2.XY[1], b1.XY[1], b2.XY[1], near);
+}
+
+} // namespace
+
+bool CrossLimitsMeet(const TDRect& a, const TDRect& b) {
+    const TDRect wide{a.X1 - LimitsMargin, a.Y1 - LimitsMargin, a.X2 + LimitsMargin, a.Y2 + LimitsMargin};
+    return DRectsOverlap(wide, b);
+}
+
+TCrossSpans CrossSpansOf(TElemObj& el) {
+    return {OwnSpans(el), OtherSegments(el)};
+}
+
+int64_t CrossPair(TElemObj& A, const TCrossSpans& a, TElemObj& B, const TCrossSpans& b,
+                  const TIntersectRecX& w, std::vector<TIntersectRecX>& toA,
+                  std::vector<TIntersectRecX>& toB) {
+    if (!Examinable(A, B))
+        return 0;
+    int64_t tests = 0;
+    const bool self = w.e1.Data.IDO4 == w.e2.Data.IDO4;
+    // Whether two straight segments are near, by the vertices of A's and of B's segment (of a line with
+    // itself, the lower first): each pair is judged once and, when near, intersected from both sides,
+    // each line's point in its own order as the lines have always had it.
+    std::unordered_map<uint64_t, bool> near;
+    auto isNear = [&](const TCrossSpan& s, const TCrossSpan& t, int32_t ofA, int32_t ofB) {
+        const uint64_t key = self ? SpanKey(std::min(ofA, ofB), std::max(ofA, ofB)) : SpanKey(ofA, ofB);
+        const auto [at, fresh] = near.try_emplace(key, false);
+        if (fresh) {
+            ++tests;
+            at->second = StraightNear(s, t);
+        }
+        return at->second;
+    };
+    TIntersectRecX wa = w;
+    wa.e1.Data.P[1] = wa.e2.Data.P[1] = UndefDPoint;
+    TIntersectWalk forward(A, B, wa, toA);
+    for (const auto& [p, q] : MeetingPairs(a.own, b.other)) {
+        const TCrossSpan &s = a.own[size_t(p)], &t = b.other[size_t(q)];
+        if (s.kind == ek_Segment && !isNear(s, t, s.i, t.i))
+            continue;
+        tests += s.kind != ek_Segment;
+        forward.Test(s, t);
+    }
+    if (self)
+        return tests;
+    TIntersectRecX wb = wa;
+    std::swap(wb.e1, wb.e2);
+    TIntersectWalk back(B, A, wb, toB);
+    for (const auto& [p, q] : MeetingPairs(b.own, a.other)) {
+        const TCrossSpan &s = b.own[size_t(p)], &t = a.other[size_t(q)];
+        if (s.kind == ek_Segment && !isNear(s, t, t.i, s.i))
+            continue;
+        tests += s.kind != ek_Segment;
+        back.Test(s, t);
+    }
+    return tests;
+}
+
+int32_t TElemObj::Intersection(TElemObj& Line, TIntersectObj* Inter) {
+    if (!Inter || !Examinable(*this, Line))
+        return -1;
+    TIntersectRecX& w = Inter->wint;
+    w.e1.Data.P[1] = w.e2.Data.P[1] = UndefDPoint;
+    const TCrossSpans a = CrossSpansOf(*this), b = CrossSpansOf(Line);
+    std::vector<TIntersectRecX> found;
+    TIntersectWalk walk(*this, Line, w, found);
+    for (const auto& [p, q] : MeetingPairs(a.own, b.other)) {
+        const TCrossSpan &s = a.own[size_t(p)], &t = b.other[size_t(q)];
+        if (s.kind != ek_Segment || StraightNear(s, t))
+            walk.Test(s, t);
+    }
+    for (const TIntersectRecX& rec : found)
+        Inter->AppendRecord(&rec);
     return Inter->Count();
 }
 

@@ -14,14 +14,19 @@
 #include "platform/Format.h"
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_Intersect.h"
 #include "store/DWorkObj_Progress.h"
 #include "store/DWorkObj_WorkSour.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace tarvo {
 
@@ -131,6 +136,39 @@ void TAbstractReposProtni::KrizeniHran() {
     }
 }
 
+namespace {
+
+// An element of the crossing pass, read once: whether it takes part, its limits, its cells in order and
+// its spans.
+struct TCrossElem {
+    bool part = false;
+    TDRect lim;
+    std::vector<uint32_t> cells;
+    TCrossSpans spans;
+};
+
+bool Has(const TCrossElem& e, uint32_t cell) {
+    return std::binary_search(e.cells.begin(), e.cells.end(), cell);
+}
+
+// Whether cell is the first, in the walk's order, that both lie in.
+bool FirstShared(const TCrossElem& a, const TCrossElem& b, uint32_t cell) {
+    auto i = a.cells.begin(), j = b.cells.begin();
+    while (i != a.cells.end() && j != b.cells.end() && *i != *j)
+        *i < *j ? ++i : ++j;
+    return i != a.cells.end() && j != b.cells.end() && *i == cell;
+}
+
+// Whether the pair is walked here: cell is the first both lie in, and their limits meet (as the walk
+// itself asks, so that a line far off is not read again for nothing).
+bool WalkedHere(const TCrossElem& a, const TCrossElem& b, uint32_t cell) {
+    return a.part && b.part && CrossLimitsMeet(a.lim, b.lim) && FirstShared(a, b, cell);
+}
+
+} // namespace
+
+// Each pair of lines (a line with itself too) is walked once, in the first cell both lie in; each crossing
+// found waits for the cell of its point, where it is filed as if the pair had been walked there.
 void TAbstractReposProtni::GridPass(const TStoreProgress& run) {
     TAbstractRepos& r = FOwn;
     TPolyOci& oci = *r.Oci;
@@ -146,6 +184,43 @@ void TAbstractReposProtni::GridPass(const TStoreProgress& run) {
         c.ActObj->Post();
         return r.ReadElInd(n, *c.ActObj);
     };
+    // The lines read so far, until the pass leaves their last cell.
+    std::unordered_map<int64_t, TCrossElem> known;
+    auto element = [&](TElemObj& el) -> const TCrossElem& {
+        const auto [at, fresh] = known.try_emplace(el.ElInd);
+        TCrossElem& e = at->second;
+        if (!fresh)
+            return e;
+        e.part = !skipped(el);
+        if (!e.part)
+            return e;
+        e.lim = el.GetLimits();
+        TListPolyID cells;
+        el.GetPolyOci(oci, cells);
+        for (int32_t k = 0; k < cells.Count(); ++k)
+            e.cells.push_back(uint32_t(cells.GetIDO(k)));
+        std::sort(e.cells.begin(), e.cells.end());
+        e.spans = CrossSpansOf(el);
+        return e;
+    };
+    // The crossings by the cell of their point and the line of their first side.
+    std::map<std::pair<uint32_t, int64_t>, std::vector<TIntersectRecX>> waiting;
+    TIntersectObj pair(MathCtx().CurRTol);
+    auto wait = [&](const std::vector<TIntersectRecX>& found, const TCrossElem& e1, const TCrossElem& e2) {
+        pair.Clear();
+        for (const TIntersectRecX& rec : found)
+            pair.AppendRecord(&rec);
+        for (int32_t k = 0; k < pair.Count(); ++k) {
+            TIntersectRecX rec;
+            std::memcpy(&rec, pair.GetRecPtr(k), sizeof rec);
+            const TDPoint p = rec.e1.Data.P[0];
+            const int64_t first = rec.e1.Data.IDO4;
+            const uint32_t at = oci.XYOkoID(p).L();
+            if (Has(e1, at) && Has(e2, at))
+                waiting[{at, first}].push_back(rec);
+        }
+    };
+    std::vector<TIntersectRecX> toA, toB;
     for (oci.First(); !oci.Eof(); oci.Next()) {
         run.Step();
         TListPolyID& cell = *oci.ActOko();
@@ -154,23 +229,42 @@ void TAbstractReposProtni::GridPass(const TStoreProgress& run) {
             Inter->Clear();
             IDO0 = cell.GetIDO(ia);
             TElemObj& A = *r.sSt.ActObj;
-            if (!load(r.sSt, int32_t(IDO0)) || skipped(A))
+            if (!load(r.sSt, int32_t(IDO0)))
                 continue;
-            for (int32_t ib = 0; ib < cell.Count(); ++ib) {
+            const TCrossElem& ea = element(A);
+            if (!ea.part)
+                continue;
+            for (int32_t ib = ia; ib < cell.Count(); ++ib) {
                 IDO = cell.GetIDO(ib);
-                TElemObj& B = *r.St.ActObj;
-                if (!load(r.St, int32_t(IDO)) || skipped(B))
+                const auto seen = known.find(IDO);
+                if (seen != known.end() && !WalkedHere(ea, seen->second, here))
                     continue;
-                Inter->wint.e1.Data.IDO4 = IDO0;
-                Inter->wint.e2.Data.IDO4 = IDO;
-                A.Intersection(B, Inter.get());
+                TElemObj* B = &A;
+                if (ib != ia) {
+                    if (!load(r.St, int32_t(IDO)))
+                        continue;
+                    B = r.St.ActObj.get();
+                }
+                const TCrossElem& eb = element(*B);
+                if (!WalkedHere(ea, eb, here))
+                    continue;
+                TIntersectRecX w = Inter->wint;
+                w.e1.Data.IDO4 = IDO0;
+                w.e2.Data.IDO4 = IDO;
+                toA.clear();
+                toB.clear();
+                nTests += CrossPair(A, ea.spans, *B, eb.spans, w, toA, toB);
+                wait(toA, ea, eb);
+                wait(toB, eb, ea);
+            }
+            if (const auto mine = waiting.find({here, IDO0}); mine != waiting.end()) {
+                for (const TIntersectRecX& rec : mine->second)
+                    Inter->AppendRecord(&rec);
+                waiting.erase(mine);
             }
             for (int32_t k = 0; k < Inter->Count(); ++k) {
                 TIntersectRecX rec;
                 std::memcpy(&rec, Inter->GetRecPtr(k), sizeof rec);
-                idx = oci.XYOkoID(rec.e1.Data.P[0]);
-                if (idx.L() != here)
-                    continue;
                 TElemObj& B = *r.St.ActObj;
                 if (B.ElInd != rec.e2.Data.IDO4 && !load(r.St, int32_t(rec.e2.Data.IDO4)))
                     continue;
@@ -178,6 +272,10 @@ void TAbstractReposProtni::GridPass(const TStoreProgress& run) {
                 FileSide(rec.e2, rec.e1, B, nullptr);
             }
         }
+        for (int32_t k = 0; k < cell.Count(); ++k)
+            if (const auto e = known.find(cell.GetIDO(k));
+                e != known.end() && e->second.part && e->second.cells.back() == here)
+                known.erase(e);
     }
 }
 

@@ -3,7 +3,7 @@
 // crossings get points of the coordinate list, and the new line ends are linked to them.
 #pragma once
 
-#include "display/PolyOci0.h"            // TOkoID
+#include "display/PolyOci0.h"            // TListPolyID
 #include "foundation/DCisBod.h"          // TCisloBoduKM
 #include "foundation/DSysUtil_Parcels.h" // TKK2Rec
 #include "foundation/DSysUtil_Select.h"  // TObjSelect
@@ -80,7 +80,6 @@ public:
     TPrusCbRec CbPr;
     std::unique_ptr<TMemRec> mCbPr;
     std::vector<TPrusSortRec> ssm;
-    TOkoID idx;
     TLyxInsBodL wVe;
     TWorkSourRec2 wr0;
     TDPoint wpo, wpp;
@@ -88,6 +87,7 @@ public:
     TDSezRec_2 Bod;
     int32_t Pid = 0;
     int32_t nlX = 0;
+    int64_t nTests = 0; // span pairs the grid pass tested
     TObjSelectMem* FPrusM = nullptr;
     bool FProgress = false;
     bool FJenTest = false;

@@ -1,4 +1,5 @@
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_Prus.h"
 
 #include "display/PixHled_Lists.h" // TObjSelectMem
 #include "foundation/DPomUtil.h"
@@ -316,6 +317,32 @@ TEST_F(PrusTest, ManyLinesGiveTheSameCrossingsInTheSameOrder) {
     EXPECT_EQ(found.Count(), 861);
     EXPECT_EQ(lines, 1755);
     EXPECT_EQ(Digest(text), 8141799351075064131u);
+}
+
+// A straight line along a row of 1,000 grid cells of 100 m and a square wave whose vertical segments cross
+// it in the middle of every cell: the pass judges each pair of segments whose boxes meet once (a pass
+// over every ordered pair in every shared cell made about 2 * 1,000 * 1 * 1,999 tests for the two lines
+// alone) and finds every crossing.
+TEST_F(PrusTest, LongLinesTestEachPairOfSegmentsOnce) {
+    constexpr int32_t cells = 1000, cell = 10000, mid = 5000, h = 2000;
+    TPts wave;
+    for (int32_t k = 0; k < cells; ++k) {
+        const int32_t x = k * cell + mid, up = mid + h, down = mid - h;
+        wave.push_back({x, k % 2 ? down : up});
+        wave.push_back({x, k % 2 ? up : down});
+    }
+    auto r = Drawing({{{0, mid}, {cells * cell, mid}}, wave});
+    TElem_Set lines;
+    lines.set(115);
+    r->OciKatIDF(Level10(), lines);
+    ASSERT_EQ(r->Oci->Krok(), 100.0);
+    TAbstractReposProtni pass(*r);
+    pass.FJenTest = true;
+    pass.KrizeniHran();
+    // The straight line with itself; each of the wave's 1,999 segments with itself and its neighbours;
+    // the straight line with each vertical segment.
+    EXPECT_EQ(pass.nTests, 1 + (1999 + 1998) + cells);
+    EXPECT_EQ(pass.npr, 2 * cells) << "each crossing once on each line";
 }
 
 namespace {
