@@ -36,6 +36,13 @@ void TCmdAction::SetEnabled(bool value) {
     Changed();
 }
 
+void TCmdAction::SetBuilt(bool value) {
+    if (FBuilt == value)
+        return;
+    FBuilt = value;
+    Changed();
+}
+
 void TCmdAction::SetVisible(bool value) {
     if (FVisible == value)
         return;
@@ -182,6 +189,51 @@ const TCmdText CmdTexts[] = {
     {TCmd::fn_F12, "F12", "Nepřiřazeno (Myš pravé tlačítko) "},
     {TCmd::fnOpenOblibene, "Oblíbené", ""},
     {TCmd::fnWmsOpen, "Správce WMS", "Správa WMS a WMTS služeb"},
+    // Captions that the windows' own descriptions give, and short ones where none is given.
+    {TCmd::fnDbInfo1, "Informace z databáze", "Informace o objektu z připojené databáze"},
+    {TCmd::fnDbFind1, "Hledání v databázi", "Hledání objektů v připojené databázi"},
+    {TCmd::fnWindowTileV, "Uspořádat svisle", "Uspořádání oken vedle sebe"},
+    {TCmd::fnWindowArrange1, "Uspořádat ikony", "Uspořádání ikon oken"},
+    {TCmd::WindowMinimizeAll1, "Minimalizovat vše", "Minimalizace všech oken"},
+    {TCmd::fnImportRastru, "Import rastru", "Připojení rastru"},
+    {TCmd::fnRasTransf, "Transformace", "Transformace rastru"},
+    {TCmd::fnRasSluc, "Sloučení rastru TBM", "Sloučení rastrů TBM do jednoho souboru"},
+    {TCmd::fnRasResetTransf, "Originální transformace", "Zrušení dodatečné transformace rastru"},
+    {TCmd::fnRasSetAct, "Aktivní rastr", "Volba aktivního rastru"},
+    {TCmd::fnHelpRoot, "Nápověda", "Obsah nápovědy"},
+    {TCmd::fnUserFind, "Hledání", "Hledání objektů"},
+    {TCmd::fnUserSel, "Výběr objektů", "Výběr objektů"},
+    {TCmd::fnMerDelObj, "Měření objektu", "Délka a plocha objektu"},
+    {TCmd::fnInfoKnCUZK, "ČÚZK nahlížení do KN", "Nahlížení do katastru nemovitostí"},
+    {TCmd::fnPrehledKU, "Přehled KU", "Přehled katastrálních území"},
+    {TCmd::fnKnWMS, "ČÚZK mapy WMS", "Katastrální mapa z WMS ČÚZK"},
+    {TCmd::fnLyxModVert, "Přesun vrchol", "Přesun vrcholu linie"},
+    {TCmd::fnLyxInsVert, "Vlož vrchol", "Vložení vrcholu do linie"},
+    {TCmd::fnLyxDelVert, "Zruš vrchol", "Zrušení vrcholu linie"},
+    {TCmd::fnLyxUnJoint, "Rozděl linii", "Rozdělení linie"},
+    {TCmd::fnLyxEditTxt, "Edituj text", "Úprava textu"},
+    {TCmd::fnLyxZnbVloz, "Vlož značku", "Vložení značky"},
+    {TCmd::fnLyxEdLine, "Edituj linii", "Úprava linie"},
+    {TCmd::fnLyxVlozDim, "Vlož kótu ->", "Vložení kóty"},
+    {TCmd::fnLyxKruhy, "Vlož kruh", "Vkládání kružnic"},
+    {TCmd::fnLyxElMove, "Posunout", "Posunout text,značku"},
+    {TCmd::fnLyxShape, "Vlož útvar", "Vložení útvaru"},
+    {TCmd::fnLyxPosunBod, "Posun bodu", "Posun bodu"},
+    {TCmd::fnLyxVlozDimS, "Vlož kótu -/", "Vložení šikmé kóty"},
+    {TCmd::fnDgnList, "Dgn list", "Dgn list"},
+    {TCmd::fnDgnDelMsl, "Rušení MSLINKu", "Rušení MSLINK"},
+    {TCmd::fnDgnEnMsl1, "KN_Mslinky ", "Mslinky pro Nyspa"},
+    {TCmd::fnDgnAddMsl, "Mslink", "Hromadné vložení MSLINKU"},
+    {TCmd::fnDgnCopySel, "Kopie vybraných", "Kopie vybraných elementu"},
+    {TCmd::fnDgnZmenaCel, "Záměna bunek", "Záměna bunek"},
+    {TCmd::fnDgnPlineShape, "Pline->Shape", "Pline->Shape"},
+    {TCmd::fnDgnHledTxt, "Hledej text", "Vyhledání polohy textu"},
+    {TCmd::fnDgnRadniMsl, "MsLink Radní", "MsLink Radní"},
+    {TCmd::fnDgnExParCis, "Čísla parcel", "Export parcelních čísel"},
+    {TCmd::fnDgnEdLnk, "Vlož MSLINK", "Interaktivní vkládání MSLINKu"},
+    {TCmd::fnDgnOrtog, "Ortogonalizace", "Ortogonalizace línie"},
+    {TCmd::fnDgnSezSour, "Seznam souřadnic", "Seznam souřadnic"},
+    {TCmd::fnDgnListMsl, "Přehled MSLINKu", "Výpis MSLINKu"},
 };
 
 struct TCmdShortCut {

@@ -44,6 +44,10 @@ public:
 
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool value);
+    // Whether the program carries the command out; menus and toolbars show one it does not as
+    // disabled, whatever the enable operations set.
+    bool Built() const { return FBuilt; }
+    void SetBuilt(bool value);
     bool Visible() const { return FVisible; }
     void SetVisible(bool value);
     bool Checked() const { return FChecked; }
@@ -63,6 +67,7 @@ private:
     int32_t FTag;
     std::string FName;
     bool FEnabled = true;
+    bool FBuilt = true;
     bool FVisible = true;
     bool FChecked = false;
     int32_t FImageIndex = -1; // -1: no picture, the caption is shown

@@ -58,7 +58,7 @@ void TCmdQActions::Sync(const TCmdAction& a) {
     const QSignalBlocker block(q);
     q->setCheckable(a.AutoCheck || a.Checked() || q->actionGroup());
     q->setChecked(a.Checked());
-    q->setEnabled(a.Enabled());
+    q->setEnabled(a.Enabled() && a.Built());
     q->setVisible(a.Visible());
     q->setText(QString::fromStdString(a.Caption));
 }

@@ -208,6 +208,8 @@ public:
     // An event of the running command: to the drawing's own handler of the command, or to the
     // command's window as its row says.
     void CmdEvent(uint16_t aCmd, TEventRec& e);
+    // Whether the drawing takes the events of a command whose row leaves them to the drawing itself.
+    static bool HandlesOwnEvents(uint16_t aCmd);
     // GDM_EDITFORM to the store's edit form with its answer; -1 without one whose handle exists.
     int32_t SendToEditForm(int32_t wp, int32_t lp);
     // The parcel-number tool window, made once per drawing, bound, given the feature and shown.

@@ -336,6 +336,32 @@ void TGdsPoly::EndCmd(uint16_t aCmd) {
     NastavActFn(0, false);
 }
 
+namespace {
+
+// The commands whose events the drawing handles itself.
+struct TOwnEvents {
+    uint16_t Cmd;
+    void (TGdsPoly::*Run)(TEventRec*);
+};
+constexpr TOwnEvents OwnEvents[] = {
+    {70, &TGdsPoly::DeleteEnt},
+    {225, &TGdsPoly::LyxUndelVFK},
+    {277, &TGdsPoly::LyxUndel_ID},
+};
+
+const TOwnEvents* OwnEventsOf(uint16_t aCmd) {
+    for (const TOwnEvents& o : OwnEvents)
+        if (o.Cmd == aCmd)
+            return &o;
+    return nullptr;
+}
+
+} // namespace
+
+bool TGdsPoly::HandlesOwnEvents(uint16_t aCmd) {
+    return OwnEventsOf(aCmd) != nullptr;
+}
+
 void TGdsPoly::CmdEvent(uint16_t aCmd, TEventRec& e) {
     const TCmdRow* row = CmdRow(aCmd);
     if (!row)
@@ -345,19 +371,8 @@ void TGdsPoly::CmdEvent(uint16_t aCmd, TEventRec& e) {
             w->CmdEvent(e);
         return;
     }
-    switch (aCmd) {
-    case 70:
-        DeleteEnt(&e);
-        break;
-    case 225:
-        LyxUndelVFK(&e);
-        break;
-    case 277:
-        LyxUndel_ID(&e);
-        break;
-    default:
-        break;
-    }
+    if (const TOwnEvents* o = OwnEventsOf(aCmd))
+        (this->*o->Run)(&e);
 }
 
 int32_t TGdsPoly::SendToEditForm(int32_t wp, int32_t lp) {

@@ -176,7 +176,9 @@ TMainForm::TMainForm(std::vector<std::string> params)
     FProtokolPane->Bind(pom);
     FProtokolPane->OnCaretText = [this](const std::string& text) { FStatBar->SetText(0, text); };
     CreateStatusLine();
+    BindOwnCommands();
     BindOpener();
+    MarkUnbuiltCmds();
 
     RestorePlacement();
 }

@@ -183,8 +183,13 @@ public:
     void EndCmd();
     // The drawing under edit as the receiver of edit commands; none without one.
     std::function<TCmdReceiver*()> EditDrawing;
-    // Commands of 1156 that other parts of the window carry out (opening files, the workspace).
-    std::map<uint16_t, std::function<void()>> FileCommands;
+    // Commands of 1156 and 1162 that the window carries out itself or that other parts of it bind
+    // (opening files, the workspace), by number.
+    std::map<uint16_t, std::function<void()>> OwnCommands;
+    // Disables every command that nothing in the program carries out, whatever the enable operations
+    // set; the menus' update runs it again as windows are registered.
+    void MarkUnbuiltCmds();
+    bool CmdHasHandler(const TCmdRow& row, const TCmdAction& action) const;
     std::unique_ptr<TWorkDrawingCmds> LyxSelC; // the drawing of the centroid selection
     // The DGN batch operation of a number on the DGN drawing under edit with its cadastral-area code;
     // the code it returns (the DGN batch operations bind it).
@@ -230,6 +235,8 @@ private:
     bool OwnCmdMayStart(uint16_t cmd) const;
     void StartMerDelObj();
     void Soubory(uint16_t cmd);
+    void BindOwnCommands();
+    void RunOwnCommand(uint16_t cmd);
     void LyxDavka(uint16_t cmd);
     // Command 83 after its question: the drawing's elements deleted, the count shown.
     void DeleteWholeDrawing(TGdsPoly& q);

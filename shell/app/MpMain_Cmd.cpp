@@ -15,6 +15,7 @@
 #include "workdrawing/DWorkGds_Param.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
+#include "platform/Path.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
@@ -22,6 +23,7 @@
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "shell/app/MpMain.h"
+#include "shell/app/StandIns.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -300,45 +302,37 @@ void TMainForm::Soubory(uint16_t cmd) {
             StartCmd(cmd);
         return;
     }
-    if (const auto it = FileCommands.find(cmd); it != FileCommands.end() && it->second) {
-        it->second();
-        return;
-    }
-    TFCmdLst& table = CmdLst();
-    switch (cmd) {
-    case CmdNo(TCmd::fnNoveOkno):
-        MessageBus().Post(FReceiver, GDM_NEWMAPWIN, FMdi->subWindowList().size() + 1);
-        break;
-    case CmdNo(TCmd::fnUzavrit):
-        ShowWindow(TWinClass::TFDatZdroje);
-        break;
-    case CmdNo(TCmd::fnKonec):
-        pom.CloseMain = true;
-        close(); // the close asks through Can_Close
+    RunOwnCommand(cmd);
+}
 
-        break;
-    case CmdNo(TCmd::fnDbFind1): {
+void TMainForm::RunOwnCommand(uint16_t cmd) {
+    if (const auto it = OwnCommands.find(cmd); it != OwnCommands.end() && it->second)
+        it->second(); // the other commands of the families have no effect here
+}
+
+// The commands of 1156 and 1162 that the window itself carries out.
+void TMainForm::BindOwnCommands() {
+    TFCmdLst& table = CmdLst();
+    auto own = [this](TCmd c, std::function<void()> run) { OwnCommands[CmdNo(c)] = std::move(run); };
+    own(TCmd::fnNoveOkno, [this] { MessageBus().Post(FReceiver, GDM_NEWMAPWIN, FMdi->subWindowList().size() + 1); });
+    own(TCmd::fnKonec, [this] {
+        MainPom().CloseMain = true;
+        close(); // the close asks through Can_Close
+    });
+    own(TCmd::fnDbFind1, [&table] {
         TCmdAction* a = table.Fn(TCmd::fnDbFind1);
         a->SetChecked(!a->Checked());
-        break;
-    }
-    case CmdNo(TCmd::fnWindowTileV):
-        FMdi->tileSubWindows();
-        break;
-    case CmdNo(TCmd::fnLupa1): {
+    });
+    own(TCmd::fnWindowTileV, [this] { FMdi->tileSubWindows(); });
+    own(TCmd::fnLupa1, [&table] {
         TCmdAction* a = table.Fn(TCmd::fnLupa1);
         a->SetChecked(!a->Checked());
-        pom.SetLupa(a->Checked());
-        break;
-    }
-    case CmdNo(TCmd::fnWindowArrange1):
-        FMdi->tileSubWindows();
-        break;
-    case CmdNo(TCmd::fnHelpRoot):
-        if (!HelpFile.empty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(HelpFile)));
-        break;
-    case CmdNo(TCmd::fnUserFind):
+        MainPom().SetLupa(a->Checked());
+    });
+    if (platform::FileExists(HelpFile))
+        own(TCmd::fnHelpRoot,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(HelpFile))); });
+    own(TCmd::fnUserFind, [&table] {
         if (ShellWindows().Find(TWinClass::TFUserFind)) {
             ShellWindows().Close(TWinClass::TFUserFind);
             table.Fn(TCmd::fnUserFind)->SetChecked(false);
@@ -346,16 +340,69 @@ void TMainForm::Soubory(uint16_t cmd) {
             table.Fn(TCmd::fnUserFind)->SetChecked(true);
             w->Show();
         }
-        break;
-    case CmdNo(TCmd::fnKoloKurzor):
-        ShowWindow(TWinClass::TFOkoliKurzoru);
-        break;
-    case CmdNo(TCmd::fnUserUnSel):
-        MessageBus().Send(FReceiver, GDM_CLEARSELECTION);
-        break;
-    default: // the other commands of the family have no effect here
-        break;
+    });
+    own(TCmd::fnKoloKurzor, [] { ShowWindow(TWinClass::TFOkoliKurzoru); });
+    own(TCmd::fnUserUnSel, [this] { MessageBus().Send(FReceiver, GDM_CLEARSELECTION); });
+    own(TCmd::fnLyxPack, [] {
+        if (TGdsPoly* q = MainPom().wQyd; q && q->Repos()) {
+            const THourglass wait;
+            q->Repos()->Pack();
+        }
+    });
+    own(TCmd::fnLyxDeleteAll, [this] {
+        TGdsPoly* q = MainPom().wQyd;
+        if (q && q->Repos() &&
+            ShellDialogs().MessageDlg(this, "Dotaz", "Zrušit celou kresbu ?", TMsgDlgType::mtConfirmation,
+                                      mbYes | mbNo) == TModalResult::mrYes)
+            DeleteWholeDrawing(*q);
+    });
+    own(TCmd::fnLyxLimRecalc, [this] {
+        if (TGdsPoly* q = MainPom().wQyd; q && q->LimRecalc() > 0)
+            MessageBus().Send(FReceiver, GDM_REDRAWALL);
+    });
+}
+
+// Whether pressing the command does anything in this program: the registry can make its window, and
+// whoever its row names carries it out.
+bool TMainForm::CmdHasHandler(const TCmdRow& row, const TCmdAction& action) const {
+    const bool ownPick = row.Recv == TCmdRecv::MainCmd && row.Start.Event == TCmdEv::Own &&
+                         row.No != CmdNo(TCmd::fnSelect1); // the pick of 1 goes to its window
+    if (row.Win.Class != TWinClass::None && !ShellWindows().Registered(row.Win.Class) && !ownPick)
+        return false;
+    switch (row.Recv) {
+    case TCmdRecv::Nobody:
+        return false;
+    case TCmdRecv::Table:
+    case TCmdRecv::Helper:
+        return static_cast<bool>(action.OnExecute) && row.No != CmdNo(TCmd::fnLyxSpecParCis);
+    case TCmdRecv::Main:
+        switch (row.Family) {
+        case TCmdFamily::Soubory:
+        case TCmdFamily::LyxDavka:
+            return OwnCommands.contains(row.No);
+        case TCmdFamily::DgnDavka:
+            return static_cast<bool>(DgnDavka);
+        case TCmdFamily::SezSluzby: // the coordinate list's grid window carries them out
+            return std::ranges::none_of(TStandIns::Names(),
+                                        [](const TStandInName& n) { return n.Hook == "SezObjHooks.GridReceiver"; });
+        case TCmdFamily::Single:
+            return true;
+        default:
+            return static_cast<bool>(action.OnExecute);
+        }
+    case TCmdRecv::MainCmd:
+        return true;
+    default: // the drawing: through the row's window, or by its own handler of the events
+        return row.Win.Class != TWinClass::None || row.Start.Event != TCmdEv::Own ||
+               TGdsPoly::HandlesOwnEvents(row.No);
     }
+}
+
+void TMainForm::MarkUnbuiltCmds() {
+    TFCmdLst& table = CmdLst();
+    for (const TCmdRow& row : cmdrow::Rows)
+        if (TCmdAction* a = table.Fn(row.No))
+            a->SetBuilt(CmdHasHandler(row, *a));
 }
 
 THourglass::THourglass() {
@@ -386,35 +433,14 @@ void TMainForm::DeleteWholeDrawing(TGdsPoly& q) {
 
 // Drawing batches (1162).
 void TMainForm::LyxDavka(uint16_t cmd) {
-    TMainPom& pom = MainPom();
-    TGdsPoly* q = pom.wQyd;
     if (const TCmdRow* row = CmdRow(cmd); row && RunsUntilEnded(row->Recv)) {
-        if (pom.Cmd == cmd)
+        if (MainPom().Cmd == cmd)
             EndCmd();
         else
             StartCmd(cmd);
         return;
     }
-    switch (cmd) {
-    case CmdNo(TCmd::fnLyxPack):
-        if (q && q->Repos()) {
-            const THourglass wait;
-            q->Repos()->Pack();
-        }
-        break;
-    case CmdNo(TCmd::fnLyxDeleteAll):
-        if (q && q->Repos() &&
-            ShellDialogs().MessageDlg(this, "Dotaz", "Zrušit celou kresbu ?", TMsgDlgType::mtConfirmation,
-                                      mbYes | mbNo) == TModalResult::mrYes)
-            DeleteWholeDrawing(*q);
-        break;
-    case CmdNo(TCmd::fnLyxLimRecalc):
-        if (q && q->LimRecalc() > 0)
-            MessageBus().Send(FReceiver, GDM_REDRAWALL);
-        break;
-    default: // the other batches have no effect here
-        break;
-    }
+    RunOwnCommand(cmd);
 }
 
 // The web-viewing requests that the waiting inputs post (1180).

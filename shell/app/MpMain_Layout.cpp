@@ -92,6 +92,9 @@ void TMainForm::BuildMenus() {
     mnRasSetAct = mnRastr1->addAction(a.Fn(TCmd::fnRasSetAct)->text());
     mnRasSetAct->setObjectName("mnRasSetAct");
     connect(mnRasSetAct, &QAction::triggered, a.Fn(TCmd::fnRasSetAct), &QAction::trigger);
+    for (TCmd c : {TCmd::fnDgnList, TCmd::fnDgnCopySel, TCmd::fnDgnZmenaCel, TCmd::fnDgnDelMsl, TCmd::fnDgnEnMsl1,
+                   TCmd::fnDgnAddMsl, TCmd::fnDgnEdLnk, TCmd::fnDgnPlineShape, TCmd::fnDgnHledTxt})
+        mnDgn->addAction(a.Fn(c));
     for (TCmd c : {TCmd::fnPoznZaloz, TCmd::fnPoznOpen})
         mnPoznamky->addAction(a.Fn(c));
     for (TCmd c : {TCmd::fnNoveOkno, TCmd::fnWindowTileV, TCmd::fnWindowArrange1})

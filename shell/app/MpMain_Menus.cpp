@@ -16,13 +16,11 @@
 #include "shell/app/MpMain.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFontDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QToolBar>
-#include <QUrl>
 
 namespace tarvo {
 
@@ -111,6 +109,7 @@ void TMainForm::UpdateMenuItems() {
     fn(TCmd::fnUserUnSel)->SetEnabled(s.Cmd128Enabled);
     MainSettings().PomColor = s.PomColor;
     UpdateWindowItems(); // the start-up registers some windows after the main window is made
+    MarkUnbuiltCmds();
 }
 
 void TMainForm::SetCernaOkna(bool black) {
@@ -189,10 +188,7 @@ void TMainForm::BuildSettingsMenu() {
                   dynamic_cast<TUserPasswordWindow*>(ShellWindows().Get(TWinClass::TFUserHeslo)));
     });
     TBItem7 = AddItem(m, "TBItem7", "Úvod");
-    connect(TBItem7, &QAction::triggered, this, [this] {
-        if (!HelpFile.empty() && platform::FileExists(HelpFile))
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(HelpFile)));
-    });
+    connect(TBItem7, &QAction::triggered, this, [this] { CmdLst().Fn(TCmd::fnHelpRoot)->Execute(); });
     TBZmenaPohledu = AddItem(m, "TBZmenaPohledu", "Změna pohledu", true);
     connect(TBZmenaPohledu, &QAction::triggered, this, [this](bool on) {
         TBToolPohledy->setVisible(on);
@@ -219,6 +215,7 @@ void TMainForm::UpdateWindowItems() {
     for (const TWindowItem& w : WindowItems)
         (this->*w.Item)->setEnabled(ShellWindows().Registered(w.Class));
     TBTestCUZK->setEnabled(ShellWindows().Registered(TWinClass::TCuzkTestVlakno0));
+    TBItem7->setEnabled(CmdLst().Fn(TCmd::fnHelpRoot)->Built());
     TbShpExportXYZ->setEnabled(wShp != nullptr && ShellWindows().Registered(TWinClass::TFShpExportXYZ));
     mnNove3dOkno->setEnabled(ShellWindows().Registered(TWinClass::TMpChild3dF));
 }

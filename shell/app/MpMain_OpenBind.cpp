@@ -48,15 +48,15 @@ void TMainForm::BindOpener() {
     FOpen->UpdateMenuItems = [this] { UpdateMenuItems(); };
     FOpen->SetCaption = [this](const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); };
     ReadFileList = [this](const std::string& listFile) { FOpen->ReadFileList(listFile); };
-    FileCommands[CmdNo(TCmd::fnReference)] = [this] { FOpen->Reference(); };
-    FileCommands[CmdNo(TCmd::fnOtevrit)] = [this] { FOpen->Otevrit(); };
-    FileCommands[CmdNo(TCmd::fnPoznOpen)] = [this] { FOpen->PoznOpen(); };
-    FileCommands[CmdNo(TCmd::fnPoznZaloz)] = [this] { FOpen->PoznZaloz(); };
-    FileCommands[CmdNo(TCmd::fnPripojList)] = [this] {
+    OwnCommands[CmdNo(TCmd::fnReference)] = [this] { FOpen->Reference(); };
+    OwnCommands[CmdNo(TCmd::fnOtevrit)] = [this] { FOpen->Otevrit(); };
+    OwnCommands[CmdNo(TCmd::fnPoznOpen)] = [this] { FOpen->PoznOpen(); };
+    OwnCommands[CmdNo(TCmd::fnPoznZaloz)] = [this] { FOpen->PoznZaloz(); };
+    OwnCommands[CmdNo(TCmd::fnPripojList)] = [this] {
         PopRefVyk->popup(TbOblibene->mapToGlobal(QPoint(0, TbOblibene->height())));
     };
-    FileCommands[CmdNo(TCmd::fnUzavrit)] = [] { ZobrazZdroje(*MainPom().GDB, TheList()); };
-    FileCommands[CmdNo(TCmd::fnUlozNast)] = [this] {
+    OwnCommands[CmdNo(TCmd::fnUzavrit)] = [] { ZobrazZdroje(*MainPom().GDB, TheList()); };
+    OwnCommands[CmdNo(TCmd::fnUlozNast)] = [this] {
         const std::string rst = WorkspaceFileName();
         if (!rst.empty())
             SaveWorkspace(rst, true, WorkspaceHost());
@@ -65,7 +65,7 @@ void TMainForm::BindOpener() {
     for (auto [cmd, cls] : {std::pair{TCmd::fnImportRastru, TWinClass::TFImportRastru},
                             std::pair{TCmd::fnRasSluc, TWinClass::TFRasSluc}}) {
         CmdLst().Fn(cmd)->SetEnabled(ShellWindows().Registered(cls));
-        FileCommands[CmdNo(cmd)] = [cls = cls] {
+        OwnCommands[CmdNo(cmd)] = [cls = cls] {
             if (TShellWindow* w = ShellWindows().Get(cls))
                 w->Show();
         };

@@ -12,6 +12,7 @@
 #include "shell/DMainPom.h"
 #include "shell/ShellMessages.h"
 #include "shell/UActLst.h"
+#include "shell/UActLst_Qt.h"
 #include "shell/app/MpChild.h"
 #include "shell/app/MpMain_Cmd.h"
 #include "shell/app/MpMain_StatBar.h"
@@ -22,10 +23,12 @@
 
 #include "foundation/qt/tests/QtTestApp.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QLabel>
 
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
 namespace tarvo::test {
@@ -469,6 +472,25 @@ TEST_F(MainFormCmdTest, DeletingTheWholeDrawingAsksFirstAndShowsTheCount) {
     EXPECT_EQ(run(), "Zrušeno 1 elementů");
     EXPECT_EQ(run(), "Zrušeno 0 elementů") << "the line went the first time";
     port.wQyd = nullptr;
+}
+
+TEST_F(MainFormCmdTest, ACommandIsAvailableOnceTheRegistryMakesItsWindow) {
+    Shown();
+    QAction* print = Main->Actions().Fn(TCmd::fnTisk1);
+    CmdLst().Fn(TCmd::fnTisk1)->SetEnabled(true);
+    EXPECT_FALSE(print->isEnabled()) << "its printing window is not there";
+    print->trigger();
+    Drain();
+    EXPECT_EQ(MainPom().Cmd, 0);
+    LogWindows(TWinClass::TFSetPrn);
+    Main->UpdateMenuItems();
+    EXPECT_TRUE(print->isEnabled());
+}
+
+TEST_F(MainFormCmdTest, AHelpFileBesideTheProgramEnablesTheHelp) {
+    std::ofstream(ProgramDir + "/tarvo.HLP") << "help";
+    Shown();
+    EXPECT_TRUE(Main->Actions().Fn(TCmd::fnHelpRoot)->isEnabled());
 }
 
 } // namespace

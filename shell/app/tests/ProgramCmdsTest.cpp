@@ -1,0 +1,101 @@
+// The commands as the user meets them in the started program: what the menus and toolbars read, and
+// which of them can be pressed.
+#include "StartupFixture.h"
+
+#include "display/tests/DisplayFakes.h"
+#include "shell/UActLst.h"
+#include "shell/UActLst_Qt.h"
+
+#include <QAction>
+
+#include <set>
+
+namespace tarvo::test {
+namespace {
+
+// The texts of every item that a menu or toolbar shows.
+std::set<std::string> ShownTexts(const QWidget& main) {
+    std::set<std::string> texts;
+    for (const QAction* a : main.findChildren<QAction*>())
+        if (!a->associatedObjects().isEmpty())
+            texts.insert(a->text().remove('&').trimmed().toStdString());
+    return texts;
+}
+
+class ProgramCmdsTest : public StartupTest {
+protected:
+    // The program with the DGN drawing shown; onStarted runs while the DGN menu shows too.
+    void RunWithDrawing(const std::function<void(TMainForm&)>& onStarted) {
+        const int rc = Run(
+            [&](TMainForm& main) {
+                QImage image;
+                EXPECT_NE(ShownMapWindow(main, image), nullptr);
+                TFakeSource dgn; // the menu shows while a DGN drawing is under edit
+                TGDSource* const was = main.wDgn;
+                main.wDgn = &dgn;
+                main.UpdateMenuItems();
+                onStarted(main);
+                main.wDgn = was;
+                MainPom().Koncim = true;
+                CloseLater(main);
+            },
+            {TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"});
+        EXPECT_EQ(rc, 0);
+    }
+};
+
+TEST_F(ProgramCmdsTest, NoShownCaptionIsACommandsName) {
+    RunWithDrawing([](TMainForm& main) {
+        const std::set<std::string> texts = ShownTexts(main);
+        ASSERT_TRUE(texts.contains("Záměna bunek")) << "the DGN menu lists its commands";
+        for (const TCmdRow& r : cmdrow::Rows) {
+            const std::string name(r.Name);
+            const std::string bare = name.starts_with("fn") || name.starts_with("Fn") ? name.substr(2) : name;
+            // A caption given with its hint may be the name's word, as "Konec".
+            const bool given = !CmdLst().Fn(r.No)->Hint.empty();
+            EXPECT_FALSE(texts.contains(name) || (texts.contains(bare) && !given)) << r.No << " " << name;
+        }
+    });
+}
+
+TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
+    RunWithDrawing([](TMainForm& main) {
+        TFCmdLst& table = CmdLst();
+        table.SetEnabledFnLock(); // everything that may be enabled is
+        for (const TCmdRow& r : cmdrow::Rows) {
+            const bool pressable = main.Actions().Fn(TCmd(r.No))->isEnabled();
+            EXPECT_TRUE(!pressable || main.CmdHasHandler(r, *table.Fn(r.No))) << r.No << " " << r.Name;
+        }
+        struct TCase {
+            TCmd Cmd;
+            bool Enabled;
+        };
+        const TCase cases[] = {
+            {TCmd::fnTisk1, false},       // its printing window is not built
+            {TCmd::fnWmsOpen, false},     // the WMS manager's commands are not built
+            {TCmd::fnKnWMS, false},       //
+            {TCmd::fnHelpRoot, false},    // no help file beside the program
+            {TCmd::fnDgnZmenaCel, false}, // the DGN batch operations are not built
+            {TCmd::fnRasTransf, false},   //
+            {TCmd::fnUserSel, false},     // its selection window is not built
+            {TCmd::fnLyxSezTest1, false}, // nobody takes its message
+            {TCmd::fnLyxModVert, false},  // its events go to the drawing, which does not take them
+            {TCmd::fnSezSelect, false},   // the coordinate lists' windows are not built
+            {TCmd::fnOtevrit, true},
+            {TCmd::fnNoveOkno, true},
+            {TCmd::fnMereni1, true},
+            {TCmd::fnMerDelObj, true}, // it works on the selection and in the status line
+            {TCmd::fnLupa1, true},
+            {TCmd::fnInfoObj, true},
+            {TCmd::fnLyxDelElem, true}, // the drawing takes its events itself
+            {TCmd::fnLyxPack, true},
+            {TCmd::fnSelRect, true},
+        };
+        for (const TCase& c : cases)
+            EXPECT_EQ(main.Actions().Fn(c.Cmd)->isEnabled(), c.Enabled) << CmdNo(c.Cmd);
+        EXPECT_FALSE(main.findChild<QAction*>("TBItem7")->isEnabled()) << "the help's introduction neither";
+    });
+}
+
+} // namespace
+} // namespace tarvo::test
