@@ -1,10 +1,14 @@
-# tarvo_library(<name> [DEPS lib...] [PRIVATE_DEPS lib...] [TEST_DEPS lib...] [UNITY_BATCH n]
-#               [TEST_UNITY_BATCH n] [TEST_SHARDS n]):
+# tarvo_library(<name> [DEPS lib...] [PRIVATE_DEPS lib...] [TEST_DEPS lib...] [PCH header...]
+#               [PCH_FROM lib] [UNITY_BATCH n] [TEST_UNITY_BATCH n] [TEST_SHARDS n]):
 # a static library of every .cpp in the current folder, and, when tests/ exists, one GoogleTest
 # executable of every .cpp there, registered with CTest. PRIVATE_DEPS are linked but give the
 # libraries above neither their include paths nor their definitions. A long test executable is
 # registered as TEST_SHARDS tests <name>_0... that each run a share of it, so a parallel ctest
-# need not wait for one process.
+# need not wait for one process. PCH names the headers precompiled for the library and its tests
+# (TARVO_WIDGETS_PCH for the libraries of Qt windows); PCH_FROM takes the precompiled headers of a
+# library below, made with the same flags, so that they are compiled once, and the same headers for
+# the tests. (Each test executable compiles its own: their definitions differ, which a precompiled
+# header does not allow.)
 #
 # With TARVO_UNITY the files compile in batches of UNITY_BATCH (library) and TEST_UNITY_BATCH (tests)
 # files, so that the headers they share are parsed once per batch. The files of one folder therefore
@@ -13,6 +17,11 @@
 set(TARVO_UNITY_BATCH 8 CACHE STRING "Files per unity batch of a library, unless it sets its own")
 set(TARVO_TEST_UNITY_BATCH 6 CACHE STRING "Files per unity batch of a test executable, unless it sets its own")
 
+# The widgets and the standard headers that nearly every file of a library of Qt windows includes.
+set(TARVO_WIDGETS_PCH
+    <QAction> <QApplication> <QDialog> <QLabel> <QMainWindow> <QMenu> <QPushButton> <QTimer> <QVBoxLayout>
+    <algorithm> <cmath> <cstdint> <functional> <map> <memory> <string> <vector>)
+
 function(tarvo_unity target batch)
     if(TARVO_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
@@ -20,7 +29,7 @@ function(tarvo_unity target batch)
 endfunction()
 
 function(tarvo_library name)
-    cmake_parse_arguments(ARG "" "UNITY_BATCH;TEST_UNITY_BATCH;TEST_SHARDS" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "UNITY_BATCH;TEST_UNITY_BATCH;TEST_SHARDS;PCH_FROM" "DEPS;PRIVATE_DEPS;TEST_DEPS;PCH" ${ARGN})
     if(NOT ARG_UNITY_BATCH)
         set(ARG_UNITY_BATCH ${TARVO_UNITY_BATCH})
     endif()
@@ -33,6 +42,12 @@ function(tarvo_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     target_compile_options(${name} PRIVATE ${TARVO_LIBRARY_OPTIONS})
+    if(ARG_PCH_FROM)
+        target_precompile_headers(${name} REUSE_FROM ${ARG_PCH_FROM})
+        get_target_property(ARG_PCH ${ARG_PCH_FROM} PRECOMPILE_HEADERS)
+    elseif(ARG_PCH)
+        target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+    endif()
     tarvo_unity(${name} ${ARG_UNITY_BATCH})
 
     if(TARVO_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
@@ -42,7 +57,7 @@ function(tarvo_library name)
         target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} platform_testsupport
                               GTest::gmock GTest::gtest_main)
         # GoogleTest's headers dominate the compile time of every test file.
-        target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+        target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${ARG_PCH})
         target_compile_definitions(${name}_tests PRIVATE
             TARVO_TESTDATA="${TARVO_TESTDATA}"
             TARVO_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
