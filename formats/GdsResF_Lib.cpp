@@ -34,8 +34,9 @@ void ZeroSymbolFrame(TArrDP8& SyRam) {
     std::fill_n(SyRam.begin(), 5, TDPoint{0, 0});
 }
 
-// The folders of the search after the current one: the program folder, then the installation folders
-// (';'-separated, names with blanks in double quotes); empty items are skipped.
+// The folders of the search: the program folder, then the installation folders (';'-separated, names
+// with blanks in double quotes); empty items are skipped. The current folder is never searched: a file
+// left there by someone else must not become the program's data.
 std::vector<std::string> FontSearchDirs() {
     std::vector<std::string> dirs{AppDir()};
     std::string rest = FilesCtx().DefaultInstallDirs;
@@ -276,11 +277,8 @@ int32_t TGdsFontLib::IndexOfMpSymbID(int32_t fn, int32_t ID) {
 // The global
 
 std::string FindGdsFontFile(const std::string& name) {
-    std::vector<std::string> dirs{""};
-    for (std::string& d : FontSearchDirs())
-        dirs.push_back(std::move(d));
-    for (const std::string& dir : dirs) {
-        const std::string found = platform::FindFileNoCase(dir.empty() ? name : AddPathDelim(dir) + name);
+    for (const std::string& dir : FontSearchDirs()) {
+        const std::string found = platform::FindFileNoCase(AddPathDelim(dir) + name);
         if (!found.empty())
             return found;
     }

@@ -66,7 +66,7 @@ private:
     std::vector<std::unique_ptr<TGdsFontM>> FOwned; // by directory position
 };
 
-// Opens "gdsfont.drs" from the current folder, the program folder or an installation folder and binds
+// Opens "gdsfont.drs" from the program folder or an installation folder (never the current one) and binds
 // it as the program's library; when none opens, shows "Nelze otevřít knihovnu fontů: gdsfont.drs" and
 // binds nothing, so that the next call tries again. Does nothing while a library is bound.
 void InitGdsFontLib();

@@ -274,7 +274,7 @@ TEST_F(FontLibSearchTest, TheFirstFolderOfTheListWins) {
     EXPECT_EQ(FindGdsFontFile("gdsfont.drs"), dir.Path + "/prog/GDSFONT.DRS");
     Put("cwd");
     InitGdsFontLib();
-    EXPECT_EQ(BoundName(), "cwd");
+    EXPECT_EQ(BoundName(), "prog") << "never the current folder's";
     EXPECT_TRUE(messages.empty());
 }
 

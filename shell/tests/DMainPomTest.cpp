@@ -81,7 +81,12 @@ TEST_F(ShellTest, StartUpBindsTheFontLibraryBesideTheProgram) {
     FreeShellObjects();
     SetGdsFontLib(nullptr);
     std::filesystem::remove(Root.Path + "/gdsfont.drs");
+    // A library in the current folder is not the program's.
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::copy_file(TARVO_GDSFONT, Root.Dir("cwd") + "/gdsfont.drs");
+    std::filesystem::current_path(Root.Path + "/cwd");
     CreateShell();
+    std::filesystem::current_path(cwd);
     EXPECT_EQ(GdsFontLib(), nullptr);
     EXPECT_THAT(Dialogs.Shown, ElementsAre("Nelze otevřít knihovnu fontů: gdsfont.drs"));
     EXPECT_EQ(ReposPorts().ZnanSymbolID(), 0);
