@@ -464,6 +464,16 @@ std::string FindFileNoCase(const std::string& fileName) {
     return found.empty() ? std::string() : found.front();
 }
 
+std::string FindStoredFile(const std::string& stored, const std::string& folder) {
+    std::string name = stored;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.empty())
+        return {};
+    if (name.front() != '/')
+        name = IncludeTrailingPathDelimiter(folder.empty() ? std::string(".") : folder) + name;
+    return FindFileNoCase(name);
+}
+
 std::string SideFileName(const std::string& base, std::string_view ext) {
     const std::string existing = FindFileNoCase(ChangeFileExt(base, ext));
     if (!existing.empty())

@@ -143,6 +143,10 @@ std::vector<std::string> FindFilesNoCase(const std::string& fileName);
 // FileName itself when it exists, else the first file of its folder that matches it in another case;
 // "" when there is none.
 std::string FindFileNoCase(const std::string& fileName);
+// A file named inside a stored file (a list of files, a menu file), which may have been written on
+// Windows: either separator; a relative name counts from folder (the folder of the stored file); a
+// file missing under that name is found in another case (FindFileNoCase). "" when there is none.
+std::string FindStoredFile(const std::string& stored, const std::string& folder);
 // The side file of Base with the extension Ext ("." included): an existing one in any case; else a new
 // name whose extension follows the case of Base's own (lower case only after an all-lower-case one).
 std::string SideFileName(const std::string& base, std::string_view ext);

@@ -7,6 +7,7 @@
 #include "foundation/DSysUtil_Files.h"   // FileKindByExt, FileExtVersion
 #include "foundation/DSysUtil_Records.h" // InitDataLoadPar
 #include "platform/Messages.h"
+#include "platform/Files.h" // FindStoredFile
 #include "platform/Path.h"
 #include "platform/Sound.h"
 #include "shell/DMainPom.h"
@@ -216,13 +217,11 @@ int32_t TMainOpen::ReadFileList(const std::string& listFile) {
             }
             option = option.trimmed();
             qname.truncate(MaxName);
-            std::string name = qname.toStdString();
+            const std::string name = platform::FindStoredFile(qname.toStdString(), folder);
             const std::string ext = Upper(platform::ExtractFileExt(name));
             const bool edit = option.size() == 2 && (option[1] == 'E' || option[1] == 'e') &&
                               (ext == ".POG" || ext == ".DBP");
-            if (!platform::FileExists(name))
-                name = folder + name;
-            if (platform::FileExists(name)) {
+            if (!name.empty()) {
                 pom.OpenList.push_back({edit ? okEdit : okReference, name});
                 ++count;
             }

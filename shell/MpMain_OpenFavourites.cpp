@@ -5,6 +5,7 @@
 #include "display/DGBroker.h"
 #include "foundation/DStream_TxFile.h"
 #include "platform/Messages.h"
+#include "platform/Files.h" // FindStoredFile
 #include "platform/Path.h"
 #include "shell/DMainPom.h"
 #include "shell/MruList.h"
@@ -66,11 +67,8 @@ bool TMainOpen::SezRefVykresu(const std::string& listFile) {
                 pom.SoubList.push_back("SKUPINA");
                 RefVyk.push_back(std::move(item));
             } else if (!file.empty()) {
-                std::string full = file;
-                const bool hasFolder = file.find('/') != std::string::npos;
-                if (!hasFolder || !platform::FileExists(full))
-                    full = folder + file;
-                if (platform::FileExists(full)) {
+                const std::string full = platform::FindStoredFile(file, folder);
+                if (!full.empty()) {
                     item.Radio = radio;
                     item.Tag = int32_t(pom.SoubList.size());
                     for (size_t i = 0; i < pom.SoubList.size(); ++i)

@@ -335,6 +335,22 @@ TEST(Files, FilesAndSideFilesAreFoundInAnyCase) {
     EXPECT_EQ(FindFileNoCase(dir.File("mapa.PRN")), "") << "a folder is no file";
     EXPECT_EQ(FindFilesNoCase(dir.File("Mapa.Dgx")).size(), 2u);
 
+    // Names inside a stored file, as Windows writes them.
+    fs::create_directory(dir.File("sub"));
+    WriteText(dir.File("sub/Okres.QYD"), "x");
+    struct Stored {
+        std::string Name, Folder, Found;
+    };
+    const Stored stored[] = {
+        {"mapa.qyd2", dir.Path, dir.File("MAPA.QYD2")},            // relative to the folder, any case
+        {"sub\\okres.qyd", dir.Path, dir.File("sub/Okres.QYD")},  // backslashes
+        {dir.Path + "\\sub\\OKRES.qyd", "/elsewhere", dir.File("sub/Okres.QYD")}, // absolute
+        {"MAPA.QYD2", dir.File("sub"), ""},                         // not in the list's folder
+        {"", dir.Path, ""},
+    };
+    for (const Stored& s : stored)
+        EXPECT_EQ(FindStoredFile(s.Name, s.Folder), s.Found) << s.Name;
+
     struct Case {
         const char *base, *ext, *side;
     };
