@@ -300,6 +300,14 @@ void TMemIniFile::DeleteKey(std::string_view section, std::string_view ident) {
         Changed();
 }
 
+void TMemIniFile::Clear() {
+    FHead.clear();
+    FSections.clear();
+    FUtf8 = false;
+    FCrLf = false;
+    Changed();
+}
+
 void TMemIniFile::UpdateFile() {
     const std::string text = Text();
     const std::string bytes = FUtf8 ? std::string(Bom) + text : AnsiCodec().FromUtf8(text);

@@ -44,6 +44,8 @@ public:
     std::vector<std::string> ReadSection(std::string_view section) const;       // keys
     std::vector<std::string> ReadSectionValues(std::string_view section) const; // "key=value"
     void EraseSection(std::string_view section);
+    // Forgets everything read, as if the file were missing; the file itself changes only with UpdateFile.
+    void Clear();
     void DeleteKey(std::string_view section, std::string_view ident);
 
     // Throws "Cannot create file %s" when the file cannot be written; the old file is kept then.

@@ -74,6 +74,9 @@ public:
     bool OpenShpForEdit(const std::string& name);
     // The DGN drawing under edit: opened anew (replace, or none of that name open) or the open one.
     bool OpenDgnForEdit(const std::string& name, bool replace);
+    // A file that the workspace names for editing: a DGN drawing and a shapefile become the ones under
+    // edit, as command 5 makes them; other kinds open editable by their extension.
+    bool OpenForEdit(const std::string& name);
     // Commands 104 and 103: graphic notes opened or created.
     void PoznOpen();
     void PoznZaloz();

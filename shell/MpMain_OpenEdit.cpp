@@ -4,7 +4,7 @@
 
 #include "display/DGBroker.h"
 #include "display/DgData.h"
-#include "foundation/DSysUtil_Files.h"   // FileExtVersion, FindLyxFeatFile
+#include "foundation/DSysUtil_Files.h"   // FileExtVersion, FileKindByExt, FindLyxFeatFile
 #include "foundation/DSysUtil_Records.h" // InitDataLoadPar, RecordsCtx
 #include "platform/Path.h"
 #include "shell/DMainPom.h"
@@ -153,6 +153,14 @@ bool TMainOpen::OpenDgnForEdit(const std::string& name, bool replace) {
     if (UpdateMenuItems)
         UpdateMenuItems();
     return result;
+}
+
+bool TMainOpen::OpenForEdit(const std::string& name) {
+    if (FileKindByExt(name) == 5)
+        return OpenDgnForEdit(name, false);
+    if (UpperExt(name) == ".SHP")
+        return OpenShpForEdit(name);
+    return OpenFileByExt(name, false);
 }
 
 // ---- graphic notes ----------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
+#include "shell/ShellDialogs.h"
 #include "workdrawing/DWorkGds.h"
 
 #include <QString>
@@ -163,14 +164,25 @@ std::string WorkspaceFileName() {
 
 void SaveWorkspace(const std::string& fileName, bool withPlacement, const TWorkspaceHost& host) {
     TDotSeparator dot;
-    std::remove(fileName.c_str());
+    // Written afresh, and in one step over the old file: a save that fails leaves the old workspace.
     TMemIniFile ini(fileName);
+    ini.Clear();
     if (withPlacement && host.SaveSettings)
         host.SaveSettings();
     if (host.Main)
         WriteFormPlacement(*host.Main, ini, "MainForm");
     MainPom().GDB->StatToIniFile(&ini);
     ini.UpdateFile();
+}
+
+bool SaveWorkspaceShown(const std::string& fileName, bool withPlacement, const TWorkspaceHost& host) {
+    try {
+        SaveWorkspace(fileName, withPlacement, host);
+        return true;
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage("Pracovní prostředí nebylo uloženo do souboru " + fileName + "\n" + e.what());
+        return false;
+    }
 }
 
 void RestoreWorkspace(const std::string& fileName, const TWorkspaceHost& host) {

@@ -31,7 +31,10 @@ struct TWorkspaceHost {
 // The settings file's name with ".RST".
 std::string WorkspaceFileName();
 
+// Raises when the file cannot be written; the old file is kept then.
 void SaveWorkspace(const std::string& fileName, bool withPlacement, const TWorkspaceHost& host);
+// SaveWorkspace with a failure told to the user; false then.
+bool SaveWorkspaceShown(const std::string& fileName, bool withPlacement, const TWorkspaceHost& host);
 // Without a listed file that still exists only the main window's placement is restored.
 void RestoreWorkspace(const std::string& fileName, const TWorkspaceHost& host);
 

@@ -54,6 +54,8 @@ TGdsDgn::TGdsDgn(const std::string& aFileName, uint32_t fm, uint32_t mo) : TGDSo
     FObj = std::make_unique<TDgnObj>(aFileName, fm, this);
     PltConstruct = FObj->DgnV.VT1FLG & 0x10;
     SetSourceName(FObj->FileName());
+    // Opened for writing (command 5), the drawing is the one under edit, not a reference.
+    SetGds_RO((fm & 3) == 0);
     MTecky = std::make_unique<TMemRec>(sizeof(TDPoint), 0, 128);
     MZnS = std::make_unique<TMemRec>(sizeof(TGdsSymRec), 0, 16);
     HledETyp.set();

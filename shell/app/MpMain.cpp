@@ -215,7 +215,9 @@ TWorkspaceHost TMainForm::WorkspaceHost() {
         }
         return v;
     };
-    h.OpenFile = [this](const std::string& file, bool readOnly) { return FOpen->OpenFileByExt(file, readOnly); };
+    h.OpenFile = [this](const std::string& file, bool readOnly) {
+        return readOnly ? FOpen->OpenFileByExt(file, true) : FOpen->OpenForEdit(file);
+    };
     return h;
 }
 
@@ -224,11 +226,7 @@ void TMainForm::AutoSaveWorkspace() {
     const std::string rst = WorkspaceFileName();
     if (!TbAutoSave || !TbAutoSave->isChecked() || rst.empty() || !MainPomPtr())
         return;
-    try {
-        SaveWorkspace(rst, false, WorkspaceHost());
-    } catch (const std::exception&) {
-        // The end of the program goes on without the workspace.
-    }
+    SaveWorkspaceShown(rst, false, WorkspaceHost());
 }
 
 void TMainForm::RestoreWorkspaceMsg() {

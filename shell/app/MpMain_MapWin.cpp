@@ -138,6 +138,8 @@ TGDView* TMainForm::NewMapWindow(int32_t number) {
     TMpChildF& w = CreateMapWindow(number);
     w.show();
     TGDView& v = w.CreateView();
+    // As a window the user opens: its view items go to the menu "Pohled".
+    w.Activated();
     MainPom().SetPocetGrOken(int32_t(MapWindows().size()));
     UpdateViewButtons();
     return &v;

@@ -59,7 +59,7 @@ void TMainForm::BindOpener() {
     OwnCommands[CmdNo(TCmd::fnUlozNast)] = [this] {
         const std::string rst = WorkspaceFileName();
         if (!rst.empty())
-            SaveWorkspace(rst, true, WorkspaceHost());
+            SaveWorkspaceShown(rst, true, WorkspaceHost());
     };
     // Raster import and merging are windows of the rasters; without them the commands stay off.
     for (auto [cmd, cls] : {std::pair{TCmd::fnImportRastru, TWinClass::TFImportRastru},

@@ -10,8 +10,12 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <map>
+
+#include <sys/resource.h>
 
 namespace tarvo::test {
 namespace {
@@ -125,6 +129,37 @@ TEST_F(WorkspaceTest, RoundTrip) {
     EXPECT_EQ(Views[0]->Param(nb)->Vaha_, 77u);
     EXPECT_EQ(Views[1]->Param(nb)->Stat, 1);
     EXPECT_FALSE(nb->Gds_RO());
+}
+
+// A save that cannot be written (the file-size limit of the process is hit) keeps the old workspace
+// byte for byte and raises; one that can replaces the file whole.
+TEST_F(WorkspaceTest, AFailedSaveKeepsTheOldWorkspace) {
+    Source(Root.Path + "/a.qyd");
+    const std::string old = "[Stale]\r\nx=1\r\n[GDB_GDS]\r\nCOUNT=1\r\nData_0=" + Root.Path + "/old.qyd\r\n";
+    const std::string rst = Root.Write("w.RST", old);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool raised = false;
+    try {
+        SaveWorkspace(rst, false, Host);
+    } catch (const std::exception&) {
+        raised = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(TTestDir::Read(rst), old);
+    for (const auto& e : std::filesystem::directory_iterator(Root.Path))
+        EXPECT_FALSE(e.path().filename().string().starts_with("w.RST") && e.path() != rst) << e.path();
+
+    SaveWorkspace(rst, false, Host);
+    const std::string text = TTestDir::Read(rst);
+    EXPECT_EQ(text.find("Stale"), std::string::npos) << "written afresh";
+    EXPECT_NE(text.find("Data_0=" + Root.Path + "/a.qyd"), std::string::npos);
 }
 
 TEST_F(WorkspaceTest, RestoreTable) {
