@@ -491,7 +491,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(50, 2, NoKr, 2, NoIdent, NoFilter, wSnapFirst | wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(238, fnLyxNaznacMerEd, LyxEdit, Drawing, Planned(TFNaznacMer), \
       S(50, 2, NoKr, 4, NoIdent, NoFilter, wSnapFirst | wEditForm | wNotShown, Forward), \
-      E(eCancelPicked, Hide)) \
+      E(eCancelBusy, Hide)) \
     X(239, fnLyxSplitPoly, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(240, FnLyxOrMapaDoKresby, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(241, fnLyxPorovVykr, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \

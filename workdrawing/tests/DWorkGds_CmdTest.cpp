@@ -372,6 +372,17 @@ TEST_F(WorkGdsCmdTest, EndingWithoutItsStartOrWithAPick) {
     EXPECT_EQ(Broker.Status, 0);
     Pom->aC.Obj.Source = 0;
 
+    // Editing indicated measurements cancels a started input as the other tools do; indicating them
+    // cancels only a pick.
+    for (auto [cmd, cancels] : {std::pair{237, false}, std::pair{238, true}}) {
+        Start(uint16_t(cmd));
+        Pom->aC.Stat = 1;
+        G->PosAtr1 = 7;
+        G->EndCmd(uint16_t(cmd));
+        EXPECT_EQ(G->PosAtr1 == 0, cancels) << cmd;
+        Pom->aC.Stat = 0;
+    }
+
     Start(229);
     Windows.Log.clear();
     G->EndCmd(229);
