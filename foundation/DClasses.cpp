@@ -1,5 +1,6 @@
 #include "foundation/DClasses.h"
 
+#include "foundation/DSysUtil_Numbers.h" // MulDiv
 #include "platform/Files.h"
 #include "platform/Format.h"
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tarvo {
 
@@ -106,6 +108,87 @@ void TEBits::Dump(const std::string& FileName) const {
     for (uint32_t w : FBits)
         text += platform::Format("%-8.8x", {w}) + "\r\n";
     platform::WriteFileAtomic(FileName, text);
+}
+
+// TMProjSelObj
+
+TMProjSelObj::TMProjSelObj(std::string aname) : Name(std::move(aname)), FLine(10), FCent(10) {}
+
+void TMProjSelObj::Mark(std::vector<uint8_t>& a, int32_t& highest, int32_t i) {
+    if (i < 0)
+        return;
+    if (size_t(i) >= a.size())
+        a.resize(size_t(i) + 10);
+    a[size_t(i)] = 1;
+    highest = std::max(highest, i);
+}
+
+bool TMProjSelObj::Has(const std::vector<uint8_t>& a, int32_t highest, int32_t i) {
+    return i >= 0 && i <= highest && a[size_t(i)] == 1;
+}
+
+// TGradient2Color
+
+TGradient2Color::TGradient2Color(platform::TColor Color1, uint8_t ACount, platform::TColor Color2)
+    : FColorFrom(Color1), FColorTo(Color2), FCount(ACount) {
+    Split();
+}
+
+void TGradient2Color::Split() {
+    RedFrom = platform::ColorRed(FColorFrom);
+    GreenFrom = platform::ColorGreen(FColorFrom);
+    BlueFrom = platform::ColorBlue(FColorFrom);
+    RedTo = platform::ColorRed(FColorTo);
+    GreenTo = platform::ColorGreen(FColorTo);
+    BlueTo = platform::ColorBlue(FColorTo);
+    DiffRed = RedTo - RedFrom;
+    DiffGreen = GreenTo - GreenFrom;
+    DiffBlue = BlueTo - BlueFrom;
+}
+
+void TGradient2Color::Changed() {
+    Split();
+    if (OnChange)
+        OnChange();
+}
+
+void TGradient2Color::SetColorFrom(platform::TColor Value) {
+    if (Value == FColorFrom)
+        return;
+    FColorFrom = Value;
+    Changed();
+}
+
+void TGradient2Color::SetColorTo(platform::TColor Value) {
+    if (Value == FColorTo)
+        return;
+    FColorTo = Value;
+    Changed();
+}
+
+void TGradient2Color::SetColorCount(uint8_t Value) {
+    if (Value == FCount)
+        return;
+    FCount = Value;
+    Changed();
+}
+
+platform::TColor TGradient2Color::GetColor(uint8_t I) const {
+    if (FCount < 2)
+        return FColorFrom;
+    if (I >= FCount)
+        return FColorTo;
+    auto channel = [&](uint8_t from, int32_t diff) { return uint8_t(from + MulDiv(I, diff, FCount - 1)); };
+    return platform::MakeColor(channel(RedFrom, DiffRed), channel(GreenFrom, DiffGreen), channel(BlueFrom, DiffBlue));
+}
+
+void SwapMem(void* A, void* B, size_t Count) {
+    auto* a = static_cast<unsigned char*>(A);
+    std::swap_ranges(a, a + Count, static_cast<unsigned char*>(B));
+}
+
+bool EqualMem(const void* A, const void* B, size_t Count) {
+    return Count == 0 || std::memcmp(A, B, Count) == 0;
 }
 
 } // namespace tarvo

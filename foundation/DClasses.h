@@ -1,9 +1,15 @@
-// Small shared classes: the growable bit set used for selections, deleted elements and feature filters.
+// Small shared classes: the growable bit set used for selections, deleted elements and feature filters,
+// the settings file reader, the named selection of lines and centroids, the two-colour gradient of
+// graduated symbols, and byte-block swap and compare.
 #pragma once
 
+#include "platform/Color.h"
 #include "platform/Exception.h"
+#include "platform/IniFile.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,5 +69,75 @@ private:
     int32_t FSize = 0;
     std::vector<uint32_t> FBits;
 };
+
+// The program's settings file: values are read whole, whatever their length.
+class TIniFileEx : public platform::TIniFile {
+public:
+    using TIniFile::TIniFile;
+};
+
+// A named selection of lines and centroids by their index, one flag byte per index. The arrays start
+// 10 long and grow to the index + 10 when an index beyond them is marked; a negative index marks
+// nothing.
+class TMProjSelObj {
+public:
+    explicit TMProjSelObj(std::string aname);
+
+    void AddLine(int32_t i) { Mark(FLine, FnLine, i); }
+    void AddCentr(int32_t i) { Mark(FCent, FnCent, i); }
+    // False for a negative index or one above the highest marked.
+    bool JeLine(int32_t i) const { return Has(FLine, FnLine, i); }
+    bool JeCentr(int32_t i) const { return Has(FCent, FnCent, i); }
+
+    // The highest index marked so far (0 at start), and the arrays' lengths.
+    int32_t nLine() const { return FnLine; }
+    int32_t nCent() const { return FnCent; }
+    int32_t xLine() const { return int32_t(FLine.size()); }
+    int32_t xCent() const { return int32_t(FCent.size()); }
+
+    const std::string Name;
+
+private:
+    static void Mark(std::vector<uint8_t>& a, int32_t& highest, int32_t i);
+    static bool Has(const std::vector<uint8_t>& a, int32_t highest, int32_t i);
+
+    std::vector<uint8_t> FLine, FCent;
+    int32_t FnLine = 0, FnCent = 0;
+};
+
+// The colours of a graduated symbol: Count steps from one colour to another. The channels are the low
+// three bytes of the colours as given (red lowest).
+class TGradient2Color {
+public:
+    TGradient2Color(platform::TColor Color1, uint8_t ACount, platform::TColor Color2);
+
+    platform::TColor ColorFrom() const { return FColorFrom; }
+    platform::TColor ColorTo() const { return FColorTo; }
+    uint8_t ColorCount() const { return FCount; }
+    // Each fires OnChange when the value changes.
+    void SetColorFrom(platform::TColor Value);
+    void SetColorTo(platform::TColor Value);
+    void SetColorCount(uint8_t Value);
+
+    // Step I: the start colour below two steps, the end colour from step Count on, else each channel
+    // from + (I * diff) / (Count - 1) rounded to nearest.
+    platform::TColor GetColor(uint8_t I) const;
+
+    std::function<void()> OnChange;
+
+private:
+    void Split();
+    void Changed();
+
+    platform::TColor FColorFrom, FColorTo;
+    uint8_t FCount;
+    uint8_t RedFrom = 0, GreenFrom = 0, BlueFrom = 0, RedTo = 0, GreenTo = 0, BlueTo = 0;
+    int32_t DiffRed = 0, DiffGreen = 0, DiffBlue = 0;
+};
+
+// Exchanges Count bytes between two buffers.
+void SwapMem(void* A, void* B, size_t Count);
+// True when the Count bytes of both buffers are equal (always for 0 bytes).
+bool EqualMem(const void* A, const void* B, size_t Count);
 
 } // namespace tarvo

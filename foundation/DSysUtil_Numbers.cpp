@@ -4,6 +4,7 @@
 #include "platform/Format.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
@@ -179,6 +180,17 @@ double RoundSize002(double x) {
     if (x > 1310.7)
         return 1310.7;
     return RoundToPow10(-2, std::nearbyint(x * 50) * 0.02);
+}
+
+int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+    if (c == 0)
+        return -1;
+    const int64_t p = int64_t(a) * b;
+    int64_t q = p / c;
+    const int64_t r = p % c;
+    if (2 * (r < 0 ? -r : r) >= (c < 0 ? -int64_t(c) : int64_t(c)))
+        q += (p < 0) != (c < 0) ? -1 : 1;
+    return q < INT32_MIN || q > INT32_MAX ? -1 : int32_t(q);
 }
 
 double IntToAngle(int32_t a) {

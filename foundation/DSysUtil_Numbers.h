@@ -27,6 +27,9 @@ bool IsPositiveIntStr(std::string_view s);
 // Degrees, minutes and seconds; n digits of the second's fraction.
 std::string DegToDmsStr(int32_t n, double x);
 double RoundSize002(double x);
+// a * b / c from the 64-bit product, rounded to nearest with halves away from zero; -1 when c is 0 or
+// the result does not fit.
+int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 double IntToAngle(int32_t a);
 int32_t AngleToInt(double x);
 double NormAngle(double x);

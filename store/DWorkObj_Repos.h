@@ -4,7 +4,7 @@
 // the base raises EAbstractError. TLyxRepos implements them for the drawing file.
 #pragma once
 
-#include "foundation/DClasses.h"         // TEBits
+#include "foundation/DClasses.h"         // TEBits, TMProjSelObj
 #include "foundation/DSysUtil_Palette.h" // TColorTable256
 #include "foundation/DSysUtil_Select.h"  // TObjIdent2
 #include "foundation/DMemRec.h"          // TMemRec
@@ -67,31 +67,6 @@ class TWorkSour;
 class TXyzActPoint;
 struct TWorkSourRec2;
 
-
-// A named selection of the project drawing: the lines and centroids by their project-list index.
-class TMProjSelObj {
-public:
-    explicit TMProjSelObj(std::string name) : Name(std::move(name)) {}
-    void AddLine(int32_t i) { Mark(FLines, i); }
-    void AddCentr(int32_t i) { Mark(FCentr, i); }
-    bool JeLine(int32_t i) const { return Has(FLines, i); }
-    bool JeCentr(int32_t i) const { return Has(FCentr, i); }
-
-    std::string Name;
-
-private:
-    static void Mark(std::vector<bool>& v, int32_t i) {
-        if (i < 0)
-            return;
-        if (size_t(i) >= v.size())
-            v.resize(size_t(i) + 1);
-        v[size_t(i)] = true;
-    }
-    static bool Has(const std::vector<bool>& v, int32_t i) {
-        return i >= 0 && size_t(i) < v.size() && v[size_t(i)];
-    }
-    std::vector<bool> FLines, FCentr;
-};
 
 // Store state bits (FStat).
 constexpr uint16_t rsHdr = 0x0001;        // header to be rewritten

@@ -165,3 +165,81 @@ TEST(DClasses, DumpWritesCountsAndOneWordPerLine) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no temporary left
     std::filesystem::remove_all(dir);
 }
+
+// A selection starts with arrays of 10 and grows to the index + 10; an index above the highest marked
+// is not selected, a negative one marks nothing.
+TEST(DClasses, ProjectSelectionByIndex) {
+    TMProjSelObj sel("Projekt");
+    EXPECT_EQ(sel.Name, "Projekt");
+    EXPECT_FALSE(sel.JeLine(0));
+    EXPECT_EQ(sel.xLine(), 10);
+    sel.AddLine(25);
+    EXPECT_EQ(sel.xLine(), 35);
+    EXPECT_TRUE(sel.JeLine(25));
+    EXPECT_FALSE(sel.JeLine(26));
+    EXPECT_FALSE(sel.JeLine(24));
+    EXPECT_EQ(sel.nLine(), 25);
+    sel.AddLine(3);
+    EXPECT_EQ(sel.nLine(), 25) << "the highest index stays";
+    EXPECT_TRUE(sel.JeLine(3));
+    sel.AddCentr(-1);
+    EXPECT_EQ(sel.xCent(), 10);
+    EXPECT_EQ(sel.nCent(), 0);
+    EXPECT_FALSE(sel.JeCentr(-1));
+    sel.AddCentr(9);
+    EXPECT_EQ(sel.xCent(), 10) << "within the array";
+    EXPECT_TRUE(sel.JeCentr(9));
+    EXPECT_FALSE(sel.JeLine(9));
+}
+
+TEST(DClasses, GradientSteps) {
+    TGradient2Color g(platform::clBlack, 5, platform::clWhite);
+    for (const auto& [i, v] : std::vector<std::pair<uint8_t, uint8_t>>{{0, 0}, {1, 64}, {2, 128}, {3, 191}, {4, 255}})
+        EXPECT_EQ(g.GetColor(i), platform::MakeColor(v, v, v)) << int(i);
+    EXPECT_EQ(g.GetColor(5), platform::clWhite);
+    // Channels apart: red falls while blue rises.
+    TGradient2Color rb(platform::MakeColor(200, 10, 0), 3, platform::MakeColor(0, 10, 100));
+    EXPECT_EQ(rb.GetColor(1), platform::MakeColor(100, 10, 50));
+    int changes = 0;
+    g.OnChange = [&] { ++changes; };
+    g.SetColorCount(5);
+    g.SetColorTo(platform::clWhite);
+    EXPECT_EQ(changes, 0);
+    g.SetColorCount(1);
+    EXPECT_EQ(changes, 1);
+    for (uint8_t i : {0, 1, 7})
+        EXPECT_EQ(g.GetColor(i), platform::clBlack);
+    g.SetColorFrom(platform::MakeColor(0, 0, 255));
+    g.SetColorTo(platform::MakeColor(255, 0, 0));
+    g.SetColorCount(3);
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(g.GetColor(1), platform::MakeColor(128, 0, 127)) << "127.5 up, 255 - 127.5 down";
+}
+
+TEST(DClasses, SwapAndCompareBlocks) {
+    unsigned char a[7] = {1, 2, 3, 4, 5, 6, 7}, b[7] = {11, 12, 13, 14, 15, 16, 17};
+    SwapMem(a, b, 7);
+    EXPECT_TRUE(EqualMem(a, "\x0b\x0c\x0d\x0e\x0f\x10\x11", 7));
+    EXPECT_TRUE(EqualMem(b, "\x01\x02\x03\x04\x05\x06\x07", 7));
+    EXPECT_TRUE(EqualMem(a, b, 0));
+    EXPECT_FALSE(EqualMem(a, b, 1));
+    b[6] = a[6];
+    EXPECT_FALSE(EqualMem(a, b, 7));
+    EXPECT_TRUE(EqualMem(a + 6, b + 6, 1));
+}
+
+// Values of any length are read whole.
+TEST(DClasses, SettingsValuesAreReadWhole) {
+    std::string dirName = (std::filesystem::temp_directory_path() / "tarvo_ini_XXXXXX").string();
+    ASSERT_NE(mkdtemp(dirName.data()), nullptr);
+    const std::filesystem::path file = std::filesystem::path(dirName) / "tarvo.ini";
+    const std::string longValue(200000, 'x');
+    {
+        std::ofstream f(file);
+        f << "[Cesty]\nDlouha=" << longValue << "\n";
+    }
+    TIniFileEx ini(file.string());
+    EXPECT_EQ(ini.ReadString("Cesty", "Dlouha", ""), longValue);
+    EXPECT_EQ(ini.ReadString("Cesty", "Chybi", "vychozi"), "vychozi");
+    std::filesystem::remove_all(dirName);
+}

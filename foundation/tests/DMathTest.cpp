@@ -167,6 +167,24 @@ TEST(DSysUtilNumbers, RoundSize002) {
     EXPECT_DOUBLE_EQ(RoundSize002(2.5), 2.5);
 }
 
+TEST(DSysUtilNumbers, MulDivRoundsHalvesAwayFromZero) {
+    struct Case {
+        int32_t a, b, c, want;
+    };
+    const Case cases[] = {
+        {1, 255, 4, 64},     // 63.75
+        {3, 255, 4, 191},    // 191.25
+        {1, 5, 2, 3},        // 2.5
+        {-1, 5, 2, -3},      // -2.5
+        {1, -5, -2, 3},      // 2.5
+        {7, 3, 0, -1},       // no divisor
+        {65536, 65536, 2, -1},         // 2^31 does not fit
+        {46341, 46341, 2, 1073744141}, // 1073744140.5; the product alone does not fit 32 bits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.want) << c.a << " * " << c.b << " / " << c.c;
+}
+
 TEST(DSysUtilNumbers, RomanNumerals) {
     EXPECT_EQ(RomanToInt("mcmxcix"), 1999);
     EXPECT_EQ(RomanToInt("XIIA"), 0);
