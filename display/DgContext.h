@@ -70,6 +70,8 @@ struct TDisplayContext {
     std::array<uint8_t, 16> MarkColors{};
     // The point the pointer is put on in the magnifier's base view (message 1262).
     TDPoint PointerTarget;
+    // The display switches 1 .. 12 that a drawing's header keeps (DMapType); 5, 6 and 8 on at start.
+    std::array<bool, 12> Prepinace{false, false, false, false, true, true, false, true, false, false, false, false};
 };
 
 TDisplayContext& Disp();
