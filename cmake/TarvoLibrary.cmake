@@ -4,11 +4,11 @@
 # executable of every .cpp there, registered with CTest. PRIVATE_DEPS are linked but give the
 # libraries above neither their include paths nor their definitions. A long test executable is
 # registered as TEST_SHARDS tests <name>_0... that each run a share of it, so a parallel ctest
-# need not wait for one process. PCH names the headers precompiled for the library and its tests
-# (TARVO_WIDGETS_PCH for the libraries of Qt windows); PCH_FROM takes the precompiled headers of a
-# library below, made with the same flags, so that they are compiled once, and the same headers for
-# the tests. (Each test executable compiles its own: their definitions differ, which a precompiled
-# header does not allow.)
+# need not wait for one process. PCH names headers precompiled for the library
+# (TARVO_WIDGETS_PCH for the libraries of Qt windows); PCH_FROM takes those of a library below,
+# made with the same flags, so that they are compiled once. Test executables precompile GoogleTest
+# alone: their definitions differ, so they cannot share one, and with few batches each the widgets
+# would cost more to precompile than they save.
 #
 # With TARVO_UNITY the files compile in batches of UNITY_BATCH (library) and TEST_UNITY_BATCH (tests)
 # files, so that the headers they share are parsed once per batch. The files of one folder therefore
@@ -44,7 +44,6 @@ function(tarvo_library name)
     target_compile_options(${name} PRIVATE ${TARVO_LIBRARY_OPTIONS})
     if(ARG_PCH_FROM)
         target_precompile_headers(${name} REUSE_FROM ${ARG_PCH_FROM})
-        get_target_property(ARG_PCH ${ARG_PCH_FROM} PRECOMPILE_HEADERS)
     elseif(ARG_PCH)
         target_precompile_headers(${name} PRIVATE ${ARG_PCH})
     endif()
@@ -57,7 +56,7 @@ function(tarvo_library name)
         target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} platform_testsupport
                               GTest::gmock GTest::gtest_main)
         # GoogleTest's headers dominate the compile time of every test file.
-        target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${ARG_PCH})
+        target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
         target_compile_definitions(${name}_tests PRIVATE
             TARVO_TESTDATA="${TARVO_TESTDATA}"
             TARVO_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
