@@ -312,8 +312,11 @@ int32_t TGDSource::CompSelObj(const TObjSelect&, const TObjSelect&) {
     throw platform::EAbstractError();
 }
 
+// A source without a search of its own finds nothing, so that a pick goes on to the other sources.
 int32_t TGDSource::FindNearest(const TDPoint&, uint16_t, double, const TShiftState&) {
-    throw platform::EAbstractError();
+    if (BlObj)
+        BlObj->Clear();
+    return 0;
 }
 
 int32_t TGDSource::UserFind(TObjSelectFile*, void*, const std::string&) {
@@ -429,9 +432,7 @@ bool TGDSource::SetVisible(TEntita*, bool) {
     return false;
 }
 
-void TGDSource::InPolyl_ID(int32_t, THledRec&, TBlizObj&, TBlizkeGds*, const TShiftState&) {
-    throw platform::EAbstractError();
-}
+void TGDSource::InPolyl_ID(int32_t, THledRec&, TBlizObj&, TBlizkeGds*, const TShiftState&) {} // offers nothing
 
 void TGDSource::RedrawEditElem(uint16_t) {}
 void TGDSource::ReDrawXor_(bool) {}

@@ -474,7 +474,7 @@ public:
     virtual TEntita* GetSelObj(const TObjSelect& oi);                       // 37 abstract
     virtual int32_t CompSelObj(const TObjSelect& o1, const TObjSelect& o2); // 38 abstract
     virtual int32_t FindNearest(const TDPoint& P, uint16_t aPar, double aDist,
-                                const TShiftState& esh);                                    // 39 abstract
+                                const TShiftState& esh);                                    // 39: 0 here
     virtual int32_t UserFind(TObjSelectFile* SeF, void* ParObj, const std::string& ParStr); // 40
     virtual bool StartEditElem(const TObjSelect& oi);                                       // 41
     virtual std::string SelObjInfo(const TObjSelect& oi);                                   // 42
@@ -520,7 +520,7 @@ public:
     virtual bool FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp);            // 74
     virtual bool SetVisible(TEntita* el, bool Visible);                                  // 75
     virtual void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj,
-                            const TShiftState& esh); // 76 abstract
+                            const TShiftState& esh); // 76: no offer here
     // The element renderer (DgData_Render.cpp) fills 77, 78 and 84.
     virtual void DrawCurrentElem(uint16_t amode);                          // 77
     virtual void ReDraw(bool CanInterrupt);                                // 78

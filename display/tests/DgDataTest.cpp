@@ -414,11 +414,17 @@ TEST(SourceBase, AbstractOperationsRaise) {
     EXPECT_THROW(s.GetNextElemPrim(), EAbstractError);
     EXPECT_THROW(s.GetSelObj(oi), EAbstractError);
     EXPECT_THROW(s.CompSelObj(oi, oi), EAbstractError);
-    EXPECT_THROW(s.FindNearest({0, 0}, 0, 1, {}), EAbstractError);
-    TBlizObj bl;
-    EXPECT_THROW(s.InPolyl_ID(1, Opaque<THledRec>(), bl, nullptr, {}), EAbstractError);
     EXPECT_THROW(s.RedrawElemMode_ID(1, 0, false), EAbstractError);
     EXPECT_THROW(s.GetFirstElem(), EAbstractError);
+}
+
+TEST(SourceBase, ASourceWithoutASearchFindsNothing) {
+    TFakeSource s;
+    EXPECT_EQ(s.TGDSource::FindNearest({0, 0}, 0, 1, {}), 0);
+    TBlizObj bl;
+    TBlizkeGds found;
+    s.TGDSource::InPolyl_ID(1, Opaque<THledRec>(), bl, &found, {});
+    EXPECT_EQ(found.nBlizObj, 0);
 }
 
 TEST(SourceBase, TextAnswersNameTheFile) {

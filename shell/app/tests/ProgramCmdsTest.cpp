@@ -6,7 +6,10 @@
 #include "shell/UActLst.h"
 #include "shell/UActLst_Qt.h"
 
+#include <gmock/gmock.h>
+
 #include <QAction>
+#include <QMouseEvent>
 
 #include <set>
 
@@ -94,6 +97,37 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
         for (const TCase& c : cases)
             EXPECT_EQ(main.Actions().Fn(c.Cmd)->isEnabled(), c.Enabled) << CmdNo(c.Cmd);
         EXPECT_FALSE(main.findChild<QAction*>("TBItem7")->isEnabled()) << "the help's introduction neither";
+    });
+}
+
+// A press and release of the left button, or a move, at the middle of the map's control.
+void Mouse(QWidget& control, QEvent::Type type, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    const QPointF at(control.width() / 2.0, control.height() / 2.0);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent e(type, at, control.mapToGlobal(at), button, held, keys);
+    QCoreApplication::sendEvent(&control, &e);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(ProgramCmdsTest, ClicksOnADgnDrawingFindNothingWithoutAnError) {
+    RunWithDrawing([&](TMainForm& main) {
+        auto* map = dynamic_cast<TMpChildF_*>(main.MdiArea()->subWindowList().front());
+        ASSERT_NE(map, nullptr);
+        QWidget& control = map->Control();
+        auto click = [&] {
+            Mouse(control, QEvent::MouseButtonPress);
+            Mouse(control, QEvent::MouseButtonRelease);
+        };
+        CmdLst().StartFn(CmdNo(TCmd::fnInfoObj));
+        click();
+        CmdLst().StartFn(CmdNo(TCmd::fnInfoObj));
+        CmdLst().StartFn(CmdNo(TCmd::fnMereni1));
+        EXPECT_EQ(MainPom().Cmd, CmdNo(TCmd::fnMereni1));
+        click();
+        CmdLst().StartFn(CmdNo(TCmd::fnMereni1));
+        Mouse(control, QEvent::MouseMove, Qt::AltModifier); // the hover that shows what lies under the pointer
+        EXPECT_THAT(Dialogs.Shown, ::testing::IsEmpty());
     });
 }
 
