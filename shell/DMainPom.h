@@ -164,7 +164,6 @@ public:
     int32_t IRadiusOkoli = 0;
     double BlDistObj = 0;
     double VyskaBunkyKoef = 1.07;
-    bool MysVLupe = false;
     bool Koncim = false;
     bool CloseMain = false;
     bool Jede_smd = false;
@@ -213,6 +212,10 @@ public:
     // (FirstMapView, bound by the main window), unless one exists; off frees it. fnLupa1 is checked
     // while one exists, and the main window hears of it (1173).
     void SetLupa(bool on);
+    bool LupaShowing() const override;
+    // The point goes to the display's pointer target that the magnifier's views read (1262).
+    void SetLupaPoint(const TDPoint& p) override;
+    platform::TReceiverId LupaReceiver() const override;
     std::function<TGDView*()> FirstMapView;
 
     // Status line and protocol
@@ -317,7 +320,8 @@ public:
     void StopStoc(TGDSource* src);
     // The event handler of picking the active direction from an element of src.
     bool GetFixSmer(TEventRec& e, TGDSource* src);
-    void SetFixAutoSmer(bool on);
+    void SetFixAutoSmer(bool on) override;
+    void ClearFixSmerFlags(uint32_t bits) override { FixSmerStav.Flags &= ~bits; }
     // The active-direction commands (1264) and the one-key fix toggles (1282).
     void FixSmerCmd(uint16_t cmd, TCmdAction* action);
     void FixKey(int64_t key);

@@ -1,6 +1,7 @@
 // The magnifier switched on and off.
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
+#include "display/DgContext.h"
 #include "foundation/SIGLIB.h" // DPointInDRect
 #include "platform/Messages.h"
 #include "raster/qt/Olupa.h"
@@ -75,6 +76,20 @@ void TMainPom::SetLupa(bool on) {
         action->SetImageIndex(LupaImage + (exists ? 1 : 0));
     }
     MessageBus().Post(MessageBus().MainWindow(), GDM_LUPA, 3 + (exists ? 1 : 0));
+}
+
+bool TMainPom::LupaShowing() const {
+    const TFLupa* lupa = TheLupa();
+    return lupa && lupa->isVisible();
+}
+
+void TMainPom::SetLupaPoint(const TDPoint& p) {
+    Disp().PointerTarget = p;
+}
+
+platform::TReceiverId TMainPom::LupaReceiver() const {
+    const TFLupa* lupa = TheLupa();
+    return lupa ? lupa->Receiver() : 0;
 }
 
 } // namespace tarvo

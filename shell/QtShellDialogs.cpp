@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -71,6 +72,14 @@ void TQtShellDialogs::ShowMessage(const std::string& text) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     QMessageBox box(QMessageBox::NoIcon, Q(AppTitle()), Q(text), QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText("OK");
+    box.exec();
+}
+
+void TQtShellDialogs::ShowMessagePos(const std::string& text, int32_t x, int32_t y) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
+    QMessageBox box(QMessageBox::NoIcon, Q(AppTitle()), Q(text), QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText("OK");
+    box.move(x == -1 && y == -1 ? QCursor::pos() : QPoint(x, y));
     box.exec();
 }
 

@@ -15,6 +15,7 @@
 #include "store/DWorkObj_Vert.h"         // TLyxVert_2
 #include "workdrawing/DWorkGds_Param.h"  // TGdsPolyParLvl2
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -46,6 +47,7 @@ class TWorkDataLoad;
 struct TDefTopoRec;
 struct TWorkCentrRecM;
 struct TSelObjRecN;
+struct TParamValue;
 
 // Open kinds of the main constructor.
 constexpr int32_t otReadOnly = 0;
@@ -83,8 +85,16 @@ static_assert(sizeof(TAlterColorRec) == 3);
 // State records that their tools fill (the area search, the intersection tools, the closing choice of
 // line input).
 struct THledejPlochuRec {};
+// An image point and its position point.
+struct TDpObrPol {
+    TDPoint Obr;
+    TDPoint Pol;
+};
 struct TPrusPomRec {
-    int32_t PrvniNaJinyBod = 0;
+    TDpObrPol Bpr;                // the crossing point
+    TKK2Rec KKpr;                 // its quality code
+    int32_t PrvniNaJinyBod = -1;  // -1, or the kept point of the target part the crossing lies on
+    std::array<TObsBodData, 3> Body{}; // the points of the target part
 };
 struct TClosePolygRec {};
 
@@ -235,6 +245,28 @@ public:
     bool GetSnapEdi(int32_t ATopN, int32_t& n, TDPoint& P0, TDPoint& P1, TDPoint& P2) override;
     THledRec HledR;          // the identification hit the edit opened with
     int32_t LastSaveEdObj = -1; // the element written by the last split
+
+    // Changes of the element under edit (lines, areas and hatches and the state of line input in
+    // DWorkGds_ParamChange.cpp, the other kinds in DWorkGds_ParamChangeTx.cpp). A tool window hands a
+    // change code and its value; the element's XOR image is erased, the change applied and the image
+    // drawn again. Codes an operation does not know only erase and redraw; nothing happens without an
+    // element under edit.
+    // -1 no element under edit, 0 done, 1 refused (an identical point, or No), 2 the element is complete.
+    int32_t LineParamChange(uint16_t code, const TParamValue& value);
+    void SrafParamChange(uint16_t code, const TParamValue& value);
+    // The broker's construction options and the direction fix by the vertex count of the line under
+    // input; the point goes to the magnifier when the mouse is in it. stat is not used.
+    void NewPolyStat(int32_t stat, const TDPoint& point);
+    void TxtParamChange(uint16_t code, const TParamValue& value);
+    void ZnbParamChange(uint16_t code, const TParamValue& value);
+    // Check measurements, single and chained (the chained raise "omerka<>zretez !!!" on anything else).
+    void Om1ParamChange(uint16_t code, const TParamValue& value);
+    void Om1RetParamChange(uint16_t code, const TParamValue& value);
+    void DimParamChange(uint16_t code, const TParamValue& value);
+    // Point-number and height labels, centroids.
+    void PcbParamChange(uint16_t code, const TParamValue& value);
+    void PvbParamChange(uint16_t code, const TParamValue& value);
+    void CentrParamChange(uint16_t code, const TParamValue& value);
 
     // Deleting and undeleting (DWorkGds_Delete.cpp): the event handlers of commands 70, 225 and 277,
     // and the undelete of the last deleted element.
@@ -538,6 +570,10 @@ private:
     // Forward calls of the database links and of the command locking.
     void TestDbf() {}
     void SetFnLockTr(bool) {}
+    // The frame of the change operations: the auxiliary cursors hidden, the element under edit erased
+    // in the draw mode, changed, drawn again, and the cursors shown again when they were (also when the
+    // change raises; the element then stays erased).
+    void ZmenEdObj(uint16_t mode, const std::function<void(TElemObj&)>& change);
     // Forward call of the store's conversion of the faults found while opening.
     void DoPostOpenErr() {}
 

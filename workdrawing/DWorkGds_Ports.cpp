@@ -23,6 +23,11 @@ public:
     void Set_Cursor(platform::TCursor) override {}
     bool Digitalizace() const override { return false; }
     void SetDigitalizace(bool) override {}
+    void SetFixAutoSmer(bool) override {}
+    void ClearFixSmerFlags(uint32_t) override {}
+    bool LupaShowing() const override { return false; }
+    void SetLupaPoint(const TDPoint&) override {}
+    platform::TReceiverId LupaReceiver() const override { return 0; }
 };
 
 class TStandInDialogs : public TWorkGdsDialogs {

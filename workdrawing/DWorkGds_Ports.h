@@ -51,6 +51,8 @@ public:
     virtual bool NovyQyd(const std::string& fileName, bool keepsList, TReposHdrM1& hdr, std::string& hint,
                          int32_t defScale) = 0;
     virtual void ShowMessage(const std::string& text) = 0;
+    // A message at the screen position (x, y); -1, -1 at the mouse cursor.
+    virtual void ShowMessagePos(const std::string& text, int32_t /*x*/, int32_t /*y*/) { ShowMessage(text); }
 };
 
 // The tables linked to the drawing's elements through its database link; the database layers bind it.

@@ -11,6 +11,20 @@ namespace tarvo {
 
 class TElemObj;
 
+// The 36-byte body of a hatch: its kind, the top edge pa-pb and the foot line pa1-pb1 as stored points,
+// then the kind of strokes, the share of the short ones (percent) and the step (0.05 mm at the drawing
+// scale).
+#pragma pack(push, 1)
+struct TSrafaRec {
+    uint8_t typs = 0;
+    TLPoint pa, pb, pa1, pb1;
+    uint8_t typ = 0;
+    uint8_t dil = 0;
+    uint8_t mez = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(TSrafaRec) == 36);
+
 struct TSrafaTah {
     TDPoint A, B;
 };

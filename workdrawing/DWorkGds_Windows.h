@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace tarvo {
 
@@ -18,6 +19,7 @@ class TGDBroker;
 class TGDSource;
 class TGdsPoly;
 class TXyzObj0;
+struct TDimElemHdr;
 struct TEventRec;
 
 // Binding: the drawing setter of a window that a command of the drawing starts (the tool windows'
@@ -41,6 +43,13 @@ public:
     virtual bool HandleAllocated() const { return true; }
     // A change code and value; the window's answer.
     virtual int32_t EditFormMsg(int32_t wp, int32_t lp) = 0;
+    // What the dimension changes show in the dimension tool: the measured value (edOmer), the text
+    // position in metres (edPozTxt) and the length label (delXY); other windows ignore them.
+    virtual void SetEdOmer(double /*length*/) {}
+    virtual void SetEdPozTxt(double /*metres*/) {}
+    virtual void SetDelXY(const std::string& /*caption*/) {}
+    // The dimension tool's header (OmHdr), whose part symbologies a dimension takes; none elsewhere.
+    virtual const TDimElemHdr* OmHdr() const { return nullptr; }
 };
 
 // The tool-window base TFVlozXXX_: bound to the drawing, handed its command's events, the store's

@@ -49,6 +49,13 @@ public:
     // Digitising of the coordinate list.
     virtual bool Digitalizace() const = 0;
     virtual void SetDigitalizace(bool value) = 0;
+    // Line input: the automatic direction fix, and bits cleared in the flag word of the active direction.
+    virtual void SetFixAutoSmer(bool on) = 0;
+    virtual void ClearFixSmerFlags(uint32_t bits) = 0;
+    // The magnifier: whether it shows, the point kept for it, and its receiver of GDM_MAGNIFIER (0 none).
+    virtual bool LupaShowing() const = 0;
+    virtual void SetLupaPoint(const TDPoint& p) = 0;
+    virtual platform::TReceiverId LupaReceiver() const = 0;
 
     uint16_t Cmd = 0;  // the running command, 0 none
     uint16_t CmdU = 0; // the running user command, 0 none
@@ -56,6 +63,7 @@ public:
     TGdsPoly* wQyd = nullptr;     // the drawing under edit
     TGdsPoly* xQyd = nullptr;     // the auxiliary drawing
     TXyzObj0* wSezObj = nullptr; // the current coordinate list
+    bool MysVLupe = false;        // the event comes from the magnifier
 };
 
 // The bound helper, or the stand-in (the shell's own accessor is MainPom()).

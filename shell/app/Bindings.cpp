@@ -132,6 +132,9 @@ public:
     bool NovyPog(std::string&, TReposHdrM1&, std::string&) override { return false; }
     bool NovyQyd(const std::string&, bool, TReposHdrM1&, std::string&, int32_t) override { return false; }
     void ShowMessage(const std::string& text) override { ShellDialogs().ShowMessage(text); }
+    void ShowMessagePos(const std::string& text, int32_t x, int32_t y) override {
+        ShellDialogs().ShowMessagePos(text, x, y);
+    }
 
 private:
     // "Caption|*.EXT;Caption|*.EXT" as Qt's "Caption (*.EXT);;Caption (*.EXT)"; a piece without a

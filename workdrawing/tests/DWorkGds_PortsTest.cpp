@@ -1,4 +1,5 @@
 #include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/DWorkGds_Windows.h" // TAppWindows
 #include "workdrawing/MainPomPort.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,11 @@ public:
     void Set_Cursor(platform::TCursor) override {}
     bool Digitalizace() const override { return false; }
     void SetDigitalizace(bool) override {}
+    void SetFixAutoSmer(bool) override {}
+    void ClearFixSmerFlags(uint32_t) override {}
+    bool LupaShowing() const override { return false; }
+    void SetLupaPoint(const TDPoint&) override {}
+    platform::TReceiverId LupaReceiver() const override { return 0; }
     std::vector<std::string> Lines;
 };
 

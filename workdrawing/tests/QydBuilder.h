@@ -55,10 +55,19 @@ public:
     void Set_Cursor(platform::TCursor cursor) override { Cursor = cursor; }
     bool Digitalizace() const override { return Digit; }
     void SetDigitalizace(bool value) override { Digit = value; }
+    void SetFixAutoSmer(bool on) override { FixAutoSmer = on; }
+    void ClearFixSmerFlags(uint32_t bits) override { FixSmerFlags &= ~bits; }
+    bool LupaShowing() const override { return Lupa != 0; }
+    void SetLupaPoint(const TDPoint& p) override { LupaPoint = p; }
+    platform::TReceiverId LupaReceiver() const override { return Lupa; }
 
     std::vector<uint16_t> Snaps; // the modes ticked
     platform::TCursor Cursor = 0;
     bool Digit = false;
+    bool FixAutoSmer = true;
+    uint32_t FixSmerFlags = 0;
+    platform::TReceiverId Lupa = 0; // the magnifier's receiver while it shows
+    TDPoint LupaPoint;
     std::vector<std::string> Status;
     std::vector<std::string> Prn;
     std::vector<platform::TMessage> Posted;
