@@ -1,6 +1,7 @@
 // The element store on a drawing of a cadastral area of 100k, 1M and 3M elements: opening it (the
 // address table is rebuilt from the whole file) and a cursor's pass over every element, beside their
-// floor: one read of the file that steps from record to record by the length fields.
+// floor: one read of the file that steps from record to record by the length fields; and the peak
+// memory of an opening and a walk as a program's first.
 #include "bench/BenchFiles.h"
 #include "bench/BenchPeak.h"
 #include "bench/CellDrawing.h"
@@ -9,9 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -88,5 +92,65 @@ void BM_WalkDrawing(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * d.Elements);
 }
 BENCHMARK(BM_WalkDrawing)->Apply(Sizes);
+
+struct TPeaks {
+    double Total = -1; // the process's peak resident size, MB
+    double Added = -1; // what the opening and the walk added to it
+};
+
+// Opens the drawing and walks every element in a child process, which starts with the benchmark
+// program's pages and hands back what it has freed: its peaks.
+TPeaks OpenAndWalkInChild(const bench::TCellDrawing& d) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const bench::TPeakMemory peak;
+        TPeaks p;
+        {
+            auto r = TLyxRepos::Create(d.Name, omRead);
+            int32_t n = 0;
+            r->StartObjekty(NoLimits(), true, r->x_St);
+            while (r->NextObjekt(r->x_St))
+                ++n;
+            if (n == d.Elements + 2) { // with the header and the catalogue
+                p.Added = peak.AddedMegabytes();
+                p.Total = bench::StatusMegabytes("VmHWM");
+            }
+        }
+        const bool written = ::write(fds[1], &p, sizeof p) == ssize_t(sizeof p);
+        std::_Exit(written ? 0 : 1);
+    }
+    ::close(fds[1]);
+    TPeaks p;
+    if (pid < 0 || ::read(fds[0], &p, sizeof p) != ssize_t(sizeof p))
+        p = {};
+    ::close(fds[0]);
+    if (pid > 0)
+        ::waitpid(pid, nullptr, 0);
+    return p;
+}
+
+// The peak memory of opening and walking a drawing ("peak_MB", the whole process; "peak_MB_added",
+// the work's own), the largest of the iterations'.
+void BM_OpenWalkPeak(benchmark::State& state) {
+    const bench::TCellDrawing& d = AreaDrawing(state.range(0));
+    TPeaks most;
+    for (auto _ : state) {
+        const TPeaks p = OpenAndWalkInChild(d);
+        if (p.Total < 0) {
+            state.SkipWithError("the child did not open and walk the drawing");
+            return;
+        }
+        most.Total = std::max(most.Total, p.Total);
+        most.Added = std::max(most.Added, p.Added);
+    }
+    state.counters["peak_MB"] = most.Total;
+    state.counters["peak_MB_added"] = most.Added;
+    state.SetItemsProcessed(state.iterations() * d.Elements);
+}
+BENCHMARK(BM_OpenWalkPeak)->Apply(Sizes)->Iterations(3);
 
 } // namespace
