@@ -187,7 +187,8 @@ bool TAbstractRepos::StepEntry(bool all, TRepStatRec& c) {
         if (!e || (!all && !EntryPasses(c, *e)))
             return false;
         el.ElIdx = *e;
-        SetaIDF(el.ElIdx.eid.IDF);
+        if (el.ElIdx.eid.IDF != FIDF)
+            SetaIDF(el.ElIdx.eid.IDF);
         return true;
     });
 }
@@ -287,7 +288,9 @@ bool TAbstractRepos::LoadElemFeat(TElemObj& el, int32_t mode) {
     el.GetFElTyp();
     switch (mode) {
     case 1:
-        SetaIDF(el.eh().IDF);
+        // A run of elements of one feature looks it up once.
+        if (el.eh().IDF != FIDF)
+            SetaIDF(el.eh().IDF);
         el.ElFeat = FAFeat;
         break;
     case 2:
