@@ -422,41 +422,46 @@ void TGdsPoly::KresliVrcholy(TElemObj& el) {
     PrStartLine_(p0, h, FCernaB, 1);
     TDPoint last = p0;
     for (int32_t i = 1; i < n; ++i) {
-        const uint32_t atr = el.GetLineAtrG(i);
-        const TDPoint p = el.GetXY(i);
-        switch (geom(i)) {
+        // Vertex i's values are read once; an arc moves on to its end vertex, whose values follow.
+        uint32_t atr = el.GetLineAtrG(i);
+        TDPoint p = el.GetXY(i);
+        const uint8_t g = el.GetGeom(i);
+        const auto arcTo = [&] {
+            const TDPoint end = el.GetXY(++i);
+            PrArcTo_(p, end);
+            p = end;
+            atr = el.GetLineAtrG(i);
+        };
+        switch (g & 0x0F) {
         case 0:
             PrMoveTo_(p, DistDP(p, last));
             break;
         case 1:
         case 5:
-            if (plot && (el.GetGeom(i) & 0x80))
+            if (plot && (g & 0x80))
                 PrMoveTo_(p, DistDP(p, last));
             else
                 PrLineTo_(p);
             UsekoveZnacky(el, last, p, atr);
             break;
         case 2:
-            if (i < n - 1) {
-                PrArcTo_(p, el.GetXY(i + 1));
-                ++i;
-            } else
+            if (i < n - 1)
+                arcTo();
+            else
                 PrLineTo_(p);
             break;
         case 3:
             if (n == 2)
                 PrMoveTo_(p, DistDP(p, last));
-            else if (n == 3 && i < n - 1) {
-                PrArcTo_(p, el.GetXY(i + 1));
-                ++i;
-            }
+            else if (n == 3 && i < n - 1)
+                arcTo();
             break;
         default:
             break;
         }
-        last = el.GetXY(i);
+        last = p;
         if (i + 1 < n) {
-            const TDispHdr next = NastavDispVrcholu(el, el.GetLineAtrG(i));
+            const TDispHdr next = NastavDispVrcholu(el, atr);
             if (!(next == h)) {
                 PrFinishLine_();
                 h = next;

@@ -181,6 +181,28 @@ TEST_F(WorkGdsRenderTest, SegmentHeadersSplitTheLine) {
     EXPECT_EQ(G->NastavDispVrcholu(*el, el->GetLineAtrG(2)).PenW, G->MapPenW(8));
 }
 
+// After an arc through vertex 1 to vertex 2, the line goes on in the header of vertex 2: a width set on
+// the arc's middle vertex changes nothing, one on its end vertex starts a second figure (a wide line's
+// outline).
+TEST_F(WorkGdsRenderTest, ArcEndVertexGivesTheHeaderThatFollows) {
+    struct Case {
+        int32_t wideAt;
+        size_t lines;
+    };
+    for (const Case c : {Case{-1, 1}, Case{1, 1}, Case{2, 2}}) {
+        auto el = B.Line({{5, 10}, {10, 15}, {15, 10}, {25, 10}}, {0, 2, 1, 1});
+        Colour(*el, 5);
+        for (int32_t i = 0; i < 4; ++i)
+            el->SetLineAtrG(i, (el->GetLineAtrG(i) & 0x00FFFFFF) | (uint32_t(i == c.wideAt ? 8 : 2) << 24));
+        ASSERT_EQ(Draw(*el), c.lines) << "wide at " << c.wideAt;
+        const auto l = Lines();
+        ASSERT_FALSE(l.empty());
+        EXPECT_GT(l[0].size(), 4u) << "the arc is a curve";
+        EXPECT_TRUE(std::any_of(l[0].begin(), l[0].end(), [](auto p) { return std::abs(p.Y - 150) <= 1; }))
+            << "through its middle vertex";
+    }
+}
+
 TEST_F(WorkGdsRenderTest, CircleOfFourVertices) {
     // Vertices 1 and 3 with code 3: the circle through vertices 0 to 2.
     auto el = B.Line({{10, 5}, {15, 10}, {10, 15}, {5, 10}}, {0, 3, 1, 3});
