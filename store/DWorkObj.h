@@ -859,6 +859,27 @@ private:
     std::unique_ptr<uint8_t[]> FAtr; // attribute block
     int32_t FAtrLen_ = 0;
     int32_t FSubEl = -1; // the sub-element cursor
+
+    friend class TVertReader;
+};
+
+// A line's vertices read one after another as GetXY, GetGeom and GetLineAtrG read them, from one view
+// of the body taken at the start where those take one at every call; the vertices of other elements go
+// through those calls. The element does not change while it is read.
+class TVertReader {
+public:
+    explicit TVertReader(const TElemObj& el);
+    TDPoint XY(int32_t i) const;
+    uint8_t Geom(int32_t i) const;
+    uint32_t LineAtrG(int32_t i) const;
+
+private:
+    const uint8_t* Vert(int32_t i) const { return i >= 0 && i < FV.n ? FV.Vert(i) : nullptr; }
+
+    const TElemObj& FEl;
+    TLineBodyView FV;
+    bool FLine = false;    // a line body, viewed
+    bool FLineAtr = false; // a line type: its vertices carry line attributes
 };
 
 // Type name for lists; any code not in the table, a deleted one included, gives "?????".

@@ -57,12 +57,29 @@ bool ShowsMuch(const TOkoLim& q, const TOkoLim& drawing) {
     return Area(common) * 4 >= Area(drawing);
 }
 
+// The cells of the drawing's limits; all cells while it has none.
+TOkoLim DrawingCells(const TDRect& d) {
+    return Ordered(d.X1 <= d.X2 && d.Y1 <= d.Y2 ? OkoLimOfDRect(d)
+                                                : TOkoLim{TOkoID::Of(0, 0), TOkoID::Of(0xFFFF, 0xFFFF)});
+}
+
 } // namespace
 
-const std::vector<int32_t>* TCellIndex::Entries(TFile_Rec& Adr, const TOkoLim& Cells, const TOkoLim& Drawing) {
-    const TOkoLim q = Ordered(Cells);
-    if (Adr.NumRec() < MinEntries || ShowsMuch(q, Ordered(Drawing)))
+bool TCellIndex::AsLastWhole(int32_t count, const TOkoLim& cells, const TDRect& drawing) const {
+    const TDRect& d = FWhole.Drawing;
+    return count == FWhole.Count && Same(cells, FWhole.Cells) && drawing.X1 == d.X1 && drawing.Y1 == d.Y1 &&
+           drawing.X2 == d.X2 && drawing.Y2 == d.Y2;
+}
+
+const std::vector<int32_t>* TCellIndex::Entries(TFile_Rec& Adr, const TOkoLim& Cells, const TDRect& Drawing) {
+    const int32_t count = Adr.NumRec();
+    if (AsLastWhole(count, Cells, Drawing))
         return nullptr;
+    const TOkoLim q = Ordered(Cells);
+    if (count < MinEntries || ShowsMuch(q, DrawingCells(Drawing))) {
+        FWhole = {count, Cells, Drawing};
+        return nullptr;
+    }
     if (!CatchUp(Adr))
         Build(Adr);
     for (const TAnswer& a : FAnswers)

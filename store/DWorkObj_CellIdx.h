@@ -23,10 +23,10 @@ inline bool CellsOverlap(const TOkoLim& a, const TOkoLim& b) {
 class TCellIndex {
 public:
     // The entries of the table whose cells may overlap Cells, ascending; null when walking the whole
-    // table costs no more (a small table, a view over a quarter of the drawing's cells or more).
-    // Built on the first call that needs it and kept up to date from the table's change log. The answer
-    // holds until the next call.
-    const std::vector<int32_t>* Entries(TFile_Rec& Adr, const TOkoLim& Cells, const TOkoLim& Drawing);
+    // table costs no more (a small table, a view over a quarter of the cells of the drawing's limits or
+    // more). Built on the first call that needs it and kept up to date from the table's change log. The
+    // answer holds until the next call.
+    const std::vector<int32_t>* Entries(TFile_Rec& Adr, const TOkoLim& Cells, const TDRect& Drawing);
 
 private:
     // Level L keeps an entry in the blocks of 2^L cells that its cells fall into, at the least level at
@@ -45,6 +45,16 @@ private:
     void Place(int32_t n, const TObjIndex& e);
     void Answer(const TOkoLim& cells, TAnswer& a) const;
 
+    // The last question that the size of the table or of the view answered with the whole table: a walk
+    // asks again at every step.
+    struct TWhole {
+        int32_t Count = -1;
+        TOkoLim Cells{};
+        TDRect Drawing{};
+    };
+    bool AsLastWhole(int32_t count, const TOkoLim& cells, const TDRect& drawing) const;
+
+    TWhole FWhole;
     TFile_Rec* FAdr = nullptr; // the table indexed; compared, never read through
     bool FBuilt = false;
     int32_t FCount = 0;   // entries of the table

@@ -173,10 +173,7 @@ void TAbstractRepos::StartObjektyP(const TDRect& lim, bool noRect, TRepStatRec& 
 const std::vector<int32_t>* TAbstractRepos::CellEntries(const TRepStatRec& c) {
     if (!CellIdx)
         CellIdx = std::make_unique<TCellIndex>();
-    const TDRect& d = Limits();
-    const TOkoLim drawing = d.X1 <= d.X2 && d.Y1 <= d.Y2 ? OkoLimOfDRect(d)
-                                                         : TOkoLim{TOkoID::Of(0, 0), TOkoID::Of(0xFFFF, 0xFFFF)};
-    return CellIdx->Entries(*AdrF, c.SLimO1, drawing);
+    return CellIdx->Entries(*AdrF, c.SLimO1, Limits());
 }
 
 bool TAbstractRepos::StepEntry(bool all, TRepStatRec& c) {

@@ -358,6 +358,30 @@ TDPoint TElemObj::GetXY(int32_t i) const {
     return Tr().LP_DP(GetLXY(i));
 }
 
+TVertReader::TVertReader(const TElemObj& el)
+    : FEl(el), FLine(!IsArealType(el.Code()) && el.LineView(FV)), FLineAtr(IsLineType(el.Code())) {}
+
+TDPoint TVertReader::XY(int32_t i) const {
+    if (!FLine)
+        return FEl.GetXY(i);
+    const uint8_t* p = Vert(i);
+    return FEl.Tr().LP_DP(p ? LoadBytes<TLPoint>(p + VertXYLOfs) : TLPoint{});
+}
+
+uint8_t TVertReader::Geom(int32_t i) const {
+    if (!FLine)
+        return FEl.GetGeom(i);
+    const uint8_t* p = Vert(i);
+    return p && FV.lenV > VertGeoOfs ? p[VertGeoOfs] : 0;
+}
+
+uint32_t TVertReader::LineAtrG(int32_t i) const {
+    if (!FLineAtr || !FLine)
+        return FEl.GetLineAtrG(i);
+    const uint8_t* p = Vert(i);
+    return p ? LoadBytes<TLineAtr>(p + VertGeoOfs).G() : 0;
+}
+
 void TElemObj::SetXY(int32_t i, const TDPoint& pt) {
     SetLXY(i, Tr().DP_LP(pt));
 }

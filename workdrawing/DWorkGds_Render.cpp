@@ -394,11 +394,12 @@ void TGdsPoly::KresliPolyline(TElemObj& el) {
 void TGdsPoly::KresliVrcholy(TElemObj& el) {
     const TFeatureRec& f = FObj->aFeat();
     const int32_t n = el.nVertex();
-    const auto geom = [&](int32_t i) { return el.GetGeom(i) & 0x0F; };
+    const TVertReader vr(el);
+    const auto geom = [&](int32_t i) { return vr.Geom(i) & 0x0F; };
     std::vector<TPoloha> polohy;
     const bool sPolohami = NactiPolohy(el, polohy);
-    TDispHdr h = NastavDispVrcholu(el, el.GetLineAtrG(0));
-    const TDPoint p0 = el.GetXY(0);
+    TDispHdr h = NastavDispVrcholu(el, vr.LineAtrG(0));
+    const TDPoint p0 = vr.XY(0);
     if (geom(0) == 4) {
         // An area ring keeps a circle's radius as the height of vertex 0, which RadiusK falls back to.
         const double r = std::fabs(el.RadiusK());
@@ -410,7 +411,7 @@ void TGdsPoly::KresliVrcholy(TElemObj& el) {
     if (geom(0) == 3)
         return;
     if (n == 4 && geom(1) == 3 && geom(3) == 3) {
-        KresliKruh3B(p0, el.GetXY(1), el.GetXY(2), h);
+        KresliKruh3B(p0, vr.XY(1), vr.XY(2), h);
         if (sPolohami)
             KresliKruh3B(polohy[0].P, polohy[1].P, polohy[2].P, HlavickaPoloh(el, 0, 2));
         return;
@@ -423,14 +424,14 @@ void TGdsPoly::KresliVrcholy(TElemObj& el) {
     TDPoint last = p0;
     for (int32_t i = 1; i < n; ++i) {
         // Vertex i's values are read once; an arc moves on to its end vertex, whose values follow.
-        uint32_t atr = el.GetLineAtrG(i);
-        TDPoint p = el.GetXY(i);
-        const uint8_t g = el.GetGeom(i);
+        uint32_t atr = vr.LineAtrG(i);
+        TDPoint p = vr.XY(i);
+        const uint8_t g = vr.Geom(i);
         const auto arcTo = [&] {
-            const TDPoint end = el.GetXY(++i);
+            const TDPoint end = vr.XY(++i);
             PrArcTo_(p, end);
             p = end;
-            atr = el.GetLineAtrG(i);
+            atr = vr.LineAtrG(i);
         };
         switch (g & 0x0F) {
         case 0:

@@ -249,3 +249,34 @@ TEST(DWorkObjVert, OffsetsPositionsAndRadius) {
     EXPECT_DOUBLE_EQ(p.X, 1.23);
     EXPECT_DOUBLE_EQ(p.Y, -7.89);
 }
+
+// The reader of a line's vertices answers what the element's own getters answer, for every kind of
+// body and for indexes outside the vertices.
+TEST(DWorkObjVert, VertexReaderAgreesWithTheGetters) {
+    TTestRepos repos;
+    const std::vector<TV> line = {{0, 0, 0, 0}, {500, 0, 0, 2}, {700, 300, 0, 1}, {900, 300, 0, 5}};
+    TBuf truncated = VertLine(115, line);
+    PutI32(truncated, 24, int32_t(truncated.size()) - ElemHeadLen - 30); // the last vertex cut off
+    TBuf shortVerts = VertLine(115, line);
+    PutU8(shortVerts, ElemHeadLen, 8); // "short": vertices too short for their point
+    TElemObj areal(&repos, ToTypElem(2, 114));
+    auto ring = TElemObj::CreateFromPel(&repos, VertLine(115, VertSquare(0, 0, 1000)));
+    areal.AreaAddPl(*ring);
+    struct Case {
+        const char* name;
+        const TElemObj* el;
+    };
+    std::vector<std::unique_ptr<TElemObj>> made;
+    for (const TBuf& b : {VertLine(115, line), VertLine(6, line), VertLine121(line), truncated, shortVerts})
+        made.push_back(TElemObj::CreateFromPel(&repos, b));
+    const Case cases[] = {{"115", made[0].get()},     {"6", made[1].get()},       {"121", made[2].get()},
+                          {"cut off", made[3].get()}, {"short", made[4].get()}, {"areal", &areal}};
+    for (const Case& c : cases) {
+        const TVertReader r(*c.el);
+        for (int32_t i = -1; i <= c.el->nVertex() + 1; ++i) {
+            EXPECT_EQ(r.XY(i), c.el->GetXY(i)) << c.name << " " << i;
+            EXPECT_EQ(+r.Geom(i), +c.el->GetGeom(i)) << c.name << " " << i;
+            EXPECT_EQ(r.LineAtrG(i), c.el->GetLineAtrG(i)) << c.name << " " << i;
+        }
+    }
+}
