@@ -256,21 +256,6 @@ void LRectIncludeDPoint(const TDPoint& p, TLRect& r) {
 }
 
 // A box field that is not a number is replaced by the coordinate.
-void DRectIncludeXY(TDRect& r, double x, double y) {
-    if (std::isnan(r.X1) || x < r.X1)
-        r.X1 = x;
-    if (std::isnan(r.Y1) || y < r.Y1)
-        r.Y1 = y;
-    if (std::isnan(r.X2) || x > r.X2)
-        r.X2 = x;
-    if (std::isnan(r.Y2) || y > r.Y2)
-        r.Y2 = y;
-}
-
-void DRectIncludePt(const TDPoint& p, TDRect& r) {
-    DRectIncludeXY(r, p.X, p.Y);
-}
-
 void WRectInclude(uint32_t packedXY, TWRect& r) {
     uint16_t x = packedXY & 0xFFFF, y = packedXY >> 16;
     r.X1 = std::min(r.X1, x);

@@ -184,8 +184,20 @@ void DRectCorners(const TDRect& r, TDPoint corners[4]);
 void LRectIncludeXY(int32_t x, int32_t y, TLRect& r);
 void LRectIncludePt(const TLPoint& p, TLRect& r);
 void LRectIncludeDPoint(const TDPoint& p, TLRect& r);
-void DRectIncludePt(const TDPoint& p, TDRect& r);
-void DRectIncludeXY(TDRect& r, double x, double y);
+// Inline: the walks widen a box for every element and vertex. A side that is NaN takes the value.
+inline void DRectIncludeXY(TDRect& r, double x, double y) {
+    if (r.X1 != r.X1 || x < r.X1)
+        r.X1 = x;
+    if (r.Y1 != r.Y1 || y < r.Y1)
+        r.Y1 = y;
+    if (r.X2 != r.X2 || x > r.X2)
+        r.X2 = x;
+    if (r.Y2 != r.Y2 || y > r.Y2)
+        r.Y2 = y;
+}
+inline void DRectIncludePt(const TDPoint& p, TDRect& r) {
+    DRectIncludeXY(r, p.X, p.Y);
+}
 void WRectInclude(uint32_t packedXY, TWRect& r);
 void LLim3DInclude(const TLPoint3D& p, TLLim3D& b);
 void LRectUnion(const TLRect& src, TLRect& dst);

@@ -321,12 +321,6 @@ TLPoint TDataTransfObj::DP_LP(const TDPoint& Value) const {
     return {ToStored(x.X, Value.X), ToStored(x.Y, Value.Y)};
 }
 
-TDPoint TDataTransfObj::LP_DP(const TLPoint& Value) const {
-    if (IsUndefLPoint(Value))
-        return UndefDPoint;
-    return Apply(ToWorld, {double(Value.X), double(Value.Y)});
-}
-
 int32_t TDataTransfObj::ToLong(double Value) const {
     if (Value == UndefCoord)
         return UndefCoordL;

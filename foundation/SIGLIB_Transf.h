@@ -116,7 +116,14 @@ public:
 
     // Halves go to the even integer; components outside 32 bits clip by the world coordinate's sign.
     TLPoint DP_LP(const TDPoint& Value) const;
-    TDPoint LP_DP(const TLPoint& Value) const;
+    // Inline: the walks and the redraw convert every vertex.
+    TDPoint LP_DP(const TLPoint& Value) const {
+        if (IsUndefLPoint(Value))
+            return UndefDPoint;
+        const double x = Value.X, y = Value.Y;
+        const T2DTransf& t = ToWorld;
+        return {t.A10 + t.A11 * x + t.A12 * y, t.A20 + t.A21 * x + t.A22 * y};
+    }
     // A length or single coordinate without origin; clips to ±2147483647 by sign.
     int32_t ToLong(double Value) const;
     double ToDouble(int32_t Value) const;
