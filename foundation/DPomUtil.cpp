@@ -49,8 +49,14 @@ void TProgressList::SetHotovo(int32_t value) {
     if (++FCekej > MezCekej && FStatLine) {
         FCekej = 0;
         FStatLine->SetCaption(platform::Format("%s %d/%d%s", {FKec, value, Maximum, FKecZa}));
-        FStatLine->Repaint();
-        platform::PumpEvents(); // the user may press Esc
+        // Showing the label and pumping cost a round trip to the display each: a run of a million
+        // units does it a few times a second, which is enough for the eye and for Esc.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - FShown >= ShowEvery) {
+            FShown = now;
+            FStatLine->Repaint();
+            platform::PumpEvents(); // the user may press Esc
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 // Progress list: the one progress reporter of the program. Long work starts a run, counts units and
-// stops; the reporter moves the main window's gauge, writes its progress label now and then, pumps
-// pending messages when it writes, and locks the main window's commands while runs are active.
+// stops; the reporter moves the main window's gauge, writes its progress label now and then, shows it
+// and pumps pending messages at most every few hundredths of a second, and locks the main window's
+// commands while runs are active.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,8 +62,11 @@ public:
     int32_t Abort = 0;
 
 private:
+    static constexpr std::chrono::milliseconds ShowEvery{40};
+
     int32_t FDisable = 0;
     int32_t FCekej = 0;
+    std::chrono::steady_clock::time_point FShown{}; // when the label was last shown
     TProgressGauge* FGauge;
     TProgressLabel* FStatLine;
     std::string FKec;

@@ -200,6 +200,9 @@ void TMainForm::NewMapWindowMsg() {
     MessageBus().processPendingMessages();
     MessageBus().Post(FReceiver, GDM_FITNEWVIEW, 0, static_cast<QWidget*>(&w));
     UpdateViewButtons();
+    // The view buttons shown shrink the map area: the window takes its size now, while redraws are
+    // blocked, so that the view is drawn once, after the fit.
+    layout()->activate();
 }
 
 // The 3D window from the registry, arranged with the children as a new map window is; switched off it

@@ -30,6 +30,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace tarvo::test {
 namespace {
@@ -125,6 +127,34 @@ TEST_F(MapWindowTest, TheMapWidgetShowsTheDrawnLine) {
     EXPECT_EQ(shot.pixelColor(2, 2), QColor(Qt::white));
     const TDPoint off = TransformDP(v.WorldToCan, {100, 0});
     EXPECT_EQ(shot.pixelColor(int(std::lround(off.X)), int(std::lround(off.Y))), QColor(Qt::white));
+    Broker().DelGDS(line, true);
+}
+
+// The line source, with the size of the view of each of its redraws.
+class TCountedLineSource : public TLineSource {
+public:
+    using TLineSource::TLineSource;
+    void ReDraw(bool CanInterrupt) override {
+        if (CurrentView && CurrentView->CTR)
+            Sizes.emplace_back(CurrentView->CTR->ClientWidth(), CurrentView->CTR->ClientHeight());
+        TLineSource::ReDraw(CanInterrupt);
+    }
+    std::vector<std::pair<int32_t, int32_t>> Sizes;
+};
+
+TEST_F(MapWindowTest, ANewWindowIsDrawnOnceAfterTheFitAtItsFinalSize) {
+    Shown();
+    auto* line = static_cast<TCountedLineSource*>(
+        Broker().InsertComponent(std::make_unique<TCountedLineSource>(TDPoint{0, 0}, TDPoint{100, 100})));
+    Broker().AddGDS(line);
+    TMpChildF& w = NewWindow();
+    // What the event loop does next: the layouts asked for meanwhile.
+    QCoreApplication::sendPostedEvents();
+    Drain();
+    ASSERT_NE(w.GDV(), nullptr);
+    EXPECT_TRUE(w.GDV()->FFitAll);
+    const std::pair<int32_t, int32_t> size{w.Control().width(), w.Control().height()};
+    EXPECT_EQ(line->Sizes, (std::vector<std::pair<int32_t, int32_t>>{size}));
     Broker().DelGDS(line, true);
 }
 
