@@ -481,7 +481,9 @@ int32_t AxisRoots(std::array<double, 3>& roots, double c0, double c1, double c2,
     } else if (c1 != 0) {
         add(-c0 / c1);
     }
-    std::sort(roots.begin(), roots.begin() + n);
+    // At most the two roots of the quadratic here, put in order.
+    if (n == 2 && roots[1] < roots[0])
+        std::swap(roots[0], roots[1]);
     return n;
 }
 } // namespace
