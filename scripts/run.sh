@@ -9,5 +9,6 @@ cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVO_TESTS=OFF
 cmake --build build/run --target tarvo
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     export QT_QPA_PLATFORM=offscreen
+    echo "No display: Tarvo runs offscreen and shows no window; stop it with Ctrl+C." >&2
 fi
 exec build/run/tarvo "$@"

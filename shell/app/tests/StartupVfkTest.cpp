@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellWindows.h"
+#include "shell/app/KnImport.h"
 #include "shell/app/MpMain_Protokol.h"
 #include "shell/app/tests/StartupFixture.h"
 
@@ -119,6 +120,38 @@ TEST_F(StartupVfkTest, AVfkFileOnTheCommandLineIsImported) {
     platform::TDbStatement s = c.Prepare("SELECT COUNT(*) FROM PAR");
     ASSERT_TRUE(s.Step());
     EXPECT_EQ(s.ColumnInt64(0), 618);
+}
+
+// "Import VFK" asks for the file and imports it into a work database beside it.
+TEST_F(StartupVfkTest, ImportVfkAsksForTheFile) {
+    const std::string vfk =
+        Home.Write("data/maly.vfk", VfkHeader() + "&BPAR;ID N30;KATUZE_KOD N6\r\n&DPAR;1;600001\r\n&DPAR;2;600002\r\n&K\r\n");
+    std::string protocol;
+    const int rc = Run([&](TMainForm& main) {
+        Dialogs.OpenNames = {vfk};
+        if (QAction* item = main.findChild<QAction*>("TBItem42"))
+            item->trigger();
+        protocol = main.FProtokol()->PrnEdit()->toPlainText().toStdString();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(Dialogs.OpenNames.empty()) << "the file was asked for";
+    EXPECT_THAT(protocol, HasSubstr("PAR    2"));
+    platform::TDbConnection c(Home.Path + "/data/maly.sqlite", platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement s = c.Prepare("SELECT COUNT(*) FROM PAR");
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(s.ColumnInt64(0), 2);
+}
+
+// The program's own exports are imported as control imports, by their names.
+TEST(VfkImportMode, ControlImportsByName) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"/d/ZPMZ_00123_vfk.vfk", 1}, {"/d/a_impu.VFK", 1}, {"/d/a_IMBDP.vfk", 1}, {"/d/exportIM.vfk", 1},
+        {"/d/ZPMZ_00123.vfk", 0},     {"/d/Export_vse.vfk", 0},
+    };
+    for (const auto& [name, mode] : cases)
+        EXPECT_EQ(VfkImportMode(name), mode) << name;
 }
 
 } // namespace
