@@ -242,12 +242,25 @@ int EndThroughTheMenu(QProcess& program) {
     return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
 }
 
-// The program's visible windows whose title holds the text, by id.
-QStringList WindowsNamed(QProcess& program, const QString& title) {
+// The program's visible window whose title starts with the text (xdotool's own search by name also
+// finds windows of other titles); "" when there is none.
+QString WindowTitled(QProcess& program, const QString& title) {
+    for (const QString& w : VisibleWindows(QString::number(program.processId()))) {
+        QProcess p;
+        p.start("xdotool", {"getwindowname", w});
+        p.waitForFinished();
+        if (QString::fromUtf8(p.readAllStandardOutput()).startsWith(title))
+            return w;
+    }
+    return {};
+}
+
+// The window's position and size as xdotool reports them.
+QString WindowGeometry(const QString& window) {
     QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(program.processId()), "--name", title});
+    p.start("xdotool", {"getwindowgeometry", window});
     p.waitForFinished();
-    return QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return QString::fromLatin1(p.readAllStandardOutput());
 }
 
 // The text of the protocol pane, as the user copies it: a click into the pane at the bottom of the
@@ -287,33 +300,52 @@ void CheckVfkImport(const QString& tarvo, const QProcessEnvironment& env, const 
     Check(program.waitForStarted(10000), "the program starts with the VFK file");
     QElapsedTimer t;
     t.start();
-    QStringList choice;
-    while (choice.isEmpty() && t.elapsed() < 30000 && program.state() == QProcess::Running) {
+    const QString question = QString::fromUtf8("Vstupní vfk soubor obsahuje psedonymizovaná data");
+    QString dialog;
+    while (dialog.isEmpty() && t.elapsed() < 30000 && program.state() == QProcess::Running) {
         QThread::msleep(250);
-        choice = WindowsNamed(program, "psedonymizovan");
+        dialog = WindowTitled(program, question);
     }
-    Check(!choice.isEmpty(), "the question about the pseudonymised owners shows");
-    // The dialog is the last window of that name; its second choice lies below the first.
-    Xdotool({"mousemove", "--window", choice.value(choice.size() - 1), "15", "33", "click", "1"});
-    QThread::msleep(300);
-    Xdotool({"key", "Return"});
+    Check(!dialog.isEmpty(), "the question about the pseudonymised owners shows");
+    // Once the dialog stands still (it centres itself as it shows) it takes the focus, its second choice
+    // (below the first) is clicked and Return confirms. On a busy machine a step can come too early:
+    // until the dialog is gone, it is tried again.
+    QString where, before;
+    t.restart();
+    while (t.elapsed() < 10000 && (where.isEmpty() || where != before)) {
+        before = where;
+        QThread::msleep(300);
+        where = WindowGeometry(dialog);
+    }
+    for (int attempt = 0; attempt < 5 && WindowTitled(program, question) == dialog; ++attempt) {
+        Xdotool({"windowraise", dialog});
+        Xdotool({"windowfocus", "--sync", dialog});
+        Xdotool({"mousemove", "--window", dialog, "15", "33", "click", "1"});
+        QThread::msleep(300);
+        Xdotool({"key", "Return"});
+        QThread::msleep(2000);
+        std::printf("  the choice answered, attempt %d\n", attempt + 1);
+    }
     const std::string db = folder.toStdString() + "/Export_vse.sqlite";
-    const QStringList main = WindowsNamed(program, "TARVO");
+    const QString main = WindowTitled(program, "TARVO");
     QString protocol;
     t.restart();
     while (t.elapsed() < 120000 && program.state() == QProcess::Running) {
         QThread::msleep(500);
         if (!QFile::exists(QString::fromStdString(db)))
             continue;
-        protocol = ProtocolText(main.value(0));
+        protocol = ProtocolText(main);
         if (protocol.contains("HLAVICKA") || protocol.contains("PAR    618"))
             break;
     }
     Check(ParRows(db) == 618, "the work database beside the file holds 618 parcels");
     Check(protocol.contains(QString::fromStdString("Import NVF: " + vfk)) && protocol.contains("PAR    618"),
           "the protocol pane shows the import's lines");
-    if (!protocol.contains("PAR    618"))
+    if (!protocol.contains("PAR    618")) {
         std::printf("  protocol: %s\n", protocol.left(400).toUtf8().constData());
+        // The screen of the failure stays beside the test for a look.
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir::currentPath() + "/tarvo-xvfb-vfk-failed.png");
+    }
     Check(EndThroughTheMenu(program) == 0, "it ends through the menu after the import");
 }
 
