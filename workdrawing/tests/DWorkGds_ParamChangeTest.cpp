@@ -166,6 +166,8 @@ TEST_F(ParamChangeTest, VertexIndexesOutsideTheLineChangeNothing) {
 }
 
 TEST_F(ParamChangeTest, PointsFromTheListKeepTheirNumbers) {
+    ASSERT_NE(R().XSezObj, nullptr);
+    ASSERT_EQ(R().XSezObj->SezTyp(), ss_qyd);
     TSelObjVert_2 p = Bod({10, 5});
     p.PID = 77;
     p.exN.KK = {5, 0};
@@ -174,19 +176,27 @@ TEST_F(ParamChangeTest, PointsFromTheListKeepTheirNumbers) {
     cb.Kat = 0;
     cb.c3 = {1, 2, 3};
     p.exN.cbN.SetC12(cb);
-    p.xxxxx = R().XSezObj ? R().XSezObj->SezTyp() : ss_xxx;
+    p.xxxxx = ss_qyd;
     TElemObj& ed = EditLine({{0, 0}, {10, 0}});
+    TCisloBoduK old;
+    old.c3 = {7, 7, 7};
+    ed.SetVeCbN(0, old);
     G->LineParamChange(11, p);
     EXPECT_EQ(ed.GetVePID(1), 77);
     EXPECT_EQ(ed.GetVeKKop(1).K_O, 5);
     EXPECT_EQ(ed.GetVeBatr(1), 2);
-    if (R().XSezObj) {
-        EXPECT_EQ(ed.GetVeCbN(1).c3, cb.c3);
-    }
+    EXPECT_EQ(ed.GetVeCbN(1).c3, cb.c3) << "a number of the list's kind";
+    p.xxxxx = ss_qyd2;
+    p.XY = {0, 5};
+    EXPECT_EQ(G->LineParamChange(10, p), 0);
+    EXPECT_EQ(ed.GetVePID(0), 77);
+    EXPECT_EQ(ed.GetVeCbN(0).c3, old.c3) << "a number of another kind is left as it was";
     // Without a list the number is empty.
-    R().XSezObj.reset();
-    G->LineParamChange(10, p);
+    std::unique_ptr<TXyzObj0> list = std::move(R().XSezObj);
+    p.xxxxx = ss_qyd;
+    EXPECT_EQ(G->LineParamChange(10, p), 0);
     EXPECT_EQ(ed.GetVeCbN(0).c3, GseTklc{});
+    R().XSezObj = std::move(list);
 }
 
 TEST_F(ParamChangeTest, FlagsColoursAndTheIntersectionResult) {

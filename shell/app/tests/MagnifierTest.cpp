@@ -1,6 +1,7 @@
 #include "MapWindowFixture.h"
 
 #include "display/DGBroker_View.h"
+#include "display/DgContext.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "raster/qt/Olupa.h"
 #include "shell/ShellContext.h"
@@ -94,6 +95,22 @@ TEST_F(MagnifierTest, OnFollowsTheActiveViewAtOneToFiftyAndOffFreesIt) {
     EXPECT_TRUE(Main->StatBar()->Panel(3)->frameShadow() == QFrame::Raised);
     EXPECT_EQ(std::find(Broker().GDV.begin(), Broker().GDV.end(), nullptr), Broker().GDV.end());
     EXPECT_EQ(Broker().GDV.size(), 1u) << "its view left the broker";
+}
+
+TEST_F(MagnifierTest, LineInputFindsTheShowingMagnifier) {
+    Shown();
+    NewWindow();
+    EXPECT_FALSE(MainPom().LupaShowing());
+    EXPECT_EQ(MainPom().LupaReceiver(), 0u);
+    TFLupa& l = On();
+    EXPECT_TRUE(MainPom().LupaShowing());
+    EXPECT_EQ(MainPom().LupaReceiver(), l.Receiver());
+    MainPom().SetLupaPoint({3, 4});
+    EXPECT_EQ(Disp().PointerTarget, (TDPoint{3, 4}));
+    l.hide();
+    EXPECT_FALSE(MainPom().LupaShowing());
+    MainPom().SetLupa(false);
+    Drain();
 }
 
 TEST_F(MagnifierTest, WithoutAMapWindowNothingIsMade) {
