@@ -48,6 +48,7 @@ struct TDefTopoRec;
 struct TWorkCentrRecM;
 struct TSelObjRecN;
 struct TParamValue;
+struct TCentrIndex2;
 
 // Open kinds of the main constructor.
 constexpr int32_t otReadOnly = 0;
@@ -220,6 +221,15 @@ public:
     void CmdEvent(uint16_t aCmd, TEventRec& e);
     // Whether the drawing takes the events of a command whose row leaves them to the drawing itself.
     static bool HandlesOwnEvents(uint16_t aCmd);
+    // The event entries that do more than forward (DWorkGds_Events.cpp): the parts of a geometric plan
+    // (143) start their command first when another one runs.
+    void CastiGP(TEventRec* TER);
+    // The export of parcels to VFK in its window, closed again also when the export fails.
+    void ExportVfkBDP();
+    // The kind the feature-action table gives the feature: 1 without a loaded table, 0 when absent.
+    static int32_t GetIdfType(int32_t idf);
+    // Hands a centroid-index entry to the centroid tool; raises "FVlozCent=nil" without one.
+    void StartCentroid(const TCentrIndex2& pp2, bool StartKnCuzk);
     // GDM_EDITFORM to the store's edit form with its answer; -1 without one whose handle exists.
     int32_t SendToEditForm(int32_t wp, int32_t lp);
     // The parcel-number tool window, made once per drawing, bound, given the feature and shown.

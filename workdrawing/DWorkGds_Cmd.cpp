@@ -1,7 +1,8 @@
 // The command machine of the work drawing: what starting an edit command prepares (filters, snap,
 // construction state, cursor, identification restriction, active feature type, tool window), what
-// ending it takes down, and where the events of the running command go, read off the command's row.
+// ending it takes down, and which window takes the events of the running command, read off its row.
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Cmd.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_Near.h" // ElemTypes
 #include "workdrawing/DWorkGds_Ports.h"
@@ -285,8 +286,9 @@ void EndRow(TGdsPoly& g, const TCmdRow& row) {
         NastavFlag1001(false);
 }
 
-// The window that takes the running command's events, by the row; none when it is not there.
-TCmdEventWindow* EventWindow(TGdsPoly& g, const TCmdRow& row) {
+} // namespace
+
+TCmdEventWindow* RowEventWindow(TGdsPoly& g, const TCmdRow& row) {
     TAppWindow* w = row.Win.Class != TWinClass::None ? RowWindow(g, row, false) : nullptr;
     auto* events = dynamic_cast<TCmdEventWindow*>(w);
     if (!events)
@@ -305,8 +307,6 @@ TCmdEventWindow* EventWindow(TGdsPoly& g, const TCmdRow& row) {
         return nullptr;
     }
 }
-
-} // namespace
 
 void TGdsPoly::StartCmd(uint16_t aCmd) {
     TMainPomPort& pom = MainPomPort();
@@ -334,45 +334,6 @@ void TGdsPoly::EndCmd(uint16_t aCmd) {
     if (r)
         r->EditForm = nullptr;
     NastavActFn(0, false);
-}
-
-namespace {
-
-// The commands whose events the drawing handles itself.
-struct TOwnEvents {
-    uint16_t Cmd;
-    void (TGdsPoly::*Run)(TEventRec*);
-};
-constexpr TOwnEvents OwnEvents[] = {
-    {70, &TGdsPoly::DeleteEnt},
-    {225, &TGdsPoly::LyxUndelVFK},
-    {277, &TGdsPoly::LyxUndel_ID},
-};
-
-const TOwnEvents* OwnEventsOf(uint16_t aCmd) {
-    for (const TOwnEvents& o : OwnEvents)
-        if (o.Cmd == aCmd)
-            return &o;
-    return nullptr;
-}
-
-} // namespace
-
-bool TGdsPoly::HandlesOwnEvents(uint16_t aCmd) {
-    return OwnEventsOf(aCmd) != nullptr;
-}
-
-void TGdsPoly::CmdEvent(uint16_t aCmd, TEventRec& e) {
-    const TCmdRow* row = CmdRow(aCmd);
-    if (!row)
-        return;
-    if (row->Start.Event != TCmdEv::Own) {
-        if (TCmdEventWindow* w = EventWindow(*this, *row))
-            w->CmdEvent(e);
-        return;
-    }
-    if (const TOwnEvents* o = OwnEventsOf(aCmd))
-        (this->*o->Run)(&e);
 }
 
 int32_t TGdsPoly::SendToEditForm(int32_t wp, int32_t lp) {

@@ -129,6 +129,8 @@ std::vector<std::string> WorkGdsUnboundPorts() {
         names.emplace_back("LinkTables");
     if (!Ports.BremenoTyp)
         names.emplace_back("BremenoTyp");
+    if (!Ports.FeaActions)
+        names.emplace_back("FeaActions");
     const TWorkImportPorts& i = Ports.Import;
     const std::pair<bool, const char*> imports[] = {
         {bool(i.NewLoader), "Import.NewLoader"},           {bool(i.LoadMapping), "Import.LoadMapping"},

@@ -129,6 +129,13 @@ struct TWorkImportPorts {
     std::function<void(TGdsPoly& drawing, bool bak, int32_t par)> DuplicityKn;
 };
 
+// An entry of the feature-action table of the text-feature chooser: its kind (0xFFFF no entry) and
+// feature number.
+struct TFeaAction {
+    uint16_t Kind = 0xFFFF;
+    uint16_t Idf = 0;
+};
+
 struct TWorkGdsPorts {
     TWorkGdsDialogs* Dialogs = nullptr;
     // The application's windows by class (DWorkGds_Windows.h says what the drawing asks of them).
@@ -148,6 +155,8 @@ struct TWorkGdsPorts {
     // TYPPPD_KOD of the easement row with the VFK identifier (QmalBremena1 of the cadastral data); false
     // when there is none or nothing is bound.
     std::function<bool(int64_t id, int32_t& typppdKod)> BremenoTyp;
+    // The feature-action table of the text-feature chooser (cadastral data); none while it is not loaded.
+    std::function<const std::vector<TFeaAction>*()> FeaActions;
     // The data-import subsystem and what imports ask of the cadastral layers; an unbound loader makes
     // every import kind refuse.
     TWorkImportPorts Import;

@@ -20,6 +20,7 @@ class TGDSource;
 class TGdsPoly;
 class TXyzObj0;
 struct TDimElemHdr;
+struct TCentrIndex2;
 struct TEventRec;
 
 // Binding: the drawing setter of a window that a command of the drawing starts (the tool windows'
@@ -83,6 +84,16 @@ class TCentrToolWindow {
 public:
     virtual ~TCentrToolWindow() = default;
     virtual void SetStartEditMod(int32_t mode) = 0;
+    // Starts inserting or editing the centroid of a centroid-index entry; the flag is the caller's.
+    virtual void StartCentroid(const TCentrIndex2& rec, bool startKnCuzk) = 0;
+};
+
+// The export of parcels to VFK (TFExpVfkPozem): its caption and the export of the bound drawing.
+class TExpVfkPozemWindow {
+public:
+    virtual ~TExpVfkPozemWindow() = default;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void ExportVfkBDP() = 0;
 };
 
 // The indicated measurements (TFNaznacMer): editing the existing ones.

@@ -99,6 +99,8 @@ const TStandInRow Rows[] = {
      [](TImpl&) { WorkGdsPorts().TYPPPD_LIST = [] { return std::vector<std::string>(); }; }},
     {"cadastral data", "WorkGdsPorts.BremenoTyp",
      [](TImpl&) { WorkGdsPorts().BremenoTyp = [](int64_t, int32_t&) { return false; }; }},
+    {"cadastral data", "WorkGdsPorts.FeaActions",
+     [](TImpl&) { WorkGdsPorts().FeaActions = [] { return static_cast<const std::vector<TFeaAction>*>(nullptr); }; }},
     // No import subsystem: every import kind refuses with its message and leaves no drawing.
     {"cadastral data", "WorkGdsPorts.Import.NewCadastralDb",
      [](TImpl&) { WorkGdsPorts().Import.NewCadastralDb = [] { return std::unique_ptr<TCadastralDb>(); }; }},

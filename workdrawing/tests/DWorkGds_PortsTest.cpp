@@ -1,3 +1,4 @@
+#include "shell/commands/AppWindows.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_Windows.h" // TAppWindows
 #include "workdrawing/MainPomPort.h"
@@ -30,6 +31,7 @@ TEST(WorkGdsPorts, StandInsAreNamedUntilBound) {
     BindMainPomPort(nullptr);
     const std::vector<std::string> imports = {"LinkTables",
                                               "BremenoTyp",
+                                              "FeaActions",
                                               "Import.NewLoader",
                                               "Import.LoadMapping",
                                               "Import.NewCadastralDb",

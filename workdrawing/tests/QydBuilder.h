@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,7 @@ public:
                     public TMemoWindow,
                     public TDimWindow,
                     public TCentrToolWindow,
+                    public TExpVfkPozemWindow,
                     public TNaznacMerWindow,
                     public TLpisPCWindow,
                     public TUserSelWindow,
@@ -172,6 +174,15 @@ public:
         void SetTypKoty(int32_t k) override { FOwn.Log.push_back(FClass + " TypKoty " + std::to_string(k)); }
         void SetStartEditMod(int32_t m) override {
             FOwn.Log.push_back(FClass + " StartEditMod " + std::to_string(m));
+        }
+        void StartCentroid(const TCentrIndex2& rec, bool knCuzk) override {
+            FOwn.Log.push_back(FClass + " StartCentroid " + std::to_string(rec.ind) + " " + std::to_string(knCuzk));
+        }
+        void SetCaption(const std::string& c) override { FOwn.Log.push_back(FClass + " Caption " + c); }
+        void ExportVfkBDP() override {
+            FOwn.Log.push_back(FClass + " ExportVfkBDP");
+            if (FOwn.ExportFails)
+                throw std::runtime_error("export");
         }
         void SetJeEditMod(bool e) override { FOwn.Log.push_back(FClass + " JeEditMod " + std::to_string(e)); }
         void SetWIDF(int32_t idf) override { FOwn.Log.push_back(FClass + " WIDF " + std::to_string(idf)); }
@@ -212,6 +223,7 @@ public:
     std::set<std::string> Hidden; // classes whose window does not show
     bool ImportWorksOnList = false;
     int32_t EditFormAnswer = 0;
+    bool ExportFails = false; // the VFK export window's export raises
 
 private:
     std::map<TWinClass, std::unique_ptr<TAppWindow>> FApp;

@@ -167,6 +167,7 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "cadastral data: ReposPorts.CadastralDb",
         "cadastral data: WorkGdsPorts.TYPPPD_LIST",
         "cadastral data: WorkGdsPorts.BremenoTyp",
+        "cadastral data: WorkGdsPorts.FeaActions",
         "cadastral data: WorkGdsPorts.Import.NewCadastralDb",
         "database layers and registers: WorkGdsPorts.LinkTables",
         "database layers and registers: WorkGdsPorts.Import.SetKATUZE",
