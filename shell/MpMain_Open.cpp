@@ -286,8 +286,11 @@ void TMainOpen::Reference() {
     FDropEnabled = true;
     if (!choice || choice->Files.empty())
         return;
-    // The text point-list reader takes files of that filter; it is a window of the coordinate lists.
-    if (choice->Filter.rfind("Textový", 0) == 0 && Upper(platform::ExtractFileExt(choice->Files[0])) != ".TXX") {
+    // The text point-list reader takes files of that filter (it is a window of the coordinate lists);
+    // a VFK file, which only that filter lists, goes to the import as the other filters' files go.
+    const std::string& picked = choice->Files[0];
+    if (choice->Filter.rfind("Textový", 0) == 0 && Upper(platform::ExtractFileExt(picked)) != ".TXX" &&
+        FileKindByExt(picked) != 1) {
         if (TShellWindow* w = ShellWindows().Get(TWinClass::TFLoadTxtSez))
             w->Show();
         return;
