@@ -542,9 +542,9 @@ void TGdsPoly::DimParamChange(uint16_t code, const TParamValue& value) {
         const int32_t* num = value.As<int32_t>();
         // The last vertex to the point, the length to it from the vertex before; its half places the text.
         auto delka = [&](const TDPoint& P) {
+            ed.SetDimP1D(k, P);
             if (k < 1)
                 return 0.0;
-            ed.SetDimP1D(k, P);
             double dir = 0, dist = 0;
             AzimDistDP(ed.GetDimP1D(k - 1), ed.GetDimP1D(k), dir, dist);
             ed.SetDimStan(k, tr.ToLong(dist));
@@ -564,7 +564,7 @@ void TGdsPoly::DimParamChange(uint16_t code, const TParamValue& value) {
             }
             break;
         case 4:
-            if (const TSelObjVert_2* v = value.As<TSelObjVert_2>(); v && k >= 1) {
+            if (const TSelObjVert_2* v = value.As<TSelObjVert_2>(); v && k >= 0) {
                 const double d = delka(v->XY);
                 TCisloBoduK cb;
                 cb.Kat = -1;

@@ -256,6 +256,10 @@ TEST_F(ParamChangeTxTest, DimensionLengthAndOffset) {
     G->DimParamChange(6, 11.0);
     EXPECT_EQ(ed.GetDimStan(1), L(11));
     EXPECT_TRUE(ed.DimHdr().kflag & 0x8000) << "length given by hand";
+
+    TElemObj& one = EditDim(10, {{0, 0}});
+    G->DimParamChange(3, TDPoint{2, 2});
+    EXPECT_EQ(one.GetDimP1D(0), (TDPoint{2, 2})) << "a single vertex moves without a length";
 }
 
 TEST_F(ParamChangeTxTest, LabelFlags) {
