@@ -40,6 +40,11 @@ std::string Upper(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toUpper().toStdString();
 }
 
+// Every open, refusal and skip leaves its line in the protocol.
+void Protocol(const std::string& line) {
+    MainPom().AddPrn(1, line);
+}
+
 
 } // namespace
 
@@ -51,8 +56,10 @@ bool TMainOpen::OpenFileByExt(const std::string& name, bool readOnly) {
         OpenVfk(name);
         return false;
     }
-    if (pom.GDB->FindSourceName(name) >= 0)
+    if (pom.GDB->FindSourceName(name) >= 0) {
+        Protocol("Výkres je již připojen: " + name);
         return false;
+    }
     const std::string ext = Upper(platform::ExtractFileExt(name));
     InitDataLoadPar(FileExtVersion(ext), 8, false);
     LastExt = ext;
@@ -62,12 +69,17 @@ bool TMainOpen::OpenFileByExt(const std::string& name, bool readOnly) {
         return false;
     }
     const TSourceCtor* ctor = OpenTable().Find(ext);
-    if (!ctor)
+    if (!ctor) {
+        Protocol("Nepodporovaný typ souboru: " + name);
         return false;
+    }
     TGDSource* source = (*ctor)(*pom.GDB, name, readOnly);
-    if (!source)
+    if (!source) {
+        Protocol("Soubor nelze otevřít: " + name);
         return false;
+    }
     AfterOpened(ext, *source, readOnly);
+    Protocol((source->Gds_RO() ? "Připojen výkres: " : "Otevřen pro editaci: ") + name);
     if (TMruList* list = ext == ".POG" && !readOnly ? MruOpen : MruPripoj)
         list->Add(name);
     if (UpdateMenuItems)
@@ -76,9 +88,13 @@ bool TMainOpen::OpenFileByExt(const std::string& name, bool readOnly) {
 }
 
 bool TMainOpen::OpenShown(const std::string& name, bool readOnly) {
-    bool opened = false;
-    Shown([&] { opened = OpenFileByExt(name, readOnly); });
-    return opened;
+    try {
+        return OpenFileByExt(name, readOnly);
+    } catch (const std::exception& e) {
+        Protocol("Soubor nelze otevřít: " + name + " - " + e.what());
+        ShellDialogs().ShowMessage(e.what());
+        return false;
+    }
 }
 
 void TMainOpen::Shown(const std::function<void()>& request) {
@@ -224,6 +240,8 @@ int32_t TMainOpen::ReadFileList(const std::string& listFile) {
             if (!name.empty()) {
                 pom.OpenList.push_back({edit ? okEdit : okReference, name});
                 ++count;
+            } else {
+                Protocol("Soubor nenalezen, vynechán: " + qname.toStdString());
             }
         }
         if (in->eof())

@@ -83,6 +83,13 @@ void TQtShellDialogs::ShowMessagePos(const std::string& text, int32_t x, int32_t
     box.exec();
 }
 
+void TQtShellDialogs::ShowError(const std::string& text) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
+    QMessageBox box(QMessageBox::Critical, "Chyba", Q(text), QMessageBox::Ok, QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText("OK");
+    box.exec();
+}
+
 TModalResult TQtShellDialogs::MessageDlg(QWidget* owner, const std::string& title, const std::string& text,
                                           TMsgDlgType type, TMsgDlgButtons buttons) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own

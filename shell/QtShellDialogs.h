@@ -10,6 +10,7 @@ class TQtShellDialogs : public TShellDialogs {
 public:
     void ShowMessage(const std::string& text) override;
     void ShowMessagePos(const std::string& text, int32_t x, int32_t y) override;
+    void ShowError(const std::string& text) override;
     TModalResult MessageDlg(QWidget* owner, const std::string& title, const std::string& text, TMsgDlgType type,
                             TMsgDlgButtons buttons) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;

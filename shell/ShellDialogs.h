@@ -63,6 +63,8 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
     // The message box at the screen position (x, y); -1, -1 at the mouse cursor.
     virtual void ShowMessagePos(const std::string& text, int32_t /*x*/, int32_t /*y*/) { ShowMessage(text); }
+    // The box of a failure nobody expected: captioned "Chyba" with the error's picture.
+    virtual void ShowError(const std::string& text) { ShowMessage(text); }
     // A message dialog owned by and centred on owner (none: the application), captioned title; the
     // Yes and No buttons read "Ano" and "Ne".
     virtual TModalResult MessageDlg(QWidget* owner, const std::string& title, const std::string& text,

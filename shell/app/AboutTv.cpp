@@ -1,18 +1,18 @@
 #include "shell/app/AboutTv.h"
 #include "platform/Messages.h"
 
+#include "foundation/DSysUtil_DateTime.h" // FormatDateTime
+#include "foundation/DSysUtil_Records.h"  // RecordsCtx
 #include "foundation/DSysUtil_Startup.h" // StartupCtx
 #include "platform/Path.h"
 #include "shell/TarvoVersion.h"
 #include "shell/app/MpMain.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -96,8 +96,11 @@ void TAboutFormTarvo::Timer1Timer() {
 
 void TAboutFormTarvo::showEvent(QShowEvent* event) {
     RxLabel1->setText(QString::fromUtf8(TarvoFileVersion));
-    RxLabel2->setText(QLocale().toString(QDate(TarvoReleaseYear, TarvoReleaseMonth, TarvoReleaseDay),
-                                         QLocale::ShortFormat));
+    std::tm release{};
+    release.tm_year = TarvoReleaseYear - 1900;
+    release.tm_mon = TarvoReleaseMonth - 1;
+    release.tm_mday = TarvoReleaseDay;
+    RxLabel2->setText(QString::fromStdString(FormatDateTime(RecordsCtx().ProgFormatSettings.ShortDateFormat, release)));
     QDialog::showEvent(event);
 }
 

@@ -23,6 +23,7 @@ class QToolBar;
 namespace tarvo {
 
 class TCmdQActions;
+class TGDSource;
 class TGDSpomEl;
 class TGDView;
 
@@ -148,6 +149,9 @@ public:
     void SmerDoSchrankyClick(bool directionX);
 
     void UchytGrid(const TDPoint& p, double radius) override;
+    // The layer window of a DXF drawing of the view, for this view; the view redraws when its switches
+    // changed.
+    void EditDxfLayers(const TGDSource& dxf);
 
 protected:
     void HandleMessage(platform::TMessage& m) override;
@@ -163,6 +167,8 @@ private:
     void ForEachItem(const char* name, const std::function<void(QAction&)>& fn) const;
     // Items of other subsystems' windows: enabled while the registry can make them.
     void WindowItemStates();
+    // "Vrstvy DXF": one item per DXF drawing of the view.
+    void FillDxfLayers(QMenu& menu);
 
     QMenu* FPopupMenu1;
     QMenu* FPopupMenu2;

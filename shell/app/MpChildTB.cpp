@@ -5,6 +5,8 @@
 #include "display/DGBroker_View.h"
 #include "display/DGBroker_ViewUtil.h" // TypeContains
 #include "display/DgContext.h"
+#include "formats/dxf/DxfGds.h"
+#include "platform/Path.h"
 #include "shell/DMainPom.h"
 #include "shell/MpChild_Rules.h"
 #include "shell/ShellContext.h"
@@ -254,6 +256,9 @@ void TMpChildF::BuildViewMenu(TCmdQActions& actions) {
     windowItem({"mnKladJTSK", "Klad SJTSK", TWinClass::TFMalJTSK});
     windowItem({"mnKlad2880", "Klad 2880", TWinClass::TFKlad2880});
     windowItem({"mnVykresy", "Výkresy", TWinClass::TFActGds});
+    QMenu* dxf = m->addMenu(QString::fromUtf8("Vrstvy DXF"));
+    dxf->menuAction()->setObjectName("mnVrstvyDxf");
+    connect(dxf, &QMenu::aboutToShow, this, [this, dxf] { FillDxfLayers(*dxf); });
     Add(m, "mnDoSchranky", "Do schránky", [this] { DoSchrankyClick(); })
         ->setStatusTip(QString::fromUtf8("Do schránky"));
     windowItem({"TBImetafile", "Do metafile", TWinClass::TFExpEmf});
@@ -280,6 +285,39 @@ void TMpChildF::BuildButtons(TCmdQActions& actions) {
         if (b.Cmd == TViewCmd::fnOknoMinule)
             FBntMinule = a;
     }
+}
+
+void TMpChildF::FillDxfLayers(QMenu& menu) {
+    menu.clear();
+    if (TGDView* v = GDV())
+        for (const auto& p : v->ParView()->GDSV)
+            if (const auto* dxf = dynamic_cast<const TGdsDxf*>(p->GDS))
+                connect(menu.addAction(QString::fromStdString(platform::ExtractFileName(dxf->SourceName()))),
+                        &QAction::triggered, this, [this, dxf] { EditDxfLayers(*dxf); });
+    if (menu.isEmpty())
+        menu.addAction(QString::fromUtf8("Žádný výkres DXF"))->setEnabled(false);
+}
+
+void TMpChildF::EditDxfLayers(const TGDSource& dxf) {
+    constexpr int32_t editRequest = 1; // the parameter callback's request to edit the view's switches
+    TGDView* v = GDV();
+    if (!v)
+        return;
+    // Looked up by the drawing each time: it may have gone while the menu was open.
+    auto paramOf = [v, &dxf]() -> TGdsVParam* {
+        for (const auto& p : v->ParView()->GDSV)
+            if (p->GDS == &dxf)
+                return p.get();
+        return nullptr;
+    };
+    TGdsVParam* par = paramOf();
+    if (!par || !dxf.FeatProc1())
+        return;
+    par->Stat &= static_cast<uint16_t>(~GdsvLevelsChanged);
+    const TFeatProc edit = dxf.FeatProc1(); // the window runs a loop of its own
+    edit(par, editRequest);
+    if (paramOf() == par && (par->Stat & GdsvLevelsChanged))
+        v->Invalidate();
 }
 
 void TMpChildF::SetEnglish() {

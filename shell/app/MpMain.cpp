@@ -114,7 +114,7 @@ TMainForm::TMainForm(std::vector<std::string> params)
         try {
             HandleMessage(m);
         } catch (const std::exception& e) {
-            ShellDialogs().ShowMessage(e.what());
+            ShellDialogs().ShowError(e.what());
         }
     });
     MessageBus().SetMainWindow(FReceiver);

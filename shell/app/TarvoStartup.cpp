@@ -16,6 +16,8 @@
 #include "shell/app/MpMain.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QScreen>
 #include <QTimer>
 
@@ -36,6 +38,10 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
     if (!QCoreApplication::instance())
         ownApp = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName("Tarvo");
+    // Qt's own dialogs and buttons speak the program's language, whatever the user's locale.
+    QTranslator qtCzech;
+    if (qtCzech.load("qtbase_cs", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtCzech);
 
     TQtLocaleProvider locale;
     TStartupEnv env;

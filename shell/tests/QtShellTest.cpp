@@ -84,6 +84,19 @@ void PressInNextBox(const QString& press, QStringList& seen) {
     });
 }
 
+TEST_F(ShellTest, AnUnexpectedFailureIsCaptionedChyba) {
+    TQtShellDialogs qt;
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            box->accept();
+        }
+    });
+    qt.ShowError("Abstract Error");
+    EXPECT_EQ(caption.toStdString(), "Chyba");
+}
+
 TEST_F(ShellTest, MessageDialogsSayAnoAndNe) {
     TQtShellDialogs qt;
     SetShellDialogs(&qt);

@@ -3,12 +3,21 @@
 #include "StartupFixture.h"
 
 #include "display/tests/DisplayFakes.h"
+#include "formats/dxf/qt/DxfLvl.h"
 #include "shell/UActLst.h"
 #include "shell/UActLst_Qt.h"
+#include "shell/TarvoVersion.h"
+#include "shell/app/AboutTv.h"
 
 #include <gmock/gmock.h>
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QTableWidget>
+#include <QPushButton>
 #include <QMouseEvent>
 
 #include <set>
@@ -129,6 +138,74 @@ TEST_F(ProgramCmdsTest, ClicksOnADgnDrawingFindNothingWithoutAnError) {
         Mouse(control, QEvent::MouseMove, Qt::AltModifier); // the hover that shows what lies under the pointer
         EXPECT_THAT(Dialogs.Shown, ::testing::IsEmpty());
     });
+}
+
+TEST_F(ProgramCmdsTest, QtsOwnDialogsAndTheDatesReadCzech) {
+    const int rc = Run([&](TMainForm& main) {
+        QFileDialog dialog(&main);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        const auto* lookIn = dialog.findChild<QLabel*>("lookInLabel");
+        ASSERT_NE(lookIn, nullptr);
+        EXPECT_EQ(lookIn->text().toStdString(), "Hledat v:");
+        const auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().toStdString(), "Zrušit");
+
+        ShowAboutForm(1200); // shown for a while, as at the start
+        QCoreApplication::processEvents();
+        ASSERT_NE(AboutFormTarvo(), nullptr);
+        const QString release = QString("%1.%2.%3").arg(TarvoReleaseDay).arg(TarvoReleaseMonth).arg(TarvoReleaseYear);
+        EXPECT_EQ(AboutFormTarvo()->RxLabel2->text(), release);
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+}
+
+// The pixels of the image that differ from its corner's background.
+int Ink(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) != image.pixel(0, 0) ? 1 : 0;
+    return n;
+}
+
+TEST_F(ProgramCmdsTest, ADxfLayerSwitchedOffInItsWindowLeavesTheView) {
+    const std::string leica = TARVO_TESTDATA "/ezdxf-dxf-hpgl-shx/Leica_Disto_S910.dxf";
+    const int rc = Run(
+        [&](TMainForm& main) {
+            QImage before;
+            auto* map = dynamic_cast<TMpChildF*>(ShownMapWindow(main, before));
+            ASSERT_NE(map, nullptr);
+            QAction* item = map->Item("mnVrstvyDxf");
+            ASSERT_TRUE(item && item->menu());
+            QMenu& layers = *item->menu();
+            emit layers.aboutToShow();
+            ASSERT_EQ(layers.actions().size(), 1);
+            EXPECT_EQ(layers.actions()[0]->text().toStdString(), "Leica_Disto_S910.dxf");
+            std::string caption, layer;
+            QTimer::singleShot(0, [&] { // the layer window runs modally: the first layer off, then OK
+                auto* w = dynamic_cast<TFDxfLvl*>(QApplication::activeModalWidget());
+                if (!w)
+                    return;
+                caption = w->windowTitle().toStdString();
+                layer = w->LstH->item(0, 2)->text().toStdString();
+                w->LstH->item(0, 1)->setCheckState(Qt::Unchecked);
+                w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            layers.actions()[0]->trigger();
+            EXPECT_EQ(caption.substr(0, 3), "DXF");
+            EXPECT_EQ(layer, "LEICA_DISTO_3D");
+            QCoreApplication::processEvents();
+            const QImage after = map->Control().grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_GT(Ink(after), 0) << "the other layers stay";
+            EXPECT_LT(Ink(after), Ink(before)) << "the layer's lines are gone";
+            MainPom().Koncim = true;
+            CloseLater(main);
+        },
+        {leica});
+    EXPECT_EQ(rc, 0);
 }
 
 } // namespace
