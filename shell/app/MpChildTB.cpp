@@ -256,7 +256,7 @@ void TMpChildF::BuildViewMenu(TCmdQActions& actions) {
     windowItem({"mnKladJTSK", "Klad SJTSK", TWinClass::TFMalJTSK});
     windowItem({"mnKlad2880", "Klad 2880", TWinClass::TFKlad2880});
     windowItem({"mnVykresy", "Výkresy", TWinClass::TFActGds});
-    QMenu* dxf = m->addMenu(QString::fromUtf8("Vrstvy DXF"));
+    QMenu* dxf = m->addMenu(QString::fromUtf8("Vrstvy &DXF"));
     dxf->menuAction()->setObjectName("mnVrstvyDxf");
     connect(dxf, &QMenu::aboutToShow, this, [this, dxf] { FillDxfLayers(*dxf); });
     Add(m, "mnDoSchranky", "Do schránky", [this] { DoSchrankyClick(); })

@@ -9,6 +9,10 @@
 // pseudonymised owners is answered "VFK nepřevádět", and the work database beside the file and the
 // import's lines in the protocol pane are checked.
 //
+// A DXF, a text file of no kind the program opens and a DGN of version 8 named on the command line: the
+// refusal and a protocol line for each file, then the DXF's layer window from the menu "Pohled" switches
+// a layer off and the map is drawn without it.
+//
 // Usage: tarvo_xvfb_check <path of the tarvo program> [number of ends through the menu]
 #include "cadastre/vfk/tests/VfkTestData.h"
 #include "platform/Db.h"
@@ -349,6 +353,108 @@ void CheckVfkImport(const QString& tarvo, const QProcessEnvironment& env, const 
     Check(EndThroughTheMenu(program) == 0, "it ends through the menu after the import");
 }
 
+QImage GrabScreen() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// "tarvo drawing.dxf body.txt test_dgnv8.dgn": the refusal of the V8 DGN shows, and the protocol pane
+// holds a line for each file. Then the DXF's layer window, opened from the menu "Pohled" by its keys,
+// switches the first layer off, and the map is drawn again without it: the pixels that change all
+// turn to the background.
+void CheckDxfLayersAndProtocol(const QString& tarvo, const QProcessEnvironment& env, const QString& folder) {
+    const QString dxf = TARVO_TESTDATA "/ezdxf-dxf-hpgl-shx/Leica_Disto_S910.dxf";
+    const QString dgn = TARVO_TESTDATA "/gdal-dgn/test_dgnv8.dgn";
+    if (!QFile::exists(dxf) || !QFile::exists(dgn)) {
+        std::printf("  no outside DXF or DGN sample: the layer window is not checked\n");
+        return;
+    }
+    QDir().mkpath(folder);
+    const QString txt = folder + "/body.txt";
+    {
+        QFile f(txt);
+        f.open(QIODevice::WriteOnly);
+        f.write("1 100.00 200.00\n");
+    }
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(tarvo, {dxf, txt, dgn});
+    Check(program.waitForStarted(10000), "the program starts with the DXF, the text file and the V8 DGN");
+    QElapsedTimer t;
+    t.start();
+    QString refusal;
+    while (refusal.isEmpty() && t.elapsed() < 30000 && program.state() == QProcess::Running) {
+        QThread::msleep(250);
+        refusal = WindowTitled(program, "Tarvo ");
+    }
+    Check(!refusal.isEmpty(), "the refusal of the V8 DGN shows");
+    Xdotool({"windowfocus", "--sync", refusal});
+    Xdotool({"key", "Return"});
+    t.restart();
+    while (!WindowTitled(program, "Tarvo ").isEmpty() && t.elapsed() < 10000)
+        QThread::msleep(250);
+    Check(WaitForAStillScreen(program), "the map shows the DXF");
+    const QStringList main{WindowTitled(program, "TARVO")};
+    const QString protocol = ProtocolText(main.value(0));
+    Check(protocol.contains("Připojen výkres: " + dxf), "the protocol names the attached DXF");
+    Check(protocol.contains("Nepodporovaný typ souboru: " + txt), "the protocol names the text file as of no kind");
+    Check(protocol.contains("Soubor nelze otevřít: " + dgn), "the protocol names the refused V8 DGN");
+    if (!protocol.contains("Soubor nelze otevřít: " + dgn))
+        std::printf("  protocol: %s\n", protocol.left(600).toUtf8().constData());
+
+    const QImage before = GrabScreen();
+    Xdotool({"windowfocus", "--sync", main.value(0)});
+    Xdotool({"key", "alt"}); // the menu bar by its keys: "Pohled" is its third visible menu
+    QThread::msleep(300);
+    Xdotool({"key", "Right", "Right", "Down"});
+    QThread::msleep(300);
+    Xdotool({"key", "d", "Return"}); // "Vrstvy DXF", the drawing's item
+    QString window;
+    t.restart();
+    while (window.isEmpty() && t.elapsed() < 10000 && program.state() == QProcess::Running) {
+        QThread::msleep(250);
+        window = WindowTitled(program, "DXF (");
+    }
+    Check(!window.isEmpty(), "the layer window of the DXF shows");
+    Xdotool({"windowfocus", "--sync", window});
+    // The grid: its first layer's switch off by the keys, then OK.
+    Xdotool({"key", "Tab", "Down", "Right", "space", "Return"});
+    t.restart();
+    while (!WindowTitled(program, "DXF (").isEmpty() && t.elapsed() < 10000)
+        QThread::msleep(250);
+    WaitForAStillScreen(program);
+    const QImage after = GrabScreen();
+    // The map: the longest run of background down a column near the window's right edge, and across
+    // its top row (the menus' hints and the focus change other pixels of the window).
+    const QRgb white = 0xFFFFFFFF;
+    auto bg = [&](int x, int y) { return (before.pixel(x, y) | 0xFF000000) == white; };
+    const int xr = 990;
+    int top = 0, bottom = -1;
+    for (int y = 0, start = 0; y < before.height(); ++y) {
+        if (!bg(xr, y))
+            start = y + 1;
+        else if (y - start > bottom - top)
+            top = start, bottom = y;
+    }
+    int left = xr, right = xr;
+    while (left > 0 && bg(left - 1, top + 1))
+        --left;
+    while (right + 1 < before.width() && bg(right + 1, top + 1))
+        ++right;
+    std::printf("  map %d,%d .. %d,%d\n", left, top, right, bottom);
+    int64_t changed = 0, cleared = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                ++changed;
+                cleared += (after.pixel(x, y) | 0xFF000000) == 0xFFFFFFFF ? 1 : 0;
+            }
+    std::printf("  %lld pixels changed, %lld of them to the background\n", static_cast<long long>(changed),
+                static_cast<long long>(cleared));
+    Check(changed > 0 && cleared >= changed * 95 / 100, "the map is drawn again without the layer");
+    Check(EndThroughTheMenu(program) == 0, "it ends through the menu after the layer window");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -447,6 +553,7 @@ int main(int argc, char** argv) {
     std::printf("  %d of %d ends through the menu clean\n", clean, ends);
 
     CheckVfkImport(tarvo, env, home.path() + "/vfk");
+    CheckDxfLayersAndProtocol(tarvo, env, home.path() + "/layers");
     std::printf("%s\n", Failures == 0 ? "passed" : "failed");
     return Failures == 0 ? 0 : 1;
 }
