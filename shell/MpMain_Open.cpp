@@ -334,8 +334,10 @@ void TMainOpen::DropFiles(const std::vector<std::string>& names) {
     const size_t before = pom.OpenList.size();
     for (const std::string& f : names) {
         const std::string ext = Upper(platform::ExtractFileExt(f));
-        if (ext.size() < 2 || (RegExt + ".").find(ext + ".") == std::string::npos)
+        if (ext.size() < 2 || (RegExt + ".").find(ext + ".") == std::string::npos) {
+            Protocol("Nepodporovaný typ souboru: " + f);
             continue;
+        }
         if (ext == ".KUK")
             ReadFileList(f);
         else
