@@ -233,8 +233,8 @@ public:
     void PrnLastDel();
     void PrnEditDisable();
     void PrnEditEnable();
-    void PrnBeginUpdate();
-    void PrnEndUpdate();
+    void PrnBeginUpdate() override;
+    void PrnEndUpdate() override;
 
     void Set_Cursor(platform::TCursor cursor) override;
     void ToFront();

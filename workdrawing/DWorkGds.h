@@ -49,6 +49,13 @@ struct TWorkCentrRecM;
 struct TSelObjRecN;
 struct TParamValue;
 struct TCentrIndex2;
+struct TJvfLease;
+
+// The protocol writer of a printout: the text, and whether it ends the line.
+using TAddPrn = std::function<void(bool crlf, const std::string& s)>;
+// The point pair of a check-measurement line appended to pairs: the two numbers without leading zeros in
+// string order, the second with the measured value; nothing when either is not a point number.
+void OmerPair(const std::string& line, std::vector<std::string>& pairs);
 
 // Open kinds of the main constructor.
 constexpr int32_t otReadOnly = 0;
@@ -230,6 +237,24 @@ public:
     static int32_t GetIdfType(int32_t idf);
     // Hands a centroid-index entry to the centroid tool; raises "FVlozCent=nil" without one.
     void StartCentroid(const TCentrIndex2& pp2, bool StartKnCuzk);
+
+    // The check measurements, the JVF links and the line reversal (DWorkGds_Jvf.cpp).
+    // The check measurements grouped by dimension feature, then the measured point pairs, through Prn;
+    // the count of measurement lines (0 without Prn).
+    int32_t TiskOmerek(const TAddPrn& Prn);
+    // A new JVF element from the attribute window while it shows: its id, else -1; then its finish.
+    int32_t NovyJvfa(int32_t typElem, const std::string& featName);
+    void NovyJvfaDokoncit(int32_t noveIdVyk);
+    // The JVF work database to use: the attribute window's, else a temporary one of the drawing's file;
+    // given back by ReleaseJvfA (secondId -1: none), which refreshes the window when asked.
+    TJvfLease GetJvfA();
+    void ReleaseJvfA(TJvfLease& db, bool refresh, int32_t secondId, int32_t idVyk);
+    // The change or deletion of the element's JVF row; the deletion is false when no database opens,
+    // and zachovat tells whether the row stays.
+    void ZmenaJvfa(int32_t idVyk);
+    bool ZmenaJvfaDel(int32_t idVyk, bool& zachovat);
+    // The events of the line reversal (236): pick a line, confirm, and it is reversed in place.
+    void LyxOtocLine(TEventRec* TER);
     // GDM_EDITFORM to the store's edit form with its answer; -1 without one whose handle exists.
     int32_t SendToEditForm(int32_t wp, int32_t lp);
     // The parcel-number tool window, made once per drawing, bound, given the feature and shown.

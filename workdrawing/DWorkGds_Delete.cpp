@@ -115,10 +115,11 @@ void DeleteLinkedRows(TGdsPoly& g, const TElemObj& el) {
     }
 }
 
-// The JVF step of an element with a JVF identifier: whether it stays. It stays never while the JVF
-// links of the drawing are not built.
-bool JvfElemStays(const TElemObj&) {
-    return false;
+// The JVF step of an element with a JVF identifier: it stays when its row in the JVF work database
+// stays (an exported element is marked deleted there).
+bool JvfElemStays(TGdsPoly& g, const TElemObj& el) {
+    bool zachovat = false;
+    return g.ZmenaJvfaDel(int32_t(el.GetElAtrI64(AtrJvfId)), zachovat) && zachovat;
 }
 
 // The deleted element is erased, or in the DKM mode drawn as cancelled.
@@ -192,7 +193,7 @@ int32_t DeletePicked(TGdsPoly& g) {
         return 0;
     TElemObj& el = *r.St.ActObj;
     const uint8_t* jvf = nullptr;
-    if (el.GetPElAtr(AtrJvfId, jvf) >= 0 && JvfElemStays(el))
+    if (el.GetPElAtr(AtrJvfId, jvf) >= 0 && JvfElemStays(g, el))
         return 0;
     DeleteLinkedRows(g, el);
     if (!r.DeleteElement(r.St))

@@ -18,6 +18,8 @@ public:
     void PisStatus(const std::string&) override {}
     void TmpStatus(const std::string&) override {}
     void AddPrn(int32_t, const std::string&) override {}
+    void PrnBeginUpdate() override {}
+    void PrnEndUpdate() override {}
     platform::TReceiverId Receiver() const override { return 0; }
     uint16_t SetSnap(uint16_t) override { return 0; }
     void Set_Cursor(platform::TCursor) override {}
@@ -131,6 +133,10 @@ std::vector<std::string> WorkGdsUnboundPorts() {
         names.emplace_back("BremenoTyp");
     if (!Ports.FeaActions)
         names.emplace_back("FeaActions");
+    if (!Ports.NewJvfDb)
+        names.emplace_back("NewJvfDb");
+    if (!Ports.JvfAttrWindow)
+        names.emplace_back("JvfAttrWindow");
     const TWorkImportPorts& i = Ports.Import;
     const std::pair<bool, const char*> imports[] = {
         {bool(i.NewLoader), "Import.NewLoader"},           {bool(i.LoadMapping), "Import.LoadMapping"},

@@ -136,6 +136,47 @@ struct TFeaAction {
     uint16_t Idf = 0;
 };
 
+// The JVF work database of a drawing (data import): its element rows and their write states.
+class TJvfWorkDb {
+public:
+    virtual ~TJvfWorkDb() = default;
+    // Opens the database that belongs to the drawing file.
+    virtual void Nove(const std::string& drawingFile) = 0;
+    virtual bool Otevrena() const = 0;
+    // Marks the element changed (a new one stays new).
+    virtual bool zmenaPrvku(int32_t idVyk) = 0;
+    // Marks the element deleted, or removes a new one never exported; zachovat: its row stays.
+    virtual bool zmenaPrvkuDel(int32_t idVyk, bool& zachovat) = 0;
+    virtual void zavrit() = 0;
+};
+
+// A JVF work database lent by the drawing: the attribute window's, or a temporary one of the drawing
+// (Temp), closed and freed when given back.
+struct TJvfLease {
+    TJvfWorkDb* Db = nullptr;
+    std::unique_ptr<TJvfWorkDb> Temp;
+    bool Open() const { return Db && Db->Otevrena(); }
+};
+
+// The JVF attribute window (drawing tools): one for the application, owning the work database of the
+// drawing it shows.
+class TJvfAttrWindow {
+public:
+    virtual ~TJvfAttrWindow() = default;
+    virtual bool Showing() const = 0;
+    // A new element row from its catalogue's current entry: the new IdVyk; -1 when its new-element button
+    // is up, its database is closed or the catalogue has no current entry.
+    virtual int32_t NovyPrvek(int32_t typElem, const std::string& featName) = 0;
+    // After the new element was written: the drawing's states that depend on the JVF attributes
+    // refreshed, the element grid cleared and the id shown.
+    virtual void NovyPrvekHotov(int32_t idVyk) = 0;
+    // Its work database; none without one.
+    virtual TJvfWorkDb* JvfA() = 0;
+    // After a recorded change: the element data reopened, the states refreshed and the ids shown (second
+    // -1: none).
+    virtual void Obnovit(int32_t idVyk, int32_t secondId) = 0;
+};
+
 struct TWorkGdsPorts {
     TWorkGdsDialogs* Dialogs = nullptr;
     // The application's windows by class (DWorkGds_Windows.h says what the drawing asks of them).
@@ -157,6 +198,10 @@ struct TWorkGdsPorts {
     std::function<bool(int64_t id, int32_t& typppdKod)> BremenoTyp;
     // The feature-action table of the text-feature chooser (cadastral data); none while it is not loaded.
     std::function<const std::vector<TFeaAction>*()> FeaActions;
+    // A new JVF work database (data import); none while nothing is bound.
+    std::function<std::unique_ptr<TJvfWorkDb>()> NewJvfDb;
+    // The JVF attribute window (drawing tools); none while it does not exist.
+    std::function<TJvfAttrWindow*()> JvfAttrWindow;
     // The data-import subsystem and what imports ask of the cadastral layers; an unbound loader makes
     // every import kind refuse.
     TWorkImportPorts Import;

@@ -40,6 +40,9 @@ public:
     virtual void TmpStatus(const std::string& text) = 0;
     // A line of the protocol pane; kind 1 is the plain protocol line.
     virtual void AddPrn(int32_t kind, const std::string& text) = 0;
+    // Protocol lines written between these are shown at once at the end.
+    virtual void PrnBeginUpdate() = 0;
+    virtual void PrnEndUpdate() = 0;
     // The helper's receiver on the message bus (messages posted "to TMainPom"); 0 while it has none.
     virtual platform::TReceiverId Receiver() const = 0;
     // Ticks the snap action of the mode (0..9), unticks the others; the mode before.

@@ -99,6 +99,10 @@ const TStandInRow Rows[] = {
      [](TImpl&) { WorkGdsPorts().TYPPPD_LIST = [] { return std::vector<std::string>(); }; }},
     {"cadastral data", "WorkGdsPorts.BremenoTyp",
      [](TImpl&) { WorkGdsPorts().BremenoTyp = [](int64_t, int32_t&) { return false; }; }},
+    {"data import", "WorkGdsPorts.NewJvfDb",
+     [](TImpl&) { WorkGdsPorts().NewJvfDb = [] { return std::unique_ptr<TJvfWorkDb>(); }; }},
+    {"drawing tools", "WorkGdsPorts.JvfAttrWindow",
+     [](TImpl&) { WorkGdsPorts().JvfAttrWindow = [] { return static_cast<TJvfAttrWindow*>(nullptr); }; }},
     {"cadastral data", "WorkGdsPorts.FeaActions",
      [](TImpl&) { WorkGdsPorts().FeaActions = [] { return static_cast<const std::vector<TFeaAction>*>(nullptr); }; }},
     // No import subsystem: every import kind refuses with its message and leaves no drawing.

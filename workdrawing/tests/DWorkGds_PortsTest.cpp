@@ -13,6 +13,8 @@ public:
     void PisStatus(const std::string& t) override { Lines.push_back("status " + t); }
     void TmpStatus(const std::string& t) override { Lines.push_back("tmp " + t); }
     void AddPrn(int32_t, const std::string& t) override { Lines.push_back("prn " + t); }
+    void PrnBeginUpdate() override {}
+    void PrnEndUpdate() override {}
     platform::TReceiverId Receiver() const override { return 7; }
     uint16_t SetSnap(uint16_t) override { return 0; }
     void Set_Cursor(platform::TCursor) override {}
@@ -32,6 +34,8 @@ TEST(WorkGdsPorts, StandInsAreNamedUntilBound) {
     const std::vector<std::string> imports = {"LinkTables",
                                               "BremenoTyp",
                                               "FeaActions",
+                                              "NewJvfDb",
+                                              "JvfAttrWindow",
                                               "Import.NewLoader",
                                               "Import.LoadMapping",
                                               "Import.NewCadastralDb",

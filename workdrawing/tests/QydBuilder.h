@@ -46,6 +46,8 @@ public:
     void PisStatus(const std::string& t) override { Status.push_back(t); }
     void TmpStatus(const std::string& t) override { Status.push_back(t); }
     void AddPrn(int32_t, const std::string& t) override { Prn.push_back(t); }
+    void PrnBeginUpdate() override { Prn.push_back("begin"); }
+    void PrnEndUpdate() override { Prn.push_back("end"); }
     platform::TReceiverId Receiver() const override { return FId; }
     uint16_t SetSnap(uint16_t mode) override {
         const uint16_t old = Disp().HledGlob.HledPar;

@@ -167,6 +167,8 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "cadastral data: ReposPorts.CadastralDb",
         "cadastral data: WorkGdsPorts.TYPPPD_LIST",
         "cadastral data: WorkGdsPorts.BremenoTyp",
+        "data import: WorkGdsPorts.NewJvfDb",
+        "drawing tools: WorkGdsPorts.JvfAttrWindow",
         "cadastral data: WorkGdsPorts.FeaActions",
         "cadastral data: WorkGdsPorts.Import.NewCadastralDb",
         "database layers and registers: WorkGdsPorts.LinkTables",
