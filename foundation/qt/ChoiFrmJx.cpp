@@ -48,7 +48,7 @@ TFChoiceJx::TFChoiceJx(QWidget* parent) : QDialog(parent) {
     FLbox->setBackgroundRole(QPalette::Button);
 
     FBtnOK = new QPushButton("OK", this);
-    FBtnCancel = new QPushButton("Cancel", this);
+    FBtnCancel = new QPushButton("Storno", this);
     FBtnOK->setDefault(true);
     connect(FBtnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(FBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
