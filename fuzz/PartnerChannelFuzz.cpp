@@ -8,8 +8,8 @@
 #include "display/DGBroker_View.h"
 #include "display/tests/DisplayFakes.h"
 #include "platform/channel/Channel.h"
-#include "shell/app/FCopyData.h"
-#include "shell/app/MpMain_Partner.h"
+#include "shell/PartnerChannel.h"
+#include "shell/PartnerParcels.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 #include "shell/DMainPom.h"
 #include "shell/OpenByExt.h"
+#include "shell/PartnerChannel.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "workdrawing/MainPomPort.h"
@@ -24,7 +25,7 @@ struct TShellObjects {
     TMainSettings Settings;
     TShellLoopState Loop;
     TChannelNames Channel;
-    std::shared_ptr<TFCopyData> CopyData;
+    std::unique_ptr<TFCopyData> CopyData;
     TVendorPorts Vendor{HttpGetText, nullptr};
     TFLupa* Lupa = nullptr;
     TFBroGds* List = nullptr;
@@ -112,7 +113,7 @@ TChannelNames& ProgramChannel() {
     return Objects().Channel;
 }
 
-std::shared_ptr<TFCopyData>& CopyDataWindow() {
+std::unique_ptr<TFCopyData>& CopyDataWindow() {
     return Objects().CopyData;
 }
 

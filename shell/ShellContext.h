@@ -67,8 +67,7 @@ struct TChannelNames {
 };
 TChannelNames& ProgramChannel();
 // The program's channel window; none until the main window's first showing with an own channel name.
-// Held so that the shell frees it without knowing its class.
-std::shared_ptr<TFCopyData>& CopyDataWindow();
+std::unique_ptr<TFCopyData>& CopyDataWindow();
 
 // How the vendor's message page is asked and shown; the start-up binds the showing.
 struct TVendorPorts {

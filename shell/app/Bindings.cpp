@@ -6,7 +6,7 @@
 #include "shell/app/AboutTv.h"
 #include "shell/app/UserHeslo.h"
 #include "shell/app/KnImport.h"
-#include "shell/app/MpMain_Settings.h" // UcetNeuveden, HesloNeuvedeno
+#include "shell/MpMain_Settings.h" // UcetNeuveden, HesloNeuvedeno
 
 #include "cadastre/vfk/VfkPorts.h"
 #include "cadastre/vfk/qt/VFKValidation.h" // OdpseudonymizujVFK
@@ -42,7 +42,7 @@
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "shell/DMainPom.h"
-#include "shell/FenceFrm.h"
+#include "shell/app/FenceFrm.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h"

@@ -13,7 +13,7 @@
 #include "shell/ShellDialogs.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
-#include "shell/UActLst_Qt.h"
+#include "shell/app/UActLst_Qt.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_CLOSEPOLY1..3
 

@@ -25,8 +25,8 @@
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
-#include "shell/UActLst_Qt.h"
-#include "shell/app/MpMain_Partner.h"
+#include "shell/app/UActLst_Qt.h"
+#include "shell/PartnerParcels.h"
 #include "shell/app/MpMain_Protokol.h"
 #include "shell/app/MpMain_StatBar.h"
 

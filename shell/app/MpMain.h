@@ -15,7 +15,7 @@
 #include "platform/Controls.h" // TShiftState
 #include "platform/Messages.h"
 #include "shell/MpMain_Workspace.h"  // TWorkspaceHost
-#include "shell/app/MpMain_Settings.h" // TMruList
+#include "shell/MpMain_Settings.h"   // TMruList
 
 #include <QMainWindow>
 
@@ -169,7 +169,7 @@ public:
     // Reads the command line into the helper's open list.
     void ReadCommandLine();
 
-    // The partner channel (MpMain_Channel.cpp): the channel window of the own channel name, the
+    // The partner channel (MpMain_Partner.cpp): the channel window of the own channel name, the
     // partner's parcel lists, the tray while the channel exists.
     void CreateChannelWindow();
     void RestoreApplication();

@@ -3,7 +3,7 @@
 
 #include "shell/ShellContext.h"
 #include "shell/UActLst.h"
-#include "shell/UActLst_Qt.h"
+#include "shell/app/UActLst_Qt.h"
 
 #include <QAction>
 #include <QFileDialog>

@@ -12,7 +12,7 @@
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
-#include "shell/UActLst_Qt.h"
+#include "shell/app/UActLst_Qt.h"
 #include "shell/app/MpMain.h"
 
 #include <QAction>

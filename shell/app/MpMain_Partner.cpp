@@ -1,65 +1,137 @@
-#include "shell/app/MpMain_Partner.h"
+// The main window's side of the partner channel: the channel window made at the first showing, the
+// partner's blocks and parcel lists, and, while the channel exists, the tray in place of minimising and
+// of the close box.
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellMessages.h"
+#include "shell/ShellWindows.h"
+#include "shell/PartnerSwitches.h"
+#include "shell/PartnerChannel.h"
+#include "shell/app/MpMain.h"
+#include "shell/PartnerParcels.h"
 
-#include "shell/app/FCopyData.h"
-
-#include <cmath>
-#include <cstring>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace tarvo {
 
-namespace {
-constexpr uint32_t RetryMs = 500;
-constexpr int32_t MaxRetries = 20;
-constexpr double MinRadius = 30;
-} // namespace
+using platform::MessageBus;
 
-void TPartnerParcels::CopyDataIn(const TFCopyData& block) {
-    FBlock = &block;
-    FTag = 0;
-    Timer1Timer();
+TPartnerParcels& TMainForm::Partner() {
+    if (!FPartner) {
+        TPartnerParcels::TPorts p;
+        p.Drawings = [] { return MainPom().QYOList; };
+        p.Selection = []() -> TQyoObjSelList* {
+            return dynamic_cast<TQyoObjSelList*>(ShellWindows().Get(TWinClass::TFQyoObjSel));
+        };
+        p.FitPunkt = [](const TDPoint& at, double radius) {
+            TGDBroker& b = *MainPom().GDB;
+            if (!b.GDV.empty() && b.GDV.front())
+                b.GDV.front()->FitPunkt(at, radius);
+        };
+        p.StartTimer = [this](uint32_t ms) { Timer1->start(int(ms)); };
+        p.StopTimer = [this] { Timer1->stop(); };
+        FPartner = std::make_unique<TPartnerParcels>(std::move(p));
+        connect(Timer1, &QTimer::timeout, this, [this] { FPartner->Timer1Timer(); });
+    }
+    return *FPartner;
 }
 
-void TPartnerParcels::Timer1Timer() {
-    if (FPorts.StopTimer)
-        FPorts.StopTimer();
-    const std::vector<TGDSource*> drawings = FPorts.Drawings ? FPorts.Drawings() : std::vector<TGDSource*>();
-    if (drawings.empty()) {
-        if (FTag <= MaxRetries) {
-            ++FTag;
-            if (FPorts.StartTimer)
-                FPorts.StartTimer(RetryMs);
-        } else {
-            FTag = 0;
-        }
+void TMainForm::CreateChannelWindow() {
+    const std::string& own = ProgramChannel().Own;
+    if (own.empty() || CopyDataWindow())
         return;
+    const QPointer<TMainForm> self(this);
+    TFCopyData::THooks h;
+    h.Activate = [self] {
+        if (self)
+            self->RestoreApplication();
+    };
+    h.CloseProgram = [self] {
+        if (TMainPom* pom = MainPomPtr())
+            pom->Koncim = true;
+        if (self)
+            QTimer::singleShot(0, self.data(), [self] {
+                if (self)
+                    self->close();
+            });
+    };
+    h.CopyDataIn = [self](TFCopyData& block) {
+        if (self)
+            MessageBus().Send(self->Receiver(), GDM_COPYDATAIN, 0, &block);
+    };
+    auto w = std::make_unique<TFCopyData>(std::move(h));
+    if (!w->Listen(own))
+        return;
+    CopyDataWindow() = std::move(w);
+}
+
+void TMainForm::RestoreApplication() {
+    if (Minimalizovano || isMinimized()) {
+        Minimalizovano = false;
+        if (RxTrayIcon1)
+            RxTrayIcon1->hide();
+        showNormal();
     }
-    if (!FBlock || FBlock->LastCopy.dwData != CopyDataParcels)
-        return;
-    TQyoObjSelList* sel = FPorts.Selection ? FPorts.Selection() : nullptr;
-    if (!sel)
-        return;
-    sel->NullElement();
-    TDRect box;
-    InitDRectEmpty(box);
-    const uint32_t n = FBlock->LastCopy.cbData / sizeof(TParcIdentRecN);
-    for (uint32_t i = 0; i < n; ++i) {
-        TParcIdentRecN rec;
-        std::memcpy(&rec, FBlock->Memory() + size_t(i) * sizeof rec, sizeof rec);
-        for (TGDSource* g : drawings) {
-            TDRect ext;
-            if (g && FPorts.SelParcIdent && FPorts.SelParcIdent(*g, rec, *sel, ext)) {
-                DRectUnion(ext, box);
-                break;
-            }
-        }
+    raise();
+    activateWindow();
+}
+
+bool TMainForm::HandlePartnerMessage(platform::TMessage& m) {
+    if (m.Msg != GDM_COPYDATAIN)
+        return false;
+    if (const auto* block = std::any_cast<TFCopyData*>(&m.LParam); block && *block)
+        Partner().CopyDataIn(**block);
+    return true;
+}
+
+// Minimised while the channel exists, the program waits for its partner in the tray.
+void TMainForm::ToTray() {
+    if (!RxTrayIcon1) {
+        RxTrayIcon1 = new QSystemTrayIcon(this);
+        RxTrayIcon1->setToolTip("Tarvo");
+        PopupTray = new QMenu(this);
+        connect(PopupTray->addAction("Obnovit"), &QAction::triggered, this, [this] { RestoreApplication(); });
+        // The close asks through the helper as the close box does without a partner.
+        connect(PopupTray->addAction("Zavřít"), &QAction::triggered, this, [this] { close(); });
+        PopupTray->addAction("Storno");
+        connect(RxTrayIcon1, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason) { PopupTray->popup(QCursor::pos()); });
     }
-    if (sel->PocElement() < 1)
+    RxTrayIcon1->setIcon(windowIcon());
+    RxTrayIcon1->show();
+    hide();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
         return;
-    double radius = 0.7 * std::hypot(box.X2 - box.X1, box.Y2 - box.Y1);
-    if (!(radius >= MinRadius))
-        radius = MinRadius;
-    if (FPorts.FitPunkt)
-        FPorts.FitPunkt({(box.X1 + box.X2) / 2, (box.Y1 + box.Y2) / 2}, radius);
+    if (isMinimized()) {
+        Minimalizovano = true;
+        if (CopyDataWindow())
+            QTimer::singleShot(0, this, [this] {
+                if (isMinimized())
+                    ToTray();
+            });
+    } else {
+        Minimalizovano = false;
+    }
+}
+
+bool TMainForm::CloseBoxToTray(QCloseEvent* event) {
+    const TMainPom* pom = MainPomPtr();
+    if (!event->spontaneous() || !CopyDataWindow() || (pom && pom->Koncim))
+        return false;
+    event->ignore();
+    showMinimized();
+    return true;
 }
 
 } // namespace tarvo

@@ -8,11 +8,11 @@
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
-#include "shell/UActLst_Qt.h"
+#include "shell/app/UActLst_Qt.h"
 #include "shell/app/AboutTV1.h"
 #include "shell/app/AboutTv.h"
 #include "shell/app/MpMain.h"
-#include "shell/app/MpMain_CmdLine.h"
+#include "shell/MpMain_CmdLine.h"
 #include "shell/app/MpMain_StatBar.h"
 #include "shell/app/MpMain_Web.h"
 

@@ -7,12 +7,12 @@
 #include "platform/channel/Channel.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
-#include "shell/QtShellDialogs.h"
+#include "shell/app/QtShellDialogs.h"
 #include "shell/ShellContext.h"
 #include "shell/UActLst.h"
 #include "shell/app/Bindings.h"
-#include "shell/app/ChannelSwitches.h"
-#include "shell/app/FCopyData.h"
+#include "shell/PartnerSwitches.h"
+#include "shell/PartnerChannel.h"
 #include "shell/app/MpMain.h"
 
 #include <QApplication>

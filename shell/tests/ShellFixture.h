@@ -35,6 +35,7 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetShell();
+        ResetProgramState();
         platform::MessageBus().Reset();
         ResetHledGlob();
         ResetDLibType();

@@ -1,6 +1,6 @@
 #include "shell/app/AboutTV1.h"
 #include "shell/app/AboutTv.h"
-#include "shell/app/MpMain_Settings.h"
+#include "shell/MpMain_Settings.h"
 #include "shell/ShellContext.h"
 #include "shell/app/MpMain_Web.h"
 

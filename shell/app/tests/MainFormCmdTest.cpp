@@ -12,7 +12,7 @@
 #include "shell/DMainPom.h"
 #include "shell/ShellMessages.h"
 #include "shell/UActLst.h"
-#include "shell/UActLst_Qt.h"
+#include "shell/app/UActLst_Qt.h"
 #include "shell/app/MpChild.h"
 #include "shell/app/MpMain_Cmd.h"
 #include "shell/app/MpMain_StatBar.h"

@@ -8,11 +8,11 @@
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
-#include "shell/UActLst_Qt.h"
-#include "shell/app/FCopyData.h"
-#include "shell/app/MpMain_CmdLine.h"
+#include "shell/app/UActLst_Qt.h"
+#include "shell/PartnerChannel.h"
+#include "shell/MpMain_CmdLine.h"
 #include "shell/app/MpMain_Menus.h"
-#include "shell/app/MpMain_Settings.h"
+#include "shell/MpMain_Settings.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
 
@@ -64,7 +64,7 @@ TEST_F(MainFormTest, ResetShellLeavesNoSingletonOfTheShell) {
     ZobrazZdroje(broker, TheList());
     ASSERT_NE(TheList(), nullptr);
     ProgramChannel() = {"partner", "own"};
-    CopyDataWindow() = std::make_shared<TFCopyData>(TFCopyData::THooks{});
+    CopyDataWindow() = std::make_unique<TFCopyData>(TFCopyData::THooks{});
     VendorPorts().Show = [](const std::string&) {};
     MainSettings().KnCuzkOK = true;
     ShellWindows().Register(TWinClass::TFAbout, nullptr);

@@ -4,10 +4,10 @@
 
 #include "display/tests/DisplayFakes.h"
 #include "formats/dxf/qt/DxfLvl.h"
-#include "shell/UActLst.h"
-#include "shell/UActLst_Qt.h"
 #include "shell/TarvoVersion.h"
+#include "shell/UActLst.h"
 #include "shell/app/AboutTv.h"
+#include "shell/app/UActLst_Qt.h"
 
 #include <gmock/gmock.h>
 

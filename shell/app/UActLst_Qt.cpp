@@ -1,4 +1,4 @@
-#include "shell/UActLst_Qt.h"
+#include "shell/app/UActLst_Qt.h"
 
 #include "shell/UActLst.h"
 

@@ -1,4 +1,4 @@
-#include "shell/app/ChannelSwitches.h"
+#include "shell/PartnerSwitches.h"
 
 #include "platform/channel/Channel.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/DAGeom.h"
 #include "platform/Sound.h"
 #include "shell/DMainPom_Fence.h"
-#include "shell/FenceFrm.h"
+#include "shell/app/FenceFrm.h"
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/tests/ShellFixture.h"
@@ -23,8 +23,8 @@
 namespace tarvo::test {
 namespace {
 
-using ::testing::ElementsAre;
 using platform::TShiftState;
+using ::testing::ElementsAre;
 
 // The fence window over the helper. Input events are scripted steps; while an input waits, the
 // bus's event pump plays the event loop and delivers one step per turn, so that the input sees the
@@ -81,12 +81,15 @@ protected:
     }
 
     void Step(std::function<void()> f) { FSteps.push_back(std::move(f)); }
-    void Event(uint16_t code, TDPoint p, int32_t x = 0, int32_t y = 0, TShiftState shift = {platform::ssLeft}) {
+    void Event(uint16_t code, TDPoint p, int32_t x = 0, int32_t y = 0,
+               TShiftState shift = {platform::ssLeft}) {
         Step([=, this] { Gdb().RegisterMessage(code, x, y, shift, platform::mbLeft, p, nullptr, 0); });
     }
     void Press(TDPoint p, int32_t x = 0, int32_t y = 0) { Event(GDM_MOUSEDOWN, p, x, y); }
     void Move(TDPoint p) { Event(GDM_MOUSEMOVE, p, 0, 0, {}); }
-    void Key(int32_t key) { Step([=, this] { Gdb().RegisterMessage(GDM_KEYDOWN, key, 0, {}, platform::mbLeft, {}, nullptr, 0); }); }
+    void Key(int32_t key) {
+        Step([=, this] { Gdb().RegisterMessage(GDM_KEYDOWN, key, 0, {}, platform::mbLeft, {}, nullptr, 0); });
+    }
     void Click(TDPoint p) {
         Move(p);
         Press(p);

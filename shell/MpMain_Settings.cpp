@@ -1,4 +1,4 @@
-#include "shell/app/MpMain_Settings.h"
+#include "shell/MpMain_Settings.h"
 
 #include "foundation/DSysUtil_Files.h" // AppDir, CopyFileToDir
 #include "platform/Files.h"
@@ -41,7 +41,8 @@ void ReadMainIni(const platform::TMemIniFile& ini, TMainIniValues& v) {
     v.CernaOkna = ini.ReadBool(s, "CernaOkna", d.CernaOkna);
     v.WSDPAccount = ini.ReadString(s, "WSDPAccount", d.WSDPAccount);
     // The file holds only the marker; the password itself is in the secret store.
-    v.WSDPPassword = ini.ReadString(s, "WSDPPassword", "") == HesloNeuvedeno ? HesloNeuvedeno : StoredPassword();
+    v.WSDPPassword =
+        ini.ReadString(s, "WSDPPassword", "") == HesloNeuvedeno ? HesloNeuvedeno : StoredPassword();
     v.MessageId = ini.ReadString(s, "MessageId", d.MessageId);
     v.VersionId = ini.ReadString(s, "VersionId", d.VersionId);
     v.RelayUrl = ini.ReadString(WSDPIniSection, "RelayUrl", d.RelayUrl);

@@ -1,7 +1,7 @@
-#include "shell/QtShellDialogs.h"
+#include "shell/app/QtShellDialogs.h"
 
 #include "jobs/FindDialog.h"
-#include "shell/CustomOpenDialog.h"
+#include "shell/app/CustomOpenDialog.h"
 #include "jobs/PrepsatU.h"
 #include "jobs/ReplaceDialog.h"
 #include "jobs/ReplacePromptDialog.h"
@@ -91,7 +91,7 @@ void TQtShellDialogs::ShowError(const std::string& text) {
 }
 
 TModalResult TQtShellDialogs::MessageDlg(QWidget* owner, const std::string& title, const std::string& text,
-                                          TMsgDlgType type, TMsgDlgButtons buttons) {
+                                         TMsgDlgType type, TMsgDlgButtons buttons) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     QMessageBox box(IconOf(type), Q(title), Q(text), QMessageBox::NoButton, DialogParent(owner));
     for (const TButtonDef& b : Buttons)
@@ -110,8 +110,8 @@ TModalResult TQtShellDialogs::MessageDlg(QWidget* owner, const std::string& titl
 bool TQtShellDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), Q(caption), Q(prompt), QLineEdit::Normal, Q(value), &ok);
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), Q(caption), Q(prompt),
+                                               QLineEdit::Normal, Q(value), &ok);
     if (ok)
         value = text.toStdString();
     return ok;
@@ -127,8 +127,8 @@ QString StartPath(const TFileDialogSpec& spec) {
 
 std::optional<std::string> TQtShellDialogs::OpenFileName(const TFileDialogSpec& spec) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    const QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(spec.Title), StartPath(spec),
-                                                      Q(spec.Filter));
+    const QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(spec.Title),
+                                                      StartPath(spec), Q(spec.Filter));
     if (name.isEmpty())
         return std::nullopt;
     return name.toStdString();

@@ -1,5 +1,5 @@
-#include "shell/app/FCopyData.h"
-#include "shell/app/MpMain_Partner.h"
+#include "shell/PartnerChannel.h"
+#include "shell/PartnerParcels.h"
 
 #include "platform/channel/Channel.h"
 

@@ -1,7 +1,7 @@
-#include "shell/app/FCopyData.h"
+#include "shell/PartnerChannel.h"
 
 #include "platform/Exception.h"
-#include "shell/app/ChannelSwitches.h"
+#include "shell/PartnerSwitches.h"
 
 #include <cstring>
 #include <new>

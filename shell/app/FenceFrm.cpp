@@ -1,4 +1,4 @@
-#include "shell/FenceFrm.h"
+#include "shell/app/FenceFrm.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
@@ -30,9 +30,7 @@ int32_t Scaled(const QWidget& w, int32_t pixels) {
 
 class TFenceShellWindow : public TShellWindow {
 public:
-    TFenceShellWindow() : FForm(std::make_unique<TFFenceEX>()) {
-        FForm->setObjectName("FFenceEX");
-    }
+    TFenceShellWindow() : FForm(std::make_unique<TFFenceEX>()) { FForm->setObjectName("FFenceEX"); }
     void Show() override { FForm->ShowWindow(true); }
     void Hide() override { FForm->ShowWindow(false); }
     bool Showing() const override { return FForm->isVisible(); }
@@ -49,7 +47,8 @@ TFFenceEX::TFFenceEX() : FInput(std::make_unique<TFenceInput>(*this)) {
     auto* group = new QGroupBox("Geometrie", this);
     auto* radios = new QVBoxLayout(group);
     RgrGeom = new QButtonGroup(this);
-    const char* items[] = {"&1 - úsečka", "&2 - oblouk 3 body", "&3 - kruh 3 body", "&4 - kruh střed a poloměr"};
+    const char* items[] = {"&1 - úsečka", "&2 - oblouk 3 body", "&3 - kruh 3 body",
+                           "&4 - kruh střed a poloměr"};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QRadioButton(QString::fromUtf8(items[i]), group);
         RgrGeom->addButton(b, i + 1);

@@ -1,4 +1,4 @@
-#include "shell/app/MpMain_CmdLine.h"
+#include "shell/MpMain_CmdLine.h"
 
 #include "foundation/DSysUtil_Text.h" // TrimA
 #include "platform/Path.h"
@@ -33,8 +33,7 @@ void ReadCommandLine(const std::vector<std::string>& params, std::vector<TOpenLi
     for (const std::string& param : params) {
         std::string text = TrimA(param);
         while (!text.empty()) {
-            if (text.starts_with('@') ||
-                platform::UpperCaseUtf8(platform::ExtractFileExt(text)) == ".KUK") {
+            if (text.starts_with('@') || platform::UpperCaseUtf8(platform::ExtractFileExt(text)) == ".KUK") {
                 if (readFileList)
                     readFileList(text.starts_with('@') ? text.substr(1) : text);
                 break;

@@ -19,7 +19,7 @@ struct TCopyDataStruct {
     uint32_t cbData = 0;
 };
 
-constexpr int64_t CopyDataClose = -1;   // the partner asks the program to end
+constexpr int64_t CopyDataClose = -1;  // the partner asks the program to end
 constexpr int64_t CopyDataParcels = 1; // a list of TParcIdentRecN
 
 class TFCopyData {

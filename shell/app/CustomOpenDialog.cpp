@@ -1,4 +1,4 @@
-#include "shell/CustomOpenDialog.h"
+#include "shell/app/CustomOpenDialog.h"
 
 #include <QGridLayout>
 

@@ -1,8 +1,8 @@
-#include "ShellFixture.h"
+#include "shell/tests/ShellFixture.h"
 
-#include "shell/QtShellDialogs.h"
+#include "shell/app/QtShellDialogs.h"
 #include "shell/ShellMessages.h"
-#include "shell/UActLst_Qt.h"
+#include "shell/app/UActLst_Qt.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -19,7 +19,6 @@ namespace tarvo::test {
 namespace {
 
 using ::testing::ElementsAre;
-
 
 TEST_F(ShellTest, OneQActionPerActionFollowingItsState) {
     CreateShell();

@@ -19,7 +19,7 @@ class TUserPasswordWindow;
 inline constexpr const char* MainIniSection = "main";
 inline constexpr const char* WSDPIniSection = "WSDP";
 inline constexpr const char* WSDPPasswordSecret = "WSDPPassword";
-inline constexpr const char* UcetNeuveden = "UNeuveden";  // no account set
+inline constexpr const char* UcetNeuveden = "UNeuveden";    // no account set
 inline constexpr const char* HesloNeuvedeno = "HNeuvedeno"; // no password set
 
 // The keys of section "main" with their defaults.
@@ -63,6 +63,5 @@ bool CopySettingsTemplate(const std::string& iniName);
 // there and into account and password, the password into the secret store. False when cancelled or
 // without dialog.
 bool HesloWSDP(std::string& account, std::string& password, TUserPasswordWindow* dialog);
-
 
 } // namespace tarvo
