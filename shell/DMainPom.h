@@ -315,12 +315,14 @@ public:
 
     // The active direction of line input (DMainPom_FixSmer.cpp).
     TFixSmerStav FixSmerStav;
-    void SetFix_Smer(double d);
+    void SetFix_Smer(double d) override;
     void StartStoc(TGDSource* src);
     void StopStoc(TGDSource* src);
     // The event handler of picking the active direction from an element of src.
     bool GetFixSmer(TEventRec& e, TGDSource* src);
     void SetFixAutoSmer(bool on) override;
+    bool FixAutoSmerOn() const override { return FixAutoSmer; }
+    uint32_t FixSmerStavFlags() const override { return FixSmerStav.Flags; }
     void ClearFixSmerFlags(uint32_t bits) override { FixSmerStav.Flags &= ~bits; }
     // The active-direction commands (1264) and the one-key fix toggles (1282).
     void FixSmerCmd(uint16_t cmd, TCmdAction* action);

@@ -16,6 +16,7 @@
 #include "workdrawing/DWorkGds_Param.h"  // TGdsPolyParLvl2
 
 #include <array>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -104,7 +105,14 @@ struct TPrusPomRec {
     int32_t PrvniNaJinyBod = -1;  // -1, or the kept point of the target part the crossing lies on
     std::array<TObsBodData, 3> Body{}; // the points of the target part
 };
-struct TClosePolygRec {};
+// The closing of a nearly rectangular outline: its kind (-1 no line, 0 the user chooses, 1 to 4 the
+// correction), the corners A (start, midpoint, foot on the first side) and B (last fixed vertex,
+// midpoint, foot on the last side), and the gap along the first side.
+struct TClosePolygRec {
+    int32_t Typ = 0;
+    std::array<TDPoint, 3> A{}, B{};
+    double O = 0;
+};
 
 // Prepares the header of a new drawing: an existing coordinate list of the family beside it is kept
 // or deleted (silent: deleted), and silent use fills the defaults without a dialog (and deletes the
@@ -255,6 +263,25 @@ public:
     bool ZmenaJvfaDel(int32_t idVyk, bool& zachovat);
     // The events of the line reversal (236): pick a line, confirm, and it is reversed in place.
     void LyxOtocLine(TEventRec* TER);
+
+    // Line input (DWorkGds_Line.cpp) on the element under edit, its last vertex the rubber band.
+    // A new line at VertN with the line geometry Ageo; false when it cannot be opened.
+    bool StartVlozLine(uint8_t Ageo, bool aBezCisel);
+    // The point P under the direction and length locks into NP (Nazn: show the perpendicular
+    // indicator); 0 unconstrained, 1 direction, 2 length, 3 both.
+    int32_t GetFixSmerXY(const TDPoint& P, bool NeShift, TDPoint& NP, bool& Nazn);
+    void Line_MoveLast(const TDPoint& P, bool NeShift, int32_t& TypFix, TDPoint& Novy);
+    // Writes the line (uloz, with more than two vertices) or abandons it; the input returns to its start.
+    void Line_Dokonci(bool uloz);
+    // The closing kind of the outline into Cl_Poly.
+    void Line_TestUzavri();
+    // Closes and writes the line; true when the closing was taken.
+    bool Line_Uzavri();
+    // The user's choice of the closing kind: the prompt and the closing actions offered.
+    bool Start_VyberClosePoly();
+    // The drawing's own line command (227) in the feature AIDF, and its events.
+    void StartSpecLine(int32_t AIDF);
+    void LyxSpecLine(TEventRec* TER);
     // GDM_EDITFORM to the store's edit form with its answer; -1 without one whose handle exists.
     int32_t SendToEditForm(int32_t wp, int32_t lp);
     // The parcel-number tool window, made once per drawing, bound, given the feature and shown.

@@ -19,6 +19,7 @@
 #include "foundation/DLibType_Records.h" // NastavGlobFlags, NastavFlag1001
 #include "platform/Messages.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_Repos.h"
 
 #include <algorithm>
@@ -313,6 +314,8 @@ void TGdsPoly::StartCmd(uint16_t aCmd) {
     pom.aC.Stat = 0;
     if (const TCmdRow* row = StartRowOf(aCmd))
         StartRow(*this, *row);
+    else if (aCmd == 227 && FObj && FObj->ActFeat) // the line command draws in the active feature
+        StartSpecLine(FObj->ActFeat->ActFea().IDF);
     NastavActFn(aCmd, true);
 }
 

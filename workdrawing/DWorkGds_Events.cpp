@@ -25,6 +25,7 @@ constexpr TOwnEvents OwnEvents[] = {
     {70, &TGdsPoly::DeleteEnt},
     {143, &TGdsPoly::CastiGP},
     {225, &TGdsPoly::LyxUndelVFK},
+    {227, &TGdsPoly::LyxSpecLine},
     {236, &TGdsPoly::LyxOtocLine},
     {277, &TGdsPoly::LyxUndel_ID},
 };

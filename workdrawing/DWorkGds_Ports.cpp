@@ -26,6 +26,9 @@ public:
     bool Digitalizace() const override { return false; }
     void SetDigitalizace(bool) override {}
     void SetFixAutoSmer(bool) override {}
+    bool FixAutoSmerOn() const override { return false; }
+    uint32_t FixSmerStavFlags() const override { return 0; }
+    void SetFix_Smer(double) override {}
     void ClearFixSmerFlags(uint32_t) override {}
     bool LupaShowing() const override { return false; }
     void SetLupaPoint(const TDPoint&) override {}

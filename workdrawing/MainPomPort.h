@@ -20,6 +20,11 @@ class TFocusControl; // the control of a tool window that takes keyboard input
 
 // The command record of the running command; the work drawing resets it when it starts a command, a
 // nested input saves it whole and puts it back.
+// The directions of line input, radians: the reference R, the current D and the automatic A.
+struct TLineSmer {
+    double R = 0, D = 0, A = 0;
+};
+
 struct TCmdDataRec {
     uint16_t Stat = 0;    // input step: 0 waiting for the first input
     uint16_t HledPar = 0; // snap mode before the command, restored at its end
@@ -54,6 +59,11 @@ public:
     virtual void SetDigitalizace(bool value) = 0;
     // Line input: the automatic direction fix, and bits cleared in the flag word of the active direction.
     virtual void SetFixAutoSmer(bool on) = 0;
+    virtual bool FixAutoSmerOn() const = 0;
+    // The flag word of the active direction (0x800: the reference was set explicitly), and the active
+    // direction set (the broker's Fix_Smer).
+    virtual uint32_t FixSmerStavFlags() const = 0;
+    virtual void SetFix_Smer(double d) = 0;
     virtual void ClearFixSmerFlags(uint32_t bits) = 0;
     // The magnifier: whether it shows, the point kept for it, and its receiver of GDM_MAGNIFIER (0 none).
     virtual bool LupaShowing() const = 0;
@@ -63,6 +73,7 @@ public:
     uint16_t Cmd = 0;  // the running command, 0 none
     uint16_t CmdU = 0; // the running user command, 0 none
     TCmdDataRec aC;
+    TLineSmer LineSmer;
     TGdsPoly* wQyd = nullptr;     // the drawing under edit
     TGdsPoly* xQyd = nullptr;     // the auxiliary drawing
     TXyzObj0* wSezObj = nullptr; // the current coordinate list

@@ -59,6 +59,9 @@ public:
     bool Digitalizace() const override { return Digit; }
     void SetDigitalizace(bool value) override { Digit = value; }
     void SetFixAutoSmer(bool on) override { FixAutoSmer = on; }
+    bool FixAutoSmerOn() const override { return FixAutoSmer; }
+    uint32_t FixSmerStavFlags() const override { return FixSmerFlags_; }
+    void SetFix_Smer(double d) override { FixSmer.push_back(d); }
     void ClearFixSmerFlags(uint32_t bits) override { FixSmerFlags &= ~bits; }
     bool LupaShowing() const override { return Lupa != 0; }
     void SetLupaPoint(const TDPoint& p) override { LupaPoint = p; }
@@ -69,6 +72,8 @@ public:
     bool Digit = false;
     bool FixAutoSmer = true;
     uint32_t FixSmerFlags = 0;
+    uint32_t FixSmerFlags_ = 0; // what the line input reads
+    std::vector<double> FixSmer; // the directions set
     platform::TReceiverId Lupa = 0; // the magnifier's receiver while it shows
     TDPoint LupaPoint;
     std::vector<std::string> Status;

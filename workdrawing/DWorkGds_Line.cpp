@@ -1,0 +1,423 @@
+// Line input into the drawing: the start of a line at the snapped point, the rubber band that follows
+// the cursor under the direction and length locks, the finish, and the closing of a nearly rectangular
+// outline with its automatic correction; the drawing's own line command (227) drives them.
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_ParamValue.h"
+#include "workdrawing/DWorkGds_Windows.h" // WorkAppWindow
+#include "workdrawing/MainPomPort.h"
+
+#include "display/DGBroker.h"
+#include "display/DgContext.h"
+#include "foundation/DAGeom.h"
+#include "foundation/DLibType.h"
+#include "foundation/DLibType_Records.h" // NastavGlobFlags, NastavFlag1001
+#include "platform/Format.h"
+#include "pointlists/SezObj0.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h"
+#include "store/DWorkObj_Repos.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace tarvo {
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr uint8_t FixDirection = 0x01, FixAuto = 0x02, FixLength = 0x10;
+constexpr uint32_t FixSmerExplicit = 0x800;
+constexpr int32_t CodeAppend = 2, CodeMoveLast = 3, CodeMoveLastFixed = 4, CodeDelete = 5, CodeClose = 6,
+                  CodeMoveFirst = 8;
+constexpr uint16_t GDM_CLOSE = 1131, GDM_TAKEBACK = 1130, GDM_CLOSE1 = 1267, GDM_CLOSE3 = 1269;
+constexpr uint16_t GDM_MOVEDIG = 1145, GDM_CLICKDIG = 1146;
+constexpr uint8_t NoListKind = 2; // coordinate-list kinds from here on take the 15-digit polyline
+
+double Norm(double a) {
+    a = std::fmod(a, 2 * Pi);
+    return a < 0 ? a + 2 * Pi : a;
+}
+
+TDPoint Polar(const TDPoint& q, double dir, double dist) {
+    return {q.X + dist * std::cos(dir), q.Y + dist * std::sin(dir)};
+}
+
+bool EnglishTexts() {
+    return Disp().ShellSettings.English;
+}
+
+uint8_t FixFlags(const TGdsPoly& g) {
+    return g.BRO() ? g.BRO()->FixEdLineStat_() : 0;
+}
+
+// The direction of the new segment under the direction lock, from the cursor's direction D off the
+// reference R; a locked segment never turns back on the line.
+double LockedDirection(TLineSmer& s, double D, int32_t n, bool autoSmer, bool rExplicit) {
+    const double d = Norm(D - s.R) * 200 / Pi;
+    if (d <= 50) {
+        if (autoSmer && n > 2) {
+            D = s.A;
+        } else {
+            D = s.R;
+            s.A = s.R;
+        }
+    } else if (n == 2 || rExplicit) {
+        D = autoSmer ? s.A : s.R + (d <= 150 ? Pi / 2 : d <= 250 ? Pi : d <= 350 ? 3 * Pi / 2 : 0);
+    } else {
+        D = s.R + (d < 200 ? Pi / 2 : d <= 350 ? 3 * Pi / 2 : 0);
+    }
+    if (autoSmer)
+        D = s.A;
+    D = Norm(D);
+    s.A = D;
+    return D;
+}
+
+} // namespace
+
+bool TGdsPoly::StartVlozLine(uint8_t Ageo, bool aBezCisel) {
+    TMainPomPort& pom = MainPomPort();
+    TAbstractRepos* r = FObj.get();
+    if (!r)
+        return false;
+    pom.SetFixAutoSmer(false);
+    TObjSelect none;
+    none.Source = GdsHandle();
+    none.Data.P[0] = VertN.XY;
+    none.Data.P[1] = VertN.XYpol;
+    none.Data.KK = VertN.exN.KK;
+    pom.aC.Obj = none;
+    if (BRO())
+        BRO()->SetSnapEdi(false);
+    New_ElTyp = uint8_t(r->RepXY_2()) < NoListKind ? 121 : 115;
+    if (!StartEditElem(none) || !r->EdObj)
+        return false;
+    TElemObj& ed = *r->EdObj;
+    Line_Dany0 = VertN.aHledPar == 2 || VertN.aHledPar == 5 || VertN.aHledPar == 9;
+    ed.SetBezCisel(aBezCisel);
+    if (r->St.ActObj)
+        r->St.ActObj->SetBezCisel(aBezCisel);
+    PosAtr1 = 6;
+    if (r->ActFeat) {
+        const TFeatureRec fea = r->ActFeat->ActFea();
+        ed.eh().IDF = fea.IDF;
+        ed.dh() = fea.dh;
+        ed.ElFeat = fea;
+    }
+    wVert = {};
+    if (r->ActFeat) {
+        wVert.PL.Atr = r->ActFeat->LAtr();
+        wVert.PL.Atr.geo = 0;
+    }
+    const TDataTransfObj& tr = *r->TrObj;
+    wVert.PL.XYL = tr.DP_LP(VertN.XY);
+    wVert.PL.Z = tr.ToLong(VertN.Z);
+    wVert.XYLpol = tr.DP_LP(VertN.XYpol);
+    wVert.Zpol = tr.ToLong(VertN.Zpol);
+    wVert.PL.Pid = VertN.PID;
+    wVert.KK = VertN.exN.KK;
+    wVert.batr = VertN.exN.batr;
+    wVert.StatV = VertN.StatV;
+    if (r->XSezObj && VertN.xxxxx == r->RepXY_2())
+        wVert.cbN = VertN.exN.cbN.c12();
+    ed.AddVertN(wVert);
+    if (r->ActFeat)
+        r->ActFeat->SetLGeo(Ageo);
+    DrawEdElem(&ed, 4);
+    LineParamChange(CodeAppend, VertN);
+    pom.aC.Stat = 1;
+    NewPolyStat(1, VertN.XY);
+    return true;
+}
+
+int32_t TGdsPoly::GetFixSmerXY(const TDPoint& P, bool NeShift, TDPoint& NP, bool& Nazn) {
+    TMainPomPort& pom = MainPomPort();
+    NP = P;
+    Nazn = false;
+    const TElemObj* ed = FObj ? FObj->EdObj.get() : nullptr;
+    if (!ed)
+        return 0;
+    Nazn = NaznacujKolmySmer == 1 ? pom.Digitalizace() : NaznacujKolmySmer == 2;
+    const int32_t n = ed->nVertex();
+    if (n < 2)
+        return 0;
+    const TDPoint Q = ed->GetXY(n - 2);
+    double D = AzimuthDP(Q, NP);
+    int32_t result = 0;
+    if (NeShift && pom.Digitalizace()) {
+        const uint8_t fix = FixFlags(*this);
+        if (fix & FixDirection) {
+            D = LockedDirection(pom.LineSmer, D, n, pom.FixAutoSmerOn(), pom.FixSmerStavFlags() & FixSmerExplicit);
+            NP = PataKolmice(Q, Polar(Q, D, 1000), NP);
+            result = 1;
+        }
+        if ((fix & FixLength) && BRO()->Fix_Delka > 0.001) {
+            NP = Polar(Q, D, BRO()->Fix_Delka);
+            result = result == 1 ? 3 : 2;
+        }
+    }
+    pom.LineSmer.D = D;
+    return result;
+}
+
+void TGdsPoly::Line_MoveLast(const TDPoint& P, bool NeShift, int32_t& TypFix, TDPoint& Novy) {
+    bool nazn = false;
+    TypFix = GetFixSmerXY(P, NeShift, Novy, nazn);
+    const TElemObj* ed = FObj ? FObj->EdObj.get() : nullptr;
+    if (!ed || MainPomPort().MysVLupe || ed->nVertex() < 1)
+        return;
+    if (!EqualDPoint(Novy, ed->GetXY(ed->nVertex() - 1)))
+        LineParamChange(CodeMoveLast, Novy);
+}
+
+void TGdsPoly::Line_Dokonci(bool uloz) {
+    TMainPomPort& pom = MainPomPort();
+    TAbstractRepos* r = FObj.get();
+    if (TGDBroker* b = BRO())
+        b->SetSnapEdi(false);
+    int32_t jvf = -1;
+    if (r && r->EdObj) {
+        TElemObj& ed = *r->EdObj;
+        if (uloz && ed.nVertex() > 2) {
+            if (WorkAppWindow(TWinClass::TLpisWork, false) != nullptr) {
+                ed.SetBezCisel(true);
+                ed.SetJenNacrt(false);
+            } else if (r->ActFeat) {
+                ed.SetJenNacrt(r->ActFeat->JenNacrt());
+            }
+            jvf = NovyJvfa(ed.TypEl(), r->ActFeat ? r->ActFeat->ActFea().Name.Str() : std::string());
+            if (jvf >= 0)
+                ed.AddElAtrI64(4226, jvf);
+            Post();
+            if (r->XSezObj)
+                r->XSezObj->FlushData();
+        } else {
+            Cancel();
+        }
+    }
+    pom.aC.Stat = 0;
+    pom.SetFixAutoSmer(false);
+    if (TGDBroker* b = BRO(); b && (b->FixEdLineStat_() & FixAuto))
+        b->SetFixEdLineStat(uint8_t(b->FixEdLineStat_() & ~FixDirection));
+    NewPolyStat(3, {});
+    if (jvf >= 0)
+        NovyJvfaDokoncit(jvf);
+}
+
+void TGdsPoly::Line_TestUzavri() {
+    TClosePolygRec& c = Cl_Poly;
+    c = {};
+    const TElemObj* ed = FObj ? FObj->EdObj.get() : nullptr;
+    if (!ed) {
+        c.Typ = -1;
+        return;
+    }
+    c.Typ = 4;
+    const int32_t n = ed->nVertex();
+    if (!(Ortog_AutoClose1 || Ortog_VyberClose) || !MainPomPort().Digitalizace() || n < 5 ||
+        !(FixFlags(*this) & FixDirection))
+        return;
+    const TDPoint A0 = ed->GetXY(0), V1 = ed->GetXY(1), B0 = ed->GetXY(n - 2), V3 = ed->GetXY(n - 3);
+    TDPoint A2, foot3;
+    double o = 0, s = 0, L = 0, o3 = 0, s3 = 0;
+    KolmiceNaUsecku(A0, V1, B0, A2, o, s, L);
+    KolmiceNaUsecku(A0, V1, V3, foot3, o3, s3, L);
+    if (std::fabs(o3 - o) >= 0.02)
+        return; // the last side is not parallel to the first
+    c.O = std::fabs(s);
+    if (c.O < 0.005)
+        return; // it closes already
+    const TDPoint B2 = PataKolmice(B0, V3, A0);
+    c.A = {A0, MidPointDP(A0, A2), A2};
+    c.B = {B0, MidPointDP(B0, B2), B2};
+    if (Ortog_AutoClose1 && c.O < Ortog_maxAutoClose1)
+        c.Typ = Line_Dany0 ? 1 : 2;
+    else if (Ortog_VyberClose && c.O < Ortog_maxedVyberClose)
+        c.Typ = 0;
+}
+
+bool TGdsPoly::Line_Uzavri() {
+    const bool closed = LineParamChange(CodeClose, {}) == 0;
+    Line_Dokonci(true);
+    return closed;
+}
+
+bool TGdsPoly::Start_VyberClosePoly() {
+    TMainPomPort& pom = MainPomPort();
+    pom.PisStatus(EnglishTexts() ? "Chooce technique circuit closing" : "Vyberte způsob uzavření objektu");
+    pom.SetSnap(0);
+    NastavFlag1001(false);
+    if (TGDBroker* b = BRO()) {
+        b->SetSnapEdi(false);
+        b->KrStat = Line_Dany0 ? TKrStat{kr_LzeStorno, kr_LzeUzavrit, kr_LzeUzavrit1}
+                               : TKrStat{kr_LzeStorno, kr_LzeUzavrit, kr_LzeUzavrit1, kr_LzeUzavrit2,
+                                         kr_LzeUzavrit3};
+    }
+    pom.SetDigitalizace(false);
+    pom.Set_Cursor(9);
+    return true;
+}
+
+void TGdsPoly::StartSpecLine(int32_t AIDF) {
+    TMainPomPort& pom = MainPomPort();
+    TAbstractRepos* r = FObj.get();
+    pom.aC.HledPar = pom.SetSnap(2);
+    NastavGlobFlags(r && r->XSezObj ? 50 : 18);
+    if (TGDBroker* b = BRO())
+        b->KrStat = TKrStat{kr_LzeStorno};
+    pom.Set_Cursor(2);
+    TFeatureRec fea;
+    if (r && r->ActFeat && r->LFeaM && r->LFeaM->GetFeat(uint16_t(AIDF), fea))
+        r->ActFeat->SetActFea(fea);
+    pom.Cmd = 227;
+    pom.aC.Stat = 0;
+    pom.SetDigitalizace(true);
+    NastavFlag1001(true);
+}
+
+namespace {
+
+// Closes the line by the closing kind: its corners moved first, as the kind says.
+bool UzavriDleTypu(TGdsPoly& g, int32_t kind) {
+    const TClosePolygRec& c = g.Cl_Poly;
+    switch (kind) {
+    case 1:
+        g.LineParamChange(CodeMoveLastFixed, c.B[2]);
+        break;
+    case 2:
+        g.LineParamChange(CodeMoveFirst, c.A[1]);
+        g.LineParamChange(CodeMoveLastFixed, c.B[1]);
+        break;
+    case 3:
+        g.LineParamChange(CodeMoveFirst, c.A[2]);
+        break;
+    default:
+        break;
+    }
+    return g.Line_Uzavri();
+}
+
+// The click of the line command: the snapped point starts the line or, under the locks, becomes its
+// next vertex.
+void SpecLineClick(TGdsPoly& g, TEventRec& e) {
+    TMainPomPort& pom = MainPomPort();
+    if (g.TestNewVert(&e, g.VertN, &g).empty())
+        return;
+    TGDBroker* b = g.BRO();
+    if (pom.aC.Stat == 0) {
+        g.StartVlozLine(1, true);
+        if (b)
+            pom.LineSmer.R = b->Fix_Smer;
+        return;
+    }
+    TDPoint np;
+    bool nazn = false;
+    const int32_t fix = g.GetFixSmerXY(g.VertN.XY, true, np, nazn);
+    if (fix == 0) {
+        g.VertN.XY = np;
+    } else if (g.VertN.aHledPar == 2) {
+        if (DistDP(g.VertN.XY, np) > Disp().HledGlob.HledDist) {
+            g.VertN.aHledPar = 0;
+            g.VertN.XY = np;
+            g.VertN.exN.cbN = {};
+            g.JeEndLine = false;
+        }
+    } else {
+        g.VertN.XY = np;
+        g.VertN.exN.cbN = {};
+        if (g.VertN.aHledPar != 8)
+            g.JeEndLine = false;
+    }
+    const int32_t answer = g.LineParamChange(CodeAppend, g.VertN);
+    if (answer == 2 || g.JeEndLine) {
+        g.Line_Dokonci(true);
+        return;
+    }
+    const TElemObj* ed = g.FObj->EdObj.get();
+    const int32_t n = ed ? ed->nVertex() : 0;
+    const uint8_t flags = FixFlags(g);
+    if ((flags & FixAuto) && fix == 0 && n > 2) {
+        pom.SetFix_Smer(AzimuthDP(ed->GetXY(n - 3), g.VertN.XY));
+        pom.LineSmer.R = b ? b->Fix_Smer : pom.LineSmer.R;
+        if (b)
+            b->SetFixEdLineStat(uint8_t(flags | FixDirection));
+        platform::MessageBus().SendToAllForms(1266, 0, pom.LineSmer.R);
+    } else if (flags & FixDirection) {
+        const double D = pom.LineSmer.D;
+        pom.LineSmer.R = b && std::fabs(Norm(D - b->Fix_Smer + Pi) - Pi) < 0.01 ? b->Fix_Smer : D;
+    }
+    g.NewPolyStat(2, g.VertN.XY);
+}
+
+} // namespace
+
+void TGdsPoly::LyxSpecLine(TEventRec* TER) {
+    if (!TER || !FObj || JedeEvent)
+        return;
+    TMainPomPort& pom = MainPomPort();
+    TEventRec& e = *TER;
+    struct TGuard {
+        TGdsPoly& g;
+        ~TGuard() {
+            g.JedeEvent = false;
+            g.JeEndLine = false;
+        }
+    } guard{*this};
+    JedeEvent = true;
+    const bool en = EnglishTexts();
+    const TElemObj* ed = FObj->EdObj.get();
+    switch (e.ev) {
+    case GDM_MOUSEMOVE:
+    case GDM_MOVEDIG:
+        if (pom.aC.Stat == 0) {
+            pom.PisStatus(en ? " Insert first point of line" : " Vložte počátek linie");
+        } else if (pom.aC.Stat == 1) {
+            const bool neShift = !e.evShift.Contains(platform::ssAlt) && !e.evShift.Contains(platform::ssCtrl);
+            int32_t fix = 0;
+            TDPoint novy;
+            Line_MoveLast(e.evP, neShift, fix, novy);
+            pom.PisStatus(platform::Format(en ? "%s Insert %d line vertex" : "%s Vložte %d vrchol linie",
+                                           {std::string(), ed ? ed->nVertex() : 0}));
+        }
+        break;
+    case GDM_MOUSEDOWN:
+    case GDM_CLICKDIG:
+        if (e.evShift.Contains(platform::ssLeft) || e.evButton == platform::mbLeft)
+            SpecLineClick(*this, e);
+        break;
+    case GDM_TAKEBACK:
+        if (!ed || ed->nVertex() < 3) {
+            Line_Dokonci(false);
+        } else {
+            LineParamChange(CodeDelete, ed->nVertex() - 1);
+            if (const TElemObj* left = FObj->EdObj.get())
+                NewPolyStat(4, left->GetXY(left->nVertex() - 1));
+        }
+        break;
+    case GDM_CLOSE:
+        if (pom.aC.Stat == 7) {
+            Line_Uzavri();
+            break;
+        }
+        Line_TestUzavri();
+        if (Cl_Poly.Typ < 0)
+            Line_Dokonci(false);
+        else if (Cl_Poly.Typ == 0)
+            Start_VyberClosePoly();
+        else
+            UzavriDleTypu(*this, Cl_Poly.Typ);
+        break;
+    case GDM_FINISH:
+        Line_Dokonci(false);
+        break;
+    case GDM_ACCEPT:
+        Line_Dokonci(true);
+        break;
+    default:
+        if (e.ev >= GDM_CLOSE1 && e.ev <= GDM_CLOSE3)
+            UzavriDleTypu(*this, e.ev - GDM_CLOSE1 + 1);
+        break;
+    }
+}
+
+} // namespace tarvo
