@@ -8,6 +8,7 @@
 #include "shell/app/KnImport.h"
 #include "shell/MpMain_Settings.h" // UcetNeuveden, HesloNeuvedeno
 
+#include "cadastre/register/LyxDm.h"
 #include "cadastre/vfk/VfkPorts.h"
 #include "cadastre/vfk/qt/VFKValidation.h" // OdpseudonymizujVFK
 #include "foundation/qt/ChoiFrmJx.h"       // ZobrazVolbu
@@ -221,6 +222,12 @@ std::string SecretsFolder() {
 
 } // namespace
 
+// The element store's cadastral hooks: the code lists are the program's one instance.
+class TCadastralCodeLists : public ICadastralDb {
+public:
+    void NactiCislnikyVFK() override { DmLyx().NactiCislnikyVFK(); }
+};
+
 struct TProgramBindings::TImpl {
     TQtScreenSet Screen;
     TQtScreenCaps ScreenCaps{QGuiApplication::primaryScreen()};
@@ -230,6 +237,7 @@ struct TProgramBindings::TImpl {
     TWorkDialogs WorkDialogs;
     TStandIns StandIns;
     TVfkUi VfkUi;
+    TCadastralCodeLists CadastralDb;
     std::unique_ptr<TFInfObj> InfObj; // the resident object-information window
     bool DrainScheduled = false;
     QObject DrainContext; // a drain scheduled on it is dropped with the bindings
@@ -353,6 +361,8 @@ void TProgramBindings::Bind() {
         return pom && pom->TestovaciData;
     };
     v.Ui = &F->VfkUi;
+    ReposPorts().CadastralDb = &F->CadastralDb;
+    WorkGdsPorts().TYPPPD_LIST = [] { return DmLyx().TYPPPD_LIST(); };
     ShellWindows().Register(TWinClass::TFKn, [] { return std::make_unique<TFKnImport>(); });
 
     F->StandIns.Bind();

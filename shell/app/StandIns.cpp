@@ -14,12 +14,6 @@ namespace tarvo {
 
 using platform::MessageBus;
 
-// Cadastral data: no work database, no code lists.
-class TStandInCadastralDb : public ICadastralDb {
-public:
-    void NactiCislnikyVFK() override {}
-};
-
 // Database layers: no tables are linked to elements, so deleting an element cleans up no rows.
 class TStandInLinkTables : public TWorkLinkTables {
 public:
@@ -31,7 +25,6 @@ public:
 };
 
 struct TStandIns::TImpl {
-    TStandInCadastralDb CadastralDb;
     TStandInLinkTables LinkTables;
     // The drawing tools' centroid windows: receivers that take 1374 and do nothing.
     platform::TReceiverId CentrInfo = 0;
@@ -94,9 +87,6 @@ const TStandInRow Rows[] = {
      }},
     {"element store", "ReposPorts.NewFillAtr",
      [](TImpl&) { ReposPorts().NewFillAtr = [](TAbstractRepos&) { return std::unique_ptr<TReposFillAtr>(); }; }},
-    {"cadastral data", "ReposPorts.CadastralDb", [](TImpl& f) { ReposPorts().CadastralDb = &f.CadastralDb; }},
-    {"cadastral data", "WorkGdsPorts.TYPPPD_LIST",
-     [](TImpl&) { WorkGdsPorts().TYPPPD_LIST = [] { return std::vector<std::string>(); }; }},
     {"cadastral data", "WorkGdsPorts.BremenoTyp",
      [](TImpl&) { WorkGdsPorts().BremenoTyp = [](int64_t, int32_t&) { return false; }; }},
     {"data import", "WorkGdsPorts.NewJvfDb",

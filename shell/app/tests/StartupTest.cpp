@@ -1,3 +1,4 @@
+#include "cadastre/register/LyxDm.h"
 #include "dgn/source/DgnGds.h"
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
@@ -102,6 +103,11 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
                   r.Ask && r.FreeMemory && r.CreateAuxDrawing,
               "ReposPorts functions");
         check(r.CadastralDb && r.CentrInfoWindow && r.CentrToolWindow, "ReposPorts objects");
+        // The code lists are those shipped beside the program, for the store and the work drawing alike.
+        r.CadastralDb->NactiCislnikyVFK();
+        check(DmLyx().DruPoz_Nazev(13) == "zastavěná plocha a nádvoří", "CadastralDb.NactiCislnikyVFK");
+        check(!DmLyx().TYPPPD_LIST().empty() && WorkGdsPorts().TYPPPD_LIST() == DmLyx().TYPPPD_LIST(),
+              "WorkGdsPorts.TYPPPD_LIST");
         check(SezUi().Beep && SezUi().ShowMessageCentred, "SezUi");
         const TSezObjHooks& s = SezObjHooks();
         check(s.KatKu && s.MemSez && s.DaneBody && s.GridReceiver && s.JeSeznamVrstva && s.SezPreh && s.SelVyb &&
@@ -164,8 +170,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "appearance and feature editors: ReposPorts.TestujHesla",
         "appearance and feature editors: ReposPorts.VybFeat",
         "element store: ReposPorts.NewFillAtr",
-        "cadastral data: ReposPorts.CadastralDb",
-        "cadastral data: WorkGdsPorts.TYPPPD_LIST",
         "cadastral data: WorkGdsPorts.BremenoTyp",
         "data import: WorkGdsPorts.NewJvfDb",
         "drawing tools: WorkGdsPorts.JvfAttrWindow",
