@@ -636,6 +636,10 @@ private:
     // in the draw mode, changed, drawn again, and the cursors shown again when they were (also when the
     // change raises; the element then stays erased).
     void ZmenEdObj(uint16_t mode, const std::function<void(TElemObj&)>& change);
+    // A point-number or height label changed in that frame: past the codes the labels share, its own code
+    // for a number, given the label's flag word.
+    using TPopisChange = std::function<void(TAbstractRepos&, TElemObj&, int32_t num, uint16_t flag)>;
+    void ZmenPopisu(uint16_t code, const TParamValue& value, const TPopisChange& own);
     // Forward call of the store's conversion of the faults found while opening.
     void DoPostOpenErr() {}
 

@@ -203,12 +203,9 @@ size_t PcbPre(const TAbstractRepos& r) {
 
 constexpr size_t LabelFlag = offsetof(TAbstLabelHdr, flag);
 
-// What point-number and height labels share: display head, rotation, position, justification, lettering.
-bool SpolecnyKodPopisu(uint16_t code, const TParamValue& value, const TAbstractRepos& r, TElemObj& ed) {
+// Rotation and position, which point symbols and labels take alike; false for other codes.
+bool Umisteni(uint16_t code, const TParamValue& value, TElemObj& ed) {
     switch (code) {
-    case 0:
-        DhZPrvku(r, ed);
-        return true;
     case 2:
         if (const double* d = value.As<double>())
             ed.SetRotat(*d);
@@ -216,6 +213,19 @@ bool SpolecnyKodPopisu(uint16_t code, const TParamValue& value, const TAbstractR
     case 3:
         if (const TDPoint* p = value.As<TDPoint>())
             ed.SetXYD(*p);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What point-number and height labels share: display head, rotation, position, justification, lettering.
+bool SpolecnyKodPopisu(uint16_t code, const TParamValue& value, const TAbstractRepos& r, TElemObj& ed) {
+    if (Umisteni(code, value, ed))
+        return true;
+    switch (code) {
+    case 0:
+        DhZPrvku(r, ed);
         return true;
     case 4:
         if (const int32_t* v = value.As<int32_t>())
@@ -294,6 +304,8 @@ void TGdsPoly::ZnbParamChange(uint16_t code, const TParamValue& value) {
     if (!r || !r->EdObj)
         return;
     ZmenEdObj(3, [&](TElemObj& ed) {
+        if (textchange::Umisteni(code, value, ed))
+            return;
         switch (code) {
         case 0:
             if (r->ActFeat) {
@@ -308,14 +320,6 @@ void TGdsPoly::ZnbParamChange(uint16_t code, const TParamValue& value) {
                 ed.dh().PenW = af.EPenW();
                 ed.SetSymbVel(af.FActScaleY);
             }
-            break;
-        case 2:
-            if (const double* d = value.As<double>())
-                ed.SetRotat(*d);
-            break;
-        case 3:
-            if (const TDPoint* p = value.As<TDPoint>())
-                ed.SetXYD(*p);
             break;
         case 4:
             if (const TSelObjVert_2* v = value.As<TSelObjVert_2>()) {
@@ -661,7 +665,7 @@ void TGdsPoly::DimParamChange(uint16_t code, const TParamValue& value) {
     });
 }
 
-void TGdsPoly::PcbParamChange(uint16_t code, const TParamValue& value) {
+void TGdsPoly::ZmenPopisu(uint16_t code, const TParamValue& value, const TPopisChange& own) {
     using namespace textchange;
     TAbstractRepos* r = FObj.get();
     if (!r || !r->EdObj)
@@ -669,20 +673,24 @@ void TGdsPoly::PcbParamChange(uint16_t code, const TParamValue& value) {
     ZmenEdObj(3, [&](TElemObj& ed) {
         if (SpolecnyKodPopisu(code, value, *r, ed))
             return;
-        const int32_t* num = value.As<int32_t>();
-        if (!num)
-            return;
-        const uint16_t flag = Slovo(ed, LabelFlag);
+        if (const int32_t* num = value.As<int32_t>())
+            own(*r, ed, *num, Slovo(ed, LabelFlag));
+    });
+}
+
+void TGdsPoly::PcbParamChange(uint16_t code, const TParamValue& value) {
+    using namespace textchange;
+    ZmenPopisu(code, value, [code](TAbstractRepos& r, TElemObj& ed, int32_t num, uint16_t flag) {
         switch (code) {
         case 7:
-            SetSlovo(ed, PcbPre(*r), uint16_t(*num));
+            SetSlovo(ed, PcbPre(r), uint16_t(num));
             break;
         case 10:
-            SetSlovo(ed, LabelFlag, uint16_t((flag & ~3) | (*num & 3)));
+            SetSlovo(ed, LabelFlag, uint16_t((flag & ~3) | (num & 3)));
             break;
         case 11: case 12: case 16: case 17: {
             const uint16_t bit = code == 11 ? 0x4 : code == 12 ? 0x10 : code == 16 ? 0x8 : 0x20;
-            SetSlovo(ed, LabelFlag, Bit(flag, bit, *num > 0));
+            SetSlovo(ed, LabelFlag, Bit(flag, bit, num > 0));
             break;
         }
         default:
@@ -693,23 +701,14 @@ void TGdsPoly::PcbParamChange(uint16_t code, const TParamValue& value) {
 
 void TGdsPoly::PvbParamChange(uint16_t code, const TParamValue& value) {
     using namespace textchange;
-    TAbstractRepos* r = FObj.get();
-    if (!r || !r->EdObj)
-        return;
-    ZmenEdObj(3, [&](TElemObj& ed) {
-        if (SpolecnyKodPopisu(code, value, *r, ed))
-            return;
-        const int32_t* num = value.As<int32_t>();
-        if (!num)
-            return;
-        const uint16_t flag = Slovo(ed, LabelFlag);
+    ZmenPopisu(code, value, [code](TAbstractRepos& r, TElemObj& ed, int32_t num, uint16_t flag) {
         if (code == 10) {
-            SetSlovo(ed, LabelFlag, Bit(flag, 0x100, *num != 0));
+            SetSlovo(ed, LabelFlag, Bit(flag, 0x100, num != 0));
             // A label no longer placed by hand goes back onto its point.
-            if (const TCisloBoduKM cb = ed.ToPvbCb(); *num == 0 && r->XSezObj && r->XSezObj->GetBod(cb))
-                ed.SetXYD(r->XSezObj->GetObjVert(cb).XY);
+            if (const TCisloBoduKM cb = ed.ToPvbCb(); num == 0 && r.XSezObj && r.XSezObj->GetBod(cb))
+                ed.SetXYD(r.XSezObj->GetObjVert(cb).XY);
         } else if (code == 16) {
-            SetSlovo(ed, LabelFlag, Bit(flag, 0x200, *num > 0));
+            SetSlovo(ed, LabelFlag, Bit(flag, 0x200, num > 0));
         }
     });
 }
