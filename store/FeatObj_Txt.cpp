@@ -105,13 +105,18 @@ template <size_t N> void Text(const std::string& f, TShortString<N>& s) {
         s.Assign(f);
 }
 
-bool ParseDgnRow(const std::vector<std::string>& f, TDgnFeatureRec& r, bool& autoNum) {
-    if (f.size() != 12 || !StrictOk({&f[3], &f[4], &f[5], &f[6], &f[7]}))
-        return false;
+// The fields every row starts with: its number ("@..." numbers it automatically), name and hint.
+template <class R> void RowHead(const std::vector<std::string>& f, R& r, bool& autoNum) {
     autoNum = AutoNumber(f[0]);
     r.IDF = autoNum ? 0 : Num(f[0], r.IDF);
     Text(f[1], r.Name);
     Text(f[2], r.Hint);
+}
+
+bool ParseDgnRow(const std::vector<std::string>& f, TDgnFeatureRec& r, bool& autoNum) {
+    if (f.size() != 12 || !StrictOk({&f[3], &f[4], &f[5], &f[6], &f[7]}))
+        return false;
+    RowHead(f, r, autoNum);
     r.Typ = Num(f[3], r.Typ);
     r.LVL = Num(f[4], r.LVL);
     r.COL = Num(f[5], r.COL);
@@ -127,10 +132,7 @@ bool ParseDgnRow(const std::vector<std::string>& f, TDgnFeatureRec& r, bool& aut
 bool ParseFytRow(const std::vector<std::string>& f, TFytFeatureRec& r, bool& autoNum) {
     if (f.size() != 9 || !StrictOk({&f[3], &f[4], &f[5], &f[6]}))
         return false;
-    autoNum = AutoNumber(f[0]);
-    r.IDF = autoNum ? 0 : Num(f[0], r.IDF);
-    Text(f[1], r.Name);
-    Text(f[2], r.Hint);
+    RowHead(f, r, autoNum);
     r.Typ = Num(f[3], r.Typ);
     r.LVL = Num(f[4], r.LVL);
     r.SIL = Num(f[5], r.SIL);
@@ -143,10 +145,7 @@ bool ParseFytRow(const std::vector<std::string>& f, TFytFeatureRec& r, bool& aut
 bool ParseDxfRow(const std::vector<std::string>& f, TDxfFeatureRec& r, bool& autoNum) {
     if (f.size() < 13 || !StrictOk({&f[3], &f[4], &f[5], &f[6], &f[7]}))
         return false;
-    autoNum = AutoNumber(f[0]);
-    r.IDF = autoNum ? 0 : Num(f[0], r.IDF);
-    Text(f[1], r.Name);
-    Text(f[2], r.Hint);
+    RowHead(f, r, autoNum);
     r.TypX = Num(f[3], r.TypX);
     r.LVL = Num(f[4], r.LVL);
     r.Col = Num(f[5], r.Col);
@@ -212,6 +211,17 @@ template <class R, class F> bool NameFromPattern(TMemRec& rows, F find) {
     return any;
 }
 
+// A row of the objects' section parsed into r; false drops it. anyAuto notes a row numbered automatically.
+template <class R>
+bool ObjectRow(const std::string& line, bool (*parse)(const std::vector<std::string>&, R&, bool&), R& r,
+               bool& anyAuto) {
+    bool autoNum = false;
+    if (!parse(SplitFieldsA(line), r, autoNum))
+        return false;
+    anyAuto = anyAuto || autoNum;
+    return true;
+}
+
 } // namespace
 
 // DGN
@@ -266,10 +276,8 @@ void TFeatureDgn::LoadFromFeaTxt(const std::string& jm) {
             StyleName->AppendRecord(&s);
         } else if (section.empty() || section == SecObjekty) {
             TDgnFeatureRec r;
-            bool autoNum = false;
-            if (!ParseDgnRow(SplitFieldsA(line), r, autoNum))
+            if (!ObjectRow(line, ParseDgnRow, r, anyAuto))
                 return;
-            anyAuto = anyAuto || autoNum;
             NoteRowNumber(r.IDF);
             DFM->AppendRecord(&r);
         }
@@ -319,10 +327,8 @@ void TFeatureFyt::LoadFromFeaTxt(const std::string& jm) {
         if (!section.empty() && section != SecObjekty)
             return;
         TFytFeatureRec r;
-        bool autoNum = false;
-        if (!ParseFytRow(SplitFieldsA(line), r, autoNum))
+        if (!ObjectRow(line, ParseFytRow, r, anyAuto))
             return;
-        anyAuto = anyAuto || autoNum;
         NoteRowNumber(r.IDF);
         DFM->AppendRecord(&r);
     });
@@ -391,10 +397,8 @@ void TFeatureDxf::LoadFromFeaTxt(const std::string& jm) {
         if (section.empty() || section == SecObjekty) {
             TDxfFeatureRec r;
             r.ZnScale = 1.0f;
-            bool autoNum = false;
-            if (!ParseDxfRow(SplitFieldsA(line), r, autoNum))
+            if (!ObjectRow(line, ParseDxfRow, r, anyAuto))
                 return;
-            anyAuto = anyAuto || autoNum;
             NoteRowNumber(r.IDF);
             DFM->AppendRecord(&r);
         } else if (!KeyValue(line, key, value)) {
