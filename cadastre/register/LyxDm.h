@@ -119,6 +119,9 @@ public:
     const std::vector<std::string>& TYPPPD_LIST() const { return FTYPPPD_LIST; }
     const std::vector<TLyxMenuItem>& PopDruPozVyuz() const { return FPopDruPozVyuz; }
     const std::vector<TLyxMenuItem>& PopTypBudVyuz() const { return FPopTypBudVyuz; }
+    // Raised with the item clicked in the kind / use (type / use) menu.
+    std::function<void(const TLyxMenuItem&)> DruPozVyuz;
+    std::function<void(const TLyxMenuItem&)> DruBud;
     TVfkTYPPPDrecN rTYPPPDN;
 
 private:
