@@ -101,6 +101,11 @@ void TDrawCash::SetCashProperties(TCashClient& S, const TDispHdr& Hdr, uint8_t C
         h.PenW = 0;
         w = 0;
     }
+    if (FEnded) {
+        FEnded = false;
+        if (!SameHdr(h, FSlot.Hdr) || Cerna != FSlot.Cerna)
+            FlushCash(S);
+    }
     for (;;) {
         if (FOpen && SameHdr(h, FCurHdr) && FSlot.NPoints + SplitReserve < FSlot.MaxPoints)
             return;
@@ -287,6 +292,7 @@ void TDrawCash::Line_(TCashClient& S, const TPoint& P1, const TPoint& P2) {
 
 void TDrawCash::FlushCash(TCashClient& S) {
     FinishSegments(S);
+    FEnded = false;
     if (!FOpen)
         return;
     FOpen = false;
@@ -315,6 +321,16 @@ void TDrawCash::FlushCash(TCashClient& S) {
         Disp().CashPolyPolygon(*can, FSlot.Points, FSlot.Counts, FSlot.NCounts);
     }
     can->GdiFlush();
+}
+
+void TDrawCash::EndFigure(TCashClient& S) {
+    FinishSegments(S);
+    if (FOpen && OpenLineBatch() && FSlot.Hdr.PenW == 0 && FSlot.Hdr.PenS == 0 && !Disp().CashWide.Active) {
+        FEnded = true;
+        FSlot.OnePoint = false; // the next figure starts with a move of its own
+    } else {
+        FlushCash(S);
+    }
 }
 
 void TDrawCash::PrStartFillObject(TCashClient& S) {
@@ -387,6 +403,7 @@ TDispHdr WidePolygonHdr(const TDispHdr& Hdr, double W) {
 void TDrawCash::Reset() {
     FSlot = TCashSlot();
     FOpen = false;
+    FEnded = false;
     FPenPos = {};
     FCurHdr = {};
     FCurCerna = 0;
@@ -449,6 +466,11 @@ void TGDSource::SetCashProperties(const TDispHdr& Hdr, uint8_t Cerna) {
 void TGDSource::FlushCash() {
     TSourceCash c(*this);
     DrawCash().FlushCash(c);
+}
+
+void TGDSource::EndFigure() {
+    TSourceCash c(*this);
+    DrawCash().EndFigure(c);
 }
 
 void TGDSource::FinishSegments() {

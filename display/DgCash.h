@@ -83,6 +83,10 @@ public:
     void SetCashProperties(TCashClient& S, const TDispHdr& Hdr, uint8_t Cerna);
     // Finishes the open polyline and draws the batch; afterwards no batch is open.
     void FlushCash(TCashClient& S);
+    // Ends a figure. A batch of thin solid lines stays open for the next figure, which continues it
+    // only with the same header and colour override (else it is flushed first): consecutive figures
+    // of one pen reach the device in one call, in their order. Any other batch is flushed.
+    void EndFigure(TCashClient& S);
     // Ends the open polyline (in wide mode: draws the collected wide line).
     void FinishSegments(TCashClient& S);
     void MoveTo_(TCashClient& S, const platform::TPoint& P);
@@ -128,6 +132,7 @@ private:
 
     TCashSlot FSlot;
     bool FOpen = false;
+    bool FEnded = false; // the open batch's last figure has ended (EndFigure)
     platform::TPoint FPenPos;
     TDispHdr FCurHdr;
     uint8_t FCurCerna = 0;

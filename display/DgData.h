@@ -324,6 +324,8 @@ public:
     void SetCashProperties(const TDispHdr& Hdr, uint8_t Cerna);
     // Draws the batch of the drawing cache; afterwards no batch is open.
     void FlushCash();
+    // Ends a figure whose thin lines the next figure of the same pen may continue (TDrawCash::EndFigure).
+    void EndFigure();
     void FinishSegments();
     void MoveTo_(const platform::TPoint& P);
     void LineTo_(const platform::TPoint& P);

@@ -618,6 +618,9 @@ private:
     void KresliPolohuBodu(const TObjIdent2& o);
     void ZnackaBodu(const TDPoint& P, const TDispHdr& h, double rot);
     bool FFillState = false;     // the element is drawn in fill state
+    // While the redraw's element pass runs, consecutive lines of one pen share the device's call.
+    bool FLineRun = false;
+    bool JoinsLineRun(const TElemObj& el) const;
     bool FBarvaZTabulky = false; // FBarvaC came from FAlterZpmzColor
     bool FPrvniUsek = false;     // the next line segment is the element's first
     void AddZnacka(const TGdsSymRec& r);

@@ -137,6 +137,8 @@ void TGdsPoly::Prekresli(uint16_t aMod) {
     OdlozeneTexty.clear();
     OdlozeneTexty.reserve(8192);
     const bool deferTexts = FVlvl->TextyNakonec;
+    FLineRun = true;
+    TClearOnExit runGuard{FLineRun};
     while (FObj->NextObjektRO(c)) {
         TElemObj& el = *c.ActObj;
         if (el.eh().EFlag & 0x8000)
@@ -149,6 +151,7 @@ void TGdsPoly::Prekresli(uint16_t aMod) {
         }
         DrawStoreElem(el, aMod);
     }
+    FLineRun = false;
     for (const int32_t n : OdlozeneTexty)
         if (FObj->GotoObj_(c, n))
             DrawStoreElem(*c.ActObj, aMod);

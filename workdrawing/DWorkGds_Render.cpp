@@ -87,8 +87,27 @@ uint8_t BarvaVzhledu(const std::string& name, int32_t v) {
     return 0; // none of the rules: the caller decides
 }
 
+// A line drawn in the element pass may continue the batch of the lines before it: it draws through
+// the cache alone, and its fill mode, which the batch's pen depends on, is already set.
+bool TGdsPoly::JoinsLineRun(const TElemObj& el) const {
+    if (!FLineRun || RequestedFillMode != PolyFillAlternate)
+        return false;
+    if (CurrentView && CurrentView->WCan && CurrentView->WCan->GetPolyFillMode() != PolyFillAlternate)
+        return false;
+    switch (el.TypEl()) {
+    case 3:
+    case 115:
+    case 121:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TGdsPoly::DrawElement(TElemObj* aObj, uint16_t aMod) {
-    SetPolyFillMode_(PolyFillAlternate);
+    const bool run = aObj && JoinsLineRun(*aObj);
+    if (!run)
+        SetPolyFillMode_(PolyFillAlternate);
     const int32_t q = FVlvl ? FVlvl->QydVzhled : 0;
     FVzhled = FObj && FObj->Hdr0.GpVzhled2014 && q > 0 && aMod == 0 ? q + 10 : q;
     FFillState = false;
@@ -141,7 +160,10 @@ void TGdsPoly::DrawElement(TElemObj* aObj, uint16_t aMod) {
         return;
     DrawByType(el, typ, fill);
     JeFillState = FFillState;
-    FlushCash();
+    if (run && !FFillState && MZnS->Count() == 0)
+        EndFigure();
+    else
+        FlushCash();
     FFillState = false;
     JeFillState = false;
     VyprazdniZnacky();

@@ -161,10 +161,11 @@ TEST_F(WorkGdsRedrawTest, DeferredTextsComeAfterEveryLine) {
     Pass();
     ASSERT_EQ(lib->Before.size(), 1u);
     const auto& calls = Views->CanWhite.Calls;
-    EXPECT_EQ(std::count_if(calls.begin(), calls.begin() + long(lib->Before[0]),
-                            [](const auto& c) { return c.Op == TCanvasOp::PolyPolyline; }),
-              2)
-        << "after both lines";
+    size_t linesBefore = 0;
+    for (auto c = calls.begin(); c != calls.begin() + long(lib->Before[0]); ++c)
+        if (c->Op == TCanvasOp::PolyPolyline)
+            linesBefore += c->Counts.size();
+    EXPECT_EQ(linesBefore, 2u) << "after both lines";
 
     SetVFlag(0, 0x0010);
     lib->Texts.clear();
@@ -172,6 +173,51 @@ TEST_F(WorkGdsRedrawTest, DeferredTextsComeAfterEveryLine) {
     EXPECT_TRUE(lib->Texts.empty());
     EXPECT_TRUE(G->OdlozeneTexty.empty()) << "a text whose switch is off is not deferred";
     SetGdsFontLib(nullptr);
+}
+
+// Consecutive lines of one pen reach the device in one call, and the image is the one their elements
+// draw one by one: crossing lines in runs of colours and widths, where the order shows at every
+// crossing, in a view on white and in one on black.
+TEST_F(WorkGdsRedrawTest, LinesOfOnePenShareACallAndDrawTheSameImage) {
+    const uint8_t colours[] = {5, 5, 5, 4, 4, 6, 5, 5, 4, 6, 6, 6, 5, 4};
+    const uint8_t widths[] = {0, 0, 0, 0, 6, 6, 0, 0, 0, 0, 12, 0, 0, 0};
+    for (size_t i = 0; i < std::size(colours); ++i) {
+        const double d = 2.0 * double(i);
+        for (const auto& pts : {std::vector<TDPoint>{{1, 1 + d}, {38, 2 + d}, {38, 3 + d}},
+                                std::vector<TDPoint>{{1 + d, 1}, {3 + d, 28}}}) {
+            auto el = Line(pts, colours[i]);
+            TDispHdr h = el->DHdr();
+            h.PenW = widths[i];
+            el->SetDHdr(h);
+            el->SetBezCisel(true);
+            G->Repos()->AddObj(*el);
+        }
+    }
+    Pass();
+    EXPECT_LT(Views->CanWhite.Of(TCanvasOp::PolyPolyline).size(), Count(Views->CanWhite, TCanvasOp::PolyPolyline));
+
+    for (TFakeView* v : {&Views->White, &Views->Black}) {
+        platform::TBitmap bmp;
+        bmp.SetSize(400, 300);
+        v->WCan = &bmp.Canvas();
+        G->SetView(v);
+        G->SetDrawParam(0);
+        const auto clear = [&] { bmp.FillRect({0, 0, 400, 300}, platform::TColor(0x808080)); };
+        clear();
+        G->Prekresli(0);
+        const auto pass = Pixels(bmp);
+        clear();
+        TAbstractRepos& r = *G->Repos();
+        TDRect none;
+        InitDRectEmpty(none);
+        r.StartObjekty(none, true, r.x_St);
+        while (r.NextObjektRO(r.x_St)) {
+            r.ObjToMemObj(*r.x_St.ActObj);
+            G->DrawElement(r.x_St.ActObj.get(), 0);
+        }
+        EXPECT_EQ(pass, Pixels(bmp)) << (v == &Views->Black ? "black" : "white");
+        EXPECT_NE(pass, std::vector<platform::TColor>(pass.size(), 0x808080));
+    }
 }
 
 // One pass over an area, a line, a text stored before them and a point of the list, with vertex dots:
