@@ -332,4 +332,19 @@ void TXbaseStruct::SaveAsDbfEx(const std::string& Jm, uint8_t aJazyk) {
     SaveAsDbf(Jm, aJazyk);
 }
 
+bool WriteEmptyDbf(const std::string& FileName, const std::vector<std::string>& Defs, uint8_t Jazyk) {
+    TXbaseStruct s;
+    for (const std::string& line : Defs) {
+        TFieldLine f;
+        if (!ParseFieldLine(line, ' ', f) || !f.LengthGiven)
+            throw platform::EDbfError("Chybná definice položky \"" + line + "\"");
+        AppendField(s, f.Name, f.Type, f.Decimals, f.Length);
+    }
+    if (s.Count() == 0)
+        return false;
+    s.PrepocitejAdresy();
+    s.WriteDbf(FileName, Jazyk);
+    return true;
+}
+
 } // namespace tarvo

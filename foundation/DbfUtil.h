@@ -132,6 +132,11 @@ public:
     void PrepocitejAdresy();
 };
 
+// An empty table of exactly this name from text definitions "NAME TYPE LENGTH DECIMALS" (names
+// upper-cased), with the language-driver byte; false, and nothing written, without definitions. Raises
+// platform::EDbfError for a definition it cannot read and when the file cannot be written.
+bool WriteEmptyDbf(const std::string& FileName, const std::vector<std::string>& Defs, uint8_t Jazyk);
+
 // Makes the code-page tables (1250, ISO 8859-2, 852, Kamenický 895) the converters of the dBASE layer.
 void BindDbfCodePages();
 
