@@ -48,7 +48,8 @@ inline void LimitSteps(int64_t Start, int64_t Sign, int64_t Lo, int64_t Hi, int6
             Last = First - 1;
     } else {
         First = std::max(First, FirstStepAtLeast(kLo, m, L));
-        Last = std::min(Last, LastStepAtMost(kHi, m, L));
+        if (kHi < m) // no step's offset exceeds m: the wide division only where the clip cuts
+            Last = std::min(Last, LastStepAtMost(kHi, m, L));
     }
 }
 
@@ -74,11 +75,14 @@ template <class TPlot> void ThinSegment(TPoint A, TPoint B, const TRect& Clip, T
     if (first > last)
         return;
 
-    // Minor offset k and remainder of (2 i m + L) by 2 L at the first step.
+    // Minor offset k and remainder of (2 i m + L) by 2 L at the first step (0 and L at the start).
     const int64_t twoL = 2 * L, twoM = 2 * m;
-    const i128 num = i128(2) * first * m + L;
-    int64_t k = static_cast<int64_t>(num / twoL);
-    int64_t rem = static_cast<int64_t>(num % twoL);
+    int64_t k = 0, rem = L;
+    if (first > 0) {
+        const i128 num = i128(2) * first * m + L;
+        k = static_cast<int64_t>(num / twoL);
+        rem = static_cast<int64_t>(num % twoL);
+    }
     for (int64_t i = first; i <= last; ++i) {
         const int64_t x = A.X + sx * (xMajor ? i : k);
         const int64_t y = A.Y + sy * (xMajor ? k : i);

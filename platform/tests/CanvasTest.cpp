@@ -97,6 +97,30 @@ TEST(ThinLine, ClippingPaintsExactlyTheVisiblePixels) {
     }
 }
 
+// Step i of a segment lies at i along its major axis and floor((2 i m + L) / (2 L)) along its minor
+// one (L steps, m the minor extent), whether the clip cuts the segment or not.
+TEST(ThinLine, StepsLieWhereTheRoundingPutsThem) {
+    const TRect clips[] = {{-1000, -1000, 1000, 1000}, {3, 2, 17, 9}};
+    const std::pair<TPoint, TPoint> segments[] = {
+        {{0, 0}, {7, 3}}, {{3, 9}, {-4, 2}}, {{0, 0}, {2, 11}}, {{-20, -7}, {40, 25}}, {{16, 8}, {1, 3}},
+    };
+    for (const TRect& clip : clips)
+        for (const auto& [a, b] : segments) {
+            const int64_t dx = b.X - a.X, dy = b.Y - a.Y;
+            const bool xMajor = std::abs(dx) >= std::abs(dy);
+            const int64_t L = std::max(std::abs(dx), std::abs(dy)), m = std::min(std::abs(dx), std::abs(dy));
+            const int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+            std::vector<TPixel> expected;
+            for (int64_t i = 0; i < L; ++i) {
+                const int64_t k = (2 * i * m + L) / (2 * L);
+                const int32_t x = int32_t(a.X + sx * (xMajor ? i : k)), y = int32_t(a.Y + sy * (xMajor ? k : i));
+                if (x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom)
+                    expected.push_back({x, y});
+            }
+            EXPECT_EQ(Segment(a, b, clip), expected) << a.X << "," << a.Y << " clip " << clip.Left;
+        }
+}
+
 TEST(ThinLine, FarPointsAreClippedWithoutWalkingAndStayOnTheLine) {
     const TPoint a{-2000000000, -1000000003}, b{2000000000, 1000000011};
     const std::vector<TPixel> p = Segment(a, b, {-50, -50, 50, 50});
