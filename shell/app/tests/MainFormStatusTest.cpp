@@ -1,5 +1,4 @@
 #include "foundation/DPomUtil.h" // GDM_PROGRESSLOCK
-#include "foundation/tests/TestFolders.h"
 #include "display/DGBroker_View.h" // GDM_STATUSTEXT
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
@@ -9,8 +8,7 @@
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_Protokol.h"
 #include "shell/app/MpMain_StatBar.h"
-#include "shell/app/TarvoStartup.h"
-#include "shell/tests/ScriptedDialogs.h"
+#include "shell/app/tests/StartupFixture.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
 
@@ -19,7 +17,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QTimer>
 #include <QToolBar>
 
 namespace tarvo::test {
@@ -27,31 +24,17 @@ namespace {
 
 using platform::MessageBus;
 
-// The program started under a temporary home; the test runs once the main window is up.
-class MainFormStatus : public ::testing::Test {
+// The program started under a temporary home; the test runs once the main window is up, which then closes.
+class MainFormStatus : public StartupTest {
 protected:
     void Run(std::function<void(TMainForm&)> onStarted) {
-        TTarvoRunOptions o;
-        o.Folders = [this] {
-            auto f = std::make_unique<TTestFolderProvider>();
-            f->Documents = Home.Dir("Documents");
-            f->AppData = Home.Dir("data");
-            f->Config = Home.Dir("config");
-            f->Temp = Home.Dir("tmp");
-            return f;
-        };
-        o.Dialogs = &Dialogs;
-        o.OnStarted = [onStarted](TMainForm& main) {
+        const int rc = StartupTest::Run([onStarted](TMainForm& main) {
             onStarted(main);
             MainPom().Koncim = true;
-            QTimer::singleShot(0, &main, [&main] { main.close(); });
-        };
-        static char name[] = TARVO_PROGRAM_DIR "/tarvo";
-        char* argv[] = {name, nullptr};
-        EXPECT_EQ(RunTarvo(1, argv, o), 0);
+            CloseLater(main);
+        });
+        EXPECT_EQ(rc, 0);
     }
-    TTestDir Home;
-    TScriptedDialogs Dialogs;
 };
 
 TEST(StatBar, PanelsFollowTheWidth) {
