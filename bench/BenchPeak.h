@@ -5,7 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -58,6 +61,26 @@ template <class T> void FreeUntimed(benchmark::State& state, T& made) {
     made.reset();
     ::malloc_trim(0);
     state.ResumeTiming();
+}
+
+// Runs child in a forked process, which starts with the benchmark program's pages, so that its peak is its
+// own: child writes its result to the pipe's descriptor it is given (false when it could not), parent reads
+// it from the other end. R{} when no pipe could be made.
+template <class R, class Child, class Parent> R InChildProcess(Child child, Parent parent) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::_Exit(child(fds[1]) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    R r = parent(fds[0]); // without a child, the pipe is at its end at once
+    ::close(fds[0]);
+    if (pid > 0)
+        ::waitpid(pid, nullptr, 0);
+    return r;
 }
 
 } // namespace tarvo::bench

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tarvo;
@@ -101,36 +100,29 @@ struct TPeaks {
 // Opens the drawing and walks every element in a child process, which starts with the benchmark
 // program's pages and hands back what it has freed: its peaks.
 TPeaks OpenAndWalkInChild(const bench::TCellDrawing& d) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        const bench::TPeakMemory peak;
-        TPeaks p;
-        {
-            auto r = TLyxRepos::Create(d.Name, omRead);
-            int32_t n = 0;
-            r->StartObjekty(NoLimits(), true, r->x_St);
-            while (r->NextObjekt(r->x_St))
-                ++n;
-            if (n == d.Elements + 2) { // with the header and the catalogue
-                p.Added = peak.AddedMegabytes();
-                p.Total = bench::StatusMegabytes("VmHWM");
+    return bench::InChildProcess<TPeaks>(
+        [&](int fd) {
+            const bench::TPeakMemory peak;
+            TPeaks p;
+            {
+                auto r = TLyxRepos::Create(d.Name, omRead);
+                int32_t n = 0;
+                r->StartObjekty(NoLimits(), true, r->x_St);
+                while (r->NextObjekt(r->x_St))
+                    ++n;
+                if (n == d.Elements + 2) { // with the header and the catalogue
+                    p.Added = peak.AddedMegabytes();
+                    p.Total = bench::StatusMegabytes("VmHWM");
+                }
             }
-        }
-        const bool written = ::write(fds[1], &p, sizeof p) == ssize_t(sizeof p);
-        std::_Exit(written ? 0 : 1);
-    }
-    ::close(fds[1]);
-    TPeaks p;
-    if (pid < 0 || ::read(fds[0], &p, sizeof p) != ssize_t(sizeof p))
-        p = {};
-    ::close(fds[0]);
-    if (pid > 0)
-        ::waitpid(pid, nullptr, 0);
-    return p;
+            return ::write(fd, &p, sizeof p) == ssize_t(sizeof p);
+        },
+        [](int fd) {
+            TPeaks p;
+            if (::read(fd, &p, sizeof p) != ssize_t(sizeof p))
+                p = {};
+            return p;
+        });
 }
 
 // The peak memory of opening and walking a drawing ("peak_MB", the whole process; "peak_MB_added",

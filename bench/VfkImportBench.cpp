@@ -15,7 +15,6 @@
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -74,45 +73,38 @@ double CpuSeconds() {
 
 // Imports in a child: its time, peak resident size and, when it failed, what it said.
 TChildResult ImportInChild(const std::string& vfk) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        TBenchUi ui;
-        VfkPorts().Ui = &ui;
-        std::vector<std::string> err;
-        const bench::TPeakMemory peak;
-        const auto t0 = std::chrono::steady_clock::now();
-        const double cpu0 = CpuSeconds();
-        TChildHead h{};
-        h.Ok = CtiVfk(vfk, {}, nullptr, 0, VfkNovaDb, &err, nullptr);
-        h.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        h.CpuSeconds = CpuSeconds() - cpu0;
-        h.PeakMB = peak.AddedMegabytes();
-        std::string text = ui.boxes;
-        for (size_t i = err.size() > 5 ? err.size() - 5 : 0; i < err.size(); ++i)
-            text += err[i] + "\n";
-        bool written = ::write(fds[1], &h, sizeof h) == sizeof h;
-        written = written && ::write(fds[1], text.data(), text.size()) == ssize_t(text.size());
-        std::_Exit(written ? 0 : 1);
-    }
-    ::close(fds[1]);
-    TChildResult r;
-    TChildHead h{};
-    if (::read(fds[0], &h, sizeof h) == static_cast<ssize_t>(sizeof h)) {
-        r.Ok = h.Ok, r.Seconds = h.Seconds, r.CpuSeconds = h.CpuSeconds, r.PeakMB = h.PeakMB;
-        char buf[4096];
-        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-            r.Messages.append(buf, size_t(n));
-    } else {
-        r.Messages = "the import process ended without a result";
-    }
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return r;
+    return bench::InChildProcess<TChildResult>(
+        [&](int fd) {
+            TBenchUi ui;
+            VfkPorts().Ui = &ui;
+            std::vector<std::string> err;
+            const bench::TPeakMemory peak;
+            const auto t0 = std::chrono::steady_clock::now();
+            const double cpu0 = CpuSeconds();
+            TChildHead h{};
+            h.Ok = CtiVfk(vfk, {}, nullptr, 0, VfkNovaDb, &err, nullptr);
+            h.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            h.CpuSeconds = CpuSeconds() - cpu0;
+            h.PeakMB = peak.AddedMegabytes();
+            std::string text = ui.boxes;
+            for (size_t i = err.size() > 5 ? err.size() - 5 : 0; i < err.size(); ++i)
+                text += err[i] + "\n";
+            const bool written = ::write(fd, &h, sizeof h) == sizeof h;
+            return written && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+        },
+        [](int fd) {
+            TChildResult r;
+            TChildHead h{};
+            if (::read(fd, &h, sizeof h) == static_cast<ssize_t>(sizeof h)) {
+                r.Ok = h.Ok, r.Seconds = h.Seconds, r.CpuSeconds = h.CpuSeconds, r.PeakMB = h.PeakMB;
+                char buf[4096];
+                for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+                    r.Messages.append(buf, size_t(n));
+            } else {
+                r.Messages = "the import process ended without a result";
+            }
+            return r;
+        });
 }
 
 int64_t CountRows(const std::string& vfk) {
