@@ -100,6 +100,20 @@ void BM_FeatTableFromDxf(benchmark::State& state) {
 }
 BENCHMARK(BM_FeatTableFromDxf)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// A drawing opened as a layer in a 1024 x 768 headless view of its own, fitted to it (the layer goes
+// first, as members go in reverse).
+struct TDxfView {
+    explicit TDxfView(const std::string& name) : Control(true, 1024, 768), View(&Control) {
+        Broker.AddGDV(&View);
+        Gds = TGdsDxf::CreateObj(&Broker, 64, name);
+        View.FITALL();
+    }
+    TGDBroker Broker;
+    TFakeControl Control;
+    TGDView View;
+    std::unique_ptr<TGdsDxf> Gds;
+};
+
 // The drawing opened as a layer and drawn whole into a 1024 x 768 headless view, then redrawn zoomed to
 // a hundredth of it.
 void BM_DxfOpenAndDraw(benchmark::State& state) {
@@ -108,36 +122,22 @@ void BM_DxfOpenAndDraw(benchmark::State& state) {
     InitDrawingPalette();
     const TPeakMemory peak;
     for (auto _ : state) {
-        TGDBroker broker;
-        TFakeControl control(true, 1024, 768);
-        TGDView view(&control);
-        broker.AddGDV(&view);
-        auto gds = TGdsDxf::CreateObj(&broker, 64, d.Name);
-        view.FITALL();
-        const TDRect e = gds->GetExtents();
+        TDxfView v(d.Name);
+        const TDRect e = v.Gds->GetExtents();
         const TDPoint c{(e.X1 + e.X2) / 2, (e.Y1 + e.Y2) / 2};
-        view.SubView({c.X - (e.X2 - e.X1) / 200, c.Y - (e.Y2 - e.Y1) / 200, c.X + (e.X2 - e.X1) / 200,
-                      c.Y + (e.Y2 - e.Y1) / 200});
-        gds.reset();
+        v.View.SubView({c.X - (e.X2 - e.X1) / 200, c.Y - (e.Y2 - e.Y1) / 200, c.X + (e.X2 - e.X1) / 200,
+                        c.Y + (e.Y2 - e.Y1) / 200});
     }
     peak.Report(state);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DxfOpenAndDraw)->Arg(300000)->Unit(benchmark::kMillisecond);
 
-// A drawing opened as a layer in a 1024 x 768 headless view of its own.
+// A generated drawing in a view of its own.
 struct TDxfLayer {
-    explicit TDxfLayer(int64_t n) : File(n), Control(true, 1024, 768), View(&Control) {
-        Broker.AddGDV(&View);
-        Gds = TGdsDxf::CreateObj(&Broker, 64, File.Name);
-        View.FITALL();
-    }
-    ~TDxfLayer() { Gds.reset(); }
+    explicit TDxfLayer(int64_t n) : File(n), Shown(File.Name) {}
     TDxfDrawing File;
-    TGDBroker Broker;
-    TFakeControl Control;
-    TGDView View;
-    std::unique_ptr<TGdsDxf> Gds;
+    TDxfView Shown;
 };
 
 // Redraws of a view of 20 x 15 units at the same place of the drawing at 100,000, 300,000 and 1,000,000
@@ -150,8 +150,8 @@ void BM_DxfRedrawZoomed(benchmark::State& state) {
     std::vector<std::function<void()>> works;
     for (int64_t n : {100000, 300000, 1000000}) {
         layers.push_back(std::make_unique<TDxfLayer>(n));
-        TGDView& v = layers.back()->View;
-        const TDRect e = layers.back()->Gds->GetExtents();
+        TGDView& v = layers.back()->Shown.View;
+        const TDRect e = layers.back()->Shown.Gds->GetExtents();
         v.SubView({e.X1 + 40, e.Y1 + 40, e.X1 + 60, e.Y1 + 55});
         works.push_back([&v] {
             v.Invalidate();
@@ -185,18 +185,12 @@ void RedrawDxf(benchmark::State& state, const std::string& text) {
     const TDxfText f(text);
     StartBroker();
     InitDrawingPalette();
-    TGDBroker broker;
-    TFakeControl control(true, 1024, 768);
-    TGDView view(&control);
-    broker.AddGDV(&view);
-    auto gds = TGdsDxf::CreateObj(&broker, 64, f.Name);
-    view.FITALL();
+    TDxfView v(f.Name);
     for (auto _ : state) {
-        view.Invalidate();
-        benchmark::DoNotOptimize(view.CBMP()->Pixel(512, 384));
+        v.View.Invalidate();
+        benchmark::DoNotOptimize(v.View.CBMP()->Pixel(512, 384));
     }
-    state.counters["block_elements"] = double(gds->NestBudget.Taken());
-    gds.reset();
+    state.counters["block_elements"] = double(v.Gds->NestBudget.Taken());
 }
 
 // The chains of nested blocks, block k inserting block k + 1 twice (depth 20 and 32: 2^20 and 2^32
