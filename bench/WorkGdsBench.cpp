@@ -4,6 +4,7 @@
 // memory that skips those outside the view and draws the others.
 #include "bench/BenchPeak.h"
 #include "bench/CellDrawing.h"
+#include "bench/DrawingImage.h"
 #include "display/DGBroker_View.h"
 #include "display/tests/DisplayFakes.h"
 #include "foundation/DSysUtil_Palette.h"
@@ -48,32 +49,13 @@ T2DTransf ToImage(const TDRect& r) {
     return {-r.X1 * k, k, 0, Height + r.Y1 * k, 0, -k};
 }
 
-// The work-drawing tests' environment (the program's folders, a broker with a main window, the fake
-// ports), the drawing opened and a view of an image.
-class TRedrawSetup : public WorkGdsTest {
+// The drawing opened with a view of an image.
+class TRedrawSetup : public bench::TDrawingImage {
 public:
-    explicit TRedrawSetup(const bench::TCellDrawing& d) {
-        InitDrawingPalette();
-        SetUp();
-        BindCashOutputs();
-        G = Open(d.Name, otReadOnly);
-        Broker.AddGDV(&View);
-        Image.SetSize(Width, Height);
-        View.SetClipRect({0, 0, Width, Height});
-        View.PresentToCan = {0, 1000, 0, 0, 0, 1000};
-        View.FQScale = 0.001;
-        View.WCan = &Image.Canvas();
-        if (G) {
-            G->Repos()->SetDrawScale(1000);
+    explicit TRedrawSetup(const bench::TCellDrawing& d) : TDrawingImage(d.Name, Width, Height) {
+        if (G)
             Extent = G->GetExtents();
-        }
     }
-    ~TRedrawSetup() override {
-        G.reset();
-        UnbindCashOutputs();
-        TearDown();
-    }
-    void TestBody() override {}
     // The rectangle shown: the whole drawing, or the zoomed view.
     TDRect Shown(bool zoomed) const {
         if (!zoomed)
@@ -86,10 +68,6 @@ public:
         G->SetView(&View);
     }
 
-    TFakeControl Control{true, Width, Height};
-    TFakeView View{&Control};
-    platform::TBitmap Image;
-    std::unique_ptr<TGdsPoly> G;
     TDRect Extent;
 };
 

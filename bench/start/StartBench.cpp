@@ -9,6 +9,7 @@
 //            [ms the screen stays unchanged when the program has settled, 3000]
 //        tarvo_start_bench --write <drawing file> [elements]: only writes the drawing, to look at by hand
 #include "bench/CellDrawing.h"
+#include "bench/DrawingImage.h"
 #include "display/DGBroker_View.h"
 #include "display/tests/DisplayFakes.h"
 #include "foundation/DSysUtil_Palette.h"
@@ -43,23 +44,12 @@ namespace {
 // The map's image: the main window maximised on the 1280 x 1024 screen leaves about this much.
 constexpr int32_t Width = 1200, Height = 860;
 
-// The work-drawing tests' environment, the drawing opened and drawn whole into an image.
-class TFloor : public WorkGdsTest {
+// The drawing opened and drawn whole into an image.
+class TFloor : public bench::TDrawingImage {
 public:
-    explicit TFloor(const std::string& drawing) {
-        InitDrawingPalette();
-        SetUp();
-        BindCashOutputs();
-        G = Open(drawing, otReadOnly);
+    explicit TFloor(const std::string& drawing) : TDrawingImage(drawing, Width, Height) {
         if (!G)
             return;
-        Broker.AddGDV(&View);
-        Image.SetSize(Width, Height);
-        View.SetClipRect({0, 0, Width, Height});
-        View.PresentToCan = {0, 1000, 0, 0, 0, 1000};
-        View.FQScale = 0.001;
-        View.WCan = &Image.Canvas();
-        G->Repos()->SetDrawScale(1000);
         const TDRect r = G->GetExtents();
         const double k = std::min(Width / (r.X2 - r.X1), Height / (r.Y2 - r.Y1));
         View.WorldToCan = {-r.X1 * k, k, 0, Height + r.Y1 * k, 0, -k};
@@ -67,17 +57,6 @@ public:
         Image.FillRect({0, 0, Width, Height}, platform::clWhite);
         G->Prekresli(0);
     }
-    ~TFloor() override {
-        G.reset();
-        UnbindCashOutputs();
-        TearDown();
-    }
-    void TestBody() override {}
-
-    TFakeControl Control{true, Width, Height};
-    TFakeView View{&Control};
-    platform::TBitmap Image;
-    std::unique_ptr<TGdsPoly> G;
 };
 
 double FloorMs(const std::string& drawing) {
