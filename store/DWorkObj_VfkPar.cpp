@@ -61,6 +61,14 @@ bool IsCentroidType(uint8_t code) {
     return code == 116 || code == 122;
 }
 
+// A parcel's centroid of the map, with its index: no text centroid, none deleted or marked plan or map.
+bool ParcelCentroid(const TElemObj& el, TCentrIndex2& ci) {
+    if (!IsCentroidType(TypeCode(el.eh().Typ)) || el.ElDelete() || (el.eh().EFlag & efPlanOrMap))
+        return false;
+    el.ToCentrIndex2(ci);
+    return !(ci.ccN.Cflag4 & cf_Text);
+}
+
 } // namespace
 
 std::unique_ptr<TMemRec> TAbstractRepos::VfkParToTestMem(int32_t Typ) {
@@ -96,13 +104,10 @@ void TAbstractRepos::Dopln_JineKUzDB() {
     StartObjInKatTyp(NoLimits(), true, St, ElemTypes({116, 122}), Levels1To127());
     while (NextObjekt(St)) {
         TElemObj& el = *St.ActObj;
-        const uint8_t code = TypeCode(el.eh().Typ);
-        if (!IsCentroidType(code) || el.ElDelete() || (el.eh().EFlag & efPlanOrMap))
-            continue;
         TCentrIndex2 ci;
-        el.ToCentrIndex2(ci);
-        if (ci.ccN.Cflag4 & cf_Text)
+        if (!ParcelCentroid(el, ci))
             continue;
+        const uint8_t code = TypeCode(el.eh().Typ);
         const TCentrIndexVfk key = CentrIndexToVfk(ci);
         if (key.ccN.ZDP == 0 || key.ccN.KU_P == 0)
             continue;
@@ -161,11 +166,8 @@ void TAbstractRepos::Dopln_PCzDB() {
     StartObjInKatTyp(NoLimits(), true, St, ElemTypes({116, 122}), Levels1To127());
     while (NextObjekt(St)) {
         TElemObj& el = *St.ActObj;
-        if (!IsCentroidType(TypeCode(el.eh().Typ)) || el.ElDelete() || (el.eh().EFlag & efPlanOrMap))
-            continue;
         TCentrIndex2 ci;
-        el.ToCentrIndex2(ci);
-        if (ci.ccN.Cflag4 & cf_Text)
+        if (!ParcelCentroid(el, ci))
             continue;
         const TCentrIndexVfk key = CentrIndexToVfk(ci);
         const uint32_t stored = el.GetPCFlag();

@@ -123,6 +123,14 @@ TEST(Db, TransactionRolledBackByException) {
     EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM T"), 2);
 }
 
+// Ends db's transaction from another thread a moment later, while the test waits on it.
+std::thread CommitLater(TDbConnection& db) {
+    return std::thread([&db] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        db.Exec("COMMIT");
+    });
+}
+
 TEST(Db, BusyWaitsThenReportsFileInUse) {
     TDbDir dir;
     const std::string name = dir.File("a.sqlite");
@@ -140,10 +148,7 @@ TEST(Db, BusyWaitsThenReportsFileInUse) {
     }
     // Released within the timeout: the write waits and succeeds.
     other.SetBusyTimeout(DbBusyTimeoutMs);
-    std::thread release([&holder] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        holder.Exec("COMMIT");
-    });
+    std::thread release = CommitLater(holder);
     EXPECT_NO_THROW(other.Exec("DELETE FROM T"));
     release.join();
     EXPECT_EQ(Count(other, "SELECT COUNT(*) FROM T"), 0);
@@ -204,10 +209,7 @@ TEST(Db, AtomicWriteWaitsForAReaderOfTheOlder) {
     TDbConnection reader(name, TDbConnection::TOpen::ReadOnly);
     reader.Exec("BEGIN");
     EXPECT_EQ(Count(reader, "SELECT COUNT(*) FROM T"), 3);
-    std::thread release([&reader] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        reader.Exec("COMMIT");
-    });
+    std::thread release = CommitLater(reader);
     WriteNewDb(name);
     release.join();
     TDbConnection db(name, TDbConnection::TOpen::ReadOnly);
