@@ -451,6 +451,61 @@ bool TDmLyx::Test_T_PRV_DOTAZ(int32_t KKlic, int32_t TypO, bool Rusim) {
     }
 }
 
+void TDmLyx::NactiCiselnikyPU(const TLyxFeatureIdf& FObj) {
+    NactiCiselnikyPU(FObj, LocateCodeList);
+}
+
+void TDmLyx::NactiCiselnikyPU(const TLyxFeatureIdf& FObj, const TLyxLocate& Locate) {
+    if (FStavPU != 0)
+        return;
+    FStavPU = -1;
+    const std::string file = Locate("PrvkyZsQyd.csv");
+    if (file.empty())
+        return;
+    static const std::map<std::string, int32_t> kinds = {{"plin", 2}, {"pzna", 1}, {"ptext", 5}};
+    for (const TLine& l : ReadList(file, ';')) {
+        const auto kind = kinds.find(Col(l, 1));
+        if (kind == kinds.end())
+            continue;
+        const std::string qydfea = Cut(Col(l, 3), 19);
+        FPrvkyZS.push_back({kind->second, Int(l, 2), FObj ? FObj(qydfea) : 0, qydfea, Cut(Col(l, 0), 45)});
+    }
+    FStavPU = 1;
+    std::vector<TZsVahaRec> vahy;
+    for (const TVfpCislnikRec& p : FPrvkyZS)
+        vahy.push_back({p.Idf, 0, TShortString<79>::Of(Utf8ToAnsi(p.nazev))});
+    std::vector<size_t> order(vahy.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return platform::UpperCaseUtf8(FPrvkyZS[a].nazev) < platform::UpperCaseUtf8(FPrvkyZS[b].nazev);
+    });
+    for (size_t i = 0; i < order.size(); ++i)
+        vahy[order[i]].Poradi = static_cast<int32_t>(i);
+    std::stable_sort(vahy.begin(), vahy.end(), [](const TZsVahaRec& a, const TZsVahaRec& b) { return a.idf < b.idf; });
+    for (const TZsVahaRec& v : vahy)
+        FZsVahy.AppendRecord(&v);
+}
+
+bool TDmLyx::PrvekyZs_Idf(int32_t Idf) {
+    return NajdiPrvekZs([Idf](const TVfpCislnikRec& p) { return p.Idf == Idf; });
+}
+
+bool TDmLyx::PrvekyZs_Typ(int32_t typ) {
+    return NajdiPrvekZs([typ](const TVfpCislnikRec& p) { return p.AtrTyp == typ; });
+}
+
+bool TDmLyx::NajdiPrvekZs(const std::function<bool(const TVfpCislnikRec&)>& match) {
+    PrvekZs = {};
+    if (FStavPU != 1)
+        return false;
+    const auto it = std::find_if(FPrvkyZS.begin(), FPrvkyZS.end(), match);
+    if (it == FPrvkyZS.end())
+        return false;
+    PrvekZs = *it;
+    return true;
+}
+
 TDmLyx& DmLyx() {
     std::unique_ptr<TDmLyx>& p = Instance();
     if (!p) {

@@ -1,7 +1,7 @@
 // The cadastral code lists (ISKN): land kinds and uses, building types and uses and the element types
 // of the spatial data (TYPPPD), read once for the program from the code-list files of "VfkCisel",
 // with the allowed kind / use pairs, their choice menus as data and the conversions to the numbering
-// of the older real-estate register.
+// of the older real-estate register; and the list of land-consolidation survey elements.
 #pragma once
 
 #include "foundation/DMemRec.h"
@@ -81,6 +81,28 @@ struct TLyxMenuItem {
     std::vector<TLyxMenuItem> Items;
 };
 
+// A land-consolidation survey element.
+struct TVfpCislnikRec {
+    int32_t ObjTyp = 0; // 1 point symbol, 2 line, 5 text
+    int32_t AtrTyp = 0;
+    int32_t Idf = 0;
+    std::string qydfea; // at most 19 characters
+    std::string nazev;  // at most 79 characters
+};
+
+#pragma pack(push, 1)
+// An element's order among the names (ignoring case), in a table kept in order of idf.
+struct TZsVahaRec {
+    int32_t idf = 0;
+    int32_t Poradi = 0;
+    TShortString<79> Nazev; // in the ANSI code page
+};
+#pragma pack(pop)
+static_assert(sizeof(TZsVahaRec) == 88);
+
+// The identifier of a feature of the element store's catalogue by its name; 0 when it has none.
+using TLyxFeatureIdf = std::function<int32_t(const std::string& qydfea)>;
+
 // Finds a code-list file by its bare name; "" when there is none.
 using TLyxLocate = std::function<std::string(const std::string& name)>;
 
@@ -112,6 +134,15 @@ public:
     int32_t SkupKod_T_PRV_DOTAZ(uint16_t Kod) const;
     bool Test_T_PRV_DOTAZ(int32_t KKlic, int32_t TypO, bool Rusim);
 
+    // Loads the land-consolidation element list "PrvkyZsQyd.csv" once; FObj names the features.
+    void NactiCiselnikyPU(const TLyxFeatureIdf& FObj);
+    void NactiCiselnikyPU(const TLyxFeatureIdf& FObj, const TLyxLocate& Locate);
+    // Fill PrvekZs with the element of that idf (atrtyp), or clear it; false when absent or not loaded.
+    bool PrvekyZs_Idf(int32_t Idf);
+    bool PrvekyZs_Typ(int32_t typ);
+    TVfpCislnikRec PrvekZs;
+    TMemRec& ZsVahy() { return FZsVahy; }
+
     bool CetlCislnikyVFK() const { return FCetl; }
     bool NeniPOZEMEK_VYUZITI() const { return FPozVyuz.empty(); }
     int32_t StavCiselnikyPU() const { return FStavPU; }
@@ -135,6 +166,7 @@ private:
     void ReadBudVyuz(const std::string& file);
     void ReadPrvDotaz(const std::string& file);
     void Finish();
+    bool NajdiPrvekZs(const std::function<bool(const TVfpCislnikRec&)>& match);
 
     bool FCetl = false;
     int32_t FStavPU = 0;
@@ -153,6 +185,8 @@ private:
     std::vector<std::string> FTYPPPD_LIST;
     std::vector<TLyxMenuItem> FPopDruPozVyuz;
     std::vector<TLyxMenuItem> FPopTypBudVyuz;
+    std::vector<TVfpCislnikRec> FPrvkyZS; // in file order
+    TMemRec FZsVahy{sizeof(TZsVahaRec), 64, 64};
 };
 
 // The program's one instance, made on first need.

@@ -189,6 +189,44 @@ TEST(DmLyx, LandUsesOfTheOlderRegister) {
         EXPECT_EQ(TDmLyx::NemVyuzDbf(c.Kul, c.Vyu), c.Nem) << c.Kul << " " << c.Vyu;
 }
 
+TEST(DmLyx, LandConsolidationElements) {
+    TLists files(TFiles{{"PrvkyZsQyd.csv", "nazev;typ;atr;qyd\r\n"
+                                           "Mez;plin;12;ZS_MEZ\r\n"
+                                           "bod;pzna;7;ZS_BOD\r\n"
+                                           "jiný;kruh;8;ZS_KRUH\r\n"
+                                           "Alej;ptext;9;ZS_NEZNAMY\r\n"}});
+    TDmLyx lyx;
+    EXPECT_FALSE(lyx.PrvekyZs_Typ(12)) << "not loaded yet";
+    const TLyxFeatureIdf features = [](const std::string& name) {
+        return name == "ZS_MEZ" ? 40 : name == "ZS_BOD" ? 30 : 0;
+    };
+    lyx.NactiCiselnikyPU(features, files.Locate());
+    EXPECT_EQ(lyx.StavCiselnikyPU(), 1);
+    ASSERT_TRUE(lyx.PrvekyZs_Idf(40));
+    EXPECT_EQ(lyx.PrvekZs.ObjTyp, 2);
+    EXPECT_EQ(lyx.PrvekZs.AtrTyp, 12);
+    EXPECT_EQ(lyx.PrvekZs.nazev, "Mez");
+    ASSERT_TRUE(lyx.PrvekyZs_Typ(9));
+    EXPECT_EQ(lyx.PrvekZs.ObjTyp, 5);
+    EXPECT_EQ(lyx.PrvekZs.Idf, 0) << "a feature the catalogue lacks";
+    EXPECT_FALSE(lyx.PrvekyZs_Typ(8)) << "an unknown kind is skipped";
+    EXPECT_EQ(lyx.PrvekZs.AtrTyp, 0);
+
+    // By idf, each with its place among the names ignoring case: Alej 0, bod 1, Mez 2.
+    std::vector<std::tuple<int32_t, int32_t, std::string>> vahy;
+    for (int32_t i = 0; i < lyx.ZsVahy().Count(); ++i) {
+        const auto* r = static_cast<const TZsVahaRec*>(lyx.ZsVahy().GetRecPtr(i));
+        vahy.emplace_back(r->idf, r->Poradi, r->Nazev.Str());
+    }
+    EXPECT_EQ(vahy, (std::vector<std::tuple<int32_t, int32_t, std::string>>{
+                        {0, 0, "Alej"}, {30, 1, "bod"}, {40, 2, "Mez"}}));
+
+    TDmLyx missing;
+    missing.NactiCiselnikyPU(features, TLists(TFiles{}).Locate());
+    EXPECT_EQ(missing.StavCiselnikyPU(), -1);
+    EXPECT_FALSE(missing.PrvekyZs_Idf(0));
+}
+
 TEST(DmLyx, OneInstanceForTheProgram) {
     TDmLyx& a = DmLyx();
     EXPECT_TRUE(a.CetlCislnikyVFK());
