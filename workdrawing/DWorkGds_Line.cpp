@@ -104,20 +104,12 @@ bool TGdsPoly::StartVlozLine(uint8_t Ageo, bool aBezCisel) {
         ed.dh() = fea.dh;
         ed.ElFeat = fea;
     }
-    wVert = {};
+    r->SelOVeToVert(VertN, wVert, *r->TrObj);
+    wVert.cbN = {};
     if (r->ActFeat) {
         wVert.PL.Atr = r->ActFeat->LAtr();
         wVert.PL.Atr.geo = 0;
     }
-    const TDataTransfObj& tr = *r->TrObj;
-    wVert.PL.XYL = tr.DP_LP(VertN.XY);
-    wVert.PL.Z = tr.ToLong(VertN.Z);
-    wVert.XYLpol = tr.DP_LP(VertN.XYpol);
-    wVert.Zpol = tr.ToLong(VertN.Zpol);
-    wVert.PL.Pid = VertN.PID;
-    wVert.KK = VertN.exN.KK;
-    wVert.batr = VertN.exN.batr;
-    wVert.StatV = VertN.StatV;
     if (r->XSezObj && VertN.xxxxx == r->RepXY_2())
         wVert.cbN = VertN.exN.cbN.c12();
     ed.AddVertN(wVert);

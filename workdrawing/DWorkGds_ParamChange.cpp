@@ -137,16 +137,11 @@ TCisloBoduK CisloZBodu(const TAbstractRepos& r, const TSelObjVert_2& sv, const T
 
 // The picked point into the record of a vertex (its line attribute stays).
 void BodDoVrcholu(const TAbstractRepos& r, const TSelObjVert_2& sv, TLyxVert_2& v) {
-    const TDataTransfObj& tr = *r.TrObj;
-    v.PL.XYL = tr.DP_LP(sv.XY);
-    v.PL.Z = tr.ToLong(sv.Z);
-    v.XYLpol = tr.DP_LP(sv.XYpol);
-    v.Zpol = tr.ToLong(sv.Zpol);
-    v.PL.Pid = sv.PID;
-    v.KK = sv.exN.KK;
-    v.batr = sv.exN.batr;
-    v.StatV = sv.StatV;
-    v.cbN = CisloZBodu(r, sv, v.cbN);
+    const TLineAtr atr = v.PL.Atr;
+    const TCisloBoduK cb = CisloZBodu(r, sv, v.cbN);
+    r.SelOVeToVert(sv, v, *r.TrObj);
+    v.PL.Atr = atr;
+    v.cbN = cb;
 }
 
 // The three-point arc a, b, c as the whole line: geometry 0 at its start, 2 at the others.
