@@ -16,24 +16,17 @@ namespace tarvo::test {
 namespace {
 
 // A new drawing under edit whose boundary feature has topology class 1.
-class WorkGdsEditTest : public WorkGdsTest {
+class WorkGdsEditTest : public WorkGdsDrawingTest {
 protected:
     void SetUp() override {
-        WorkGdsTest::SetUp();
-        ResetHledGlob();
-        if (!Disp().BlizkeGlob)
-            Disp().BlizkeGlob = std::make_unique<TBlizkeGds>();
-        Disp().BlizkeGlob->Clear();
-        G = Open(Path("E.QYD"), otNew, Catalogue({Feature(1, 2, "Hranice", 1), Feature(2, 2, "Plot")}));
+        WorkGdsDrawingTest::SetUp();
+        OpenNew("E.QYD", {Feature(1, 2, "Hranice", 1), Feature(2, 2, "Plot")});
         platform::SetBeepHandler([this] { ++Beeps; });
     }
     void TearDown() override {
         platform::SetBeepHandler(nullptr);
-        G.reset();
-        ResetHledGlob();
-        WorkGdsTest::TearDown();
+        WorkGdsDrawingTest::TearDown();
     }
-    TAbstractRepos& R() { return *G->Repos(); }
     // A line through the points with the geometry codes given (else 0 then 1); its element number.
     int32_t AddLine(const std::vector<TDPoint>& pts, const std::vector<uint8_t>& geo = {}, uint16_t idf = 2,
                     uint16_t eflag = 0) {
@@ -94,7 +87,6 @@ protected:
         return e;
     }
 
-    std::unique_ptr<TGdsPoly> G;
     int32_t Beeps = 0;
 };
 

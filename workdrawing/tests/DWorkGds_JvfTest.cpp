@@ -81,24 +81,14 @@ private:
 };
 
 // A new drawing under edit with a boundary feature; the JVF database and window bound to fakes.
-class WorkGdsJvfTest : public WorkGdsTest {
+class WorkGdsJvfTest : public WorkGdsDrawingTest {
 protected:
     void SetUp() override {
-        WorkGdsTest::SetUp();
-        ResetHledGlob();
-        if (!Disp().BlizkeGlob)
-            Disp().BlizkeGlob = std::make_unique<TBlizkeGds>();
-        Disp().BlizkeGlob->Clear();
-        G = Open(Path("J.QYD"), otNew, Catalogue({Feature(1, 2, "Hranice")}));
+        WorkGdsDrawingTest::SetUp();
+        OpenNew("J.QYD", {Feature(1, 2, "Hranice")});
         Jvf.Rows = {{5, ' '}, {6, 'n'}};
         WorkGdsPorts().NewJvfDb = [this] { return std::make_unique<TFakeJvfDb>(Jvf); };
     }
-    void TearDown() override {
-        G.reset();
-        ResetHledGlob();
-        WorkGdsTest::TearDown();
-    }
-    TAbstractRepos& R() { return *G->Repos(); }
     void ShowWindow() {
         Window = std::make_unique<TFakeJvfWindow>(Jvf);
         WorkGdsPorts().JvfAttrWindow = [this] { return Window.get(); };
@@ -138,7 +128,6 @@ protected:
         return e;
     }
 
-    std::unique_ptr<TGdsPoly> G;
     TJvfRows Jvf;
     std::unique_ptr<TFakeJvfWindow> Window;
 };

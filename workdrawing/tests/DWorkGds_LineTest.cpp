@@ -25,24 +25,14 @@ public:
 };
 
 // A new drawing under edit with digitising on; lines are drawn through the line input.
-class WorkGdsLineTest : public WorkGdsTest {
+class WorkGdsLineTest : public WorkGdsDrawingTest {
 protected:
     void SetUp() override {
-        WorkGdsTest::SetUp();
-        ResetHledGlob();
-        if (!Disp().BlizkeGlob)
-            Disp().BlizkeGlob = std::make_unique<TBlizkeGds>();
-        Disp().BlizkeGlob->Clear();
-        G = Open(Path("L.QYD"), otNew, Catalogue({Feature(1, 2, "Hranice")}));
+        WorkGdsDrawingTest::SetUp();
+        OpenNew("L.QYD", {Feature(1, 2, "Hranice")});
         Pom->Digit = true;
         Pom->FixAutoSmer = false;
     }
-    void TearDown() override {
-        G.reset();
-        ResetHledGlob();
-        WorkGdsTest::TearDown();
-    }
-    TAbstractRepos& R() { return *G->Repos(); }
     TElemObj& Ed() { return *R().EdObj; }
     static TSelObjVert_2 Free(const TDPoint& p) {
         TSelObjVert_2 v;
@@ -67,7 +57,6 @@ protected:
         return ids;
     }
 
-    std::unique_ptr<TGdsPoly> G;
 };
 
 TEST_F(WorkGdsLineTest, TheLineCommandStartsInTheActiveFeature) {

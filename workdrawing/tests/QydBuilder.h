@@ -344,4 +344,25 @@ protected:
     TDataLoadPar Dlp;
 };
 
+// A new drawing under edit opened by the set-up from a catalogue of the features, the search state
+// cleared before it is opened and after it is freed.
+class WorkGdsDrawingTest : public WorkGdsTest {
+protected:
+    void OpenNew(const std::string& rel, const std::vector<TFeatureRec>& feats) {
+        ResetHledGlob();
+        if (!Disp().BlizkeGlob)
+            Disp().BlizkeGlob = std::make_unique<TBlizkeGds>();
+        Disp().BlizkeGlob->Clear();
+        G = Open(Path(rel), otNew, Catalogue(feats));
+    }
+    void TearDown() override {
+        G.reset();
+        ResetHledGlob();
+        WorkGdsTest::TearDown();
+    }
+    TAbstractRepos& R() { return *G->Repos(); }
+
+    std::unique_ptr<TGdsPoly> G;
+};
+
 } // namespace tarvo::test
