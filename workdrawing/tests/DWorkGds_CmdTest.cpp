@@ -40,12 +40,6 @@ protected:
         Pom->Cursor = 0;
         G->StartCmd(cmd);
     }
-    std::string WindowLog() const {
-        std::string s;
-        for (const std::string& l : Windows.Log)
-            s += (s.empty() ? "" : "; ") + l;
-        return s;
-    }
     uint16_t Flags() const { return LibTypeCtx().HledTypAkt; }
 
     std::unique_ptr<TGdsPoly> G;

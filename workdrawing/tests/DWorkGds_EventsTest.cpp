@@ -20,12 +20,6 @@ protected:
         WorkGdsTest::TearDown();
     }
     std::vector<std::string>& Log() { return Windows.Log; }
-    std::string WindowLog() const {
-        std::string s;
-        for (const std::string& l : Windows.Log)
-            s += (s.empty() ? "" : "; ") + l;
-        return s;
-    }
 
     std::unique_ptr<TGdsPoly> G;
 };

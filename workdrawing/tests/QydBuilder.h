@@ -330,6 +330,14 @@ protected:
         return WriteBytes(rel, CatalogueBodyOf(feats));
     }
 
+    // What the tool windows were asked, in order, joined by semicolons.
+    std::string WindowLog() const {
+        std::string s;
+        for (const std::string& l : Windows.Log)
+            s += (s.empty() ? "" : "; ") + l;
+        return s;
+    }
+
     std::unique_ptr<TGdsPoly> Open(const std::string& file, int32_t kind, const std::string& feaLyx = {},
                                    TSezTyp family = ss_qyd, bool ticho = true) {
         return TGdsPoly::CreateObj(&Broker, file, feaLyx, kind, family, false, Dlp, ticho);
