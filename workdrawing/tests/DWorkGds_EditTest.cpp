@@ -31,10 +31,7 @@ protected:
     int32_t AddLine(const std::vector<TDPoint>& pts, const std::vector<uint8_t>& geo = {}, uint16_t idf = 2,
                     uint16_t eflag = 0) {
         TElemObj el(&R(), Full(115));
-        el.LoadFromPel(Line115({{0, 0, 0, 0}}));
-        el.SetnVertex(0);
-        for (size_t i = 0; i < pts.size(); ++i)
-            el.AddDPoint(pts[i], i < geo.size() ? geo[i] : 1);
+        MakeLine(el, pts, geo);
         for (size_t i = 0; i < geo.size() && i < pts.size(); ++i)
             el.SetGeom(int32_t(i), geo[i]);
         el.SetIdfEl(idf);

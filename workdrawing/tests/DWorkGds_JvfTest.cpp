@@ -95,10 +95,7 @@ protected:
     }
     int32_t AddLine(const std::vector<TDPoint>& pts, int64_t jvf = -1) {
         TElemObj el(&R(), Full(115));
-        el.LoadFromPel(Line115({{0, 0, 0, 0}}));
-        el.SetnVertex(0);
-        for (const TDPoint& p : pts)
-            el.AddDPoint(p, 1);
+        MakeLine(el, pts);
         el.SetIdfEl(1);
         el.SetLvlEl(10);
         if (jvf >= 0)

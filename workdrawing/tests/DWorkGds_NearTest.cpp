@@ -44,10 +44,7 @@ protected:
     int32_t Add(TElemObj& el) { return G->Repos()->AddObj(el); }
     std::unique_ptr<TElemObj> Line(const std::vector<TDPoint>& pts, uint16_t idf = 1) {
         auto el = std::make_unique<TElemObj>(G->Repos(), Full(115));
-        el->LoadFromPel(Line115({{0, 0, 0, 0}}));
-        el->SetnVertex(0);
-        for (const TDPoint& p : pts)
-            el->AddDPoint(p, 1);
+        MakeLine(*el, pts);
         el->SetIdfEl(idf);
         el->dh().PenC = 7;
         el->ComputeLimits();

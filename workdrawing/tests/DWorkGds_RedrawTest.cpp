@@ -44,10 +44,7 @@ protected:
     // A line of the drawing's store (not stored yet), of feature 1 in colour.
     std::unique_ptr<TElemObj> Line(const std::vector<TDPoint>& pts, uint8_t colour = 5) {
         auto el = std::make_unique<TElemObj>(G->Repos(), Full(115));
-        el->LoadFromPel(Line115({{0, 0, 0, 0}}));
-        el->SetnVertex(0);
-        for (const TDPoint& p : pts)
-            el->AddDPoint(p, 1);
+        MakeLine(*el, pts);
         TDispHdr h = el->DHdr();
         h.PenC = colour;
         el->SetDHdr(h);

@@ -26,10 +26,7 @@ protected:
     int32_t AddLine(const std::vector<TDPoint>& pts, uint16_t eflag = 0, uint8_t lvl = 10) {
         TAbstractRepos& r = *G->Repos();
         TElemObj el(&r, Full(115));
-        el.LoadFromPel(Line115({{0, 0, 0, 0}}));
-        el.SetnVertex(0);
-        for (const TDPoint& p : pts)
-            el.AddDPoint(p, 1);
+        MakeLine(el, pts);
         el.eh().EFlag = eflag;
         el.SetLvlEl(lvl);
         el.ComputeLimits();

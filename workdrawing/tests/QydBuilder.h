@@ -263,6 +263,15 @@ struct TTwoViews {
     platform::TRecordingCanvas CanWhite;
 };
 
+// The element made a line through the points: geometry kinds by vertex when given, else 1 (the store
+// starts every line with kind 0); its limits are left to the caller.
+inline void MakeLine(TElemObj& el, const std::vector<TDPoint>& pts, const std::vector<uint8_t>& geo = {}) {
+    el.LoadFromPel(Line115({{0, 0, 0, 0}}));
+    el.SetnVertex(0);
+    for (size_t i = 0; i < pts.size(); ++i)
+        el.AddDPoint(pts[i], i < geo.size() ? geo[i] : 1);
+}
+
 // Elements built in memory over a small store (15-digit lines and areas of the QYD2 kind), in metres.
 class TElemBuilder {
 public:
@@ -270,10 +279,7 @@ public:
     // A line through the points; geometry kinds by vertex when given, else 0 and then 1.
     std::unique_ptr<TElemObj> Line(const std::vector<TDPoint>& pts, const std::vector<uint8_t>& geo = {}) {
         auto el = std::make_unique<TElemObj>(&Repos, Full(115));
-        el->LoadFromPel(Line115({{0, 0, 0, 0}}));
-        el->SetnVertex(0);
-        for (size_t i = 0; i < pts.size(); ++i)
-            el->AddDPoint(pts[i], i < geo.size() ? geo[i] : 1);
+        MakeLine(*el, pts, geo);
         if (!pts.empty() && !geo.empty())
             el->SetGeom(0, geo[0]); // the store starts every line with kind 0
         el->ComputeLimits();
