@@ -16,7 +16,6 @@
 #include "workdrawing/DWorkGds_Param.h"  // TGdsPolyParLvl2
 
 #include <array>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
