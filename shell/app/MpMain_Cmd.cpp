@@ -382,9 +382,11 @@ bool TMainForm::CmdHasHandler(const TCmdRow& row, const TCmdAction& action) cons
             return OwnCommands.contains(row.No);
         case TCmdFamily::DgnDavka:
             return static_cast<bool>(DgnDavka);
-        case TCmdFamily::SezSluzby: // the coordinate list's grid window carries them out
-            return std::ranges::none_of(TStandIns::Names(),
-                                        [](const TStandInName& n) { return n.Hook == "SezObjHooks.GridReceiver"; });
+        case TCmdFamily::SezSluzby: { // the coordinate list's grid window carries them out
+            static const bool gridIsReal = std::ranges::none_of(
+                TStandIns::Names(), [](const TStandInName& n) { return n.Hook == "SezObjHooks.GridReceiver"; });
+            return gridIsReal;
+        }
         case TCmdFamily::Single:
             return true;
         default:
