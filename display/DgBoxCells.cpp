@@ -75,9 +75,7 @@ std::pair<int32_t, int32_t> TBoxCells::Place(const std::array<float, 4>& b) cons
     if (!IsBox(b))
         return {top, 0};
     const TCells c = CellsOf({b[0], b[1], b[2], b[3]});
-    int32_t l = 0;
-    while (l < top && ((c.X2 >> l) - (c.X1 >> l) > 1 || (c.Y2 >> l) - (c.Y1 >> l) > 1))
-        ++l;
+    const int32_t l = BlockLevel(c.X1, c.Y1, c.X2, c.Y2, top);
     return {l, (c.Y1 >> l) * FLevels[size_t(l)].Side + (c.X1 >> l)};
 }
 

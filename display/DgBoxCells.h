@@ -13,6 +13,15 @@
 
 namespace tarvo {
 
+// The least level, up to Top, at which the cells X1..X2 by Y1..Y2 span at most two blocks of 2^level
+// cells each way: the level where a cell index keeps such a box.
+inline int32_t BlockLevel(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Top) {
+    int32_t l = 0;
+    while (l < Top && ((X2 >> l) - (X1 >> l) > 1 || (Y2 >> l) - (Y1 >> l) > 1))
+        ++l;
+    return l;
+}
+
 class TBoxCells {
 public:
     // The box of the next element (numbered from 1); a box that is no box (inverted, not a number)

@@ -1,6 +1,7 @@
 // The entry numbers of the address table by grid cells.
 #include "store/DWorkObj_CellIdx.h"
 
+#include "display/DgBoxCells.h" // BlockLevel
 #include "foundation/DStream_RecFile.h"
 
 #include <algorithm>
@@ -27,10 +28,7 @@ uint32_t Key(uint32_t bx, uint32_t by) {
 }
 
 int32_t LevelOf(const TOkoLim& c, int32_t levels) {
-    int32_t l = 0;
-    while (l < levels - 1 && ((c.P2.x >> l) - (c.P1.x >> l) > 1 || (c.P2.y >> l) - (c.P1.y >> l) > 1))
-        ++l;
-    return l;
+    return BlockLevel(c.P1.x, c.P1.y, c.P2.x, c.P2.y, levels - 1);
 }
 
 void InsertSorted(std::vector<int32_t>& v, int32_t n) {
