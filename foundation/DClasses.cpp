@@ -138,12 +138,9 @@ void TGradient2Color::Split() {
     RedFrom = platform::ColorRed(FColorFrom);
     GreenFrom = platform::ColorGreen(FColorFrom);
     BlueFrom = platform::ColorBlue(FColorFrom);
-    RedTo = platform::ColorRed(FColorTo);
-    GreenTo = platform::ColorGreen(FColorTo);
-    BlueTo = platform::ColorBlue(FColorTo);
-    DiffRed = RedTo - RedFrom;
-    DiffGreen = GreenTo - GreenFrom;
-    DiffBlue = BlueTo - BlueFrom;
+    DiffRed = platform::ColorRed(FColorTo) - RedFrom;
+    DiffGreen = platform::ColorGreen(FColorTo) - GreenFrom;
+    DiffBlue = platform::ColorBlue(FColorTo) - BlueFrom;
 }
 
 void TGradient2Color::Changed() {

@@ -131,7 +131,7 @@ private:
 
     platform::TColor FColorFrom, FColorTo;
     uint8_t FCount;
-    uint8_t RedFrom = 0, GreenFrom = 0, BlueFrom = 0, RedTo = 0, GreenTo = 0, BlueTo = 0;
+    uint8_t RedFrom = 0, GreenFrom = 0, BlueFrom = 0;
     int32_t DiffRed = 0, DiffGreen = 0, DiffBlue = 0;
 };
 
