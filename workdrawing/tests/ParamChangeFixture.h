@@ -72,10 +72,8 @@ protected:
     std::unique_ptr<TElemObj> Line(const std::vector<TDPoint>& pts, const std::vector<uint8_t>& geo = {},
                                    const std::vector<double>& z = {}) {
         auto el = std::make_unique<TElemObj>(&R(), Full(115));
-        el->LoadFromPel(Line115({{0, 0, 0, 0}}));
-        el->SetnVertex(0);
+        MakeLine(*el, pts, geo);
         for (size_t i = 0; i < pts.size(); ++i) {
-            el->AddDPoint(pts[i], i < geo.size() ? geo[i] : 1);
             if (i < geo.size())
                 el->SetGeom(int32_t(i), geo[i]);
             if (i < z.size())
