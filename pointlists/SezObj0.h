@@ -317,6 +317,8 @@ public:
     TXyzData0* XYZData() const { return FXyz; }
     TCisloBoduKM NovCb() const;
     void SetNovCb(const TCisloBoduKM& Value);
+    // The number proposed for the next new point, in the 12-digit form whatever the list's form.
+    void GetNovCb(TCisloBoduK& Cb) const { Cb = NovCbD; }
     const TCisloBoduK& Cb4Skup() const { return FCb4Skup; }
     void SetCb4Skup(const TCisloBoduK& Value);
     TCisloBoduKM Cb4SkupKM() const;

@@ -291,6 +291,9 @@ TEST_F(SezCisla, Numbering) {
         t.L.Pridej(Bod(6930, 12, i, i, i));
     l.DalsiCisloK(K(6930, 12, 1));
     EXPECT_EQ(TCisloBoduK{l.NovCbD}, K(6930, 12, 4));
+    TCisloBoduK next;
+    l.GetNovCb(next);
+    EXPECT_EQ(next, K(6930, 12, 4));
     l.DalsiCislo(TCisloBoduKM::Of(K(0, 0, 0)));
     EXPECT_EQ(TCisloBoduK{l.NovCbD}, (TCisloBoduK{700, {7000, 1, 1}, 0}));
 }
