@@ -1,0 +1,31 @@
+// Transformation keys from identical points: the similarity and the affine key fitted by least squares,
+// with the residual of every pair and the statistics of the fit.
+#pragma once
+
+#include "foundation/SIGLIB.h"        // TDPoint
+#include "foundation/SIGLIB_Transf.h" // T2DTransf
+
+#include <cstdint>
+
+namespace tarvo {
+
+// The statistics of one computed key.
+struct TKlicErr {
+    int32_t stat = 0; // bit 0: m0 is valid; bit 1: m0r is valid
+    int32_t ier = 0;  // 0 the key was computed; 1 no key; -1 the source points have no extent
+    int32_t ich = -1; // index of the suspect point (largest standardized residual), -1 when none
+    double m0 = 0;    // standard deviation of one coordinate
+    double m0r = 0;   // the same without the suspect point
+    TDPoint ts;       // centroid of the source points
+    TDPoint tn;       // centroid of the target points
+};
+
+// Both fit N pairs Src[i] -> Dst[i], write the residuals Key(Src[i]) - Dst[i] into Res (N points) and
+// return Err.ier. The similarity key needs two pairs, the affine key three; with fewer the affine key is
+// not written.
+int32_t PocitejKlicPodobny(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res, T2DTransf& Key,
+                           TKlicErr& Err, int32_t N);
+int32_t PocitejKlicAfinni(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res, T2DTransf& Key, TKlicErr& Err,
+                          int32_t N);
+
+} // namespace tarvo

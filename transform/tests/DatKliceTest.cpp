@@ -1,0 +1,94 @@
+#include "transform/DatKlice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tarvo {
+namespace {
+
+TDPoint Apply(const T2DTransf& k, TDPoint p) {
+    return TransformDP(k, p);
+}
+
+// A rotated, scaled and shifted affine map that the fits must find back.
+const T2DTransf Truth{1100000.5, 0.3, -0.05, 600000.25, 0.04, -0.31};
+
+TEST(DatKliceTest, AffineFitOfFourExactCornersHasNoResiduals) {
+    const TDPoint src[4] = {{0.5, 0.5}, {0.5, 99.5}, {149.5, 99.5}, {149.5, 0.5}};
+    TDPoint dst[4], res[4];
+    for (int i = 0; i < 4; ++i)
+        dst[i] = Apply(Truth, src[i]);
+    T2DTransf key;
+    TKlicErr err;
+    EXPECT_EQ(PocitejKlicAfinni(src, dst, res, key, err, 4), 0);
+    EXPECT_EQ(err.ier, 0);
+    EXPECT_EQ(err.stat, 1);
+    for (const TDPoint& r : res)
+        EXPECT_LT(std::hypot(r.X, r.Y), 1e-9);
+    EXPECT_NEAR(key.A10, Truth.A10, 1e-6);
+    EXPECT_NEAR(key.A11, Truth.A11, 1e-10);
+    EXPECT_NEAR(key.A12, Truth.A12, 1e-10);
+    EXPECT_NEAR(key.A20, Truth.A20, 1e-6);
+    EXPECT_NEAR(key.A21, Truth.A21, 1e-10);
+    EXPECT_NEAR(key.A22, Truth.A22, 1e-10);
+}
+
+TEST(DatKliceTest, AffineStatisticsNameTheDisturbedPoint) {
+    const TDPoint src[6] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {50, 50}, {20, 70}};
+    TDPoint dst[6], res[6];
+    for (int i = 0; i < 6; ++i)
+        dst[i] = Apply(Truth, src[i]);
+    dst[4].X += 0.5;
+    T2DTransf key;
+    TKlicErr err;
+    ASSERT_EQ(PocitejKlicAfinni(src, dst, res, key, err, 6), 0);
+    EXPECT_EQ(err.stat, 3);
+    EXPECT_EQ(err.ich, 4);
+    double ssr = 0;
+    for (const TDPoint& r : res)
+        ssr += r.X * r.X + r.Y * r.Y;
+    EXPECT_NEAR(err.m0, std::sqrt(ssr / 6), 1e-9);
+    EXPECT_LT(err.m0r, err.m0);
+}
+
+TEST(DatKliceTest, TooFewOrDegeneratePointsGiveNoKey) {
+    const TDPoint src[3] = {{0, 0}, {1, 1}, {2, 2}}; // on one line
+    const TDPoint dst[3] = {{5, 5}, {6, 6}, {7, 7}};
+    TDPoint res[3];
+    T2DTransf key;
+    TKlicErr err;
+    EXPECT_NE(PocitejKlicAfinni(src, dst, res, key, err, 2), 0);
+    EXPECT_NE(PocitejKlicAfinni(src, dst, res, key, err, 3), 0);
+    EXPECT_NE(PocitejKlicPodobny(src, dst, res, key, err, 1), 0);
+    const TDPoint same[2] = {{3, 3}, {3, 3}};
+    EXPECT_EQ(PocitejKlicPodobny(same, dst, res, key, err, 2), -1);
+    EXPECT_EQ(key.A11, 0);
+}
+
+TEST(DatKliceTest, SimilarityThroughTwoPointsAndStatisticsOfFour) {
+    const T2DTransf sim{100, 2 * std::cos(0.3),  2 * std::sin(0.3),
+                        -50, -2 * std::sin(0.3), 2 * std::cos(0.3)};
+    const TDPoint src[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    TDPoint dst[4], res[4];
+    for (int i = 0; i < 4; ++i)
+        dst[i] = Apply(sim, src[i]);
+    T2DTransf key;
+    TKlicErr err;
+    ASSERT_EQ(PocitejKlicPodobny(src, dst, res, key, err, 2), 0);
+    EXPECT_EQ(err.stat, 0);
+    EXPECT_EQ(err.ich, -1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LT(std::hypot(res[i].X, res[i].Y), 1e-9);
+
+    dst[2].Y += 0.1;
+    ASSERT_EQ(PocitejKlicPodobny(src, dst, res, key, err, 4), 0);
+    EXPECT_EQ(err.stat, 3);
+    double ssr = 0;
+    for (const TDPoint& r : res)
+        ssr += r.X * r.X + r.Y * r.Y;
+    EXPECT_NEAR(err.m0, std::sqrt(ssr / 4), 1e-10);
+}
+
+} // namespace
+} // namespace tarvo
