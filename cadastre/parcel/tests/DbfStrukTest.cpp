@@ -1,6 +1,8 @@
 #include "cadastre/parcel/DbfStruk.h"
 
+#include "foundation/DMemRec_ParCis.h"
 #include "foundation/DbfUtil.h"
+#include "platform/Dbf.h"
 #include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +226,71 @@ TEST(WriteEmptyDbf, RefusesADefinitionItCannotRead) {
     EXPECT_FALSE(fs::exists(file));
     EXPECT_ANY_THROW(WriteEmptyDbf(file, {"NAZEV"}, 31));
     EXPECT_FALSE(fs::exists(file));
+}
+
+// The parcel table filled the way a register export fills it, rows set by column name.
+void FillParcelTable(const std::string& file) {
+    const platform::TDbfTable empty(file);
+    std::vector<platform::TDbfField> fields;
+    for (int32_t i = 0; i < empty.FieldCount(); ++i)
+        fields.push_back(empty.Field(i));
+    platform::TDbfWriter w(fields, empty.Header().LangDriver);
+    const struct {
+        std::vector<std::pair<const char*, int64_t>> Values;
+        bool Deleted;
+    } rows[] = {
+        {{{"PARSKUP", 2}, {"PARCIS", 125}, {"PARPOD", 3}, {"DRUHPOZ", 2}}, false},
+        {{{"ZDP", 0}, {"SK12", 2}, {"PARCIS", 126}, {"DRUHPOZ", 13}},
+         false}, // land use 13: a building parcel
+        {{{"PARSKUP", 1}, {"PARCIS", 7}, {"PARDIL", 1}}, false},
+        {{{"PARCIS", 8}}, false}, // no kind and no type code
+        {{{"PARSKUP", 2}, {"PARCIS", 999}}, true},
+    };
+    for (const auto& row : rows) {
+        w.Append();
+        for (const auto& [name, value] : row.Values)
+            w.SetInteger(w.FieldIndex(name), value);
+        w.SetDeleted(row.Deleted);
+    }
+    w.SaveToFile(file);
+}
+
+TEST_F(DbfStruk, AFilledParcelTableReadsBackAsAParcelList) {
+    for (const int32_t flags : {0, int32_t(NyspaVfk)}) {
+        SCOPED_TRACE(flags);
+        std::string file = File("nyspa.dbf");
+        VytvorDbfNyspaSoubor(file, flags);
+        FillParcelTable(file);
+        if (flags == 0) { // a table is known by its extension in any case
+            fs::rename(file, File("NYSPA.DBF"));
+            file = File("NYSPA.DBF");
+        }
+        for (const bool keep : {false, true}) {
+            THlParCis_N l(true, false, keep);
+            l.AKatuze_Kod = 693936;
+            bool iskn = false;
+            ASSERT_EQ(l.NactiParcis(file, iskn, 0), 3);
+            EXPECT_TRUE(iskn);
+            EXPECT_TRUE(l.Dily());
+            std::string entries;
+            for (int32_t i = 0; i < l.Count(); ++i)
+                entries += VfkAToFieldsStr(static_cast<THlParCisRec_2*>(l.GetRecPtr(i))->ciV) + " ";
+            EXPECT_EQ(entries, keep ? "693936;0;1;7;0;1;0 693936;0;2;125;3;0;0 693936;0;2;126;0;0;0 "
+                                    : "693936;0;1;7;0;1;0 693936;0;1;126;0;0;0 693936;0;2;125;3;0;0 ");
+        }
+    }
+}
+
+TEST_F(DbfStruk, ATableWithoutParcelColumnsAddsNothing) {
+    const std::string file = File("body.dbf");
+    VytvorDbfBody(file);
+    std::ofstream(File("list.txt")) << "125\n126\n";
+    THlParCis_N l(false, false, false);
+    bool iskn = true;
+    ASSERT_EQ(l.NactiParcis(File("list.txt"), iskn, 0), 2);
+    EXPECT_EQ(l.NactiParcis(file, iskn, 1), 2);
+    EXPECT_FALSE(iskn);
+    EXPECT_EQ(l.NactiParcis(file, iskn, 0), 0);
 }
 
 } // namespace
