@@ -2,6 +2,7 @@
 
 #include "foundation/DStream_TxFile.h"
 #include "foundation/DSysUtil_Catalog.h"
+#include "foundation/DSort.h"
 #include "foundation/DSysUtil_Compare.h"
 #include "platform/Dbf.h"
 #include "platform/Path.h"
@@ -298,8 +299,8 @@ int32_t THlParCis_N::NactiParcis(const std::string& jm, bool& ISKN, int32_t ATyp
     return Count();
 }
 
-void THlParCis_N::ZacniCteni() {
-    if (FBezDuplicit)
+void THlParCis_N::ZacniCteni(int32_t ATyp) {
+    if (FBezDuplicit || ATyp != 0)
         SortPC();
     else
         SetComp(nullptr);
@@ -319,7 +320,7 @@ int32_t THlParCis_N::NactiText(const std::string& jm, bool& ISKN, int32_t ATyp) 
     const char sep = Oddelovac(rozvrh);
     TJmena jmena;
     jmena.Ponechat = FPOZEM_2_13;
-    ZacniCteni();
+    ZacniCteni(ATyp);
     f->Restart();
     bool prvniRadek = true, prvniData = true;
     for (int32_t radek = 1; !f->eof(); ++radek) {
@@ -379,7 +380,7 @@ void THlParCis_N::NactiDbf(const std::string& jm, bool& ISKN, int32_t ATyp) {
         jmena.Role.push_back(Role(t.Field(i).Name));
     if (!JsouJmena(jmena.Role))
         return;
-    ZacniCteni();
+    ZacniCteni(ATyp);
     std::vector<std::string> hodnoty(jmena.Role.size());
     std::vector<std::string_view> c(jmena.Role.size());
     for (uint32_t rec = 0; rec < t.RecordCount(); ++rec) {
@@ -423,13 +424,11 @@ void THlParCis_N::Zarad(TParCisVFKA v, int32_t radek, int32_t ATyp) {
 
 int32_t THlParCis_N::NajdiJenPc(const THlParCisRec_2& r) {
     Post();
-    // While reading with BezDuplicit the list is sorted by FCompPc, which then is FCompJenPc.
-    if (FBezDuplicit)
-        return BinSearch(&r) ? FindInd() : -1;
-    for (int32_t i = 0; i < Count(); ++i)
-        if (FCompJenPc(&r, Memory() + static_cast<int64_t>(i) * LenRec()) == 0)
-            return i;
-    return -1;
+    // While reading with ATyp 1 or 2 the list is sorted by FCompPc, which orders by FCompJenPc first.
+    int32_t last = 0;
+    const int32_t i =
+        BinSearchRange(Memory(), LenRec(), Count(), MethodComp(*this, &THlParCis_N::FCompJenPc), &r, last);
+    return i < 0 ? -1 : i;
 }
 
 void THlParCis_N::SaveToCSV(const std::string& FileName) {

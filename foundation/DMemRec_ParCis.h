@@ -58,8 +58,9 @@ public:
 private:
     int32_t NactiText(const std::string& jm, bool& ISKN, int32_t ATyp);
     void NactiDbf(const std::string& jm, bool& ISKN, int32_t ATyp);
-    // Sorted while reading with BezDuplicit, so that equal parcels are refused; else sorted at the end.
-    void ZacniCteni();
+    // Sorted while reading with BezDuplicit, so that equal parcels are refused, and while merging or
+    // removing, so that parcels are found by binary search; else sorted at the end.
+    void ZacniCteni(int32_t ATyp);
     void KonciCteni();
     // The entry of one source line: appended, skipped or removed as ATyp says.
     void Zarad(TParCisVFKA v, int32_t radek, int32_t ATyp);

@@ -100,15 +100,19 @@ TEST_F(ParCisList, AddsAndRemovesParcelsAndKeepsTheirLines) {
     THlParCis_N l(false, false, false);
     l.AKatuze_Kod = 693936;
     bool iskn = false;
-    ASSERT_EQ(l.NactiParcis(File("a.txt", "PARCIS\n125/3\n126\n127\n"), iskn, 0), 3);
+    ASSERT_EQ(l.NactiParcis(File("a.txt", "PARCIS\n125/3\n126\n126\n127\n"), iskn, 0), 4);
     const auto* first = static_cast<THlParCisRec_2*>(l.GetRecPtr(0));
-    EXPECT_EQ(first->Index, 2) << "the line in the file, the header counted";
-    EXPECT_EQ(first->ciV.Cflag4, cf_Pod);
-    EXPECT_EQ(first->ciV.KU, 693936);
+    EXPECT_EQ(int32_t(first->Index), 2) << "the line in the file, the header counted";
+    EXPECT_EQ(int32_t(first->ciV.Cflag4), cf_Pod);
+    EXPECT_EQ(int32_t(first->ciV.KU), 693936);
+    static_cast<THlParCisRec_2*>(l.GetRecPtr(2))->ElInd1 = 5; // the second 126 marks an element
 
-    EXPECT_EQ(l.NactiParcis(File("b.txt", "126\n128\n"), iskn, 1), 4);
-    EXPECT_EQ(l.NactiParcis(File("c.txt", "127\n129\n"), iskn, 2), 3);
+    EXPECT_EQ(l.NactiParcis(File("b.txt", "126\n128\n"), iskn, 1), 5);
+    EXPECT_EQ(l.NactiParcis(File("c.txt", "127\n129\n126\n"), iskn, 2), 3);
     EXPECT_EQ(Entries(l), "693936;0;2;125;3;0;0 693936;0;2;126;0;0;0 693936;0;2;128;0;0;0");
+    EXPECT_EQ(int32_t(static_cast<THlParCisRec_2*>(l.GetRecPtr(1))->ElInd1), 5)
+        << "the first equal parcel is removed";
+    EXPECT_EQ(l.NactiParcis(File("e.txt", "126\n"), iskn, 1), 3) << "found whatever its element";
     EXPECT_EQ(l.NactiParcis(File("d.txt", "125/3\n1;2\n"), iskn, 1), -1);
     EXPECT_EQ(l.Count(), 3) << "a layout not recognised leaves the list";
     EXPECT_EQ(l.NactiParcis("", iskn, 1), 0);
@@ -153,7 +157,7 @@ TEST(ParCisListRecords, ComparatorsStatesAndDefiningPoint) {
     a.FStav = 3;
     l.AppendRecord(&a);
     l.ClearFStat();
-    EXPECT_EQ(static_cast<THlParCisRec_2*>(l.GetRecPtr(0))->FStav, 0);
+    EXPECT_EQ(int32_t(static_cast<THlParCisRec_2*>(l.GetRecPtr(0))->FStav), 0);
     l.Clear();
     EXPECT_FALSE(l.Dily());
 
