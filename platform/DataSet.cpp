@@ -23,6 +23,8 @@ bool Fits(TFieldType type, const TFieldValue& value) {
         return std::holds_alternative<bool>(value);
     case TFieldType::ftDate:
         return std::holds_alternative<TDate>(value);
+    case TFieldType::ftLargeint:
+        return std::holds_alternative<int64_t>(value);
     case TFieldType::ftUnknown:
         break;
     }
@@ -48,7 +50,8 @@ bool TextToFloat(std::string_view text, double& value) {
     return ec == std::errc() && end == t.data() + t.size() && std::isfinite(value);
 }
 
-bool TextToInt(std::string_view text, int32_t& value) {
+template <typename TInt>
+bool TextToInt(std::string_view text, TInt& value) {
     const std::string_view t = Trimmed(text);
     if (t.empty())
         return false;
@@ -159,6 +162,8 @@ double TDataSet::AsFloat(int32_t field) const {
         return *d;
     if (const auto* i = std::get_if<int32_t>(&v))
         return *i;
+    if (const auto* l = std::get_if<int64_t>(&v))
+        return static_cast<double>(*l);
     if (const auto* b = std::get_if<bool>(&v))
         return *b ? 1 : 0;
     if (const auto* s = std::get_if<std::string>(&v)) {
@@ -176,6 +181,12 @@ int32_t TDataSet::AsInteger(int32_t field) const {
     const TFieldValue& v = Current(field);
     if (const auto* i = std::get_if<int32_t>(&v))
         return *i;
+    if (const auto* l = std::get_if<int64_t>(&v)) {
+        if (*l < std::numeric_limits<int32_t>::min() || *l > std::numeric_limits<int32_t>::max())
+            throw EConvertError("Field '" + FFields[static_cast<size_t>(field)].Name +
+                                "' is out of the integer range");
+        return static_cast<int32_t>(*l);
+    }
     if (const auto* s = std::get_if<std::string>(&v)) {
         int32_t n = 0;
         if (!TextToInt(*s, n))
@@ -187,6 +198,26 @@ int32_t TDataSet::AsInteger(int32_t field) const {
         throw EConvertError("Field '" + FFields[static_cast<size_t>(field)].Name +
                             "' is out of the integer range");
     return static_cast<int32_t>(x);
+}
+
+int64_t TDataSet::AsLargeInt(int32_t field) const {
+    const TFieldValue& v = Current(field);
+    if (const auto* l = std::get_if<int64_t>(&v))
+        return *l;
+    if (const auto* i = std::get_if<int32_t>(&v))
+        return *i;
+    if (const auto* s = std::get_if<std::string>(&v)) {
+        int64_t n = 0;
+        if (!TextToInt(*s, n))
+            throw EConvertError("'" + *s + "' is not a valid integer value");
+        return n;
+    }
+    const double x = std::nearbyint(AsFloat(field));
+    // 2^63 is the first double outside the range.
+    if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0))
+        throw EConvertError("Field '" + FFields[static_cast<size_t>(field)].Name +
+                            "' is out of the integer range");
+    return static_cast<int64_t>(x);
 }
 
 bool TDataSet::FieldVisible(int32_t field) const {

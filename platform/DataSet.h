@@ -13,7 +13,7 @@
 
 namespace tarvo::platform {
 
-enum class TFieldType : uint8_t { ftUnknown, ftString, ftInteger, ftFloat, ftDate, ftBoolean, ftMemo };
+enum class TFieldType : uint8_t { ftUnknown, ftString, ftInteger, ftFloat, ftDate, ftBoolean, ftMemo, ftLargeint };
 
 struct TFieldDef {
     std::string Name;
@@ -32,8 +32,8 @@ struct TDate {
 };
 
 // monostate is the null value; texts are UTF-8 (ftString and ftMemo), ftInteger int32_t, ftFloat
-// double, ftBoolean bool, ftDate TDate.
-using TFieldValue = std::variant<std::monostate, std::string, int32_t, double, bool, TDate>;
+// double, ftBoolean bool, ftDate TDate, ftLargeint int64_t.
+using TFieldValue = std::variant<std::monostate, std::string, int32_t, double, bool, TDate, int64_t>;
 
 class EDataSetError : public Exception {
 public:
@@ -75,6 +75,8 @@ public:
     // number); a date raises EConvertError. AsInteger rounds a fraction half to even.
     double AsFloat(int32_t field) const;
     int32_t AsInteger(int32_t field) const;
+    // As AsInteger over the 64-bit range; a fraction is rounded the same way.
+    int64_t AsLargeInt(int32_t field) const;
 
     // Whether grids show the field (all are shown after CreateDataSet).
     bool FieldVisible(int32_t field) const;

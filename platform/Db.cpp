@@ -95,6 +95,30 @@ int TDbStatement::ColumnCount() const {
     return sqlite3_column_count(FStmt);
 }
 
+int TDbStatement::ParameterIndex(std::string_view name) const {
+    return sqlite3_bind_parameter_index(FStmt, (":" + std::string(name)).c_str());
+}
+
+TDbStatement::TStorage TDbStatement::ColumnStorage(int i) const {
+    switch (sqlite3_column_type(FStmt, i)) {
+    case SQLITE_INTEGER:
+        return TStorage::Integer;
+    case SQLITE_FLOAT:
+        return TStorage::Real;
+    case SQLITE_TEXT:
+        return TStorage::Text;
+    case SQLITE_BLOB:
+        return TStorage::Blob;
+    default:
+        return TStorage::Null;
+    }
+}
+
+std::string TDbStatement::ColumnDeclType(int i) const {
+    const char* p = sqlite3_column_decltype(FStmt, i);
+    return p ? p : "";
+}
+
 bool TDbStatement::ColumnNull(int i) const {
     return sqlite3_column_type(FStmt, i) == SQLITE_NULL;
 }
@@ -182,6 +206,19 @@ TDbStatement TDbConnection::Prepare(const std::string& sql) {
 
 int64_t TDbConnection::Changes() const {
     return sqlite3_changes64(FDb);
+}
+
+void TDbConnection::CreateCollation(const std::string& name,
+                                    std::function<int(std::string_view, std::string_view)> compare) {
+    FCollations.push_back(std::make_unique<std::function<int(std::string_view, std::string_view)>>(std::move(compare)));
+    const auto call = [](void* f, int na, const void* a, int nb, const void* b) {
+        return (*static_cast<std::function<int(std::string_view, std::string_view)>*>(f))(
+            std::string_view(static_cast<const char*>(a), static_cast<size_t>(na)),
+            std::string_view(static_cast<const char*>(b), static_cast<size_t>(nb)));
+    };
+    if (const int rc = sqlite3_create_collation(FDb, name.c_str(), SQLITE_UTF8, FCollations.back().get(), call);
+        rc != SQLITE_OK)
+        Fail(FDb, rc, "");
 }
 
 bool TDbConnection::TableExists(std::string_view name) {

@@ -7,6 +7,8 @@
 #include "platform/Files.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +61,14 @@ public:
     // Ready to run again with new values.
     void Reset();
 
+    // The index of a named parameter (":NAME" as written in the statement), 0 when it has none.
+    int ParameterIndex(std::string_view name) const;
+
+    enum class TStorage : uint8_t { Null, Integer, Real, Text, Blob };
     int ColumnCount() const;
+    TStorage ColumnStorage(int i) const;
+    // The type the table declares for a column read straight from it, "" for an expression.
+    std::string ColumnDeclType(int i) const;
     bool ColumnNull(int i) const;
     int64_t ColumnInt64(int i) const;
     double ColumnDouble(int i) const;
@@ -92,6 +101,10 @@ public:
     // Rows changed by the last statement.
     int64_t Changes() const;
 
+    // A collation the statements of this connection can name (COLLATE name): compare gives a negative,
+    // zero or positive result for two UTF-8 texts.
+    void CreateCollation(const std::string& name, std::function<int(std::string_view, std::string_view)> compare);
+
     bool TableExists(std::string_view name);
     // User tables in creation order.
     std::vector<std::string> Tables();
@@ -110,6 +123,7 @@ private:
     sqlite3* FDb = nullptr;
     std::string FFileName;
     bool FReadOnly = false;
+    std::vector<std::unique_ptr<std::function<int(std::string_view, std::string_view)>>> FCollations;
 };
 
 // One transaction: Commit ends it; left without a commit (also by an exception) it is rolled back.

@@ -677,7 +677,7 @@ void TDbfWriter::SetValue(int32_t field, const TFieldValue& value) {
                 SetNull(field);
             else if constexpr (std::is_same_v<T, std::string>)
                 SetString(field, v);
-            else if constexpr (std::is_same_v<T, int32_t>)
+            else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>)
                 SetInteger(field, v);
             else if constexpr (std::is_same_v<T, double>)
                 SetFloat(field, v);

@@ -73,6 +73,22 @@ TEST(DataSet, ValuesAsNumbers) {
     EXPECT_THROW(d.AsFloat(9), EDataSetError);
 }
 
+TEST(DataSet, LargeIntegers) {
+    TDataSet d;
+    d.FieldDefs = {{"ID", TFieldType::ftLargeint, 0}, {"S", TFieldType::ftString, 30}};
+    d.CreateDataSet();
+    const int32_t r = d.Append();
+    d.SetValue(r, 0, int64_t{9007199254740993});
+    EXPECT_EQ(std::get<int64_t>(d.Value(r, 0)), 9007199254740993);
+    EXPECT_EQ(d.AsLargeInt(0), 9007199254740993) << "not through a double";
+    EXPECT_THROW(d.AsInteger(0), EConvertError);
+    EXPECT_THROW(d.SetValue(r, 0, int32_t{1}), EDataSetError);
+    d.SetValue(r, 1, std::string("-123456789012345"));
+    EXPECT_EQ(d.AsLargeInt(1), -123456789012345);
+    d.SetValue(r, 0, int64_t{-7});
+    EXPECT_EQ(d.AsInteger(0), -7);
+}
+
 TEST(DataSet, FieldVisibilityAndControls) {
     TDataSet d = Sample();
     EXPECT_TRUE(d.FieldVisible(1));

@@ -1,0 +1,300 @@
+// The cadastral data module: the program's one access path to a VFK work database (the SQLite file of
+// the VFK import, cadastre/vfk/VfkSchema.md). It only reads: it opens the file, takes its table
+// inventory and the numbering statistics of its territories, and answers the questions of the rest of
+// the program about territories, owners, parcels, buildings, rights and codes. Every owner (the
+// cadastral window, a drawing's database link, the work drawing) creates its own instance; instances
+// over different files live side by side, each with its own lists. Values from the program enter the
+// statements as bound parameters only.
+#pragma once
+
+#include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
+#include "platform/DbQuery.h"
+#include "platform/Utf8.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo {
+
+class TGdsDbLink;
+class TMemRec;
+
+// A text of a fixed capacity in characters; a longer one is cut to it.
+template <size_t N> class TShortText {
+public:
+    static constexpr size_t Capacity = N;
+    TShortText& operator=(std::string_view s) {
+        FText = platform::Utf8Left(s, N);
+        return *this;
+    }
+    const std::string& str() const { return FText; }
+    bool empty() const { return FText.empty(); }
+    friend bool operator==(const TShortText& a, std::string_view b) { return a.FText == b; }
+
+private:
+    std::string FText;
+};
+
+// One group of parcels with equal territory, evidence code, numbering series and territory of origin.
+struct TMinMaxParCRec {
+    int32_t ku = 0;   // KATUZE_KOD
+    int32_t ze = 0;   // ZDPAZE_KOD, 0 for none; 3, 4 and 6 mark parcels of other evidence
+    int32_t sk = 0;   // DRUH_CISLOVANI_PAR: 1 building series, 2 land series
+    int32_t cmin = 0; // smallest and largest KMENOVE_CISLO_PAR
+    int32_t cmax = 0;
+    int32_t pmax = 0;   // largest PODDELENI_CISLA_PAR
+    int32_t dilmax = 0; // largest DIL_PARCELY
+    int32_t ku_p = 0;   // KATUZE_KOD_PUV, 0 for none
+    int32_t kult13 = 0; // built-up parcels (DRUPOZ_KOD 13) of the group's kind
+    int32_t nParc = 0;
+    friend bool operator==(const TMinMaxParCRec&, const TMinMaxParCRec&) = default;
+};
+
+struct TKatuze12Rec {
+    int32_t Katuze = 0;
+    int32_t TypCis = 0; // bit 1 building series, bit 2 land series of the ordinary parcels
+    friend bool operator==(const TKatuze12Rec&, const TKatuze12Rec&) = default;
+};
+
+// A territory name with its code.
+struct TKatuzeItem {
+    std::string Name;
+    int32_t Kod = 0;
+};
+
+// mob flags of an owner record.
+constexpr uint16_t mobAdrParts = 0x01;  // the address in parts
+constexpr uint16_t mobAdrText = 0x02;   // the address as one text
+constexpr uint16_t mobNameWhole = 0x10; // legal entities, registry owners
+constexpr uint16_t mobNameParts = 0x20; // composed from the name parts
+// Request flags of PripravOPSUB.
+constexpr uint16_t mobSurnameFirst = 0x40;
+constexpr uint16_t mobTitles = 0x80;
+constexpr uint16_t mobPassed = 0x100;
+
+struct TMOpSubNaz1 {
+    TShortText<225> Nazev; // the display name
+    TShortText<25> Jmen;
+    TShortText<35> Prij;
+    TShortText<35> TitPred;
+    TShortText<11> TitZa;
+};
+
+// The address: the whole text (registry owners) or its parts.
+struct TMOpSubAdr1 {
+    TShortText<179> Adresa;
+    TShortText<47> Uli; // street line
+    TShortText<47> Obe;
+    TShortText<47> CObce;
+    TShortText<32> Okres;
+    TShortText<23> Sta;
+    TShortText<7> PSC;
+};
+
+struct TMOpSubRec1 {
+    uint16_t mob = 0;
+    int64_t OPSUB_ID = 0; // -1 for a substitute identifier longer than 30 characters
+    TShortText<15> Ide;   // formatted company or birth number
+    TMOpSubNaz1 Naz;
+    TMOpSubAdr1 Adr;
+};
+
+// An owner with, for joint property of spouses, the two partners.
+struct TMOpSubRec {
+    TShortText<7> ot; // OFO person, OPO legal entity, BSM joint property of spouses
+    TMOpSubRec1 O;
+    TMOpSubRec1 O_1;
+    TMOpSubRec1 O_2;
+};
+
+// A parcel by identifier.
+struct TMdbParcRec {
+    int64_t ID = 0;
+    TParCisVFKA ciV{};
+    int32_t DRUPOZ = 0;
+    int32_t ZPVYPA = 0;
+    int32_t ZPURVY = 0;
+    int32_t VYMERA = 0;
+    int64_t TEL_ID = 0;
+};
+
+class TDmKnAdo {
+public:
+    using TDataHook = std::function<void(platform::TDbDataSet&)>;
+
+    TDmKnAdo();
+    ~TDmKnAdo();
+    TDmKnAdo(const TDmKnAdo&) = delete;
+    TDmKnAdo& operator=(const TDmKnAdo&) = delete;
+
+    // Opens the work database read-only and fills the inventory, the lists and the statistics. A file
+    // that cannot be opened leaves IsOpened false without a message.
+    void OpenDb(const std::string& jm);
+    bool IsOpened() const { return FIsOpened; }
+    const std::string& FileName() const { return FFileName; }
+    int32_t TypParCis() const { return FTypParCis; }
+    int32_t KuCis() const { return FKUCIS; }
+    TGdsDbLink* DgLink() const { return FLink; }
+    void SetDgLink(TGdsDbLink* link) { FLink = link; }
+
+    // Whether TableList holds the name, without regard to case.
+    bool TableExists(std::string_view Name) const;
+    // The territory's name; "%d nemá název" for a code not listed.
+    std::string KatuzeToName(int32_t Kod) const;
+    // Whether the territory numbers its parcels in a building series and a land series.
+    bool JeDvojiCis(int32_t Ku_Kod, int32_t DefKU, bool DefValue) const;
+    // Whether the owners' identifiers are real ones rather than substitutes.
+    bool GetOsobData();
+
+    // The identity of one territory (an integer code; empty clears it), read by the readers below:
+    // trimmed texts, "????" while there is none or the table behind the value is missing.
+    void Ident_KU(const std::string& KATUZE_KOD);
+    std::string KUnaz() const;
+    std::string Ku_Cis() const;
+    std::string KuCisNazev() const;
+    std::string ObecCis() const;
+    std::string ObecNaz() const;
+    std::string ObecCisNazev() const;
+    std::string OkrNaz() const;
+    std::string OkrCis() const;
+    std::string OkrCisNazev() const;
+
+    // Owners.
+    // The owner list QOpSubX, ordered by birth number (RC) or by name.
+    void PrepareQOpSubX(bool RC);
+    // The owner with its partners, names and addresses formatted by the request flags mob_xx
+    // (mobSurnameFirst, mobTitles, mobPassed). An identifier of at most 30 characters that is no
+    // integer raises EConvertError naming it; a longer one is a substitute: OPSUB_ID -1, false.
+    bool PripravOPSUB(const std::string& OPSUB_ID, TMOpSubRec& OPS, uint16_t mob_xx);
+    static std::string SlozAdresu(const TMOpSubRec1& r);
+    // Name, address and identification of the owner row ds stands on.
+    void Vlastnik(const platform::TDbDataSet& ds, std::string& Nazev, std::string& Sidlo,
+                  std::string& Ident) const;
+    std::string ICO_RC(const platform::TDbDataSet& ds) const;
+    static std::string FormICO(const std::string& ICO, const std::string& DOPL);
+    static std::string FormRC(const std::string& RC);
+    bool SelOPSUB(const platform::TFieldValue& ID);
+
+    // Rights and burdens (QJpvL; database errors give false).
+    bool SelJPV_C(int64_t PAR_ID);
+    bool SelJPV_Bremeno(int64_t PAR_ID);
+    bool SelJPV_Brem(int64_t PAR_ID);
+    bool SelJPVBUD_C(int64_t BUD_ID);
+    bool ParJpvK_C();
+    bool ParOmezVla();
+    // Parcel lists (QParSel).
+    bool OchrSel();
+    bool ParSel(bool DleLV);
+    bool SelTYPRAV(const std::string& KOD);
+
+    // Buildings, protections, soil quality.
+    bool SelBudInfo(int64_t Bud_ID);
+    bool SelBUD(const platform::TFieldValue& ID);
+    // The building-image elements (OB, TYPPPD_KOD 404) of the parcel's building, joined by ";".
+    void Par_IdToBud_Id(int64_t ID, int32_t& nId, std::string& ArrBudId);
+    bool SelRZO_BUD(const std::string& BUD_ID);
+    bool SelRZO_PAR(const std::string& PAR_ID);
+    bool SelBDP(const std::string& PAR_ID);
+
+    // Code texts; empty when the code is not there.
+    std::string DRUHPOZ(int32_t KOD);
+    std::string ZPURVY(int32_t KOD);
+    std::string ZPOCHR(int32_t KOD);
+    std::string CHAROS(int32_t KOD);
+    std::string ZPVYUPO(int32_t KOD);
+    std::string ZPVYUBU(int32_t KOD);
+    std::string ZPVYUJE(int32_t KOD);
+    std::string CASOBC(int32_t KOD);
+
+    // Map sheets: the label of an identifier (-1 the database's only sheet) and the identifier of a label.
+    std::string MAPLIS(const platform::TFieldValue& ID);
+    std::string MAPLISID(const std::string& name);
+
+    // Parcel records.
+    bool IdToParCisVFKA(int64_t ID, TMdbParcRec& Value);
+    int64_t Par_IDtoOP_ID(int64_t Par_ID);
+    int32_t SetQop(const std::string& Par_ID);
+
+    // Easement lines (QMal); JedeNeprovGP reads a geometric plan not yet registered.
+    void QmalBremena0(bool JedeNeprovGP);
+    bool QmalBremena1(int64_t ID, bool JedeNeprovGP);
+
+    // The owner's change hooks, called after the module's own handling.
+    TDataHook FDsPARData;
+    TDataHook FDsPARData1;
+    TDataHook FDsKUChange;
+    TDataHook FDsOpSubChange;
+
+    // Components: tables and queries over the connection DbKN.
+    std::unique_ptr<platform::TDbConnection> DbKN;
+    platform::TDbTable TKATUZE, TTEL, TTELH, TPAR, TPARwA, TOPSUB1, TOPSUBH, TBUD;
+    platform::TDbTable TDRUPOZ, TZPVYPO, TZPVYBU, TZPVYJE, TTYPRAV, TCHAROS, TCASOBC, TZPURVY, TZPOCHN,
+        TMAPLIS;
+    platform::TDbTable THP, TOB, TDPM, TOP, TOBBP, THBPEJ, TZVB, TOBPEJ, TPOM;
+    platform::TDbTable TSOBR, TSPOL, TSPOM, TTYPPPD, TSBP;
+    platform::TDbQuery QParT, QParDil, QTel_LV, QJpvParPro, QJpvParK, QTELNAZ;
+    platform::TDbQuery QVLA, QOPSUB, QOpSubL, QOpSubX, QPAR, QBUD, QJED, QJPV, QParL, QBudL, QJedL, QParB1;
+    platform::TDbQuery QJpvL, QParSel, QBDP, QRZO, Qop, QMapList;
+    platform::TDbQuery PaQuery, Qwork, QSeznam, QMal, QMAL1, QXw;
+    platform::TDataSet TbHl; // results of free queries
+
+    // State read by the owners and the other parts of the module.
+    bool FPoprve = false;  // the current territory has not been activated yet
+    bool Najizdej = false; // the territory cursor may load parcels
+    uint16_t FErrBpej = 0; // feature code of soil-quality elements
+    std::string KATUZE_KOD, PAR_ID, TEL_ID, C_TEL, GdsJm;
+    int32_t aKu_PUV[16] = {};
+    int32_t nKu_PUV = 0;
+    std::unique_ptr<TMemRec> mmcis; // parcel-number index of the current territory, 10-byte records
+
+    std::vector<std::string> TableList;
+    std::vector<TKatuzeItem> KatuzeList;
+    std::vector<TMinMaxParCRec> MiMaParC;
+    std::vector<TKatuze12Rec> Katuze12;
+    int32_t KU_Max_OP = -1;
+    bool OsobData = false;
+    bool Listiny = false, ListinyJPV = false, ListinyGP = false;
+
+    // Presence flags of the tables.
+    bool JeKatuzeT = false, JeTelT = false, JeParT = false, JeBudT = false, JeJedT = false, JeVlaT = false;
+    bool JeObecT = false, JeOkrT = false;
+    bool JeDRUPOZ = false, JeZPVYPO = false, JeZPVYBU = false, JeMAPLIS = false, JeZPURVY = false;
+    bool JeTCHAROS = false, JeTZPOCHN = false, JeTTYPRAV = false, JeTYPRAV = false;
+    bool JeRZO = false, JeSobrT = false, JeSpolT = false, JeDPMT = false, JeSBPT = false, JeSBMT = false;
+    bool JeOpT = false, JeOBT = false, JeHPT = false, JeBdpT = false;
+    bool JeRL = false, jeListin = false, JeRizeni = false, JeTypLis = false, JeJPV = false;
+    bool JeOBBPT = false, JeZvbT = false, JeHBPEJT = false, JeOBPEJT = false, JePOMT = false;
+    bool JeRuianIskn = false, JeRuianOpSub = false, JeRIZKU = false;
+    bool JePARG = false, JeBUDG = false, JeBDPG = false, JeHPG = false, JeOPG = false, JeOBG = false;
+    bool JeZVBG = false, JeDPMG = false, JeSBPG = false, JeOBPEJG = false, JeSBMG = false, JeHBPEJG = false;
+    bool JeOBDEBOG = false;
+    bool JeQBUD = false;
+
+private:
+    std::vector<platform::TDbDataSet*> Components();
+    void Disconnect();
+    void SetPresenceFlags();
+    void PrepareRightsOfParcel();
+    void ReadKatuzeList();
+    void ComputeStatistics();
+    void ComputeKuMaxOp();
+    // The first row's column of QTELNAZ, trimmed; "????" without one.
+    std::string IdentValue(std::string_view column) const;
+    void TOPSUB1CalcFields(platform::TDbDataSet& DataSet);
+    void DsOpSubDataChange(platform::TDbDataSet& Sender);
+    // Runs a selection: true when it has rows; a database error leaves the query closed, false.
+    static bool OpenSel(platform::TDbQuery& q);
+    std::string CodeText(platform::TDbTable& t, bool present, int32_t KOD, const char* column);
+
+    bool FIsOpened = false;
+    std::string FFileName;
+    int32_t FTypParCis = 1;
+    int32_t FKUCIS = -1;
+    TGdsDbLink* FLink = nullptr;
+};
+
+} // namespace tarvo
