@@ -162,7 +162,6 @@ public:
     int32_t FTypPisSour = 1;
     std::string FTypPisSourName = "JTSK";
     int32_t IRadiusOkoli = 0;
-    double BlDistObj = 0;
     double VyskaBunkyKoef = 1.07;
     bool Koncim = false;
     bool CloseMain = false;
@@ -243,10 +242,10 @@ public:
     // The printer set-up dialog; a confirmed choice is kept beside the settings file.
     void PrinterSetupDialog();
 
-    // Nested input: installing saves the command state, removing (none) restores it.
-    using TVnorenaFn = std::function<bool(TEventRec& e)>;
-    void SetVnorena_Fn(TVnorenaFn fn);
-    bool HasVnorena_Fn() const { return static_cast<bool>(FVnorena_Fn); }
+    // Nested input: installing saves the command state, removing (none) restores it; the main window
+    // calls it with each map event before the running command, which gets the event only on true.
+    void SetVnorena_Fn(TVnorenaFn fn) override;
+    bool HasVnorena_Fn() const override { return static_cast<bool>(FVnorena_Fn); }
     bool CallVnorena_Fn(TEventRec& e);
     bool Can_Close();
 
@@ -319,7 +318,13 @@ public:
     void StartStoc(TGDSource* src);
     void StopStoc(TGDSource* src);
     // The event handler of picking the active direction from an element of src.
-    bool GetFixSmer(TEventRec& e, TGDSource* src);
+    bool GetFixSmer(TEventRec& e, TGDSource* src) override;
+    bool ZadavaSmer() const override {
+        return (FixSmerStav.Flags & FixInputStarted) && !(FixSmerStav.Flags & FixInputEnded);
+    }
+    bool VybiraSmer() const override { return FixSmerStav.Mode != 0; }
+    // The current coordinate list's point group.
+    std::string PisCisBod() const override;
     void SetFixAutoSmer(bool on) override;
     bool FixAutoSmerOn() const override { return FixAutoSmer; }
     uint32_t FixSmerStavFlags() const override { return FixSmerStav.Flags; }

@@ -524,6 +524,10 @@ void TMainPom::Identifikace0(TGDView& v, const TEventRec& e, bool mainWindowSear
         PseudoBlizkyBod(e.evP);
 }
 
+std::string TMainPom::PisCisBod() const {
+    return wSezObj ? wSezObj->TiskCbSkup() : std::string();
+}
+
 void TMainPom::PseudoBlizkyBod(const TDPoint& p) {
     TBlizkeGds& found = *Disp().BlizkeGlob;
     found.Clear();

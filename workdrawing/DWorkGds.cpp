@@ -84,6 +84,7 @@ void BindWorkGdsHooks() {
 }
 
 TGdsPoly::~TGdsPoly() {
+    Stop_VyberClosePoly(); // its nested input calls this drawing
     // The base destructor frees the view parameters: they must not call back into this half.
     FFeatProc1 = nullptr;
     for (const auto& [key, rec] : FLvlRecs)

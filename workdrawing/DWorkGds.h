@@ -10,6 +10,7 @@
 #include "foundation/DSysUtil_Types.h"   // TSezTyp
 #include "pointlists/SezObj0_Kresba.h"  // TDokonciZmenuBodu
 #include "pointlists/SezXYZ0.h"        // TDSezRec_2
+#include "store/DWorkObj_Dim.h"          // TNaznacMerVertN
 #include "store/DWorkObj_Hooks.h"        // TReposSource
 #include "store/DWorkObj_Records.h"      // TReposHdrM1
 #include "store/DWorkObj_Vert.h"         // TLyxVert_2
@@ -111,6 +112,13 @@ struct TClosePolygRec {
     int32_t Typ = 0;
     std::array<TDPoint, 3> A{}, B{};
     double O = 0;
+};
+
+// A change of indicated measurements: the vertex index and the vertex, in the long form whatever the
+// store's form.
+struct TNaznacMerVertKM {
+    int32_t IR = 0;
+    TNaznacMerVertN DR;
 };
 
 // Prepares the header of a new drawing: an existing coordinate list of the family beside it is kept
@@ -276,11 +284,22 @@ public:
     void Line_TestUzavri();
     // Closes and writes the line; true when the closing was taken.
     bool Line_Uzavri();
-    // The user's choice of the closing kind: the prompt and the closing actions offered.
+    // The user's choice of the closing kind as the shell's nested input: the prompt, the closing actions
+    // offered and the closing segment under the cursor; a click closes by the kind shown. Stop removes
+    // the choice and its segment.
     bool Start_VyberClosePoly();
+    void Stop_VyberClosePoly();
     // The drawing's own line command (227) in the feature AIDF, and its events.
     void StartSpecLine(int32_t AIDF);
     void LyxSpecLine(TEventRec* TER);
+    // The vertex of the element under edit nearest to XY (into x, Bl, nVert its vertex count); -1 without
+    // an element under edit or a vertex within the pick distance.
+    int32_t BlizkyVertEdObj(const TDPoint& XY, THledRec& x, TBlizObj& Bl, int32_t& nVert);
+    // A change of the indicated measurements under edit (DWorkGds_LineVert.cpp): 0 the station := DR,
+    // 1 DR added as a target, 2 target IR deleted, 3 its attribute words := DR's, 4 target IR := DR. A
+    // target on the station or on another target is refused with a beep, IR naming that one. -1 without
+    // an element under edit, else 0.
+    int32_t NaznacMerChange(uint16_t wp, TNaznacMerVertKM& km);
     // GDM_EDITFORM to the store's edit form with its answer; -1 without one whose handle exists.
     int32_t SendToEditForm(int32_t wp, int32_t lp);
     // The parcel-number tool window, made once per drawing, bound, given the feature and shown.
@@ -489,6 +508,8 @@ public:
     std::function<TDPoint(const TDPoint&)> OutTr;
     TDokonciZmenuBodu DokonciZmenuBoduRec;
     TClosePolygRec Cl_Poly;
+    bool VyberCloseRuns = false;        // the closing choice is the nested input
+    TGDSpomEl* ClosePolyEl = nullptr;   // its closing segment on the auxiliary source
     bool viditelnostPodleVrstev = false;
 
     // The drawing header prepared before the store exists.

@@ -242,6 +242,7 @@ void EndSpecial(TGdsPoly& g, uint16_t cmd) {
             lpis->Hide();
         break;
     case 227:
+        g.Stop_VyberClosePoly();
         if (pom.aC.Stat != 0) {
             pom.aC.Stat = 0;
             g.Cancel();

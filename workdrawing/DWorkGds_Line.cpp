@@ -8,6 +8,7 @@
 
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
+#include "display/GdsPm.h"
 #include "foundation/DAGeom.h"
 #include "foundation/DLibType.h"
 #include "foundation/DLibType_Records.h" // NastavGlobFlags, NastavFlag1001
@@ -30,7 +31,13 @@ constexpr uint32_t FixSmerExplicit = 0x800;
 constexpr int32_t CodeAppend = 2, CodeMoveLast = 3, CodeMoveLastFixed = 4, CodeDelete = 5, CodeClose = 6,
                   CodeMoveFirst = 8;
 constexpr uint16_t GDM_CLOSE = 1131, GDM_TAKEBACK = 1130, GDM_CLOSE1 = 1267, GDM_CLOSE3 = 1269;
-constexpr uint16_t GDM_MOVEDIG = 1145, GDM_CLICKDIG = 1146;
+constexpr uint16_t GDM_MOVEDIG = 1145, GDM_CLICKDIG = 1146, GDM_DIRECTION = 1266;
+constexpr double IndicatorHalf = 10000; // metres either side of the cursor
+// The indicators' pens: the perpendicular by the automatic direction (colour) and the two
+// direction-lock bits (style), the closing segment by its kind 1 to 4.
+constexpr uint8_t KolmoColour[2] = {5, 9};
+constexpr uint16_t KolmoStyle[4] = {2, 0, 1, 1};
+constexpr uint8_t ClosingColour[5] = {0, 12, 10, 11, 14};
 constexpr uint8_t NoListKind = 2; // coordinate-list kinds from here on take the 15-digit polyline
 
 double Norm(double a) {
@@ -48,6 +55,29 @@ bool EnglishTexts() {
 
 uint8_t FixFlags(const TGdsPoly& g) {
     return g.BRO() ? g.BRO()->FixEdLineStat_() : 0;
+}
+
+TGDSpom* Spom() {
+    return Disp().SpomGlob;
+}
+
+// The perpendicular-direction indicator taken off the auxiliary source.
+void RemoveKolmo() {
+    if (TGDSpom* s = Spom())
+        s->DelElem_(s->SmerKolmo);
+}
+
+// The perpendicular-direction indicator through p across the direction D: made once, then moved.
+void ShowKolmo(const TGdsPoly& g, const TDPoint& p, double D, bool autoSmer) {
+    TGDSpom* s = Spom();
+    if (!s)
+        return;
+    const TDPoint a = Polar(p, D + Pi / 2, -IndicatorHalf), b = Polar(p, D + Pi / 2, IndicatorHalf);
+    if (s->SmerKolmo) {
+        s->SmerKolmo->Change2Vert(0, a, b);
+        return;
+    }
+    s->SmerKolmo = s->AddLine(a, b, KolmoColour[autoSmer ? 1 : 0], 0, KolmoStyle[FixFlags(g) & 3]);
 }
 
 // The direction of the new segment under the direction lock, from the cursor's direction D off the
@@ -97,6 +127,10 @@ bool TGdsPoly::StartVlozLine(uint8_t Ageo, bool aBezCisel) {
     ed.SetBezCisel(aBezCisel);
     if (r->St.ActObj)
         r->St.ActObj->SetBezCisel(aBezCisel);
+    if (r->XSezObj)
+        r->NewNahCb(); // the temporary number the line's new points start from
+    if (TGDSpom* s = Spom(); s && s->Bod0El)
+        s->Bod0El->HideEl();
     PosAtr1 = 6;
     if (r->ActFeat) {
         const TFeatureRec fea = r->ActFeat->ActFea();
@@ -153,20 +187,37 @@ int32_t TGdsPoly::GetFixSmerXY(const TDPoint& P, bool NeShift, TDPoint& NP, bool
 }
 
 void TGdsPoly::Line_MoveLast(const TDPoint& P, bool NeShift, int32_t& TypFix, TDPoint& Novy) {
+    TMainPomPort& pom = MainPomPort();
     bool nazn = false;
     TypFix = GetFixSmerXY(P, NeShift, Novy, nazn);
     const TElemObj* ed = FObj ? FObj->EdObj.get() : nullptr;
-    if (!ed || MainPomPort().MysVLupe || ed->nVertex() < 1)
+    if (!ed || pom.MysVLupe || ed->nVertex() < 1)
         return;
+    TGDBroker* b = BRO();
+    struct TCursorBack {
+        TGDBroker* b;
+        bool shown;
+        ~TCursorBack() {
+            if (shown)
+                b->ShowPomCur();
+        }
+    } cursor{b, b && b->HidePomCur()};
     if (!EqualDPoint(Novy, ed->GetXY(ed->nVertex() - 1)))
         LineParamChange(CodeMoveLast, Novy);
+    if (nazn)
+        ShowKolmo(*this, Novy, pom.LineSmer.D, pom.FixAutoSmerOn());
+    else
+        RemoveKolmo();
 }
 
 void TGdsPoly::Line_Dokonci(bool uloz) {
     TMainPomPort& pom = MainPomPort();
     TAbstractRepos* r = FObj.get();
-    if (TGDBroker* b = BRO())
+    if (TGDBroker* b = BRO()) {
         b->SetSnapEdi(false);
+        b->HidePomCur();
+    }
+    RemoveKolmo();
     int32_t jvf = -1;
     if (r && r->EdObj) {
         TElemObj& ed = *r->EdObj;
@@ -234,20 +285,109 @@ bool TGdsPoly::Line_Uzavri() {
     return closed;
 }
 
+namespace {
+
+// The closing kind at the cursor p: by its stationing along the start's side A0-B2, the end's kinds
+// only for a start that is no given point, and no correction near the start itself.
+int32_t ClosingKindAt(const TGdsPoly& g, const TDPoint& p) {
+    const TClosePolygRec& c = g.Cl_Poly;
+    TDPoint foot;
+    double o = 0, st = 0, L = 0;
+    KolmiceNaUsecku(c.A[0], c.B[2], p, foot, o, st, L);
+    int32_t kind = g.Line_Dany0 || st < 0.33 * L ? 1 : st < 0.66 * L ? 2 : 3;
+    const double near = MainPomPort().BlDistObj;
+    if (kind == 1 && std::fabs(o) < near && st < near)
+        kind = 4;
+    return kind;
+}
+
+// The closing segment of the kind.
+std::array<TDPoint, 2> ClosingSegment(const TClosePolygRec& c, int32_t kind) {
+    switch (kind) {
+    case 1:
+        return {c.A[0], c.B[2]};
+    case 2:
+        return {c.A[1], c.B[1]};
+    case 3:
+        return {c.A[2], c.B[0]};
+    default:
+        return {c.A[0], c.B[0]};
+    }
+}
+
+void ShowClosing(TGdsPoly& g, int32_t kind) {
+    const auto seg = ClosingSegment(g.Cl_Poly, kind);
+    if (g.ClosePolyEl)
+        g.ClosePolyEl->Change2VertColor(0, seg[0], seg[1], ClosingColour[kind]);
+    else if (TGDSpom* s = Spom())
+        g.ClosePolyEl = s->AddLine(seg[0], seg[1], ClosingColour[kind], 1, 0);
+}
+
+// The closing choice's share of the map events: a move shows the kind at the cursor, a left click
+// (or a closing event of its own) ends the choice and goes on to the line input as that kind's closing
+// event, the finish event ends the choice and the line goes on. The rest is taken and dropped.
+bool VyberClosePolyEvent(TGdsPoly& g, TEventRec& e) {
+    uint16_t close = 0;
+    switch (e.ev) {
+    case GDM_MOUSEMOVE:
+        ShowClosing(g, ClosingKindAt(g, e.evP));
+        return false;
+    case GDM_MOUSEDOWN:
+        if (e.evButton != platform::mbLeft)
+            return false;
+        if (const int32_t kind = ClosingKindAt(g, e.evP); kind == 4)
+            close = GDM_CLOSE;
+        else
+            close = uint16_t(GDM_CLOSE1 + kind - 1);
+        break;
+    case GDM_CLOSE:
+    case GDM_CLOSE1:
+    case GDM_CLOSE1 + 1:
+    case GDM_CLOSE3:
+        close = e.ev;
+        break;
+    case GDM_FINISH:
+        g.Stop_VyberClosePoly();
+        return false;
+    default:
+        return false;
+    }
+    g.Stop_VyberClosePoly();
+    MainPomPort().aC.Stat = 7;
+    e.ev = close;
+    return true;
+}
+
+} // namespace
+
 bool TGdsPoly::Start_VyberClosePoly() {
     TMainPomPort& pom = MainPomPort();
+    pom.SetVnorena_Fn([this](TEventRec& e) { return VyberClosePolyEvent(*this, e); });
+    VyberCloseRuns = true;
+    RemoveKolmo();
     pom.PisStatus(EnglishTexts() ? "Chooce technique circuit closing" : "Vyberte způsob uzavření objektu");
     pom.SetSnap(0);
     NastavFlag1001(false);
     if (TGDBroker* b = BRO()) {
         b->SetSnapEdi(false);
+        b->Digitalizace = false; // the broker's own switch: the nested input puts it back
         b->KrStat = Line_Dany0 ? TKrStat{kr_LzeStorno, kr_LzeUzavrit, kr_LzeUzavrit1}
                                : TKrStat{kr_LzeStorno, kr_LzeUzavrit, kr_LzeUzavrit1, kr_LzeUzavrit2,
                                          kr_LzeUzavrit3};
     }
-    pom.SetDigitalizace(false);
     pom.Set_Cursor(9);
+    ShowClosing(*this, 3);
     return true;
+}
+
+void TGdsPoly::Stop_VyberClosePoly() {
+    if (TGDSpom* s = Spom())
+        s->DelElem_(ClosePolyEl);
+    ClosePolyEl = nullptr;
+    if (!VyberCloseRuns)
+        return;
+    VyberCloseRuns = false;
+    MainPomPort().SetVnorena_Fn(nullptr);
 }
 
 void TGdsPoly::StartSpecLine(int32_t AIDF) {
@@ -305,6 +445,8 @@ void SpecLineClick(TGdsPoly& g, TEventRec& e) {
     TDPoint np;
     bool nazn = false;
     const int32_t fix = g.GetFixSmerXY(g.VertN.XY, true, np, nazn);
+    if (TGDSpom* s = Spom(); s && s->SmerKolmo)
+        s->SmerKolmo->HideEl();
     if (fix == 0) {
         g.VertN.XY = np;
     } else if (g.VertN.aHledPar == 2) {
@@ -333,7 +475,7 @@ void SpecLineClick(TGdsPoly& g, TEventRec& e) {
         pom.LineSmer.R = b ? b->Fix_Smer : pom.LineSmer.R;
         if (b)
             b->SetFixEdLineStat(uint8_t(flags | FixDirection));
-        platform::MessageBus().SendToAllForms(1266, 0, pom.LineSmer.R);
+        platform::MessageBus().SendToAllForms(GDM_DIRECTION, 0, pom.LineSmer.R);
     } else if (flags & FixDirection) {
         const double D = pom.LineSmer.D;
         pom.LineSmer.R = b && std::fabs(Norm(D - b->Fix_Smer + Pi) - Pi) < 0.01 ? b->Fix_Smer : D;
@@ -348,6 +490,15 @@ void TGdsPoly::LyxSpecLine(TEventRec* TER) {
         return;
     TMainPomPort& pom = MainPomPort();
     TEventRec& e = *TER;
+    if (pom.ZadavaSmer())
+        return;
+    if (pom.VybiraSmer()) {
+        if (pom.GetFixSmer(e, this) && BRO()) {
+            pom.LineSmer.R = BRO()->Fix_Smer;
+            platform::MessageBus().SendToAllForms(GDM_DIRECTION, 0, pom.LineSmer.R);
+        }
+        return;
+    }
     struct TGuard {
         TGdsPoly& g;
         ~TGuard() {
@@ -362,14 +513,14 @@ void TGdsPoly::LyxSpecLine(TEventRec* TER) {
     case GDM_MOUSEMOVE:
     case GDM_MOVEDIG:
         if (pom.aC.Stat == 0) {
-            pom.PisStatus(en ? " Insert first point of line" : " Vložte počátek linie");
+            pom.PisStatus(pom.PisCisBod() + (en ? " Insert first point of line" : " Vložte počátek linie"));
         } else if (pom.aC.Stat == 1) {
             const bool neShift = !e.evShift.Contains(platform::ssAlt) && !e.evShift.Contains(platform::ssCtrl);
             int32_t fix = 0;
             TDPoint novy;
             Line_MoveLast(e.evP, neShift, fix, novy);
             pom.PisStatus(platform::Format(en ? "%s Insert %d line vertex" : "%s Vložte %d vrchol linie",
-                                           {std::string(), ed ? ed->nVertex() : 0}));
+                                           {pom.PisCisBod(), ed ? ed->nVertex() : 0}));
         }
         break;
     case GDM_MOUSEDOWN:

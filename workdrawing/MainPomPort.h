@@ -10,12 +10,15 @@
 #include "platform/Messages.h"          // TReceiverId
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tarvo {
 
+class TGDSource;
 class TGdsPoly;
 class TXyzObj0;
+struct TEventRec;
 class TFocusControl; // the control of a tool window that takes keyboard input
 
 // The command record of the running command; the work drawing resets it when it starts a command, a
@@ -69,6 +72,19 @@ public:
     virtual bool LupaShowing() const = 0;
     virtual void SetLupaPoint(const TDPoint& p) = 0;
     virtual platform::TReceiverId LupaReceiver() const = 0;
+    // Nested input: a function that sees the map events before the running command and answers false
+    // for those it took. Installing saves the command record, cursor, hint, snap and search state;
+    // removing (none) puts them back. Without a shell there is none.
+    using TVnorenaFn = std::function<bool(TEventRec& e)>;
+    virtual void SetVnorena_Fn(TVnorenaFn) {}
+    virtual bool HasVnorena_Fn() const { return false; }
+    // The modal input of a direction and length runs; the pick of the active direction from an
+    // element runs, and one event of it (true when it set a new active direction).
+    virtual bool ZadavaSmer() const { return false; }
+    virtual bool VybiraSmer() const { return false; }
+    virtual bool GetFixSmer(TEventRec&, TGDSource*) { return false; }
+    // The status line's prefix naming the current point-number list.
+    virtual std::string PisCisBod() const { return {}; }
 
     uint16_t Cmd = 0;  // the running command, 0 none
     uint16_t CmdU = 0; // the running user command, 0 none
@@ -78,6 +94,7 @@ public:
     TGdsPoly* xQyd = nullptr;     // the auxiliary drawing
     TXyzObj0* wSezObj = nullptr; // the current coordinate list
     bool MysVLupe = false;        // the event comes from the magnifier
+    double BlDistObj = 0;         // the pick distance of the last event's view, metres
 };
 
 // The bound helper, or the stand-in (the shell's own accessor is MainPom()).

@@ -154,7 +154,7 @@ void TMainForm::ViewEvent(const TEventRec& original) {
     MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
     if (FDestroyed || !pom.GDB)
         return;
-    if (!InputTakesEvents(gdb.Status))
+    if (!InputTakesEvents(gdb.Status) && pom.CallVnorena_Fn(e))
         CommandEvent(e);
     KeyboardPanZoom(e);
 }

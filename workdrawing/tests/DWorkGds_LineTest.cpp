@@ -1,6 +1,8 @@
 #include "workdrawing/tests/QydBuilder.h"
 
+#include "display/GdsPm.h"
 #include "foundation/DLibType.h"
+#include "platform/Sound.h"
 #include "workdrawing/DWorkGds_Near.h" // ElemTypes
 #include "workdrawing/DWorkGds_ParamValue.h"
 #include "store/DWorkObj.h"
@@ -126,7 +128,7 @@ TEST_F(WorkGdsLineTest, ClosingKindsOfANearlyRectangularOutline) {
             EXPECT_EQ(Broker.KrStat.Contains(kr_LzeUzavrit2), c.startSnap != 2);
             EXPECT_EQ(Broker.KrStat.Contains(kr_LzeUzavrit3), c.startSnap != 2);
             EXPECT_TRUE(Broker.KrStat.Contains(kr_LzeUzavrit1));
-            Pom->Digit = true;
+            G->Stop_VyberClosePoly();
         }
         G->Line_Dokonci(false);
     }
@@ -180,6 +182,190 @@ TEST_F(WorkGdsLineTest, TakingBackAndFinishing) {
     EXPECT_EQ(R().i_St.ActObj->nVertex(), 2) << "the rubber band dropped";
     EXPECT_EQ(R().i_St.ActObj->GetElAtrI64(4226), 8);
     EXPECT_EQ(jvf.Done, std::vector<int32_t>{8});
+}
+
+// A closing choice offered for an outline that misses its start by 1.5 m: A0 (0,0), A1 (0.75,0), A2
+// (1.5,0) on the first side, B0 (1.5,8), B1 (0.75,8), B2 (0,8) on the last.
+class WorkGdsClosingChoiceTest : public WorkGdsLineTest {
+protected:
+    void SetUp() override {
+        WorkGdsLineTest::SetUp();
+        CreateSpomGlob(Broker);
+        Broker.SetFixEdLineStat(0x01);
+        G->Ortog_VyberClose = true;
+        G->Ortog_maxedVyberClose = 2;
+    }
+    void OfferChoice(uint16_t startSnap) {
+        Draw({{0, 0}, {10, 0}, {10, 8}, {1.5, 8}, {0, 4}}, startSnap);
+        TEventRec close;
+        close.ev = 1131;
+        G->LyxSpecLine(&close);
+    }
+    static TEventRec At(uint16_t ev, const TDPoint& p) {
+        TEventRec e;
+        e.ev = ev;
+        e.evButton = platform::mbLeft;
+        e.evP = p;
+        return e;
+    }
+};
+
+TEST_F(WorkGdsClosingChoiceTest, AClickClosesByTheKindUnderIt) {
+    struct Case {
+        TDPoint click;
+        uint16_t startSnap; // 2: the start is a given point
+        double pick;        // the shell's pick distance
+        uint16_t passedOn;  // the event the line input gets
+        TDPoint first, lastFixed;
+    };
+    const Case cases[] = {
+        {{0.2, 1}, 0, 0, 1267, {0, 0}, {0, 8}},         // near the start: the end moves onto the first side's normal
+        {{0.2, 4}, 0, 0, 1268, {0.75, 0}, {0.75, 8}},   // half-way: both meet in the middle
+        {{0.2, 7}, 0, 0, 1269, {1.5, 0}, {1.5, 8}},     // near the end: the start moves
+        {{0.2, 7}, 2, 0, 1267, {0, 0}, {0, 8}},         // a given start never moves
+        {{0.1, 0.1}, 0, 0.5, 1131, {0, 0}, {1.5, 8}},   // on the start itself: closed as it stands
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.passedOn);
+        Pom->BlDistObj = c.pick;
+        OfferChoice(c.startSnap);
+        ASSERT_TRUE(Pom->HasVnorena_Fn());
+        EXPECT_EQ(Pom->Status.back(), "Vyberte způsob uzavření objektu");
+        ASSERT_NE(G->ClosePolyEl, nullptr) << "the closing segment shows at once";
+        TEventRec move = At(GDM_MOUSEMOVE, c.click);
+        EXPECT_FALSE(Pom->Vnorena(move)) << "a move stays with the choice";
+        TEventRec click = At(GDM_MOUSEDOWN, c.click);
+        ASSERT_TRUE(Pom->Vnorena(click)) << "the click goes on to the line input";
+        EXPECT_EQ(click.ev, c.passedOn);
+        EXPECT_FALSE(Pom->HasVnorena_Fn());
+        EXPECT_EQ(G->ClosePolyEl, nullptr);
+        EXPECT_EQ(Pom->aC.Stat, 7);
+        G->CmdEvent(227, click);
+        EXPECT_EQ(R().EdObj, nullptr);
+        ASSERT_TRUE(R().GotoObj_(R().i_St, Lines().back()));
+        const TElemObj& el = *R().i_St.ActObj;
+        ASSERT_EQ(el.nVertex(), 5);
+        EXPECT_TRUE(DPointsNear(el.GetXY(0), c.first, 1e-3));
+        EXPECT_TRUE(DPointsNear(el.GetXY(3), c.lastFixed, 1e-3));
+        EXPECT_EQ(el.GetXY(4), el.GetXY(0));
+    }
+}
+
+TEST_F(WorkGdsClosingChoiceTest, FinishingTheChoiceGoesBackToTheLine) {
+    OfferChoice(0);
+    TEventRec finish = At(GDM_FINISH, {});
+    EXPECT_FALSE(Pom->Vnorena(finish));
+    EXPECT_FALSE(Pom->HasVnorena_Fn());
+    EXPECT_EQ(Pom->aC.Stat, 1);
+    ASSERT_NE(R().EdObj, nullptr);
+    EXPECT_EQ(Ed().nVertex(), 5);
+    OfferChoice(0);
+    G->EndCmd(227);
+    EXPECT_FALSE(Pom->HasVnorena_Fn()) << "ending the command ends the choice";
+}
+
+TEST_F(WorkGdsClosingChoiceTest, ThePerpendicularIndicatorFollowsTheRubberBand) {
+    TGDSpom& s = *Disp().SpomGlob;
+    G->NaznacujKolmySmer = 2;
+    Draw({{0, 0}, {10, 0}, {12, 3}});
+    int32_t fix = 0;
+    TDPoint novy;
+    G->Line_MoveLast({14, 5}, true, fix, novy);
+    ASSERT_NE(s.SmerKolmo, nullptr);
+    EXPECT_EQ(s.SmerKolmo->ElColor(), 5);
+    G->NaznacujKolmySmer = 0;
+    G->Line_MoveLast({15, 5}, true, fix, novy);
+    EXPECT_EQ(s.SmerKolmo, nullptr);
+    G->NaznacujKolmySmer = 2;
+    G->Line_MoveLast({16, 5}, true, fix, novy);
+    G->Line_Dokonci(false);
+    EXPECT_EQ(s.SmerKolmo, nullptr) << "the finished line takes it away";
+}
+
+TEST_F(WorkGdsLineTest, TheShellsDirectionInputsTakeTheEvents) {
+    G->StartCmd(227);
+    Pom->Prefix = "12";
+    TEventRec move;
+    move.ev = GDM_MOUSEMOVE;
+    G->CmdEvent(227, move);
+    EXPECT_EQ(Pom->Status.back(), "12 Vložte počátek linie");
+    Pom->Status.clear();
+    Pom->SmerInput = true;
+    G->CmdEvent(227, move);
+    EXPECT_TRUE(Pom->Status.empty()) << "the modal direction input runs";
+    Pom->SmerInput = false;
+    Pom->SmerPick = true;
+    Pom->SmerPicked = true;
+    Broker.Fix_Smer = 1.25;
+    TEventRec click;
+    click.ev = GDM_MOUSEDOWN;
+    click.evButton = platform::mbLeft;
+    G->CmdEvent(227, click);
+    EXPECT_EQ(Pom->LineSmer.R, 1.25) << "the picked direction becomes the reference";
+    EXPECT_EQ(R().EdObj, nullptr) << "the click started no line";
+    G->EndCmd(227);
+}
+
+TEST_F(WorkGdsLineTest, TheNearestVertexOfTheElementUnderEdit) {
+    THledRec x;
+    TBlizObj bl;
+    int32_t n = 7;
+    EXPECT_EQ(G->BlizkyVertEdObj({0, 0}, x, bl, n), -1);
+    EXPECT_EQ(n, 0);
+    Draw({{0, 0}, {10, 0}, {10, 10}, {20, 10}});
+    Pom->BlDistObj = 0.5;
+    EXPECT_EQ(G->BlizkyVertEdObj({10.1, 0.2}, x, bl, n), 1);
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(int64_t{bl.o.Data.IDO4}, -123);
+    EXPECT_EQ(G->BlizkyVertEdObj({5, 0.1}, x, bl, n), -1) << "on a segment, not at a vertex";
+    G->Line_Dokonci(false);
+}
+
+TEST_F(WorkGdsLineTest, IndicatedMeasurementsRefuseTargetsOnTheStationOrTwice) {
+    int beeps = 0;
+    platform::SetBeepHandler([&beeps] { ++beeps; });
+    TNaznacMerVertKM km;
+    EXPECT_EQ(G->NaznacMerChange(1, km), -1) << "no element under edit";
+    G->New_ElTyp = 110;
+    ASSERT_TRUE(G->StartEditElem(TObjSelect{}));
+    const TElemObj& ed = Ed();
+    auto at = [&](int32_t x, int32_t y) {
+        km.DR.PL = {x, y};
+        return &km;
+    };
+    EXPECT_EQ(G->NaznacMerChange(0, *at(0, 0)), 0);
+    EXPECT_EQ(ed.NaznacNve(), 1) << "the station";
+    EXPECT_EQ(G->NaznacMerChange(1, *at(100, 0)), 0);
+    EXPECT_EQ(G->NaznacMerChange(1, *at(0, 100)), 0);
+    ASSERT_EQ(ed.NaznacNve(), 3);
+    struct Refusal {
+        uint16_t wp;
+        int32_t ir;
+        TLPoint p;
+        int32_t named;
+    };
+    const Refusal refusals[] = {{1, 0, {0, 0}, 0}, {1, 0, {0, 100}, 2}, {4, 1, {0, 100}, 2}};
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.wp);
+        beeps = 0;
+        km.IR = r.ir;
+        EXPECT_EQ(G->NaznacMerChange(r.wp, *at(r.p.X, r.p.Y)), 0);
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(km.IR, r.named);
+        EXPECT_EQ(ed.NaznacNve(), 3) << "unchanged";
+    }
+    km.IR = 1;
+    km.DR.Atr = {1, 2, 3, 4};
+    G->NaznacMerChange(3, km);
+    EXPECT_EQ(ed.GetNaznaAtr(1).Y1, 2);
+    km.IR = 1;
+    G->NaznacMerChange(2, km);
+    ASSERT_EQ(ed.NaznacNve(), 2);
+    EXPECT_EQ(ed.GetNaznaXYL(1), (TLPoint{0, 100})) << "the later target moved down";
+    G->NaznacMerChange(0, *at(0, 100));
+    EXPECT_EQ(ed.NaznacNve(), 1) << "the target on the new station went";
+    platform::SetBeepHandler(nullptr);
+    G->Cancel();
 }
 
 } // namespace

@@ -66,7 +66,24 @@ public:
     bool LupaShowing() const override { return Lupa != 0; }
     void SetLupaPoint(const TDPoint& p) override { LupaPoint = p; }
     platform::TReceiverId LupaReceiver() const override { return Lupa; }
+    // The nested input keeps the command record as the shell does.
+    void SetVnorena_Fn(TVnorenaFn fn) override {
+        if (fn)
+            SavedAC = aC;
+        else if (Vnorena)
+            aC = SavedAC;
+        Vnorena = std::move(fn);
+    }
+    bool HasVnorena_Fn() const override { return static_cast<bool>(Vnorena); }
+    bool ZadavaSmer() const override { return SmerInput; }
+    bool VybiraSmer() const override { return SmerPick; }
+    bool GetFixSmer(TEventRec&, TGDSource*) override { return SmerPicked; }
+    std::string PisCisBod() const override { return Prefix; }
 
+    TVnorenaFn Vnorena;
+    TCmdDataRec SavedAC;
+    bool SmerInput = false, SmerPick = false, SmerPicked = false;
+    std::string Prefix;
     std::vector<uint16_t> Snaps; // the modes ticked
     platform::TCursor Cursor = 0;
     bool Digit = false;
