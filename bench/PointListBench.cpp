@@ -45,7 +45,7 @@ std::unique_ptr<TXyzObj0> Otevri(const std::string& name, uint32_t mode) {
     std::string lok = "Praha";
     uint8_t orez = 0;
     const bool m15 = name.ends_with(".XY15");
-    return OtevriSeznamXYZ(name, mode, lok, orez, m15 ? 8 : 7, 0, {});
+    return CreateSezObj(name, mode, lok, orez, m15 ? 8 : 7, 0, {});
 }
 
 // The list in a temporary folder: points a little off the nodes of a 10 m grid, 1000 to a row and to a

@@ -69,7 +69,7 @@ void EditNotes(const std::string& ext, const std::string& notesExt, const uint8_
     WriteFuzzFile("fuzz" + notesExt, data, size);
     std::string lok = "Praha";
     uint8_t orez = 1;
-    auto l = OtevriSeznamXYZ(name, fmOpenReadWrite | fmShareDenyWrite, lok, orez, 7, 0, {});
+    auto l = CreateSezObj(name, fmOpenReadWrite | fmShareDenyWrite, lok, orez, 7, 0, {});
     if (!l || !l->XYZData()->SezPozn)
         return;
     TSezPozn& notes = *l->XYZData()->SezPozn;

@@ -562,4 +562,10 @@ private:
     uint8_t FiAtr = 0;
 };
 
+// The list of a file by its kind, taken from the extension (from its last point, any case): ".XY15",
+// ".XYZ2" or ".XYZ", constructed with the arguments as they are given; none for any other extension.
+// The kind's exceptions reach the caller; a kind that fails softly comes back with ErrorInfo set.
+std::unique_ptr<TXyzObj0> CreateSezObj(const std::string& aFileName, uint32_t mode, std::string& LOKALI,
+                                       uint8_t& aOrez, uint8_t aTypCis, uint16_t aTypOpen, const TDPoint& RedXY);
+
 } // namespace tarvo

@@ -510,21 +510,4 @@ bool TXyzObjXYZ_M::SaveAsJineZaokr(const std::string& FileName, TRoundType art) 
     return false;
 }
 
-// The opener
-
-std::unique_ptr<TXyzObj0> OtevriSeznamXYZ(const std::string& FileName, uint32_t mode, std::string& LOKALI,
-                                          uint8_t& aOrez, uint8_t aTypCis, uint16_t aTypOpen,
-                                          const TDPoint& RedXY) {
-    std::string ext = platform::ExtractFileExt(FileName);
-    for (auto& ch : ext)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (ext == ".XYZ")
-        return std::make_unique<TXyzObjXYZ>(FileName, mode, LOKALI, aOrez, aTypCis, aTypOpen, RedXY);
-    if (ext == ".XYZ2")
-        return std::make_unique<TXyzObjXYZ_2>(FileName, mode, LOKALI, aOrez, aTypCis, aTypOpen, RedXY);
-    if (ext == ".XY15")
-        return std::make_unique<TXyzObjXYZ_M>(FileName, mode, LOKALI, aOrez, aTypCis, aTypOpen, RedXY);
-    return nullptr;
-}
-
 } // namespace tarvo

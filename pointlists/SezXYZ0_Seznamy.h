@@ -1,6 +1,6 @@
 // The list kinds of the program's own files, .XYZ, .XYZ2 and .XY15, over their record stores: opening
 // with the number index built from the file, free numbers, backups and copies of a list to a file,
-// with another rounding or into a stream; and the opener that picks the kind by the extension.
+// with another rounding or into a stream.
 #pragma once
 
 #include "pointlists/SezObj0_Soubor.h"
@@ -77,11 +77,5 @@ public:
     bool SaveAsJineZaokr(const std::string& FileName, TRoundType art) override;
     int32_t ZmenaResem(const TWorkSourRec2& S, const TWorkSourRec2& B) override;
 };
-
-// The list of a file of the .XYZ family by its extension (".XYZ", ".XYZ2", ".XY15", any case), opened
-// or created by mode; none for another extension.
-std::unique_ptr<TXyzObj0> OtevriSeznamXYZ(const std::string& FileName, uint32_t mode, std::string& LOKALI,
-                                          uint8_t& aOrez, uint8_t aTypCis, uint16_t aTypOpen,
-                                          const TDPoint& RedXY);
 
 } // namespace tarvo

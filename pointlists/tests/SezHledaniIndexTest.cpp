@@ -36,7 +36,7 @@ TEST_F(SezHledaniIndex, NearestPointsAsABruteForceFindsThem) {
     {
         std::string lok = "Praha";
         uint8_t orez = 0;
-        auto l = OtevriSeznamXYZ(name, fmCreate, lok, orez, 7, 0, {});
+        auto l = CreateSezObj(name, fmCreate, lok, orez, 7, 0, {});
         for (size_t i = 0; i < body.size(); ++i) {
             TDSezRec_2 b = Bod(6930, uint16_t(1 + i / 1000), uint16_t(1 + i % 1000), body[i].X, body[i].Y);
             b.CbN = l->ToCislo(b.CbN.c12());
@@ -45,7 +45,7 @@ TEST_F(SezHledaniIndex, NearestPointsAsABruteForceFindsThem) {
     }
     std::string lok = "Praha";
     uint8_t orez = 0;
-    auto l = OtevriSeznamXYZ(name, OpenRW, lok, orez, 7, 0, {});
+    auto l = CreateSezObj(name, OpenRW, lok, orez, 7, 0, {});
     TGDSourceS gds("Sez");
     l->SetSezGds(&gds);
     ASSERT_NE(l->HledInd(), nullptr);
@@ -110,14 +110,14 @@ TEST_F(SezHledaniIndex, CellsHoldTheirPointsByNumberWhateverTheFileOrder) {
         std::string lok = "Praha";
         uint8_t orez = 0;
         {
-            auto l = OtevriSeznamXYZ(name, fmCreate, lok, orez, 7, 0, {});
+            auto l = CreateSezObj(name, fmCreate, lok, orez, 7, 0, {});
             for (const size_t i : *poradi) {
                 TDSezRec_2 b = Bod(6930, uint16_t(1 + i / 1000), uint16_t(1 + i % 1000), body[i].X, body[i].Y);
                 b.CbN = l->ToCislo(b.CbN.c12());
                 l->XYZData()->AddBod(b);
             }
         }
-        auto l = OtevriSeznamXYZ(name, OpenRW, lok, orez, 7, 0, {});
+        auto l = CreateSezObj(name, OpenRW, lok, orez, 7, 0, {});
         ASSERT_NE(l->HledInd(), nullptr);
         std::vector<std::pair<double, double>> v;
         TObjIdent2 o;

@@ -23,7 +23,7 @@ struct TSeznam {
     TSeznam(const std::string& name, uint32_t mode = fmCreate) {
         std::string lok = "Praha";
         uint8_t orez = 1;
-        L = OtevriSeznamXYZ(name, mode, lok, orez, 7, 0, {});
+        L = CreateSezObj(name, mode, lok, orez, 7, 0, {});
         L->ExtTiskProt = [this](bool, const std::string& s) { Prot.push_back(s); };
     }
     // A point of sketch 12 of 6930 at (x, y) with quality code ko.

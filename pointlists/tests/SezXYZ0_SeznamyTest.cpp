@@ -22,7 +22,7 @@ using SezSeznamy = SezFixture;
 std::unique_ptr<TXyzObj0> Otevri(const std::string& name, uint32_t mode, uint8_t typCis = 7) {
     std::string lok = "Praha";
     uint8_t orez = 0;
-    return OtevriSeznamXYZ(name, mode, lok, orez, typCis, 0, {});
+    return CreateSezObj(name, mode, lok, orez, typCis, 0, {});
 }
 
 // What the list sent and posted to all forms.

@@ -40,6 +40,7 @@
 #include "platform/Secrets.h"
 #include "platform/Sound.h"
 #include "platform/qtprint/QtPrinter.h"
+#include "pointlists/DGdsSez1.h" // BindSezLayerHooks
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "shell/DMainPom.h"
@@ -344,6 +345,7 @@ void TProgramBindings::Bind() {
 
     // The work drawing: its hooks, dialogs and windows (the helper binds itself as it is created).
     BindWorkGdsHooks();
+    BindSezLayerHooks(); // after the drawing's: a list layer redraws its own points
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();
     WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;

@@ -4,6 +4,9 @@
 #include "display/DGBroker.h"
 #include "formats/dxf/DxfGds.h"
 #include "foundation/DSysUtil_Records.h" // RecordsCtx().DataLoadPar
+#include "platform/Exception.h"
+#include "platform/Format.h"
+#include "pointlists/DGdsSez1.h"
 #include "shell/OpenByExt.h"
 #include "workdrawing/DWorkGds.h"
 
@@ -11,7 +14,8 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint32_t ModeReference = 64, ModeDgnEdit = 34;
+constexpr uint32_t ModeReference = 64, ModeDgnEdit = 34, ModeListEdit = 66;
+constexpr uint8_t ListNumberKind = 6;
 
 template <class T> TGDSource* Adopt(TGDBroker& broker, std::unique_ptr<T> source) {
     return source ? broker.InsertComponent(std::move(source)) : nullptr;
@@ -23,6 +27,18 @@ TSourceCtor Drawing(bool flag, TSezTyp family, int32_t kindReadOnly, int32_t kin
         return Adopt(broker, TGdsPoly::CreateObj(&broker, file, {}, readOnly ? kindReadOnly : kindEdit, family, flag,
                                                  RecordsCtx().DataLoadPar, true));
     };
+}
+
+// A coordinate list as its own layer. A list that did not open leaves no empty layer behind: the list's
+// own exception, or the refusal with the list's error code, goes to the opener.
+TGDSource* CoordinateList(TGDBroker& broker, const std::string& file, bool readOnly) {
+    std::string locality;
+    uint8_t rounding = 0;
+    auto layer = TGdsSez0::CreateSez(&broker, file, readOnly ? ModeReference : ModeListEdit, locality, rounding,
+                                     ListNumberKind);
+    if (!layer->XSezObj())
+        throw platform::Exception(platform::Format("Seznam souřadnic nelze otevřít (chyba %d): %s", {layer->ErrorInfo(), file}));
+    return Adopt(broker, std::move(layer));
 }
 
 } // namespace
@@ -41,6 +57,8 @@ void RegisterOpenRows(TOpenTable& table) {
         table.Register(ext, [](TGDBroker& broker, const std::string& file, bool readOnly) {
             return Adopt(broker, TGdsDgn::CreateObj(&broker, file, readOnly ? ModeReference : ModeDgnEdit, 0));
         });
+    for (const char* ext : {".XYZ", ".XYZ2", ".XY15"})
+        table.Register(ext, CoordinateList);
     table.Register(".DXF", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, TGdsDxf::CreateObj(&broker, ModeReference, file));
     });

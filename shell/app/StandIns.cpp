@@ -76,8 +76,6 @@ const TStandInRow Rows[] = {
      [](TImpl&) { DgnGdsHooks().CreateDbLink = [](TGdsDgn&) {}; }},
     {"database layers and registers", "DgnGdsHooks.Registry",
      [](TImpl&) { DgnGdsHooks().Registry = [](TGDSource*) -> TDgnRegistry* { return nullptr; }; }},
-    {"work drawing", "SezObjHooks.JeSeznamVrstva",
-     [](TImpl&) { SezObjHooks().JeSeznamVrstva = [](const TGDSource&) { return false; }; }},
     // The store's headless answer: no password dialog, so a drawing that needs one is refused.
     {"appearance and feature editors", "ReposPorts.TestujHesla",
      [](TImpl&) { ReposPorts().TestujHesla = TestujHeslaHeadless; }},

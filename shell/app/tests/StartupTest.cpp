@@ -166,7 +166,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "appearance and feature editors: DgnGdsHooks.EditDgnLvl",
         "database layers and registers: DgnGdsHooks.CreateDbLink",
         "database layers and registers: DgnGdsHooks.Registry",
-        "work drawing: SezObjHooks.JeSeznamVrstva",
         "appearance and feature editors: ReposPorts.TestujHesla",
         "appearance and feature editors: ReposPorts.VybFeat",
         "element store: ReposPorts.NewFillAtr",

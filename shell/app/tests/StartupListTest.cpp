@@ -1,0 +1,109 @@
+// Coordinate lists opened in the started program: from the command line, the attach dialog's list
+// filter, a file list and the recent files, each drawn in the map; a list that does not open leaves no
+// layer behind.
+#include "StartupFixture.h"
+
+#include "foundation/DMath.h"
+#include "foundation/DStream.h" // fmCreate
+#include "foundation/DSysUtil_Compare.h"
+#include "foundation/tests/StreamTestFiles.h"
+#include "pointlists/DGdsSez1.h"
+#include "pointlists/DGseRoot.h"
+#include "pointlists/SezObj0.h"
+#include "shell/MpMain_Open.h"
+#include "shell/UActLst.h"
+
+namespace tarvo::test {
+namespace {
+
+class StartupListTest : public StartupTest {
+protected:
+    // Five points in two survey sketches.
+    std::string List(const std::string& name) {
+        CreateCompareObj();
+        ResetRoundState();
+        ResetGseRootSettings();
+        const std::string file = Home.Path + "/" + name;
+        TTempDirGuard temp; // the list's index works on a temporary file
+        std::string lok = "Praha";
+        uint8_t orez = 0;
+        auto l = CreateSezObj(file, fmCreate, lok, orez, name.ends_with(".XY15") ? 8 : 7, 0, {});
+        const uint16_t sketch[] = {84, 84, 84, 81, 81};
+        for (uint16_t i = 0; i < 5; ++i) {
+            TDSezRec_2 b;
+            InitBodrs(b);
+            if (l->SezTyp() == ss_qy15)
+                b.CbN.SetC15(MakeCisloBoduM(693000, 0, sketch[i], uint16_t(i + 1)));
+            else
+                b.CbN.SetC12(MakeCisloBoduM2(-1, 6930, sketch[i], uint16_t(i + 1), 0));
+            b.XY = {1000.0 + 20 * i, 2000.0 + 10 * i};
+            b.KK.K_O = 3;
+            b.BStatS = bsXY;
+            EXPECT_EQ(l->PutBod(b), 0);
+        }
+        return file;
+    }
+    static TGdsSez0* ListLayer(const std::string& file) { return dynamic_cast<TGdsSez0*>(Layer(file)); }
+};
+
+TEST_F(StartupListTest, AListOnTheCommandLineIsDrawnWithItsWindowAsked) {
+    for (const char* name : {"body.XYZ2", "body.XY15"}) {
+        const std::string file = List(name);
+        int32_t count = -1;
+        bool drawn = false;
+        const int rc = Run(
+            [&](TMainForm& main) {
+                WaitFor([&] { return ListLayer(file) != nullptr; });
+                if (TGdsSez0* g = ListLayer(file))
+                    count = g->CountEnt();
+                QImage image;
+                drawn = ShownMapWindow(main, image) != nullptr;
+                Dialogs.Answers.push_back(mrYes);
+                CloseLater(main);
+            },
+            {file});
+        EXPECT_EQ(rc, 0) << name;
+        EXPECT_EQ(count, 5) << name;
+        EXPECT_TRUE(drawn) << name;
+    }
+}
+
+TEST_F(StartupListTest, TheDialogsListFilterAFileListAndTheRecentFilesOpenALayer) {
+    const std::string a = List("a.XYZ2"), b = List("b.XYZ2"), c = List("c.XY15");
+    const std::string kuk = Home.Write("lists.KUK", "\"" + b + "\"\r\n");
+    bool fromDialog = false, fromList = false, fromRecent = false;
+    const int rc = Run([&](TMainForm& main) {
+        Dialogs.OpenChoices = {TOpenChoice{{a}, true, "Seznam souřadnic (SEZ,XYZ)"}};
+        CmdLst().StartFn(CmdNo(TCmd::fnReference));
+        fromDialog = WaitFor([&] { return ListLayer(a) != nullptr; });
+        main.Open().OpenFileMru(kuk, true);
+        fromList = WaitFor([&] { return ListLayer(b) != nullptr; });
+        main.MruPripoj.Add(c);
+        main.Open().MruClick(main.MruPripoj, c);
+        fromRecent = WaitFor([&] { return ListLayer(c) != nullptr; });
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(fromDialog);
+    EXPECT_TRUE(fromList);
+    EXPECT_TRUE(fromRecent);
+}
+
+TEST_F(StartupListTest, AListThatDoesNotOpenLeavesNoLayer) {
+    const std::string bad = Home.Write("bad.XYZ2", std::string(700, 'x'));
+    bool layer = true;
+    const int rc = Run([&](TMainForm& main) {
+        main.Open().OpenFileMru(bad, true);
+        layer = Layer(bad) != nullptr;
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(layer);
+    ASSERT_FALSE(Dialogs.Shown.empty());
+    EXPECT_NE(Dialogs.Shown.front().find("Soubor není seznam souřadnic"), std::string::npos) << Dialogs.Shown.front();
+}
+
+} // namespace
+} // namespace tarvo::test
