@@ -713,6 +713,7 @@ public:
     TSezTyp FRepXY_2 = ss_qyd2;
     int64_t FPredcisliHdr = 0;
     int32_t DesMist = 2;
+    bool FBodyBudoucnost = false; // new lines may take future points of the list
     int32_t FPlHdrLen = 6;
 
     // State.

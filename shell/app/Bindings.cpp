@@ -49,6 +49,7 @@
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h"
 #include "shell/ShellWindows.h"
+#include "tools/Tools.h"
 #include "shell/UActLst.h"
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_Web.h" // ZobrazHtml
@@ -350,6 +351,7 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().Windows = &ShellWindows();
     WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
     ShellWindows().Register(TWinClass::TFFenceEX, CreateFenceWindow);
+    RegisterToolWindows(ShellWindows());
     RegisterOpenRows(OpenTable());
     VendorPorts().Show = [](const std::string& html) { ZobrazHtml(nullptr, html); };
 

@@ -395,6 +395,8 @@ bool TMainForm::CmdHasHandler(const TCmdRow& row, const TCmdAction& action) cons
     case TCmdRecv::MainCmd:
         return true;
     default: // the drawing: through the row's window, or by its own handler of the events
+        if (row.Start.Event == TCmdEv::NoEvents && (row.Start.Steps & wNoWindow))
+            return false; // it would open nothing and take nothing
         return row.Win.Class != TWinClass::None || row.Start.Event != TCmdEv::Own ||
                TGdsPoly::HandlesOwnEvents(row.No);
     }

@@ -8,6 +8,9 @@
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/FeatObj.h"
+#include "shell/ShellContext.h"
+#include "shell/ShellWindows.h"
+#include "tools/LyxFeat.h"
 #include "workdrawing/DWorkGds_Ports.h"
 
 namespace tarvo {
@@ -114,6 +117,15 @@ const TStandInRow Rows[] = {
          f.CentrTool = MessageBus().Register([](platform::TMessage&) {});
          ReposPorts().CentrToolWindow = f.CentrTool;
      }},
+    // The line tool's least editors: a list of the catalogue's line features as the drawing's feature
+    // window, and in the tool a level field, a colour button of the store's map colours, a line-type field
+    // and the coordinate list's own group field.
+    {"appearance and feature editors", "TFLyxFeat",
+     [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeat, CreateLyxFeatStandIn); }},
+    {"appearance and feature editors", "TFVlozLine.Lvl1271", [](TImpl&) {}},
+    {"appearance and feature editors", "TFVlozLine.ColBtn", [](TImpl&) {}},
+    {"appearance and feature editors", "TFVlozLine.LineTypeChooser", [](TImpl&) {}},
+    {"appearance and feature editors", "TFVlozLine.SkupEdit", [](TImpl&) {}},
     // No reader of Fyt and OBR drawings: their tables and imports refuse with the import's message.
     {"foreign drawing formats", "FeatureFytPorts.Open",
      [](TImpl&) {

@@ -254,9 +254,9 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(59, fnSezMetOmerky, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \
     X(60, fnSezVlastnosti, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(61, fnSezDigitalizace, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \
-    X(62, fnLyxPline, LyxEdit, ShapeFirst, Planned(TFVlozLine), \
+    X(62, fnLyxPline, LyxEdit, ShapeFirst, Win(TFVlozLine), \
       S(FlagsL, 2, Kr, 2, NoIdent, NoFilter, wEditForm | wFeaLine, Forward), E(eCancelPicked, Hide)) \
-    X(63, fnLyxRect, LyxEdit, Drawing, Planned(TFVlozLine), \
+    X(63, fnLyxRect, LyxEdit, Drawing, Win(TFVlozLine), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, wNoWindow, NoEvents), E(eCancelPicked, Hide)) \
     X(64, fnLyxModVert, LyxEdit, ShapeFirst, NoWin, \
       S(NoFlags, 2, Kr, 4, Ident, Lines, 0, Own), E(eCancelPicked, Nothing)) \

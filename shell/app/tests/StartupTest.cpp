@@ -180,6 +180,11 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "areas, topology and checks: WorkGdsPorts.Import.DuplicityKn",
         "drawing tools: ReposPorts.CentrInfoWindow",
         "drawing tools: ReposPorts.CentrToolWindow",
+        "appearance and feature editors: TFLyxFeat",
+        "appearance and feature editors: TFVlozLine.Lvl1271",
+        "appearance and feature editors: TFVlozLine.ColBtn",
+        "appearance and feature editors: TFVlozLine.LineTypeChooser",
+        "appearance and feature editors: TFVlozLine.SkupEdit",
         "foreign drawing formats: FeatureFytPorts.Open",
     };
     std::vector<std::string> actual;

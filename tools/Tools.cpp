@@ -1,0 +1,11 @@
+#include "tools/Tools.h"
+
+#include "tools/VlozLine.h"
+
+namespace tarvo {
+
+void RegisterToolWindows(TShellWindows& windows) {
+    windows.Register(TWinClass::TFVlozLine, [] { return std::make_unique<TFVlozLine>(); });
+}
+
+} // namespace tarvo

@@ -1,0 +1,103 @@
+// The line tool "Vlož linii": the window of command 62 over the line input, with the point-number field,
+// the geometry, line type and weight, the direction and length fixes while digitising, and the feature
+// panel or, in a drawing without a feature catalogue, the level and colour panel.
+#pragma once
+
+#include "foundation/DCisBod.h" // TCisloBoduKM
+#include "tools/VlozLine_Tool.h"
+#include "tools/VlozXXX_.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QToolButton;
+class QWidget;
+
+namespace tarvo {
+
+class TBlizkeGds;
+class TCisBodEdit;
+
+class TFVlozLine : public TFVlozXXX_ {
+public:
+    TFVlozLine();
+    ~TFVlozLine() override;
+
+    void SetGDS(TGdsPoly* Value) override;
+    void SetActIDF(uint16_t Value) override;
+    void PisCaption() override;
+    void GetParamFromElem(TElemObj& el) override;
+    void SetActBarva(const TVariant& vBarva) override;
+    void SetActSila(uint8_t bSila) override;
+    void CmdEvent(TEventRec& e) override;
+
+    TVlozLineTool Tool;
+    TCisloBoduKM BodCb;
+    int32_t BodIndex = -1;
+    bool JedeFixStat = false;
+    bool NeTestLineHranice = true;
+    bool JeSeznam = false;
+    std::unique_ptr<TBlizkeGds> BlEdObj;
+
+    // Main panel.
+    QWidget* PanelHorni = nullptr;
+    TCisBodEdit* oeCisBod = nullptr;
+    QCheckBox* CbxJeCislo = nullptr;
+    QCheckBox* CBxVektor = nullptr;
+    QToolButton* spCisNovBod = nullptr;
+    QComboBox* CbxGeom = nullptr;
+    QLabel* LabTc = nullptr;
+    QSpinBox* edTc = nullptr;
+    QSpinBox* edSc = nullptr;
+    // Direction and length.
+    QWidget* PanDigit = nullptr;
+    QCheckBox* ChBoxAsm = nullptr;
+    QCheckBox* ChBoxSm = nullptr;
+    QLineEdit* edSmer1 = nullptr;
+    QToolButton* BtnSmerDle2B = nullptr;
+    QToolButton* BtnSmerDleLine = nullptr;
+    QToolButton* BtnSmerKolmo = nullptr;
+    QCheckBox* ChBoxDel = nullptr;
+    QLineEdit* edDel1 = nullptr;
+    // Feature panel, with a catalogue.
+    QWidget* PanelDole = nullptr;
+    QLabel* SkupPan = nullptr;
+    QWidget* PanelVyber = nullptr;
+    QLabel* ProLabVyber = nullptr;
+    // Level and colour, without one.
+    QWidget* PanNeFeat = nullptr;
+    QSpinBox* oeLvl = nullptr;
+    QSpinBox* oeColDim = nullptr;
+    QToolButton* ColBtn = nullptr;
+
+    // The point-number check of the field's text; true when the point has both coordinates.
+    bool TestCisBod();
+
+protected:
+    void HandleMessage(platform::TMessage& m) override;
+    void FormShow() override;
+    void FormHide() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void BuildControls();
+    void BindPanels();
+    void UpdatePanels();
+    void SyncFixBoxes();
+    void SyncTool();
+    bool ApplySmer();
+    bool ApplyDelka();
+    void ApplyTc();
+    void ApplySc();
+    void ApplyLvl();
+    void ApplyCol();
+    void PaintColBtn();
+    void SetSmerRed(bool red);
+    void FixAction(const char* name);
+    void FeatChanged(int64_t lParam);
+    bool FHiding = false;
+};
+
+} // namespace tarvo

@@ -1,0 +1,151 @@
+#include "tools/VlozXXX_.h"
+
+#include "foundation/qt/QtViewControl.h" // ShiftStateOf, VirtualKeyOf
+#include "platform/Messages.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+namespace tarvo {
+
+using platform::MessageBus;
+
+TFVlozXXX_::TFVlozXXX_(int32_t helpContext) : FHelpContext(helpContext) {
+    // Closable, not resizable: the window sizes itself to its panels.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setModal(false);
+    FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
+    InstallKeyPreview(*this);
+}
+
+TFVlozXXX_::~TFVlozXXX_() {
+    MessageBus().Unregister(FReceiver);
+}
+
+void TFVlozXXX_::SetGDS(TGdsPoly* Value) {
+    if (Value != FGDS) {
+        FGDS = Value;
+        FObj = Value ? Value->Repos() : nullptr;
+    }
+    JeDleElem = false;
+}
+
+void TFVlozXXX_::Show() {
+    if (!isVisible())
+        QDialog::show();
+    raise();
+}
+
+void TFVlozXXX_::Hide() {
+    if (isVisible())
+        QDialog::hide();
+}
+
+bool TFVlozXXX_::Showing() const {
+    return isVisible();
+}
+
+bool TFVlozXXX_::HelpRequest(int32_t context) {
+    // No help system is installed beside the program; only the swallowed context counts as answered.
+    return context == 10;
+}
+
+void TFVlozXXX_::HandleMessage(platform::TMessage& m) {
+    switch (m.Msg) {
+    case GDM_EDITSTARTS:
+        ProjRec = {};
+        break;
+    case GDM_WORKGDSFREED:
+        FGDS = nullptr;
+        FObj = nullptr;
+        break;
+    default:
+        break;
+    }
+}
+
+void TFVlozXXX_::FormClose() {
+    JeDleElem = false;
+    MessageBus().Post(MessageBus().MainWindow(), GDM_TOOLCLOSED);
+}
+
+// Every control of the window, also those added later, shows its keys and wheel to the window first.
+void TFVlozXXX_::InstallKeyPreview(QObject& o) {
+    o.installEventFilter(this);
+    for (QObject* child : o.children())
+        InstallKeyPreview(*child);
+}
+
+bool TFVlozXXX_::eventFilter(QObject* watched, QEvent* event) {
+    TMainPom* pom = MainPomPtr();
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (QObject* child = static_cast<QChildEvent*>(event)->child())
+            InstallKeyPreview(*child);
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // Seen once, by the control that has it first (an ignored key goes on to the parents); the
+        // control still takes the key.
+        auto* k = static_cast<QKeyEvent*>(event);
+        const TSeenKey seen{k, k->timestamp(), k->key(), event->type()};
+        if (seen == FSeenKey)
+            break;
+        FSeenKey = seen;
+        if (k->key() == Qt::Key_F1 && event->type() == QEvent::KeyPress) {
+            HelpRequest(FHelpContext);
+            return true;
+        }
+        if (!pom || (k->isAutoRepeat() && event->type() == QEvent::KeyRelease))
+            break;
+        uint16_t key = VirtualKeyOf(*k);
+        const platform::TShiftState shift = ShiftStateOf(k->modifiers(), QApplication::mouseButtons());
+        if (event->type() == QEvent::KeyPress)
+            pom->TestKeyDown(key, shift);
+        else
+            pom->TestKeyUp(key, shift);
+        break;
+    }
+    case QEvent::Wheel: {
+        auto* w = static_cast<QWheelEvent*>(event);
+        if (pom) {
+            const QPoint at = w->globalPosition().toPoint();
+            pom->TestMouseWheel(ShiftStateOf(w->modifiers(), w->buttons()), w->angleDelta().y(),
+                                {at.x(), at.y()});
+        }
+        w->accept();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFVlozXXX_::showEvent(QShowEvent* e) {
+    ProjRec = {};
+    FormShow();
+    QDialog::showEvent(e);
+}
+
+void TFVlozXXX_::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    FormHide();
+    if (OnHide)
+        OnHide();
+}
+
+void TFVlozXXX_::closeEvent(QCloseEvent* e) {
+    FormClose();
+    QDialog::closeEvent(e);
+}
+
+} // namespace tarvo

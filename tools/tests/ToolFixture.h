@@ -1,0 +1,144 @@
+// The main window shown headless with a map window over a drawing under edit, the tool windows
+// registered as the start-up registers them, and events fed through the broker as a view reports them.
+#pragma once
+
+#include "shell/app/tests/MapWindowFixture.h"
+
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "display/DgContext.h"
+#include "platform/Format.h"
+#include "store/DWorkObj_ActFeat.h"
+#include "foundation/DSysUtil_Compare.h" // CreateCompareObj
+#include "foundation/DSysUtil_Records.h" // RecordsCtx
+#include "foundation/SIGLIB_Transf.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h"
+#include "shell/ShellWindows.h"
+#include "shell/UActLst.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/tests/QydBuilder.h"
+#include "tools/LyxFeat.h"
+#include "tools/Tools.h"
+#include "tools/VlozLine.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Near.h" // ElemTypes
+#include "workdrawing/DWorkGds_Ports.h"
+
+#include "foundation/qt/tests/QtTestApp.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <vector>
+
+namespace tarvo::test {
+
+// A drawing of one line from (0, 0) to (30, 30) metres, with or without its feature catalogue.
+inline TBuf ToolDrawing(bool catalogue) {
+    TBuf line = Line115({{0, 0, 0, 0}, {3000, 3000, 0, 1}}, 1);
+    const int32_t lim[4] = {0, 0, 3000, 3000};
+    for (size_t k = 0; k < 4; ++k)
+        PutI32(line, 8 + 4 * k, lim[k]);
+    TBuf b = catalogue ? DrawingOf({CatalogueRecord(), line}) : DrawingOf({line});
+    for (size_t k = 0; k < 4; ++k)
+        PutI32(b, 8 + 4 * k, lim[k]);
+    return b;
+}
+
+class ToolTest : public MapWindowFixture {
+protected:
+    void SetUp() override {
+        MapWindowFixture::SetUp();
+        auto folders = std::make_unique<TTestFolderProvider>();
+        folders->Temp = Root.Dir("tmp");
+        InitFolders(std::move(folders));
+        CreateCompareObj();
+    }
+    void TearDown() override {
+        if (MainPomPtr())
+            MainPom().wQyd = nullptr;
+        MapWindowFixture::TearDown();
+        ResetWorkGdsPorts();
+    }
+    // The main window with a map window over the drawing, which is under edit; the tool windows registered.
+    TGdsPoly& Start(bool catalogue = false, const std::string& name = "a.QYD") {
+        Shown();
+        WorkGdsPorts().Windows = &ShellWindows();
+        RegisterToolWindows(ShellWindows());
+        ShellWindows().Register(TWinClass::TFLyxFeat, CreateLyxFeatStandIn); // as the start-up's stand-in
+        File = Root.Write(name, [&] {
+            const TBuf b = ToolDrawing(catalogue);
+            return std::string(b.begin(), b.end());
+        }());
+        Q = static_cast<TGdsPoly*>(Broker().InsertComponent(
+            TGdsPoly::CreateObj(&Broker(), File, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
+        MainPom().wQyd = Q;
+        Map = &NewWindow();
+        Map->GDV()->SubView({-5, -5, 35, 35});
+        Drain();
+        return *Q;
+    }
+    void Run(TCmd c) {
+        CmdLst().Fn(c)->Execute();
+        Drain();
+    }
+    TFVlozLine* Tool() const { return ShellWindows().Find<TFVlozLine>(TWinClass::TFVlozLine); }
+    TGDView& View() { return *Map->GDV(); }
+    platform::TPoint Canvas(const TDPoint& p) {
+        const TDPoint c = TransformDP(View().WorldToCan, p);
+        return {int32_t(std::lround(c.X)), int32_t(std::lround(c.Y))};
+    }
+    // A view event at the world point, as the map window reports it.
+    void At(uint16_t code, const TDPoint& p, platform::TShiftState shift = {}) {
+        const platform::TPoint c = Canvas(p);
+        Broker().RegisterMessage(code, c.X, c.Y, shift, platform::mbLeft, p, &View(), 0);
+        Drain();
+    }
+    void Click(const TDPoint& p, platform::TShiftState extra = {}) {
+        At(GDM_MOUSEMOVE, p, extra);
+        platform::TShiftState s = extra;
+        s.Include(platform::ssLeft);
+        At(GDM_MOUSEDOWN, p, s);
+    }
+    // An event that a tool or a menu feeds into the broker.
+    void Fed(uint16_t code, int32_t key = 0) {
+        Broker().RegisterMessage(code, key, 0, {}, platform::mbLeft, {}, nullptr, 0);
+        Drain();
+    }
+    uint32_t Kr() { return Broker().KrStat.Bits(); }
+    // The vertices of the drawing's lines other than the first one, read from the drawing's file after
+    // the drawing under edit was closed.
+    std::vector<std::vector<TDPoint>> StoredLines() {
+        if (Q) {
+            MainPom().wQyd = nullptr;
+            Broker().DelGDS(Q, true);
+            Q = nullptr;
+            Drain();
+        }
+        std::vector<std::vector<TDPoint>> lines;
+        auto g = TGdsPoly::CreateObj(&Broker(), File, {}, otReadOnly, ss_qyd, true, RecordsCtx().DataLoadPar,
+                                     true);
+        TAbstractRepos& r = *g->Repos();
+        TLvl_Set all;
+        all.set();
+        r.StartObjInKatTyp(NoLimits(), true, r.i_St, ElemTypes({115, 121}), all);
+        while (r.NextObjektRO(r.i_St)) {
+            const TElemObj& el = *r.i_St.ActObj;
+            std::vector<TDPoint> pts;
+            for (int32_t i = 0; i < el.nVertex(); ++i)
+                pts.push_back(el.GetXY(i));
+            lines.push_back(pts);
+        }
+        if (!lines.empty())
+            lines.erase(lines.begin()); // the drawing's own line
+        return lines;
+    }
+
+    std::string File;
+    TGdsPoly* Q = nullptr;
+    TMpChildF* Map = nullptr;
+};
+
+} // namespace tarvo::test
