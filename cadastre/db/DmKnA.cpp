@@ -81,7 +81,7 @@ TDmKnAdo::TDmKnAdo() : mmcis(std::make_unique<TMemRec>(10, 512, 512)) {
         {&TOPSUBH, "OPSUB", "ID"},   {&TBUD, "BUD", "ID"},        {&TDRUPOZ, "DRUPOZ", "KOD"},
         {&TZPVYPO, "ZPVYPO", "KOD"}, {&TZPVYBU, "ZPVYBU", "KOD"}, {&TZPVYJE, "ZPVYJE", "KOD"},
         {&TTYPRAV, "TYPRAV", "KOD"}, {&TCHAROS, "CHAROS", "KOD"}, {&TCASOBC, "CASOBC", "KOD"},
-        {&TZPURVY, "ZPURVY", "KOD"}, {&TZPOCHN, "ZPOCHN", "KOD"}, {&TMAPLIS, "MAPLIS", "ID"},
+        {&TZPURVY, "ZPURVY", "KOD"}, {&TZPOCHN, "ZPOCHN", "KOD"}, {&TMAPLIS, "MAPLIS", ""},
         {&THP, "HP", "ID"},          {&TOB, "OB", "ID"},          {&TDPM, "DPM", "ID"},
         {&TOP, "OP", "ID"},          {&TOBBP, "OBBP", "ID"},      {&THBPEJ, "HBPEJ", "ID"},
         {&TZVB, "ZVB", "ID"},        {&TOBPEJ, "OBPEJ", "ID"},    {&TPOM, "POM", ""},
