@@ -315,8 +315,8 @@ void TGdsPoly::StartCmd(uint16_t aCmd) {
     pom.aC.Stat = 0;
     if (const TCmdRow* row = StartRowOf(aCmd))
         StartRow(*this, *row);
-    else if (aCmd == 227 && FObj && FObj->ActFeat) // the line command draws in the active feature
-        StartSpecLine(FObj->ActFeat->ActFea().IDF);
+    else if (aCmd == 227) // the line command draws in the active feature, notes without one
+        StartSpecLine(FObj && FObj->ActFeat ? FObj->ActFeat->ActFea().IDF : 0);
     NastavActFn(aCmd, true);
 }
 

@@ -146,6 +146,8 @@ bool TGdsPoly::StartVlozLine(uint8_t Ageo, bool aBezCisel) {
     }
     if (r->XSezObj && VertN.xxxxx == r->RepXY_2())
         wVert.cbN = VertN.exN.cbN.c12();
+    else if (r->XSezObj && r->RepXY_2() == ss_qy15 && VertN.xxxxx == ss_qyd2) // a 12-digit number in a 15-digit list
+        wVert.cbN = TCisloBoduKM::Of(CisloBoduKNaM(VertN.exN.cbN.c12())).c12();
     ed.AddVertN(wVert);
     if (r->ActFeat)
         r->ActFeat->SetLGeo(Ageo);

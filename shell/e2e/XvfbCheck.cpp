@@ -13,10 +13,15 @@
 // refusal and a protocol line for each file, then the DXF's layer window from the menu "Pohled" switches
 // a layer off and the map is drawn without it.
 //
+// New notes opened for edit through a file list: the line command "Spec. line" from the menu
+// "Poznámky", four clicks and "Uzavři" from the map's popup draw a closed line, which the screen shows
+// and the notes keep once the program has ended.
+//
 // Usage: tarvo_xvfb_check <path of the tarvo program> [number of ends through the menu]
 #include "cadastre/vfk/tests/VfkTestData.h"
 #include "platform/Db.h"
 #include "platform/channel/Channel.h"
+#include "store/DWorkLyx_Repos.h"
 #include "store/tests/QydBuilder.h"
 
 #include <QApplication>
@@ -455,6 +460,143 @@ void CheckDxfLayersAndProtocol(const QString& tarvo, const QProcessEnvironment& 
     Check(EndThroughTheMenu(program) == 0, "it ends through the menu after the layer window");
 }
 
+// The lines of a drawing file that the program wrote, opened read-only after it ended.
+std::vector<std::vector<TDPoint>> LinesOf(const std::string& file) {
+    std::vector<std::vector<TDPoint>> lines;
+    try {
+        std::unique_ptr<TLyxRepos> r = TLyxRepos::Create(file, omRead);
+        TElem_Set types, levels;
+        types.set(115);
+        types.set(121);
+        for (size_t l = 1; l < 128; ++l)
+            levels.set(l);
+        r->StartObjInKatTyp({}, true, r->i_St, types, levels);
+        while (r->NextObjektRO(r->i_St)) {
+            const TElemObj& el = *r->i_St.ActObj;
+            std::vector<TDPoint>& v = lines.emplace_back();
+            for (int32_t i = 0; i < el.nVertex(); ++i)
+                v.push_back(el.GetXY(i));
+        }
+    } catch (const std::exception& e) {
+        std::printf("  %s: %s\n", file.c_str(), e.what());
+    }
+    return lines;
+}
+
+// Between the two screens the map changed along the four sides of the rectangle and nowhere else
+// near it: each side is drawn over nine tenths of its length at least, every changed pixel lies
+// within two pixels of a side.
+bool ShowsTheRectangle(const QImage& before, const QImage& after, const QRect& r) {
+    const QRect near = r.adjusted(-8, -8, 8, 8);
+    auto onSide = [&](int x, int y) {
+        const bool inX = x >= r.left() - 2 && x <= r.right() + 2, inY = y >= r.top() - 2 && y <= r.bottom() + 2;
+        return (inX && (std::abs(y - r.top()) <= 2 || std::abs(y - r.bottom()) <= 2)) ||
+               (inY && (std::abs(x - r.left()) <= 2 || std::abs(x - r.right()) <= 2));
+    };
+    int64_t off = 0;
+    for (int y = near.top(); y <= near.bottom(); ++y)
+        for (int x = near.left(); x <= near.right(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y) && !onSide(x, y))
+                ++off;
+    // A side is drawn at a position along it when a pixel across it, within two pixels, changed.
+    auto covered = [&](QPoint from, QPoint step, QPoint across, int length) {
+        int drawn = 0;
+        for (int i = 0; i <= length; ++i) {
+            const QPoint p = from + step * i;
+            for (int d = -2; d <= 2; ++d) {
+                const QPoint q = p + across * d;
+                if (before.pixel(q) != after.pixel(q)) {
+                    ++drawn;
+                    break;
+                }
+            }
+        }
+        return drawn >= length * 9 / 10;
+    };
+    const bool sides = covered(r.topLeft(), {1, 0}, {0, 1}, r.width() - 1) &&
+                       covered(r.bottomLeft(), {1, 0}, {0, 1}, r.width() - 1) &&
+                       covered(r.topLeft(), {0, 1}, {1, 0}, r.height() - 1) &&
+                       covered(r.topRight(), {0, 1}, {1, 0}, r.height() - 1);
+    std::printf("  rectangle %d,%d .. %d,%d: sides %s, %lld changed pixels off them\n", r.left(), r.top(), r.right(),
+                r.bottom(), sides ? "drawn" : "not drawn", static_cast<long long>(off));
+    return sides && off == 0;
+}
+
+// "tarvo open.KUK" listing a reference line and new notes for edit: the notes under edit, "Spec. line" from the menu "Poznámky", four
+// clicks in the map at the corners of a rectangle, "Uzavři" from the map's popup menu. The screen
+// then shows the closed line along the rectangle, and the notes written when the program ends through
+// its menu hold that one line, its last vertex its first.
+void CheckLineCommand(const QString& tarvo, const QProcessEnvironment& env, const QString& folder,
+                      const QString& reference) {
+    QDir().mkpath(folder);
+    const QString notes = folder + "/new.POG";
+    {
+        const TBuf b = DrawingOf({});
+        QFile f(notes);
+        f.open(QIODevice::WriteOnly);
+        f.write(reinterpret_cast<const char*>(b.data()), qint64(b.size()));
+    }
+    // The notes go under edit through a file list: the option "/E" of their line.
+    const QString list = folder + "/open.KUK";
+    {
+        QFile f(list);
+        f.open(QIODevice::WriteOnly);
+        f.write((reference + "\r\n" + notes + " /E\r\n").toUtf8());
+    }
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(tarvo, {list});
+    Check(program.waitForStarted(10000), "the program starts with the reference line and the new notes");
+    LineBox = QRect();
+    Check(WaitForTheLine(program, folder + "/before.png"), "the map shows the reference line");
+    const QRect map = LineBox;
+    const QString main = WindowTitled(program, "TARVO");
+    Xdotool({"windowfocus", "--sync", main});
+    Xdotool({"key", "alt"}); // "Poznámky" is the third visible menu while notes are under edit
+    QThread::msleep(300);
+    Xdotool({"key", "Right", "Right", "Down"});
+    QThread::msleep(300);
+    Xdotool({"key", "Up", "Return"}); // its last item, "Spec. line"
+    WaitForAStillScreen(program);
+    const QImage before = GrabScreen();
+    // The rectangle's corners, clockwise from the top left, in the reference line's box above the line
+    // (it runs from the box's bottom left to its top right), so that nothing of it is picked.
+    const int x0 = map.left() + map.width() / 10, x1 = map.left() + map.width() * 4 / 10;
+    const int y0 = map.top() + map.height() / 10, y1 = map.top() + map.height() * 4 / 10;
+    const QPoint corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (const QPoint& c : corners) {
+        Xdotool({"mousemove", QString::number(c.x()), QString::number(c.y())});
+        QThread::msleep(200);
+        Xdotool({"click", "1"});
+        QThread::msleep(300);
+    }
+    Xdotool({"mousemove", QString::number((x0 + x1) / 2), QString::number(y1 - 10)});
+    QThread::msleep(300);
+    Xdotool({"click", "3"});
+    QThread::msleep(800);
+    // "Uzavři" is the tenth item of the popup: the view's seven, "Zpět", "Uložit", then it.
+    for (int i = 0; i < 10; ++i)
+        Xdotool({"key", "Down"});
+    QThread::msleep(200);
+    Xdotool({"key", "Return"});
+    // The pointer off the map, so that nothing of it shows there; then the map drawn again.
+    Xdotool({"mousemove", "1250", "1000"});
+    WaitForAStillScreen(program);
+    const QImage after = GrabScreen();
+    after.save(folder + "/after.png");
+    Check(ShowsTheRectangle(before, after, QRect(corners[0], corners[2])), "the map shows the closed line");
+    Check(EndThroughTheMenu(program) == 0, "it ends through the menu after the line");
+    const std::vector<std::vector<TDPoint>> lines = LinesOf(notes.toStdString());
+    Check(lines.size() == 1, "the notes hold one line");
+    Check(lines.size() == 1 && lines[0].size() == 5 && lines[0].front() == lines[0].back(),
+          "the line has the four corners and ends on its start");
+    if (Failures > 0) {
+        QFile::remove(QDir::currentPath() + "/tarvo-xvfb-line-failed.png");
+        QFile::copy(folder + "/after.png", QDir::currentPath() + "/tarvo-xvfb-line-failed.png");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -552,6 +694,7 @@ int main(int argc, char** argv) {
     }
     std::printf("  %d of %d ends through the menu clean\n", clean, ends);
 
+    CheckLineCommand(tarvo, env, home.path() + "/line", drawing);
     CheckVfkImport(tarvo, env, home.path() + "/vfk");
     CheckDxfLayersAndProtocol(tarvo, env, home.path() + "/layers");
     std::printf("%s\n", Failures == 0 ? "passed" : "failed");

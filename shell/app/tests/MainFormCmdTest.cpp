@@ -357,6 +357,25 @@ TEST_F(MainFormCmdTest, EventsReachEveryFormBeforeTheCommandAndOneRunsAtATime) {
     EXPECT_EQ(Log.back(), "event 67 1124") << "afterwards events run again";
 }
 
+TEST_F(MainFormCmdTest, ANestedInputSeesTheEventsBeforeTheCommand) {
+    Shown();
+    TGDView& v = MapView();
+    Run(TCmd::fnLyxVlozTxt);
+    Log.clear();
+    MainPom().SetVnorena_Fn([this](TEventRec& e) {
+        Log.push_back("nested " + std::to_string(e.ev));
+        if (e.ev != GDM_MOUSEDOWN)
+            return false; // taken
+        e.ev = GDM_CLOSEPOLY; // passed on as another event
+        return true;
+    });
+    Event(v, GDM_MOUSEMOVE, 40, 40, {});
+    Event(v, GDM_MOUSEDOWN, 30, 30, {ssLeft});
+    MainPom().SetVnorena_Fn(nullptr);
+    Event(v, GDM_MOUSEMOVE, 41, 41, {});
+    EXPECT_EQ(Log, (std::vector<std::string>{"nested 1124", "nested 1125", "event 67 1131", "event 67 1124"}));
+}
+
 TEST_F(MainFormCmdTest, HighlightFollowsThePointerAndAPressTakesItsSnapPoint) {
     TPointSource points({{40, 60}});
     Shown();
