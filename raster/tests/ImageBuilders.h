@@ -1,0 +1,100 @@
+// JPEG and PNG fixtures written by the tests themselves, straight through libjpeg and libpng, so that
+// the readers are checked against bytes they did not make.
+#pragma once
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+
+namespace tarvo::test {
+
+// Height rows of Width x Components samples in the given colour space (RGB samples red first).
+inline std::string BuildJpeg(int Width, int Height, int Components, J_COLOR_SPACE Space,
+                             const std::vector<uint8_t>& Samples, int Quality = 95) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr e{};
+    c.err = jpeg_std_error(&e);
+    jpeg_create_compress(&c);
+    unsigned char* buf = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buf, &size);
+    c.image_width = static_cast<JDIMENSION>(Width);
+    c.image_height = static_cast<JDIMENSION>(Height);
+    c.input_components = Components;
+    c.in_color_space = Space;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, Quality, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    for (int y = 0; y < Height; ++y) {
+        JSAMPROW row = const_cast<JSAMPROW>(Samples.data() + static_cast<size_t>(y) * Width * Components);
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string out(reinterpret_cast<char*>(buf), size);
+    std::free(buf);
+    return out;
+}
+
+// The JFIF density of a JPEG whose APP0 segment follows its start mark, as libjpeg writes it.
+inline std::string WithJfifDensity(std::string Jpeg, uint8_t Unit, uint16_t X, uint16_t Y) {
+    if (Jpeg.compare(6, 5, std::string("JFIF\0", 5)) != 0)
+        throw std::runtime_error("no JFIF segment");
+    Jpeg[13] = static_cast<char>(Unit);
+    Jpeg[14] = static_cast<char>(X >> 8);
+    Jpeg[15] = static_cast<char>(X & 0xFF);
+    Jpeg[16] = static_cast<char>(Y >> 8);
+    Jpeg[17] = static_cast<char>(Y & 0xFF);
+    return Jpeg;
+}
+
+struct TPngSpec {
+    int Width = 0;
+    int Height = 0;
+    int ColorType = PNG_COLOR_TYPE_RGB;
+    int BitDepth = 8;
+    std::vector<uint8_t> Rows; // packed as PNG stores them, Height rows
+    std::vector<png_color> Palette;
+    std::vector<uint8_t> TransAlpha; // palette images
+    png_color_16 TransColor{};       // grey and RGB images
+    bool HasTransColor = false;
+};
+
+inline std::string BuildPng(const TPngSpec& s) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::string out;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("libpng failed to write the fixture");
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t n) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(s.Width), static_cast<png_uint_32>(s.Height), s.BitDepth,
+                 s.ColorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!s.Palette.empty())
+        png_set_PLTE(png, info, s.Palette.data(), static_cast<int>(s.Palette.size()));
+    if (!s.TransAlpha.empty() || s.HasTransColor)
+        png_set_tRNS(png, info, s.TransAlpha.empty() ? nullptr : s.TransAlpha.data(),
+                     static_cast<int>(s.TransAlpha.size()), s.HasTransColor ? &s.TransColor : nullptr);
+    png_write_info(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    for (int y = 0; y < s.Height; ++y)
+        png_write_row(png, s.Rows.data() + y * rowBytes);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+} // namespace tarvo::test
