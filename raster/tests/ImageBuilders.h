@@ -67,6 +67,15 @@ struct TPngSpec {
     bool HasTransColor = false;
 };
 
+inline TPngSpec PngSpec(int Width, int Height, int ColorType, int BitDepth) {
+    TPngSpec s;
+    s.Width = Width;
+    s.Height = Height;
+    s.ColorType = ColorType;
+    s.BitDepth = BitDepth;
+    return s;
+}
+
 inline std::string BuildPng(const TPngSpec& s) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
