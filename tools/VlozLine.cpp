@@ -111,7 +111,6 @@ TFVlozLine::TFVlozLine() : TFVlozXXX_(711), BlEdObj(std::make_unique<TBlizkeGds>
     setObjectName("FVlozLine");
     BuildControls();
     Tool.Self = Receiver();
-    Tool.SmerCervene = [this](bool red) { SetSmerRed(red); };
     Tool.SetActLs = [this](int32_t ls) {
         if (auto* f = FGDS ? dynamic_cast<TLyxFeatWindow*>(FGDS->LyxFeat()) : nullptr)
             f->SetActLs(ls);

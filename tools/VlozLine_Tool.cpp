@@ -252,9 +252,10 @@ void TVlozLineTool::Next(TEventRec& e) {
         pom.SetFix_Smer(AzimuthDP(ed->GetXY(n - 3), v.XY));
         pom.LineSmer.R = b.Fix_Smer;
         pom.SetFixEdLineStat(uint8_t(flags | LockDirection));
+        // The following segments keep this direction until the next vertex.
+        pom.LineSmer.A = b.Fix_Smer;
+        pom.SetFixAutoSmer(true);
         MessageBus().SendToAllForms(GDM_FIXSMER, 0, &b.Fix_Smer);
-        if (SmerCervene)
-            SmerCervene(true);
     } else if (flags & LockDirection) {
         const double d = pom.LineSmer.D;
         const double off = std::fabs(std::remainder(d - b.Fix_Smer, 2 * Pi));

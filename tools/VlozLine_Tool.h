@@ -35,8 +35,6 @@ public:
     TVolby V;
     // The window's receiver, for the messages the tool posts to it.
     platform::TReceiverId Self = 0;
-    // "&S" coloured red (the automatic direction fix locked the direction) or back to the face colour.
-    std::function<void(bool red)> SmerCervene;
     // The line style chosen by the keys 0 to 5 (the feature window's).
     std::function<void(int32_t ls)> SetActLs;
 

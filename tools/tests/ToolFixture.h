@@ -19,6 +19,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
+#include "store/tests/ReposFixture.h"
 #include "tools/LyxFeat.h"
 #include "tools/Tools.h"
 #include "tools/VlozLine.h"
@@ -36,12 +37,14 @@
 namespace tarvo::test {
 
 // A drawing of one line from (0, 0) to (30, 30) metres, with or without its feature catalogue.
-inline TBuf ToolDrawing(bool catalogue) {
+inline TBuf ToolDrawing(bool catalogue, const std::vector<TFeatureRec>& feats = {}) {
     TBuf line = Line115({{0, 0, 0, 0}, {3000, 3000, 0, 1}}, 1);
     const int32_t lim[4] = {0, 0, 3000, 3000};
     for (size_t k = 0; k < 4; ++k)
         PutI32(line, 8 + 4 * k, lim[k]);
-    TBuf b = catalogue ? DrawingOf({CatalogueRecord(), line}) : DrawingOf({line});
+    TBuf b = !catalogue      ? DrawingOf({line})
+             : feats.empty() ? DrawingOf({CatalogueRecord(), line})
+                             : DrawingOf({CatalogueRecordOf(feats), line});
     for (size_t k = 0; k < 4; ++k)
         PutI32(b, 8 + 4 * k, lim[k]);
     return b;
@@ -57,24 +60,30 @@ protected:
         CreateCompareObj();
     }
     void TearDown() override {
-        if (MainPomPtr())
+        if (MainPomPtr()) {
             MainPom().wQyd = nullptr;
+            if (Points && Broker().IndexOf(Points.get()) >= 0)
+                Broker().DelGDS(Points.get(), false);
+        }
+        Points.reset();
         MapWindowFixture::TearDown();
         ResetWorkGdsPorts();
     }
     // The main window with a map window over the drawing, which is under edit; the tool windows registered.
-    TGdsPoly& Start(bool catalogue = false, const std::string& name = "a.QYD") {
+    TGdsPoly& Start(bool catalogue = false, const std::vector<TFeatureRec>& feats = {}) {
         Shown();
         WorkGdsPorts().Windows = &ShellWindows();
         RegisterToolWindows(ShellWindows());
         ShellWindows().Register(TWinClass::TFLyxFeat, CreateLyxFeatStandIn); // as the start-up's stand-in
-        File = Root.Write(name, [&] {
-            const TBuf b = ToolDrawing(catalogue);
+        File = Root.Write("a.QYD", [&] {
+            const TBuf b = ToolDrawing(catalogue, feats);
             return std::string(b.begin(), b.end());
         }());
         Q = static_cast<TGdsPoly*>(Broker().InsertComponent(
             TGdsPoly::CreateObj(&Broker(), File, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
         MainPom().wQyd = Q;
+        Points = std::make_unique<TFlagSource>();
+        Broker().AddGDS(Points.get());
         Map = &NewWindow();
         Map->GDV()->SubView({-5, -5, 35, 35});
         Drain();
@@ -108,6 +117,52 @@ protected:
         Drain();
     }
     uint32_t Kr() { return Broker().KrStat.Bits(); }
+    // An event handed straight to the running tool, as the work drawing forwards it; the point the search
+    // found is the only candidate (flags: its vertex record's StatQ bits beside the coordinates).
+    void Direct(uint16_t code, const TDPoint& p, platform::TShiftState shift = {}, uint16_t flags = 0) {
+        TBlizkeGds& found = *Disp().BlizkeGlob;
+        found.Clear();
+        Points->Flags = flags;
+        TBlizObj b;
+        b.o.Source = Points->GdsHandle();
+        b.o.Data.P[0] = p;
+        b.o.Data.P[1] = UndefDPoint;
+        THledRec h;
+        h.Pata = p;
+        h.aHledPar = 2;
+        found.AddBlizObj(b, h);
+        TEventRec e;
+        e.ev = code;
+        e.evBroker = &Broker();
+        e.evSender = &View();
+        e.evShift = shift;
+        e.evP = e.evP_id = p;
+        if (code == GDM_MOUSEDOWN)
+            e.evShift.Include(platform::ssLeft);
+        Tool()->CmdEvent(e);
+        Drain();
+    }
+    void DirectClick(const TDPoint& p, platform::TShiftState shift = {}, uint16_t flags = 0) {
+        Direct(GDM_MOUSEMOVE, p, shift, flags);
+        Direct(GDM_MOUSEDOWN, p, shift, flags);
+    }
+    void DirectKey(int32_t key, platform::TShiftState shift = {}) {
+        TEventRec e;
+        e.ev = GDM_KEYDOWN;
+        e.evBroker = &Broker();
+        e.Key = key;
+        e.evShift = shift;
+        Tool()->CmdEvent(e);
+        Drain();
+    }
+    void DirectFed(uint16_t code) {
+        TEventRec e;
+        e.ev = code;
+        e.evBroker = &Broker();
+        Tool()->CmdEvent(e);
+        Drain();
+    }
+    int32_t Vertices() const { return Q && Q->Repos()->EdObj ? Q->Repos()->EdObj->nVertex() : 0; }
     // The vertices of the drawing's lines other than the first one, read from the drawing's file after
     // the drawing under edit was closed.
     std::vector<std::vector<TDPoint>> StoredLines() {
@@ -135,6 +190,22 @@ protected:
             lines.erase(lines.begin()); // the drawing's own line
         return lines;
     }
+
+    // A source whose points carry the flags the test gives them.
+    class TFlagSource : public TGDSource {
+    public:
+        TFlagSource() : TGDSource("Qyd") {}
+        TDRect GetExtents() override { return {0, 0, 30, 30}; }
+        TEntita* GetFirstElemPrim() override { return nullptr; }
+        TEntita* GetNextElemPrim() override { return nullptr; }
+        void SelObjVertData(const TBlizObj& b, const THledRec& h, TSelObjVert_2& v, TGDSource*) override {
+            v.XY = b.o.Data.P[0];
+            v.aHledPar = h.aHledPar;
+            v.StatQ = uint16_t(6 | Flags);
+        }
+        uint16_t Flags = 0;
+    };
+    std::unique_ptr<TFlagSource> Points;
 
     std::string File;
     TGdsPoly* Q = nullptr;
