@@ -44,7 +44,7 @@ struct TDataLoadPar;
 struct TDimElemHdr;
 struct TDimTextPos;
 class TCadastralDb;
-class TWorkDataLoad;
+class TWorkDataLoadPort;
 struct TDefTopoRec;
 struct TWorkCentrRecM;
 struct TSelObjRecN;
@@ -526,7 +526,7 @@ private:
     // The import kinds (DWorkGds_Import.cpp).
     void OpenImport(int32_t kind, const std::string& fileName, const std::string& FeaLyx, bool Ticho,
                     TDataLoadPar& Dlp, int32_t workInt);
-    void SaveDgnProtocol(TWorkDataLoad& loader);
+    void SaveDgnProtocol(TWorkDataLoadPort& loader);
     void PrepareVfkDb(TCadastralDb& dm, const std::string& dbFile, int32_t workInt, bool& iskn, int32_t& ku);
     void DecideVfkEditMode(TCadastralDb& dm, bool iskn, int32_t ku);
     void OpenNewPog(const std::string& fileName, const std::string& FeaLyx);

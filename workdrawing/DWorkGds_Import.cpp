@@ -89,7 +89,7 @@ void TGdsPoly::OpenImport(int32_t kind, const std::string& fileName, const std::
     const TImportRow& row = *ImportRowOf(kind);
     TWorkImportPorts& port = WorkGdsPorts().Import;
     // Until the import subsystem is there its loader is a stand-in that makes none.
-    std::unique_ptr<TWorkDataLoad> loader = port.NewLoader ? port.NewLoader() : nullptr;
+    std::unique_ptr<TWorkDataLoadPort> loader = port.NewLoader ? port.NewLoader(Dlp) : nullptr;
     if (!loader)
         throw platform::Exception(Format("Import způsobem %d není k dispozici", {kind}));
     std::unique_ptr<TImportMapping> mapping;
@@ -150,7 +150,7 @@ void TGdsPoly::OpenImport(int32_t kind, const std::string& fileName, const std::
         mapping->Sort();
     }
     if (kind != 16)
-        loader->InitFeat(mapping.get(), row.FeatKind);
+        loader->InitFeat(FObj->LFeaM.get(), mapping.get(), row.FeatKind);
     if (dm)
         loader->SetFDm1(dm.get());
     MainPomPort().PisStatus(status);
@@ -170,7 +170,7 @@ void TGdsPoly::OpenImport(int32_t kind, const std::string& fileName, const std::
         DecideVfkEditMode(*dm, iskn, ku);
 }
 
-void TGdsPoly::SaveDgnProtocol(TWorkDataLoad& loader) {
+void TGdsPoly::SaveDgnProtocol(TWorkDataLoadPort& loader) {
     const std::string file = platform::ChangeFileExt(SourceName(), "") + "_dgn.txt";
     std::string text;
     for (const std::string& line : loader.PrnList())

@@ -21,6 +21,7 @@ class TFeatureObj0;
 class TFeatureQYD;
 class TGdsDbLink;
 class TGdsPoly;
+struct TDataLoadPar;
 struct TReposHdrM1;
 
 enum class TDlgAnswer : uint8_t { Yes, No, Cancel };
@@ -105,11 +106,12 @@ public:
     virtual bool FirstRow(const std::string& sql, std::map<std::string, std::string>& row) = 0;
 };
 
-// An import run: the mapping and kind first, then one loader filling the store.
-class TWorkDataLoad {
+// An import run as the work drawing drives it: the feature translation for the new drawing's catalogue
+// from the mapping and kind first, then one loader filling the store.
+class TWorkDataLoadPort {
 public:
-    virtual ~TWorkDataLoad() = default;
-    virtual void InitFeat(TImportMapping* mapping, int32_t kind) = 0;
+    virtual ~TWorkDataLoadPort() = default;
+    virtual void InitFeat(TFeatureQYD* catalogue, TImportMapping* mapping, int32_t kind) = 0;
     virtual void Load(TImportLoader loader, TAbstractRepos& sender, const std::string& jmi, const std::string& jmo) = 0;
     // The protocol lines and the count of elements not converted.
     virtual std::vector<std::string> PrnList() const { return {}; }
@@ -120,7 +122,8 @@ public:
 };
 
 struct TWorkImportPorts {
-    std::function<std::unique_ptr<TWorkDataLoad>()> NewLoader;
+    // A loader for one import with its load parameters.
+    std::function<std::unique_ptr<TWorkDataLoadPort>(const TDataLoadPar& dlp)> NewLoader;
     std::function<std::unique_ptr<TImportMapping>(TImportMappingKind kind, const std::string& file)> LoadMapping;
     std::function<std::unique_ptr<TCadastralDb>()> NewCadastralDb;
     // The cadastral-area overview: whether it knows the area, with its double numbering and serial number.

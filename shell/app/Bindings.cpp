@@ -28,6 +28,7 @@
 #include "foundation/qt/QtViewControl.h" // SetCursorResolver
 #include "formats/GdsResF_Lib.h"         // SetFontLibMessageProc
 #include "formats/dxf/qt/DxfLvl.h"
+#include "import/DataLoad.h" // NewWorkDataLoad
 #include "jobs/InfoObj.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Image.h" // BitmapImage
@@ -350,6 +351,7 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();
     WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
+    WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
     ShellWindows().Register(TWinClass::TFFenceEX, CreateFenceWindow);
     RegisterToolWindows(ShellWindows());
     RegisterOpenRows(OpenTable());

@@ -96,15 +96,13 @@ const TStandInRow Rows[] = {
      [](TImpl&) { WorkGdsPorts().JvfAttrWindow = [] { return static_cast<TJvfAttrWindow*>(nullptr); }; }},
     {"cadastral data", "WorkGdsPorts.FeaActions",
      [](TImpl&) { WorkGdsPorts().FeaActions = [] { return static_cast<const std::vector<TFeaAction>*>(nullptr); }; }},
-    // No import subsystem: every import kind refuses with its message and leaves no drawing.
+    // No cadastral data module: the VFK database import refuses with its message and leaves no drawing.
     {"cadastral data", "WorkGdsPorts.Import.NewCadastralDb",
      [](TImpl&) { WorkGdsPorts().Import.NewCadastralDb = [] { return std::unique_ptr<TCadastralDb>(); }; }},
     {"database layers and registers", "WorkGdsPorts.LinkTables",
      [](TImpl& f) { WorkGdsPorts().LinkTables = &f.LinkTables; }},
     {"database layers and registers", "WorkGdsPorts.Import.SetKATUZE",
      [](TImpl&) { WorkGdsPorts().Import.SetKATUZE = [](int32_t, bool&, int32_t&) { return false; }; }},
-    {"data import", "WorkGdsPorts.Import.NewLoader",
-     [](TImpl&) { WorkGdsPorts().Import.NewLoader = [] { return std::unique_ptr<TWorkDataLoad>(); }; }},
     {"areas, topology and checks", "WorkGdsPorts.Import.DuplicityKn",
      [](TImpl&) { WorkGdsPorts().Import.DuplicityKn = [](TGdsPoly&, bool, int32_t) {}; }},
     {"drawing tools", "ReposPorts.CentrInfoWindow",

@@ -41,12 +41,12 @@ private:
     TImportLog& FLog;
 };
 
-class TFakeLoader : public TWorkDataLoad {
+class TFakeLoader : public TWorkDataLoadPort {
 public:
     explicit TFakeLoader(TImportLog& log) : FLog(log) {}
     ~TFakeLoader() override { FLog.Calls.push_back("loader freed"); }
-    void InitFeat(TImportMapping* m, int32_t kind) override {
-        FLog.Calls.push_back("InitFeat " + std::to_string(kind) + (m ? " map" : ""));
+    void InitFeat(TFeatureQYD* cat, TImportMapping* m, int32_t kind) override {
+        FLog.Calls.push_back("InitFeat " + std::to_string(kind) + (m ? " map" : "") + (cat ? "" : " nil"));
         if (FLog.Inspect)
             FLog.Inspect(m);
     }
@@ -114,7 +114,7 @@ protected:
         WorkGdsTest::SetUp();
         Cat = Catalogue({Feature(1, 2, "Hranice")});
         TWorkImportPorts& p = WorkGdsPorts().Import;
-        p.NewLoader = [this] { return std::make_unique<TFakeLoader>(Log); };
+        p.NewLoader = [this](const TDataLoadPar&) { return std::make_unique<TFakeLoader>(Log); };
         p.LoadMapping = [this](TImportMappingKind k, const std::string&) {
             return std::make_unique<TFakeMapping>(Log, k);
         };
@@ -264,7 +264,7 @@ TEST_F(WorkGdsImportTest, AFailedImportLeavesNoSource) {
     WorkGdsPorts().Import.NewLoader = nullptr;
     EXPECT_EQ(ErrorText([&] { Import("Y.DIK", 4); }), "Import způsobem 4 není k dispozici");
     Dialogs.AcceptQyd = false;
-    WorkGdsPorts().Import.NewLoader = [this] { return std::make_unique<TFakeLoader>(Log); };
+    WorkGdsPorts().Import.NewLoader = [this](const TDataLoadPar&) { return std::make_unique<TFakeLoader>(Log); };
     EXPECT_EQ(ErrorText([&] { Import("Z.TOP", 7); }), "Přerušeno uživatelem");
     EXPECT_EQ(Broker.GDS_L.size(), before);
 }

@@ -11,6 +11,7 @@
 #include "foundation/DSysUtil_Forms.h"
 #include "foundation/DSysUtil_Web.h"
 #include "foundation/tests/TestFolders.h"
+#include "import/DataLoad.h"
 #include "formats/GdsResF_Lib.h"
 #include "formats/dxf/DxfGds.h"
 #include "platform/Messages.h"
@@ -122,6 +123,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TLoadMapping = std::unique_ptr<TImportMapping> (*)(TImportMappingKind, const std::string&);
         const auto* mapping = WorkGdsPorts().Import.LoadMapping.target<TLoadMapping>();
         check(mapping && *mapping == &LoadFeatureMapping, "WorkGdsPorts.Import.LoadMapping");
+        using TNewLoader = std::unique_ptr<TWorkDataLoadPort> (*)(const TDataLoadPar&);
+        const auto* loader = WorkGdsPorts().Import.NewLoader.target<TNewLoader>();
+        check(loader && *loader == &NewWorkDataLoad, "WorkGdsPorts.Import.NewLoader");
         check(static_cast<bool>(FeatureFytPorts().Open), "FeatureFytPorts");
         check(CmdLstPtr() != nullptr, "CmdLst");
         using TGet = std::string (*)(const std::string&);
@@ -176,7 +180,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "cadastral data: WorkGdsPorts.Import.NewCadastralDb",
         "database layers and registers: WorkGdsPorts.LinkTables",
         "database layers and registers: WorkGdsPorts.Import.SetKATUZE",
-        "data import: WorkGdsPorts.Import.NewLoader",
         "areas, topology and checks: WorkGdsPorts.Import.DuplicityKn",
         "drawing tools: ReposPorts.CentrInfoWindow",
         "drawing tools: ReposPorts.CentrToolWindow",

@@ -1,0 +1,521 @@
+// The loader's frame: its life, the feature translation table with its look-ups, the symbol collector,
+// the current vertex, point numbers read from text, and the matching of imported points to the drawing's
+// list; the readers are dispatched by the loader kind.
+#include "import/DataLoad.h"
+
+#include "foundation/DMath.h"           // MathCtx
+#include "foundation/DMemRec.h"         // TMemRec, MethodComp
+#include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
+#include "platform/Exception.h"
+#include "platform/Format.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h" // TXyzActPoint
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/DWorkObj_Hooks.h"   // ReposPorts
+#include "store/FeatObj.h"
+#include "store/FeatQyd.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+
+CompareType FirstOf(std::initializer_list<CompareType> cs) {
+    for (const CompareType c : cs)
+        if (c != 0)
+            return c;
+    return 0;
+}
+
+TInpLyxFeatRec Entry(const void* p) {
+    TInpLyxFeatRec r;
+    std::memcpy(&r, p, sizeof r);
+    return r;
+}
+
+// Role flags and the code substitutes of the features with a role, by their exact names.
+struct TRoleRow {
+    const char* Name; // UTF-8
+    uint16_t Flags;
+    uint16_t NoCode; // fea3 of the feature without a code, 0 none
+};
+constexpr TRoleRow RoleRows[] = {
+    {"Prodl.šipky", rfArrow, 0}, {"PK prodl.šipky", rfArrow, 0}, {"PK šipka", rfArrow, 0},
+    {"Šipka", rfArrow, 0},       {"PK parc.popis", 8, 0},        {"Parcela popis", 2, 0},
+    {"Parcela pozem.", 1, 0},    {"Parcela staveb.", 1, 0},      {"PK parc.pozem.", 4, 0},
+    {"PK parc.staveb.", 4, 0},   {"Jiné KU pozem.", 4, 0xFFFF},  {"Jiné KU staveb.", 4, 0xFFFE},
+};
+
+bool Contains(std::string_view s, std::string_view part) {
+    return s.find(part) != std::string_view::npos;
+}
+
+// The variant of a feature by its name.
+uint8_t VariantOf(std::string_view name) {
+    if (Contains(name, " Z"))
+        return 2;
+    if (Contains(name, " +"))
+        return 1;
+    static const std::string zNames = Utf8ToAnsi("1.05Z,1.05bez,1.05nova,1.05zpřes,");
+    if (!name.empty() && Contains(zNames, name))
+        return 2;
+    return name == "2.18+" ? 1 : 0;
+}
+
+// A run of digits as a number; false when a character is not a digit (pos its 1-based position).
+bool Digits(std::string_view s, size_t at, size_t len, uint16_t& value, int32_t& pos) {
+    uint32_t v = 0;
+    for (size_t i = at; i < at + len; ++i) {
+        if (s[i] < '0' || s[i] > '9') {
+            pos = int32_t(i + 1);
+            return false;
+        }
+        v = v * 10 + uint32_t(s[i] - '0');
+    }
+    value = uint16_t(v);
+    return true;
+}
+
+// The kind number that the message of a missing reader names.
+int32_t OpenKindOf(TImportLoader l) {
+    static constexpr int32_t kinds[] = {3, 4, 7, 8, 9, 10, 11, 12, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    return kinds[size_t(l)];
+}
+
+} // namespace
+
+TWorkDataLoad::TWorkDataLoad(const TDataLoadPar& dlp)
+    : MznbN(std::make_unique<TMemRec>(uint16_t(sizeof(TAbstSymbRec1N)), 128, 128)), FDlp(dlp) {
+    GlobScaleCell = dlp.ScaleCell;
+    GlobScaleTxt = dlp.ScaleTxt;
+    FiKK = dlp.KK.K_P > 0 ? 3 : uint8_t(std::abs(int32_t(dlp.KK.K_O)));
+    ClearVert();
+    V.KK = dlp.KK;
+    Cb4Skup = MakeCisloBoduKey(10, 1, 0, 0);
+    Operator_ID = {{8, 4196}, -1};
+    KATUZE_PUV = {{8, 4197}, 0};
+    Geom4Atr = {{8, 4199}, -2147483647};
+}
+
+TWorkDataLoad::~TWorkDataLoad() = default;
+
+void TWorkDataLoad::InitFeat(TFeatureQYD* catalogue, TImportMapping* mapping, int32_t kind) {
+    InitFeat(catalogue, mapping ? mapping->Table() : nullptr, kind);
+}
+
+void TWorkDataLoad::InitFeat(TFeatureQYD* aFeaM, TFeatureObj0* aFeaD, int32_t Typ) {
+    JeLyxProjekt = false;
+    FeaM = aFeaM;
+    if (Typ == -2)
+        FeaX = dynamic_cast<TFeatureDxf*>(aFeaD);
+    else if (Typ == -1)
+        FeaK = dynamic_cast<TFeatureFyt*>(aFeaD);
+    else
+        FeaD = dynamic_cast<TFeatureDgn*>(aFeaD);
+    PFea.clear();
+    if (!aFeaM || aFeaM->Count() == 0)
+        return;
+    static const std::string gps = "GPS";
+    for (const TFeatureRec& f : aFeaM->Features()) {
+        const std::string name = f.Name.Str();
+        if (f.Typ == Fea_None || !(f.StatX & 1) || Contains(name, gps))
+            continue;
+        TInpLyxFeatRec e;
+        e.idf = f.IDF;
+        e.fea3 = f.LyxFea;
+        e.lvl = f.Lvl;
+        e.typ = f.Typ;
+        e.fea4 = VariantOf(name);
+        for (const TRoleRow& row : RoleRows) {
+            if (name != Utf8ToAnsi(row.Name))
+                continue;
+            e.MFlaD1 = row.Flags;
+            if (row.NoCode != 0 && e.fea3 == 0)
+                e.fea3 = row.NoCode;
+            if (row.NoCode == 0xFFFF)
+                IDF_Sk_9 = e.fea3;
+            else if (row.NoCode == 0xFFFE)
+                IDF_Sk_8 = e.fea3;
+            break;
+        }
+        PFea.push_back(e);
+    }
+    std::sort(PFea.begin(), PFea.end(),
+              [this](const TInpLyxFeatRec& a, const TInpLyxFeatRec& b) { return CompFeaX(&a, &b) < 0; });
+}
+
+CompareType TWorkDataLoad::CompFea1(const void* p1, const void* p2) const {
+    const TInpLyxFeatRec a = Entry(p1), b = Entry(p2);
+    return FirstOf({Cmp(a.typ, b.typ), Cmp(a.fea3, b.fea3)});
+}
+
+CompareType TWorkDataLoad::CompFea(const void* p1, const void* p2) const {
+    const TInpLyxFeatRec a = Entry(p1), b = Entry(p2);
+    return FirstOf({CompFea1(p1, p2), Cmp(a.lvl, b.lvl), Cmp(a.fea4, b.fea4)});
+}
+
+CompareType TWorkDataLoad::CompFeaX(const void* p1, const void* p2) const {
+    const TInpLyxFeatRec a = Entry(p1), b = Entry(p2);
+    return FirstOf({CompFea(p1, p2), Cmp(a.idf, b.idf)});
+}
+
+CompareType TWorkDataLoad::CompMZnb(const void* p1, const void* p2) const {
+    TAbstSymbRec1N a, b;
+    std::memcpy(&a, p1, sizeof a);
+    std::memcpy(&b, p2, sizeof b);
+    const TAbstSymbRec0 x = a.Body<TAbstSymbRec0>(), y = b.Body<TAbstSymbRec0>();
+    return FirstOf({Cmp(x.p.XYL.X, y.p.XYL.X), Cmp(x.p.XYL.Y, y.p.XYL.Y), Cmp(x.Znb, y.Znb)});
+}
+
+int32_t TWorkDataLoad::FindPFea(const TInpLyxFeatRec& Key) const {
+    int32_t lo = 0, hi = nFea() - 1;
+    while (lo <= hi) {
+        const int32_t mid = (lo + hi) / 2;
+        const CompareType c = CompFea(&Key, &PFea[size_t(mid)]);
+        if (c < 0)
+            hi = mid - 1;
+        else if (c > 0)
+            lo = mid + 1;
+        else
+            return mid;
+    }
+    return -lo - 1;
+}
+
+int32_t TWorkDataLoad::FindPFea1(const TInpLyxFeatRec& Key) const {
+    int32_t lo = 0, hi = nFea() - 1;
+    while (lo <= hi) {
+        int32_t mid = (lo + hi) / 2;
+        const CompareType c = CompFea1(&Key, &PFea[size_t(mid)]);
+        if (c < 0) {
+            hi = mid - 1;
+        } else if (c > 0) {
+            lo = mid + 1;
+        } else {
+            while (mid > 0 && CompFea1(&Key, &PFea[size_t(mid - 1)]) == 0)
+                --mid;
+            return mid;
+        }
+    }
+    return -lo - 1;
+}
+
+void TWorkDataLoad::SetFOwn(TAbstractRepos& r) {
+    XOwn = &r;
+    FDbAtrElem.reset();
+    FDesM = r.DesMist;
+    JeXY2 = r.RepXY_2();
+    syN = {};
+    TAbstSymbRec0 head;
+    head.fn = ReposPorts().ZnanSymbolID ? ReposPorts().ZnanSymbolID() : 0;
+    head.p.Hmul = head.p.Wmul = 50;
+    if (JeXY2 == ss_xxx || JeXY2 == ss_qyd) {
+        EltLine = 121;
+        EltCen = 122;
+        EltSym = 120;
+        syN.SetBody(TAbstSymbRec{head, {}});
+    } else {
+        EltLine = 115;
+        EltCen = 116;
+        EltSym = 113;
+        syN.styp = 1;
+        TAbstSymbRec_N n;
+        n.s = head;
+        syN.SetBody(n);
+    }
+    FDbAtrElem = std::make_unique<TElemObj>(&r, ToTypElem(2, EltSym));
+}
+
+void TWorkDataLoad::ClearVert() {
+    V = TLyxVert_2{};
+    V.cbN.Kat = -1;
+    V.XYLpol = UndefLPoint;
+    V.Zpol = UndefCoordL;
+}
+
+void TWorkDataLoad::NewActObj(uint8_t typ) {
+    XOwn->St.ActObj->InitObj(ToTypElem(2, typ));
+}
+
+void TWorkDataLoad::VertToSym() {
+    if (syN.styp == 1) {
+        TAbstSymbRec_N b = syN.Body<TAbstSymbRec_N>();
+        b.s.p.XYL = V.PL.XYL;
+        b.s.Pid = V.PL.Pid;
+        b.s.Z = V.PL.Z;
+        b.s.Ats_ = 0;
+        b.cbN = V.cbN;
+        b.KK = V.KK;
+        b.XYLpol = V.XYLpol;
+        b.Zpol = V.Zpol;
+        b.StatV = V.StatV;
+        syN.SetBody(b);
+    } else {
+        TAbstSymbRec b = syN.Body<TAbstSymbRec>();
+        b.s.p.XYL = V.PL.XYL;
+        b.s.Pid = V.PL.Pid;
+        b.s.Z = V.PL.Z;
+        b.s.Ats_ = 0;
+        b.cb = V.cbN.c3;
+        syN.SetBody(b);
+    }
+}
+
+void TWorkDataLoad::FlushZnb() {
+    const int32_t n = MznbN->Count();
+    if (n == 0)
+        return;
+    TElemObj el(XOwn, ToTypElem(2, EltSym));
+    if (n > 1) {
+        MznbN->SetComp(MethodComp(*this, &TWorkDataLoad::CompMZnb));
+        MznbN->SetComp({});
+    }
+    TAbstSymbRec0 prev{}; // the first record is compared with an all-zero one
+    for (int32_t i = 0; i < n; ++i) {
+        TAbstSymbRec1N rec;
+        MznbN->ReadRec(&rec, i);
+        const TAbstSymbRec0 head = rec.Body<TAbstSymbRec0>();
+        if (head.p.XYL == prev.p.XYL && head.Znb == prev.Znb)
+            continue;
+        prev = head;
+        el.InitObj(ToTypElem(2, EltSym));
+        el.SetLvlEl(rec.lvl);
+        FKey = {};
+        FKey.fea3 = head.Znb;
+        FKey.lvl = rec.lvl;
+        FKey.typ = Fea_Point;
+        const int32_t at = FindPFea(FKey);
+        bool arrow = false;
+        if (at < 0) {
+            el.SetIdfEl(0);
+            el.SetDHdr(defdh);
+            el.SetBezCisel(true);
+            el.SetJenNacrt(false);
+        } else {
+            const TInpLyxFeatRec& e = PFea[size_t(at)];
+            FeaM->SetIDF(e.idf);
+            const TFeatureRec& f = FeaM->aFeat();
+            el.SetIdfEl(e.idf);
+            el.SetDHdr(f.dh);
+            el.SetJenNacrt(f.KrAtr & 0x8000);
+            el.SetBezCisel(f.KrAtr & 3);
+            arrow = e.MFlaD1 & rfArrow;
+        }
+        TAbstSymbRecX raw;
+        std::memcpy(raw.Raw, rec.s, size_t(rec.BodyLen()));
+        el.SetSymbRecX(raw);
+        if (arrow) {
+            el.ElStat = 0;
+            continue;
+        }
+        el.ElStat |= esSize;
+        XOwn->AddObj(el);
+    }
+}
+
+int32_t TWorkDataLoad::ParseCisloB(TCisloBoduK& cb, std::string_view text) {
+    while (!text.empty() && uint8_t(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && uint8_t(text.back()) <= ' ')
+        text.remove_suffix(1);
+    const int32_t len = XOwn ? XOwn->DelkaCB() : 12;
+    if (int32_t(text.size()) > len)
+        return int32_t(text.size());
+    // A 15-digit number has no split into these parts: refused as too long for them.
+    if (len != 12 && len != 10)
+        return int32_t(text.size());
+    const std::string s = std::string(size_t(len) - text.size(), '0') + std::string(text);
+    uint16_t ku = 0, na = 0, bo = 0;
+    int32_t pos = 0;
+    const size_t kuLen = len == 12 ? 4 : 2;
+    if (!Digits(s, 0, kuLen, ku, pos) || !Digits(s, kuLen, 4, na, pos) || !Digits(s, kuLen + 4, 4, bo, pos))
+        return pos;
+    if (ku == 0 && na == 0) {
+        ku = Cb4Skup.Part1;
+        na = Cb4Skup.Part2;
+    } else if (ku == 0) {
+        ku = Cb4Skup.Part1;
+    }
+    cb.c3 = {ku, na, bo};
+    cb.ver = 0;
+    if (ku <= 8)
+        return 1;
+    if (len == 12 && ku >= 10 && s[3] != '0')
+        return 4;
+    if (len == 10 && ku >= 100)
+        return 1;
+    if (bo == 0) {
+        Cb4Skup.Part1 = ku;
+        Cb4Skup.Part2 = na;
+        Cb4Skup.Part3 = 0;
+        return -1;
+    }
+    return 0;
+}
+
+void TWorkDataLoad::SetProjKres() {
+    if (!FeaD || FeaD->LYXPROJEKT.empty() || !XOwn)
+        return;
+    XOwn->SetProjKresName(FeaD->LYXPROJEKT);
+    JeLyxProjekt = ReposPorts().InitMenuFastFn && ReposPorts().InitMenuFastFn(*XOwn);
+}
+
+void TWorkDataLoad::IndexSezPoints() {
+    SetProjKres();
+    r_t.Init();
+    XOwn->TestOpenSez(false, 0);
+    TXyzObj0* list = XOwn->XSezObj.get();
+    if (!list)
+        return;
+    const int32_t n = list->Count();
+    for (int32_t i = 0; i < n; ++i) {
+        list->SetCurRec(i);
+        const TLPoint p = XOwn->TrObj->DP_LP(list->ActBodXY());
+        r_t.RTreeInsertRect({p.X, p.Y, p.X, p.Y}, i + 1, r_t.Root);
+    }
+}
+
+int32_t TWorkDataLoad::FindSezBodIn(const TLPoint& p, const int32_t* z) {
+    r_sr = r_srb = {};
+    TXyzObj0* list = XOwn ? XOwn->XSezObj.get() : nullptr;
+    if (!list)
+        return 0;
+    const TDataTransfObj& tr = *XOwn->TrObj;
+    const TDPoint q = tr.LP_DP(p);
+    const TLRect window{p.X - 2, p.Y - 2, p.X + 2, p.Y + 2};
+    const int32_t count = list->Count();
+    r_t.RTreeSearch(r_t.Root, window, [&](int32_t id) {
+        if (id < 1 || id > count)
+            return true;
+        list->SetCurRec(id - 1);
+        if (list->CurRec() != id - 1)
+            return true;
+        const TDSezRec_2& b = list->XYZData()->ActBod->FBod();
+        if (z && tr.ToLong(b.Z) != *z)
+            return true;
+        TSezMatch& best = list->JeBodPole(b.CbN) ? r_srb : r_sr;
+        const double d = std::hypot(b.XY.X - q.X, b.XY.Y - q.Y);
+        if (d < best.dist)
+            best = {d, id};
+        return true;
+    });
+    const double tol = 1.4 * MathCtx().CurRTol;
+    return (r_sr.dist < tol ? 1 : 0) | (r_srb.dist < tol ? 2 : 0);
+}
+
+int32_t TWorkDataLoad::FindSezBod(const TLPoint& p) {
+    return FindSezBodIn(p, nullptr);
+}
+
+int32_t TWorkDataLoad::FindSezBodZ(const TLPoint& p, int32_t z) {
+    const int32_t f = FindSezBodIn(p, &z);
+    r_srz = r_sr;
+    r_srzb = r_srb;
+    return f;
+}
+
+bool TWorkDataLoad::TakeBest(int32_t id) {
+    TXyzObj0* list = XOwn->XSezObj.get();
+    list->SetCurRec(id - 1);
+    return list->CurRec() == id - 1;
+}
+
+void TWorkDataLoad::VertFromSez(bool keepPosition) {
+    if (!XOwn || !XOwn->XSezObj)
+        return;
+    const TLPoint at = V.PL.XYL;
+    if (!(FindSezBod(at) & 1) || !TakeBest(r_sr.id)) {
+        V.cbN = UndefCisloBoduK;
+        V.batr = uint8_t(FDlp.atr * 16);
+        SetVertKK(FiKK);
+        return;
+    }
+    TXyzObj0& list = *XOwn->XSezObj;
+    const TDataTransfObj& tr = *XOwn->TrObj;
+    const TDSezRec_2& b = list.XYZData()->ActBod->FBod();
+    V.cbN = list.ToCisloK(b.CbN);
+    if (!keepPosition)
+        V.PL.XYL = tr.DP_LP(b.XY);
+    V.PL.Z = tr.ToLong(b.Z);
+    V.KK = b.KK;
+    V.batr = b.atrN;
+    V.XYLpol = IsUndefDPoint(b.XYpol) ? UndefLPoint : tr.DP_LP(b.XYpol);
+    V.Zpol = IsUndefDPoint(b.XYpol) ? UndefCoordL : tr.ToLong(b.Zpol);
+    V.StatV = b.BStatS1;
+}
+
+void TWorkDataLoad::VertFromSezZ(TLyxVert_2& v) {
+    if (!XOwn || !XOwn->XSezObj)
+        return;
+    const TLPoint at = v.PL.XYL;
+    if (!(FindSezBodZ(at, v.PL.Z) & 1) || !TakeBest(r_srz.id)) {
+        v.cbN = UndefCisloBoduK;
+        v.batr = uint8_t(FDlp.atr * 16);
+        SetVertKK(FiKK);
+        return;
+    }
+    TXyzObj0& list = *XOwn->XSezObj;
+    const TDSezRec_2& b = list.XYZData()->ActBod->FBod();
+    v.cbN = list.ToCisloK(b.CbN);
+    v.KK = b.KK;
+    v.batr = b.atrN;
+    v.StatV = b.BStatS1;
+}
+
+void TWorkDataLoad::SymFromSezZ(TAbstSymbRec_N& s) {
+    if (!XOwn || !XOwn->XSezObj)
+        return;
+    const TLPoint at = s.s.p.XYL;
+    if (!(FindSezBodZ(at, s.s.Z) & 1) || !TakeBest(r_srz.id)) {
+        s.cbN = UndefCisloBoduK;
+        s.batr = uint8_t(FDlp.atr * 16);
+        SetVertKK(FiKK);
+        return;
+    }
+    TXyzObj0& list = *XOwn->XSezObj;
+    const TDSezRec_2& b = list.XYZData()->ActBod->FBod();
+    s.cbN = list.ToCisloK(b.CbN);
+    s.KK = b.KK;
+    s.batr = b.atrN;
+    s.StatV = b.BStatS1;
+}
+
+void TWorkDataLoad::SetVertKK(uint8_t code) {
+    V.KK.K_O = int8_t(code & 15);
+    if (JeXY2 == ss_xxx || JeXY2 == ss_qyd)
+        return;
+    if ((code & 15) > 3) {
+        V.XYLpol = UndefLPoint;
+        V.Zpol = UndefCoordL;
+        V.StatV = 0;
+        return;
+    }
+    V.XYLpol = V.PL.XYL;
+    V.Zpol = V.PL.Z != 0 ? V.PL.Z : UndefCoordL;
+    V.KK.K_P = V.KK.K_O;
+    V.KK.K_O = -8;
+    V.StatV = 0x8000;
+}
+
+void TWorkDataLoad::Load(TImportLoader loader, TAbstractRepos& sender, const std::string& jmi,
+                         const std::string& jmo) {
+    switch (loader) {
+    case TImportLoader::Dxf:
+        LoadDxf(sender, jmi, jmo);
+        return;
+    default:
+        throw platform::Exception(
+            platform::Format("Import způsobem %d není k dispozici", {OpenKindOf(loader)}));
+    }
+}
+
+std::unique_ptr<TWorkDataLoadPort> NewWorkDataLoad(const TDataLoadPar& dlp) {
+    return std::make_unique<TWorkDataLoad>(dlp);
+}
+
+} // namespace tarvo

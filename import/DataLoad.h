@@ -1,0 +1,199 @@
+// The import engine: one loader per import fills the store of a new work drawing from a foreign file
+// through the reader of the open kind. It keeps the translation of the target catalogue's features
+// for the readers' keyed look-ups, the symbols collected until the end of the input, the vertex under
+// construction and an index of the drawing's list points that imported points are matched against.
+#pragma once
+
+#include "display/r_tree.h"              // TRTree
+#include "foundation/DCisBod.h"          // TCisloBoduK, TCisloBoduKey
+#include "foundation/DLibType_Records.h" // TDispHdr, TGdsTxParam
+#include "foundation/DSysUtil_Records.h" // TDataLoadPar
+#include "foundation/DSysUtil_Types.h"   // TSezTyp, CompareType
+#include "store/DWorkObj_Atr.h"          // TElAtr_hdr
+#include "store/DWorkObj_Bodies.h"       // TAbstSymbRec, TAbstSymbRec_N
+#include "store/DWorkObj_Vert.h"         // TLyxVert_2
+#include "workdrawing/DWorkGds_Ports.h"  // TWorkDataLoadPort
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo {
+
+class TAbstractRepos;
+class TElemObj;
+class TFeatureDgn;
+class TFeatureDxf;
+class TFeatureFyt;
+class TFeatureObj0;
+class TFeatureQYD;
+class TMemRec;
+
+#pragma pack(push, 1)
+
+// An entry of the feature translation table.
+struct TInpLyxFeatRec {
+    uint16_t idf = 0;    // the feature in the target catalogue
+    uint16_t fea3 = 0;   // its code in the older product line (LyxFea), or a substitute
+    uint16_t MFlaD1 = 0; // role flags
+    uint8_t lvl = 0;
+    uint8_t typ = 0;  // TFeaTyp
+    uint8_t fea4 = 0; // variant: 0 plain, 1 the "+" variant, 2 the "Z" variant
+    uint8_t fea5 = 0;
+};
+
+// A collected symbol: the body is a short one (TAbstSymbRec, 36 bytes) or a long one (TAbstSymbRec_N,
+// 60 bytes) by styp.
+struct TAbstSymbRec1N {
+    uint8_t lvl = 0;
+    uint8_t xx1 = 0;
+    uint16_t sid = 0;
+    uint16_t styp = 0; // 0 short body, 1 long body
+    uint8_t s[60] = {};
+
+    template <class T> T Body() const {
+        T v;
+        std::memcpy(static_cast<void*>(&v), s, sizeof v);
+        return v;
+    }
+    template <class T> void SetBody(const T& v) { std::memcpy(s, static_cast<const void*>(&v), sizeof v); }
+    int32_t BodyLen() const {
+        return styp == 1 ? int32_t(sizeof(TAbstSymbRec_N)) : int32_t(sizeof(TAbstSymbRec));
+    }
+};
+
+// An attribute record of one 32-bit value.
+struct TElAtr {
+    TElAtr_hdr h;
+    int32_t value = 0;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(TInpLyxFeatRec) == 10 && sizeof(TAbstSymbRec) == 36 && sizeof(TAbstSymbRec_N) == 60);
+static_assert(sizeof(TAbstSymbRec1N) == 66 && sizeof(TElAtr) == 8);
+
+// Role flags of the translation table by the feature's exact name.
+constexpr uint16_t rfArrow = 0x8000;
+
+class TWorkDataLoad : public TWorkDataLoadPort {
+public:
+    using TransFunctObj = TDPoint (TWorkDataLoad::*)(const TDPoint&);
+
+    explicit TWorkDataLoad(const TDataLoadPar& dlp);
+    ~TWorkDataLoad() override;
+    TWorkDataLoad(const TWorkDataLoad&) = delete;
+    TWorkDataLoad& operator=(const TWorkDataLoad&) = delete;
+
+    // The work drawing's call: the table of the mapping, cast by the kind.
+    void InitFeat(TFeatureQYD* catalogue, TImportMapping* mapping, int32_t kind) override;
+    // The foreign table aFeaD is a TFeatureDxf for Typ -2, a TFeatureFyt for -1, else a TFeatureDgn or
+    // none; the translation table is built from aFeaM.
+    void InitFeat(TFeatureQYD* aFeaM, TFeatureObj0* aFeaD, int32_t Typ);
+    // The reader of the loader kind; a kind without one raises "Import způsobem %d není k dispozici".
+    void Load(TImportLoader loader, TAbstractRepos& sender, const std::string& jmi,
+              const std::string& jmo) override;
+    std::vector<std::string> PrnList() const override { return FPrnList; }
+    int32_t nErrList() const override { return FnErrList; }
+    bool JeShpSpi() const override { return FJeShpSpi; }
+    void SetFDm1(TCadastralDb* dm) override { FDm1 = dm; }
+
+    // Binds the loader to the target store; every reader calls it first.
+    void SetFOwn(TAbstractRepos& r);
+    TAbstractRepos* FOwn() const { return XOwn; }
+
+    // Look-ups in the translation table: the index of the entry equal in typ, fea3, lvl and fea4, or in
+    // typ and fea3 alone (the first of a run); not found -(insertion point) - 1.
+    int32_t FindPFea(const TInpLyxFeatRec& Key) const;
+    int32_t FindPFea1(const TInpLyxFeatRec& Key) const;
+    CompareType CompFea(const void* p1, const void* p2) const;
+    CompareType CompFeaX(const void* p1, const void* p2) const;
+    CompareType CompFea1(const void* p1, const void* p2) const;
+    CompareType CompMZnb(const void* p1, const void* p2) const;
+
+    TDPoint InTr0(const TDPoint& p) { return p; }
+    void ClearVert();
+    // The store's current element buffer made an empty element of drawing kind 2 and the type code.
+    void NewActObj(uint8_t typ);
+    void VertToSym();
+    // Writes the collected symbols as symbol elements; readers call it once at the end of their input.
+    void FlushZnb();
+    // A point number of digits into cb (its three words and the fourth); 0 when a number was read, -1 for
+    // a group line, else the position of a bad character, the length of a text that is too long, or 1
+    // and 4 for a territory part that no number takes.
+    int32_t ParseCisloB(TCisloBoduK& cb, std::string_view text);
+    void SetProjKres();
+    void IndexSezPoints();
+    // The nearest list points to a position (and height) in stored integers: bit 0 an ordinary point, bit
+    // 1 a point of the control field within 1.4 × the global tolerance.
+    int32_t FindSezBod(const TLPoint& p);
+    int32_t FindSezBodZ(const TLPoint& p, int32_t z);
+    // The current vertex completed from the list (its position kept when asked).
+    void VertFromSez(bool keepPosition);
+    void VertFromSezZ(TLyxVert_2& v);
+    void SymFromSezZ(TAbstSymbRec_N& s);
+    // The quality code of the current vertex for the target's point-number form.
+    void SetVertKK(uint8_t code);
+
+    // The readers.
+    void LoadDxf(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+
+    // A best match of the point matching: distance and list index + 1 (-1 none).
+    struct TSezMatch {
+        double dist = 1e100;
+        int32_t id = -1;
+    };
+
+    TAbstractRepos* XOwn = nullptr;
+    uint8_t EltSym = 120, EltCen = 122, EltLine = 121;
+    TRTree r_t;
+    TSezMatch r_sr, r_srb, r_srz, r_srzb; // plan and height matches, ordinary and control points
+    std::unique_ptr<TMemRec> MznbN;
+    TDispHdr defdh;
+    TFeatureQYD* FeaM = nullptr;
+    TFeatureDgn* FeaD = nullptr;
+    TFeatureFyt* FeaK = nullptr;
+    TFeatureDxf* FeaX = nullptr;
+    double TxMerKoef = 1;
+    uint16_t SkupParc = 0;
+    TGdsTxParam Txx;
+    TLyxVert_2 V;
+    int32_t FDesM = 2;
+    uint8_t TpDef = 3, TpInp = 3;
+    TDataLoadPar FDlp;
+    uint8_t FiKK = 3;
+    bool JeLyxProjekt = false;
+    bool Seznam = false;
+    TSezTyp JeXY2 = ss_qyd;
+    TElAtr Operator_ID, Geom4Atr, KATUZE_PUV;
+    uint16_t IDF_Sk_8 = 0, IDF_Sk_9 = 0;
+    TCisloBoduKey Cb4Skup;
+    TAbstSymbRec1N syN;
+    std::unique_ptr<TElemObj> FDbAtrElem;
+    TCadastralDb* FDm1 = nullptr;
+    TransFunctObj InTr = &TWorkDataLoad::InTr0;
+    std::vector<TInpLyxFeatRec> PFea; // nFea entries
+    TInpLyxFeatRec FKey;
+    double GlobScaleCell = 0, GlobScaleTxt = 0;
+
+    int32_t nFea() const { return int32_t(PFea.size()); }
+
+private:
+    int32_t FindSezBodIn(const TLPoint& p, const int32_t* z);
+    bool TakeBest(int32_t id);
+
+    std::vector<std::string> FPrnList;
+    int32_t FnErrList = 0;
+    bool FJeShpSpi = false;
+};
+
+// The parcel number of a centroid text: "123/4" is 123.004, a first part that is no number 99990.
+double CentroidNumberOfText(std::string_view text);
+
+// The program's loader (the work drawing's TWorkImportPorts::NewLoader).
+std::unique_ptr<TWorkDataLoadPort> NewWorkDataLoad(const TDataLoadPar& dlp);
+
+} // namespace tarvo

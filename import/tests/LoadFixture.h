@@ -1,0 +1,81 @@
+// Test support of the import engine: a new work drawing opened from a catalogue built in code, a
+// loader bound to its store, and the elements of the store read back.
+#pragma once
+
+#include "workdrawing/tests/QydBuilder.h"
+
+#include "foundation/SIGLIB_CodePage.h"
+#include "import/DataLoad.h"
+#include "store/DWorkObj.h"
+#include "store/FeatQyd.h"
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+// Points in the failure messages.
+inline void PrintTo(const TDPoint& p, std::ostream* os) {
+    *os << "(" << p.X << ", " << p.Y << ")";
+}
+} // namespace tarvo
+
+namespace tarvo::test {
+
+// A feature of the translation table: usable (StatX bit 0), with its code of the older product line.
+inline TFeatureRec Feat(uint16_t idf, uint8_t typ, const char* name, uint16_t lyxFea = 0, uint8_t lvl = 0) {
+    TFeatureRec f = Feature(idf, typ, name);
+    f.StatX = 1;
+    f.LyxFea = lyxFea;
+    if (lvl != 0)
+        f.Lvl = lvl;
+    return f;
+}
+
+// An element as the tests compare it.
+struct TElemSeen {
+    uint8_t Typ = 0; // type code
+    uint16_t Idf = 0;
+    int32_t Vertices = 0;
+    TElemObj* El = nullptr; // valid until the next element is read
+};
+
+class DataLoadTest : public WorkGdsDrawingTest {
+protected:
+    // A new drawing of the name's family (".QYD" 12-digit short bodies, ".QYD2" long bodies) with the
+    // features, and a loader bound to its store with its translation table.
+    void OpenDrawing(const std::vector<TFeatureRec>& feats, const std::string& rel = "N.QYD") {
+        const TSezTyp family = rel.ends_with(".QYD2") ? ss_qyd2 : rel.ends_with(".QY15") ? ss_qy15 : ss_qyd;
+        G = Open(Path(rel), otNew, Catalogue(feats), family);
+        Ld = std::make_unique<TWorkDataLoad>(Dlp);
+        Ld->InitFeat(R().LFeaM.get(), static_cast<TFeatureObj0*>(nullptr), 0);
+        Ld->SetFOwn(R());
+        Before = 0;
+        ForEachElem([&](const TElemSeen& e) { Before = std::max(Before, e.El->ElInd); });
+    }
+
+    // The live elements of the store in number order, those of the new drawing itself left out.
+    template <class F> void ForEachElem(F&& f) {
+        TAbstractRepos& r = R();
+        r.StartObjekty(NoLimits(), true, r.wSt);
+        while (r.NextObjektRO(r.wSt)) {
+            TElemObj& el = *r.wSt.ActObj;
+            if (el.ElInd <= Before)
+                continue;
+            f(TElemSeen{TypeCode(el.TypEl()), el.IdfEl(), IsLineType(TypeCode(el.TypEl())) ? el.nVertex() : 0,
+                        &el});
+        }
+    }
+    int32_t CountElems() {
+        int32_t n = 0;
+        ForEachElem([&](const TElemSeen&) { ++n; });
+        return n;
+    }
+
+    std::unique_ptr<TWorkDataLoad> Ld;
+    int32_t Before = 0; // the elements a new drawing has of its own
+};
+
+} // namespace tarvo::test
