@@ -14,20 +14,10 @@
 namespace tarvo {
 namespace {
 
+using test::ReadLines;
 using test::TLines;
 using test::TTiffSpec;
 using ::testing::HasSubstr;
-
-const std::string GridFile = std::string(TARVO_TESTDATA) + "/proj-cz/cz_cuzk_table_-y-x_3_v1710.tif";
-
-// Every line the reader delivers, ScanLineSize bytes each.
-TLines ReadLines(TTifObj& t) {
-    TLines lines;
-    std::vector<uint8_t> line(static_cast<size_t>(t.ScanLineSize()));
-    while (t.GetNextLine(line.data()))
-        lines.push_back(line);
-    return lines;
-}
 
 class RasTiffaTest : public test::TRasterDirTest {
 protected:
@@ -39,10 +29,10 @@ protected:
 };
 
 TEST_F(RasTiffaTest, OutsideGridIsDescribedButNotDelivered) {
-    if (!std::filesystem::exists(GridFile))
+    if (!std::filesystem::exists(test::GridFile()))
         GTEST_SKIP() << "no outside test data";
     TTifObj t;
-    t.OpenRas(GridFile);
+    t.OpenRas(test::GridFile());
     EXPECT_EQ(t.Width(), 241);
     EXPECT_EQ(t.Height(), 152);
     EXPECT_TRUE(t.UseReadRGBAImage());

@@ -2,6 +2,8 @@
 // tools the oracle tests run.
 #pragma once
 
+#include "raster/RasTiffa.h"
+
 #include <tiffio.h>
 
 #include <cstdint>
@@ -61,6 +63,20 @@ inline TLines GreyRamp(uint32_t w, uint32_t h) {
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x)
             lines[y][x] = static_cast<uint8_t>(x * 7 + y * 13);
+    return lines;
+}
+
+// The outside GeoTIFF grid: 241 x 152, two Float32 samples, LZW.
+inline std::string GridFile() {
+    return std::string(TARVO_TESTDATA) + "/proj-cz/cz_cuzk_table_-y-x_3_v1710.tif";
+}
+
+// Every line the reader delivers, ScanLineSize bytes each.
+inline TLines ReadLines(TTifObj& t) {
+    TLines lines;
+    std::vector<uint8_t> line(static_cast<size_t>(t.ScanLineSize()));
+    while (t.GetNextLine(line.data()))
+        lines.push_back(line);
     return lines;
 }
 
