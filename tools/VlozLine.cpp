@@ -592,8 +592,7 @@ bool TFVlozLine::TestCisBod() {
     TXyzObj0& list = *r->XSezObj;
     const int32_t rc = list.StrToCb(BodCb, oeCisBod->Text(), false);
     if (rc == -1) {
-        PisCaption();
-        MessageBus().PostToAllForms(GDM_SEZSKUPINA, 0, &list);
+        PisCaption(); // the list itself tells every form of its new group (1225)
         FieldColour(*oeCisBod, palette().color(QPalette::Base));
         oeCisBod->setText("1");
         oeCisBod->setFocus();
