@@ -348,7 +348,7 @@ public:
     std::function<void(TGDView& v, const TDPoint& p, double radius)> GridSnap;
     // The fix flags of line input, kept in the broker: 1 direction, 2 automatic direction, 16 length.
     uint8_t FixEdLineStat() const;
-    void SetFixEdLineStat(uint8_t flags);
+    void SetFixEdLineStat(uint8_t flags) override;
 
     // Recounts the work drawings of kind "DKMO" and the tiled rasters after a drawing source closed
     // (message 0: nothing), then posts 1409 with the rasters carrying a local shift.

@@ -57,6 +57,13 @@ uint8_t FixFlags(const TGdsPoly& g) {
     return g.BRO() ? g.BRO()->FixEdLineStat_() : 0;
 }
 
+// The lock flags on the drawing's broker, and the shell's lock actions ticked to match.
+void SetFixFlags(const TGdsPoly& g, uint8_t flags) {
+    if (TGDBroker* b = g.BRO())
+        b->SetFixEdLineStat(flags);
+    MainPomPort().SetFixEdLineStat(flags);
+}
+
 TGDSpom* Spom() {
     return Disp().SpomGlob;
 }
@@ -242,8 +249,8 @@ void TGdsPoly::Line_Dokonci(bool uloz) {
     }
     pom.aC.Stat = 0;
     pom.SetFixAutoSmer(false);
-    if (TGDBroker* b = BRO(); b && (b->FixEdLineStat_() & FixAuto))
-        b->SetFixEdLineStat(uint8_t(b->FixEdLineStat_() & ~FixDirection));
+    if (const uint8_t fix = FixFlags(*this); fix & FixAuto)
+        SetFixFlags(*this, uint8_t(fix & ~FixDirection));
     NewPolyStat(3, {});
     if (jvf >= 0)
         NovyJvfaDokoncit(jvf);
@@ -475,8 +482,7 @@ void SpecLineClick(TGdsPoly& g, TEventRec& e) {
     if ((flags & FixAuto) && fix == 0 && n > 2) {
         pom.SetFix_Smer(AzimuthDP(ed->GetXY(n - 3), g.VertN.XY));
         pom.LineSmer.R = b ? b->Fix_Smer : pom.LineSmer.R;
-        if (b)
-            b->SetFixEdLineStat(uint8_t(flags | FixDirection));
+        SetFixFlags(g, uint8_t(flags | FixDirection));
         platform::MessageBus().SendToAllForms(GDM_DIRECTION, 0, pom.LineSmer.R);
     } else if (flags & FixDirection) {
         const double D = pom.LineSmer.D;

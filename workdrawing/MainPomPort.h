@@ -83,6 +83,9 @@ public:
     virtual bool ZadavaSmer() const { return false; }
     virtual bool VybiraSmer() const { return false; }
     virtual bool GetFixSmer(TEventRec&, TGDSource*) { return false; }
+    // The lock flags of line input changed (1 direction, 2 automatic direction, 0x10 length): the shell
+    // sets them on its broker and ticks its lock actions to match.
+    virtual void SetFixEdLineStat(uint8_t) {}
     // The status line's prefix naming the current point-number list.
     virtual std::string PisCisBod() const { return {}; }
 

@@ -306,6 +306,32 @@ TEST_F(WorkGdsLineTest, TheShellsDirectionInputsTakeTheEvents) {
     G->EndCmd(227);
 }
 
+TEST_F(WorkGdsLineTest, TheAutomaticLockTakesTheDirectionOfTheLastSegment) {
+    G->StartCmd(227);
+    Broker.SetFixEdLineStat(0x02);
+    Disp().HledGlob.HledPar = 0; // the clicks are free points
+    auto click = [&](const TDPoint& p) {
+        TEventRec e;
+        e.ev = GDM_MOUSEDOWN;
+        e.evButton = platform::mbLeft;
+        e.evP = p;
+        G->CmdEvent(227, e);
+    };
+    click({0, 0});
+    EXPECT_TRUE(Pom->FixSmer.empty()) << "the start sets no direction";
+    click({10, 3});
+    EXPECT_EQ(Pom->FixSmer, std::vector<double>{AzimuthDP({0, 0}, {10, 3})}) << "the first segment's";
+    EXPECT_EQ(Broker.FixEdLineStat_(), 0x03) << "the direction lock is on";
+    EXPECT_EQ(Pom->LockFlags, std::vector<uint8_t>{0x03}) << "and shown";
+    click({10, 10});
+    EXPECT_EQ(Pom->FixSmer.size(), 1U) << "the lock holds the direction";
+    G->Line_Dokonci(true);
+    EXPECT_EQ(Broker.FixEdLineStat_(), 0x02) << "the finished line takes it off again";
+    EXPECT_EQ(Pom->LockFlags.back(), 0x02);
+    EXPECT_EQ(Lines().size(), 1U);
+    G->EndCmd(227);
+}
+
 TEST_F(WorkGdsLineTest, TheNearestVertexOfTheElementUnderEdit) {
     THledRec x;
     TBlizObj bl;

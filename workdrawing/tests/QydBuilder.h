@@ -79,11 +79,13 @@ public:
     bool VybiraSmer() const override { return SmerPick; }
     bool GetFixSmer(TEventRec&, TGDSource*) override { return SmerPicked; }
     std::string PisCisBod() const override { return Prefix; }
+    void SetFixEdLineStat(uint8_t flags) override { LockFlags.push_back(flags); }
 
     TVnorenaFn Vnorena;
     TCmdDataRec SavedAC;
     bool SmerInput = false, SmerPick = false, SmerPicked = false;
     std::string Prefix;
+    std::vector<uint8_t> LockFlags; // the lock flags shown
     std::vector<uint16_t> Snaps; // the modes ticked
     platform::TCursor Cursor = 0;
     bool Digit = false;
