@@ -4,6 +4,7 @@
 #include "TiffBuilder.h"
 
 #include "foundation/DStream.h"
+#include "platform/testsupport/TestFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
