@@ -653,15 +653,18 @@ void TFVlozLine::FeatChanged(int64_t lParam) {
         FGDS->LineParamChange(0, {});
 }
 
+// The work drawing's change notice: code 1 asks for the point-number field.
+int32_t TFVlozLine::EditFormMsg(int32_t wp, int32_t) {
+    if (wp == 1 && isVisible() && oeCisBod->isEnabled()) {
+        oeCisBod->setFocus();
+        oeCisBod->selectAll();
+    }
+    return 0;
+}
+
 void TFVlozLine::HandleMessage(platform::TMessage& m) {
     TFVlozXXX_::HandleMessage(m);
     switch (m.Msg) {
-    case GDM_EDITFORM:
-        if (m.WParam == 1 && isVisible() && oeCisBod->isEnabled()) {
-            oeCisBod->setFocus();
-            oeCisBod->selectAll();
-        }
-        break;
     case GDM_SEZSKUPINA:
         if (isVisible() && FObj && FObj->XSezObj) {
             const auto* list = std::any_cast<TXyzObj0*>(&m.LParam);
@@ -738,6 +741,12 @@ void TFVlozLine::FormShow() {
 }
 
 // Hidden by the user or by the end of the command: the input's marks and fixes go, and the command ends.
+// A drawing freed before its 1252 notice is drained must not be touched.
+static bool StillOpen(TGdsPoly* g) {
+    const TMainPom* pom = MainPomPtr();
+    return g && pom && pom->GDB && pom->GDB->IndexOf(g) >= 0;
+}
+
 void TFVlozLine::FormHide() {
     if (FHiding || QCoreApplication::closingDown())
         return;
@@ -748,14 +757,14 @@ void TFVlozLine::FormHide() {
     if (TMainPom* pom = MainPomPtr(); pom && pom->GDB) {
         pom->GDB->SetFixEdLineStat(uint8_t(pom->FixEdLineStat() & ~SmerZamek));
         if (pom->FixSmerStav.Mode != 0)
-            pom->StopStoc(FGDS);
+            pom->StopStoc(StillOpen(FGDS) ? FGDS : nullptr);
         const uint32_t f = pom->FixSmerStav.Flags;
         if ((f & FixInputStarted) && !(f & FixInputEnded)) {
             pom->GDB->Status = 0;
             pom->GDB->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
         }
     }
-    if (FGDS)
+    if (StillOpen(FGDS))
         if (TAppWindow* f = FGDS->LyxFeat(); f && f->Showing())
             f->Hide();
     if (const std::string ini = IniFileName(); !ini.empty()) {

@@ -77,6 +77,7 @@ public:
 
 protected:
     void HandleMessage(platform::TMessage& m) override;
+    int32_t EditFormMsg(int32_t wp, int32_t lp) override;
     void FormShow() override;
     void FormHide() override;
     void closeEvent(QCloseEvent* e) override;

@@ -86,6 +86,11 @@ TEST_F(VlozLineWindowTest, TypedPointNumbersBecomeVertices) {
     EXPECT_EQ(w.oeCisBod->palette().color(QPalette::Base), QColor(Qt::red)) << "no number";
     EXPECT_EQ(Vertices(), 3);
 
+    w.oeCisBod->setText("7");
+    w.oeCisBod->deselect();
+    EXPECT_EQ(Q->SendToEditForm(1, 0), 0) << "the drawing's notice reaches the tool";
+    EXPECT_EQ(w.oeCisBod->selectedText().toStdString(), "7") << "and hands it the point-number field";
+
     std::vector<int64_t> groups;
     const platform::TReceiverId form = MessageBus().Register([&](platform::TMessage& m) {
         if (m.Msg == GDM_SEZSKUPINA)
