@@ -12,6 +12,7 @@
 #include "foundation/DAGeom.h"
 #include "foundation/DLibType.h"
 #include "foundation/DLibType_Records.h" // NastavGlobFlags, NastavFlag1001
+#include "foundation/SIGLIB_Transf.h"      // TDataTransfObj
 #include "platform/Format.h"
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj.h"
@@ -167,7 +168,10 @@ bool TGdsPoly::StartVlozLine(uint8_t Ageo, bool aBezCisel) {
 
 int32_t TGdsPoly::GetFixSmerXY(const TDPoint& P, bool NeShift, TDPoint& NP, bool& Nazn) {
     TMainPomPort& pom = MainPomPort();
+    const TDataTransfObj* tr = FObj ? FObj->TrObj.get() : nullptr;
     NP = P;
+    if (tr)
+        tr->OrizniDbod(NP);
     Nazn = false;
     const TElemObj* ed = FObj ? FObj->EdObj.get() : nullptr;
     if (!ed)
@@ -191,6 +195,8 @@ int32_t TGdsPoly::GetFixSmerXY(const TDPoint& P, bool NeShift, TDPoint& NP, bool
             result = result == 1 ? 3 : 2;
         }
     }
+    if (tr)
+        tr->OrizniDbod(NP);
     pom.LineSmer.D = D;
     return result;
 }
