@@ -1,5 +1,7 @@
 #include "raster/RasTile.h"
 
+#include "raster/RasTiffa_G4.h"
+
 #include "foundation/DSysUtil_Palette.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
@@ -32,7 +34,16 @@ void HdrToBuf(const TTbmFileHdr& Hdr, uint8_t* Buf) {
 void BufToHdr(const uint8_t* Buf, size_t Len, TTbmFileHdr& Hdr) {
     if (Len < TbmHeaderSize || (std::memcmp(Buf, "TBM1", 4) != 0 && std::memcmp(Buf, "TBM ", 4) != 0))
         throw ETbmError("LFF:neodpovida signatura souboru *.TBM");
-    std::memcpy(&Hdr, Buf, TbmHeaderSize);
+    TTbmFileHdr h;
+    std::memcpy(&h, Buf, TbmHeaderSize);
+    const TTiledBitmapHdr& t = h.Hdr;
+    const int32_t tile = t.TileWidth, bits = t.bmih.biBitCount;
+    const bool tileOk = tile >= 16 && tile <= 4096 && (tile & (tile - 1)) == 0;
+    const bool bitsOk = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24;
+    const bool ratioOk = t.NRatio == 2 || t.NRatio == 4 || t.NRatio == 8 || t.NRatio == 16;
+    if (!tileOk || !bitsOk || !ratioOk || t.bmih.biWidth < 0 || t.bmih.biHeight < 0 || t.H > 32)
+        throw ETbmError("LFF:chybna hlavicka souboru *.TBM");
+    Hdr = h;
 }
 
 // ---- the pyramid
@@ -145,7 +156,7 @@ bool Deflate(const uint8_t* bitmap, size_t size, int32_t level, std::vector<uint
 } // namespace
 
 bool DecodeTileData(uint8_t Compress, const uint8_t* Data, size_t Len, uint8_t* Bitmap, size_t BitmapSize,
-                    TMemJpeg& Jpeg) {
+                    TTileCoders& Coders) {
     switch (Compress) {
     case tcdNone:
         if (Len < BitmapSize)
@@ -161,10 +172,22 @@ bool DecodeTileData(uint8_t Compress, const uint8_t* Data, size_t Len, uint8_t* 
     }
     case tcdZLib:
         return Inflate(Data, Len, Bitmap, BitmapSize);
+    case tcdGroup4: {
+        TG4TileDecoder* g4 = Coders.G4Decoder;
+        if (!g4 || static_cast<size_t>(g4->BufLen) * 8 != BitmapSize || Len > INT32_MAX)
+            return false;
+        std::vector<uint8_t> bits(static_cast<size_t>(g4->BufLen));
+        if (!g4->UnPackTile(Data, bits.data(), static_cast<int32_t>(Len)))
+            return false;
+        ConvertSampleLine(bits.data(), Bitmap, g4->BufLen, 0, 1, Coders.Invertuj);
+        return true;
+    }
     case tcdJpeg:
+        if (!Coders.Jpeg)
+            return false;
         try {
-            Jpeg.SetDecodeData(Data, Len);
-            Jpeg.DecodeMem1(Bitmap, BitmapSize);
+            Coders.Jpeg->SetDecodeData(Data, Len);
+            Coders.Jpeg->DecodeMem1(Bitmap, BitmapSize);
             return true;
         } catch (const EJpegError&) {
             return false;
@@ -175,15 +198,35 @@ bool DecodeTileData(uint8_t Compress, const uint8_t* Data, size_t Len, uint8_t* 
 }
 
 uint8_t EncodeTileData(uint8_t Compress, const uint8_t* Bitmap, size_t BitmapSize, int32_t Level,
-                       TMemJpeg& Jpeg, std::vector<uint8_t>& Out) {
-    if (Compress == tcdZLib && Level != 0 && Deflate(Bitmap, BitmapSize, Level, Out))
-        return tcdZLib;
-    if (Compress == tcdJpeg) {
-        if (static_cast<size_t>(Jpeg.Width) * Jpeg.Height * 3 > BitmapSize)
+                       TTileCoders& Coders, std::vector<uint8_t>& Out) {
+    switch (Compress) {
+    case tcdZLib:
+        if (Level != 0 && Deflate(Bitmap, BitmapSize, Level, Out))
+            return tcdZLib;
+        break;
+    case tcdGroup4: {
+        TG4TileEncoder* g4 = Coders.G4Encoder;
+        if (!g4 || static_cast<size_t>(g4->BufLen) * 8 != BitmapSize)
+            throw ETbmError("Group 4 tile of another size");
+        // A set bit for every byte that is not 0, the most significant first.
+        std::vector<uint8_t> bits(static_cast<size_t>(g4->BufLen), 0);
+        for (size_t i = 0; i < BitmapSize; ++i)
+            if ((Bitmap[i] != 0) != Coders.Invertuj)
+                bits[i / 8] |= static_cast<uint8_t>(0x80 >> (i % 8));
+        const uint8_t* code = nullptr;
+        int32_t size = 0;
+        g4->PackTile(bits.data(), code, size);
+        Out.assign(code, code + size);
+        return tcdGroup4;
+    }
+    case tcdJpeg: {
+        TMemJpeg* jpeg = Coders.Jpeg;
+        if (!jpeg || static_cast<size_t>(jpeg->Width) * jpeg->Height * 3 > BitmapSize)
             throw ETbmError("JPEG tile larger than its bitmap");
-        Jpeg.EncodeMem(Bitmap);
-        Out = Jpeg.MemStream;
+        jpeg->EncodeMem(Bitmap);
+        Out = jpeg->MemStream;
         return tcdJpeg;
+    }
     }
     Out.assign(Bitmap, Bitmap + BitmapSize);
     return tcdNone;

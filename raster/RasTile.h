@@ -19,6 +19,8 @@ class TStream;
 }
 
 class TMemJpeg;
+class TG4TileDecoder;
+class TG4TileEncoder;
 
 class ETbmError : public platform::Exception {
 public:
@@ -123,7 +125,9 @@ enum TTileCode : uint8_t {
 TTbmFileHdr NewTbmHeader();
 // The 2048 bytes of the header, reserved bytes as they are in Hdr.
 void HdrToBuf(const TTbmFileHdr& Hdr, uint8_t* Buf);
-// Raises "LFF:neodpovida signatura souboru *.TBM" unless the signature is "TBM1" or "TBM ".
+// Raises "LFF:neodpovida signatura souboru *.TBM" unless the signature is "TBM1" or "TBM ", and
+// "LFF:chybna hlavicka souboru *.TBM" for a header whose image and tile sizes, bit count, ratio or depth
+// no tiled raster can have.
 void BufToHdr(const uint8_t* Buf, size_t Len, TTbmFileHdr& Hdr);
 
 // The pyramid (T the tile side, R the children per side, both powers of two).
@@ -158,15 +162,23 @@ bool ReadTileNode(platform::TStream& File, int64_t Offset, int32_t NRatio, std::
 // of 0 or 1.
 int32_t TileBitmapSize(int32_t T, int32_t BitCount);
 
+// The coders of one tiled raster, and whether its 1-bit tiles are inverted in their code.
+struct TTileCoders {
+    TMemJpeg* Jpeg = nullptr;            // code 4; the caller sets its size, quality and density for coding
+    TG4TileDecoder* G4Decoder = nullptr; // code 3
+    TG4TileEncoder* G4Encoder = nullptr;
+    bool Invertuj = false;
+};
+
 // Decodes a data block into Bitmap of BitmapSize bytes; false when it does not decode (the tile then has
-// no bitmap). Jpeg codes code 4.
+// no bitmap).
 bool DecodeTileData(uint8_t Compress, const uint8_t* Data, size_t Len, uint8_t* Bitmap, size_t BitmapSize,
-                    TMemJpeg& Jpeg);
-// Codes a bitmap as Compress asks: zlib at Level (-1 the default; 0 stores code 0), JPEG through Jpeg
-// (whose size, quality and density the caller sets). Returns the code used: a deflated form that would not
-// be shorter than the bitmap is stored as code 0.
+                    TTileCoders& Coders);
+// Codes a bitmap as Compress asks: zlib at Level (-1 the default; 0 stores code 0), Group 4 from the
+// bytes that are not 0, JPEG. Returns the code used: a deflated form that would not be shorter than the
+// bitmap is stored as code 0, and so is every code that is only read.
 uint8_t EncodeTileData(uint8_t Compress, const uint8_t* Bitmap, size_t BitmapSize, int32_t Level,
-                       TMemJpeg& Jpeg, std::vector<uint8_t>& Out);
+                       TTileCoders& Coders, std::vector<uint8_t>& Out);
 
 // The ".tbc" file beside a TBM file: exactly 768 bytes of blue, green, red; triplet 0 is entry 255,
 // triplet k entry k - 1. False, and Palette unchanged, when there is none of that length.

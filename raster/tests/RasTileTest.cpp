@@ -4,6 +4,7 @@
 #include "foundation/DStream.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "raster/JpegMemA.h"
+#include "raster/RasTiffa_G4.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,28 @@ TEST(TbmHeaderTest, FieldsAtTheirOffsetsAndEveryByteKept) {
     }
     bad = HandHeader("TBM1");
     EXPECT_THROW(BufToHdr(bad.data(), 2047, h), ETbmError);
+
+    // Sizes, bit counts, ratios and depths no tiled raster has.
+    struct TCase {
+        size_t at;
+        uint32_t value;
+        int bytes;
+    };
+    for (const TCase& c :
+         {TCase{1188, 0, 4}, TCase{1188, 100, 4}, TCase{1188, 8192, 4}, TCase{42, 3, 2}, TCase{1201, 3, 1},
+          TCase{1201, 32, 1}, TCase{1200, 40, 1}, TCase{32, 0xFFFFFFFF, 4}}) {
+        bad = HandHeader("TBM1");
+        for (int i = 0; i < c.bytes; ++i)
+            bad[c.at + i] = static_cast<uint8_t>(c.value >> (8 * i));
+        h.Hdr.TileWidth = 77;
+        try {
+            BufToHdr(bad.data(), bad.size(), h);
+            ADD_FAILURE() << c.at;
+        } catch (const ETbmError& e) {
+            EXPECT_STREQ(e.what(), "LFF:chybna hlavicka souboru *.TBM");
+        }
+        EXPECT_EQ(h.Hdr.TileWidth, 77) << c.at;
+    }
 }
 
 TEST(TbmHeaderTest, NewFileHeader) {
@@ -169,21 +192,22 @@ std::vector<uint8_t> Stripes(size_t n) {
 
 TEST(TbmTileDataTest, CodesRoundTripAndFallBack) {
     TMemJpeg jpeg;
+    TTileCoders coders{&jpeg};
     const std::vector<uint8_t> bitmap = Stripes(64 * 64);
     std::vector<uint8_t> coded;
-    ASSERT_EQ(EncodeTileData(tcdZLib, bitmap.data(), bitmap.size(), -1, jpeg, coded), tcdZLib);
+    ASSERT_EQ(EncodeTileData(tcdZLib, bitmap.data(), bitmap.size(), -1, coders, coded), tcdZLib);
     EXPECT_LT(coded.size(), bitmap.size() / 10);
     std::vector<uint8_t> back(bitmap.size());
-    EXPECT_TRUE(DecodeTileData(tcdZLib, coded.data(), coded.size(), back.data(), back.size(), jpeg));
+    EXPECT_TRUE(DecodeTileData(tcdZLib, coded.data(), coded.size(), back.data(), back.size(), coders));
     EXPECT_EQ(back, bitmap);
     // Bytes after the stream's end are ignored; a cut stream does not decode.
     std::vector<uint8_t> longer = coded;
     longer.resize(coded.size() + 20, 0xAA);
-    EXPECT_TRUE(DecodeTileData(tcdZLib, longer.data(), longer.size(), back.data(), back.size(), jpeg));
-    EXPECT_FALSE(DecodeTileData(tcdZLib, coded.data(), coded.size() / 2, back.data(), back.size(), jpeg));
+    EXPECT_TRUE(DecodeTileData(tcdZLib, longer.data(), longer.size(), back.data(), back.size(), coders));
+    EXPECT_FALSE(DecodeTileData(tcdZLib, coded.data(), coded.size() / 2, back.data(), back.size(), coders));
     // A stream of more than the bitmap fills the bitmap and stops.
     std::vector<uint8_t> small(100);
-    EXPECT_TRUE(DecodeTileData(tcdZLib, coded.data(), coded.size(), small.data(), small.size(), jpeg));
+    EXPECT_TRUE(DecodeTileData(tcdZLib, coded.data(), coded.size(), small.data(), small.size(), coders));
     EXPECT_EQ(small, std::vector<uint8_t>(bitmap.begin(), bitmap.begin() + 100));
 
     // Data that deflate makes no shorter, and compression level 0, are stored as they are.
@@ -191,38 +215,67 @@ TEST(TbmTileDataTest, CodesRoundTripAndFallBack) {
     std::vector<uint8_t> noise(4096);
     for (uint8_t& b : noise)
         b = static_cast<uint8_t>(rnd());
-    EXPECT_EQ(EncodeTileData(tcdZLib, noise.data(), noise.size(), 9, jpeg, coded), tcdNone);
+    EXPECT_EQ(EncodeTileData(tcdZLib, noise.data(), noise.size(), 9, coders, coded), tcdNone);
     EXPECT_EQ(coded, noise);
-    EXPECT_EQ(EncodeTileData(tcdZLib, bitmap.data(), bitmap.size(), 0, jpeg, coded), tcdNone);
-    EXPECT_TRUE(DecodeTileData(tcdNone, coded.data(), coded.size(), back.data(), back.size(), jpeg));
+    EXPECT_EQ(EncodeTileData(tcdZLib, bitmap.data(), bitmap.size(), 0, coders, coded), tcdNone);
+    EXPECT_TRUE(DecodeTileData(tcdNone, coded.data(), coded.size(), back.data(), back.size(), coders));
     EXPECT_EQ(back, bitmap);
-    EXPECT_FALSE(DecodeTileData(tcdNone, coded.data(), coded.size() - 1, back.data(), back.size(), jpeg));
+    EXPECT_FALSE(DecodeTileData(tcdNone, coded.data(), coded.size() - 1, back.data(), back.size(), coders));
 
     // Run-length data are read: 0xFD repeats the next byte 3 times, 1 copies 2 bytes.
     const uint8_t runs[] = {0xFD, 5, 1, 7, 8};
     std::vector<uint8_t> five(5, 0);
-    EXPECT_TRUE(DecodeTileData(tcdRunLength, runs, sizeof(runs), five.data(), five.size(), jpeg));
+    EXPECT_TRUE(DecodeTileData(tcdRunLength, runs, sizeof(runs), five.data(), five.size(), coders));
     EXPECT_EQ(five, (std::vector<uint8_t>{5, 5, 5, 7, 8}));
 
-    EXPECT_FALSE(DecodeTileData(9, runs, sizeof(runs), five.data(), five.size(), jpeg));
+    EXPECT_FALSE(DecodeTileData(9, runs, sizeof(runs), five.data(), five.size(), coders));
 }
 
 TEST(TbmTileDataTest, JpegTiles) {
     TMemJpeg jpeg;
+    TTileCoders coders{&jpeg};
     jpeg.Width = jpeg.Height = 16;
     jpeg.FQuality = 93;
     std::vector<uint8_t> bitmap(16 * 16 * 3);
     for (size_t i = 0; i < bitmap.size(); ++i)
         bitmap[i] = static_cast<uint8_t>(i % 3 == 0 ? 200 : 50);
     std::vector<uint8_t> coded;
-    ASSERT_EQ(EncodeTileData(tcdJpeg, bitmap.data(), bitmap.size(), -1, jpeg, coded), tcdJpeg);
+    ASSERT_EQ(EncodeTileData(tcdJpeg, bitmap.data(), bitmap.size(), -1, coders, coded), tcdJpeg);
     std::vector<uint8_t> back(bitmap.size());
-    ASSERT_TRUE(DecodeTileData(tcdJpeg, coded.data(), coded.size(), back.data(), back.size(), jpeg));
+    ASSERT_TRUE(DecodeTileData(tcdJpeg, coded.data(), coded.size(), back.data(), back.size(), coders));
     for (size_t i = 0; i < back.size(); ++i)
         EXPECT_NEAR(back[i], bitmap[i], 4) << i;
     // A JPEG larger than the tile's bitmap is no data.
-    EXPECT_FALSE(DecodeTileData(tcdJpeg, coded.data(), coded.size(), back.data(), back.size() - 1, jpeg));
-    EXPECT_FALSE(DecodeTileData(tcdJpeg, coded.data(), coded.size() / 3, back.data(), back.size(), jpeg));
+    EXPECT_FALSE(DecodeTileData(tcdJpeg, coded.data(), coded.size(), back.data(), back.size() - 1, coders));
+    EXPECT_FALSE(DecodeTileData(tcdJpeg, coded.data(), coded.size() / 3, back.data(), back.size(), coders));
+}
+
+TEST(TbmTileDataTest, BilevelTilesInGroup4) {
+    TG4TileEncoder enc(256);
+    TG4TileDecoder dec(256);
+    for (bool invert : {false, true}) {
+        TTileCoders coders{nullptr, &dec, &enc, invert};
+        std::vector<uint8_t> bitmap(256 * 256, 0);
+        for (size_t i = 0; i < bitmap.size(); ++i)
+            if ((i / 256 + i % 256) % 37 < 5)
+                bitmap[i] = 1;
+        std::vector<uint8_t> coded;
+        ASSERT_EQ(EncodeTileData(tcdGroup4, bitmap.data(), bitmap.size(), -1, coders, coded), tcdGroup4);
+        EXPECT_LT(coded.size(), 8192u);
+        std::vector<uint8_t> back(bitmap.size(), 9);
+        ASSERT_TRUE(DecodeTileData(tcdGroup4, coded.data(), coded.size(), back.data(), back.size(), coders));
+        EXPECT_EQ(back, bitmap) << invert;
+        // The code holds the bits the other way round when inverted: read plainly, every byte flips.
+        TTileCoders other{nullptr, &dec, &enc, !invert};
+        ASSERT_TRUE(DecodeTileData(tcdGroup4, coded.data(), coded.size(), back.data(), back.size(), other));
+        EXPECT_EQ(back[0], 1 - bitmap[0]);
+        EXPECT_EQ(back[1000], 1 - bitmap[1000]);
+    }
+    // A tile of another size, and no decoder, are no data.
+    TTileCoders none;
+    std::vector<uint8_t> small(64 * 64);
+    const uint8_t code[] = {0, 1, 2};
+    EXPECT_FALSE(DecodeTileData(tcdGroup4, code, 3, small.data(), small.size(), none));
 }
 
 TEST_F(TbmFileTest, ColourFileOfExactlyTheRightLength) {
