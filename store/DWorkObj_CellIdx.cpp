@@ -63,16 +63,8 @@ TOkoLim DrawingCells(const TDRect& d) {
 
 } // namespace
 
-bool TCellIndex::AsLastWhole(int32_t count, const TOkoLim& cells, const TDRect& drawing) const {
-    const TDRect& d = FWhole.Drawing;
-    return count == FWhole.Count && Same(cells, FWhole.Cells) && drawing.X1 == d.X1 && drawing.Y1 == d.Y1 &&
-           drawing.X2 == d.X2 && drawing.Y2 == d.Y2;
-}
-
-const std::vector<int32_t>* TCellIndex::Entries(TFile_Rec& Adr, const TOkoLim& Cells, const TDRect& Drawing) {
-    const int32_t count = Adr.NumRec();
-    if (AsLastWhole(count, Cells, Drawing))
-        return nullptr;
+const std::vector<int32_t>* TCellIndex::Ask(TFile_Rec& Adr, int32_t count, const TOkoLim& Cells,
+                                            const TDRect& Drawing) {
     const TOkoLim q = Ordered(Cells);
     if (count < MinEntries || ShowsMuch(q, DrawingCells(Drawing))) {
         FWhole = {count, Cells, Drawing};

@@ -26,7 +26,11 @@ public:
     // table costs no more (a small table, a view over a quarter of the cells of the drawing's limits or
     // more). Built on the first call that needs it and kept up to date from the table's change log. The
     // answer holds until the next call.
-    const std::vector<int32_t>* Entries(TFile_Rec& Adr, const TOkoLim& Cells, const TDRect& Drawing);
+    // Inline: a walk asks at every step, and mostly gets the whole table again.
+    const std::vector<int32_t>* Entries(TFile_Rec& Adr, int32_t Count, const TOkoLim& Cells,
+                                        const TDRect& Drawing) {
+        return AsLastWhole(Count, Cells, Drawing) ? nullptr : Ask(Adr, Count, Cells, Drawing);
+    }
 
 private:
     // Level L keeps an entry in the blocks of 2^L cells that its cells fall into, at the least level at
@@ -52,7 +56,14 @@ private:
         TOkoLim Cells{};
         TDRect Drawing{};
     };
-    bool AsLastWhole(int32_t count, const TOkoLim& cells, const TDRect& drawing) const;
+    bool AsLastWhole(int32_t count, const TOkoLim& cells, const TDRect& drawing) const {
+        const TOkoLim& w = FWhole.Cells;
+        const TDRect& d = FWhole.Drawing;
+        return count == FWhole.Count && cells.P1 == w.P1 && cells.P2 == w.P2 && drawing.X1 == d.X1 &&
+               drawing.Y1 == d.Y1 && drawing.X2 == d.X2 && drawing.Y2 == d.Y2;
+    }
+    const std::vector<int32_t>* Ask(TFile_Rec& adr, int32_t count, const TOkoLim& cells,
+                                    const TDRect& drawing);
 
     TWhole FWhole;
     TFile_Rec* FAdr = nullptr; // the table indexed; compared, never read through

@@ -6,7 +6,9 @@
 #include "store/DWorkObj_CellIdx.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace tarvo {
 
@@ -17,6 +19,54 @@ constexpr uint32_t eStatSelected = 0x2;
 // Boxes intersect, touching included; an empty box meets nothing.
 bool BoxesMeet(const TDRect& a, const TDRect& b) {
     return a.X1 <= b.X2 && b.X1 <= a.X2 && a.Y1 <= b.Y2 && b.Y1 <= a.Y2 && a.X1 <= a.X2 && a.Y1 <= a.Y2;
+}
+
+// The world coordinate that the conversion gives the stored coordinate s on world axis k (0 X, 1 Y),
+// the other stored coordinate being zero: the sum of TDataTransfObj::LP_DP, term by term.
+double WorldOf(const T2DTransf& t, int k, bool fromY, int64_t s) {
+    const double x = fromY ? 0.0 : double(s), y = fromY ? double(s) : 0.0;
+    return k == 0 ? t.A10 + t.A11 * x + t.A12 * y : t.A20 + t.A21 * x + t.A22 * y;
+}
+
+// The least 32-bit stored coordinate for which a test that rises with it holds; one past the range
+// when it holds for none.
+template <class P> int64_t FirstWhere(P holds) {
+    int64_t lo = INT32_MIN, hi = int64_t(INT32_MAX) + 1;
+    while (lo < hi) {
+        const int64_t m = lo + (hi - lo) / 2;
+        if (holds(m))
+            hi = m;
+        else
+            lo = m + 1;
+    }
+    return lo;
+}
+
+// The stored ranges of a rectangle. The conversion of one stored axis is monotone (each rounding is),
+// so the elements whose converted box meets the rectangle are those whose stored box meets these
+// ranges, found with the conversion's own arithmetic: the test gives the same answers.
+void MakeLimTest(TStoredLimTest& t, const TDRect& lim, const T2DTransf& w) {
+    t.Lim = lim;
+    t.ToWorld = w;
+    t.Made = true;
+    const bool straight = w.A12 == 0 && w.A21 == 0, swapped = w.A11 == 0 && w.A22 == 0;
+    t.Separable = straight || swapped;
+    t.Swapped = !straight && swapped;
+    if (!t.Separable)
+        return;
+    const double lo[2] = {lim.X1, lim.Y1}, hi[2] = {lim.X2, lim.Y2};
+    for (int k = 0; k < 2; ++k) {
+        const bool fromY = (k == 0) == t.Swapped;
+        const double factor = k == 0 ? (fromY ? w.A12 : w.A11) : (fromY ? w.A22 : w.A21);
+        auto at = [&](int64_t s) { return WorldOf(w, k, fromY, s); };
+        if (factor < 0) {
+            t.Lo[k] = FirstWhere([&](int64_t s) { return at(s) <= hi[k]; });
+            t.Hi[k] = FirstWhere([&](int64_t s) { return at(s) < lo[k]; }) - 1;
+        } else {
+            t.Lo[k] = FirstWhere([&](int64_t s) { return at(s) >= lo[k]; });
+            t.Hi[k] = FirstWhere([&](int64_t s) { return at(s) > hi[k]; }) - 1;
+        }
+    }
 }
 
 bool EmptySet(const TEBits* bits) {
@@ -173,7 +223,7 @@ void TAbstractRepos::StartObjektyP(const TDRect& lim, bool noRect, TRepStatRec& 
 const std::vector<int32_t>* TAbstractRepos::CellEntries(const TRepStatRec& c) {
     if (!CellIdx)
         CellIdx = std::make_unique<TCellIndex>();
-    return CellIdx->Entries(*AdrF, c.SLimO1, Limits());
+    return CellIdx->Entries(*AdrF, AdrF->NumRec(), c.SLimO1, Limits());
 }
 
 bool TAbstractRepos::StepEntry(bool all, TRepStatRec& c) {
@@ -204,8 +254,31 @@ bool TAbstractRepos::NextElHdr(bool all, TRepStatRec& c) {
     return false;
 }
 
-bool TAbstractRepos::InLimits(const TRepStatRec& c, const TElemObj& el) const {
-    return (c.TPR.StatF & sfNoRect) || BoxesMeet(ToLimD(el.eh().LimL), c.TPR.Lim);
+const TStoredLimTest& TAbstractRepos::LimTestOf(TRepStatRec& c) const {
+    TStoredLimTest& t = c.LimTest;
+    if (c.TPR.StatF & sfNoRect)
+        return t; // not asked
+    if (!TrObj)
+        t.Made = t.Separable = false;
+    else if (!t.Made || std::memcmp(&t.Lim, &c.TPR.Lim, sizeof t.Lim) != 0 ||
+             std::memcmp(&t.ToWorld, &TrObj->ToWorld, sizeof t.ToWorld) != 0)
+        MakeLimTest(t, c.TPR.Lim, TrObj->ToWorld);
+    return t;
+}
+
+// The element's limits meet the cursor's rectangle, touching included. A corner without position
+// converts to the undefined point, and a turning conversion mixes the axes: those boxes are converted.
+bool TAbstractRepos::InLimits(const TStoredLimTest& t, const TRepStatRec& c, const TElemObj& el) const {
+    if (c.TPR.StatF & sfNoRect)
+        return true;
+    const TLRect& r = el.eh().LimL;
+    if (!t.Separable || r.Y1 == UndefCoordL || r.Y2 == UndefCoordL)
+        return BoxesMeet(ToLimD(r), c.TPR.Lim);
+    if (r.X1 > r.X2 || r.Y1 > r.Y2)
+        return false;
+    const int64_t x1 = t.Swapped ? r.Y1 : r.X1, x2 = t.Swapped ? r.Y2 : r.X2;
+    const int64_t y1 = t.Swapped ? r.X1 : r.Y1, y2 = t.Swapped ? r.X2 : r.Y2;
+    return x1 <= t.Hi[0] && x2 >= t.Lo[0] && y1 <= t.Hi[1] && y2 >= t.Lo[1];
 }
 
 bool TAbstractRepos::NextObjekt(TRepStatRec& c) {
@@ -213,9 +286,10 @@ bool TAbstractRepos::NextObjekt(TRepStatRec& c) {
     // The catalogue's feature replaces the active one that an entry step gives the element: the active
     // one is copied only when the walk ends on an entry whose feature it did not load.
     bool unloaded = false;
+    const TStoredLimTest& box = LimTestOf(c);
     while (StepEntry(false, c)) {
         unloaded = true;
-        if (!ReadElemHdr(el) || !InLimits(c, el))
+        if (!ReadElemHdr(el) || !InLimits(box, c, el))
             continue;
         unloaded = false;
         if (!LoadElemFeat(el, 2))
@@ -239,6 +313,7 @@ bool TAbstractRepos::NextObjektRO(TRepStatRec& c) {
     bool byFeat = f.StatF & sfFeat;
     const bool anyFeat = byFeat && EmptySet(f.EBits);
     const TOkoLim cells = c.SLimO1;
+    const TStoredLimTest& box = LimTestOf(c);
     return StepOn(el, AdrF ? AdrF->NumRec() : 0, AreaEntries(c), [&](int32_t n) {
         const TObjIndex* e = AdrF->RecIn<TObjIndex>(n);
         if (!e || (e->eid.Typ & TypDeleted) || (e->eStat & eStatEdit))
@@ -258,7 +333,7 @@ bool TAbstractRepos::NextObjektRO(TRepStatRec& c) {
             return false;
         }
         el.ElIdx = *e;
-        return ReadElemHdr(el) && InLimits(c, el) && LoadElemFeat(el, 1);
+        return ReadElemHdr(el) && InLimits(box, c, el) && LoadElemFeat(el, 1);
     });
 }
 

@@ -118,6 +118,18 @@ struct TDefTopoRec {
     TMProjSelObj* EProj = nullptr;
 };
 
+// A cursor's rectangle as ranges of stored coordinates, so that a walk tests the stored limits of an
+// element without converting them. Made for one rectangle and one conversion, and made again when
+// either changes.
+struct TStoredLimTest {
+    TDRect Lim{};
+    T2DTransf ToWorld{};
+    bool Made = false;
+    bool Separable = false;   // each world axis comes from one stored axis; else the limits are converted
+    bool Swapped = false;     // world X comes from stored Y
+    int64_t Lo[2]{}, Hi[2]{}; // the ranges of the stored axes that give world X and world Y
+};
+
 // A cursor: its filter, the grid cells of its rectangle and its element buffer, whose element number
 // is the cursor's position.
 struct TRepStatRec {
@@ -129,6 +141,7 @@ struct TRepStatRec {
     TDefTopoRec TPR;
     TOkoLim SLimO1;
     std::unique_ptr<TElemObj> ActObj;
+    TStoredLimTest LimTest;
 };
 
 #pragma pack(push, 1)
@@ -971,7 +984,9 @@ private:
     }
     // The cell index's answer for the cursor's area.
     const std::vector<int32_t>* CellEntries(const TRepStatRec& c);
-    bool InLimits(const TRepStatRec& c, const TElemObj& el) const;
+    // The cursor's box test for its rectangle, made again when the rectangle or the conversion changed.
+    const TStoredLimTest& LimTestOf(TRepStatRec& c) const;
+    bool InLimits(const TStoredLimTest& t, const TRepStatRec& c, const TElemObj& el) const;
     void MarkHdr() { FStat |= rsHdr; }
     std::string DbAliasKey(std::string_view alias) const;
 };

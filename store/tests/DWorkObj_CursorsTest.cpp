@@ -1,6 +1,7 @@
 #include "store/tests/ReposFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 using namespace tarvo;
@@ -327,4 +328,67 @@ TEST_F(CursorTest, Limits) {
     EXPECT_TRUE(r.Limits().X1 <= far.X1 && far.X2 <= r.Limits().X2 && r.Limits().Y1 <= far.Y1 &&
                 far.Y2 <= r.Limits().Y2);
     r.FGds = nullptr;
+}
+
+// A walk by a rectangle tests the stored limits against the rectangle's stored ranges: it must take
+// exactly the elements whose converted limits meet the rectangle, for every conversion of the store,
+// at the converted edges themselves and one step of a double either side of them.
+TEST_F(CursorTest, RectangleTakesWhatTheConvertedLimitsMeet) {
+    const int32_t lims[][4] = {{100000, 200000, 100500, 200000},
+                               {100001, 199999, 100001, 199999},
+                               {-300, -7, 9, 5},
+                               {100500, 200000, 100600, 200100},
+                               {100600, 200000, 100400, 200100},
+                               {100000, UndefCoordL, 100200, 200000},
+                               {2147483647, 2147483646, 2147483647, 2147483647}};
+    std::vector<TBuf> recs = {CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1)})};
+    for (const auto& l : lims)
+        recs.push_back(Recast(LineRecord115(), 115, 10, 1, l));
+    R = TLyxRepos::Create(Write("lim.QYD2", DrawingOf(recs)), omExcl);
+    TLyxRepos& r = *R;
+    const TDPoint origin = r.Hdr0.hdrM.RedXY;
+    T2DTransf turned = r.TrObj->ToWorld;
+    turned.A12 = turned.A21 = 1e-6;
+    const std::function<void()> conversions[] = {
+        [] {},
+        [&] { r.TrObj = std::make_unique<TDataTransfObj>(origin, 3.0, 3, false); },
+        [&] {
+            r.TrObj = std::make_unique<TDataTransfObj>(TDPoint{-0.1, 700.3}, 1000.0 / 7, 3, true);
+        },
+        [&] { r.TrObj->ToWorld = turned; },
+    };
+    auto meets = [](const TDRect& a, const TDRect& b) {
+        return a.X1 <= b.X2 && b.X1 <= a.X2 && a.Y1 <= b.Y2 && b.Y1 <= a.Y2 && a.X1 <= a.X2 && a.Y1 <= a.Y2;
+    };
+    int k = 0;
+    for (const auto& convert : conversions) {
+        convert();
+        ++k;
+        // Each edge of a rectangle open to the other three sides at each edge of each box.
+        std::vector<TDRect> queries;
+        for (const auto& l : lims) {
+            const TDRect b = Box(r, l);
+            for (const double edge : {b.X1, b.X2, b.Y1, b.Y2})
+                for (const double e : {std::nextafter(edge, -1e300), edge, std::nextafter(edge, 1e300)})
+                    for (int side = 0; side < 4; ++side) {
+                        TDRect q = {-1e300, -1e300, 1e300, 1e300};
+                        (side == 0 ? q.X1 : side == 1 ? q.X2 : side == 2 ? q.Y1 : q.Y2) = e;
+                        queries.push_back(q);
+                    }
+        }
+        for (const TDRect& q : queries) {
+            TNums expect;
+            for (int32_t i = 0; i < int32_t(std::size(lims)); ++i)
+                if (meets(Box(r, lims[i]), q))
+                    expect.push_back(i + 3);
+            for (const auto step : {&TAbstractRepos::NextObjekt, &TAbstractRepos::NextObjektRO}) {
+                TRepStatRec& c = r.x_St;
+                r.StartObjekty(q, false, c);
+                // The entries' cells were placed by the first conversion.
+                c.SLimO1 = {TOkoID::Of(0, 0), TOkoID::Of(0xFFFF, 0xFFFF)};
+                EXPECT_EQ(Pass(r, c, step), expect) << "conversion " << k << ", rectangle " << q.X1 << " "
+                                                    << q.Y1 << " " << q.X2 << " " << q.Y2;
+            }
+        }
+    }
 }
