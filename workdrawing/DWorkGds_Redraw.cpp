@@ -41,6 +41,17 @@ struct TClearOnExit {
     ~TClearOnExit() { Flag = false; }
 };
 
+// The fill pass draws the elements of area and fill features only (of every feature without a
+// catalogue). An element's feature is the catalogue's, its unknown feature, or the active one that
+// it already has: when none of them is either kind, the pass draws nothing and need not walk.
+bool MayFill(const TAbstractRepos& r) {
+    if (!r.LFeaM)
+        return true;
+    auto fills = [](const TFeatureRec& f) { return f.Typ == Fea_Area || f.Typ == Fea_Fill; };
+    const auto feats = r.LFeaM->Features();
+    return fills(r.LFeaM->NulFeat) || fills(r.aFeat()) || std::any_of(feats.begin(), feats.end(), fills);
+}
+
 } // namespace
 
 TEntita* TGdsPoly::GetFirstElemPrim() {
@@ -101,7 +112,7 @@ void TGdsPoly::Prekresli(uint16_t aMod) {
     TClearOnExit fillGuard{PltFill};
     const int32_t q = FVlvl->QydVzhled;
 
-    if (PltFill) {
+    if (PltFill && MayFill(*FObj)) {
         StartDrawCursor(c, work);
         if (!FVlvl->JeTopoF) {
             c.TPR.ltyp.reset();
