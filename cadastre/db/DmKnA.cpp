@@ -196,9 +196,10 @@ void TDmKnAdo::OpenDb(const std::string& jm) {
     ReadKatuzeList();
     FTypParCis = 1;
     if (JeParT) {
-        ComputeStatistics();
+        if (NumberingStatistics(*DbKN, MiMaParC, Katuze12))
+            FTypParCis = 2;
         if (JeOpT)
-            ComputeKuMaxOp();
+            KU_Max_OP = KuMaxOp(*DbKN);
     }
 }
 
@@ -297,8 +298,12 @@ void TDmKnAdo::ReadKatuzeList() {
     }
 }
 
-void TDmKnAdo::ComputeStatistics() {
-    TDbStatement groups = DbKN->Prepare(
+bool NumberingStatistics(platform::TDbConnection& db, std::vector<TMinMaxParCRec>& MiMaParC,
+                         std::vector<TKatuze12Rec>& Katuze12) {
+    MiMaParC.clear();
+    Katuze12.clear();
+    bool above1 = false;
+    TDbStatement groups = db.Prepare(
         "SELECT KATUZE_KOD, ZDPAZE_KOD, DRUH_CISLOVANI_PAR, KATUZE_KOD_PUV, MIN(KMENOVE_CISLO_PAR), "
         "MAX(KMENOVE_CISLO_PAR), MAX(PODDELENI_CISLA_PAR), MAX(DIL_PARCELY), COUNT(*) FROM PAR "
         "GROUP BY KATUZE_KOD, ZDPAZE_KOD, DRUH_CISLOVANI_PAR, KATUZE_KOD_PUV "
@@ -314,16 +319,15 @@ void TDmKnAdo::ComputeStatistics() {
         r.pmax = Int32Of(groups, 6);
         r.dilmax = Int32Of(groups, 7);
         r.nParc = Int32Of(groups, 8);
-        if (r.sk > 1)
-            FTypParCis = 2;
+        above1 = above1 || r.sk > 1;
         MiMaParC.push_back(r);
     }
     // Built-up parcels: of the ordinary evidence with the group's series and territory of origin, or of
     // another evidence in the building series.
-    TDbStatement ordinary = DbKN->Prepare(
+    TDbStatement ordinary = db.Prepare(
         "SELECT COUNT(*) FROM PAR WHERE DRUPOZ_KOD = 13 AND KATUZE_KOD = ?1 AND DRUH_CISLOVANI_PAR = ?2 "
         "AND ZDPAZE_KOD IS NULL AND (KATUZE_KOD_PUV = ?3 OR (?3 IS NULL AND KATUZE_KOD_PUV IS NULL))");
-    TDbStatement other = DbKN->Prepare(
+    TDbStatement other = db.Prepare(
         "SELECT COUNT(*) FROM PAR WHERE KATUZE_KOD = ?1 AND DRUH_CISLOVANI_PAR = 1 AND ZDPAZE_KOD = ?2");
     for (TMinMaxParCRec& r : MiMaParC) {
         TDbStatement* s = nullptr;
@@ -352,14 +356,14 @@ void TDmKnAdo::ComputeStatistics() {
             Katuze12.push_back({r.ku, 0});
         Katuze12.back().TypCis |= r.sk;
     }
+    return above1;
 }
 
-void TDmKnAdo::ComputeKuMaxOp() {
-    TDbStatement s = DbKN->Prepare(
+int32_t KuMaxOp(platform::TDbConnection& db) {
+    TDbStatement s = db.Prepare(
         "SELECT KATUZE.KOD, COUNT(*) AS N FROM KATUZE JOIN PAR ON PAR.KATUZE_KOD = KATUZE.KOD "
         "JOIN OP ON OP.PAR_ID = PAR.ID WHERE OP.OPAR_TYPE = 'PC' GROUP BY KATUZE.KOD ORDER BY N DESC");
-    if (s.Step())
-        KU_Max_OP = Int32Of(s, 0);
+    return s.Step() ? Int32Of(s, 0) : -1;
 }
 
 std::string TDmKnAdo::KatuzeToName(int32_t Kod) const {

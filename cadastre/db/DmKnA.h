@@ -122,6 +122,14 @@ struct TMdbParcRec {
     int64_t TEL_ID = 0;
 };
 
+// The numbering statistics of the parcels (PAR) of a work database: one entry per group of territory,
+// evidence code, numbering series and territory of origin in that order, and the series of each
+// territory's ordinary parcels. True when some parcel is numbered in a series above 1.
+bool NumberingStatistics(platform::TDbConnection& db, std::vector<TMinMaxParCRec>& MiMaParC,
+                         std::vector<TKatuze12Rec>& Katuze12);
+// The territory whose parcels carry the most parcel-number labels (OP, OPAR_TYPE "PC"); -1 when none.
+int32_t KuMaxOp(platform::TDbConnection& db);
+
 class TDmKnAdo {
 public:
     using TDataHook = std::function<void(platform::TDbDataSet&)>;
@@ -280,8 +288,6 @@ private:
     void SetPresenceFlags();
     void PrepareRightsOfParcel();
     void ReadKatuzeList();
-    void ComputeStatistics();
-    void ComputeKuMaxOp();
     // The first row's column of QTELNAZ, trimmed; "????" without one.
     std::string IdentValue(std::string_view column) const;
     void TOPSUB1CalcFields(platform::TDbDataSet& DataSet);

@@ -8,6 +8,7 @@
 #include "shell/app/KnImport.h"
 #include "shell/MpMain_Settings.h" // UcetNeuveden, HesloNeuvedeno
 
+#include "cadastre/db/DmKnA.h"
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/vfk/VfkPorts.h"
 #include "cadastre/vfk/qt/VFKValidation.h" // OdpseudonymizujVFK
@@ -191,6 +192,28 @@ std::string MainPomValue(std::string TMainPom::*field, const char* unset = "") {
     return value == unset ? std::string() : value;
 }
 
+// The type of an easement from the work database that the parameter file of the drawing under edit
+// links (an EN_ADO link); false without one or without the easement.
+bool DrawingBremenoTyp(int64_t id, int32_t& typppdKod) {
+    const TMainPom* pom = MainPomPtr();
+    TGdsPoly* drawing = pom ? pom->FAGds : nullptr;
+    if (!drawing || !drawing->DgxLoaded() || drawing->DgxObj()->iDbt() != DbTypIndex("EN_ADO"))
+        return false;
+    const std::string db = drawing->DgxObj()->Databaze();
+    if (db.empty())
+        return false;
+    try {
+        TDmKnAdo dm;
+        dm.OpenDb(db);
+        if (!dm.IsOpened() || !dm.QmalBremena1(id, false) || dm.QMal.Fld("TYPPPD_KOD").IsNull())
+            return false;
+        typppdKod = dm.QMal.Fld("TYPPPD_KOD").AsInteger();
+        return true;
+    } catch (const platform::Exception&) {
+        return false;
+    }
+}
+
 // The program's own cursor of that number from the screen's table, fuchsia transparent.
 std::optional<QCursor> ShellCursor(platform::TCursor n) {
     const TCursorImage* c = ScreenCursors().Find(n);
@@ -369,6 +392,7 @@ void TProgramBindings::Bind() {
     v.Ui = &F->VfkUi;
     ReposPorts().CadastralDb = &F->CadastralDb;
     WorkGdsPorts().TYPPPD_LIST = [] { return DmLyx().TYPPPD_LIST(); };
+    WorkGdsPorts().BremenoTyp = DrawingBremenoTyp;
     ShellWindows().Register(TWinClass::TFKn, [] { return std::make_unique<TFKnImport>(); });
 
     F->StandIns.Bind();

@@ -88,8 +88,6 @@ const TStandInRow Rows[] = {
      }},
     {"element store", "ReposPorts.NewFillAtr",
      [](TImpl&) { ReposPorts().NewFillAtr = [](TAbstractRepos&) { return std::unique_ptr<TReposFillAtr>(); }; }},
-    {"cadastral data", "WorkGdsPorts.BremenoTyp",
-     [](TImpl&) { WorkGdsPorts().BremenoTyp = [](int64_t, int32_t&) { return false; }; }},
     {"data import", "WorkGdsPorts.NewJvfDb",
      [](TImpl&) { WorkGdsPorts().NewJvfDb = [] { return std::unique_ptr<TJvfWorkDb>(); }; }},
     {"drawing tools", "WorkGdsPorts.JvfAttrWindow",

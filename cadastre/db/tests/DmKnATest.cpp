@@ -219,11 +219,16 @@ TEST(DmKnA, TerritoryIdentity) {
     TBuiltDb whole(katuze + obce +
                    "CREATE TABLE OKRESY (KOD SMALLINT, NAZEV CHAR(32));"
                    "INSERT INTO OKRESY VALUES (3306, 'Okres');");
-    dm.OpenDb(whole.File);
+    // A second module over another file beside the first.
+    TDmKnAdo second;
+    second.OpenDb(whole.File);
+    second.Ident_KU("693936");
+    EXPECT_EQ(second.ObecCisNazev(), "551 Obec");
+    EXPECT_EQ(second.OkrCisNazev(), "3306 Okres");
+    EXPECT_EQ(second.QTELNAZ.Fld("CISELNA_RADA").AsString(), "") << "the territory table's own column";
     dm.Ident_KU("693936");
-    EXPECT_EQ(dm.ObecCisNazev(), "551 Obec");
-    EXPECT_EQ(dm.OkrCisNazev(), "3306 Okres");
-    EXPECT_EQ(dm.QTELNAZ.Fld("CISELNA_RADA").AsString(), "") << "the territory table's own column";
+    EXPECT_EQ(dm.ObecNaz(), "????");
+    EXPECT_EQ(dm.FileName(), withoutOkresy.File);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "import/DataLoad.h"
 #include "formats/GdsResF_Lib.h"
 #include "formats/dxf/DxfGds.h"
+#include "platform/Db.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
 #include "platform/Print.h"
@@ -173,7 +174,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "appearance and feature editors: ReposPorts.TestujHesla",
         "appearance and feature editors: ReposPorts.VybFeat",
         "element store: ReposPorts.NewFillAtr",
-        "cadastral data: WorkGdsPorts.BremenoTyp",
         "data import: WorkGdsPorts.NewJvfDb",
         "drawing tools: WorkGdsPorts.JvfAttrWindow",
         "cadastral data: WorkGdsPorts.FeaActions",
@@ -418,6 +418,44 @@ TEST_F(StartupTest, ADgnDrawingThroughTheOpenPath) {
     EXPECT_EQ(title, "W1");
     for (const TStandInName& n : TStandIns::Names())
         EXPECT_NE(n.Hook, "DgxHooks.DgnSetDbLnk0") << "bound by the DGN source itself";
+}
+
+// The drawing under edit reaches the easements of the work database its parameter file links.
+TEST_F(StartupTest, EasementTypeFromTheDrawingsWorkDatabase) {
+    {
+        platform::TDbConnection db(Home.Path + "/kn.sqlite", platform::TDbConnection::TOpen::Create);
+        db.Exec("CREATE TABLE ZVB (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPPPD_KOD BIGINT, "
+                "KATUZE_KOD INTEGER, HJPV_ID BIGINT);"
+                "CREATE TABLE SBP (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, BP_ID BIGINT, "
+                "PORADOVE_CISLO_BODU INTEGER, OB_ID BIGINT, HP_ID BIGINT, DPM_ID BIGINT, PARAMETRY_SPOJENI CHAR(10), "
+                "ZVB_ID BIGINT);"
+                "INSERT INTO ZVB VALUES (4107000001, 0, 2, 30500, 693936, NULL);"
+                "INSERT INTO SBP VALUES (1, 0, 2, 11, 1, NULL, NULL, NULL, NULL, 4107000001);");
+    }
+    TBuf b = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string qyd = Home.Write("vfk.QYD2", std::string(b.begin(), b.end()));
+    // As the VFK import of a drawing writes it.
+    Home.Write("vfk.DGX", "[START]\r\nDATABASE=kn.sqlite\r\nDb_TYP=EN_ADO\r\nDGN_Entity=1\r\n");
+    bool before = true, found = false, missing = true;
+    int32_t type = 0;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            int32_t t = 0;
+            before = WorkGdsPorts().BremenoTyp(4107000001, t);
+            WaitFor([&] { return Layer(qyd) != nullptr; });
+            MainPom().FAGds = dynamic_cast<TGdsPoly*>(Layer(qyd));
+            found = WorkGdsPorts().BremenoTyp(4107000001, type);
+            missing = WorkGdsPorts().BremenoTyp(4107000002, t);
+            MainPom().FAGds = nullptr;
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {qyd});
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(before) << "no drawing under edit";
+    EXPECT_TRUE(found);
+    EXPECT_EQ(type, 30500);
+    EXPECT_FALSE(missing);
 }
 
 } // namespace
