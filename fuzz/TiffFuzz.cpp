@@ -16,7 +16,7 @@ void ReadTiff(const uint8_t* data, size_t size) {
     TTifObj t;
     t.InitFromStreamM(m);
     // Images too large to be read at once by a fuzzer are fine to stop at their description.
-    if (int64_t(t.Width()) * t.Height() > (4 << 20))
+    if (int64_t(t.Width()) * t.Height() > (4 << 20) || int64_t(t.ScanLineSize()) * t.Height() > (64 << 20))
         return;
     std::vector<uint8_t> line(static_cast<size_t>(t.ScanLineSize()));
     while (t.GetNextLine(line.data())) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace tarvo {
 namespace {
@@ -321,6 +322,7 @@ void TTifObj::AllocBuffers() {
     PStrip = {};
     PwTil = {};
     FrgbMem = {};
+    FStripBytes = FTileBytes = FRgbaPixels = 0;
     const int64_t w = IFD.ImageWidth, h = IFD.ImageLength;
     const int64_t rps = IFD.RowsPerStrip == 0 ? h : std::min<int64_t>(IFD.RowsPerStrip, h);
     if (IsTiled)
@@ -334,10 +336,10 @@ void TTifObj::AllocBuffers() {
             FLenLine = static_cast<int32_t>(int64_t(TiledCol) * IFD.tilewidth);
             const int64_t tile = int64_t(IFD.tilewidth) * IFD.tilelength;
             CheckedSize(tile * 4 * (TiledCol + 1), *this, "TIFFReadRGBATile");
-            FrgbMem.resize(static_cast<size_t>(tile * (TiledCol + 1)));
+            FRgbaPixels = static_cast<size_t>(tile * (TiledCol + 1));
         } else {
             FLenLine = static_cast<int32_t>(w);
-            FrgbMem.resize(static_cast<size_t>(CheckedSize(w * rps * 4, *this, "TIFFReadRGBAStrip") / 4));
+            FRgbaPixels = static_cast<size_t>(CheckedSize(w * rps * 4, *this, "TIFFReadRGBAStrip") / 4);
         }
         return;
     }
@@ -347,8 +349,8 @@ void TTifObj::AllocBuffers() {
         FBufLineBytes = CheckedSize(tileRow * TiledCol, *this, "TIFFTileRowSize");
         if (tileRow * IFD.tilelength > StripSize || FScanLineSize > FBufLineBytes)
             throw ETiffError("TIFFTileSize");
-        PStrip.resize(static_cast<size_t>(CheckedSize(int64_t(StripSize) * TiledCol, *this, "TIFFTileSize")));
-        PwTil.resize(static_cast<size_t>(StripSize));
+        FStripBytes = static_cast<size_t>(CheckedSize(int64_t(StripSize) * TiledCol, *this, "TIFFTileSize"));
+        FTileBytes = static_cast<size_t>(StripSize);
     } else {
         int64_t size = TIFFStripSize64(FTif);
         if (size <= 0) {
@@ -358,8 +360,8 @@ void TTifObj::AllocBuffers() {
         }
         StripSize = CheckedSize(size, *this, "TIFFStripSize");
         FBufLineBytes = FScanLineSize;
-        PStrip.resize(
-            static_cast<size_t>(CheckedSize(std::max(size, rps * FScanLineSize), *this, "TIFFStripSize")));
+        FStripBytes =
+            static_cast<size_t>(CheckedSize(std::max(size, rps * FScanLineSize), *this, "TIFFStripSize"));
     }
 }
 
@@ -391,6 +393,20 @@ void TTifObj::FillHeader() {
 }
 
 // ---- Lines
+
+// The buffers are made when the first line is read, so that a description costs no pixel memory.
+void TTifObj::EnsureBuffers() {
+    try {
+        if (PStrip.size() < FStripBytes)
+            PStrip.resize(FStripBytes);
+        if (PwTil.size() < FTileBytes)
+            PwTil.resize(FTileBytes);
+        if (FrgbMem.size() < FRgbaPixels)
+            FrgbMem.resize(FRgbaPixels);
+    } catch (const std::bad_alloc&) {
+        throw ETiffError("AllocBuffers", "not enough memory");
+    }
+}
 
 bool TTifObj::LoadStrip() {
     const int64_t h = Height();
@@ -456,6 +472,7 @@ bool TTifObj::GetNextLine(uint8_t* Buffer) {
         return false;
     ++RowIndex;
     if (BufRowIndex >= RowCount) {
+        EnsureBuffers();
         const bool ok = FUseReadRGBAImage ? LoadRGBARows() : IsTiled ? LoadTileRow() : LoadStrip();
         if (!ok) {
             --RowIndex;

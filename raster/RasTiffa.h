@@ -165,7 +165,9 @@ private:
     void ReadGeoTags();
     bool ReadColorMap(TMaxLogPaletteX& Palette);
     void SetImageFormat();
+    // Checks the buffer sizes of the directory; EnsureBuffers makes them.
     void AllocBuffers();
+    void EnsureBuffers();
     void FillHeader();
     bool LoadRGBARows();
     bool LoadTileRow();
@@ -181,6 +183,7 @@ private:
     std::vector<std::string> FWarnings;
     std::vector<uint8_t> PStrip; // one decoded strip, or one row of tiles
     std::vector<uint8_t> PwTil;  // one decoded tile
+    size_t FStripBytes = 0, FTileBytes = 0, FRgbaPixels = 0;
     // The whole-image path: one strip or one row of tiles as RGBA pixels, top row first.
     std::vector<uint32_t> FrgbMem;
     int32_t FLenLine = 0; // RGBA pixels of one buffered line
