@@ -53,6 +53,8 @@ void TMemJpeg::DecodeMem() {
     d.Start();
     Components = c.output_components;
     const size_t row = RowBytes(c);
+    if (row * c.output_height > static_cast<size_t>(JpegMemoryLimit))
+        RaiseLibJpegError();
     scanlines.assign(row * c.output_height, 0);
     for (uint32_t y = 0; y < c.output_height; ++y)
         d.ReadLine(scanlines.data() + y * row);

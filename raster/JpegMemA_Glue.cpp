@@ -104,6 +104,8 @@ void TJpegDecompressor::Init() {
     if (!CallCreate(&cinfo, &err))
         RaiseLibJpegError();
     FAlive = true;
+    // Beyond it libjpeg would need a backing store, which it lacks, and fails with its own error.
+    cinfo.mem->max_memory_to_use = JpegMemoryLimit;
 }
 
 TJpegDecompressor::TJpegDecompressor(const uint8_t* Data, size_t Len) {

@@ -24,6 +24,10 @@ struct TJpegErrorMgr {
     std::jmp_buf jump;
 };
 
+// The working memory a decoding may take, and the most an image decoded whole may have: a progressive
+// image keeps all its coefficients, and a few bytes of data can claim 65,500 x 65,500 pixels.
+constexpr long JpegMemoryLimit = 1L << 30;
+
 // Raises EJpegError "LibJpeg error_exit".
 [[noreturn]] void RaiseLibJpegError();
 
