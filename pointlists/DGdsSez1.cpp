@@ -6,7 +6,6 @@
 #include "display/GdsHlXY.h"
 #include "foundation/DLibType.h"         // LibTypeCtx
 #include "foundation/DSysUtil_DateTime.h" // FormatDateTime
-#include "foundation/DSysUtil_Forms.h"    // FormsCtx
 #include "foundation/DSysUtil_Records.h"  // RecordsCtx
 #include "platform/Format.h"
 #include "platform/Messages.h"
@@ -80,9 +79,9 @@ std::unique_ptr<TGdsSez0> TGdsSez0::CreateSez(TGDBroker* aOwner, const std::stri
 }
 
 TGdsSez0::~TGdsSez0() {
-    // The list window's closing steps still use the list: it goes first.
-    if (!FormsCtx().MainFormDestroying)
-        SetGridObj(nullptr);
+    // The list window's closing steps still use the list: it goes first, also while the program ends
+    // (a window that went before has left this layer already).
+    SetGridObj(nullptr);
     // The base destructor frees the view parameters: they must not call back into this half.
     FFeatProc1 = nullptr;
     FVlvl = nullptr;

@@ -12,6 +12,7 @@
 #include "formats/GdsResF_Lib.h"       // InitGdsFontLib, ZnanFontID
 #include "platform/Bitmap.h"
 #include "platform/Screen.h"
+#include "pointlists/SezObj0.h" // TDSezMsg
 #include "shell/DMainPom_Cursors.h"
 #include "shell/DMainPom_Fence.h"
 #include "shell/ShellContext.h"
@@ -31,7 +32,7 @@ using platform::TMessageBus;
 // ---------------------------------------------------------------------------------------------
 // Creation and destruction
 
-TMainPom::TMainPom() {
+TMainPom::TMainPom() : FDragBod(std::make_unique<TDSezMsg>()) {
     FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
 
     // 1. Technical-map defaults.

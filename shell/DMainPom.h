@@ -127,6 +127,8 @@ struct TSiteOptions {
 TSiteOptions ReadSiteOptions(const std::string& fileName);
 
 // The helper is the work drawing's view of the shell (TMainPomPort: Cmd, aC, wQyd, xQyd, wSezObj).
+struct TDSezMsg;
+
 class TMainPom : public TMainPomPort {
 public:
     // Creation in its fixed order (see DMainPom.cpp); the command table exists already when there is one.
@@ -177,6 +179,8 @@ public:
     std::string DataPath;
     std::string LastFence;
     std::string ReOpenName;
+    // The point a list window offers for dragging into a point-number field; its index -1 when none.
+    TDSezMsg& DragBod() { return *FDragBod; }
     std::string MessageId;
     std::string VersionId;
     std::string Version;
@@ -361,6 +365,7 @@ public:
     void HandleMessage(platform::TMessage& m);
 
 private:
+    std::unique_ptr<TDSezMsg> FDragBod;
     void CreateAuxiliarySource();
     void DrawFixArrow(const TDPoint& pointer);
     void ReadProxySettings(const std::string& iniName);

@@ -44,6 +44,7 @@
 #include "platform/qtprint/QtPrinter.h"
 #include "pointlists/DGdsSez1.h" // BindSezLayerHooks
 #include "pointlists/SezObj0.h"
+#include "pointlists/qt/SezLst.h" // BindSezLstWindow
 #include "pointlists/SezXYZ0.h"
 #include "shell/DMainPom.h"
 #include "shell/app/FenceFrm.h"
@@ -371,6 +372,24 @@ void TProgramBindings::Bind() {
     // The work drawing: its hooks, dialogs and windows (the helper binds itself as it is created).
     BindWorkGdsHooks();
     BindSezLayerHooks(); // after the drawing's: a list layer redraws its own points
+    BindSezLstWindow();
+    TSezLstPorts& lst = SezLstPorts();
+    lst.CmdInfo = [](uint16_t cmd, TSezLstCmd& out) {
+        const TFCmdLst* table = CmdLstPtr();
+        const TCmdAction* a = table ? table->Fn(cmd) : nullptr;
+        if (!a)
+            return false;
+        out = {a->Caption, a->Hint, a->Built()};
+        return true;
+    };
+    lst.RunCmd = [](uint16_t cmd) {
+        if (TFCmdLst* table = CmdLstPtr())
+            table->StartFn(cmd);
+    };
+    lst.DragBod = []() -> TDSezMsg* {
+        TMainPom* pom = MainPomPtr();
+        return pom ? &pom->DragBod() : nullptr;
+    };
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();
     WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
@@ -411,6 +430,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     ShellWindows().Register(TWinClass::TFAbout, [] { return std::make_unique<TAboutShellWindow>(); });
     ShellWindows().Register(TWinClass::TFUserHeslo, [] { return std::make_unique<TFUserHeslo>(); });
     Disp().ShellStatusText = &MainPom().MujHint();
+    SezLstPorts().Owner = [&main]() -> QWidget* { return &main; };
 }
 
 void TProgramBindings::Unbind() {
@@ -423,6 +443,8 @@ void TProgramBindings::Unbind() {
     ResetWorkGdsPorts();
     SezUi() = {};
     SezObjHooks() = {};
+    SezLstPorts() = {};
+    SetCreateFsezLst(nullptr);
     ResetReposPorts();
     SetFontLibMessageProc({});
     SetDxfLvlEditor({});

@@ -9,6 +9,7 @@
 #include "foundation/DLibType.h" // LibTypeCtx
 #include "foundation/DLibType_Records.h" // NastavGlobFlags, NastavFlag1001
 #include "pointlists/SezObj0.h" // TXyzObj0
+#include "pointlists/qt/SezLst.h" // TFsezLst::Provadi
 #include "store/DWorkObj_Repos.h"
 #include "display/DGData_S.h"
 #include "workdrawing/DWorkGds.h"
@@ -23,7 +24,6 @@
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "shell/app/MpMain.h"
-#include "shell/app/StandIns.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -382,11 +382,9 @@ bool TMainForm::CmdHasHandler(const TCmdRow& row, const TCmdAction& action) cons
             return OwnCommands.contains(row.No);
         case TCmdFamily::DgnDavka:
             return static_cast<bool>(DgnDavka);
-        case TCmdFamily::SezSluzby: { // the coordinate list's grid window carries them out
-            static const bool gridIsReal = std::ranges::none_of(
-                TStandIns::Names(), [](const TStandInName& n) { return n.Hook == "SezObjHooks.GridReceiver"; });
-            return gridIsReal;
-        }
+        case TCmdFamily::SezSluzby:
+        case TCmdFamily::SezDavka: // the coordinate list's window carries them out with the windows it has
+            return TFsezLst::Provadi(row.No);
         case TCmdFamily::Single:
             return true;
         default:
@@ -549,6 +547,7 @@ bool TMainForm::HandleCmdMessage(platform::TMessage& m) {
         return true;
     }
     case GDM_CMD_SEZSLUZBY:
+    case GDM_CMD_SEZDAVKA:
     case GDM_SEZGRID:
         try {
             const TGDSource* list = ActXYZ ? ActXYZ->SezGds() : nullptr;

@@ -49,8 +49,6 @@ struct TStandInRow {
 const TStandInRow Rows[] = {
     {"cadastral web services", "WebBrow08Factory",
      [](TImpl&) { SetWebBrow08Factory([] { return std::unique_ptr<TFWebBrow08>(); }); }},
-    {"coordinate lists", "CreateFsezLst",
-     [](TImpl&) { SetCreateFsezLst([](TGdsXyzList*) -> TGdsWindow* { return nullptr; }); }},
     {"coordinate lists", "GetGlobSezName", [](TImpl&) { SetGetGlobSezName([] { return std::string(); }); }},
     {"coordinate lists", "SezObjHooks.KatKu",
      [](TImpl&) { SezObjHooks().KatKu = [](TXyzObj0&) { return std::unique_ptr<TKuToKatuzeObjX>(); }; }},
@@ -58,8 +56,6 @@ const TStandInRow Rows[] = {
      [](TImpl&) { SezObjHooks().MemSez = [](TXyzObj0&) { return std::unique_ptr<TSezCompanion>(); }; }},
     {"coordinate lists", "SezObjHooks.DaneBody",
      [](TImpl&) { SezObjHooks().DaneBody = [](TXyzObj0&) { return std::unique_ptr<TSezCompanion>(); }; }},
-    {"coordinate lists", "SezObjHooks.GridReceiver",
-     [](TImpl&) { SezObjHooks().GridReceiver = [](const TGDSource&) { return platform::TReceiverId{0}; }; }},
     {"coordinate lists", "SezObjHooks.SezPreh",
      [](TImpl&) { SezObjHooks().SezPreh = [](TXyzObj0&) -> TSezOkno* { return nullptr; }; }},
     {"coordinate lists", "SezObjHooks.SelVyb",

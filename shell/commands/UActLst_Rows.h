@@ -242,8 +242,8 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(47, fnSezOutDgn, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(48, fnSezOutDbf, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(49, fnSezHromadne, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(50, fnSezDelCurrent, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(51, fnSezDelSelect, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(50, fnSezDelCurrent, SezDavka, Main, NoWin, NoStart, NoEnd) \
+    X(51, fnSezDelSelect, SezDavka, Main, NoWin, NoStart, NoEnd) \
     X(52, fnSezClearSelect, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(53, fnSezMetOrtog, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \
     X(54, fnSezMetPolar, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \

@@ -17,8 +17,19 @@
 // "Poznámky", four clicks and "Uzavři" from the map's popup draw a closed line, which the screen shows
 // and the notes keep once the program has ended.
 //
+// A coordinate list of five points in two survey sketches named on the command line: its crosses show
+// in the map in the two sketch colours along the line the points lie on, and its list window, found by
+// xwininfo, has the caption of the list; the grab stays beside the test. A 15-digit list opens the same.
+//
 // Usage: tarvo_xvfb_check <path of the tarvo program> [number of ends through the menu]
 #include "cadastre/vfk/tests/VfkTestData.h"
+#include "foundation/DMath.h"
+#include "foundation/DStream.h" // fmCreate
+#include "foundation/DSysUtil_Compare.h"
+#include "foundation/DSysUtil_Files.h" // InitFolders
+#include "foundation/DSysUtil_Palette.h"
+#include "pointlists/DGseRoot.h"
+#include "pointlists/SezObj0.h"
 #include "platform/Db.h"
 #include "platform/channel/Channel.h"
 #include "store/DWorkLyx_Repos.h"
@@ -27,6 +38,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -37,6 +49,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -597,6 +611,181 @@ void CheckLineCommand(const QString& tarvo, const QProcessEnvironment& env, cons
     }
 }
 
+// The two sketches of a test list: 84 and 81 of territory part 6930 in 12-digit numbers; in 15-digit
+// ones, whose territory part is 0 for the colours, 86 and 81, so that no colour is index 0, which a
+// white map shows as its background.
+std::pair<uint16_t, uint16_t> Sketches(const QString& name) {
+    return name.endsWith(".XY15") ? std::pair<uint16_t, uint16_t>{86, 81} : std::pair<uint16_t, uint16_t>{84, 81};
+}
+
+// Five points along a line, three in the first sketch and two in the second.
+void WriteList(const QString& file) {
+    std::string lok = "Praha";
+    uint8_t orez = 0;
+    const bool m15 = file.endsWith(".XY15");
+    auto l = CreateSezObj(file.toStdString(), fmCreate, lok, orez, m15 ? 8 : 7, 0, {});
+    const auto [first, second] = Sketches(file);
+    const uint16_t sketch[] = {first, first, first, second, second};
+    for (uint16_t i = 0; i < 5; ++i) {
+        TDSezRec_2 b;
+        InitBodrs(b);
+        if (m15)
+            b.CbN.SetC15(MakeCisloBoduM(693000, 0, sketch[i], uint16_t(i + 1)));
+        else
+            b.CbN.SetC12(MakeCisloBoduM2(-1, 6930, sketch[i], uint16_t(i + 1), 0));
+        b.XY = {1000.0 + 20 * i, 2000.0 + 10 * i};
+        b.KK.K_O = 3;
+        b.BStatS = bsXY;
+        l->PutBod(b);
+    }
+}
+
+// The colour index of a sketch's crosses on a white map: the territory part (of the number in its
+// 12-digit form) XOR the sketch, of six colours.
+uint8_t SketchColour(const QString& name, uint16_t sketch) {
+    TCisloBoduK k = MakeCisloBoduM2(-1, 6930, sketch, 1, 0);
+    if (name.endsWith(".XY15")) {
+        k = CisloBoduMNaK(MakeCisloBoduM(693000, 0, sketch, 1));
+        k.c3.ku %= 10000;
+    }
+    return uint8_t((k.c3.ku ^ k.c3.na) % 6);
+}
+
+// The pixel colour of a colour index of the map palette.
+QRgb MapColour(uint8_t index) {
+    const platform::TColor c = PaletteCtx().MapColors[index];
+    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// The map area: the longest run of background down a column near the window's right edge, and across
+// its top row.
+QRect MapArea(const QImage& screen) {
+    auto bg = [&](int x, int y) { return (screen.pixel(x, y) | 0xFF000000) == 0xFFFFFFFF; };
+    const int xr = 990;
+    int top = 0, bottom = -1;
+    for (int y = 0, start = 0; y < screen.height(); ++y) {
+        if (!bg(xr, y))
+            start = y + 1;
+        else if (y - start > bottom - top)
+            top = start, bottom = y;
+    }
+    int left = xr, right = xr;
+    while (left > 0 && bg(left - 1, top + 1))
+        --left;
+    while (right + 1 < screen.width() && bg(right + 1, top + 1))
+        ++right;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The centres of the groups of touching pixels of a colour within the area.
+std::vector<QPointF> Blobs(const QImage& screen, const QRect& area, QRgb colour) {
+    std::vector<QPointF> centres;
+    std::vector<char> seen(size_t(screen.width()) * size_t(screen.height()), 0);
+    auto is = [&](int x, int y) {
+        return area.contains(x, y) && (screen.pixel(x, y) | 0xFF000000) == (colour | 0xFF000000);
+    };
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!is(x, y) || seen[size_t(y) * size_t(screen.width()) + size_t(x)])
+                continue;
+            std::vector<QPoint> todo{{x, y}};
+            seen[size_t(y) * size_t(screen.width()) + size_t(x)] = 1;
+            double sx = 0, sy = 0;
+            int n = 0;
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                sx += p.x(), sy += p.y(), ++n;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int qx = p.x() + dx, qy = p.y() + dy;
+                        if (is(qx, qy) && !seen[size_t(qy) * size_t(screen.width()) + size_t(qx)]) {
+                            seen[size_t(qy) * size_t(screen.width()) + size_t(qx)] = 1;
+                            todo.push_back({qx, qy});
+                        }
+                    }
+            }
+            if (n >= 4) // a cross, not a stray pixel
+                centres.push_back({sx / n, sy / n});
+        }
+    return centres;
+}
+
+// The window tree as xwininfo prints it.
+QString WindowTree() {
+    QProcess p;
+    p.start("xwininfo", {"-root", "-tree"});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// "tarvo body.XYZ2": the list's crosses in the map in their sketch colours along the points' line, and
+// its window by its caption; then the same for a 15-digit list.
+void CheckCoordinateLists(const QString& tarvo, const QProcessEnvironment& env, const QString& folder,
+                          const std::string& channel) {
+    QDir().mkpath(folder);
+    InitFolders(std::make_unique<TXdgFolderProvider>());
+    CreateCompareObj();
+    ResetRoundState();
+    ResetGseRootSettings();
+    InitDrawingPalette();
+    for (const QString name : {"body.XYZ2", "body15.XY15"}) {
+        const QString file = folder + "/" + name;
+        WriteList(file);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(tarvo, {file, QString::fromStdString("-OC:" + channel)});
+        Check(program.waitForStarted(10000), "the program starts with the list " + name.toStdString());
+        const QString caption = QFileInfo(name).completeBaseName() + " [PRAHA] - 5 bodů";
+        QElapsedTimer t;
+        t.start();
+        QString tree;
+        while (!tree.contains(caption) && t.elapsed() < 30000 && program.state() == QProcess::Running) {
+            QThread::msleep(250);
+            tree = WindowTree();
+        }
+        // The window system's name is the caption followed by the program's display name.
+        Check(tree.contains("\"" + caption + "\"") || tree.contains("\"" + caption + " \u2014 "),
+              "xwininfo finds the list window \"" + caption.toStdString() + "\"");
+        // The list window out of the way of the map.
+        const QString window = WindowTitled(program, caption);
+        Xdotool({"windowunmap", "--sync", window});
+        WaitForAStillScreen(program);
+        const QImage screen = GrabScreen();
+        const QString kept = QDir::currentPath() + "/tarvo-xvfb-" + QFileInfo(name).completeBaseName() + ".png";
+        QFile::remove(kept);
+        screen.save(kept);
+        const QRect map = MapArea(screen);
+        const uint8_t ca = SketchColour(name, Sketches(name).first), cb = SketchColour(name, Sketches(name).second);
+        const std::vector<QPointF> a = Blobs(screen, map, MapColour(ca)), b = Blobs(screen, map, MapColour(cb));
+        std::printf("  %s: map %d,%d .. %d,%d, %zu crosses of colour %d, %zu of colour %d; kept %s\n",
+                    name.toUtf8().constData(), map.left(), map.top(), map.right(), map.bottom(), a.size(), int(ca),
+                    b.size(), int(cb), kept.toUtf8().constData());
+        if (ca == cb) {
+            Check(a.size() == 5, "five crosses in the sketches' one colour");
+        } else {
+            Check(a.size() == 3 && b.size() == 2, "three crosses of the one sketch's colour, two of the other's");
+            // Along one line, the other sketch's two at one end.
+            std::vector<std::pair<QPointF, int>> all;
+            for (const QPointF& p : a)
+                all.push_back({p, 0});
+            for (const QPointF& p : b)
+                all.push_back({p, 1});
+            std::sort(all.begin(), all.end(), [](const auto& p, const auto& q) { return p.first.x() < q.first.x(); });
+            bool line = all.size() == 5;
+            for (size_t i = 1; line && i + 1 < all.size(); ++i) {
+                const QPointF u = all.back().first - all.front().first, v = all[i].first - all.front().first;
+                const double off = std::abs(u.x() * v.y() - u.y() * v.x()) / std::hypot(u.x(), u.y());
+                line = off < 3;
+            }
+            const bool ends = line && ((all[0].second == 1 && all[1].second == 1) || (all[3].second == 1 && all[4].second == 1));
+            Check(line && ends, "the crosses stand on the points' line with the two of one sketch at its end");
+        }
+        Check(EndThroughTheChannel(program, channel) == 0, "it ends with exit code 0 after the list " + name.toStdString());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -697,6 +886,8 @@ int main(int argc, char** argv) {
     CheckLineCommand(tarvo, env, home.path() + "/line", drawing);
     CheckVfkImport(tarvo, env, home.path() + "/vfk");
     CheckDxfLayersAndProtocol(tarvo, env, home.path() + "/layers");
+    qputenv("TMPDIR", (home.path() + "/tmp").toLocal8Bit());
+    CheckCoordinateLists(tarvo, env, home.path() + "/lists", channel);
     std::printf("%s\n", Failures == 0 ? "passed" : "failed");
     return Failures == 0 ? 0 : 1;
 }

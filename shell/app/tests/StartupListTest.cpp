@@ -1,6 +1,6 @@
 // Coordinate lists opened in the started program: from the command line, the attach dialog's list
-// filter, a file list and the recent files, each drawn in the map; a list that does not open leaves no
-// layer behind.
+// filter, a file list and the recent files, each drawn in the map with its list window; a list that
+// does not open leaves no layer behind.
 #include "StartupFixture.h"
 
 #include "foundation/DMath.h"
@@ -10,6 +10,7 @@
 #include "pointlists/DGdsSez1.h"
 #include "pointlists/DGseRoot.h"
 #include "pointlists/SezObj0.h"
+#include "pointlists/qt/SezLst.h"
 #include "shell/MpMain_Open.h"
 #include "shell/UActLst.h"
 
@@ -51,11 +52,19 @@ TEST_F(StartupListTest, AListOnTheCommandLineIsDrawnWithItsWindowAsked) {
         const std::string file = List(name);
         int32_t count = -1;
         bool drawn = false;
+        std::string caption;
+        std::vector<uint16_t> built;
         const int rc = Run(
             [&](TMainForm& main) {
                 WaitFor([&] { return ListLayer(file) != nullptr; });
-                if (TGdsSez0* g = ListLayer(file))
+                if (TGdsSez0* g = ListLayer(file)) {
                     count = g->CountEnt();
+                    if (auto* w = dynamic_cast<TFsezLst*>(g->GridObj()))
+                        caption = w->windowTitle().toStdString();
+                }
+                for (uint16_t c : {46, 47, 48, 50, 51, 52, 196, 199, 212})
+                    if (CmdLst().Fn(c)->Built())
+                        built.push_back(c);
                 QImage image;
                 drawn = ShownMapWindow(main, image) != nullptr;
                 Dialogs.Answers.push_back(mrYes);
@@ -65,6 +74,8 @@ TEST_F(StartupListTest, AListOnTheCommandLineIsDrawnWithItsWindowAsked) {
         EXPECT_EQ(rc, 0) << name;
         EXPECT_EQ(count, 5) << name;
         EXPECT_TRUE(drawn) << name;
+        EXPECT_EQ(caption, "body [PRAHA] - 5 bodů") << name;
+        EXPECT_EQ(built, (std::vector<uint16_t>{50, 51, 52})) << "the windows of the others are not bound";
     }
 }
 

@@ -159,12 +159,10 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
 TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
     const std::vector<std::string> expected = {
         "cadastral web services: WebBrow08Factory",
-        "coordinate lists: CreateFsezLst",
         "coordinate lists: GetGlobSezName",
         "coordinate lists: SezObjHooks.KatKu",
         "coordinate lists: SezObjHooks.MemSez",
         "coordinate lists: SezObjHooks.DaneBody",
-        "coordinate lists: SezObjHooks.GridReceiver",
         "coordinate lists: SezObjHooks.SezPreh",
         "coordinate lists: SezObjHooks.SelVyb",
         "coordinate lists: SezObjHooks.Kolize",
