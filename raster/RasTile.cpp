@@ -118,6 +118,61 @@ bool ReadTileNode(platform::TStream& File, int64_t Offset, int32_t NRatio, std::
     return true;
 }
 
+namespace {
+
+void WriteAt(platform::TStream& file, int64_t at, const void* data, size_t len) {
+    file.SetPosition(at);
+    file.WriteBuffer(data, static_cast<int32_t>(len));
+}
+
+// A block that lies wholly inside the file, after the header.
+bool InFile(platform::TStream& file, int64_t offset, int64_t len) {
+    return offset >= static_cast<int64_t>(TbmHeaderSize) && len >= 0 && offset <= file.Size() - len;
+}
+
+} // namespace
+
+int32_t AppendTbmBlock(platform::TStream& File, const void* Data, size_t Len) {
+    const int64_t at = std::max<int64_t>(File.Size(), TbmHeaderSize);
+    if (Len > INT32_MAX || at > INT32_MAX - static_cast<int64_t>(Len))
+        throw ETbmError("TBM:soubor by prekrocil 2 GB");
+    WriteAt(File, at, Data, Len);
+    return static_cast<int32_t>(at);
+}
+
+bool WriteTileData(platform::TStream& File, TTile& Tile, uint8_t Compress, const std::vector<uint8_t>& Data) {
+    const TTile before = Tile;
+    if (Data.size() <= static_cast<size_t>(std::max(Tile.DataLen, 0)) &&
+        InFile(File, Tile.DataOfset, Tile.DataLen)) {
+        WriteAt(File, Tile.DataOfset, Data.data(), Data.size());
+    } else {
+        Tile.DataOfset = AppendTbmBlock(File, Data.data(), Data.size());
+        Tile.DataLen = static_cast<int32_t>(Data.size());
+    }
+    Tile.Compress = Compress;
+    return before.Compress != Tile.Compress || before.DataOfset != Tile.DataOfset ||
+           before.DataLen != Tile.DataLen;
+}
+
+bool WriteTileNode(platform::TStream& File, TTile& Owner, const std::vector<TTile>& Node) {
+    const size_t len = Node.size() * sizeof(TTile);
+    if (InFile(File, Owner.SubTilesOfset, static_cast<int64_t>(len))) {
+        WriteAt(File, Owner.SubTilesOfset, Node.data(), len);
+        return false;
+    }
+    Owner.SubTilesOfset = AppendTbmBlock(File, Node.data(), len);
+    return true;
+}
+
+bool WriteRootTile(platform::TStream& File, TTiledBitmapHdr& Hdr, const TTile& Root) {
+    if (InFile(File, Hdr.TileOfset, sizeof(TTile))) {
+        WriteAt(File, Hdr.TileOfset, &Root, sizeof(TTile));
+        return false;
+    }
+    Hdr.TileOfset = AppendTbmBlock(File, &Root, sizeof(TTile));
+    return true;
+}
+
 // ---- tile data
 
 int32_t TileBitmapSize(int32_t T, int32_t BitCount) {

@@ -158,6 +158,20 @@ bool ReadTbmBlock(platform::TStream& File, int64_t Offset, int64_t Len, std::vec
 // The node at Offset; false (no node) when it is not wholly inside the file.
 bool ReadTileNode(platform::TStream& File, int64_t Offset, int32_t NRatio, std::vector<TTile>& Node);
 
+// Writing. Nothing in a file is freed: a block is appended at its end and rewritten in place while its
+// new content fits. Offsets are 32-bit: a file that would grow past them raises ETbmError.
+int32_t AppendTbmBlock(platform::TStream& File, const void* Data, size_t Len);
+// Coded data go into the tile's slot when they fit, DataLen keeping the slot's length; else into a new
+// block at the end, whose place and length the record takes. True when Compress, DataOfset or DataLen
+// changed: the record must then be rewritten where it stands.
+bool WriteTileData(platform::TStream& File, TTile& Tile, uint8_t Compress, const std::vector<uint8_t>& Data);
+// The node of Owner's children: appended the first time, its offset then stored in Owner (true: Owner
+// changed), rewritten in place afterwards.
+bool WriteTileNode(platform::TStream& File, TTile& Owner, const std::vector<TTile>& Node);
+// The root record: appended the first time, its offset then TileOfset (true: the header changed and must
+// be written again), rewritten in place afterwards.
+bool WriteRootTile(platform::TStream& File, TTiledBitmapHdr& Hdr, const TTile& Root);
+
 // Tile bitmaps: T rows from the bottom up of T pixels, (bits + 7) / 8 bytes each, 1-bit pixels as bytes
 // of 0 or 1.
 int32_t TileBitmapSize(int32_t T, int32_t BitCount);

@@ -183,6 +183,54 @@ TEST_F(TbmFileTest, NodesAndBlocksOutsideTheFileAreNoData) {
     EXPECT_FALSE(ReadTileNode(f, 2048, 3000, read));
 }
 
+TEST(TbmWriteTest, SlotsAreRewrittenWhileTheDataFitAndAppendedOtherwise) {
+    TEMemoryStream f("", fmCreate);
+    const std::vector<uint8_t> header(2048, 0);
+    f.WriteBuffer(header.data(), 2048);
+
+    TTile tile{0, 0, 0, 0, 0, {1, 0}};
+    EXPECT_TRUE(WriteTileData(f, tile, tcdZLib, std::vector<uint8_t>(100, 1)));
+    EXPECT_EQ(tile.DataOfset, 2048);
+    EXPECT_EQ(tile.DataLen, 100);
+    // Shorter data stay in the slot, which keeps its length.
+    EXPECT_FALSE(WriteTileData(f, tile, tcdZLib, std::vector<uint8_t>(60, 2)));
+    EXPECT_EQ(tile.DataOfset, 2048);
+    EXPECT_EQ(tile.DataLen, 100);
+    EXPECT_EQ(f.Size(), 2148);
+    std::vector<uint8_t> block;
+    ASSERT_TRUE(ReadTbmBlock(f, 2048, 100, block));
+    EXPECT_EQ(block[59], 2);
+    EXPECT_EQ(block[60], 1);
+    EXPECT_TRUE(WriteTileData(f, tile, tcdNone, std::vector<uint8_t>(100, 3))); // another code
+    // Longer data move to the end; the old slot stays as dead space.
+    EXPECT_TRUE(WriteTileData(f, tile, tcdZLib, std::vector<uint8_t>(150, 4)));
+    EXPECT_EQ(tile.DataOfset, 2148);
+    EXPECT_EQ(tile.DataLen, 150);
+    EXPECT_EQ(f.Size(), 2298);
+    // A slot that does not lie in the file is never written into.
+    TTile wild{0, 999999, 500, tcdZLib, 0, {0, 0}};
+    EXPECT_TRUE(WriteTileData(f, wild, tcdZLib, std::vector<uint8_t>(10, 5)));
+    EXPECT_EQ(wild.DataOfset, 2298);
+
+    std::vector<TTile> node = NewTileNode(2);
+    node[1] = tile;
+    TTile owner{0, 0, 0, 0, 0, {0, 0}};
+    EXPECT_TRUE(WriteTileNode(f, owner, node));
+    EXPECT_EQ(owner.SubTilesOfset, 2308);
+    node[2].DataOfset = 77;
+    EXPECT_FALSE(WriteTileNode(f, owner, node));
+    std::vector<TTile> back;
+    ASSERT_TRUE(ReadTileNode(f, owner.SubTilesOfset, 2, back));
+    EXPECT_EQ(back[1].DataOfset, 2148);
+    EXPECT_EQ(back[2].DataOfset, 77);
+
+    TTbmFileHdr h = NewTbmHeader();
+    EXPECT_TRUE(WriteRootTile(f, h.Hdr, owner));
+    EXPECT_EQ(h.Hdr.TileOfset, 2372);
+    EXPECT_FALSE(WriteRootTile(f, h.Hdr, owner));
+    EXPECT_EQ(f.Size(), 2388);
+}
+
 std::vector<uint8_t> Stripes(size_t n) {
     std::vector<uint8_t> b(n);
     for (size_t i = 0; i < n; ++i)
