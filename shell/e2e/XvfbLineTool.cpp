@@ -1,0 +1,336 @@
+// The line tool checked end to end on a real X display (run under xvfb-run): notes holding one known
+// diagonal line go under edit through a file list; "Vlož linii" is clicked on the "Kreslení" toolbar,
+// the tool window appears, three clicks in the map and F2 store a line and the screen shows it. The
+// program is ended through its channel and started again on the same list: the screen shows both
+// lines, and the notes read with the store hold the new line, its three vertices within two pixels'
+// worth of the clicked points (mapped through the known line's end points and their pixels).
+//
+// Usage: tarvo_xvfb_linetool <path of the tarvo program>
+#include "platform/channel/Channel.h"
+#include "store/DWorkLyx_Repos.h"
+#include "store/tests/QydBuilder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QRect>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+int Failures = 0;
+
+void Check(bool ok, const std::string& what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+    Failures += ok ? 0 : 1;
+}
+
+// The known line's colour in the map: colour 3 of the drawing palette.
+constexpr QRgb LineColour = 0xFF008080;
+constexpr QRgb Background = 0xFFFFFFFF;
+
+QImage GrabScreen() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool Xdotool(const QStringList& args) {
+    return QProcess::execute("xdotool", args) == 0;
+}
+
+QStringList VisibleWindows(const QString& pid) {
+    QProcess p;
+    p.start("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "."});
+    p.waitForFinished();
+    return QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QString WindowName(const QString& w) {
+    QProcess p;
+    p.start("xdotool", {"getwindowname", w});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The box of the known line's colour; null when too few pixels show it.
+QRect InkBox(const QImage& screen) {
+    int x0 = screen.width(), y0 = screen.height(), x1 = -1, y1 = -1, n = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if ((screen.pixel(x, y) | 0xFF000000) == LineColour) {
+                ++n;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    return n < 100 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+// Grabs until the known line shows in the same place twice in a row and the screen stands still; the
+// box of its pixels, null when the time is up.
+QRect WaitForTheLine(QProcess& program, const QString& shot) {
+    QElapsedTimer t;
+    t.start();
+    QRect before;
+    QImage last, previous;
+    while (t.elapsed() < 30000 && program.state() == QProcess::Running) {
+        QCoreApplication::processEvents();
+        last = GrabScreen();
+        const QRect box = InkBox(last);
+        if (!box.isNull() && box == before && last == previous && box.width() > 200) {
+            last.save(shot);
+            return box;
+        }
+        before = box;
+        previous = last;
+        QThread::msleep(400);
+    }
+    if (!last.isNull())
+        last.save(shot);
+    return {};
+}
+
+void Settle(int ms = 600) {
+    QThread::msleep(ms);
+    QCoreApplication::processEvents();
+}
+
+int EndThroughTheChannel(QProcess& program, const std::string& channel) {
+    const bool sent = platform::ChannelSend(channel, {platform::ChannelData, -1, {}});
+    Check(sent, "the close frame is taken");
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished();
+        return -1;
+    }
+    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+}
+
+std::vector<std::vector<TDPoint>> LinesOf(const std::string& file) {
+    std::vector<std::vector<TDPoint>> lines;
+    try {
+        std::unique_ptr<TLyxRepos> r = TLyxRepos::Create(file, omRead);
+        TElem_Set types, levels;
+        types.set(115);
+        types.set(121);
+        for (size_t l = 1; l < 128; ++l)
+            levels.set(l);
+        r->StartObjInKatTyp({}, true, r->i_St, types, levels);
+        while (r->NextObjektRO(r->i_St)) {
+            const TElemObj& el = *r->i_St.ActObj;
+            std::vector<TDPoint>& v = lines.emplace_back();
+            for (int32_t i = 0; i < el.nVertex(); ++i)
+                v.push_back(el.GetXY(i));
+        }
+    } catch (const std::exception& e) {
+        std::printf("  %s: %s\n", file.c_str(), e.what());
+    }
+    return lines;
+}
+
+// The map's screen axes: world X grows downwards, world Y to the left. The known line runs from the
+// world origin, the box's top right, to (s, s), its bottom left.
+struct TMapping {
+    QRect Box;
+    TDPoint Origin;  // the known line's end at the box's top right
+    double Span = 0; // the known line's world extent along each axis
+    TDPoint World(QPoint p) const {
+        return {Origin.X + double(p.y() - Box.top()) / Box.height() * Span,
+                Origin.Y + double(Box.right() - p.x()) / Box.width() * Span};
+    }
+    QPoint Pixel(const TDPoint& w) const {
+        return {int(std::lround(Box.right() - (w.Y - Origin.Y) / Span * Box.width())),
+                int(std::lround(Box.top() + (w.X - Origin.X) / Span * Box.height()))};
+    }
+    double PixelSize() const { return Span / std::min(Box.width(), Box.height()); }
+};
+
+// Every step along the segment has a pixel other than the background within two pixels across.
+bool Drawn(const QImage& screen, QPoint a, QPoint b) {
+    const int n = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+    int drawn = 0, tried = 0;
+    for (int i = 3; i <= n - 3; ++i) {
+        const QPoint p(a.x() + (b.x() - a.x()) * i / n, a.y() + (b.y() - a.y()) * i / n);
+        ++tried;
+        bool found = false;
+        for (int dy = -2; dy <= 2 && !found; ++dy)
+            for (int dx = -2; dx <= 2 && !found; ++dx)
+                found = (screen.pixel(p + QPoint(dx, dy)) | 0xFF000000) != Background;
+        drawn += found ? 1 : 0;
+    }
+    return tried > 0 && drawn >= tried * 95 / 100;
+}
+
+// The first enabled button of the drawing toolbar, left of the map: the centre of the first band of
+// dark text there, from the top of the view toolbar above the map down; null when there is none.
+QPoint ToolbarButton(const QImage& screen, const QRect& line) {
+    auto white = [&](int x, int y) { return qGray(screen.pixel(x, y)) > 245; };
+    const QPoint c = line.center();
+    int mapLeft = c.x(), mapTop = line.top();
+    while (mapLeft > 0 && white(mapLeft - 1, c.y()))
+        --mapLeft;
+    while (mapTop > 0 && white(c.x(), mapTop - 1))
+        --mapTop;
+    int first = -1, last = -1;
+    for (int y = std::max(0, mapTop - 30); y < screen.height() && (first < 0 || last == y - 1); ++y) {
+        bool dark = false;
+        for (int x = 0; x < mapLeft - 4 && !dark; ++x)
+            dark = qGray(screen.pixel(x, y)) < 80;
+        if (dark) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    if (first < 0)
+        return {};
+    return {mapLeft / 2, (first + last) / 2};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <tarvo program>\n", argv[0]);
+        return 2;
+    }
+    const QString tarvo = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir home;
+    const QString docs = home.path() + "/Documents/OrvanCz/tarvo";
+    QDir().mkpath(docs);
+    QDir().mkpath(home.path() + "/tmp");
+    QDir().mkpath(home.path() + "/run");
+    QFile::setPermissions(home.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const int32_t span = 100000;
+    const QString notes = home.path() + "/line.POG";
+    {
+        const TBuf b = OneLineDrawing(0, 0, span, span);
+        QFile f(notes);
+        f.open(QIODevice::WriteOnly);
+        f.write(reinterpret_cast<const char*>(b.data()), qint64(b.size()));
+    }
+    // The notes go under edit through a file list: the option "/E" of their line.
+    const QString list = home.path() + "/open.KUK";
+    {
+        QFile f(list);
+        f.open(QIODevice::WriteOnly);
+        f.write((notes + " /E\r\n").toUtf8());
+    }
+    const std::vector<std::vector<TDPoint>> known = LinesOf(notes.toStdString());
+    Check(known.size() == 1 && known[0].size() == 2, "the notes hold the known line");
+    if (known.size() != 1 || known[0].size() != 2)
+        return 1;
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+    env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
+    env.insert("TMPDIR", home.path() + "/tmp");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    qputenv("XDG_RUNTIME_DIR", (home.path() + "/run").toLocal8Bit());
+    const std::string channel = "xvfbline" + std::to_string(QCoreApplication::applicationPid());
+    const QStringList args{list, QString::fromStdString("-OC:" + channel)};
+    const QString kept = QDir::currentPath() + "/tarvo-xvfb-linetool-";
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(tarvo, args);
+    Check(program.waitForStarted(10000), "the program starts with the notes");
+    const QRect box = WaitForTheLine(program, home.path() + "/start.png");
+    Check(!box.isNull(), "the map shows the known line");
+    const TDPoint a = known[0][0], b = known[0][1];
+    std::printf("  known line %.3f, %.3f .. %.3f, %.3f\n", a.X, a.Y, b.X, b.Y);
+    const TMapping map{box, {std::min(a.X, b.X), std::min(a.Y, b.Y)}, std::abs(b.X - a.X)};
+    const QString pid = QString::number(program.processId());
+    const QStringList before = VisibleWindows(pid);
+    QString mainWindow;
+    for (const QString& w : before)
+        if (WindowName(w).startsWith("TARVO"))
+            mainWindow = w;
+    Xdotool({"windowfocus", "--sync", mainWindow});
+    const QImage start = GrabScreen();
+    const QPoint button = ToolbarButton(start, box);
+    Check(!button.isNull(), "the drawing toolbar shows an enabled button");
+    Xdotool({"mousemove", QString::number(button.x()), QString::number(button.y()), "click", "1"});
+    QString tool;
+    for (QElapsedTimer t; tool.isEmpty() && (t.isValid() || (t.start(), true)) && t.elapsed() < 10000;) {
+        Settle(200);
+        for (const QString& w : VisibleWindows(pid))
+            if (!before.contains(w))
+                tool = w;
+    }
+    Check(!tool.isEmpty(),
+          "a click on \"Vlož linii\" shows the tool window \"" + WindowName(tool).toStdString() + "\"");
+    // The tool below the main window, off the map.
+    Xdotool({"windowmove", "--sync", tool, "0", "760"});
+    Settle();
+    // The new line's vertices in the known line's box above the line, which runs from the box's bottom
+    // left to its top right, so that nothing of it is picked.
+    const QPoint clicks[] = {{box.left() + box.width() / 10, box.top() + box.height() / 10},
+                             {box.left() + box.width() * 4 / 10, box.top() + box.height() / 10},
+                             {box.left() + box.width() * 4 / 10, box.top() + box.height() * 4 / 10}};
+    for (const QPoint& c : clicks) {
+        Xdotool({"mousemove", QString::number(c.x()), QString::number(c.y())});
+        Settle(250);
+        Xdotool({"click", "1"});
+        Settle(300);
+    }
+    Xdotool({"key", "F2"});
+    Settle();
+    Xdotool({"mousemove", "1250", "1000"});
+    WaitForTheLine(program, home.path() + "/after.png");
+    const QImage after = GrabScreen();
+    after.save(kept + "after.png");
+    Check(Drawn(after, clicks[0], clicks[1]) && Drawn(after, clicks[1], clicks[2]),
+          "the screen shows the new line");
+    Check(EndThroughTheChannel(program, channel) == 0, "it ends through its channel with exit code 0");
+
+    QProcess again;
+    again.setProcessEnvironment(env);
+    again.setProcessChannelMode(QProcess::ForwardedChannels);
+    again.start(tarvo, args);
+    Check(again.waitForStarted(10000), "the program starts again with the notes");
+    const QRect box2 = WaitForTheLine(again, home.path() + "/again.png");
+    const QImage shown = GrabScreen();
+    shown.save(kept + "again.png");
+    const TMapping map2{box2, map.Origin, map.Span};
+    const TDPoint w[] = {map.World(clicks[0]), map.World(clicks[1]), map.World(clicks[2])};
+    Check(!box2.isNull() && Drawn(shown, map2.Pixel(w[0]), map2.Pixel(w[1])) &&
+              Drawn(shown, map2.Pixel(w[1]), map2.Pixel(w[2])) &&
+              Drawn(shown, box2.bottomLeft(), box2.topRight()),
+          "started again, the screen shows both lines");
+    Check(EndThroughTheChannel(again, channel) == 0, "the second run ends through its channel");
+
+    const std::vector<std::vector<TDPoint>> lines = LinesOf(notes.toStdString());
+    Check(lines.size() == 2, "the notes hold two lines");
+    const double tolerance = 2 * map.PixelSize();
+    bool found = false;
+    for (const std::vector<TDPoint>& l : lines) {
+        if (l.size() != 3)
+            continue;
+        bool near = true;
+        for (size_t i = 0; i < 3; ++i) {
+            std::printf("  vertex %zu: %.3f, %.3f clicked %.3f, %.3f\n", i, l[i].X, l[i].Y, w[i].X, w[i].Y);
+            near = near && std::hypot(l[i].X - w[i].X, l[i].Y - w[i].Y) <= tolerance;
+        }
+        found = found || near;
+    }
+    Check(found, "the new line's three vertices lie within two pixels of the clicks");
+    if (Failures > 0)
+        std::printf("  screens kept as %s*.png\n", kept.toLocal8Bit().constData());
+    std::printf("%s\n", Failures == 0 ? "passed" : "failed");
+    return Failures == 0 ? 0 : 1;
+}
