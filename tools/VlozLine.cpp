@@ -29,6 +29,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPixmap>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -105,6 +109,50 @@ private:
     std::function<void()> FClick;
 };
 
+// Keys of one field, seen before the field takes them; true swallows the key.
+class TKeyFilter : public QObject {
+public:
+    TKeyFilter(QWidget& w, std::function<bool(QEvent::Type, int)> key) : QObject(&w), FKey(std::move(key)) {
+        w.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        return k->modifiers() == Qt::NoModifier && FKey(e->type(), k->key());
+    }
+
+private:
+    std::function<bool(QEvent::Type, int)> FKey;
+};
+
+// A pick list of the numbers 0 to count - 1 that pops up at a screen point; a click or Enter on a row
+// hands its number over and closes the list.
+QListWidget* PickList(const char* name, int count, int current, const QPoint& at,
+                      const std::function<QIcon(int)>& icon, std::function<void(int)> picked) {
+    auto* list = new QListWidget;
+    list->setObjectName(name);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->setWindowFlags(Qt::Popup);
+    for (int i = 0; i < count; ++i) {
+        auto* item = new QListWidgetItem(QString::number(i), list);
+        if (icon)
+            item->setIcon(icon(i));
+    }
+    list->setCurrentRow(std::clamp(current, 0, count - 1));
+    auto take = [list, picked = std::move(picked)](QListWidgetItem* item) {
+        const int row = list->row(item);
+        list->close();
+        picked(row);
+    };
+    QObject::connect(list, &QListWidget::itemClicked, list, take);
+    QObject::connect(list, &QListWidget::itemActivated, list, take);
+    list->resize(120, 200);
+    list->move(at);
+    list->show();
+    return list;
+}
+
 } // namespace
 
 TFVlozLine::TFVlozLine() : TFVlozXXX_(711), BlEdObj(std::make_unique<TBlizkeGds>()) {
@@ -124,7 +172,11 @@ TFVlozLine::TFVlozLine() : TFVlozXXX_(711), BlEdObj(std::make_unique<TBlizkeGds>
     NastavFlag1001(true);
 }
 
-TFVlozLine::~TFVlozLine() = default;
+TFVlozLine::~TFVlozLine() {
+    // A focused field ends its editing while it is destroyed: nothing of this window may hear it.
+    for (QObject* c : findChildren<QObject*>())
+        c->blockSignals(true);
+}
 
 void TFVlozLine::BuildControls() {
     auto* layout = new QVBoxLayout(this);
@@ -271,6 +323,20 @@ void TFVlozLine::BuildControls() {
         UpdatePanels();
     });
     connect(edTc, &QSpinBox::editingFinished, this, [this] { ApplyTc(); });
+    new TKeyFilter(*edTc, [this](QEvent::Type t, int key) {
+        if (t == QEvent::KeyRelease && (key == Qt::Key_Up || key == Qt::Key_Down))
+            ApplyTc();
+        return false;
+    });
+    new TClickFilter(*LabTc, [this] {
+        PickList("LineTypeChooser", 23, edTc->value(), LabTc->mapToGlobal(QPoint(-40, 35)), {},
+                 [this](int type) {
+                     edTc->setValue(type);
+                     ApplyTc();
+                     if (auto* f = FGDS ? dynamic_cast<TLyxFeatWindow*>(FGDS->LyxFeat()) : nullptr)
+                         f->NormActLs();
+                 });
+    });
     connect(edSc, &QSpinBox::valueChanged, this, [this] { ApplySc(); });
     connect(edSmer1, &QLineEdit::editingFinished, this, [this] {
         if (!ApplySmer())
@@ -293,6 +359,35 @@ void TFVlozLine::BuildControls() {
     connect(ChBoxDel, &QCheckBox::clicked, this, [this] { FixAction("fx_Length"); });
     connect(oeLvl, &QSpinBox::editingFinished, this, [this] { ApplyLvl(); });
     connect(oeColDim, &QSpinBox::editingFinished, this, [this] { ApplyCol(); });
+    // Enter takes the value and goes from the level to the colour and back.
+    auto enterTo = [](QWidget* next, std::function<void()> apply) {
+        return [next, apply = std::move(apply)](QEvent::Type t, int key) {
+            if (t != QEvent::KeyPress || (key != Qt::Key_Return && key != Qt::Key_Enter))
+                return false;
+            apply();
+            next->setFocus();
+            return true;
+        };
+    };
+    new TKeyFilter(*oeLvl, enterTo(oeColDim, [this] { ApplyLvl(); }));
+    new TKeyFilter(*oeColDim, enterTo(oeLvl, [this] { ApplyCol(); }));
+    connect(ColBtn, &QToolButton::clicked, this, [this] {
+        if (!FObj)
+            return;
+        const auto& colours = FObj->MapColor();
+        PickList(
+            "ColourChooser", 256, oeColDim->value(), ColBtn->mapToGlobal(QPoint(0, ColBtn->height())),
+            [&colours](int i) {
+                QPixmap swatch(16, 16);
+                const uint32_t rgb = colours[size_t(i)];
+                swatch.fill(QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF)));
+                return QIcon(swatch);
+            },
+            [this](int colour) {
+                oeColDim->setValue(colour);
+                ApplyCol();
+            });
+    });
     new TClickFilter(*SkupPan, [this] {
         if (FObj && FObj->XSezObj)
             if (auto* skc = new TCisBodEdit(nullptr)) {

@@ -4,7 +4,13 @@
 #include "pointlists/qt/SkcEditQt.h"
 #include "pointlists/tests/SezTestKit.h" // Bod
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
 #include <QImage>
 #include <QLineEdit>
 
@@ -55,6 +61,55 @@ TEST_F(VlozLineWindowTest, WithACatalogueTheFeaturePanelIsLastAndTheFixesFollowD
     w.CBxVektor->setChecked(false);
     EXPECT_EQ(ShownPanels(w), (std::vector<QWidget*>{w.PanelHorni, w.PanelDole}));
     EXPECT_FALSE(MainPom().Digitalizace());
+}
+
+// The pick list that a click opened, by its name.
+QListWidget* Popup(const char* name) {
+    QCoreApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == name)
+            return qobject_cast<QListWidget*>(w);
+    return nullptr;
+}
+
+TEST_F(VlozLineWindowTest, TheParameterControlsSetTheActiveLine) {
+    TFVlozLine& w = Started(false);
+    const TActFeature& a = *Q->Repos()->ActFeat;
+
+    QTest::mouseClick(w.LabTc, Qt::LeftButton);
+    QListWidget* types = Popup("LineTypeChooser");
+    ASSERT_NE(types, nullptr) << "the label opens the line types";
+    EXPECT_EQ(types->count(), 23);
+    types->itemClicked(types->item(7));
+    EXPECT_EQ(w.edTc->value(), 7);
+    EXPECT_EQ(a.LPenS(), 7);
+    EXPECT_NE(w.windowTitle().indexOf("Tc=7"), -1);
+
+    w.edTc->setFocus();
+    QTest::keyClick(w.edTc, Qt::Key_Up);
+    EXPECT_EQ(a.LPenS(), 8) << "an arrow applies the type when it is released";
+
+    QTest::mouseClick(w.ColBtn, Qt::LeftButton);
+    QListWidget* colours = Popup("ColourChooser");
+    ASSERT_NE(colours, nullptr) << "the colour button opens the palette";
+    EXPECT_EQ(colours->count(), 256);
+    colours->itemClicked(colours->item(4));
+    EXPECT_EQ(w.oeColDim->value(), 4);
+    EXPECT_EQ(a.EPenC(), 4);
+    EXPECT_EQ(a.LineColor(), 4);
+    const uint32_t rgb = Q->Repos()->MapColor()[4];
+    EXPECT_EQ(w.ColBtn->palette().color(QPalette::Button),
+              QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF)));
+
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.oeLvl->setFocus();
+    w.oeLvl->setValue(12);
+    QTest::keyClick(w.oeLvl, Qt::Key_Return);
+    EXPECT_TRUE(w.oeColDim->hasFocus()) << "Enter goes on to the colour";
+    EXPECT_EQ(a.ELVL(), 12);
+    QTest::keyClick(w.oeColDim, Qt::Key_Return);
+    EXPECT_TRUE(w.oeLvl->hasFocus()) << "and back to the level";
 }
 
 TEST_F(VlozLineWindowTest, TypedPointNumbersBecomeVertices) {
