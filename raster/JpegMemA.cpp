@@ -10,7 +10,7 @@ namespace tarvo {
 namespace {
 
 // Header values that both decodings keep; the densities as stored.
-void TakeHeader(TMemJpeg& j, const jpeg_decompress_struct& c) {
+void TakeJpegHeader(TMemJpeg& j, const jpeg_decompress_struct& c) {
     j.Width = c.image_width;
     j.Height = c.image_height;
     j.ResUnit = c.density_unit;
@@ -19,7 +19,7 @@ void TakeHeader(TMemJpeg& j, const jpeg_decompress_struct& c) {
     j.FileColorSpace = c.jpeg_color_space;
 }
 
-size_t RowBytes(const jpeg_decompress_struct& c) {
+size_t JpegRowBytes(const jpeg_decompress_struct& c) {
     return static_cast<size_t>(c.output_width) * static_cast<size_t>(c.output_components);
 }
 
@@ -45,14 +45,14 @@ void TMemJpeg::DecodeMem() {
     TJpegDecompressor d(MemStream.data(), MemStream.size());
     d.ReadHeader();
     jpeg_decompress_struct& c = d.Info();
-    TakeHeader(*this, c);
+    TakeJpegHeader(*this, c);
     XRes = JpegDensityToDpi(ResUnit, XRes);
     YRes = JpegDensityToDpi(ResUnit, YRes);
     // Colour comes out blue, green, red straight away.
     c.out_color_space = c.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_EXT_BGR;
     d.Start();
     Components = c.output_components;
-    const size_t row = RowBytes(c);
+    const size_t row = JpegRowBytes(c);
     if (row * c.output_height > static_cast<size_t>(JpegMemoryLimit))
         RaiseLibJpegError();
     scanlines.assign(row * c.output_height, 0);
@@ -65,13 +65,13 @@ void TMemJpeg::DecodeMem1(uint8_t* Data, size_t DataLen) {
     TJpegDecompressor d(MemStream.data(), MemStream.size());
     d.ReadHeader();
     jpeg_decompress_struct& c = d.Info();
-    TakeHeader(*this, c);
+    TakeJpegHeader(*this, c);
     // libjpeg's default colours, with RGB delivered blue, green, red.
     if (c.out_color_space == JCS_RGB)
         c.out_color_space = JCS_EXT_BGR;
     d.Start();
     Components = c.output_components;
-    const size_t row = RowBytes(c);
+    const size_t row = JpegRowBytes(c);
     if (c.output_height > 0 && row > DataLen / c.output_height)
         RaiseLibJpegError();
     for (uint32_t y = 0; y < c.output_height; ++y)

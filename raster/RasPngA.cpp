@@ -73,11 +73,11 @@ bool CallReadRows(png_structp png, png_bytepp rows) {
     return true;
 }
 
-uint32_t GreyColour(uint32_t v) {
+uint32_t PngGreyColour(uint32_t v) {
     return v | (v << 8) | (v << 16);
 }
 
-uint32_t Colour(const std::array<uint8_t, 3>& rgb) {
+uint32_t PngColour(const std::array<uint8_t, 3>& rgb) {
     return rgb[0] | (rgb[1] << 8) | (rgb[2] << 16);
 }
 
@@ -91,7 +91,7 @@ struct TPngReadGuard {
     ~TPngReadGuard() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
-std::vector<uint8_t> ReadRest(platform::TStream& s) {
+std::vector<uint8_t> ReadPngRest(platform::TStream& s) {
     const int64_t size = s.Size() - s.Position();
     if (size <= 0 || size > INT32_MAX)
         throw EPngError("Invalid PNG size");
@@ -150,10 +150,11 @@ void TPngImage::LoadFromBytes(std::vector<uint8_t> Bytes) {
             for (int i = 0; i < nTrans && index < 0; ++i)
                 if (alpha[i] < 255)
                     index = i;
-            TranspColor = index >= 0 && index < static_cast<int>(Palette.size()) ? Colour(Palette[index]) : 0;
+            TranspColor =
+                index >= 0 && index < static_cast<int>(Palette.size()) ? PngColour(Palette[index]) : 0;
         } else if (trans && !(ColorType & PNG_COLOR_MASK_COLOR)) {
             const uint32_t max = (1u << h.BitDepth) - 1;
-            TranspColor = GreyColour(std::min<uint32_t>(trans->gray, max) * 255 / max);
+            TranspColor = PngGreyColour(std::min<uint32_t>(trans->gray, max) * 255 / max);
         } else if (trans) {
             const int shift = h.BitDepth == 16 ? 8 : 0;
             TranspColor = (trans->red >> shift & 0xFF) | (trans->green >> shift & 0xFF) << 8 |
@@ -185,7 +186,7 @@ void TImportPng::OpenRas(const std::string& FileName) {
     {
         TEFileStream f(FileName, fmOpenRead | fmShareDenyNone);
         FSizeFile = f.Size();
-        FPng.LoadFromBytes(ReadRest(f));
+        FPng.LoadFromBytes(ReadPngRest(f));
     }
     ReadPngHeader();
     if (LoadTrList())
@@ -201,7 +202,7 @@ void TImportPng::OpenRas(const std::string& FileName) {
 
 void TImportPng::LoadFromStream(platform::TStream& Stream, const T2DTransf& Key) {
     Clear();
-    FPng.LoadFromBytes(ReadRest(Stream));
+    FPng.LoadFromBytes(ReadPngRest(Stream));
     ReadPngHeader();
     SetStreamTr(Key);
 }

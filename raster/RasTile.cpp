@@ -67,15 +67,15 @@ int32_t DejHloubku(int32_t Width, int32_t Height, int32_t T, int32_t R) {
 namespace {
 
 // 2 to the power, held below the range of the type for levels that no real file has.
-int64_t Pow2(int64_t e) {
+int64_t TbmPow2(int64_t e) {
     return int64_t{1} << std::clamp<int64_t>(e, 0, 62);
 }
 
 } // namespace
 
 int64_t TileSizeGlob(int32_t H, int32_t Level, int32_t T, int32_t R) {
-    return Pow2(static_cast<int64_t>(H - Level) * CeilLog2(static_cast<uint64_t>(std::max(R, 1))) +
-                CeilLog2(static_cast<uint64_t>(std::max(T, 1))));
+    return TbmPow2(static_cast<int64_t>(H - Level) * CeilLog2(static_cast<uint64_t>(std::max(R, 1))) +
+                   CeilLog2(static_cast<uint64_t>(std::max(T, 1))));
 }
 
 int64_t ChildGlobOffset(int32_t H, int32_t Level, int32_t T, int32_t R, int32_t XorY) {
@@ -120,13 +120,13 @@ bool ReadTileNode(platform::TStream& File, int64_t Offset, int32_t NRatio, std::
 
 namespace {
 
-void WriteAt(platform::TStream& file, int64_t at, const void* data, size_t len) {
+void TbmWriteAt(platform::TStream& file, int64_t at, const void* data, size_t len) {
     file.SetPosition(at);
     file.WriteBuffer(data, static_cast<int32_t>(len));
 }
 
 // A block that lies wholly inside the file, after the header.
-bool InFile(platform::TStream& file, int64_t offset, int64_t len) {
+bool TbmBlockInFile(platform::TStream& file, int64_t offset, int64_t len) {
     return offset >= static_cast<int64_t>(TbmHeaderSize) && len >= 0 && offset <= file.Size() - len;
 }
 
@@ -136,15 +136,15 @@ int32_t AppendTbmBlock(platform::TStream& File, const void* Data, size_t Len) {
     const int64_t at = std::max<int64_t>(File.Size(), TbmHeaderSize);
     if (Len > INT32_MAX || at > INT32_MAX - static_cast<int64_t>(Len))
         throw ETbmError("TBM:soubor by prekrocil 2 GB");
-    WriteAt(File, at, Data, Len);
+    TbmWriteAt(File, at, Data, Len);
     return static_cast<int32_t>(at);
 }
 
 bool WriteTileData(platform::TStream& File, TTile& Tile, uint8_t Compress, const std::vector<uint8_t>& Data) {
     const TTile before = Tile;
     if (Data.size() <= static_cast<size_t>(std::max(Tile.DataLen, 0)) &&
-        InFile(File, Tile.DataOfset, Tile.DataLen)) {
-        WriteAt(File, Tile.DataOfset, Data.data(), Data.size());
+        TbmBlockInFile(File, Tile.DataOfset, Tile.DataLen)) {
+        TbmWriteAt(File, Tile.DataOfset, Data.data(), Data.size());
     } else {
         Tile.DataOfset = AppendTbmBlock(File, Data.data(), Data.size());
         Tile.DataLen = static_cast<int32_t>(Data.size());
@@ -156,8 +156,8 @@ bool WriteTileData(platform::TStream& File, TTile& Tile, uint8_t Compress, const
 
 bool WriteTileNode(platform::TStream& File, TTile& Owner, const std::vector<TTile>& Node) {
     const size_t len = Node.size() * sizeof(TTile);
-    if (InFile(File, Owner.SubTilesOfset, static_cast<int64_t>(len))) {
-        WriteAt(File, Owner.SubTilesOfset, Node.data(), len);
+    if (TbmBlockInFile(File, Owner.SubTilesOfset, static_cast<int64_t>(len))) {
+        TbmWriteAt(File, Owner.SubTilesOfset, Node.data(), len);
         return false;
     }
     Owner.SubTilesOfset = AppendTbmBlock(File, Node.data(), len);
@@ -165,8 +165,8 @@ bool WriteTileNode(platform::TStream& File, TTile& Owner, const std::vector<TTil
 }
 
 bool WriteRootTile(platform::TStream& File, TTiledBitmapHdr& Hdr, const TTile& Root) {
-    if (InFile(File, Hdr.TileOfset, sizeof(TTile))) {
-        WriteAt(File, Hdr.TileOfset, &Root, sizeof(TTile));
+    if (TbmBlockInFile(File, Hdr.TileOfset, sizeof(TTile))) {
+        TbmWriteAt(File, Hdr.TileOfset, &Root, sizeof(TTile));
         return false;
     }
     Hdr.TileOfset = AppendTbmBlock(File, &Root, sizeof(TTile));
@@ -181,7 +181,7 @@ int32_t TileBitmapSize(int32_t T, int32_t BitCount) {
 
 namespace {
 
-bool Inflate(const uint8_t* data, size_t len, uint8_t* bitmap, size_t size) {
+bool InflateTile(const uint8_t* data, size_t len, uint8_t* bitmap, size_t size) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         return false;
@@ -196,7 +196,7 @@ bool Inflate(const uint8_t* data, size_t len, uint8_t* bitmap, size_t size) {
 }
 
 // False when the deflated form would not be shorter than the bitmap.
-bool Deflate(const uint8_t* bitmap, size_t size, int32_t level, std::vector<uint8_t>& out) {
+bool DeflateTile(const uint8_t* bitmap, size_t size, int32_t level, std::vector<uint8_t>& out) {
     if (size < 2)
         return false;
     out.resize(size - 1);
@@ -226,7 +226,7 @@ bool DecodeTileData(uint8_t Compress, const uint8_t* Data, size_t Len, uint8_t* 
         return true;
     }
     case tcdZLib:
-        return Inflate(Data, Len, Bitmap, BitmapSize);
+        return InflateTile(Data, Len, Bitmap, BitmapSize);
     case tcdGroup4: {
         TG4TileDecoder* g4 = Coders.G4Decoder;
         if (!g4 || static_cast<size_t>(g4->BufLen) * 8 != BitmapSize || Len > INT32_MAX)
@@ -256,7 +256,7 @@ uint8_t EncodeTileData(uint8_t Compress, const uint8_t* Bitmap, size_t BitmapSiz
                        TTileCoders& Coders, std::vector<uint8_t>& Out) {
     switch (Compress) {
     case tcdZLib:
-        if (Level != 0 && Deflate(Bitmap, BitmapSize, Level, Out))
+        if (Level != 0 && DeflateTile(Bitmap, BitmapSize, Level, Out))
             return tcdZLib;
         break;
     case tcdGroup4: {

@@ -25,14 +25,14 @@ std::vector<uint8_t> BgrPicture(int w, int h) {
     return p;
 }
 
-int MaxDiff(const std::vector<uint8_t>& a, const uint8_t* b) {
+int JpegMaxDiff(const std::vector<uint8_t>& a, const uint8_t* b) {
     int m = 0;
     for (size_t i = 0; i < a.size(); ++i)
         m = std::max(m, std::abs(a[i] - b[i]));
     return m;
 }
 
-void SetData(TMemJpeg& j, const std::string& bytes) {
+void SetJpegData(TMemJpeg& j, const std::string& bytes) {
     j.SetDecodeData(bytes.data(), bytes.size());
 }
 
@@ -62,11 +62,11 @@ TEST(MemJpegTest, EncodedRowsComeBackBlueGreenRedAndStayUnchanged) {
     EXPECT_EQ(j.Height, 40u);
     EXPECT_EQ(j.Components, 3);
     EXPECT_EQ(j.FileColorSpace, JCS_YCbCr);
-    EXPECT_LE(MaxDiff(picture, block.data()), 6);
+    EXPECT_LE(JpegMaxDiff(picture, block.data()), 6);
 
     j.DecodeMem();
     EXPECT_EQ(j.scanlines.size(), block.size());
-    EXPECT_LE(MaxDiff(picture, j.scanlines.data()), 6);
+    EXPECT_LE(JpegMaxDiff(picture, j.scanlines.data()), 6);
     EXPECT_EQ(j.ResUnit, 1);
     EXPECT_EQ(j.XRes, 300);
     EXPECT_EQ(j.YRes, 150);
@@ -82,7 +82,7 @@ TEST(MemJpegTest, DensityInDotsPerInch) {
     for (const TCase& c : {TCase{0, 1, 1, 72, 72}, TCase{1, 300, 300, 300, 300}, TCase{2, 118, 118, 300, 300},
                            TCase{2, 100, 40, 254, 102}, TCase{3, 300, 300, 72, 72}}) {
         TMemJpeg j;
-        SetData(j, test::WithJfifDensity(plain, c.unit, c.x, c.y));
+        SetJpegData(j, test::WithJfifDensity(plain, c.unit, c.x, c.y));
         j.DecodeMem();
         EXPECT_EQ(j.ResUnit, c.unit);
         EXPECT_EQ(j.XRes, c.dpiX) << int(c.unit) << " " << c.x;
@@ -99,12 +99,12 @@ TEST(MemJpegTest, GreyDataGiveOneComponent) {
     for (size_t i = 0; i < grey.size(); ++i)
         grey[i] = static_cast<uint8_t>(i * 4);
     TMemJpeg j;
-    SetData(j, test::BuildJpeg(16, 4, 1, JCS_GRAYSCALE, grey, 100));
+    SetJpegData(j, test::BuildJpeg(16, 4, 1, JCS_GRAYSCALE, grey, 100));
     j.DecodeMem();
     EXPECT_EQ(j.Components, 1);
     EXPECT_EQ(j.FileColorSpace, JCS_GRAYSCALE);
     ASSERT_EQ(j.scanlines.size(), grey.size());
-    EXPECT_LE(MaxDiff(grey, j.scanlines.data()), 2);
+    EXPECT_LE(JpegMaxDiff(grey, j.scanlines.data()), 2);
 }
 
 TEST(MemJpegTest, BadDataAndSmallBlocksAreRefused) {
@@ -112,7 +112,7 @@ TEST(MemJpegTest, BadDataAndSmallBlocksAreRefused) {
     for (const std::string& bad :
          {std::string(), std::string("\xFF\xD8\xFF", 3), std::string(200, 'x'), good.substr(0, 40)}) {
         TMemJpeg j;
-        SetData(j, bad);
+        SetJpegData(j, bad);
         try {
             j.DecodeMem();
             FAIL() << bad.size();
@@ -122,7 +122,7 @@ TEST(MemJpegTest, BadDataAndSmallBlocksAreRefused) {
     }
     // One row short of the image: nothing written.
     TMemJpeg j;
-    SetData(j, good);
+    SetJpegData(j, good);
     std::vector<uint8_t> block(31 * 32 * 3, 0xAB);
     EXPECT_THROW(j.DecodeMem1(block.data(), block.size()), EJpegError);
     EXPECT_EQ(block, std::vector<uint8_t>(31 * 32 * 3, 0xAB));

@@ -28,7 +28,7 @@ std::vector<uint8_t> RgbSamples(int w, int h) {
     return s;
 }
 
-std::unique_ptr<TEMemoryStream> MemoryStream(const std::string& bytes) {
+std::unique_ptr<TEMemoryStream> JpegStream(const std::string& bytes) {
     auto s = std::make_unique<TEMemoryStream>("", fmCreate);
     s->WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
     s->SetPosition(0);
@@ -109,7 +109,7 @@ TEST_F(ImportJpegTest, GeoreferenceSources) {
     EXPECT_TRUE(told.empty());
     EXPECT_EQ(r.BMH.DscTR.src, trs_none);
 
-    const std::unique_ptr<TEMemoryStream> s = MemoryStream(jpeg);
+    const std::unique_ptr<TEMemoryStream> s = JpegStream(jpeg);
     const T2DTransf key{10, 1, 0, 20, 0, -1};
     r.LoadFromStream(*s, key);
     EXPECT_DOUBLE_EQ(r.BMH.TR.A20, 20);

@@ -18,7 +18,7 @@ class ImportPngTest : public test::TRasterDirTest {};
 
 using test::TPngSpec;
 
-std::vector<uint8_t> Line(TImportPng& r) {
+std::vector<uint8_t> PngLine(TImportPng& r) {
     std::vector<uint8_t> line(static_cast<size_t>(r.ScanLineSize()), 0xEE);
     EXPECT_TRUE(r.GetNextLine(line.data()));
     return line;
@@ -33,8 +33,8 @@ TEST_F(ImportPngTest, ColourWithAlphaGivesBlueGreenRedLines) {
     EXPECT_EQ(r.ImageFormat(), ifTrueColor);
     EXPECT_EQ(r.ScanLineSize(), 12);
     EXPECT_EQ(r.BMH.Orientace, 18);
-    EXPECT_EQ(Line(r), (std::vector<uint8_t>{3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0}));
-    EXPECT_EQ(Line(r), (std::vector<uint8_t>{12, 11, 10, 15, 14, 13, 18, 17, 16, 0, 0, 0}));
+    EXPECT_EQ(PngLine(r), (std::vector<uint8_t>{3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0}));
+    EXPECT_EQ(PngLine(r), (std::vector<uint8_t>{12, 11, 10, 15, 14, 13, 18, 17, 16, 0, 0, 0}));
     std::vector<uint8_t> line(12);
     EXPECT_FALSE(r.GetNextLine(line.data()));
 
@@ -42,7 +42,7 @@ TEST_F(ImportPngTest, ColourWithAlphaGivesBlueGreenRedLines) {
     TPngSpec wide = test::PngSpec(1, 1, PNG_COLOR_TYPE_RGB, 16);
     wide.Rows = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
     r.OpenRas(Write("w.png", test::BuildPng(wide)));
-    EXPECT_EQ(Line(r), (std::vector<uint8_t>{0x9A, 0x56, 0x12, 0}));
+    EXPECT_EQ(PngLine(r), (std::vector<uint8_t>{0x9A, 0x56, 0x12, 0}));
 }
 
 TEST_F(ImportPngTest, PaletteImageOfFourBitsLoadsAsBytes) {
@@ -109,7 +109,7 @@ TEST_F(ImportPngTest, TransparencyOfGreyAndPaletteImages) {
     TImportPng r;
     r.OpenRas(Write("g.png", test::BuildPng(greyAlpha)));
     EXPECT_EQ(r.BitmapInfo().bmiColors[200], (RGBQUAD{200, 200, 200, 0}));
-    EXPECT_EQ(Line(r), (std::vector<uint8_t>{100, 200, 0, 0}));
+    EXPECT_EQ(PngLine(r), (std::vector<uint8_t>{100, 200, 0, 0}));
 }
 
 TEST_F(ImportPngTest, GeoreferenceSourcesInTurn) {

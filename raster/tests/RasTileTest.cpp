@@ -58,7 +58,7 @@ TEST(TbmPyramidTest, TileSidesAndChildOffsets) {
     EXPECT_EQ(node[9].DataOfset, 0);
 }
 
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+void TbmPut32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -69,15 +69,15 @@ std::vector<uint8_t> HandHeader(const char* signature) {
     for (size_t i = 0; i < b.size(); ++i)
         b[i] = static_cast<uint8_t>(i * 7 + 3);
     std::memcpy(b.data(), signature, 4);
-    Put32(b, 32, 10000);
-    Put32(b, 36, 8000);
+    TbmPut32(b, 32, 10000);
+    TbmPut32(b, 36, 8000);
     b[42] = 24;
     b[43] = 0;
-    Put32(b, 1188, 256);
-    Put32(b, 1192, 4096);
+    TbmPut32(b, 1188, 256);
+    TbmPut32(b, 1192, 4096);
     b[1200] = 2;
     b[1201] = 8;
-    Put32(b, 1204, 0xFFFFFFFF);
+    TbmPut32(b, 1204, 0xFFFFFFFF);
     b[1216] = 1;
     b[1217] = 2;
     const double a10 = 1100000.5;
@@ -231,7 +231,7 @@ TEST(TbmWriteTest, SlotsAreRewrittenWhileTheDataFitAndAppendedOtherwise) {
     EXPECT_EQ(f.Size(), 2388);
 }
 
-std::vector<uint8_t> Stripes(size_t n) {
+std::vector<uint8_t> TbmStripes(size_t n) {
     std::vector<uint8_t> b(n);
     for (size_t i = 0; i < n; ++i)
         b[i] = static_cast<uint8_t>((i / 16) % 3);
@@ -241,7 +241,7 @@ std::vector<uint8_t> Stripes(size_t n) {
 TEST(TbmTileDataTest, CodesRoundTripAndFallBack) {
     TMemJpeg jpeg;
     TTileCoders coders{&jpeg};
-    const std::vector<uint8_t> bitmap = Stripes(64 * 64);
+    const std::vector<uint8_t> bitmap = TbmStripes(64 * 64);
     std::vector<uint8_t> coded;
     ASSERT_EQ(EncodeTileData(tcdZLib, bitmap.data(), bitmap.size(), -1, coders, coded), tcdZLib);
     EXPECT_LT(coded.size(), bitmap.size() / 10);
