@@ -851,10 +851,9 @@ void TFVlozLine::FormHide() {
         s->DelElem_(s->SmerKolmo);
     if (TMainPom* pom = MainPomPtr(); pom && pom->GDB) {
         pom->GDB->SetFixEdLineStat(uint8_t(pom->FixEdLineStat() & ~SmerZamek));
-        if (pom->FixSmerStav.Mode != 0)
+        if (pom->VybiraSmer())
             pom->StopStoc(StillOpen(FGDS) ? FGDS : nullptr);
-        const uint32_t f = pom->FixSmerStav.Flags;
-        if ((f & FixInputStarted) && !(f & FixInputEnded)) {
+        if (pom->ZadavaSmer()) {
             pom->GDB->Status = 0;
             pom->GDB->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
         }

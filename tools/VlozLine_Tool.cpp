@@ -62,12 +62,6 @@ void RemoveSmerKolmo() {
         s->DelElem_(s->SmerKolmo);
 }
 
-// The nested direction input of the helper (a start and an end point) waits.
-bool NestedDirectionInput(const TMainPom& pom) {
-    const uint32_t f = pom.FixSmerStav.Flags;
-    return (f & FixInputStarted) && !(f & FixInputEnded);
-}
-
 } // namespace
 
 int32_t TVlozLineTool::Vertices() const {
@@ -88,9 +82,9 @@ void TVlozLineTool::Vloz_Line(TEventRec& e) noexcept {
 
 void TVlozLineTool::Run(TEventRec& e) {
     TMainPom& pom = MainPom();
-    if (!G || !G->Repos() || NestedDirectionInput(pom))
+    if (!G || !G->Repos() || pom.ZadavaSmer())
         return;
-    if (pom.FixSmerStav.Mode != 0) { // the element that gives the direction is awaited
+    if (pom.VybiraSmer()) { // the element that gives the direction is awaited
         if (pom.GetFixSmer(e, G)) {
             pom.LineSmer.R = pom.GDB->Fix_Smer;
             MessageBus().SendToAllForms(GDM_FIXSMER, 0, &pom.GDB->Fix_Smer);

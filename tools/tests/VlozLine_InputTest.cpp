@@ -124,6 +124,32 @@ TEST_F(VlozLineInputTest, TheAutomaticFixLocksTheDirectionOfTheLastSegment) {
     EXPECT_EQ(w.ChBoxSm->palette().color(QPalette::Window), QColor(Qt::red)) << "S is red";
 }
 
+// An outline that misses its start by 1.5 m: C offers the closing choice as the main window's nested
+// input, and a click half-way along the gap closes the line with both ends moved to the middle.
+TEST_F(VlozLineInputTest, TheClosingChoiceClosesByTheVariantPicked) {
+    Started(false);
+    Q->Ortog_VyberClose = true;
+    Q->Ortog_maxedVyberClose = 2;
+    for (const TDPoint& p : {TDPoint{40, 0}, TDPoint{50, 0}, TDPoint{50, 8}, TDPoint{41.5, 8}})
+        Click(p);
+    At(GDM_MOUSEMOVE, {40, 4});
+    ASSERT_EQ(Vertices(), 5);
+    MainPom().SetFixEdLineStat(0x01);
+    Fed(GDM_KEYDOWN, 'C');
+    ASSERT_TRUE(MainPom().HasVnorena_Fn()) << "the choice waits for a click";
+    EXPECT_TRUE(Broker().KrStat.Contains(kr_LzeUzavrit2));
+    Click({40.2, 4});
+    EXPECT_FALSE(MainPom().HasVnorena_Fn());
+    EXPECT_EQ(Vertices(), 0) << "closed and stored";
+    const auto lines = StoredLines();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::vector<TDPoint>& l = lines[0];
+    ASSERT_GE(l.size(), 5u);
+    EXPECT_NEAR(l.front().X, 40.75, 1e-6);
+    EXPECT_NEAR(l.front().Y, 0, 1e-6);
+    EXPECT_NEAR(DistDP(l.front(), l.back()), 0, 1e-6) << "it ends on its start";
+}
+
 TEST_F(VlozLineInputTest, AnArcLeftWithTwoPointsIsStoredOnlyWhenTheUserAgrees) {
     TFVlozLine& w = Started();
     w.CbxGeom->setCurrentIndex(1);
