@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace tarvo {
 
@@ -40,33 +39,6 @@ template <class P> int64_t FirstWhere(P holds) {
             lo = m + 1;
     }
     return lo;
-}
-
-// The stored ranges of a rectangle. The conversion of one stored axis is monotone (each rounding is),
-// so the elements whose converted box meets the rectangle are those whose stored box meets these
-// ranges, found with the conversion's own arithmetic: the test gives the same answers.
-void MakeLimTest(TStoredLimTest& t, const TDRect& lim, const T2DTransf& w) {
-    t.Lim = lim;
-    t.ToWorld = w;
-    t.Made = true;
-    const bool straight = w.A12 == 0 && w.A21 == 0, swapped = w.A11 == 0 && w.A22 == 0;
-    t.Separable = straight || swapped;
-    t.Swapped = !straight && swapped;
-    if (!t.Separable)
-        return;
-    const double lo[2] = {lim.X1, lim.Y1}, hi[2] = {lim.X2, lim.Y2};
-    for (int k = 0; k < 2; ++k) {
-        const bool fromY = (k == 0) == t.Swapped;
-        const double factor = k == 0 ? (fromY ? w.A12 : w.A11) : (fromY ? w.A22 : w.A21);
-        auto at = [&](int64_t s) { return WorldOf(w, k, fromY, s); };
-        if (factor < 0) {
-            t.Lo[k] = FirstWhere([&](int64_t s) { return at(s) <= hi[k]; });
-            t.Hi[k] = FirstWhere([&](int64_t s) { return at(s) < lo[k]; }) - 1;
-        } else {
-            t.Lo[k] = FirstWhere([&](int64_t s) { return at(s) >= lo[k]; });
-            t.Hi[k] = FirstWhere([&](int64_t s) { return at(s) > hi[k]; }) - 1;
-        }
-    }
 }
 
 bool EmptySet(const TEBits* bits) {
@@ -135,6 +107,34 @@ bool EntryPasses(const TRepStatRec& c, const TObjIndex& e) {
 }
 
 } // namespace
+
+// The stored ranges of a rectangle. The conversion of one stored axis is monotone (each rounding is),
+// so the elements whose converted box meets the rectangle are those whose stored box meets these
+// ranges, found with the conversion's own arithmetic: the test gives the same answers. A rectangle
+// with a coordinate that is not a number meets nothing, as in the converted test.
+void TStoredLimTest::Make(const TDRect& lim, const T2DTransf& w) {
+    Lim = lim;
+    ToWorld = w;
+    Made = true;
+    const bool straight = w.A12 == 0 && w.A21 == 0, swapped = w.A11 == 0 && w.A22 == 0;
+    Separable = straight || swapped;
+    Swapped = !straight && swapped;
+    if (!Separable)
+        return;
+    const double lo[2] = {lim.X1, lim.Y1}, hi[2] = {lim.X2, lim.Y2};
+    for (int k = 0; k < 2; ++k) {
+        const bool fromY = (k == 0) == Swapped;
+        const double factor = k == 0 ? (fromY ? w.A12 : w.A11) : (fromY ? w.A22 : w.A21);
+        auto at = [&](int64_t s) { return WorldOf(w, k, fromY, s); };
+        if (factor < 0) {
+            Lo[k] = FirstWhere([&](int64_t s) { return at(s) <= hi[k]; });
+            Hi[k] = FirstWhere([&](int64_t s) { return at(s) < lo[k]; }) - 1;
+        } else {
+            Lo[k] = FirstWhere([&](int64_t s) { return at(s) >= lo[k]; });
+            Hi[k] = FirstWhere([&](int64_t s) { return at(s) > hi[k]; }) - 1;
+        }
+    }
+}
 
 TLvl_Set Levels1To127() {
     TLvl_Set s;
@@ -221,8 +221,6 @@ void TAbstractRepos::StartObjektyP(const TDRect& lim, bool noRect, TRepStatRec& 
 // Steps.
 
 const std::vector<int32_t>* TAbstractRepos::CellEntries(const TRepStatRec& c) {
-    if (!CellIdx)
-        CellIdx = std::make_unique<TCellIndex>();
     return CellIdx->Entries(*AdrF, AdrF->NumRec(), c.SLimO1, Limits());
 }
 
@@ -256,13 +254,12 @@ bool TAbstractRepos::NextElHdr(bool all, TRepStatRec& c) {
 
 const TStoredLimTest& TAbstractRepos::LimTestOf(TRepStatRec& c) const {
     TStoredLimTest& t = c.LimTest;
-    if (c.TPR.StatF & sfNoRect)
-        return t; // not asked
-    if (!TrObj)
-        t.Made = t.Separable = false;
-    else if (!t.Made || std::memcmp(&t.Lim, &c.TPR.Lim, sizeof t.Lim) != 0 ||
-             std::memcmp(&t.ToWorld, &TrObj->ToWorld, sizeof t.ToWorld) != 0)
-        MakeLimTest(t, c.TPR.Lim, TrObj->ToWorld);
+    if (!(c.TPR.StatF & sfNoRect)) {
+        if (TrObj)
+            t.For(c.TPR.Lim, TrObj->ToWorld);
+        else
+            t.Made = t.Separable = false;
+    }
     return t;
 }
 

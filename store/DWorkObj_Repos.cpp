@@ -97,6 +97,7 @@ TAbstractRepos::TAbstractRepos() {
     DbLnk0 = std::make_unique<TMemQydDbIndex>();
     Oci = std::make_unique<TPolyOci>(100);
     CentrId = std::make_unique<TCentrIndex>(*this);
+    CellIdx = std::make_unique<TCellIndex>();
     TopoHled.EBits = &FUsedFeat;
     ActFeat = std::make_unique<TActFeature>(this);
 }

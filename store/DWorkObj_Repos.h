@@ -122,6 +122,16 @@ struct TDefTopoRec {
 // element without converting them. Made for one rectangle and one conversion, and made again when
 // either changes.
 struct TStoredLimTest {
+    // Made for the rectangle and the conversion unless made for them already.
+    void For(const TDRect& lim, const T2DTransf& w) {
+        const T2DTransf& m = ToWorld;
+        if (!Made || lim.X1 != Lim.X1 || lim.Y1 != Lim.Y1 || lim.X2 != Lim.X2 || lim.Y2 != Lim.Y2 ||
+            w.A10 != m.A10 || w.A11 != m.A11 || w.A12 != m.A12 || w.A20 != m.A20 || w.A21 != m.A21 ||
+            w.A22 != m.A22)
+            Make(lim, w);
+    }
+    void Make(const TDRect& lim, const T2DTransf& w);
+
     TDRect Lim{};
     T2DTransf ToWorld{};
     bool Made = false;
