@@ -17,7 +17,8 @@ namespace tarvo::test {
 
 // Height rows of Width x Components samples in the given colour space (RGB samples red first).
 inline std::string BuildJpeg(int Width, int Height, int Components, J_COLOR_SPACE Space,
-                             const std::vector<uint8_t>& Samples, int Quality = 95) {
+                             const std::vector<uint8_t>& Samples, int Quality = 95,
+                             bool Progressive = false) {
     jpeg_compress_struct c{};
     jpeg_error_mgr e{};
     c.err = jpeg_std_error(&e);
@@ -31,6 +32,8 @@ inline std::string BuildJpeg(int Width, int Height, int Components, J_COLOR_SPAC
     c.in_color_space = Space;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, Quality, TRUE);
+    if (Progressive)
+        jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     for (int y = 0; y < Height; ++y) {
         JSAMPROW row = const_cast<JSAMPROW>(Samples.data() + static_cast<size_t>(y) * Width * Components);
@@ -53,6 +56,23 @@ inline std::string WithJfifDensity(std::string Jpeg, uint8_t Unit, uint16_t X, u
     Jpeg[16] = static_cast<char>(Y >> 8);
     Jpeg[17] = static_cast<char>(Y & 0xFF);
     return Jpeg;
+}
+
+// The same JPEG with a frame header that claims another size.
+inline std::string WithFrameSize(std::string Jpeg, uint16_t Width, uint16_t Height) {
+    for (size_t i = 2; i + 9 < Jpeg.size();) {
+        const auto marker = static_cast<uint8_t>(Jpeg[i + 1]);
+        const size_t len = static_cast<uint8_t>(Jpeg[i + 2]) << 8 | static_cast<uint8_t>(Jpeg[i + 3]);
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            Jpeg[i + 5] = static_cast<char>(Height >> 8);
+            Jpeg[i + 6] = static_cast<char>(Height & 0xFF);
+            Jpeg[i + 7] = static_cast<char>(Width >> 8);
+            Jpeg[i + 8] = static_cast<char>(Width & 0xFF);
+            return Jpeg;
+        }
+        i += 2 + len;
+    }
+    throw std::runtime_error("no frame header");
 }
 
 struct TPngSpec {
