@@ -1,11 +1,19 @@
 // Coordinate lists of 100k, 1M and 3M points: opening an .XYZ2 and an .XY15 list (the store's file, the
 // number index, the opening analysis and the XY search index), lookups by number and nearest-point
 // searches, each beside its floor over the same points: one read of the file, a hash map of the numbers
-// and a uniform grid of the positions.
+// and a uniform grid of the positions. Then the 1M list as a map layer, drawn into a view of 1 % of it
+// and of all of it beside the same crosses drawn from a plain vector of positions, and a page of the
+// list window's grid beside reading its records.
 #include "bench/BenchPeak.h"
 #include "display/DGData_S.h"
+#include "display/DgCash.h"
+#include "display/tests/DisplayFakes.h"
+#include "display/tests/DrawFixture.h"
 #include "foundation/DSysUtil_Files.h"
+#include "platform/Bitmap.h"
+#include "pointlists/DGdsSez1.h"
 #include "pointlists/SezXYZ0_Seznamy.h"
+#include "pointlists/qt/SezLstModel.h"
 #include "pointlists/tests/SezTestKit.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -236,5 +245,183 @@ void BM_NearestPointFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_NearestPointFloor)->Apply(Sizes);
+
+// The 1M list open read-only as a layer of a 1600 x 1200 view at 96 pixels an inch of paper: the whole
+// list (about 1:31,000, each point a dot) or its middle with 1 % of the points (about 1:2,700, crosses of
+// 0.52 mm). The positions the layer draws are kept for the floor.
+class TShownList {
+public:
+    static constexpr int32_t W = 1600, H = 1200;
+    static constexpr double PxPerPaperMetre = 96 / 0.0254;
+
+    TShownList(const std::string& name, int32_t percent) {
+        std::string lok;
+        uint8_t orez = 0;
+        Layer = std::make_unique<TLayer>(name, OpenRO, lok, orez, 0);
+        if (Layer->ErrorInfo() != 0)
+            return;
+        Image.SetSize(W, H);
+        View.SetClipRect({0, 0, W, H});
+        View.WCan = &Image.Canvas();
+        TDRect e = Layer->GetExtents();
+        if (percent < 100) {
+            // The middle of the list, of the image's shape and percent of the list's area.
+            const double a = (e.X2 - e.X1) * (e.Y2 - e.Y1) * percent / 100;
+            const double w = std::sqrt(a * W / H), h = a / w, cx = (e.X1 + e.X2) / 2, cy = (e.Y1 + e.Y2) / 2;
+            e = {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
+        }
+        const double k = std::min(W / (e.X2 - e.X1), H / (e.Y2 - e.Y1)); // pixels a metre
+        View.WorldToCan = {-e.X1 * k, k, 0, -e.Y1 * k, 0, k};
+        View.PresentToCan = {0, PxPerPaperMetre, 0, 0, 0, PxPerPaperMetre};
+        View.FQScale = k / PxPerPaperMetre;
+        Layer->SetView(&View);
+        Layer->SetDrawParam(0);
+        Size = Layer->Size();
+        const TDRect w = Layer->WorkRect();
+        for (int64_t i = 0; i < Layer->XSezObj()->Count(); ++i)
+            if (const TDPoint p = Poloha(i); p.X >= w.X1 && p.X <= w.X2 && p.Y >= w.Y1 && p.Y <= w.Y2)
+                Shown.push_back(p);
+        Floor.SetView(&View);
+    }
+    bool Ok() const { return Layer->ErrorInfo() == 0; }
+    int64_t Drawn() const {
+        int64_t n = 0;
+        for (int y = 0; y < H; y += 2)
+            for (int x = 0; x < W; x += 2)
+                n += (Image.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return n;
+    }
+
+    // The layer with the size of its point symbol in sight.
+    class TLayer : public TGdsSez0 {
+    public:
+        using TGdsSez0::TGdsSez0;
+        double Size() const { return VelBodSez; }
+    };
+    TFakeControl Control{true, W, H};
+    TFakeView View{&Control};
+    platform::TBitmap Image;
+    std::unique_ptr<TLayer> Layer;
+    TFakeSource Floor;
+    std::vector<TDPoint> Shown;
+    double Size = 0;
+};
+
+TShownList& ShownList(int32_t percent) {
+    static std::map<int32_t, std::unique_ptr<TShownList>> made;
+    auto& v = made[percent];
+    if (!v) {
+        const std::string& name = AreaList(".XYZ2", 1000000).Name;
+        static const bool started = (StartDrawing(), true);
+        (void)started;
+        v = std::make_unique<TShownList>(name, percent);
+    }
+    return *v;
+}
+
+void Clear(TShownList& v) {
+    v.Image.FillRect({0, 0, TShownList::W, TShownList::H}, platform::clWhite);
+}
+
+// Arg: the share of the list in the view, percent.
+void BM_SezLayerDraw(benchmark::State& state) {
+    TShownList& v = ShownList(int32_t(state.range(0)));
+    if (!v.Ok()) {
+        state.SkipWithError("the list did not open");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Clear(v);
+        state.ResumeTiming();
+        v.Layer->SetView(&v.View);
+        v.Layer->GetFirstElemPrim();
+    }
+    if (v.Drawn() == 0)
+        state.SkipWithError("nothing reached the image");
+    state.SetItemsProcessed(state.iterations() * int64_t(v.Shown.size()));
+    state.counters["points_shown"] = double(v.Shown.size());
+}
+BENCHMARK(BM_SezLayerDraw)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The floor: the same symbols at the same positions through the same drawing cache, from a vector of
+// the positions in the view, in the six sketch colours.
+void BM_SezLayerDrawFloor(benchmark::State& state) {
+    TShownList& v = ShownList(int32_t(state.range(0)));
+    if (!v.Ok()) {
+        state.SkipWithError("the list did not open");
+        return;
+    }
+    TDispHdr h;
+    h.BruS = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Clear(v);
+        state.ResumeTiming();
+        v.Floor.SetView(&v.View);
+        for (size_t i = 0; i < v.Shown.size(); ++i) {
+            h.PenC = uint8_t(i / 1000 % 6);
+            if (v.Size >= 0.2)
+                v.Floor.SetPunktAttr(5, h, 0, std::numbers::pi / 4, v.Size);
+            else
+                v.Floor.SetPunktAttr(1, h, 0, 0, 1);
+            v.Floor.DrawPunkt(v.Floor.ToScrD(v.Shown[i]));
+        }
+        v.Floor.FlushCash();
+    }
+    if (v.Drawn() == 0)
+        state.SkipWithError("nothing reached the image");
+    state.SetItemsProcessed(state.iterations() * int64_t(v.Shown.size()));
+}
+BENCHMARK(BM_SezLayerDrawFloor)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The first row of the page of an iteration: pages spread over the whole list.
+int32_t PageStart(int64_t iteration, int32_t count, int rows) {
+    return int32_t(iteration * 7919 * rows % (count - rows));
+}
+
+// Arg: the rows of a page of the list window's grid; every cell's text and background as the view asks
+// for them when it paints.
+void BM_SezGridPage(benchmark::State& state) {
+    const auto PageRows = int(state.range(0));
+    TShownList& v = ShownList(100);
+    TSezLstModel m;
+    m.SetList(v.Layer->XSezObj(), 2);
+    int64_t it = 0, chars = 0;
+    for (auto _ : state) {
+        const int32_t from = PageStart(it++, m.rowCount(), PageRows);
+        for (int r = from; r < from + PageRows; ++r)
+            for (int c = 0; c < TSezLstModel::ColCount; ++c) {
+                const QModelIndex i = m.index(r, c);
+                chars += m.data(i, Qt::DisplayRole).toString().size();
+                benchmark::DoNotOptimize(m.data(i, Qt::BackgroundRole));
+            }
+    }
+    if (chars == 0)
+        state.SkipWithError("the grid shows nothing");
+    state.SetItemsProcessed(state.iterations() * PageRows);
+}
+BENCHMARK(BM_SezGridPage)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// The floor: the list positioned at each of the page's records and the record read.
+void BM_SezGridPageFloor(benchmark::State& state) {
+    const auto PageRows = int(state.range(0));
+    TShownList& v = ShownList(100);
+    TXyzObj0& l = *v.Layer->XSezObj();
+    const TXyzActPoint& a = *l.XYZData()->ActBod;
+    int64_t it = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        const int32_t from = PageStart(it++, l.Count(), PageRows);
+        for (int r = from; r < from + PageRows; ++r) {
+            l.SetCurRec(r);
+            TDSezRec_2 b = a.FBod();
+            sum += b.XY.X;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * PageRows);
+}
+BENCHMARK(BM_SezGridPageFloor)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 } // namespace

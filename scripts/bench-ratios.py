@@ -10,6 +10,8 @@ FLOORS = [
     (r"BM_OpenPointList/\w+", "BM_OpenPointListFloor"),
     (r"BM_FindByNumber/\w+", "BM_FindByNumberFloor"),
     (r"BM_NearestPoint/\w+", "BM_NearestPointFloor"),
+    (r"BM_SezLayerDraw", "BM_SezLayerDrawFloor"),
+    (r"BM_SezGridPage", "BM_SezGridPageFloor"),
     (r"BM_DgnOpenAndDraw", "BM_DgnReadLengths"),
     (r"BM_DxfAnal", "BM_DxfLinesFloor"),
     (r"BM_DxfOpenAndDraw", "BM_DxfLinesFloor"),

@@ -112,7 +112,7 @@ bool TSezLstModel::NaRadek(int Row) const {
 
 std::string TSezLstModel::Hodnota(const TDSezRec_2& b, int Col) const {
     const int d = FDes;
-    auto cislo = [d](double v) { return Definovana(v) ? platform::Format("%0.*f", {d, v}) : std::string(); };
+    auto cislo = [d](double v) { return Definovana(v) ? platform::FloatToFixed(v, d) : std::string(); };
     auto polohou = [&](double v) { return FSPolohou && !JeNullDP(b.XYpol) ? cislo(v) : std::string(); };
     switch (Col) {
     case 0:
@@ -139,7 +139,7 @@ std::string TSezLstModel::Hodnota(const TDSezRec_2& b, int Col) const {
         if (!FSPolohou || JeNullDP(b.XYpol))
             return {};
         const double dxy = DistDP(b.XY, b.XYpol);
-        return dxy > NenulovaDelka ? platform::Format("%0.*f", {d, dxy}) : std::string();
+        return dxy > NenulovaDelka ? platform::FloatToFixed(dxy, d) : std::string();
     }
     case 11:
         return std::string(1, Metody[b.atrN & 7]);
