@@ -2,6 +2,7 @@
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_Blizke.h"
+#include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/GdsPm.h"
 #include "foundation/DLibType_Records.h" // NastavFlag1001
@@ -124,6 +125,22 @@ public:
 
 private:
     std::function<bool(QEvent::Type, int)> FKey;
+};
+
+// The pointer entering a control.
+class TEnterFilter : public QObject {
+public:
+    TEnterFilter(QWidget& w, std::function<void()> entered) : QObject(&w), FEntered(std::move(entered)) {
+        w.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Enter)
+            FEntered();
+        return false;
+    }
+
+private:
+    std::function<void()> FEntered;
 };
 
 // A pick list of the numbers 0 to count - 1 that pops up at a screen point; a click or Enter on a row
@@ -371,6 +388,12 @@ void TFVlozLine::BuildControls() {
     };
     new TKeyFilter(*oeLvl, enterTo(oeColDim, [this] { ApplyLvl(); }));
     new TKeyFilter(*oeColDim, enterTo(oeLvl, [this] { ApplyCol(); }));
+    // Entered, the colour button makes the store's colours the active view's table.
+    new TEnterFilter(*ColBtn, [this] {
+        if (TMainPom* pom = MainPomPtr(); FObj && pom && pom->GDB)
+            if (TGDView* v = pom->GDB->GDVA())
+                v->SetMapColor(&FObj->MapColor());
+    });
     connect(ColBtn, &QToolButton::clicked, this, [this] {
         if (!FObj)
             return;

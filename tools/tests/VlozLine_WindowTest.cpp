@@ -89,6 +89,11 @@ TEST_F(VlozLineWindowTest, TheParameterControlsSetTheActiveLine) {
     QTest::keyClick(w.edTc, Qt::Key_Up);
     EXPECT_EQ(a.LPenS(), 8) << "an arrow applies the type when it is released";
 
+    PaletteCtx().MapColors[4] = Q->Repos()->MapColor()[4] ^ 0xFFFFFF; // another table in force
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(w.ColBtn, &enter);
+    EXPECT_EQ(PaletteCtx().MapColors[4], Q->Repos()->MapColor()[4])
+        << "entered, the button gives the view the store's colours";
     QTest::mouseClick(w.ColBtn, Qt::LeftButton);
     QListWidget* colours = Popup("ColourChooser");
     ASSERT_NE(colours, nullptr) << "the colour button opens the palette";
