@@ -508,6 +508,9 @@ void TWorkDataLoad::Load(TImportLoader loader, TAbstractRepos& sender, const std
     case TImportLoader::Dxf:
         LoadDxf(sender, jmi, jmo);
         return;
+    case TImportLoader::VKFADO:
+        LoadVKFADO(sender, jmi, jmo);
+        return;
     default:
         throw platform::Exception(
             platform::Format("Import způsobem %d není k dispozici", {OpenKindOf(loader)}));

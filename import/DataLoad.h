@@ -31,6 +31,7 @@ class TFeatureFyt;
 class TFeatureObj0;
 class TFeatureQYD;
 class TMemRec;
+struct TVfkSezRecN;
 
 #pragma pack(push, 1)
 
@@ -100,6 +101,7 @@ public:
     int32_t nErrList() const override { return FnErrList; }
     bool JeShpSpi() const override { return FJeShpSpi; }
     void SetFDm1(TCadastralDb* dm) override { FDm1 = dm; }
+    void SetWorkInt(int32_t workInt) override { WorkInt = workInt; }
 
     // Binds the loader to the target store; every reader calls it first.
     void SetFOwn(TAbstractRepos& r);
@@ -140,6 +142,8 @@ public:
 
     // The readers.
     void LoadDxf(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+    // A VFK work database through FDm1, the territory from WorkInt (DataLoad_Vfk.cpp).
+    void LoadVKFADO(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
 
     // A best match of the point matching: distance and list index + 1 (-1 none).
     struct TSezMatch {
@@ -174,6 +178,10 @@ public:
     TAbstSymbRec1N syN;
     std::unique_ptr<TElemObj> FDbAtrElem;
     TCadastralDb* FDm1 = nullptr;
+    int32_t WorkInt = 0;                              // the broker's work integer of the load
+    std::unique_ptr<std::vector<TVfkSezRecN>> VfkSez; // the VFK survey points, built once
+    TAbstSymbRec1N s_Inp;
+    uint8_t Lvl = 63;
     TransFunctObj InTr = &TWorkDataLoad::InTr0;
     std::vector<TInpLyxFeatRec> PFea; // nFea entries
     TInpLyxFeatRec FKey;
@@ -195,5 +203,7 @@ double CentroidNumberOfText(std::string_view text);
 
 // The program's loader (the work drawing's TWorkImportPorts::NewLoader).
 std::unique_ptr<TWorkDataLoadPort> NewWorkDataLoad(const TDataLoadPar& dlp);
+// The cadastral data module as the database of a VFK import (TWorkImportPorts::NewCadastralDb).
+std::unique_ptr<TCadastralDb> NewKnCadastralDb();
 
 } // namespace tarvo

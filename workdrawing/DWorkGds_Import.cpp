@@ -151,8 +151,10 @@ void TGdsPoly::OpenImport(int32_t kind, const std::string& fileName, const std::
     }
     if (kind != 16)
         loader->InitFeat(FObj->LFeaM.get(), mapping.get(), row.FeatKind);
-    if (dm)
+    if (dm) {
         loader->SetFDm1(dm.get());
+        loader->SetWorkInt(workInt);
+    }
     MainPomPort().PisStatus(status);
     {
         THourGlass wait;

@@ -4,11 +4,22 @@
 
 #include "dgn/model/DgnObjN.h"
 #include "foundation/SIGLIB_Transf.h" // TDataTransfObj
+#include "platform/Db.h"               // TDbStatement
+#include "platform/Exception.h"
 
 #include <chrono>
 #include <thread>
 
 namespace tarvo {
+
+TSezTyp TCadastralDb::TestXY_2Ver(int32_t& major, int32_t& minor, bool& iskn) {
+    major = minor = -1;
+    return TSezTyp(TestXY_2(iskn));
+}
+
+platform::TDbStatement TCadastralDb::Prepare(const std::string&) {
+    throw platform::Exception("Databáze neumožňuje dotazy");
+}
 
 namespace {
 

@@ -4,7 +4,8 @@
 // question declined, no windows, an empty code list) and WorkGdsUnboundPorts names them.
 #pragma once
 
-#include "foundation/SIGLIB.h" // TDPoint
+#include "foundation/DSysUtil_Types.h" // TSezTyp
+#include "foundation/SIGLIB.h"         // TDPoint
 
 #include <cstdint>
 #include <functional>
@@ -15,14 +16,20 @@
 
 namespace tarvo {
 
+namespace platform {
+class TDbStatement;
+}
+
 class TAbstractRepos;
 class TAppWindows;
+class TDataTransfObj;
 class TFeatureObj0;
 class TFeatureQYD;
 class TGdsDbLink;
 class TGdsPoly;
 struct TDataLoadPar;
 struct TReposHdrM1;
+struct TVfkSezRecN;
 
 enum class TDlgAnswer : uint8_t { Yes, No, Cancel };
 
@@ -92,6 +99,14 @@ public:
     virtual TFeatureObj0* Table() { return nullptr; }
 };
 
+// The tables of a VFK database that a drawing import reads: true when the table exists.
+struct TCadastralTables {
+    bool JeSobrT = false, JeSpolT = false, JeHPT = false, JeOBT = false, JeDPMT = false, JeSBPT = false;
+    bool JeSBMT = false, JeOBBPT = false, JeZvbT = false, JePOMT = false, JeOpT = false, JeParT = false;
+    bool JeHBPEJT = false, JeHPG = false, JeSBPG = false, JeDPMG = false, JeOBG = false, JeZVBG = false;
+    bool JeOPG = false, JePARG = false, JeSBMG = false;
+};
+
 // The cadastral data module over a VFK database.
 class TCadastralDb {
 public:
@@ -104,6 +119,21 @@ public:
     virtual bool TableExists(const std::string& table) = 0;
     // The first row of a query by column name; false without one.
     virtual bool FirstRow(const std::string& sql, std::map<std::string, std::string>& row) = 0;
+
+    // What the drawing import reads.
+    // The point kind of the data with the header's major and minor version and the office flag.
+    virtual TSezTyp TestXY_2Ver(int32_t& major, int32_t& minor, bool& iskn);
+    virtual TCadastralTables Tables() { return {}; }
+    // A statement on the module's connection (the scratch queries QMal and QMAL1).
+    virtual platform::TDbStatement Prepare(const std::string& sql);
+    // The area of interest as a fence file beside the drawing.
+    virtual void HlavickaDoOhrada(const std::string& /*drawing*/) {}
+    // The survey points in the list kind, in stored integers of the transform; false without them.
+    virtual bool IntitVfkSez(TSezTyp /*kind*/, const TDataTransfObj& /*tr*/, std::vector<TVfkSezRecN>& /*table*/) {
+        return false;
+    }
+    // The head of the easement query over the current or the geometric-plan tables.
+    virtual std::string QmalBremena0(bool /*gp*/) { return {}; }
 };
 
 // An import run as the work drawing drives it: the feature translation for the new drawing's catalogue
@@ -119,6 +149,8 @@ public:
     // The shapefile held cadastral parcels.
     virtual bool JeShpSpi() const { return false; }
     virtual void SetFDm1(TCadastralDb* /*dm*/) {}
+    // The broker's work integer (the territory of a VFK drawing, negative for all).
+    virtual void SetWorkInt(int32_t /*workInt*/) {}
 };
 
 struct TWorkImportPorts {

@@ -367,7 +367,7 @@ int32_t KuMaxOp(platform::TDbConnection& db) {
 }
 
 std::string TDmKnAdo::KatuzeToName(int32_t Kod) const {
-    for (const TKatuzeItem& k : KatuzeList)
+    for (const TKnKatuzeItem& k : KatuzeList)
         if (k.Kod == Kod)
             return k.Name;
     return platform::Format("%d nemá název", {Kod});

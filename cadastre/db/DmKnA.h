@@ -8,6 +8,7 @@
 #pragma once
 
 #include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
+#include "foundation/DSysUtil_Types.h"   // TSezTyp
 #include "platform/DbQuery.h"
 #include "platform/Utf8.h"
 
@@ -20,8 +21,10 @@
 
 namespace tarvo {
 
+class TDataTransfObj;
 class TGdsDbLink;
 class TMemRec;
+struct TVfkSezRecN;
 
 // A text of a fixed capacity in characters; a longer one is cut to it.
 template <size_t N> class TShortText {
@@ -61,7 +64,7 @@ struct TKatuze12Rec {
 };
 
 // A territory name with its code.
-struct TKatuzeItem {
+struct TKnKatuzeItem {
     std::string Name;
     int32_t Kod = 0;
 };
@@ -227,6 +230,16 @@ public:
     int64_t Par_IDtoOP_ID(int64_t Par_ID);
     int32_t SetQop(const std::string& Par_ID);
 
+    // The header and the survey points (DmKnA_Header.cpp).
+    // The header's major and minor version (-1 without a header), whether the data come from the
+    // cadastral office, and the point kind of the data (ss_xxx without a header).
+    TSezTyp TestXY_2(int32_t& V1, int32_t& V2, bool& ISKN);
+    // The area of interest of the header as a fence file ".OHR" beside the drawing jm.
+    void HlavickaDoOhrada(const std::string& jm);
+    // The survey points of SOBR (with their SPOL positions for 12- and 15-digit lists) in the list kind
+    // ipol, coordinates in stored integers of TrObj; false without SOBR.
+    bool IntitVfkSez(TSezTyp ipol, const TDataTransfObj& TrObj, std::vector<TVfkSezRecN>& VfkSez);
+
     // Easement lines (QMal); JedeNeprovGP reads a geometric plan not yet registered.
     void QmalBremena0(bool JedeNeprovGP);
     bool QmalBremena1(int64_t ID, bool JedeNeprovGP);
@@ -260,7 +273,7 @@ public:
     std::unique_ptr<TMemRec> mmcis; // parcel-number index of the current territory, 10-byte records
 
     std::vector<std::string> TableList;
-    std::vector<TKatuzeItem> KatuzeList;
+    std::vector<TKnKatuzeItem> KatuzeList;
     std::vector<TMinMaxParCRec> MiMaParC;
     std::vector<TKatuze12Rec> Katuze12;
     int32_t KU_Max_OP = -1;
@@ -288,6 +301,8 @@ private:
     void SetPresenceFlags();
     void PrepareRightsOfParcel();
     void ReadKatuzeList();
+    // The point kind told by the point numbers of SOBR, or by the parcel table.
+    TSezTyp PointKindOfData();
     // The first row's column of QTELNAZ, trimmed; "????" without one.
     std::string IdentValue(std::string_view column) const;
     void TOPSUB1CalcFields(platform::TDbDataSet& DataSet);

@@ -29,7 +29,7 @@
 #include "foundation/qt/QtViewControl.h" // SetCursorResolver
 #include "formats/GdsResF_Lib.h"         // SetFontLibMessageProc
 #include "formats/dxf/qt/DxfLvl.h"
-#include "import/DataLoad.h" // NewWorkDataLoad
+#include "import/DataLoad.h" // NewWorkDataLoad, NewKnCadastralDb
 #include "jobs/InfoObj.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Image.h" // BitmapImage
@@ -394,6 +394,7 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().Windows = &ShellWindows();
     WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
     WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
+    WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
     ShellWindows().Register(TWinClass::TFFenceEX, CreateFenceWindow);
     RegisterToolWindows(ShellWindows());
     RegisterOpenRows(OpenTable());

@@ -90,9 +90,6 @@ const TStandInRow Rows[] = {
      [](TImpl&) { WorkGdsPorts().JvfAttrWindow = [] { return static_cast<TJvfAttrWindow*>(nullptr); }; }},
     {"cadastral data", "WorkGdsPorts.FeaActions",
      [](TImpl&) { WorkGdsPorts().FeaActions = [] { return static_cast<const std::vector<TFeaAction>*>(nullptr); }; }},
-    // No cadastral data module: the VFK database import refuses with its message and leaves no drawing.
-    {"cadastral data", "WorkGdsPorts.Import.NewCadastralDb",
-     [](TImpl&) { WorkGdsPorts().Import.NewCadastralDb = [] { return std::unique_ptr<TCadastralDb>(); }; }},
     {"database layers and registers", "WorkGdsPorts.LinkTables",
      [](TImpl& f) { WorkGdsPorts().LinkTables = &f.LinkTables; }},
     {"database layers and registers", "WorkGdsPorts.Import.SetKATUZE",

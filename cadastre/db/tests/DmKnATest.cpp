@@ -75,7 +75,7 @@ TEST_F(DmKnAExportVse, InventoryAndTerritories) {
     EXPECT_FALSE(dm.OsobData) << "VERZE 5.5 with long substitute identifiers";
 
     std::vector<std::pair<std::string, int32_t>> names;
-    for (const TKatuzeItem& k : dm.KatuzeList)
+    for (const TKnKatuzeItem& k : dm.KatuzeList)
         names.emplace_back(k.Name, k.Kod);
     EXPECT_EQ(names, (std::vector<std::pair<std::string, int32_t>>{{"Záhoří u Chrobol", 654205},
                                                                    {"Vadkov", 680907},

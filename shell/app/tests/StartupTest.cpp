@@ -127,6 +127,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TNewLoader = std::unique_ptr<TWorkDataLoadPort> (*)(const TDataLoadPar&);
         const auto* loader = WorkGdsPorts().Import.NewLoader.target<TNewLoader>();
         check(loader && *loader == &NewWorkDataLoad, "WorkGdsPorts.Import.NewLoader");
+        using TNewDb = std::unique_ptr<TCadastralDb> (*)();
+        const auto* kn = WorkGdsPorts().Import.NewCadastralDb.target<TNewDb>();
+        check(kn && *kn == &NewKnCadastralDb, "WorkGdsPorts.Import.NewCadastralDb");
         check(static_cast<bool>(FeatureFytPorts().Open), "FeatureFytPorts");
         check(CmdLstPtr() != nullptr, "CmdLst");
         using TGet = std::string (*)(const std::string&);
@@ -175,7 +178,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "data import: WorkGdsPorts.NewJvfDb",
         "drawing tools: WorkGdsPorts.JvfAttrWindow",
         "cadastral data: WorkGdsPorts.FeaActions",
-        "cadastral data: WorkGdsPorts.Import.NewCadastralDb",
         "database layers and registers: WorkGdsPorts.LinkTables",
         "database layers and registers: WorkGdsPorts.Import.SetKATUZE",
         "areas, topology and checks: WorkGdsPorts.Import.DuplicityKn",

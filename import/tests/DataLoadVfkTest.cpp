@@ -1,0 +1,237 @@
+#include "import/tests/LoadFixture.h"
+
+#include "cadastre/db/tests/KnTestDb.h"
+#include "foundation/DCisBod.h"
+#include "platform/Db.h"
+#include "platform/Exception.h"
+#include "pointlists/SezObj0.h"
+#include "store/DWorkObj_Repos.h"
+
+#include <map>
+#include <set>
+
+namespace tarvo::test {
+namespace {
+
+// The line features of the codes the sample uses, behind a point feature that sorts first.
+std::vector<TFeatureRec> VfkFeatures() {
+    return {Feat(1, Fea_Point, "Bod", 1),          Feat(10, Fea_Line, "HP 205", 205),
+            Feat(11, Fea_Line, "HP 206", 206),     Feat(12, Fea_Line, "HP 219", 219),
+            Feat(13, Fea_Line, "DPM 218", 218),    Feat(14, Fea_Line, "DPM 605", 605),
+            Feat(15, Fea_Line, "OB 217", 217),     Feat(16, Fea_Line, "ZVB 237", 237),
+            Feat(17, Fea_Line, "BPEJ", 1040, 11),  Feat(18, Fea_Line, "DPM 223", 223),
+            Feat(19, Fea_Line, "DPM 231", 231)};
+}
+
+constexpr uint16_t LinkTypes[] = {4101, 4102, 4103, 4106, 4107, 4131, 4132, 4133, 4137};
+
+class DataLoadVfkTest : public DataLoadTest {
+protected:
+    // The database imported into a new drawing through the store's import frame.
+    void Import(const std::string& db, int32_t workInt, const std::string& rel = "V.QY15") {
+        OpenDrawing(VfkFeatures(), rel);
+        Dm = NewKnCadastralDb();
+        Dm->OpenDb(db, "");
+        Ld->SetFDm1(Dm.get());
+        Ld->SetWorkInt(workInt);
+        R().ReposLoadData(Dlp, db, R().GetFileName(),
+                          [&](TAbstractRepos& s, const std::string& jmi, const std::string& jmo) {
+                              Ld->Load(TImportLoader::VKFADO, s, jmi, jmo);
+                          });
+    }
+
+    struct TCount {
+        int32_t Elements = 0, Vertices = 0;
+        friend bool operator==(const TCount&, const TCount&) = default;
+    };
+    // Elements and vertices by the link attribute they carry (0 none).
+    std::map<uint16_t, TCount> ByLink() {
+        std::map<uint16_t, TCount> n;
+        ForEachElem([&](const TElemSeen& e) {
+            uint16_t link = 0;
+            for (const uint16_t t : LinkTypes)
+                if (e.El->GetElAtrI64(t) != -1)
+                    link = t;
+            ++n[link].Elements;
+            n[link].Vertices += e.Vertices;
+        });
+        return n;
+    }
+
+    std::unique_ptr<TCadastralDb> Dm;
+};
+
+TEST_F(DataLoadVfkTest, SampleDatabaseBecomesTheDrawing) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    Import(ExportVseDb(), -1);
+    const std::map<uint16_t, TCount> n = ByLink();
+    const std::map<uint16_t, TCount> expected = {
+        {4101, {4884, 9801}}, {4102, {486, 982}}, {4103, {495, 990}}, {4106, {261, 2978}}, {4107, {683, 1415}}};
+    for (const auto& [link, count] : expected)
+        EXPECT_EQ(n.count(link) ? n.at(link) : TCount{}, count) << link;
+    EXPECT_EQ(n.count(0), 0u) << "every element is linked";
+
+    platform::TDbConnection db(ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
+    std::set<int64_t> oldBoundaries;
+    for (platform::TDbStatement s = db.Prepare("SELECT ID FROM HP WHERE STAV_DAT = -1"); s.Step();)
+        oldBoundaries.insert(s.ColumnInt64(0));
+    int32_t old = 0, fromCode60500 = 0, office = 0, all = 0, bpejCodes = 0;
+    ForEachElem([&](const TElemSeen& e) {
+        ++all;
+        office += (e.El->eh().EFlag & 0x0800) != 0;
+        old += oldBoundaries.count(e.El->GetElAtrI64(4101)) != 0;
+        fromCode60500 += e.Idf == 14;
+        const uint8_t* rec = nullptr;
+        bpejCodes += e.El->GetPElAtr(4201, rec) >= 0 && rec[0] == 16;
+    });
+    EXPECT_EQ(old, 47);
+    EXPECT_EQ(fromCode60500, 12);
+    EXPECT_EQ(office, all) << "office data: every element is linked";
+    EXPECT_EQ(bpejCodes, 261);
+
+    int32_t major = 0, minor = 0;
+    bool iskn = false;
+    EXPECT_EQ(Dm->TestXY_2Ver(major, minor, iskn), ss_qy15);
+    EXPECT_EQ(std::make_tuple(major, minor, iskn), std::make_tuple(5, 5, true));
+
+    // Every point number of SOBR is in the list.
+    TXyzObj0& list = *R().XSezObj;
+    EXPECT_GE(list.Count(), 5433);
+    int32_t missing = 0;
+    for (platform::TDbStatement s = db.Prepare("SELECT KATUZE_KOD, UPLNE_CISLO FROM SOBR"); s.Step();)
+        missing += !list.GetBod(StrToCisloBoduTyp(ss_qy15, int32_t(s.ColumnInt64(0)), s.ColumnText(1)));
+    EXPECT_EQ(missing, 0);
+
+    // The first vertices of boundaries lie on their SOBR points.
+    platform::TDbStatement first = db.Prepare(
+        "SELECT B.SOURADNICE_X, B.SOURADNICE_Y FROM SBP S JOIN SOBR B ON B.ID = S.BP_ID "
+        "WHERE S.HP_ID = ? AND S.PORADOVE_CISLO_BODU = 1");
+    int32_t sampled = 0;
+    ForEachElem([&](const TElemSeen& e) {
+        const int64_t id = e.El->GetElAtrI64(4101);
+        if (id == -1 || sampled >= 50)
+            return;
+        first.Reset();
+        first.BindInt64(1, id);
+        ASSERT_TRUE(first.Step());
+        const TDPoint p = e.El->GetXY(0);
+        EXPECT_NEAR(p.X, first.ColumnDouble(0), 0.005);
+        EXPECT_NEAR(p.Y, first.ColumnDouble(1), 0.005);
+        EXPECT_GT(p.X, 0);
+        ++sampled;
+    });
+    EXPECT_EQ(sampled, 50);
+}
+
+TEST_F(DataLoadVfkTest, OneTerritoryLimitsTheBuildingsByTheirParcels) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    Import(ExportVseDb(), 693936);
+    std::map<uint16_t, TCount> n = ByLink();
+    EXPECT_EQ(n[4102], (TCount{443, 896}));
+    EXPECT_EQ(n[4101], (TCount{4884, 9801}));
+    EXPECT_EQ(n[4107], (TCount{683, 1415}));
+}
+
+// A small database of the VFK import's tables.
+std::string SmallDb(const std::string& verze, const std::string& puvod) {
+    return std::string(
+               "CREATE TABLE HLAVICKA (VERZE CHAR(7), PUVOD CHAR(50), POLYG SMALLINT, POLYGDATA LONGTEXT);"
+               "CREATE TABLE SOBR (ID BIGINT, STAV_DAT SMALLINT, KATUZE_KOD INTEGER, CISLO_ZPMZ INTEGER, "
+               "CISLO_TL SMALLINT, CISLO_BODU BIGINT, UPLNE_CISLO BIGINT, SOURADNICE_Y FLOAT, SOURADNICE_X FLOAT, "
+               "KODCHB_KOD SMALLINT);"
+               "CREATE TABLE SBP (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, BP_ID BIGINT, "
+               "PORADOVE_CISLO_BODU INTEGER, OB_ID BIGINT, HP_ID BIGINT, DPM_ID BIGINT, PARAMETRY_SPOJENI "
+               "CHAR(10), ZVB_ID BIGINT);"
+               "CREATE TABLE HP (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPPPD_KOD BIGINT, "
+               "PAR_ID_1 BIGINT, PAR_ID_2 BIGINT);"
+               "CREATE TABLE DPM (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPPPD_KOD BIGINT, "
+               "DPM_TYPE CHAR(10), KATUZE_KOD INTEGER);"
+               "CREATE TABLE ZVB (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPPPD_KOD BIGINT, "
+               "KATUZE_KOD INTEGER, HJPV_ID BIGINT);"
+               "INSERT INTO HLAVICKA VALUES ('") +
+           verze + "', '" + puvod +
+           "', 0, '');"
+           "INSERT INTO SOBR VALUES (1, 0, 693936, 1, NULL, 1, 693936000010001, 700000, 1100000, 3),"
+           "(2, 0, 693936, 1, NULL, 2, 693936000010002, 700010, 1100000, 3),"
+           "(3, 0, 693936, 1, NULL, 3, 693936000010003, 700010, 1100010, 3),"
+           "(4, 0, 693936, 1, NULL, 4, 693936000010004, 700000, 1100010, 3);"
+           // A circle by three points, an arc with its radius, and a plain line.
+           "INSERT INTO HP VALUES (10, 0, 2, 20500, NULL, NULL), (11, 0, 2, 20500, NULL, NULL);"
+           "INSERT INTO SBP VALUES (100, 0, 2, 1, 1, NULL, 10, NULL, '15', NULL),"
+           "(101, 0, 2, 2, 2, NULL, 10, NULL, NULL, NULL), (102, 0, 2, 3, 3, NULL, 10, NULL, NULL, NULL),"
+           "(103, 0, 2, 1, 1, NULL, 11, NULL, '15 12.5', NULL), (104, 0, 2, 3, 2, NULL, 11, NULL, NULL, NULL);"
+           // Inner drawing of line codes with their style and weight.
+           "INSERT INTO DPM VALUES (20, 0, 2, 22345, 'X', 693936), (21, 0, 2, 23177, 'X', 693936),"
+           "(22, 0, 2, 60512, 'X', 693936);"
+           "INSERT INTO SBP VALUES (200, 0, 2, 1, 1, NULL, NULL, 20, NULL, NULL),"
+           "(201, 0, 2, 2, 2, NULL, NULL, 20, NULL, NULL), (210, 0, 2, 1, 1, NULL, NULL, 21, NULL, NULL),"
+           "(211, 0, 2, 2, 2, NULL, NULL, 21, '11', NULL), (220, 0, 2, 3, 1, NULL, NULL, 22, '16', NULL),"
+           "(221, 0, 2, 4, 2, NULL, NULL, 22, NULL, NULL);"
+           "INSERT INTO ZVB VALUES (30, 0, 2, 23700, 693936, NULL);"
+           "INSERT INTO SBP VALUES (300, 0, 2, 1, 1, NULL, NULL, NULL, NULL, 30),"
+           "(301, 0, 2, 4, 2, NULL, NULL, NULL, NULL, 30);";
+}
+
+TEST_F(DataLoadVfkTest, ConnectionsCodesAndOrigin) {
+    const TBuiltDb office(SmallDb("5.5", "ISKN"));
+    Import(office.File, -1);
+    std::map<int64_t, TElemObj*> byId;
+    std::map<int64_t, std::vector<uint8_t>> geo;
+    std::map<int64_t, std::pair<int32_t, int32_t>> style; // style byte and weight of vertex 0
+    std::map<int64_t, int32_t> radius;
+    ForEachElem([&](const TElemSeen& e) {
+        int64_t id = -1;
+        for (const uint16_t t : LinkTypes)
+            if (e.El->GetElAtrI64(t) != -1)
+                id = e.El->GetElAtrI64(t);
+        for (int32_t i = 0; i < e.Vertices; ++i)
+            geo[id].push_back(uint8_t(e.El->GetGeom(i)));
+        TLyxVert_2 v;
+        e.El->GetVertN(v, 0);
+        style[id] = {v.PL.Atr.stc & 0xFF, v.PL.Atr.Atr_S};
+        radius[id] = e.El->GetElAtrI32(4199, -1);
+        EXPECT_TRUE(e.El->eh().EFlag & 0x0800);
+    });
+    EXPECT_EQ(geo[10], (std::vector<uint8_t>{0, 3, 3, 3})) << "a circle of three points is closed";
+    EXPECT_EQ(geo[11], (std::vector<uint8_t>{0, 4}));
+    EXPECT_EQ(radius[11], 1250);
+    EXPECT_EQ(radius[10], -1);
+    EXPECT_EQ(geo[21], (std::vector<uint8_t>{0, 1}));
+    EXPECT_EQ(geo[22], (std::vector<uint8_t>{0, 2}));
+    EXPECT_EQ(style[20], std::make_pair(0, 0));
+    EXPECT_EQ(style[21], std::make_pair(5, 0));
+    EXPECT_EQ(style[22], std::make_pair(2, 16));
+    EXPECT_EQ(geo.count(30), 1u) << "an easement of version 5";
+
+    // Data of another origin: all territories, no links; version 2 has no easements.
+    const TBuiltDb other(SmallDb("2.9", "GKU"));
+    Import(other.File, 693936, "W.QYD");
+    const std::map<uint16_t, TCount> n = ByLink();
+    EXPECT_EQ(n, (std::map<uint16_t, TCount>{{0, {5, 12}}}));
+    ForEachElem([&](const TElemSeen& e) { EXPECT_FALSE(e.El->eh().EFlag & 0x0800); });
+}
+
+TEST_F(DataLoadVfkTest, AFailingQueryLeavesTheDrawingConsistent) {
+    const TBuiltDb built(SmallDb("5.5", "ISKN"));
+    OpenDrawing(VfkFeatures(), "F.QY15");
+    R().SetTypParCis(2);
+    R().Hdr0.hdrM.En_KU = 12;
+    Dm = NewKnCadastralDb();
+    Dm->OpenDb(built.File, "");
+    {
+        platform::TDbConnection db(built.File, platform::TDbConnection::TOpen::ReadWrite);
+        db.Exec("DROP TABLE HP");
+    }
+    Ld->SetFDm1(Dm.get());
+    EXPECT_THROW(Ld->Load(TImportLoader::VKFADO, R(), built.File, R().GetFileName()), platform::Exception);
+    EXPECT_FALSE(R().RepStat() & rsNoSez);
+    EXPECT_EQ(R().TypParCis(), 2);
+    // Point 1 of the drawing's sketch, without a territory.
+    const TCisloBoduK nah = R().DefLyxParMX.NahCbD;
+    EXPECT_EQ(std::make_tuple(nah.Kat, nah.c3.bo), std::make_tuple(-1, uint16_t(1)));
+}
+
+} // namespace
+} // namespace tarvo::test
