@@ -236,9 +236,18 @@ public:
     TSezTyp TestXY_2(int32_t& V1, int32_t& V2, bool& ISKN);
     // The area of interest of the header as a fence file ".OHR" beside the drawing jm.
     void HlavickaDoOhrada(const std::string& jm);
+    // The header's creation date; its validity "from ; to" cut at the first ";". False when the date, or
+    // the start, is empty.
+    bool HlavickaVytvoreno(std::string& Datum);
+    bool HlavickaPlatnost(std::string& DatZ, std::string& DatK);
+    // The territory with the most point images; -1 without SOBR or points.
+    int32_t KatuzeMaxBodu();
     // The survey points of SOBR (with their SPOL positions for 12- and 15-digit lists) in the list kind
     // ipol, coordinates in stored integers of TrObj; false without SOBR.
     bool IntitVfkSez(TSezTyp ipol, const TDataTransfObj& TrObj, std::vector<TVfkSezRecN>& VfkSez);
+    // One point by its 12-digit number (a territory of 0 or less: the first of any territory whose
+    // number has the territory part); false when there is none.
+    bool GetBodSezVfk(TSezTyp ipol, const TDataTransfObj& TrObj, const TCisloBoduK& c, TVfkSezRecN& Bod);
 
     // Easement lines (QMal); JedeNeprovGP reads a geometric plan not yet registered.
     void QmalBremena0(bool JedeNeprovGP);

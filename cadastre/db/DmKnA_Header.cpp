@@ -55,6 +55,87 @@ TLPoint PointOf(const TDbStatement& s, int x, int y, const TDataTransfObj& tr, c
     return CoordOf(s, x, px) && CoordOf(s, y, py) ? tr.DP_LP(TDPoint{px, py}) : def;
 }
 
+// The point statement: image columns 0 to 6 (ID, STAV_DAT, KATUZE_KOD, UPLNE_CISLO, Y, X, quality code),
+// position columns 7 to 11 (Y, X, quality code, territory and record of the survey) from SPOL for the
+// 12- and 15-digit kinds, else empty.
+std::string PointStatement(bool withSpol, bool sameState) {
+    std::string sql = "SELECT S.ID, S.STAV_DAT, S.KATUZE_KOD, S.UPLNE_CISLO, S.SOURADNICE_Y, S.SOURADNICE_X, "
+                      "S.KODCHB_KOD, ";
+    if (!withSpol)
+        return sql + "'', '', '', '', '' FROM SOBR S";
+    return sql + "S1.SOURADNICE_Y, S1.SOURADNICE_X, S1.KODCHB_KOD, S1.KATUZE_KOD_MER, S1.CISLO_ZPMZ_MER "
+                 "FROM SOBR S LEFT JOIN SPOL S1 ON S.ID = S1.ID" +
+           std::string(sameState ? " AND S.STAV_DAT = S1.STAV_DAT" : "");
+}
+
+// A row of the point statement into w; the fields a row does not set keep their values. False for a
+// 15-digit point without a territory.
+bool RowToPoint(const TDbStatement& s, TSezTyp ipol, const TDataTransfObj& tr, TVfkSezRecN& w) {
+    w.StatS = 0x1004;
+    const int32_t kat = s.ColumnNull(2) ? 0 : int32_t(s.ColumnInt64(2));
+    const std::string full = TextOf(s, 3);
+    if (!full.empty()) {
+        w.StatS |= 2;
+        w.cbN = StrToCisloBoduTyp(ipol, kat, full);
+    }
+    if (ipol == ss_qy15) {
+        TCisloBoduM m = w.cbN.c15();
+        if (full.empty())
+            m.Kat = kat;
+        const int32_t d = m.Kup % 10000;
+        if (d == 9)
+            m.Kat = 9;
+        if (d == 9 || (d == 0 && m.Zpmz() == 0))
+            w.StatS |= 0x100;
+        w.cbN.SetC15(m);
+    } else {
+        TCisloBoduK c = w.cbN.c12();
+        if (full.empty())
+            c.Kat = kat;
+        if (c.c3.ku % 10000 == 9 || c.c3.na == 0)
+            w.StatS |= 0x100;
+        w.cbN.SetC12(c);
+    }
+    if (!s.ColumnNull(1) && s.ColumnInt64(1) == 1)
+        w.StatS |= 0x200;
+    w.BP_ID = s.ColumnInt64(0);
+    w.XYL = PointOf(s, 5, 4, tr, TLPoint{0, 0});
+    const std::string tpObr = TextOf(s, 6);
+    if (ipol != ss_qyd2 && ipol != ss_qy15) {
+        w.KK.SetTpObr(uint16_t(LeadingNumber(tpObr)));
+        w.KU_Mer = w.ZPMZ_Mer = Undefined;
+    } else {
+        w.XYLpol = PointOf(s, 8, 7, tr, UndefLPoint);
+        w.KU_Mer = s.ColumnNull(10) ? Undefined : int32_t(s.ColumnInt64(10));
+        w.ZPMZ_Mer = s.ColumnNull(11) ? Undefined : int32_t(s.ColumnInt64(11));
+        w.StatS1 = w.XYLpol.Y != Undefined ? 0x8000 : 0;
+        std::string obr = tpObr;
+        const std::string pol = TextOf(s, 9);
+        if (obr == "0" && !pol.empty())
+            obr.clear();
+        if (obr.empty() && pol.empty())
+            obr = "8";
+        if (!obr.empty()) {
+            w.KK.K_O = int8_t(LeadingNumber(obr));
+            w.KK.K_P = int8_t(w.StatS1 != 0 ? 253 : 0);
+        } else {
+            w.KK.K_P = int8_t(LeadingNumber(pol));
+            w.KK.K_O = int8_t(248);
+        }
+    }
+    return ipol != ss_qy15 || w.cbN.c15().Kat >= 1;
+}
+
+// A working record before the first row: no territory, no position.
+TVfkSezRecN EmptyPoint() {
+    TVfkSezRecN w;
+    TCisloBoduK k = w.cbN.c12();
+    k.Kat = -1;
+    w.cbN.SetC12(k);
+    w.XYLpol = UndefLPoint;
+    return w;
+}
+
 } // namespace
 
 TSezTyp TDmKnAdo::TestXY_2(int32_t& V1, int32_t& V2, bool& ISKN) {
@@ -146,86 +227,79 @@ void TDmKnAdo::HlavickaDoOhrada(const std::string& jm) {
     platform::WriteFileAtomic(platform::ChangeFileExt(jm, ".OHR"), text);
 }
 
+bool TDmKnAdo::HlavickaVytvoreno(std::string& Datum) {
+    Datum.clear();
+    if (!DbKN || !TableExists("HLAVICKA"))
+        return false;
+    TDbStatement s = DbKN->Prepare("SELECT VYTVORENO FROM HLAVICKA");
+    if (s.Step())
+        Datum = TextOf(s, 0);
+    return !Datum.empty();
+}
+
+bool TDmKnAdo::HlavickaPlatnost(std::string& DatZ, std::string& DatK) {
+    DatZ.clear();
+    DatK.clear();
+    if (!DbKN || !TableExists("HLAVICKA"))
+        return false;
+    TDbStatement s = DbKN->Prepare("SELECT PLATNOST FROM HLAVICKA");
+    if (!s.Step())
+        return false;
+    DatK = TextOf(s, 0);
+    const size_t cut = DatK.find(';');
+    DatZ = TrimA(DatK.substr(0, cut));
+    DatK = cut == std::string::npos ? std::string() : DatK.substr(cut + 1);
+    return !DatZ.empty();
+}
+
+int32_t TDmKnAdo::KatuzeMaxBodu() {
+    if (!DbKN || !JeSobrT)
+        return -1;
+    TDbStatement s = DbKN->Prepare("SELECT KATUZE_KOD FROM SOBR WHERE KATUZE_KOD > 0 GROUP BY KATUZE_KOD "
+                                   "ORDER BY COUNT(CISLO_BODU) DESC, KATUZE_KOD LIMIT 1");
+    return s.Step() ? int32_t(s.ColumnInt64(0)) : -1;
+}
+
 bool TDmKnAdo::IntitVfkSez(TSezTyp ipol, const TDataTransfObj& TrObj, std::vector<TVfkSezRecN>& VfkSez) {
     VfkSez.clear();
     if (!DbKN || !JeSobrT)
         return false;
     const bool withSpol = (ipol == ss_qyd2 || ipol == ss_qy15) && JeSpolT;
-    std::string sql = "SELECT S.ID, S.STAV_DAT, S.KATUZE_KOD, S.UPLNE_CISLO, S.SOURADNICE_Y, S.SOURADNICE_X, "
-                      "S.KODCHB_KOD, ";
-    sql += withSpol ? "S1.SOURADNICE_Y, S1.SOURADNICE_X, S1.KODCHB_KOD, S1.KATUZE_KOD_MER, S1.CISLO_ZPMZ_MER "
-                      "FROM SOBR S LEFT JOIN SPOL S1 ON S.ID = S1.ID"
-                    : "'', '', '', '', '' FROM SOBR S";
-    sql += " WHERE S.STAV_DAT IN (-1, 0, 1, 2)";
     TDbStatement count = DbKN->Prepare("SELECT COUNT(*) FROM SOBR");
     if (count.Step())
         VfkSez.reserve(size_t(std::max<int64_t>(0, count.ColumnInt64(0))));
-    TDbStatement s = DbKN->Prepare(sql);
-    const bool polKind = ipol == ss_qyd2 || ipol == ss_qy15;
-    TVfkSezRecN w;
-    TCisloBoduK k = w.cbN.c12();
-    k.Kat = -1;
-    w.cbN.SetC12(k);
-    w.XYLpol = UndefLPoint;
-    while (s.Step()) {
-        w.StatS = 0x1004;
-        const int32_t kat = s.ColumnNull(2) ? 0 : int32_t(s.ColumnInt64(2));
-        const std::string full = TextOf(s, 3);
-        if (!full.empty()) {
-            w.StatS |= 2;
-            w.cbN = StrToCisloBoduTyp(ipol, kat, full);
-        }
-        // The territory of a number without one is the row's.
-        if (ipol == ss_qy15) {
-            TCisloBoduM m = w.cbN.c15();
-            if (full.empty())
-                m.Kat = kat;
-            const int32_t d = m.Kup % 10000;
-            if (d == 9)
-                m.Kat = 9;
-            if (d == 9 || (d == 0 && m.Zpmz() == 0))
-                w.StatS |= 0x100;
-            w.cbN.SetC15(m);
-        } else {
-            TCisloBoduK c = w.cbN.c12();
-            if (full.empty())
-                c.Kat = kat;
-            if (c.c3.ku % 10000 == 9 || c.c3.na == 0)
-                w.StatS |= 0x100;
-            w.cbN.SetC12(c);
-        }
-        if (!s.ColumnNull(1) && s.ColumnInt64(1) == 1)
-            w.StatS |= 0x200;
-        w.BP_ID = s.ColumnInt64(0);
-        w.XYL = PointOf(s, 5, 4, TrObj, TLPoint{0, 0});
-        const std::string tpObr = TextOf(s, 6);
-        if (!polKind) {
-            w.KK.SetTpObr(uint16_t(LeadingNumber(tpObr)));
-            w.KU_Mer = w.ZPMZ_Mer = Undefined;
-        } else {
-            w.XYLpol = PointOf(s, 8, 7, TrObj, UndefLPoint);
-            w.KU_Mer = s.ColumnNull(10) ? Undefined : int32_t(s.ColumnInt64(10));
-            w.ZPMZ_Mer = s.ColumnNull(11) ? Undefined : int32_t(s.ColumnInt64(11));
-            w.StatS1 = w.XYLpol.Y != Undefined ? 0x8000 : 0;
-            std::string obr = tpObr;
-            const std::string pol = TextOf(s, 9);
-            if (obr == "0" && !pol.empty())
-                obr.clear();
-            if (obr.empty() && pol.empty())
-                obr = "8";
-            if (!obr.empty()) {
-                w.KK.K_O = int8_t(LeadingNumber(obr));
-                w.KK.K_P = int8_t(w.StatS1 != 0 ? 253 : 0);
-            } else {
-                w.KK.K_P = int8_t(LeadingNumber(pol));
-                w.KK.K_O = int8_t(248);
-            }
-        }
-        if (ipol == ss_qy15 && w.cbN.c15().Kat < 1)
-            continue;
-        VfkSez.push_back(w);
-    }
+    TDbStatement s = DbKN->Prepare(PointStatement(withSpol, false) + " WHERE S.STAV_DAT IN (-1, 0, 1, 2)");
+    TVfkSezRecN w = EmptyPoint();
+    while (s.Step())
+        if (RowToPoint(s, ipol, TrObj, w))
+            VfkSez.push_back(w);
     return true;
+}
+
+bool TDmKnAdo::GetBodSezVfk(TSezTyp ipol, const TDataTransfObj& TrObj, const TCisloBoduK& c, TVfkSezRecN& Bod) {
+    if (!DbKN || !JeSobrT)
+        return false;
+    const bool withSpol = (ipol == ss_qyd2 || ipol == ss_qy15) && JeSpolT;
+    const bool anyTerritory = c.c3.ku % 10000 != 9 && c.Kat <= 0;
+    std::string sql = PointStatement(withSpol, true);
+    if (c.c3.ku % 10000 == 9)
+        sql += " WHERE S.CISLO_TL = :NA AND S.CISLO_BODU = :BO";
+    else if (anyTerritory)
+        sql += " WHERE S.CISLO_ZPMZ = :NA AND S.CISLO_BODU = :BO";
+    else
+        sql += " WHERE S.KATUZE_KOD = :KU AND S.CISLO_ZPMZ = :NA AND S.CISLO_BODU = :BO";
+    TDbStatement s = DbKN->Prepare(sql);
+    s.BindInt64(s.ParameterIndex("NA"), c.c3.na);
+    s.BindInt64(s.ParameterIndex("BO"), c.c3.bo);
+    if (const int ku = s.ParameterIndex("KU"); ku > 0)
+        s.BindInt64(ku, c.Kat);
+    Bod = EmptyPoint();
+    while (s.Step()) {
+        const bool ok = RowToPoint(s, ipol, TrObj, Bod);
+        if (!anyTerritory || Bod.cbN.c12().c3.ku == c.c3.ku)
+            return ok;
+    }
+    return false;
 }
 
 } // namespace tarvo
