@@ -23,6 +23,7 @@
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
+#include "shell/app/DxfImport.h"
 #include "shell/app/MpMain.h"
 
 #include <QApplication>
@@ -355,6 +356,12 @@ void TMainForm::BindOwnCommands() {
             ShellDialogs().MessageDlg(this, "Dotaz", "Zrušit celou kresbu ?", TMsgDlgType::mtConfirmation,
                                       mbYes | mbNo) == TModalResult::mrYes)
             DeleteWholeDrawing(*q);
+    });
+    own(TCmd::fnImportDxf, [this] {
+        if (!ImportDxfDrawing())
+            return;
+        UpdateMenuItems();
+        FOpen->ShowOpenedData();
     });
     own(TCmd::fnLyxLimRecalc, [this] {
         if (TGdsPoly* q = MainPom().wQyd; q && q->LimRecalc() > 0)

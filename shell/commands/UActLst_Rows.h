@@ -429,7 +429,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(188, fnLyxPrus2line, LyxEdit, Drawing, NoWin, \
       S(2, 1, Kr, 4, Ident, Polylines, 0, Own), E(eCancelBusy, Nothing)) \
     X(189, fnExpLyxObr, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(190, fnImportDxf, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(190, fnImportDxf, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(191, fnExpLyxDxf, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(192, fnLyxSraf, LyxEdit, Drawing, Planned(TFVlozSraf), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \

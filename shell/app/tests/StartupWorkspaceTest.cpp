@@ -1,5 +1,6 @@
 // The workspace over two runs of the program: what the first run showed comes back in the second, and
 // a workspace that cannot be saved at the end is reported.
+#include "display/DgData.h"
 #include "platform/Path.h"
 #include "shell/DMainPom.h"
 #include "shell/UActLst.h"

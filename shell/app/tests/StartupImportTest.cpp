@@ -1,0 +1,122 @@
+// The DXF import as the running program offers it: the command's two dialogs, the new work drawing
+// beside the DXF file as a layer of the map, drawn.
+#include "foundation/DSysUtil_Files.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "platform/Files.h"
+#include "platform/Path.h"
+#include "shell/UActLst.h"
+#include "shell/app/tests/StartupFixture.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/FeatObj.h"
+#include "store/FeatQyd.h"
+#include "store/tests/ReposFixture.h"
+#include "workdrawing/DWorkGds.h"
+
+#include "foundation/qt/tests/QtTestApp.h"
+
+#include <gmock/gmock.h>
+
+#include <QAction>
+
+#include <map>
+
+namespace tarvo::test {
+namespace {
+
+TFeatureRec Usable(uint16_t idf, uint8_t typ, const char* name) {
+    TFeatureRec f = Feature(idf, typ, name);
+    f.StatX = 1;
+    return f;
+}
+
+class StartupImportTest : public StartupTest {
+protected:
+    // The sample drawing beside its table of features (lines of layer "0" to "Hranice", circles to
+    // "Jina", texts to "Popis") and the catalogue of those features where the program looks for it.
+    void SetUp() override {
+        Dxf = Home.Write("kresby/ta.dxf",
+                         TTestDir::Read(TARVO_TESTDATA "/ezdxf-dxf-hpgl-shx/text_alignments.dxf"));
+        const TBuf cat = CatalogueBodyOf(
+            {Usable(1, Fea_Line, "Hranice"), Usable(2, Fea_Line, "Jina"), Usable(3, Fea_Text, "Popis")});
+        Home.Write("inst/LyxFeat.bin", std::string(cat.begin(), cat.end()));
+        Fed = Home.Path + "/kresby/ta.fed";
+    }
+    // The table is read from the drawing in the running program, which has its temporary folder then.
+    void WriteTable() {
+        if (platform::FileExists(Fed))
+            return;
+        TFeatureDxf table;
+        table.LoadFromDxf(Dxf);
+        for (int32_t i = 0; i < table.Count(); ++i) {
+            auto* r = static_cast<TDxfFeatureRec*>(table.GetFeat(i));
+            const bool layer0 = table.Layers[r->LVL].jmeno.Str() == "0";
+            r->Name.Assign(r->TypX == 1 ? "Popis" : layer0 ? "Hranice" : "Jina");
+        }
+        table.SaveToFeaTxt(Fed);
+    }
+    // The program finds its catalogue in the folder given as an installation folder.
+    void Import(TMainForm&) {
+        WriteTable();
+        FilesCtx().DefaultInstallDirs = Home.Path + "/inst";
+        Dialogs.OpenNames = {Dxf, Fed};
+        CmdLst().StartFn(CmdNo(TCmd::fnImportDxf));
+    }
+    std::string Dxf, Fed;
+};
+
+TEST_F(StartupImportTest, TheCommandImportsADxfDrawingIntoANewDrawingShownInTheMap) {
+    const std::string qyd = platform::SideFileName(Dxf, ".QYD");
+    bool built = false, drawn = false;
+    std::map<uint16_t, int32_t> counts;
+    QImage image;
+    const int rc = Run([&](TMainForm& main) {
+        built = main.Actions().Fn(TCmd::fnImportDxf)->isEnabled();
+        Import(main);
+        if (auto* poly = dynamic_cast<TGdsPoly*>(Layer(qyd)); poly && poly->Repos()) {
+            TAbstractRepos& r = *poly->Repos();
+            r.StartObjekty(NoLimits(), true, r.wSt);
+            while (r.NextObjektRO(r.wSt))
+                if (const uint16_t idf = r.wSt.ActObj->IdfEl(); idf >= 1 && idf <= 3)
+                    ++counts[idf];
+        }
+        drawn = ShownMapWindow(main, image) != nullptr;
+        // Again: the drawing is open, so it is left as it is.
+        Import(main);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(built) << "the command is there to press";
+    EXPECT_EQ(counts, (std::map<uint16_t, int32_t>{{1, 10}, {2, 32}, {3, 16}}));
+    EXPECT_TRUE(drawn) << "the map window draws the new drawing";
+    EXPECT_THAT(Dialogs.Shown, ::testing::ElementsAre("Import kresby DXF", "Převodní tabulka objektů DXF",
+                                                      "Import kresby DXF", "Převodní tabulka objektů DXF",
+                                                      "Výkres " + qyd + " je otevřen", ::testing::_));
+    EXPECT_TRUE(platform::FileExists(platform::ChangeFileExt(qyd, ".qyi"))) << "the import's protocol";
+}
+
+// Without a catalogue nothing is made; a cancelled dialog asks nothing further.
+TEST_F(StartupImportTest, WithoutACatalogueOrAFileNothingIsMade) {
+    size_t layers = 0, after = 0;
+    const int rc = Run([&](TMainForm& main) {
+        layers = MainPom().GDB->GDS_L.size();
+        WriteTable();
+        Dialogs.OpenNames = {std::nullopt};
+        CmdLst().StartFn(CmdNo(TCmd::fnImportDxf));
+        FilesCtx().DefaultInstallDirs = Home.Path + "/nic";
+        Dialogs.OpenNames = {Dxf, Fed};
+        CmdLst().StartFn(CmdNo(TCmd::fnImportDxf));
+        after = MainPom().GDB->GDS_L.size();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(after, layers);
+    EXPECT_THAT(Dialogs.Shown, ::testing::ElementsAre("Import kresby DXF", "Import kresby DXF",
+                                                      "Převodní tabulka objektů DXF",
+                                                      "Nenalezen soubor\rLyxFeat.bin", ::testing::_));
+    EXPECT_FALSE(platform::FileExists(platform::SideFileName(Dxf, ".QYD")));
+}
+
+} // namespace
+} // namespace tarvo::test
