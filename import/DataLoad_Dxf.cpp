@@ -7,14 +7,17 @@
 #include "foundation/DAGeom.h" // LokalniNaGlobalni
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Numbers.h" // NormAngle, AngleToInt
+#include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Files.h"
+#include "platform/Utf8.h"
 #include "store/DWorkObj.h"
 #include "store/FeatObj.h"
 #include "store/FeatQyd.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace tarvo {
@@ -102,6 +105,7 @@ private:
     void Mesh(const TDxfPolyHdr& h, int64_t records);
     void Polyface(const TDxfPolyHdr& h, int64_t records);
     void Text();
+    TDxfFeatureRec* RowOfLayer(const TDxfTxFeatureRec& id, int32_t& index);
     void Symbol(const TDPoint& at, double size, double width, double rot);
 
     TWorkDataLoad& L;
@@ -384,12 +388,29 @@ void TDxfWalk::Symbol(const TDPoint& at, double size, double width, double rot) 
     L.MznbN->Post();
 }
 
+// A drawing of entities alone has no line types, and neither has a table made from such a drawing:
+// the row is the one of the entity's layer with the entity's own line-type number then.
+TDxfFeatureRec* TDxfWalk::RowOfLayer(const TDxfTxFeatureRec& id, int32_t& index) {
+    const std::string layer = platform::UpperCaseUtf8(AnsiToUtf8(id.Layer.Str()));
+    const std::vector<TLayer>& layers = L.FeaX->Layers;
+    for (size_t i = 0; i < layers.size() && i <= 255; ++i)
+        if (platform::UpperCaseUtf8(AnsiToUtf8(layers[i].jmeno.Str())) == layer) {
+            TDxfFeatureRec key;
+            std::memcpy(static_cast<void*>(&key), &id, sizeof key);
+            key.LVL = uint8_t(i);
+            return L.FeaX->FindFeat(key, index);
+        }
+    return nullptr;
+}
+
 void TDxfWalk::Entity() {
     TDxfTxFeatureRec id;
     if (!D.GetTxFeatId(id) || !L.FeaX || !L.FeaM)
         return;
     int32_t index = -1;
     Row = L.FeaX->FindTxFeat(id, index);
+    if (!Row && id.STY >= D.LTypeCount() && L.FeaX->LTypeJm.empty())
+        Row = RowOfLayer(id, index);
     if (!Row || Row->LyxIDF == 0)
         return;
     L.FeaM->SetIDF(Row->LyxIDF);

@@ -232,7 +232,7 @@ TEST_F(DataLoadDxfTest, GeometryOfTheEntities) {
     EXPECT_EQ(pts[1].size(), 5u) << "the closed polyline repeats its first vertex";
     EXPECT_EQ(pts[1].back().X, pts[1].front().X);
     ASSERT_EQ(pts[2].size(), 3u);
-    EXPECT_NEAR(pts[2][1].X, W(5, -5).X, 1e-9) << "the bulge's middle point, right of the chord";
+    EXPECT_NEAR(pts[2][1].X, W(5, -5).X, 1e-9) << "the bulge's middle point, left of the chord";
     EXPECT_NEAR(pts[2][1].Y, W(5, -5).Y, 1e-9);
     EXPECT_EQ(geo[2], (std::vector<int>{0, 2, 2}));
     ASSERT_EQ(pts[3].size(), 3u) << "the arc";
@@ -260,6 +260,29 @@ TEST_F(DataLoadDxfTest, GeometryOfTheEntities) {
     EXPECT_NEAR(textHeight, 0, 1e-9) << "a text keeps its 0.005, below what the store holds";
     EXPECT_EQ(numbers, (std::vector<std::string>{"123/4", "99990"}));
     EXPECT_EQ(groups, (std::vector<int32_t>{2, 2})) << "the parcel group of the feature";
+}
+
+// A drawing of entities alone, its layers and line types named only by them, as older programs write.
+TEST_F(DataLoadDxfTest, ADrawingWithoutTables) {
+    const std::string dxf = Write("bare.dxf", DxfText({{0, "SECTION"},
+                                                       {2, "ENTITIES"},
+                                                       {0, "LINE"},
+                                                       {8, "L1"},
+                                                       {10, "0"},
+                                                       {20, "0"},
+                                                       {11, "1"},
+                                                       {21, "1"},
+                                                       {0, "TEXT"},
+                                                       {8, "T"},
+                                                       {10, "0"},
+                                                       {20, "0"},
+                                                       {40, "1"},
+                                                       {1, "P"},
+                                                       {0, "ENDSEC"},
+                                                       {0, "EOF"}}));
+    Import(dxf);
+    EXPECT_EQ(Counts(),
+              (std::map<std::pair<uint16_t, std::string>, int32_t>{{{2, "line"}, 1}, {{3, "text"}, 1}}));
 }
 
 TEST_F(DataLoadDxfTest, CentroidNumbersFromTheirText) {
