@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
 
 namespace tarvo::test {
@@ -250,8 +251,12 @@ TEST_F(SezLst, UnboundWindowsLeaveTheirCommandsDisabledAndDeletingWorks) {
         erased.push_back(mode);
         drawing(g, oi, mode, bmp);
     };
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Grid()->setFocus();
     w.SetActRow(1);
-    w.Akce("OdstranBod")->trigger();
+    QTest::keyClick(w.Grid(), Qt::Key_Delete);
     EXPECT_EQ(List().Count(), 3);
     EXPECT_EQ(w.Model()->rowCount(), 3);
     EXPECT_FALSE(List().GetBod(KM(6930, 84, 2)));
