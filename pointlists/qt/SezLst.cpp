@@ -3,6 +3,9 @@
 #include "display/DGData_S.h"
 #include "foundation/DMemRec.h"
 #include "foundation/DPomUtil.h" // ProgressList
+#include "foundation/DSysUtil_Files.h" // IniFileName
+#include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
+#include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -43,6 +46,7 @@ constexpr char ListClipFormat[] = "application/x-tarvo-lsezclipbrec";
 // What a dragged point carries besides the program's drag point.
 constexpr char DragFormat[] = "application/x-tarvo-sezlst-point";
 constexpr int DefaultDpi = 96;
+constexpr const char* PlacementSection = "SezLst\\"; // the window's placement in the settings file
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -232,6 +236,10 @@ TFsezLst::TFsezLst(QWidget* Owner) : QWidget(Owner, Qt::Tool) {
     connect(FNajizdej, &QCheckBox::clicked, this, [this] { platform::MessageBus().Post(FReceiver, GDM_SEZFOCUS); });
     SetXYZ(nullptr);
     resize(ScaledPx(494), 400);
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        TQtPlacementTarget target(this);
+        ReadFormPlacement(target, platform::TMemIniFile(ini), PlacementSection, {fpState, fpSize, fpLocation});
+    }
 }
 
 TFsezLst::~TFsezLst() {
@@ -894,6 +902,12 @@ void TFsezLst::Odpoj() {
     if (FOdpojeno)
         return;
     FOdpojeno = true;
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        platform::TMemIniFile f(ini);
+        TQtPlacementTarget target(this);
+        WriteFormPlacement(target, f, PlacementSection);
+        f.UpdateFile();
+    }
     TGDSourceS* g = FXYZ ? FXYZ->SezGds() : nullptr;
     // While the program ends only the two links go: the other windows are going too.
     if (!(SezObjHooks().AppDestroying && SezObjHooks().AppDestroying())) {

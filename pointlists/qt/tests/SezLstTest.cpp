@@ -44,6 +44,7 @@ protected:
             out = {"cmd " + std::to_string(c), "", true};
             return true;
         };
+        FilesCtx().CachedIniName = Path("tarvo.ini");
         Main = platform::MessageBus().Register([this](platform::TMessage& m) { ToMain.push_back(m.Msg); });
         platform::MessageBus().SetMainWindow(Main);
         BindSezLayerHooks();
@@ -51,6 +52,7 @@ protected:
     ~SezLst() override {
         Zavri();
         SezLstPorts() = {};
+        FilesCtx().CachedIniName.clear();
         StopDrawing();
     }
 
@@ -238,6 +240,15 @@ TEST_F(SezLst, TheWindowClosesWithItsList) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Win.isNull());
     EXPECT_EQ(Layer->GridObj(), nullptr) << "the layer forgets its window";
+}
+
+TEST_F(SezLst, TheNextWindowOpensWhereTheLastOneWas) {
+    const std::string name = Zapis("a.XYZ2", {{1, 10, 10}});
+    Okno(name).setGeometry(40, 60, 700, 321);
+    Zavri();
+    const QRect r = Okno(name).geometry();
+    EXPECT_EQ(r.topLeft(), QPoint(40, 60));
+    EXPECT_EQ(r.height(), 321);
 }
 
 TEST_F(SezLst, UnboundWindowsLeaveTheirCommandsDisabledAndDeletingWorks) {
