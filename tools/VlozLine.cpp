@@ -36,6 +36,8 @@
 #include <QPixmap>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -125,6 +127,30 @@ public:
 
 private:
     std::function<bool(QEvent::Type, int)> FKey;
+};
+
+// Drags over a field: the list window offers its points in this format.
+class TBodDropFilter : public QObject {
+public:
+    TBodDropFilter(QWidget& w, std::function<bool()> takes, std::function<void()> dropped)
+        : QObject(&w), FTakes(std::move(takes)), FDropped(std::move(dropped)) {
+        w.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::DragEnter && e->type() != QEvent::DragMove && e->type() != QEvent::Drop)
+            return false;
+        auto* d = static_cast<QDropEvent*>(e);
+        if (!d->mimeData()->hasFormat("application/x-tarvo-sezlst-point") || !FTakes())
+            return false;
+        d->acceptProposedAction();
+        if (e->type() == QEvent::Drop)
+            FDropped();
+        return true;
+    }
+
+private:
+    std::function<bool()> FTakes;
+    std::function<void()> FDropped;
 };
 
 // The pointer entering a control.
@@ -376,6 +402,8 @@ void TFVlozLine::BuildControls() {
     connect(ChBoxDel, &QCheckBox::clicked, this, [this] { FixAction("fx_Length"); });
     connect(oeLvl, &QSpinBox::editingFinished, this, [this] { ApplyLvl(); });
     connect(oeColDim, &QSpinBox::editingFinished, this, [this] { ApplyCol(); });
+    new TBodDropFilter(
+        *oeCisBod, [this] { return TakesDraggedPoint(); }, [this] { PointDropped(); });
     // Enter takes the value and goes from the level to the colour and back.
     auto enterTo = [](QWidget* next, std::function<void()> apply) {
         return [next, apply = std::move(apply)](QEvent::Type t, int key) {
@@ -733,6 +761,19 @@ bool TFVlozLine::TestCisBod() {
     FGDS->VertN = list.GetObjVert(BodCb);
     MessageBus().processPendingMessages();
     return (FGDS->VertN.StatQ & 6) == 6;
+}
+
+bool TFVlozLine::TakesDraggedPoint() const {
+    TMainPom* pom = MainPomPtr();
+    return pom && FObj && FObj->XSezObj && oeCisBod->isEnabled() &&
+           pom->DragBod().Source == FObj->XSezObj.get();
+}
+
+void TFVlozLine::PointDropped() {
+    if (!TakesDraggedPoint())
+        return;
+    oeCisBod->setText(QString::fromStdString(FObj->XSezObj->TiskCisBod(MainPom().DragBod().Bod.CbN)));
+    TestCisBod();
 }
 
 void TFVlozLine::FeatChanged(int64_t lParam) {

@@ -74,6 +74,10 @@ public:
 
     // The point-number check of the field's text; true when the point has both coordinates.
     bool TestCisBod();
+    // A point dragged from the coordinate-list window of the bound drawing is what the field takes;
+    // dropped, its number goes into the field and is checked.
+    bool TakesDraggedPoint() const;
+    void PointDropped();
 
 protected:
     void HandleMessage(platform::TMessage& m) override;

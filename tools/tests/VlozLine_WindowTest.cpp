@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
+#include <QDragEnterEvent>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -145,6 +147,20 @@ TEST_F(VlozLineWindowTest, TypedPointNumbersBecomeVertices) {
     type("abc");
     EXPECT_EQ(w.oeCisBod->palette().color(QPalette::Base), QColor(Qt::red)) << "no number";
     EXPECT_EQ(Vertices(), 3);
+
+    // A point dragged from the list window.
+    MainPom().DragBod() = {list, Bod(6930, 12, 6, 22, 14), 1};
+    MainPom().DragBod().Bod.CbN = list->ToCislo(MakeCisloBoduM2(-1, 6930, 12, 6, 0));
+    QMimeData dragged;
+    dragged.setData("application/x-tarvo-sezlst-point", "1");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.oeCisBod, &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "the field takes the list's point";
+    Q->VertN = {};
+    w.PointDropped(); // a drop outside a real drag never reaches the field
+    EXPECT_EQ(w.oeCisBod->text().toStdString(), list->TiskCisBod(MainPom().DragBod().Bod.CbN));
+    EXPECT_EQ(Q->VertN.StatQ & 6, 6) << "checked: the point's vertex data is ready";
+    EXPECT_EQ(Vertices(), 3) << "a drop only fills the field";
 
     w.oeCisBod->setText("7");
     w.oeCisBod->deselect();
