@@ -185,8 +185,31 @@ struct THlParCisRec_2 {
     TParCisVFKA ciV;
 };
 
+// A parcel centroid of a drawing with its data from the cadastral database.
+struct TMemParQydRec {
+    TParCisVFKA ccV;
+    int32_t QYD_ID = 0;
+    int32_t El_Ind = 0;
+    int64_t ID_PAR = 0;
+    uint16_t DRUPOZ_KOD = 0;
+    uint16_t ZPVYPA_KOD = 0;
+    uint16_t ZPURVY_KOD = 0;
+    int32_t VYMERA_PARCELY = 0;
+    int32_t LV = 0;
+    int32_t BudLV = 0;
+    int64_t TEL_ID = 0;
+    int64_t OP_ID = 0;
+    int64_t BUD_ID = 0;
+    int64_t BUD_TEL = 0;
+    TLPoint XYL;
+    int32_t JpuTyp = 0;
+};
+
 #pragma pack(pop)
 
+static_assert(sizeof(TMemParQydRec) == 99 && offsetof(TMemParQydRec, QYD_ID) == 21 &&
+              offsetof(TMemParQydRec, El_Ind) == 25 && offsetof(TMemParQydRec, ID_PAR) == 29 &&
+              offsetof(TMemParQydRec, LV) == 47 && offsetof(TMemParQydRec, XYL) == 87);
 static_assert(sizeof(THlParCisRec_2) == 29 && offsetof(THlParCisRec_2, ciV) == 8);
 static_assert(sizeof(TKK2Rec) == 2);
 static_assert(sizeof(TNParCisRec) == 16 && offsetof(TNParCisRec, KuPuv) == 12);

@@ -164,6 +164,14 @@ TFieldValue Converted(TFieldType type, TFieldValue v) {
     }
 }
 
+// The index of a field definition by name without regard to case; EDataSetError when none.
+int32_t FieldIndex(const std::vector<TFieldDef>& defs, const std::string& name) {
+    for (size_t i = 0; i < defs.size(); ++i)
+        if (SameTextUtf8(defs[i].Name, name))
+            return static_cast<int32_t>(i);
+    throw EDataSetError("Field '" + name + "' not found");
+}
+
 } // namespace
 
 // Field
@@ -220,6 +228,11 @@ void TDbDataSet::Load(TDbStatement& s) {
         std::vector<TFieldValue>& row = rows.emplace_back(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             row[static_cast<size_t>(i)] = RawValue(s, i);
+    }
+    if (Filtered && !FilterField.empty()) {
+        const auto col = static_cast<size_t>(FieldIndex(FieldDefs, FilterField));
+        std::erase_if(rows,
+                      [&](const std::vector<TFieldValue>& row) { return !SameValue(row[col], FilterValue); });
     }
     for (size_t c = 0; c < FieldDefs.size(); ++c)
         FieldDefs[c].DataType = SettleType(declared[c], rows, c);
@@ -286,6 +299,12 @@ bool TDbDataSet::Locate(std::string_view field, const TFieldValue& value) {
     return true;
 }
 
+void TDbDataSet::MoveTo(int32_t record) {
+    SetRecNo(record);
+    FEof = false;
+    Moved();
+}
+
 TDbField TDbDataSet::Fld(std::string_view name) const {
     if (!Active())
         throw EDataSetError("Cannot perform this operation on a closed dataset");
@@ -296,6 +315,11 @@ TDbField TDbDataSet::Fld(std::string_view name) const {
 
 void TDbQuery::SetParam(std::string_view name, TFieldValue value) {
     FParams.insert_or_assign(std::string(name), std::move(value));
+}
+
+TFieldValue TDbQuery::Param(std::string_view name) const {
+    const auto it = FParams.find(name);
+    return it == FParams.end() ? TFieldValue() : it->second;
 }
 
 void TDbQuery::Open() {

@@ -49,6 +49,11 @@ public:
     // current in turn when the rows are read.
     std::vector<std::string> CalcFields;
     std::function<void(TDbDataSet&)> OnCalcFields;
+    // A filter "field = value" (numbers by value, texts exactly), in force while Filtered: only the
+    // rows it lets through are read. A change takes effect at the next open.
+    std::string FilterField;
+    TFieldValue FilterValue;
+    bool Filtered = false;
 
     // Reads the rows; EDbError names the statement and the engine's text (a missing column by its
     // name). A failed open leaves the dataset closed.
@@ -64,6 +69,8 @@ public:
     // The first record whose field equals the value (numbers by value, texts exactly); stays put and
     // returns false when none.
     bool Locate(std::string_view field, const TFieldValue& value);
+    // Makes the record (from 0) current, as a move of a grid's cursor does.
+    void MoveTo(int32_t record);
     // The field of the current record; EDataSetError "Field '%s' not found" for an unknown name.
     TDbField Fld(std::string_view name) const;
 
@@ -83,6 +90,8 @@ public:
     // A parameter ":name" of the text; values stay for later opens until cleared.
     void SetParam(std::string_view name, TFieldValue value);
     void ClearParams() { FParams.clear(); }
+    // The value set for the parameter; null when none.
+    TFieldValue Param(std::string_view name) const;
     void Open() override;
 
 private:

@@ -9,7 +9,7 @@
 #include "foundation/DSysUtil_Select.h"  // TObjIdent2
 #include "foundation/DMemRec.h"          // TMemRec
 #include "foundation/DMemRec_Idx.h"      // TMemQydDbIndex
-#include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
+#include "foundation/DSysUtil_Parcels.h" // TParCisVFKA, TMemParQydRec
 #include "foundation/DSysUtil_Records.h" // TDataLoadPar
 #include "foundation/DSysUtil_Types.h"   // TTiskProt, TSezTyp
 #include "foundation/SIGLIB_Transf.h"    // TDataTransfObj
@@ -66,7 +66,6 @@ class TSelFastFnObj;
 class TWorkSour;
 class TXyzActPoint;
 struct TWorkSourRec2;
-
 
 // Store state bits (FStat).
 constexpr uint16_t rsHdr = 0x0001;        // header to be rewritten
@@ -156,26 +155,6 @@ struct TRepStatRec {
 
 #pragma pack(push, 1)
 
-// A parcel centroid of the drawing with its database data.
-struct TMemParQydRec {
-    TParCisVFKA ccV;
-    int32_t QYD_ID = 0;
-    int32_t El_Ind = 0;
-    int64_t ID_PAR = 0;
-    uint16_t DRUPOZ_KOD = 0;
-    uint16_t ZPVYPA_KOD = 0;
-    uint16_t ZPURVY_KOD = 0;
-    int32_t VYMERA_PARCELY = 0;
-    int32_t LV = 0;
-    int32_t BudLV = 0;
-    int64_t TEL_ID = 0;
-    int64_t OP_ID = 0;
-    int64_t BUD_ID = 0;
-    int64_t BUD_TEL = 0;
-    TLPoint XYL;
-    int32_t JpuTyp = 0;
-};
-
 // A culture of the point features: the land-kind code of a symbol feature.
 struct TKultRec {
     uint16_t IDF = 0;
@@ -192,10 +171,6 @@ struct TAsocIndRec {
 
 #pragma pack(pop)
 
-static_assert(sizeof(TParCisVFKA) == 21);
-static_assert(sizeof(TMemParQydRec) == 99 && offsetof(TMemParQydRec, QYD_ID) == 21 &&
-              offsetof(TMemParQydRec, El_Ind) == 25 && offsetof(TMemParQydRec, ID_PAR) == 29 &&
-              offsetof(TMemParQydRec, LV) == 47 && offsetof(TMemParQydRec, XYL) == 87);
 static_assert(sizeof(TAsocIndRec) == 12);
 
 // Sets state bits for a scope and restores those that were clear, also on failure.
@@ -651,7 +626,8 @@ public:
     static int32_t GetElemPid(const TElemObj& el, int32_t i);
     // The segments, arcs and circles of the line aObj offered to the running snap search through the
     // snap operations of the store's drawing source (none: nothing offered); every hit goes to BlObj.
-    void InPolyl(TElemObj& aObj, THledRec& X, TBlizObj& Bl, TBlizkeGds& BlObj, const platform::TShiftState& esh);
+    void InPolyl(TElemObj& aObj, THledRec& X, TBlizObj& Bl, TBlizkeGds& BlObj,
+                 const platform::TShiftState& esh);
     // Recounts the drawing's use of every list point and marks the points the VFK database knows.
     void TestBodySezN();
     void DoplnXYStavDat();
@@ -778,7 +754,7 @@ public:
     uint16_t symbZrus2 = 0, symbZrus1 = 0;
 
     // Indexes.
-    std::unique_ptr<TFile_Rec> AdrF; // address table, entry n = element n
+    std::unique_ptr<TFile_Rec> AdrF;     // address table, entry n = element n
     std::unique_ptr<TCellIndex> CellIdx; // its entries by grid cells, for the walks by area
     std::unique_ptr<TCentrIndex> CentrId;
     int32_t CetntrTyp = 0;
@@ -837,8 +813,8 @@ public:
     void TvorShape(TDefTopoRec* aTopo, int32_t nKat, std::unique_ptr<TArealObj>& Plo_X, uint32_t& T,
                    bool Progress, bool BodyDilu, TEBits* WBits);
     // Every face of the graph walked once into a closed polygon of PloP with its signed element list.
-    void TvorUzavrObj(platform::TStream& Uzly, platform::TStream& CestyS, int32_t nUzlu, const TDefTopoRec& topo,
-                      bool BodyDilu, bool Progress, TEBits* WBits);
+    void TvorUzavrObj(platform::TStream& Uzly, platform::TStream& CestyS, int32_t nUzlu,
+                      const TDefTopoRec& topo, bool BodyDilu, bool Progress, TEBits* WBits);
     // The polygons of PloP into areals of Plo_X: each face with the outlines inside it as holes, and the
     // outlines that lie in no face; PloP is then an empty list, also when a step raises.
     void TvorArealy(TArealObj& Plo_X, bool Progress);
@@ -863,7 +839,8 @@ public:
     // selected centroid was used or collected. The result is the number of area records written.
     int32_t CislaPlochN(TArealObj& P, int32_t typCis, TMemRec* konfl, TMemRec* mimo, bool pk, bool& sel);
     // The centroids of one project selection; 0 at once without one.
-    int32_t CislaPlochProj(TArealObj& P, TMProjSelObj* proj, TMemRec* konfl, TMemRec* mimo, bool pk, bool& sel);
+    int32_t CislaPlochProj(TArealObj& P, TMProjSelObj* proj, TMemRec* konfl, TMemRec* mimo, bool pk,
+                           bool& sel);
     // Geometric-plan areas (types 1, 2, 21, 3), then P ordered by number.
     int32_t CislaPlochGP(TArealObj& P, int32_t typ, bool pk);
     // The older numbering (types 1, 2, 3; others take every centroid), with the label parameters.

@@ -106,6 +106,8 @@ TDmKnAdo::TDmKnAdo() : mmcis(std::make_unique<TMemRec>(10, 512, 512)) {
     TOPSUB1.OnCalcFields = [this](TDbDataSet& d) { TOPSUB1CalcFields(d); };
     TOPSUB1.OnDataChange = [this](TDbDataSet& d) { DsOpSubDataChange(d); };
     QOpSubX.OnDataChange = [this](TDbDataSet& d) { DsOpSubDataChange(d); };
+    TKATUZE.OnDataChange = [this](TDbDataSet& d) { DsKUDataChange(d); };
+    QParT.OnDataChange = [this](TDbDataSet& d) { DsPARDataChange(d); };
 }
 
 TDmKnAdo::~TDmKnAdo() {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,28 @@ class TDataTransfObj;
 class TGdsDbLink;
 class TMemRec;
 struct TVfkSezRecN;
+
+// Messages of the module to the main window.
+constexpr uint32_t GDM_SHOWPLACE = 1346; // the current parcel changed (both parameters 0)
+constexpr uint32_t GDM_NEWDBLINK = 1362; // a database was activated: wParam 1, lParam the link (TGdsDbLink*)
+
+// Flags of a parcel identifier set or tested by the module.
+constexpr int32_t pfBuiltLandSeries = 0x1000; // ordinary land-series parcel of land kind 13
+constexpr int32_t pfNoTitleDeed = 0x2000;     // TEL_ID null or 0
+constexpr int32_t pfOldState = 0x20000;       // STAV_DAT 1
+constexpr int32_t pfCeases = 0x80;            // with pfOldState: look for the old state
+constexpr int32_t pfNewParcel = 0x40;         // PRIZNAK_KONTEXTU 3
+
+#pragma pack(push, 1)
+// A record of the parcel-number index mmcis: sorted by all four fields, searched by the first three.
+struct TMmCisRec {
+    uint8_t Zdp = 0;
+    uint8_t Sk = 0;
+    int32_t Cislo = 0;
+    int32_t Row = 0; // row of the parcel in QParT, from 1
+};
+#pragma pack(pop)
+static_assert(sizeof(TMmCisRec) == 10);
 
 // A text of a fixed capacity in characters; a longer one is cut to it.
 template <size_t N> class TShortText {
@@ -249,6 +272,34 @@ public:
     // number has the territory part); false when there is none.
     bool GetBodSezVfk(TSezTyp ipol, const TDataTransfObj& TrObj, const TCisloBoduK& c, TVfkSezRecN& Bod);
 
+    // Current territory and parcel. SetKuCis and SetKU_JMENO move the territory cursor (KuCis -1 when the
+    // territory is not there); while Najizdej is set, a change of territory loads its parcels into
+    // QParT and the number index mmcis. A move of QParT's cursor makes its row the current parcel.
+    void SetKuCis(int32_t Value);
+    void SetKU_JMENO(const std::string& jm);
+    // The sheet number of the title deed and the building and owner queries of the current parcel.
+    std::string DsPARDataChangeTEL(const std::string& Tel_ID);
+    // Moves QParT to the parcel; false when it is not there, or when a needed switch of territory
+    // failed or has no link to tell.
+    bool GotoCentrCislo(const TNParCisRec& Value, bool NoShow = false);
+    bool GotoCentrCislo(const TCentrCisloX& Value, int32_t KU_KOD, int32_t KU_PUV, bool NoShow = false);
+    // msl: kind × 100000000 + number × 1000 + sub-number.
+    bool GotoMslink(int32_t msl, int32_t Ku_Kod, int32_t Dil);
+    // The row of QParT (from 1) of the first parcel of the number, or of the next greater one in the
+    // index; 0 when there is none.
+    int32_t ParcelNumberRow(uint8_t Zdp, uint8_t Sk, int32_t Cislo);
+    bool GetSelQParT(TMemParQydRec& r);
+    int32_t GetVymera();
+    TCentrIndex2 DsToCentrIndex2(const platform::TDbDataSet& ds) const;
+    void CentrCisloToParcIdent(int32_t Ku_Kod, int32_t DefKU, const TCentrCisloX& cc, TParcIdentN& idpa,
+                               bool& JineKu) const;
+    // 0 with SkDb the series of the built-up parcel of the number; -1 none; -2 not a building-series
+    // number of the cadastral map.
+    int32_t TestStavebni(const TNParCisRec& Value, int32_t& SkDb);
+
+    // Ownership sheets.
+    std::string TELH_CISLO(const std::string& ID);
+
     // Easement lines (QMal); JedeNeprovGP reads a geometric plan not yet registered.
     void QmalBremena0(bool JedeNeprovGP);
     bool QmalBremena1(int64_t ID, bool JedeNeprovGP);
@@ -308,6 +359,16 @@ private:
     std::vector<platform::TDbDataSet*> Components();
     void Disconnect();
     void SetPresenceFlags();
+    void DsKUDataChange(platform::TDbDataSet& Sender);
+    void DsPARDataChange(platform::TDbDataSet& Sender);
+    void FirstActivation();
+    void FillParcelIndex();
+    // Moves QParT to the parcel of these values (0 as null, the number as a value; no KuPuv: any
+    // territory of origin); OldState asks for STAV_DAT 1.
+    bool LocateParcel(int32_t Zdp, int32_t Sk, int32_t Cislo, int32_t Pod, int32_t Dil,
+                      std::optional<int32_t> KuPuv, bool OldState);
+    bool SwitchTerritoryFor(int32_t Ku);
+    bool GotoParts(int32_t Ku, int32_t Kind, int32_t Cislo, int32_t Pod, int32_t Dil);
     void PrepareRightsOfParcel();
     void ReadKatuzeList();
     // The point kind told by the point numbers of SOBR, or by the parcel table.

@@ -8,6 +8,7 @@
 namespace tarvo {
 
 using kndb::Col;
+using kndb::IdOf;
 using kndb::ToInt64;
 using platform::TDbQuery;
 using platform::TFieldValue;
@@ -33,21 +34,6 @@ const char* const ParcelColumns = "P.KATUZE_KOD, P.ZDPAZE_KOD, P.DRUH_CISLOVANI_
 
 std::string ParcelOrderBy() {
     return std::string(" ORDER BY ") + ParcelColumns;
-}
-
-// A variant identifier as an integer; false for a text that is no integer or for null.
-bool IdOf(const TFieldValue& v, int64_t& id) {
-    if (const auto* l = std::get_if<int64_t>(&v))
-        id = *l;
-    else if (const auto* i = std::get_if<int32_t>(&v))
-        id = *i;
-    else if (const auto* d = std::get_if<double>(&v))
-        id = static_cast<int64_t>(*d);
-    else if (const auto* s = std::get_if<std::string>(&v))
-        return ToInt64(*s, id);
-    else
-        return false;
-    return true;
 }
 
 std::string IdText(const TFieldValue& v) {

@@ -10,6 +10,15 @@
 
 namespace tarvo::kndb {
 
+// The parcels of the number checks (PAR as P), also the fallback of the parcel lookup.
+inline const char* const TestParCisColumns =
+    "P.ID, P.KATUZE_KOD, P.KMENOVE_CISLO_PAR, P.PODDELENI_CISLA_PAR, P.DIL_PARCELY, P.ZDPAZE_KOD, "
+    "P.DRUH_CISLOVANI_PAR, P.KATUZE_KOD_PUV, P.DRUPOZ_KOD, P.ZPVYPA_KOD, P.TEL_ID, P.STAV_DAT, "
+    "P.PRIZNAK_KONTEXTU";
+inline const char* const TestParCisOrder =
+    " ORDER BY P.KATUZE_KOD, P.KMENOVE_CISLO_PAR, P.PODDELENI_CISLA_PAR, P.DIL_PARCELY, P.ZDPAZE_KOD, "
+    "P.DRUH_CISLOVANI_PAR, P.KATUZE_KOD_PUV, P.PRIZNAK_KONTEXTU";
+
 // The whole trimmed text as a 64-bit integer.
 inline bool ToInt64(std::string_view text, int64_t& value) {
     const std::string t = TrimA(text);
@@ -20,6 +29,21 @@ inline bool ToInt64(std::string_view text, int64_t& value) {
 // The trimmed text of a column of the current record; empty for a column the dataset does not have.
 inline std::string Col(const platform::TDbDataSet& d, std::string_view name) {
     return d.IsEmpty() || d.FindField(name) < 0 ? std::string() : TrimA(d.Fld(name).AsString());
+}
+
+// A variant identifier as an integer; false for a text that is no integer or for null.
+inline bool IdOf(const platform::TFieldValue& v, int64_t& id) {
+    if (const auto* l = std::get_if<int64_t>(&v))
+        id = *l;
+    else if (const auto* i = std::get_if<int32_t>(&v))
+        id = *i;
+    else if (const auto* d = std::get_if<double>(&v))
+        id = static_cast<int64_t>(*d);
+    else if (const auto* s = std::get_if<std::string>(&v))
+        return ToInt64(*s, id);
+    else
+        return false;
+    return true;
 }
 
 } // namespace tarvo::kndb

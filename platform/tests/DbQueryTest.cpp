@@ -140,6 +140,47 @@ TEST(DbQuery, ChangeHookFollowsCursorUnlessControlsDisabled) {
     EXPECT_EQ(seen, (std::vector<int64_t>{6}));
 }
 
+TEST(DbQuery, FilterAndCursorMove) {
+    TQueryDb db;
+    TDbTable t;
+    t.Connection = &db.Db;
+    t.TableName = "PAR";
+    t.IndexFieldNames = "ID";
+    t.FilterField = "kod";
+    t.FilterValue = 2;
+    t.Filtered = true;
+    t.Open();
+    EXPECT_EQ(Walk(t, "NAZEV"), (std::vector<std::string>{"Dvě"}));
+    EXPECT_FALSE(t.Locate("ID", 5)) << "filtered out";
+    t.FilterValue = std::string("x");
+    t.Open();
+    EXPECT_EQ(Walk(t, "ID"), (std::vector<std::string>{"6"})) << "a text compares exactly";
+    t.Filtered = false;
+    t.Open();
+    EXPECT_EQ(Walk(t, "ID").size(), 4u);
+
+    TDbQuery q;
+    q.Connection = &db.Db;
+    q.SQL = "SELECT ID, KOD FROM PAR ORDER BY ID";
+    q.FilterField = "NOTHING";
+    q.Filtered = true;
+    EXPECT_THROW(q.Open(), EDataSetError);
+    EXPECT_FALSE(q.Active());
+    q.Filtered = false;
+    std::vector<int64_t> seen;
+    q.OnDataChange = [&seen](TDbDataSet& d) { seen.push_back(d.Fld("ID").AsLargeInt()); };
+    q.Open();
+    q.Next();
+    q.Next();
+    q.Next();
+    q.Next();
+    ASSERT_TRUE(q.Eof());
+    q.MoveTo(1);
+    EXPECT_FALSE(q.Eof());
+    EXPECT_EQ(seen.back(), 6);
+    EXPECT_THROW(q.MoveTo(4), EDataSetError);
+}
+
 TEST(DbQuery, CalculatedFieldsPerRecord) {
     TQueryDb db;
     TDbQuery q;
