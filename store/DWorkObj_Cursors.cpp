@@ -112,10 +112,12 @@ bool EntryPasses(const TRepStatRec& c, const TObjIndex& e) {
 // so the elements whose converted box meets the rectangle are those whose stored box meets these
 // ranges, found with the conversion's own arithmetic: the test gives the same answers. A rectangle
 // with a coordinate that is not a number meets nothing, as in the converted test.
-void TStoredLimTest::Make(const TDRect& lim, const T2DTransf& w) {
-    Lim = lim;
-    ToWorld = w;
-    Made = true;
+void TStoredLimTest::Make(const TDRect& lim, const TDataTransfObj* conv) {
+    Conv = conv;
+    Separable = false;
+    if (!conv)
+        return;
+    const T2DTransf& w = conv->ToWorld;
     const bool straight = w.A12 == 0 && w.A21 == 0, swapped = w.A11 == 0 && w.A22 == 0;
     Separable = straight || swapped;
     Swapped = !straight && swapped;
@@ -169,6 +171,8 @@ void TAbstractRepos::StartFilter(const TDRect& lim, bool noRect, TRepStatRec& c,
     f.ltyp.set();
     f.lkat = Levels1To127();
     f.StatF = (noRect ? sfNoRect : 0) | (noGraph ? sfNoGraph : 0);
+    if (!noRect)
+        c.LimTest.Make(lim, TrObj.get());
 }
 
 void TAbstractRepos::StartAll(TRepStatRec& c) {
@@ -254,12 +258,8 @@ bool TAbstractRepos::NextElHdr(bool all, TRepStatRec& c) {
 
 const TStoredLimTest& TAbstractRepos::LimTestOf(TRepStatRec& c) const {
     TStoredLimTest& t = c.LimTest;
-    if (!(c.TPR.StatF & sfNoRect)) {
-        if (TrObj)
-            t.For(c.TPR.Lim, TrObj->ToWorld);
-        else
-            t.Made = t.Separable = false;
-    }
+    if (!(c.TPR.StatF & sfNoRect) && t.Conv != TrObj.get())
+        t.Make(c.TPR.Lim, TrObj.get());
     return t;
 }
 

@@ -118,22 +118,12 @@ struct TDefTopoRec {
 };
 
 // A cursor's rectangle as ranges of stored coordinates, so that a walk tests the stored limits of an
-// element without converting them. Made for one rectangle and one conversion, and made again when
-// either changes.
+// element without converting them. Made by the start that gives the rectangle, for the store's
+// conversion, and made again when the store has another conversion.
 struct TStoredLimTest {
-    // Made for the rectangle and the conversion unless made for them already.
-    void For(const TDRect& lim, const T2DTransf& w) {
-        const T2DTransf& m = ToWorld;
-        if (!Made || lim.X1 != Lim.X1 || lim.Y1 != Lim.Y1 || lim.X2 != Lim.X2 || lim.Y2 != Lim.Y2 ||
-            w.A10 != m.A10 || w.A11 != m.A11 || w.A12 != m.A12 || w.A20 != m.A20 || w.A21 != m.A21 ||
-            w.A22 != m.A22)
-            Make(lim, w);
-    }
-    void Make(const TDRect& lim, const T2DTransf& w);
+    void Make(const TDRect& lim, const TDataTransfObj* conv);
 
-    TDRect Lim{};
-    T2DTransf ToWorld{};
-    bool Made = false;
+    const TDataTransfObj* Conv = nullptr; // made for it; null: not made, or the store has none
     bool Separable = false;   // each world axis comes from one stored axis; else the limits are converted
     bool Swapped = false;     // world X comes from stored Y
     int64_t Lo[2]{}, Hi[2]{}; // the ranges of the stored axes that give world X and world Y
@@ -971,7 +961,7 @@ private:
     }
     // The cell index's answer for the cursor's area.
     const std::vector<int32_t>* CellEntries(const TRepStatRec& c);
-    // The cursor's box test for its rectangle, made again when the rectangle or the conversion changed.
+    // The box test that the cursor's start made, made again when the store has another conversion.
     const TStoredLimTest& LimTestOf(TRepStatRec& c) const;
     bool InLimits(const TStoredLimTest& t, const TRepStatRec& c, const TElemObj& el) const;
     void MarkHdr() { FStat |= rsHdr; }

@@ -391,4 +391,20 @@ TEST_F(CursorTest, RectangleTakesWhatTheConvertedLimitsMeet) {
             }
         }
     }
+
+    // A conversion that replaces the store's after the start is the one the steps use.
+    auto meeting = [&](const TDRect& q) {
+        TNums n;
+        for (int32_t i = 0; i < int32_t(std::size(lims)); ++i)
+            if (meets(Box(r, lims[i]), q))
+                n.push_back(i + 3);
+        return n;
+    };
+    const TDRect q = Box(r, lims[1]);
+    const TNums before = meeting(q);
+    r.StartObjekty(q, false, r.x_St);
+    r.x_St.SLimO1 = {TOkoID::Of(0, 0), TOkoID::Of(0xFFFF, 0xFFFF)};
+    r.TrObj = std::make_unique<TDataTransfObj>(origin, r.RoundType(), false);
+    ASSERT_NE(meeting(q), before);
+    EXPECT_EQ(Pass(r, r.x_St, &TAbstractRepos::NextObjektRO), meeting(q));
 }
