@@ -1,8 +1,8 @@
 // The DXF reader on a generated R12 drawing of LINE, closed LWPOLYLINE, TEXT, CIRCLE and INSERT
 // entities (about 73 bytes an entity), beside the floor of reading the file's lines; the peak
 // resident memory of the process is reported, since the bodies live in temporary files. The feature
-// table generated from the drawing is measured beside the reading alone, and the redraw of nested blocks
-// beside that of a flat drawing.
+// table generated from the drawing and its import into a new work drawing are measured beside the
+// reading alone, and the redraw of nested blocks beside that of a flat drawing.
 #include "bench/BenchPaired.h"
 #include "bench/BenchPeak.h"
 #include "display/DGBroker.h"
@@ -13,7 +13,11 @@
 #include "formats/dxf/tests/DxfChainFile.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/tests/StreamTestFiles.h"
+#include "import/DataLoad.h"
 #include "store/FeatObj.h"
+#include "store/tests/ReposFixture.h"
+#include "workdrawing/DWorkGds_FeatMap.h"
+#include "workdrawing/tests/QydBuilder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -221,5 +225,71 @@ void BM_DxfLinesFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DxfLinesFloor)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+// The drawing imported into a new work drawing in the work-drawing tests' environment: its lines,
+// polylines and circles to a line feature, its texts to a text feature, its inserts to a symbol feature,
+// through the conversion table generated from the drawing.
+class TDxfImport : public test::WorkGdsTest {
+public:
+    explicit TDxfImport(const std::string& dxf) : Dxf(dxf) {
+        SetUp();
+        WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
+        WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
+        auto usable = [](uint16_t idf, uint8_t typ, const char* name) {
+            TFeatureRec f = Feature(idf, typ, name);
+            f.StatX = 1;
+            return f;
+        };
+        TFeatureRec symbol = usable(3, Fea_Point, "Znacka");
+        symbol.MskT.M = 42;
+        Feats = Catalogue({usable(1, Fea_Line, "Hranice"), usable(2, Fea_Text, "Popis"), symbol});
+        TFeatureDxf table;
+        table.LoadFromDxf(Dxf);
+        for (int32_t i = 0; i < table.Count(); ++i) {
+            auto* r = static_cast<TDxfFeatureRec*>(table.GetFeat(i));
+            r->Name.Assign(r->TypX == 0 ? "Znacka" : r->TypX == 1 ? "Popis" : "Hranice");
+        }
+        Dlp.JmFea = Path("dxf.fed");
+        table.SaveToFeaTxt(Dlp.JmFea);
+    }
+    ~TDxfImport() override { TearDown(); }
+    void TestBody() override {}
+    // One import into the new drawing, which is freed.
+    void Import() { Open(Dxf, 14, Feats).reset(); }
+    // The elements of one more import.
+    int64_t Elements() {
+        std::unique_ptr<TGdsPoly> g = Open(Dxf, 14, Feats);
+        TAbstractRepos& r = *g->Repos();
+        int64_t n = 0;
+        r.StartObjekty(NoLimits(), true, r.wSt);
+        while (r.NextObjektRO(r.wSt))
+            ++n;
+        return n;
+    }
+
+    std::string Dxf, Feats;
+};
+
+void BM_DxfImport(benchmark::State& state) {
+    const TDxfDrawing d(state.range(0));
+    TDxfImport imp(d.Name);
+    const TPeakMemory peak;
+    bench::TPairedRuns::Run(state, {"anal", "import"},
+                            {[&] {
+                                 TDxfObj dxf(d.Name);
+                                 dxf.DxfAnal(false, true);
+                             },
+                             [&] { imp.Import(); }});
+    const int64_t elements = imp.Elements();
+    if (elements < state.range(0))
+        state.SkipWithError("elements were lost");
+    peak.Report(state);
+    state.counters["elements"] = double(elements);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+// The goal's 300,000 entities wait for the coordinate list of the new drawing to be built in less than
+// quadratic time: each vertex that the store numbers into the list is first searched for among all the
+// points of its cell of the list's index, and the cells are at least 350 m wide.
+BENCHMARK(BM_DxfImport)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 } // namespace
