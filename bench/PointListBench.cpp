@@ -403,7 +403,8 @@ void BM_SezGridPage(benchmark::State& state) {
 }
 BENCHMARK(BM_SezGridPage)->Arg(40)->Unit(benchmark::kMicrosecond);
 
-// The floor: the list positioned at each of the page's records and the record read.
+// The floor: the list positioned at each of the page's records, as a grid asks for a row, and the record
+// read.
 void BM_SezGridPageFloor(benchmark::State& state) {
     const auto PageRows = int(state.range(0));
     TShownList& v = ShownList(100);
@@ -423,5 +424,27 @@ void BM_SezGridPageFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * PageRows);
 }
 BENCHMARK(BM_SezGridPageFloor)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// Beside it the cheapest read of the page: positioned at its first record and stepped through the
+// others. What the page costs above this is formatting its 640 values.
+void BM_SezGridPageStepRead(benchmark::State& state) {
+    const auto PageRows = int(state.range(0));
+    TShownList& v = ShownList(100);
+    TXyzObj0& l = *v.Layer->XSezObj();
+    const TXyzActPoint& a = *l.XYZData()->ActBod;
+    int64_t it = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        const int32_t from = PageStart(it++, l.Count(), PageRows);
+        l.SetCurRec(from);
+        for (int r = from; r < from + PageRows; ++r, l.Next()) {
+            TDSezRec_2 b = a.FBod();
+            sum += b.XY.X;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * PageRows);
+}
+BENCHMARK(BM_SezGridPageStepRead)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 } // namespace

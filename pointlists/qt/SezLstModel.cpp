@@ -102,9 +102,14 @@ int TSezLstModel::columnCount(const QModelIndex& parent) const {
 bool TSezLstModel::NaRadek(int Row) const {
     if (!FList || Row < 0 || Row >= FCount)
         return false;
-    // The cursor is moved only when another row is asked for, not for every cell of one row.
-    if (Row != FRow || FList->CurRec() != Row) {
-        FList->SetCurRec(Row);
+    // The cursor is moved only when another row is asked for, not for every cell of one row; to the
+    // next row (the view paints row after row) by a step instead of a search from the index's root.
+    const int32_t cur = FList->CurRec();
+    if (Row != FRow || cur != Row) {
+        if (Row == cur + 1 && cur >= 0)
+            FList->Next();
+        if (FList->CurRec() != Row)
+            FList->SetCurRec(Row);
         FRow = Row;
     }
     return !FList->Eof();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -113,6 +115,20 @@ TEST_F(SezLst, AnEmptyListShowsTheHeaderAndOneEmptyRow) {
     EXPECT_FALSE(w.CmdVisible(50)) << "no point to delete";
     EXPECT_FALSE(w.CmdVisible(37));
     EXPECT_FALSE(w.SelBar()->isVisibleTo(&w));
+}
+
+TEST_F(SezLst, RowsReadInAnyOrderShowTheirOwnPoints) {
+    TFsezLst& w = Okno(Zapis("poradi.XYZ2", {{3, 13, 10}, {1, 11, 10}, {2, 12, 10}, {5, 15, 10}}));
+    const TSezLstModel& m = *w.Model();
+    const std::array<std::string, 4> points{"0001", "0002", "0003", "0005"}, xs{"11.000", "12.000", "13.000", "15.000"};
+    // Row after row (the list is stepped), backwards and skipping (it is positioned).
+    for (const std::vector<int>& order : {std::vector<int>{0, 1, 2, 3}, {3, 2, 1, 0}, {0, 2, 1, 3, 0}}) {
+        for (int r : order) {
+            const std::string x = m.Text(r, 3);
+            EXPECT_EQ(m.Text(r, 1).substr(8), points[size_t(r)]) << r;
+            EXPECT_EQ(x, xs[size_t(r)]) << r;
+        }
+    }
 }
 
 TEST_F(SezLst, ColumnsAndWidthByTheNumberKind) {
