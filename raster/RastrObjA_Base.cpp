@@ -1,0 +1,306 @@
+#include "raster/RastrObjA_Base.h"
+
+#include "foundation/DLibType_Colors.h"
+#include "foundation/DMemRec_Variants.h"
+#include "foundation/DStream_TxFile.h"
+#include "raster/RastrObjA.h"
+#include "raster/TraRast.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tarvo {
+
+TLRect DRectToLRectOut(const TDRect& R) {
+    auto down = [](double v) {
+        return static_cast<int32_t>(std::clamp(std::floor(v), -2147483648.0, 2147483647.0));
+    };
+    auto up = [](double v) {
+        return static_cast<int32_t>(std::clamp(std::ceil(v), -2147483648.0, 2147483647.0));
+    };
+    return {down(R.X1), down(R.Y1), up(R.X2), up(R.Y2)};
+}
+
+TBaseBitmap::TBaseBitmap(IRasterOwner* AOwn) : FOwn(AOwn) {
+    ClearPosRot();
+}
+
+TBaseBitmap::~TBaseBitmap() = default;
+
+T2DTransf TBaseBitmap::BitmapToWorld() const {
+    T2DTransf t;
+    std::memcpy(&t, FHDR.BitmapToWorld, sizeof t);
+    return t;
+}
+
+void TBaseBitmap::SetBitmapToWorld(const T2DTransf& Tr) {
+    std::memcpy(FHDR.BitmapToWorld, &Tr, sizeof Tr);
+}
+
+void TBaseBitmap::UpdateDerived() {
+    FToWorld = ComposeTransf(FPosRot, BitmapToWorld());
+    FToRas = InvertTransf2(FToWorld);
+}
+
+void TBaseBitmap::ClearPosRot() {
+    FPosRot = T2DTransfShift(0, 0);
+    FPosRotDef = {};
+    UpdateDerived();
+}
+
+void TBaseBitmap::SetOrigTr(const T2DTransf& Tr, const TDscTransf2D& Dsc) {
+    SetBitmapToWorld(Tr);
+    FOrigTR = Tr;
+    FDscTr = Dsc;
+    ClearPosRot();
+}
+
+void TBaseBitmap::SetFromRasHdr(const TRasTransfHdr& Hdr) {
+    SetBitmapToWorld(Hdr.TR0);
+    FOrigTR = Hdr.TR0;
+    FDscTr = Hdr.DscTr0;
+    FHDR.TranspMode = static_cast<uint8_t>(Hdr.TranspMode);
+    ClearPosRot();
+}
+
+void TBaseBitmap::SetToWorld0(const T2DTransf& Tr) {
+    SetBitmapToWorld(Tr);
+    HDRModified = true;
+    UpdateDerived();
+}
+
+void TBaseBitmap::SetFPosRot(const T2DTransf& Tr, const TPosRotMerDataM& Def) {
+    FPosRot = Tr;
+    FPosRotDef = Def;
+    UpdateDerived();
+}
+
+void TBaseBitmap::ResetBitmapToWorld() {
+    ClearPosRot();
+    SetBitmapToWorld(FOrigTR);
+    UpdateDerived();
+}
+
+bool TBaseBitmap::JeTransformace() const {
+    return std::memcmp(FHDR.BitmapToWorld, &FOrigTR, sizeof FOrigTR) != 0;
+}
+
+bool TBaseBitmap::JePosun() const {
+    return FPosRot.A10 != 0 || FPosRot.A20 != 0;
+}
+
+void TBaseBitmap::SetTbmWidth(int32_t Value) {
+    if (FHDR.H != 0)
+        throw platform::Exception("Nelze nastavit Height");
+    FHDR.bmih.biWidth = Value;
+}
+
+void TBaseBitmap::SetTbmHeight(int32_t Value) {
+    if (FHDR.H != 0)
+        throw platform::Exception("Nelze nastavit Height");
+    FHDR.bmih.biHeight = Value;
+}
+
+void TBaseBitmap::SetHdrTranspMode(int32_t Mode) {
+    SetTrFileTranspMode(FOwn, Mode);
+}
+
+bool TBaseBitmap::GetRectData(const TLRect& R, int32_t Level, uint8_t* Buffer) {
+    return GetData(R.X1, R.Y1, R.X2 - R.X1, R.Y2 - R.Y1, Level, Buffer);
+}
+
+int32_t TBaseBitmap::GetOptUroven(double Scale) {
+    const double k = std::floor(1.1 * Scale);
+    int32_t b = 0;
+    if (k >= 2)
+        b = std::ilogb(std::min(k, 9.0e18));
+    return std::max(0, FHDR.H - b / std::max(1, LogRatio));
+}
+
+bool TBaseBitmap::ReadXXw(const std::string& FileName, T2DTransf& Tr) {
+    std::unique_ptr<TxFile> f = TxFile::openR(FileName);
+    // World-file order: A12, A11, A22, A21, -A20, -A10.
+    double* targets[6] = {&Tr.A12, &Tr.A11, &Tr.A22, &Tr.A21, &Tr.A20, &Tr.A10};
+    for (int i = 0; i < 6; ++i) {
+        if (f->eof())
+            return false;
+        double v = 0;
+        if (!SideFileNumber(f->Readln(), v))
+            return false;
+        *targets[i] = i >= 4 ? -v : v;
+    }
+    return true;
+}
+
+// ---- the resampler
+
+namespace {
+
+enum TPixMode { pmIndex, pmRgbToIndex, pmNone, pmBytes, pmPalette };
+
+// How one target pixel is written from one source pixel.
+struct TPixRule {
+    int32_t SrcBytes = 1;
+    int32_t DstBytes = 1;
+    int32_t N = 0; // bytes written of a pixel of more than 8 bits
+    std::array<uint8_t, 256> Lut{};
+    std::array<std::array<uint8_t, 3>, 256> Pal{};
+    const uint8_t* Tab15 = nullptr;
+};
+
+template <int Mode> inline void PutPixel(const TPixRule& r, uint8_t* d, const uint8_t* s) {
+    if constexpr (Mode == pmIndex) {
+        *d = *s;
+    } else if constexpr (Mode == pmRgbToIndex) {
+        *d = r.Tab15[(s[2] >> 3) * 1024 + (s[1] >> 3) * 32 + (s[0] >> 3)];
+    } else if constexpr (Mode == pmBytes) {
+        for (int32_t i = 0; i < r.N; ++i)
+            d[i] = r.Lut[s[i]];
+    } else if constexpr (Mode == pmPalette) {
+        const auto& c = r.Pal[*s];
+        for (int32_t i = 0; i < r.N; ++i)
+            d[i] = c[i];
+    }
+}
+
+// The source pixel of a source coordinate: x - 0.5 rounded with ties to even; false outside 0..n - 1.
+inline bool SourceIndex(double v, int32_t n, int32_t& i) {
+    if (!(v > -1.0 && v < n + 1.0))
+        return false;
+    i = static_cast<int32_t>(std::lrint(v - 0.5));
+    return i >= 0 && i < n;
+}
+
+struct TTransferArgs {
+    uint8_t* Dst;
+    const uint8_t* Src;
+    ptrdiff_t DstLine, SrcLine;
+    const T2DTransf* SrcToDst;
+    const T2DTransf* DstToSrc;
+    int32_t DstCols, DstRows, SrcCols, SrcRows;
+};
+
+template <int Mode>
+void TransferRowChecked(const TTransferArgs& a, const TPixRule& r, int32_t s, int32_t t0, int32_t t1) {
+    const T2DTransf& m = *a.DstToSrc;
+    uint8_t* row = a.Dst + s * a.DstLine;
+    for (int32_t t = t0; t <= t1; ++t) {
+        int32_t c, w;
+        if (SourceIndex(m.A10 + m.A11 * t + m.A12 * s, a.SrcCols, c) &&
+            SourceIndex(m.A20 + m.A21 * t + m.A22 * s, a.SrcRows, w))
+            PutPixel<Mode>(r, row + t * r.DstBytes, a.Src + w * a.SrcLine + c * r.SrcBytes);
+    }
+}
+
+// The span of t where a + b t lies in 0..n, intersected into [lo, hi].
+void ClipSpan(double a, double b, double n, double& lo, double& hi) {
+    if (std::fabs(b) < 1e-300) {
+        if (!(a >= 0 && a <= n))
+            hi = lo - 1;
+        return;
+    }
+    double u = -a / b, v = (n - a) / b;
+    if (u > v)
+        std::swap(u, v);
+    lo = std::max(lo, u);
+    hi = std::min(hi, v);
+}
+
+template <int Mode> void Transfer(const TTransferArgs& a, const TPixRule& r) {
+    const T2DTransf& m = *a.DstToSrc;
+    const TDRect inSrc = TransformDRect(m, {0, 0, double(a.DstCols), double(a.DstRows)});
+    if (inSrc.X1 >= 0 && inSrc.Y1 >= 0 && inSrc.X2 <= a.SrcCols && inSrc.Y2 <= a.SrcRows) {
+        // Every target pixel has its source pixel: no bounds test (the clamp only guards the edges).
+        for (int32_t s = 0; s < a.DstRows; ++s) {
+            uint8_t* row = a.Dst + s * a.DstLine;
+            for (int32_t t = 0; t < a.DstCols; ++t) {
+                const int32_t c = std::clamp(
+                    static_cast<int32_t>(std::lrint(m.A10 + m.A11 * t + m.A12 * s - 0.5)), 0, a.SrcCols - 1);
+                const int32_t w = std::clamp(
+                    static_cast<int32_t>(std::lrint(m.A20 + m.A21 * t + m.A22 * s - 0.5)), 0, a.SrcRows - 1);
+                PutPixel<Mode>(r, row + t * r.DstBytes, a.Src + w * a.SrcLine + c * r.SrcBytes);
+            }
+        }
+        return;
+    }
+    // Only the rows and, in each, the span of columns that the source block covers.
+    const TDRect inDst = TransformDRect(*a.SrcToDst, {0, 0, double(a.SrcCols), double(a.SrcRows)});
+    const TLRect box = DRectToLRectOut(inDst);
+    const int32_t s0 = std::max(0, box.Y1), s1 = std::min(a.DstRows - 1, box.Y2);
+    for (int32_t s = s0; s <= s1; ++s) {
+        double lo = 0, hi = a.DstCols - 1;
+        ClipSpan(m.A10 + m.A12 * s, m.A11, a.SrcCols, lo, hi);
+        ClipSpan(m.A20 + m.A22 * s, m.A21, a.SrcRows, lo, hi);
+        if (hi < lo)
+            continue;
+        const int32_t t0 = std::max(0, static_cast<int32_t>(std::floor(lo)) - 1);
+        const int32_t t1 = std::min(a.DstCols - 1, static_cast<int32_t>(std::ceil(hi)) + 1);
+        TransferRowChecked<Mode>(a, r, s, t0, t1);
+    }
+}
+
+} // namespace
+
+void TBaseBitmap::TransformBits(uint8_t* Dst, const uint8_t* Src, ptrdiff_t DstLine, ptrdiff_t SrcLine,
+                                const T2DTransf& SrcToDst, const T2DTransf& DstToSrc, int32_t DstCols,
+                                int32_t DstRows, int32_t SrcCols, int32_t SrcRows, bool) {
+    try {
+        if (DstCols <= 0 || DstRows <= 0 || SrcCols <= 0 || SrcRows <= 0)
+            return;
+        if (!Dst || !Src)
+            throw platform::Exception("no pixels");
+        TPixRule r;
+        r.SrcBytes = std::max(1, fPixBytes);
+        r.DstBytes = std::max(1, DstBitsPerPixel / 8);
+        int mode = pmNone;
+        if (DstBitsPerPixel <= 8) {
+            mode = r.SrcBytes == 1 ? pmIndex : r.SrcBytes == 3 ? pmRgbToIndex : pmNone;
+            r.Tab15 = ColorsCtx().TabIdx15.data();
+        } else {
+            const double alpha = FOwn ? FOwn->XAlpha() : 1.0;
+            const bool inv = FHDR.Invertuj != 0;
+            for (int b = 0; b < 256; ++b) {
+                // A layer drawn with transparency shows the colours as they are.
+                int v = b;
+                if (alpha == 1.0 && KorJas != 0)
+                    v = std::clamp((inv ? 255 - b : b) + KorJas, 0, 255);
+                else if (alpha == 1.0 && inv)
+                    v = 255 - b;
+                r.Lut[b] = static_cast<uint8_t>(v);
+            }
+            r.N = std::min({3, r.SrcBytes, r.DstBytes});
+            mode = pmBytes;
+            if (r.SrcBytes == 1) {
+                // A palette index shows its colour: a target of more than 8 bits has no palette.
+                r.N = std::min(3, r.DstBytes);
+                for (int i = 0; i < 256; ++i)
+                    r.Pal[i] = {r.Lut[DrawColors[i].Blue], r.Lut[DrawColors[i].Green],
+                                r.Lut[DrawColors[i].Red]};
+                mode = pmPalette;
+            }
+        }
+        const TTransferArgs a{Dst,       Src,     DstLine, SrcLine, &SrcToDst,
+                              &DstToSrc, DstCols, DstRows, SrcCols, SrcRows};
+        switch (mode) {
+        case pmIndex:
+            Transfer<pmIndex>(a, r);
+            break;
+        case pmRgbToIndex:
+            Transfer<pmRgbToIndex>(a, r);
+            break;
+        case pmBytes:
+            Transfer<pmBytes>(a, r);
+            break;
+        case pmPalette:
+            Transfer<pmPalette>(a, r);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        throw platform::Exception("Nekde v nakresli");
+    }
+}
+
+} // namespace tarvo

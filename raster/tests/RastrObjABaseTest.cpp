@@ -1,0 +1,205 @@
+#include "raster/RastrObjA_Base.h"
+
+#include "FakeRasterOwner.h"
+#include "RasterTestDir.h"
+#include "foundation/DLibType_Colors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace tarvo {
+namespace {
+
+using test::TFakeRasterOwner;
+using test::TPlainRaster;
+
+TEST(BaseBitmapLevel, ScaleGivesLevelBelowTheFinest) {
+    TFakeRasterOwner own;
+    TPlainRaster r(&own);
+    const struct {
+        int H;
+        double Scale;
+        int Level;
+    } cases[] = {{5, 0.5, 5}, {5, 1.9, 4}, {5, 3.7, 3}, {1, 100, 0}, {5, 1e30, 0}, {5, 0, 5}};
+    for (const auto& c : cases) {
+        r.HDR().H = static_cast<uint8_t>(c.H);
+        EXPECT_EQ(r.GetOptUroven(c.Scale), c.Level) << c.H << " " << c.Scale;
+    }
+    r.HDR().H = 6;
+    r.LogRatio = 2;
+    EXPECT_EQ(r.GetOptUroven(3.7), 5); // k 4: two halvings, one level of ratio 4
+}
+
+TEST(BaseBitmapTransforms, ResetUndoesGeoreferenceAndShift) {
+    TFakeRasterOwner own;
+    TPlainRaster r(&own);
+    EXPECT_TRUE(r.ReadOnly());
+    EXPECT_EQ(r.TrInd(), -1);
+    EXPECT_EQ(r.TransparenteOd, 220);
+    r.SetOrigTr({1000, 2, 0, 500, 0, -2}, {tr_podob, trs_exter});
+    r.SetToWorld0({1010, 2, 0, 500, 0, -2});
+    r.SetFPosRot(T2DTransfShift(5, 7), {});
+    EXPECT_TRUE(r.JeTransformace());
+    EXPECT_TRUE(r.JePosun());
+    // A pixel is georeferenced first, then shifted.
+    EXPECT_DOUBLE_EQ(r.ToWorld().A10, 1015);
+    EXPECT_DOUBLE_EQ(TransformDP(r.ToRas(), TransformDP(r.ToWorld(), {3, 4})).Y, 4);
+    r.ResetBitmapToWorld();
+    EXPECT_FALSE(r.JeTransformace());
+    EXPECT_FALSE(r.JePosun());
+    EXPECT_DOUBLE_EQ(r.ToWorld().A10, 1000);
+}
+
+TEST(BaseBitmapTransforms, SizeIsFixedOnceThereAreLevels) {
+    TFakeRasterOwner own;
+    TPlainRaster r(&own);
+    r.SetTbmHeight(300);
+    r.HDR().H = 1;
+    try {
+        r.SetTbmWidth(10);
+        FAIL();
+    } catch (const platform::Exception& e) {
+        EXPECT_STREQ(e.what(), "Nelze nastavit Height");
+    }
+    EXPECT_THROW(r.SetTbmHeight(10), platform::Exception);
+    EXPECT_EQ(r.TbmHeight(), 300);
+    EXPECT_EQ(r.TbmWidth(), 0);
+}
+
+class BaseBitmapWorldFile : public test::TRasterDirTest {};
+
+TEST_F(BaseBitmapWorldFile, WrittenFileReadsBackAndShortFileIsNoKey) {
+    TFakeRasterOwner own;
+    TPlainRaster r(&own);
+    const T2DTransf t{-1093456.123456789, 0.0846666666666667,  1e-17,
+                      -745123.98765,      -0.0846666666666667, 3.25};
+    WriteWorldFile(Path("a.tfw"), t);
+    T2DTransf back;
+    ASSERT_TRUE(r.ReadXXw(Path("a.tfw"), back));
+    for (auto [a, b] : {std::pair{t.A10, back.A10},
+                        {t.A11, back.A11},
+                        {t.A12, back.A12},
+                        {t.A20, back.A20},
+                        {t.A21, back.A21},
+                        {t.A22, back.A22}})
+        EXPECT_NEAR(a, b, std::fabs(a) * 1e-14);
+    T2DTransf partial{};
+    EXPECT_FALSE(r.ReadXXw(Write("b.tfw", "2\n0\n0\n-2\n"), partial));
+    EXPECT_EQ(partial.A12, 2); // the values read so far are kept
+    EXPECT_FALSE(r.ReadXXw(Write("c.tfw", "2\n0\n0\n-2\n 5\n6\n"), partial)); // not trimmed
+    EXPECT_THROW(r.ReadXXw(Path("none.tfw"), partial), std::exception);
+}
+
+// One source row of 8 pixels 10, 20, ...; the single target pixel shows which column x takes.
+int ColumnTaken(TPlainRaster& r, double x) {
+    const uint8_t src[8] = {10, 20, 30, 40, 50, 60, 70, 80};
+    uint8_t dst = 0;
+    const T2DTransf toSrc{x, 1, 0, 0.5, 0, 1};
+    r.TransformBits(&dst, src, 4, 8, InvertTransf2(toSrc), toSrc, 1, 1, 8, 1, false);
+    return dst == 0 ? -1 : dst / 10 - 1;
+}
+
+TEST(BaseBitmapTransformBits, ColumnIsXLessHalfRoundedToEven) {
+    TFakeRasterOwner own;
+    TPlainRaster r(&own);
+    for (auto [x, col] : {std::pair{0.0, 0}, {2.0, 2}, {3.0, 2}, {4.0, 4}, {-0.2, -1}, {8.4, -1}, {7.9, 7}})
+        EXPECT_EQ(ColumnTaken(r, x), col) << x;
+}
+
+TEST(BaseBitmapTransformBits, DeepTargetsTakeBrightnessAndInversion) {
+    TFakeRasterOwner own;
+    TPlainRaster r(&own);
+    r.SetPixBytes(3);
+    r.DstBitsPerPixel = 32;
+    const T2DTransf id;
+    auto draw = [&](uint8_t b) {
+        const uint8_t src[4] = {b, b, 0, 0};
+        uint8_t dst[4] = {1, 1, 1, 99};
+        r.TransformBits(dst, src, 4, 4, id, id, 1, 1, 1, 1, true);
+        EXPECT_EQ(dst[3], 99); // only three bytes of a pixel
+        return dst[0];
+    };
+    r.KorJas = 40;
+    r.HDR().Invertuj = 1;
+    EXPECT_EQ(draw(250), 45);
+    r.HDR().Invertuj = 0;
+    r.KorJas = -30;
+    EXPECT_EQ(draw(10), 0);
+    r.KorJas = 0;
+    r.HDR().Invertuj = 1;
+    EXPECT_EQ(draw(10), 245);
+    own.Alpha = 0.5; // a transparent layer shows the colours as they are
+    EXPECT_EQ(draw(10), 10);
+}
+
+TEST(BaseBitmapTransformBits, TrueColourIntoEightBitsGoesThroughTheColourMap) {
+    TFakeRasterOwner own;
+    TPlainRaster r(&own);
+    r.SetPixBytes(3);
+    ColorsCtx().TabIdx15[(200 / 8) * 1024 + (100 / 8) * 32 + 50 / 8] = 77;
+    const uint8_t src[4] = {50, 100, 200, 0}; // blue, green, red
+    uint8_t dst = 0;
+    r.TransformBits(&dst, src, 4, 4, T2DTransf(), T2DTransf(), 1, 1, 1, 1, false);
+    EXPECT_EQ(dst, 77);
+    NulujTabulkyBarev();
+}
+
+// A 45-degree rotation about the source's centre, scaled by Scale, drawn into a W x W target: the fast
+// path (target inside the source) and the span path (source inside the target) against each pixel
+// computed alone.
+void CompareWithReference(double scale, int w) {
+    TFakeRasterOwner own;
+    TPlainRaster r(&own);
+    const int n = 64;
+    std::vector<uint8_t> src(n * n);
+    std::mt19937 rnd(7);
+    for (auto& b : src)
+        b = static_cast<uint8_t>(1 + rnd() % 250);
+    const T2DTransf toSrc =
+        ComposeTransf(T2DTransfShift(n / 2.0, n / 2.0),
+                      ComposeTransf(T2DTransfRotScale(M_PI / 4, scale), T2DTransfShift(-w / 2.0, -w / 2.0)));
+    std::vector<uint8_t> dst(w * w, 0);
+    r.TransformBits(dst.data(), src.data(), w, n, InvertTransf2(toSrc), toSrc, w, w, n, n, false);
+    int written = 0;
+    for (int s = 0; s < w; ++s)
+        for (int t = 0; t < w; ++t) {
+            const double x = toSrc.A10 + toSrc.A11 * t + toSrc.A12 * s;
+            const double y = toSrc.A20 + toSrc.A21 * t + toSrc.A22 * s;
+            const long c = std::lrint(x - 0.5), w0 = std::lrint(y - 0.5);
+            const uint8_t want = c >= 0 && c < n && w0 >= 0 && w0 < n ? src[w0 * n + c] : 0;
+            ASSERT_EQ(dst[s * w + t], want) << t << "," << s;
+            written += want != 0;
+        }
+    EXPECT_GT(written, w * w / 4);
+}
+
+TEST(BaseBitmapTransformBits, RotatedSourceMatchesPixelByPixelReference) {
+    CompareWithReference(0.5, 60);   // fast path
+    CompareWithReference(0.25, 400); // span path
+    CompareWithReference(1.0, 64);   // partly covered
+}
+
+TEST(BaseBitmapTransformBits, FailureInsideIsReportedAsDrawingFault) {
+    TFakeRasterOwner own;
+    TPlainRaster r(&own);
+    uint8_t dst = 0;
+    try {
+        r.TransformBits(&dst, nullptr, 1, 1, T2DTransf(), T2DTransf(), 1, 1, 1, 1, false);
+        FAIL();
+    } catch (const platform::Exception& e) {
+        EXPECT_STREQ(e.what(), "Nekde v nakresli");
+    }
+}
+
+TEST(BaseBitmapRect, OutwardRounding) {
+    const TLRect r = DRectToLRectOut({-0.5, 1.2, 3.0, 4.01});
+    EXPECT_EQ(r.X1, -1);
+    EXPECT_EQ(r.Y1, 1);
+    EXPECT_EQ(r.X2, 3);
+    EXPECT_EQ(r.Y2, 5);
+}
+
+} // namespace
+} // namespace tarvo
