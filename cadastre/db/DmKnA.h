@@ -137,6 +137,17 @@ struct TMOpSubRec {
     TMOpSubRec1 O_2;
 };
 
+// A parcel line of an ownership sheet's section B.
+struct TMParcRec {
+    int64_t PaID = 0;
+    TShortText<3> PaSk; // "st." for a building parcel
+    TShortText<11> PaCis;
+    TShortText<3> PaTyp; // "EN", "PK", "GP" of the simplified evidence
+    TShortText<31> DruPozTX;
+    int16_t DruPozKod = 0, NemVyuz = 0, NemOchr = 0, TPR_KOD = 0;
+    int32_t Vymera = 0; // square metres
+};
+
 // A parcel by identifier.
 struct TMdbParcRec {
     int64_t ID = 0;
@@ -297,8 +308,38 @@ public:
     // number of the cadastral map.
     int32_t TestStavebni(const TNParCisRec& Value, int32_t& SkDb);
 
-    // Ownership sheets.
+    // Ownership sheets. The sheet number of a title deed: "-1" for a positive identifier without one.
     std::string TELH_CISLO(const std::string& ID);
+    // 0 for an identifier that is not positive, -1 without a title deed.
+    int32_t TEL_IdToLV(int64_t ID);
+    // The title deed of a sheet number, read from QTel_LV (opened by the owner).
+    std::string LVToTel_ID(int32_t Katuze_Kod, int32_t LV);
+    // The owners' relations of a title deed in QVLA; the row count.
+    int32_t PripravVlast(const std::string& TEL_ID);
+    // Takes the title deed of TTEL's current row as the sheet to prepare.
+    void StartTeleso();
+    // The sections of the sheet of TEL_ID as open queries; each gives the number of rows prepared
+    // (F -1 when its query fails). A writes "PripravTelesoA: Exception" to AddPrn and passes errors on;
+    // B1, C and D leave a query that fails closed. E and the rights share QParL, QBudL and QJedL.
+    int32_t PripravTelesoA();
+    int32_t PripravTelesoB();
+    int32_t PripravTelesoB1();
+    int32_t PripravTelesoC();
+    int32_t PripravTelesoD();
+    int32_t PripravTelesoE();
+    int32_t PripravTelesoF();
+    // The current parcels of a title deed in QPAR: an identifier, or "NULL" / "NOT NULL" for the
+    // parcels without or with one; any other text gives 0.
+    int32_t PripravQParTEL(const std::string& TEL_ID);
+    bool GetQParJpv(TMParcRec& r);
+    // Texts of the current row of ds printed on a sheet.
+    std::string Podil(const platform::TDbDataSet& ds) const;
+    std::string Obec_C_P(const platform::TDbDataSet& ds);
+    std::string Jed_Cislo(const platform::TDbDataSet& ds) const;
+    std::string ParCislo(const platform::TDbDataSet& ds) const;
+    std::string ParID_Cislo(const platform::TFieldValue& ID);
+    // The protocol the module writes to, set by its owner.
+    TAddPrn AddPrn;
 
     // Easement lines (QMal); JedeNeprovGP reads a geometric plan not yet registered.
     void QmalBremena0(bool JedeNeprovGP);
@@ -369,6 +410,7 @@ private:
                       std::optional<int32_t> KuPuv, bool OldState);
     bool SwitchTerritoryFor(int32_t Ku);
     bool GotoParts(int32_t Ku, int32_t Kind, int32_t Cislo, int32_t Pod, int32_t Dil);
+    int32_t PripravPrava(const char* Sekce);
     void PrepareRightsOfParcel();
     void ReadKatuzeList();
     // The point kind told by the point numbers of SOBR, or by the parcel table.

@@ -3,8 +3,10 @@
 
 #include "foundation/DSysUtil_Text.h"
 #include "platform/DbQuery.h"
+#include "platform/Utf8.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,28 @@ inline const char* const TestParCisColumns =
 inline const char* const TestParCisOrder =
     " ORDER BY P.KATUZE_KOD, P.KMENOVE_CISLO_PAR, P.PODDELENI_CISLA_PAR, P.DIL_PARCELY, P.ZDPAZE_KOD, "
     "P.DRUH_CISLOVANI_PAR, P.KATUZE_KOD_PUV, P.PRIZNAK_KONTEXTU";
+
+// A select list of qualified columns ("T.NAME" or "T.NAME AS ALIAS"). A name that occurs more than once
+// is given its qualified form as its name ("T.NAME"), as the engine of the older databases named the
+// fields of a join, so that every field of the result has a name of its own.
+inline std::string SelectList(std::initializer_list<std::string_view> columns) {
+    const auto nameOf = [](std::string_view c) {
+        if (const size_t as = c.find(" AS "); as != std::string_view::npos)
+            return c.substr(as + 4);
+        const size_t dot = c.find('.');
+        return dot == std::string_view::npos ? c : c.substr(dot + 1);
+    };
+    std::string list;
+    for (std::string_view c : columns) {
+        int32_t same = 0;
+        for (std::string_view o : columns)
+            same += platform::SameTextUtf8(nameOf(o), nameOf(c)) ? 1 : 0;
+        list += (list.empty() ? "" : ", ") + std::string(c);
+        if (same > 1 && c.find(" AS ") == std::string_view::npos)
+            list += " AS \"" + std::string(c) + "\"";
+    }
+    return list;
+}
 
 // The whole trimmed text as a 64-bit integer.
 inline bool ToInt64(std::string_view text, int64_t& value) {
