@@ -41,6 +41,7 @@ namespace {
 
 constexpr uint32_t MsgRedrawAll = 1328;
 constexpr uint32_t MsgEndCmd = 1332;
+constexpr uint32_t MsgOknoZavreno = 1330; // to the main window: a tool window closed
 // The list clipboard format: its presence enables pasting points into a writable list.
 constexpr char ListClipFormat[] = "application/x-tarvo-lsezclipbrec";
 // What a dragged point carries besides the program's drag point.
@@ -918,6 +919,9 @@ void TFsezLst::Odpoj() {
         }
         bus.PostToAllForms(MsgSezPreh, 0, static_cast<TXyzObj0*>(nullptr));
         bus.Post(bus.MainWindow(), GDM_MARKPOINT, 0);
+        // The main window arranges its map windows again, as after any closed tool window.
+        if (g)
+            bus.Send(bus.MainWindow(), MsgOknoZavreno, 0, static_cast<QWidget*>(this));
     }
     if (FXYZ)
         FXYZ->OnChangeSelCount = nullptr;

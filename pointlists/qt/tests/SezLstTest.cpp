@@ -256,6 +256,7 @@ TEST_F(SezLst, TheWindowClosesWithItsList) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Win.isNull());
     EXPECT_EQ(Layer->GridObj(), nullptr) << "the layer forgets its window";
+    EXPECT_NE(std::find(ToMain.begin(), ToMain.end(), 1330u), ToMain.end()) << "the main window is told";
 }
 
 TEST_F(SezLst, TheNextWindowOpensWhereTheLastOneWas) {
