@@ -137,6 +137,17 @@ struct TMOpSubRec {
     TMOpSubRec1 O_2;
 };
 
+#pragma pack(push, 1)
+// A parcel of the comparison of a drawing with the cadastre.
+struct TMemSrovSestRec {
+    TParCisVFKA ccV;
+    int64_t ID_PAR = 0;
+    uint16_t DRUPOZ_KOD = 0, ZPVYPA_KOD = 0, ZPURVY_KOD = 0;
+    int32_t VYMERA_PARCELY = 0;
+    int32_t LV = 0; // sheet number
+};
+#pragma pack(pop)
+
 // A parcel line of an ownership sheet's section B.
 struct TMParcRec {
     int64_t PaID = 0;
@@ -340,6 +351,34 @@ public:
     std::string ParID_Cislo(const platform::TFieldValue& ID);
     // The protocol the module writes to, set by its owner.
     TAddPrn AddPrn;
+
+    // Work selections of the other subsystems: a selection opens PaQuery or Qwork and answers whether
+    // it has a row (false without the tables it needs); the caller walks the query and copies each row
+    // with the matching reader, which answers false at the end. Database errors pass to the caller.
+    bool SelWorkPar(bool getLV);
+    bool GetSelWorkPar(TMemParQydRec& r);
+    // Vse: rows of every state.
+    bool SelWorkSoupisPar(bool Vse);
+    // Parcels without title deed under a building with one.
+    bool SelWorkSoupisPar_NeLvBud();
+    bool GetSelWorkSoupisPar(TMemParQydRec& r);
+    bool SelWorkSrovSest_LV();
+    bool SelWorkSrovSest_LV0();
+    bool GetSelWorkSrovSest_LV(TMemSrovSestRec& r);
+    // Columns PAR_ID and OP_ID.
+    bool SelWorkPar_OP();
+    bool SelTestParCis();
+    bool SelTestParCisJineKU();
+    bool GetSelTestParCis(TCentrIndexVfk& r);
+    // Parcels with parts and their parts (Katuze_Kod 0: every territory); read by column name.
+    bool SelMajiDily(int32_t Katuze_Kod);
+    // Point positions measured in another territory or survey record.
+    bool SelPolohaJinyPuvod();
+    bool GetPolohaJinyPuvod(int32_t& Katuze, std::string& cb, int32_t& KU_Mer, int32_t& ZPMZ_Mer);
+    // TbHl becomes an empty table with the columns of ASource, with jeXY floating-point X and Y, with
+    // JeRecNo an integer "RecNo_" (TbHlIndex then names it: rows keep the order they are added in).
+    void ThCopyStructure(const platform::TDataSet* ASource, bool JeRecNo, bool jeXY);
+    std::string TbHlIndex;
 
     // Easement lines (QMal); JedeNeprovGP reads a geometric plan not yet registered.
     void QmalBremena0(bool JedeNeprovGP);
