@@ -46,6 +46,7 @@
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SezLst.h" // BindSezLstWindow
 #include "pointlists/SezXYZ0.h"
+#include "raster/LumoraFns.h"
 #include "shell/DMainPom.h"
 #include "shell/app/FenceFrm.h"
 #include "shell/ShellContext.h"
@@ -415,6 +416,10 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().BremenoTyp = DrawingBremenoTyp;
     ShellWindows().Register(TWinClass::TFKn, [] { return std::make_unique<TFKnImport>(); });
 
+    // Rasters: SID images through the SID library, linked by import.
+    LumoraFns() = {Lumora_OpenFile,    Lumora_GetNumLevels, Lumora_GetColorSpace, Lumora_GetDimensionsAtLevel,
+                   Lumora_GetTagValue, Lumora_GetData,      Lumora_DestroyHandle};
+
     F->StandIns.Bind();
 }
 
@@ -439,6 +444,7 @@ void TProgramBindings::Unbind() {
     Disp().InfObjWindow = nullptr;
     F->InfObj.reset();
     OpenTable().Clear();
+    ResetLumoraFns();
     ResetVfkPorts();
     VfkContext().Reset();
     ResetWorkGdsPorts();

@@ -21,6 +21,8 @@
 #include "platform/Screen.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
+#include "raster/LumoraFns.h"
+#include "lumora/tests/TestContainer.h"
 #include "shell/DMainPom.h"
 #include "shell/MpMain_Open.h"
 #include "shell/ShellContext.h"
@@ -131,6 +133,13 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const auto* kn = WorkGdsPorts().Import.NewCadastralDb.target<TNewDb>();
         check(kn && *kn == &NewKnCadastralDb, "WorkGdsPorts.Import.NewCadastralDb");
         check(static_cast<bool>(FeatureFytPorts().Open), "FeatureFytPorts");
+        const TLumoraFns& sid = LumoraFns();
+        check(sid.OpenFile == &Lumora_OpenFile && sid.GetNumLevels == &Lumora_GetNumLevels &&
+                  sid.GetColorSpace == &Lumora_GetColorSpace &&
+                  sid.GetDimensionsAtLevel == &Lumora_GetDimensionsAtLevel &&
+                  sid.GetTagValue == &Lumora_GetTagValue && sid.GetData == &Lumora_GetData &&
+                  sid.DestroyHandle == &Lumora_DestroyHandle,
+              "LumoraFns");
         check(CmdLstPtr() != nullptr, "CmdLst");
         using TGet = std::string (*)(const std::string&);
         const auto* get = VendorPorts().Get.target<TGet>();
@@ -155,6 +164,53 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
     EXPECT_THAT(unbound, ::testing::IsEmpty());
     EXPECT_EQ(CmdLstPtr(), nullptr) << "the end frees the shell's objects";
     EXPECT_FALSE(MainPomPortBound());
+}
+
+// The program links the SID library by import, and its table reaches the library's decoders: the
+// project's test container opens with its levels and pixels, a file that no decoder takes does not.
+TEST(ProgramLinks, TheSidLibraryByImport) {
+    FILE* p = popen("readelf -d " TARVO_PROGRAM_DIR "/tarvo 2>/dev/null", "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p))
+        out += buf;
+    if (pclose(p) != 0)
+        GTEST_SKIP() << "readelf cannot be run";
+    const size_t at = out.find("[liblumora.so.1]");
+    ASSERT_NE(at, std::string::npos) << out;
+    const size_t line = out.rfind('\n', at) + 1;
+    EXPECT_NE(out.substr(line, at - line).find("(NEEDED)"), std::string::npos) << out;
+}
+
+TEST_F(StartupTest, SidImagesOpenThroughTheLinkedLibrary) {
+    lumora::test::TestContainer c;
+    c.Code = 3;
+    c.Levels = {lumora::test::PatternLevel(6, 4, 1, 1), lumora::test::PatternLevel(3, 2, 1, 2)};
+    const std::string sid = Home.Write("mapa.SID", c.Bytes());
+    const std::string foreign = Home.Write("jina.SID", "not a SID image");
+    int32_t levels = 0, width = 0, height = 0, got = 0;
+    std::vector<uint8_t> pixels(6);
+    bool foreignRefused = false;
+    const int rc = Run([&](TMainForm& main) {
+        const TLumoraFns& fns = LumoraFns();
+        if (LumoraNavigator* h = fns.OpenFile(sid.c_str())) {
+            levels = fns.GetNumLevels(h);
+            fns.GetDimensionsAtLevel(h, &width, &height, 1);
+            got = fns.GetData(h, 0, 0, 3, 2, 1, pixels.data());
+            fns.DestroyHandle(h);
+        }
+        foreignRefused = fns.OpenFile(foreign.c_str()) == nullptr;
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(levels, 2);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(pixels, c.Levels[1].Pixels);
+    EXPECT_TRUE(foreignRefused);
 }
 
 // The hooks still served by stand-ins, each with the subsystem that will bind the real one. A hook whose
