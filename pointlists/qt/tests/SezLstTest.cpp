@@ -1,6 +1,7 @@
 #include "pointlists/qt/SezLst.h"
 
 #include "display/tests/DrawFixture.h"
+#include "foundation/qt/QtForms.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "pointlists/DGdsSez1.h"
 #include "pointlists/qt/SezLstModel.h"
@@ -250,13 +251,20 @@ TEST_F(SezLst, TheSelectedPointsAreTransformedAndTheViewsRedrawn) {
 }
 
 TEST_F(SezLst, TheWindowClosesWithItsList) {
+    QWidget main;
+    TQtPlacementTarget::SetMainForm(&main);
+    main.show();
     TFsezLst& w = Okno(Zapis("c.XYZ2", {{1, 10, 20}}));
     w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     platform::MessageBus().SendToAllForms(GDM_GDSCLOSED, 0, static_cast<TXyzObj0*>(&List()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Win.isNull());
     EXPECT_EQ(Layer->GridObj(), nullptr) << "the layer forgets its window";
     EXPECT_NE(std::find(ToMain.begin(), ToMain.end(), 1330u), ToMain.end()) << "the main window is told";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&main)) << "the main window takes the focus back";
+    TQtPlacementTarget::SetMainForm(nullptr);
 }
 
 TEST_F(SezLst, TheNextWindowOpensWhereTheLastOneWas) {
