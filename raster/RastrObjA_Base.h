@@ -149,7 +149,7 @@ protected:
     TPosRotMerDataM FPosRotDef{};
     int32_t fPixBytes = 1;
     bool FReadOnly = true;
-    TTiledBitmapHdr FHDR{};
+    alignas(8) TTiledBitmapHdr FHDR{};
     IRasterOwner* FOwn = nullptr;
 };
 

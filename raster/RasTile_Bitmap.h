@@ -1,0 +1,148 @@
+// The tiled raster: a placed raster whose pixels live in a TBM file. Only one path of tiles from the
+// root to the finest level is in memory, one current tile per level with its children's node and its
+// decoded bitmap; reading a tile anywhere moves the path, and what changed is written back when the path
+// moves away from it or when the raster is tidied up. One raster is used by one thread.
+#pragma once
+
+#include "raster/RastrObjA_Base.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class TEFileStream;
+class TMemJpeg;
+class TG4TileDecoder;
+class TG4TileEncoder;
+
+// Status flags of a level's current tile.
+enum TTileStatus : uint16_t {
+    tsLoaded = 0x01,      // the record
+    tsNode = 0x02,        // the children's node
+    tsBitmap = 0x04,      // the decoded bitmap
+    tsRecChanged = 0x10,  // the record must be written into the parent's node
+    tsNodeChanged = 0x20, // the node must be written
+    tsBitChanged = 0x40,  // the bitmap must be coded and written
+};
+
+struct TBRect {
+    uint8_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+
+// The current tile of one level.
+struct TMemoryTile {
+    TTile Rec{0, 0, 0, 0, 0, {0, 0}}; // as in the file
+    alignas(4) TLPoint GlobCoord;     // origin in full-resolution pixels (column, row from the bottom)
+    std::vector<TTile> SubTilesPtr;   // the children's node
+    std::vector<uint8_t> BitData;
+    alignas(4) TLRect LL; // the part of the tile inside the area being visited
+    TBRect LB;            // the children that cover LL
+    uint16_t Status = 0;
+};
+
+class TiledBitmap : public TBaseBitmap {
+public:
+    // Ratio: children along a tile's side, rounded up to a power of two; 8 below 2, at most 16.
+    TiledBitmap(IRasterOwner* AOwn, int32_t Ratio);
+    ~TiledBitmap() override;
+
+    // A TBM file, shared for reading when ReadOnly, else exclusive for reading and writing. Other kinds
+    // are refused with "OpenFile:soubor neznameho typu".
+    void OpenFile(const std::string& InName, const std::string& OutName, bool ReadOnly);
+    void LoadFromFile(const std::string& FileName, uint32_t Mode);
+    std::string GetFileName() override;
+    int64_t FileSize();
+    void FlushFile();
+    // The 2048-byte header at offset 0, after what it points to is on the disk.
+    void SaveHDR();
+    void SetHDR(const TTiledBitmapHdr& Hdr);
+    // Saves and frees the path; the file stays open.
+    void Uklid();
+    // Uklid, then closes the file.
+    void UklidEx();
+    void Savepath();
+    void WriteXXw() override;
+    int32_t DejHloubku(int32_t Width, int32_t Height) const;
+
+    // Tiles and levels.
+    void LoadTile(int32_t Level, TBPoint Coord);
+    void SaveTile(int32_t Level);
+    bool LoadTileBitmap(int32_t Level);
+    void SaveTileBitmap(int32_t Level);
+    void WriteData(int32_t Level, uint8_t Code, const std::vector<uint8_t>& Data);
+    void SetBitmapModified(int32_t Level);
+    bool TileExists(int32_t Level, TBPoint Coord);
+    // False outside 0..biWidth, 0..biHeight (full-resolution column, row from the bottom).
+    bool LoadTileGlob(int32_t Level, TLPoint P);
+    int64_t TileSizeGlob(int32_t Level) const;
+    int32_t LogTileSizeGlob(int32_t Level) const;
+    // The walk over the tiles of Level that cover Box (taken through Tr into full-resolution pixels).
+    bool Podej(const TDRect& Box, const T2DTransf& Tr, int32_t Level);
+    bool Dalsi(int32_t Level);
+    void ComputeLimits(int32_t Level);
+    void ComputeSubLimits(int32_t Level);
+    bool PosunSe(int32_t Level);
+    // P: column from the left, row from the top counted from 1.
+    int32_t GetPixel(const TLPoint& P, TColor& Color) override;
+    void StoreBitData(int32_t Level, const uint8_t* Bits);
+
+    // Palette.
+    RGBQUAD GetPalItem(int32_t Index) const;
+    void SetPalItem(int32_t Index, RGBQUAD Color);
+    void NastavPaletu(const std::array<RGBQUAD, 256>& Colors);
+    void MapBlackWhite();
+    void CalcBegrColor();
+    void CalcBegrIndex();
+
+    // Drawing.
+    void DejRastr(TDibBitmap& Target, const TDibBits* Bits, TColor Background, const T2DTransf& WorldToView,
+                  int32_t Level) override;
+    // Width x Height pixels (each at most 256) at Bits, rows from the bottom up.
+    void DejRastrToBits(uint8_t* Bits, int32_t Width, int32_t Height, TColor Background,
+                        const T2DTransf& WorldToView, int32_t Level);
+    bool GetData(int32_t, int32_t, int32_t, int32_t, int32_t, uint8_t*) override { return false; }
+    void GetRectToBits(const TLRect&, uint8_t*, int32_t) override {}
+
+    TMemoryTile& MUrovne(int32_t Level) { return Urovne.at(static_cast<size_t>(Level)); }
+    bool IsOpen() const { return FStream != nullptr; }
+    int32_t SizeOfBitmap() const { return FSizeOfBitmap; }
+    uint8_t BGRI() const { return BegrIndex; }
+    const TTbmFileHdr& FileHdr() const { return FFile; }
+
+    bool SetParamEnabled = true;
+    bool bilajecerna = false;
+    uint8_t WriteCompress = tcdZLib;
+    uint8_t BegrIndex = 0;
+    int32_t RecomendedCompression = -1;
+    bool DoTestEmpty = false;
+    bool DoRgbMap = false;
+    bool DoCompletteGeneralization = false;
+    bool DoCompress = true;
+
+private:
+    void SetCoders();
+    void ReadRoot();
+    bool TryChild(int32_t Level, int32_t X, int32_t Y);
+    void ForgetLevelsFrom(int32_t Level);
+    T2DTransf TargetToFullRes(const T2DTransf& WorldToView, int32_t TargetHeight) const;
+    void DrawTiles(uint8_t* Dst, ptrdiff_t DstLine, int32_t Width, int32_t Height, const T2DTransf& R,
+                   int32_t Level, bool WhiteBg, bool& Any);
+
+    std::string fFileName;
+    std::unique_ptr<TEFileStream> FStream;
+    std::array<TMemoryTile, 16> Urovne;
+    TTbmFileHdr FFile; // signature, reserved bytes and the colour map; its Hdr is FHDR
+    int32_t SizeOfTiles = 0;
+    int32_t FSizeOfBitmap = 0;
+    int32_t LogRowSize = 8;
+    std::unique_ptr<TG4TileEncoder> itif;
+    std::unique_ptr<TG4TileDecoder> otif;
+    std::unique_ptr<TMemJpeg> mjpg;
+    bool FDrawing = false; // the one walk of this raster is in use
+};
+
+} // namespace tarvo
