@@ -43,6 +43,13 @@ constexpr uint8_t zdp_PK = 4;
 constexpr uint8_t zdp_GP = 6;
 constexpr uint8_t zdp_ZAB = 9;
 
+// An exchange-file identifier of an element: the attribute kind (the element's kind) and its value
+// (the row identifier).
+struct TVfkIdRec {
+    uint32_t kind = 0;
+    int64_t value = 0;
+};
+
 #pragma pack(push, 1)
 
 // Point quality code: K_O in the low byte, K_P in the high byte. 0 in a part is no code, a negative

@@ -207,12 +207,6 @@ struct THrToParCisRec {
 #pragma pack(pop)
 static_assert(sizeof(THrToParCisRec) == 36);
 
-// An exchange-file identifier of an element: the attribute kind and its value.
-struct TVfkIdRec {
-    uint32_t kind = 0;
-    int64_t value = 0;
-};
-
 // The drawing's parcel table (its database settings): the table file jmtb in the folder jmdb.
 struct TDbParc1RecN {
     uint16_t flag = 0; // 0x01 the table is open and readable, 0x02 a database link is connected

@@ -137,6 +137,21 @@ struct TMOpSubRec {
     TMOpSubRec1 O_2;
 };
 
+// The exchange-file identity of a drawing element. Kinds e.kind: 4101 boundary line, 4102 building
+// image, 4103 other map element, 4104 parcel label, 4105 and 4106 soil-quality lines, 4107 easement,
+// 4108 POM.
+struct TElVfkIdent {
+    TVfkIdRec e;
+    int64_t OP_ID = 0;
+    int64_t RIZENI_ID_VZNIKU = 0; // the proceeding the element came into being in
+    int64_t RIZENI_ID_VZNIKU2 = 0;
+    uint8_t etyp = 0;
+    uint8_t VykN = 0;
+    uint16_t IDF = 0; // feature code
+    uint16_t Stat = 0;
+    int32_t ElInd = 0;
+};
+
 #pragma pack(push, 1)
 // A parcel of the comparison of a drawing with the cadastre.
 struct TMemSrovSestRec {
@@ -318,6 +333,12 @@ public:
     // 0 with SkDb the series of the built-up parcel of the number; -1 none; -2 not a building-series
     // number of the cadastral map.
     int32_t TestStavebni(const TNParCisRec& Value, int32_t& SkDb);
+
+    // Proceedings: InitGetRIZENI_ID_VZNIKU opens the element tables and takes the feature code of the
+    // soil-quality error elements; GetRIZENI_ID_VZNIKU then fills the proceeding of the element's row
+    // (0 when there is none).
+    void InitGetRIZENI_ID_VZNIKU(uint16_t ErrBpej);
+    void GetRIZENI_ID_VZNIKU(TElVfkIdent& rr);
 
     // Ownership sheets. The sheet number of a title deed: "-1" for a positive identifier without one.
     std::string TELH_CISLO(const std::string& ID);
