@@ -1,9 +1,11 @@
 // The built shared library as a program loads it: its exported names, its own name and what it needs.
 #include "lumora.h"
+#include "tests/TestContainer.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,16 +37,18 @@ std::vector<std::string> ToolLines(const std::string& command) {
     return pclose(p) == 0 ? lines : std::vector<std::string>{};
 }
 
-TEST(LumoraLibrary, LoadsWithItsSevenNames) {
-    void* lib = dlopen(LUMORA_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+void ExpectSevenNamesLoad(const std::string& path) {
+    void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << dlerror();
     for (const std::string& name : Seven)
         EXPECT_NE(dlsym(lib, name.c_str()), nullptr) << name;
     dlclose(lib);
 }
 
-TEST(LumoraLibrary, ExportsExactlyTheSevenAndNeedsNoQt) {
-    const std::vector<std::string> symbols = ToolLines("nm -D --defined-only " LUMORA_LIBRARY);
+// Exactly the seven names, its own name, and no library but the C++ runtime, zlib and, in a sanitizer
+// build, the sanitizers' runtimes.
+void ExpectExportsAndNeeds(const std::string& path) {
+    const std::vector<std::string> symbols = ToolLines("nm -D --defined-only " + path);
     if (symbols.empty())
         GTEST_SKIP() << "nm cannot be run";
     std::vector<std::string> names;
@@ -55,7 +59,7 @@ TEST(LumoraLibrary, ExportsExactlyTheSevenAndNeedsNoQt) {
 
     std::string soname;
     std::vector<std::string> needed;
-    for (const std::string& line : ToolLines("readelf -d " LUMORA_LIBRARY)) {
+    for (const std::string& line : ToolLines("readelf -d " + path)) {
         const size_t open = line.find('['), close = line.find(']');
         if (open == std::string::npos || close == std::string::npos)
             continue;
@@ -66,13 +70,41 @@ TEST(LumoraLibrary, ExportsExactlyTheSevenAndNeedsNoQt) {
             needed.push_back(value);
     }
     EXPECT_EQ(soname, "liblumora.so.1");
-    // The C++ runtime and zlib, and the sanitizers' runtimes in a sanitizer build.
     for (const std::string& lib : needed) {
         const std::string stem = lib.substr(0, lib.find(".so"));
         const char* allowed[] = {"libz", "libstdc++", "libm",     "libgcc_s",
                                  "libc", "libasan",   "libubsan", "ld-linux-x86-64"};
         EXPECT_TRUE(std::find(std::begin(allowed), std::end(allowed), stem) != std::end(allowed)) << lib;
     }
+}
+
+TEST(LumoraLibrary, LoadsWithItsSevenNames) {
+    ExpectSevenNamesLoad(LUMORA_LIBRARY);
+}
+
+TEST(LumoraLibrary, ExportsExactlyTheSevenAndNeedsNoQt) {
+    ExpectExportsAndNeeds(LUMORA_LIBRARY);
+}
+
+// The installed package (built from the folder alone by the package check, which names it in
+// LUMORA_PACKAGE): the same interface, and the project's test container is not opened.
+TEST(LumoraPackage, HasTheInterfaceAndNoTestDecoder) {
+    const char* path = std::getenv("LUMORA_PACKAGE");
+    if (!path)
+        GTEST_SKIP() << "run by the package check";
+    ExpectSevenNamesLoad(path);
+    ExpectExportsAndNeeds(path);
+    TestContainer c;
+    c.Levels = {PatternLevel(2, 2, 1, 0)};
+    char tmpl[] = "/tmp/lumora-package-XXXXXX";
+    const int fd = mkstemp(tmpl);
+    ASSERT_GE(fd, 0);
+    std::ofstream(tmpl, std::ios::binary) << c.Bytes();
+    close(fd);
+    void* lib = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    auto open = reinterpret_cast<decltype(&Lumora_OpenFile)>(dlsym(lib, "Lumora_OpenFile"));
+    EXPECT_EQ(open(tmpl), nullptr);
+    std::remove(tmpl);
 }
 
 // Opens through the loaded library: a missing file, then a file that only "none" claims, twice.
