@@ -2,7 +2,7 @@
 // points of the drawing's coordinate list and the line elements of parcel boundaries, the inner
 // drawing, easements, buildings, protected areas and zones, linear features and soil-valuation
 // boundaries. Every query is prepared once; the territory is a bound parameter.
-#include "import/DataLoad.h"
+#include "import/DataLoad_Vfk.h"
 
 #include "foundation/DCisBod.h"
 #include "foundation/DPomUtil.h"      // ProgressList
@@ -12,6 +12,7 @@
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
+#include "platform/Utf8.h"
 #include "pointlists/DGseRoot.h" // GseRootSettings
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h" // TDSezRec_2, InitBodrs
@@ -23,6 +24,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <map>
+#include <numbers>
 
 namespace tarvo {
 
@@ -31,31 +33,6 @@ namespace {
 using platform::TDbStatement;
 
 constexpr int32_t UndefRadius = -2147483647;
-
-// A statement's columns by name, resolved once; a missing column reads as NULL.
-class TRow {
-public:
-    explicit TRow(TDbStatement& s) : S(s) {
-        for (int i = 0; i < s.ColumnCount(); ++i)
-            Index[s.ColumnName(i)] = i;
-    }
-    bool Null(const char* c) const {
-        const int i = At(c);
-        return i < 0 || S.ColumnNull(i);
-    }
-    int64_t I64(const char* c) const { return Null(c) ? 0 : S.ColumnInt64(At(c)); }
-    int32_t I32(const char* c) const { return int32_t(I64(c)); }
-    double Dbl(const char* c) const { return Null(c) ? 0 : S.ColumnDouble(At(c)); }
-    std::string Text(const char* c) const { return Null(c) ? std::string() : TrimA(S.ColumnText(At(c))); }
-
-private:
-    int At(const char* c) const {
-        const auto it = Index.find(c);
-        return it == Index.end() ? -1 : it->second;
-    }
-    TDbStatement& S;
-    std::map<std::string, int, std::less<>> Index;
-};
 
 // The style byte of a vertex by the line style; the SBM lines and the orientation map have no style 9.
 uint8_t StyleByte(uint8_t style, bool withNine) {
@@ -85,64 +62,102 @@ uint8_t WeightAtrS(uint8_t weight) {
     return weight >= 2 && weight <= 5 ? uint8_t(8 * weight) : 0;
 }
 
-// An entry of the line features of topology kind 1 by their mask pair.
-struct TPopEntry {
-    uint16_t Idf = 0;
-    uint32_t Mask = 0; // MskT as one value
-};
+// The columns of SBP rows that the line steps read; ZVB_ID is there from version 3.
+std::string SbpColumns(const char* alias, int32_t version) {
+    const std::string a = std::string(alias) + ".";
+    return a + "STAV_DAT, " + a + "PRIZNAK_KONTEXTU, " + a + "ID, " + a + "PORADOVE_CISLO_BODU, " + a +
+           "BP_ID, " + a + "OB_ID, " + a + "HP_ID, " + a + "DPM_ID, " + (version >= 3 ? a + "ZVB_ID" : "0") +
+           " AS ZVB_ID, " + a + "PARAMETRY_SPOJENI";
+}
 
-// One import run: the context that all reading steps share.
-class TVfkImport {
-public:
-    TVfkImport(TWorkDataLoad& ld, TCadastralDb& db)
-        : L(ld), R(*ld.XOwn), Db(db), Tr(*ld.XOwn->TrObj), T(db.Tables()) {}
+uint16_t LinkTypeOf(int32_t idKind, bool gp) {
+    static constexpr uint16_t current[] = {4101, 4103, 4102, 4107, 4103};
+    static constexpr uint16_t plan[] = {4131, 4133, 4132, 4137, 4133};
+    return (gp ? plan : current)[idKind];
+}
 
-    int32_t Version = 0, VersionMinor = 0;
-    bool Office = false;
-    int32_t Ku = 0; // the territory of the filter, 0 all
+} // namespace
 
-    void BuildPop1();
-    void Sequence();
+TVfkColumns::TVfkColumns(TDbStatement& s) : S(s) {
+    for (int i = 0; i < s.ColumnCount(); ++i)
+        Index[s.ColumnName(i)] = i;
+}
 
-private:
-    TElemObj& El() { return *R.St.ActObj; }
-    bool EnsureVfkSez();
-    void SortVfkSezById();
-    const TVfkSezRecN* FindPoint(int64_t id) const;
-    TDbStatement Query(const std::string& sql);
+bool TVfkColumns::Null(const char* c) const {
+    const int i = At(c);
+    return i < 0 || S.ColumnNull(i);
+}
 
-    void CoordinateList();
-    void ParcelBoundaries();
-    void InnerDrawing();
-    void Buildings();
-    void SbmLines(bool gp);
-    void BpejBoundaries();
+std::string TVfkColumns::Text(const char* c) const {
+    return Null(c) ? std::string() : TrimA(S.ColumnText(At(c)));
+}
 
-    void StartByCode(int32_t code, int32_t stav, int32_t kontext);
-    void Connection(const std::string& text);
-    void LineStep(TDbStatement& s, const std::string& title, int32_t idKind);
-    void SbmLineStep(TDbStatement& s, const std::string& title);
-    void FinishLine();
-    uint16_t LinkTypeOf(int32_t idKind, bool gp) const;
+TVfkRowGroup::TVfkRowGroup(TDbStatement& s, std::string idColumn, std::string typeColumn)
+    : S(s), Cols(s), IdColumn(std::move(idColumn)), TypeColumn(std::move(typeColumn)) {}
 
-    TWorkDataLoad& L;
-    TAbstractRepos& R;
-    TCadastralDb& Db;
-    const TDataTransfObj& Tr;
-    TCadastralTables T;
-    std::vector<TPopEntry> Pop1;
+TVfkRadek TVfkRowGroup::Read() const {
+    const TVfkColumns& c = Cols;
+    TVfkRadek r;
+    r.Id = c.I64(IdColumn.c_str());
+    if (!TypeColumn.empty())
+        r.Typ = platform::Utf8Left(c.Text(TypeColumn.c_str()), 7);
+    r.Code = c.I32("TYPPPD_KOD");
+    r.Pos = {c.Dbl("SOURADNICE_X"), c.Dbl("SOURADNICE_Y")};
+    r.Size = c.Dbl("VELIKOST");
+    r.Angle = c.Dbl("UHEL") * std::numbers::pi / 200;
+    r.RefPoint = c.I32("VZTAZNY_BOD");
+    r.Stav = int16_t(c.I32("STAV_DAT"));
+    if (!c.Null("PRIZNAK_KONTEXTU"))
+        r.Context = int16_t(c.I32("PRIZNAK_KONTEXTU"));
+    r.Ku = c.I32("KATUZE_KOD");
+    r.KuPuv = c.I32("KATUZE_KOD_PUV");
+    r.ZpVyPa = c.I32("ZPVYPA_KOD");
+    r.DruPoz = c.I32("DRUPOZ_KOD");
+    r.DruhCisl = c.I32("DRUH_CISLOVANI_PAR");
+    r.HasTitle = !c.Null("TEL_ID");
+    r.Text = platform::Utf8Left(c.Text("TEXT_"), 79);
+    r.FullNumber = platform::Utf8Left(c.Text("UPLNE_CISLO"), 15);
+    if (!c.Null("KODCHB_KOD"))
+        r.Quality = c.I32("KODCHB_KOD");
+    return r;
+}
 
-    bool Gp = false;
-    int64_t CurId = 0;
-    int32_t CurStav = 0;
-    bool ElOpen = false, NoFeat = false, StavMark = false;
-    int32_t Conn = 1;
-    uint8_t VertGeo = 0;
-    double Radius = 0;
-    uint8_t Style = 0, Weight = 0;
-    uint16_t LinkType = 0;
-    int64_t Rows = 0, Vertices = 0;
-};
+bool TVfkRowGroup::Next() {
+    Rows.clear();
+    if (HasPending) {
+        Rows.push_back(Pending);
+        HasPending = false;
+    }
+    // A finished statement would start again on the next step.
+    while (!Done) {
+        if (!S.Step()) {
+            Done = true;
+            break;
+        }
+        TVfkRadek r = Read();
+        if (Rows.empty()) {
+            Rows.push_back(std::move(r));
+            continue;
+        }
+        const TVfkRadek& first = Rows.front();
+        if (r.Id != 0 && first.Id != 0 && r.Id == Rows.back().Id && r.Stav == first.Stav &&
+            r.Context == first.Context) {
+            Rows.push_back(std::move(r));
+            continue;
+        }
+        Pending = std::move(r);
+        HasPending = true;
+        break;
+    }
+    return !Rows.empty();
+}
+
+TVfkImport::TVfkImport(TWorkDataLoad& ld, TCadastralDb& db)
+    : L(ld), R(*ld.XOwn), Db(db), Tr(*ld.XOwn->TrObj), T(db.Tables()) {}
+
+TElemObj& TVfkImport::El() {
+    return *R.St.ActObj;
+}
 
 TDbStatement TVfkImport::Query(const std::string& sql) {
     TDbStatement s = Db.Prepare(sql);
@@ -158,7 +173,7 @@ void TVfkImport::BuildPop1() {
     for (const TFeatureRec& f : L.FeaM->Features())
         if (f.Typ == Fea_Line && f.TopN == 1)
             Pop1.push_back({f.IDF, f.MskT.M});
-    std::stable_sort(Pop1.begin(), Pop1.end(), [](const TPopEntry& a, const TPopEntry& b) { return a.Mask < b.Mask; });
+    std::stable_sort(Pop1.begin(), Pop1.end(), [](const TVfkPopEntry& a, const TVfkPopEntry& b) { return a.Mask < b.Mask; });
 }
 
 bool TVfkImport::EnsureVfkSez() {
@@ -222,12 +237,6 @@ void TVfkImport::CoordinateList() {
         list->PutBod1(b, 0x9021, "");
     }
     ProgressList().Stop(-1);
-}
-
-uint16_t TVfkImport::LinkTypeOf(int32_t idKind, bool gp) const {
-    static constexpr uint16_t current[] = {4101, 4103, 4102, 4107, 4103};
-    static constexpr uint16_t plan[] = {4131, 4133, 4132, 4137, 4133};
-    return (gp ? plan : current)[idKind];
 }
 
 void TVfkImport::StartByCode(int32_t code, int32_t stav, int32_t kontext) {
@@ -295,7 +304,7 @@ void TVfkImport::StartByCode(int32_t code, int32_t stav, int32_t kontext) {
         if (nw != w2) {
             const uint32_t mask = uint32_t(nw) << 16 | found.MskT.w1();
             const auto it = std::lower_bound(Pop1.begin(), Pop1.end(), mask,
-                                             [](const TPopEntry& e, uint32_t m) { return e.Mask < m; });
+                                             [](const TVfkPopEntry& e, uint32_t m) { return e.Mask < m; });
             if (it != Pop1.end() && it->Mask == mask)
                 fm.SetIDF(it->Idf);
         }
@@ -367,7 +376,7 @@ void TVfkImport::LineStep(TDbStatement& s, const std::string& title, int32_t idK
     ProgressList().Start(title, 0, "");
     CurId = -1;
     ElOpen = NoFeat = false;
-    const TRow row(s);
+    const TVfkColumns row(s);
     static constexpr const char* idColumn[] = {"HP_ID", "DPM_ID", "OB_ID", "ZVB_ID", "ID"};
     while (s.Step()) {
         ++Rows;
@@ -420,7 +429,7 @@ void TVfkImport::SbmLineStep(TDbStatement& s, const std::string& title) {
     ProgressList().Start(title, 0, "");
     CurId = -1;
     ElOpen = NoFeat = false;
-    const TRow row(s);
+    const TVfkColumns row(s);
     while (s.Step()) {
         ++Rows;
         const int64_t id = row.I64("ID");
@@ -460,14 +469,6 @@ void TVfkImport::SbmLineStep(TDbStatement& s, const std::string& title) {
     ProgressList().Stop(-1);
 }
 
-// The columns of SBP rows that the line steps read; ZVB_ID is there from version 3.
-std::string SbpColumns(const char* alias, int32_t version) {
-    const std::string a = std::string(alias) + ".";
-    return a + "STAV_DAT, " + a + "PRIZNAK_KONTEXTU, " + a + "ID, " + a + "PORADOVE_CISLO_BODU, " + a +
-           "BP_ID, " + a + "OB_ID, " + a + "HP_ID, " + a + "DPM_ID, " + (version >= 3 ? a + "ZVB_ID" : "0") +
-           " AS ZVB_ID, " + a + "PARAMETRY_SPOJENI";
-}
-
 void TVfkImport::ParcelBoundaries() {
     if (!T.JeHPT || !T.JeSobrT || !T.JeSBPT || !EnsureVfkSez())
         return;
@@ -492,6 +493,94 @@ void TVfkImport::ParcelBoundaries() {
     Gp = false;
 }
 
+void TVfkImport::InnerLines(bool gp) {
+    if (!T.JeSobrT || !(gp ? T.JeDPMG && T.JeSBPG : T.JeDPMT && T.JeSBPT))
+        return;
+    const std::string dpm = gp ? "DPMG" : "DPM", sbp = gp ? "SBPG" : "SBP";
+    ProgressList().Start(gp ? "Vnitřní kresba GP - příprava" : "Vnitřní kresba - příprava", 0, "");
+    std::string sql = "SELECT " + SbpColumns("S", Version) + ", D.TYPPPD_KOD, D.DPM_TYPE, " +
+                      (Version >= 3 ? "D.KATUZE_KOD" : "0") + " AS KATUZE_KOD FROM " + sbp + " S JOIN " + dpm +
+                      " D ON S.DPM_ID = D.ID AND S.STAV_DAT = D.STAV_DAT AND S.PRIZNAK_KONTEXTU = "
+                      "D.PRIZNAK_KONTEXTU";
+    if (Ku != 0 && Version >= 3)
+        sql += " WHERE D.KATUZE_KOD = :KU";
+    sql += " ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.DPM_ID, S.PORADOVE_CISLO_BODU";
+    TDbStatement s = Query(sql);
+    LineStep(s, gp ? "Vnitřní kresba GP" : "Vnitřní kresba", 1);
+}
+
+void TVfkImport::Easements(bool gp) {
+    if (Version < 3 || !T.JeSobrT || !(gp ? T.JeSBPG && T.JeZVBG : T.JeSBPT && T.JeZvbT))
+        return;
+    Gp = gp;
+    ProgressList().Start(gp ? "Břemena GP - příprava" : "Břemena - příprava", 0, "");
+    std::string sql = Db.QmalBremena0(gp);
+    if (sql.empty())
+        return;
+    if (Ku != 0)
+        sql += " WHERE Z.KATUZE_KOD = :KU";
+    sql += " ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.ZVB_ID, S.PORADOVE_CISLO_BODU";
+    TDbStatement s = Query(sql);
+    LineStep(s, gp ? "Břemena GP" : "Břemena", 3);
+}
+
+void TVfkImport::Buildings(bool gp) {
+    if (!T.JeSobrT || !(gp ? T.JeSBPG && T.JeOBG && T.JePARG : T.JeSBPT && T.JeOBT))
+        return;
+    Gp = gp;
+    const std::string ob = gp ? "OBG" : "OB", sbp = gp ? "SBPG" : "SBP", par = gp ? "PARG" : "PAR";
+    ProgressList().Start(gp ? "Budovy GP - příprava" : "Budovy - příprava", 0, "");
+    std::string sql = "SELECT " + SbpColumns("S", Version) + ", O.TYPPPD_KOD FROM " + sbp + " S JOIN " + ob +
+                      " O ON S.OB_ID = O.ID AND S.STAV_DAT = O.STAV_DAT AND S.PRIZNAK_KONTEXTU = "
+                      "O.PRIZNAK_KONTEXTU";
+    // A building belongs to the territory of a parcel it stands on.
+    if (Ku != 0 && (gp ? T.JePARG : T.JeParT))
+        sql += " WHERE EXISTS (SELECT 1 FROM " + par +
+               " P WHERE P.BUD_ID = O.BUD_ID AND P.STAV_DAT = O.STAV_DAT AND P.PRIZNAK_KONTEXTU = "
+               "O.PRIZNAK_KONTEXTU AND P.KATUZE_KOD = :KU)";
+    sql += " ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.OB_ID, S.PORADOVE_CISLO_BODU";
+    TDbStatement s = Query(sql);
+    LineStep(s, gp ? "Budovy GP" : "Budovy", 2);
+}
+
+std::vector<TVfkStep> TVfkImport::InnerSteps() {
+    const bool dpm = T.JeDPMT, dpmg = T.JeDPMG, sobr = T.JeSobrT;
+    std::vector<TVfkStep> steps = {
+        {"Vnitřní kresba", [this] { InnerLines(false); }},
+        // The geometric-plan twins are read as such once the plan's boundaries are there.
+        {"Vnitřní kresba GP", [this] { Gp = T.JeHPG; InnerLines(true); }},
+        {"Břemena", [this] { Easements(false); }},
+        {"Břemena GP", [this] { Easements(true); }},
+        {"Budovy", [this] { Buildings(false); }},
+        {"Budovy GP", [this] { Buildings(true); }},
+        {"Značky budov", nullptr},
+        {"Značky budov GP", nullptr},
+    };
+    auto dpmPart = [&](bool gp) {
+        steps.push_back({gp ? "Značky budov + GP" : "Značky budov +", nullptr});
+        if (sobr) {
+            steps.push_back({gp ? "Mezníky GP" : "Mezníky", nullptr});
+            steps.push_back({gp ? "Bodove značky GP" : "Bodove značky", nullptr});
+        }
+        steps.push_back({gp ? "Chráněná území, ochranná pásma, liniové prvky GP" : "Chráněná území, ochranná pásma, liniové prvky", [this, gp] {
+                             if (gp ? T.JeSBMG : T.JeSBMT)
+                                 SbmLines(gp);
+                         }});
+        steps.push_back({gp ? "Popis GP" : "Popis", nullptr});
+    };
+    if (dpm)
+        dpmPart(false);
+    if (dpmg)
+        dpmPart(true);
+    if (T.JeOBBPT && sobr) {
+        steps.push_back({"Značky bodového pole", nullptr});
+        steps.push_back({"Popis bodového pole", nullptr});
+    }
+    steps.push_back({"Popis BPEJ", nullptr});
+    steps.push_back({"Hranice BPEJ ", [this] { BpejBoundaries(); }});
+    return steps;
+}
+
 void TVfkImport::InnerDrawing() {
     if (T.JeSobrT) {
         if (!EnsureVfkSez())
@@ -499,72 +588,12 @@ void TVfkImport::InnerDrawing() {
         SortVfkSezById();
     }
     Gp = false;
-    // The inner drawing and its geometric-plan twin.
-    for (const bool gp : {false, true}) {
-        if (gp && T.JeHPG)
-            Gp = true;
-        if (!T.JeSobrT || !(gp ? T.JeDPMG && T.JeSBPG : T.JeDPMT && T.JeSBPT))
-            continue;
-        const std::string dpm = gp ? "DPMG" : "DPM", sbp = gp ? "SBPG" : "SBP";
-        ProgressList().Start(gp ? "Vnitřní kresba GP - příprava" : "Vnitřní kresba - příprava", 0, "");
-        std::string sql = "SELECT " + SbpColumns("S", Version) + ", D.TYPPPD_KOD, D.DPM_TYPE, " +
-                          (Version >= 3 ? "D.KATUZE_KOD" : "0") + " AS KATUZE_KOD FROM " + sbp + " S JOIN " +
-                          dpm +
-                          " D ON S.DPM_ID = D.ID AND S.STAV_DAT = D.STAV_DAT AND S.PRIZNAK_KONTEXTU = "
-                          "D.PRIZNAK_KONTEXTU";
-        if (Ku != 0 && Version >= 3)
-            sql += " WHERE D.KATUZE_KOD = :KU";
-        sql += " ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.DPM_ID, S.PORADOVE_CISLO_BODU";
-        TDbStatement s = Query(sql);
-        LineStep(s, gp ? "Vnitřní kresba GP" : "Vnitřní kresba", 1);
-    }
-    // Easements.
-    if (Version >= 3 && T.JeSobrT)
-        for (const bool gp : {false, true}) {
-            if (!(gp ? T.JeSBPG && T.JeZVBG : T.JeSBPT && T.JeZvbT))
-                continue;
-            Gp = gp;
-            ProgressList().Start(gp ? "Břemena GP - příprava" : "Břemena - příprava", 0, "");
-            std::string sql = Db.QmalBremena0(gp);
-            if (sql.empty())
-                continue;
-            if (Ku != 0)
-                sql += " WHERE Z.KATUZE_KOD = :KU";
-            sql += " ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.ZVB_ID, S.PORADOVE_CISLO_BODU";
-            TDbStatement s = Query(sql);
-            LineStep(s, gp ? "Břemena GP" : "Břemena", 3);
+    for (const TVfkStep& step : InnerSteps())
+        if (step.Run) {
+            Gp = false;
+            step.Run();
         }
-    Buildings();
-    // The symbol and text steps of the inner drawing run here in their order; the SBM lines are
-    // among them, in the current state and again in the geometric-plan state.
-    if (T.JeSBMT && T.JeDPMT)
-        SbmLines(false);
-    if (T.JeSBMG && T.JeDPMG)
-        SbmLines(true);
-    BpejBoundaries();
     Gp = false;
-}
-
-void TVfkImport::Buildings() {
-    if (!T.JeSobrT)
-        return;
-    for (const bool gp : {false, true}) {
-        if (!(gp ? T.JeSBPG && T.JeOBG && T.JePARG : T.JeSBPT && T.JeOBT))
-            continue;
-        Gp = gp;
-        const std::string ob = gp ? "OBG" : "OB", sbp = gp ? "SBPG" : "SBP", par = gp ? "PARG" : "PAR";
-        ProgressList().Start(gp ? "Budovy GP - příprava" : "Budovy - příprava", 0, "");
-        std::string sql = "SELECT " + SbpColumns("S", Version) + ", O.TYPPPD_KOD FROM " + sbp + " S JOIN " + ob +
-                          " O ON S.OB_ID = O.ID AND S.STAV_DAT = O.STAV_DAT AND S.PRIZNAK_KONTEXTU = "
-                          "O.PRIZNAK_KONTEXTU";
-        if (Ku != 0 && (gp ? T.JePARG : T.JeParT))
-            sql += " WHERE EXISTS (SELECT 1 FROM " + par +
-                   " P WHERE P.BUD_ID = O.BUD_ID AND P.STAV_DAT = O.STAV_DAT AND P.PRIZNAK_KONTEXTU = "
-                   "O.PRIZNAK_KONTEXTU AND P.KATUZE_KOD = :KU)";
-        sql += " ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.OB_ID, S.PORADOVE_CISLO_BODU";
-        TDbStatement s = Query(sql);
-        LineStep(s, gp ? "Budovy GP" : "Budovy", 2);
-    }
 }
 
 void TVfkImport::SbmLines(bool gp) {
@@ -616,7 +645,7 @@ void TVfkImport::BpejBoundaries() {
     static_assert(sizeof(TCodes) == 16);
     int64_t cur = -1;
     ElOpen = false;
-    const TRow row(s);
+    const TVfkColumns row(s);
     auto finish = [&] {
         if (!ElOpen)
             return;
@@ -681,16 +710,22 @@ void TVfkImport::BpejBoundaries() {
     ProgressList().Stop(-1);
 }
 
+std::vector<TVfkStep> TVfkImport::Steps() {
+    return {{"Hranice parcel", [this] { ParcelBoundaries(); }},
+            {"Vnitřní kresba", [this] { InnerDrawing(); }},
+            {"Parcely", nullptr},
+            {"Orientační mapa", nullptr}};
+}
+
 void TVfkImport::Sequence() {
     L.EltSym = L.JeXY2 <= ss_qyd ? 120 : 113;
     Rows = Vertices = 0;
     if (T.JeSobrT)
         CoordinateList();
-    ParcelBoundaries();
-    InnerDrawing();
+    for (const TVfkStep& step : Steps())
+        if (step.Run)
+            step.Run();
 }
-
-} // namespace
 
 void TWorkDataLoad::LoadVKFADO(TAbstractRepos& Sender, const std::string& /*jmi*/, const std::string& /*jmo*/) {
     TxMerKoef = 1;

@@ -1,12 +1,17 @@
 #include "import/tests/LoadFixture.h"
 
+#include "import/DataLoad_Vfk.h"
+
 #include "cadastre/db/tests/KnTestDb.h"
 #include "foundation/DCisBod.h"
 #include "platform/Db.h"
 #include "platform/Exception.h"
+#include "platform/Path.h"
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj_Repos.h"
 
+#include <filesystem>
+#include <numbers>
 #include <map>
 #include <set>
 
@@ -231,6 +236,83 @@ TEST_F(DataLoadVfkTest, AFailingQueryLeavesTheDrawingConsistent) {
     // Point 1 of the drawing's sketch, without a territory.
     const TCisloBoduK nah = R().DefLyxParMX.NahCbD;
     EXPECT_EQ(std::make_tuple(nah.Kat, nah.c3.bo), std::make_tuple(-1, uint16_t(1)));
+}
+
+// Through the work drawing: the database opened with open kind 11 makes the drawing beside it.
+TEST_F(DataLoadVfkTest, WorkDrawingOpensTheDatabase) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
+    WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
+    Root.Dir("db");
+    const std::string db = Path("db/Export_vse.sqlite");
+    std::filesystem::copy_file(ExportVseDb(), db);
+    Broker.WorkInt = -1;
+    G = Open(db, 11, Catalogue(VfkFeatures()));
+    Before = 0;
+    EXPECT_EQ(platform::ExtractFileName(G->SourceName()), "Export_vse.QY15");
+    EXPECT_TRUE(std::filesystem::exists(Path("db/Export_vse.QYI")));
+    std::map<uint16_t, TCount> n = ByLink();
+    EXPECT_EQ(n[4101], (TCount{4884, 9801}));
+    EXPECT_EQ(n[4102], (TCount{486, 982}));
+    EXPECT_EQ(n[4106], (TCount{261, 2978}));
+    G.reset();
+
+    Broker.WorkInt = 693936;
+    G = Open(db, 11, Catalogue(VfkFeatures()));
+    EXPECT_EQ(platform::ExtractFileName(G->SourceName()), "693936.QY15");
+    n = ByLink();
+    EXPECT_EQ(n[4102], (TCount{443, 896}));
+    EXPECT_EQ(n[4103], (TCount{495, 990}));
+}
+
+// The inner drawing runs its steps in their order; the symbol and text steps are slots without a body.
+TEST_F(DataLoadVfkTest, InnerDrawingStepsInTheirOrder) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    OpenDrawing(VfkFeatures(), "S.QY15");
+    Dm = NewKnCadastralDb();
+    Dm->OpenDb(ExportVseDb(), "");
+    Ld->SetFDm1(Dm.get());
+    TVfkImport imp(*Ld, *Dm);
+    std::vector<std::string> names, slots;
+    for (const TVfkStep& s : imp.InnerSteps())
+        (s.Run ? names : slots).push_back(s.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Vnitřní kresba", "Vnitřní kresba GP", "Břemena", "Břemena GP", "Budovy",
+                                               "Budovy GP", "Chráněná území, ochranná pásma, liniové prvky",
+                                               "Chráněná území, ochranná pásma, liniové prvky GP", "Hranice BPEJ "}));
+    EXPECT_EQ(slots, (std::vector<std::string>{"Značky budov", "Značky budov GP", "Značky budov +", "Mezníky",
+                                               "Bodove značky", "Popis", "Značky budov + GP", "Mezníky GP",
+                                               "Bodove značky GP", "Popis GP", "Značky bodového pole",
+                                               "Popis bodového pole", "Popis BPEJ"}));
+}
+
+TEST(VfkRowGroup, GroupsByIdStateAndContext) {
+    TTestDir dir;
+    platform::TDbConnection db(dir.Path + "/g.sqlite", platform::TDbConnection::TOpen::Create);
+    db.Exec("CREATE TABLE X (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPE CHAR(10), "
+            "UHEL FLOAT, TEXT_ LONGTEXT, N INTEGER);"
+            "INSERT INTO X VALUES (1, 0, 2, ' ABCDEFGHI ', 200, ' a ', 1), (1, 0, 2, NULL, 0, NULL, 2),"
+            "(1, 1, 2, NULL, 0, NULL, 3), (0, 0, 2, NULL, 0, NULL, 4), (0, 0, 2, NULL, 0, NULL, 5),"
+            "(2, 0, NULL, NULL, 0, NULL, 6);");
+    // One object of more rows than a fixed group would hold.
+    db.Exec("WITH RECURSIVE N(I) AS (SELECT 7 UNION ALL SELECT I + 1 FROM N WHERE I < 606) "
+            "INSERT INTO X SELECT 3, 0, 2, NULL, 0, NULL, I FROM N");
+    platform::TDbStatement s = db.Prepare("SELECT * FROM X ORDER BY N");
+    TVfkRowGroup g(s, "ID", "TYPE");
+    std::vector<std::pair<int64_t, size_t>> groups;
+    std::vector<TVfkRadek> firsts;
+    while (g.Next()) {
+        groups.emplace_back(g.Rows.front().Id, g.Rows.size());
+        firsts.push_back(g.Rows.front());
+    }
+    EXPECT_EQ(groups, (std::vector<std::pair<int64_t, size_t>>{{1, 2}, {1, 1}, {0, 1}, {0, 1}, {2, 1}, {3, 600}}));
+    EXPECT_EQ(firsts[0].Typ, "ABCDEFG");
+    EXPECT_EQ(firsts[0].Text, "a");
+    EXPECT_NEAR(firsts[0].Angle, std::numbers::pi, 1e-12);
+    EXPECT_EQ(firsts[4].Context, 2) << "no context";
+    EXPECT_EQ(std::make_tuple(firsts[4].Quality, firsts[4].RefPoint, firsts[4].Ku), std::make_tuple(8, 0, 0));
+    EXPECT_FALSE(g.Next()) << "a finished query stays finished";
 }
 
 } // namespace
