@@ -25,10 +25,6 @@ TNowDT& KeyClock() {
     return clock;
 }
 
-double KeyNow() {
-    return KeyClock() ? KeyClock()() : NowDT();
-}
-
 class EKeyFile : public platform::Exception {
 public:
     using Exception::Exception;
@@ -82,6 +78,10 @@ std::string AnsiShort(const std::string& text, size_t capacity) {
 
 void SetKeyClock(TNowDT Clock) {
     KeyClock() = std::move(Clock);
+}
+
+double KeyClockNow() {
+    return KeyClock() ? KeyClock()() : NowDT();
 }
 
 std::string ShortStrToText(const char* Field, size_t Capacity) {
@@ -145,7 +145,7 @@ void TRasTransfList::InitHdr() {
     const double s = 25.4 / 300;
     Hdr.TR0 = MakeTransfRS(1100000, 600000, s, s, -M_PI / 2);
     Hdr.DscTr0 = {tr_podob, trs_defklc};
-    Hdr.DT0 = KeyNow();
+    Hdr.DT0 = KeyClockNow();
     Hdr.TrIndex = -1;
 }
 
@@ -243,7 +243,7 @@ void TRasTransfList::SaveToFile() {
 
 void TRasTransfList::SetTr0(const T2DTransf& Tr, const TDscTransf2D& Dsc) {
     Hdr.TR0 = Tr;
-    Hdr.DT0 = KeyNow();
+    Hdr.DT0 = KeyClockNow();
     Hdr.DscTr0 = Dsc;
     if (FStatF == 0 || FStatF == 1)
         FStatF = 2;
@@ -258,7 +258,7 @@ void TRasTransfList::SaveStat3() {
         return;
     auto item = std::make_unique<TRasTransfObj>();
     item->dh.TR = ras->BitmapToWorld();
-    item->dh.DT = KeyNow();
+    item->dh.DT = KeyClockNow();
     item->dh.DstTr = ras->DscTr();
     item->SetName("Default");
     item->dh.ID = ++Hdr.MaxID;

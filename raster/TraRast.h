@@ -60,6 +60,7 @@ static_assert(sizeof(TRasTrDataHdr) == 82 && offsetof(TRasTrDataHdr, DstTr) == 5
 // The clock of the key dates; tests put a fixed one.
 using TNowDT = std::function<double()>;
 void SetKeyClock(TNowDT Clock); // none: the local time
+double KeyClockNow();
 
 // Text in and out of a length-byte field of Capacity characters (in the legacy code page), cut to fit.
 std::string ShortStrToText(const char* Field, size_t Capacity);

@@ -19,8 +19,13 @@ TEST(Olupa_RulesTest, WheelZoomsWithoutModifiersPansWithCtrlAndLeavesTheRest) {
         bool Handled;
         uint16_t Post;
     };
-    for (const TCase& c : {TCase{{}, -120, true, 1}, {{}, 120, true, 2}, {{}, 0, true, 0}, {{ssLeft}, 120, true, 2},
-                           {{ssShift}, 120, false, 0}, {{ssAlt}, -120, false, 0}, {{ssCtrl, ssShift}, 120, false, 0},
+    for (const TCase& c : {TCase{{}, -120, true, 1},
+                           {{}, 120, true, 2},
+                           {{}, 0, true, 0},
+                           {{ssLeft}, 120, true, 2},
+                           {{ssShift}, 120, false, 0},
+                           {{ssAlt}, -120, false, 0},
+                           {{ssCtrl, ssShift}, 120, false, 0},
                            {{ssCtrl}, 120, true, 3}}) {
         const TLupaWheel w = TLupaRules::Wheel(c.Shift, c.Delta, at, 100, 50);
         EXPECT_EQ(w.Handled, c.Handled) << c.Delta;

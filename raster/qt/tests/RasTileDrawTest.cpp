@@ -1,0 +1,174 @@
+#include "raster/RasTile_Bitmap.h"
+
+#include "foundation/qt/tests/QtTestApp.h"
+#include "raster/tests/FakeRasterOwner.h"
+#include "raster/tests/RasterTestDir.h"
+#include "raster/tests/TbmBuilder.h"
+
+#include <QImage>
+
+#include <cmath>
+#include <random>
+
+namespace tarvo {
+namespace {
+
+using test::TFakeRasterOwner;
+using test::TTbmLines;
+
+constexpr TColor White = 0xFFFFFF;
+
+TDibBitmap TargetOf(int32_t w, int32_t h) {
+    TDibBitmap t;
+    t.Width = w;
+    t.Height = h;
+    return t;
+}
+
+class TiledDrawing : public test::TRasterDirTest {
+protected:
+    // A raster of the lines (top row first), tiled and open read-only.
+    TiledBitmap& Make(const TTbmLines& lines, int32_t bits, int32_t r, RGBQUAD fg = {255, 255, 255, 0}) {
+        const int32_t h = static_cast<int32_t>(lines.size());
+        const int32_t w = static_cast<int32_t>(lines[0].size()) / ((bits + 7) / 8);
+        TTbmFileHdr hdr = test::TbmHeaderOf(w, h, bits, r);
+        if (bits == 1) {
+            hdr.Hdr.Palette[0] = {0, 0, 0, 0};
+            hdr.Hdr.Palette[1] = fg;
+            hdr.Hdr.bmih.biClrUsed = 2;
+        }
+        test::WriteTbmHeader(Path("d.tbm"), hdr);
+        {
+            TiledBitmap tb(&own, r);
+            own.Raster = &tb;
+            own.Name = Path("d.tbm");
+            tb.OpenFile(Path("d.tbm"), "", false);
+            test::FillTiles(tb, lines);
+        }
+        tb = std::make_unique<TiledBitmap>(&own, r);
+        own.Raster = tb.get();
+        tb->OpenFile(Path("d.tbm"), "", true);
+        return *tb;
+    }
+    // The view's back buffer, top row first, passed as its last line going up.
+    static TDibBits BitsOf(QImage& img) {
+        return {img.scanLine(img.height() - 1), -static_cast<ptrdiff_t>(img.bytesPerLine()), img.depth()};
+    }
+
+    TFakeRasterOwner own;
+    std::unique_ptr<TiledBitmap> tb;
+};
+
+TTbmLines Colours(int32_t w, int32_t h) {
+    std::mt19937 rnd(11);
+    TTbmLines lines(static_cast<size_t>(h), std::vector<uint8_t>(static_cast<size_t>(3 * w)));
+    for (auto& l : lines)
+        for (auto& b : l)
+            b = static_cast<uint8_t>(rnd() % 250 + 1);
+    return lines;
+}
+
+// World = (1000 + column, 2000 - row); the view rotates by 10 degrees and scales by 1.2.
+T2DTransf ViewOf(double dx, double dy) {
+    return ComposeTransf(T2DTransfShift(dx, dy), ComposeTransf(T2DTransfRotScale(10 * M_PI / 180, 1.2),
+                                                               T2DTransfShift(-1000, -2000)));
+}
+
+TEST_F(TiledDrawing, ViewOutsideTheRasterGetsTheBackgroundOnly) {
+    TiledBitmap& r = Make(Colours(300, 200), 24, 2);
+    for (TColor bg : {White, TColor(0)}) {
+        QImage img(1024, 768, QImage::Format_RGB32);
+        img.fill(0x123456);
+        TDibBits bits = BitsOf(img);
+        TDibBitmap target = TargetOf(1024, 768);
+        r.DejRastr(target, &bits, bg, ViewOf(5000, 5000), r.HDR().H);
+        for (int y = 0; y < 768; y += 7)
+            for (int x = 0; x < 1024; x += 5)
+                ASSERT_EQ(img.pixel(x, y) & 0xFFFFFF, bg == White ? 0xFFFFFFu : 0u) << x << "," << y;
+    }
+}
+
+TEST_F(TiledDrawing, TrueColourAtTheFinestLevelMatchesEachPixelThroughTheRaster) {
+    const TTbmLines lines = Colours(600, 500);
+    TiledBitmap& r = Make(lines, 24, 2);
+    ASSERT_EQ(r.HDR().H, 2);
+    QImage img(1024, 768, QImage::Format_RGB32);
+    TDibBits bits = BitsOf(img);
+    TDibBitmap target = TargetOf(1024, 768);
+    const T2DTransf view = ViewOf(150, 700);
+    r.DejRastr(target, &bits, White, view, r.GetOptUroven(1 / 1.2));
+    const T2DTransf toWorld = InvertTransf2(view);
+    int inside = 0, wrong = 0;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            // Row y of the image is the target row 767 - y, at view height 768 - (767 - y).
+            const TDPoint p = TransformDP(r.ToRas(), TransformDP(toWorld, {double(x), double(y + 1)}));
+            const long c = std::lrint(p.X - 0.5), fromBottom = std::lrint((500 - p.Y) - 0.5);
+            QRgb want = 0xFFFFFFFF;
+            if (c >= 0 && c < 600 && fromBottom >= 0 && fromBottom < 500) {
+                const uint8_t* px = &lines[static_cast<size_t>(499 - fromBottom)][static_cast<size_t>(3 * c)];
+                want = qRgb(px[2], px[1], px[0]);
+                ++inside;
+            }
+            wrong += img.pixel(x, y) != want;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(inside, 200000);
+}
+
+TEST_F(TiledDrawing, OneBitForegroundOfTheBackgroundColourIsComplemented) {
+    TTbmLines lines(100, std::vector<uint8_t>(100, 0));
+    for (int i = 0; i < 100; ++i)
+        lines[static_cast<size_t>(i)][static_cast<size_t>(i)] = 1;
+    TiledBitmap& r = Make(lines, 1, 2);
+    EXPECT_EQ(r.WriteCompress, tcdGroup4);
+    TDibBitmap target = TargetOf(200, 200);
+    r.DejRastr(target, nullptr, White, ViewOf(20, 150), 0);
+    EXPECT_EQ(target.Bpp, 8);
+    EXPECT_EQ(target.Header.biClrUsed, 256u);
+    EXPECT_EQ(target.Colors[0], (RGBQUAD{255, 255, 255, 0}));
+    EXPECT_EQ(target.Colors[255], (RGBQUAD{255, 255, 255, 0}));
+    EXPECT_EQ(target.Colors[1], (RGBQUAD{0, 0, 0, 0}));
+    // Into a QImage with the drawing's colours: the diagonal shows dark on white.
+    QImage img(target.Bits.data(), 200, 200, 200, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (const RGBQUAD& q : target.Colors)
+        table.push_back(qRgb(q.Red, q.Green, q.Blue));
+    img.setColorTable(table);
+    const QImage shown = img.mirrored();
+    int dark = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            dark += qGray(shown.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 80);
+    EXPECT_LT(dark, 400);
+}
+
+TEST_F(TiledDrawing, BitsOfALevelAboveFifteenAreThoseOfTheRoot) {
+    TiledBitmap& r = Make(Colours(600, 500), 24, 2);
+    {
+        // A root preview of one colour.
+        r.UklidEx(); // the file is ours alone while we write
+        TiledBitmap w(&own, 2);
+        own.Raster = &w;
+        w.OpenFile(Path("d.tbm"), "", false);
+        ASSERT_TRUE(w.LoadTileGlob(0, {0, 0}));
+        w.LoadTileBitmap(0);
+        std::vector<uint8_t> grey(static_cast<size_t>(w.SizeOfBitmap()), 77);
+        w.StoreBitData(0, grey.data());
+    }
+    own.Raster = &r;
+    r.OpenFile(Path("d.tbm"), "", true);
+    std::vector<uint8_t> buf(256 * 100 * 3 + 64, 0xAB);
+    const T2DTransf view = ComposeTransf(T2DTransfShift(0, 100), T2DTransfShift(-1000, -2000));
+    r.DejRastrToBits(buf.data(), 300, 100, White, view, 16);
+    EXPECT_EQ(buf[0], 77);
+    EXPECT_EQ(buf[3 * 255], 77); // 256 columns
+    EXPECT_EQ(buf[256 * 100 * 3 - 1], 77);
+    EXPECT_EQ(buf[256 * 100 * 3], 0xAB);
+    r.DejRastrToBits(buf.data(), 300, 100, White, view, 2);
+    EXPECT_NE(buf[0], 77);
+}
+
+} // namespace
+} // namespace tarvo
