@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace tarvo {
 
@@ -110,25 +111,49 @@ TPalette256 MakeMapPalette() {
     return pal;
 }
 
+// For each 15-bit colour (the table's top bit is not read) the first exact match of the palette, else
+// its first nearest entry that is neither black nor white; where none wins the entry before stands.
+// One key an entry orders these answers whatever the order of the search, which goes out from the
+// colour's green through the entries sorted by green and stops where green alone is farther than the
+// best: the program's start makes the table.
 void MakeInvColorTable(const TPalette256& palette, TInvColorTable& table) {
-    uint8_t previous = 0;
-    for (size_t i = 0; i < table.size(); ++i) {
-        const int blue = ExpandComponent(i & 31), green = ExpandComponent((i >> 5) & 31),
-                  red = ExpandComponent((i >> 10) & 31);
-        int best = -1, bestDist = 10000;
-        for (int k = 0; k < 256; ++k) {
-            const TRGBQuad& q = palette[k];
-            int dist = 3 * std::abs(red - q.Red) + 6 * std::abs(green - q.Green) + std::abs(blue - q.Blue);
-            if (dist == 0) {
-                best = k;
-                break;
-            }
-            if (dist < bestDist && !IsBlackOrWhite(q)) {
-                best = k;
+    constexpr int32_t None = std::numeric_limits<int32_t>::max();
+    struct TEntry {
+        int32_t Red, Green, Blue;
+        bool Bw;
+        int32_t K;
+    };
+    std::array<TEntry, 256> byGreen;
+    for (int32_t k = 0; k < 256; ++k) {
+        const TRGBQuad& q = palette[size_t(k)];
+        byGreen[size_t(k)] = {q.Red, q.Green, q.Blue, IsBlackOrWhite(q), k};
+    }
+    std::sort(byGreen.begin(), byGreen.end(),
+              [](const TEntry& x, const TEntry& y) { return x.Green < y.Green; });
+    std::vector<int16_t> nearest(32768);
+    for (size_t c = 0; c < nearest.size(); ++c) {
+        const int32_t b = ExpandComponent(c & 31), g = ExpandComponent((c >> 5) & 31),
+                      r = ExpandComponent((c >> 10) & 31);
+        int32_t best = None, bestDist = None;
+        auto take = [&](const TEntry& e) {
+            const int32_t dist = 3 * std::abs(r - e.Red) + 6 * std::abs(g - e.Green) + std::abs(b - e.Blue);
+            const int32_t key = dist == 0 ? e.K - 256 : e.Bw ? None : dist * 256 + e.K;
+            if (key < best) {
+                best = key;
                 bestDist = dist;
             }
-        }
-        if (best >= 0)
+        };
+        const auto mid = std::lower_bound(byGreen.begin(), byGreen.end(), g,
+                                          [](const TEntry& e, int32_t v) { return e.Green < v; });
+        for (auto it = mid; it != byGreen.end() && 6 * (it->Green - g) <= bestDist; ++it)
+            take(*it);
+        for (auto it = mid; it != byGreen.begin() && 6 * (g - (it - 1)->Green) <= bestDist; --it)
+            take(*(it - 1));
+        nearest[c] = int16_t(best == None ? -1 : best < 0 ? best + 256 : best & 255);
+    }
+    uint8_t previous = 0;
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (const int16_t best = nearest[i & 0x7FFF]; best >= 0)
             previous = uint8_t(best);
         table[i] = previous;
     }

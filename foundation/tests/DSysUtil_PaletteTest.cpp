@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -83,6 +84,46 @@ TEST(DSysUtilPalette, InverseTable) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(PaletteCtx().InvColorTable[c.key], c.index) << std::hex << c.key;
+}
+
+// The table's search is pruned by green; every colour must still get what a plain search over the
+// palette gives: the first exact match, else the first nearest entry that is neither black nor white.
+TEST(DSysUtilPalette, InverseTableIsThePlainSearch) {
+    TPalette256 repeats; // ties everywhere: 37 colours over and over, black and white among them
+    for (size_t k = 0; k < 256; ++k) {
+        const auto v = uint8_t(k % 37 * 7);
+        repeats[k] = k % 37 == 0    ? TRGBQuad{0, 0, 0, 0}
+                     : k % 37 == 36 ? TRGBQuad{255, 255, 255, 0}
+                                    : TRGBQuad{v, uint8_t(255 - v), uint8_t(v / 2), 0};
+    }
+    auto expand = [](unsigned v) { return std::min(255, int(v > 24 ? v + 1 : v) * 8); };
+    for (const TPalette256& pal : {PaletteCtx().MapPalette, repeats}) {
+        TInvColorTable table;
+        MakeInvColorTable(pal, table);
+        int errors = 0;
+        for (uint32_t c = 0; c < 32768 && errors < 5; ++c) {
+            const int b = expand(c & 31), g = expand((c >> 5) & 31), r = expand((c >> 10) & 31);
+            int best = -1, bestDist = 10000;
+            for (int k = 0; k < 256; ++k) {
+                const TRGBQuad& q = pal[size_t(k)];
+                const int d = 3 * std::abs(r - q.Red) + 6 * std::abs(g - q.Green) + std::abs(b - q.Blue);
+                const bool bw = (q.Red | q.Green | q.Blue) == 0 || (q.Red & q.Green & q.Blue) == 255;
+                if (d == 0) {
+                    best = k;
+                    break;
+                }
+                if (d < bestDist && !bw) {
+                    best = k;
+                    bestDist = d;
+                }
+            }
+            if (best >= 0 && table[c] != best) {
+                ADD_FAILURE() << "colour " << std::hex << c << ": entry " << int(table[c]) << ", not "
+                              << best;
+                ++errors;
+            }
+        }
+    }
 }
 
 TEST(DSysUtilPalette, InverseTableKeepsPreviousWhenNothingWins) {
