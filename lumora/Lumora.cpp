@@ -47,10 +47,8 @@ std::string TagValueText(const Tag& tag, size_t i) {
     case TagKind::Double:
         r = std::to_chars(buf, buf + sizeof buf, tag.Reals[i], std::chars_format::fixed, 6);
         break;
-    case TagKind::Text: {
-        const std::string& s = tag.Texts[i];
-        return s.substr(0, std::min(s.size(), std::strlen(s.c_str()))); // as "%s": up to a zero
-    }
+    case TagKind::Text:
+        return std::string(tag.Texts[i].c_str()); // as "%s": up to a zero byte
     case TagKind::Other:
         return "?";
     }

@@ -175,6 +175,7 @@ TEST_F(LumoraTest, TagsAsTextRowByRow) {
         {"IMAGE::TWO_ROWS", KindDouble, 2, 2, {}, {1, -2, 3.125, 4e6}, {}},
         {"IMAGE::WIDTH", KindInteger, 1, 1, {-16}, {}, {}},
         {"IMAGE::NAME", KindText, 2, 1, {}, {}, {"mapa", ""}},
+        {"IMAGE::ZERO", KindText, 1, 1, {}, {}, {std::string("ab\0cd", 5)}},
         {"IMAGE::SINGLE", KindSingle, 1, 1, {}, {0.1}, {}},
         {"IMAGE::OTHER", KindOther, 3, 1, {1, 2, 3}, {}, {}},
     };
@@ -190,6 +191,7 @@ TEST_F(LumoraTest, TagsAsTextRowByRow) {
         {"IMAGE::TWO_ROWS", 1, 2, 2, "1.000000\t-2.000000\t\n3.125000\t4000000.000000\t\n"},
         {"IMAGE::WIDTH", 1, 1, 1, "-16\t\n"},
         {"IMAGE::NAME", 1, 2, 1, "mapa\t\t\n"},
+        {"IMAGE::ZERO", 1, 1, 1, "ab\t\n"},
         {"IMAGE::SINGLE", 1, 1, 1, "0.100000\t\n"},
         {"IMAGE::OTHER", 1, 3, 1, "?\t?\t?\t\n"},
         {"IMAGE::HEIGHT", 0, 0, 0, ""},
