@@ -19,6 +19,7 @@
 #include "display/DgContext.h"
 #include "display/DgData_Dgx.h" // ResetDgxHooks
 #include "display/DgFontMetrics.h"
+#include "foundation/DCisBod.h"   // StrToCisloBoduTyp
 #include "foundation/DPomUtil.h"  // CreateProgressList, ProgressList
 #include "foundation/DSort.h"     // SortNotify
 #include "foundation/DStream.h"   // SetStreamNotice
@@ -70,6 +71,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <charconv>
 #include <fstream>
 
 namespace tarvo {
@@ -194,14 +196,19 @@ std::string MainPomValue(std::string TMainPom::*field, const char* unset = "") {
     return value == unset ? std::string() : value;
 }
 
-// The type of an easement from the work database that the parameter file of the drawing under edit
-// links (an EN_ADO link); false without one or without the easement.
-bool DrawingBremenoTyp(int64_t id, int32_t& typppdKod) {
+// The work database that the parameter file of the drawing under edit links (an EN_ADO link); empty
+// without one.
+std::string DrawingWorkDb() {
     const TMainPom* pom = MainPomPtr();
     TGdsPoly* drawing = pom ? pom->FAGds : nullptr;
     if (!drawing || !drawing->DgxLoaded() || drawing->DgxObj()->iDbt() != DbTypIndex("EN_ADO"))
-        return false;
-    const std::string db = drawing->DgxObj()->Databaze();
+        return {};
+    return drawing->DgxObj()->Databaze();
+}
+
+// The type of an easement from the drawing's work database; false without one or without the easement.
+bool DrawingBremenoTyp(int64_t id, int32_t& typppdKod) {
+    const std::string db = DrawingWorkDb();
     if (db.empty())
         return false;
     try {
@@ -250,10 +257,68 @@ std::string SecretsFolder() {
 
 } // namespace
 
-// The element store's cadastral hooks: the code lists are the program's one instance.
+// The element store's cadastral hooks: the code lists are the program's one instance; buildings and
+// points come from the drawing's work database, through a data module kept open over it while the
+// drawing under edit links the same file. Without one the answers are empty.
 class TCadastralCodeLists : public ICadastralDb {
 public:
     void NactiCislnikyVFK() override { DmLyx().NactiCislnikyVFK(); }
+    std::vector<int64_t> Par_IdToBud_Id(int64_t parId) override {
+        std::vector<int64_t> ids;
+        TDmKnAdo* dm = Module();
+        if (!dm)
+            return ids;
+        int32_t n = 0;
+        std::string list;
+        dm->Par_IdToBud_Id(parId, n, list);
+        for (size_t b = 0; b < list.size();) {
+            const size_t e = std::min(list.find(';', b), list.size());
+            int64_t v = 0;
+            if (std::from_chars(list.data() + b, list.data() + e, v).ec == std::errc())
+                ids.push_back(v);
+            b = e + 1;
+        }
+        return ids;
+    }
+    bool GetBodSezVfk(TSezTyp sezTyp, const TDataTransfObj& tr, TVfkSezRecN& rec,
+                      const TCisloBoduK& cb) override {
+        TDmKnAdo* dm = Module();
+        return dm && dm->GetBodSezVfk(sezTyp, tr, cb, rec);
+    }
+    bool CislaBoduSOBR(TSezTyp sezTyp, const std::vector<std::string>& sql,
+                       std::vector<TSobrCislo>& rows) override {
+        TDmKnAdo* dm = Module();
+        if (!dm || !dm->JeSobrT)
+            return false;
+        // The store's own statement: territory, full number, state.
+        std::string text;
+        for (const std::string& line : sql)
+            text += line + " ";
+        for (platform::TDbStatement s = dm->DbKN->Prepare(text); s.Step();) {
+            const int32_t kat = s.ColumnNull(0) ? 0 : int32_t(s.ColumnInt64(0));
+            rows.push_back({StrToCisloBoduTyp(sezTyp, kat, TrimA(s.ColumnText(1))),
+                            s.ColumnNull(2) ? 0 : int32_t(s.ColumnInt64(2))});
+        }
+        return true;
+    }
+    bool IntitVfkSez(TSezTyp sezTyp, const TDataTransfObj& tr, std::vector<TVfkSezRecN>& table) override {
+        TDmKnAdo* dm = Module();
+        return dm && dm->IntitVfkSez(sezTyp, tr, table);
+    }
+
+private:
+    TDmKnAdo* Module() {
+        const std::string db = DrawingWorkDb();
+        if (db.empty())
+            return nullptr;
+        if (!FDm || FDm->FileName() != db) {
+            FDm = std::make_unique<TDmKnAdo>();
+            FDm->AddPrn = [](bool crlf, const std::string& s) { MainPom().AddPrn(crlf ? 1 : 0, s); };
+            FDm->OpenDb(db);
+        }
+        return FDm->IsOpened() ? FDm.get() : nullptr;
+    }
+    std::unique_ptr<TDmKnAdo> FDm;
 };
 
 struct TProgramBindings::TImpl {

@@ -476,8 +476,9 @@ TEST_F(StartupTest, ADgnDrawingThroughTheOpenPath) {
         EXPECT_NE(n.Hook, "DgxHooks.DgnSetDbLnk0") << "bound by the DGN source itself";
 }
 
-// The drawing under edit reaches the easements of the work database its parameter file links.
-TEST_F(StartupTest, EasementTypeFromTheDrawingsWorkDatabase) {
+// The drawing under edit reaches the easements, buildings and points of the work database its parameter
+// file links.
+TEST_F(StartupTest, EasementsBuildingsAndPointsFromTheDrawingsWorkDatabase) {
     {
         platform::TDbConnection db(Home.Path + "/kn.sqlite", platform::TDbConnection::TOpen::Create);
         db.Exec("CREATE TABLE ZVB (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPPPD_KOD BIGINT, "
@@ -486,22 +487,40 @@ TEST_F(StartupTest, EasementTypeFromTheDrawingsWorkDatabase) {
                 "PORADOVE_CISLO_BODU INTEGER, OB_ID BIGINT, HP_ID BIGINT, DPM_ID BIGINT, PARAMETRY_SPOJENI CHAR(10), "
                 "ZVB_ID BIGINT);"
                 "INSERT INTO ZVB VALUES (4107000001, 0, 2, 30500, 693936, NULL);"
-                "INSERT INTO SBP VALUES (1, 0, 2, 11, 1, NULL, NULL, NULL, NULL, 4107000001);");
+                "INSERT INTO SBP VALUES (1, 0, 2, 11, 1, NULL, NULL, NULL, NULL, 4107000001);"
+                "CREATE TABLE PAR (ID BIGINT, STAV_DAT SMALLINT, BUD_ID BIGINT);"
+                "CREATE TABLE OB (ID BIGINT, BUD_ID BIGINT, TYPPPD_KOD BIGINT);"
+                "CREATE TABLE SOBR (ID BIGINT, STAV_DAT SMALLINT, KATUZE_KOD INTEGER, CISLO_ZPMZ INTEGER, "
+                "CISLO_TL SMALLINT, CISLO_BODU BIGINT, UPLNE_CISLO BIGINT, SOURADNICE_Y FLOAT, "
+                "SOURADNICE_X FLOAT, KODCHB_KOD SMALLINT);"
+                "INSERT INTO PAR VALUES (5, 0, 50);"
+                "INSERT INTO OB VALUES (4102000007, 50, 404), (4102000008, 50, 404);"
+                "INSERT INTO SOBR VALUES (21, 0, 693936, 12, NULL, 5, 693900120005, 700000.5, 1100000.5, 3);");
     }
     TBuf b = OneLineDrawing(0, 0, 100000, 100000);
     const std::string qyd = Home.Write("vfk.QYD2", std::string(b.begin(), b.end()));
     // As the VFK import of a drawing writes it.
     Home.Write("vfk.DGX", "[START]\r\nDATABASE=kn.sqlite\r\nDb_TYP=EN_ADO\r\nDGN_Entity=1\r\n");
-    bool before = true, found = false, missing = true;
+    bool before = true, found = false, missing = true, pointsBefore = true, points = false, numbers = false;
     int32_t type = 0;
+    std::vector<int64_t> buildings;
+    std::vector<TVfkSezRecN> table;
+    std::vector<TSobrCislo> sobr;
+    const TDataTransfObj tr({0, 0}, rt_cm, false);
     const int rc = Run(
         [&](TMainForm& main) {
             int32_t t = 0;
+            ICadastralDb& kn = *ReposPorts().CadastralDb;
             before = WorkGdsPorts().BremenoTyp(4107000001, t);
+            pointsBefore = kn.IntitVfkSez(ss_qyd, tr, table) || !kn.Par_IdToBud_Id(5).empty();
             WaitFor([&] { return Layer(qyd) != nullptr; });
             MainPom().FAGds = dynamic_cast<TGdsPoly*>(Layer(qyd));
             found = WorkGdsPorts().BremenoTyp(4107000001, type);
             missing = WorkGdsPorts().BremenoTyp(4107000002, t);
+            buildings = kn.Par_IdToBud_Id(5);
+            points = kn.IntitVfkSez(ss_qyd, tr, table);
+            numbers = kn.CislaBoduSOBR(ss_qyd, {"SELECT S.KATUZE_KOD, S.UPLNE_CISLO, S.STAV_DAT", "FROM SOBR S"},
+                                       sobr);
             MainPom().FAGds = nullptr;
             Dialogs.Answers.push_back(mrYes);
             CloseLater(main);
@@ -512,6 +531,14 @@ TEST_F(StartupTest, EasementTypeFromTheDrawingsWorkDatabase) {
     EXPECT_TRUE(found);
     EXPECT_EQ(type, 30500);
     EXPECT_FALSE(missing);
+    EXPECT_FALSE(pointsBefore) << "empty answers without a work database";
+    EXPECT_EQ(buildings, (std::vector<int64_t>{4102000007, 4102000008}));
+    EXPECT_TRUE(points);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].BP_ID, 21);
+    EXPECT_TRUE(numbers);
+    ASSERT_EQ(sobr.size(), 1u);
+    EXPECT_EQ(sobr[0].cbN.c12().c3.bo, 5);
 }
 
 } // namespace
