@@ -1,0 +1,78 @@
+// The cadastral window's rules that need no widgets: which area a newly opened work database shows
+// first, the parcel-number groups of an area, the import mode told by a VFK file's name, the request
+// that builds a drawing from a work database, and what the window needs of the program around it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class TDmKnAdo;
+struct TMinMaxParCRec;
+
+// The window's private messages, posted to itself.
+constexpr uint32_t WM_KN_RESTOREPLACE = 3027;
+constexpr uint32_t WM_KN_CAPTIONGLYPH = 3029;
+constexpr uint32_t WM_KN_IMPORTSTART = 3032;
+// To the main window: build a work drawing from a work database.
+constexpr uint32_t GDM_OPENVFKDB = 1382;
+// Broadcast by the shell when the fence changes.
+constexpr uint32_t GDM_FENCESTORED = 1340;
+constexpr uint32_t GDM_FENCECHANGED = 1342;
+
+// The payload of GDM_OPENVFKDB: the database and the area (positive that area, negative all areas).
+struct TOpenVfkDbRequest {
+    std::string Database;
+    int32_t Ku = 0;
+};
+
+// The mode of an import of a file given by name: a control import for the names of the program's own
+// exports (geometric plans, land consolidation), a new database otherwise.
+int32_t VfkImportMode(const std::string& vfkFile);
+
+// The area shown first, as an index of the areas' codes in list order: the area with the most
+// parcel-number labels (the first area when it is not listed), else the one with the most parcels, else
+// the only area of the parcel ranges, else without a parcel table the one with the most points, else
+// the first. -1 for an empty list.
+int32_t DefaultKuIndex(TDmKnAdo& dm, const std::vector<int32_t>& codes);
+
+// An item of the parcel-group lists: its text and the index of its numbering-statistics entry.
+struct TKnGroupItem {
+    std::string Text;
+    int32_t Entry = 0;
+};
+// The evidence codes of the area's groups, each once, in text order.
+std::vector<TKnGroupItem> ZeItems(const std::vector<TMinMaxParCRec>& miMaParC, int32_t ku);
+// The numbering series of the area's groups of that evidence code text, each once, in text order.
+std::vector<TKnGroupItem> SkItems(const std::vector<TMinMaxParCRec>& miMaParC, int32_t ku, const std::string& ze);
+// The series chosen of a list of that many: the second one when there are two or more.
+inline int32_t SkIndex(int32_t count) { return count >= 2 ? 1 : count - 1; }
+
+// A file dialog as the window asks for it.
+struct TKnFileDialog {
+    std::string Title;
+    std::string DefaultExt;
+    std::string FileName;
+    std::string Filter; // Qt's filter text
+    std::string InitialDir;
+};
+
+// What the window needs of the program: the dialogs (tests answer them), the user's data folder, the
+// program's state it reads, and the main window it tells.
+struct TKnWindowHost {
+    std::function<std::optional<std::string>(const TKnFileDialog&)> OpenFile;
+    std::function<void(const std::string&)> Message;
+    std::function<void()> Beep;
+    std::string DataPath;
+    bool JeQYDMain = false;
+    // The request to build a drawing from the next opened database: read and cleared.
+    std::function<bool()> TakeAutoExpoVFKtoQYD;
+    // Posts a message to the main window.
+    std::function<void(uint32_t msg, int64_t wParam, TOpenVfkDbRequest request)> PostMain;
+};
+
+} // namespace tarvo

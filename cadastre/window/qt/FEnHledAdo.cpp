@@ -1,0 +1,665 @@
+#include "cadastre/window/qt/FEnHledAdo.h"
+
+#include "cadastre/db/DmKnA.h"
+#include "cadastre/vfk/CtiVKF.h"
+#include "foundation/qt/DataSetModel.h"
+#include "platform/Messages.h"
+#include "platform/Path.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int PagePrazdna = 0, PageVfk = 1, PageLV = 2;
+const char* const VfkFilter = "Výměnný formát ISKN (*.vfk *.VFK)";
+const char* const DbFilter = "KN Access ORVAN (*.sqlite)";
+
+QString Q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QAction* AddAction(QMenu* menu, const char* name, const char* caption, const char* hint = "") {
+    QAction* a = menu->addAction(Q(caption));
+    a->setObjectName(name);
+    a->setStatusTip(Q(hint));
+    a->setToolTip(Q(*hint ? hint : caption));
+    return a;
+}
+
+// Fills a combo box with texts carrying integers, sorted by text; its signals stay quiet.
+void FillSorted(QComboBox* box, std::vector<std::pair<QString, int32_t>> items, bool byText) {
+    if (byText)
+        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    else
+        std::stable_sort(items.begin(), items.end(),
+                         [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
+    const QSignalBlocker quiet(box);
+    box->clear();
+    for (const auto& [text, data] : items)
+        box->addItem(text, data);
+}
+
+// Keeps the area lists' click handlers from running each other: the tag is -1 while one works, and is
+// reset also when the work fails.
+class TListGuard {
+public:
+    explicit TListGuard(QComboBox* box) : FBox(box) { FBox->setProperty("Tag", -1); }
+    ~TListGuard() { FBox->setProperty("Tag", 0); }
+    TListGuard(const TListGuard&) = delete;
+    TListGuard& operator=(const TListGuard&) = delete;
+    static bool Busy(const QComboBox* box) { return box->property("Tag").toInt() == -1; }
+
+private:
+    QComboBox* FBox;
+};
+
+} // namespace
+
+TFEnHledAdo::TFEnHledAdo(TKnWindowHost host, QWidget* parent) : QDialog(parent), FHost(std::move(host)) {
+    setObjectName("FEnHledAdo");
+    setWindowTitle("KN");
+    setWindowFlag(Qt::WindowMinMaxButtonsHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    BuildMenu();
+    layout->setMenuBar(TbMenu);
+    Notebook1 = new QStackedWidget(this);
+    Notebook1->setObjectName("Notebook1");
+    auto* empty = new QWidget(Notebook1);
+    empty->setObjectName("Prazdna");
+    Notebook1->addWidget(empty);
+    Notebook1->addWidget(BuildVfkPage());
+    Notebook1->addWidget(BuildWorkPage());
+    layout->addWidget(Notebook1, 1);
+    Notebook1->setCurrentIndex(PagePrazdna);
+    resize(900, 600);
+    RefreshBindings();
+}
+
+TFEnHledAdo::~TFEnHledAdo() {
+    // The grid goes with the widgets, after the module the window owns.
+    ParModel->SetDataSet(nullptr);
+    if (FDm1) {
+        FDm1->FDsKUChange = nullptr;
+        FDm1->FDsPARData1 = nullptr;
+    }
+}
+
+void TFEnHledAdo::BuildMenu() {
+    TbMenu = new QMenuBar(this);
+    TbMenu->setObjectName("TbMenu");
+    DatabazeKN1 = TbMenu->addMenu(Q("Soubor"));
+    DatabazeKN1->setObjectName("DatabazeKN1");
+    fnImportVFK = AddAction(DatabazeKN1, "fnImportVFK", "Import VFK do databáze", "Import z VFK do databáze MDB");
+    FnImportAddVfk =
+        AddAction(DatabazeKN1, "FnImportAddVfk", "Import doplňujícího VFK", "Doplní nové údaje do stávajícího MDB");
+    fnReimportVfk = AddAction(DatabazeKN1, "fnReimportVfk", "Kontrolní import VFK (po exportu GP,PÚ)",
+                              "Vytvoření kontrolního výkresu z exportu pro Katastr ");
+    fnOpenMDB = AddAction(DatabazeKN1, "fnOpenMDB", "Otevřít existující databázi",
+                          "Otevře databázi obsahující bloky NVF");
+    fnExportQYD = AddAction(DatabazeKN1, "fnExportQYD", "Výkres QYD ze všech KU (GP)");
+    CiselnikyVfk = DatabazeKN1->addMenu(Q("Číselníky pro export VFK"));
+    CiselnikyVfk->setObjectName("CiselnikyVfk");
+    TBImpStructVfk = AddAction(CiselnikyVfk, "TBImpStructVfk", "Import struktury VFK",
+                               "Pouze pro poučené správce exportů do VFK ");
+    TBImpTYPPPD = AddAction(CiselnikyVfk, "TBImpTYPPPD", "Import TYPPPD");
+    SpecialniImporty = DatabazeKN1->addMenu(Q("Speciální importy"));
+    SpecialniImporty->setObjectName("SpecialniImporty");
+    struct TBlockAction {
+        const char *Name, *Caption, *Hint;
+        int32_t Blocks, Mode;
+        QAction* TFEnHledAdo::*Member;
+    };
+    const TBlockAction blocks[] = {
+        {"fnImportVFK", nullptr, nullptr, 0, 0, &TFEnHledAdo::fnImportVFK},
+        {"fnReimportVfk", nullptr, nullptr, 0, 1, &TFEnHledAdo::fnReimportVfk},
+        {"fnSPI", "SPI", "Pouze SPI", 1, 0, nullptr},
+        {"fnSGI", "SGI+PAR,BUD,TEL", "Kresba+základní údaje o parcelách", 2, 0, nullptr},
+        {"fnSPI_ADROBJ", "SPI - ADROBJ", "", 3, 0, nullptr},
+        {"fnSpi2", " SPI- RIZE, ADRM", "", 4, 0, nullptr},
+        {"fnSpiJpv", "Pouze JPV", "Pouze jiné právní vztahy", 6, 0, nullptr},
+        {"fnAllBlk", "Všechny bloky z VFK", "Pouze pro speciální účely", -1, 0, nullptr},
+    };
+    for (const TBlockAction& b : blocks) {
+        QAction* a = b.Member ? this->*b.Member : AddAction(SpecialniImporty, b.Name, b.Caption, b.Hint);
+        connect(a, &QAction::triggered, this, [this, blocks = b.Blocks, mode = b.Mode] { BlockImport(blocks, mode); });
+    }
+    fnExportQyd_1 = AddAction(SpecialniImporty, "fnExportQyd_1", "Výkres QYD z aktuálního  KU",
+                              "Vyžaduje kompletní data všech bloků");
+    connect(FnImportAddVfk, &QAction::triggered, this, [this] { ImportAddVfk(); });
+    connect(fnOpenMDB, &QAction::triggered, this, [this] { OpenExisting(); });
+    connect(fnExportQYD, &QAction::triggered, this, [this] { ExportQyd(true); });
+    connect(fnExportQyd_1, &QAction::triggered, this, [this] { ExportQyd(false); });
+    // Built by the code-list issues of the export; off until then.
+    TBImpStructVfk->setEnabled(false);
+    TBImpTYPPPD->setEnabled(false);
+
+    TBsql = TbMenu->addMenu("SQL");
+    TBsql->setObjectName("TBsql");
+    TBSqlVfk = TbMenu->addMenu("SqlVFK");
+    TBSqlVfk->setObjectName("TBSqlVfk");
+    TBSqlUziv = TbMenu->addMenu(Q("SqlUživ"));
+    TBSqlUziv->setObjectName("TBSqlUziv");
+    for (QMenu* m : {TBsql, TBSqlVfk, TBSqlUziv}) {
+        m->setEnabled(false);
+        m->menuAction()->setVisible(false);
+    }
+    fnPrehleLV = TbMenu->addAction(Q("Přehled LV"));
+    fnPrehleLV->setObjectName("fnPrehleLV");
+    fnPrehleLV->setEnabled(false);
+    fnPrehleLV->setVisible(false);
+}
+
+QWidget* TFEnHledAdo::BuildVfkPage() {
+    auto* page = new QWidget(Notebook1);
+    page->setObjectName("VFK");
+    auto* layout = new QVBoxLayout(page);
+    Stav = new QListWidget(page);
+    Stav->setObjectName("Stav");
+    Err = new QListWidget(page);
+    Err->setObjectName("Err");
+    layout->addWidget(Stav, 3);
+    layout->addWidget(Err, 1);
+    ProgBars = new QWidget(page);
+    ProgBars->setObjectName("ProgBars");
+    auto* bars = new QHBoxLayout(ProgBars);
+    ProgText = new QLabel(ProgBars);
+    ProgBar = new QProgressBar(ProgBars);
+    ProgBar->setRange(0, 100);
+    ProgBar->setValue(0);
+    BtnOpeN = new QPushButton(Q("Otevřít novou databázi"), ProgBars);
+    BtnOpeN->setObjectName("BtnOpeN");
+    BtnVykresGP = new QPushButton(Q("Výkres QYD ze všech KU (GP)"), ProgBars);
+    BtnVykresGP->setObjectName("BtnVykresGP");
+    bars->addWidget(ProgText, 1);
+    bars->addWidget(ProgBar, 1);
+    bars->addWidget(BtnOpeN);
+    bars->addWidget(BtnVykresGP);
+    layout->addWidget(ProgBars);
+    SetButtonsShown(false);
+    connect(BtnOpeN, &QPushButton::clicked, this, [this] { OpenNew(); });
+    connect(BtnVykresGP, &QPushButton::clicked, this, [this] {
+        OpenNew();
+        platform::PumpEvents();
+        if (fnExportQYD->isEnabled())
+            fnExportQYD->trigger();
+    });
+    return page;
+}
+
+QWidget* TFEnHledAdo::BuildWorkPage() {
+    auto* page = new QWidget(Notebook1);
+    page->setObjectName("LV");
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* panel3 = new QWidget(page);
+    panel3->setObjectName("Panel3");
+    auto* bar = new QHBoxLayout(panel3);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(new QLabel("KU=", panel3));
+    LbxKU = new QComboBox(panel3);
+    LbxKU->setObjectName("LbxKU");
+    LbxKU->setMinimumContentsLength(24);
+    LbxKuKod = new QComboBox(panel3);
+    LbxKuKod->setObjectName("LbxKuKod");
+    LbxKuKod->setMinimumContentsLength(8);
+    bar->addWidget(LbxKU);
+    bar->addWidget(LbxKuKod);
+    bar->addStretch(1);
+    layout->addWidget(panel3);
+    connect(LbxKU, &QComboBox::activated, this, [this] { LbxKUClick(); });
+    connect(LbxKuKod, &QComboBox::activated, this, [this] { LbxKuKodClick(); });
+
+    OvcNotebook1 = new QTabWidget(page);
+    OvcNotebook1->setObjectName("OvcNotebook1");
+    auto* parcels = new QWidget(OvcNotebook1);
+    auto* pl = new QVBoxLayout(parcels);
+    pl->setContentsMargins(0, 0, 0, 0);
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(new QLabel("ZE=", parcels));
+    CbxZE = new QComboBox(parcels);
+    CbxZE->setObjectName("CbxZE");
+    CbxSK = new QComboBox(parcels);
+    CbxSK->setObjectName("CbxSK");
+    LabSK = new QLabel("SK=", parcels);
+    LabSK->setObjectName("LabSK");
+    groups->addWidget(CbxZE);
+    groups->addWidget(LabSK);
+    groups->addWidget(CbxSK);
+    groups->addStretch(1);
+    pl->addLayout(groups);
+    connect(CbxZE, &QComboBox::activated, this, [this] { CbxZEChange(); });
+    SMDBGrid1 = new QTableView(parcels);
+    SMDBGrid1->setObjectName("SMDBGrid1");
+    SMDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SMDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    SMDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SMDBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    ParModel = new TDataSetModel(SMDBGrid1);
+    SMDBGrid1->setModel(ParModel);
+    connect(SMDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (FDm1 && current.isValid() && FDm1->QParT.Active() && current.row() != FDm1->QParT.RecNo())
+                    FDm1->QParT.MoveTo(current.row());
+            });
+    pl->addWidget(SMDBGrid1, 1);
+    OvcNotebook1->addTab(parcels, "Parcely");
+    for (const char* caption : {"  LV", "Vlastník", " IČO", " RČ ", "Výběr"}) {
+        // The pages of the searches, the extract and the SQL queries; off until they are built.
+        auto* tab = new QWidget(OvcNotebook1);
+        OvcNotebook1->addTab(tab, Q(caption));
+        OvcNotebook1->setTabEnabled(OvcNotebook1->count() - 1, false);
+    }
+    layout->addWidget(OvcNotebook1, 1);
+    layout->addWidget(BuildBottomBar());
+    return page;
+}
+
+QWidget* TFEnHledAdo::BuildBottomBar() {
+    PanDole = new QWidget(this);
+    PanDole->setObjectName("PanDole");
+    auto* bar = new QHBoxLayout(PanDole);
+    bar->setContentsMargins(0, 0, 0, 0);
+    LabCount = new QLabel(PanDole);
+    LabCount->setObjectName("LabCount");
+    LabCount->setMinimumWidth(140);
+    bar->addWidget(LabCount);
+    // The navigator: first, previous, next and last record of the grid's dataset.
+    DBNavigator1 = new QWidget(PanDole);
+    DBNavigator1->setObjectName("DBNavigator1");
+    auto* nav = new QHBoxLayout(DBNavigator1);
+    nav->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char*, int> steps[] = {{"|<", 0}, {"<", 1}, {">", 2}, {">|", 3}};
+    for (const auto& [text, step] : steps) {
+        auto* b = new QToolButton(DBNavigator1);
+        b->setText(text);
+        connect(b, &QToolButton::clicked, this, [this, step = step] {
+            const int rows = ParModel->rowCount();
+            if (rows == 0)
+                return;
+            const int now = std::max(SMDBGrid1->currentIndex().row(), 0);
+            const int to = step == 0 ? 0 : step == 1 ? std::max(now - 1, 0) : step == 2 ? std::min(now + 1, rows - 1) : rows - 1;
+            SMDBGrid1->setCurrentIndex(ParModel->index(to, 0));
+        });
+        nav->addWidget(b);
+    }
+    bar->addWidget(DBNavigator1);
+    BtnZobraz1 = new QPushButton("Zobraz", PanDole);
+    BtnZobraz1->setObjectName("BtnZobraz1");
+    BtnVypis = new QPushButton(Q("Výpis"), PanDole);
+    BtnVypis->setObjectName("BtnVypis");
+    ChBxFiltr = new QCheckBox("Filtrovat", PanDole);
+    ChBxFiltr->setObjectName("ChBxFiltr");
+    ChBxAutoWidth = new QCheckBox(Q("Auto.šířka"), PanDole);
+    ChBxAutoWidth->setObjectName("ChBxAutoWidth");
+    BtnXY = new QPushButton("XY", PanDole);
+    BtnXY->setObjectName("BtnXY");
+    Edit1 = new QLineEdit(PanDole);
+    Edit1->setObjectName("Edit1");
+    Edit1->setReadOnly(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnZobraz1, BtnVypis, ChBxFiltr, ChBxAutoWidth, BtnXY, Edit1}) {
+        bar->addWidget(w);
+        // The drawing operations, the extract and the query tools are built with their pages.
+        w->setEnabled(w == Edit1);
+    }
+    ChBxFiltr->setVisible(false);
+    ChBxAutoWidth->setVisible(false);
+    BtnVypis->setVisible(false);
+    return PanDole;
+}
+
+void TFEnHledAdo::ZalozDm1() {
+    FOwnDm1 = std::make_unique<TDmKnAdo>();
+    FDm1 = FOwnDm1.get();
+    RefreshBindings();
+}
+
+void TFEnHledAdo::SetDm1(TDmKnAdo* dm) {
+    FOwnDm1.reset();
+    DatabazeKN1->menuAction()->setVisible(false);
+    for (QMenu* m : {TBsql, TBSqlVfk, TBSqlUziv})
+        m->menuAction()->setVisible(false);
+    BtnZobraz1->setVisible(true);
+    BtnXY->setVisible(true);
+    FDm1 = dm;
+    RefreshBindings();
+    Notebook1->setCurrentIndex(PageLV);
+}
+
+void TFEnHledAdo::RefreshBindings() {
+    const bool connected = FDm1 && FDm1->IsOpened();
+    fnExportQYD->setEnabled(connected);
+    fnExportQyd_1->setEnabled(connected);
+    BtnVykresGP->setEnabled(true);
+    ParModel->SetDataSet(FDm1 ? &FDm1->QParT : nullptr);
+}
+
+void TFEnHledAdo::SetButtonsShown(bool shown) {
+    BtnOpeN->setVisible(shown);
+    BtnVykresGP->setVisible(shown);
+}
+
+// ---- imports -----------------------------------------------------------------------------------------
+
+void TFEnHledAdo::BlockImport(int32_t blocks, int32_t mode) {
+    SetButtonsShown(false);
+    TKnFileDialog d{"NVF - nový výměnný formát ISKN", "VFK", "*.VFK", VfkFilter, FHost.DataPath};
+    const std::optional<std::string> file = FHost.OpenFile ? FHost.OpenFile(d) : std::nullopt;
+    if (!file)
+        return;
+    FLastVfk = *file;
+    SetButtonsShown(ImportVfk(*file, blocks, mode));
+}
+
+void TFEnHledAdo::ImportAddVfk() {
+    SetButtonsShown(false);
+    const std::optional<std::string> db = AskDatabase("Datbaze KN k doplnění");
+    if (!db)
+        return;
+    TKnFileDialog d{"NVF - nový výměnný formát ISKN - DOPLNEK", "VFK", "*.VFK", VfkFilter, FHost.DataPath};
+    const std::optional<std::string> file = FHost.OpenFile ? FHost.OpenFile(d) : std::nullopt;
+    if (!file)
+        return;
+    ImportVfk(*file, 0, VfkDoplnkova, *db);
+}
+
+std::optional<std::string> TFEnHledAdo::AskDatabase(const char* title) {
+    TKnFileDialog d{title, "sqlite", "*.sqlite", DbFilter, FHost.DataPath};
+    return FHost.OpenFile ? FHost.OpenFile(d) : std::nullopt;
+}
+
+bool TFEnHledAdo::ImportVfk(const std::string& vfkFile, int32_t blocks, int32_t mode, const std::string& target) {
+    if (FImporting)
+        return false;
+    FLastMode = mode;
+    // The database may be the one the import replaces: the module lets it go first.
+    if (FOwnDm1) {
+        ParModel->SetDataSet(nullptr);
+        ZalozDm1();
+    }
+    Notebook1->setCurrentIndex(PageVfk);
+    Stav->clear();
+    Err->clear();
+    std::vector<std::string> err, stav;
+    const auto sync = [&] {
+        for (int i = Stav->count(); i < static_cast<int>(stav.size()); ++i)
+            Stav->addItem(Q(stav[i]));
+        for (int i = Err->count(); i < static_cast<int>(err.size()); ++i)
+            Err->addItem(Q(err[i]));
+    };
+    bool ok = false;
+    {
+        // No second command starts while the import lets the user's events through at its progress.
+        struct TRun {
+            TFEnHledAdo& W;
+            explicit TRun(TFEnHledAdo& w) : W(w) {
+                W.FImporting = true;
+                W.TbMenu->setEnabled(false);
+            }
+            ~TRun() {
+                W.TbMenu->setEnabled(true);
+                W.FImporting = false;
+            }
+        } run{*this};
+        const platform::TLoopFrame frame;
+        int32_t step = 0;
+        const auto progress = [&](const std::string& text) {
+            ProgText->setText(Q(text));
+            ProgBar->setValue((step++ * 5) % 101);
+            sync();
+            platform::PumpEvents();
+        };
+        ok = CtiVfk(vfkFile, target, progress, blocks, mode, &err, &stav);
+    }
+    sync();
+    ProgBar->setValue(ok ? 100 : 0);
+    ProgText->clear();
+    return ok;
+}
+
+void TFEnHledAdo::ImportStartParam() {
+    platform::PumpEvents();
+    FLastVfk = StartParam;
+    SetButtonsShown(false);
+    SetButtonsShown(ImportVfk(StartParam, 0, VfkImportMode(StartParam)));
+    Stav->setFocus();
+    if (FHost.TakeAutoExpoVFKtoQYD && BtnVykresGP->isVisible() && FHost.TakeAutoExpoVFKtoQYD())
+        BtnVykresGP->click();
+}
+
+// ---- opening a database --------------------------------------------------------------------------------
+
+void TFEnHledAdo::OpenExisting() {
+    if (const std::optional<std::string> db = AskDatabase("Datbaze KN"))
+        OpenDatabase(*db);
+}
+
+void TFEnHledAdo::OpenNew() {
+    OpenDatabase(platform::ChangeFileExt(FLastVfk, ".sqlite"));
+}
+
+void TFEnHledAdo::OpenDatabase(const std::string& file) {
+    if (!FDm1)
+        return;
+    Notebook1->setCurrentIndex(PageLV);
+    ParModel->SetDataSet(nullptr);
+    FDm1->OpenDb(file);
+    DoOpen();
+    FDm1->Najizdej = true;
+    LbxKuKodClick();
+}
+
+void TFEnHledAdo::DoOpen() {
+    setWindowTitle(Q(FDm1 ? FDm1->FileName() : std::string()));
+    std::vector<std::pair<QString, int32_t>> names, codes;
+    if (FDm1 && FDm1->IsOpened()) {
+        fnExportQYD->setEnabled(true);
+        for (const TKnKatuzeItem& k : FDm1->KatuzeList) {
+            names.emplace_back(Q(k.Name), k.Kod);
+            codes.emplace_back(QString::number(k.Kod), k.Kod);
+        }
+    }
+    FillSorted(LbxKU, names, false);
+    FillSorted(LbxKuKod, codes, true);
+    if (LbxKU->count() > 0) {
+        std::vector<int32_t> listed;
+        for (int i = 0; i < LbxKU->count(); ++i)
+            listed.push_back(LbxKU->itemData(i).toInt());
+        {
+            const QSignalBlocker quiet(LbxKU);
+            LbxKU->setCurrentIndex(DefaultKuIndex(*FDm1, listed));
+        }
+        LbxKUClick();
+    }
+    OvcNotebook1->setCurrentIndex(0);
+    TabLeave();
+    TabEnter();
+    RefreshBindings();
+}
+
+// ---- area --------------------------------------------------------------------------------------------
+
+void TFEnHledAdo::SetKU_KOD(int32_t kod) {
+    {
+        const TListGuard a(LbxKU), b(LbxKuKod);
+        LbxKU->setCurrentIndex(LbxKU->findData(kod));
+        LbxKuKod->setCurrentIndex(LbxKuKod->findData(kod));
+    }
+    AreaChange();
+}
+
+void TFEnHledAdo::LbxKUClick() {
+    if (TListGuard::Busy(LbxKU))
+        return;
+    {
+        const TListGuard guard(LbxKU);
+        if (LbxKU->currentIndex() < 0 && LbxKU->count() > 0)
+            LbxKU->setCurrentIndex(0);
+        const QSignalBlocker quiet(LbxKuKod);
+        LbxKuKod->setCurrentIndex(LbxKuKod->findData(LbxKU->currentData()));
+    }
+    AreaChange();
+}
+
+void TFEnHledAdo::LbxKuKodClick() {
+    if (TListGuard::Busy(LbxKuKod) || LbxKuKod->currentIndex() < 0)
+        return;
+    {
+        const TListGuard guard(LbxKuKod);
+        const QSignalBlocker quiet(LbxKU);
+        LbxKU->setCurrentIndex(LbxKU->findData(LbxKuKod->currentData()));
+    }
+    AreaChange();
+}
+
+void TFEnHledAdo::AreaChange() {
+    if (!FDm1)
+        return;
+    ++FAreaChanges;
+    FDm1->SetKU_JMENO(LbxKU->currentText().toStdString());
+    ShowParcels();
+    if (FDm1->TPAR.Active())
+        LabCount->setText(QString::number(FDm1->TPAR.RecordCount()));
+}
+
+void TFEnHledAdo::ShowParcels() {
+    ParModel->Refresh();
+    const int row = ParModel->CurrentRow();
+    if (row >= 0) {
+        const QSignalBlocker quiet(SMDBGrid1->selectionModel());
+        SMDBGrid1->setCurrentIndex(ParModel->index(row, 0));
+    }
+}
+
+void TFEnHledAdo::DsKUChange() {
+    if (!FDm1 || FDm1->KATUZE_KOD.empty())
+        return;
+    ActKU = std::atoi(FDm1->KATUZE_KOD.c_str());
+    std::vector<std::pair<QString, int32_t>> ze;
+    for (const TKnGroupItem& i : ZeItems(FDm1->MiMaParC, ActKU))
+        ze.emplace_back(Q(i.Text), i.Entry);
+    FillSorted(CbxZE, ze, true);
+    CbxSK->clear();
+    if (CbxZE->count() == 0)
+        return;
+    CbxZE->setCurrentIndex(0);
+    CbxZEChange();
+}
+
+void TFEnHledAdo::CbxZEChange() {
+    if (!FDm1)
+        return;
+    std::vector<std::pair<QString, int32_t>> sk;
+    for (const TKnGroupItem& i : SkItems(FDm1->MiMaParC, ActKU, CbxZE->currentText().toStdString()))
+        sk.emplace_back(Q(i.Text), i.Entry);
+    FillSorted(CbxSK, sk, true);
+    LabSK->setText("SK=?");
+    if (CbxSK->count() > 0)
+        CbxSK->setCurrentIndex(SkIndex(CbxSK->count()));
+}
+
+// ---- tabs --------------------------------------------------------------------------------------------
+
+bool TFEnHledAdo::TabLeave() {
+    PanDole->setVisible(false);
+    DBNavigator1->setEnabled(false);
+    LabCount->clear();
+    if (!FDm1 || !FDm1->IsOpened())
+        return false;
+    FDm1->TTEL.Close();
+    FDm1->FDsKUChange = nullptr;
+    FDm1->FDsPARData1 = nullptr;
+    BtnZobraz1->setEnabled(false);
+    BtnXY->setEnabled(false);
+    BtnVypis->setVisible(false);
+    return true;
+}
+
+void TFEnHledAdo::TabEnter() {
+    if (!FDm1 || !FDm1->IsOpened())
+        return;
+    const int tab = OvcNotebook1->currentIndex();
+    OvcNotebook1->setTabVisible(0, FDm1->JeParT);
+    for (int t = 1; t <= 4; ++t)
+        OvcNotebook1->setTabVisible(t, FDm1->JeTelT && FDm1->JeParT);
+    if (tab != 0)
+        return;
+    if (!FDm1->JeParT) {
+        LabCount->setText("Tabulka parcel nenalezena");
+        return;
+    }
+    FDm1->TPAR.IndexFieldNames = "KATUZE_KOD;ZDPAZE_KOD;DRUH_CISLOVANI_PAR;KMENOVE_CISLO_PAR;PODDELENI_CISLA_PAR;DIL_PARCELY";
+    {
+        const platform::TDisableControlsGuard quiet(FDm1->TPAR);
+        FDm1->TPAR.Open();
+        FDm1->TPAR.First();
+    }
+    FDm1->FDsKUChange = [this](platform::TDbDataSet&) { DsKUChange(); };
+    FDm1->FDsPARData1 = [this](platform::TDbDataSet&) {
+        const int row = ParModel->CurrentRow();
+        if (row >= 0 && row != SMDBGrid1->currentIndex().row()) {
+            const QSignalBlocker quiet(SMDBGrid1->selectionModel());
+            SMDBGrid1->setCurrentIndex(ParModel->index(row, 0));
+        }
+    };
+    DBNavigator1->setEnabled(true);
+    DsKUChange();
+    PanDole->setVisible(true);
+    BtnZobraz1->setEnabled(true);
+    LabCount->setText(QString::number(FDm1->TPAR.RecordCount()));
+    BtnVypis->setVisible(true);
+}
+
+// ---- drawing -----------------------------------------------------------------------------------------
+
+void TFEnHledAdo::ExportQyd(bool allAreas) {
+    if (!FDm1)
+        return;
+    bool isNumber = false;
+    const int32_t ku = LbxKuKod->currentText().toInt(&isNumber);
+    TOpenVfkDbRequest request{FDm1->FileName(), isNumber ? ku : 0};
+    request.Ku = allAreas ? -request.Ku : request.Ku;
+    const int64_t wParam = request.Ku;
+    close();
+    if (FHost.PostMain)
+        FHost.PostMain(GDM_OPENVFKDB, wParam, std::move(request));
+}
+
+// ---- show --------------------------------------------------------------------------------------------
+
+void TFEnHledAdo::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fnReimportVfk->setVisible(FHost.JeQYDMain);
+    const std::string db = FDm1 && !FDm1->FileName().empty() ? FDm1->FileName() : std::string();
+    setWindowTitle(Q(db + " - [???]"));
+    if (!StartParam.empty()) {
+        setWindowTitle(Q(StartParam));
+        QTimer::singleShot(0, this, [this] { ImportStartParam(); });
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,145 @@
+// The cadastral window "KN": the user's window onto one VFK work database. Stand-alone, the window
+// owns its data module, imports VFK files on its VFK page and opens the databases they build; bound
+// to a drawing's database link it shows the link's data module. Its work page chooses the area and
+// shows its parcels.
+#pragma once
+
+#include "cadastre/window/EnHledAdo.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class QWidget;
+
+namespace tarvo {
+
+class TDataSetModel;
+class TDmKnAdo;
+
+class TFEnHledAdo : public QDialog {
+public:
+    explicit TFEnHledAdo(TKnWindowHost host, QWidget* parent = nullptr);
+    ~TFEnHledAdo() override;
+
+    // Stand-alone use: the window creates and owns its data module.
+    void ZalozDm1();
+    // Bound use: the module of a drawing's database link; the import and open commands go.
+    void SetDm1(TDmKnAdo* dm);
+    TDmKnAdo* Dm1() const { return FDm1; }
+
+    // Opened by the main window's "Import VFK".
+    bool JeTarvo = false;
+    // The VFK file imported when the window shows.
+    std::string StartParam;
+
+    // Fills the area lists, chooses the area shown first and enters the parcel tab.
+    void DoOpen();
+    // Opens the work database and shows its work page.
+    void OpenDatabase(const std::string& file);
+    // Selects the area in both lists and runs the area change.
+    void SetKU_KOD(int32_t kod);
+    // The import of the menu's block commands and of the window's start file.
+    bool ImportVfk(const std::string& vfkFile, int32_t blocks, int32_t mode, const std::string& target = {});
+    // The import of the start file, as showing the window runs it.
+    void ImportStartParam();
+    // The import mode and block selection of the last import.
+    int32_t LastMode() const { return FLastMode; }
+    // How many area changes have run.
+    int32_t AreaChanges() const { return FAreaChanges; }
+
+    // Controls by their design names.
+    QMenuBar* TbMenu = nullptr;
+    QMenu* DatabazeKN1 = nullptr; // "Soubor"
+    QMenu* TBsql = nullptr;
+    QMenu* TBSqlVfk = nullptr;
+    QMenu* TBSqlUziv = nullptr;
+    QMenu* CiselnikyVfk = nullptr; // "Číselníky pro export VFK"
+    QMenu* SpecialniImporty = nullptr;
+    QAction* fnPrehleLV = nullptr;
+    QAction* fnImportVFK = nullptr;
+    QAction* FnImportAddVfk = nullptr;
+    QAction* fnReimportVfk = nullptr;
+    QAction* fnOpenMDB = nullptr;
+    QAction* fnExportQYD = nullptr;
+    QAction* fnExportQyd_1 = nullptr;
+    QAction* TBImpStructVfk = nullptr;
+    QAction* TBImpTYPPPD = nullptr;
+    QStackedWidget* Notebook1 = nullptr;
+    QListWidget* Stav = nullptr;
+    QListWidget* Err = nullptr;
+    QWidget* ProgBars = nullptr;
+    QProgressBar* ProgBar = nullptr;
+    QLabel* ProgText = nullptr;
+    QPushButton* BtnOpeN = nullptr;
+    QPushButton* BtnVykresGP = nullptr;
+    QComboBox* LbxKU = nullptr;
+    QComboBox* LbxKuKod = nullptr;
+    QTabWidget* OvcNotebook1 = nullptr;
+    QComboBox* CbxZE = nullptr;
+    QComboBox* CbxSK = nullptr;
+    QLabel* LabSK = nullptr;
+    QTableView* SMDBGrid1 = nullptr;
+    QWidget* PanDole = nullptr;
+    QLabel* LabCount = nullptr;
+    QWidget* DBNavigator1 = nullptr;
+    QPushButton* BtnZobraz1 = nullptr;
+    QPushButton* BtnVypis = nullptr;
+    QCheckBox* ChBxFiltr = nullptr;
+    QCheckBox* ChBxAutoWidth = nullptr;
+    QPushButton* BtnXY = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    TDataSetModel* ParModel = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildMenu();
+    QWidget* BuildVfkPage();
+    QWidget* BuildWorkPage();
+    QWidget* BuildBottomBar();
+    void RefreshBindings();
+    void BlockImport(int32_t blocks, int32_t mode);
+    void ImportAddVfk();
+    void OpenExisting();
+    void OpenNew();
+    void ExportQyd(bool allAreas);
+    void LbxKUClick();
+    void LbxKuKodClick();
+    void AreaChange();
+    void DsKUChange();
+    void CbxZEChange();
+    bool TabLeave();
+    void TabEnter();
+    void ShowParcels();
+    void SetButtonsShown(bool shown);
+    std::optional<std::string> AskDatabase(const char* title);
+
+    TKnWindowHost FHost;
+    TDmKnAdo* FDm1 = nullptr;
+    std::unique_ptr<TDmKnAdo> FOwnDm1; // FreeDm1
+    std::string FLastVfk;              // the file name last chosen in the VFK dialog
+    int32_t FLastMode = -1;
+    int32_t FAreaChanges = 0;
+    int32_t ActKU = 0;
+    bool FImporting = false;
+};
+
+} // namespace tarvo

@@ -1,0 +1,184 @@
+// The cadastral window headless: the import of a VFK file given at its start, the work database it
+// opens afterwards with its areas and parcels, the import commands' dialogs and the drawing request.
+#include "cadastre/window/qt/FEnHledAdo.h"
+
+#include "cadastre/db/DmKnA.h"
+#include "cadastre/db/tests/KnTestDb.h"
+#include "foundation/qt/DataSetModel.h"
+#include "foundation/qt/tests/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace tarvo::test {
+namespace {
+
+// The host of a test: the file dialogs answered from a list, their titles kept.
+struct TTestHost {
+    std::vector<std::string> Titles;
+    std::vector<std::optional<std::string>> Answers;
+    std::vector<std::pair<int64_t, TOpenVfkDbRequest>> Posted;
+    TKnWindowHost Host() {
+        TKnWindowHost h;
+        h.OpenFile = [this](const TKnFileDialog& d) -> std::optional<std::string> {
+            Titles.push_back(d.Title);
+            if (Answers.empty())
+                return std::nullopt;
+            std::optional<std::string> a = Answers.front();
+            Answers.erase(Answers.begin());
+            return a;
+        };
+        h.PostMain = [this](uint32_t msg, int64_t w, TOpenVfkDbRequest r) {
+            if (msg == GDM_OPENVFKDB)
+                Posted.emplace_back(w, std::move(r));
+        };
+        return h;
+    }
+};
+
+int64_t Count(const std::string& db, const std::string& sql) {
+    platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement s = c.Prepare(sql);
+    return s.Step() ? s.ColumnInt64(0) : -1;
+}
+
+struct TKeepPseudonymsScope {
+    TKeepPseudonyms Ui;
+    IVfkUi* Before = VfkPorts().Ui;
+    TKeepPseudonymsScope() { VfkPorts().Ui = &Ui; }
+    ~TKeepPseudonymsScope() { VfkPorts().Ui = Before; }
+};
+
+void WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+TEST(FEnHledAdo, ImportsTheStartFileAndOpensItsDatabase) {
+    TTestDir dir;
+    const std::string vfk = UnzipExportVse(dir.Path);
+    if (vfk.empty())
+        GTEST_SKIP() << "no outside test data";
+    const TKeepPseudonymsScope keep;
+    TTestHost host;
+    TFEnHledAdo w(host.Host());
+    w.ZalozDm1();
+    w.StartParam = vfk;
+    w.resize(1000, 640);
+    w.show();
+    WaitFor([&] { return w.LastMode() >= 0 && w.BtnOpeN->isVisibleTo(&w); });
+    EXPECT_EQ(w.LastMode(), 0);
+    ASSERT_TRUE(w.BtnOpeN->isVisibleTo(&w)) << "the import finished";
+    ASSERT_GT(w.Stav->count(), 2);
+    bool parLine = false;
+    for (int i = 0; i < w.Stav->count(); ++i)
+        parLine = parLine || w.Stav->item(i)->text().contains("PAR    618");
+    EXPECT_TRUE(parLine) << "the import's status lines";
+
+    w.BtnOpeN->click();
+    const std::string db = dir.Path + "/Export_vse.sqlite";
+    ASSERT_TRUE(w.Dm1()->IsOpened());
+    EXPECT_EQ(w.LbxKU->count(), 5);
+    EXPECT_EQ(w.LbxKuKod->count(), 5);
+    EXPECT_EQ(w.LbxKuKod->currentText(), "693936") << "the area with the most parcel-number labels";
+    EXPECT_EQ(w.ParModel->rowCount(), Count(db, "SELECT COUNT(*) FROM PAR WHERE KATUZE_KOD = 693936"));
+    EXPECT_EQ(w.ParModel->rowCount(), 615);
+    EXPECT_EQ(w.LabCount->text().toLongLong(), Count(db, "SELECT COUNT(*) FROM PAR"));
+    EXPECT_EQ(w.CbxSK->count(), 2);
+    EXPECT_EQ(w.CbxSK->currentIndex(), 1);
+
+    // The grid stands on the first parcel of the area in the parcel order, and is drawn.
+    const QImage shot = w.grab().toImage();
+    const QRect grid(w.SMDBGrid1->mapTo(&w, QPoint(0, 0)), w.SMDBGrid1->size());
+    EXPECT_TRUE(w.findChild<QWidget*>("Panel3")->isVisible());
+    EXPECT_EQ(w.OvcNotebook1->tabText(0), "Parcely");
+    const int idColumn = 0;
+    ASSERT_EQ(w.ParModel->headerData(idColumn, Qt::Horizontal).toString(), "ID");
+    EXPECT_EQ(w.ParModel->data(w.ParModel->index(0, idColumn)).toString().toLongLong(),
+              Count(db, "SELECT ID FROM PAR WHERE KATUZE_KOD = 693936 ORDER BY ZDPAZE_KOD, DRUH_CISLOVANI_PAR, "
+                        "KMENOVE_CISLO_PAR, PODDELENI_CISLA_PAR, DIL_PARCELY, KATUZE_KOD_PUV, STAV_DAT LIMIT 1"));
+    EXPECT_EQ(w.SMDBGrid1->currentIndex().row(), 0);
+    const QImage cells = shot.copy(grid.adjusted(30, 30, -4, -4));
+    std::set<QRgb> colours;
+    for (int y = 0; y < cells.height(); y += 3)
+        for (int x = 0; x < cells.width(); x += 3)
+            colours.insert(cells.pixel(x, y));
+    EXPECT_GT(colours.size(), 2u) << "the grid shows text";
+
+    const int changes = w.AreaChanges();
+    const int i = w.LbxKuKod->findText("654205");
+    ASSERT_GE(i, 0);
+    w.LbxKuKod->setCurrentIndex(i);
+    emit w.LbxKuKod->activated(i);
+    EXPECT_EQ(w.LbxKU->currentText(), QString::fromUtf8("Záhoří u Chrobol"));
+    EXPECT_EQ(w.AreaChanges(), changes + 1) << "the area change runs once";
+    EXPECT_EQ(w.ParModel->rowCount(), 3);
+}
+
+TEST(FEnHledAdo, TheStartFileNameTellsTheMode) {
+    TTestDir dir;
+    const std::pair<const char*, int32_t> cases[] = {{"x_IMPU.VFK", 1}, {"ZPMZ12_VFK.VFK", 1}, {"ZPMZ12.VFK", 0}};
+    for (const auto& [name, mode] : cases) {
+        const std::string file = dir.Write(name, VfkHeader() + "&BPAR;ID N30;KATUZE_KOD N6\r\n&DPAR;1;600001\r\n&K\r\n");
+        TTestHost host;
+        TFEnHledAdo w(host.Host());
+        w.ZalozDm1();
+        w.StartParam = file;
+        w.ImportStartParam();
+        EXPECT_EQ(w.LastMode(), mode) << name;
+    }
+}
+
+TEST(FEnHledAdo, CancellingTheDatabaseOfASupplementAsksForNoFile) {
+    TTestHost host;
+    TFEnHledAdo w(host.Host());
+    w.ZalozDm1();
+    w.FnImportAddVfk->trigger();
+    ASSERT_EQ(host.Titles.size(), 1u);
+    EXPECT_EQ(host.Titles[0], "Datbaze KN k doplnění");
+    EXPECT_EQ(w.LastMode(), -1) << "nothing imported";
+}
+
+TEST(FEnHledAdo, DrawingCommandsAskTheMainWindowWithTheArea) {
+    const TBuiltDb db(std::string(KnKatuze) + KnPar +
+                      "INSERT INTO KATUZE (KOD, NAZEV) VALUES (712345, 'Bor');"
+                      "INSERT INTO PAR (ID, KATUZE_KOD, DRUH_CISLOVANI_PAR, KMENOVE_CISLO_PAR) VALUES (1, 712345, 2, 5);");
+    for (const bool all : {false, true}) {
+        TTestHost host;
+        TFEnHledAdo w(host.Host());
+        w.ZalozDm1();
+        host.Answers = {db.File};
+        w.fnOpenMDB->trigger();
+        ASSERT_EQ(w.LbxKuKod->currentText(), "712345");
+        EXPECT_EQ(w.ParModel->rowCount(), 1);
+        EXPECT_EQ(w.CbxSK->currentIndex(), 0) << "one series";
+        ASSERT_TRUE(w.fnExportQyd_1->isEnabled());
+        (all ? w.fnExportQYD : w.fnExportQyd_1)->trigger();
+        ASSERT_EQ(host.Posted.size(), 1u);
+        EXPECT_EQ(host.Posted[0].first, all ? -712345 : 712345);
+        EXPECT_EQ(host.Posted[0].second.Ku, all ? -712345 : 712345);
+        EXPECT_EQ(host.Posted[0].second.Database, db.File);
+    }
+}
+
+TEST(FEnHledAdo, WithoutAParcelTableTheCountSaysSo) {
+    const TBuiltDb db(std::string(KnKatuze) + "INSERT INTO KATUZE (KOD, NAZEV) VALUES (712345, 'Bor');");
+    TTestHost host;
+    TFEnHledAdo w(host.Host());
+    w.ZalozDm1();
+    w.OpenDatabase(db.File);
+    EXPECT_EQ(w.LabCount->text(), "Tabulka parcel nenalezena");
+    EXPECT_FALSE(w.OvcNotebook1->isTabVisible(0));
+}
+
+} // namespace
+} // namespace tarvo::test

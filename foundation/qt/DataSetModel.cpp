@@ -1,0 +1,92 @@
+#include "foundation/qt/DataSetModel.h"
+
+#include "platform/DataSet.h"
+
+#include <QString>
+
+
+namespace tarvo {
+
+namespace {
+
+QString ValueText(const platform::TFieldValue& v) {
+    struct TText {
+        QString operator()(std::monostate) const { return {}; }
+        QString operator()(const std::string& s) const { return QString::fromStdString(s); }
+        QString operator()(int32_t i) const { return QString::number(i); }
+        QString operator()(int64_t i) const { return QString::number(i); }
+        QString operator()(double d) const { return QString::number(d, 'g', 15); }
+        QString operator()(bool b) const { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+        QString operator()(const platform::TDate& d) const {
+            return d.Valid() ? QString::asprintf("%d.%d.%d", d.Day, d.Month, d.Year) : QString();
+        }
+    };
+    return std::visit(TText{}, v);
+}
+
+} // namespace
+
+void TDataSetModel::SetDataSet(platform::TDataSet* dataSet) {
+    beginResetModel();
+    FDataSet = dataSet;
+    TakeShape();
+    endResetModel();
+}
+
+bool TDataSetModel::Refresh() {
+    if (FDataSet && FDataSet->ControlsDisabled())
+        return false;
+    beginResetModel();
+    TakeShape();
+    endResetModel();
+    return true;
+}
+
+void TDataSetModel::TakeShape() {
+    FColumns.clear();
+    FRows = 0;
+    if (!FDataSet || !FDataSet->Active())
+        return;
+    for (int32_t f = 0; f < FDataSet->FieldCount(); ++f)
+        if (FDataSet->FieldVisible(f))
+            FColumns.push_back(f);
+    FRows = FDataSet->RecordCount();
+}
+
+int TDataSetModel::CurrentRow() const {
+    if (!FDataSet || !FDataSet->Active() || FDataSet->RecNo() >= FRows)
+        return -1;
+    return FDataSet->RecNo();
+}
+
+int TDataSetModel::FieldOf(int column) const {
+    return column >= 0 && column < static_cast<int>(FColumns.size()) ? FColumns[column] : -1;
+}
+
+int TDataSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : FRows;
+}
+
+int TDataSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(FColumns.size());
+}
+
+QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
+    // Rows read before the dataset changed shape are not read past its records.
+    if (role != Qt::DisplayRole || !FDataSet || !FDataSet->Active() || !index.isValid() ||
+        index.row() >= FDataSet->RecordCount() || FieldOf(index.column()) >= FDataSet->FieldCount())
+        return {};
+    return ValueText(FDataSet->Value(index.row(), FieldOf(index.column())));
+}
+
+QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (!FDataSet || FieldOf(section) < 0 || FieldOf(section) >= FDataSet->FieldCount())
+        return {};
+    return QString::fromStdString(FDataSet->Field(FieldOf(section)).Name);
+}
+
+} // namespace tarvo

@@ -1,0 +1,42 @@
+// A Qt table model over a dataset: one column per field shown in grids, one row per record. Views
+// follow the dataset when Refresh is called and stand on its current record; while the dataset's
+// controls are disabled the model keeps what it showed.
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+namespace tarvo {
+namespace platform {
+class TDataSet;
+}
+
+class TDataSetModel : public QAbstractTableModel {
+public:
+    explicit TDataSetModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    // The dataset shown; nullptr shows nothing.
+    void SetDataSet(platform::TDataSet* dataSet);
+    platform::TDataSet* DataSet() const { return FDataSet; }
+    // Takes the dataset's fields and records again; false while its controls are disabled.
+    bool Refresh();
+    // The dataset's current record as a row, -1 when none.
+    int CurrentRow() const;
+    // The dataset field shown in the column, -1 when none.
+    int FieldOf(int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    void TakeShape();
+
+    platform::TDataSet* FDataSet = nullptr;
+    std::vector<int> FColumns; // dataset fields of the columns
+    int FRows = 0;
+};
+
+} // namespace tarvo
