@@ -3,7 +3,9 @@
 #include "FakeRasterOwner.h"
 #include "RasterTestDir.h"
 #include "TbmBuilder.h"
+#include "TiffBuilder.h"
 #include "platform/Files.h"
+#include "raster/RasTiffa.h"
 #include "raster/TraRast.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +246,38 @@ TEST_F(TiledBitmapTest, StoringIntoAnUndecodedTileIsRefused) {
     EXPECT_EQ(TiledBitmap(&own, 40).HDR().NRatio, 16);
     EXPECT_EQ(empty.WriteCompress, tcdZLib);
     EXPECT_THROW(empty.LoadTileBitmap(2), ETbmError);
+}
+
+} // namespace
+} // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+// The 8-bit copy of the outside grid that GDAL makes, tiled through the raster and read back.
+class TbmOracle : public TiledBitmapTest {
+protected:
+    void SetUp() override {
+        if (std::getenv("TARVO_ORACLE") == nullptr)
+            GTEST_SKIP() << "outside checks run under the label oracle";
+        if (!test::HaveTool("gdal_translate") || !std::filesystem::exists(test::GridFile()))
+            GTEST_SKIP() << "no gdal_translate or no outside grid";
+        TiledBitmapTest::SetUp();
+    }
+};
+
+TEST_F(TbmOracle, EightBitGridTiledAndReopenedGivesEveryPixel) {
+    test::RunTool("gdal_translate -q -ot Byte -scale -b 1 '" + test::GridFile() + "' '" + Path("grid8.tif") +
+                  "' 2>&1");
+    TTifObj t;
+    t.OpenRas(Path("grid8.tif"));
+    TTbmLines lines;
+    for (const auto& l : test::ReadLines(t))
+        lines.emplace_back(l.begin(), l.begin() + 241);
+    ASSERT_EQ(lines.size(), 152u);
+    auto tb = Make("grid8.tbm", lines, 8, 4);
+    EXPECT_EQ(tb->HDR().H, 0);
+    ExpectPixels(*tb, lines);
 }
 
 } // namespace
