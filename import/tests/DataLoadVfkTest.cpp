@@ -218,6 +218,59 @@ TEST_F(DataLoadVfkTest, ConnectionsCodesAndOrigin) {
     ForEachElem([&](const TElemSeen& e) { EXPECT_FALSE(e.El->eh().EFlag & 0x0800); });
 }
 
+// The feature of an element by its code, data state and context; lines of protected areas from SBM.
+TEST_F(DataLoadVfkTest, FeatureVariantsAndSbmLines) {
+    const TBuiltDb built(SmallDb("5.5", "ISKN") +
+                         "UPDATE HP SET STAV_DAT = 1, PRIZNAK_KONTEXTU = 3 WHERE ID = 11;"
+                         "UPDATE SBP SET STAV_DAT = 1, PRIZNAK_KONTEXTU = 3 WHERE HP_ID = 11;"
+                         "UPDATE DPM SET PRIZNAK_KONTEXTU = 1 WHERE ID = 22;"
+                         "UPDATE SBP SET PRIZNAK_KONTEXTU = 1 WHERE DPM_ID = 22;"
+                         "UPDATE DPM SET STAV_DAT = 1, PRIZNAK_KONTEXTU = 3 WHERE ID = 20;"
+                         "UPDATE SBP SET STAV_DAT = 1, PRIZNAK_KONTEXTU = 3 WHERE DPM_ID = 20;"
+                         "UPDATE ZVB SET TYPPPD_KOD = 21700;"
+                         "INSERT INTO SOBR VALUES (5, 0, 693936, 1, NULL, 0, 693936000010000, 1, 1, 3);"
+                         "INSERT INTO DPM VALUES (40, 0, 2, 21800, 'HCHU', 693936);"
+                         "CREATE TABLE SBM (PRIZNAK_KONTEXTU SMALLINT, PORADOVE_CISLO_BODU INTEGER, SOURADNICE_Y "
+                         "FLOAT, SOURADNICE_X FLOAT, OP_ID BIGINT, DPM_ID BIGINT, HBPEJ_ID BIGINT, "
+                         "PARAMETRY_SPOJENI CHAR(10));"
+                         "INSERT INTO SBM VALUES (2, 1, 700000, 1100000, NULL, 40, NULL, NULL),"
+                         "(2, 2, 700005, 1100000, NULL, 40, NULL, NULL), (2, 3, 700005, 1100005, NULL, 40, NULL, NULL);");
+    auto line = [](uint16_t idf, uint16_t code, uint16_t topN, uint32_t mskT) {
+        TFeatureRec f = Feat(idf, Fea_Line, "L", code);
+        f.TopN = topN;
+        f.MskT.M = mskT;
+        return f;
+    };
+    // 205 of topology kind 2 with its old-state and cancelled variants; 223 and its old state by the mask
+    // pair; 605 of topology kind 14; 218 standing in for 217.
+    OpenDrawing({Feat(1, Fea_Point, "Bod", 1), line(10, 205, 2, 0), line(11, 0, 0, 0), line(12, 0, 0, 0),
+                 line(20, 223, 1, 5), line(21, 0, 1, 0x200005), line(30, 605, 14, 0), line(31, 0, 0, 0),
+                 line(32, 0, 0, 0), line(40, 218, 0, 0), line(41, 231, 0, 0)},
+                "T.QY15");
+    Dm = NewKnCadastralDb();
+    Dm->OpenDb(built.File, "");
+    Ld->SetFDm1(Dm.get());
+    Ld->SetWorkInt(-1);
+    Ld->Load(TImportLoader::VKFADO, R(), built.File, R().GetFileName());
+    std::map<int64_t, std::pair<uint16_t, int32_t>> seen; // feature and vertices by link id
+    ForEachElem([&](const TElemSeen& e) {
+        for (const uint16_t t : LinkTypes)
+            if (e.El->GetElAtrI64(t) != -1)
+                seen[e.El->GetElAtrI64(t)] = {e.Idf, e.Vertices};
+    });
+    EXPECT_EQ(seen[10].first, 10);
+    EXPECT_EQ(seen[11].first, 11) << "data state 1 of topology kind 2";
+    EXPECT_EQ(seen[20].first, 21) << "data state 1 by the mask pair";
+    EXPECT_EQ(seen[22].first, 32) << "context 1 of topology kind 14";
+    EXPECT_EQ(seen[30].first, 40) << "217 drawn as 218";
+    EXPECT_EQ(seen[40], std::make_pair(uint16_t(40), 3)) << "a protected area from SBM";
+    int32_t oldMarks = 0;
+    ForEachElem([&](const TElemSeen& e) { oldMarks += (e.El->eh().EFlag & 0x0008) != 0; });
+    EXPECT_EQ(oldMarks, 2);
+    // A point without a point part stays out of the list.
+    EXPECT_EQ(R().XSezObj->Count(), 4);
+}
+
 TEST_F(DataLoadVfkTest, AFailingQueryLeavesTheDrawingConsistent) {
     const TBuiltDb built(SmallDb("5.5", "ISKN"));
     OpenDrawing(VfkFeatures(), "F.QY15");

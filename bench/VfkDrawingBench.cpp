@@ -1,0 +1,201 @@
+// A VFK work database made into a work drawing (open kind 11, all territories), for the work database of
+// the sample export and for one of ten times its size, both made outside the timing; beside the floor of
+// running the reader's queries and reading every row through the database layer. The larger database
+// holds ten copies of every row with all identifiers and references shifted per copy, and the point
+// numbers moved into another territory per copy, so that the copies stay apart as ten exports would.
+#include "bench/BenchPaired.h"
+#include "cadastre/vfk/CtiVKF.h"
+#include "cadastre/vfk/VfkPorts.h"
+#include "cadastre/vfk/tests/VfkTestData.h"
+#include "import/DataLoad.h"
+#include "platform/Db.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/tests/QydBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tarvo;
+
+namespace {
+
+// The sample imported as it stands.
+struct TKeepPseudonyms : IVfkUi {
+    void MessageBox(const std::string&, const std::string&) override {}
+    bool Confirm(const std::string&, const std::string&) override { return false; }
+    int32_t ZobrazVolbu(const std::string&, const std::vector<std::string>&, const std::vector<std::string>&,
+                        int32_t, bool) override {
+        return 1;
+    }
+    int32_t OdpseudonymizujVFK(const std::string&) override { return 1; }
+};
+
+// The work databases of the sample and of ten times its size, made once.
+class TVfkDatabases {
+public:
+    TVfkDatabases() {
+        const std::string vfk = test::UnzipExportVse(Dir.Path);
+        if (vfk.empty())
+            return;
+        TKeepPseudonyms ui;
+        VfkPorts().Ui = &ui;
+        std::vector<std::string> err, stav;
+        const bool ok = CtiVfk(vfk, "", nullptr, 0, VfkNovaDb, &err, &stav);
+        VfkPorts().Ui = nullptr;
+        if (!ok)
+            return;
+        Files.push_back(std::filesystem::path(vfk).replace_extension(".sqlite").string());
+        Files.push_back(Dir.Path + "/Export_x10.sqlite");
+        std::filesystem::copy_file(Files[0], Files[1]);
+        Multiply(Files[1], 10);
+    }
+
+    // Adds copies 1 to n - 1 of every row of the blocks keyed by a numeric identifier.
+    static void Multiply(const std::string& file, int32_t n) {
+        platform::TDbConnection db(file, platform::TDbConnection::TOpen::ReadWrite);
+        db.Exec("BEGIN");
+        for (const std::string& t : db.Tables()) {
+            const std::vector<std::string> cols = db.Columns(t);
+            if (std::find(cols.begin(), cols.end(), "ID") == cols.end())
+                continue;
+            platform::TDbStatement kind = db.Prepare("SELECT typeof(ID) FROM \"" + t + "\" LIMIT 1");
+            if (!kind.Step() || kind.ColumnText(0) != "integer")
+                continue; // texts of identifiers (the owners) stay single
+            platform::TDbStatement last = db.Prepare("SELECT MAX(rowid) FROM \"" + t + "\"");
+            last.Step();
+            const std::string originals = std::to_string(last.ColumnInt64(0));
+            for (int32_t k = 1; k < n; ++k) {
+                std::string values;
+                for (const std::string& c : cols) {
+                    const bool id = c == "ID" || c.ends_with("_ID") || c == "PAR_ID_1" || c == "PAR_ID_2";
+                    const std::string q = "\"" + c + "\"";
+                    values += values.empty() ? "" : ", ";
+                    values += id                    ? q + " + " + std::to_string(k) + "000000000000"
+                              : c == "UPLNE_CISLO" ? q + " + " + std::to_string(k) + "000000000"
+                                                   : q;
+                }
+                db.Exec("INSERT INTO \"" + t + "\" SELECT " + values + " FROM \"" + t + "\" WHERE rowid <= " +
+                        originals);
+            }
+        }
+        db.Exec("COMMIT");
+    }
+
+    test::TTestDir Dir;
+    std::vector<std::string> Files;
+};
+
+const TVfkDatabases& Databases() {
+    static const TVfkDatabases d;
+    return d;
+}
+
+// The catalogue of the sample's line codes.
+std::vector<TFeatureRec> Features() {
+    auto f = [](uint16_t idf, uint8_t typ, uint16_t code, uint8_t lvl = 0) {
+        TFeatureRec r = test::Feature(idf, typ, "F");
+        r.StatX = 1;
+        r.LyxFea = code;
+        if (lvl != 0)
+            r.Lvl = lvl;
+        return r;
+    };
+    return {f(1, Fea_Point, 1),  f(10, Fea_Line, 205), f(11, Fea_Line, 206), f(12, Fea_Line, 219),
+            f(13, Fea_Line, 218), f(14, Fea_Line, 605), f(15, Fea_Line, 217), f(16, Fea_Line, 237),
+            f(17, Fea_Line, 1040, 11)};
+}
+
+// The work drawing's environment with the program's loader and data module.
+class TVfkDrawingSetup : public test::WorkGdsTest {
+public:
+    TVfkDrawingSetup() {
+        SetUp();
+        WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
+        WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
+        Cat = Catalogue(Features());
+        Broker.WorkInt = -1;
+    }
+    ~TVfkDrawingSetup() override { TearDown(); }
+    void TestBody() override {}
+
+    // A drawing of the database, in a folder of its own so that each run makes a new one.
+    int64_t Draw(const std::string& db) {
+        const std::string folder = Root.Dir("run" + std::to_string(++Runs));
+        const std::string copy = folder + "/" + std::filesystem::path(db).filename().string();
+        std::filesystem::copy_file(db, copy);
+        const std::unique_ptr<TGdsPoly> g = Open(copy, 11, Cat);
+        return g ? g->Repos()->Count() : -1;
+    }
+
+    std::string Cat;
+    int32_t Runs = 0;
+};
+
+// The reader's queries over every table they join, each row read.
+int64_t Floor(const std::string& db) {
+    platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadOnly);
+    const char* const queries[] = {
+        "SELECT S.ID, S.STAV_DAT, S.KATUZE_KOD, S.UPLNE_CISLO, S.SOURADNICE_Y, S.SOURADNICE_X, S.KODCHB_KOD, "
+        "S1.SOURADNICE_Y, S1.SOURADNICE_X, S1.KODCHB_KOD FROM SOBR S LEFT JOIN SPOL S1 ON S.ID = S1.ID "
+        "WHERE S.STAV_DAT IN (-1, 0, 1, 2)",
+        "SELECT S.*, H.TYPPPD_KOD FROM SBP S JOIN HP H ON S.HP_ID = H.ID AND S.STAV_DAT = H.STAV_DAT AND "
+        "S.PRIZNAK_KONTEXTU = H.PRIZNAK_KONTEXTU ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.HP_ID, "
+        "S.PORADOVE_CISLO_BODU",
+        "SELECT S.*, D.TYPPPD_KOD FROM SBP S JOIN DPM D ON S.DPM_ID = D.ID AND S.STAV_DAT = D.STAV_DAT AND "
+        "S.PRIZNAK_KONTEXTU = D.PRIZNAK_KONTEXTU ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.DPM_ID, "
+        "S.PORADOVE_CISLO_BODU",
+        "SELECT S.*, Z.TYPPPD_KOD FROM SBP S JOIN ZVB Z ON S.ZVB_ID = Z.ID AND S.STAV_DAT = Z.STAV_DAT AND "
+        "S.PRIZNAK_KONTEXTU = Z.PRIZNAK_KONTEXTU ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.ZVB_ID, "
+        "S.PORADOVE_CISLO_BODU",
+        "SELECT S.*, O.TYPPPD_KOD FROM SBP S JOIN OB O ON S.OB_ID = O.ID AND S.STAV_DAT = O.STAV_DAT AND "
+        "S.PRIZNAK_KONTEXTU = O.PRIZNAK_KONTEXTU ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.OB_ID, "
+        "S.PORADOVE_CISLO_BODU",
+        "SELECT H.*, M.* FROM HBPEJ H JOIN SBM M ON H.ID = M.HBPEJ_ID ORDER BY H.STAV_DAT, "
+        "H.PRIZNAK_KONTEXTU, M.HBPEJ_ID, M.PORADOVE_CISLO_BODU",
+    };
+    int64_t values = 0;
+    for (const char* q : queries) {
+        platform::TDbStatement s = c.Prepare(q);
+        const int n = s.ColumnCount();
+        while (s.Step())
+            for (int i = 0; i < n; ++i)
+                values += s.ColumnNull(i) ? 0 : int64_t(s.ColumnText(i).size());
+    }
+    return values;
+}
+
+void BM_VfkDrawing(benchmark::State& state) {
+    const TVfkDatabases& d = Databases();
+    if (d.Files.size() != 2) {
+        state.SkipWithError("no outside test data");
+        return;
+    }
+    TVfkDrawingSetup setup;
+    int64_t small = 0, large = 0;
+    bench::TPairedRuns::Run(state, {"x1", "x10"},
+                            {[&] { small = setup.Draw(d.Files[0]); }, [&] { large = setup.Draw(d.Files[1]); }});
+    state.counters["elements_x1"] = double(small);
+    state.counters["elements_x10"] = double(large);
+}
+BENCHMARK(BM_VfkDrawing)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_VfkDrawingFloor(benchmark::State& state) {
+    const TVfkDatabases& d = Databases();
+    if (d.Files.size() != 2) {
+        state.SkipWithError("no outside test data");
+        return;
+    }
+    int64_t values = 0;
+    bench::TPairedRuns::Run(state, {"x1", "x10"},
+                            {[&] { values += Floor(d.Files[0]); }, [&] { values += Floor(d.Files[1]); }});
+    benchmark::DoNotOptimize(values);
+}
+BENCHMARK(BM_VfkDrawingFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
