@@ -287,9 +287,7 @@ void BM_DxfImport(benchmark::State& state) {
     state.counters["elements"] = double(elements);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-// The goal's 300,000 entities wait for the coordinate list of the new drawing to be built in less than
-// quadratic time: each vertex that the store numbers into the list is first searched for among all the
-// points of its cell of the list's index, and the cells are at least 350 m wide.
-BENCHMARK(BM_DxfImport)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+// 30,000 entities beside the goal's 300,000 show how the cost grows.
+BENCHMARK(BM_DxfImport)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 } // namespace

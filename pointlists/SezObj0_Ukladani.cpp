@@ -559,9 +559,11 @@ void TXyzObj0::HledIndUloz(const TDSezRec_2* Old, const TDSezRec_2& Bod, int32_t
     TObjIdent2 novy;
     TXyzActPoint::DSezToObjIdent(Bod, novy, Index);
     const TOkoID oko = FHledInd->XYOkoID(Bod.XY);
+    // A point new to the list has a number the list's number index has just not found, and the position
+    // index compares by that number: searching its cell (all of a dense drawing's points) would find
+    // nothing.
     if (!Old) {
-        if (!FHledInd->AddObj(novy, oko) && SezUi().ShowMessageCentred)
-            SezUi().ShowMessageCentred("HledInd=?");
+        FHledInd->AddObj_S(novy, oko);
         return;
     }
     TObjIdent2 stary;

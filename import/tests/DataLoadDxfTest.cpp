@@ -1,8 +1,11 @@
 #include "import/tests/LoadFixture.h"
 
+#include "display/GdsHlXY.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h"
 #include "store/FeatObj.h"
 #include "workdrawing/DWorkGds_FeatMap.h" // LoadFeatureMapping
 
@@ -375,6 +378,61 @@ TEST_F(DataLoadDxfTest, UnlistedLayersAndMeshesAndSymbols) {
     std::sort(symbolAt.begin(), symbolAt.end());
     EXPECT_EQ(symbolAt, (std::vector<std::pair<int32_t, int32_t>>{{40, 42}, {45, 42}}))
         << "one symbol a place";
+}
+
+// The coordinate list the import builds: its points in record order (number, position, use count)
+// as a fingerprint of what the list held when every new point was first searched for in its cell of
+// the position index, and the index holding each point once, at its record.
+TEST_F(DataLoadDxfTest, TheListOfTheImportedPointsAndItsPositionIndex) {
+    // Lines of a grid sharing their ends and closed squares over them: merged, numbered and counted.
+    TPairs grid = Tables({"L"});
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 20; ++y) {
+            const std::string sx = std::to_string(x), sy = std::to_string(y), sx1 = std::to_string(x + 1),
+                              sy1 = std::to_string(y + 1);
+            grid.insert(grid.end(), {{0, "LINE"}, {8, "L"}, {10, sx}, {20, sy}, {11, sx1}, {21, sy}});
+            grid.insert(grid.end(), {{0, "LINE"}, {8, "L"}, {10, sx}, {20, sy}, {11, sx}, {21, sy1}});
+            if ((x + y) % 7 == 0)
+                grid.insert(grid.end(), {{0, "LWPOLYLINE"}, {8, "L"}, {90, "4"}, {70, "1"}, {10, sx}, {20, sy},
+                                         {10, sx1}, {20, sy}, {10, sx1}, {20, sy1}, {10, sx}, {20, sy1}});
+        }
+    grid.insert(grid.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+    platform::WriteFileAtomic(Path("grid.dxf"), DxfText(grid));
+    platform::WriteFileAtomic(Path("ta.dxf"), TTestDir::Read(Sample("text_alignments.dxf")));
+
+    const struct {
+        const char* dxf;
+        int32_t points;
+        uint64_t fingerprint;
+    } cases[] = {{"grid.dxf", 650, 9490289003376865629ull}, {"ta.dxf", 46, 16618591117724220015ull}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dxf);
+        Import(Path(c.dxf), std::string(c.dxf) + ".QYD");
+        TXyzObj0& list = *R().XSezObj;
+        uint64_t h = 1469598103934665603ull; // FNV-1a
+        std::map<int64_t, std::string> byRecord;
+        TXyzActPoint a(list.XYZData());
+        for (int32_t i = 0; i <= list.XYZData()->GetCount() + 1; ++i) {
+            if (!list.XYZData()->ReadBodA(a, i))
+                continue;
+            const TDSezRec_2& b = a.FBod();
+            const std::string line = list.TiskCisBod(b.CbN) + " " + std::to_string(std::lround(b.XY.X * 100)) +
+                                     " " + std::to_string(std::lround(b.XY.Y * 100)) + " " +
+                                     std::to_string(a.Bod().Ngraf) + "\n";
+            for (const char ch : line)
+                h = (h ^ uint8_t(ch)) * 1099511628211ull;
+            byRecord[a.FDIndex] = list.TiskCisBod(b.CbN);
+        }
+        EXPECT_EQ(int32_t(byRecord.size()), c.points);
+        EXPECT_EQ(h, c.fingerprint);
+
+        std::map<int64_t, std::string> indexed;
+        TGdsHledXY& ind = *list.HledInd();
+        ind.StartInRect({-1e6, -1e6, 1e6, 1e6});
+        for (TObjIdent2 o; ind.NextFromRect(o);)
+            EXPECT_TRUE(indexed.emplace(o.IDO4, list.TiskCisBod(o.cbN())).second) << "once: " << o.IDO4;
+        EXPECT_EQ(indexed, byRecord);
+    }
 }
 
 // The work drawing's import of open kind 14 with the program's loader and mapping.
