@@ -233,6 +233,33 @@ public:
     // Area-pick mode: asked for by the option word or by the ownership-sheet window.
     bool AreaPickMode() const;
 
+    // Object information and searches (DWorkGds_Info.cpp).
+    std::string SelObjInfo(const TObjSelect& oi) override;
+    std::string HledObjInfo(const TObjSelect& oi) override;
+    std::string TextSelObj(const TObjSelect& oi) override;
+    std::string LengthObj(const TObjSelect& oi, double& LO, double& LP, TXYpolType& Typ2) override;
+    std::string AreaObj(const TObjSelect& oi, int32_t Typ, double& PO, double& PP, TXYpolType& Typ2) override;
+    std::string GdsCbToStr(const TCisloBoduKM* cb) override;
+    std::string GdsCbToStrK(const TCisloBoduK* cb) override;
+    // The work cursor on element Value; its cursor record, none without the element.
+    TEntita* GotoElInd(int32_t Value) override;
+    // Makes the list point current or puts the main cursor on the element; always none.
+    TEntita* GetSelObj(const TObjSelect& oi) override;
+    // The first element whose attribute of the kind holds the value (read-only walk, or the editing
+    // walk of the main cursor); -1 when none.
+    int32_t FindElemIndexProAtr(int64_t elAtrI64, uint16_t atrTyp);
+    int32_t FindElemIndexProAtr2(int64_t elAtrI64, uint16_t atrTyp);
+    // The attribute removed from every element where it holds the value.
+    void DeleteAtrAll(int64_t elAtrI64, uint16_t atrTyp);
+    // The element's attribute value; -1 when the element or the attribute is missing.
+    int64_t FindAtrProElemIndex(int64_t elemIndex, uint16_t typAtr);
+    // The attribute set (added when missing) and the element saved; false without the element.
+    bool SetAtrProElemIndex(int64_t elemIndex, int64_t atrValue, uint16_t typAtr);
+    // The position of the first parcel label matching the pattern; undefined when none.
+    TDPoint FindCentroid(const std::string& parStr, int32_t kodKu);
+    // The parcel identifier of the last matching label; -1 when none.
+    int64_t FindCentroidId(const std::string& parStr, int32_t cisRada, int32_t kodKu);
+
     // The command machine (DWorkGds_Cmd.cpp): the start of an edit command prepares its filters,
     // snap, construction state, cursor, identification restriction and tool window; its end cancels
     // what is left open, hides or closes the window and resets the command state.
@@ -663,8 +690,8 @@ private:
     // for a number, given the label's flag word.
     using TPopisChange = std::function<void(TAbstractRepos&, TElemObj&, int32_t num, uint16_t flag)>;
     void ZmenPopisu(uint16_t code, const TParamValue& value, const TPopisChange& own);
-    // Forward call of the store's conversion of the faults found while opening.
-    void DoPostOpenErr() {}
+    // The store's conversion of the faults found while opening.
+    void DoPostOpenErr();
 
     bool FVFlag400 = false; // the header's VFlagV bit 0x400 before an opening for edit
     std::string FHint;      // the hint the new-drawing dialog gave

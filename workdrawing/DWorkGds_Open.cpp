@@ -471,6 +471,10 @@ void TGdsPoly::FinishOpen() {
     SetFeatProc([this](TGdsVParam* Par, int32_t Typ) { ViewParamProc(Par, Typ); });
 }
 
+void TGdsPoly::DoPostOpenErr() {
+    FObj->DoPostOpenErr();
+}
+
 void TGdsPoly::AfterOpen(int32_t TypOpen, bool list) {
     try {
         if (auto* zb = AppWindowAs<TFeatureWindow>(TWinClass::TFLyxFeaZb, true))

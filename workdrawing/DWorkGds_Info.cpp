@@ -1,0 +1,425 @@
+// Object information of the work drawing: the information, length and area lines of a picked element or
+// list point, the texts the display core asks of an element, and the searches by attribute value and by
+// parcel label.
+#include "workdrawing/DWorkGds.h"
+
+#include "display/DgContext.h"
+#include "display/DgData_SelDef.h"
+#include "foundation/DMath.h"
+#include "foundation/DSysUtil_Numbers.h" // AreaToStr
+#include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "pointlists/SezObj0.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Atr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tarvo {
+
+using platform::Format;
+
+namespace objinfo {
+
+constexpr uint16_t efRefined = 0x0001;
+constexpr uint16_t efNeprovGP = 0x0008;
+constexpr uint16_t efOrMapa = 0x0020;
+constexpr uint16_t efVfk = 0x0800;
+
+bool English() {
+    return Disp().ShellSettings.English;
+}
+
+std::string Trimmed(const std::string& s) {
+    const size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// The feature name of the loaded element, "????" without a feature.
+std::string FeatName(const TElemObj& el) {
+    if (el.IdfEl() == 0)
+        return "????";
+    return AnsiToUtf8(Trimmed(el.ElFeat.Name.Str()));
+}
+
+// " X", " P" or " G" after a length or area by position coordinates.
+const char* PolLetter(TXYpolType t) {
+    switch (t) {
+    case mixPolObr: return " X";
+    case NoGpu: return " P";
+    case IsGpu: return " G";
+    default: return "";
+    }
+}
+
+bool IsLengthType(uint8_t t) {
+    return t == 6 || t == 111 || t == 114 || t == 115 || t == 121 || t == 123;
+}
+
+// The parcel text of a centroid label with its part number ("123//2" without a sub-number).
+std::string CentrText(const TElemObj& el) {
+    int32_t typ = 0, dil = 0, kup = 0, ku = 0;
+    std::string text;
+    el.CentrToEditStr(typ, dil, text, kup, ku);
+    if (dil > 0) {
+        if (text.find('/') == std::string::npos)
+            text += '/';
+        text += Format("/%d", {dil});
+    }
+    return text;
+}
+
+// The numbering kind of a centroid label.
+int32_t CentrKind(const TElemObj& el) {
+    int32_t typ = 0, dil = 0, kup = 0, ku = 0;
+    std::string text;
+    el.CentrToEditStr(typ, dil, text, kup, ku);
+    return typ;
+}
+
+int32_t CentrKu(const TElemObj& el) {
+    int32_t typ = 0, dil = 0, kup = 0, ku = 0;
+    std::string text;
+    el.CentrToEditStr(typ, dil, text, kup, ku);
+    return ku;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Wildcards "*" (any run) and "?" (one character) over the whole text, byte by byte.
+bool Matches(const std::string& pat, const std::string& text) {
+    size_t p = 0, t = 0, star = std::string::npos, mark = 0;
+    while (t < text.size()) {
+        if (p < pat.size() && (pat[p] == '?' || pat[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (p < pat.size() && pat[p] == '*') {
+            star = p++;
+            mark = t;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            t = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pat.size() && pat[p] == '*')
+        ++p;
+    return p == pat.size();
+}
+
+// The parcel text of a label as the searches compare it: "(" before it when the pattern starts with one
+// and the label's number is bracketed.
+std::string LabelSearchText(const TElemObj& el, const std::string& pat, bool upper) {
+    std::string s = CentrText(el);
+    if (upper)
+        s = Upper(s);
+    if (!pat.empty() && pat[0] == '(' && (el.GetPCFlag() & 0x0100))
+        s = "(" + s;
+    return s;
+}
+
+} // namespace objinfo
+
+using namespace objinfo;
+
+std::string TGdsPoly::SelObjInfo(const TObjSelect& oi) {
+    const std::string name = platform::ExtractFileName(SourceName());
+    if (!FObj)
+        return name;
+    TAbstractRepos& r = *FObj;
+    const int32_t dm = r.DesMist;
+    if (oi.Data.IDO4 < 0) {
+        TXyzObj0* s = r.XSezObj.get();
+        if (!s || !s->GetBod(oi.Data.cbN()))
+            return name;
+        const TDSezRec_2& R = s->aBod.Bod;
+        const std::string bud = (R.BStatS & 0x0200) ? " BUDOUCNOST" : "";
+        const std::string cb = r.TiskCisBod(R.CbN);
+        const char atr = "NGFKDPZX"[R.atrN & 7];
+        TXyzData0* xd = s->XYZData();
+        const std::string note = xd && xd->ActBod ? xd->ActBod->FPoznamka : std::string();
+        if (s->JeXY_2()) {
+            std::string pol;
+            if (IsUndefDPoint(R.XYpol))
+                pol = "(poloha nezadána)";
+            else if (const double d = DistDP(R.XY, R.XYpol); d <= MathCtx().CurRTol + 1e-9)
+                pol = "(poloha=obraz)";
+            else
+                pol = Format("(dXY=%0.*f)", {dm, d});
+            const std::string kp = R.KK.K_P == 0 ? "0" : R.KK.K_P < 0 ? "-" : std::to_string(R.KK.K_P);
+            return Format("%s :%s<%s/%s %s> Y=%0.*f X=%0.*f Z=%0.*f %s%s %s",
+                          {name, cb, std::to_string(R.KK.K_O), kp, std::string(1, atr), dm, R.XY.Y, dm, R.XY.X,
+                           dm, R.Z, pol, bud, note});
+        }
+        return Format("%s :%s<%d %s> Y=%0.*f X=%0.*f Z=%0.*f%s %s",
+                      {name, cb, int(R.KK.K_O), std::string(1, atr), dm, R.XY.Y, dm, R.XY.X, dm, R.Z, bud, note});
+    }
+    if (!r.GotoObj_(r.dSt, oi.Data.IDO4))
+        return name;
+    TElemObj& el = *r.dSt.ActObj;
+    const uint16_t f = el.eh().EFlag;
+    std::string pre = name;
+    if (el.CastGP())
+        pre = "#" + pre;
+    if (f & efVfk)
+        pre = ((f & efZrusVFK) ? "*" : "+") + pre;
+    const std::string plan = (f & efOrMapa) ? "(or.mapa)" : (f & efNeprovGP) ? "(nepr.GP)" : "";
+    const bool before = (f & efVfk) && (f & efZrusVFK) && (f & efRefined);
+    const bool after = !(f & efVfk) && (f & efRefined);
+    const TMenuFastFnRec* entry = nullptr;
+    const std::string proj = el.IdfEl() ? el.GetProjCaption(entry) : std::string();
+    const uint8_t t = el.TypEl();
+    const int32_t lvl = el.LvlEl();
+    const std::string feat = FeatName(el);
+    std::string line = pre;
+    bool lineType = false;
+    switch (t) {
+    case 6: case 111: case 115: case 121: {
+        lineType = true;
+        TLyxDVert_2N v;
+        const int32_t iv = oi.Data.iVert();
+        el.GetDVertN(v, iv);
+        line = Format("%s Hl=%d %d L<%s> %d %0.2f %0.2f", {pre, lvl, el.ElInd, feat, iv, v.XYD.Y, v.XYD.X});
+        break;
+    }
+    case 17:
+        line = Format("%s Hl=%d %d T<%s>%s", {pre, lvl, el.ElInd, feat, el.ElTxt()});
+        break;
+    case 33: case 112:
+        line = Format("%s Hl=%d - <%s> %s", {pre, lvl, feat, t == 33 ? "kóta" : "kóta2"});
+        break;
+    case 113: case 120:
+        line = Format("%s Hl=%d %d S<%s>", {pre, lvl, el.ElInd, feat});
+        break;
+    case 114: case 123:
+        lineType = true;
+        line = Format("%s Hl=%d %d L<%s> ", {pre, lvl, el.ElInd, feat});
+        break;
+    case 116: case 122: {
+        const int32_t ver = el.CentrVerze();
+        const std::string fn = ver > 0 ? Format("%s^%d", {feat, ver}) : feat;
+        line = Format("%s <%s> %d - %s", {pre, fn, el.GetParcSkup(), CentrText(el)});
+        break;
+    }
+    default:
+        break;
+    }
+    std::string extra;
+    if (lineType) {
+        const uint8_t* rec = nullptr;
+        if (el.GetPElAtr(atLineCentr, rec) >= 0 && rec) {
+            TLineCentrID b;
+            std::memcpy(&b, rec + sizeof(TElAtr_hdr), sizeof b);
+            extra = Format(" Bpej_1=%d Bpej_2=%d", {b.side[0].ElInd, b.side[1].ElInd});
+        } else if (after) {
+            extra = " - po zpřesnění";
+        } else if (before) {
+            extra = " - před zpřesněním";
+        }
+    }
+    return line + proj + plan + extra;
+}
+
+std::string TGdsPoly::HledObjInfo(const TObjSelect& oi) {
+    const std::string name = platform::ExtractFileName(SourceName());
+    if (!FObj || oi.Data.IDO4 < 1 || !FObj->GotoObj_(FObj->dSt, oi.Data.IDO4))
+        return name;
+    TElemObj& el = *FObj->dSt.ActObj;
+    switch (el.TypEl()) {
+    case 17:
+        return Format(English() ? "%s :Le=%d Texts=%s" : "%s :Hl=%d Text=%s", {name, int(el.LvlEl()), el.ElTxt()});
+    case 33: case 112: {
+        const TDimElemHdr h = el.DimHdr();
+        std::string d;
+        if (h.ktyp == 1 || h.ktyp == 10 || h.ktyp == 11) {
+            d = el.GetDimTxt(1);
+        } else if (h.ktyp == 2) {
+            for (int32_t i = 2; i < el.DimNV() - 1; ++i)
+                d += el.GetDimTxt(i) + " ";
+            d += el.GetDimTxt(1);
+        }
+        return Format("%s D=%s", {name, d});
+    }
+    case 113: case 120:
+        return Format("%s :Hl=%d Symb=%d", {name, int(el.LvlEl()), int(el.Symb())});
+    case 116: case 122:
+        return Format("%s Čislo=%d - %s", {name, CentrKind(el), CentrText(el)});
+    default:
+        return name;
+    }
+}
+
+std::string TGdsPoly::TextSelObj(const TObjSelect& oi) {
+    if (!FObj || oi.Data.IDO4 < 1 || !FObj->GotoObj_(FObj->dSt, oi.Data.IDO4))
+        return {};
+    TElemObj& el = *FObj->dSt.ActObj;
+    switch (el.TypEl()) {
+    case 17: return el.ElTxt();
+    case 116: case 122: return CentrText(el);
+    default: return {};
+    }
+}
+
+std::string TGdsPoly::LengthObj(const TObjSelect& oi, double& LO, double& LP, TXYpolType& Typ2) {
+    LO = LP = 0;
+    Typ2 = noXYpol;
+    const std::string name = platform::ExtractFileName(SourceName());
+    if (!FObj || oi.Data.IDO4 < 1 || !FObj->GotoObj_(FObj->dSt, oi.Data.IDO4))
+        return name;
+    TElemObj& el = *FObj->dSt.ActObj;
+    const int32_t lvl = el.LvlEl();
+    if (!IsLengthType(el.TypEl()))
+        return Format(English() ? "%s :Hl=%d Length=undefined" : "%s :Hl=%d Délka=nedefinována", {name, lvl});
+    LO = el.GetLengthL();
+    LP = el.LengthPol();
+    Typ2 = el.JeLengthPol();
+    const std::string suffix = Typ2 != noXYpol ? "/" + Format("%0.2fm", {LP}) + PolLetter(Typ2) : "";
+    const std::string len = Format("%0.2fm%s", {LO, suffix});
+    return Format(English() ? "%s :Level=%d Length=%s" : "%s :Hl=%d Délka=%s", {name, lvl, len});
+}
+
+std::string TGdsPoly::AreaObj(const TObjSelect& oi, int32_t Typ, double& PO, double& PP, TXYpolType& Typ2) {
+    PO = PP = 0;
+    Typ2 = noXYpol;
+    const std::string name = platform::ExtractFileName(SourceName());
+    if (!FObj || oi.Data.IDO4 < 1 || !FObj->GotoObj_(FObj->dSt, oi.Data.IDO4))
+        return name;
+    TElemObj& el = *FObj->dSt.ActObj;
+    const int32_t lvl = el.LvlEl();
+    if (!IsLengthType(el.TypEl()) || !el.GetIsClosed())
+        return Typ != 0 ? Format("%s :Hl=%d Plocha=nedefinována", {name, lvl}) : std::string();
+    PO = el.ComputeArea();
+    PP = el.GetAreaPol();
+    Typ2 = el.JeAreaPol();
+    std::string area = AreaToStr(PO);
+    if (Typ2 != noXYpol)
+        area += "/" + AreaToStr(PP) + PolLetter(Typ2);
+    return Typ != 0 ? Format("%s :Hl=%d Plocha=%s", {name, lvl, area}) : " Plocha=" + area;
+}
+
+std::string TGdsPoly::GdsCbToStr(const TCisloBoduKM* cb) {
+    return FObj && cb ? FObj->TiskCisBod(*cb) : std::string();
+}
+
+std::string TGdsPoly::GdsCbToStrK(const TCisloBoduK* cb) {
+    return cb ? TAbstractRepos::TiskCisBodK(*cb) : std::string();
+}
+
+TEntita* TGdsPoly::GotoElInd(int32_t Value) {
+    if (!FObj || !FObj->GotoObj_(FObj->wSt, Value))
+        return nullptr;
+    return reinterpret_cast<TEntita*>(&FObj->wSt);
+}
+
+TEntita* TGdsPoly::GetSelObj(const TObjSelect& oi) {
+    if (!FObj)
+        return nullptr;
+    if (oi.Data.IDO4 < 0) {
+        if (FObj->XSezObj)
+            FObj->XSezObj->GetBod(oi.Data.cbN());
+    } else {
+        FObj->GotoObj_(FObj->St, oi.Data.IDO4);
+    }
+    return nullptr;
+}
+
+int32_t TGdsPoly::FindElemIndexProAtr(int64_t elAtrI64, uint16_t atrTyp) {
+    if (!FObj)
+        return -1;
+    TAbstractRepos& r = *FObj;
+    r.StartAll(r.wSt);
+    while (r.NextObjektSeq(r.wSt))
+        if (r.wSt.ActObj->GetElAtrI64(atrTyp) == elAtrI64)
+            return r.wSt.ActObj->ElInd;
+    return -1;
+}
+
+int32_t TGdsPoly::FindElemIndexProAtr2(int64_t elAtrI64, uint16_t atrTyp) {
+    if (!FObj)
+        return -1;
+    TAbstractRepos& r = *FObj;
+    r.StartObjekty({}, true, r.St);
+    while (r.NextObjekt(r.St))
+        if (r.St.ActObj->GetElAtrI64(atrTyp) == elAtrI64)
+            return r.St.ActObj->ElInd;
+    return -1;
+}
+
+void TGdsPoly::DeleteAtrAll(int64_t elAtrI64, uint16_t atrTyp) {
+    if (!FObj)
+        return;
+    TAbstractRepos& r = *FObj;
+    r.StartObjekty({}, true, r.St);
+    while (r.NextObjekt(r.St)) {
+        TElemObj& el = *r.St.ActObj;
+        if (el.GetElAtrI64(atrTyp) == elAtrI64 && el.DelElAtr(atrTyp))
+            r.SaveElement(el, false);
+    }
+}
+
+int64_t TGdsPoly::FindAtrProElemIndex(int64_t elemIndex, uint16_t typAtr) {
+    if (!FObj || !FObj->GotoObj_(FObj->wSt, elemIndex))
+        return -1;
+    const uint8_t* rec = nullptr;
+    if (FObj->wSt.ActObj->GetPElAtr(typAtr, rec) < 0)
+        return -1;
+    return FObj->wSt.ActObj->GetElAtrI64(typAtr);
+}
+
+bool TGdsPoly::SetAtrProElemIndex(int64_t elemIndex, int64_t atrValue, uint16_t typAtr) {
+    if (!FObj || !FObj->GotoObj_(FObj->St, elemIndex))
+        return false;
+    TElemObj& el = *FObj->St.ActObj;
+    el.AddElAtrI64(typAtr, atrValue);
+    FObj->SaveElement(el, false);
+    return true;
+}
+
+TDPoint TGdsPoly::FindCentroid(const std::string& parStr, int32_t kodKu) {
+    const TSelDefParam& def = *SharedDefM();
+    const bool upper = def.SelStat & 0x8000;
+    if (!FObj || (!(def.SelStat & 0x0800) && parStr.empty()))
+        return UndefDPoint;
+    const std::string pat = upper ? Upper(parStr) : parStr;
+    TAbstractRepos& r = *FObj;
+    r.StartAll(r.wSt);
+    while (r.NextObjektSeq(r.wSt)) {
+        TElemObj& el = *r.wSt.ActObj;
+        const uint8_t t = el.TypEl();
+        if ((t == 116 && CentrKu(el) == kodKu) || t == 122)
+            if (Matches(pat, LabelSearchText(el, pat, upper)))
+                return el.XYD();
+    }
+    return UndefDPoint;
+}
+
+int64_t TGdsPoly::FindCentroidId(const std::string& parStr, int32_t cisRada, int32_t kodKu) {
+    if (!FObj || parStr.empty())
+        return -1;
+    const std::string pat = Upper(parStr);
+    int64_t id = -1;
+    TAbstractRepos& r = *FObj;
+    r.StartAll(r.wSt);
+    while (r.NextObjektSeq(r.wSt)) {
+        TElemObj& el = *r.wSt.ActObj;
+        const uint8_t t = el.TypEl();
+        const bool cand = (t == 116 && CentrKu(el) == kodKu && CentrKind(el) == cisRada) ||
+                          (t == 122 && CentrKind(el) == cisRada);
+        const uint8_t* rec = nullptr;
+        if (cand && Matches(pat, LabelSearchText(el, pat, true)) && el.GetPElAtr(atParId, rec) >= 0)
+            id = el.GetElAtrI64(atParId);
+    }
+    return id;
+}
+
+} // namespace tarvo
