@@ -8,6 +8,7 @@
 #include "cadastre/vfk/VfkPorts.h"
 #include "cadastre/vfk/tests/VfkTestData.h"
 #include "import/DataLoad.h"
+#include "import/DataLoad_Vfk.h" // the reader's line queries
 #include "platform/Db.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h"
@@ -56,15 +57,17 @@ public:
         Multiply(Files[1], 10);
     }
 
-    // Adds copies 1 to n - 1 of every row of the blocks keyed by a numeric identifier.
+    // Adds copies 1 to n - 1 of every row of the blocks of numeric identifiers or references.
     static void Multiply(const std::string& file, int32_t n) {
         platform::TDbConnection db(file, platform::TDbConnection::TOpen::ReadWrite);
         db.Exec("BEGIN");
         for (const std::string& t : db.Tables()) {
             const std::vector<std::string> cols = db.Columns(t);
-            if (std::find(cols.begin(), cols.end(), "ID") == cols.end())
-                continue;
-            platform::TDbStatement kind = db.Prepare("SELECT typeof(ID) FROM \"" + t + "\" LIMIT 1");
+            const bool keyed = std::find(cols.begin(), cols.end(), "ID") != cols.end();
+            if (!keyed && std::none_of(cols.begin(), cols.end(), [](const std::string& c) { return c.ends_with("_ID"); }))
+                continue; // the code lists
+            platform::TDbStatement kind = db.Prepare("SELECT typeof(" + std::string(keyed ? "ID" : "1") +
+                                                     ") FROM \"" + t + "\" LIMIT 1");
             if (!kind.Step() || kind.ColumnText(0) != "integer")
                 continue; // texts of identifiers (the owners) stay single
             platform::TDbStatement last = db.Prepare("SELECT MAX(rowid) FROM \"" + t + "\"");
@@ -140,27 +143,21 @@ public:
 // The reader's queries over every table they join, each row read.
 int64_t Floor(const std::string& db) {
     platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadOnly);
-    const char* const queries[] = {
+    const std::string queries[] = {
         "SELECT S.ID, S.STAV_DAT, S.KATUZE_KOD, S.UPLNE_CISLO, S.SOURADNICE_Y, S.SOURADNICE_X, S.KODCHB_KOD, "
         "S1.SOURADNICE_Y, S1.SOURADNICE_X, S1.KODCHB_KOD FROM SOBR S LEFT JOIN SPOL S1 ON S.ID = S1.ID "
         "WHERE S.STAV_DAT IN (-1, 0, 1, 2)",
-        "SELECT S.*, H.TYPPPD_KOD FROM SBP S JOIN HP H ON S.HP_ID = H.ID AND S.STAV_DAT = H.STAV_DAT AND "
-        "S.PRIZNAK_KONTEXTU = H.PRIZNAK_KONTEXTU ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.HP_ID, "
-        "S.PORADOVE_CISLO_BODU",
-        "SELECT S.*, D.TYPPPD_KOD FROM SBP S JOIN DPM D ON S.DPM_ID = D.ID AND S.STAV_DAT = D.STAV_DAT AND "
-        "S.PRIZNAK_KONTEXTU = D.PRIZNAK_KONTEXTU ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.DPM_ID, "
-        "S.PORADOVE_CISLO_BODU",
+        VfkBoundaryQuery(5, false, false),
+        VfkInnerQuery(5, false, false),
         "SELECT S.*, Z.TYPPPD_KOD FROM SBP S JOIN ZVB Z ON S.ZVB_ID = Z.ID AND S.STAV_DAT = Z.STAV_DAT AND "
         "S.PRIZNAK_KONTEXTU = Z.PRIZNAK_KONTEXTU ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.ZVB_ID, "
         "S.PORADOVE_CISLO_BODU",
-        "SELECT S.*, O.TYPPPD_KOD FROM SBP S JOIN OB O ON S.OB_ID = O.ID AND S.STAV_DAT = O.STAV_DAT AND "
-        "S.PRIZNAK_KONTEXTU = O.PRIZNAK_KONTEXTU ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.OB_ID, "
-        "S.PORADOVE_CISLO_BODU",
+        VfkBuildingQuery(5, false, false),
         "SELECT H.*, M.* FROM HBPEJ H JOIN SBM M ON H.ID = M.HBPEJ_ID ORDER BY H.STAV_DAT, "
         "H.PRIZNAK_KONTEXTU, M.HBPEJ_ID, M.PORADOVE_CISLO_BODU",
     };
     int64_t values = 0;
-    for (const char* q : queries) {
+    for (const std::string& q : queries) {
         platform::TDbStatement s = c.Prepare(q);
         const int n = s.ColumnCount();
         while (s.Step())

@@ -78,6 +78,40 @@ uint16_t LinkTypeOf(int32_t idKind, bool gp) {
 
 } // namespace
 
+std::string VfkBoundaryQuery(int32_t version, bool gp, bool limited) {
+    const std::string hp = gp ? "HPG" : "HP", sbp = gp ? "SBPG" : "SBP", par = gp ? "PARG" : "PAR";
+    std::string sql = "SELECT " + SbpColumns("S", version) + ", H.TYPPPD_KOD FROM " + sbp + " S JOIN " + hp +
+                      " H ON S.HP_ID = H.ID AND S.STAV_DAT = H.STAV_DAT AND S.PRIZNAK_KONTEXTU = H.PRIZNAK_KONTEXTU";
+    // A boundary belongs to the territory of a parcel on either side; the plan's twins are limited by
+    // the plan's parcels of their own data state.
+    if (limited)
+        sql += " WHERE EXISTS (SELECT 1 FROM " + par + " P WHERE P.ID IN (H.PAR_ID_1, H.PAR_ID_2)" +
+               (gp ? " AND P.STAV_DAT = H.STAV_DAT" : "") + " AND P.KATUZE_KOD = :KU)";
+    return sql + " ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.HP_ID, S.PORADOVE_CISLO_BODU";
+}
+
+std::string VfkInnerQuery(int32_t version, bool gp, bool limited) {
+    const std::string dpm = gp ? "DPMG" : "DPM", sbp = gp ? "SBPG" : "SBP";
+    std::string sql = "SELECT " + SbpColumns("S", version) + ", D.TYPPPD_KOD, D.DPM_TYPE, " +
+                      (version >= 3 ? "D.KATUZE_KOD" : "0") + " AS KATUZE_KOD FROM " + sbp + " S JOIN " + dpm +
+                      " D ON S.DPM_ID = D.ID AND S.STAV_DAT = D.STAV_DAT AND S.PRIZNAK_KONTEXTU = D.PRIZNAK_KONTEXTU";
+    if (limited)
+        sql += " WHERE D.KATUZE_KOD = :KU";
+    return sql + " ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.DPM_ID, S.PORADOVE_CISLO_BODU";
+}
+
+std::string VfkBuildingQuery(int32_t version, bool gp, bool limited) {
+    const std::string ob = gp ? "OBG" : "OB", sbp = gp ? "SBPG" : "SBP", par = gp ? "PARG" : "PAR";
+    std::string sql = "SELECT " + SbpColumns("S", version) + ", O.TYPPPD_KOD FROM " + sbp + " S JOIN " + ob +
+                      " O ON S.OB_ID = O.ID AND S.STAV_DAT = O.STAV_DAT AND S.PRIZNAK_KONTEXTU = O.PRIZNAK_KONTEXTU";
+    // A building belongs to the territory of a parcel it stands on.
+    if (limited)
+        sql += " WHERE EXISTS (SELECT 1 FROM " + par +
+               " P WHERE P.BUD_ID = O.BUD_ID AND P.STAV_DAT = O.STAV_DAT AND P.PRIZNAK_KONTEXTU = "
+               "O.PRIZNAK_KONTEXTU AND P.KATUZE_KOD = :KU)";
+    return sql + " ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.OB_ID, S.PORADOVE_CISLO_BODU";
+}
+
 TVfkColumns::TVfkColumns(TDbStatement& s) : S(s) {
     for (int i = 0; i < s.ColumnCount(); ++i)
         Index[s.ColumnName(i)] = i;
@@ -477,17 +511,9 @@ void TVfkImport::ParcelBoundaries() {
         if (gp && !(T.JeHPG && T.JeSBPG))
             break;
         Gp = gp;
-        const std::string hp = gp ? "HPG" : "HP", sbp = gp ? "SBPG" : "SBP", par = gp ? "PARG" : "PAR";
         const bool parOk = gp ? T.JePARG : T.JeParT;
         ProgressList().Start(gp ? "Hranice parcel GP - příprava" : "Hranice parcel - příprava", 0, "");
-        std::string sql = "SELECT " + SbpColumns("S", Version) + ", H.TYPPPD_KOD FROM " + sbp + " S JOIN " + hp +
-                          " H ON S.HP_ID = H.ID AND S.STAV_DAT = H.STAV_DAT AND S.PRIZNAK_KONTEXTU = "
-                          "H.PRIZNAK_KONTEXTU";
-        if (Ku != 0 && parOk)
-            sql += " WHERE EXISTS (SELECT 1 FROM " + par + " P WHERE P.ID IN (H.PAR_ID_1, H.PAR_ID_2)" +
-                   (gp ? " AND P.STAV_DAT = H.STAV_DAT" : "") + " AND P.KATUZE_KOD = :KU)";
-        sql += " ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.HP_ID, S.PORADOVE_CISLO_BODU";
-        TDbStatement s = Query(sql);
+        TDbStatement s = Query(VfkBoundaryQuery(Version, gp, Ku != 0 && parOk));
         LineStep(s, gp ? "Hranice parcel GP" : "Hranice parcel", 0);
     }
     Gp = false;
@@ -496,16 +522,8 @@ void TVfkImport::ParcelBoundaries() {
 void TVfkImport::InnerLines(bool gp) {
     if (!T.JeSobrT || !(gp ? T.JeDPMG && T.JeSBPG : T.JeDPMT && T.JeSBPT))
         return;
-    const std::string dpm = gp ? "DPMG" : "DPM", sbp = gp ? "SBPG" : "SBP";
     ProgressList().Start(gp ? "Vnitřní kresba GP - příprava" : "Vnitřní kresba - příprava", 0, "");
-    std::string sql = "SELECT " + SbpColumns("S", Version) + ", D.TYPPPD_KOD, D.DPM_TYPE, " +
-                      (Version >= 3 ? "D.KATUZE_KOD" : "0") + " AS KATUZE_KOD FROM " + sbp + " S JOIN " + dpm +
-                      " D ON S.DPM_ID = D.ID AND S.STAV_DAT = D.STAV_DAT AND S.PRIZNAK_KONTEXTU = "
-                      "D.PRIZNAK_KONTEXTU";
-    if (Ku != 0 && Version >= 3)
-        sql += " WHERE D.KATUZE_KOD = :KU";
-    sql += " ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.DPM_ID, S.PORADOVE_CISLO_BODU";
-    TDbStatement s = Query(sql);
+    TDbStatement s = Query(VfkInnerQuery(Version, gp, Ku != 0 && Version >= 3));
     LineStep(s, gp ? "Vnitřní kresba GP" : "Vnitřní kresba", 1);
 }
 
@@ -528,18 +546,8 @@ void TVfkImport::Buildings(bool gp) {
     if (!T.JeSobrT || !(gp ? T.JeSBPG && T.JeOBG && T.JePARG : T.JeSBPT && T.JeOBT))
         return;
     Gp = gp;
-    const std::string ob = gp ? "OBG" : "OB", sbp = gp ? "SBPG" : "SBP", par = gp ? "PARG" : "PAR";
     ProgressList().Start(gp ? "Budovy GP - příprava" : "Budovy - příprava", 0, "");
-    std::string sql = "SELECT " + SbpColumns("S", Version) + ", O.TYPPPD_KOD FROM " + sbp + " S JOIN " + ob +
-                      " O ON S.OB_ID = O.ID AND S.STAV_DAT = O.STAV_DAT AND S.PRIZNAK_KONTEXTU = "
-                      "O.PRIZNAK_KONTEXTU";
-    // A building belongs to the territory of a parcel it stands on.
-    if (Ku != 0 && (gp ? T.JePARG : T.JeParT))
-        sql += " WHERE EXISTS (SELECT 1 FROM " + par +
-               " P WHERE P.BUD_ID = O.BUD_ID AND P.STAV_DAT = O.STAV_DAT AND P.PRIZNAK_KONTEXTU = "
-               "O.PRIZNAK_KONTEXTU AND P.KATUZE_KOD = :KU)";
-    sql += " ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.OB_ID, S.PORADOVE_CISLO_BODU";
-    TDbStatement s = Query(sql);
+    TDbStatement s = Query(VfkBuildingQuery(Version, gp, Ku != 0 && (gp ? T.JePARG : T.JeParT)));
     LineStep(s, gp ? "Budovy GP" : "Budovy", 2);
 }
 

@@ -99,6 +99,12 @@ struct TVfkPopEntry {
     uint32_t Mask = 0; // MskT as one value
 };
 
+// The line queries: the SBP rows (SBPG for the plan) of boundaries, inner drawing and buildings with
+// their object, ordered for the line step; limited to the territory :KU when asked.
+std::string VfkBoundaryQuery(int32_t version, bool gp, bool limited);
+std::string VfkInnerQuery(int32_t version, bool gp, bool limited);
+std::string VfkBuildingQuery(int32_t version, bool gp, bool limited);
+
 // One import run: the context that all reading steps share.
 class TVfkImport {
 public:

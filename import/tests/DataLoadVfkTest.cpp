@@ -8,6 +8,7 @@
 #include "platform/Exception.h"
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h"
 #include "store/DWorkObj_Repos.h"
 
 #include <filesystem>
@@ -129,6 +130,28 @@ TEST_F(DataLoadVfkTest, SampleDatabaseBecomesTheDrawing) {
     EXPECT_EQ(sampled, 50);
 }
 
+// The joins look up their object by the index of its identifier, reading SBP once.
+TEST(VfkQueries, JoinsUseTheImportsIndexes) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    platform::TDbConnection db(ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
+    struct Case {
+        std::string sql;
+        const char* search;
+    };
+    const Case cases[] = {{VfkBoundaryQuery(5, false, false), "SEARCH H USING INDEX HP_ID (ID=?)"},
+                          {VfkBoundaryQuery(5, false, true), "SEARCH H USING INDEX HP_ID (ID=?)"},
+                          {VfkInnerQuery(5, false, true), "SEARCH D USING INDEX DPM_ID (ID=?)"},
+                          {VfkBuildingQuery(5, false, true), "SEARCH O USING INDEX OB_ID (ID=?)"}};
+    for (const Case& c : cases) {
+        std::vector<std::string> plan;
+        for (platform::TDbStatement s = db.Prepare("EXPLAIN QUERY PLAN " + c.sql); s.Step();)
+            plan.push_back(s.ColumnText(3));
+        EXPECT_EQ(std::count(plan.begin(), plan.end(), "SCAN S"), 1) << c.sql;
+        EXPECT_NE(std::find(plan.begin(), plan.end(), c.search), plan.end()) << c.sql;
+    }
+}
+
 TEST_F(DataLoadVfkTest, OneTerritoryLimitsTheBuildingsByTheirParcels) {
     if (ExportVseDb().empty())
         GTEST_SKIP() << "no outside test data";
@@ -137,6 +160,16 @@ TEST_F(DataLoadVfkTest, OneTerritoryLimitsTheBuildingsByTheirParcels) {
     EXPECT_EQ(n[4102], (TCount{443, 896}));
     EXPECT_EQ(n[4101], (TCount{4884, 9801}));
     EXPECT_EQ(n[4107], (TCount{683, 1415}));
+    // Only the territory's points enter the list.
+    TXyzObj0& list = *R().XSezObj;
+    int32_t others = 0;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        list.SetCurRec(i);
+        others += list.GetKat(list.XYZData()->ActBod->FBod().CbN) != 693936;
+    }
+    EXPECT_GT(list.Count(), 0);
+    EXPECT_LT(list.Count(), 5433);
+    EXPECT_EQ(others, 0);
 }
 
 // A small database of the VFK import's tables.
