@@ -28,7 +28,6 @@
 #include <vector>
 
 class QAction;
-class QFileDialog;
 class QFontDialog;
 class QLabel;
 class QMdiArea;
@@ -110,7 +109,6 @@ public:
     std::array<QAction*, 8> TBPohledy{};          // the view toolbar's buttons, Tag 1..8
     QToolButton *TbPripojWms = nullptr, *TbPripoj = nullptr, *TbPoznOpen = nullptr, *TbOblibene = nullptr;
     QMenu *PopMruPripoj = nullptr, *PopMruOpen = nullptr, *PopWms = nullptr, *PopRefVyk = nullptr;
-    QFileDialog *OpenDialog = nullptr, *SaveDialog1 = nullptr;
     QFontDialog* FontDialog1 = nullptr;
     QTimer* Timer1 = nullptr;
     // Items of the settings menu and the other menus of the window.

@@ -6,7 +6,6 @@
 #include "shell/app/UActLst_Qt.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,12 +47,6 @@ void TMainForm::BuildLayout() {
     BuildToolbars();
     BuildSettingsMenu();
 
-    OpenDialog = new QFileDialog(this);
-    OpenDialog->setObjectName("OpenDialog");
-    OpenDialog->setFileMode(QFileDialog::ExistingFiles);
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setObjectName("SaveDialog1");
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     FontDialog1 = new QFontDialog(this);
     FontDialog1->setObjectName("FontDialog1");
     FontDialog1->setOption(QFontDialog::MonospacedFonts);
