@@ -416,6 +416,10 @@ public:
                  double rot, uint8_t fnt);
     TCisloBoduKM ToPcbCb() const;
     TCisloBoduKM ToPvbCb() const;
+    // The label's number, and a height label's height in stored units, in the store's layout.
+    void SetPcbCb(const TCisloBoduKM& cb);
+    int32_t PvbZ() const;
+    void SetPvbZ(int32_t z);
     // Up to two characters; writing marks nothing.
     std::string PcbPred() const;
     void SetPcbPred(std::string_view utf8);

@@ -63,6 +63,23 @@ TCisloBoduKM TElemObj::ToPvbCb() const {
     return ToPcbCb();
 }
 
+void TElemObj::SetPcbCb(const TCisloBoduKM& cb) {
+    if (LongLabel())
+        SetBodyAt(LabelCbOfs, Own ? Own->ToCisloK(cb) : ToCisloK(RepXY(), cb));
+    else
+        SetBodyAt(LabelCbOfs, cb.c12().c3);
+    ElStat |= esBody;
+}
+
+int32_t TElemObj::PvbZ() const {
+    return BodyAt<int32_t>(LongLabel() ? PvbZLong : PvbZShort);
+}
+
+void TElemObj::SetPvbZ(int32_t z) {
+    SetBodyAt(LongLabel() ? PvbZLong : PvbZShort, z);
+    ElStat |= esBody;
+}
+
 std::string TElemObj::PcbPred() const {
     const size_t ofs = LongLabel() ? PcbPreLong : PcbPreShort;
     const char c0 = BodyAt<char>(ofs), c1 = BodyAt<char>(ofs + 1);

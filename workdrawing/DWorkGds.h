@@ -50,6 +50,7 @@ struct TWorkCentrRecM;
 struct TSelObjRecN;
 struct TParamValue;
 struct TCentrIndex2;
+struct TWorkSourRec2;
 struct TJvfLease;
 
 // The protocol writer of a printout: the text, and whether it ends the line.
@@ -142,7 +143,7 @@ void BindWorkGdsHooks();
 
 // The drawing is also its store's source (TReposSource): the store asks it about visibility, the view
 // tree and appearance; the neutral answers stand until drawing parameters and rendering fill them.
-class TGdsPoly : public TGDSourceS, public TReposSource {
+class TGdsPoly : public TGDSourceS, public TReposSource, public TSezPracKresba {
 public:
     // The main constructor: opens a drawing or imports a foreign file into a new one by the open kind,
     // registered with the broker. Every failure raises and leaves no drawing.
@@ -375,6 +376,32 @@ public:
     void PvbParamChange(uint16_t code, const TParamValue& value);
     void CentrParamChange(uint16_t code, const TParamValue& value);
 
+    // Point changes of the coordinate list carried into the elements (DWorkGds_PointEdit.cpp). The list
+    // reports a saved point through the record (ctuseznam: while it saves); ZmenaPolohyBodu moves an old
+    // point to a new one, as a complete replacement also writing its data, with the old image kept for the
+    // refinement of an ownership boundary.
+    TDokonciZmenuBodu& DokonciZmenuBoduRec() override;
+    void ZmenaPolohyBoduN(TDokonciZmenuBodu& Rec) override;
+    void ZmenaPolohyBoduN(TDokonciZmenuBodu& DZR, bool ctuseznam);
+    void DokonciZmenuBodu();
+    void ZmenaPolohyBodu(const TDSezRec_2& Old, const TDSezRec_2& New) override;
+    void ZmenaPolohyBodu(TDSezRec_2 BodS, TDSezRec_2 BodN, bool UplnaZamena, bool PuvodniObraz);
+    void ZmenaTpBodu(const TDSezRec_2& BodN) override;
+    void ZmenaVyskyBodu(const TDSezRec_2& BodN);
+    void ZmenaCislaBodu(int32_t APID, const TDPoint& aXY, const TCisloBoduKM* OldCb, const TCisloBoduKM* NewCb);
+    // The old point S replaced by B in element S.OID, left changed in the main cursor; false when the
+    // element is missing or nothing in it lies on S.
+    bool ZmenaResem(const TWorkSourRec2& S, const TWorkSourRec2& B);
+    // The point-number sets of the list's filter: the numbers on selected elements (none without a
+    // selection), and the one-ownership-sheet set, which admits every point.
+    void InitBodyInSelObj() override;
+    void ClearBodyInSelObj() override;
+    bool BodInSelObj(const TDSezRec_2& bod) override;
+    void InitBodyJednoLvObj() override;
+    void ClearBodyJednoLvObj() override;
+    bool BodInJednoLV(const TDSezRec_2& bod) override;
+    CompareType CompCbKM(const void* p1, const void* p2) const;
+
     // Deleting and undeleting (DWorkGds_Delete.cpp): the event handlers of commands 70, 225 and 277,
     // and the undelete of the last deleted element.
     void DeleteEnt(TEventRec* TER);
@@ -533,7 +560,7 @@ public:
     TElem_Set HledEKat; // levels admitted by hit-testing
     std::unique_ptr<TObjSelectMem> SelPl;
     std::function<TDPoint(const TDPoint&)> OutTr;
-    TDokonciZmenuBodu DokonciZmenuBoduRec;
+    TDokonciZmenuBodu FDokonciZmenuBoduRec;
     TClosePolygRec Cl_Poly;
     bool VyberCloseRuns = false;        // the closing choice is the nested input
     TGDSpomEl* ClosePolyEl = nullptr;   // its closing segment on the auxiliary source
@@ -686,6 +713,16 @@ private:
     // in the draw mode, changed, drawn again, and the cursors shown again when they were (also when the
     // change raises; the element then stays erased).
     void ZmenEdObj(uint16_t mode, const std::function<void(TElemObj&)>& change);
+    // Steps of the point changes: the numbers of the elements of the walk's types near P (the whole
+    // drawing or its box) that vynech lets through and in which lezi finds an item on the point; a
+    // change made element by element where it is found; the old image kept; the deviation protocol.
+    std::vector<int32_t> ElementyNaBodu(const TDPoint& P, const TLPoint& S, bool celaKresba,
+                                        const std::function<bool(const TElemObj&)>& vynech,
+                                        const std::function<bool(TElemObj&)>& lezi);
+    void ZmenNaMiste(const TElem_Set& typy, const TDPoint& P, const std::function<bool(TElemObj&, bool test)>& zmen);
+    void PrevezmiPuvodniObraz(const TDSezRec_2& BodS, TDSezRec_2& BodN);
+    void ProtokolOdchylky(const TDSezRec_2& BodS, const TDSezRec_2& BodN);
+    std::unique_ptr<TMemRec> BodySElementu(const std::function<bool(const TElemObj&)>& bere);
     // A point-number or height label changed in that frame: past the codes the labels share, its own code
     // for a number, given the label's flag word.
     using TPopisChange = std::function<void(TAbstractRepos&, TElemObj&, int32_t num, uint16_t flag)>;

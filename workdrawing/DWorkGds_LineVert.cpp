@@ -1,6 +1,7 @@
 // The vertices of the element under edit: the vertex nearest to a search point, and the station and
 // targets of the indicated measurements ("Záměry").
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Naznac.h"
 #include "workdrawing/MainPomPort.h"
 
 #include "display/DGBroker.h"
@@ -43,63 +44,6 @@ int32_t TGdsPoly::BlizkyVertEdObj(const TDPoint& XY, THledRec& x, TBlizObj& Bl, 
 }
 
 namespace {
-
-// The body of indicated measurements: the vertex count, a reserved word, then the vertices (vertex 0
-// the station), short or long by the store's point numbers.
-class TNaznacBody {
-public:
-    TNaznacBody(TElemObj& el, bool longForm) : FEl(el), FLong(longForm) {}
-
-    int32_t Count() const { return FEl.NaznacNve(); }
-    TLPoint Pos(int32_t i) const { return FEl.GetNaznaXYL(i); }
-    // The index of a vertex at p from `from` on, skipping `skip`; -1 none.
-    int32_t Find(const TLPoint& p, int32_t from, int32_t skip = -1) const {
-        for (int32_t i = from, n = Count(); i < n; ++i)
-            if (i != skip && Pos(i) == p)
-                return i;
-        return -1;
-    }
-    void Set(int32_t i, const TNaznacMerVertN& v) {
-        uint8_t* at = Vertex(i);
-        if (FLong) {
-            std::memcpy(at, &v, sizeof v);
-            return;
-        }
-        TNaznacMerVert s;
-        s.Flag = v.Flag;
-        s.Cb = v.Cb.c3;
-        s.PL = v.PL;
-        s.Atr = v.Atr;
-        std::memcpy(at, &s, sizeof s);
-    }
-    void SetAtr(int32_t i, const TWRect& atr) {
-        const size_t ofs = FLong ? offsetof(TNaznacMerVertN, Atr) : offsetof(TNaznacMerVert, Atr);
-        std::memcpy(Vertex(i) + ofs, &atr, sizeof atr);
-    }
-    // Grows or shrinks to n vertices; the body's length follows.
-    void Resize(int32_t n) {
-        const int32_t len = int32_t(NaznacHdrLen) + n * Size();
-        FEl.SetDataMemL(int32_t(ElemHeadLen) + len);
-        const int32_t old = int32_t(NaznacHdrLen) + Count() * Size();
-        if (len > old)
-            std::memset(FEl.ed() + old, 0, size_t(len - old));
-        const auto count = uint16_t(n);
-        std::memcpy(FEl.ed(), &count, 2);
-        FEl.eh().DLen = len;
-    }
-    void Delete(int32_t i) {
-        const int32_t n = Count();
-        std::memmove(Vertex(i), Vertex(i) + Size(), size_t((n - i - 1) * Size()));
-        Resize(n - 1);
-    }
-
-private:
-    int32_t Size() const { return FLong ? int32_t(sizeof(TNaznacMerVertN)) : int32_t(sizeof(TNaznacMerVert)); }
-    uint8_t* Vertex(int32_t i) { return FEl.ed() + NaznacHdrLen + size_t(i) * size_t(Size()); }
-
-    TElemObj& FEl;
-    bool FLong;
-};
 
 constexpr uint16_t NaznacStation = 0, NaznacAdd = 1, NaznacDelete = 2, NaznacAtr = 3, NaznacReplace = 4;
 
