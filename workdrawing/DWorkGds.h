@@ -14,6 +14,7 @@
 #include "store/DWorkObj_Hooks.h"        // TReposSource
 #include "store/DWorkObj_Records.h"      // TReposHdrM1
 #include "store/DWorkObj_Vert.h"         // TLyxVert_2
+#include "store/FeatQyd_Pop.h"           // TFeatPopTable
 #include "workdrawing/DWorkGds_Param.h"  // TGdsPolyParLvl2
 
 #include <array>
@@ -219,6 +220,8 @@ public:
     // The candidates near P (world) for the running command into BlObj; their count, -1 without a
     // level record or when area picking is refused. A negative distance searches the whole drawing.
     int32_t FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) override;
+    // The same search on the element under edit alone; -1 without one.
+    int32_t FindNearestEdit(const TDPoint& P, uint16_t aPar, double aDist);
     // The candidates of the element aObj (body loaded) added to BlObj; always false.
     bool BlizkyObj(TElemObj& aObj, const TShiftState& esh);
     void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj, const TShiftState& esh) override;
@@ -401,6 +404,19 @@ public:
     void ClearBodyJednoLvObj() override;
     bool BodInJednoLV(const TDSezRec_2& bod) override;
     CompareType CompCbKM(const void* p1, const void* p2) const;
+
+    // The vertex commands (DWorkGds_Vertex.cpp): their events, the test of a new vertex's point, the
+    // finish of a vertex edit (with the versioning of VFK edit mode) and the feature lookup of that mode.
+    void MoveVertex(TEventRec* TER);
+    void InsertVert(TEventRec* TER);
+    void DeleteVert(TEventRec* TER);
+    void NaJinyBod(TEventRec* TER);
+    bool TestNewVertPoint(TEventRec& e);
+    static bool CanDeleteVertex(const TElemObj& el);
+    void PostVertexEdit();
+    // -1 unless VFK edit mode applies to el; else by the feature's kind the pair-table index (kind 1),
+    // -999 (kind 3) or 99999, with the old feature and the feature found.
+    int32_t GetVfkEditIdf(const TElemObj& el, uint16_t& w1, uint16_t& w2, int32_t& oldIdf, int32_t& newIdf);
 
     // Deleting and undeleting (DWorkGds_Delete.cpp): the event handlers of commands 70, 225 and 277,
     // and the undelete of the last deleted element.
@@ -723,6 +739,11 @@ private:
     void PrevezmiPuvodniObraz(const TDSezRec_2& BodS, TDSezRec_2& BodN);
     void ProtokolOdchylky(const TDSezRec_2& BodS, const TDSezRec_2& BodN);
     std::unique_ptr<TMemRec> BodySElementu(const std::function<bool(const TElemObj&)>& bere);
+    bool VfkEditApplies(const TElemObj& el) const;
+    bool PopFeature(uint32_t key, TFeatureRec& f);
+    void VersionVfkEdit();
+    void DeleteVertexAt(int32_t i);
+    TFeatPopTable Pop1; // the parcel-boundary features by their masks, from the catalogue
     // A point-number or height label changed in that frame: past the codes the labels share, its own code
     // for a number, given the label's flag word.
     using TPopisChange = std::function<void(TAbstractRepos&, TElemObj&, int32_t num, uint16_t flag)>;

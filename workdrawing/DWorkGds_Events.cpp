@@ -22,8 +22,12 @@ struct TOwnEvents {
     void (TGdsPoly::*Run)(TEventRec*);
 };
 constexpr TOwnEvents OwnEvents[] = {
+    {64, &TGdsPoly::MoveVertex},
+    {65, &TGdsPoly::InsertVert},
+    {66, &TGdsPoly::DeleteVert},
     {70, &TGdsPoly::DeleteEnt},
     {143, &TGdsPoly::CastiGP},
+    {223, &TGdsPoly::NaJinyBod},
     {225, &TGdsPoly::LyxUndelVFK},
     {227, &TGdsPoly::LyxSpecLine},
     {236, &TGdsPoly::LyxOtocLine},

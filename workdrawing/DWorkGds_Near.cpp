@@ -527,3 +527,17 @@ void TGdsPoly::TestSelVert(TGDSource* Source, TSelObjVert_2& Value) {
 }
 
 } // namespace tarvo
+
+namespace tarvo {
+
+int32_t TGdsPoly::FindNearestEdit(const TDPoint& P0, uint16_t aPar, double aDist) {
+    BlObj->Clear();
+    if (!FObj || !FObj->EdObj)
+        return -1;
+    TAbstractRepos& r = *FObj;
+    StartNearSearch(TransformDP(TrKlicInv, P0), aPar, r.dSt, aDist);
+    BlizkyObj(*r.EdObj, {});
+    return BlObj->nBlizObj;
+}
+
+} // namespace tarvo

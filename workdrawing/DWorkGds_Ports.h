@@ -61,6 +61,11 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
     // A message at the screen position (x, y); -1, -1 at the mouse cursor.
     virtual void ShowMessagePos(const std::string& text, int32_t /*x*/, int32_t /*y*/) { ShowMessage(text); }
+    // A choice of one item without a cancel button, preset the item offered first; its index.
+    virtual int32_t Choose(const std::string& /*caption*/, const std::vector<std::string>& /*items*/,
+                           int32_t preset) {
+        return preset;
+    }
 };
 
 // The tables linked to the drawing's elements through its database link; the database layers bind it.

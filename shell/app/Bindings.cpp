@@ -144,6 +144,10 @@ public:
     void ShowMessagePos(const std::string& text, int32_t x, int32_t y) override {
         ShellDialogs().ShowMessagePos(text, x, y);
     }
+    int32_t Choose(const std::string& caption, const std::vector<std::string>& items, int32_t preset) override {
+        const int32_t i = ZobrazVolbu(caption, items, {}, preset, false);
+        return i < 0 ? preset : i;
+    }
 
 private:
     // "Caption|*.EXT;Caption|*.EXT" as Qt's "Caption (*.EXT);;Caption (*.EXT)"; a piece without a

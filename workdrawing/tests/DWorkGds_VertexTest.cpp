@@ -1,0 +1,177 @@
+#include "workdrawing/tests/QydBuilder.h"
+
+#include "display/DGBroker_Blizke.h"
+#include "pointlists/SezXYZ0.h"
+#include "pointlists/tests/SezTestKit.h"
+
+#include <algorithm>
+
+namespace tarvo::test {
+namespace {
+
+// The drawing under edit in a view, picks and snaps scripted through the shell's nearest-object list.
+class WorkGdsVertexTest : public WorkGdsDrawingTest {
+protected:
+    void SetUp() override {
+        WorkGdsDrawingTest::SetUp();
+        OpenNew("V.QYD", {Feature(1, 2, "Hranice", 1), Feature(2, 2, "Plot")});
+        Pom->BlDistObj = 0.5;
+    }
+    int32_t AddLine(uint8_t typ, const std::vector<TDPoint>& pts) {
+        TElemObj el(&R(), Full(115));
+        MakeLine(el, {});
+        if (typ != 115)
+            el.SetTypEl(typ);
+        for (size_t i = 0; i < pts.size(); ++i)
+            el.AddDPoint(pts[i], i == 0 ? 0 : 1);
+        el.SetIdfEl(2);
+        el.SetLvlEl(10);
+        el.ComputeLimits();
+        return R().AddObj(el);
+    }
+    std::vector<TDPoint> Points(int32_t n) {
+        std::vector<TDPoint> v;
+        if (R().GotoObj_(R().i_St, n))
+            for (int32_t i = 0; i < R().i_St.ActObj->nVertex(); ++i)
+                v.push_back(R().i_St.ActObj->GetXY(i));
+        return v;
+    }
+    // The shell's pick: element n near its segment or vertex.
+    void Pick(int32_t n, int32_t vertex, int32_t segment) {
+        TBlizkeGds& b = *Disp().BlizkeGlob;
+        b.Clear();
+        TBlizObj bl;
+        bl.o.Source = G->GdsHandle();
+        bl.o.Data.IDO4 = n;
+        bl.o.Data.SetIVert(vertex);
+        THledRec h;
+        h.BlizVrch = vertex >= 0;
+        h.ia = uint16_t(std::max(vertex, 0));
+        h.iHrany = segment;
+        b.AddBlizObj(bl, h);
+        Disp().HledGlob.HledRecG = h;
+    }
+    // A list point under the cursor.
+    void PickPoint(const TDSezRec_2& p) {
+        TBlizkeGds& b = *Disp().BlizkeGlob;
+        b.Clear();
+        TBlizObj bl;
+        bl.o.Source = G->GdsHandle();
+        bl.o.Data.IDO4 = -1;
+        bl.o.Data.SetCbN(p.CbN);
+        bl.o.Data.P[0] = p.XY;
+        b.AddBlizObj(bl, THledRec{});
+    }
+    // Nothing under the cursor: the snap takes a free point.
+    static void FreeSnap() {
+        Disp().BlizkeGlob->Clear();
+        Disp().HledGlob.HledPar = HledVolny;
+    }
+    void Send(uint16_t cmd, uint16_t ev, const TDPoint& p = {}) {
+        TEventRec e;
+        e.ev = ev;
+        e.evButton = platform::mbLeft;
+        e.evP = e.evP_id = p;
+        G->CmdEvent(cmd, e);
+    }
+    bool Said(const std::string& text) const {
+        return std::find(Pom->Status.begin(), Pom->Status.end(), text) != Pom->Status.end();
+    }
+
+};
+
+TEST_F(WorkGdsVertexTest, InsertingIntoATwoVertexPartPutsThePointBetween) {
+    const int32_t n = AddLine(121, {{0, 0}, {10, 0}});
+    Pick(n, -1, 0);
+    Send(65, GDM_MOUSEDOWN, {5, 3});
+    ASSERT_EQ(Pom->aC.Stat, 1);
+    ASSERT_NE(R().EdObj, nullptr);
+    ASSERT_EQ(R().EdObj->nVertex(), 3);
+    EXPECT_EQ(R().EdObj->GetXY(1), (TDPoint{5, 3}));
+    EXPECT_TRUE(Said("Vložte nový vrchol"));
+    FreeSnap();
+    Send(65, GDM_MOUSEMOVE, {5, 4});
+    EXPECT_EQ(R().EdObj->GetXY(1), (TDPoint{5, 4})) << "the inserted vertex follows the cursor";
+    Send(65, GDM_MOUSEDOWN, {5, 4});
+    Send(65, GDM_ACCEPT);
+    EXPECT_EQ(Pom->aC.Stat, 0);
+    EXPECT_EQ(Points(n), (std::vector<TDPoint>{{0, 0}, {5, 4}, {10, 0}}));
+}
+
+TEST_F(WorkGdsVertexTest, DeletingStopsAtTheSmallestArea) {
+    const int32_t line2 = AddLine(121, {{0, 0}, {10, 0}});
+    Pick(line2, 1, 0);
+    Send(66, GDM_MOUSEDOWN, {10, 0});
+    EXPECT_TRUE(Said("Není co rušit !!"));
+    EXPECT_EQ(Pom->aC.Stat, 0);
+
+    const int32_t area = AddLine(6, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    Pick(area, 1, 0);
+    Send(66, GDM_MOUSEDOWN, {10, 0});
+    ASSERT_EQ(Pom->aC.Stat, 1);
+    ASSERT_EQ(R().EdObj->nVertex(), 4) << "the picked vertex deleted";
+    Send(66, GDM_MOUSEDOWN, {10, 10});
+    EXPECT_TRUE(Said("Další vrcholy,nelze rušit !!"));
+    EXPECT_EQ(R().EdObj->nVertex(), 4);
+    Send(66, GDM_ACCEPT);
+    EXPECT_EQ(Points(area).size(), 4u);
+}
+
+TEST_F(WorkGdsVertexTest, MovingTheFirstVertexAndClosingClosesTheLine) {
+    const int32_t n = AddLine(121, {{0, 0}, {10, 0}, {10, 10}});
+    Pick(n, 0, 0);
+    Send(64, GDM_MOUSEDOWN, {0, 0});
+    ASSERT_EQ(Pom->aC.Stat, 1);
+    EXPECT_EQ(G->TypPos, 8);
+    Send(64, GDM_CLOSEPOLY);
+    EXPECT_EQ(Pom->aC.Stat, 0);
+    const std::vector<TDPoint> pts = Points(n);
+    ASSERT_EQ(pts.size(), 3u);
+    EXPECT_EQ(pts.front(), pts.back()) << "the moved end took the last vertex";
+}
+
+TEST_F(WorkGdsVertexTest, AMoveOntoAPointOfTheLineIsRefusedAndGoesOn) {
+    const int32_t n = AddLine(121, {{0, 0}, {10, 0}, {10, 10}});
+    Pick(n, 0, 0);
+    Send(64, GDM_MOUSEDOWN, {0, 0});
+    ASSERT_EQ(Pom->aC.Stat, 1);
+    FreeSnap();
+    Send(64, GDM_MOUSEDOWN, {10, 0});
+    EXPECT_EQ(Pom->aC.Stat, 1) << "the move goes on";
+    Send(64, GDM_MOUSEDOWN, {-3, -4});
+    EXPECT_EQ(Pom->aC.Stat, 0);
+    EXPECT_EQ(Points(n).front(), (TDPoint{-3, -4}));
+}
+
+TEST_F(WorkGdsVertexTest, ReplacingAPointByItselfIsRefused) {
+    TXyzObj0& s = *R().XSezObj;
+    TDSezRec_2 p = Bod(1, 1, 1, 0, 0), q = Bod(1, 1, 2, 10, 0), unused = Bod(1, 1, 3, 20, 0);
+    for (TDSezRec_2* b : {&p, &q, &unused})
+        s.PutBod(*b);
+    TElemObj el(&R(), Full(115));
+    MakeLine(el, {});
+    el.SetTypEl(121);
+    el.AddDPoint(p, 0);
+    el.AddDPoint(q, 1);
+    el.SetIdfEl(2);
+    el.SetLvlEl(10);
+    el.ComputeLimits();
+    R().AddObj(el);
+    s.CbModifyNgrafKM(p.CbN, 1); // the line's use of the point
+
+    PickPoint(unused);
+    Send(223, GDM_MOUSEDOWN, unused.XY);
+    EXPECT_TRUE(Said("Bod není použit v kresbě!"));
+    EXPECT_EQ(Pom->aC.Stat, 0);
+    PickPoint(p);
+    Send(223, GDM_MOUSEDOWN, p.XY);
+    ASSERT_EQ(Pom->aC.Stat, 1);
+    Send(223, GDM_MOUSEDOWN, p.XY);
+    EXPECT_TRUE(Said("Totožný bod!"));
+    EXPECT_EQ(Pom->aC.Stat, 1);
+    Send(223, GDM_FINISH);
+    EXPECT_EQ(Pom->aC.Stat, 0);
+}
+
+} // namespace
+} // namespace tarvo::test
