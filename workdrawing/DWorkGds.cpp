@@ -126,6 +126,10 @@ TGdsPoly::~TGdsPoly() {
     }
 
     OdlozeneTexty.clear();
+    if (WorkGdsCtx().UGpDataGds == this) {
+        WorkGdsCtx().UGpData.reset();
+        WorkGdsCtx().UGpDataGds = nullptr;
+    }
     aGPN.reset();
     SelPl.reset();
     MTecky.reset();

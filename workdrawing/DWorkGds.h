@@ -29,6 +29,8 @@
 namespace tarvo {
 
 class TAbstractRepos;
+class TGpDataPort;
+class TGdsPoly;
 class TArealObj;
 class TElemObj;
 class TFeatureQYD;
@@ -79,6 +81,9 @@ struct TWorkGdsContext {
     int32_t Zn2062 = -1;
     int32_t Zn659 = -1;
     std::string ProjFeatName;
+    // The application's one geometric-plan data and the drawing it is bound to.
+    std::shared_ptr<TGpDataPort> UGpData;
+    TGdsPoly* UGpDataGds = nullptr;
     std::shared_ptr<const TFeatureQYD> FeatProfile; // the feature-type profile; none unless loaded
     void Reset() { *this = {}; }
 };
@@ -418,6 +423,13 @@ public:
     // -999 (kind 3) or 99999, with the old feature and the feature found.
     int32_t GetVfkEditIdf(const TElemObj& el, uint16_t& w1, uint16_t& w2, int32_t& oldIdf, int32_t& newIdf);
 
+    // The geometric-plan binding (DWorkGds_Gp.cpp): InitGP binds new plan data of the application to
+    // this drawing unless the application has them; GpSetKATUZE_KOD fills the header of the drawing's
+    // plan, keeping an area code and a year entered before.
+    void InitGP();
+    void InitGPN();
+    void GpSetKATUZE_KOD();
+
     // Deleting and undeleting (DWorkGds_Delete.cpp): the event handlers of commands 70, 225 and 277,
     // and the undelete of the last deleted element.
     void DeleteEnt(TEventRec* TER);
@@ -554,7 +566,7 @@ public:
     TPrusPomRec PrusPomR;
     std::unique_ptr<TAppWindow> FLyxFeat; // "Vlastnosti čáry"; none for a reference
     TAppWindow* FCentrInfo = nullptr;     // application-owned
-    std::unique_ptr<TAppWindow> aGP;
+    std::unique_ptr<TGpDataPort> aGP; // the drawing's geometric plan
     std::unique_ptr<TAppWindow> aGPN;
     int32_t OknoTyp = 0;
     std::unique_ptr<THledRas_Tree_> RaH;
@@ -732,7 +744,7 @@ private:
     // Steps of the point changes: the numbers of the elements of the walk's types near P (the whole
     // drawing or its box) that vynech lets through and in which lezi finds an item on the point; a
     // change made element by element where it is found; the old image kept; the deviation protocol.
-    std::vector<int32_t> ElementyNaBodu(const TDPoint& P, const TLPoint& S, bool celaKresba,
+    std::vector<int32_t> ElementyNaBodu(const TDPoint& P, bool celaKresba,
                                         const std::function<bool(const TElemObj&)>& vynech,
                                         const std::function<bool(TElemObj&)>& lezi);
     void ZmenNaMiste(const TElem_Set& typy, const TDPoint& P, const std::function<bool(TElemObj&, bool test)>& zmen);

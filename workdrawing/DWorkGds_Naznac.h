@@ -38,7 +38,8 @@ public:
         std::memcpy(at, &s, sizeof s);
     }
     void SetPos(int32_t i, const TLPoint& p) {
-        std::memcpy(Vertex(i) + (FLong ? offsetof(TNaznacMerVertN, PL) : offsetof(TNaznacMerVert, PL)), &p, sizeof p);
+        std::memcpy(Vertex(i) + (FLong ? offsetof(TNaznacMerVertN, PL) : offsetof(TNaznacMerVert, PL)), &p,
+                    sizeof p);
     }
     // The number in the vertex's own form.
     void SetCb(int32_t i, const TCisloBoduK& cb) {
@@ -69,7 +70,9 @@ public:
     }
 
 private:
-    int32_t Size() const { return FLong ? int32_t(sizeof(TNaznacMerVertN)) : int32_t(sizeof(TNaznacMerVert)); }
+    int32_t Size() const {
+        return FLong ? int32_t(sizeof(TNaznacMerVertN)) : int32_t(sizeof(TNaznacMerVert));
+    }
     uint8_t* Vertex(int32_t i) { return FEl.ed() + NaznacHdrLen + size_t(i) * size_t(Size()); }
 
     TElemObj& FEl;

@@ -33,7 +33,7 @@ constexpr uint32_t zmAtribut = 0x0300;
 constexpr uint32_t zmJenAtributy = 0x0708;
 constexpr uint32_t zmVse = zmVyska | zmKK | zmCislo | zmAtribut; // a complete replacement
 
-constexpr double Tolerance = 20; // drawing units around the point an element must reach
+constexpr double Tolerance = 20;    // drawing units around the point an element must reach
 constexpr uint32_t esVybrany = 0x2; // bit of the element's state word
 
 const TElem_Set& TypyPosunu() {
@@ -73,7 +73,7 @@ struct TZapis {
     const TDSezRec_2* BodS = nullptr;
     const TDSezRec_2* BodN = nullptr;
     uint32_t Bity = 0;
-    bool Posun = true;      // items move to the new point
+    bool Posun = true;        // items move to the new point
     bool StavVrcholu = false; // "Polyline_2" vertices take the point's state and position height always
     bool PolohaPol = true;    // "Polyline_2" vertices and "Symbol_2" take the position point
 };
@@ -265,7 +265,7 @@ TDokonciZmenuBodu& TGdsPoly::DokonciZmenuBoduRec() {
     return FDokonciZmenuBoduRec;
 }
 
-std::vector<int32_t> TGdsPoly::ElementyNaBodu(const TDPoint& P, const TLPoint& S, bool celaKresba,
+std::vector<int32_t> TGdsPoly::ElementyNaBodu(const TDPoint& P, bool celaKresba,
                                               const std::function<bool(const TElemObj&)>& vynech,
                                               const std::function<bool(TElemObj&)>& lezi) {
     std::vector<int32_t> ids;
@@ -282,7 +282,6 @@ std::vector<int32_t> TGdsPoly::ElementyNaBodu(const TDPoint& P, const TLPoint& S
         if (lezi(el))
             ids.push_back(el.ElInd);
     }
-    (void)S;
     return ids;
 }
 
@@ -307,7 +306,7 @@ void TGdsPoly::ZmenaPolohyBoduN(TDokonciZmenuBodu& DZR, bool ctuseznam) {
     {
         TProchazka pr(*this, TypyPosunu());
         const std::vector<int32_t> ids = ElementyNaBodu(
-            s.XY, z.S, true,
+            s.XY, true,
             [&](const TElemObj& el) {
                 const uint16_t f = el.eh().EFlag;
                 return (f & EFlagVfkZrus) || (ctuseznam && !vynucena && (f & EFlagVfk));
@@ -359,7 +358,7 @@ void TGdsPoly::ZmenaPolohyBodu(TDSezRec_2 BodS, TDSezRec_2 BodN, bool UplnaZamen
     {
         TProchazka pr(*this, TypyPosunu());
         const std::vector<int32_t> ids = ElementyNaBodu(
-            BodS.XY, z.S, true,
+            BodS.XY, true,
             [](const TElemObj& el) { return (el.eh().EFlag & EFlagVfkZrus) || el.IdfEl() == 0; },
             [&](TElemObj& el) { return ZapisDoElementu(r, el, z, true); });
         for (const int32_t id : ids) {
@@ -441,10 +440,12 @@ void TGdsPoly::ZmenaVyskyBodu(const TDSezRec_2& BodN) {
     z.Bity = zmVyska;
     z.Posun = false;
     z.PolohaPol = false;
-    ZmenNaMiste(TypyVysky(), BodN.XY, [&](TElemObj& el, bool test) { return ZapisDoElementu(r, el, z, test); });
+    ZmenNaMiste(TypyVysky(), BodN.XY,
+                [&](TElemObj& el, bool test) { return ZapisDoElementu(r, el, z, test); });
 }
 
-void TGdsPoly::ZmenaCislaBodu(int32_t APID, const TDPoint& aXY, const TCisloBoduKM* OldCb, const TCisloBoduKM* NewCb) {
+void TGdsPoly::ZmenaCislaBodu(int32_t APID, const TDPoint& aXY, const TCisloBoduKM* OldCb,
+                              const TCisloBoduKM* NewCb) {
     if (!FObj || !FObj->TrObj || !OldCb || !NewCb)
         return;
     TAbstractRepos& r = *FObj;
@@ -498,10 +499,9 @@ void TGdsPoly::ZmenaCislaBodu(int32_t APID, const TDPoint& aXY, const TCisloBodu
 void TGdsPoly::ZmenNaMiste(const TElem_Set& typy, const TDPoint& P,
                            const std::function<bool(TElemObj&, bool test)>& zmen) {
     TAbstractRepos& r = *FObj;
-    const TLPoint S = r.TrObj->DP_LP(P);
     TProchazka pr(*this, typy);
     const std::vector<int32_t> ids =
-        ElementyNaBodu(P, S, false, nullptr, [&](TElemObj& el) { return zmen(el, true); });
+        ElementyNaBodu(P, false, nullptr, [&](TElemObj& el) { return zmen(el, true); });
     for (const int32_t id : ids) {
         if (!r.GotoObj_(r.St, id))
             continue;
@@ -616,9 +616,8 @@ void TGdsPoly::InitBodyJednoLvObj() {
     ClearBodyJednoLvObj();
     if (!FObj || FObj->KnDbTyp() != 3)
         return;
-    FBodyJednoLvObj = BodySElementu([](const TElemObj& el) {
-        return el.ElFeat.TopN == 1 && (el.ElFeat.MskT.M & 0x7F) != 0;
-    });
+    FBodyJednoLvObj = BodySElementu(
+        [](const TElemObj& el) { return el.ElFeat.TopN == 1 && (el.ElFeat.MskT.M & 0x7F) != 0; });
 }
 
 void TGdsPoly::ClearBodyJednoLvObj() {

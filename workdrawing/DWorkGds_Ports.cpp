@@ -151,11 +151,13 @@ std::vector<std::string> WorkGdsUnboundPorts() {
         names.emplace_back("NewJvfDb");
     if (!Ports.JvfAttrWindow)
         names.emplace_back("JvfAttrWindow");
+    if (!Ports.NewGpData)
+        names.emplace_back("NewGpData");
     const TWorkImportPorts& i = Ports.Import;
     const std::pair<bool, const char*> imports[] = {
         {bool(i.NewLoader), "Import.NewLoader"},           {bool(i.LoadMapping), "Import.LoadMapping"},
         {bool(i.NewCadastralDb), "Import.NewCadastralDb"}, {bool(i.SetKATUZE), "Import.SetKATUZE"},
-        {bool(i.DuplicityKn), "Import.DuplicityKn"},
+        {bool(i.DuplicityKn), "Import.DuplicityKn"},       {bool(i.KatuzeTexty), "Import.KatuzeTexty"},
     };
     for (const auto& [bound, name] : imports)
         if (!bound)

@@ -158,6 +158,12 @@ public:
     virtual void SetWorkInt(int32_t /*workInt*/) {}
 };
 
+// The texts of a cadastral area in the cadastral-area overview: its name, district, municipality and
+// the two lines of its cadastral office.
+struct TKatuzeTexty {
+    std::string Nazev, Okres, Obec, Kpu1, Kpu2;
+};
+
 struct TWorkImportPorts {
     // A loader for one import with its load parameters.
     std::function<std::unique_ptr<TWorkDataLoadPort>(const TDataLoadPar& dlp)> NewLoader;
@@ -165,6 +171,8 @@ struct TWorkImportPorts {
     std::function<std::unique_ptr<TCadastralDb>()> NewCadastralDb;
     // The cadastral-area overview: whether it knows the area, with its double numbering and serial number.
     std::function<bool(int32_t ku, bool& doubleNumbering, int32_t& serial)> SetKATUZE;
+    // The overview's texts of the area; false when it does not know the area.
+    std::function<bool(int32_t ku, TKatuzeTexty& texts)> KatuzeTexty;
     // The duplicity check of parcel numbers on a drawing (backup flag, parameter bits).
     std::function<void(TGdsPoly& drawing, bool bak, int32_t par)> DuplicityKn;
 };
@@ -217,6 +225,28 @@ public:
     virtual void Obnovit(int32_t idVyk, int32_t secondId) = 0;
 };
 
+// The header records of a geometric plan, in the lengths of the plan's data.
+struct TGpPopiska4 {
+    TShortString<31> KU, okres, obec;
+};
+struct TGpZpmzPopis {
+    int32_t CisloKU = 0;
+    int16_t ROK = 0;
+    TShortString<31> KU;
+    TShortString<69> KatUrad, KatPrac;
+    int32_t ZpmzN = 0;
+};
+
+// The geometric-plan data (geometric plan) as a drawing binds and fills it.
+class TGpDataPort {
+public:
+    virtual ~TGpDataPort() = default;
+    virtual TGpPopiska4& GP() = 0;
+    virtual TGpZpmzPopis& ZPMZ() = 0;
+    // Binds the data to the drawing.
+    virtual void SetGds(TGdsPoly* gds) = 0;
+};
+
 struct TWorkGdsPorts {
     TWorkGdsDialogs* Dialogs = nullptr;
     // The application's windows by class (DWorkGds_Windows.h says what the drawing asks of them).
@@ -242,6 +272,8 @@ struct TWorkGdsPorts {
     std::function<std::unique_ptr<TJvfWorkDb>()> NewJvfDb;
     // The JVF attribute window (drawing tools); none while it does not exist.
     std::function<TJvfAttrWindow*()> JvfAttrWindow;
+    // New geometric-plan data (geometric plan); none while nothing is bound.
+    std::function<std::unique_ptr<TGpDataPort>()> NewGpData;
     // The data-import subsystem and what imports ask of the cadastral layers; an unbound loader makes
     // every import kind refuse.
     TWorkImportPorts Import;

@@ -10,7 +10,7 @@
 
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
-#include "display/GdsPm.h" // TGDSpom
+#include "display/GdsPm.h"               // TGDSpom
 #include "foundation/DLibType_Records.h" // NastavGlobFlags, NastavFlag1001
 #include "platform/Messages.h"
 #include "platform/Sound.h"
@@ -84,7 +84,7 @@ void DeletePrompt(TGdsPoly& g) {
     if (g.FObj && g.FObj->EdObj) {
         SetKrStat(g, TKrStat{kr_LzeStorno, kr_Restart});
         pom.PisStatus(Anglicky() ? "Next vertex or confirm/cancel command"
-                                     : "Další vrchol nebo podvrďte/stornujte rušení");
+                                 : "Další vrchol nebo podvrďte/stornujte rušení");
         PickSource(nullptr);
         return;
     }
@@ -109,7 +109,8 @@ void MovePrompt(TGdsPoly& g) {
     } else {
         const int32_t v = pom.aC.Obj.Data.iVert();
         const bool end = g.FObj && g.FObj->St.ActObj && EndVertex(*g.FObj->St.ActObj, v);
-        SetKrStat(g, end ? TKrStat{kr_LzeStorno, kr_LzeUzavrit, kr_Restart} : TKrStat{kr_LzeStorno, kr_Restart});
+        SetKrStat(g,
+                  end ? TKrStat{kr_LzeStorno, kr_LzeUzavrit, kr_Restart} : TKrStat{kr_LzeStorno, kr_Restart});
     }
     PickSource(open ? nullptr : &g);
 }
@@ -154,7 +155,8 @@ bool TGdsPoly::PopFeature(uint32_t key, TFeatureRec& f) {
     return Pop1.Find(key, idf) >= 0 && r.LFeaM->GetFeat(idf, f);
 }
 
-int32_t TGdsPoly::GetVfkEditIdf(const TElemObj& el, uint16_t& w1, uint16_t& w2, int32_t& oldIdf, int32_t& newIdf) {
+int32_t TGdsPoly::GetVfkEditIdf(const TElemObj& el, uint16_t& w1, uint16_t& w2, int32_t& oldIdf,
+                                int32_t& newIdf) {
     if (!VfkEditApplies(el))
         return -1;
     TAbstractRepos& r = *FObj;
@@ -213,7 +215,11 @@ void TGdsPoly::VersionVfkEdit() {
         if (kind == 3) {
             mamNovou = FeatByName(r, "Bonity_Nh", nova);
         } else if (kind == 1) {
-            const TFeat2w m = ed.ElFeat.IDF ? ed.ElFeat.MskT : r.aFeat().MskT;
+            TFeatureRec vlastni;
+            if (!r.LFeaM->GetFeat(ed.IdfEl(), vlastni))
+                return;
+            r.PutFeature(ed, vlastni); // the copy's own feature made active
+            const TFeat2w m = vlastni.MskT;
             uint16_t w2 = m.w2();
             if (m.w1() & 0xBF)
                 w2 = uint16_t(w2 + 0x20);
@@ -303,7 +309,8 @@ void TGdsPoly::InsertVert(TEventRec* TER) {
             if (!VybranEdObj(ElemTypes({6, 111, 115, 121})) || !StartEditElem(pom.aC.Obj) || !r.EdObj)
                 break;
             if (IndInsArc != -1) {
-                platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_VERTEXPICKED, pom.aC.HledPar);
+                platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_VERTEXPICKED,
+                                            pom.aC.HledPar);
                 if (r.GotoObj(r.St, pom.aC.Obj.Data.IDO4)) {
                     RedrawElemMode(r.St.ActObj.get(), nullptr, 1, true);
                     RedrawElemMode(r.St.ActObj.get(), nullptr, 1, false);
@@ -327,11 +334,23 @@ void TGdsPoly::InsertVert(TEventRec* TER) {
             int32_t res = 0;
             if (PosAtr1 == 2) {
                 switch (IndInsArc) {
-                case -4: res = LineParamChange(28, TParamValue(VertN)); break;
-                case -3: res = LineParamChange(27, TParamValue(VertN)); break;
-                case 1: LineParamChange(11, TParamValue(VertN)); res = 2; break;
-                case 3: LineParamChange(24, TParamValue(VertN)); res = 2; break;
-                default: res = LineParamChange(7, TParamValue(VertN)); break;
+                case -4:
+                    res = LineParamChange(28, TParamValue(VertN));
+                    break;
+                case -3:
+                    res = LineParamChange(27, TParamValue(VertN));
+                    break;
+                case 1:
+                    LineParamChange(11, TParamValue(VertN));
+                    res = 2;
+                    break;
+                case 3:
+                    LineParamChange(24, TParamValue(VertN));
+                    res = 2;
+                    break;
+                default:
+                    res = LineParamChange(7, TParamValue(VertN));
+                    break;
                 }
             } else {
                 res = LineParamChange(2, TParamValue(VertN));
@@ -512,10 +531,10 @@ void TGdsPoly::NaJinyBod(TEventRec* TER) {
     auto replace = [&] {
         bool puvodni = false;
         if ((FwBodS.BStatS & BStatObrazDkm) && !(FwBodN.BStatS & BStatObrazDkm) && WorkGdsPorts().Dialogs)
-            puvodni = WorkGdsPorts().Dialogs->Choose("Obraz nového bodu převzít z",
-                                                     {"nového bodu (Přizpůsobit mapu změně)",
-                                                      "původního bodu (Přizpůsobit změnu mapě)"},
-                                                     0) == 1;
+            puvodni = WorkGdsPorts().Dialogs->Choose(
+                          "Obraz nového bodu převzít z",
+                          {"nového bodu (Přizpůsobit mapu změně)", "původního bodu (Přizpůsobit změnu mapě)"},
+                          0) == 1;
         ZmenaPolohyBodu(FwBodS, FwBodN, true, puvodni);
         ResetReplacement(*this);
     };

@@ -39,11 +39,13 @@ TEST(WorkGdsPorts, StandInsAreNamedUntilBound) {
                                               "FeaActions",
                                               "NewJvfDb",
                                               "JvfAttrWindow",
+                                              "NewGpData",
                                               "Import.NewLoader",
                                               "Import.LoadMapping",
                                               "Import.NewCadastralDb",
                                               "Import.SetKATUZE",
-                                              "Import.DuplicityKn"};
+                                              "Import.DuplicityKn",
+                                              "Import.KatuzeTexty"};
     std::vector<std::string> unbound = {"TMainPom", "Dialogs", "Windows", "TYPPPD_LIST"};
     unbound.insert(unbound.end(), imports.begin(), imports.end());
     EXPECT_EQ(WorkGdsUnboundPorts(), unbound);

@@ -77,7 +77,6 @@ protected:
     bool Said(const std::string& text) const {
         return std::find(Pom->Status.begin(), Pom->Status.end(), text) != Pom->Status.end();
     }
-
 };
 
 TEST_F(WorkGdsVertexTest, InsertingIntoATwoVertexPartPutsThePointBetween) {
@@ -171,6 +170,48 @@ TEST_F(WorkGdsVertexTest, ReplacingAPointByItselfIsRefused) {
     EXPECT_EQ(Pom->aC.Stat, 1);
     Send(223, GDM_FINISH);
     EXPECT_EQ(Pom->aC.Stat, 0);
+}
+
+TEST_F(WorkGdsVertexTest, InVfkEditModeAMovedBoundaryBecomesANewVersion) {
+    G.reset();
+    // The boundary, its old version (w2 bit 0x200) and its new one (w2 bit 0x20).
+    OpenNew("W.QYD", {Feature(1, 2, "Hranice", 1, 0x00000001), Feature(2, 2, "Hranice_S", 1, 0x02000001),
+                      Feature(3, 2, "Hranice_N", 1, 0x00200001)});
+    R().LFeaM->IsEdLineVFK.SetBit(1, true);
+    TElemObj el(&R(), Full(115));
+    MakeLine(el, {});
+    el.SetTypEl(121);
+    for (const TDPoint& p : {TDPoint{0, 0}, TDPoint{10, 0}, TDPoint{10, 10}})
+        el.AddDPoint(p, 1);
+    el.SetIdfEl(1);
+    el.SetLvlEl(11);
+    el.eh().EFlag |= EFlagVfk;
+    el.ComputeLimits();
+    const int32_t n = R().AddObj(el);
+    R().SetModEditVFK(true);
+    const int32_t count = R().Count();
+
+    Pick(n, 1, 0);
+    Send(64, GDM_MOUSEDOWN, {10, 0});
+    ASSERT_EQ(Pom->aC.Stat, 1);
+    FreeSnap();
+    Send(64, GDM_MOUSEDOWN, {12, 1});
+    EXPECT_EQ(Pom->aC.Stat, 0);
+
+    ASSERT_TRUE(R().GotoObj_(R().i_St, n));
+    EXPECT_EQ(R().i_St.ActObj->IdfEl(), 2) << "the stored line is the old version";
+    EXPECT_EQ(Points(n), (std::vector<TDPoint>{{0, 0}, {10, 0}, {10, 10}}));
+    ASSERT_EQ(R().Count(), count + 1);
+    int32_t copy = -1;
+    R().StartObjekty(NoLimits(), true, R().i_St);
+    while (R().NextObjektRO(R().i_St))
+        if (R().i_St.ActObj->ElInd != n)
+            copy = R().i_St.ActObj->ElInd;
+    ASSERT_GT(copy, 0);
+    ASSERT_TRUE(R().GotoObj_(R().i_St, copy));
+    EXPECT_EQ(R().i_St.ActObj->IdfEl(), 3) << "the moved copy is the new version";
+    EXPECT_EQ(R().i_St.ActObj->eh().EFlag & 0x1800, 0);
+    EXPECT_EQ(Points(copy), (std::vector<TDPoint>{{0, 0}, {12, 1}, {10, 10}}));
 }
 
 } // namespace

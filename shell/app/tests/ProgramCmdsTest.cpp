@@ -91,7 +91,7 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnRasTransf, false},   //
             {TCmd::fnUserSel, false},     // its selection window is not built
             {TCmd::fnLyxSezTest1, false}, // nobody takes its message
-            {TCmd::fnLyxModVert, false},  // its events go to the drawing, which does not take them
+            {TCmd::fnLyxModVert, true},   // the drawing takes its events itself
             {TCmd::fnSezSelect, false},   // the coordinate lists' windows are not built
             {TCmd::fnOtevrit, true},
             {TCmd::fnNoveOkno, true},

@@ -236,6 +236,8 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "cadastral data: WorkGdsPorts.FeaActions",
         "database layers and registers: WorkGdsPorts.LinkTables",
         "database layers and registers: WorkGdsPorts.Import.SetKATUZE",
+        "database layers and registers: WorkGdsPorts.Import.KatuzeTexty",
+        "geometric plan: WorkGdsPorts.NewGpData",
         "areas, topology and checks: WorkGdsPorts.Import.DuplicityKn",
         "drawing tools: ReposPorts.CentrInfoWindow",
         "drawing tools: ReposPorts.CentrToolWindow",
