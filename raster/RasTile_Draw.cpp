@@ -53,6 +53,7 @@ T2DTransf TiledBitmap::TargetToFullRes(const T2DTransf& WorldToView, int32_t Tar
 
 void TiledBitmap::DrawTiles(uint8_t* Dst, ptrdiff_t DstLine, int32_t Width, int32_t Height,
                             const T2DTransf& R, int32_t Level, bool WhiteBg, bool& Any) {
+    LoadTile(0, {0, 0}); // after Uklid the path starts again at the root
     Any = Podej({0, 0, double(Width), double(Height)}, R, Level);
     if (!Any)
         return;

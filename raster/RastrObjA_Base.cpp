@@ -137,7 +137,7 @@ bool TBaseBitmap::ReadXXw(const std::string& FileName, T2DTransf& Tr) {
 
 namespace {
 
-enum TPixMode { pmIndex, pmRgbToIndex, pmNone, pmBytes, pmPalette };
+enum TPixMode { pmIndex, pmRgbToIndex, pmNone, pmBytes, pmCopy3, pmPalette };
 
 // How one target pixel is written from one source pixel.
 struct TPixRule {
@@ -154,6 +154,10 @@ template <int Mode> inline void PutPixel(const TPixRule& r, uint8_t* d, const ui
         *d = *s;
     } else if constexpr (Mode == pmRgbToIndex) {
         *d = r.Tab15[(s[2] >> 3) * 1024 + (s[1] >> 3) * 32 + (s[0] >> 3)];
+    } else if constexpr (Mode == pmCopy3) {
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
     } else if constexpr (Mode == pmBytes) {
         for (int32_t i = 0; i < r.N; ++i)
             d[i] = r.Lut[s[i]];
@@ -164,12 +168,21 @@ template <int Mode> inline void PutPixel(const TPixRule& r, uint8_t* d, const ui
     }
 }
 
+// Nearest integer with ties to even, as the processor rounds in its default mode: adding and taking away
+// 1.5 * 2^52 leaves no fraction bits (the compiler keeps both steps, as it does not reassociate
+// floating-point sums). Exact for |v| < 2^51.
+inline int32_t RoundHalfEven(double v) {
+    constexpr double Magic = 6755399441055744.0;
+    return static_cast<int32_t>((v + Magic) - Magic);
+}
+
 // The source pixel of a source coordinate: x - 0.5 rounded with ties to even; false outside 0..n - 1.
+// The coordinate is held near the block first, so that any value converts.
 inline bool SourceIndex(double v, int32_t n, int32_t& i) {
-    if (!(v > -1.0 && v < n + 1.0))
-        return false;
-    i = static_cast<int32_t>(std::lrint(v - 0.5));
-    return i >= 0 && i < n;
+    v = v > -2.0 ? v : -2.0; // a NaN too
+    v = v < n + 2.0 ? v : n + 2.0;
+    i = RoundHalfEven(v - 0.5);
+    return static_cast<uint32_t>(i) < static_cast<uint32_t>(n);
 }
 
 struct TTransferArgs {
@@ -185,10 +198,23 @@ template <int Mode>
 void TransferRowChecked(const TTransferArgs& a, const TPixRule& r, int32_t s, int32_t t0, int32_t t1) {
     const T2DTransf& m = *a.DstToSrc;
     uint8_t* row = a.Dst + s * a.DstLine;
+    const double bx = m.A10 + m.A12 * s, by = m.A20 + m.A22 * s;
+    if (m.A21 == 0) {
+        // A view that is not rotated: the whole row takes one source row.
+        int32_t w;
+        if (!SourceIndex(by, a.SrcRows, w))
+            return;
+        const uint8_t* src = a.Src + w * a.SrcLine;
+        for (int32_t t = t0; t <= t1; ++t) {
+            int32_t c;
+            if (SourceIndex(bx + m.A11 * t, a.SrcCols, c))
+                PutPixel<Mode>(r, row + t * r.DstBytes, src + c * r.SrcBytes);
+        }
+        return;
+    }
     for (int32_t t = t0; t <= t1; ++t) {
         int32_t c, w;
-        if (SourceIndex(m.A10 + m.A11 * t + m.A12 * s, a.SrcCols, c) &&
-            SourceIndex(m.A20 + m.A21 * t + m.A22 * s, a.SrcRows, w))
+        if (SourceIndex(bx + m.A11 * t, a.SrcCols, c) && SourceIndex(by + m.A21 * t, a.SrcRows, w))
             PutPixel<Mode>(r, row + t * r.DstBytes, a.Src + w * a.SrcLine + c * r.SrcBytes);
     }
 }
@@ -214,11 +240,10 @@ template <int Mode> void Transfer(const TTransferArgs& a, const TPixRule& r) {
         // Every target pixel has its source pixel: no bounds test (the clamp only guards the edges).
         for (int32_t s = 0; s < a.DstRows; ++s) {
             uint8_t* row = a.Dst + s * a.DstLine;
+            const double bx = m.A10 + m.A12 * s, by = m.A20 + m.A22 * s;
             for (int32_t t = 0; t < a.DstCols; ++t) {
-                const int32_t c = std::clamp(
-                    static_cast<int32_t>(std::lrint(m.A10 + m.A11 * t + m.A12 * s - 0.5)), 0, a.SrcCols - 1);
-                const int32_t w = std::clamp(
-                    static_cast<int32_t>(std::lrint(m.A20 + m.A21 * t + m.A22 * s - 0.5)), 0, a.SrcRows - 1);
+                const int32_t c = std::clamp(RoundHalfEven(bx + m.A11 * t - 0.5), 0, a.SrcCols - 1);
+                const int32_t w = std::clamp(RoundHalfEven(by + m.A21 * t - 0.5), 0, a.SrcRows - 1);
                 PutPixel<Mode>(r, row + t * r.DstBytes, a.Src + w * a.SrcLine + c * r.SrcBytes);
             }
         }
@@ -270,7 +295,10 @@ void TBaseBitmap::TransformBits(uint8_t* Dst, const uint8_t* Src, ptrdiff_t DstL
                 r.Lut[b] = static_cast<uint8_t>(v);
             }
             r.N = std::min({3, r.SrcBytes, r.DstBytes});
-            mode = pmBytes;
+            bool identity = true;
+            for (int b = 0; b < 256; ++b)
+                identity = identity && r.Lut[b] == b;
+            mode = identity && r.N == 3 ? pmCopy3 : pmBytes;
             if (r.SrcBytes == 1) {
                 // A palette index shows its colour: a target of more than 8 bits has no palette.
                 r.N = std::min(3, r.DstBytes);
@@ -291,6 +319,9 @@ void TBaseBitmap::TransformBits(uint8_t* Dst, const uint8_t* Src, ptrdiff_t DstL
             break;
         case pmBytes:
             Transfer<pmBytes>(a, r);
+            break;
+        case pmCopy3:
+            Transfer<pmCopy3>(a, r);
             break;
         case pmPalette:
             Transfer<pmPalette>(a, r);

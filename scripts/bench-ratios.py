@@ -21,6 +21,8 @@ FLOORS = [
     (r"BM_VfkImport_AreaCodes", "BM_VfkImport_OneAreaCode"),
     (r"BM_CrossingPass", "BM_CrossingPassFloor"),
     (r"BM_CrossingPassDense", "BM_CrossingPassDenseFloor"),
+    (r"BM_TbmDraw", "BM_TbmDrawFloor"),
+    (r"BM_TbmDrawWarm", "BM_TbmDrawFloor"),
 ]
 NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 

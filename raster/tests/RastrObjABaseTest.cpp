@@ -165,8 +165,8 @@ void CompareWithReference(double scale, int w) {
     int written = 0;
     for (int s = 0; s < w; ++s)
         for (int t = 0; t < w; ++t) {
-            const double x = toSrc.A10 + toSrc.A11 * t + toSrc.A12 * s;
-            const double y = toSrc.A20 + toSrc.A21 * t + toSrc.A22 * s;
+            const double x = (toSrc.A10 + toSrc.A12 * s) + toSrc.A11 * t;
+            const double y = (toSrc.A20 + toSrc.A22 * s) + toSrc.A21 * t;
             const long c = std::lrint(x - 0.5), w0 = std::lrint(y - 0.5);
             const uint8_t want = c >= 0 && c < n && w0 >= 0 && w0 < n ? src[w0 * n + c] : 0;
             ASSERT_EQ(dst[s * w + t], want) << t << "," << s;

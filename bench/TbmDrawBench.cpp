@@ -1,0 +1,205 @@
+// Drawing a tiled raster of 30,000 x 30,000 colour pixels in JPEG tiles into a 1920 x 1080 view: 50 pans
+// at full resolution and 10 zoom steps out, each frame first drawn cold (no tile of it decoded yet) and
+// then again warm. The floor decodes the tiles each frame touches with libjpeg into memory.
+#include "raster/JpegMemA.h"
+#include "raster/RasTile_Bitmap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace tarvo;
+
+namespace {
+
+constexpr int32_t Side = 30000;
+constexpr int32_t ViewW = 1920, ViewH = 1080;
+
+class TBenchOwner : public IRasterOwner {
+public:
+    TBaseBitmap* Ras() override { return Raster; }
+    double XAlpha() const override { return 1; }
+    std::string SourceName() const override { return Name; }
+    void SetTrKlicR(const T2DTransf&) override {}
+    void SetKlicWe() override {}
+    void SetPosRot(const T2DTransf&, const TPosRotMerDataM&) override {}
+    void ResetPosRot() override {}
+    void PisProtokol(int32_t) override {}
+    bool IsRasterFileLayer() const override { return true; }
+    void TmpStatus(const std::string&) override {}
+
+    TBaseBitmap* Raster = nullptr;
+    std::string Name;
+};
+
+// A smooth image with some texture, so that its JPEG tiles are of a photograph's size.
+inline void PixelAt(int64_t x, int64_t y, uint8_t* bgr) {
+    bgr[0] = static_cast<uint8_t>((x >> 3) ^ (y >> 4));
+    bgr[1] = static_cast<uint8_t>((x + y) >> 5);
+    bgr[2] = static_cast<uint8_t>(((x * y) >> 14) + ((x ^ y) & 15));
+}
+
+std::string BenchFile() {
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp ? tmp : "/tmp") + "/tarvo-bench-tbm-30000.tbm";
+}
+
+// Every level of the pyramid from the generator, through the raster's own tile operations.
+void Generate(const std::string& name) {
+    TTbmFileHdr h = NewTbmHeader();
+    h.Hdr.bmih.biSize = 40;
+    h.Hdr.bmih.biWidth = h.Hdr.bmih.biHeight = Side;
+    h.Hdr.bmih.biPlanes = 1;
+    h.Hdr.bmih.biBitCount = 24;
+    h.Hdr.NRatio = 2;
+    h.Hdr.H = static_cast<uint8_t>(DejHloubku(Side, Side, 256, 2));
+    const double key[6] = {0, 1, 0, 0, 0, -1};
+    std::memcpy(h.Hdr.BitmapToWorld, key, sizeof key);
+    std::vector<uint8_t> buf(TbmHeaderSize);
+    HdrToBuf(h, buf.data());
+    const std::string part = name.substr(0, name.size() - 4) + "-part.tbm";
+    std::ofstream(part, std::ios::binary).write(reinterpret_cast<const char*>(buf.data()), buf.size());
+    {
+        TBenchOwner own;
+        own.Name = part;
+        TiledBitmap tb(&own, 2);
+        own.Raster = &tb;
+        tb.OpenFile(part, "", false);
+        tb.WriteCompress = tcdJpeg;
+        std::vector<uint8_t> bits(static_cast<size_t>(tb.SizeOfBitmap()));
+        for (int32_t u = tb.HDR().H; u >= 0; --u) {
+            const int64_t side = tb.TileSizeGlob(u), step = side / 256;
+            for (int64_t gy = 0; gy < Side; gy += side)
+                for (int64_t gx = 0; gx < Side; gx += side) {
+                    tb.LoadTileGlob(u, {int32_t(gx), int32_t(gy)});
+                    tb.LoadTileBitmap(u);
+                    for (int32_t r = 0; r < 256; ++r)
+                        for (int32_t c = 0; c < 256; ++c)
+                            PixelAt(gx + c * step, Side - 1 - (gy + r * step),
+                                    &bits[size_t(3 * (r * 256 + c))]);
+                    tb.StoreBitData(u, bits.data());
+                }
+        }
+        tb.Uklid();
+    }
+    std::filesystem::rename(part, name);
+}
+
+struct TFrame {
+    double Cx, Cy, Scale; // the view's centre (column, row from the top) and raster pixels per view pixel
+};
+
+std::vector<TFrame> Frames() {
+    std::vector<TFrame> f;
+    for (int i = 0; i < 50; ++i)
+        f.push_back({3000.0 + 480 * i, 3000.0 + (i % 10) * 270 + (i / 10) * 2000, 1});
+    for (int i = 0; i < 10; ++i)
+        f.push_back({15000, 15000, std::pow(1.6, i)});
+    return f;
+}
+
+T2DTransf ViewOf(const TFrame& f) {
+    return {ViewW / 2.0 - f.Cx / f.Scale, 1 / f.Scale, 0, ViewH / 2.0 - f.Cy / f.Scale, 0, -1 / f.Scale};
+}
+
+struct TBenchRaster {
+    TBenchRaster() {
+        if (!std::filesystem::exists(BenchFile()))
+            Generate(BenchFile());
+        own.Name = BenchFile();
+        own.Raster = &tb;
+        tb.OpenFile(BenchFile(), "", true);
+        Image.resize(size_t(ViewW) * ViewH * 4);
+        Bits = {Image.data() + size_t(ViewH - 1) * ViewW * 4, -ptrdiff_t(ViewW) * 4, 32};
+        Target.Width = ViewW;
+        Target.Height = ViewH;
+    }
+    void Draw(const TFrame& f) { tb.DejRastr(Target, &Bits, 0xFFFFFF, ViewOf(f), tb.GetOptUroven(f.Scale)); }
+
+    TBenchOwner own;
+    TiledBitmap tb{&own, 2};
+    std::vector<uint8_t> Image;
+    TDibBits Bits;
+    TDibBitmap Target;
+};
+
+TBenchRaster& Raster() {
+    static TBenchRaster r;
+    return r;
+}
+
+void BM_TbmDraw(benchmark::State& state) {
+    TBenchRaster& r = Raster();
+    const std::vector<TFrame> frames = Frames();
+    for (auto _ : state)
+        for (const TFrame& f : frames) {
+            state.PauseTiming();
+            r.tb.Uklid();
+            state.ResumeTiming();
+            r.Draw(f);
+        }
+    state.counters["frames"] = double(frames.size());
+}
+
+void BM_TbmDrawWarm(benchmark::State& state) {
+    TBenchRaster& r = Raster();
+    const std::vector<TFrame> frames = Frames();
+    for (auto _ : state)
+        for (const TFrame& f : frames) {
+            state.PauseTiming();
+            r.Draw(f);
+            state.ResumeTiming();
+            r.Draw(f);
+        }
+}
+
+// The data blocks of the tiles each frame's walk visits, read and decoded.
+void BM_TbmDrawFloor(benchmark::State& state) {
+    TBenchRaster& r = Raster();
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> blocks;
+    for (const TFrame& f : Frames()) {
+        const int32_t u = r.tb.GetOptUroven(f.Scale);
+        const T2DTransf chain = ComposeTransf(
+            T2DTransf{0, 1, 0, double(ViewH), 0, -1},
+            ComposeTransf(ViewOf(f), ComposeTransf(r.tb.ToWorld(), T2DTransf{0, 1, 0, double(Side), 0, -1})));
+        std::vector<std::pair<int32_t, int32_t>> frame;
+        r.tb.Uklid();
+        r.tb.LoadTile(0, {0, 0});
+        for (bool more = r.tb.Podej({0, 0, double(ViewW), double(ViewH)}, InvertTransf2(chain), u); more;
+             more = r.tb.Dalsi(u))
+            if (r.tb.MUrovne(u).Rec.DataOfset > 0)
+                frame.push_back({r.tb.MUrovne(u).Rec.DataOfset, r.tb.MUrovne(u).Rec.DataLen});
+        blocks.push_back(frame);
+    }
+    const int fd = ::open(BenchFile().c_str(), O_RDONLY);
+    TMemJpeg jpeg;
+    std::vector<uint8_t> data, bitmap(256 * 256 * 3);
+    size_t tiles = 0;
+    for (auto _ : state)
+        for (const auto& frame : blocks)
+            for (auto [ofs, len] : frame) {
+                data.resize(size_t(len));
+                if (::pread(fd, data.data(), data.size(), ofs) != len)
+                    state.SkipWithError("read");
+                jpeg.SetDecodeData(data.data(), data.size());
+                jpeg.DecodeMem1(bitmap.data(), bitmap.size());
+                ++tiles;
+            }
+    ::close(fd);
+    state.counters["tiles_per_frame"] = double(tiles) / double(state.iterations()) / double(blocks.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_TbmDraw)->Arg(Side)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TbmDrawWarm)->Arg(Side)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TbmDrawFloor)->Arg(Side)->Unit(benchmark::kMillisecond);
