@@ -179,9 +179,21 @@ platform::TColor TGradient2Color::GetColor(uint8_t I) const {
     return platform::MakeColor(channel(RedFrom, DiffRed), channel(GreenFrom, DiffGreen), channel(BlueFrom, DiffBlue));
 }
 
+// In pieces through a buffer: the sorts swap records of dozens of bytes, which byte by byte cost more
+// than their comparisons.
 void SwapMem(void* A, void* B, size_t Count) {
     auto* a = static_cast<unsigned char*>(A);
-    std::swap_ranges(a, a + Count, static_cast<unsigned char*>(B));
+    auto* b = static_cast<unsigned char*>(B);
+    unsigned char t[256];
+    while (Count > 0) {
+        const size_t n = std::min(Count, sizeof t);
+        std::memcpy(t, a, n);
+        std::memcpy(a, b, n);
+        std::memcpy(b, t, n);
+        a += n;
+        b += n;
+        Count -= n;
+    }
 }
 
 bool EqualMem(const void* A, const void* B, size_t Count) {

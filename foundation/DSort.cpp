@@ -1,5 +1,7 @@
 #include "foundation/DSort.h"
 
+#include "foundation/DClasses.h" // SwapMem
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +40,7 @@ void QuickSortRange(int32_t L, int32_t R, void* Base, const TSortComp& Comp, int
                 --j;
             if (i <= j) {
                 if (i != j) {
-                    std::swap_ranges(rec(i), rec(i) + RecLen, rec(j));
+                    SwapMem(rec(i), rec(j), size_t(RecLen));
                     // The pivot follows its record.
                     if (p == i)
                         p = j;

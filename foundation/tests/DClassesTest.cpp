@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <stdlib.h>
 
 using namespace tarvo;
@@ -226,6 +227,14 @@ TEST(DClasses, SwapAndCompareBlocks) {
     b[6] = a[6];
     EXPECT_FALSE(EqualMem(a, b, 7));
     EXPECT_TRUE(EqualMem(a + 6, b + 6, 1));
+    // Longer than the swap's buffer.
+    std::vector<unsigned char> x(600), y(600);
+    for (size_t k = 0; k < x.size(); ++k)
+        x[k] = uint8_t(k), y[k] = uint8_t(k * 7 + 1);
+    const std::vector<unsigned char> x0 = x, y0 = y;
+    SwapMem(x.data(), y.data(), 599);
+    EXPECT_TRUE(EqualMem(x.data(), y0.data(), 599) && EqualMem(y.data(), x0.data(), 599));
+    EXPECT_EQ(x[599], x0[599]) << "nothing past the count";
 }
 
 // Values of any length are read whole.
