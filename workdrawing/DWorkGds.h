@@ -752,6 +752,9 @@ private:
     void ProtokolOdchylky(const TDSezRec_2& BodS, const TDSezRec_2& BodN);
     std::unique_ptr<TMemRec> BodySElementu(const std::function<bool(const TElemObj&)>& bere);
     bool VfkEditApplies(const TElemObj& el) const;
+    // The saving of a point change of a VFK element in VFK edit mode: the element stays as its old
+    // version and the change is added as the new one; false when the element is saved as it is.
+    bool NovaVerzeVfk(int32_t id, TElemObj& el);
     bool PopFeature(uint32_t key, TFeatureRec& f);
     void VersionVfkEdit();
     void DeleteVertexAt(int32_t i);

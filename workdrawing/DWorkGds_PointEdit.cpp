@@ -325,7 +325,7 @@ void TGdsPoly::ZmenaPolohyBoduN(TDokonciZmenuBodu& DZR, bool ctuseznam) {
             el.ComputeLimits();
             if (vynucena || jenAtributy)
                 r.ReWriteElement_1(el, false);
-            else
+            else if (!NovaVerzeVfk(id, el))
                 r.SaveElement(el, true);
             if (prekreslit) {
                 RedrawElemMode(&el, nullptr, 0, false);
@@ -335,6 +335,57 @@ void TGdsPoly::ZmenaPolohyBoduN(TDokonciZmenuBodu& DZR, bool ctuseznam) {
     }
     if (sez && s.Ngraf > n.Ngraf)
         sez->CbModifyNgrafKM(n.CbN, s.Ngraf - n.Ngraf);
+}
+
+bool TGdsPoly::NovaVerzeVfk(int32_t id, TElemObj& el) {
+    TAbstractRepos& r = *FObj;
+    const TFeat2w m = el.ElFeat.MskT;
+    if (!r.ModEditVFK() || !(el.eh().EFlag & EFlagVfk) || (m.w2() & 0x60) || (m.M & 0xFF) == 0 || !r.LFeaM)
+        return false;
+    r.SynchronIDF(el.IdfEl(), el.ElFeat);
+    const uint16_t f0 = el.IdfEl();
+    uint16_t w1 = 0, w2 = 0;
+    int32_t stara = 0, nova = 0;
+    const int32_t kod = GetVfkEditIdf(el, w1, w2, stara, nova);
+    if (kod < 0 && kod != -999)
+        return false; // no mapping: an ordinary change of the element
+    auto kopie = el.CopyToNew();
+    el.ElStat = 0;
+    if (!r.GotoObj_(r.St, id))
+        return false;
+    // The old element stays where it was under the feature of its old version.
+    TElemObj& old = *r.St.ActObj;
+    TFeatureRec f;
+    if (r.LFeaM->GetFeat(uint16_t(nova), f)) {
+        r.PutFeature(old, f);
+        r.ReWriteElement_1(old, false);
+    }
+    // The change becomes a new element under the feature of its new version.
+    bool ma = false;
+    if (kod == -999) {
+        ma = r.LFeaM->GotoName("Bonity_Nh") && r.LFeaM->WRec;
+        if (ma)
+            f = *r.LFeaM->WRec;
+    } else if (kod == 99999) {
+        const TFeatureQYD& c = *r.LFeaM;
+        const uint16_t n =
+            f0 == c.br_v || (c.br_1 <= f0 && f0 <= c.br_6) ? uint16_t(c.br_v + 1) : uint16_t(f0 + 1);
+        ma = r.LFeaM->GetFeat(n, f);
+    } else {
+        uint16_t k2 = m.w2();
+        if (m.M & 0xBF)
+            k2 = uint16_t(k2 | 0x20);
+        if (m.M & 0x40)
+            k2 = uint16_t(k2 | 0x100);
+        ma = PopFeature(uint32_t(k2) << 16 | m.w1(), f);
+    }
+    if (ma)
+        r.PutFeature(*kopie, f);
+    kopie->ElInd = 0;
+    r.AddObj(*kopie);
+    RedrawElemMode(kopie.get(), nullptr, 0, false);
+    RedrawElemMode(kopie.get(), nullptr, 0, true);
+    return true;
 }
 
 void TGdsPoly::DokonciZmenuBodu() {

@@ -171,6 +171,27 @@ TEST_F(WorkGdsPointEditTest, ListChangeRecordWritesByItsBits) {
     EXPECT_EQ(Get(vfk).GetLXY(0), L({100, 102})) << "a forced change reaches VFK elements";
 }
 
+TEST_F(WorkGdsPointEditTest, AMovedPointOfAVfkLineInVfkEditModeMakesANewVersion) {
+    G.reset();
+    OpenNew("V.QYD", {Feature(1, 2, "A"), Feature(2, 2, "Zed", 0, 0x01), Feature(3, 2, "Zed nova"),
+                      Feature(4, 2, "B"), Feature(5, 2, "Zed stara")});
+    R().LFeaM->IsEdLineVFK.SetBit(2, true);
+    const TDSezRec_2 p = Bod(1, 1, 1, 100, 100), q = Bod(1, 1, 2, 110, 100);
+    const int32_t n = AddLine(121, {p, q}, 2, EFlagVfk);
+    R().SetModEditVFK(true);
+    const int32_t count = R().Count();
+    TDokonciZmenuBodu& z = G->DokonciZmenuBoduRec();
+    z.StZmen = 1 | 2;
+    z.BodS = p;
+    z.BodN = Moved(p, 100, 104);
+    G->ZmenaPolohyBoduN(z, false);
+    EXPECT_EQ(Get(n).IdfEl(), 5) << "the old version";
+    EXPECT_EQ(Get(n).GetLXY(0), L(p.XY));
+    ASSERT_EQ(R().Count(), count + 1);
+    EXPECT_EQ(Get(count + 1).IdfEl(), 3) << "the new version";
+    EXPECT_EQ(Get(count + 1).GetLXY(0), L({100, 104}));
+}
+
 TEST_F(WorkGdsPointEditTest, DeviationProtocolOncePerMoveAndAgainstTheLimit) {
     const TDSezRec_2 p = Bod(1, 1, 1, 100, 100), q = Bod(1, 1, 2, 110, 100), r = Bod(1, 1, 3, 100, 110);
     AddLine(121, {p, q}, 1);
