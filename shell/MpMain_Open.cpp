@@ -199,8 +199,8 @@ bool TMainOpen::HandleMessage(platform::TMessage& m) {
             ShowOpenedData();
         return true;
     case GDM_OPENLYXDB:
-        if (const auto* name = std::any_cast<const std::string*>(&m.LParam); name && *name)
-            Shown([&] { OpenLyxDb(m.WParam, **name); });
+        if (const auto* request = std::any_cast<TOpenLyxDbRequest>(&m.LParam))
+            Shown([&] { OpenLyxDb(m.WParam, request->Database); });
         return true;
     default:
         return false;

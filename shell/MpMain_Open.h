@@ -21,7 +21,14 @@ class TMruList;
 
 // Messages of opening files.
 constexpr uint32_t GDM_OPENMRU = 1151;  // wParam 1 editing, 0 reference; lParam the name (const std::string*)
-constexpr uint32_t GDM_OPENLYXDB = 1382; // wParam the broker's work number; lParam the database name
+constexpr uint32_t GDM_OPENLYXDB = 1382; // wParam the broker's work number; lParam a TOpenLyxDbRequest
+
+// What GDM_OPENLYXDB carries, owned by the message: the database and the area (positive that area,
+// negative all areas), which is also the message's wParam.
+struct TOpenLyxDbRequest {
+    std::string Database;
+    int32_t Ku = 0;
+};
 
 // The commands shown while graphic notes are under edit (command 70 is shown always).
 extern const std::vector<uint16_t> NotesCommands;

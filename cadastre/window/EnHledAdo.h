@@ -20,9 +20,6 @@ constexpr uint32_t WM_KN_CAPTIONGLYPH = 3029;
 constexpr uint32_t WM_KN_IMPORTSTART = 3032;
 // To the main window: build a work drawing from a work database.
 constexpr uint32_t GDM_OPENVFKDB = 1382;
-// Broadcast by the shell when the fence changes.
-constexpr uint32_t GDM_FENCESTORED = 1340;
-constexpr uint32_t GDM_FENCECHANGED = 1342;
 
 // The payload of GDM_OPENVFKDB: the database and the area (positive that area, negative all areas).
 struct TOpenVfkDbRequest {

@@ -1,68 +1,80 @@
 #include "shell/app/KnImport.h"
 
-#include "cadastre/vfk/CtiVKF.h"
-#include "foundation/DPomUtil.h" // ProgressList
+#include "cadastre/window/qt/FEnHledAdo.h"
+#include "foundation/qt/QtForms.h"
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
+#include "shell/MpMain_Open.h"
 #include "shell/ShellDialogs.h"
 
-#include <QString>
-
-#include <vector>
+#include <QApplication>
 
 namespace tarvo {
 
-int32_t VfkImportMode(const std::string& vfkFile) {
-    const QString name = QString::fromStdString(vfkFile).toUpper();
-    const bool control = name.contains("IM.VFK") || name.contains("_IMPU.VFK") || name.contains("_IMBDP.VFK") ||
-                         (name.contains("ZPMZ") && name.contains("_VFK.VFK"));
-    return control ? VfkKontrolni : VfkNovaDb;
+namespace {
+
+TKnWindowHost ShellHost() {
+    TKnWindowHost h;
+    h.OpenFile = [](const TKnFileDialog& d) {
+        TFileDialogSpec spec;
+        spec.Title = d.Title;
+        spec.Filter = d.Filter;
+        spec.InitialDir = d.InitialDir;
+        spec.FileName = d.FileName;
+        spec.DefaultExt = d.DefaultExt;
+        return ShellDialogs().OpenFileName(spec);
+    };
+    h.Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
+    h.Beep = [] { QApplication::beep(); };
+    if (TMainPom* pom = MainPomPtr()) {
+        h.DataPath = pom->DataPath;
+        h.JeQYDMain = pom->JeQYDMain();
+    }
+    h.TakeAutoExpoVFKtoQYD = [] {
+        TMainPom* pom = MainPomPtr();
+        const bool asked = pom && pom->AutoExpoVFKtoQYD;
+        if (pom)
+            pom->AutoExpoVFKtoQYD = false;
+        return asked;
+    };
+    h.PostMain = [](uint32_t msg, int64_t wParam, TOpenVfkDbRequest request) {
+        platform::TMessageBus& bus = platform::MessageBus();
+        bus.Post(bus.MainWindow(), msg, wParam, TOpenLyxDbRequest{std::move(request.Database), request.Ku});
+    };
+    return h;
 }
+
+} // namespace
 
 void TFKnImport::Show() {
-    TFileDialogSpec spec;
-    spec.Title = "NVF - nový výměnný formát ISKN";
-    spec.DefaultExt = "VFK";
-    spec.Filter = "Výměnný formát ISKN (*.vfk *.VFK)";
-    if (const TMainPom* pom = MainPomPtr())
-        spec.InitialDir = pom->DataPath;
-    if (const std::optional<std::string> file = ShellDialogs().OpenFileName(spec))
-        Importuj(*file);
+    Run(true, {});
 }
 
-bool TFKnImport::Importuj(const std::string& vfkFile) {
-    if (FRunning)
-        return false;
-    std::vector<std::string> err, stav;
-    bool ok = false;
+void TFKnImport::Importuj(const std::string& vfkFile) {
+    Run(false, vfkFile);
+}
+
+void TFKnImport::Hide() {
+    if (FWindow)
+        FWindow->close();
+}
+
+void TFKnImport::Run(bool jeTarvo, const std::string& startParam) {
+    if (FWindow)
+        return;
+    TFEnHledAdo w(ShellHost(), TQtPlacementTarget::MainForm());
+    w.ZalozDm1();
+    w.JeTarvo = jeTarvo;
+    w.StartParam = startParam;
+    w.setWindowModality(Qt::ApplicationModal);
+    FWindow = &w;
     {
-        // The commands stay off while the import lets the user's events through at its progress.
-        struct TRun {
-            bool& Running;
-            explicit TRun(bool& r) : Running(r) {
-                Running = true;
-                ProgressList().Start("", 0, "");
-            }
-            ~TRun() {
-                ProgressList().SetStatLine("");
-                ProgressList().Stop(0);
-                Running = false;
-            }
-        } run{FRunning};
         const platform::TLoopFrame frame;
-        const auto progress = [](const std::string& text) {
-            ProgressList().SetStatLine(text);
-            platform::PumpEvents();
-        };
-        ok = CtiVfk(vfkFile, "", progress, 0, VfkImportMode(vfkFile), &err, &stav);
+        w.exec();
     }
-    // The error lines beyond their heading (the file and the time) only when there are any.
-    if (err.size() > 2)
-        stav.insert(stav.end(), err.begin(), err.end());
-    if (TMainPom* pom = MainPomPtr())
-        for (const std::string& line : stav)
-            pom->AddPrn(1, line);
-    return ok;
+    FWindow = nullptr;
+    if (OnHide)
+        OnHide();
 }
 
 } // namespace tarvo

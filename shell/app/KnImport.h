@@ -1,30 +1,29 @@
-// The VFK import as the main window offers it ("Import VFK", a VFK file opened): the file goes into a
-// new work database beside it, with the progress in the status line and the import's status and error
-// lines in the protocol.
+// The cadastral window as the main window opens it ("Import VFK", a VFK file opened): stand-alone
+// with its own data module, in the normal style and modal; an opened file is imported as it shows.
 #pragma once
 
 #include "shell/ShellWindows.h"
 
-#include <cstdint>
 #include <string>
 
 namespace tarvo {
 
+class TFEnHledAdo;
+
 class TFKnImport : public TShellWindow {
 public:
-    // Asks for the VFK file, then imports it.
+    // "Import VFK": the window opened by the command.
     void Show() override;
-    void Hide() override {}
-    bool Showing() const override { return FRunning; }
-    // True when the import finished; a second import while one runs is refused.
-    bool Importuj(const std::string& vfkFile);
+    void Hide() override;
+    bool Showing() const override { return FWindow != nullptr; }
+    // A VFK file opened: the window imports it as it shows.
+    void Importuj(const std::string& vfkFile);
+    // The window while it shows.
+    TFEnHledAdo* Window() const { return FWindow; }
 
 private:
-    bool FRunning = false;
+    void Run(bool jeTarvo, const std::string& startParam);
+    TFEnHledAdo* FWindow = nullptr;
 };
-
-// The mode of an import of a file given by name: a control import for the names of the program's own
-// exports (geometric plans, land consolidation), a new database otherwise.
-int32_t VfkImportMode(const std::string& vfkFile);
 
 } // namespace tarvo

@@ -45,6 +45,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
@@ -53,6 +54,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -349,26 +351,56 @@ void CheckVfkImport(const QString& tarvo, const QProcessEnvironment& env, const 
         QThread::msleep(2000);
         std::printf("  the choice answered, attempt %d\n", attempt + 1);
     }
+    // The cadastral window shows modally, captioned with the file, and imports it with its progress.
     const std::string db = folder.toStdString() + "/Export_vse.sqlite";
-    const QString main = WindowTitled(program, "TARVO");
-    QString protocol;
+    QString kn;
     t.restart();
-    while (t.elapsed() < 120000 && program.state() == QProcess::Running) {
+    while (kn.isEmpty() && t.elapsed() < 30000 && program.state() == QProcess::Running) {
+        QThread::msleep(250);
+        kn = WindowTitled(program, QString::fromStdString(vfk));
+    }
+    Check(!kn.isEmpty(), "the cadastral window shows, captioned with the VFK file");
+    t.restart();
+    while (t.elapsed() < 120000 && program.state() == QProcess::Running && ParRows(db) != 618)
         QThread::msleep(500);
-        if (!QFile::exists(QString::fromStdString(db)))
-            continue;
-        protocol = ProtocolText(main);
-        if (protocol.contains("HLAVICKA") || protocol.contains("PAR    618"))
-            break;
-    }
     Check(ParRows(db) == 618, "the work database beside the file holds 618 parcels");
-    Check(protocol.contains(QString::fromStdString("Import NVF: " + vfk)) && protocol.contains("PAR    618"),
-          "the protocol pane shows the import's lines");
-    if (!protocol.contains("PAR    618")) {
-        std::printf("  protocol: %s\n", protocol.left(400).toUtf8().constData());
-        // The screen of the failure stays beside the test for a look.
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir::currentPath() + "/tarvo-xvfb-vfk-failed.png");
+    // The import done, its status list has the focus: the button "Otevřít novou databázi" follows the
+    // error list in the focus chain.
+    QThread::msleep(1500);
+    Xdotool({"windowfocus", "--sync", kn});
+    Xdotool({"key", "Tab", "Tab", "space"});
+    QString caption;
+    t.restart();
+    while (t.elapsed() < 30000 && !caption.endsWith("Export_vse.sqlite")) {
+        QThread::msleep(300);
+        QProcess p;
+        p.start("xdotool", {"getwindowname", kn});
+        p.waitForFinished();
+        caption = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
+    Check(caption.endsWith("Export_vse.sqlite"), "the window shows the new work database in its caption");
+    WaitForAStillScreen(program);
+    // The grid fills the lower part of the window: its middle holds the rows' text, not one colour.
+    const QStringList geometry = WindowGeometry(kn).split(QRegularExpression("[\\s,x]+"), Qt::SkipEmptyParts);
+    const QImage screen =
+        QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    screen.save(QDir::currentPath() + "/tarvo-xvfb-kn.png");
+    QRect window;
+    for (int i = 0; i + 1 < geometry.size(); ++i) {
+        if (geometry[i] == "Position:" && i + 2 < geometry.size())
+            window.moveTopLeft(QPoint(geometry[i + 1].toInt(), geometry[i + 2].toInt()));
+        if (geometry[i] == "Geometry:" && i + 2 < geometry.size())
+            window.setSize(QSize(geometry[i + 1].toInt(), geometry[i + 2].toInt()));
+    }
+    const QRect grid = QRect(window.left() + window.width() / 4, window.top() + window.height() / 3,
+                             window.width() / 2, window.height() / 3).intersected(screen.rect());
+    std::set<QRgb> colours;
+    for (int y = grid.top(); y < grid.bottom(); y += 2)
+        for (int x = grid.left(); x < grid.right(); x += 2)
+            colours.insert(screen.pixel(x, y));
+    Check(!grid.isEmpty() && colours.size() > 2, "the parcel grid of the area shows its rows");
+    Xdotool({"windowfocus", "--sync", kn});
+    Xdotool({"key", "Escape"});
     Check(EndThroughTheMenu(program) == 0, "it ends through the menu after the import");
 }
 

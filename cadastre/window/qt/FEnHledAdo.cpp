@@ -3,6 +3,7 @@
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/vfk/CtiVKF.h"
 #include "foundation/qt/DataSetModel.h"
+#include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
 
@@ -32,6 +33,8 @@ namespace {
 constexpr int PagePrazdna = 0, PageVfk = 1, PageLV = 2;
 const char* const VfkFilter = "Výměnný formát ISKN (*.vfk *.VFK)";
 const char* const DbFilter = "KN Access ORVAN (*.sqlite)";
+const char* const ParcelTableOrder =
+    "KATUZE_KOD;ZDPAZE_KOD;DRUH_CISLOVANI_PAR;KMENOVE_CISLO_PAR;PODDELENI_CISLA_PAR;DIL_PARCELY";
 
 QString Q(const char* s) {
     return QString::fromUtf8(s);
@@ -467,10 +470,15 @@ void TFEnHledAdo::OpenDatabase(const std::string& file) {
         return;
     Notebook1->setCurrentIndex(PageLV);
     ParModel->SetDataSet(nullptr);
-    FDm1->OpenDb(file);
-    DoOpen();
-    FDm1->Najizdej = true;
-    LbxKuKodClick();
+    try {
+        FDm1->OpenDb(file);
+        DoOpen();
+        FDm1->Najizdej = true;
+        LbxKuKodClick();
+    } catch (const std::exception& e) {
+        if (FHost.Message)
+            FHost.Message(e.what());
+    }
 }
 
 void TFEnHledAdo::DoOpen() {
@@ -612,10 +620,17 @@ void TFEnHledAdo::TabEnter() {
         LabCount->setText("Tabulka parcel nenalezena");
         return;
     }
-    FDm1->TPAR.IndexFieldNames = "KATUZE_KOD;ZDPAZE_KOD;DRUH_CISLOVANI_PAR;KMENOVE_CISLO_PAR;PODDELENI_CISLA_PAR;DIL_PARCELY";
     {
         const platform::TDisableControlsGuard quiet(FDm1->TPAR);
-        FDm1->TPAR.Open();
+        FDm1->TPAR.IndexFieldNames = ParcelTableOrder;
+        try {
+            FDm1->TPAR.Open();
+        } catch (const platform::Exception&) {
+            // The order cannot be had: the database gets its standard indexes and the table its stored order.
+            VytvorIndexyVfk(*FDm1->DbKN, nullptr);
+            FDm1->TPAR.IndexFieldNames.clear();
+            FDm1->TPAR.Open();
+        }
         FDm1->TPAR.First();
     }
     FDm1->FDsKUChange = [this](platform::TDbDataSet&) { DsKUChange(); };

@@ -7,8 +7,8 @@
 #include "platform/Files.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellWindows.h"
-#include "shell/app/KnImport.h"
-#include "shell/app/MpMain_Protokol.h"
+#include "cadastre/window/qt/FEnHledAdo.h"
+#include "foundation/qt/DataSetModel.h"
 #include "shell/app/tests/StartupFixture.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
@@ -16,6 +16,8 @@
 #include <gmock/gmock.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QListWidget>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -27,7 +29,6 @@ namespace tarvo::test {
 namespace {
 
 using ::testing::Contains;
-using ::testing::HasSubstr;
 
 class StartupVfkTest : public StartupTest {
 protected:
@@ -90,8 +91,43 @@ void AnswerChoice(QObject* context, int index, bool& asked) {
     timer->start(20);
 }
 
-// The sample export holds pseudonymised owners: the import asks, is told not to convert, and leaves
-// the work database beside the file with its block lines in the protocol.
+// What a test saw of the cadastral window: the status lines of its import, and after "Otevřít novou
+// databázi" the area shown and its parcels.
+struct TKnSeen {
+    QStringList Stav;
+    QString Ku;
+    int Rows = -1;
+};
+
+// Once the cadastral window shows modally: start runs once, then when its import has finished the new
+// database is opened, what the window shows is kept and the window is closed.
+void WatchKnWindow(QObject* context, TKnSeen& seen, std::function<void(TFEnHledAdo&)> start = {}) {
+    auto* timer = new QTimer(context);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &seen, start = std::move(start)]() mutable {
+        auto* kn = dynamic_cast<TFEnHledAdo*>(QApplication::activeModalWidget());
+        if (!kn)
+            return;
+        if (start) {
+            auto once = std::move(start);
+            start = nullptr;
+            once(*kn);
+            return;
+        }
+        if (!kn->BtnOpeN->isVisible())
+            return;
+        timer->stop();
+        for (int i = 0; i < kn->Stav->count(); ++i)
+            seen.Stav << kn->Stav->item(i)->text();
+        kn->BtnOpeN->click();
+        seen.Ku = kn->LbxKuKod->currentText();
+        seen.Rows = kn->ParModel->rowCount();
+        kn->close();
+    });
+    timer->start(50);
+}
+
+// The sample export holds pseudonymised owners: the import asks, is told not to convert, and the
+// cadastral window shows its lines and then the new work database beside the file.
 TEST_F(StartupVfkTest, AVfkFileOnTheCommandLineIsImported) {
     const std::string vfk = UnzipExportVse(Home.Dir("data"));
     if (vfk.empty())
@@ -99,22 +135,22 @@ TEST_F(StartupVfkTest, AVfkFileOnTheCommandLineIsImported) {
     const std::string db = Home.Path + "/data/Export_vse.sqlite";
     QObject context;
     bool asked = false;
-    std::string protocol;
+    TKnSeen seen;
     AnswerChoice(&context, 1, asked); // "VFK nepřevádět"
+    WatchKnWindow(&context, seen);
     const int rc = Run(
         [&](TMainForm& main) {
-            WaitFor([&] {
-                protocol = main.FProtokol()->PrnEdit()->toPlainText().toStdString();
-                return protocol.find("HLAVICKA") != std::string::npos || protocol.find("PAR    618") != std::string::npos;
-            }, 120000);
+            WaitFor([&] { return seen.Rows >= 0; }, 120000);
             Dialogs.Answers.push_back(mrYes);
             CloseLater(main);
         },
         {vfk});
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(asked) << "the pseudonymised data's question";
-    EXPECT_THAT(protocol, HasSubstr("Import NVF: " + vfk));
-    EXPECT_THAT(protocol, HasSubstr("PAR    618"));
+    EXPECT_FALSE(seen.Stav.filter(QString::fromStdString("Import NVF: " + vfk)).isEmpty()) << seen.Stav.join("\n").toStdString();
+    EXPECT_FALSE(seen.Stav.filter("PAR    618").isEmpty());
+    EXPECT_EQ(seen.Ku, "693936");
+    EXPECT_EQ(seen.Rows, 615);
     ASSERT_TRUE(platform::FileExists(db));
     platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadOnly);
     platform::TDbStatement s = c.Prepare("SELECT COUNT(*) FROM PAR");
@@ -122,36 +158,41 @@ TEST_F(StartupVfkTest, AVfkFileOnTheCommandLineIsImported) {
     EXPECT_EQ(s.ColumnInt64(0), 618);
 }
 
-// "Import VFK" asks for the file and imports it into a work database beside it.
-TEST_F(StartupVfkTest, ImportVfkAsksForTheFile) {
-    const std::string vfk =
-        Home.Write("data/maly.vfk", VfkHeader() + "&BPAR;ID N30;KATUZE_KOD N6\r\n&DPAR;1;600001\r\n&DPAR;2;600002\r\n&K\r\n");
-    std::string protocol;
-    const int rc = Run([&](TMainForm& main) {
+// "Import VFK" opens the cadastral window, whose import asks for the file and builds a work database
+// beside it.
+TEST_F(StartupVfkTest, ImportVfkOpensTheCadastralWindow) {
+    const std::string par =
+        "&BPAR;ID N30;STAV_DAT N2;PRIZNAK_KONTEXTU N1;PKN_ID N30;PAR_TYPE T10;KATUZE_KOD N6;KATUZE_KOD_PUV N6;"
+        "ZDPAZE_KOD N1;DRUH_CISLOVANI_PAR N1;KMENOVE_CISLO_PAR N5;PODDELENI_CISLA_PAR N3;DIL_PARCELY N1;"
+        "ZPURVY_KOD N1;DRUPOZ_KOD N2;ZPVYPA_KOD N4;VYMERA_PARCELY N9;TEL_ID N30;PAR_ID N30;BUD_ID N30;"
+        "IDENT_BUD T1;TYP_PARCELY N1;MAPLIS_KOD N30\r\n";
+    const std::string row = ";0;2;;\"PKN\";600001;;;2;%d;;;;2;;100;;;;;;\r\n";
+    std::string rows;
+    for (int n : {1, 2})
+        rows += "&DPAR;" + std::to_string(n) + QString::asprintf(row.c_str(), n).toStdString();
+    const std::string vfk = Home.Write("data/maly.vfk", VfkHeader() +
+                                                           "&BKATUZE;KOD N6;OBCE_KOD N6;NAZEV T48\r\n&DKATUZE;600001;500001;\"Alfa\"\r\n" +
+                                                           par + rows + "&K\r\n");
+    QObject context;
+    TKnSeen seen;
+    bool tarvo = false;
+    WatchKnWindow(&context, seen, [&](TFEnHledAdo& kn) {
+        tarvo = kn.JeTarvo;
         Dialogs.OpenNames = {vfk};
+        kn.fnImportVFK->trigger();
+    });
+    const int rc = Run([&](TMainForm& main) {
         if (QAction* item = main.findChild<QAction*>("TBItem42"))
             item->trigger();
-        protocol = main.FProtokol()->PrnEdit()->toPlainText().toStdString();
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
     EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(tarvo) << "opened by the command";
     EXPECT_TRUE(Dialogs.OpenNames.empty()) << "the file was asked for";
-    EXPECT_THAT(protocol, HasSubstr("PAR    2"));
-    platform::TDbConnection c(Home.Path + "/data/maly.sqlite", platform::TDbConnection::TOpen::ReadOnly);
-    platform::TDbStatement s = c.Prepare("SELECT COUNT(*) FROM PAR");
-    ASSERT_TRUE(s.Step());
-    EXPECT_EQ(s.ColumnInt64(0), 2);
-}
-
-// The program's own exports are imported as control imports, by their names.
-TEST(VfkImportMode, ControlImportsByName) {
-    const std::pair<const char*, int32_t> cases[] = {
-        {"/d/ZPMZ_00123_vfk.vfk", 1}, {"/d/a_impu.VFK", 1}, {"/d/a_IMBDP.vfk", 1}, {"/d/exportIM.vfk", 1},
-        {"/d/ZPMZ_00123.vfk", 0},     {"/d/Export_vse.vfk", 0},
-    };
-    for (const auto& [name, mode] : cases)
-        EXPECT_EQ(VfkImportMode(name), mode) << name;
+    EXPECT_FALSE(seen.Stav.filter("PAR    2").isEmpty());
+    EXPECT_EQ(seen.Ku, "600001");
+    EXPECT_EQ(seen.Rows, 2) << ::testing::PrintToString(Dialogs.Shown);
 }
 
 } // namespace
