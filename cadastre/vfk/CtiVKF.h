@@ -14,6 +14,7 @@
 
 namespace tarvo {
 
+class TPlochyVfkGpObj;
 class TVFKObj;
 namespace platform {
 class TDbConnection;
@@ -36,6 +37,15 @@ void VytvorIndexyVfk(platform::TDbConnection& db, std::vector<std::string>* log)
 bool CtiVfk(const std::string& vfkName, const std::string& dbName,
             const std::function<void(const std::string&)>& progBar, int32_t importuTyp, int32_t typImport,
             std::vector<std::string>* err, std::vector<std::string>* stav);
+
+// Builds the structure file of the VFK export from a sample file, with the decimal separator "." for the
+// run; returns the file's name (in the user's data folder unless another folder is given). An
+// unsupported version raises "Nepodporovana verze " with its text and writes nothing.
+std::string CtiStrukturuVfk(const std::string& vfkName, const std::string& folder = {});
+
+// Appends the parcels of the new state (PAR rows of context 3) of the VFK file to the table of parcel
+// areas, with their land kind and area; the number of records added. Without a table nothing is read.
+int32_t CtiNovyStavPar(const std::string& vfkName, TPlochyVfkGpObj* table);
 
 // A developer's tool, which the import entry runs only behind the developer setting
 // (TVfkPorts::TestovaciData): true when both "names.txt" and "addresses.txt" lie beside the VFK file and

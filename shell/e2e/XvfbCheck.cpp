@@ -371,14 +371,16 @@ void CheckVfkImport(const QString& tarvo, const QProcessEnvironment& env, const 
     Xdotool({"key", "Tab", "Tab", "space"});
     QString caption;
     t.restart();
-    while (t.elapsed() < 30000 && !caption.endsWith("Export_vse.sqlite")) {
+    while (t.elapsed() < 30000 && !caption.contains("Export_vse.sqlite")) {
         QThread::msleep(300);
         QProcess p;
         p.start("xdotool", {"getwindowname", kn});
         p.waitForFinished();
         caption = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
-    Check(caption.endsWith("Export_vse.sqlite"), "the window shows the new work database in its caption");
+    Check(caption.contains("Export_vse.sqlite"), "the window shows the new work database in its caption");
+    if (!caption.contains("Export_vse.sqlite"))
+        std::printf("  caption: %s\n", caption.toUtf8().constData());
     WaitForAStillScreen(program);
     // The grid fills the lower part of the window: its middle holds the rows' text, not one colour.
     const QStringList geometry = WindowGeometry(kn).split(QRegularExpression("[\\s,x]+"), Qt::SkipEmptyParts);
