@@ -18,6 +18,7 @@
 #include "workdrawing/DWorkGds_Param.h"  // TGdsPolyParLvl2
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -27,6 +28,8 @@
 #include <vector>
 
 namespace tarvo {
+
+using TLvl_Set = std::bitset<128>; // bit n: level n
 
 class TAbstractRepos;
 class TGpDataPort;
@@ -430,6 +433,34 @@ public:
     void InitGPN();
     void GpSetKATUZE_KOD();
 
+    // Topology steps that the overlay and area tools run on the drawing, and its temporary elements
+    // (DWorkGds_Topo.cpp). N and T (milliseconds) are what the store's operation reports.
+    void PrusOciF(TDefTopoRec* aTopo, int32_t& N, uint32_t& T, bool Progress);
+    void PrusOciF(uint16_t iTopo, uint32_t Msk, int32_t& N, uint32_t& T, bool Progress);
+    void SpojLine(TDefTopoRec* aTopo, int32_t& N, uint32_t& T, bool Progress);
+    // Free ends of the lines of the levels: split where they meet (VolneKonce) or only marked.
+    void VolneKonce(const TLvl_Set& Levels, int32_t& N, uint32_t& T, bool Progress);
+    void VolneKonce0(const TLvl_Set& Levels, int32_t& N, uint32_t& T, bool Progress);
+    void PrusOci(const TLvl_Set& Levels, int32_t& N, uint32_t& T, bool Progress, bool TestOnly);
+    void PrusOci2(const TLvl_Set& Levels, int32_t& N, uint32_t& T, bool Progress, TObjSelectMem& List);
+    // Only the clearing of the lines' status marks that the others start with.
+    void PrusOci1(const TLvl_Set& Levels);
+    // The elements that take part in the area search; until a tool sets it, the lines and areas of
+    // levels 1 to 127.
+    TDefTopoRec& Topo0();
+    // The area-search index RaH rebuilt as a raster over the drawing's extent or as a tree of element
+    // boxes; N the elements it took, T the milliseconds. Progress is not shown.
+    void TestPixHled(int32_t& N, uint32_t& T, bool Progress);
+    void TestTrHled(int32_t& N, uint32_t& T, bool Progress);
+    // Every element of the levels and types that the store allows to delete; the count.
+    int32_t DeleteElem1(const TLvl_Set& levels, const TElem_Set& types);
+    // By the object numbers as signed 64-bit integers.
+    int32_t CompSelObj(const TObjSelect& o1, const TObjSelect& o2) override;
+    // The index of Value in PomObj; when absent the list takes it over at its end.
+    int32_t AddPomObj(TElemObj* Value);
+    // Value removed from PomObj and freed (nullptr); one not in the list comes back untouched.
+    TElemObj* DelPomObj(TElemObj* Value);
+
     // Deleting and undeleting (DWorkGds_Delete.cpp): the event handlers of commands 70, 225 and 277,
     // and the undelete of the last deleted element.
     void DeleteEnt(TEventRec* TER);
@@ -570,6 +601,7 @@ public:
     std::unique_ptr<TAppWindow> aGPN;
     int32_t OknoTyp = 0;
     std::unique_ptr<THledRas_Tree_> RaH;
+    std::unique_ptr<TDefTopoRec> FTopo0;
     std::unique_ptr<TAppWindow> FPrehledLV;
     std::unique_ptr<TAreaFinder> PomPloska;
     std::vector<std::unique_ptr<TElemObj>> PomObj; // temporary elements drawn in the XOR overlay

@@ -430,8 +430,8 @@ void TMainForm::DeleteWholeDrawing(TGdsPoly& q) {
     levels.set().reset(0);
     int32_t n = 0;
     {
-        const THourglass wait;
-        n = q.Repos()->DelObjInKatTyp(NoLimits(), true, types, levels);
+        const THourglass wait; // the drawing's wait cursor is not bound to the window's
+        n = q.DeleteElem1(levels, types);
     }
     MainPom().PisStatus(platform::Format("Zrušeno %d elementů", {n}));
     if (n <= 0)

@@ -1,0 +1,75 @@
+// The work drawing's two area-search indexes over the display core's search classes: a tree of the
+// element boxes (THledTree) and a raster of the rasterised elements (THledRaster). Both answer the
+// geometric questions about one element from the drawing's store and skip the element under edit.
+#pragma once
+
+#include "display/PixHled_Raster.h"
+
+#include <functional>
+#include <memory>
+
+namespace tarvo {
+
+class TElemObj;
+class TGdsPoly;
+struct TRepStatRec;
+
+// Elements with any of these flags take no part in the area search: excluded from drawing (0x8000),
+// orientation map (0x0020), unexecuted geometric plan (0x0008).
+constexpr uint16_t HledSkipFlags = 0x8028;
+
+class THledTree : public THledRtree_ {
+public:
+    THledTree();
+    ~THledTree() override;
+
+    void NajdiPrusRovnoOsaX(const TDPoint& P, int32_t Ido, TPrusRovOsXObj& pr, int32_t& Ind) override;
+    void NajdiBlizKonec(const TDPoint& P, int32_t IDO, TPrusRovOsXObj& pr, double tol) override;
+    bool BlizObjPixStart(const TDPoint& P) override;
+    void BlizObjPix(const TDPoint& P, double okoli) override;
+    void StartEnklav(void* O) override;
+    // O is the outline (TElemObj); mm the store's index list of 32-bit element numbers.
+    void ZpracEnklav(TObjSelectMem& Obvod, void* O, TMemRec& mm) override;
+    // R is the work drawing (TGdsPoly).
+    int32_t DrawAbstrRepos(TGDSource* R) override;
+
+    TElemObj* Obv = nullptr;
+    TGdsPoly* Own = nullptr;
+    int32_t LeziNa = -1;
+
+private:
+    // The element of that number read into the scratch element; false when it cannot be read or is the
+    // element under edit.
+    bool Nacti(int32_t Ido);
+    std::unique_ptr<TElemObj> FEl;
+};
+
+class THledRaster : public THledRaster_ {
+public:
+    THledRaster();
+    ~THledRaster() override;
+
+    void NajdiPrusRovnoOsaX(const TDPoint& P, int32_t Ido, TPrusRovOsXObj& pr, int32_t& Ind) override;
+    void NajdiBlizKonec(const TDPoint& P, int32_t IDO, TPrusRovOsXObj& pr, double tol) override;
+    // Rasterises the outline O (TElemObj) into EnklStream and its row ranges into EInd.
+    void StartEnklav(void* O) override;
+    void ZpracEnklav(TObjSelectMem& Obvod, void* O, TMemRec& mm) override;
+    int32_t DrawAbstrRepos(TGDSource* R) override;
+    // The cells of one element by its type, each carrying the element's number.
+    void DrawObject(TElemObj& O);
+
+    std::unique_ptr<TFile_Rec> EnklStream;
+    TGdsPoly* Own = nullptr;
+
+private:
+    bool Nacti(int32_t Ido);
+    void DrawGeometry(TElemObj& O, int32_t IDO);
+    std::unique_ptr<TElemObj> FEl;
+    std::unique_ptr<TElemObj> FRef; // an element an areal refers to
+};
+
+// The walk of the elements that take part in the area search, read-only and unlimited in extent; the
+// callback sees each live element without the skipped flags, except the element under edit.
+void HledWalk(TGdsPoly& g, TRepStatRec& c, const std::function<void(TElemObj&)>& each);
+
+} // namespace tarvo
