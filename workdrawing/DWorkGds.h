@@ -44,6 +44,8 @@ class TMemRec;
 class TObjSelectMem;
 class TPlochyObj0;
 struct TRepStatRec;
+struct THranaTop;
+using THranaTopA = std::vector<THranaTop>;
 class TAppWindow;
 class TAreaFinder;
 struct TDataLoadPar;
@@ -452,6 +454,12 @@ public:
     // boxes; N the elements it took, T the milliseconds. Progress is not shown.
     void TestPixHled(int32_t& N, uint32_t& T, bool Progress);
     void TestTrHled(int32_t& N, uint32_t& T, bool Progress);
+    // The edges meeting at the node C_P (ends within 1 m by the index, within its tolerance of C_P),
+    // each oriented away from the node and the fan sorted by SortHranaTopSm; their count, 0 without an
+    // index or when an element cannot be read.
+    int32_t GetPixUzel(const TDPoint& C_P, THranaTopA& Hra);
+    // Edges by their direction at the start, descending.
+    static CompareType SortHranaTopSm(const void* p1, const void* p2);
     // Every element of the levels and types that the store allows to delete; the count.
     int32_t DeleteElem1(const TLvl_Set& levels, const TElem_Set& types);
     // By the object numbers as signed 64-bit integers.

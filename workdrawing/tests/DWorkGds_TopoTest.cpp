@@ -2,6 +2,7 @@
 
 #include "display/PixHled_Lists.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_Hrana.h"
 #include "workdrawing/DWorkGds_PlHled.h"
 
 #include <cstdint>
@@ -133,6 +134,29 @@ TEST_F(WorkGdsTopoTest, TemporaryElementsAreAddedOnceAndFreedOnlyFromTheList) {
     TElemObj outside(&R(), Full(115));
     EXPECT_EQ(G->DelPomObj(&outside), &outside) << "not in the list: returned untouched";
     EXPECT_EQ(G->PomObj.size(), 1u);
+}
+
+TEST_F(WorkGdsTopoTest, TheFanAtANodeLeavesItSortedByDirection) {
+    AddLine({{10, 10}, {20, 10}});  // east, leaves the node
+    AddLine({{10, 20}, {10, 10}});  // north, arrives at the node
+    AddLine({{0, 10}, {10, 10}});   // west, arrives
+    AddLine({{30, 30}, {40, 40}});  // elsewhere
+    THranaTopA fan;
+    EXPECT_EQ(G->GetPixUzel({10, 10}, fan), 0) << "no index yet";
+    for (bool raster : {false, true}) {
+        SCOPED_TRACE(raster ? "raster" : "tree");
+        Build(raster);
+        ASSERT_EQ(G->GetPixUzel({10, 10}, fan), 3);
+        for (const THranaTop& h : fan) {
+            const TDPoint start = h.Dsc.P1.xy;
+            EXPECT_LT(DistDP(start, {10, 10}), 1e-9) << "every edge starts at the node";
+        }
+        for (size_t i = 1; i < fan.size(); ++i) {
+            const double prev = fan[i - 1].Dsc.P1.sme, cur = fan[i].Dsc.P1.sme; // packed records
+            EXPECT_GE(prev, cur) << "descending directions";
+        }
+        EXPECT_EQ(G->GetPixUzel({25, 25}, fan), 0) << "no end near the point";
+    }
 }
 
 } // namespace
