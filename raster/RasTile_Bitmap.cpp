@@ -160,11 +160,13 @@ void TiledBitmap::Uklid() {
     if (FStream && HDRModified && !FReadOnly)
         SaveHDR();
     ForgetLevelsFrom(0);
+    ForgetDecoded();
 }
 
 void TiledBitmap::UklidEx() {
     Uklid();
     FStream.reset();
+    FDecoded = {};
     fFileName.clear();
     FHDR.H = 0;
 }
@@ -300,6 +302,10 @@ bool TiledBitmap::LoadTileBitmap(int32_t u) {
         m.Status |= tsBitmap;
         return false;
     }
+    if (!Do256Map && FindDecoded(m)) {
+        m.Status |= tsBitmap;
+        return true;
+    }
     try {
         std::vector<uint8_t> data;
         if (!ReadTbmBlock(*FStream, m.Rec.DataOfset, m.Rec.DataLen, data))
@@ -322,8 +328,50 @@ bool TiledBitmap::LoadTileBitmap(int32_t u) {
         for (uint8_t& b : m.BitData)
             b = FMapInd[b];
     }
+    if (!Do256Map)
+        KeepDecoded(m);
     m.Status |= tsBitmap;
     return true;
+}
+
+// The bitmaps' memory stays for the next ones.
+void TiledBitmap::ForgetDecoded() {
+    for (TDecodedTile& d : FDecoded)
+        d.Ofset = 0;
+}
+
+bool TiledBitmap::FindDecoded(TMemoryTile& m) {
+    for (TDecodedTile& d : FDecoded)
+        if (d.Ofset > 0 && d.Ofset == m.Rec.DataOfset && d.Len == m.Rec.DataLen && d.Code == m.Rec.Compress &&
+            d.RgbMap == DoRgbMap && d.Bits.size() == m.BitData.size()) {
+            std::memcpy(m.BitData.data(), d.Bits.data(), d.Bits.size());
+            d.Used = ++FDecodedClock;
+            return true;
+        }
+    return false;
+}
+
+void TiledBitmap::KeepDecoded(const TMemoryTile& m) {
+    // Some 32 MB of bitmaps, the one used longest ago giving way.
+    const size_t most = std::max<size_t>(8, (size_t{32} << 20) / std::max<size_t>(m.BitData.size(), 1));
+    auto free =
+        std::find_if(FDecoded.begin(), FDecoded.end(), [](const TDecodedTile& d) { return d.Ofset <= 0; });
+    TDecodedTile* slot = nullptr;
+    if (free != FDecoded.end()) {
+        slot = &*free;
+    } else if (FDecoded.size() < most) {
+        slot = &FDecoded.emplace_back();
+    } else {
+        slot =
+            &*std::min_element(FDecoded.begin(), FDecoded.end(),
+                               [](const TDecodedTile& a, const TDecodedTile& b) { return a.Used < b.Used; });
+    }
+    slot->Ofset = m.Rec.DataOfset;
+    slot->Len = m.Rec.DataLen;
+    slot->Code = m.Rec.Compress;
+    slot->RgbMap = DoRgbMap;
+    slot->Used = ++FDecodedClock;
+    slot->Bits.assign(m.BitData.begin(), m.BitData.end());
 }
 
 void TiledBitmap::SaveTileBitmap(int32_t u) {
@@ -352,6 +400,7 @@ void TiledBitmap::SaveTileBitmap(int32_t u) {
 
 void TiledBitmap::WriteData(int32_t u, uint8_t Code, const std::vector<uint8_t>& Data) {
     TMemoryTile& m = Urovne[static_cast<size_t>(u)];
+    ForgetDecoded();
     if (WriteTileData(*FStream, m.Rec, Code, Data))
         m.Status |= tsRecChanged;
 }

@@ -143,6 +143,20 @@ private:
     std::unique_ptr<TG4TileDecoder> otif;
     std::unique_ptr<TMemJpeg> mjpg;
     bool FDrawing = false; // the one walk of this raster is in use
+    // Bitmaps decoded lately, for the next redraw of the same view; emptied by every write and by Uklid.
+    struct TDecodedTile {
+        int32_t Ofset = 0;
+        int32_t Len = 0;
+        uint8_t Code = 0;
+        bool RgbMap = false;
+        uint64_t Used = 0;
+        std::vector<uint8_t> Bits;
+    };
+    void ForgetDecoded();
+    bool FindDecoded(TMemoryTile& m);
+    void KeepDecoded(const TMemoryTile& m);
+    std::vector<TDecodedTile> FDecoded;
+    uint64_t FDecodedClock = 0;
 };
 
 } // namespace tarvo

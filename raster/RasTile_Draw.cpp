@@ -141,6 +141,7 @@ void TiledBitmap::DejRastr(TDibBitmap& Target, const TDibBits* Bits, TColor Back
         Savepath();
         for (int32_t u = 0; u <= FHDR.H; ++u)
             MUrovne(u).Status &= static_cast<uint16_t>(~tsBitmap);
+        ForgetDecoded();
     }
     Do256Map = map256;
     DrawColors = Bits ? FHDR.Palette : Target.Colors;
