@@ -795,6 +795,12 @@ private:
     // The saving of a point change of a VFK element in VFK edit mode: the element stays as its old
     // version and the change is added as the new one; false when the element is saved as it is.
     bool NovaVerzeVfk(int32_t id, TElemObj& el);
+    // The same for ZmenaPolohyBodu: boundaries (kind 1) by their mask pairs, with a refined copy for a
+    // complete replacement; kinds 2 and 14 go on in place under the next feature.
+    bool VerzeVfkPosunu(int32_t id, TElemObj& el, bool uplna, const TDSezRec_2& s, const TDSezRec_2& n,
+                        bool& protokol);
+    // A new element of the change, drawn.
+    void PridejNovy(TElemObj& el);
     bool PopFeature(uint32_t key, TFeatureRec& f);
     void VersionVfkEdit();
     void DeleteVertexAt(int32_t i);

@@ -381,10 +381,75 @@ bool TGdsPoly::NovaVerzeVfk(int32_t id, TElemObj& el) {
     }
     if (ma)
         r.PutFeature(*kopie, f);
-    kopie->ElInd = 0;
-    r.AddObj(*kopie);
-    RedrawElemMode(kopie.get(), nullptr, 0, false);
-    RedrawElemMode(kopie.get(), nullptr, 0, true);
+    PridejNovy(*kopie);
+    return true;
+}
+
+void TGdsPoly::PridejNovy(TElemObj& el) {
+    el.ElInd = 0;
+    FObj->AddObj(el);
+    RedrawElemMode(&el, nullptr, 0, false);
+    RedrawElemMode(&el, nullptr, 0, true);
+}
+
+bool TGdsPoly::VerzeVfkPosunu(int32_t id, TElemObj& el, bool uplna, const TDSezRec_2& s, const TDSezRec_2& n,
+                              bool& protokol) {
+    TAbstractRepos& r = *FObj;
+    const TFeatureRec fe = el.ElFeat;
+    const int32_t topN = fe.TopN;
+    if (!r.ModEditVFK() || !(el.eh().EFlag & EFlagVfk) || (fe.MskT.w2() & 0x60) || !r.LFeaM ||
+        !(topN == 1 || topN == 2 || topN == 14))
+        return false;
+    TFeatureRec f;
+    if (topN != 1) {
+        // The element goes on in place under the next feature.
+        if (r.LFeaM->GetFeat(uint16_t(el.IdfEl() + 1), f)) {
+            el.SetIdfEl(f.IDF);
+            el.SetDHdr(f.dh);
+        }
+        r.ReWriteElement_1(el, false);
+        RedrawElemMode(&el, nullptr, 0, false);
+        RedrawElemMode(&el, nullptr, 0, true);
+        return true;
+    }
+    const uint16_t w1 = fe.MskT.w1(), w2 = fe.MskT.w2();
+    // The old version's feature: the mask's counterpart of a moved boundary, the element's own for a
+    // refined one.
+    const uint32_t klic = uplna ? fe.MskT.M : (uint32_t(w2 | 0x200) << 16 | w1);
+    TFeatureRec stara;
+    if (!PopFeature(klic, stara))
+        return false; // no counterpart: an ordinary change of the element
+    auto kopie = el.CopyToNew();
+    el.ElStat = 0;
+    if (!r.GotoObj_(r.St, id))
+        return false;
+    TElemObj& old = *r.St.ActObj;
+    if (uplna)
+        old.eh().EFlag |= 0x0001;
+    r.PutFeature(old, stara);
+    r.ReWriteElement_1(old, false);
+    RedrawElemMode(&old, nullptr, 0, false);
+    kopie->eh().EFlag &= uint16_t(~(EFlagVfk | EFlagVfkZrus));
+    if (uplna) {
+        if (!protokol) {
+            protokol = true;
+            ProtokolOdchylky(s, n);
+        }
+        if (TFeatureRec fz; PopFeature(uint32_t(w2 | 0x200) << 16 | w1, fz)) {
+            auto zpresneny = kopie->CopyToNew();
+            zpresneny->eh().EFlag |= 0x0001;
+            r.PutFeature(*zpresneny, fz);
+            PridejNovy(*zpresneny);
+        }
+    }
+    uint16_t k2 = w2;
+    if (fe.MskT.M & 0xBF)
+        k2 = uint16_t(k2 | 0x20);
+    if (fe.MskT.M & 0x40)
+        k2 = uint16_t(k2 | 0x100);
+    if (TFeatureRec fn; PopFeature(uint32_t(k2) << 16 | w1, fn))
+        r.PutFeature(*kopie, fn);
+    PridejNovy(*kopie);
     return true;
 }
 
@@ -421,8 +486,11 @@ void TGdsPoly::ZmenaPolohyBodu(TDSezRec_2 BodS, TDSezRec_2 BodN, bool UplnaZamen
             if (!ZapisDoElementu(r, el, z, false))
                 continue;
             el.ComputeLimits();
+            const bool boundary = el.ElFeat.MskT.w2() & 0x0200;
+            if (VerzeVfkPosunu(id, el, UplnaZamena, BodS, BodN, protokol))
+                continue;
             r.SaveElement(el, true);
-            if (!protokol && (el.ElFeat.MskT.w2() & 0x0200)) {
+            if (!protokol && boundary) {
                 protokol = true;
                 ProtokolOdchylky(BodS, BodN);
             }

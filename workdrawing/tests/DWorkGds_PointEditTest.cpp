@@ -192,6 +192,29 @@ TEST_F(WorkGdsPointEditTest, AMovedPointOfAVfkLineInVfkEditModeMakesANewVersion)
     EXPECT_EQ(Get(count + 1).GetLXY(0), L({100, 104}));
 }
 
+TEST_F(WorkGdsPointEditTest, AMovedPointVersionsVfkBoundariesAndShiftsOtherKinds) {
+    G.reset();
+    OpenNew("W.QYD", {Feature(1, 2, "Hranice", 1, 0x00000001), Feature(2, 2, "Budova", 2),
+                      Feature(3, 2, "Budova zmena", 2), Feature(5, 2, "Hranice_S", 1, 0x02000001),
+                      Feature(6, 2, "Hranice_N", 1, 0x00200001)});
+    const TDSezRec_2 p = Bod(1, 1, 1, 100, 100), q = Bod(1, 1, 2, 110, 100);
+    const int32_t hranice = AddLine(121, {p, q}, 1, EFlagVfk);
+    const int32_t budova = AddLine(121, {q, p}, 2, EFlagVfk);
+    R().SetModEditVFK(true);
+    const int32_t count = R().Count();
+    G->ZmenaPolohyBodu(p, Moved(p, 100, 103));
+
+    EXPECT_EQ(Get(hranice).IdfEl(), 5) << "the old version stays";
+    EXPECT_EQ(Get(hranice).GetLXY(0), L(p.XY));
+    EXPECT_EQ(Get(budova).IdfEl(), 3) << "a building goes on under the next feature";
+    EXPECT_EQ(Get(budova).GetLXY(1), L({100, 103}));
+    ASSERT_EQ(R().Count(), count + 1);
+    TElemObj& nova = Get(count + 1);
+    EXPECT_EQ(nova.IdfEl(), 6) << "the new version";
+    EXPECT_EQ(nova.GetLXY(0), L({100, 103}));
+    EXPECT_EQ(nova.eh().EFlag & 0x1800, 0);
+}
+
 TEST_F(WorkGdsPointEditTest, DeviationProtocolOncePerMoveAndAgainstTheLimit) {
     const TDSezRec_2 p = Bod(1, 1, 1, 100, 100), q = Bod(1, 1, 2, 110, 100), r = Bod(1, 1, 3, 100, 110);
     AddLine(121, {p, q}, 1);
