@@ -31,8 +31,7 @@
 #include "pointlists/DGseRoot.h"
 #include "pointlists/SezObj0.h"
 #include "platform/Db.h"
-#include "platform/channel/Channel.h"
-#include "store/DWorkLyx_Repos.h"
+#include "shell/e2e/XvfbSupport.h"
 #include "store/tests/QydBuilder.h"
 
 #include <QApplication>
@@ -63,18 +62,8 @@ using namespace tarvo::test;
 
 namespace {
 
-int Failures = 0;
-
 // The box of the line's pixels on the last screen that showed it.
 QRect LineBox;
-
-void Check(bool ok, const std::string& what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-    Failures += ok ? 0 : 1;
-}
-
-// The line's colour in the map: colour 3 of the drawing palette.
-constexpr QRgb LineColour = 0xFF008080;
 
 // The pixels of the line's colour form one band along the diagonal of their box, the box spans most
 // of the screen's map area and holds nothing else but the background.
@@ -160,7 +149,7 @@ bool WaitForTheLine(QProcess& program, const QString& shot) {
     QRect before;
     while (t.elapsed() < 30000 && program.state() == QProcess::Running) {
         QCoreApplication::processEvents();
-        last = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        last = GrabScreen();
         if (ShowsTheLine(last, why)) {
             if (LineBox == before) {
                 last.save(shot);
@@ -180,19 +169,6 @@ bool WaitForTheLine(QProcess& program, const QString& shot) {
     return false;
 }
 
-// Ends the program through its channel and waits for it; its exit code, -1 when it did not end.
-int EndThroughTheChannel(QProcess& program, const std::string& channel) {
-    // The partner's close request: a data frame of the block number -1.
-    const bool sent = platform::ChannelSend(channel, {platform::ChannelData, -1, {}});
-    Check(sent, "the close frame is taken");
-    if (!program.waitForFinished(30000)) {
-        program.kill();
-        program.waitForFinished();
-        return -1;
-    }
-    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-}
-
 // Grabs the screen until two grabs half a second apart are the same and show more than one colour
 // (the windows have settled), or the time is up.
 bool WaitForAStillScreen(QProcess& program) {
@@ -209,18 +185,6 @@ bool WaitForAStillScreen(QProcess& program) {
         QThread::msleep(500);
     }
     return false;
-}
-
-bool Xdotool(const QStringList& args) {
-    return QProcess::execute("xdotool", args) == 0;
-}
-
-// The visible windows of the process, by id.
-QStringList VisibleWindows(const QString& pid) {
-    QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "."});
-    p.waitForFinished();
-    return QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
 // Waits until the visible windows of the process are more than before and differ from other.
@@ -270,13 +234,9 @@ int EndThroughTheMenu(QProcess& program) {
 // The program's visible window whose title starts with the text (xdotool's own search by name also
 // finds windows of other titles); "" when there is none.
 QString WindowTitled(QProcess& program, const QString& title) {
-    for (const QString& w : VisibleWindows(QString::number(program.processId()))) {
-        QProcess p;
-        p.start("xdotool", {"getwindowname", w});
-        p.waitForFinished();
-        if (QString::fromUtf8(p.readAllStandardOutput()).startsWith(title))
+    for (const QString& w : VisibleWindows(QString::number(program.processId())))
+        if (WindowName(w).startsWith(title))
             return w;
-    }
     return {};
 }
 
@@ -319,9 +279,7 @@ void CheckVfkImport(const QString& tarvo, const QProcessEnvironment& env, const 
         return;
     }
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(tarvo, {QString::fromStdString(vfk)});
+    StartProgram(program, tarvo, env, {QString::fromStdString(vfk)});
     Check(program.waitForStarted(10000), "the program starts with the VFK file");
     QElapsedTimer t;
     t.start();
@@ -406,8 +364,24 @@ void CheckVfkImport(const QString& tarvo, const QProcessEnvironment& env, const 
     Check(EndThroughTheMenu(program) == 0, "it ends through the menu after the import");
 }
 
-QImage GrabScreen() {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+// The map area: the longest run of background down a column near the window's right edge, and across
+// its top row.
+QRect MapArea(const QImage& screen) {
+    auto bg = [&](int x, int y) { return (screen.pixel(x, y) | 0xFF000000) == 0xFFFFFFFF; };
+    const int xr = 990;
+    int top = 0, bottom = -1;
+    for (int y = 0, start = 0; y < screen.height(); ++y) {
+        if (!bg(xr, y))
+            start = y + 1;
+        else if (y - start > bottom - top)
+            top = start, bottom = y;
+    }
+    int left = xr, right = xr;
+    while (left > 0 && bg(left - 1, top + 1))
+        --left;
+    while (right + 1 < screen.width() && bg(right + 1, top + 1))
+        ++right;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // "tarvo drawing.dxf body.txt test_dgnv8.dgn": the refusal of the V8 DGN shows, and the protocol pane
@@ -423,15 +397,9 @@ void CheckDxfLayersAndProtocol(const QString& tarvo, const QProcessEnvironment& 
     }
     QDir().mkpath(folder);
     const QString txt = folder + "/body.txt";
-    {
-        QFile f(txt);
-        f.open(QIODevice::WriteOnly);
-        f.write("1 100.00 200.00\n");
-    }
+    WriteFile(txt, "1 100.00 200.00\n");
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(tarvo, {dxf, txt, dgn});
+    StartProgram(program, tarvo, env, {dxf, txt, dgn});
     Check(program.waitForStarted(10000), "the program starts with the DXF, the text file and the V8 DGN");
     QElapsedTimer t;
     t.start();
@@ -477,27 +445,12 @@ void CheckDxfLayersAndProtocol(const QString& tarvo, const QProcessEnvironment& 
         QThread::msleep(250);
     WaitForAStillScreen(program);
     const QImage after = GrabScreen();
-    // The map: the longest run of background down a column near the window's right edge, and across
-    // its top row (the menus' hints and the focus change other pixels of the window).
-    const QRgb white = 0xFFFFFFFF;
-    auto bg = [&](int x, int y) { return (before.pixel(x, y) | 0xFF000000) == white; };
-    const int xr = 990;
-    int top = 0, bottom = -1;
-    for (int y = 0, start = 0; y < before.height(); ++y) {
-        if (!bg(xr, y))
-            start = y + 1;
-        else if (y - start > bottom - top)
-            top = start, bottom = y;
-    }
-    int left = xr, right = xr;
-    while (left > 0 && bg(left - 1, top + 1))
-        --left;
-    while (right + 1 < before.width() && bg(right + 1, top + 1))
-        ++right;
-    std::printf("  map %d,%d .. %d,%d\n", left, top, right, bottom);
+    // The map as it was before (the menus' hints and the focus change other pixels of the window).
+    const QRect map = MapArea(before);
+    std::printf("  map %d,%d .. %d,%d\n", map.left(), map.top(), map.right(), map.bottom());
     int64_t changed = 0, cleared = 0;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
+    for (int y = map.top(); y <= map.bottom(); ++y)
+        for (int x = map.left(); x <= map.right(); ++x)
             if (before.pixel(x, y) != after.pixel(x, y)) {
                 ++changed;
                 cleared += (after.pixel(x, y) | 0xFF000000) == 0xFFFFFFFF ? 1 : 0;
@@ -506,29 +459,6 @@ void CheckDxfLayersAndProtocol(const QString& tarvo, const QProcessEnvironment& 
                 static_cast<long long>(cleared));
     Check(changed > 0 && cleared >= changed * 95 / 100, "the map is drawn again without the layer");
     Check(EndThroughTheMenu(program) == 0, "it ends through the menu after the layer window");
-}
-
-// The lines of a drawing file that the program wrote, opened read-only after it ended.
-std::vector<std::vector<TDPoint>> LinesOf(const std::string& file) {
-    std::vector<std::vector<TDPoint>> lines;
-    try {
-        std::unique_ptr<TLyxRepos> r = TLyxRepos::Create(file, omRead);
-        TElem_Set types, levels;
-        types.set(115);
-        types.set(121);
-        for (size_t l = 1; l < 128; ++l)
-            levels.set(l);
-        r->StartObjInKatTyp({}, true, r->i_St, types, levels);
-        while (r->NextObjektRO(r->i_St)) {
-            const TElemObj& el = *r->i_St.ActObj;
-            std::vector<TDPoint>& v = lines.emplace_back();
-            for (int32_t i = 0; i < el.nVertex(); ++i)
-                v.push_back(el.GetXY(i));
-        }
-    } catch (const std::exception& e) {
-        std::printf("  %s: %s\n", file.c_str(), e.what());
-    }
-    return lines;
 }
 
 // Between the two screens the map changed along the four sides of the rectangle and nowhere else
@@ -578,23 +508,13 @@ void CheckLineCommand(const QString& tarvo, const QProcessEnvironment& env, cons
                       const QString& reference) {
     QDir().mkpath(folder);
     const QString notes = folder + "/new.POG";
-    {
-        const TBuf b = DrawingOf({});
-        QFile f(notes);
-        f.open(QIODevice::WriteOnly);
-        f.write(reinterpret_cast<const char*>(b.data()), qint64(b.size()));
-    }
+    const TBuf b = DrawingOf({});
+    WriteFile(notes, QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())));
     // The notes go under edit through a file list: the option "/E" of their line.
     const QString list = folder + "/open.KUK";
-    {
-        QFile f(list);
-        f.open(QIODevice::WriteOnly);
-        f.write((reference + "\r\n" + notes + " /E\r\n").toUtf8());
-    }
+    WriteFile(list, (reference + "\r\n" + notes + " /E\r\n").toUtf8());
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(tarvo, {list});
+    StartProgram(program, tarvo, env, {list});
     Check(program.waitForStarted(10000), "the program starts with the reference line and the new notes");
     LineBox = QRect();
     Check(WaitForTheLine(program, folder + "/before.png"), "the map shows the reference line");
@@ -691,26 +611,6 @@ QRgb MapColour(uint8_t index) {
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-// The map area: the longest run of background down a column near the window's right edge, and across
-// its top row.
-QRect MapArea(const QImage& screen) {
-    auto bg = [&](int x, int y) { return (screen.pixel(x, y) | 0xFF000000) == 0xFFFFFFFF; };
-    const int xr = 990;
-    int top = 0, bottom = -1;
-    for (int y = 0, start = 0; y < screen.height(); ++y) {
-        if (!bg(xr, y))
-            start = y + 1;
-        else if (y - start > bottom - top)
-            top = start, bottom = y;
-    }
-    int left = xr, right = xr;
-    while (left > 0 && bg(left - 1, top + 1))
-        --left;
-    while (right + 1 < screen.width() && bg(right + 1, top + 1))
-        ++right;
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
 // The centres of the groups of touching pixels of a colour within the area.
 std::vector<QPointF> Blobs(const QImage& screen, const QRect& area, QRgb colour) {
     std::vector<QPointF> centres;
@@ -767,9 +667,7 @@ void CheckCoordinateLists(const QString& tarvo, const QProcessEnvironment& env, 
         const QString file = folder + "/" + name;
         WriteList(file);
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(tarvo, {file, QString::fromStdString("-OC:" + channel)});
+        StartProgram(program, tarvo, env, {file, QString::fromStdString("-OC:" + channel)});
         Check(program.waitForStarted(10000), "the program starts with the list " + name.toStdString());
         const QString caption = QFileInfo(name).completeBaseName() + " [PRAHA] - 5 bodů";
         QElapsedTimer t;
@@ -830,42 +728,21 @@ int main(int argc, char** argv) {
     }
     const QString tarvo = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir home;
-    const QString docs = home.path() + "/Documents/OrvanCz/tarvo";
-    QDir().mkpath(docs);
-    QDir().mkpath(home.path() + "/tmp");
-    QDir().mkpath(home.path() + "/run");
-    QFile::setPermissions(home.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    {
-        QFile ini(docs + "/tarvo.ini");
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[main]\r\nTbAutoSave.Checked=1\r\n");
-    }
+    const QString docs = PrepareHome(home.path());
+    WriteFile(docs + "/tarvo.ini", "[main]\r\nTbAutoSave.Checked=1\r\n");
     // One long diagonal line on the white map.
     const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
     const QString drawing = home.path() + "/line.QYD2";
-    {
-        QFile f(drawing);
-        f.open(QIODevice::WriteOnly);
-        f.write(reinterpret_cast<const char*>(b.data()), qint64(b.size()));
-    }
+    WriteFile(drawing, QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-    env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
-    env.insert("TMPDIR", home.path() + "/tmp");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    // The tests' runs share this environment: the channel must find the program's socket.
-    qputenv("XDG_RUNTIME_DIR", (home.path() + "/run").toLocal8Bit());
+    // The tests' runs share this environment.
+    const QProcessEnvironment env = ProgramEnvironment(home.path());
     const std::string channel = "xvfb" + std::to_string(QCoreApplication::applicationPid());
 
     std::vector<QRect> boxes;
     auto run = [&](const QStringList& args, const char* what) {
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(tarvo, args);
+        StartProgram(program, tarvo, env, args);
         Check(program.waitForStarted(10000), std::string("the program starts ") + what);
         LineBox = QRect();
         Check(WaitForTheLine(program, home.path() + "/screen.png"), std::string("the map shows the line ") + what);
@@ -902,9 +779,7 @@ int main(int argc, char** argv) {
     int clean = 0;
     for (int i = 0; i < ends; ++i) {
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(tarvo, drawings);
+        StartProgram(program, tarvo, env, drawings);
         if (!program.waitForStarted(10000) || !WaitForAStillScreen(program)) {
             Check(false, "the program shows its drawings, end " + std::to_string(i + 1));
             program.kill();

@@ -6,19 +6,15 @@
 // worth of the clicked points (mapped through the known line's end points and their pixels).
 //
 // Usage: tarvo_xvfb_linetool <path of the tarvo program>
-#include "platform/channel/Channel.h"
-#include "store/DWorkLyx_Repos.h"
+#include "shell/e2e/XvfbSupport.h"
 #include "store/tests/QydBuilder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
-#include <QPixmap>
 #include <QProcess>
 #include <QRect>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -32,38 +28,8 @@ using namespace tarvo::test;
 
 namespace {
 
-int Failures = 0;
-
-void Check(bool ok, const std::string& what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-    Failures += ok ? 0 : 1;
-}
-
-// The known line's colour in the map: colour 3 of the drawing palette.
-constexpr QRgb LineColour = 0xFF008080;
+// The map's background.
 constexpr QRgb Background = 0xFFFFFFFF;
-
-QImage GrabScreen() {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-bool Xdotool(const QStringList& args) {
-    return QProcess::execute("xdotool", args) == 0;
-}
-
-QStringList VisibleWindows(const QString& pid) {
-    QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "."});
-    p.waitForFinished();
-    return QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
-QString WindowName(const QString& w) {
-    QProcess p;
-    p.start("xdotool", {"getwindowname", w});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 // The box of the known line's colour; null when too few pixels show it.
 QRect InkBox(const QImage& screen) {
@@ -104,39 +70,6 @@ QRect WaitForTheLine(QProcess& program, const QString& shot) {
 void Settle(int ms = 600) {
     QThread::msleep(ms);
     QCoreApplication::processEvents();
-}
-
-int EndThroughTheChannel(QProcess& program, const std::string& channel) {
-    const bool sent = platform::ChannelSend(channel, {platform::ChannelData, -1, {}});
-    Check(sent, "the close frame is taken");
-    if (!program.waitForFinished(30000)) {
-        program.kill();
-        program.waitForFinished();
-        return -1;
-    }
-    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-}
-
-std::vector<std::vector<TDPoint>> LinesOf(const std::string& file) {
-    std::vector<std::vector<TDPoint>> lines;
-    try {
-        std::unique_ptr<TLyxRepos> r = TLyxRepos::Create(file, omRead);
-        TElem_Set types, levels;
-        types.set(115);
-        types.set(121);
-        for (size_t l = 1; l < 128; ++l)
-            levels.set(l);
-        r->StartObjInKatTyp({}, true, r->i_St, types, levels);
-        while (r->NextObjektRO(r->i_St)) {
-            const TElemObj& el = *r->i_St.ActObj;
-            std::vector<TDPoint>& v = lines.emplace_back();
-            for (int32_t i = 0; i < el.nVertex(); ++i)
-                v.push_back(el.GetXY(i));
-        }
-    } catch (const std::exception& e) {
-        std::printf("  %s: %s\n", file.c_str(), e.what());
-    }
-    return lines;
 }
 
 // The map's screen axes: world X grows downwards, world Y to the left. The known line runs from the
@@ -207,47 +140,26 @@ int main(int argc, char** argv) {
     }
     const QString tarvo = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir home;
-    const QString docs = home.path() + "/Documents/OrvanCz/tarvo";
-    QDir().mkpath(docs);
-    QDir().mkpath(home.path() + "/tmp");
-    QDir().mkpath(home.path() + "/run");
-    QFile::setPermissions(home.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    PrepareHome(home.path());
     const int32_t span = 100000;
     const QString notes = home.path() + "/line.POG";
-    {
-        const TBuf b = OneLineDrawing(0, 0, span, span);
-        QFile f(notes);
-        f.open(QIODevice::WriteOnly);
-        f.write(reinterpret_cast<const char*>(b.data()), qint64(b.size()));
-    }
+    const TBuf drawing = OneLineDrawing(0, 0, span, span);
+    WriteFile(notes, QByteArray(reinterpret_cast<const char*>(drawing.data()), qsizetype(drawing.size())));
     // The notes go under edit through a file list: the option "/E" of their line.
     const QString list = home.path() + "/open.KUK";
-    {
-        QFile f(list);
-        f.open(QIODevice::WriteOnly);
-        f.write((notes + " /E\r\n").toUtf8());
-    }
+    WriteFile(list, (notes + " /E\r\n").toUtf8());
     const std::vector<std::vector<TDPoint>> known = LinesOf(notes.toStdString());
     Check(known.size() == 1 && known[0].size() == 2, "the notes hold the known line");
     if (known.size() != 1 || known[0].size() != 2)
         return 1;
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-    env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
-    env.insert("TMPDIR", home.path() + "/tmp");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    qputenv("XDG_RUNTIME_DIR", (home.path() + "/run").toLocal8Bit());
+    const QProcessEnvironment env = ProgramEnvironment(home.path());
     const std::string channel = "xvfbline" + std::to_string(QCoreApplication::applicationPid());
     const QStringList args{list, QString::fromStdString("-OC:" + channel)};
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-linetool-";
 
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(tarvo, args);
+    StartProgram(program, tarvo, env, args);
     Check(program.waitForStarted(10000), "the program starts with the notes");
     const QRect box = WaitForTheLine(program, home.path() + "/start.png");
     Check(!box.isNull(), "the map shows the known line");
@@ -299,9 +211,7 @@ int main(int argc, char** argv) {
     Check(EndThroughTheChannel(program, channel) == 0, "it ends through its channel with exit code 0");
 
     QProcess again;
-    again.setProcessEnvironment(env);
-    again.setProcessChannelMode(QProcess::ForwardedChannels);
-    again.start(tarvo, args);
+    StartProgram(again, tarvo, env, args);
     Check(again.waitForStarted(10000), "the program starts again with the notes");
     const QRect box2 = WaitForTheLine(again, home.path() + "/again.png");
     const QImage shown = GrabScreen();

@@ -1,0 +1,113 @@
+#include "shell/e2e/XvfbSupport.h"
+
+#include "platform/channel/Channel.h"
+#include "store/DWorkLyx_Repos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cstdio>
+#include <memory>
+
+namespace tarvo::test {
+
+int Failures = 0;
+
+void Check(bool ok, const std::string& what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+    Failures += ok ? 0 : 1;
+}
+
+QImage GrabScreen() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool Xdotool(const QStringList& args) {
+    return QProcess::execute("xdotool", args) == 0;
+}
+
+QStringList VisibleWindows(const QString& pid) {
+    QProcess p;
+    p.start("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "."});
+    p.waitForFinished();
+    return QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QString WindowName(const QString& window) {
+    QProcess p;
+    p.start("xdotool", {"getwindowname", window});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+QString PrepareHome(const QString& home) {
+    const QString docs = home + "/Documents/OrvanCz/tarvo";
+    QDir().mkpath(docs);
+    QDir().mkpath(home + "/tmp");
+    QDir().mkpath(home + "/run");
+    QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return docs;
+}
+
+QProcessEnvironment ProgramEnvironment(const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_RUNTIME_DIR", home + "/run");
+    env.insert("TMPDIR", home + "/tmp");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    qputenv("XDG_RUNTIME_DIR", (home + "/run").toLocal8Bit());
+    return env;
+}
+
+void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnvironment& env, const QStringList& args) {
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(tarvo, args);
+}
+
+int EndThroughTheChannel(QProcess& program, const std::string& channel) {
+    // The partner's close request: a data frame of the block number -1.
+    const bool sent = platform::ChannelSend(channel, {platform::ChannelData, -1, {}});
+    Check(sent, "the close frame is taken");
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished();
+        return -1;
+    }
+    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+}
+
+std::vector<std::vector<TDPoint>> LinesOf(const std::string& file) {
+    std::vector<std::vector<TDPoint>> lines;
+    try {
+        std::unique_ptr<TLyxRepos> r = TLyxRepos::Create(file, omRead);
+        TElem_Set types, levels;
+        types.set(115);
+        types.set(121);
+        for (size_t l = 1; l < 128; ++l)
+            levels.set(l);
+        r->StartObjInKatTyp({}, true, r->i_St, types, levels);
+        while (r->NextObjektRO(r->i_St)) {
+            const TElemObj& el = *r->i_St.ActObj;
+            std::vector<TDPoint>& v = lines.emplace_back();
+            for (int32_t i = 0; i < el.nVertex(); ++i)
+                v.push_back(el.GetXY(i));
+        }
+    } catch (const std::exception& e) {
+        std::printf("  %s: %s\n", file.c_str(), e.what());
+    }
+    return lines;
+}
+
+} // namespace tarvo::test

@@ -1,0 +1,56 @@
+// What the end-to-end checks on a virtual X display share: the tally of checks, the screen grab, the
+// windows of the program through xdotool, its home and environment, its end through the channel and
+// the lines of a drawing file it wrote.
+#pragma once
+
+#include "foundation/SIGLIB.h" // TDPoint
+
+#include <QByteArray>
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace tarvo::test {
+
+// The checks that failed so far.
+extern int Failures;
+
+// Prints the check's outcome and counts it when it failed.
+void Check(bool ok, const std::string& what);
+
+// The drawn line's colour in the map: colour 3 of the drawing palette.
+constexpr QRgb LineColour = 0xFF008080;
+
+QImage GrabScreen();
+
+bool Xdotool(const QStringList& args);
+
+// The visible windows of the process, by id.
+QStringList VisibleWindows(const QString& pid);
+
+QString WindowName(const QString& window);
+
+// Writes the bytes as the whole file.
+void WriteFile(const QString& path, const QByteArray& bytes);
+
+// The program's folders below the home: its documents, "tmp" and a private "run"; the documents folder.
+QString PrepareHome(const QString& home);
+
+// The program's environment in that home on the X display. This process takes its runtime folder too,
+// so that the channel finds the program's socket.
+QProcessEnvironment ProgramEnvironment(const QString& home);
+
+// Starts the program in the environment, its output forwarded to ours.
+void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnvironment& env, const QStringList& args);
+
+// Ends the program through its channel and waits for it; its exit code, -1 when it did not end.
+int EndThroughTheChannel(QProcess& program, const std::string& channel);
+
+// The lines of a drawing file that the program wrote, opened read-only after it ended.
+std::vector<std::vector<TDPoint>> LinesOf(const std::string& file);
+
+} // namespace tarvo::test
