@@ -5,6 +5,7 @@
 #include "raster/RasTile_Bitmap.h"
 
 #include <benchmark/benchmark.h>
+#include <tiffio.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -94,6 +95,38 @@ void Generate(const std::string& name) {
     std::filesystem::rename(part, name);
 }
 
+// The same image as a tiled JPEG TIFF beside the raster, for the outside reader that scripts/bench.sh
+// times on the same views.
+void WriteTiff(const std::string& name) {
+    TIFF* t = TIFFOpen(name.c_str(), "w8");
+    if (!t)
+        return;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, Side);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, Side);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_TILEWIDTH, 256);
+    TIFFSetField(t, TIFFTAG_TILELENGTH, 256);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+    TIFFSetField(t, TIFFTAG_JPEGQUALITY, 90);
+    TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    std::vector<uint8_t> rgb(256 * 256 * 3);
+    for (int64_t y0 = 0; y0 < Side; y0 += 256)
+        for (int64_t x0 = 0; x0 < Side; x0 += 256) {
+            for (int32_t r = 0; r < 256; ++r)
+                for (int32_t c = 0; c < 256; ++c) {
+                    uint8_t bgr[3];
+                    PixelAt(x0 + c, y0 + r, bgr);
+                    uint8_t* p = &rgb[size_t(3 * (r * 256 + c))];
+                    p[0] = bgr[2], p[1] = bgr[1], p[2] = bgr[0];
+                }
+            TIFFWriteTile(t, rgb.data(), uint32_t(x0), uint32_t(y0), 0, 0);
+        }
+    TIFFClose(t);
+}
+
 struct TFrame {
     double Cx, Cy, Scale; // the view's centre (column, row from the top) and raster pixels per view pixel
 };
@@ -115,6 +148,9 @@ struct TBenchRaster {
     TBenchRaster() {
         if (!std::filesystem::exists(BenchFile()))
             Generate(BenchFile());
+        const std::string tif = BenchFile().substr(0, BenchFile().size() - 4) + ".tif";
+        if (std::getenv("TARVO_BENCH_TIFF") && !std::filesystem::exists(tif))
+            WriteTiff(tif);
         own.Name = BenchFile();
         own.Raster = &tb;
         tb.OpenFile(BenchFile(), "", true);

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVO_BENCH=ON -DTARVO_TESTS=OFF -DTARVO_WERROR=ON
 cmake --build build/bench
-QT_QPA_PLATFORM=offscreen build/bench/bench/tarvo_bench --benchmark_out=build/bench/results.json "$@"
+TARVO_BENCH_TIFF=1 QT_QPA_PLATFORM=offscreen build/bench/bench/tarvo_bench --benchmark_out=build/bench/results.json "$@"
 # Each benchmark beside its floor of the same size, with the memory it added.
 scripts/bench-ratios.py build/bench/results.json
 
@@ -18,4 +18,19 @@ if command -v ogrinfo >/dev/null; then
         TIMEFORMAT="ogrinfo -ro -al -q $(basename "$f"): %R s"
         time ogrinfo -ro -al -q "$f" >/dev/null 2>&1
     done
+fi
+
+# Beside the tiled raster drawing: GDAL on the same image as a tiled JPEG TIFF with overviews, for the
+# first pan frame and the zoom steps of BM_TbmDraw (1920 x 1080 views).
+tif="${TMPDIR:-/tmp}/tarvo-bench-tbm-30000.tif"
+if command -v gdal_translate >/dev/null && [ -f "$tif" ]; then
+    gdalinfo "$tif" | grep -q Overviews || gdaladdo -q -r nearest "$tif" 2 4 8 16 32 64 128
+    out="${TMPDIR:-/tmp}/tarvo-bench-gdal-frame.tif"
+    for s in 1 1.6 2.56 4.096 6.5536 10.48576 16.777216 26.8435456 42.94967296 68.719476736; do
+        if [ "$s" = 1 ]; then cx=3000 cy=3000; else cx=15000 cy=15000; fi
+        win=$(awk -v s="$s" -v cx=$cx -v cy=$cy 'BEGIN { printf "%d %d %d %d", cx - 960 * s, cy - 540 * s, 1920 * s, 1080 * s }')
+        TIMEFORMAT="gdal_translate -srcwin $win -outsize 1920 1080: %R s"
+        time gdal_translate -q -srcwin $win -outsize 1920 1080 "$tif" "$out" >/dev/null 2>&1
+    done
+    rm -f "$out"
 fi
