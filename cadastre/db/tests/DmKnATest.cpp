@@ -1,6 +1,6 @@
 #include "cadastre/db/DmKnA.h"
 
-#include "KnTestDb.h"
+#include "KnExportVseTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +12,7 @@ using tarvo::test::TBuiltDb;
 
 namespace {
 
-class DmKnAExportVse : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (tarvo::test::ExportVseDb().empty())
-            GTEST_SKIP() << "no outside test data";
-        dm.OpenDb(tarvo::test::ExportVseDb());
-        ASSERT_TRUE(dm.IsOpened());
-    }
-    int64_t Count(const std::string& sql) {
-        platform::TDbConnection db(tarvo::test::ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
-        platform::TDbStatement s = db.Prepare(sql);
-        return s.Step() ? s.ColumnInt64(0) : -1;
-    }
-    TDmKnAdo dm;
-};
+using DmKnAExportVse = tarvo::test::TKnExportVseTest;
 
 TEST_F(DmKnAExportVse, NumberingStatistics) {
     const std::vector<TMinMaxParCRec> expected = {

@@ -1,6 +1,6 @@
 #include "cadastre/db/DmKnA.h"
 
-#include "KnTestDb.h"
+#include "KnExportVseTest.h"
 #include "foundation/DMemRec.h"
 #include "platform/Messages.h"
 
@@ -30,24 +30,17 @@ int64_t CurrentId(TDmKnAdo& dm) {
     return dm.QParT.Fld("ID").AsLargeInt();
 }
 
-class DmKnANavigExportVse : public ::testing::Test {
+class DmKnANavigExportVse : public tarvo::test::TKnExportVseTest {
 protected:
     void SetUp() override {
-        if (tarvo::test::ExportVseDb().empty())
-            GTEST_SKIP() << "no outside test data";
-        dm.OpenDb(tarvo::test::ExportVseDb());
-        ASSERT_TRUE(dm.IsOpened());
+        TKnExportVseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         dm.TPAR.Open();
         dm.Najizdej = true;
         dm.FDsKUChange = [this](platform::TDbDataSet&) { ++territoryChanges; };
     }
-    int64_t Count(const std::string& sql) {
-        platform::TDbConnection db(tarvo::test::ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
-        platform::TDbStatement s = db.Prepare(sql);
-        return s.Step() ? s.ColumnInt64(0) : -1;
-    }
     TRecordingMainWindow main;
-    TDmKnAdo dm;
     int32_t territoryChanges = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "cadastre/db/DmKnA.h"
 
-#include "KnTestDb.h"
+#include "KnExportVseTest.h"
 
 #include <gtest/gtest.h>
 
@@ -116,21 +116,7 @@ TEST_F(DmKnASheetBuilt, ParcelsOfATitleDeed) {
     EXPECT_EQ(dm.PripravTelesoE(), 0) << "documents cannot be shown";
 }
 
-class DmKnASheetExportVse : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (tarvo::test::ExportVseDb().empty())
-            GTEST_SKIP() << "no outside test data";
-        dm.OpenDb(tarvo::test::ExportVseDb());
-        ASSERT_TRUE(dm.IsOpened());
-    }
-    int64_t Count(const std::string& sql) {
-        platform::TDbConnection db(tarvo::test::ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
-        platform::TDbStatement s = db.Prepare(sql);
-        return s.Step() ? s.ColumnInt64(0) : -1;
-    }
-    TDmKnAdo dm;
-};
+using DmKnASheetExportVse = tarvo::test::TKnExportVseTest;
 
 TEST_F(DmKnASheetExportVse, SectionsOfOneSheet) {
     // The title deed with the most current parcels.
