@@ -23,28 +23,30 @@ namespace {
 
 constexpr int64_t NoParcel = -333; // no parcel has this identifier
 
-CompareType MmCisByNumberAndRow(const void* p1, const void* p2) {
-    TMmCisRec a, b;
-    std::memcpy(&a, p1, sizeof a);
-    std::memcpy(&b, p2, sizeof b);
-    if (const CompareType c = Cmp(a.Zdp, b.Zdp))
-        return c;
-    if (const CompareType c = Cmp(a.Sk, b.Sk))
-        return c;
-    if (const CompareType c = Cmp(a.Cislo, b.Cislo))
-        return c;
-    return Cmp(a.Row, b.Row);
+// A record of the sorted list, copied out of its bytes.
+TMmCisRec MmCisAt(const void* p) {
+    TMmCisRec r;
+    std::memcpy(&r, p, sizeof r);
+    return r;
 }
 
-CompareType MmCisByNumber(const void* p1, const void* p2) {
-    TMmCisRec a, b;
-    std::memcpy(&a, p1, sizeof a);
-    std::memcpy(&b, p2, sizeof b);
+CompareType CmpNumber(const TMmCisRec& a, const TMmCisRec& b) {
     if (const CompareType c = Cmp(a.Zdp, b.Zdp))
         return c;
     if (const CompareType c = Cmp(a.Sk, b.Sk))
         return c;
     return Cmp(a.Cislo, b.Cislo);
+}
+
+CompareType MmCisByNumberAndRow(const void* p1, const void* p2) {
+    const TMmCisRec a = MmCisAt(p1), b = MmCisAt(p2);
+    if (const CompareType c = CmpNumber(a, b))
+        return c;
+    return Cmp(a.Row, b.Row);
+}
+
+CompareType MmCisByNumber(const void* p1, const void* p2) {
+    return CmpNumber(MmCisAt(p1), MmCisAt(p2));
 }
 
 // The integer of a value; null (and a text that is no number) gives 0.
