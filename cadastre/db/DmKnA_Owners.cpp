@@ -4,6 +4,8 @@
 
 #include "cadastre/db/DmKnA_Read.h"
 
+#include <array>
+
 namespace tarvo {
 
 using kndb::Col;
@@ -88,6 +90,18 @@ int64_t PartnerId(const TDbDataSet& q, const char* column) {
     return ToInt64(Col(q, column), id) ? id : 0;
 }
 
+// The two spouses of a joint property: their records, the suffix of their columns in the owner's
+// query and the column of their identifiers.
+struct TPartner {
+    TMOpSubRec1& r;
+    const char* sfx;
+    const char* id;
+};
+
+std::array<TPartner, 2> PartnersOf(TMOpSubRec& OPS) {
+    return {{{OPS.O_1, "1", "ID_JE_1_PARTNER_BSM"}, {OPS.O_2, "2", "ID_JE_2_PARTNER_BSM"}}};
+}
+
 } // namespace
 
 void TDmKnAdo::PrepareQOpSubX(bool RC) {
@@ -153,12 +167,7 @@ bool TDmKnAdo::PripravOPSUB(const std::string& OPSUB_ID, TMOpSubRec& OPS, uint16
             return true;
         }
         OPS.O.Naz.Nazev = "SJM " + Col(q, "NAZEV");
-        const struct {
-            TMOpSubRec1& r;
-            const char* sfx;
-            const char* id;
-        } partners[] = {{OPS.O_1, "1", "ID_JE_1_PARTNER_BSM"}, {OPS.O_2, "2", "ID_JE_2_PARTNER_BSM"}};
-        for (const auto& p : partners) {
+        for (const TPartner& p : PartnersOf(OPS)) {
             p.r.mob = mobNameWhole | mobAdrText;
             p.r.Naz.Nazev = Col(q, std::string("NAZEV") + p.sfx);
             p.r.Adr.Adresa = Col(q, std::string("ADRESA") + p.sfx);
@@ -182,12 +191,7 @@ bool TDmKnAdo::PripravOPSUB(const std::string& OPSUB_ID, TMOpSubRec& OPS, uint16
     OPS.ot = Col(q, "OPSUB_TYPE");
     if (OPS.ot == "BSM") {
         OPS.O.Naz.Nazev = "SJM " + Col(q, "NAZEV");
-        const struct {
-            TMOpSubRec1& r;
-            const char* sfx;
-            const char* id;
-        } partners[] = {{OPS.O_1, "1", "ID_JE_1_PARTNER_BSM"}, {OPS.O_2, "2", "ID_JE_2_PARTNER_BSM"}};
-        for (const auto& p : partners) {
+        for (const TPartner& p : PartnersOf(OPS)) {
             p.r.Ide = FormRC(Col(q, std::string("RODNE_CISLO") + p.sfx));
             PersonName(p.r, q, p.sfx, Col(q, std::string("NAZEV") + p.sfx), mob_xx);
             PersonAddress(p.r, q, p.sfx);
