@@ -118,7 +118,9 @@ public:
     // A new TIFF with the tags of the image, for a caller that writes the strips through Tif() itself.
     void OpenNewTIFF(platform::TStream& Stream, TTiffOpenMode WriteMode);
     void OpenNewTIFFM(TMemTifData& Data, TTiffOpenMode WriteMode);
-    void SetWriteTags();
+    // The image's tags on the new TIFF; WholeImage as WriteTiff writes it: the strips it writes, the
+    // orientation, and the resolution even when none is set.
+    void SetWriteTags(bool WholeImage);
     tiff* Tif() const { return FTif; }
     void CloseTiff();
 
@@ -161,6 +163,8 @@ public:
     int32_t StripSize = 0;
 
 private:
+    // Closes the open handle and opens the new one for writing; ETiffError when it does not open.
+    template <class TOpen> void OpenForWriting(TOpen Open);
     void ReadTags();
     void ReadGeoTags();
     bool ReadColorMap(TMaxLogPaletteX& Palette);

@@ -115,10 +115,12 @@ void TTifObj::SetFormatTags(bool FaxCompression) {
         WriteColorMap(TMaxLogPaletteX(FPalette));
 }
 
-void TTifObj::SetWriteTags() {
-    SetStripTags(FTif, StripTagsOf(FCompression, static_cast<uint32_t>(Height()), false));
+void TTifObj::SetWriteTags(bool WholeImage) {
+    SetStripTags(FTif, StripTagsOf(FCompression, static_cast<uint32_t>(Height()), WholeImage));
+    if (WholeImage)
+        TIFFSetField(FTif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     TIFFSetField(FTif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    if (XDotsPerInch() != 0) {
+    if (WholeImage || XDotsPerInch() != 0) {
         TIFFSetField(FTif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
         TIFFSetField(FTif, TIFFTAG_XRESOLUTION, double(XDotsPerInch()));
         TIFFSetField(FTif, TIFFTAG_YRESOLUTION, double(YDotsPerInch()));
@@ -128,43 +130,32 @@ void TTifObj::SetWriteTags() {
     SetFormatTags(IsFax(FCompression));
 }
 
-void TTifObj::OpenNewTIFF(platform::TStream& Stream, TTiffOpenMode WriteMode) {
+// The open's errors are the new handle's alone: those of the handle closed before it go.
+template <class TOpen> void TTifObj::OpenForWriting(TOpen Open) {
     CloseTiff();
     FErrors.clear();
-    FTif = OpenStreamTiff(Stream, WriteMode, this);
+    FTif = Open();
     if (!FTif)
         throw ETiffError("TIFFOpen");
-    SetWriteTags();
+}
+
+void TTifObj::OpenNewTIFF(platform::TStream& Stream, TTiffOpenMode WriteMode) {
+    OpenForWriting([&] { return OpenStreamTiff(Stream, WriteMode, this); });
+    SetWriteTags(false);
 }
 
 void TTifObj::OpenNewTIFFM(TMemTifData& Data, TTiffOpenMode WriteMode) {
-    CloseTiff();
-    FErrors.clear();
-    FTif = OpenMemTiff(Data, WriteMode, this);
-    if (!FTif)
-        throw ETiffError("TIFFOpen");
-    SetWriteTags();
+    OpenForWriting([&] { return OpenMemTiff(Data, WriteMode, this); });
+    SetWriteTags(false);
 }
 
 void TTifObj::WriteTiff(platform::TStream& Stream, TTiffOpenMode Mode) {
-    CloseTiff();
-    FErrors.clear();
-    FTif = OpenStreamTiff(Stream, Mode, this);
-    if (!FTif)
-        throw ETiffError("TIFFOpen");
+    OpenForWriting([&] { return OpenStreamTiff(Stream, Mode, this); });
     struct TCloser {
         TTifObj& t;
         ~TCloser() { t.CloseTiff(); }
     } closer{*this};
-    SetStripTags(FTif, StripTagsOf(FCompression, static_cast<uint32_t>(Height()), true));
-    TIFFSetField(FTif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(FTif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(FTif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(FTif, TIFFTAG_XRESOLUTION, double(XDotsPerInch()));
-    TIFFSetField(FTif, TIFFTAG_YRESOLUTION, double(YDotsPerInch()));
-    TIFFSetField(FTif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(Width()));
-    TIFFSetField(FTif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(Height()));
-    SetFormatTags(IsFax(FCompression));
+    SetWriteTags(true);
     WriteGeoTags();
     WriteLines();
     TIFFFlushData(FTif);
