@@ -801,6 +801,10 @@ private:
                         bool& protokol);
     // A new element of the change, drawn.
     void PridejNovy(TElemObj& el);
+    // The catalogue's feature of the name; the feature of a new version after f0 (kinds other than 1
+    // and 3 in VFK edit mode).
+    bool FeatByName(std::string_view name, TFeatureRec& f);
+    static uint16_t NovaVerze(const TFeatureQYD& c, uint16_t f0);
     bool PopFeature(uint32_t key, TFeatureRec& f);
     void VersionVfkEdit();
     void DeleteVertexAt(int32_t i);

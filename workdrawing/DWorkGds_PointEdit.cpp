@@ -363,14 +363,9 @@ bool TGdsPoly::NovaVerzeVfk(int32_t id, TElemObj& el) {
     // The change becomes a new element under the feature of its new version.
     bool ma = false;
     if (kod == -999) {
-        ma = r.LFeaM->GotoName("Bonity_Nh") && r.LFeaM->WRec;
-        if (ma)
-            f = *r.LFeaM->WRec;
+        ma = FeatByName("Bonity_Nh", f);
     } else if (kod == 99999) {
-        const TFeatureQYD& c = *r.LFeaM;
-        const uint16_t n =
-            f0 == c.br_v || (c.br_1 <= f0 && f0 <= c.br_6) ? uint16_t(c.br_v + 1) : uint16_t(f0 + 1);
-        ma = r.LFeaM->GetFeat(n, f);
+        ma = r.LFeaM->GetFeat(NovaVerze(*r.LFeaM, f0), f);
     } else {
         uint16_t k2 = m.w2();
         if (m.M & 0xBF)
@@ -487,15 +482,15 @@ void TGdsPoly::ZmenaPolohyBodu(TDSezRec_2 BodS, TDSezRec_2 BodN, bool UplnaZamen
                 continue;
             el.ComputeLimits();
             const bool boundary = el.ElFeat.MskT.w2() & 0x0200;
-            if (VerzeVfkPosunu(id, el, UplnaZamena, BodS, BodN, protokol))
-                continue;
-            r.SaveElement(el, true);
+            if (!VerzeVfkPosunu(id, el, UplnaZamena, BodS, BodN, protokol)) {
+                r.SaveElement(el, true);
+                RedrawElemMode(&el, nullptr, 0, false);
+                RedrawElemMode(&el, nullptr, 0, true);
+            }
             if (!protokol && boundary) {
                 protokol = true;
                 ProtokolOdchylky(BodS, BodN);
             }
-            RedrawElemMode(&el, nullptr, 0, false);
-            RedrawElemMode(&el, nullptr, 0, true);
         }
     }
     if (sez && BodS.Ngraf > BodN.Ngraf)

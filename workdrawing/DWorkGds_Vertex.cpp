@@ -126,20 +126,19 @@ void ResetReplacement(TGdsPoly& g) {
     g.SymbXY = nullptr;
 }
 
-// The catalogue's feature of the name.
-bool FeatByName(TAbstractRepos& r, std::string_view name, TFeatureRec& f) {
+} // namespace
+
+bool TGdsPoly::FeatByName(std::string_view name, TFeatureRec& f) {
+    TAbstractRepos& r = *FObj;
     if (!r.LFeaM || !r.LFeaM->GotoName(name) || !r.LFeaM->WRec)
         return false;
     f = *r.LFeaM->WRec;
     return true;
 }
 
-// The feature of a new version after feature f0 of a kind other than 1 and 3.
-uint16_t NovaVerze(const TFeatureQYD& c, uint16_t f0) {
+uint16_t TGdsPoly::NovaVerze(const TFeatureQYD& c, uint16_t f0) {
     return f0 == c.br_v || (c.br_1 <= f0 && f0 <= c.br_6) ? uint16_t(c.br_v + 1) : uint16_t(f0 + 1);
 }
-
-} // namespace
 
 bool TGdsPoly::VfkEditApplies(const TElemObj& el) const {
     const TAbstractRepos* r = FObj.get();
@@ -166,7 +165,6 @@ int32_t TGdsPoly::GetVfkEditIdf(const TElemObj& el, uint16_t& w1, uint16_t& w2, 
     case 1: {
         w1 = r.aFeat().MskT.w1();
         w2 = uint16_t(r.aFeat().MskT.w2() | 0x200);
-        TFeatureRec f;
         if (!r.LFeaM)
             return -1;
         Pop1.SetFeaM(r.LFeaM.get());
@@ -178,7 +176,7 @@ int32_t TGdsPoly::GetVfkEditIdf(const TElemObj& el, uint16_t& w1, uint16_t& w2, 
     }
     case 3: {
         TFeatureRec f;
-        if (!FeatByName(r, "Bonity_Sh", f))
+        if (!FeatByName("Bonity_Sh", f))
             return -1;
         newIdf = f.IDF;
         return -999;
@@ -204,7 +202,7 @@ void TGdsPoly::VersionVfkEdit() {
             const TFeat2w m = r.aFeat().MskT;
             mamStarou = PopFeature(uint32_t(m.w2() | 0x200) << 16 | m.w1(), stara);
         } else if (kind == 3) {
-            mamStarou = FeatByName(r, "Bonity_Sh", stara);
+            mamStarou = FeatByName("Bonity_Sh", stara);
         } else {
             mamStarou = r.LFeaM && r.LFeaM->GetFeat(uint16_t(f0 + 3), stara);
         }
@@ -213,7 +211,7 @@ void TGdsPoly::VersionVfkEdit() {
         r.PutFeature(st, stara);
         r.ReWriteElement_1(st, false);
         if (kind == 3) {
-            mamNovou = FeatByName(r, "Bonity_Nh", nova);
+            mamNovou = FeatByName("Bonity_Nh", nova);
         } else if (kind == 1) {
             TFeatureRec vlastni;
             if (!r.LFeaM->GetFeat(ed.IdfEl(), vlastni))

@@ -5,6 +5,7 @@
 #include "pointlists/SezXYZ0.h"
 #include "pointlists/tests/SezTestKit.h"
 #include "store/DWorkObj_Label.h"
+#include "store/DWorkObj_WorkSour.h"
 #include "workdrawing/DWorkGds_Naznac.h"
 
 #include <cmath>
@@ -213,6 +214,42 @@ TEST_F(WorkGdsPointEditTest, AMovedPointVersionsVfkBoundariesAndShiftsOtherKinds
     EXPECT_EQ(nova.IdfEl(), 6) << "the new version";
     EXPECT_EQ(nova.GetLXY(0), L({100, 103}));
     EXPECT_EQ(nova.eh().EFlag & 0x1800, 0);
+}
+
+TEST_F(WorkGdsPointEditTest, SinglePointChangesWriteTheVerticesOnThePoint) {
+    TDSezRec_2 p = Bod(1, 1, 1, 100, 100), q = Bod(1, 1, 2, 110, 100);
+    const int32_t line = AddLine(115, {p, q});
+    const int32_t label = AddLabel(125, p, {101, 101});
+
+    p.KK = {2, 1};
+    p.atrN = 0x25;
+    G->ZmenaTpBodu(p);
+    EXPECT_EQ(Get(line).GetVeKKop(0).K_O, 2);
+    EXPECT_EQ(Get(line).GetVeBatr(0), 0x25);
+    EXPECT_EQ(Get(line).GetVeBatr(1), q.atrN) << "only the vertex on the point";
+
+    p.Z = 312.25;
+    G->ZmenaVyskyBodu(p);
+    EXPECT_EQ(R().TrObj->ToDouble(Get(line).GetVeZL(0)), 312.25);
+
+    const TDSezRec_2 renamed = Bod(1, 1, 77, 100, 100);
+    G->ZmenaCislaBodu(5, p.XY, &p.CbN, &renamed.CbN);
+    EXPECT_EQ(Get(line).GetVeCbKM(0), renamed.CbN);
+    EXPECT_EQ(Get(line).GetVePID(0), 5);
+    EXPECT_EQ(Get(label).ToPcbCb().c12().c3.bo, 77) << "the label of the old number";
+
+    TWorkSourRec2 s{}, b{};
+    s.OID = line;
+    s.Idv = 1;
+    s.XYL = L(q.XY);
+    b.XYL = L({111, 101});
+    b.XYpol = L({111.5, 101.5});
+    b.exN.cbN = Bod(1, 1, 88, 0, 0).CbN;
+    EXPECT_TRUE(G->ZmenaResem(s, b));
+    EXPECT_EQ(R().St.ActObj->GetLXY(1), b.XYL) << "left changed in the main cursor";
+    EXPECT_EQ(R().St.ActObj->GetLXYpol(1), b.XYpol);
+    s.XYL = L({50, 50});
+    EXPECT_FALSE(G->ZmenaResem(s, b)) << "nothing on the old point";
 }
 
 TEST_F(WorkGdsPointEditTest, DeviationProtocolOncePerMoveAndAgainstTheLimit) {
