@@ -547,7 +547,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), EndsItself) \
     X(281, fnLyxTestArc1, LyxEdit, Drawing, NoWin, \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), EndsItself) \
-    X(282, fnLyxAsocTxt, LyxEdit, Drawing, Planned(TFVlozAsoc), \
+    X(282, fnLyxAsocTxt, LyxEdit, Drawing, Win(TFVlozAsoc), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, Forward), E(eCancelBusy | eNoRecord, Hide)) \
     X(283, fnExpQyd1512, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(284, fnSezKKQyd, SezSluzby, Main, NoWin, NoStart, NoEnd) \
