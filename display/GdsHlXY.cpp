@@ -180,6 +180,7 @@ void TGdsHledXY::Clear() {
     FOci->Count0();
     FBloky.clear();
     FbufL.clear();
+    FRetezy.clear();
     FnBufL = 0;
     FPolohy.clear();
     ++FZmeny;
@@ -239,6 +240,8 @@ bool TGdsHledXY::UseOko(TOkoID a, bool zaloz) {
     if (FAdrInd >= 0 && FAdr.ID == a)
         return true;
     Post();
+    if (FAdrInd >= 0)
+        FRetezy[FAdr.ID.L()] = std::move(FbufL);
     FAdrInd = -1;
     bool found;
     const int32_t ind = FindInd(a, found);
@@ -266,6 +269,12 @@ bool TGdsHledXY::UseOko(TOkoID a, bool zaloz) {
 // reads such a read straight from the file, where record by record the second block would load the
 // whole window.
 void TGdsHledXY::ReadBlocks() {
+    // The chain of a cell worked on before, as it was left.
+    if (const auto it = FRetezy.find(FAdr.ID.L()); it != FRetezy.end()) {
+        FbufL = std::move(it->second);
+        FRetezy.erase(it);
+        return;
+    }
     // The chain of a cell whose positions are kept was read whole, and is kept with them.
     if (const auto it = FPolohy.find(FAdr.ID.L()); it != FPolohy.end()) {
         FbufL = it->second.Bloky;

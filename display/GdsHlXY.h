@@ -299,6 +299,9 @@ private:
     std::unique_ptr<TMemRec> FOci;
     std::vector<std::unique_ptr<TGdsHledBlok>> FBloky; // the blocks held, by record number - 1
     std::vector<TGdsHledBlok*> FbufL;                  // buffer i: block i + 1 of the current cell
+    // The chains of the other cells worked on, so that going back to a cell of thousands of blocks
+    // does not walk its chain again.
+    std::unordered_map<uint32_t, std::vector<TGdsHledBlok*>> FRetezy;
     int32_t FnBufL = 0;                                // buffers as the header counts them: never fewer
     std::unordered_map<uint32_t, TOkoPolohy> FPolohy;  // by cell
     uint64_t FZmeny = 0;                               // changes of cells' entries so far

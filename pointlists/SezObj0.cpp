@@ -353,8 +353,13 @@ void TXyzObj0::SetEnableCtrl(bool Value) {
     SendToGrid(GDM_SEZENABLE, Value ? 1 : 0);
 }
 
+// The list saves points one at a time and each one renews the selection: a selection without a bit set
+// only follows the count, where making it again would cost the list's size for every point.
 void TXyzObj0::ObnovVyber() {
-    FSelectRows.SetSize(0);
+    if (FSelBity) {
+        FSelectRows.SetSize(0);
+        FSelBity = false;
+    }
     FSelectRows.SetSize(Count() + 1);
     SetSelCount(0);
 }
@@ -487,6 +492,7 @@ void TXyzObj0::SetSelectRow(int32_t Index, bool Value) {
     if (GetSelectRow(Index) == Value)
         return;
     FSelectRows.SetBit(Index, Value);
+    FSelBity = FSelBity || Value;
     SetSelCount(FSelCount + (Value ? 1 : -1));
 }
 
@@ -494,6 +500,7 @@ void TXyzObj0::SelectAll() {
     if (FSelectRows.Size() != Count() + 1)
         FSelectRows.SetSize(Count() + 1);
     FSelectRows.SelectAll();
+    FSelBity = true;
     SetSelCount(Count());
 }
 
@@ -501,6 +508,7 @@ void TXyzObj0::DeSelectAll() {
     if (FSelectRows.Size() != Count() + 1)
         FSelectRows.SetSize(Count() + 1);
     FSelectRows.DeselectAll();
+    FSelBity = false;
     SetSelCount(0);
 }
 
@@ -511,6 +519,7 @@ void TXyzObj0::InvSelect() {
         n += b ? 0 : 1;
         FSelectRows.SetBit(i, !b);
     }
+    FSelBity = FSelBity || n > 0;
     SetSelCount(n);
 }
 

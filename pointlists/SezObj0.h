@@ -547,6 +547,7 @@ private:
     std::unique_ptr<TLstSoubor> FLst;
     TGDSourceS* FSezGds = nullptr; // not owned
     TEBits FSelectRows;
+    bool FSelBity = false; // a bit of FSelectRows may be set
     int32_t FSelCount = 0;
     TCisloBoduK FCb4Skup;
     std::unique_ptr<TKuToKatuzeObjX> FKatKu;

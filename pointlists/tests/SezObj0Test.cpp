@@ -133,6 +133,21 @@ TEST_F(SezObj0, SelectionRows) {
     l.DeSelectAll();
     EXPECT_EQ(l.SelCount(), 0);
     EXPECT_EQ(counts, (std::vector<int32_t>{1, 2, 3, 0}));
+
+    // A point entering the number index renews the selection, also where rows were deselected one by
+    // one after all of them (the set's bits beyond the rows stay set).
+    l.SelectAll();
+    for (int32_t i = 0; i < 3; ++i)
+        l.SetSelectRow(i, false);
+    l.Pridej(Bod(1230, 5, 4, 4, 40));
+    l.ObnovVyber();
+    EXPECT_FALSE(l.GetSelectRow(3)) << "the new row";
+    l.SetSelectRow(0, true);
+    l.Pridej(Bod(1230, 5, 5, 5, 50));
+    l.ObnovVyber();
+    EXPECT_EQ(l.SelCount(), 0);
+    EXPECT_FALSE(l.GetSelectRow(0));
+    EXPECT_EQ(l.SelectRows().Size(), 6);
 }
 
 TEST_F(SezObj0, Messages) {

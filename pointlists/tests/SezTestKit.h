@@ -95,6 +95,8 @@ public:
         LoadSezObj(ErrCb);
     }
     ~TXyzObjTest() override { FData.reset(); }
+    // What a change of the list's number index does.
+    using TXyzObj0::ObnovVyber;
 
     void LoadSezObj(std::unique_ptr<TMemRec>& err) override { LoadSezObjKM(err); }
     bool GetBof() const override { return FBof; }
