@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace tarvo {
 
@@ -253,6 +254,31 @@ template <int Mode> void Transfer(const TTransferArgs& a, const TPixRule& r) {
     const TDRect inDst = TransformDRect(*a.SrcToDst, {0, 0, double(a.SrcCols), double(a.SrcRows)});
     const TLRect box = DRectToLRectOut(inDst);
     const int32_t s0 = std::max(0, box.Y1), s1 = std::min(a.DstRows - 1, box.Y2);
+    if (m.A12 == 0 && m.A21 == 0) {
+        // A view that is not rotated: every row takes the same columns, found once.
+        double lo = 0, hi = a.DstCols - 1;
+        ClipSpan(m.A10, m.A11, a.SrcCols, lo, hi);
+        if (hi < lo)
+            return;
+        const int32_t t0 = std::max(0, static_cast<int32_t>(std::floor(lo)) - 1);
+        const int32_t t1 = std::min(a.DstCols - 1, static_cast<int32_t>(std::ceil(hi)) + 1);
+        std::vector<int32_t> cols(static_cast<size_t>(t1 - t0 + 1));
+        for (int32_t t = t0; t <= t1; ++t) {
+            int32_t c;
+            cols[static_cast<size_t>(t - t0)] = SourceIndex(m.A10 + m.A11 * t, a.SrcCols, c) ? c : -1;
+        }
+        for (int32_t s = s0; s <= s1; ++s) {
+            int32_t w;
+            if (!SourceIndex(m.A20 + m.A22 * s, a.SrcRows, w))
+                continue;
+            uint8_t* row = a.Dst + s * a.DstLine;
+            const uint8_t* src = a.Src + w * a.SrcLine;
+            for (int32_t t = t0; t <= t1; ++t)
+                if (const int32_t c = cols[static_cast<size_t>(t - t0)]; c >= 0)
+                    PutPixel<Mode>(r, row + t * r.DstBytes, src + c * r.SrcBytes);
+        }
+        return;
+    }
     for (int32_t s = s0; s <= s1; ++s) {
         double lo = 0, hi = a.DstCols - 1;
         ClipSpan(m.A10 + m.A12 * s, m.A11, a.SrcCols, lo, hi);

@@ -149,7 +149,7 @@ TEST(BaseBitmapTransformBits, TrueColourIntoEightBitsGoesThroughTheColourMap) {
 // A 45-degree rotation about the source's centre, scaled by Scale, drawn into a W x W target: the fast
 // path (target inside the source) and the span path (source inside the target) against each pixel
 // computed alone.
-void CompareWithReference(double scale, int w) {
+void CompareWithReference(double scale, int w, double angle = M_PI / 4) {
     TFakeRasterOwner own;
     TPlainRaster r(&own);
     const int n = 64;
@@ -159,7 +159,7 @@ void CompareWithReference(double scale, int w) {
         b = static_cast<uint8_t>(1 + rnd() % 250);
     const T2DTransf toSrc =
         ComposeTransf(T2DTransfShift(n / 2.0, n / 2.0),
-                      ComposeTransf(T2DTransfRotScale(M_PI / 4, scale), T2DTransfShift(-w / 2.0, -w / 2.0)));
+                      ComposeTransf(T2DTransfRotScale(angle, scale), T2DTransfShift(-w / 2.0, -w / 2.0)));
     std::vector<uint8_t> dst(w * w, 0);
     r.TransformBits(dst.data(), src.data(), w, n, InvertTransf2(toSrc), toSrc, w, w, n, n, false);
     int written = 0;
@@ -176,9 +176,11 @@ void CompareWithReference(double scale, int w) {
 }
 
 TEST(BaseBitmapTransformBits, RotatedSourceMatchesPixelByPixelReference) {
-    CompareWithReference(0.5, 60);   // fast path
-    CompareWithReference(0.25, 400); // span path
-    CompareWithReference(1.0, 64);   // partly covered
+    CompareWithReference(0.5, 60);      // fast path
+    CompareWithReference(0.25, 400);    // span path
+    CompareWithReference(1.0, 64);      // partly covered
+    CompareWithReference(0.37, 300, 0); // not rotated: the columns of a row found once
+    CompareWithReference(1.0, 64, 0);
 }
 
 TEST(BaseBitmapTransformBits, FailureInsideIsReportedAsDrawingFault) {
