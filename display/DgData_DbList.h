@@ -54,6 +54,8 @@ struct TDbSelRec1 {
     TDPoint Centr;    // in the view's coordinates
     TDRect Okno;      // the element's limits in the view's coordinates
 };
+// The elements found for one key.
+struct TDbSelRec1A : std::vector<TDbSelRec1> {};
 
 // The facts of one parcel that a data window reads from its database.
 struct TParTelInfo {

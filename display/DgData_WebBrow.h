@@ -3,6 +3,7 @@
 // tells the page's result and its last error.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,12 @@ public:
     virtual void SetNahlizeniDoKnCuzkXY(std::string& text, double Y, double X) = 0;
     // The error text of the last request (the LabErr of its record), empty when there was none.
     virtual std::string LabErr() const = 0;
+    // Opens the parcel (territory, numbering kind, number, sub-number, evidence, territory of origin, and
+    // whether the number is a land parcel's) in the viewing page; the page's result, empty when not found.
+    virtual std::string SetNahlizeniDoKnCuzk(int32_t KUCis, int32_t ParSkup, int32_t ParCis, int32_t ParPod,
+                                             int32_t azdp, int32_t aku_p, bool JeParcN) = 0;
+    // A batch of requests runs: the window does not come to the front for each.
+    bool JedeDavka = false;
 };
 
 using TWebBrow08Factory = std::function<std::unique_ptr<TFWebBrow08>()>;

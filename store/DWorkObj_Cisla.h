@@ -77,6 +77,9 @@ public:
         return false;
     }
     virtual std::string ColumnText(std::string_view /*column*/) { return {}; }
+    // The parcel table is open; the numbering kind of its row with the id (0 when none).
+    virtual bool ParTableOpen() { return false; }
+    virtual int32_t DruhCislovaniPar(int64_t /*id*/) { return 0; }
     // The parcel-number test query over the parcels not ended by a proceeding (JineKU: only those with
     // an evidence code and a territory of origin): the current row is read with GetSelTestParCis, the
     // query moves on with NextTestParCis and ends with CloseTestParCis.

@@ -872,6 +872,13 @@ public:
     int32_t ProjIndexOf(TElemObj& el);
     // The parcel queries of the store's cadastral database link; none until a link binds them.
     TReposParcelDb* AdoLnk = nullptr;
+    // The cadastral database link taken (none clears it); the fill-in passes from the database run once
+    // per drawing opened for edit without a list of its own.
+    void SetAdoLnk(TReposParcelDb* link);
+    // KnDbTyp from DbParc1R.flag and the drawing source's database link (65300: the cadastral database).
+    void SetKnDBTyp();
+    // The database's numbering kind of a parcel of the territory.
+    int32_t CentrSkToDbSk(int32_t ku, int32_t sk, int64_t parId);
     // The drawing's set of closed areas: the last run of the area window or the last area search.
     std::unique_ptr<TArealObj> PloA;
 

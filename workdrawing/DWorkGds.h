@@ -274,6 +274,30 @@ public:
     // The parcel identifier of the last matching label; -1 when none.
     int64_t FindCentroidId(const std::string& parStr, int32_t cisRada, int32_t kodKu);
 
+    // Database links (DWorkGds_DbLink.cpp). The link of the parameter file connected; link errors become
+    // protocol lines and a link kept from before stays.
+    void TestDbf();
+    // The parcel table of DbParc1R opened (its groups summed) or closed, the main window told.
+    void SetDbParc1(bool Active);
+    // The drawing linked to a VFK database file of the territory.
+    void SetVfkMdb(const std::string& VfkMdb, int32_t Katuze_Kod);
+    bool GetMsLink(const TDbLinkMRec* LinkMap, TDbSelRec1A& sel) override;
+    bool GetMsLink(const TDbLinkRec& ID, int32_t aMapID, int32_t aKU, TDbSelRec1A& sel, int32_t dil) override;
+    bool GetMsLink(const TCentrIndex2& ci, TDbSelRec1A& sel) override;
+    void ZobrazDbf(const TObjSelect& oi) override;
+    void HideInfoDbf() override;
+    // The viewing page on the picked parcel: -1 no parcel, 0 shown, 1 the page's error, -3 nothing came.
+    int32_t ZobrazKnCuzak(const TObjSelect& oi) override;
+    // From the cadastral database link; 0 (and StavDat -1) without it.
+    int64_t Par_IDtoOP_ID(int64_t Par_ID);
+    int64_t GetPar_IDFromMdb(const TNParCisRec& ccN, int32_t& StavDat);
+    int64_t GetPar_IDFromMdb(const TCentrIndex2& cc, int32_t& StavDat);
+    int64_t GetPar_IDFromMdb(const TCentrCisloX& cc, int32_t Katuze_Kod, int32_t& StavDat);
+    // The definition point of a centroid or label element.
+    bool GetDefBodFn(int32_t ElIndex, double& X, double& Y);
+    // The linked database is a registry database with cadastral data.
+    bool FRuianIskn = false;
+
     // The command machine (DWorkGds_Cmd.cpp): the start of an edit command prepares its filters,
     // snap, construction state, cursor, identification restriction and tool window; its end cancels
     // what is left open, hides or closes the window and resets the command state.
@@ -774,9 +798,11 @@ private:
     bool FZnSkip = false;
     // The level records of the views, by the address the views hold.
     std::map<const uint8_t*, std::unique_ptr<TGdsPolyParLvl2>> FLvlRecs;
-    // Forward calls of the database links and of the command locking.
-    void TestDbf() {}
+    // Forward call of the command locking.
     void SetFnLockTr(bool) {}
+    // A found element into sel; the elements of a centroid-index entry (false when it has none).
+    void AddSelRec(TElemObj& el, uint16_t typ, const TDPoint& centr, TDbSelRec1A& sel);
+    bool SelCentrRange(const TCentrIndex2& ci, TDbSelRec1A& sel);
     // The frame of the change operations: the auxiliary cursors hidden, the element under edit erased
     // in the draw mode, changed, drawn again, and the cursors shown again when they were (also when the
     // change raises; the element then stays erased).

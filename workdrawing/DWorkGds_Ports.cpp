@@ -153,6 +153,8 @@ std::vector<std::string> WorkGdsUnboundPorts() {
         names.emplace_back("JvfAttrWindow");
     if (!Ports.NewGpData)
         names.emplace_back("NewGpData");
+    if (!Ports.NewDbLink)
+        names.emplace_back("NewDbLink");
     const TWorkImportPorts& i = Ports.Import;
     const std::pair<bool, const char*> imports[] = {
         {bool(i.NewLoader), "Import.NewLoader"},           {bool(i.LoadMapping), "Import.LoadMapping"},

@@ -247,6 +247,20 @@ public:
     virtual void SetGds(TGdsPoly* gds) = 0;
 };
 
+// What a new database link of the drawing is made from: its kind and the parameter file's settings.
+struct TDbLinkSettings {
+    int32_t Kind = 0;      // 1 parcel tables, 2 cadastral database, 3 external viewer, 5 tables, other: DGN link
+    int32_t TableKind = 0; // kind 5: the table kind
+    uint16_t DbID = 0;     // 6513, 65300 or 65301
+    std::string Database;  // the database path (DGN link: with the parameter file's tables)
+    std::string Table;     // kind 1 the parcel table, kind 5 the table
+    std::string TextColumn, LinkColumn; // kind 5; the DGN link's link column
+    bool NysKatal = false; // kind 1: a parcel-table catalogue is named
+    int32_t SubTyp = 0;    // the DGN link's sub-type
+    int32_t PorCis = 0;    // the cadastral area's serial number
+    int32_t KuCis = 0;     // kind 2: the cadastral area code
+};
+
 struct TWorkGdsPorts {
     TWorkGdsDialogs* Dialogs = nullptr;
     // The application's windows by class (DWorkGds_Windows.h says what the drawing asks of them).
@@ -274,6 +288,10 @@ struct TWorkGdsPorts {
     std::function<TJvfAttrWindow*()> JvfAttrWindow;
     // New geometric-plan data (geometric plan); none while nothing is bound.
     std::function<std::unique_ptr<TGpDataPort>()> NewGpData;
+    // A new database link of the drawing (the link classes of the cadastral data, DGN drawings, editors
+    // and database layers); raises what connecting raises, none when no link could be made. A link of
+    // kind 2 that serves the store's parcel queries is also a TCadastralLink (DWorkGds_DbLink.h).
+    std::function<std::shared_ptr<TGdsDbLink>(TGdsPoly& drawing, const TDbLinkSettings& s)> NewDbLink;
     // The data-import subsystem and what imports ask of the cadastral layers; an unbound loader makes
     // every import kind refuse.
     TWorkImportPorts Import;

@@ -506,6 +506,9 @@ public:
         text = Text;
     }
     std::string LabErr() const override { return Err; }
+    std::string SetNahlizeniDoKnCuzk(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool) override {
+        return Text;
+    }
     std::string Text, Err;
     bool Throws = false;
     std::vector<TDPoint> Asked;

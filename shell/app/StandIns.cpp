@@ -88,6 +88,9 @@ const TStandInRow Rows[] = {
      [](TImpl&) { WorkGdsPorts().NewJvfDb = [] { return std::unique_ptr<TJvfWorkDb>(); }; }},
     {"drawing tools", "WorkGdsPorts.JvfAttrWindow",
      [](TImpl&) { WorkGdsPorts().JvfAttrWindow = [] { return static_cast<TJvfAttrWindow*>(nullptr); }; }},
+    // No link classes yet: a drawing's parameter file connects no database.
+    {"cadastral data", "WorkGdsPorts.NewDbLink",
+     [](TImpl&) { WorkGdsPorts().NewDbLink = [](TGdsPoly&, const TDbLinkSettings&) { return std::shared_ptr<TGdsDbLink>(); }; }},
     {"cadastral data", "WorkGdsPorts.FeaActions",
      [](TImpl&) { WorkGdsPorts().FeaActions = [] { return static_cast<const std::vector<TFeaAction>*>(nullptr); }; }},
     {"database layers and registers", "WorkGdsPorts.LinkTables",

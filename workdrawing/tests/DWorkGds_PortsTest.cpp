@@ -40,6 +40,7 @@ TEST(WorkGdsPorts, StandInsAreNamedUntilBound) {
                                               "NewJvfDb",
                                               "JvfAttrWindow",
                                               "NewGpData",
+                                              "NewDbLink",
                                               "Import.NewLoader",
                                               "Import.LoadMapping",
                                               "Import.NewCadastralDb",

@@ -233,6 +233,7 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "element store: ReposPorts.NewFillAtr",
         "data import: WorkGdsPorts.NewJvfDb",
         "drawing tools: WorkGdsPorts.JvfAttrWindow",
+        "cadastral data: WorkGdsPorts.NewDbLink",
         "cadastral data: WorkGdsPorts.FeaActions",
         "database layers and registers: WorkGdsPorts.LinkTables",
         "database layers and registers: WorkGdsPorts.Import.SetKATUZE",
