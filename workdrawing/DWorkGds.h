@@ -259,6 +259,10 @@ public:
     TEntita* GotoElInd(int32_t Value) override;
     // Makes the list point current or puts the main cursor on the element; always none.
     TEntita* GetSelObj(const TObjSelect& oi) override;
+    // The elements of the selection settings matching the pattern into SeF; their count.
+    int32_t UserFind(TObjSelectFile* SeF, void* ParObj, const std::string& ParStr) override;
+    // The VFK elements with an identifier of that decimal text into SeF; their count.
+    int32_t Find_IDvfk(TObjSelectFile* SeF, void* ParObj, const std::string& IDStr);
     // The first element whose attribute of the kind holds the value (read-only walk, or the editing
     // walk of the main cursor); -1 when none.
     int32_t FindElemIndexProAtr(int64_t elAtrI64, uint16_t atrTyp);

@@ -10,12 +10,17 @@
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "platform/Sound.h"
+#include "foundation/DClasses.h" // TEBits
+#include "foundation/DStream_RecFile.h" // TObjSelectFile
+#include "workdrawing/DWorkGds_Param.h"
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Atr.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace tarvo {
@@ -126,6 +131,40 @@ std::string LabelSearchText(const TElemObj& el, const std::string& pat, bool upp
     if (!pat.empty() && pat[0] == '(' && (el.GetPCFlag() & 0x0100))
         s = "(" + s;
     return s;
+}
+
+// "v" or "v;w" with a decimal point or comma; false for anything else.
+bool ParseDimPattern(const std::string& pat, double& v, double& w, bool& second) {
+    auto num = [](std::string t, double& x) {
+        std::replace(t.begin(), t.end(), ',', '.');
+        t = Trimmed(t);
+        if (t.empty())
+            return false;
+        char* end = nullptr;
+        x = std::strtod(t.c_str(), &end);
+        return end && *end == 0;
+    };
+    const size_t semi = pat.find(';');
+    second = semi != std::string::npos;
+    w = 0;
+    return num(pat.substr(0, semi), v) && (!second || num(pat.substr(semi + 1), w));
+}
+
+bool DimMatches(double x, double v, double w, bool second) {
+    if (!second)
+        return std::fabs(x - v) < 0.0005;
+    return w == 0 ? x > v : v < x && x < w;
+}
+
+// A text as the search compares it: CR as a blank, LF dropped, trimmed.
+std::string SearchText(const std::string& t) {
+    std::string r;
+    for (char c : t)
+        if (c == '\r')
+            r += ' ';
+        else if (c != '\n')
+            r += c;
+    return Trimmed(r);
 }
 
 } // namespace objinfo
@@ -420,6 +459,162 @@ int64_t TGdsPoly::FindCentroidId(const std::string& parStr, int32_t cisRada, int
             id = el.GetElAtrI64(atParId);
     }
     return id;
+}
+
+int32_t TGdsPoly::UserFind(TObjSelectFile* SeF, void* /*ParObj*/, const std::string& ParStr) {
+    if (!FObj || !SeF)
+        return 0;
+    const TSelDefParam& def = *SharedDefM();
+    const bool emptyMode = def.SelStat & 0x0800;
+    const bool upper = def.SelStat & 0x8000;
+    if (ParStr.empty() && !emptyMode)
+        return 0;
+    const std::string pat = upper ? Upper(ParStr) : ParStr;
+    std::vector<std::string> items;
+    for (size_t b = 0;;) {
+        const size_t e = pat.find(';', b);
+        items.push_back(Upper(Trimmed(pat.substr(b, e - b))));
+        if (e == std::string::npos)
+            break;
+        b = e + 1;
+    }
+    TObjSelect& o = SeF->oi;
+    o = TObjSelect{};
+    o.Source = GdsHandle();
+    o.Data.P[1] = UndefDPoint;
+    o.Data.KK.K_O = 8;
+    const bool dimSearch = def.TypM == ElemTypes({33, 112});
+    double v = 0, w = 0;
+    bool second = false;
+    if (dimSearch && !ParseDimPattern(ParStr, v, w, second)) {
+        platform::Beep();
+        return 0;
+    }
+    TAbstractRepos& r = *FObj;
+    const bool filter = def.TypVyber == 1 && FVlvl && FVlvl->JeTopoF && FVlvl->wBits;
+    r.StartObjInKatTyp(def.LimD, def.SelStat & 0x0010, r.St, def.TypM, def.LvlM);
+    int32_t found = 0;
+    auto put = [&](const TElemObj& el, const TDPoint& p) {
+        o.Data.IDO4 = el.ElInd;
+        o.Data.P[0] = DPToRef(p);
+        SeF->AddRec(&o);
+        ++found;
+    };
+    while (r.NextObjekt(r.St)) {
+        TElemObj& el = *r.St.ActObj;
+        if (filter) {
+            const TEBits& bits = *FVlvl->wBits;
+            if (el.IdfEl() >= bits.Size() || !bits.GetBit(el.IdfEl()))
+                continue;
+        }
+        switch (el.TypEl()) {
+        case 17: {
+            const std::string t = el.ElTxt();
+            bool hit = false;
+            if (def.SelStat & 0x4000) {
+                hit = t.find_first_of("\r\n") != std::string::npos;
+            } else {
+                const std::string st = upper ? Upper(SearchText(t)) : SearchText(t);
+                hit = emptyMode ? st.empty() : Matches(pat, st);
+            }
+            if (hit)
+                put(el, el.XYD());
+            break;
+        }
+        case 33: case 112: {
+            if (!dimSearch)
+                break;
+            const TDimElemHdr h = el.DimHdr();
+            auto ok = [&](int32_t i) {
+                const double x = el.GetOmerna(i);
+                if (!DimMatches(x, v, w, second))
+                    return false;
+                if (def.iParam == 1)
+                    return std::fabs(x - el.GetOmerXY(i)) < MathCtx().CurRTol;
+                if (def.iParam == 2)
+                    return el.TestDimMezO(i);
+                return true;
+            };
+            if (h.ktyp == 1 || h.ktyp == 10 || h.ktyp == 11) {
+                if (ok(1))
+                    put(el, el.GetDimP1D(1));
+            } else if (h.ktyp == 2 && el.DimNV() >= 2) {
+                for (int32_t i = 1; i < el.DimNV() - 1; ++i)
+                    if (ok(i)) {
+                        put(el, el.GetDimP1D(i));
+                        break;
+                    }
+            }
+            break;
+        }
+        case 113: case 120: {
+            const std::string fn = Upper(FeatName(el));
+            const std::string num = std::to_string(el.Symb());
+            if (pat == "*" || std::find(items.begin(), items.end(), fn) != items.end() ||
+                std::find(items.begin(), items.end(), num) != items.end())
+                put(el, el.XYD());
+            break;
+        }
+        case 116: case 122:
+            if (Matches(pat, LabelSearchText(el, pat, upper)))
+                put(el, el.XYD());
+            break;
+        default:
+            break;
+        }
+    }
+    return found;
+}
+
+int32_t TGdsPoly::Find_IDvfk(TObjSelectFile* SeF, void* /*ParObj*/, const std::string& IDStr) {
+    if (!FObj || !SeF)
+        return 0;
+    TAbstractRepos& r = *FObj;
+    TObjSelect& o = SeF->oi;
+    int32_t found = 0;
+    r.StartAll(r.wSt);
+    while (r.NextObjektSeq(r.wSt)) {
+        TElemObj& el = *r.wSt.ActObj;
+        if (!(el.eh().EFlag & efVfk))
+            continue;
+        bool hit = false;
+        for (uint16_t k = atVfkFirst; k <= atVfkLast + 1 && !hit; ++k) {
+            const uint16_t kind = k > atVfkLast ? 4131 : k;
+            const uint8_t* rec = nullptr;
+            hit = el.GetPElAtr(kind, rec) >= 0 && std::to_string(el.GetElAtrI64(kind)) == IDStr;
+        }
+        if (!hit)
+            continue;
+        o = TObjSelect{};
+        o.Source = GdsHandle();
+        o.Data.IDO4 = el.ElInd;
+        o.Data.P[1] = UndefDPoint;
+        o.Data.KK.K_O = 8;
+        TDPoint p;
+        switch (el.TypEl()) {
+        case 17: case 113: case 116: case 120: case 122:
+            p = el.XYD();
+            break;
+        case 115: case 121: {
+            TLyxDVert_2N vx;
+            el.GetDVertN(vx, 0);
+            p = vx.XYD;
+            o.Data.KK = vx.KK;
+            if (el.TypEl() == 115)
+                o.Data.P[1] = DPToRef(vx.XYDpol);
+            break;
+        }
+        default: {
+            const TDRect lim = el.GetLimits();
+            p = {(lim.X1 + lim.X2) / 2, (lim.Y1 + lim.Y2) / 2};
+            break;
+        }
+        }
+        o.Data.P[0] = DPToRef(p);
+        SeF->AddRec(&o);
+        ++found;
+    }
+    return found;
 }
 
 } // namespace tarvo

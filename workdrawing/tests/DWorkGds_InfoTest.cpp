@@ -3,6 +3,8 @@
 #include "display/DgData_SelDef.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Atr.h"
+#include "foundation/DStream_RecFile.h"
+#include "platform/Sound.h"
 
 namespace tarvo::test {
 namespace {
@@ -128,6 +130,54 @@ TEST_F(WorkGdsInfoTest, CentroidSearchesMatchTheParcelText) {
     EXPECT_TRUE(IsUndefDPoint(G->FindCentroid("", 0)));
     EXPECT_EQ(G->TextSelObj(Pick(n16)), "16");
     EXPECT_EQ(G->HledObjInfo(Pick(n16)), Name() + " Čislo=2 - 16");
+}
+
+TEST_F(WorkGdsInfoTest, DimensionSearchTakesTheMeasuredValuesBetweenTheBounds) {
+    // A single measured distance of a computed length.
+    auto dim = [&](double computed, double measured) {
+        TElemObj el(&R(), Full(33));
+        TDimElemHdr h;
+        h.ktyp = 1;
+        h.Hmul = h.Wmul = 50;
+        el.SetDimHdr(h);
+        el.AddDimVert(DimVert(0, 0, 1), true);
+        el.AddDimVert(DimVert(computed, 0, 2), true);
+        el.SetDim_om_1(measured);
+        el.SetLvlEl(10);
+        el.ComputeLimits();
+        return R().AddObj(el);
+    };
+    dim(12.4, 12.4);
+    const int32_t off = dim(12.0, 12.8);
+    dim(13.0, 13.0);
+    dim(12.5, 12.5);
+    const int32_t exact = dim(12.7, 12.7);
+    TSelDefParam& def = *SharedDefM();
+    def.TypM = ElemTypes({33, 112});
+    def.SelStat |= 0x0010;
+    auto find = [&](const std::string& pat) {
+        TObjSelectFile f(Path("sel.$"), fmCreate, styBuffered, false);
+        const int32_t n = G->UserFind(&f, nullptr, pat);
+        std::vector<int64_t> ids;
+        for (int32_t i = 1; i <= f.NumRec(); ++i) {
+            TObjSelect o;
+            f.ReadRecNum(&o, i);
+            const int64_t id = o.Data.IDO4;
+            ids.push_back(id);
+        }
+        EXPECT_EQ(size_t(n), ids.size());
+        return ids;
+    };
+    EXPECT_EQ(find("12,5;13"), (std::vector<int64_t>{off, exact}));
+    def.iParam = 1;
+    EXPECT_EQ(find("12,5;13"), std::vector<int64_t>{exact}) << "only those measured as computed";
+    def.iParam = 0;
+    EXPECT_EQ(find("12.7"), std::vector<int64_t>{exact});
+    int beeps = 0;
+    platform::SetBeepHandler([&] { ++beeps; });
+    EXPECT_TRUE(find("x;1").empty());
+    platform::SetBeepHandler(nullptr);
+    EXPECT_EQ(beeps, 1);
 }
 
 } // namespace
