@@ -181,11 +181,11 @@ std::string TGdsPoly::SelObjInfo(const TObjSelect& oi) {
         TXyzObj0* s = r.XSezObj.get();
         if (!s || !s->GetBod(oi.Data.cbN()))
             return name;
-        const TDSezRec_2& R = s->aBod.Bod;
+        TXyzData0* xd = s->XYZData();
+        const TDSezRec_2& R = xd && xd->ActBod ? xd->ActBod->FBod() : s->aBod.Bod;
         const std::string bud = (R.BStatS & 0x0200) ? " BUDOUCNOST" : "";
         const std::string cb = r.TiskCisBod(R.CbN);
         const char atr = "NGFKDPZX"[R.atrN & 7];
-        TXyzData0* xd = s->XYZData();
         const std::string note = xd && xd->ActBod ? xd->ActBod->FPoznamka : std::string();
         if (s->JeXY_2()) {
             std::string pol;

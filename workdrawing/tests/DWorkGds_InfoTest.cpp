@@ -5,6 +5,7 @@
 #include "store/DWorkObj_Atr.h"
 #include "foundation/DStream_RecFile.h"
 #include "platform/Sound.h"
+#include "pointlists/tests/SezTestKit.h"
 
 namespace tarvo::test {
 namespace {
@@ -78,6 +79,28 @@ TEST_F(WorkGdsInfoTest, InformationLineCarriesTheVfkMarksAndTheRefinementState) 
         EXPECT_TRUE(s.ends_with(c.suffix)) << s;
     }
     EXPECT_EQ(G->SelObjInfo(Pick(999)), Name()) << "a missing element leaves the name";
+}
+
+TEST_F(WorkGdsInfoTest, ListPointShowsWhetherItsPositionIsTheImage) {
+    G = Open(Path("P.QYD2"), otNew, Catalogue({Feature(1, 2, "Hranice")}), ss_qyd2);
+    ASSERT_TRUE(G && R().XSezObj);
+    TXyzObj0& s = *R().XSezObj;
+    ASSERT_TRUE(s.JeXY_2());
+    auto info = [&](uint16_t bo, double dx) {
+        TDSezRec_2 p = Bod(1230, 5, bo, 20, 10);
+        p.XYpol = {20 + dx, 10};
+        EXPECT_GE(s.PutBod1(p, 0, ""), 0);
+        TObjSelect o;
+        o.Source = G->GdsHandle();
+        o.Data.IDO4 = -1;
+        o.Data.SetCbN(p.CbN);
+        return G->SelObjInfo(o);
+    };
+    const std::string same = info(1, 0.005);
+    EXPECT_NE(same.find("(poloha=obraz)"), std::string::npos) << same;
+    EXPECT_NE(same.find(" Y=10.00 X=20.00 "), std::string::npos) << same;
+    const std::string apart = info(2, 0.006);
+    EXPECT_NE(apart.find("(dXY=0.01)"), std::string::npos) << apart;
 }
 
 TEST_F(WorkGdsInfoTest, LengthShowsThePositionLengthAndItsKind) {
