@@ -2,6 +2,8 @@
 
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/vfk/CtiVKF.h"
+#include "cadastre/register/LyxDm.h"
+#include "foundation/DSysUtil_Files.h"
 #include "platform/Db.h"
 
 #include <algorithm>
@@ -89,6 +91,28 @@ std::vector<TKnGroupItem> SkItems(const std::vector<TMinMaxParCRec>& miMaParC, i
             AddOnce(items, std::to_string(miMaParC[i].sk), static_cast<int32_t>(i));
     SortByText(items);
     return items;
+}
+
+bool WriteVfkTYPPPD(TDmKnAdo& dm, const std::string& file) {
+    if (!dm.DbKN || !dm.TableExists("TYPPPD"))
+        return false;
+    TTYPPPDMem records;
+    platform::TDbStatement s = dm.DbKN->Prepare("SELECT kod, polohopis, typ_prvku, PLATNOST_DO FROM typppd ORDER BY kod");
+    while (s.Step()) {
+        TVfkTYPPPDrecN r;
+        r.kod = static_cast<int32_t>(s.ColumnInt64(0));
+        r.Polohopis = Upper(s.ColumnText(1)) == "A";
+        r.typ_prvku = static_cast<uint8_t>(s.ColumnInt64(2));
+        r.Platny = s.ColumnNull(3);
+        records.AppendRecord(&r);
+    }
+    records.SaveToFile(file);
+    return true;
+}
+
+std::string VfkTYPPPDFile() {
+    const std::string dir = DataSubDir("Vfk");
+    return dir.empty() ? std::string() : dir + "VfkTYPPPD.bin";
 }
 
 } // namespace tarvo

@@ -49,6 +49,12 @@ std::vector<TKnGroupItem> SkItems(const std::vector<TMinMaxParCRec>& miMaParC, i
 // The series chosen of a list of that many: the second one when there are two or more.
 inline int32_t SkIndex(int32_t count) { return count >= 2 ? 1 : count - 1; }
 
+// The element types of the work database's code list TYPPPD, in code order, into the record file of the
+// VFK export (written whole or not at all); false without the table, nothing written.
+bool WriteVfkTYPPPD(TDmKnAdo& dm, const std::string& file);
+// Where the record file of the element types goes: the user's data folder of the VFK export.
+std::string VfkTYPPPDFile();
+
 // A file dialog as the window asks for it.
 struct TKnFileDialog {
     std::string Title;

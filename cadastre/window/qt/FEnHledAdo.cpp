@@ -157,9 +157,8 @@ void TFEnHledAdo::BuildMenu() {
     connect(fnOpenMDB, &QAction::triggered, this, [this] { OpenExisting(); });
     connect(fnExportQYD, &QAction::triggered, this, [this] { ExportQyd(true); });
     connect(fnExportQyd_1, &QAction::triggered, this, [this] { ExportQyd(false); });
-    // Built by the code-list issues of the export; off until then.
-    TBImpStructVfk->setEnabled(false);
-    TBImpTYPPPD->setEnabled(false);
+    connect(TBImpStructVfk, &QAction::triggered, this, [this] { ImportStructVfk(); });
+    connect(TBImpTYPPPD, &QAction::triggered, this, [this] { ImportTYPPPD(); });
 
     TBsql = TbMenu->addMenu("SQL");
     TBsql->setObjectName("TBsql");
@@ -400,10 +399,7 @@ bool TFEnHledAdo::ImportVfk(const std::string& vfkFile, int32_t blocks, int32_t 
         return false;
     FLastMode = mode;
     // The database may be the one the import replaces: the module lets it go first.
-    if (FOwnDm1) {
-        ParModel->SetDataSet(nullptr);
-        ZalozDm1();
-    }
+    CloseConnection();
     Notebook1->setCurrentIndex(PageVfk);
     Stav->clear();
     Err->clear();
@@ -452,6 +448,56 @@ void TFEnHledAdo::ImportStartParam() {
     Stav->setFocus();
     if (FHost.TakeAutoExpoVFKtoQYD && BtnVykresGP->isVisible() && FHost.TakeAutoExpoVFKtoQYD())
         BtnVykresGP->click();
+}
+
+void TFEnHledAdo::CloseConnection() {
+    if (!FOwnDm1)
+        return;
+    ParModel->SetDataSet(nullptr);
+    ZalozDm1();
+}
+
+void TFEnHledAdo::ImportStructVfk() {
+    SetButtonsShown(false);
+    TKnFileDialog d{"Import struktury NVF", "VFK", "*.VFK", "Výměnný formát ISKN  (*.vfk *.VFK)", FHost.DataPath};
+    const std::optional<std::string> file = FHost.OpenFile ? FHost.OpenFile(d) : std::nullopt;
+    if (!file)
+        return;
+    CloseConnection();
+    Notebook1->setCurrentIndex(PageVfk);
+    try {
+        Stav->addItem(Q(CtiStrukturuVfk(*file)));
+    } catch (const std::exception& e) {
+        if (FHost.Message)
+            FHost.Message(e.what());
+    }
+    close();
+}
+
+void TFEnHledAdo::ImportTYPPPD() {
+    const std::optional<std::string> db = AskDatabase("Import obsahu číselníku TYPPPD");
+    if (!db || !FDm1)
+        return;
+    CloseConnection();
+    Notebook1->setCurrentIndex(PageVfk);
+    try {
+        FDm1->OpenDb(*db);
+        DoOpen();
+        const std::string file = VfkTYPPPDFile();
+        if (file.empty())
+            throw platform::Exception("Nelze vytvořit složku dat");
+        if (!WriteVfkTYPPPD(*FDm1, file)) {
+            if (FHost.Beep)
+                FHost.Beep();
+            if (FHost.Message)
+                FHost.Message("Databáze " + *db + "\r" + "neobsahuje tabulku TYPPPD !");
+        }
+    } catch (const std::exception& e) {
+        if (FHost.Message)
+            FHost.Message(e.what());
+    }
+    CloseConnection();
+    close();
 }
 
 // ---- opening a database --------------------------------------------------------------------------------

@@ -119,6 +119,10 @@ private:
     void BlockImport(int32_t blocks, int32_t mode);
     void ImportAddVfk();
     void OpenExisting();
+    void ImportStructVfk();
+    void ImportTYPPPD();
+    // The owned module lets its database go (a bound window keeps the link's).
+    void CloseConnection();
     void OpenNew();
     void ExportQyd(bool allAreas);
     void LbxKUClick();

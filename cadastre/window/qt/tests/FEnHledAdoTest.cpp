@@ -4,10 +4,15 @@
 
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/db/tests/KnTestDb.h"
+#include "cadastre/register/LyxDm.h"
+#include "cadastre/vfk/VFKOBJ.h"
+#include "foundation/DSysUtil_Files.h"
 #include "foundation/qt/DataSetModel.h"
 #include "foundation/qt/tests/QtTestApp.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <QAction>
 #include <QApplication>
@@ -178,6 +183,76 @@ TEST(FEnHledAdo, WithoutAParcelTableTheCountSaysSo) {
     w.OpenDatabase(db.File);
     EXPECT_EQ(w.LabCount->text(), "Tabulka parcel nenalezena");
     EXPECT_FALSE(w.OvcNotebook1->isTabVisible(0));
+}
+
+// The user's data folder of a test.
+struct TDataFolder {
+    TTestDir Dir;
+    std::string Before = FilesCtx().DataDir;
+    TDataFolder() { FilesCtx().DataDir = Dir.Path + "/"; }
+    ~TDataFolder() { FilesCtx().DataDir = Before; }
+};
+
+TEST(FEnHledAdo, ImportTYPPPDWritesTheElementTypesInCodeOrder) {
+    const std::string& db = ExportVseDb();
+    if (db.empty())
+        GTEST_SKIP() << "no outside test data";
+    const TDataFolder data;
+    TTestHost host;
+    TFEnHledAdo w(host.Host());
+    w.ZalozDm1();
+    host.Answers = {db};
+    w.TBImpTYPPPD->trigger();
+    ASSERT_EQ(host.Titles, std::vector<std::string>{"Import obsahu číselníku TYPPPD"});
+    TTYPPPDMem file;
+    file.LoadFromFile(data.Dir.Path + "/Vfk/VfkTYPPPD.bin");
+    ASSERT_EQ(file.Count(), 254);
+    int32_t last = -1, invalid = 0, drawn = 0;
+    for (int32_t i = 0; i < file.Count(); ++i) {
+        TVfkTYPPPDrecN r;
+        file.ReadRec(&r, i);
+        EXPECT_LT(last, r.kod);
+        last = r.kod;
+        invalid += !r.Platny;
+        drawn += r.Polohopis;
+    }
+    EXPECT_EQ(invalid, Count(db, "SELECT COUNT(*) FROM TYPPPD WHERE PLATNOST_DO IS NOT NULL"));
+    EXPECT_EQ(drawn, Count(db, "SELECT COUNT(*) FROM TYPPPD WHERE UPPER(POLOHOPIS) = 'A'"));
+    EXPECT_GT(drawn, 0);
+    EXPECT_FALSE(w.Dm1()->IsOpened()) << "the connection is closed afterwards";
+}
+
+TEST(FEnHledAdo, ImportTYPPPDWithoutTheTableWritesNothing) {
+    const TDataFolder data;
+    const TBuiltDb db(std::string(KnKatuze) + "INSERT INTO KATUZE (KOD, NAZEV) VALUES (712345, 'Bor');");
+    TTestHost host;
+    std::vector<std::string> shown;
+    int beeps = 0;
+    TKnWindowHost h = host.Host();
+    h.Message = [&](const std::string& m) { shown.push_back(m); };
+    h.Beep = [&] { ++beeps; };
+    TFEnHledAdo w(std::move(h));
+    w.ZalozDm1();
+    host.Answers = {db.File};
+    w.TBImpTYPPPD->trigger();
+    EXPECT_EQ(shown, std::vector<std::string>{"Databáze " + db.File + "\rneobsahuje tabulku TYPPPD !"});
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(std::filesystem::exists(data.Dir.Path + "/Vfk/VfkTYPPPD.bin"));
+}
+
+TEST(FEnHledAdo, ImportOfTheStructureWritesTheStructureFile) {
+    TTestDir dir;
+    const std::string vfk = UnzipExportVse(dir.Path);
+    if (vfk.empty())
+        GTEST_SKIP() << "no outside test data";
+    const TDataFolder data;
+    TTestHost host;
+    TFEnHledAdo w(host.Host());
+    w.ZalozDm1();
+    host.Answers = {vfk};
+    w.TBImpStructVfk->trigger();
+    ASSERT_EQ(host.Titles, std::vector<std::string>{"Import struktury NVF"});
+    EXPECT_NO_THROW(ReadVfkStruct(data.Dir.Path + "/Vfk/VfkStruct6.bin"));
 }
 
 } // namespace
