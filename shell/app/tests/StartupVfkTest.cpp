@@ -100,10 +100,12 @@ struct TKnSeen {
 };
 
 // Once the cadastral window shows modally: start runs once, then when its import has finished the new
-// database is opened, what the window shows is kept and the window is closed.
-void WatchKnWindow(QObject* context, TKnSeen& seen, std::function<void(TFEnHledAdo&)> start = {}) {
+// database is opened, what the window shows is kept and finish ends the window (by default it closes).
+void WatchKnWindow(QObject* context, TKnSeen& seen, std::function<void(TFEnHledAdo&)> start = {},
+                   std::function<void(TFEnHledAdo&)> finish = {}) {
     auto* timer = new QTimer(context);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, &seen, start = std::move(start)]() mutable {
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, &seen, start = std::move(start), finish = std::move(finish)]() mutable {
         auto* kn = dynamic_cast<TFEnHledAdo*>(QApplication::activeModalWidget());
         if (!kn)
             return;
@@ -121,7 +123,10 @@ void WatchKnWindow(QObject* context, TKnSeen& seen, std::function<void(TFEnHledA
         kn->BtnOpeN->click();
         seen.Ku = kn->LbxKuKod->currentText();
         seen.Rows = kn->ParModel->rowCount();
-        kn->close();
+        if (finish)
+            finish(*kn);
+        else
+            kn->close();
     });
     timer->start(50);
 }
@@ -160,7 +165,7 @@ TEST_F(StartupVfkTest, AVfkFileOnTheCommandLineIsImported) {
 
 // "Import VFK" opens the cadastral window, whose import asks for the file and builds a work database
 // beside it.
-TEST_F(StartupVfkTest, ImportVfkOpensTheCadastralWindow) {
+std::string SmallVfk() {
     const std::string par =
         "&BPAR;ID N30;STAV_DAT N2;PRIZNAK_KONTEXTU N1;PKN_ID N30;PAR_TYPE T10;KATUZE_KOD N6;KATUZE_KOD_PUV N6;"
         "ZDPAZE_KOD N1;DRUH_CISLOVANI_PAR N1;KMENOVE_CISLO_PAR N5;PODDELENI_CISLA_PAR N3;DIL_PARCELY N1;"
@@ -170,9 +175,12 @@ TEST_F(StartupVfkTest, ImportVfkOpensTheCadastralWindow) {
     std::string rows;
     for (int n : {1, 2})
         rows += "&DPAR;" + std::to_string(n) + QString::asprintf(row.c_str(), n).toStdString();
-    const std::string vfk = Home.Write("data/maly.vfk", VfkHeader() +
-                                                           "&BKATUZE;KOD N6;OBCE_KOD N6;NAZEV T48\r\n&DKATUZE;600001;500001;\"Alfa\"\r\n" +
-                                                           par + rows + "&K\r\n");
+    return VfkHeader() + "&BKATUZE;KOD N6;OBCE_KOD N6;NAZEV T48\r\n&DKATUZE;600001;500001;\"Alfa\"\r\n" + par + rows +
+           "&K\r\n";
+}
+
+TEST_F(StartupVfkTest, ImportVfkOpensTheCadastralWindow) {
+    const std::string vfk = Home.Write("data/maly.vfk", SmallVfk());
     QObject context;
     TKnSeen seen;
     bool tarvo = false;
@@ -193,6 +201,37 @@ TEST_F(StartupVfkTest, ImportVfkOpensTheCadastralWindow) {
     EXPECT_FALSE(seen.Stav.filter("PAR    2").isEmpty());
     EXPECT_EQ(seen.Ku, "600001");
     EXPECT_EQ(seen.Rows, 2) << ::testing::PrintToString(Dialogs.Shown);
+}
+
+// "Výkres QYD z aktuálního  KU" closes the window and the main window takes up the new database with
+// the area.
+TEST_F(StartupVfkTest, TheDrawingOfTheAreaReachesTheMainWindow) {
+    const std::string vfk = Home.Write("data/maly.vfk", SmallVfk());
+    QObject context;
+    TKnSeen seen;
+    bool closed = false;
+    WatchKnWindow(
+        &context, seen,
+        [&](TFEnHledAdo& kn) {
+            Dialogs.OpenNames = {vfk};
+            kn.fnImportVFK->trigger();
+        },
+        [&](TFEnHledAdo& kn) {
+            kn.fnExportQyd_1->trigger();
+            closed = !kn.isVisible();
+        });
+    int32_t work = 0;
+    const int rc = Run([&](TMainForm& main) {
+        if (QAction* item = main.findChild<QAction*>("TBItem42"))
+            item->trigger();
+        WaitFor([&] { return MainPom().GDB->WorkInt == 600001; });
+        work = MainPom().GDB->WorkInt;
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(work, 600001) << "the area reached the main window's handler";
 }
 
 } // namespace
