@@ -22,6 +22,12 @@ enum : uint32_t {
     es_LimValid = 4096,  // LimFence is up to date
 };
 
+// Sent to all forms: a rectangular fence was set, wParam its number, lParam its limits (const TDRect*).
+constexpr uint32_t GDM_FENCESET = 1340;
+// Sent to all forms: a polygon fence was set, wParam its number, lParam the element (TGdsComplexElem*),
+// or the fence was cleared (0, a null element).
+constexpr uint32_t GDM_FENCECHANGED = 1342;
+
 // Fence state (Stat): the low four bits are the fence type.
 enum : uint32_t {
     fs_Rect = 1,

@@ -33,11 +33,6 @@ constexpr uint32_t GDM_FKEY = 1270;      // commands 248, 252 and 265
 constexpr uint32_t GDM_SHOWQYD2 = 1272;  // command 259
 constexpr uint32_t GDM_FIXKEY = 1282;      // to the helper: one-key fix toggles, wParam 'A', 'D' or 'S'
 constexpr uint32_t GDM_FENCEINPUT = 1261; // to the fence window: wParam 1 rectangle, 2 polygon, 4 with holes
-// Sent to all forms: a rectangular fence was set, wParam its number, lParam its limits (const TDRect*).
-constexpr uint32_t GDM_FENCESET = 1340;
-// Sent to all forms: a polygon fence was set, wParam its number, lParam the element (TGdsComplexElem*),
-// or the fence was cleared (0, a null element).
-constexpr uint32_t GDM_FENCECHANGED = 1342;
 constexpr uint32_t GDM_FIXSMEREND = 1378; // to all forms: a direction pick or input ended (wParam result, lParam flags)
 constexpr uint32_t GDM_TBMPOS = 1409;
 

@@ -3,6 +3,8 @@
 // that builds a drawing from a work database, and what the window needs of the program around it.
 #pragma once
 
+#include "foundation/SIGLIB.h" // TDRect
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,7 +14,10 @@
 namespace tarvo {
 
 class TDmKnAdo;
+class TGdsComplexElem;
+struct TCentrIndex2;
 struct TMinMaxParCRec;
+struct TParTelInfo;
 
 // The window's private messages, posted to itself.
 constexpr uint32_t WM_KN_RESTOREPLACE = 3027;
@@ -55,6 +60,23 @@ bool WriteVfkTYPPPD(TDmKnAdo& dm, const std::string& file);
 // Where the record file of the element types goes: the user's data folder of the VFK export.
 std::string VfkTYPPPDFile();
 
+// The area of the parcel of the centroid key; 0 when it is not there or not of the current state.
+int32_t KnDbArea(TDmKnAdo& dm, const TCentrIndex2* pc);
+// The facts of that parcel with its ownership-sheet number; false, all zero, when it is not there or not
+// of the current state.
+bool KnParTel(TDmKnAdo& dm, const TCentrIndex2* pc, TParTelInfo& Value);
+
+// The window filter of the queries: 0 none, 1 the rectangle Lim, 2 the fence polygon Fenc with its limits.
+struct TKnWindowFilter {
+    int32_t OknoTyp = 0;
+    TDRect Lim;
+    TGdsComplexElem* Fenc = nullptr;
+    // A fence set as a rectangle (its limits), or with wParam 0xFFFF the global element as a polygon.
+    void FenceSet(int64_t wParam, const TDRect* rect, TGdsComplexElem* global);
+    // A fence set as a polygon, or removed (nullptr).
+    void FenceChanged(TGdsComplexElem* fence);
+};
+
 // A file dialog as the window asks for it.
 struct TKnFileDialog {
     std::string Title;
@@ -74,6 +96,8 @@ struct TKnWindowHost {
     bool JeQYDMain = false;
     // The request to build a drawing from the next opened database: read and cleared.
     std::function<bool()> TakeAutoExpoVFKtoQYD;
+    // The drawing's fence element (the global complex element); nullptr when there is none.
+    std::function<TGdsComplexElem*()> GlobalFence;
     // Posts a message to the main window.
     std::function<void(uint32_t msg, int64_t wParam, TOpenVfkDbRequest request)> PostMain;
 };

@@ -2,6 +2,7 @@
 
 #include "cadastre/window/qt/FEnHledAdo.h"
 #include "foundation/qt/QtForms.h"
+#include "display/DgElem.h"
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
 #include "shell/MpMain_Open.h"
@@ -36,6 +37,10 @@ TKnWindowHost ShellHost() {
         if (pom)
             pom->AutoExpoVFKtoQYD = false;
         return asked;
+    };
+    h.GlobalFence = []() -> TGdsComplexElem* {
+        TMainPom* pom = MainPomPtr();
+        return pom ? pom->GlobComplexElem.get() : nullptr;
     };
     h.PostMain = [](uint32_t msg, int64_t wParam, TOpenVfkDbRequest request) {
         platform::TMessageBus& bus = platform::MessageBus();

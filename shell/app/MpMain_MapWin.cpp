@@ -2,6 +2,7 @@
 // marks it shows in their views (the identification point, the current point, the arrow, GPS).
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
+#include "display/DgElem.h" // GDM_FENCESET
 #include "display/DgContext.h"
 #include "display/DgData.h"
 #include "display/DgData_DbList.h" // GDM_DBLINK

@@ -2,12 +2,20 @@
 
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/vfk/CtiVKF.h"
+#include "display/DgElem.h"
+#include "foundation/DSysUtil_Files.h" // IniFileName
+#include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/qt/DataSetModel.h"
+#include "foundation/qt/QtForms.h"
+#include "platform/IniFile.h"
+#include "workdrawing/DWorkGds.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -31,6 +39,7 @@ namespace tarvo {
 namespace {
 
 constexpr int PagePrazdna = 0, PageVfk = 1, PageLV = 2;
+constexpr const char* PlacementSection = "EnHlAdo\\"; // the window's placement in the settings file
 const char* const VfkFilter = "Výměnný formát ISKN (*.vfk *.VFK)";
 const char* const DbFilter = "KN Access ORVAN (*.sqlite)";
 const char* const ParcelTableOrder =
@@ -100,10 +109,16 @@ TFEnHledAdo::TFEnHledAdo(TKnWindowHost host, QWidget* parent) : QDialog(parent),
     layout->addWidget(Notebook1, 1);
     Notebook1->setCurrentIndex(PagePrazdna);
     resize(900, 600);
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        TQtPlacementTarget target(this);
+        ReadFormPlacement(target, platform::TMemIniFile(ini), PlacementSection, {fpState, fpSize, fpLocation});
+    }
+    FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
     RefreshBindings();
 }
 
 TFEnHledAdo::~TFEnHledAdo() {
+    platform::MessageBus().Unregister(FReceiver);
     // The grid goes with the widgets, after the module the window owns.
     ParModel->SetDataSet(nullptr);
     if (FDm1) {
@@ -164,6 +179,15 @@ void TFEnHledAdo::BuildMenu() {
     TBsql->setObjectName("TBsql");
     TBSqlVfk = TbMenu->addMenu("SqlVFK");
     TBSqlVfk->setObjectName("TBSqlVfk");
+    Filtr = TBsql->addMenu("Filtr");
+    Filtr->setObjectName("Filtr");
+    // The drawing operations of the query results, built with the results' page.
+    SeznamParcel = AddAction(TBsql, "SeznamParcel", "Seznam parcel");
+    VyberVeQYD = AddAction(TBsql, "VyberVeQYD", "Vyber ve QYD");
+    ParcelyDoCSV = AddAction(TBsql, "ParcelyDoCSV", "Parcely do CSV");
+    PopisyQYD = AddAction(TBsql, "PopisyQYD", "Popisy QYD");
+    for (QAction* a : {SeznamParcel, VyberVeQYD, ParcelyDoCSV, PopisyQYD})
+        a->setEnabled(false);
     TBSqlUziv = TbMenu->addMenu(Q("SqlUživ"));
     TBSqlUziv->setObjectName("TBSqlUziv");
     for (QMenu* m : {TBsql, TBSqlVfk, TBSqlUziv}) {
@@ -276,6 +300,12 @@ QWidget* TFEnHledAdo::BuildWorkPage() {
         OvcNotebook1->addTab(tab, Q(caption));
         OvcNotebook1->setTabEnabled(OvcNotebook1->count() - 1, false);
     }
+    auto* results = OvcNotebook1->widget(5);
+    auto* rl = new QHBoxLayout(results);
+    ChBxOkno = new QCheckBox("Okno", results);
+    ChBxOkno->setObjectName("ChBxOkno");
+    ChBxOkno->setEnabled(false);
+    rl->addWidget(ChBxOkno, 0, Qt::AlignTop | Qt::AlignLeft);
     layout->addWidget(OvcNotebook1, 1);
     layout->addWidget(BuildBottomBar());
     return page;
@@ -350,6 +380,40 @@ void TFEnHledAdo::SetDm1(TDmKnAdo* dm) {
     FDm1 = dm;
     RefreshBindings();
     Notebook1->setCurrentIndex(PageLV);
+}
+
+void TFEnHledAdo::SetOwn(TGDSourceS* own) {
+    FOwn = own;
+    FNeniQYD = dynamic_cast<TGdsPoly*>(own) == nullptr;
+    JeRO = own && own->Gds_RO();
+}
+
+int32_t TFEnHledAdo::GetDbArea(const TCentrIndex2* pc) {
+    return FDm1 ? KnDbArea(*FDm1, pc) : 0;
+}
+
+bool TFEnHledAdo::GetParTel(const TCentrIndex2* pc, TParTelInfo& Value) {
+    if (FDm1)
+        return KnParTel(*FDm1, pc, Value);
+    Value = {};
+    return false;
+}
+
+void TFEnHledAdo::OnMessage(platform::TMessage& m) {
+    if (!isVisible() || (m.Msg != GDM_FENCESET && m.Msg != GDM_FENCECHANGED))
+        return;
+    if (m.Msg == GDM_FENCESET) {
+        const TDRect* rect = nullptr;
+        if (const auto* p = std::any_cast<const TDRect*>(&m.LParam))
+            rect = *p;
+        else if (const auto* r = std::any_cast<TDRect>(&m.LParam))
+            rect = r;
+        Filter.FenceSet(m.WParam, rect, FHost.GlobalFence ? FHost.GlobalFence() : nullptr);
+    } else {
+        const auto* p = std::any_cast<TGdsComplexElem*>(&m.LParam);
+        Filter.FenceChanged(p ? *p : nullptr);
+    }
+    ChBxOkno->setEnabled(Filter.OknoTyp != 0);
 }
 
 void TFEnHledAdo::RefreshBindings() {
@@ -549,10 +613,33 @@ void TFEnHledAdo::DoOpen() {
         }
         LbxKUClick();
     }
+    BuildFilterMenu();
     OvcNotebook1->setCurrentIndex(0);
     TabLeave();
     TabEnter();
     RefreshBindings();
+}
+
+void TFEnHledAdo::BuildFilterMenu() {
+    Filtr->clear();
+    auto* group = new QActionGroup(Filtr); // group 10
+    const auto add = [this, group](const QString& caption, int32_t tag) {
+        QAction* a = Filtr->addAction(caption);
+        a->setCheckable(true);
+        a->setChecked(tag == stFiltr);
+        a->setData(tag);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, tag] { stFiltr = tag; });
+    };
+    add(Q("Žádný filtr"), 0);
+    add(Q("Nestavební"), 1);
+    if (!FDm1 || !FDm1->DbKN || !FDm1->TableExists("drupoz"))
+        return;
+    platform::TDbStatement s = FDm1->DbKN->Prepare("Select kod,nazev from drupoz;");
+    while (s.Step()) {
+        const int32_t kod = static_cast<int32_t>(s.ColumnInt64(0));
+        add(QString::asprintf("%-2d %s", kod, QString::fromStdString(s.ColumnText(1)).trimmed().toUtf8().constData()), kod);
+    }
 }
 
 // ---- area --------------------------------------------------------------------------------------------
@@ -714,12 +801,46 @@ void TFEnHledAdo::ExportQyd(bool allAreas) {
 
 void TFEnHledAdo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Without a work drawing the drawing operations stay off and the export's code lists are offered.
+    const bool drawing = !FNeniQYD;
+    for (QAction* a : {SeznamParcel, VyberVeQYD, ParcelyDoCSV, PopisyQYD})
+        a->setEnabled(false);
+    CiselnikyVfk->menuAction()->setVisible(FNeniQYD || !JeTarvo);
+    fnPrehleLV->setVisible(drawing && OvcNotebook1->currentIndex() == 0);
     fnReimportVfk->setVisible(FHost.JeQYDMain);
-    const std::string db = FDm1 && !FDm1->FileName().empty() ? FDm1->FileName() : std::string();
-    setWindowTitle(Q(db + " - [???]"));
-    if (!StartParam.empty()) {
+    const std::string db = FDm1 ? FDm1->FileName() : std::string();
+    setWindowTitle(FOwn ? QString::asprintf("%s - [%s]", db.c_str(), FOwn->SourceName().c_str()) : Q(db + " - [???]"));
+    // The filter follows the fence the drawing has now.
+    TGdsComplexElem* fence = FHost.GlobalFence ? FHost.GlobalFence() : nullptr;
+    if (fence && fence->VertCount() > 0 && (fence->Stat() & fs_TypeMask) == fs_Rect) {
+        const TDRect lim = fence->GetLimD();
+        Filter.FenceSet(0, &lim, nullptr);
+    } else {
+        Filter.FenceChanged(fence && fence->VertCount() > 0 ? fence : nullptr);
+    }
+    ChBxOkno->setEnabled(Filter.OknoTyp != 0);
+    if (FNeniQYD && !StartParam.empty()) {
         setWindowTitle(Q(StartParam));
         QTimer::singleShot(0, this, [this] { ImportStartParam(); });
+    }
+}
+
+void TFEnHledAdo::hideEvent(QHideEvent* event) {
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        platform::TMemIniFile f(ini);
+        TQtPlacementTarget target(this);
+        WriteFormPlacement(target, f, PlacementSection);
+        f.UpdateFile();
+    }
+    QDialog::hideEvent(event);
+}
+
+void TFEnHledAdo::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // The window is usually modal: minimising it minimises the whole application.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && isModal()) {
+        TQtPlacementTarget target(this);
+        target.MinimizeApplication();
     }
 }
 

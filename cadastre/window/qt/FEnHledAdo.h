@@ -5,6 +5,8 @@
 #pragma once
 
 #include "cadastre/window/EnHledAdo.h"
+#include "display/DgData_DbList.h" // TGdsDbForm
+#include "platform/Messages.h"
 
 #include <QDialog>
 
@@ -32,8 +34,9 @@ namespace tarvo {
 
 class TDataSetModel;
 class TDmKnAdo;
+class TGDSourceS;
 
-class TFEnHledAdo : public QDialog {
+class TFEnHledAdo : public QDialog, public TGdsDbForm {
 public:
     explicit TFEnHledAdo(TKnWindowHost host, QWidget* parent = nullptr);
     ~TFEnHledAdo() override;
@@ -43,6 +46,23 @@ public:
     // Bound use: the module of a drawing's database link; the import and open commands go.
     void SetDm1(TDmKnAdo* dm);
     TDmKnAdo* Dm1() const { return FDm1; }
+    // The drawing served: a work drawing offers the drawing operations, a read-only one takes no labels.
+    void SetOwn(TGDSourceS* own);
+    TGDSourceS* Own() const { return FOwn; }
+    bool NeniQYD() const { return FNeniQYD; }
+
+    // The window of a drawing's database link.
+    void Show() override { show(); }
+    void Hide() override { hide(); }
+    void RemoveFromOwner() override { setParent(nullptr); }
+    void Free() override { deleteLater(); }
+    int32_t GetDbArea(const TCentrIndex2* pc) override;
+    bool GetParTel(const TCentrIndex2* pc, TParTelInfo& Value) override;
+
+    // The window filter of the queries, following the fence while the window shows.
+    TKnWindowFilter Filter;
+    // The land-kind filter of the owners query (the tag of the chosen item).
+    int32_t stFiltr = 0;
 
     // Opened by the main window's "Import VFK".
     bool JeTarvo = false;
@@ -81,6 +101,13 @@ public:
     QAction* fnExportQyd_1 = nullptr;
     QAction* TBImpStructVfk = nullptr;
     QAction* TBImpTYPPPD = nullptr;
+    QMenu* Filtr = nullptr; // land-kind filter of the owners query
+    // The drawing operations of the query results.
+    QAction* SeznamParcel = nullptr;
+    QAction* VyberVeQYD = nullptr;
+    QAction* ParcelyDoCSV = nullptr;
+    QAction* PopisyQYD = nullptr;
+    QCheckBox* ChBxOkno = nullptr;
     QStackedWidget* Notebook1 = nullptr;
     QListWidget* Stav = nullptr;
     QListWidget* Err = nullptr;
@@ -109,9 +136,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildMenu();
+    void BuildFilterMenu();
+    void OnMessage(platform::TMessage& m);
     QWidget* BuildVfkPage();
     QWidget* BuildWorkPage();
     QWidget* BuildBottomBar();
@@ -137,6 +168,10 @@ private:
     std::optional<std::string> AskDatabase(const char* title);
 
     TKnWindowHost FHost;
+    platform::TReceiverId FReceiver = 0;
+    TGDSourceS* FOwn = nullptr;
+    bool FNeniQYD = true;
+    bool JeRO = false;
     TDmKnAdo* FDm1 = nullptr;
     std::unique_ptr<TDmKnAdo> FOwnDm1; // FreeDm1
     std::string FLastVfk;              // the file name last chosen in the VFK dialog

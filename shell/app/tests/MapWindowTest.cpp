@@ -1,6 +1,7 @@
 #include "MapWindowFixture.h"
 
 #include "display/DGBroker_View.h"
+#include "display/DgElem.h" // GDM_FENCESET
 #include "display/DgContext.h"
 #include "display/DgData.h"
 #include "foundation/DSysUtil_Records.h" // RecordsCtx

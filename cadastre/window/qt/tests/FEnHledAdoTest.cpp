@@ -7,6 +7,9 @@
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/vfk/VFKOBJ.h"
 #include "foundation/DSysUtil_Files.h"
+#include "platform/Messages.h"
+#include "pointlists/DGdsSez1.h"
+#include "display/DgElem.h"
 #include "foundation/qt/DataSetModel.h"
 #include "foundation/qt/tests/QtTestApp.h"
 
@@ -15,6 +18,8 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QMenu>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -188,9 +193,15 @@ TEST(FEnHledAdo, WithoutAParcelTableTheCountSaysSo) {
 // The user's data folder of a test.
 struct TDataFolder {
     TTestDir Dir;
-    std::string Before = FilesCtx().DataDir;
-    TDataFolder() { FilesCtx().DataDir = Dir.Path + "/"; }
-    ~TDataFolder() { FilesCtx().DataDir = Before; }
+    std::string Before = FilesCtx().DataDir, TempBefore = FilesCtx().TempDir;
+    TDataFolder() {
+        FilesCtx().DataDir = Dir.Path + "/";
+        FilesCtx().TempDir = Dir.Dir("tmp") + "/";
+    }
+    ~TDataFolder() {
+        FilesCtx().DataDir = Before;
+        FilesCtx().TempDir = TempBefore;
+    }
 };
 
 TEST(FEnHledAdo, ImportTYPPPDWritesTheElementTypesInCodeOrder) {
@@ -253,6 +264,65 @@ TEST(FEnHledAdo, ImportOfTheStructureWritesTheStructureFile) {
     w.TBImpStructVfk->trigger();
     ASSERT_EQ(host.Titles, std::vector<std::string>{"Import struktury NVF"});
     EXPECT_NO_THROW(ReadVfkStruct(data.Dir.Path + "/Vfk/VfkStruct6.bin"));
+}
+
+TEST(FEnHledAdo, TheFenceSetsTheWindowFilterWhileShown) {
+    TTestHost host;
+    TFEnHledAdo w(host.Host());
+    w.ZalozDm1();
+    platform::MessageBus().SendToAllForms(GDM_FENCESET, 1, TDRect{0, 0, 10, 10});
+    EXPECT_EQ(w.Filter.OknoTyp, 0) << "ignored while hidden";
+    w.show();
+    platform::MessageBus().SendToAllForms(GDM_FENCESET, 1, TDRect{1, 2, 3, 4});
+    EXPECT_EQ(w.Filter.OknoTyp, 1);
+    EXPECT_EQ(+w.Filter.Lim.X2, 3.0);
+    EXPECT_TRUE(w.ChBxOkno->isEnabledTo(w.ChBxOkno->parentWidget()));
+    platform::MessageBus().SendToAllForms(GDM_FENCECHANGED, 0, static_cast<TGdsComplexElem*>(nullptr));
+    EXPECT_EQ(w.Filter.OknoTyp, 0);
+    EXPECT_FALSE(w.ChBxOkno->isEnabledTo(w.ChBxOkno->parentWidget())) << "the fence removed switches the window filter off";
+}
+
+TEST(FEnHledAdo, BoundToAnotherDrawingTheDrawingOperationsStayOff) {
+    const TDataFolder data;
+    TTestDir dir;
+    std::string lokali = "Bor";
+    uint8_t orez = 0;
+    TGdsSez0 list(dir.Path + "/none.xyz", 0, lokali, orez, 0);
+    TTestHost host;
+    TFEnHledAdo w(host.Host());
+    TDmKnAdo dm;
+    w.SetOwn(&list);
+    w.SetDm1(&dm);
+    EXPECT_TRUE(w.NeniQYD());
+    w.show();
+    EXPECT_FALSE(w.VyberVeQYD->isEnabled());
+    EXPECT_FALSE(w.PopisyQYD->isEnabled());
+    EXPECT_TRUE(w.CiselnikyVfk->menuAction()->isVisible());
+    EXPECT_FALSE(w.DatabazeKN1->menuAction()->isVisible()) << "a bound window offers no imports";
+    EXPECT_TRUE(w.windowTitle().endsWith("none.xyz]")) << w.windowTitle().toStdString();
+}
+
+TEST(FEnHledAdo, TheLandKindFilterListsTheCodeList) {
+    const std::string& db = ExportVseDb();
+    if (db.empty())
+        GTEST_SKIP() << "no outside test data";
+    TTestHost host;
+    TFEnHledAdo w(host.Host());
+    w.ZalozDm1();
+    w.OpenDatabase(db);
+    const QList<QAction*> items = w.Filtr->actions();
+    ASSERT_EQ(items.size(), 2 + Count(db, "SELECT COUNT(*) FROM DRUPOZ"));
+    EXPECT_EQ(items[0]->text(), QString::fromUtf8("Žádný filtr"));
+    EXPECT_EQ(items[1]->text(), QString::fromUtf8("Nestavební"));
+    platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement s = c.Prepare("SELECT KOD, NAZEV FROM DRUPOZ");
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(items[2]->text(), QString::asprintf("%-2d %s", int(s.ColumnInt64(0)),
+                                                  QString::fromStdString(s.ColumnText(1)).trimmed().toUtf8().constData()));
+    items[2]->trigger();
+    EXPECT_EQ(w.stFiltr, s.ColumnInt64(0));
+    EXPECT_TRUE(items[2]->isChecked());
+    EXPECT_FALSE(items[0]->isChecked()) << "one group";
 }
 
 } // namespace
