@@ -12,6 +12,7 @@
 #include "pointlists/SezXYZ0.h"        // TDSezRec_2
 #include "store/DWorkObj_Dim.h"          // TNaznacMerVertN
 #include "store/DWorkObj_Hooks.h"        // TReposSource
+#include "store/DWorkObj_Hrana.h"        // THranaTop
 #include "store/DWorkObj_Records.h"      // TReposHdrM1
 #include "store/DWorkObj_Vert.h"         // TLyxVert_2
 #include "store/FeatQyd_Pop.h"           // TFeatPopTable
@@ -44,7 +45,6 @@ class TMemRec;
 class TObjSelectMem;
 class TPlochyObj0;
 struct TRepStatRec;
-struct THranaTop;
 using THranaTopA = std::vector<THranaTop>;
 class TAppWindow;
 class TAreaFinder;
@@ -105,7 +105,25 @@ static_assert(sizeof(TAlterColorRec) == 3);
 
 // State records that their tools fill (the area search, the intersection tools, the closing choice of
 // line input).
-struct THledejPlochuRec {};
+// The area search around a point: the query point, the ray hit being tried (i0, Osel) after the
+// nearest one before the point (i0_), the attempts (krok), the edge counter (iVert), the part of the
+// found areal holding the point (ipl, -1 none), whether a closed area was found, whether the topology
+// kind builds parts with points, and the start edge, the edge being followed and the next ray hit's
+// edge.
+struct THledejPlochuRec {
+    TDPoint P0;
+    int32_t i0 = 0;
+    int32_t i0_ = 0;
+    int32_t krok = 0;
+    int32_t iVert = 0;
+    int32_t ipl = -1;
+    bool JePlocha = false;
+    bool BodyDilu = false;
+    THranaTop hrS;
+    THranaTop HrN;
+    THranaTop Hrs1;
+    TObjSelect Osel;
+};
 // An image point and its position point.
 struct TDpObrPol {
     TDPoint Obr;
@@ -486,7 +504,13 @@ public:
     // each oriented away from the node and the fan sorted by SortHranaTopSm; their count, 0 without an
     // index or when an element cannot be read.
     int32_t GetPixUzel(const TDPoint& C_P, THranaTopA& Hra);
-    // Edges by their direction at the start, descending.
+    // The closed area that the indexed lines enclose around C_P, traced from the ray's hits; Vnitr also
+    // takes the elements inside it. Pl the area of the last trace. True when found: the store's areal
+    // PloA holds it and SelPl its boundary edges in order.
+    bool HledejPlochu(TDPoint& C_P, bool Vnitr, double& Pl);
+    // Edges by their direction at the start: -1 when the second's is larger (the fan runs
+    // counter-clockwise, so the edge before the arriving one turns left and the trace keeps the area
+    // on its left).
     static CompareType SortHranaTopSm(const void* p1, const void* p2);
     // Every element of the levels and types that the store allows to delete; the count.
     int32_t DeleteElem1(const TLvl_Set& levels, const TElem_Set& types);
@@ -670,6 +694,13 @@ protected:
 
 private:
     struct TOpenKind;
+    // Steps of the area search: the next start candidate of the ray (orient: whether the last one was
+    // reversed), the trace from it (its area, -1 when it does not enclose the point), the next edge at
+    // the far end of the followed one, and an element read as an edge.
+    bool DalsiKandidat(int32_t& orient);
+    double TrasujPlochu(bool Vnitr);
+    bool DalsiHrana();
+    bool NactiHranu(int32_t ido, int32_t ihr, THranaTop& h);
     // The steps of the constructors.
     void OpenMain(const std::string& aFileName, const std::string& FeaLyx, int32_t TypOpen, TSezTyp Qyd_2,
                   bool JeTarvo, bool Ticho, TDataLoadPar& Dlp, const TGDBroker* aOwner);

@@ -81,6 +81,7 @@ TDefTopoRec& TGdsPoly::Topo0() {
         for (int32_t t : {3, 6, 111, 114, 115, 121, 123})
             FTopo0->ltyp.set(size_t(t));
         FTopo0->lkat.set().reset(0);
+        FTopo0->StatF = sfDefined | 0x2; // by levels and types
     }
     return *FTopo0;
 }

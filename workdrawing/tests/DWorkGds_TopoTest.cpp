@@ -5,6 +5,9 @@
 #include "store/DWorkObj_Hrana.h"
 #include "workdrawing/DWorkGds_PlHled.h"
 
+#include <geos_c.h>
+
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -153,10 +156,111 @@ TEST_F(WorkGdsTopoTest, TheFanAtANodeLeavesItSortedByDirection) {
         }
         for (size_t i = 1; i < fan.size(); ++i) {
             const double prev = fan[i - 1].Dsc.P1.sme, cur = fan[i].Dsc.P1.sme; // packed records
-            EXPECT_GE(prev, cur) << "descending directions";
+            EXPECT_LE(prev, cur) << "ascending directions";
         }
         EXPECT_EQ(G->GetPixUzel({25, 25}, fan), 0) << "no end near the point";
     }
+}
+
+// The block split at every node into 10 m boundary segments, a dangling line from the middle parcel's
+// west side into it and an island (a closed line) inside it.
+class WorkGdsPlochaTest : public WorkGdsTopoTest {
+protected:
+    void Parcels() {
+        for (double a : {0.0, 10.0, 20.0, 30.0})
+            for (double b : {0.0, 10.0, 20.0}) {
+                Seg.push_back({{b, a}, {b + 10, a}});
+                if (a == 10 && b == 10) { // the dangling line's node
+                    Seg.push_back({{a, b}, {a, 12}});
+                    Seg.push_back({{a, 12}, {a, b + 10}});
+                } else {
+                    Seg.push_back({{a, b}, {a, b + 10}});
+                }
+            }
+        Seg.push_back({{10, 12}, {13, 12}});
+        for (const auto& s : Seg)
+            AddLine(s);
+        Seg.push_back({{16, 16}, {18, 16}, {18, 18}, {16, 18}, {16, 16}});
+        Island = AddLine(Seg.back());
+    }
+    // The outer area of the polygonizer's face holding P (no face: -1).
+    double OracleArea(const TDPoint& P) const {
+        GEOSContextHandle_t h = GEOS_init_r();
+        std::vector<GEOSGeometry*> lines;
+        for (const auto& s : Seg) {
+            GEOSCoordSequence* cs = GEOSCoordSeq_create_r(h, unsigned(s.size()), 2);
+            for (size_t i = 0; i < s.size(); ++i)
+                GEOSCoordSeq_setXY_r(h, cs, unsigned(i), s[i].X, s[i].Y);
+            lines.push_back(GEOSGeom_createLineString_r(h, cs));
+        }
+        GEOSGeometry* faces = GEOSPolygonize_r(h, lines.data(), unsigned(lines.size()));
+        GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(h, P.X, P.Y);
+        double area = -1;
+        for (int i = 0; faces && i < GEOSGetNumGeometries_r(h, faces); ++i) {
+            const GEOSGeometry* f = GEOSGetGeometryN_r(h, faces, i);
+            if (GEOSContains_r(h, f, pt) != 1)
+                continue;
+            GEOSGeometry* shell =
+                GEOSGeom_createPolygon_r(h, GEOSGeom_clone_r(h, GEOSGetExteriorRing_r(h, f)), nullptr, 0);
+            GEOSArea_r(h, shell, &area);
+            GEOSGeom_destroy_r(h, shell);
+        }
+        GEOSGeom_destroy_r(h, pt);
+        if (faces)
+            GEOSGeom_destroy_r(h, faces);
+        for (GEOSGeometry* g : lines)
+            GEOSGeom_destroy_r(h, g);
+        GEOS_finish_r(h);
+        return area;
+    }
+    // Whether the store's index list of the last areal holds the element.
+    bool Listed(int32_t id) const {
+        TMemRec& mm = *G->Repos()->mObjIndX;
+        for (int32_t k = 0; k < mm.Count(); ++k) {
+            int32_t n = 0;
+            mm.ReadRec(&n, k);
+            if (n == id)
+                return true;
+        }
+        return false;
+    }
+    std::vector<std::vector<TDPoint>> Seg;
+    int32_t Island = 0;
+};
+
+TEST_F(WorkGdsPlochaTest, TheMiddleParcelIsFoundByBothIndexes) {
+    Parcels();
+    const double want = OracleArea({15, 15});
+    ASSERT_NEAR(want, 100, 1e-9);
+    for (bool raster : {false, true}) {
+        SCOPED_TRACE(raster ? "raster" : "tree");
+        Build(raster);
+        TDPoint p{15, 15};
+        double pl = 0;
+        ASSERT_TRUE(G->HledejPlochu(p, false, pl));
+        EXPECT_NEAR(std::abs(pl), want, 1e-6);
+        EXPECT_TRUE(G->Hl_PlochuRec.JePlocha);
+        EXPECT_EQ(G->SelPl->Count(), 7) << "five sides and the dangling line there and back";
+        ASSERT_NE(R().PloA, nullptr);
+        EXPECT_GE(G->Hl_PlochuRec.ipl, 0) << "the areal's part holding the point";
+        EXPECT_FALSE(Listed(Island)) << "no enclaves unless asked for";
+        ASSERT_TRUE(G->HledejPlochu(p, true, pl));
+        EXPECT_TRUE(Listed(Island)) << "the island becomes an enclave";
+        EXPECT_NEAR(std::abs(pl), want, 1e-6);
+    }
+}
+
+TEST_F(WorkGdsPlochaTest, AMissingIndexOrAPointOutsideFindsNothing) {
+    Parcels();
+    TDPoint p{15, 15};
+    double pl = 5;
+    EXPECT_FALSE(G->HledejPlochu(p, false, pl)) << "no index";
+    Build(false);
+    TDPoint out{-500, 15};
+    const TArealObj* before = R().PloA.get();
+    EXPECT_FALSE(G->HledejPlochu(out, false, pl));
+    EXPECT_EQ(pl, 0);
+    EXPECT_EQ(R().PloA.get(), before) << "the areal is left as it was";
 }
 
 } // namespace
