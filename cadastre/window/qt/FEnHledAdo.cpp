@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -228,6 +229,18 @@ QWidget* TFEnHledAdo::BuildVfkPage() {
     layout->addWidget(ProgBars);
     SetButtonsShown(false);
     connect(BtnOpeN, &QPushButton::clicked, this, [this] { OpenNew(); });
+    // Ctrl+K in the status list: the new database and at once the drawing of its current area.
+    auto* drawArea = new QShortcut(QKeySequence("Ctrl+K"), Stav);
+    drawArea->setObjectName("CtrlK");
+    drawArea->setContext(Qt::WidgetShortcut);
+    connect(drawArea, &QShortcut::activated, this, [this] {
+        if (!BtnOpeN->isVisibleTo(this) || !BtnOpeN->isEnabled())
+            return;
+        OpenNew();
+        platform::PumpEvents();
+        if (fnExportQyd_1->isEnabled())
+            fnExportQyd_1->trigger();
+    });
     connect(BtnVykresGP, &QPushButton::clicked, this, [this] {
         OpenNew();
         platform::PumpEvents();
@@ -510,7 +523,7 @@ void TFEnHledAdo::ImportStartParam() {
     SetButtonsShown(false);
     SetButtonsShown(ImportVfk(StartParam, 0, VfkImportMode(StartParam)));
     Stav->setFocus();
-    if (FHost.TakeAutoExpoVFKtoQYD && BtnVykresGP->isVisible() && FHost.TakeAutoExpoVFKtoQYD())
+    if (FHost.TakeAutoExpoVFKtoQYD && BtnVykresGP->isVisibleTo(this) && FHost.TakeAutoExpoVFKtoQYD())
         BtnVykresGP->click();
 }
 

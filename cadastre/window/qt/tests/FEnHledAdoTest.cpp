@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -323,6 +324,31 @@ TEST(FEnHledAdo, TheLandKindFilterListsTheCodeList) {
     EXPECT_EQ(w.stFiltr, s.ColumnInt64(0));
     EXPECT_TRUE(items[2]->isChecked());
     EXPECT_FALSE(items[0]->isChecked()) << "one group";
+}
+
+// After an import the drawing is asked for at once: by the program's request, or by Ctrl+K in the
+// status list for the current area.
+TEST(FEnHledAdo, TheDrawingFollowsTheImportWhenAsked) {
+    TTestDir dir;
+    const std::string vfk = UnzipExportVse(dir.Path);
+    if (vfk.empty())
+        GTEST_SKIP() << "no outside test data";
+    const TKeepPseudonymsScope keep;
+    for (const bool request : {true, false}) {
+        TTestHost host;
+        TKnWindowHost h = host.Host();
+        int asked = 0;
+        h.TakeAutoExpoVFKtoQYD = [&] { return request && ++asked == 1; };
+        TFEnHledAdo w(std::move(h));
+        w.ZalozDm1();
+        w.StartParam = vfk;
+        w.ImportStartParam();
+        if (!request)
+            emit w.Stav->findChild<QShortcut*>("CtrlK")->activated();
+        ASSERT_EQ(host.Posted.size(), 1u) << request;
+        EXPECT_EQ(host.Posted[0].first, request ? -693936 : 693936);
+        EXPECT_EQ(host.Posted[0].second.Database, dir.Path + "/Export_vse.sqlite");
+    }
 }
 
 } // namespace
