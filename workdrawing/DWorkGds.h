@@ -508,6 +508,9 @@ public:
     // takes the elements inside it. Pl the area of the last trace. True when found: the store's areal
     // PloA holds it and SelPl its boundary edges in order.
     bool HledejPlochu(TDPoint& C_P, bool Vnitr, double& Pl);
+    // The areas beside vertex iVert of el (probes 0.015 m either side of it, or between the edges meeting
+    // at an end vertex) added to PloX, which is cleared first; PloX's area count, 0 without an index.
+    int32_t SousedniPlochy(TElemObj& el, int32_t iVert, TArealObj* PloX);
     // Edges by their direction at the start: -1 when the second's is larger (the fan runs
     // counter-clockwise, so the edge before the arriving one turns left and the trace keeps the area
     // on its left).

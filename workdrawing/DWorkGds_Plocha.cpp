@@ -23,6 +23,7 @@ namespace {
 
 constexpr double UzelOkoli = 1.0;  // the node query's radius
 constexpr double KonecTol = 0.0005; // an edge's end at the node
+constexpr double SondaOdstup = 0.015; // the probes beside a vertex
 
 // The edge taken in the other direction.
 void Otoc(THranaTop& h) {
@@ -326,6 +327,50 @@ bool TGdsPoly::HledejPlochu(TDPoint& C_P, bool Vnitr, double& Pl) {
         orient = 0;
     }
     return r.JePlocha && Pl >= 0;
+}
+
+int32_t TGdsPoly::SousedniPlochy(TElemObj& el, int32_t iVert, TArealObj* PloX) {
+    if (!RaH || !PloX)
+        return 0;
+    PloX->Clear();
+    const int32_t n = el.nVertex();
+    if (iVert < 0 || iVert >= n)
+        return PloX->Count();
+    const TDPoint V = el.GetXY(iVert);
+    std::vector<double> smery; // halfway directions to probe
+    bool opacne = true;        // and the opposite of each
+    if (iVert > 0 && iVert < n - 1) {
+        smery.push_back((AzimuthDP(V, el.GetXY(iVert - 1)) + AzimuthDP(V, el.GetXY(iVert + 1))) / 2);
+    } else {
+        THranaTopA fan;
+        const int32_t k = GetPixUzel(V, fan);
+        if (k == 1) {
+            if (DistDP(fan[0].Dsc.P2.xy, V) <= KonecTol)
+                smery.push_back((fan[0].Dsc.P1.sme + fan[0].Dsc.P2.sme) / 2);
+        } else {
+            opacne = false;
+            for (int32_t i = 0; i < k; ++i) {
+                const double a = fan[size_t(i)].Dsc.P1.sme;
+                const double b = i + 1 < k ? fan[size_t(i) + 1].Dsc.P1.sme : fan[0].Dsc.P1.sme + 2 * M_PI;
+                smery.push_back((a + b) / 2);
+            }
+        }
+    }
+    std::vector<double> sondy;
+    for (double s : smery) {
+        sondy.push_back(s);
+        if (opacne)
+            sondy.push_back(s + M_PI);
+    }
+    for (double s : sondy) {
+        TDPoint p{V.X + SondaOdstup * std::cos(s), V.Y + SondaOdstup * std::sin(s)};
+        double pl = 0;
+        TArealObj* plo = FObj->PloA.get();
+        if (HledejPlochu(p, true, pl) && (plo = FObj->PloA.get()) && Hl_PlochuRec.ipl >= 0 &&
+            plo->NactiPlochu(Hl_PlochuRec.ipl) && plo->wObj)
+            PloX->AddAreal(plo->PloR, *plo->wObj, false, 1);
+    }
+    return PloX->Count();
 }
 
 } // namespace tarvo

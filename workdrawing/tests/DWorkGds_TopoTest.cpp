@@ -2,6 +2,7 @@
 
 #include "display/PixHled_Lists.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Hrana.h"
 #include "workdrawing/DWorkGds_PlHled.h"
 
@@ -159,6 +160,31 @@ TEST_F(WorkGdsTopoTest, TheFanAtANodeLeavesItSortedByDirection) {
             EXPECT_LE(prev, cur) << "ascending directions";
         }
         EXPECT_EQ(G->GetPixUzel({25, 25}, fan), 0) << "no end near the point";
+    }
+}
+
+TEST_F(WorkGdsTopoTest, TheAreasBesideAnInnerVertexOfASharedBoundary) {
+    const int32_t shared = AddLine({{10, 0}, {10, 5}, {10, 10}});
+    AddLine({{10, 10}, {0, 10}, {0, 0}, {10, 0}});
+    AddLine({{10, 0}, {20, 0}, {20, 10}, {10, 10}});
+    TElemObj el(&R(), Full(115));
+    ASSERT_TRUE(R().ReadElInd(shared, el));
+    TArealObj plox(&R(), 30, 9, 0, 0);
+    EXPECT_EQ(G->SousedniPlochy(el, 1, &plox), 0) << "no index";
+    for (bool raster : {false, true}) {
+        SCOPED_TRACE(raster ? "raster" : "tree");
+        Build(raster);
+        ASSERT_EQ(G->SousedniPlochy(el, 1, &plox), 2);
+        std::vector<double> areas;
+        for (int32_t i = 0; i < plox.Count(); ++i) {
+            ASSERT_TRUE(plox.NactiPlochu(i));
+            areas.push_back(std::abs(plox.wObj->ComputeArea()));
+        }
+        EXPECT_NEAR(areas[0], 100, 1e-6);
+        EXPECT_NEAR(areas[1], 100, 1e-6);
+        const TDPoint left{5, 5}, right{15, 5};
+        EXPECT_GE(plox.DpInAreal(left, nullptr, false, true), 0);
+        EXPECT_GE(plox.DpInAreal(right, nullptr, false, true), 0);
     }
 }
 
