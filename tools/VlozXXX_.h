@@ -38,8 +38,10 @@ public:
     // The slots tools override, in this order.
     void SetGDS(TGdsPoly* Value) override;
     void SetActIDF(uint16_t) override {}
-    virtual void PisCaption() {}
-    virtual void DoDleElem() {}
+    void PisCaption() override {}
+    void DoDleElem() override {}
+    void SetJeDleElem(bool v) override { JeDleElem = v; }
+    void SetProjRec(const TMenuFastFnRec& r) override { ProjRec = r; }
     virtual void SetFixEdLineSmer(int32_t) {}
     virtual void GetParamFromElem(TElemObj&) {}
     virtual void SetActBarva(const TVariant&) {}

@@ -60,6 +60,8 @@ struct TParamValue;
 struct TCentrIndex2;
 struct TWorkSourRec2;
 struct TJvfLease;
+struct TDleElemValues;
+struct TMenuFastFnRec;
 
 // The protocol writer of a printout: the text, and whether it ends the line.
 using TAddPrn = std::function<void(bool crlf, const std::string& s)>;
@@ -395,6 +397,16 @@ public:
     void TestArc1(int32_t RozlozArc, double Vyska_Usece);
     // Every centroid gets the note "ElIa=" and its element number.
     void TestPoznamky();
+
+    // Drawing by a sample element (DWorkGds_DleElem.cpp): command 203 picks the sample and has the main
+    // window start the insert command of its type by element; DokonciDleElem starts that command and
+    // hands its tool the sample's appearance; DokonciMenuSelFn applies a quick-function menu entry.
+    void MalDleElem(TEventRec* TER);
+    void DokonciDleElem(uint16_t cmd);
+    void DokonciMenuSelFn(const TMenuFastFnRec& R);
+    // The insert command of a sample (0 none); what its tool takes over.
+    uint16_t DleElemCmd(const TElemObj& s) const;
+    TDleElemValues DleElemValues(uint16_t cmd, const TElemObj& s) const;
 
     // Element editing (DWorkGds_Edit.cpp): pick with VybranEdObj, set the edit mode PosAtr1, open with
     // StartEditElem, change the store's EdObj, end with Post or Cancel.

@@ -27,6 +27,7 @@ constexpr TOwnEvents OwnEvents[] = {
     {66, &TGdsPoly::DeleteVert},
     {70, &TGdsPoly::DeleteEnt},
     {143, &TGdsPoly::CastiGP},
+    {203, &TGdsPoly::MalDleElem},
     {223, &TGdsPoly::NaJinyBod},
     {225, &TGdsPoly::LyxUndelVFK},
     {227, &TGdsPoly::LyxSpecLine},

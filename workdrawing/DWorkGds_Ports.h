@@ -223,6 +223,9 @@ public:
     // After a recorded change: the element data reopened, the states refreshed and the ids shown (second
     // -1: none).
     virtual void Obnovit(int32_t idVyk, int32_t secondId) = 0;
+    // Shows the attributes of the element with that id (its row of the element table with its
+    // catalogue entry).
+    virtual void ZobrazPrvek(int64_t /*idVyk*/) {}
 };
 
 // The header records of a geometric plan, in the lengths of the plan's data.

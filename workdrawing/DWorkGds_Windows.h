@@ -20,6 +20,8 @@ class TGDSource;
 class TGdsPoly;
 class TXyzObj0;
 struct TDimElemHdr;
+struct TDleElemValues;
+struct TMenuFastFnRec;
 struct TCentrIndex2;
 struct TEventRec;
 
@@ -55,7 +57,15 @@ public:
 
 // The tool-window base TFVlozXXX_: bound to the drawing, handed its command's events, the store's
 // edit form.
-class TToolWindow : public TGdsBoundWindow, public TCmdEventWindow, public TEditFormWindow {};
+// Started by a sample element, it is marked, takes the sample's values and applies them.
+class TToolWindow : public TGdsBoundWindow, public TCmdEventWindow, public TEditFormWindow {
+public:
+    virtual void SetJeDleElem(bool) {}
+    virtual void FillFromSample(const TDleElemValues&) {}
+    virtual void DoDleElem() {}
+    virtual void PisCaption() {}
+    virtual void SetProjRec(const TMenuFastFnRec&) {}
+};
 
 // The text tools (TFVlozTxt1, TFEditmerOmer): the snap mode that the end of the command restores.
 class TOldSnapWindow {

@@ -99,6 +99,13 @@ void TWorkDrawingCmds::CmdEvent(uint16_t cmd, TEventRec& e) {
         q->CmdEvent(cmd, e);
 }
 
+// The command posted by the drawing-by-sample command.
+void TWorkDrawingCmds::DokonciDleElem(const std::any& cmd) {
+    const int64_t* c = std::any_cast<int64_t>(&cmd);
+    if (TGdsPoly* q = Drawing(); q && c && *c > 0 && *c <= 0xFFFF)
+        q->DokonciDleElem(uint16_t(*c));
+}
+
 TCmdReceiver* TMainForm::CmdDrawing() const {
     return EditDrawing ? EditDrawing() : nullptr;
 }

@@ -20,6 +20,7 @@
 #include "store/tests/ReposFixture.h"
 #include "store/tests/TestRepos.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 #include "workdrawing/DWorkGds_Okna.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_Windows.h"
@@ -179,7 +180,17 @@ public:
         TWindow(TFakeWindows& own, TWinClass cls) : FOwn(own), FClass(WinClassName(cls)) {}
         bool Showing() const override { return FOwn.Hidden.count(FClass) == 0; }
         void Close() override { FOwn.Log.push_back(FClass + " Close"); }
-        void SetActIDF(uint16_t) override {}
+        void SetActIDF(uint16_t idf) override {
+            if (FOwn.LogActIDF)
+                FOwn.Log.push_back(FClass + " ActIDF " + std::to_string(idf));
+        }
+        void SetJeDleElem(bool v) override { FOwn.Log.push_back(FClass + " JeDleElem " + std::to_string(v)); }
+        void FillFromSample(const TDleElemValues& v) override {
+            FOwn.Sample = v;
+            FOwn.Log.push_back(FClass + " FillFromSample");
+        }
+        void DoDleElem() override { FOwn.Log.push_back(FClass + " DoDleElem"); }
+        void PisCaption() override { FOwn.Log.push_back(FClass + " PisCaption"); }
         void SetFeaM(TFeatureQYD* feaM) override { FOwn.Log.push_back(FClass + (feaM ? " SetFeaM" : " SetFeaM nil")); }
         void DeselectGds(TGDSource*) override { FOwn.Log.push_back(FClass + " DeselectGds"); }
         int32_t PocElement() const override { return 0; }
@@ -250,6 +261,8 @@ public:
     bool ImportWorksOnList = false;
     int32_t EditFormAnswer = 0;
     bool ExportFails = false; // the VFK export window's export raises
+    bool LogActIDF = false;
+    TDleElemValues Sample; // what a tool started by a sample was handed
 
 private:
     std::map<TWinClass, std::unique_ptr<TAppWindow>> FApp;
