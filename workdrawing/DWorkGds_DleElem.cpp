@@ -14,6 +14,7 @@
 
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
+#include "display/GdsResFont.h" // TGdsSymParam1
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Messages.h"
 #include "platform/Sound.h"
@@ -23,6 +24,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace tarvo {
@@ -93,6 +95,54 @@ void SampleDimValues(const TElemObj& s, TDleElemValues& v) {
     v.TxColor = uint8_t(h.TxSymb >> 8);
     v.TeColor = uint8_t(h.TeSymb >> 8);
     v.TeType = uint8_t(h.TeSymb & 0xFF);
+}
+
+// The store's text parameters of new texts and dimensions: sizes in metres, no extra spacing.
+void TakeTxtPar(TAbstractRepos& r, double my, double mx, uint16_t fn, uint16_t fc, uint8_t ram) {
+    TGdsTxParam t = r.DefLyxParMX.aTxtPar; // a packed record: changed in a copy
+    t.my = my;
+    t.mx = mx;
+    t.fn = fn;
+    t.fc = fc;
+    t.ExtMez = 0;
+    t.TypRam = ram;
+    r.DefLyxParMX.aTxtPar = t;
+}
+
+// What the store and the active feature take over beside the tool: text and symbol parameters,
+// rotation, level, scale.
+void TakeStoreParams(TAbstractRepos& r, uint16_t cmd, const TElemObj& s) {
+    TActFeature* f = r.ActFeat.get();
+    switch (cmd) {
+    case 67:
+        TakeTxtPar(r, s.Height(), s.Width(), s.ElFont(), s.ElTxCentr(), s.ElTxRam());
+        if (f) {
+            f->SetActUhel(s.Rotat());
+            f->SetELVL(s.LvlEl());
+        }
+        break;
+    case 85: {
+        TGdsSymParam1 p;
+        p.dhdr = s.DHdr();
+        p.fn = s.SymbFont();
+        p.symb = s.Symb();
+        p.mx = p.my = std::round(s.Height() / 0.02);
+        static_assert(sizeof p <= sizeof r.DefLyxParMX.aSymPar);
+        std::memcpy(r.DefLyxParMX.aSymPar, &p, sizeof p);
+        if (f) {
+            f->SetActUhel(s.Rotat());
+            f->SetActScale(s.Height());
+        }
+        break;
+    }
+    case 89: case 130: case 155: case 156: {
+        const TDimElemHdr h = s.DimHdr();
+        TakeTxtPar(r, h.Hmul * 0.02, h.Wmul * 0.02, h.fnt, r.DefLyxParMX.aTxtPar.fc, r.DefLyxParMX.aTxtPar.TypRam);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -269,6 +319,7 @@ void TGdsPoly::DokonciDleElem(uint16_t cmd) {
     }
     DrainDle();
     const TDleElemValues v = DleElemValues(cmd, s);
+    TakeStoreParams(r, cmd, s);
     if (r.ActFeat && v.LineStyle >= 0) {
         r.ActFeat->SetLPenS(uint8_t(v.LineStyle));
         r.ActFeat->SetLPenW(uint8_t(v.LineWidth));

@@ -105,9 +105,9 @@ bool Drawn(const QImage& screen, QPoint a, QPoint b) {
     return tried > 0 && drawn >= tried * 95 / 100;
 }
 
-// The first enabled button of the drawing toolbar, left of the map: the centre of the first band of
-// dark text there, from the top of the view toolbar above the map down; null when there is none.
-QPoint ToolbarButton(const QImage& screen, const QRect& line) {
+// Enabled button n (from 0) of the drawing toolbar, left of the map: the centre of band n of dark text
+// there, from the top of the view toolbar above the map down; null when there is none.
+QPoint ToolbarButton(const QImage& screen, const QRect& line, int n) {
     auto white = [&](int x, int y) { return qGray(screen.pixel(x, y)) > 245; };
     const QPoint c = line.center();
     int mapLeft = c.x(), mapTop = line.top();
@@ -115,15 +115,19 @@ QPoint ToolbarButton(const QImage& screen, const QRect& line) {
         --mapLeft;
     while (mapTop > 0 && white(c.x(), mapTop - 1))
         --mapTop;
-    int first = -1, last = -1;
-    for (int y = std::max(0, mapTop - 30); y < screen.height() && (first < 0 || last == y - 1); ++y) {
+    int band = -1, first = -1, last = -1;
+    bool inBand = false;
+    for (int y = std::max(0, mapTop - 30); y < screen.height(); ++y) {
         bool dark = false;
         for (int x = 0; x < mapLeft - 4 && !dark; ++x)
             dark = qGray(screen.pixel(x, y)) < 80;
-        if (dark) {
-            first = first < 0 ? y : first;
+        if (dark && !inBand && ++band == n)
+            first = y;
+        if (dark && band == n)
             last = y;
-        }
+        if (!dark && inBand && band == n)
+            break;
+        inBand = dark;
     }
     if (first < 0)
         return {};
@@ -174,7 +178,8 @@ int main(int argc, char** argv) {
             mainWindow = w;
     Xdotool({"windowfocus", "--sync", mainWindow});
     const QImage start = GrabScreen();
-    const QPoint button = ToolbarButton(start, box);
+    // "Kresli dle elementu" comes first on the toolbar, "Vlož linii" second.
+    const QPoint button = ToolbarButton(start, box, 1);
     Check(!button.isNull(), "the drawing toolbar shows an enabled button");
     Xdotool({"mousemove", QString::number(button.x()), QString::number(button.y()), "click", "1"});
     QString tool;

@@ -187,11 +187,19 @@ TEST_F(WorkGdsDleElemTest, TheParallelLineTakesTheOffsetInMetres) {
 }
 
 TEST_F(WorkGdsDleElemTest, TheTextFrameByteSplitsIntoTheBoxes) {
-    const TDleElemValues v = ValuesOf(67, Text(0xA3));
+    const int32_t t = Text(0xA3);
+    const TDleElemValues v = ValuesOf(67, t);
     EXPECT_EQ(v.FrameBox, 3);
     EXPECT_EQ(v.UnderlineBox, 2);
     EXPECT_TRUE(v.Transparent);
     EXPECT_FALSE(v.Text.empty());
+    Nearest(t);
+    G->DokonciDleElem(67);
+    ASSERT_TRUE(R().GotoObj_(R().wSt, t));
+    const TGdsTxParam p = R().DefLyxParMX.aTxtPar;
+    EXPECT_EQ(p.TypRam, 0xA3) << "the store's text parameters";
+    EXPECT_DOUBLE_EQ(p.my, R().wSt.ActObj->Height());
+    EXPECT_EQ(p.ExtMez, 0);
 }
 
 TEST_F(WorkGdsDleElemTest, RefusedSymbolsAndJvfSamplesStartNothing) {
