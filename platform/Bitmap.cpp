@@ -119,6 +119,20 @@ void TBitmap::SetSize(int32_t AWidth, int32_t AHeight) {
     FImpl->Height = AHeight;
 }
 
+void TBitmap::AssignBgr24(int32_t W, int32_t H, const uint8_t* Top, ptrdiff_t Line) {
+    if (W <= 0 || H <= 0 || !Top) {
+        SetSize(0, 0);
+        return;
+    }
+    const QImage rows(Top, W, H, static_cast<qsizetype>(Line), QImage::Format_BGR888);
+    QImage image = rows.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        throw Exception(Format("Bitmap %dx%d: not enough memory", {W, H}));
+    FImpl->Image = std::move(image);
+    FImpl->Width = W;
+    FImpl->Height = H;
+}
+
 void TBitmap::FillRect(const TRect& R, TColor Color) {
     QImage& img = FImpl->Image;
     const int32_t left = std::max(R.Left, 0), right = std::min(R.Right, img.width());

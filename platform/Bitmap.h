@@ -5,6 +5,7 @@
 #include "platform/Color.h"
 #include "platform/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -38,6 +39,9 @@ public:
     // Fills the part of R that lies in the bitmap. The top byte of the colour (palette-relative
     // colours) is ignored: the bitmap holds true colours.
     void FillRect(const TRect& R, TColor Color);
+    // Becomes W x H pixels of 24-bit blue, green, red rows: Top is the first row from the top, Line
+    // the bytes from a row to the next.
+    void AssignBgr24(int32_t W, int32_t H, const uint8_t* Top, ptrdiff_t Line);
     // Black outside the bitmap.
     TColor Pixel(int32_t X, int32_t Y) const;
     const TDeviceCaps& DeviceCaps() const { return BitmapDeviceCaps(); }

@@ -3,6 +3,7 @@
 #include "raster/RasTiffa.h"
 
 #include "RasterTestDir.h"
+#include "platform/testsupport/TestFiles.h"
 #include "TiffBuilder.h"
 
 #include <gmock/gmock.h>

@@ -1,0 +1,94 @@
+// Raster layers of the map: a drawing source that owns a placed raster and, in the raster pass of a
+// redraw, paints the visible part of it into the view under the vector layers.
+#pragma once
+
+#include "display/DgData.h"
+#include "raster/RasterOwner.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+// A device-independent bitmap of the layer: rows from the top, each padded to 32 bits; 24 bits per
+// pixel (blue, green, red) or 1 (a mask, the leftmost pixel in the highest bit).
+struct TRasDib {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Bpp = 0;
+    ptrdiff_t Line = 0;
+    std::vector<uint8_t> Bits;
+
+    // W x H pixels filled with Fill bytes; negative sizes count as 0.
+    void Create(int32_t W, int32_t H, int32_t ABpp, uint8_t Fill);
+    uint8_t* Row(int32_t R) { return Bits.data() + R * Line; }
+};
+
+class TGdsRast : public TGDSource, public IRasterOwner {
+public:
+    explicit TGdsRast(const std::string& aSourceType = "Bitmap Ras");
+    ~TGdsRast() override;
+
+    // The raster's owner.
+    TBaseBitmap* Ras() override { return FRas.get(); }
+    double XAlpha() const override { return FXAlpha; }
+    void SetXAlpha(double Value) { FXAlpha = Value; }
+    std::string SourceName() const override { return TGDSource::SourceName(); }
+    void SetTrKlicR(const T2DTransf& Value) override;
+    void SetKlicWe() override;
+    void SetPosRot(const T2DTransf& Value, const TPosRotMerDataM& Def) override;
+    void ResetPosRot() override;
+    // Drops the local shift and the extra transformation, with a protocol line for each.
+    void ResetBitmapToWorld();
+    void PisProtokol(int32_t Kind) override;
+    bool IsRasterFileLayer() const override { return FRas != nullptr; }
+    void TmpStatus(const std::string& Text) override;
+
+    const TDRect& LimRas() const { return FLimRas; }
+    int32_t PixBytes() const { return FPixBytes; }
+    const TRasDib& CBmp() const { return FCBmp; }
+    const TRasDib& MBmp() const { return FMBmp; }
+
+    // The source's operations: no elements of its own.
+    TEntita* GetNextElemPrim() override { return nullptr; }
+    TEntita* GetSelObj(const TObjSelect&) override { return nullptr; }
+    int32_t CompSelObj(const TObjSelect&, const TObjSelect&) override { return 1; }
+    int32_t FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) override;
+    void InPolyl_ID(int32_t, THledRec&, TBlizObj&, TBlizkeGds*, const TShiftState&) override {}
+    void RedrawElemMode_ID(int32_t, uint16_t, bool) override {}
+
+protected:
+    // Both bitmaps anew in the view's clip size, the drawing one of the background colour.
+    void CreateCbmp(bool White);
+    // The first raster of a redraw paints the view's clip rectangle with the background.
+    void ClearViewOnce(TGDView& V, bool Black);
+    // The raster resampled into the drawing bitmap at the level of the view's scale.
+    void RenderInto(TGDView& V, bool Black);
+    // The drawing bitmap combined with the view (or, when it prints, the printer raster bitmap).
+    void CopyToView(TGDView& V, bool Black);
+
+    std::unique_ptr<TBaseBitmap> FRas;
+    int32_t FPixBytes = 0;
+    TRasDib FCBmp;
+    TRasDib FMBmp;
+    TDRect FLimRas;
+    double FXAlpha = 1;
+};
+
+// A layer of a tiled raster file (".TBM").
+class TGdsRasR : public TGdsRast {
+public:
+    // jmi: the raster file, jmo: the name it is written to, ro: opened for reading only. A file that
+    // cannot be opened raises, and no layer is made.
+    TGdsRasR(bool ro, const std::string& jmo, const std::string& jmi);
+    ~TGdsRasR() override;
+
+    TEntita* GetFirstElemPrim() override;
+    int32_t CountEnt() override { return FRas ? 1 : 0; }
+    TDRect GetExtents() override;
+};
+
+} // namespace tarvo
