@@ -136,6 +136,10 @@ public:
     virtual void BitBlt(int32_t X, int32_t Y, int32_t W, int32_t H, const TBitmap& Source, int32_t SX,
                         int32_t SY, TCopyMode Rop) = 0;
     void Draw(int32_t X, int32_t Y, const TBitmap& Source);
+    // Source's pixels where the one-bit Mask (rows from the top, MaskLine bytes apart, the leftmost
+    // pixel in the highest bit) has a 1; the canvas stays where it has a 0.
+    virtual void MaskBlt(int32_t X, int32_t Y, const TBitmap& Source, const uint8_t* Mask,
+                         ptrdiff_t MaskLine) = 0;
     // Source's pixels except those of the transparent colour.
     virtual void DrawTransparent(int32_t X, int32_t Y, const TBitmap& Source, TColor Transparent) = 0;
     // UTF-8 text at (X, Y) by TextAlign, in TextColor, on BkColor when BkMode is OPAQUE. False when

@@ -344,6 +344,28 @@ void TImageCanvas::BitBlt(int32_t X, int32_t Y, int32_t W, int32_t H, const TBit
     }
 }
 
+void TImageCanvas::MaskBlt(int32_t X, int32_t Y, const TBitmap& Source, const uint8_t* Mask,
+                           ptrdiff_t MaskLine) {
+    const QImage& src = BitmapImage(Source);
+    if (src.isNull() || &src == &FImage || !Mask)
+        return;
+    const TRect r = Intersect(
+        DrawArea(), {X, Y, static_cast<int32_t>(std::min<int64_t>(int64_t(X) + src.width(), INT32_MAX)),
+                     static_cast<int32_t>(std::min<int64_t>(int64_t(Y) + src.height(), INT32_MAX))});
+    if (IsEmpty(r))
+        return;
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y - Y));
+        const uint8_t* m = Mask + static_cast<ptrdiff_t>(y - Y) * MaskLine;
+        QRgb* d = PixelAt(FImage, r.Left, y);
+        for (int32_t x = r.Left; x < r.Right; ++x) {
+            const int32_t c = x - X;
+            if (m[c >> 3] & (0x80 >> (c & 7)))
+                d[x - r.Left] = Opaque | s[c];
+        }
+    }
+}
+
 void TImageCanvas::DrawTransparent(int32_t X, int32_t Y, const TBitmap& Source, TColor Transparent) {
     const QImage& src = BitmapImage(Source);
     if (src.isNull() || &src == &FImage)

@@ -2,6 +2,7 @@
 
 #include "display/DGBroker_Export.h" // PrnRasterBitmap
 #include "display/DGBroker_View.h"
+#include "display/DgContext.h" // HledGlob
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
@@ -136,6 +137,84 @@ void TGdsRast::CopyToView(TGDView& V, bool Black) {
 
 namespace {
 
+// The pixel bytes that a candidate of a raster layer carries: blue, green, red, palette index.
+struct TPixelOfCandidate {
+    int32_t Column, Row;
+    uint8_t B, G, R, Index;
+};
+
+TPixelOfCandidate PixelOf(const TObjSelect& oi) {
+    const uint32_t v = static_cast<uint32_t>(oi.Data.IDO4);
+    return {oi.Data.iPoz(), oi.Data.iVert(), uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
+
+} // namespace
+
+int32_t TGdsRast::OfferPixel(const TDPoint& P, uint16_t aPar, double aDist, double RowShift,
+                             double MinHalfSide) {
+    BlObj->Clear();
+    THledGlob& h = Disp().HledGlob;
+    if (h.HledPar > 1)
+        return -1;
+    bl = TBlizObj{};
+    bl.o.Source = GdsHandle();
+    bl.o.Data.P[0] = P;
+    bl.o.Data.P[1] = UndefDPoint;
+    h.SetHled(P, std::max(std::fabs(aDist), MinHalfSide));
+    h.HledDist = aDist;
+    h.HledPar = aPar;
+    if (!FRas || !DPointInDRectTol(P, FLimRas, 1e-8))
+        return -1;
+    const TDPoint xy = TransformDP(FRas->ToRas(), P);
+    const int32_t column = static_cast<int32_t>(std::nearbyint(xy.X - 0.5));
+    const int32_t row = static_cast<int32_t>(std::nearbyint(xy.Y + RowShift));
+    TColor colour = 0;
+    const int32_t got = FRas->GetPixel({column, row}, colour);
+    if (got == -1)
+        return -1;
+    const uint8_t index = FPixBytes == 1 ? static_cast<uint8_t>(got) : 0;
+    bl.o.Data.IDO4 = static_cast<int64_t>(uint32_t(platform::ColorBlue(colour)) |
+                                          uint32_t(platform::ColorGreen(colour)) << 8 |
+                                          uint32_t(platform::ColorRed(colour)) << 16 | uint32_t(index) << 24);
+    bl.o.Data.SetIPoz(column);
+    bl.o.Data.SetIVert(row);
+    bl.d_o = 99999;
+    bl.d_p = 99999;
+    THledRec hl;
+    ClearHledRec(hl);
+    hl.ETyp = CandidateKind;
+    hl.dist = 99999;
+    BlObj->AddBlizObj(bl, hl);
+    return -1;
+}
+
+std::string TGdsRast::PixelText(const TObjSelect& oi) const {
+    const TPixelOfCandidate p = PixelOf(oi);
+    const std::string index = FPixBytes == 1 ? platform::Format("(%d)", {int32_t(p.Index)}) : std::string();
+    return platform::Format("xy=%d,%d RGB(%d,%d,%d) %s",
+                            {p.Column, p.Row, int32_t(p.R), int32_t(p.G), int32_t(p.B), index});
+}
+
+// The pixels of the drawing bitmap that a world box covers, rounded outward.
+TLRect TGdsRast::PixelBox(const TGDView& V, const TDRect& Box) const {
+    const TDRect r = TransformDRect(V.WorldToCan, Box);
+    const platform::TRect& clip = V.VClipRect();
+    return {
+        static_cast<int32_t>(std::floor(r.X1)) - clip.Left, static_cast<int32_t>(std::floor(r.Y1)) - clip.Top,
+        static_cast<int32_t>(std::ceil(r.X2)) - clip.Left, static_cast<int32_t>(std::ceil(r.Y2)) - clip.Top};
+}
+
+void TGdsRasR::CopyMasked(TGDView& V, const TLRect& Box) {
+    MaskTransparent(Box);
+    if (!V.WCan || FCBmp.Width <= 0 || FCBmp.Height <= 0)
+        return;
+    platform::TBitmap image;
+    image.AssignBgr24(FCBmp.Width, FCBmp.Height, FCBmp.Bits.data(), FCBmp.Line);
+    V.WCan->MaskBlt(V.VClipRect().Left, V.VClipRect().Top, image, FMBmp.Bits.data(), FMBmp.Line);
+}
+
+namespace {
+
 std::string UpperExt(const std::string& Name) {
     const size_t dot = Name.find_last_of('.');
     const size_t slash = Name.find_last_of("/\\");
@@ -174,6 +253,51 @@ TDRect TGdsRasR::GetExtents() {
     return TransformDRect(FRas->ToWorld(), TDRect{0, 0, double(FRas->TbmWidth()), double(FRas->TbmHeight())});
 }
 
+namespace {
+
+bool InRange(uint8_t v, uint8_t lo, uint8_t hi) {
+    return v >= lo && v <= hi;
+}
+
+} // namespace
+
+void TGdsRasR::MaskTransparent(const TLRect& Box) {
+    const int32_t t = FRas->TransparenteOd;
+    const TColor line = FRas->ColTmaveLine;
+    const int32_t c1 = std::max(Box.X1, 0), c2 = std::min(Box.X2, FCBmp.Width - 1);
+    const int32_t r1 = std::max(Box.Y1, 0), r2 = std::min(Box.Y2, FCBmp.Height - 1);
+    for (int32_t r = r1; r <= r2; ++r) {
+        uint8_t* px = FCBmp.Row(r);
+        uint8_t* mask = FMBmp.Row(r);
+        for (int32_t c = c1; c <= c2; ++c) {
+            uint8_t* p = px + 3 * c;
+            const uint8_t b = p[0], g = p[1], red = p[2];
+            if (b >= t && g >= t && red >= t)
+                continue;
+            const bool dark = b < 40 && g < 40 && red < 40;
+            const bool brown = InRange(red, 93, 181) && InRange(g, 41, 99) && InRange(b, 25, 79);
+            if (dark || brown) {
+                p[0] = platform::ColorBlue(line);
+                p[1] = platform::ColorGreen(line);
+                p[2] = platform::ColorRed(line);
+            }
+            mask[c / 8] |= static_cast<uint8_t>(0x80 >> (c % 8));
+        }
+    }
+}
+
+int32_t TGdsRasR::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState&) {
+    return OfferPixel(P, aPar, aDist, 0.5, 1);
+}
+
+std::string TGdsRasR::SelObjInfo(const TObjSelect& oi) {
+    return TGDSource::SelObjInfo(oi) + " : " + PixelText(oi);
+}
+
+void TGdsRasR::SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) {
+    ss.push_back(PixelText(oi));
+}
+
 TEntita* TGdsRasR::GetFirstElemPrim() {
     TGDView* v = CurrentView;
     TDRect vis;
@@ -186,7 +310,10 @@ TEntita* TGdsRasR::GetFirstElemPrim() {
     ClearViewOnce(*v, black);
     try {
         RenderInto(*v, black);
-        CopyToView(*v, black);
+        if (!v->CTRIsPrinter && FPixBytes == 3 && FRas->HDR().TranspMode == 2)
+            CopyMasked(*v, PixelBox(*v, vis));
+        else
+            CopyToView(*v, black);
     } catch (...) {
         // A raster that fails to draw leaves the view as drawn so far.
     }

@@ -61,8 +61,16 @@ public:
     void RedrawElemMode_ID(int32_t, uint16_t, bool) override {}
 
 protected:
+    // The candidate kind of a raster pixel in the nearest-object search.
+    static constexpr uint8_t CandidateKind = 8;
+    // Offers the pixel under P to the source's finder behind every element (distance 99999); the row
+    // is rounded from the raster row plus RowShift, the search box has at least MinHalfSide.
+    int32_t OfferPixel(const TDPoint& P, uint16_t aPar, double aDist, double RowShift, double MinHalfSide);
+    // "xy=column,row RGB(r,g,b) " and the palette index of a one-byte raster in brackets.
+    std::string PixelText(const TObjSelect& oi) const;
     // Both bitmaps anew in the view's clip size, the drawing one of the background colour.
     void CreateCbmp(bool White);
+    TLRect PixelBox(const TGDView& V, const TDRect& Box) const;
     // The first raster of a redraw paints the view's clip rectangle with the background.
     void ClearViewOnce(TGDView& V, bool Black);
     // The raster resampled into the drawing bitmap at the level of the view's scale.
@@ -87,8 +95,19 @@ public:
     ~TGdsRasR() override;
 
     TEntita* GetFirstElemPrim() override;
+    int32_t FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) override;
+    std::string SelObjInfo(const TObjSelect& oi) override;
+    void SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) override;
     int32_t CountEnt() override { return FRas ? 1 : 0; }
     TDRect GetExtents() override;
+
+private:
+    // Pixels of Box (bitmap pixels, bounds included) that reach the raster's threshold in all three
+    // bytes stay transparent; dark and brown line pixels take the dark-line colour; every other pixel
+    // is marked in the mask.
+    void MaskTransparent(const TLRect& Box);
+    // The transparency step, then the bitmap copied onto the view through the mask.
+    void CopyMasked(TGDView& V, const TLRect& Box);
 };
 
 } // namespace tarvo

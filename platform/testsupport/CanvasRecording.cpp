@@ -56,6 +56,12 @@ void TRecordingCanvas::DrawTransparent(int32_t X, int32_t Y, const TBitmap& Sour
     c.Transparent = Transparent;
 }
 
+void TRecordingCanvas::MaskBlt(int32_t X, int32_t Y, const TBitmap& Source, const uint8_t*, ptrdiff_t) {
+    TCanvasCall& c = Log(TCanvasOp::MaskBlt);
+    c.Rect = {X, Y, X, Y};
+    c.Source = &Source;
+}
+
 bool TRecordingCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text) {
     TCanvasCall& c = Log(TCanvasOp::TextOut);
     c.Rect = {X, Y, X, Y};

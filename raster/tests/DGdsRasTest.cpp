@@ -2,6 +2,7 @@
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
+#include "display/DgContext.h"
 #include "display/tests/DisplayFakes.h"
 #include "display/tests/TestShell.h"
 #include "foundation/DContexts.h"
@@ -12,6 +13,7 @@
 #include "raster/tests/FakeRasterOwner.h"
 #include "raster/tests/RasterTestDir.h"
 #include "raster/tests/TbmBuilder.h"
+#include "workdrawing/MainPomPort.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +62,7 @@ protected:
     }
 
     std::string MakeTbm(const std::string& name, const std::function<Rgb(int32_t, int32_t)>& Paint,
-                        double dx = 0) {
+                        double dx = 0, uint8_t transpMode = 0) {
         test::TTbmLines lines(30, std::vector<uint8_t>(3 * 40));
         for (int32_t r = 0; r < 30; ++r)
             for (int32_t c = 0; c < 40; ++c) {
@@ -71,6 +73,7 @@ protected:
         TTbmFileHdr h = test::TbmHeaderOf(40, 30, 24, 2);
         const double key[6] = {-40 + dx, 0, 1, 70, -1, 0}; // X = row - 40, Y = 70 - column
         std::memcpy(h.Hdr.BitmapToWorld, key, sizeof key);
+        h.Hdr.TranspMode = transpMode;
         test::WriteTbmHeader(Path(name), h);
         test::TFakeRasterOwner own;
         TiledBitmap tb(&own, 2);
@@ -149,6 +152,29 @@ TEST_F(RasterLayerTest, RasterOutsideTheViewMakesNoBitmap) {
     EXPECT_EQ(At(50, 25), platform::clWhite);
 }
 
+TEST_F(RasterLayerTest, TransparentTrueColourRasterShowsOnlyItsLinesOverTheRasterBelow) {
+    const Rgb cyan{0, 255, 255}, light{210, 220, 230}, black{10, 10, 10}, brown{120, 60, 50},
+        grey{150, 150, 150};
+    Open(MakeTbm("below.tbm", [&](int32_t, int32_t) { return cyan; }));
+    TGdsRasR& top = Open(MakeTbm(
+        "lines.tbm",
+        [&](int32_t c, int32_t) { return c < 10   ? light
+                                         : c < 20 ? black
+                                         : c < 30 ? brown
+                                                  : grey; }, 0, 2));
+    top.Ras()->TransparenteOd = 200;
+    top.Ras()->ColTmaveLine = platform::MakeColor(200, 0, 100);
+    view->Invalidate();
+    EXPECT_EQ(At(35, 25), ColorOf(cyan)) << "transparent";
+    EXPECT_EQ(At(45, 25), platform::MakeColor(200, 0, 100)) << "dark";
+    EXPECT_EQ(At(55, 25), platform::MakeColor(200, 0, 100)) << "brown";
+    EXPECT_EQ(At(65, 25), ColorOf(grey)) << "copied, not combined";
+    // Canvas column 41 is bit 6 of byte 5 of its mask row; column 39 (transparent) stays clear.
+    const uint8_t* row = top.MBmp().Bits.data() + 25 * top.MBmp().Line;
+    EXPECT_EQ(row[5] & 0x40, 0x40);
+    EXPECT_EQ(row[4] & 0x01, 0);
+}
+
 TEST_F(RasterLayerTest, FileThatCannotBeOpenedMakesNoLayer) {
     const std::string damaged = Write("damaged.tbm", std::string(3000, 'x'));
     const std::string sid = Write("photo.sid", "not a SID image");
@@ -162,6 +188,81 @@ TEST_F(RasterLayerTest, FileThatCannotBeOpenedMakesNoLayer) {
     } catch (const platform::Exception& e) {
         EXPECT_EQ(std::string(e.what()),
                   sid + " - soubor SID nelze otevřít (dekodér SID není k dispozici nebo je soubor poškozen)");
+    }
+}
+
+// The global helper: the protocol lines the layers write.
+class TProtocolPom : public TMainPomPort {
+public:
+    void PisStatus(const std::string&) override {}
+    void TmpStatus(const std::string&) override {}
+    void AddPrn(int32_t kind, const std::string& t) override {
+        Prn.push_back(std::to_string(kind) + " " + t);
+    }
+    void PrnBeginUpdate() override {}
+    void PrnEndUpdate() override {}
+    platform::TReceiverId Receiver() const override { return 0; }
+    uint16_t SetSnap(uint16_t) override { return 0; }
+    void Set_Cursor(platform::TCursor) override {}
+    bool Digitalizace() const override { return false; }
+    void SetDigitalizace(bool) override {}
+    void SetFixAutoSmer(bool) override {}
+    bool FixAutoSmerOn() const override { return false; }
+    uint32_t FixSmerStavFlags() const override { return 0; }
+    void SetFix_Smer(double) override {}
+    void ClearFixSmerFlags(uint32_t) override {}
+    bool LupaShowing() const override { return false; }
+    void SetLupaPoint(const TDPoint&) override {}
+    platform::TReceiverId LupaReceiver() const override { return 0; }
+    std::vector<std::string> Prn;
+};
+
+TEST_F(RasterLayerTest, DroppingTheShiftAndTheTransformationWritesBothLinesAndRestoresTheExtent) {
+    TProtocolPom pom;
+    BindMainPomPort(&pom);
+    TGdsRasR& ras = Open(MakeTbm("placed.tbm", [](int32_t, int32_t) { return Rgb{0, 0, 0}; }));
+    const TDRect opened = ras.LimRas();
+    ras.SetTrKlicR({-30, 0, 1, 70, -1, 0}); // ten metres along X
+    EXPECT_EQ(ras.LimRas().X1, opened.X1 + 10);
+    ras.SetPosRot({5, 1, 0, 0, 0, 1}, TPosRotMerDataM{});
+    ras.ResetBitmapToWorld();
+    BindMainPomPort(nullptr);
+    EXPECT_EQ(pom.Prn,
+              (std::vector<std::string>{"1 " + Path("placed.tbm") + " - zrušen lokální posun rastru",
+                                        "1 " + Path("placed.tbm") + " - zrušena dotransformace rastru"}));
+    const TDRect back = ras.LimRas();
+    EXPECT_EQ((std::array{back.X1, back.Y1, back.X2, back.Y2}),
+              (std::array{opened.X1, opened.Y1, opened.X2, opened.Y2}));
+}
+
+TEST_F(RasterLayerTest, PixelUnderThePointIsOfferedBehindEveryElement) {
+    TGdsRasR& ras = Open(MakeTbm("pick.tbm", [](int32_t c, int32_t r) {
+        return Rgb{uint8_t(10 * c), uint8_t(20 + r), 30};
+    }));
+    Disp().HledGlob.HledPar = HledPata;
+    // Raster pixel coordinates (3.0, 2.5): X = row - 40, Y = 70 - column.
+    EXPECT_EQ(ras.FindNearest({-37.5, 67}, HledPata, 0.5, {}), -1);
+    ASSERT_EQ(ras.BlObj->nBlizObj, 1);
+    const TBlizObj& got = ras.BlObj->BlizkeObj[0];
+    EXPECT_EQ(got.o.Source, ras.GdsHandle());
+    EXPECT_EQ(got.d_o, 99999);
+    EXPECT_TRUE(IsUndefDPoint(got.o.Data.P[1]));
+    EXPECT_EQ(Disp().HledGlob.HledDist, 0.5);
+    // Column round(3 - 0.5) = 2 (halves to even), row round(2.5 + 0.5) = 3 counted from 1.
+    const std::string info = ras.SelObjInfo(got.o);
+    EXPECT_EQ(info, "pick.tbm : xy=2,3 RGB(20,22,30) ");
+    std::vector<std::string> lines;
+    ras.SelObjList(got.o, lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"xy=2,3 RGB(20,22,30) "}));
+
+    struct Miss {
+        TDPoint p;
+        uint16_t mode;
+    };
+    for (const Miss& m : {Miss{{-45, 67}, HledPata}, Miss{{-37.5, 67}, HledVrchol}}) {
+        Disp().HledGlob.HledPar = m.mode;
+        ras.FindNearest(m.p, m.mode, 0.5, {});
+        EXPECT_EQ(ras.BlObj->nBlizObj, 0) << m.p.X << " " << m.mode;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "pointlists/DGdsSez1.h"
+#include "raster/DGdsRas.h"
 #include "shell/OpenByExt.h"
 #include "workdrawing/DWorkGds.h"
 
@@ -61,6 +62,9 @@ void RegisterOpenRows(TOpenTable& table) {
         table.Register(ext, CoordinateList);
     table.Register(".DXF", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, TGdsDxf::CreateObj(&broker, ModeReference, file));
+    });
+    table.Register(".TBM", [](TGDBroker& broker, const std::string& file, bool readOnly) {
+        return Adopt(broker, CreateDS<TGdsRasR>(&broker, readOnly, "", file));
     });
 }
 
