@@ -192,7 +192,7 @@ void TiledBitmap::ForgetLevelsFrom(int32_t Level) {
         m.GlobCoord = {};
         m.Status = 0;
         m.SubTilesPtr = {};
-        m.BitData = {};
+        m.BitData.reset();
     }
 }
 
@@ -283,21 +283,21 @@ bool TiledBitmap::LoadTileBitmap(int32_t u) {
         return true;
     if (!(m.Status & tsLoaded))
         throw ETbmError("LoadTileBitmap - Tile not loaded");
-    m.BitData.resize(static_cast<size_t>(FSizeOfBitmap));
     if (m.Rec.DataOfset <= 0) {
         if (FHDR.BegColorH == BegColorUndetermined)
             CalcBegrColor();
         const uint32_t c = FHDR.BegColorH;
+        std::vector<uint8_t>& bits = OwnBitmap(m);
         if (fPixBytes == 1) {
-            std::fill(m.BitData.begin(), m.BitData.end(), BegrIndex);
+            std::fill(bits.begin(), bits.end(), BegrIndex);
         } else if (fPixBytes == 2) {
             const uint16_t v = ColorToRgb15(c);
-            for (size_t i = 0; i + 1 < m.BitData.size(); i += 2)
-                std::memcpy(&m.BitData[i], &v, 2);
+            for (size_t i = 0; i + 1 < bits.size(); i += 2)
+                std::memcpy(&bits[i], &v, 2);
         } else {
             const uint8_t bgr[3] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
-            for (size_t i = 0; i + 2 < m.BitData.size(); i += 3)
-                std::memcpy(&m.BitData[i], bgr, 3);
+            for (size_t i = 0; i + 2 < bits.size(); i += 3)
+                std::memcpy(&bits[i], bgr, 3);
         }
         m.Status |= tsBitmap;
         return false;
@@ -306,26 +306,26 @@ bool TiledBitmap::LoadTileBitmap(int32_t u) {
         m.Status |= tsBitmap;
         return true;
     }
+    std::vector<uint8_t>& bits = OwnBitmap(m);
     try {
         std::vector<uint8_t> data;
         if (!ReadTbmBlock(*FStream, m.Rec.DataOfset, m.Rec.DataLen, data))
             return false;
         TTileCoders coders{mjpg.get(), otif.get(), itif.get(), FHDR.Invertuj != 0};
-        if (!DecodeTileData(m.Rec.Compress, data.data(), data.size(), m.BitData.data(), m.BitData.size(),
-                            coders))
+        if (!DecodeTileData(m.Rec.Compress, data.data(), data.size(), bits.data(), bits.size(), coders))
             return false;
     } catch (const std::exception&) {
         return false;
     }
     if (DoRgbMap && fPixBytes == 3) {
         const TRGBMapCol& map = FFile.MapRGB;
-        for (size_t i = 0; i + 2 < m.BitData.size(); i += 3) {
-            m.BitData[i] = map.B[m.BitData[i]];
-            m.BitData[i + 1] = map.G[m.BitData[i + 1]];
-            m.BitData[i + 2] = map.R[m.BitData[i + 2]];
+        for (size_t i = 0; i + 2 < bits.size(); i += 3) {
+            bits[i] = map.B[bits[i]];
+            bits[i + 1] = map.G[bits[i + 1]];
+            bits[i + 2] = map.R[bits[i + 2]];
         }
     } else if (Do256Map && fPixBytes != 3) {
-        for (uint8_t& b : m.BitData)
+        for (uint8_t& b : bits)
             b = FMapInd[b];
     }
     if (!Do256Map)
@@ -340,11 +340,42 @@ void TiledBitmap::ForgetDecoded() {
         d.Ofset = 0;
 }
 
+// A bitmap of the tile's size that nothing else shares (its content is left to the caller): the one the
+// tile holds when it is its only user, else the memory of a forgotten bitmap, or of the one used longest
+// ago when no more are kept, else a new one.
+std::vector<uint8_t>& TiledBitmap::OwnBitmap(TMemoryTile& m) {
+    const auto size = static_cast<size_t>(FSizeOfBitmap);
+    if (!m.BitData || m.BitData.use_count() > 1) {
+        auto spare = [](const TDecodedTile& d) { return d.Ofset <= 0 && d.Bits && d.Bits.use_count() == 1; };
+        auto d = std::find_if(FDecoded.begin(), FDecoded.end(), spare);
+        if (d == FDecoded.end() && !FDecoded.empty() && FDecoded.size() >= MostDecoded()) {
+            d = std::min_element(
+                FDecoded.begin(), FDecoded.end(),
+                [](const TDecodedTile& a, const TDecodedTile& b) { return a.Used < b.Used; });
+            if (d->Bits.use_count() != 1)
+                d = FDecoded.end();
+        }
+        if (d != FDecoded.end()) {
+            d->Ofset = 0;
+            m.BitData = std::move(d->Bits);
+        } else {
+            m.BitData = std::make_shared<std::vector<uint8_t>>(size);
+        }
+    }
+    m.BitData->resize(size);
+    return *m.BitData;
+}
+
+// Some 32 MB of bitmaps.
+size_t TiledBitmap::MostDecoded() const {
+    return std::max<size_t>(8, (size_t{32} << 20) / std::max<size_t>(static_cast<size_t>(FSizeOfBitmap), 1));
+}
+
 bool TiledBitmap::FindDecoded(TMemoryTile& m) {
     for (TDecodedTile& d : FDecoded)
         if (d.Ofset > 0 && d.Ofset == m.Rec.DataOfset && d.Len == m.Rec.DataLen && d.Code == m.Rec.Compress &&
-            d.RgbMap == DoRgbMap && d.Bits.size() == m.BitData.size()) {
-            std::memcpy(m.BitData.data(), d.Bits.data(), d.Bits.size());
+            d.RgbMap == DoRgbMap && d.Bits->size() == static_cast<size_t>(FSizeOfBitmap)) {
+            m.BitData = d.Bits;
             d.Used = ++FDecodedClock;
             return true;
         }
@@ -352,14 +383,16 @@ bool TiledBitmap::FindDecoded(TMemoryTile& m) {
 }
 
 void TiledBitmap::KeepDecoded(const TMemoryTile& m) {
-    // Some 32 MB of bitmaps, the one used longest ago giving way.
-    const size_t most = std::max<size_t>(8, (size_t{32} << 20) / std::max<size_t>(m.BitData.size(), 1));
-    auto free =
-        std::find_if(FDecoded.begin(), FDecoded.end(), [](const TDecodedTile& d) { return d.Ofset <= 0; });
+    // The one used longest ago gives way; a forgotten one whose memory was taken goes first.
+    auto free = std::find_if(FDecoded.begin(), FDecoded.end(),
+                             [](const TDecodedTile& d) { return d.Ofset <= 0 && !d.Bits; });
+    if (free == FDecoded.end())
+        free = std::find_if(FDecoded.begin(), FDecoded.end(),
+                            [](const TDecodedTile& d) { return d.Ofset <= 0; });
     TDecodedTile* slot = nullptr;
     if (free != FDecoded.end()) {
         slot = &*free;
-    } else if (FDecoded.size() < most) {
+    } else if (FDecoded.size() < MostDecoded()) {
         slot = &FDecoded.emplace_back();
     } else {
         slot =
@@ -371,16 +404,16 @@ void TiledBitmap::KeepDecoded(const TMemoryTile& m) {
     slot->Code = m.Rec.Compress;
     slot->RgbMap = DoRgbMap;
     slot->Used = ++FDecodedClock;
-    slot->Bits.assign(m.BitData.begin(), m.BitData.end());
+    slot->Bits = m.BitData;
 }
 
 void TiledBitmap::SaveTileBitmap(int32_t u) {
     TMemoryTile& m = Urovne[static_cast<size_t>(u)];
     if (!(m.Status & tsBitChanged))
         return;
-    const bool empty =
-        DoTestEmpty && fPixBytes == 1 &&
-        std::all_of(m.BitData.begin(), m.BitData.end(), [&](uint8_t b) { return b == BegrIndex; });
+    const std::vector<uint8_t>& bits = *m.BitData;
+    const bool empty = DoTestEmpty && fPixBytes == 1 &&
+                       std::all_of(bits.begin(), bits.end(), [&](uint8_t b) { return b == BegrIndex; });
     if (empty) {
         m.Rec.DataOfset = 0;
         m.Rec.DataLen = 0;
@@ -392,7 +425,7 @@ void TiledBitmap::SaveTileBitmap(int32_t u) {
             code = tcdZLib;
         TTileCoders coders{mjpg.get(), otif.get(), itif.get(), FHDR.Invertuj != 0};
         std::vector<uint8_t> out;
-        code = EncodeTileData(code, m.BitData.data(), m.BitData.size(), RecomendedCompression, coders, out);
+        code = EncodeTileData(code, bits.data(), bits.size(), RecomendedCompression, coders, out);
         WriteData(u, code, out);
     }
     m.Status &= ~tsBitChanged;
@@ -421,7 +454,8 @@ void TiledBitmap::StoreBitData(int32_t u, const uint8_t* Bits) {
     TMemoryTile& m = Urovne[static_cast<size_t>(u)];
     if (!(m.Status & tsBitmap))
         throw ETbmError("StoreBitData: notloaded");
-    std::memcpy(m.BitData.data(), Bits, m.BitData.size());
+    std::vector<uint8_t>& own = OwnBitmap(m);
+    std::memcpy(own.data(), Bits, own.size());
     SetBitmapModified(u);
 }
 
@@ -551,7 +585,7 @@ int32_t TiledBitmap::GetPixel(const TLPoint& P, TColor& Color) {
     const int32_t x = g.X - m.GlobCoord.X, y = g.Y - m.GlobCoord.Y, t = FHDR.TileWidth;
     if (m.Rec.DataOfset <= 0 || x < 0 || y < 0 || x >= t || y >= t || !LoadTileBitmap(u))
         return -1;
-    const uint8_t* px = &m.BitData[static_cast<size_t>((y * t + x) * fPixBytes)];
+    const uint8_t* px = &(*m.BitData)[static_cast<size_t>((y * t + x) * fPixBytes)];
     int32_t result;
     if (fPixBytes == 3) {
         Color = static_cast<TColor>(px[2] | (px[1] << 8) | (px[0] << 16));

@@ -38,7 +38,8 @@ struct TMemoryTile {
     TTile Rec{0, 0, 0, 0, 0, {0, 0}}; // as in the file
     alignas(4) TLPoint GlobCoord;     // origin in full-resolution pixels (column, row from the bottom)
     std::vector<TTile> SubTilesPtr;   // the children's node
-    std::vector<uint8_t> BitData;
+    // The decoded bitmap, shared with the raster's lately decoded tiles: a writer takes a buffer of its own.
+    std::shared_ptr<std::vector<uint8_t>> BitData;
     alignas(4) TLRect LL; // the part of the tile inside the area being visited
     TBRect LB;            // the children that cover LL
     uint16_t Status = 0;
@@ -150,9 +151,11 @@ private:
         uint8_t Code = 0;
         bool RgbMap = false;
         uint64_t Used = 0;
-        std::vector<uint8_t> Bits;
+        std::shared_ptr<std::vector<uint8_t>> Bits; // the same buffer as the tile that decoded it
     };
     void ForgetDecoded();
+    std::vector<uint8_t>& OwnBitmap(TMemoryTile& m);
+    size_t MostDecoded() const;
     bool FindDecoded(TMemoryTile& m);
     void KeepDecoded(const TMemoryTile& m);
     std::vector<TDecodedTile> FDecoded;

@@ -72,7 +72,7 @@ void TiledBitmap::DrawTiles(uint8_t* Dst, ptrdiff_t DstLine, int32_t Width, int3
         const int64_t step = int64_t{1} << a;
         const auto cols = static_cast<int32_t>(std::min<int64_t>(t, (m.LL.X2 - gx + step - 1) >> a));
         const auto rows = static_cast<int32_t>(std::min<int64_t>(t, (m.LL.Y2 - gy + step - 1) >> a));
-        TransformBits(Dst, m.BitData.data(), DstLine, srcLine, InvertTransf2(toTile), toTile, Width, Height,
+        TransformBits(Dst, m.BitData->data(), DstLine, srcLine, InvertTransf2(toTile), toTile, Width, Height,
                       cols, rows, WhiteBg);
     } while (Dalsi(Level));
 }

@@ -267,15 +267,31 @@ template <int Mode> void Transfer(const TTransferArgs& a, const TPixRule& r) {
             int32_t c;
             cols[static_cast<size_t>(t - t0)] = SourceIndex(m.A10 + m.A11 * t, a.SrcCols, c) ? c : -1;
         }
+        // The columns that take a source pixel are one run (the source column grows or falls with t).
+        int32_t v0 = t0, v1 = t1;
+        while (v0 <= v1 && cols[static_cast<size_t>(v0 - t0)] < 0)
+            ++v0;
+        while (v1 >= v0 && cols[static_cast<size_t>(v1 - t0)] < 0)
+            --v1;
+        const size_t runBytes = static_cast<size_t>(v1 - v0 + 1) * static_cast<size_t>(r.DstBytes);
+        const uint8_t* last = nullptr; // the target row drawn from source row lastW
+        int32_t lastW = -1;
         for (int32_t s = s0; s <= s1; ++s) {
             int32_t w;
             if (!SourceIndex(m.A20 + m.A22 * s, a.SrcRows, w))
                 continue;
             uint8_t* row = a.Dst + s * a.DstLine;
+            if (w == lastW) {
+                // A source row taken again (an enlarged view, or rows rounded to the even one): the same
+                // pixels as the row before, copied whole.
+                std::memcpy(row + v0 * r.DstBytes, last + v0 * r.DstBytes, runBytes);
+                continue;
+            }
             const uint8_t* src = a.Src + w * a.SrcLine;
-            for (int32_t t = t0; t <= t1; ++t)
-                if (const int32_t c = cols[static_cast<size_t>(t - t0)]; c >= 0)
-                    PutPixel<Mode>(r, row + t * r.DstBytes, src + c * r.SrcBytes);
+            for (int32_t t = v0; t <= v1; ++t)
+                PutPixel<Mode>(r, row + t * r.DstBytes, src + cols[static_cast<size_t>(t - t0)] * r.SrcBytes);
+            last = row;
+            lastW = w;
         }
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -160,7 +161,10 @@ void CompareWithReference(double scale, int w, double angle = M_PI / 4) {
     const T2DTransf toSrc =
         ComposeTransf(T2DTransfShift(n / 2.0, n / 2.0),
                       ComposeTransf(T2DTransfRotScale(angle, scale), T2DTransfShift(-w / 2.0, -w / 2.0)));
-    std::vector<uint8_t> dst(w * w, 0);
+    // Target pixels without a source keep what they held, different in each row.
+    std::vector<uint8_t> dst(w * w);
+    for (int s = 0; s < w; ++s)
+        std::fill_n(dst.begin() + s * w, w, static_cast<uint8_t>(251 + s % 5));
     r.TransformBits(dst.data(), src.data(), w, n, InvertTransf2(toSrc), toSrc, w, w, n, n, false);
     int written = 0;
     for (int s = 0; s < w; ++s)
@@ -168,9 +172,10 @@ void CompareWithReference(double scale, int w, double angle = M_PI / 4) {
             const double x = (toSrc.A10 + toSrc.A12 * s) + toSrc.A11 * t;
             const double y = (toSrc.A20 + toSrc.A22 * s) + toSrc.A21 * t;
             const long c = std::lrint(x - 0.5), w0 = std::lrint(y - 0.5);
-            const uint8_t want = c >= 0 && c < n && w0 >= 0 && w0 < n ? src[w0 * n + c] : 0;
+            const bool inside = c >= 0 && c < n && w0 >= 0 && w0 < n;
+            const uint8_t want = inside ? src[w0 * n + c] : static_cast<uint8_t>(251 + s % 5);
             ASSERT_EQ(dst[s * w + t], want) << t << "," << s;
-            written += want != 0;
+            written += inside;
         }
     EXPECT_GT(written, w * w / 4);
 }
@@ -180,7 +185,8 @@ TEST(BaseBitmapTransformBits, RotatedSourceMatchesPixelByPixelReference) {
     CompareWithReference(0.25, 400);    // span path
     CompareWithReference(1.0, 64);      // partly covered
     CompareWithReference(0.37, 300, 0); // not rotated: the columns of a row found once
-    CompareWithReference(1.0, 64, 0);
+    CompareWithReference(1.0, 64, 0);   // at whole pixels: ties go to the even row, taken twice
+    CompareWithReference(1.0, 65, 0);   // half a pixel off: each source row taken once
 }
 
 TEST(BaseBitmapTransformBits, FailureInsideIsReportedAsDrawingFault) {

@@ -170,5 +170,40 @@ TEST_F(TiledDrawing, BitsOfALevelAboveFifteenAreThoseOfTheRoot) {
     EXPECT_NE(buf[0], 77);
 }
 
+TEST_F(TiledDrawing, RedrawFromTheKeptTilesEqualsTheFirstAndShowsAWrittenTile) {
+    Make(Colours(600, 500), 24, 2);
+    tb->UklidEx();
+    TiledBitmap w(&own, 2);
+    own.Raster = &w;
+    w.OpenFile(Path("d.tbm"), "", false);
+    // Not rotated, at whole pixels: ties go to the even source row, which is taken twice.
+    const T2DTransf view = ComposeTransf(T2DTransfShift(0, 700), T2DTransfShift(-1000, -2000));
+    auto draw = [&] {
+        QImage img(800, 600, QImage::Format_RGB32);
+        TDibBits bits = BitsOf(img);
+        TDibBitmap target = TargetOf(800, 600);
+        w.DejRastr(target, &bits, White, view, w.HDR().H);
+        return img;
+    };
+    const QImage cold = draw();
+    EXPECT_TRUE(draw() == cold);
+    // A tile written after it was drawn: the next redraw shows it and keeps the other tiles.
+    ASSERT_TRUE(w.LoadTileGlob(w.HDR().H, {0, 0}));
+    w.LoadTileBitmap(w.HDR().H);
+    const std::vector<uint8_t> grey(static_cast<size_t>(w.SizeOfBitmap()), 77);
+    w.StoreBitData(w.HDR().H, grey.data());
+    const QImage written = draw();
+    int changed = 0, wrong = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (written.pixel(x, y) != cold.pixel(x, y)) {
+                ++changed;
+                wrong += written.pixel(x, y) != qRgb(77, 77, 77);
+            }
+    EXPECT_GT(changed, 256 * 200);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(draw() == written);
+}
+
 } // namespace
 } // namespace tarvo
