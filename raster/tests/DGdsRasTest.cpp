@@ -82,6 +82,21 @@ protected:
         test::FillTiles(tb, lines);
         return Path(name);
     }
+    // The same placement, one byte per pixel, every pixel palette index 7 of colour (10, 20, 30).
+    std::string MakePaletteTbm(const std::string& name) {
+        const test::TTbmLines lines(30, std::vector<uint8_t>(40, 7));
+        TTbmFileHdr h = test::TbmHeaderOf(40, 30, 8, 2);
+        const double key[6] = {-40, 0, 1, 70, -1, 0};
+        std::memcpy(h.Hdr.BitmapToWorld, key, sizeof key);
+        h.Hdr.Palette[7] = {30, 20, 10, 0};
+        test::WriteTbmHeader(Path(name), h);
+        test::TFakeRasterOwner own;
+        TiledBitmap tb(&own, 2);
+        own.Raster = &tb;
+        tb.OpenFile(Path(name), "", false);
+        test::FillTiles(tb, lines);
+        return Path(name);
+    }
     TGdsRasR& Open(const std::string& file) {
         layers.push_back(CreateDS<TGdsRasR>(broker.get(), true, "", file));
         return static_cast<TGdsRasR&>(*layers.back());
@@ -254,6 +269,11 @@ TEST_F(RasterLayerTest, PixelUnderThePointIsOfferedBehindEveryElement) {
     std::vector<std::string> lines;
     ras.SelObjList(got.o, lines);
     EXPECT_EQ(lines, (std::vector<std::string>{"xy=2,3 RGB(20,22,30) "}));
+
+    TGdsRasR& pal = Open(MakePaletteTbm("pal.tbm"));
+    pal.FindNearest({-37.5, 67}, HledPata, 0.5, {});
+    ASSERT_EQ(pal.BlObj->nBlizObj, 1);
+    EXPECT_EQ(pal.SelObjInfo(pal.BlObj->BlizkeObj[0].o), "pal.tbm : xy=2,3 RGB(10,20,30) (7)");
 
     struct Miss {
         TDPoint p;
