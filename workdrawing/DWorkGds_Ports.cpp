@@ -24,28 +24,6 @@ platform::TDbStatement TCadastralDb::Prepare(const std::string&) {
 namespace {
 
 // The stand-ins: nothing shown, every question declined, no windows, no code list.
-class TStandInMainPom : public TMainPomPort {
-public:
-    void PisStatus(const std::string&) override {}
-    void TmpStatus(const std::string&) override {}
-    void AddPrn(int32_t, const std::string&) override {}
-    void PrnBeginUpdate() override {}
-    void PrnEndUpdate() override {}
-    platform::TReceiverId Receiver() const override { return 0; }
-    uint16_t SetSnap(uint16_t) override { return 0; }
-    void Set_Cursor(platform::TCursor) override {}
-    bool Digitalizace() const override { return false; }
-    void SetDigitalizace(bool) override {}
-    void SetFixAutoSmer(bool) override {}
-    bool FixAutoSmerOn() const override { return false; }
-    uint32_t FixSmerStavFlags() const override { return 0; }
-    void SetFix_Smer(double) override {}
-    void ClearFixSmerFlags(uint32_t) override {}
-    bool LupaShowing() const override { return false; }
-    void SetLupaPoint(const TDPoint&) override {}
-    platform::TReceiverId LupaReceiver() const override { return 0; }
-};
-
 class TStandInDialogs : public TWorkGdsDialogs {
 public:
     TDlgAnswer YesNoCancel(const std::string&, const std::string&) override { return TDlgAnswer::Cancel; }
@@ -71,7 +49,7 @@ void DgnModelOrigin(const std::string& dgnFile, double& mmToE_U, TDPoint& origin
     origin = dgn.TrObj ? dgn.TrObj->GlobOrigin : TDPoint{};
 }
 
-TStandInMainPom StandInMainPom;
+TSilentMainPom StandInMainPom;
 TStandInDialogs StandInDialogs;
 TStandInWindows StandInWindows;
 TMainPomPort* BoundMainPom = nullptr;

@@ -100,6 +100,30 @@ public:
     double BlDistObj = 0;         // the pick distance of the last event's view, metres
 };
 
+// The helper without a program: nothing shown or recorded, no receiver, no snap, no magnifier.
+// Stand-ins and test doubles derive from it and override what they need.
+class TSilentMainPom : public TMainPomPort {
+public:
+    void PisStatus(const std::string&) override {}
+    void TmpStatus(const std::string&) override {}
+    void AddPrn(int32_t, const std::string&) override {}
+    void PrnBeginUpdate() override {}
+    void PrnEndUpdate() override {}
+    platform::TReceiverId Receiver() const override { return 0; }
+    uint16_t SetSnap(uint16_t) override { return 0; }
+    void Set_Cursor(platform::TCursor) override {}
+    bool Digitalizace() const override { return false; }
+    void SetDigitalizace(bool) override {}
+    void SetFixAutoSmer(bool) override {}
+    bool FixAutoSmerOn() const override { return false; }
+    uint32_t FixSmerStavFlags() const override { return 0; }
+    void SetFix_Smer(double) override {}
+    void ClearFixSmerFlags(uint32_t) override {}
+    bool LupaShowing() const override { return false; }
+    void SetLupaPoint(const TDPoint&) override {}
+    platform::TReceiverId LupaReceiver() const override { return 0; }
+};
+
 // The bound helper, or the stand-in (the shell's own accessor is MainPom()).
 TMainPomPort& MainPomPort();
 // Binds the shell's helper (nullptr: back to the stand-in, whose fields are then cleared).

@@ -207,28 +207,11 @@ TEST_F(RasterLayerTest, FileThatCannotBeOpenedMakesNoLayer) {
 }
 
 // The global helper: the protocol lines the layers write.
-class TProtocolPom : public TMainPomPort {
+class TProtocolPom : public TSilentMainPom {
 public:
-    void PisStatus(const std::string&) override {}
-    void TmpStatus(const std::string&) override {}
     void AddPrn(int32_t kind, const std::string& t) override {
         Prn.push_back(std::to_string(kind) + " " + t);
     }
-    void PrnBeginUpdate() override {}
-    void PrnEndUpdate() override {}
-    platform::TReceiverId Receiver() const override { return 0; }
-    uint16_t SetSnap(uint16_t) override { return 0; }
-    void Set_Cursor(platform::TCursor) override {}
-    bool Digitalizace() const override { return false; }
-    void SetDigitalizace(bool) override {}
-    void SetFixAutoSmer(bool) override {}
-    bool FixAutoSmerOn() const override { return false; }
-    uint32_t FixSmerStavFlags() const override { return 0; }
-    void SetFix_Smer(double) override {}
-    void ClearFixSmerFlags(uint32_t) override {}
-    bool LupaShowing() const override { return false; }
-    void SetLupaPoint(const TDPoint&) override {}
-    platform::TReceiverId LupaReceiver() const override { return 0; }
     std::vector<std::string> Prn;
 };
 

@@ -8,26 +8,12 @@
 namespace tarvo {
 namespace {
 
-class TRecordingMainPom : public TMainPomPort {
+class TRecordingMainPom : public TSilentMainPom {
 public:
     void PisStatus(const std::string& t) override { Lines.push_back("status " + t); }
     void TmpStatus(const std::string& t) override { Lines.push_back("tmp " + t); }
     void AddPrn(int32_t, const std::string& t) override { Lines.push_back("prn " + t); }
-    void PrnBeginUpdate() override {}
-    void PrnEndUpdate() override {}
     platform::TReceiverId Receiver() const override { return 7; }
-    uint16_t SetSnap(uint16_t) override { return 0; }
-    void Set_Cursor(platform::TCursor) override {}
-    bool Digitalizace() const override { return false; }
-    void SetDigitalizace(bool) override {}
-    void SetFixAutoSmer(bool) override {}
-    bool FixAutoSmerOn() const override { return false; }
-    uint32_t FixSmerStavFlags() const override { return 0; }
-    void SetFix_Smer(double) override {}
-    void ClearFixSmerFlags(uint32_t) override {}
-    bool LupaShowing() const override { return false; }
-    void SetLupaPoint(const TDPoint&) override {}
-    platform::TReceiverId LupaReceiver() const override { return 0; }
     std::vector<std::string> Lines;
 };
 
