@@ -25,23 +25,6 @@ namespace {
 constexpr int32_t Side = 30000;
 constexpr int32_t ViewW = 1920, ViewH = 1080;
 
-class TBenchOwner : public IRasterOwner {
-public:
-    TBaseBitmap* Ras() override { return Raster; }
-    double XAlpha() const override { return 1; }
-    std::string SourceName() const override { return Name; }
-    void SetTrKlicR(const T2DTransf&) override {}
-    void SetKlicWe() override {}
-    void SetPosRot(const T2DTransf&, const TPosRotMerDataM&) override {}
-    void ResetPosRot() override {}
-    void PisProtokol(int32_t) override {}
-    bool IsRasterFileLayer() const override { return true; }
-    void TmpStatus(const std::string&) override {}
-
-    TBaseBitmap* Raster = nullptr;
-    std::string Name;
-};
-
 // A smooth image with some texture, so that its JPEG tiles are of a photograph's size.
 inline void PixelAt(int64_t x, int64_t y, uint8_t* bgr) {
     bgr[0] = static_cast<uint8_t>((x >> 3) ^ (y >> 4));
@@ -70,7 +53,7 @@ void Generate(const std::string& name) {
     const std::string part = name.substr(0, name.size() - 4) + "-part.tbm";
     std::ofstream(part, std::ios::binary).write(reinterpret_cast<const char*>(buf.data()), buf.size());
     {
-        TBenchOwner own;
+        TSilentRasterOwner own;
         own.Name = part;
         TiledBitmap tb(&own, 2);
         own.Raster = &tb;
@@ -161,7 +144,7 @@ struct TBenchRaster {
     }
     void Draw(const TFrame& f) { tb.DejRastr(Target, &Bits, 0xFFFFFF, ViewOf(f), tb.GetOptUroven(f.Scale)); }
 
-    TBenchOwner own;
+    TSilentRasterOwner own;
     TiledBitmap tb{&own, 2};
     std::vector<uint8_t> Image;
     TDibBits Bits;

@@ -10,30 +10,13 @@
 namespace tarvo::fuzz {
 namespace {
 
-class TWalkOwner : public IRasterOwner {
-public:
-    TBaseBitmap* Ras() override { return Raster; }
-    double XAlpha() const override { return 1; }
-    std::string SourceName() const override { return Name; }
-    void SetTrKlicR(const T2DTransf&) override {}
-    void SetKlicWe() override {}
-    void SetPosRot(const T2DTransf&, const TPosRotMerDataM&) override {}
-    void ResetPosRot() override {}
-    void PisProtokol(int32_t) override {}
-    bool IsRasterFileLayer() const override { return true; }
-    void TmpStatus(const std::string&) override {}
-
-    TBaseBitmap* Raster = nullptr;
-    std::string Name;
-};
-
 void WalkTbm(const uint8_t* data, size_t size) {
     // Tiles larger than 256 pixels only cost time.
     TTbmFileHdr h;
     BufToHdr(data, size, h);
     if (h.Hdr.TileWidth > 256)
         return;
-    TWalkOwner own;
+    TSilentRasterOwner own;
     own.Name = WriteFuzzFile("walk.tbm", data, size);
     TiledBitmap tb(&own, 2);
     own.Raster = &tb;
@@ -67,7 +50,7 @@ std::vector<std::string> WalkSeeds() {
     std::memcpy(h.Hdr.BitmapToWorld, key, sizeof key);
     std::vector<uint8_t> buf(TbmHeaderSize);
     HdrToBuf(h, buf.data());
-    TWalkOwner own;
+    TSilentRasterOwner own;
     own.Name = WriteFuzzFile("seed.tbm", buf.data(), buf.size());
     {
         TiledBitmap tb(&own, 2);

@@ -36,4 +36,22 @@ public:
     virtual void TmpStatus(const std::string& Text) = 0;
 };
 
+// An owner that takes nothing up: for a raster opened outside any layer (walks and benchmarks).
+class TSilentRasterOwner : public IRasterOwner {
+public:
+    TBaseBitmap* Ras() override { return Raster; }
+    double XAlpha() const override { return 1; }
+    std::string SourceName() const override { return Name; }
+    void SetTrKlicR(const T2DTransf&) override {}
+    void SetKlicWe() override {}
+    void SetPosRot(const T2DTransf&, const TPosRotMerDataM&) override {}
+    void ResetPosRot() override {}
+    void PisProtokol(int32_t) override {}
+    bool IsRasterFileLayer() const override { return true; }
+    void TmpStatus(const std::string&) override {}
+
+    TBaseBitmap* Raster = nullptr;
+    std::string Name;
+};
+
 } // namespace tarvo
