@@ -332,7 +332,7 @@ std::string FindZxlTemplate(std::string_view name) {
 }
 
 std::string FindXlsTemplate(std::string_view name) {
-    return FindInInstallDirs("TemplateXLS/" + platform::ChangeFileExt(name, ".xls"));
+    return FindInInstallDirs("TemplateXLS/" + platform::ChangeFileExt(name, ".xlsx"));
 }
 
 std::string FindInstallFile(const std::string& relative) {

@@ -216,11 +216,11 @@ TEST_F(FilesTest, SpecialFoldersAndTheirFallback) {
 TEST_F(FilesTest, TemplatesAreFoundAlongTheInstallationFolders) {
     Init();
     root.Write("inst 2/ZXL/vykaz.zxl", "");
-    root.Write("inst1/TemplateXLS/vykaz.xls", "");
-    root.Write("app/TemplateXLS/vykaz.xls", "");
+    root.Write("inst1/TemplateXLS/vykaz.xlsx", "");
+    root.Write("app/TemplateXLS/vykaz.xlsx", "");
     FilesCtx().DefaultInstallDirs = ";" + root.Path + "/inst1;\"" + root.Path + "/inst 2\"";
     EXPECT_EQ(FindZxlTemplate("vykaz.txt"), root.Path + "/inst 2/ZXL/vykaz.zxl");
-    EXPECT_EQ(FindXlsTemplate("vykaz"), root.Path + "/app/TemplateXLS/vykaz.xls")
+    EXPECT_EQ(FindXlsTemplate("vykaz"), root.Path + "/app/TemplateXLS/vykaz.xlsx")
         << "the program folder first";
     EXPECT_EQ(FindLyxFeatFile(), "");
 }

@@ -1,0 +1,149 @@
+#include "platform/xlsx/Xlsx.h"
+
+#include "foundation/tests/TestFolders.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvo::platform {
+namespace {
+
+using test::TTestDir;
+
+// A package of the parts as a file.
+void WriteZip(const std::string& file, const std::vector<std::pair<std::string, std::string>>& parts) {
+    int err = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, bytes] : parts)
+        zip_file_add(z, name.c_str(), zip_source_buffer(z, bytes.data(), bytes.size(), 0), ZIP_FL_ENC_UTF_8);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// The bytes of one part of a package; empty when it has none.
+std::string ReadZipEntry(const std::string& file, const std::string& name) {
+    int err = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &err);
+    std::string out;
+    zip_stat_t st;
+    if (z && zip_stat(z, name.c_str(), 0, &st) == 0) {
+        out.resize(size_t(st.size));
+        zip_file_t* f = zip_fopen(z, name.c_str(), 0);
+        zip_fread(f, out.data(), st.size);
+        zip_fclose(f);
+    }
+    if (z)
+        zip_discard(z);
+    return out;
+}
+
+// A workbook as another program writes it: shared strings, a rich text run, a style on a cell, and a
+// part this layer does not know.
+std::vector<std::pair<std::string, std::string>> ForeignBook(const std::string& sheetTarget) {
+    const std::string ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
+    const std::string rel = R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
+    const std::string t = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    return {
+        {"[Content_Types].xml", R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
+        {"_rels/.rels", "<Relationships " + rel + R"(><Relationship Id="r1" Type=")" + t +
+                            R"(officeDocument" Target="/xl/workbook.xml"/></Relationships>)"},
+        {"xl/workbook.xml", "<workbook " + ns +
+                                R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                                R"(<sheets><sheet name="VYKAZ" sheetId="1" r:id="rId7"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels", "<Relationships " + rel + R"(><Relationship Id="rId7" Type=")" + t +
+                                           R"(worksheet" Target=")" + sheetTarget + R"("/><Relationship Id="rId8" Type=")" +
+                                           t + R"(sharedStrings" Target="sharedStrings.xml"/></Relationships>)"},
+        {"xl/sharedStrings.xml", "<sst " + ns +
+                                     R"(><si><t>!$Pro1</t></si><si><r><t>Žlu</t></r><r><t>ťoučký</t></r>)"
+                                     R"(<rPh><t>x</t></rPh></si></sst>)"},
+        {"xl/worksheets/sheet1.xml", "<worksheet " + ns +
+                                         R"(><sheetData><row r="3"><c r="B3" t="s" s="4"><v>0</v></c>)"
+                                         R"(<c r="D3"><v>2.5</v></c></row><row r="5"><c r="C5" t="s"><v>1</v></c>)"
+                                         R"(<c r="E5" s="2"/></row></sheetData><mergeCells count="1">)"
+                                         R"(<mergeCell ref="B3:C3"/></mergeCells></worksheet>)"},
+        {"xl/media/logo.bin", std::string("\x00\x01\x02", 3)},
+    };
+}
+
+TEST(Xlsx, AForeignWorkbookReadsItsSharedStringsAndKeepsWhatItDoesNotKnowWhenSaved) {
+    TTestDir dir;
+    const std::string in = dir.Path + "/in.xlsx", out = dir.Path + "/out.xlsx";
+    WriteZip(in, ForeignBook("worksheets/sheet1.xml"));
+    TXlsxBook b;
+    b.Open(in);
+    ASSERT_EQ(b.SheetCount(), 1);
+    EXPECT_EQ(b.FindSheet("vykaz"), 1);
+    EXPECT_EQ(b.FindSheet("jiny"), -1);
+    EXPECT_EQ(b.CellText(1, 3, 2), "!$Pro1");
+    EXPECT_EQ(b.CellText(1, 5, 3), "Žluťoučký") << "runs joined, the phonetic run left out";
+    EXPECT_EQ(b.CellText(1, 3, 4), "2.5");
+    EXPECT_FALSE(b.HasValue(1, 5, 5)) << "a styled cell without a value";
+    const TXlsxRange r = b.UsedRange(1);
+    EXPECT_EQ(r.Row, 3);
+    EXPECT_EQ(r.Col, 2);
+    EXPECT_EQ(r.Rows, 3);
+    EXPECT_EQ(r.Cols, 3);
+
+    b.SetText(1, 3, 2, "Kříž & <syn>");
+    b.SetNumber(1, 4, 1, 12.25);
+    b.SetText(1, 5, 4, "mezi"); // between two cells of a row
+    b.SetText(1, 1, 1, "první"); // a row before every other
+    b.Save(out);
+
+    TXlsxBook c;
+    c.Open(out);
+    EXPECT_EQ(c.CellText(1, 3, 2), "Kříž & <syn>");
+    EXPECT_EQ(c.CellText(1, 4, 1), "12.25");
+    EXPECT_EQ(c.CellText(1, 5, 4), "mezi");
+    EXPECT_EQ(c.CellText(1, 1, 1), "první");
+    EXPECT_EQ(c.CellText(1, 5, 3), "Žluťoučký");
+    const std::string sheet = ReadZipEntry(out, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find(R"(<c r="B3" s="4" t="inlineStr">)"), std::string::npos) << "the style stays: " << sheet;
+    EXPECT_NE(sheet.find(R"(<mergeCell ref="B3:C3"/>)"), std::string::npos);
+    EXPECT_LT(sheet.find(R"(r="A1")"), sheet.find(R"(r="B3")"));
+    EXPECT_LT(sheet.find(R"(r="C5")"), sheet.find(R"(r="D5")"));
+    EXPECT_LT(sheet.find(R"(r="D5")"), sheet.find(R"(r="E5")"));
+    EXPECT_EQ(ReadZipEntry(out, "xl/media/logo.bin"), std::string("\x00\x01\x02", 3));
+}
+
+TEST(Xlsx, ANewWorkbookHasOneEmptySheetAndReadsBackWhatWasWritten) {
+    TTestDir dir;
+    TXlsxBook b;
+    ASSERT_EQ(b.SheetCount(), 1);
+    EXPECT_EQ(b.SheetName(1), "List1");
+    EXPECT_EQ(b.UsedRange(1).Rows, 0);
+    b.SetText(1, 2, 28, "AB2");
+    EXPECT_EQ(TXlsxBook::CellRef(2, 28), "AB2");
+    b.Save(dir.Path + "/n.xlsx");
+    TXlsxBook c;
+    c.Open(dir.Path + "/n.xlsx");
+    EXPECT_EQ(c.CellText(1, 2, 28), "AB2");
+    EXPECT_THROW(c.CellText(2, 1, 1), ERangeError);
+}
+
+TEST(Xlsx, WhatIsNoWorkbookIsRefusedAndLeavesNoSheet) {
+    TTestDir dir;
+    const std::string text = dir.Write("a.xlsx", "not a zip");
+    const std::string escape = dir.Path + "/b.xlsx";
+    auto parts = ForeignBook("worksheets/sheet1.xml");
+    parts.emplace_back("../outside.xml", "<x/>");
+    WriteZip(escape, parts);
+    const std::string broken = dir.Path + "/c.xlsx";
+    auto bad = ForeignBook("worksheets/sheet1.xml");
+    bad[5].second = "<worksheet><sheetData><row r=\"x\"/></sheetData></worksheet>";
+    WriteZip(broken, bad);
+    const std::string missing = dir.Path + "/d.xlsx";
+    WriteZip(missing, ForeignBook("worksheets/none.xml"));
+    for (const std::string& f : {text, escape, broken, missing, dir.Path + "/nothing.xlsx"}) {
+        TXlsxBook b;
+        EXPECT_THROW(b.Open(f), EXlsxError) << f;
+        EXPECT_EQ(b.SheetCount(), 0) << f;
+    }
+}
+
+} // namespace
+} // namespace tarvo::platform
