@@ -42,6 +42,7 @@ class TGDSpomEl;
 class THledRas_Tree_;
 class TIntersectObj;
 class TMemRec;
+class TObjLimIdx_4;
 class TObjSelectMem;
 class TPlochyObj0;
 struct TRepStatRec;
@@ -493,6 +494,45 @@ public:
     void InitGPN();
     void GpSetKATUZE_KOD();
 
+    // The land-use symbols associated with the boundary lines beside them (DWorkGds_AsocZn.cpp): the
+    // store's mAsocEl filled anew in filling order, status bit 8 on every associated line and symbol.
+    void ClearAsocZnacek();
+    void AsociaceZnacek();
+    // The tools of the drawing that open other subsystems' windows bound to it, start store operations or
+    // edit the plan's header (DWorkGds_GpTools.cpp), and the plan's spreadsheets beside the drawing
+    // (DWorkGds_GpXls.cpp; GPToXLS 0 writes the kinds 0 to 4).
+    void LyxNajdiUzly();
+    void LyxBodyDiluGP(int32_t typ);
+    void KrizLineX();
+    void TestLine();
+    void TestLineLpis();
+    void SezTestMdb();
+    void SezTestExecute();
+    void GpVyberDotcene();
+    void PlochujGP();
+    void LyxBonityGP();
+    void GPToXLS(int32_t Typ);
+    void GPToXLSxx(int32_t Typ);
+    void LyxSplitPoly();
+    void LyxArealToShape();
+    void LyxArealToLine();
+    void LyxHledNvfID();
+    void PopiskaGP_ZPMZ();
+    // OknoTyp: 0 without a fence, 1 when the fence shape's status bit 0 is set, else 2.
+    void UrciOknoTyp();
+    void LyxZnToLine();
+    void LyxPorovVykr();
+    void LyxPorovVykrVFK();
+    // Merging other open work drawings into this one (DWorkGds_Merge.cpp): the full merge converting the
+    // element types and matching the points, and the plain merge of drawings of one version.
+    void ImportQyd();
+    void ImportQydPU();
+    // The other open work drawings of the broker, and the user's choice among them by file name: one
+    // (the only one is taken without asking; none when nothing is chosen), or several.
+    std::vector<TGdsPoly*> JineVykresy() const;
+    TGdsPoly* VyberGdsPoly(const std::string& prompt);
+    std::vector<TGdsPoly*> VyberGdsPolyM(const std::string& prompt);
+
     // Topology steps that the overlay and area tools run on the drawing, and its temporary elements
     // (DWorkGds_Topo.cpp). N and T (milliseconds) are what the store's operation reports.
     void PrusOciF(TDefTopoRec* aTopo, int32_t& N, uint32_t& T, bool Progress);
@@ -709,6 +749,13 @@ protected:
 
 private:
     struct TOpenKind;
+    // A land-use symbol of the association: its number, element and point.
+    struct TZnacka {
+        int32_t Cislo = 0;
+        int32_t ElInd = 0;
+        TDPoint P;
+    };
+    void AssociateSymbols(const std::vector<TZnacka>& znacky, TObjLimIdx_4& idx);
     // Steps of the area search: the next start candidate of the ray (orient: whether the last one was
     // reversed), the trace from it (its area, -1 when it does not enclose the point), the next edge at
     // the far end of the followed one, and an element read as an edge.

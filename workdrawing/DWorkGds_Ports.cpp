@@ -131,6 +131,10 @@ std::vector<std::string> WorkGdsUnboundPorts() {
         names.emplace_back("JvfAttrWindow");
     if (!Ports.NewGpData)
         names.emplace_back("NewGpData");
+    if (!Ports.NewGpDataN)
+        names.emplace_back("NewGpDataN");
+    if (!Ports.NewXlsFiller)
+        names.emplace_back("NewXlsFiller");
     if (!Ports.NewDbLink)
         names.emplace_back("NewDbLink");
     const TWorkImportPorts& i = Ports.Import;

@@ -27,6 +27,8 @@ class TFeatureObj0;
 class TFeatureQYD;
 class TGdsDbLink;
 class TGdsPoly;
+class TGpDataObjN;
+class TXlsFiller;
 struct TDataLoadPar;
 struct TReposHdrM1;
 struct TVfkSezRecN;
@@ -65,6 +67,15 @@ public:
     virtual int32_t Choose(const std::string& /*caption*/, const std::vector<std::string>& /*items*/,
                            int32_t preset) {
         return preset;
+    }
+    // The choosers of other open work drawings by their file names: one (its index, -1 none), or several
+    // (their indexes, none when cancelled).
+    virtual int32_t VyberGdsPoly(const std::string& /*prompt*/, const std::vector<std::string>& /*files*/) {
+        return -1;
+    }
+    virtual std::vector<int32_t> VyberGdsPolyM(const std::string& /*prompt*/,
+                                               const std::vector<std::string>& /*files*/) {
+        return {};
     }
 };
 
@@ -248,6 +259,21 @@ public:
     virtual TGpZpmzPopis& ZPMZ() = 0;
     // Binds the data to the drawing.
     virtual void SetGds(TGdsPoly* gds) = 0;
+    // What the plan tools read and write; until the plan answers, a plan of no parcels that writes
+    // nothing.
+    virtual bool GpSpecial() const { return false; }
+    // The parcels of the plan, of the cadastre and of the land register together.
+    virtual int32_t PocetParcel() const { return 0; }
+    virtual bool MaDbLink() const { return false; }
+    virtual std::string FileName() const { return {}; }
+    virtual void SaveToFile() {}
+    // The plan's own workbook, with stamps when asked.
+    virtual void SaveToXLS(const std::string& /*fileName*/, bool /*stamps*/) {}
+    virtual void VykazToXLS(TXlsFiller& /*xls*/) {}
+    virtual void BPEJToXLS(TXlsFiller& /*xls*/) {}
+    // The plan tables into the header data and back, by kind.
+    virtual void SaveToGpDataObjN(TGpDataObjN& /*hdr*/, int32_t /*kind*/) {}
+    virtual void LoadFromGpDataObjN(TGpDataObjN& /*hdr*/, int32_t /*kind*/) {}
 };
 
 // What a new database link of the drawing is made from: its kind and the parameter file's settings.
@@ -291,6 +317,11 @@ struct TWorkGdsPorts {
     std::function<TJvfAttrWindow*()> JvfAttrWindow;
     // New geometric-plan data (geometric plan); none while nothing is bound.
     std::function<std::unique_ptr<TGpDataPort>()> NewGpData;
+    // New header data of a plan for the drawing with the plan file's name (geometric plan); none while
+    // nothing is bound.
+    std::function<std::unique_ptr<TGpDataObjN>(TGdsPoly& drawing, const std::string& fileName)> NewGpDataN;
+    // A new template filler of workbooks (printing); none while nothing is bound.
+    std::function<std::unique_ptr<TXlsFiller>()> NewXlsFiller;
     // A new database link of the drawing (the link classes of the cadastral data, DGN drawings, editors
     // and database layers); raises what connecting raises, none when no link could be made. A link of
     // kind 2 that serves the store's parcel queries is also a TCadastralLink (DWorkGds_DbLink.h).

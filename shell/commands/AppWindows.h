@@ -17,6 +17,7 @@ namespace tarvo {
     X(TFActGds)         /* the active view's data sources */ \
     X(TFActRas) \
     X(TFAsctoSez)       /* the coordinate-file import */ \
+    X(TFBonityGP)       /* "Bonity GP" */ \
     X(TFCentrInfo) \
     X(TFColEditPen) \
     X(TFColHilitePen) \
@@ -32,6 +33,7 @@ namespace tarvo {
     X(TFExpVfkBonity) \
     X(TFExpVfkPozem) \
     X(TFFenceEX)        /* "Ohrada s otvory", the fence inputs */ \
+    X(TFGpHdr)          /* "Nastavení pro GP a ZPMZ" */ \
     X(TFGps) \
     X(TFHledAdr)        /* the address search */ \
     X(TFHraCentr) \
@@ -49,7 +51,9 @@ namespace tarvo {
     X(TFLyxCastiGP) \
     X(TFLyxFeaZb) \
     X(TFLyxFeat) \
+    X(TFLyxHledNvfID)   /* "Hledání dle NVF ID" */ \
     X(TFLyxPlo1) \
+    X(TFLyxUzly)        /* "Uzly kresby" */ \
     X(TFMalJTSK)        /* the S-JTSK sheet window */ \
     X(TFMenuFastFn) \
     X(TFMenuTxt) \
@@ -63,6 +67,7 @@ namespace tarvo {
     X(TFParLine) \
     X(TFParalely) \
     X(TFPlochy1) \
+    X(TFPorovQYD)       /* "Porovnání výkresů" */ \
     X(TFPorovQYDVfk) \
     X(TFPosBod) \
     X(TFPrehledKU)      /* the cadastral-area overview */ \
@@ -72,6 +77,7 @@ namespace tarvo {
     X(TFQydBodyRes) \
     X(TFQydOrtogon) \
     X(TFQydTestSez) \
+    X(TFQydTestSezMdb) \
     X(TFQyoObjSel)      /* "Výběr parcel" */ \
     X(TFRasSluc)        /* merging tiled rasters */ \
     X(TFRedukce)        /* scale reduction of the map projection */ \
@@ -84,6 +90,7 @@ namespace tarvo {
     X(TFShpExportXYZ) \
     X(TFTestKN1) \
     X(TFTestPacCisel) \
+    X(TFTestSpR_Tr)     /* "Test spojnic" */ \
     X(TFTiskSoubor)     /* text-file printing */ \
     X(TFTrData)         /* temporary transformation */ \
     X(TFTrObrKMD) \
@@ -118,6 +125,7 @@ namespace tarvo {
     X(TFWmsProxy) \
     X(TFWmsVyrez)       /* a cut-out of the cadastral office's WMS */ \
     X(TFXY_ClipFormat) \
+    X(TFZnToLine)       /* "Značka do spojnic" */ \
     X(TLpisWork)        /* the shell's LPIS work object */ \
     X(TMpChild3dF)      /* the 3D map window */
 // clang-format on

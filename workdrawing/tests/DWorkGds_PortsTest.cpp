@@ -26,6 +26,8 @@ TEST(WorkGdsPorts, StandInsAreNamedUntilBound) {
                                               "NewJvfDb",
                                               "JvfAttrWindow",
                                               "NewGpData",
+                                              "NewGpDataN",
+                                              "NewXlsFiller",
                                               "NewDbLink",
                                               "Import.NewLoader",
                                               "Import.LoadMapping",

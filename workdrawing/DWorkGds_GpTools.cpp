@@ -1,0 +1,271 @@
+// The tools of the work drawing that open other subsystems' windows bound to it (nodes, line and
+// numbering checks, the comparison of drawings, the geometric plan's windows), start the store's
+// conversions of the whole drawing, and edit the plan's header.
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_GpPorts.h"
+#include "workdrawing/DWorkGds_Msg.h"
+#include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/DWorkGds_Windows.h"
+#include "workdrawing/MainPomPort.h"
+
+#include "display/DgContext.h"
+#include "display/DgElem.h"
+#include "display/GdsPm.h"
+#include "platform/Format.h"
+#include "platform/Messages.h"
+#include "platform/Path.h"
+#include "platform/Sound.h"
+#include "store/DWorkObj_Repos.h"
+
+#include <functional>
+
+namespace tarvo {
+
+namespace {
+
+void Bind(TAppWindow& w, TGdsPoly* g) {
+    if (auto* b = dynamic_cast<TGdsBoundWindow*>(&w))
+        b->SetGDS(g);
+}
+
+// The application's window of the class; a new one is made, bound to the drawing and prepared by
+// onNew. None when no window of the class can be made.
+TAppWindow* WindowOnce(TWinClass c, TGdsPoly* g, const std::function<void(TAppWindow&)>& onNew = {}) {
+    if (TAppWindow* w = WorkAppWindow(c, false))
+        return w;
+    TAppWindow* w = WorkAppWindow(c, true);
+    if (w) {
+        Bind(*w, g);
+        if (onNew)
+            onNew(*w);
+    }
+    return w;
+}
+
+// The running command ended and what it posted delivered.
+void EndCommand() {
+    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_ENDCMD, 0);
+    platform::MessageBus().processPendingMessages();
+}
+
+void RedrawAll() {
+    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+}
+
+// A refusal: the beep and the temporary status text.
+void Refuse(const std::string& text) {
+    platform::Beep();
+    MainPomPort().TmpStatus(text);
+}
+
+} // namespace
+
+TCloseWindow::~TCloseWindow() {
+    if (W)
+        W->Close();
+}
+
+void TGdsPoly::LyxNajdiUzly() {
+    LyxBodyDiluGP(0);
+}
+
+void TGdsPoly::LyxBodyDiluGP(int32_t typ) {
+    TAppWindow* w = WindowOnce(TWinClass::TFLyxUzly, this, [typ](TAppWindow& nw) {
+        if (auto* u = dynamic_cast<TLyxUzlyWindow*>(&nw))
+            u->SetTypUzlu(typ);
+    });
+    if (w)
+        w->Show();
+}
+
+void TGdsPoly::KrizLineX() {
+    if (auto* t = dynamic_cast<TTestSpRWindow*>(WindowOnce(TWinClass::TFTestSpR_Tr, this)))
+        t->KrizeniHranX();
+}
+
+void TGdsPoly::TestLine() {
+    if (TAppWindow* w = WindowOnce(TWinClass::TFTestSpR_Tr, this))
+        w->Show();
+}
+
+void TGdsPoly::TestLineLpis() {
+    TestLine();
+    if (auto* t = AppWindowAs<TTestSpRWindow>(TWinClass::TFTestSpR_Tr))
+        t->BtnLpis();
+}
+
+void TGdsPoly::SezTestMdb() {
+    if (TAppWindow* old = WorkAppWindow(TWinClass::TFQydTestSezMdb, false)) {
+        old->Close();
+        platform::MessageBus().processPendingMessages();
+    }
+    TAppWindow* w = WorkAppWindow(TWinClass::TFQydTestSezMdb, true);
+    if (!w)
+        return;
+    Bind(*w, this);
+    if (auto* t = dynamic_cast<TSezTestMdbWindow*>(w))
+        t->TestMdb(true);
+}
+
+void TGdsPoly::SezTestExecute() {
+    if (TAppWindow* old = WorkAppWindow(TWinClass::TFQydTestSez, false)) {
+        old->Close();
+        platform::MessageBus().processPendingMessages();
+    }
+    TAppWindow* w = WorkAppWindow(TWinClass::TFQydTestSez, true);
+    if (!w)
+        return;
+    Bind(*w, this);
+    if (auto* t = dynamic_cast<TSezTestWindow*>(w))
+        t->SezTest2(true);
+}
+
+void TGdsPoly::GpVyberDotcene() {
+    EndCommand();
+    TAppWindow* w = WindowOnce(TWinClass::TFTvorGP1, this);
+    const TCloseWindow close{w};
+    if (auto* gp = dynamic_cast<TTvorGP1Window*>(w))
+        gp->DotceneDoCSV();
+}
+
+void TGdsPoly::PlochujGP() {
+    EndCommand();
+    if (WorkAppWindow(TWinClass::TFTvorGP1, false))
+        return;
+    TAppWindow* w = WorkAppWindow(TWinClass::TFTvorGP1, true);
+    if (!w)
+        return;
+    InitGP();
+    Bind(*w, this);
+    w->Show();
+}
+
+void TGdsPoly::LyxBonityGP() {
+    EndCommand();
+    InitGP();
+    const TGpDataPort* gp = WorkGdsCtx().UGpData.get();
+    if (!gp)
+        return;
+    if (gp->GpSpecial()) {
+        Refuse("GP nepracuje s bonitami !");
+        return;
+    }
+    if (gp->PocetParcel() == 0) {
+        Refuse("GP nemá zadánu žádnou parcelu !");
+        return;
+    }
+    if (!gp->MaDbLink()) {
+        Refuse("Není připojena DB. Zkontrolujte aktivní výkres.");
+        return;
+    }
+    WindowOnce(TWinClass::TFBonityGP, this, [](TAppWindow& nw) { nw.Show(); });
+}
+
+void TGdsPoly::LyxSplitPoly() {
+    if (!FObj)
+        return;
+    int32_t in = 0, out = 0;
+    uint32_t ms = 0;
+    FObj->SplitPolyline(in, out, 0, ms);
+    MainPomPort().PisStatus(platform::Format("%d Poly rozloženo na %d úseček %0.2f sec.", {in, out, ms / 1000.0}));
+    RedrawAll();
+}
+
+void TGdsPoly::LyxArealToShape() {
+    if (!FObj)
+        return;
+    int32_t in = 0, out = 0;
+    uint32_t ms = 0;
+    FObj->ArealToShape(in, out, ms);
+    MainPomPort().PisStatus(in == 0 ? "Náhrada areálů - výběr neobsahuje žádný areál."
+                                    : platform::Format("%d areálů nahrazeno %d výplněmi za %0.2f sec.",
+                                                       {in, out, ms / 1000.0}));
+    RedrawAll();
+}
+
+void TGdsPoly::LyxArealToLine() {
+    if (!FObj)
+        return;
+    int32_t in = 0, out = 0;
+    uint32_t ms = 0;
+    FObj->ArealToLine(in, out, ms);
+    MainPomPort().PisStatus(in == 0 ? "Náhrada areálů - výběr neobsahuje žádný areál."
+                                    : platform::Format("%d areálů nahrazeno %d liniemi za %0.2f sec.",
+                                                       {in, out, ms / 1000.0}));
+    RedrawAll();
+}
+
+void TGdsPoly::LyxHledNvfID() {
+    if (WorkAppWindow(TWinClass::TFLyxHledNvfID, false))
+        return;
+    if (TAppWindow* w = WindowOnce(TWinClass::TFLyxHledNvfID, this))
+        w->Show();
+}
+
+void TGdsPoly::PopiskaGP_ZPMZ() {
+    const auto& make = WorkGdsPorts().NewGpDataN;
+    std::unique_ptr<TGpDataObjN> hdr =
+        make ? make(*this, platform::ChangeFileExt(FObj ? FObj->GetFileName() : SourceName(), ".gpl")) : nullptr;
+    InitGP();
+    TGpDataPort* gp = WorkGdsCtx().UGpData.get();
+    if (!hdr || !gp)
+        return;
+    gp->SaveToGpDataObjN(*hdr, 1);
+    std::unique_ptr<TAppWindow> dlg = WorkNewWindow(TWinClass::TFGpHdr);
+    auto* h = dynamic_cast<TGpHdrWindow*>(dlg.get());
+    if (!h || !h->ShowModal(*hdr))
+        return;
+    gp->LoadFromGpDataObjN(*hdr, 1);
+    if (!gp->FileName().empty())
+        gp->SaveToFile();
+}
+
+void TGdsPoly::UrciOknoTyp() {
+    const TGDSpom* spom = Disp().SpomGlob;
+    const TGDSpomEl* fence = spom ? spom->Fence0El : nullptr;
+    if (!fence)
+        OknoTyp = 0;
+    else
+        OknoTyp = fence->EList() && (fence->EList()->Stat() & 1) ? 1 : 2;
+}
+
+void TGdsPoly::LyxZnToLine() {
+    std::unique_ptr<TAppWindow> w = WorkNewWindow(TWinClass::TFZnToLine);
+    if (!w)
+        return;
+    Bind(*w, this);
+    if (auto* m = dynamic_cast<TModalWindow*>(w.get()))
+        m->ShowModal();
+}
+
+namespace {
+
+// The comparison window of the class with this drawing and a second one the user chose.
+void PorovVykr(TGdsPoly& g, TWinClass c) {
+    if (WorkAppWindow(c, false))
+        return;
+    EndCommand();
+    TGdsPoly* second = g.VyberGdsPoly("Vyberte druhý výkres");
+    if (!second)
+        return;
+    TAppWindow* w = WorkAppWindow(c, true);
+    auto* p = dynamic_cast<TPorovQydWindow*>(w);
+    if (!p)
+        return;
+    p->SetVyk(&g, second);
+    p->Napln();
+    p->NeniVeDruhem();
+    w->Show();
+}
+
+} // namespace
+
+void TGdsPoly::LyxPorovVykr() {
+    PorovVykr(*this, TWinClass::TFPorovQYD);
+}
+
+void TGdsPoly::LyxPorovVykrVFK() {
+    PorovVykr(*this, TWinClass::TFPorovQYDVfk);
+}
+
+} // namespace tarvo

@@ -1,0 +1,373 @@
+// Merging other open work drawings into this one: the full merge converts the element types between the
+// versions of the own family and matches the points of the vertices in this drawing's coordinate list,
+// within a fence when one is set; the plain merge copies the elements of a drawing of the same version.
+// Both give each element the feature of this drawing's catalogue that has its feature's name.
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h"
+#include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/MainPomPort.h"
+
+#include "display/DGBroker.h"
+#include "display/DgContext.h"
+#include "display/DgElem.h"
+#include "display/GdsPm.h"
+#include "foundation/DMath.h"          // RoundTypeName
+#include "foundation/DMemRec.h"
+#include "foundation/DPomUtil.h"       // ProgressList
+#include "foundation/DSysUtil_Files.h" // QydFileExt
+#include "platform/Exception.h"
+#include "platform/Format.h"
+#include "platform/Messages.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem, JeZnackaBodPole
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint16_t EFlagDeleted = 0x8000;
+constexpr uint32_t eStatSelected = 0x2;
+constexpr double PointMatchTol = 0.0007;
+
+// The features of this drawing's catalogue by name: the feature of a source element's feature name
+// and kind. Without a catalogue the features stay as they are.
+class TFeatMapByName {
+public:
+    explicit TFeatMapByName(TAbstractRepos& target) {
+        if (target.JeFeat && target.LFeaM) {
+            FMap = target.LFeaM->FMCreateCopy();
+            FMap->SetComp(MethodComp(*target.LFeaM, &TFeatureQYD::CompName));
+        }
+    }
+    // The feature for the element of the source's feature idf; false when the element is left out.
+    bool Map(TAbstractRepos& source, uint16_t idf, uint16_t& out) {
+        out = idf;
+        if (idf == 0 || !FMap)
+            return true;
+        TFeatureRec f;
+        if (!source.LFeaM || !source.LFeaM->GetFeat(idf, f) || !FMap->BinSearch(&f))
+            return false;
+        const auto* found = static_cast<const TFeatureRec*>(FMap->FindRec());
+        if (found->Typ != f.Typ)
+            return false;
+        out = found->IDF;
+        return true;
+    }
+
+private:
+    std::unique_ptr<TMemRec> FMap;
+};
+
+std::string DrawingName(TGdsPoly& g) {
+    return g.Repos() ? g.Repos()->GetFileName() : g.SourceName();
+}
+
+// The message of different rounding kinds; false (after showing it) when the kinds differ.
+bool SameRounding(TGdsPoly& target, TGdsPoly& source) {
+    const TRoundType a = target.Repos()->RoundType(), b = source.Repos()->RoundType();
+    if (a == b)
+        return true;
+    std::string na, nb;
+    RoundTypeName(b, nb);
+    RoundTypeName(a, na);
+    WorkGdsPorts().Dialogs->ShowMessagePos(DrawingName(source) + " - " + nb + "\r" + DrawingName(target) + " - " +
+                                               na + "\r" + "Nelze importovat",
+                                           -1, -1);
+    return false;
+}
+
+// Whether the source's element passes: live, not a system record, selected when the source has a
+// selection.
+bool TakesElement(const TAbstractRepos& s, const TElemObj& el) {
+    if ((el.eh().EFlag & EFlagDeleted) || el.TypEl() >= 126)
+        return false;
+    return s.SelObjCount() == 0 || (el.ElIdx.eStat & eStatSelected);
+}
+
+// A new element of the type with the source's level, flags and appearance, its body and attributes
+// converted into the type, in the feature.
+std::unique_ptr<TElemObj> NewCopy(TAbstractRepos& r, const TElemObj& src, uint8_t typ, uint16_t idf) {
+    auto el = std::make_unique<TElemObj>(&r, ToTypElem(2, typ));
+    el->eh().Lvl = src.eh().Lvl;
+    el->eh().EFlag = uint16_t(src.eh().EFlag & ~EFlagDeleted);
+    el->dh() = src.dh();
+    el->AssignElem(src);
+    el->SetLvlEl(src.eh().Lvl);
+    el->SetIdfEl(idf);
+    el->ComputeLimits();
+    return el;
+}
+
+bool IsLineType(uint8_t t) {
+    return t == 6 || t == 111 || t == 115 || t == 121;
+}
+
+bool IsSymbolType(uint8_t t) {
+    return t == 113 || t == 120;
+}
+
+// The element type of the conversion code k; second: the element belongs to the second pass.
+uint8_t ConvertedType(int32_t k, uint8_t typ, bool& second) {
+    second = false;
+    struct TPair {
+        uint8_t From, To;
+    };
+    static constexpr TPair k5[] = {{111, 6}, {112, 33}, {113, 120}, {115, 121}, {116, 122}};
+    static constexpr TPair k7[] = {{6, 111}, {33, 112}, {120, 113}, {121, 115}, {122, 116}};
+    static constexpr TPair k11[] = {{119, 109}, {120, 113}, {125, 108}};
+    auto find = [typ](const auto& table) -> int32_t {
+        for (const TPair& p : table)
+            if (p.From == typ)
+                return p.To;
+        return -1;
+    };
+    int32_t to = -1;
+    switch (k) {
+    case 5:
+        to = find(k5);
+        break;
+    case 7:
+        to = find(k7);
+        break;
+    case 8:
+        to = typ == 121 ? 115 : -1;
+        break;
+    case 11:
+        to = find(k11);
+        second = to >= 0;
+        break;
+    default:
+        break;
+    }
+    return to < 0 ? typ : uint8_t(to);
+}
+
+// One merge of a source drawing into the target: the conversion code and the passes.
+struct TMerge {
+    TAbstractRepos& R;
+    TGdsPoly& S;
+    TAbstractRepos& SR;
+    TFeatMapByName& Map;
+    TGdsComplexElem* Fence;
+    int32_t K = 0;
+    bool SecondPass = false;
+    bool NeedSecond = false;
+};
+
+// The vertices of the new element el (a line's, or a symbol's point) matched in the target's list: a
+// point within 0.7 mm gives its number, unless it is a point of the geodetic field on anything but a
+// control-point symbol; without one a number that the list holds elsewhere is dropped, and a converted
+// element's new point comes from the source's list.
+void MergePoints(TMerge& m, const TElemObj& src, TElemObj& el, bool converted) {
+    TXyzObj0* list = m.R.XSezObj.get();
+    TXyzObj0* slist = m.SR.XSezObj.get();
+    const bool symbol = IsSymbolType(el.TypEl());
+    const int32_t n = symbol ? 1 : (IsLineType(el.TypEl()) ? el.nVertex() : 0);
+    for (int32_t i = 0; i < n; ++i) {
+        // The number in the source's form for its list, in this drawing's form for this list.
+        const TCisloBoduK cbK = symbol ? src.SymbCBNK() : src.GetVeCbN(i);
+        const TCisloBoduKM cb = m.SR.ToCislo(cbK), cbT = m.R.ToCislo(cbK);
+        const TDPoint P = symbol ? src.XYD() : src.GetXY(i);
+        TDSezRec_2 kept;
+        std::string note;
+        const bool hasKept = slist && slist->GetBod(cb);
+        if (hasKept) {
+            kept = slist->XYZData()->ActBod->FBod();
+            note = slist->XYZData()->ActBod->FPoznamka;
+        }
+        auto setNumber = [&](const TCisloBoduK& k, int32_t pid) {
+            if (symbol) {
+                el.SetSymbCBNK(k);
+                el.SetSymbPID(pid);
+            } else {
+                el.SetVeCbN(i, k);
+                el.SetVePID(i, pid);
+            }
+        };
+        const bool near = list->NejBlizsiBl(P, PointMatchTol) > 0 && list->BlXyz;
+
+        if (!near || !list->GetBod(list->BlXyz->BlizkeObj[0].o.Data.cbN())) {
+            if (list->FindBod(cbT) >= 0) {
+                setNumber(UndefCisloBoduK, 0);
+                continue;
+            }
+            const TDPoint pol = symbol ? el.XYDpol() : el.GetXYpol(i);
+            if (converted && hasKept && IsUndefDPoint(pol) && !IsUndefDPoint(kept.XYpol)) {
+                TDSezRec_2 add = kept;
+                list->PutBod1(add, 4096, note);
+                if (symbol)
+                    el.SetXYDpol(kept.XYpol);
+                else
+                    el.SetXyObrPol(i, el.GetXY(i), kept.XYpol);
+            }
+            continue;
+        }
+        const TDSezRec_2 found = list->XYZData()->ActBod->FBod();
+        const int32_t pid = list->XYZData()->ActBod->FDIndex;
+        if (!(symbol && JeZnackaBodPole(src.Symb())) && list->JeBodPole(found.CbN)) {
+            setNumber(UndefCisloBoduK, 0);
+            continue;
+        }
+        setNumber(ToCisloK(m.R.RepXY_2(), found.CbN), pid);
+    }
+}
+
+void MergePass(TMerge& m) {
+    TAbstractRepos& s = m.SR;
+    TRepStatRec& c = s.wSt;
+    s.StartObjekty(NoLimits(), true, c);
+    ProgressList().Start("Import kresby", s.Count(), "");
+    struct TStop {
+        ~TStop() { ProgressList().Stop(-1); }
+    } stop;
+    while (s.NextObjektRO(c)) {
+        TElemObj& src = *c.ActObj;
+        if (!TakesElement(s, src) || (m.Fence && !src.FencePresah(*m.Fence)))
+            continue;
+        uint16_t idf = 0;
+        if (!m.Map.Map(s, src.IdfEl(), idf))
+            continue;
+        ProgressList().SetHotovo(int32_t(src.ElInd));
+        bool second = false;
+        const uint8_t typ = ConvertedType(m.K, src.TypEl(), second);
+        if (second != m.SecondPass) {
+            m.NeedSecond = m.NeedSecond || second;
+            continue;
+        }
+        std::unique_ptr<TElemObj> el = NewCopy(m.R, src, typ, idf);
+        if (m.R.XSezObj)
+            MergePoints(m, src, *el, typ != src.TypEl());
+        // A parcel label without its territory takes the source drawing's.
+        if (typ == 122 && el->GetCentrKU() == 0)
+            el->SetCentrKU(m.S.AKatuze_Kod());
+        el->ComputeLimits();
+        m.R.AddObj(*el);
+    }
+}
+
+// The merge of one source drawing; different rounding kinds merge nothing, an unsupported pair of
+// versions raises.
+void MergeDrawing(TGdsPoly& target, TGdsPoly& src, TFeatMapByName& map, TGdsComplexElem* fence) {
+    if (!src.Repos() || !SameRounding(target, src))
+        return;
+    TAbstractRepos& r = *target.Repos();
+    const int32_t to = int32_t(r.RepXY_2()), from = int32_t(src.Repos()->RepXY_2());
+    const int32_t k = to * 3 + from;
+    if (k == 6 || k == 9 || k == 10)
+        throw platform::Exception(
+            platform::Format("Převod %s -> %s není podporován !", {QydFileExt(from), QydFileExt(to)}));
+    TMerge m{r, src, *src.Repos(), map, fence, k};
+    MergePass(m);
+    if (m.NeedSecond) {
+        m.SecondPass = true;
+        MergePass(m);
+    }
+}
+
+} // namespace
+
+void TGdsPoly::ImportQyd() {
+    if (!FObj)
+        return;
+    // The fence as the auxiliary source shows it: the shape of the program's fence.
+    UrciOknoTyp();
+    TGdsComplexElem shape(0);
+    TGdsComplexElem* fence = nullptr;
+    if (OknoTyp != 0 && Disp().SpomGlob->Fence0El->EList()) {
+        shape.LoadFromEntList(Disp().SpomGlob->Fence0El->EList());
+        shape.SetStat(shape.Stat() | fs_Complete);
+        fence = &shape;
+    }
+    const TUpdateBatch batch(*FObj);
+    TFeatMapByName map(*FObj);
+    const std::vector<TGdsPoly*> others = JineVykresy();
+    std::vector<TGdsPoly*> chosen = VyberGdsPolyM("Vyberte výkresy pro vložení");
+    if (chosen.empty())
+        return;
+    if (others.size() == 1 &&
+        !WorkGdsPorts().Dialogs->YesNo("Sloučení výkresů",
+                                       "Má se do aktivního výkresu importovat obsah referenčního výkresu:\r\n" +
+                                           DrawingName(*chosen.front()) + "?"))
+        return;
+    TMainPomPort& pom = MainPomPort();
+    pom.AddPrn(1, "Import obsahu z ref.výkresu:");
+    for (TGdsPoly* g : chosen) {
+        MergeDrawing(*this, *g, map, fence);
+        pom.AddPrn(1, "  " + DrawingName(*g));
+    }
+    platform::MessageBus().Post(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+    pom.AddPrn(1, "  hotovo");
+}
+
+void TGdsPoly::ImportQydPU() {
+    if (!FObj)
+        return;
+    TFeatMapByName map(*FObj);
+    TGdsPoly* src = VyberGdsPoly("Vyberte výkres pro vložení");
+    if (!src || !src->FObj || !SameRounding(*this, *src))
+        return;
+    const TSezTyp a = FObj->RepXY_2(), b = src->FObj->RepXY_2();
+    if (a != b || a <= ss_qyd) {
+        WorkGdsPorts().Dialogs->ShowMessagePos("Oba výkresy musí byt typu QYD2 nebo QY15", -1, -1);
+        return;
+    }
+    TAbstractRepos& s = *src->FObj;
+    TRepStatRec& c = s.wSt;
+    s.StartObjekty(NoLimits(), true, c);
+    const TUpdateBatch batch(*FObj);
+    while (s.NextObjektRO(c)) {
+        const TElemObj& el = *c.ActObj;
+        uint16_t idf = 0;
+        if (!TakesElement(s, el) || !map.Map(s, el.IdfEl(), idf))
+            continue;
+        std::unique_ptr<TElemObj> copy = NewCopy(*FObj, el, el.TypEl(), idf);
+        FObj->AddObj(*copy);
+    }
+}
+
+std::vector<TGdsPoly*> TGdsPoly::JineVykresy() const {
+    std::vector<TGdsPoly*> out;
+    if (TGDBroker* b = BRO())
+        for (TGDSource* g : b->GDS_L)
+            if (auto* p = dynamic_cast<TGdsPoly*>(g); p && p != this && p->FObj)
+                out.push_back(p);
+    return out;
+}
+
+namespace {
+
+std::vector<std::string> FileNames(const std::vector<TGdsPoly*>& list) {
+    std::vector<std::string> names;
+    for (TGdsPoly* g : list)
+        names.push_back(DrawingName(*g));
+    return names;
+}
+
+} // namespace
+
+TGdsPoly* TGdsPoly::VyberGdsPoly(const std::string& prompt) {
+    const std::vector<TGdsPoly*> list = JineVykresy();
+    if (list.size() <= 1)
+        return list.empty() ? nullptr : list.front();
+    const int32_t i = WorkGdsPorts().Dialogs->VyberGdsPoly(prompt, FileNames(list));
+    return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : nullptr;
+}
+
+std::vector<TGdsPoly*> TGdsPoly::VyberGdsPolyM(const std::string& prompt) {
+    const std::vector<TGdsPoly*> list = JineVykresy();
+    if (list.size() <= 1)
+        return list;
+    std::vector<TGdsPoly*> out;
+    for (const int32_t i : WorkGdsPorts().Dialogs->VyberGdsPolyM(prompt, FileNames(list)))
+        if (i >= 0 && size_t(i) < list.size())
+            out.push_back(list[size_t(i)]);
+    return out;
+}
+
+} // namespace tarvo

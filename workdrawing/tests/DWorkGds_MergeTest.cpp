@@ -1,0 +1,235 @@
+#include "workdrawing/tests/QydBuilder.h"
+
+#include "display/DgElem.h"
+#include "display/GdsPm.h"
+#include "foundation/DLibType.h"
+#include "pointlists/SezXYZ0.h"
+#include "store/DWorkObj.h"
+
+#include <algorithm>
+
+namespace tarvo::test {
+namespace {
+
+// The choosers of the drawing under test: the indexes to pick, every question answered Yes.
+class TChooserDialogs : public TScriptedDialogs {
+public:
+    int32_t VyberGdsPoly(const std::string& prompt, const std::vector<std::string>& files) override {
+        Prompts.push_back(prompt + " " + std::to_string(files.size()));
+        return Pick.empty() ? -1 : Pick.front();
+    }
+    std::vector<int32_t> VyberGdsPolyM(const std::string& prompt, const std::vector<std::string>& files) override {
+        Prompts.push_back(prompt + " " + std::to_string(files.size()));
+        return Pick;
+    }
+    void ShowMessagePos(const std::string& text, int32_t x, int32_t y) override {
+        Messages.push_back(text + (x == -1 && y == -1 ? "" : " at a position"));
+    }
+    std::vector<int32_t> Pick;
+    std::vector<std::string> Prompts;
+};
+
+// A target drawing of the 15-digit family under edit and source drawings beside it, each with its own
+// catalogue: "Hranice" (lines) in both, "Plot" of another kind in the target, "Cizi" in the source only.
+class WorkGdsMergeTest : public WorkGdsTest {
+protected:
+    void SetUp() override {
+        WorkGdsTest::SetUp();
+        ResetDLibType();
+        ResetHledGlob();
+        WorkGdsPorts().Dialogs = &Chooser;
+        T = Drawing("T.QY15", ss_qy15, {Feature(5, 2, "Hranice"), Feature(6, 1, "Plot")});
+    }
+    void TearDown() override {
+        Sources.clear();
+        T.reset();
+        Disp().SpomGlob = nullptr;
+        Spom.reset();
+        ResetHledGlob();
+        ResetDLibType();
+        WorkGdsTest::TearDown();
+    }
+    std::unique_ptr<TGdsPoly> Drawing(const std::string& name, TSezTyp family, const std::vector<TFeatureRec>& feats) {
+        Open(Path(name), otNew, Catalogue(feats, "cat/" + name + ".bin"), family).reset();
+        return Open(Path(name), otEdit, {}, family);
+    }
+    TGdsPoly& Source(const std::string& name = "S.QYD2", TSezTyp family = ss_qyd2) {
+        Sources.push_back(Drawing(name, family, {Feature(1, 2, "Hranice"), Feature(2, 2, "Plot"), Feature(3, 2, "Cizi")}));
+        return *Sources.back();
+    }
+    static int32_t AddLine(TGdsPoly& g, const std::vector<TDPoint>& pts, uint16_t idf,
+                           const std::vector<TCisloBoduK>& cbs = {}) {
+        TAbstractRepos& r = *g.Repos();
+        TElemObj el(&r, ToTypElem(2, r.RepXY_2() == ss_qyd ? 121 : 115));
+        el.LoadFromPel(Line115({{0, 0, 0, 0}}));
+        el.SetTypEl(r.RepXY_2() == ss_qyd ? 121 : 115);
+        el.SetnVertex(0);
+        el.SetBezCisel(cbs.empty());
+        for (const TDPoint& p : pts)
+            el.AddDPoint(p, 1);
+        for (size_t i = 0; i < cbs.size(); ++i)
+            el.SetVeCbN(int32_t(i), cbs[i]);
+        el.SetIdfEl(idf);
+        el.ComputeLimits();
+        return r.AddObj(el);
+    }
+    static int32_t AddSymbol120(TGdsPoly& g, const TDPoint& p) {
+        TElemObj el(g.Repos(), Full(120));
+        el.SetLvlEl(20);
+        el.SetXYD(p);
+        el.SetSymb(7);
+        el.ComputeLimits();
+        return g.Repos()->AddObj(el);
+    }
+    static int32_t AddLabel125(TGdsPoly& g, const TDPoint& p) {
+        TElemObj el(g.Repos(), Full(125));
+        el.SetLvlEl(20);
+        el.SetBezCisel(false);
+        el.SetPcb0(p, 0, TCisloBoduKM::Of(MakeCisloBoduM2(-1, 1230, 5, 9, 0)), 1, 1, 0, 1);
+        el.ComputeLimits();
+        return g.Repos()->AddObj(el);
+    }
+    // The types of the drawing's elements in number order, without its system records.
+    static std::vector<int32_t> TypesOf(TGdsPoly& g, bool numbers = false) {
+        std::vector<int32_t> out;
+        TAbstractRepos& r = *g.Repos();
+        r.StartObjekty(NoLimits(), true, r.wSt);
+        while (r.NextObjektRO(r.wSt))
+            if (r.wSt.ActObj->TypEl() < 126)
+                out.push_back(numbers ? int32_t(r.wSt.ActObj->ElInd) : r.wSt.ActObj->TypEl());
+        return out;
+    }
+    std::vector<int32_t> Types() { return TypesOf(*T); }
+    // The target's k-th element from 1, system records not counted.
+    TElemObj& Element(size_t k) {
+        TAbstractRepos& r = *T->Repos();
+        const std::vector<int32_t> n = TypesOf(*T, true);
+        EXPECT_TRUE(k >= 1 && k <= n.size() && r.GotoElInd(n[k - 1], r.i_St));
+        return *r.i_St.ActObj;
+    }
+    // A polygon fence over the rectangle, as the shell leaves it on the auxiliary source.
+    void Fence(double x1, double y1, double x2, double y2) {
+        const std::string f = Write("f.txt", "1\n" + Yx(x1, y1) + Yx(x1, y2) + Yx(x2, y2) + Yx(x2, y1) + Yx(x1, y1));
+        TGdsComplexElem fence(1);
+        ASSERT_TRUE(fence.LoadFromTxt(f));
+        Spom = std::make_unique<TGDSpom>("Pom Edit");
+        Disp().SpomGlob = Spom.get();
+        Spom->Fence0El = Spom->AddElFence(1, fs_Polygon);
+        Spom->Fence0El->LoadFromEntList(&fence);
+    }
+    static std::string Yx(double x, double y) { return std::to_string(y) + " " + std::to_string(x) + "\n"; }
+
+    TChooserDialogs Chooser;
+    std::unique_ptr<TGdsPoly> T;
+    std::vector<std::unique_ptr<TGdsPoly>> Sources;
+    std::unique_ptr<TGDSpom> Spom;
+};
+
+TEST_F(WorkGdsMergeTest, ASecondVersionDrawingMergesItsSymbolsAndLabelsLastByNameOfFeature) {
+    TGdsPoly& s = Source();
+    AddSymbol120(s, {5, 5});
+    AddLine(s, {{0, 0}, {10, 0}}, 1);
+    AddLabel125(s, {6, 6});
+    AddLine(s, {{0, 1}, {10, 1}}, 3);    // "Cizi": the target lacks the name
+    AddLine(s, {{0, 2}, {10, 2}}, 2);    // "Plot": of another kind in the target
+    AddLine(s, {{0, 3}, {10, 3}}, 0);    // without a feature
+    ASSERT_EQ(TypesOf(s), (std::vector<int32_t>{120, 115, 125, 115, 115, 115}));
+    Chooser.Answers = {TDlgAnswer::Yes};
+    T->ImportQyd();
+    EXPECT_EQ(Chooser.Asked, (std::vector<std::string>{
+                                 "Sloučení výkresů: Má se do aktivního výkresu importovat obsah referenčního výkresu:\r\n" +
+                                 Path("S.QYD2") + "?"}));
+    EXPECT_EQ(Types(), (std::vector<int32_t>{115, 115, 113, 108}));
+    EXPECT_EQ(Element(1).IdfEl(), 5) << "Hranice of the target";
+    EXPECT_EQ(Element(2).IdfEl(), 0);
+    EXPECT_EQ(Pom->Prn, (std::vector<std::string>{"Import obsahu z ref.výkresu:", "  " + Path("S.QYD2"), "  hotovo"}));
+}
+
+TEST_F(WorkGdsMergeTest, OnlySelectedElementsWithinTheFenceAreMerged) {
+    TGdsPoly& s = Source();
+    const int32_t in = AddLine(s, {{0, 0}, {10, 0}}, 1);
+    const int32_t out = AddLine(s, {{100, 100}, {110, 100}}, 1);
+    const int32_t crossing = AddLine(s, {{15, 5}, {30, 5}}, 1);
+    AddLine(s, {{1, 1}, {2, 2}}, 1); // inside, not selected
+    for (int32_t n : {in, out, crossing})
+        ASSERT_TRUE(s.SetSelectionInd(n, elSelect));
+    Fence(-1, -1, 20, 20);
+    Chooser.Answers = {TDlgAnswer::Yes};
+    T->ImportQyd();
+    EXPECT_EQ(T->OknoTyp, 2);
+    ASSERT_EQ(Types().size(), 2u) << "the line reaching into the fence comes, the one outside does not";
+    EXPECT_NEAR(Element(2).GetXY(0).X, 15, 1e-9);
+}
+
+TEST_F(WorkGdsMergeTest, AVertexTakesTheNumberOfThePointItLiesOnAndLosesANumberHeldElsewhere) {
+    const TCisloBoduK a = MakeCisloBoduM2(-1, 1230, 5, 1, 0), b = MakeCisloBoduM2(-1, 1230, 5, 2, 0);
+    ASSERT_TRUE(T->Repos()->XSezObj);
+    AddLine(*T, {{100, 100}, {10, 0}}, 5, {a, b});
+    TGdsPoly& s = Source("S.QY15", ss_qy15);
+    AddLine(s, {{0, 0}, {10, 0}}, 1, {a, MakeCisloBoduM2(-1, 1230, 7, 7, 0)});
+    Chooser.Answers = {TDlgAnswer::Yes};
+    T->ImportQyd();
+    ASSERT_EQ(Types().size(), 2u);
+    const TElemObj& el = Element(2);
+    const TCisloBoduKM first = el.GetVeCbKM(0);
+    EXPECT_NE(first, T->Repos()->ToCislo(a)) << "a is held at (100, 100)";
+    TXyzObj0& list = *T->Repos()->XSezObj;
+    if (list.GetBod(first)) {
+        EXPECT_EQ(list.XYZData()->ActBod->FBod().XY, (TDPoint{0, 0})) << "a number the list gave the new point";
+    }
+    EXPECT_EQ(el.GetVeCbKM(1), T->Repos()->ToCislo(b)) << "the point at (10, 0)";
+}
+
+TEST_F(WorkGdsMergeTest, SeveralDrawingsMergeWithoutAskingAndNoneStops) {
+    TGdsPoly& s1 = Source("S1.QYD2");
+    TGdsPoly& s2 = Source("S2.QYD2");
+    AddLine(s1, {{0, 0}, {1, 0}}, 1);
+    AddLine(s2, {{0, 1}, {1, 1}}, 1);
+    T->ImportQyd();
+    EXPECT_EQ(Chooser.Prompts, (std::vector<std::string>{"Vyberte výkresy pro vložení 2"}));
+    EXPECT_TRUE(Types().empty()) << "nothing chosen";
+    Chooser.Pick = {0, 1};
+    T->ImportQyd();
+    EXPECT_TRUE(Chooser.Asked.empty());
+    EXPECT_EQ(Types().size(), 2u);
+}
+
+TEST_F(WorkGdsMergeTest, DifferentRoundingOrVersionsMergeNothing) {
+    TGdsPoly& s = Source();
+    AddLine(s, {{0, 0}, {1, 0}}, 1);
+    T->ImportQydPU();
+    EXPECT_EQ(Chooser.Messages, (std::vector<std::string>{"Oba výkresy musí byt typu QYD2 nebo QY15"}));
+    EXPECT_TRUE(Types().empty());
+
+    s.Repos()->SetRoundType(rt_mm);
+    Chooser.Messages.clear();
+    T->ImportQydPU();
+    Chooser.Answers = {TDlgAnswer::Yes};
+    T->ImportQyd();
+    std::string mm, cm;
+    RoundTypeName(rt_mm, mm);
+    RoundTypeName(T->Repos()->RoundType(), cm);
+    const std::string message = Path("S.QYD2") + " - " + mm + "\r" + Path("T.QY15") + " - " + cm + "\rNelze importovat";
+    EXPECT_EQ(Chooser.Messages, (std::vector<std::string>{message, message}));
+    EXPECT_TRUE(Types().empty());
+}
+
+TEST_F(WorkGdsMergeTest, ThePlainMergeCopiesADrawingOfTheSameVersion) {
+    TGdsPoly& s = Source("S.QY15", ss_qy15);
+    AddLine(s, {{0, 0}, {1, 0}}, 1);
+    AddLine(s, {{0, 1}, {1, 1}}, 3);
+    T->ImportQydPU();
+    EXPECT_EQ(Types(), (std::vector<int32_t>{115}));
+    EXPECT_EQ(Element(1).IdfEl(), 5);
+}
+
+TEST_F(WorkGdsMergeTest, AnUnsupportedPairOfVersionsRaises) {
+    T.reset();
+    T = Drawing("T.QYD", ss_qyd, {Feature(5, 2, "Hranice")});
+    Source("S.QY15", ss_qy15);
+    Chooser.Answers = {TDlgAnswer::Yes};
+    EXPECT_EQ(ErrorText([&] { T->ImportQyd(); }), "Převod .QY15 -> .QYD není podporován !");
+}
+
+} // namespace
+} // namespace tarvo::test
