@@ -235,6 +235,22 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnDgnOrtog, "Ortogonalizace", "Ortogonalizace línie"},
     {TCmd::fnDgnSezSour, "Seznam souřadnic", "Seznam souřadnic"},
     {TCmd::fnDgnListMsl, "Přehled MSLINKu", "Výpis MSLINKu"},
+    // The drawing batches of the work drawing and the windows they open.
+    {TCmd::fnQydInQyd, "Import obsahu výkresu", "Import obsahu referenčních výkresů do aktivního výkresu"},
+    {TCmd::fnLyxSplitPoly, "Rozlož linie", "Rozložení linií na úsečky"},
+    {TCmd::fnLyxArealToShape, "Areály na výplně", "Náhrada areálů výplněmi"},
+    {TCmd::fnLyxArealToLine, "Areály na linie", "Náhrada areálů liniemi"},
+    {TCmd::fnLyxTestLine, "Test spojnic", "Test spojnic"},
+    {TCmd::fnLyxPlochyGP, "Plochy GP", "Výkaz výměr geometrického plánu"},
+    {TCmd::fnLyxPopisGP, "Popiska GP", "Nastavení pro GP a ZPMZ"},
+    {TCmd::fnLyxUzly, "Uzlové body", "Uzly kresby"},
+    {TCmd::fnLyxUzlyGP, "Body dílů GP", "Body dílů geometrického plánu"},
+    {TCmd::fnLyxUzlyGPKN, "Vložené body ne do VFK", "Vložené body, které nejdou do VFK"},
+    {TCmd::fnLyxBonityGP, "Bonity GP", "Bonity geometrického plánu"},
+    {TCmd::fnLyxHledNvfID, "Hledání dle NVF ID", "Hledání dle NVF ID"},
+    {TCmd::fnLyxPorovVykr, "Porovnání výkresů", "Porovnání výkresů"},
+    {TCmd::fnLyxZnToLine, "Značka do linie", "Rozdělí linie v pozici zadaných značek"},
+    {TCmd::fnLyxSezTestMdb, "Test bodů s databází", "Porovnání bodů výkresu s připojenou databází"},
 };
 
 struct TCmdShortCut {
@@ -249,7 +265,7 @@ const TCmdShortCut CmdShortCuts[] = {
     {TCmd::fn_F10, "F10"},         {TCmd::fnLyxShowQyd2, "F11"},     {TCmd::fn_F12, "F12"},
 };
 
-constexpr uint16_t InitiallyDisabled[] = {2,   4,   10,  17,  79,  109, 129, 142, 151, 152, 161, 176,
+constexpr uint16_t InitiallyDisabled[] = {2,   4,   10,  17,  79,  109, 129, 151, 152, 161, 176,
                                           178, 179, 184, 185, 202, 206, 208, 214, 241, 250, 253, 268};
 constexpr uint16_t InitiallyHidden[] = {8,   19,  20,  42,  61,  87,  88,  148, 158, 207,
                                         209, 216, 226, 230, 245, 248, 252, 263, 265, 270};

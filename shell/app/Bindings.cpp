@@ -6,6 +6,9 @@
 #include "shell/app/AboutTv.h"
 #include "shell/app/UserHeslo.h"
 #include "shell/app/KnImport.h"
+#include "shell/app/VyberGdsPoly.h"
+#include "shell/app/XlsFiller.h"
+#include "workdrawing/DWorkGds_GpPorts.h" // TXlsFiller
 #include "shell/MpMain_Settings.h" // UcetNeuveden, HesloNeuvedeno
 
 #include "cadastre/db/DmKnA.h"
@@ -147,6 +150,12 @@ public:
     int32_t Choose(const std::string& caption, const std::vector<std::string>& items, int32_t preset) override {
         const int32_t i = ZobrazVolbu(caption, items, {}, preset, false);
         return i < 0 ? preset : i;
+    }
+    int32_t VyberGdsPoly(const std::string& prompt, const std::vector<std::string>& files) override {
+        return ZobrazVolbu(prompt, files, {}, 0, true);
+    }
+    std::vector<int32_t> VyberGdsPolyM(const std::string& prompt, const std::vector<std::string>& files) override {
+        return tarvo::VyberGdsPolyM(prompt, files);
     }
 
 private:
@@ -462,6 +471,7 @@ void TProgramBindings::Bind() {
     };
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();
+    WorkGdsPorts().NewXlsFiller = NewXlsFiller;
     WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
     WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
     WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;

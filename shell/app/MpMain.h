@@ -234,6 +234,8 @@ private:
     void StartMerDelObj();
     void Soubory(uint16_t cmd);
     void BindOwnCommands();
+    // The drawing batches of the work drawing under edit among them (MpMain_Batches.cpp).
+    void BindDrawingBatches();
     void RunOwnCommand(uint16_t cmd);
     void LyxDavka(uint16_t cmd);
     // Command 83 after its question: the drawing's elements deleted, the count shown.

@@ -374,6 +374,7 @@ void TMainForm::BindOwnCommands() {
         if (TGdsPoly* q = MainPom().wQyd; q && q->LimRecalc() > 0)
             MessageBus().Send(FReceiver, GDM_REDRAWALL);
     });
+    BindDrawingBatches();
 }
 
 // Whether pressing the command does anything in this program: the registry can make its window, and

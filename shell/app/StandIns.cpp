@@ -11,6 +11,7 @@
 #include "shell/ShellContext.h"
 #include "shell/ShellWindows.h"
 #include "tools/LyxFeat.h"
+#include "workdrawing/DWorkGds_GpPorts.h"
 #include "workdrawing/DWorkGds_Ports.h"
 
 namespace tarvo {
@@ -101,6 +102,10 @@ const TStandInRow Rows[] = {
      [](TImpl&) { WorkGdsPorts().Import.KatuzeTexty = [](int32_t, TKatuzeTexty&) { return false; }; }},
     {"geometric plan", "WorkGdsPorts.NewGpData",
      [](TImpl&) { WorkGdsPorts().NewGpData = [] { return std::unique_ptr<TGpDataPort>(); }; }},
+    {"geometric plan", "WorkGdsPorts.NewGpDataN",
+     [](TImpl&) {
+         WorkGdsPorts().NewGpDataN = [](TGdsPoly&, const std::string&) { return std::unique_ptr<TGpDataObjN>(); };
+     }},
     {"areas, topology and checks", "WorkGdsPorts.Import.DuplicityKn",
      [](TImpl&) { WorkGdsPorts().Import.DuplicityKn = [](TGdsPoly&, bool, int32_t) {}; }},
     {"drawing tools", "ReposPorts.CentrInfoWindow",

@@ -331,16 +331,16 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(114, fnLyxEdLine, LyxEdit, Drawing, Planned(TFEditLine), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(115, fnImportTopArc, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(116, fnLyxTestLine, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(116, fnLyxTestLine, LyxDavka, Main, Planned(TFTestSpR_Tr), NoStart, NoEnd) \
     X(117, fnLyxVybObj, LyxEdit, Drawing, Planned(TFUserSel), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindExtGds, Forward), E(0, Hide)) \
     X(118, fnExpToQYD, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(119, fnLyxPlochyGP, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(120, fnLyxPopisGP, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(119, fnLyxPlochyGP, LyxDavka, Main, Planned(TFTvorGP1), NoStart, NoEnd) \
+    X(120, fnLyxPopisGP, LyxDavka, Main, Planned(TFGpHdr), NoStart, NoEnd) \
     X(121, fnExpLyxDgn, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(122, fnImportDgnSp, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(123, fnSezEditVlast, SezSluzby, Main, NoWin, NoStart, NoEnd) \
-    X(124, fnLyxUzly, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(124, fnLyxUzly, LyxDavka, Main, Planned(TFLyxUzly), NoStart, NoEnd) \
     X(125, fnSezVolneStan, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \
     X(126, fnLyxParLine, LyxEdit, Drawing, Planned(TFParLine), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
@@ -362,11 +362,11 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(137, fnLyxKmdNaZme, LyxEdit, Drawing, Planned(TFKmdNaZme), \
       S(50, 2, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(138, fnTempTransf, Soubory, Nobody, NoWin, NoStart, NoEnd) \
-    X(139, fnLyxUzlyGP, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(139, fnLyxUzlyGP, LyxDavka, Main, Planned(TFLyxUzly), NoStart, NoEnd) \
     X(140, fnImportDMT2, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(141, fnLyxShape, LyxEdit, Drawing, Planned(TFVlozShape), \
       S(18, 2, NoKr, 0, NoIdent, NoFilter, wSnapFirst | wEditForm, Forward), E(eCancelPicked, Hide)) \
-    X(142, fnQydInQyd, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(142, fnQydInQyd, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(143, fnLyxCastGP, LyxEdit, Drawing, Planned(TFLyxCastiGP), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindOnce, Own), NoEndRow) \
     X(144, fnOrezaniMl, Soubory, Nobody, NoWin, NoStart, NoEnd) \
@@ -468,7 +468,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(222, fnDgnListMsl, DgnDavka, Main, NoWin, NoStart, NoEnd) \
     X(223, fnLyxNaJinyBod, LyxEdit, Drawing, NoWin, \
       S(66, 9, Kr, 4, Ident, ListPoints, 0, Own), E(eCancelPicked, Nothing)) \
-    X(224, fnLyxBonityGP, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(224, fnLyxBonityGP, LyxDavka, Main, Planned(TFBonityGP), NoStart, NoEnd) \
     X(225, fnLyxUnDelVFK, LyxEdit, Drawing, NoWin, \
       S(2, 1, NoKr, 4, Ident, AllBut100, 0, Own), E(eCancelBusy, Nothing)) \
     X(226, fnLyxSpecTxt, LyxEdit, Drawing, Planned(TFMenuTxt), \
@@ -479,7 +479,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(229, fnExpVfkPozem, LyxEdit, Drawing, Planned(TFExpVfkPozem), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindOnce, IfShown), E(eWaitDrain, Close)) \
     X(230, fnNvfGrafMap, LyxEdit, Nobody, NoWin, NoStart, NoEnd) \
-    X(231, fnLyxHledNvfID, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(231, fnLyxHledNvfID, LyxDavka, Main, Planned(TFLyxHledNvfID), NoStart, NoEnd) \
     X(232, fnLyxRotPopis, LyxEdit, Drawing, Planned(TFRotacePopisu), \
       S(2, -1, NoKr, 0, Ident, NoFilter, 0, ShowFirst), E(0, Close)) \
     X(233, fnPorovnaniBodu, Soubory, Nobody, NoWin, NoStart, NoEnd) \
@@ -492,18 +492,18 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(238, fnLyxNaznacMerEd, LyxEdit, Drawing, Planned(TFNaznacMer), \
       S(50, 2, NoKr, 4, NoIdent, NoFilter, wSnapFirst | wEditForm | wNotShown, Forward), \
       E(eCancelBusy, Hide)) \
-    X(239, fnLyxSplitPoly, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(239, fnLyxSplitPoly, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(240, FnLyxOrMapaDoKresby, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(241, fnLyxPorovVykr, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(241, fnLyxPorovVykr, LyxDavka, Main, Planned(TFPorovQYD), NoStart, NoEnd) \
     X(242, fnLyxDuplicityDKM, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(243, fnLyxTestCentrKul13, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(244, fnDigitalizace, Single, Helper, NoWin, NoStart, NoEnd) \
     X(245, fnLyxSpecParCis, Single, Drawing, Planned(TFLpisPC), \
       S(2, -1, NoKr, 0, NoIdent, NoFilter, wOwnWindow | wNoWindow, Forward), E(eCancelBusy | eSnap2, Hide)) \
     X(246, fnSezOrtVytyc, SezSluzby, Main, NoWin, NoStart, NoEnd) \
-    X(247, fnLyxUzlyGPKN, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(247, fnLyxUzlyGPKN, LyxDavka, Main, Planned(TFLyxUzly), NoStart, NoEnd) \
     X(248, fn_F9, Single, Main, NoWin, NoStart, NoEnd) \
-    X(249, fnLyxZnToLine, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(249, fnLyxZnToLine, LyxDavka, Main, Planned(TFZnToLine), NoStart, NoEnd) \
     X(250, fnKnWMS, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(251, fnImportWmsCuzk, LyxDavka, MainCmd, Planned(TFWmsCuzk), ByMain(NoEvents), E(0, Close)) \
     X(252, fn_F10, Single, Main, NoWin, NoStart, NoEnd) \
@@ -516,7 +516,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(258, fnLyxTextOmer, LyxEdit, Drawing, Planned(TFEditmerOmer), \
       S(2, -1, Kr, 4, Ident, Measures, wEditForm | wNotShown, Forward), E(eCancelBusy | eOldSnap, Hide)) \
     X(259, fnLyxShowQyd2, Single, Main, NoWin, NoStart, NoEnd) \
-    X(260, fnLyxSezTestMdb, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(260, fnLyxSezTestMdb, LyxDavka, Main, Planned(TFQydTestSezMdb), NoStart, NoEnd) \
     X(261, fnLyxTestParCis, LyxEdit, Drawing, Planned(TFTestPacCisel), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, wBindOnce, NoEvents), NoEndRow) \
     X(262, fnExpVfkBonity, LyxEdit, Drawing, Planned(TFExpVfkBonity), \
@@ -556,9 +556,9 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(286, fnSezInpExcelKU, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(287, fnLyxKrizBrem, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(288, fnWSGP, Single, Nobody, NoWin, NoStart, NoEnd) \
-    X(289, fnLyxArealToShape, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(289, fnLyxArealToShape, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(290, fnSezInpDmr5g, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(291, fnLyxArealToLine, LyxDavka, Nobody, NoWin, NoStart, NoEnd)
+    X(291, fnLyxArealToLine, LyxDavka, Main, NoWin, NoStart, NoEnd)
 // clang-format on
 
 enum class TCmd : uint16_t {

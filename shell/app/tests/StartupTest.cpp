@@ -22,6 +22,8 @@
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "raster/LumoraFns.h"
+#include "shell/app/XlsFiller.h"
+#include "workdrawing/DWorkGds_GpPorts.h"
 #include "lumora/tests/TestContainer.h"
 #include "shell/DMainPom.h"
 #include "shell/MpMain_Open.h"
@@ -132,6 +134,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TNewDb = std::unique_ptr<TCadastralDb> (*)();
         const auto* kn = WorkGdsPorts().Import.NewCadastralDb.target<TNewDb>();
         check(kn && *kn == &NewKnCadastralDb, "WorkGdsPorts.Import.NewCadastralDb");
+        using TNewXls = std::unique_ptr<TXlsFiller> (*)();
+        const auto* xls = WorkGdsPorts().NewXlsFiller.target<TNewXls>();
+        check(xls && *xls == &NewXlsFiller, "WorkGdsPorts.NewXlsFiller");
         check(static_cast<bool>(FeatureFytPorts().Open), "FeatureFytPorts");
         const TLumoraFns& sid = LumoraFns();
         check(sid.OpenFile == &Lumora_OpenFile && sid.GetNumLevels == &Lumora_GetNumLevels &&
@@ -239,6 +244,7 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "database layers and registers: WorkGdsPorts.Import.SetKATUZE",
         "database layers and registers: WorkGdsPorts.Import.KatuzeTexty",
         "geometric plan: WorkGdsPorts.NewGpData",
+        "geometric plan: WorkGdsPorts.NewGpDataN",
         "areas, topology and checks: WorkGdsPorts.Import.DuplicityKn",
         "drawing tools: ReposPorts.CentrInfoWindow",
         "drawing tools: ReposPorts.CentrToolWindow",

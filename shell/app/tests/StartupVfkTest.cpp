@@ -5,6 +5,7 @@
 #include "foundation/qt/ChoiFrmJx.h"
 #include "platform/Db.h"
 #include "platform/Files.h"
+#include "platform/Path.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellWindows.h"
 #include "cadastre/window/qt/FEnHledAdo.h"
