@@ -94,29 +94,31 @@ void TGdsPoly::TestLineLpis() {
         t->BtnLpis();
 }
 
-void TGdsPoly::SezTestMdb() {
-    if (TAppWindow* old = WorkAppWindow(TWinClass::TFQydTestSezMdb, false)) {
+namespace {
+
+// The application's window of the class made anew (one open is closed and what it posted delivered),
+// bound to the drawing, as the interface the caller runs; none without one.
+template <class T> T* FreshWindow(TWinClass c, TGdsPoly* g) {
+    if (TAppWindow* old = WorkAppWindow(c, false)) {
         old->Close();
         platform::MessageBus().processPendingMessages();
     }
-    TAppWindow* w = WorkAppWindow(TWinClass::TFQydTestSezMdb, true);
+    TAppWindow* w = WorkAppWindow(c, true);
     if (!w)
-        return;
-    Bind(*w, this);
-    if (auto* t = dynamic_cast<TSezTestMdbWindow*>(w))
+        return nullptr;
+    Bind(*w, g);
+    return dynamic_cast<T*>(w);
+}
+
+} // namespace
+
+void TGdsPoly::SezTestMdb() {
+    if (auto* t = FreshWindow<TSezTestMdbWindow>(TWinClass::TFQydTestSezMdb, this))
         t->TestMdb(true);
 }
 
 void TGdsPoly::SezTestExecute() {
-    if (TAppWindow* old = WorkAppWindow(TWinClass::TFQydTestSez, false)) {
-        old->Close();
-        platform::MessageBus().processPendingMessages();
-    }
-    TAppWindow* w = WorkAppWindow(TWinClass::TFQydTestSez, true);
-    if (!w)
-        return;
-    Bind(*w, this);
-    if (auto* t = dynamic_cast<TSezTestWindow*>(w))
+    if (auto* t = FreshWindow<TSezTestWindow>(TWinClass::TFQydTestSez, this))
         t->SezTest2(true);
 }
 
@@ -161,38 +163,44 @@ void TGdsPoly::LyxBonityGP() {
     WindowOnce(TWinClass::TFBonityGP, this, [](TAppWindow& nw) { nw.Show(); });
 }
 
-void TGdsPoly::LyxSplitPoly() {
-    if (!FObj)
+namespace {
+
+// A conversion of the whole drawing by the store: the counts it gives and its milliseconds.
+using TStoreConversion = std::function<void(TAbstractRepos&, int32_t& in, int32_t& out, uint32_t& ms)>;
+
+// The conversion run, its status text shown (pattern of the counts and seconds, or the text of a
+// conversion that found nothing) and every view redrawn.
+void StoreTool(TAbstractRepos* r, const TStoreConversion& run, const char* pattern, const char* nothing) {
+    if (!r)
         return;
     int32_t in = 0, out = 0;
     uint32_t ms = 0;
-    FObj->SplitPolyline(in, out, 0, ms);
-    MainPomPort().PisStatus(platform::Format("%d Poly rozloženo na %d úseček %0.2f sec.", {in, out, ms / 1000.0}));
+    run(*r, in, out, ms);
+    MainPomPort().PisStatus(nothing && in == 0 ? std::string(nothing)
+                                               : platform::Format(pattern, {in, out, ms / 1000.0}));
     RedrawAll();
+}
+
+constexpr const char* NoAreal = "Náhrada areálů - výběr neobsahuje žádný areál.";
+
+} // namespace
+
+void TGdsPoly::LyxSplitPoly() {
+    StoreTool(
+        FObj.get(), [](TAbstractRepos& r, int32_t& in, int32_t& out, uint32_t& ms) { r.SplitPolyline(in, out, 0, ms); },
+        "%d Poly rozloženo na %d úseček %0.2f sec.", nullptr);
 }
 
 void TGdsPoly::LyxArealToShape() {
-    if (!FObj)
-        return;
-    int32_t in = 0, out = 0;
-    uint32_t ms = 0;
-    FObj->ArealToShape(in, out, ms);
-    MainPomPort().PisStatus(in == 0 ? "Náhrada areálů - výběr neobsahuje žádný areál."
-                                    : platform::Format("%d areálů nahrazeno %d výplněmi za %0.2f sec.",
-                                                       {in, out, ms / 1000.0}));
-    RedrawAll();
+    StoreTool(
+        FObj.get(), [](TAbstractRepos& r, int32_t& in, int32_t& out, uint32_t& ms) { r.ArealToShape(in, out, ms); },
+        "%d areálů nahrazeno %d výplněmi za %0.2f sec.", NoAreal);
 }
 
 void TGdsPoly::LyxArealToLine() {
-    if (!FObj)
-        return;
-    int32_t in = 0, out = 0;
-    uint32_t ms = 0;
-    FObj->ArealToLine(in, out, ms);
-    MainPomPort().PisStatus(in == 0 ? "Náhrada areálů - výběr neobsahuje žádný areál."
-                                    : platform::Format("%d areálů nahrazeno %d liniemi za %0.2f sec.",
-                                                       {in, out, ms / 1000.0}));
-    RedrawAll();
+    StoreTool(
+        FObj.get(), [](TAbstractRepos& r, int32_t& in, int32_t& out, uint32_t& ms) { r.ArealToLine(in, out, ms); },
+        "%d areálů nahrazeno %d liniemi za %0.2f sec.", NoAreal);
 }
 
 void TGdsPoly::LyxHledNvfID() {

@@ -218,6 +218,21 @@ void MergePoints(TMerge& m, const TElemObj& src, TElemObj& el, bool converted) {
     }
 }
 
+// A dimension of the first version takes the positions and quality codes of its points from this
+// drawing's list by their numbers; false when the list lacks one of them.
+bool TakeDimPoints(TMerge& m, const TElemObj& src, TElemObj& el) {
+    TXyzObj0& list = *m.R.XSezObj;
+    for (int32_t i = 0, n = src.DimNV(); i < n; ++i) {
+        if (!list.GetBod(m.R.ToCislo(src.GetDimCbN(i))))
+            return false;
+        const TDSezRec_2& p = list.XYZData()->ActBod->FBod();
+        el.SetDimP1D(i, p.XY);
+        el.SetDimKK(i, p.KK.TpObr());
+        el.SetDimPid(i, list.XYZData()->ActBod->FDIndex);
+    }
+    return true;
+}
+
 void MergePass(TMerge& m) {
     TAbstractRepos& s = m.SR;
     TRepStatRec& c = s.wSt;
@@ -241,8 +256,11 @@ void MergePass(TMerge& m) {
             continue;
         }
         std::unique_ptr<TElemObj> el = NewCopy(m.R, src, typ, idf);
-        if (m.R.XSezObj)
+        if (m.R.XSezObj) {
             MergePoints(m, src, *el, typ != src.TypEl());
+            if (m.K == 7 && src.TypEl() == 33 && !TakeDimPoints(m, src, *el))
+                continue;
+        }
         // A parcel label without its territory takes the source drawing's.
         if (typ == 122 && el->GetCentrKU() == 0)
             el->SetCentrKU(m.S.AKatuze_Kod());

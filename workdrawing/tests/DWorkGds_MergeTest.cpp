@@ -223,6 +223,34 @@ TEST_F(WorkGdsMergeTest, ThePlainMergeCopiesADrawingOfTheSameVersion) {
     EXPECT_EQ(Element(1).IdfEl(), 5);
 }
 
+TEST_F(WorkGdsMergeTest, AFirstVersionDimensionTakesItsPointsFromThisListOrIsLeftOut) {
+    T.reset();
+    T = Drawing("T.QYD2", ss_qyd2, {Feature(5, 2, "Hranice")});
+    auto cb = [](uint16_t bo) { return MakeCisloBoduM2(-1, 6930, 12, bo, 0); };
+    AddLine(*T, {{3, 4}, {13, 4}}, 5, {cb(1), cb(2)});
+    TGdsPoly& s = Source("S.QYD", ss_qyd);
+    auto dim = [&](uint16_t a, uint16_t b) {
+        TElemObj el(s.Repos(), Full(33));
+        TDimElemHdr h;
+        h.ktyp = 1;
+        h.Hmul = h.Wmul = 50;
+        el.SetDimHdr(h);
+        el.AddDimVert(DimVert(0, 0, a), true);
+        el.AddDimVert(DimVert(10, 0, b), true);
+        el.SetLvlEl(10);
+        el.ComputeLimits();
+        s.Repos()->AddObj(el);
+    };
+    dim(1, 2);
+    dim(1, 9); // point 9 is not in this drawing's list
+    Chooser.Answers = {TDlgAnswer::Yes};
+    T->ImportQyd();
+    ASSERT_EQ(Types(), (std::vector<int32_t>{115, 112}));
+    const TElemObj& d = Element(2);
+    EXPECT_EQ(d.GetDimP1D(0), (TDPoint{3, 4}));
+    EXPECT_EQ(d.GetDimP1D(1), (TDPoint{13, 4}));
+}
+
 TEST_F(WorkGdsMergeTest, AnUnsupportedPairOfVersionsRaises) {
     T.reset();
     T = Drawing("T.QYD", ss_qyd, {Feature(5, 2, "Hranice")});
