@@ -23,6 +23,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem, JeZnackaBodPole
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,7 +165,41 @@ struct TMerge {
 // point within 0.7 mm gives its number, unless it is a point of the geodetic field on anything but a
 // control-point symbol; without one a number that the list holds elsewhere is dropped, and a converted
 // element's new point comes from the source's list.
-void MergePoints(TMerge& m, const TElemObj& src, TElemObj& el, bool converted) {
+// A symbol of the first version standing on its own point of a good quality keeps its position as the
+// point's position, with the quality code of a measured point.
+void SymbolOnItsPoint(TElemObj& el, const TDSezRec_2& kept) {
+    if (kept.KK.K_O > 3)
+        return;
+    el.SetXYDpol(el.XYD());
+    if (el.SymbZ() != 0)
+        el.SetSymbZpol(el.SymbZ());
+    el.SetSymbKK({int8_t(uint8_t(248)), kept.KK.K_O});
+    TAbstSymbRecX x = el.SymbRecX();
+    TAbstSymbRec_N n;
+    std::memcpy(&n, x.Raw, sizeof n);
+    n.StatV = 0x8000;
+    std::memcpy(x.Raw, &n, sizeof n);
+    el.SetSymbRecX(x);
+}
+
+// The second positions of a line's vertices taken from the points of this drawing's list where they
+// lack one.
+void SecondPositions(TMerge& m, TElemObj& el) {
+    TXyzObj0& list = *m.R.XSezObj;
+    for (int32_t i = 0, n = IsLineType(el.TypEl()) ? el.nVertex() : 0; i < n; ++i) {
+        if (!IsUndefDPoint(el.GetXYpol(i)) || !list.GetBod(el.GetVeCbKM(i)))
+            continue;
+        const TDSezRec_2& p = list.XYZData()->ActBod->FBod();
+        if (IsUndefDPoint(p.XYpol))
+            continue;
+        el.SetXyObrPol(i, el.GetXY(i), p.XYpol);
+        el.SetVeKKop(i, p.KK);
+    }
+}
+
+// True when a point was added to this drawing's list.
+bool MergePoints(TMerge& m, const TElemObj& src, TElemObj& el, bool converted) {
+    bool added = false;
     TXyzObj0* list = m.R.XSezObj.get();
     TXyzObj0* slist = m.SR.XSezObj.get();
     const bool symbol = IsSymbolType(el.TypEl());
@@ -180,6 +215,8 @@ void MergePoints(TMerge& m, const TElemObj& src, TElemObj& el, bool converted) {
         if (hasKept) {
             kept = slist->XYZData()->ActBod->FBod();
             note = slist->XYZData()->ActBod->FPoznamka;
+            if (m.K == 7 && src.TypEl() == 120 && kept.CbN == cb)
+                SymbolOnItsPoint(el, kept);
         }
         auto setNumber = [&](const TCisloBoduK& k, int32_t pid) {
             if (symbol) {
@@ -201,6 +238,7 @@ void MergePoints(TMerge& m, const TElemObj& src, TElemObj& el, bool converted) {
             if (converted && hasKept && IsUndefDPoint(pol) && !IsUndefDPoint(kept.XYpol)) {
                 TDSezRec_2 add = kept;
                 list->PutBod1(add, 4096, note);
+                added = true;
                 if (symbol)
                     el.SetXYDpol(kept.XYpol);
                 else
@@ -215,7 +253,14 @@ void MergePoints(TMerge& m, const TElemObj& src, TElemObj& el, bool converted) {
             continue;
         }
         setNumber(ToCisloK(m.R.RepXY_2(), found.CbN), pid);
+        if (found.Z != 0 && m.R.TrObj) {
+            if (symbol)
+                el.SetSymbZ(m.R.TrObj->ToLong(found.Z));
+            else
+                el.SetVeZL(i, m.R.TrObj->ToLong(found.Z));
+        }
     }
+    return added;
 }
 
 // A dimension of the first version takes the positions and quality codes of its points from this
@@ -257,7 +302,8 @@ void MergePass(TMerge& m) {
         }
         std::unique_ptr<TElemObj> el = NewCopy(m.R, src, typ, idf);
         if (m.R.XSezObj) {
-            MergePoints(m, src, *el, typ != src.TypEl());
+            if (MergePoints(m, src, *el, typ != src.TypEl()) && m.K == 8)
+                SecondPositions(m, *el);
             if (m.K == 7 && src.TypEl() == 33 && !TakeDimPoints(m, src, *el))
                 continue;
         }

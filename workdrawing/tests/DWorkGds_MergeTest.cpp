@@ -58,7 +58,7 @@ protected:
         return *Sources.back();
     }
     static int32_t AddLine(TGdsPoly& g, const std::vector<TDPoint>& pts, uint16_t idf,
-                           const std::vector<TCisloBoduK>& cbs = {}) {
+                           const std::vector<TCisloBoduK>& cbs = {}, double z = 0) {
         TAbstractRepos& r = *g.Repos();
         TElemObj el(&r, ToTypElem(2, r.RepXY_2() == ss_qyd ? 121 : 115));
         el.LoadFromPel(Line115({{0, 0, 0, 0}}));
@@ -69,6 +69,8 @@ protected:
             el.AddDPoint(p, 1);
         for (size_t i = 0; i < cbs.size(); ++i)
             el.SetVeCbN(int32_t(i), cbs[i]);
+        for (int32_t i = 0; z != 0 && i < el.nVertex(); ++i)
+            el.SetVeZL(i, r.TrObj->ToLong(z));
         el.SetIdfEl(idf);
         el.ComputeLimits();
         return r.AddObj(el);
@@ -164,7 +166,7 @@ TEST_F(WorkGdsMergeTest, OnlySelectedElementsWithinTheFenceAreMerged) {
 TEST_F(WorkGdsMergeTest, AVertexTakesTheNumberOfThePointItLiesOnAndLosesANumberHeldElsewhere) {
     const TCisloBoduK a = MakeCisloBoduM2(-1, 1230, 5, 1, 0), b = MakeCisloBoduM2(-1, 1230, 5, 2, 0);
     ASSERT_TRUE(T->Repos()->XSezObj);
-    AddLine(*T, {{100, 100}, {10, 0}}, 5, {a, b});
+    AddLine(*T, {{100, 100}, {10, 0}}, 5, {a, b}, 250.5);
     TGdsPoly& s = Source("S.QY15", ss_qy15);
     AddLine(s, {{0, 0}, {10, 0}}, 1, {a, MakeCisloBoduM2(-1, 1230, 7, 7, 0)});
     Chooser.Answers = {TDlgAnswer::Yes};
@@ -178,6 +180,7 @@ TEST_F(WorkGdsMergeTest, AVertexTakesTheNumberOfThePointItLiesOnAndLosesANumberH
         EXPECT_EQ(list.XYZData()->ActBod->FBod().XY, (TDPoint{0, 0})) << "a number the list gave the new point";
     }
     EXPECT_EQ(el.GetVeCbKM(1), T->Repos()->ToCislo(b)) << "the point at (10, 0)";
+    EXPECT_EQ(el.GetVeZL(1), T->Repos()->TrObj->ToLong(250.5)) << "with its height";
 }
 
 TEST_F(WorkGdsMergeTest, SeveralDrawingsMergeWithoutAskingAndNoneStops) {
@@ -249,6 +252,33 @@ TEST_F(WorkGdsMergeTest, AFirstVersionDimensionTakesItsPointsFromThisListOrIsLef
     const TElemObj& d = Element(2);
     EXPECT_EQ(d.GetDimP1D(0), (TDPoint{3, 4}));
     EXPECT_EQ(d.GetDimP1D(1), (TDPoint{13, 4}));
+}
+
+TEST_F(WorkGdsMergeTest, AFirstVersionSymbolOnItsOwnPointTakesItsPositionAsThePointsPosition) {
+    T.reset();
+    T = Drawing("T.QYD2", ss_qyd2, {Feature(5, 2, "Hranice")});
+    TGdsPoly& s = Source("S.QYD", ss_qyd);
+    const TCisloBoduK cb = MakeCisloBoduM2(-1, 6930, 12, 4, 0);
+    AddLine(s, {{20, 20}, {30, 20}}, 1, {cb, MakeCisloBoduM2(-1, 6930, 12, 5, 0)});
+    TElemObj sym(s.Repos(), Full(120));
+    sym.SetLvlEl(20);
+    sym.SetXYD({20, 20});
+    sym.SetSymb(7);
+    sym.SetSymbCBN(s.Repos()->ToCislo(cb));
+    sym.ComputeLimits();
+    s.Repos()->AddObj(sym);
+    // The point measured with quality code 3.
+    TXyzObj0& list = *s.Repos()->XSezObj;
+    ASSERT_TRUE(list.GetBod(s.Repos()->ToCislo(cb)));
+    TDSezRec_2 p = list.XYZData()->ActBod->FBod();
+    p.KK = {3, 0};
+    ASSERT_TRUE(list.RewriteBod(p, nullptr));
+    Chooser.Answers = {TDlgAnswer::Yes};
+    T->ImportQyd();
+    ASSERT_EQ(Types(), (std::vector<int32_t>{115, 113}));
+    const TElemObj& z = Element(2);
+    EXPECT_EQ(z.XYDpol(), (TDPoint{20, 20}));
+    EXPECT_EQ(z.SymbKK().K_O, int8_t(uint8_t(248)));
 }
 
 TEST_F(WorkGdsMergeTest, AnUnsupportedPairOfVersionsRaises) {
