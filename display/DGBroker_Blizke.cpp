@@ -291,10 +291,9 @@ void PisBlizke() {
         TGDSource* src = GdsFromHandle(bl.BlizkeObj[i].o.Source);
         if (!src)
             continue;
+        // The source's listing goes on from this line: its first part may extend it.
         lines.push_back(platform::Format("%d - %s", {i + 1, src->SourceName()}));
-        std::vector<std::string> objLines;
-        src->SelObjList(bl.BlizkeObj[i].o, objLines);
-        lines.insert(lines.end(), objLines.begin(), objLines.end());
+        src->SelObjList(bl.BlizkeObj[i].o, lines);
     }
     Disp().InfObjWindow->PisBlizke(bl, lines);
 }

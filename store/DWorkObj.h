@@ -299,6 +299,8 @@ public:
     // A numeric number c: the whole part the parcel number, the fraction × 10000 sub-number and part.
     void SetCentrCisA(int32_t sk, int32_t ku, bool Zavorka, int32_t kup, double c);
     void CentrToEditStr(int32_t& typ, int32_t& dil, std::string& text, int32_t& kup, int32_t& ku) const;
+    // The edit form with the part number as lists show it ("123//2" without a sub-number).
+    std::string CentrToListStr() const;
     void SetNParCis(const TNParCisRec& r);
     void SetNParCisVfk(const TParCisVFKA& v);
     void ToNParCisRec(TNParCisRec& r) const;

@@ -587,6 +587,13 @@ public:
     void TiskBodSez_2(const TCisloBoduK& cb, const std::string& suffix);
     std::unique_ptr<TxFile> FPrn1;
 
+    // Object listings of the information window, appended to ss: an element with the selected vertex
+    // d2 (ObjList_2; ObjList takes the vertex of the picked point number on an areal), or what a
+    // selection names, a point of the coordinate list or an element read with dSt.
+    void ObjList(TElemObj& el, const TObjSelect& oi, std::vector<std::string>& ss);
+    void ObjList_2(TElemObj& el, int32_t d2, std::vector<std::string>& ss);
+    void SelObjList(const TObjSelect& oi, std::vector<std::string>& ss);
+
     // An import with its protocol "<jmo>.QYI": the input and the date, the loader's lines and the time
     // taken, the loader and the work list in one batch update. Nothing without a loader. An exception
     // of the loader or the list passes on with the protocol closed (its lines so far kept), the batch

@@ -74,7 +74,7 @@ std::optional<int64_t> ParseInt(std::string_view s) {
 
 // A numeric field: an empty one stores nothing, a number is stored, a text that is no number leaves
 // the value (the rows' fields are packed, so values pass by copy).
-template <class T> T Num(const std::string& f, T v) {
+template <class T> T NumOr(const std::string& f, T v) {
     const auto n = ParseInt(f);
     return n ? static_cast<T>(*n) : v;
 }
@@ -108,7 +108,7 @@ template <size_t N> void Text(const std::string& f, TShortString<N>& s) {
 // The fields every row starts with: its number ("@..." numbers it automatically), name and hint.
 template <class R> void RowHead(const std::vector<std::string>& f, R& r, bool& autoNum) {
     autoNum = AutoNumber(f[0]);
-    r.IDF = autoNum ? 0 : Num(f[0], r.IDF);
+    r.IDF = autoNum ? 0 : NumOr(f[0], r.IDF);
     Text(f[1], r.Name);
     Text(f[2], r.Hint);
 }
@@ -117,14 +117,14 @@ bool ParseDgnRow(const std::vector<std::string>& f, TDgnFeatureRec& r, bool& aut
     if (f.size() != 12 || !StrictOk({&f[3], &f[4], &f[5], &f[6], &f[7]}))
         return false;
     RowHead(f, r, autoNum);
-    r.Typ = Num(f[3], r.Typ);
-    r.LVL = Num(f[4], r.LVL);
-    r.COL = Num(f[5], r.COL);
-    r.SIL = Num(f[6], r.SIL);
-    r.STY = Num(f[7], r.STY);
-    r.font = Num(f[8], r.font);
-    r.txH = Num(f[9], r.txH);
-    r.txW = Num(f[10], r.txW);
+    r.Typ = NumOr(f[3], r.Typ);
+    r.LVL = NumOr(f[4], r.LVL);
+    r.COL = NumOr(f[5], r.COL);
+    r.SIL = NumOr(f[6], r.SIL);
+    r.STY = NumOr(f[7], r.STY);
+    r.font = NumOr(f[8], r.font);
+    r.txH = NumOr(f[9], r.txH);
+    r.txW = NumOr(f[10], r.txW);
     Text(f[11], r.Cell);
     return true;
 }
@@ -133,11 +133,11 @@ bool ParseFytRow(const std::vector<std::string>& f, TFytFeatureRec& r, bool& aut
     if (f.size() != 9 || !StrictOk({&f[3], &f[4], &f[5], &f[6]}))
         return false;
     RowHead(f, r, autoNum);
-    r.Typ = Num(f[3], r.Typ);
-    r.LVL = Num(f[4], r.LVL);
-    r.SIL = Num(f[5], r.SIL);
-    r.STY = Num(f[6], r.STY);
-    r.font = Num(f[7], r.font);
+    r.Typ = NumOr(f[3], r.Typ);
+    r.LVL = NumOr(f[4], r.LVL);
+    r.SIL = NumOr(f[5], r.SIL);
+    r.STY = NumOr(f[6], r.STY);
+    r.font = NumOr(f[7], r.font);
     Text(f[8], r.Znb);
     return true;
 }
@@ -146,12 +146,12 @@ bool ParseDxfRow(const std::vector<std::string>& f, TDxfFeatureRec& r, bool& aut
     if (f.size() < 13 || !StrictOk({&f[3], &f[4], &f[5], &f[6], &f[7]}))
         return false;
     RowHead(f, r, autoNum);
-    r.TypX = Num(f[3], r.TypX);
-    r.LVL = Num(f[4], r.LVL);
-    r.Col = Num(f[5], r.Col);
-    r.SIL = Num(f[6], r.SIL);
-    r.STY = Num(f[7], r.STY);
-    r.font = Num(f[8], r.font);
+    r.TypX = NumOr(f[3], r.TypX);
+    r.LVL = NumOr(f[4], r.LVL);
+    r.Col = NumOr(f[5], r.Col);
+    r.SIL = NumOr(f[6], r.SIL);
+    r.STY = NumOr(f[7], r.STY);
+    r.font = NumOr(f[8], r.font);
     Text(f[11], r.Znb);
     r.ZnRot = NumFloat(f[12], r.ZnRot);
     if (f.size() > 13)
@@ -419,7 +419,7 @@ void TFeatureDxf::LoadFromFeaTxt(const std::string& jm) {
                 TLayer& l = Layers[size_t(i)];
                 const auto c = ParseInt(col);
                 l.col = c && *c != 0 ? uint8_t(*c) : 7;
-                l.cara = Num(cara, l.cara);
+                l.cara = NumOr(cara, l.cara);
                 l.jmeno.Assign(TrimA(rest));
             }
         } else if (section == SecStyles) {

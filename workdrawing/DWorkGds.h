@@ -272,6 +272,8 @@ public:
     std::string SelObjInfo(const TObjSelect& oi) override;
     std::string HledObjInfo(const TObjSelect& oi) override;
     std::string TextSelObj(const TObjSelect& oi) override;
+    // The store's listing of the picked element or list point.
+    void SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) override;
     std::string LengthObj(const TObjSelect& oi, double& LO, double& LP, TXYpolType& Typ2) override;
     std::string AreaObj(const TObjSelect& oi, int32_t Typ, double& PO, double& PP, TXYpolType& Typ2) override;
     std::string GdsCbToStr(const TCisloBoduKM* cb) override;
@@ -309,6 +311,8 @@ public:
     bool GetMsLink(const TDbLinkMRec* LinkMap, TDbSelRec1A& sel) override;
     bool GetMsLink(const TDbLinkRec& ID, int32_t aMapID, int32_t aKU, TDbSelRec1A& sel, int32_t dil) override;
     bool GetMsLink(const TCentrIndex2& ci, TDbSelRec1A& sel) override;
+    // One record per centroid or parcel label of the area (0 the drawing, 1 the rectangle, 2 the fence Par).
+    void VyberDbLinky(int32_t Typ, int32_t Entity, void* Par, TObjSelectFile* sf) override;
     void ZobrazDbf(const TObjSelect& oi) override;
     void HideInfoDbf() override;
     // The viewing page on the picked parcel: -1 no parcel, 0 shown, 1 the page's error, -3 nothing came.

@@ -7,6 +7,8 @@
 #include "workdrawing/DWorkGds_DbLink.h"
 #include "display/DgData_Dgx.h"
 #include "display/DgData_WebBrow.h"
+#include "display/DgElem.h" // TGdsComplexElem
+#include "foundation/DStream_RecFile.h" // TObjSelectFile
 #include "foundation/DPomUtil.h" // ProgressList
 #include "foundation/DSysUtil_Parcels.h"
 #include "platform/Dbf.h"
@@ -144,6 +146,16 @@ TParcelParts AreaParcel(const TElemObj& el) {
     r.Pc = int32_t(x.PCi_) * 65535 + x.PCi;
     r.Pod = x.PPo / 10;
     return r;
+}
+
+// The definition point: the point of a centroid or parcel label, the inside point of other elements.
+TDPoint DefPoint(TElemObj& el) {
+    const uint8_t t = el.TypEl();
+    if (t == 116 || t == 122)
+        return el.XYD();
+    TDPoint c;
+    el.DeFBod0(c);
+    return c;
 }
 
 } // namespace dblink
@@ -320,9 +332,7 @@ bool TGdsPoly::SelCentrRange(const TCentrIndex2& ci, TDbSelRec1A& sel) {
         const int32_t n = r.CentrId->GetInd(i) > 0 ? r.CentrId->GetInd(i) : r.CentrId->GetIndA(i);
         if (n > 0 && r.GotoObj_(r.x_St, n)) {
             TElemObj& el = *r.x_St.ActObj;
-            TDPoint c = el.Centr();
-            el.DeFBod0(c);
-            AddSelRec(el, 1, c, sel);
+            AddSelRec(el, 1, DefPoint(el), sel);
         }
     }
     return true;
@@ -352,12 +362,12 @@ bool TGdsPoly::GetMsLink(const TDbLinkMRec* LinkMap, TDbSelRec1A& sel) {
         std::memcpy(&value, rec + 6, sizeof value);
         if (value != LinkMap->ID.DbLink4)
             continue;
-        TDPoint c = el.Centr();
+        TDPoint c;
         uint16_t typ = 0;
         const int32_t geo = el.ElFeat.Typ;
         if (geo == 1 || geo == 4 || geo == 5) {
             typ = geo == 1 ? 2 : 1;
-            el.DeFBod0(c);
+            c = DefPoint(el);
         } else if (geo == 2 || geo == 3) {
             typ = uint16_t(geo + 1);
             TLyxDVert_2N v;
@@ -394,6 +404,47 @@ bool TGdsPoly::GetMsLink(const TDbLinkRec& ID, int32_t aMapID, int32_t aKU, TDbS
         SelCentrRange(ci, sel);
     }
     return !sel.empty();
+}
+
+void TGdsPoly::VyberDbLinky(int32_t Typ, int32_t Entity, void* Par, TObjSelectFile* sf) {
+    if (!sf || !FObj || (Typ != 0 && !Par))
+        return;
+    TAbstractRepos& r = *FObj;
+    TGdsComplexElem* fence = Typ == 2 ? static_cast<TGdsComplexElem*>(Par) : nullptr;
+    const TDRect lim = Typ == 1 ? *static_cast<const TDRect*>(Par) : fence ? fence->GetLimD() : NoLimits();
+    TObjSelect& o = sf->oi;
+    o = TObjSelect{};
+    o.Source = GdsHandle();
+    o.Data.SetIPoz(Entity); // the record's kind word; the parcel part below overlays it
+    TLvl_Set levels;
+    levels.set();
+    levels.reset(0);
+    r.StartObjInKatTyp(lim, Typ == 0, r.x_St, ElemTypes({116, 122}), levels);
+    while (r.NextObjekt(r.x_St)) {
+        TElemObj& el = *r.x_St.ActObj;
+        const TDPoint c = DefPoint(el);
+        int32_t inside = 0;
+        if (fence && !fence->In_Fence(c, inside))
+            continue;
+        o.Data.IDO4 = el.ElInd;
+        const uint8_t* rec = nullptr;
+        const int64_t parId = r.AdoLnk && el.GetPElAtr(atParId, rec) >= 0 ? el.GetElAtrI64(atParId) : 0;
+        TNParCisRec cc;
+        if (sf->NParCis) {
+            el.ToNParCisRec(cc);
+        } else {
+            const TParcelParts p = AreaParcel(el);
+            const int64_t key = int64_t(r.CentrSkToDbSk(p.Ku, p.Sk, parId)) * 100000000 + int64_t(p.Pc) * 1000 + p.Pod;
+            cc = TNParCisRec{};
+            cc.Cflag4 = p.Ku;
+            cc.ParPodDil = int32_t(uint32_t(uint64_t(key)));
+        }
+        o.Data.SetCcN(cc);
+        o.Data.P[0] = DPToRef(c);
+        o.Data.P[1] = UndefDPoint;
+        o.Data.KK = TKK2Rec{8, 0};
+        sf->AddRec(&o);
+    }
 }
 
 void TGdsPoly::ZobrazDbf(const TObjSelect& oi) {
@@ -542,8 +593,7 @@ bool TGdsPoly::GetDefBodFn(int32_t ElIndex, double& X, double& Y) {
     TElemObj& el = *FObj->dSt.ActObj;
     if (el.TypEl() != 116 && el.TypEl() != 122)
         return false;
-    TDPoint c = el.Centr();
-    el.DeFBod0(c);
+    const TDPoint c = el.XYD();
     X = c.X;
     Y = c.Y;
     return true;

@@ -5,6 +5,7 @@
 
 #include "display/DgContext.h"
 #include "display/DgData_SelDef.h"
+#include "foundation/DCisBod.h" // CisloBoduToStr
 #include "foundation/DMath.h"
 #include "foundation/DSysUtil_Numbers.h" // AreaToStr
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
@@ -68,15 +69,7 @@ bool IsLengthType(uint8_t t) {
 
 // The parcel text of a centroid label with its part number ("123//2" without a sub-number).
 std::string CentrText(const TElemObj& el) {
-    int32_t typ = 0, dil = 0, kup = 0, ku = 0;
-    std::string text;
-    el.CentrToEditStr(typ, dil, text, kup, ku);
-    if (dil > 0) {
-        if (text.find('/') == std::string::npos)
-            text += '/';
-        text += Format("/%d", {dil});
-    }
-    return text;
+    return el.CentrToListStr();
 }
 
 // The numbering kind of a centroid label.
@@ -237,6 +230,18 @@ std::string TGdsPoly::SelObjInfo(const TObjSelect& oi) {
     case 33: case 112:
         line = Format("%s Hl=%d - <%s> %s", {pre, lvl, feat, t == 33 ? "kóta" : "kóta2"});
         break;
+    case 109: case 119:
+        line = Format("%s Hl=%d  Z=%0.3f", {pre, lvl, r.TrObj->ToDouble(el.PvbZ())});
+        break;
+    case 110: case 117: {
+        const int32_t iv = oi.Data.iVert();
+        auto num = [&](int32_t i) {
+            const TCisloBoduK k = el.GetNaznaCb(i).c12();
+            return t == 110 ? r.TiskCisBodD(k) : CisloBoduToStr(k.c3);
+        };
+        line = Format("%s Hl=%d %d %s->%s", {pre, lvl, iv, num(0), num(iv)});
+        break;
+    }
     case 113: case 120:
         line = Format("%s Hl=%d %d S<%s>", {pre, lvl, el.ElInd, feat});
         break;
@@ -267,6 +272,11 @@ std::string TGdsPoly::SelObjInfo(const TObjSelect& oi) {
         }
     }
     return line + proj + plan + extra;
+}
+
+void TGdsPoly::SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) {
+    if (FObj)
+        FObj->SelObjList(oi, ss);
 }
 
 std::string TGdsPoly::HledObjInfo(const TObjSelect& oi) {

@@ -41,7 +41,7 @@ public:
     }
     std::string GdsCbToStr(const TCisloBoduKM*) override { return NumberText; }
     void SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) override {
-        ss.assign({"object " + std::to_string(oi.Data.IDO4)}); // replaces, as a source may
+        ss.push_back("object " + std::to_string(oi.Data.IDO4)); // appends, as every source does
     }
 
     uint16_t NumberBit = 2;

@@ -207,5 +207,53 @@ TEST_F(WorkGdsDbLinkTest, ADatabaseKeyOfTheFirstKindsTriesTheNextKindOnce) {
     EXPECT_FALSE(G->GetMsLink(key(0), 0, 7, sel, 0)) << "only one more kind is tried";
 }
 
+TEST_F(WorkGdsDbLinkTest, ParcelLabelsOfAnAreaBecomeSelectionRecordsWithTheirKeys) {
+    auto add = [&](const TDPoint& p, uint8_t lvl) {
+        TBuf c = Head(122, lvl, 1, 0, EmptyLim, 44, 0, 0, 7);
+        c.resize(40 + 44);
+        auto label = TElemObj::CreateFromPel(&R(), c);
+        label->SetXYD(p);
+        label->SetXYCTxD(p);
+        label->SetCentrCisA(2, 7, false, 0, 12.003);
+        label->ComputeLimits();
+        return R().AddObj(*label);
+    };
+    const int32_t near = add({5, 5}, 3), far = add({50, 50}, 3);
+    add({6, 6}, 0); // level 0 is left out
+    auto collect = [&](int32_t typ, void* par, bool nParCis) {
+        TObjSelectFile sf("$.$", fmCreate, 1, nParCis);
+        G->VyberDbLinky(typ, 9, par, &sf);
+        std::vector<TObjSelect> out(size_t(sf.NumRec()));
+        for (int32_t i = 0; i < sf.NumRec(); ++i)
+            sf.ReadRecNum(&out[size_t(i)], i + 1);
+        return out;
+    };
+    const std::vector<TObjSelect> all = collect(0, nullptr, false);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(uint32_t(all[0].Source), G->GdsHandle());
+    EXPECT_EQ(int64_t(all[0].Data.IDO4), near);
+    EXPECT_EQ(TDPoint(all[0].Data.P[0]).X, 5) << "at the label's point";
+    EXPECT_TRUE(IsUndefDPoint(all[0].Data.P[1]));
+    EXPECT_EQ(int(all[0].Data.KK.K_O), 8);
+    const TNParCisRec k = all[0].Data.ccN();
+    EXPECT_EQ(k.Cflag4, 7) << "the area code first";
+    EXPECT_EQ(k.ParPodDil, 2 * 100000000 + 12 * 1000 + 3) << "then the parcel's database key";
+
+    TDRect box{0, 0, 10, 10};
+    const std::vector<TObjSelect> inBox = collect(1, &box, true);
+    ASSERT_EQ(inBox.size(), 1u);
+    EXPECT_EQ(int64_t(inBox[0].Data.IDO4), near);
+    ASSERT_TRUE(R().GotoObj_(R().wSt, near));
+    TNParCisRec own;
+    R().wSt.ActObj->ToNParCisRec(own);
+    EXPECT_EQ(std::memcmp(&own, inBox[0].Data.Variant, sizeof own), 0) << "the parcel identifier when asked";
+
+    TGdsComplexElem fence(1);
+    ASSERT_TRUE(fence.InitFenceKrSR({50, 50}, 3));
+    const std::vector<TObjSelect> inFence = collect(2, &fence, false);
+    ASSERT_EQ(inFence.size(), 1u);
+    EXPECT_EQ(int64_t(inFence[0].Data.IDO4), far);
+}
+
 } // namespace
 } // namespace tarvo::test

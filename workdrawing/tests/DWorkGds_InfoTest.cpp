@@ -103,6 +103,29 @@ TEST_F(WorkGdsInfoTest, ListPointShowsWhetherItsPositionIsTheImage) {
     EXPECT_NE(apart.find("(dXY=0.01)"), std::string::npos) << apart;
 }
 
+TEST_F(WorkGdsInfoTest, ListPointListingShowsItsPositionAndTheDatabaseCheck) {
+    G = Open(Path("P.QYD2"), otNew, Catalogue({Feature(1, 2, "Hranice")}), ss_qyd2);
+    ASSERT_TRUE(G && R().XSezObj);
+    TXyzObj0& s = *R().XSezObj;
+    TDSezRec_2 p = Bod(1230, 5, 7, 20, 10);
+    p.XYpol = {20.5, 10};
+    p.BStatS1 = 0xC000; // the position was changed
+    ASSERT_GE(s.PutBod1(p, 0, "pozn"), 0);
+    TObjSelect o;
+    o.Source = G->GdsHandle();
+    o.Data.IDO4 = -1;
+    o.Data.SetCbN(p.CbN);
+    std::vector<std::string> ss;
+    G->SelObjList(o, ss);
+    ASSERT_EQ(ss.size(), 3u);
+    EXPECT_EQ(ss[0].rfind("Bod", 0), 0u) << ss[0];
+    EXPECT_NE(ss[0].find("       10.00       20.00"), std::string::npos) << ss[0];
+    EXPECT_TRUE(ss[0].ends_with(" pozn")) << ss[0];
+    EXPECT_EQ(ss[1].rfind(std::string(11, ' ') + "      poloha (změněná)<", 0), 0u) << ss[1];
+    EXPECT_TRUE(ss[1].ends_with("  dXY=0.50")) << ss[1];
+    EXPECT_EQ(ss[2], "             poloha dle databáze:  nepřipojeno, nelze ověřit ");
+}
+
 TEST_F(WorkGdsInfoTest, LengthShowsThePositionLengthAndItsKind) {
     const int32_t n = AddLine({{0, 0}, {12.346, 0}}, 0, 3, {{0, 0}, {12.341, 0}});
     double lo = 0, lp = 0;
