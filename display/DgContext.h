@@ -12,7 +12,7 @@
 #include "display/DgData.h"          // TGdsDrawGlob, TCashWide, TCashPolyOut
 #include "display/DgData_Dgx.h"      // TDgxHooks
 #include "display/DgData_SelDef.h"   // TSelDefParam
-#include "display/DgData_WebBrow.h"  // TWebBrow08Factory
+#include "display/DgData_WebBrow.h"  // TWebBrow08Factory, TKnCuCSVFactory
 #include "display/DgLvlColor.h"      // TLvlColorGlob
 #include "display/DgPicCache.h"
 #include "display/DgWide.h" // TWideLine
@@ -44,6 +44,8 @@ struct TDisplayContext {
     TDgxHooks DgxHooks;
     TWebBrow08Factory WebBrow08Factory;
     std::unique_ptr<TFWebBrow08> WebBrow08Window;
+    TKnCuCSVFactory KnCuCSVFactory;
+    std::unique_ptr<TFKnCuCSV> KnCuCSVWindow;
     TCreateFsezLst CreateFsezLst;
     // The main helper's protocol, where drawing sources write what the user should know of a file.
     TAddPrn Protocol;

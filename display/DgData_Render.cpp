@@ -581,6 +581,18 @@ TFWebBrow08* WebBrow08() {
     return d.WebBrow08Window.get();
 }
 
+void SetKnCuCSVFactory(TKnCuCSVFactory Factory) {
+    Disp().KnCuCSVWindow.reset();
+    Disp().KnCuCSVFactory = std::move(Factory);
+}
+
+TFKnCuCSV* KnCuCSV() {
+    TDisplayContext& d = Disp();
+    if (!d.KnCuCSVWindow && d.KnCuCSVFactory)
+        d.KnCuCSVWindow = d.KnCuCSVFactory();
+    return d.KnCuCSVWindow.get();
+}
+
 int32_t TGDSource::ZobrazKnCuzakXY(const TDPoint& P) {
     TFWebBrow08* w = WebBrow08();
     platform::MessageBus().processPendingMessages();

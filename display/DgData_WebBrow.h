@@ -1,6 +1,6 @@
 // The cadastral office's web viewing window as the display core sees it: one window, made on demand
 // by the factory that the web-services subsystem binds at start-up, that shows the map at a point and
-// tells the page's result and its last error.
+// tells the page's result and its last error; and the parcel list that collects what it read.
 #pragma once
 
 #include <cstdint>
@@ -32,5 +32,21 @@ using TWebBrow08Factory = std::function<std::unique_ptr<TFWebBrow08>()>;
 void SetWebBrow08Factory(TWebBrow08Factory Factory);
 // The window, made on first use; none without a factory.
 TFWebBrow08* WebBrow08();
+
+// The parcel list of the web viewing ("Nahlížení do KN"): the parcels read from the viewing page, a row
+// each. One window, made on demand by the factory the web-services subsystem binds.
+class TFKnCuCSV {
+public:
+    virtual ~TFKnCuCSV() = default;
+    // Adds the parcel that the viewing window read last.
+    virtual void AddRec() = 0;
+};
+
+using TKnCuCSVFactory = std::function<std::unique_ptr<TFKnCuCSV>()>;
+
+// Binds the factory (none unbinds) and frees the window made so far.
+void SetKnCuCSVFactory(TKnCuCSVFactory Factory);
+// The window, made on first use; none without a factory.
+TFKnCuCSV* KnCuCSV();
 
 } // namespace tarvo

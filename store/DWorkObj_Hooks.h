@@ -70,6 +70,8 @@ public:
     virtual ~TReposFillAtr() = default;
     virtual uint8_t FillState(int32_t elInd) = 0;
     virtual TFillAtrRec FillRec(int32_t elInd) { return {FillState(elInd), 0, 0}; }
+    // The fills of a fill file; false, and nothing changed, for a file of another kind or drawing.
+    virtual bool LoadFromFile(const std::string& /*name*/) { return false; }
 };
 
 // An open parcel-check window (of the cadastre or of land parcels) that lists parcel numbers.

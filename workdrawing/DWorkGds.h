@@ -304,6 +304,9 @@ public:
     // Database links (DWorkGds_DbLink.cpp). The link of the parameter file connected; link errors become
     // protocol lines and a link kept from before stays.
     void TestDbf();
+    // The store's fill attributes loaded from the parameter file's fill file; a file that cannot be
+    // read becomes a protocol line.
+    void LoadFills(const std::string& file);
     // The parcel table of DbParc1R opened (its groups summed) or closed, the main window told.
     void SetDbParc1(bool Active);
     // The drawing linked to a VFK database file of the territory.

@@ -252,6 +252,7 @@ void TGdsPoly::TestDbf() {
         db.jmdb = s.Database;
         link->SetEntNum(d.EntNum());
         link->SetRead_Only(!(FObj->IsWritable() && IsTableKind(kind)));
+        LoadFills(d.JmFioX());
         link->SetStartPath(platform::ExtractFilePath(SourceName()));
     }
     auto* cadastral = dynamic_cast<TCadastralLink*>(link);
@@ -265,6 +266,16 @@ void TGdsPoly::TestDbf() {
     if (link && (db.flag & 0x02) && !r.AdoLnk)
         SetDbParc1(true);
     r.SetKnDBTyp();
+}
+
+void TGdsPoly::LoadFills(const std::string& file) {
+    if (file.empty() || !FObj->FillAtrObj)
+        return;
+    try {
+        FObj->FillAtrObj->LoadFromFile(file);
+    } catch (const std::exception& e) {
+        MainPomPort().AddPrn(0, "DWorkGds:TestDbf(except): " + std::string(e.what()));
+    }
 }
 
 void TGdsPoly::SetDbParc1(bool Active) {

@@ -50,6 +50,8 @@ struct TStandInRow {
 const TStandInRow Rows[] = {
     {"cadastral web services", "WebBrow08Factory",
      [](TImpl&) { SetWebBrow08Factory([] { return std::unique_ptr<TFWebBrow08>(); }); }},
+    {"cadastral web services", "KnCuCSVFactory",
+     [](TImpl&) { SetKnCuCSVFactory([] { return std::unique_ptr<TFKnCuCSV>(); }); }},
     {"coordinate lists", "GetGlobSezName", [](TImpl&) { SetGetGlobSezName([] { return std::string(); }); }},
     {"coordinate lists", "SezObjHooks.KatKu",
      [](TImpl&) { SezObjHooks().KatKu = [](TXyzObj0&) { return std::unique_ptr<TKuToKatuzeObjX>(); }; }},

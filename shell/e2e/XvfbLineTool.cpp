@@ -31,42 +31,6 @@ namespace {
 // The map's background.
 constexpr QRgb Background = 0xFFFFFFFF;
 
-// The box of the known line's colour; null when too few pixels show it.
-QRect InkBox(const QImage& screen) {
-    int x0 = screen.width(), y0 = screen.height(), x1 = -1, y1 = -1, n = 0;
-    for (int y = 0; y < screen.height(); ++y)
-        for (int x = 0; x < screen.width(); ++x)
-            if ((screen.pixel(x, y) | 0xFF000000) == LineColour) {
-                ++n;
-                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-            }
-    return n < 100 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
-}
-
-// Grabs until the known line shows in the same place twice in a row and the screen stands still; the
-// box of its pixels, null when the time is up.
-QRect WaitForTheLine(QProcess& program, const QString& shot) {
-    QElapsedTimer t;
-    t.start();
-    QRect before;
-    QImage last, previous;
-    while (t.elapsed() < 30000 && program.state() == QProcess::Running) {
-        QCoreApplication::processEvents();
-        last = GrabScreen();
-        const QRect box = InkBox(last);
-        if (!box.isNull() && box == before && last == previous && box.width() > 200) {
-            last.save(shot);
-            return box;
-        }
-        before = box;
-        previous = last;
-        QThread::msleep(400);
-    }
-    if (!last.isNull())
-        last.save(shot);
-    return {};
-}
-
 void Settle(int ms = 600) {
     QThread::msleep(ms);
     QCoreApplication::processEvents();
@@ -165,7 +129,7 @@ int main(int argc, char** argv) {
     QProcess program;
     StartProgram(program, tarvo, env, args);
     Check(program.waitForStarted(10000), "the program starts with the notes");
-    const QRect box = WaitForTheLine(program, home.path() + "/start.png");
+    const QRect box = WaitForTheLineBox(program, home.path() + "/start.png");
     Check(!box.isNull(), "the map shows the known line");
     const TDPoint a = known[0][0], b = known[0][1];
     std::printf("  known line %.3f, %.3f .. %.3f, %.3f\n", a.X, a.Y, b.X, b.Y);
@@ -208,7 +172,7 @@ int main(int argc, char** argv) {
     Xdotool({"key", "F2"});
     Settle();
     Xdotool({"mousemove", "1250", "1000"});
-    WaitForTheLine(program, home.path() + "/after.png");
+    WaitForTheLineBox(program, home.path() + "/after.png");
     const QImage after = GrabScreen();
     after.save(kept + "after.png");
     Check(Drawn(after, clicks[0], clicks[1]) && Drawn(after, clicks[1], clicks[2]),
@@ -218,7 +182,7 @@ int main(int argc, char** argv) {
     QProcess again;
     StartProgram(again, tarvo, env, args);
     Check(again.waitForStarted(10000), "the program starts again with the notes");
-    const QRect box2 = WaitForTheLine(again, home.path() + "/again.png");
+    const QRect box2 = WaitForTheLineBox(again, home.path() + "/again.png");
     const QImage shown = GrabScreen();
     shown.save(kept + "again.png");
     const TMapping map2{box2, map.Origin, map.Span};

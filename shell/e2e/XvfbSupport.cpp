@@ -4,11 +4,14 @@
 #include "store/DWorkLyx_Repos.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -23,6 +26,39 @@ void Check(bool ok, const std::string& what) {
 
 QImage GrabScreen() {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QRect LineInkBox(const QImage& screen) {
+    int x0 = screen.width(), y0 = screen.height(), x1 = -1, y1 = -1, n = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if ((screen.pixel(x, y) | 0xFF000000) == LineColour) {
+                ++n;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    return n < 100 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+QRect WaitForTheLineBox(QProcess& program, const QString& shot) {
+    QElapsedTimer t;
+    t.start();
+    QRect before;
+    QImage last, previous;
+    while (t.elapsed() < 30000 && program.state() == QProcess::Running) {
+        QCoreApplication::processEvents();
+        last = GrabScreen();
+        const QRect box = LineInkBox(last);
+        if (!box.isNull() && box == before && last == previous && box.width() > 200) {
+            last.save(shot);
+            return box;
+        }
+        before = box;
+        previous = last;
+        QThread::msleep(400);
+    }
+    if (!last.isNull())
+        last.save(shot);
+    return {};
 }
 
 bool Xdotool(const QStringList& args) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,13 @@ void Check(bool ok, const std::string& what);
 constexpr QRgb LineColour = 0xFF008080;
 
 QImage GrabScreen();
+
+// The box of the known line's colour on the screen; null when too few pixels show it.
+QRect LineInkBox(const QImage& screen);
+
+// Grabs until the known line shows in the same place twice in a row and the screen stands still; the
+// box of its pixels, null when the time is up. The last screen is saved as shot.
+QRect WaitForTheLineBox(QProcess& program, const QString& shot);
 
 bool Xdotool(const QStringList& args);
 

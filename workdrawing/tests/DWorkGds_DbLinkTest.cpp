@@ -99,6 +99,33 @@ TEST_F(WorkGdsDbLinkTest, TheParameterFileChoosesTheLink) {
     EXPECT_TRUE(Made.empty()) << "no area serial number, no link";
 }
 
+TEST_F(WorkGdsDbLinkTest, TheLinkedDrawingLoadsTheFillFileOfItsParameterFile) {
+    struct TFills : TReposFillAtr {
+        uint8_t FillState(int32_t) override { return 0; }
+        bool LoadFromFile(const std::string& name) override {
+            Loaded.push_back(name);
+            if (Fail)
+                throw std::runtime_error("Chyba čtení");
+            return true;
+        }
+        std::vector<std::string> Loaded;
+        bool Fail = false;
+    } fills;
+    Connect("Db_TYP=2\r\nKU_PorCis=5\r\nFIO=barvy.fio\r\n");
+    EXPECT_TRUE(fills.Loaded.empty()) << "a store without fill attributes loads nothing";
+    R().FillAtrObj = &fills;
+    Connect("Db_TYP=2\r\nKU_PorCis=5\r\nFIO=barvy.fio\r\n");
+    EXPECT_EQ(fills.Loaded, std::vector<std::string>{Path("barvy.fio")});
+    Connect("Db_TYP=2\r\nKU_PorCis=5\r\n");
+    EXPECT_EQ(fills.Loaded.size(), 1u) << "no fill file named, none loaded";
+    fills.Fail = true;
+    Pom->Prn.clear();
+    Connect("Db_TYP=2\r\nKU_PorCis=5\r\nFIO=barvy.fio\r\n");
+    EXPECT_EQ(Pom->Prn, std::vector<std::string>{"DWorkGds:TestDbf(except): Chyba čtení"});
+    EXPECT_NE(G->DbLink(), nullptr) << "the link stays";
+    R().FillAtrObj = nullptr;
+}
+
 TEST_F(WorkGdsDbLinkTest, AFailingCadastralLinkWritesOneProtocolLineWithoutThePassword) {
     Connect("Db_TYP=EN_ADO\r\nKU_PorCis=5\r\n");
     ASSERT_NE(dynamic_cast<TFakeCadastralLink*>(G->DbLink()), nullptr);

@@ -100,7 +100,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(d.GdbHilitePens.Pen == 13 && d.GdbHilitePens.New == 11, "GdbHilitePens");
         const TDgxHooks& x = d.DgxHooks;
         check(x.ReposSetDbLnk0 && x.ReposSetJeToVFK && x.DgnSetDbLnk0 && x.ConfirmPath && x.SaveFailed, "DgxHooks");
-        check(static_cast<bool>(d.WebBrow08Factory), "WebBrow08Factory");
+        check(static_cast<bool>(d.WebBrow08Factory) && static_cast<bool>(d.KnCuCSVFactory), "WebBrow08Factory");
         check(static_cast<bool>(d.CreateFsezLst) && static_cast<bool>(d.GetGlobSezName), "FsezLst");
         const TReposPorts& r = ReposPorts();
         check(r.InitIsEdLineVFK && r.VybFeat && r.RunningCommand && r.StartFn && r.JmenoZnackyDleKodu &&
@@ -223,6 +223,7 @@ TEST_F(StartupTest, SidImagesOpenThroughTheLinkedLibrary) {
 TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
     const std::vector<std::string> expected = {
         "cadastral web services: WebBrow08Factory",
+        "cadastral web services: KnCuCSVFactory",
         "coordinate lists: GetGlobSezName",
         "coordinate lists: SezObjHooks.KatKu",
         "coordinate lists: SezObjHooks.MemSez",

@@ -1,0 +1,110 @@
+// The information tool checked end to end on a real X display (run under xvfb-run): notes holding one
+// known diagonal line open through a file list; Ctrl+I shows the window "Informace o objektu", and a
+// click on the line's end lists the line there. The window's text, copied as the user copies it, names
+// the drawing and holds the line's listing: its type, level and element number, its limits and its
+// vertex table.
+//
+// Usage: tarvo_xvfb_infotool <path of the tarvo program>
+#include "shell/e2e/XvfbSupport.h"
+#include "store/tests/QydBuilder.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <string>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+void Settle(int ms = 600) {
+    QThread::msleep(ms);
+    QCoreApplication::processEvents();
+}
+
+// The first visible window of the process whose caption starts so; empty when none shows within the time.
+QString WaitForWindowNamed(const QString& pid, const QString& name) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000) {
+        for (const QString& w : VisibleWindows(pid))
+            if (WindowName(w).startsWith(name))
+                return w;
+        Settle(200);
+    }
+    return {};
+}
+
+// The window's text as the user copies it: a click into it, select all, copy; read from the clipboard.
+QString CopiedText(const QString& window) {
+    QGuiApplication::clipboard()->clear();
+    Xdotool({"mousemove", "--window", window, "60", "60", "click", "1"});
+    Settle(300);
+    Xdotool({"key", "ctrl+a", "ctrl+c"});
+    Settle(300);
+    return QGuiApplication::clipboard()->text();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <tarvo program>\n", argv[0]);
+        return 2;
+    }
+    const QString tarvo = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir home;
+    PrepareHome(home.path());
+    const QString notes = home.path() + "/line.POG";
+    const TBuf drawing = OneLineDrawing(0, 0, 100000, 100000);
+    WriteFile(notes, QByteArray(reinterpret_cast<const char*>(drawing.data()), qsizetype(drawing.size())));
+    const QString list = home.path() + "/open.KUK";
+    WriteFile(list, (notes + "\r\n").toUtf8());
+
+    const std::string channel = "xvfbinfo" + std::to_string(QCoreApplication::applicationPid());
+    const QString kept = QDir::currentPath() + "/tarvo-xvfb-infotool-";
+    QProcess program;
+    StartProgram(program, tarvo, ProgramEnvironment(home.path()), {list, QString::fromStdString("-OC:" + channel)});
+    Check(program.waitForStarted(10000), "the program starts with the notes");
+    const QRect box = WaitForTheLineBox(program, kept + "start.png");
+    Check(!box.isNull(), "the map shows the known line");
+    const QString pid = QString::number(program.processId());
+    QString mainWindow;
+    for (const QString& w : VisibleWindows(pid))
+        if (WindowName(w).startsWith("TARVO"))
+            mainWindow = w;
+    Xdotool({"windowfocus", "--sync", mainWindow});
+    Xdotool({"key", "ctrl+i"});
+    const QString info = WaitForWindowNamed(pid, QString::fromUtf8("Informace o objektu"));
+    Check(!info.isEmpty(), "Ctrl+I shows the window \"Informace o objektu\"");
+    // The window below the main window, off the map.
+    Xdotool({"windowmove", "--sync", info, "0", "760"});
+    Settle();
+    // The line's end at the world origin: the top right of its box.
+    Xdotool({"mousemove", QString::number(box.right() - 1), QString::number(box.top() + 1), "click", "1"});
+    Settle(1000);
+    GrabScreen().save(kept + "info.png");
+    const QString text = CopiedText(info);
+    std::printf("  the window's text:\n%s\n", text.toUtf8().constData());
+    Check(text.startsWith("1 - ") && text.contains("line.POG"), "the window names the drawing of the object");
+    Check(text.contains(QString::fromUtf8("\n 115     : Hladina=10 Ind.elem=")),
+          "it lists the line's type, level and element number");
+    Check(text.contains("  Y.min=") && text.contains("  Y.max="), "it lists the line's limits");
+    Check(text.contains(QString::fromUtf8("N   PID     Y.obr      X.obr")) && text.contains("/2 L=1414.21m") &&
+              text.count(QString::fromUtf8("poloha nezadána")) == 2,
+          "it lists the line's vertex table with its length and its two vertices");
+    Check(EndThroughTheChannel(program, channel) == 0, "it ends through its channel with exit code 0");
+    if (Failures > 0)
+        std::printf("  screens kept as %s*.png\n", kept.toLocal8Bit().constData());
+    std::printf("%s\n", Failures == 0 ? "passed" : "failed");
+    return Failures == 0 ? 0 : 1;
+}
