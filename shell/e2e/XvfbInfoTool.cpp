@@ -6,7 +6,6 @@
 //
 // Usage: tarvo_xvfb_infotool <path of the tarvo program>
 #include "shell/e2e/XvfbSupport.h"
-#include "store/tests/QydBuilder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,9 +63,7 @@ int main(int argc, char** argv) {
     const QString tarvo = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir home;
     PrepareHome(home.path());
-    const QString notes = home.path() + "/line.POG";
-    const TBuf drawing = OneLineDrawing(0, 0, 100000, 100000);
-    WriteFile(notes, QByteArray(reinterpret_cast<const char*>(drawing.data()), qsizetype(drawing.size())));
+    const QString notes = WriteKnownLineNotes(home.path(), 100000);
     const QString list = home.path() + "/open.KUK";
     WriteFile(list, (notes + "\r\n").toUtf8());
 

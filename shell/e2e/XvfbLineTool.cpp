@@ -7,7 +7,6 @@
 //
 // Usage: tarvo_xvfb_linetool <path of the tarvo program>
 #include "shell/e2e/XvfbSupport.h"
-#include "store/tests/QydBuilder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,9 +109,7 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     PrepareHome(home.path());
     const int32_t span = 100000;
-    const QString notes = home.path() + "/line.POG";
-    const TBuf drawing = OneLineDrawing(0, 0, span, span);
-    WriteFile(notes, QByteArray(reinterpret_cast<const char*>(drawing.data()), qsizetype(drawing.size())));
+    const QString notes = WriteKnownLineNotes(home.path(), span);
     // The notes go under edit through a file list: the option "/E" of their line.
     const QString list = home.path() + "/open.KUK";
     WriteFile(list, (notes + " /E\r\n").toUtf8());

@@ -2,6 +2,7 @@
 
 #include "platform/channel/Channel.h"
 #include "store/DWorkLyx_Repos.h"
+#include "store/tests/QydBuilder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -104,6 +105,13 @@ QProcessEnvironment ProgramEnvironment(const QString& home) {
     env.insert("QT_QPA_PLATFORM", "xcb");
     qputenv("XDG_RUNTIME_DIR", (home + "/run").toLocal8Bit());
     return env;
+}
+
+QString WriteKnownLineNotes(const QString& folder, int32_t span) {
+    const QString notes = folder + "/line.POG";
+    const TBuf drawing = OneLineDrawing(0, 0, span, span);
+    WriteFile(notes, QByteArray(reinterpret_cast<const char*>(drawing.data()), qsizetype(drawing.size())));
+    return notes;
 }
 
 void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnvironment& env, const QStringList& args) {

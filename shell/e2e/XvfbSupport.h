@@ -52,6 +52,10 @@ QString PrepareHome(const QString& home);
 // so that the channel finds the program's socket.
 QProcessEnvironment ProgramEnvironment(const QString& home);
 
+// Notes holding one known diagonal line from the world origin to (span, span) stored units, written as
+// "line.POG" in the folder; their path.
+QString WriteKnownLineNotes(const QString& folder, int32_t span);
+
 // Starts the program in the environment, its output forwarded to ours.
 void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnvironment& env, const QStringList& args);
 
