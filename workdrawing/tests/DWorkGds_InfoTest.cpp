@@ -126,6 +126,20 @@ TEST_F(WorkGdsInfoTest, ListPointListingShowsItsPositionAndTheDatabaseCheck) {
     EXPECT_EQ(ss[2], "             poloha dle databáze:  nepřipojeno, nelze ověřit ");
 }
 
+TEST_F(WorkGdsInfoTest, HeightLabelShowsItsHeightInTheLineAndTheListing) {
+    TBuf b = Head(119, 4, 1, 0, EmptyLim, 30, 0, 0, 7);
+    b.resize(40 + 30);
+    auto el = TElemObj::CreateFromPel(&R(), b);
+    el->SetPvb0({1, 2}, 0, R().TrObj->ToLong(245.68), TCisloBoduKM{}, 1, 1, 0, 1);
+    el->ComputeLimits();
+    const int32_t n = R().AddObj(*el);
+    EXPECT_EQ(G->SelObjInfo(Pick(n)), Name() + " Hl=4  Z=245.680 - ") << "then the feature's caption";
+    std::vector<std::string> ss;
+    G->SelObjList(Pick(n), ss);
+    ASSERT_FALSE(ss.empty());
+    EXPECT_TRUE(ss.back().ends_with(" Z=245.680")) << ss.back();
+}
+
 TEST_F(WorkGdsInfoTest, LengthShowsThePositionLengthAndItsKind) {
     const int32_t n = AddLine({{0, 0}, {12.346, 0}}, 0, 3, {{0, 0}, {12.341, 0}});
     double lo = 0, lp = 0;
