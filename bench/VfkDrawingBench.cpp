@@ -1,8 +1,8 @@
 // A VFK work database made into a work drawing (open kind 11, all territories), for the work database of
 // the sample export and for one of ten times its size, both made outside the timing; beside the floor of
 // running the reader's queries and reading every row through the database layer. The larger database
-// holds ten copies of every row with all identifiers and references shifted per copy, and the point
-// numbers moved into another territory per copy, so that the copies stay apart as ten exports would.
+// holds ten copies of every row with all identifiers and references shifted per copy, and the
+// territories moved to other codes per copy, so that the copies stay apart as ten exports would.
 #include "bench/BenchPaired.h"
 #include "cadastre/vfk/CtiVKF.h"
 #include "cadastre/vfk/VfkPorts.h"
@@ -57,7 +57,10 @@ public:
         Multiply(Files[1], 10);
     }
 
-    // Adds copies 1 to n - 1 of every row of the blocks of numeric identifiers or references.
+    // Adds copies 1 to n - 1 of every row of the blocks of numeric identifiers or references. A copy's
+    // territories are the originals' codes plus 1000 times its number (the sample's codes differ by no
+    // multiple of 1000), so that its point numbers are its own in every number form: a shifted point
+    // part would no longer read as the same sketch and point in a 15-digit list.
     static void Multiply(const std::string& file, int32_t n) {
         platform::TDbConnection db(file, platform::TDbConnection::TOpen::ReadWrite);
         db.Exec("BEGIN");
@@ -79,9 +82,9 @@ public:
                     const bool id = c == "ID" || c.ends_with("_ID") || c == "PAR_ID_1" || c == "PAR_ID_2";
                     const std::string q = "\"" + c + "\"";
                     values += values.empty() ? "" : ", ";
-                    values += id                    ? q + " + " + std::to_string(k) + "000000000000"
-                              : c == "UPLNE_CISLO" ? q + " + " + std::to_string(k) + "000000000"
-                                                   : q;
+                    values += id                        ? q + " + " + std::to_string(k) + "000000000000"
+                              : c.starts_with("KATUZE_KOD") ? q + " + " + std::to_string(k) + "000"
+                                                            : q;
                 }
                 db.Exec("INSERT INTO \"" + t + "\" SELECT " + values + " FROM \"" + t + "\" WHERE rowid <= " +
                         originals);
@@ -133,11 +136,13 @@ public:
         const std::string copy = folder + "/" + std::filesystem::path(db).filename().string();
         std::filesystem::copy_file(db, copy);
         const std::unique_ptr<TGdsPoly> g = Open(copy, 11, Cat);
+        Points = g && g->Repos()->XSezObj ? g->Repos()->XSezObj->Count() : -1;
         return g ? g->Repos()->Count() : -1;
     }
 
     std::string Cat;
     int32_t Runs = 0;
+    int32_t Points = 0; // the list points of the last drawing
 };
 
 // The reader's queries over every table they join, each row read.
@@ -175,10 +180,20 @@ void BM_VfkDrawing(benchmark::State& state) {
     }
     TVfkDrawingSetup setup;
     int64_t small = 0, large = 0;
+    int32_t smallPoints = 0, largePoints = 0;
     bench::TPairedRuns::Run(state, {"x1", "x10"},
-                            {[&] { small = setup.Draw(d.Files[0]); }, [&] { large = setup.Draw(d.Files[1]); }});
+                            {[&] {
+                                 small = setup.Draw(d.Files[0]);
+                                 smallPoints = setup.Points;
+                             },
+                             [&] {
+                                 large = setup.Draw(d.Files[1]);
+                                 largePoints = setup.Points;
+                             }});
     state.counters["elements_x1"] = double(small);
     state.counters["elements_x10"] = double(large);
+    state.counters["points_x1"] = double(smallPoints);
+    state.counters["points_x10"] = double(largePoints);
 }
 BENCHMARK(BM_VfkDrawing)->Unit(benchmark::kMillisecond)->Iterations(3);
 
