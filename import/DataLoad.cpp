@@ -496,7 +496,7 @@ void TWorkDataLoad::SetVertKK(uint8_t code) {
         return;
     }
     V.XYLpol = V.PL.XYL;
-    V.Zpol = V.PL.Z != 0 ? V.PL.Z : UndefCoordL;
+    V.Zpol = V.PL.Z != 0 ? int32_t(V.PL.Z) : UndefCoordL;
     V.KK.K_P = V.KK.K_O;
     V.KK.K_O = -8;
     V.StatV = 0x8000;

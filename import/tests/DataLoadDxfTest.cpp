@@ -7,6 +7,7 @@
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "store/FeatObj.h"
+#include "store/tests/LinkFingerprint.h"
 #include "workdrawing/DWorkGds_FeatMap.h" // LoadFeatureMapping
 
 #include <cmath>
@@ -432,6 +433,55 @@ TEST_F(DataLoadDxfTest, TheListOfTheImportedPointsAndItsPositionIndex) {
         for (TObjIdent2 o; ind.NextFromRect(o);)
             EXPECT_TRUE(indexed.emplace(o.IDO4, list.TiskCisBod(o.cbN())).second) << "once: " << o.IDO4;
         EXPECT_EQ(indexed, byRecord);
+    }
+}
+
+// A generated drawing of every entity kind, whose lines, polylines, circles and symbols share places,
+// imported into each family of drawing and its list recounted: list, elements and protocol as the
+// record-by-record build of the list gave them.
+TEST_F(DataLoadDxfTest, AGeneratedDrawingInEveryFamily) {
+    TPairs d = Tables({"L", "T", "C", "S"});
+    d.insert(d.begin(), {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "SYM"}, {0, "CIRCLE"}, {40, "0.5"},
+                         {0, "ENDBLK"}, {0, "ENDSEC"}});
+    for (int i = 0; i < 1500; ++i) {
+        const std::string x = std::to_string(i % 37 / 2), y = std::to_string(i / 37 % 25),
+                          x1 = std::to_string(i % 37 / 2 + 1), y1 = std::to_string(i / 37 % 25 + 1);
+        switch (i % 5) {
+        case 0:
+            d.insert(d.end(), {{0, "LINE"}, {8, "L"}, {10, x}, {20, y}, {11, x1}, {21, y + ".5"}});
+            break;
+        case 1:
+            d.insert(d.end(), {{0, "LWPOLYLINE"}, {8, "L"}, {90, "3"}, {70, "1"}, {10, x}, {20, y}, {10, x1},
+                               {20, y}, {10, x}, {20, y1}});
+            break;
+        case 2:
+            d.insert(d.end(), {{0, "TEXT"}, {8, "T"}, {10, x}, {20, y}, {40, "0.2"}, {1, "P" + x}});
+            break;
+        case 3:
+            d.insert(d.end(), {{0, "CIRCLE"}, {8, "C"}, {10, x1}, {20, y}, {40, "0.3"}});
+            break;
+        default:
+            d.insert(d.end(), {{0, "INSERT"}, {8, "S"}, {2, "SYM"}, {10, x}, {20, y1}});
+            break;
+        }
+    }
+    d.insert(d.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+    platform::WriteFileAtomic(Path("gen.dxf"), DxfText(d));
+    const struct {
+        const char* target;
+        uint64_t fingerprint;
+    } cases[] = {{"gen.QYD", 5843026581925006494ull},
+                 {"gen.QYD2", 13197598221567729504ull},
+                 {"gen.QY15", 13993480633003472303ull}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        Import(Path("gen.dxf"), c.target);
+        TLinkFingerprint f;
+        R().FTiskProt = [&](bool, const std::string& s) { f.Add(s + "\n"); };
+        R().TestBodySezN();
+        f.AddList(*R().XSezObj);
+        f.AddElements(R(), Before + 1);
+        EXPECT_EQ(f.H, c.fingerprint);
     }
 }
 

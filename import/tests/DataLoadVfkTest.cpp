@@ -10,6 +10,7 @@
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "store/DWorkObj_Repos.h"
+#include "store/tests/LinkFingerprint.h"
 
 #include <filesystem>
 #include <numbers>
@@ -342,6 +343,14 @@ TEST_F(DataLoadVfkTest, WorkDrawingOpensTheDatabase) {
     EXPECT_EQ(n[4101], (TCount{4884, 9801}));
     EXPECT_EQ(n[4102], (TCount{486, 982}));
     EXPECT_EQ(n[4106], (TCount{261, 2978}));
+    // The list and the elements as the record-by-record build of the list gave them.
+    auto fingerprint = [&] {
+        TLinkFingerprint f;
+        f.AddList(*R().XSezObj);
+        f.AddElements(R(), 2);
+        return f.H;
+    };
+    EXPECT_EQ(fingerprint(), 13968485555368501324u);
     G.reset();
 
     Broker.WorkInt = 693936;
@@ -350,6 +359,7 @@ TEST_F(DataLoadVfkTest, WorkDrawingOpensTheDatabase) {
     n = ByLink();
     EXPECT_EQ(n[4102], (TCount{443, 896}));
     EXPECT_EQ(n[4103], (TCount{495, 990}));
+    EXPECT_EQ(fingerprint(), 9781537859767534762u);
 }
 
 // The inner drawing runs its steps in their order; the symbol and text steps are slots without a body.
