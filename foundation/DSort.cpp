@@ -23,50 +23,9 @@ const uint8_t* RecAt(const void* base, int32_t recLen, int64_t index) {
 void QuickSortRange(int32_t L, int32_t R, void* Base, const TSortComp& Comp, int32_t RecLen) {
     // Record n lives at Base + (n - 1) * RecLen.
     auto rec = [&](int32_t n) { return RecAt(Base, RecLen, n - 1); };
-    if (L >= R)
-        return;
-    for (;;) {
-        if (std::abs(R - L) > 20)
-            SortNotify().Step();
-        int32_t i = L;
-        int32_t j = R;
-        int32_t p = L + (R - L) / 2;
-        do {
-            // The bounds only matter for a comparator that is not reflexive (a NaN): they keep the scans
-            // inside the range.
-            while (i < R && Comp(rec(i), rec(p)) < 0)
-                ++i;
-            while (j > L && Comp(rec(p), rec(j)) < 0)
-                --j;
-            if (i <= j) {
-                if (i != j) {
-                    SwapMem(rec(i), rec(j), size_t(RecLen));
-                    // The pivot follows its record.
-                    if (p == i)
-                        p = j;
-                    else if (p == j)
-                        p = i;
-                }
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        // The two parts are disjoint, so sorting the smaller one first by recursion and the larger one in
-        // this loop gives the same result with a bounded depth.
-        if (j - L < R - i) {
-            if (L < j)
-                QuickSortRange(L, j, Base, Comp, RecLen);
-            if (i >= R)
-                return;
-            L = i;
-        } else {
-            if (i < R)
-                QuickSortRange(i, R, Base, Comp, RecLen);
-            if (L >= j)
-                return;
-            R = j;
-        }
-    }
+    QuickSortPlaces(
+        L, R, [&](int32_t i, int32_t j) { return Comp(rec(i), rec(j)); },
+        [&](int32_t i, int32_t j) { SwapMem(rec(i), rec(j), size_t(RecLen)); });
 }
 
 void QuickSortRec(void* Base, int32_t RecLen, int32_t Count, const TSortComp& Comp) {

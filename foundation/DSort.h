@@ -29,6 +29,58 @@ void QuickSortRec(void* Base, int32_t RecLen, int32_t Count, const TSortComp& Co
 // Sorts records L .. R, numbered from 1 at Base.
 void QuickSortRange(int32_t L, int32_t R, void* Base, const TSortComp& Comp, int32_t RecLen);
 
+// The quicksort of QuickSortRange over places L .. R of any sequence: Comp(i, j) compares the items at
+// places i and j, Swap(i, j) exchanges them. It makes the same comparisons and exchanges whatever the
+// items are, so small copies of the compared fields, sorted in place of the records, end in the order
+// the records would, ties and a comparator that is not transitive included.
+template <class TComp, class TSwap>
+void QuickSortPlaces(int32_t L, int32_t R, const TComp& Comp, const TSwap& Swap) {
+    if (L >= R)
+        return;
+    for (;;) {
+        if (R - L > 20 || L - R > 20)
+            SortNotify().Step();
+        int32_t i = L;
+        int32_t j = R;
+        int32_t p = L + (R - L) / 2;
+        do {
+            // The bounds only matter for a comparator that is not reflexive (a NaN): they keep the scans
+            // inside the range.
+            while (i < R && Comp(i, p) < 0)
+                ++i;
+            while (j > L && Comp(p, j) < 0)
+                --j;
+            if (i <= j) {
+                if (i != j) {
+                    Swap(i, j);
+                    // The pivot follows its item.
+                    if (p == i)
+                        p = j;
+                    else if (p == j)
+                        p = i;
+                }
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        // The two parts are disjoint, so sorting the smaller one first by recursion and the larger one in
+        // this loop gives the same result with a bounded depth.
+        if (j - L < R - i) {
+            if (L < j)
+                QuickSortPlaces(L, j, Comp, Swap);
+            if (i >= R)
+                return;
+            L = i;
+        } else {
+            if (i < R)
+                QuickSortPlaces(i, R, Comp, Swap);
+            if (L >= j)
+                return;
+            R = j;
+        }
+    }
+}
+
 // The index (from 0) of a record equal to Key, or -(insertion index) - 1.
 int32_t BinSearchRec(const void* Base, int32_t RecLen, int32_t Count, const TSortComp& Comp, const void* Key);
 // The index of the first record equal to Key with Last the index of the last one, or -(insertion index) - 1.

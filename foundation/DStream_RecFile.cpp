@@ -350,6 +350,27 @@ void TFile_Rec::Sort(const TSortComp& Value) {
     CmpF = Value;
 }
 
+bool TFile_Rec::Reorder(const std::vector<int32_t>& Order) {
+    if (!InMemory() || Order.size() != size_t(FHdr.FNumRec))
+        return false;
+    if (FHdr.FNumRec < 1)
+        return true;
+    if (RecOffset(FHdr.FNumRec + 1) > S().Size())
+        throw platform::EReadError();
+    const auto len = size_t(FHdr.FRecLen);
+    uint8_t* base = S().Memory() + FDataStart;
+    std::vector<uint8_t> sorted(Order.size() * len);
+    for (size_t k = 0; k < Order.size(); ++k) {
+        if (Order[k] < 1 || Order[k] > FHdr.FNumRec)
+            throw platform::ERangeError();
+        std::memcpy(sorted.data() + k * len, base + size_t(Order[k] - 1) * len, len);
+    }
+    LogLost();
+    std::memcpy(base, sorted.data(), sorted.size());
+    CmpF = nullptr;
+    return true;
+}
+
 void TFile_Rec::Sort(const TSortCompK& Value) {
     Sort(AsSortComp(Value));
 }

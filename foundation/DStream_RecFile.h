@@ -119,6 +119,10 @@ public:
     void Sort(const TSortComp& Value);
     void Sort(const TSortCompK& Value);
     void Sort(const TSortCompKM& Value);
+    // Puts the records of a file held in memory or mapped in the order of Order, their numbers each once,
+    // as a sort by a comparator of the caller's own would (the searches then have no comparator); false,
+    // and nothing moved, for a file of another kind or an Order of another size.
+    bool Reorder(const std::vector<int32_t>& Order);
     // With the comparator of the last Sort, both 0 without one. The first record of L .. H equal to Srec,
     // or 0.
     int32_t SeqSearch(int32_t L, int32_t H, const void* Srec);

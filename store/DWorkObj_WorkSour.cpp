@@ -1,5 +1,6 @@
 #include "store/DWorkObj_WorkSour.h"
 
+#include "foundation/DSort.h" // QuickSortPlaces
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Compare.h"
 #include "pointlists/SezObj0.h" // TXyzObj0
@@ -8,6 +9,8 @@
 #include "store/DWorkObj_ActFeat.h" // JeZnackaBodPole
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace tarvo {
 
@@ -27,7 +30,13 @@ const TWorkSourRec2& Rec(const void* p) {
     return *static_cast<const TWorkSourRec2*>(p);
 }
 
-CompareType CompXYZ(const TWorkSourRec2& a, const TWorkSourRec2& b) {
+int64_t LastIfZero(int64_t v) {
+    return v == 0 ? SortLast : v;
+}
+
+// The orders of the work points, over a record or over a copy of the fields they compare.
+
+template <class T> CompareType XYZOrder(const T& a, const T& b) {
     if (const CompareType c = WsCmp(a.XYL.X, b.XYL.X))
         return c;
     if (const CompareType c = WsCmp(a.XYL.Y, b.XYL.Y))
@@ -35,9 +44,67 @@ CompareType CompXYZ(const TWorkSourRec2& a, const TWorkSourRec2& b) {
     return WsCmp(a.Z, b.Z);
 }
 
-int64_t LastIfZero(int64_t v) {
-    return v == 0 ? SortLast : v;
+// Number order: 15-digit by the comparator object, 12-digit by territory (only above 600008), middle part
+// (0 last) and, with full, the point part.
+template <class T> CompareType NumberOrder(TSezTyp typ, const T& a, const T& b, bool full) {
+    if (typ == ss_qy15)
+        return CompareCtx().CompareObj->CompCisloBoduM(&a.exN.cbN, &b.exN.cbN);
+    const TCisloBoduK ka = a.exN.cbN.c12(), kb = b.exN.cbN.c12();
+    constexpr int32_t minTerritory = 600008;
+    if (ka.Kat > minTerritory && kb.Kat > minTerritory)
+        if (const CompareType c = WsCmp(ka.Kat, kb.Kat))
+            return c;
+    if (const CompareType c = WsCmp(LastIfZero(ka.wI1()), LastIfZero(kb.wI1())))
+        return c;
+    return full ? WsCmp(uint16_t(ka.wI2()), uint16_t(kb.wI2())) : 0;
 }
+
+template <class T> CompareType CbOrder(TSezTyp typ, const T& a, const T& b) {
+    if (const CompareType c = NumberOrder(typ, a, b, true))
+        return c;
+    return XYZOrder(a, b);
+}
+
+template <class T> CompareType XYOrder(TSezTyp typ, const T& a, const T& b) {
+    if (const CompareType c = XYZOrder(a, b))
+        return c;
+    if (const CompareType c = WsCmp(LastIfZero(a.TopN), LastIfZero(b.TopN)))
+        return c;
+    if (const CompareType c = NumberOrder(typ, a, b, false))
+        return c;
+    if (const CompareType c = WsCmp(a.OID, b.OID))
+        return c;
+    return WsCmp(a.Idv, b.Idv);
+}
+
+template <class T> CompareType XYIDOrder(const T& a, const T& b) {
+    if (const CompareType c = WsCmp(a.XYL.X, b.XYL.X))
+        return c;
+    if (const CompareType c = WsCmp(a.XYL.Y, b.XYL.Y))
+        return c;
+    if (const CompareType c = WsCmp(a.OID, b.OID))
+        return c;
+    return WsCmp(a.Idv, b.Idv);
+}
+
+template <class T> CompareType ElementOrder(const T& a, const T& b) {
+    if (const CompareType c = WsCmp(a.OID, b.OID))
+        return c;
+    return WsCmp(a.Idv, b.Idv);
+}
+
+// The fields the orders compare, copied out of record Rec: sorted in place of the 69-byte records.
+struct TSortItem {
+    TLPoint XYL;
+    int32_t Z = 0;
+    struct {
+        TCisloBoduKM cbN;
+    } exN;
+    int16_t TopN = 0;
+    int32_t OID = 0;
+    int32_t Idv = 0;
+    int32_t Rec = 0;
+};
 
 } // namespace
 
@@ -81,7 +148,49 @@ void TWorkSour::PutWr(const TWorkSourRec2& r, int32_t i) {
 }
 
 void TWorkSour::Sort(TComp Value) {
-    fSou->Sort(TSortComp([this, Value](const void* p1, const void* p2) { return (this->*Value)(p1, p2); }));
+    if (!SortInMemory(Value))
+        fSou->Sort(
+            TSortComp([this, Value](const void* p1, const void* p2) { return (this->*Value)(p1, p2); }));
+}
+
+bool TWorkSour::SortInMemory(TComp Value) {
+    if (fSou->Typ() != styMemory && fSou->Typ() != styMapped)
+        return false;
+    const int32_t n = fSou->NumRec();
+    std::vector<TSortItem> items(static_cast<size_t>(n));
+    for (int32_t k = 1; k <= n; ++k) {
+        const TWorkSourRec2* r = fSou->RecIn<TWorkSourRec2>(k);
+        if (!r)
+            return false;
+        TSortItem& t = items[size_t(k - 1)];
+        t.XYL = r->XYL;
+        t.Z = r->Z;
+        t.exN.cbN = r->exN.cbN;
+        t.TopN = r->TopN;
+        t.OID = r->OID;
+        t.Idv = r->Idv;
+        t.Rec = k;
+    }
+    const TSezTyp typ = FSezTyp;
+    auto sortBy = [&](auto order) {
+        QuickSortPlaces(
+            1, n, [&](int32_t i, int32_t j) { return order(items[size_t(i - 1)], items[size_t(j - 1)]); },
+            [&](int32_t i, int32_t j) { std::swap(items[size_t(i - 1)], items[size_t(j - 1)]); });
+    };
+    if (Value == &TWorkSour::CompXY)
+        sortBy([typ](const TSortItem& a, const TSortItem& b) { return XYOrder(typ, a, b); });
+    else if (Value == &TWorkSour::CompCB)
+        sortBy([typ](const TSortItem& a, const TSortItem& b) { return CbOrder(typ, a, b); });
+    else if (Value == &TWorkSour::CompXYID)
+        sortBy([](const TSortItem& a, const TSortItem& b) { return XYIDOrder(a, b); });
+    else if (Value == &TWorkSour::CompZpet1)
+        sortBy([](const TSortItem& a, const TSortItem& b) { return ElementOrder(a, b); });
+    else
+        return false;
+    std::vector<int32_t> order(items.size());
+    for (size_t k = 0; k < items.size(); ++k)
+        order[k] = items[k].Rec;
+    return fSou->Reorder(order);
 }
 
 void TWorkSour::BodToWr(const TXyzActPoint& WActBod, TWorkSourRec2& r) const {
@@ -105,55 +214,20 @@ void TWorkSour::BodToWr(const TXyzActPoint& WActBod, TWorkSourRec2& r) const {
         SetWsHigh(r, 0x0200);
 }
 
-CompareType TWorkSour::CompNumber(const TWorkSourRec2& a, const TWorkSourRec2& b, bool full) const {
-    if (FSezTyp == ss_qy15)
-        return CompareCtx().CompareObj->CompCisloBoduM(&a.exN.cbN, &b.exN.cbN);
-    const TCisloBoduK ka = a.exN.cbN.c12(), kb = b.exN.cbN.c12();
-    constexpr int32_t minTerritory = 600008;
-    if (ka.Kat > minTerritory && kb.Kat > minTerritory)
-        if (const CompareType c = WsCmp(ka.Kat, kb.Kat))
-            return c;
-    if (const CompareType c = WsCmp(LastIfZero(ka.wI1()), LastIfZero(kb.wI1())))
-        return c;
-    return full ? WsCmp(uint16_t(ka.wI2()), uint16_t(kb.wI2())) : 0;
-}
-
 CompareType TWorkSour::CompCB(const void* p1, const void* p2) const {
-    const TWorkSourRec2 &a = Rec(p1), &b = Rec(p2);
-    if (const CompareType c = CompNumber(a, b, true))
-        return c;
-    return CompXYZ(a, b);
+    return CbOrder(FSezTyp, Rec(p1), Rec(p2));
 }
 
 CompareType TWorkSour::CompXY(const void* p1, const void* p2) const {
-    const TWorkSourRec2 &a = Rec(p1), &b = Rec(p2);
-    if (const CompareType c = CompXYZ(a, b))
-        return c;
-    if (const CompareType c = WsCmp(LastIfZero(a.TopN), LastIfZero(b.TopN)))
-        return c;
-    if (const CompareType c = CompNumber(a, b, false))
-        return c;
-    if (const CompareType c = WsCmp(a.OID, b.OID))
-        return c;
-    return WsCmp(a.Idv, b.Idv);
+    return XYOrder(FSezTyp, Rec(p1), Rec(p2));
 }
 
 CompareType TWorkSour::CompXYID(const void* p1, const void* p2) const {
-    const TWorkSourRec2 &a = Rec(p1), &b = Rec(p2);
-    if (const CompareType c = WsCmp(a.XYL.X, b.XYL.X))
-        return c;
-    if (const CompareType c = WsCmp(a.XYL.Y, b.XYL.Y))
-        return c;
-    if (const CompareType c = WsCmp(a.OID, b.OID))
-        return c;
-    return WsCmp(a.Idv, b.Idv);
+    return XYIDOrder(Rec(p1), Rec(p2));
 }
 
 CompareType TWorkSour::CompZpet1(const void* p1, const void* p2) const {
-    const TWorkSourRec2 &a = Rec(p1), &b = Rec(p2);
-    if (const CompareType c = WsCmp(a.OID, b.OID))
-        return c;
-    return WsCmp(a.Idv, b.Idv);
+    return ElementOrder(Rec(p1), Rec(p2));
 }
 
 } // namespace tarvo

@@ -74,9 +74,9 @@ public:
     TSezTyp FSezTyp;
 
 private:
-    // Number order: 15-digit by the comparator object, 12-digit by territory (only above 600008),
-    // middle part (0 last) and, with full, the point part.
-    CompareType CompNumber(const TWorkSourRec2& a, const TWorkSourRec2& b, bool full) const;
+    // A file held in memory is sorted by copies of the compared fields in the order the records would
+    // take; false for another file or another comparator.
+    bool SortInMemory(TComp Value);
 
     std::unique_ptr<TFile_Rec> fSou;
 };

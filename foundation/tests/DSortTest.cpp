@@ -144,6 +144,30 @@ TEST(DSort, QuickSortRangeSortsOnlyTheRange) {
     EXPECT_EQ(Keys(r), (std::vector<int32_t>{9, 2, 3, 7, 8, 1}));
 }
 
+// Sorting places of copies ends as sorting the records does: ties (the tags tell them apart) and a
+// comparator that is not transitive (keys that beat each other in a circle) included.
+TEST(DSort, SortedPlacesFollowTheRecords) {
+    std::mt19937 rng(11);
+    const TSortComp circle = [](const void* a, const void* b) -> CompareType {
+        const int32_t x = static_cast<const TSortRec*>(a)->Key % 3, y = static_cast<const TSortRec*>(b)->Key % 3;
+        return x == y ? 0 : (x + 1) % 3 == y ? -1 : 1;
+    };
+    for (const TSortComp& comp : {TSortComp(CompSortKey), circle}) {
+        std::vector<int32_t> keys(250); // tags of their own
+        for (int32_t& k : keys)
+            k = static_cast<int32_t>(rng() % 10);
+        auto r = Recs(keys);
+        std::vector<TSortRec> copies = r;
+        QuickSortRec(r.data(), sizeof(TSortRec), static_cast<int32_t>(r.size()), comp);
+        QuickSortPlaces(
+            1, static_cast<int32_t>(copies.size()),
+            [&](int32_t i, int32_t j) { return comp(&copies[size_t(i - 1)], &copies[size_t(j - 1)]); },
+            [&](int32_t i, int32_t j) { std::swap(copies[size_t(i - 1)], copies[size_t(j - 1)]); });
+        EXPECT_EQ(Tags(copies), Tags(r));
+        EXPECT_EQ(Keys(copies), Keys(r));
+    }
+}
+
 TEST(DSort, QuickSortLargeInputs) {
     std::mt19937 rng(7);
     for (int kind = 0; kind < 4; ++kind) {
