@@ -181,6 +181,10 @@ int32_t TBufStream::Write(const void* buffer, int32_t count) {
         throw EWriteError();
     const auto* in = static_cast<const uint8_t*>(buffer);
     const auto room = static_cast<int64_t>(FWindow.size());
+    // Bytes written where a seek jumped to make the window a place of work: a read that goes on after
+    // them (a walk that rewrites each element where it stands) loads a window instead of reading only
+    // what it asks for and leaving the window empty again.
+    FJump = false;
     for (int32_t done = 0; done < count;) {
         if (FPosition == room) {
             // A full window moves on to the bytes right after it; they are read only when needed.
