@@ -353,20 +353,39 @@ void TFile_Rec::Sort(const TSortComp& Value) {
 bool TFile_Rec::Reorder(const std::vector<int32_t>& Order) {
     if (!InMemory() || Order.size() != size_t(FHdr.FNumRec))
         return false;
-    if (FHdr.FNumRec < 1)
+    const size_t n = Order.size();
+    if (n == 0)
         return true;
     if (RecOffset(FHdr.FNumRec + 1) > S().Size())
         throw platform::EReadError();
-    const auto len = size_t(FHdr.FRecLen);
-    uint8_t* base = S().Memory() + FDataStart;
-    std::vector<uint8_t> sorted(Order.size() * len);
-    for (size_t k = 0; k < Order.size(); ++k) {
-        if (Order[k] < 1 || Order[k] > FHdr.FNumRec)
+    std::vector<bool> done(n);
+    for (const int32_t k : Order) {
+        if (k < 1 || size_t(k) > n || done[size_t(k - 1)])
             throw platform::ERangeError();
-        std::memcpy(sorted.data() + k * len, base + size_t(Order[k] - 1) * len, len);
+        done[size_t(k - 1)] = true;
     }
     LogLost();
-    std::memcpy(base, sorted.data(), sorted.size());
+    // Each cycle of the permutation moves its records one place along it through one spare record.
+    const auto len = size_t(FHdr.FRecLen);
+    uint8_t* base = S().Memory() + FDataStart;
+    std::vector<uint8_t> spare(len);
+    done.assign(n, false);
+    for (size_t start = 0; start < n; ++start) {
+        if (done[start] || size_t(Order[start] - 1) == start)
+            continue;
+        std::memcpy(spare.data(), base + start * len, len);
+        size_t to = start;
+        for (;;) {
+            done[to] = true;
+            const size_t from = size_t(Order[to] - 1);
+            if (from == start) {
+                std::memcpy(base + to * len, spare.data(), len);
+                break;
+            }
+            std::memcpy(base + to * len, base + from * len, len);
+            to = from;
+        }
+    }
     CmpF = nullptr;
     return true;
 }

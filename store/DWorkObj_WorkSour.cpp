@@ -8,6 +8,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // JeZnackaBodPole
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -21,6 +22,8 @@ constexpr int32_t WsRecLen = int32_t(sizeof(TWorkSourRec2));
 constexpr int32_t WsMemStep = 8 * 8192;
 // A zero middle part or topology number sorts last.
 constexpr int64_t SortLast = 100000000;
+// 12-digit numbers of two territories above this are ordered by territory first.
+constexpr int32_t MinOrderedTerritory = 600008;
 
 template <class T> CompareType WsCmp(T a, T b) {
     return a < b ? -1 : (a > b ? 1 : 0);
@@ -50,8 +53,7 @@ template <class T> CompareType NumberOrder(TSezTyp typ, const T& a, const T& b, 
     if (typ == ss_qy15)
         return CompareCtx().CompareObj->CompCisloBoduM(&a.exN.cbN, &b.exN.cbN);
     const TCisloBoduK ka = a.exN.cbN.c12(), kb = b.exN.cbN.c12();
-    constexpr int32_t minTerritory = 600008;
-    if (ka.Kat > minTerritory && kb.Kat > minTerritory)
+    if (ka.Kat > MinOrderedTerritory && kb.Kat > MinOrderedTerritory)
         if (const CompareType c = WsCmp(ka.Kat, kb.Kat))
             return c;
     if (const CompareType c = WsCmp(LastIfZero(ka.wI1()), LastIfZero(kb.wI1())))
@@ -93,8 +95,11 @@ template <class T> CompareType ElementOrder(const T& a, const T& b) {
     return WsCmp(a.Idv, b.Idv);
 }
 
-// The fields the orders compare, copied out of record Rec: sorted in place of the 69-byte records.
+// The fields the orders compare, copied out of record Rec: sorted in place of the 69-byte records. Key
+// holds the leading fields of the order as one unsigned number where they fit one: keys that differ
+// decide as those fields would, equal keys leave the decision to the order.
 struct TSortItem {
+    uint64_t Key = 0;
     TLPoint XYL;
     int32_t Z = 0;
     struct {
@@ -105,6 +110,35 @@ struct TSortItem {
     int32_t Idv = 0;
     int32_t Rec = 0;
 };
+
+uint64_t Biased(int32_t v) {
+    return uint64_t(uint32_t(v) ^ 0x80000000u);
+}
+
+// A 12-digit number's order as a key: middle part (0 last), point part; only for numbers whose territories
+// the order leaves out.
+uint64_t NumberKey(const TCisloBoduKM& cb) {
+    const TCisloBoduK k = cb.c12();
+    return uint64_t(LastIfZero(k.wI1())) << 16 | uint16_t(k.wI2());
+}
+
+// Sorts the items by order, by their keys first where keyed.
+template <class TOrder> void SortItems(std::vector<TSortItem>& items, bool keyed, const TOrder& order) {
+    auto at = [&](int32_t i) -> TSortItem& { return items[size_t(i - 1)]; };
+    auto swap = [&](int32_t i, int32_t j) { std::swap(at(i), at(j)); };
+    const int32_t n = int32_t(items.size());
+    if (!keyed) {
+        QuickSortPlaces(1, n, [&](int32_t i, int32_t j) { return order(at(i), at(j)); }, swap);
+        return;
+    }
+    QuickSortPlaces(
+        1, n,
+        [&](int32_t i, int32_t j) -> CompareType {
+            const TSortItem &a = at(i), &b = at(j);
+            return a.Key != b.Key ? (a.Key < b.Key ? -1 : 1) : order(a, b);
+        },
+        swap);
+}
 
 } // namespace
 
@@ -172,21 +206,30 @@ bool TWorkSour::SortInMemory(TComp Value) {
         t.Rec = k;
     }
     const TSezTyp typ = FSezTyp;
-    auto sortBy = [&](auto order) {
-        QuickSortPlaces(
-            1, n, [&](int32_t i, int32_t j) { return order(items[size_t(i - 1)], items[size_t(j - 1)]); },
-            [&](int32_t i, int32_t j) { std::swap(items[size_t(i - 1)], items[size_t(j - 1)]); });
+    auto keys = [&](auto key) {
+        for (TSortItem& t : items)
+            t.Key = key(t);
     };
-    if (Value == &TWorkSour::CompXY)
-        sortBy([typ](const TSortItem& a, const TSortItem& b) { return XYOrder(typ, a, b); });
-    else if (Value == &TWorkSour::CompCB)
-        sortBy([typ](const TSortItem& a, const TSortItem& b) { return CbOrder(typ, a, b); });
-    else if (Value == &TWorkSour::CompXYID)
-        sortBy([](const TSortItem& a, const TSortItem& b) { return XYIDOrder(a, b); });
-    else if (Value == &TWorkSour::CompZpet1)
-        sortBy([](const TSortItem& a, const TSortItem& b) { return ElementOrder(a, b); });
-    else
+    if (Value == &TWorkSour::CompXY || Value == &TWorkSour::CompXYID) {
+        keys([](const TSortItem& t) { return Biased(t.XYL.X) << 32 | Biased(t.XYL.Y); });
+        if (Value == &TWorkSour::CompXY)
+            SortItems(items, true, [typ](const TSortItem& a, const TSortItem& b) { return XYOrder(typ, a, b); });
+        else
+            SortItems(items, true, [](const TSortItem& a, const TSortItem& b) { return XYIDOrder(a, b); });
+    } else if (Value == &TWorkSour::CompZpet1) {
+        keys([](const TSortItem& t) { return Biased(t.OID) << 32 | Biased(t.Idv); });
+        SortItems(items, true, [](const TSortItem& a, const TSortItem& b) { return ElementOrder(a, b); });
+    } else if (Value == &TWorkSour::CompCB) {
+        // Such territories lead the order only between two of them: keyed where none has one.
+        const bool keyed = typ != ss_qy15 && std::none_of(items.begin(), items.end(), [](const TSortItem& t) {
+                               return t.exN.cbN.c12().Kat > MinOrderedTerritory;
+                           });
+        if (keyed)
+            keys([](const TSortItem& t) { return NumberKey(t.exN.cbN); });
+        SortItems(items, keyed, [typ](const TSortItem& a, const TSortItem& b) { return CbOrder(typ, a, b); });
+    } else {
         return false;
+    }
     std::vector<int32_t> order(items.size());
     for (size_t k = 0; k < items.size(); ++k)
         order[k] = items[k].Rec;

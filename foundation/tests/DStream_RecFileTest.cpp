@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -296,6 +297,35 @@ TEST_F(DStream_RecFile, SortOrdersTheRecordsAndKeepsTheHeader) {
         f.ReadHdr(h.data());
         EXPECT_EQ(h, header);
         EXPECT_TRUE(f.MarkToDel()) << "a temporary file stays temporary";
+    }
+}
+
+// The records of a file held in memory take the order given; an order that is no permutation of them
+// moves nothing, and a buffered file is not reordered.
+TEST_F(DStream_RecFile, ReorderPutsTheRecordsOfAMemoryFileInTheGivenOrder) {
+    std::mt19937 gen(5);
+    std::vector<int32_t> keys(3000), order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        keys[i] = int32_t(i) * 10, order[i] = int32_t(i) + 1;
+    std::shuffle(order.begin(), order.end(), gen);
+    std::vector<int32_t> expected;
+    for (const int32_t k : order)
+        expected.push_back(keys[size_t(k - 1)]);
+    for (const uint8_t typ : Kinds) {
+        TFile_Rec f("$.$", fmCreate, 0, 8, typ);
+        AddKeys(f, keys);
+        if (typ == styBuffered) {
+            EXPECT_FALSE(f.Reorder(order));
+            EXPECT_EQ(Keys(f), keys);
+            continue;
+        }
+        std::vector<int32_t> twice = order;
+        twice[7] = twice[8];
+        EXPECT_THROW(f.Reorder(twice), platform::ERangeError) << int(typ);
+        EXPECT_FALSE(f.Reorder({1, 2}));
+        EXPECT_EQ(Keys(f), keys);
+        EXPECT_TRUE(f.Reorder(order));
+        EXPECT_EQ(Keys(f), expected) << int(typ);
     }
 }
 
