@@ -361,7 +361,11 @@ public:
     virtual bool ReadRec(void* Buf, int32_t Num);
 
     void CopyToStream(platform::TStream& st);
-    TFile_Rec* soub() const { return F.get(); }
+    // The file with every record as held: the rewrites held back are written first.
+    TFile_Rec* soub() {
+        ZapisOdlozene();
+        return F.get();
+    }
 
     std::function<bool(const TCisloBoduK& cb, int32_t ku)> BodVeVFK; // kept for the owner
 
@@ -390,9 +394,16 @@ public:
 
 protected:
     std::unique_ptr<TFile_Rec> F;
+    // Writes the rewrites of held records that the file has not got yet, in record order.
+    void ZapisOdlozene();
+
     // Every record in memory, read on the first read of one where they fit (lookups by number then
-    // read no file); empty when they do not. Writes go to the file and here.
+    // read no file); empty when they do not. New records go to the file and here; a held record is
+    // rewritten here, its number kept in FOdlozene (and marked in FOdlozen) until ZapisOdlozene, which
+    // FlushData, the file's users and the end of holding call.
     std::vector<uint8_t> FDrzene;
+    std::vector<int32_t> FOdlozene;
+    std::vector<bool> FOdlozen;
     bool FDrzeneZkuseno = false; // the first read decided
     const int32_t FId1;
     const int32_t FRecLen;

@@ -113,6 +113,8 @@ TXyzDataXYZ_0::~TXyzDataXYZ_0() {
 void TXyzDataXYZ_0::Close() noexcept {
     F.reset();
     FDrzene.clear();
+    FOdlozene.clear();
+    FOdlozen.clear();
     FDrzeneZkuseno = false;
 }
 
@@ -205,9 +207,23 @@ void TXyzDataXYZ_0::ReadFHdr() {
 }
 
 void TXyzDataXYZ_0::FlushData() {
+    ZapisOdlozene();
     WriteFHdr();
     if (!ReadOnly())
         F->Flush();
+}
+
+void TXyzDataXYZ_0::ZapisOdlozene() {
+    if (FOdlozene.empty())
+        return;
+    std::sort(FOdlozene.begin(), FOdlozene.end());
+    const auto len = size_t(FRecLen);
+    for (const int32_t i : FOdlozene) {
+        if (!F->WriteRecNum(FDrzene.data() + size_t(i - 1) * len, i))
+            throw platform::EWriteError();
+        FOdlozen[size_t(i - 1)] = false;
+    }
+    FOdlozene.clear();
 }
 
 namespace {
@@ -239,6 +255,19 @@ bool TXyzDataXYZ_0::ReadRec(void* Buf, int32_t Num) {
 }
 
 bool TXyzDataXYZ_0::ZapisZaznam(const uint8_t* raw, int32_t Index, int32_t* NewIndex) {
+    const auto len = size_t(FRecLen);
+    // A record held is rewritten where it is held; the file gets it with the others in record order, so
+    // that rewrites in another order than the records' (by number, by position) cost no system call each.
+    if (!NewIndex && !FDrzene.empty() && Index >= 1 && size_t(Index) * len <= FDrzene.size()) {
+        std::memcpy(FDrzene.data() + size_t(Index - 1) * len, raw, len);
+        if (FOdlozen.size() < FDrzene.size() / len)
+            FOdlozen.resize(FDrzene.size() / len);
+        if (!FOdlozen[size_t(Index - 1)]) {
+            FOdlozen[size_t(Index - 1)] = true;
+            FOdlozene.push_back(Index);
+        }
+        return true;
+    }
     if (NewIndex)
         Index = *NewIndex = F->AddRec(raw);
     else if (!F->WriteRecNum(raw, Index))
@@ -249,7 +278,9 @@ bool TXyzDataXYZ_0::ZapisZaznam(const uint8_t* raw, int32_t Index, int32_t* NewI
     if (end > FDrzene.size()) {
         // A list that outgrows the limit reads its records from the file from here on.
         if (FDrzene.empty() || int64_t(end) > MaxDrzene || end != FDrzene.size() + size_t(FRecLen)) {
+            ZapisOdlozene();
             FDrzene.clear();
+            FOdlozen.clear();
             return true;
         }
         FDrzene.resize(end);

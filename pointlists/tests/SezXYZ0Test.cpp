@@ -2,6 +2,7 @@
 
 #include "SezTestKit.h"
 #include "foundation/DStream.h"
+#include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Errors.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +277,58 @@ TEST_F(SezXYZ0, NgrafRewriteAndWalk) {
     });
     EXPECT_EQ(seen, 1);
     EXPECT_FALSE(s->ReadBod(L, B, note, 2));
+}
+
+// Rewrites of held records in any order reach the file, in record order, when the data are flushed,
+// when the file is handed out and when the store closes: the file is then as if written at once.
+TEST_F(SezXYZ0, RewritesOfHeldRecordsReachTheFile) {
+    const std::string name = Path("h.XYZ2");
+    const int32_t n = 300;
+    auto fill = [&](std::unique_ptr<TXyzDataXYZ_0>& s) {
+        for (int32_t i = 1; i <= n; ++i) {
+            TDSezRec_2 b = Bod(1230, 5, uint16_t(i), i, 2 * i);
+            b.DT = 0;
+            ASSERT_EQ(s->AddBod(b), i);
+        }
+    };
+    auto rewrite = [&](TXyzDataXYZ_0& s) {
+        TLSezRec_2 L;
+        TDSezRec_2 B;
+        std::string note;
+        for (int32_t i = n; i >= 1; i -= 7) {
+            ASSERT_TRUE(s.ReadBod(L, B, note, i));
+            B.XY.X += 1000;
+            ASSERT_TRUE(s.WriteBod(B, i));
+            ASSERT_TRUE(s.ModifyNGraf(i, i % 5));
+        }
+    };
+    std::string expected;
+    {
+        auto s = Open(name, fmCreate);
+        fill(s);
+        rewrite(*s);
+        s->FlushData();
+        expected = TTestDir::Read(name);
+        TLSezRec_2 L;
+        TDSezRec_2 B;
+        std::string note;
+        ASSERT_TRUE(s->ReadBod(L, B, note, n));
+        EXPECT_EQ(+B.XY.X, n + 1000.0);
+        EXPECT_EQ(+B.Ngraf, n % 5);
+    }
+    EXPECT_EQ(TTestDir::Read(name), expected);
+    for (int way = 0; way < 2; ++way) {
+        const std::string other = Path("h" + std::to_string(way) + ".XYZ2");
+        {
+            auto s = Open(other, fmCreate);
+            fill(s);
+            rewrite(*s);
+            if (way == 0)
+                s->soub()->Flush();
+        }
+        std::string bytes = TTestDir::Read(other);
+        EXPECT_EQ(bytes.substr(512), expected.substr(512)) << way;
+    }
 }
 
 TEST_F(SezXYZ0, SezPointsNumberKeysAndStreamCopy) {
