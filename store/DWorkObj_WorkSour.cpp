@@ -122,22 +122,27 @@ uint64_t NumberKey(const TCisloBoduKM& cb) {
     return uint64_t(LastIfZero(k.wI1())) << 16 | uint16_t(k.wI2());
 }
 
-// Sorts the items by order, by their keys first where keyed.
-template <class TOrder> void SortItems(std::vector<TSortItem>& items, bool keyed, const TOrder& order) {
-    auto at = [&](int32_t i) -> TSortItem& { return items[size_t(i - 1)]; };
-    auto swap = [&](int32_t i, int32_t j) { std::swap(at(i), at(j)); };
-    const int32_t n = int32_t(items.size());
-    if (!keyed) {
-        QuickSortPlaces(1, n, [&](int32_t i, int32_t j) { return order(at(i), at(j)); }, swap);
-        return;
+// Sorts the items by order, by their keys first where keyed. Where the order is known to be transitive
+// on the items (lexicographic over their fields), a sort that finds no two items equal has found the one
+// sorted sequence there is, the one the quicksort would find; else the quicksort decides, from the
+// items' first order.
+template <class TOrder>
+void SortItems(std::vector<TSortItem>& items, bool keyed, bool transitive, const TOrder& order) {
+    auto comp = [&](const TSortItem& a, const TSortItem& b) -> CompareType {
+        return keyed && a.Key != b.Key ? (a.Key < b.Key ? -1 : 1) : order(a, b);
+    };
+    if (transitive) {
+        auto less = [&](const TSortItem& a, const TSortItem& b) { return comp(a, b) < 0; };
+        std::sort(items.begin(), items.end(), less);
+        const auto notBefore = [&](const TSortItem& a, const TSortItem& b) { return comp(a, b) >= 0; };
+        if (std::adjacent_find(items.begin(), items.end(), notBefore) == items.end())
+            return;
+        std::sort(items.begin(), items.end(), [](const TSortItem& a, const TSortItem& b) { return a.Rec < b.Rec; });
     }
+    auto at = [&](int32_t i) -> TSortItem& { return items[size_t(i - 1)]; };
     QuickSortPlaces(
-        1, n,
-        [&](int32_t i, int32_t j) -> CompareType {
-            const TSortItem &a = at(i), &b = at(j);
-            return a.Key != b.Key ? (a.Key < b.Key ? -1 : 1) : order(a, b);
-        },
-        swap);
+        1, int32_t(items.size()), [&](int32_t i, int32_t j) { return comp(at(i), at(j)); },
+        [&](int32_t i, int32_t j) { std::swap(at(i), at(j)); });
 }
 
 } // namespace
@@ -210,23 +215,28 @@ bool TWorkSour::SortInMemory(TComp Value) {
         for (TSortItem& t : items)
             t.Key = key(t);
     };
+    // Territories above MinOrderedTerritory lead the 12-digit number order only between two of them: the
+    // order is lexicographic where all or none of the items have one.
+    const auto ordered = [](const TSortItem& t) { return t.exN.cbN.c12().Kat > MinOrderedTerritory; };
+    const bool noneOrdered = typ != ss_qy15 && std::none_of(items.begin(), items.end(), ordered);
+    const bool lexicographic =
+        typ == ss_qy15 || noneOrdered || std::all_of(items.begin(), items.end(), ordered);
     if (Value == &TWorkSour::CompXY || Value == &TWorkSour::CompXYID) {
         keys([](const TSortItem& t) { return Biased(t.XYL.X) << 32 | Biased(t.XYL.Y); });
         if (Value == &TWorkSour::CompXY)
-            SortItems(items, true, [typ](const TSortItem& a, const TSortItem& b) { return XYOrder(typ, a, b); });
+            SortItems(items, true, lexicographic,
+                      [typ](const TSortItem& a, const TSortItem& b) { return XYOrder(typ, a, b); });
         else
-            SortItems(items, true, [](const TSortItem& a, const TSortItem& b) { return XYIDOrder(a, b); });
+            SortItems(items, true, true, [](const TSortItem& a, const TSortItem& b) { return XYIDOrder(a, b); });
     } else if (Value == &TWorkSour::CompZpet1) {
         keys([](const TSortItem& t) { return Biased(t.OID) << 32 | Biased(t.Idv); });
-        SortItems(items, true, [](const TSortItem& a, const TSortItem& b) { return ElementOrder(a, b); });
+        SortItems(items, true, true, [](const TSortItem& a, const TSortItem& b) { return ElementOrder(a, b); });
     } else if (Value == &TWorkSour::CompCB) {
-        // Such territories lead the order only between two of them: keyed where none has one.
-        const bool keyed = typ != ss_qy15 && std::none_of(items.begin(), items.end(), [](const TSortItem& t) {
-                               return t.exN.cbN.c12().Kat > MinOrderedTerritory;
-                           });
-        if (keyed)
+        // Numbers repeat (a point of several elements): the quicksort decides their ties.
+        if (noneOrdered)
             keys([](const TSortItem& t) { return NumberKey(t.exN.cbN); });
-        SortItems(items, keyed, [typ](const TSortItem& a, const TSortItem& b) { return CbOrder(typ, a, b); });
+        SortItems(items, noneOrdered, false,
+                  [typ](const TSortItem& a, const TSortItem& b) { return CbOrder(typ, a, b); });
     } else {
         return false;
     }
