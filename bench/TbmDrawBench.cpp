@@ -1,6 +1,7 @@
 // Drawing a tiled raster of 30,000 x 30,000 colour pixels in JPEG tiles into a 1920 x 1080 view: 50 pans
 // at full resolution and 10 zoom steps out, each frame first drawn cold (no tile of it decoded yet) and
 // then again warm. The floor decodes the tiles each frame touches with libjpeg into memory.
+#include "bench/TbmFiles.h"
 #include "raster/JpegMemA.h"
 #include "raster/RasTile_Bitmap.h"
 
@@ -11,10 +12,7 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,49 +31,7 @@ inline void PixelAt(int64_t x, int64_t y, uint8_t* bgr) {
 }
 
 std::string BenchFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp ? tmp : "/tmp") + "/tarvo-bench-tbm-30000.tbm";
-}
-
-// Every level of the pyramid from the generator, through the raster's own tile operations.
-void Generate(const std::string& name) {
-    TTbmFileHdr h = NewTbmHeader();
-    h.Hdr.bmih.biSize = 40;
-    h.Hdr.bmih.biWidth = h.Hdr.bmih.biHeight = Side;
-    h.Hdr.bmih.biPlanes = 1;
-    h.Hdr.bmih.biBitCount = 24;
-    h.Hdr.NRatio = 2;
-    h.Hdr.H = static_cast<uint8_t>(DejHloubku(Side, Side, 256, 2));
-    const double key[6] = {0, 1, 0, 0, 0, -1};
-    std::memcpy(h.Hdr.BitmapToWorld, key, sizeof key);
-    std::vector<uint8_t> buf(TbmHeaderSize);
-    HdrToBuf(h, buf.data());
-    const std::string part = name.substr(0, name.size() - 4) + "-part.tbm";
-    std::ofstream(part, std::ios::binary).write(reinterpret_cast<const char*>(buf.data()), buf.size());
-    {
-        TSilentRasterOwner own;
-        own.Name = part;
-        TiledBitmap tb(&own, 2);
-        own.Raster = &tb;
-        tb.OpenFile(part, "", false);
-        tb.WriteCompress = tcdJpeg;
-        std::vector<uint8_t> bits(static_cast<size_t>(tb.SizeOfBitmap()));
-        for (int32_t u = tb.HDR().H; u >= 0; --u) {
-            const int64_t side = tb.TileSizeGlob(u), step = side / 256;
-            for (int64_t gy = 0; gy < Side; gy += side)
-                for (int64_t gx = 0; gx < Side; gx += side) {
-                    tb.LoadTileGlob(u, {int32_t(gx), int32_t(gy)});
-                    tb.LoadTileBitmap(u);
-                    for (int32_t r = 0; r < 256; ++r)
-                        for (int32_t c = 0; c < 256; ++c)
-                            PixelAt(gx + c * step, Side - 1 - (gy + r * step),
-                                    &bits[size_t(3 * (r * 256 + c))]);
-                    tb.StoreBitData(u, bits.data());
-                }
-        }
-        tb.Uklid();
-    }
-    std::filesystem::rename(part, name);
+    return bench::TempFile("tarvo-bench-tbm-30000.tbm");
 }
 
 // The same image as a tiled JPEG TIFF beside the raster, for the outside reader that scripts/bench.sh
@@ -129,8 +85,7 @@ T2DTransf ViewOf(const TFrame& f) {
 
 struct TBenchRaster {
     TBenchRaster() {
-        if (!std::filesystem::exists(BenchFile()))
-            Generate(BenchFile());
+        bench::MakeTbm(BenchFile(), Side, tcdJpeg, PixelAt);
         const std::string tif = BenchFile().substr(0, BenchFile().size() - 4) + ".tif";
         if (std::getenv("TARVO_BENCH_TIFF") && !std::filesystem::exists(tif))
             WriteTiff(tif);

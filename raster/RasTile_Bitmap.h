@@ -129,9 +129,13 @@ private:
     void ReadRoot();
     bool TryChild(int32_t Level, int32_t X, int32_t Y);
     void ForgetLevelsFrom(int32_t Level);
-    T2DTransf TargetToFullRes(const T2DTransf& WorldToView, int32_t TargetHeight) const;
-    void DrawTiles(uint8_t* Dst, ptrdiff_t DstLine, int32_t Width, int32_t Height, const T2DTransf& R,
-                   int32_t Level, bool WhiteBg, bool& Any);
+    // The tiles drawn, each resampled with R (target to full-resolution raster pixels).
+    int64_t DrawTiles(uint8_t* Dst, ptrdiff_t DstLine, int32_t Width, int32_t Height, const T2DTransf& R,
+                      int32_t Level, bool WhiteBg, bool& Any);
+    // The level's tiles under a target whose every pixel they draw; -1 when the target reaches past the
+    // image.
+    int64_t TilesUnderTarget(const T2DTransf& R, int32_t Width, int32_t Height, int32_t Level) const;
+    void SetColor255(std::array<RGBQUAD, 256>& Colors, bool White) override;
 
     std::string fFileName;
     std::unique_ptr<TEFileStream> FStream;

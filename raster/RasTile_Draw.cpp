@@ -11,16 +11,6 @@
 namespace tarvo {
 namespace {
 
-constexpr TColor White = 0xFFFFFF;
-
-bool IsWhite(TColor c) {
-    return (c & 0xFFFFFF) == White;
-}
-
-RGBQUAD ColorToQuad(TColor c) {
-    return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 0};
-}
-
 int32_t LineBytes(int32_t Width, int32_t Bpp) {
     return (Width * Bpp + 31) / 32 * 4;
 }
@@ -41,26 +31,27 @@ private:
     bool& FFlag;
 };
 
+
 } // namespace
 
-T2DTransf TiledBitmap::TargetToFullRes(const T2DTransf& WorldToView, int32_t TargetHeight) const {
-    const T2DTransf rasterFlip{0, 1, 0, double(TbmHeight()), 0, -1};
-    const T2DTransf targetFlip{0, 1, 0, double(TargetHeight), 0, -1};
-    const T2DTransf chain =
-        ComposeTransf(targetFlip, ComposeTransf(WorldToView, ComposeTransf(FToWorld, rasterFlip)));
-    return InvertTransf2(chain);
+void TiledBitmap::SetColor255(std::array<RGBQUAD, 256>& Colors, bool White) {
+    if (!White)
+        Colors[255] = {0, 0, 0, 0};
+    else if (FMapCerna < 255)
+        Colors[255] = {255, 255, 255, 0};
 }
 
-void TiledBitmap::DrawTiles(uint8_t* Dst, ptrdiff_t DstLine, int32_t Width, int32_t Height,
-                            const T2DTransf& R, int32_t Level, bool WhiteBg, bool& Any) {
+int64_t TiledBitmap::DrawTiles(uint8_t* Dst, ptrdiff_t DstLine, int32_t Width, int32_t Height,
+                               const T2DTransf& R, int32_t Level, bool WhiteBg, bool& Any) {
     LoadTile(0, {0, 0}); // after Uklid the path starts again at the root
     Any = Podej({0, 0, double(Width), double(Height)}, R, Level);
     if (!Any)
-        return;
+        return 0;
     const int32_t a = (FHDR.H - Level) * LogRatio;
     const double f = 1.0 / double(int64_t{1} << a);
     const int32_t t = FHDR.TileWidth;
     const ptrdiff_t srcLine = LineBytes(t, std::max<int32_t>(8, +FHDR.bmih.biBitCount));
+    int64_t drawn = 0;
     do {
         TMemoryTile& m = MUrovne(Level);
         LoadTileBitmap(Level);
@@ -74,7 +65,25 @@ void TiledBitmap::DrawTiles(uint8_t* Dst, ptrdiff_t DstLine, int32_t Width, int3
         const auto rows = static_cast<int32_t>(std::min<int64_t>(t, (m.LL.Y2 - gy + step - 1) >> a));
         TransformBits(Dst, m.BitData->data(), DstLine, srcLine, InvertTransf2(toTile), toTile, Width, Height,
                       cols, rows, WhiteBg);
+        ++drawn;
     } while (Dalsi(Level));
+    return drawn;
+}
+
+int64_t TiledBitmap::TilesUnderTarget(const T2DTransf& R, int32_t Width, int32_t Height, int32_t Level) const {
+    // Every pixel of the target is resampled from a point inside the image, a pixel of the level away
+    // from its edges: then each takes a pixel of one of the level's tiles under the target.
+    const TDRect box = TransformDRect(R, {0, 0, double(Width - 1), double(Height - 1)});
+    const double margin = double(int64_t{1} << ((FHDR.H - Level) * LogRatio));
+    if (!(box.X1 >= margin && box.Y1 >= margin && box.X2 <= TbmWidth() - margin &&
+          box.Y2 <= TbmHeight() - margin))
+        return -1;
+    const TLRect r = DRectToLRectOut(TransformDRect(R, {0, 0, double(Width), double(Height)}));
+    const int32_t k = LogTileSizeGlob(Level);
+    auto span = [k](int32_t lo, int32_t hi, int32_t size) {
+        return int64_t((std::min(hi, size) - 1) >> k) - int64_t(std::max(lo, 0) >> k) + 1;
+    };
+    return span(r.X1, r.X2, TbmWidth()) * span(r.Y1, r.Y2, TbmHeight());
 }
 
 void TiledBitmap::DejRastr(TDibBitmap& Target, const TDibBits* Bits, TColor Background,
@@ -83,58 +92,7 @@ void TiledBitmap::DejRastr(TDibBitmap& Target, const TDibBits* Bits, TColor Back
     if (!FStream || Target.Width <= 0 || Target.Height <= 0)
         return;
     Level = std::clamp<int32_t>(Level, 0, FHDR.H);
-    const bool white = IsWhite(Background);
-    const int32_t bits = FHDR.bmih.biBitCount;
-    uint8_t bgByte = 0;
-    uint8_t* dst = nullptr;
-    ptrdiff_t line = 0;
-    if (Bits) {
-        DstBitsPerPixel = Bits->Bpp;
-        // A true-colour target of 32 bits has a white background too.
-        bgByte = DstBitsPerPixel >= 24 && white ? 255 : 0;
-        dst = Bits->Bottom;
-        line = Bits->Stride;
-        Target.Bpp = Bits->Bpp;
-    } else {
-        DstBitsPerPixel = bits == 8 || bits == 16 || bits == 24 || bits == 32 ? bits : 8;
-        bgByte = bits > 1 && white ? 255 : 0;
-        std::array<RGBQUAD, 256> colors = FHDR.Palette;
-        const RGBQUAD bg = ColorToQuad(Background);
-        if (bits == 1) {
-            colors[0] = colors[255] = bg;
-            RGBQUAD& fg = colors[1];
-            if (fg.Red == bg.Red && fg.Green == bg.Green && fg.Blue == bg.Blue)
-                fg = {uint8_t(~fg.Blue), uint8_t(~fg.Green), uint8_t(~fg.Red), 0};
-        } else if (bits <= 8 && white) {
-            if (FHDR.TranspMode == 2) {
-                if ((FHDR.BegColorH & 0xFFFFFF) == 0)
-                    colors[FHDR.BColInd] = {255, 255, 255, 0};
-                const uint32_t used = std::min<uint32_t>(+FHDR.bmih.biClrUsed, 255);
-                for (uint32_t i = 0; i < used; ++i) {
-                    RGBQUAD& c = colors[i];
-                    if (c.Red > 240 && c.Green > 240 && c.Blue > 240)
-                        c = {0, 0, 0, 0};
-                    else if (c.Red < 16 && c.Green < 16 && c.Blue < 16)
-                        c = {255, 255, 255, 0};
-                }
-            }
-            if (FMapCerna < 255)
-                colors[255] = {255, 255, 255, 0};
-        } else if (bits <= 8) {
-            colors[255] = {0, 0, 0, 0};
-        }
-        Target.Header = FHDR.bmih;
-        Target.Header.biBitCount = static_cast<uint16_t>(DstBitsPerPixel);
-        Target.Header.biWidth = Target.Width;
-        Target.Header.biHeight = Target.Height;
-        Target.Header.biClrUsed = DstBitsPerPixel == 24 ? 0 : 256;
-        Target.Header.biSizeImage = 0;
-        Target.Colors = colors;
-        Target.Bpp = DstBitsPerPixel;
-        line = LineBytes(Target.Width, DstBitsPerPixel);
-        Target.Bits.assign(static_cast<size_t>(line) * static_cast<size_t>(Target.Height), 0);
-        dst = Target.Bits.data();
-    }
+    const TDrawTarget target = PrepareTarget(Target, Bits, Background);
     // Index targets given by the layer carry program colours: tiles are decoded to those from now on.
     const bool map256 = DstBitsPerPixel <= 8 && Bits != nullptr;
     if (map256 || map256 != Do256Map) {
@@ -144,27 +102,32 @@ void TiledBitmap::DejRastr(TDibBitmap& Target, const TDibBits* Bits, TColor Back
         ForgetDecoded();
     }
     Do256Map = map256;
-    DrawColors = Bits ? FHDR.Palette : Target.Colors;
-    auto fill = [&](uint8_t b) {
-        const size_t n = static_cast<size_t>(LineBytes(Target.Width, DstBitsPerPixel));
-        for (int32_t s = 0; s < Target.Height; ++s)
-            std::memset(dst + s * line, b, n);
-    };
+    // What a target pixel shows where no tile draws; an index target on a black view keeps its pixels.
+    int32_t empty = target.BgByte;
     if (Do256Map) {
         std::array<uint32_t, 256> pal;
         for (size_t i = 0; i < 256; ++i)
             std::memcpy(&pal[i], &FHDR.Palette[i], 4);
         PaletaNaIndexy2(pal, FMapInd);
-        if (white)
-            fill(15);
-    } else {
-        fill(bgByte);
+        empty = target.White ? 15 : -1;
     }
+    // Pixels are drawn whole, so that what a tile draws does not depend on what the target held.
+    const TRestore<int32_t> whole(FEmptyByte, target.BgByte);
+    const T2DTransf r = TargetToRaster(WorldToView, Target.Height);
+    const int32_t w = Target.Width, h = Target.Height;
+    // Only a target that the tiles do not wholly cover is filled first.
+    const int64_t under = empty >= 0 ? TilesUnderTarget(r, w, h, Level) : -1;
+    if (empty >= 0 && under < 0)
+        FillTarget(target, w, h, uint8_t(empty));
     bool any = false;
-    DrawTiles(dst, line, Target.Width, Target.Height, TargetToFullRes(WorldToView, Target.Height), Level,
-              white, any);
+    const int64_t drawn = DrawTiles(target.Dst, target.Line, w, h, r, Level, target.White, any);
+    if (under >= 0 && drawn != under) {
+        // A tile missing from the file or not decoding: its part keeps the background after all.
+        FillTarget(target, w, h, uint8_t(empty));
+        DrawTiles(target.Dst, target.Line, w, h, r, Level, target.White, any);
+    }
     if (!any)
-        fill(bgByte);
+        FillTarget(target, w, h, target.BgByte);
 }
 
 void TiledBitmap::DejRastrToBits(uint8_t* Bits, int32_t Width, int32_t Height, TColor Background,
@@ -181,8 +144,8 @@ void TiledBitmap::DejRastrToBits(uint8_t* Bits, int32_t Width, int32_t Height, T
     DstBitsPerPixel = bits % 8 == 0 ? bits : 8;
     DrawColors = FHDR.Palette;
     bool any = false;
-    DrawTiles(Bits, LineBytes(Width, DstBitsPerPixel), Width, Height, TargetToFullRes(WorldToView, Height),
-              Level, IsWhite(Background), any);
+    DrawTiles(Bits, LineBytes(Width, DstBitsPerPixel), Width, Height, TargetToRaster(WorldToView, Height), Level,
+              (Background & 0xFFFFFF) == 0xFFFFFF, any);
 }
 
 } // namespace tarvo

@@ -138,7 +138,7 @@ bool TBaseBitmap::ReadXXw(const std::string& FileName, T2DTransf& Tr) {
 
 namespace {
 
-enum TPixMode { pmIndex, pmRgbToIndex, pmNone, pmBytes, pmCopy3, pmPalette };
+enum TPixMode { pmIndex, pmMapIndex, pmRgbToIndex, pmNone, pmBytes, pmCopy3, pmCopy3To4, pmPalette };
 
 // How one target pixel is written from one source pixel.
 struct TPixRule {
@@ -148,25 +148,88 @@ struct TPixRule {
     std::array<uint8_t, 256> Lut{};
     std::array<std::array<uint8_t, 3>, 256> Pal{};
     const uint8_t* Tab15 = nullptr;
+    const uint8_t* IndexMap = nullptr;
+    uint32_t Fourth = 0;     // the fourth byte of a 32-bit target pixel, in place
+    bool WholePixel = false; // the bytes of a target pixel that the source has not get Empty
+    uint8_t Empty = 0;
 };
 
 template <int Mode> inline void PutPixel(const TPixRule& r, uint8_t* d, const uint8_t* s) {
     if constexpr (Mode == pmIndex) {
         *d = *s;
+    } else if constexpr (Mode == pmMapIndex) {
+        *d = r.IndexMap[*s];
     } else if constexpr (Mode == pmRgbToIndex) {
         *d = r.Tab15[(s[2] >> 3) * 1024 + (s[1] >> 3) * 32 + (s[0] >> 3)];
     } else if constexpr (Mode == pmCopy3) {
         d[0] = s[0];
         d[1] = s[1];
         d[2] = s[2];
+    } else if constexpr (Mode == pmCopy3To4) {
+        // One store of the whole target pixel.
+        const uint32_t v = uint32_t(s[0]) | uint32_t(s[1]) << 8 | uint32_t(s[2]) << 16 | r.Fourth;
+        std::memcpy(d, &v, 4);
     } else if constexpr (Mode == pmBytes) {
         for (int32_t i = 0; i < r.N; ++i)
             d[i] = r.Lut[s[i]];
+        if (r.WholePixel)
+            for (int32_t i = r.N; i < r.DstBytes; ++i)
+                d[i] = r.Empty;
     } else if constexpr (Mode == pmPalette) {
         const auto& c = r.Pal[*s];
         for (int32_t i = 0; i < r.N; ++i)
             d[i] = c[i];
+        if (r.WholePixel)
+            for (int32_t i = r.N; i < r.DstBytes; ++i)
+                d[i] = r.Empty;
     }
+}
+
+// N source pixels one after another into N target pixels, as PutPixel writes each; false for a mode
+// that has no run of its own.
+template <int Mode> inline bool PutRun(const TPixRule& r, uint8_t* d, const uint8_t* s, int32_t n) {
+    if constexpr (Mode == pmIndex) {
+        std::memcpy(d, s, static_cast<size_t>(n));
+        return true;
+    } else if constexpr (Mode == pmCopy3) {
+        if (r.SrcBytes != 3 || r.DstBytes != 3)
+            return false;
+        std::memcpy(d, s, 3 * static_cast<size_t>(n));
+        return true;
+    } else if constexpr (Mode == pmCopy3To4) {
+        // Four pixels from twelve bytes at a time.
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4, s += 12, d += 16) {
+            uint32_t w[3];
+            std::memcpy(w, s, 12);
+            const uint32_t q[4] = {(w[0] & 0xFFFFFF) | r.Fourth, (((w[0] >> 24) | (w[1] << 8)) & 0xFFFFFF) | r.Fourth,
+                                   (((w[1] >> 16) | (w[2] << 16)) & 0xFFFFFF) | r.Fourth, (w[2] >> 8) | r.Fourth};
+            std::memcpy(d, q, 16);
+        }
+        for (; i < n; ++i, s += 3, d += 4)
+            PutPixel<Mode>(r, d, s);
+        return true;
+    } else {
+        return false;
+    }
+}
+
+// N target pixels from the source bytes at Offs; Wide: four bytes may be read at each.
+template <int Mode>
+inline void PutRow(const TPixRule& r, uint8_t* d, const uint8_t* s, const int32_t* Offs, int32_t n, bool Wide) {
+    if constexpr (Mode == pmCopy3To4) {
+        if (Wide) {
+            for (int32_t i = 0; i < n; ++i, d += 4) {
+                uint32_t v;
+                std::memcpy(&v, s + Offs[i], 4);
+                v = (v & 0xFFFFFF) | r.Fourth;
+                std::memcpy(d, &v, 4);
+            }
+            return;
+        }
+    }
+    for (int32_t i = 0; i < n; ++i)
+        PutPixel<Mode>(r, d + i * r.DstBytes, s + Offs[i]);
 }
 
 // Nearest integer with ties to even, as the processor rounds in its default mode: adding and taking away
@@ -273,6 +336,14 @@ template <int Mode> void Transfer(const TTransferArgs& a, const TPixRule& r) {
             ++v0;
         while (v1 >= v0 && cols[static_cast<size_t>(v1 - t0)] < 0)
             --v1;
+        // A view at the raster's own scale takes the source columns one after another.
+        bool straight = v0 <= v1;
+        for (int32_t t = v0 + 1; t <= v1 && straight; ++t)
+            straight = cols[static_cast<size_t>(t - t0)] == cols[static_cast<size_t>(t - 1 - t0)] + 1;
+        // The source byte of each target column of the run.
+        std::vector<int32_t> offs(static_cast<size_t>(std::max(v1 - v0 + 1, 0)));
+        for (int32_t t = v0; t <= v1; ++t)
+            offs[static_cast<size_t>(t - v0)] = cols[static_cast<size_t>(t - t0)] * r.SrcBytes;
         const size_t runBytes = static_cast<size_t>(v1 - v0 + 1) * static_cast<size_t>(r.DstBytes);
         const uint8_t* last = nullptr; // the target row drawn from source row lastW
         int32_t lastW = -1;
@@ -288,8 +359,14 @@ template <int Mode> void Transfer(const TTransferArgs& a, const TPixRule& r) {
                 continue;
             }
             const uint8_t* src = a.Src + w * a.SrcLine;
-            for (int32_t t = v0; t <= v1; ++t)
-                PutPixel<Mode>(r, row + t * r.DstBytes, src + cols[static_cast<size_t>(t - t0)] * r.SrcBytes);
+            if (straight && PutRun<Mode>(r, row + v0 * r.DstBytes, src + cols[static_cast<size_t>(v0 - t0)] * r.SrcBytes,
+                                         v1 - v0 + 1)) {
+                last = row;
+                lastW = w;
+                continue;
+            }
+            // A row with another after it in memory can be read a byte past its last pixel.
+            PutRow<Mode>(r, row + v0 * r.DstBytes, src, offs.data(), v1 - v0 + 1, a.SrcLine > 0 && w + 1 < a.SrcRows);
             last = row;
             lastW = w;
         }
@@ -322,8 +399,9 @@ void TBaseBitmap::TransformBits(uint8_t* Dst, const uint8_t* Src, ptrdiff_t DstL
         r.DstBytes = std::max(1, DstBitsPerPixel / 8);
         int mode = pmNone;
         if (DstBitsPerPixel <= 8) {
-            mode = r.SrcBytes == 1 ? pmIndex : r.SrcBytes == 3 ? pmRgbToIndex : pmNone;
+            mode = r.SrcBytes == 1 ? (FIndexMap ? pmMapIndex : pmIndex) : r.SrcBytes == 3 ? pmRgbToIndex : pmNone;
             r.Tab15 = ColorsCtx().TabIdx15.data();
+            r.IndexMap = FIndexMap;
         } else {
             const double alpha = FOwn ? FOwn->XAlpha() : 1.0;
             const bool inv = FHDR.Invertuj != 0;
@@ -341,6 +419,7 @@ void TBaseBitmap::TransformBits(uint8_t* Dst, const uint8_t* Src, ptrdiff_t DstL
             for (int b = 0; b < 256; ++b)
                 identity = identity && r.Lut[b] == b;
             mode = identity && r.N == 3 ? pmCopy3 : pmBytes;
+
             if (r.SrcBytes == 1) {
                 // A palette index shows its colour: a target of more than 8 bits has no palette.
                 r.N = std::min(3, r.DstBytes);
@@ -349,12 +428,25 @@ void TBaseBitmap::TransformBits(uint8_t* Dst, const uint8_t* Src, ptrdiff_t DstL
                                 r.Lut[DrawColors[i].Red]};
                 mode = pmPalette;
             }
+            if (FEmptyByte >= 0) {
+                r.WholePixel = true;
+                r.Empty = uint8_t(FEmptyByte);
+                r.Fourth = uint32_t(r.Empty) << 24;
+                if (mode == pmCopy3 && r.DstBytes == 4 && r.SrcBytes == 3)
+                    mode = pmCopy3To4;
+            }
         }
         const TTransferArgs a{Dst,       Src,     DstLine, SrcLine, &SrcToDst,
                               &DstToSrc, DstCols, DstRows, SrcCols, SrcRows};
         switch (mode) {
         case pmIndex:
             Transfer<pmIndex>(a, r);
+            break;
+        case pmMapIndex:
+            Transfer<pmMapIndex>(a, r);
+            break;
+        case pmCopy3To4:
+            Transfer<pmCopy3To4>(a, r);
             break;
         case pmRgbToIndex:
             Transfer<pmRgbToIndex>(a, r);

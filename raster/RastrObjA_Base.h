@@ -48,6 +48,19 @@ struct TDibBitmap {
     std::vector<uint8_t> Bits; // rows from the bottom up, each padded to 32 bits
 };
 
+// Gives a field a value for a drawing and puts the old one back when it ends, however it ends.
+template <class T> class TRestore {
+public:
+    TRestore(T& v, T now) : FRef(v), FOld(v) { v = now; }
+    ~TRestore() { FRef = FOld; }
+    TRestore(const TRestore&) = delete;
+    TRestore& operator=(const TRestore&) = delete;
+
+private:
+    T& FRef;
+    T FOld;
+};
+
 // A whole number of pixels around a box: the lower corner rounded down, the upper one up.
 TLRect DRectToLRectOut(const TDRect& R);
 
@@ -137,6 +150,28 @@ public:
 protected:
     // ToWorld and ToRas from BitmapToWorld and PosRot.
     void UpdateDerived();
+
+    // Where a drawing writes: rows from the bottom up, and the byte of an empty target.
+    struct TDrawTarget {
+        uint8_t* Dst = nullptr;
+        ptrdiff_t Line = 0;
+        uint8_t BgByte = 0;
+        bool White = false; // no background: the view is white
+    };
+    // The caller's memory, or pixels and colours the raster makes in Target from its header; sets
+    // DstBitsPerPixel and DrawColors. Nothing is filled yet.
+    TDrawTarget PrepareTarget(TDibBitmap& Target, const TDibBits* Bits, TColor Background);
+    // Palette entry 255 of a target of 2 to 8 bits that the raster makes itself; kept by default.
+    virtual void SetColor255(std::array<RGBQUAD, 256>&, bool) {}
+    void FillTarget(const TDrawTarget& T, int32_t Width, int32_t Height, uint8_t Byte) const;
+    // Target pixels (rows from the bottom) to raster pixels at full resolution (rows from the bottom):
+    // the inverse of raster flip, ToWorld, WorldToView and target flip.
+    T2DTransf TargetToRaster(const T2DTransf& WorldToView, int32_t TargetHeight) const;
+    // Palette indexes a one-byte source takes in an index target; none: the source's own.
+    const uint8_t* FIndexMap = nullptr;
+    // The byte of an empty target: a pixel is then written whole, the bytes its source has not with
+    // this one; -1 leaves them as they are.
+    int32_t FEmptyByte = -1;
 
     TRasTyp FRasTyp = rext_None;
     int64_t FSizeFile = 0;

@@ -207,3 +207,60 @@ TEST_F(TiledDrawing, RedrawFromTheKeptTilesEqualsTheFirstAndShowsAWrittenTile) {
 
 } // namespace
 } // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+// A target that the tiles cover wholly is not filled first: whatever it held, every pixel is drawn
+// again, and where a tile is missing (the levels above the finest are not written here) the
+// background shows all the same.
+TEST_F(TiledDrawing, EveryPixelIsDrawnWhateverTheTargetHeld) {
+    TiledBitmap& r = Make(Colours(600, 500), 24, 2);
+    struct Case {
+        T2DTransf view;
+        int32_t level;
+        bool inside; // the whole target lies on the image
+    };
+    const T2DTransf straight{-1100, 1, 0, 1900, 0, -1}; // column 100 + x, row 100 + y
+    const Case cases[] = {
+        {straight, r.HDR().H, true},
+        {ComposeTransf(T2DTransfShift(-0.5, 0.25), straight), r.HDR().H, true},
+        {ComposeTransf(T2DTransfShift(60, -80), ComposeTransf(T2DTransfRotScale(0.2, 1.3), straight)),
+         r.HDR().H, true},
+        {ComposeTransf(T2DTransfRotScale(0, 0.45), straight),
+         r.HDR().H - 1, true},
+        {ComposeTransf(T2DTransfShift(150, 0), straight), r.HDR().H, false},
+    };
+    for (const Case& k : cases) {
+        bool inside = true;
+        for (TDPoint c : {TDPoint{0, 0}, TDPoint{199, 0}, TDPoint{0, 149}, TDPoint{199, 149}}) {
+            const TDPoint p = TransformDP(r.ToRas(), TransformDP(InvertTransf2(k.view), c));
+            inside = inside && p.X > 1 && p.X < 599 && p.Y > 1 && p.Y < 499;
+        }
+        ASSERT_EQ(inside, k.inside);
+        for (QImage::Format f : {QImage::Format_RGB32, QImage::Format_RGB888}) {
+            auto draw = [&](uint32_t held) {
+                QImage img(200, 150, f);
+                img.fill(held);
+                TDibBits bits = BitsOf(img);
+                TDibBitmap target = TargetOf(200, 150);
+                r.DejRastr(target, &bits, White, k.view, k.level);
+                return img;
+            };
+            // Byte for byte: the fourth byte of a 32-bit pixel too.
+            auto bytes = [](const QImage& img) {
+                return std::vector<uint8_t>(img.constBits(), img.constBits() + img.sizeInBytes());
+            };
+            const std::vector<uint8_t> clean = bytes(draw(0));
+            EXPECT_EQ(bytes(draw(0xAB5612)), clean) << k.level << " " << k.inside << " " << f;
+            EXPECT_EQ(bytes(draw(0xAB5612)), clean) << "drawn from the kept tiles";
+            if (f == QImage::Format_RGB32) { // a white target's fourth bytes, as its fill leaves them
+                for (size_t i = 3; i < clean.size(); i += 4)
+                    ASSERT_EQ(clean[i], 255) << i;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace tarvo
