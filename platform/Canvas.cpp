@@ -76,4 +76,10 @@ void TCanvas::Draw(int32_t X, int32_t Y, const TBitmap& Source) {
     BitBlt(X, Y, Source.Width(), Source.Height(), Source, 0, 0, SRCCOPY);
 }
 
+void TCanvas::BitBltBgr(int32_t X, int32_t Y, const TBgrRows& Source, TCopyMode Rop) {
+    TBitmap image;
+    image.AssignBgr24(Source.Width, Source.Height, Source.Top, Source.Line);
+    BitBlt(X, Y, Source.Width, Source.Height, image, 0, 0, Rop);
+}
+
 } // namespace tarvo::platform

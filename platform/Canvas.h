@@ -100,6 +100,14 @@ struct TTextMetric {
 // Colours ignore their top byte (palette-relative colours are taken as the plain colour). Drawing
 // is not antialiased. Thin pens (solid, one pixel wide) paint every pixel of a polyline exactly
 // once and leave out its last pixel, so that drawing it twice in XOR restores the picture.
+// Rows of 24-bit pixels (blue, green, red) from the top, Line bytes apart.
+struct TBgrRows {
+    const uint8_t* Top = nullptr;
+    ptrdiff_t Line = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
+
 class TCanvas {
 public:
     virtual ~TCanvas() = default;
@@ -136,9 +144,12 @@ public:
     virtual void BitBlt(int32_t X, int32_t Y, int32_t W, int32_t H, const TBitmap& Source, int32_t SX,
                         int32_t SY, TCopyMode Rop) = 0;
     void Draw(int32_t X, int32_t Y, const TBitmap& Source);
+    // Copies the 24-bit rows to (X, Y) with Rop; an image canvas does it in one pass, without an image
+    // in between.
+    virtual void BitBltBgr(int32_t X, int32_t Y, const TBgrRows& Source, TCopyMode Rop);
     // Source's pixels where the one-bit Mask (rows from the top, MaskLine bytes apart, the leftmost
     // pixel in the highest bit) has a 1; the canvas stays where it has a 0.
-    virtual void MaskBlt(int32_t X, int32_t Y, const TBitmap& Source, const uint8_t* Mask,
+    virtual void MaskBlt(int32_t X, int32_t Y, const TBgrRows& Source, const uint8_t* Mask,
                          ptrdiff_t MaskLine) = 0;
     // Source's pixels except those of the transparent colour.
     virtual void DrawTransparent(int32_t X, int32_t Y, const TBitmap& Source, TColor Transparent) = 0;

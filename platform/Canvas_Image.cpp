@@ -296,6 +296,46 @@ void TImageCanvas::FillRect(const TRect& R) {
         std::fill_n(PixelAt(FImage, r.Left, y), r.Width(), c);
 }
 
+namespace {
+
+inline QRgb Bgr(const uint8_t* s) {
+    return QRgb(s[0]) | QRgb(s[1]) << 8 | QRgb(s[2]) << 16;
+}
+
+template <TCopyMode Rop> inline QRgb Combine(QRgb d, QRgb s) {
+    if constexpr (Rop == SRCPAINT)
+        return Opaque | d | s;
+    else if constexpr (Rop == SRCAND)
+        return Opaque | (d & s);
+    else if constexpr (Rop == SRCINVERT)
+        return Opaque | (d ^ s);
+    else
+        return Opaque | s;
+}
+
+template <TCopyMode Rop> void CombineQRgbRow(QRgb* d, const QRgb* s, int32_t n) {
+    for (int32_t x = 0; x < n; ++x)
+        d[x] = Combine<Rop>(d[x], s[x]);
+}
+
+// One row of N pixels combined by the operation, a loop of its own for each; four pixels are read from
+// twelve bytes at a time.
+template <TCopyMode Rop> void CombineRow(QRgb* d, const uint8_t* s, int32_t n) {
+    int32_t x = 0;
+    for (; x + 4 <= n; x += 4, s += 12) {
+        uint32_t w[3];
+        std::memcpy(w, s, 12);
+        d[x] = Combine<Rop>(d[x], w[0] & 0xFFFFFF);
+        d[x + 1] = Combine<Rop>(d[x + 1], ((w[0] >> 24) | (w[1] << 8)) & 0xFFFFFF);
+        d[x + 2] = Combine<Rop>(d[x + 2], ((w[1] >> 16) | (w[2] << 16)) & 0xFFFFFF);
+        d[x + 3] = Combine<Rop>(d[x + 3], w[2] >> 8);
+    }
+    for (; x < n; ++x, s += 3)
+        d[x] = Combine<Rop>(d[x], Bgr(s));
+}
+
+} // namespace
+
 void TImageCanvas::BitBlt(int32_t X, int32_t Y, int32_t W, int32_t H, const TBitmap& Source, int32_t SX,
                           int32_t SY, TCopyMode Rop) {
     const QImage& src = BitmapImage(Source);
@@ -321,47 +361,52 @@ void TImageCanvas::BitBlt(int32_t X, int32_t Y, int32_t W, int32_t H, const TBit
         ox = r.Left;
         oy = r.Top;
     }
-    for (int32_t y = r.Top; y < r.Bottom; ++y) {
-        const QRgb* s =
-            reinterpret_cast<const QRgb*>(from->constScanLine(static_cast<int>(y - oy))) + (r.Left - ox);
-        QRgb* d = PixelAt(FImage, r.Left, y);
-        for (int32_t x = 0; x < r.Width(); ++x) {
-            switch (Rop) {
-            case SRCPAINT:
-                d[x] = Opaque | d[x] | s[x];
-                break;
-            case SRCAND:
-                d[x] = Opaque | (d[x] & s[x]);
-                break;
-            case SRCINVERT:
-                d[x] = Opaque | (d[x] ^ s[x]);
-                break;
-            default:
-                d[x] = Opaque | s[x];
-                break;
-            }
-        }
-    }
+    auto row = Rop == SRCPAINT ? CombineQRgbRow<SRCPAINT>
+               : Rop == SRCAND ? CombineQRgbRow<SRCAND>
+               : Rop == SRCINVERT ? CombineQRgbRow<SRCINVERT>
+                                  : CombineQRgbRow<SRCCOPY>;
+    for (int32_t y = r.Top; y < r.Bottom; ++y)
+        row(PixelAt(FImage, r.Left, y),
+            reinterpret_cast<const QRgb*>(from->constScanLine(static_cast<int>(y - oy))) + (r.Left - ox), r.Width());
 }
 
-void TImageCanvas::MaskBlt(int32_t X, int32_t Y, const TBitmap& Source, const uint8_t* Mask,
-                           ptrdiff_t MaskLine) {
-    const QImage& src = BitmapImage(Source);
-    if (src.isNull() || &src == &FImage || !Mask)
+
+void TImageCanvas::BitBltBgr(int32_t X, int32_t Y, const TBgrRows& Source, TCopyMode Rop) {
+    if (!Source.Top || Source.Width <= 0 || Source.Height <= 0)
         return;
     const TRect r = Intersect(
-        DrawArea(), {X, Y, static_cast<int32_t>(std::min<int64_t>(int64_t(X) + src.width(), INT32_MAX)),
-                     static_cast<int32_t>(std::min<int64_t>(int64_t(Y) + src.height(), INT32_MAX))});
+        DrawArea(), {X, Y, static_cast<int32_t>(std::min<int64_t>(int64_t(X) + Source.Width, INT32_MAX)),
+                     static_cast<int32_t>(std::min<int64_t>(int64_t(Y) + Source.Height, INT32_MAX))});
+    if (IsEmpty(r))
+        return;
+    auto row = Rop == SRCPAINT ? CombineRow<SRCPAINT>
+               : Rop == SRCAND ? CombineRow<SRCAND>
+               : Rop == SRCINVERT ? CombineRow<SRCINVERT>
+                                  : CombineRow<SRCCOPY>;
+    for (int32_t y = r.Top; y < r.Bottom; ++y)
+        row(PixelAt(FImage, r.Left, y), Source.Top + (y - Y) * Source.Line + 3 * ptrdiff_t(r.Left - X), r.Width());
+}
+
+void TImageCanvas::MaskBlt(int32_t X, int32_t Y, const TBgrRows& Source, const uint8_t* Mask, ptrdiff_t MaskLine) {
+    if (!Source.Top || !Mask)
+        return;
+    const TRect r = Intersect(
+        DrawArea(), {X, Y, static_cast<int32_t>(std::min<int64_t>(int64_t(X) + Source.Width, INT32_MAX)),
+                     static_cast<int32_t>(std::min<int64_t>(int64_t(Y) + Source.Height, INT32_MAX))});
     if (IsEmpty(r))
         return;
     for (int32_t y = r.Top; y < r.Bottom; ++y) {
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y - Y));
+        const uint8_t* s = Source.Top + (y - Y) * Source.Line;
         const uint8_t* m = Mask + static_cast<ptrdiff_t>(y - Y) * MaskLine;
-        QRgb* d = PixelAt(FImage, r.Left, y);
+        QRgb* d = PixelAt(FImage, 0, y);
         for (int32_t x = r.Left; x < r.Right; ++x) {
             const int32_t c = x - X;
+            if (m[c >> 3] == 0 && (c & 7) == 0 && x + 8 <= r.Right) {
+                x += 7; // eight pixels the mask leaves as they are
+                continue;
+            }
             if (m[c >> 3] & (0x80 >> (c & 7)))
-                d[x - r.Left] = Opaque | s[c];
+                d[x] = Opaque | Bgr(s + 3 * c);
         }
     }
 }

@@ -25,8 +25,8 @@ public:
     void BitBlt(int32_t X, int32_t Y, int32_t W, int32_t H, const TBitmap& Source, int32_t SX, int32_t SY,
                 TCopyMode Rop) override;
     void DrawTransparent(int32_t X, int32_t Y, const TBitmap& Source, TColor Transparent) override;
-    void MaskBlt(int32_t X, int32_t Y, const TBitmap& Source, const uint8_t* Mask,
-                 ptrdiff_t MaskLine) override;
+    void BitBltBgr(int32_t X, int32_t Y, const TBgrRows& Source, TCopyMode Rop) override;
+    void MaskBlt(int32_t X, int32_t Y, const TBgrRows& Source, const uint8_t* Mask, ptrdiff_t MaskLine) override;
     bool TextOut(int32_t X, int32_t Y, std::string_view Text) override;
     TPoint TextExtent(std::string_view Text) override;
     TTextMetric GetTextMetrics() override;

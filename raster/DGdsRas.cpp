@@ -7,7 +7,9 @@
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
+#include "raster/LumoraObj.h"
 #include "raster/RasTile_Bitmap.h"
+#include "raster/RasTile_Geo.h"
 #include "workdrawing/MainPomPort.h"
 
 #include <algorithm>
@@ -24,12 +26,20 @@ void TRasDib::Create(int32_t W, int32_t H, int32_t ABpp, uint8_t Fill) {
     Bits.assign(static_cast<size_t>(Line) * static_cast<size_t>(Height), Fill);
 }
 
+TEditRasInfo& EditRasInfoHook() {
+    static TEditRasInfo hook;
+    return hook;
+}
+
 TGdsRast::TGdsRast(const std::string& aSourceType) : TGDSource(aSourceType) {
     FGdsType = gds_Ras;
     InitDRectEmpty(FLimRas);
 }
 
-TGdsRast::~TGdsRast() = default;
+TGdsRast::~TGdsRast() {
+    SetFeatProc({}); // the source frees its view parameters after this layer is gone
+    FRas.reset();    // before the bitmaps
+}
 
 void TGdsRast::SetTrKlicR(const T2DTransf& Value) {
     if (FRas)
@@ -83,6 +93,26 @@ int32_t TGdsRast::FindNearest(const TDPoint&, uint16_t, double, const TShiftStat
     return -1;
 }
 
+bool TGdsRast::HasProperties() const {
+    return FRas && EditRasInfoHook();
+}
+
+void TGdsRast::NastavLvl(TGdsVParam* Par, int32_t typ) {
+    constexpr int32_t PropertiesRequest = 1;
+    if (typ != PropertiesRequest || !Par || !HasProperties())
+        return;
+    const TEditRasInfo edit = EditRasInfoHook(); // the window runs a loop of its own
+    if (edit(*FRas, GetExtents()))
+        Par->Stat |= GdsvLevelsChanged;
+}
+
+void TGdsRast::Opened() {
+    FPixBytes = FRas->PixBytes();
+    SetDsfNoSnap(true);
+    SetTrKlicR(FRas->ToWorld());
+    SetFeatProc([this](TGdsVParam* p, int32_t t) { NastavLvl(p, t); });
+}
+
 void TGdsRast::CreateCbmp(bool White) {
     const int32_t w = static_cast<int32_t>(std::lround(Vsirka));
     const int32_t h = static_cast<int32_t>(std::lround(Vvyska));
@@ -123,16 +153,14 @@ void TGdsRast::CopyToView(TGDView& V, bool Black) {
     if (FCBmp.Width <= 0 || FCBmp.Height <= 0)
         return;
     const platform::TCopyMode rop = Black ? platform::SRCPAINT : platform::SRCAND;
-    platform::TBitmap image;
-    image.AssignBgr24(FCBmp.Width, FCBmp.Height, FCBmp.Bits.data(), FCBmp.Line);
     const platform::TRect& clip = V.VClipRect();
+    platform::TCanvas* target = V.WCan;
     if (V.CTRIsPrinter) {
-        if (platform::TBitmap* prn = PrnRasterBitmap())
-            prn->Canvas().BitBlt(clip.Left, clip.Top, FCBmp.Width, FCBmp.Height, image, 0, 0, rop);
-        return;
+        platform::TBitmap* prn = PrnRasterBitmap();
+        target = prn ? &prn->Canvas() : nullptr;
     }
-    if (V.WCan)
-        V.WCan->BitBlt(clip.Left, clip.Top, FCBmp.Width, FCBmp.Height, image, 0, 0, rop);
+    if (target)
+        target->BitBltBgr(clip.Left, clip.Top, FCBmp.Rows(), rop);
 }
 
 namespace {
@@ -188,6 +216,10 @@ int32_t TGdsRast::OfferPixel(const TDPoint& P, uint16_t aPar, double aDist, doub
     return -1;
 }
 
+std::string TGdsRast::PixelInfo(const TObjSelect& oi) {
+    return TGDSource::SelObjInfo(oi) + " : " + PixelText(oi);
+}
+
 std::string TGdsRast::PixelText(const TObjSelect& oi) const {
     const TPixelOfCandidate p = PixelOf(oi);
     const std::string index = FPixBytes == 1 ? platform::Format("(%d)", {int32_t(p.Index)}) : std::string();
@@ -208,9 +240,7 @@ void TGdsRasR::CopyMasked(TGDView& V, const TLRect& Box) {
     MaskTransparent(Box);
     if (!V.WCan || FCBmp.Width <= 0 || FCBmp.Height <= 0)
         return;
-    platform::TBitmap image;
-    image.AssignBgr24(FCBmp.Width, FCBmp.Height, FCBmp.Bits.data(), FCBmp.Line);
-    V.WCan->MaskBlt(V.VClipRect().Left, V.VClipRect().Top, image, FMBmp.Bits.data(), FMBmp.Line);
+    V.WCan->MaskBlt(V.VClipRect().Left, V.VClipRect().Top, FCBmp.Rows(), FMBmp.Bits.data(), FMBmp.Line);
 }
 
 namespace {
@@ -229,20 +259,82 @@ std::string UpperExt(const std::string& Name) {
 
 TGdsRasR::TGdsRasR(bool ro, const std::string& jmo, const std::string& jmi) {
     SetSourceName(jmi);
-    if (UpperExt(jmi) == ".SID")
-        throw platform::Exception(platform::Format(
-            "%s - soubor SID nelze otevřít (dekodér SID není k dispozici nebo je soubor poškozen)", {jmi}));
-    auto tb = std::make_unique<TiledBitmap>(this, 4);
-    tb->OpenFile(jmi, jmo, ro); // a failure frees the half-made raster
-    FRas = std::move(tb);
-    SetGds_RO(ro);
-    FPixBytes = FRas->PixBytes();
-    SetDsfNoSnap(true);
-    SetTrKlicR(FRas->ToWorld());
+    // The raster is the layer's while it opens: its key file is named after the layer.
+    try {
+        if (UpperExt(jmi) != ".SID") {
+            auto tb = std::make_unique<TiledBitmap>(this, 4);
+            TiledBitmap& t = *tb;
+            FRas = std::move(tb);
+            t.OpenFile(jmi, jmo, ro);
+            SetGds_RO(ro);
+        } else {
+            auto sid = std::make_unique<TLumoraObj>(this);
+            TLumoraObj& l = *sid;
+            FRas = std::move(sid);
+            l.OpenFile(jmi);
+            // A SID file never becomes an empty layer.
+            if (!l.HasHandle())
+                throw platform::Exception(platform::Format(
+                    "%s - soubor SID nelze otevřít (dekodér SID není k dispozici nebo je soubor poškozen)", {jmi}));
+        }
+    } catch (...) {
+        FRas.reset();
+        throw;
+    }
+    Opened();
 }
 
-TGdsRasR::~TGdsRasR() {
-    FRas.reset(); // before the bitmaps of the base
+TGdsRasX::TGdsRasX(bool, const std::string&, const std::string& jmi) {
+    SetSourceName(jmi);
+    auto geo = std::make_unique<TGeoBitmap>(this);
+    TGeoBitmap& g = *geo;
+    FRas = std::move(geo);
+    try {
+        std::string name = jmi;
+        g.OpenFile(name, true);
+    } catch (...) {
+        FRas.reset();
+        throw;
+    }
+    Opened();
+}
+
+int32_t TGdsRasX::CountEnt() {
+    const auto* g = static_cast<const TGeoBitmap*>(FRas.get());
+    return g && g->Loaded() ? 1 : 0;
+}
+
+TDRect TGdsRasX::GetExtents() {
+    TDRect r;
+    InitDRectEmpty(r);
+    const auto* g = static_cast<const TGeoBitmap*>(FRas.get());
+    if (!g || !g->Loaded())
+        return r;
+    return TransformDRect(FRas->ToWorld(), TDRect{0, 0, double(g->ImageWidth()), double(g->ImageHeight())});
+}
+
+int32_t TGdsRasX::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState&) {
+    return OfferPixel(P, aPar, aDist, -0.5, 0);
+}
+
+std::string TGdsRasX::SelObjInfo(const TObjSelect& oi) {
+    return PixelInfo(oi);
+}
+
+TEntita* TGdsRasX::GetFirstElemPrim() {
+    TGDView* v = CurrentView;
+    if (!v)
+        return nullptr;
+    const bool black = v->FCerneOkno;
+    CreateCbmp(!black);
+    // The first image layer of a redraw clears the view even when its image lies outside.
+    ClearViewOnce(*v, black);
+    TDRect vis;
+    if (!FRas || !IntersectDRect(WorkRect(), FLimRas, vis))
+        return nullptr;
+    RenderInto(*v, black);
+    CopyToView(*v, black);
+    return nullptr;
 }
 
 TDRect TGdsRasR::GetExtents() {
@@ -291,7 +383,7 @@ int32_t TGdsRasR::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, con
 }
 
 std::string TGdsRasR::SelObjInfo(const TObjSelect& oi) {
-    return TGDSource::SelObjInfo(oi) + " : " + PixelText(oi);
+    return PixelInfo(oi);
 }
 
 void TGdsRasR::SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "display/DgData.h"
+#include "platform/Canvas.h" // TBgrRows
 #include "raster/RasterOwner.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +27,13 @@ struct TRasDib {
     // W x H pixels filled with Fill bytes; negative sizes count as 0.
     void Create(int32_t W, int32_t H, int32_t ABpp, uint8_t Fill);
     uint8_t* Row(int32_t R) { return Bits.data() + R * Line; }
+    platform::TBgrRows Rows() const { return {Bits.data(), Line, Width, Height}; }
 };
+
+// The raster information window, modal over a layer's raster and its extents; true when the user
+// changed the raster. Bound by that window; while it is not, a raster layer has no properties.
+using TEditRasInfo = std::function<bool(TBaseBitmap& Ras, const TDRect& Extents)>;
+TEditRasInfo& EditRasInfoHook();
 
 class TGdsRast : public TGDSource, public IRasterOwner {
 public:
@@ -44,7 +52,7 @@ public:
     // Drops the local shift and the extra transformation, with a protocol line for each.
     void ResetBitmapToWorld();
     void PisProtokol(int32_t Kind) override;
-    bool IsRasterFileLayer() const override { return FRas != nullptr; }
+    bool IsRasterFileLayer() const override { return false; }
     void TmpStatus(const std::string& Text) override;
 
     const TDRect& LimRas() const { return FLimRas; }
@@ -60,7 +68,16 @@ public:
     void InPolyl_ID(int32_t, THledRec&, TBlizObj&, TBlizkeGds*, const TShiftState&) override {}
     void RedrawElemMode_ID(int32_t, uint16_t, bool) override {}
 
+    // Whether the layer list offers the layer's properties (the raster information window).
+    bool HasProperties() const;
+
 protected:
+    // The properties callback of the file layers: request 1 opens the raster information window, and a
+    // change redraws the view.
+    void NastavLvl(TGdsVParam* Par, int32_t typ);
+    // What both file layers do once their raster is open: no snapping, the raster's placement as the
+    // key, the properties callback.
+    void Opened();
     // The candidate kind of a raster pixel in the nearest-object search.
     static constexpr uint8_t CandidateKind = 8;
     // Offers the pixel under P to the source's finder behind every element (distance 99999); the row
@@ -68,6 +85,8 @@ protected:
     int32_t OfferPixel(const TDPoint& P, uint16_t aPar, double aDist, double RowShift, double MinHalfSide);
     // "xy=column,row RGB(r,g,b) " and the palette index of a one-byte raster in brackets.
     std::string PixelText(const TObjSelect& oi) const;
+    // The source's own information followed by the pixel's.
+    std::string PixelInfo(const TObjSelect& oi);
     // Both bitmaps anew in the view's clip size, the drawing one of the background colour.
     void CreateCbmp(bool White);
     TLRect PixelBox(const TGDView& V, const TDRect& Box) const;
@@ -86,13 +105,26 @@ protected:
     double FXAlpha = 1;
 };
 
-// A layer of a tiled raster file (".TBM").
+// A layer of an image file with its world file (".PNG", ".JPG", ".TIF", ...), read whole into memory.
+class TGdsRasX : public TGdsRast {
+public:
+    // jmi: the image file; jmo is not used. An image that cannot be read raises, and no layer is made.
+    TGdsRasX(bool ro, const std::string& jmo, const std::string& jmi);
+
+    TEntita* GetFirstElemPrim() override;
+    int32_t FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) override;
+    std::string SelObjInfo(const TObjSelect& oi) override;
+    int32_t CountEnt() override;
+    TDRect GetExtents() override;
+    bool IsRasterFileLayer() const override { return true; }
+};
+
+// A layer of a tiled raster file (".TBM") or a SID image (".SID").
 class TGdsRasR : public TGdsRast {
 public:
     // jmi: the raster file, jmo: the name it is written to, ro: opened for reading only. A file that
     // cannot be opened raises, and no layer is made.
     TGdsRasR(bool ro, const std::string& jmo, const std::string& jmi);
-    ~TGdsRasR() override;
 
     TEntita* GetFirstElemPrim() override;
     int32_t FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) override;

@@ -120,6 +120,8 @@ void TMainOpen::AfterOpened(const std::string& ext, TGDSource& source, bool read
         }
     } else if (ext == ".TBM" || ext == ".SID") {
         ++pom.PocTbm;
+        if (WRas)
+            *WRas = &source;
     } else if (ext == ".XYZ" || ext == ".XYZ2" || ext == ".XY15" || ext == ".SEZ") {
         source.CreateGridObj(); // the list's window
     }

@@ -115,6 +115,7 @@ public:
     // The main window's DGN drawing and shapefile under edit.
     TGDSource** WDgn = nullptr;
     TGDSource** WShp = nullptr;
+    TGDSource** WRas = nullptr; // the active raster: the last tiled or SID raster opened
     std::function<void(const std::string& caption)> SetCaption;
 
 private:

@@ -56,10 +56,15 @@ void TRecordingCanvas::DrawTransparent(int32_t X, int32_t Y, const TBitmap& Sour
     c.Transparent = Transparent;
 }
 
-void TRecordingCanvas::MaskBlt(int32_t X, int32_t Y, const TBitmap& Source, const uint8_t*, ptrdiff_t) {
+void TRecordingCanvas::BitBltBgr(int32_t X, int32_t Y, const TBgrRows& Source, TCopyMode Rop) {
+    TCanvasCall& c = Log(TCanvasOp::BitBlt);
+    c.Rect = {X, Y, X + Source.Width, Y + Source.Height};
+    c.Rop = Rop;
+}
+
+void TRecordingCanvas::MaskBlt(int32_t X, int32_t Y, const TBgrRows& Source, const uint8_t*, ptrdiff_t) {
     TCanvasCall& c = Log(TCanvasOp::MaskBlt);
-    c.Rect = {X, Y, X, Y};
-    c.Source = &Source;
+    c.Rect = {X, Y, X + Source.Width, Y + Source.Height};
 }
 
 bool TRecordingCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text) {

@@ -7,18 +7,33 @@
 #include "display/tests/TestShell.h"
 #include "foundation/DContexts.h"
 #include "foundation/DLibType.h"
+#include "foundation/DSysUtil_Text.h"
+#include "platform/Files.h"
+#include "platform/Path.h"
 #include "platform/Bitmap.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
+#include "lumora/tests/TestContainer.h"
+#include "raster/LumoraFns.h"
+#include "raster/LumoraObj.h"
+#include "raster/RasHdrA.h"
+#include "raster/RasTile_Geo.h"
 #include "raster/tests/FakeRasterOwner.h"
+#include "raster/tests/ImageBuilders.h"
 #include "raster/tests/RasterTestDir.h"
 #include "raster/tests/TbmBuilder.h"
+#include "raster/tests/TiffBuilder.h"
+#include "platform/testsupport/TestFiles.h"
 #include "workdrawing/MainPomPort.h"
 
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <array>
+#include <filesystem>
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,9 +112,24 @@ protected:
         test::FillTiles(tb, lines);
         return Path(name);
     }
+    // The same placement as a PNG with its world file.
+    std::string MakePng(const std::string& name, const std::function<Rgb(int32_t, int32_t)>& Paint) {
+        test::TPngSpec png = test::PngSpec(40, 30, PNG_COLOR_TYPE_RGB, 8);
+        for (int32_t r = 0; r < 30; ++r)
+            for (int32_t c = 0; c < 40; ++c)
+                for (uint8_t v : Paint(c, r))
+                    png.Rows.push_back(v);
+        Write(name, test::BuildPng(png));
+        WriteWorldFile(platform::ChangeFileExt(Path(name), ".pgw"), {-40, 0, 1, 70, -1, 0});
+        return Path(name);
+    }
     TGdsRasR& Open(const std::string& file) {
         layers.push_back(CreateDS<TGdsRasR>(broker.get(), true, "", file));
         return static_cast<TGdsRasR&>(*layers.back());
+    }
+    TGdsRasX& OpenImage(const std::string& file) {
+        layers.push_back(CreateDS<TGdsRasX>(broker.get(), true, "", file));
+        return static_cast<TGdsRasX&>(*layers.back());
     }
     TColor At(int32_t x, int32_t y) { return view->CBMP()->Pixel(x, y) & 0xFFFFFF; }
 
@@ -267,6 +297,360 @@ TEST_F(RasterLayerTest, PixelUnderThePointIsOfferedBehindEveryElement) {
         ras.FindNearest(m.p, m.mode, 0.5, {});
         EXPECT_EQ(ras.BlObj->nBlizObj, 0) << m.p.X << " " << m.mode;
     }
+}
+
+TEST_F(RasterLayerTest, ImageWithItsWorldFileIsDrawnInPlaceAndCombinesWithTheRasterBelow) {
+    const Rgb red{255, 0, 0}, blue{0, 0, 255}, cyan{0, 255, 255}, yellow{255, 255, 0};
+    TGdsRasX& img = OpenImage(MakePng("quad.png", [&](int32_t c, int32_t) { return c < 20 ? red : blue; }));
+    EXPECT_EQ(img.SourceType(), "Bitmap Ras");
+    EXPECT_TRUE(img.DsfNoSnap());
+    EXPECT_TRUE(img.IsRasterFileLayer());
+    EXPECT_EQ(img.PixBytes(), 3);
+    EXPECT_EQ(img.CountEnt(), 1);
+    const TDRect lim = img.LimRas();
+    EXPECT_EQ((std::array{lim.X1, lim.Y1, lim.X2, lim.Y2}), (std::array{-40.0, 30.0, -10.0, 70.0}));
+    view->Invalidate();
+    EXPECT_EQ(At(30, 10), ColorOf(red));
+    EXPECT_EQ(At(69, 39), ColorOf(blue));
+    for (auto [x, y] : {std::pair{29, 20}, {70, 20}, {40, 9}, {40, 40}})
+        EXPECT_EQ(At(x, y), platform::clWhite) << x << "," << y;
+
+    // A yellow image over a cyan tiled raster on a white view: AND gives green.
+    layers.clear();
+    Open(MakeTbm("below.tbm", [&](int32_t, int32_t) { return cyan; }));
+    OpenImage(MakePng("over.png", [&](int32_t, int32_t) { return yellow; }));
+    view->Invalidate();
+    EXPECT_EQ(At(50, 25), ColorOf({0, 255, 0}));
+}
+
+TEST_F(RasterLayerTest, ImageLayerFirstInTheRedrawClearsTheViewEvenWhenOutside) {
+    TGdsRasX& img = OpenImage(MakePng("far.png", [](int32_t, int32_t) { return Rgb{0, 0, 0}; }));
+    img.SetTrKlicR({4960, 0, 1, 70, -1, 0}); // five kilometres away
+    view->Invalidate();
+    EXPECT_EQ(img.CBmp().Width, 200) << "its bitmaps are made, unlike a tiled raster's";
+    EXPECT_EQ(At(50, 25), platform::clWhite);
+}
+
+TEST_F(RasterLayerTest, PixelOfAnImageCountsItsRowsFromTheTop) {
+    TGdsRasX& img = OpenImage(MakePng("pick.png", [](int32_t c, int32_t r) {
+        return Rgb{uint8_t(10 * c), uint8_t(20 + r), 30};
+    }));
+    Disp().HledGlob.HledPar = HledPata;
+    img.FindNearest({-37.5, 67}, HledPata, 0.5, {}); // raster pixel coordinates (3.0, 2.5)
+    ASSERT_EQ(img.BlObj->nBlizObj, 1);
+    EXPECT_EQ(img.BlObj->BlizkeObj[0].d_o, 99999);
+    // Column round(3 - 0.5) = 2, row round(2.5 - 0.5) = 2.
+    EXPECT_EQ(img.SelObjInfo(img.BlObj->BlizkeObj[0].o), "pick.png : xy=2,2 RGB(20,22,30) ");
+    img.FindNearest({-45, 67}, HledPata, 0.5, {});
+    EXPECT_EQ(img.BlObj->nBlizObj, 0);
+}
+
+TEST_F(RasterLayerTest, ImageOfAKindWithoutReaderMakesNoLayer) {
+    const size_t before = broker->GDS_L.size();
+    struct Case {
+        std::string file, message;
+    };
+    for (const Case& k : {Case{Write("scan.pcx", "PCX"), "scan.pcx - soubor neznameho typu"},
+                          Case{Write("map.gif", "GIF89a"), "map.gif - soubor neznameho typu"},
+                          Case{Write("cut.png", "\x89PNG\r\n\x1a\n"), ""}}) {
+        try {
+            CreateDS<TGdsRasX>(broker.get(), true, "", k.file);
+            ADD_FAILURE() << k.file;
+        } catch (const std::exception& e) {
+            if (!k.message.empty()) {
+                EXPECT_EQ(std::string(e.what()), k.message);
+            }
+        }
+        EXPECT_EQ(broker->GDS_L.size(), before) << k.file;
+    }
+}
+
+TEST_F(RasterLayerTest, ImageFileNameIsTheUpperCasedFullPathAndTheRealFileIsRead) {
+    MakePng("grid.png", [](int32_t, int32_t) { return Rgb{1, 2, 3}; });
+    test::TFakeRasterOwner own;
+    for (const std::string& given : {Path("GRID.PNG"), Path("grid.png")}) {
+        TGeoBitmap g(&own);
+        own.Raster = &g;
+        own.Name = Path("grid.png");
+        std::string name = given;
+        g.OpenFile(name, true);
+        EXPECT_EQ(name, UpperAsciiA(Path("grid.png")));
+        EXPECT_EQ(g.ImageWidth(), 40);
+        TColor c = 0;
+        EXPECT_EQ(g.GetPixel({0, 0}, c), 0);
+        EXPECT_EQ(c, platform::MakeColor(1, 2, 3));
+    }
+}
+
+// The SID library with its test decoder: a grey image of three levels, level 0 in four quadrants, the
+// coarser levels of one grey each.
+class SidLayerTest : public RasterLayerTest {
+protected:
+    void SetUp() override {
+        RasterLayerTest::SetUp();
+        LumoraFns() = {Lumora_OpenFile,    Lumora_GetNumLevels, Lumora_GetColorSpace, Lumora_GetDimensionsAtLevel,
+                       Lumora_GetTagValue, Lumora_GetData,      Lumora_DestroyHandle};
+    }
+    void TearDown() override {
+        layers.clear();
+        ResetLumoraFns();
+        RasterLayerTest::TearDown();
+    }
+    static uint8_t Quadrant(int32_t c, int32_t r) { return r < 15 ? (c < 20 ? 10 : 60) : (c < 20 ? 110 : 160); }
+    std::string MakeSid(const std::string& name, bool corrupt0 = false) {
+        lumora::test::TestContainer t;
+        t.Code = 3;
+        t.Background = {255, 255, 255};
+        lumora::test::ContainerLevel l0{40, 30, {}, true, corrupt0};
+        for (int32_t r = 0; r < 30; ++r)
+            for (int32_t c = 0; c < 40; ++c)
+                l0.Pixels.push_back(Quadrant(c, r));
+        t.Levels = {l0, {20, 15, std::vector<uint8_t>(300, 200)}, {10, 8, std::vector<uint8_t>(80, 230)}};
+        Write(name, t.Bytes());
+        // Placed as the tiled rasters above; its rows count from the bottom.
+        WriteSidWorldFile(platform::ChangeFileExt(Path(name), ".sdw"), 30, {-10, 0, -1, 70, -1, 0});
+        return Path(name);
+    }
+    TColor Grey(uint8_t v) { return platform::MakeColor(v, v, v); }
+};
+
+TEST_F(SidLayerTest, SidImageIsDrawnFromTheLevelOfTheViewsScale) {
+    TGdsRasR& sid = Open(MakeSid("photo.sid"));
+    auto* l = dynamic_cast<TLumoraObj*>(sid.Ras());
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->NumLevels(), 3);
+    EXPECT_EQ(l->PixBytes(), 1);
+    EXPECT_EQ(l->DscTr().src, trs_exter);
+    const TDRect lim = sid.LimRas();
+    EXPECT_EQ((std::array{lim.X1, lim.Y1, lim.X2, lim.Y2}), (std::array{-40.0, 30.0, -10.0, 70.0}));
+    // One raster pixel per view pixel: library level 0. A quarter of a pixel off the raster's edges, so
+    // that no pixel is sampled on a boundary, where ties go to the even row.
+    view->WorldToCan = {99.75, 0, -1, 50.25, 1, 0};
+    view->ComputeReferLimits();
+    view->Invalidate();
+    EXPECT_EQ(At(30, 10), Grey(10));
+    EXPECT_EQ(At(69, 10), Grey(60));
+    EXPECT_EQ(At(30, 39), Grey(110));
+    EXPECT_EQ(At(69, 39), Grey(160));
+    EXPECT_EQ(At(29, 20), platform::clWhite);
+
+    // Half a view pixel per metre: two raster pixels per view pixel, library level 1.
+    view->WorldToCan = {100, 0, -0.5, 50, 0.5, 0};
+    view->ComputeReferLimits();
+    view->Invalidate();
+    EXPECT_EQ(At(75, 37), Grey(200));
+    EXPECT_EQ(At(60, 37), platform::clWhite);
+}
+
+TEST_F(SidLayerTest, UndecodableWindowShowsItsStatusLineOncePerRedraw) {
+    struct TStatusPom : TSilentMainPom {
+        void TmpStatus(const std::string& t) override { Lines.push_back(t); }
+        std::vector<std::string> Lines;
+    } pom;
+    BindMainPomPort(&pom);
+    Open(MakeSid("bad.sid", true));
+    view->Invalidate();
+    view->Invalidate();
+    BindMainPomPort(nullptr);
+    EXPECT_EQ(pom.Lines, (std::vector<std::string>{"Error decompressing image", "Error decompressing image"}));
+    EXPECT_EQ(At(50, 25), platform::clWhite);
+}
+
+TEST_F(SidLayerTest, SidFileTheLibraryRefusesMakesNoLayerWhateverTheCaseOfItsExtension) {
+    const size_t before = broker->GDS_L.size();
+    for (const std::string& file : {Write("other.sid", "not a SID image"), Write("other2.SID", "neither")}) {
+        try {
+            CreateDS<TGdsRasR>(broker.get(), true, "", file);
+            ADD_FAILURE() << file;
+        } catch (const platform::Exception& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      file + " - soubor SID nelze otevřít (dekodér SID není k dispozici nebo je soubor poškozen)");
+        }
+        EXPECT_EQ(broker->GDS_L.size(), before);
+    }
+    // A lower-case ".sid" of a test container opens through the library.
+    EXPECT_NE(dynamic_cast<TLumoraObj*>(Open(MakeSid("lower.sid")).Ras()), nullptr);
+}
+
+TEST_F(SidLayerTest, PlacementComesFromTheTagsWithoutAWorldFileAndFromTheWorldFileWithIt) {
+    lumora::test::TestContainer t;
+    t.Code = 2;
+    t.Levels = {{4, 2, std::vector<uint8_t>(24, 0)}};
+    t.Levels[0].Pixels[3] = 9; // pixel (1, 0): red 9, green 0, blue 0
+    auto real = [](const char* name, double v) {
+        lumora::test::ContainerTag g;
+        g.Name = name;
+        g.Kind = lumora::test::KindDouble;
+        g.Cols = 1;
+        g.Rows = 1;
+        g.Reals = {v};
+        return g;
+    };
+    lumora::test::ContainerTag origin = real("IMAGE::XY_ORIGIN", -600000);
+    origin.Cols = 2;
+    origin.Reals.push_back(-1100000);
+    lumora::test::ContainerTag height;
+    height.Name = "IMAGE::HEIGHT";
+    height.Cols = height.Rows = 1;
+    height.Integers = {2};
+    t.Tags = {origin, real("IMAGE::X_RESOLUTION", 0.5), real("IMAGE::Y_RESOLUTION", 0.25), height};
+    const std::string file = Write("tagged.sid", t.Bytes());
+    test::TFakeRasterOwner own;
+    {
+        TLumoraObj l(&own);
+        own.Raster = &l;
+        own.Name = file;
+        l.OpenFile(file);
+        ASSERT_TRUE(l.HasHandle());
+        EXPECT_EQ(l.PixBytes(), 3);
+        EXPECT_EQ(l.DscTr().src, trs_inter);
+        const T2DTransf k = l.BitmapToWorld();
+        EXPECT_EQ((std::array{k.A10, k.A11, k.A12, k.A20, k.A21, k.A22}),
+                  (std::array{2 * 0.5 + 1100000 - 0.25, 0.0, -0.5, 0.125 + 600000, -0.25, 0.0}));
+        TColor c = 0;
+        EXPECT_EQ(l.GetPixel({1, 0}, c), 9);
+        EXPECT_EQ(c, platform::MakeColor(9, 0, 0));
+        EXPECT_EQ(l.GetPixel({0, 0}, c), -1) << "the background colour";
+        EXPECT_EQ(l.GetPixel({4, 0}, c), -1);
+        TDibBitmap top;
+        ASSERT_TRUE(l.GetMaxLvlBitmap(top));
+        EXPECT_EQ(top.Bits[size_t(top.Bits.size() / 2 + 5)], 9) << "the top row is the bitmap's last";
+    }
+    std::filesystem::remove(platform::SideFileName(file, ".SDWX")); // the key stored at the first opening
+    WriteSidWorldFile(platform::ChangeFileExt(file, ".sdw"), 2, {1, 0, 2, 3, 4, 0});
+    TLumoraObj l(&own);
+    own.Raster = &l;
+    l.OpenFile(file);
+    EXPECT_EQ(l.DscTr().src, trs_exter);
+    EXPECT_EQ(l.BitmapToWorld().A12, 2);
+}
+
+TEST_F(SidLayerTest, WithoutTheLibraryEverySidOpensWithNoHandle) {
+    ResetLumoraFns();
+    test::TFakeRasterOwner own;
+    TLumoraObj l(&own);
+    own.Raster = &l;
+    l.OpenFile(MakeSid("any.sid"));
+    EXPECT_FALSE(l.HasHandle());
+    TDibBitmap b;
+    EXPECT_FALSE(l.GetMaxLvlBitmap(b));
+}
+
+TEST_F(RasterLayerTest, PropertiesOpenTheRasterInformationWindowOnceItIsBound) {
+    TGdsRasR& ras = Open(MakeTbm("prop.tbm", [](int32_t, int32_t) { return Rgb{0, 0, 0}; }));
+    TGdsVParam* par = view->ParView()->GDSV.back().get();
+    ASSERT_EQ(par->GDS, &ras);
+    EXPECT_FALSE(ras.HasProperties());
+    par->Stat = 0;
+    ras.FeatProc1()(par, 1);
+    EXPECT_EQ(par->Stat & GdsvLevelsChanged, 0);
+    std::vector<TDRect> asked;
+    EditRasInfoHook() = [&](TBaseBitmap& r, const TDRect& e) {
+        EXPECT_EQ(&r, ras.Ras());
+        asked.push_back(e);
+        return true;
+    };
+    EXPECT_TRUE(ras.HasProperties());
+    ras.FeatProc1()(par, 2);
+    EXPECT_TRUE(asked.empty()) << "only request 1";
+    ras.FeatProc1()(par, 1);
+    EditRasInfoHook() = nullptr;
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].X1, -40);
+    EXPECT_EQ(par->Stat & GdsvLevelsChanged, GdsvLevelsChanged);
+}
+
+TEST_F(RasterLayerTest, PrintingCombinesIntoThePrintBitmapWithoutTheTransparencyStep) {
+    const Rgb cyan{0, 255, 255}, light{210, 220, 230}, dark{10, 10, 10};
+    Open(MakeTbm("below.tbm", [&](int32_t, int32_t) { return cyan; }));
+    TGdsRasR& top = Open(MakeTbm("lines.tbm", [&](int32_t c, int32_t) { return c < 20 ? light : dark; }, 0, 2));
+    top.Ras()->TransparenteOd = 200;
+    top.Ras()->ColTmaveLine = platform::MakeColor(200, 0, 100);
+    view->CTRIsPrinter = true;
+    view->CBMP()->FillRect({0, 0, 200, 100}, platform::clWhite);
+    view->WCan = &view->CBMP()->Canvas();
+    view->DataRePaint();
+    EXPECT_EQ(At(35, 25), ColorOf({0, 220, 230})) << "a light pixel is combined, not left out";
+    EXPECT_EQ(At(65, 25), ColorOf({0, 10, 10})) << "a dark pixel keeps its colour";
+    EXPECT_EQ(At(10, 80), platform::clWhite);
+    EXPECT_EQ(top.MBmp().Bits, std::vector<uint8_t>(top.MBmp().Bits.size(), 0)) << "no mask is made";
+}
+
+// The 8-bit copy of the outside grid as a PNG with its world file and as a tiled raster of the same
+// pixels and key: the layers' extents are GDAL's corners in S-JTSK axes, and the pixel under each point
+// is GDAL's grey value there.
+class RasterLayerOracle : public RasterLayerTest {
+protected:
+    void SetUp() override {
+        if (!std::getenv("TARVO_ORACLE"))
+            GTEST_SKIP() << "outside checks run under the label oracle";
+        if (!test::HaveTool("gdal_translate") || !std::filesystem::exists(test::GridFile()))
+            GTEST_SKIP() << "no gdal-bin or no outside grid";
+        RasterLayerTest::SetUp();
+    }
+    void Tool(const std::string& args) {
+        ASSERT_EQ(std::system(("cd '" + dir + "' && " + args + " >/dev/null 2>&1").c_str()), 0) << args;
+    }
+};
+
+TEST_F(RasterLayerOracle, GridImageAndTiledGridShowGdalsExtentsAndGreyValues) {
+    Tool("gdal_translate -q -of PNG -ot Byte -scale -b 1 -co WORLDFILE=YES '" + test::GridFile() + "' grid.png");
+    std::filesystem::copy_file(Path("grid.wld"), Path("grid.pgw"));
+    Tool("gdal_translate -q -of PNM grid.png grid.pgm");
+    Tool("gdalinfo grid.png > grid.txt");
+    // Upper left and lower right in EPSG:5514 (x, y); S-JTSK (X, Y) = (-y, -x).
+    const std::string info = test::ReadTestFile(Path("grid.txt"));
+    auto corner = [&](const std::string& name) {
+        std::istringstream in(info.substr(info.find(name) + name.size()));
+        char c = 0;
+        double x = 0, y = 0;
+        in >> c >> x >> c >> y;
+        return TDPoint{-y, -x};
+    };
+    const TDPoint ul = corner("Upper Left"), lr = corner("Lower Right");
+    const TDRect gdal{std::min(ul.X, lr.X), std::min(ul.Y, lr.Y), std::max(ul.X, lr.X), std::max(ul.Y, lr.Y)};
+    const std::string pgm = test::ReadTestFile(Path("grid.pgm"));
+    const std::string grey = pgm.substr(pgm.size() - 241 * 152);
+
+    TGdsRasX& img = OpenImage(Path("grid.png"));
+    test::TTbmLines lines(152, std::vector<uint8_t>(241));
+    for (int32_t r = 0; r < 152; ++r)
+        for (int32_t c = 0; c < 241; ++c)
+            lines[size_t(r)][size_t(c)] = uint8_t(grey[size_t(r * 241 + c)]);
+    TTbmFileHdr h = test::TbmHeaderOf(241, 152, 8, 4);
+    for (int32_t i = 0; i < 256; ++i)
+        h.Hdr.Palette[size_t(i)] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
+    const T2DTransf key = img.Ras()->BitmapToWorld();
+    std::memcpy(h.Hdr.BitmapToWorld, &key, sizeof key);
+    test::WriteTbmHeader(Path("grid.tbm"), h);
+    {
+        test::TFakeRasterOwner own;
+        TiledBitmap tb(&own, 4);
+        own.Raster = &tb;
+        tb.OpenFile(Path("grid.tbm"), "", false);
+        test::FillTiles(tb, lines);
+    }
+    TGdsRasR& tbm = Open(Path("grid.tbm"));
+    for (TGdsRast* l : {static_cast<TGdsRast*>(&img), static_cast<TGdsRast*>(&tbm)}) {
+        const TDRect e = l->GetExtents();
+        EXPECT_NEAR(e.X1, gdal.X1, 1e-6);
+        EXPECT_NEAR(e.Y1, gdal.Y1, 1e-6);
+        EXPECT_NEAR(e.X2, gdal.X2, 1e-6);
+        EXPECT_NEAR(e.Y2, gdal.Y2, 1e-6);
+    }
+    Disp().HledGlob.HledPar = HledPata;
+    int checked = 0;
+    for (int32_t r = 0; r < 152; r += 7)
+        for (int32_t c = 0; c < 241; c += 5)
+            for (TGdsRast* l : {static_cast<TGdsRast*>(&img), static_cast<TGdsRast*>(&tbm)}) {
+                const TDPoint p = TransformDP(key, {c + 0.5, r + 0.5}); // the pixel's centre
+                l->FindNearest(p, HledPata, 1, {});
+                ASSERT_EQ(l->BlObj->nBlizObj, 1) << c << "," << r;
+                const uint32_t bgr = static_cast<uint32_t>(l->BlObj->BlizkeObj[0].o.Data.IDO4);
+                ASSERT_EQ(bgr & 0xFF, uint8_t(grey[size_t(r * 241 + c)])) << l->SourceName() << " " << c << "," << r;
+                ++checked;
+            }
+    EXPECT_GT(checked, 1000);
 }
 
 } // namespace

@@ -485,6 +485,8 @@ void TMainForm::SourceClosing(TGDSource* g) {
     } else if (g && g == wObr) {
         wObr = nullptr;
     }
+    if (g && g == rrr)
+        rrr = nullptr;
     pom.GdsUzavren(GDM_GDSCLOSED, g);
     pom.SetIsWmsFeatureInfoX();
     RefreshLayerSwitches("");

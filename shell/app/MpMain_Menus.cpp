@@ -7,6 +7,8 @@
 #include "display/DgContext.h"
 #include "foundation/DSysUtil_Forms.h" // ArrangeFormsOnScreen, SendToAllForms
 #include "platform/Path.h"
+#include "raster/DGdsRas.h"
+#include "raster/RastrObjA_Base.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellMessages.h"
@@ -107,6 +109,10 @@ void TMainForm::UpdateMenuItems() {
     for (TCmd c : {TCmd::fn_F9, TCmd::fn_F10, TCmd::fn_F12})
         fn(c)->SetVisible(s.FKeysVisible);
     fn(TCmd::fnUserUnSel)->SetEnabled(s.Cmd128Enabled);
+    // The active raster's extra transformation or local shift can be dropped.
+    auto* ras = dynamic_cast<TGdsRast*>(rrr);
+    const TBaseBitmap* bitmap = ras ? ras->Ras() : nullptr;
+    fn(TCmd::fnRasResetTransf)->SetEnabled(bitmap && (bitmap->JeTransformace() || bitmap->JePosun()));
     MainSettings().PomColor = s.PomColor;
     UpdateWindowItems(); // the start-up registers some windows after the main window is made
     MarkUnbuiltCmds();

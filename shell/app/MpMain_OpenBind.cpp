@@ -4,11 +4,14 @@
 
 #include "display/DGBroker.h"
 #include "jobs/LstBroDS.h" // ZobrazZdroje
+#include "platform/Messages.h"
+#include "raster/DGdsRas.h"
 #include "shell/DMainPom.h"
 #include "shell/MpMain_Open.h"
 #include "shell/MpMain_Workspace.h"
 #include "shell/MruList.h"
 #include "shell/ShellContext.h"
+#include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "shell/app/KnImport.h"
@@ -45,6 +48,7 @@ void TMainForm::BindOpener() {
     FOpen->RegExt = RegExt;
     FOpen->WDgn = &wDgn;
     FOpen->WShp = &wShp;
+    FOpen->WRas = &rrr;
     FOpen->UpdateMenuItems = [this] { UpdateMenuItems(); };
     FOpen->SetCaption = [this](const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); };
     ReadFileList = [this](const std::string& listFile) { FOpen->ReadFileList(listFile); };
@@ -70,6 +74,14 @@ void TMainForm::BindOpener() {
                 w->Show();
         };
     }
+    // The active raster back in the placement it was opened with.
+    OwnCommands[CmdNo(TCmd::fnRasResetTransf)] = [this] {
+        if (auto* ras = dynamic_cast<TGdsRast*>(rrr)) {
+            ras->ResetBitmapToWorld();
+            CmdLst().Fn(TCmd::fnRasResetTransf)->SetEnabled(false);
+            platform::MessageBus().Send(FReceiver, GDM_REDRAWALL);
+        }
+    };
     FOpen->VfkImport = [](const std::string& vfkFile) {
         if (auto* w = dynamic_cast<TFKnImport*>(ShellWindows().Get(TWinClass::TFKn)))
             w->Importuj(vfkFile);

@@ -63,9 +63,14 @@ void RegisterOpenRows(TOpenTable& table) {
     table.Register(".DXF", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, TGdsDxf::CreateObj(&broker, ModeReference, file));
     });
-    table.Register(".TBM", [](TGDBroker& broker, const std::string& file, bool readOnly) {
-        return Adopt(broker, CreateDS<TGdsRasR>(&broker, readOnly, "", file));
-    });
+    for (const char* ext : {".TBM", ".SID"})
+        table.Register(ext, [](TGDBroker& broker, const std::string& file, bool readOnly) {
+            return Adopt(broker, CreateDS<TGdsRasR>(&broker, readOnly, "", file));
+        });
+    for (const char* ext : {".JPG", ".JPEG", ".PNG", ".GIF", ".TIF", ".TIFF", ".CIT", ".BMP"})
+        table.Register(ext, [](TGDBroker& broker, const std::string& file, bool readOnly) {
+            return Adopt(broker, CreateDS<TGdsRasX>(&broker, readOnly, "", file));
+        });
 }
 
 } // namespace tarvo

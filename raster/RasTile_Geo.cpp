@@ -1,0 +1,181 @@
+#include "raster/RasTile_Geo.h"
+
+#include "foundation/DLibType_Colors.h"
+#include "foundation/DSysUtil_Palette.h"
+#include "foundation/DSysUtil_Text.h"
+#include "platform/Files.h"
+#include "platform/Path.h"
+#include "raster/RasJpgA.h"
+#include "raster/RasPngA.h"
+#include "raster/RasTiffa.h"
+#include "raster/TraRast.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarvo {
+namespace {
+
+std::unique_ptr<TRasObjM> ReaderOf(TRasTyp Typ) {
+    switch (Typ) {
+    case rext_PNG:
+        return std::make_unique<TImportPng>();
+    case rext_JPG:
+        return std::make_unique<TImportJpeg>();
+    case rext_TIF:
+        return std::make_unique<TTifObj>();
+    default:
+        return nullptr; // GIF, BMP and CIT images are imported into a tiled raster instead
+    }
+}
+
+
+} // namespace
+
+TGeoBitmap::TGeoBitmap(IRasterOwner* AOwn) : TBaseBitmap(AOwn) {
+    fPixBytes = 1;
+    FHDR.Verze = 1;
+    FHDR.Palette = PaletteCtx().MapPalette;
+    FHDR.TileWidth = 0;
+    FHDR.BegColorH = 0xFFFFFFFF;
+}
+
+TGeoBitmap::~TGeoBitmap() = default;
+
+void TGeoBitmap::OpenFile(std::string& FileName, bool) {
+    const std::string full = platform::ExpandFileName(TrimA(FileName));
+    FileName = UpperAsciiA(full);
+    const std::string real = [&] {
+        const std::string found = platform::FindFileNoCase(full);
+        return found.empty() ? full : found;
+    }();
+    const std::string shortName = platform::ExtractFileName(real);
+    FRasTyp = RasTypFromExt(real);
+    std::unique_ptr<TRasObjM> reader = ReaderOf(FRasTyp);
+    if (!reader)
+        throw platform::Exception(shortName + " - soubor neznameho typu");
+    ImpTif = std::move(reader);
+    TRasObjM& r = *ImpTif;
+    TRasTransfList list(FOwn);
+    r.FnLoadTrList = [&list] { return list.LoadHdrFromFile(); };
+    r.FnSetTr0 = [&list](const T2DTransf& Tr, const TDscTransf2D& Dsc) { list.SetTr0(Tr, Dsc); };
+    r.XRasTyp = FRasTyp;
+    auto copyHeader = [&] {
+        FHDR.bmih = r.BMH.BMI1.bmiHeader;
+        FHDR.Palette = r.BMH.BMI1.bmiColors;
+        fPixBytes = (FHDR.bmih.biBitCount + 7) / 8;
+    };
+    try {
+        r.OpenRas(real);
+        FSizeFile = r.FSizeFile;
+        copyHeader();
+        list.Hdr.RasTyp = static_cast<uint8_t>(FRasTyp);
+        if (list.StatF() == 0)
+            SetOrigTr(r.BMH.TR, r.BMH.DscTR);
+        FHDR.NRatio = 2;
+        FHDR.H = 1;
+        if (!r.LoadFBits())
+            throw platform::Exception(shortName + " - nelze načíst do paměti");
+        // Loading turns pixels of 1, 2 and 4 bits into bytes.
+        copyHeader();
+        std::array<uint32_t, 256> pal;
+        for (size_t i = 0; i < 256; ++i)
+            std::memcpy(&pal[i], &FHDR.Palette[i], 4);
+        PaletaNaIndexy2(pal, FMapInd);
+    } catch (...) {
+        r.FnLoadTrList = nullptr;
+        r.FnSetTr0 = nullptr;
+        throw;
+    }
+    r.FnLoadTrList = nullptr;
+    r.FnSetTr0 = nullptr;
+    if (list.StatF() == 3)
+        list.SaveStat3();
+}
+
+bool TGeoBitmap::Loaded() const {
+    return ImpTif && ImpTif->BitsLoaded();
+}
+
+int32_t TGeoBitmap::ImageWidth() const {
+    return ImpTif ? ImpTif->Width() : 0;
+}
+
+int32_t TGeoBitmap::ImageHeight() const {
+    return ImpTif ? ImpTif->Height() : 0;
+}
+
+std::string TGeoBitmap::GetFileName() {
+    return ImpTif ? ImpTif->RasFileName() : std::string();
+}
+
+int32_t TGeoBitmap::GetPixel(const TLPoint& P, TColor& Color) {
+    if (!ImpTif) {
+        Color = 0;
+        return -1;
+    }
+    // The reader gives blue in the lowest byte; a colour has red there.
+    const uint32_t bgr = ImpTif->GetRGB(P.X, P.Y);
+    Color = static_cast<TColor>(((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF));
+    return 0;
+}
+
+void TGeoBitmap::WriteXXw() {
+    WriteWorldFile(platform::ChangeFileExt(GetFileName(), WorldFileExt(FRasTyp)), FToWorld);
+}
+
+bool TGeoBitmap::ReadXXw(const std::string&, T2DTransf& Tr) {
+    const std::string name = platform::SideFileName(GetFileName(), WorldFileExt(FRasTyp));
+    return !name.empty() && TBaseBitmap::ReadXXw(name, Tr);
+}
+
+void TGeoBitmap::CalcBegrIndex() {
+    BegrIndex = 0;
+    if (fPixBytes != 1)
+        return;
+    for (int32_t i = 0; i < 256; ++i) {
+        const RGBQUAD& c = FHDR.Palette[size_t(i)];
+        if ((uint32_t(c.Red) | uint32_t(c.Green) << 8 | uint32_t(c.Blue) << 16) == (FHDR.BegColorH & 0xFFFFFF)) {
+            BegrIndex = static_cast<uint8_t>(i);
+            return;
+        }
+    }
+}
+
+void TGeoBitmap::SetColor255(std::array<RGBQUAD, 256>& Colors, bool White) {
+    if (!FOwn || !FOwn->IsRasterFileLayer())
+        Colors[255] = White ? RGBQUAD{255, 255, 255, 0} : RGBQUAD{0, 0, 0, 0};
+}
+
+void TGeoBitmap::DejRastr(TDibBitmap& Target, const TDibBits* Bits, TColor Background,
+                          const T2DTransf& WorldToView, int32_t) {
+    if (!Loaded() || Target.Width <= 0 || Target.Height <= 0)
+        return;
+    const TDrawTarget target = PrepareTarget(Target, Bits, Background);
+    const int32_t w = Target.Width, h = Target.Height;
+    const bool index = DstBitsPerPixel <= 8;
+    if (!Bits || !index) {
+        // A deeper target is cleared to white without a background; one the raster made always is.
+        if (!Bits || target.White)
+            FillTarget(target, w, h, target.BgByte);
+    } else if (target.White) {
+        FillTarget(target, w, h, 15);
+    }
+    // Index targets given by the layer carry program colours.
+    const TRestore<const uint8_t*> map(FIndexMap, index && Bits ? FMapInd.data() : nullptr);
+    const int32_t iw = ImageWidth(), ih = ImageHeight();
+    const T2DTransf r = TargetToRaster(WorldToView, h);
+    TLRect win = DRectToLRectOut(TransformDRect(r, {0, 0, double(w), double(h)}));
+    win = {std::max(win.X1, 0), std::max(win.Y1, 0), std::min(win.X2, iw), std::min(win.Y2, ih)};
+    if (win.X1 >= win.X2 || win.Y1 >= win.Y2)
+        return;
+    // The window's rows from the bottom are the reader's rows from the top, read in place.
+    const uint8_t* bottom = ImpTif->GetScanLine(ih - 1 - win.Y1);
+    if (!bottom)
+        return;
+    const T2DTransf toWin{r.A10 - win.X1, r.A11, r.A12, r.A20 - win.Y1, r.A21, r.A22};
+    TransformBits(target.Dst, bottom + ptrdiff_t(win.X1) * fPixBytes, target.Line, -ptrdiff_t(ImpTif->ScanLineSize()),
+                  InvertTransf2(toWin), toWin, w, h, win.X2 - win.X1, win.Y2 - win.Y1, target.White);
+}
+
+} // namespace tarvo

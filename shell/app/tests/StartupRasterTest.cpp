@@ -1,0 +1,109 @@
+// Rasters opened through the running program's open path: a tiled raster, an image with its world file
+// and a SID image become raster layers; a SID image no decoder takes is refused with its message and
+// protocol line, and command 109 gives the active raster its opening placement back.
+#include "display/DGBroker.h"
+#include "lumora/tests/TestContainer.h"
+#include "platform/Path.h"
+#include "raster/DGdsRas.h"
+#include "raster/LumoraObj.h"
+#include "raster/RasHdrA.h"
+#include "raster/RasTile_Geo.h"
+#include "raster/tests/ImageBuilders.h"
+#include "raster/tests/TbmBuilder.h"
+#include "shell/DMainPom.h"
+#include "shell/MpMain_Open.h"
+#include "shell/ShellDialogs.h"
+#include "shell/UActLst.h"
+#include "shell/app/tests/StartupFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace tarvo::test {
+namespace {
+
+// A grey 300 x 200 tiled raster placed one metre per pixel.
+std::string MakeTbm(const TTestDir& home, const std::string& name) {
+    const std::string file = home.Path + "/" + name;
+    WriteTbmHeader(file, TbmHeaderOf(300, 200, 24, 2));
+    TSilentRasterOwner own;
+    TiledBitmap tb(&own, 2);
+    own.Raster = &tb;
+    tb.OpenFile(file, "", false);
+    FillTiles(tb, TTbmLines(200, std::vector<uint8_t>(900, 90)));
+    return file;
+}
+
+TEST_F(StartupTest, RastersBecomeLayersThroughTheOpenPath) {
+    const std::string tbm = MakeTbm(Home, "mapa.tbm");
+    TPngSpec png = PngSpec(4, 2, PNG_COLOR_TYPE_GRAY, 8);
+    png.Rows = {1, 2, 3, 4, 5, 6, 7, 8};
+    const std::string image = Home.Write("foto.png", BuildPng(png));
+    WriteWorldFile(platform::ChangeFileExt(image, ".pgw"), {1000, 0, 1, 2000, -1, 0});
+    lumora::test::TestContainer c;
+    c.Code = 3;
+    c.Levels = {lumora::test::PatternLevel(6, 4, 1, 1), lumora::test::PatternLevel(3, 2, 1, 2)};
+    const std::string sid = Home.Write("letecky.sid", c.Bytes());
+    const std::string foreign = Home.Write("jina.SID", "not a SID image");
+    std::vector<std::string> kinds, prn;
+    int32_t tiled = 0;
+    bool active = false, foreignOpened = true, enabledBefore = true, enabledMoved = false, enabledAfter = true;
+    size_t layersBefore = 0, layersAfter = 0;
+    TDRect moved{}, back{};
+    const int rc = Run([&](TMainForm& main) {
+        MainPom().DoAddPrn = [&prn](bool, const std::string& text) { prn.push_back(text); };
+        for (const std::string& f : {tbm, image, sid}) {
+            main.Open().OpenFileByExt(f, true);
+            TGDSource* l = Layer(f);
+            auto* r = dynamic_cast<TGdsRast*>(l);
+            kinds.push_back(!r                                           ? "none"
+                            : dynamic_cast<TGdsRasX*>(l)                 ? "image"
+                            : dynamic_cast<TLumoraObj*>(r->Ras())        ? "sid"
+                            : dynamic_cast<TiledBitmap*>(r->Ras())       ? "tiled"
+                                                                         : "?");
+        }
+        tiled = MainPom().PocTbm;
+        active = main.rrr == Layer(sid);
+        layersBefore = MainPom().GDB->GDS_L.size();
+        // Through the open dialog's raster filter, as the user attaches it.
+        Dialogs.OpenChoices = {TOpenChoice{{foreign}, true, "Rastr (TBM,SID)"}};
+        CmdLst().StartFn(CmdNo(TCmd::fnReference));
+        foreignOpened = Layer(foreign) != nullptr;
+        layersAfter = MainPom().GDB->GDS_L.size();
+        // The active raster moved by a new key, then given its opening placement back by command 109.
+        main.rrr = Layer(tbm);
+        auto* ras = dynamic_cast<TGdsRast*>(main.rrr);
+        if (ras) {
+            enabledBefore = CmdLst().Fn(CmdNo(TCmd::fnRasResetTransf))->Enabled();
+            ras->SetTrKlicR({1010, 1, 0, 2000, 0, -1}); // as the georeferencing window does
+            main.UpdateMenuItems();
+            enabledMoved = CmdLst().Fn(CmdNo(TCmd::fnRasResetTransf))->Enabled();
+            moved = ras->LimRas();
+            CmdLst().StartFn(CmdNo(TCmd::fnRasResetTransf));
+            WaitFor([&] { return ras->LimRas().X1 != moved.X1; }, 5000);
+            back = ras->LimRas();
+            enabledAfter = CmdLst().Fn(CmdNo(TCmd::fnRasResetTransf))->Enabled();
+        }
+        MainPom().DoAddPrn = nullptr;
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_THAT(kinds, ::testing::ElementsAre("tiled", "image", "sid"));
+    EXPECT_EQ(tiled, 2);
+    EXPECT_TRUE(active) << "the last tiled or SID raster is the active one";
+    EXPECT_FALSE(foreignOpened);
+    EXPECT_EQ(layersAfter, layersBefore) << "no layer left";
+    const std::string refusal =
+        foreign + " - soubor SID nelze otevřít (dekodér SID není k dispozici nebo je soubor poškozen)";
+    EXPECT_THAT(Dialogs.Shown, ::testing::Contains(refusal));
+    EXPECT_THAT(prn, ::testing::Contains("Soubor nelze otevřít: " + foreign + " - " + refusal));
+    EXPECT_FALSE(enabledBefore) << "a raster in its opening placement has nothing to drop";
+    EXPECT_TRUE(enabledMoved);
+    EXPECT_FALSE(enabledAfter);
+    EXPECT_EQ(moved.X1, 1010);
+    EXPECT_EQ(back.X1, 1000);
+    EXPECT_THAT(prn, ::testing::Contains(tbm + " - zrušena dotransformace rastru"));
+}
+
+} // namespace
+} // namespace tarvo::test
