@@ -577,7 +577,8 @@ TEST_F(RasterLayerTest, PrintingCombinesIntoThePrintBitmapWithoutTheTransparency
 }
 
 // The 8-bit copy of the outside grid as a PNG with its world file and as a tiled raster of the same
-// pixels and key: the layers' extents are GDAL's corners in S-JTSK axes, and the pixel under each point
+// pixels and key: the layers' extents are GDAL's corners in S-JTSK axes (moved by the world file's
+// half pixel), and the pixel under each point
 // is GDAL's grey value there.
 class RasterLayerOracle : public RasterLayerTest {
 protected:
@@ -588,8 +589,9 @@ protected:
             GTEST_SKIP() << "no gdal-bin or no outside grid";
         RasterLayerTest::SetUp();
     }
-    void Tool(const std::string& args) {
-        ASSERT_EQ(std::system(("cd '" + dir + "' && " + args + " >/dev/null 2>&1").c_str()), 0) << args;
+    // Runs a GDAL tool in the test folder; its output goes to `out` there, else nowhere.
+    void Tool(const std::string& args, const std::string& out = "/dev/null") {
+        ASSERT_EQ(std::system(("cd '" + dir + "' && " + args + " >" + out + " 2>/dev/null").c_str()), 0) << args;
     }
 };
 
@@ -597,17 +599,26 @@ TEST_F(RasterLayerOracle, GridImageAndTiledGridShowGdalsExtentsAndGreyValues) {
     Tool("gdal_translate -q -of PNG -ot Byte -scale -b 1 -co WORLDFILE=YES '" + test::GridFile() + "' grid.png");
     std::filesystem::copy_file(Path("grid.wld"), Path("grid.pgw"));
     Tool("gdal_translate -q -of PNM grid.png grid.pgm");
-    Tool("gdalinfo grid.png > grid.txt");
+    Tool("gdalinfo grid.png", "grid.txt");
     // Upper left and lower right in EPSG:5514 (x, y); S-JTSK (X, Y) = (-y, -x).
     const std::string info = test::ReadTestFile(Path("grid.txt"));
     auto corner = [&](const std::string& name) {
-        std::istringstream in(info.substr(info.find(name) + name.size()));
+        const size_t at = info.find('(', info.find(name));
+        EXPECT_NE(at, std::string::npos) << name << " missing from gdalinfo's report";
+        std::istringstream in(at == std::string::npos ? std::string() : info.substr(at));
         char c = 0;
         double x = 0, y = 0;
         in >> c >> x >> c >> y;
-        return TDPoint{-y, -x};
+        return TDPoint{x, y};
     };
-    const TDPoint ul = corner("Upper Left"), lr = corner("Lower Right");
+    // A world file's origin is read as the corner of the first pixel, where GDAL takes it as that
+    // pixel's centre: the layers lie half a pixel right of and below GDAL's corners.
+    const TDPoint px = corner("Pixel Size");
+    auto placed = [&](const std::string& name) {
+        const TDPoint p = corner(name);
+        return TDPoint{-(p.Y + px.Y / 2), -(p.X + px.X / 2)};
+    };
+    const TDPoint ul = placed("Upper Left"), lr = placed("Lower Right");
     const TDRect gdal{std::min(ul.X, lr.X), std::min(ul.Y, lr.Y), std::max(ul.X, lr.X), std::max(ul.Y, lr.Y)};
     const std::string pgm = test::ReadTestFile(Path("grid.pgm"));
     const std::string grey = pgm.substr(pgm.size() - 241 * 152);
