@@ -186,8 +186,13 @@ bool TXyzData0::DelBod(int32_t) {
     return false;
 }
 
+// The current point's number is compared in the 12-digit form of the key, also in a 15-digit list.
 bool TXyzData0::TstActKey(const TCisloBoduK& Cb) {
-    return ActBod && ActBod->FDIndex != -1 && CbCompare(ActBod->FBod().CbN.c12(), Cb) == 0;
+    if (!ActBod || ActBod->FDIndex == -1)
+        return false;
+    TCisloBoduK k;
+    ToCisloK(ActBod->FBod().CbN, k);
+    return CbCompare(k, Cb) == 0;
 }
 
 CompareType TXyzData0::CbCompareKM(const TCisloBoduKM& p1, const TCisloBoduKM& p2) const {

@@ -15,6 +15,7 @@
 #include "foundation/DMemRec.h"
 #include "foundation/DPomUtil.h"       // ProgressList
 #include "foundation/DSysUtil_Files.h" // QydFileExt
+#include "foundation/PrehledKU.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
@@ -23,6 +24,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem, JeZnackaBodPole
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -105,10 +107,6 @@ std::unique_ptr<TElemObj> NewCopy(TAbstractRepos& r, const TElemObj& src, uint8_
     return el;
 }
 
-bool IsLineType(uint8_t t) {
-    return t == 6 || t == 111 || t == 115 || t == 121;
-}
-
 bool IsSymbolType(uint8_t t) {
     return t == 113 || t == 120;
 }
@@ -149,7 +147,8 @@ uint8_t ConvertedType(int32_t k, uint8_t typ, bool& second) {
     return to < 0 ? typ : uint8_t(to);
 }
 
-// One merge of a source drawing into the target: the conversion code and the passes.
+// One merge of a source drawing into the target: the conversion code, the passes and, when the target
+// renumbers the points of a lower version, the territory found for them.
 struct TMerge {
     TAbstractRepos& R;
     TGdsPoly& S;
@@ -157,14 +156,107 @@ struct TMerge {
     TFeatMapByName& Map;
     TGdsComplexElem* Fence;
     int32_t K = 0;
+    bool Renumber = false;
     bool SecondPass = false;
     bool NeedSecond = false;
+    int32_t Kat = 0; // the territory of the source's points, 0 until found
 };
 
-// The vertices of the new element el (a line's, or a symbol's point) matched in the target's list: a
-// point within 0.7 mm gives its number, unless it is a point of the geodetic field on anything but a
-// control-point symbol; without one a number that the list holds elsewhere is dropped, and a converted
-// element's new point comes from the source's list.
+// What the points of one element leave for the steps after them: whether a point was added to this
+// drawing's list, the source's point of a symbol, and the notes of the points by their index.
+struct TElemPoints {
+    bool Added = false;
+    bool HasKept = false;
+    TDSezRec_2 Kept;
+    std::vector<std::pair<int32_t, std::string>> Notes;
+};
+
+// The points of an element that the merge matches: a line's vertices, a symbol's point, or the point of
+// a point-number label (at the position of the source list's point of its number).
+class TElemPointSlot {
+public:
+    enum TKind { Vertex, Symbol, Label, None };
+    explicit TElemPointSlot(uint8_t typ)
+        : Kind(IsLineType(typ)            ? Vertex
+               : IsSymbolType(typ)        ? Symbol
+               : typ == 108 || typ == 125 ? Label
+                                          : None) {}
+
+    int32_t Count(const TElemObj& el) const { return Kind == Vertex ? el.nVertex() : Kind == None ? 0 : 1; }
+    // The number as the element keeps it, in the 12-digit form.
+    TCisloBoduK Number(const TAbstractRepos& r, const TElemObj& el, int32_t i) const {
+        switch (Kind) {
+        case Vertex:
+            return el.GetVeCbN(i);
+        case Symbol:
+            return el.SymbCBNK();
+        default:
+            return r.ToCisloK(el.ToPcbCb());
+        }
+    }
+    // The number in the form of the element's list.
+    TCisloBoduKM NumberKM(const TElemObj& el, int32_t i) const {
+        switch (Kind) {
+        case Vertex:
+            return el.GetVeCbKM(i);
+        case Symbol:
+            return el.SymbCBN();
+        default:
+            return el.ToPcbCb();
+        }
+    }
+    void SetNumber(TAbstractRepos& r, TElemObj& el, int32_t i, const TCisloBoduK& k, int32_t pid) const {
+        switch (Kind) {
+        case Vertex:
+            el.SetVeCbN(i, k);
+            el.SetVePID(i, pid);
+            break;
+        case Symbol:
+            el.SetSymbCBNK(k);
+            el.SetSymbPID(pid);
+            break;
+        default:
+            el.SetPcbCb(r.ToCislo(k));
+            break;
+        }
+    }
+    TDPoint Position(const TElemObj& el, int32_t i) const { return Kind == Vertex ? el.GetXY(i) : el.XYD(); }
+    // The second position; a label has none.
+    TDPoint Second(const TElemObj& el, int32_t i) const {
+        return Kind == Vertex ? el.GetXYpol(i) : Kind == Symbol ? el.XYDpol() : UndefDPoint;
+    }
+    void SetSecond(TElemObj& el, int32_t i, const TDPoint& pol) const {
+        if (Kind == Vertex)
+            el.SetXyObrPol(i, el.GetXY(i), pol);
+        else if (Kind == Symbol)
+            el.SetXYDpol(pol);
+    }
+    void SetHeight(TElemObj& el, int32_t i, int32_t z) const {
+        if (Kind == Vertex)
+            el.SetVeZL(i, z);
+        else if (Kind == Symbol)
+            el.SetSymbZ(z);
+    }
+    // The point's image and second positions, heights and quality codes.
+    void TakePoint(const TDataTransfObj& tr, TElemObj& el, int32_t i, const TDSezRec_2& p) const {
+        const int32_t zpol = IsUndefDPoint(p.XYpol) || p.Zpol == UndefCoord ? UndefCoordL : tr.ToLong(p.Zpol);
+        if (Kind == Vertex) {
+            el.SetXyObrPol(i, p.XY, p.XYpol);
+            el.SetVeZL(i, tr.ToLong(p.Z));
+            el.SetVeZLpol(i, zpol);
+            el.SetVeKKop(i, p.KK);
+        } else if (Kind == Symbol) {
+            el.SetXYD(p.XY);
+            el.SetXYDpol(p.XYpol);
+            el.SetSymbZ(tr.ToLong(p.Z));
+            el.SetSymbZpol(zpol);
+            el.SetSymbKK(p.KK);
+        }
+    }
+
+    const TKind Kind;
+};
+
 // A symbol of the first version standing on its own point of a good quality keeps its position as the
 // point's position, with the quality code of a measured point.
 void SymbolOnItsPoint(TElemObj& el, const TDSezRec_2& kept) {
@@ -197,70 +289,68 @@ void SecondPositions(TMerge& m, TElemObj& el) {
     }
 }
 
-// True when a point was added to this drawing's list.
-bool MergePoints(TMerge& m, const TElemObj& src, TElemObj& el, bool converted) {
-    bool added = false;
+// The points of the new element el matched in the target's list: a point within 0.7 mm gives its
+// number, unless it is a point of the geodetic field on anything but a control-point symbol; without
+// one a number that the list holds elsewhere is dropped, and a converted element's new point comes
+// from the source's list. In renumbering the first source point that lies in a known territory names
+// the territory of the merge. (The numbers of a lower version take the 15-digit drawing's form, 10000
+// in their territory part, where the store saves the element.)
+TElemPoints MergePoints(TMerge& m, const TElemObj& src, TElemObj& el, bool converted) {
+    TElemPoints out;
     TXyzObj0* list = m.R.XSezObj.get();
     TXyzObj0* slist = m.SR.XSezObj.get();
-    const bool symbol = IsSymbolType(el.TypEl());
-    const int32_t n = symbol ? 1 : (IsLineType(el.TypEl()) ? el.nVertex() : 0);
-    for (int32_t i = 0; i < n; ++i) {
+    const TElemPointSlot slot(el.TypEl());
+    for (int32_t i = 0, n = slot.Count(el); i < n; ++i) {
         // The number in the source's form for its list, in this drawing's form for this list.
-        const TCisloBoduK cbK = symbol ? src.SymbCBNK() : src.GetVeCbN(i);
+        const TCisloBoduK cbK = slot.Number(m.SR, src, i);
         const TCisloBoduKM cb = m.SR.ToCislo(cbK), cbT = m.R.ToCislo(cbK);
-        const TDPoint P = symbol ? src.XYD() : src.GetXY(i);
         TDSezRec_2 kept;
         std::string note;
         const bool hasKept = slist && slist->GetBod(cb);
         if (hasKept) {
             kept = slist->XYZData()->ActBod->FBod();
             note = slist->XYZData()->ActBod->FPoznamka;
-            if (m.K == 7 && src.TypEl() == 120 && kept.CbN == cb)
-                SymbolOnItsPoint(el, kept);
-        }
-        auto setNumber = [&](const TCisloBoduK& k, int32_t pid) {
-            if (symbol) {
-                el.SetSymbCBNK(k);
-                el.SetSymbPID(pid);
-            } else {
-                el.SetVeCbN(i, k);
-                el.SetVePID(i, pid);
+            if (m.Renumber && m.Kat <= 0)
+                m.Kat = std::max(0, PrehledKU().BlizkeKATUZEN(kept.XY, PrehledKU().PorCis()));
+            if (!note.empty())
+                out.Notes.emplace_back(i, note);
+            if (slot.Kind == TElemPointSlot::Symbol) {
+                out.HasKept = true;
+                out.Kept = kept;
             }
-        };
+        } else if (slot.Kind == TElemPointSlot::Label) {
+            continue; // a label's point is the source list's
+        }
+        const TDPoint P = slot.Kind == TElemPointSlot::Label ? kept.XY : slot.Position(src, i);
         const bool near = list->NejBlizsiBl(P, PointMatchTol) > 0 && list->BlXyz;
 
         if (!near || !list->GetBod(list->BlXyz->BlizkeObj[0].o.Data.cbN())) {
             if (list->FindBod(cbT) >= 0) {
-                setNumber(UndefCisloBoduK, 0);
+                slot.SetNumber(m.R, el, i, UndefCisloBoduK, 0);
+            } else if (converted && hasKept && IsUndefDPoint(slot.Second(el, i)) &&
+                       !IsUndefDPoint(kept.XYpol) && slot.Kind != TElemPointSlot::Label) {
+                TDSezRec_2 add = kept;
+                list->PutBod1(add, StatKBezPrvku, note);
+                out.Added = true;
+                slot.SetSecond(el, i, kept.XYpol);
+            }
+        } else {
+            const TDSezRec_2 found = list->XYZData()->ActBod->FBod();
+            const int32_t pid = list->XYZData()->ActBod->FDIndex;
+            if (!(slot.Kind == TElemPointSlot::Symbol && JeZnackaBodPole(src.Symb())) &&
+                list->JeBodPole(found.CbN)) {
+                slot.SetNumber(m.R, el, i, UndefCisloBoduK, 0);
                 continue;
             }
-            const TDPoint pol = symbol ? el.XYDpol() : el.GetXYpol(i);
-            if (converted && hasKept && IsUndefDPoint(pol) && !IsUndefDPoint(kept.XYpol)) {
-                TDSezRec_2 add = kept;
-                list->PutBod1(add, 4096, note);
-                added = true;
-                if (symbol)
-                    el.SetXYDpol(kept.XYpol);
-                else
-                    el.SetXyObrPol(i, el.GetXY(i), kept.XYpol);
-            }
-            continue;
-        }
-        const TDSezRec_2 found = list->XYZData()->ActBod->FBod();
-        const int32_t pid = list->XYZData()->ActBod->FDIndex;
-        if (!(symbol && JeZnackaBodPole(src.Symb())) && list->JeBodPole(found.CbN)) {
-            setNumber(UndefCisloBoduK, 0);
-            continue;
-        }
-        setNumber(ToCisloK(m.R.RepXY_2(), found.CbN), pid);
-        if (found.Z != 0 && m.R.TrObj) {
-            if (symbol)
-                el.SetSymbZ(m.R.TrObj->ToLong(found.Z));
-            else
-                el.SetVeZL(i, m.R.TrObj->ToLong(found.Z));
+            slot.SetNumber(m.R, el, i, ToCisloK(m.R.RepXY_2(), found.CbN), pid);
+            // A point with its height hands the element all its data; another gives only a height.
+            if (m.R.TrObj && (found.yxzp & 0x10))
+                slot.TakePoint(*m.R.TrObj, el, i, found);
+            else if (m.R.TrObj && found.Z != 0)
+                slot.SetHeight(el, i, m.R.TrObj->ToLong(found.Z));
         }
     }
-    return added;
+    return out;
 }
 
 // A dimension of the first version takes the positions and quality codes of its points from this
@@ -276,6 +366,46 @@ bool TakeDimPoints(TMerge& m, const TElemObj& src, TElemObj& el) {
         el.SetDimPid(i, list.XYZData()->ActBod->FDIndex);
     }
     return true;
+}
+
+// A label converted into the 15-digit drawing refers to the point of its number that lies within 15 m
+// of it.
+void LabelToPoint(TMerge& m, const TElemObj& src, TElemObj& el) {
+    TXyzObj0* list = m.R.XSezObj.get();
+    if (!list || list->NejBlizsiBl(el.XYD(), 15) <= 0 || !list->BlXyz ||
+        !list->GetBod(list->BlXyz->BlizkeObj[0].o.Data.cbN()))
+        return;
+    const TDSezRec_2& p = list->XYZData()->ActBod->FBod();
+    GseTklc own = m.SR.ToCisloK(src.ToPcbCb()).c3;
+    if (own.ku < 10000) // the label's number in the 15-digit drawing's form
+        own.ku = uint16_t(own.ku + 10000);
+    if (ToCisloK(m.R.RepXY_2(), p.CbN).c3 == own)
+        el.SetPcbCb(p.CbN);
+}
+
+// A symbol numbered from its point in a known territory takes the source point's number in that
+// territory, its quality codes and its second position.
+void NumberFromPoint(TMerge& m, TElemObj& el, const TDSezRec_2& kept) {
+    TCisloBoduK k = m.SR.ToCisloK(kept.CbN);
+    if (k.Kat <= 0)
+        k.Kat = m.Kat;
+    el.SetSymbCBNK(k);
+    el.SetSymbKK(kept.KK);
+    el.SetXYDpol(kept.XYpol);
+}
+
+// The notes of the source's points go to the points of this drawing's list that have none.
+void NotesToPoints(TMerge& m, const TElemObj& el, const std::vector<std::pair<int32_t, std::string>>& notes) {
+    TXyzObj0& list = *m.R.XSezObj;
+    TSezPozn* pozn = list.XYZData()->SezPozn.get();
+    const TElemPointSlot slot(el.TypEl());
+    for (const auto& [i, note] : notes) {
+        if (!pozn || !list.GetBod(slot.NumberKM(el, i)) || !list.XYZData()->ActBod->FPoznamka.empty())
+            continue;
+        TDSezRec_2 p = list.XYZData()->ActBod->FBod();
+        p.RefPoz = pozn->AppendP(p.CbN, note);
+        list.RewriteBod(p, nullptr);
+    }
 }
 
 void MergePass(TMerge& m) {
@@ -301,17 +431,28 @@ void MergePass(TMerge& m) {
             continue;
         }
         std::unique_ptr<TElemObj> el = NewCopy(m.R, src, typ, idf);
+        TElemPoints points;
         if (m.R.XSezObj) {
-            if (MergePoints(m, src, *el, typ != src.TypEl()) && m.K == 8)
+            points = MergePoints(m, src, *el, typ != src.TypEl());
+            if (points.Added && m.K == 8)
                 SecondPositions(m, *el);
+            if (m.K == 7 && src.TypEl() == 120 && points.HasKept &&
+                points.Kept.CbN == m.SR.ToCislo(src.SymbCBNK()))
+                SymbolOnItsPoint(*el, points.Kept);
             if (m.K == 7 && src.TypEl() == 33 && !TakeDimPoints(m, src, *el))
                 continue;
+            if (m.K == 11 && (typ == 108 || typ == 109))
+                LabelToPoint(m, src, *el);
         }
         // A parcel label without its territory takes the source drawing's.
         if (typ == 122 && el->GetCentrKU() == 0)
             el->SetCentrKU(m.S.AKatuze_Kod());
+        if (m.K == 11 && IsSymbolType(src.TypEl()) && m.Kat > 0 && points.HasKept)
+            NumberFromPoint(m, *el, points.Kept);
         el->ComputeLimits();
         m.R.AddObj(*el);
+        if (!points.Notes.empty() && TElemPointSlot(typ).Count(*el) == TElemPointSlot(src.TypEl()).Count(src))
+            NotesToPoints(m, *el, points.Notes);
     }
 }
 
@@ -327,6 +468,7 @@ void MergeDrawing(TGdsPoly& target, TGdsPoly& src, TFeatMapByName& map, TGdsComp
         throw platform::Exception(
             platform::Format("Převod %s -> %s není podporován !", {QydFileExt(from), QydFileExt(to)}));
     TMerge m{r, src, *src.Repos(), map, fence, k};
+    m.Renumber = to == ss_qy15 && from < to;
     MergePass(m);
     if (m.NeedSecond) {
         m.SecondPass = true;

@@ -437,22 +437,25 @@ TEST_F(SezUkladani, AFailedDeletionClosesItsSteps) {
 }
 
 TEST_F(SezUkladani, RewritingTheCurrentPoint) {
-    TSeznam s(Path("w.XYZ2"));
-    TKresba k;
-    s.SIndexem(k);
-    TDSezRec_2 b = s.B(5, 1000, 2000);
-    s.L->PutBod1(b, 0, "");
-    TDSezRec_2 jiny = s.B(6, 1000, 2000);
-    ASSERT_TRUE(s.L->GetBodPresne(b.CbN));
-    EXPECT_FALSE(s.L->RewriteBod(jiny, nullptr)) << "not the current point";
-    b = s.Ulozeny(5);
-    b.XY.X = 1000.5;
-    EXPECT_TRUE(s.L->RewriteBod(b, nullptr));
-    EXPECT_DOUBLE_EQ(s.Ulozeny(5).XY.X, 1000.5);
-    ASSERT_EQ(k.Posuny.size(), 1u);
-    EXPECT_DOUBLE_EQ(k.Posuny[0].first.XY.X, 1000);
-    EXPECT_EQ(s.L->BlizkeBodyXYobr({1000.5, 2000}, 0.01, false), 0);
-    s.L->SetSezGds(nullptr);
+    for (const char* name : {"w.XYZ2", "w.XY15"}) {
+        SCOPED_TRACE(name);
+        TSeznam s(Path(name));
+        TKresba k;
+        s.SIndexem(k);
+        TDSezRec_2 b = s.B(5, 1000, 2000);
+        s.L->PutBod1(b, 0, "");
+        TDSezRec_2 jiny = s.B(6, 1000, 2000);
+        ASSERT_TRUE(s.L->GetBodPresne(b.CbN));
+        EXPECT_FALSE(s.L->RewriteBod(jiny, nullptr)) << "not the current point";
+        b = s.Ulozeny(5);
+        b.XY.X = 1000.5;
+        EXPECT_TRUE(s.L->RewriteBod(b, nullptr));
+        EXPECT_DOUBLE_EQ(s.Ulozeny(5).XY.X, 1000.5);
+        ASSERT_EQ(k.Posuny.size(), 1u);
+        EXPECT_DOUBLE_EQ(k.Posuny[0].first.XY.X, 1000);
+        EXPECT_EQ(s.L->BlizkeBodyXYobr({1000.5, 2000}, 0.01, false), 0);
+        s.L->SetSezGds(nullptr);
+    }
 }
 
 } // namespace

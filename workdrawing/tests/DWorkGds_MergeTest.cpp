@@ -3,10 +3,15 @@
 #include "display/DgElem.h"
 #include "display/GdsPm.h"
 #include "foundation/DLibType.h"
+#include "foundation/PrehledKU.h"
 #include "pointlists/SezXYZ0.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_Label.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace tarvo::test {
 namespace {
@@ -90,6 +95,54 @@ protected:
         el.SetPcb0(p, 0, TCisloBoduKM::Of(MakeCisloBoduM2(-1, 1230, 5, 9, 0)), 1, 1, 0, 1);
         el.ComputeLimits();
         return g.Repos()->AddObj(el);
+    }
+    static int32_t AddSymbol113(TGdsPoly& g, const TDPoint& p, const TCisloBoduK& cb, TKK2Rec kk) {
+        TElemObj el(g.Repos(), Full(113));
+        el.SetLvlEl(20);
+        el.SetXYD(p);
+        el.SetSymb(7);
+        el.SetSymbCBNK(cb);
+        el.SetSymbKK(kk);
+        el.ComputeLimits();
+        return g.Repos()->AddObj(el);
+    }
+    // A label of the short form with its flag word (decimals of a height label).
+    static int32_t AddLabel(TGdsPoly& g, uint8_t typ, const TDPoint& p, const TCisloBoduK& cb,
+                            uint16_t flag) {
+        TElemObj el(g.Repos(), Full(typ));
+        el.SetLvlEl(20);
+        el.SetBezCisel(false);
+        const TCisloBoduKM n = g.Repos()->ToCislo(cb);
+        if (typ == 119)
+            el.SetPvb0(p, 0, 12345, n, 1, 1, 0, 1);
+        else
+            el.SetPcb0(p, 0, n, 1, 1, 0, 1);
+        std::memcpy(el.ed() + offsetof(TAbstLabelHdr, flag), &flag, sizeof flag);
+        el.ComputeLimits();
+        return g.Repos()->AddObj(el);
+    }
+    // A point of the drawing's list in the list's form, with its coordinate flags, height, second
+    // position, quality codes and note.
+    static void AddPoint(TGdsPoly& g, const TCisloBoduK& cb, const TDPoint& xy, uint8_t yxzp = 1,
+                         double z = 0, const TDPoint& pol = UndefDPoint, TKK2Rec kk = {3, 0},
+                         const std::string& note = "") {
+        TDSezRec_2 p;
+        InitBodrs(p);
+        p.CbN = g.Repos()->ToCislo(cb);
+        p.XY = xy;
+        p.Z = z;
+        p.yxzp = yxzp;
+        p.XYpol = pol;
+        if (!IsUndefDPoint(pol))
+            p.BStatS1 = 0x8000;
+        p.KK = kk;
+        p.BStatS = 6;
+        ASSERT_GE(g.Repos()->XSezObj->PutBod1(p, 0, note), 0);
+    }
+    // The note of the point of the list.
+    static std::string NoteOf(TGdsPoly& g, const TCisloBoduK& cb) {
+        TXyzObj0& list = *g.Repos()->XSezObj;
+        return list.GetBod(g.Repos()->ToCislo(cb)) ? list.XYZData()->ActBod->FPoznamka : "(none)";
     }
     // The types of the drawing's elements in number order, without its system records.
     static std::vector<int32_t> TypesOf(TGdsPoly& g, bool numbers = false) {
@@ -287,6 +340,94 @@ TEST_F(WorkGdsMergeTest, AnUnsupportedPairOfVersionsRaises) {
     Source("S.QY15", ss_qy15);
     Chooser.Answers = {TDlgAnswer::Yes};
     EXPECT_EQ(ErrorText([&] { T->ImportQyd(); }), "Převod .QY15 -> .QYD není podporován !");
+}
+
+// The cadastral-area overview: one territory wherever it is asked, and how often it was asked.
+class TOneTerritory : public TPrehledKUPort {
+public:
+    explicit TOneTerritory(int32_t kat) : Kat(kat) { SetPrehledKU(this); }
+    ~TOneTerritory() override { SetPrehledKU(nullptr); }
+    bool SetKATUZE(int32_t) override { return false; }
+    int32_t BlKOD() const override { return 0; }
+    int32_t PorCis() const override { return 1; }
+    int32_t BlizkeKATUZEN(const TDPoint&, int32_t) override {
+        ++Asked;
+        return Kat;
+    }
+    int32_t Kat = 0;
+    int32_t Asked = 0;
+};
+
+TEST_F(WorkGdsMergeTest, RenumberingGivesTheSymbolsTheirPointsNumberInTheFoundTerritory) {
+    const TCisloBoduK a = MakeCisloBoduM2(-1, 1230, 5, 9, 0), b = MakeCisloBoduM2(-1, 1230, 5, 10, 0);
+    struct TCase {
+        int32_t Kat;
+        int32_t Asked;
+    };
+    for (const TCase& c : {TCase{712345, 1}, TCase{0, 2}}) {
+        SCOPED_TRACE(c.Kat);
+        Sources.clear();
+        T.reset();
+        T = Drawing("T.QY15", ss_qy15, {Feature(5, 2, "Hranice")});
+        TOneTerritory overview(c.Kat);
+        TGdsPoly& s = Source();
+        AddPoint(s, a, {5, 5}, 1, 0, {5.02, 5}, {3, 3});
+        AddPoint(s, b, {8, 5}, 1, 0, {8.02, 5}, {3, 3});
+        AddSymbol113(s, {5, 5}, a, {8, 0});
+        AddSymbol113(s, {8, 5}, b, {8, 0});
+        Chooser.Answers = {TDlgAnswer::Yes};
+        T->ImportQyd();
+        ASSERT_EQ(Types(), (std::vector<int32_t>{113, 113}));
+        EXPECT_EQ(overview.Asked, c.Asked) << "asked until a territory is found";
+        const TElemObj& z = Element(1);
+        EXPECT_EQ(z.SymbCBN().c15().Kat == 712345, c.Kat > 0) << "the point's number in the territory";
+        EXPECT_EQ(z.SymbCBN().c15().vcb, 9);
+        EXPECT_EQ(z.SymbKK().K_P == 3, c.Kat > 0) << "with the point's quality codes";
+        EXPECT_EQ(std::abs(z.XYDpol().X - 5.02) < 1e-6, c.Kat > 0) << "and its second position";
+    }
+}
+
+TEST_F(WorkGdsMergeTest, APointWithItsHeightHandsTheVertexItsDataAndTheSourcesNotesGoToPointsWithout) {
+    const TCisloBoduK a = MakeCisloBoduM2(-1, 11230, 5, 1, 0), b = MakeCisloBoduM2(-1, 11230, 5, 2, 0);
+    AddPoint(*T, a, {0, 0}, 0x11, 250.5, {0.02, 0.01}, {-8, 3});
+    AddPoint(*T, b, {10, 0}, 0x01, 7.5, UndefDPoint, {3, 0}, "stará");
+    TGdsPoly& s = Source("S.QY15", ss_qy15);
+    AddPoint(s, a, {0, 0}, 1, 0, UndefDPoint, {3, 0}, "kámen");
+    AddPoint(s, b, {10, 0}, 1, 0, UndefDPoint, {3, 0}, "nová");
+    AddLine(s, {{0, 0}, {10, 0}}, 1, {a, b});
+    Chooser.Answers = {TDlgAnswer::Yes};
+    T->ImportQyd();
+    ASSERT_EQ(Types(), (std::vector<int32_t>{115}));
+    const TElemObj& el = Element(1);
+    EXPECT_EQ(el.GetXYpol(0), (TDPoint{0.02, 0.01})) << "the point with a height gives its second position";
+    EXPECT_EQ(el.GetVeKKop(0).K_P, 3);
+    EXPECT_EQ(el.GetVeZL(0), T->Repos()->TrObj->ToLong(250.5));
+    EXPECT_EQ(el.GetVeZL(1), T->Repos()->TrObj->ToLong(7.5)) << "the other only its height";
+    EXPECT_TRUE(IsUndefDPoint(el.GetXYpol(1)));
+    EXPECT_EQ(NoteOf(*T, a), "kámen") << "a point without a note takes the source's";
+    EXPECT_EQ(NoteOf(*T, b), "stará") << "a note is kept";
+}
+
+TEST_F(WorkGdsMergeTest, AConvertedLabelRefersToThePointOfItsNumberNearIt) {
+    const TCisloBoduK own = MakeCisloBoduM2(-1, 1230, 5, 9, 0);
+    AddPoint(*T, MakeCisloBoduM2(712345, 11230, 5, 9, 0), {100, 100});
+    TGdsPoly& s = Source();
+    AddLabel(s, 125, {103, 100}, own, 2);
+    AddLabel(s, 119, {100, 112}, own, 2);
+    AddLabel(s, 125, {100, 120}, own, 2);                               // farther than 15 m
+    AddLabel(s, 125, {97, 100}, MakeCisloBoduM2(-1, 1230, 5, 8, 0), 2); // another number
+    Chooser.Answers = {TDlgAnswer::Yes};
+    T->ImportQyd();
+    ASSERT_EQ(Types(), (std::vector<int32_t>{108, 109, 108, 108}));
+    for (size_t k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        const TElemObj& l = Element(k);
+        EXPECT_EQ(l.ToPcbCb().c15().Kat == 712345, k <= 2) << "the point's number with its territory";
+        EXPECT_EQ(l.ed()[offsetof(TAbstLabelHdr, flag)], 2) << "the label's flag word";
+    }
+    std::string whole, decimal, sep;
+    Element(2).GetPvbTxt(whole, decimal, sep);
+    EXPECT_EQ(decimal.size(), 2u) << "the height label's two decimals";
 }
 
 } // namespace
