@@ -256,6 +256,7 @@ void TLyxRepos::FlushData() {
 // Reading elements.
 
 bool TLyxRepos::ReadElemHdr(TElemObj& el) {
+    ++NactenoHlav;
     if (!ReadHeadAt(el.ElIdx.eAdr, *reinterpret_cast<TElemRecHdr*>(el.PEL())))
         return false;
     el.GetFElTyp();

@@ -328,6 +328,9 @@ public:
                                uint16_t ityp = 0);
     virtual void StartObjInKatTyp(const TDRect& lim, bool noRect, TRepStatRec& c, const TElem_Set& typs,
                                   const TLvl_Set& lvls, uint16_t ityp = 0);
+    // A pass of the cursor over the elements of a topology: by features, by project, or by levels and types;
+    // its rectangle limits the pass only with StatF 0x40.
+    void StartObjektyTopo(const TDefTopoRec& topo, TRepStatRec& c);
 
     virtual bool ObjToMemObj(TElemObj& el);
     // The drawing's coordinate list, or the points of the selected elements, into a list file of the
@@ -705,6 +708,7 @@ public:
     int32_t DesMist = 2;
     bool FBodyBudoucnost = false; // new lines may take future points of the list
     int32_t FPlHdrLen = 6;
+    int64_t NactenoHlav = 0; // element heads read so far: what a search loads
 
     // State.
     uint16_t FStat = 0;
@@ -944,9 +948,6 @@ protected:
     void TakeNamedFeatures();
 
 private:
-    // A pass of the cursor over the elements of a topology: by features, by project, or by levels and types;
-    // its rectangle limits the pass only with StatF 0x40.
-    void StartObjektyTopo(const TDefTopoRec& topo, TRepStatRec& c);
     // The steps of the topology graph.
     bool TopoElemGivesEdges(const TElemObj& el, uint16_t ityp) const;
     void TopoEdges(TDefTopoRec& topo, TFile_Rec& edges, bool& ByloZpres, bool progress);

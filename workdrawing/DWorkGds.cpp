@@ -6,6 +6,7 @@
 #include "display/GdsPm.h"
 #include "display/PixHled_Lists.h"
 #include "display/PixHled_Raster.h"
+#include "display/r_tree.h" // TBlBodLTree_0
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Forms.h" // FormsCtx

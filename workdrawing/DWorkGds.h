@@ -40,6 +40,9 @@ class TElemObj;
 class TFeatureQYD;
 class TGDSpomEl;
 class THledRas_Tree_;
+class TBlBodLTree_0;
+struct TRtBodL;
+struct TLyxDVert_2N;
 class TIntersectObj;
 class TMemRec;
 class TObjLimIdx_4;
@@ -93,6 +96,7 @@ struct TWorkGdsContext {
     std::shared_ptr<TGpDataPort> UGpData;
     TGdsPoly* UGpDataGds = nullptr;
     std::shared_ptr<const TFeatureQYD> FeatProfile; // the feature-type profile; none unless loaded
+    uint8_t BarvaPlochy = 15; // the colour of an area found around a point and shown for edit
     void Reset() { *this = {}; }
 };
 TWorkGdsContext& WorkGdsCtx();
@@ -208,6 +212,9 @@ public:
     // source element's number. Always -1.
     int32_t CopyFrom(TGdsPoly* Source, const TDefTopoRec& Topo, bool Rozloz, bool AOrigID,
                      const TFeatureRec& aFNew, bool OrigFea);
+    // Every vertex within tol of a point of the drawing's list (by image coordinates) takes that point's
+    // number and id.
+    void CislaZeSeznamu(std::vector<TLyxDVert_2N>& verts, double tol) const;
     // Backs up the drawing and its list (backup kind BackT) and the work databases of the drawing under
     // edit; nothing for a read-only drawing.
     void Backup(int32_t BackT);
@@ -552,6 +559,13 @@ public:
     void PrusOci2(const TLvl_Set& Levels, int32_t& N, uint32_t& T, bool Progress, TObjSelectMem& List);
     // Only the clearing of the lines' status marks that the others start with.
     void PrusOci1(const TLvl_Set& Levels);
+    // Fits the polylines of TopD to the points of TopS: a vertex one stored unit beside an S point along
+    // an axis moves onto it; a line passing within 0.01 m of an S point that no vertex matches is split
+    // there into two-vertex lines, N growing by the lines split. T and Progress are not used.
+    void DolnBlizkeTopo(TDefTopoRec* TopS, TDefTopoRec* TopD, int32_t& N, uint32_t& T, bool Progress);
+    // The point tree trs of the fitting: the unmatched points of pbS entered, and a point given back.
+    void MalujTrs();
+    void GetTRtBodLRec(int32_t Index, TRtBodL& PBodRec);
     // The elements that take part in the area search; until a tool sets it, the lines and areas of
     // levels 1 to 127.
     TDefTopoRec& Topo0();
@@ -567,6 +581,10 @@ public:
     // takes the elements inside it. Pl the area of the last trace. True when found: the store's areal
     // PloA holds it and SelPl its boundary edges in order.
     bool HledejPlochu(TDPoint& C_P, bool Vnitr, double& Pl);
+    // As HledejPlochu, after the element under edit was cancelled; the found area (the part holding C_P)
+    // becomes a new element under edit that is never written, in the area colour, line style 0 and
+    // width 3.
+    bool PlochaToEdObj(TDPoint& C_P, bool Vnitr, double& Pl);
     // The areas beside vertex iVert of el (probes 0.015 m either side of it, or between the edges meeting
     // at an end vertex) added to PloX, which is cleared first; PloX's area count, 0 without an index.
     int32_t SousedniPlochy(TElemObj& el, int32_t iVert, TArealObj* PloX);
@@ -574,6 +592,11 @@ public:
     // counter-clockwise, so the edge before the arriving one turns left and the trace keeps the area
     // on its left).
     static CompareType SortHranaTopSm(const void* p1, const void* p2);
+    // The area window "Uzavřené objekty - plochování", one for the program: opened for this drawing
+    // unless it exists (the arguments are not used); TvorShapeLpis also builds the areas of the land
+    // blocks in it.
+    void TvorShapeF(TDefTopoRec* aTopo, uint8_t Elvl, int32_t& N, uint32_t& T, bool Progress);
+    void TvorShapeLpis();
     // Every element of the levels and types that the store allows to delete; the count.
     int32_t DeleteElem1(const TLvl_Set& levels, const TElem_Set& types);
     // By the object numbers as signed 64-bit integers.
@@ -724,6 +747,9 @@ public:
     int32_t OknoTyp = 0;
     std::unique_ptr<THledRas_Tree_> RaH;
     std::unique_ptr<TDefTopoRec> FTopo0;
+    std::unique_ptr<TMemRec> pbS, pbD; // the point tables of a fitting run (TBodyLineRec)
+    int32_t npbS = 0;
+    std::unique_ptr<TBlBodLTree_0> trs; // only while a fitting run splits
     std::unique_ptr<TAppWindow> FPrehledLV;
     std::unique_ptr<TAreaFinder> PomPloska;
     std::vector<std::unique_ptr<TElemObj>> PomObj; // temporary elements drawn in the XOR overlay

@@ -75,18 +75,8 @@ void PostCopy(const TCopyRun& run, std::vector<TLyxDVert_2N> verts, const TElemO
         for (TLyxDVert_2N& v : verts)
             v.Pid = 0;
     }
-    TXyzObj0* list = r.XSezObj.get();
-    if (list && !el->BezCisel())
-        for (TLyxDVert_2N& v : verts) {
-            if (list->NejBlizsiBl(v.XYD, 0.001) < 0)
-                continue;
-            TSelObjVert_2 sv;
-            list->BlXyz->SelObjVert(0, sv, nullptr);
-            if (!list->GetBod(sv.exN.cbN))
-                continue;
-            v.cbN = list->XYZData()->ActBod->FBod().CbN;
-            v.Pid = list->XYZData()->ActBod->FDIndex;
-        }
+    if (!el->BezCisel())
+        run.Target.CislaZeSeznamu(verts, 0.001);
     for (const TLyxDVert_2N& v : verts)
         el->AddVertN(v);
     if (!run.OrigFea) {
@@ -181,6 +171,22 @@ int32_t TGdsPoly::CopyFrom(TGdsPoly* Source, const TDefTopoRec& Topo, bool Rozlo
         }
     }
     return -1;
+}
+
+void TGdsPoly::CislaZeSeznamu(std::vector<TLyxDVert_2N>& verts, double tol) const {
+    TXyzObj0* list = FObj ? FObj->XSezObj.get() : nullptr;
+    if (!list)
+        return;
+    for (TLyxDVert_2N& v : verts) {
+        if (list->NejBlizsiBl(v.XYD, tol) < 0)
+            continue;
+        TSelObjVert_2 sv;
+        list->BlXyz->SelObjVert(0, sv, nullptr);
+        if (!list->GetBod(sv.exN.cbN))
+            continue;
+        v.cbN = list->XYZData()->ActBod->FBod().CbN;
+        v.Pid = list->XYZData()->ActBod->FDIndex;
+    }
 }
 
 } // namespace tarvo

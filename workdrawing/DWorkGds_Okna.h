@@ -65,6 +65,9 @@ public:
     // The cadastral-area code and the ownership-sheet number, separated by a blank.
     virtual std::string CBoxLV() const = 0;
     virtual TFillBtnSel FillBtnSel() const = 0;
+    // The area kind of the window (FTypPloch), and the run that builds the areas of the land blocks.
+    virtual int32_t FTypPloch() const = 0;
+    virtual void PlochyLpis(int32_t typ) = 0;
 };
 
 // What the fills read of the geometric-plan data (TUGpDataObj).

@@ -10,6 +10,7 @@
 #include "display/GdsResFont.h"
 #include "display/PixHled_Lists.h"  // TPrusRovOsXObj, TIntersectObj
 #include "display/PixHled_Raster.h" // THledRas_Tree_
+#include "display/r_tree.h"         // TBlBodLTree_0
 #include "foundation/DMemRec.h"
 #include "foundation/DPomUtil.h" // ProgressList
 #include "foundation/DSysUtil_Files.h"

@@ -11,6 +11,7 @@
 #include "store/DWorkObj_Repos.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -137,6 +138,58 @@ bool THledTree::BlizObjPixStart(const TDPoint& P) {
         NajdiPrusRovnoOsaX(P, id, *prus0, Ind);
     prus0->SetComp(prus0->CompXSMethod());
     return prus0->Count() > 0;
+}
+
+namespace {
+constexpr size_t PaprsekDavka = 4; // the boxes right of the point read first
+} // namespace
+
+bool THledTree::PaprsekStart(const TDPoint& P) {
+    prus0->Clear();
+    FPrusNactene.Clear();
+    FPaprsek.clear();
+    FNacteno = 0;
+    if (!PointInExtrems(P))
+        return false;
+    P_0 = P;
+    LeziNa = -1;
+    Tr.RTreeSearchRect(Tr.Root, ToLimL({P.X, P.Y, Extrems.X2, P.Y}),
+                       [&](int32_t id, const TLRect& r) { FPaprsek.push_back({r.X1, id}); });
+    std::sort(FPaprsek.begin(), FPaprsek.end());
+    const int32_t x = FTrO.DP_LP(P).X;
+    const auto left = std::upper_bound(FPaprsek.begin(), FPaprsek.end(), std::pair{x, INT32_MAX});
+    PaprsekNacti(size_t(left - FPaprsek.begin()) + PaprsekDavka);
+    return prus0->Count() > 0 || FNacteno < FPaprsek.size();
+}
+
+bool THledTree::PaprsekDalsi() {
+    if (FNacteno >= FPaprsek.size())
+        return false;
+    PaprsekNacti(2 * FNacteno);
+    return true;
+}
+
+void THledTree::PaprsekNacti(size_t kolik) {
+    int32_t Ind = 0;
+    const size_t konec = std::min(std::max(kolik, FNacteno + 1), FPaprsek.size());
+    FPrusNactene.SetComp(nullptr);
+    for (; FNacteno < konec; ++FNacteno)
+        NajdiPrusRovnoOsaX(P_0, FPaprsek[FNacteno].second, FPrusNactene, Ind);
+    // An element not read crosses the ray at its box's left edge or beyond, and the box in whole
+    // centimetres starts at most one of them right of the element.
+    const bool vse = FNacteno >= FPaprsek.size();
+    const double mez = vse ? 0 : FTrO.LP_DP({FPaprsek[FNacteno].first - 1, 0}).X - P_0.X;
+    prus0->Clear();
+    prus0->SetComp(nullptr);
+    TObjSelect o;
+    for (int32_t i = 0; i < FPrusNactene.Count(); ++i) {
+        FPrusNactene.ReadRec(&o, i);
+        if (vse || SelS(o) < mez) {
+            prus0->AppendRecord(&o);
+            prus0->Post();
+        }
+    }
+    prus0->SetComp(prus0->CompXSMethod());
 }
 
 void THledTree::BlizObjPix(const TDPoint& P, double okoli) {

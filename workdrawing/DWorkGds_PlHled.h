@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace tarvo {
 
@@ -33,6 +35,14 @@ public:
     // R is the work drawing (TGdsPoly).
     int32_t DrawAbstrRepos(TGDSource* R) override;
 
+    // The ray of BlizObjPixStart cast in parts, the elements nearest to the point read first:
+    // PaprsekStart reads those whose boxes reach the ray at or left of the point and a few more,
+    // PaprsekDalsi twice as many more each time (false when all are read). prus0 then holds the
+    // crossings short of the nearest box not read yet, which are the first records of the whole ray's
+    // list.
+    bool PaprsekStart(const TDPoint& P);
+    bool PaprsekDalsi();
+
     TElemObj* Obv = nullptr;
     TGdsPoly* Own = nullptr;
     int32_t LeziNa = -1;
@@ -41,7 +51,11 @@ private:
     // The element of that number read into the scratch element; false when it cannot be read or is the
     // element under edit.
     bool Nacti(int32_t Ido);
+    void PaprsekNacti(size_t kolik);
     std::unique_ptr<TElemObj> FEl;
+    std::vector<std::pair<int32_t, int32_t>> FPaprsek; // the ray's boxes: left edge (stored), element
+    size_t FNacteno = 0;
+    TPrusRovOsXObj FPrusNactene; // the crossings of the elements read
 };
 
 class THledRaster : public THledRaster_ {

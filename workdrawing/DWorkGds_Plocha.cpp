@@ -11,6 +11,8 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Hrana.h"
 #include "store/DWorkObj_Repos.h"
+#include "store/DWorkObj_Vert.h" // VertPenSOfs, VertPenWOfs
+#include "workdrawing/DWorkGds_PlHled.h" // THledTree
 
 #include <algorithm>
 #include <cmath>
@@ -33,10 +35,14 @@ void Otoc(THranaTop& h) {
 }
 
 // The element as an edge. The store writes the directions through references, so the packed record
-// is built in an aligned one.
-void Hrana(const TElemObj& el, int32_t ido, THranaTop& h) {
+// is built in an aligned one. It takes the topology mask from the store's active feature, which a read
+// by number leaves at another element's: the mask is the element's own feature's.
+void Hrana(TAbstractRepos& r, const TElemObj& el, int32_t ido, THranaTop& h) {
     alignas(8) THranaTop a;
     el.ToHranaTop(ido, false, a);
+    TFeatureRec f;
+    a.Dsc.MskT = r.JeFeat && r.LFeaM && r.LFeaM->GetFeat(el.IdfEl(), f) ? f.MskT : TFeat2w{};
+    a.Dsc.StatH = (a.Dsc.StatH & ~hsThick) | (a.Dsc.MskT.M & hsThick);
     h = a;
 }
 
@@ -67,7 +73,7 @@ int32_t TGdsPoly::GetPixUzel(const TDPoint& C_P, THranaTopA& Hra) {
             return 0;
         }
         THranaTop h;
-        Hrana(el, ido, h);
+        Hrana(*FObj, el, ido, h);
         h.IHR_ = static_cast<int32_t>(Hra.size()) + 1;
         if (DistDP(h.Dsc.P2.xy, C_P) <= KonecTol)
             Otoc(h);
@@ -106,7 +112,7 @@ bool TGdsPoly::NactiHranu(int32_t ido, int32_t ihr, THranaTop& h) {
     TElemObj el(FObj.get(), uint16_t{121});
     if (!FObj->ReadElInd(ido, el))
         return false;
-    Hrana(el, ido, h);
+    Hrana(*FObj, el, ido, h);
     h.IHR_ = ihr;
     return true;
 }
@@ -159,13 +165,20 @@ bool TGdsPoly::DalsiHrana() {
 bool TGdsPoly::DalsiKandidat(int32_t& orient) {
     THledejPlochuRec& r = Hl_PlochuRec;
     TPrusRovOsXObj& pr = *RaH->prus0;
-    const int32_t n = pr.Count();
+    // The tree casts the ray in parts: hit i is there once the ray reaches it.
+    auto* tree = dynamic_cast<THledTree*>(RaH.get());
+    auto dosah = [&](int32_t i) {
+        while (tree && i >= pr.Count() && tree->PaprsekDalsi()) {
+        }
+    };
     while (true) {
         ++r.krok;
-        if (r.krok > n)
-            return false;
         const int32_t k = r.krok - 1; // 0, +1, -1, +2, -2, ...
         const int32_t i = r.i0_ + ((k & 1) ? (k + 1) / 2 : -(k / 2));
+        dosah(std::max(r.krok - 1, i));
+        const int32_t n = pr.Count();
+        if (r.krok > n)
+            return false;
         if (i < 0 || i >= n)
             continue;
         r.i0 = i;
@@ -184,7 +197,9 @@ bool TGdsPoly::DalsiKandidat(int32_t& orient) {
             if (!FObj->ReadElInd(ido, el) || !(el.DpInAreal(r.P0, naHrane, false) || naHrane))
                 continue;
         }
-        if (Topo0().Ityp == 2 && (MaskW2(r.hrS) & (MskVedlejsi | MskHraniceW)) && i + 1 < n) {
+        if (Topo0().Ityp == 2 && (MaskW2(r.hrS) & (MskVedlejsi | MskHraniceW)))
+            dosah(i + 1);
+        if (Topo0().Ityp == 2 && (MaskW2(r.hrS) & (MskVedlejsi | MskHraniceW)) && i + 1 < pr.Count()) {
             TObjSelect next;
             pr.ReadRec(&next, i + 1);
             const TDPoint a = r.Osel.Data.P[0], b = next.Data.P[0];
@@ -315,9 +330,18 @@ bool TGdsPoly::HledejPlochu(TDPoint& C_P, bool Vnitr, double& Pl) {
     r.BodyDilu = Topo0().Ityp == 3;
     const THourGlass wait;
     SelPl->Clear();
-    if (!RaH->BlizObjPixStart(C_P))
+    auto* tree = dynamic_cast<THledTree*>(RaH.get());
+    if (!(tree ? tree->PaprsekStart(C_P) : RaH->BlizObjPixStart(C_P)))
         return false;
-    r.i0_ = std::max(0, RaH->prus0->PrvniKladny() - 1);
+    // The nearest hit before the point is the one before the first at or beyond it.
+    TPrusRovOsXObj& pr = *RaH->prus0;
+    auto zaBodem = [&pr] {
+        TObjSelect o;
+        return pr.Count() > 0 && pr.ReadRec(&o, pr.Count() - 1) && !(SelS(o) < 0);
+    };
+    while (tree && !zaBodem() && tree->PaprsekDalsi()) {
+    }
+    r.i0_ = std::max(0, pr.PrvniKladny() - 1);
     int32_t orient = 0;
     while (DalsiKandidat(orient)) {
         Pl = TrasujPlochu(Vnitr);
@@ -327,6 +351,42 @@ bool TGdsPoly::HledejPlochu(TDPoint& C_P, bool Vnitr, double& Pl) {
         orient = 0;
     }
     return r.JePlocha && Pl >= 0;
+}
+
+bool TGdsPoly::PlochaToEdObj(TDPoint& C_P, bool Vnitr, double& Pl) {
+    Pl = 0;
+    if (!FObj)
+        return false;
+    TAbstractRepos& r = *FObj;
+    Cancel();
+    if (r.PloA)
+        r.PloA->Clear();
+    if (!HledejPlochu(C_P, Vnitr, Pl) || !r.PloA || r.PloA->Count() < 1)
+        return false;
+    TArealObj& plo = *r.PloA;
+    if (!plo.NactiPlochu(std::max(Hl_PlochuRec.ipl, 0)) || !plo.wObj)
+        return false;
+    New_ElTyp = TypeCode(plo.wObj->TypEl());
+    TObjSelect nova;
+    std::memset(static_cast<void*>(&nova), 0, sizeof nova);
+    if (!StartEditElem(nova) || !r.EdObj)
+        return false;
+    // The found area is shown, never written: the tools take its outline.
+    TElemObj& ed = *r.EdObj;
+    ed.AssignElem(*plo.wObj);
+    ed.ElStat |= esNoPost;
+    r.St.ActObj->ElStat |= esNoPost;
+    ed.SetAsocID(plo.PloR.AsocID);
+    ed.dh().PenC = WorkGdsCtx().BarvaPlochy;
+    for (int32_t i = 0, n = ed.nVertex(); i < n; ++i) {
+        uint8_t* v = nullptr;
+        if (ed.GetAreaVertPtr(v, i) >= 0 && v) {
+            v[VertPenSOfs] = 0;
+            v[VertPenWOfs] = 3;
+        }
+    }
+    ed.ElStat |= esBody;
+    return true;
 }
 
 int32_t TGdsPoly::SousedniPlochy(TElemObj& el, int32_t iVert, TArealObj* PloX) {

@@ -1,8 +1,10 @@
 // The topology steps that the overlay and area tools run on the work drawing (intersections, joining,
-// free ends, the area-search indexes), the deletion of all elements of given kinds, the order of
-// selection lists and the list of temporary elements.
+// free ends, the area-search indexes, the area window), the deletion of all elements of given kinds,
+// the order of selection lists and the list of temporary elements.
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Okna.h" // TFPlochy1Port
 #include "workdrawing/DWorkGds_PlHled.h"
+#include "workdrawing/DWorkGds_Windows.h"
 
 #include "foundation/DClasses.h" // TEBits
 #include "foundation/DSysUtil_HourGlass.h"
@@ -104,6 +106,32 @@ void TGdsPoly::TestTrHled(int32_t& N, uint32_t& T, bool) {
     N = tr->DrawAbstrRepos(this);
     RaH = std::move(tr);
     T = platform::TickCount() - t0;
+}
+
+namespace {
+
+// The area window opened for the drawing; none when it was open already or cannot be made.
+TAppWindow* OtevriPlochy(TGdsPoly& g) {
+    if (WorkAppWindow(TWinClass::TFPlochy1, false))
+        return nullptr;
+    TAppWindow* w = WorkAppWindow(TWinClass::TFPlochy1, true);
+    if (!w)
+        return nullptr;
+    if (auto* b = dynamic_cast<TGdsBoundWindow*>(w))
+        b->SetGDS(&g);
+    w->Show();
+    return w;
+}
+
+} // namespace
+
+void TGdsPoly::TvorShapeF(TDefTopoRec*, uint8_t, int32_t&, uint32_t&, bool) {
+    OtevriPlochy(*this);
+}
+
+void TGdsPoly::TvorShapeLpis() {
+    if (auto* p = dynamic_cast<TFPlochy1Port*>(OtevriPlochy(*this)))
+        p->PlochyLpis(p->FTypPloch());
 }
 
 int32_t TGdsPoly::DeleteElem1(const TLvl_Set& levels, const TElem_Set& types) {

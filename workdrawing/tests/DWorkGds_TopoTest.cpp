@@ -1,9 +1,13 @@
 #include "workdrawing/tests/QydBuilder.h"
+#include "workdrawing/tests/ParcelMap.h"
 
 #include "display/PixHled_Lists.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Hrana.h"
+#include "store/DWorkObj_Repos.h" // sfDefined
+#include "store/DWorkObj_Vert.h"  // VertPenSOfs
+#include "workdrawing/DWorkGds_Okna.h"
 #include "workdrawing/DWorkGds_PlHled.h"
 
 #include <geos_c.h>
@@ -23,11 +27,12 @@ protected:
         WorkGdsDrawingTest::SetUp();
         OpenNew("T.QYD", {Feature(1, 2, "Hranice")});
     }
-    int32_t AddLine(const std::vector<TDPoint>& pts, uint16_t eflag = 0, uint8_t lvl = 10) {
+    int32_t AddLine(const std::vector<TDPoint>& pts, uint16_t eflag = 0, uint8_t lvl = 10, uint16_t idf = 0) {
         TElemObj el(&R(), Full(115));
         MakeLine(el, pts);
         el.eh().EFlag = eflag;
         el.SetLvlEl(lvl);
+        el.eh().IDF = idf;
         el.ComputeLimits();
         return R().AddObj(el);
     }
@@ -192,7 +197,7 @@ TEST_F(WorkGdsTopoTest, TheAreasBesideAnInnerVertexOfASharedBoundary) {
 // west side into it and an island (a closed line) inside it.
 class WorkGdsPlochaTest : public WorkGdsTopoTest {
 protected:
-    void Parcels() {
+    void Parcels(uint16_t idf = 0) {
         for (double a : {0.0, 10.0, 20.0, 30.0})
             for (double b : {0.0, 10.0, 20.0}) {
                 Seg.push_back({{b, a}, {b + 10, a}});
@@ -205,9 +210,9 @@ protected:
             }
         Seg.push_back({{10, 12}, {13, 12}});
         for (const auto& s : Seg)
-            AddLine(s);
+            AddLine(s, 0, 10, idf);
         Seg.push_back({{16, 16}, {18, 16}, {18, 18}, {16, 18}, {16, 16}});
-        Island = AddLine(Seg.back());
+        Island = AddLine(Seg.back(), 0, 10, idf);
     }
     // The outer area of the polygonizer's face holding P (no face: -1).
     double OracleArea(const TDPoint& P) const {
@@ -287,6 +292,268 @@ TEST_F(WorkGdsPlochaTest, AMissingIndexOrAPointOutsideFindsNothing) {
     EXPECT_FALSE(G->HledejPlochu(out, false, pl));
     EXPECT_EQ(pl, 0);
     EXPECT_EQ(R().PloA.get(), before) << "the areal is left as it was";
+}
+
+// The fitting of one line selection (level 20) to the points of another (level 10), in stored units
+// (centimetres).
+class WorkGdsDolnTest : public WorkGdsTopoTest {
+protected:
+    void SetUp() override {
+        WorkGdsTopoTest::SetUp();
+        ASSERT_NEAR(R().TrObj->ToDouble(1), 0.01, 1e-12) << "the cases are laid out in centimetres";
+    }
+    TDPoint M(const TLPoint& p) { return R().TrObj->LP_DP(p); }
+    int32_t Line(const std::vector<TLPoint>& pts, uint8_t lvl) {
+        std::vector<TDPoint> m;
+        for (const TLPoint& p : pts)
+            m.push_back(M(p));
+        return AddLine(m, 0, lvl);
+    }
+    static TDefTopoRec Level(uint8_t lvl) {
+        TDefTopoRec t;
+        t.StatF = sfDefined;
+        t.lkat.set(lvl);
+        t.ltyp.set(115).set(121);
+        return t;
+    }
+    // The fitting run; the number of lines it split.
+    int32_t Fit() {
+        TDefTopoRec s = Level(10), d = Level(20);
+        int32_t n = 0;
+        uint32_t t = 0;
+        G->DolnBlizkeTopo(&s, &d, n, t, false);
+        return n;
+    }
+    // The vertices of the live lines of the fitted level, by element number.
+    std::vector<std::vector<TLPoint>> Fitted() {
+        std::vector<std::vector<TLPoint>> lines;
+        TLvl_Set lvl;
+        lvl.set(20);
+        TElem_Set typ;
+        typ.set(115).set(121);
+        R().StartObjInKatTyp(NoLimits(), true, R().wSt, typ, lvl);
+        while (R().NextObjektRO(R().wSt)) {
+            std::vector<TLPoint> v;
+            for (int32_t i = 0; i < R().wSt.ActObj->nVertex(); ++i)
+                v.push_back(R().wSt.ActObj->GetLXY(i));
+            lines.push_back(v);
+        }
+        return lines;
+    }
+    void ClearAll() {
+        TElem_Set all;
+        all.set().reset(0);
+        TLvl_Set lvls;
+        lvls.set().reset(0);
+        G->DeleteElem1(lvls, all);
+    }
+};
+
+TEST_F(WorkGdsDolnTest, AVertexOneUnitBesideAPointAlongAnAxisMovesOntoIt) {
+    struct Case {
+        int32_t dx, dy;
+        bool moves;
+    };
+    for (const Case c : {Case{1, 0, true}, Case{0, 1, true}, Case{1, 1, false}, Case{2, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+        ClearAll();
+        Line({{1000, 0}, {1000, 500}}, 10);
+        Line({{1000 + c.dx, c.dy}, {2000, 300}}, 20);
+        EXPECT_EQ(Fit(), 0) << "nothing to split";
+        const auto lines = Fitted();
+        ASSERT_EQ(lines.size(), 1u);
+        const TLPoint want = c.moves ? TLPoint{1000, 0} : TLPoint{1000 + c.dx, c.dy};
+        EXPECT_EQ(lines[0][0], want);
+        EXPECT_EQ(lines[0][1], (TLPoint{2000, 300})) << "the far vertex stays";
+    }
+}
+
+// The fitted segment runs from (0, 0) to (1000, 100); a reference point (px, 50) lies
+// (10000 - 100 px) / 1005 cm off it at about px cm of its stationing.
+TEST_F(WorkGdsDolnTest, AReferencePointNearASegmentSplitsTheLineThere) {
+    struct Case {
+        std::vector<int32_t> px; // the reference points (px, 50)
+        int32_t inserted;        // -1 none
+    };
+    const Case cases[] = {
+        {{495}, 495},      // 0.0050 m off
+        {{480}, -1},       // 0.0199 m off
+        {{495, 496}, 496}, // 0.995 cm apart in stationing: the nearer (0.0040 m) replaces the first
+        {{504, 505}, 504}, // the first is the nearer one, the second is dropped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.px.size() << " points from " << c.px[0]);
+        ClearAll();
+        for (int32_t px : c.px)
+            Line({{px, 50}, {px, 2000}}, 10);
+        Line({{0, 0}, {1000, 100}}, 20);
+        const int32_t split = Fit();
+        const auto lines = Fitted();
+        if (c.inserted < 0) {
+            EXPECT_EQ(split, 0);
+            ASSERT_EQ(lines.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(split, 1);
+        ASSERT_EQ(lines.size(), 2u) << "the line replaced by two-vertex lines";
+        const TLPoint p{c.inserted, 50};
+        EXPECT_EQ(lines[0], (std::vector<TLPoint>{{0, 0}, p}));
+        EXPECT_EQ(lines[1], (std::vector<TLPoint>{p, {1000, 100}}));
+    }
+}
+
+TEST_F(WorkGdsDolnTest, TheNewLinesKeepTheOldLinesAppearance) {
+    Line({{495, 50}, {495, 2000}}, 10);
+    const int32_t old = Line({{0, 0}, {1000, 100}}, 20);
+    TElemObj before(&R(), Full(115));
+    ASSERT_TRUE(R().ReadElInd(old, before));
+    ASSERT_EQ(Fit(), 1);
+    TElemObj el(&R(), Full(115));
+    ASSERT_TRUE(R().ReadElInd(old, el));
+    EXPECT_TRUE(el.ElDelete()) << "the old line is deleted";
+    for (int32_t id : {old + 1, old + 2}) {
+        ASSERT_TRUE(R().ReadElInd(id, el));
+        EXPECT_EQ(el.LvlEl(), before.LvlEl());
+        EXPECT_EQ(el.ColEl(), before.ColEl());
+        EXPECT_EQ(el.nVertex(), 2);
+    }
+    TLyxDVert_2N v;
+    el.GetDVertN(v, 0); // the inserted point starts the second line
+    EXPECT_EQ(v.KK.K_O, 8);
+}
+
+// A secondary line lying on the east side of the middle parcel, numbered before it: in topology kind 2
+// the ray's first hit starts no trace when the hit at the same place after it is a boundary, and the
+// secondary line drops out of the fans at the nodes. The tree casts the ray right of the point only, so
+// its first candidate is that first hit; the raster's row also holds the west side, which it tries first.
+TEST_F(WorkGdsPlochaTest, ASecondaryLineOnABoundaryStartsNoTraceInKindTwo) {
+    G.reset();
+    OpenNew("K2.QYD", {Feature(1, 2, "Hranice", 0, 0x200u << 16), Feature(2, 2, "Vedlejsi", 0, 0x40u << 16)});
+    const int32_t vedlejsi = AddLine({{20, 10}, {20, 20}}, 0, 10, 2);
+    Parcels(1);
+    for (bool raster : {false, true}) {
+        SCOPED_TRACE(raster ? "raster" : "tree");
+        Build(raster);
+        TDPoint p{15, 15};
+        // The element the last trace started from, and its area.
+        double pl = 0;
+        auto started = [&](uint16_t ityp) {
+            G->Topo0().Ityp = ityp;
+            G->HledejPlochu(p, false, pl);
+            return G->Hl_PlochuRec.hrS.IDO_;
+        };
+        const int32_t jinak = started(0); // the lines over each other make the kind's trace go astray
+        const int32_t hranice = started(2);
+        EXPECT_NEAR(std::abs(pl), OracleArea(p), 1e-6);
+        TElemObj el(&R(), Full(115));
+        ASSERT_TRUE(R().ReadElInd(hranice, el));
+        EXPECT_EQ(el.IdfEl(), 1) << "the trace started on a boundary";
+        if (!raster) {
+            EXPECT_EQ(jinak, vedlejsi) << "any other kind starts at the first hit";
+            EXPECT_EQ(el.GetXY(0).X, 20) << "the boundary under the secondary line";
+        }
+    }
+}
+
+TEST_F(WorkGdsPlochaTest, TheFoundAreaBecomesAnUnwrittenElementUnderEdit) {
+    Parcels();
+    Build(false);
+    TDPoint p{15, 15};
+    double pl = 0;
+    ASSERT_TRUE(G->PlochaToEdObj(p, false, pl));
+    EXPECT_NEAR(std::abs(pl), 100, 1e-6);
+    ASSERT_NE(R().EdObj, nullptr);
+    TElemObj& ed = *R().EdObj;
+    EXPECT_TRUE(ed.TypEl() == 114 || ed.TypEl() == 123) << int(ed.TypEl());
+    EXPECT_TRUE(ed.ElStat & esNoPost);
+    EXPECT_TRUE(R().St.ActObj->ElStat & esNoPost);
+    EXPECT_EQ(ed.ColEl(), WorkGdsCtx().BarvaPlochy);
+    EXPECT_NEAR(std::abs(ed.ComputeArea()), 100, 1e-6);
+    for (int32_t i = 0; i < ed.nVertex(); ++i) {
+        uint8_t* v = nullptr;
+        ASSERT_GE(ed.GetAreaVertPtr(v, i), 0);
+        EXPECT_EQ(v[VertPenSOfs], 0);
+        EXPECT_EQ(v[VertPenWOfs], 3);
+    }
+    const int32_t count = R().Count();
+    G->Cancel();
+    EXPECT_EQ(R().Count(), count) << "nothing was written";
+    TDPoint out{-500, 15};
+    EXPECT_FALSE(G->PlochaToEdObj(out, false, pl));
+    EXPECT_EQ(R().EdObj, nullptr);
+}
+
+// The program's area window, recorded.
+class TAreaWindows : public TAppWindows {
+public:
+    struct TWindow : TFakeAppWindow<TFPlochy1Port>, TGdsBoundWindow {
+        explicit TWindow(std::vector<std::string>& log) : Log(log) {}
+        void Show() override { Log.push_back("Show"); }
+        void SetGDS(TGdsPoly* g) override { Log.push_back(g ? "SetGds" : "SetGds nil"); }
+        int32_t CbxVypln() const override { return BezVyplne; }
+        std::string CBoxLV() const override { return {}; }
+        TFillBtnSel FillBtnSel() const override { return {}; }
+        int32_t FTypPloch() const override { return 7; }
+        void PlochyLpis(int32_t typ) override { Log.push_back("PlochyLpis " + std::to_string(typ)); }
+        std::vector<std::string>& Log;
+    };
+    TAppWindow* AppWindow(TWinClass c, bool create) override {
+        if (c != TWinClass::TFPlochy1 || (!Window && !create))
+            return nullptr;
+        if (!Window)
+            Window = std::make_unique<TWindow>(Log);
+        return Window.get();
+    }
+    std::unique_ptr<TAppWindow> NewWindow(TWinClass) override { return nullptr; }
+    std::unique_ptr<TWindow> Window;
+    std::vector<std::string> Log;
+};
+
+TEST_F(WorkGdsTopoTest, TheAreaWindowOpensOnceForTheDrawing) {
+    TAreaWindows areas;
+    WorkGdsPorts().Windows = &areas;
+    int32_t n = 0;
+    uint32_t t = 0;
+    G->TvorShapeF(&G->Topo0(), 0, n, t, false);
+    EXPECT_EQ(areas.Log, (std::vector<std::string>{"SetGds", "Show"}));
+    G->TvorShapeF(&G->Topo0(), 0, n, t, false);
+    G->TvorShapeLpis();
+    EXPECT_EQ(areas.Log.size(), 2u) << "an open window is left as it is";
+    areas.Window.reset();
+    areas.Log.clear();
+    G->TvorShapeLpis();
+    EXPECT_EQ(areas.Log, (std::vector<std::string>{"SetGds", "Show", "PlochyLpis 7"}));
+    WorkGdsPorts().Windows = &Windows;
+}
+
+// One search on a generated map reads only the elements around the point (the tree; the raster's
+// cells of 64 m or more hold whole rows of parcels).
+class WorkGdsMapTest : public WorkGdsTest {
+protected:
+    void TearDown() override {
+        G.reset();
+        WorkGdsTest::TearDown();
+    }
+    std::unique_ptr<TGdsPoly> G;
+};
+
+TEST_F(WorkGdsMapTest, OneAreaSearchReadsFewElements) {
+    const int32_t n = 60; // 7320 lines
+    G = Open(WriteBytes("map.QYD2", ParcelMapDrawing(n)), otReadOnly);
+    ASSERT_NE(G, nullptr);
+    int32_t count = 0;
+    uint32_t t = 0;
+    G->TestTrHled(count, t, false);
+    ASSERT_EQ(count, ParcelMapLines(n));
+    for (const TLPoint c : {ParcelCentre(n / 2, n / 3), ParcelCentre(0, 0), ParcelCentre(n - 1, n - 1)}) {
+        TDPoint p = G->Repos()->TrObj->LP_DP(c);
+        SCOPED_TRACE(testing::Message() << p.X << ", " << p.Y);
+        const int64_t before = G->Repos()->NactenoHlav;
+        double pl = 0;
+        ASSERT_TRUE(G->HledejPlochu(p, false, pl));
+        EXPECT_NEAR(std::abs(pl), 100, 1e-6);
+        EXPECT_LT(G->Repos()->NactenoHlav - before, 64);
+    }
 }
 
 } // namespace

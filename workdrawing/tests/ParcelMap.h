@@ -1,0 +1,57 @@
+// A generated parcel map for the area search: n x n square parcels of 10 m, every boundary between two
+// neighbouring grid nodes a line of its own (2n(n + 1) lines), as the bytes of a drawing file in
+// centimetres from the drawing's origin.
+#pragma once
+
+#include "foundation/SIGLIB.h" // TLPoint
+#include "store/tests/QydBuilder.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace tarvo::test {
+
+constexpr int32_t ParcelSide = 1000; // stored units
+
+inline int64_t ParcelMapLines(int32_t n) {
+    return 2 * int64_t(n) * (n + 1);
+}
+
+// The smallest side whose map has at least the lines.
+inline int32_t ParcelMapSide(int64_t lines) {
+    int32_t n = 1;
+    while (ParcelMapLines(n) < lines)
+        ++n;
+    return n;
+}
+
+// The centre of parcel (i, j) in stored units.
+inline TLPoint ParcelCentre(int32_t i, int32_t j) {
+    return {i * ParcelSide + ParcelSide / 2, j * ParcelSide + ParcelSide / 2};
+}
+
+inline TBuf ParcelMapDrawing(int32_t n) {
+    TBuf b = BuildHeader({});
+    Append(b, CatalogueRecord());
+    int32_t oid = 0;
+    auto line = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        TBuf r = Line115({{x1, y1, 0, 0}, {x2, y2, 0, 1}}, ++oid);
+        const int32_t lim[4] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+        for (size_t k = 0; k < 4; ++k)
+            PutI32(r, 8 + 4 * k, lim[k]);
+        Append(b, r);
+    };
+    for (int32_t a = 0; a <= n; ++a)
+        for (int32_t k = 0; k < n; ++k) {
+            line(k * ParcelSide, a * ParcelSide, (k + 1) * ParcelSide, a * ParcelSide);
+            line(a * ParcelSide, k * ParcelSide, a * ParcelSide, (k + 1) * ParcelSide);
+        }
+    Append(b, EndMark());
+    const int32_t lim[4] = {0, 0, n * ParcelSide, n * ParcelSide};
+    for (size_t k = 0; k < 4; ++k)
+        PutI32(b, 8 + 4 * k, lim[k]);
+    PutI32(b, 32, oid); // MaxOID
+    return b;
+}
+
+} // namespace tarvo::test
