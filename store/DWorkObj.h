@@ -570,7 +570,8 @@ public:
     // -1 without any height, else the number of vertices without one.
     int32_t BodyMajiVysku(int32_t PrvniBez) const;
     int32_t MaBodyDiluGP() const;
-    // Appends aPoly's vertices; a first vertex within SkipFirst (>= 0) of the last one is dropped.
+    // Appends aPoly's vertices; a first vertex within SkipFirst (>= 0) of the last one is dropped. False,
+    // with nothing changed, when the joined line would have more vertices than a line holds.
     bool Joint(TElemObj* aPoly, double SkipFirst);
     // aPoly reversed (aPoly itself unchanged); 1 joined, 0 not.
     int32_t JointReverse(const TElemObj* aPoly, double SkipFirst);

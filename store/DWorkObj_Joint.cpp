@@ -12,9 +12,12 @@ bool TElemObj::Joint(TElemObj* aPoly, double SkipFirst) {
     const int32_t m = nVertex(), a = aPoly->nVertex();
     if (a == 0)
         return true;
+    const bool joins = m > 0 && SkipFirst >= 0 && DistDP(GetXY(m - 1), aPoly->GetXY(0)) <= SkipFirst;
+    if (m + a - (joins ? 1 : 0) > MaxLineVertices)
+        return false; // the count would not fit the line's header
     int32_t skip = 0;
     if (m > 0 && SkipFirst >= 0) {
-        if (DistDP(GetXY(m - 1), aPoly->GetXY(0)) > SkipFirst) {
+        if (!joins) {
             aPoly->SetGeom(0, 1); // a straight connecting segment
         } else {
             skip = 1;

@@ -733,6 +733,12 @@ public:
     TDispHdr DhElem;
     bool FNeprepOmerne = false;
     bool FModEditVFK = false;
+    // The user's tolerances (metres) of extending a line to a target: within Tol_Dotah1 of a target
+    // vertex the target is split at that vertex, within Tol_Dotah0 the crossing also moves onto it.
+    struct TParamUziv {
+        float Tol_Dotah0 = 0.01f;
+        float Tol_Dotah1 = 0.05f;
+    } ParamUziv;
 
     // Features.
     std::unique_ptr<TFeatureQYD> LFeaM;

@@ -56,6 +56,7 @@ struct TLyxVert_2 {
 
 // The line header: vertex size, status, count, and (with a 6-byte header) the parallel offset in
 // hundredths of a metre.
+constexpr int32_t MaxLineVertices = 65535; // what the count of the header holds
 struct TPolylRec3 {
     uint8_t LenV = 0;
     uint8_t LStat = 0;

@@ -13,6 +13,7 @@
 #include "store/DWorkObj_Dim.h"          // TNaznacMerVertN
 #include "store/DWorkObj_Hooks.h"        // TReposSource
 #include "store/DWorkObj_Hrana.h"        // THranaTop
+#include "store/DWorkObj_Kval.h"         // TKvalSouhrnRec
 #include "store/DWorkObj_Records.h"      // TReposHdrM1
 #include "store/DWorkObj_Vert.h"         // TLyxVert_2
 #include "store/FeatQyd_Pop.h"           // TFeatPopTable
@@ -136,11 +137,37 @@ struct TDpObrPol {
     TDPoint Obr;
     TDPoint Pol;
 };
+// A line picked by the crossing and extension commands: the part of the hit and what the tests read.
+struct TPrusLineRec {
+    int32_t nVert = 0; // vertex count
+    int32_t iPart = 0; // the picked part's first vertex
+    int32_t nBody = 0; // its points kept: 2 straight, 3 arc or circle
+    // Where the hit lies: 1 before the first vertex, 2 on the first part, 3 on an inner part, 4 on the
+    // last part, 5 beyond the last vertex; 8, 9, 10 on the first, second or third third of an arc.
+    int32_t Poz = 0;
+    int32_t Flag = 0;      // set by the crossing tests: the crossing lies on the part
+    bool Silna = false;    // drawn with a pen weight class above 1
+    bool BezCisel = false; // the element is without point numbers
+    int32_t Geo = 0;       // 1 straight, 2 arc and 3 circle through three points, 4 circle by centre
+    std::array<TObsBodData, 3> Body{}; // the part's points
+    TKvalSouhrnRec Kval;               // their quality summary
+    THledRec Hl;                       // the hit
+    TBlizObj Bl;                       // the near-list entry; its object number is the line's element
+    uint16_t TopN = 0;                 // the topology kind of the line's feature
+    TFeat2w MskT;                      // its type mask
+};
 struct TPrusPomRec {
-    TDpObrPol Bpr;                // the crossing point
-    TKK2Rec KKpr;                 // its quality code
-    int32_t PrvniNaJinyBod = -1;  // -1, or the kept point of the target part the crossing lies on
-    std::array<TObsBodData, 3> Body{}; // the points of the target part
+    TXYpolType PrPol = noXYpol;       // below NoGpu only image coordinates are intersected
+    bool PrJinaPol = false;           // the points of the two lines differ in having positions
+    bool JenTrhej = false;            // only the target is split; the corrected line stays
+    std::array<TPrusLineRec, 2> e{};  // the first (corrected) and the second (target) line
+    std::array<TPrusElemRec, 2> Pr{}; // the crossing of the picked parts: image and position
+    TDpObrPol Bpr;                    // the crossing point
+    TCisloBoduKM cpN;                 // its number
+    TKK2Rec KKpr;                     // its quality code
+    int32_t IndSymb = -1;             // a symbol standing on the crossing, -1 none
+    int32_t PrvniNaJinyBod = -1;      // -1, or the point of the target part (e[1]) the crossing lies on
+    int32_t IndexP = -1;              // the chosen crossing of WInter, -1 none
 };
 // The closing of a nearly rectangular outline: its kind (-1 no line, 0 the user chooses, 1 to 4 the
 // correction), the corners A (start, midpoint, foot on the first side) and B (last fixed vertex,
@@ -500,6 +527,27 @@ public:
     // -1 unless VFK edit mode applies to el; else by the feature's kind the pair-table index (kind 1),
     // -999 (kind 3) or 99999, with the old feature and the feature found.
     int32_t GetVfkEditIdf(const TElemObj& el, uint16_t& w1, uint16_t& w2, int32_t& oldIdf, int32_t& newIdf);
+
+    // The crossing commands (DWorkGds_Prus.cpp): 188 splits two lines at their crossing, prolonging
+    // straight ends that do not reach it; 182 moves an end of a line onto its crossing with a target line
+    // and splits the target there. Their work lives in PrusPomR and WInter between events.
+    void Prus2line(TEventRec* TER);
+    void ProdluzDo(TEventRec* TER);
+    // Joining and splitting lines (DWorkGds_Join.cpp): 68 replaces two lines by one through both, 69
+    // splits a line at an inner vertex.
+    void PlJoin(TEventRec* TER);
+    void PlUnJoin(TEventRec* TER);
+    // The versions of a split line: the stored line st goes to its old-version feature and the pieces
+    // (first the element under edit, then the others) become new elements of the new one; topology kind
+    // 1 by the mask pairs (line masks without 0x0040 and 0x0020 and with a low byte), kind 3 (with
+    // bonity) "Bonity_Sh" and "Bonity_Nh" for the first piece, the others keeping the old feature. False
+    // when no mapping applies (nothing changed); the store's status bits of the rewrite come back.
+    bool VerzeDeleni(TElemObj& st, const std::vector<TElemObj*>& kusy, bool bonity);
+    // Posts a split (PosAtr1 4): a JVF identifier of the follower is replaced by that of a copy of its
+    // row when the work database opens, and dropped otherwise.
+    void PostDeleni();
+    // A new element of a change, written and drawn.
+    void PridejNovy(TElemObj& el);
 
     // The geometric-plan binding (DWorkGds_Gp.cpp): InitGP binds new plan data of the application to
     // this drawing unless the application has them; GpSetKATUZE_KOD fills the header of the drawing's
@@ -955,8 +1003,6 @@ private:
     // complete replacement; kinds 2 and 14 go on in place under the next feature.
     bool VerzeVfkPosunu(int32_t id, TElemObj& el, bool uplna, const TDSezRec_2& s, const TDSezRec_2& n,
                         bool& protokol);
-    // A new element of the change, drawn.
-    void PridejNovy(TElemObj& el);
     // The catalogue's feature of the name; the feature of a new version after f0 (kinds other than 1
     // and 3 in VFK edit mode).
     bool FeatByName(std::string_view name, TFeatureRec& f);

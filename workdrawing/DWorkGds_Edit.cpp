@@ -12,6 +12,7 @@
 #include "display/DgContext.h"
 #include "display/GdsPm.h"
 #include "foundation/DAGeom.h"
+#include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h"
@@ -86,12 +87,18 @@ bool ArcHalves(const TElemObj& el, int32_t i, TDPoint& m1, TDPoint& m2) {
 // Pieces share their joint vertex, so they are joined regardless of any gap.
 constexpr double JointAlways = 10000000;
 
+// b appended to a; a line that could not hold both raises, so that nothing is written.
+void Spoj(TElemObj& a, TElemObj& b, double tol) {
+    if (!a.Joint(&b, tol))
+        throw platform::Exception("Spojená linie by měla příliš mnoho vrcholů");
+}
+
 // a followed by b (either may be missing); the result is a.
 std::unique_ptr<TElemObj> Joined(std::unique_ptr<TElemObj> a, std::unique_ptr<TElemObj> b) {
     if (!a)
         return b;
     if (b)
-        a->Joint(b.get(), JointAlways);
+        Spoj(*a, *b, JointAlways);
     return a;
 }
 
@@ -132,7 +139,7 @@ std::unique_ptr<TElemObj> JoinNearestEnds(std::unique_ptr<TElemObj> A, std::uniq
         A->Reverse();
     if (best == 1 || best == 3)
         B->Reverse();
-    A->Joint(B.get(), tol);
+    Spoj(*A, *B, tol);
     A->eh().Typ &= uint8_t(~TypDeleted);
     return A;
 }
@@ -386,6 +393,8 @@ bool TGdsPoly::VybranEdObj(const TElem_Set& styp) {
     if (t >= 128 || !styp[t])
         return false;
     MainPomPort().aC.Obj = o;
+    // The edit opens with the hit of the pick, not with the last element the search looked at.
+    Disp().HledGlob.HledRecG = g->HledBliz[0];
     return true;
 }
 
@@ -538,7 +547,8 @@ void TGdsPoly::Post() {
         break;
     }
     case 4: case 27:
-        WriteResult(*this, *r.EdObj, take, false);
+        // A first piece taken out of the stored element (a new version) is written as a new element.
+        WriteResult(*this, *r.EdObj, take, edIndex == 0);
         LastSaveEdObj = r.St.ActObj->ElInd;
         if (mode == 27 && r.PrecObj)
             WriteResult(*this, *r.PrecObj, take, true);

@@ -32,6 +32,7 @@
 #include "workdrawing/MainPomPort.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <cstdio>
 #include <ctime>
@@ -505,6 +506,12 @@ void TGdsPoly::CtiQydNast() {
     Ortog_VyberClose = ini.ReadBool("QydNast", "xVyberClose", true);
     Ortog_maxAutoClose1 = ini.ReadInteger("QydNast", "eAutoClose1", 140) * 0.001;
     Ortog_maxedVyberClose = ini.ReadInteger("QydNast", "eVyberClose", 2000) * 0.001;
+    // The extension's tolerances, in millimetres like the closing distances.
+    TAbstractRepos::TParamUziv& u = FObj->ParamUziv;
+    u.Tol_Dotah0 =
+        float(ini.ReadInteger("QydNast", "eDotah0", int32_t(std::lround(u.Tol_Dotah0 * 1000))) * 0.001);
+    u.Tol_Dotah1 =
+        float(ini.ReadInteger("QydNast", "eDotah1", int32_t(std::lround(u.Tol_Dotah1 * 1000))) * 0.001);
 }
 
 void TGdsPoly::SezTest1() {

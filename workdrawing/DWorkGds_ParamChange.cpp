@@ -444,9 +444,10 @@ int32_t TGdsPoly::LineParamChange(uint16_t code, const TParamValue& value) {
                         ed.SetXYpol(i, pr->Bpr.Pol);
                     if (code != 125)
                         ed.SetVeKKop(i, pr->KKpr);
-                } else if (pr->PrvniNaJinyBod >= 0 && pr->PrvniNaJinyBod < int32_t(pr->Body.size()) && r->XSezObj &&
-                           i >= 0 && i < n) {
-                    zBodu(ed, i, r->XSezObj->GetObjVert(pr->Body[size_t(pr->PrvniNaJinyBod)].CbN), false);
+                } else if (pr->PrvniNaJinyBod >= 0 && pr->PrvniNaJinyBod < int32_t(pr->e[1].Body.size()) &&
+                           r->XSezObj && i >= 0 && i < n) {
+                    zBodu(ed, i, r->XSezObj->GetObjVert(pr->e[1].Body[size_t(pr->PrvniNaJinyBod)].CbN),
+                          false);
                 }
             }
             break;

@@ -28,6 +28,7 @@ class TFeatureQYD;
 class TGdsDbLink;
 class TGdsPoly;
 class TGpDataObjN;
+class TIntersectObj;
 class TXlsFiller;
 struct TDataLoadPar;
 struct TReposHdrM1;
@@ -77,6 +78,13 @@ public:
                                                const std::vector<std::string>& /*files*/) {
         return {};
     }
+    // "Vyberte prusečík": the crossing of the list (two or more) that the splitting takes; -1 when
+    // cancelled.
+    virtual int32_t VybPrus2Line(TIntersectObj& /*crossings*/) { return -1; }
+    // "Dotažení entity do křížení": what becomes of a numbered end point that the extension moves by the
+    // image and position shifts (the second negative without positions): 0 both recomputed, 1 only the
+    // image, 2 a point with a new number; -1 "Storno".
+    virtual int32_t VybCisBodF(double /*obr*/, double /*pol*/) { return -1; }
 };
 
 // The tables linked to the drawing's elements through its database link; the database layers bind it.
@@ -204,6 +212,9 @@ public:
     virtual bool Otevrena() const = 0;
     // Marks the element changed (a new one stays new).
     virtual bool zmenaPrvku(int32_t idVyk) = 0;
+    // Copies the element's row with its attributes under a new identifier: the new one, negative when
+    // the copy failed.
+    virtual int32_t kopiePrvku(int32_t idVyk) = 0;
     // Marks the element deleted, or removes a new one never exported; zachovat: its row stays.
     virtual bool zmenaPrvkuDel(int32_t idVyk, bool& zachovat) = 0;
     virtual void zavrit() = 0;

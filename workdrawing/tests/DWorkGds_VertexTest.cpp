@@ -1,4 +1,4 @@
-#include "workdrawing/tests/QydBuilder.h"
+#include "workdrawing/tests/LineCmdFixture.h"
 
 #include "display/DGBroker_Blizke.h"
 #include "pointlists/SezXYZ0.h"
@@ -9,75 +9,8 @@
 namespace tarvo::test {
 namespace {
 
-// The drawing under edit in a view, picks and snaps scripted through the shell's nearest-object list.
-class WorkGdsVertexTest : public WorkGdsDrawingTest {
-protected:
-    void SetUp() override {
-        WorkGdsDrawingTest::SetUp();
-        OpenNew("V.QYD", {Feature(1, 2, "Hranice", 1), Feature(2, 2, "Plot")});
-        Pom->BlDistObj = 0.5;
-    }
-    int32_t AddLine(uint8_t typ, const std::vector<TDPoint>& pts) {
-        TElemObj el(&R(), Full(115));
-        MakeLine(el, {});
-        if (typ != 115)
-            el.SetTypEl(typ);
-        for (size_t i = 0; i < pts.size(); ++i)
-            el.AddDPoint(pts[i], i == 0 ? 0 : 1);
-        el.SetIdfEl(2);
-        el.SetLvlEl(10);
-        el.ComputeLimits();
-        return R().AddObj(el);
-    }
-    std::vector<TDPoint> Points(int32_t n) {
-        std::vector<TDPoint> v;
-        if (R().GotoObj_(R().i_St, n))
-            for (int32_t i = 0; i < R().i_St.ActObj->nVertex(); ++i)
-                v.push_back(R().i_St.ActObj->GetXY(i));
-        return v;
-    }
-    // The shell's pick: element n near its segment or vertex.
-    void Pick(int32_t n, int32_t vertex, int32_t segment) {
-        TBlizkeGds& b = *Disp().BlizkeGlob;
-        b.Clear();
-        TBlizObj bl;
-        bl.o.Source = G->GdsHandle();
-        bl.o.Data.IDO4 = n;
-        bl.o.Data.SetIVert(vertex);
-        THledRec h;
-        h.BlizVrch = vertex >= 0;
-        h.ia = uint16_t(std::max(vertex, 0));
-        h.iHrany = segment;
-        b.AddBlizObj(bl, h);
-        Disp().HledGlob.HledRecG = h;
-    }
-    // A list point under the cursor.
-    void PickPoint(const TDSezRec_2& p) {
-        TBlizkeGds& b = *Disp().BlizkeGlob;
-        b.Clear();
-        TBlizObj bl;
-        bl.o.Source = G->GdsHandle();
-        bl.o.Data.IDO4 = -1;
-        bl.o.Data.SetCbN(p.CbN);
-        bl.o.Data.P[0] = p.XY;
-        b.AddBlizObj(bl, THledRec{});
-    }
-    // Nothing under the cursor: the snap takes a free point.
-    static void FreeSnap() {
-        Disp().BlizkeGlob->Clear();
-        Disp().HledGlob.HledPar = HledVolny;
-    }
-    void Send(uint16_t cmd, uint16_t ev, const TDPoint& p = {}) {
-        TEventRec e;
-        e.ev = ev;
-        e.evButton = platform::mbLeft;
-        e.evP = e.evP_id = p;
-        G->CmdEvent(cmd, e);
-    }
-    bool Said(const std::string& text) const {
-        return std::find(Pom->Status.begin(), Pom->Status.end(), text) != Pom->Status.end();
-    }
-};
+// The vertex commands on the drawing under edit.
+using WorkGdsVertexTest = WorkGdsLineCmdTest;
 
 TEST_F(WorkGdsVertexTest, InsertingIntoATwoVertexPartPutsThePointBetween) {
     const int32_t n = AddLine(121, {{0, 0}, {10, 0}});

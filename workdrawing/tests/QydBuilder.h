@@ -8,6 +8,7 @@
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/tests/DrawFixture.h"
+#include "display/PixHled_Lists.h" // TIntersectObj
 #include "display/tests/TestShell.h"
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/DSysUtil_Files.h"
@@ -142,8 +143,20 @@ public:
         return AcceptQyd;
     }
     void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    int32_t VybPrus2Line(TIntersectObj& crossings) override {
+        Crossings.push_back(crossings.Count());
+        return CrossingAnswer;
+    }
+    int32_t VybCisBodF(double obr, double pol) override {
+        Shifts.push_back({obr, pol});
+        return ShiftAnswer;
+    }
 
     std::deque<TDlgAnswer> Answers;
+    std::vector<int32_t> Crossings; // the count of each crossing list offered
+    int32_t CrossingAnswer = -1;
+    std::vector<std::pair<double, double>> Shifts; // the image and position shifts of each extension asked
+    int32_t ShiftAnswer = -1;
     std::vector<std::string> Asked;
     std::vector<TSaveFileDlg> Saves;
     std::string SaveAs;
