@@ -22,6 +22,7 @@
 #include "display/DgContext.h"
 #include "display/DgData_Dgx.h" // ResetDgxHooks
 #include "display/DgFontMetrics.h"
+#include "display/PixHled_Lists.h" // TIntersectObj
 #include "foundation/DCisBod.h"   // StrToCisloBoduTyp
 #include "foundation/DPomUtil.h"  // CreateProgressList, ProgressList
 #include "foundation/DSort.h"     // SortNotify
@@ -39,6 +40,7 @@
 #include "platform/Canvas_Image.h" // BitmapImage
 #include "shell/DMainPom_Cursors.h"
 #include "platform/Canvas.h"
+#include "platform/Format.h"
 #include "platform/Controls.h"
 #include "platform/Messages.h"
 #include "platform/Print.h"
@@ -156,6 +158,26 @@ public:
     }
     std::vector<int32_t> VyberGdsPolyM(const std::string& prompt, const std::vector<std::string>& files) override {
         return tarvo::VyberGdsPolyM(prompt, files);
+    }
+    // Until the drawing tools have their pickers, the choice window lists the crossings ("Y X") and the
+    // three ways of an extension.
+    int32_t VybPrus2Line(TIntersectObj& crossings) override {
+        std::vector<std::string> items;
+        for (int32_t i = 0; i < crossings.Count(); ++i) {
+            TIntersectRecX x;
+            crossings.ReadRec(&x, i);
+            items.push_back(platform::Format("%0.2f %0.2f", {x.e1.Data.P[0].Y, x.e1.Data.P[0].X}));
+        }
+        return ZobrazVolbu("Vyberte prusečík", items, {}, 0, true);
+    }
+    int32_t VybCisBodF(double obr, double pol) override {
+        const std::string posun =
+            platform::Format("Dotažení OBR=%0.3f", {obr}) + "  " +
+            (pol < 0 ? std::string("Poloha nespočítána !") : platform::Format("Dotažení POL=%0.3f", {pol}));
+        return ZobrazVolbu(posun,
+                           {"Přepočítat souřadnice obrazu i polohy", "Přepočítat jen souřadnice obrazu",
+                            "Zaměnit koncový bod za  bod s novým číslem"},
+                           {}, 0, true);
     }
 
 private:

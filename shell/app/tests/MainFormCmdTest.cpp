@@ -16,7 +16,10 @@
 #include "shell/app/MpChild.h"
 #include "shell/app/MpMain_Cmd.h"
 #include "shell/app/MpMain_StatBar.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
+#include "store/tests/TestRepos.h" // Full
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Windows.h"
 #include "workdrawing/DWorkGds_Ports.h"
@@ -224,6 +227,39 @@ TEST_F(MainFormCmdTest, AToolWindowTakesItsCommandsEventsFromTheDrawingsForwardi
     Run(TCmd::fnLyxVlozOmer);
     EXPECT_EQ(Log, (std::vector<std::string>{"TFVlozOmer bound", "TFVlozOmer show", "form 1125",
                                              "TFVlozOmer event 1125", "TFVlozOmer hide"}));
+    MainPom().wQyd = nullptr;
+}
+
+TEST_F(MainFormCmdTest, TheSplitCommandSplitsTheDrawingsLineWhereItsVertexIsClicked) {
+    TMainForm& m = Shown();
+    TWorkDrawingCmds underEdit;
+    m.EditDrawing = [&underEdit]() -> TCmdReceiver* { return &underEdit; };
+    TGDView& v = MapView();
+    TGdsPoly& q = OpenDrawing("a.QYD");
+    MainPom().wQyd = &q;
+    TAbstractRepos& r = *q.Repos();
+    TElemObj line(&r, Full(115));
+    line.LoadFromPel(Line115({{20000, 10000, 0, 0}, {30000, 10000, 0, 1}, {40000, 10000, 0, 1}}));
+    line.ComputeLimits();
+    r.AddObj(line);
+    // The vertex counts of the drawing's lines.
+    auto lines = [&r] {
+        std::vector<int32_t> v;
+        for (int32_t i = 1; i <= r.Count(); ++i)
+            if (r.GotoObj_(r.i_St, i) && r.i_St.ActObj->TypEl() == 115)
+                v.push_back(r.i_St.ActObj->nVertex());
+        return v;
+    };
+    ASSERT_EQ(lines(), (std::vector<int32_t>{2, 3}));
+    const TDPoint vertex = line.GetXY(1);
+    const platform::TPoint c = Canvas(v, vertex);
+    v.DataRePaint(); // the drawing knows its levels in the view once it has drawn there
+    Run(TCmd::fnLyxUnJoint);
+    Event(v, GDM_MOUSEDOWN, c.X, c.Y, {ssLeft}, vertex);
+    EXPECT_EQ(Main->StatBar()->Panel(0)->text().toStdString(), "Podvrďte/Stornujte rozdělení v 2 vrcholu");
+    Event(v, GDM_MOUSEDOWN, c.X, c.Y, {ssLeft}, vertex);
+    EXPECT_EQ(lines(), (std::vector<int32_t>{2, 2, 2})) << "the line's second part is a line of its own";
+    Run(TCmd::fnLyxUnJoint);
     MainPom().wQyd = nullptr;
 }
 

@@ -92,6 +92,10 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnUserSel, false},     // its selection window is not built
             {TCmd::fnLyxSezTest1, false}, // nobody takes its message
             {TCmd::fnLyxModVert, true},   // the drawing takes its events itself
+            {TCmd::fnLyxJoint1, true},    //
+            {TCmd::fnLyxUnJoint, true},   //
+            {TCmd::fnLyxProdluzDo, true}, //
+            {TCmd::fnLyxPrus2line, true}, //
             {TCmd::fnSezSelect, false},   // the coordinate lists' windows are not built
             {TCmd::fnOtevrit, true},
             {TCmd::fnNoveOkno, true},
