@@ -1,7 +1,7 @@
 // Joining and splitting lines: command 68 replaces two lines by one line through both, joined at their
 // nearest ends; command 69 splits a line at an inner vertex. The split's posting with the JVF row of the
 // follower and the versions of a split line serve the crossing commands too.
-#include "workdrawing/DWorkGds_Prus.h" // Press, Message
+#include "workdrawing/DWorkGds_Prus.h" // Udalost, Message
 #include "workdrawing/DWorkGds_Msg.h"  // GDM_SETSNAP
 #include "workdrawing/DWorkGds_Near.h" // ElemTypes
 #include "workdrawing/DWorkGds_Ports.h"
@@ -24,6 +24,7 @@ namespace {
 namespace spoj {
 
 constexpr uint16_t CmdJoin = 68;
+constexpr uint16_t CmdSplit = 69;
 constexpr int32_t ArcInsert = 5; // the split vertex lies inside an arc
 
 bool English() {
@@ -150,9 +151,38 @@ void TGdsPoly::PostDeleni() {
 void TGdsPoly::PlJoin(TEventRec* TER) {
     if (!TER || !FObj)
         return;
-    TEventRec& e = *TER;
     TAbstractRepos& r = *FObj;
     TMainPomPort& pom = MainPomPort();
+    auto first = [&] {
+        if (!VybranEdObj(ElemTypes({115, 121})))
+            return;
+        PosAtr1 = 5;
+        if (!StartEditElem(pom.aC.Obj) || !r.EdObj)
+            return;
+        platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_SETSNAP,
+                                    Disp().HledGlob.HledPar);
+        r.GotoObj(r.St, pom.aC.Obj.Data.IDO4);
+        pom.aC.Stat = 1;
+    };
+    auto second = [&] {
+        const TBlizObj* bl = spoj::Nearest();
+        if (!bl || bl->o.Source != GdsHandle() || bl->o.Data.IDO4 <= 0)
+            return;
+        if (bl->o.Data.IDO4 == pom.aC.Obj.Data.IDO4) {
+            prus::Message("Nemůže připojit stejný objekt !");
+            return;
+        }
+        if (!r.GotoObj_(r.wSt, bl->o.Data.IDO4))
+            return;
+        const uint8_t t = r.wSt.ActObj->TypEl();
+        if (t != 115 && t != 121)
+            return;
+        pom.aC.L1 = int32_t(bl->o.Data.IDO4);
+        r.SuccObj = r.wSt.ActObj->CopyToNew();
+        RedrawElemMode(r.wSt.ActObj.get(), nullptr, 0, false);
+        DrawEdElem(r.SuccObj.get(), 2);
+        pom.aC.Stat = 2;
+    };
     // The joined line is written before the two lines go, so that a join the store refuses loses nothing.
     auto join = [&] {
         pom.aC.Stat = 0;
@@ -173,63 +203,23 @@ void TGdsPoly::PlJoin(TEventRec* TER) {
         RedrawElemMode_ID(joined, 0, true);
         RedrawElemMode_ID(joined, 0, false);
     };
-    switch (e.ev) {
-    case GDM_MOUSEMOVE:
-        break;
-    case GDM_MOUSEDOWN:
-        if (!prus::Press(e))
-            return;
-        if (pom.aC.Stat == 0) {
-            if (!VybranEdObj(ElemTypes({115, 121})))
-                break;
-            PosAtr1 = 5;
-            if (!StartEditElem(pom.aC.Obj) || !r.EdObj)
-                break;
-            platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_SETSNAP,
-                                        Disp().HledGlob.HledPar);
-            r.GotoObj(r.St, pom.aC.Obj.Data.IDO4);
-            pom.aC.Stat = 1;
-        } else if (pom.aC.Stat == 1) {
-            const TBlizObj* bl = spoj::Nearest();
-            if (!bl || bl->o.Source != GdsHandle() || bl->o.Data.IDO4 <= 0)
-                break;
-            if (bl->o.Data.IDO4 == pom.aC.Obj.Data.IDO4) {
-                prus::Message("Nemůže připojit stejný objekt !");
-                break;
-            }
-            if (!r.GotoObj_(r.wSt, bl->o.Data.IDO4))
-                break;
-            const uint8_t t = r.wSt.ActObj->TypEl();
-            if (t != 115 && t != 121)
-                break;
-            pom.aC.L1 = int32_t(bl->o.Data.IDO4);
-            r.SuccObj = r.wSt.ActObj->CopyToNew();
-            RedrawElemMode(r.wSt.ActObj.get(), nullptr, 0, false);
-            DrawEdElem(r.SuccObj.get(), 2);
-            pom.aC.Stat = 2;
-        } else {
-            join();
-        }
-        break;
-    case GDM_ACCEPT:
-        if (pom.aC.Stat != 2)
-            return;
-        join();
-        break;
-    case GDM_FINISH:
-        Cancel();
-        pom.aC.Stat = 0;
-        break;
-    default:
-        return;
-    }
-    spoj::Prompt(*this, spoj::CmdJoin);
+    auto pick = [&](uint16_t stat) {
+        if (stat == 0)
+            first();
+        else
+            second();
+    };
+    prus::Udalost(*TER, {2, pick, join,
+                         [&] {
+                             Cancel();
+                             pom.aC.Stat = 0;
+                         },
+                         [this] { spoj::Prompt(*this, spoj::CmdJoin); }});
 }
 
 void TGdsPoly::PlUnJoin(TEventRec* TER) {
     if (!TER || !FObj)
         return;
-    TEventRec& e = *TER;
     TAbstractRepos& r = *FObj;
     TMainPomPort& pom = MainPomPort();
     auto pick = [&] {
@@ -278,32 +268,14 @@ void TGdsPoly::PlUnJoin(TEventRec* TER) {
         }
         IndInsArc = 0;
     };
-    switch (e.ev) {
-    case GDM_MOUSEMOVE:
-        break;
-    case GDM_MOUSEDOWN:
-        if (!prus::Press(e))
-            return;
-        if (pom.aC.Stat == 0)
-            pick();
-        else
-            split();
-        break;
-    case GDM_ACCEPT:
-        if (pom.aC.Stat != 1)
-            return;
-        split();
-        break;
-    case GDM_FINISH:
-        spoj::HideVertexMark();
-        Cancel();
-        IndInsArc = 0;
-        pom.aC.Stat = 0;
-        break;
-    default:
-        return;
-    }
-    spoj::Prompt(*this, 69);
+    prus::Udalost(*TER, {1, [&](uint16_t) { pick(); }, split,
+                         [&] {
+                             spoj::HideVertexMark();
+                             Cancel();
+                             IndInsArc = 0;
+                             pom.aC.Stat = 0;
+                         },
+                         [this] { spoj::Prompt(*this, spoj::CmdSplit); }});
 }
 
 } // namespace tarvo

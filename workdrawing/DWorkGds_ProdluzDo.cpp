@@ -275,6 +275,17 @@ int32_t ZnackaNaBode(TAbstractRepos& r, const TDPoint& P) {
     return -1;
 }
 
+// The line to correct picked: refused from the cadastral data in VFK edit mode and on an inner part.
+void DotahPrvni(TGdsPoly& g) {
+    TAbstractRepos& r = *g.FObj;
+    if (r.ModEditVFK() && (r.wSt.ActObj->eh().EFlag & EFlagVfk))
+        Message("Element z NVF nelze dotáhnout !");
+    else if (g.PrusPomR.e[0].Poz == 3)
+        Message("Dotáhnou lze jen první nebo\rposlední část polylinie !");
+    else
+        OtevriPrvni(g);
+}
+
 // The target of 182 picked: the crossing found, the corrected end moved onto it in the edit.
 void DotahCil(TGdsPoly& g) {
     TPrusPomRec& p = g.PrusPomR;
@@ -287,7 +298,7 @@ void DotahCil(TGdsPoly& g) {
     KvalitaPruseciku(g);
     const bool nalezen = p.e[1].Geo == 1 ? PrusecikUsecky(g) : PrusecikOblouku(g);
     if (!nalezen || !PripravPosun(g)) {
-        Reset(g, CmdProdluzDo);
+        Reset(g);
         return;
     }
     p.IndSymb = ZnackaNaBode(*g.FObj, p.Bpr.Obr);
@@ -639,7 +650,7 @@ void DotahPotvrd(TGdsPoly& g) {
     Odznac(g);
     const int64_t id = Id(p.e[0]);
     if (!r.EdObj || !r.GotoObj(r.St, id)) {
-        Reset(g, CmdProdluzDo);
+        Reset(g);
         return;
     }
     TPosun z;
@@ -647,7 +658,7 @@ void DotahPotvrd(TGdsPoly& g) {
         g.Cancel();
     } else {
         if (!PosunBodu(g, z)) {
-            Reset(g, CmdProdluzDo);
+            Reset(g);
             return;
         }
         const int64_t jvf = r.St.ActObj->GetElAtrI64(AtrJvfIdf);
@@ -679,42 +690,15 @@ namespace tarvo {
 void TGdsPoly::ProdluzDo(TEventRec* TER) {
     if (!TER || !FObj)
         return;
-    TEventRec& e = *TER;
-    TAbstractRepos& r = *FObj;
-    TMainPomPort& pom = MainPomPort();
-    switch (e.ev) {
-    case GDM_MOUSEMOVE:
-        break;
-    case GDM_MOUSEDOWN:
-        if (!prus::Press(e))
-            return;
-        if (pom.aC.Stat == 0) {
-            if (!prus::VyberLinii(*this, 0, true))
-                break;
-            if (r.ModEditVFK() && (r.wSt.ActObj->eh().EFlag & EFlagVfk))
-                prus::Message("Element z NVF nelze dotáhnout !");
-            else if (PrusPomR.e[0].Poz == 3)
-                prus::Message("Dotáhnou lze jen první nebo\rposlední část polylinie !");
-            else
-                prus::OtevriPrvni(*this);
-        } else if (pom.aC.Stat == 1) {
-            prus::DotahCil(*this);
-        } else {
-            prus::DotahPotvrd(*this);
-        }
-        break;
-    case GDM_ACCEPT:
-        if (pom.aC.Stat != 2)
-            return;
-        prus::DotahPotvrd(*this);
-        break;
-    case GDM_FINISH:
-        prus::Reset(*this, prus::CmdProdluzDo);
-        return;
-    default:
-        return;
-    }
-    prus::Prompt(*this, prus::CmdProdluzDo);
+    prus::Udalost(*TER, {2,
+                         [this](uint16_t stat) {
+                             if (stat == 1)
+                                 prus::DotahCil(*this);
+                             else if (prus::VyberLinii(*this, 0, true))
+                                 prus::DotahPrvni(*this);
+                         },
+                         [this] { prus::DotahPotvrd(*this); }, [this] { prus::Reset(*this); },
+                         [this] { prus::Prompt(*this, prus::CmdProdluzDo); }});
 }
 
 } // namespace tarvo

@@ -115,10 +115,32 @@ bool UrciCast(const TElemObj& el, TPrusLineRec& L) {
 
 } // namespace
 
-// A press of the left button, alone or with Ctrl.
-bool Press(const TEventRec& e) {
-    return e.ev == GDM_MOUSEDOWN && e.evButton == platform::mbLeft &&
-           !e.evShift.Contains(platform::ssShift) && !e.evShift.Contains(platform::ssAlt);
+void Udalost(const TEventRec& e, const TUdalosti& u) {
+    const uint16_t stat = MainPomPort().aC.Stat;
+    switch (e.ev) {
+    case GDM_MOUSEMOVE:
+        break;
+    case GDM_MOUSEDOWN:
+        if (e.evButton != platform::mbLeft || e.evShift.Contains(platform::ssShift) ||
+            e.evShift.Contains(platform::ssAlt))
+            return;
+        if (stat < u.Potvrzeni)
+            u.Klik(stat);
+        else
+            u.Potvrd();
+        break;
+    case GDM_ACCEPT:
+        if (stat != u.Potvrzeni)
+            return;
+        u.Potvrd();
+        break;
+    case GDM_FINISH:
+        u.Storno();
+        break;
+    default:
+        return;
+    }
+    u.Vyzva();
 }
 
 void Message(const std::string& text) {
@@ -223,7 +245,7 @@ bool OtevriPrvni(TGdsPoly& g) {
 }
 
 // Back to the first pick: the edit cancelled, the mark gone, the work cleared.
-void Reset(TGdsPoly& g, uint16_t cmd) {
+void Reset(TGdsPoly& g) {
     TAbstractRepos& r = *g.FObj;
     if (const int64_t id = Id(g.PrusPomR.e[0]); id > 0)
         r.GotoObj(r.St, id);
@@ -233,7 +255,6 @@ void Reset(TGdsPoly& g, uint16_t cmd) {
     g.PrusPomR = {};
     g.PosAtr1 = 0;
     MainPomPort().aC.Stat = 0;
-    Prompt(g, cmd);
 }
 
 // The protocol of a new crossing point: the title, the part points of both lines, the point and
@@ -437,7 +458,7 @@ void Prus2Druha(TGdsPoly& g) {
     }
     if (Bremeno(p.e[0]) && Bremeno(p.e[1]) && p.e[0].TopN != p.e[1].TopN) {
         platform::Beep();
-        Reset(g, CmdPrus2line);
+        Reset(g);
         return;
     }
     g.WInter = std::make_unique<TIntersectObj>(BodTol);
@@ -457,7 +478,7 @@ void Prus2Druha(TGdsPoly& g) {
         p.IndexP = n == 1 ? 0 : WorkGdsPorts().Dialogs->VybPrus2Line(*g.WInter);
         TIntersectRecX x;
         if (p.IndexP < 0 || !g.WInter->ReadRec(&x, p.IndexP)) {
-            Reset(g, CmdPrus2line);
+            Reset(g);
             return;
         }
         p.Bpr = {x.e1.Data.P[0], x.e1.Data.P[1]};
@@ -544,35 +565,15 @@ namespace tarvo {
 void TGdsPoly::Prus2line(TEventRec* TER) {
     if (!TER || !FObj)
         return;
-    TEventRec& e = *TER;
-    TMainPomPort& pom = MainPomPort();
-    switch (e.ev) {
-    case GDM_MOUSEMOVE:
-        break;
-    case GDM_MOUSEDOWN:
-        if (!prus::Press(e))
-            return;
-        if (pom.aC.Stat == 0) {
-            if (prus::VyberLinii(*this, 0, false))
-                prus::OtevriPrvni(*this);
-        } else if (pom.aC.Stat == 1) {
-            prus::Prus2Druha(*this);
-        } else {
-            prus::Prus2Potvrd(*this);
-        }
-        break;
-    case GDM_ACCEPT:
-        if (pom.aC.Stat != 2)
-            return;
-        prus::Prus2Potvrd(*this);
-        break;
-    case GDM_FINISH:
-        prus::Reset(*this, prus::CmdPrus2line);
-        return;
-    default:
-        return;
-    }
-    prus::Prompt(*this, prus::CmdPrus2line);
+    prus::Udalost(*TER, {2,
+                         [this](uint16_t stat) {
+                             if (stat == 1)
+                                 prus::Prus2Druha(*this);
+                             else if (prus::VyberLinii(*this, 0, false))
+                                 prus::OtevriPrvni(*this);
+                         },
+                         [this] { prus::Prus2Potvrd(*this); }, [this] { prus::Reset(*this); },
+                         [this] { prus::Prompt(*this, prus::CmdPrus2line); }});
 }
 
 } // namespace tarvo

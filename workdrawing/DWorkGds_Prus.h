@@ -6,6 +6,7 @@
 #include "workdrawing/DWorkGds.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,17 @@ constexpr uint32_t UlozPosun = 4129;
 constexpr int32_t AtrJvfIdf = 4226;
 constexpr int32_t AtrVypocteny = 4; // the attribute of a computed point
 
-// A press of the left button, alone or with Ctrl.
-bool Press(const TEventRec& e);
+// The events of a command that picks until the state Potvrzeni and then waits for the confirmation: a
+// press (the left button, alone or with Ctrl) picks in the states below it and confirms in it, 1360
+// confirms there too, 1132 takes the command back; the prompt follows every event but the others.
+struct TUdalosti {
+    uint16_t Potvrzeni = 0;
+    std::function<void(uint16_t stat)> Klik;
+    std::function<void()> Potvrd;
+    std::function<void()> Storno;
+    std::function<void()> Vyzva;
+};
+void Udalost(const TEventRec& e, const TUdalosti& u);
 void Message(const std::string& text);
 void Refuse(const std::string& text);
 uint8_t SGeo(uint8_t geo, uint8_t code);
@@ -38,8 +48,8 @@ bool VyberLinii(TGdsPoly& g, int32_t k, bool jenUsecky);
 int64_t Id(const TPrusLineRec& L);
 // The first pick opened as the element under edit (its copy drawn in XOR, the stored one erased).
 bool OtevriPrvni(TGdsPoly& g);
-// Back to the first pick: the edit cancelled, the mark gone, the work cleared.
-void Reset(TGdsPoly& g, uint16_t cmd);
+// Back to the first pick: the edit cancelled, the mark gone, the work cleared (the prompt follows).
+void Reset(TGdsPoly& g);
 // The protocol of a new crossing point: the title, the part points of both lines, the point and
 // the lines after it.
 void Protokol(TGdsPoly& g, const std::string& nadpis, const TCisloBoduKM& cb, int32_t pomlcek,

@@ -34,13 +34,6 @@ protected:
         el.ComputeLimits();
         return R().AddObj(el);
     }
-    std::vector<TDPoint> Points(int32_t n) {
-        std::vector<TDPoint> v;
-        if (R().GotoObj_(R().i_St, n))
-            for (int32_t i = 0; i < R().i_St.ActObj->nVertex(); ++i)
-                v.push_back(R().i_St.ActObj->GetXY(i));
-        return v;
-    }
     void Nearest(int32_t n) {
         TBlizkeGds& b = *Disp().BlizkeGlob;
         b.Clear();

@@ -50,13 +50,6 @@ protected:
         }
         return Store(el, idf);
     }
-    std::vector<TDPoint> Points(int32_t n) {
-        std::vector<TDPoint> v;
-        if (R().GotoObj_(R().i_St, n))
-            for (int32_t i = 0; i < R().i_St.ActObj->nVertex(); ++i)
-                v.push_back(R().i_St.ActObj->GetXY(i));
-        return v;
-    }
     // The vertices of every live line, in element order.
     std::vector<std::vector<TDPoint>> Lines() {
         std::vector<std::vector<TDPoint>> v;

@@ -420,6 +420,14 @@ protected:
         WorkGdsTest::TearDown();
     }
     TAbstractRepos& R() { return *G->Repos(); }
+    // The vertices of element n; none when it is not a live element.
+    std::vector<TDPoint> Points(int32_t n) {
+        std::vector<TDPoint> v;
+        if (R().GotoObj_(R().i_St, n))
+            for (int32_t i = 0; i < R().i_St.ActObj->nVertex(); ++i)
+                v.push_back(R().i_St.ActObj->GetXY(i));
+        return v;
+    }
 
     std::unique_ptr<TGdsPoly> G;
 };

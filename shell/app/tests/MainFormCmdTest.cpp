@@ -5,7 +5,7 @@
 #include "display/DgData.h"
 #include "display/tests/DisplayFakes.h"
 #include "foundation/DLibType_Records.h" // NastavFlag1001
-#include "foundation/DSysUtil_Compare.h"  // CreateCompareObj
+#include "foundation/DSysUtil_Compare.h" // CreateCompareObj
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "foundation/SIGLIB_Transf.h"
 #include "foundation/qt/QtViewControl.h"
@@ -156,7 +156,8 @@ protected:
         return {int32_t(std::lround(c.X)), int32_t(std::lround(c.Y))};
     }
     void PointerInto(TGDView& v) {
-        const platform::TPoint s = v.CTR->ClientToScreen({v.CTR->ClientWidth() / 2, v.CTR->ClientHeight() / 2});
+        const platform::TPoint s =
+            v.CTR->ClientToScreen({v.CTR->ClientWidth() / 2, v.CTR->ClientHeight() / 2});
         QCursor::setPos(s.X, s.Y);
     }
     TGDBroker& Broker() { return *MainPom().GDB; }
@@ -175,8 +176,17 @@ protected:
         return *static_cast<TGdsPoly*>(Broker().InsertComponent(
             TGdsPoly::CreateObj(&Broker(), file, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
     }
+    // The main window shown with a map view and drawing "a.QYD" under edit, its commands routed as the
+    // program routes them; the view.
+    TGDView& EditingDrawing() {
+        Shown().EditDrawing = [this]() -> TCmdReceiver* { return &UnderEdit; };
+        TGDView& v = MapView();
+        MainPom().wQyd = &OpenDrawing("a.QYD");
+        return v;
+    }
     // The registry makes the windows of the class as windows that log into Log.
     void LogWindows(TWinClass c);
+    TWorkDrawingCmds UnderEdit;
     bool FoldersReady = false;
 
     std::vector<std::string> Log;
@@ -214,12 +224,7 @@ void MainFormCmdTest::LogWindows(TWinClass c) {
 }
 
 TEST_F(MainFormCmdTest, AToolWindowTakesItsCommandsEventsFromTheDrawingsForwarding) {
-    TMainForm& m = Shown();
-    TWorkDrawingCmds underEdit;
-    m.EditDrawing = [&underEdit]() -> TCmdReceiver* { return &underEdit; };
-    TGDView& v = MapView();
-    TGdsPoly& q = OpenDrawing("a.QYD");
-    MainPom().wQyd = &q;
+    TGDView& v = EditingDrawing();
     LogWindows(TWinClass::TFVlozOmer);
     ListenAsForm();
     Run(TCmd::fnLyxVlozOmer);
@@ -231,12 +236,8 @@ TEST_F(MainFormCmdTest, AToolWindowTakesItsCommandsEventsFromTheDrawingsForwardi
 }
 
 TEST_F(MainFormCmdTest, TheSplitCommandSplitsTheDrawingsLineWhereItsVertexIsClicked) {
-    TMainForm& m = Shown();
-    TWorkDrawingCmds underEdit;
-    m.EditDrawing = [&underEdit]() -> TCmdReceiver* { return &underEdit; };
-    TGDView& v = MapView();
-    TGdsPoly& q = OpenDrawing("a.QYD");
-    MainPom().wQyd = &q;
+    TGDView& v = EditingDrawing();
+    TGdsPoly& q = *MainPom().wQyd;
     TAbstractRepos& r = *q.Repos();
     TElemObj line(&r, Full(115));
     line.LoadFromPel(Line115({{20000, 10000, 0, 0}, {30000, 10000, 0, 1}, {40000, 10000, 0, 1}}));
@@ -276,8 +277,8 @@ TEST_F(MainFormCmdTest, TheCentroidSelectionRunsOnTheDrawingItsMessageNames) {
     MessageBus().Send(Main->Receiver(), GDM_CMD_LYXEDIT, 180, static_cast<TGDSource*>(&q));
     Event(v, GDM_MOUSEDOWN, 30, 30, {ssLeft});
     MessageBus().Send(Main->Receiver(), GDM_ENDCMD, 0);
-    EXPECT_EQ(Log, (std::vector<std::string>{"TFVybParCis bound", "TFVybParCis show", "TFVybParCis event 1125",
-                                             "TFVybParCis hide"}))
+    EXPECT_EQ(Log, (std::vector<std::string>{"TFVybParCis bound", "TFVybParCis show",
+                                             "TFVybParCis event 1125", "TFVybParCis hide"}))
         << "the drawing's own window, closed at the end; the drawing under edit gets nothing";
 }
 
@@ -401,7 +402,7 @@ TEST_F(MainFormCmdTest, ANestedInputSeesTheEventsBeforeTheCommand) {
     MainPom().SetVnorena_Fn([this](TEventRec& e) {
         Log.push_back("nested " + std::to_string(e.ev));
         if (e.ev != GDM_MOUSEDOWN)
-            return false; // taken
+            return false;     // taken
         e.ev = GDM_CLOSEPOLY; // passed on as another event
         return true;
     });
@@ -409,7 +410,8 @@ TEST_F(MainFormCmdTest, ANestedInputSeesTheEventsBeforeTheCommand) {
     Event(v, GDM_MOUSEDOWN, 30, 30, {ssLeft});
     MainPom().SetVnorena_Fn(nullptr);
     Event(v, GDM_MOUSEMOVE, 41, 41, {});
-    EXPECT_EQ(Log, (std::vector<std::string>{"nested 1124", "nested 1125", "event 67 1131", "event 67 1124"}));
+    EXPECT_EQ(Log,
+              (std::vector<std::string>{"nested 1124", "nested 1125", "event 67 1131", "event 67 1124"}));
 }
 
 TEST_F(MainFormCmdTest, HighlightFollowsThePointerAndAPressTakesItsSnapPoint) {
@@ -455,9 +457,8 @@ TEST_F(MainFormCmdTest, CtrlAndAltSnapForAWhile) {
         TShiftState shift;
         uint16_t snap;
     } steps[] = {
-        {GDM_KEYDOWN, 17, {ssCtrl}, 0},       {GDM_KEYDOWN, 18, {ssCtrl, ssAlt}, 8},
-        {GDM_KEYUP, 18, {ssCtrl}, 0},         {GDM_KEYUP, 17, {}, user},
-        {GDM_KEYDOWN, 18, {ssAlt}, 1},        {GDM_KEYUP, 18, {}, user},
+        {GDM_KEYDOWN, 17, {ssCtrl}, 0}, {GDM_KEYDOWN, 18, {ssCtrl, ssAlt}, 8}, {GDM_KEYUP, 18, {ssCtrl}, 0},
+        {GDM_KEYUP, 17, {}, user},      {GDM_KEYDOWN, 18, {ssAlt}, 1},         {GDM_KEYUP, 18, {}, user},
     };
     for (const TStep& s : steps) {
         Key(&v, s.code, s.key, s.shift);
@@ -509,7 +510,6 @@ TEST_F(MainFormCmdTest, MapKeysDriveTheLocksAndTheInput) {
     Drain();
     EXPECT_EQ(viewCmds, std::vector<uint16_t>{5});
 }
-
 
 TEST_F(MainFormCmdTest, DeletingTheWholeDrawingAsksFirstAndShowsTheCount) {
     Shown();
