@@ -664,7 +664,6 @@ void DotahPotvrd(TGdsPoly& g) {
         const int64_t jvf = r.St.ActObj->GetElAtrI64(AtrJvfIdf);
         g.PosAtr1 = 25;
         g.Post();
-
         if (jvf >= 0)
             g.ZmenaJvfa(int32_t(jvf));
         ProtokolDotazeni(g, z);

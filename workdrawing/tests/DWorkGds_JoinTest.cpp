@@ -75,6 +75,29 @@ TEST_F(WorkGdsJoinTest, AnEndVertexOrAPointOffTheVerticesIsNotASplit) {
     EXPECT_EQ(Lines().size(), 2u);
 }
 
+TEST_F(WorkGdsJoinTest, InVfkEditModeASplitBoundaryStaysAsTheOldVersionAndItsPartsAreNew) {
+    G.reset();
+    // The boundary, its old version (w2 bit 0x200) and its new one (w2 bit 0x20).
+    OpenNew("W.QYD", {Feature(1, 2, "Hranice", 1, 0x00000001), Feature(2, 2, "Hranice_S", 1, 0x02000001),
+                      Feature(3, 2, "Hranice_N", 1, 0x00200001)});
+    const int32_t a = AddLine(115, {{0, 0}, {1, 0}, {2, 0}}, {}, 1);
+    R().GotoObj_(R().St, a);
+    R().St.ActObj->eh().EFlag |= EFlagVfk;
+    R().SaveElement(*R().St.ActObj, false);
+    R().SetModEditVFK(true);
+    Click(69, a, 1, 0, {1, 0});
+    Send(69, GDM_ACCEPT);
+    std::vector<std::pair<uint16_t, size_t>> lines; // feature and vertex count
+    for (int32_t n = 1; n <= R().Count(); ++n)
+        if (R().GotoObj_(R().i_St, n) && R().i_St.ActObj->TypEl() == 115) {
+            lines.push_back({R().i_St.ActObj->IdfEl(), Points(n).size()});
+            if (R().i_St.ActObj->IdfEl() == 3) {
+                EXPECT_EQ(R().i_St.ActObj->eh().EFlag & (EFlagVfk | EFlagVfkZrus), 0) << "a new part";
+            }
+        }
+    EXPECT_EQ(lines, (std::vector<std::pair<uint16_t, size_t>>{{2, 3}, {3, 2}, {3, 2}}));
+}
+
 TEST_F(WorkGdsJoinTest, TheFollowerOfAJvfLineGetsTheCopiedRow) {
     TJvfRows jvf;
     jvf.Rows = {{5, ' '}};

@@ -2,6 +2,7 @@
 
 #include "pointlists/SezObj0.h"
 #include "pointlists/tests/SezTestKit.h"
+#include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 
 #include <cmath>
@@ -160,6 +161,16 @@ TEST_F(WorkGdsPrusTest, PicksOfTheExtensionAreRefusedByTheirRules) {
     ASSERT_EQ(Pom->aC.Stat, 1);
     Click(182, a, -1, 2, {5, 0}, 1);
     EXPECT_TRUE(Shown("Totožná entita !"));
+    Send(182, GDM_FINISH);
+    EXPECT_EQ(Pom->aC.Stat, 0);
+    // In VFK edit mode a line of the cadastral data stays as it is.
+    R().GotoObj_(R().St, a);
+    R().St.ActObj->eh().EFlag |= EFlagVfk;
+    R().SaveElement(*R().St.ActObj, false);
+    R().SetModEditVFK(true);
+    Click(182, a, -1, 2, {5, 0}, 1);
+    EXPECT_TRUE(Shown("Element z NVF nelze dotáhnout !"));
+    EXPECT_EQ(Pom->aC.Stat, 0);
 }
 
 TEST_F(WorkGdsPrusTest, AnExtensionNearATargetVertexEndsOnItAndSplitsThereWithoutANewVertex) {
