@@ -673,11 +673,7 @@ void DotahPotvrd(TGdsPoly& g) {
     if (!p.JenTrhej && r.GotoObj_(r.wSt, id))
         r.wSt.ActObj->GetVertN(vx, p.e[0].Flag);
     RozdelCil(g, vx);
-    g.PosAtr1 = 0;
-    g.IndInsArc = 0;
-    g.PrusPomR = {};
-    MainPomPort().aC.Stat = 0;
-    g.DokonciZmenuBodu();
+    Dokonci(g);
 }
 
 } // namespace
@@ -687,17 +683,9 @@ void DotahPotvrd(TGdsPoly& g) {
 namespace tarvo {
 
 void TGdsPoly::ProdluzDo(TEventRec* TER) {
-    if (!TER || !FObj)
-        return;
-    prus::Udalost(*TER, {2,
-                         [this](uint16_t stat) {
-                             if (stat == 1)
-                                 prus::DotahCil(*this);
-                             else if (prus::VyberLinii(*this, 0, true))
-                                 prus::DotahPrvni(*this);
-                         },
-                         [this] { prus::DotahPotvrd(*this); }, [this] { prus::Reset(*this); },
-                         [this] { prus::Prompt(*this, prus::CmdProdluzDo); }});
+    if (TER && FObj)
+        prus::Prikaz(*this, *TER,
+                     {prus::CmdProdluzDo, true, prus::DotahPrvni, prus::DotahCil, prus::DotahPotvrd});
 }
 
 } // namespace tarvo

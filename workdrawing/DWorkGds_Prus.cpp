@@ -550,30 +550,43 @@ void Prus2Potvrd(TGdsPoly& g) {
             }
         }
     }
+    Dokonci(g);
+}
+
+void PrvniPrus(TGdsPoly& g) {
+    OtevriPrvni(g);
+}
+
+} // namespace
+
+void Dokonci(TGdsPoly& g) {
     g.WInter.reset();
     g.PrusPomR = {};
+    g.PosAtr1 = 0;
+    g.IndInsArc = 0;
     MainPomPort().aC.Stat = 0;
     g.DokonciZmenuBodu();
 }
 
-} // namespace
+void Prikaz(TGdsPoly& g, const TEventRec& e, const TPrikaz& c) {
+    Udalost(e, {2,
+                [&g, &c](uint16_t stat) {
+                    if (stat == 1)
+                        c.Druha(g);
+                    else if (VyberLinii(g, 0, c.JenUsecky))
+                        c.Prvni(g);
+                },
+                [&g, &c] { c.Potvrd(g); }, [&g] { Reset(g); }, [&g, &c] { Prompt(g, c.Cmd); }});
+}
 
 } // namespace tarvo::prus
 
 namespace tarvo {
 
 void TGdsPoly::Prus2line(TEventRec* TER) {
-    if (!TER || !FObj)
-        return;
-    prus::Udalost(*TER, {2,
-                         [this](uint16_t stat) {
-                             if (stat == 1)
-                                 prus::Prus2Druha(*this);
-                             else if (prus::VyberLinii(*this, 0, false))
-                                 prus::OtevriPrvni(*this);
-                         },
-                         [this] { prus::Prus2Potvrd(*this); }, [this] { prus::Reset(*this); },
-                         [this] { prus::Prompt(*this, prus::CmdPrus2line); }});
+    if (TER && FObj)
+        prus::Prikaz(*this, *TER,
+                     {prus::CmdPrus2line, false, prus::PrvniPrus, prus::Prus2Druha, prus::Prus2Potvrd});
 }
 
 } // namespace tarvo

@@ -58,5 +58,18 @@ void Protokol(TGdsPoly& g, const std::string& nadpis, const TCisloBoduKM& cb, in
 // cannot be split there (the edit is then cancelled). The other line's strong boundary makes a new
 // version of a plain one first.
 bool RozdelVrchol(TGdsPoly& g, int32_t at, const TPrusLineRec& jina, bool bonity);
+// The end of a confirmation: the work cleared, the state 0 and the pending point change applied.
+void Dokonci(TGdsPoly& g);
+
+// A crossing command's steps: the first pick (its part straight only with JenUsecky) taken further by
+// Prvni, the second pick and the confirmation.
+struct TPrikaz {
+    uint16_t Cmd;
+    bool JenUsecky;
+    void (*Prvni)(TGdsPoly&);
+    void (*Druha)(TGdsPoly&);
+    void (*Potvrd)(TGdsPoly&);
+};
+void Prikaz(TGdsPoly& g, const TEventRec& e, const TPrikaz& c);
 
 } // namespace tarvo::prus
