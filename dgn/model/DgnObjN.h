@@ -73,6 +73,11 @@ struct TDgnV {
     std::array<uint16_t, 4> VT1LEV{};
 };
 
+// The most vertices a line string or shape holds; a complex header with its counts.
+constexpr int32_t DgnMaxVertices = 101;
+constexpr int32_t DgnComplexHdrBytes = 48;
+using TDgnComplexHdr = std::array<uint8_t, DgnComplexHdrBytes>;
+
 #pragma pack(push, 1)
 // A user line-style name.
 struct TDgnStyleName {
@@ -199,6 +204,31 @@ public:
     int32_t LoadFromUFeat(TMemRec* UFeat);
     int32_t LoadFromFeaTxt(const std::string& jm);
 
+    // Writing into a model opened read-write on a design file (DgnObjN_Write.cpp). Each writer appends its
+    // element at the end-of-design block with an address record; after the first failure (ErrWriteDgn)
+    // every writer returns 0 (-1) and writes nothing. Coordinates are in design units, angles in degrees.
+    // A line string, or a shape, of 1 to DgnMaxVertices vertices: its length in words.
+    uint16_t LineStr2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                          int32_t nvert, const TLPoint* vert, bool Shape);
+    // The header of a complex chain (12) or shape (14) with a placeholder range, its file address; the
+    // caller sets bcomplex, writes the components and ends it with their range, count and words.
+    int32_t Complex_Ini(TDgnComplexHdr& elem, uint16_t GGroup, uint8_t level, uint8_t ElTyp, uint8_t clas,
+                        uint8_t prop, uint16_t symbology);
+    void Complex_End(TDgnComplexHdr& elem, int32_t Adr, const TLRect& lim, int32_t nEl, int32_t LenEl);
+    // An arc and an ellipse; their length in words.
+    int32_t Arc2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology, double start,
+                     double sweep, double primaxe, double secoaxe, double rotation, const TDPoint& orig);
+    int32_t Elip2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                      double primaxe, double secoaxe, double rotation, const TDPoint& orig);
+    // The range of an arc; empty when an axis is not positive.
+    static TLRect LimArc2D(double start, double sweep, double primaxe, double secoaxe, double rotation,
+                           const TDPoint& orig);
+    // The eight view windows of the header over the box (X1, Y1, Z1, X2, Y2, Z2); ier the header writes'
+    // error bits.
+    void SetDgnWin(const std::array<int32_t, 6>& L, int32_t& ier);
+    // While set, every element written is a component of the complex element opened before.
+    bool bcomplex = false;
+
     // Attaches the cell library jm (ECellException passes to the caller, no library then).
     void SetCelLib(const std::string& jm);
 
@@ -297,6 +327,14 @@ private:
     int32_t ComponentCount(const TDgnElement& El) const;
     double DelkaJednoho(const TDgnElement& El) const;
     void CreateDbLnk0();
+    // The append procedure: an element's bytes with its header fields, its range (Lim_Dgn widened), and
+    // the element written at AdrEnd with its address record (cells: of its range) and the end block
+    // behind it; the element's address, -1 after a failure.
+    std::vector<uint8_t> NewElem(int32_t bytes, uint8_t typ, uint8_t level, uint16_t GGroup, uint16_t attrIndex,
+                                 uint8_t clas, uint8_t prop, uint16_t symbology) const;
+    void SetElemRange(std::vector<uint8_t>& e, std::array<int32_t, 6> box);
+    int32_t AppendElem(const std::vector<uint8_t>& e, bool cells);
+    void Set_NewEnd(const std::vector<uint8_t>& e, bool cells);
     // Position and type of a variable reference; false for one the header element does not hold.
     static bool LocateVar(std::string_view varname, int32_t& pos, char& type);
 };
