@@ -1,5 +1,7 @@
 #include "foundation/DSysUtil_DateTime.h"
 
+#include "platform/Clock.h"
+
 #include <cstdio>
 
 namespace tarvo {
@@ -62,10 +64,7 @@ std::string DateTimeToStr(const std::tm& t, const TFormatSettings& f) {
 }
 
 std::tm LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    return t;
+    return platform::LocalTimeNow();
 }
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 #include "platform/Contexts.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/Clock.h"
 #include "platform/Dbf.h"
 #include "platform/Messages.h"
 #include "platform/Print.h"
@@ -19,6 +20,7 @@ struct TPlatformContexts {
     TSecretsContext Secrets;
     TDbfContext Dbf;
     TPrintContext Print;
+    TClockContext Clock;
 };
 
 TPlatformContexts& Contexts() {
@@ -46,6 +48,9 @@ TDbfContext& DbfCtx() {
 TPrintContext& PrintCtx() {
     return Contexts().Print;
 }
+TClockContext& ClockCtx() {
+    return Contexts().Clock;
+}
 
 void ResetPlatformState() {
     TPlatformContexts& c = Contexts();
@@ -55,6 +60,7 @@ void ResetPlatformState() {
     c.Secrets.Reset();
     c.Dbf.Reset();
     c.Print.Reset();
+    c.Clock.Reset();
 }
 
 } // namespace tarvo::platform

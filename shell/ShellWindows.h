@@ -100,6 +100,7 @@ public:
     void Close(TWinClass c);
     TAppWindow* AppWindow(TWinClass c, bool create) override;
     std::unique_ptr<TAppWindow> NewWindow(TWinClass c) override;
+    void FreeWindow(TWinClass c) override { Close(c); }
     // Frees every window and forgets the factories.
     void Reset();
 

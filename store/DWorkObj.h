@@ -341,6 +341,8 @@ public:
     double CentrKsipkaDel(double& smer, double& dist) const;
     // Lays out with the factor and stores the hidden share of the arrow (not marked).
     void CentrKsipka(double TxMerKoef);
+    // That share of the arrow × 50000.
+    uint16_t CentrKSipDel() const { return BodyAt<uint16_t>(20); }
     TWorkCentrRecM wd;
 
     // Dimensions (33, 112). Vertices are checked against nDimV and the body bytes present: outside them,

@@ -112,6 +112,7 @@ TGdsPoly::~TGdsPoly() {
     CloseSezObj();
 
     if (!appEnding) {
+        DropExportWindows();
         if (JeTransf())
             SetFnLockTr(false);
         if (!Gds_RO() && !aux) {

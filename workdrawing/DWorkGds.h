@@ -384,6 +384,25 @@ public:
     // Hands a centroid-index entry to the centroid tool; raises "FVlozCent=nil" without one.
     void StartCentroid(const TCentrIndex2& pp2, bool StartKnCuzk);
 
+    // Drawing exports (DWorkGds_Export.cpp): all but the last two end the running command and bind the
+    // export window of their kind to this drawing, at every call.
+    void ExportToDikat();
+    // The easement export to DGN; a drawing it cannot take shows the window's reason.
+    void DgnZeqBremeno();
+    void ExportToVlastMap();
+    void ExportToDgn();
+    void ExportToAtlasDMT();
+    // Always a new DXF export window.
+    void ExportLyxDxf();
+    // The export windows bound to this drawing let it go.
+    void DropExportWindows();
+    // The drawing and its coordinate list copied in the own format (typ: the target's generation, with
+    // a table of territory parts when above 0); raises what writing raises, the files then as they were.
+    void ExportToQyd(int32_t typ, const std::string& jm);
+    // The Lyx text file of the whole drawing (zpmz 0) or of the selected parts of the plan zpmz,
+    // ZrusVse marking every object deleted (DWorkGds_Lyx.cpp).
+    void ExportToLyx(const std::string& jm, int32_t zpmz, bool ZrusVse);
+
     // The check measurements, the JVF links and the line reversal (DWorkGds_Jvf.cpp).
     // The check measurements grouped by dimension feature, then the measured point pairs, through Prn;
     // the count of measurement lines (0 without Prn).

@@ -64,6 +64,11 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
     // A message at the screen position (x, y); -1, -1 at the mouse cursor.
     virtual void ShowMessagePos(const std::string& text, int32_t /*x*/, int32_t /*y*/) { ShowMessage(text); }
+    // The DGN file dialog in create mode (ZvolDgn): proposes defaultName (its folder, else startDir) and
+    // the seed; on OK the chosen file exists as a copy of the seed, seed names the seed taken. False on
+    // Storno; raises what copying the seed raises.
+    virtual bool ZvolDgn(const std::string& startDir, std::string& seed, std::string& fileName,
+                         const std::string& defaultName);
     // A choice of one item without a cancel button, preset the item offered first; its index.
     virtual int32_t Choose(const std::string& /*caption*/, const std::vector<std::string>& /*items*/,
                            int32_t preset) {

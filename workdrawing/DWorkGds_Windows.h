@@ -189,6 +189,8 @@ public:
 // The application's window of the class through the bound registry: the existing one, or (create) a
 // new one; none while no registry is bound or the class makes nothing.
 TAppWindow* WorkAppWindow(TWinClass c, bool create);
+// Frees the application's window of the class when it exists.
+void WorkFreeWindow(TWinClass c);
 // A window of the class that the drawing owns (one per drawing); may be none.
 std::unique_ptr<TAppWindow> WorkNewWindow(TWinClass c);
 

@@ -29,6 +29,7 @@ namespace tarvo {
     X(TFEditPcb) \
     X(TFEditPvb) \
     X(TFEditmerOmer) \
+    X(TFExpLyxDXF)      /* "Export AutoCAD DXF" */ \
     X(TFExpEmf)         /* the metafile export */ \
     X(TFExpVfkBonity) \
     X(TFExpVfkPozem) \
@@ -67,6 +68,7 @@ namespace tarvo {
     X(TFParLine) \
     X(TFParalely) \
     X(TFPlochy1) \
+    X(TFPogDgn)         /* the DGN export of graphic notes */ \
     X(TFPorovQYD)       /* "Porovnání výkresů" */ \
     X(TFPorovQYDVfk) \
     X(TFPosBod) \
@@ -74,7 +76,11 @@ namespace tarvo {
     X(TFPrehledLV) \
     X(TFProtoGps)       /* "Protokol o měření plochy" */ \
     X(TFQydAnal) \
+    X(TFQydAtlDMT)      /* "QYD -> Atlas" */ \
     X(TFQydBodyRes) \
+    X(TFQydDgn)         /* "QYD -> DGN" */ \
+    X(TFQydDgnZeqB)     /* "QYD -> DGN bremeno Zeq" */ \
+    X(TFQydDikat)       /* "QYD -> DIKAT" */ \
     X(TFQydOrtogon) \
     X(TFQydTestSez) \
     X(TFQydTestSezMdb) \
@@ -169,6 +175,8 @@ public:
     virtual TAppWindow* AppWindow(TWinClass c, bool create) = 0;
     // A window of the class that the caller owns (one per drawing); none when none can be made.
     virtual std::unique_ptr<TAppWindow> NewWindow(TWinClass c) = 0;
+    // Frees the application's window of the class when it exists.
+    virtual void FreeWindow(TWinClass) {}
 };
 
 } // namespace tarvo

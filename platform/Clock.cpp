@@ -1,0 +1,14 @@
+#include "platform/Clock.h"
+
+namespace tarvo::platform {
+
+std::tm LocalTimeNow() {
+    if (ClockCtx().Local)
+        return ClockCtx().Local();
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return t;
+}
+
+} // namespace tarvo::platform

@@ -1,0 +1,20 @@
+// The wall clock that dates and times of day are read from: the system's local time, or, in tests, a
+// clock of their own.
+#pragma once
+
+#include <ctime>
+#include <functional>
+
+namespace tarvo::platform {
+
+struct TClockContext {
+    std::function<std::tm()> Local; // none: the system's clock
+
+    void Reset() { Local = nullptr; }
+};
+TClockContext& ClockCtx();
+
+// The local time now.
+std::tm LocalTimeNow();
+
+} // namespace tarvo::platform
