@@ -254,6 +254,13 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnLyxPorovVykr, "Porovnání výkresů", "Porovnání výkresů"},
     {TCmd::fnLyxZnToLine, "Značka do linie", "Rozdělí linie v pozici zadaných značek"},
     {TCmd::fnLyxSezTestMdb, "Test bodů s databází", "Porovnání bodů výkresu s připojenou databází"},
+    {TCmd::fnExportLyx, "Výměnný format LYX", "Export výkresu do výměnného formátu LYX"},
+    {TCmd::fnExportLyxZrus, "LYX ke zrušení", "Export do formátu LYX, každý objekt označen ke zrušení"},
+    {TCmd::fnExpToQYD, "Kopie výkresu", "Kopie výkresu a seznamu souřadnic ve vlastním formátu"},
+    {TCmd::fnExpLyxDikat, "QYD -> DIKAT", "Export výkresu do DIKAT"},
+    {TCmd::fnExpLyxDgn, "QYD -> DGN", "Export výkresu do DGN"},
+    {TCmd::fnExpAtlasDMT, "QYD -> Atlas", "Export výkresu do Atlas DMT"},
+    {TCmd::fnExpLyxDxf, "Export AutoCAD DXF", "Export výkresu do DXF"},
 };
 
 struct TCmdShortCut {

@@ -111,8 +111,8 @@ TGdsPoly::~TGdsPoly() {
     PomObj.clear();
     CloseSezObj();
 
+    DropExportWindows(); // also at the end: no window keeps a drawing freed before it
     if (!appEnding) {
-        DropExportWindows();
         if (JeTransf())
             SetFnLockTr(false);
         if (!Gds_RO() && !aux) {

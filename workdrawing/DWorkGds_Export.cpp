@@ -56,6 +56,11 @@ void OpenQydDgn(TGdsPoly* drawing, bool vlastMap, bool lpis) {
 
 } // namespace
 
+int32_t LyxExportZpmz(const TGdsPoly& drawing) {
+    const TAbstractRepos* r = drawing.Repos();
+    return r && r->SelObjCount() > 0 ? r->Hdr0.SkcM.Zpmz : 0;
+}
+
 void TGdsPoly::ExportToDikat() {
     OpenExportWindow(TWinClass::TFQydDikat, this);
 }

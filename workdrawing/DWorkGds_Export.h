@@ -3,11 +3,16 @@
 // export to DGN. The drawing binds a window to itself at every call, and lets it go when it is freed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tarvo {
 
 class TGdsPoly;
+
+// The plan a Lyx export of the drawing writes: its survey-record number while elements (the parts of
+// the plan) are selected, else 0, the whole drawing.
+int32_t LyxExportZpmz(const TGdsPoly& drawing);
 
 class TDrawingExportWindow {
 public:

@@ -54,6 +54,7 @@
 #include "pointlists/SezXYZ0.h"
 #include "raster/LumoraFns.h"
 #include "shell/DMainPom.h"
+#include "shell/app/ExportWindows.h"
 #include "shell/app/FenceFrm.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
@@ -499,6 +500,7 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
     ShellWindows().Register(TWinClass::TFFenceEX, CreateFenceWindow);
     RegisterToolWindows(ShellWindows());
+    RegisterExportWindows(ShellWindows());
     RegisterOpenRows(OpenTable());
     VendorPorts().Show = [](const std::string& html) { ZobrazHtml(nullptr, html); };
 

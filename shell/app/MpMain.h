@@ -236,6 +236,9 @@ private:
     void BindOwnCommands();
     // The drawing batches of the work drawing under edit among them (MpMain_Batches.cpp).
     void BindDrawingBatches();
+    // The drawing exports of the drawing under edit (MpMain_Export.cpp): their commands and their menu.
+    void BindExportCommands();
+    void BuildExportMenu();
     void RunOwnCommand(uint16_t cmd);
     void LyxDavka(uint16_t cmd);
     // Command 83 after its question: the drawing's elements deleted, the count shown.

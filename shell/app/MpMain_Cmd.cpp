@@ -375,6 +375,7 @@ void TMainForm::BindOwnCommands() {
             MessageBus().Send(FReceiver, GDM_REDRAWALL);
     });
     BindDrawingBatches();
+    BindExportCommands();
 }
 
 // Whether pressing the command does anything in this program: the registry can make its window, and

@@ -90,6 +90,7 @@ void TMainForm::BuildMenus() {
         mnDgn->addAction(a.Fn(c));
     for (TCmd c : {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxSpecLine})
         mnPoznamky->addAction(a.Fn(c));
+    BuildExportMenu();
     for (TCmd c : {TCmd::fnNoveOkno, TCmd::fnWindowTileV, TCmd::fnWindowArrange1})
         mnOkna->addAction(a.Fn(c));
     mnNove3dOkno = mnOkna->addAction(QString::fromUtf8("3D okno"));

@@ -284,7 +284,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(77, fnHelpRoot, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(78, fnDgnHledTxt, DgnDavka, Main, NoWin, NoStart, NoEnd) \
     X(79, fnUserFind, Soubory, Main, Planned(TFUserFind), NoStart, NoEnd) \
-    X(80, fnExportLyx, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(80, fnExportLyx, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(81, fnImportLyx, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(82, fnLyxPack, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(83, fnLyxDeleteAll, LyxDavka, Main, NoWin, NoStart, NoEnd) \
@@ -325,7 +325,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(108, fnSezKodOut, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(109, fnRasResetTransf, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(110, fnSezMetDelUs, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \
-    X(111, fnExpLyxDikat, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(111, fnExpLyxDikat, LyxDavka, Main, Planned(TFQydDikat), NoStart, NoEnd) \
     X(112, fnZnovuPripojit, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(113, fnLyxLimRecalc, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(114, fnLyxEdLine, LyxEdit, Drawing, Planned(TFEditLine), \
@@ -334,10 +334,10 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(116, fnLyxTestLine, LyxDavka, Main, Planned(TFTestSpR_Tr), NoStart, NoEnd) \
     X(117, fnLyxVybObj, LyxEdit, Drawing, Planned(TFUserSel), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindExtGds, Forward), E(0, Hide)) \
-    X(118, fnExpToQYD, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(118, fnExpToQYD, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(119, fnLyxPlochyGP, LyxDavka, Main, Planned(TFTvorGP1), NoStart, NoEnd) \
     X(120, fnLyxPopisGP, LyxDavka, Main, Planned(TFGpHdr), NoStart, NoEnd) \
-    X(121, fnExpLyxDgn, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(121, fnExpLyxDgn, LyxDavka, Main, Planned(TFQydDgn), NoStart, NoEnd) \
     X(122, fnImportDgnSp, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(123, fnSezEditVlast, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(124, fnLyxUzly, LyxDavka, Main, Planned(TFLyxUzly), NoStart, NoEnd) \
@@ -354,7 +354,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       E(eCancelPicked, Hide)) \
     X(132, fnRasSetAct, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(133, fnImportDmt1, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(134, fnExpAtlasDMT, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(134, fnExpAtlasDMT, LyxDavka, Main, Planned(TFQydAtlDMT), NoStart, NoEnd) \
     X(135, fnLyxElMove, LyxEdit, Drawing, Planned(TFMovEl1), \
       S(NoFlags, 5, NoKr, 4, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(136, fnLyxKmdPrZme, LyxEdit, Drawing, Planned(TFKmdPrZme), \
@@ -430,7 +430,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(2, 1, Kr, 4, Ident, Polylines, 0, Own), E(eCancelBusy, Nothing)) \
     X(189, fnExpLyxObr, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(190, fnImportDxf, LyxDavka, Main, NoWin, NoStart, NoEnd) \
-    X(191, fnExpLyxDxf, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(191, fnExpLyxDxf, LyxDavka, Main, Planned(TFExpLyxDXF), NoStart, NoEnd) \
     X(192, fnLyxSraf, LyxEdit, Drawing, Planned(TFVlozSraf), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(193, fnAscToWSez, NoHandler, Nobody, NoWin, NoStart, NoEnd) \
@@ -446,7 +446,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(202, fnInfoKnCUZK, Soubory, MainCmd, NoWin, ByMain(Own), E(0, Nothing)) \
     X(203, fnLyxDleElem, LyxEdit, Drawing, NoWin, \
       S(2, 1, Kr, 4, Ident, BySample, 0, Own), E(eNoRecord, Nothing)) \
-    X(204, fnExportLyxZrus, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(204, fnExportLyxZrus, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(205, fnUlozNast, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(206, fnSezZnQYD, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(207, fnKolchozGPS, Soubory, MainCmd, Planned(TFProtoGps), ByMain(NoEvents), E(0, Close)) \

@@ -1,0 +1,107 @@
+// The drawing exports in the running program: the commands of the drawing under edit and the easement
+// export's window from its menu.
+#include "display/DgContext.h"
+#include "platform/Files.h"
+#include "platform/Messages.h"
+#include "platform/Path.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellWindows.h"
+#include "shell/UActLst.h"
+#include "shell/app/UActLst_Qt.h"
+#include "shell/app/tests/StartupFixture.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/tests/QydBuilder.h"
+#include "store/tests/ReposFixture.h"
+#include "store/tests/TestRepos.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_DgnZeq.h"
+#include "workdrawing/DWorkGds_Msg.h"
+#include "workdrawing/qt/LyxDgnZeqBrem.h"
+
+#include "foundation/qt/tests/QtTestApp.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace tarvo::test {
+namespace {
+
+class StartupExportTest : public StartupTest {
+protected:
+    // A new drawing of plan 123 with one easement square, under edit as the land-take window leaves one.
+    TGdsPoly& PlanUnderEdit() {
+        TFeatureRec f = Feature(1, Fea_Line, TQydDgnZeqB::FeatureName);
+        f.LyxFea = 7;
+        const TBuf cat = CatalogueBodyOf({f});
+        const std::string catalogue = Home.Write("inst/LyxFeat.bin", std::string(cat.begin(), cat.end()));
+        TDataLoadPar dlp;
+        auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("plan") + "/GP.QYD", catalogue, otNew,
+                                     ss_qyd, true, dlp, true);
+        TGdsPoly& g = *d;
+        TAbstractRepos& r = *g.Repos();
+        r.Hdr0.SkcM.Zpmz = 123;
+        r.Hdr0.KATUZE_KOD = 693936;
+        TElemObj el(&r, Full(115));
+        el.LoadFromPel(Line115({{0, 0, 0, 0}}));
+        el.SetnVertex(0);
+        for (const TDPoint& p : {TDPoint{1000, 2000}, {1010, 2000}, {1010, 2010}, {1000, 2010}, {1000, 2000}})
+            el.AddDPoint(p, 1);
+        el.SetIdfEl(1);
+        el.SetLvlEl(5);
+        el.ComputeLimits();
+        r.AddObj(el);
+        MainPom().GDB->InsertComponent(std::move(d));
+        MainPom().wQyd = &g;
+        platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_QYDOPENED);
+        return g;
+    }
+};
+
+TEST_F(StartupExportTest, TheDrawingUnderEditExportsThroughItsCommandsAndTheEasementWindow) {
+    bool lyxEnabled = false, dikatEnabled = true, zeqEnabled = false, listed = false, freed = false;
+    std::string lyx;
+    const std::string dgn = Home.Path + "/plan/zeq.dgn";
+    const int rc = Run([&](TMainForm& main) {
+        PlanUnderEdit();
+        main.UpdateMenuItems();
+        lyxEnabled = main.Actions().Fn(TCmd::fnExportLyx)->isEnabled();
+        dikatEnabled = main.Actions().Fn(TCmd::fnExpLyxDikat)->isEnabled();
+        Dialogs.SaveNames = {Home.Path + "/plan/GP.LYX"};
+        main.Actions().Fn(TCmd::fnExportLyx)->trigger();
+        WaitFor([&] { return platform::FileExists(Home.Path + "/plan/GP.LYX"); }, 5000);
+        auto* item = main.findChild<QAction*>("mnDgnZeqB");
+        zeqEnabled = item && item->isEnabled();
+        if (item)
+            item->trigger();
+        auto* w = dynamic_cast<TDgnZeqBWindow*>(ShellWindows().Find(TWinClass::TFQydDgnZeqB));
+        TFQydDgnZeqB* form = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TFQydDgnZeqB*>(top); f && f->isVisible())
+                form = f;
+        listed = w && form && form->ListBox1->count() == 1 &&
+                 form->ListBox1->item(0)->text().toStdString() == "Plocha=100.00 - 5 vrcholů";
+        if (form) {
+            Dialogs.SaveNames = {dgn};
+            form->Button1->click();
+            freed = WaitFor([] { return ShellWindows().Find(TWinClass::TFQydDgnZeqB) == nullptr; }, 5000);
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(lyxEnabled);
+    EXPECT_FALSE(dikatEnabled) << "the program has no DIKAT export window";
+    const std::string text = platform::FileExists(Home.Path + "/plan/GP.LYX")
+                                 ? platform::ReadWholeFile(Home.Path + "/plan/GP.LYX")
+                                 : std::string();
+    EXPECT_EQ(text.rfind("&V GP ", 0), 0u) << text;
+    EXPECT_TRUE(zeqEnabled);
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(freed) << "the window frees itself once the design file is written";
+    EXPECT_TRUE(platform::FileExists(dgn));
+}
+
+} // namespace
+} // namespace tarvo::test
