@@ -2,7 +2,6 @@
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/v7/DgnObjN_Encoding.h" // DgnSymbology
-#include "foundation/DAGeom.h"       // StredKr3B
 #include "foundation/DClasses.h"     // TEBits
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
@@ -13,6 +12,7 @@
 #include "platform/Path.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Geom.h" // Circle3
 #include "store/DWorkObj_Vert.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h"
@@ -258,14 +258,10 @@ int32_t TQydDgnZeqB::ZapisArc(const TDPoint& c, double r, const TDPoint& a, doub
 }
 
 int32_t TQydDgnZeqB::ZapisKruh3B(const TDPoint& a, const TDPoint& b, const TDPoint& c, TLRect& lim) {
-    int32_t status = 0;
     double radius = 0;
     TDPoint s;
-    try {
-        StredKr3B(a, b, c, status, radius, s);
-    } catch (const EStredKr3B&) {
+    if (!Circle3(a, b, c, s, radius))
         return 0; // no circle through them
-    }
     // The arcs run as the three points do: counter-clockwise for a positive radius.
     auto sweep = [&](const TDPoint& p, const TDPoint& q) {
         return radius > 0 ? NormAngle(AzimuthDP(s, q) - AzimuthDP(s, p))
@@ -278,12 +274,9 @@ int32_t TQydDgnZeqB::ZapisKruh3B(const TDPoint& a, const TDPoint& b, const TDPoi
 
 // The arc from a through m to b; three points without a circle are a line string.
 int32_t TQydDgnZeqB::ZapisOblouk(const TDPoint& a, const TDPoint& m, const TDPoint& b, TLRect& lim) {
-    int32_t status = 0;
     double radius = 0;
     TDPoint c;
-    try {
-        StredKr3B(a, m, b, status, radius, c);
-    } catch (const EStredKr3B&) {
+    if (!Circle3(a, m, b, c, radius)) {
         const TLPoint pts[] = {{int32_t(std::lround(a.X)), int32_t(std::lround(a.Y))},
                                {int32_t(std::lround(m.X)), int32_t(std::lround(m.Y))},
                                {int32_t(std::lround(b.X)), int32_t(std::lround(b.Y))}};

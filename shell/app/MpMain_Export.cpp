@@ -87,9 +87,11 @@ void TMainForm::BindExportCommands() {
 }
 
 void TMainForm::BuildExportMenu() {
-    QMenu* m = mnPoznamky->addMenu(QString::fromUtf8("Export"));
-    m->setObjectName("mnExport");
     TCmdQActions& a = *FActions;
+    // Before the line command, which stays the menu's last item.
+    QMenu* m = new QMenu(QString::fromUtf8("Export"), this);
+    m->setObjectName("mnExport");
+    mnPoznamky->insertMenu(a.Fn(TCmd::fnLyxSpecLine), m);
     for (TCmd c : {TCmd::fnExportLyx, TCmd::fnExportLyxZrus, TCmd::fnExpToQYD, TCmd::fnExpLyxDikat,
                    TCmd::fnExpLyxDgn, TCmd::fnExpAtlasDMT, TCmd::fnExpLyxDxf})
         m->addAction(a.Fn(c));

@@ -63,12 +63,14 @@ TEST_F(WorkGdsDgnZeqTest, ThreeEasementsBecomeShapesOnLevelThirtyOfTheNewDesignF
     const std::string dgn = Path("plan/out.dgn");
     {
         TDgnObj d(dgn, fmOpenRead | fmShareDenyNone, nullptr);
-        std::multiset<int32_t> types;
+        std::multiset<int32_t> types, components;
         TDgnElement el;
         for (int32_t i = 2; i <= d.CountRec(); ++i)
-            if (d.GetElement(i, el) && !el.ElKom)
-                types.insert(el.ElTyp);
+            if (d.GetElement(i, el))
+                (el.ElKom ? components : types).insert(el.ElTyp);
         EXPECT_EQ(types, (std::multiset<int32_t>{6, 14, 14}));
+        // The 100-gon in one line string; the half-circle an arc between the straight runs beside it.
+        EXPECT_EQ(components, (std::multiset<int32_t>{4, 4, 4, 16}));
     }
     if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no gdal-bin";
