@@ -22,7 +22,7 @@ namespace tarvo {
 
 namespace {
 
-QString Q(const std::string& s) {
+QString QText(const std::string& s) {
     return QString::fromStdString(s);
 }
 
@@ -97,9 +97,9 @@ void TProtokolText::PrnPost() {
         if (CaretCol() == 1 && line < lines) {
             QTextCursor c(FDoc.findBlockByNumber(line));
             c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-            c.insertText(Q(FPrnBuf));
+            c.insertText(QText(FPrnBuf));
         } else {
-            append(Q(FPrnBuf));
+            append(QText(FPrnBuf));
         }
     } else if (CaretCol() > 1) {
         append(QString());
@@ -154,7 +154,7 @@ void TProtokolText::AddToLine(int32_t index, const std::string& text) {
     BeginUpdate();
     QTextCursor c(FDoc.findBlockByNumber(index < 0 || index >= lines ? lines - 1 : index));
     c.movePosition(QTextCursor::EndOfBlock);
-    c.insertText(Q(text));
+    c.insertText(QText(text));
     FReadOnly = readOnly;
     EndUpdate();
 }
@@ -303,8 +303,8 @@ bool TProtokolText::Search(TShellDialogs& dialogs) {
         from = backwards ? caret.selectionStart() : caret.selectionEnd();
     }
 
-    const QString what = Q(FFindStr);
-    const QString with = Q(FReplaceStr);
+    const QString what = QText(FFindStr);
+    const QString with = QText(FReplaceStr);
     int found = 0;
     QTextCursor last;
     while (!what.isEmpty()) {

@@ -3,6 +3,7 @@
 
 #include "foundation/DLibType.h"
 #include "foundation/DMemRec.h"
+#include "platform/Path.h"
 #include "platform/Sound.h"
 #include "store/DWorkObj.h"
 
