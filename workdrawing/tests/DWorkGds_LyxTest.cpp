@@ -163,6 +163,17 @@ TEST_F(WorkGdsLyxTest, BoundaryLinesOfThePlanJoinThroughTheirPartPointsAndALoneO
                                         "   L 0.00 60.00 C=0000", "&K"}));
 }
 
+TEST_F(WorkGdsLyxTest, AClosedRingOfBoundaryLinesIsWrittenOnceFromItsFirstLineUntilItReturns) {
+    // Three lines joined at part points, each with one vertex of its own between them.
+    AddLine({{0, 0}, {5, -1}, {10, 0}}, 7, 1, {0x40, 1, 0x41});
+    AddLine({{10, 0}, {11, 5}, {10, 10}}, 7, 1, {0x40, 1, 0x41});
+    AddLine({{10, 10}, {4, 6}, {0, 0}}, 7, 1, {0x40, 1, 0x41});
+    Limits({0, 0, 0, 0});
+    EXPECT_EQ(Body(Export()),
+              (std::vector<std::string>{"&U 1", "&L P -1.00 5.00 B=00000000 C=0000 K=900",
+                                        "   L 5.00 11.00 C=0000", "   L 6.00 4.00 C=0000", "&K"}));
+}
+
 TEST_F(WorkGdsLyxTest, APlanExportTakesTheSelectedPartsAndRefusesWithoutThem) {
     AddLine({{0, 0}, {10, 0}}, 1, 1);
     const int32_t b = AddLine({{20, 0}, {30, 0}}, 1, 1);
