@@ -220,7 +220,9 @@ public:
     TDxfFeatureRec aDFeat;
     std::string LibName; // the block library, a DXF file
     int32_t LibScale = 1000;
-    std::unique_ptr<TDxfObj> CelDxf; // the opened block library
+    // The block library, read when it is first asked for: an import that inserts none of its blocks
+    // does not read it. Null when the table names none.
+    TDxfObj* BlockLibrary();
     std::vector<TLayer> Layers;
     std::vector<TLTypeJm> LTypeJm;
     std::array<TStyl, 32> Styles{};
@@ -231,6 +233,9 @@ public:
 private:
     // The pen style of each line type from the block library's line-type map, else from "MP_n".
     void ResolvePenStyles();
+
+    std::unique_ptr<TDxfObj> CelDxf; // the block library once read
+    bool FCelDxfRead = true;         // CelDxf is read, or LibName names none
 };
 
 // A Fyt or OBR drawing opened by its reader.

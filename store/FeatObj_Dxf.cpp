@@ -148,6 +148,7 @@ void TFeatureDxf::LoadFromDxf(const std::string& jm) {
     dxf->DxfAnal(false, true);
     LibName = jm;
     CelDxf = std::move(dxf);
+    FCelDxfRead = true;
     FAnalFileName = jm;
     Clear();
     DFM->SetComp(FeatComp());
@@ -174,8 +175,21 @@ void TFeatureDxf::LoadFromDxf(const std::string& jm) {
     FinishRows(true);
 }
 
+TDxfObj* TFeatureDxf::BlockLibrary() {
+    if (!FCelDxfRead) {
+        // Asked once: a library that cannot be read fails this first ask and is none afterwards.
+        FCelDxfRead = true;
+        // The blocks with their elements, the entities passed over.
+        auto lib = std::make_unique<TDxfObj>(LibName);
+        lib->DxfAnal(false, false);
+        CelDxf = std::move(lib);
+    }
+    return CelDxf.get();
+}
+
 void TFeatureDxf::ResolvePenStyles() {
-    const std::vector<TMapTypCarRec> map = CelDxf ? TDxfObj::InitMapTypCar() : std::vector<TMapTypCarRec>{};
+    const std::vector<TMapTypCarRec> map =
+        !LibName.empty() ? TDxfObj::InitMapTypCar() : std::vector<TMapTypCarRec>{};
     for (TLTypeJm& lt : LTypeJm) {
         const std::string name = platform::UpperCaseUtf8(AnsiToUtf8(lt.Name.Str()));
         const auto m = std::find_if(map.begin(), map.end(), [&](const TMapTypCarRec& r) {

@@ -438,12 +438,7 @@ void TFeatureDxf::LoadFromFeaTxt(const std::string& jm) {
     });
     DFM->Post();
     CelDxf.reset();
-    if (!LibName.empty()) {
-        // The blocks with their elements, the entities passed over.
-        auto lib = std::make_unique<TDxfObj>(LibName);
-        lib->DxfAnal(false, false);
-        CelDxf = std::move(lib);
-    }
+    FCelDxfRead = LibName.empty();
     ResolvePenStyles();
     FinishRows(anyAuto);
 }

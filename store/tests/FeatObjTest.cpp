@@ -368,7 +368,7 @@ TEST_F(FeatObjTest, DxfTablesOfOutsideFiles) {
         }
         EXPECT_EQ(rows, c.rows) << c.file;
         EXPECT_EQ(t.LibName, file);
-        ASSERT_NE(t.CelDxf, nullptr);
+        ASSERT_NE(t.BlockLibrary(), nullptr);
     }
     TFeatureDxf leica;
     leica.LoadFromDxf(OutsideFile("ezdxf-dxf-hpgl-shx/Leica_Disto_S910.dxf"));
@@ -440,7 +440,7 @@ TEST_F(FeatObjTest, LineTypesStandForPenStyles) {
         "\n[LAYERS]\nCOUNT=100000\n[STYLES]\nCOUNT=99\n";
     TFeatureDxf without;
     without.LoadFromFeaTxt(Tmp.Root.Write("a.fed", lines));
-    EXPECT_EQ(without.CelDxf, nullptr);
+    EXPECT_EQ(without.BlockLibrary(), nullptr);
     std::vector<int> pens;
     for (const TLTypeJm& lt : without.LTypeJm)
         pens.push_back(lt.PenS);
@@ -453,9 +453,9 @@ TEST_F(FeatObjTest, LineTypesStandForPenStyles) {
     with.LoadFromFeaTxt(
         Tmp.Root.Write("b.fed", "[INIT]\nCELLIBNAME=\nCELLIBSCALE=0\n" + lines + "[LAYERS]\nCOUNT=-2\n"));
     EXPECT_EQ(with.LibName, lib) << "the default library of the program's folder";
-    ASSERT_NE(with.CelDxf, nullptr);
-    EXPECT_EQ(with.CelDxf->BlockCount(), 1);
-    EXPECT_GT(with.CelDxf->FBlockMem->Size(), 0) << "the library's blocks keep their elements";
+    ASSERT_NE(with.BlockLibrary(), nullptr);
+    EXPECT_EQ(with.BlockLibrary()->BlockCount(), 1);
+    EXPECT_GT(with.BlockLibrary()->FBlockMem->Size(), 0) << "the library's blocks keep their elements";
     EXPECT_EQ(with.LibScale, 1000);
     pens.clear();
     for (const TLTypeJm& lt : with.LTypeJm)
