@@ -46,7 +46,7 @@ private:
 } // namespace
 
 void TAbstractRepos::ReposLoadData(const TDataLoadPar& dlp, const std::string& jmi, const std::string& jmo,
-                                   const TReposLoadData& proc) {
+                                   const TReposLoadData& proc, bool recountFollows) {
     if (!proc)
         return;
     const std::string name = ImportProtocolName(jmo);
@@ -60,7 +60,7 @@ void TAbstractRepos::ReposLoadData(const TDataLoadPar& dlp, const std::string& j
             TUpdateBatch batch(*this);
             const uint32_t start = platform::TickCount();
             proc(*this, jmi, jmo);
-            CreateWorkSez(dlp);
+            CreateWorkSez(dlp, recountFollows);
             TiskProt(true, platform::Format("T=%0.1f sec.", {double(platform::TickCount() - start) * 0.001}));
         } catch (...) {
             failure = std::current_exception();

@@ -480,6 +480,7 @@ public:
     std::unique_ptr<TMemRec> FMCisloBodu0_S;
     // Bit 0 the table is loaded, bit 1 the drawing's points were read after it.
     uint16_t FBylTestMdbSez = 0;
+    bool FSezBezPoctu = false; // the list was built without its use counts, which the recount sets
 
     // Element changes. Post writes the main cursor's element while an edit runs.
     void Post();
@@ -600,9 +601,9 @@ public:
     // An import with its protocol "<jmo>.QYI": the input and the date, the loader's lines and the time
     // taken, the loader and the work list in one batch update. Nothing without a loader. An exception
     // of the loader or the list passes on with the protocol closed (its lines so far kept), the batch
-    // ended and the protocol outlet restored.
+    // ended and the protocol outlet restored. recountFollows as for CreateWorkSez.
     void ReposLoadData(const TDataLoadPar& dlp, const std::string& jmi, const std::string& jmo,
-                       const TReposLoadData& proc);
+                       const TReposLoadData& proc, bool recountFollows = false);
 
     // The link to the coordinate list. The extensions of the list and of the drawing by generation.
     std::string Seznam_Ext() const;
@@ -611,8 +612,11 @@ public:
     void ZalozXYZ(const std::string& fileName, int32_t NahrSK);
     // Opens the drawing's list, or creates it unless read-only; true only when it created one.
     bool TestOpenSez(bool RO, uint16_t aTypOpen);
-    // Fills a newly created list with all points of the drawing and writes PIDs and numbers back.
-    void CreateWorkSez(const TDataLoadPar& par);
+    // Fills a newly created list with all points of the drawing and writes PIDs and numbers back, and
+    // gives each list point its use count by position. With recountFollows the caller recounts the
+    // uses next (TestBodySezN), which sets every count anew: the counts by position are left out and
+    // that recount runs to its end.
+    void CreateWorkSez(const TDataLoadPar& par, bool recountFollows = false);
     // The element's points into the list when it is saved, and out of it when it is deleted.
     void BodyDoSeznamu(TElemObj& ActObj, bool natvrdo);
     void BodyZeSeznamu(TElemObj& ActObj);
@@ -622,7 +626,8 @@ public:
     // snap operations of the store's drawing source (none: nothing offered); every hit goes to BlObj.
     void InPolyl(TElemObj& aObj, THledRec& X, TBlizObj& Bl, TBlizkeGds& BlObj,
                  const platform::TShiftState& esh);
-    // Recounts the drawing's use of every list point and marks the points the VFK database knows.
+    // Recounts the drawing's use of every list point and marks the points the VFK database knows. ESC
+    // stops it with every count as it was, unless the list was built without its counts.
     void TestBodySezN();
     void DoplnXYStavDat();
     void SetBodVeVFK(const TFuncBoolCBKU& f);

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -296,7 +297,7 @@ bool TAbstractRepos::TestCbWork(TWorkSourRec2& r, uint8_t typ) {
     return true;
 }
 
-void TAbstractRepos::CreateWorkSez(const TDataLoadPar& par) {
+void TAbstractRepos::CreateWorkSez(const TDataLoadPar& par, bool recountFollows) {
     if (!XSezObj)
         return;
     TXyzObj0& list = *XSezObj;
@@ -471,6 +472,11 @@ void TAbstractRepos::CreateWorkSez(const TDataLoadPar& par) {
         el.Post();
     }
 
+    if (recountFollows) {
+        FSezBezPoctu = true;
+        list.FlushData();
+        return;
+    }
     ShowStatus("NGraf");
     ws->Sort(&TWorkSour::CompXY);
     TWorkSourRec2 first;
@@ -698,9 +704,11 @@ void TAbstractRepos::TestBodySezN() {
             counts.push_back({list.XYZData()->ActBod->FDIndex, uint16_t(std::min(run, 65535)),
                               uint16_t(WsHigh(first) & (StatVfk | StatStav1))});
     };
+    // A list built without its counts has none to keep: the recount sets them all.
+    const bool abortable = !std::exchange(FSezBezPoctu, false);
     try {
         for (int32_t i = 1; i <= n; ++i) {
-            if (ProgressList().Abort == 1) {
+            if (abortable && ProgressList().Abort == 1) {
                 aborted = true;
                 break;
             }

@@ -866,9 +866,10 @@ private:
     // The steps of the constructors.
     void OpenMain(const std::string& aFileName, const std::string& FeaLyx, int32_t TypOpen, TSezTyp Qyd_2,
                   bool JeTarvo, bool Ticho, TDataLoadPar& Dlp, const TGDBroker* aOwner);
-    // The import kinds (DWorkGds_Import.cpp).
+    // The import kinds (DWorkGds_Import.cpp); with recountFollows the opening recounts the uses of the
+    // list points afterwards (AfterOpen), so the import's building of the list leaves them out.
     void OpenImport(int32_t kind, const std::string& fileName, const std::string& FeaLyx, bool Ticho,
-                    TDataLoadPar& Dlp, int32_t workInt);
+                    TDataLoadPar& Dlp, int32_t workInt, bool recountFollows);
     void SaveDgnProtocol(TWorkDataLoadPort& loader);
     void PrepareVfkDb(TCadastralDb& dm, const std::string& dbFile, int32_t workInt, bool& iskn, int32_t& ku);
     void DecideVfkEditMode(TCadastralDb& dm, bool iskn, int32_t ku);
@@ -880,7 +881,8 @@ private:
     void InitHdrDefaults();
     void OpenStore(uint16_t mode);
     void CreateNewStore(const std::string& FeaLyx, const std::string& lokalita);
-    void AttachPointList(bool list, bool reference, bool isNew, bool JeTarvo);
+    // recountFollows as for OpenImport.
+    void AttachPointList(bool list, bool reference, bool isNew, bool JeTarvo, bool recountFollows = false);
     void OpenListProtocol(bool isNew);
     void FinishOpen();
     void AfterOpen(int32_t TypOpen, bool list);

@@ -85,7 +85,7 @@ std::string Column(const std::map<std::string, std::string>& row, const std::str
 } // namespace
 
 void TGdsPoly::OpenImport(int32_t kind, const std::string& fileName, const std::string& FeaLyx, bool Ticho,
-                          TDataLoadPar& Dlp, int32_t workInt) {
+                          TDataLoadPar& Dlp, int32_t workInt, bool recountFollows) {
     const TImportRow& row = *ImportRowOf(kind);
     TWorkImportPorts& port = WorkGdsPorts().Import;
     // Until the import subsystem is there its loader is a stand-in that makes none.
@@ -161,7 +161,8 @@ void TGdsPoly::OpenImport(int32_t kind, const std::string& fileName, const std::
         FObj->ReposLoadData(Dlp, fileName, SourceName(),
                             [&](TAbstractRepos& sender, const std::string& jmi, const std::string& jmo) {
                                 loader->Load(which, sender, jmi, jmo);
-                            });
+                            },
+                            recountFollows);
     }
     mapping.reset();
     if (kind == 8)

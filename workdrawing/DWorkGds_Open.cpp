@@ -263,13 +263,14 @@ void TGdsPoly::OpenMain(const std::string& aFileName, const std::string& FeaLyx,
             k.Ref = TypOpen == 16;
             k.New = !k.Ref;
             k.List = !k.Ref && TypOpen != 19;
-            OpenImport(TypOpen, fileName, FeaLyx, Ticho, Dlp, aOwner ? aOwner->WorkInt : 0);
+            OpenImport(TypOpen, fileName, FeaLyx, Ticho, Dlp, aOwner ? aOwner->WorkInt : 0, k.List);
             break;
         }
     }
     if (!k.Ref)
         CreateLyxFeat();
-    AttachPointList(k.List, k.Ref, k.New, JeTarvo);
+    // AfterOpen recounts the uses of the list points of every opening with a list.
+    AttachPointList(k.List, k.Ref, k.New, JeTarvo, !k.Ref);
     FinishOpen();
     if (!k.Ref)
         AfterOpen(TypOpen, k.List);
@@ -422,7 +423,7 @@ void TGdsPoly::CreateNewStore(const std::string& FeaLyx, const std::string& loka
     BindStore();
 }
 
-void TGdsPoly::AttachPointList(bool list, bool reference, bool isNew, bool JeTarvo) {
+void TGdsPoly::AttachPointList(bool list, bool reference, bool isNew, bool JeTarvo, bool recountFollows) {
     SetGdsScale(FObj->MapScale());
     if (GdsScale() == 0) {
         SetGdsScale(1000);
@@ -433,7 +434,7 @@ void TGdsPoly::AttachPointList(bool list, bool reference, bool isNew, bool JeTar
     MainPomPort().PisStatus("PidInd");
     THourGlass wait;
     if (FObj->TestOpenSez(reference, uint16_t(JeTarvo)))
-        FObj->CreateWorkSez(RecordsCtx().DataLoadPar);
+        FObj->CreateWorkSez(RecordsCtx().DataLoadPar, recountFollows);
     if (TXyzObj0* s = FObj->XSezObj.get()) {
         SetSezObj(s);
         s->SetSezGds(this);
