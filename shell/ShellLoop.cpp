@@ -5,7 +5,8 @@
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -16,6 +17,21 @@ namespace tarvo {
 namespace {
 
 void CarryOutProgramEnd();
+
+// The end of the program ends the modal windows as cancelled, top first, so that their loops return;
+// one that is not a dialog is asked to close.
+void CloseModalWindows() {
+    QWidget* last = nullptr;
+    while (QWidget* w = QApplication::activeModalWidget()) {
+        if (w == last)
+            break; // it refused to close
+        last = w;
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->done(QDialog::Rejected);
+        else
+            w->close();
+    }
+}
 
 void EnterPumpFrame() {
     ++ShellLoopState().Depth;
@@ -82,6 +98,7 @@ bool DeferProgramEnd() {
     s.EndRequested = true;
     if (TMainPom* pom = MainPomPtr(); pom && pom->GDB && pom->GDB->StatLevel > 0)
         pom->GDB->Status = StatAborted;
+    CloseModalWindows();
     return true;
 }
 
@@ -98,10 +115,14 @@ void BindShellLoop() {
     h.Pump = ShellPump;
     h.WaitUntil = ShellWaitUntil;
     h.Frame = [](int32_t step) {
-        if (step > 0)
-            EnterPumpFrame();
-        else
+        if (step <= 0) {
             LeavePumpFrame();
+            return;
+        }
+        EnterPumpFrame();
+        // A modal window that opens once the end is asked for gives way as soon as its loop runs.
+        if (ShellLoopState().EndRequested)
+            QTimer::singleShot(0, QCoreApplication::instance(), CloseModalWindows);
     };
 }
 

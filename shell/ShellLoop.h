@@ -1,7 +1,8 @@
 // The shell's guarded pump: the one place that runs Qt's event loop for the program's own frames.
 // Every frame that pumps, waits for the user or shows a modal window counts itself; the end of the
-// program asked for while one runs is recorded, aborts the running input and is carried out once the
-// outermost frame has returned, so that nothing a frame holds is freed under it.
+// program asked for while one runs is recorded, aborts the running input, cancels the modal windows (also
+// those that open afterwards) and is carried out once the outermost frame has returned, so that nothing
+// a frame holds is freed under it.
 #pragma once
 
 #include <functional>
@@ -15,8 +16,9 @@ void ShellWaitUntil(const std::function<bool()>& done);
 
 // Frames now running (pumps, waits, modal windows).
 int32_t ShellLoopDepth();
-// A close of the program while a frame runs: the end is recorded and the running input aborted; true
-// when the end waits for the frames (the caller then leaves the close undone).
+// A close of the program while a frame runs: the end is recorded, the running input aborted and the
+// modal windows cancelled; true when the end waits for the frames (the caller then leaves the close
+// undone).
 bool DeferProgramEnd();
 bool ProgramEndRequested();
 // What carries out a deferred end once no frame runs (the main window's close); bound by its owner.

@@ -8,11 +8,14 @@
 #include "platform/channel/Channel.h"
 #include "shell/MpMain_Open.h"
 #include "shell/ShellLoop.h"
+#include "shell/ShellWindows.h"
 #include "store/tests/QydBuilder.h"
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMessageBox>
 #include <QWindow>
 
 #include <sys/resource.h>
@@ -264,6 +267,37 @@ TEST_F(ProgramEndTest, ThePartnersEndDuringTheClosingQuestionStandsAfterNe) {
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(ended) << "the close that asked goes on to the end";
     EXPECT_THAT(Dialogs.Shown, ::testing::ElementsAre("Konec programu ?"));
+}
+
+// The partner's end while the cadastral window shows modally: the window gives way as cancelled, and so
+// does a question shown after it; then the end follows.
+TEST_F(ProgramEndTest, ThePartnersEndCancelsTheModalWindowsAndTheEndFollows) {
+    bool modal = false, returned = false;
+    int answer = QMessageBox::Yes;
+    const int rc = RunFor(TEndKind::Partner,
+                          [&](TMainForm& main) {
+                              TShellWindow* kn = ShellWindows().Get(TWinClass::TFKn);
+                              ASSERT_NE(kn, nullptr);
+                              QTimer::singleShot(0, &main, [&] {
+                                  modal = QApplication::activeModalWidget() != nullptr;
+                                  SendPartnersEnd();
+                              });
+                              // A watchdog: a window left open would keep the program running.
+                              QTimer::singleShot(30000, &main, [] {
+                                  ADD_FAILURE() << "the modal windows stayed";
+                                  while (QWidget* w = QApplication::activeModalWidget())
+                                      w->hide();
+                              });
+                              kn->Show();
+                              const platform::TLoopFrame frame;
+                              QMessageBox box(QMessageBox::Question, "Tarvo", "Dál ?", QMessageBox::Yes | QMessageBox::No);
+                              answer = box.exec();
+                              returned = true;
+                          },
+                          {Qyd});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(modal) << "the cadastral window showed modally";
+    EXPECT_TRUE(returned && answer != QMessageBox::Yes) << "the question after the end is cancelled";
 }
 
 // A rectangle input left waiting sleeps in the event loop.
