@@ -19,10 +19,6 @@ struct TCentrIndex2;
 struct TMinMaxParCRec;
 struct TParTelInfo;
 
-// The window's private messages, posted to itself.
-constexpr uint32_t WM_KN_RESTOREPLACE = 3027;
-constexpr uint32_t WM_KN_CAPTIONGLYPH = 3029;
-constexpr uint32_t WM_KN_IMPORTSTART = 3032;
 // To the main window: build a work drawing from a work database.
 constexpr uint32_t GDM_OPENVFKDB = 1382;
 

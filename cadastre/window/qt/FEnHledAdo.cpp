@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tarvo {
 
 namespace {
@@ -832,10 +834,29 @@ void TFEnHledAdo::showEvent(QShowEvent* event) {
         Filter.FenceChanged(fence && fence->VertCount() > 0 ? fence : nullptr);
     }
     ChBxOkno->setEnabled(Filter.OknoTyp != 0);
+    FSavePlace.reset();
+    if (FDm1 && FDm1->TPAR.Active() && FDm1->TPAR.RecNo() >= 0)
+        FSavePlace = FDm1->TPAR.RecNo();
+    LbxKuKodClick();
     if (FNeniQYD && !StartParam.empty()) {
         setWindowTitle(Q(StartParam));
         QTimer::singleShot(0, this, [this] { ImportStartParam(); });
+    } else {
+        QTimer::singleShot(0, this, [this] { RestorePlace(); });
     }
+}
+
+void TFEnHledAdo::RestorePlace() {
+    const std::optional<int32_t> place = std::exchange(FSavePlace, std::nullopt);
+    if (!place || !FDm1 || !FDm1->QParT.Active() || !FDm1->TPAR.Active() || *place >= FDm1->TPAR.RecordCount())
+        return;
+    {
+        const QSignalBlocker quiet(LbxKuKod);
+        LbxKuKod->setCurrentIndex(LbxKuKod->findData(std::atoi(FDm1->KATUZE_KOD.c_str())));
+    }
+    FDm1->TPAR.MoveTo(*place);
+    FDm1->QParT.Locate("ID", FDm1->TPAR.Fld("ID").Value());
+    ShowParcels();
 }
 
 void TFEnHledAdo::hideEvent(QHideEvent* event) {

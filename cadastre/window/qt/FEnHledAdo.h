@@ -165,6 +165,8 @@ private:
     void TabEnter();
     void ShowParcels();
     void SetButtonsShown(bool shown);
+    // The parcel position kept while the window shows again: the area lists' change has moved it.
+    void RestorePlace();
     std::optional<std::string> AskDatabase(const char* title);
 
     TKnWindowHost FHost;
@@ -179,6 +181,7 @@ private:
     int32_t FAreaChanges = 0;
     int32_t ActKU = 0;
     bool FImporting = false;
+    std::optional<int32_t> FSavePlace; // SavePlace: the parcel table's record when the window showed
 };
 
 } // namespace tarvo

@@ -351,5 +351,42 @@ TEST(FEnHledAdo, TheDrawingFollowsTheImportWhenAsked) {
     }
 }
 
+// Shown again, the window keeps the parcel it stood on, though the area lists' change has read the
+// parcel query of the area anew (it was closed meanwhile) and stands on its first parcel.
+TEST(FEnHledAdo, ShownAgainTheWindowKeepsItsParcel) {
+    const std::string& db = ExportVseDb();
+    if (db.empty())
+        GTEST_SKIP() << "no outside test data";
+    // Hiding keeps the placement in the settings file of the test.
+    const TDataFolder data;
+    const std::string ini = std::exchange(FilesCtx().CachedIniName, data.Dir.Path + "/tarvo.ini");
+    // The data module follows the parcel query with its table once a main window is there.
+    platform::TMessageBus& bus = platform::MessageBus();
+    const platform::TReceiverId main = bus.Register([](platform::TMessage&) {});
+    bus.SetMainWindow(main);
+    {
+        TTestHost host;
+        TFEnHledAdo w(host.Host());
+        w.ZalozDm1();
+        w.OpenDatabase(db);
+        TDmKnAdo& dm = *w.Dm1();
+        for (const int row : {7, 12}) {
+            dm.QParT.MoveTo(row);
+            const int64_t id = dm.QParT.Fld("ID").AsLargeInt();
+            dm.QParT.Close();
+            w.show();
+            WaitFor([&] { return w.ParModel->CurrentRow() == row; });
+            EXPECT_EQ(dm.QParT.RecNo(), row);
+            EXPECT_EQ(dm.QParT.Fld("ID").AsLargeInt(), id);
+            EXPECT_EQ(w.SMDBGrid1->currentIndex().row(), row);
+            EXPECT_EQ(w.LbxKuKod->currentText(), "693936");
+            w.hide();
+        }
+    }
+    bus.SetMainWindow(0);
+    bus.Unregister(main);
+    FilesCtx().CachedIniName = ini;
+}
+
 } // namespace
 } // namespace tarvo::test
