@@ -5,9 +5,11 @@
 // of the outside test files and ended through its menu ("Výkres", "Konec", "Ano"), as many times as
 // asked (3 by default), each ending with exit code 0.
 //
-// A VFK file of the outside test files, named on the command line, is imported: the question about its
-// pseudonymised owners is answered "VFK nepřevádět", and the work database beside the file and the
-// import's lines in the protocol pane are checked.
+// A VFK file of the outside test files, named on the command line, is imported in the cadastral window:
+// the question about its pseudonymised owners is answered "VFK nepřevádět", the work database beside the
+// file is checked, and the window opens it and shows its parcels. Then the same file is chosen in the
+// attach dialog while that database exists: the overwrite question is answered "Ano", the window imports
+// again, and the partner's end while it shows leaves the new database whole.
 //
 // A DXF, a text file of no kind the program opens and a DGN of version 8 named on the command line: the
 // refusal and a protocol line for each file, then the DXF's layer window from the menu "Pohled" switches
@@ -269,18 +271,12 @@ int64_t ParRows(const std::string& db) {
     }
 }
 
-// "tarvo Export_vse.vfk": the choice about the pseudonymised owners shows, "VFK nepřevádět" is picked
-// and confirmed, and the import leaves the work database beside the file and its lines in the pane.
-void CheckVfkImport(const QString& tarvo, const QProcessEnvironment& env, const QString& folder) {
-    QDir().mkpath(folder);
-    const std::string vfk = test::UnzipExportVse(folder.toStdString());
-    if (vfk.empty()) {
-        std::printf("  no outside VFK sample: the import is not checked\n");
-        return;
-    }
-    QProcess program;
-    StartProgram(program, tarvo, env, {QString::fromStdString(vfk)});
-    Check(program.waitForStarted(10000), "the program starts with the VFK file");
+// The cadastral window of a VFK file that the program was given: the choice about the pseudonymised
+// owners shows, "VFK nepřevádět" is picked and confirmed; the window, captioned with the file, imports
+// it into the work database beside it (618 parcels); "Otevřít novou databázi" opens that database and
+// the window shows it in its caption with the parcel grid of its area. The screen is kept as shot.
+// The window; "" when it did not show.
+QString ImportInTheWindow(QProcess& program, const std::string& vfk, const std::string& db, const QString& shot) {
     QElapsedTimer t;
     t.start();
     const QString question = QString::fromUtf8("Vstupní vfk soubor obsahuje psedonymizovaná data");
@@ -310,7 +306,6 @@ void CheckVfkImport(const QString& tarvo, const QProcessEnvironment& env, const 
         std::printf("  the choice answered, attempt %d\n", attempt + 1);
     }
     // The cadastral window shows modally, captioned with the file, and imports it with its progress.
-    const std::string db = folder.toStdString() + "/Export_vse.sqlite";
     QString kn;
     t.restart();
     while (kn.isEmpty() && t.elapsed() < 30000 && program.state() == QProcess::Running) {
@@ -331,10 +326,7 @@ void CheckVfkImport(const QString& tarvo, const QProcessEnvironment& env, const 
     t.restart();
     while (t.elapsed() < 30000 && !caption.contains("Export_vse.sqlite")) {
         QThread::msleep(300);
-        QProcess p;
-        p.start("xdotool", {"getwindowname", kn});
-        p.waitForFinished();
-        caption = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        caption = WindowName(kn);
     }
     Check(caption.contains("Export_vse.sqlite"), "the window shows the new work database in its caption");
     if (!caption.contains("Export_vse.sqlite"))
@@ -342,9 +334,8 @@ void CheckVfkImport(const QString& tarvo, const QProcessEnvironment& env, const 
     WaitForAStillScreen(program);
     // The grid fills the lower part of the window: its middle holds the rows' text, not one colour.
     const QStringList geometry = WindowGeometry(kn).split(QRegularExpression("[\\s,x]+"), Qt::SkipEmptyParts);
-    const QImage screen =
-        QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    screen.save(QDir::currentPath() + "/tarvo-xvfb-kn.png");
+    const QImage screen = GrabScreen();
+    screen.save(shot);
     QRect window;
     for (int i = 0; i + 1 < geometry.size(); ++i) {
         if (geometry[i] == "Position:" && i + 2 < geometry.size())
@@ -359,9 +350,81 @@ void CheckVfkImport(const QString& tarvo, const QProcessEnvironment& env, const 
         for (int x = grid.left(); x < grid.right(); x += 2)
             colours.insert(screen.pixel(x, y));
     Check(!grid.isEmpty() && colours.size() > 2, "the parcel grid of the area shows its rows");
-    Xdotool({"windowfocus", "--sync", kn});
-    Xdotool({"key", "Escape"});
-    Check(EndThroughTheMenu(program) == 0, "it ends through the menu after the import");
+    return kn;
+}
+
+// "tarvo Export_vse.vfk" imports the file in the cadastral window, which Escape closes; the program
+// ends through its menu. Then the same file through the attach dialog of a program started with its
+// channel: the work database exists (cut down to a few parcels here), "Chcete ji prřpsat novým
+// importem VFK ?" is answered "Ano", the window imports the file again, and the partner's end, while
+// the window shows, leaves the whole new database.
+void CheckVfkImport(const QString& tarvo, const QProcessEnvironment& env, const QString& folder,
+                    const std::string& channel) {
+    QDir().mkpath(folder);
+    const std::string vfk = test::UnzipExportVse(folder.toStdString());
+    if (vfk.empty()) {
+        std::printf("  no outside VFK sample: the import is not checked\n");
+        return;
+    }
+    const std::string db = folder.toStdString() + "/Export_vse.sqlite";
+    {
+        QProcess program;
+        StartProgram(program, tarvo, env, {QString::fromStdString(vfk)});
+        Check(program.waitForStarted(10000), "the program starts with the VFK file");
+        const QString kn = ImportInTheWindow(program, vfk, db, QDir::currentPath() + "/tarvo-xvfb-kn.png");
+        Xdotool({"windowfocus", "--sync", kn});
+        Xdotool({"key", "Escape"});
+        Check(EndThroughTheMenu(program) == 0, "it ends through the menu after the import");
+    }
+    try {
+        platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadWrite);
+        c.Exec("DELETE FROM PAR WHERE rowid > 10");
+    } catch (const std::exception& e) {
+        std::printf("  %s\n", e.what());
+    }
+    Check(ParRows(db) == 10, "the work database is cut down to 10 parcels");
+    QProcess program;
+    StartProgram(program, tarvo, env, {QString::fromStdString("-OC:" + channel)});
+    Check(program.waitForStarted(10000), "the program starts without a file");
+    // "Výkres", then "Připojit referenční" by its key.
+    const QString pid = QString::number(program.processId());
+    QElapsedTimer t;
+    t.start();
+    QStringList shown = VisibleWindows(pid);
+    while (shown.size() != 1 && t.elapsed() < 30000 && program.state() == QProcess::Running) {
+        QThread::msleep(250);
+        shown = VisibleWindows(pid);
+    }
+    Xdotool({"windowfocus", "--sync", shown.value(0)});
+    Xdotool({"mousemove", "--window", shown.value(0), "25", "12", "click", "1"});
+    WaitForNewWindow(program, shown, shown);
+    Xdotool({"key", "p"});
+    QString attach;
+    t.restart();
+    while (attach.isEmpty() && t.elapsed() < 10000 && program.state() == QProcess::Running) {
+        QThread::msleep(250);
+        attach = WindowTitled(program, QString::fromUtf8("Připojení referenčních výkresů"));
+    }
+    Check(!attach.isEmpty(), "the attach dialog shows");
+    // Its file name field has the focus.
+    QThread::msleep(500);
+    Xdotool({"windowfocus", "--sync", attach});
+    Xdotool({"type", "--delay", "20", QString::fromStdString(vfk)});
+    Xdotool({"key", "Return"});
+    QString warning;
+    t.restart();
+    while (warning.isEmpty() && t.elapsed() < 10000 && program.state() == QProcess::Running) {
+        QThread::msleep(250);
+        warning = WindowTitled(program, QString::fromUtf8("Varování"));
+    }
+    Check(!warning.isEmpty(), "the question whether to overwrite the existing database shows");
+    // "Ano" is its first button, which has the focus.
+    QThread::msleep(500);
+    Xdotool({"windowfocus", "--sync", warning});
+    Xdotool({"key", "Return"});
+    ImportInTheWindow(program, vfk, db, QDir::currentPath() + "/tarvo-xvfb-kn-attach.png");
+    Check(EndThroughTheChannel(program, channel) == 0, "the partner's end while the window shows gives exit code 0");
+    Check(ParRows(db) == 618, "the program leaves the work database with 618 parcels");
 }
 
 // The map area: the longest run of background down a column near the window's right edge, and across
@@ -793,7 +856,7 @@ int main(int argc, char** argv) {
     std::printf("  %d of %d ends through the menu clean\n", clean, ends);
 
     CheckLineCommand(tarvo, env, home.path() + "/line", drawing);
-    CheckVfkImport(tarvo, env, home.path() + "/vfk");
+    CheckVfkImport(tarvo, env, home.path() + "/vfk", channel);
     CheckDxfLayersAndProtocol(tarvo, env, home.path() + "/layers");
     qputenv("TMPDIR", (home.path() + "/tmp").toLocal8Bit());
     CheckCoordinateLists(tarvo, env, home.path() + "/lists", channel);
