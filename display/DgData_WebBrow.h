@@ -24,6 +24,8 @@ public:
                                              int32_t azdp, int32_t aku_p, bool JeParcN) = 0;
     // A batch of requests runs: the window does not come to the front for each.
     bool JedeDavka = false;
+    // Closes the window.
+    virtual void Close() {}
 };
 
 using TWebBrow08Factory = std::function<std::unique_ptr<TFWebBrow08>()>;

@@ -329,6 +329,9 @@ public:
     bool VybiraSmer() const override { return FixSmerStav.Mode != 0; }
     // The current coordinate list's point group.
     std::string PisCisBod() const override;
+    // The fence element while it has vertices; ClearFence (DMainPom_Fence.h) deletes it.
+    TGdsComplexElem* GlobFence() override;
+    void DeleteFence() override;
     void SetFixAutoSmer(bool on) override;
     bool FixAutoSmerOn() const override { return FixAutoSmer; }
     uint32_t FixSmerStavFlags() const override { return FixSmerStav.Flags; }

@@ -61,6 +61,14 @@ void ClearFence(TMainPom& pom) {
     SendToAllForms(GDM_FENCECHANGED, 0, static_cast<TGdsComplexElem*>(nullptr));
 }
 
+TGdsComplexElem* TMainPom::GlobFence() {
+    return GlobComplexElem && GlobComplexElem->VertCount() > 0 ? GlobComplexElem.get() : nullptr;
+}
+
+void TMainPom::DeleteFence() {
+    ClearFence(*this);
+}
+
 void UlozFence(TMainPom& pom) {
     TGdsComplexElem& fence = *pom.GlobComplexElem;
     const uint32_t kind = fence.Stat() & fs_TypeMask;

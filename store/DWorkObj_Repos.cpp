@@ -650,6 +650,12 @@ CompareType TAbstractRepos::CompMemParPAR_ID(const void* p1, const void* p2) con
     return Cmp(LoadFrom<uint32_t>(p1, 29), LoadFrom<uint32_t>(p2, 29));
 }
 
+CompareType TAbstractRepos::CompMemParID_PAR(const void* p1, const void* p2) const {
+    if (auto c = CompMemParPAR_ID(p1, p2))
+        return c;
+    return Cmp((LoadFrom<int32_t>(p1, 0) & 0x20000) != 0, (LoadFrom<int32_t>(p2, 0) & 0x20000) != 0);
+}
+
 // Intersection sort records: source (0), element number (4), vertex index (50), distance (74), then the
 // index of the defining points (70).
 CompareType TAbstractRepos::CompIDXX1(const void* p1, const void* p2) const {

@@ -430,6 +430,8 @@ public:
     CompareType CompMemParEl_Ind(const void* p1, const void* p2) const;
     CompareType CompMemParQYD_ID(const void* p1, const void* p2) const;
     CompareType CompMemParPAR_ID(const void* p1, const void* p2) const;
+    // By parcel id, then the rows of one id by bit 0x20000 of their flags (clear first).
+    CompareType CompMemParID_PAR(const void* p1, const void* p2) const;
     CompareType CompIDXX1(const void* p1, const void* p2) const;
     CompareType SortIDXX(const void* p1, const void* p2) const;
 

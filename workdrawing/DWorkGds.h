@@ -36,6 +36,7 @@ using TLvl_Set = std::bitset<128>; // bit n: level n
 class TAbstractRepos;
 class TGpDataPort;
 class TGdsPoly;
+class THlParCis_N;
 class TArealObj;
 class TElemObj;
 class TFeatureQYD;
@@ -61,6 +62,8 @@ class TWorkDataLoadPort;
 struct TDefTopoRec;
 struct TWorkCentrRecM;
 struct TSelObjRecN;
+class TFQyoObjSelPort;
+struct TParcIdentRecN;
 struct TParamValue;
 struct TCentrIndex2;
 struct TWorkSourRec2;
@@ -363,6 +366,56 @@ public:
     bool GetDefBodFn(int32_t ElIndex, double& X, double& Y);
     // The linked database is a registry database with cadastral data.
     bool FRuianIskn = false;
+
+    // Parcel checks against the cadastral database (DWorkGds_Parc.cpp). The check windows of the areas
+    // and checks run on the drawing; the ones kept for the application make one run at a time.
+    // The territories of the VFK centroids that have none, from the parcels of their parcel ids.
+    void DoplnKUzPar_ID();
+    // The drawing's feature of a land-use code of the code list; 0 when it has none.
+    int32_t GetPOZEMEK_VYUZITI_IFD(const std::string& kod) const;
+    // The land-use code of a feature (404 for "4.04 SPI"): 0 for no feature, -1 for none of the list.
+    int32_t IDF_POZEMEK_VYUZITI_TYPPPD(int32_t idf) const;
+    // The check windows' answer to a drawing without a database link.
+    static void NeniDB();
+    void NyspaCompare(int32_t ATypPloch);
+    void TestZNkultKN(int32_t ATypPloch, int32_t ZnRole);
+    int32_t ZNkultzKN(int32_t ZnRole);
+    int32_t ZNkultzKN_N(int32_t ZnRole);
+    void DuplParCis();
+    void TestKN();
+    void TestCentrKul13(bool NovyStav);
+    void TestPkPodKnBezLV();
+    void ZmenaParC_KU();
+
+    // The tools of the parcel selection and the database labels (DWorkGds_VybPar.cpp).
+    // The centroid version of every selected parcel's centroid; true when any changed (count).
+    bool VybParCisSetProjPriznak(int32_t value, int32_t& count);
+    // The database areas of the selected parcels (count n), listed by territory and land kind.
+    double VybParCisSumDbArea(int32_t& n, std::vector<std::string>* DleDruhPoz) override;
+    // The selected parcels' numbers, or their map sheets, onto the clipboard.
+    void DotceneProGP();
+    void VybParToMapListy();
+    // The selected parcels looked up one by one in the web viewing service.
+    void VybParNahlizeniKN();
+    // The database area, or the ownership-sheet number, as a text beside every parcel centroid.
+    void VlozVymerSPI();
+    void VlozCislaLV();
+    // The ownership-sheet numbers of the parcel index from its title deeds.
+    void LvTo_eIndPC();
+    // One text of the feature at p (nothing for feature 0); the views are not redrawn.
+    void VlozNovyText(uint16_t idf, const TDPoint& p, bool centrForm, double rot, const std::string& text,
+                      const TGdsTxParam& par);
+
+    // Parcel selection in object drawings (source type "DKMO", DWorkGds_QyoSel.cpp) into the list
+    // "Výběr parcel" (list), each parcel once.
+    // The parcels of the centroids reaching over the fence, which is then deleted.
+    void ObjInFence1();
+    // The parcel of the identification into list; its area's or centroid's extent.
+    bool SelParcIdent(const TParcIdentRecN& id, TFQyoObjSelPort& list, TDRect& ext);
+    // The area of a listed parcel of this drawing, highlighted or erased, in every view that shows it,
+    // or of every listed parcel in the current view.
+    void RedrawSel1AE(const TSelObjRecN& e, bool erase);
+    void ZobrazVybraneAE(bool erase);
 
     // The command machine (DWorkGds_Cmd.cpp): the start of an edit command prepares its filters,
     // snap, construction state, cursor, identification restriction and tool window; its end cancels
@@ -889,6 +942,12 @@ private:
     void CtiQydNast();
     void SezTest1();
     void InitPOZEMEK_VYUZITI_TYPPPD();
+    // The land-use codes of the code list, one entry of FPOZEMEK_VYUZITI_TYPPPD each.
+    static std::vector<std::string> TYPPPD_LIST();
+    // The parcel selection of the drawing's selection window; none without the window.
+    THlParCis_N* SelectedParcels() const;
+    // The database area (or the ownership-sheet number, lv) beside every parcel centroid.
+    void VlozParcelTexts(bool lv);
     void InitAlterColors();
     void LoadAlterColors(TMemRec& list, const std::string& name, bool black);
     void BindStore();

@@ -7,6 +7,10 @@
 
 namespace tarvo {
 
+namespace platform {
+class TDbConnection;
+}
+
 // The cadastral data behind the link of kind 2: the parcel queries the store reads, and what the drawing
 // asks of the current parcel row.
 class TCadastralLink : public TReposParcelDb {
@@ -15,6 +19,14 @@ public:
     virtual int64_t Par_IDtoOP_ID(int64_t parId) = 0;
     // The database is a registry database that also carries cadastral data.
     virtual bool TestRuianIsknMdb() = 0;
+    // The parcel list's work query (vse: of every state); its rows are read with GetSelWorkSoupisPar,
+    // which answers false past the last, and NextWorkPar moves it on.
+    virtual bool SelWorkSoupisPar(bool /*vse*/) { return false; }
+    virtual bool GetSelWorkSoupisPar(TMemParQydRec& /*row*/) { return false; }
+    // The ownership-sheet number of a title deed; 0 when it has none.
+    virtual int32_t TEL_IdToLV(int64_t /*telId*/) { return 0; }
+    // The connection of the link's data module; none while no database is open.
+    virtual platform::TDbConnection* Connection() { return nullptr; }
 };
 
 } // namespace tarvo

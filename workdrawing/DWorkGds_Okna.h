@@ -114,6 +114,9 @@ public:
     virtual void DeselectGds(TGDSource* source) = 0;
     virtual int32_t PocElement() const = 0;
     virtual bool GetElement(int32_t i, TSelObjRecN& entry) const = 0;
+    // The index of an entry of the same source and centroid record; below 0 when there is none.
+    virtual int32_t DuplLink(const TSelObjRecN& entry) const = 0;
+    virtual void AddElement(const TSelObjRecN& entry) = 0;
 };
 
 } // namespace tarvo

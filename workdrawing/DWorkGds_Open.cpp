@@ -520,9 +520,12 @@ void TGdsPoly::SezTest1() {
     FObj->TestBodySezN();
 }
 
+std::vector<std::string> TGdsPoly::TYPPPD_LIST() {
+    return WorkGdsPorts().TYPPPD_LIST ? WorkGdsPorts().TYPPPD_LIST() : std::vector<std::string>{};
+}
+
 void TGdsPoly::InitPOZEMEK_VYUZITI_TYPPPD() {
-    const std::vector<std::string> codes = WorkGdsPorts().TYPPPD_LIST ? WorkGdsPorts().TYPPPD_LIST()
-                                                                      : std::vector<std::string>{};
+    const std::vector<std::string> codes = TYPPPD_LIST();
     FPOZEMEK_VYUZITI_TYPPPD.assign(codes.size(), 0);
     for (size_t i = 0; i < codes.size(); ++i) {
         std::string name = codes[i];

@@ -159,6 +159,10 @@ std::vector<std::string> WorkGdsUnboundPorts() {
         names.emplace_back("NewXlsFiller");
     if (!Ports.NewDbLink)
         names.emplace_back("NewDbLink");
+    if (!Ports.MapSheets.NazevListuBodu)
+        names.emplace_back("MapSheets.NazevListuBodu");
+    if (!Ports.SetClipboardText)
+        names.emplace_back("SetClipboardText");
     const TWorkImportPorts& i = Ports.Import;
     const std::pair<bool, const char*> imports[] = {
         {bool(i.NewLoader), "Import.NewLoader"},           {bool(i.LoadMapping), "Import.LoadMapping"},

@@ -306,6 +306,12 @@ struct TDbLinkSettings {
     int32_t KuCis = 0;     // kind 2: the cadastral area code
 };
 
+// The S-JTSK map sheets (point export, transformations and map sheets).
+struct TMapSheets {
+    // The designation of the 1:1000 sheet that holds the point ("%s %d-%d/%d%d"); empty when none does.
+    std::function<std::string(const TDPoint& p)> NazevListuBodu;
+};
+
 struct TWorkGdsPorts {
     TWorkGdsDialogs* Dialogs = nullptr;
     // The application's windows by class (DWorkGds_Windows.h says what the drawing asks of them).
@@ -345,6 +351,9 @@ struct TWorkGdsPorts {
     // The data-import subsystem and what imports ask of the cadastral layers; an unbound loader makes
     // every import kind refuse.
     TWorkImportPorts Import;
+    TMapSheets MapSheets;
+    // Puts the text on the clipboard.
+    std::function<void(const std::string& text)> SetClipboardText;
 };
 
 // The bound ports; stand-ins where nothing is bound.

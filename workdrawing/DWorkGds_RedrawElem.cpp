@@ -231,13 +231,10 @@ void TGdsPoly::ReDrawXorCurrView(bool) {
     if (!CurrentParam || !CurrentParam->LvlD || !FObj)
         return;
     platform::TCanvas* c = CurrentView ? CurrentView->WCan : nullptr;
-    if (TFQyoObjSelPort* sel = AppWindowAs<TFQyoObjSelPort>(TWinClass::TFQyoObjSel)) {
+    {
         TPenModeGuard pen(c);
         SetPen(c, platform::pmCopy);
-        TSelObjRecN e;
-        for (int32_t i = 0; i < sel->PocElement(); ++i)
-            if (sel->GetElement(i, e) && e.v == this)
-                Zobraz1AE(e, false);
+        ZobrazVybraneAE(false);
     }
     if (!c)
         return;

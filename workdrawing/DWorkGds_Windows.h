@@ -12,6 +12,7 @@
 
 namespace tarvo {
 
+class THlParCis_N;
 class TAbstractRepos;
 class TFeatureQYD;
 class TFocusControl;
@@ -168,6 +169,57 @@ class TDuplParCisWindow {
 public:
     virtual ~TDuplParCisWindow() = default;
     virtual void Testuj(TGdsPoly* drawing) = 0;
+};
+
+// The database comparison (TFNyspaComp): the runs it makes on the drawing; while one works the window
+// takes the program's commands, and EnableQYD gives them back.
+class TNyspaCompRuns {
+public:
+    virtual ~TNyspaCompRuns() = default;
+    virtual void Testuj(TGdsPoly* drawing, int32_t typPloch) = 0;
+    virtual void TestZnKultzKN(TGdsPoly* drawing, int32_t typPloch, int32_t znRole) = 0;
+    // The land-use symbols placed from the database; their count.
+    virtual int32_t ZNkultzKN(TGdsPoly* drawing, int32_t znRole) = 0;
+    virtual int32_t ZNkultzKN_N(TGdsPoly* drawing, int32_t znRole) = 0;
+    virtual void EnableQYD() = 0;
+};
+
+// The parcel-number check against the database (TFTestKN1): false when there is nothing to show.
+class TTestKNWindow {
+public:
+    virtual ~TTestKNWindow() = default;
+    virtual bool Testuj(TGdsPoly* drawing) = 0;
+    virtual void TestCentrKul13(TGdsPoly* drawing, bool novyStav) = 0;
+};
+
+// The overlay of land-register parcels on cadastre parcels without a title deed (TFKrizTopo): the count
+// of errors found.
+class TKrizTopoWindow {
+public:
+    virtual ~TKrizTopoWindow() = default;
+    virtual void SetGds(TGdsPoly* drawing) = 0;
+    virtual int32_t StartPkKnBezLv() = 0;
+};
+
+// A window shown modally (TFParC_KU): returns when it is closed.
+class TModalWindow {
+public:
+    virtual ~TModalWindow() = default;
+    virtual void ShowModal() = 0;
+};
+
+// The drawing's parcel selection (TFVybParCis): its list of parcels.
+class TVybParCisWindow {
+public:
+    virtual ~TVybParCisWindow() = default;
+    virtual THlParCis_N& FHlParCisN() = 0;
+};
+
+// The parcel list of the web viewing service (TFKnCuCSV): takes the parcel the viewing page shows.
+class TKnCuCsvWindow {
+public:
+    virtual ~TKnCuCsvWindow() = default;
+    virtual void AddRec() = 0;
 };
 
 // The coordinate-file import (TFAsctoSez): the list it works on.

@@ -16,6 +16,7 @@
 namespace tarvo {
 
 class TGDSource;
+class TGdsComplexElem;
 class TGdsPoly;
 class TXyzObj0;
 struct TEventRec;
@@ -88,6 +89,9 @@ public:
     virtual void SetFixEdLineStat(uint8_t) {}
     // The status line's prefix naming the current point-number list.
     virtual std::string PisCisBod() const { return {}; }
+    // The fence: its element, none while there is none; deleting it tells every form.
+    virtual TGdsComplexElem* GlobFence() { return nullptr; }
+    virtual void DeleteFence() {}
 
     uint16_t Cmd = 0;  // the running command, 0 none
     uint16_t CmdU = 0; // the running user command, 0 none
@@ -98,6 +102,7 @@ public:
     TXyzObj0* wSezObj = nullptr; // the current coordinate list
     bool MysVLupe = false;        // the event comes from the magnifier
     double BlDistObj = 0;         // the pick distance of the last event's view, metres
+    bool CuzkDostupny = false;    // the start-up connection test reached the web viewing service
 };
 
 // The helper without a program: nothing shown or recorded, no receiver, no snap, no magnifier.

@@ -61,6 +61,7 @@
 #include "shell/ShellLoop.h"
 #include "shell/ShellWindows.h"
 #include "tools/Tools.h"
+#include "transform/ListJTSK.h" // NazevListuBodu
 #include "shell/UActLst.h"
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_Web.h" // ZobrazHtml
@@ -71,6 +72,7 @@
 #include "workdrawing/DWorkGds_Ports.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QPixmap>
 #include <QScreen>
@@ -517,6 +519,10 @@ void TProgramBindings::Bind() {
     ReposPorts().CadastralDb = &F->CadastralDb;
     WorkGdsPorts().TYPPPD_LIST = [] { return DmLyx().TYPPPD_LIST(); };
     WorkGdsPorts().BremenoTyp = DrawingBremenoTyp;
+    WorkGdsPorts().MapSheets.NazevListuBodu = NazevListuBodu;
+    WorkGdsPorts().SetClipboardText = [](const std::string& text) {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    };
     ShellWindows().Register(TWinClass::TFKn, [] { return std::make_unique<TFKnImport>(); });
 
     // Rasters: SID images through the SID library, linked by import.

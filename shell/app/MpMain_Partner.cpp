@@ -10,6 +10,8 @@
 #include "shell/PartnerChannel.h"
 #include "shell/app/MpMain.h"
 #include "shell/PartnerParcels.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Okna.h" // TFQyoObjSelPort
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,6 +31,12 @@ TPartnerParcels& TMainForm::Partner() {
         p.Drawings = [] { return MainPom().QYOList; };
         p.Selection = []() -> TQyoObjSelList* {
             return dynamic_cast<TQyoObjSelList*>(ShellWindows().Get(TWinClass::TFQyoObjSel));
+        };
+        // The selection window is the drawings' list of selected parcels too.
+        p.SelParcIdent = [](TGDSource& g, const TParcIdentRecN& id, TQyoObjSelList& sel, TDRect& ext) {
+            auto* drawing = dynamic_cast<TGdsPoly*>(&g);
+            auto* list = dynamic_cast<TFQyoObjSelPort*>(&sel);
+            return drawing && list && drawing->SelParcIdent(id, *list, ext);
         };
         p.FitPunkt = [](const TDPoint& at, double radius) {
             TGDBroker& b = *MainPom().GDB;

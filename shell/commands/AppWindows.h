@@ -44,7 +44,9 @@ namespace tarvo {
     X(TFKmdNaZme) \
     X(TFKmdPrZme) \
     X(TFKn)             /* the cadastral database window */ \
+    X(TFKnCuCSV)        /* the parcel list of the web viewing service */ \
     X(TFKoleckoMysi)    /* mouse-wheel settings */ \
+    X(TFKrizTopo)       /* land-register parcels over cadastre parcels without a title deed */ \
     X(TFKrovKlad) \
     X(TFLoadTxtSez)     /* the text point-list reader */ \
     X(TFLpisPC) \
@@ -65,6 +67,7 @@ namespace tarvo {
     X(TFNaznacMer) \
     X(TFNyspaComp) \
     X(TFOkoliKurzoru)   /* "Okolí kurzoru" */ \
+    X(TFParC_KU)        /* "Záměna  KATUZE  parcelních čísel " */ \
     X(TFParLine) \
     X(TFParalely) \
     X(TFPlochy1) \

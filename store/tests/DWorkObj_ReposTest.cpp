@@ -139,6 +139,13 @@ TEST(DWorkObjRepos, Comparators) {
     EXPECT_EQ(r.CompMemParQYD_ID(&a, &b), 1);
     EXPECT_EQ(r.CompMemParPAR_ID(&a, &b), 1) << "high Integer first";
     EXPECT_EQ(r.CompMemParPAR_ID(&a, &a), 0);
+    EXPECT_EQ(r.CompMemParID_PAR(&a, &b), 1);
+    b.ID_PAR = a.ID_PAR;
+    b.ccV.Cflag4 = 0x20000 | 1;
+    EXPECT_EQ(r.CompMemParID_PAR(&a, &b), -1) << "one id: the clear bit first";
+    EXPECT_EQ(r.CompMemParID_PAR(&b, &a), 1);
+    a.ccV.Cflag4 = 0x20000;
+    EXPECT_EQ(r.CompMemParID_PAR(&a, &b), 0);
 
     struct Case {
         const char* name;

@@ -29,6 +29,8 @@ TEST(WorkGdsPorts, StandInsAreNamedUntilBound) {
                                               "NewGpDataN",
                                               "NewXlsFiller",
                                               "NewDbLink",
+                                              "MapSheets.NazevListuBodu",
+                                              "SetClipboardText",
                                               "Import.NewLoader",
                                               "Import.LoadMapping",
                                               "Import.NewCadastralDb",

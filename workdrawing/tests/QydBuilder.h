@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -82,7 +83,14 @@ public:
     bool GetFixSmer(TEventRec&, TGDSource*) override { return SmerPicked; }
     std::string PisCisBod() const override { return Prefix; }
     void SetFixEdLineStat(uint8_t flags) override { LockFlags.push_back(flags); }
+    TGdsComplexElem* GlobFence() override { return Fence; }
+    void DeleteFence() override {
+        Fence = nullptr;
+        ++FencesDeleted;
+    }
 
+    TGdsComplexElem* Fence = nullptr;
+    int32_t FencesDeleted = 0;
     TVnorenaFn Vnorena;
     TCmdDataRec SavedAC;
     bool SmerInput = false, SmerPick = false, SmerPicked = false;
@@ -208,6 +216,8 @@ public:
         void DeselectGds(TGDSource*) override { FOwn.Log.push_back(FClass + " DeselectGds"); }
         int32_t PocElement() const override { return 0; }
         bool GetElement(int32_t, TSelObjRecN&) const override { return false; }
+        int32_t DuplLink(const TSelObjRecN&) const override { return -1; }
+        void AddElement(const TSelObjRecN&) override { FOwn.Log.push_back(FClass + " AddElement"); }
         void Show() override { FOwn.Log.push_back(FClass + " Show"); }
         void SetOwn(TGdsPoly*) override { FOwn.Log.push_back(FClass + " SetOwn"); }
         bool WorksOnList(const TXyzObj0*) const override { return FOwn.ImportWorksOnList; }
@@ -260,14 +270,19 @@ public:
             return it->second.get();
         if (!create)
             return nullptr;
-        Open(cls);
+        FApp[cls] = Make(cls);
         Log.push_back(std::string(WinClassName(cls)) + " Create");
         return FApp[cls].get();
     }
     std::unique_ptr<TAppWindow> NewWindow(TWinClass cls) override {
         Log.push_back(std::string(WinClassName(cls)) + " New");
-        return std::make_unique<TWindow>(*this, cls);
+        return Make(cls);
     }
+    // The application's window of the class goes (as when it is freed).
+    void Free(TWinClass cls) { FApp.erase(cls); }
+
+    // Windows of a class made by a test's maker instead of the fake's own.
+    std::map<TWinClass, std::function<std::unique_ptr<TAppWindow>()>> Makers;
 
     std::vector<std::string> Log;
     std::set<std::string> Hidden; // classes whose window does not show
@@ -278,6 +293,10 @@ public:
     TDleElemValues Sample; // what a tool started by a sample was handed
 
 private:
+    std::unique_ptr<TAppWindow> Make(TWinClass cls) {
+        auto m = Makers.find(cls);
+        return m != Makers.end() ? m->second() : std::make_unique<TWindow>(*this, cls);
+    }
     std::map<TWinClass, std::unique_ptr<TAppWindow>> FApp;
 };
 

@@ -44,6 +44,7 @@
 #include "store/FeatObj.h"
 #include "store/tests/QydBuilder.h"
 #include "store/DWorkObj_Repos.h"
+#include "transform/ListJTSK.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_FeatMap.h"
 #include "workdrawing/DWorkGds_Ports.h"
@@ -54,6 +55,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMdiArea>
@@ -125,6 +127,11 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(&MainPomPort() == &MainPom(), "MainPomPort");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
         check(WorkGdsUnboundPorts().empty(), "WorkGdsPorts");
+        using TSheetName = std::string (*)(const TDPoint&);
+        const auto* sheet = WorkGdsPorts().MapSheets.NazevListuBodu.target<TSheetName>();
+        check(sheet && *sheet == &NazevListuBodu, "WorkGdsPorts.MapSheets.NazevListuBodu");
+        WorkGdsPorts().SetClipboardText("PK 7;15/2");
+        check(QGuiApplication::clipboard()->text() == "PK 7;15/2", "WorkGdsPorts.SetClipboardText");
         using TLoadMapping = std::unique_ptr<TImportMapping> (*)(TImportMappingKind, const std::string&);
         const auto* mapping = WorkGdsPorts().Import.LoadMapping.target<TLoadMapping>();
         check(mapping && *mapping == &LoadFeatureMapping, "WorkGdsPorts.Import.LoadMapping");
