@@ -203,12 +203,10 @@ QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const
     return now;
 }
 
-// Ends the program as a user does: a click on "Výkres", the menu's first item at the window's top
-// left, "Konec" by its key, then "Ano", the question's first button. The keys go to the menu and the
-// question only: the map's own key handling plays no part. Its exit code, -1 when it did not end.
-int EndThroughTheMenu(QProcess& program) {
+// The visible windows of the program once the start's passing windows (the about box) are gone and the
+// main window shows alone, or after the time.
+QStringList WaitForTheMainWindowAlone(QProcess& program) {
     const QString pid = QString::number(program.processId());
-    // The start's passing windows (the about box) gone: the main window alone.
     QElapsedTimer t;
     t.start();
     QStringList shown = VisibleWindows(pid);
@@ -216,6 +214,14 @@ int EndThroughTheMenu(QProcess& program) {
         QThread::msleep(250);
         shown = VisibleWindows(pid);
     }
+    return shown;
+}
+
+// Ends the program as a user does: a click on "Výkres", the menu's first item at the window's top
+// left, "Konec" by its key, then "Ano", the question's first button. The keys go to the menu and the
+// question only: the map's own key handling plays no part. Its exit code, -1 when it did not end.
+int EndThroughTheMenu(QProcess& program) {
+    const QStringList shown = WaitForTheMainWindowAlone(program);
     const bool focused = shown.size() == 1 && Xdotool({"windowfocus", "--sync", shown[0]});
     Check(focused, "the main window is the one shown and takes the focus");
     Xdotool({"mousemove", "--window", shown.value(0), "25", "12", "click", "1"});
@@ -240,6 +246,18 @@ QString WindowTitled(QProcess& program, const QString& title) {
         if (WindowName(w).startsWith(title))
             return w;
     return {};
+}
+
+// Waits up to ms for the program's visible window whose title starts with the text; "" when none came.
+QString WaitForWindowTitled(QProcess& program, const QString& title, int ms) {
+    QElapsedTimer t;
+    t.start();
+    QString w;
+    while (w.isEmpty() && t.elapsed() < ms && program.state() == QProcess::Running) {
+        QThread::msleep(250);
+        w = WindowTitled(program, title);
+    }
+    return w;
 }
 
 // The window's position and size as xdotool reports them.
@@ -277,20 +295,15 @@ int64_t ParRows(const std::string& db) {
 // the window shows it in its caption with the parcel grid of its area. The screen is kept as shot.
 // The window; "" when it did not show.
 QString ImportInTheWindow(QProcess& program, const std::string& vfk, const std::string& db, const QString& shot) {
-    QElapsedTimer t;
-    t.start();
     const QString question = QString::fromUtf8("Vstupní vfk soubor obsahuje psedonymizovaná data");
-    QString dialog;
-    while (dialog.isEmpty() && t.elapsed() < 30000 && program.state() == QProcess::Running) {
-        QThread::msleep(250);
-        dialog = WindowTitled(program, question);
-    }
+    const QString dialog = WaitForWindowTitled(program, question, 30000);
     Check(!dialog.isEmpty(), "the question about the pseudonymised owners shows");
     // Once the dialog stands still (it centres itself as it shows) it takes the focus, its second choice
     // (below the first) is clicked and Return confirms. On a busy machine a step can come too early:
     // until the dialog is gone, it is tried again.
     QString where, before;
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     while (t.elapsed() < 10000 && (where.isEmpty() || where != before)) {
         before = where;
         QThread::msleep(300);
@@ -306,12 +319,7 @@ QString ImportInTheWindow(QProcess& program, const std::string& vfk, const std::
         std::printf("  the choice answered, attempt %d\n", attempt + 1);
     }
     // The cadastral window shows modally, captioned with the file, and imports it with its progress.
-    QString kn;
-    t.restart();
-    while (kn.isEmpty() && t.elapsed() < 30000 && program.state() == QProcess::Running) {
-        QThread::msleep(250);
-        kn = WindowTitled(program, QString::fromStdString(vfk));
-    }
+    const QString kn = WaitForWindowTitled(program, QString::fromStdString(vfk), 30000);
     Check(!kn.isEmpty(), "the cadastral window shows, captioned with the VFK file");
     t.restart();
     while (t.elapsed() < 120000 && program.state() == QProcess::Running && ParRows(db) != 618)
@@ -387,36 +395,19 @@ void CheckVfkImport(const QString& tarvo, const QProcessEnvironment& env, const 
     StartProgram(program, tarvo, env, {QString::fromStdString("-OC:" + channel)});
     Check(program.waitForStarted(10000), "the program starts without a file");
     // "Výkres", then "Připojit referenční" by its key.
-    const QString pid = QString::number(program.processId());
-    QElapsedTimer t;
-    t.start();
-    QStringList shown = VisibleWindows(pid);
-    while (shown.size() != 1 && t.elapsed() < 30000 && program.state() == QProcess::Running) {
-        QThread::msleep(250);
-        shown = VisibleWindows(pid);
-    }
+    const QStringList shown = WaitForTheMainWindowAlone(program);
     Xdotool({"windowfocus", "--sync", shown.value(0)});
     Xdotool({"mousemove", "--window", shown.value(0), "25", "12", "click", "1"});
     WaitForNewWindow(program, shown, shown);
     Xdotool({"key", "p"});
-    QString attach;
-    t.restart();
-    while (attach.isEmpty() && t.elapsed() < 10000 && program.state() == QProcess::Running) {
-        QThread::msleep(250);
-        attach = WindowTitled(program, QString::fromUtf8("Připojení referenčních výkresů"));
-    }
+    const QString attach = WaitForWindowTitled(program, QString::fromUtf8("Připojení referenčních výkresů"), 10000);
     Check(!attach.isEmpty(), "the attach dialog shows");
     // Its file name field has the focus.
     QThread::msleep(500);
     Xdotool({"windowfocus", "--sync", attach});
     Xdotool({"type", "--delay", "20", QString::fromStdString(vfk)});
     Xdotool({"key", "Return"});
-    QString warning;
-    t.restart();
-    while (warning.isEmpty() && t.elapsed() < 10000 && program.state() == QProcess::Running) {
-        QThread::msleep(250);
-        warning = WindowTitled(program, QString::fromUtf8("Varování"));
-    }
+    const QString warning = WaitForWindowTitled(program, QString::fromUtf8("Varování"), 10000);
     Check(!warning.isEmpty(), "the question whether to overwrite the existing database shows");
     // "Ano" is its first button, which has the focus.
     QThread::msleep(500);
@@ -464,17 +455,12 @@ void CheckDxfLayersAndProtocol(const QString& tarvo, const QProcessEnvironment& 
     QProcess program;
     StartProgram(program, tarvo, env, {dxf, txt, dgn});
     Check(program.waitForStarted(10000), "the program starts with the DXF, the text file and the V8 DGN");
-    QElapsedTimer t;
-    t.start();
-    QString refusal;
-    while (refusal.isEmpty() && t.elapsed() < 30000 && program.state() == QProcess::Running) {
-        QThread::msleep(250);
-        refusal = WindowTitled(program, "Tarvo ");
-    }
+    const QString refusal = WaitForWindowTitled(program, "Tarvo ", 30000);
     Check(!refusal.isEmpty(), "the refusal of the V8 DGN shows");
     Xdotool({"windowfocus", "--sync", refusal});
     Xdotool({"key", "Return"});
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     while (!WindowTitled(program, "Tarvo ").isEmpty() && t.elapsed() < 10000)
         QThread::msleep(250);
     Check(WaitForAStillScreen(program), "the map shows the DXF");

@@ -2,6 +2,7 @@
 // database (with a link whose rows the test gives), the tools of the parcel selection, and the parcel
 // list of object drawings; the check windows are fakes that record what they were asked.
 #include "workdrawing/tests/QydBuilder.h"
+#include "workdrawing/tests/ParcelListFake.h"
 
 #include "cadastre/vfk/tests/VfkTestData.h"
 #include "display/DgData_DbList.h"
@@ -73,23 +74,11 @@ struct TSelWindow : TFakeAppWindow<TVybParCisWindow> {
 };
 
 // The program's list "Výběr parcel".
-struct TQyoList : TFakeAppWindow<TFQyoObjSelPort> {
-    void DeselectGds(TGDSource*) override {}
-    int32_t PocElement() const override { return int32_t(Entries.size()); }
-    bool GetElement(int32_t i, TSelObjRecN& e) const override {
-        if (i < 0 || i >= PocElement())
-            return false;
-        e = Entries[size_t(i)];
-        return true;
-    }
-    int32_t DuplLink(const TSelObjRecN& e) const override {
-        for (size_t i = 0; i < Entries.size(); ++i)
-            if (Entries[i].v == e.v && Entries[i].o == e.o)
-                return int32_t(i);
-        return -1;
-    }
-    void AddElement(const TSelObjRecN& e) override { Entries.push_back(e); }
-    std::vector<TSelObjRecN> Entries;
+struct TQyoList : TAppWindow, TParcelListFake {
+    using TParcelListFake::TParcelListFake;
+    void Show() override {}
+    void Hide() override {}
+    bool Showing() const override { return true; }
 };
 
 // The check windows: what they were asked, in one log.
@@ -490,7 +479,8 @@ TEST_F(WorkGdsParcTest, LabelsOfAreasAndOwnershipSheetsBesideTheCentroids) {
 }
 
 TEST_F(WorkGdsParcTest, AnObjectDrawingListsItsParcelsOnce) {
-    auto list = std::make_unique<TQyoList>();
+    std::vector<TSelObjRecN> entries;
+    auto list = std::make_unique<TQyoList>(entries);
     TQyoList& l = *list;
     Windows.Put(TWinClass::TFQyoObjSel, std::move(list));
     const int32_t c1 = AddCentroid(Number(700001, 2, 15), 0, 0, {10, 10});

@@ -19,11 +19,6 @@
 #include <QWindow>
 
 #include <sys/resource.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <thread>
 
 namespace tarvo::test {
 namespace {
@@ -51,27 +46,13 @@ double CpuSeconds() {
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-class ProgramEndTest : public StartupTest {
+class ProgramEndTest : public StartupChannelTest {
 protected:
     void SetUp() override {
-        // The channel's socket in a private runtime folder of the test.
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        FOldRuntime = old ? old : "";
-        const std::string run = Home.Dir("run");
-        std::filesystem::permissions(run, std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        StartupChannelTest::SetUp();
         const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
         Qyd = Home.Write("line.QYD2", std::string(b.begin(), b.end()));
         Qyd2 = Home.Write("druha.QYD2", std::string(b.begin(), b.end()));
-    }
-    void TearDown() override {
-        if (FSender.joinable())
-            FSender.join();
-        if (FOldRuntime.empty())
-            unsetenv("XDG_RUNTIME_DIR");
-        else
-            setenv("XDG_RUNTIME_DIR", FOldRuntime.c_str(), 1);
-        StartupTest::TearDown();
     }
     // The program with the drawings named, and onStarted run once the map shows. The partner's end
     // needs the program's channel; without a partner the close box and the window manager close.
@@ -107,25 +88,11 @@ protected:
             break;
         }
     }
-    // The partner's frame that ends the program, from a thread of its own: the frame waits for its
-    // answer, which this thread gives.
-    void SendPartnersEnd() {
-        if (FSender.joinable())
-            FSender.join();
-        FSender = std::thread([name = Channel] {
-            EXPECT_TRUE(platform::ChannelSend(name, {platform::ChannelData, -1, {}}, 20000));
-        });
-    }
     static TGDView& ActiveView() { return *MainPom().GDB->GDVA(); }
 
-    std::string Channel = "end" + std::to_string(::getpid());
     std::string Qyd, Qyd2;
     const std::string Dxf = TARVO_TESTDATA "/ezdxf-dxf-hpgl-shx/Leica_Disto_S910.dxf";
     const std::string Dgn = TARVO_TESTDATA "/gdal-dgn/smalltest.dgn";
-
-private:
-    std::string FOldRuntime;
-    std::thread FSender;
 };
 
 TEST_F(ProgramEndTest, DuringARectangleInputTheInputIsAbortedAndTheEndFollows) {

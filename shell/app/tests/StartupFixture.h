@@ -3,6 +3,7 @@
 
 #include "display/DGBroker.h"
 #include "foundation/tests/TestFolders.h"
+#include "platform/channel/Channel.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "foundation/qt/QtViewControl.h"
@@ -21,8 +22,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tarvo::test {
@@ -95,6 +101,42 @@ protected:
 
     TTestDir Home;
     TScriptedDialogs Dialogs;
+};
+
+// The program with a channel of its own: the channel's socket in a private runtime folder of the test,
+// and the partner's frames sent from a thread of their own (a frame waits for its answer, which this
+// thread gives). The program takes the channel with "-OC:" + Channel.
+class StartupChannelTest : public StartupTest {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        FOldRuntime = old ? old : "";
+        const std::string run = Home.Dir("run");
+        std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    }
+    void TearDown() override {
+        if (FSender.joinable())
+            FSender.join();
+        if (FOldRuntime.empty())
+            unsetenv("XDG_RUNTIME_DIR");
+        else
+            setenv("XDG_RUNTIME_DIR", FOldRuntime.c_str(), 1);
+        StartupTest::TearDown();
+    }
+    void SendFrame(platform::TChannelFrame frame) {
+        if (FSender.joinable())
+            FSender.join();
+        FSender = std::thread([name = Channel, frame] { EXPECT_TRUE(platform::ChannelSend(name, frame, 20000)); });
+    }
+    // The partner's frame that ends the program.
+    void SendPartnersEnd() { SendFrame({platform::ChannelData, -1, {}}); }
+
+    std::string Channel = "tarvo" + std::to_string(::getpid());
+
+private:
+    std::string FOldRuntime;
+    std::thread FSender;
 };
 
 } // namespace tarvo::test

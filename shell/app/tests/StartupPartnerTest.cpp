@@ -14,67 +14,31 @@
 #include "store/tests/QydBuilder.h"
 #include "store/tests/ReposFixture.h"
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_Okna.h"
-
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <thread>
+#include "workdrawing/tests/ParcelListFake.h"
 
 namespace tarvo::test {
 namespace {
 
 // The list "Výběr parcel" as the shell and the drawings see it.
-class TSelectionWindow : public TShellWindow, public TQyoObjSelList, public TFQyoObjSelPort {
+class TSelectionWindow : public TShellWindow, public TQyoObjSelList, public TParcelListFake {
 public:
-    explicit TSelectionWindow(std::vector<TSelObjRecN>& entries) : FEntries(entries) {}
+    using TParcelListFake::TParcelListFake;
     void Show() override {}
     void Hide() override {}
     bool Showing() const override { return true; }
-    void NullElement() override { FEntries.clear(); }
-    void DeselectGds(TGDSource*) override {}
-    int32_t PocElement() const override { return int32_t(FEntries.size()); }
-    bool GetElement(int32_t i, TSelObjRecN& e) const override {
-        if (i < 0 || i >= PocElement())
-            return false;
-        e = FEntries[size_t(i)];
-        return true;
-    }
-    int32_t DuplLink(const TSelObjRecN& e) const override {
-        for (size_t i = 0; i < FEntries.size(); ++i)
-            if (FEntries[i].v == e.v && FEntries[i].o == e.o)
-                return int32_t(i);
-        return -1;
-    }
-    void AddElement(const TSelObjRecN& e) override { FEntries.push_back(e); }
-
-private:
-    std::vector<TSelObjRecN>& FEntries;
+    void NullElement() override { Entries.clear(); }
+    int32_t PocElement() const override { return TParcelListFake::PocElement(); }
 };
 
-class StartupPartnerTest : public StartupTest {
+class StartupPartnerTest : public StartupChannelTest {
 protected:
     void SetUp() override {
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        FOldRuntime = old ? old : "";
-        const std::string run = Home.Dir("run");
-        std::filesystem::permissions(run, std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        StartupChannelTest::SetUp();
         // A map of 500 km, in which the parcel is small.
         const TBuf line = OneLineDrawing(0, 0, 50000000, 50000000);
         Qyd = Home.Write("line.QYD2", std::string(line.begin(), line.end()));
         const TBuf cat = CatalogueBodyOf({Feature(1, 2, "Hranice")});
         Catalogue = Home.Write("LyxFeat.bin", std::string(cat.begin(), cat.end()));
-    }
-    void TearDown() override {
-        if (FSender.joinable())
-            FSender.join();
-        if (FOldRuntime.empty())
-            unsetenv("XDG_RUNTIME_DIR");
-        else
-            setenv("XDG_RUNTIME_DIR", FOldRuntime.c_str(), 1);
-        StartupTest::TearDown();
     }
     // An object drawing of the running program with a centroid of parcel 700001 2 15 at (x, y).
     std::unique_ptr<TGdsPoly> ObjectDrawing(double x, double y) {
@@ -92,19 +56,7 @@ protected:
         r.CreateCentrIdx();
         return g;
     }
-    // A frame of the partner from a thread of its own: the frame waits for its answer, which this thread
-    // gives.
-    void Send(platform::TChannelFrame frame) {
-        if (FSender.joinable())
-            FSender.join();
-        FSender = std::thread([name = Channel, frame] { EXPECT_TRUE(platform::ChannelSend(name, frame, 20000)); });
-    }
-    std::string Channel = "parc" + std::to_string(::getpid());
     std::string Qyd, Catalogue;
-
-private:
-    std::string FOldRuntime;
-    std::thread FSender;
 };
 
 TEST_F(StartupPartnerTest, AParcelOfThePartnerIsSelectedInTheObjectDrawingAndShown) {
@@ -121,8 +73,8 @@ TEST_F(StartupPartnerTest, AParcelOfThePartnerIsSelectedInTheObjectDrawingAndSho
             drawing = g.get();
             MainPom().QYOList.push_back(drawing);
             const TParcIdentRecN parcel{700001, 2, 15, 0, 0};
-            Send({platform::ChannelData, CopyDataParcels,
-                  std::string(reinterpret_cast<const char*>(&parcel), sizeof parcel)});
+            SendFrame({platform::ChannelData, CopyDataParcels,
+                       std::string(reinterpret_cast<const char*>(&parcel), sizeof parcel)});
             WaitFor([&] { return !entries.empty(); });
             // The view is fitted around the centre of the centroid's extent.
             TAbstractRepos& r = *drawing->Repos();
@@ -135,7 +87,7 @@ TEST_F(StartupPartnerTest, AParcelOfThePartnerIsSelectedInTheObjectDrawingAndSho
             }
             std::erase(MainPom().QYOList, drawing);
             g.reset();
-            Send({platform::ChannelData, -1, {}}); // the partner ends the program
+            SendPartnersEnd();
         },
         {Qyd, "-OC:" + Channel});
     ResetShell(); // the program has no list window of its own: the test's goes with the registry
