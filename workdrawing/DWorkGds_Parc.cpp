@@ -3,6 +3,7 @@
 // started on the drawing.
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_DbLink.h"
+#include "workdrawing/DWorkGds_GpPorts.h" // TCloseWindow, TModalWindow
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_Windows.h"
 #include "workdrawing/MainPomPort.h"
@@ -33,11 +34,6 @@ void ShowWindow(TWinClass c) {
         w->Show();
 }
 
-void CloseWindow(TWinClass c) {
-    if (TAppWindow* w = WorkAppWindow(c, false))
-        w->Close();
-}
-
 // The parcel list of the link's work query, read once: the controls of the query stay off while it is
 // read and the progress shows the rows.
 void ReadParcelList(TCadastralLink& link, TMemRec& t) {
@@ -62,14 +58,12 @@ int32_t PlaceLandUseSymbols(TGdsPoly* drawing, int32_t (TNyspaCompRuns::*place)(
     auto* w = NewSingleWindow<TNyspaCompRuns>(TWinClass::TFNyspaComp);
     if (!w)
         return 0;
-    int32_t n = 0;
+    const TCloseWindow close{WorkAppWindow(TWinClass::TFNyspaComp, false)};
     try {
-        n = (w->*place)(drawing, role);
+        return (w->*place)(drawing, role);
     } catch (const std::exception&) {
-        n = 0;
+        return 0;
     }
-    CloseWindow(TWinClass::TFNyspaComp);
-    return n;
 }
 
 } // namespace
@@ -184,10 +178,11 @@ void TGdsPoly::TestKN() {
     auto* w = AppWindowAs<TTestKNWindow>(TWinClass::TFTestKN1, true);
     if (!w)
         return;
+    TAppWindow* window = WorkAppWindow(TWinClass::TFTestKN1, false);
     if (w->Testuj(this))
-        ShowWindow(TWinClass::TFTestKN1);
+        window->Show();
     else
-        CloseWindow(TWinClass::TFTestKN1);
+        window->Close();
 }
 
 void TGdsPoly::TestCentrKul13(bool NovyStav) {

@@ -344,7 +344,7 @@ void TGdsPoly::VybParNahlizeniKN() {
             v.SK12 = 2;
         const std::string text = w->SetNahlizeniDoKnCuzk(v.KU, v.SK12, v.PC, v.POD, v.ZDP, v.KU_P, true);
         if (w->LabErr().empty() && !text.empty())
-            if (auto* list = AppWindowAs<TKnCuCsvWindow>(TWinClass::TFKnCuCSV, true))
+            if (TFKnCuCSV* list = KnCuCSV())
                 list->AddRec();
         platform::PumpEvents();
     }

@@ -201,25 +201,11 @@ public:
     virtual int32_t StartPkKnBezLv() = 0;
 };
 
-// A window shown modally (TFParC_KU): returns when it is closed.
-class TModalWindow {
-public:
-    virtual ~TModalWindow() = default;
-    virtual void ShowModal() = 0;
-};
-
 // The drawing's parcel selection (TFVybParCis): its list of parcels.
 class TVybParCisWindow {
 public:
     virtual ~TVybParCisWindow() = default;
     virtual THlParCis_N& FHlParCisN() = 0;
-};
-
-// The parcel list of the web viewing service (TFKnCuCSV): takes the parcel the viewing page shows.
-class TKnCuCsvWindow {
-public:
-    virtual ~TKnCuCsvWindow() = default;
-    virtual void AddRec() = 0;
 };
 
 // The coordinate-file import (TFAsctoSez): the list it works on.

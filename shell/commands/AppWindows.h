@@ -44,7 +44,6 @@ namespace tarvo {
     X(TFKmdNaZme) \
     X(TFKmdPrZme) \
     X(TFKn)             /* the cadastral database window */ \
-    X(TFKnCuCSV)        /* the parcel list of the web viewing service */ \
     X(TFKoleckoMysi)    /* mouse-wheel settings */ \
     X(TFKrizTopo)       /* land-register parcels over cadastre parcels without a title deed */ \
     X(TFKrovKlad) \

@@ -15,6 +15,7 @@
 #include "store/DWorkObj_Atr.h"
 #include "store/DWorkObj_CentrIdx.h"
 #include "workdrawing/DWorkGds_DbLink.h"
+#include "workdrawing/DWorkGds_GpPorts.h"
 #include "workdrawing/DWorkGds_Okna.h"
 #include "workdrawing/DWorkGds_Windows.h"
 
@@ -107,7 +108,10 @@ struct TChecks : TFakeAppWindow<TNyspaCompRuns>, TDuplParCisWindow, TKrizTopoWin
             throw std::runtime_error("overlay");
         return Errors;
     }
-    void ShowModal() override { Log.push_back("ShowModal"); }
+    bool ShowModal() override {
+        Log.push_back("ShowModal");
+        return true;
+    }
     void SetGDS(TGdsPoly*) override { Log.push_back("SetGDS"); }
     std::vector<std::string>& Log;
     bool Fails = false;
@@ -534,9 +538,10 @@ public:
     std::vector<std::string> Asked;
 };
 
-struct TCsvList : TFakeAppWindow<TKnCuCsvWindow> {
+struct TCsvList : TFKnCuCSV {
+    explicit TCsvList(int32_t& added) : Added(added) {}
     void AddRec() override { ++Added; }
-    int32_t Added = 0;
+    int32_t& Added;
 };
 
 TEST_F(WorkGdsParcTest, TheViewingServiceLooksTheSelectedParcelsUpInOneBatch) {
@@ -546,9 +551,8 @@ TEST_F(WorkGdsParcTest, TheViewingServiceLooksTheSelectedParcelsUpInOneBatch) {
         web = w.get();
         return w;
     });
-    auto csv = std::make_unique<TCsvList>();
-    TCsvList& list = *csv;
-    Windows.Put(TWinClass::TFKnCuCSV, std::move(csv));
+    int32_t added = 0;
+    SetKnCuCSVFactory([&added] { return std::make_unique<TCsvList>(added); });
     // Territory 700002 numbers building and land parcels apart, 700001 not.
     WorkGdsPorts().Import.SetKATUZE = [](int32_t ku, bool& dvoji, int32_t& serial) {
         dvoji = ku == 700002;
@@ -564,11 +568,12 @@ TEST_F(WorkGdsParcTest, TheViewingServiceLooksTheSelectedParcelsUpInOneBatch) {
     ASSERT_NE(web, nullptr);
     EXPECT_THAT(web->Asked, ElementsAre("700001 2 15 batch", "700002 1 16 batch", "700002 1 17 batch"));
     EXPECT_THAT(Pom->Prn, ElementsAre("Parcela 2     9/  4 nemá platné KU"));
-    EXPECT_EQ(list.Added, 2) << "the parcel the page did not find is left out";
+    EXPECT_EQ(added, 2) << "the parcel the page did not find is left out";
     EXPECT_EQ(+static_cast<const THlParCisRec_2*>(sel.List.GetRecPtr(1))->ciV.SK12, 2)
         << "the kind asked for stays in the selection";
     EXPECT_FALSE(web->JedeDavka);
     SetWebBrow08Factory(nullptr);
+    SetKnCuCSVFactory(nullptr);
 }
 
 } // namespace
