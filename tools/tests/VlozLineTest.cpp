@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QSpinBox>
 
+#include <gmock/gmock.h>
+
 namespace tarvo::test {
 namespace {
 
