@@ -356,6 +356,11 @@ public:
     // The fix flags of line input, kept in the broker: 1 direction, 2 automatic direction, 16 length.
     uint8_t FixEdLineStat() const;
     void SetFixEdLineStat(uint8_t flags) override;
+    // The command table's locks and check marks as the work drawing asks for them (DMainPom_Locks.cpp).
+    void SetFnLock(const std::vector<uint16_t>& except, uint8_t bits) override;
+    void FnLockEnabled(uint8_t bits) override;
+    void SetEnabledFnLock() override;
+    void SetFnChecked(uint16_t cmd, bool checked) override;
 
     // Recounts the work drawings of kind "DKMO" and the tiled rasters after a drawing source closed
     // (message 0: nothing), then posts 1409 with the rasters carrying a local shift.

@@ -261,6 +261,11 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnExpLyxDgn, "QYD -> DGN", "Export výkresu do DGN"},
     {TCmd::fnExpAtlasDMT, "QYD -> Atlas", "Export výkresu do Atlas DMT"},
     {TCmd::fnExpLyxDxf, "Export AutoCAD DXF", "Export výkresu do DXF"},
+    {TCmd::fnExpLyxObr, "Export do OBR", "Export výkresu do formátu OBR"},
+    {TCmd::fnExpLyxAreal, "Export areálů", "Export areálů výkresu"},
+    {TCmd::fnSelFastFn, "Rychlý výběr kreslení", "Rychlý výběr kreslení"},
+    {TCmd::fnMenuSelFn, "Kresba dle projektu", "Kresba dle projektu"},
+    {TCmd::fnLyxDuplicityDKM, "Duplicity DKM", "Odstranění duplicit prvků převzatých z VFK"},
 };
 
 struct TCmdShortCut {

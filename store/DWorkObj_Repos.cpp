@@ -476,6 +476,28 @@ void TAbstractRepos::InitLpisParCis() {
     CreateCentrIdx();
 }
 
+void TAbstractRepos::ChangeTypCentr(uint8_t kind) {
+    if (kind == 0)
+        return;
+    StartObjInKatTyp(NoLimits(), true, St, ElemTypes({116, 122}), Levels1To127());
+    while (NextObjekt(St)) {
+        TElemObj& el = *St.ActObj;
+        el.InitCentrTyp();
+        if (kind == 1) {
+            if (el.CentrTyp() == cen_Dikat)
+                el.SetXYD(el.XYCTxD());
+            el.SetCentrTyp(cen_Kartol);
+        } else {
+            if (el.CentrTyp() == cen_Kartol) {
+                el.CentrToMem(el.wd, 0, 0, TxMerKoef());
+                el.SetXYD(el.wd.txrhm[0]);
+            }
+            el.SetCentrTyp(cen_Dikat);
+        }
+    }
+    St.ActObj->Post();
+}
+
 void TAbstractRepos::PutFeature(TElemObj& el, const TFeatureRec& f) {
     el.eh().IDF = f.IDF;
     el.eh().Lvl = f.Lvl;

@@ -412,6 +412,10 @@ public:
     TVfpIdList* VfpIdList() const { return FVfpIdList.get(); }
     // The centroid index rebuilt for the agricultural parcels.
     void InitLpisParCis();
+    // Every centroid of levels 1 to 127 becomes a label of the map (kind 1: a lettered one takes its text
+    // position as its point) or a lettered one (any other kind: a label of the map takes the text point of
+    // its layout); kind 0 changes nothing.
+    void ChangeTypCentr(uint8_t kind);
     // The cultures of the point features of groups 6 and 8.
     void InitKultList(std::vector<TKultRec>& list);
     static uint16_t KultListIDFtoKult(const std::vector<TKultRec>& list, uint16_t idf);
@@ -914,6 +918,10 @@ public:
     std::unique_ptr<TPolyOci> Oci;
     TDefTopoRec TopoHled;
     TEBits FUsedFeat;
+    // The filter of the walks over named features (the land-take areas, the colouring by values) and
+    // the feature set it owns.
+    TDefTopoRec TopoX_1;
+    std::unique_ptr<TEBits> TopoX_1Bits;
     int32_t nTopF = 0;
 
 protected:

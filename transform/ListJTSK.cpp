@@ -284,6 +284,15 @@ uint16_t Quarter(int64_t west, int64_t south) {
     return uint16_t(1 + (west ? 0 : 1) + (south ? 2 : 0));
 }
 
+// The corner of a quarter moved from the north-east corner of its parent by half the parent's extent
+// westwards (quarters 1 and 3) and southwards (3 and 4); no quarter stays in the corner.
+void ToQuarter(TDPoint& corner, uint16_t q, const TDPoint& half) {
+    if (q == 1 || q == 3)
+        corner.Y += half.Y;
+    if (q == 3 || q == 4)
+        corner.X += half.X;
+}
+
 } // namespace
 
 const TListJTSKLevel& ListJTSKLevel(int32_t level) {
@@ -355,6 +364,41 @@ std::string NazevListuBodu(const TDPoint& p) {
 
 TDPoint RohListu50(const TListKrovak1& l) {
     return {double(l.ix50) * 20000 + 920000, (36 - double(l.iy50)) * 25000};
+}
+
+std::array<TDPoint, 4> RohyListuSM5(const TListKrovak1& l, int32_t scale) {
+    TDPoint corner = RohListu50(l);
+    TDPoint extent{20000, 25000};
+    if (scale < 49999) {
+        extent = {2000, 2500};
+        corner.Y += 2500.0 * l.sl5;
+        corner.X += 2000.0 * l.vr5;
+    }
+    const std::pair<int32_t, uint16_t> quarters[] = {{4999, l.l2}, {1999, l.l1}, {999, l.l5}};
+    for (const auto& [below, q] : quarters)
+        if (scale < below) {
+            extent = {extent.X / 2, extent.Y / 2};
+            ToQuarter(corner, q, extent);
+        }
+    std::array<TDPoint, 4> corners;
+    DRectCorners(DRectFromTwoPts(corner, AddDP(corner, extent)), corners.data());
+    return corners;
+}
+
+std::string NazevListuSM5(const TListKrovak1& l, int32_t scale) {
+    std::string name = JmenoListuSM5(l.iy50, l.ix50);
+    if (name.empty())
+        return {};
+    const int32_t mer = ListJTSKTyp(scale);
+    if (mer < 49999)
+        name = platform::Format("%s %d-%d", {name, int(l.sl5), int(l.vr5)});
+    if (mer < 4999)
+        name = platform::Format("%s/%d", {name, int(l.l2)});
+    if (mer < 1999)
+        name = platform::Format("%s%d", {name, int(l.l1)});
+    if (mer < 999)
+        name = platform::Format("%s%d", {name, int(l.l5)});
+    return name;
 }
 
 } // namespace tarvo

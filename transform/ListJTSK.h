@@ -86,5 +86,12 @@ std::vector<TListSM5Item> SeznamListuSM5();
 std::string NazevListuBodu(const TDPoint& p);
 // The north-east corner of the sheet's base sheet.
 TDPoint RohListu50(const TListKrovak1& l);
+// The corners of the sheet at the scale (compared as it is: below 49999 the 1:5000 sheet, below 4999
+// its quarter l2, and so on down to l5 below 999), in the order north-west, north-east, south-east,
+// south-west.
+std::array<TDPoint, 4> RohyListuSM5(const TListKrovak1& l, int32_t scale);
+// The designation of the sheet at the level scale nearest to the scale ("PRAHA 5-3/241"; the base
+// sheet by its name alone); empty outside the named base sheets.
+std::string NazevListuSM5(const TListKrovak1& l, int32_t scale);
 
 } // namespace tarvo

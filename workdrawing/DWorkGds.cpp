@@ -15,6 +15,7 @@
 #include "platform/Path.h"
 #include "platform/Utf8.h"
 #include "pointlists/SezObj0.h"
+#include "shell/commands/UActLst_Rows.h" // TCmd
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Hooks.h"
 #include "workdrawing/DWorkGds_Msg.h"
@@ -119,6 +120,8 @@ TGdsPoly::~TGdsPoly() {
             for (TWinClass cls : DrawingWindows)
                 if (TAppWindow* w = WorkAppWindow(cls, false))
                     w->Close();
+            for (TCmd quick : {TCmd::fnSelFastFn, TCmd::fnMenuSelFn})
+                MainPomPort().SetFnChecked(CmdNo(quick), false);
             platform::MessageBus().PostToAllForms(GDM_WORKGDSFREED, 0, static_cast<TGDSource*>(this));
         }
         if (auto* sel = AppWindowAs<TFQyoObjSelPort>(TWinClass::TFQyoObjSel))

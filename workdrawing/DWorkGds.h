@@ -8,6 +8,7 @@
 #include "display/DGData_S.h"
 #include "foundation/DLibType_Records.h" // TGdsTxParam
 #include "foundation/DSysUtil_Types.h"   // TSezTyp
+#include "platform/DataSet.h"            // TFieldValue
 #include "pointlists/SezObj0_Kresba.h"  // TDokonciZmenuBodu
 #include "pointlists/SezXYZ0.h"        // TDSezRec_2
 #include "store/DWorkObj_Dim.h"          // TNaznacMerVertN
@@ -70,6 +71,7 @@ struct TWorkSourRec2;
 struct TJvfLease;
 struct TDleElemValues;
 struct TMenuFastFnRec;
+struct TListKrovak1;
 
 // The protocol writer of a printout: the text, and whether it ends the line.
 using TAddPrn = std::function<void(bool crlf, const std::string& s)>;
@@ -667,6 +669,48 @@ public:
     TGdsPoly* VyberGdsPoly(const std::string& prompt);
     std::vector<TGdsPoly*> VyberGdsPolyM(const std::string& prompt);
 
+    // The passwords, the command locking of a temporary transformation, the small tools and the launchers
+    // of other subsystems' windows (DWorkGds_Tools.cpp).
+    void ZadejHesla();
+    void SetFnLockTr(bool Value);
+    void SetTypCentr();
+    int32_t ChangeQydFeaFromProj(const std::string& fileName);
+    // The areas of the KN and PK drawing numbered; the count of the numbering passes.
+    int32_t TestKresbyKnPk();
+    // The feature of the 16-bit index made visible in every view that shows the drawing (index 0: none).
+    void ZapniVidetObj(void* Par) override;
+    void NejakyTest(TEventRec& e);
+    // The folder of the land consolidation's tables beside the drawing, made when missing.
+    std::string GetDirDbfPozem();
+    void ZmenaZaokrouhleni();
+    void ExportLyxObr();
+    void ExportLyxAreal();
+    // 1 the quick selection of drawing functions, 2 the project menu: shown or hidden again.
+    void ShowFastFn(int32_t Typ);
+    void SoupisNemovitosti(int32_t typ);
+    void SeznamNeceho(int32_t typ);
+    void PuXlsDbf(int32_t Typ);
+    void DuplicityDKM();
+
+    // The frame and the designation of a map sheet (DWorkGds_Krovak.cpp): Typ bit 1 the four sides, bit 2
+    // the designation, each left out when the drawing has it; the count inserted. VlozListKrov1 takes
+    // the sheet and scale of the sheet-layout window and redraws when anything was inserted.
+    int32_t VlozListKrov(const TListKrovak1& LK, int32_t Mer, int32_t Typ);
+    void VlozListKrov1(int32_t Typ);
+
+    // The land-take areas into a shapefile and the VFZE work database, the technical-map elements into
+    // the JVF work database, and the protected areas into a shapefile (DWorkGds_Zabory.cpp). The land-take
+    // exports walk with the filter that JeQydZaboryOut sets.
+    bool JeQydZaboryOut();
+    // The cursor started over the named features (";"-separated, "*" every feature).
+    void startProchazeni(const std::string& names, TRepStatRec& cursor);
+    void QydZaboryToSHP(const std::string& shpName);
+    // Field N of the linked table's current row.
+    bool GetDbFieldValue(int32_t field, platform::TFieldValue& value);
+    void QydZaboryToVfzeA(const std::string& name);
+    void QydDtmToJvfA(const std::string& name, bool zapis);
+    void ToShpChran_Uz(const std::string& shpName);
+
     // Topology steps that the overlay and area tools run on the drawing, and its temporary elements
     // (DWorkGds_Topo.cpp). N and T (milliseconds) are what the store's operation reports.
     void PrusOciF(TDefTopoRec* aTopo, int32_t& N, uint32_t& T, bool Progress);
@@ -735,7 +779,7 @@ public:
     void SelectPIX(TEventRec*) {}
 
     // TReposSource
-    void MakeFeatureVisible(uint16_t) override {}
+    void MakeFeatureVisible(uint16_t idf) override;
     void UpdateViewTree(const TDRect&, bool) override {}
     void ModEditVFKChanged(bool on) override { SetModEditVFK(on); }
     int32_t FeatMode() const override { return TGDSource::FeatMode; }
@@ -1056,8 +1100,10 @@ private:
     bool FZnSkip = false;
     // The level records of the views, by the address the views hold.
     std::map<const uint8_t*, std::unique_ptr<TGdsPolyParLvl2>> FLvlRecs;
-    // Forward call of the command locking.
-    void SetFnLockTr(bool) {}
+    // Each level record of the drawing in a view other than a printer's.
+    void VZaznamechPohledu(const std::function<void(TGdsPolyParLvl2&)>& f);
+    // The store's count of the level records that restrict the visible features, which its saves read.
+    void PocetOmezeniViditelnosti();
     // A found element into sel; the elements of a centroid-index entry (false when it has none).
     void AddSelRec(TElemObj& el, uint16_t typ, const TDPoint& centr, TDbSelRec1A& sel);
     bool SelCentrRange(const TCentrIndex2& ci, TDbSelRec1A& sel);
@@ -1101,6 +1147,7 @@ private:
     bool FVFlag400 = false; // the header's VFlagV bit 0x400 before an opening for edit
     std::string FHint;      // the hint the new-drawing dialog gave
     std::string FProjName;  // project drawing of step 8
+    std::vector<std::unique_ptr<TAppWindow>> FSeznamy; // the further land-consolidation documents windows
 };
 
 } // namespace tarvo

@@ -3,7 +3,7 @@
 // conversions of the whole drawing, and edit the plan's header.
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_GpPorts.h"
-#include "workdrawing/DWorkGds_Msg.h"
+#include "workdrawing/DWorkGds_Launch.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_Windows.h"
 #include "workdrawing/MainPomPort.h"
@@ -12,7 +12,6 @@
 #include "display/DgElem.h"
 #include "display/GdsPm.h"
 #include "platform/Format.h"
-#include "platform/Messages.h"
 #include "platform/Path.h"
 #include "platform/Sound.h"
 #include "store/DWorkObj_Repos.h"
@@ -23,11 +22,6 @@ namespace tarvo {
 
 namespace {
 
-void Bind(TAppWindow& w, TGdsPoly* g) {
-    if (auto* b = dynamic_cast<TGdsBoundWindow*>(&w))
-        b->SetGDS(g);
-}
-
 // The application's window of the class; a new one is made, bound to the drawing and prepared by
 // onNew. None when no window of the class can be made.
 TAppWindow* WindowOnce(TWinClass c, TGdsPoly* g, const std::function<void(TAppWindow&)>& onNew = {}) {
@@ -35,21 +29,11 @@ TAppWindow* WindowOnce(TWinClass c, TGdsPoly* g, const std::function<void(TAppWi
         return w;
     TAppWindow* w = WorkAppWindow(c, true);
     if (w) {
-        Bind(*w, g);
+        BindWindow(*w, g);
         if (onNew)
             onNew(*w);
     }
     return w;
-}
-
-// The running command ended and what it posted delivered.
-void EndCommand() {
-    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_ENDCMD, 0);
-    platform::MessageBus().processPendingMessages();
-}
-
-void RedrawAll() {
-    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
 }
 
 // A refusal: the beep and the temporary status text.
@@ -99,14 +83,10 @@ namespace {
 // The application's window of the class made anew (one open is closed and what it posted delivered),
 // bound to the drawing, as the interface the caller runs; none without one.
 template <class T> T* FreshWindow(TWinClass c, TGdsPoly* g) {
-    if (TAppWindow* old = WorkAppWindow(c, false)) {
-        old->Close();
-        platform::MessageBus().processPendingMessages();
-    }
-    TAppWindow* w = WorkAppWindow(c, true);
+    TAppWindow* w = NewAppWindow(c);
     if (!w)
         return nullptr;
-    Bind(*w, g);
+    BindWindow(*w, g);
     return dynamic_cast<T*>(w);
 }
 
@@ -138,7 +118,7 @@ void TGdsPoly::PlochujGP() {
     if (!w)
         return;
     InitGP();
-    Bind(*w, this);
+    BindWindow(*w, this);
     w->Show();
 }
 
@@ -241,7 +221,7 @@ void TGdsPoly::LyxZnToLine() {
     std::unique_ptr<TAppWindow> w = WorkNewWindow(TWinClass::TFZnToLine);
     if (!w)
         return;
-    Bind(*w, this);
+    BindWindow(*w, this);
     if (auto* m = dynamic_cast<TModalWindow*>(w.get()))
         m->ShowModal();
 }

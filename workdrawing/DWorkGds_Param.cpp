@@ -195,6 +195,7 @@ void TGdsPoly::ViewParamProc(TGdsVParam* Par, int32_t Typ) {
     default:
         break;
     }
+    PocetOmezeniViditelnosti();
 }
 
 std::unique_ptr<TGdsPolyParLvl2> TGdsPoly::NewLvlRecord() {
@@ -248,17 +249,31 @@ void TGdsPoly::LevelParamsFromDgx(TGdsPolyParLvl2& r) {
     }
 }
 
+void TGdsPoly::VZaznamechPohledu(const std::function<void(TGdsPolyParLvl2&)>& f) {
+    if (!BRO())
+        return;
+    for (TGDView* v : BRO()->GDV) {
+        if (v->CTRIsPrinter)
+            continue;
+        for (auto& vp : v->FParView->GDSV)
+            if (vp->GDS == this)
+                if (TGdsPolyParLvl2* r = LvlOf(vp.get()))
+                    f(*r);
+    }
+}
+
+void TGdsPoly::PocetOmezeniViditelnosti() {
+    if (!FObj)
+        return;
+    int32_t n = 0;
+    for (const auto& [key, rec] : FLvlRecs)
+        n += rec->JeTopoF && rec->wBits;
+    FObj->nTopF = n;
+}
+
 void TGdsPoly::ParLvlToDefPar(const TGdsPolyParLvl2& p) {
     FObj->SetDrawScale(p.MerKresby);
-    if (BRO())
-        for (TGDView* v : BRO()->GDV) {
-            if (v->CTRIsPrinter)
-                continue;
-            for (auto& vp : v->FParView->GDSV)
-                if (vp->GDS == this)
-                    if (TGdsPolyParLvl2* r = LvlOf(vp.get()))
-                        r->MerKresby = FObj->DrawScale();
-        }
+    VZaznamechPohledu([this](TGdsPolyParLvl2& r) { r.MerKresby = FObj->DrawScale(); });
     TDefLyxParamN& d = FObj->DefLyxParMX;
     d.DrawScale = FObj->DrawScale();
     d.LomBod_Kriz = uint8_t(std::lround(p.VelKriz * 10.0));
@@ -620,6 +635,7 @@ bool TGdsPoly::LoadLvlFromSvg(TViewSaveGdsRec& svg, TGdsVParam& pp, platform::TS
         r->wBits.reset();
         r->JeTopoF = false;
     }
+    PocetOmezeniViditelnosti();
     return true;
 }
 

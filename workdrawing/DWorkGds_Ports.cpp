@@ -149,6 +149,10 @@ std::vector<std::string> WorkGdsUnboundPorts() {
         names.emplace_back("FeaActions");
     if (!Ports.NewJvfDb)
         names.emplace_back("NewJvfDb");
+    if (!Ports.NewEsriObj)
+        names.emplace_back("NewEsriObj");
+    if (!Ports.NewVfzeA)
+        names.emplace_back("NewVfzeA");
     if (!Ports.JvfAttrWindow)
         names.emplace_back("JvfAttrWindow");
     if (!Ports.NewGpData)

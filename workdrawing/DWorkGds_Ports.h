@@ -23,6 +23,9 @@ class TDbStatement;
 class TAbstractRepos;
 class TAppWindows;
 class TDataTransfObj;
+class TElemObj;
+class TEsriObj;
+class TVfzeWorkDb;
 class TFeatureObj0;
 class TFeatureQYD;
 class TGdsDbLink;
@@ -223,6 +226,15 @@ public:
     // Marks the element deleted, or removes a new one never exported; zachovat: its row stays.
     virtual bool zmenaPrvkuDel(int32_t idVyk, bool& zachovat) = 0;
     virtual void zavrit() = 0;
+    // What the export of a technical-map drawing asks: the next free identifier, whether an element of
+    // the identifier is there, their count, the feature-code dictionary filled (kind) and freed, and a
+    // drawing element offered under the identifier (zapis: write it), false when not recognised.
+    virtual int64_t noveIdVyk() { return 1; }
+    virtual bool jePrvek(const std::string& /*id*/) { return false; }
+    virtual int64_t pocetPrvku() { return 0; }
+    virtual void naplnitSlFeat(int32_t /*kind*/) {}
+    virtual void uvolnitSlFeat() {}
+    virtual bool pridatPrvekVykresu(int64_t /*id*/, TElemObj& /*el*/, bool /*zapis*/) { return false; }
 };
 
 // A JVF work database lent by the drawing: the attribute window's, or a temporary one of the drawing
@@ -335,6 +347,10 @@ struct TWorkGdsPorts {
     std::function<const std::vector<TFeaAction>*()> FeaActions;
     // A new JVF work database (data import); none while nothing is bound.
     std::function<std::unique_ptr<TJvfWorkDb>()> NewJvfDb;
+    // A new shapefile writer (shapefile and drawing export) and a new VFZE work database (land take);
+    // none while nothing is bound.
+    std::function<std::unique_ptr<TEsriObj>()> NewEsriObj;
+    std::function<std::unique_ptr<TVfzeWorkDb>()> NewVfzeA;
     // The JVF attribute window (drawing tools); none while it does not exist.
     std::function<TJvfAttrWindow*()> JvfAttrWindow;
     // New geometric-plan data (geometric plan); none while nothing is bound.

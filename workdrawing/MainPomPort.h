@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -92,6 +93,13 @@ public:
     // The fence: its element, none while there is none; deleting it tells every form.
     virtual TGdsComplexElem* GlobFence() { return nullptr; }
     virtual void DeleteFence() {}
+    // The command table's locks: the lock bits on every command but those listed, the bits cleared on
+    // every command, and every command without a lock bit enabled (the others disabled); a command's
+    // check mark. Without a shell there is no table.
+    virtual void SetFnLock(const std::vector<uint16_t>& /*except*/, uint8_t /*bits*/) {}
+    virtual void FnLockEnabled(uint8_t /*bits*/) {}
+    virtual void SetEnabledFnLock() {}
+    virtual void SetFnChecked(uint16_t /*cmd*/, bool /*checked*/) {}
 
     uint16_t Cmd = 0;  // the running command, 0 none
     uint16_t CmdU = 0; // the running user command, 0 none

@@ -545,6 +545,9 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     ShellWindows().Register(TWinClass::TFAbout, [] { return std::make_unique<TAboutShellWindow>(); });
     ShellWindows().Register(TWinClass::TFUserHeslo, [] { return std::make_unique<TFUserHeslo>(); });
     Disp().ShellStatusText = &MainPom().MujHint();
+    MainPom().ChangeQydFeaFromProj = [](TGdsPoly& q, const std::string& project) {
+        q.ChangeQydFeaFromProj(project);
+    };
     SezLstPorts().Owner = [&main]() -> QWidget* { return &main; };
 }
 

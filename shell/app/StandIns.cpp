@@ -13,6 +13,7 @@
 #include "tools/LyxFeat.h"
 #include "workdrawing/DWorkGds_GpPorts.h"
 #include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/DWorkGds_ToolPorts.h"
 
 namespace tarvo {
 
@@ -89,6 +90,10 @@ const TStandInRow Rows[] = {
      [](TImpl&) { ReposPorts().NewFillAtr = [](TAbstractRepos&) { return std::unique_ptr<TReposFillAtr>(); }; }},
     {"data import", "WorkGdsPorts.NewJvfDb",
      [](TImpl&) { WorkGdsPorts().NewJvfDb = [] { return std::unique_ptr<TJvfWorkDb>(); }; }},
+    {"shapefile and drawing export", "WorkGdsPorts.NewEsriObj",
+     [](TImpl&) { WorkGdsPorts().NewEsriObj = [] { return std::unique_ptr<TEsriObj>(); }; }},
+    {"land take and road-project exchange", "WorkGdsPorts.NewVfzeA",
+     [](TImpl&) { WorkGdsPorts().NewVfzeA = [] { return std::unique_ptr<TVfzeWorkDb>(); }; }},
     {"drawing tools", "WorkGdsPorts.JvfAttrWindow",
      [](TImpl&) { WorkGdsPorts().JvfAttrWindow = [] { return static_cast<TJvfAttrWindow*>(nullptr); }; }},
     // No link classes yet: a drawing's parameter file connects no database.

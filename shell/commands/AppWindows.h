@@ -13,6 +13,7 @@ namespace tarvo {
 // clang-format off
 #define TARVO_WINDOW_CLASSES(X) \
     X(TCuzkTestVlakno0) /* the connection test of the cadastral office's services */ \
+    X(TDulpDkmObj)      /* the duplicity processor of the cadastral map */ \
     X(TFAbout) \
     X(TFActGds)         /* the active view's data sources */ \
     X(TFActRas) \
@@ -31,6 +32,8 @@ namespace tarvo {
     X(TFEditmerOmer) \
     X(TFExpLyxDXF)      /* "Export AutoCAD DXF" */ \
     X(TFExpEmf)         /* the metafile export */ \
+    X(TFExpLyxAreal)    /* the export of areals */ \
+    X(TFExpLyxObr)      /* the export to OBR drawings */ \
     X(TFExpVfkBonity) \
     X(TFExpVfkPozem) \
     X(TFFenceEX)        /* "Ohrada s otvory", the fence inputs */ \
@@ -74,6 +77,7 @@ namespace tarvo {
     X(TFPorovQYD)       /* "Porovnání výkresů" */ \
     X(TFPorovQYDVfk) \
     X(TFPosBod) \
+    X(TFPozUprXls)      /* the land-consolidation documents */ \
     X(TFPrehledKU)      /* the cadastral-area overview */ \
     X(TFPrehledLV) \
     X(TFProtoGps)       /* "Protokol o měření plochy" */ \
@@ -83,6 +87,7 @@ namespace tarvo {
     X(TFQydDgn)         /* "QYD -> DGN" */ \
     X(TFQydDgnZeqB)     /* "QYD -> DGN bremeno Zeq" */ \
     X(TFQydDikat)       /* "QYD -> DIKAT" */ \
+    X(TFQydHesla)       /* "Hesla", the drawing's passwords */ \
     X(TFQydOrtogon) \
     X(TFQydTestSez) \
     X(TFQydTestSezMdb) \
@@ -133,6 +138,8 @@ namespace tarvo {
     X(TFWmsProxy) \
     X(TFWmsVyrez)       /* a cut-out of the cadastral office's WMS */ \
     X(TFXY_ClipFormat) \
+    X(TFXlsDbf)         /* the XLS-to-DBF converter of the land consolidation */ \
+    X(TFZmenZaokr)      /* "Změna zaokrouhlování" */ \
     X(TFZnToLine)       /* "Značka do spojnic" */ \
     X(TLpisWork)        /* the shell's LPIS work object */ \
     X(TMpChild3dF)      /* the 3D map window */

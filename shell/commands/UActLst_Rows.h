@@ -428,13 +428,13 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(187, fnLyxMM_CM, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(188, fnLyxPrus2line, LyxEdit, Drawing, NoWin, \
       S(2, 1, Kr, 4, Ident, Polylines, 0, Own), E(eCancelBusy, Nothing)) \
-    X(189, fnExpLyxObr, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(189, fnExpLyxObr, LyxDavka, Main, Planned(TFExpLyxObr), NoStart, NoEnd) \
     X(190, fnImportDxf, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(191, fnExpLyxDxf, LyxDavka, Main, Planned(TFExpLyxDXF), NoStart, NoEnd) \
     X(192, fnLyxSraf, LyxEdit, Drawing, Planned(TFVlozSraf), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(193, fnAscToWSez, NoHandler, Nobody, NoWin, NoStart, NoEnd) \
-    X(194, fnSelFastFn, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(194, fnSelFastFn, LyxDavka, Main, Planned(TFSelFastFn), NoStart, NoEnd) \
     X(195, fnImportAtlasVrs, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(196, fnSezMistopis, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(197, fnBodyNaKruznici, Soubory, Nobody, NoWin, NoStart, NoEnd) \
@@ -461,7 +461,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(eDrainTwice, Close)) \
     X(216, fnPrehledKU, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(217, fnSezInpCSV, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(218, fnExpLyxAreal, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(218, fnExpLyxAreal, LyxDavka, Main, Planned(TFExpLyxAreal), NoStart, NoEnd) \
     X(219, fnSezPoznamkaDoQYD, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(220, fnExportVFK, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(221, fnDgnSezSour, DgnDavka, Main, NoWin, NoStart, NoEnd) \
@@ -495,7 +495,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(239, fnLyxSplitPoly, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(240, FnLyxOrMapaDoKresby, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(241, fnLyxPorovVykr, LyxDavka, Main, Planned(TFPorovQYD), NoStart, NoEnd) \
-    X(242, fnLyxDuplicityDKM, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(242, fnLyxDuplicityDKM, LyxDavka, Main, Planned(TDulpDkmObj), NoStart, NoEnd) \
     X(243, fnLyxTestCentrKul13, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(244, fnDigitalizace, Single, Helper, NoWin, NoStart, NoEnd) \
     X(245, fnLyxSpecParCis, Single, Drawing, Planned(TFLpisPC), \
@@ -521,7 +521,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, wBindOnce, NoEvents), NoEndRow) \
     X(262, fnExpVfkBonity, LyxEdit, Drawing, Planned(TFExpVfkBonity), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindOnce, IfShown), E(eWaitDrain, Close)) \
-    X(263, fnMenuSelFn, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(263, fnMenuSelFn, LyxDavka, Main, Planned(TFMenuFastFn), NoStart, NoEnd) \
     X(264, fnLyxTestKresbyMdb, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(265, fn_F12, Single, Main, NoWin, NoStart, NoEnd) \
     X(266, fnLyxKmdDotransf, LyxDavka, Drawing, Planned(TFTrObrKMD), \

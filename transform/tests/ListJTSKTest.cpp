@@ -162,5 +162,33 @@ TEST(ListJTSKTest, NorthEastCornerOfTheBaseSheet) {
     }
 }
 
+// The sheets of PRAHA 5-3/241 at every scale: the corners north-west, north-east, south-east, south-west,
+// each sheet holding the point it was found for, and its designation.
+TEST(ListJTSKTest, CornersAndDesignationOfTheSheetAtEachScale) {
+    const TListKrovak1 l = XYToListJTSK({1046600, 737900});
+    struct TCase {
+        int32_t Mer;
+        TDRect Box; // X1, Y1, X2, Y2
+        const char* Nazev;
+    };
+    const TCase cases[] = {
+        {50000, {1040000, 725000, 1060000, 750000}, "PRAHA"},
+        {5000, {1046000, 737500, 1048000, 740000}, "PRAHA 5-3"},
+        {2000, {1046000, 737500, 1047000, 738750}, "PRAHA 5-3/2"},
+        {1000, {1046500, 737500, 1047000, 738125}, "PRAHA 5-3/24"},
+        {500, {1046500, 737812.5, 1046750, 738125}, "PRAHA 5-3/241"},
+        {250, {1046500, 737812.5, 1046750, 738125}, "PRAHA 5-3/241"}, // finer scales stay at 1:500
+        {3000, {1046000, 737500, 1047000, 738750}, "PRAHA 5-3/2"},    // compared as it is, named as snapped
+    };
+    for (const TCase& c : cases) {
+        const std::array<TDPoint, 4> r = RohyListuSM5(l, c.Mer);
+        const std::array<TDPoint, 4> expected = {TDPoint{c.Box.X1, c.Box.Y2}, TDPoint{c.Box.X1, c.Box.Y1},
+                                                 TDPoint{c.Box.X2, c.Box.Y1}, TDPoint{c.Box.X2, c.Box.Y2}};
+        EXPECT_EQ(r, expected) << c.Mer;
+        EXPECT_EQ(NazevListuSM5(l, c.Mer), c.Nazev) << c.Mer;
+    }
+    EXPECT_EQ(NazevListuSM5(XYToListJTSK({900000, 743000}), 1000), "") << "outside the named base sheets";
+}
+
 } // namespace
 } // namespace tarvo

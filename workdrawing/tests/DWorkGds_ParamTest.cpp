@@ -192,6 +192,24 @@ TEST_F(WorkGdsParamTest, FeatureVisibilityFile) {
     EXPECT_TRUE(r.NemalOrMapa);
 }
 
+TEST_F(WorkGdsParamTest, AnElementSavedInAHiddenFeatureMakesItVisibleInTheViews) {
+    Write("vid.ovk", "[Skryte]\nPlot\nBudova\n");
+    Make("P.QYD", "[START]\nOVK=vid.ovk\n");
+    ASSERT_NE(Lvl(Views->White).wBits, nullptr);
+    uint16_t none = 0;
+    G->ZapniVidetObj(&none);
+    EXPECT_FALSE(Lvl(Views->White).wBits->GetBit(2));
+    TElemObj el(G->Repos(), Full(115));
+    MakeLine(el, {{0, 0}, {10, 0}});
+    el.SetIdfEl(2);
+    el.ComputeLimits();
+    G->Repos()->AddObj(el);
+    for (TGDView* v : {&Views->Black, &Views->White}) {
+        EXPECT_TRUE(Lvl(*v).wBits->GetBit(2)) << "shown again in every view";
+        EXPECT_FALSE(Lvl(*v).wBits->GetBit(3)) << "the other hidden feature stays hidden";
+    }
+}
+
 TEST_F(WorkGdsParamTest, MissingVisibilityFileLeavesNoSet) {
     Make("P.QYD", "[START]\nOVK=vid.ovk\n");
     EXPECT_EQ(Lvl(Views->Black).wBits, nullptr);

@@ -24,6 +24,8 @@ TEST(WorkGdsPorts, StandInsAreNamedUntilBound) {
                                               "BremenoTyp",
                                               "FeaActions",
                                               "NewJvfDb",
+                                              "NewEsriObj",
+                                              "NewVfzeA",
                                               "JvfAttrWindow",
                                               "NewGpData",
                                               "NewGpDataN",

@@ -1,9 +1,11 @@
-// Test support of the plan tools and the merge: windows of the classes the tools open, plan data, header
-// data and a template filler, each recording what it was asked in one log.
+// Test support of the plan tools, the merge and the small tools: windows of the classes the tools open,
+// plan data, header data and a template filler, each recording what it was asked in one log.
 #pragma once
 
+#include "transform/ListJTSK.h" // TListKrovak1
 #include "workdrawing/DWorkGds_GpPorts.h"
 #include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/DWorkGds_ToolPorts.h"
 #include "workdrawing/DWorkGds_Windows.h"
 
 #include <map>
@@ -29,12 +31,29 @@ public:
                  public TTvorGP1Window,
                  public TPorovQydWindow,
                  public TModalWindow,
-                 public TGpHdrWindow {
+                 public TGpHdrWindow,
+                 public TReposWindow,
+                 public TExpLyxWindow,
+                 public TPozUprXlsWindow,
+                 public TXlsDbfWindow,
+                 public TDulpDkmWork,
+                 public TQydHeslaWindow,
+                 public TKrovKladWindow {
     public:
         TWin(TToolWindows& o, TWinClass c) : O(o), C(c) {}
-        void Show() override { Say("Show"); }
-        void Hide() override { Say("Hide"); }
-        bool Showing() const override { return true; }
+        ~TWin() override {
+            if (O.LogFree)
+                Say("Free");
+        }
+        void Show() override {
+            Say("Show");
+            Shown = true;
+        }
+        void Hide() override {
+            Say("Hide");
+            Shown = false;
+        }
+        bool Showing() const override { return Shown; }
         void Close() override {
             Say("Close");
             O.Free(C);
@@ -61,11 +80,28 @@ public:
             Say("ShowModal hdr");
             return O.Confirm;
         }
+        void SetRepos(TAbstractRepos* r) override { Say(r ? "SetRepos" : "SetRepos nil"); }
+        bool JeChyba() const override { return O.Chyba; }
+        void SetXlsTyp(int32_t k) override { Say("XlsTyp " + std::to_string(k)); }
+        void Spust(const std::string& dir, int32_t typ, int32_t ku, uint8_t tpc, uint16_t enKu) override {
+            Say("Spust " + dir + " " + std::to_string(typ) + " " + std::to_string(ku) + " " +
+                std::to_string(tpc) + " " + std::to_string(enKu));
+        }
+        void Zpracuj() override { Say("Zpracuj"); }
+        bool ZadejHesla(THesloVyk& open, THesloVyk& edit) override {
+            Say("ZadejHesla");
+            open = O.HesloOpen;
+            edit = O.HesloEdit;
+            return O.HeslaZadana;
+        }
+        const TListKrovak1& List() const override { return O.List; }
+        int32_t FMer() const override { return O.Mer; }
 
     private:
         void Say(const std::string& s) { O.Log.push_back(std::string(WinClassName(C)) + " " + s); }
         TToolWindows& O;
         TWinClass C;
+        bool Shown = true;
     };
 
     explicit TToolWindows(TLog& log) : Log(log) {}
@@ -93,6 +129,14 @@ public:
     TLog& Log;
     bool Fail = false;
     bool Confirm = true;
+    bool LogFree = false; // a freed window logs "Free"
+    bool Chyba = false;   // an export window cannot start
+    // The passwords dialog's records and answer.
+    THesloVyk HesloOpen, HesloEdit;
+    bool HeslaZadana = false;
+    // The sheet of the sheet-layout window.
+    TListKrovak1 List;
+    int32_t Mer = 1000;
 
 private:
     std::map<TWinClass, std::unique_ptr<TAppWindow>> FWin;

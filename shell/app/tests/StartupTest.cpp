@@ -96,6 +96,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(static_cast<bool>(d.Protocol), "Protocol");
         check(CursorResolverBound(), "CursorResolver");
         check(static_cast<bool>(MainPom().OnViewCmd), "ViewCommand");
+        check(static_cast<bool>(MainPom().ChangeQydFeaFromProj), "ChangeQydFeaFromProj");
         check(d.ShellStatusText == &MainPom().MujHint(), "ShellStatusText");
         check(d.SpomGlob == MainPom().PomEdit && d.SpomGlob, "SpomGlob");
         check(d.MarkColors[7] == 7, "MarkColors");
@@ -245,6 +246,8 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "appearance and feature editors: ReposPorts.VybFeat",
         "element store: ReposPorts.NewFillAtr",
         "data import: WorkGdsPorts.NewJvfDb",
+        "shapefile and drawing export: WorkGdsPorts.NewEsriObj",
+        "land take and road-project exchange: WorkGdsPorts.NewVfzeA",
         "drawing tools: WorkGdsPorts.JvfAttrWindow",
         "cadastral data: WorkGdsPorts.NewDbLink",
         "cadastral data: WorkGdsPorts.FeaActions",
