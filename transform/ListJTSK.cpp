@@ -374,7 +374,8 @@ std::array<TDPoint, 4> RohyListuSM5(const TListKrovak1& l, int32_t scale) {
         corner.Y += 2500.0 * l.sl5;
         corner.X += 2000.0 * l.vr5;
     }
-    const std::pair<int32_t, uint16_t> quarters[] = {{4999, l.l2}, {1999, l.l1}, {999, l.l5}};
+    const std::pair<int32_t, uint16_t> quarters[] = {
+        {4999, uint16_t(l.l2)}, {1999, uint16_t(l.l1)}, {999, uint16_t(l.l5)}};
     for (const auto& [below, q] : quarters)
         if (scale < below) {
             extent = {extent.X / 2, extent.Y / 2};

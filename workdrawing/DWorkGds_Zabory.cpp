@@ -64,8 +64,11 @@ void NastavTopoX_1(TAbstractRepos& r, std::string_view names) {
     r.TopoX_1.Ityp = 33;
 }
 
-// The cursor over the whole drawing with TopoX_1; nothing is met while it has no feature set.
+// The cursor over the whole drawing with TopoX_1, every type and level; nothing is met while it has no
+// feature set.
 void StartTopoX_1(TAbstractRepos& r, TRepStatRec& c) {
+    c.TPR.ltyp.set();
+    c.TPR.lkat = Levels1To127();
     r.StartObjektyF(NoLimits(), true, c, r.TopoX_1.Ityp, r.TopoX_1.EBits);
 }
 
