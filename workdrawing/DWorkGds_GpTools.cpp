@@ -218,12 +218,7 @@ void TGdsPoly::UrciOknoTyp() {
 }
 
 void TGdsPoly::LyxZnToLine() {
-    std::unique_ptr<TAppWindow> w = WorkNewWindow(TWinClass::TFZnToLine);
-    if (!w)
-        return;
-    BindWindow(*w, this);
-    if (auto* m = dynamic_cast<TModalWindow*>(w.get()))
-        m->ShowModal();
+    ShowModalBound(TWinClass::TFZnToLine, this);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "workdrawing/DWorkGds_Launch.h"
+#include "workdrawing/DWorkGds_GpPorts.h" // TModalWindow
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_Windows.h"
 
@@ -26,6 +27,15 @@ TAppWindow* NewAppWindow(TWinClass c) {
         platform::MessageBus().processPendingMessages();
     }
     return WorkAppWindow(c, true);
+}
+
+void ShowModalBound(TWinClass c, TGdsPoly* g) {
+    const std::unique_ptr<TAppWindow> w = WorkNewWindow(c);
+    if (!w)
+        return;
+    BindWindow(*w, g);
+    if (auto* m = dynamic_cast<TModalWindow*>(w.get()))
+        m->ShowModal();
 }
 
 } // namespace tarvo

@@ -18,5 +18,7 @@ void BindWindow(TAppWindow& w, TGdsPoly* g);
 // The application's window of the class made anew: an open one is closed first and what it posted
 // delivered. None when no window of the class can be made.
 TAppWindow* NewAppWindow(TWinClass c);
+// A new modal window of the class bound to the drawing, shown and freed after it closes.
+void ShowModalBound(TWinClass c, TGdsPoly* g);
 
 } // namespace tarvo

@@ -2,7 +2,6 @@
 // transformation is on, the centroid kind and the project's features applied again, the area numbering
 // of a KN and PK drawing, a feature made visible, and the launchers of other subsystems' windows.
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_GpPorts.h" // TModalWindow
 #include "workdrawing/DWorkGds_Launch.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_ToolPorts.h"
@@ -146,12 +145,7 @@ std::string TGdsPoly::GetDirDbfPozem() {
 
 void TGdsPoly::ZmenaZaokrouhleni() {
     EndCommand();
-    const std::unique_ptr<TAppWindow> w = WorkNewWindow(TWinClass::TFZmenZaokr);
-    if (!w)
-        return;
-    BindWindow(*w, this);
-    if (auto* m = dynamic_cast<TModalWindow*>(w.get()))
-        m->ShowModal();
+    ShowModalBound(TWinClass::TFZmenZaokr, this);
 }
 
 namespace {

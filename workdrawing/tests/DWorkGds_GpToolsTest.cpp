@@ -44,12 +44,7 @@ protected:
         ResetDLibType();
         WorkGdsTest::TearDown();
     }
-    std::string Joined() const {
-        std::string s;
-        for (const std::string& l : Log)
-            s += (s.empty() ? "" : "; ") + l;
-        return s;
-    }
+    std::string Joined() const { return test::Joined(Log); }
     std::string Beside(const std::string& suffix) const { return "SaveAs " + Path("A" + suffix); }
 
     TLog Log;

@@ -49,12 +49,7 @@ protected:
         BindMainPomPort(Pom.get());
         WorkGdsTest::TearDown();
     }
-    std::string Joined() const {
-        std::string s;
-        for (const std::string& l : Log)
-            s += (s.empty() ? "" : "; ") + l;
-        return s;
-    }
+    std::string Joined() const { return test::Joined(Log); }
     // A password record as the dialog leaves it, marked so that it can be found in the file.
     static THesloVyk Record(uint8_t mark) {
         THesloVyk h;

@@ -19,6 +19,14 @@ namespace tarvo::test {
 
 using TLog = std::vector<std::string>;
 
+// The log's lines joined by semicolons.
+inline std::string Joined(const TLog& log) {
+    std::string s;
+    for (const std::string& l : log)
+        s += (s.empty() ? "" : "; ") + l;
+    return s;
+}
+
 // The registry of the tools' windows: a window logs "class call"; a closed one is freed.
 class TToolWindows : public TAppWindows {
 public:

@@ -45,6 +45,7 @@ TEST_F(StartupToolsTest, ATemporaryTransformationLocksTheCommandTableUntilItEnds
             MainPom().GDB->DelGDS(q, true);
             state();
         }
+        Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
     EXPECT_EQ(rc, 0);
