@@ -72,6 +72,7 @@ void TGdsPoly::SetTypCentr() {
     bus.Send(bus.MainWindow(), GDM_ENDCMD, 1, int64_t(MainPomPort().Cmd));
     bus.processPendingMessages();
     FObj->ChangeTypCentr(FObj->Hdr0.TypCentr);
+    FObj->CreateCentrIdx();
     bus.processPendingMessages();
     FObj->ReWriteHdr0();
 }

@@ -35,7 +35,6 @@ constexpr std::string_view ZaboryFeatures =
     "Zábor A;Zábor jin.správ. A;Zábor bez výkupu A;Zábor dočasný A;"
     "Záb.doča.do 1rok A;Záb.doča.nad rok A;Břemeno A;Ochranné pásmo P;"
     "Lokalita P";
-constexpr uint16_t AtrVfzeId = 4216, AtrJvfId = 4226;
 constexpr int32_t ShpPolygon = 5;
 
 bool OfType(const TElemObj& el, std::initializer_list<uint8_t> codes) {
@@ -291,12 +290,12 @@ void TGdsPoly::QydZaboryToVfzeA(const std::string& name) {
         if (id > 1) {
             pom.AddPrn(1, "DB VFZE není prázdná - kontrola vazeb:");
             const TLinkCheck c =
-                CheckLinks(r, AtrVfzeId, takes, [&db](const std::string& s) { return db->jePrvek(s); });
+                CheckLinks(r, atVfzeId, takes, [&db](const std::string& s) { return db->jePrvek(s); });
             LinkProtocol(pom, db->pocetPrvku(), c);
         }
         pom.AddPrn(1, "Čtení nových elementů výkresu do editoru VFZE:");
         AddNew(
-            r, AtrVfzeId, takes, id,
+            r, atVfzeId, takes, id,
             [&](int64_t n, TElemObj& el) {
                 const TVfzePrvek v = LocateRow(table, el) ? VfzeValues(*table) : TVfzePrvek{};
                 return db->pridatPrvekVykresu(n, el.ElFeat, v);
@@ -323,7 +322,7 @@ void TGdsPoly::QydDtmToJvfA(const std::string& name, bool zapis) {
         pom.AddPrn(1, "DB DTM - kontrola stávajících vazeb:");
         startProchazeni("*", r.St);
         const TLinkCheck c = CheckLinks(
-            r, AtrJvfId, [](const TElemObj& el) { return TypeCode(el.eh().Typ) != '~'; },
+            r, atJvfId, [](const TElemObj& el) { return TypeCode(el.eh().Typ) != '~'; },
             [&db](const std::string& s) { return db->jePrvek(s); });
         LinkProtocol(pom, db->pocetPrvku(), c);
         db->naplnitSlFeat(1);
@@ -333,7 +332,7 @@ void TGdsPoly::QydDtmToJvfA(const std::string& name, bool zapis) {
         } dictionary{*db};
         pom.AddPrn(1, "Čtení nových elementů výkresu do editoru DTM:");
         AddNew(
-            r, AtrJvfId,
+            r, atJvfId,
             [](const TElemObj& el) {
                 return OfType(el, {6, 17, 111, 113, 114, 115, 120, 121, 123});
             },

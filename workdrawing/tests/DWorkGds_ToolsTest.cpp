@@ -220,6 +220,30 @@ TEST_F(WorkGdsToolsTest, TheAreasOfTheBoundaryLinesAreNumberedByTheirCentroids) 
     EXPECT_EQ(G->TestKresbyKnPk(), 1) << "the square takes the number of its centroid";
 }
 
+// A lettered centroid becomes a label of the map at its text point once the header asks for labels, and
+// the header is written.
+TEST_F(WorkGdsToolsTest, TheHeadersCentroidKindIsAppliedToEveryCentroidAndWritten) {
+    TAbstractRepos& r = *G->Repos();
+    TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
+    rec.resize(40 + 52);
+    TElemObj c(&r, Full(116));
+    c.LoadFromPel(rec);
+    c.SetXYD({5, 5});
+    c.SetXYCTxD({7, 8});
+    c.SetCentrTyp(cen_Dikat);
+    const int32_t at = r.AddObj(c);
+    r.Hdr0.TypCentr = 1;
+    G->SetTypCentr();
+    G.reset();
+    G = Open(Path("A.QYD2"), otEdit, {}, ss_qyd2);
+    EXPECT_EQ(G->Repos()->Hdr0.TypCentr, 1);
+    ASSERT_TRUE(G->Repos()->GotoObj_(G->Repos()->i_St, at));
+    TElemObj& e = *G->Repos()->i_St.ActObj;
+    e.InitCentrTyp();
+    EXPECT_EQ(e.CentrTyp(), cen_Kartol);
+    EXPECT_EQ(e.XYD(), (TDPoint{7, 8})) << "at its text point";
+}
+
 TEST_F(WorkGdsToolsTest, AnInputEventStartsThePointInputOnlyWhenNoneRuns) {
     TEventRec e;
     G->NejakyTest(e);
