@@ -447,8 +447,10 @@ public:
     void ExportToVlastMap();
     void ExportToDgn();
     void ExportToAtlasDMT();
-    // Always a new DXF export window.
+    // Always a new DXF, OBR or areal export window; one that cannot start goes again at once.
     void ExportLyxDxf();
+    void ExportLyxObr();
+    void ExportLyxAreal();
     // The export windows bound to this drawing let it go.
     void DropExportWindows();
     // The drawing and its coordinate list copied in the own format (typ: the target's generation, with
@@ -683,8 +685,6 @@ public:
     // The folder of the land consolidation's tables beside the drawing, made when missing.
     std::string GetDirDbfPozem();
     void ZmenaZaokrouhleni();
-    void ExportLyxObr();
-    void ExportLyxAreal();
     // 1 the quick selection of drawing functions, 2 the project menu: shown or hidden again.
     void ShowFastFn(int32_t Typ);
     void SoupisNemovitosti(int32_t typ);

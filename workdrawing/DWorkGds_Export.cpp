@@ -20,8 +20,9 @@ namespace tarvo {
 
 namespace {
 
-constexpr TWinClass ExportClasses[] = {TWinClass::TFQydDikat, TWinClass::TFQydDgn, TWinClass::TFPogDgn,
-                                       TWinClass::TFQydAtlDMT, TWinClass::TFExpLyxDXF};
+constexpr TWinClass ExportClasses[] = {
+    TWinClass::TFQydDikat,  TWinClass::TFQydDgn,    TWinClass::TFPogDgn,     TWinClass::TFQydAtlDMT,
+    TWinClass::TFExpLyxDXF, TWinClass::TFExpLyxObr, TWinClass::TFExpLyxAreal};
 
 void EndRunningCommand() {
     platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_ENDCMD, 0, 0);
@@ -44,6 +45,22 @@ void OpenExportWindow(TWinClass c, TGdsPoly* drawing) {
     EndRunningCommand();
     if (BoundExportWindow<TDrawingExportWindow>(c, drawing))
         ShowUnlessShowing(c);
+}
+
+// The export window of the class made anew; one that cannot start goes again at once, the other is bound
+// to the drawing and shown.
+void OpenNewExportWindow(TWinClass c, TGdsPoly* drawing) {
+    EndRunningCommand();
+    WorkFreeWindow(c);
+    auto* w = AppWindowAs<TDrawingExportWindow>(c, true);
+    if (!w)
+        return;
+    if (auto* e = dynamic_cast<TExpLyxWindow*>(w); e && e->JeChyba()) {
+        WorkFreeWindow(c);
+        return;
+    }
+    w->SetGds(drawing);
+    WorkAppWindow(c, false)->Show();
 }
 
 void OpenQydDgn(TGdsPoly* drawing, bool vlastMap, bool lpis) {
@@ -86,10 +103,15 @@ void TGdsPoly::ExportToDgn() {
 }
 
 void TGdsPoly::ExportLyxDxf() {
-    EndRunningCommand();
-    WorkFreeWindow(TWinClass::TFExpLyxDXF);
-    if (BoundExportWindow<TDrawingExportWindow>(TWinClass::TFExpLyxDXF, this))
-        WorkAppWindow(TWinClass::TFExpLyxDXF, false)->Show();
+    OpenNewExportWindow(TWinClass::TFExpLyxDXF, this);
+}
+
+void TGdsPoly::ExportLyxObr() {
+    OpenNewExportWindow(TWinClass::TFExpLyxObr, this);
+}
+
+void TGdsPoly::ExportLyxAreal() {
+    OpenNewExportWindow(TWinClass::TFExpLyxAreal, this);
 }
 
 void TGdsPoly::DgnZeqBremeno() {

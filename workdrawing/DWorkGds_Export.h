@@ -1,6 +1,7 @@
 // What the drawing's exports ask of the export windows: the windows of the export subsystem (DIKAT, DGN,
-// the DGN of graphic notes, Atlas DMT, DXF), each performing its export when shown, and the easement
-// export to DGN. The drawing binds a window to itself at every call, and lets it go when it is freed.
+// the DGN of graphic notes, Atlas DMT, DXF, OBR, areals), each performing its export when shown, and the
+// easement export to DGN. The drawing binds a window to itself at every call, and lets it go when it is
+// freed.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,12 @@ public:
 class TDgnZeqBWindow : public virtual TDrawingExportWindow {
 public:
     virtual std::string Errs() const = 0;
+};
+
+// The OBR and areal exports (TFExpLyxObr, TFExpLyxAreal): whether the new window could not start.
+class TExpLyxWindow : public virtual TDrawingExportWindow {
+public:
+    virtual bool JeChyba() const = 0;
 };
 
 } // namespace tarvo

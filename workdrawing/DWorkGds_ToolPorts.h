@@ -28,14 +28,6 @@ public:
     virtual bool ZadejHesla(THesloVyk& open, THesloVyk& edit) = 0;
 };
 
-// The export windows of OBR drawings and of areals (TFExpLyxObr, TFExpLyxAreal): whether the new window
-// could not start.
-class TExpLyxWindow {
-public:
-    virtual ~TExpLyxWindow() = default;
-    virtual bool JeChyba() const = 0;
-};
-
 // The land-consolidation documents window (TFPozUprXls): the kind of document it writes.
 class TPozUprXlsWindow {
 public:

@@ -149,33 +149,6 @@ void TGdsPoly::ZmenaZaokrouhleni() {
     ShowModalBound(TWinClass::TFZmenZaokr, this);
 }
 
-namespace {
-
-// The export window of the class made anew; one that cannot start goes at once, the other is bound to
-// the drawing and shown.
-void ExportWindow(TWinClass c, TGdsPoly* g) {
-    EndCommand();
-    TAppWindow* w = NewAppWindow(c);
-    if (!w)
-        return;
-    if (auto* e = dynamic_cast<TExpLyxWindow*>(w); e && e->JeChyba()) {
-        w->Close();
-        return;
-    }
-    BindWindow(*w, g);
-    w->Show();
-}
-
-} // namespace
-
-void TGdsPoly::ExportLyxObr() {
-    ExportWindow(TWinClass::TFExpLyxObr, this);
-}
-
-void TGdsPoly::ExportLyxAreal() {
-    ExportWindow(TWinClass::TFExpLyxAreal, this);
-}
-
 void TGdsPoly::ShowFastFn(int32_t Typ) {
     if (Gds_RO() || (Typ != 1 && Typ != 2))
         return;

@@ -32,8 +32,6 @@ void TMainForm::BindDrawingBatches() {
         {TCmd::fnLyxPorovVykr, [](TGdsPoly& q) { q.LyxPorovVykr(); }},
         {TCmd::fnLyxZnToLine, [](TGdsPoly& q) { q.LyxZnToLine(); }},
         {TCmd::fnLyxSezTestMdb, [](TGdsPoly& q) { q.SezTestMdb(); }},
-        {TCmd::fnExpLyxObr, [](TGdsPoly& q) { q.ExportLyxObr(); }},
-        {TCmd::fnExpLyxAreal, [](TGdsPoly& q) { q.ExportLyxAreal(); }},
         {TCmd::fnSelFastFn, [](TGdsPoly& q) { q.ShowFastFn(1); }},
         {TCmd::fnMenuSelFn, [](TGdsPoly& q) { q.ShowFastFn(2); }},
         {TCmd::fnLyxDuplicityDKM, [](TGdsPoly& q) { q.DuplicityDKM(); }},

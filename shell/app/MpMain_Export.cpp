@@ -78,7 +78,9 @@ void TMainForm::BindExportCommands() {
         {TCmd::fnExpLyxDikat, &TGdsPoly::ExportToDikat},
         {TCmd::fnExpLyxDgn, &TGdsPoly::ExportToDgn},
         {TCmd::fnExpAtlasDMT, &TGdsPoly::ExportToAtlasDMT},
-        {TCmd::fnExpLyxDxf, &TGdsPoly::ExportLyxDxf}};
+        {TCmd::fnExpLyxDxf, &TGdsPoly::ExportLyxDxf},
+        {TCmd::fnExpLyxObr, &TGdsPoly::ExportLyxObr},
+        {TCmd::fnExpLyxAreal, &TGdsPoly::ExportLyxAreal}};
     for (const auto& [cmd, open] : windows)
         OwnCommands[CmdNo(cmd)] = [open = open] {
             if (TGdsPoly* q = DrawingUnderEdit())
@@ -93,7 +95,8 @@ void TMainForm::BuildExportMenu() {
     m->setObjectName("mnExport");
     mnPoznamky->insertMenu(a.Fn(TCmd::fnLyxSpecLine), m);
     for (TCmd c : {TCmd::fnExportLyx, TCmd::fnExportLyxZrus, TCmd::fnExpToQYD, TCmd::fnExpLyxDikat,
-                   TCmd::fnExpLyxDgn, TCmd::fnExpAtlasDMT, TCmd::fnExpLyxDxf})
+                   TCmd::fnExpLyxDgn, TCmd::fnExpAtlasDMT, TCmd::fnExpLyxDxf, TCmd::fnExpLyxObr,
+                   TCmd::fnExpLyxAreal})
         m->addAction(a.Fn(c));
     // The exports that no command starts: items of their own, usable while the program has their window.
     struct TItem {

@@ -13,7 +13,7 @@ namespace {
 // The export windows by class, every call logged as "class call"; the easement window binds as told.
 class TExportWindows : public TAppWindows {
 public:
-    class TWindow : public TAppWindow, public TQydDgnWindow, public TDgnZeqBWindow {
+    class TWindow : public TAppWindow, public TQydDgnWindow, public TDgnZeqBWindow, public TExpLyxWindow {
     public:
         TWindow(TExportWindows& own, TWinClass c) : FOwn(own), FClass(WinClassName(c)) {}
         void Show() override { Log("Show"); }
@@ -27,6 +27,7 @@ public:
         void SetJeVlastMap(bool on) override { Log(std::string("JeVlastMap ") + (on ? "1" : "0")); }
         void SetJeToLpis(bool on) override { Log(std::string("JeToLpis ") + (on ? "1" : "0")); }
         std::string Errs() const override { return FOwn.ZeqErrs; }
+        bool JeChyba() const override { return FOwn.Chyba; }
 
     private:
         void Log(const std::string& s) { FOwn.Log.push_back(FClass + " " + s); }
@@ -51,6 +52,7 @@ public:
 
     std::vector<std::string> Log;
     bool ZeqBinds = true;
+    bool Chyba = false; // an OBR or areal export window cannot start
     std::string ZeqErrs;
     bool Lpis = false;
 
@@ -115,6 +117,20 @@ TEST_F(WorkGdsExportWindowsTest, TheDxfExportWindowIsAlwaysMadeAnew) {
         Log(),
         "TFExpLyxDXF Create; TFExpLyxDXF SetGds; TFExpLyxDXF Show; TFExpLyxDXF Free; TFExpLyxDXF Create; "
         "TFExpLyxDXF SetGds; TFExpLyxDXF Show");
+}
+
+TEST_F(WorkGdsExportWindowsTest, AnOBROrArealExportWindowThatCannotStartGoesAtOnce) {
+    Ports.Chyba = true;
+    G->ExportLyxObr();
+    EXPECT_EQ(Main->Count(GDM_ENDCMD), 1u);
+    EXPECT_EQ(Log(), "TFExpLyxObr Create; TFExpLyxObr Free");
+    Ports.Chyba = false;
+    G->ExportLyxAreal();
+    G->ExportLyxAreal();
+    EXPECT_EQ(Log(), "TFExpLyxAreal Create; TFExpLyxAreal SetGds; TFExpLyxAreal Show; TFExpLyxAreal Free; "
+                     "TFExpLyxAreal Create; TFExpLyxAreal SetGds; TFExpLyxAreal Show");
+    G.reset();
+    EXPECT_EQ(Log(), "TFExpLyxAreal SetGds nil") << "a freed drawing is let go";
 }
 
 TEST_F(WorkGdsExportWindowsTest, AnEasementWindowThatCannotBindShowsItsReasonAndIsFreed) {

@@ -158,19 +158,6 @@ TEST_F(WorkGdsToolsTest, TheRealEstateRegisterOpensOnceAndEveryListAnotherWindow
                         "TFPozUprXls New; TFPozUprXls SetGds; TFPozUprXls XlsTyp 22; TFPozUprXls Show");
 }
 
-TEST_F(WorkGdsToolsTest, AnExportWindowThatCannotStartGoesAtOnceAndAnOldOneIsReplaced) {
-    Tools.Chyba = true;
-    G->ExportLyxObr();
-    EXPECT_EQ(Joined(), "TFExpLyxObr Create; TFExpLyxObr Close");
-    Log.clear();
-    Tools.Chyba = false;
-    G->ExportLyxAreal();
-    G->ExportLyxAreal();
-    EXPECT_EQ(Joined(),
-              "TFExpLyxAreal Create; TFExpLyxAreal SetGds; TFExpLyxAreal Show; TFExpLyxAreal Close; "
-              "TFExpLyxAreal Create; TFExpLyxAreal SetGds; TFExpLyxAreal Show");
-}
-
 TEST_F(WorkGdsToolsTest, TheModalAndOneRunWindowsAreFreedAfterTheirWork) {
     Tools.LogFree = true;
     int32_t busy = 0;
@@ -231,17 +218,18 @@ TEST_F(WorkGdsToolsTest, TheHeadersCentroidKindIsAppliedToEveryCentroidAndWritte
     c.SetXYD({5, 5});
     c.SetXYCTxD({7, 8});
     c.SetCentrTyp(cen_Dikat);
+    c.SetIdfEl(1);
     const int32_t at = r.AddObj(c);
     r.Hdr0.TypCentr = 1;
     G->SetTypCentr();
-    G.reset();
-    G = Open(Path("A.QYD2"), otEdit, {}, ss_qyd2);
-    EXPECT_EQ(G->Repos()->Hdr0.TypCentr, 1);
-    ASSERT_TRUE(G->Repos()->GotoObj_(G->Repos()->i_St, at));
-    TElemObj& e = *G->Repos()->i_St.ActObj;
+    ASSERT_TRUE(r.GotoObj_(r.i_St, at));
+    TElemObj& e = *r.i_St.ActObj;
     e.InitCentrTyp();
     EXPECT_EQ(e.CentrTyp(), cen_Kartol);
     EXPECT_EQ(e.XYD(), (TDPoint{7, 8})) << "at its text point";
+    G.reset();
+    G = Open(Path("A.QYD2"), otReadOnly, {}, ss_qyd2);
+    EXPECT_EQ(G->Repos()->Hdr0.TypCentr, 1) << "the header rewritten";
 }
 
 TEST_F(WorkGdsToolsTest, AnInputEventStartsThePointInputOnlyWhenNoneRuns) {

@@ -255,6 +255,7 @@ TEST_F(WorkGdsZaboryTest, TheTechnicalMapRunLinksTheRecognisedElements) {
         bool Otevrena() const override { return true; }
         bool zmenaPrvku(int32_t) override { return true; }
         bool zmenaPrvkuDel(int32_t, bool&) override { return true; }
+        int32_t kopiePrvku(int32_t) override { return -1; }
         void zavrit() override { L.push_back("zavrit"); }
         int64_t noveIdVyk() override { return 10; }
         void naplnitSlFeat(int32_t k) override { L.push_back("slovnik " + std::to_string(k)); }

@@ -41,7 +41,6 @@ public:
                  public TModalWindow,
                  public TGpHdrWindow,
                  public TReposWindow,
-                 public TExpLyxWindow,
                  public TPozUprXlsWindow,
                  public TXlsDbfWindow,
                  public TDulpDkmWork,
@@ -89,7 +88,6 @@ public:
             return O.Confirm;
         }
         void SetRepos(TAbstractRepos* r) override { Say(r ? "SetRepos" : "SetRepos nil"); }
-        bool JeChyba() const override { return O.Chyba; }
         void SetXlsTyp(int32_t k) override { Say("XlsTyp " + std::to_string(k)); }
         void Spust(const std::string& dir, int32_t typ, int32_t ku, uint8_t tpc, uint16_t enKu) override {
             Say("Spust " + dir + " " + std::to_string(typ) + " " + std::to_string(ku) + " " +
@@ -138,7 +136,6 @@ public:
     bool Fail = false;
     bool Confirm = true;
     bool LogFree = false; // a freed window logs "Free"
-    bool Chyba = false;   // an export window cannot start
     // The passwords dialog's records and answer.
     THesloVyk HesloOpen, HesloEdit;
     bool HeslaZadana = false;
