@@ -452,6 +452,16 @@ void TGdsHledXY::AddObj_S(const TObjIdent2& o, TOkoID aID) {
     VlozObj(o);
 }
 
+void TGdsHledXY::AddObjs_S(const std::vector<TGdsHledNovy>& entries) {
+    std::vector<uint32_t> order(entries.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = uint32_t(k);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return entries[a].Oko.L() < entries[b].Oko.L(); });
+    for (const uint32_t k : order)
+        AddObj_S(entries[k].O, entries[k].Oko);
+}
+
 bool TGdsHledXY::DelObj(const TObjIdent2& o, TOkoID aID) {
     int32_t iBlok, iObj;
     if (!UseOko(aID, false) || !NajdiObj(o, iBlok, iObj))

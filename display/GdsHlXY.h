@@ -127,6 +127,12 @@ public:
     virtual const TGdsHledSource* Source(int32_t Index) const = 0;
 };
 
+// An entry waiting to enter an index: the object and its cell.
+struct TGdsHledNovy {
+    TObjIdent2 O;
+    TOkoID Oko;
+};
+
 // 0 when o1 and o2 denote the same object.
 using TCompSelObj = std::function<int32_t(const TObjIdent2& o1, const TObjIdent2& o2)>;
 // True while the object still exists; may refresh the identity's positions and quality code.
@@ -186,6 +192,9 @@ public:
     bool AddObj(const TObjIdent2& o, TOkoID aID);
     // Without the test, for bulk filling.
     void AddObj_S(const TObjIdent2& o, TOkoID aID);
+    // AddObj_S of every entry, cell by cell: each cell is made current once and takes its entries in
+    // their order, so that the cells hold what the entries one by one would have given them.
+    void AddObjs_S(const std::vector<TGdsHledNovy>& entries);
     // False when the cell or the object is not there.
     bool DelObj(const TObjIdent2& o, TOkoID aID);
     // The number is stored as its 12 bytes are.

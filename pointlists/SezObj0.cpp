@@ -68,6 +68,8 @@ TObjSelect& SezBodKZobrazeni() {
 }
 
 void TXyzObj0::InitHledInd(int32_t m) {
+    // The new index is made from the records, the waiting points among them.
+    FHledNove.clear();
     FHledInd.reset();
     if (m == -1)
         m = static_cast<int32_t>(GdsHledKrokSez(Count(), LimB));

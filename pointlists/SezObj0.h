@@ -329,7 +329,8 @@ public:
     void SetiTpPol(uint8_t Value) { FiTpPol = Value; }
     uint8_t iAtr() const override { return FiAtr; }
     void SetiAtr(uint8_t Value) { FiAtr = Value; }
-    TGdsHledXY* HledInd() const override { return FHledInd.get(); }
+    // The position index with every saved point in it (see TIndexXYNakonec).
+    TGdsHledXY* HledInd() const override;
     TDPoint ActBodXY() const override;
     TKuToKatuzeObjX* KatKu() const { return FKatKu.get(); }
     // The list's drawing source as a work drawing; none when it is not one.
@@ -530,7 +531,8 @@ protected:
     // Sends a message to the grid window of the list's drawing source; false when there is none.
     bool SendToGrid(uint32_t msg, int64_t wParam);
     // Keeps the position index in step with a point saved at record Index: a new point (no Old) is
-    // entered, a rewritten one moved from Old's identity and cell to its own.
+    // entered, or waits to be entered while a TIndexXYNakonec lives; a rewritten one is moved from Old's
+    // identity and cell to its own.
     void HledIndUloz(const TDSezRec_2* Old, const TDSezRec_2& Bod, int32_t Index);
 
     TXyzData0* FXyz = nullptr; // the kind's store, owned by the kind
@@ -559,8 +561,25 @@ private:
     bool FJeProtokol = false;
     TSezOkno* FSezPre = nullptr;
     std::unique_ptr<TGdsHledXY> FHledInd;
+    friend class TIndexXYNakonec;
+    int32_t FHledOdklad = 0;                     // the TIndexXYNakonec that live
+    mutable std::vector<TGdsHledNovy> FHledNove; // new points waiting for the position index
     uint8_t FiTpPol = 3;
     uint8_t FiAtr = 0;
+};
+
+// New points that the list saves while this lives enter its position index together, cell by cell,
+// when the index is next asked for (HledInd), instead of one by one: for passes that save many points
+// and search none by position. Rewrites that move no point leave the index as it is meanwhile.
+class TIndexXYNakonec {
+public:
+    explicit TIndexXYNakonec(TXyzObj0& l) : L(l) { ++L.FHledOdklad; }
+    ~TIndexXYNakonec() { --L.FHledOdklad; }
+    TIndexXYNakonec(const TIndexXYNakonec&) = delete;
+    TIndexXYNakonec& operator=(const TIndexXYNakonec&) = delete;
+
+private:
+    TXyzObj0& L;
 };
 
 // The list of a file by its kind, taken from the extension (from its last point, any case): ".XY15",

@@ -84,7 +84,7 @@ TSelObjVert_2 TXyzObj0::GetObjVertM(const TCisloBoduM& cb) {
 }
 
 int32_t TXyzObj0::NejBlizsiBl(const TDPoint& P, double aTol) {
-    if (FHledInd && FSezGds) {
+    if (HledInd() && FSezGds) {
         TGdsHledBlizke finder(*BlXyz, *FSezGds, *FSezGds);
         return FHledInd->NejBlizsiBl(P, &finder, aTol);
     }
@@ -143,9 +143,9 @@ int32_t TXyzObj0::BlizkeBodyXYpol(const TDPoint& b, double tol) {
 
 int32_t TXyzObj0::BlizkeBodyXYobr(const TDPoint& b, double tol, bool) {
     int32_t r = -1;
-    if (FHledInd) {
-        FHledInd->SetTol(tol);
-        r = FHledInd->NejBlizsi0XYobr(b);
+    if (TGdsHledXY* ind = HledInd()) {
+        ind->SetTol(tol);
+        r = ind->NejBlizsi0XYobr(b);
     }
     IndBliz = r == -1 ? -1 : 0;
     return r;

@@ -12,6 +12,7 @@
 #include "platform/Format.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -520,9 +521,9 @@ int32_t TUkladaniBodu::Uloz() {
         L.RedrawElemMode(stary, 1, false);
     }
     DRectIncludePt(Bod.XY, L.LimB);
-    // The kind's PutBod has entered or moved the point in the position index.
-    const TObjSelect novy = Ident(Bod, L.FindBodPresne(Bod.CbN));
     if (L.EnableCtrl()) {
+        // The kind's PutBod has entered or moved the point in the position index.
+        const TObjSelect novy = Ident(Bod, L.FindBodPresne(Bod.CbN));
         if (moved || codeChanged || h == 0) {
             L.RedrawElemMode(novy, 0, true);
             L.RedrawElemMode(novy, 0, false);
@@ -553,6 +554,15 @@ int32_t TUkladaniBodu::Uloz() {
 
 // The model's operations
 
+TGdsHledXY* TXyzObj0::HledInd() const {
+    if (!FHledNove.empty()) {
+        std::vector<TGdsHledNovy> nove = std::move(FHledNove);
+        FHledNove.clear();
+        FHledInd->AddObjs_S(nove);
+    }
+    return FHledInd.get();
+}
+
 void TXyzObj0::HledIndUloz(const TDSezRec_2* Old, const TDSezRec_2& Bod, int32_t Index) {
     if (!FHledInd)
         return;
@@ -563,12 +573,17 @@ void TXyzObj0::HledIndUloz(const TDSezRec_2* Old, const TDSezRec_2& Bod, int32_t
     // index compares by that number: searching its cell (all of a dense drawing's points) would find
     // nothing.
     if (!Old) {
-        FHledInd->AddObj_S(novy, oko);
+        if (FHledOdklad > 0)
+            FHledNove.push_back({novy, oko});
+        else
+            HledInd()->AddObj_S(novy, oko);
         return;
     }
     TObjIdent2 stary;
     TXyzActPoint::DSezToObjIdent(*Old, stary, Index);
-    FHledInd->ChangeObj(stary, novy, FHledInd->XYOkoID(Old->XY), oko);
+    // The index changes nothing for an identity that stays (a new count of uses, say).
+    if (std::memcmp(&stary, &novy, sizeof stary) != 0)
+        HledInd()->ChangeObj(stary, novy, FHledInd->XYOkoID(Old->XY), oko);
 }
 
 int32_t TXyzObj0::PutBod1(TDSezRec_2& Bod, uint32_t StatK, std::string APozn) {
@@ -611,8 +626,8 @@ bool TXyzObj0::RewriteBod(TDSezRec_2& Bod, const TCisloBoduKM* PErrCb) {
         RedrawElemMode(stary, 1, true);
         RedrawElemMode(stary, 1, false);
     }
-    if (FHledInd)
-        FHledInd->ChangeObj(stary.Data, novy.Data, FHledInd->XYOkoID(S.XY), FHledInd->XYOkoID(Bod.XY));
+    if (TGdsHledXY* ind = HledInd())
+        ind->ChangeObj(stary.Data, novy.Data, ind->XYOkoID(S.XY), ind->XYOkoID(Bod.XY));
     if (EnableCtrl()) {
         if (moved) {
             RedrawElemMode(novy, 0, true);
@@ -651,7 +666,8 @@ int32_t TXyzObj0::ZmenaCislaBKM(TCisloBoduKM& OldCb, TCisloBoduKM& NewCb, TKK2Re
     const TDSezRec_2 stary = a.FBod();
     TObjIdent2 ident;
     TXyzActPoint::DSezToObjIdent(stary, ident, a.FDIndex);
-    const TOkoID oko = FHledInd ? FHledInd->XYOkoID(stary.XY) : TOkoID{};
+    TGdsHledXY* ind = HledInd();
+    const TOkoID oko = ind ? ind->XYOkoID(stary.XY) : TOkoID{};
     TDSezRec_2 kopie = stary;
     if (NovyKK.TpObr() != 0)
         kopie.KK = NovyKK;
@@ -662,7 +678,7 @@ int32_t TXyzObj0::ZmenaCislaBKM(TCisloBoduKM& OldCb, TCisloBoduKM& NewCb, TKK2Re
     if (FXyz->SezPozn && FXyz->SezPozn->HasFile() && stary.RefPoz >= 0)
         FXyz->SezPozn->ZmenaCislaB(OldCb, NewCb);
     // PutBod entered the new number; the index lets the old one go.
-    if (!FHledInd || FHledInd->DelObj(ident, oko))
+    if (!ind || ind->DelObj(ident, oko))
         DelBodKM(OldCb);
     return 0;
 }
@@ -681,12 +697,13 @@ void TXyzObj0::CbModifyNgrafKM(const TCisloBoduKM& Cb, int32_t dif) {
 // Deleting
 
 bool TXyzObj0::GseDel1(TObjSelect& oi) {
-    const TOkoID oko = FHledInd ? FHledInd->XYOkoID(oi.Data.P[0]) : TOkoID{};
+    TGdsHledXY* ind = HledInd();
+    const TOkoID oko = ind ? ind->XYOkoID(oi.Data.P[0]) : TOkoID{};
     if (FSezGds) {
         RedrawElemMode(oi, 1, true);
         RedrawElemMode(oi, 1, false);
     }
-    if (!FHledInd || !FHledInd->DelObj(oi.Data, oko))
+    if (!ind || !ind->DelObj(oi.Data, oko))
         return false;
     const TCisloBoduKM cb = oi.Data.cbN();
     if (FXyz->SezPozn && FXyz->SezPozn->HasFile())
@@ -743,8 +760,8 @@ bool TXyzObj0::DeleteVybrane() {
             FXyz->SezPozn->DelPoznIdx(cb);
         DelBodKM(cb);
     }
-    if (FHledInd && !cisla.empty())
-        FHledInd->DelBezVazby(lim);
+    if (HledInd() && !cisla.empty())
+        HledInd()->DelBezVazby(lim);
     return true;
 }
 

@@ -391,6 +391,8 @@ void TAbstractRepos::CreateWorkSez(const TDataLoadPar& par, bool recountFollows)
     };
 
     ShowStatus("TestXY");
+    // The pass searches no list point by position: the new points enter the position index together.
+    TIndexXYNakonec indexLater(list);
     std::vector<TWorkSourRec2> members;
     std::vector<int32_t> at;
     auto finishGroup = [&]() {

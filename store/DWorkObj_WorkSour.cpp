@@ -89,7 +89,7 @@ template <class T> CompareType XYIDOrder(const T& a, const T& b) {
     return WsCmp(a.Idv, b.Idv);
 }
 
-template <class T> CompareType ElementOrder(const T& a, const T& b) {
+template <class T, class U> CompareType ElementOrder(const T& a, const U& b) {
     if (const CompareType c = WsCmp(a.OID, b.OID))
         return c;
     return WsCmp(a.Idv, b.Idv);
@@ -160,6 +160,7 @@ TWorkSour::~TWorkSour() = default;
 void TWorkSour::Clear() {
     fSou->Clear();
     fIndWr = -1;
+    FZpet.clear();
 }
 
 int32_t TWorkSour::NumRec() const {
@@ -169,6 +170,7 @@ int32_t TWorkSour::NumRec() const {
 void TWorkSour::AddWr(bool pid0) {
     if (pid0)
         Wr.Pid = 0;
+    FZpet.clear();
     fSou->AddRec(&Wr);
 }
 
@@ -187,9 +189,10 @@ void TWorkSour::PutWr(const TWorkSourRec2& r, int32_t i) {
 }
 
 void TWorkSour::Sort(TComp Value) {
-    if (!SortInMemory(Value))
-        fSou->Sort(
-            TSortComp([this, Value](const void* p1, const void* p2) { return (this->*Value)(p1, p2); }));
+    if (SortInMemory(Value))
+        return;
+    FZpet.clear();
+    fSou->Sort(TSortComp([this, Value](const void* p1, const void* p2) { return (this->*Value)(p1, p2); }));
 }
 
 bool TWorkSour::SortInMemory(TComp Value) {
@@ -197,11 +200,13 @@ bool TWorkSour::SortInMemory(TComp Value) {
         return false;
     const int32_t n = fSou->NumRec();
     std::vector<TSortItem> items(static_cast<size_t>(n));
+    bool elementOrder = true; // the records are in the element order, which no two of them share
     for (int32_t k = 1; k <= n; ++k) {
         const TWorkSourRec2* r = fSou->RecIn<TWorkSourRec2>(k);
         if (!r)
             return false;
         TSortItem& t = items[size_t(k - 1)];
+        elementOrder = elementOrder && (k == 1 || ElementOrder(items[size_t(k - 2)], *r) < 0);
         t.XYL = r->XYL;
         t.Z = r->Z;
         t.exN.cbN = r->exN.cbN;
@@ -215,6 +220,18 @@ bool TWorkSour::SortInMemory(TComp Value) {
         for (TSortItem& t : items)
             t.Key = key(t);
     };
+    // Back into the element order along the sort that left it, where that gives the one element order.
+    if (Value == &TWorkSour::CompZpet1 && FZpet.size() == items.size()) {
+        bool back = true;
+        for (size_t k = 1; back && k < FZpet.size(); ++k)
+            back = ElementOrder(items[size_t(FZpet[k - 1] - 1)], items[size_t(FZpet[k] - 1)]) < 0;
+        if (back) {
+            const std::vector<int32_t> order = std::move(FZpet);
+            FZpet.clear();
+            return fSou->Reorder(order);
+        }
+    }
+    FZpet.clear();
     // Territories above MinOrderedTerritory lead the 12-digit number order only between two of them: the
     // order is lexicographic where all or none of the items have one.
     const auto ordered = [](const TSortItem& t) { return t.exN.cbN.c12().Kat > MinOrderedTerritory; };
@@ -243,6 +260,11 @@ bool TWorkSour::SortInMemory(TComp Value) {
     std::vector<int32_t> order(items.size());
     for (size_t k = 0; k < items.size(); ++k)
         order[k] = items[k].Rec;
+    if (elementOrder && Value != &TWorkSour::CompZpet1) {
+        FZpet.resize(order.size());
+        for (size_t k = 0; k < order.size(); ++k)
+            FZpet[size_t(order[k] - 1)] = int32_t(k + 1);
+    }
     return fSou->Reorder(order);
 }
 

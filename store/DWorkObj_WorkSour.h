@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace tarvo {
 
@@ -79,6 +80,9 @@ private:
     bool SortInMemory(TComp Value);
 
     std::unique_ptr<TFile_Rec> fSou;
+    // After a sort in memory that left the element order (CompZpet1): the order that takes the records
+    // back into it, for the next sort into that order.
+    std::vector<int32_t> FZpet;
 };
 
 } // namespace tarvo

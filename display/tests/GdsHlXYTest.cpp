@@ -499,6 +499,23 @@ TEST_F(GdsHlXY, NejBlizsi0XYobrUsesTheSourcesFinderAndSkipsFailures) {
     EXPECT_EQ(x->NejBlizsi0XYobr({1000, 1000}), -1);
 }
 
+// Entries entered together, cell by cell, leave every cell as the same entries one by one did, also
+// cells of more than one block.
+TEST_F(GdsHlXY, EntriesTogetherFillTheCellsAsOneByOne) {
+    auto one = Make(37), together = Make(37);
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<double> coord(-100, 100);
+    std::vector<TGdsHledNovy> entries;
+    for (int64_t id = 1; id <= 2000; ++id) {
+        const TObjIdent2 o = Ident(id, coord(gen), coord(gen));
+        one->AddObj_S(o, one->XYOkoID(o.P[0]));
+        entries.push_back({o, together->XYOkoID(o.P[0])});
+    }
+    together->AddObjs_S(entries);
+    EXPECT_EQ(AllIds(*together), AllIds(*one));
+    EXPECT_EQ(together->PocetOk(), one->PocetOk());
+}
+
 TEST_F(GdsHlXY, SearchesAgreeWithAPlainScan) {
     auto x = Make(37);
     std::mt19937 gen(7);
