@@ -17,10 +17,12 @@ std::string Cut(std::string_view s) {
 std::string MacroKey(std::string_view cellText) {
     std::string rest = platform::UpperCaseUtf8(cellText.substr(cellText.starts_with('!') ? 1 : 0));
     const size_t u = rest.find('_');
-    std::string part = u == std::string::npos ? std::string() : rest.substr(u + 1);
-    if (part.empty())
-        part = "H";
-    return Cut(Cut(rest.substr(0, u)) + "_" + part);
+    const std::string_view part =
+        u == std::string::npos ? std::string_view() : std::string_view(rest).substr(u + 1);
+    std::string key = Cut(std::string_view(rest).substr(0, u));
+    key += '_';
+    key += part.empty() ? std::string_view("H") : part;
+    return Cut(key);
 }
 
 std::string MacroCallKey(std::string_view id, std::string_view cast) {
