@@ -385,6 +385,11 @@ public:
     int32_t PostOpenErr() const { return FPostOpenErr; }
     int32_t KnDbTyp() const { return FKnDbTyp; }
     TSezTyp RepXY_2() const { return FRepXY_2; }
+    // The two oldest vertex kinds draw lines as 'y' (121) and areas as 6; the later ones as 's' (115)
+    // and 'o' (111).
+    bool OldVertexKind() const { return FRepXY_2 == ss_xxx || FRepXY_2 == ss_qyd; }
+    uint8_t LineElTyp() const { return OldVertexKind() ? 121 : 115; }
+    uint8_t AreaElTyp() const { return OldVertexKind() ? 6 : 111; }
     int64_t PredcisliHdr() const { return FPredcisliHdr; }
     uint16_t aIDF() const { return FIDF; }
     const TFeatureRec& aFeat() const { return FAFeat; }

@@ -480,7 +480,9 @@ public:
 
     // Line input (DWorkGds_Line.cpp) on the element under edit, its last vertex the rubber band.
     // A new line at VertN with the line geometry Ageo; false when it cannot be opened.
-    bool StartVlozLine(uint8_t Ageo, bool aBezCisel);
+    // The line family's tools start their elements here too: an area (shape) or fence gives its element
+    // type (0: the store's line type) and edit-position kind.
+    bool StartVlozLine(uint8_t Ageo, bool aBezCisel, uint8_t aTyp = 0, uint8_t aPosAtr = 6);
     // The point P under the direction and length locks into NP (Nazn: show the perpendicular
     // indicator); 0 unconstrained, 1 direction, 2 length, 3 both.
     int32_t GetFixSmerXY(const TDPoint& P, bool NeShift, TDPoint& NP, bool& Nazn);

@@ -561,7 +561,8 @@ void TGdsPoly::Post() {
         TElemObj& ed = *r.EdObj;
         if (ed.nVertex() > 1)
             ed.DelVert(ed.nVertex() - 1);
-        RepairArcCodes(ed);
+        if (!IsCentreCircle(ed)) // a circle by its centre keeps its geometry 4
+            RepairArcCodes(ed);
         res = std::move(r.EdObj);
         break;
     }
@@ -635,6 +636,9 @@ void TGdsPoly::Cancel() {
         r->EdObj.reset();
         r->PrecObj.reset();
         r->SuccObj.reset();
+        // A new element's buffer, opened for it and never written, must not be written now.
+        if (r->St.ActObj && r->St.ActObj->ElInd == 0)
+            r->St.ActObj->ElStat &= uint16_t(~esAll);
         if (!leaving)
             r->EndEditElem();
     }

@@ -39,7 +39,6 @@ constexpr double IndicatorHalf = 10000; // metres either side of the cursor
 constexpr uint8_t KolmoColour[2] = {5, 9};
 constexpr uint16_t KolmoStyle[4] = {2, 0, 1, 1};
 constexpr uint8_t ClosingColour[5] = {0, 12, 10, 11, 14};
-constexpr uint8_t NoListKind = 2; // coordinate-list kinds from here on take the 15-digit polyline
 
 double Norm(double a) {
     a = std::fmod(a, 2 * Pi);
@@ -113,7 +112,7 @@ double LockedDirection(TLineSmer& s, double D, int32_t n, bool autoSmer, bool rE
 
 } // namespace
 
-bool TGdsPoly::StartVlozLine(uint8_t Ageo, bool aBezCisel) {
+bool TGdsPoly::StartVlozLine(uint8_t Ageo, bool aBezCisel, uint8_t aTyp, uint8_t aPosAtr) {
     TMainPomPort& pom = MainPomPort();
     TAbstractRepos* r = FObj.get();
     if (!r)
@@ -127,19 +126,19 @@ bool TGdsPoly::StartVlozLine(uint8_t Ageo, bool aBezCisel) {
     pom.aC.Obj = none;
     if (BRO())
         BRO()->SetSnapEdi(false);
-    New_ElTyp = uint8_t(r->RepXY_2()) < NoListKind ? 121 : 115;
+    New_ElTyp = aTyp != 0 ? aTyp : r->LineElTyp();
     if (!StartEditElem(none) || !r->EdObj)
         return false;
     TElemObj& ed = *r->EdObj;
     Line_Dany0 = VertN.aHledPar == 2 || VertN.aHledPar == 5 || VertN.aHledPar == 9;
+    // Only the element under edit: the store's buffer, changed here, would be written as an empty
+    // element when the line is cancelled.
     ed.SetBezCisel(aBezCisel);
-    if (r->St.ActObj)
-        r->St.ActObj->SetBezCisel(aBezCisel);
     if (r->XSezObj)
         r->NewNahCb(); // the temporary number the line's new points start from
     if (TGDSpom* s = Spom(); s && s->Bod0El)
         s->Bod0El->HideEl();
-    PosAtr1 = 6;
+    PosAtr1 = aPosAtr;
     if (r->ActFeat) {
         const TFeatureRec fea = r->ActFeat->ActFea();
         ed.eh().IDF = fea.IDF;
