@@ -222,6 +222,8 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnLyxKruhy, "Vlož kruh", "Vkládání kružnic"},
     {TCmd::fnLyxElMove, "Posunout", "Posunout text,značku"},
     {TCmd::fnLyxShape, "Vlož útvar", "Vložení útvaru"},
+    {TCmd::fnLyxParLine, "Soubežné linie", "Vložit označení souběhu vlastností linie  "},
+    {TCmd::fnLyxPloty, "Vlož plot", "Ploty"},
     {TCmd::fnLyxPosunBod, "Posun bodu", "Posun bodu"},
     {TCmd::fnLyxVlozDimS, "Vlož kótu -/", "Vložení šikmé kóty"},
     {TCmd::fnDgnList, "Dgn list", "Dgn list"},

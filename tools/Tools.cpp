@@ -1,13 +1,21 @@
 #include "tools/Tools.h"
 
+#include "tools/ParLine.h"
 #include "tools/VlozAsoc.h"
+#include "tools/VlozKruh.h"
 #include "tools/VlozLine.h"
+#include "tools/VlozPlot.h"
+#include "tools/VlozShape.h"
 
 namespace tarvo {
 
 void RegisterToolWindows(TShellWindows& windows) {
+    windows.Register(TWinClass::TFParLine, [] { return std::make_unique<TFParLine>(); });
     windows.Register(TWinClass::TFVlozAsoc, [] { return std::make_unique<TFVlozAsoc>(); });
+    windows.Register(TWinClass::TFVlozKruh, [] { return std::make_unique<TFVlozKruh>(); });
     windows.Register(TWinClass::TFVlozLine, [] { return std::make_unique<TFVlozLine>(); });
+    windows.Register(TWinClass::TFVlozPlot, [] { return std::make_unique<TFVlozPlot>(); });
+    windows.Register(TWinClass::TFVlozShape, [] { return std::make_unique<TFVlozShape>(); });
 }
 
 } // namespace tarvo

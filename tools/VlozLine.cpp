@@ -24,6 +24,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 #include "tools/LyxFeat.h"
+#include "tools/NewCbEdit.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
@@ -198,7 +199,10 @@ QListWidget* PickList(const char* name, int count, int current, const QPoint& at
 
 } // namespace
 
-TFVlozLine::TFVlozLine() : TFVlozXXX_(711), BlEdObj(std::make_unique<TBlizkeGds>()) {
+TFVlozLine::TFVlozLine() : TFVlozLine(711, 62) {}
+
+TFVlozLine::TFVlozLine(int32_t helpContext, uint16_t cmd)
+    : TFVlozXXX_(helpContext), BlEdObj(std::make_unique<TBlizkeGds>()), Cmd(cmd) {
     setObjectName("FVlozLine");
     BuildControls();
     Tool.Self = Receiver();
@@ -222,12 +226,12 @@ TFVlozLine::~TFVlozLine() {
 }
 
 void TFVlozLine::BuildControls() {
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = MainLayout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setContentsMargins(4, 4, 4, 4);
 
     PanelHorni = new QWidget(this);
-    auto* top = new QGridLayout(PanelHorni);
+    auto* top = TopGrid = new QGridLayout(PanelHorni);
     top->setContentsMargins(0, 0, 0, 0);
     auto* labCb = new QLabel("Číslo &bodu", PanelHorni);
     oeCisBod = new TCisBodEdit(PanelHorni);
@@ -242,8 +246,7 @@ void TFVlozLine::BuildControls() {
     spCisNovBod = new QToolButton(PanelHorni);
     spCisNovBod->setText("ČNB");
     spCisNovBod->setToolTip("Číslo nového bodu");
-    spCisNovBod->setEnabled(false); // the new point-number dialog is not in this program
-    auto* labGeom = new QLabel("&Geometrie", PanelHorni);
+    auto* labGeom = LabGeom = new QLabel("&Geometrie", PanelHorni);
     CbxGeom = new QComboBox(PanelHorni);
     CbxGeom->addItems({"1 - úsečka", "2 - oblouk 3 body"});
     labGeom->setBuddy(CbxGeom);
@@ -334,7 +337,7 @@ void TFVlozLine::BuildControls() {
     oeLvl->setRange(1, 127);
     oeLvl->setToolTip("Vrstva pro línie");
     labLvl->setBuddy(oeLvl);
-    auto* labCol = new QLabel("&Barva", PanNeFeat);
+    auto* labCol = LabCol = new QLabel("&Barva", PanNeFeat);
     oeColDim = new QSpinBox(PanNeFeat);
     oeColDim->setRange(0, 255);
     oeColDim->setToolTip("Barva čáry");
@@ -352,6 +355,10 @@ void TFVlozLine::BuildControls() {
 
     // The parameter controls.
     connect(CbxGeom, &QComboBox::currentIndexChanged, this, [this] { SyncTool(); });
+    connect(spCisNovBod, &QToolButton::clicked, this, [this] {
+        if (FGDS && NovyCisloBodu(FGDS, spCisNovBod->mapToGlobal(QPoint(0, spCisNovBod->height()))))
+            PisCaption();
+    });
     connect(CbxJeCislo, &QCheckBox::toggled, this, [this](bool on) {
         CbxJeCislo->setToolTip(on ? "Se seznamem souřadnic" : "Bez seznamu souřadnic");
         oeCisBod->setEnabled(on && JeSeznam);
@@ -417,27 +424,12 @@ void TFVlozLine::BuildControls() {
     new TKeyFilter(*oeLvl, enterTo(oeColDim, [this] { ApplyLvl(); }));
     new TKeyFilter(*oeColDim, enterTo(oeLvl, [this] { ApplyCol(); }));
     // Entered, the colour button makes the store's colours the active view's table.
-    new TEnterFilter(*ColBtn, [this] {
-        if (TMainPom* pom = MainPomPtr(); FObj && pom && pom->GDB)
-            if (TGDView* v = pom->GDB->GDVA())
-                v->SetMapColor(&FObj->MapColor());
-    });
+    new TEnterFilter(*ColBtn, [this] { ShowStoreColours(); });
     connect(ColBtn, &QToolButton::clicked, this, [this] {
-        if (!FObj)
-            return;
-        const auto& colours = FObj->MapColor();
-        PickList(
-            "ColourChooser", 256, oeColDim->value(), ColBtn->mapToGlobal(QPoint(0, ColBtn->height())),
-            [&colours](int i) {
-                QPixmap swatch(16, 16);
-                const uint32_t rgb = colours[size_t(i)];
-                swatch.fill(QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF)));
-                return QIcon(swatch);
-            },
-            [this](int colour) {
-                oeColDim->setValue(colour);
-                ApplyCol();
-            });
+        PickColour(*ColBtn, oeColDim->value(), [this](int colour) {
+            oeColDim->setValue(colour);
+            ApplyCol();
+        });
     });
     new TClickFilter(*SkupPan, [this] {
         if (FObj && FObj->XSezObj)
@@ -471,7 +463,7 @@ void TFVlozLine::SyncTool() {
 
 void TFVlozLine::CmdEvent(TEventRec& e) {
     SyncTool(); // a drawing freed meanwhile takes no events
-    Tool.Vloz_Line(e);
+    ToolEvent(e);
 }
 
 void TFVlozLine::SetGDS(TGdsPoly* Value) {
@@ -492,6 +484,7 @@ void TFVlozLine::BindPanels() {
     edDel1->setProperty("decimals", r->DesMist);
     JeSeznam = r->XSezObj != nullptr;
     SkupPan->setEnabled(JeSeznam);
+    spCisNovBod->setEnabled(JeSeznam);
     if (r->JeFeat) {
         if (auto* f = dynamic_cast<TLyxFeatWindow*>(FGDS->LyxFeat())) {
             f->SetEditForm(this);
@@ -510,7 +503,7 @@ void TFVlozLine::BindPanels() {
         CbxJeCislo->setEnabled(true);
     } else {
         PanelDole->hide();
-        PanNeFeat->show();
+        PanNeFeat->setVisible(HasLevelPanel);
         CBxVektor->setEnabled(false);
         {
             const QSignalBlocker block(CBxVektor);
@@ -536,7 +529,7 @@ void TFVlozLine::BindPanels() {
 }
 
 void TFVlozLine::UpdatePanels() {
-    PanDigit->setVisible(CBxVektor->isChecked());
+    PanDigit->setVisible(HasDigitPanel && CBxVektor->isChecked());
     if (TMainPom* pom = MainPomPtr(); pom && pom->GDB) {
         const uint8_t fix = pom->FixEdLineStat();
         if (ChBoxSm->isChecked() && CBxVektor->isChecked()) {
@@ -622,7 +615,8 @@ void TFVlozLine::SetActSila(uint8_t bSila) {
 bool TFVlozLine::ApplySmer() {
     const std::optional<double> v = ParseValue(edSmer1->text(), 0, 400);
     if (!v) {
-        platform::Beep();
+        if (BeepOnInvalidFix)
+            platform::Beep();
         return false;
     }
     if (TMainPom* pom = MainPomPtr())
@@ -633,7 +627,8 @@ bool TFVlozLine::ApplySmer() {
 bool TFVlozLine::ApplyDelka() {
     const std::optional<double> v = ParseValue(edDel1->text(), 0, 10000);
     if (!v) {
-        platform::Beep();
+        if (BeepOnInvalidFix)
+            platform::Beep();
         return false;
     }
     if (TMainPom* pom = MainPomPtr())
@@ -674,11 +669,39 @@ void TFVlozLine::ApplyCol() {
 
 // The colour button shows the store's map colour of the index.
 void TFVlozLine::PaintColBtn() {
+    PaintColour(*ColBtn, oeColDim->value());
+}
+
+void TFVlozLine::PaintColour(QToolButton& b, int colour) {
     if (!FObj)
         return;
-    const uint32_t rgb = FObj->MapColor()[size_t(oeColDim->value())];
-    SetColour(*ColBtn, QPalette::Button,
-              QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF)));
+    const uint32_t rgb = FObj->MapColor()[size_t(std::clamp(colour, 0, 255))];
+    SetColour(b, QPalette::Button, QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF)));
+}
+
+void TFVlozLine::PickColour(QToolButton& at, int current, std::function<void(int)> picked) {
+    if (!FObj)
+        return;
+    const auto& colours = FObj->MapColor();
+    PickList(
+        "ColourChooser", 256, current, at.mapToGlobal(QPoint(0, at.height())),
+        [&colours](int i) {
+            QPixmap swatch(16, 16);
+            const uint32_t rgb = colours[size_t(i)];
+            swatch.fill(QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF)));
+            return QIcon(swatch);
+        },
+        std::move(picked));
+}
+
+void TFVlozLine::OnEnter(QWidget& w, std::function<void()> entered) {
+    new TEnterFilter(w, std::move(entered));
+}
+
+void TFVlozLine::ShowStoreColours() {
+    if (TMainPom* pom = MainPomPtr(); FObj && pom && pom->GDB)
+        if (TGDView* v = pom->GDB->GDVA())
+            v->SetMapColor(&FObj->MapColor());
 }
 
 void TFVlozLine::SetSmerRed(bool red) {
@@ -776,16 +799,8 @@ void TFVlozLine::PointDropped() {
     TestCisBod();
 }
 
-void TFVlozLine::FeatChanged(int64_t lParam) {
-    TAbstractRepos* r = FObj;
-    if (!r || !r->JeFeat || !r->ActFeat)
-        return;
-    TActFeature& a = *r->ActFeat;
-    const TFeatureRec f = a.ActFea();
-    FActIDF = f.IDF;
-    if (auto* w = FGDS ? dynamic_cast<TLyxFeatWindow*>(FGDS->LyxFeat()) : nullptr)
-        w->SetLastLineIdf(f.IDF);
-    // The feature's point-number rule.
+// The feature's point-number rule on "&C", and its sketch-only flag.
+void TFVlozLine::ApplyPointRule(const TFeatureRec& f) {
     const uint16_t rule = f.KrAtr;
     bool on = true, free = false;
     if (rule & 0x01) {
@@ -798,7 +813,21 @@ void TFVlozLine::FeatChanged(int64_t lParam) {
     }
     CbxJeCislo->setChecked(on);
     CbxJeCislo->setEnabled(free);
-    a.SetJenNacrt(rule & 0x80);
+    if (FObj && FObj->ActFeat)
+        FObj->ActFeat->SetJenNacrt(rule & 0x80);
+}
+
+void TFVlozLine::FeatChanged(int64_t lParam) {
+    TAbstractRepos* r = FObj;
+    if (!r || !r->JeFeat || !r->ActFeat)
+        return;
+    TActFeature& a = *r->ActFeat;
+    const TFeatureRec f = a.ActFea();
+    FActIDF = f.IDF;
+    if (auto* w = FGDS ? dynamic_cast<TLyxFeatWindow*>(FGDS->LyxFeat()) : nullptr)
+        w->SetLastLineIdf(f.IDF);
+    ApplyPointRule(f);
+    const uint16_t rule = f.KrAtr;
     if (rule & 0x20) {
         a.SetLPenS(uint8_t(f.dh.PenS));
         a.SetLPenW(f.dh.PenW);
@@ -823,6 +852,11 @@ int32_t TFVlozLine::EditFormMsg(int32_t wp, int32_t) {
 
 void TFVlozLine::HandleMessage(platform::TMessage& m) {
     TFVlozXXX_::HandleMessage(m);
+    if (m.Msg == AddPointMsg) {
+        SyncTool();
+        TypedPoint();
+        return;
+    }
     switch (m.Msg) {
     case GDM_SEZSKUPINA:
         if (isVisible() && FObj && FObj->XSezObj) {
@@ -833,7 +867,7 @@ void TFVlozLine::HandleMessage(platform::TMessage& m) {
         break;
     case GDM_SEZCBENTER:
         if (TestCisBod())
-            MessageBus().Post(Receiver(), GDM_LINEADDPOINT);
+            MessageBus().Post(Receiver(), AddPointMsg);
         else
             oeCisBod->setFocus();
         break;
@@ -874,10 +908,6 @@ void TFVlozLine::HandleMessage(platform::TMessage& m) {
             }
             UpdatePanels();
         }
-        break;
-    case GDM_LINEADDPOINT:
-        SyncTool();
-        Tool.PridejBod();
         break;
     case GDM_LINEDIRPICK:
         FixAction(m.WParam == 1 ? "fx_SmerDle2B" : m.WParam == 2 ? "fx_SmerDleLine" : "fx_SmerKolmo");
@@ -932,7 +962,7 @@ void TFVlozLine::FormHide() {
         f.WriteInteger(Storage, "CbxGeom.ItemIndex", CbxGeom->currentIndex());
         f.UpdateFile();
     }
-    MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 0, int64_t{62});
+    MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 0, int64_t{Cmd});
     FHiding = false;
 }
 

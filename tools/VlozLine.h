@@ -7,7 +7,11 @@
 #include "tools/VlozLine_Tool.h"
 #include "tools/VlozXXX_.h"
 
+#include <functional>
+
 class QCheckBox;
+class QGridLayout;
+class QVBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -18,8 +22,12 @@ class QWidget;
 namespace tarvo {
 
 class TBlizkeGds;
+struct TFeatureRec;
 class TCisBodEdit;
 
+// The line tool's window is also the base of the line family's tools (circle, shape, parallel line,
+// fence): they share its point-number field, group, feature, level and colour panels and its direction
+// and length fixes, and show of them what they use.
 class TFVlozLine : public TFVlozXXX_ {
 public:
     TFVlozLine();
@@ -69,6 +77,7 @@ public:
     // Level and colour, without one.
     QWidget* PanNeFeat = nullptr;
     QSpinBox* oeLvl = nullptr;
+    QLabel* LabCol = nullptr;
     QSpinBox* oeColDim = nullptr;
     QToolButton* ColBtn = nullptr;
 
@@ -80,6 +89,33 @@ public:
     void PointDropped();
 
 protected:
+    // A tool of the family: its help context and the command its window belongs to.
+    TFVlozLine(int32_t helpContext, uint16_t cmd);
+    // The running command's event, and a point number confirmed in the field, for the tool's input.
+    virtual void ToolEvent(TEventRec& e) { Tool.Vloz_Line(e); }
+    virtual void TypedPoint() { Tool.PridejBod(); }
+    // The message a confirmed point number is posted to the window with.
+    uint32_t AddPointMsg = GDM_LINEADDPOINT;
+    // The direction and length panel is shown while digitising in the tools that have it.
+    bool HasDigitPanel = true;
+    // Without a feature catalogue the level and colour panel shows in the tools that have it.
+    bool HasLevelPanel = true;
+    // An invalid direction or length beeps (the line tool) or is ignored.
+    bool BeepOnInvalidFix = true;
+    const uint16_t Cmd;
+    QVBoxLayout* MainLayout = nullptr;
+    QGridLayout* TopGrid = nullptr;
+    QLabel* LabGeom = nullptr;
+
+    // A colour button painted in the store's map colour, and the palette list it opens.
+    void PaintColour(QToolButton& b, int colour);
+    void PickColour(QToolButton& at, int current, std::function<void(int)> picked);
+    // The active view takes the store's map colours, so that the colour buttons show that palette.
+    void ShowStoreColours();
+    void ApplyPointRule(const TFeatureRec& f);
+    // The pointer entering a control.
+    static void OnEnter(QWidget& w, std::function<void()> entered);
+
     void HandleMessage(platform::TMessage& m) override;
     int32_t EditFormMsg(int32_t wp, int32_t lp) override;
     void FormShow() override;

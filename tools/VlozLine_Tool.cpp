@@ -30,20 +30,10 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr uint8_t LockDirection = 0x01, LockAuto = 0x02;
-// Codes of the line changes.
-constexpr uint16_t CodeFeature = 1, CodeAppend = 2, CodeMoveLast = 4, CodeDelete = 5, CodeMoveFirst = 8;
 constexpr uint16_t StatClosing = 7; // a closing variant was chosen
 
 bool English() {
     return Disp().ShellSettings.English;
-}
-
-bool AltOrCtrl(const TEventRec& e) {
-    return e.evShift.Contains(platform::ssAlt) || e.evShift.Contains(platform::ssCtrl);
-}
-
-bool LeftPress(const TEventRec& e) {
-    return e.evShift.Contains(platform::ssLeft) || e.evButton == platform::mbLeft;
 }
 
 void Refuse(const std::string& text) {
@@ -64,6 +54,14 @@ void RemoveSmerKolmo() {
 
 } // namespace
 
+bool AltOrCtrl(const TEventRec& e) {
+    return e.evShift.Contains(platform::ssAlt) || e.evShift.Contains(platform::ssCtrl);
+}
+
+bool LeftPress(const TEventRec& e) {
+    return e.evShift.Contains(platform::ssLeft) || e.evButton == platform::mbLeft;
+}
+
 int32_t TVlozLineTool::Vertices() const {
     const TAbstractRepos* r = G ? G->Repos() : nullptr;
     return r && r->EdObj ? r->EdObj->nVertex() : 0;
@@ -80,27 +78,35 @@ void TVlozLineTool::Vloz_Line(TEventRec& e) noexcept {
     }
 }
 
-void TVlozLineTool::Run(TEventRec& e) {
+TLineInputGuard::TLineInputGuard(TGdsPoly* g, TEventRec& e) {
     TMainPom& pom = MainPom();
-    if (!G || !G->Repos() || pom.ZadavaSmer())
+    if (!g || !g->Repos() || pom.ZadavaSmer())
         return;
     if (pom.VybiraSmer()) { // the element that gives the direction is awaited
-        if (pom.GetFixSmer(e, G)) {
+        if (pom.GetFixSmer(e, g)) {
             pom.LineSmer.R = pom.GDB->Fix_Smer;
             MessageBus().SendToAllForms(GDM_FIXSMER, 0, &pom.GDB->Fix_Smer);
         }
         return;
     }
-    if (G->JedeEvent)
+    if (g->JedeEvent)
         return;
-    struct TBusy {
-        TGdsPoly& g;
-        ~TBusy() {
-            g.JedeEvent = false;
-            g.JeEndLine = false;
-        }
-    } busy{*G};
-    G->JedeEvent = true;
+    FBusy = g;
+    g->JedeEvent = true;
+}
+
+TLineInputGuard::~TLineInputGuard() {
+    if (FBusy) {
+        FBusy->JedeEvent = false;
+        FBusy->JeEndLine = false;
+    }
+}
+
+void TVlozLineTool::Run(TEventRec& e) {
+    const TLineInputGuard input(G, e);
+    if (!input)
+        return;
+    TMainPom& pom = MainPom();
     switch (e.ev) {
     case GDM_MOUSEMOVE:
     case GDM_DIGMOVE:
@@ -166,14 +172,14 @@ void TVlozLineTool::PlaceAgain(const TEventRec& e) {
     G->Line_MoveLast(FLastP, !AltOrCtrl(e), fix, novy);
 }
 
-bool TVlozLineTool::Accept(TEventRec& e) {
-    TAbstractRepos& r = *G->Repos();
-    const bool found = !G->TestNewVert(&e, G->VertN, G).empty();
-    if (!found || (!V.NeTestLineHranice && (G->VertN.StatQ & bsPole))) {
+bool AcceptPoint(TGdsPoly& g, TEventRec& e, bool neTestLineHranice) {
+    TAbstractRepos& r = *g.Repos();
+    const bool found = !g.TestNewVert(&e, g.VertN, &g).empty();
+    if (!found || (!neTestLineHranice && (g.VertN.StatQ & bsPole))) {
         Refuse("Bod bodového pole !!");
         return false;
     }
-    if ((G->VertN.StatQ & bsBudoucnost) && !r.FBodyBudoucnost) {
+    if ((g.VertN.StatQ & bsBudoucnost) && !r.FBodyBudoucnost) {
         Refuse("Nepovolený bod z budoucnosti !!");
         return false;
     }
@@ -188,28 +194,25 @@ void TVlozLineTool::StartLine() {
 void TVlozLineTool::Press(TEventRec& e) {
     TMainPom& pom = MainPom();
     if (pom.aC.Stat == 0) {
-        if (Accept(e))
+        if (AcceptPoint(*G, e, V.NeTestLineHranice))
             StartLine();
     } else if (pom.aC.Stat == 1) {
-        if (Accept(e))
+        if (AcceptPoint(*G, e, V.NeTestLineHranice))
             Next(e);
     }
 }
 
-// A following vertex: the fixes applied, the point appended, the line finished when it ends on its own
-// feature, the automatic direction fix taken.
-void TVlozLineTool::Next(TEventRec& e) {
+int32_t FixVertex(TGdsPoly& g, const TEventRec& e) {
     TMainPom& pom = MainPom();
-    TGDBroker& b = *pom.GDB;
-    TSelObjVert_2& v = G->VertN;
+    TSelObjVert_2& v = g.VertN;
     TDPoint np;
     bool nazn = false;
-    const int32_t fix = G->GetFixSmerXY(v.XY, !AltOrCtrl(e), np, nazn);
+    const int32_t fix = g.GetFixSmerXY(v.XY, !AltOrCtrl(e), np, nazn);
     HideSmerKolmo();
     auto unlink = [&] {
         v.XY = np;
         v.PID = 0;
-        v.exN.cbN = G->CisloBoduKM0();
+        v.exN.cbN = g.CisloBoduKM0();
     };
     if (fix <= 0) {
         v.XY = np;
@@ -219,31 +222,25 @@ void TVlozLineTool::Next(TEventRec& e) {
         if (!keepVertex) {
             unlink();
             v.aHledPar = 0;
-            G->JeEndLine = false;
+            g.JeEndLine = false;
         }
     } else {
         unlink();
         if (v.aHledPar != 8)
-            G->JeEndLine = false;
+            g.JeEndLine = false;
     }
-    if (b.mod3d) {
-        v.Z = b.mod3dVyska;
-        G->JeEndLine = false;
-    }
-    if (G->LineParamChange(CodeAppend, v) == 2) {
-        G->Line_Dokonci(true);
-        return;
-    }
-    if (G->JeEndLine && ArcAgrees()) {
-        G->Line_Dokonci(true);
-        return;
-    }
-    const TElemObj* ed = G->Repos()->EdObj.get();
+    return fix;
+}
+
+void KeepDirection(TGdsPoly& g, int32_t fix, bool lengthFixToo) {
+    TMainPom& pom = MainPom();
+    TGDBroker& b = *pom.GDB;
+    const TElemObj* ed = g.Repos()->EdObj.get();
     const int32_t n = ed ? ed->nVertex() : 0;
     const uint8_t flags = pom.FixEdLineStat();
-    if ((flags & LockAuto) && n > 2 && (fix == 0 || fix == 2)) {
+    if ((flags & LockAuto) && n > 2 && (fix == 0 || (lengthFixToo && fix == 2))) {
         RemoveSmerKolmo();
-        pom.SetFix_Smer(AzimuthDP(ed->GetXY(n - 3), v.XY));
+        pom.SetFix_Smer(AzimuthDP(ed->GetXY(n - 3), g.VertN.XY));
         pom.LineSmer.R = b.Fix_Smer;
         pom.SetFixEdLineStat(uint8_t(flags | LockDirection));
         // The following segments keep this direction until the next vertex.
@@ -255,6 +252,27 @@ void TVlozLineTool::Next(TEventRec& e) {
         const double off = std::fabs(std::remainder(d - b.Fix_Smer, 2 * Pi));
         pom.LineSmer.R = off < 0.01 ? b.Fix_Smer : d;
     }
+}
+
+// A following vertex: the fixes applied, the point appended, the line finished when it ends on its own
+// feature, the automatic direction fix taken.
+void TVlozLineTool::Next(TEventRec& e) {
+    TMainPom& pom = MainPom();
+    TSelObjVert_2& v = G->VertN;
+    const int32_t fix = FixVertex(*G, e);
+    if (pom.GDB->mod3d) {
+        v.Z = pom.GDB->mod3dVyska;
+        G->JeEndLine = false;
+    }
+    if (G->LineParamChange(lc::Append, v) == 2) {
+        G->Line_Dokonci(true);
+        return;
+    }
+    if (G->JeEndLine && ArcAgrees()) {
+        G->Line_Dokonci(true);
+        return;
+    }
+    KeepDirection(*G, fix, true);
     G->NewPolyStat(2, v.XY);
 }
 
@@ -353,7 +371,7 @@ void TVlozLineTool::TakeBack() {
         G->Line_Dokonci(false);
         return;
     }
-    G->LineParamChange(CodeDelete, Vertices() - 1);
+    G->LineParamChange(lc::Delete, Vertices() - 1);
     if (const TElemObj* ed = G->Repos()->EdObj.get())
         G->NewPolyStat(4, ed->GetXY(ed->nVertex() - 1));
 }
@@ -378,14 +396,14 @@ void TVlozLineTool::CloseBy(int32_t kind) {
     const TClosePolygRec& c = G->Cl_Poly;
     switch (kind) {
     case 1:
-        G->LineParamChange(CodeMoveLast, c.B[2]);
+        G->LineParamChange(lc::MoveLast, c.B[2]);
         break;
     case 2:
-        G->LineParamChange(CodeMoveFirst, c.A[1]);
-        G->LineParamChange(CodeMoveLast, c.B[1]);
+        G->LineParamChange(lc::MoveFirst, c.A[1]);
+        G->LineParamChange(lc::MoveLast, c.B[1]);
         break;
     case 3:
-        G->LineParamChange(CodeMoveFirst, c.A[2]);
+        G->LineParamChange(lc::MoveFirst, c.A[2]);
         break;
     default:
         break;
@@ -393,27 +411,25 @@ void TVlozLineTool::CloseBy(int32_t kind) {
     G->Line_Uzavri();
 }
 
-// The active feature changed: a line of two vertices takes it; a longer one of another feature is stored
-// and the next line goes on from its last vertex.
-void TVlozLineTool::FeatChanged() {
-    TAbstractRepos& r = *G->Repos();
-    const int32_t n = Vertices();
+bool TakeFeature(TGdsPoly& g) {
+    TAbstractRepos& r = *g.Repos();
+    const int32_t n = r.EdObj ? r.EdObj->nVertex() : 0;
     if (MainPom().aC.Stat != 1 || n < 2 || !r.ActFeat)
-        return;
+        return false;
     TElemObj& ed = *r.EdObj;
     if (n == 2) {
         ed.SetIdfEl(r.ActFeat->EIDF());
         ed.dh() = r.ActFeat->Dhdr();
-        G->LineParamChange(CodeFeature, {});
-        return;
+        g.LineParamChange(lc::Feature, {});
+        return false;
     }
     if (ed.IdfEl() == r.ActFeat->EIDF()) {
-        G->LineParamChange(CodeFeature, {});
-        return;
+        g.LineParamChange(lc::Feature, {});
+        return false;
     }
     TLyxVert_2 last;
     ed.GetVertN(last, n - 2);
-    TSelObjVert_2& v = G->VertN;
+    TSelObjVert_2& v = g.VertN;
     v = {};
     v.XY = ed.GetXY(n - 2);
     v.XYpol = UndefDPoint;
@@ -422,8 +438,14 @@ void TVlozLineTool::FeatChanged() {
     v.exN.cbN = r.ToCislo(last.cbN);
     v.exN.KK = last.KK;
     v.xxxxx = r.RepXY_2();
-    G->Line_Dokonci(true);
-    StartLine();
+    return true;
+}
+
+void TVlozLineTool::FeatChanged() {
+    if (TakeFeature(*G)) {
+        G->Line_Dokonci(true);
+        StartLine();
+    }
 }
 
 void TVlozLineTool::Store() {
@@ -448,7 +470,7 @@ void TVlozLineTool::PridejBod() noexcept {
             G->JeEndLine = false;
             StartLine();
         } else if (pom.aC.Stat == 1) {
-            if (G->LineParamChange(CodeAppend, G->VertN) == 2 || G->JeEndLine) {
+            if (G->LineParamChange(lc::Append, G->VertN) == 2 || G->JeEndLine) {
                 G->Line_Dokonci(true);
                 G->JeEndLine = false;
             } else {

@@ -19,6 +19,51 @@ constexpr uint32_t GDM_LINEADDPOINT = 3101; // add the point typed into the poin
 constexpr uint32_t GDM_LINEDIRPICK = 3102;  // wParam 1 two points, 2 from a line, 3 perpendicular
 constexpr uint32_t GDM_LINEFOCUSCB = 3103;  // the focus back into the point-number field
 
+// The codes of the work drawing's line changes that the tools hand.
+namespace lc {
+constexpr uint16_t Feature = 1, Append = 2, MoveEnd = 3, MoveLast = 4, Delete = 5, Close = 6, MoveFirst = 8,
+                   NoOutline = 12, Fill = 13, Outline = 14, HiddenNext = 15, Offset = 18, Radius = 19,
+                   HiddenAll = 26;
+} // namespace lc
+
+bool AltOrCtrl(const TEventRec& e);
+bool LeftPress(const TEventRec& e);
+
+// The pieces of the line tool's input that the line family's tools share.
+// A picked point accepted as the next vertex: the drawing fills its vertex record; a control point of a
+// tested feature and a future point of a store that allows none are refused with their message.
+bool AcceptPoint(TGdsPoly& g, TEventRec& e, bool neTestLineHranice);
+// The direction and length fixes applied to the vertex record (none while Alt or Ctrl is held): a
+// snapped vertex is kept within the near distance, else its link and number go. The fix kind.
+int32_t FixVertex(TGdsPoly& g, const TEventRec& e);
+// After a vertex was appended with the fix kind: the automatic direction lock takes the direction of
+// the last segment (only for a vertex without a fix, or also with the length fixed), else the
+// locked direction follows the last segment within 0.01 rad.
+void KeepDirection(TGdsPoly& g, int32_t fix, bool lengthFixToo);
+// The active feature changed during input: a line of two vertices takes it, a longer one of the same
+// feature is redrawn; true when a longer one of another feature must be stored and the next one started
+// at its last vertex, which the vertex record then holds.
+bool TakeFeature(TGdsPoly& g);
+// The preconditions of line input around one event: a nested direction input running takes every
+// event, a waited element that gives the direction takes it to the helper, and a drawing busy with an
+// event takes none. True when the tool handles the event; the drawing is busy until the guard ends and
+// its end-of-line mark is cleared then.
+class TLineInputGuard {
+public:
+    TLineInputGuard(TGdsPoly* g, TEventRec& e);
+    ~TLineInputGuard();
+    TLineInputGuard(const TLineInputGuard&) = delete;
+    TLineInputGuard& operator=(const TLineInputGuard&) = delete;
+    explicit operator bool() const { return FBusy != nullptr; }
+
+private:
+    TGdsPoly* FBusy = nullptr;
+};
+// Keys 0 to 5: the line style.
+inline bool IsLineStyleKey(int32_t key) {
+    return key >= '0' && key <= '5';
+}
+
 class TVlozLineTool {
 public:
     // What the window's controls say.
@@ -54,7 +99,6 @@ private:
     void FeatChanged();
     void Store();
     void CloseBy(int32_t kind);
-    bool Accept(TEventRec& e);
     bool ArcAgrees();
     void StartLine();
     void PlaceAgain(const TEventRec& e);

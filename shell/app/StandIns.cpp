@@ -134,6 +134,10 @@ const TStandInRow Rows[] = {
     {"appearance and feature editors", "TFVlozLine.ColBtn", [](TImpl&) {}},
     {"appearance and feature editors", "TFVlozLine.LineTypeChooser", [](TImpl&) {}},
     {"appearance and feature editors", "TFVlozLine.SkupEdit", [](TImpl&) {}},
+    // The new point-number dialog's "S&kupina" opens the list's group field in a small box.
+    {"coordinate lists", "TFNewCbEdit.EditSkcSez", [](TImpl&) {}},
+    // No menu-text window: command 226 finds none and ends.
+    {"cadastral data", "TFMenuTxt", [](TImpl&) {}},
     // No reader of Fyt and OBR drawings: their tables and imports refuse with the import's message.
     {"foreign drawing formats", "FeatureFytPorts.Open",
      [](TImpl&) {

@@ -310,7 +310,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(97, fnLyxListElem, LyxEdit, Drawing, Planned(TFLstLyxEl), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
-    X(98, fnLyxPloty, LyxEdit, Drawing, Planned(TFVlozPlot), \
+    X(98, fnLyxPloty, LyxEdit, Drawing, Win(TFVlozPlot), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(99, fnLyxMerPloch, LyxEdit, Drawing, Planned(TFLyxPlo1), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
@@ -342,14 +342,14 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(123, fnSezEditVlast, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(124, fnLyxUzly, LyxDavka, Main, Planned(TFLyxUzly), NoStart, NoEnd) \
     X(125, fnSezVolneStan, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \
-    X(126, fnLyxParLine, LyxEdit, Drawing, Planned(TFParLine), \
+    X(126, fnLyxParLine, LyxEdit, Drawing, Win(TFParLine), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(127, fnUserSel, Soubory, MainCmd, Planned(TFUserSel), ByMain(Forward), E(0, Hide)) \
     X(128, fnUserUnSel, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(129, fnMerDelObj, Soubory, MainCmd, Planned(TFMerLenAr), ByMain(Own), E(0, Close)) \
     X(130, fnLyxVlozDim, LyxEdit, Drawing, Planned(TFVlozDim), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
-    X(131, fnLyxKruhy, LyxEdit, Drawing, Planned(TFVlozKruh), \
+    X(131, fnLyxKruhy, LyxEdit, Drawing, Win(TFVlozKruh), \
       S(FlagsL, 2, Kr, 2, NoIdent, NoFilter, wSnapFirst | wFeaLine | wEditForm, Forward), \
       E(eCancelPicked, Hide)) \
     X(132, fnRasSetAct, Soubory, Main, NoWin, NoStart, NoEnd) \
@@ -364,7 +364,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(138, fnTempTransf, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(139, fnLyxUzlyGP, LyxDavka, Main, Planned(TFLyxUzly), NoStart, NoEnd) \
     X(140, fnImportDMT2, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(141, fnLyxShape, LyxEdit, Drawing, Planned(TFVlozShape), \
+    X(141, fnLyxShape, LyxEdit, Drawing, Win(TFVlozShape), \
       S(18, 2, NoKr, 0, NoIdent, NoFilter, wSnapFirst | wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(142, fnQydInQyd, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(143, fnLyxCastGP, LyxEdit, Drawing, Planned(TFLyxCastiGP), \

@@ -14,6 +14,7 @@
 #include "foundation/SIGLIB_Transf.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
+#include "shell/ShellMessages.h" // GDM_REDRAWALL
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "store/DWorkObj.h"
@@ -30,6 +31,9 @@
 #include "foundation/qt/tests/QtTestApp.h"
 
 #include <QCoreApplication>
+#include <QImage>
+
+#include <functional>
 
 #include <cmath>
 #include <vector>
@@ -163,32 +167,53 @@ protected:
         Drain();
     }
     int32_t Vertices() const { return Q && Q->Repos()->EdObj ? Q->Repos()->EdObj->nVertex() : 0; }
-    // The vertices of the drawing's lines other than the first one, read from the drawing's file after
-    // the drawing under edit was closed.
-    std::vector<std::vector<TDPoint>> StoredLines() {
+    // The tool window of the class, when it was made.
+    template <class T> T* Win(TWinClass c) const { return ShellWindows().Find<T>(c); }
+    // Each element of the types other than the drawing's own first line, read from the drawing's file
+    // after the drawing under edit was closed.
+    void ForStored(const TElem_Set& types, const std::function<void(const TElemObj&)>& f) {
         if (Q) {
             MainPom().wQyd = nullptr;
             Broker().DelGDS(Q, true);
             Q = nullptr;
             Drain();
         }
-        std::vector<std::vector<TDPoint>> lines;
         auto g = TGdsPoly::CreateObj(&Broker(), File, {}, otReadOnly, ss_qyd, true, RecordsCtx().DataLoadPar,
                                      true);
         TAbstractRepos& r = *g->Repos();
         TLvl_Set all;
         all.set();
-        r.StartObjInKatTyp(NoLimits(), true, r.i_St, ElemTypes({115, 121}), all);
-        while (r.NextObjektRO(r.i_St)) {
+        r.StartObjInKatTyp(NoLimits(), true, r.i_St, types, all);
+        for (bool first = true; r.NextObjektRO(r.i_St); first = false) {
             const TElemObj& el = *r.i_St.ActObj;
+            const uint8_t t = TypeCode(el.TypEl());
+            if (!first || (t != 115 && t != 121)) // the drawing's own line comes first
+                f(el);
+        }
+    }
+    // The vertices of the drawing's lines other than its own first one.
+    std::vector<std::vector<TDPoint>> StoredLines() {
+        std::vector<std::vector<TDPoint>> lines;
+        ForStored(ElemTypes({115, 121}), [&](const TElemObj& el) {
             std::vector<TDPoint> pts;
             for (int32_t i = 0; i < el.nVertex(); ++i)
                 pts.push_back(el.GetXY(i));
             lines.push_back(pts);
-        }
-        if (!lines.empty())
-            lines.erase(lines.begin()); // the drawing's own line
+        });
         return lines;
+    }
+    // Whether the map window's image shows something other than its background near the world point.
+    bool DrawnAt(const QImage& shot, const TDPoint& p) {
+        const QRgb bg = shot.pixel(2, 2);
+        const platform::TPoint c = Canvas(p);
+        for (int d = -1; d <= 1; ++d)
+            if (shot.pixel(c.X + d, c.Y) != bg || shot.pixel(c.X, c.Y + d) != bg)
+                return true;
+        return false;
+    }
+    QImage Painted() {
+        platform::MessageBus().Send(Main->Receiver(), GDM_REDRAWALL);
+        return Map->Control().grab().toImage();
     }
 
     // A source whose points carry the flags the test gives them.

@@ -264,6 +264,8 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "appearance and feature editors: TFVlozLine.ColBtn",
         "appearance and feature editors: TFVlozLine.LineTypeChooser",
         "appearance and feature editors: TFVlozLine.SkupEdit",
+        "coordinate lists: TFNewCbEdit.EditSkcSez",
+        "cadastral data: TFMenuTxt",
         "foreign drawing formats: FeatureFytPorts.Open",
     };
     std::vector<std::string> actual;

@@ -1,0 +1,225 @@
+#include "tools/NewCbEdit.h"
+
+#include "foundation/DSysUtil_Forms.h" // PlaceFormOnMonitor, SendToAllForms
+#include "foundation/qt/QtForms.h"     // TQtPlacementTarget
+#include "pointlists/DGdsSez1.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/qt/SkcEditQt.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h"
+#include "store/DWorkObj_Repos.h"
+#include "workdrawing/DWorkGds.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace tarvo {
+
+using platform::MessageBus;
+
+namespace {
+
+constexpr int32_t MaxNumbering = 4000; // how far a number is advanced past used ones
+
+void Pump() {
+    MessageBus().processPendingMessages();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TFNewCbEdit::TFNewCbEdit(QWidget* owner) : QDialog(owner) {
+    setObjectName("FNewCbEdit");
+    setWindowTitle("Číslo nového bodu");
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    oeCisBod = new TCisBodEdit(this);
+    oeCisBod->setMaxLength(15);
+    layout->addWidget(oeCisBod);
+    auto* buttons = new QHBoxLayout;
+    BtnPreh = new QPushButton("&Přehled", this);
+    BtnPreh->setToolTip("Přehled bodů");
+    BtnPreh->setAutoDefault(false);
+    BtnSkup = new QPushButton("S&kupina", this);
+    BtnSkup->setToolTip("Nastavení skupinového čísla bodů");
+    BtnSkup->setAutoDefault(false);
+    BtnOK = new QPushButton("OK", this);
+    BtnOK->setAutoDefault(false);
+    buttons->addWidget(BtnPreh);
+    buttons->addWidget(BtnSkup);
+    buttons->addWidget(BtnOK);
+    layout->addLayout(buttons);
+    FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
+    oeCisBod->Tag = FReceiver; // Enter presses "OK"
+
+    connect(BtnOK, &QPushButton::clicked, this, [this] { OkClick(); });
+    connect(oeCisBod, &QLineEdit::textChanged, this, [this] { Colour(); });
+    connect(BtnPreh, &QPushButton::clicked, this, [this] {
+        if (FSezObj)
+            FSezObj->ShowSezPreh(this, true, false);
+    });
+    connect(BtnSkup, &QPushButton::clicked, this, [this] {
+        if (!FSezObj)
+            return;
+        // The group field of the list in a small modal box: the point-group editor is the list's own.
+        QDialog box(this);
+        box.setWindowTitle("Skupina");
+        auto* l = new QVBoxLayout(&box);
+        auto* skc = new TCisBodEdit(&box);
+        InitSkcEdit(*FSezObj, *skc, FSezObj->TiskCbSkup());
+        auto* ok = new QPushButton("OK", &box);
+        l->addWidget(skc);
+        l->addWidget(ok);
+        connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+        box.exec();
+        oeCisBod->setFocus();
+    });
+}
+
+TFNewCbEdit::~TFNewCbEdit() {
+    MessageBus().Unregister(FReceiver);
+}
+
+void TFNewCbEdit::SetGDS(TGDSource* Value) {
+    FGDS = Value;
+    FSezObj = nullptr;
+    wPredcisliHdr = 0;
+    if (auto* g = dynamic_cast<TGdsPoly*>(Value); g && g->Repos() && g->Repos()->XSezObj) {
+        FSezObj = g->Repos()->XSezObj.get();
+        wPredcisliHdr = g->Repos()->PredcisliHdr();
+    } else if (auto* s = dynamic_cast<TGdsSez0*>(Value)) {
+        FSezObj = s->XSezObj();
+    }
+    if (!FSezObj) {
+        FGDS = nullptr;
+        reject();
+        return;
+    }
+    InitCisBodEdit(*FSezObj, *oeCisBod, FReceiver, FSezObj->TiskCisBod(FSezObj->NovCb()));
+    Colour();
+}
+
+void TFNewCbEdit::SetPos(const QPoint& at) {
+    TQtPlacementTarget target(this);
+    PlaceFormOnMonitor(target, {at.x(), at.y()});
+}
+
+// Red when the text is no number or the number's prefix is not the drawing's.
+void TFNewCbEdit::Colour() {
+    if (!FSezObj)
+        return;
+    TCisloBoduKM cb;
+    const bool ok = FSezObj->StrToCb(cb, oeCisBod->Text(), true) == 0;
+    const bool own = ok && (wPredcisliHdr == 0 || FSezObj->Predcisli(cb) == wPredcisliHdr);
+    QPalette p = oeCisBod->palette();
+    p.setColor(QPalette::Text, own ? Qt::black : Qt::red);
+    oeCisBod->setPalette(p);
+}
+
+void TFNewCbEdit::ShowCb(const TCisloBoduKM& cb) {
+    oeCisBod->setText(QString::fromStdString(FSezObj->TiskCisBod(cb)));
+    Colour();
+}
+
+void TFNewCbEdit::OkClick() {
+    if (!FSezObj)
+        return;
+    const int32_t rc = FSezObj->CisBodValid(oeCisBod, NewCb);
+    if (rc == -1) { // only a group was typed: its point 1
+        FSezObj->SetVcbKM_1(NewCb);
+        ShowCb(NewCb);
+        MessageBus().PostToAllForms(GDM_SEZSKUPINA, 0, FSezObj);
+        oeCisBod->setFocus();
+        return;
+    }
+    if (rc != 0) {
+        oeCisBod->setFocus();
+        return;
+    }
+    const TCisloBoduKM proposed = FSezObj->NovCb();
+    ShowCb(NewCb);
+    if (!(NewCb == proposed) || FSezObj->FindBod(NewCb) < 0) {
+        JeNewCb = true;
+        accept();
+    }
+}
+
+// An accepted number becomes the next new one, advanced past the used ones, its group the current one.
+void TFNewCbEdit::done(int r) {
+    if (JeNewCb && FSezObj) {
+        r = Accepted;
+        while (FSezObj->FindBod(NewCb) >= 0 && FSezObj->GseIkl(NewCb, MaxNumbering)) {
+        }
+        if (FSezObj->Predcisli(NewCb) != FSezObj->Predcisli(FSezObj->Cb4SkupKM())) {
+            ZmenaSK = true;
+            TCisloBoduKM group = NewCb;
+            FSezObj->SetVcbKM_1(group);
+            FSezObj->SetCb4Skup(FSezObj->SezTyp() == ss_qy15 ? CisloBoduMNaK(group.c15()) : group.c12());
+        }
+        FSezObj->SetNovCb(NewCb);
+        if (auto* g = dynamic_cast<TGdsPoly*>(FGDS); g && g->Repos())
+            g->Repos()->DefLyxParMX.NahCbD = FSezObj->NovCbD;
+    } else {
+        r = Rejected;
+    }
+    QDialog::done(r);
+}
+
+void TFNewCbEdit::showEvent(QShowEvent* e) {
+    JeNewCb = false;
+    if (FSezObj)
+        oeCisBod->setMaxLength(FSezObj->CbMaxLength());
+    QDialog::showEvent(e);
+    raise();
+    activateWindow();
+}
+
+void TFNewCbEdit::HandleMessage(platform::TMessage& m) {
+    switch (m.Msg) {
+    case GDM_NEWCBOK:
+    case GDM_SEZCBENTER:
+        OkClick();
+        break;
+    case GDM_SEZSKUPINA:
+        // Another form changed the current group: its first free point. The notices of a group typed
+        // here find the box in that group already and change nothing.
+        if (isVisible() && FSezObj) {
+            TCisloBoduKM shown;
+            const bool parsed = FSezObj->StrToCb(shown, oeCisBod->Text(), true) == 0;
+            TCisloBoduKM cb = FSezObj->Cb4SkupKM();
+            if (parsed && FSezObj->Predcisli(shown) == FSezObj->Predcisli(cb))
+                break;
+            FSezObj->SetVcbKM_1(cb);
+            while (FSezObj->FindBod(cb) >= 0 && FSezObj->GseIkl(cb, MaxNumbering)) {
+            }
+            ShowCb(cb);
+            OkClick();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool NovyCisloBodu(TGDSource* source, const QPoint& at) {
+    TFNewCbEdit dlg(QApplication::activeWindow());
+    dlg.SetGDS(source);
+    if (!dlg.FSezObj)
+        return false;
+    dlg.SetPos(at);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    if (dlg.ZmenaSK) {
+        SendToAllForms(GDM_SEZSKUPINA, 0, dlg.FSezObj);
+        Pump();
+        Pump();
+    }
+    dlg.FSezObj->SetNovCb(dlg.NewCb);
+    return true;
+}
+
+} // namespace tarvo

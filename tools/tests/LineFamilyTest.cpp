@@ -1,0 +1,240 @@
+#include "ToolFixture.h"
+
+#include "pointlists/qt/SkcEditQt.h" // TCisBodEdit
+#include "store/FeatQyd.h"
+#include "tools/ParLine.h"
+#include "tools/VlozKruh.h"
+#include "tools/VlozPlot.h"
+#include "tools/VlozShape.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <set>
+
+namespace tarvo::test {
+namespace {
+
+using platform::MessageBus;
+
+class LineFamilyTest : public ToolTest {
+protected:
+    const TElemObj* Ed() const { return Q && Q->Repos()->EdObj ? Q->Repos()->EdObj.get() : nullptr; }
+};
+
+// Three clicks and a close store an area with the window's outline and fill; without its outline the
+// element under edit loses it at once; two points only store nothing.
+TEST_F(LineFamilyTest, AShapeStoresItsOutlineAndFill) {
+    TGdsPoly& q = Start();
+    const uint8_t area = q.Repos()->AreaElTyp();
+    Run(TCmd::fnLyxShape);
+    auto* w = Win<TFVlozShape>(TWinClass::TFVlozShape);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Showing());
+    EXPECT_TRUE(w->CbxObvod->isChecked());
+    Click({10, 10});
+    Click({20, 10});
+    ASSERT_NE(Ed(), nullptr);
+    EXPECT_EQ(Ed()->TypEl(), area);
+    EXPECT_EQ(Ed()->eh().EFlag & 0x4000, 0);
+    w->CbxObvod->click();
+    EXPECT_EQ(Ed()->eh().EFlag & 0x4000, 0x4000) << "no outline, at once";
+    w->CbxObvod->click();
+    EXPECT_EQ(Ed()->eh().EFlag & 0x4000, 0);
+    Fed(GDM_CLOSEPOLY);
+    EXPECT_EQ(MainPom().aC.Stat, 0);
+
+    Click({10, 10});
+    Click({20, 10});
+    Click({20, 20});
+    Fed(GDM_CLOSEPOLY);
+    EXPECT_EQ(MainPom().aC.Stat, 0);
+    Run(TCmd::fnLyxShape);
+
+    std::vector<TDispHdr> shapes;
+    ForStored(ElemTypes({6, 111}), [&](const TElemObj& el) {
+        EXPECT_EQ(el.TypEl(), area);
+        EXPECT_GE(el.nVertex(), 4);
+        shapes.push_back(el.dh());
+    });
+    ASSERT_EQ(shapes.size(), 1u) << "two points stored nothing";
+    EXPECT_EQ(shapes[0].PenC, 15);
+    EXPECT_EQ(shapes[0].BruC, 15);
+    EXPECT_EQ(shapes[0].BruS, 4);
+}
+
+// The list holds the catalogue's lines of the parallel group only; the offset typed during input changes
+// the line under edit at once and is stored with it.
+TEST_F(LineFamilyTest, AParallelLineCarriesItsOffset) {
+    Start(true, {Feature(1, Fea_Line, "Hranice"), Feature(2, Fea_Line, "Soubeh", 0, 0, 18)});
+    Run(TCmd::fnLyxParLine);
+    auto* w = Win<TFParLine>(TWinClass::TFParLine);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->CombTyp->count(), 1);
+    EXPECT_EQ(w->CombTyp->itemText(0).toStdString(), "Soubeh");
+    EXPECT_EQ(Q->Repos()->ActFeat->EIDF(), 2);
+    EXPECT_EQ(w->HelpContext(), 718);
+    EXPECT_EQ(w->oePar->text().toStdString(), "0.50");
+    Click({10, 10});
+    ASSERT_NE(Ed(), nullptr);
+    EXPECT_DOUBLE_EQ(Ed()->PlOdsaz(), 0.5);
+    Click({20, 10});
+    w->oePar->selectAll();
+    QTest::keyClicks(w->oePar, "1,25");
+    EXPECT_EQ(w->oePar->text().toStdString(), "1.25");
+    EXPECT_DOUBLE_EQ(Ed()->PlOdsaz(), 1.25) << "at once";
+    Click({20, 20});
+    Fed(GDM_ACCEPT);
+    Run(TCmd::fnLyxParLine);
+    std::vector<double> offsets;
+    ForStored(ElemTypes({115, 121}), [&](const TElemObj& el) { offsets.push_back(el.PlOdsaz()); });
+    EXPECT_EQ(offsets, std::vector<double>{1.25});
+}
+
+TEST_F(LineFamilyTest, WithoutAParallelFeatureTheListIsEmpty) {
+    Start(true, {Feature(1, Fea_Line, "Hranice")});
+    Run(TCmd::fnLyxParLine);
+    auto* w = Win<TFParLine>(TWinClass::TFParLine);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->CombTyp->count(), 0);
+}
+
+// Invisible segments carry bit 0x80 on every vertex; checking "Kreslit čáru" clears it on the vertices
+// placed so far; a take-back to two vertices abandons the fence and keys 6 to 9 do nothing.
+TEST_F(LineFamilyTest, AFenceIsDrawnOrInvisible) {
+    TGdsPoly& q = Start(true, {Feature(1, Fea_Line, "Hranice"), Feature(3, Fea_Plot, "Plot"),
+                               Feature(4, Fea_Plot, "Zed")});
+    const uint8_t line = q.Repos()->LineElTyp();
+    Run(TCmd::fnLyxPloty);
+    auto* w = Win<TFVlozPlot>(TWinClass::TFVlozPlot);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->HelpContext(), 716);
+    ASSERT_EQ(w->CombTyp->count(), 2);
+    EXPECT_EQ(w->CombTyp->itemText(1).toStdString(), "Zed");
+    EXPECT_EQ(q.Repos()->ActFeat->EIDF(), 3);
+    auto hidden = [&] {
+        std::vector<bool> bits;
+        for (int32_t i = 0; Ed() && i < Ed()->nVertex(); ++i)
+            bits.push_back(Ed()->GetGeom(i) & 0x80);
+        return bits;
+    };
+
+    w->CbxObvod->click();
+    Click({10, 10});
+    Click({20, 10});
+    EXPECT_EQ(hidden(), (std::vector<bool>{true, true, true}));
+    w->CbxObvod->click();
+    EXPECT_EQ(hidden(), (std::vector<bool>{false, false, false})) << "drawn again, at once";
+    const uint8_t ls = q.Repos()->ActFeat->LPenS();
+    for (int k : {'6', '7', '8', '9'})
+        Fed(GDM_KEYDOWN, k);
+    EXPECT_EQ(q.Repos()->ActFeat->LPenS(), ls);
+    Fed(GDM_UNDOVERT);
+    EXPECT_EQ(Ed()->nVertex(), 2);
+    Fed(GDM_UNDOVERT);
+    EXPECT_EQ(Ed(), nullptr) << "abandoned";
+    EXPECT_EQ(MainPom().aC.Stat, 0);
+    Fed(GDM_UNDOVERT);
+    EXPECT_EQ(MainPom().aC.Stat, 0);
+
+    w->CbxObvod->click();
+    Click({10, 10});
+    Click({20, 10});
+    Click({20, 20});
+    Fed(GDM_ACCEPT);
+    Run(TCmd::fnLyxPloty);
+    int fences = 0;
+    ForStored(ElemTypes({115, 121}), [&](const TElemObj& el) {
+        ++fences;
+        EXPECT_EQ(el.TypEl(), line);
+        EXPECT_EQ(el.IdfEl(), 3);
+        for (int32_t i = 0; i < el.nVertex(); ++i)
+            EXPECT_TRUE(el.GetGeom(i) & 0x80) << i;
+    });
+    EXPECT_EQ(fences, 1);
+}
+
+TEST_F(LineFamilyTest, FencesAndCirclesTakeTheLineTypeOfTheVertexKind) {
+    TAbstractRepos& r = *Start().Repos();
+    EXPECT_EQ(r.LineElTyp(), r.OldVertexKind() ? 121 : 115);
+    EXPECT_EQ(r.AreaElTyp(), r.OldVertexKind() ? 6 : 111);
+}
+
+struct TToolCase {
+    TCmd Cmd;
+    TWinClass Class;
+};
+const TToolCase ToolCases[] = {{TCmd::fnLyxKruhy, TWinClass::TFVlozKruh},
+                               {TCmd::fnLyxShape, TWinClass::TFVlozShape},
+                               {TCmd::fnLyxParLine, TWinClass::TFParLine},
+                               {TCmd::fnLyxPloty, TWinClass::TFVlozPlot}};
+
+// A Ctrl key typed into the point-number field goes to the map keys once: Ctrl+Q finishes the input.
+TEST_F(LineFamilyTest, CtrlKeysInThePointNumberFieldReachTheMapOnce) {
+    Start(true, {Feature(1, Fea_Line, "Hranice", 0, 0, 18), Feature(3, Fea_Plot, "Plot")});
+    for (const TToolCase& c : ToolCases) {
+        Run(c.Cmd);
+        auto* w = Win<TFVlozLine>(c.Class);
+        ASSERT_NE(w, nullptr);
+        int keys = 0;
+        const platform::TReceiverId form = MessageBus().Register([&](platform::TMessage& m) {
+            if (m.Msg == GDM_VIEWEVENT)
+                if (const auto* e = std::any_cast<TEventRec*>(&m.LParam))
+                    keys += (*e)->ev == GDM_FINISH ? 1 : 0; // the map key Q
+        });
+        w->oeCisBod->setEnabled(true);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, "\x11");
+        QApplication::sendEvent(w->oeCisBod, &press);
+        Drain();
+        MessageBus().Unregister(form);
+        EXPECT_EQ(keys, 1) << w->objectName().toStdString();
+        Run(c.Cmd);
+    }
+}
+
+// Each window's captions from the top down, of the controls its grab shows.
+TEST_F(LineFamilyTest, TheWindowsShowTheirControlsInOrder) {
+    Start(true, {Feature(1, Fea_Line, "Hranice", 0, 0, 18), Feature(3, Fea_Plot, "Plot")});
+    const std::vector<std::string> want[] = {
+        {"Číslo &bodu", "&C", "Vekt.", "ČNB", "&Geometrie", "&Typ č", "&Poloměr", "uzamčen", "&Sč"},
+        {"Číslo &bodu", "&C", "Vekt.", "ČNB", "&Typ č", "&Sč", "Kreslit obvod"},
+        {"Číslo &bodu", "&C", "Vekt.", "Odstup", "&Typ č", "&Sč"},
+        {"Číslo &bodu", "&C", "Vekt.", "ČNB", "Kreslit čáru", "&Typ č", "&Sč"},
+    };
+    for (size_t k = 0; k < std::size(ToolCases); ++k) {
+        Run(ToolCases[k].Cmd);
+        auto* w = Win<TFVlozLine>(ToolCases[k].Class);
+        ASSERT_NE(w, nullptr);
+        const QImage shot = w->grab().toImage();
+        std::vector<std::pair<QPoint, std::string>> shown;
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            QString text;
+            if (auto* l = qobject_cast<QLabel*>(c))
+                text = l->text();
+            else if (auto* b = qobject_cast<QAbstractButton*>(c))
+                text = b->text();
+            if (text.isEmpty() || !c->isVisibleTo(w) || w->PanelDole->isAncestorOf(c))
+                continue;
+            const QPoint at = c->mapTo(w, QPoint(0, 0));
+            ASSERT_TRUE(shot.rect().contains(QRect(at, c->size()))) << text.toStdString();
+            shown.emplace_back(at, text.toStdString());
+        }
+        std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+            return a.first.y() / 8 != b.first.y() / 8 ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+        });
+        std::vector<std::string> texts;
+        for (const auto& s : shown)
+            texts.push_back(s.second);
+        EXPECT_EQ(texts, want[k]) << w->objectName().toStdString() << ": " << ::testing::PrintToString(texts);
+        Run(ToolCases[k].Cmd);
+    }
+}
+
+} // namespace
+} // namespace tarvo::test
