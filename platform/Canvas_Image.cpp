@@ -313,8 +313,17 @@ template <TCopyMode Rop> inline QRgb Combine(QRgb d, QRgb s) {
         return Opaque | s;
 }
 
+// Eight pixels of rows that do not overlap: a loop the compiler turns into vector operations.
+template <TCopyMode Rop> inline void CombineEight(QRgb* __restrict d, const QRgb* __restrict s) {
+    for (int32_t i = 0; i < 8; ++i)
+        d[i] = Combine<Rop>(d[i], s[i]);
+}
+
 template <TCopyMode Rop> void CombineQRgbRow(QRgb* d, const QRgb* s, int32_t n) {
-    for (int32_t x = 0; x < n; ++x)
+    int32_t x = 0;
+    for (; x + 8 <= n; x += 8)
+        CombineEight<Rop>(d + x, s + x);
+    for (; x < n; ++x)
         d[x] = Combine<Rop>(d[x], s[x]);
 }
 
@@ -395,18 +404,24 @@ void TImageCanvas::MaskBlt(int32_t X, int32_t Y, const TBgrRows& Source, const u
                      static_cast<int32_t>(std::min<int64_t>(int64_t(Y) + Source.Height, INT32_MAX))});
     if (IsEmpty(r))
         return;
+    const int32_t c0 = r.Left - X, c1 = r.Right - X; // the columns of the source copied
     for (int32_t y = r.Top; y < r.Bottom; ++y) {
         const uint8_t* s = Source.Top + (y - Y) * Source.Line;
         const uint8_t* m = Mask + static_cast<ptrdiff_t>(y - Y) * MaskLine;
-        QRgb* d = PixelAt(FImage, 0, y);
-        for (int32_t x = r.Left; x < r.Right; ++x) {
-            const int32_t c = x - X;
-            if (m[c >> 3] == 0 && (c & 7) == 0 && x + 8 <= r.Right) {
-                x += 7; // eight pixels the mask leaves as they are
+        QRgb* d = PixelAt(FImage, r.Left, y); // d[c - c0] takes source column c
+        for (int32_t c = c0; c < c1;) {
+            if (c % 8 == 0 && c + 8 <= c1) {
+                // A whole mask byte: only the pixels of its set bits, bit 7 the leftmost.
+                for (uint32_t b = m[c / 8]; b != 0; b &= b - 1) {
+                    const int32_t i = c + 7 - __builtin_ctz(b);
+                    d[i - c0] = Opaque | Bgr(s + 3 * i);
+                }
+                c += 8;
                 continue;
             }
-            if (m[c >> 3] & (0x80 >> (c & 7)))
-                d[x] = Opaque | Bgr(s + 3 * c);
+            if (m[c / 8] & (0x80 >> (c % 8)))
+                d[c - c0] = Opaque | Bgr(s + 3 * c);
+            ++c;
         }
     }
 }

@@ -13,8 +13,13 @@
 #include "workdrawing/MainPomPort.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tarvo {
 
@@ -120,10 +125,14 @@ void TGdsRast::CreateCbmp(bool White) {
     FMBmp.Create(w, h, 1, 0);
 }
 
-void TGdsRast::ClearViewOnce(TGDView& V, bool Black) {
+bool TGdsRast::FirstOfPass(TGDView& V) {
     if (V.BylPodklad)
-        return;
+        return false;
     V.BylPodklad = true;
+    return true;
+}
+
+void TGdsRast::ClearView(TGDView& V, bool Black) {
     if (!V.WCan)
         return;
     V.WCan->Brush = {Black ? platform::clBlack : platform::clWhite, platform::bsSolid};
@@ -149,11 +158,14 @@ void TGdsRast::RenderInto(TGDView& V, bool Black) {
     FRas->DejRastr(target, &bits, Black ? platform::clBlack : platform::clWhite, t, level);
 }
 
-void TGdsRast::CopyToView(TGDView& V, bool Black) {
+void TGdsRast::CopyToView(TGDView& V, bool Black, bool First) {
+    const platform::TRect& clip = V.VClipRect();
+    const bool covers = FCBmp.Width >= clip.Width() && FCBmp.Height >= clip.Height();
+    if (First && !covers)
+        ClearView(V, Black);
     if (FCBmp.Width <= 0 || FCBmp.Height <= 0)
         return;
-    const platform::TCopyMode rop = Black ? platform::SRCPAINT : platform::SRCAND;
-    const platform::TRect& clip = V.VClipRect();
+    const platform::TCopyMode rop = First ? platform::SRCCOPY : Black ? platform::SRCPAINT : platform::SRCAND;
     platform::TCanvas* target = V.WCan;
     if (V.CTRIsPrinter) {
         platform::TBitmap* prn = PrnRasterBitmap();
@@ -327,13 +339,16 @@ TEntita* TGdsRasX::GetFirstElemPrim() {
         return nullptr;
     const bool black = v->FCerneOkno;
     CreateCbmp(!black);
-    // The first image layer of a redraw clears the view even when its image lies outside.
-    ClearViewOnce(*v, black);
+    const bool first = FirstOfPass(*v);
     TDRect vis;
-    if (!FRas || !IntersectDRect(WorkRect(), FLimRas, vis))
+    if (!FRas || !IntersectDRect(WorkRect(), FLimRas, vis)) {
+        // The first image layer of a redraw clears the view even when its image lies outside.
+        if (first)
+            ClearView(*v, black);
         return nullptr;
+    }
     RenderInto(*v, black);
-    CopyToView(*v, black);
+    CopyToView(*v, black, first);
     return nullptr;
 }
 
@@ -351,29 +366,119 @@ bool InRange(uint8_t v, uint8_t lo, uint8_t hi) {
     return v >= lo && v <= hi;
 }
 
+// The transparency rule of line work: which pixels are paper, which lines take the dark-line colour.
+struct TLineRule {
+    TLineRule(int32_t AThreshold, TColor Line)
+        : Threshold(AThreshold), B(platform::ColorBlue(Line)), G(platform::ColorGreen(Line)),
+          R(platform::ColorRed(Line)) {
+#if defined(__SSE2__)
+        Prepare();
+#endif
+    }
+
+    int32_t Threshold;
+    uint8_t B, G, R; // the dark-line colour
+
+    // One pixel: its mask bit, and its colour replaced when it is dark or brown.
+    bool Pixel(uint8_t* p) const {
+        const uint8_t b = p[0], g = p[1], red = p[2];
+        if (b >= Threshold && g >= Threshold && red >= Threshold)
+            return false;
+        const bool dark = b < 40 && g < 40 && red < 40;
+        const bool brown = InRange(red, 93, 181) && InRange(g, 41, 99) && InRange(b, 25, 79);
+        if (dark || brown)
+            p[0] = B, p[1] = G, p[2] = R;
+        return true;
+    }
+
+#if defined(__SSE2__)
+    // Sixteen pixels (48 bytes) at once: the bits of their two mask bytes, the leftmost pixel in the
+    // highest bit of the first.
+    uint16_t Sixteen(uint8_t* p) const {
+        const __m128i v[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32))};
+        const uint32_t opaque = NoPaper ? 0xFFFF : ~AllThree(Within(v, Paper, Full)) & 0xFFFF;
+        if (opaque == 0)
+            return 0;
+        uint32_t recolour = opaque & (AllThree(Within(v, Zero, Dark)) | AllThree(Within(v, BrownLo, BrownHi)));
+        for (; recolour; recolour &= recolour - 1) {
+            uint8_t* q = p + 3 * __builtin_ctz(recolour);
+            q[0] = B, q[1] = G, q[2] = R;
+        }
+        return uint16_t(Reversed[opaque & 0xFF] << 8 | Reversed[opaque >> 8]);
+    }
+
+    // Bit j: byte j of the 48 lies in Lo[j]..Hi[j].
+    static uint64_t Within(const __m128i* v, const __m128i* Lo, const __m128i* Hi) {
+        uint64_t m = 0;
+        for (int k = 0; k < 3; ++k) {
+            const __m128i ge = _mm_cmpeq_epi8(_mm_max_epu8(v[k], Lo[k]), v[k]);
+            const __m128i le = _mm_cmpeq_epi8(_mm_min_epu8(v[k], Hi[k]), v[k]);
+            m |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_and_si128(ge, le)))) << (16 * k);
+        }
+        return m;
+    }
+
+    // Bit i: the three bits of pixel i (3i, 3i + 1, 3i + 2) are all set in M.
+    static uint32_t AllThree(uint64_t m) {
+        uint64_t x = m & (m >> 1) & (m >> 2) & 0x249249249249;
+        // Every third bit packed together.
+        x = (x ^ (x >> 2)) & 0x0C30C30C30C3;
+        x = (x ^ (x >> 4)) & 0x00F00F00F00F;
+        x = (x ^ (x >> 8)) & 0x0000FF0000FF;
+        x = (x ^ (x >> 16)) & 0x00000000FFFF;
+        return uint32_t(x);
+    }
+
+    void Prepare() {
+        NoPaper = Threshold > 255;
+        // Byte j of the 48 is blue, green or red as j mod 3 is 0, 1 or 2.
+        const uint8_t lo[3] = {25, 41, 93}, hi[3] = {79, 99, 181};
+        for (int k = 0; k < 3; ++k) {
+            alignas(16) uint8_t l[16], h[16];
+            for (int j = 0; j < 16; ++j)
+                l[j] = lo[(16 * k + j) % 3], h[j] = hi[(16 * k + j) % 3];
+            BrownLo[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(l));
+            BrownHi[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(h));
+            Paper[k] = _mm_set1_epi8(static_cast<char>(std::clamp(Threshold, 0, 255)));
+            Full[k] = _mm_set1_epi8(-1);
+            Zero[k] = _mm_setzero_si128();
+            Dark[k] = _mm_set1_epi8(39);
+        }
+        for (int i = 0; i < 256; ++i)
+            for (int b = 0; b < 8; ++b)
+                Reversed[size_t(i)] = uint8_t(Reversed[size_t(i)] | ((i >> b) & 1) << (7 - b));
+    }
+
+    bool NoPaper = false;
+    __m128i Paper[3]{}, Full[3]{}, Zero[3]{}, Dark[3]{}, BrownLo[3]{}, BrownHi[3]{};
+    std::array<uint8_t, 256> Reversed{};
+#endif
+};
+
 } // namespace
 
 void TGdsRasR::MaskTransparent(const TLRect& Box) {
-    const int32_t t = FRas->TransparenteOd;
-    const TColor line = FRas->ColTmaveLine;
+    const TLineRule rule(FRas->TransparenteOd, FRas->ColTmaveLine);
     const int32_t c1 = std::max(Box.X1, 0), c2 = std::min(Box.X2, FCBmp.Width - 1);
     const int32_t r1 = std::max(Box.Y1, 0), r2 = std::min(Box.Y2, FCBmp.Height - 1);
     for (int32_t r = r1; r <= r2; ++r) {
         uint8_t* px = FCBmp.Row(r);
         uint8_t* mask = FMBmp.Row(r);
         for (int32_t c = c1; c <= c2; ++c) {
-            uint8_t* p = px + 3 * c;
-            const uint8_t b = p[0], g = p[1], red = p[2];
-            if (b >= t && g >= t && red >= t)
+#if defined(__SSE2__)
+            // Line work is mostly paper: whole groups on the vector unit, the ends pixel by pixel.
+            if (c % 16 == 0 && c + 15 <= c2) {
+                const uint16_t bits = rule.Sixteen(px + 3 * c);
+                mask[c / 8] |= uint8_t(bits >> 8);
+                mask[c / 8 + 1] |= uint8_t(bits);
+                c += 15;
                 continue;
-            const bool dark = b < 40 && g < 40 && red < 40;
-            const bool brown = InRange(red, 93, 181) && InRange(g, 41, 99) && InRange(b, 25, 79);
-            if (dark || brown) {
-                p[0] = platform::ColorBlue(line);
-                p[1] = platform::ColorGreen(line);
-                p[2] = platform::ColorRed(line);
             }
-            mask[c / 8] |= static_cast<uint8_t>(0x80 >> (c % 8));
+#endif
+            if (rule.Pixel(px + 3 * c))
+                mask[c / 8] |= static_cast<uint8_t>(0x80 >> (c % 8));
         }
     }
 }
@@ -399,15 +504,20 @@ TEntita* TGdsRasR::GetFirstElemPrim() {
     const bool black = v->FCerneOkno;
     v->SetMapColor(nullptr);
     CreateCbmp(!black);
-    ClearViewOnce(*v, black);
+    const bool first = FirstOfPass(*v);
     try {
         RenderInto(*v, black);
-        if (!v->CTRIsPrinter && FPixBytes == 3 && FRas->HDR().TranspMode == 2)
+        if (!v->CTRIsPrinter && FPixBytes == 3 && FRas->HDR().TranspMode == 2) {
+            if (first)
+                ClearView(*v, black);
             CopyMasked(*v, PixelBox(*v, vis));
-        else
-            CopyToView(*v, black);
+        } else {
+            CopyToView(*v, black, first);
+        }
     } catch (...) {
-        // A raster that fails to draw leaves the view as drawn so far.
+        // A raster that fails to draw leaves the view as drawn so far: cleared when it was the first.
+        if (first)
+            ClearView(*v, black);
     }
     return nullptr;
 }

@@ -90,12 +90,16 @@ protected:
     // Both bitmaps anew in the view's clip size, the drawing one of the background colour.
     void CreateCbmp(bool White);
     TLRect PixelBox(const TGDView& V, const TDRect& Box) const;
-    // The first raster of a redraw paints the view's clip rectangle with the background.
-    void ClearViewOnce(TGDView& V, bool Black);
+    // True for the first raster of a redraw, which then owns the view's clip rectangle: it is cleared
+    // to the background (ClearView) or wholly replaced (CopyToView with First).
+    static bool FirstOfPass(TGDView& V);
+    static void ClearView(TGDView& V, bool Black);
     // The raster resampled into the drawing bitmap at the level of the view's scale.
     void RenderInto(TGDView& V, bool Black);
-    // The drawing bitmap combined with the view (or, when it prints, the printer raster bitmap).
-    void CopyToView(TGDView& V, bool Black);
+    // The drawing bitmap combined with the view (or, when it prints, the printer raster bitmap). The
+    // first raster of a redraw over a background that AND (white) or OR (black) leaves as it is: its
+    // bitmap is copied where it covers the clip rectangle, which is not cleared first.
+    void CopyToView(TGDView& V, bool Black, bool First);
 
     std::unique_ptr<TBaseBitmap> FRas;
     int32_t FPixBytes = 0;
