@@ -68,11 +68,13 @@ void TiledBitmap::SetCoders() {
 
 // ---- files
 
-void TiledBitmap::OpenFile(const std::string& InName, const std::string&, bool ReadOnly) {
+void TiledBitmap::OpenFile(const std::string& InName, const std::string& OutName, bool ReadOnly) {
     const std::string name = platform::ExpandFileName(TrimA(InName));
     const TRasTyp typ = RasTypFromExt(name);
-    if (typ != rext_TBM)
-        throw ETbmError("OpenFile:soubor neznameho typu");
+    if (typ != rext_TBM) {
+        OpenForeign(name, OutName, typ);
+        return;
+    }
     FReadOnly = ReadOnly;
     LoadFromFile(name, ReadOnly ? platform::fmOpenRead | platform::fmShareDenyWrite
                                 : platform::fmOpenReadWrite | platform::fmShareExclusive);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,9 +52,17 @@ public:
     TiledBitmap(IRasterOwner* AOwn, int32_t Ratio);
     ~TiledBitmap() override;
 
-    // A TBM file, shared for reading when ReadOnly, else exclusive for reading and writing. Other kinds
-    // are refused with "OpenFile:soubor neznameho typu".
+    // A TBM file, shared for reading when ReadOnly, else exclusive for reading and writing. A PNG, JPEG
+    // or TIFF image is imported into a new TBM file named after OutName (InName when empty) and stays
+    // open in it; other kinds are refused with "OpenFile:soubor neznameho typu".
     void OpenFile(const std::string& InName, const std::string& OutName, bool ReadOnly);
+    // The image of the reader ImpTif into the open, empty file: its finest tiles one strip of tile rows
+    // at a time, then the previews. The reader is freed however it ends; a failure leaves the header and
+    // the tiles written so far.
+    void ImportRaster();
+    // The previews of Level and of the levels below it from the finer tiles changed since they were
+    // built; the level's tile must be loaded ("Generalize: not loaded").
+    void Generalize(int32_t Level);
     void LoadFromFile(const std::string& FileName, uint32_t Mode);
     std::string GetFileName() override;
     int64_t FileSize();
@@ -123,8 +132,12 @@ public:
     bool DoRgbMap = false;
     bool DoCompletteGeneralization = false;
     bool DoCompress = true;
+    int64_t InputSize = 0; // of the foreign file imported last
 
 private:
+    void OpenForeign(const std::string& InName, const std::string& OutName, TRasTyp Typ);
+    // The level's bitmap decoded, in memory that no decoded tile shares, so that it can change.
+    std::vector<uint8_t>& WritableBitmap(int32_t Level);
     void SetCoders();
     void ReadRoot();
     bool TryChild(int32_t Level, int32_t X, int32_t Y);
@@ -148,6 +161,7 @@ private:
     std::unique_ptr<TG4TileDecoder> otif;
     std::unique_ptr<TMemJpeg> mjpg;
     bool FDrawing = false; // the one walk of this raster is in use
+    std::function<void()> FPreviewStep; // counts a preview tile while an import builds them
     // Bitmaps decoded lately, for the next redraw of the same view; emptied by every write and by Uklid.
     struct TDecodedTile {
         int32_t Ofset = 0;

@@ -576,8 +576,8 @@ TEST_F(RasterLayerTest, PrintingCombinesIntoThePrintBitmapWithoutTheTransparency
     EXPECT_EQ(top.MBmp().Bits, std::vector<uint8_t>(top.MBmp().Bits.size(), 0)) << "no mask is made";
 }
 
-// The 8-bit copy of the outside grid as a PNG with its world file and as a tiled raster of the same
-// pixels and key: the layers' extents are GDAL's corners in S-JTSK axes (moved by the world file's
+// The 8-bit copy of the outside grid as a PNG with its world file and as the tiled raster its import
+// makes: the layers' extents are GDAL's corners in S-JTSK axes (moved by the world file's
 // half pixel), and the pixel under each point
 // is GDAL's grey value there.
 class RasterLayerOracle : public RasterLayerTest {
@@ -624,22 +624,13 @@ TEST_F(RasterLayerOracle, GridImageAndTiledGridShowGdalsExtentsAndGreyValues) {
     const std::string grey = pgm.substr(pgm.size() - 241 * 152);
 
     TGdsRasX& img = OpenImage(Path("grid.png"));
-    test::TTbmLines lines(152, std::vector<uint8_t>(241));
-    for (int32_t r = 0; r < 152; ++r)
-        for (int32_t c = 0; c < 241; ++c)
-            lines[size_t(r)][size_t(c)] = uint8_t(grey[size_t(r * 241 + c)]);
-    TTbmFileHdr h = test::TbmHeaderOf(241, 152, 8, 4);
-    for (int32_t i = 0; i < 256; ++i)
-        h.Hdr.Palette[size_t(i)] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
     const T2DTransf key = img.Ras()->BitmapToWorld();
-    std::memcpy(h.Hdr.BitmapToWorld, &key, sizeof key);
-    test::WriteTbmHeader(Path("grid.tbm"), h);
     {
+        // The tiled raster made by the import of the same image.
         test::TFakeRasterOwner own;
         TiledBitmap tb(&own, 4);
         own.Raster = &tb;
-        tb.OpenFile(Path("grid.tbm"), "", false);
-        test::FillTiles(tb, lines);
+        tb.OpenFile(Path("grid.png"), Path("grid.tbm"), false);
     }
     TGdsRasR& tbm = Open(Path("grid.tbm"));
     for (TGdsRast* l : {static_cast<TGdsRast*>(&img), static_cast<TGdsRast*>(&tbm)}) {
@@ -656,9 +647,15 @@ TEST_F(RasterLayerOracle, GridImageAndTiledGridShowGdalsExtentsAndGreyValues) {
             for (TGdsRast* l : {static_cast<TGdsRast*>(&img), static_cast<TGdsRast*>(&tbm)}) {
                 const TDPoint p = TransformDP(key, {c + 0.5, r + 0.5}); // the pixel's centre
                 l->FindNearest(p, HledPata, 1, {});
-                ASSERT_EQ(l->BlObj->nBlizObj, 1) << c << "," << r;
+                const uint8_t want = uint8_t(grey[size_t(r * 241 + c)]);
+                if (l == &tbm && want == 0) {
+                    // GDAL's nodata is the PNG's transparent colour, the imported raster's background.
+                    ASSERT_EQ(l->BlObj->nBlizObj, 0) << c << "," << r;
+                    continue;
+                }
+                ASSERT_EQ(l->BlObj->nBlizObj, 1) << l->SourceName() << " " << c << "," << r;
                 const uint32_t bgr = static_cast<uint32_t>(l->BlObj->BlizkeObj[0].o.Data.IDO4);
-                ASSERT_EQ(bgr & 0xFF, uint8_t(grey[size_t(r * 241 + c)])) << l->SourceName() << " " << c << "," << r;
+                ASSERT_EQ(bgr & 0xFF, want) << l->SourceName() << " " << c << "," << r;
                 ++checked;
             }
     EXPECT_GT(checked, 1000);

@@ -1,0 +1,176 @@
+#include "raster/RasTile_Bitmap.h"
+
+#include "foundation/DContexts.h"
+#include "raster/RasHdrA.h"
+#include "raster/tests/FakeRasterOwner.h"
+#include "raster/tests/ImageBuilders.h"
+#include "raster/tests/RasterTestDir.h"
+#include "raster/tests/TiffBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+namespace {
+
+// A foreign raster imported into a tiled raster file of ratio 2 and reopened from it.
+class RasterImportTest : public test::TRasterDirTest {
+protected:
+    void TearDown() override {
+        raster.reset();
+        ResetProgramState();
+        TRasterDirTest::TearDown();
+    }
+    TiledBitmap& Import(const std::string& file, const std::string& out = "") {
+        raster.reset();
+        raster = std::make_unique<TiledBitmap>(&own, 2);
+        own.Raster = raster.get();
+        raster->OpenFile(Path(file), out.empty() ? "" : Path(out), false);
+        return *raster;
+    }
+    // The decoded bitmap of a tile at Level whose origin is full-resolution pixel (x, y from the bottom).
+    std::vector<uint8_t> Tile(int32_t Level, int32_t X, int32_t Y) {
+        EXPECT_TRUE(raster->LoadTileGlob(Level, {X, Y}));
+        raster->LoadTileBitmap(Level);
+        return *raster->MUrovne(Level).BitData;
+    }
+
+    test::TFakeRasterOwner own;
+    std::unique_ptr<TiledBitmap> raster;
+};
+
+// Grey value of pixel (column, row from the top) of the test pictures.
+uint8_t Grey(int32_t c, int32_t r) {
+    return uint8_t(c * 7 + r * 13);
+}
+
+TEST_F(RasterImportTest, ColourPngBecomesTilesOfItsPixelsWithItsKeyAndPreviews) {
+    test::TPngSpec s = test::PngSpec(300, 20, PNG_COLOR_TYPE_RGB, 8);
+    for (int32_t r = 0; r < 20; ++r)
+        for (int32_t c = 0; c < 300; ++c)
+            for (uint8_t v : {uint8_t(c / 2), uint8_t(10 * r), uint8_t(200)})
+                s.Rows.push_back(v);
+    Write("photo.png", test::BuildPng(s));
+    WriteWorldFile(Path("photo.pgw"), {1000, 0.5, 0, 2000, 0, -0.5});
+
+    TiledBitmap& tb = Import("photo.png");
+    EXPECT_EQ(tb.GetFileName(), Path("photo.tbm"));
+    EXPECT_EQ(tb.RasTyp(), rext_TBM);
+    EXPECT_EQ(tb.TbmWidth(), 300);
+    EXPECT_EQ(tb.TbmHeight(), 20);
+    EXPECT_EQ(tb.PixBytes(), 3);
+    EXPECT_EQ(tb.HDR().H, 1);
+    const T2DTransf key = tb.BitmapToWorld();
+    EXPECT_EQ((std::array{key.A10, key.A11, key.A20, key.A22}), (std::array{1000.0, 0.5, 2000.0, -0.5}));
+    // Reopened from its file: tiles of JPEG, so the colours come back within its loss, away from the
+    // image's edges where its blocks meet the background.
+    raster.reset();
+    raster = std::make_unique<TiledBitmap>(&own, 2);
+    own.Raster = raster.get();
+    raster->OpenFile(Path("photo.tbm"), "", true);
+    int worst = 0;
+    for (int32_t x : {0, 256}) {
+        const std::vector<uint8_t> t = Tile(1, x, 0);
+        for (int32_t k = 4; k < 12; ++k) // tile rows from the bottom
+            for (int32_t c = 0; c < std::min(256, 290 - x); ++c) {
+                const uint8_t* p = &t[size_t(3 * (k * 256 + c))];
+                const int32_t r = 19 - k, col = x + c;
+                for (auto [got, want] : {std::pair{p[0], uint8_t(200)}, {p[1], uint8_t(10 * r)}, {p[2], uint8_t(col / 2)}})
+                    worst = std::max(worst, std::abs(int(got) - int(want)));
+            }
+    }
+    EXPECT_LE(worst, 4) << "within the loss of the JPEG tiles";
+    // The preview: every second pixel of every second row, coded once more.
+    const std::vector<uint8_t> top = Tile(0, 0, 0);
+    const std::vector<uint8_t> fine = Tile(1, 0, 0);
+    worst = 0;
+    for (int32_t k = 2; k < 6; ++k)
+        for (int32_t c = 0; c < 128; ++c)
+            for (int32_t b = 0; b < 3; ++b)
+                worst = std::max(worst, std::abs(int(top[size_t(3 * (k * 256 + c) + b)]) -
+                                                 int(fine[size_t(3 * (2 * k * 256 + 2 * c) + b)])));
+    EXPECT_LE(worst, 8);
+}
+
+TEST_F(RasterImportTest, TiffLinesBottomUpAndTopDownGiveTheSameTiles) {
+    test::TLines lines(40, std::vector<uint8_t>(30));
+    for (int32_t r = 0; r < 40; ++r)
+        for (int32_t c = 0; c < 30; ++c)
+            lines[size_t(r)][size_t(c)] = Grey(c, r);
+    ASSERT_TRUE(test::WriteTiffFile(Path("down.tif"), test::Spec(30, 40), lines));
+    test::TTiffSpec up = test::Spec(30, 40);
+    up.Extra = [](TIFF* t) { TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_BOTLEFT); };
+    ASSERT_TRUE(test::WriteTiffFile(Path("up.tif"), up, test::TLines(lines.rbegin(), lines.rend())));
+
+    Import("down.tif");
+    const std::vector<uint8_t> down = Tile(0, 0, 0);
+    Import("up.tif");
+    EXPECT_EQ(Tile(0, 0, 0), down);
+    for (int32_t k = 0; k < 40; ++k)
+        for (int32_t c = 0; c < 30; ++c)
+            ASSERT_EQ(down[size_t(k * 256 + c)], Grey(c, 39 - k)) << c << "," << k;
+}
+
+TEST_F(RasterImportTest, ImageOfOneRowGivesTwoTilesAndOneLevelAboveWithTheBackgroundBeyond) {
+    test::TPngSpec s = test::PngSpec(257, 1, PNG_COLOR_TYPE_GRAY, 8);
+    for (int32_t c = 0; c < 257; ++c)
+        s.Rows.push_back(uint8_t(c % 200 + 50));
+    Write("row.png", test::BuildPng(s));
+    TiledBitmap& tb = Import("row.png", "out.tbm");
+    EXPECT_EQ(tb.GetFileName(), Path("out.tbm"));
+    EXPECT_EQ(tb.HDR().H, 1);
+    const uint8_t bg = tb.BGRI();
+    const std::vector<uint8_t> left = Tile(1, 0, 0), right = Tile(1, 256, 0);
+    EXPECT_EQ(left[255], uint8_t(255 % 200 + 50));
+    EXPECT_EQ(right[0], uint8_t(256 % 200 + 50));
+    EXPECT_EQ(right[1], bg) << "beyond the image's width";
+    EXPECT_EQ(left[256], bg) << "beyond the image's height";
+    EXPECT_FALSE(tb.TileExists(1, {1, 1}));
+    EXPECT_FALSE(tb.TileExists(1, {0, 1}));
+}
+
+TEST_F(RasterImportTest, PreviewOfALineDrawingKeepsABlockWithOneForegroundPixel) {
+    // 1-bit, 512 x 2: the background, and one pixel of the other value at the bottom right of the block
+    // of columns 2-3 (column 3 of the bottom row).
+    test::TPngSpec s = test::PngSpec(512, 2, PNG_COLOR_TYPE_GRAY, 1);
+    s.Rows.assign(64 * 2, 0);
+    s.Rows[64] = 0x80 >> 3;
+    Write("lines.png", test::BuildPng(s));
+    TiledBitmap& tb = Import("lines.png");
+    ASSERT_EQ(tb.HDR().bmih.biBitCount, 1);
+    ASSERT_EQ(tb.HDR().H, 1);
+    ASSERT_EQ(tb.BGRI(), 0);
+    const std::vector<uint8_t> fine = Tile(1, 0, 0);
+    EXPECT_EQ(fine[3], 1);
+    EXPECT_EQ(fine[2], 0) << "the pixel a preview samples is background";
+    const std::vector<uint8_t> preview = Tile(0, 0, 0);
+    EXPECT_EQ(preview[1], 1) << "the block keeps its foreground";
+    EXPECT_EQ(preview[0], 0);
+    EXPECT_EQ(preview[2], 0);
+}
+
+TEST_F(RasterImportTest, KindsWithoutAnImporterAreRefused) {
+    for (const char* name : {"scan.gif", "scan.bmp", "scan.pcx", "photo.sid"}) {
+        Write(name, "not read");
+        try {
+            Import(name);
+            ADD_FAILURE() << name;
+        } catch (const ETbmError& e) {
+            EXPECT_STREQ(e.what(), "OpenFile:soubor neznameho typu") << name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(Path(std::string(name).substr(0, 5) + ".tbm"))) << name;
+    }
+    // An image its reader cannot open makes no file either.
+    Write("broken.tif", "II*");
+    EXPECT_ANY_THROW(Import("broken.tif"));
+    EXPECT_FALSE(std::filesystem::exists(Path("broken.tbm")));
+}
+
+} // namespace
+} // namespace tarvo
