@@ -63,6 +63,19 @@ public:
     // The previews of Level and of the levels below it from the finer tiles changed since they were
     // built; the level's tile must be loaded ("Generalize: not loaded").
     void Generalize(int32_t Level);
+    // The tiled rasters of Files joined into this raster's open file, or into a new one named after
+    // OutName over all of them; "MergeTBM Nil !!!" without a list, "MergeTBM - Není co slučovat !!!"
+    // with nothing to join, "MergeTBM - slučovat lze pouze rastry stejného typu!!!" for rasters of other
+    // depths, all before anything is written.
+    void MergeTBM(const std::string& OutName, const std::vector<std::string>* Files);
+    // Files merged into OutName: into the existing file, else into a new one.
+    static void MergeTbmFiles(const std::string& OutName, const std::vector<std::string>& Files);
+    // Source (number K of N) drawn into this raster's finest tiles at Level (-1: the level of the scale
+    // between them) over the background colour C.
+    void ImportFromTiledBitmap(TiledBitmap& Source, int32_t K, int32_t N, int32_t Level, TColor C);
+    // The distinct colours of a 24-bit raster into Colors (made when there is none, else emptied); 0 for
+    // other depths, -1 without a file.
+    int32_t GetColors(std::unique_ptr<TMemColors>& Colors);
     void LoadFromFile(const std::string& FileName, uint32_t Mode);
     std::string GetFileName() override;
     int64_t FileSize();

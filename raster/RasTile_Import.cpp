@@ -2,10 +2,14 @@
 // height at a time, cut into the finest tiles, and the coarser levels built from them afterwards.
 #include "raster/RasTile_Bitmap.h"
 
+#include "foundation/DSysUtil_Palette.h"
+#include "foundation/DMemRec_Variants.h"
 #include "foundation/DPomUtil.h"
+#include "foundation/SIGLIB_Transf.h"
 #include "foundation/DStream.h"
 #include "foundation/DSysUtil_Text.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "platform/Path.h"
 #include "raster/JpegMemA.h"
 #include "raster/RasJpgA.h"
@@ -260,6 +264,310 @@ void TiledBitmap::Generalize(int32_t Level) {
     SetBitmapModified(Level);
     if (FPreviewStep)
         FPreviewStep();
+}
+
+// ---- merging
+
+namespace {
+
+// The distance of two colours in the merge's sense.
+int32_t Nearness(const RGBQUAD& a, const RGBQUAD& b) {
+    return 3 * std::abs(int(a.Red) - int(b.Red)) + 6 * std::abs(int(a.Green) - int(b.Green)) +
+           std::abs(int(a.Blue) - int(b.Blue));
+}
+
+bool SameQuad(const RGBQUAD& a, const RGBQUAD& b) {
+    return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue;
+}
+
+bool BlackOrWhite(const RGBQUAD& q) {
+    return (q.Red == 0 && q.Green == 0 && q.Blue == 0) || (q.Red == 255 && q.Green == 255 && q.Blue == 255);
+}
+
+// The entry of Palette (of Count entries) nearest to C, pure black and pure white left out; -1 when none.
+int32_t NearestEntry(const std::array<RGBQUAD, 256>& Palette, int32_t Count, const RGBQUAD& C) {
+    int32_t best = -1, bestD = INT32_MAX;
+    for (int32_t i = 0; i < Count; ++i) {
+        const RGBQUAD& q = Palette[size_t(i)];
+        if (BlackOrWhite(q))
+            continue;
+        const int32_t d = Nearness(q, C);
+        if (d < bestD)
+            best = i, bestD = d;
+    }
+    return best;
+}
+
+// The entries of a raster's palette; the readers write at most 255 as the count of a full one.
+int32_t PaletteCount(const TTiledBitmapHdr& H) {
+    const int32_t bits = H.bmih.biBitCount;
+    if (bits > 8)
+        return 0;
+    const uint32_t used = H.bmih.biClrUsed;
+    return used == 0 || used >= 255 ? 1 << bits : int32_t(used);
+}
+
+RGBQUAD QuadOf(TColor C) {
+    return {uint8_t(C >> 16), uint8_t(C >> 8), uint8_t(C), 0};
+}
+
+} // namespace
+
+void TiledBitmap::ImportFromTiledBitmap(TiledBitmap& Source, int32_t K, int32_t N, int32_t Level, TColor C) {
+    const RGBQUAD c = QuadOf(C);
+    const int32_t pb = fPixBytes;
+    // Source index to this raster's index, and the source's background index.
+    std::array<uint8_t, 256> map{};
+    int32_t srcBg = 0;
+    if (pb == 1) {
+        std::array<RGBQUAD, 256>& sp = Source.HDR().Palette;
+        if (Source.HDR().bmih.biBitCount == 1) {
+            sp[0] = {0, 0, 0, 0};
+            sp[1] = c;
+            for (int32_t i = 0; i < 256; ++i)
+                map[size_t(i)] = uint8_t(i);
+            BegrIndex = 0;
+        } else {
+            const int32_t n = PaletteCount(Source.HDR());
+            if (Source.HDR().TranspMode == 2) {
+                srcBg = Source.HDR().BColInd;
+            } else {
+                srcBg = -1;
+                for (int32_t i = 0; i < n && srcBg < 0; ++i)
+                    if (SameQuad(sp[size_t(i)], c))
+                        srcBg = i;
+                if (srcBg < 0) {
+                    srcBg = std::max(NearestEntry(sp, n, c), 0);
+                    sp[size_t(srcBg)] = c;
+                }
+            }
+            const int32_t own = std::max(PaletteCount(FHDR), 1);
+            for (int32_t i = 0; i < n; ++i) {
+                int32_t to = -1;
+                for (int32_t j = 0; j < own && to < 0; ++j)
+                    if (SameQuad(FHDR.Palette[size_t(j)], sp[size_t(i)]))
+                        to = j;
+                map[size_t(i)] = uint8_t(to >= 0 ? to : std::max(NearestEntry(FHDR.Palette, own, sp[size_t(i)]), 0));
+            }
+            BegrIndex = 0;
+            for (int32_t j = 0; j < 256; ++j)
+                if (SameQuad(FHDR.Palette[size_t(j)], c)) {
+                    BegrIndex = uint8_t(j);
+                    break;
+                }
+        }
+    }
+    // Source pixels to this raster's pixels (both column, row from the top).
+    const T2DTransf toHere = ComposeTransf(InvertTransf2(FToWorld), Source.ToWorld());
+    TDRect box = TransformDRect(toHere, {-0.5, 0.5, Source.TbmWidth() - 0.5, Source.TbmHeight() + 0.5});
+    box.X1 = std::max(box.X1, 0.0), box.Y1 = std::max(box.Y1, 0.0);
+    box.X2 = std::min(box.X2, double(TbmWidth())), box.Y2 = std::min(box.Y2, double(TbmHeight()));
+    if (Level < 0 || Level > Source.HDR().H) {
+        const double s1 = std::hypot(toHere.A11, toHere.A21), s2 = std::hypot(toHere.A12, toHere.A22);
+        Level = Source.GetOptUroven(2 / (s1 + s2));
+    }
+    const int32_t t = FHDR.TileWidth, u = FHDR.H, h = TbmHeight();
+    const int32_t x1 = int32_t(std::lround(box.X1 - 0.5)), x2 = int32_t(std::lround(box.X2 - 1.5));
+    const int32_t y1 = int32_t(std::lround(h - box.Y2 + 1.5)), y2 = int32_t(std::lround(h - box.Y1 + 0.5));
+    const int32_t tx1 = std::max(x1 / t - 1, 0), tx2 = x2 / t + 1, ty1 = std::max(y1 / t, 0), ty2 = y2 / t + 1;
+    ProgressList().SetStatLine("Slučování rastru  " + UpperAsciiA(Source.GetFileName()) +
+                               platform::Format(" [%d z %d]", {K, N}));
+    std::vector<uint8_t> work(static_cast<size_t>(FSizeOfBitmap));
+    const uint16_t bg15 = ColorToRgb15(C);
+    const T2DTransf toRas = InvertTransf2(FToWorld);
+    for (int32_t ty = ty1; ty <= ty2; ++ty)
+        for (int32_t tx = tx1; tx <= tx2; ++tx) {
+            const int32_t gx = tx * t, gy = ty * t;
+            if (gx >= TbmWidth() || gy >= h || !LoadTileGlob(u, {gx, gy}))
+                continue;
+            // The work tile of the background, the source drawn into it.
+            if (pb == 1)
+                std::fill(work.begin(), work.end(), uint8_t(srcBg));
+            else if (pb == 2)
+                for (size_t i = 0; i + 1 < work.size(); i += 2)
+                    std::memcpy(&work[i], &bg15, 2);
+            else
+                for (size_t i = 0; i + 2 < work.size(); i += 3)
+                    work[i] = c.Blue, work[i + 1] = c.Green, work[i + 2] = c.Red;
+            // The half-pixel shift puts a source pixel's centre on the tile pixel it covers.
+            const T2DTransf toTile =
+                ComposeTransf(T2DTransf{-double(gx) - 0.5, 1, 0, -double(h - gy - t) + 0.5, 0, 1}, toRas);
+            Source.DejRastrToBits(work.data(), t, t, C, toTile, Level);
+            std::vector<uint8_t>& tile = WritableBitmap(u);
+            bool changed = false;
+            for (size_t i = 0; i < work.size(); i += size_t(pb)) {
+                uint8_t* d = &tile[i];
+                const uint8_t* s = &work[i];
+                if (pb == 1) {
+                    if (*s != srcBg && *d != map[*s])
+                        *d = map[*s], changed = true;
+                } else if (pb == 2) {
+                    if (std::memcmp(s, &bg15, 2) != 0 && std::memcmp(d, s, 2) != 0) {
+                        std::memcpy(d, s, 2);
+                        changed = true;
+                    }
+                } else {
+                    const bool bg = s[0] == c.Blue && s[1] == c.Green && s[2] == c.Red;
+                    const bool black = d[0] == 0 && d[1] == 0 && d[2] == 0;
+                    if ((!bg && std::memcmp(d, s, 3) != 0) || (bg && black)) {
+                        std::memcpy(d, s, 3);
+                        changed = true;
+                    }
+                }
+            }
+            if (changed)
+                SetBitmapModified(u);
+        }
+}
+
+void TiledBitmap::MergeTBM(const std::string& OutName, const std::vector<std::string>* Files) {
+    if (!Files)
+        throw ETbmError("MergeTBM Nil !!!");
+    if (Files->empty() || (Files->size() < 2 && !FStream))
+        throw ETbmError("MergeTBM - Není co slučovat !!!");
+    // First pass: the template, the common palette, the box of all in the first file's pixels.
+    TTiledBitmapHdr tpl{};
+    T2DTransf firstToWorld{};
+    std::array<RGBQUAD, 256> colors{};
+    int32_t nColors = 0, transparent = 0, pixBytes = 0;
+    TDRect box{};
+    for (size_t k = 0; k < Files->size(); ++k) {
+        TiledBitmap src(nullptr, 4);
+        src.OpenFile((*Files)[k], "", true);
+        if (k == 0) {
+            tpl = src.HDR();
+            firstToWorld = src.ToWorld();
+            pixBytes = src.PixBytes();
+            if (pixBytes == 1 && Files->size() > 1) {
+                colors[0] = {0, 0, 0, 0};
+                colors[1] = {255, 255, 255, 0};
+                nColors = 2;
+            }
+        } else if (src.PixBytes() != pixBytes) {
+            throw ETbmError("MergeTBM - slučovat lze pouze rastry stejného typu!!!");
+        }
+        if (nColors > 0 && PaletteCount(src.HDR()) > 1)
+            for (int32_t i = 0; i < PaletteCount(src.HDR()) && nColors < 256; ++i) {
+                const RGBQUAD q = src.HDR().Palette[size_t(i)];
+                if (std::none_of(colors.begin(), colors.begin() + nColors, [&](const RGBQUAD& e) { return SameQuad(e, q); }))
+                    colors[size_t(nColors++)] = q;
+            }
+        if (src.HDR().TranspMode == 2)
+            ++transparent;
+        const TDRect r = TransformDRect(ComposeTransf(InvertTransf2(firstToWorld), src.ToWorld()),
+                                        {0, 0, double(src.TbmWidth()), double(src.TbmHeight())});
+        box = k == 0 ? r : TDRect{std::min(box.X1, r.X1), std::min(box.Y1, r.Y1), std::max(box.X2, r.X2),
+                                  std::max(box.Y2, r.Y2)};
+    }
+    if (nColors > 0) {
+        tpl.Palette = colors;
+        tpl.bmih.biClrUsed = uint32_t(nColors);
+    }
+    if (transparent > 0) {
+        tpl.TranspMode = 2;
+        tpl.BegColorH = 0;
+        tpl.BColInd = 0;
+    }
+    if (!FStream) {
+        // A new file of the template's kind over the box.
+        const T2DTransf shift{box.X1, 1, 0, box.Y1, 0, 1};
+        const T2DTransf toWorld = ComposeTransf(firstToWorld, shift);
+        TTbmFileHdr h = NewTbmHeader();
+        h.Hdr.NRatio = FHDR.NRatio;
+        h.Hdr.TileWidth = tpl.TileWidth;
+        h.Hdr.bmih = tpl.bmih;
+        h.Hdr.bmih.biWidth = int32_t(std::lround(box.X2 - box.X1));
+        h.Hdr.bmih.biHeight = int32_t(std::lround(box.Y2 - box.Y1));
+        h.Hdr.Palette = tpl.Palette;
+        h.Hdr.TranspMode = tpl.TranspMode;
+        h.Hdr.BegColorH = tpl.TranspMode == 2 ? tpl.BegColorH : 0xFFFFFFFF;
+        h.Hdr.BColInd = tpl.BColInd;
+        h.Hdr.H = uint8_t(::tarvo::DejHloubku(h.Hdr.bmih.biWidth, h.Hdr.bmih.biHeight, h.Hdr.TileWidth, h.Hdr.NRatio));
+        std::memcpy(h.Hdr.BitmapToWorld, &toWorld, sizeof toWorld);
+        std::vector<uint8_t> buf(TbmHeaderSize);
+        HdrToBuf(h, buf.data());
+        const std::string out = platform::SideFileName(platform::ExpandFileName(TrimA(OutName)), ".TBM");
+        {
+            TEFileStream created(out, platform::fmCreate);
+            created.WriteBuffer(buf.data(), static_cast<int32_t>(buf.size()));
+        }
+        LoadFromFile(out, platform::fmOpenReadWrite | platform::fmShareExclusive);
+        FReadOnly = false;
+        WriteCompress = pixBytes == 3 ? tcdJpeg : h.Hdr.bmih.biBitCount == 1 ? tcdGroup4 : tcdZLib;
+    }
+    const TColor c = FHDR.TranspMode == 2 ? TColor(FHDR.BegColorH & 0xFFFFFF) : platform::clWhite;
+    // Second pass: each file drawn into the tiles.
+    const int32_t n = int32_t(Files->size());
+    for (int32_t k = 0; k < n; ++k) {
+        TiledBitmap src(nullptr, 4);
+        src.OpenFile((*Files)[size_t(k)], "", true);
+        ImportFromTiledBitmap(src, k + 1, n, -1, src.HDR().bmih.biBitCount == 1 ? platform::clBlack : c);
+    }
+    HDRModified = true;
+    {
+        TTiledBitmapHdr& hh = FHDR;
+        TProgressRun previews("Tvorba náhledu", PreviewTiles(hh.bmih.biWidth, hh.bmih.biHeight, hh.TileWidth,
+                                                             hh.NRatio, hh.H));
+        FPreviewStep = [&previews] { previews.Step(); };
+        struct TEndSteps {
+            std::function<void()>& f;
+            ~TEndSteps() { f = nullptr; }
+        } endSteps{FPreviewStep};
+        LoadTile(0, {0, 0});
+        Generalize(0);
+    }
+    Savepath();
+    SaveTile(0);
+    SaveHDR();
+    FlushFile();
+    FOrigTR = BitmapToWorld();
+    UpdateDerived();
+}
+
+void TiledBitmap::MergeTbmFiles(const std::string& OutName, const std::vector<std::string>& Files) {
+    TiledBitmap merged(nullptr, 4);
+    const std::string existing = platform::FindFileNoCase(platform::SideFileName(OutName, ".TBM"));
+    if (!existing.empty())
+        merged.LoadFromFile(existing, platform::fmOpenReadWrite | platform::fmShareDenyNone);
+    merged.FReadOnly = false;
+    merged.MergeTBM(OutName, &Files);
+}
+
+int32_t TiledBitmap::GetColors(std::unique_ptr<TMemColors>& Colors) {
+    if (!FStream)
+        return -1;
+    if (!Colors)
+        Colors = std::make_unique<TMemColors>();
+    else
+        Colors->Clear();
+    if (fPixBytes != 3)
+        return 0;
+    const int32_t t = FHDR.TileWidth, u = FHDR.H, w = TbmWidth(), h = TbmHeight();
+    std::vector<uint64_t> seen(size_t(1) << 18); // a bit for each of the 2^24 colours
+    TProgressRun progress("Použité barvy", int64_t((w + t - 1) / t) * ((h + t - 1) / t));
+    for (int32_t gy = 0; gy < h; gy += t)
+        for (int32_t gx = 0; gx < w; gx += t) {
+            if (LoadTileGlob(u, {gx, gy})) {
+                LoadTileBitmap(u);
+                const uint8_t* b = Urovne[size_t(u)].BitData->data();
+                for (int32_t k = 0; k < std::min(t, h - gy); ++k)
+                    for (int32_t x = 0; x < std::min(t, w - gx); ++x) {
+                        const uint8_t* p = b + 3 * (size_t(k) * size_t(t) + size_t(x));
+                        const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+                        seen[v >> 6] |= uint64_t(1) << (v & 63);
+                    }
+            }
+            progress.Step();
+        }
+    // Blue, green, red, 0 in ascending order, as the table sorts them.
+    int32_t n = 0;
+    for (uint32_t v = 0; v < (1u << 24); ++v)
+        if (seen[v >> 6] >> (v & 63) & 1) {
+            const uint32_t rec[2] = {v, 0};
+            Colors->AppendRecord(rec);
+            ++n;
+        }
+    return n;
 }
 
 } // namespace tarvo

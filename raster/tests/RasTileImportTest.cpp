@@ -1,10 +1,13 @@
 #include "raster/RasTile_Bitmap.h"
 
 #include "foundation/DContexts.h"
+#include "foundation/DMemRec_Variants.h"
+#include "platform/Path.h"
 #include "raster/RasHdrA.h"
 #include "raster/tests/FakeRasterOwner.h"
 #include "raster/tests/ImageBuilders.h"
 #include "raster/tests/RasterTestDir.h"
+#include "raster/tests/TbmBuilder.h"
 #include "raster/tests/TiffBuilder.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <png.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +157,91 @@ TEST_F(RasterImportTest, PreviewOfALineDrawingKeepsABlockWithOneForegroundPixel)
     EXPECT_EQ(preview[1], 1) << "the block keeps its foreground";
     EXPECT_EQ(preview[0], 0);
     EXPECT_EQ(preview[2], 0);
+}
+
+// A grey PNG in Dir of the columns From..To of the 40 x 30 picture Grey, placed one metre per pixel.
+std::string GreyPng(const std::string& dir, const std::string& name, int32_t From, int32_t To) {
+    test::TPngSpec s = test::PngSpec(To - From, 30, PNG_COLOR_TYPE_GRAY, 8);
+    for (int32_t r = 0; r < 30; ++r)
+        for (int32_t c = From; c < To; ++c)
+            s.Rows.push_back(Grey(c, r));
+    std::ofstream(dir + "/" + name, std::ios::binary) << test::BuildPng(s);
+    WriteWorldFile(platform::ChangeFileExt(dir + "/" + name, ".pgw"), {1000.0 + From, 1, 0, 2000, 0, -1});
+    return dir + "/" + name;
+}
+
+TEST_F(RasterImportTest, TwoHalvesMergeIntoTheWholePicture) {
+    Import(platform::ExtractFileName(GreyPng(dir, "left.png", 0, 20)));
+    Import(platform::ExtractFileName(GreyPng(dir, "right.png", 20, 40)));
+    raster.reset();
+    TiledBitmap::MergeTbmFiles(Path("whole.tbm"), {Path("left.tbm"), Path("right.tbm")});
+    raster = std::make_unique<TiledBitmap>(&own, 2);
+    own.Raster = raster.get();
+    raster->OpenFile(Path("whole.tbm"), "", true);
+    ASSERT_EQ(raster->TbmWidth(), 40);
+    ASSERT_EQ(raster->TbmHeight(), 30);
+    const T2DTransf key = raster->BitmapToWorld();
+    EXPECT_EQ((std::array{key.A10, key.A11, key.A20, key.A22}), (std::array{1000.0, 1.0, 2000.0, -1.0}));
+    const std::vector<uint8_t> tile = Tile(raster->HDR().H, 0, 0);
+    for (int32_t k = 0; k < 30; ++k)
+        for (int32_t c = 0; c < 40; ++c) {
+            const RGBQUAD q = raster->HDR().Palette[tile[size_t(k * 256 + c)]];
+            const uint8_t g = Grey(c, 29 - k);
+            ASSERT_EQ((std::array{q.Red, q.Green, q.Blue}), (std::array{g, g, g})) << c << "," << k;
+        }
+}
+
+TEST_F(RasterImportTest, MergeRefusesNothingToJoinAndRastersOfOtherDepths) {
+    Import(platform::ExtractFileName(GreyPng(dir, "grey.png", 0, 40)));
+    test::TPngSpec s = test::PngSpec(8, 8, PNG_COLOR_TYPE_RGB, 8);
+    s.Rows.assign(8 * 8 * 3, 77);
+    Write("colour.png", test::BuildPng(s));
+    Import("colour.png");
+    raster.reset();
+    const std::vector<std::string> one{Path("grey.tbm")}, mixed{Path("grey.tbm"), Path("colour.tbm")};
+    const struct {
+        const std::vector<std::string>* Files;
+        const char* Message;
+    } cases[] = {{nullptr, "MergeTBM Nil !!!"},
+                 {&one, "MergeTBM - Není co slučovat !!!"},
+                 {&mixed, "MergeTBM - slučovat lze pouze rastry stejného typu!!!"}};
+    for (const auto& c : cases) {
+        TiledBitmap merged(&own, 4);
+        try {
+            merged.MergeTBM(Path("out.tbm"), c.Files);
+            ADD_FAILURE() << c.Message;
+        } catch (const ETbmError& e) {
+            EXPECT_STREQ(e.what(), c.Message);
+        }
+        EXPECT_FALSE(std::filesystem::exists(Path("out.tbm"))) << c.Message;
+    }
+}
+
+TEST_F(RasterImportTest, ColoursOfATrueColourRasterAreListedOnce) {
+    TiledBitmap none(&own, 2);
+    std::unique_ptr<TMemColors> colours;
+    EXPECT_EQ(none.GetColors(colours), -1);
+    test::WriteTbmHeader(Path("three.tbm"), test::TbmHeaderOf(300, 20, 24, 2));
+    raster = std::make_unique<TiledBitmap>(&own, 2);
+    own.Raster = raster.get();
+    raster->OpenFile(Path("three.tbm"), "", false);
+    test::TTbmLines lines(20, std::vector<uint8_t>(900));
+    for (int32_t r = 0; r < 20; ++r)
+        for (int32_t c = 0; c < 300; ++c) {
+            const uint8_t v = c < 100 ? 10 : c < 280 ? 20 : 30; // the last colour only in the second tile
+            lines[size_t(r)][size_t(3 * c)] = v, lines[size_t(r)][size_t(3 * c + 1)] = 1, lines[size_t(r)][size_t(3 * c + 2)] = 2;
+        }
+    test::FillTiles(*raster, lines);
+    ASSERT_EQ(raster->GetColors(colours), 3);
+    ASSERT_EQ(colours->Count(), 3);
+    uint32_t rec[2];
+    ASSERT_TRUE(colours->ReadRec(rec, 0));
+    EXPECT_EQ(rec[0], 0x02010Au) << "blue, green, red";
+    ASSERT_TRUE(colours->ReadRec(rec, 2));
+    EXPECT_EQ(rec[0], 0x02011Eu);
+    Import(platform::ExtractFileName(GreyPng(dir, "grey.png", 0, 40)));
+    EXPECT_EQ(raster->GetColors(colours), 0);
+    EXPECT_EQ(colours->Count(), 0);
 }
 
 TEST_F(RasterImportTest, KindsWithoutAnImporterAreRefused) {
