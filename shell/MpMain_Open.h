@@ -77,6 +77,10 @@ public:
 
     // Command 5: a DGN drawing or a shapefile opened for editing.
     void Otevrit();
+    // Command 33: images chosen in a dialog converted into tiled raster files, which are opened.
+    void ImportRastru();
+    // Command 35: tiled rasters chosen in a dialog merged into a target file.
+    void RasSluc();
     // The shapefile under edit; true when it is (or a layer of that name was closed).
     bool OpenShpForEdit(const std::string& name);
     // The DGN drawing under edit: opened anew (replace, or none of that name open) or the open one.

@@ -65,15 +65,8 @@ void TMainForm::BindOpener() {
         if (!rst.empty())
             SaveWorkspaceShown(rst, true, WorkspaceHost());
     };
-    // Raster import and merging are windows of the rasters; without them the commands stay off.
-    for (auto [cmd, cls] : {std::pair{TCmd::fnImportRastru, TWinClass::TFImportRastru},
-                            std::pair{TCmd::fnRasSluc, TWinClass::TFRasSluc}}) {
-        CmdLst().Fn(cmd)->SetEnabled(ShellWindows().Registered(cls));
-        OwnCommands[CmdNo(cmd)] = [cls = cls] {
-            if (TShellWindow* w = ShellWindows().Get(cls))
-                w->Show();
-        };
-    }
+    OwnCommands[CmdNo(TCmd::fnImportRastru)] = [this] { FOpen->ImportRastru(); };
+    OwnCommands[CmdNo(TCmd::fnRasSluc)] = [this] { FOpen->RasSluc(); };
     // The active raster back in the placement it was opened with.
     OwnCommands[CmdNo(TCmd::fnRasResetTransf)] = [this] {
         if (auto* ras = dynamic_cast<TGdsRast*>(rrr)) {

@@ -225,9 +225,9 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(30, fnDgnZmenaCel, DgnDavka, Main, NoWin, NoStart, NoEnd) \
     X(31, fnSelRect, Single, Table, Win(TFFenceEX), NoStart, NoEnd) \
     X(32, fnSelFence, Single, Table, Win(TFFenceEX), NoStart, NoEnd) \
-    X(33, fnImportRastru, Soubory, Main, Planned(TFImportRastru), NoStart, NoEnd) \
+    X(33, fnImportRastru, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(34, fnRasTransf, Soubory, Main, NoWin, NoStart, NoEnd) \
-    X(35, fnRasSluc, Soubory, Main, Planned(TFRasSluc), NoStart, NoEnd) \
+    X(35, fnRasSluc, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(36, fnSezPrehBod, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(37, fnSezSelect, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(38, fnSezLim, SezDavka, Nobody, NoWin, NoStart, NoEnd) \

@@ -105,5 +105,52 @@ TEST_F(StartupTest, RastersBecomeLayersThroughTheOpenPath) {
     EXPECT_THAT(prn, ::testing::Contains(tbm + " - zrušena dotransformace rastru"));
 }
 
+TEST_F(StartupTest, ImportedImagesOpenAsTiledRastersAndTiledRastersMerge) {
+    // Two grey halves of one picture, side by side one metre per pixel.
+    std::vector<std::string> images;
+    for (int32_t half : {0, 1}) {
+        TPngSpec png = PngSpec(300, 40, PNG_COLOR_TYPE_GRAY, 8);
+        png.Rows.assign(300 * 40, uint8_t(60 + 100 * half));
+        const std::string name = half ? "vychod.png" : "zapad.png";
+        images.push_back(Home.Write(name, BuildPng(png)));
+        WriteWorldFile(platform::ChangeFileExt(images.back(), ".pgw"), {1000.0 + 300 * half, 1, 0, 2000, 0, -1});
+    }
+    const std::string one = Home.Path + "/vystup.tbm", merged = Home.Path + "/celek.tbm";
+    bool enabled = false, mergeEnabled = false;
+    std::vector<std::string> kinds;
+    int32_t width = 0;
+    const int rc = Run([&](TMainForm& main) {
+        enabled = CmdLst().Fn(CmdNo(TCmd::fnImportRastru))->Enabled();
+        mergeEnabled = CmdLst().Fn(CmdNo(TCmd::fnRasSluc))->Enabled();
+        // One image into the chosen file, then both, each into a file of its name in that folder.
+        Dialogs.OpenChoices = {TOpenChoice{{images[0]}, true, ""}, TOpenChoice{images, true, ""}};
+        Dialogs.SaveNames = {one, one};
+        CmdLst().StartFn(CmdNo(TCmd::fnImportRastru));
+        CmdLst().StartFn(CmdNo(TCmd::fnImportRastru));
+        for (const std::string& f : {one, Home.Path + "/zapad.TBM", Home.Path + "/vychod.TBM"}) {
+            auto* r = dynamic_cast<TGdsRasR*>(Layer(f));
+            kinds.push_back(r && dynamic_cast<TiledBitmap*>(r->Ras()) ? "tiled" : "none");
+        }
+        // The two tiled halves merged into one file.
+        Dialogs.SaveNames = {merged};
+        Dialogs.OpenChoices = {TOpenChoice{{Home.Path + "/zapad.TBM", Home.Path + "/vychod.TBM"}, true, ""}};
+        CmdLst().StartFn(CmdNo(TCmd::fnRasSluc));
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(mergeEnabled);
+    EXPECT_THAT(kinds, ::testing::ElementsAre("tiled", "tiled", "tiled"));
+    ASSERT_FALSE(Dialogs.SaveSpecs.empty());
+    EXPECT_EQ(Dialogs.SaveSpecs[0].FileName, platform::ChangeFileExt(images[0], ".TBM"));
+    TSilentRasterOwner own;
+    TiledBitmap tb(&own, 4);
+    own.Raster = &tb;
+    tb.OpenFile(merged, "", true);
+    width = tb.TbmWidth();
+    EXPECT_EQ(width, 600);
+}
+
 } // namespace
 } // namespace tarvo::test
