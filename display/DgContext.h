@@ -41,6 +41,8 @@ struct TDisplayContext {
     // Hooks the shell and the subsystems above bind.
     TMapWindowOf MapWindowOf;
     const std::string* ShellStatusText = nullptr;
+    // The program's neighbourhood radius in metres that lists zoom to (0 keeps the scale); the shell's.
+    int32_t* RadiusOkoli = nullptr;
     TDgxHooks DgxHooks;
     TWebBrow08Factory WebBrow08Factory;
     std::unique_ptr<TFWebBrow08> WebBrow08Window;

@@ -1,9 +1,10 @@
 // Window messages of the application shell: the command messages of the command table and the
 // messages of the main window and the global helper. Numbers the lower libraries name already
-// (display/DGBroker.h, display/DGBroker_View.h, workdrawing/DWorkGds_Msg.h: 1161, 1275, 1332) are used
-// from there.
+// (display/DGBroker.h, display/DGBroker_View.h, display/DisplayMsg.h, workdrawing/DWorkGds_Msg.h: 1161,
+// 1245, 1275, 1332, 1346) are used from there.
 #pragma once
 
+#include "display/DisplayMsg.h"
 #include "workdrawing/DWorkGds_Msg.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ constexpr uint32_t GDM_TBMPOS = 1409;
 
 // Messages of the main window.
 constexpr uint32_t GDM_FEATUPDATE = 1244;     // the drawing under edit reads its feature settings again
-constexpr uint32_t GDM_TOOLMSG = 1245;        // for the tool window of the drawing under edit
+constexpr uint32_t GDM_TOOLMSG = GDM_TOOLPARAM; // for the tool window of the drawing under edit
 constexpr uint32_t GDM_SEZGRID = 1371;        // for the grid window of the active coordinate list
 constexpr uint32_t GDM_ACTXYZ = 1226;         // lParam the active coordinate list (TXyzObj0*) or none
 constexpr uint32_t GDM_CLEARSELECTION = 1250; // clear the selection in all drawings
@@ -46,7 +47,7 @@ constexpr uint32_t GDM_MARKIDENT = 1143;      // wParam not 0: the identificatio
 constexpr uint32_t GDM_COPYDATAIN = 1284;     // sent: a block of the partner, lParam the channel window
 constexpr uint32_t GDM_NEWMAPWIN = 1327;      // a new map window
 constexpr uint32_t GDM_ZOOMRECT = 1338;       // lParam the rectangle (TDRect) the map view shows
-constexpr uint32_t GDM_NAJEZD = 1346;         // the arrow: wParam 0 centre, 2 fit; lParam the object (TObjSelect) or none
+constexpr uint32_t GDM_NAJEZD = GDM_POINTAT;   // the arrow: wParam 0 centre, 2 fit; lParam the object (TObjSelect) or none
 constexpr uint32_t GDM_GPSSYMBOL = 1376;      // lParam the object (TObjSelect) or none
 constexpr uint32_t GDM_FITNEWVIEW = 1384;     // lParam the new map window (QWidget*)
 constexpr uint32_t GDM_WMSINFOTEST = 1406;    // whether WMS feature information is possible

@@ -86,6 +86,7 @@ void BindWorkGdsHooks() {
 }
 
 TGdsPoly::~TGdsPoly() {
+    SezElemGdsFreed(*this);
     Stop_VyberClosePoly(); // its nested input calls this drawing
     // The base destructor frees the view parameters: they must not call back into this half.
     FFeatProc1 = nullptr;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "display/DGData_S.h"
+#include "display/SezElem.h"           // TSezElemGds
 #include "foundation/DLibType_Records.h" // TGdsTxParam
 #include "foundation/DSysUtil_Types.h"   // TSezTyp
 #include "platform/DataSet.h"            // TFieldValue
@@ -211,8 +212,13 @@ void BindWorkGdsHooks();
 
 // The drawing is also its store's source (TReposSource): the store asks it about visibility, the view
 // tree and appearance; the neutral answers stand until drawing parameters and rendering fill them.
-class TGdsPoly : public TGDSourceS, public TReposSource, public TSezPracKresba {
+class TGdsPoly : public TGDSourceS, public TReposSource, public TSezPracKresba, public TSezElemGds {
 public:
+    // The element list's view of the drawing (DWorkGds_SezElem.cpp): the marked elements (index
+    // status bit 1) and where one lies now.
+    void ForEachMarked(const std::function<void(const TSezElemItem&)>& Fn) override;
+    bool PositionElem(int32_t ElInd, TSezElemPos& Pos) override;
+    TGDSource& SezSource() override { return *this; }
     // The main constructor: opens a drawing or imports a foreign file into a new one by the open kind,
     // registered with the broker. Every failure raises and leaves no drawing.
     static std::unique_ptr<TGdsPoly> CreateObj(TGDBroker* aOwner, const std::string& aFileName,
@@ -1151,5 +1157,10 @@ private:
     std::string FProjName;  // project drawing of step 8
     std::vector<std::unique_ptr<TAppWindow>> FSeznamy; // the further land-consolidation documents windows
 };
+
+// The element list filled with the drawing's marked elements (with the attribute values of its point
+// elements); the window's receiver, 0 without one.
+uint32_t ZobrazSezElem(TGdsPoly& Gds);
+uint32_t ZobrazSezElemAtr(TGdsPoly& Gds);
 
 } // namespace tarvo

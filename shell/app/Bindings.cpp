@@ -23,6 +23,7 @@
 #include "display/DgData_Dgx.h" // ResetDgxHooks
 #include "display/DgFontMetrics.h"
 #include "display/PixHled_Lists.h" // TIntersectObj
+#include "display/qt/SezElem.h"
 #include "foundation/DCisBod.h"   // StrToCisloBoduTyp
 #include "foundation/DPomUtil.h"  // CreateProgressList, ProgressList
 #include "foundation/DSort.h"     // SortNotify
@@ -548,6 +549,8 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     MainPom().ChangeQydFeaFromProj = [](TGdsPoly& q, const std::string& project) {
         q.ChangeQydFeaFromProj(project);
     };
+    Disp().RadiusOkoli = &MainPom().IRadiusOkoli;
+    BindSezElemWindow(&main);
     SezLstPorts().Owner = [&main]() -> QWidget* { return &main; };
 }
 
@@ -571,6 +574,8 @@ void TProgramBindings::Unbind() {
     ResetDgxHooks();
     SetFontMetrics(nullptr);
     Disp().ShellStatusText = nullptr;
+    Disp().RadiusOkoli = nullptr;
+    UnbindSezElemWindow();
     Disp().MapWindowOf = nullptr;
     Disp().Protocol = nullptr;
     FreeProgressList();

@@ -5,6 +5,7 @@
 #include "display/DgData_Dgx.h"
 #include "display/DgFontMetrics.h"
 #include "display/GdsResFont.h"
+#include "display/SezElem.h"
 #include "foundation/DPomUtil.h"
 #include "foundation/DSort.h"
 #include "foundation/DSysUtil_Files.h"
@@ -98,6 +99,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(static_cast<bool>(MainPom().OnViewCmd), "ViewCommand");
         check(static_cast<bool>(MainPom().ChangeQydFeaFromProj), "ChangeQydFeaFromProj");
         check(d.ShellStatusText == &MainPom().MujHint(), "ShellStatusText");
+        check(d.RadiusOkoli == &MainPom().IRadiusOkoli, "RadiusOkoli");
+        check(SezElemHooks().Window && SezElemHooks().Hide, "SezElemHooks");
         check(d.SpomGlob == MainPom().PomEdit && d.SpomGlob, "SpomGlob");
         check(d.MarkColors[7] == 7, "MarkColors");
         check(d.GdbHilitePens.Pen == 13 && d.GdbHilitePens.New == 11, "GdbHilitePens");

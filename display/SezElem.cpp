@@ -1,0 +1,146 @@
+#include "display/SezElem.h"
+
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "display/DgContext.h"
+#include "display/DgData.h"
+#include "display/DisplayMsg.h"
+#include "display/GdsPm.h" // SpomGlob
+#include "platform/Format.h"
+#include "platform/Messages.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+using platform::MessageBus;
+
+void TSezElemList::Fill(TSezElemGds& g, bool Atr) {
+    Clear();
+    Gds = &g;
+    g.ForEachMarked([&](const TSezElemItem& it) {
+        std::string line = platform::Format("%s %d", {it.Feature, it.ElInd});
+        if (Atr && (it.Kind == 's' || it.Kind == 'y') && it.HasAtr)
+            line += platform::Format(" B1=%d B2=%d", {it.B1, it.B2});
+        Lines.push_back(std::move(line));
+        ElInds.push_back(it.ElInd);
+    });
+}
+
+void TSezElemList::Clear() {
+    Lines.clear();
+    ElInds.clear();
+    Gds = nullptr;
+}
+
+std::string TSezElemList::Caption() const {
+    return platform::Format("Elementy (%d)", {int32_t(Lines.size())});
+}
+
+double SezElemRadius(const TDRect& Box, int32_t RadiusOkoli) {
+    if (RadiusOkoli < 1)
+        return RadiusOkoli;
+    return std::max(0.7 * std::hypot(Box.X2 - Box.X1, Box.Y2 - Box.Y1), double(RadiusOkoli));
+}
+
+void TSezElemList::Click(int32_t i) {
+    if (i < 0 || i >= int32_t(Lines.size()))
+        return;
+    // The object found before goes back to its normal look.
+    TDisplayContext& d = Disp();
+    if (d.BlizkeGlob && d.BlizkeGlob->nBlizObj > 0) {
+        if (d.SpomGlob && d.SpomGlob->Bod0El)
+            d.SpomGlob->Bod0El->HideEl();
+        const TObjSelect found = d.BlizkeGlob->BlizkeObj[0].o;
+        if (TGDSource* src = GdsFromHandle(found.Source))
+            src->DrawSelObj(found, 0);
+        d.BlizkeGlob->Clear();
+    }
+    const uint32_t main = MessageBus().MainWindow();
+    if (Lines[size_t(i)].find("zruš") != std::string::npos) {
+        MessageBus().Send(main, GDM_POINTAT, 0);
+        return;
+    }
+    if (!Gds)
+        return;
+    TGDSource& src = Gds->SezSource();
+    Selo = {};
+    Selo.Source = src.GdsHandle();
+    Selo.Data.IDO4 = ElInds[size_t(i)];
+    TSezElemPos pos;
+    if (!Gds->PositionElem(ElInds[size_t(i)], pos))
+        return;
+    if (pos.Deleted) {
+        Lines[size_t(i)] += "-zrušený";
+        MessageBus().Send(main, GDM_POINTAT, 0);
+        return;
+    }
+    const TDRect& b = pos.Box;
+    const TDPoint centre{(b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2};
+    TGDBroker* bro = src.BRO();
+    if (bro && !bro->GDV.empty())
+        bro->GDV[0]->FitPunkt(centre, SezElemRadius(b, d.RadiusOkoli ? *d.RadiusOkoli : 0));
+    switch (pos.Kind) {
+    case 's':
+        Selo.Data.P[0] = pos.First;
+        Selo.Data.P[1] = pos.XYpol;
+        Selo.Data.KK = pos.KK;
+        break;
+    case 'y':
+        Selo.Data.P[0] = pos.First;
+        Selo.Data.P[1] = UndefDPoint;
+        Selo.Data.KK = pos.KK;
+        break;
+    default:
+        Selo.Data.P[0] = centre;
+        Selo.Data.P[1] = UndefDPoint;
+        Selo.Data.KK = {8, 8};
+        break;
+    }
+    if (d.BlizkeGlob) {
+        THledRec hl;
+        ClearHledRec(hl);
+        d.BlizkeGlob->AddBlizObj({Selo, 0, 0}, hl);
+    }
+    MessageBus().Send(main, GDM_POINTAT, 0, Selo);
+    src.DrawSelObj(Selo, 2);
+    PisBlizke();
+}
+
+TSezElemList& SezElemList() {
+    static TSezElemList list;
+    return list;
+}
+
+TSezElemHooks& SezElemHooks() {
+    static TSezElemHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+uint32_t Zobraz(TSezElemGds& g, bool atr) {
+    SezElemList().Fill(g, atr);
+    return SezElemHooks().Window ? SezElemHooks().Window() : 0;
+}
+
+} // namespace
+
+uint32_t ZobrazSezElem(TSezElemGds& Gds) {
+    return Zobraz(Gds, false);
+}
+
+uint32_t ZobrazSezElemAtr(TSezElemGds& Gds) {
+    return Zobraz(Gds, true);
+}
+
+void SezElemGdsFreed(const TSezElemGds& Gds) {
+    if (SezElemList().Gds != &Gds)
+        return;
+    SezElemList().Clear();
+    if (SezElemHooks().Hide)
+        SezElemHooks().Hide();
+}
+
+} // namespace tarvo
