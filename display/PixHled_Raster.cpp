@@ -353,6 +353,27 @@ CompareType THledRaster_::CompIndY(const void* a, const void* b) const {
     return Cmp(static_cast<const TWorkRastIndRec*>(a)->Y, static_cast<const TWorkRastIndRec*>(b)->Y);
 }
 
+namespace {
+
+// The cells of a file held in memory sorted there as CompWPoint orders them, without a call per
+// comparison; false, and nothing moved, where the records do not lie in memory.
+bool SortCellsInPlace(TFile_Rec& f) {
+    TMStream& s = f.FStream();
+    if ((s.Typ() != styMemory && s.Typ() != styMapped) || f.RecLen() != int32_t{sizeof(TWorkRasterRec)} ||
+        f.DataStart() + int64_t{f.NumRec()} * f.RecLen() > s.Size())
+        return false;
+    uint8_t* base = s.Memory() + f.DataStart();
+    if (reinterpret_cast<uintptr_t>(base) % alignof(TWorkRasterRec) != 0)
+        return false;
+    auto* first = reinterpret_cast<TWorkRasterRec*>(base);
+    std::sort(first, first + f.NumRec(), [](const TWorkRasterRec& a, const TWorkRasterRec& b) {
+        return a.OKO() != b.OKO() ? a.OKO() < b.OKO() : a.IDO < b.IDO;
+    });
+    return true;
+}
+
+} // namespace
+
 void THledRaster_::SortPix(std::unique_ptr<TFile_Rec>& aStream, TMemRec& aInd) {
     if (aStream->NumRec() == 0)
         return;
@@ -365,7 +386,8 @@ void THledRaster_::SortPix(std::unique_ptr<TFile_Rec>& aStream, TMemRec& aInd) {
             aStream->Clear();
     };
     try {
-        aStream->Sort(MethodComp(*this, &THledRaster_::CompWPoint));
+        if (!SortCellsInPlace(*aStream))
+            aStream->Sort(MethodComp(*this, &THledRaster_::CompWPoint));
         aInd.Clear();
         aInd.SetComp(nullptr);
         TWorkRasterRec prev, r;

@@ -161,6 +161,53 @@ bool TRTree::AddBranch(const TBranch& b, PNode n, PNode& newNode) {
     return true;
 }
 
+// ---- Loading at once
+
+void TRTree::RTreeLoad(std::vector<TBranch> entries) {
+    Init();
+    std::erase_if(entries, [](const TBranch& b) { return b.child == 0; });
+    for (int32_t level = 0; !entries.empty(); ++level) {
+        if (entries.size() <= size_t(NODECARD)) {
+            TNode& root = Nd(Root);
+            root.level = level;
+            root.count = static_cast<int32_t>(entries.size());
+            std::copy(entries.begin(), entries.end(), root.Branch.begin());
+            return;
+        }
+        entries = PackLevel(entries, level);
+    }
+}
+
+// The items in nodes of the level, as the branches of the level above. Each slice, and each node of a
+// slice, takes an even share, so that no node falls below the minimum fill.
+std::vector<TBranch> TRTree::PackLevel(std::vector<TBranch>& items, int32_t level) {
+    auto centre = [](const TLRect& r, bool y) { return y ? int64_t{r.Y1} + r.Y2 : int64_t{r.X1} + r.X2; };
+    auto by = [&](bool y) {
+        return [&centre, y](const TBranch& a, const TBranch& b) { return centre(a.rect, y) < centre(b.rect, y); };
+    };
+    const size_t n = items.size(), card = size_t(NODECARD);
+    const size_t nodes = (n + card - 1) / card;
+    const auto slices = size_t(std::ceil(std::sqrt(double(nodes))));
+    std::sort(items.begin(), items.end(), by(false));
+    std::vector<TBranch> up;
+    up.reserve(nodes + slices);
+    for (size_t s = 0; s < slices; ++s) {
+        const auto first = items.begin() + std::ptrdiff_t(n * s / slices);
+        const auto last = items.begin() + std::ptrdiff_t(n * (s + 1) / slices);
+        std::sort(first, last, by(true));
+        const auto m = size_t(last - first), k = (m + card - 1) / card;
+        for (size_t j = 0; j < k; ++j) {
+            const PNode node = NewNode(level);
+            TNode& nd = Nd(node);
+            const auto a = first + std::ptrdiff_t(m * j / k), b = first + std::ptrdiff_t(m * (j + 1) / k);
+            nd.count = static_cast<int32_t>(b - a);
+            std::copy(a, b, nd.Branch.begin());
+            up.push_back({NodeCover(node), node});
+        }
+    }
+    return up;
+}
+
 // ---- Splitting
 
 void TRTree::SplitNode(PNode n, const TBranch& b, PNode& nn) {

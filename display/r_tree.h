@@ -69,6 +69,11 @@ public:
     // Inserts (R, Tid) at Level: 0 for data entries, where Tid 0 is ignored; above 0 Tid is a node of
     // this tree one level lower. Returns true when the root split and Root became a new node.
     bool RTreeInsertRect(const TLRect& R, int32_t Tid, PNode& Root, int32_t Level = 0);
+    // Builds the tree anew over the leaf entries at once (entries with identifier 0 are left out): the
+    // entries are packed into full nodes by their centres, in vertical slices and along each slice, and
+    // the nodes of each level likewise into the level above. Much faster than inserting them one by
+    // one, with nodes that overlap less; the tree then takes inserts and deletions as before.
+    void RTreeLoad(std::vector<TBranch> entries);
     // Removes the leaf entry Tid, looking only below branches that overlap R. Returns true when no such
     // entry exists. Underfull nodes are re-inserted and a root with one child is replaced by it.
     bool RTreeDeleteRect(const TLRect& R, int32_t Tid, PNode& Nn);
@@ -107,6 +112,7 @@ private:
     void PickSeedsLinear();
     void MethodLinear(int32_t minfill);
     void LoadNodes(PNode n, PNode nn);
+    std::vector<TBranch> PackLevel(std::vector<TBranch>& items, int32_t level);
 
     int32_t SearchNode(PNode n, const TLRect& R, const TSearchHitCallback& shcb) const;
     void SearchRectNode(PNode n, const TLRect& R, const TSearchHitRectCallback& shcb) const;

@@ -104,15 +104,16 @@ int32_t THledTree::DrawAbstrRepos(TGDSource* R) {
     Own = static_cast<TGdsPoly*>(R);
     Clear();
     TRepStatRec& c = Own->Repos()->wSt;
-    int32_t n = 0;
+    std::vector<TBranch> entries;
     TDRect all;
     InitDRectEmpty(all);
     HledWalk(*Own, c, [&](TElemObj& el) {
         const TDRect lim = el.GetLimits();
-        AddGdsObj(el.ElInd, lim);
+        entries.push_back({ToLimL(lim), el.ElInd});
         DRectUnion(lim, all);
-        ++n;
     });
+    const auto n = static_cast<int32_t>(entries.size());
+    Tr.RTreeLoad(std::move(entries));
     if (n > 0) {
         HlStat |= hs_Filled;
         SetExtrems(all);

@@ -80,6 +80,39 @@ int32_t CountNodes(const TRTree& t) {
     return nodes;
 }
 
+// The tree holds exactly the boxes, in nodes of legal fill, and answers box searches as a scan of them.
+void CheckAgainstList(const TRTree& t, const std::map<int32_t, TLRect>& boxes, std::mt19937& rng) {
+    std::map<int32_t, TLRect> entries;
+    ASSERT_NO_FATAL_FAILURE(CheckSubtree(t, t.Root, true, entries, nullptr));
+    ASSERT_EQ(entries.size(), boxes.size());
+    for (const auto& [id, b] : boxes) {
+        const auto it = entries.find(id);
+        ASSERT_NE(it, entries.end()) << id;
+        ASSERT_TRUE(it->second.X1 == b.X1 && it->second.Y1 == b.Y1 && it->second.X2 == b.X2 && it->second.Y2 == b.Y2);
+    }
+    std::uniform_int_distribution<int32_t> pos(-50000, 50000);
+    for (int q = 0; q < 100; ++q) {
+        int32_t x = pos(rng), y = pos(rng);
+        TLRect r{x, y, x + 5000, y + 3000};
+        std::vector<int32_t> expected;
+        for (const auto& [id, b] : boxes)
+            if (LRectsOverlap(r, b))
+                expected.push_back(id);
+        ASSERT_EQ(Found(t, r), expected);
+        ASSERT_EQ(t.RTreeSearch(t.Root, r), static_cast<int32_t>(expected.size()));
+    }
+}
+
+std::map<int32_t, TLRect> RandomBoxes(std::mt19937& rng, int32_t from, int32_t to) {
+    std::uniform_int_distribution<int32_t> pos(-50000, 50000), size(0, 800);
+    std::map<int32_t, TLRect> boxes;
+    for (int32_t id = from; id <= to; ++id) {
+        int32_t x = pos(rng), y = pos(rng);
+        boxes[id] = {x, y, x + size(rng), y + size(rng)};
+    }
+    return boxes;
+}
+
 class RTreeSplit : public ::testing::TestWithParam<bool> {};
 
 } // namespace
@@ -107,36 +140,42 @@ TEST_P(RTreeSplit, SearchesAndDeletionsAgreeWithAPlainList) {
     TRTree t;
     t.SetMetodaL(GetParam());
     std::mt19937 rng(7);
-    std::uniform_int_distribution<int32_t> pos(-50000, 50000), size(0, 800);
-    std::map<int32_t, TLRect> boxes;
-    for (int32_t id = 1; id <= 3000; ++id) {
-        int32_t x = pos(rng), y = pos(rng);
-        TLRect r{x, y, x + size(rng), y + size(rng)};
-        boxes[id] = r;
+    std::map<int32_t, TLRect> boxes = RandomBoxes(rng, 1, 3000);
+    for (const auto& [id, r] : boxes)
         t.RTreeInsertRect(r, id, t.Root);
-    }
-    auto check = [&] {
-        std::map<int32_t, TLRect> entries;
-        ASSERT_NO_FATAL_FAILURE(CheckSubtree(t, t.Root, true, entries, nullptr));
-        ASSERT_EQ(entries.size(), boxes.size());
-        for (int q = 0; q < 100; ++q) {
-            int32_t x = pos(rng), y = pos(rng);
-            TLRect r{x, y, x + 5000, y + 3000};
-            std::vector<int32_t> expected;
-            for (const auto& [id, b] : boxes)
-                if (LRectsOverlap(r, b))
-                    expected.push_back(id);
-            ASSERT_EQ(Found(t, r), expected);
-            ASSERT_EQ(t.RTreeSearch(t.Root, r), static_cast<int32_t>(expected.size()));
-        }
-    };
-    check();
+    ASSERT_NO_FATAL_FAILURE(CheckAgainstList(t, boxes, rng));
     for (int32_t id = 1; id <= 3000; id += 2) {
         ASSERT_FALSE(t.RTreeDeleteRect(boxes[id], id, t.Root)) << id;
         boxes.erase(id);
     }
-    check();
+    ASSERT_NO_FATAL_FAILURE(CheckAgainstList(t, boxes, rng));
     EXPECT_EQ(t.nGet() - t.nFre(), CountNodes(t)); // freed nodes are all accounted for
+}
+
+// A tree loaded at once, of sizes around the node capacity and its powers, then grown and thinned.
+TEST(RTree, ALoadedTreeAgreesWithAPlainListAndTakesInsertsAndDeletions) {
+    for (int32_t n : {0, 1, 12, 13, 25, 144, 145, 1729, 3000}) {
+        SCOPED_TRACE(n);
+        std::mt19937 rng{uint32_t(n)};
+        std::map<int32_t, TLRect> boxes = RandomBoxes(rng, 1, n);
+        std::vector<TBranch> entries{{{0, 0, 5, 5}, 0}}; // no identifier: left out
+        for (const auto& [id, r] : boxes)
+            entries.push_back({r, id});
+        TRTree t;
+        t.RTreeInsertRect({1, 1, 2, 2}, 99999, t.Root); // what the tree held before goes
+        t.RTreeLoad(entries);
+        ASSERT_NO_FATAL_FAILURE(CheckAgainstList(t, boxes, rng));
+        for (const auto& [id, r] : RandomBoxes(rng, n + 1, n + 200)) {
+            t.RTreeInsertRect(r, id, t.Root);
+            boxes[id] = r;
+        }
+        for (int32_t id = 1; id <= n; id += 2) {
+            ASSERT_FALSE(t.RTreeDeleteRect(boxes[id], id, t.Root)) << id;
+            boxes.erase(id);
+        }
+        ASSERT_NO_FATAL_FAILURE(CheckAgainstList(t, boxes, rng));
+        EXPECT_EQ(t.nGet() - t.nFre(), CountNodes(t));
+    }
 }
 
 TEST_P(RTreeSplit, TwoClustersSplitApart) {

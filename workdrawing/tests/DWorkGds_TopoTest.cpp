@@ -88,11 +88,21 @@ TEST_F(WorkGdsTopoTest, BothIndexesTakeTheLiveLinesAndCrossTheRayToTheRight) {
     }
 }
 
-TEST_F(WorkGdsTopoTest, TheRasterLeavesOutLinesCancelledInVfk) {
+// Which lines cancelled in VFK (and, in land-use areas, which with flag bit 1) the raster draws; the
+// tree indexes every live line.
+TEST_F(WorkGdsTopoTest, TheRasterDrawsCancelledLinesOnlyAsBoundaries) {
+    G.reset();
+    OpenNew("Z.QYD", {Feature(1, 2, "Hranice", 0, 0x200u << 16), Feature(2, 2, "Jina")});
     Block();
-    AddLine({{5, 5}, {25, 25}}, EFlagVfkZrus);
-    EXPECT_EQ(Build(false), 9) << "the tree indexes every live line";
-    EXPECT_EQ(Build(true), 8);
+    AddLine({{5, 5}, {25, 25}}, EFlagVfkZrus, 10, 2);          // in neither
+    AddLine({{5, 25}, {25, 5}}, EFlagVfkZrus, 10, 1);          // a boundary: in both
+    AddLine({{5, 15}, {25, 15}}, 0x0002, 10, 2);               // not in land-use areas
+    AddLine({{15, 5}, {15, 25}}, 0x0002, 10, 2);               // the same
+    AddLine({{5, 6}, {25, 26}}, EFlagVfkZrus | 0x0002, 10, 2); // only in land-use areas
+    EXPECT_EQ(Build(false), 13);
+    EXPECT_EQ(Build(true), 11);
+    G->Topo0().Ityp = 21;
+    EXPECT_EQ(Build(true), 10);
 }
 
 TEST_F(WorkGdsTopoTest, DeleteElem1DeletesOnlyTheGivenLevelsAndTypes) {
