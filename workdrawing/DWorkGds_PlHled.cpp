@@ -54,6 +54,17 @@ void AddId(TMemRec& mm, int32_t id) {
     mm.Post();
 }
 
+// The element of that number read into an index's scratch element (made at the first read); false when
+// it cannot be read or is the element under edit.
+bool NactiPomocny(TGdsPoly& own, std::unique_ptr<TElemObj>& el, int32_t Ido) {
+    TAbstractRepos& r = *own.Repos();
+    if (Ido <= 0 || Ido == EdIndexOf(r))
+        return false;
+    if (!el)
+        el = std::make_unique<TElemObj>(&r, uint16_t{121});
+    return r.ReadElInd(Ido, *el);
+}
+
 } // namespace
 
 void HledWalk(TGdsPoly& g, TRepStatRec& c, const std::function<void(TElemObj&)>& each) {
@@ -80,12 +91,7 @@ THledTree::THledTree() = default;
 THledTree::~THledTree() = default;
 
 bool THledTree::Nacti(int32_t Ido) {
-    TAbstractRepos& r = *Own->Repos();
-    if (Ido <= 0 || Ido == EdIndexOf(r))
-        return false;
-    if (!FEl)
-        FEl = std::make_unique<TElemObj>(&r, uint16_t{121});
-    return r.ReadElInd(Ido, *FEl);
+    return NactiPomocny(*Own, FEl, Ido);
 }
 
 void THledTree::NajdiPrusRovnoOsaX(const TDPoint& P, int32_t Ido, TPrusRovOsXObj& pr, int32_t& Ind) {
@@ -234,12 +240,7 @@ THledRaster::THledRaster() = default;
 THledRaster::~THledRaster() = default;
 
 bool THledRaster::Nacti(int32_t Ido) {
-    TAbstractRepos& r = *Own->Repos();
-    if (Ido <= 0 || Ido == EdIndexOf(r))
-        return false;
-    if (!FEl)
-        FEl = std::make_unique<TElemObj>(&r, uint16_t{121});
-    return r.ReadElInd(Ido, *FEl);
+    return NactiPomocny(*Own, FEl, Ido);
 }
 
 void THledRaster::NajdiPrusRovnoOsaX(const TDPoint& P, int32_t Ido, TPrusRovOsXObj& pr, int32_t& Ind) {
