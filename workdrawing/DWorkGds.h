@@ -33,6 +33,10 @@
 
 namespace tarvo {
 
+namespace platform {
+class TStream;
+}
+
 using TLvl_Set = std::bitset<128>; // bit n: level n
 
 class TAbstractRepos;
@@ -678,6 +682,14 @@ public:
     std::vector<TGdsPoly*> JineVykresy() const;
     TGdsPoly* VyberGdsPoly(const std::string& prompt);
     std::vector<TGdsPoly*> VyberGdsPolyM(const std::string& prompt);
+    // Duplicate elements (DWorkGds_Dupl.cpp): DuplicityKn finds the coinciding parts chosen by the bits of
+    // par by one sort of their records, merges or drops them and rewrites the drawing's file without
+    // them (Bak keeps the old file as a backup); the rewrite is written into the stream that Rewrite
+    // makes (by default a temporary file in the drawing's folder) and replaces the file only once whole.
+    // SelDuplNoveLine only selects the coinciding segments and symbols.
+    using TDuplStream = std::function<std::unique_ptr<platform::TStream>(const std::string& folder)>;
+    void DuplicityKn(bool Bak, int32_t par, const TDuplStream& Rewrite = {});
+    void SelDuplNoveLine();
 
     // The passwords, the command locking of a temporary transformation, the small tools and the launchers
     // of other subsystems' windows (DWorkGds_Tools.cpp).

@@ -167,8 +167,8 @@ void TGdsPoly::OpenImport(int32_t kind, const std::string& fileName, const std::
     mapping.reset();
     if (kind == 8)
         SaveDgnProtocol(*loader);
-    if (kind == 13 && loader->JeShpSpi() && port.DuplicityKn)
-        port.DuplicityKn(*this, false, 1);
+    if (kind == 13 && loader->JeShpSpi())
+        DuplicityKn(false, 1);
     if (kind == 11)
         DecideVfkEditMode(*dm, iskn, ku);
 }

@@ -171,7 +171,7 @@ std::vector<std::string> WorkGdsUnboundPorts() {
     const std::pair<bool, const char*> imports[] = {
         {bool(i.NewLoader), "Import.NewLoader"},           {bool(i.LoadMapping), "Import.LoadMapping"},
         {bool(i.NewCadastralDb), "Import.NewCadastralDb"}, {bool(i.SetKATUZE), "Import.SetKATUZE"},
-        {bool(i.DuplicityKn), "Import.DuplicityKn"},       {bool(i.KatuzeTexty), "Import.KatuzeTexty"},
+        {bool(i.KatuzeTexty), "Import.KatuzeTexty"},
     };
     for (const auto& [bound, name] : imports)
         if (!bound)

@@ -200,8 +200,6 @@ struct TWorkImportPorts {
     std::function<bool(int32_t ku, bool& doubleNumbering, int32_t& serial)> SetKATUZE;
     // The overview's texts of the area; false when it does not know the area.
     std::function<bool(int32_t ku, TKatuzeTexty& texts)> KatuzeTexty;
-    // The duplicity check of parcel numbers on a drawing (backup flag, parameter bits).
-    std::function<void(TGdsPoly& drawing, bool bak, int32_t par)> DuplicityKn;
 };
 
 // An entry of the feature-action table of the text-feature chooser: its kind (0xFFFF no entry) and

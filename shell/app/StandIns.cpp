@@ -113,8 +113,6 @@ const TStandInRow Rows[] = {
      [](TImpl&) {
          WorkGdsPorts().NewGpDataN = [](TGdsPoly&, const std::string&) { return std::unique_ptr<TGpDataObjN>(); };
      }},
-    {"areas, topology and checks", "WorkGdsPorts.Import.DuplicityKn",
-     [](TImpl&) { WorkGdsPorts().Import.DuplicityKn = [](TGdsPoly&, bool, int32_t) {}; }},
     {"drawing tools", "ReposPorts.CentrInfoWindow",
      [](TImpl& f) {
          f.CentrInfo = MessageBus().Register([](platform::TMessage&) {});

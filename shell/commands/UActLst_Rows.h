@@ -398,7 +398,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(163, fnLyxEditPVB, LyxEdit, Drawing, Planned(TFEditPvb), \
       S(NoFlags, 5, NoKr, 0, NoIdent, NoFilter, wFormFirst | wEditForm, Forward), E(eCancelBusy, Hide)) \
-    X(164, fnLyxDuplicity, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(164, fnLyxDuplicity, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(165, fnLyxGenerSlucky, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(166, fnImportFyt3, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(167, fnLindZrus1, WLind, Nobody, NoWin, NoStart, NoEnd) \

@@ -9,6 +9,7 @@
 #include "store/FeatObj.h"
 #include "workdrawing/DWorkGds_FeatMap.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 
@@ -54,14 +55,18 @@ public:
         FLog.Calls.push_back("Load " + std::to_string(int(which)));
         if (FLog.Raise)
             throw platform::Exception("chyba importu");
-        TElemObj el(&r, ToTypElem(2, 115));
-        el.LoadFromPel(Line115({{0, 0, 0, 0}}));
-        el.SetnVertex(0);
-        el.AddDPoint(TDPoint{0, 0}, 0);
-        el.AddDPoint(TDPoint{10, 0}, 1);
-        el.SetLvlEl(10);
-        el.ComputeLimits();
-        r.AddObj(el);
+        // A shapefile of parcels gives its boundary twice, the second time reversed.
+        for (int32_t copy = 0; copy < (FLog.ShpSpi ? 2 : 1); ++copy) {
+            TElemObj el(&r, ToTypElem(2, 115));
+            el.LoadFromPel(Line115({{0, 0, 0, 0}}));
+            el.SetnVertex(0);
+            el.AddDPoint(TDPoint{copy ? 10.0 : 0.0, 0}, 0);
+            el.AddDPoint(TDPoint{copy ? 0.0 : 10.0, 0}, 1);
+            el.SetLvlEl(10);
+            el.SetIdfEl(uint16_t(FLog.ShpSpi ? 1 : 0));
+            el.ComputeLimits();
+            r.AddObj(el);
+        }
     }
     std::vector<std::string> PrnList() const override { return FLog.Prn; }
     int32_t nErrList() const override { return FLog.Errors; }
@@ -112,7 +117,7 @@ class WorkGdsImportTest : public WorkGdsTest {
 protected:
     void SetUp() override {
         WorkGdsTest::SetUp();
-        Cat = Catalogue({Feature(1, 2, "Hranice")});
+        Cat = Catalogue({Feature(1, 2, "Hranice", 1)});
         TWorkImportPorts& p = WorkGdsPorts().Import;
         p.NewLoader = [this](const TDataLoadPar&) { return std::make_unique<TFakeLoader>(Log); };
         p.LoadMapping = [this](TImportMappingKind k, const std::string&) {
@@ -242,14 +247,17 @@ TEST_F(WorkGdsImportTest, EveryImportRowCallsItsLoaderOnceAfterItsMapping) {
     Import("T14.DXF", 14, true);
     EXPECT_TRUE(Dialogs.QydHints.empty());
 
-    // A shapefile of cadastral parcels gets the duplicity check.
-    std::vector<std::string> dupl;
-    WorkGdsPorts().Import.DuplicityKn = [&](TGdsPoly& g, bool bak, int32_t par) {
-        dupl.push_back(g.SourceName() + " " + std::to_string(bak) + " " + std::to_string(par));
-    };
+    // A shapefile of cadastral parcels gets the duplicity check of its boundaries, without a backup.
     Log.ShpSpi = true;
-    Import("SPI.SHP", 13);
-    EXPECT_EQ(dupl, std::vector<std::string>{Path("SPI.QYD") + " 0 1"});
+    std::unique_ptr<TGdsPoly> spi = Import("SPI.SHP", 13);
+    EXPECT_NE(std::find(Pom->Status.begin(), Pom->Status.end(), "Nalezeno 1 duplicit"), Pom->Status.end());
+    TAbstractRepos& r = *spi->Repos();
+    int32_t lines = 0;
+    r.StartObjInKatTyp(NoLimits(), true, r.wSt, ElemTypes({115, 121}), Levels1To127());
+    while (r.NextObjektRO(r.wSt))
+        ++lines;
+    EXPECT_EQ(lines, 1);
+    EXPECT_FALSE(platform::FileExists(Path("SPI_0.QYD")));
 }
 
 TEST_F(WorkGdsImportTest, AFailedImportLeavesNoSource) {

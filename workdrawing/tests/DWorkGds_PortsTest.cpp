@@ -37,7 +37,6 @@ TEST(WorkGdsPorts, StandInsAreNamedUntilBound) {
                                               "Import.LoadMapping",
                                               "Import.NewCadastralDb",
                                               "Import.SetKATUZE",
-                                              "Import.DuplicityKn",
                                               "Import.KatuzeTexty"};
     std::vector<std::string> unbound = {"TMainPom", "Dialogs", "Windows", "TYPPPD_LIST"};
     unbound.insert(unbound.end(), imports.begin(), imports.end());

@@ -106,6 +106,7 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnLyxDelElem, true}, // the drawing takes its events itself
             {TCmd::fnLyxPack, true},
             {TCmd::fnQydInQyd, true},      // the merge of other open drawings
+            {TCmd::fnLyxDuplicity, true},
             {TCmd::fnLyxArealToLine, true},
             {TCmd::fnLyxUzly, false},      // the nodes window of the geometric plan is not built
             {TCmd::fnLyxPorovVykr, false}, // nor the comparison of drawings

@@ -259,7 +259,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "database layers and registers: WorkGdsPorts.Import.KatuzeTexty",
         "geometric plan: WorkGdsPorts.NewGpData",
         "geometric plan: WorkGdsPorts.NewGpDataN",
-        "areas, topology and checks: WorkGdsPorts.Import.DuplicityKn",
         "drawing tools: ReposPorts.CentrInfoWindow",
         "drawing tools: ReposPorts.CentrToolWindow",
         "appearance and feature editors: TFLyxFeat",
