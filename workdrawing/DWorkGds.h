@@ -690,6 +690,15 @@ public:
     using TDuplStream = std::function<std::unique_ptr<platform::TStream>(const std::string& folder)>;
     void DuplicityKn(bool Bak, int32_t par, const TDuplStream& Rewrite = {});
     void SelDuplNoveLine();
+    // The fault queries (DWorkGds_Vyber.cpp): lines of more than nV vertices, symbols of the first
+    // version, symbols numbered 0, lines with an inner vertex of geometry 0, two-vertex lines of length
+    // 0; and the drawing's texts, sorted, each once, trimmed of blanks on request.
+    void LyxPolyGt100(int32_t nV);
+    void LyxVybSymb_QYD();
+    void LyxVybSymb_0();
+    void LyxVybLineGeom0();
+    void LyxVyb0Usecky();
+    std::vector<std::string> VyberTexty(bool Trim_);
 
     // The passwords, the command locking of a temporary transformation, the small tools and the launchers
     // of other subsystems' windows (DWorkGds_Tools.cpp).
@@ -973,6 +982,10 @@ private:
         TDPoint P;
     };
     void AssociateSymbols(const std::vector<TZnacka>& znacky, TObjLimIdx_4& idx);
+    // A fault query: ends the running command, selects the elements of the types on levels 1 to 127
+    // that hit, shows the status of the count and, with a hit, opens the object selection on the first.
+    int32_t SelectFaulty(std::initializer_list<uint8_t> types, const std::function<bool(TElemObj&)>& hit,
+                         const std::function<std::string(int32_t)>& status);
     // Steps of the area search: the next start candidate of the ray (orient: whether the last one was
     // reversed), the trace from it (its area, -1 when it does not enclose the point), the next edge at
     // the far end of the followed one, and an element read as an edge.

@@ -127,8 +127,8 @@ CompareType CompDuplElem(const TDuplElemRec& a, const TDuplElemRec& b, int32_t p
 
 // The feature name of a style class from the union of the members' line-style masks.
 std::string StyleClassName(uint32_t u) {
-    static const std::pair<uint32_t, const char*> first[] = {{1, "St"},    {2, "Kr"},    {4, "Ok"},
-                                                             {8, "Ob"},    {0x10, "Ka"}, {0x20, "Pa"}};
+    static const std::pair<uint32_t, const char*> first[] = {{1, "St"}, {2, "Kr"},    {4, "Ok"},
+                                                             {8, "Ob"}, {0x10, "Ka"}, {0x20, "Pa"}};
     static const char* const high[] = {"Bu", "Bo", "Oc", "Ch", "Br"};
     std::string name;
     if (u & 0x7F) {
@@ -152,7 +152,8 @@ std::string StyleClassName(uint32_t u) {
 class TDuplicity {
 public:
     TDuplicity(TGdsPoly& g, TAbstractRepos& r, int32_t par)
-        : G(g), R(r), Par(par), Recs("$.$", platform::fmCreate, 0, int32_t(sizeof(TDuplElemRec)), styBuffered) {}
+        : G(g), R(r), Par(par),
+          Recs("$.$", platform::fmCreate, 0, int32_t(sizeof(TDuplElemRec)), styBuffered) {}
 
     void Collect();
     // Sorts and marks the runs; the number of duplicates.
@@ -180,7 +181,8 @@ private:
     void SortByParts() {
         const int32_t par = Par;
         Recs.Sort(TSortComp([par](const void* a, const void* b) {
-            return CompDuplElem(*static_cast<const TDuplElemRec*>(a), *static_cast<const TDuplElemRec*>(b), par);
+            return CompDuplElem(*static_cast<const TDuplElemRec*>(a), *static_cast<const TDuplElemRec*>(b),
+                                par);
         }));
     }
     template <class F> void ForEachRun(F&& f);
@@ -400,7 +402,9 @@ void TDuplicity::WriteSegment(platform::TStream& s, const TElemObj& el, const TD
 
 void TDuplicity::Rewrite(bool bak, const TGdsPoly::TDuplStream& make) {
     // By element, and within one by the number its part's first point had in it.
-    auto firstVertex = [](const TDuplElemRec& r) { return (r.Flags & dfSwapped) ? r.VertNo[1] : r.VertNo[0]; };
+    auto firstVertex = [](const TDuplElemRec& r) {
+        return (r.Flags & dfSwapped) ? r.VertNo[1] : r.VertNo[0];
+    };
     Recs.Sort(TSortComp([&](const void* pa, const void* pb) -> CompareType {
         const auto& a = *static_cast<const TDuplElemRec*>(pa);
         const auto& b = *static_cast<const TDuplElemRec*>(pb);

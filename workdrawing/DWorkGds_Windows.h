@@ -127,6 +127,8 @@ public:
     virtual ~TUserSelWindow() = default;
     virtual void SetExtGds(TGdsPoly* drawing) = 0;
     virtual void SetBroker(TGDBroker* broker) = 0;
+    // Its button that moves to the next selected element.
+    virtual void BtnNextClick() = 0;
 };
 
 // The orthogonalisation (TFQydOrtogon): bound to the element store, not to the drawing.

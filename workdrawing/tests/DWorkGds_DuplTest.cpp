@@ -33,8 +33,9 @@ public:
         return n;
     }
     int64_t Seek(int64_t o, platform::TSeekOrigin w) override {
-        Pos = w == platform::TSeekOrigin::soBeginning ? o : w == platform::TSeekOrigin::soCurrent ? Pos + o
-                                                                                                  : int64_t(Data.size()) + o;
+        Pos = w == platform::TSeekOrigin::soBeginning ? o
+              : w == platform::TSeekOrigin::soCurrent ? Pos + o
+                                                      : int64_t(Data.size()) + o;
         return Pos;
     }
     int64_t GetSize() override { return int64_t(Data.size()); }
@@ -53,10 +54,10 @@ protected:
         NewDrawing("D.QY15");
     }
     void NewDrawing(const std::string& name) {
-        const std::vector<TFeatureRec> feats = {Feature(1, 2, "Hranice", 1), Feature(2, 2, "Ob", 1, 8),
-                                                Feature(3, 2, "Plot", 1, 0x20), Feature(4, 2, "Hrana", 3),
-                                                Feature(5, 2, "Cara", 0),        Feature(6, 2, "Mez", 2),
-                                                Feature(7, 2, "Zed", 1, 8),      Feature(8, 2, "Nova", 1, 1u << 21)};
+        const std::vector<TFeatureRec> feats = {
+            Feature(1, 2, "Hranice", 1), Feature(2, 2, "Ob", 1, 8),         Feature(3, 2, "Plot", 1, 0x20),
+            Feature(4, 2, "Hrana", 3),   Feature(5, 2, "Cara", 0),          Feature(6, 2, "Mez", 2),
+            Feature(7, 2, "Zed", 1, 8),  Feature(8, 2, "Nova", 1, 1u << 21)};
         G.reset();
         Open(Path(name), otNew, Catalogue(feats, "cat.bin"), ss_qy15).reset();
         G = Open(Path(name), otEdit, {}, ss_qy15);
@@ -100,7 +101,8 @@ TEST_F(WorkGdsDuplTest, CoincidingPartsAreFoundWhateverTheirDirection) {
     AddLine({{0, 10}, {10, 10}}, 1);
     G->DuplicityKn(false, 1);
     EXPECT_EQ(Status(), "Nalezeno 1 duplicit");
-    EXPECT_EQ(Lines(), (std::vector<TLine>{{1, 0, 0, 10, 0, 2}, {1, 0, 10, 10, 10, 2}, {1, 0, 10, 10, 10, 3}}));
+    EXPECT_EQ(Lines(),
+              (std::vector<TLine>{{1, 0, 0, 10, 0, 2}, {1, 0, 10, 10, 10, 2}, {1, 0, 10, 10, 10, 3}}));
 }
 
 TEST_F(WorkGdsDuplTest, TheParameterChoosesWhatCoincides) {
@@ -139,10 +141,10 @@ TEST_F(WorkGdsDuplTest, ARewriteSplitsEveryExaminedLineAndDropsZeroLengthSegment
     AddLine({{0, 20}, {0, 20}, {10, 20}, {20, 20}}, 1); // no duplicate, a zero-length first segment
     AddLine({{0, 30}, {10, 30}, {20, 30}}, 5);          // not examined with 1: kept whole
     G->DuplicityKn(true, 1);
-    EXPECT_EQ(Lines(), (std::vector<TLine>{{1, 0, 0, 10, 0, 2},
-                                           {1, 0, 20, 10, 20, 2},
-                                           {1, 10, 20, 20, 20, 2},
-                                           {5, 0, 30, 20, 30, 3}}));
+    EXPECT_EQ(
+        Lines(),
+        (std::vector<TLine>{
+            {1, 0, 0, 10, 0, 2}, {1, 0, 20, 10, 20, 2}, {1, 10, 20, 20, 20, 2}, {5, 0, 30, 20, 30, 3}}));
     EXPECT_TRUE(platform::FileExists(Path("D_0.QY15"))) << "the backup";
     // Every element is numbered anew in the order written.
     std::vector<int32_t> oids;
@@ -158,7 +160,8 @@ TEST_F(WorkGdsDuplTest, ARunIsCutAfter4095Records) {
     G->DuplicityKn(false, 64);
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(Status(), "Nalezeno 4094 duplicit");
-    EXPECT_EQ(Dialogs.Messages, (std::vector<std::string>{"Překročeno maximum duplicity(4096)\rOpakujte vyloučení duplicit!"}));
+    EXPECT_EQ(Dialogs.Messages,
+              (std::vector<std::string>{"Překročeno maximum duplicity(4096)\rOpakujte vyloučení duplicit!"}));
 }
 
 TEST_F(WorkGdsDuplTest, TheDrawingIsReplacedOnlyByAWholeRewrite) {

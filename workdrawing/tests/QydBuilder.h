@@ -225,6 +225,7 @@ public:
         void SetGDS(TGdsPoly* g) override { FOwn.Log.push_back(FClass + (g ? " SetGds" : " SetGds nil")); }
         void SetExtGds(TGdsPoly*) override { FOwn.Log.push_back(FClass + " ExtGds"); }
         void SetBroker(TGDBroker*) override { FOwn.Log.push_back(FClass + " Broker"); }
+        void BtnNextClick() override { FOwn.Log.push_back(FClass + " BtnNext"); }
         void SetRepos(TAbstractRepos*) override { FOwn.Log.push_back(FClass + " SetRepos"); }
         int32_t OldSnap() const override { return FOldSnap; }
         void SetOldSnap(int32_t m) override {
