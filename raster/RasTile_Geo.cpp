@@ -5,32 +5,13 @@
 #include "foundation/DSysUtil_Text.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
-#include "raster/RasJpgA.h"
-#include "raster/RasPngA.h"
-#include "raster/RasTiffa.h"
+#include "raster/RastrObjA.h"
 #include "raster/TraRast.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace tarvo {
-namespace {
-
-std::unique_ptr<TRasObjM> ReaderOf(TRasTyp Typ) {
-    switch (Typ) {
-    case rext_PNG:
-        return std::make_unique<TImportPng>();
-    case rext_JPG:
-        return std::make_unique<TImportJpeg>();
-    case rext_TIF:
-        return std::make_unique<TTifObj>();
-    default:
-        return nullptr; // GIF, BMP and CIT images are imported into a tiled raster instead
-    }
-}
-
-
-} // namespace
 
 TGeoBitmap::TGeoBitmap(IRasterOwner* AOwn) : TBaseBitmap(AOwn) {
     fPixBytes = 1;
@@ -51,7 +32,7 @@ void TGeoBitmap::OpenFile(std::string& FileName, bool) {
     }();
     const std::string shortName = platform::ExtractFileName(real);
     FRasTyp = RasTypFromExt(real);
-    std::unique_ptr<TRasObjM> reader = ReaderOf(FRasTyp);
+    std::unique_ptr<TRasObjM> reader = ForeignReaderOf(FRasTyp);
     if (!reader)
         throw platform::Exception(shortName + " - soubor neznameho typu");
     ImpTif = std::move(reader);

@@ -25,19 +25,6 @@
 namespace tarvo {
 namespace {
 
-// The readers a foreign raster is imported through; none for a kind without one.
-std::unique_ptr<TRasObjM> ImportReaderOf(TRasTyp Typ) {
-    switch (Typ) {
-    case rext_PNG:
-        return std::make_unique<TImportPng>();
-    case rext_JPG:
-        return std::make_unique<TImportJpeg>();
-    case rext_TIF:
-        return std::make_unique<TTifObj>();
-    default:
-        return nullptr;
-    }
-}
 
 // A run of the progress list, stopped however the work ends.
 class TProgressRun {
@@ -63,8 +50,21 @@ int64_t PreviewTiles(int64_t W, int64_t H, int32_t T, int32_t R, int32_t Levels)
 
 } // namespace
 
+std::unique_ptr<TRasObjM> ForeignReaderOf(TRasTyp Typ) {
+    switch (Typ) {
+    case rext_PNG:
+        return std::make_unique<TImportPng>();
+    case rext_JPG:
+        return std::make_unique<TImportJpeg>();
+    case rext_TIF:
+        return std::make_unique<TTifObj>();
+    default:
+        return nullptr;
+    }
+}
+
 void TiledBitmap::OpenForeign(const std::string& InName, const std::string& OutName, TRasTyp Typ) {
-    std::unique_ptr<TRasObjM> reader = ImportReaderOf(Typ);
+    std::unique_ptr<TRasObjM> reader = ForeignReaderOf(Typ);
     if (!reader)
         throw ETbmError("OpenFile:soubor neznameho typu");
     const std::string in = [&] {

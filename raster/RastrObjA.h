@@ -153,6 +153,9 @@ protected:
     TMaxLogPaletteX FPalette;
 };
 
+// The reader of a foreign image of the kind (PNG, JPEG, TIFF); none for a kind without one.
+std::unique_ptr<TRasObjM> ForeignReaderOf(TRasTyp Typ);
+
 // A memory raster that the program fills itself.
 class TRasObjW : public TRasObjM {
 public:
