@@ -2,6 +2,7 @@
 
 #include "display/DgData_DbList.h"
 #include "foundation/DSysUtil_Files.h"
+#include "platform/Path.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Atr.h"
