@@ -326,7 +326,9 @@ void TGdsPoly::DokonciDleElem(uint16_t cmd) {
     }
     if (cmd == 227) {
         if (GetIdfType(s.IdfEl()) <= 0) {
-            ToMainWindow(GDM_ENDCMD, MainPomPort().Cmd, 0, false);
+            // wParam 1: the main window ends the command named in lParam (a number in wParam alone
+            // would be ignored there).
+            ToMainWindow(GDM_ENDCMD, 1, MainPomPort().Cmd, false);
             MainPomPort().PisStatus("Err - activate feature");
         }
         return;

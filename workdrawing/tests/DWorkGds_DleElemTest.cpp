@@ -160,7 +160,8 @@ TEST_F(WorkGdsDleElemTest, ALineByFeatureActionWithoutOneEndsTheCommand) {
     Pom->Cmd = 227;
     G->DokonciDleElem(227);
     EXPECT_EQ(Pom->Status.back(), "Err - activate feature");
-    EXPECT_EQ(Main->WParams(GDM_ENDCMD), std::vector<int64_t>{227});
+    EXPECT_EQ(Main->WParams(GDM_ENDCMD), std::vector<int64_t>{1});
+    EXPECT_EQ(LParams(GDM_ENDCMD), std::vector<int64_t>{227}) << "the running command, so that it ends";
 }
 
 TEST_F(WorkGdsDleElemTest, TheSampleTypeChoosesTheCommand) {
