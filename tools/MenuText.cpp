@@ -8,6 +8,7 @@
 #include "shell/ShellContext.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
+#include "tools/VlozLine_Tool.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
 
@@ -73,8 +74,7 @@ void VlozMenuText(TMenuTextWindow& w, TEventRec& e) noexcept {
                 g->TxtParamChange(TextMove, e.evP);
             break;
         case GDM_MOUSEDOWN:
-            if (pom.aC.Stat == 1 && editing &&
-                (e.evShift.Contains(platform::ssLeft) || e.evButton == platform::mbLeft))
+            if (pom.aC.Stat == 1 && editing && LeftPress(e))
                 Place(w, *g, e);
             break;
         case GDM_FINISH:

@@ -2,7 +2,7 @@
 
 #include "platform/Format.h"
 #include "platform/Sound.h"
-#include "pointlists/SezXYZ0.h" // bsPole
+#include "pointlists/SezXYZ0.h"      // bsPole
 #include "pointlists/qt/SkcEditQt.h" // TCisBodEdit
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
@@ -33,15 +33,10 @@ TSetByte ParallelGroups() {
 } // namespace
 
 void TParLineTool::ParLine(TEventRec& e) noexcept {
-    try {
+    RunToolEvent([&] {
         if (G && G->Repos())
             Run(e);
-    } catch (const std::exception& x) {
-        platform::Beep();
-        MainPom().PisStatus(x.what());
-    } catch (...) {
-        platform::Beep();
-    }
+    });
 }
 
 void TParLineTool::Run(TEventRec& e) {
@@ -54,10 +49,9 @@ void TParLineTool::Run(TEventRec& e) {
             G->LineParamChange(lc::MoveEnd, e.evP_id);
         break;
     case GDM_MOUSEDOWN:
-        if (!(e.evShift.Contains(platform::ssLeft) || e.evButton == platform::mbLeft))
+        if (!LeftPress(e))
             break;
-        if (G->TestNewVert(&e, G->VertN, G).empty() ||
-            (!V.NeTestLineHranice && (G->VertN.StatQ & bsPole))) {
+        if (G->TestNewVert(&e, G->VertN, G).empty() || (!V.NeTestLineHranice && (G->VertN.StatQ & bsPole))) {
             platform::Beep();
         } else if (pom.aC.Stat == 0) {
             Start();

@@ -27,8 +27,6 @@ namespace tarvo {
 namespace {
 
 constexpr uint8_t GeoArc3 = 3, GeoCircle = 4;
-
-
 } // namespace
 
 int32_t TVlozKruhTool::Vertices() const {
@@ -37,15 +35,10 @@ int32_t TVlozKruhTool::Vertices() const {
 }
 
 void TVlozKruhTool::VlozKruh(TEventRec& e) noexcept {
-    try {
+    RunToolEvent([&] {
         if (G && G->Repos())
             Run(e);
-    } catch (const std::exception& x) {
-        platform::Beep();
-        MainPom().PisStatus(x.what());
-    } catch (...) {
-        platform::Beep();
-    }
+    });
 }
 
 void TVlozKruhTool::Run(TEventRec& e) {
@@ -260,9 +253,7 @@ TFVlozKruh::TFVlozKruh() : TFVlozLine(781, 131) {
         CbxGeom->setEnabled(on);
         LabGeom->setEnabled(on);
     };
-    Kruh.Polomer = [this](double r) {
-        edRadius->setText(QString::number(r, 'f', FObj ? FObj->DesMist : 2));
-    };
+    Kruh.Polomer = [this](double r) { edRadius->setText(QString::number(r, 'f', FObj ? FObj->DesMist : 2)); };
     connect(CbxGeom, &QComboBox::currentIndexChanged, this, [this] { ApplyGeom(); });
     connect(CbxRadius, &QCheckBox::toggled, this, [this] { SyncKruh(); });
     connect(edRadius, &QLineEdit::editingFinished, this, [this] {

@@ -67,15 +67,19 @@ int32_t TVlozLineTool::Vertices() const {
     return r && r->EdObj ? r->EdObj->nVertex() : 0;
 }
 
-void TVlozLineTool::Vloz_Line(TEventRec& e) noexcept {
+void RunToolEvent(const std::function<void()>& run) noexcept {
     try {
-        Run(e);
+        run();
     } catch (const std::exception& x) {
         platform::Beep();
         MainPom().PisStatus(x.what());
     } catch (...) {
         platform::Beep();
     }
+}
+
+void TVlozLineTool::Vloz_Line(TEventRec& e) noexcept {
+    RunToolEvent([&] { Run(e); });
 }
 
 TLineInputGuard::TLineInputGuard(TGdsPoly* g, TEventRec& e) {

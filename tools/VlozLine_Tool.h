@@ -26,6 +26,9 @@ constexpr uint16_t Feature = 1, Append = 2, MoveEnd = 3, MoveLast = 4, Delete = 
                    HiddenAll = 26;
 } // namespace lc
 
+// Runs one event of a line-family tool: an error beeps and shows its text in the status line, so that
+// no exception leaves the drawing's event handler.
+void RunToolEvent(const std::function<void()>& run) noexcept;
 bool AltOrCtrl(const TEventRec& e);
 bool LeftPress(const TEventRec& e);
 

@@ -2,7 +2,7 @@
 
 #include "display/DGBroker.h"
 #include "platform/Sound.h"
-#include "pointlists/SezXYZ0.h" // bsPole
+#include "pointlists/SezXYZ0.h"      // bsPole
 #include "pointlists/qt/SkcEditQt.h" // TCisBodEdit
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
@@ -22,19 +22,10 @@ namespace tarvo {
 namespace {
 
 constexpr uint16_t FeatDrawn = 0x10; // a fence feature whose segments are drawn
-
-
 } // namespace
 
 void TVlozPlotTool::VlozPlot1(TEventRec& e) noexcept {
-    try {
-        Run(e);
-    } catch (const std::exception& x) {
-        platform::Beep();
-        MainPom().PisStatus(x.what());
-    } catch (...) {
-        platform::Beep();
-    }
+    RunToolEvent([&] { Run(e); });
 }
 
 void TVlozPlotTool::Run(TEventRec& e) {
@@ -54,7 +45,7 @@ void TVlozPlotTool::Run(TEventRec& e) {
         }
         break;
     case GDM_MOUSEDOWN:
-        if (e.evShift.Contains(platform::ssLeft) || e.evButton == platform::mbLeft)
+        if (LeftPress(e))
             Press(e);
         break;
     case GDM_KEYDOWN:

@@ -25,19 +25,10 @@ namespace tarvo {
 namespace {
 
 constexpr uint8_t EditShape = 8; // the edit-position kind of a shape
-
-
 } // namespace
 
 void TVlozShapeTool::VlozShape(TEventRec& e) noexcept {
-    try {
-        Run(e);
-    } catch (const std::exception& x) {
-        platform::Beep();
-        MainPom().PisStatus(x.what());
-    } catch (...) {
-        platform::Beep();
-    }
+    RunToolEvent([&] { Run(e); });
 }
 
 void TVlozShapeTool::Run(TEventRec& e) {
@@ -54,7 +45,7 @@ void TVlozShapeTool::Run(TEventRec& e) {
         }
         break;
     case GDM_MOUSEDOWN:
-        if (e.evShift.Contains(platform::ssLeft) || e.evButton == platform::mbLeft)
+        if (LeftPress(e))
             Press(e);
         break;
     case GDM_KEYDOWN:
