@@ -3,6 +3,7 @@
 #include "platform/Format.h"
 #include "platform/Messages.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -101,6 +102,14 @@ void TProgressList::EnableControl() {
 
 TProgressList& ProgressList() {
     return *PomUtilCtx().ProgressList;
+}
+
+TProgressRun::TProgressRun(const std::string& kec, int64_t aMax, const std::string& kecZa) {
+    ProgressList().Start(kec, static_cast<int32_t>(std::min<int64_t>(aMax, INT32_MAX)), kecZa);
+}
+
+TProgressRun::~TProgressRun() {
+    ProgressList().Stop(-1);
 }
 
 void CreateProgressList(TProgressLabel* aStatLine, TProgressGauge* aGauge) {

@@ -89,4 +89,15 @@ void CreateProgressList(TProgressLabel* aStatLine, TProgressGauge* aGauge);
 // Back to the stand-in without controls (end of the program, tests).
 void FreeProgressList();
 
+// A run of the progress list: started with its text and number of units (at most INT32_MAX), stopped
+// when the run ends, also by failure.
+class TProgressRun {
+public:
+    TProgressRun(const std::string& kec, int64_t aMax, const std::string& kecZa = "");
+    ~TProgressRun();
+    TProgressRun(const TProgressRun&) = delete;
+    TProgressRun& operator=(const TProgressRun&) = delete;
+    void Step() { ProgressList().IncHotovo(); }
+};
+
 } // namespace tarvo

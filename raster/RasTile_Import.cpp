@@ -26,18 +26,6 @@ namespace tarvo {
 namespace {
 
 
-// A run of the progress list, stopped however the work ends.
-class TProgressRun {
-public:
-    TProgressRun(const std::string& Text, int64_t Steps) {
-        ProgressList().Start(Text, static_cast<int32_t>(std::min<int64_t>(Steps, INT32_MAX)), "");
-    }
-    ~TProgressRun() { ProgressList().Stop(-1); }
-    TProgressRun(const TProgressRun&) = delete;
-    TProgressRun& operator=(const TProgressRun&) = delete;
-    void Step() { ProgressList().IncHotovo(); }
-};
-
 // Tiles of the levels above the finest one that cover an image of W x H pixels.
 int64_t PreviewTiles(int64_t W, int64_t H, int32_t T, int32_t R, int32_t Levels) {
     int64_t n = 0;

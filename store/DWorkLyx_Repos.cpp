@@ -38,14 +38,6 @@ uint32_t StreamMode(uint16_t mode) {
     return (mode & 0x3) | share;
 }
 
-// Stops the progress of a build however it ends.
-struct TProgressRun {
-    explicit TProgressRun(int64_t size) {
-        ProgressList().Start("Index vykresu", int32_t(size / 1024), " KB");
-    }
-    ~TProgressRun() { ProgressList().Stop(-1); }
-};
-
 // A temporary record file, read and written through its window: the table's memory does not grow with
 // the drawing, and the system keeps its pages as it keeps the drawing's. Without a temporary folder to
 // hold it, the table is kept in memory.
@@ -298,7 +290,7 @@ int32_t TLyxRepos::CreateIndex() {
 
     bool anyArea = false;
     {
-        TProgressRun progress(fileSize);
+        const TProgressRun progress("Index vykresu", fileSize / 1024, " KB");
         TRecReader reader(*FDatF, fileSize, FileWindow);
         TElemObj& el = *St.ActObj;
         TRecFrame f;

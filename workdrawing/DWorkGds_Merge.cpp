@@ -412,10 +412,7 @@ void MergePass(TMerge& m) {
     TAbstractRepos& s = m.SR;
     TRepStatRec& c = s.wSt;
     s.StartObjekty(NoLimits(), true, c);
-    ProgressList().Start("Import kresby", s.Count(), "");
-    struct TStop {
-        ~TStop() { ProgressList().Stop(-1); }
-    } stop;
+    const TProgressRun progress("Import kresby", s.Count());
     while (s.NextObjektRO(c)) {
         TElemObj& src = *c.ActObj;
         if (!TakesElement(s, src) || (m.Fence && !src.FencePresah(*m.Fence)))

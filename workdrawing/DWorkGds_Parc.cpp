@@ -40,10 +40,7 @@ void ReadParcelList(TCadastralLink& link, TMemRec& t) {
     if (!link.SelWorkSoupisPar(true))
         return;
     const TParcelDbControlsOff off(&link);
-    struct TProgressEnd {
-        ~TProgressEnd() { ProgressList().Stop(-1); }
-    } end;
-    ProgressList().Start("Čtu parinfo", 0, "");
+    const TProgressRun progress("Čtu parinfo", 0);
     TMemParQydRec row;
     while (link.GetSelWorkSoupisPar(row)) {
         t.AppendRecord(&row);

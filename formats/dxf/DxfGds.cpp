@@ -26,14 +26,6 @@ TDxfLvlEditor& BoundLvlEditor() {
     return editor;
 }
 
-// Stops the progress line when the reading ends, also by failure.
-struct TProgressRun {
-    TProgressRun() { ProgressList().Start("Příprava výkresu z DXF", 0, ""); }
-    ~TProgressRun() { ProgressList().Stop(-1); }
-    TProgressRun(const TProgressRun&) = delete;
-    TProgressRun& operator=(const TProgressRun&) = delete;
-};
-
 // An arc's start direction and sweep in degrees on the world's axes (X and Y of the drawing turned).
 void ArcStartSweep(const TDxfArcBody& a, double& st, double& sw) {
     st = 270 - a.Start;
@@ -163,7 +155,7 @@ TGdsDxf::TGdsDxf(const std::string& aFileName) : TGDSourceV("Dxf") {
             prn(true, Line);
     };
     {
-        TProgressRun run;
+        const TProgressRun run("Příprava výkresu z DXF", 0);
         FObj->DxfAnal(false, true);
     }
     if (GdsScale() == 0)
