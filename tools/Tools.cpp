@@ -1,19 +1,27 @@
 #include "tools/Tools.h"
 
+#include "tools/EditmerOmer.h"
 #include "tools/ParLine.h"
+#include "tools/VlOmRetez.h"
 #include "tools/VlozAsoc.h"
+#include "tools/VlozDim.h"
 #include "tools/VlozKruh.h"
 #include "tools/VlozLine.h"
+#include "tools/VlozOmer.h"
 #include "tools/VlozPlot.h"
 #include "tools/VlozShape.h"
 
 namespace tarvo {
 
 void RegisterToolWindows(TShellWindows& windows) {
+    windows.Register(TWinClass::TFEditmerOmer, [] { return std::make_unique<TFEditmerOmer>(); });
     windows.Register(TWinClass::TFParLine, [] { return std::make_unique<TFParLine>(); });
+    windows.Register(TWinClass::TFVlOmRetez, [] { return std::make_unique<TFVlOmRetez>(); });
     windows.Register(TWinClass::TFVlozAsoc, [] { return std::make_unique<TFVlozAsoc>(); });
+    windows.Register(TWinClass::TFVlozDim, [] { return std::make_unique<TFVlozDim>(); });
     windows.Register(TWinClass::TFVlozKruh, [] { return std::make_unique<TFVlozKruh>(); });
     windows.Register(TWinClass::TFVlozLine, [] { return std::make_unique<TFVlozLine>(); });
+    windows.Register(TWinClass::TFVlozOmer, [] { return std::make_unique<TFVlozOmer>(); });
     windows.Register(TWinClass::TFVlozPlot, [] { return std::make_unique<TFVlozPlot>(); });
     windows.Register(TWinClass::TFVlozShape, [] { return std::make_unique<TFVlozShape>(); });
 }

@@ -25,6 +25,7 @@
 #include "store/FeatQyd.h"
 #include "tools/LyxFeat.h"
 #include "tools/NewCbEdit.h"
+#include "tools/ToolWidgets.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
@@ -62,139 +63,8 @@ constexpr uint8_t SmerZamek = 0x01; // the direction lock of FixEdLineStat
 constexpr uint32_t MsgFeatChanged = 1246;
 constexpr uint32_t MsgFixAuto = 1281;
 
-// A number typed with "." or ","; none when it is no number in the range.
-std::optional<double> ParseValue(const QString& text, double lo, double hi) {
-    QString t = text.trimmed();
-    t.replace(',', '.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || v < lo || v > hi)
-        return std::nullopt;
-    return v;
-}
-
 QString Fixed(double v, int decimals) {
     return QString::number(v, 'f', decimals);
-}
-
-void SetColour(QWidget& w, QPalette::ColorRole role, const QColor& c) {
-    QPalette p = w.palette();
-    p.setColor(role, c);
-    w.setPalette(p);
-    w.setAutoFillBackground(role == QPalette::Window || role == QPalette::Button);
-}
-
-// The colours of a point-number field: normal, red (no number) or yellow (not in the list).
-void FieldColour(QWidget& w, const QColor& c) {
-    SetColour(w, QPalette::Base, c);
-}
-
-// Clicks on a label or panel: pressed while the button is held over it, raised otherwise.
-class TClickFilter : public QObject {
-public:
-    TClickFilter(QWidget& w, std::function<void()> click) : QObject(&w), FClick(std::move(click)) {
-        w.installEventFilter(this);
-    }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        auto* f = qobject_cast<QLabel*>(o);
-        if (e->type() == QEvent::MouseButtonPress) {
-            if (f)
-                f->setFrameShadow(QFrame::Sunken);
-        } else if (e->type() == QEvent::MouseButtonRelease) {
-            if (f)
-                f->setFrameShadow(QFrame::Raised);
-            if (static_cast<QWidget*>(o)->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint()))
-                FClick();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> FClick;
-};
-
-// Keys of one field, seen before the field takes them; true swallows the key.
-class TKeyFilter : public QObject {
-public:
-    TKeyFilter(QWidget& w, std::function<bool(QEvent::Type, int)> key) : QObject(&w), FKey(std::move(key)) {
-        w.installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
-            return false;
-        const auto* k = static_cast<QKeyEvent*>(e);
-        return k->modifiers() == Qt::NoModifier && FKey(e->type(), k->key());
-    }
-
-private:
-    std::function<bool(QEvent::Type, int)> FKey;
-};
-
-// Drags over a field: the list window offers its points in this format.
-class TBodDropFilter : public QObject {
-public:
-    TBodDropFilter(QWidget& w, std::function<bool()> takes, std::function<void()> dropped)
-        : QObject(&w), FTakes(std::move(takes)), FDropped(std::move(dropped)) {
-        w.installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::DragEnter && e->type() != QEvent::DragMove && e->type() != QEvent::Drop)
-            return false;
-        auto* d = static_cast<QDropEvent*>(e);
-        if (!d->mimeData()->hasFormat("application/x-tarvo-sezlst-point") || !FTakes())
-            return false;
-        d->acceptProposedAction();
-        if (e->type() == QEvent::Drop)
-            FDropped();
-        return true;
-    }
-
-private:
-    std::function<bool()> FTakes;
-    std::function<void()> FDropped;
-};
-
-// The pointer entering a control.
-class TEnterFilter : public QObject {
-public:
-    TEnterFilter(QWidget& w, std::function<void()> entered) : QObject(&w), FEntered(std::move(entered)) {
-        w.installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Enter)
-            FEntered();
-        return false;
-    }
-
-private:
-    std::function<void()> FEntered;
-};
-
-// A pick list of the numbers 0 to count - 1 that pops up at a screen point; a click or Enter on a row
-// hands its number over and closes the list.
-QListWidget* PickList(const char* name, int count, int current, const QPoint& at,
-                      const std::function<QIcon(int)>& icon, std::function<void(int)> picked) {
-    auto* list = new QListWidget;
-    list->setObjectName(name);
-    list->setAttribute(Qt::WA_DeleteOnClose);
-    list->setWindowFlags(Qt::Popup);
-    for (int i = 0; i < count; ++i) {
-        auto* item = new QListWidgetItem(QString::number(i), list);
-        if (icon)
-            item->setIcon(icon(i));
-    }
-    list->setCurrentRow(std::clamp(current, 0, count - 1));
-    auto take = [list, picked = std::move(picked)](QListWidgetItem* item) {
-        const int row = list->row(item);
-        list->close();
-        picked(row);
-    };
-    QObject::connect(list, &QListWidget::itemClicked, list, take);
-    QObject::connect(list, &QListWidget::itemActivated, list, take);
-    list->resize(120, 200);
-    list->move(at);
-    list->show();
-    return list;
 }
 
 } // namespace
@@ -673,25 +543,13 @@ void TFVlozLine::PaintColBtn() {
 }
 
 void TFVlozLine::PaintColour(QToolButton& b, int colour) {
-    if (!FObj)
-        return;
-    const uint32_t rgb = FObj->MapColor()[size_t(std::clamp(colour, 0, 255))];
-    SetColour(b, QPalette::Button, QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF)));
+    if (FObj)
+        PaintStoreColour(b, *FObj, colour);
 }
 
 void TFVlozLine::PickColour(QToolButton& at, int current, std::function<void(int)> picked) {
-    if (!FObj)
-        return;
-    const auto& colours = FObj->MapColor();
-    PickList(
-        "ColourChooser", 256, current, at.mapToGlobal(QPoint(0, at.height())),
-        [&colours](int i) {
-            QPixmap swatch(16, 16);
-            const uint32_t rgb = colours[size_t(i)];
-            swatch.fill(QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF)));
-            return QIcon(swatch);
-        },
-        std::move(picked));
+    if (FObj)
+        PickStoreColour(at, *FObj, current, std::move(picked));
 }
 
 void TFVlozLine::OnEnter(QWidget& w, std::function<void()> entered) {
@@ -755,35 +613,12 @@ void TFVlozLine::SyncFixBoxes() {
 }
 
 bool TFVlozLine::TestCisBod() {
-    TAbstractRepos* r = FObj;
-    if (!r || !r->XSezObj || !FGDS)
+    if (!FObj || !FObj->XSezObj || !FGDS)
         return false;
-    TXyzObj0& list = *r->XSezObj;
-    const int32_t rc = list.StrToCb(BodCb, oeCisBod->Text(), false);
-    if (rc == -1) {
+    const TTypedPoint found = CheckTypedPoint(*FGDS, *oeCisBod, BodCb, BodIndex);
+    if (found == TTypedPoint::Group)
         PisCaption(); // the list itself tells every form of its new group (1225)
-        FieldColour(*oeCisBod, palette().color(QPalette::Base));
-        oeCisBod->setText("1");
-        oeCisBod->setFocus();
-        return false;
-    }
-    if (rc != 0) {
-        FieldColour(*oeCisBod, Qt::red);
-        if (isVisible())
-            oeCisBod->setFocus();
-        return false;
-    }
-    FieldColour(*oeCisBod, palette().color(QPalette::Base));
-    oeCisBod->setText(QString::fromStdString(list.TiskCisBod(BodCb)));
-    BodIndex = list.FindBod(BodCb);
-    if (BodIndex < 0) {
-        FieldColour(*oeCisBod, Qt::yellow);
-        oeCisBod->setFocus();
-        return false;
-    }
-    FGDS->VertN = list.GetObjVert(BodCb);
-    MessageBus().processPendingMessages();
-    return (FGDS->VertN.StatQ & 6) == 6;
+    return found == TTypedPoint::Found;
 }
 
 bool TFVlozLine::TakesDraggedPoint() const {

@@ -527,6 +527,9 @@ public:
     void TestArc1(int32_t RozlozArc, double Vyska_Usece);
     // Every centroid gets the note "ElIa=" and its element number.
     void TestPoznamky();
+    // A check measurement of the feature along every straight segment of the selected lines, the header
+    // lettered as the feature letters; nothing for a feature id of 0 or below.
+    void NaVybraneVlozOmer(int32_t idf, const TDimElemHdr& hdr);
 
     // Drawing by a sample element (DWorkGds_DleElem.cpp): command 203 picks the sample and has the main
     // window start the insert command of its type by element; DokonciDleElem starts that command and

@@ -634,12 +634,13 @@ void TGdsPoly::DimParamChange(uint16_t code, const TParamValue& value) {
         case 16:
             HdrBit(ed, num, 0x400);
             break;
+        // The terminator sizes as the chained measurements take them: the tool's height and length (a
+        // word written at the start of the vertex table would overwrite vertex 0's point id).
         case 17:
-            if (num)
-                SetSlovo(ed, DimHdrLen, uint16_t(*num));
+            HdrPole(ed, num, &TDimElemHdr::TeVys);
             break;
         case 18:
-            HdrPole(ed, num, &TDimElemHdr::TeVys);
+            HdrPole(ed, num, &TDimElemHdr::TeDel);
             break;
         case 19:
             HdrPole(ed, num, &TDimElemHdr::VcOdsaz);

@@ -294,7 +294,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(86, fnSezCtiLst, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \
     X(87, fnLyxTestPresah, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(88, fnLyxTestPrusec, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(89, fnLyxVlozOmer, LyxEdit, Drawing, Planned(TFVlozOmer), \
+    X(89, fnLyxVlozOmer, LyxEdit, Drawing, Win(TFVlozOmer), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(90, fnLyxTiskOmer, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(91, fnRadniPripojit, Soubory, Nobody, NoWin, NoStart, NoEnd) \
@@ -347,7 +347,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(127, fnUserSel, Soubory, MainCmd, Planned(TFUserSel), ByMain(Forward), E(0, Hide)) \
     X(128, fnUserUnSel, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(129, fnMerDelObj, Soubory, MainCmd, Planned(TFMerLenAr), ByMain(Own), E(0, Close)) \
-    X(130, fnLyxVlozDim, LyxEdit, Drawing, Planned(TFVlozDim), \
+    X(130, fnLyxVlozDim, LyxEdit, Drawing, Win(TFVlozDim), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(131, fnLyxKruhy, LyxEdit, Drawing, Win(TFVlozKruh), \
       S(FlagsL, 2, Kr, 2, NoIdent, NoFilter, wSnapFirst | wFeaLine | wEditForm, Forward), \
@@ -385,9 +385,9 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(50, 2, Kr, 2, NoIdent, NoFilter, wFormFirst | wEditForm, IfExists), E(eCancelBusy, Hide)) \
     X(154, fnLyxParalely, LyxEdit, Drawing, Planned(TFParalely), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wFormFirst | wEditForm, IfExists), E(eCancelBusy, Hide)) \
-    X(155, fnLyxVlozDimS, LyxEdit, Drawing, Planned(TFVlozDim), \
+    X(155, fnLyxVlozDimS, LyxEdit, Drawing, Win(TFVlozDim), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
-    X(156, fnLyxVlozOmRet, LyxEdit, Drawing, Planned(TFVlOmRetez), \
+    X(156, fnLyxVlozOmRet, LyxEdit, Drawing, Win(TFVlOmRetez), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(157, fnLindNova, WLind, Nobody, NoWin, NoStart, NoEnd) \
     X(158, fnLindPrelozka, WLind, Nobody, NoWin, NoStart, NoEnd) \
@@ -513,7 +513,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(256, fnSezPrecisVyber, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(257, fnLyxAnal, LyxEdit, Drawing, Planned(TFQydAnal), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(eDrainTwice, Close)) \
-    X(258, fnLyxTextOmer, LyxEdit, Drawing, Planned(TFEditmerOmer), \
+    X(258, fnLyxTextOmer, LyxEdit, Drawing, Win(TFEditmerOmer), \
       S(2, -1, Kr, 4, Ident, Measures, wEditForm | wNotShown, Forward), E(eCancelBusy | eOldSnap, Hide)) \
     X(259, fnLyxShowQyd2, Single, Main, NoWin, NoStart, NoEnd) \
     X(260, fnLyxSezTestMdb, LyxDavka, Main, Planned(TFQydTestSezMdb), NoStart, NoEnd) \
