@@ -6,9 +6,10 @@
 # registered as TEST_SHARDS tests <name>_0... that each run a share of it, so a parallel ctest
 # need not wait for one process. PCH names headers precompiled for the library
 # (TARVO_WIDGETS_PCH for the libraries of Qt windows); PCH_FROM takes those of a library below,
-# made with the same flags, so that they are compiled once. Test executables precompile GoogleTest
-# alone: their definitions differ, so they cannot share one, and with few batches each the widgets
-# would cost more to precompile than they save.
+# made with the same flags, so that they are compiled once. Test executables all take GoogleTest
+# precompiled once by tarvo_test_pch (their own definitions name no macro of GoogleTest's headers, so
+# g++ accepts the one header for all); with few batches each the widgets would cost more to precompile
+# than they save.
 #
 # With TARVO_UNITY the files compile in batches of UNITY_BATCH (library) and TEST_UNITY_BATCH (tests)
 # files, so that the headers they share are parsed once per batch. The files of one folder therefore
@@ -26,6 +27,19 @@ function(tarvo_unity target batch)
     if(TARVO_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     endif()
+endfunction()
+
+# The options of every test file. In a batch a fixture of a file's anonymous namespace is no longer
+# in the main file, which g++ warns about for every TEST_F; the names stay file-local all the same.
+# Qt compiles the programs that link it with -fPIC; every test takes it, so one header fits them all.
+set(TARVO_TEST_SHARED_OPTIONS ${TARVO_TEST_OPTIONS} -fPIC $<$<BOOL:${TARVO_UNITY}>:-Wno-subobject-linkage>)
+
+# GoogleTest's headers dominate the compile time of every test file: precompiled once for them all.
+function(tarvo_test_pch)
+    add_library(tarvo_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
+    target_link_libraries(tarvo_test_pch PRIVATE GTest::gmock GTest::gtest)
+    target_compile_options(tarvo_test_pch PRIVATE ${TARVO_TEST_SHARED_OPTIONS})
+    target_precompile_headers(tarvo_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 
 function(tarvo_library name)
@@ -55,15 +69,11 @@ function(tarvo_library name)
         # Every test executable links the platform's test support (platform/testsupport/).
         target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} platform_testsupport
                               GTest::gmock GTest::gtest_main)
-        # GoogleTest's headers dominate the compile time of every test file.
-        target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+        target_precompile_headers(${name}_tests REUSE_FROM tarvo_test_pch)
         target_compile_definitions(${name}_tests PRIVATE
             TARVO_TESTDATA="${TARVO_TESTDATA}"
             TARVO_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-        # In a batch a fixture of a file's anonymous namespace is no longer in the main file, which g++
-        # warns about for every TEST_F; the names stay file-local all the same.
-        target_compile_options(${name}_tests PRIVATE ${TARVO_TEST_OPTIONS}
-            $<$<BOOL:${TARVO_UNITY}>:-Wno-subobject-linkage>)
+        target_compile_options(${name}_tests PRIVATE ${TARVO_TEST_SHARED_OPTIONS})
         tarvo_unity(${name}_tests ${ARG_TEST_UNITY_BATCH})
         # Widgets are tested headless.
         if(ARG_TEST_SHARDS GREATER 1)

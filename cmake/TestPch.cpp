@@ -1,0 +1,1 @@
+// The one translation unit that precompiles GoogleTest for every test executable.
