@@ -4,6 +4,7 @@
 
 #include "display/DGBroker.h"
 #include "display/DgData.h"
+#include "display/SelFont.h"
 #include "foundation/DSysUtil_Files.h"   // FileExtVersion, FileKindByExt, FindLyxFeatFile
 #include "foundation/DSysUtil_Records.h" // InitDataLoadPar, RecordsCtx
 #include "platform/Path.h"
@@ -167,6 +168,12 @@ bool TMainOpen::OpenForEdit(const std::string& name) {
 
 void TMainOpen::NotesUnderEdit(const std::string& name) {
     TMainPom& pom = MainPom();
+    // The font window starts from the text parameters of the notes' new texts.
+    if (SelFontHooks().Window && pom.wQyd && pom.wQyd->Repos())
+        if (TSelFontForm* w = SelFontHooks().Window()) {
+            const TGdsTxParam p = pom.wQyd->Repos()->DefLyxParMX.aTxtPar; // a packed record: copied
+            w->SetTxtPar(p);
+        }
     if (MruOpen)
         MruOpen->Add(name);
     pom.DataPath = platform::ExtractFilePath(name);

@@ -23,6 +23,7 @@
 #include "display/DgData_Dgx.h" // ResetDgxHooks
 #include "display/DgFontMetrics.h"
 #include "display/PixHled_Lists.h" // TIntersectObj
+#include "display/qt/SelFont.h"
 #include "display/qt/SezElem.h"
 #include "foundation/DCisBod.h"   // StrToCisloBoduTyp
 #include "foundation/DPomUtil.h"  // CreateProgressList, ProgressList
@@ -551,6 +552,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     };
     Disp().RadiusOkoli = &MainPom().IRadiusOkoli;
     BindSezElemWindow(&main);
+    BindSelFontWindow(&main);
     SezLstPorts().Owner = [&main]() -> QWidget* { return &main; };
 }
 
@@ -576,6 +578,7 @@ void TProgramBindings::Unbind() {
     Disp().ShellStatusText = nullptr;
     Disp().RadiusOkoli = nullptr;
     UnbindSezElemWindow();
+    UnbindSelFontWindow();
     Disp().MapWindowOf = nullptr;
     Disp().Protocol = nullptr;
     FreeProgressList();

@@ -5,6 +5,7 @@
 #include "display/DgData_Dgx.h"
 #include "display/DgFontMetrics.h"
 #include "display/GdsResFont.h"
+#include "display/SelFont.h"
 #include "display/SezElem.h"
 #include "foundation/DPomUtil.h"
 #include "foundation/DSort.h"
@@ -101,6 +102,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(d.ShellStatusText == &MainPom().MujHint(), "ShellStatusText");
         check(d.RadiusOkoli == &MainPom().IRadiusOkoli, "RadiusOkoli");
         check(SezElemHooks().Window && SezElemHooks().Hide, "SezElemHooks");
+        check(bool(SelFontHooks().Window), "SelFontHooks");
         check(d.SpomGlob == MainPom().PomEdit && d.SpomGlob, "SpomGlob");
         check(d.MarkColors[7] == 7, "MarkColors");
         check(d.GdbHilitePens.Pen == 13 && d.GdbHilitePens.New == 11, "GdbHilitePens");
