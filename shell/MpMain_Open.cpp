@@ -111,6 +111,7 @@ void TMainOpen::AfterOpened(const std::string& ext, TGDSource& source, bool read
         pom.QYOList.push_back(&source);
     } else if (ext == ".POG" && !readOnly) {
         pom.wQyd = dynamic_cast<TGdsPoly*>(&source);
+        NotesTextToFontWindow();
         if (TFCmdLst* table = CmdLstPtr()) {
             for (uint16_t n : NotesCommands)
                 if (TCmdAction* a = table->Fn(n))

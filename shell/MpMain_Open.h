@@ -126,6 +126,8 @@ private:
     void OpenVfk(const std::string& name);
     // Shows or hides the commands of graphic notes.
     static void ShowNotesCommands(bool show);
+    // The notes under edit give the font window the text parameters of their new texts.
+    static void NotesTextToFontWindow();
     // A layer under edit freed and opened again read-only.
     void ReopenReadOnly(TGDSource*& source, uint32_t loadMode);
     // After a drawing under edit was set from the notes commands.

@@ -14,6 +14,7 @@
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
 #include "shell/UActLst.h"
+#include "store/DWorkObj_Repos.h" // DefLyxParMX
 #include "workdrawing/DWorkGds.h"
 
 #include <QString>
@@ -166,14 +167,18 @@ bool TMainOpen::OpenForEdit(const std::string& name) {
 
 // ---- graphic notes ----------------------------------------------------------------------------------
 
+void TMainOpen::NotesTextToFontWindow() {
+    TGdsPoly* q = MainPom().wQyd;
+    if (!SelFontHooks().Window || !q || !q->Repos())
+        return;
+    if (TSelFontForm* w = SelFontHooks().Window()) {
+        const TGdsTxParam p = q->Repos()->DefLyxParMX.aTxtPar; // a packed record: copied
+        w->SetTxtPar(p);
+    }
+}
+
 void TMainOpen::NotesUnderEdit(const std::string& name) {
     TMainPom& pom = MainPom();
-    // The font window starts from the text parameters of the notes' new texts.
-    if (SelFontHooks().Window && pom.wQyd && pom.wQyd->Repos())
-        if (TSelFontForm* w = SelFontHooks().Window()) {
-            const TGdsTxParam p = pom.wQyd->Repos()->DefLyxParMX.aTxtPar; // a packed record: copied
-            w->SetTxtPar(p);
-        }
     if (MruOpen)
         MruOpen->Add(name);
     pom.DataPath = platform::ExtractFilePath(name);
@@ -246,6 +251,7 @@ void TMainOpen::CreateNotes(const std::string& name) {
         TGdsPoly* created = notes.get();
         pom.GDB->InsertComponent(std::move(notes));
         pom.wQyd = created;
+        NotesTextToFontWindow();
         NotesUnderEdit(name);
     });
 }

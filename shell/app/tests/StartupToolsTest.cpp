@@ -3,12 +3,15 @@
 // the drawing's project.
 #include "StartupFixture.h"
 
+#include "display/qt/SelFont.h"
 #include "shell/MpMain_Open.h"
 #include "shell/UActLst.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
+
+#include <optional>
 
 namespace tarvo::test {
 namespace {
@@ -56,6 +59,32 @@ TEST_F(StartupToolsTest, ATemporaryTransformationLocksTheCommandTableUntilItEnds
     EXPECT_TRUE(states[2].Open);
     EXPECT_TRUE(states[3].Open) << "freeing the drawing releases the lock";
     EXPECT_EQ(projectTaken, project);
+}
+
+TEST_F(StartupToolsTest, NotesOpenedForEditingGiveTheFontWindowTheirTextParameters) {
+    const TBuf a = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string notes = Home.Write("data/a.POG", std::string(a.begin(), a.end()));
+    std::optional<TGdsTxParam> own, shown;
+    bool visible = true;
+    const int rc = Run([&](TMainForm& main) {
+        EXPECT_EQ(SelFontWindow(), nullptr) << "made on first use";
+        EXPECT_TRUE(main.Open().OpenFileByExt(notes, false));
+        if (TGdsPoly* q = MainPom().wQyd; q && SelFontWindow()) {
+            own = q->Repos()->DefLyxParMX.aTxtPar;
+            shown = SelFontWindow()->TxtPar();
+            visible = SelFontWindow()->isVisible();
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(own && shown) << "the window exists and holds the notes' parameters";
+    EXPECT_EQ(shown->fn, own->fn);
+    EXPECT_EQ(shown->fc, own->fc);
+    EXPECT_EQ(shown->mx, own->mx);
+    EXPECT_EQ(shown->my, own->my);
+    EXPECT_EQ(shown->dhdr.PenC, 15) << "the preview's colour";
+    EXPECT_FALSE(visible) << "it shows when a tool asks";
 }
 
 } // namespace
