@@ -76,7 +76,6 @@ public:
 
     const TSelFontModel* Form;
     TDRect DataLim{1100000, 600000, 1100030, 600050};
-    double MerFaktor = 1;
 
 private:
     std::unique_ptr<TColorTable256> FMapColor;
