@@ -110,8 +110,8 @@ std::string FindInInstallDirs(const std::string& relative) {
     for (const std::string& dir : SearchDirs()) {
         if (dir.empty())
             continue;
-        std::string f = IncludeTrailingPathDelimiter(dir) + relative;
-        if (FileExists(f))
+        std::string f = platform::FindFileNoCase(IncludeTrailingPathDelimiter(dir) + relative);
+        if (!f.empty())
             return f;
     }
     return {};

@@ -95,7 +95,8 @@ std::string IniFileNameN();
 std::string FindZxlTemplate(std::string_view name);
 std::string FindXlsTemplate(std::string_view name);
 std::string FindLyxFeatFile();
-// A file by its path below the program folder, then below the installation folders; "" when none.
+// A file by its path below the program folder, then below the installation folders, its name in
+// another case where the exact one is missing; "" when none.
 std::string FindInstallFile(const std::string& relative);
 
 std::string ExistingFileName(std::string_view name);

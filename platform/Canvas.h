@@ -140,6 +140,12 @@ public:
     void LineTo(int32_t X, int32_t Y);
     // The brush's colour over R (right and bottom excluded), whatever the pen mode.
     virtual void FillRect(const TRect& R) = 0;
+    // The part of the ellipse inscribed in Box (right and bottom excluded) from the ray towards Start
+    // counter-clockwise to the ray towards End, in the pen; Start equal to End draws the whole ellipse.
+    // The pen position stays.
+    virtual void Arc(const TRect& Box, TPoint Start, TPoint End) = 0;
+    // One pixel in the pen's colour and mode.
+    virtual void SetPixel(int32_t X, int32_t Y) = 0;
     // Copies W x H pixels of Source from (SX, SY) to (X, Y).
     virtual void BitBlt(int32_t X, int32_t Y, int32_t W, int32_t H, const TBitmap& Source, int32_t SX,
                         int32_t SY, TCopyMode Rop) = 0;

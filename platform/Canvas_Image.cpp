@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -207,16 +208,37 @@ void TImageCanvas::FillPolygons(QImage& Target, const TPoint* Points, const int3
     painter.fillPath(FPath, QBrush(ToQColor(color), QtBrushStyle(Brush.Style)));
 }
 
-void TImageCanvas::CoverOnce(const TPoint* Points, const int32_t* Counts, int32_t NCounts, const TRect& Area,
-                             bool Closed) {
-    const TRect r = PointsBox(Points, Counts, NCounts, std::max(Pen.Width, 1), Area);
+bool TImageCanvas::ClearMask(const TRect& r) {
     if (IsEmpty(r))
-        return;
+        return false;
     if (FMask.width() < r.Width() || FMask.height() < r.Height())
         FMask = QImage(std::max(FMask.width(), r.Width()), std::max(FMask.height(), r.Height()),
                        QImage::Format_RGB32);
     for (int32_t y = 0; y < r.Height(); ++y)
         std::memset(PixelAt(FMask, 0, y), 0, static_cast<size_t>(r.Width()) * sizeof(QRgb));
+    return true;
+}
+
+void TImageCanvas::ApplyMask(const TRect& r) {
+    const QRgb pen = ToRgb(Pen.Color), brush = ToRgb(Brush.Color), bk = ToRgb(BkColor);
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+        const QRgb* m = PixelAt(FMask, 0, y - r.Top);
+        QRgb* d = PixelAt(FImage, r.Left, y);
+        for (int32_t x = 0; x < r.Width(); ++x) {
+            const QRgb v = m[x] & 7;
+            if (v == 0)
+                continue;
+            const QRgb src = (v & 2) ? pen : (v & 1) ? brush : bk;
+            d[x] = Opaque | ApplyPenMode(Pen.Mode, src, d[x]);
+        }
+    }
+}
+
+void TImageCanvas::CoverOnce(const TPoint* Points, const int32_t* Counts, int32_t NCounts, const TRect& Area,
+                             bool Closed) {
+    const TRect r = PointsBox(Points, Counts, NCounts, std::max(Pen.Width, 1), Area);
+    if (!ClearMask(r))
+        return;
 
     // Coverage bits: 1 brush, 2 pen, 4 background of a hatch.
     if (Closed && Brush.Style != bsClear)
@@ -235,19 +257,7 @@ void TImageCanvas::CoverOnce(const TPoint* Points, const int32_t* Counts, int32_
             painter.drawPath(FPath);
         }
     }
-
-    const QRgb pen = ToRgb(Pen.Color), brush = ToRgb(Brush.Color), bk = ToRgb(BkColor);
-    for (int32_t y = r.Top; y < r.Bottom; ++y) {
-        const QRgb* m = PixelAt(FMask, 0, y - r.Top);
-        QRgb* d = PixelAt(FImage, r.Left, y);
-        for (int32_t x = 0; x < r.Width(); ++x) {
-            const QRgb v = m[x] & 7;
-            if (v == 0)
-                continue;
-            const QRgb src = (v & 2) ? pen : (v & 1) ? brush : bk;
-            d[x] = Opaque | ApplyPenMode(Pen.Mode, src, d[x]);
-        }
-    }
+    ApplyMask(r);
 }
 
 bool TImageCanvas::PolyPolyline(const TPoint* Points, const int32_t* Counts, int32_t NCounts) {
@@ -285,6 +295,44 @@ bool TImageCanvas::PolyPolygon(const TPoint* Points, const int32_t* Counts, int3
     else
         StrokeWide(Points, Counts, NCounts, true);
     return true;
+}
+
+// The arc is drawn on the coverage scratch and then combined, so that every pen mode meets each of
+// its pixels once.
+void TImageCanvas::Arc(const TRect& Box, TPoint Start, TPoint End) {
+    if (Pen.Style == psClear || Pen.Mode == pmNop || Box.Right <= Box.Left || Box.Bottom <= Box.Top)
+        return;
+    const int32_t margin = std::max(Pen.Width, 1);
+    const TPoint corners[2] = {{Box.Left, Box.Top}, {Box.Right, Box.Bottom}};
+    const int32_t two = 2;
+    const TRect r = PointsBox(corners, &two, 1, margin, DrawArea());
+    if (!ClearMask(r))
+        return;
+    // Angles from the box's centre, counter-clockwise on a screen whose y grows downwards.
+    const double cx = (double(Box.Left) + Box.Right - 1) / 2, cy = (double(Box.Top) + Box.Bottom - 1) / 2;
+    const auto angle = [cx, cy](TPoint p) { return std::atan2(cy - p.Y, p.X - cx) * 180 / M_PI; };
+    const double from = angle(Start);
+    double span = angle(End) - from;
+    while (span <= 0)
+        span += 360;
+    {
+        QPainter painter(&FMask);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setClipRect(0, 0, r.Width(), r.Height());
+        painter.translate(-r.Left, -r.Top);
+        painter.setPen(QPen(ToQColor(2), Pen.Width, QtPenStyle(Pen.Style), Qt::FlatCap, Qt::RoundJoin));
+        painter.drawArc(QRectF(Box.Left, Box.Top, Box.Width() - 1, Box.Height() - 1),
+                        int(std::lround(from * 16)), int(std::lround(span * 16)));
+    }
+    ApplyMask(r);
+}
+
+void TImageCanvas::SetPixel(int32_t X, int32_t Y) {
+    const TRect area = DrawArea();
+    if (Pen.Mode == pmNop || X < area.Left || X >= area.Right || Y < area.Top || Y >= area.Bottom)
+        return;
+    QRgb* px = PixelAt(FImage, X, Y);
+    *px = Opaque | ApplyPenMode(Pen.Mode, ToRgb(Pen.Color), *px);
 }
 
 void TImageCanvas::FillRect(const TRect& R) {

@@ -22,6 +22,8 @@ public:
     bool PolyPolyline(const TPoint* Points, const int32_t* Counts, int32_t NCounts) override;
     bool PolyPolygon(const TPoint* Points, const int32_t* Counts, int32_t NCounts) override;
     void FillRect(const TRect& R) override;
+    void Arc(const TRect& Box, TPoint Start, TPoint End) override;
+    void SetPixel(int32_t X, int32_t Y) override;
     void BitBlt(int32_t X, int32_t Y, int32_t W, int32_t H, const TBitmap& Source, int32_t SX, int32_t SY,
                 TCopyMode Rop) override;
     void DrawTransparent(int32_t X, int32_t Y, const TBitmap& Source, TColor Transparent) override;
@@ -41,6 +43,10 @@ private:
     // once; the pen wins over the brush.
     void CoverOnce(const TPoint* Points, const int32_t* Counts, int32_t NCounts, const TRect& Area,
                    bool Closed);
+    // The coverage scratch cleared over R's size; false for an empty R.
+    bool ClearMask(const TRect& R);
+    // The pixels of R that the scratch covers, each combined once by the pen mode.
+    void ApplyMask(const TRect& R);
     void FillPolygons(QImage& Target, const TPoint* Points, const int32_t* Counts, int32_t NCounts,
                       const TRect& Area, QPoint Offset, bool Mask);
 

@@ -235,6 +235,43 @@ TEST(ImageCanvas, DrawingTwiceInXorRestoresThePicture) {
     }
 }
 
+// A quarter of a circle of radius 10 around (20, 20), from east counter-clockwise to north or the
+// three quarters the other way round; a pixel in the pen's mode.
+TEST(ImageCanvas, ArcsRunCounterClockwiseFromStartToEnd) {
+    const TRect box{10, 10, 31, 31};
+    const struct {
+        TPoint from, to;
+        bool northEast, southWest;
+    } cases[] = {{{30, 20}, {20, 10}, true, false},
+                 {{20, 10}, {30, 20}, false, true},
+                 {{30, 20}, {30, 20}, true, true}};
+    for (const auto& k : cases) {
+        TBitmap b;
+        b.SetSize(40, 40);
+        TCanvas& c = b.Canvas();
+        c.Pen.Color = Red;
+        c.MoveTo(1, 2);
+        c.Arc(box, k.from, k.to);
+        EXPECT_EQ(c.PenPos(), (TPoint{1, 2}));
+        const int ne = CountColor(b, Red, {20, 9, 32, 20}), sw = CountColor(b, Red, {9, 21, 20, 32});
+        EXPECT_EQ(ne > 5, k.northEast) << k.from.X << " " << k.to.X;
+        EXPECT_EQ(sw > 5, k.southWest) << k.from.X << " " << k.to.X;
+        EXPECT_EQ(CountColor(b, Red, {14, 14, 27, 27}), 0) << "nothing inside the circle";
+    }
+    TBitmap b;
+    b.SetSize(8, 8);
+    FillGradient(b);
+    const TColor before = b.Pixel(3, 4);
+    TCanvas& c = b.Canvas();
+    c.Pen = {Green, 1, psSolid, pmXor};
+    c.SetPixel(3, 4);
+    EXPECT_EQ(b.Pixel(3, 4), ApplyPenMode(pmXor, Green, before));
+    c.SetPixel(-1, 4);
+    c.SetPixel(3, 8);
+    c.SetPixel(3, 4);
+    EXPECT_EQ(b.Pixel(3, 4), before);
+}
+
 TEST(ImageCanvas, FillModesDecideWhetherHolesStayEmpty) {
     // An outer square and an inner one, both clockwise.
     const TPoint pts[] = {{2, 2}, {38, 2}, {38, 38}, {2, 38}, {12, 12}, {28, 12}, {28, 28}, {12, 28}};

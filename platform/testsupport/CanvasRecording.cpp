@@ -40,6 +40,16 @@ void TRecordingCanvas::FillRect(const TRect& R) {
     Log(TCanvasOp::FillRect).Rect = R;
 }
 
+void TRecordingCanvas::Arc(const TRect& Box, TPoint Start, TPoint End) {
+    TCanvasCall& c = Log(TCanvasOp::Arc);
+    c.Rect = Box;
+    c.Points = {Start, End};
+}
+
+void TRecordingCanvas::SetPixel(int32_t X, int32_t Y) {
+    Log(TCanvasOp::SetPixel).Points = {{X, Y}};
+}
+
 void TRecordingCanvas::BitBlt(int32_t X, int32_t Y, int32_t W, int32_t H, const TBitmap& Source, int32_t SX,
                               int32_t SY, TCopyMode Rop) {
     TCanvasCall& c = Log(TCanvasOp::BitBlt);

@@ -19,18 +19,20 @@ enum class TCanvasOp : uint8_t {
     DrawTransparent,
     TextOut,
     GdiFlush,
-    MaskBlt
+    MaskBlt,
+    Arc,
+    SetPixel
 };
 
 struct TCanvasCall {
     TCanvasOp Op = TCanvasOp::GdiFlush;
-    std::vector<TPoint> Points; // all points of a batch
+    std::vector<TPoint> Points; // all points of a batch; Arc's start and end, SetPixel's pixel
     std::vector<int32_t> Counts;
     TPen Pen;
     TBrush Brush;
     int32_t FillMode = ALTERNATE;
     std::optional<TRect> Clip;
-    TRect Rect;                      // FillRect; the target of copies and the text's origin (Left, Top)
+    TRect Rect; // FillRect and Arc's box; the target of copies and the text's origin (Left, Top)
     const TBitmap* Source = nullptr; // copies
     TPoint SourcePos;
     uint32_t Rop = 0;
@@ -45,6 +47,8 @@ public:
     bool PolyPolyline(const TPoint* Points, const int32_t* Counts, int32_t NCounts) override;
     bool PolyPolygon(const TPoint* Points, const int32_t* Counts, int32_t NCounts) override;
     void FillRect(const TRect& R) override;
+    void Arc(const TRect& Box, TPoint Start, TPoint End) override;
+    void SetPixel(int32_t X, int32_t Y) override;
     void BitBlt(int32_t X, int32_t Y, int32_t W, int32_t H, const TBitmap& Source, int32_t SX, int32_t SY,
                 TCopyMode Rop) override;
     void DrawTransparent(int32_t X, int32_t Y, const TBitmap& Source, TColor Transparent) override;
