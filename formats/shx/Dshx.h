@@ -108,8 +108,10 @@ private:
     void SetStarts(const uint8_t* index);
     void Measure();
     void SetRotation(double smer);
+    // The shape at offset Adr walked from the pen at the font's scale, drawn when there is a canvas.
+    TWalk Walk(int32_t Adr, platform::TCanvas* Canvas);
     // The shape's commands from offset Adr, drawn onto the walk's canvas when it has one.
-    void Walk(int32_t Adr, TWalk& w);
+    void WalkFrom(int32_t Adr, TWalk& w);
     void Step(TWalk& w, double dx, double dy);
     void OctantArc(TWalk& w, uint8_t r, uint8_t b);
     // The pen to (ShapeX, ShapeY), by a line or a move.

@@ -110,7 +110,17 @@ void TShxObj::OctantArc(TWalk& w, uint8_t r, uint8_t b) {
     PenTo(w, false);
 }
 
-void TShxObj::Walk(int32_t Adr, TWalk& w) {
+TShxObj::TWalk TShxObj::Walk(int32_t Adr, platform::TCanvas* Canvas) {
+    TWalk w;
+    w.Canvas = Canvas;
+    w.fx = ShxFakX;
+    w.fy = ShxFakY;
+    w.Chain[0] = Adr;
+    WalkFrom(Adr, w);
+    return w;
+}
+
+void TShxObj::WalkFrom(int32_t Adr, TWalk& w) {
     const auto n = static_cast<int32_t>(sh.TS.size());
     if (Adr < 0 || Adr >= n)
         return;
@@ -175,7 +185,7 @@ void TShxObj::Walk(int32_t Adr, TWalk& w) {
                     w.Chain.begin() + w.Depth + 1)
                 break;
             w.Chain[size_t(++w.Depth)] = adr;
-            Walk(adr, w);
+            WalkFrom(adr, w);
             --w.Depth;
             break;
         }
@@ -231,11 +241,7 @@ void TShxObj::Measure() {
         if (adr <= 0)
             continue;
         ShapeX = ShapeY = 0;
-        TWalk w;
-        w.fx = ShxFakX;
-        w.fy = ShxFakY;
-        w.Chain[0] = adr;
-        Walk(adr, w);
+        const TWalk w = Walk(adr, nullptr);
         tmAscent = std::max(tmAscent, Px(-w.Lo));
         tmDescent = std::max(tmDescent, Px(w.Hi));
         const double advance = std::fabs(ShapeX);
@@ -255,12 +261,7 @@ void TShxObj::ShxKresliA(platform::TCanvas& Canvas, int32_t Adr, int32_t sx, int
     if (smer != shxsm)
         SetRotation(smer);
     ShxFakX = ShxFakY = vel / DevInfCtx().ScreenMMPerPixel;
-    TWalk w;
-    w.Canvas = &Canvas;
-    w.fx = ShxFakX;
-    w.fy = ShxFakY;
-    w.Chain[0] = Adr;
-    Walk(Adr, w);
+    Walk(Adr, &Canvas);
 }
 
 void TShxObj::ShxKresli(platform::TCanvas& Canvas, std::string_view jmeno, int32_t sx, int32_t sy, double vel,
@@ -338,12 +339,7 @@ void TShxObj::ShxTxt(platform::TCanvas& Canvas, std::string_view tx, int32_t sxx
             continue;
         ShxFakX = fx;
         ShxFakY = fy;
-        TWalk w;
-        w.Canvas = &Canvas;
-        w.fx = fx;
-        w.fy = fy;
-        w.Chain[0] = adr;
-        Walk(adr, w);
+        Walk(adr, &Canvas);
     }
     Canvas.Pen.Width = width;
 }
