@@ -36,6 +36,7 @@
 #include "foundation/qt/QtViewControl.h" // SetCursorResolver
 #include "formats/GdsResF_Lib.h"         // SetFontLibMessageProc
 #include "formats/dxf/qt/DxfLvl.h"
+#include "formats/shx/Dshx.h" // ShxZnxCtx
 #include "import/DataLoad.h" // NewWorkDataLoad, NewKnCadastralDb
 #include "jobs/InfoObj.h"
 #include "platform/Bitmap.h"
@@ -450,6 +451,8 @@ void TProgramBindings::Bind() {
         if (TMainPom* pom = MainPomPtr())
             pom->AddPrn(crlf ? 1 : 0, text);
     };
+    // Shape fonts and symbol libraries.
+    ShxZnxCtx().Protocol = d.Protocol;
 
     // Element store.
     TReposPorts& r = ReposPorts();
@@ -581,6 +584,7 @@ void TProgramBindings::Unbind() {
     UnbindSelFontWindow();
     Disp().MapWindowOf = nullptr;
     Disp().Protocol = nullptr;
+    ShxZnxCtx().Protocol = nullptr;
     FreeProgressList();
     SortNotify() = {};
     SetStreamNotice({});

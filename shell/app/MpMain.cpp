@@ -9,6 +9,7 @@
 #include "foundation/DSysUtil_Forms.h" // FormsCtx
 #include "foundation/DSysUtil_Startup.h" // StartupCtx
 #include "foundation/qt/QtForms.h"       // TQtPlacementTarget
+#include "formats/shx/Dshx_Znx.h"        // UvolniVseShxZnx
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h" // SezBodKZobrazeni
@@ -383,6 +384,8 @@ void TMainForm::Destroy() {
     const QList<QMdiSubWindow*> windows = FMdi->subWindowList(QMdiArea::CreationOrder);
     for (qsizetype i = windows.size(); i-- > 0;)
         delete windows[i];
+    // The drawings are closed: no one uses a shape font or a symbol library any more.
+    UvolniVseShxZnx();
     if (TMainPom* pom = MainPomPtr()) {
         TFProtokol::Unbind(*pom);
         if (pom->GDB)

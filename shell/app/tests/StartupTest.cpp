@@ -16,6 +16,9 @@
 #include "import/DataLoad.h"
 #include "formats/GdsResF_Lib.h"
 #include "formats/dxf/DxfGds.h"
+#include "formats/shx/Dshx.h"
+#include "formats/shx/Dshx_Znx.h"
+#include "formats/shx/tests/ShxCompile.h"
 #include "platform/Db.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
@@ -96,6 +99,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(d.InfObjWindow != nullptr, "InfObjWindow");
         check(static_cast<bool>(d.MapWindowOf), "MapWindowOf");
         check(static_cast<bool>(d.Protocol), "Protocol");
+        check(ShxZnxCtx().Protocol && ShxZnxCtx().Protocol.target_type() == d.Protocol.target_type(),
+              "ShxZnxCtx.Protocol");
         check(CursorResolverBound(), "CursorResolver");
         check(static_cast<bool>(MainPom().OnViewCmd), "ViewCommand");
         check(static_cast<bool>(MainPom().ChangeQydFeaFromProj), "ChangeQydFeaFromProj");
@@ -199,6 +204,23 @@ TEST(ProgramLinks, TheSidLibraryByImport) {
     ASSERT_NE(at, std::string::npos) << out;
     const size_t line = out.rfind('\n', at) + 1;
     EXPECT_NE(out.substr(line, at - line).find("(NEEDED)"), std::string::npos) << out;
+}
+
+TEST_F(StartupTest, TheEndReleasesEveryShapeFontAndSymbolLibrary) {
+    Home.Write("ZNAK.ZNX", "12 0 1 1 2.18\n");
+    Home.Write("ZNAK.SHX", ShxFileBytes({{10, "", {0}}, {65, "2.18", {0x40, 0}}}));
+    int32_t f = 0, l = 0;
+    ASSERT_EQ(Run([&](TMainForm& main) {
+                  OtevriShxZnx("znak", f, l, Home.Path);
+                  Dialogs.Answers.push_back(mrYes);
+                  CloseLater(main);
+              }),
+              0);
+    EXPECT_EQ(f, 1);
+    EXPECT_EQ(l, 1);
+    const TShxZnxContext& c = ShxZnxCtx();
+    EXPECT_TRUE(std::all_of(c.ShxFonty.begin(), c.ShxFonty.end(), [](const auto& s) { return !s; }));
+    EXPECT_TRUE(std::all_of(c.ZnxSloty.begin(), c.ZnxSloty.end(), [](const auto& s) { return !s; }));
 }
 
 TEST_F(StartupTest, SidImagesOpenThroughTheLinkedLibrary) {
