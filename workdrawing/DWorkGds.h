@@ -702,6 +702,23 @@ public:
     void LyxVybLineGeom0();
     void LyxVyb0Usecky();
     std::vector<std::string> VyberTexty(bool Trim_);
+    // The parcel-number labels of the parcels listed in the file, selected.
+    void LyxVybCentrCSV(const std::string& FileName);
+    // The parcels of the ownership sheets listed in the file into the parcel selection, their labels
+    // selected; an unreadable file raises.
+    void LyxVybCentrLvCSV(const std::string& FileName);
+    // The soil-quality boundaries turned to have their area on the left, the suspicious ones selected
+    // and listed.
+    void LyxVybBonLine();
+    // Insertions in bulk (DWorkGds_Hromad.cpp): the land-use symbol of the feature beside every selected
+    // centroid and a symbol of the feature on every selected line (the count inserted, 0 without the
+    // feature), loops "2.18" along the boundary lines, the soil-quality numbers "Kód BPEJ" without dots
+    // and blanks, and the drawing without any association.
+    int32_t NaVybraneCentrZnKult(const std::string& feature);
+    int32_t NaVybraneVlozZns(const std::string& feature);
+    void GenerujSlucky();
+    void OpravCislaBonit();
+    void TestAsocID();
 
     // The passwords, the command locking of a temporary transformation, the small tools and the launchers
     // of other subsystems' windows (DWorkGds_Tools.cpp).

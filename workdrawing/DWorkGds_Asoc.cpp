@@ -158,8 +158,7 @@ void TVlozAsoc::Commit() {
     Reset();
 }
 
-void TVlozAsoc::ClearLink(int32_t elInd) {
-    TAbstractRepos& r = *G->FObj;
+void ClearAsocLink(TAbstractRepos& r, int32_t elInd) {
     if (elInd <= 0 || !r.GotoObj_(r.St, elInd))
         return;
     TElemObj& el = *r.St.ActObj;
@@ -180,10 +179,10 @@ void TVlozAsoc::Unlink(TElemObj& el) {
         if (!dlg || !dlg->YesNo("", "Element je již přidružen\rZrušit vazbu ?"))
             return;
         const auto rec = *static_cast<const TAsocIndRec*>(r.FAsocIndA->GetRecPtr(r.FAsocIndA->FindInd()));
-        ClearLink(rec.TxtInd);
-        ClearLink(rec.ObjInd);
+        ClearAsocLink(r, rec.TxtInd);
+        ClearAsocLink(r, rec.ObjInd);
     } else {
-        ClearLink(picked);
+        ClearAsocLink(r, picked);
     }
     r.FAsocIndA->DelObj(&key);
     Reset();

@@ -19,6 +19,9 @@ struct TEventRec;
 
 constexpr uint16_t efAsoc = 0x0040; // element head flag: the element is linked
 
+// Clears the flag and the attribute of a stored element and saves it; nothing for an element not there.
+void ClearAsocLink(TAbstractRepos& r, int32_t elInd);
+
 class TVlozAsoc {
 public:
     // The association attribute as it is added to an element: its head, then the record.
@@ -54,8 +57,6 @@ private:
     // The picked element is linked already: offers to undo the link.
     void Unlink(TElemObj& el);
     void Link(int32_t elInd, const TAsocAtr& atr);
-    // Clears the flag and the attribute of a stored element and saves it.
-    void ClearLink(int32_t elInd);
     void Show();
 
     TGdsPoly* G = nullptr;

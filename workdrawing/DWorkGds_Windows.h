@@ -208,6 +208,8 @@ class TVybParCisWindow {
 public:
     virtual ~TVybParCisWindow() = default;
     virtual THlParCis_N& FHlParCisN() = 0;
+    // "Vyber centroidy v grafice": the listed parcels' labels selected in the drawing.
+    virtual void TbSelGrafikaClick() = 0;
 };
 
 // The coordinate-file import (TFAsctoSez): the list it works on.

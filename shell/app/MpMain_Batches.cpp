@@ -19,6 +19,7 @@ void TMainForm::BindDrawingBatches() {
     const TBatch batches[] = {
         {TCmd::fnQydInQyd, [](TGdsPoly& q) { q.ImportQyd(); }},
         {TCmd::fnLyxDuplicity, [](TGdsPoly& q) { q.DuplicityKn(true, 1); }},
+        {TCmd::fnLyxGenerSlucky, [](TGdsPoly& q) { q.GenerujSlucky(); }},
         {TCmd::fnLyxSplitPoly, [](TGdsPoly& q) { q.LyxSplitPoly(); }},
         {TCmd::fnLyxArealToShape, [](TGdsPoly& q) { q.LyxArealToShape(); }},
         {TCmd::fnLyxArealToLine, [](TGdsPoly& q) { q.LyxArealToLine(); }},

@@ -399,7 +399,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(163, fnLyxEditPVB, LyxEdit, Drawing, Planned(TFEditPvb), \
       S(NoFlags, 5, NoKr, 0, NoIdent, NoFilter, wFormFirst | wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(164, fnLyxDuplicity, LyxDavka, Main, NoWin, NoStart, NoEnd) \
-    X(165, fnLyxGenerSlucky, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(165, fnLyxGenerSlucky, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(166, fnImportFyt3, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(167, fnLindZrus1, WLind, Nobody, NoWin, NoStart, NoEnd) \
     X(168, fnGreEdTxt, Single, GreObr, NoWin, ByReceiver, EndByReceiver) \

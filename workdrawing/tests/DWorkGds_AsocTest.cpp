@@ -164,5 +164,28 @@ TEST_F(WorkGdsAsocTest, ConfirmOrFinishBeforeTheLineRestarts) {
     EXPECT_EQ(Pom->Status.back(), "Vyberte přidruženou čáru");
 }
 
+TEST_F(WorkGdsAsocTest, ClearingAllLinksLeavesNoTraceSoNumberingStartsAgain) {
+    const int32_t t1 = AddText(), l1 = AddLine(), t2 = AddText(), l2 = AddLine();
+    Link(t1, l1);
+    Link(t2, l2);
+    G->TestAsocID();
+    for (int32_t n : {t1, l1, t2, l2}) {
+        EXPECT_EQ(LinkOf(n).Id, 0u) << n;
+        EXPECT_FALSE(LinkOf(n).Flag) << n;
+    }
+    EXPECT_EQ(R().MaxAsocID(), 0u);
+    EXPECT_EQ(R().FAsocIndA->Count(), 0);
+
+    // A new link takes number 1 again, and undoing it finds its own pair, not the one cleared.
+    A.Reset();
+    Link(t2, l2);
+    EXPECT_EQ(LinkOf(t2).Id, 1u);
+    ASSERT_EQ(R().FAsocIndA->Count(), 1);
+    Dialogs.Answers = {TDlgAnswer::Yes};
+    Press(t2);
+    EXPECT_EQ(LinkOf(t2).Id, 0u);
+    EXPECT_EQ(LinkOf(l2).Id, 0u);
+}
+
 } // namespace
 } // namespace tarvo::test

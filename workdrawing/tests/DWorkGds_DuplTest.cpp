@@ -4,9 +4,11 @@
 #include "platform/Path.h"
 #include "platform/Stream.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_Atr.h"
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <tuple>
 
 namespace tarvo::test {
@@ -47,34 +49,16 @@ public:
 
 // A 15-digit drawing under edit with boundary features of the style bits 8 and 0x20 (topology kind 1),
 // a kind-3 line, lines of the kinds 0 and 2, and the style-class feature "Ob".
-class WorkGdsDuplTest : public WorkGdsTest {
+class WorkGdsDuplTest : public WorkGdsQy15Test {
 protected:
     void SetUp() override {
         WorkGdsTest::SetUp();
         NewDrawing("D.QY15");
     }
     void NewDrawing(const std::string& name) {
-        const std::vector<TFeatureRec> feats = {
-            Feature(1, 2, "Hranice", 1), Feature(2, 2, "Ob", 1, 8),         Feature(3, 2, "Plot", 1, 0x20),
-            Feature(4, 2, "Hrana", 3),   Feature(5, 2, "Cara", 0),          Feature(6, 2, "Mez", 2),
-            Feature(7, 2, "Zed", 1, 8),  Feature(8, 2, "Nova", 1, 1u << 21)};
-        G.reset();
-        Open(Path(name), otNew, Catalogue(feats, "cat.bin"), ss_qy15).reset();
-        G = Open(Path(name), otEdit, {}, ss_qy15);
-    }
-    void TearDown() override {
-        G.reset();
-        WorkGdsTest::TearDown();
-    }
-    TAbstractRepos& R() { return *G->Repos(); }
-    int32_t AddLine(const std::vector<TDPoint>& pts, uint16_t idf, const std::vector<uint8_t>& geo = {}) {
-        TElemObj el(&R(), ToTypElem(2, 115));
-        MakeLine(el, pts, geo);
-        el.SetTypEl(115);
-        el.SetLvlEl(10);
-        el.SetIdfEl(idf);
-        el.ComputeLimits();
-        return R().AddObj(el);
+        OpenQy15(name, {Feature(1, 2, "Hranice", 1), Feature(2, 2, "Ob", 1, 8), Feature(3, 2, "Plot", 1, 0x20),
+                        Feature(4, 2, "Hrana", 3), Feature(5, 2, "Cara", 0), Feature(6, 2, "Mez", 2),
+                        Feature(7, 2, "Zed", 1, 8), Feature(8, 2, "Nova", 1, 1u << 21)});
     }
     // The lines of the drawing as (feature, first point, last point, vertex count), sorted.
     using TLine = std::tuple<int32_t, double, double, double, double, int32_t>;
@@ -90,8 +74,6 @@ protected:
         return out;
     }
     std::string Status() const { return Pom->Status.empty() ? "" : Pom->Status.back(); }
-
-    std::unique_ptr<TGdsPoly> G;
 };
 
 TEST_F(WorkGdsDuplTest, CoincidingPartsAreFoundWhateverTheirDirection) {
@@ -152,6 +134,49 @@ TEST_F(WorkGdsDuplTest, ARewriteSplitsEveryExaminedLineAndDropsZeroLengthSegment
     while (R().NextObjektRO(R().wSt))
         oids.push_back(R().wSt.ActObj->ElOID());
     EXPECT_EQ(oids, (std::vector<int32_t>{1, 2, 3, 4}));
+}
+
+// References by element number are not remapped by a rewrite: what they pointed at before and after.
+TEST_F(WorkGdsDuplTest, ARewriteLeavesReferencesByElementNumberOnTheOldNumbers) {
+    AddLine({{0, 0}, {10, 0}}, 1);
+    AddLine({{0, 0}, {10, 0}}, 1);
+    const int32_t boundary = AddLine({{0, 20}, {10, 20}, {20, 20}, {30, 20}}, 1); // split in three
+    const int32_t ring = AddLine({{0, 30}, {10, 30}, {20, 30}}, 5);    // kept whole
+    const int32_t linked = AddLine({{0, 40}, {10, 40}}, 5);
+    ASSERT_TRUE(R().GotoObj_(R().St, ring));
+    R().St.ActObj->AddElAtrI32(atEdgeList, boundary);
+    R().St.ActObj->ElStat |= esAtr;
+    R().SaveElement(*R().St.ActObj, false);
+    ASSERT_TRUE(R().GotoObj_(R().St, linked));
+    R().St.ActObj->AddElAtrRec(atAsoc, TElemAsocRec{7, 17});
+    R().St.ActObj->ElStat |= esAtr;
+    R().SaveElement(*R().St.ActObj, false);
+    const TAsocIndRec index{7, 0, linked};
+    R().FAsocIndA->AppendRecord(&index);
+    R().FAsocIndA->Post();
+
+    G->DuplicityKn(false, 1);
+    ASSERT_EQ(Status(), "Nalezeno 1 duplicit");
+    // The elements now, by their first point, with their number and the two attributes.
+    std::map<std::pair<double, double>, std::tuple<int32_t, int32_t, int32_t>> now;
+    R().StartObjInKatTyp(NoLimits(), true, R().wSt, ElemTypes({115}), Levels1To127());
+    while (R().NextObjektRO(R().wSt)) {
+        const TElemObj& el = *R().wSt.ActObj;
+        now[{el.GetXY(0).X, el.GetXY(0).Y}] = {int32_t(el.ElInd), el.GetElAtrI32(atEdgeList, 0),
+                                              el.GetElAtrI32(atAsoc, 0)};
+    }
+    ASSERT_EQ(now.size(), 6u) << "one of the duplicates gone, the boundary in three pieces";
+    const auto [ringNow, edge, ringAsoc] = now[{0, 30}];
+    EXPECT_EQ(edge, boundary) << "the ring names the boundary by its old number";
+    EXPECT_EQ(std::get<0>(now[{0, 20}]), boundary) << "which is now the boundary's first piece only";
+    EXPECT_NE(std::get<0>(now[{10, 20}]), boundary);
+    // The association keeps its number on the element, and the store's index, built from the numbers
+    // when the drawing is opened again, names the line's new element number.
+    const auto [linkedNow, linkedEdge, linkedAsoc] = now[{0, 40}];
+    EXPECT_NE(linkedNow, linked);
+    EXPECT_EQ(linkedAsoc, 7);
+    ASSERT_EQ(R().FAsocIndA->Count(), 1);
+    EXPECT_EQ(static_cast<const TAsocIndRec*>(R().FAsocIndA->GetRecPtr(0))->ObjInd, linkedNow);
 }
 
 TEST_F(WorkGdsDuplTest, ARunIsCutAfter4095Records) {

@@ -24,6 +24,7 @@
 #include <array>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace tarvo::test {
 namespace {
@@ -71,7 +72,9 @@ private:
 // The drawing's parcel selection window.
 struct TSelWindow : TFakeAppWindow<TVybParCisWindow> {
     THlParCis_N& FHlParCisN() override { return List; }
+    void TbSelGrafikaClick() override { ++SelGrafika; }
     THlParCis_N List{false, false, false};
+    int32_t SelGrafika = 0;
 };
 
 // The program's list "Výběr parcel".
@@ -480,6 +483,48 @@ TEST_F(WorkGdsParcTest, LabelsOfAreasAndOwnershipSheetsBesideTheCentroids) {
     EXPECT_EQ(t[2].Ram, 137) << "the coloured frame of a building on another sheet";
     EXPECT_EQ(t[3].Text, "9");
     EXPECT_EQ(t[3].Ram, 129);
+}
+
+TEST_F(WorkGdsParcTest, TheParcelsOfListedOwnershipSheetsGoIntoTheSelection) {
+    TRowsLink& link = Link();
+    TSelWindow& sel = Selection();
+    Select(sel, Number(712345, 2, 99)); // what the window listed before goes
+    const TParCisVFKA a = Number(712345, 2, 10), b = Number(712345, 2, 11), c = Number(712345, 2, 12);
+    const TParCisVFKA low = Number(60000, 2, 13);
+    const int32_t ea = AddCentroid(a, 0, 0), eb = AddCentroid(b, 0, 0), ec = AddCentroid(c, 0, 0);
+    AddCentroid(low, 0, 0);
+    TMemParQydRec ra = Row(a, 1), rb = Row(b, 2), rc = Row(c, 3), rl = Row(low, 4);
+    ra.LV = rb.LV = 1234;
+    rc.LV = 77;
+    rl.LV = 5;
+    link.Rows = {ra, rb, rc, rl};
+    // Sheet 1234 listed twice, after sheet 77; keys are sorted with the sheet padded to five digits.
+    const std::string file = Write("lv.csv", "712345;1234\r\n712345;77\r\n60000;5\r\nKU;LV\r\n712345;1234\r\n");
+    G->LyxVybCentrLvCSV(file);
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> listed;
+    for (int32_t i = 0; i < sel.List.Count(); ++i) {
+        const auto* r = static_cast<const THlParCisRec_2*>(sel.List.GetRecPtr(i));
+        listed.emplace_back(int32_t(r->Index), int32_t(r->ElInd1), int32_t(r->ciV.PC));
+    }
+    EXPECT_EQ(listed, (std::vector<std::tuple<int32_t, int32_t, int32_t>>{
+                          {1, ec, 12}, {2, ea, 10}, {3, eb, 11}, {4, ea, 10}, {5, eb, 11}}));
+    EXPECT_EQ(sel.SelGrafika, 1) << "the labels are selected through the window";
+    EXPECT_THROW(G->LyxVybCentrLvCSV(Path("missing.csv")), std::exception);
+}
+
+TEST_F(WorkGdsParcTest, TheRegistersListFindsALandParcelOfASingleNumbering) {
+    const int32_t single = AddCentroid(Number(693936, 1, 125), 0, 0);
+    const int32_t listed = AddCentroid(Number(693936, 2, 126), 0, 0);
+    AddCentroid(Number(693936, 2, 127), 0, 0);
+    const std::string file = Write("iskn.txt", "KATUZE_KOD,PARKOD,PARCIS,PARPOD,DIL_PARCELY,ZDPAZE_KOD,PARSK12\n"
+                                               "693936,2,125,,,,\n693936,2,126,,,,\n");
+    G->LyxVybCentrCSV(file);
+    EXPECT_EQ(Pom->Status.back(), "Vybráno 2 centroidů");
+    std::vector<int32_t> selected;
+    for (int32_t n : {single, listed, listed + 1})
+        if (R().GotoObj_(R().wSt, n) && (R().wSt.ActObj->ElIdx.eStat & 0x2))
+            selected.push_back(n);
+    EXPECT_EQ(selected, (std::vector<int32_t>{single, listed}));
 }
 
 TEST_F(WorkGdsParcTest, AnObjectDrawingListsItsParcelsOnce) {

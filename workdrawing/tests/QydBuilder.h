@@ -424,6 +424,32 @@ protected:
 };
 
 // A new drawing under edit opened by the set-up from a catalogue of the features, the search state
+// A 15-digit drawing under edit made from a catalogue of the features, and its lines on level 10.
+class WorkGdsQy15Test : public WorkGdsTest {
+protected:
+    void OpenQy15(const std::string& name, const std::vector<TFeatureRec>& feats) {
+        G.reset();
+        Open(Path(name), otNew, Catalogue(feats, "cat.bin"), ss_qy15).reset();
+        G = Open(Path(name), otEdit, {}, ss_qy15);
+    }
+    void TearDown() override {
+        G.reset();
+        WorkGdsTest::TearDown();
+    }
+    TAbstractRepos& R() { return *G->Repos(); }
+    int32_t AddLine(const std::vector<TDPoint>& pts, uint16_t idf, const std::vector<uint8_t>& geo = {}) {
+        TElemObj el(&R(), ToTypElem(2, 115));
+        MakeLine(el, pts, geo);
+        el.SetTypEl(115);
+        el.SetLvlEl(10);
+        el.SetIdfEl(idf);
+        el.ComputeLimits();
+        return R().AddObj(el);
+    }
+
+    std::unique_ptr<TGdsPoly> G;
+};
+
 // cleared before it is opened and after it is freed.
 class WorkGdsDrawingTest : public WorkGdsTest {
 protected:

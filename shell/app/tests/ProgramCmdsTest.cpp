@@ -107,6 +107,7 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnLyxPack, true},
             {TCmd::fnQydInQyd, true},      // the merge of other open drawings
             {TCmd::fnLyxDuplicity, true},
+            {TCmd::fnLyxGenerSlucky, true},
             {TCmd::fnLyxArealToLine, true},
             {TCmd::fnLyxUzly, false},      // the nodes window of the geometric plan is not built
             {TCmd::fnLyxPorovVykr, false}, // nor the comparison of drawings
