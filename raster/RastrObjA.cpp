@@ -316,4 +316,21 @@ void TRasObj_::Clear() {
     FExternalMyStream = false;
 }
 
+bool TRasObj_::ReadStreamLine(uint8_t* Buffer) {
+    if (!MyStream || RowIndex >= RowCount || MyStream->Read(Buffer, BMH.SizeOfLine) != BMH.SizeOfLine)
+        return false;
+    ++RowIndex;
+    return true;
+}
+
+bool TRasObj_::LoadLinesWhole() {
+    ClearFBits();
+    FBits.assign(size_t(std::max(Height(), 0)) * size_t(FScanLineSize), 0);
+    for (int32_t y = 0; y < Height(); ++y)
+        if (!GetNextLine(FBits.data() + size_t(y) * size_t(FScanLineSize)))
+            break;
+    FBitsLoaded = true;
+    return true;
+}
+
 } // namespace tarvo

@@ -98,7 +98,7 @@ public:
                           uint16_t XDotsPerInch, uint16_t YDotsPerInch);
     uint8_t* GetNextLine1() { return FGetNextLine ? FGetNextLine() : nullptr; }
     // Written atomically through SaveToStream1.
-    void SaveToFile1(const std::string& FileName);
+    virtual void SaveToFile1(const std::string& FileName);
     virtual void SaveToStream1(platform::TStream&) {}
 
     int32_t Width() const { return BMH.BMI1.bmiHeader.biWidth; }
@@ -153,8 +153,11 @@ protected:
     TMaxLogPaletteX FPalette;
 };
 
-// The reader of a foreign image of the kind (PNG, JPEG, TIFF); none for a kind without one.
+// The reader of a foreign image of the kind (PNG, GIF, JPEG, TIFF, BMP, PCX, RAS, COT, RLE, CIT); none
+// for a kind without one.
 std::unique_ptr<TRasObjM> ForeignReaderOf(TRasTyp Typ);
+// A map server's PNG kept beside ExtFileName as ".png" with its ".pgw" world file of Key.
+void KeepWmsPng(TRasObjM& Reader, const std::string& ExtFileName, const T2DTransf& Key);
 
 // A memory raster that the program fills itself.
 class TRasObjW : public TRasObjM {
@@ -180,6 +183,11 @@ public:
     int32_t Prah = 128; // grey threshold of black
 
 protected:
+    // SizeOfLine bytes of the stream as the next line; false after RowCount lines or at the stream's end.
+    bool ReadStreamLine(uint8_t* Buffer);
+    // Height lines of GetNextLine into the pixel memory from the top; what a short file lacks stays 0.
+    bool LoadLinesWhole();
+
     // The stream MyStream points to when the object opened it itself.
     std::unique_ptr<platform::TStream> FOwnStream;
 };
