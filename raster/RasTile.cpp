@@ -78,6 +78,15 @@ int64_t TileSizeGlob(int32_t H, int32_t Level, int32_t T, int32_t R) {
                    CeilLog2(static_cast<uint64_t>(std::max(T, 1))));
 }
 
+int64_t PreviewTiles(int64_t W, int64_t H, int32_t T, int32_t R, int32_t Levels) {
+    int64_t n = 0;
+    for (int32_t u = Levels - 1; u >= 0; --u) {
+        const int64_t side = int64_t(T) << ((Levels - u) * CeilLog2(static_cast<uint64_t>(R)));
+        n += ((W + side - 1) / side) * ((H + side - 1) / side);
+    }
+    return n;
+}
+
 int64_t ChildGlobOffset(int32_t H, int32_t Level, int32_t T, int32_t R, int32_t XorY) {
     return XorY * TileSizeGlob(H, Level + 1, T, R);
 }

@@ -110,6 +110,8 @@ static_assert(offsetof(TTile, DataOfset) == 4 && offsetof(TTile, DataLen) == 8 &
               offsetof(TTile, Coord) == 14);
 
 constexpr size_t TbmHeaderSize = sizeof(TTbmFileHdr);
+// BegColorH while the background colour is not determined yet.
+constexpr uint32_t BegColorUndetermined = 0xFFFFFFFF;
 
 // How a tile's data block is coded.
 enum TTileCode : uint8_t {
@@ -138,6 +140,8 @@ int32_t CeilLog2(uint64_t n);
 int32_t DejHloubku(int32_t Width, int32_t Height, int32_t T, int32_t R);
 // Side, in full-resolution pixels, of a tile of Level in a pyramid whose finest level is H.
 int64_t TileSizeGlob(int32_t H, int32_t Level, int32_t T, int32_t R);
+// Tiles of the levels above the finest one (Levels) that cover an image of W x H pixels.
+int64_t PreviewTiles(int64_t W, int64_t H, int32_t T, int32_t R, int32_t Levels);
 // Where child (X, Y) of a tile of Level begins, from the parent's origin in full-resolution pixels, and in
 // the parent's bitmap.
 int64_t ChildGlobOffset(int32_t H, int32_t Level, int32_t T, int32_t R, int32_t XorY);

@@ -12,11 +12,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace tarvo {
 namespace {
 
-constexpr uint32_t BegColorUndetermined = 0xFFFFFFFF;
 
 int32_t Log2Of(int64_t n) {
     return CeilLog2(static_cast<uint64_t>(std::max<int64_t>(n, 1)));
@@ -52,6 +52,12 @@ TiledBitmap::~TiledBitmap() {
         Uklid();
     } catch (const std::exception&) {
         // What could not be written is lost with the object; the file keeps its former state.
+    }
+    if (!ExtFileName.empty()) {
+        // The map server's answer was kept for this raster only.
+        FStream.reset();
+        std::error_code ec;
+        std::filesystem::remove(ExtFileName, ec);
     }
 }
 

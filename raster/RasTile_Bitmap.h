@@ -19,6 +19,7 @@ class TEFileStream;
 class TMemJpeg;
 class TG4TileDecoder;
 class TG4TileEncoder;
+class TGdsComplexElem;
 
 // Status flags of a level's current tile.
 enum TTileStatus : uint16_t {
@@ -52,10 +53,15 @@ public:
     TiledBitmap(IRasterOwner* AOwn, int32_t Ratio);
     ~TiledBitmap() override;
 
-    // A TBM file, shared for reading when ReadOnly, else exclusive for reading and writing. A PNG, JPEG
-    // or TIFF image is imported into a new TBM file named after OutName (InName when empty) and stays
-    // open in it; other kinds are refused with "OpenFile:soubor neznameho typu".
+    // A TBM file, shared for reading when ReadOnly, else exclusive for reading and writing. A foreign
+    // image with a reader (ForeignReaderOf) is imported into a new TBM file named after OutName (InName
+    // when empty) and stays open in it; other kinds are refused with "OpenFile:soubor neznameho typu".
     void OpenFile(const std::string& InName, const std::string& OutName, bool ReadOnly);
+    // A map server's PNG, GIF or JPEG imported into a new file named ExtFileName; another kind is
+    // refused with "OpenFile:soubor neznameho typu". KeepPng: a PNG is also kept as ".png" beside it
+    // with its ".pgw" world file. BlackWhiteMap is not used.
+    void DoWmsRas(TRasTyp Kind, platform::TStream& Stream, const T2DTransf& Key, bool BlackWhiteMap,
+                  bool KeepPng) override;
     // The image of the reader ImpTif into the open, empty file: its finest tiles one strip of tile rows
     // at a time, then the previews. The reader is freed however it ends; a failure leaves the header and
     // the tiles written so far.
@@ -128,7 +134,40 @@ public:
     void DejRastrToBits(uint8_t* Bits, int32_t Width, int32_t Height, TColor Background,
                         const T2DTransf& WorldToView, int32_t Level);
     bool GetData(int32_t, int32_t, int32_t, int32_t, int32_t, uint8_t*) override { return false; }
-    void GetRectToBits(const TLRect&, uint8_t*, int32_t) override {}
+
+    // Whole-raster work (RasTile_Export.cpp). Rectangles are in a level's pixels, rows from the bottom.
+    // The pixels of R at Level (-1 the finest) into (X2 - X1) x (Y2 - Y1) pixels at Bits, rows from the
+    // bottom; what no tile holds keeps the filling: BegrIndex for one byte per pixel, else bytes 255.
+    void GetRectToBits(const TLRect& R, uint8_t* Bits, int32_t Level) override;
+    // The inverse at the finest level; each tile touched is marked changed.
+    void PutRectFromBits(const TLRect& R, const uint8_t* Bits);
+    // The lines of R, from the bottom (Direction +1) or the top (-1), at Level; Resample: R is in the
+    // north-up grid of AnalyzeTran (rows from the top there) and the finest pixels are resampled into it.
+    void StartExportLines(const TLRect& R, int32_t Level, int32_t Direction, bool Resample);
+    // The next line; none once the stream has left the rectangle.
+    uint8_t* GetNextELine();
+    // The north-up grid of the raster's pixel size that covers it, its key and the raster's pixels in it.
+    void AnalyzeTran(T2DTransf& NewToWorld, T2DTransf& RasToNew, TLRect& NewLimits);
+    // The raster as a TIFF (Compression a TTiffCompression) or a CIT file with a ".TFW" world file;
+    // "Není to černobílý rastr" for a CIT of a raster that is not 1-bit.
+    void SaveAsTiff(const std::string& FileName, uint8_t Compression, bool Resample);
+    void SaveAsCit(const std::string& FileName, bool Resample);
+    // The raster drawn at Level (-1: the level of the scale) through RasToBitmap into a BMP file of
+    // Width x Height.
+    void SaveToBMP(const std::string& FileName, int32_t Level, TColor Background, const T2DTransf& RasToBitmap,
+                   int32_t Width, int32_t Height);
+    // This raster drawn into every finest tile of Target.
+    void ExportToTiledBitmap(TiledBitmap& Target, int32_t Level, TColor Background);
+    // The inside or the outside of an active fence filled with Color (an index, a 15-bit colour or red
+    // lowest by depth), in blocks of at most 16,000,000 bytes; then the previews.
+    void FillFence(TGdsComplexElem& Fence, bool Inside, TColor Color);
+    // The file rewritten without dead space; the former file stays under the name prefixed "~".
+    void Pack();
+    // A new empty file of this header's kind, Width x Height, named after FileName with ".TBM".
+    void PrepareRas(const std::string& FileName, int32_t Dpi, int32_t Width, int32_t Height);
+    // Header fields of a raster being set up; "SetParam:neni povoleno" once ComputeParameters ran.
+    void SetParam(int32_t Width, int32_t Height, int32_t BitsPerPixel, int32_t ColorsUsed);
+    void ComputeParameters();
 
     TMemoryTile& MUrovne(int32_t Level) { return Urovne.at(static_cast<size_t>(Level)); }
     bool IsOpen() const { return FStream != nullptr; }
@@ -146,8 +185,18 @@ public:
     bool DoCompletteGeneralization = false;
     bool DoCompress = true;
     int64_t InputSize = 0; // of the foreign file imported last
+    std::string ExtFileName; // the file of a map server's answer, deleted with the raster
 
 private:
+    // A new file of Hdr opened for reading and writing, exclusive.
+    void CreateTbm(const std::string& FileName, const TTbmFileHdr& Hdr);
+    void CreateEmptyTbm(const std::string& FileName);
+    // The world to the pixels of the finest tile at (GX, GY) (rows from the tile's top), as a drawing
+    // into that tile takes it.
+    T2DTransf WorldToTile(int32_t GX, int32_t GY) const;
+    // The previews of every level from the root, counted under Title, however it ends.
+    void BuildPreviews(const std::string& Title);
+    void FillResampled(int32_t Lo, int32_t Hi);
     void OpenForeign(const std::string& InName, const std::string& OutName, TRasTyp Typ);
     // The level's bitmap decoded, in memory that no decoded tile shares, so that it can change.
     std::vector<uint8_t>& WritableBitmap(int32_t Level);
@@ -190,6 +239,16 @@ private:
     bool FindDecoded(TMemoryTile& m);
     void KeepDecoded(const TMemoryTile& m);
     std::vector<TDecodedTile> FDecoded;
+    // The line stream of StartExportLines: a block of cached lines of the rectangle.
+    struct TExportLines {
+        TLRect Rect{};
+        int32_t Level = 0, Direction = -1, Line = 0;
+        bool Resample = false;
+        T2DTransf NewToRas;
+        int32_t Lines = 0, Lo = 0, Hi = -1; // cache height, the lines it holds (Lo..Hi from the bottom)
+        int32_t PartWidth = 0;
+        std::vector<uint8_t> Cache, Source;
+    } FExp;
     uint64_t FDecodedClock = 0;
 };
 

@@ -32,7 +32,10 @@ void TGeoBitmap::OpenFile(std::string& FileName, bool) {
     }();
     const std::string shortName = platform::ExtractFileName(real);
     FRasTyp = RasTypFromExt(real);
-    std::unique_ptr<TRasObjM> reader = ForeignReaderOf(FRasTyp);
+    // Images shown as they are; the other kinds are converted into tiled rasters.
+    const bool shown = FRasTyp == rext_PNG || FRasTyp == rext_GIF || FRasTyp == rext_JPG ||
+                       FRasTyp == rext_TIF || FRasTyp == rext_BMP || FRasTyp == rext_CIT;
+    std::unique_ptr<TRasObjM> reader = shown ? ForeignReaderOf(FRasTyp) : nullptr;
     if (!reader)
         throw platform::Exception(shortName + " - soubor neznameho typu");
     ImpTif = std::move(reader);
@@ -41,15 +44,10 @@ void TGeoBitmap::OpenFile(std::string& FileName, bool) {
     r.FnLoadTrList = [&list] { return list.LoadHdrFromFile(); };
     r.FnSetTr0 = [&list](const T2DTransf& Tr, const TDscTransf2D& Dsc) { list.SetTr0(Tr, Dsc); };
     r.XRasTyp = FRasTyp;
-    auto copyHeader = [&] {
-        FHDR.bmih = r.BMH.BMI1.bmiHeader;
-        FHDR.Palette = r.BMH.BMI1.bmiColors;
-        fPixBytes = (FHDR.bmih.biBitCount + 7) / 8;
-    };
     try {
         r.OpenRas(real);
         FSizeFile = r.FSizeFile;
-        copyHeader();
+        CopyReaderHeader();
         list.Hdr.RasTyp = static_cast<uint8_t>(FRasTyp);
         if (list.StatF() == 0)
             SetOrigTr(r.BMH.TR, r.BMH.DscTR);
@@ -58,11 +56,7 @@ void TGeoBitmap::OpenFile(std::string& FileName, bool) {
         if (!r.LoadFBits())
             throw platform::Exception(shortName + " - nelze načíst do paměti");
         // Loading turns pixels of 1, 2 and 4 bits into bytes.
-        copyHeader();
-        std::array<uint32_t, 256> pal;
-        for (size_t i = 0; i < 256; ++i)
-            std::memcpy(&pal[i], &FHDR.Palette[i], 4);
-        PaletaNaIndexy2(pal, FMapInd);
+        CopyReaderHeader();
     } catch (...) {
         r.FnLoadTrList = nullptr;
         r.FnSetTr0 = nullptr;
@@ -72,6 +66,44 @@ void TGeoBitmap::OpenFile(std::string& FileName, bool) {
     r.FnSetTr0 = nullptr;
     if (list.StatF() == 3)
         list.SaveStat3();
+}
+
+void TGeoBitmap::CopyReaderHeader() {
+    const TRasObjM& r = *ImpTif;
+    FHDR.bmih = r.BMH.BMI1.bmiHeader;
+    FHDR.Palette = r.BMH.BMI1.bmiColors;
+    fPixBytes = (FHDR.bmih.biBitCount + 7) / 8;
+    std::array<uint32_t, 256> pal;
+    for (size_t i = 0; i < 256; ++i)
+        std::memcpy(&pal[i], &FHDR.Palette[i], 4);
+    PaletaNaIndexy2(pal, FMapInd);
+}
+
+void TGeoBitmap::DoWmsRas(TRasTyp Kind, platform::TStream& Stream, const T2DTransf& Key, bool BlackWhiteMap,
+                          bool KeepPng) {
+    ImpTif.reset();
+    if (Kind != rext_PNG && Kind != rext_GIF && Kind != rext_JPG)
+        return;
+    std::unique_ptr<TRasObjM> reader = ForeignReaderOf(Kind);
+    reader->XRasTyp = Kind;
+    reader->LoadFromStream(Stream, Key);
+    if (Kind == rext_PNG && KeepPng)
+        KeepWmsPng(*reader, ExtFileName, Key);
+    ImpTif = std::move(reader);
+    FRasTyp = Kind;
+    CopyReaderHeader();
+    FHDR.TranspMode = BlackWhiteMap ? 2 : 1;
+    SetBitmapToWorld(ImpTif->BMH.TR);
+    FOrigTR = ImpTif->BMH.TR;
+    UpdateDerived();
+    if (!ImpTif->LoadFBits())
+        throw platform::Exception("wms data - nelze načíst do paměti");
+    CopyReaderHeader();
+}
+
+void KeepWmsPng(TRasObjM& Reader, const std::string& ExtFileName, const T2DTransf& Key) {
+    Reader.SaveToFile(platform::SideFileName(ExtFileName, ".png"));
+    WriteWorldFile(platform::SideFileName(ExtFileName, ".pgw"), Key);
 }
 
 bool TGeoBitmap::Loaded() const {

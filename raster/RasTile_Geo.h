@@ -22,6 +22,11 @@ public:
     // ReadOnly is not used: the image is never written.
     void OpenFile(std::string& FileName, bool ReadOnly);
 
+    // The old image goes; a PNG, GIF or JPEG is read from Stream and loaded whole ("wms data - nelze
+    // načíst do paměti"); another kind leaves the raster without an image. KeepPng: a PNG is also kept
+    // as ".png" beside ExtFileName with its ".pgw" world file. BlackWhiteMap: drawn as a transparent map.
+    void DoWmsRas(TRasTyp Kind, platform::TStream& Stream, const T2DTransf& Key, bool BlackWhiteMap,
+                  bool KeepPng) override;
     std::string GetFileName() override;
     // Windows of pixels are served by the tiled raster only.
     bool GetData(int32_t, int32_t, int32_t, int32_t, int32_t, uint8_t*) override { return false; }
@@ -44,6 +49,10 @@ public:
 
     uint8_t BegrIndex = 0;
     std::string ExtFileName; // where a map server's answer is kept
+
+private:
+    // The header and palette index map from the reader, as it holds the image now.
+    void CopyReaderHeader();
 
 protected:
     void SetColor255(std::array<RGBQUAD, 256>& Colors, bool White) override;

@@ -12,8 +12,13 @@
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "raster/JpegMemA.h"
+#include "raster/RasBmpA.h"
+#include "raster/RasGifA.h"
+#include "raster/RasIRASA.h"
 #include "raster/RasJpgA.h"
+#include "raster/RasPcxA.h"
 #include "raster/RasPngA.h"
+#include "raster/RasRasA.h"
 #include "raster/RasTiffa.h"
 
 #include <algorithm>
@@ -23,20 +28,6 @@
 #include <functional>
 
 namespace tarvo {
-namespace {
-
-
-// Tiles of the levels above the finest one that cover an image of W x H pixels.
-int64_t PreviewTiles(int64_t W, int64_t H, int32_t T, int32_t R, int32_t Levels) {
-    int64_t n = 0;
-    for (int32_t u = Levels - 1; u >= 0; --u) {
-        const int64_t side = int64_t(T) << ((Levels - u) * CeilLog2(static_cast<uint64_t>(R)));
-        n += ((W + side - 1) / side) * ((H + side - 1) / side);
-    }
-    return n;
-}
-
-} // namespace
 
 std::unique_ptr<TRasObjM> ForeignReaderOf(TRasTyp Typ) {
     switch (Typ) {
@@ -46,6 +37,20 @@ std::unique_ptr<TRasObjM> ForeignReaderOf(TRasTyp Typ) {
         return std::make_unique<TImportJpeg>();
     case rext_TIF:
         return std::make_unique<TTifObj>();
+    case rext_GIF:
+        return std::make_unique<TImportGif>();
+    case rext_BMP:
+        return std::make_unique<TImportBmp>();
+    case rext_PCX:
+        return std::make_unique<TImportPcx>();
+    case rext_RAS:
+        return std::make_unique<TImportRas>();
+    case rext_COT:
+        return std::make_unique<TImportCot>();
+    case rext_RLE:
+        return std::make_unique<TImportRLE>();
+    case rext_CIT:
+        return std::make_unique<TImportCIT>();
     default:
         return nullptr;
     }
@@ -68,20 +73,45 @@ void TiledBitmap::OpenForeign(const std::string& InName, const std::string& OutN
     // A key stored for a former file of that name does not belong to the new one.
     std::filesystem::remove(platform::SideFileName(out, ".TMWX"), ec);
     reader->OpenRas(in);
-    FReadOnly = false;
-    {
-        // An empty raster until the import describes the image.
-        TTbmFileHdr h = NewTbmHeader();
-        h.Hdr.NRatio = FHDR.NRatio;
-        h.Hdr.bmih.biBitCount = 8;
-        std::vector<uint8_t> buf(TbmHeaderSize);
-        HdrToBuf(h, buf.data());
-        TEFileStream created(out, platform::fmCreate);
-        created.WriteBuffer(buf.data(), static_cast<int32_t>(buf.size()));
-    }
-    LoadFromFile(out, platform::fmOpenReadWrite | platform::fmShareExclusive);
+    CreateEmptyTbm(out);
     ImpTif = std::move(reader);
     ImportRaster();
+}
+
+// An empty raster until the import describes the image.
+void TiledBitmap::CreateEmptyTbm(const std::string& FileName) {
+    TTbmFileHdr empty = NewTbmHeader();
+    empty.Hdr.NRatio = FHDR.NRatio;
+    empty.Hdr.bmih.biBitCount = 8;
+    CreateTbm(FileName, empty);
+}
+
+void TiledBitmap::DoWmsRas(TRasTyp Kind, platform::TStream& Stream, const T2DTransf& Key, bool, bool KeepPng) {
+    if (FStream)
+        UklidEx();
+    ImpTif.reset();
+    std::unique_ptr<TRasObjM> reader =
+        Kind == rext_PNG || Kind == rext_GIF || Kind == rext_JPG ? ForeignReaderOf(Kind) : nullptr;
+    if (!reader)
+        throw ETbmError("OpenFile:soubor neznameho typu");
+    CreateEmptyTbm(ExtFileName);
+    reader->XRasTyp = Kind;
+    reader->LoadFromStream(Stream, Key);
+    if (Kind == rext_PNG && KeepPng)
+        KeepWmsPng(*reader, ExtFileName, Key);
+    ImpTif = std::move(reader);
+    ImportRaster();
+}
+
+void TiledBitmap::BuildPreviews(const std::string& Title) {
+    TProgressRun previews(Title, PreviewTiles(TbmWidth(), TbmHeight(), FHDR.TileWidth, FHDR.NRatio, FHDR.H));
+    FPreviewStep = [&previews] { previews.Step(); };
+    struct TEndSteps {
+        std::function<void()>& f;
+        ~TEndSteps() { f = nullptr; }
+    } endSteps{FPreviewStep};
+    LoadTile(0, {0, 0});
+    Generalize(0);
 }
 
 void TiledBitmap::ImportRaster() {
@@ -171,17 +201,8 @@ void TiledBitmap::ImportRaster() {
     if (current >= 0)
         writeStrip(current, lo, hi);
 
-    {
-        TProgressRun previews("Tvořím náhledy rastru", PreviewTiles(w, h, t, FHDR.NRatio, u));
-        FPreviewStep = [&previews] { previews.Step(); };
-        struct TEndSteps {
-            std::function<void()>& f;
-            ~TEndSteps() { f = nullptr; }
-        } endSteps{FPreviewStep};
-        LoadTile(0, {0, 0});
-        Generalize(0);
-        SaveTile(0);
-    }
+    BuildPreviews("Tvořím náhledy rastru");
+    SaveTile(0);
     if (bits == 1)
         FHDR.Palette[1] = {72, 72, 72, 0};
     SaveHDR();
@@ -362,7 +383,6 @@ void TiledBitmap::ImportFromTiledBitmap(TiledBitmap& Source, int32_t K, int32_t 
                                platform::Format(" [%d z %d]", {K, N}));
     std::vector<uint8_t> work(static_cast<size_t>(FSizeOfBitmap));
     const uint16_t bg15 = ColorToRgb15(C);
-    const T2DTransf toRas = InvertTransf2(FToWorld);
     for (int32_t ty = ty1; ty <= ty2; ++ty)
         for (int32_t tx = tx1; tx <= tx2; ++tx) {
             const int32_t gx = tx * t, gy = ty * t;
@@ -377,10 +397,7 @@ void TiledBitmap::ImportFromTiledBitmap(TiledBitmap& Source, int32_t K, int32_t 
             else
                 for (size_t i = 0; i + 2 < work.size(); i += 3)
                     work[i] = c.Blue, work[i + 1] = c.Green, work[i + 2] = c.Red;
-            // The half-pixel shift puts a source pixel's centre on the tile pixel it covers.
-            const T2DTransf toTile =
-                ComposeTransf(T2DTransf{-double(gx) - 0.5, 1, 0, -double(h - gy - t) + 0.5, 0, 1}, toRas);
-            Source.DejRastrToBits(work.data(), t, t, C, toTile, Level);
+            Source.DejRastrToBits(work.data(), t, t, C, WorldToTile(gx, gy), Level);
             std::vector<uint8_t>& tile = WritableBitmap(u);
             bool changed = false;
             for (size_t i = 0; i < work.size(); i += size_t(pb)) {
@@ -406,6 +423,12 @@ void TiledBitmap::ImportFromTiledBitmap(TiledBitmap& Source, int32_t K, int32_t 
             if (changed)
                 SetBitmapModified(u);
         }
+}
+
+T2DTransf TiledBitmap::WorldToTile(int32_t GX, int32_t GY) const {
+    // The half-pixel shift puts a source pixel's centre on the tile pixel it covers.
+    const double top = double(TbmHeight() - GY - FHDR.TileWidth);
+    return ComposeTransf(T2DTransf{-double(GX) - 0.5, 1, 0, -top + 0.5, 0, 1}, InvertTransf2(FToWorld));
 }
 
 void TiledBitmap::MergeTBM(const std::string& OutName, const std::vector<std::string>* Files) {
@@ -472,15 +495,7 @@ void TiledBitmap::MergeTBM(const std::string& OutName, const std::vector<std::st
         h.Hdr.BColInd = tpl.BColInd;
         h.Hdr.H = uint8_t(::tarvo::DejHloubku(h.Hdr.bmih.biWidth, h.Hdr.bmih.biHeight, h.Hdr.TileWidth, h.Hdr.NRatio));
         std::memcpy(h.Hdr.BitmapToWorld, &toWorld, sizeof toWorld);
-        std::vector<uint8_t> buf(TbmHeaderSize);
-        HdrToBuf(h, buf.data());
-        const std::string out = platform::SideFileName(platform::ExpandFileName(TrimA(OutName)), ".TBM");
-        {
-            TEFileStream created(out, platform::fmCreate);
-            created.WriteBuffer(buf.data(), static_cast<int32_t>(buf.size()));
-        }
-        LoadFromFile(out, platform::fmOpenReadWrite | platform::fmShareExclusive);
-        FReadOnly = false;
+        CreateTbm(platform::SideFileName(platform::ExpandFileName(TrimA(OutName)), ".TBM"), h);
         WriteCompress = pixBytes == 3 ? tcdJpeg : h.Hdr.bmih.biBitCount == 1 ? tcdGroup4 : tcdZLib;
     }
     const TColor c = FHDR.TranspMode == 2 ? TColor(FHDR.BegColorH & 0xFFFFFF) : platform::clWhite;
@@ -492,18 +507,7 @@ void TiledBitmap::MergeTBM(const std::string& OutName, const std::vector<std::st
         ImportFromTiledBitmap(src, k + 1, n, -1, src.HDR().bmih.biBitCount == 1 ? platform::clBlack : c);
     }
     HDRModified = true;
-    {
-        TTiledBitmapHdr& hh = FHDR;
-        TProgressRun previews("Tvorba náhledu", PreviewTiles(hh.bmih.biWidth, hh.bmih.biHeight, hh.TileWidth,
-                                                             hh.NRatio, hh.H));
-        FPreviewStep = [&previews] { previews.Step(); };
-        struct TEndSteps {
-            std::function<void()>& f;
-            ~TEndSteps() { f = nullptr; }
-        } endSteps{FPreviewStep};
-        LoadTile(0, {0, 0});
-        Generalize(0);
-    }
+    BuildPreviews("Tvorba náhledu");
     Savepath();
     SaveTile(0);
     SaveHDR();

@@ -18,6 +18,9 @@
 
 namespace tarvo {
 
+namespace platform {
+class TStream;
+}
 class TMemColors;
 class TRasObjM;
 struct TRasTransfHdr;
@@ -76,7 +79,8 @@ public:
     virtual bool GetRectData(const TLRect& R, int32_t Level, uint8_t* Buffer);
     virtual bool GetData(int32_t Left, int32_t Top, int32_t Width, int32_t Height, int32_t Level,
                          uint8_t* Buffer) = 0;
-    virtual void DoWmsRas(int32_t, void*, const T2DTransf&, bool, bool) {}
+    // A map server's image of Kind (PNG, GIF, JPEG) read from Stream with Key as its georeference.
+    virtual void DoWmsRas(TRasTyp, platform::TStream&, const T2DTransf&, bool, bool) {}
     virtual int32_t GetOptUroven(double Scale);
     // -1 when there is no pixel there.
     virtual int32_t GetPixel(const TLPoint& P, TColor& Color) = 0;

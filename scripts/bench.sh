@@ -34,3 +34,12 @@ if command -v gdal_translate >/dev/null && [ -f "$tif" ]; then
     done
     rm -f "$out"
 fi
+
+# Beside the raster import: GDAL's tiled JPEG copy of the same striped TIFF and its averaged overviews.
+src="${TMPDIR:-/tmp}/tarvo-bench-import-20000.tif"
+if command -v gdal_translate >/dev/null && [ -f "$src" ]; then
+    out="${TMPDIR:-/tmp}/tarvo-bench-gdal-import.tif"
+    TIMEFORMAT="gdal_translate -co TILED=YES -co COMPRESS=JPEG + gdaladdo -r average: %R s"
+    time { gdal_translate -q -co TILED=YES -co COMPRESS=JPEG "$src" "$out" && gdaladdo -q -r average "$out"; } >/dev/null 2>&1
+    rm -f "$out"
+fi

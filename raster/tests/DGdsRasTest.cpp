@@ -351,7 +351,7 @@ TEST_F(RasterLayerTest, ImageOfAKindWithoutReaderMakesNoLayer) {
         std::string file, message;
     };
     for (const Case& k : {Case{Write("scan.pcx", "PCX"), "scan.pcx - soubor neznameho typu"},
-                          Case{Write("map.gif", "GIF89a"), "map.gif - soubor neznameho typu"},
+                          Case{Write("scan.ras", "RAS"), "scan.ras - soubor neznameho typu"},
                           Case{Write("cut.png", "\x89PNG\r\n\x1a\n"), ""}}) {
         try {
             CreateDS<TGdsRasX>(broker.get(), true, "", k.file);

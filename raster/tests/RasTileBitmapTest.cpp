@@ -145,7 +145,7 @@ TEST_F(TiledBitmapTest, FilesThatAreNoTiledRastersAreRefused) {
         std::string Name, Bytes, Message;
     } cases[] = {
         {"a.tb", "TBM1", "OpenFile:soubor neznameho typu"},
-        {"b.gif", "GIF89a", "OpenFile:soubor neznameho typu"},
+        {"b.rgb", "RGB", "OpenFile:soubor neznameho typu"},
         {"c.tbm", "TBMX" + std::string(2044, '\0'), "LFF:neodpovida signatura souboru *.TBM"},
         {"d.tbm", "TBM1", "LFF:neodpovida signatura souboru *.TBM"},
     };

@@ -3,7 +3,9 @@
 #include "foundation/DContexts.h"
 #include "foundation/DMemRec_Variants.h"
 #include "platform/Path.h"
+#include "foundation/DStream.h"
 #include "raster/RasHdrA.h"
+#include "raster/RasTile_Geo.h"
 #include "raster/tests/FakeRasterOwner.h"
 #include "raster/tests/ImageBuilders.h"
 #include "raster/tests/RasterTestDir.h"
@@ -245,7 +247,7 @@ TEST_F(RasterImportTest, ColoursOfATrueColourRasterAreListedOnce) {
 }
 
 TEST_F(RasterImportTest, KindsWithoutAnImporterAreRefused) {
-    for (const char* name : {"scan.gif", "scan.bmp", "scan.pcx", "photo.sid"}) {
+    for (const char* name : {"scan.ext", "scan.int", "scan.rgb", "photo.sid"}) {
         Write(name, "not read");
         try {
             Import(name);
@@ -259,6 +261,109 @@ TEST_F(RasterImportTest, KindsWithoutAnImporterAreRefused) {
     Write("broken.tif", "II*");
     EXPECT_ANY_THROW(Import("broken.tif"));
     EXPECT_FALSE(std::filesystem::exists(Path("broken.tbm")));
+}
+
+// A map server's answer of 30 x 20 greys as a stream.
+std::unique_ptr<TEMemoryStream> Answer(const std::string& bytes) {
+    auto s = std::make_unique<TEMemoryStream>("", fmCreate);
+    s->WriteBuffer(bytes.data(), int32_t(bytes.size()));
+    s->SetPosition(0);
+    return s;
+}
+
+std::string GreyAnswerPng() {
+    test::TPngSpec s = test::PngSpec(30, 20, PNG_COLOR_TYPE_GRAY, 8);
+    for (int32_t r = 0; r < 20; ++r)
+        for (int32_t c = 0; c < 30; ++c)
+            s.Rows.push_back(Grey(c, r));
+    return test::BuildPng(s);
+}
+
+TEST_F(RasterImportTest, ImagesShownWholeByKind) {
+    for (const char* name : {"scan.pcx", "photo.sid"}) {
+        Write(name, "not read");
+        TGeoBitmap g(&own);
+        std::string file = Path(name);
+        try {
+            g.OpenFile(file, true);
+            ADD_FAILURE() << name;
+        } catch (const platform::Exception& e) {
+            EXPECT_EQ(e.what(), std::string(name) + " - soubor neznameho typu");
+        }
+    }
+    test::TPngSpec s = test::PngSpec(5, 2, PNG_COLOR_TYPE_PALETTE, 4);
+    s.Palette = {{0, 0, 0}, {10, 20, 30}, {200, 100, 50}};
+    s.Rows = {0x12, 0x01, 0x20, 0x21, 0x10, 0x02};
+    Write("four.png", test::BuildPng(s));
+    TGeoBitmap g(&own);
+    own.Raster = &g;
+    std::string file = Path("four.png");
+    g.OpenFile(file, true);
+    EXPECT_EQ(g.HDR().bmih.biBitCount, 8);
+    EXPECT_EQ(g.PixBytes(), 1);
+    TColor c = 0;
+    g.GetPixel({1, 0}, c);
+    EXPECT_EQ(c, platform::MakeColor(200, 100, 50));
+    own.Raster = nullptr;
+}
+
+TEST_F(RasterImportTest, MapServerAnswersHeldInMemoryKeepTheirPngAndKey) {
+    const T2DTransf key{-700000, 0, 2, -1100000, -2, 0};
+    TGeoBitmap g(&own);
+    own.Raster = &g;
+    g.ExtFileName = Path("answer.tbm");
+    g.DoWmsRas(rext_PNG, *Answer(GreyAnswerPng()), key, false, true);
+    ASSERT_TRUE(g.Loaded());
+    TColor c = 0;
+    EXPECT_EQ(g.GetPixel({3, 2}, c), 0);
+    EXPECT_EQ(c, platform::MakeColor(Grey(3, 2), Grey(3, 2), Grey(3, 2)));
+    EXPECT_TRUE(std::filesystem::exists(Path("answer.png")));
+    T2DTransf back;
+    ASSERT_TRUE(ReadWorldFileKey(Path("answer.pgw"), back));
+    EXPECT_EQ((std::array{back.A10, back.A12, back.A20, back.A21}), (std::array{key.A10, key.A12, key.A20, key.A21}));
+
+    // A view beside the answer leaves the target as it was; one over it draws.
+    std::vector<uint8_t> view(10 * 10, 77);
+    TDibBits bits{view.data() + 90, -10, 8};
+    TDibBitmap target;
+    target.Width = target.Height = 10;
+    target.Bpp = 8;
+    const T2DTransf far{0, 0, 1, 0, -1, 0};
+    g.DejRastr(target, &bits, platform::clBlack, far, 0);
+    EXPECT_EQ(view, std::vector<uint8_t>(100, 77));
+    const T2DTransf over = ComposeTransf(T2DTransf{0, 0.5, 0, 0, 0, 0.5}, InvertTransf2(g.ToWorld()));
+    g.DejRastr(target, &bits, platform::clBlack, over, 0);
+    EXPECT_NE(view, std::vector<uint8_t>(100, 77));
+
+    // A JPEG answer keeps no file; another kind leaves no image.
+    std::filesystem::remove(Path("answer.png"));
+    std::vector<uint8_t> samples(30 * 20, 128);
+    g.DoWmsRas(rext_JPG, *Answer(test::BuildJpeg(30, 20, 1, JCS_GRAYSCALE, samples)), key, false, true);
+    EXPECT_TRUE(g.Loaded());
+    EXPECT_FALSE(std::filesystem::exists(Path("answer.png")));
+    g.DoWmsRas(rext_TIF, *Answer("II*"), key, false, true);
+    EXPECT_FALSE(g.Loaded());
+    EXPECT_EQ(g.GetPixel({3, 2}, c), -1);
+}
+
+TEST_F(RasterImportTest, MapServerAnswerImportedIntoItsTiledFile) {
+    const T2DTransf key{-700000, 0, 2, -1100000, -2, 0};
+    {
+        TiledBitmap tb(&own, 2);
+        own.Raster = &tb;
+        tb.ExtFileName = Path("wms.tbm");
+        tb.DoWmsRas(rext_PNG, *Answer(GreyAnswerPng()), key, false, false);
+        EXPECT_EQ(tb.GetFileName(), Path("wms.tbm"));
+        EXPECT_EQ(tb.TbmWidth(), 30);
+        TColor c = 0;
+        tb.GetPixel({4, 5}, c);
+        EXPECT_EQ(c, platform::MakeColor(Grey(4, 4), Grey(4, 4), Grey(4, 4)));
+        EXPECT_DOUBLE_EQ(tb.BitmapToWorld().A12, 2);
+        EXPECT_FALSE(std::filesystem::exists(Path("wms.png")));
+        EXPECT_THROW(tb.DoWmsRas(rext_BMP, *Answer("BM"), key, false, false), ETbmError);
+    }
+    own.Raster = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(Path("wms.tbm")));
 }
 
 } // namespace

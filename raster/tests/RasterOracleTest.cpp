@@ -1,15 +1,24 @@
 // Checks against GDAL (gdal-bin): the readers' lines equal GDAL's own decoding of the same files, and the
 // pyramid depth equals the overview count GDAL chooses. They run with TARVO_ORACLE set.
+#include "raster/RasBmpA.h"
+#include "raster/RasGifA.h"
 #include "raster/RasJpgA.h"
+#include "raster/RasPcxA.h"
 #include "raster/RasPngA.h"
 #include "raster/RasTile.h"
+#include "raster/RasTile_Bitmap.h"
+#include "raster/RasTiffa.h"
 
 #include "RasterTestDir.h"
 #include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <regex>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -45,8 +54,148 @@ protected:
         return std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
     }
 
+    // The 8-bit copy of the grid and the grey bytes of GDAL's PNM of it.
+    std::vector<uint8_t> Grid8() {
+        Run("gdal_translate -q -ot Byte -scale -b 1 '" + grid + "' grid8.tif");
+        Run("gdal_translate -q -of PNM grid8.tif grid8.pgm");
+        int w = 0, h = 0, channels = 0;
+        std::vector<uint8_t> grey = Pnm("grid8.pgm", w, h, channels);
+        EXPECT_EQ(w * h, 241 * 152);
+        return grey;
+    }
+    std::vector<int> Checksums(const std::string& name) {
+        Run("gdalinfo -checksum " + name + " > " + name + ".txt");
+        const std::string info = test::ReadTestFile(Path(name + ".txt"));
+        std::vector<int> sums;
+        const std::regex re("Checksum=(\\d+)");
+        for (auto it = std::sregex_iterator(info.begin(), info.end(), re); it != std::sregex_iterator(); ++it)
+            sums.push_back(std::stoi((*it)[1]));
+        return sums;
+    }
+    // The grey of each line a reader delivers through its palette, turned top-down.
+    std::vector<uint8_t> GreyThroughPalette(TRasObjM& r) {
+        std::vector<uint8_t> line(size_t(r.ScanLineSize()) + 16), out(size_t(r.Width()) * size_t(r.Height()));
+        for (int32_t i = 0; i < r.Height(); ++i) {
+            EXPECT_TRUE(r.GetNextLine(line.data())) << i;
+            const int32_t y = r.BMH.Orientace == 17 ? r.Height() - 1 - i : i;
+            for (int32_t x = 0; x < r.Width(); ++x)
+                out[size_t(y * r.Width() + x)] = r.BMH.BMI1.bmiColors[line[size_t(x)]].Red;
+        }
+        return out;
+    }
+    // The colours of a tiled raster's finest pixels (red), top row first.
+    std::vector<uint8_t> TbmGrey(TiledBitmap& tb) {
+        const int32_t w = tb.TbmWidth(), h = tb.TbmHeight();
+        std::vector<uint8_t> bits(size_t(w) * size_t(h) * size_t(tb.PixBytes())), out(size_t(w) * size_t(h));
+        tb.GetRectToBits({0, 0, w, h}, bits.data(), -1);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const size_t at = size_t((h - 1 - y) * w + x);
+                out[size_t(y * w + x)] =
+                    tb.PixBytes() == 3 ? bits[at * 3 + 2] : tb.HDR().Palette[bits[at]].Red;
+            }
+        return out;
+    }
+
     std::string grid;
 };
+
+TEST_F(RasterOracleTest, GifBmpAndPcxCopiesOfTheGridDeliverItsGrey) {
+    const std::vector<uint8_t> grey = Grid8();
+    Run("gdal_translate -q -of GIF grid8.tif grid.gif");
+    Run("gdal_translate -q -of BMP grid8.tif grid.bmp");
+    EXPECT_EQ(Checksums("grid8.tif"), std::vector<int>{12386});
+    EXPECT_EQ(Checksums("grid.gif"), std::vector<int>{12386});
+    EXPECT_EQ(Checksums("grid.bmp"), std::vector<int>{12386});
+    TImportGif gif;
+    gif.OpenRas(Path("grid.gif"));
+    EXPECT_EQ(GreyThroughPalette(gif), grey);
+    TImportBmp bmp;
+    bmp.OpenRas(Path("grid.bmp"));
+    EXPECT_EQ(bmp.BMH.Orientace, 17);
+    EXPECT_EQ(GreyThroughPalette(bmp), grey);
+    if (std::system("command -v ppmtopcx >/dev/null 2>&1") == 0) {
+        Run("ppmtopcx -8bit grid8.pgm > grid.pcx");
+        TImportPcx pcx;
+        pcx.OpenRas(Path("grid.pcx"));
+        EXPECT_EQ(pcx.PHdr.Version, 5);
+        EXPECT_EQ(pcx.PHdr.encoding, 1);
+        EXPECT_EQ(pcx.PHdr.bits, 8);
+        EXPECT_EQ((std::array{pcx.PHdr.px1, pcx.PHdr.py1, pcx.PHdr.px2, pcx.PHdr.py2}),
+                  (std::array<int16_t, 4>{0, 0, 240, 151}));
+        EXPECT_EQ(pcx.PHdr.Rovin, 1);
+        EXPECT_EQ(pcx.PHdr.ByteRad, 241);
+        EXPECT_EQ(pcx.FSizeFile, 28871);
+        EXPECT_EQ(GreyThroughPalette(pcx), grey);
+    }
+    Run("gdal_translate -q -of GIF -co INTERLACING=ON grid8.tif inter.gif");
+    TImportGif inter;
+    try {
+        inter.OpenRas(Path("inter.gif"));
+        ADD_FAILURE() << "interlaced GIF opened";
+    } catch (const EGifException& e) {
+        EXPECT_STREQ(e.what(), "Interlaced not supported");
+    }
+}
+
+TEST_F(RasterOracleTest, CopiesOfTheGridImportIntoTheSameTiles) {
+    const std::vector<uint8_t> grey = Grid8();
+    Run("gdal_translate -q -of GIF grid8.tif grid.gif");
+    Run("gdal_translate -q -of BMP grid8.tif grid.bmp");
+    Run("gdal_translate -q -of PNG grid8.tif grid.png");
+    Run("gdal_translate -q -b 1 -b 1 -b 1 grid8.tif rgb.tif");
+    std::vector<std::string> copies{"grid8.tif", "grid.gif", "grid.bmp", "grid.png"};
+    if (std::system("command -v ppmtopcx >/dev/null 2>&1") == 0) {
+        Run("ppmtopcx -8bit grid8.pgm > grid.pcx");
+        copies.push_back("grid.pcx");
+    }
+    for (const std::string& name : copies) {
+        TiledBitmap tb(nullptr, 4);
+        tb.OpenFile(Path(name), Path("out_" + name), false);
+        EXPECT_EQ(TbmGrey(tb), grey) << name;
+    }
+    TiledBitmap rgb(nullptr, 4);
+    rgb.OpenFile(Path("rgb.tif"), "", false);
+    const std::vector<uint8_t> fromJpeg = TbmGrey(rgb);
+    int worst = 0;
+    for (size_t i = 0; i < grey.size(); ++i)
+        worst = std::max(worst, std::abs(int(fromJpeg[i]) - int(grey[i])));
+    EXPECT_LE(worst, 24); // JPEG tiles of quality 93
+}
+
+TEST_F(RasterOracleTest, ImportedGridExportsAsATiffOfItsChecksumAndKey) {
+    Grid8();
+    Run("gdal_translate -q -co TFW=YES grid8.tif keyed.tif");
+    TiledBitmap tb(nullptr, 4);
+    tb.OpenFile(Path("keyed.tif"), "", false);
+    tb.SaveAsTiff(Path("out.tif"), tcLZW, true);
+    Run("gdalinfo out.tif > out.txt");
+    const std::string info = test::ReadTestFile(Path("out.txt"));
+    EXPECT_NE(info.find("Size is 241, 152"), std::string::npos) << info;
+    EXPECT_EQ(Checksums("out.tif"), std::vector<int>{12386});
+    T2DTransf key;
+    ASSERT_TRUE(ReadWorldFileKey(Path("out.tfw"), key));
+    const T2DTransf want = tb.ToWorld();
+    EXPECT_EQ((std::array{key.A10, key.A11, key.A12, key.A20, key.A21, key.A22}),
+              (std::array{want.A10, want.A11, want.A12, want.A20, want.A21, want.A22}));
+    EXPECT_DOUBLE_EQ(want.A12, 2000);
+}
+
+TEST_F(RasterOracleTest, HalvesOfTheGridMergeIntoTheWhole) {
+    const std::vector<uint8_t> grey = Grid8();
+    Run("gdal_translate -q -srcwin 0 0 120 152 -co TFW=YES grid8.tif left.tif");
+    Run("gdal_translate -q -srcwin 120 0 121 152 -co TFW=YES grid8.tif right.tif");
+    for (const char* half : {"left.tif", "right.tif"}) {
+        TiledBitmap tb(nullptr, 4);
+        tb.OpenFile(Path(half), "", false);
+    }
+    TiledBitmap::MergeTbmFiles(Path("whole.tbm"), {Path("left.tbm"), Path("right.tbm")});
+    TiledBitmap whole(nullptr, 4);
+    whole.OpenFile(Path("whole.tbm"), "", true);
+    EXPECT_EQ(whole.TbmWidth(), 241);
+    EXPECT_EQ(whole.TbmHeight(), 152);
+    EXPECT_EQ(TbmGrey(whole), grey);
+}
 
 TEST_F(RasterOracleTest, JpegOfTheGridEqualsGdalsDecoding) {
     Run("gdal_translate -q -ot Byte -scale -b 1 -b 2 -b 1 '" + grid + "' rgb.tif");

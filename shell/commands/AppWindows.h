@@ -41,7 +41,6 @@ namespace tarvo {
     X(TFGps) \
     X(TFHledAdr)        /* the address search */ \
     X(TFHraCentr) \
-    X(TFImportRastru)   /* raster import into a tiled raster */ \
     X(TFInfObj) \
     X(TFKlad2880)       /* the 1:2880 sheet window */ \
     X(TFKmdNaZme) \
@@ -92,7 +91,6 @@ namespace tarvo {
     X(TFQydTestSez) \
     X(TFQydTestSezMdb) \
     X(TFQyoObjSel)      /* "Výběr parcel" */ \
-    X(TFRasSluc)        /* merging tiled rasters */ \
     X(TFRedukce)        /* scale reduction of the map projection */ \
     X(TFRotacePopisu) \
     X(TFSelFastFn) \
