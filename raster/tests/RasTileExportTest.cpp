@@ -289,8 +289,9 @@ TEST_F(TiledExportTest, ParametersAreSetOnlyUntilComputed) {
 TEST_F(TiledExportTest, BitmapFileOfTheRasterReadsBackWithItsColours) {
     const TTbmLines lines = GreyLines(40, 30);
     TiledBitmap& tb = Make("b.tbm", lines, PixelKey);
-    // Raster pixels onto bitmap pixels one to one.
-    tb.SaveToBMP(Path("b.bmp"), -1, platform::clWhite, T2DTransf{}, 40, 30);
+    // Raster pixels onto bitmap pixels one to one, with the half-pixel shift that puts a raster pixel's
+    // centre on the bitmap pixel it covers (as the drawing into tiles does).
+    tb.SaveToBMP(Path("b.bmp"), -1, platform::clWhite, T2DTransf{-0.5, 1, 0, 0.5, 0, 1}, 40, 30);
     TImportBmp b;
     b.OpenRas(Path("b.bmp"));
     ASSERT_EQ(b.Width(), 40);
