@@ -334,19 +334,25 @@ struct TV {
     uint8_t geo;
 };
 
-// A line of type 115 with the vertices, feature 1, level 10.
-inline TBuf Line115(const std::vector<TV>& vs, int32_t oid = 0) {
+// A line with the vertices, feature 1, level 10: type 115 of 49-byte vertices, or type 121 of the
+// 28-byte vertices of 12-digit point numbers.
+inline TBuf LineOf(uint8_t typ, const std::vector<TV>& vs, int32_t oid = 0) {
+    const uint8_t size = typ == 121 ? 28 : 49;
     TBuf body(6, 0);
-    PutU8(body, 0, 49);
+    PutU8(body, 0, size);
     PutU16(body, 2, uint16_t(vs.size()));
     for (const TV& v : vs) {
-        TBuf vx = Vertex49(v.x, v.y, v.geo);
+        TBuf vx = typ == 121 ? Vertex12(v.x, v.y, v.geo, size) : Vertex49(v.x, v.y, v.geo);
         PutI32(vx, 12, v.z);
         Append(body, vx);
     }
-    TBuf r = Head(115, 10, 1, oid, LineLim, int32_t(body.size()), 0x0102, 0, 3);
+    TBuf r = Head(typ, 10, 1, oid, LineLim, int32_t(body.size()), 0x0102, 0, 3);
     Append(r, body);
     return r;
+}
+
+inline TBuf Line115(const std::vector<TV>& vs, int32_t oid = 0) {
+    return LineOf(115, vs, oid);
 }
 
 // The sample drawing with other records after the header.

@@ -108,8 +108,8 @@ TEST_F(LineFamilyTest, WithoutAParallelFeatureTheListIsEmpty) {
 // Invisible segments carry bit 0x80 on every vertex; checking "Kreslit čáru" clears it on the vertices
 // placed so far; a take-back to two vertices abandons the fence and keys 6 to 9 do nothing.
 TEST_F(LineFamilyTest, AFenceIsDrawnOrInvisible) {
-    TGdsPoly& q = Start(true, {Feature(1, Fea_Line, "Hranice"), Feature(3, Fea_Plot, "Plot"),
-                               Feature(4, Fea_Plot, "Zed")});
+    TGdsPoly& q = Start(
+        true, {Feature(1, Fea_Line, "Hranice"), Feature(3, Fea_Plot, "Plot"), Feature(4, Fea_Plot, "Zed")});
     const uint8_t line = q.Repos()->LineElTyp();
     Run(TCmd::fnLyxPloty);
     auto* w = Win<TFVlozPlot>(TWinClass::TFVlozPlot);
@@ -160,11 +160,35 @@ TEST_F(LineFamilyTest, AFenceIsDrawnOrInvisible) {
     EXPECT_EQ(fences, 1);
 }
 
-TEST_F(LineFamilyTest, FencesAndCirclesTakeTheLineTypeOfTheVertexKind) {
-    TAbstractRepos& r = *Start().Repos();
-    EXPECT_EQ(r.LineElTyp(), r.OldVertexKind() ? 121 : 115);
-    EXPECT_EQ(r.AreaElTyp(), r.OldVertexKind() ? 6 : 111);
+// A fence drawn in a drawing of the long vertices is a line of type 115, in one of the short vertices of
+// type 121; the areas of the shape tool follow the same kinds.
+class FenceKindTest : public LineFamilyTest, public ::testing::WithParamInterface<TSezTyp> {};
+
+TEST_P(FenceKindTest, AFenceTakesTheLineTypeOfTheDrawingKind) {
+    const bool old = GetParam() == ss_qyd;
+    TAbstractRepos& r =
+        *Start(true, {Feature(1, Fea_Line, "Hranice"), Feature(3, Fea_Plot, "Plot")}, GetParam()).Repos();
+    EXPECT_EQ(r.RepXY_2(), GetParam());
+    EXPECT_EQ(r.AreaElTyp(), old ? 6 : 111);
+    Run(TCmd::fnLyxPloty);
+    ASSERT_NE(Win<TFVlozPlot>(TWinClass::TFVlozPlot), nullptr);
+    Click({10, 10});
+    Click({20, 10});
+    Click({20, 20});
+    Fed(GDM_ACCEPT);
+    Run(TCmd::fnLyxPloty);
+    std::vector<std::pair<int, int32_t>> fences;
+    ForStored(ElemTypes({115, 121}), [&](const TElemObj& el) {
+        fences.emplace_back(TypeCode(el.TypEl()), el.nVertex());
+        EXPECT_EQ(el.IdfEl(), 3);
+        EXPECT_EQ(el.GetXY(2).X, 20);
+        EXPECT_EQ(el.GetXY(2).Y, 20);
+    });
+    EXPECT_EQ(fences, (std::vector<std::pair<int, int32_t>>{{old ? 121 : 115, 3}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FenceKindTest, ::testing::Values(ss_qyd2, ss_qyd),
+                         [](const auto& i) { return i.param == ss_qyd ? "Qyd" : "Qyd2"; });
 
 struct TToolCase {
     TCmd Cmd;

@@ -40,15 +40,18 @@
 
 namespace tarvo::test {
 
-// A drawing of one line from (0, 0) to (30, 30) metres, with or without its feature catalogue.
-inline TBuf ToolDrawing(bool catalogue, const std::vector<TFeatureRec>& feats = {}) {
-    TBuf line = Line115({{0, 0, 0, 0}, {3000, 3000, 0, 1}}, 1);
+// A drawing of one line from (0, 0) to (30, 30) metres, with or without its feature catalogue, of the
+// generation its header names: the short vertices of ss_qyd or the long ones of ss_qyd2.
+inline TBuf ToolDrawing(bool catalogue, const std::vector<TFeatureRec>& feats = {}, TSezTyp kind = ss_qyd2) {
+    TBuf line = LineOf(kind == ss_qyd ? 121 : 115, {{0, 0, 0, 0}, {3000, 3000, 0, 1}}, 1);
     const int32_t lim[4] = {0, 0, 3000, 3000};
     for (size_t k = 0; k < 4; ++k)
         PutI32(line, 8 + 4 * k, lim[k]);
-    TBuf b = !catalogue      ? DrawingOf({line})
-             : feats.empty() ? DrawingOf({CatalogueRecord(), line})
-                             : DrawingOf({CatalogueRecordOf(feats), line});
+    TQydSample s;
+    s.TypRepository = kind == ss_qyd ? 1 : 2;
+    TBuf b = !catalogue      ? DrawingOf({line}, s)
+             : feats.empty() ? DrawingOf({CatalogueRecord(), line}, s)
+                             : DrawingOf({CatalogueRecordOf(feats), line}, s);
     for (size_t k = 0; k < 4; ++k)
         PutI32(b, 8 + 4 * k, lim[k]);
     return b;
@@ -74,17 +77,18 @@ protected:
         ResetWorkGdsPorts();
     }
     // The main window with a map window over the drawing, which is under edit; the tool windows registered.
-    TGdsPoly& Start(bool catalogue = false, const std::vector<TFeatureRec>& feats = {}) {
+    TGdsPoly& Start(bool catalogue = false, const std::vector<TFeatureRec>& feats = {},
+                    TSezTyp kind = ss_qyd2) {
         Shown();
         WorkGdsPorts().Windows = &ShellWindows();
         RegisterToolWindows(ShellWindows());
         ShellWindows().Register(TWinClass::TFLyxFeat, CreateLyxFeatStandIn); // as the start-up's stand-in
         File = Root.Write("a.QYD", [&] {
-            const TBuf b = ToolDrawing(catalogue, feats);
+            const TBuf b = ToolDrawing(catalogue, feats, kind);
             return std::string(b.begin(), b.end());
         }());
         Q = static_cast<TGdsPoly*>(Broker().InsertComponent(
-            TGdsPoly::CreateObj(&Broker(), File, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
+            TGdsPoly::CreateObj(&Broker(), File, {}, otEdit, kind, true, RecordsCtx().DataLoadPar, true)));
         MainPom().wQyd = Q;
         Points = std::make_unique<TFlagSource>();
         Broker().AddGDS(Points.get());
@@ -98,6 +102,9 @@ protected:
         Drain();
     }
     TFVlozLine* Tool() const { return ShellWindows().Find<TFVlozLine>(TWinClass::TFVlozLine); }
+    // The window that Direct hands its events: the line tool's unless the test names another.
+    TCmdEventWindow* Target() const { return Other ? Other : Tool(); }
+    TCmdEventWindow* Other = nullptr;
     TGDView& View() { return *Map->GDV(); }
     platform::TPoint Canvas(const TDPoint& p) {
         const TDPoint c = TransformDP(View().WorldToCan, p);
@@ -124,17 +131,26 @@ protected:
     // An event handed straight to the running tool, as the work drawing forwards it; the point the search
     // found is the only candidate (flags: its vertex record's StatQ bits beside the coordinates).
     void Direct(uint16_t code, const TDPoint& p, platform::TShiftState shift = {}, uint16_t flags = 0) {
+        Points->Flags = flags;
+        Found(Points->GdsHandle(), 0, p);
+        Send(code, p, shift);
+    }
+    // The search found the object of the source (its element number) at the point, and nothing else.
+    void Found(uint32_t source, int64_t id, const TDPoint& p) {
         TBlizkeGds& found = *Disp().BlizkeGlob;
         found.Clear();
-        Points->Flags = flags;
         TBlizObj b;
-        b.o.Source = Points->GdsHandle();
+        b.o.Source = source;
+        b.o.Data.IDO4 = id;
         b.o.Data.P[0] = p;
         b.o.Data.P[1] = UndefDPoint;
         THledRec h;
         h.Pata = p;
         h.aHledPar = 2;
         found.AddBlizObj(b, h);
+    }
+    // The event handed straight to the running tool with what the search found.
+    void Send(uint16_t code, const TDPoint& p, platform::TShiftState shift = {}) {
         TEventRec e;
         e.ev = code;
         e.evBroker = &Broker();
@@ -143,7 +159,7 @@ protected:
         e.evP = e.evP_id = p;
         if (code == GDM_MOUSEDOWN)
             e.evShift.Include(platform::ssLeft);
-        Tool()->CmdEvent(e);
+        Target()->CmdEvent(e);
         Drain();
     }
     void DirectClick(const TDPoint& p, platform::TShiftState shift = {}, uint16_t flags = 0) {
@@ -156,14 +172,14 @@ protected:
         e.evBroker = &Broker();
         e.Key = key;
         e.evShift = shift;
-        Tool()->CmdEvent(e);
+        Target()->CmdEvent(e);
         Drain();
     }
     void DirectFed(uint16_t code) {
         TEventRec e;
         e.ev = code;
         e.evBroker = &Broker();
-        Tool()->CmdEvent(e);
+        Target()->CmdEvent(e);
         Drain();
     }
     int32_t Vertices() const { return Q && Q->Repos()->EdObj ? Q->Repos()->EdObj->nVertex() : 0; }
@@ -202,6 +218,25 @@ protected:
         });
         return lines;
     }
+    // The number of the drawing's last element of the type, 0 when it has none.
+    int64_t LastOf(uint8_t type) {
+        TAbstractRepos& r = *Q->Repos();
+        int64_t last = 0;
+        r.StartObjekty(NoLimits(), true, r.wSt);
+        while (r.NextObjektRO(r.wSt))
+            if (TypeCode(r.wSt.ActObj->TypEl()) == type)
+                last = r.wSt.ActObj->ElInd;
+        return last;
+    }
+    // A line drawn with the line tool from a to b; its element number.
+    int64_t DrawLine(const TDPoint& a, const TDPoint& b) {
+        Run(TCmd::fnLyxPline);
+        Click(a);
+        Click(b);
+        Fed(GDM_ACCEPT);
+        Run(TCmd::fnLyxPline);
+        return LastOf(115);
+    }
     // Whether the map window's image shows something other than its background near the world point.
     bool DrawnAt(const QImage& shot, const TDPoint& p) {
         const QRgb bg = shot.pixel(2, 2);
@@ -227,8 +262,10 @@ protected:
             v.XY = b.o.Data.P[0];
             v.aHledPar = h.aHledPar;
             v.StatQ = uint16_t(6 | Flags);
+            v.exN.cbN = Cb;
         }
         uint16_t Flags = 0;
+        TCisloBoduKM Cb; // the point's number
     };
     std::unique_ptr<TFlagSource> Points;
 
