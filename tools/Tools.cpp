@@ -3,6 +3,7 @@
 #include "tools/EditmerOmer.h"
 #include "tools/ParLine.h"
 #include "tools/VlOmRetez.h"
+#include "tools/PogZnb.h"
 #include "tools/VlozAsoc.h"
 #include "tools/VlozDim.h"
 #include "tools/VlozKruh.h"
@@ -10,6 +11,8 @@
 #include "tools/VlozOmer.h"
 #include "tools/VlozPlot.h"
 #include "tools/VlozShape.h"
+#include "tools/VlozTxt.h"
+#include "tools/VlozZnb.h"
 
 namespace tarvo {
 
@@ -17,6 +20,7 @@ void RegisterToolWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFEditmerOmer, [] { return std::make_unique<TFEditmerOmer>(); });
     windows.Register(TWinClass::TFParLine, [] { return std::make_unique<TFParLine>(); });
     windows.Register(TWinClass::TFVlOmRetez, [] { return std::make_unique<TFVlOmRetez>(); });
+    windows.Register(TWinClass::TFPogZnb, [] { return std::make_unique<TFPogZnb>(); });
     windows.Register(TWinClass::TFVlozAsoc, [] { return std::make_unique<TFVlozAsoc>(); });
     windows.Register(TWinClass::TFVlozDim, [] { return std::make_unique<TFVlozDim>(); });
     windows.Register(TWinClass::TFVlozKruh, [] { return std::make_unique<TFVlozKruh>(); });
@@ -24,6 +28,8 @@ void RegisterToolWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFVlozOmer, [] { return std::make_unique<TFVlozOmer>(); });
     windows.Register(TWinClass::TFVlozPlot, [] { return std::make_unique<TFVlozPlot>(); });
     windows.Register(TWinClass::TFVlozShape, [] { return std::make_unique<TFVlozShape>(); });
+    windows.Register(TWinClass::TFVlozTxt1, [] { return std::make_unique<TFVlozTxt1>(); });
+    windows.Register(TWinClass::TFVlozZnb1, [] { return std::make_unique<TFVlozZnb1>(); });
 }
 
 } // namespace tarvo

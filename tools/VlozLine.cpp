@@ -458,7 +458,8 @@ void TFVlozLine::PisCaption() {
     ProLabVyber->setText(
         QString::fromStdString(AnsiToUtf8(f.Name.Str()) + "  [" + AnsiToUtf8(f.Hint.Str()) + "]"));
     ProLabVyber->setToolTip(QString::fromStdString(AnsiToUtf8(f.Hint.Str())));
-    NeTestLineHranice = !r->BLineTets.GetBit(f.IDF);
+    // Features past the set are not tested (a symbol or text feature of a higher number).
+    NeTestLineHranice = f.IDF >= r->BLineTets.Size() || !r->BLineTets.GetBit(f.IDF);
     SyncTool();
 }
 
@@ -540,26 +541,6 @@ void TFVlozLine::ApplyCol() {
 // The colour button shows the store's map colour of the index.
 void TFVlozLine::PaintColBtn() {
     PaintColour(*ColBtn, oeColDim->value());
-}
-
-void TFVlozLine::PaintColour(QToolButton& b, int colour) {
-    if (FObj)
-        PaintStoreColour(b, *FObj, colour);
-}
-
-void TFVlozLine::PickColour(QToolButton& at, int current, std::function<void(int)> picked) {
-    if (FObj)
-        PickStoreColour(at, *FObj, current, std::move(picked));
-}
-
-void TFVlozLine::OnEnter(QWidget& w, std::function<void()> entered) {
-    new TEnterFilter(w, std::move(entered));
-}
-
-void TFVlozLine::ShowStoreColours() {
-    if (TMainPom* pom = MainPomPtr(); FObj && pom && pom->GDB)
-        if (TGDView* v = pom->GDB->GDVA())
-            v->SetMapColor(&FObj->MapColor());
 }
 
 void TFVlozLine::SetSmerRed(bool red) {

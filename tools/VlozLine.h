@@ -107,14 +107,7 @@ protected:
     QGridLayout* TopGrid = nullptr;
     QLabel* LabGeom = nullptr;
 
-    // A colour button painted in the store's map colour, and the palette list it opens.
-    void PaintColour(QToolButton& b, int colour);
-    void PickColour(QToolButton& at, int current, std::function<void(int)> picked);
-    // The active view takes the store's map colours, so that the colour buttons show that palette.
-    void ShowStoreColours();
     void ApplyPointRule(const TFeatureRec& f);
-    // The pointer entering a control.
-    static void OnEnter(QWidget& w, std::function<void()> entered);
 
     void HandleMessage(platform::TMessage& m) override;
     int32_t EditFormMsg(int32_t wp, int32_t lp) override;

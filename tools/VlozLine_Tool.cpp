@@ -78,6 +78,19 @@ void RunToolEvent(const std::function<void()>& run) noexcept {
     }
 }
 
+void PostNovy(TGdsPoly& g) {
+    TAbstractRepos* r = g.Repos();
+    if (!r || !r->EdObj)
+        return;
+    const int32_t jvf =
+        g.NovyJvfa(r->EdObj->TypEl(), r->ActFeat ? r->ActFeat->ActFea().Name.Str() : std::string());
+    if (jvf >= 0)
+        r->EdObj->AddElAtrI64(4226, jvf);
+    g.Post();
+    if (jvf >= 0)
+        g.NovyJvfaDokoncit(jvf);
+}
+
 void TVlozLineTool::Vloz_Line(TEventRec& e) noexcept {
     RunToolEvent([&] { Run(e); });
 }

@@ -31,6 +31,9 @@ constexpr uint16_t Feature = 1, Append = 2, MoveEnd = 3, MoveLast = 4, Delete = 
 void RunToolEvent(const std::function<void()>& run) noexcept;
 bool AltOrCtrl(const TEventRec& e);
 bool LeftPress(const TEventRec& e);
+// Writes the drawing's new element under edit; in a drawing with JVF attributes it takes the new
+// identifier that the attribute window gives its type and feature.
+void PostNovy(TGdsPoly& g);
 
 // The pieces of the line tool's input that the line family's tools share.
 // A picked point accepted as the next vertex: the drawing fills its vertex record; a control point of a

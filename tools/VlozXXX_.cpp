@@ -1,17 +1,23 @@
 #include "tools/VlozXXX_.h"
 
 #include "foundation/qt/QtViewControl.h" // ShiftStateOf, VirtualKeyOf
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "workdrawing/DWorkGds.h"
+#include "store/DWorkObj_Repos.h"
+#include "tools/ToolWidgets.h"
 #include "workdrawing/DWorkGds_Msg.h"
 
 #include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QToolButton>
 #include <QWheelEvent>
+
 
 namespace tarvo {
 
@@ -75,6 +81,26 @@ void TFVlozXXX_::HandleMessage(platform::TMessage& m) {
 void TFVlozXXX_::FormClose() {
     JeDleElem = false;
     MessageBus().Post(MessageBus().MainWindow(), GDM_TOOLCLOSED);
+}
+
+void TFVlozXXX_::PaintColour(QToolButton& b, int colour) {
+    if (FObj)
+        PaintStoreColour(b, *FObj, colour);
+}
+
+void TFVlozXXX_::PickColour(QToolButton& at, int current, std::function<void(int)> picked) {
+    if (FObj)
+        PickStoreColour(at, *FObj, current, std::move(picked));
+}
+
+void TFVlozXXX_::OnEnter(QWidget& w, std::function<void()> entered) {
+    new TEnterFilter(w, std::move(entered));
+}
+
+void TFVlozXXX_::ShowStoreColours() {
+    if (TMainPom* pom = MainPomPtr(); FObj && pom && pom->GDB)
+        if (TGDView* v = pom->GDB->GDVA())
+            v->SetMapColor(&FObj->MapColor());
 }
 
 // Every control of the window, also those added later, shows its keys and wheel to the window first.

@@ -12,6 +12,9 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
+
+class QToolButton;
 
 namespace tarvo {
 
@@ -70,6 +73,13 @@ protected:
     virtual void FormHide() {}
     // The base's close: JeDleElem cleared and 1274 posted to the main window.
     void FormClose();
+    // A colour button painted in the store's map colour, and the palette list it opens.
+    void PaintColour(QToolButton& b, int colour);
+    void PickColour(QToolButton& at, int current, std::function<void(int)> picked);
+    // The active view takes the store's map colours, so that the colour buttons show that palette.
+    void ShowStoreColours();
+    // The pointer entering a control.
+    static void OnEnter(QWidget& w, std::function<void()> entered);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;

@@ -99,6 +99,15 @@ void TWorkDrawingCmds::CmdEvent(uint16_t cmd, TEventRec& e) {
         q->CmdEvent(cmd, e);
 }
 
+// A tool window's own change passed through the main window goes to the store's tool window.
+void TWorkDrawingCmds::ToolMessage(platform::TMessage& m) {
+    TGdsPoly* q = Drawing();
+    TAbstractRepos* r = q ? q->Repos() : nullptr;
+    if (r && r->EditForm)
+        if (const platform::TReceiverId id = r->EditForm->Receiver())
+            MessageBus().Send(id, m.Msg, m.WParam, m.LParam);
+}
+
 // The command posted by the drawing-by-sample command.
 void TWorkDrawingCmds::DokonciDleElem(const std::any& cmd) {
     const int64_t* c = std::any_cast<int64_t>(&cmd);

@@ -36,6 +36,7 @@ public:
     void StartCmd(uint16_t cmd, const std::any& param) override;
     void EndCmd(uint16_t cmd) override;
     void CmdEvent(uint16_t cmd, TEventRec& e) override;
+    void ToolMessage(platform::TMessage& m) override;
     void DokonciDleElem(const std::any& cmd) override;
 
 private:

@@ -10,6 +10,7 @@
 #include "store/FeatObj.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellWindows.h"
+#include "tools/LyxFeaChooser.h"
 #include "tools/LyxFeat.h"
 #include "workdrawing/DWorkGds_GpPorts.h"
 #include "workdrawing/DWorkGds_Ports.h"
@@ -132,6 +133,11 @@ const TStandInRow Rows[] = {
     {"appearance and feature editors", "TFVlozLine.ColBtn", [](TImpl&) {}},
     {"appearance and feature editors", "TFVlozLine.LineTypeChooser", [](TImpl&) {}},
     {"appearance and feature editors", "TFVlozLine.SkupEdit", [](TImpl&) {}},
+    // The text and symbol tools' feature choosers: lists of the catalogue's text or symbol features.
+    {"cadastral data", "TFLyxFeaTx",
+     [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTxStandIn); }},
+    {"appearance and feature editors", "TFLyxFeaZb",
+     [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZbStandIn); }},
     // The new point-number dialog's "S&kupina" opens the list's group field in a small box.
     {"coordinate lists", "TFNewCbEdit.EditSkcSez", [](TImpl&) {}},
     // No menu-text window: command 226 finds none and ends.

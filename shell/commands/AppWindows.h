@@ -53,6 +53,7 @@ namespace tarvo {
     X(TFLpisPC) \
     X(TFLstLyxEl) \
     X(TFLyxCastiGP) \
+    X(TFLyxFeaTx)       /* the text-feature chooser */ \
     X(TFLyxFeaZb) \
     X(TFLyxFeat) \
     X(TFLyxHledNvfID)   /* "Hledání dle NVF ID" */ \
@@ -81,6 +82,7 @@ namespace tarvo {
     X(TFPrehledLV) \
     X(TFProtoGps)       /* "Protokol o měření plochy" */ \
     X(TFQydAnal) \
+    X(TFPogZnb)         /* "Značky", the symbol picker */ \
     X(TFQydAtlDMT)      /* "QYD -> Atlas" */ \
     X(TFQydBodyRes) \
     X(TFQydDgn)         /* "QYD -> DGN" */ \

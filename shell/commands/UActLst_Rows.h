@@ -264,7 +264,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, 2, Kr, 4, Ident, Lines, 0, Own), E(eCancelPicked, Nothing)) \
     X(66, fnLyxDelVert, LyxEdit, ShapeFirst, NoWin, \
       S(NoFlags, 2, Kr, 4, Ident, Lines, 0, Own), E(eCancelPicked, Nothing)) \
-    X(67, fnLyxVlozTxt, LyxEdit, Drawing, Planned(TFVlozTxt1), \
+    X(67, fnLyxVlozTxt, LyxEdit, Drawing, Win(TFVlozTxt1), \
       S(2, 0, Kr, 2, NoIdent, NoFilter, wOldSnap | wFeaCentr | wEditForm | wFocusMemo, Forward), \
       E(eCancelBusy | eOldSnap, Hide)) \
     X(68, fnLyxJoint1, LyxEdit, Drawing, NoWin, \
@@ -273,7 +273,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(130, 2, Kr, 4, Ident, Polylines, 0, Own), E(eCancelPicked, Nothing)) \
     X(70, fnLyxDelElem, LyxEdit, ShapeFirst, NoWin, \
       S(NoFlags, 1, Kr, 5, Ident, NoFilter, 0, Own), E(eCancelPicked, Nothing)) \
-    X(71, fnLyxEditTxt, LyxEdit, Drawing, Planned(TFVlozTxt1), \
+    X(71, fnLyxEditTxt, LyxEdit, Drawing, Win(TFVlozTxt1), \
       S(2, 5, Kr, 4, Ident, Texts, wOldSnap | wEditForm | wNotShown, Forward), \
       E(eCancelBusy | eOldSnap, Hide)) \
     X(72, fnDgnPlineShape, DgnDavka, Main, NoWin, NoStart, NoEnd) \
@@ -289,7 +289,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(82, fnLyxPack, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(83, fnLyxDeleteAll, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(84, fnLyxSezTest1, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(85, fnLyxZnbVloz, LyxEdit, Drawing, Planned(TFVlozZnb1), \
+    X(85, fnLyxZnbVloz, LyxEdit, Drawing, Win(TFVlozZnb1), \
       S(FlagsL, 2, Kr, 0, NoIdent, NoFilter, wFeaPoint | wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(86, fnSezCtiLst, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \
     X(87, fnLyxTestPresah, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \

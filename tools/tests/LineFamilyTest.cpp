@@ -108,8 +108,8 @@ TEST_F(LineFamilyTest, WithoutAParallelFeatureTheListIsEmpty) {
 // Invisible segments carry bit 0x80 on every vertex; checking "Kreslit čáru" clears it on the vertices
 // placed so far; a take-back to two vertices abandons the fence and keys 6 to 9 do nothing.
 TEST_F(LineFamilyTest, AFenceIsDrawnOrInvisible) {
-    TGdsPoly& q = Start(
-        true, {Feature(1, Fea_Line, "Hranice"), Feature(3, Fea_Plot, "Plot"), Feature(4, Fea_Plot, "Zed")});
+    TGdsPoly& q = Start(true, {Feature(1, Fea_Line, "Hranice"), Feature(3, Fea_Plot, "Plot"),
+                               Feature(4, Fea_Plot, "Zed")});
     const uint8_t line = q.Repos()->LineElTyp();
     Run(TCmd::fnLyxPloty);
     auto* w = Win<TFVlozPlot>(TWinClass::TFVlozPlot);

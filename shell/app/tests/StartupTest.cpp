@@ -290,6 +290,8 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "appearance and feature editors: TFVlozLine.ColBtn",
         "appearance and feature editors: TFVlozLine.LineTypeChooser",
         "appearance and feature editors: TFVlozLine.SkupEdit",
+        "cadastral data: TFLyxFeaTx",
+        "appearance and feature editors: TFLyxFeaZb",
         "coordinate lists: TFNewCbEdit.EditSkcSez",
         "cadastral data: TFMenuTxt",
         "foreign drawing formats: FeatureFytPorts.Open",
