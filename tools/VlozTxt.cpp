@@ -28,11 +28,13 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,6 +49,7 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr uint8_t TextType = 17;
+constexpr int MemoMax = 8191; // characters of the memo
 constexpr uint16_t CodeHead = 0, CodeText = 1, CodeRot = 2, CodeMove = 3, CodeCentr = 4, CodeSizes = 9,
                    CodeOpaque = 16, CodeFrame = 17, CodeUnderline = 18;
 
@@ -249,6 +252,11 @@ void TFVlozTxt1::BuildControls() {
     BtnStorno->hide();
 
     connect(Memo, &QPlainTextEdit::textChanged, this, [this] {
+        if (const QString t = Memo->toPlainText(); t.size() > MemoMax) {
+            const QSignalBlocker block(Memo);
+            Memo->setPlainText(t.left(MemoMax));
+            Memo->moveCursor(QTextCursor::End);
+        }
         if (isVisible() && Editing())
             FGDS->TxtParamChange(CodeText, LinesOf(Memo->toPlainText()));
     });
@@ -317,8 +325,18 @@ void TFVlozTxt1::BuildControls() {
             FGDS->BRO()->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
         }
     });
-    // Ctrl+Q in the memo closes the window.
-    new TKeyFilter(*Memo, [](QEvent::Type, int) { return false; });
+}
+
+// Ctrl+Q in the memo closes the window (posted, after the key).
+bool TFVlozTxt1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Q && k->modifiers() == Qt::ControlModifier) {
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    return TFVlozXXX_::eventFilter(watched, event);
 }
 
 TGdsTxParam& TFVlozTxt1::Par() const {

@@ -104,6 +104,7 @@ protected:
     void FormShow() override;
     void FormHide() override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
