@@ -25,6 +25,7 @@
 #include "workdrawing/DWorkGds_ParamValue.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
