@@ -47,7 +47,7 @@ using platform::MessageBus;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+constexpr double TxtPi = std::numbers::pi;
 constexpr uint8_t TextType = 17;
 constexpr int MemoMax = 8191; // characters of the memo
 constexpr uint16_t CodeHead = 0, CodeText = 1, CodeRot = 2, CodeMove = 3, CodeCentr = 4, CodeSizes = 9,
@@ -83,9 +83,9 @@ TSmerPick::TRule TextPickRule() {
     r.AfterEnd = {TextType};
     // The side of the line the pointer is on turns the text by 200 grads; perpendicular adds 100.
     r.Candidate = [](double sm, const TDPoint& local, int32_t kind) {
-        return NormAngle(sm + (local.Y > 0 ? Pi : 0) + (kind == 2 ? Pi / 2 : 0));
+        return NormAngle(sm + (local.Y > 0 ? TxtPi : 0) + (kind == 2 ? TxtPi / 2 : 0));
     };
-    r.Result = [](double smx) { return NormAngle(3 * Pi / 2 - smx + Pi); };
+    r.Result = [](double smx) { return NormAngle(3 * TxtPi / 2 - smx + TxtPi); };
     return r;
 }
 
@@ -105,15 +105,15 @@ uint16_t TTextTool::CentrOfDigit(int32_t digit) {
 }
 
 double TTextTool::ToGrads(double rad) {
-    return rad * 200 / Pi;
+    return rad * 200 / TxtPi;
 }
 
 double TTextTool::FromGrads(double grads) {
-    return grads > -400 && grads < 400 ? grads * Pi / 200 : 0;
+    return grads > -400 && grads < 400 ? grads * TxtPi / 200 : 0;
 }
 
 double TTextTool::RotationTo(double bearing) {
-    return NormAngle(3 * Pi / 2 - bearing);
+    return NormAngle(3 * TxtPi / 2 - bearing);
 }
 
 TFVlozTxt1::TFVlozTxt1() : TFVlozXXX_(713) {
