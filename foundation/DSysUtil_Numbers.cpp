@@ -300,10 +300,18 @@ std::string IntToRoman(int32_t n) {
 double NowDT() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
-    tm lt{};
-    localtime_r(&ts.tv_sec, &lt);
+    // The zone's offset of the second asked for last: a list's building stamps every new point, and
+    // the time zone's conversion costs more than the rest of the stamp.
+    thread_local time_t lastSec = -1;
+    thread_local long lastOffset = 0;
+    if (ts.tv_sec != lastSec) {
+        tm lt{};
+        localtime_r(&ts.tv_sec, &lt);
+        lastSec = ts.tv_sec;
+        lastOffset = lt.tm_gmtoff;
+    }
     return 25569.0 +
-           (static_cast<double>(ts.tv_sec) + static_cast<double>(lt.tm_gmtoff) + ts.tv_nsec * 1e-9) / 86400.0;
+           (static_cast<double>(ts.tv_sec) + static_cast<double>(lastOffset) + ts.tv_nsec * 1e-9) / 86400.0;
 }
 
 } // namespace tarvo

@@ -106,6 +106,8 @@ private:
     void Polyface(const TDxfPolyHdr& h, int64_t records);
     void Text();
     TDxfFeatureRec* RowOfLayer(const TDxfTxFeatureRec& id, int32_t& index);
+    // The table's layer of a layer name, compared as the upper-case text; -1 when none.
+    int32_t LayerOf(const std::string& name);
     void Symbol(const TDPoint& at, double size, double width, double rot);
 
     TWorkDataLoad& L;
@@ -119,6 +121,12 @@ private:
     uint8_t SegKind = 1;
     TDPoint Prev; // the last point of a polyline
     float PrevBulge = 0;
+    // The table's layer names in upper case, made at the first entity that asks; the layer of the
+    // name asked for last (entities come layer after layer).
+    std::vector<std::string> LayerKeys;
+    bool LayerKeysMade = false;
+    std::string LastLayer;
+    int32_t LastLayerIndex = -1;
 };
 
 void TDxfWalk::AddOpen() {
@@ -391,16 +399,29 @@ void TDxfWalk::Symbol(const TDPoint& at, double size, double width, double rot) 
 // A drawing of entities alone has no line types, and neither has a table made from such a drawing:
 // the row is the one of the entity's layer with the entity's own line-type number then.
 TDxfFeatureRec* TDxfWalk::RowOfLayer(const TDxfTxFeatureRec& id, int32_t& index) {
-    const std::string layer = platform::UpperCaseUtf8(AnsiToUtf8(id.Layer.Str()));
-    const std::vector<TLayer>& layers = L.FeaX->Layers;
-    for (size_t i = 0; i < layers.size() && i <= 255; ++i)
-        if (platform::UpperCaseUtf8(AnsiToUtf8(layers[i].jmeno.Str())) == layer) {
-            TDxfFeatureRec key;
-            std::memcpy(static_cast<void*>(&key), &id, sizeof key);
-            key.LVL = uint8_t(i);
-            return L.FeaX->FindFeat(key, index);
-        }
-    return nullptr;
+    const int32_t i = LayerOf(id.Layer.Str());
+    if (i < 0)
+        return nullptr;
+    TDxfFeatureRec key;
+    std::memcpy(static_cast<void*>(&key), &id, sizeof key);
+    key.LVL = uint8_t(i);
+    return L.FeaX->FindFeat(key, index);
+}
+
+int32_t TDxfWalk::LayerOf(const std::string& name) {
+    if (LayerKeysMade && name == LastLayer)
+        return LastLayerIndex;
+    if (!LayerKeysMade) {
+        const std::vector<TLayer>& layers = L.FeaX->Layers;
+        for (size_t i = 0; i < layers.size() && i <= 255; ++i)
+            LayerKeys.push_back(platform::UpperCaseUtf8(AnsiToUtf8(layers[i].jmeno.Str())));
+        LayerKeysMade = true;
+    }
+    const std::string key = platform::UpperCaseUtf8(AnsiToUtf8(name));
+    const auto at = std::find(LayerKeys.begin(), LayerKeys.end(), key);
+    LastLayer = name;
+    LastLayerIndex = at == LayerKeys.end() ? -1 : int32_t(at - LayerKeys.begin());
+    return LastLayerIndex;
 }
 
 void TDxfWalk::Entity() {

@@ -491,7 +491,11 @@ public:
     std::unique_ptr<TMemRec> FMCisloBodu0_S;
     // Bit 0 the table is loaded, bit 1 the drawing's points were read after it.
     uint16_t FBylTestMdbSez = 0;
-    bool FSezBezPoctu = false; // the list was built without its use counts, which the recount sets
+    // How the list's last building left the use counts for the recount that follows it: without them
+    // (the recount sets them all), or counted from the building's own work points, which the recount
+    // takes when it would read the same points again (no database marks, no labels or sights).
+    enum class TSezPocty : uint8_t { Hotove, Chybi, ZeStavby };
+    TSezPocty FSezPocty = TSezPocty::Hotove;
 
     // Element changes. Post writes the main cursor's element while an edit runs.
     void Post();
@@ -625,8 +629,9 @@ public:
     bool TestOpenSez(bool RO, uint16_t aTypOpen);
     // Fills a newly created list with all points of the drawing and writes PIDs and numbers back, and
     // gives each list point its use count by position. With recountFollows the caller recounts the
-    // uses next (TestBodySezN), which sets every count anew: the counts by position are left out and
-    // that recount runs to its end.
+    // uses next (TestBodySezN), which sets every count anew: the counts by position are left out, and
+    // the uses are counted from the building's work points where these are the points the recount
+    // would read, so that it need not walk the drawing again; otherwise that recount runs to its end.
     void CreateWorkSez(const TDataLoadPar& par, bool recountFollows = false);
     // The element's points into the list when it is saved, and out of it when it is deleted.
     void BodyDoSeznamu(TElemObj& ActObj, bool natvrdo);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -230,14 +231,23 @@ TDSezRec_2 ListPointOf(const TWorkSourRec2& r, const TDataTransfObj& tr) {
 
 namespace {
 
+// Labels and sights give the work points of the list points of their numbers (see ToWorkSour).
+bool GivesListPoints(uint8_t t) {
+    return t == 108 || t == 110 || t == 125;
+}
+
 // Every element's points into a new work list, in a temporary file when the drawing is large; an
-// element that fails is left out when skipFailed.
-std::unique_ptr<TWorkSour> FillWorkSour(TAbstractRepos& r, uint8_t typ, bool skipFailed) {
+// element that fails is left out when skipFailed. listPoints, where given, is set when an element
+// gives the points of list points.
+std::unique_ptr<TWorkSour> FillWorkSour(TAbstractRepos& r, uint8_t typ, bool skipFailed,
+                                        bool* listPoints = nullptr) {
     auto ws = std::make_unique<TWorkSour>(&r, typ);
     TRepStatRec& c = r.x_St;
     r.StartAll(c);
     while (r.NextObjektSeq(c)) {
         TElemObj& el = *c.ActObj;
+        if (listPoints && GivesListPoints(el.TypEl() & 0x7F))
+            *listPoints = true;
         if (!skipFailed) {
             el.ToWorkSour(el.ElInd, *ws, true);
             continue;
@@ -307,20 +317,33 @@ void TAbstractRepos::CreateWorkSez(const TDataLoadPar& par, bool recountFollows)
 
     ShowStatus("Wsez");
     std::unique_ptr<TWorkSour> ws;
+    bool listPoints = false;
     if (int64_t(FCount) * WorkBytesPerElem > CreateInMemoryMax) {
-        ws = FillWorkSour(*this, styBuffered, false);
+        ws = FillWorkSour(*this, styBuffered, false, &listPoints);
     } else {
         try {
-            ws = FillWorkSour(*this, styMemory, false);
+            ws = FillWorkSour(*this, styMemory, false, &listPoints);
         } catch (const std::bad_alloc&) {
             ws.reset();
-            ws = FillWorkSour(*this, styBuffered, false);
+            ws = FillWorkSour(*this, styBuffered, false, &listPoints);
         }
     }
+    // Before a recount, the uses are counted here, group by group, while the points the recount would
+    // read are these work points with their final numbers and it counts each number's points together:
+    // a new list, no labels or sights (their points depend on the list), no database marks (the recount
+    // takes its marks from the first point of a number), every number kept together by the number
+    // order and every element written back. Anything else leaves the counts to the recount.
+    bool counting = recountFollows && list.GetCount() == 0 && !listPoints && !FBodVeVFK0;
     TiskProt(true, "%Body kresby se stejnou polohou a různým číslem");
 
     ShowStatus("TestCB");
-    ws->Sort(&TWorkSour::CompXY);
+    // A work list in memory is walked in position order through the order of its records, which stay
+    // in the element order for the writing back; one in a file is sorted into that order and back.
+    std::vector<int32_t> byXY;
+    bool inElementOrder = false;
+    const bool walkOrder = ws->SortedOrder(&TWorkSour::CompXY, byXY, inElementOrder);
+    if (!walkOrder)
+        ws->Sort(&TWorkSour::CompXY);
     const bool perArea = par.TypQy_Open == 4 || par.TypQy_Open == 8;
     std::map<int32_t, TCisloBoduKM> areaNext;
     const uint8_t listImg = list.iTpObr() < 4 ? 8 : list.iTpObr();
@@ -417,6 +440,12 @@ void TAbstractRepos::CreateWorkSez(const TDataLoadPar& par, bool recountFollows)
         const bool reused = pid > 0;
         if (!reused)
             pid = NewPID();
+        // The recount finds the point by the number it reads back from the element.
+        if (counting && mark != 0) {
+            const TCisloBoduKM back = ToCislo(ToCisloK(cb));
+            counting = std::memcmp(&cb, &back, sizeof cb) == 0 && KeptTogetherByNumber(FRepXY_2, cb);
+        }
+        const uint16_t uses = uint16_t(std::min<size_t>(members.size(), 65535));
         for (size_t k = 0; k < members.size(); ++k) {
             TWorkSourRec2& m = members[k];
             m.Pid = pid;
@@ -430,17 +459,27 @@ void TAbstractRepos::CreateWorkSez(const TDataLoadPar& par, bool recountFollows)
             }
             ws->PutWr(m, at[k]);
         }
+        if (reused && counting)
+            list.XYZData()->ModifyNGraf(pid, uses);
         if (reused || (FRepXY_2 == ss_qy15 && list.GetKat(cb) < 9))
             return;
         g.exN.cbN = cb;
         TDSezRec_2 b = ListPointOf(g, tr);
         b.yxzp = 1;
+        if (counting)
+            b.Ngraf = uses;
         // The link has decided the collisions: saved by number, a note kept, the elements left alone.
-        list.PutBod1(b, StatKBezPrvku, StaraPoznamka);
+        // Anything but a new point (a point of the number kept its count, or none was saved) leaves
+        // the counts to the recount.
+        if (list.PutBod1(b, StatKBezPrvku, StaraPoznamka) != 0)
+            counting = false;
     };
     TWorkSourRec2 r;
-    for (int32_t i = 1, n = ws->NumRec(); i <= n; ++i) {
+    for (int32_t k = 1, n = ws->NumRec(); k <= n; ++k) {
+        const int32_t i = walkOrder ? byXY[size_t(k - 1)] : k;
         ws->GetWr(r, i);
+        if ((WsHigh(r) & (StatVfk | StatStav1)) || !KeptTogetherByNumber(FRepXY_2, r.exN.cbN))
+            counting = false;
         if (!members.empty() &&
             !(SameImage(members.front(), r) && list.CbCompare(&members.front().exN.cbN, &r.exN.cbN) == 0)) {
             finishGroup();
@@ -454,7 +493,8 @@ void TAbstractRepos::CreateWorkSez(const TDataLoadPar& par, bool recountFollows)
         finishGroup();
 
     ShowStatus("Pid->Elem");
-    ws->Sort(&TWorkSour::CompZpet1);
+    if (!walkOrder || !inElementOrder)
+        ws->Sort(&TWorkSour::CompZpet1);
     {
         TStatBits bits(FStat, rsInPlace | rsInPlaceVfk | rsNoSez);
         TElemObj& el = *St.ActObj;
@@ -470,12 +510,14 @@ void TAbstractRepos::CreateWorkSez(const TDataLoadPar& par, bool recountFollows)
             }
             if (ok)
                 WorkSourToElem(r, el);
+            else
+                counting = false;
         }
         el.Post();
     }
 
     if (recountFollows) {
-        FSezBezPoctu = true;
+        FSezPocty = counting ? TSezPocty::ZeStavby : TSezPocty::Chybi;
         list.FlushData();
         return;
     }
@@ -672,6 +714,14 @@ void TAbstractRepos::TestBodySezN() {
             return LookupMdbSez(ToCislo(*cb), stat) && (stat & StatVfk);
         });
 
+    // The building counted the uses from the points this recount would read: nothing to add.
+    const TSezPocty built = std::exchange(FSezPocty, TSezPocty::Hotove);
+    if (built == TSezPocty::ZeStavby && !withDb && !FBodVeVFK0) {
+        ProgressList().Abort = 0;
+        list.FlushData();
+        return;
+    }
+
     ShowStatus("Připojuji seznam - body z kresby");
     const uint8_t typ = int64_t(FCount) * WorkBytesPerElem > RecountInMemoryMax ? styBuffered : styMemory;
     std::unique_ptr<TWorkSour> ws = FillWorkSour(*this, typ, true);
@@ -707,7 +757,7 @@ void TAbstractRepos::TestBodySezN() {
                               uint16_t(WsHigh(first) & (StatVfk | StatStav1))});
     };
     // A list built without its counts has none to keep: the recount sets them all.
-    const bool abortable = !std::exchange(FSezBezPoctu, false);
+    const bool abortable = built == TSezPocty::Hotove;
     try {
         for (int32_t i = 1; i <= n; ++i) {
             if (abortable && ProgressList().Abort == 1) {

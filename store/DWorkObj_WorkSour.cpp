@@ -147,6 +147,13 @@ void SortItems(std::vector<TSortItem>& items, bool keyed, bool transitive, const
 
 } // namespace
 
+bool KeptTogetherByNumber(TSezTyp typ, const TCisloBoduKM& cb) {
+    if (typ == ss_qy15)
+        return true;
+    const TCisloBoduK k = cb.c12();
+    return k.Kat <= MinOrderedTerritory && k.c3.ku < 10000 && k.ver == 0;
+}
+
 TWorkSour::TWorkSour(TAbstractRepos* aOwn, uint8_t aTyp)
     : Own(aOwn), FSezTyp(aOwn ? aOwn->FRepXY_2 : ss_qyd2) {
     if (aTyp == styMemory)
@@ -196,6 +203,19 @@ void TWorkSour::Sort(TComp Value) {
 }
 
 bool TWorkSour::SortInMemory(TComp Value) {
+    std::vector<int32_t> order;
+    bool elementOrder = false;
+    if (!SortedOrder(Value, order, elementOrder))
+        return false;
+    if (elementOrder && Value != &TWorkSour::CompZpet1) {
+        FZpet.resize(order.size());
+        for (size_t k = 0; k < order.size(); ++k)
+            FZpet[size_t(order[k] - 1)] = int32_t(k + 1);
+    }
+    return fSou->Reorder(order);
+}
+
+bool TWorkSour::SortedOrder(TComp Value, std::vector<int32_t>& order, bool& inElementOrder) {
     if (fSou->Typ() != styMemory && fSou->Typ() != styMapped)
         return false;
     const int32_t n = fSou->NumRec();
@@ -226,9 +246,10 @@ bool TWorkSour::SortInMemory(TComp Value) {
         for (size_t k = 1; back && k < FZpet.size(); ++k)
             back = ElementOrder(items[size_t(FZpet[k - 1] - 1)], items[size_t(FZpet[k] - 1)]) < 0;
         if (back) {
-            const std::vector<int32_t> order = std::move(FZpet);
+            order = std::move(FZpet);
             FZpet.clear();
-            return fSou->Reorder(order);
+            inElementOrder = elementOrder;
+            return true;
         }
     }
     FZpet.clear();
@@ -257,15 +278,11 @@ bool TWorkSour::SortInMemory(TComp Value) {
     } else {
         return false;
     }
-    std::vector<int32_t> order(items.size());
+    order.resize(items.size());
     for (size_t k = 0; k < items.size(); ++k)
         order[k] = items[k].Rec;
-    if (elementOrder && Value != &TWorkSour::CompZpet1) {
-        FZpet.resize(order.size());
-        for (size_t k = 0; k < order.size(); ++k)
-            FZpet[size_t(order[k] - 1)] = int32_t(k + 1);
-    }
-    return fSou->Reorder(order);
+    inElementOrder = elementOrder;
+    return true;
 }
 
 void TWorkSour::BodToWr(const TXyzActPoint& WActBod, TWorkSourRec2& r) const {

@@ -43,6 +43,11 @@ inline void SetWsHigh(TWorkSourRec2& r, uint16_t w) {
 // the database bits of its status word.
 TDSezRec_2 ListPointOf(const TWorkSourRec2& r, const TDataTransfObj& tr);
 
+// Whether the work points' number order (CompCB) keeps cb together with every number the list takes
+// for equal to it: 12-digit numbers of territories that order compares, or with a territory part of
+// five digits or a version, are not.
+bool KeptTogetherByNumber(TSezTyp typ, const TCisloBoduKM& cb);
+
 class TWorkSour {
 public:
     using TComp = CompareType (TWorkSour::*)(const void*, const void*) const;
@@ -61,6 +66,10 @@ public:
     bool GetWr(TWorkSourRec2& r, int32_t i);
     void PutWr(const TWorkSourRec2& r, int32_t i);
     void Sort(TComp Value);
+    // The record numbers in the order Sort(Value) would give them, the records left where they are,
+    // for a file held in memory (false for another file or comparator). inElementOrder tells whether
+    // the records stand in the element order (CompZpet1) as they are.
+    bool SortedOrder(TComp Value, std::vector<int32_t>& order, bool& inElementOrder);
     // The coordinate list's current point.
     void BodToWr(const TXyzActPoint& WActBod, TWorkSourRec2& r) const;
 

@@ -274,6 +274,9 @@ void TGdsPoly::OpenMain(const std::string& aFileName, const std::string& FeaLyx,
     FinishOpen();
     if (!k.Ref)
         AfterOpen(TypOpen, k.List);
+    // Counts a building of the list left are for the opening's own recount only.
+    if (FObj)
+        FObj->FSezPocty = TAbstractRepos::TSezPocty::Hotove;
 }
 
 void TGdsPoly::OpenNewPog(const std::string& fileName, const std::string& FeaLyx) {

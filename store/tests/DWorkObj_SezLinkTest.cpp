@@ -242,52 +242,73 @@ TEST_F(SezLinkTest, SavedPointsLinkWithinHalfAMillimetre) {
 // repeated at other places, other numbers at one place, territories above and below the ones the work
 // order compares (so that the order is not transitive), closed squares. The list built from it and
 // recounted, the elements linked and the protocol are those the row-by-row build gave, also where the
-// build leaves the counts to the recount, which then runs to its end through ESC.
+// build leaves the counts to the recount, which then runs to its end through ESC. In territories that
+// the order does not compare and with heights (points of one number at one place fall into several
+// groups of one list point), the build counts the uses itself, as the recount would.
 TEST_F(SezLinkTest, TheListBuiltFromAGeneratedDrawing) {
-    for (const bool recountFollows : {false, true}) {
-        SCOPED_TRACE(recountFollows);
-        auto r = Open(recountFollows ? "g2.QYD2" : "g.QYD2");
-        r->DefLyxParMX.NahCbD = Cb(77, 1);
-        r->DefLyxParMX.IntCbD = Cb(88, 1);
-        uint32_t seed = 12345;
-        auto next = [&](uint32_t n) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 16) % n;
-        };
-        const int32_t kats[] = {-1, -1, 600008, 600009, 700000};
-        for (int32_t e = 0; e < 700; ++e) {
-            const bool square = next(6) == 0;
-            const int32_t n = square ? 5 : 2 + int32_t(next(3));
-            std::vector<TDPoint> pts;
-            std::vector<TCisloBoduK> cbs;
-            for (int32_t k = 0; k < n; ++k) {
-                TDPoint p{P0.X + next(16), P0.Y + next(12) + (next(8) == 0 ? 0.0003 : 0.0)};
-                if (!pts.empty() && DistDP(p, pts.back()) < 0.01)
-                    p.X += 20;
-                pts.push_back(square && k == n - 1 ? pts.front() : p);
-                const uint32_t kind = next(10);
-                TCisloBoduK cb;
-                if (kind >= 4)
-                    cb = MakeCisloBoduM2(kats[next(5)], uint16_t(1230 + next(2)), uint16_t(next(3)),
-                                         uint16_t(1 + next(60)), 0);
-                cbs.push_back(square && k == n - 1 ? cbs.front() : cb);
+    using TPocty = TAbstractRepos::TSezPocty;
+    const struct {
+        const char* name;
+        std::vector<int32_t> kats;
+        bool heights;
+        TPocty built;
+    } cases[] = {{"g", {-1, -1, 600008, 600009, 700000}, false, TPocty::Chybi},
+                 {"h", {-1, -1, 5, 600001, 600008}, true, TPocty::ZeStavby}};
+    for (const auto& c : cases) {
+        uint64_t recounted = 0;
+        for (const bool recountFollows : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << recountFollows);
+            auto r = Open(std::string(c.name) + (recountFollows ? "2" : "") + ".QYD2");
+            r->DefLyxParMX.NahCbD = Cb(77, 1);
+            r->DefLyxParMX.IntCbD = Cb(88, 1);
+            uint32_t seed = 12345;
+            auto next = [&](uint32_t n) {
+                seed = seed * 1103515245u + 12345u;
+                return (seed >> 16) % n;
+            };
+            for (int32_t e = 0; e < 700; ++e) {
+                const bool square = next(6) == 0;
+                const int32_t n = square ? 5 : 2 + int32_t(next(3));
+                std::vector<TDPoint> pts;
+                std::vector<TCisloBoduK> cbs;
+                for (int32_t k = 0; k < n; ++k) {
+                    TDPoint p{P0.X + next(16), P0.Y + next(12) + (next(8) == 0 ? 0.0003 : 0.0)};
+                    if (!pts.empty() && DistDP(p, pts.back()) < 0.01)
+                        p.X += 20;
+                    pts.push_back(square && k == n - 1 ? pts.front() : p);
+                    const uint32_t kind = next(10);
+                    TCisloBoduK cb;
+                    if (kind >= 4)
+                        cb = MakeCisloBoduM2(c.kats[next(5)], uint16_t(1230 + next(2)), uint16_t(next(3)),
+                                             uint16_t(1 + next(60)), 0);
+                    cbs.push_back(square && k == n - 1 ? cbs.front() : cb);
+                }
+                auto el = Line(*r, pts, cbs);
+                if (c.heights)
+                    for (int32_t k = 0; k + (square ? 1 : 0) < n; ++k)
+                        el->SetVeZL(k, int32_t(next(3)) * 1000);
+                ASSERT_GT(Add(*r, *el), 0);
             }
-            auto el = Line(*r, pts, cbs);
-            ASSERT_GT(Add(*r, *el), 0);
+            TLinkFingerprint f;
+            r->FTiskProt = [&](bool, const std::string& s) { f.Add(s + "\n"); };
+            ASSERT_TRUE(r->TestOpenSez(false, 0));
+            r->CreateWorkSez({}, recountFollows);
+            EXPECT_EQ(r->FSezPocty, recountFollows ? c.built : TPocty::Hotove);
+            const int32_t points = r->XSezObj->GetCount();
+            if (recountFollows)
+                ProgressList().Abort = 1;
+            r->TestBodySezN();
+            EXPECT_EQ(ProgressList().Abort, 0);
+            f.AddList(*r->XSezObj);
+            f.AddElements(*r, 2);
+            if (!c.heights) {
+                EXPECT_EQ(points, 1578);
+                EXPECT_EQ(f.H, 2523642064580391175ull);
+            } else if (recountFollows) {
+                EXPECT_EQ(f.H, recounted);
+            }
+            recounted = f.H;
         }
-        TLinkFingerprint f;
-        r->FTiskProt = [&](bool, const std::string& s) { f.Add(s + "\n"); };
-        ASSERT_TRUE(r->TestOpenSez(false, 0));
-        r->CreateWorkSez({}, recountFollows);
-        const int32_t points = r->XSezObj->GetCount();
-        if (recountFollows)
-            ProgressList().Abort = 1;
-        r->TestBodySezN();
-        EXPECT_EQ(ProgressList().Abort, 0);
-        f.AddList(*r->XSezObj);
-        f.AddElements(*r, 2);
-        EXPECT_EQ(points, 1578);
-        EXPECT_EQ(f.H, 2523642064580391175ull);
     }
 }
 
