@@ -1,6 +1,8 @@
 #include "tools/Tools.h"
 
+#include "tools/DeleniPloch.h"
 #include "tools/EditmerOmer.h"
+#include "tools/LyxPlo1.h"
 #include "tools/ParLine.h"
 #include "tools/VlOmRetez.h"
 #include "tools/PogZnb.h"
@@ -17,7 +19,9 @@
 namespace tarvo {
 
 void RegisterToolWindows(TShellWindows& windows) {
+    windows.Register(TWinClass::TFDeleniPloch, [] { return std::make_unique<TFDeleniPloch>(); });
     windows.Register(TWinClass::TFEditmerOmer, [] { return std::make_unique<TFEditmerOmer>(); });
+    windows.Register(TWinClass::TFLyxPlo1, [] { return std::make_unique<TFLyxPlo1>(); });
     windows.Register(TWinClass::TFParLine, [] { return std::make_unique<TFParLine>(); });
     windows.Register(TWinClass::TFVlOmRetez, [] { return std::make_unique<TFVlOmRetez>(); });
     windows.Register(TWinClass::TFPogZnb, [] { return std::make_unique<TFPogZnb>(); });

@@ -747,7 +747,7 @@ void TFVlozLine::FormShow() {
 
 // Hidden by the user or by the end of the command: the input's marks and fixes go, and the command ends.
 // A drawing freed before its 1252 notice is drained must not be touched.
-static bool StillOpen(TGdsPoly* g) {
+bool StillOpen(TGdsPoly* g) {
     const TMainPom* pom = MainPomPtr();
     return g && pom && pom->GDB && pom->GDB->IndexOf(g) >= 0;
 }

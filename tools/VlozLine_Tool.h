@@ -30,6 +30,8 @@ constexpr uint16_t Feature = 1, Append = 2, MoveEnd = 3, MoveLast = 4, Delete = 
 // no exception leaves the drawing's event handler.
 void RunToolEvent(const std::function<void()>& run) noexcept;
 bool AltOrCtrl(const TEventRec& e);
+// The drawing is still one of the broker's (a drawing freed before its 1252 notice is drained is not).
+bool StillOpen(TGdsPoly* g);
 bool LeftPress(const TEventRec& e);
 // Writes the drawing's new element under edit; in a drawing with JVF attributes it takes the new
 // identifier that the attribute window gives its type and feature.

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
 #include "shell/MpMain_Open.h"
+#include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
 
 #include <QApplication>

@@ -1,5 +1,7 @@
 #include "shell/app/StandIns.h"
 
+#include "shell/app/FeatChooserStandIn.h"
+
 #include "dgn/source/DgnGds.h"
 #include "display/DgContext.h"
 #include "display/DgData_WebBrow.h"
@@ -83,10 +85,8 @@ const TStandInRow Rows[] = {
     // The store's headless answer: no password dialog, so a drawing that needs one is refused.
     {"appearance and feature editors", "ReposPorts.TestujHesla",
      [](TImpl&) { ReposPorts().TestujHesla = TestujHeslaHeadless; }},
-    {"appearance and feature editors", "ReposPorts.VybFeat",
-     [](TImpl&) {
-         ReposPorts().VybFeat = [](TFeatureQYD&, TDefTopoRec&, TFeatChooserAnswer&) { return false; };
-     }},
+    // A check list of the catalogue's line features in place of the feature editors' chooser.
+    {"appearance and feature editors", "ReposPorts.VybFeat", [](TImpl&) { ReposPorts().VybFeat = VybFeatStandIn; }},
     {"element store", "ReposPorts.NewFillAtr",
      [](TImpl&) { ReposPorts().NewFillAtr = [](TAbstractRepos&) { return std::unique_ptr<TReposFillAtr>(); }; }},
     {"data import", "WorkGdsPorts.NewJvfDb",

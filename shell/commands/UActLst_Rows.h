@@ -312,7 +312,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(98, fnLyxPloty, LyxEdit, Drawing, Win(TFVlozPlot), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
-    X(99, fnLyxMerPloch, LyxEdit, Drawing, Planned(TFLyxPlo1), \
+    X(99, fnLyxMerPloch, LyxEdit, Drawing, Win(TFLyxPlo1), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(100, fnImportDikat, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(101, fnSezKodyZap, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
@@ -381,7 +381,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(50, 2, NoKr, 0, NoIdent, NoFilter, 0, Forward), E(0, Close)) \
     X(151, fnExpLyxGP, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(152, fnLyxUnDel, Soubory, Nobody, NoWin, NoStart, NoEnd) \
-    X(153, fnLyxDelPlochu, LyxEdit, Drawing, Planned(TFDeleniPloch), \
+    X(153, fnLyxDelPlochu, LyxEdit, Drawing, Win(TFDeleniPloch), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wFormFirst | wEditForm, IfExists), E(eCancelBusy, Hide)) \
     X(154, fnLyxParalely, LyxEdit, Drawing, Planned(TFParalely), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wFormFirst | wEditForm, IfExists), E(eCancelBusy, Hide)) \

@@ -102,8 +102,8 @@ protected:
         Drain();
     }
     TFVlozLine* Tool() const { return ShellWindows().Find<TFVlozLine>(TWinClass::TFVlozLine); }
-    // The window that Direct hands its events: the line tool's unless the test names another.
-    TCmdEventWindow* Target() const { return Other ? Other : Tool(); }
+    // The window the direct events go to: the one a test sets or overrides, else the line tool.
+    virtual TCmdEventWindow* Target() const { return Other ? Other : Tool(); }
     TCmdEventWindow* Other = nullptr;
     TGDView& View() { return *Map->GDV(); }
     platform::TPoint Canvas(const TDPoint& p) {
@@ -262,10 +262,12 @@ protected:
             v.XY = b.o.Data.P[0];
             v.aHledPar = h.aHledPar;
             v.StatQ = uint16_t(6 | Flags);
+            v.ElTyp = ElTyp;
             v.exN.cbN = Cb;
         }
         uint16_t Flags = 0;
-        TCisloBoduKM Cb; // the point's number
+        uint8_t ElTyp = 0;  // the element type of the snapped vertex
+        TCisloBoduKM Cb;    // the point's number
     };
     std::unique_ptr<TFlagSource> Points;
 
