@@ -15,6 +15,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "tools/DimHdr.h"
+#include "tools/DimInput.h"
 #include "tools/ToolWidgets.h"
 #include "tools/VlozLine_Tool.h" // RunToolEvent, LeftPress
 #include "workdrawing/DWorkGds.h"
@@ -110,8 +111,6 @@ TFEditmerOmer::TFEditmerOmer() : TFVlozXXX_(0) {
 }
 
 TFEditmerOmer::~TFEditmerOmer() {
-    if (TGDSpom* aux = Disp().SpomGlob; aux && SymbXY)
-        aux->DelElem_(SymbXY);
     if (const std::string ini = IniFileName(); !ini.empty()) {
         platform::TMemIniFile f(ini);
         TQtPlacementTarget target(this);
@@ -123,7 +122,7 @@ TFEditmerOmer::~TFEditmerOmer() {
 }
 
 TElemObj* TFEditmerOmer::Ed() const {
-    return FObj && Index >= 0 ? FObj->EdObj.get() : nullptr;
+    return Index >= 0 ? EdObjOf(FGDS) : nullptr;
 }
 
 void TFEditmerOmer::SetGDS(TGdsPoly* Value) {
@@ -240,11 +239,8 @@ void TFEditmerOmer::Pick() {
     edOmer->SetValue(FOmer0);
     edDelXY->setText(QString::fromStdString(platform::Format("%0.*f", {dm, ed.GetOmerXY(Index)})));
     edOmer0->setText(QString::fromStdString(platform::Format("%0.*f", {dm, FOmer0})));
-    if (TGDSpom* aux = Disp().SpomGlob) {
-        if (SymbXY)
-            aux->DelElem_(SymbXY);
-        SymbXY = aux->AddLine(ed.GetDimP1D(0), ed.GetDimP1D(Index), 13, 0, 0);
-    }
+    Aux.Start(ed.GetDimP1D(0));
+    Aux.MoveEnd(ed.GetDimP1D(Index));
     Show();
     MainPom().Set_Cursor(9);
     MainPom().aC.Stat = 1;
@@ -291,9 +287,7 @@ void TFEditmerOmer::Reset() {
     TMainPom& pom = MainPom();
     pom.aC.Stat = 0;
     pom.aC.HledPar = pom.SetSnap(HledVztazny);
-    if (TGDSpom* aux = Disp().SpomGlob; aux && SymbXY)
-        aux->DelElem_(SymbXY);
-    SymbXY = nullptr;
+    Aux.Remove();
     pom.Set_Cursor(4);
     BtnOk->setEnabled(false);
     for (QLineEdit* e : {edBod1, edBod2, edDelXY, edRozdil, edMezni, static_cast<QLineEdit*>(edOmer), edOmer0})
@@ -319,11 +313,9 @@ void TFEditmerOmer::HandleMessage(platform::TMessage& m) {
 
 void TFEditmerOmer::closeEvent(QCloseEvent* e) {
     TFVlozXXX_::closeEvent(e);
-    if (TMainPom* pom = MainPomPtr()) {
+    if (TMainPom* pom = MainPomPtr())
         pom->aC.HledPar = pom->SetSnap(uint16_t(FOldSnap));
-        if (pom->Cmd != 0)
-            MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 1, int64_t{pom->Cmd});
-    }
+    EndToolCommand(0);
 }
 
 } // namespace tarvo

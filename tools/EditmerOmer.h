@@ -3,6 +3,7 @@
 #pragma once
 
 #include "store/DWorkObj_Dim.h" // TDimElemHdr, TDimZn
+#include "tools/DimInput.h"
 #include "tools/VlozXXX_.h"
 
 #include <cstdint>
@@ -14,7 +15,6 @@ class QPushButton;
 
 namespace tarvo {
 
-class TGDSpomEl;
 class TNumEdit;
 
 class TFEditmerOmer : public TFVlozXXX_, public TOldSnapWindow {
@@ -36,7 +36,7 @@ public:
     TDimZn FZn;
     double tola = 0.0055;
     uint8_t EltDim = 'p';
-    TGDSpomEl* SymbXY = nullptr;
+    TRubberLine Aux; // SymbXY
 
     QLineEdit* edBod1 = nullptr;
     QLineEdit* edBod2 = nullptr;

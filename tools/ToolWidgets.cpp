@@ -61,6 +61,16 @@ bool TKeyFilter::eventFilter(QObject*, QEvent* e) {
     return k->modifiers() == Qt::NoModifier && FKey(e->type(), k->key());
 }
 
+std::function<bool(QEvent::Type, int)> EnterMovesTo(QWidget* next, std::function<void()> apply) {
+    return [next, apply = std::move(apply)](QEvent::Type t, int key) {
+        if (t != QEvent::KeyPress || (key != Qt::Key_Return && key != Qt::Key_Enter))
+            return false;
+        apply();
+        next->setFocus();
+        return true;
+    };
+}
+
 TBodDropFilter::TBodDropFilter(QWidget& w, std::function<bool()> takes, std::function<void()> dropped)
     : QObject(&w), FTakes(std::move(takes)), FDropped(std::move(dropped)) {
     w.installEventFilter(this);

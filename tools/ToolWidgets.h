@@ -49,6 +49,9 @@ private:
     std::function<bool(QEvent::Type, int)> FKey;
 };
 
+// The key rule of a field that Enter leaves for the next control after taking its value.
+std::function<bool(QEvent::Type, int)> EnterMovesTo(QWidget* next, std::function<void()> apply);
+
 // Drags over a field: the list window offers its points in this format.
 class TBodDropFilter : public QObject {
 public:

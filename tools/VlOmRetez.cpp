@@ -15,6 +15,7 @@
 #include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_Repos.h"
 #include "tools/DimHdr.h"
+#include "tools/DimInput.h"
 #include "tools/ToolWidgets.h"
 #include "tools/VlozLine_Tool.h" // RunToolEvent, LeftPress
 #include "workdrawing/DWorkGds.h"
@@ -132,8 +133,7 @@ void TOmRetezModel::Repaint() {
 // The input
 
 TElemObj* TVlOmRetezTool::Ed() const {
-    TAbstractRepos* r = G ? G->Repos() : nullptr;
-    return r ? r->EdObj.get() : nullptr;
+    return EdObjOf(G);
 }
 
 void TVlOmRetezTool::VlozOmer1(TEventRec& e) noexcept {
@@ -159,7 +159,7 @@ void TVlOmRetezTool::Run(TEventRec& e) {
         if (pom.aC.Stat >= 1 && Ed()) {
             G->Om1RetParamChange(3, e.evP_id);
             if (pom.aC.Stat == 1)
-                MoveAux(e.evP_id);
+                Aux.MoveEnd(e.evP_id);
             W->Model.Repaint();
         }
         break;
@@ -204,33 +204,17 @@ void TVlOmRetezTool::Press(TEventRec& e) {
     G->Om1RetParamChange(4, G->VertN);
     W->RefreshRow();
     if (pom.aC.Stat == 1)
-        MoveAux(G->VertN.XY);
+        Aux.MoveEnd(G->VertN.XY);
     AppendMoving();
     pom.aC.Stat = 2;
 }
 
 void TVlOmRetezTool::Start() {
-    TAbstractRepos& r = *G->Repos();
     const TSelObjVert_2 bod = G->VertN;
-    TObjSelect none;
-    none.Source = G->GdsHandle();
-    none.Data.P[0] = bod.XY;
-    none.Data.P[1] = UndefDPoint;
-    MainPom().aC.Obj = none;
-    G->New_ElTyp = EltDim;
-    G->PosAtr1 = 13; // a new measurement, written only when it is a valid one
-    if (!G->StartEditElem(none) || !r.EdObj)
+    TElemObj* started = StartDimElem(*G, EltDim, wOm, bod.XY, false);
+    if (!started)
         return;
-    TElemObj& ed = *r.EdObj;
-    if (r.ActFeat) {
-        const TFeatureRec& f = r.ActFeat->ActFea();
-        ed.dh() = f.dh;
-        ed.eh().Lvl = f.Lvl;
-        ed.eh().IDF = f.IDF;
-    }
-    TDimElemHdr h = wOm;
-    h.nDimV = 0;
-    ed.SetDimHdr(h);
+    TElemObj& ed = *started;
     ed.AddDimVert(bod, true);
     ed.SetDim_oy(0, int16_t(wOm.TxOdsVc));
     W->Model.SetRows(1);
@@ -239,9 +223,7 @@ void TVlOmRetezTool::Start() {
     ed.SetDim_oy(1, int16_t(wOm.TxOdsKc));
     W->Model.SetRows(2);
     G->DrawEdElem(&ed, 2);
-    RemoveAux();
-    if (TGDSpom* aux = Disp().SpomGlob)
-        SymbXY = aux->AddLine(bod.XY, bod.XY, 13, 0, 0);
+    Aux.Start(bod.XY);
     MainPom().aC.Stat = 1;
 }
 
@@ -267,17 +249,6 @@ void TVlOmRetezTool::Cancel() {
         G->BRO()->KrStat = TKrStat{kr_LzeStorno};
 }
 
-void TVlOmRetezTool::MoveAux(const TDPoint& p) {
-    if (SymbXY && SymbXY->nVertex() > 1)
-        SymbXY->ChangeVert(1, p);
-}
-
-void TVlOmRetezTool::RemoveAux() {
-    if (TGDSpom* aux = Disp().SpomGlob; aux && SymbXY)
-        aux->DelElem_(SymbXY);
-    SymbXY = nullptr;
-}
-
 // The window
 
 TFVlOmRetez::TFVlOmRetez() : TFVlozXXX_(0) {
@@ -291,7 +262,7 @@ TFVlOmRetez::TFVlOmRetez() : TFVlozXXX_(0) {
 }
 
 TFVlOmRetez::~TFVlOmRetez() {
-    Tool.RemoveAux();
+    Tool.Aux.Remove();
     for (QObject* c : findChildren<QObject*>())
         c->blockSignals(true);
 }
@@ -465,28 +436,12 @@ void TFVlOmRetez::ShowHdr() {
 }
 
 void TFVlOmRetez::RestoreSettings() {
-    const std::string ini = IniFileName();
-    if (ini.empty())
-        return;
-    const platform::TMemIniFile f(ini);
-    TQtPlacementTarget target(this);
-    ReadFormPlacement(target, f, RetezStorage, {fpLocation});
-    const std::string hex = f.ReadString(RetezStorage, "DimParamR", "");
-    if (!hex.empty()) {
-        Tool.wOm = DimHdrFromHex(hex);
+    if (ReadDimSettings(*this, RetezStorage, "DimParamR", Tool.wOm))
         ShowHdr();
-    }
 }
 
 void TFVlOmRetez::SaveSettings() {
-    const std::string ini = IniFileName();
-    if (ini.empty())
-        return;
-    platform::TMemIniFile f(ini);
-    TQtPlacementTarget target(this);
-    WriteFormPlacement(target, f, RetezStorage);
-    f.WriteString(RetezStorage, "DimParamR", DimHdrToHex(Tool.wOm));
-    f.UpdateFile();
+    WriteDimSettings(*this, RetezStorage, "DimParamR", Tool.wOm);
 }
 
 void TFVlOmRetez::SetGDS(TGdsPoly* Value) {
@@ -528,10 +483,7 @@ void TFVlOmRetez::PisCaption() {
     TAbstractRepos* r = FObj;
     if (!r || !r->ActFeat)
         return;
-    const TActFeature& a = *r->ActFeat;
-    setWindowTitle(QString::fromStdString(
-        platform::Format("Lvl=%d Tc=%d Sc=%d", {int(a.ELVL()), int(a.LPenS()), int(a.LPenW())})));
-    SkupPan->setText(QString::fromStdString("Skupina=" + (r->XSezObj ? r->XSezObj->TiskCbSkup() : std::string())));
+    DimCaption(*this, *SkupPan, *r, r->ActFeat->LPenS(), r->ActFeat->LPenW());
 }
 
 void TFVlOmRetez::CmdEvent(TEventRec& e) {
@@ -611,12 +563,11 @@ void TFVlOmRetez::ApplySize(TNumEdit* e, uint16_t TDimElemHdr::*field, uint16_t 
 
 void TFVlOmRetez::UlozitClick() {
     BtnUlozit->setEnabled(false);
-    if (FGDS && FGDS->BRO())
-        FGDS->BRO()->RegisterMessage(GDM_ACCEPT, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
+    FeedAccept(FGDS);
 }
 
 void TFVlOmRetez::ResetWindow() {
-    Tool.RemoveAux();
+    Tool.Aux.Remove();
     BtnUlozit->setEnabled(false);
     Tool.wOm.nDimV = 0;
     Model.SetRows(1);
@@ -656,7 +607,7 @@ void TFVlOmRetez::FormHide() {
     if (FHiding)
         return;
     FHiding = true;
-    Tool.RemoveAux();
+    Tool.Aux.Remove();
     if (FObj && FGDS && FGDS->Repos() == FObj)
         FObj->DefLyxParMX.aTxtPar = OldTxPar;
     SaveSettings();
@@ -665,8 +616,7 @@ void TFVlOmRetez::FormHide() {
 
 void TFVlOmRetez::closeEvent(QCloseEvent* e) {
     TFVlozXXX_::closeEvent(e);
-    if (MainPomPtr() && MainPom().Cmd == RetezCmd)
-        MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 1, int64_t{RetezCmd});
+    EndToolCommand(RetezCmd);
 }
 
 } // namespace tarvo

@@ -5,6 +5,7 @@
 
 #include "foundation/DLibType_Records.h" // TGdsTxParam
 #include "store/DWorkObj_Dim.h"          // TDimElemHdr
+#include "tools/DimInput.h"
 #include "tools/VlozXXX_.h"
 
 #include <QAbstractTableModel>
@@ -24,7 +25,6 @@ class QWidget;
 
 namespace tarvo {
 
-class TGDSpomEl;
 class TNumEdit;
 class TOdchTypBox;
 
@@ -54,12 +54,11 @@ public:
     TFVlOmRetez* W = nullptr;
     TDimElemHdr wOm;
     uint8_t EltDim = 'p';
-    TGDSpomEl* SymbXY = nullptr;
+    TRubberLine Aux; // SymbXY
 
     // Every event of command 156; nothing leaves it.
     void VlozOmer1(TEventRec& e) noexcept;
     void Cancel();
-    void RemoveAux();
     TElemObj* Ed() const;
 
 private:
@@ -68,7 +67,6 @@ private:
     void Start();
     // A new moving vertex at the picked point, on the side of the start row, in brackets when chosen.
     void AppendMoving();
-    void MoveAux(const TDPoint& p);
 };
 
 class TFVlOmRetez : public TFVlozXXX_ {

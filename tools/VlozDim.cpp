@@ -18,6 +18,7 @@
 #include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_Repos.h"
 #include "tools/DimHdr.h"
+#include "tools/DimInput.h"
 #include "tools/ToolWidgets.h"
 #include "tools/VlozLine_Tool.h" // RunToolEvent, LeftPress
 #include "workdrawing/DWorkGds.h"
@@ -52,8 +53,7 @@ constexpr const char* DimPrompts[] = {"Zadejte první bod", "Zadejte odsazení",
 // The input
 
 TElemObj* TVlozDimTool::Ed() const {
-    TAbstractRepos* r = G ? G->Repos() : nullptr;
-    return r ? r->EdObj.get() : nullptr;
+    return EdObjOf(G);
 }
 
 void TVlozDimTool::VlozDim1(TEventRec& e) noexcept {
@@ -93,7 +93,7 @@ void TVlozDimTool::Run(TEventRec& e) {
 void TVlozDimTool::Move(const TDPoint& p) {
     switch (MainPom().aC.Stat) {
     case 1:
-        MoveAux(p);
+        Aux.MoveEnd(p);
         W->ShowOdsaz(DistDP(pp0, p)); // metres taken as the field's value
         SetOffset(DistDP(pp0, p));
         break;
@@ -115,7 +115,7 @@ void TVlozDimTool::Move(const TDPoint& p) {
         } else {
             G->DimParamChange(3, p);
         }
-        MoveAux(p);
+        Aux.MoveEnd(p);
         break;
     case 3:
         G->DimParamChange(5, p);
@@ -172,24 +172,11 @@ void TVlozDimTool::FirstPoint() {
     TAbstractRepos& r = *G->Repos();
     const TSelObjVert_2 bod = G->VertN;
     W->Pages->setCurrentIndex(0);
-    TObjSelect none;
-    none.Source = G->GdsHandle();
-    none.Data.P[0] = bod.XY;
-    none.Data.P[1] = UndefDPoint;
-    MainPom().aC.Obj = none;
-    G->New_ElTyp = '!'; // the dimension tool's elements keep the 12-digit vertex layout
-    G->PosAtr1 = 13; // a new measurement, written only when it is a valid one
-    if (!G->StartEditElem(none) || !r.EdObj)
+    // The dimension tool's elements keep the 12-digit vertex layout, and take no feature.
+    TElemObj* started = StartDimElem(*G, '!', OmHdr, bod.XY, true);
+    if (!started)
         return;
-    TElemObj& ed = *r.EdObj;
-    if (r.ActFeat) {
-        ed.dh() = r.ActFeat->Dhdr();
-        ed.eh().Lvl = r.ActFeat->ELVL();
-    }
-    ed.eh().IDF = 0;
-    TDimElemHdr h = OmHdr;
-    h.nDimV = 0;
-    ed.SetDimHdr(h);
+    TElemObj& ed = *started;
     pp0 = bod.XY;
     const TGdsTxParam& t = r.DefLyxParMX.aTxtPar;
     ed.SetDimFont(uint8_t(t.fn), t.mx, t.my);
@@ -197,9 +184,7 @@ void TVlozDimTool::FirstPoint() {
     W->PointShown(1, r.TiskCisBod(bod.exN.cbN));
     if (double v = 0; W->Odsaz(v))
         ed.SetDimKolm(0, PaperUnits(v));
-    RemoveAux();
-    if (TGDSpom* aux = Disp().SpomGlob)
-        SymbXY = aux->AddLine(bod.XY, bod.XY, 13, 0, 0);
+    Aux.Start(bod.XY);
     G->DrawEdElem(&ed, 2);
     MainPom().aC.Stat = 1;
 }
@@ -214,7 +199,7 @@ void TVlozDimTool::SecondPoint() {
     if (r.ActFeat)
         ed->SetJenNacrt(r.ActFeat->JenNacrt());
     G->DimParamChange(4, bod);
-    MoveAux(bod.XY);
+    Aux.MoveEnd(bod.XY);
     MainPom().aC.Stat = 3;
 }
 
@@ -247,17 +232,6 @@ void TVlozDimTool::Cancel() {
         G->BRO()->KrStat = TKrStat{kr_LzeStorno};
 }
 
-void TVlozDimTool::MoveAux(const TDPoint& p) {
-    if (SymbXY && SymbXY->nVertex() > 1)
-        SymbXY->ChangeVert(1, p);
-}
-
-void TVlozDimTool::RemoveAux() {
-    if (TGDSpom* aux = Disp().SpomGlob; aux && SymbXY)
-        aux->DelElem_(SymbXY);
-    SymbXY = nullptr;
-}
-
 // The window
 
 TFVlozDim::TFVlozDim() : TFVlozXXX_(0) {
@@ -271,7 +245,7 @@ TFVlozDim::TFVlozDim() : TFVlozXXX_(0) {
 }
 
 TFVlozDim::~TFVlozDim() {
-    Tool.RemoveAux();
+    Tool.Aux.Remove();
     for (QObject* c : findChildren<QObject*>())
         c->blockSignals(true);
 }
@@ -458,18 +432,9 @@ void TFVlozDim::BuildControls() {
         });
     });
     new TEnterFilter(*LabTc, [this] { SetColour(*LabTc, QPalette::WindowText, Qt::blue); });
-    auto enterTo = [](QWidget* next, std::function<void()> apply) {
-        return [next, apply = std::move(apply)](QEvent::Type t, int key) {
-            if (t != QEvent::KeyPress || (key != Qt::Key_Return && key != Qt::Key_Enter))
-                return false;
-            apply();
-            next->setFocus();
-            return true;
-        };
-    };
-    new TKeyFilter(*oeLvl, enterTo(oeCol, [this] { ApplyLvl(); }));
-    new TKeyFilter(*oeCol, enterTo(edTc, [this] { SelColorAll(oeCol->value()); }));
-    new TKeyFilter(*edTc, enterTo(oeLvl, [this] { SelTypcAll(edTc->value()); }));
+    new TKeyFilter(*oeLvl, EnterMovesTo(oeCol, [this] { ApplyLvl(); }));
+    new TKeyFilter(*oeCol, EnterMovesTo(edTc, [this] { SelColorAll(oeCol->value()); }));
+    new TKeyFilter(*edTc, EnterMovesTo(oeLvl, [this] { SelTypcAll(edTc->value()); }));
     new TKeyFilter(*edOmer, [this](QEvent::Type t, int key) {
         if (t != QEvent::KeyPress || (key != Qt::Key_Return && key != Qt::Key_Enter) || !BtnUlozit->isEnabled())
             return false;
@@ -510,32 +475,19 @@ void TFVlozDim::ShowHdr() {
 }
 
 void TFVlozDim::RestoreSettings() {
-    const std::string ini = IniFileName();
-    if (ini.empty())
-        return;
-    const platform::TMemIniFile f(ini);
-    TQtPlacementTarget target(this);
-    ReadFormPlacement(target, f, DimStorage, {fpLocation});
-    Tool.OdsFix = f.ReadInteger(DimStorage, "OdsFix", 500) / 100.0;
+    if (const std::string ini = IniFileName(); !ini.empty())
+        Tool.OdsFix = platform::TMemIniFile(ini).ReadInteger(DimStorage, "OdsFix", 500) / 100.0;
     ShowOdsaz(Tool.OdsFix);
-    const std::string hex = f.ReadString(DimStorage, "DimParam", "");
-    if (!hex.empty()) {
-        Tool.OmHdr = DimHdrFromHex(hex);
+    if (ReadDimSettings(*this, DimStorage, "DimParam", Tool.OmHdr)) {
         Tool.OmHdr.ktyp = Tool.FTypKoty;
         ShowHdr(); // the controls show what the next element gets
     }
 }
 
 void TFVlozDim::SaveSettings() {
-    const std::string ini = IniFileName();
-    if (ini.empty())
-        return;
-    platform::TMemIniFile f(ini);
-    TQtPlacementTarget target(this);
-    WriteFormPlacement(target, f, DimStorage);
-    f.WriteString(DimStorage, "DimParam", DimHdrToHex(Tool.OmHdr));
-    f.WriteInteger(DimStorage, "OdsFix", int32_t(std::lround(Tool.OdsFix * 100)));
-    f.UpdateFile();
+    WriteDimSettings(*this, DimStorage, "DimParam", Tool.OmHdr, [this](platform::TMemIniFile& f) {
+        f.WriteInteger(DimStorage, "OdsFix", int32_t(std::lround(Tool.OdsFix * 100)));
+    });
 }
 
 void TFVlozDim::SetTypKoty(int32_t kind) {
@@ -570,10 +522,7 @@ void TFVlozDim::PisCaption() {
     TAbstractRepos* r = FObj;
     if (!r || !r->ActFeat)
         return;
-    const TActFeature& a = *r->ActFeat;
-    setWindowTitle(QString::fromStdString(platform::Format(
-        "Lvl=%d Tc=%d Sc=%d", {int(a.ELVL()), int(Tool.OmHdr.KcSymb >> 3 & 0x1F), int(Tool.OmHdr.KcSymb & 7)})));
-    SkupPan->setText(QString::fromStdString("Skupina=" + (r->XSezObj ? r->XSezObj->TiskCbSkup() : std::string())));
+    DimCaption(*this, *SkupPan, *r, Tool.OmHdr.KcSymb >> 3 & 0x1F, Tool.OmHdr.KcSymb & 7);
 }
 
 void TFVlozDim::CmdEvent(TEventRec& e) {
@@ -699,13 +648,12 @@ void TFVlozDim::TextPlaced() {
 
 void TFVlozDim::UlozitClick() {
     BtnUlozit->setEnabled(false);
-    if (FGDS && FGDS->BRO())
-        FGDS->BRO()->RegisterMessage(GDM_ACCEPT, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
+    FeedAccept(FGDS);
 }
 
 void TFVlozDim::ResetWindow() {
     Pages->setCurrentIndex(0);
-    Tool.RemoveAux();
+    Tool.Aux.Remove();
     BtnUlozit->setEnabled(false);
     edOmer->SetValue(0);
     edPozTxt->SetValue(0);
@@ -779,7 +727,7 @@ void TFVlozDim::FormHide() {
     if (FHiding)
         return;
     FHiding = true;
-    Tool.RemoveAux();
+    Tool.Aux.Remove();
     if (FObj && FGDS && FGDS->Repos() == FObj)
         FObj->DefLyxParMX.aTxtPar = OldTxPar;
     SaveSettings();
@@ -792,8 +740,7 @@ void TFVlozDim::FormHide() {
 
 void TFVlozDim::closeEvent(QCloseEvent* e) {
     TFVlozXXX_::closeEvent(e);
-    if (TMainPom* pom = MainPomPtr(); pom && pom->Cmd != 0)
-        MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 1, int64_t{pom->Cmd});
+    EndToolCommand(0);
 }
 
 } // namespace tarvo

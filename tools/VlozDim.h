@@ -6,6 +6,7 @@
 #include "foundation/DCisBod.h"          // TCisloBoduKM
 #include "foundation/DLibType_Records.h" // TGdsTxParam
 #include "store/DWorkObj_Dim.h"          // TDimElemHdr
+#include "tools/DimInput.h"
 #include "tools/VlozXXX_.h"
 
 #include <cstdint>
@@ -23,7 +24,6 @@ class QWidget;
 namespace tarvo {
 
 class TCisBodEdit;
-class TGDSpomEl;
 class TNumEdit;
 
 constexpr uint32_t GDM_DIMINPUT = 3101; // continue the input: wParam 0 focus, 1 first, 2 second point typed
@@ -41,7 +41,7 @@ public:
     TDPoint pp0, pp1;
     bool Jepp0 = false; // the side of the dimension line is decided
     double OdsFix = 5;  // the fixed offset of the dimension line
-    TGDSpomEl* SymbXY = nullptr;
+    TRubberLine Aux; // SymbXY
 
     // Every event of commands 130 and 155; nothing leaves it.
     void VlozDim1(TEventRec& e) noexcept;
@@ -52,14 +52,12 @@ public:
     void SetOffset(double value);
     void Store();
     void Cancel();
-    void RemoveAux();
     TElemObj* Ed() const;
 
 private:
     void Run(TEventRec& e);
     void Press(TEventRec& e);
     void Move(const TDPoint& p);
-    void MoveAux(const TDPoint& p);
 };
 
 class TFVlozDim : public TFVlozXXX_, public TDimWindow {

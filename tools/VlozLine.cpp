@@ -282,17 +282,8 @@ void TFVlozLine::BuildControls() {
     new TBodDropFilter(
         *oeCisBod, [this] { return TakesDraggedPoint(); }, [this] { PointDropped(); });
     // Enter takes the value and goes from the level to the colour and back.
-    auto enterTo = [](QWidget* next, std::function<void()> apply) {
-        return [next, apply = std::move(apply)](QEvent::Type t, int key) {
-            if (t != QEvent::KeyPress || (key != Qt::Key_Return && key != Qt::Key_Enter))
-                return false;
-            apply();
-            next->setFocus();
-            return true;
-        };
-    };
-    new TKeyFilter(*oeLvl, enterTo(oeColDim, [this] { ApplyLvl(); }));
-    new TKeyFilter(*oeColDim, enterTo(oeLvl, [this] { ApplyCol(); }));
+    new TKeyFilter(*oeLvl, EnterMovesTo(oeColDim, [this] { ApplyLvl(); }));
+    new TKeyFilter(*oeColDim, EnterMovesTo(oeLvl, [this] { ApplyCol(); }));
     // Entered, the colour button makes the store's colours the active view's table.
     new TEnterFilter(*ColBtn, [this] { ShowStoreColours(); });
     connect(ColBtn, &QToolButton::clicked, this, [this] {

@@ -18,6 +18,7 @@
 #include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_Repos.h"
 #include "tools/DimHdr.h"
+#include "tools/DimInput.h"
 #include "tools/ToolWidgets.h"
 #include "tools/VlozLine_Tool.h" // RunToolEvent, LeftPress
 #include "workdrawing/DWorkGds.h"
@@ -54,8 +55,7 @@ constexpr const char* OmerPrompts[] = {"Zadejte první bod", "Zadejte druhý bod
 // The input
 
 TElemObj* TVlozOmerTool::Ed() const {
-    TAbstractRepos* r = G ? G->Repos() : nullptr;
-    return r ? r->EdObj.get() : nullptr;
+    return EdObjOf(G);
 }
 
 void TVlozOmerTool::Prompt() const {
@@ -79,7 +79,7 @@ void TVlozOmerTool::Run(TEventRec& e) {
         Prompt();
         if (pom.aC.Stat == 1) {
             G->Om1ParamChange(3, e.evP_id);
-            MoveAux(e.evP_id);
+            Aux.MoveEnd(e.evP_id);
         } else if (pom.aC.Stat == 2) {
             G->Om1ParamChange(5, e.evP_id);
         }
@@ -126,33 +126,16 @@ void TVlozOmerTool::Press(TEventRec& e) {
 void TVlozOmerTool::FirstPoint() {
     TAbstractRepos& r = *G->Repos();
     const TSelObjVert_2 bod = G->VertN;
-    TObjSelect none;
-    none.Source = G->GdsHandle();
-    none.Data.P[0] = bod.XY;
-    none.Data.P[1] = UndefDPoint;
-    MainPom().aC.Obj = none;
-    G->New_ElTyp = EltDim;
-    G->PosAtr1 = 13; // a new measurement, written only when it is a valid one
-    if (!G->StartEditElem(none) || !r.EdObj)
+    TElemObj* started = StartDimElem(*G, EltDim, OmHdr, bod.XY, false);
+    if (!started)
         return;
-    TElemObj& ed = *r.EdObj;
-    if (r.ActFeat) {
-        const TFeatureRec& f = r.ActFeat->ActFea();
-        ed.dh() = f.dh;
-        ed.eh().Lvl = f.Lvl;
-        ed.eh().IDF = f.IDF;
-    }
-    TDimElemHdr h = OmHdr;
-    h.nDimV = 0;
-    ed.SetDimHdr(h);
+    TElemObj& ed = *started;
     ed.AddDimVert(bod, true);
     ed.AddDimVert(bod, false);
     if (View)
         View->PointShown(1, r.TiskCisBod(bod.exN.cbN));
     G->DrawEdElem(&ed, 2);
-    RemoveAux();
-    if (TGDSpom* aux = Disp().SpomGlob)
-        SymbXY = aux->AddLine(bod.XY, bod.XY, 13, 0, 0);
+    Aux.Start(bod.XY);
     MainPom().aC.Stat = 1;
     Prompt();
 }
@@ -168,7 +151,7 @@ void TVlozOmerTool::SecondPoint() {
     if (r.ActFeat)
         ed->SetJenNacrt(r.ActFeat->JenNacrt());
     G->Om1ParamChange(4, bod);
-    MoveAux(bod.XY);
+    Aux.MoveEnd(bod.XY);
     NastavFlag1001(false);
     MainPom().aC.Stat = 2;
     if (View)
@@ -182,7 +165,7 @@ void TVlozOmerTool::Store(double value) {
     if (G->BRO())
         G->BRO()->KrStat = TKrStat{kr_LzeStorno};
     MainPom().aC.Stat = 0;
-    RemoveAux();
+    Aux.Remove();
     if (View)
         View->ResetWindow();
     NastavFlag1001(true);
@@ -190,24 +173,13 @@ void TVlozOmerTool::Store(double value) {
 
 void TVlozOmerTool::Cancel() {
     G->Cancel();
-    RemoveAux();
+    Aux.Remove();
     MainPom().aC.Stat = 0;
     if (View)
         View->ResetWindow();
     if (G->BRO())
         G->BRO()->KrStat = TKrStat{kr_LzeStorno};
     NastavFlag1001(true);
-}
-
-void TVlozOmerTool::MoveAux(const TDPoint& p) {
-    if (SymbXY && SymbXY->nVertex() > 1)
-        SymbXY->ChangeVert(1, p);
-}
-
-void TVlozOmerTool::RemoveAux() {
-    if (TGDSpom* aux = Disp().SpomGlob; aux && SymbXY)
-        aux->DelElem_(SymbXY);
-    SymbXY = nullptr;
 }
 
 // The window
@@ -223,7 +195,7 @@ TFVlozOmer::TFVlozOmer() : TFVlozXXX_(0) {
 }
 
 TFVlozOmer::~TFVlozOmer() {
-    Tool.RemoveAux();
+    Tool.Aux.Remove();
     for (QObject* c : findChildren<QObject*>())
         c->blockSignals(true);
 }
@@ -390,31 +362,15 @@ void TFVlozOmer::ShowHdr() {
 }
 
 void TFVlozOmer::RestoreSettings() {
-    const std::string ini = IniFileName();
-    if (ini.empty())
-        return;
-    const platform::TMemIniFile f(ini);
-    TQtPlacementTarget target(this);
-    ReadFormPlacement(target, f, OmerStorage, {fpLocation});
-    const std::string hex = f.ReadString(OmerStorage, "DimParam", "");
-    if (!hex.empty()) {
-        Tool.OmHdr = DimHdrFromHex(hex);
+    if (ReadDimSettings(*this, OmerStorage, "DimParam", Tool.OmHdr))
         ShowHdr();
-    }
 }
 
 void TFVlozOmer::SaveSettings() {
-    const std::string ini = IniFileName();
-    if (ini.empty())
-        return;
-    platform::TMemIniFile f(ini);
-    TQtPlacementTarget target(this);
-    WriteFormPlacement(target, f, OmerStorage);
     // "Do protokolu jen ze souřadnic" always starts unchecked.
     TDimElemHdr h = Tool.OmHdr;
     h.kflagEx = uint8_t(h.kflagEx & ~1);
-    f.WriteString(OmerStorage, "DimParam", DimHdrToHex(h));
-    f.UpdateFile();
+    WriteDimSettings(*this, OmerStorage, "DimParam", h);
 }
 
 void TFVlozOmer::SetGDS(TGdsPoly* Value) {
@@ -462,10 +418,7 @@ void TFVlozOmer::PisCaption() {
     TAbstractRepos* r = FObj;
     if (!r || !r->ActFeat)
         return;
-    const TActFeature& a = *r->ActFeat;
-    setWindowTitle(QString::fromStdString(
-        platform::Format("Lvl=%d Tc=%d Sc=%d", {int(a.ELVL()), int(a.LPenS()), int(a.LPenW())})));
-    SkupPan->setText(QString::fromStdString("Skupina=" + (r->XSezObj ? r->XSezObj->TiskCbSkup() : std::string())));
+    DimCaption(*this, *SkupPan, *r, r->ActFeat->LPenS(), r->ActFeat->LPenW());
 }
 
 void TFVlozOmer::CmdEvent(TEventRec& e) {
@@ -477,8 +430,7 @@ void TFVlozOmer::CmdEvent(TEventRec& e) {
 
 void TFVlozOmer::UlozitClick() {
     BtnUlozit->setEnabled(false);
-    if (FGDS && FGDS->BRO())
-        FGDS->BRO()->RegisterMessage(GDM_ACCEPT, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
+    FeedAccept(FGDS);
 }
 
 // The input's view
@@ -514,7 +466,7 @@ bool TFVlozOmer::Omerka(double& value) {
 }
 
 void TFVlozOmer::ResetWindow() {
-    Tool.RemoveAux();
+    Tool.Aux.Remove();
     BtnUlozit->setEnabled(false);
     edOmer->SetValue(0);
     for (QLineEdit* e : {edDelXY, edRozdil, edMezni, static_cast<QLineEdit*>(oeBod1), static_cast<QLineEdit*>(oeBod2)})
@@ -735,7 +687,7 @@ void TFVlozOmer::FormHide() {
         return;
     FHiding = true;
     NastavFlag1001(false);
-    Tool.RemoveAux();
+    Tool.Aux.Remove();
     if (FObj && FGDS && FGDS->Repos() == FObj)
         FObj->DefLyxParMX.aTxtPar = OldTxPar;
     SaveSettings();
@@ -744,8 +696,7 @@ void TFVlozOmer::FormHide() {
 
 void TFVlozOmer::closeEvent(QCloseEvent* e) {
     TFVlozXXX_::closeEvent(e);
-    if (MainPomPtr() && MainPom().Cmd == OmerCmd)
-        MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 1, int64_t{OmerCmd});
+    EndToolCommand(OmerCmd);
 }
 
 } // namespace tarvo

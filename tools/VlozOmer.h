@@ -6,6 +6,7 @@
 #include "foundation/DCisBod.h"          // TCisloBoduKM
 #include "foundation/DLibType_Records.h" // TGdsTxParam
 #include "store/DWorkObj_Dim.h"          // TDimElemHdr
+#include "tools/DimInput.h"
 #include "tools/VlozXXX_.h"
 
 #include <cstdint>
@@ -23,7 +24,6 @@ class QWidget;
 namespace tarvo {
 
 class TCisBodEdit;
-class TGDSpomEl;
 class TNumEdit;
 class TOdchTypBox;
 
@@ -53,7 +53,7 @@ public:
     TOmerView* View = nullptr;
     TDimElemHdr OmHdr;
     uint8_t EltDim = 'p';
-    TGDSpomEl* SymbXY = nullptr;
+    TRubberLine Aux; // SymbXY
 
     // Every event of command 89; nothing leaves it.
     void VlozOmer1(TEventRec& e) noexcept;
@@ -63,14 +63,12 @@ public:
     // Stores the element under edit with the value.
     void Store(double value);
     void Cancel();
-    void RemoveAux();
     void Prompt() const;
     TElemObj* Ed() const;
 
 private:
     void Run(TEventRec& e);
     void Press(TEventRec& e);
-    void MoveAux(const TDPoint& p);
 };
 
 class TFVlozOmer : public TFVlozXXX_, public TOmerView {
