@@ -117,8 +117,6 @@ TFEditmerOmer::~TFEditmerOmer() {
         WriteFormPlacement(target, f, EditStorage);
         f.UpdateFile();
     }
-    for (QObject* c : findChildren<QObject*>())
-        c->blockSignals(true);
 }
 
 TElemObj* TFEditmerOmer::Ed() const {

@@ -261,12 +261,6 @@ TFVlOmRetez::TFVlOmRetez() : TFVlozXXX_(0) {
     ResetWindow();
 }
 
-TFVlOmRetez::~TFVlOmRetez() {
-    Tool.Aux.Remove();
-    for (QObject* c : findChildren<QObject*>())
-        c->blockSignals(true);
-}
-
 void TFVlOmRetez::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

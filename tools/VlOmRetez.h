@@ -72,7 +72,6 @@ private:
 class TFVlOmRetez : public TFVlozXXX_ {
 public:
     TFVlOmRetez();
-    ~TFVlOmRetez() override;
 
     void SetGDS(TGdsPoly* Value) override;
     void SetActIDF(uint16_t Value) override;

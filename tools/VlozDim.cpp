@@ -244,12 +244,6 @@ TFVlozDim::TFVlozDim() : TFVlozXXX_(0) {
     ResetWindow();
 }
 
-TFVlozDim::~TFVlozDim() {
-    Tool.Aux.Remove();
-    for (QObject* c : findChildren<QObject*>())
-        c->blockSignals(true);
-}
-
 void TFVlozDim::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -63,7 +63,6 @@ private:
 class TFVlozDim : public TFVlozXXX_, public TDimWindow {
 public:
     TFVlozDim();
-    ~TFVlozDim() override;
 
     void SetGDS(TGdsPoly* Value) override;
     void PisCaption() override;

@@ -89,11 +89,7 @@ TFVlozLine::TFVlozLine(int32_t helpContext, uint16_t cmd)
     NastavFlag1001(true);
 }
 
-TFVlozLine::~TFVlozLine() {
-    // A focused field ends its editing while it is destroyed: nothing of this window may hear it.
-    for (QObject* c : findChildren<QObject*>())
-        c->blockSignals(true);
-}
+TFVlozLine::~TFVlozLine() = default;
 
 void TFVlozLine::BuildControls() {
     auto* layout = MainLayout = new QVBoxLayout(this);

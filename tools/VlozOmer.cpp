@@ -194,12 +194,6 @@ TFVlozOmer::TFVlozOmer() : TFVlozXXX_(0) {
     ResetWindow();
 }
 
-TFVlozOmer::~TFVlozOmer() {
-    Tool.Aux.Remove();
-    for (QObject* c : findChildren<QObject*>())
-        c->blockSignals(true);
-}
-
 void TFVlozOmer::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -74,7 +74,6 @@ private:
 class TFVlozOmer : public TFVlozXXX_, public TOmerView {
 public:
     TFVlozOmer();
-    ~TFVlozOmer() override;
 
     void SetGDS(TGdsPoly* Value) override;
     void SetActIDF(uint16_t Value) override;

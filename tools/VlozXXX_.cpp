@@ -34,6 +34,9 @@ TFVlozXXX_::TFVlozXXX_(int32_t helpContext) : FHelpContext(helpContext) {
 
 TFVlozXXX_::~TFVlozXXX_() {
     MessageBus().Unregister(FReceiver);
+    // A focused field ends its editing while it is destroyed: nothing of the tool may hear it.
+    for (QObject* c : findChildren<QObject*>())
+        c->blockSignals(true);
 }
 
 void TFVlozXXX_::SetGDS(TGdsPoly* Value) {
