@@ -1,5 +1,6 @@
 #include "tools/DimHdr.h"
 
+#include "display/SelFont.h"
 #include "foundation/DSysUtil_Text.h"   // BufToHex, HexToBuf
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8, Utf8ToAnsi
 #include "store/DWorkObj_ActFeat.h"
@@ -131,9 +132,20 @@ void TxtParToDimHdr(const TGdsTxParam& t, TDimElemHdr& h) {
     h.Wmul = TextUnits(t.mx);
 }
 
-TFontChoice& DimFontChoice() {
-    static TFontChoice choice;
-    return choice;
+bool HasFontWindow() {
+    return bool(SelFontHooks().Window);
+}
+
+bool FontWindowChoice(TGdsTxParam& t) {
+    TSelFontForm* f = HasFontWindow() ? SelFontHooks().Window() : nullptr;
+    if (!f)
+        return false;
+    f->SetTxtPar(t);
+    if (!f->ShowModal())
+        return false;
+    t = f->TxtPar();
+    f->SetTxtPar(t);
+    return true;
 }
 
 void ZnSet(char (&z)[2], const std::string& utf8) {

@@ -59,10 +59,10 @@ void DimHdrToTxtPar(TAbstractRepos& r, const TDimElemHdr& h);
 // The chosen font into the header (fnt, Hmul, Wmul).
 void TxtParToDimHdr(const TGdsTxParam& t, TDimElemHdr& h);
 
-// The font choice that the "Font" buttons open on the text parameters; true on OK with the chosen ones.
-// None bound: the buttons are disabled.
-using TFontChoice = std::function<bool(TGdsTxParam&)>;
-TFontChoice& DimFontChoice();
+// The program's font window, which the tools' "Font" buttons open on the text parameters: true on OK
+// with the chosen ones (loaded back into the window). Without a window the buttons are disabled.
+bool HasFontWindow();
+bool FontWindowChoice(TGdsTxParam& t);
 
 // The prefix or suffix field text in the header's two bytes (8-bit code page), and the packed value
 // that change code 7 carries.

@@ -401,10 +401,10 @@ void TFVlOmRetez::BuildControls() {
     });
     connect(BtnFont, &QPushButton::clicked, this, [this] {
         TAbstractRepos* r = FObj;
-        if (!r || !DimFontChoice())
+        if (!r)
             return;
         TGdsTxParam t = r->DefLyxParMX.aTxtPar;
-        if (!DimFontChoice()(t))
+        if (!FontWindowChoice(t))
             return;
         r->DefLyxParMX.aTxtPar = t;
         TxtParToDimHdr(t, Tool.wOm);
@@ -414,7 +414,7 @@ void TFVlOmRetez::BuildControls() {
     connect(BtnUlozit, &QPushButton::clicked, this, [this] { UlozitClick(); });
     connect(CombTyp, &QComboBox::activated, this,
             [this](int i) { SetActIDF(uint16_t(CombTyp->itemData(i).toUInt())); });
-    BtnFont->setEnabled(bool(DimFontChoice()));
+    BtnFont->setEnabled(HasFontWindow());
     ShowHdr();
 }
 

@@ -445,7 +445,7 @@ void TFVlozDim::BuildControls() {
     });
     connect(BtnFont, &QPushButton::clicked, this, [this] { ApplyFont(); });
     connect(BtnUlozit, &QPushButton::clicked, this, [this] { UlozitClick(); });
-    BtnFont->setEnabled(bool(DimFontChoice()));
+    BtnFont->setEnabled(HasFontWindow());
     ShowHdr();
     ShowOdsaz(Tool.OdsFix);
 }
@@ -597,10 +597,10 @@ void TFVlozDim::ApplyLvl() {
 
 void TFVlozDim::ApplyFont() {
     TAbstractRepos* r = FObj;
-    if (!r || !DimFontChoice())
+    if (!r)
         return;
     TGdsTxParam t = r->DefLyxParMX.aTxtPar;
-    if (!DimFontChoice()(t))
+    if (!FontWindowChoice(t))
         return;
     r->DefLyxParMX.aTxtPar = t;
     TxtParToDimHdr(t, Tool.OmHdr);

@@ -337,7 +337,7 @@ void TFVlozOmer::BuildControls() {
         BtnUlozit->setFocus();
         return true;
     });
-    BtnFont->setEnabled(bool(DimFontChoice()));
+    BtnFont->setEnabled(HasFontWindow());
     ShowHdr();
 }
 
@@ -575,10 +575,10 @@ void TFVlozOmer::ApplyZn() {
 
 void TFVlozOmer::ApplyFont() {
     TAbstractRepos* r = FObj;
-    if (!r || !DimFontChoice())
+    if (!r)
         return;
     TGdsTxParam t = r->DefLyxParMX.aTxtPar;
-    if (!DimFontChoice()(t))
+    if (!FontWindowChoice(t))
         return;
     r->DefLyxParMX.aTxtPar = t;
     TxtParToDimHdr(t, Tool.OmHdr);

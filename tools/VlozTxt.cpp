@@ -16,6 +16,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_Repos.h"
+#include "tools/DimHdr.h" // the font window
 #include "tools/LyxFeaChooser.h"
 #include "tools/ToolWidgets.h"
 #include "tools/VlozLine_Tool.h" // LeftPress
@@ -153,7 +154,7 @@ void TFVlozTxt1::BuildControls() {
     SpObnov->setText("Obnov");
     SpObnov->setToolTip("Obnov implicitní vlastnosti kreslení ");
     BitBtn1 = new QPushButton("&Font", this);
-    BitBtn1->setEnabled(false); // no font window in the program
+    BitBtn1->setEnabled(HasFontWindow());
     grid->addWidget(labVel, 0, 0);
     grid->addWidget(EdScale, 0, 1);
     grid->addWidget(LabVel, 0, 2);
@@ -262,6 +263,7 @@ void TFVlozTxt1::BuildControls() {
     });
     connect(EdScale, &QDoubleSpinBox::valueChanged, this,
             [this] { MessageBus().Post(Receiver(), GDM_TXTSCALE); });
+    connect(BitBtn1, &QPushButton::clicked, this, &TFVlozTxt1::ChooseFont);
     connect(SpObnov, &QToolButton::clicked, this, [this] {
         if (!FObj)
             return;
@@ -460,6 +462,14 @@ void TFVlozTxt1::RefreshSizes(bool Init) {
     LabOrig->setText(
         QString::fromStdString(platform::Format("%0.2f/%0.2f", {Txt.FeatTxtPar.my, Txt.FeatTxtPar.mx})));
     SetScale(Init, t.my);
+}
+
+// The font window's choice replaces the whole lettering, and a text under construction takes the new
+// sizes.
+void TFVlozTxt1::ChooseFont() {
+    if (FObj && FontWindowChoice(Par()))
+        RefreshSizes(true);
+    Memo->setFocus();
 }
 
 void TFVlozTxt1::SetScale(bool Init, double value) {

@@ -122,6 +122,7 @@ private:
     void StartSmer(int32_t kind);
     void Smer2Body();
     void RefreshSizes(bool Init);
+    void ChooseFont();
     void ApplyRotation(double rad);
     void ApplyLvl();
     void ApplyCol();

@@ -1,6 +1,7 @@
 #include "ToolFixture.h"
 
 #include "display/DGBroker_Blizke.h"
+#include "display/SelFont.h"
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
 #include "foundation/SIGLIB.h"           // AzimuthDP
 #include "tools/LyxFeaChooser.h"
@@ -144,6 +145,50 @@ TEST_F(VlozTxtTest, TheHeightIsRoundedAndTheWidthFollows) {
     EXPECT_EQ(w->LabVel->text().toStdString(), "2.0000x");
     const std::string caption = w->windowTitle().toStdString();
     EXPECT_NE(caption.find("f=0   c=DL V=4.0 Š=3.0"), std::string::npos) << caption;
+}
+
+// A font window that answers with a choice of its own.
+class TFontChoice : public TSelFontForm {
+public:
+    void SetTxtPar(const TGdsTxParam& Value) override { Loaded.push_back(Value); }
+    const TGdsTxParam& TxtPar() const override { return Chosen; }
+    void SetEditForm(uint32_t) override {}
+    void Show() override {}
+    bool ShowModal() override { return Ok; }
+    std::vector<TGdsTxParam> Loaded;
+    TGdsTxParam Chosen;
+    bool Ok = true;
+};
+
+// "&Font" loads the current lettering into the font window; its OK replaces the whole record, loads it
+// back and shows the new sizes; Storno keeps the lettering.
+TEST_F(VlozTxtTest, TheFontWindowsChoiceReplacesTheLettering) {
+    TFontChoice fonts;
+    SelFontHooks().Window = [&fonts]() -> TSelFontForm* { return &fonts; };
+    StartTexts(true);
+    Run(TCmd::fnLyxVlozTxt);
+    TFVlozTxt1* w = W();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->BitBtn1->isEnabled());
+    fonts.Chosen = Par();
+    fonts.Chosen.fn = 3;
+    fonts.Chosen.my = 3.0;
+    fonts.Chosen.mx = 2.0;
+    fonts.Ok = false;
+    w->BitBtn1->click();
+    ASSERT_EQ(fonts.Loaded.size(), 1u);
+    EXPECT_DOUBLE_EQ(fonts.Loaded[0].my, 2.0) << "the current lettering";
+    EXPECT_DOUBLE_EQ(Par().my, 2.0) << "Storno keeps it";
+    fonts.Ok = true;
+    w->BitBtn1->click();
+    EXPECT_EQ(Par().fn, 3);
+    EXPECT_DOUBLE_EQ(Par().my, 3.0);
+    EXPECT_DOUBLE_EQ(Par().mx, 2.0);
+    ASSERT_EQ(fonts.Loaded.size(), 3u) << "loaded back after OK";
+    EXPECT_EQ(fonts.Loaded[2].fn, 3);
+    EXPECT_NE(w->windowTitle().toStdString().find("V=3.0 Š=2.0"), std::string::npos)
+        << w->windowTitle().toStdString();
+    SelFontHooks() = {};
 }
 
 // Ctrl with a digit re-anchors the text under the cursor; Ctrl+0 is Ctrl+1; unknown codes read "DL".
