@@ -137,6 +137,12 @@ int32_t PridejSrafu(const TSrafa& srafa) {
     return PridejSrafuDo(StylesCtx(), srafa);
 }
 
+uint16_t KodTypuCary(int32_t typ) {
+    if (typ < 2 || typ >= PocetTypuCary)
+        return 0;
+    return StylesCtx().StylyCaryFormatu[size_t(typ - 2)];
+}
+
 int32_t PocetStyluCary() {
     return StylesCtx().PocetStylu;
 }
@@ -161,6 +167,7 @@ void TStylesContext::Reset() {
     PocetStylu = 0;
     Srafy = {};
     PocetSrafRegistr = 0;
+    FaktorDelky = 0.29;
     RegistrujPredem(*this);
 }
 

@@ -49,12 +49,20 @@ struct TStylesContext {
     int32_t PocetStylu = 0;
     std::array<TSrafa, MaxSrafa> Srafy{};
     int32_t PocetSrafRegistr = 0;
+    // Display length of one pattern millimetre in screen pixels is about 1 / FaktorDelky.
+    double FaktorDelky = 0.29;
 
     TStylesContext() { Reset(); }
     // Empties both registries and registers the predefined styles and patterns, as at start-up.
     void Reset();
 };
 TStylesContext& StylesCtx();
+
+// The number of line types a line-type choice offers: entries 0 to 22.
+constexpr int32_t PocetTypuCary = 23;
+// The registered style of a line-type entry: entries 0 and 1 are solid (0), entries 2 to 22 the
+// styles of the foreign drawing formats; 0 outside the table. The number may lie above PocetStyluCary().
+uint16_t KodTypuCary(int32_t typ);
 
 // StylesCtx().Reset().
 void InitStylyASrafy();

@@ -1,6 +1,7 @@
 #include "tools/ToolWidgets.h"
 
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
+#include "foundation/qt/LsCombo.h"
 #include "platform/Messages.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SkcEditQt.h"
@@ -50,7 +51,8 @@ bool TClickFilter::eventFilter(QObject* o, QEvent* e) {
     return false;
 }
 
-TKeyFilter::TKeyFilter(QWidget& w, std::function<bool(QEvent::Type, int)> key) : QObject(&w), FKey(std::move(key)) {
+TKeyFilter::TKeyFilter(QWidget& w, std::function<bool(QEvent::Type, int)> key)
+    : QObject(&w), FKey(std::move(key)) {
     w.installEventFilter(this);
 }
 
@@ -88,7 +90,8 @@ bool TBodDropFilter::eventFilter(QObject*, QEvent* e) {
     return true;
 }
 
-TEnterFilter::TEnterFilter(QWidget& w, std::function<void()> entered) : QObject(&w), FEntered(std::move(entered)) {
+TEnterFilter::TEnterFilter(QWidget& w, std::function<void()> entered)
+    : QObject(&w), FEntered(std::move(entered)) {
     w.installEventFilter(this);
 }
 
@@ -121,6 +124,24 @@ QListWidget* PickList(const char* name, int count, int current, const QPoint& at
     list->move(at);
     list->show();
     return list;
+}
+
+void PickLineType(int current, const QPoint& at, std::function<void(int)> picked) {
+    auto* box = new TLsComboBox;
+    box->setObjectName("LineTypeChooser");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowFlags(Qt::Popup);
+    box->SetTypcary(std::max(box->PositionOf(current), 0));
+    QObject::connect(box, &QComboBox::activated, box, [box, picked = std::move(picked)](int position) {
+        const int entry = box->EntryAt(position);
+        box->close();
+        if (entry >= 0)
+            picked(entry);
+    });
+    box->resize(120, box->sizeHint().height());
+    box->move(at);
+    box->show();
+    box->showPopup();
 }
 
 void PaintStoreColour(QToolButton& b, const TAbstractRepos& r, int colour) {

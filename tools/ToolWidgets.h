@@ -78,6 +78,10 @@ private:
 QListWidget* PickList(const char* name, int count, int current, const QPoint& at,
                       const std::function<QIcon(int)>& icon, std::function<void(int)> picked);
 
+// The list of line types with their pattern samples, popped up at a screen point; choosing an item
+// hands its line-type entry (0 to 22) over and closes the list.
+void PickLineType(int current, const QPoint& at, std::function<void(int)> picked);
+
 // A colour button painted in the store's map colour, and the palette list of the store it opens.
 void PaintStoreColour(QToolButton& b, const TAbstractRepos& r, int colour);
 void PickStoreColour(QToolButton& at, const TAbstractRepos& r, int current, std::function<void(int)> picked);

@@ -245,13 +245,12 @@ void TFVlozLine::BuildControls() {
         return false;
     });
     new TClickFilter(*LabTc, [this] {
-        PickList("LineTypeChooser", 23, edTc->value(), LabTc->mapToGlobal(QPoint(-40, 35)), {},
-                 [this](int type) {
-                     edTc->setValue(type);
-                     ApplyTc();
-                     if (auto* f = FGDS ? dynamic_cast<TLyxFeatWindow*>(FGDS->LyxFeat()) : nullptr)
-                         f->NormActLs();
-                 });
+        PickLineType(edTc->value(), LabTc->mapToGlobal(QPoint(-40, 35)), [this](int type) {
+            edTc->setValue(type);
+            ApplyTc();
+            if (auto* f = FGDS ? dynamic_cast<TLyxFeatWindow*>(FGDS->LyxFeat()) : nullptr)
+                f->NormActLs();
+        });
     });
     connect(edSc, &QSpinBox::valueChanged, this, [this] { ApplySc(); });
     connect(edSmer1, &QLineEdit::editingFinished, this, [this] {

@@ -34,9 +34,7 @@ bool Contains(std::string_view s, std::string_view part) {
 
 // The line style of a style code: the built-in styles are entries 2 to 22 of the map.
 uint16_t StyleOfCode(int32_t code) {
-    if (code < 2 || code > 22)
-        return 0;
-    const uint16_t n = StylesCtx().StylyCaryFormatu[size_t(code - 2)];
+    const uint16_t n = KodTypuCary(code);
     return n <= PocetStyluCary() ? n : 0;
 }
 

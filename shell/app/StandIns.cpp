@@ -125,13 +125,12 @@ const TStandInRow Rows[] = {
          ReposPorts().CentrToolWindow = f.CentrTool;
      }},
     // The line tool's least editors: a list of the catalogue's line features as the drawing's feature
-    // window, and in the tool a level field, a colour button of the store's map colours, a line-type field
-    // and the coordinate list's own group field.
+    // window, and in the tool a level field, a colour button of the store's map colours and the
+    // coordinate list's own group field.
     {"appearance and feature editors", "TFLyxFeat",
      [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeat, CreateLyxFeatStandIn); }},
     {"appearance and feature editors", "TFVlozLine.Lvl1271", [](TImpl&) {}},
     {"appearance and feature editors", "TFVlozLine.ColBtn", [](TImpl&) {}},
-    {"appearance and feature editors", "TFVlozLine.LineTypeChooser", [](TImpl&) {}},
     {"appearance and feature editors", "TFVlozLine.SkupEdit", [](TImpl&) {}},
     // The text and symbol tools' feature choosers: lists of the catalogue's text or symbol features.
     {"cadastral data", "TFLyxFeaTx",

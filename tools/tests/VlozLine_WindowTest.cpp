@@ -1,4 +1,5 @@
 #include "ToolFixture.h"
+#include "foundation/qt/LsCombo.h"
 
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SkcEditQt.h"
@@ -66,11 +67,11 @@ TEST_F(VlozLineWindowTest, WithACatalogueTheFeaturePanelIsLastAndTheFixesFollowD
 }
 
 // The pick list that a click opened, by its name.
-QListWidget* Popup(const char* name) {
+template <class T = QListWidget> T* Popup(const char* name) {
     QCoreApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->objectName() == name)
-            return qobject_cast<QListWidget*>(w);
+            return dynamic_cast<T*>(w);
     return nullptr;
 }
 
@@ -79,10 +80,10 @@ TEST_F(VlozLineWindowTest, TheParameterControlsSetTheActiveLine) {
     const TActFeature& a = *Q->Repos()->ActFeat;
 
     QTest::mouseClick(w.LabTc, Qt::LeftButton);
-    QListWidget* types = Popup("LineTypeChooser");
+    TLsComboBox* types = Popup<TLsComboBox>("LineTypeChooser");
     ASSERT_NE(types, nullptr) << "the label opens the line types";
     EXPECT_EQ(types->count(), 23);
-    types->itemClicked(types->item(7));
+    types->activated(types->PositionOf(7));
     EXPECT_EQ(w.edTc->value(), 7);
     EXPECT_EQ(a.LPenS(), 7);
     EXPECT_NE(w.windowTitle().indexOf("Tc=7"), -1);

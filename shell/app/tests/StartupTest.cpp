@@ -288,7 +288,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "appearance and feature editors: TFLyxFeat",
         "appearance and feature editors: TFVlozLine.Lvl1271",
         "appearance and feature editors: TFVlozLine.ColBtn",
-        "appearance and feature editors: TFVlozLine.LineTypeChooser",
         "appearance and feature editors: TFVlozLine.SkupEdit",
         "cadastral data: TFLyxFeaTx",
         "appearance and feature editors: TFLyxFeaZb",
