@@ -217,6 +217,15 @@ void TInplaceExEdit::mousePressEvent(QMouseEvent* e) {
     QLineEdit::mousePressEvent(e);
 }
 
+void TInplaceExEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    // Focus leaving the grid through its editor is an exit of the grid; pop-ups and other windows are not.
+    const QWidget* f = QApplication::focusWidget();
+    if (f != &FGrid && f != this && e->reason() != Qt::PopupFocusReason &&
+        e->reason() != Qt::ActiveWindowFocusReason)
+        FGrid.FocusLeft();
+}
+
 void TInplaceExEdit::mouseDoubleClickEvent(QMouseEvent* e) {
     FGrid.EditorDblClick();
     QLineEdit::mouseDoubleClickEvent(e);
@@ -248,7 +257,13 @@ TDrawJxGrid::TDrawJxGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     resize(ColCount() * DefaultColWidth(), RowCount() * DefaultRowHeight());
 }
 
-TDrawJxGrid::~TDrawJxGrid() = default;
+TDrawJxGrid::~TDrawJxGrid() {
+    // The editor goes first, while the grid's handlers still run: they must find no editor.
+    FTimer->stop();
+    TInplaceExEdit* e = FInplaceEdit;
+    FInplaceEdit = nullptr;
+    delete e;
+}
 
 void TDrawJxGrid::ApplyWindowStyle() {
     if (FBorderStyle == bsNone)
@@ -562,7 +577,8 @@ void TDrawJxGrid::focusInEvent(QFocusEvent* e) {
 
 void TDrawJxGrid::focusOutEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusOutEvent(e);
-    if (FInplaceEdit != nullptr && QApplication::focusWidget() == FInplaceEdit)
+    if ((FInplaceEdit != nullptr && QApplication::focusWidget() == FInplaceEdit) ||
+        e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
         return;
     FocusLeft();
 }

@@ -173,6 +173,27 @@ TEST(JxGrids, TheEditorAndItsTextEvents) {
     EXPECT_FALSE(e->isVisible());
 }
 
+TEST(JxGrids, TheEditorPassesNavigationKeysToTheGrid) {
+    TGridWindow w;
+    TDrawJxGrid& g = *w.grid;
+    g.OnGetEditText = [](TDrawJxGrid&, int32_t, int32_t, std::string& v) { v = "abc"; };
+    g.SetOptions(g.Options() + TGridOptions{goEditing, goAlwaysShowEditor});
+    g.SetCol(2);
+    g.SetRow(2);
+    TInplaceExEdit* e = g.InplaceEditor();
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->isVisible());
+    QTest::keyClick(e, Qt::Key_Down);
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_TRUE(e->PosEqual(g.CellRect(2, 3))) << "the editor follows the current cell";
+    e->setCursorPosition(1);
+    QTest::keyClick(e, Qt::Key_Left);
+    EXPECT_EQ(g.Col(), 2) << "inside the text the caret moves";
+    EXPECT_EQ(e->cursorPosition(), 0);
+    QTest::keyClick(e, Qt::Key_Left);
+    EXPECT_EQ(g.Col(), 1) << "at the left end the grid moves";
+}
+
 TEST(JxGrids, ScrollBarsFollowTheView) {
     TGridWindow w;
     TDrawJxGrid& g = *w.grid;
