@@ -1042,37 +1042,37 @@ void TCustomJxGrid::FocusLeft() {
 // ---------------------------------------------------------------- moving columns and rows
 
 void TCustomJxGrid::MoveColumn(int32_t FromIndex, int32_t ToIndex) {
-    if (FromIndex == ToIndex)
-        return;
-    if (FromIndex < 0 || ToIndex < 0 || FromIndex >= FColCount || ToIndex >= FColCount)
-        GridIndexOutOfRange();
-    GridMoveEntry(FColWidths, FromIndex, ToIndex);
-    GridMoveEntry(FSlProps, FromIndex, ToIndex);
-    GridMoveAdjust(FCurrent.X, FromIndex, ToIndex);
-    GridMoveAdjust(FAnchor.X, FromIndex, ToIndex);
-    if (FInplaceCol >= 0)
-        GridMoveAdjust(FInplaceCol, FromIndex, ToIndex);
-    InvalidateGrid();
-    ColumnMoved(FromIndex, ToIndex);
-    if (!FColWidths.empty())
-        ColWidthsChanged();
-    UpdateEdit();
+    MoveCells(false, FromIndex, ToIndex);
 }
 
 void TCustomJxGrid::MoveRow(int32_t FromIndex, int32_t ToIndex) {
+    MoveCells(true, FromIndex, ToIndex);
+}
+
+// The extents (and column flags) move with the column or row; the current cell, anchor and editor
+// cell follow it.
+void TCustomJxGrid::MoveCells(bool Rows, int32_t FromIndex, int32_t ToIndex) {
     if (FromIndex == ToIndex)
         return;
-    if (FromIndex < 0 || ToIndex < 0 || FromIndex >= FRowCount || ToIndex >= FRowCount)
+    const int32_t count = Rows ? FRowCount : FColCount;
+    if (FromIndex < 0 || ToIndex < 0 || FromIndex >= count || ToIndex >= count)
         GridIndexOutOfRange();
-    GridMoveEntry(FRowHeights, FromIndex, ToIndex);
-    GridMoveAdjust(FCurrent.Y, FromIndex, ToIndex);
-    GridMoveAdjust(FAnchor.Y, FromIndex, ToIndex);
-    if (FInplaceRow >= 0)
-        GridMoveAdjust(FInplaceRow, FromIndex, ToIndex);
+    std::vector<int32_t>& extents = Rows ? FRowHeights : FColWidths;
+    GridMoveEntry(extents, FromIndex, ToIndex);
+    if (!Rows)
+        GridMoveEntry(FSlProps, FromIndex, ToIndex);
+    GridMoveAdjust(Rows ? FCurrent.Y : FCurrent.X, FromIndex, ToIndex);
+    GridMoveAdjust(Rows ? FAnchor.Y : FAnchor.X, FromIndex, ToIndex);
+    int32_t& inplace = Rows ? FInplaceRow : FInplaceCol;
+    if (inplace >= 0)
+        GridMoveAdjust(inplace, FromIndex, ToIndex);
     InvalidateGrid();
-    RowMoved(FromIndex, ToIndex);
-    if (!FRowHeights.empty())
-        RowHeightsChanged();
+    if (Rows)
+        RowMoved(FromIndex, ToIndex);
+    else
+        ColumnMoved(FromIndex, ToIndex);
+    if (!extents.empty())
+        Rows ? RowHeightsChanged() : ColWidthsChanged();
     UpdateEdit();
 }
 

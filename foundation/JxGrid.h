@@ -295,6 +295,7 @@ private:
     int32_t CellStart(const TGridAxis& Axis, int32_t Index) const;
     void SizingStateAt(int32_t X, int32_t Y, TGridState& State, int32_t& Index, int32_t& Pos,
                        int32_t& Ofs) const;
+    void MoveCells(bool Rows, int32_t FromIndex, int32_t ToIndex);
     void MoveAndScroll(int32_t Mouse, int32_t CellHit, bool Horizontal);
     void LoadEditor();
     // A change of the row selection that fires OnChangeSelCount once, at its end, if the count moved.
