@@ -43,7 +43,6 @@
 #include "platform/Canvas_Image.h" // BitmapImage
 #include "shell/DMainPom_Cursors.h"
 #include "platform/Canvas.h"
-#include "platform/Format.h"
 #include "platform/Controls.h"
 #include "platform/Messages.h"
 #include "platform/Print.h"
@@ -64,6 +63,8 @@
 #include "shell/ShellLoop.h"
 #include "shell/ShellWindows.h"
 #include "tools/Tools.h"
+#include "tools/VybCisBodF.h"
+#include "tools/VybPrus2Line.h"
 #include "transform/ListJTSK.h" // NazevListuBodu
 #include "shell/UActLst.h"
 #include "shell/app/MpMain.h"
@@ -165,26 +166,9 @@ public:
     std::vector<int32_t> VyberGdsPolyM(const std::string& prompt, const std::vector<std::string>& files) override {
         return tarvo::VyberGdsPolyM(prompt, files);
     }
-    // Until the drawing tools have their pickers, the choice window lists the crossings ("Y X") and the
-    // three ways of an extension.
-    int32_t VybPrus2Line(TIntersectObj& crossings) override {
-        std::vector<std::string> items;
-        for (int32_t i = 0; i < crossings.Count(); ++i) {
-            TIntersectRecX x;
-            crossings.ReadRec(&x, i);
-            items.push_back(platform::Format("%0.2f %0.2f", {x.e1.Data.P[0].Y, x.e1.Data.P[0].X}));
-        }
-        return ZobrazVolbu("Vyberte prusečík", items, {}, 0, true);
-    }
-    int32_t VybCisBodF(double obr, double pol) override {
-        const std::string posun =
-            platform::Format("Dotažení OBR=%0.3f", {obr}) + "  " +
-            (pol < 0 ? std::string("Poloha nespočítána !") : platform::Format("Dotažení POL=%0.3f", {pol}));
-        return ZobrazVolbu(posun,
-                           {"Přepočítat souřadnice obrazu i polohy", "Přepočítat jen souřadnice obrazu",
-                            "Zaměnit koncový bod za  bod s novým číslem"},
-                           {}, 0, true);
-    }
+    // The drawing tools' pickers of a crossing and of the way an extension ends.
+    int32_t VybPrus2Line(TIntersectObj& crossings) override { return VyberPrusecik(crossings); }
+    int32_t VybCisBodF(double obr, double pol) override { return VyberDotazeni(pol, obr); }
 
 private:
     // "Caption|*.EXT;Caption|*.EXT" as Qt's "Caption (*.EXT);;Caption (*.EXT)"; a piece without a

@@ -5,6 +5,7 @@
 #include "foundation/qt/QtViewControl.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h" // bsPole
+#include "pointlists/qt/SkcEditQt.h"
 #include "tools/LyxFeaChooser.h"
 #include "tools/PogZnb.h"
 #include "tools/VlozZnb.h"
