@@ -100,12 +100,16 @@ bool MakeFeatureCurrent(TAbstractRepos& r, uint16_t idf) {
 }
 
 bool FillDimFeatures(TAbstractRepos& r, QComboBox& box) {
+    return FillFeatures(r, box, Fea_Dim);
+}
+
+bool FillFeatures(TAbstractRepos& r, QComboBox& box, uint8_t kind) {
     const QSignalBlocker block(&box);
     box.clear();
     if (!r.LFeaM)
         return false;
     TFeatNameList names;
-    r.LFeaM->ToStrList(Fea_Dim, {}, &names, true);
+    r.LFeaM->ToStrList(TFeaTyp(kind), {}, &names, true);
     for (const auto& [name, idf] : names)
         box.addItem(QString::fromStdString(name), uint(idf));
     if (box.count() == 0)

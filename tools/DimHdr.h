@@ -52,6 +52,8 @@ bool DimHdrFeature(TAbstractRepos& r, uint16_t idf, TDimElemHdr& h);
 bool MakeFeatureCurrent(TAbstractRepos& r, uint16_t idf);
 // "Typ oměrných": the catalogue's dimension features; false when there are none.
 bool FillDimFeatures(TAbstractRepos& r, QComboBox& box);
+// The catalogue's features of the kind by name, the first selected; false when there are none.
+bool FillFeatures(TAbstractRepos& r, QComboBox& box, uint8_t kind);
 // The store's dimension element type: '!' in the two oldest vertex kinds, else 'p'.
 uint8_t DimElTyp(const TAbstractRepos& r);
 // The store's text parameters from the header's font and sizes.

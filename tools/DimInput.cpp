@@ -58,6 +58,11 @@ void TRubberLine::Start(const TDPoint& p) {
         FEl = aux->AddLine(p, p, 13, 0, 0);
 }
 
+void TRubberLine::MoveStart(const TDPoint& p) {
+    if (FEl && FEl->nVertex() > 1)
+        FEl->ChangeVert(0, p);
+}
+
 void TRubberLine::MoveEnd(const TDPoint& p) {
     if (FEl && FEl->nVertex() > 1)
         FEl->ChangeVert(1, p);

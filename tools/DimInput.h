@@ -35,6 +35,7 @@ class TRubberLine {
 public:
     ~TRubberLine() { Remove(); }
     void Start(const TDPoint& p);
+    void MoveStart(const TDPoint& p);
     void MoveEnd(const TDPoint& p);
     void Remove();
 

@@ -3,6 +3,7 @@
 #include "tools/DeleniPloch.h"
 #include "tools/EditmerOmer.h"
 #include "tools/LyxPlo1.h"
+#include "tools/NaznacMer.h"
 #include "tools/ParLine.h"
 #include "tools/VlOmRetez.h"
 #include "tools/PogZnb.h"
@@ -13,8 +14,10 @@
 #include "tools/VlozOmer.h"
 #include "tools/VlozPlot.h"
 #include "tools/VlozShape.h"
+#include "tools/VlozSraf.h"
 #include "tools/VlozTxt.h"
 #include "tools/VlozZnb.h"
+#include "tools/ZnToLine.h"
 
 namespace tarvo {
 
@@ -22,6 +25,7 @@ void RegisterToolWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFDeleniPloch, [] { return std::make_unique<TFDeleniPloch>(); });
     windows.Register(TWinClass::TFEditmerOmer, [] { return std::make_unique<TFEditmerOmer>(); });
     windows.Register(TWinClass::TFLyxPlo1, [] { return std::make_unique<TFLyxPlo1>(); });
+    windows.Register(TWinClass::TFNaznacMer, [] { return std::make_unique<TFNaznacMer>(); });
     windows.Register(TWinClass::TFParLine, [] { return std::make_unique<TFParLine>(); });
     windows.Register(TWinClass::TFVlOmRetez, [] { return std::make_unique<TFVlOmRetez>(); });
     windows.Register(TWinClass::TFPogZnb, [] { return std::make_unique<TFPogZnb>(); });
@@ -32,8 +36,10 @@ void RegisterToolWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFVlozOmer, [] { return std::make_unique<TFVlozOmer>(); });
     windows.Register(TWinClass::TFVlozPlot, [] { return std::make_unique<TFVlozPlot>(); });
     windows.Register(TWinClass::TFVlozShape, [] { return std::make_unique<TFVlozShape>(); });
+    windows.Register(TWinClass::TFVlozSraf, [] { return std::make_unique<TFVlozSraf>(); });
     windows.Register(TWinClass::TFVlozTxt1, [] { return std::make_unique<TFVlozTxt1>(); });
     windows.Register(TWinClass::TFVlozZnb1, [] { return std::make_unique<TFVlozZnb1>(); });
+    windows.Register(TWinClass::TFZnToLine, [] { return std::make_unique<TFZnToLine>(); });
 }
 
 } // namespace tarvo

@@ -431,7 +431,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(189, fnExpLyxObr, LyxDavka, Main, Planned(TFExpLyxObr), NoStart, NoEnd) \
     X(190, fnImportDxf, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(191, fnExpLyxDxf, LyxDavka, Main, Planned(TFExpLyxDXF), NoStart, NoEnd) \
-    X(192, fnLyxSraf, LyxEdit, Drawing, Planned(TFVlozSraf), \
+    X(192, fnLyxSraf, LyxEdit, Drawing, Win(TFVlozSraf), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(193, fnAscToWSez, NoHandler, Nobody, NoWin, NoStart, NoEnd) \
     X(194, fnSelFastFn, LyxDavka, Main, Planned(TFSelFastFn), NoStart, NoEnd) \
@@ -487,9 +487,9 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(235, fnZnovuPripoj, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(236, fnLyxOtocLine, LyxEdit, Drawing, NoWin, \
       S(NoFlags, -1, NoKr, 4, NoIdent, Lines, 0, Own), E(eCancelPicked, Nothing)) \
-    X(237, fnLyxNaznacMer, LyxEdit, Drawing, Planned(TFNaznacMer), \
+    X(237, fnLyxNaznacMer, LyxEdit, Drawing, Win(TFNaznacMer), \
       S(50, 2, NoKr, 2, NoIdent, NoFilter, wSnapFirst | wEditForm, Forward), E(eCancelPicked, Hide)) \
-    X(238, fnLyxNaznacMerEd, LyxEdit, Drawing, Planned(TFNaznacMer), \
+    X(238, fnLyxNaznacMerEd, LyxEdit, Drawing, Win(TFNaznacMer), \
       S(50, 2, NoKr, 4, NoIdent, NoFilter, wSnapFirst | wEditForm | wNotShown, Forward), \
       E(eCancelBusy, Hide)) \
     X(239, fnLyxSplitPoly, LyxDavka, Main, NoWin, NoStart, NoEnd) \
@@ -503,7 +503,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(246, fnSezOrtVytyc, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(247, fnLyxUzlyGPKN, LyxDavka, Main, Planned(TFLyxUzly), NoStart, NoEnd) \
     X(248, fn_F9, Single, Main, NoWin, NoStart, NoEnd) \
-    X(249, fnLyxZnToLine, LyxDavka, Main, Planned(TFZnToLine), NoStart, NoEnd) \
+    X(249, fnLyxZnToLine, LyxDavka, Main, Win(TFZnToLine), NoStart, NoEnd) \
     X(250, fnKnWMS, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(251, fnImportWmsCuzk, LyxDavka, MainCmd, Planned(TFWmsCuzk), ByMain(NoEvents), E(0, Close)) \
     X(252, fn_F10, Single, Main, NoWin, NoStart, NoEnd) \
