@@ -107,9 +107,13 @@ void WriteDimSettings(QWidget& form, const char* section, const char* key, const
     f.UpdateFile();
 }
 
-void DimCaption(QWidget& w, QLabel& skupina, const TAbstractRepos& r, int typ, int sila) {
+void LvlCaption(QWidget& w, const TAbstractRepos& r, int typ, int sila) {
     const int lvl = r.ActFeat ? r.ActFeat->ELVL() : 0;
     w.setWindowTitle(QString::fromStdString(platform::Format("Lvl=%d Tc=%d Sc=%d", {lvl, typ, sila})));
+}
+
+void DimCaption(QWidget& w, QLabel& skupina, const TAbstractRepos& r, int typ, int sila) {
+    LvlCaption(w, r, typ, sila);
     skupina.setText(QString::fromStdString("Skupina=" + (r.XSezObj ? r.XSezObj->TiskCbSkup() : std::string())));
 }
 

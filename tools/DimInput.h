@@ -52,7 +52,9 @@ bool ReadDimSettings(QWidget& form, const char* section, const char* key, TDimEl
 void WriteDimSettings(QWidget& form, const char* section, const char* key, const TDimElemHdr& h,
                       const std::function<void(platform::TMemIniFile&)>& more = {});
 
-// "Lvl=%d Tc=%d Sc=%d" with the level, line type and weight, and "Skupina=" with the list's group.
+// "Lvl=%d Tc=%d Sc=%d" with the active feature's level and the line type and weight.
+void LvlCaption(QWidget& w, const TAbstractRepos& r, int typ, int sila);
+// The same, and "Skupina=" with the list's group.
 void DimCaption(QWidget& w, QLabel& skupina, const TAbstractRepos& r, int typ, int sila);
 
 // A closed tool window ends its command, only that one (none: the running one).

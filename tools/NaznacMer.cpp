@@ -211,12 +211,8 @@ void TFNaznacMer::SetActIDF(uint16_t Value) {
 }
 
 void TFNaznacMer::PisCaption() {
-    TAbstractRepos* r = FObj;
-    if (!r || !r->ActFeat)
-        return;
-    const TActFeature& a = *r->ActFeat;
-    setWindowTitle(QString::fromStdString(
-        platform::Format("Lvl=%d Tc=%d Sc=%d", {int(a.ELVL()), int(a.LPenS()), int(a.LPenW())})));
+    if (FObj && FObj->ActFeat)
+        LvlCaption(*this, *FObj, FObj->ActFeat->LPenS(), FObj->ActFeat->LPenW());
 }
 
 void TFNaznacMer::Prompt() const {

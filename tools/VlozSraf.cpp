@@ -6,7 +6,6 @@
 #include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement, WriteFormPlacement
 #include "foundation/SIGLIB_Transf.h"
 #include "foundation/qt/QtForms.h" // TQtPlacementTarget
-#include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Sound.h"
@@ -346,12 +345,8 @@ void TFVlozSraf::SetActIDF(uint16_t Value) {
 }
 
 void TFVlozSraf::PisCaption() {
-    TAbstractRepos* r = FObj;
-    if (!r || !r->ActFeat)
-        return;
-    const TActFeature& a = *r->ActFeat;
-    setWindowTitle(QString::fromStdString(
-        platform::Format("Lvl=%d Tc=%d Sc=%d", {int(a.ELVL()), int(a.LPenS()), int(a.LPenW())})));
+    if (FObj && FObj->ActFeat)
+        LvlCaption(*this, *FObj, FObj->ActFeat->LPenS(), FObj->ActFeat->LPenW());
 }
 
 void TFVlozSraf::CmdEvent(TEventRec& e) {
