@@ -44,16 +44,22 @@ int32_t TLOkoSite::AddObj(int32_t bID) {
 }
 
 bool TLOkoSite::DelObj(int32_t bID) {
-    const auto it = std::lower_bound(FItems.begin(), FItems.end(), bID);
-    if (it == FItems.end() || *it != bID)
+    int32_t index;
+    if (!NajdiObj(bID, index))
         return false;
-    FItems.erase(it);
+    FItems.erase(FItems.begin() + index);
     return true;
+}
+
+bool TLOkoSite::NajdiObj(int32_t bID, int32_t& Index) const {
+    const auto it = std::lower_bound(FItems.begin(), FItems.end(), bID);
+    Index = static_cast<int32_t>(it - FItems.begin());
+    return it != FItems.end() && *it == bID;
 }
 
 // TLOciSite: cell rectangles
 
-TLOciSite::TLOciSite(int32_t aKrok, int32_t aTol) : Krok(aKrok), Tol(aTol) {
+TLOciSite::TLOciSite(int32_t aKrok, int32_t aTol, bool RowsOfY) : Krok(aKrok), Tol(aTol), FRowsOfY(RowsOfY) {
     if (aKrok <= 0)
         throw platform::ERangeError();
 }
@@ -181,20 +187,22 @@ int32_t TLOciSite::NejBlizsi(const TLPoint& b, const TDelkaLBlizkeko& dist) {
     nDupl = 0;
     const int64_t x1 = (int64_t{b.X} - Tol) / Krok, x2 = (int64_t{b.X} + Tol) / Krok;
     const int64_t y1 = (int64_t{b.Y} - Tol) / Krok, y2 = (int64_t{b.Y} + Tol) / Krok;
-    ProSlozky(x1, x2, [&](uint16_t x) {
-        return ProSlozky(y1, y2, [&](uint16_t y) {
-            int32_t index;
-            const TLOkoSite* cell = NajdiOko(TLOkoID::Of(x, y).L, index);
-            for (int32_t i = 0; cell != nullptr && i < cell->Count(); ++i) {
-                tOciBliz e;
-                e.id = cell->Items(i);
-                e.d = dist(b, e.id, e.yx);
-                if (e.d <= Tol)
-                    ZaradBliz(e);
-            }
-            return false;
-        });
-    });
+    const auto weigh = [&](uint16_t x, uint16_t y) {
+        int32_t index;
+        const TLOkoSite* cell = NajdiOko(TLOkoID::Of(x, y).L, index);
+        for (int32_t i = 0; cell != nullptr && i < cell->Count(); ++i) {
+            tOciBliz e;
+            e.id = cell->Items(i);
+            e.d = dist(b, e.id, e.yx);
+            if (e.d <= Tol)
+                ZaradBliz(e);
+        }
+        return false;
+    };
+    if (FRowsOfY)
+        ProSlozky(y1, y2, [&](uint16_t y) { return ProSlozky(x1, x2, [&](uint16_t x) { return weigh(x, y); }); });
+    else
+        ProSlozky(x1, x2, [&](uint16_t x) { return ProSlozky(y1, y2, [&](uint16_t y) { return weigh(x, y); }); });
     if (nBliz == 0)
         return -1;
     SeradDuplicity();

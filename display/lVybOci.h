@@ -44,6 +44,8 @@ public:
     int32_t AddObj(int32_t bID);
     // True when it was present.
     bool DelObj(int32_t bID);
+    // True with the identifier's index, else false with the index it would be inserted at.
+    bool NajdiObj(int32_t bID, int32_t& Index) const;
 
 private:
     std::vector<int32_t> FItems;
@@ -64,8 +66,9 @@ class TLOciSite : public TListCollection<TLOkoSite> {
 public:
     static constexpr int32_t MaxBliz = 15;
 
-    // A step that is not positive raises ERangeError.
-    TLOciSite(int32_t aKrok, int32_t aTol);
+    // A step that is not positive raises ERangeError. With RowsOfY the nearest search meets the cells
+    // row by row (y outer, x inner), else column by column; equal distances keep the order met.
+    TLOciSite(int32_t aKrok, int32_t aTol, bool RowsOfY = false);
 
     int32_t Krok = 0;
     int32_t Tol = 0; // search radius of NejBlizsi
@@ -97,9 +100,12 @@ public:
     // true; returns whether it did.
     bool ProKazdyVlim(const TLRect& lim, const std::function<bool(int32_t ind)>& fnc) const;
 
-private:
+protected:
     uint32_t BodOko(int32_t X, int32_t Y) const;
     TLOkoSite* NajdiOko(uint32_t key, int32_t& Index) const;
+
+private:
+    bool FRowsOfY = false;
     void ZaradBliz(const tOciBliz& b);
     void SeradDuplicity();
 };
