@@ -26,6 +26,10 @@ void SetFontInfoProc(TFontInfoProc proc) {
     BoundFontInfo() = std::move(proc);
 }
 
+const TFontInfoProc& FontInfoProc() {
+    return BoundFontInfo();
+}
+
 void ShowFontInfo(const std::string& heading, const std::string& rule, const std::vector<std::string>& lines) {
     if (BoundFontInfo())
         BoundFontInfo()(heading, rule, lines);

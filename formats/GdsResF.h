@@ -41,6 +41,7 @@ using TGdsStrList = std::vector<std::pair<std::string, int32_t>>;
 using TFontInfoProc =
     std::function<void(const std::string& heading, const std::string& rule, const std::vector<std::string>& lines)>;
 void SetFontInfoProc(TFontInfoProc proc);
+const TFontInfoProc& FontInfoProc();
 void ShowFontInfo(const std::string& heading, const std::string& rule, const std::vector<std::string>& lines);
 
 // The library file: header and directory, read when it is opened; the file is open only during an

@@ -36,6 +36,7 @@
 #include "foundation/qt/QtViewControl.h" // SetCursorResolver
 #include "formats/GdsResF_Lib.h"         // SetFontLibMessageProc
 #include "formats/dxf/qt/DxfLvl.h"
+#include "formats/gre/qt/InfoHDR.h" // ShowInfoHDR
 #include "formats/shx/Dshx.h" // ShxZnxCtx
 #include "import/DataLoad.h" // NewWorkDataLoad, NewKnCadastralDb
 #include "jobs/InfoObj.h"
@@ -431,6 +432,7 @@ void TProgramBindings::Bind() {
     d.DgxHooks.SaveFailed = [](const std::string& message) { ShellDialogs().ShowMessage(message); };
     BindDgnSourceHooks();
     BindDxfLvlWindow();
+    SetFontInfoProc(ShowInfoHDR);
     d.Protocol = [](bool crlf, const std::string& text) {
         if (TMainPom* pom = MainPomPtr())
             pom->AddPrn(crlf ? 1 : 0, text);
@@ -558,6 +560,7 @@ void TProgramBindings::Unbind() {
     SetCreateFsezLst(nullptr);
     ResetReposPorts();
     SetFontLibMessageProc({});
+    SetFontInfoProc({});
     SetDxfLvlEditor({});
     DgnGdsHooks() = {};
     ResetDgxHooks();

@@ -14,7 +14,9 @@
 #include "foundation/DSysUtil_Web.h"
 #include "foundation/tests/TestFolders.h"
 #include "import/DataLoad.h"
+#include "formats/GdsResF.h" // FontInfoProc
 #include "formats/GdsResF_Lib.h"
+#include "formats/gre/qt/InfoHDR.h"
 #include "formats/dxf/DxfGds.h"
 #include "formats/shx/Dshx.h"
 #include "formats/shx/Dshx_Znx.h"
@@ -133,6 +135,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
                   s.RedrawElem && s.AppDestroying && s.Kolize,
               "SezObjHooks");
         check(UnboundDxfHooks().empty(), "DxfHooks");
+        using TInfoHDR = void (*)(const std::string&, const std::string&, const std::vector<std::string>&);
+        const auto* info = FontInfoProc().target<TInfoHDR>();
+        check(info && *info == &ShowInfoHDR, "FontInfoProc");
         const TDgnGdsHooks& g = DgnGdsHooks();
         check(g.EditDgnLvl && g.CreateDbLink && g.Registry, "DgnGdsHooks");
         check(&MainPomPort() == &MainPom(), "MainPomPort");
