@@ -1,5 +1,6 @@
 // Checks against GDAL (gdal-bin): the readers' lines equal GDAL's own decoding of the same files, and the
 // pyramid depth equals the overview count GDAL chooses. They run with TARVO_ORACLE set.
+#include "foundation/DMemRec_Variants.h"
 #include "raster/RasBmpA.h"
 #include "raster/RasGifA.h"
 #include "raster/RasJpgA.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <set>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -161,6 +163,37 @@ TEST_F(RasterOracleTest, CopiesOfTheGridImportIntoTheSameTiles) {
     for (size_t i = 0; i < grey.size(); ++i)
         worst = std::max(worst, std::abs(int(fromJpeg[i]) - int(grey[i])));
     EXPECT_LE(worst, 24); // JPEG tiles of quality 93
+}
+
+// The colour listing reads what the tiles hold: the RGB copy's JPEG tiles, exported and decoded by GDAL,
+// show exactly the colours listed, and a grey picture stays grey through them.
+TEST_F(RasterOracleTest, ColoursOfTheRgbCopyAreThoseOfItsTiles) {
+    const std::vector<uint8_t> grey = Grid8();
+    Run("gdal_translate -q -b 1 -b 1 -b 1 grid8.tif rgb.tif");
+    TiledBitmap tb(nullptr, 4);
+    tb.OpenFile(Path("rgb.tif"), "", false);
+    std::unique_ptr<TMemColors> colours;
+    const int32_t n = tb.GetColors(colours);
+    std::set<uint32_t> listed;
+    for (int32_t i = 0; i < n; ++i) {
+        uint32_t rec[2];
+        ASSERT_TRUE(colours->ReadRec(rec, i));
+        listed.insert(rec[0]);
+    }
+    tb.SaveAsTiff(Path("back.tif"), tcNone, false);
+    Run("gdal_translate -q -of PNM back.tif back.ppm");
+    int w = 0, h = 0, channels = 0;
+    const std::vector<uint8_t> ppm = Pnm("back.ppm", w, h, channels);
+    ASSERT_EQ((std::array{w, h, channels}), (std::array{241, 152, 3}));
+    std::set<uint32_t> counted;
+    for (size_t i = 0; i + 2 < ppm.size(); i += 3) // red, green, blue
+        counted.insert(uint32_t(ppm[i + 2]) | uint32_t(ppm[i + 1]) << 8 | uint32_t(ppm[i]) << 16);
+    EXPECT_EQ(n, int32_t(counted.size()));
+    EXPECT_EQ(listed, counted);
+    for (const uint32_t c : listed)
+        EXPECT_TRUE((c & 0xFF) == (c >> 8 & 0xFF) && (c & 0xFF) == (c >> 16)) << std::hex << c;
+    const std::set<uint8_t> source(grey.begin(), grey.end());
+    EXPECT_GT(n, int32_t(source.size()) / 2) << "the grid's greys, not a few colours";
 }
 
 TEST_F(RasterOracleTest, ImportedGridExportsAsATiffOfItsChecksumAndKey) {
