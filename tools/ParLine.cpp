@@ -160,11 +160,7 @@ void TFParLine::CmdEvent(TEventRec& e) {
 
 void TFParLine::PisCaption() {
     TFVlozLine::PisCaption();
-    if (FObj && FObj->ActFeat) {
-        const TActFeature& a = *FObj->ActFeat;
-        setWindowTitle(QString::fromStdString(
-            platform::Format("Lvl=%d Tc=%d Sc=%d", {int(a.ELVL()), int(a.LPenS()), int(a.LPenW())})));
-    }
+    FeatureCaption();
 }
 
 } // namespace tarvo

@@ -5,10 +5,14 @@
 #include "tools/LyxPlo1.h"
 #include "tools/NaznacMer.h"
 #include "tools/ParLine.h"
+#include "tools/Paralely.h"
 #include "tools/VlOmRetez.h"
 #include "tools/PogZnb.h"
+#include "tools/QydOrtogon.h"
+#include "tools/UpravPlo.h"
 #include "tools/VlozAsoc.h"
 #include "tools/VlozDim.h"
+#include "tools/VlozFill.h"
 #include "tools/VlozKruh.h"
 #include "tools/VlozLine.h"
 #include "tools/VlozOmer.h"
@@ -26,11 +30,15 @@ void RegisterToolWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFEditmerOmer, [] { return std::make_unique<TFEditmerOmer>(); });
     windows.Register(TWinClass::TFLyxPlo1, [] { return std::make_unique<TFLyxPlo1>(); });
     windows.Register(TWinClass::TFNaznacMer, [] { return std::make_unique<TFNaznacMer>(); });
+    windows.Register(TWinClass::TFParalely, [] { return std::make_unique<TFParalely>(); });
     windows.Register(TWinClass::TFParLine, [] { return std::make_unique<TFParLine>(); });
+    windows.Register(TWinClass::TFQydOrtogon, [] { return std::make_unique<TFQydOrtogon>(); });
+    windows.Register(TWinClass::TFUpravPlo, [] { return std::make_unique<TFUpravPlo>(); });
     windows.Register(TWinClass::TFVlOmRetez, [] { return std::make_unique<TFVlOmRetez>(); });
     windows.Register(TWinClass::TFPogZnb, [] { return std::make_unique<TFPogZnb>(); });
     windows.Register(TWinClass::TFVlozAsoc, [] { return std::make_unique<TFVlozAsoc>(); });
     windows.Register(TWinClass::TFVlozDim, [] { return std::make_unique<TFVlozDim>(); });
+    windows.Register(TWinClass::TFVlozFill, [] { return std::make_unique<TFVlozFill>(); });
     windows.Register(TWinClass::TFVlozKruh, [] { return std::make_unique<TFVlozKruh>(); });
     windows.Register(TWinClass::TFVlozLine, [] { return std::make_unique<TFVlozLine>(); });
     windows.Register(TWinClass::TFVlozOmer, [] { return std::make_unique<TFVlozOmer>(); });

@@ -1,5 +1,6 @@
 #include "tools/VlozLineTyp.h"
 
+#include "platform/Format.h"
 #include "pointlists/qt/SkcEditQt.h" // TCisBodEdit
 #include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_Repos.h"
@@ -75,6 +76,14 @@ void TFVlozLineTyp::SetActIDF(uint16_t Value) {
         }
     }
     PisCaption();
+}
+
+void TFVlozLineTyp::FeatureCaption() {
+    if (FObj && FObj->ActFeat) {
+        const TActFeature& a = *FObj->ActFeat;
+        setWindowTitle(QString::fromStdString(
+            platform::Format("Lvl=%d Tc=%d Sc=%d", {int(a.ELVL()), int(a.LPenS()), int(a.LPenW())})));
+    }
 }
 
 void TFVlozLineTyp::FormShow() {

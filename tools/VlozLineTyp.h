@@ -22,6 +22,8 @@ protected:
     TFVlozLineTyp(int32_t helpContext, uint16_t cmd, TFeaTyp kind, TSetByte groups);
     // What a tool does beside on a chosen feature.
     virtual void FeatureApplied(const TFeatureRec&) {}
+    // The caption "Lvl=%d Tc=%d Sc=%d" of the active feature.
+    void FeatureCaption();
     void FormShow() override;
 
 private:

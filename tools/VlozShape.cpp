@@ -75,6 +75,8 @@ void TVlozShapeTool::Run(TEventRec& e) {
 
 void TVlozShapeTool::Press(TEventRec& e) {
     TMainPom& pom = MainPom();
+    if (pom.aC.Stat == 0 && Picker && Picker(e))
+        return;
     if (G->TestNewVert(&e, G->VertN, G).empty())
         return;
     if (pom.aC.Stat == 0) {
@@ -137,26 +139,33 @@ void TVlozShapeTool::PridejBod() noexcept {
     }
 }
 
-TFVlozShape::TFVlozShape() : TFVlozLine(0, 141) {
-    setObjectName("FVlozShape");
-    LabGeom->hide();
-    CbxGeom->hide();
-    auto* panel = new QWidget(this);
-    panel->setObjectName("PanObvod");
-    auto* row = new QHBoxLayout(panel);
+TShapePanel::TShapePanel(QWidget* parent) {
+    Panel = new QWidget(parent);
+    Panel->setObjectName("PanObvod");
+    auto* row = new QHBoxLayout(Panel);
     row->setContentsMargins(0, 0, 0, 0);
-    CbxObvod = new QCheckBox("Kreslit obvod", panel);
+    CbxObvod = new QCheckBox("Kreslit obvod", Panel);
     CbxObvod->setChecked(true);
-    ColObvod = new QToolButton(panel);
+    ColObvod = new QToolButton(Panel);
     ColObvod->setToolTip("Barva obvodu");
     ColObvod->setFixedSize(22, 22);
-    FillBtn = new QToolButton(panel);
+    FillBtn = new QToolButton(Panel);
     FillBtn->setToolTip("Zvolte vzor výplně");
     FillBtn->setFixedSize(22, 22);
     row->addWidget(CbxObvod);
     row->addWidget(ColObvod);
     row->addWidget(FillBtn);
-    MainLayout->insertWidget(1, panel);
+}
+
+TFVlozShape::TFVlozShape() : TFVlozLine(0, 141) {
+    setObjectName("FVlozShape");
+    LabGeom->hide();
+    CbxGeom->hide();
+    const TShapePanel panel(this);
+    CbxObvod = panel.CbxObvod;
+    ColObvod = panel.ColObvod;
+    FillBtn = panel.FillBtn;
+    MainLayout->insertWidget(1, panel.Panel);
     ChBoxSm->setText("S");
     ChBoxAsm->setText("A");
     ChBoxDel->setText("L");

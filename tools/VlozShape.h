@@ -4,6 +4,8 @@
 
 #include "tools/VlozLine.h"
 
+#include <functional>
+
 namespace tarvo {
 
 // The shape's input over the work drawing's line input.
@@ -18,8 +20,11 @@ public:
     };
     TGdsPoly* G = nullptr;
     TVolby V;
+    // A tool that takes its area from elsewhere: a left press without an area under input goes here
+    // first; true when it took it.
+    std::function<bool(TEventRec& e)> Picker;
 
-    // Every event of command 141; nothing leaves it.
+    // Every event of the shape and fill commands; nothing leaves it.
     void VlozShape(TEventRec& e) noexcept;
     // A point number confirmed in the field: it starts a shape, and adds nothing to one under input.
     void PridejBod() noexcept;
@@ -31,6 +36,15 @@ private:
     void Start();
     void TakeBack();
     void Store();
+};
+
+// The outline and fill controls of the area tools: "Kreslit obvod", the outline colour and the fill.
+struct TShapePanel {
+    explicit TShapePanel(QWidget* parent);
+    QWidget* Panel = nullptr;
+    QCheckBox* CbxObvod = nullptr;
+    QToolButton* ColObvod = nullptr;
+    QToolButton* FillBtn = nullptr;
 };
 
 class TFVlozShape : public TFVlozLine {

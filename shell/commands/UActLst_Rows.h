@@ -306,7 +306,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, 0, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(95, fnLyxEditCentr, LyxEdit, Drawing, Planned(TFVlozCent), \
       S(NoFlags, 5, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
-    X(96, fnLyxFill, LyxEdit, Drawing, Planned(TFVlozFill), \
+    X(96, fnLyxFill, LyxEdit, Drawing, Win(TFVlozFill), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(97, fnLyxListElem, LyxEdit, Drawing, Planned(TFLstLyxEl), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
@@ -383,7 +383,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(152, fnLyxUnDel, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(153, fnLyxDelPlochu, LyxEdit, Drawing, Win(TFDeleniPloch), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wFormFirst | wEditForm, IfExists), E(eCancelBusy, Hide)) \
-    X(154, fnLyxParalely, LyxEdit, Drawing, Planned(TFParalely), \
+    X(154, fnLyxParalely, LyxEdit, Drawing, Win(TFParalely), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wFormFirst | wEditForm, IfExists), E(eCancelBusy, Hide)) \
     X(155, fnLyxVlozDimS, LyxEdit, Drawing, Win(TFVlozDim), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
@@ -441,7 +441,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(198, fnLyxTestDelek, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \
     X(199, fnSezMistopisB, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(200, fnSezPolVytyc, SezSluzby, Main, NoWin, NoStart, NoEnd) \
-    X(201, fnLyxUpravPlochu, LyxEdit, Drawing, Planned(TFUpravPlo), \
+    X(201, fnLyxUpravPlochu, LyxEdit, Drawing, Win(TFUpravPlo), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wEditForm | wIdentAfter, Forward), E(eCancelBusy, Hide)) \
     X(202, fnInfoKnCUZK, Soubory, MainCmd, NoWin, ByMain(Own), E(0, Nothing)) \
     X(203, fnLyxDleElem, LyxEdit, Drawing, NoWin, \
@@ -530,7 +530,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(268, fnWmsVyrez, Soubory, MainCmd, Planned(TFWmsVyrez), ByMain(NoEvents), E(0, Close)) \
     X(269, fnWmsOpen, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(270, fnLyxVylBodPr, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(271, fnLyxOrtog, LyxEdit, Drawing, Planned(TFQydOrtogon), \
+    X(271, fnLyxOrtog, LyxEdit, Drawing, Win(TFQydOrtogon), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wBindRepos | wEditForm, IfExists), E(eCancelBusy, Close)) \
     X(272, fnLyxKrizeniF, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(273, fnLyxVytycProt, LyxEdit, Drawing, Planned(TFHraCentr), \

@@ -235,26 +235,8 @@ TEST_F(LineFamilyTest, TheWindowsShowTheirControlsInOrder) {
         Run(ToolCases[k].Cmd);
         auto* w = Win<TFVlozLine>(ToolCases[k].Class);
         ASSERT_NE(w, nullptr);
-        const QImage shot = w->grab().toImage();
-        std::vector<std::pair<QPoint, std::string>> shown;
-        for (QWidget* c : w->findChildren<QWidget*>()) {
-            QString text;
-            if (auto* l = qobject_cast<QLabel*>(c))
-                text = l->text();
-            else if (auto* b = qobject_cast<QAbstractButton*>(c))
-                text = b->text();
-            if (text.isEmpty() || !c->isVisibleTo(w) || w->PanelDole->isAncestorOf(c))
-                continue;
-            const QPoint at = c->mapTo(w, QPoint(0, 0));
-            ASSERT_TRUE(shot.rect().contains(QRect(at, c->size()))) << text.toStdString();
-            shown.emplace_back(at, text.toStdString());
-        }
-        std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
-            return a.first.y() / 8 != b.first.y() / 8 ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
-        });
-        std::vector<std::string> texts;
-        for (const auto& s : shown)
-            texts.push_back(s.second);
+        const std::vector<std::string> texts =
+            ShownCaptions(*w, [w](QWidget* c) { return w->PanelDole->isAncestorOf(c); });
         EXPECT_EQ(texts, want[k]) << w->objectName().toStdString() << ": " << ::testing::PrintToString(texts);
         Run(ToolCases[k].Cmd);
     }

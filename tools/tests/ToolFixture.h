@@ -30,8 +30,10 @@
 
 #include "foundation/qt/tests/QtTestApp.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 
 #include <functional>
 
@@ -55,6 +57,40 @@ inline TBuf ToolDrawing(bool catalogue, const std::vector<TFeatureRec>& feats = 
     for (size_t k = 0; k < 4; ++k)
         PutI32(b, 8 + 4 * k, lim[k]);
     return b;
+}
+
+// The captions of the window's labels and buttons that its grab shows, from the top down and left to
+// right; a control the filter refuses is left out.
+inline std::vector<std::string> ShownCaptions(QWidget& w, const std::function<bool(QWidget*)>& skip = {}) {
+    const QImage shot = w.grab().toImage();
+    std::vector<std::pair<QPoint, std::string>> shown;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* l = qobject_cast<QLabel*>(c))
+            text = l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(c))
+            text = b->text();
+        if (text.isEmpty() || !c->isVisibleTo(&w) || (skip && skip(c)))
+            continue;
+        const QPoint at = c->mapTo(&w, QPoint(0, 0));
+        if (shot.rect().contains(QRect(at, c->size())))
+            shown.emplace_back(at, text.toStdString());
+    }
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+        return a.first.y() / 8 != b.first.y() / 8 ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    });
+    std::vector<std::string> texts;
+    for (const auto& t : shown)
+        texts.push_back(t.second);
+    return texts;
+}
+
+// Every caption of want is among those shown.
+inline void ExpectShown(QWidget& w, const std::vector<std::string>& want) {
+    const std::vector<std::string> shown = ShownCaptions(w);
+    for (const std::string& t : want)
+        EXPECT_NE(std::find(shown.begin(), shown.end(), t), shown.end())
+            << w.objectName().toStdString() << " shows no " << t << ": " << ::testing::PrintToString(shown);
 }
 
 class ToolTest : public MapWindowFixture {

@@ -1,0 +1,230 @@
+#include "ToolFixture.h"
+
+#include "pointlists/SezObj0.h"
+#include "pointlists/tests/SezTestKit.h"
+#include "store/DWorkObj_Hooks.h"
+#include "tools/BodySeznamu.h"
+#include "tools/UpravPlo.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <set>
+
+namespace tarvo::test {
+namespace {
+
+TEST(UpravPloParts, SixAreasGetSixDistinctColours) {
+    TColorTable256 pal{};
+    for (size_t i = 0; i < pal.size(); ++i)
+        pal[i] = uint32_t(i);
+    pal[16] = pal[14]; // the same colour as the first area's
+    pal[17] = pal[255];  // the background
+    const std::vector<uint8_t> c = BarvyPloch(7, pal);
+    EXPECT_EQ(c, (std::vector<uint8_t>{14, 11, 13, 66, 151, 18, 19}));
+    EXPECT_EQ(RoundM2(99.5), 100u);
+    EXPECT_EQ(RoundM2(100.5), 100u) << "ties to even";
+}
+
+// A square of 20 m × 20 m split by a line x = 22 and a line from (22, -12) to (32, -12), every corner a
+// listed point; the three areas meet at (22, -12).
+class UpravPloTest : public ToolTest {
+protected:
+    void SetUp() override {
+        ToolTest::SetUp();
+        ReposPorts().VybFeat = [](TFeatureQYD&, TDefTopoRec&, TFeatChooserAnswer& a) {
+            a.TypObjektu = 3;
+            return true;
+        };
+    }
+    void TearDown() override {
+        ReposPorts().VybFeat = nullptr;
+        ToolTest::TearDown();
+    }
+    TCisloBoduKM Cb(uint16_t bo) const {
+        return Q->Repos()->XSezObj->ToCislo(MakeCisloBoduM2(-1, 6930, 12, bo, 0));
+    }
+    uint16_t Number(const TDPoint& p) const {
+        for (uint16_t k = 0; k < 8; ++k)
+            if (Pts[k] == p)
+                return uint16_t(k + 1);
+        return 0;
+    }
+    TFUpravPlo& Started(uint8_t atrV = 0, bool listV = true) {
+        Start(true);
+        View().SubView({-5, -35, 45, 35});
+        TAbstractRepos& r = *Q->Repos();
+        TXyzObj0* list = r.XSezObj.get();
+        EXPECT_NE(list, nullptr);
+        list->SetCb4Skup(Cb(0).c12());
+        for (uint16_t k = 0; k < 8; ++k) {
+            if (!listV && Pts[k] == V)
+                continue;
+            TDSezRec_2 b = Bod(6930, 12, uint16_t(k + 1), Pts[k].X, Pts[k].Y);
+            b.CbN = Cb(uint16_t(k + 1));
+            if (Pts[k] == V)
+                b.atrN = atrV;
+            EXPECT_GE(list->PutBod(b), 0);
+        }
+        const std::pair<TDPoint, TDPoint> lines[] = {
+            {{12, -22}, {22, -22}}, {{22, -22}, {32, -22}}, {{32, -22}, {32, -12}}, {{32, -12}, {32, -2}},
+            {{32, -2}, {22, -2}},   {{22, -2}, {12, -2}},   {{12, -2}, {12, -22}},  {{22, -22}, {22, -12}},
+            {{22, -12}, {22, -2}},  {{22, -12}, {32, -12}}};
+        for (const auto& [a, b] : lines) {
+            TElemObj el(&r, ToTypElem(r.TypVykr(), 115));
+            for (const TDPoint& p : {a, b}) {
+                TLyxDVert_2N v;
+                v.XYD = p;
+                v.XYDpol = UndefDPoint;
+                v.cbN = Cb(Number(p));
+                v.Atr.geo = p == a ? 0 : 1;
+                el.AddVertN(v);
+            }
+            el.SetLvlEl(10);
+            el.eh().IDF = 1;
+            el.ComputeLimits();
+            const int64_t id = r.AddObj(el);
+            if (a == V)
+                OnV = id;
+        }
+        Drain();
+        Run(TCmd::fnLyxUpravPlochu);
+        auto* w = Win<TFUpravPlo>(TWinClass::TFUpravPlo);
+        EXPECT_NE(w, nullptr);
+        Other = w;
+        return *w;
+    }
+    // A left click on the vertex as the search finds it.
+    void PickV() {
+        Found(Q->GdsHandle(), OnV, V);
+        Send(GDM_MOUSEDOWN, V);
+    }
+    int64_t OnV = 0;
+    // The row of the area whose area was pl0 before the move.
+    static std::vector<int> RowsOf(const TFUpravPlo& w, double pl0) {
+        std::vector<int> rows;
+        for (size_t k = 0; k < w.UPl.size(); ++k)
+            if (std::fabs(w.UPl[k].Pl0 - pl0) < 1e-6)
+                rows.push_back(int(k));
+        return rows;
+    }
+    static std::string Cell(const TFUpravPlo& w, int row, int col) {
+        return w.LstH->item(row, col) ? w.LstH->item(row, col)->text().toStdString() : "";
+    }
+    static QColor Back(const TFUpravPlo& w, int row, int col) {
+        return w.LstH->item(row, col)->background().color();
+    }
+    const TDPoint Pts[8] = {{12, -22}, {22, -22}, {32, -22}, {32, -12}, {32, -2}, {22, -2}, {12, -2}, {22, -12}};
+    const TDPoint V{22, -12};
+};
+
+TEST_F(UpravPloTest, MovingTheSharedVertexShowsTheThreeAreas) {
+    TFUpravPlo& w = Started();
+    EXPECT_EQ(w.HelpContext(), 443);
+    PickV();
+    ASSERT_EQ(w.LstH->rowCount(), 3);
+    ASSERT_EQ(MainPom().aC.Stat, 1);
+    std::set<QRgb> colours;
+    for (int r = 0; r < 3; ++r)
+        colours.insert(Back(w, r, 1).rgb());
+    EXPECT_EQ(colours.size(), 3u) << "three colours";
+    ExpectShown(w, {"Typ ploch", "Y", "X", "Posun myší", "Protokol", "OK", "Storno"});
+    EXPECT_FALSE(w.OkBtn->isEnabled());
+
+    w.edY->setValue(0.10);
+    EXPECT_EQ(w.LX, (TDPoint{22.1, -12}));
+    const std::vector<int> big = RowsOf(w, 200), small = RowsOf(w, 100);
+    ASSERT_EQ(big.size(), 1u);
+    ASSERT_EQ(small.size(), 2u);
+    EXPECT_EQ(Cell(w, big[0], 3), "200");
+    EXPECT_EQ(Cell(w, big[0], 4), "201");
+    EXPECT_EQ(Cell(w, big[0], 7), "1.00");
+    EXPECT_EQ(Back(w, big[0], 3), QColor(Qt::green));
+    for (int r : small) {
+        EXPECT_EQ(Cell(w, r, 6), "99.50");
+        EXPECT_EQ(Cell(w, r, 4), "100") << "ties to even";
+        EXPECT_EQ(Cell(w, r, 7), "-0.50");
+        EXPECT_EQ(Back(w, r, 3), QColor(Qt::white));
+        EXPECT_EQ(Cell(w, r, 8), "-") << "no database";
+    }
+    double sum = 0;
+    for (const TUpraPloMRec& a : w.UPl)
+        sum += a.Pl;
+    EXPECT_NEAR(sum, 400, 1e-9);
+    EXPECT_TRUE(w.OkBtn->isEnabled());
+    w.edY->setValue(0);
+    EXPECT_FALSE(w.OkBtn->isEnabled()) << "back at the start";
+
+    w.CbxMys->setChecked(true);
+    Send(GDM_MOUSEMOVE, {22, -11});
+    EXPECT_EQ(w.LX, (TDPoint{22, -11}));
+    EXPECT_NEAR(w.edX->value(), 1, 1e-9);
+    EXPECT_EQ(Cell(w, RowsOf(w, 200).at(0), 7), "0.00") << "the grid follows the pointer";
+    Send(GDM_MOUSEDOWN, {22.1, -12});
+    EXPECT_FALSE(w.CbxMys->isChecked()) << "a click fixes the position";
+
+    w.CbxMys->setChecked(false);
+    w.edX->setValue(0);
+    w.edY->setValue(0.10);
+    ASSERT_TRUE(w.OkBtn->isEnabled());
+    w.OkBtn->click();
+    Drain();
+    EXPECT_EQ(w.LstH->rowCount(), 0);
+    TDSezRec_2 moved;
+    ASSERT_TRUE(CtiBod(*Q->Repos()->XSezObj, Cb(8), moved));
+    const TDPoint at = moved.XY; // the record is packed
+    EXPECT_NEAR(at.X, 22.1, 1e-9);
+    Run(TCmd::fnLyxUpravPlochu);
+    int on = 0;
+    ForStored(ElemTypes({115}), [&](const TElemObj& el) {
+        for (int32_t i = 0; i < el.nVertex(); ++i) {
+            EXPECT_NE(el.GetXY(i), V) << "no vertex left at the old place";
+            on += DistDP(el.GetXY(i), {22.1, -12}) < 1e-6 ? 1 : 0;
+        }
+    });
+    EXPECT_EQ(on, 3) << "every vertex on the point moved";
+}
+
+TEST_F(UpravPloTest, TheRegisteredAreaAndItsLimit) {
+    TFUpravPlo& w = Started();
+    int32_t registered = 204;
+    w.Evidovana = [&](const TUpraPloMRec& a, int32_t& vymera, int32_t& mezni) {
+        if (std::fabs(a.Pl0 - 200) > 1e-6)
+            return false;
+        vymera = registered;
+        mezni = 2;
+        return true;
+    };
+    PickV();
+    w.edY->setValue(0.10);
+    const int big = RowsOf(w, 200).at(0);
+    EXPECT_EQ(Cell(w, big, 8), "204");
+    EXPECT_EQ(Cell(w, big, 9), "3");
+    EXPECT_EQ(Back(w, big, 9), QColor(Qt::yellow));
+    w.StornoBtn->click();
+    registered = 203;
+    PickV();
+    w.edY->setValue(0.10);
+    EXPECT_EQ(Back(w, RowsOf(w, 200).at(0), 9), QColor(0xC0, 0xFF, 0xC0));
+}
+
+TEST_F(UpravPloTest, AFixedPointAndAnUnlistedVertexAreRefused) {
+    TFUpravPlo& w = Started(6);
+    PickV();
+    EXPECT_EQ(w.LstH->rowCount(), 0);
+    ASSERT_FALSE(Dialogs.Shown.empty());
+    EXPECT_EQ(Dialogs.Shown.back(), "Zadaný bod nelze posouvat!");
+}
+
+TEST_F(UpravPloTest, AVertexWithoutAListPointIsRefused) {
+    TFUpravPlo& w = Started(0, false);
+    PickV();
+    EXPECT_EQ(w.LstH->rowCount(), 0);
+    ASSERT_FALSE(Dialogs.Shown.empty());
+    EXPECT_EQ(Dialogs.Shown.back(), "Vrchol musí být v seznamu souřadnic!");
+}
+
+} // namespace
+} // namespace tarvo::test

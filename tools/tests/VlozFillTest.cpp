@@ -1,0 +1,233 @@
+#include "ToolFixture.h"
+
+#include "foundation/DSysUtil_Files.h" // IniFileName
+#include "platform/IniFile.h"
+#include "store/DWorkObj_Hooks.h"
+#include "store/FeatQyd.h"
+#include "tools/BodvPlose.h"
+#include "tools/VlozFill.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace tarvo::test {
+namespace {
+
+class VlozFillTest : public ToolTest {
+protected:
+    TFVlozFill* Fill() const { return Win<TFVlozFill>(TWinClass::TFVlozFill); }
+    const TElemObj* Ed() const { return Q && Q->Repos()->EdObj ? Q->Repos()->EdObj.get() : nullptr; }
+    static TFeatureRec FillFeature(uint16_t idf, const char* name, uint16_t krAtr, uint8_t out, uint8_t fill,
+                                   uint16_t vzor) {
+        TFeatureRec f = Feature(idf, Fea_Fill, name);
+        f.KrAtr = krAtr;
+        f.dh.PenC = out;
+        f.dh.BruC = fill;
+        f.dh.BruS = vzor;
+        return f;
+    }
+};
+
+// Command 96 from the command table: four clicks and a close store one fill of five vertices (the first
+// appended) that the reopened file keeps and the map paints.
+TEST_F(VlozFillTest, FourClicksAndACloseStoreAFill) {
+    Start();
+    Run(TCmd::fnLyxFill);
+    TFVlozFill* w = Fill();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Showing());
+    w->SetVypln(12, 0);
+    const TDPoint edge{15, 2};
+    EXPECT_FALSE(DrawnAt(Painted(), edge));
+    for (const TDPoint& p : {TDPoint{10, 2}, TDPoint{20, 2}, TDPoint{20, 8}, TDPoint{10, 8}})
+        Click(p);
+    Fed(GDM_CLOSEPOLY);
+    EXPECT_EQ(MainPom().aC.Stat, 0);
+    EXPECT_TRUE(DrawnAt(Painted(), edge)) << "the fill on the next paint";
+    Run(TCmd::fnLyxFill);
+    int fills = 0;
+    ForStored(ElemTypes({6, 111}), [&](const TElemObj& el) {
+        ++fills;
+        ASSERT_EQ(el.nVertex(), 5);
+        EXPECT_EQ(el.GetXY(4), el.GetXY(0));
+        EXPECT_EQ(el.GetXY(2), (TDPoint{20, 8}));
+        EXPECT_EQ(el.dh().BruC, 12);
+        EXPECT_EQ(el.dh().BruS, 0);
+        EXPECT_EQ(el.eh().EFlag & 0x4000, 0);
+    });
+    EXPECT_EQ(fills, 1);
+}
+
+// 1132 abandons a fill; taking back the only vertex abandons it too.
+TEST_F(VlozFillTest, FinishAndUndoAbandon) {
+    Start();
+    Run(TCmd::fnLyxFill);
+    Click({10, 2});
+    Click({20, 2});
+    ASSERT_NE(Ed(), nullptr);
+    Fed(GDM_FINISH);
+    EXPECT_EQ(Ed(), nullptr);
+    EXPECT_EQ(MainPom().aC.Stat, 0);
+    Click({10, 2});
+    ASSERT_NE(Ed(), nullptr);
+    EXPECT_EQ(Ed()->nVertex(), 2) << "the vertex and the rubber band";
+    Fed(GDM_UNDOVERT);
+    EXPECT_EQ(Ed(), nullptr);
+    EXPECT_EQ(MainPom().aC.Stat, 0);
+}
+
+// The second user fill keeps the pattern chosen for it; other features keep the catalogue's appearance,
+// and a feature without the user-appearance bit locks the appearance controls.
+TEST_F(VlozFillTest, UserFillsKeepTheirChoiceInTheSettings) {
+    Start(true, {FillFeature(1, "Výplň uživ. 1", 0x40, 1, 1, 1), FillFeature(2, "Výplň uživ. 2", 0x40, 5, 6, 2),
+                 FillFeature(3, "Trava", 0, 9, 10, 11)});
+    Run(TCmd::fnLyxFill);
+    TFVlozFill* w = Fill();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->CombTyp->count(), 3);
+    ExpectShown(*w, {"Číslo &bodu", "&C", "Vekt.", "ČNB", "Kreslit obvod", "Bod v ploše>", "&Typ č", "&Sč"});
+    w->CBxVektor->setChecked(true);
+    Drain();
+    ExpectShown(*w, {"Vekt.", "Kreslit obvod", "S", "A", "L"});
+    w->CBxVektor->setChecked(false);
+    Drain();
+    EXPECT_EQ(w->Uz[1].Idf, 2);
+    EXPECT_EQ(w->Uz[2].Idf, 0) << "no third user fill in the catalogue";
+    w->SetActIDF(2);
+    w->SetObvod(12);
+    w->edVzor->setValue(7);
+    w->SetVypln(3, 7);
+    Run(TCmd::fnLyxFill); // hidden: the settings written
+    EXPECT_EQ(platform::TMemIniFile(IniFileName()).ReadString("FeaFill", "feaUz2", ""), "12;3;7");
+
+    const auto look = [](const TFVlozFill& f) {
+        return std::vector<int>{f.Fill.V.ColObvod, f.Fill.V.ColFill, f.Fill.V.Vzor};
+    };
+    {
+        TFVlozFill again;
+        again.SetGDS(Q);
+        again.SetActIDF(2);
+        EXPECT_EQ(look(again), (std::vector<int>{12, 3, 7}));
+        EXPECT_TRUE(again.FillBtn->isEnabled());
+        again.SetActIDF(3);
+        EXPECT_EQ(look(again), (std::vector<int>{9, 10, 11})) << "the catalogue's appearance";
+        for (QWidget* c : std::initializer_list<QWidget*>{again.ColObvod, again.FillBtn, again.edVzor, again.edTc,
+                                                          again.edSc, again.CbxObvod})
+            EXPECT_FALSE(c->isEnabled());
+    }
+    {
+        platform::TMemIniFile ini(IniFileName());
+        ini.WriteString("FeaFill", "feaUz2", "x;3;7");
+        ini.UpdateFile();
+    }
+    TFVlozFill third;
+    third.SetGDS(Q);
+    third.SetActIDF(2);
+    EXPECT_EQ(look(third), (std::vector<int>{5, 3, 7})) << "the slot's own outline colour stays";
+}
+
+TEST(UzFill, StoredValuesReplaceOnlyTheirIntegers) {
+    struct TCase {
+        const char* Value;
+        std::vector<int> Want;
+    };
+    for (const TCase& c : {TCase{"12;3;7", {12, 3, 7}}, TCase{"x;3;7", {1, 3, 7}}, TCase{"4", {4, 2, 3}},
+                           TCase{";;9", {1, 2, 9}}, TCase{"5;6;7q", {5, 6, 3}}}) {
+        TUzFill s{1, 1, 2, 3};
+        ReadUzFill(c.Value, s);
+        EXPECT_EQ((std::vector<int>{s.ColObvod, s.ColFill, s.Vzor}), c.Want) << c.Value;
+    }
+}
+
+// A rectangle of 20 m × 5 m around a square of 2 m × 2 m, their sides lines of the boundary feature.
+class BodvPloseTest : public VlozFillTest {
+protected:
+    void SetUp() override {
+        VlozFillTest::SetUp();
+        ReposPorts().VybFeat = [](TFeatureQYD&, TDefTopoRec&, TFeatChooserAnswer& a) {
+            a.TypObjektu = 3;
+            return true;
+        };
+    }
+    void TearDown() override {
+        ReposPorts().VybFeat = nullptr;
+        VlozFillTest::TearDown();
+    }
+    TFBodvPlose& Opened() {
+        Start(true);
+        TAbstractRepos& r = *Q->Repos();
+        const auto ring = [&](std::vector<TDPoint> c) {
+            for (size_t i = 0; i < c.size(); ++i) {
+                TElemObj el(&r, ToTypElem(r.TypVykr(), 121));
+                el.AddDPoint(c[i], 0);
+                el.AddDPoint(c[(i + 1) % c.size()], 1);
+                el.SetLvlEl(10);
+                el.eh().IDF = 1;
+                el.ComputeLimits();
+                r.AddObj(el);
+            }
+        };
+        ring({{10, 0}, {30, 0}, {30, 5}, {10, 5}});
+        ring({{14, 1}, {16, 1}, {16, 3}, {14, 3}});
+        Run(TCmd::fnLyxFill);
+        Fill()->SetVypln(7, 0);
+        Fill()->BtnBodVPlose->click();
+        Drain();
+        EXPECT_NE(Fill()->Picker, nullptr);
+        return *Fill()->Picker;
+    }
+};
+
+TEST_F(BodvPloseTest, ASingleRingBecomesAPlainFill) {
+    TFBodvPlose& p = Opened();
+    const int plain = TypeCode(Q->Repos()->AreaElTyp());
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_EQ(p.windowTitle().toStdString(), "Bod v ploše");
+    ExpectShown(p, {"Typ ploch", "Vnitřní plochy", "OK", "Storno"});
+    Click({5, 20});
+    EXPECT_FALSE(p.OkBtn->isEnabled()) << "outside every area";
+    Click({15, 2});
+    ASSERT_TRUE(p.OkBtn->isEnabled());
+    EXPECT_EQ(p.Lst1->rowCount(), 5);
+    p.OkBtn->click();
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_NE(p.DelenyObj, nullptr) << "hidden after OK the area stays for the fill";
+    Drain();
+    EXPECT_EQ(p.DelenyObj, nullptr) << "taken";
+
+    Run(TCmd::fnLyxFill);
+
+    std::vector<std::pair<int, int32_t>> fills;
+    ForStored(ElemTypes({6, 111}), [&](const TElemObj& el) {
+        fills.emplace_back(TypeCode(el.TypEl()), el.nVertex());
+        EXPECT_EQ(el.dh().BruC, 7);
+        EXPECT_EQ(el.dh().BruS, 0);
+        EXPECT_EQ(el.ElStat & 0x80, 0);
+    });
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0], (std::pair<int, int32_t>{plain, 5}));
+}
+
+// Hidden without OK the area goes; the fill tool follows the picker's moves.
+TEST_F(BodvPloseTest, HidingClearsTheAreaAndMovingDragsTheTool) {
+    TFBodvPlose& p = Opened();
+    Click({15, 2});
+    ASSERT_NE(p.DelenyObj, nullptr);
+    p.hide();
+    EXPECT_EQ(p.DelenyObj, nullptr);
+    EXPECT_FALSE(p.OkBtn->isEnabled());
+
+    Fill()->BtnBodVPlose->click();
+    Drain();
+    const QPoint tool = Fill()->pos();
+    p.move(p.pos() + QPoint(40, 30));
+    Drain();
+    EXPECT_EQ(Fill()->pos(), tool + QPoint(40, 30));
+}
+
+} // namespace
+} // namespace tarvo::test
