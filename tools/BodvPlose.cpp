@@ -8,6 +8,7 @@
 #include "pointlists/SezObj0.h" // DesMist
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
+#include "tools/ToolWidgets.h"   // VyberTypPloch
 #include "tools/VlozLine_Tool.h" // LeftPress, StillOpen
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
@@ -143,17 +144,8 @@ void TFBodvPlose::Storno() {
 }
 
 void TFBodvPlose::TypPlochClick() {
-    if (!FGDS || !FGDS->Repos())
-        return;
-    if (!FGDS->PomPloska)
-        FGDS->PomPloska = std::make_unique<TPomPloska>(*FGDS);
-    auto* f = dynamic_cast<TPomPloska*>(FGDS->PomPloska.get());
-    if (!f || !f->SetTypPloch())
-        return;
-    TypPloch = f->TypPloch;
-    BtnTypPloch->setToolTip(QString::fromStdString(f->Hint()));
-    Storno();
-    f->Postav();
+    if (FGDS && VyberTypPloch(*FGDS, *BtnTypPloch, TypPloch))
+        Storno();
 }
 
 void TFBodvPlose::showEvent(QShowEvent* e) {

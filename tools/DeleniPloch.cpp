@@ -18,6 +18,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "tools/LyxFeat.h"
 #include "tools/LyxPlo1.h" // TextOtvoru
+#include "tools/ToolWidgets.h"   // VyberTypPloch
 #include "tools/VlozLine_Tool.h" // RunToolEvent, lc
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
@@ -377,17 +378,8 @@ void TFDeleniPloch::FormShow() {
 }
 
 void TFDeleniPloch::TypPlochClick() {
-    if (!FGDS || !FObj)
-        return;
-    if (!FGDS->PomPloska)
-        FGDS->PomPloska = std::make_unique<TPomPloska>(*FGDS);
-    auto* f = dynamic_cast<TPomPloska*>(FGDS->PomPloska.get());
-    if (!f || !f->SetTypPloch())
-        return;
-    TypPloch = f->TypPloch;
-    BtnTypPloch->setToolTip(QD(f->Hint()));
-    PisCaption();
-    f->Postav();
+    if (FGDS && FObj && VyberTypPloch(*FGDS, *BtnTypPloch, TypPloch))
+        PisCaption();
 }
 
 void TFDeleniPloch::Del_Ploch(TEventRec& e) noexcept {

@@ -17,6 +17,7 @@
 #include "tools/LyxFeat.h"
 #include "tools/LyxPlo1.h"       // ObrazOnly, KruhVrcholu
 #include "tools/NewCbEdit.h"     // NovyCisloBodu
+#include "tools/ToolWidgets.h"   // VyberTypPloch
 #include "tools/VlozLine_Tool.h" // RunToolEvent, lc, StillOpen
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
@@ -173,12 +174,8 @@ void TFParalely::BuildControls() {
     connect(BtnDalsi, &QPushButton::clicked, this, [this] { Dalsi(); });
     connect(Tabs, &QTabBar::currentChanged, this, [this](int i) { SetTab(i); });
     connect(BtnTypPloch, &QPushButton::clicked, this, [this] {
-        if (FGDS && FGDS->PomPloska)
-            if (auto* f = dynamic_cast<TPomPloska*>(FGDS->PomPloska.get()); f && f->SetTypPloch()) {
-                TypPloch = f->TypPloch;
-                BtnTypPloch->setToolTip(QString::fromStdString(f->Hint()));
-                f->Postav();
-            }
+        if (FGDS)
+            VyberTypPloch(*FGDS, *BtnTypPloch, TypPloch);
     });
     for (QCheckBox* b : {CbPravy, CbLevy})
         connect(b, &QCheckBox::toggled, this, [this] { SideChanged(); });
@@ -282,12 +279,8 @@ void TFParalely::SetTab(int32_t tab) {
     JeCentroid = tab == 2;
     BtnTypPloch->setVisible(JeCentroid);
     CBxVnitro->setVisible(JeCentroid);
-    if (JeCentroid && FGDS && FGDS->PomPloska)
-        if (auto* f = dynamic_cast<TPomPloska*>(FGDS->PomPloska.get()); f && f->SetTypPloch()) {
-            TypPloch = f->TypPloch;
-            BtnTypPloch->setToolTip(QString::fromStdString(f->Hint()));
-            f->Postav();
-        }
+    if (JeCentroid && FGDS)
+        VyberTypPloch(*FGDS, *BtnTypPloch, TypPloch);
     Reset();
 }
 

@@ -16,7 +16,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Records.h"
 #include "tools/LyxPlo1.h"       // ObrazOnly
-#include "tools/ToolWidgets.h"   // TClickFilter
+#include "tools/ToolWidgets.h"   // TClickFilter, VyberTypPloch
 #include "tools/BodySeznamu.h"
 #include "tools/VlozLine_Tool.h" // RunToolEvent, StillOpen
 #include "workdrawing/DWorkGds.h"
@@ -270,17 +270,8 @@ void TFQydOrtogon::Reset() {
 }
 
 void TFQydOrtogon::TypPlochClick() {
-    if (!FGDS || !FObj)
-        return;
-    if (!FGDS->PomPloska)
-        FGDS->PomPloska = std::make_unique<TPomPloska>(*FGDS);
-    auto* f = dynamic_cast<TPomPloska*>(FGDS->PomPloska.get());
-    if (!f || !f->SetTypPloch())
-        return;
-    TypPloch = f->TypPloch;
-    BtnTypPloch->setToolTip(QString::fromStdString(f->Hint()));
-    Reset();
-    f->Postav();
+    if (FGDS && FObj && VyberTypPloch(*FGDS, *BtnTypPloch, TypPloch))
+        Reset();
 }
 
 void TFQydOrtogon::HandleMessage(platform::TMessage& m) {

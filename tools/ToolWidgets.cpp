@@ -1,5 +1,8 @@
 #include "tools/ToolWidgets.h"
 
+#include "cadastre/area/PomPloska.h"
+#include "workdrawing/DWorkGds.h"
+
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "foundation/qt/LsCombo.h"
 #include "platform/Messages.h"
@@ -21,6 +24,20 @@
 #include <algorithm>
 
 namespace tarvo {
+
+bool VyberTypPloch(TGdsPoly& g, QWidget& button, int32_t& typPloch) {
+    if (!g.Repos())
+        return false;
+    if (!g.PomPloska)
+        g.PomPloska = std::make_unique<TPomPloska>(g);
+    auto* f = dynamic_cast<TPomPloska*>(g.PomPloska.get());
+    if (!f || !f->SetTypPloch())
+        return false;
+    typPloch = f->TypPloch;
+    button.setToolTip(QString::fromStdString(f->Hint()));
+    f->Postav();
+    return true;
+}
 
 void SetColour(QWidget& w, QPalette::ColorRole role, const QColor& c) {
     QPalette p = w.palette();

@@ -26,6 +26,10 @@ class TCisBodEdit;
 class TGdsPoly;
 
 void SetColour(QWidget& w, QPalette::ColorRole role, const QColor& c);
+// "Typ ploch" of the area tools: the boundary features chosen in "Výběr objektů" for the drawing's area
+// finder (made when missing), their names the button's hint, the area search built; false when cancelled.
+// typPloch takes the topology kind the chooser answered.
+bool VyberTypPloch(TGdsPoly& g, QWidget& button, int32_t& typPloch);
 // The colours of a point-number field: normal, red (no number) or yellow (not in the list).
 void FieldColour(QWidget& w, const QColor& c);
 

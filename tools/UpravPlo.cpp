@@ -20,6 +20,7 @@
 #include "store/DWorkObj_Vert.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "tools/BodySeznamu.h"
+#include "tools/ToolWidgets.h"   // VyberTypPloch
 #include "tools/VlozLine_Tool.h" // RunToolEvent, LeftPress, StillOpen
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
@@ -431,13 +432,7 @@ void TFUpravPlo::Reset() {
 }
 
 bool TFUpravPlo::TypPlochClick() {
-    auto* f = FGDS ? dynamic_cast<TPomPloska*>(FGDS->PomPloska.get()) : nullptr;
-    if (!f || !f->SetTypPloch())
-        return false;
-    TypPloch = f->TypPloch;
-    BtnTypPloch->setToolTip(QString::fromStdString(f->Hint()));
-    f->Postav();
-    return true;
+    return FGDS && VyberTypPloch(*FGDS, *BtnTypPloch, TypPloch);
 }
 
 void TFUpravPlo::HandleMessage(platform::TMessage& m) {

@@ -108,19 +108,8 @@ TEST(FeatChooserStandIn, TheCheckedLineFeaturesBecomeTheBoundaries) {
 }
 
 // The wizard on the tools' fixture drawing with a rectangle of 20 m × 5 m below its diagonal.
-class DeleniPlochTest : public ToolTest {
+class DeleniPlochTest : public AreaToolTest {
 protected:
-    void SetUp() override {
-        ToolTest::SetUp();
-        ReposPorts().VybFeat = [this](TFeatureQYD&, TDefTopoRec&, TFeatChooserAnswer& a) {
-            a.TypObjektu = 3;
-            return Answer;
-        };
-    }
-    void TearDown() override {
-        ReposPorts().VybFeat = nullptr;
-        ToolTest::TearDown();
-    }
     TFDeleniPloch& Started() {
         Start(true);
         TAbstractRepos& r = *Q->Repos();
@@ -139,7 +128,6 @@ protected:
         EXPECT_NE(w, nullptr);
         return *w;
     }
-    bool Answer = true;
 };
 
 // The road through the pages: the area by a click, the line and the direction, three equal parts, the

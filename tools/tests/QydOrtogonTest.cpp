@@ -3,7 +3,6 @@
 #include "foundation/DClasses.h" // TEBits
 #include "pointlists/SezObj0.h"
 #include "pointlists/tests/SezTestKit.h"
-#include "store/DWorkObj_Hooks.h"
 #include "tools/BodySeznamu.h"
 #include "tools/QydOrtogon.h"
 
@@ -20,19 +19,8 @@ namespace {
 
 // A rectangle of 20 m × 10 m below the drawing's diagonal whose corner 3 lies 0.05 m off square, its
 // sides lines of the boundary feature through the listed points 1 to 4.
-class QydOrtogonTest : public ToolTest {
+class QydOrtogonTest : public AreaToolTest {
 protected:
-    void SetUp() override {
-        ToolTest::SetUp();
-        ReposPorts().VybFeat = [](TFeatureQYD&, TDefTopoRec&, TFeatChooserAnswer& a) {
-            a.TypObjektu = 3;
-            return true;
-        };
-    }
-    void TearDown() override {
-        ReposPorts().VybFeat = nullptr;
-        ToolTest::TearDown();
-    }
     TCisloBoduKM Cb(uint16_t bo) const {
         return Q->Repos()->XSezObj->ToCislo(MakeCisloBoduM2(-1, 6930, 12, bo, 0));
     }

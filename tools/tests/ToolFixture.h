@@ -9,6 +9,7 @@
 #include "display/DgContext.h"
 #include "platform/Format.h"
 #include "store/DWorkObj_ActFeat.h"
+#include "store/DWorkObj_Hooks.h" // ReposPorts
 #include "foundation/DSysUtil_Compare.h" // CreateCompareObj
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "foundation/SIGLIB_Transf.h"
@@ -310,6 +311,23 @@ protected:
     std::string File;
     TGdsPoly* Q = nullptr;
     TMpChildF* Map = nullptr;
+};
+
+// The area tools' tests: "Výběr objektů" answers with the area kind 3, or cancels when told to.
+class AreaToolTest : public ToolTest {
+protected:
+    void SetUp() override {
+        ToolTest::SetUp();
+        ReposPorts().VybFeat = [this](TFeatureQYD&, TDefTopoRec&, TFeatChooserAnswer& a) {
+            a.TypObjektu = 3;
+            return Answer;
+        };
+    }
+    void TearDown() override {
+        ReposPorts().VybFeat = nullptr;
+        ToolTest::TearDown();
+    }
+    bool Answer = true;
 };
 
 } // namespace tarvo::test

@@ -2,7 +2,6 @@
 
 #include "pointlists/SezObj0.h"
 #include "pointlists/tests/SezTestKit.h"
-#include "store/DWorkObj_Hooks.h"
 #include "tools/BodySeznamu.h"
 #include "tools/UpravPlo.h"
 
@@ -30,19 +29,8 @@ TEST(UpravPloParts, SixAreasGetSixDistinctColours) {
 
 // A square of 20 m × 20 m split by a line x = 22 and a line from (22, -12) to (32, -12), every corner a
 // listed point; the three areas meet at (22, -12).
-class UpravPloTest : public ToolTest {
+class UpravPloTest : public AreaToolTest {
 protected:
-    void SetUp() override {
-        ToolTest::SetUp();
-        ReposPorts().VybFeat = [](TFeatureQYD&, TDefTopoRec&, TFeatChooserAnswer& a) {
-            a.TypObjektu = 3;
-            return true;
-        };
-    }
-    void TearDown() override {
-        ReposPorts().VybFeat = nullptr;
-        ToolTest::TearDown();
-    }
     TCisloBoduKM Cb(uint16_t bo) const {
         return Q->Repos()->XSezObj->ToCislo(MakeCisloBoduM2(-1, 6930, 12, bo, 0));
     }

@@ -2,7 +2,6 @@
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "platform/IniFile.h"
-#include "store/DWorkObj_Hooks.h"
 #include "store/FeatQyd.h"
 #include "tools/BodvPlose.h"
 #include "tools/VlozFill.h"
@@ -144,19 +143,9 @@ TEST(UzFill, StoredValuesReplaceOnlyTheirIntegers) {
 }
 
 // A rectangle of 20 m × 5 m around a square of 2 m × 2 m, their sides lines of the boundary feature.
-class BodvPloseTest : public VlozFillTest {
+class BodvPloseTest : public AreaToolTest {
 protected:
-    void SetUp() override {
-        VlozFillTest::SetUp();
-        ReposPorts().VybFeat = [](TFeatureQYD&, TDefTopoRec&, TFeatChooserAnswer& a) {
-            a.TypObjektu = 3;
-            return true;
-        };
-    }
-    void TearDown() override {
-        ReposPorts().VybFeat = nullptr;
-        VlozFillTest::TearDown();
-    }
+    TFVlozFill* Fill() const { return Win<TFVlozFill>(TWinClass::TFVlozFill); }
     TFBodvPlose& Opened() {
         Start(true);
         TAbstractRepos& r = *Q->Repos();
