@@ -1,9 +1,9 @@
 #include "tools/VlozLineTyp.h"
 
-#include "platform/Format.h"
 #include "pointlists/qt/SkcEditQt.h" // TCisBodEdit
 #include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_Repos.h"
+#include "tools/DimInput.h" // LvlCaption
 #include "tools/LyxFeat.h"
 #include "workdrawing/DWorkGds.h"
 
@@ -79,11 +79,8 @@ void TFVlozLineTyp::SetActIDF(uint16_t Value) {
 }
 
 void TFVlozLineTyp::FeatureCaption() {
-    if (FObj && FObj->ActFeat) {
-        const TActFeature& a = *FObj->ActFeat;
-        setWindowTitle(QString::fromStdString(
-            platform::Format("Lvl=%d Tc=%d Sc=%d", {int(a.ELVL()), int(a.LPenS()), int(a.LPenW())})));
-    }
+    if (FObj && FObj->ActFeat)
+        LvlCaption(*this, *FObj, FObj->ActFeat->LPenS(), FObj->ActFeat->LPenW());
 }
 
 void TFVlozLineTyp::FormShow() {
