@@ -3,12 +3,15 @@
 #include "tools/DeleniPloch.h"
 #include "tools/EditmerOmer.h"
 #include "tools/LyxPlo1.h"
+#include "tools/MovEl1.h"
 #include "tools/NaznacMer.h"
 #include "tools/ParLine.h"
 #include "tools/Paralely.h"
+#include "tools/RotacePopisu.h"
 #include "tools/VlOmRetez.h"
 #include "tools/PogZnb.h"
 #include "tools/QydOrtogon.h"
+#include "tools/TvorPcb.h"
 #include "tools/UpravPlo.h"
 #include "tools/VlozAsoc.h"
 #include "tools/VlozDim.h"
@@ -29,11 +32,15 @@ void RegisterToolWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFDeleniPloch, [] { return std::make_unique<TFDeleniPloch>(); });
     windows.Register(TWinClass::TFEditmerOmer, [] { return std::make_unique<TFEditmerOmer>(); });
     windows.Register(TWinClass::TFLyxPlo1, [] { return std::make_unique<TFLyxPlo1>(); });
+    windows.Register(TWinClass::TFMovEl1, [] { return std::make_unique<TFMovEl1>(); });
     windows.Register(TWinClass::TFNaznacMer, [] { return std::make_unique<TFNaznacMer>(); });
     windows.Register(TWinClass::TFParalely, [] { return std::make_unique<TFParalely>(); });
     windows.Register(TWinClass::TFParLine, [] { return std::make_unique<TFParLine>(); });
     windows.Register(TWinClass::TFQydOrtogon, [] { return std::make_unique<TFQydOrtogon>(); });
     windows.Register(TWinClass::TFUpravPlo, [] { return std::make_unique<TFUpravPlo>(); });
+    windows.Register(TWinClass::TFRotacePopisu, [] { return std::make_unique<TFRotacePopisu>(); });
+    windows.Register(TWinClass::TFTvorPCB, [] { return std::make_unique<TFTvorPCB>(); });
+    windows.Register(TWinClass::TFTvorPVB, [] { return std::make_unique<TFTvorPVB>(); });
     windows.Register(TWinClass::TFVlOmRetez, [] { return std::make_unique<TFVlOmRetez>(); });
     windows.Register(TWinClass::TFPogZnb, [] { return std::make_unique<TFPogZnb>(); });
     windows.Register(TWinClass::TFVlozAsoc, [] { return std::make_unique<TFVlozAsoc>(); });

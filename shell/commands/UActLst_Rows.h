@@ -298,7 +298,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(50, 2, Kr, 2, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(90, fnLyxTiskOmer, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(91, fnRadniPripojit, Soubory, Nobody, NoWin, NoStart, NoEnd) \
-    X(92, fnLyxTvorPcb, LyxEdit, Drawing, Planned(TFTvorPCB), \
+    X(92, fnLyxTvorPcb, LyxEdit, Drawing, Win(TFTvorPCB), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(93, fnLyxEditPCB, LyxEdit, Drawing, Planned(TFEditPcb), \
       S(NoFlags, 5, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
@@ -355,7 +355,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(132, fnRasSetAct, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(133, fnImportDmt1, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(134, fnExpAtlasDMT, LyxDavka, Main, Planned(TFQydAtlDMT), NoStart, NoEnd) \
-    X(135, fnLyxElMove, LyxEdit, Drawing, Planned(TFMovEl1), \
+    X(135, fnLyxElMove, LyxEdit, Drawing, Win(TFMovEl1), \
       S(NoFlags, 5, NoKr, 4, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(136, fnLyxKmdPrZme, LyxEdit, Drawing, Planned(TFKmdPrZme), \
       S(50, 2, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
@@ -394,7 +394,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(159, fnLindOprava, WLind, Nobody, NoWin, NoStart, NoEnd) \
     X(160, fnDgnOrtog, DgnDavka, Main, NoWin, NoStart, NoEnd) \
     X(161, fnPripojList, Soubory, Main, NoWin, NoStart, NoEnd) \
-    X(162, fnLyxTvorPvb, LyxEdit, Drawing, Planned(TFTvorPVB), \
+    X(162, fnLyxTvorPvb, LyxEdit, Drawing, Win(TFTvorPVB), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(163, fnLyxEditPVB, LyxEdit, Drawing, Planned(TFEditPvb), \
       S(NoFlags, 5, NoKr, 0, NoIdent, NoFilter, wFormFirst | wEditForm, Forward), E(eCancelBusy, Hide)) \
@@ -480,7 +480,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindOnce, IfShown), E(eWaitDrain, Close)) \
     X(230, fnNvfGrafMap, LyxEdit, Nobody, NoWin, NoStart, NoEnd) \
     X(231, fnLyxHledNvfID, LyxDavka, Main, Planned(TFLyxHledNvfID), NoStart, NoEnd) \
-    X(232, fnLyxRotPopis, LyxEdit, Drawing, Planned(TFRotacePopisu), \
+    X(232, fnLyxRotPopis, LyxEdit, Drawing, Win(TFRotacePopisu), \
       S(2, -1, NoKr, 0, Ident, NoFilter, 0, ShowFirst), E(0, Close)) \
     X(233, fnPorovnaniBodu, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(234, fnRasPosun, Soubory, Nobody, NoWin, NoStart, NoEnd) \
