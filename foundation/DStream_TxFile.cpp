@@ -243,8 +243,14 @@ void TxFile::Write_A(std::string_view Line) {
         w.append(Line);
 }
 
+void TxFile::SetEncoding(const TTextEncoding* encoding) {
+    FEncoding = encoding;
+    if (FEncoding)
+        Write_A(FEncoding->GetPreamble());
+}
+
 void TxFile::Write_(std::string_view Line) {
-    Write_A(Utf8ToAnsi(Line));
+    Write_A(FEncoding ? FEncoding->GetBytes(Line) : Utf8ToAnsi(Line));
 }
 
 void TxFile::WritelnA(std::string_view line) {
@@ -254,7 +260,7 @@ void TxFile::WritelnA(std::string_view line) {
 }
 
 void TxFile::Writeln(std::string_view line) {
-    WritelnA(Utf8ToAnsi(line));
+    WritelnA(FEncoding ? FEncoding->GetBytes(line) : Utf8ToAnsi(line));
 }
 
 void TxFile::Flush() {

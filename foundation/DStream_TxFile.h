@@ -20,6 +20,21 @@ namespace tarvo {
 class TFile_Rec;
 class TxFile;
 
+// A text encoding of the writers: the bytes a new text starts with and the bytes of UTF-8 text.
+class TTextEncoding {
+public:
+    virtual ~TTextEncoding() = default;
+    virtual std::string GetPreamble() const = 0;
+    virtual std::string GetBytes(std::string_view utf8) const = 0;
+};
+
+// UTF-8 with an empty preamble: a text written with it has no byte-order mark (the export writers').
+class TUTF8EncodingNoBOM final : public TTextEncoding {
+public:
+    std::string GetPreamble() const override { return {}; }
+    std::string GetBytes(std::string_view utf8) const override { return std::string(utf8); }
+};
+
 // Posted to the main window after every protocol line written.
 constexpr uint32_t GDM_LSTLINE = 1141;
 
@@ -57,7 +72,10 @@ public:
     std::string ReadlnA();
     // ReadlnA keeping at most MaxLen bytes of the line; the rest of it is read and dropped, and Cut set.
     std::string ReadlnA(size_t MaxLen, bool& Cut);
-    // UTF-8 text is written in the ANSI code page, 8-bit text unchanged; Writeln adds CR LF.
+    // From here on UTF-8 text is written in the encoding (its preamble first), which the caller keeps
+    // alive; none: in the ANSI code page.
+    void SetEncoding(const TTextEncoding* encoding);
+    // UTF-8 text is written in the writer's encoding, 8-bit text unchanged; Writeln adds CR LF.
     void Write_(std::string_view Line);
     void Write_A(std::string_view Line);
     void Writeln(std::string_view line);
@@ -89,6 +107,7 @@ private:
     std::vector<uint8_t> buf;
     bool fwr = false;
     std::string w; // the writer's buffer
+    const TTextEncoding* FEncoding = nullptr;
     int32_t fnline = 0;
 };
 

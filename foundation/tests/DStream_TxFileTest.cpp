@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace tarvo;
@@ -205,6 +206,26 @@ TEST_F(DStream_TxFile, WritesLinesInTheAnsiCodePage) {
         EXPECT_EQ(f->nline(), 4);
     }
     EXPECT_EQ(TTestDir::Read(name), Prilis1250 + "\r\n\x8A\r\nab\r\n" + std::string(20000, 'x') + "\r\n");
+}
+
+// The export writers' UTF-8: the file starts with the bytes of its first character, as an outside reader
+// sees it, and the rest is the text as it stands.
+TEST_F(DStream_TxFile, Utf8WithoutByteOrderMark) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/u.txt";
+    const TUTF8EncodingNoBOM utf8;
+    WriteTextFile(name, [&](TxFile& out) {
+        out.SetEncoding(&utf8);
+        out.Writeln(PrilisUtf8);
+        out.Write_("ž");
+    });
+    EXPECT_EQ(TTestDir::Read(name), PrilisUtf8 + "\r\nž");
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no python3";
+    const std::string cmd = "python3 -c \"import sys; b=open(sys.argv[1],'rb').read(); "
+                            "sys.exit(0 if b[:3] != b'\\xef\\xbb\\xbf' and b.decode('utf-8').startswith('P\\u0159') else 1)\" '" +
+                            name + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 TEST_F(DStream_TxFile, OpenAContinuesAfterTheLastLine) {
