@@ -10,6 +10,8 @@
 
 namespace tarvo {
 
+class TGDSource;
+
 class TFWebBrow08 {
 public:
     virtual ~TFWebBrow08() = default;
@@ -42,6 +44,9 @@ public:
     virtual ~TFKnCuCSV() = default;
     // Adds the parcel that the viewing window read last.
     virtual void AddRec() = 0;
+    // Empties the file names of its open and save dialogs, starts both in the folder (empty: where they
+    // are) and takes the drawing the parcels belong to (none).
+    virtual void InitDialogs(const std::string& /*folder*/, TGDSource* /*drawing*/) {}
 };
 
 using TKnCuCSVFactory = std::function<std::unique_ptr<TFKnCuCSV>()>;

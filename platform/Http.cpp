@@ -20,6 +20,9 @@ struct TCurlDeleter {
 struct TUrlDeleter {
     void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
+struct TListDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
 
 struct TSink {
     std::string* Body;
@@ -79,6 +82,20 @@ size_t ReadHeader(char* data, size_t size, size_t n, void* user) {
     return size * n;
 }
 
+void SetProxy(CURL* c, const THttpOptions& options) {
+    if (!options.Proxy)
+        return;
+    const THttpProxy& p = *options.Proxy;
+    curl_easy_setopt(c, CURLOPT_PROXY, p.Server.c_str()); // "" turns every proxy off
+    if (p.Server.empty())
+        return;
+    curl_easy_setopt(c, CURLOPT_NOPROXY, ""); // every host through it, whatever the environment says
+    curl_easy_setopt(c, CURLOPT_PROXYPORT, p.Port);
+    curl_easy_setopt(c, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, p.User.c_str());
+    curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, p.Password.c_str());
+}
+
 // One request: a POST of body when given, else a GET with its redirects. schemes: the schemes allowed
 // for the address and every redirect. A POST follows none: its body would go to wherever the answer
 // points (another port or host), and it carries the sender's secrets.
@@ -86,6 +103,9 @@ THttpAnswer Request(CURL* c, const std::string& url, const std::string* body, co
                     const THttpOptions& options) {
     THttpAnswer a;
     const std::string allowed = std::string(",") + schemes + ",";
+    std::unique_ptr<curl_slist, TListDeleter> headers;
+    for (const std::string& h : options.Headers)
+        headers.reset(curl_slist_append(headers.release(), h.c_str()));
     std::string target = url;
     for (int hop = 0;; ++hop) {
         const std::string scheme = UrlPart(target, CURLUPART_SCHEME);
@@ -111,6 +131,11 @@ THttpAnswer Request(CURL* c, const std::string& url, const std::string* body, co
         if (options.ConnectTimeoutMs > 0)
             curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.ConnectTimeoutMs);
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        SetProxy(c, options);
+        if (!options.UserAgent.empty())
+            curl_easy_setopt(c, CURLOPT_USERAGENT, options.UserAgent.c_str());
+        if (headers)
+            curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
         if (body) {
             curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->c_str());
             curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,14 @@ namespace tarvo::platform {
 
 using THttpFields = std::vector<std::pair<std::string, std::string>>;
 
+// A proxy with basic authentication; an empty server: no proxy at all, the environment's ignored.
+struct THttpProxy {
+    std::string Server;
+    long Port = 0;
+    std::string User;
+    std::string Password; // given to the client for the request only
+};
+
 struct THttpOptions {
     long TimeoutSec = 120;
     long ConnectTimeoutMs = 0; // 0: libcurl's own
@@ -19,6 +28,11 @@ struct THttpOptions {
     int MaxRedirects = 3;
     // A certificate file trusted besides the system's (tests trust their own server through it).
     std::string CaFile;
+    // None: the environment's proxy settings, as libcurl reads them.
+    std::optional<THttpProxy> Proxy;
+    std::string UserAgent;             // empty: none sent
+    std::vector<std::string> Headers;  // further request headers, "Name: value"
+    // Cookies are never kept: libcurl's cookie engine stays off.
 };
 
 struct THttpAnswer {

@@ -22,6 +22,7 @@
 #include "shell/TarvoVersion.h"
 #include "shell/UActLst.h"
 #include "store/DWorkObj_Hooks.h" // ReposPorts
+#include "transform/EtrfKro.h"         // the converter the helper may own
 
 
 namespace tarvo {

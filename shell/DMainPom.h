@@ -29,6 +29,8 @@ class TBitmap;
 }
 
 class TCmdAction;
+class TCuzkTestVlakno0;
+class TEtrfKro2000;
 class TGDBroker;
 class TGDSource;
 class TGDSpom;
@@ -277,6 +279,24 @@ public:
     // toScreen from the working system; unbound those systems are not offered.
     std::function<TDPoint(int32_t system, const TDPoint& p, bool toScreen)> ConvertSystem;
     bool SystemAvailable(int32_t system) const;
+    // The ETRS89 converter in use: on first use the program-wide one, taken unowned; none while the
+    // transformations register none, and then the conversions answer false and leave their outputs.
+    TEtrfKro2000* GetVgsKrov0();
+    bool ETRF_Krov(double& Y, double& X, bool radians, double& outH, double h, double L, double B);
+    bool ETRF_Krov05(double& Y, double& X, bool radians, double& outH, double h, double L, double B);
+    bool Krov_ETRF(double& B, double& L, bool radians, double h, double X, double Y, double& outH);
+    TEtrfKro2000* VgsKrov0() const { return FVgsKrov0; }
+    // Replaces the converter in use, freeing an owned one: the program-wide one (or none) is never owned,
+    // any other is passed in owned.
+    void SetVgsKrov0(TEtrfKro2000* shared);
+    void SetVgsKrov0(std::unique_ptr<TEtrfKro2000> owned);
+
+    // The test of the connection to the cadastral office's web viewing and its WMS (DMainPom_Web.cpp),
+    // run on the calling thread; CuzkTest is set while it runs.
+    void TestInternetCUZK();
+    // The parcel-list window of the web viewing given the drawing under edit; false without the window.
+    bool InitKnCuCSV();
+    TCuzkTestVlakno0* CuzkTest = nullptr;
 
     // Snap modes: the previous mode is returned.
     uint16_t SetSnap1(TCmdAction* action);
@@ -374,6 +394,8 @@ public:
 
 private:
     std::unique_ptr<TDSezMsg> FDragBod;
+    TEtrfKro2000* FVgsKrov0 = nullptr;
+    std::unique_ptr<TEtrfKro2000> FVgsKrov0Own; // FVgsKrov0 when it is not the program-wide one
     void CreateAuxiliarySource();
     void DrawFixArrow(const TDPoint& pointer);
     void ReadProxySettings(const std::string& iniName);

@@ -5,6 +5,7 @@
 #include "foundation/DMath.h"     // NiceStep
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Format.h"
+#include "transform/EtrfKro.h"
 
 #include <cmath>
 
@@ -42,6 +43,56 @@ void TMainPom::ScreenToWorld(const TDPoint& in, TDPoint& out, double& outH, doub
         out = ConvertSystem(FTypPisSour, in, false);
     else
         out = in;
+}
+
+TEtrfKro2000* TMainPom::GetVgsKrov0() {
+    if (!FVgsKrov0)
+        FVgsKrov0 = EtrfKroGlob();
+    return FVgsKrov0;
+}
+
+void TMainPom::SetVgsKrov0(TEtrfKro2000* shared) {
+    if (shared == FVgsKrov0)
+        return;
+    FVgsKrov0Own.reset();
+    FVgsKrov0 = shared;
+}
+
+void TMainPom::SetVgsKrov0(std::unique_ptr<TEtrfKro2000> owned) {
+    if (owned.get() == FVgsKrov0)
+        return;
+    FVgsKrov0Own = std::move(owned);
+    FVgsKrov0 = FVgsKrov0Own.get();
+}
+
+namespace {
+
+using TToKrov = void (TEtrfKro2000::*)(double, double, double, double&, double&, double&, bool);
+
+bool ToKrov(TEtrfKro2000* k, TToKrov fn, double& Y, double& X, bool radians, double& outH, double h, double L,
+            double B) {
+    if (!k)
+        return false;
+    (k->*fn)(B, L, h, Y, X, outH, radians);
+    return true;
+}
+
+} // namespace
+
+bool TMainPom::ETRF_Krov(double& Y, double& X, bool radians, double& outH, double h, double L, double B) {
+    return ToKrov(GetVgsKrov0(), &TEtrfKro2000::ETRF_Krov, Y, X, radians, outH, h, L, B);
+}
+
+bool TMainPom::ETRF_Krov05(double& Y, double& X, bool radians, double& outH, double h, double L, double B) {
+    return ToKrov(GetVgsKrov0(), &TEtrfKro2000::ETRF_Krov05, Y, X, radians, outH, h, L, B);
+}
+
+bool TMainPom::Krov_ETRF(double& B, double& L, bool radians, double h, double X, double Y, double& outH) {
+    TEtrfKro2000* k = GetVgsKrov0();
+    if (!k)
+        return false;
+    k->Krov_ETRF(B, L, outH, Y, X, h, radians);
+    return true;
 }
 
 std::string PointerReadoutText(const TMainPom& pom, const T2DTransf& worldToCan, const TDPoint& p) {

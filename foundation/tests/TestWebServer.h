@@ -1,4 +1,5 @@
-// A plain HTTP server on 127.0.0.1 for the tests: GET handlers by path, every request's target recorded.
+// A plain HTTP server on 127.0.0.1 for the tests: GET handlers by path, every request's target and
+// headers recorded.
 #pragma once
 
 #include <httplib.h>
@@ -21,6 +22,7 @@ public:
             {
                 std::lock_guard<std::mutex> lock(FLock);
                 Targets.push_back(rq.target);
+                HeaderSets.push_back(rq.headers);
             }
             const auto [status, body] = FAnswer(rq.path, rq.params);
             rs.status = status;
@@ -41,6 +43,10 @@ public:
         std::lock_guard<std::mutex> lock(FLock);
         return Targets;
     }
+    std::vector<httplib::Headers> Headers() {
+        std::lock_guard<std::mutex> lock(FLock);
+        return HeaderSets;
+    }
 
 private:
     TAnswer FAnswer;
@@ -48,6 +54,7 @@ private:
     std::thread FThread;
     std::mutex FLock;
     std::vector<std::string> Targets;
+    std::vector<httplib::Headers> HeaderSets;
     int FPort = 0;
 };
 

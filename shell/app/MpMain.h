@@ -201,6 +201,8 @@ public:
     void UpdateWindowItems();
     // A button of the view toolbar, by its Tag.
     void ViewToolbarClick(int32_t tag);
+    // "Auto test připojení KN" switched: on tests at once; off ends command 202 and unchecks and disables it.
+    void AutoTestCuzkClick(bool on);
     void SendFontToAllForms();
 
 protected:

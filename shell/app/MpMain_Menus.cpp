@@ -152,7 +152,6 @@ const TWindowItem WindowItems[] = {
     {&TMainForm::TBItem42, "TBItem42", "Import VFK", TWinClass::TFKn},
     {&TMainForm::mnTrData, "mnTrData", "Transformace", TWinClass::TFTrData},
     {&TMainForm::GPS1, "GPS1", "GPS", TWinClass::TFGps},
-    {&TMainForm::TBTestujKnCuzak, "TBTestujKnCuzak", "Test nahlížení do KN", TWinClass::TCuzkTestVlakno0},
     {&TMainForm::TBItem12, "TBItem12", "O aplikaci", TWinClass::TFAbout},
 };
 
@@ -184,6 +183,7 @@ void TMainForm::BuildSettingsMenu() {
     connect(mnCernaOkna, &QAction::triggered, this, [this](bool on) { SetCernaOkna(on); });
     m->addAction(mnSeznamRefVyk);
     TBTestCUZK = AddItem(m, "TBTestCUZK", "Auto test připojení KN", true);
+    connect(TBTestCUZK, &QAction::triggered, this, [this](bool on) { AutoTestCuzkClick(on); });
     TBplochyHa = AddItem(m, "TBplochyHa", "Plochy v hektarech", true);
     connect(TBplochyHa, &QAction::toggled, this, [](bool on) { MainSettings().PlochyHa = on; });
     TbAutoSave = AddItem(m, "TbAutoSave", "Automaticky ukládej nastavení ", true);
@@ -208,8 +208,11 @@ void TMainForm::BuildSettingsMenu() {
                 win->Show();
         });
     }
-    // The test of the connection runs with the window of the test.
-    TBTestCUZK->setProperty("WindowClass", static_cast<int>(TWinClass::TCuzkTestVlakno0));
+    TBTestujKnCuzak = AddItem(m, "TBTestujKnCuzak", "Test nahlížení do KN");
+    connect(TBTestujKnCuzak, &QAction::triggered, this, [this] {
+        MainPom().TestInternetCUZK();
+        UpdateMenuItems();
+    });
     connect(mnRastr1, &QMenu::aboutToShow, this, [this] {
         mnRasSetAct->setText(rrr ? QString::fromStdString("Aktivní rastr [" + platform::ExtractFileName(rrr->SourceName()) + "]")
                                  : FActions->Fn(TCmd::fnRasSetAct)->text());
@@ -220,10 +223,22 @@ void TMainForm::BuildSettingsMenu() {
 void TMainForm::UpdateWindowItems() {
     for (const TWindowItem& w : WindowItems)
         (this->*w.Item)->setEnabled(ShellWindows().Registered(w.Class));
-    TBTestCUZK->setEnabled(ShellWindows().Registered(TWinClass::TCuzkTestVlakno0));
     TBItem7->setEnabled(CmdLst().Fn(TCmd::fnHelpRoot)->Built());
     TbShpExportXYZ->setEnabled(wShp != nullptr && ShellWindows().Registered(TWinClass::TFShpExportXYZ));
     mnNove3dOkno->setEnabled(ShellWindows().Registered(TWinClass::TMpChild3dF));
+}
+
+void TMainForm::AutoTestCuzkClick(bool on) {
+    if (on) {
+        MainPom().TestInternetCUZK();
+        UpdateMenuItems();
+        return;
+    }
+    if (MainPom().Cmd == CmdNo(TCmd::fnInfoKnCUZK))
+        EndCmd();
+    TCmdAction* info = CmdLst().Fn(TCmd::fnInfoKnCUZK);
+    info->SetChecked(false);
+    info->SetEnabled(false);
 }
 
 void TMainForm::ViewToolbarClick(int32_t tag) {

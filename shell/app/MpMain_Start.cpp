@@ -69,6 +69,8 @@ void TMainForm::FormShow() {
     pom.FTypPisSourName = "JTSK";
     TCmdAction* vertex = CmdLst().Snap(CmdNo(TSnapMode::fnSnapVert));
     MessageBus().Post(FReceiver, GDM_SNAPCHANGED, 0, vertex);
+    if (TBTestCUZK->isChecked())
+        pom.TestInternetCUZK();
     CmdLst().UserDefSnap = static_cast<uint16_t>(vertex->Tag());
     MessageBus().Post(FReceiver, GDM_SNAPCHANGED, 0, vertex);
     CreateChannelWindow();

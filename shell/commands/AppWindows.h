@@ -12,7 +12,6 @@ namespace tarvo {
 // X(class) for every window class, in name order.
 // clang-format off
 #define TARVO_WINDOW_CLASSES(X) \
-    X(TCuzkTestVlakno0) /* the connection test of the cadastral office's services */ \
     X(TDulpDkmObj)      /* the duplicity processor of the cadastral map */ \
     X(TFAbout) \
     X(TFActGds)         /* the active view's data sources */ \

@@ -15,6 +15,7 @@
 #include "shell/MpMain_Settings.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
+#include "foundation/tests/TestWebServer.h"
 
 #include <gmock/gmock.h>
 
@@ -369,6 +370,24 @@ TEST_F(MainFormTest, FileListParametersReachTheFileListReader) {
     Drain();
     EXPECT_THAT(lists, ElementsAre("/d/list.kuk"));
     EXPECT_THAT(opened, ElementsAre("x.qyd ro"));
+}
+
+// With "Auto test připojení KN" checked the first showing asks each address of the test once, and the
+// test's own items call it.
+TEST_F(MainFormTest, FirstShowingTestsTheConnectionWhenAsked) {
+    TTestWebServer server([](const std::string&, const httplib::Params&) { return std::pair{200, std::string()}; });
+    Root.Write("settings/tarvo.ini", "[main]\nTBTestCUZK.Checked=1\n[KnWeb]\nWmsUrl=" + server.Url() + "\n");
+    TMainForm& m = Create();
+    ASSERT_TRUE(m.TBTestCUZK->isChecked());
+    m.FormShow();
+    EXPECT_THAT(server.Requests(), ElementsAre("/wms/wms.asp", "/wms/wms.asp?service=WMS&request=GetCapabilities"));
+    EXPECT_TRUE(MainSettings().KnCuzkOK);
+    EXPECT_TRUE(m.TBTestujKnCuzak->isEnabled()) << "an item of its own, not a window of the registry";
+    m.TBTestujKnCuzak->trigger();
+    EXPECT_EQ(server.Requests().size(), 4u);
+    m.TBTestCUZK->trigger(); // switched off
+    EXPECT_FALSE(CmdLst().Fn(TCmd::fnInfoKnCUZK)->Enabled());
+    EXPECT_EQ(server.Requests().size(), 4u);
 }
 
 TEST_F(MainFormTest, FirstActivationRunsOnce) {
