@@ -23,6 +23,7 @@
 #include "tools/VlozShape.h"
 #include "tools/VlozSraf.h"
 #include "tools/VlozTxt.h"
+#include "tools/VlozXY.h"
 #include "tools/VlozZnb.h"
 #include "tools/ZnToLine.h"
 
@@ -53,6 +54,7 @@ void RegisterToolWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFVlozShape, [] { return std::make_unique<TFVlozShape>(); });
     windows.Register(TWinClass::TFVlozSraf, [] { return std::make_unique<TFVlozSraf>(); });
     windows.Register(TWinClass::TFVlozTxt1, [] { return std::make_unique<TFVlozTxt1>(); });
+    windows.Register(TWinClass::TFVlozXY, [] { return std::make_unique<TFVlozXY>(); });
     windows.Register(TWinClass::TFVlozZnb1, [] { return std::make_unique<TFVlozZnb1>(); });
     windows.Register(TWinClass::TFZnToLine, [] { return std::make_unique<TFZnToLine>(); });
 }

@@ -24,24 +24,6 @@ using namespace tarvo::test;
 
 namespace {
 
-void Settle(int ms = 600) {
-    QThread::msleep(ms);
-    QCoreApplication::processEvents();
-}
-
-// The first visible window of the process whose caption starts so; empty when none shows within the time.
-QString WaitForWindowNamed(const QString& pid, const QString& name) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 10000) {
-        for (const QString& w : VisibleWindows(pid))
-            if (WindowName(w).startsWith(name))
-                return w;
-        Settle(200);
-    }
-    return {};
-}
-
 // The window's text as the user copies it: a click into it, select all, copy; read from the clipboard.
 QString CopiedText(const QString& window) {
     QGuiApplication::clipboard()->clear();

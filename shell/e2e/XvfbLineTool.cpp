@@ -30,11 +30,6 @@ namespace {
 // The map's background.
 constexpr QRgb Background = 0xFFFFFFFF;
 
-void Settle(int ms = 600) {
-    QThread::msleep(ms);
-    QCoreApplication::processEvents();
-}
-
 // The map's screen axes: world X grows downwards, world Y to the left. The known line runs from the
 // world origin, the box's top right, to (s, s), its bottom left.
 struct TMapping {

@@ -25,6 +25,23 @@ void Check(bool ok, const std::string& what) {
     Failures += ok ? 0 : 1;
 }
 
+void Settle(int ms) {
+    QThread::msleep(ms);
+    QCoreApplication::processEvents();
+}
+
+QString WaitForWindowNamed(const QString& pid, const QString& name, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        for (const QString& w : VisibleWindows(pid))
+            if (WindowName(w).startsWith(name))
+                return w;
+        Settle(200);
+    }
+    return {};
+}
+
 QImage GrabScreen() {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 }

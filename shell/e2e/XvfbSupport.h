@@ -42,6 +42,12 @@ QStringList VisibleWindows(const QString& pid);
 
 QString WindowName(const QString& window);
 
+// Waits the milliseconds, then lets this process's events in.
+void Settle(int ms = 600);
+
+// The first visible window of the process whose caption starts so; empty when none shows within the time.
+QString WaitForWindowNamed(const QString& pid, const QString& name, int ms = 10000);
+
 // Writes the bytes as the whole file.
 void WriteFile(const QString& path, const QByteArray& bytes);
 

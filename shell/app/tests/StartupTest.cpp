@@ -169,6 +169,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
                   sid.DestroyHandle == &Lumora_DestroyHandle,
               "LumoraFns");
         check(CmdLstPtr() != nullptr, "CmdLst");
+        check(ShellWindows().Get<TPointEntryWindow>(TWinClass::TFVlozXY) != nullptr, "TFVlozXY");
         using TGet = std::string (*)(const std::string&);
         const auto* get = VendorPorts().Get.target<TGet>();
         check(get && *get == &HttpGetText && VendorPorts().Show, "VendorPorts");
