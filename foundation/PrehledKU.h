@@ -28,12 +28,19 @@ public:
     virtual int32_t PorCis() const = 0;
     // The code of the nearest area whose box holds P; 0 or less when none.
     virtual int32_t BlizkeKATUZEN(const TDPoint& P, int32_t PorCis) = 0;
+    // Whether the current area numbers its building and land parcels in two series.
+    virtual bool DvojiCis() const { return false; }
     // The row of an area by its code, the current area left as it is; false when unknown.
     virtual bool NajdiKATUZE(int32_t Kod, TPrehledKURadek& Radek) const {
         (void)Kod;
         (void)Radek;
         return false;
     }
+    // Lets the user pick an area, which becomes current: its code, -1 when none was picked or the
+    // overview cannot show a picker.
+    virtual int32_t VyberKATUZE() { return -1; }
+    // The current area's name (UTF-8).
+    virtual std::string BlNazev() const { return {}; }
 };
 
 struct TPrehledKUContext {

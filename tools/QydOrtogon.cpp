@@ -13,6 +13,7 @@
 #include "shell/ShellContext.h"
 #include "shell/UActLst.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Records.h"
 #include "tools/LyxPlo1.h"       // ObrazOnly

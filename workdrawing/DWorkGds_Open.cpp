@@ -126,19 +126,25 @@ bool ZalozitNovyQyd(const std::string& fileName, TReposHdrM1& hdr, std::string& 
         platform::ChangeFileExt(fileName, XyzFileExt(hdr.TypRepository == 2 || hdr.TypRepository == 3
                                                          ? hdr.TypRepository
                                                          : 1)));
-    bool keepsList = false;
+    bool keepsList = false, overwrite = false;
     if (!list.empty()) {
         const TDlgAnswer a =
             silent ? TDlgAnswer::Yes : WorkGdsPorts().Dialogs->YesNoCancel("Dotaz", "Přepsat seznam souřadnic ?");
         if (a == TDlgAnswer::Cancel)
             return false;
-        if (a == TDlgAnswer::Yes)
-            std::remove(list.c_str());
-        else
-            keepsList = true;
+        overwrite = a == TDlgAnswer::Yes;
+        keepsList = !overwrite;
     }
-    if (!silent)
-        return WorkGdsPorts().Dialogs->NovyQyd(fileName, keepsList, hdr, hint, defScale > 0 ? defScale : 1000);
+    // The list goes only once the creation is sure: a cancelled dialog leaves it as it was.
+    if (!silent) {
+        if (!WorkGdsPorts().Dialogs->NovyQyd(fileName, keepsList, hdr, hint, defScale > 0 ? defScale : 1000))
+            return false;
+        if (overwrite)
+            std::remove(list.c_str());
+        return true;
+    }
+    if (overwrite)
+        std::remove(list.c_str());
     DeleteIfThere(fileName, ".DGX");
     const std::string name = platform::ChangeFileExt(platform::ExtractFileName(fileName), "");
     const std::vector<uint16_t> lok = StrToRad50Words(UpperCaseUtf8(name), 4);

@@ -63,6 +63,7 @@
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h"
 #include "shell/ShellWindows.h"
+#include "tools/NovyQyd.h"
 #include "tools/Tools.h"
 #include "tools/VybCisBodF.h"
 #include "tools/VybPrus2Line.h"
@@ -149,10 +150,12 @@ public:
         dlg.FileName = *name;
         return true;
     }
-    // The new-notes and new-drawing dialogs belong to the feature editors; until they exist the
-    // creation is declined, as headless.
+    // The new-notes dialog belongs to the notes; until it exists the creation is declined, as headless.
     bool NovyPog(std::string&, TReposHdrM1&, std::string&) override { return false; }
-    bool NovyQyd(const std::string&, bool, TReposHdrM1&, std::string&, int32_t) override { return false; }
+    bool NovyQyd(const std::string& fileName, bool keepsList, TReposHdrM1& hdr, std::string& hint,
+                 int32_t defScale) override {
+        return NovyQydDialog(TQtPlacementTarget::MainForm(), fileName, keepsList, hdr, hint, defScale);
+    }
     void ShowMessage(const std::string& text) override { ShellDialogs().ShowMessage(text); }
     void ShowMessagePos(const std::string& text, int32_t x, int32_t y) override {
         ShellDialogs().ShowMessagePos(text, x, y);
