@@ -739,9 +739,9 @@ bool TMemRec::FindObj(const void* Key, int32_t& iz, int32_t& ik) {
 
 bool TMemRec::GotoKey(const void* key) {
     Post();
+    // The cursor's record may stand there after a failed search left the work copy behind: take it again.
     if (Fcomp && FWorkInd >= 0 && FWorkInd < FCount && Fcomp(key, At(FWorkInd)) == 0) {
-        FBof = false;
-        FEof = false;
+        MoveTo(FWorkInd);
         return true;
     }
     if (BinSearch(key)) {

@@ -12,6 +12,7 @@
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "shell/UActLst.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Repos.h"

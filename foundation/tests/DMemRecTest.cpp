@@ -297,6 +297,11 @@ TEST(DMemRec, GotoKeyLeavesTheCursorAtTheInsertionPoint) {
     EXPECT_FALSE(t.Bof() || t.Eof());
     EXPECT_TRUE(t.GotoKey(&middle)) << "the current record is tried first";
     EXPECT_EQ(Work(t).Key, 20);
+    // A failed search leaves the cursor at 30 with the work copy of 20; finding 30 there gives 30.
+    const TRec between = R(25), last = R(30);
+    EXPECT_FALSE(t.GotoKey(&between));
+    EXPECT_TRUE(t.GotoKey(&last));
+    EXPECT_EQ(Work(t).Key, 30);
 }
 
 TEST(DMemRec, BinSearchKeepsTheLastProbedRecord) {
