@@ -1,5 +1,7 @@
 #include "tools/Tools.h"
 
+#include "shell/ShellContext.h" // ShellWindows
+
 #include "tools/DeleniPloch.h"
 #include "tools/EditmerOmer.h"
 #include "tools/LyxPlo1.h"
@@ -9,6 +11,7 @@
 #include "tools/Paralely.h"
 #include "tools/RotacePopisu.h"
 #include "tools/VlOmRetez.h"
+#include "tools/VlozCent.h"
 #include "tools/PogZnb.h"
 #include "tools/QydOrtogon.h"
 #include "tools/TvorPcb.h"
@@ -44,6 +47,7 @@ void RegisterToolWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFTvorPVB, [] { return std::make_unique<TFTvorPVB>(); });
     windows.Register(TWinClass::TFVlOmRetez, [] { return std::make_unique<TFVlOmRetez>(); });
     windows.Register(TWinClass::TFPogZnb, [] { return std::make_unique<TFPogZnb>(); });
+    windows.Register(TWinClass::TFVlozCent, [] { return std::make_unique<TFVlozCent>(); });
     windows.Register(TWinClass::TFVlozAsoc, [] { return std::make_unique<TFVlozAsoc>(); });
     windows.Register(TWinClass::TFVlozDim, [] { return std::make_unique<TFVlozDim>(); });
     windows.Register(TWinClass::TFVlozFill, [] { return std::make_unique<TFVlozFill>(); });
@@ -57,6 +61,13 @@ void RegisterToolWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFVlozXY, [] { return std::make_unique<TFVlozXY>(); });
     windows.Register(TWinClass::TFVlozZnb1, [] { return std::make_unique<TFVlozZnb1>(); });
     windows.Register(TWinClass::TFZnToLine, [] { return std::make_unique<TFZnToLine>(); });
+}
+
+platform::TReceiverId RegisterCentrToolReceiver() {
+    return platform::MessageBus().Register([](platform::TMessage& m) {
+        if (auto* w = ShellWindows().Find<TFVlozCent>(TWinClass::TFVlozCent))
+            platform::MessageBus().Send(w->Receiver(), m);
+    });
 }
 
 } // namespace tarvo

@@ -83,6 +83,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+
+#include <utility>
 #include <QToolTip>
 
 #include <charconv>
@@ -361,6 +363,7 @@ struct TProgramBindings::TImpl {
     TVfkUi VfkUi;
     TCadastralCodeLists CadastralDb;
     std::unique_ptr<TFInfObj> InfObj; // the resident object-information window
+    platform::TReceiverId CentrTool = 0; // the store's notices to the centroid tool
     bool DrainScheduled = false;
     QObject DrainContext; // a drain scheduled on it is dropped with the bindings
 };
@@ -496,6 +499,8 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
     ShellWindows().Register(TWinClass::TFFenceEX, CreateFenceWindow);
     RegisterToolWindows(ShellWindows());
+    F->CentrTool = RegisterCentrToolReceiver();
+    ReposPorts().CentrToolWindow = F->CentrTool;
     RegisterExportWindows(ShellWindows());
     RegisterOpenRows(OpenTable());
     VendorPorts().Show = [](const std::string& html) { ZobrazHtml(nullptr, html); };
@@ -550,6 +555,8 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
 
 void TProgramBindings::Unbind() {
     F->StandIns.Unbind();
+    if (F->CentrTool)
+        MessageBus().Unregister(std::exchange(F->CentrTool, 0));
     Disp().InfObjWindow = nullptr;
     F->InfObj.reset();
     OpenTable().Clear();

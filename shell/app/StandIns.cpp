@@ -36,7 +36,6 @@ struct TStandIns::TImpl {
     TStandInLinkTables LinkTables;
     // The drawing tools' centroid windows: receivers that take 1374 and do nothing.
     platform::TReceiverId CentrInfo = 0;
-    platform::TReceiverId CentrTool = 0;
 };
 
 namespace {
@@ -119,11 +118,6 @@ const TStandInRow Rows[] = {
          f.CentrInfo = MessageBus().Register([](platform::TMessage&) {});
          ReposPorts().CentrInfoWindow = f.CentrInfo;
      }},
-    {"drawing tools", "ReposPorts.CentrToolWindow",
-     [](TImpl& f) {
-         f.CentrTool = MessageBus().Register([](platform::TMessage&) {});
-         ReposPorts().CentrToolWindow = f.CentrTool;
-     }},
     // The line tool's least editors: a list of the catalogue's line features as the drawing's feature
     // window, and in the tool a level field, a colour button of the store's map colours and the
     // coordinate list's own group field.
@@ -174,9 +168,7 @@ void TStandIns::Bind() {
 void TStandIns::Unbind() {
     if (F->CentrInfo)
         MessageBus().Unregister(F->CentrInfo);
-    if (F->CentrTool)
-        MessageBus().Unregister(F->CentrTool);
-    F->CentrInfo = F->CentrTool = 0;
+    F->CentrInfo = 0;
     ResetFeatureFytPorts();
 }
 

@@ -302,9 +302,9 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(93, fnLyxEditPCB, LyxEdit, Drawing, Planned(TFEditPcb), \
       S(NoFlags, 5, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
-    X(94, fnLyxVlozCentr, LyxEdit, Drawing, Planned(TFVlozCent), \
+    X(94, fnLyxVlozCentr, LyxEdit, Drawing, Win(TFVlozCent), \
       S(NoFlags, 0, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
-    X(95, fnLyxEditCentr, LyxEdit, Drawing, Planned(TFVlozCent), \
+    X(95, fnLyxEditCentr, LyxEdit, Drawing, Win(TFVlozCent), \
       S(NoFlags, 5, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(96, fnLyxFill, LyxEdit, Drawing, Win(TFVlozFill), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \

@@ -290,7 +290,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "geometric plan: WorkGdsPorts.NewGpData",
         "geometric plan: WorkGdsPorts.NewGpDataN",
         "drawing tools: ReposPorts.CentrInfoWindow",
-        "drawing tools: ReposPorts.CentrToolWindow",
         "appearance and feature editors: TFLyxFeat",
         "appearance and feature editors: TFVlozLine.Lvl1271",
         "appearance and feature editors: TFVlozLine.ColBtn",
