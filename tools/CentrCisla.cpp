@@ -352,6 +352,14 @@ int32_t TCentrCisla::TestDuplicityEdit(TAbstractRepos& r) {
     return r.CompCentr(&OrigCis, &ci) != 0 ? 1 : 0;
 }
 
+bool TCentrCisla::MaDely(TAbstractRepos& r, const TNParCisRec& n) {
+    TSearch s(r);
+    TNParCisRec key = n;
+    key.ParPodDil = PcOf(n) * 10000 + 1;
+    TCentrIndex2 f;
+    return s.Nearest(key, f) && f.ccN.KuZdpSk == n.KuZdpSk && PcOf(f.ccN) == PcOf(n);
+}
+
 std::vector<bool> TCentrCisla::NactiRadyKU(const std::vector<std::string>& areas) {
     std::vector<bool> two;
     two.reserve(areas.size());

@@ -88,6 +88,9 @@ public:
     // 1 when another centroid bears the typed number.
     int32_t TestDuplicityEdit(TAbstractRepos& r);
 
+    // Whether a part or a sub-number of the plain number n stands in the index.
+    static bool MaDely(TAbstractRepos& r, const TNParCisRec& n);
+
     // Per area of the list: whether the area overview knows it to have two number series.
     static std::vector<bool> NactiRadyKU(const std::vector<std::string>& areas);
 

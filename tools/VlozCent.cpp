@@ -14,6 +14,7 @@
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellMessages.h" // GDM_ENDCMD
+#include "shell/UActLst.h"
 #include "shell/commands/UActLst_Rows.h" // TSnapMode
 #include "store/DWorkObj.h"
 #include "pointlists/SezObj0.h" // GDM_SEZDIGIT
@@ -25,6 +26,7 @@
 #include "store/FeatQyd.h"
 #include "tools/DimHdr.h" // the font window
 #include "tools/VlozLine_Tool.h" // LeftPress, PostNovy
+#include "tools/VlozTxt.h"       // TTextTool: justification names, grads
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_EDITSTARTS
 #include "workdrawing/DWorkGds_ParamValue.h"
@@ -33,6 +35,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -49,7 +52,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 namespace tarvo {
 
@@ -57,37 +59,17 @@ using platform::MessageBus;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-
 // Change codes of the label under edit (TGdsPoly::CentrParamChange).
 enum : uint16_t {
     pcCislo = 1, pcRot = 2, pcSize = 9, pcJakoText = 10, pcKolo = 11, pcSipka = 12, pcZrus = 13, pcTxOds = 14,
     pcZavorky = 15, pcTransp = 16, pcCarka = 17, pcDikat = 18, pcKartol = 19, pcFormSipka = 20
 };
 
+// The text tool's pick, the centroids picked again once it ends.
 TSmerPick::TRule CentrPickRule() {
-    TSmerPick::TRule r;
-    r.Types = {6, 17, 111, 113, 115, 118, 120, 121};
+    TSmerPick::TRule r = TTextTool::PickRule();
     r.AfterEnd = {116, 122};
-    r.Candidate = [](double sm, const TDPoint& local, int32_t kind) {
-        return NormAngle(sm + (local.Y > 0 ? Pi : 0) + (kind == 2 ? Pi / 2 : 0));
-    };
-    r.Result = [](double smx) { return NormAngle(3 * Pi / 2 - smx + Pi); };
     return r;
-}
-
-const char* CentrName(uint16_t fc) {
-    switch (fc) {
-    case 16: return "DS";
-    case 32: return "DP";
-    case 64: return "SL";
-    case 80: return "SS";
-    case 96: return "SP";
-    case 128: return "HL";
-    case 144: return "HS";
-    case 160: return "HP";
-    default: return "DL";
-    }
 }
 
 QToolButton* ToolButton(QWidget* parent, const char* text, const char* hint, bool checkable = false) {
@@ -104,6 +86,14 @@ constexpr uint32_t cc_Vfk = 0x10000; // the label comes from VFK data
 bool SameBody(const TElemObj& a, const TElemObj& b) {
     const std::span<const uint8_t> x = a.PelSpan(), y = b.PelSpan();
     return x.size() >= 72 && y.size() >= 72 && std::memcmp(x.data() + 40, y.data() + 40, 32) == 0;
+}
+
+// The web viewing window opens again after a start for it, unless its own command is on.
+void ZpetKnCuzk() {
+    const TFCmdLst* t = CmdLstPtr();
+    const TCmdAction* a = t ? t->Fn(TCmd::fnInfoKnCUZK) : nullptr;
+    if (!(a && a->Checked()))
+        MessageBus().Post(MessageBus().MainWindow(), 1156, 202);
 }
 
 QString Q(const std::string& s) {
@@ -406,10 +396,25 @@ void TFVlozCent::ConnectControls() {
 
     // The number field's keys: the number rules decide each one.
     oeCBod1->installEventFilter(this);
+    // A row of the parcel check window dropped over the form, the type list or the number field.
+    for (QWidget* w : std::initializer_list<QWidget*>{this, CombTyp, oeCBod1}) {
+        w->setAcceptDrops(true);
+        w->installEventFilter(this);
+    }
 }
 
 bool TFVlozCent::eventFilter(QObject* watched, QEvent* event) {
     const bool done = TFVlozXXX_::eventFilter(watched, event);
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop) {
+        TCentrIndex2 rec;
+        auto* d = static_cast<QDropEvent*>(event);
+        if (!CentDragPort().DragCC || !CentDragPort().DragCC(rec))
+            return false;
+        d->acceptProposedAction();
+        if (event->type() == QEvent::Drop)
+            NactiZIndexu(rec);
+        return true;
+    }
     if (watched != oeCBod1 || event->type() != QEvent::KeyPress)
         return done;
     auto* k = static_cast<QKeyEvent*>(event);
@@ -724,7 +729,7 @@ void TFVlozCent::PisCaption() {
     const TGdsTxParam& t = Par();
     const int lvl = r->ActFeat ? r->ActFeat->ELVL() : 0;
     setWindowTitle(Q(platform::Format("Lvl=%d f=%-3d c=%s V=%0.2f Š=%0.2f",
-                                      {lvl, int(t.fn), CentrName(t.fc), t.my, t.mx})));
+                                      {lvl, int(t.fn), TTextTool::CentrName(t.fc), t.my, t.mx})));
 }
 
 void TFVlozCent::LockHint() {
@@ -822,12 +827,22 @@ void TFVlozCent::Nuluj() {
     LockHint();
     if (FStartKnCuzk == 1) {
         FStartKnCuzk = 0;
-        MessageBus().Post(MessageBus().MainWindow(), 1156, 202);
+        ZpetKnCuzk();
         close();
     } else if (isVisible()) {
         activateWindow();
         MessageBus().Post(Receiver(), GDM_CENT_CISLOFOCUS);
     }
+}
+
+// The input state; a circled label of an area with one series marked for the building-parcel group.
+int32_t TFVlozCent::StavVstupu() {
+    Mirror();
+    const int32_t st = Cisla.StavVstupu();
+    if (TElemObj* ed = Ed(); st == 0 && ed && (ed->GetPCFlag() & cc_Kolo) && wSk_13 == 2 && Cisla.Sk1ToSk2 &&
+                             Cisla.SkupParc != 15)
+        ed->SetPC_CFlag(cc_Sk1ToSk2);
+    return st;
 }
 
 void TFVlozCent::Vloz(TEventRec& e) noexcept {
@@ -900,8 +915,7 @@ void TFVlozCent::Press(TEventRec& e) {
             if (FGDS->VybranEdObj(s))
                 ZacniEditaci();
         } else {
-            Mirror();
-            if (Cisla.StavVstupu() != 0)
+            if (StavVstupu() != 0)
                 platform::Beep();
             else
                 NovyCentroid(xym);
@@ -1182,28 +1196,16 @@ void TFVlozCent::ZrusClick() {
         // A number whose parts or sub-numbers exist stays cancelled.
         TNParCisRec n;
         ed->ToNParCisRec(n);
-        if (n.ParPodDil % 10000 == 0 && FObj->CentrId) {
-            TCentrIndex2 key;
-            key.ccN = n;
-            key.ccN.ParPodDil += 1;
-            TCentrIndex2 next;
-            FObj->VcetneDuplicit = true;
-            const bool found = FObj->CentrId->GotoNearest(key) && FObj->CentrId->CurRec() < FObj->CentrId->Count();
-            if (found)
-                FObj->CentrId->GetData(next);
-            FObj->VcetneDuplicit = false;
-            if (found && next.ccN.KuZdpSk == n.KuZdpSk && next.ccN.ParPodDil / 10000 == n.ParPodDil / 10000) {
-                SetChecked(CbxZrus, true);
-                return;
-            }
+        if (n.ParPodDil % 10000 == 0 && TCentrCisla::MaDely(*FObj, n)) {
+            SetChecked(CbxZrus, true);
+            return;
         }
     }
     Change(pcZrus, CbxZrus->isChecked());
 }
 
 void TFVlozCent::EnterCislo() {
-    Mirror();
-    if (Cisla.StavVstupu() != 0)
+    if (StavVstupu() != 0)
         return;
     TAbstractRepos* r = FObj;
     if (!r || !FGDS)
@@ -1296,8 +1298,7 @@ void TFVlozCent::Zrus() {
 }
 
 void TFVlozCent::OkClick() {
-    Mirror();
-    if (Cisla.StavVstupu() != 0 || !FGDS || !FObj)
+    if (StavVstupu() != 0 || !FGDS || !FObj)
         return;
     if (!FStartEditMod && Cisla.HledejDuplicitu(*FObj) != dup_Zadna &&
         CompareObjOrStock().CompCentrIndex2_PC(&Cisla.ci, &Cisla.OrigCis) != 0 &&
@@ -1321,18 +1322,18 @@ double TFVlozCent::GetRotace() {
         edRotace->setText("0.0000");
         return 0;
     }
-    return g * Pi / 200;
+    return TTextTool::FromGrads(g);
 }
 
 void TFVlozCent::SetRotace(double r) {
-    edRotace->setText(QString::number(NormAngle(r) * 200 / Pi, 'f', 4));
+    edRotace->setText(QString::number(TTextTool::ToGrads(NormAngle(r)), 'f', 4));
 }
 
 void TFVlozCent::RotaceKKurzoru(const TDPoint& p) {
     TElemObj* ed = Ed();
     if (!ed)
         return;
-    FRota = NormAngle(3 * Pi / 2 - AzimuthDP(ed->XYD(), p));
+    FRota = TTextTool::RotationTo(AzimuthDP(ed->XYD(), p));
     {
         const QSignalBlocker block(edRotace);
         SetRotace(FRota);
@@ -1381,7 +1382,7 @@ void TFVlozCent::Smer2Body() {
     Smer.Stop(FGDS);
     TDPoint p;
     if (MainPom().ZadejSmDel(p, false))
-        SetRotace(NormAngle(3 * Pi / 2 - p.Y));
+        SetRotace(TTextTool::RotationTo(p.Y));
 }
 
 void TFVlozCent::PisVyzvu(int32_t n) {
@@ -1575,7 +1576,7 @@ void TFVlozCent::closeEvent(QCloseEvent* e) {
     if (MainPomPtr()) {
         if (FStartKnCuzk == 1) {
             FStartKnCuzk = 0;
-            MessageBus().Post(MessageBus().MainWindow(), 1156, 202);
+            ZpetKnCuzk();
         }
         MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 1, int64_t{FStartEditMod ? 95 : 94});
     }

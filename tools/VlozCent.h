@@ -136,6 +136,7 @@ private:
     TElemObj* Ed() const;
     void Change(uint16_t code, int32_t value);
     void Mirror();
+    int32_t StavVstupu();
     void NactiKatuze(const std::string& keep);
     void VyberKU(const std::string& ku);
     void ApplyKU();

@@ -94,6 +94,10 @@ TSmerPick::TRule TextPickRule() {
 
 TTextTool::TTextTool() : Smer(TextPickRule()) {}
 
+TSmerPick::TRule TTextTool::PickRule() {
+    return TextPickRule();
+}
+
 const char* TTextTool::CentrName(uint16_t fc) {
     for (const TCentrName& c : CentrNames)
         if (c.Code == fc)

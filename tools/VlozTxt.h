@@ -39,6 +39,8 @@ public:
     static double FromGrads(double grads);
     // The rotation of a text turned towards a point at the bearing.
     static double RotationTo(double bearing);
+    // The direction pick's rule: the side of a picked line turns by 200 grads, perpendicular adds 100.
+    static TSmerPick::TRule PickRule();
 
     TGdsTxParam FeatTxtPar; // the active feature's lettering
     double FScale = 0;      // height / the feature's height

@@ -225,6 +225,10 @@ TEST_F(CentrDuplicityTest, CancelledBaseNumbers) {
     EXPECT_TRUE(Places("12/3"));
     EXPECT_TRUE(Places("14"));
     EXPECT_TRUE(Refused.empty() && Asked.empty());
+    // Switching "Zrušený" off is undone for a number with sub-numbers.
+    EXPECT_FALSE(TCentrCisla::MaDely(R, C.TextNaCislo("12", 0)));
+    EXPECT_TRUE(TCentrCisla::MaDely(R, C.TextNaCislo("14", 0)));
+    EXPECT_FALSE(R.VcetneDuplicit);
 }
 
 TEST_F(CentrDuplicityTest, BuildingAndLandNumbersOfOneSeries) {

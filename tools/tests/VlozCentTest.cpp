@@ -9,7 +9,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -133,6 +135,18 @@ TEST_F(CentTest, NumberFieldAndProposalAfterASave) {
     EXPECT_EQ(Cent().oeCBod1->text(), "12/5");
     EXPECT_FALSE(Cent().CbxDil->isChecked());
     EXPECT_EQ(Cent().oeDil->value(), 0);
+
+    // Group 9 needs the area of origin: refused without it, cleared after the save.
+    Cent().CombTyp->setCurrentIndex(9);
+    emit Cent().CombTyp->activated(9);
+    Drain();
+    EXPECT_TRUE(Cent().edKuPuv->isVisible());
+    Type("40");
+    Click({20, 20});
+    EXPECT_EQ(Stat(), 0) << "no area of origin";
+    Cent().edKuPuv->setText("600001");
+    Place({20, 20});
+    EXPECT_EQ(Q->Repos()->CentrId->Count(), 2);
     EXPECT_EQ(Cent().edKuPuv->text(), "0");
 }
 
@@ -175,6 +189,27 @@ TEST_F(CentTest, AreaListAndTheStoresNotice) {
     EXPECT_TRUE(Cent().CBxKU->isEnabled());
     EXPECT_TRUE(Cent().LabKatuze->styleSheet().contains("red"));
     platform::MessageBus().Unregister(std::exchange(ReposPorts().CentrToolWindow, 0));
+}
+
+TEST_F(CentTest, DroppedRowFillsTheTool) {
+    StartCent();
+    TCentrIndex2 rec;
+    rec.ccN = MakeNParCisT(0, 727181, 5, 0, 0, 2, 33);
+    CentDragPort().DragCC = [&](TCentrIndex2& r) {
+        r = rec;
+        return true;
+    };
+    QMimeData mime;
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Cent().oeCBod1, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Cent().oeCBod1, &drop);
+    CentDragPort() = {};
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(Cent().CombTyp->currentIndex(), 5);
+    EXPECT_EQ(Cent().oeCBod1->text(), "33/2");
+    EXPECT_TRUE(Cent().CbxZavorky->isChecked()) << "group 5 gets brackets";
 }
 
 TEST_F(CentTest, DuplicateNumberAsks) {
