@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <numbers>
 
 namespace tarvo {
 
@@ -37,6 +38,21 @@ bool VyberTypPloch(TGdsPoly& g, QWidget& button, int32_t& typPloch) {
     button.setToolTip(QString::fromStdString(f->Hint()));
     f->Postav();
     return true;
+}
+
+double GradsFieldRadians(QLineEdit& field) {
+    QString t = field.text().trimmed();
+    t.replace(',', '.');
+    bool ok = false;
+    const double g = t.toDouble(&ok);
+    if (!ok)
+        return 0;
+    if (!(g > -400 && g < 400)) {
+        const QSignalBlocker b(&field);
+        field.setText("0.0000");
+        return 0;
+    }
+    return g * std::numbers::pi / 200;
 }
 
 void SetColour(QWidget& w, QPalette::ColorRole role, const QColor& c) {

@@ -30,6 +30,8 @@ void SetColour(QWidget& w, QPalette::ColorRole role, const QColor& c);
 // finder (made when missing), their names the button's hint, the area search built; false when cancelled.
 // typPloch takes the topology kind the chooser answered.
 bool VyberTypPloch(TGdsPoly& g, QWidget& button, int32_t& typPloch);
+// A rotation typed in grads, in radians; a value outside (-400, 400) resets the field to 0 and gives 0.
+double GradsFieldRadians(QLineEdit& field);
 // The colours of a point-number field: normal, red (no number) or yellow (not in the list).
 void FieldColour(QWidget& w, const QColor& c);
 

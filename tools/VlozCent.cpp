@@ -25,6 +25,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 #include "tools/DimHdr.h" // the font window
+#include "tools/ToolWidgets.h" // GradsFieldRadians
 #include "tools/VlozLine_Tool.h" // LeftPress, PostNovy
 #include "tools/VlozTxt.h"       // TTextTool: justification names, grads
 #include "workdrawing/DWorkGds.h"
@@ -1311,18 +1312,7 @@ void TFVlozCent::OkClick() {
 }
 
 double TFVlozCent::GetRotace() {
-    QString t = edRotace->text().trimmed();
-    t.replace(',', '.');
-    bool ok = false;
-    const double g = t.toDouble(&ok);
-    if (!ok)
-        return 0;
-    if (!(g > -400 && g < 400)) {
-        const QSignalBlocker b(edRotace);
-        edRotace->setText("0.0000");
-        return 0;
-    }
-    return TTextTool::FromGrads(g);
+    return GradsFieldRadians(*edRotace);
 }
 
 void TFVlozCent::SetRotace(double r) {

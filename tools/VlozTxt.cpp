@@ -429,17 +429,7 @@ void TFVlozTxt1::SetActBarva(const TVariant& vBarva) {
 }
 
 double TFVlozTxt1::Rotace() {
-    QString t = edRotace->text().trimmed();
-    t.replace(',', '.');
-    bool ok = false;
-    const double g = t.toDouble(&ok);
-    if (!ok)
-        return 0;
-    if (!(g > -400 && g < 400)) {
-        const QSignalBlocker b(edRotace);
-        edRotace->setText("0.0000");
-    }
-    return TTextTool::FromGrads(g);
+    return GradsFieldRadians(*edRotace);
 }
 
 void TFVlozTxt1::SetRotace(double rad) {
