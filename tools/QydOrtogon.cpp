@@ -14,7 +14,6 @@
 #include "shell/UActLst.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj.h"
-#include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Records.h"
 #include "tools/LyxPlo1.h"       // ObrazOnly
