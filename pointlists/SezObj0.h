@@ -140,6 +140,8 @@ struct TDSezMsg {
 };
 #pragma pack(pop)
 static_assert(sizeof(TErrCbRec) == 36 && sizeof(TErrCbRecM) == 40 && sizeof(TKokExtra_D) == 15 && sizeof(TKokExtra1) == 8);
+// A global point lookup by number: true when a list has the point, which Msg then holds.
+using TGetBodGlobSez = std::function<bool(const TCisloBoduKM& Cb, TDSezMsg& Msg)>;
 
 // Change notification of a list off for the life of the object, then as it was (also after a failure).
 class TBezZmen {

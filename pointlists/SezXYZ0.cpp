@@ -32,6 +32,59 @@ void InitBodrs(TDSezRec_2& Bod) {
     Bod.Zpol = UndefCoord;
 }
 
+uint32_t KontrolaKK(const TDSezRec_2& R, bool Simple) {
+    const int o = R.KK.K_O;
+    const int p = R.KK.K_P;
+    const uint16_t word = R.KK.TpObr();
+    if (o == 0)
+        return 1;
+    if (Simple)
+        return word >= 1 && word <= 8 ? 0 : 2;
+    if (R.XYpol.X == UndefCoord) // no second position
+        return word >= 4 && word <= 8 ? 0 : 4;
+    uint32_t result = 0;
+    const bool oOk = o < 0 ? o >= -8 && o <= -4 : o >= 4 && o <= 8;
+    const bool pOk = o < 0 ? p >= 1 && p <= 3 : p >= -3 && p <= -1;
+    if (!oOk)
+        result |= 4;
+    if (!pOk)
+        result |= 8;
+    return result;
+}
+
+// Point clipboard
+
+TSezClipboard& SezClipboard() {
+    static TSezClipboard port = (RegisterStateReset([] { SezClipboard() = {}; }), TSezClipboard{});
+    return port;
+}
+
+void TSezClipboard::Put(const TLSezClipBRecN& block) {
+    std::string bytes(reinterpret_cast<const char*>(&block), sizeof block);
+    if (FPut)
+        FPut(bytes);
+    else
+        FHeld = std::move(bytes);
+}
+
+bool TSezClipboard::Get(TLSezClipBRecN& block) const {
+    const std::optional<std::string> bytes = FGet ? FGet() : FHeld;
+    if (!bytes || bytes->size() != sizeof block)
+        return false;
+    std::memcpy(static_cast<void*>(&block), bytes->data(), sizeof block);
+    return true;
+}
+
+void TSezClipboard::Bind(TPutBytes put, TGetBytes get) {
+    FPut = std::move(put);
+    FGet = std::move(get);
+}
+
+void TSezClipboard::Unbind() {
+    FPut = {};
+    FGet = {};
+}
+
 // Current point
 
 void TXyzActPoint::SetFBod(const TDSezRec_2& Value) {

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,9 +118,17 @@ constexpr uint16_t bs1Pol = 0x8000;    // BStatS1: XYpol present
 inline bool JeSmazany(uint16_t RTyp) {
     return (RTyp & RTypDeleted) != 0;
 }
-inline bool JeNullDP(TDPoint p) {
-    return p.Y == UndefCoord;
+inline bool JeDefBod(TDPoint p) {
+    return p.Y != UndefCoord;
 }
+inline bool JeNullDP(TDPoint p) {
+    return !JeDefBod(p);
+}
+
+// The quality codes of a point checked: 0 when valid, else 1 (no code), 2 (Simple: the code word is no
+// 1..8), 4 (the first part out of its range) and 8 (the second part out of its range for a point with a
+// second position).
+uint32_t KontrolaKK(const TDSezRec_2& R, bool Simple);
 
 // Fstat bits of a store.
 constexpr uint16_t fsOpen = 1;
@@ -173,14 +182,80 @@ private:
     bool FBudoucnost = false;
 };
 
-// Index entry of the notes file.
 #pragma pack(push, 1)
+// Index entry of the notes file.
 struct TSezPoznIdxN {
     int32_t Addr = -1;
     TCisloBoduK cbN;
 };
+// Index entries of stored numbers and stored points: the key and the record index.
+struct TMemSezIndCb {
+    TCisloBoduK cbN;
+    int32_t IData = 0;
+};
+struct TMemSezIndXY {
+    TLPoint XY;
+    int32_t IData = 0;
+};
+// A polar observation: distance, zenith and horizontal angles, the pole and its orientation.
+struct TObsPolar {
+    uint8_t TypD = 0;
+    uint8_t TypU = 0;
+    double Del = 0;
+    double VC = 0;
+    double HU = 0;
+    double VU = 0;
+    TDPoint PolKol;
+    double Sxy = 0;
+    double Fi = 0;
+    double OrP = 0;
+};
+// The block of points that lists copy through the clipboard: the source list's transform and resolution,
+// then Count points with their notes in Data.
+struct TLSezClipBRecN {
+    uint8_t XY_2 = 0;
+    T2DTransf tr;
+    double ARdiv = 0;
+    int32_t Count = 0;
+    int32_t DelCb = 0;
+    int32_t PozLen = 0;
+    uint8_t Data[4096] = {};
+};
 #pragma pack(pop)
-static_assert(sizeof(TSezPoznIdxN) == 16);
+static_assert(sizeof(TSezPoznIdxN) == 16 && sizeof(TMemSezIndCb) == 16 && sizeof(TMemSezIndXY) == 12);
+static_assert(sizeof(TObsPolar) == 74 && offsetof(TObsPolar, Del) == 2 && offsetof(TObsPolar, PolKol) == 34 &&
+              offsetof(TObsPolar, OrP) == 66);
+static_assert(sizeof(T2DTransf) == 48 && sizeof(TLSezClipBRecN) == 4165 && offsetof(TLSezClipBRecN, tr) == 1 &&
+              offsetof(TLSezClipBRecN, ARdiv) == 49 && offsetof(TLSezClipBRecN, Count) == 57 &&
+              offsetof(TLSezClipBRecN, DelCb) == 61 && offsetof(TLSezClipBRecN, PozLen) == 65 &&
+              offsetof(TLSezClipBRecN, Data) == 69);
+
+// The clipboard format of point blocks, and the MIME type it travels under.
+constexpr const char* SezClipFormat = "TLSezClipBRec";
+constexpr const char* SezClipMime = "application/x-TLSezClipBRec";
+
+// The clipboard of point blocks. The lists' windows bind it to the system clipboard; unbound it keeps
+// one block in memory, so copy and paste behave the same without a window system.
+class TSezClipboard {
+public:
+    // Bytes: the block as it lies in memory; Get gives nothing when the clipboard holds no block.
+    using TPutBytes = std::function<void(const std::string& bytes)>;
+    using TGetBytes = std::function<std::optional<std::string>()>;
+
+    void Put(const TLSezClipBRecN& block);
+    // False when the clipboard holds no block or one of another length.
+    bool Get(TLSezClipBRecN& block) const;
+
+    void Bind(TPutBytes put, TGetBytes get);
+    void Unbind();
+    bool Bound() const { return static_cast<bool>(FPut); }
+
+private:
+    TPutBytes FPut;
+    TGetBytes FGet;
+    std::optional<std::string> FHeld;
+};
+TSezClipboard& SezClipboard();
 
 // The notes side file: records appended from offset 0, each a head, the text and a zero byte; a
 // changed note is appended anew and the old head gets its length negated.

@@ -53,6 +53,7 @@
 #include "platform/qtprint/QtPrinter.h"
 #include "pointlists/DGdsSez1.h" // BindSezLayerHooks
 #include "pointlists/SezObj0.h"
+#include "pointlists/qt/SezClipQt.h"
 #include "pointlists/qt/SezLst.h" // BindSezLstWindow
 #include "pointlists/SezXYZ0.h"
 #include "raster/LumoraFns.h"
@@ -469,6 +470,7 @@ void TProgramBindings::Bind() {
     SezObjHooks().AppDestroying = [] {
         return FormsCtx().MainFormDestroying || QCoreApplication::closingDown();
     };
+    BindSezClipboard();
 
     // The work drawing: its hooks, dialogs and windows (the helper binds itself as it is created).
     BindWorkGdsHooks();
@@ -565,6 +567,7 @@ void TProgramBindings::Unbind() {
     VfkContext().Reset();
     ResetWorkGdsPorts();
     SezUi() = {};
+    SezClipboard().Unbind();
     SezObjHooks() = {};
     SezLstPorts() = {};
     SetCreateFsezLst(nullptr);

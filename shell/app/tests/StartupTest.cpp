@@ -63,6 +63,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMdiArea>
@@ -130,6 +131,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(!DmLyx().TYPPPD_LIST().empty() && WorkGdsPorts().TYPPPD_LIST() == DmLyx().TYPPPD_LIST(),
               "WorkGdsPorts.TYPPPD_LIST");
         check(SezUi().Beep && SezUi().ShowMessageCentred, "SezUi");
+        SezClipboard().Put(TLSezClipBRecN{});
+        check(QGuiApplication::clipboard()->mimeData()->hasFormat(SezClipMime), "SezClipboard");
         const TSezObjHooks& s = SezObjHooks();
         check(s.KatKu && s.MemSez && s.DaneBody && s.GridReceiver && s.JeSeznamVrstva && s.SezPreh && s.SelVyb &&
                   s.RedrawElem && s.AppDestroying && s.Kolize,
