@@ -24,15 +24,30 @@ struct TListDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
+// Where the body goes: into Body up to Max bytes, or, with a Stream, the body of a 2xx answer to it.
 struct TSink {
+    CURL* Curl;
     std::string* Body;
     size_t Max;
+    const THttpSink* Stream;
     bool Overflow = false;
+    bool Stopped = false;
 };
 
 size_t WriteBody(char* data, size_t size, size_t n, void* user) {
     auto* sink = static_cast<TSink*>(user);
     const size_t len = size * n;
+    if (sink->Stream) {
+        long status = 0;
+        curl_easy_getinfo(sink->Curl, CURLINFO_RESPONSE_CODE, &status);
+        if (status < 200 || status >= 300)
+            return len;
+        if (!(*sink->Stream)(std::string_view(data, len))) {
+            sink->Stopped = true;
+            return 0;
+        }
+        return len;
+    }
     if (sink->Body->size() + len > sink->Max) {
         sink->Overflow = true;
         return 0;
@@ -100,7 +115,7 @@ void SetProxy(CURL* c, const THttpOptions& options) {
 // for the address and every redirect. A POST follows none: its body would go to wherever the answer
 // points (another port or host), and it carries the sender's secrets.
 THttpAnswer Request(CURL* c, const std::string& url, const std::string* body, const char* schemes,
-                    const THttpOptions& options) {
+                    const THttpOptions& options, const THttpSink* stream = nullptr) {
     THttpAnswer a;
     const std::string allowed = std::string(",") + schemes + ",";
     std::unique_ptr<curl_slist, TListDeleter> headers;
@@ -117,7 +132,7 @@ THttpAnswer Request(CURL* c, const std::string& url, const std::string* body, co
         curl_easy_reset(c);
         a.Body.clear();
         a.Reason.clear();
-        TSink sink{&a.Body, options.MaxAnswer};
+        TSink sink{c, &a.Body, options.MaxAnswer, stream};
         char err[CURL_ERROR_SIZE] = {};
         curl_easy_setopt(c, CURLOPT_URL, target.c_str());
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, schemes);
@@ -130,6 +145,10 @@ THttpAnswer Request(CURL* c, const std::string& url, const std::string* body, co
         curl_easy_setopt(c, CURLOPT_TIMEOUT, options.TimeoutSec);
         if (options.ConnectTimeoutMs > 0)
             curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.ConnectTimeoutMs);
+        if (options.StallSec > 0) {
+            curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, options.StallSec);
+        }
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         SetProxy(c, options);
         if (!options.UserAgent.empty())
@@ -146,6 +165,10 @@ THttpAnswer Request(CURL* c, const std::string& url, const std::string* body, co
         curl_easy_setopt(c, CURLOPT_HEADERDATA, &a.Reason);
         curl_easy_setopt(c, CURLOPT_ERRORBUFFER, err);
         const CURLcode rc = curl_easy_perform(c);
+        if (sink.Stopped) {
+            a.Error = "HTTP: příjem odpovědi přerušen";
+            return a;
+        }
         if (sink.Overflow) {
             a.Error = "HTTP: odpověď je delší než povolený limit";
             return a;
@@ -201,12 +224,22 @@ THttpAnswer HttpPostForm(const std::string& url, const THttpFields& fields, cons
     return Request(c.get(), url, &body, "https", options);
 }
 
-THttpAnswer HttpGet(const std::string& url, const THttpOptions& options) {
+namespace {
+THttpAnswer Get(const std::string& url, const THttpOptions& options, const THttpSink* stream) {
     InitCurl();
     std::unique_ptr<CURL, TCurlDeleter> c(curl_easy_init());
     if (!c)
         return NoClient();
-    return Request(c.get(), url, nullptr, "http,https", options);
+    return Request(c.get(), url, nullptr, "http,https", options, stream);
+}
+} // namespace
+
+THttpAnswer HttpGet(const std::string& url, const THttpOptions& options) {
+    return Get(url, options, nullptr);
+}
+
+THttpAnswer HttpGetStream(const std::string& url, const THttpSink& sink, const THttpOptions& options) {
+    return Get(url, options, &sink);
 }
 
 std::string HttpEncode(const std::string& s) {

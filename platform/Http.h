@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,8 @@ struct THttpOptions {
     std::string UserAgent;             // empty: none sent
     std::vector<std::string> Headers;  // further request headers, "Name: value"
     // Cookies are never kept: libcurl's cookie engine stays off.
+    // A transfer slower than one byte per second for this long fails (0: no such limit).
+    long StallSec = 0;
 };
 
 struct THttpAnswer {
@@ -47,6 +51,12 @@ struct THttpAnswer {
 THttpAnswer HttpPostForm(const std::string& url, const THttpFields& fields, const THttpOptions& options = {});
 
 THttpAnswer HttpGet(const std::string& url, const THttpOptions& options = {});
+
+// Receives the body of a 2xx answer piece by piece as it arrives; false stops the transfer.
+using THttpSink = std::function<bool(std::string_view bytes)>;
+// A GET as HttpGet whose body goes to Sink instead of the answer, without a cap on its size; the bodies
+// of redirects and failed answers are dropped. A transfer that Sink stops fails.
+THttpAnswer HttpGetStream(const std::string& url, const THttpSink& sink, const THttpOptions& options = {});
 
 // Percent-encoded byte by byte for a query value.
 std::string HttpEncode(const std::string& s);

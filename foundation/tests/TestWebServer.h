@@ -1,4 +1,4 @@
-// A plain HTTP server on 127.0.0.1 for the tests: GET handlers by path, every request's target and
+// A plain HTTP server on 127.0.0.1 for the tests: GET answers by path, every request's target and
 // headers recorded.
 #pragma once
 
@@ -17,16 +17,23 @@ public:
     // Answer: status and body of a GET of the path with its query.
     using TAnswer = std::function<std::pair<int, std::string>(const std::string& path, const httplib::Params& q)>;
 
-    explicit TTestWebServer(TAnswer answer) : FAnswer(std::move(answer)) {
+    // Handler: the whole answer, for one that a plain status and body cannot give.
+    using THandler = std::function<void(const httplib::Request& rq, httplib::Response& rs)>;
+
+    explicit TTestWebServer(TAnswer answer)
+        : TTestWebServer(THandler([answer = std::move(answer)](const httplib::Request& rq, httplib::Response& rs) {
+              const auto [status, body] = answer(rq.path, rq.params);
+              rs.status = status;
+              rs.set_content(body, "text/html");
+          })) {}
+    explicit TTestWebServer(THandler handler) : FHandler(std::move(handler)) {
         FServer.Get(".*", [this](const httplib::Request& rq, httplib::Response& rs) {
             {
                 std::lock_guard<std::mutex> lock(FLock);
                 Targets.push_back(rq.target);
                 HeaderSets.push_back(rq.headers);
             }
-            const auto [status, body] = FAnswer(rq.path, rq.params);
-            rs.status = status;
-            rs.set_content(body, "text/html");
+            FHandler(rq, rs);
         });
         FPort = FServer.bind_to_any_port("127.0.0.1");
         FThread = std::thread([this] { FServer.listen_after_bind(); });
@@ -49,7 +56,7 @@ public:
     }
 
 private:
-    TAnswer FAnswer;
+    THandler FHandler;
     httplib::Server FServer;
     std::thread FThread;
     std::mutex FLock;
