@@ -17,6 +17,7 @@
 #include "store/DWorkObj_Atr.h"   // atJvfId
 #include "store/DWorkObj_Label.h" // TAbstLabelHdr
 #include "store/DWorkObj_Repos.h"
+#include "tools/EditPcb.h"     // FollowLabel
 #include "tools/PopisBodu.h"   // popis::LabelFlags
 #include "tools/ToolWidgets.h" // ParseValue
 #include "tools/VlozLine_Tool.h" // RunToolEvent, LeftPress
@@ -724,20 +725,14 @@ void TFMovEl1::ApplyPosition(const TDPoint& p) {
             FGDS->DimParamChange(FEdMod ? 21 : 5, p);
         break;
     case TMvKind::Pcb:
-    case TMvKind::Pvb: {
-        const bool pcb = Kind == TMvKind::Pcb;
-        if (pcb)
-            FGDS->PcbParamChange(MvMove, p);
-        else if (popis::LabelFlags(ed) & 0x100)
-            FGDS->PvbParamChange(MvMove, p);
-        const uint16_t c1 = JustifikaceDleSmeru(p0, FObj->EdObj->XYD());
-        if (c1 != c0) {
-            c0 = c1;
-            Centring(c1);
+    case TMvKind::Pvb:
+        if (Kind == TMvKind::Pcb || (popis::LabelFlags(ed) & 0x100)) {
+            FollowLabel(*FGDS, Kind == TMvKind::Pvb, p0, c0, p, SymbXY);
+            fcen = c0;
+            if (QAbstractButton* b = CentrGrid->button(c0))
+                b->setChecked(true);
         }
-        AuxLine();
         break;
-    }
     case TMvKind::Symbol:
         FGDS->ZnbParamChange(MvMove, p);
         break;

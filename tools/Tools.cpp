@@ -3,6 +3,7 @@
 #include "shell/ShellContext.h" // ShellWindows
 
 #include "tools/DeleniPloch.h"
+#include "tools/EditPcb.h"
 #include "tools/EditmerOmer.h"
 #include "tools/LyxPlo1.h"
 #include "tools/MovEl1.h"
@@ -34,6 +35,8 @@ namespace tarvo {
 
 void RegisterToolWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFDeleniPloch, [] { return std::make_unique<TFDeleniPloch>(); });
+    windows.Register(TWinClass::TFEditPcb, [] { return std::make_unique<TFEditPcb>(); });
+    windows.Register(TWinClass::TFEditPvb, [] { return std::make_unique<TFEditPvb>(); });
     windows.Register(TWinClass::TFEditmerOmer, [] { return std::make_unique<TFEditmerOmer>(); });
     windows.Register(TWinClass::TFLyxPlo1, [] { return std::make_unique<TFLyxPlo1>(); });
     windows.Register(TWinClass::TFMovEl1, [] { return std::make_unique<TFMovEl1>(); });

@@ -300,7 +300,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(91, fnRadniPripojit, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(92, fnLyxTvorPcb, LyxEdit, Drawing, Win(TFTvorPCB), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
-    X(93, fnLyxEditPCB, LyxEdit, Drawing, Planned(TFEditPcb), \
+    X(93, fnLyxEditPCB, LyxEdit, Drawing, Win(TFEditPcb), \
       S(NoFlags, 5, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(94, fnLyxVlozCentr, LyxEdit, Drawing, Win(TFVlozCent), \
       S(NoFlags, 0, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
@@ -396,7 +396,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(161, fnPripojList, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(162, fnLyxTvorPvb, LyxEdit, Drawing, Win(TFTvorPVB), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
-    X(163, fnLyxEditPVB, LyxEdit, Drawing, Planned(TFEditPvb), \
+    X(163, fnLyxEditPVB, LyxEdit, Drawing, Win(TFEditPvb), \
       S(NoFlags, 5, NoKr, 0, NoIdent, NoFilter, wFormFirst | wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(164, fnLyxDuplicity, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(165, fnLyxGenerSlucky, LyxDavka, Main, NoWin, NoStart, NoEnd) \
