@@ -9,6 +9,7 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "platform/Path.h"
+#include "shell/ShellWindows.h"
 #include "store/DWorkLyx_Repos.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
