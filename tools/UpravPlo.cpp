@@ -19,6 +19,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Vert.h"
 #include "foundation/SIGLIB_Transf.h"
+#include "foundation/qt/JxGrids.h"
 #include "tools/BodySeznamu.h"
 #include "tools/ToolWidgets.h"   // VyberTypPloch
 #include "tools/VlozLine_Tool.h" // RunToolEvent, LeftPress, StillOpen
@@ -29,11 +30,10 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QPainter>
 
 #include <cmath>
 
@@ -118,11 +118,13 @@ TFUpravPlo::TFUpravPlo() : TFVlozXXX_(443) {
     edX = spin("edX");
     CbxMys = new QCheckBox("Posun myší", this);
     CbxProtokol = new QCheckBox("Protokol", this);
-    LstH = new QTableWidget(0, 11, this);
-    for (int c = 0; c < 11; ++c)
-        LstH->setHorizontalHeaderItem(c, new QTableWidgetItem(Sloupce[c]));
-    LstH->verticalHeader()->hide();
-    LstH->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LstH = new TDrawJxGrid(this);
+    LstH->SetColCount(11);
+    LstH->SetFixedCols(0);
+    LstH->SetOptions(LstH->Options().Include(goRowSelect));
+    LstH->OnDrawCell = [this](TDrawJxGrid&, int32_t col, int32_t row, const QRect& r, TGridDrawState) {
+        KresliBunku(col, row, r);
+    };
     OkBtn = new QPushButton("OK", this);
     StornoBtn = new QPushButton("Storno", this);
     grid->addWidget(BtnTypPloch, 0, 0);
@@ -148,13 +150,14 @@ TFUpravPlo::TFUpravPlo() : TFVlozXXX_(443) {
     connect(edX, &QDoubleSpinBox::valueChanged, this, [this] { Spin(); });
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(StornoBtn, &QPushButton::clicked, this, [this] { StornoClick(); });
-    connect(LstH, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+    LstH->OnDblClick = [this](TCustomJxGrid& g) {
+        const int32_t row = g.Row() - 1;
         if (row < 0 || size_t(row) >= UPl.size())
             return;
         Selo.Data.P[0] = UPl[size_t(row)].def;
         Selo.Data.P[1] = UndefDPoint;
         MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0, Selo);
-    });
+    };
     Reset();
 }
 
@@ -317,33 +320,53 @@ void TFUpravPlo::DropCopies() {
 }
 
 void TFUpravPlo::Mrizka() {
-    LstH->setRowCount(int(UPl.size()));
-    for (size_t k = 0; k < UPl.size(); ++k) {
-        const TUpraPloMRec& a = UPl[k];
-        const bool db = a.P_DB > 0;
-        const int32_t roz = a.P_DB - int32_t(a.Pm);
-        const std::string cells[11] = {std::to_string(k + 1),
-                                       "",
-                                       a.cp,
-                                       std::to_string(a.Pm0),
-                                       std::to_string(a.Pm),
-                                       Format("%0.2f", {a.Pl0}),
-                                       Format("%0.2f", {a.Pl}),
-                                       Format("%0.2f", {a.Dp}),
-                                       db ? std::to_string(a.P_DB) : "-",
-                                       db ? std::to_string(roz) : "-",
-                                       db ? std::to_string(a.P_od) : "-"};
-        for (int c = 0; c < 11; ++c) {
-            auto* it = new QTableWidgetItem(QString::fromStdString(cells[c]));
-            if (c == 1)
-                it->setBackground(a.col);
-            if (c == 3)
-                it->setBackground(a.Pm == a.Pm0 ? QColor(Qt::white) : a.Pm < a.Pm0 ? QColor(Qt::red) : QColor(Qt::green));
-            if (c == 9 && db)
-                it->setBackground(std::abs(roz) > a.P_od ? QColor(Qt::yellow) : QColor(0xC0, 0xFF, 0xC0));
-            LstH->setItem(int(k), c, it);
-        }
+    LstH->SetRowCount(1 + int32_t(std::max<size_t>(UPl.size(), 1)));
+    LstH->viewport()->update();
+}
+
+std::string TFUpravPlo::Bunka(size_t k, int c) const {
+    const TUpraPloMRec& a = UPl[k];
+    const bool db = a.P_DB > 0;
+    switch (c) {
+    case 0: return std::to_string(k + 1);
+    case 1: return "";
+    case 2: return a.cp;
+    case 3: return std::to_string(a.Pm0);
+    case 4: return std::to_string(a.Pm);
+    case 5: return Format("%0.2f", {a.Pl0});
+    case 6: return Format("%0.2f", {a.Pl});
+    case 7: return Format("%0.2f", {a.Dp});
+    case 8: return db ? std::to_string(a.P_DB) : "-";
+    case 9: return db ? std::to_string(a.P_DB - int32_t(a.Pm)) : "-";
+    default: return db ? std::to_string(a.P_od) : "-";
     }
+}
+
+QColor TFUpravPlo::Pozadi(size_t k, int c) const {
+    const TUpraPloMRec& a = UPl[k];
+    if (c == 1)
+        return a.col;
+    if (c == 3)
+        return a.Pm == a.Pm0 ? QColor(Qt::white) : a.Pm < a.Pm0 ? QColor(Qt::red) : QColor(Qt::green);
+    if (c == 9 && a.P_DB > 0)
+        return std::abs(a.P_DB - int32_t(a.Pm)) > a.P_od ? QColor(Qt::yellow) : QColor(0xC0, 0xFF, 0xC0);
+    return {};
+}
+
+void TFUpravPlo::KresliBunku(int32_t col, int32_t row, const QRect& r) {
+    QPainter& p = *LstH->Canvas();
+    if (row == 0) {
+        p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromUtf8(Sloupce[col]));
+        return;
+    }
+    const size_t k = size_t(row - 1);
+    if (k >= UPl.size())
+        return;
+    if (const QColor back = Pozadi(k, col); back.isValid()) {
+        p.fillRect(r, back);
+        p.setPen(Qt::black);
+    }
+    p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(Bunka(k, col)));
 }
 
 void TFUpravPlo::Spin() {
@@ -413,7 +436,7 @@ void TFUpravPlo::Reset() {
     OkBtn->setEnabled(false);
     DropCopies();
     UPl.clear();
-    LstH->setRowCount(0);
+    Mrizka();
     LabCb->setText("????   ");
     LabY->clear();
     LabX->clear();

@@ -21,12 +21,12 @@ class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
 
 namespace tarvo {
 
 class TArealObj;
 class TElemObj;
+class TDrawJxGrid;
 struct TEventRec;
 
 // One area that meets at the vertex.
@@ -90,9 +90,13 @@ public:
     QDoubleSpinBox* edX = nullptr;
     QCheckBox* CbxMys = nullptr; // "Posun myší"
     QCheckBox* CbxProtokol = nullptr;
-    QTableWidget* LstH = nullptr;
+    TDrawJxGrid* LstH = nullptr; // a header row, then one row per area
     QPushButton* OkBtn = nullptr;
     QPushButton* StornoBtn = nullptr;
+
+    // The text and the own background (invalid: the grid's) of column c of area k's row.
+    std::string Bunka(size_t k, int c) const;
+    QColor Pozadi(size_t k, int c) const;
 
 protected:
     void HandleMessage(platform::TMessage& m) override;
@@ -105,6 +109,7 @@ private:
     void Nacti(TElemObj& el, int32_t iVert);
     void Ukaz();
     void Mrizka();
+    void KresliBunku(int32_t col, int32_t row, const QRect& r);
     void DropCopies();
     void Spin();
     std::string Text(double v) const;

@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include "foundation/qt/JxGrids.h"
+#include <QApplication>
+#include <QImage>
 
 #include <set>
 
@@ -98,11 +100,14 @@ protected:
                 rows.push_back(int(k));
         return rows;
     }
-    static std::string Cell(const TFUpravPlo& w, int row, int col) {
-        return w.LstH->item(row, col) ? w.LstH->item(row, col)->text().toStdString() : "";
-    }
-    static QColor Back(const TFUpravPlo& w, int row, int col) {
-        return w.LstH->item(row, col)->background().color();
+    static std::string Cell(const TFUpravPlo& w, int row, int col) { return w.Bunka(size_t(row), col); }
+    // The colour the grid paints at the corner of an area's cell (the text starts further in).
+    static QColor Back(TFUpravPlo& w, int row, int col) {
+        w.resize(std::max(w.width(), 900), w.height());
+        QApplication::processEvents();
+        const platform::TRect r = w.LstH->CellRect(col, row + 1);
+        EXPECT_GT(r.Right, r.Left) << "the cell is in view";
+        return w.LstH->viewport()->grab().toImage().pixelColor(r.Left + 1, r.Top + 1);
     }
     const TDPoint Pts[8] = {{12, -22}, {22, -22}, {32, -22}, {32, -12}, {32, -2}, {22, -2}, {12, -2}, {22, -12}};
     const TDPoint V{22, -12};
@@ -112,7 +117,7 @@ TEST_F(UpravPloTest, MovingTheSharedVertexShowsTheThreeAreas) {
     TFUpravPlo& w = Started();
     EXPECT_EQ(w.HelpContext(), 443);
     PickV();
-    ASSERT_EQ(w.LstH->rowCount(), 3);
+    ASSERT_EQ(w.LstH->RowCount(), 4) << "a header and three areas";
     ASSERT_EQ(MainPom().aC.Stat, 1);
     std::set<QRgb> colours;
     for (int r = 0; r < 3; ++r)
@@ -159,7 +164,7 @@ TEST_F(UpravPloTest, MovingTheSharedVertexShowsTheThreeAreas) {
     ASSERT_TRUE(w.OkBtn->isEnabled());
     w.OkBtn->click();
     Drain();
-    EXPECT_EQ(w.LstH->rowCount(), 0);
+    EXPECT_TRUE(w.UPl.empty());
     TDSezRec_2 moved;
     ASSERT_TRUE(CtiBod(*Q->Repos()->XSezObj, Cb(8), moved));
     const TDPoint at = moved.XY; // the record is packed
@@ -201,7 +206,7 @@ TEST_F(UpravPloTest, TheRegisteredAreaAndItsLimit) {
 TEST_F(UpravPloTest, AFixedPointAndAnUnlistedVertexAreRefused) {
     TFUpravPlo& w = Started(6);
     PickV();
-    EXPECT_EQ(w.LstH->rowCount(), 0);
+    EXPECT_TRUE(w.UPl.empty());
     ASSERT_FALSE(Dialogs.Shown.empty());
     EXPECT_EQ(Dialogs.Shown.back(), "Zadaný bod nelze posouvat!");
 }
@@ -209,7 +214,7 @@ TEST_F(UpravPloTest, AFixedPointAndAnUnlistedVertexAreRefused) {
 TEST_F(UpravPloTest, AVertexWithoutAListPointIsRefused) {
     TFUpravPlo& w = Started(0, false);
     PickV();
-    EXPECT_EQ(w.LstH->rowCount(), 0);
+    EXPECT_TRUE(w.UPl.empty());
     ASSERT_FALSE(Dialogs.Shown.empty());
     EXPECT_EQ(Dialogs.Shown.back(), "Vrchol musí být v seznamu souřadnic!");
 }
