@@ -151,7 +151,7 @@ enum class TWinClass : uint16_t {
 #undef TARVO_WIN_ENUM
 };
 
-// The class's name as the Parts write it; empty for None.
+// The window class's name as the command table writes it; empty for None.
 constexpr std::string_view WinClassName(TWinClass c) {
     constexpr std::string_view names[] = {
         "",

@@ -45,23 +45,12 @@ int main(int argc, char** argv) {
     const QString tarvo = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir home;
     PrepareHome(home.path());
-    const QString notes = WriteKnownLineNotes(home.path(), 100000);
-    const QString list = home.path() + "/open.KUK";
-    WriteFile(list, (notes + "\r\n").toUtf8());
-
     const std::string channel = "xvfbinfo" + std::to_string(QCoreApplication::applicationPid());
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-infotool-";
     QProcess program;
-    StartProgram(program, tarvo, ProgramEnvironment(home.path()), {list, QString::fromStdString("-OC:" + channel)});
-    Check(program.waitForStarted(10000), "the program starts with the notes");
-    const QRect box = WaitForTheLineBox(program, kept + "start.png");
-    Check(!box.isNull(), "the map shows the known line");
+    const QRect box = StartOnTheKnownLine(program, tarvo, home.path(), channel, kept + "start.png");
     const QString pid = QString::number(program.processId());
-    QString mainWindow;
-    for (const QString& w : VisibleWindows(pid))
-        if (WindowName(w).startsWith("TARVO"))
-            mainWindow = w;
-    Xdotool({"windowfocus", "--sync", mainWindow});
+    FocusMainWindow(program);
     Xdotool({"key", "ctrl+i"});
     const QString info = WaitForWindowNamed(pid, QString::fromUtf8("Informace o objektu"));
     Check(!info.isEmpty(), "Ctrl+I shows the window \"Informace o objektu\"");

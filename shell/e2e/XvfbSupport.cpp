@@ -137,6 +137,26 @@ void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnviron
     program.start(tarvo, args);
 }
 
+QRect StartOnTheKnownLine(QProcess& program, const QString& tarvo, const QString& home, const std::string& channel,
+                          const QString& shot) {
+    const QString notes = WriteKnownLineNotes(home, 100000);
+    const QString list = home + "/open.KUK";
+    WriteFile(list, (notes + "\r\n").toUtf8());
+    StartProgram(program, tarvo, ProgramEnvironment(home), {list, QString::fromStdString("-OC:" + channel)});
+    Check(program.waitForStarted(10000), "the program starts with the notes");
+    const QRect box = WaitForTheLineBox(program, shot);
+    Check(!box.isNull(), "the map shows the known line");
+    return box;
+}
+
+void FocusMainWindow(const QProcess& program) {
+    QString mainWindow;
+    for (const QString& w : VisibleWindows(QString::number(program.processId())))
+        if (WindowName(w).startsWith("TARVO"))
+            mainWindow = w;
+    Xdotool({"windowfocus", "--sync", mainWindow});
+}
+
 int EndThroughTheChannel(QProcess& program, const std::string& channel) {
     // The partner's close request: a data frame of the block number -1.
     const bool sent = platform::ChannelSend(channel, {platform::ChannelData, -1, {}});

@@ -65,6 +65,15 @@ QString WriteKnownLineNotes(const QString& folder, int32_t span);
 // Starts the program in the environment, its output forwarded to ours.
 void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnvironment& env, const QStringList& args);
 
+// Starts the program on a prepared home that opens the known line's notes, with its command channel,
+// and waits until the map shows the line (the first screen kept as the shot); the line's box, null when
+// the program does not start or the line never shows.
+QRect StartOnTheKnownLine(QProcess& program, const QString& tarvo, const QString& home, const std::string& channel,
+                          const QString& shot);
+
+// Gives the program's main window (its name starts with "TARVO") the keyboard.
+void FocusMainWindow(const QProcess& program);
+
 // Ends the program through its channel and waits for it; its exit code, -1 when it did not end.
 int EndThroughTheChannel(QProcess& program, const std::string& channel);
 

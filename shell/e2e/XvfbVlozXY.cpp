@@ -95,28 +95,17 @@ int main(int argc, char** argv) {
     const QString tarvo = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir home;
     PrepareHome(home.path());
-    const QString notes = WriteKnownLineNotes(home.path(), 100000);
-    const QString list = home.path() + "/open.KUK";
-    WriteFile(list, (notes + "\r\n").toUtf8());
-
     const std::string channel = "xvfbvlozxy" + std::to_string(QCoreApplication::applicationPid());
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-vlozxy-";
     QProcess program;
-    StartProgram(program, tarvo, ProgramEnvironment(home.path()), {list, QString::fromStdString("-OC:" + channel)});
-    Check(program.waitForStarted(10000), "the program starts with the notes");
-    const QRect box = WaitForTheLineBox(program, kept + "start.png");
-    Check(!box.isNull(), "the map shows the known line");
+    const QRect box = StartOnTheKnownLine(program, tarvo, home.path(), channel, kept + "start.png");
     if (box.isNull())
         return 1;
     const QImage start = GrabScreen();
     const QRect map = MapArea(start, box);
     std::printf("  map area %d,%d %dx%d\n", map.x(), map.y(), map.width(), map.height());
     const QString pid = QString::number(program.processId());
-    QString mainWindow;
-    for (const QString& w : VisibleWindows(pid))
-        if (WindowName(w).startsWith("TARVO"))
-            mainWindow = w;
-    Xdotool({"windowfocus", "--sync", mainWindow});
+    FocusMainWindow(program);
     const QPoint button = CentreButton(start, map);
     Check(!button.isNull(), "the view toolbar shows above the map");
     std::printf("  its button \"Souřadnice středu okna\" at %d,%d\n", button.x(), button.y());
