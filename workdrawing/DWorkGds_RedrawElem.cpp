@@ -304,7 +304,9 @@ void TGdsPoly::XorEditovany() {
         TPenModeGuard pen(c);
         TBezVzoruVyplne vzor;
         XorMod = true;
-        SetPen(c, platform::pmXor); // on white views too
+        // The view's XOR mode: a white view draws colours equal to its background in the colour of the
+        // old background entry (15 becomes black), which plain XOR would leave invisible on white.
+        SetPen(c, XorPero());
         DrawElement(ed, 0);
     } else {
         XorMod = true;

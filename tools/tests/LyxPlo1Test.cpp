@@ -116,6 +116,7 @@ protected:
             el.AddDPoint(c[(i + 1) % 4], 1);
             el.SetLvlEl(10);
             el.eh().IDF = 1;
+            el.dh().PenC = 3; // drawn: the drawing leaves lines of colour 0 out
             el.ComputeLimits();
             r.AddObj(el);
         }
@@ -142,8 +143,17 @@ TEST_F(LyxPlo1Test, AClickInsideASquareMeasuresItAndItsPerimeterIsStored) {
     EXPECT_EQ(w.HelpContext(), 741);
     EXPECT_EQ(Asked, 1) << "the area types are asked for first";
     ASSERT_NE(Q->PomPloska, nullptr);
+    const QImage before = Painted();
     Click({20, 5});
     EXPECT_NE(Caption().find("=100.00 m2"), std::string::npos) << Caption();
+    const QImage after = Painted();
+    for (const TDPoint& p : {TDPoint{20, 0}, TDPoint{25, 5}, TDPoint{20, 10}, TDPoint{15, 5}}) {
+        const platform::TPoint c = Canvas(p);
+        EXPECT_NE(after.pixel(c.X, c.Y), before.pixel(c.X, c.Y))
+            << "the outline highlighted at " << p.X << "," << p.Y;
+    }
+    const platform::TPoint inside = Canvas({20, 5});
+    EXPECT_EQ(after.pixel(inside.X, inside.Y), before.pixel(inside.X, inside.Y)) << "not filled";
     EXPECT_EQ(MainPom().aC.Stat, 10);
     EXPECT_EQ(w.Lst1->rowCount(), Vertices());
     EXPECT_TRUE(w.OkBtn->isEnabled());
