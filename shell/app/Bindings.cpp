@@ -202,6 +202,10 @@ private:
     }
 };
 
+std::unique_ptr<TWorkGdsDialogs> NewWorkDialogs() {
+    return std::make_unique<TWorkDialogs>();
+}
+
 // The VFK library's questions and windows through the program's dialogs.
 class TVfkUi : public IVfkUi {
 public:

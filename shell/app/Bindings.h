@@ -8,6 +8,10 @@
 namespace tarvo {
 
 class TMainForm;
+class TWorkGdsDialogs;
+
+// The work drawing's dialogs through the shell's one dialogs port, as the start-up binds them.
+std::unique_ptr<TWorkGdsDialogs> NewWorkDialogs();
 
 class TProgramBindings {
 public:

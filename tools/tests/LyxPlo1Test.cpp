@@ -238,6 +238,32 @@ TEST_F(LyxPlo1Test, APerimeterOfFourPointsIsMeasuredAndConfirmed) {
     EXPECT_EQ(MainPom().aC.Stat, 0) << "confirmed and reset";
 }
 
+// A click on the first point again closes the perimeter at once, asked "Uzavřít objekt" (the corners
+// carry no height); a double click then confirms.
+TEST_F(LyxPlo1Test, ClickingTheFirstPointAgainClosesThePerimeter) {
+    TFLyxPlo1& w = Started();
+    w.Tabs->setCurrentIndex(1);
+    Points->ElTyp = 115;
+    for (const TDPoint& p : {TDPoint{15, 0}, TDPoint{25, 0}, TDPoint{25, 10}, TDPoint{15, 10}})
+        DirectClick(p);
+    ASSERT_EQ(MainPom().aC.Stat, 1);
+    Dialogs.Answers = {mrYes};
+    DirectClick({15, 0});
+    EXPECT_EQ(Dialogs.Shown, std::vector<std::string>{"Uzavřít objekt"});
+    EXPECT_EQ(MainPom().aC.Stat, 10) << "finished without a close command";
+    EXPECT_NE(Caption().find("=100.00 m2"), std::string::npos) << Caption();
+    EXPECT_EQ(w.Lst1->rowCount(), 5);
+    ASSERT_NE(Q->Repos()->EdObj, nullptr);
+    EXPECT_EQ(Q->Repos()->EdObj->GetXY(4), (TDPoint{15, 0}));
+    std::vector<std::string> prn;
+    MainPom().DoPrnStart = [&](const std::string&) { prn.push_back("<start>"); };
+    MainPom().DoAddPrn = [&](bool, const std::string& t) { prn.push_back(t); };
+    Direct(GDM_MOUSEDOWN, {20, 5}, {platform::ssDouble});
+    ASSERT_GE(prn.size(), 2u);
+    EXPECT_EQ(prn[1], "Parcela: ");
+    EXPECT_EQ(MainPom().aC.Stat, 0) << "confirmed and reset";
+}
+
 // The master use: the position area of 120.45 m² rounded to whole metres goes to the master window; Storno
 // sends none.
 TEST_F(LyxPlo1Test, TheMasterGetsTheRoundedPositionArea) {

@@ -18,6 +18,7 @@
 #include "shell/ShellMessages.h" // GDM_REDRAWALL
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
+#include "shell/app/Bindings.h" // NewWorkDialogs
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
@@ -113,11 +114,13 @@ protected:
         MapWindowFixture::TearDown();
         ResetWorkGdsPorts();
     }
-    // The main window with a map window over the drawing, which is under edit; the tool windows registered.
+    // The main window with a map window over the drawing, which is under edit; the tool windows registered
+    // and the work drawing's questions asked through the shell's dialogs, as the start-up binds them.
     TGdsPoly& Start(bool catalogue = false, const std::vector<TFeatureRec>& feats = {},
                     TSezTyp kind = ss_qyd2) {
         Shown();
         WorkGdsPorts().Windows = &ShellWindows();
+        WorkGdsPorts().Dialogs = WorkDialogs.get();
         RegisterToolWindows(ShellWindows());
         ShellWindows().Register(TWinClass::TFLyxFeat, CreateLyxFeatStandIn); // as the start-up's stand-in
         File = Root.Write("a.QYD", [&] {
@@ -308,6 +311,7 @@ protected:
     };
     std::unique_ptr<TFlagSource> Points;
 
+    std::unique_ptr<TWorkGdsDialogs> WorkDialogs = NewWorkDialogs(); // asking the scripted Dialogs
     std::string File;
     TGdsPoly* Q = nullptr;
     TMpChildF* Map = nullptr;
