@@ -34,7 +34,8 @@ protected:
 // Command 96 from the command table: four clicks and a close store one fill of five vertices (the first
 // appended) that the reopened file keeps and the map paints.
 TEST_F(VlozFillTest, FourClicksAndACloseStoreAFill) {
-    Start();
+    // The map's fill pass fills only elements of the catalogue's area and fill features.
+    Start(true, {FillFeature(1, "Výplň uživ. 1", 0x40, 1, 1, 1)});
     Run(TCmd::fnLyxFill);
     TFVlozFill* w = Fill();
     ASSERT_NE(w, nullptr);
@@ -46,7 +47,12 @@ TEST_F(VlozFillTest, FourClicksAndACloseStoreAFill) {
         Click(p);
     Fed(GDM_CLOSEPOLY);
     EXPECT_EQ(MainPom().aC.Stat, 0);
-    EXPECT_TRUE(DrawnAt(Painted(), edge)) << "the fill on the next paint";
+    const QImage shot = Painted();
+    EXPECT_TRUE(DrawnAt(shot, edge)) << "the outline on the next paint";
+    const platform::TPoint in = Canvas({15, 5});
+    const platform::TColor c = PaletteCtx().MapColors[12];
+    EXPECT_EQ(shot.pixel(in.X, in.Y) & 0xFFFFFF, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFF)
+        << "the inside in the fill colour";
     Run(TCmd::fnLyxFill);
     int fills = 0;
     ForStored(ElemTypes({6, 111}), [&](const TElemObj& el) {
