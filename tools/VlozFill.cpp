@@ -253,17 +253,20 @@ void TFVlozFill::VlozPlochu() {
         return;
     TAbstractRepos& r = *FObj;
     SyncFill();
+    // Through SetDHdr: the rings of an area keep their own headers and must follow.
     const auto dress = [&](TElemObj& el) {
+        TDispHdr h = el.dh();
         if (r.ActFeat) {
             el.SetIdfEl(r.ActFeat->EIDF());
             el.SetLvlEl(r.ActFeat->ELVL());
-            el.dh() = r.ActFeat->Dhdr();
-            el.dh().PenS = r.ActFeat->LPenS();
+            h = r.ActFeat->Dhdr();
+            h.PenS = r.ActFeat->LPenS();
         }
-        el.dh().PenC = Fill.V.ColObvod;
-        el.dh().BruC = Fill.V.ColFill;
-        el.dh().BruS = Fill.V.Vzor;
-        el.dh().PenW = uint8_t(edSc->value());
+        h.PenC = Fill.V.ColObvod;
+        h.BruC = Fill.V.ColFill;
+        h.BruS = Fill.V.Vzor;
+        h.PenW = uint8_t(edSc->value());
+        el.SetDHdr(h);
         el.ElStat &= uint16_t(~esNoPost);
         SetNoOutline(el, !Fill.V.Obvod);
     };

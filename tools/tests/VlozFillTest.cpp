@@ -207,6 +207,40 @@ TEST_F(BodvPloseTest, ASingleRingBecomesAPlainFill) {
     EXPECT_EQ(fills[0], (std::pair<int, int32_t>{plain, 5}));
 }
 
+// Between the two rings the area is the rectangle; with "Vnitřní plochy" it keeps the square as its hole
+// and the fill stores it as it is.
+TEST_F(BodvPloseTest, AnAreaWithAHoleIsStoredAsItIs) {
+    TFBodvPlose& p = Opened();
+    p.CBxVnitro->setChecked(true);
+    Click({25, 2});
+    ASSERT_TRUE(p.OkBtn->isEnabled());
+    ASSERT_NE(p.DelenyObj, nullptr);
+    EXPECT_EQ(p.Lst1->rowCount(), 10);
+    const int found = TypeCode(p.DelenyObj->TypEl());
+    EXPECT_EQ(p.DelenyObj->Rings().size(), 2u);
+    p.OkBtn->click();
+    Drain();
+    Run(TCmd::fnLyxFill);
+
+    int fills = 0;
+    ForStored(ElemTypes({6, 111, 114, 123}), [&](const TElemObj& el) {
+        ++fills;
+        EXPECT_EQ(TypeCode(el.TypEl()), found);
+        EXPECT_EQ(el.nVertex(), 10);
+        EXPECT_EQ(el.Rings().size(), 2u) << "the hole kept";
+        TElemObj& a = const_cast<TElemObj&>(el);
+        EXPECT_NEAR(std::abs(a.ComputeArea()), 100 - 4, 1e-6);
+        for (int32_t k = 0; k < a.AreaLines(); ++k) {
+            TDispHdr ring;
+            std::memcpy(&ring, a.GetAreaPl(k) + sizeof(TElemHdr), sizeof ring);
+            EXPECT_EQ((std::vector<int>{ring.BruC, ring.BruS}), (std::vector<int>{7, 0})) << "ring " << k;
+        }
+        EXPECT_EQ(el.dh().BruC, 7);
+        EXPECT_EQ(el.ElStat & 0x80, 0);
+    });
+    EXPECT_EQ(fills, 1);
+}
+
 // Hidden without OK the area goes; the fill tool follows the picker's moves.
 TEST_F(BodvPloseTest, HidingClearsTheAreaAndMovingDragsTheTool) {
     TFBodvPlose& p = Opened();
