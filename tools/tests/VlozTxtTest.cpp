@@ -326,26 +326,8 @@ TEST_P(VlozTxtPanelsTest, TheWindowShowsItsPanels) {
     Run(TCmd::fnLyxVlozTxt);
     TFVlozTxt1* w = W();
     ASSERT_NE(w, nullptr);
-    const QImage shot = w->grab().toImage();
-    std::vector<std::pair<QPoint, std::string>> shown;
-    for (QWidget* c : w->findChildren<QWidget*>()) {
-        QString text;
-        if (auto* l = qobject_cast<QLabel*>(c))
-            text = l->text();
-        else if (auto* b = qobject_cast<QAbstractButton*>(c))
-            text = b->text();
-        if (text.isEmpty() || !c->isVisibleTo(w) || c == w->LabVel || c == w->LabOrig || c == w->ProLabVyber)
-            continue;
-        const QPoint at = c->mapTo(w, QPoint(0, 0));
-        ASSERT_TRUE(shot.rect().contains(QRect(at, c->size()))) << text.toStdString();
-        shown.emplace_back(at, text.toStdString());
-    }
-    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
-        return a.first.y() / 8 != b.first.y() / 8 ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
-    });
-    std::vector<std::string> texts;
-    for (const auto& s : shown)
-        texts.push_back(s.second);
+    // A caption outside the window would be missing from the list.
+    const std::vector<std::string> texts = ShownCaptions(*w, [&](QWidget* c) { return c == w->LabVel || c == w->LabOrig || c == w->ProLabVyber; });
     std::vector<std::string> want = {"Velikost",        "Obnov",        "&Font",   "&Rámeček",
                                      "S&tyl podtržení", "&Neprůhledně", "Stočení", "&Uzamčeno",
                                      "&Poloha",         "2B",           "=",       "⊥"};

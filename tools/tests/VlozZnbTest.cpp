@@ -226,26 +226,8 @@ TEST_P(VlozZnbPanelsTest, TheWindowShowsItsPanels) {
     StartSymbols(catalogue);
     TFVlozZnb1* w = W();
     ASSERT_NE(w, nullptr);
-    const QImage shot = w->grab().toImage();
-    std::vector<std::pair<QPoint, std::string>> shown;
-    for (QWidget* c : w->findChildren<QWidget*>()) {
-        QString text;
-        if (auto* l = qobject_cast<QLabel*>(c))
-            text = l->text();
-        else if (auto* b = qobject_cast<QAbstractButton*>(c))
-            text = b->text();
-        if (text.isEmpty() || !c->isVisibleTo(w) || w->PanelDole->isAncestorOf(c))
-            continue;
-        const QPoint at = c->mapTo(w, QPoint(0, 0));
-        ASSERT_TRUE(shot.rect().contains(QRect(at, c->size()))) << text.toStdString();
-        shown.emplace_back(at, text.toStdString());
-    }
-    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
-        return a.first.y() / 8 != b.first.y() / 8 ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
-    });
-    std::vector<std::string> texts;
-    for (const auto& s : shown)
-        texts.push_back(s.second);
+    // A caption outside the window would be missing from the list.
+    const std::vector<std::string> texts = ShownCaptions(*w, [&](QWidget* c) { return w->PanelDole->isAncestorOf(c); });
     std::vector<std::string> want = {"Číslo &bodu", "&C", "&Vel.", "GP nová", "&Sč", "&Stoč:"};
     if (!catalogue) {
         want.insert(want.begin() + 2, "1.01"); // the symbol button shows the chosen symbol
