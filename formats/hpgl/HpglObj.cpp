@@ -1,0 +1,763 @@
+#include "formats/hpgl/HpglObj.h"
+
+#include "foundation/DAGeom.h"           // LimitElOblouk
+#include "foundation/DLibType_Styles.h"  // PridejStylCary
+#include "foundation/DStream.h"          // TBufStream, TEFileStream
+#include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
+#include "foundation/SIGLIB_Transf.h"    // MakeTransfRS
+#include "platform/Color.h"
+#include "platform/Format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace tarvo {
+
+namespace {
+
+constexpr char Mnemonics[] = "AAACADARATBPBRBZCFCICPCRCTDCDFDIDPDRDTDVEAECEPERESEWFIFNFPFTININIRIWLALBLMLOLTMCMG"
+                             "MTNPNRODOEOHOIOPOSPAPCPDPEPGPMPPPRPSPTPUPWQLRARFRORPRRRTSASBSCSDSISLSMSPSRSSSTSVTD"
+                             "TLTRUCULVSWGWUXTYT";
+static_assert(sizeof(Mnemonics) == 2 * HpglCmdCount + 1);
+
+constexpr int32_t MB = 1 << 20;
+constexpr int32_t TextBufSize = MB;       // text of one ordinary instruction
+constexpr size_t MaxParams = 1048576;      // parameter words of one instruction
+constexpr int32_t MessageTextMax = 1024;
+
+int32_t ClampI32(double v) {
+    if (!(v == v))
+        return 0;
+    v = std::nearbyint(v); // halves to even
+    return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+// First entry and count of the mnemonics of each first letter.
+struct TLetterIndex {
+    std::array<uint8_t, 26> First{};
+    std::array<uint8_t, 26> Count{};
+    TLetterIndex() {
+        for (int32_t i = HpglCmdCount - 1; i >= 0; --i) {
+            const int32_t l = Mnemonics[2 * i] - 'A';
+            First[l] = static_cast<uint8_t>(i);
+            ++Count[l];
+        }
+    }
+};
+
+uint16_t FindMnemonic(uint8_t a, uint8_t b) {
+    static const TLetterIndex Index;
+    if (a < 'A' || a > 'Z')
+        return 0;
+    const int32_t l = a - 'A';
+    for (int32_t i = Index.First[l]; i < Index.First[l] + Index.Count[l]; ++i)
+        if (static_cast<uint8_t>(Mnemonics[2 * i + 1]) == b)
+            return static_cast<uint16_t>(i + 1);
+    return 0;
+}
+
+void Caption(const std::string& text) {
+    if (HpglPorts().Caption)
+        HpglPorts().Caption(text);
+}
+
+void Message(const std::string& text) {
+    if (HpglPorts().Message)
+        HpglPorts().Message(text);
+}
+
+} // namespace
+
+std::string HpglMnemonic(uint16_t Index) {
+    if (Index < 1 || Index > HpglCmdCount)
+        return "??";
+    return std::string(Mnemonics + 2 * (Index - 1), 2);
+}
+
+THpglPorts& HpglPorts() {
+    static THpglPorts p;
+    return p;
+}
+
+THpglContext& HpglCtx() {
+    static THpglContext c;
+    return c;
+}
+
+// The reading loop and the processing of each instruction; lives only while the file is decoded.
+class THpglObj::TDecoder {
+    // The plot file read byte by byte through a 16 KB buffer.
+    class TByteReader {
+    public:
+        explicit TByteReader(const std::string& name) : FFile(name, fmOpenRead | fmShareDenyWrite) {
+            FSize = FFile.GetSize();
+        }
+        int64_t Size() const { return FSize; }
+        // The next byte, -1 at the end of the file.
+        int Next() {
+            if (FPos == FEnd) {
+                FEnd = FFile.Read(FBuf.data(), static_cast<int32_t>(FBuf.size()));
+                FPos = 0;
+                if (FEnd <= 0) {
+                    FEnd = 0;
+                    return -1;
+                }
+            }
+            return FBuf[FPos++];
+        }
+
+    private:
+        TEFileStream FFile;
+        int64_t FSize = 0;
+        std::array<uint8_t, 16384> FBuf{};
+        int32_t FPos = 0;
+        int32_t FEnd = 0;
+    };
+
+public:
+    TDecoder(THpglObj& o, const std::string& jm) : O(o), In(jm) {
+        Buf.resize(TextBufSize);
+        Tri = std::make_unique<TBufStream>("$.$", fmCreate, 32768);
+    }
+
+    void Run() {
+        int pending = -1; // a capital letter that ended the last instruction
+        try {
+            for (;;) {
+                uint8_t a = 0, b = 0;
+                if (!Collect(pending, a, b))
+                    break;
+                pending = -1;
+                if (!Instruction(a, b, pending))
+                    break;
+            }
+        } catch (const std::exception& e) {
+            Message(std::string("Except: ") + e.what());
+            return;
+        }
+        const std::string text = BufferText();
+        if (text != "PG")
+            Message("Except: " + text);
+    }
+
+private:
+    // Step 1: bytes outside an instruction up to the two letters of a mnemonic; false at the end.
+    bool Collect(int pending, uint8_t& a, uint8_t& b) {
+        int32_t n = 0;
+        bool over = false;
+        if (pending >= 0) {
+            Len = 0;
+            Buf[Len++] = static_cast<uint8_t>(pending);
+            n = 1;
+        }
+        for (;;) {
+            const int c = In.Next();
+            if (c < 0)
+                return false;
+            if (c == '\n' || c == '\r' || c == ' ')
+                continue;
+            if (c == 27) {
+                O.Hpgl2 = true;
+                continue;
+            }
+            if (n == 0)
+                Len = 0;
+            ++n;
+            if (over) {
+                // A switch too long for the buffer is dropped; a capital letter begins anew.
+                if (c >= 'A' && c <= 'Z') {
+                    Len = 0;
+                    Buf[Len++] = static_cast<uint8_t>(c);
+                    n = 1;
+                    over = false;
+                }
+                continue;
+            }
+            if (Len >= TextBufSize) {
+                over = true;
+                continue;
+            }
+            Buf[Len++] = static_cast<uint8_t>(c);
+            if (Buf[0] == '%') {
+                const bool sw = (Len == 4 && Buf[1] == '-' && Buf[3] == 'B') || (Len == 3 && Buf[1] == '0' && Buf[2] == 'B');
+                if (!sw)
+                    continue;
+                const int x = In.Next();
+                const int y = x < 0 ? -1 : In.Next();
+                if (y < 0)
+                    return false;
+                Len = 0;
+                a = Buf[Len++] = static_cast<uint8_t>(x);
+                b = Buf[Len++] = static_cast<uint8_t>(y);
+                return true;
+            }
+            if (Len == 2) {
+                a = Buf[0];
+                b = Buf[1];
+                return true;
+            }
+        }
+    }
+
+    // Steps 2 to 6 for the mnemonic ab; false when the file ended.
+    bool Instruction(uint8_t a, uint8_t b, int& pending) {
+        const uint16_t idx = FindMnemonic(a, b);
+        if (idx == hpLB)
+            return Label(pending);
+        if (idx == hpPE)
+            return Polyline();
+        bool over = false;
+        for (;;) {
+            const int c = In.Next();
+            if (c < 0)
+                return false;
+            if (c == '\r' || c == '\n')
+                continue;
+            if (c == 3 || c == ';')
+                break;
+            if (c >= 'A' && c <= 'Z') {
+                pending = c;
+                break;
+            }
+            if (Len >= TextBufSize)
+                over = true;
+            else
+                Buf[Len++] = static_cast<uint8_t>(c);
+        }
+        if (idx == 0 || over)
+            return true;
+        if (idx == hpDT) {
+            if (Len > 2)
+                HpglCtx().LabelTerm = Buf[2];
+            return true;
+        }
+        if (ParseParams())
+            Process(idx);
+        return true;
+    }
+
+    // Raw bytes behind the mnemonic up to the stop byte; false when the file ended inside them.
+    bool ReadRaw(uint8_t stop) {
+        for (;;) {
+            const int c = In.Next();
+            if (c < 0) {
+                Message(platform::Format("Chyba načítání polylinie na pozici %d", {Len}));
+                return false;
+            }
+            if (c == stop)
+                return true;
+            if (Len >= static_cast<int64_t>(Buf.size())) {
+                // Grows in 1 MB steps, never beyond the file's size.
+                if (static_cast<int64_t>(Buf.size()) >= In.Size() + 2)
+                    continue;
+                Buf.resize(Buf.size() + MB);
+            }
+            Buf[Len++] = static_cast<uint8_t>(c);
+            if (Len % MB == 0)
+                Caption(platform::Format("Načítám ... %d MB", {Len / MB}));
+        }
+    }
+
+    bool Label(int& pending) {
+        const bool complete = ReadRaw(HpglCtx().LabelTerm);
+        const int32_t n = Len - 2;
+        if (n > 0) {
+            std::vector<int32_t> words((n + 3) / 4, 0);
+            std::memcpy(words.data(), Buf.data() + 2, static_cast<size_t>(n));
+            Store(hpLB, words.data(), static_cast<int32_t>(words.size()));
+        }
+        if (!complete)
+            return false;
+        if (n > 0) {
+            const int c = In.Next();
+            if (c < 0)
+                return false;
+            if (c >= 'A' && c <= 'Z')
+                pending = c;
+        }
+        return true;
+    }
+
+    bool Polyline() {
+        const bool complete = ReadRaw(';');
+        DecodePE(Buf.data() + 2, Len - 2);
+        return complete;
+    }
+
+    // Step 4: the text behind the mnemonic cut at blanks and commas into numbers × 1000. False for a part
+    // that is not a decimal number or does not fit.
+    bool ParseParams() {
+        P.clear();
+        const char* s = reinterpret_cast<const char*>(Buf.data());
+        int32_t i = 2;
+        while (i < Len) {
+            while (i < Len && (s[i] == ' ' || s[i] == ','))
+                ++i;
+            int32_t j = i;
+            while (j < Len && s[j] != ' ' && s[j] != ',')
+                ++j;
+            if (j > i) {
+                double v = 0;
+                const char* first = s + i;
+                if (*first == '+')
+                    ++first;
+                const auto r = std::from_chars(first, s + j, v, std::chars_format::fixed);
+                if (r.ec != std::errc() || r.ptr != s + j)
+                    return false;
+                v *= 1000;
+                if (!(std::fabs(v) <= 2147483647.0))
+                    return false;
+                if (P.size() < MaxParams)
+                    P.push_back(ClampI32(v));
+            }
+            i = j;
+        }
+        return true;
+    }
+
+    void Include(int64_t x, int64_t y) {
+        LRectIncludeXY(ClampI32(double(x)), ClampI32(double(y)), O.LimL);
+    }
+
+    void SetCur(int64_t x, int64_t y) {
+        O.CurPos = {ClampI32(double(x)), ClampI32(double(y))};
+        Include(O.CurPos.X, O.CurPos.Y);
+    }
+
+    // Step 5: the processing table.
+    void Process(uint16_t idx) {
+        const size_t n = P.size();
+        bool store = false;
+        switch (idx) {
+        case hpAA:
+        case hpAR:
+            if (n == 3)
+                P.push_back(HpglDefaultChord);
+            if (P.size() == 4) {
+                double cx = P[0], cy = P[1];
+                if (idx == hpAR)
+                    cx += O.CurPos.X, cy += O.CurPos.Y;
+                const double a = P[2] / 1000.0 * std::numbers::pi / 180;
+                const double dx = O.CurPos.X - cx, dy = O.CurPos.Y - cy;
+                SetCur(ClampI32(cx + dx * std::cos(a) - dy * std::sin(a)),
+                       ClampI32(cy + dx * std::sin(a) + dy * std::cos(a)));
+                store = true;
+            }
+            break;
+        case hpAT:
+        case hpRT:
+            if (n == 4)
+                P.push_back(HpglDefaultChord);
+            store = P.size() == 5;
+            break;
+        case hpCI:
+            if (n == 1)
+                P.push_back(HpglDefaultChord);
+            if (P.size() == 2) {
+                const int64_t r = std::abs(int64_t(P[0]));
+                Include(O.CurPos.X - r, O.CurPos.Y - r);
+                Include(O.CurPos.X + r, O.CurPos.Y + r);
+                store = true;
+            }
+            break;
+        case hpDF:
+        case hpEP:
+            store = true;
+            break;
+        case hpDI:
+            if (n == 0)
+                P = {1000, 0};
+            store = P.size() == 2;
+            break;
+        case hpEA:
+        case hpER:
+        case hpRA:
+        case hpRR:
+            if (n == 2) {
+                if (idx == hpER || idx == hpRR)
+                    P[0] = ClampI32(double(P[0]) + O.CurPos.X), P[1] = ClampI32(double(P[1]) + O.CurPos.Y);
+                Include(P[0], P[1]);
+                store = true;
+            }
+            break;
+        case hpEW:
+        case hpWG:
+            if (n == 3)
+                P.push_back(HpglDefaultChord);
+            if (P.size() == 4) {
+                if (P[0] < 0)
+                    P[0] = ClampI32(-double(P[0])), P[1] = ClampI32(double(P[1]) + 180000);
+                const double deg = std::numbers::pi / 180000;
+                const T2DTransf t = MakeTransfRS(O.CurPos.X, O.CurPos.Y, P[0], P[0], 0);
+                const TDRect r = LimitElOblouk(t, P[2] * deg, P[1] * deg);
+                Include(ClampI32(r.X1), ClampI32(r.Y1));
+                Include(ClampI32(r.X2), ClampI32(r.Y2));
+                store = true;
+            }
+            break;
+        case hpFP:
+            if (n == 0)
+                P.push_back(0);
+            store = true;
+            break;
+        case hpFT:
+            if (n == 0)
+                P.push_back(1000);
+            P[0] /= 1000;
+            store = true;
+            break;
+        case hpIN:
+        case hpSL:
+            if (n == 0)
+                P.push_back(0);
+            store = true;
+            break;
+        case hpIW:
+            if (n == 4) {
+                O.JeIW = true;
+                LRectIncludeXY(P[0], P[1], O.MaxIW);
+                LRectIncludeXY(P[2], P[3], O.MaxIW);
+            }
+            store = n == 0 || n == 4;
+            break;
+        case hpLT:
+            if (n == 0)
+                P.push_back(0);
+            else {
+                // With a pattern length too, the first parameter is the line type as with one.
+                if (P[0] == 0)
+                    P[0] = 1000;
+                P[0] /= 1000;
+                if (P[0] == 99)
+                    P[0] = LastPattern;
+                LastPattern = P[0];
+            }
+            store = true;
+            break;
+        case hpNP:
+            PenLimit = (n == 0 ? 8 : P[0] / 1000) - 1;
+            break;
+        case hpPA:
+        case hpPD:
+        case hpPR:
+        case hpPU:
+            if (idx == hpPA)
+                Absolute = true;
+            else if (idx == hpPR)
+                Absolute = false;
+            for (size_t i = 0; i + 1 < P.size(); i += 2) {
+                if (!Absolute)
+                    P[i] = ClampI32(double(P[i]) + O.CurPos.X), P[i + 1] = ClampI32(double(P[i + 1]) + O.CurPos.Y);
+                SetCur(P[i], P[i + 1]);
+            }
+            store = true;
+            break;
+        case hpPC:
+            if (n == 4) {
+                const int32_t pen = P[0] / 1000;
+                if (pen >= 1 && pen <= 255)
+                    O.MapColor[pen - 1] = platform::MakeColor(static_cast<uint8_t>(P[1] / 1000),
+                                                              static_cast<uint8_t>(P[2] / 1000),
+                                                              static_cast<uint8_t>(P[3] / 1000));
+            }
+            break;
+        case hpPM:
+            if (n == 0)
+                P.push_back(0);
+            else
+                P[0] /= 1000;
+            store = true;
+            break;
+        case hpPT:
+        case hpPW:
+            if (n == 1) {
+                if (P[0] == LastWidth)
+                    break;
+                LastWidth = P[0];
+            }
+            store = n == 1 || n == 2;
+            break;
+        case hpRO:
+            if (n == 1)
+                P[0] /= 1000;
+            store = n == 1;
+            break;
+        case hpSI:
+            store = n == 0 || n == 2;
+            break;
+        case hpSP:
+            if (n == 0)
+                P.push_back(0);
+            P[0] /= 1000;
+            if (PenLimit < P[0])
+                P[0] = PenLimit <= 0 ? 1 : (P[0] - 1) % PenLimit;
+            if (P[0] >= 0 && P[0] <= 255)
+                O.Pens.set(static_cast<size_t>(P[0]));
+            store = P.size() == 1;
+            break;
+        default:
+            break;
+        }
+        if (store)
+            Store(idx, P.data(), static_cast<int32_t>(P.size()));
+    }
+
+    void Head(uint16_t idx, int32_t words) {
+        O.fo->Write(&idx, 2);
+        O.fo->Write(&words, 4);
+        ++O.FCount;
+    }
+
+    void Store(uint16_t idx, const int32_t* words, int32_t count) {
+        Head(idx, count);
+        if (count > 0)
+            O.fo->Write(words, 4 * count);
+    }
+
+    // A number of polyline-encoded data from its terminator and the digits before it (low, the first
+    // digit least significant; pow, the base to the number of digits): bit 0 the sign, with fraction bits
+    // scaled, then × the scale.
+    double PeValue(int term, double low, double pow) const {
+        const double v = term * pow + low;
+        const double magnitude = std::floor(v / 2);
+        double value = std::fmod(v, 2) == 1 ? -magnitude : magnitude;
+        if (FracBits > 0)
+            value = std::nearbyint(value * FracM / std::ldexp(1.0, FracBits));
+        return value * Scale;
+    }
+
+    void DecodePE(const uint8_t* s, int32_t n) {
+        Bits8 = true;
+        FracBits = 0;
+        FracM = 1;
+        Scale = 1000;
+        bool absNext = false, penNext = false;
+        int32_t kind = HpglPenDown;
+        int64_t count = 0;
+        double xy[2] = {0, 0};
+        int32_t have = 0;
+        Tri->Seek(0, TSeekOrigin::soBeginning);
+        auto put = [&](int32_t k, int32_t x, int32_t y) {
+            const int32_t t[3] = {k, x, y};
+            Tri->Write(t, 12);
+            ++count;
+            if (count * 12 % MB == 0)
+                Caption(platform::Format("Dekoduji ... %d MB", {int32_t(count * 12 / MB)}));
+        };
+        constexpr int32_t MaxDigits = 10; // further digits lie beyond any coordinate
+        double low = 0, pow = 1;
+        int32_t digits = 0;
+        for (int32_t i = 0; i < n && count < std::numeric_limits<int32_t>::max() / 3; ++i) {
+            const uint8_t c = s[i];
+            const int base = Bits8 ? 64 : 32, t0 = Bits8 ? 191 : 95, t1 = Bits8 ? 254 : 126;
+            if (c >= 63 && c < 63 + base) {
+                if (digits++ < MaxDigits)
+                    low += (c - 63) * pow, pow *= base;
+                continue;
+            }
+            if (c < t0 || c > t1) {
+                if (c == '7')
+                    Bits8 = false;
+                else if (c == ':')
+                    penNext = true;
+                else if (c == '<')
+                    kind = HpglPenUp;
+                else if (c == '=')
+                    absNext = true;
+                else if (c == '>' && i + 1 < n) {
+                    const int v = s[++i] - t0;
+                    FracBits = v & 1 ? -(v >> 1) : v >> 1;
+                    FracM = std::max(1.0, std::nearbyint(std::pow(10.0, std::nearbyint(0.3 * FracBits))));
+                    Scale /= FracM;
+                }
+                continue;
+            }
+            const double v = PeValue(c - t0, low, pow);
+            low = 0, pow = 1, digits = 0;
+            if (penNext) {
+                penNext = false;
+                put(HpglPenRecord, ClampI32(v), 0);
+                continue;
+            }
+            xy[have++] = v;
+            if (have < 2)
+                continue;
+            have = 0;
+            double x = xy[0], y = xy[1];
+            if (!absNext)
+                x += O.CurPos.X, y += O.CurPos.Y;
+            SetCur(ClampI32(x), ClampI32(y));
+            absNext = false;
+            put(kind, O.CurPos.X, O.CurPos.Y);
+            kind = HpglPenDown;
+        }
+        if (count == 0)
+            return;
+        Head(hpPE, static_cast<int32_t>(3 * count));
+        Tri->Seek(0, TSeekOrigin::soBeginning);
+        std::array<uint8_t, 32760> chunk;
+        for (int64_t left = count * 12; left > 0;) {
+            const int32_t k = static_cast<int32_t>(std::min<int64_t>(left, chunk.size()));
+            Tri->Read(chunk.data(), k);
+            O.fo->Write(chunk.data(), k);
+            left -= k;
+        }
+    }
+
+    // The instruction buffer's text up to its first zero byte, at most 1024 characters.
+    std::string BufferText() const {
+        int32_t n = std::min(Len, MessageTextMax);
+        const auto z = std::find(Buf.begin(), Buf.begin() + n, uint8_t(0));
+        n = static_cast<int32_t>(z - Buf.begin());
+        return AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(Buf.data()), static_cast<size_t>(n)));
+    }
+
+    THpglObj& O;
+    TByteReader In;
+    std::vector<uint8_t> Buf; // the current instruction: mnemonic, then its text
+    int32_t Len = 0;
+    std::vector<int32_t> P;
+    std::unique_ptr<TBufStream> Tri; // decoded triples of one PE
+    bool Absolute = true;
+    int32_t PenLimit = 8;
+    int32_t LastPattern = 0;
+    int32_t LastWidth = 0;
+    bool Bits8 = true;
+    int32_t FracBits = 0;
+    double FracM = 1;
+    double Scale = 1000;
+};
+
+THpglObj::THpglObj(const std::string& jm) {
+    InitLRectEmpty(MaxIW);
+    InitLRectEmpty(PredIW);
+    InitLRectEmpty(LimL);
+    MapColor = ActiveColorTable();
+    MapColor[255] = platform::MakeColor(255, 255, 255);
+    DefPrimitiveLineStyles();
+    {
+        TDecoder d(*this, jm); // opens the file first: a missing one leaves no temporary file
+        fo = std::make_unique<TBufStream>("$.$", fmCreate, 32768);
+        d.Run();
+    }
+    Caption({});
+    StartCmd();
+}
+
+THpglObj::~THpglObj() {
+    RestoreColPal();
+}
+
+void THpglObj::StartCmd() {
+    fo->Seek(0, TSeekOrigin::soBeginning);
+    Eof = false;
+    nPar = 0;
+    ParZprac = true;
+    StartNextCmd();
+}
+
+void THpglObj::StartNextCmd() {
+    if (Eof)
+        return;
+    const int64_t size = fo->GetSize();
+    int64_t pos = fo->Position() + 4 * int64_t(std::max(nPar, 0));
+    nPar = 0;
+    ParZprac = true;
+    if (pos + 6 > size) {
+        Eof = true;
+        return;
+    }
+    fo->Seek(pos, TSeekOrigin::soBeginning);
+    int32_t count = 0;
+    fo->Read(&HpI, 2);
+    fo->Read(&count, 4);
+    if (count < 0 || fo->Position() + 4 * int64_t(count) > size) {
+        Eof = true;
+        return;
+    }
+    nPar = count;
+    ParZprac = count == 0;
+}
+
+bool THpglObj::GetPar(int32_t& L) {
+    if (Eof || nPar <= 0)
+        return false;
+    fo->Read(&L, 4);
+    ParZprac = --nPar == 0;
+    return true;
+}
+
+bool THpglObj::GetParTX(std::string& S) {
+    S.clear();
+    int32_t w = 0;
+    while (GetPar(w)) {
+        const auto* b = reinterpret_cast<const char*>(&w);
+        S.append(b, static_cast<size_t>(std::find(b, b + 4, '\0') - b));
+    }
+    return true;
+}
+
+const TColorTable256* THpglObj::SetColPal() {
+    if (!FColPalSet) {
+        OldCol = PaletteCtx().ActiveTable;
+        FColPalSet = true;
+    }
+    SetActiveColorTable(&MapColor);
+    return &MapColor;
+}
+
+void THpglObj::RestoreColPal() {
+    if (!FColPalSet)
+        return;
+    FColPalSet = false;
+    if (PaletteCtx().ActiveTable == &MapColor)
+        SetActiveColorTable(OldCol);
+}
+
+void THpglObj::DefPrimitiveLineStyles() {
+    struct TType {
+        int8_t Type;
+        std::array<float, 8> Br;
+        int32_t n;
+    };
+    static const TType Types[] = {
+        {-8, {2.5f, 3.5f, 3.7f, 4.5f, 5.5f, 6.5f, 6.7f, 7.5f}, 8},
+        {-7, {3.5f, 4.5f, 4.7f, 5.5f, 5.7f, 6.5f}, 6},
+        {-6, {3.5f, 4.5f, 5.5f, 6.5f}, 4},
+        {-5, {2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f}, 6},
+        {-4, {4.0f, 5.0f, 5.2f, 6.0f}, 4},
+        {-3, {3.5f, 6.5f}, 2},
+        {-2, {2.5f, 7.5f}, 2},
+        {-1, {0.2f, 10.0f, 10.2f, 20.0f}, 4},
+        {1, {0.2f, 10.0f}, 2},
+        {2, {5.0f, 10.0f}, 2},
+        {3, {7.0f, 10.0f}, 2},
+        {4, {8.0f, 9.0f, 9.2f, 10.0f}, 4},
+        {5, {7.0f, 8.0f, 9.0f, 10.0f}, 4},
+        {6, {5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}, 6},
+        {7, {7.0f, 8.0f, 8.2f, 9.0f, 9.2f, 10.0f}, 6},
+        {8, {5.0f, 6.0f, 6.2f, 7.0f, 8.0f, 9.0f, 9.2f, 10.0f}, 8},
+    };
+    HpglPenS.fill(0);
+    for (const TType& t : Types) {
+        TStylCary s;
+        s.Pocet = t.n;
+        s.Prvky = t.Br;
+        HpglPenS[static_cast<size_t>(t.Type + 8)] = static_cast<uint8_t>(PridejStylCary(s));
+    }
+}
+
+int64_t THpglObj::StreamWords() const {
+    return fo->GetSize() / 4;
+}
+
+uint16_t THpglObj::PenStyle(int32_t LineType) const {
+    return LineType < -8 || LineType > 8 ? 0 : HpglPenS[static_cast<size_t>(LineType + 8)];
+}
+
+} // namespace tarvo

@@ -1,0 +1,103 @@
+// HPGL decoder: reads an HP-GL or HP-GL/2 plot file once, splits it into instructions, fills in their
+// defaults, makes relative coordinates absolute, decodes polyline-encoded data and keeps what the drawing
+// needs as a compact command stream in a temporary file, which the plot's drawing source replays.
+#pragma once
+
+#include "foundation/DSysUtil_Palette.h" // TColorTable256
+#include "foundation/SIGLIB.h"           // TLRect, TLPoint
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tarvo {
+
+class TBufStream;
+
+// Instruction indexes of the mnemonic table (the position of the mnemonic, from 1).
+enum THpglCmd : uint16_t {
+    hpAA = 1, hpAC, hpAD, hpAR, hpAT, hpBP, hpBR, hpBZ, hpCF, hpCI, hpCP, hpCR, hpCT, hpDC, hpDF, hpDI, hpDP,
+    hpDR, hpDT, hpDV, hpEA, hpEC, hpEP, hpER, hpES, hpEW, hpFI, hpFN, hpFP, hpFT, hpIN, hpIP, hpIR, hpIW, hpLA,
+    hpLB, hpLM, hpLO, hpLT, hpMC, hpMG, hpMT, hpNP, hpNR, hpOD, hpOE, hpOH, hpOI, hpOP, hpOS, hpPA, hpPC, hpPD,
+    hpPE, hpPG, hpPM, hpPP, hpPR, hpPS, hpPT, hpPU, hpPW, hpQL, hpRA, hpRF, hpRO, hpRP, hpRR, hpRT, hpSA, hpSB,
+    hpSC, hpSD, hpSI, hpSL, hpSM, hpSP, hpSR, hpSS, hpST, hpSV, hpTD, hpTL, hpTR, hpUC, hpUL, hpVS, hpWG, hpWU,
+    hpXT, hpYT
+};
+constexpr int32_t HpglCmdCount = 91;
+// The two letters of an instruction index ("??" outside 1 to 91).
+std::string HpglMnemonic(uint16_t Index);
+
+// The chord angle that arcs and circles get when none is given: 5 degrees, in thousandths.
+constexpr int32_t HpglDefaultChord = 5000;
+
+// Kinds of a decoded polyline triple.
+constexpr int32_t HpglPenDown = 0;
+constexpr int32_t HpglPenRecord = 1;
+constexpr int32_t HpglPenUp = 2;
+
+// What the decoder shows the user: progress in the main window's caption (an empty text restores it) and
+// its messages. Bound by the program's start-up; unbound, nothing is shown.
+struct THpglPorts {
+    std::function<void(const std::string& text)> Caption;
+    std::function<void(const std::string& text)> Message;
+};
+THpglPorts& HpglPorts();
+
+// Decoder state that outlives one plot: the label terminator, which only DT changes.
+struct THpglContext {
+    uint8_t LabelTerm = 3;
+    void Reset() { *this = {}; }
+};
+THpglContext& HpglCtx();
+
+class THpglObj {
+public:
+    // Decodes the whole file; a file that cannot be opened raises the file system's error.
+    explicit THpglObj(const std::string& jm);
+    ~THpglObj();
+    THpglObj(const THpglObj&) = delete;
+    THpglObj& operator=(const THpglObj&) = delete;
+
+    // Reading the stream: from the start, instruction by instruction, the parameters of each in turn.
+    void StartCmd();
+    void StartNextCmd();
+    bool GetPar(int32_t& L);
+    bool GetParTX(std::string& S);
+
+    // Makes the plot's colour table the program's current colour-button table; RestoreColPal puts back
+    // the one it replaced.
+    const TColorTable256* SetColPal();
+    void RestoreColPal();
+    // Registers the sixteen line styles of the HP-GL line types in the program's table.
+    void DefPrimitiveLineStyles();
+    // The program's line style of an HP-GL line type; solid outside -8 to 8.
+    uint16_t PenStyle(int32_t LineType) const;
+    // The size of the command stream in words.
+    int64_t StreamWords() const;
+
+    int32_t FCount = 0; // stored instructions
+    TColorTable256 MapColor{};
+    const TColorTable256* OldCol = nullptr;
+    std::bitset<256> Pens;
+    TLRect MaxIW;
+    TLRect PredIW;
+    TLRect LimL; // the plot's extent, stored units
+    TLPoint CurPos;
+    uint16_t HpI = 0;
+    int32_t nPar = 0;
+    std::array<uint8_t, 17> HpglPenS{};
+    bool Eof = true;
+    bool ParZprac = true;
+    bool JeIW = false;
+    bool Hpgl2 = false;
+
+private:
+    class TDecoder;
+    std::unique_ptr<TBufStream> fo;
+    bool FColPalSet = false;
+};
+
+} // namespace tarvo

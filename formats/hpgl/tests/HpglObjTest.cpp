@@ -1,0 +1,233 @@
+#include "formats/hpgl/HpglObj.h"
+
+#include "formats/hpgl/tests/HpglTestFiles.h"
+#include "foundation/DLibType_Styles.h"
+#include "foundation/DSysUtil_Palette.h"
+#include "platform/Color.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+TEST(HpglObj, StoresNormalisedInstructions) {
+    struct TCase {
+        const char* Input;
+        std::vector<std::string> Stored;
+    };
+    const TCase cases[] = {
+        {"IN;SP1;PA100,100;PD200,100,200,200;PU;",
+         {"IN 0", "SP 1", "PA 100000 100000", "PD 200000 100000 200000 200000", "PU"}},
+        {"PA100,100;PR10,10;", {"PA 100000 100000", "PR 110000 110000"}},
+        {"PAPD;", {"PA", "PD"}},
+        {"LT;LT0;LT3;LT99;", {"LT 0", "LT 1", "LT 3", "LT 3"}},
+        // With a pattern length the first parameter is still the line type.
+        {"LT2,4;LT99,4;", {"LT 2 4000", "LT 2 4000"}},
+        {"CI500;", {"CI 500000 5000"}},
+        {"PT0.35;PT0.35;PW0.5;PT0.35;", {"PT 350", "PW 500", "PT 350"}},
+        {"ZZ1,2;PU;", {"PU"}},
+        {"PAQQ5;PU;", {"PA", "PU"}},
+        {"FT;FT3,100,45;FP;PM;PM2;", {"FT 1", "FT 3 100000 45000", "FP 0", "PM 0", "PM 2"}},
+        {"DI;DI0,1;SI;SI0.2,0.3;SI1;", {"DI 1000 0", "DI 0 1000", "SI", "SI 200 300"}},
+        {"RO90;IW;IW0,0,10,10;IW1;", {"RO 90", "IW", "IW 0 0 10000 10000"}},
+        {"PA10,10;ER5,5;EA1,2;RR3,4;", {"PA 10000 10000", "ER 15000 15000", "EA 1000 2000", "RR 13000 14000"}},
+        {"AA0,0,90;AR1,1,90,10;AT1,1,2,2;", {"AA 0 0 90000 5000", "AR 1000 1000 90000 10000",
+                                             "AT 1000 1000 2000 2000 5000"}},
+        {"EW10,0,90;WG-10,0,90,10;", {"EW 10000 0 90000 5000", "WG 10000 180000 90000 10000"}},
+        // Known instructions that the drawing does not need, and unusable parameter counts.
+        {"SC0,1,0,1;NP4;PC1,1,2,3;DT*;IP;CI1,2,3;PT1,2,3;SP1,2;", {}},
+        // A number part that is not a decimal number drops its instruction.
+        {"PA1x,2;PU1e3,2;PU+1,-2.5;", {"PU 1000 -2500"}},
+        {"LBabc\x03LBabcde\x03;", {"LB abc", "LB abcde"}},
+        {"DT*;LBxy*PU;", {"LB xy", "PU"}},
+        {"LB\x03;", {}},
+    };
+    for (const TCase& c : cases) {
+        HpglCtx().Reset();
+        TDecoded d = Decode(c.Input);
+        EXPECT_EQ(d.Stored, c.Stored) << c.Input;
+        EXPECT_EQ(d.Obj->FCount, static_cast<int32_t>(c.Stored.size())) << c.Input;
+    }
+    HpglCtx().Reset();
+}
+
+TEST(HpglObj, ExtentAndState) {
+    TDecoded d = Decode("IN;SP1;PA100,100;PD200,100,200,200;PU;");
+    const TLRect& l = d.Obj->LimL;
+    EXPECT_EQ((std::vector<int32_t>{l.X1, l.Y1, l.X2, l.Y2}), (std::vector<int32_t>{100000, 100000, 200000, 200000}));
+    EXPECT_TRUE(d.Obj->Pens.test(1));
+    EXPECT_FALSE(d.Obj->Hpgl2);
+
+    // A circle's square, an arc's end and a wedge's box enter the extent.
+    d = Decode("PA0,0;CI5;PA10,0;AA0,0,90;");
+    EXPECT_EQ(d.Obj->LimL.X1, -5000);
+    EXPECT_EQ(d.Obj->LimL.Y2, 10000) << "the arc ends at (0, 10)";
+    EXPECT_EQ(d.Obj->CurPos, (TLPoint{0, 10000}));
+    d = Decode("PA0,0;WG10,0,90;");
+    EXPECT_EQ(d.Obj->LimL.X2, 10000);
+    EXPECT_EQ(d.Obj->LimL.Y2, 10000);
+    EXPECT_EQ(d.Obj->LimL.X1, 0);
+}
+
+TEST(HpglObj, PenNumbersAndColours) {
+    // The pen limit folds pen numbers; a limit of 0 selects pen 1.
+    EXPECT_EQ(Decode("SP12;").Stored, (std::vector<std::string>{"SP 3"}));
+    EXPECT_EQ(Decode("NP4;SP6;").Stored, (std::vector<std::string>{"SP 2"}));
+    EXPECT_EQ(Decode("NP1;SP6;").Stored, (std::vector<std::string>{"SP 1"}));
+    EXPECT_EQ(Decode("SP;").Stored, (std::vector<std::string>{"SP 0"}));
+
+    const TDecoded d = Decode("PC0,1,2,3;PC2,300,20,30;PC256,1,1,1;PC1,1,1;");
+    const TColorTable256& base = ActiveColorTable();
+    EXPECT_EQ(d.Obj->MapColor[0], base[0]) << "pen 0 and a short PC change nothing";
+    EXPECT_EQ(d.Obj->MapColor[1], platform::MakeColor(300 & 255, 20, 30));
+    EXPECT_EQ(d.Obj->MapColor[254], base[254]);
+    EXPECT_EQ(d.Obj->MapColor[255], platform::MakeColor(255, 255, 255));
+}
+
+TEST(HpglObj, PolylineEncodedData) {
+    // 8-bit mode: "?" is digit 0, 191 terminator 0; value 2 (terminator 193) is +1, 195 is -1 ... ×1000.
+    const std::string pe8 = "PA10,10;PE<=\xC5\xC7\xC3\xC1:\xC5;";
+    TDecoded d = Decode(pe8);
+    ASSERT_EQ(d.Triples.size(), 3u);
+    EXPECT_EQ(d.Triples[0], (TTriple{HpglPenUp, 3000, 4000})) << "'=' makes the pair absolute";
+    EXPECT_EQ(d.Triples[1], (TTriple{HpglPenDown, 5000, 5000})) << "relative to the pair before";
+    EXPECT_EQ(d.Triples[2], (TTriple{HpglPenRecord, 3000, 0}));
+    EXPECT_EQ(d.Obj->CurPos, (TLPoint{5000, 5000}));
+
+    // A digit before the terminator: 64 × terminator + digit. 7-bit mode with terminators 95 to 126.
+    d = Decode("PE=A\xC0\xBF;PE7=A`_;");
+    ASSERT_EQ(d.Triples.size(), 2u);
+    EXPECT_EQ(d.Triples[0], (TTriple{HpglPenDown, (64 + 2) / 2 * 1000, 0}));
+    EXPECT_EQ(d.Triples[1], (TTriple{HpglPenDown, (32 + 2) / 2 * 1000, 0}));
+
+    // Fraction bits: ">" with 3 bits (value 6 → 191 + 6); m = 10^round(0.9) = 10, scale 100.
+    d = Decode("PE>\xC5=\xE7\xBF;");
+    ASSERT_EQ(d.Triples.size(), 1u);
+    // 20 × 10 / 8 = 25, × 100.
+    EXPECT_EQ(d.Triples[0].X, 2500);
+
+    EXPECT_TRUE(Decode("PE;PE<;").Stored.empty()) << "no triple, nothing stored";
+}
+
+TEST(HpglObj, EndOfFileMessages) {
+    struct TCase {
+        const char* Input;
+        std::vector<std::string> Messages;
+    };
+    const TCase cases[] = {
+        {"IN;PG;", {}},
+        {"IN;PU;", {"Except: PU"}},
+        {"IN;PA1,2;\r\n", {"Except: PA1,2"}},
+        {"PE<=??", {"Chyba načítání polylinie na pozici 6", "Except: PE<=??"}},
+        // A switch that matches neither form collects to the end.
+        {"%1BIN;PG;", {"Except: %1BIN;PG;"}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Decode(c.Input).Messages, c.Messages) << c.Input;
+
+    // The escape and the language switches.
+    TDecoded d = Decode("\x1b%-1BIN;PG;");
+    EXPECT_TRUE(d.Obj->Hpgl2);
+    EXPECT_EQ(d.Stored, (std::vector<std::string>{"IN 0"}));
+    d = Decode("\x1b%0BPA1,1;PG;");
+    EXPECT_EQ(d.Stored, (std::vector<std::string>{"PA 1000 1000"}));
+    EXPECT_TRUE(d.Messages.empty());
+}
+
+TEST(HpglObj, RefusesMissingFileAndLeavesNoTemporaryFiles) {
+    TTempFolder t;
+    EXPECT_ANY_THROW(THpglObj(t.Folder + "/none.plt"));
+    EXPECT_EQ(t.TempFiles(), 0u);
+    {
+        TDecoded d = Decode("PE<=\xC5\xC7\xC3\xC1;PG;");
+        EXPECT_GT(t.TempFiles(), 0u);
+    }
+    EXPECT_EQ(t.TempFiles(), 0u) << "the stream and the triple file go with the decoder";
+}
+
+TEST(HpglObj, LineStyles) {
+    StylesCtx().Reset();
+    const TDecoded d = Decode("PG;");
+    EXPECT_EQ(d.Obj->PenStyle(0), 0);
+    EXPECT_EQ(d.Obj->PenStyle(9), 0);
+    EXPECT_EQ(d.Obj->PenStyle(-9), 0);
+    const TStylCary* s = StylCary(d.Obj->PenStyle(-4));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Pocet, 4);
+    EXPECT_FLOAT_EQ(s->Prvky[2], 5.2f);
+    s = StylCary(d.Obj->PenStyle(8));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Pocet, 8);
+    EXPECT_FLOAT_EQ(s->Prvky[7], 10.0f);
+    EXPECT_EQ(Decode("PG;").Obj->PenStyle(8), d.Obj->PenStyle(8)) << "a second plot reuses the styles";
+}
+
+TEST(HpglObj, OutsidePlots) {
+    struct TCase {
+        const char* Name;
+        int32_t Count;
+        std::map<std::string, int32_t> Kinds; // a few of the instructions
+        int64_t Down, Up, PenRecords;
+        TLRect Extent;
+    };
+    const TCase cases[] = {
+        {"BF_ISO.plt", 405, {{"IN", 1}, {"PA", 1}, {"PE", 142}, {"PW", 4}, {"PM", 135}, {"FT", 61}, {"FP", 61}},
+         28570, 27102, 162, {0, 0, 33633000, 23754000}},
+        {"HSG_ISO.plt", 1275, {}, 8007, 5980, 32, {0, 0, 59992000, 33634000}},
+        {"PLOTFILE.plt", 829, {{"CI", 1}}, 4444, 953, 7, {0, 0, 23753000, 16794000}},
+    };
+    for (const TCase& c : cases) {
+        const std::string file = OutsidePlot(c.Name);
+        if (file.empty())
+            GTEST_SKIP() << "no outside test data";
+        TDecoded d = DecodeFile(file);
+        EXPECT_EQ(d.Obj->FCount, c.Count) << c.Name;
+        EXPECT_EQ(static_cast<int32_t>(d.Stored.size()), c.Count) << c.Name;
+        for (const auto& [k, n] : c.Kinds)
+            EXPECT_EQ(d.Kinds[k], n) << c.Name << " " << k;
+        int64_t down = 0, up = 0, pens = 0;
+        for (const TTriple& t : d.Triples)
+            (t.Kind == HpglPenDown ? down : t.Kind == HpglPenUp ? up : pens)++;
+        EXPECT_EQ(down, c.Down) << c.Name;
+        EXPECT_EQ(up, c.Up) << c.Name;
+        EXPECT_EQ(pens, c.PenRecords) << c.Name;
+        const TLRect& l = d.Obj->LimL;
+        EXPECT_EQ((std::vector<int32_t>{l.X1, l.Y1, l.X2, l.Y2}),
+                  (std::vector<int32_t>{c.Extent.X1, c.Extent.Y1, c.Extent.X2, c.Extent.Y2}))
+            << c.Name;
+        EXPECT_TRUE(d.Messages.empty()) << c.Name;
+        EXPECT_FALSE(d.Obj->Hpgl2) << c.Name;
+        if (std::string(c.Name) == "BF_ISO.plt") {
+            EXPECT_EQ(d.Obj->MapColor[0], platform::MakeColor(0, 0, 0));
+            EXPECT_EQ(d.Obj->MapColor[1], platform::MakeColor(171, 171, 171));
+            EXPECT_EQ(d.Obj->MapColor[2], platform::MakeColor(255, 0, 0));
+            EXPECT_EQ(d.Obj->MapColor[3], ActiveColorTable()[3]) << "PC0,... changes nothing";
+        }
+        if (std::string(c.Name) == "PLOTFILE.plt") {
+            EXPECT_NE(std::find(d.Stored.begin(), d.Stored.end(), "CI 2785000 2000"), d.Stored.end());
+        }
+    }
+}
+
+TEST(HpglObj, ColourTableSwitch) {
+    const TColorTable256* before = PaletteCtx().ActiveTable;
+    {
+        TDecoded d = Decode("PC1,9,8,7;PG;");
+        EXPECT_EQ(d.Obj->SetColPal(), &d.Obj->MapColor);
+        EXPECT_EQ(&ActiveColorTable(), &d.Obj->MapColor);
+        d.Obj->RestoreColPal();
+        EXPECT_EQ(PaletteCtx().ActiveTable, before);
+        d.Obj->SetColPal();
+    }
+    EXPECT_EQ(PaletteCtx().ActiveTable, before) << "a freed decoder leaves no table of its own behind";
+}
+
+} // namespace
