@@ -31,6 +31,7 @@ outside_seeds() {
     DgnDraw | DgnEncodings | DgnCells) pattern='*.dgn' ;;
     Dbf) pattern='*.dbf' ;;
     Dxf*) pattern='*.[dD][xX][fF]' ;;
+    Hpgl) pattern='*.[pP][lL][tT]' ;;
     Picture) pattern='*.tif' ;;
     FontLibrary) find build/fuzz -name gdsfont.drs; return 0 ;;
     *) return 0 ;;

@@ -37,6 +37,7 @@
 #include "formats/GdsResF_Lib.h"         // SetFontLibMessageProc
 #include "formats/dxf/qt/DxfLvl.h"
 #include "formats/gre/qt/InfoHDR.h" // ShowInfoHDR
+#include "formats/hpgl/HpglObj.h"    // HpglPorts
 #include "formats/shx/Dshx.h" // ShxZnxCtx
 #include "import/DataLoad.h" // NewWorkDataLoad, NewKnCadastralDb
 #include "jobs/InfoObj.h"
@@ -89,6 +90,7 @@
 #include <QToolTip>
 
 #include <charconv>
+#include <memory>
 #include <fstream>
 
 namespace tarvo {
@@ -450,6 +452,8 @@ void TProgramBindings::Bind() {
     };
     // Shape fonts and symbol libraries.
     ShxZnxCtx().Protocol = d.Protocol;
+    // Plot files.
+    HpglPorts().Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
 
     // Element store.
     TReposPorts& r = ReposPorts();
@@ -557,6 +561,17 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     BindSezElemWindow(&main);
     BindSelFontWindow(&main);
     SezLstPorts().Owner = [&main]() -> QWidget* { return &main; };
+    // The decoder's progress stands in the caption; an empty text gives the caption back.
+    HpglPorts().Caption = [&main, saved = std::make_shared<QString>()](const std::string& text) {
+        if (text.empty()) {
+            if (!saved->isNull())
+                main.setWindowTitle(std::exchange(*saved, QString()));
+            return;
+        }
+        if (saved->isNull())
+            *saved = main.windowTitle();
+        main.setWindowTitle(QString::fromStdString(text));
+    };
 }
 
 void TProgramBindings::Unbind() {
@@ -579,6 +594,7 @@ void TProgramBindings::Unbind() {
     SetFontLibMessageProc({});
     SetFontInfoProc({});
     SetDxfLvlEditor({});
+    HpglPorts() = {};
     DgnGdsHooks() = {};
     ResetDgxHooks();
     SetFontMetrics(nullptr);

@@ -3,6 +3,7 @@
 #include "dgn/source/DgnGds.h"
 #include "display/DGBroker.h"
 #include "formats/dxf/DxfGds.h"
+#include "formats/hpgl/HpglGds.h"
 #include "foundation/DSysUtil_Records.h" // RecordsCtx().DataLoadPar
 #include "platform/Exception.h"
 #include "platform/Format.h"
@@ -62,6 +63,10 @@ void RegisterOpenRows(TOpenTable& table) {
         table.Register(ext, CoordinateList);
     table.Register(".DXF", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, TGdsDxf::CreateObj(&broker, ModeReference, file));
+    });
+    // Also every extension beginning ".0": the open table keys them as ".PLT".
+    table.Register(".PLT", [](TGDBroker& broker, const std::string& file, bool) {
+        return Adopt(broker, THpglGds::CreateObj(&broker, file));
     });
     for (const char* ext : {".TBM", ".SID"})
         table.Register(ext, [](TGDBroker& broker, const std::string& file, bool readOnly) {

@@ -18,6 +18,7 @@
 #include "formats/GdsResF_Lib.h"
 #include "formats/gre/qt/InfoHDR.h"
 #include "formats/dxf/DxfGds.h"
+#include "formats/hpgl/HpglObj.h"
 #include "formats/shx/Dshx.h"
 #include "formats/shx/Dshx_Znx.h"
 #include "formats/shx/tests/ShxCompile.h"
@@ -138,6 +139,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
                   s.RedrawElem && s.AppDestroying && s.Kolize,
               "SezObjHooks");
         check(UnboundDxfHooks().empty(), "DxfHooks");
+        check(HpglPorts().Caption && HpglPorts().Message, "HpglPorts");
         using TInfoHDR = void (*)(const std::string&, const std::string&, const std::vector<std::string>&);
         const auto* info = FontInfoProc().target<TInfoHDR>();
         check(info && *info == &ShowInfoHDR, "FontInfoProc");
