@@ -1,16 +1,25 @@
 #include "store/DWorkObj.h"
 
+#include "display/DgContext.h" // the English flag
+#include "display/tests/FakeFontLib.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "platform/Format.h"
+#include "pointlists/tests/SezTestKit.h"
 #include "store/tests/ReposFixture.h"
 #include "store/tests/TestRepos.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
 using namespace tarvo;
 using namespace tarvo::test;
+using platform::Format;
 
 namespace {
 
@@ -18,9 +27,18 @@ class ObjListTest : public ReposTest {
 protected:
     void SetUp() override {
         ReposTest::SetUp();
+        Open("o.QYD2", {});
+    }
+    void TearDown() override {
+        SetGdsFontLib(nullptr);
+        ReposTest::TearDown();
+    }
+    // The test drawing of one line feature, of the kind its sample header and name give.
+    void Open(const std::string& name, const TQydSample& s) {
+        R.reset();
         TFeatureRec f = Feature(1, Fea_Line, "Hranice", 1);
         f.Hint.Assign("hranice parcel");
-        R = TLyxRepos::Create(Write("o.QYD2", DrawingOf({CatalogueRecordOf({f})})), omExcl);
+        R = TLyxRepos::Create(Write(name, DrawingOf({CatalogueRecordOf({f})}, s)), omExcl);
         R->DesMist = 2;
     }
     // A line of feature 1 on level 10 through the points, positions beside them where given.
@@ -46,6 +64,36 @@ protected:
     }
     static bool Has(const std::vector<std::string>& ss, const std::string& line) {
         return std::find(ss.begin(), ss.end(), line) != ss.end();
+    }
+    // The image quality codes of a stored line's vertices.
+    void ImageCodes(int32_t n, const std::vector<int8_t>& codes) {
+        ASSERT_TRUE(R->GotoObj(R->St, n));
+        TElemObj& el = *R->St.ActObj;
+        for (size_t i = 0; i < codes.size(); ++i)
+            el.ed()[6 + 49 * i + 32] = uint8_t(codes[i]);
+        R->SaveElement(el, false);
+    }
+    static void FontLib() { SetGdsFontLib(std::make_unique<TFakeFontLib>()); }
+    // The first line that holds the text; empty when none does.
+    static std::string With(const std::vector<std::string>& ss, const std::string& part) {
+        const auto it = std::find_if(ss.begin(), ss.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+        return it == ss.end() ? std::string() : *it;
+    }
+    // A 116 centroid of parcel 123/2 at the point, its text at the text point.
+    int32_t AddCentroid(const TDPoint& at, const TDPoint& text, uint32_t flags = 0) {
+        TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
+        rec.resize(40 + 52);
+        TElemObj el(R.get(), Full(116));
+        el.LoadFromPel(rec);
+        el.SetCentrCisA(2, 727181, false, 0, 123.0002);
+        el.SetHeight(1);
+        el.SetWidth(1);
+        el.SetXYD(at);
+        el.SetXYCTxD(text);
+        if (flags)
+            el.SetPC_CFlag(flags);
+        el.ComputeLimits();
+        return R->AddObj(el);
     }
     std::unique_ptr<TLyxRepos> R;
 };
@@ -100,7 +148,7 @@ TEST_F(ObjListTest, VertexTableComparesPositionsWithTheImage) {
 
 TEST_F(ObjListTest, AClosedLineShowsItsAreaOnlyAboveAThousandthOfASquareMetre) {
     const int32_t big = AddLine({{0, 0}, {10, 0}, {10, 10}, {0, 0}});
-    const int32_t tiny = AddLine({{0, 0}, {0.03, 0}, {0.03, 0.03}, {0, 0}});
+    const int32_t tiny = AddLine({{0, 0}, {0.1, 0}, {0.1, 0.01}, {0, 0}}); // 0.0005 m2
     const std::vector<std::string> a = List(big), b = List(tiny);
     bool withArea = false, without = false;
     for (const std::string& l : a)
@@ -112,16 +160,24 @@ TEST_F(ObjListTest, AClosedLineShowsItsAreaOnlyAboveAThousandthOfASquareMetre) {
 }
 
 TEST_F(ObjListTest, TextShowsItsJustificationCode) {
-    TElemObj el(R.get(), Full(17));
-    el.LoadFromPel(TextRecordABC());
-    el.SetElTxCentr(0x50);
-    el.ComputeLimits();
-    const int32_t n = R->AddObj(el);
-    const std::vector<std::string> ss = List(n);
-    ASSERT_GE(ss.size(), 3u);
-    EXPECT_EQ(ss[ss.size() - 3].rfind("  Font=1(CC) 2.00/2.00 Rot=0.0000", 0), 0u) << Dump(ss);
-    EXPECT_EQ(ss.back(), "  Text=ABC");
-    EXPECT_TRUE(Has(ss, " Typ elementu:<???" "?> - Text {FID=0}")) << Dump(ss);
+    const struct {
+        uint8_t cen;
+        const char* code;
+    } cases[] = {{0x50, "CC"}, {0x00, "LB"}, {0x30, "?"}, {0xA0, "RT"}, {0xB0, "?"}, {0xF0, "?"}};
+    for (const auto& c : cases) {
+        TElemObj el(R.get(), Full(17));
+        el.LoadFromPel(TextRecordABC());
+        el.SetElTxCentr(c.cen);
+        el.SetHeight(2.5);
+        el.SetWidth(2.0);
+        el.SetRotat(std::numbers::pi / 2);
+        el.ComputeLimits();
+        const std::vector<std::string> ss = List(R->AddObj(el));
+        ASSERT_GE(ss.size(), 3u);
+        EXPECT_EQ(ss[ss.size() - 3], std::string("  Font=1(") + c.code + ") 2.50/2.00 Rot=100.0000") << Dump(ss);
+        EXPECT_EQ(ss.back(), "  Text=ABC");
+        EXPECT_TRUE(Has(ss, " Typ elementu:<???" "?> - Text {FID=0}")) << Dump(ss);
+    }
 }
 
 TEST_F(ObjListTest, CentroidShowsItsParcelPartAndKind) {
@@ -140,6 +196,158 @@ TEST_F(ObjListTest, CentroidShowsItsParcelPartAndKind) {
         parcel = parcel || (l.rfind("  KU=727181 ParSkup=2(0,2) ParCis=123//2 ", 0) == 0 && l.find("  Mapa=") != std::string::npos);
     EXPECT_TRUE(parcel) << Dump(ss);
     EXPECT_EQ(ss.back().rfind("Typ centroidů=Kartol Centroid ", 0), 0u) << Dump(ss);
+}
+
+TEST_F(ObjListTest, DeletedElementsAndEnglishLabels) {
+    const int32_t n = AddLine({{0, 0}, {3, 4}, {3, 10}});
+    ASSERT_TRUE(R->GotoObj(R->St, n));
+    ASSERT_TRUE(R->DeleteElement(R->St));
+    const std::vector<std::string> cz = List(n);
+    ASSERT_GE(cz.size(), 2u);
+    EXPECT_EQ(cz[0].rfind("-115   ZRUŠENÝ  : Hladina=10 Ind.elem=" + std::to_string(n) + " OID=", 0), 0u) << cz[0];
+    EXPECT_EQ(cz[1], " Typ elementu:<Hranice> - hranice parcel {FID=1 TOPO=1}");
+    EXPECT_EQ(With(cz, "  N=").rfind("  N=1/3 L=11.00m   YX.N=(0.00,0.00) bezčísla", 0), 0u) << Dump(cz);
+
+    Disp().ShellSettings.English = true;
+    const std::vector<std::string> en = List(n);
+    Disp().ShellSettings.English = false;
+    ASSERT_GE(en.size(), 2u);
+    EXPECT_EQ(en[0].rfind("-115   ZRUŠENÝ  : Level=10 Ind.elem=", 0), 0u) << en[0];
+    EXPECT_EQ(en[1], " Element type:<Hranice> - hranice parcel {FID=1 TOPO=1}");
+}
+
+TEST_F(ObjListTest, ProjectLineGivesTheEntryOrMarksAFeatureOutside) {
+    const int32_t n = AddLine({{0, 0}, {10, 0}});
+    const std::string krl = Path("projekt.krl");
+    WriteAllBytes(krl, [] {
+        const std::string t = Utf8ToAnsi("#$NAME=Projekt A\r\nHraniční čára;Hranice\r\n");
+        return TBuf(t.begin(), t.end());
+    }());
+    R->SetProjKresName(krl);
+    ASSERT_TRUE(R->JeProjKresleni());
+    const std::vector<std::string> outside = List(n);
+    EXPECT_TRUE(Has(outside, " Projekt<Projekt A> = [! MIMO PROJEKT !]")) << Dump(outside);
+
+    ASSERT_TRUE(R->OpravDleProjKres()) << "the line takes the entry's appearance";
+    const std::vector<std::string> inside = List(n);
+    EXPECT_TRUE(Has(inside, " Projekt<Projekt A> = [Hraniční čára]")) << Dump(inside);
+}
+
+TEST_F(ObjListTest, VertexTableCountsQualityCodesNumbersAndAttributes) {
+    // Vertex 1 numbered 1230-5-7 with image code 5 and attribute 0x1A (no letter), vertex 2 with a
+    // position on its image and image code 0 as vertex 3.
+    const int32_t n = AddLine({{0, 0}, {10, 0}, {10, 10}}, 0, {UndefDPoint, {10, 0}});
+    ImageCodes(n, {5, 0, 0});
+    ASSERT_TRUE(R->GotoObj(R->St, n));
+    TElemObj& el = *R->St.ActObj;
+    uint8_t* v1 = el.ed() + 6;
+    const TCisloBoduKM cb = KM(1230, 5, 7);
+    std::memcpy(v1 + 20, &cb, sizeof cb);
+    v1[34] = 0x1A;
+    R->SaveElement(el, false);
+    const std::vector<std::string> ss = List(n);
+    const std::string number = R->TiskCisBod(cb);
+    EXPECT_TRUE(With(ss, "  N=1/3 ").ends_with(") " + number)) << Dump(ss);
+    EXPECT_TRUE(Has(ss, "  Maximální KK=5 Bez polohy=2 Jiná poloha=0 ")) << Dump(ss);
+    EXPECT_TRUE(With(ss, "  1     0        0.00        0.00").ends_with(number + " ? 1")) << Dump(ss);
+    EXPECT_EQ(With(ss, "  2     0        0.00       10.00").rfind("  2     0        0.00       10.00         - ", 0), 0u)
+        << "a vertex with a position shows its image code as -" << Dump(ss);
+
+    // Without any positive image code a line whose vertices have positions counts 3.
+    const int32_t bareLine = AddLine({{0, 0}, {10, 0}}, 0, {{0, 0}});
+    ImageCodes(bareLine, {0, 0});
+    const std::vector<std::string> bare = List(bareLine);
+    EXPECT_TRUE(Has(bare, "  Maximální KK=3 Bez polohy=1 Jiná poloha=0 ")) << Dump(bare);
+}
+
+TEST_F(ObjListTest, FifteenDigitDrawingsWidenTheNumberColumn) {
+    TQydSample s;
+    s.TypRepository = 3;
+    Open("o.QY15", s);
+    ASSERT_EQ(R->RepXY_2(), ss_qy15);
+    const std::vector<std::string> ss = List(AddLine({{0, 0}, {10, 0}}));
+    EXPECT_TRUE(Has(ss, "N   PID     Y.obr      X.obr      Z.obr KKo  G  A Zns Tc Sc Číslo bodu     M Atr")) << Dump(ss);
+}
+
+TEST_F(ObjListTest, CentroidNamesItsMapSheet) {
+    const struct {
+        TDPoint at;
+        const char* sheet;
+    } cases[] = {{{1160000, 575000}, "  Mapa=BRNO 0-0/22"},
+                 {{1045000, 740000}, "  Mapa=PRAHA 6-2/42"},
+                 {{925000, 880000}, "  Mapa= "}};
+    for (const auto& c : cases) {
+        const std::vector<std::string> ss = List(AddCentroid(c.at, c.at));
+        const std::string line = With(ss, "  Mapa=");
+        EXPECT_EQ(line.substr(line.find("  Mapa=")).rfind(c.sheet, 0), 0u) << line;
+    }
+}
+
+TEST_F(ObjListTest, CentroidStatusAndKind) {
+    FontLib();
+    const std::string struck = With(List(AddCentroid({10, 10}, {10, 10}, 0x80)), "  Mapa=");
+    EXPECT_NE(struck.find(" - zrušený  Mapa="), std::string::npos) << struck;
+
+    // The text moved away along X until the arrow has the length wanted.
+    const auto arrowOf = [&](double ofs) {
+        TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
+        rec.resize(40 + 52);
+        TElemObj el(R.get(), Full(116));
+        el.LoadFromPel(rec);
+        el.SetCentrCisA(2, 727181, false, 0, 123.0002);
+        el.SetHeight(1);
+        el.SetWidth(1);
+        el.SetXYD({10 + ofs, 10});
+        el.SetXYCTxD({10, 10});
+        el.CentrToMem(el.wd, 0, 0, 1);
+        double smer = 0, dist = 0;
+        return el.CentrKsipkaDel(smer, dist);
+    };
+    const double frame = 20 - arrowOf(20);
+    ASSERT_NEAR(arrowOf(frame + 3), 3, 0.01);
+    const struct {
+        double arrow;
+        uint32_t flags;
+        const char* kind;
+    } cases[] = {{1.5, 0, "S krátkou šipkou"}, {3, 0, "Se šipkou"}, {3, 0x20, "se šipkou"},
+                 {1.5, 0x20, "s nezobrazovanou šipkou"}};
+    for (const auto& c : cases) {
+        const std::vector<std::string> ss = List(AddCentroid({10 + frame + c.arrow, 10}, {10, 10}, c.flags));
+        EXPECT_EQ(ss.back(), std::string("Typ centroidů=Kartol Centroid ") + c.kind) << c.arrow << Dump(ss);
+    }
+}
+
+TEST_F(ObjListTest, ListPointComparesItsPositionWithTheImageAndTheDatabase) {
+    auto list = std::make_unique<TXyzObjTest>(Path("s.XYZ2"), fmCreate);
+    TDSezRec_2 same = Bod(1230, 5, 1, 100, 200);
+    same.XYpol = {100.003, 200};
+    same.BStatS1 = bs1Pol;
+    TDSezRec_2 moved = Bod(1230, 5, 2, 300, 400);
+    moved.XYpol = {300.5, 400};
+    moved.BStatS1 = 0xC000;
+    const int32_t a = list->Pridej(same), b = list->Pridej(moved);
+    R->XSezObj = std::move(list);
+    const auto listing = [&](int32_t index, const TCisloBoduKM& cb) {
+        TObjSelect o;
+        o.Data.IDO4 = -index;
+        o.Data.SetCbN(cb);
+        std::vector<std::string> ss;
+        R->SelObjList(o, ss);
+        return ss;
+    };
+    const std::vector<std::string> s1 = listing(a, KM(1230, 5, 1));
+    ASSERT_EQ(s1.size(), 2u) << Dump(s1);
+    EXPECT_EQ(s1[0].rfind(Format("Bod%5d (KU=", {a}), 0), 0u) << s1[0];
+    EXPECT_NE(s1[0].find(">      200.00      100.00"), std::string::npos) << "Y before X: " << s1[0];
+    EXPECT_NE(s1[1].find("               poloha <"), std::string::npos) << s1[1];
+    EXPECT_NE(s1[1].find(">    shodná s obrazem   "), std::string::npos) << s1[1];
+    EXPECT_EQ(s1[1].find("dXY="), std::string::npos) << s1[1];
+
+    const std::vector<std::string> s2 = listing(b, KM(1230, 5, 2));
+    ASSERT_EQ(s2.size(), 3u) << Dump(s2);
+    EXPECT_EQ(s2[1].rfind(std::string(11, ' ') + "      poloha (změněná)<", 0), 0u) << s2[1];
+    EXPECT_TRUE(s2[1].ends_with("  dXY=0.50")) << s2[1];
+    EXPECT_EQ(s2[2], "             poloha dle databáze:  nepřipojeno, nelze ověřit ");
 }
 
 } // namespace
