@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,41 @@ TEST_F(ObjListTest, AnElementListsItsIdentityFeatureLimitsAndAttributes) {
     EXPECT_EQ(gone[0].rfind("-115   ZRUŠENÝ  : Hladina=10", 0), 0u) << gone[0];
 }
 
+TEST_F(ObjListTest, AttributeLinesOfEachKind) {
+    const int32_t n = AddLine({{0, 0}, {10, 0}});
+    ASSERT_TRUE(R->GotoObj(R->St, n));
+    TElemObj& el = *R->St.ActObj;
+    el.AddElAtrNote(Utf8ToAnsi("Poznámka"));
+    el.AddElAtrI32(atOperator, 7);
+    el.AddElAtrI32(atRadius, 250);
+    el.AddElAtrRec(atAsoc, TElemAsocRec{12, 17, 0});
+    uint8_t opu[16] = {16, 0, uint8_t(atIdOpu & 0xFF), uint8_t(atIdOpu >> 8), 4, 0, 0, 0, 1, 0, 3, 0, 'a', 'b', 'c'};
+    el.AddElAtr(opu);
+    el.AddElAtrRec(atIdMdp, TElemIdMdp{5, 2, 3});
+    TElemIdBpej bpej;
+    bpej.id = 9;
+    bpej.kod.Assign("50100");
+    bpej.cena = 12.5;
+    el.AddElAtrRec(atIdBpej, bpej);
+    el.AddElAtrRec(atDmrsLink, TDgnLinkR{3, 44, 0, 0});
+    el.AddElAtrI64(atVfzeId, 123456789012);
+    R->SaveElement(el, false);
+    const std::vector<std::string> ss = List(n);
+    const auto first = std::find(ss.begin(), ss.end(), "Pozn.  : Poznámka");
+    ASSERT_NE(first, ss.end()) << Dump(ss);
+    const std::vector<std::string> got(first, first + 9);
+    const std::vector<std::string> want = {"Pozn.  : Poznámka",
+                                           "Operator: 7",
+                                           "Poloměr kružnice=2.50",
+                                           "Asociace: ID=12 Text ???? , ????",
+                                           "Id Opu: Id=4-řešený \"abc\"",
+                                           "Id Mdp: Id=5 dp=2 zv=3",
+                                           "Id Bpej: Id=9 kod=50100 cena=12.50",
+                                           "DMRS: Entity:3 MsLink:44",
+                                           "VFZE ID prvku: 123456789012"};
+    EXPECT_EQ(got, want) << Dump(ss);
+}
+
 TEST_F(ObjListTest, VertexTableComparesPositionsWithTheImage) {
     const int32_t n = AddLine({{0, 0}, {10, 0}, {10, 10}}, 0, {{0, 0}, {10.5, 0}, UndefDPoint});
     const std::vector<std::string> ss = List(n, 1);
@@ -220,17 +256,17 @@ TEST_F(ObjListTest, ProjectLineGivesTheEntryOrMarksAFeatureOutside) {
     const int32_t n = AddLine({{0, 0}, {10, 0}});
     const std::string krl = Path("projekt.krl");
     WriteAllBytes(krl, [] {
-        const std::string t = Utf8ToAnsi("#$NAME=Projekt A\r\nHraniční čára;Hranice\r\n");
+        const std::string t = Utf8ToAnsi("#$NAME=Projekt Č\r\nHraniční čára;Hranice\r\n");
         return TBuf(t.begin(), t.end());
     }());
     R->SetProjKresName(krl);
     ASSERT_TRUE(R->JeProjKresleni());
     const std::vector<std::string> outside = List(n);
-    EXPECT_TRUE(Has(outside, " Projekt<Projekt A> = [! MIMO PROJEKT !]")) << Dump(outside);
+    EXPECT_TRUE(Has(outside, " Projekt<Projekt Č> = [! MIMO PROJEKT !]")) << Dump(outside);
 
     ASSERT_TRUE(R->OpravDleProjKres()) << "the line takes the entry's appearance";
     const std::vector<std::string> inside = List(n);
-    EXPECT_TRUE(Has(inside, " Projekt<Projekt A> = [Hraniční čára]")) << Dump(inside);
+    EXPECT_TRUE(Has(inside, " Projekt<Projekt Č> = [Hraniční čára]")) << Dump(inside);
 }
 
 TEST_F(ObjListTest, VertexTableCountsQualityCodesNumbersAndAttributes) {
@@ -267,6 +303,69 @@ TEST_F(ObjListTest, FifteenDigitDrawingsWidenTheNumberColumn) {
     ASSERT_EQ(R->RepXY_2(), ss_qy15);
     const std::vector<std::string> ss = List(AddLine({{0, 0}, {10, 0}}));
     EXPECT_TRUE(Has(ss, "N   PID     Y.obr      X.obr      Z.obr KKo  G  A Zns Tc Sc Číslo bodu     M Atr")) << Dump(ss);
+}
+
+TEST_F(ObjListTest, DimensionsListTheirFontKindAndMeasurement) {
+    const auto dim = [&](uint8_t code, uint8_t ktyp) {
+        TElemObj el(R.get(), Full(code));
+        TDimElemHdr h;
+        h.ktyp = ktyp;
+        h.OdchTyp = 3;
+        h.Hmul = 125;
+        h.Wmul = 100;
+        el.SetDimHdr(h);
+        EXPECT_TRUE(el.AddDimVert(DimVert(0, 0, 1), true));
+        EXPECT_TRUE(el.AddDimVert(DimVert(10, 0, 2), true));
+        el.ComputeLimits();
+        const int32_t n = R->AddObj(el);
+        EXPECT_TRUE(R->GotoObj(R->St, n));
+        return std::pair(List(n), R->St.ActObj->OmerToStr(1));
+    };
+    const auto [chain, measured] = dim(33, 1);
+    ASSERT_GE(chain.size(), 3u);
+    EXPECT_TRUE(With(chain, "  Font=").ends_with("  Font=0 2.50/2.00 ")) << Dump(chain);
+    EXPECT_EQ(chain[chain.size() - 2], "  První bod    Druhý bod   Výpočet    Měřená   Rozdíl  Mezní");
+    EXPECT_EQ(chain.back(), measured);
+    EXPECT_NE(measured.find("10.00"), std::string::npos) << measured;
+
+    const std::vector<std::string> machine = dim(33, 10).first, building = dim(112, 11).first;
+    EXPECT_TRUE(With(machine, "  Font=").ends_with("2.50/2.00 kóta stroj.")) << Dump(machine);
+    EXPECT_TRUE(machine.back().ends_with("kóta stroj.")) << "no measurement table but for kind 1";
+    EXPECT_TRUE(With(building, "  Font=").ends_with("2.50/2.00 kóta staveb.")) << Dump(building);
+
+    TQydSample s;
+    s.TypRepository = 3;
+    Open("o.QY15", s);
+    const std::vector<std::string> wide = dim(112, 1).first;
+    ASSERT_GE(wide.size(), 2u);
+    EXPECT_EQ(wide[wide.size() - 2], "    První bod      Druhý bod     Výpočet    Měřená   Rozdíl  Mezní") << Dump(wide);
+}
+
+TEST_F(ObjListTest, SymbolComparesItsPositionWithTheImage) {
+    const auto symbol = [&](const TDPoint* pol) {
+        TElemObj el(R.get(), Full(113));
+        el.LoadFromPel(SymbolRecord113());
+        el.SetXYD({100, 200});
+        if (pol)
+            el.SetXYDpol(*pol);
+        el.ComputeLimits();
+        return List(R->AddObj(el));
+    };
+    const TDPoint same{100.003, 200}, apart{100.5, 200.25};
+    const struct {
+        const TDPoint* pol;
+        const char* text;
+    } cases[] = {{nullptr, "     poloha nezadána    "},
+                 {&same, "     poloha = obraz     "},
+                 {&apart, "Y.pol=200.25 X.pol=100.50"}};
+    for (const auto& c : cases) {
+        const std::vector<std::string> ss = symbol(c.pol);
+        ASSERT_GE(ss.size(), 3u);
+        EXPECT_EQ(ss[ss.size() - 3], "  S<0> Symb=7") << Dump(ss);
+        EXPECT_EQ(ss[ss.size() - 2].rfind("  Y.obr=200.00 X.obr=100.00 Z=", 0), 0u) << Dump(ss);
+        EXPECT_TRUE(ss[ss.size() - 2].ends_with(c.text)) << Dump(ss);
+        EXPECT_EQ(ss.back().rfind("  Cb=", 0), 0u) << Dump(ss);
+    }
 }
 
 TEST_F(ObjListTest, CentroidNamesItsMapSheet) {
