@@ -416,7 +416,8 @@ bool TLyxRepos::ObjToMemObj(TElemObj& el) {
     default:
         break;
     }
-    return !FillAtrObj || !(FillAtrObj->FillState(el.ElInd) & 0x80);
+    FFillAtrRec = FillAtrObj ? FillAtrObj->GetFillAtrRec(el.ElInd) : TFillAtrRec{};
+    return !(FFillAtrRec.fStat & 0x80);
 }
 
 void TLyxRepos::Repair() {

@@ -105,8 +105,8 @@ void TAbstractRepos::SetWGds(TGDSourceS* gds) {
         return;
     gds->FTrObj = TrObj.get();
     gds->SetTypOdchylek(Hdr0.TypOchylek);
-    if (platform::UpperCaseUtf8(gds->SourceType()) == "DKMO" && ReposPorts().NewFillAtr)
-        FillAtr = ReposPorts().NewFillAtr(*this);
+    if (platform::UpperCaseUtf8(gds->SourceType()) == "DKMO" && !FillAtrObj)
+        FillAtrObj = std::make_unique<TFillAtrObj>(*this);
 }
 
 } // namespace tarvo

@@ -56,24 +56,6 @@ public:
     virtual platform::TReceiverId Receiver() const { return 0; }
 };
 
-// The fill record of an element: state bits (0x01 the record's fill, 0x02 not filled, 0x04 no
-// outline), colour and style.
-struct TFillAtrRec {
-    uint8_t fStat = 0;
-    uint8_t fCol = 0;
-    uint16_t fStyl = 0;
-};
-
-// The fill attributes of thematic fills: the element's fill state.
-class TReposFillAtr {
-public:
-    virtual ~TReposFillAtr() = default;
-    virtual uint8_t FillState(int32_t elInd) = 0;
-    virtual TFillAtrRec FillRec(int32_t elInd) { return {FillState(elInd), 0, 0}; }
-    // The fills of a fill file; false, and nothing changed, for a file of another kind or drawing.
-    virtual bool LoadFromFile(const std::string& /*name*/) { return false; }
-};
-
 // An open parcel-check window (of the cadastre or of land parcels) that lists parcel numbers.
 class TParcelCheckWindow {
 public:
@@ -184,8 +166,6 @@ struct TReposPorts {
     std::function<void(TAbstractRepos&)> TestDefParams;
     // The id of the symbol "ZNAN" in the global symbol library; 0 when there is none.
     std::function<uint16_t()> ZnanSymbolID;
-    // The fill attributes of thematic fills of a "DKMO" source; none until bound.
-    std::function<std::unique_ptr<TReposFillAtr>(TAbstractRepos&)> NewFillAtr;
     // Places the crossed-out symbol of a cancelled culture symbol.
     std::function<void(TAbstractRepos&, const TElemObj& symbol, bool cancelledInVfk)> DokonciDeleteZnKult;
     // A new auxiliary drawing fileName beside the drawing that shows base, which becomes its base drawing;

@@ -10,6 +10,7 @@
 #include "foundation/DMath.h"      // SetRoundType, MathCtx
 #include "foundation/DMemRec.h"
 #include "foundation/DSort.h" // QuickSortRec
+#include "foundation/DStream.h" // styMemory
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Format.h"
 #include "pointlists/SezObj0.h"

@@ -14,6 +14,7 @@
 #include "foundation/DSysUtil_Types.h"   // TTiskProt, TSezTyp
 #include "foundation/SIGLIB_Transf.h"    // TDataTransfObj
 #include "platform/Controls.h"           // TShiftState
+#include "store/DWorkObj_FillAtr.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_Records.h"
 #include "store/FeatQyd.h"
@@ -710,11 +711,13 @@ public:
     // The source gets the store's converter and deviation type; a "DKMO" source its fill attributes.
     void SetWGds(TGDSourceS* gds);
     TGDSource* WGdsSource() const;
-    std::unique_ptr<TReposFillAtr> FillAtr;
+    // The thematic fills of a "DKMO" source; none for other sources.
+    std::unique_ptr<TFillAtrObj> FillAtrObj;
+    // The fill record of the element last prepared for drawing (ObjToMemObj).
+    TFillAtrRec FFillAtrRec;
     // The drawing's coordinate list, none until the point-list link opens one.
     std::unique_ptr<TXyzObj0> XSezObj;
     TReposEditForm* EditForm = nullptr;
-    TReposFillAtr* FillAtrObj = nullptr;
     std::unique_ptr<TDataTransfObj> TrObj;
     TTiskProt FTiskProt;
 

@@ -445,7 +445,7 @@ bool TGdsPoly::SetDhdr(TElemObj& el, bool aPlosny) {
         } else if (Zru_VFK)
             dh.PenC = 219;
     } else {
-        const TFillAtrRec f = FObj->FillAtrObj ? FObj->FillAtrObj->FillRec(el.ElInd) : TFillAtrRec{};
+        const TFillAtrRec& f = FObj->FFillAtrRec;
         if (f.fStat & 0x02)
             return false;
         if (f.fStat & 0x01) {

@@ -130,8 +130,7 @@ void TGdsPoly::Prekresli(uint16_t aMod) {
             FixDhd = false;
             TElemObj& el = *c.ActObj;
             FObj->ObjToMemObj(el);
-            const uint8_t fill = FObj->FillAtrObj ? FObj->FillAtrObj->FillRec(el.ElInd).fStat : 0;
-            if (!(fill & 0x82))
+            if (!(FObj->FFillAtrRec.fStat & 0x82))
                 DrawElement(&el, aMod);
         }
         FlushCash();
@@ -209,9 +208,7 @@ void TGdsPoly::RedrawSource() {
 
 void TGdsPoly::DrawStoreElem(TElemObj& el, uint16_t aMod) {
     FixDhd = false;
-    FObj->ObjToMemObj(el);
-    const uint8_t fill = FObj->FillAtrObj ? FObj->FillAtrObj->FillRec(el.ElInd).fStat : 0;
-    if (!(fill & 0x80))
+    if (FObj->ObjToMemObj(el))
         DrawElement(&el, aMod);
 }
 

@@ -136,7 +136,7 @@ void TGdsPoly::DrawElement(TElemObj* aObj, uint16_t aMod) {
     MZnS->Clear();
     ActMode = aMod;
     FPrvniUsek = true;
-    const uint8_t fill = FObj->FillAtrObj ? FObj->FillAtrObj->FillRec(el.ElInd).fStat : 0;
+    const uint8_t fill = FObj->FillAtrObj ? FObj->FillAtrObj->GetFillStat(el.ElInd) : 0;
     if (fill & 0x80)
         return;
     const uint16_t ef = el.eh().EFlag;

@@ -86,8 +86,6 @@ const TStandInRow Rows[] = {
      [](TImpl&) { ReposPorts().TestujHesla = TestujHeslaHeadless; }},
     // A check list of the catalogue's line features in place of the feature editors' chooser.
     {"appearance and feature editors", "ReposPorts.VybFeat", [](TImpl&) { ReposPorts().VybFeat = VybFeatStandIn; }},
-    {"element store", "ReposPorts.NewFillAtr",
-     [](TImpl&) { ReposPorts().NewFillAtr = [](TAbstractRepos&) { return std::unique_ptr<TReposFillAtr>(); }; }},
     {"data import", "WorkGdsPorts.NewJvfDb",
      [](TImpl&) { WorkGdsPorts().NewJvfDb = [] { return std::unique_ptr<TJvfWorkDb>(); }; }},
     {"shapefile and drawing export", "WorkGdsPorts.NewEsriObj",

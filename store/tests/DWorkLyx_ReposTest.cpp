@@ -788,9 +788,6 @@ TEST_F(ReposTest, DrawingAppearance) {
         void AdjustDispHdr(const TElemObj&, TDispHdr& dh) override { dh.PenW = 7; }
         int32_t Mode = 0, Adds = 0, Removes = 0;
     } src;
-    struct TFill : TReposFillAtr {
-        uint8_t FillState(int32_t) override { return 0x80; }
-    } fill;
     auto r = TLyxRepos::Create(Write("o.QYD2", BuildDrawing({})), omExcl);
     TElemObj& el = Load(*r, 3);
     struct Case {
@@ -805,8 +802,15 @@ TEST_F(ReposTest, DrawingAppearance) {
         EXPECT_EQ(+r->DhElem.PenC, c.penC) << c.mode;
         EXPECT_EQ(+r->DhElem.PenW, c.penW) << c.mode;
     }
-    r->FillAtrObj = &fill;
+    EXPECT_EQ(r->FFillAtrRec.fStat, 0) << "no fill attributes, no fill";
+    r->FillAtrObj = std::make_unique<TFillAtrObj>(*r);
+    r->FillAtrObj->SetSize();
+    r->FillAtrObj->SetFillAtrRec(3, {0x81, 6, 2});
     EXPECT_FALSE(r->ObjToMemObj(el)) << "a fill with bit 7";
+    EXPECT_EQ(r->FFillAtrRec.fCol, 6) << "the element's fill record is fetched";
+    r->FillAtrObj->SetFillAtrRec(3, {0x01, 6, 2});
+    EXPECT_TRUE(r->ObjToMemObj(el));
+    EXPECT_EQ(uint16_t(r->FFillAtrRec.fStyl), 2);
 
     EXPECT_TRUE(r->DeleteElement(r->St));
     EXPECT_EQ(src.Removes, 1);

@@ -2,6 +2,7 @@
 
 #include "store/DWorkObj_ActFeat.h"
 #include "store/tests/ReposFixture.h"
+#include "store/tests/TestRepos.h" // Full
 
 #include <gtest/gtest.h>
 

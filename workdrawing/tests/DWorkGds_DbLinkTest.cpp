@@ -100,30 +100,30 @@ TEST_F(WorkGdsDbLinkTest, TheParameterFileChoosesTheLink) {
 }
 
 TEST_F(WorkGdsDbLinkTest, TheLinkedDrawingLoadsTheFillFileOfItsParameterFile) {
-    struct TFills : TReposFillAtr {
-        uint8_t FillState(int32_t) override { return 0; }
-        bool LoadFromFile(const std::string& name) override {
-            Loaded.push_back(name);
-            if (Fail)
-                throw std::runtime_error("Chyba čtení");
-            return true;
-        }
-        std::vector<std::string> Loaded;
-        bool Fail = false;
-    } fills;
-    Connect("Db_TYP=2\r\nKU_PorCis=5\r\nFIO=barvy.fio\r\n");
-    EXPECT_TRUE(fills.Loaded.empty()) << "a store without fill attributes loads nothing";
-    R().FillAtrObj = &fills;
-    Connect("Db_TYP=2\r\nKU_PorCis=5\r\nFIO=barvy.fio\r\n");
-    EXPECT_EQ(fills.Loaded, std::vector<std::string>{Path("barvy.fio")});
-    Connect("Db_TYP=2\r\nKU_PorCis=5\r\n");
-    EXPECT_EQ(fills.Loaded.size(), 1u) << "no fill file named, none loaded";
-    fills.Fail = true;
+    const int32_t last = R().Count();
+    {
+        TFillAtrObj saved(R());
+        saved.SetSize();
+        saved.SetFillAtrRec(last, {0x01, 5, 0});
+        saved.SaveToFile(Path("barvy.fio"));
+    }
     Pom->Prn.clear();
     Connect("Db_TYP=2\r\nKU_PorCis=5\r\nFIO=barvy.fio\r\n");
-    EXPECT_EQ(Pom->Prn, std::vector<std::string>{"DWorkGds:TestDbf(except): Chyba čtení"});
+    EXPECT_TRUE(Pom->Prn.empty()) << "a store without fill attributes loads nothing";
+    auto& fills = R().FillAtrObj = std::make_unique<TFillAtrObj>(R());
+    Connect("Db_TYP=2\r\nKU_PorCis=5\r\nFIO=barvy.fio\r\n");
+    EXPECT_EQ(fills->GetFillStat(last), 0x01);
+    EXPECT_EQ(fills->FName(), Path("barvy.fio"));
+    fills->SetFillAtrRec(last, {});
+    Connect("Db_TYP=2\r\nKU_PorCis=5\r\n");
+    EXPECT_EQ(fills->GetFillStat(last), 0) << "no fill file named, none loaded";
+    Write("barvy.fio", std::string(4, '\xFA'));
+    Pom->Prn.clear();
+    Connect("Db_TYP=2\r\nKU_PorCis=5\r\nFIO=barvy.fio\r\n");
+    ASSERT_EQ(Pom->Prn.size(), 1u) << "a short fill file";
+    EXPECT_EQ(Pom->Prn[0].rfind("DWorkGds:TestDbf(except): ", 0), 0u) << Pom->Prn[0];
     EXPECT_NE(G->DbLink(), nullptr) << "the link stays";
-    R().FillAtrObj = nullptr;
+    fills.reset();
 }
 
 TEST_F(WorkGdsDbLinkTest, AFailingCadastralLinkWritesOneProtocolLineWithoutThePassword) {

@@ -360,14 +360,23 @@ TEST_F(WorkGdsParamTest, PenAndBrushOfAnElement) {
     dh = base;
     dh.PenC = 0;
     EXPECT_FALSE(G->SetDhdr(*el, false));
-    struct TFill : TReposFillAtr {
-        uint8_t FillState(int32_t) override { return 0x02; }
-    } fill;
-    G->Repos()->FillAtrObj = &fill;
+    auto& fills = G->Repos()->FillAtrObj = std::make_unique<TFillAtrObj>(*G->Repos());
+    fills->SetSize();
+    el->ElInd = G->Repos()->Count();
+    fills->SetFillAtrRec(el->ElInd, {0x02, 0, 0});
     G->PltFill = true;
     dh = base;
+    G->Repos()->ObjToMemObj(*el);
+    dh = base;
     EXPECT_FALSE(G->SetDhdr(*el, true));
-    G->Repos()->FillAtrObj = nullptr;
+    fills->SetFillAtrRec(el->ElInd, {0x01, 44, 3});
+    G->Repos()->ObjToMemObj(*el);
+    dh = base;
+    EXPECT_TRUE(G->SetDhdr(*el, true));
+    EXPECT_EQ(+dh.BruC, 44) << "the element's own fill";
+    EXPECT_EQ(uint16_t(dh.BruS), 3);
+    EXPECT_EQ(+dh.PenC, 44);
+    fills.reset();
 }
 
 TEST_F(WorkGdsParamTest, BlackAndWhiteColourIsNotTakenIn2014Appearance) {

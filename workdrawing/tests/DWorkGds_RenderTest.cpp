@@ -117,12 +117,14 @@ TEST_F(WorkGdsRenderTest, Visibility) {
     }
     G->Repos()->FAFeat.TopN = 0;
 
-    struct TFill : TReposFillAtr {
-        uint8_t FillState(int32_t) override { return 0x80; }
-    } fill;
-    G->Repos()->FillAtrObj = &fill;
+    auto& fills = G->Repos()->FillAtrObj = std::make_unique<TFillAtrObj>(*G->Repos());
+    fills->SetSize();
+    el->ElInd = G->Repos()->Count(); // drawn as the drawing's last element
+    fills->SetFillAtrRec(el->ElInd, {0x80, 0, 0});
     EXPECT_EQ(Draw(*el), 0u) << "fill state 0x80";
-    G->Repos()->FillAtrObj = nullptr;
+    fills->SetFillAtrRec(el->ElInd, {0x02, 0, 0});
+    EXPECT_EQ(Draw(*el), 1u) << "a line of an area that is not filled is drawn";
+    fills.reset();
 }
 
 // Mode 1 erases: a line drawn over the background and drawn again in mode 1 leaves the background,

@@ -122,7 +122,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const TReposPorts& r = ReposPorts();
         check(r.InitIsEdLineVFK && r.VybFeat && r.RunningCommand && r.StartFn && r.JmenoZnackyDleKodu &&
                   r.JmenoZnackyDleID && r.StdCatalogVerze && r.InitDefParams && r.TestDefParams &&
-                  r.ZnanSymbolID && r.NewFillAtr && r.DokonciDeleteZnKult && r.TestujHesla && r.ShowMessage &&
+                  r.ZnanSymbolID && r.DokonciDeleteZnKult && r.TestujHesla && r.ShowMessage &&
                   r.Ask && r.FreeMemory && r.CreateAuxDrawing,
               "ReposPorts functions");
         check(r.CadastralDb && r.CentrInfoWindow && r.CentrToolWindow, "ReposPorts objects");
@@ -282,7 +282,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "database layers and registers: DgnGdsHooks.Registry",
         "appearance and feature editors: ReposPorts.TestujHesla",
         "appearance and feature editors: ReposPorts.VybFeat",
-        "element store: ReposPorts.NewFillAtr",
         "data import: WorkGdsPorts.NewJvfDb",
         "shapefile and drawing export: WorkGdsPorts.NewEsriObj",
         "land take and road-project exchange: WorkGdsPorts.NewVfzeA",
