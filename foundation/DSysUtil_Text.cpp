@@ -357,6 +357,16 @@ std::vector<std::string> SplitFieldsA(std::string_view line) {
     return fields;
 }
 
+std::optional<int32_t> WholeNumberA(std::string_view s) {
+    if (!s.empty() && s[0] == '+')
+        s.remove_prefix(1);
+    int32_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
+    return v;
+}
+
 std::string UpperAsciiA(std::string_view s) {
     std::string u(s);
     for (char& c : u)

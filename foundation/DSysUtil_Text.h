@@ -8,6 +8,7 @@
 #include <bitset>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -87,6 +88,8 @@ void SplitUpperList(std::string_view s, std::vector<std::string>& list);
 // The fields of a ';'-separated line of a settings or table file, trimmed: an empty field counts, a
 // ';' at the very end adds none, an empty line is one empty field.
 std::vector<std::string> SplitFieldsA(std::string_view line);
+// A whole field as a 32-bit number (an optional '+' sign); none for anything else.
+std::optional<int32_t> WholeNumberA(std::string_view s);
 // Only 'a'..'z' upper-cased: section names and keys of 8-bit files.
 std::string UpperAsciiA(std::string_view s);
 // '*' any run, '?' one character, anything else itself with exact case; both texts must be used

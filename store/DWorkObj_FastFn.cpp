@@ -1,13 +1,12 @@
 #include "store/DWorkObj_FastFn.h"
 
 #include "foundation/DStream_TxFile.h"
-#include "foundation/DSysUtil_Text.h" // TrimA
+#include "foundation/DSysUtil_Text.h" // TrimA, WholeNumberA
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
 #include "store/DWorkObj.h"
 
-#include <charconv>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -20,16 +19,6 @@ constexpr uint32_t MsgFastFnSameCmd = 1276; // to the tool window: the running c
 constexpr uint32_t MsgFastFnEntry = 1277;   // to the main form, with a copy of the entry
 constexpr uint32_t MsgEndCmd = 1332;        // to the main form: end the running command
 constexpr size_t MaxFields = 14;
-
-std::optional<int32_t> WholeNumber(std::string_view s) {
-    if (!s.empty() && s[0] == '+')
-        s.remove_prefix(1);
-    int32_t v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
-    return v;
-}
 
 // The fields of an entry line, each trimmed; a trailing ";" adds none.
 std::vector<std::string> Fields(std::string_view line) {
@@ -87,14 +76,14 @@ bool EntryOfLine(TFeatureQYD* feats, const std::vector<std::string>& f, TMenuFas
     if (cmd == 0)
         return false;
     if ((feat.Typ & 0x7F) == Fea_Centr && caret != std::string::npos && caret + 1 < f[1].size()) {
-        const auto v = WholeNumber(std::string_view(f[1]).substr(caret + 1));
+        const auto v = WholeNumberA(std::string_view(f[1]).substr(caret + 1));
         if (!v)
             return false;
         m.Verze_C = uint8_t(*v);
     }
     m.C_Fn = cmd;
     if (f.size() > 2 && !f[2].empty()) {
-        const auto v = WholeNumber(f[2]);
+        const auto v = WholeNumberA(f[2]);
         if (!v)
             return false;
         m.Verze_F = uint8_t(*v);
@@ -102,7 +91,7 @@ bool EntryOfLine(TFeatureQYD* feats, const std::vector<std::string>& f, TMenuFas
     m.Typ = feat.Typ;
     m.dh = feat.dh;
     if (m.Verze_F != 0) {
-        const auto field = [&](size_t i) { return i < f.size() ? WholeNumber(f[i]) : std::nullopt; };
+        const auto field = [&](size_t i) { return i < f.size() ? WholeNumberA(f[i]) : std::nullopt; };
         if (const auto c = field(3))
             m.dh.PenC = uint8_t(*c);
         if (const auto s = field(4))

@@ -1,10 +1,9 @@
 #include "store/PogToDgn.h"
 
 #include "foundation/DStream_TxFile.h"
-#include "foundation/DSysUtil_Text.h" // TrimA, SplitFieldsA
+#include "foundation/DSysUtil_Text.h" // TrimA, SplitFieldsA, WholeNumberA
 
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -17,16 +16,6 @@ constexpr size_t MaxFields = 100;
 constexpr size_t NumberCount = 13; // row number .. DGN font
 constexpr size_t DgnPartAt = 37;
 
-std::optional<int32_t> Number(std::string_view s) {
-    if (!s.empty() && s[0] == '+')
-        s.remove_prefix(1);
-    int32_t v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
-    return v;
-}
-
 // The row of a switched-on line whose numbers all read; none otherwise.
 std::optional<TPogToDgnRec> ParseLine(std::string_view line) {
     std::vector<std::string> f = SplitFieldsA(line);
@@ -36,7 +25,7 @@ std::optional<TPogToDgnRec> ParseLine(std::string_view line) {
         return std::nullopt;
     std::array<int32_t, NumberCount> n{};
     for (size_t i = 0; i < NumberCount; ++i) {
-        const auto v = Number(f[1 + i]);
+        const auto v = WholeNumberA(f[1 + i]);
         if (!v)
             return std::nullopt;
         n[i] = *v;
