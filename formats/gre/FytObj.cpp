@@ -73,22 +73,21 @@ TSezRec* TMemSez::Rec(int32_t n) {
 
 void TMemSez::LoadBod(const GseTklc& cb, int32_t& n) {
     const TCisloBoduK k = MakeCisloBoduK(cb, 0);
-    n = cbi.FindKl4(k);
-    if (n > 0)
+    // One lookup: the index gives the point's record, or takes the free one offered.
+    const int32_t volny = LastDel > 0 ? LastDel : Count();
+    n = cbi.AddKey(k, volny);
+    if (n != volny)
         return;
     TSezRec r;
     r.CbN = k;
     if (sez && !sez->GseCti(cb, r.B))
         r.B = GseRec{};
     if (LastDel > 0) {
-        n = LastDel;
         LastDel = recs[size_t(n)].B.Zs;
         recs[size_t(n)] = r;
     } else {
-        n = Count();
         recs.push_back(r);
     }
-    cbi.AddKey(k, n);
     oci.AddBod(r.B.YX(), n);
 }
 
@@ -142,17 +141,26 @@ std::string TMemSez::ListBod(int32_t n) {
 
 // The connections: keys (record, cb1, cb2)
 
-TSpMem::TSpMem() : spI(12, 22, MethodComp(*this, &TSpMem::CompSp)) {
-    spM.emplace_back();
-}
+namespace {
 
-CompareType TSpMem::CompSp(const void* p1, const void* p2) const {
+// Keys (record, cb1, cb2) by cb1, then cb2.
+CompareType CompSpKlic(const void* p1, const void* p2) {
     int32_t a[3], b[3];
     std::memcpy(a, p1, 12);
     std::memcpy(b, p2, 12);
     if (a[1] != b[1])
         return a[1] < b[1] ? -1 : 1;
     return a[2] == b[2] ? 0 : (a[2] < b[2] ? -1 : 1);
+}
+
+} // namespace
+
+TSpMem::TSpMem() : spI(12, 22, CompSpKlic) {
+    spM.emplace_back();
+}
+
+CompareType TSpMem::CompSp(const void* p1, const void* p2) const {
+    return CompSpKlic(p1, p2);
 }
 
 int32_t TSpMem::AddSpoj(TSpoj& sp, bool& otoceny) {
@@ -232,13 +240,7 @@ TFytObj::~TFytObj() {
 }
 
 bool TFytObj::ReadAt(int64_t ofs, void* buf, int64_t count) {
-    if (ofs < 0 || count < 0 || ofs + count > FSize)
-        return false;
-    if (count > 0) {
-        f->Seek(ofs, platform::TSeekOrigin::soBeginning);
-        f->Read(buf, static_cast<int32_t>(count));
-    }
-    return true;
+    return CtiVSouboru(*f, ofs, buf, count);
 }
 
 void TFytObj::Cti(uint32_t mode) {

@@ -183,14 +183,18 @@ void TGre_Obj::OpenShxZnx() {
     OtevriShxZnx(znx, IndShx, IndZnx, platform::ExtractFilePath(nmfe));
 }
 
-bool TGre_Obj::ReadAt(TBufStream& s, int64_t ofs, void* buf, int32_t count) {
+bool CtiVSouboru(TBufStream& s, int64_t ofs, void* buf, int64_t count) {
     if (count < 0 || ofs < 0 || ofs + count > s.GetSize())
         return false;
-    if (count == 0)
-        return true;
-    s.Seek(ofs, platform::TSeekOrigin::soBeginning);
-    s.Read(buf, count);
+    if (count > 0) {
+        s.Seek(ofs, platform::TSeekOrigin::soBeginning);
+        s.Read(buf, static_cast<int32_t>(count));
+    }
     return true;
+}
+
+bool TGre_Obj::ReadAt(TBufStream& s, int64_t ofs, void* buf, int32_t count) {
+    return CtiVSouboru(s, ofs, buf, count);
 }
 
 void TGre_Obj::WriteAt(TBufStream& s, int64_t ofs, const void* buf, int32_t count) {

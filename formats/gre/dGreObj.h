@@ -364,6 +364,9 @@ struct TGreSettings {
 TGreSettings& GreSettings();
 void ResetGreSettings();
 
+// Reads count bytes at ofs of s; false, reading nothing, when they do not lie within it.
+bool CtiVSouboru(TBufStream& s, int64_t ofs, void* buf, int64_t count);
+
 // The extension bytes of a complex header's kind (0 for an unknown kind).
 int32_t KomplExt(uint8_t typk);
 std::string ElemNazev(int32_t n);

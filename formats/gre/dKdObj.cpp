@@ -1,6 +1,7 @@
 #include "formats/gre/dKdObj.h"
 
 #include "formats/gre/ObjFeat.h"
+#include "formats/gre/dGreObj.h" // CtiVSouboru
 #include "formats/shx/Dshx.h"
 #include "formats/shx/Dshx_Znx.h"
 #include "foundation/DAGeom.h" // StredKr3B
@@ -120,13 +121,7 @@ void TObrN::Fail(const std::string& why) const {
 }
 
 bool TObrN::ReadAt(int64_t ofs, void* buf, int64_t count) {
-    if (ofs < 0 || count < 0 || ofs + count > FDelkaDat)
-        return false;
-    if (count > 0) {
-        fo->Seek(ofs, platform::TSeekOrigin::soBeginning);
-        fo->Read(buf, static_cast<int32_t>(count));
-    }
-    return true;
+    return fo && CtiVSouboru(*fo, ofs, buf, count);
 }
 
 void TObrN::Otevri(uint32_t mode) {
@@ -331,7 +326,8 @@ bool TObrN::CtiUzly() {
     if (o.onobr > ObrMaxUzly || o.oobr < 0 || int64_t{o.oobr} + int64_t{o.onobr} * UzLen > FDelkaDat)
         return false;
     UzObr.resize(o.onobr);
-    return ReadAt(o.oobr, UzObr.data(), int64_t{o.onobr} * UzLen);
+    // The nodes through the second stream, so that the walks read objects and nodes each in order.
+    return fu && CtiVSouboru(*fu, o.oobr, UzObr.data(), int64_t{o.onobr} * UzLen);
 }
 
 bool TObrN::CtiObjekt(int64_t ofs) {
