@@ -444,7 +444,11 @@ bool TFytObj::PrevedZaznam(uint8_t typ, const uint8_t* old, int32_t len) {
         int32_t dy = 0, dx = 0;
         std::memcpy(&dy, old + 10, 4);
         std::memcpy(&dx, old + 14, 4);
-        pc.p = {yx.yb + dy * 10, yx.xb + dx * 10};
+        // Offsets far out of the drawing wrap as the 32-bit coordinates of the file do.
+        const auto posun = [](int32_t c, int32_t d) {
+            return static_cast<int32_t>(int64_t{c} + int64_t{d} * 10);
+        };
+        pc.p = {posun(yx.yb, dy), posun(yx.xb, dx)};
         pc.atrP.vel = u16(18);
         pc.atrP.fi = u16(20);
         R.LenTelo = 22;

@@ -243,6 +243,11 @@ TEST_F(FytTest, AnOldDrawingGetsItsGraphicPartConverted) {
     const int32_t d[2] = {5, -3};
     std::memcpy(label.data() + 10, d, 8);
     FytStaryZaznam(W.Grafika, -3, epocb, label);
+    std::vector<uint8_t> far = label;
+    far[4] = 2;
+    const int32_t huge[2] = {-1107296256, 0}; // ten times it leaves the 32-bit range
+    std::memcpy(far.data() + 10, huge, 8);
+    FytStaryZaznam(W.Grafika, -3, epocb, far);
     std::vector<uint8_t> lost = label;
     lost[4] = 99; // a point the drawing does not use
     FytStaryZaznam(W.Grafika, -3, epocb, lost);
@@ -273,15 +278,18 @@ TEST_F(FytTest, AnOldDrawingGetsItsGraphicPartConverted) {
             EXPECT_EQ(int(g.R.gt.tx.AtrP.vel), 20);
             EXPECT_EQ(g.R.ge.eatr, 3);
             EXPECT_EQ(g.R.ga[2], 'x') << "the attribute bytes come along";
-        } else if (types.back() == epocb) {
+        } else if (types.back() == epocb && g.R.gt.pc.cb.bo == 1) {
             EXPECT_EQ(g.R.gt.pc.p, (TBoYX{1010000 + 50, 2001000 - 30}));
+        } else if (types.back() == epocb) {
+            EXPECT_EQ(g.R.gt.pc.p, (TBoYX{1812959328, 2002000}))
+                << "1020000 - 11072962560 wrapped to 32 bits";
         } else if (types.back() == eome1) {
             EXPECT_EQ(g.R.gt.om.b1, (TBoYX{1010000, 2001000}));
             EXPECT_EQ(g.R.gt.om.b2, (TBoYX{1020000, 2002000}));
             EXPECT_EQ(g.R.gt.om.om.t[1], '7');
         }
     }
-    EXPECT_EQ(types, (std::vector<int32_t>{etxt, epocb, eome1}));
+    EXPECT_EQ(types, (std::vector<int32_t>{etxt, epocb, epocb, eome1}));
     const std::string gbn = g.FileName();
     EXPECT_EQ(platform::ExtractFileName(gbn).substr(0, 3), "GRE");
     f->GreF.reset();
