@@ -368,6 +368,24 @@ TEST_F(ObjListTest, SymbolComparesItsPositionWithTheImage) {
     }
 }
 
+TEST_F(ObjListTest, AreaTableListsEachRing) {
+    TElemObj areal(R.get(), Full(123));
+    const std::vector<TDPoint> outer = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+                               hole = {{2, 2}, {2, 4}, {4, 4}, {4, 2}, {2, 2}};
+    for (const auto* ring : {&outer, &hole}) {
+        ASSERT_TRUE(R->GotoObj(R->St, AddLine(*ring)));
+        areal.AreaAddPl(*R->St.ActObj);
+    }
+    areal.ComputeLimits();
+    const std::vector<std::string> ss = List(R->AddObj(areal));
+    EXPECT_EQ(With(ss, "  N=2 ").rfind("  N=2 P=96.0 KU=", 0), 0u) << Dump(ss);
+    const auto header = std::find(ss.begin(), ss.end(), " PID       Y          X        Z      G  A Zns Tc Sc");
+    ASSERT_NE(header, ss.end()) << Dump(ss);
+    EXPECT_EQ(std::count(header, ss.end(), "    0"), 2) << "a line before each ring" << Dump(ss);
+    EXPECT_EQ(ss.end() - header, 1 + 2 * 6) << Dump(ss);
+    EXPECT_EQ(header[3].rfind("    0       0.00       10.00    0.00  1  0   0  0 0 ", 0), 0u) << "Y before X" << Dump(ss);
+}
+
 TEST_F(ObjListTest, CentroidNamesItsMapSheet) {
     const struct {
         TDPoint at;
