@@ -386,6 +386,21 @@ TEST_F(ObjListTest, AreaTableListsEachRing) {
     EXPECT_EQ(header[3].rfind("    0       0.00       10.00    0.00  1  0   0  0 0 ", 0), 0u) << "Y before X" << Dump(ss);
 }
 
+TEST_F(ObjListTest, PointLabelsListNumberSizeRotationAndHeight) {
+    const TCisloBoduKM cb = KM(1230, 5, 7);
+    TElemObj number(R.get(), Full(108)), height(R.get(), Full(109));
+    number.SetPcb0({100, 200}, 0x11, cb, 1.5, 2, std::numbers::pi / 2, 1);
+    height.SetPvb0({100, 200}, 0x11, 24568, cb, 1.5, 2, std::numbers::pi / 2, 1);
+    const std::string tail = "  Cb=" + R->TiskCisBod(cb) + "  Vel=1.50  Rot=100.0000";
+    for (TElemObj* el : {&number, &height}) {
+        el->ComputeLimits();
+        const std::vector<std::string> ss = List(R->AddObj(*el));
+        ASSERT_GE(ss.size(), 2u);
+        EXPECT_EQ(ss[ss.size() - 2], "  Y=      200.00 X=      100.00") << Dump(ss);
+        EXPECT_EQ(ss.back(), el == &number ? tail : tail + " Z=245.680") << Dump(ss);
+    }
+}
+
 TEST_F(ObjListTest, CentroidNamesItsMapSheet) {
     const struct {
         TDPoint at;
