@@ -81,10 +81,9 @@ protected:
         return it == ss.end() ? std::string() : *it;
     }
     // A 116 centroid of parcel 123/2 at the point, its text at the text point.
-    int32_t AddCentroid(const TDPoint& at, const TDPoint& text, uint32_t flags = 0) {
+    void Centroid(TElemObj& el, const TDPoint& at, const TDPoint& text, uint32_t flags = 0) {
         TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
         rec.resize(40 + 52);
-        TElemObj el(R.get(), Full(116));
         el.LoadFromPel(rec);
         el.SetCentrCisA(2, 727181, false, 0, 123.0002);
         el.SetHeight(1);
@@ -93,6 +92,10 @@ protected:
         el.SetXYCTxD(text);
         if (flags)
             el.SetPC_CFlag(flags);
+    }
+    int32_t AddCentroid(const TDPoint& at, const TDPoint& text, uint32_t flags = 0) {
+        TElemObj el(R.get(), Full(116));
+        Centroid(el, at, text, flags);
         el.ComputeLimits();
         return R->AddObj(el);
     }
@@ -217,16 +220,7 @@ TEST_F(ObjListTest, TextShowsItsJustificationCode) {
 }
 
 TEST_F(ObjListTest, CentroidShowsItsParcelPartAndKind) {
-    TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
-    rec.resize(40 + 52);
-    TElemObj el(R.get(), Full(116));
-    el.LoadFromPel(rec);
-    el.SetCentrCisA(2, 727181, false, 0, 123.0002);
-    el.SetXYD({1045678, 712345});
-    el.SetXYCTxD({1045678, 712345});
-    el.ComputeLimits();
-    const int32_t n = R->AddObj(el);
-    const std::vector<std::string> ss = List(n);
+    const std::vector<std::string> ss = List(AddCentroid({1045678, 712345}, {1045678, 712345}));
     bool parcel = false;
     for (const std::string& l : ss)
         parcel = parcel || (l.rfind("  KU=727181 ParSkup=2(0,2) ParCis=123//2 ", 0) == 0 && l.find("  Mapa=") != std::string::npos);
@@ -422,15 +416,8 @@ TEST_F(ObjListTest, CentroidStatusAndKind) {
 
     // The text moved away along X until the arrow has the length wanted.
     const auto arrowOf = [&](double ofs) {
-        TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
-        rec.resize(40 + 52);
         TElemObj el(R.get(), Full(116));
-        el.LoadFromPel(rec);
-        el.SetCentrCisA(2, 727181, false, 0, 123.0002);
-        el.SetHeight(1);
-        el.SetWidth(1);
-        el.SetXYD({10 + ofs, 10});
-        el.SetXYCTxD({10, 10});
+        Centroid(el, {10 + ofs, 10}, {10, 10});
         el.CentrToMem(el.wd, 0, 0, 1);
         double smer = 0, dist = 0;
         return el.CentrKsipkaDel(smer, dist);
