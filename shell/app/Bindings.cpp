@@ -61,6 +61,7 @@
 #include "shell/DMainPom.h"
 #include "shell/app/ExportWindows.h"
 #include "shell/app/FenceFrm.h"
+#include "shell/app/ViewScale.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h"
@@ -553,6 +554,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
                             [w = F->InfObj.get()] { return std::make_unique<TInfObjShellWindow>(*w); });
     ShellWindows().Register(TWinClass::TFAbout, [] { return std::make_unique<TAboutShellWindow>(); });
     ShellWindows().Register(TWinClass::TFUserHeslo, [] { return std::make_unique<TFUserHeslo>(); });
+    ShellWindows().Register(TWinClass::TFViewScale, [] { return std::make_unique<TViewScaleShellWindow>(); });
     Disp().ShellStatusText = &MainPom().MujHint();
     MainPom().ChangeQydFeaFromProj = [](TGdsPoly& q, const std::string& project) {
         q.ChangeQydFeaFromProj(project);

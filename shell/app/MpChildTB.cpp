@@ -504,24 +504,15 @@ void TMpChildF::StornoClick() {
     ViewEvent(GDM_FINISH);
 }
 
-// The scale picker, or a plain number input while the program has none.
+// The scale picker, asked with the view's scale number.
 void TMpChildF::MeritkoClick() {
     TGDView* v = GDV();
-    if (!v)
+    auto* picker = ShellWindows().Get<TViewScaleWindow>(TWinClass::TFViewScale);
+    if (!v || !picker)
         return;
     int32_t scale = v->FQScale > 0 ? int32_t(std::lround(1 / v->FQScale)) : 0;
-    if (auto* picker = dynamic_cast<TViewScaleWindow*>(ShellWindows().Get(TWinClass::TFViewScale))) {
-        if (!picker->ExecViewScale(scale))
-            return;
-    } else {
-        std::string text = std::to_string(std::max(scale, int32_t{1}));
-        if (!ShellDialogs().InputQuery("Měřítko okna", "1 : ", text))
-            return;
-        const std::optional<int32_t> typed = ScaleNumberFromText(text);
-        if (!typed)
-            return;
-        scale = *typed;
-    }
+    if (!picker->ExecViewScale(scale))
+        return;
     DoMeritkoSc = scale;
     DoMeritkoClick();
 }

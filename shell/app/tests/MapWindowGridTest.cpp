@@ -261,17 +261,9 @@ TEST_F(MapWindowGridTest, CentreScaleAndAddressItems) {
     EXPECT_NEAR(Centre(v).X, 1050, 0.5);
     EXPECT_NEAR(Centre(v).Y, 2030, 0.5);
 
-    // Without a scale picker the scale is typed.
-    Dialogs.Inputs = {"2500", "abc"};
     v.SetScale(1.0 / 2000);
-    Post(GDM_MOUSEDOWN, v, {1020, 2020});
     w.Item("pmMeritko")->trigger();
-    Drain();
-    EXPECT_EQ(Dialogs.Prefilled.back(), "2000");
-    EXPECT_NEAR(1 / v.FQScale, 2500, 1e-6);
-    EXPECT_NEAR(Centre(v).X, 1020, 0.5);
-    w.Item("pmMeritko")->trigger();
-    EXPECT_NEAR(1 / v.FQScale, 2500, 1e-6) << "not a number: nothing changes";
+    EXPECT_NEAR(1 / v.FQScale, 2000, 1e-6) << "without a scale picker nothing changes";
 
     auto* scale = new TFixedScale;
     scale->Answer = 500;
