@@ -61,6 +61,7 @@
 #include "shell/DMainPom.h"
 #include "shell/app/ExportWindows.h"
 #include "shell/app/FenceFrm.h"
+#include "shell/app/MpChildTB3d.h"
 #include "shell/app/ViewScale.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
@@ -555,6 +556,8 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     ShellWindows().Register(TWinClass::TFAbout, [] { return std::make_unique<TAboutShellWindow>(); });
     ShellWindows().Register(TWinClass::TFUserHeslo, [] { return std::make_unique<TFUserHeslo>(); });
     ShellWindows().Register(TWinClass::TFViewScale, [] { return std::make_unique<TViewScaleShellWindow>(); });
+    ShellWindows().Register(TWinClass::TMpChild3dF,
+                            [&main] { return std::make_unique<TMpChild3dShellWindow>(*main.MdiArea()); });
     Disp().ShellStatusText = &MainPom().MujHint();
     MainPom().ChangeQydFeaFromProj = [](TGdsPoly& q, const std::string& project) {
         q.ChangeQydFeaFromProj(project);
