@@ -425,34 +425,28 @@ void T3dGlView::leaveEvent(QEvent*) {
     }
 }
 
+bool* T3dGlView::KeyFlag(int key) {
+    switch (key) {
+    case Qt::Key_Up: return &FKeys.Up;
+    case Qt::Key_Down: return &FKeys.Down;
+    case Qt::Key_Left: return &FKeys.Left;
+    case Qt::Key_Right: return &FKeys.Right;
+    case Qt::Key_A: return &FKeys.A;
+    case Qt::Key_Y: return &FKeys.Y;
+    default: return nullptr;
+    }
+}
+
 void T3dGlView::keyPressEvent(QKeyEvent* e) {
     QOpenGLWidget::keyPressEvent(e);
-    if (e->isAutoRepeat())
-        return;
-    switch (e->key()) {
-    case Qt::Key_Up: FKeys.Up = true; break;
-    case Qt::Key_Down: FKeys.Down = true; break;
-    case Qt::Key_Left: FKeys.Left = true; break;
-    case Qt::Key_Right: FKeys.Right = true; break;
-    case Qt::Key_A: FKeys.A = true; break;
-    case Qt::Key_Y: FKeys.Y = true; break;
-    default: break;
-    }
+    if (bool* held = e->isAutoRepeat() ? nullptr : KeyFlag(e->key()))
+        *held = true;
 }
 
 void T3dGlView::keyReleaseEvent(QKeyEvent* e) {
     QOpenGLWidget::keyReleaseEvent(e);
-    if (e->isAutoRepeat())
-        return;
-    switch (e->key()) {
-    case Qt::Key_Up: FKeys.Up = false; break;
-    case Qt::Key_Down: FKeys.Down = false; break;
-    case Qt::Key_Left: FKeys.Left = false; break;
-    case Qt::Key_Right: FKeys.Right = false; break;
-    case Qt::Key_A: FKeys.A = false; break;
-    case Qt::Key_Y: FKeys.Y = false; break;
-    default: break;
-    }
+    if (bool* held = e->isAutoRepeat() ? nullptr : KeyFlag(e->key()))
+        *held = false;
 }
 
 // The window

@@ -63,6 +63,8 @@ private:
     void CameraTransform();
     void DrawFrameMarks();
     void Projection(int w, int h);
+    // The held-key flag of a motion key, none for other keys.
+    bool* KeyFlag(int key);
     TMpChild3dF& FOwn;
     QOpenGLFunctions_2_1* Gl = nullptr;
     std::array<int32_t, 3> FLists{-1, -1, -1}; // scene, element picks, point picks
