@@ -23,6 +23,7 @@
 #include "shell/UActLst.h"
 #include "store/DWorkObj_Hooks.h" // ReposPorts
 #include "transform/EtrfKro.h"         // the converter the helper may own
+#include "workdrawing/DWorkGds.h"       // the second work drawing the helper owns
 
 
 namespace tarvo {
@@ -104,6 +105,8 @@ TMainPom::TMainPom() : FDragBod(std::make_unique<TDSezMsg>()) {
 
 TMainPom::~TMainPom() {
     MessageBus().Unregister(FReceiver);
+    xQyd = nullptr;
+    FxQyd.reset();
     // The broker frees its own sources; views belong to the map windows.
     if (Disp().SpomGlob == PomEdit)
         Disp().SpomGlob = nullptr;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ namespace tarvo {
 
 namespace platform {
 class TBitmap;
+class TDataSet;
 }
 
 class TCmdAction;
@@ -389,11 +391,43 @@ public:
     // "WMS feature info" is enabled exactly when a source of the active view can give it.
     void SetIsWmsFeatureInfoX();
 
+    // Services on the drawing under edit for windows of other subsystems (DMainPom_Drawing.cpp); each does
+    // nothing without one unless said otherwise. An element is identified by an attribute of the type given
+    // (absent: none).
+    // Moves to and marks the element whose attribute has the value; none found removes the mark.
+    void najezd(uint16_t atrTyp, int64_t atrValue);
+    // Moves to and marks the point of the drawing's coordinate list; an unknown number removes the mark.
+    void najezdBod(const std::string& cislo);
+    // Clears the finder's candidate and its highlight; with remove the main window's arrow goes too.
+    void smazatNajezd(bool remove);
+    void zmenaNajezdu(bool on, std::optional<int64_t> id, const std::string& cisloBodu, uint16_t atrTyp);
+    // The element takes the feature (by name), the weight and the colour; -1 (or out of 0..255) keeps them.
+    void zmenaAtrFeat(std::optional<int64_t> id, uint16_t atrTyp, int32_t weight, int32_t colour,
+                      const std::string& featName);
+    // On: only the elements whose attribute value the dataset's first field lists stay visible.
+    void zmenaViditelnosti(bool on, const platform::TDataSet* ds, uint16_t atrTyp);
+    // The colours of the technical map's states and sketch values.
+    static int32_t barvyDtmStav(const std::string& stav);
+    static int32_t barvyDtmNacrt(const std::string& stav);
+    // On: colours by the dataset's value (variant 0 states, 1 sketch values); off: the listed appearance.
+    void zmenaBarevStav(bool on, const platform::TDataSet& ds, int32_t variant, uint16_t atrTyp);
+    // The height labels of feature "zs_výška bodu" into a point list file the user names.
+    void VystupVysekZTextu();
+    std::string GetVlasMapFileName(const std::string& fileName) const;
+    bool OpenListIsEdit() const;
+    // A second work drawing on the base drawing into xQyd; -1 on failure.
+    int32_t CreatexQyd(TGdsPoly* base);
+    void OpenJpuLV();
+    void FJpuLV(const std::string& fileName);
+    // Asks the active job manager to show the path; 0 without one or a missing path.
+    int64_t navigovatSpravceZakazek(const std::string& path, bool isFolder);
+
     // The window messages the helper handles.
     void HandleMessage(platform::TMessage& m);
 
 private:
     std::unique_ptr<TDSezMsg> FDragBod;
+    std::unique_ptr<TGdsPoly> FxQyd; // the second work drawing of CreatexQyd
     TEtrfKro2000* FVgsKrov0 = nullptr;
     std::unique_ptr<TEtrfKro2000> FVgsKrov0Own; // FVgsKrov0 when it is not the program-wide one
     void CreateAuxiliarySource();

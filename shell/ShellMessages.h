@@ -48,6 +48,7 @@ constexpr uint32_t GDM_COPYDATAIN = 1284;     // sent: a block of the partner, l
 constexpr uint32_t GDM_NEWMAPWIN = 1327;      // a new map window
 constexpr uint32_t GDM_ZOOMRECT = 1338;       // lParam the rectangle (TDRect) the map view shows
 constexpr uint32_t GDM_NAJEZD = GDM_POINTAT;   // the arrow: wParam 0 centre, 2 fit; lParam the object (TObjSelect) or none
+constexpr uint32_t GDM_NAJEZDIDX = 1424;     // to all forms: lParam the marked element's index (int64_t) or none
 constexpr uint32_t GDM_GPSSYMBOL = 1376;      // lParam the object (TObjSelect) or none
 constexpr uint32_t GDM_FITNEWVIEW = 1384;     // lParam the new map window (QWidget*)
 constexpr uint32_t GDM_WMSINFOTEST = 1406;    // whether WMS feature information is possible

@@ -81,6 +81,21 @@ public:
     virtual bool Zadej(const std::string& suffix, std::string& user, std::string& password) = 0;
 };
 
+// "JPU", the land-consolidation data window.
+class TJpuDataWindow : public TShellWindow {
+public:
+    virtual void ShowFirstPage() = 0;
+    virtual std::string JmJpu() const = 0;
+    virtual void SetJmJpu(const std::string& fileName) = 0;
+};
+
+// The job manager: while active it shows a file or folder and answers.
+class TJobManagerWindow : public TShellWindow {
+public:
+    virtual bool Active() const = 0;
+    virtual int64_t Navigovat(const std::string& path, bool isFolder) = 0;
+};
+
 // The registry is also the work drawing's window port.
 class TShellWindows : public TAppWindows {
 public:

@@ -3,6 +3,7 @@
 // it, orbits picked objects and digitises line vertices on list points while the line tool runs.
 #pragma once
 
+#include "shell/ShellMessages.h" // GDM_NAJEZDIDX
 #include "shell/ShellWindows.h"
 #include "shell/app/MpChildTB3d_Model.h"
 
@@ -23,9 +24,6 @@ namespace tarvo {
 
 class TGDSpomEl;
 class TGDView;
-
-// Sent to every form when the found object of the drawing changes: lParam the element index (0 none).
-constexpr uint32_t GDM_NAJEZDIDX = 1424;
 
 class TMpChild3dF;
 

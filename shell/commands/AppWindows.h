@@ -41,6 +41,7 @@ namespace tarvo {
     X(TFHledAdr)        /* the address search */ \
     X(TFHraCentr) \
     X(TFInfObj) \
+    X(TFJpuData)        /* "JPU", the land-consolidation data */ \
     X(TFKlad2880)       /* the 1:2880 sheet window */ \
     X(TFKmdNaZme) \
     X(TFKmdPrZme) \
@@ -98,6 +99,7 @@ namespace tarvo {
     X(TFSelParCisEx) \
     X(TFSetMonitor) \
     X(TFSetPrn)         /* "Průvodce tiskem" */ \
+    X(TFSpravceZakazek) /* the job manager */ \
     X(TFSetVFlag)       /* the view's drawing switches */ \
     X(TFShpExportXYZ) \
     X(TFTestKN1) \
