@@ -12,7 +12,6 @@
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "shell/commands/UActLst_Rows.h" // TSnapMode
-#include "workdrawing/DWorkGds.h"
 
 namespace tarvo {
 
@@ -25,9 +24,15 @@ TElem_Set TypesOf(const std::vector<uint8_t>& types) {
     return s;
 }
 
+// The pick filter of a source that has one.
+void SetFilter(TGDSource& g, const std::vector<uint8_t>& types) {
+    if (auto* v = dynamic_cast<TGDSourceV*>(&g); v && !types.empty())
+        v->HledETyp = TypesOf(types);
+}
+
 } // namespace
 
-bool TSmerPick::Event(TGdsPoly& g, TEventRec& e, double& rotation, bool& ended) {
+bool TSmerPick::Event(TGDSource& g, TEventRec& e, double& rotation, bool& ended) {
     TMainPom& pom = MainPom();
     TGDBroker* b = g.BRO();
     ended = false;
@@ -37,8 +42,8 @@ bool TSmerPick::Event(TGdsPoly& g, TEventRec& e, double& rotation, bool& ended) 
             if (b && b->GDBCursor == 4)
                 break;
             if (b)
-                b->KrStat = KrCancel;
-            g.HledETyp = TypesOf(FRule.Types);
+                b->KrStat = FRule.PickCancel ? KrCancel : TKrStat{};
+            SetFilter(g, FRule.Types);
             NastavGlobFlags(2);
             pom.SetSnap(CmdNo(TSnapMode::fnSnapNear));
             pom.Set_Cursor(4);
@@ -94,7 +99,7 @@ bool TSmerPick::Event(TGdsPoly& g, TEventRec& e, double& rotation, bool& ended) 
     return false;
 }
 
-void TSmerPick::Mark(TGdsPoly& g, const TDPoint& pointer) {
+void TSmerPick::Mark(TGDSource& g, const TDPoint& pointer) {
     smx = FRule.Candidate(sm, LokalniSouradnice(pb, pp, pointer), JedeSmer);
     RemoveMark();
     if (TGDSpom* s = Disp().SpomGlob)
@@ -107,7 +112,7 @@ void TSmerPick::RemoveMark() {
     FMark = nullptr;
 }
 
-void TSmerPick::Stop(TGdsPoly* g) {
+void TSmerPick::Stop(TGDSource* g) {
     const bool was = JedeSmer != 0 || StatSmer != 0;
     JedeSmer = StatSmer = 0;
     RemoveMark();
@@ -116,9 +121,9 @@ void TSmerPick::Stop(TGdsPoly* g) {
     if (FRule.BaseBit0)
         LibTypeCtx().HledTypZakl |= 1;
     if (g)
-        g->HledETyp = TypesOf(FRule.AfterEnd);
+        SetFilter(*g, FRule.AfterEnd);
     if (TMainPom* pom = MainPomPtr())
-        pom->Set_Cursor(9);
+        pom->Set_Cursor(platform::TCursor(FRule.EndCursor));
 }
 
 } // namespace tarvo

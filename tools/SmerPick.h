@@ -10,7 +10,7 @@
 
 namespace tarvo {
 
-class TGdsPoly;
+class TGDSource;
 class TGDSpomEl;
 struct TEventRec;
 
@@ -18,10 +18,12 @@ class TSmerPick {
 public:
     // What the tool picks from and how the pointer's side becomes the rotation.
     struct TRule {
-        std::vector<uint8_t> Types;    // the element types picked from
+        std::vector<uint8_t> Types;    // the element types picked from (none: no pick filter is set)
         std::vector<uint8_t> AfterEnd; // the pick filter once the pick ends
         bool AtSymbol = false;         // the mark stands at the symbol, not at the picked point
         bool BaseBit0 = false;         // bit 0 of the global base flags is off while the mark turns
+        bool PickCancel = true;        // picking allows cancel only (else no map command at all)
+        int32_t EndCursor = 9;         // the cursor once the pick ends
         // The rotation candidate of a pointer at (along, across) the picked line of direction sm.
         std::function<double(double sm, const TDPoint& local, int32_t kind)> Candidate;
         // The rotation the tool takes from the last candidate.
@@ -42,12 +44,12 @@ public:
     }
     // One event of the running pick; the rotation when the pick ended with one. `ended` tells that the
     // pick is over.
-    bool Event(TGdsPoly& g, TEventRec& e, double& rotation, bool& ended);
+    bool Event(TGDSource& g, TEventRec& e, double& rotation, bool& ended);
     // Ends the pick: states 0, the mark gone, the filter back.
-    void Stop(TGdsPoly* g);
+    void Stop(TGDSource* g);
 
 private:
-    void Mark(TGdsPoly& g, const TDPoint& pointer);
+    void Mark(TGDSource& g, const TDPoint& pointer);
     void RemoveMark();
     TRule FRule;
     TGDSpomEl* FMark = nullptr;

@@ -38,6 +38,7 @@ namespace tarvo {
     X(TFFenceEX)        /* "Ohrada s otvory", the fence inputs */ \
     X(TFGpHdr)          /* "Nastavení pro GP a ZPMZ" */ \
     X(TFGps) \
+    X(TFGreTxt1)        /* "Texty" of GRE drawings */ \
     X(TFHledAdr)        /* the address search */ \
     X(TFHraCentr) \
     X(TFInfObj) \
