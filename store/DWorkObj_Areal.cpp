@@ -549,6 +549,10 @@ void TArealObj::SortPuNum() {
     });
 }
 
+void TArealObj::SortZabStavba() {
+    SortBy([this](const void* p1, const void* p2) { return CompZabStavba(p1, p2); });
+}
+
 void TArealObj::SortNumTxtCentr() {
     SortBy([this](const void* p1, const void* p2) {
         const auto a = LoadFrom<TPlochaRec2>(p1), b = LoadFrom<TPlochaRec2>(p2);

@@ -62,6 +62,7 @@ public:
     int32_t SubElInAreal(const TElemObj&) const { return -1; }
 
     void SortPuNum();
+    void SortZabStavba();
     void SortNumTxtCentr();
     void SortNumCentr();
     void SortNumKult();

@@ -416,6 +416,10 @@ public:
     // texts of that kind; true when it holds any.
     bool InitVfpIdList(uint16_t kind);
     TVfpIdList* VfpIdList() const { return FVfpIdList.get(); }
+    // The perimeter identifiers of the list (made anew from attribute 4204) as text labels of the areas
+    // that hold them, the others with their marker; ordered by the first label. The number of label lists
+    // made for identifiers.
+    int32_t CislaObvoduPU(TArealObj& P);
     // The centroid index rebuilt for the agricultural parcels.
     void InitLpisParCis();
     // Every centroid of levels 1 to 127 becomes a label of the map (kind 1: a lettered one takes its text

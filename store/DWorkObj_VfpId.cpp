@@ -4,6 +4,9 @@
 #include "foundation/DSysUtil_Compare.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Repos.h"
+#include "platform/Format.h"
 
 #include <algorithm>
 #include <cstring>
@@ -288,6 +291,32 @@ void TVfpIdList::UpdateVfk() {
             WriteIdElem(r);
         }
     }
+}
+
+// The perimeters as labels of their areas.
+
+int32_t TAbstractRepos::CislaObvoduPU(TArealObj& P) {
+    int32_t made = 0;
+    if (InitVfpIdList(4204))
+        for (int32_t i = 0; i < FVfpIdList->Count(); ++i) {
+            const TVfpIdRec& e = FVfpIdList->GetIdObj(i)->Rec();
+            const int32_t a = P.DpInAreal(e.Def, nullptr, true, false);
+            if (a < 0)
+                continue;
+            TPlochaRec2& r = *P.Rec(a);
+            if (!r.CO) {
+                P.COList.push_back(std::make_unique<TPlochyCentrList>(e.Def, double(r.PG), P.TypPlochy));
+                r.CO = P.COList.back().get();
+                ++made;
+            }
+            const char* kind = e.res == 1 ? "ŘEŠENÝ" : e.res == 0 ? "neřešený" : "";
+            r.CO->AddCiTx(platform::Format("%-4.4d   %s", {e.id, kind}), e.ElInd, e.Def);
+            ++r.nCent;
+        }
+    DoplnNecentr(P);
+    P.COListDokonci();
+    P.SortZabStavba();
+    return made;
 }
 
 // The identifier attribute of a text element.

@@ -21,6 +21,7 @@
 #include "tools/VlozAsoc.h"
 #include "tools/VlozDim.h"
 #include "tools/VlozFill.h"
+#include "tools/VlozIdOpu.h"
 #include "tools/VlozKruh.h"
 #include "tools/VlozLine.h"
 #include "tools/VlozOmer.h"
@@ -56,6 +57,7 @@ void RegisterToolWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFVlozAsoc, [] { return std::make_unique<TFVlozAsoc>(); });
     windows.Register(TWinClass::TFVlozDim, [] { return std::make_unique<TFVlozDim>(); });
     windows.Register(TWinClass::TFVlozFill, [] { return std::make_unique<TFVlozFill>(); });
+    windows.Register(TWinClass::TFVlozIdOpu, [] { return std::make_unique<TFVlozIdOpu>(); });
     windows.Register(TWinClass::TFVlozKruh, [] { return std::make_unique<TFVlozKruh>(); });
     windows.Register(TWinClass::TFVlozLine, [] { return std::make_unique<TFVlozLine>(); });
     windows.Register(TWinClass::TFVlozOmer, [] { return std::make_unique<TFVlozOmer>(); });

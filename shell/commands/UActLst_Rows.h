@@ -551,7 +551,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, Forward), E(eCancelBusy | eNoRecord, Hide)) \
     X(283, fnExpQyd1512, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(284, fnSezKKQyd, SezSluzby, Main, NoWin, NoStart, NoEnd) \
-    X(285, fnLyxIdOpu, LyxEdit, Drawing, Planned(TFVlozIdOpu), \
+    X(285, fnLyxIdOpu, LyxEdit, Drawing, Win(TFVlozIdOpu), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, Forward), E(eCancelBusy | eNoRecord, Close)) \
     X(286, fnSezInpExcelKU, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(287, fnLyxKrizBrem, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
