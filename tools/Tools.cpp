@@ -6,6 +6,7 @@
 #include "tools/EditPcb.h"
 #include "tools/EditmerOmer.h"
 #include "tools/GreTxt.h"
+#include "tools/LpisPC.h"
 #include "tools/LyxPlo1.h"
 #include "tools/MovEl1.h"
 #include "tools/NaznacMer.h"
@@ -41,6 +42,7 @@ void RegisterToolWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFEditPvb, [] { return std::make_unique<TFEditPvb>(); });
     windows.Register(TWinClass::TFEditmerOmer, [] { return std::make_unique<TFEditmerOmer>(); });
     windows.Register(TWinClass::TFGreTxt1, [] { return std::make_unique<TFGreTxt1>(); });
+    windows.Register(TWinClass::TFLpisPC, [] { return std::make_unique<TFLpisPC>(); });
     windows.Register(TWinClass::TFLyxPlo1, [] { return std::make_unique<TFLyxPlo1>(); });
     windows.Register(TWinClass::TFMovEl1, [] { return std::make_unique<TFMovEl1>(); });
     windows.Register(TWinClass::TFNaznacMer, [] { return std::make_unique<TFNaznacMer>(); });

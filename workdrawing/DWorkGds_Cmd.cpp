@@ -3,6 +3,8 @@
 // ending it takes down, and which window takes the events of the running command, read off its row.
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Cmd.h"
+
+#include "store/DWorkObj_CentrIdx.h" // LpisPC
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_Near.h" // ElemTypes
 #include "workdrawing/DWorkGds_Ports.h"
@@ -129,6 +131,10 @@ void StartSpecial(TGdsPoly& g, uint16_t cmd) {
         break;
     case 186:
         g.TestPoznamky();
+        break;
+    case 245: // the parcel-number texts of the first feature of the drawing's LPIS description
+        if (r && r->CentrId && r->CentrId->LpisPC.nFid > 0)
+            g.StartSpecPC(r->CentrId->LpisPC.FID[0]);
         break;
     case 280: case 281:
         g.TestArc1(cmd == 280 ? 0 : 1, 0.02);

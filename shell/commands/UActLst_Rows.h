@@ -498,7 +498,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(242, fnLyxDuplicityDKM, LyxDavka, Main, Planned(TDulpDkmObj), NoStart, NoEnd) \
     X(243, fnLyxTestCentrKul13, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(244, fnDigitalizace, Single, Helper, NoWin, NoStart, NoEnd) \
-    X(245, fnLyxSpecParCis, Single, Drawing, Planned(TFLpisPC), \
+    X(245, fnLyxSpecParCis, Single, Drawing, Win(TFLpisPC), \
       S(2, -1, NoKr, 0, NoIdent, NoFilter, wOwnWindow | wNoWindow, Forward), E(eCancelBusy | eSnap2, Hide)) \
     X(246, fnSezOrtVytyc, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(247, fnLyxUzlyGPKN, LyxDavka, Main, Planned(TFLyxUzly), NoStart, NoEnd) \
