@@ -29,6 +29,7 @@ constexpr int32_t MB = 1 << 20;
 constexpr int32_t TextBufSize = MB;       // text of one ordinary instruction
 constexpr size_t MaxParams = 1048576;      // parameter words of one instruction
 constexpr int32_t MessageTextMax = 1024;
+constexpr size_t MemTripleWords = 3 * 65536; // triples of a PE kept in memory before the triple file
 
 int32_t ClampI32(double v) {
     if (!(v == v))
@@ -100,18 +101,30 @@ class THpglObj::TDecoder {
         int64_t Size() const { return FSize; }
         // The next byte, -1 at the end of the file.
         int Next() {
-            if (FPos == FEnd) {
-                FEnd = FFile.Read(FBuf.data(), static_cast<int32_t>(FBuf.size()));
-                FPos = 0;
-                if (FEnd <= 0) {
-                    FEnd = 0;
-                    return -1;
-                }
-            }
+            if (FPos == FEnd && !Fill())
+                return -1;
             return FBuf[FPos++];
+        }
+        // The bytes before the stop byte in the buffer, filled first when it is read out: Span gets their
+        // start and count and the reader passes over them and the stop byte. False at the end of the file.
+        bool Until(uint8_t stop, const uint8_t*& span, int32_t& count, bool& found) {
+            if (FPos == FEnd && !Fill())
+                return false;
+            span = FBuf.data() + FPos;
+            const auto* hit = static_cast<const uint8_t*>(std::memchr(span, stop, size_t(FEnd - FPos)));
+            found = hit != nullptr;
+            count = found ? int32_t(hit - span) : FEnd - FPos;
+            FPos += count + (found ? 1 : 0);
+            return true;
         }
 
     private:
+        bool Fill() {
+            FEnd = std::max(FFile.Read(FBuf.data(), static_cast<int32_t>(FBuf.size())), 0);
+            FPos = 0;
+            return FEnd > 0;
+        }
+
         TEFileStream FFile;
         int64_t FSize = 0;
         std::array<uint8_t, 16384> FBuf{};
@@ -122,6 +135,7 @@ class THpglObj::TDecoder {
 public:
     TDecoder(THpglObj& o, const std::string& jm) : O(o), In(jm) {
         Buf.resize(TextBufSize);
+        Mem.reserve(MemTripleWords);
         Tri = std::make_unique<TBufStream>("$.$", fmCreate, 32768);
     }
 
@@ -244,22 +258,24 @@ private:
     // Raw bytes behind the mnemonic up to the stop byte; false when the file ended inside them.
     bool ReadRaw(uint8_t stop) {
         for (;;) {
-            const int c = In.Next();
-            if (c < 0) {
+            const uint8_t* span = nullptr;
+            int32_t n = 0;
+            bool found = false;
+            if (!In.Until(stop, span, n, found)) {
                 Message(platform::Format("Chyba načítání polylinie na pozici %d", {Len}));
                 return false;
             }
-            if (c == stop)
-                return true;
-            if (Len >= static_cast<int64_t>(Buf.size())) {
-                // Grows in 1 MB steps, never beyond the file's size.
-                if (static_cast<int64_t>(Buf.size()) >= In.Size() + 2)
-                    continue;
+            // Grows in 1 MB steps, never beyond the file's size; what does not fit is dropped.
+            while (Len + int64_t(n) > int64_t(Buf.size()) && int64_t(Buf.size()) < In.Size() + 2)
                 Buf.resize(Buf.size() + MB);
-            }
-            Buf[Len++] = static_cast<uint8_t>(c);
-            if (Len % MB == 0)
+            n = int32_t(std::min<int64_t>(n, int64_t(Buf.size()) - Len));
+            const int32_t before = Len;
+            std::memcpy(Buf.data() + Len, span, size_t(n));
+            Len += n;
+            if (Len / MB > before / MB)
                 Caption(platform::Format("Načítám ... %d MB", {Len / MB}));
+            if (found)
+                return true;
         }
     }
 
@@ -320,12 +336,18 @@ private:
         return true;
     }
 
+    static int32_t Clamp32(int64_t v) {
+        return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    }
+
     void Include(int64_t x, int64_t y) {
-        LRectIncludeXY(ClampI32(double(x)), ClampI32(double(y)), O.LimL);
+        TLRect& l = O.LimL;
+        const int32_t a = Clamp32(x), b = Clamp32(y);
+        l.X1 = std::min(l.X1, a), l.X2 = std::max(l.X2, a), l.Y1 = std::min(l.Y1, b), l.Y2 = std::max(l.Y2, b);
     }
 
     void SetCur(int64_t x, int64_t y) {
-        O.CurPos = {ClampI32(double(x)), ClampI32(double(y))};
+        O.CurPos = {Clamp32(x), Clamp32(y)};
         Include(O.CurPos.X, O.CurPos.Y);
     }
 
@@ -521,48 +543,75 @@ private:
 
     // A number of polyline-encoded data from its terminator and the digits before it (low, the first
     // digit least significant; pow, the base to the number of digits): bit 0 the sign, with fraction bits
-    // scaled, then × the scale.
-    double PeValue(int term, double low, double pow) const {
-        const double v = term * pow + low;
-        const double magnitude = std::floor(v / 2);
-        double value = std::fmod(v, 2) == 1 ? -magnitude : magnitude;
+    // scaled, then × the scale, in stored units.
+    int64_t PeValue(uint64_t term, uint64_t low, uint64_t pow) const {
+        const uint64_t v = term * pow + low;
+        const auto magnitude = static_cast<int64_t>(std::min<uint64_t>(v >> 1, uint64_t(1) << 40));
+        const int64_t value = v & 1 ? -magnitude : magnitude;
+        if (FracBits <= 0 && Scale == 1000)
+            return value * 1000;
+        double d = double(value);
         if (FracBits > 0)
-            value = std::nearbyint(value * FracM / std::ldexp(1.0, FracBits));
-        return value * Scale;
+            d = std::nearbyint(d * FracM / std::ldexp(1.0, FracBits));
+        return ClampI32(d * Scale);
     }
 
+    // Characters of polyline-encoded data in one mode: digits and terminators with their values.
+    struct TPeChars {
+        uint8_t Kind[256] = {}; // 0 other, 1 digit, 2 terminator
+        uint8_t Value[256] = {};
+        uint64_t Base = 64;
+        int T0 = 191;
+        constexpr explicit TPeChars(bool bits8) : Base(bits8 ? 64 : 32), T0(bits8 ? 191 : 95) {
+            for (int c = 63; c < 63 + int(Base); ++c)
+                Kind[c] = 1, Value[c] = uint8_t(c - 63);
+            for (int c = T0; c <= T0 + 63 && c < 256 && (bits8 || c <= 126); ++c)
+                Kind[c] = 2, Value[c] = uint8_t(c - T0);
+        }
+    };
+
     void DecodePE(const uint8_t* s, int32_t n) {
-        Bits8 = true;
+        static constexpr TPeChars Pe8(true), Pe7(false);
+        const TPeChars* pe = &Pe8;
         FracBits = 0;
         FracM = 1;
         Scale = 1000;
         bool absNext = false, penNext = false;
         int32_t kind = HpglPenDown;
-        int64_t count = 0;
-        double xy[2] = {0, 0};
+        int64_t count = 0, nextMB = 1;
+        int64_t xy[2] = {0, 0};
         int32_t have = 0;
-        Tri->Seek(0, TSeekOrigin::soBeginning);
+        // The triples of a long PE spill from memory into the triple file in blocks.
+        int64_t spilled = 0;
+        Mem.clear();
         auto put = [&](int32_t k, int32_t x, int32_t y) {
-            const int32_t t[3] = {k, x, y};
-            Tri->Write(t, 12);
-            ++count;
-            if (count * 12 % MB == 0)
-                Caption(platform::Format("Dekoduji ... %d MB", {int32_t(count * 12 / MB)}));
+            if (Mem.size() >= MemTripleWords) {
+                if (spilled == 0)
+                    Tri->Seek(0, TSeekOrigin::soBeginning);
+                Tri->Write(Mem.data(), int32_t(4 * Mem.size()));
+                spilled += int64_t(Mem.size() / 3);
+                Mem.clear();
+            }
+            Mem.push_back(k);
+            Mem.push_back(x);
+            Mem.push_back(y);
+            if (++count * 12 >= nextMB * MB)
+                Caption(platform::Format("Dekoduji ... %d MB", {int32_t(nextMB++)}));
         };
-        constexpr int32_t MaxDigits = 10; // further digits lie beyond any coordinate
-        double low = 0, pow = 1;
+        constexpr int32_t MaxDigits = 9; // further digits lie beyond any coordinate
+        uint64_t low = 0, pow = 1;
         int32_t digits = 0;
         for (int32_t i = 0; i < n && count < std::numeric_limits<int32_t>::max() / 3; ++i) {
             const uint8_t c = s[i];
-            const int base = Bits8 ? 64 : 32, t0 = Bits8 ? 191 : 95, t1 = Bits8 ? 254 : 126;
-            if (c >= 63 && c < 63 + base) {
+            const uint8_t k = pe->Kind[c];
+            if (k == 1) {
                 if (digits++ < MaxDigits)
-                    low += (c - 63) * pow, pow *= base;
+                    low += pe->Value[c] * pow, pow *= pe->Base;
                 continue;
             }
-            if (c < t0 || c > t1) {
+            if (k == 0) {
                 if (c == '7')
-                    Bits8 = false;
+                    pe = &Pe7;
                 else if (c == ':')
                     penNext = true;
                 else if (c == '<')
@@ -570,28 +619,28 @@ private:
                 else if (c == '=')
                     absNext = true;
                 else if (c == '>' && i + 1 < n) {
-                    const int v = s[++i] - t0;
+                    const int v = s[++i] - pe->T0;
                     FracBits = v & 1 ? -(v >> 1) : v >> 1;
                     FracM = std::max(1.0, std::nearbyint(std::pow(10.0, std::nearbyint(0.3 * FracBits))));
                     Scale /= FracM;
                 }
                 continue;
             }
-            const double v = PeValue(c - t0, low, pow);
+            const int64_t v = PeValue(pe->Value[c], low, pow);
             low = 0, pow = 1, digits = 0;
             if (penNext) {
                 penNext = false;
-                put(HpglPenRecord, ClampI32(v), 0);
+                put(HpglPenRecord, ClampI32(double(v)), 0);
                 continue;
             }
             xy[have++] = v;
             if (have < 2)
                 continue;
             have = 0;
-            double x = xy[0], y = xy[1];
+            int64_t x = xy[0], y = xy[1];
             if (!absNext)
                 x += O.CurPos.X, y += O.CurPos.Y;
-            SetCur(ClampI32(x), ClampI32(y));
+            SetCur(x, y);
             absNext = false;
             put(kind, O.CurPos.X, O.CurPos.Y);
             kind = HpglPenDown;
@@ -599,14 +648,17 @@ private:
         if (count == 0)
             return;
         Head(hpPE, static_cast<int32_t>(3 * count));
-        Tri->Seek(0, TSeekOrigin::soBeginning);
-        std::array<uint8_t, 32760> chunk;
-        for (int64_t left = count * 12; left > 0;) {
-            const int32_t k = static_cast<int32_t>(std::min<int64_t>(left, chunk.size()));
-            Tri->Read(chunk.data(), k);
-            O.fo->Write(chunk.data(), k);
-            left -= k;
+        if (spilled > 0) {
+            Tri->Seek(0, TSeekOrigin::soBeginning);
+            std::array<uint8_t, 32760> chunk;
+            for (int64_t left = spilled * 12; left > 0;) {
+                const int32_t k = static_cast<int32_t>(std::min<int64_t>(left, chunk.size()));
+                Tri->Read(chunk.data(), k);
+                O.fo->Write(chunk.data(), k);
+                left -= k;
+            }
         }
+        O.fo->Write(Mem.data(), int32_t(4 * Mem.size()));
     }
 
     // The instruction buffer's text up to its first zero byte, at most 1024 characters.
@@ -622,12 +674,12 @@ private:
     std::vector<uint8_t> Buf; // the current instruction: mnemonic, then its text
     int32_t Len = 0;
     std::vector<int32_t> P;
-    std::unique_ptr<TBufStream> Tri; // decoded triples of one PE
+    std::unique_ptr<TBufStream> Tri; // decoded triples of one PE beyond the block in memory
+    std::vector<int32_t> Mem;         // the last block of them
     bool Absolute = true;
     int32_t PenLimit = 8;
     int32_t LastPattern = 0;
     int32_t LastWidth = 0;
-    bool Bits8 = true;
     int32_t FracBits = 0;
     double FracM = 1;
     double Scale = 1000;
