@@ -1,14 +1,24 @@
 #include "formats/txx/GdsTxtSez.h"
 
+#include "display/DGBroker.h"
+#include "display/DGBroker_Blizke.h" // THledGlob, TBlizkeGds
+#include "display/DGBroker_View.h"   // TGDView, VfTexts
+#include "display/DgContext.h"       // Disp
+#include "display/GdsResFont.h"      // GdsFontLib
+#include "foundation/DPomUtil.h"     // TProgressRun
 #include "foundation/DStream.h"         // TEFileStream
 #include "foundation/DSysUtil_Text.h"   // BufToHex, HexToBuf
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8, Utf8ToAnsi
+#include "platform/Exception.h"
 #include "platform/Files.h"             // WriteFileAtomic
+#include "platform/Format.h"
+#include "platform/Path.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string_view>
 
 namespace tarvo {
@@ -204,6 +214,249 @@ bool TTmpSezObj::GotoObjekt(int32_t IDO) {
     FElInd = IDO;
     WElem = ts[size_t(IDO)];
     return true;
+}
+
+// The layer
+
+namespace {
+
+constexpr uint16_t JustCodes[10] = {0x00, 0x00, 0x10, 0x20, 0x40, 0x50, 0x60, 0x80, 0x90, 0xA0};
+
+[[noreturn]] void Fail() {
+    throw platform::Exception("Fail");
+}
+
+// The text file a descriptor names: a plain name or one below the descriptor's folder, never outside it.
+std::string TextFileOf(const std::string& descriptor, const std::string& named) {
+    const std::string folder = platform::ExtractFilePath(descriptor);
+    if (named.empty())
+        return platform::ChangeFileExt(descriptor, ".txt");
+    std::string rel = named;
+    std::replace(rel.begin(), rel.end(), '\\', '/');
+    if (rel.front() == '/' || (rel.size() > 1 && rel[1] == ':'))
+        Fail();
+    for (size_t at = 0; at <= rel.size();) {
+        const size_t end = std::min(rel.find('/', at), rel.size());
+        if (rel.compare(at, end - at, "..") == 0)
+            Fail();
+        at = end + 1;
+    }
+    return folder + rel;
+}
+
+} // namespace
+
+std::unique_ptr<TGdsTxtSez> TGdsTxtSez::CreateObj(TGDBroker* aOwner, const std::string& aFileName, uint32_t mode) {
+    const TTxxDescriptor d = ReadTxxDescriptor(aFileName);
+    if (!d.Valid)
+        Fail();
+    const std::string text = TextFileOf(aFileName, d.FileName);
+    if (!platform::FileExists(text))
+        Fail();
+    std::unique_ptr<TTmpSezObj> list;
+    {
+        const TProgressRun run("Příprava výkresu z TXT", 0);
+        list = std::make_unique<TTmpSezObj>(text, d.Dsc);
+    }
+    const bool readOnly = (mode & (fmOpenWrite | fmOpenReadWrite)) == 0;
+    return CreateDS<TGdsTxtSez>(aOwner, std::move(list), d.Set, d.Dsc, readOnly);
+}
+
+std::unique_ptr<TGdsTxtSez> TGdsTxtSez::CreateTxx(TGDBroker* aOwner, std::unique_ptr<TTmpSezObj> Txx,
+                                                  const TTxtSezParLvl& par, const TTxxSezDsc& dsc) {
+    return CreateDS<TGdsTxtSez>(aOwner, std::move(Txx), par, dsc, false);
+}
+
+TGdsTxtSez::TGdsTxtSez(std::unique_ptr<TTmpSezObj> Txx, const TTxtSezParLvl& par, const TTxxSezDsc& dsc,
+                       bool readOnly)
+    : TGDSourceV("TXX"), Vlvl(par), Vlvl0(par), TxxDsc(dsc), FObj(std::move(Txx)) {
+    FGdsType = gds_TxtSez;
+    FReadOnly = readOnly;
+    PrUnitsMM = true;
+    FUserPenS = true;
+    SetGdsScale(Vlvl0.SezMer != 0 ? Vlvl0.SezMer : 1000);
+    SetSourceName(FObj->FileName());
+    txp.fn = 1;
+    SetFeatProc([this](TGdsVParam* Par, int32_t Typ) { FeatProc(Par, Typ); });
+}
+
+// The settings blocks go first, while the source is whole.
+TGdsTxtSez::~TGdsTxtSez() {
+    SetFeatProc(nullptr);
+    FLvl.clear();
+}
+
+void TGdsTxtSez::FeatProc(TGdsVParam* Par, int32_t Typ) {
+    if (!Par)
+        return;
+    if (Typ == FeatParCreated || Typ == FeatParCopied) {
+        auto block = std::make_unique<TTxtSezParLvl>(Vlvl0);
+        if (Typ == FeatParCopied && Par->LvlD && Par->LvlLen == int32_t(sizeof(TTxtSezParLvl)))
+            std::memcpy(block.get(), Par->LvlD, sizeof(TTxtSezParLvl));
+        Par->LvlLen = int32_t(sizeof(TTxtSezParLvl));
+        Par->LvlD = reinterpret_cast<uint8_t*>(block.get());
+        FLvl[Par] = std::move(block);
+    } else if (Typ == FeatParFreed && FLvl.erase(Par)) {
+        Par->LvlD = nullptr;
+        Par->LvlLen = 0;
+    }
+}
+
+TTxtSezParLvl* TGdsTxtSez::ParLvl(const TGdsVParam* Par) const {
+    auto it = FLvl.find(Par);
+    return it == FLvl.end() ? nullptr : it->second.get();
+}
+
+void TGdsTxtSez::SaveTxx(const TTxtSezParLvl& Set) const {
+    if (!FReadOnly)
+        WriteTxxDescriptor(platform::ChangeFileExt(FObj->FileName(), ".txx"),
+                           platform::ExtractFileName(FObj->FileName()), TxxDsc, Set);
+}
+
+void TGdsTxtSez::SetDrawParam(int32_t) {
+    TGDView* v = CurrentView;
+    if (!v)
+        return;
+    MerFaktor = v->FQScale * GdsScale();
+    const TTxtSezParLvl* own = ParLvl(CurrentParam);
+    Vlvl = own ? *own : Vlvl0;
+    PltPopis = MerFaktor > 0.1 && (v->VFlag & VfTexts) && Vlvl.Txt;
+    DelatTecky = MerFaktor > 0.5 && !(v->VFlag & VfNoVertexDots);
+    v->SetMapColor(nullptr);
+    Dhd = TDispHdr{Vlvl.CenPenC, 2, 0, 0, 0, 1};
+    txp.dhdr.PenC = txp.dhdr.BruC = Vlvl.TxtPenC;
+    txp.my = Vlvl.TxtMer0 * 0.001;
+    txp.mx = Vlvl.TxtHeight * txp.my;
+    txp.my = 0.8 * txp.mx;
+    txp.fc = Vlvl.TxtCentr <= 9 ? JustCodes[Vlvl.TxtCentr] : 0;
+    hil_pen1 = v->Hilite_Pen;
+    SymbVel = 0.004 * GdsScale();
+    VelBodSez = std::min(0.9 * MerFaktor + 0.19, 10.0);
+    if (VelBodSez >= 0.2)
+        SetPunktAttr(5, Dhd, 0, std::numbers::pi / 4, VelBodSez);
+    else
+        SetPunktAttr(1, Dhd, 0, 0, 1);
+}
+
+TEntita* TGdsTxtSez::GetFirstElemPrim() {
+    TGDView* v = CurrentView;
+    if (!v)
+        return nullptr;
+    SetDrawParam(0);
+    FObj->StartObjekty(WorkRect(), false);
+    const int32_t index = FBRO ? FBRO->IndexOf(this) : 0;
+    while (FObj->NextObjekt()) {
+        DrawPoint(0);
+        if (v->ViewTree) {
+            const TDPoint p = DPToRef(FObj->WElem.XY);
+            v->ViewTree->AddObj(index, FObj->ElInd(), {p.X, p.Y, p.X, p.Y});
+        }
+    }
+    return nullptr;
+}
+
+void TGdsTxtSez::DrawPoint(uint16_t Mode) {
+    TDispHdr h = Dhd;
+    TGdsTxParam t = txp;
+    if (Mode == 1) {
+        h.PenC = 255;
+        h.PenS = 0;
+        t.dhdr.PenC = 255;
+        if (PltFill)
+            h.BruC = t.dhdr.BruC = 255;
+    } else if (Mode == 2)
+        h.PenC = t.dhdr.PenC = CurrentView ? CurrentView->Hilite_Pen : hil_pen1;
+    SetCashProperties(h, 0);
+    const TTmpSezRec& r = FObj->WElem;
+    DrawPunkt(ToScrD(r.XY));
+    if (PltPopis)
+        if (TGdsResFont* lib = GdsFontLib())
+            lib->GdsTextMP(this, t, r.XY, TxtSezLabel(r.cis.Str(), Vlvl.TxtZnaku), 0);
+}
+
+TEntita* TGdsTxtSez::GetSelObj(const TObjSelect& oi) {
+    FObj->GotoObjekt(int32_t(oi.Data.IDO4));
+    return nullptr;
+}
+
+int32_t TGdsTxtSez::CompSelObj(const TObjSelect& o1, const TObjSelect& o2) {
+    const int64_t a = o1.Data.IDO4, b = o2.Data.IDO4;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+int32_t TGdsTxtSez::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState&) {
+    const TDPoint p = TransformDP(TrKlicInv, P);
+    BlObj->Clear();
+    bl = TBlizObj{};
+    bl.o.Source = GdsHandle();
+    THledGlob& hled = Disp().HledGlob;
+    hled.HledPar = aPar;
+    hled.SetHled(p, std::max(aDist, 1.0));
+    FObj->StartObjekty(DRectAroundPtR(p, std::max(aDist, 5.0)), false);
+    while (FObj->NextObjekt()) {
+        bl.o.Data.IDO4 = FObj->ElInd();
+        if (SnapPoint(0, FObj->WElem.XY, hled.HledRecG, bl))
+            BlObj->AddBlizObj(bl, hled.HledRecG);
+    }
+    return BlObj->nBlizObj;
+}
+
+void TGdsTxtSez::InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj, const TShiftState&) {
+    if (!aBlObj || !FObj->GotoObjekt(IdEl))
+        return;
+    Bl.o.Data.IDO4 = IdEl;
+    if (SnapPoint(0, FObj->WElem.XY, X, Bl))
+        aBlObj->AddBlizObj(Bl, X);
+}
+
+std::string TGdsTxtSez::SelObjInfo(const TObjSelect& oi) {
+    const std::string base = TGDSource::SelObjInfo(oi);
+    if (!FObj->GotoObjekt(int32_t(oi.Data.IDO4)))
+        return base;
+    const TTmpSezRec& r = FObj->WElem;
+    return platform::Format("%s %s %0.3f %0.3f %0.3f %s",
+                            {base, AnsiToUtf8(r.cis.Str()), r.XY.Y, r.XY.X, r.Z, std::string(r.kk ? 1 : 0, char(r.kk))});
+}
+
+void TGdsTxtSez::SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) {
+    if (!FObj->GotoObjekt(int32_t(oi.Data.IDO4)))
+        return;
+    const TTmpSezRec& r = FObj->WElem;
+    ss.push_back(platform::Format("Bod %s %0.3f %0.3f %0.3f %s", {AnsiToUtf8(r.cis.Str()), r.XY.Y, r.XY.X, r.Z,
+                                                                  std::string(r.kk ? 1 : 0, char(r.kk))}));
+}
+
+void TGdsTxtSez::DrawSelObj(const TObjSelect& oi, uint16_t Mode) {
+    RedrawElemMode_ID(int32_t(oi.Data.IDO4), Mode, false);
+}
+
+// Straight onto the canvas of every view that shows the layer.
+void TGdsTxtSez::RedrawElemMode_ID(int32_t ID, uint16_t mode, bool) {
+    TGDBroker* b = BRO();
+    if (!b || b->Destroying() || Leaving() || !FObj->GotoObjekt(ID))
+        return;
+    TPassHold<TGDSource> hold(*this);
+    b->ForEachView([&](TGDView* v) {
+        if (Leaving())
+            return false;
+        if (v->IndexOfGds(this) < 0 || !v->Can)
+            return true;
+        TKeepWCan keep(*v);
+        v->WCan = v->Can;
+        SetView(v);
+        SetDrawParam(0);
+        DrawPoint(mode);
+        FlushCash();
+        return true;
+    });
+}
+
+TDRect TGdsTxtSez::GetExtents() {
+    TDRect r;
+    InitDRectEmpty(r);
+    if (FObj->Count() == 0)
+        return r;
+    return TransformDRect(TrKlic(), FObj->LimDat());
 }
 
 } // namespace tarvo

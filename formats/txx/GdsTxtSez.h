@@ -3,11 +3,13 @@
 // cursor over the points inside a rectangle.
 #pragma once
 
+#include "display/DgData_V.h"            // TGDSourceV
 #include "foundation/DMemRec_Strings.h" // TMemFixShortStrIndex
 #include "foundation/DSysUtil_Types.h"  // TString15
 #include "foundation/SIGLIB.h"          // TDPoint, TDRect
 
 #include <array>
+#include <map>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -114,6 +116,54 @@ private:
     bool FMinusXY = false;
     std::unique_ptr<TMemFixShortStrIndex> CbIndex;
     bool BezLimit = false;
+};
+
+// A text point list as a read-only map layer: its points as markers with optional number labels, each
+// view with its own copy of the display settings.
+class TGdsTxtSez : public TGDSourceV {
+public:
+    // Opens a descriptor; fails with "Fail" without a "TXX=" line or when its text file is missing. A mode
+    // without either access bit makes the layer read-only: it never rewrites its descriptor.
+    static std::unique_ptr<TGdsTxtSez> CreateObj(TGDBroker* aOwner, const std::string& aFileName, uint32_t mode);
+    // A list already read, with the settings and the columns it was read by.
+    static std::unique_ptr<TGdsTxtSez> CreateTxx(TGDBroker* aOwner, std::unique_ptr<TTmpSezObj> Txx,
+                                                 const TTxtSezParLvl& par, const TTxxSezDsc& dsc);
+    TGdsTxtSez(std::unique_ptr<TTmpSezObj> Txx, const TTxtSezParLvl& par, const TTxxSezDsc& dsc, bool readOnly);
+    ~TGdsTxtSez() override;
+
+    TTmpSezObj& Obj() const { return *FObj; }
+    // The settings of a view parameter; none for a parameter without them.
+    TTxtSezParLvl* ParLvl(const TGdsVParam* Par) const;
+    // The descriptor beside the text file written anew with the settings; nothing when read-only.
+    void SaveTxx(const TTxtSezParLvl& Set) const;
+
+    void SetDrawParam(int32_t mode) override;
+    TEntita* GetFirstElemPrim() override;
+    TEntita* GetNextElemPrim() override { return nullptr; }
+    TEntita* GetSelObj(const TObjSelect& oi) override;
+    int32_t CompSelObj(const TObjSelect& o1, const TObjSelect& o2) override;
+    int32_t FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) override;
+    std::string SelObjInfo(const TObjSelect& oi) override;
+    void SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) override;
+    // The current point of the list in the mode (1 erase, 2 highlight, else its colours).
+    void DrawPoint(uint16_t Mode);
+    void DrawSelObj(const TObjSelect& oi, uint16_t Mode) override;
+    int32_t CountEnt() override { return FObj->Count(); }
+    void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj, const TShiftState& esh) override;
+    void RedrawElemMode_ID(int32_t ID, uint16_t mode, bool doBMP) override;
+    TDRect GetExtents() override;
+
+    TTxtSezParLvl Vlvl;  // of the view being drawn
+    TTxtSezParLvl Vlvl0; // the template of every view's settings
+    double VelBodSez = 0; // marker size, mm
+    TGdsTxParam txp;
+    TTxxSezDsc TxxDsc;
+
+private:
+    void FeatProc(TGdsVParam* Par, int32_t Typ);
+
+    std::unique_ptr<TTmpSezObj> FObj;
+    std::map<const TGdsVParam*, std::unique_ptr<TTxtSezParLvl>> FLvl;
 };
 
 } // namespace tarvo

@@ -4,6 +4,8 @@
 #include "display/DGBroker.h"
 #include "formats/dxf/DxfGds.h"
 #include "formats/hpgl/HpglGds.h"
+#include "formats/txx/GdsTxtSez.h"
+#include "foundation/DStream.h" // fmOpenReadWrite
 #include "foundation/DSysUtil_Records.h" // RecordsCtx().DataLoadPar
 #include "platform/Exception.h"
 #include "platform/Format.h"
@@ -67,6 +69,9 @@ void RegisterOpenRows(TOpenTable& table) {
     // Also every extension beginning ".0": the open table keys them as ".PLT".
     table.Register(".PLT", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, THpglGds::CreateObj(&broker, file));
+    });
+    table.Register(".TXX", [](TGDBroker& broker, const std::string& file, bool readOnly) {
+        return Adopt(broker, TGdsTxtSez::CreateObj(&broker, file, readOnly ? 0 : fmOpenReadWrite));
     });
     for (const char* ext : {".TBM", ".SID"})
         table.Register(ext, [](TGDBroker& broker, const std::string& file, bool readOnly) {

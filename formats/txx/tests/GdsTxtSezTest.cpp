@@ -26,16 +26,16 @@ TTxxSezDsc Dsc(char decSep, char sep, std::vector<int8_t> codes, bool minus = fa
 // The wizard's default order: CB Y X {Z} {KK}.
 const TTxxSezDsc Default = Dsc('.', ' ', {TxxCb, TxxY, TxxX, -TxxZ, -TxxKK});
 
-struct TPoint {
+struct TReadPoint {
     std::string Cis;
     double Y, X, Z;
     uint8_t KK;
-    friend bool operator==(const TPoint&, const TPoint&) = default;
+    friend bool operator==(const TReadPoint&, const TReadPoint&) = default;
 };
 
-std::vector<TPoint> Read(const TTestDir& dir, const std::string& text, const TTxxSezDsc& d) {
+std::vector<TReadPoint> Read(const TTestDir& dir, const std::string& text, const TTxxSezDsc& d) {
     TTmpSezObj o(dir.Write("body.txt", text), d);
-    std::vector<TPoint> out;
+    std::vector<TReadPoint> out;
     for (int32_t i = 0; i < o.Count(); ++i) {
         const TTmpSezRec r = o.GetPoint(i);
         out.push_back({r.cis.Str(), r.XY.Y, r.XY.X, r.Z, r.kk});
@@ -48,7 +48,7 @@ TEST(TmpSezObj, ReadsTheDescribedColumns) {
     struct TCase {
         const char* Text;
         TTxxSezDsc D;
-        std::vector<TPoint> Want;
+        std::vector<TReadPoint> Want;
     };
     const TCase cases[] = {
         {"1 100.5 200.5\r\n", Default, {{"1", 100.5, 200.5, 0, 0}}},
