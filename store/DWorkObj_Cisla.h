@@ -40,7 +40,30 @@ struct TCentrKutlRec0 {
     int32_t FillTyp = 0;
 };
 
+// An element taken from the exchange file with its identity there: the identity, the parcel label of a
+// parcel centroid, the proceedings it came into being in (-1 unknown), its type, drawing number, feature,
+// 1 in Stat when it is marked to be cancelled, and its element number.
+struct TElVfkIdent {
+    // The identity as TVfkIdRec lays it out (kind, 4 bytes of padding, value), packed into the record.
+    struct TId {
+        uint32_t kind = 0;
+        uint32_t pad = 0;
+        int64_t value = 0;
+    } e;
+    int64_t OP_ID = 0;
+    int64_t RIZENI_ID_VZNIKU = -1;
+    int64_t RIZENI_ID_VZNIKU2 = -1;
+    uint8_t etyp = 0;
+    uint8_t VykN = 0;
+    uint16_t IDF = 0;
+    uint16_t Stat = 0;
+    int32_t ElInd = 0;
+};
+
 #pragma pack(pop)
+
+static_assert(sizeof(TVfkIdRec) == sizeof(TElVfkIdent::TId) && sizeof(TElVfkIdent) == 50 && offsetof(TElVfkIdent, etyp) == 40 &&
+              offsetof(TElVfkIdent, ElInd) == 46);
 
 // A parcel of the cadastral database read by its id: its number unpacked, the land-kind, use and
 // area-determination codes, the area and the title deed (0 without one).
@@ -80,6 +103,11 @@ public:
     // The parcel table is open; the numbering kind of its row with the id (0 when none).
     virtual bool ParTableOpen() { return false; }
     virtual int32_t DruhCislovaniPar(int64_t /*id*/) { return 0; }
+    // The id of the parcel's current number label; 0 when none.
+    virtual int64_t Par_IDtoOP_ID(int64_t /*parId*/) { return 0; }
+    // The proceedings the element of the identity came into being in; the fields stay as they are when
+    // the database does not know them.
+    virtual void GetRIZENI_ID_VZNIKU(TElVfkIdent& /*rec*/) {}
     // The parcel-number test query over the parcels not ended by a proceeding (JineKU: only those with
     // an evidence code and a territory of origin): the current row is read with GetSelTestParCis, the
     // query moves on with NextTestParCis and ends with CloseTestParCis.

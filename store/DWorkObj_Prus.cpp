@@ -9,6 +9,7 @@
 #include "display/PixHled_Lists.h" // TIntersectObj, TObjSelectMem
 #include "foundation/DMath.h"      // SetRoundType, MathCtx
 #include "foundation/DMemRec.h"
+#include "foundation/DStream.h" // styMemory
 #include "foundation/DSort.h" // QuickSortRec
 #include "foundation/DStream.h" // styMemory
 #include "foundation/SIGLIB_Transf.h"

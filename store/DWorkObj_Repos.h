@@ -835,6 +835,15 @@ public:
     // The same splitting for the lines whose feature lies in FBits, their marks 0xFF00 cleared first.
     void PrusOciF(int32_t& count, uint32_t& T, bool progress);
 
+    // Segment records (TRozlozRec, DWorkObj_Rozloz.h) of every line of types 115 and 121 appended to f,
+    // marked with the drawing number vykN; count the records.
+    void RozlozLine(uint8_t vykN, TFile_Rec& f, int32_t& count);
+    // One TElVfkIdent per element taken from the exchange file that has an identity there, appended to f;
+    // count the records. The parcel label and the proceedings come from the database link when there is one.
+    void VybElemVfk(uint8_t vykN, TFile_Rec& f, int32_t& count);
+    // A line of four or more vertices with a three-point arc after its first vertex.
+    bool IsknTestArc(const TElemObj& el) const;
+
     // Closed areas of a topology: PloP and Plo_X are made anew (Plo_X keeps the old list's kind), the graph
     // is built (Cesty), its faces become the polygons of PloP and these the areals of Plo_X. WBits, when it
     // holds a bit for every element, gets the bits of the lines used. T in milliseconds; nKat is not used.

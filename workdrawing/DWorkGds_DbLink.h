@@ -15,8 +15,7 @@ class TDbConnection;
 // asks of the current parcel row.
 class TCadastralLink : public TReposParcelDb {
 public:
-    // The id of the parcel's current number label; 0 when none.
-    virtual int64_t Par_IDtoOP_ID(int64_t parId) = 0;
+    int64_t Par_IDtoOP_ID(int64_t parId) override = 0;
     // The database is a registry database that also carries cadastral data.
     virtual bool TestRuianIsknMdb() = 0;
     // The parcel list's work query (vse: of every state); its rows are read with GetSelWorkSoupisPar,

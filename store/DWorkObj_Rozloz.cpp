@@ -1,0 +1,139 @@
+// Line data for comparisons and exports: polylines decomposed into segment records, the elements of the
+// exchange file with their identities, and the arc test of the cadastral export.
+#include "store/DWorkObj_Rozloz.h"
+
+#include "foundation/DStream_RecFile.h" // TFile_Rec
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Cisla.h" // TElVfkIdent, TReposParcelDb
+#include "store/DWorkObj_Vert.h"  // GeoKind
+#include "store/FeatQyd.h"
+
+#include <array>
+#include <utility>
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint8_t GeoArc = 2;         // a three-point arc through this vertex and the next
+constexpr uint8_t GeoCircle3 = 3;     // a circle through the previous vertex, this one and the next
+constexpr uint8_t GeoCircleCentre = 4; // vertex 0 of a circle: its centre
+constexpr uint32_t VfkParcel = 4104;
+
+bool IsPolyline(const TElemObj& el) {
+    const uint8_t c = TypeCode(el.TypEl());
+    return c == 115 || c == 121;
+}
+
+// The record's first and last point (with their positions) in X, then Y order.
+void OrderEnds(TRozlozRec& r) {
+    TLPoint& last = r.nBod == 3 ? r.C : r.B;
+    TLPoint& lastPol = r.nBod == 3 ? r.Cpol : r.Bpol;
+    if (r.A.X > last.X || (r.A.X == last.X && r.A.Y > last.Y)) {
+        std::swap(r.A, last);
+        std::swap(r.Apol, lastPol);
+        r.Vymena = 1;
+    }
+}
+
+} // namespace
+
+void TAbstractRepos::RozlozLine(uint8_t vykN, TFile_Rec& f, int32_t& count) {
+    count = 0;
+    TElemObj& el = *St.ActObj;
+    el.Post();
+    StartObjekty(NoLimits(), true, St);
+    while (NextObjekt(St)) {
+        if (!IsPolyline(el) || el.nVertex() < 1)
+            continue;
+        const TFeatureRec& feat = el.ElFeat; // the cursor reads each element's feature
+        TRozlozRec r;
+        r.ElInd = el.ElInd;
+        r.VykN = vykN;
+        r.IDF = el.IdfEl();
+        r.TopN = feat.TopN;
+        r.MskT = feat.MskT.M;
+        auto write = [&](int32_t first, std::initializer_list<int32_t> verts) {
+            TRozlozRec w = r;
+            w.iVert = first;
+            w.nBod = uint8_t(verts.size());
+            const std::array<TLPoint*, 3> at{&w.A, &w.B, &w.C}, pol{&w.Apol, &w.Bpol, &w.Cpol};
+            size_t k = 0;
+            for (const int32_t i : verts) {
+                *at[k] = el.GetLXY(i);
+                *pol[k] = el.GetLXYpol(i);
+                ++k;
+            }
+            w.Geo = GeoKind(el.GetGeom(*(verts.begin() + 1)));
+            OrderEnds(w);
+            f.AddRec(&w);
+            ++count;
+        };
+        if (GeoKind(el.GetGeom(0)) == GeoCircleCentre) {
+            r.nBod = 1;
+            r.Geo = GeoCircleCentre;
+            r.A = el.GetLXY(0);
+            r.B = {el.GetVeZL(0), 0};
+            r.Apol = el.GetLXYpol(0);
+            r.Bpol = {el.GetVeZLpol(0), 0};
+            f.AddRec(&r);
+            ++count;
+            continue;
+        }
+        const int32_t last = el.nVertex() - 1;
+        for (int32_t i = 1; i <= last;) {
+            const uint8_t kind = GeoKind(el.GetGeom(i));
+            if (i < last && (kind == GeoArc || kind == GeoCircle3)) {
+                write(i - 1, {i - 1, i, i + 1});
+                if (kind == GeoCircle3)
+                    break;
+                i += 2;
+                continue;
+            }
+            write(i - 1, {i - 1, i});
+            ++i;
+        }
+    }
+    el.Post();
+}
+
+void TAbstractRepos::VybElemVfk(uint8_t vykN, TFile_Rec& f, int32_t& count) {
+    count = 0;
+    TElemObj& el = *St.ActObj;
+    el.Post();
+    std::array<TVfkIdRec, 8> ids;
+    StartObjekty(NoLimits(), true, St);
+    while (NextObjekt(St)) {
+        if (!(el.eh().EFlag & EFlagVfk))
+            continue;
+        TElVfkIdent r;
+        r.ElInd = el.ElInd;
+        r.IDF = el.IdfEl();
+        r.etyp = TypeCode(el.TypEl());
+        r.Stat = el.ElZrusVFK() ? 1 : 0;
+        r.VykN = vykN;
+        if (GetVfkID(St, ids) < 1)
+            continue;
+        r.e.kind = ids[0].kind;
+        r.e.value = ids[0].value;
+        if (AdoLnk) {
+            if (r.e.kind == VfkParcel && el.ElFeat.Typ == Fea_Centr)
+                r.OP_ID = AdoLnk->Par_IDtoOP_ID(r.e.value);
+            AdoLnk->GetRIZENI_ID_VZNIKU(r);
+        }
+        f.AddRec(&r);
+        ++count;
+    }
+    el.Post();
+}
+
+bool TAbstractRepos::IsknTestArc(const TElemObj& el) const {
+    if (!IsPolyline(el) || el.nVertex() < 4)
+        return false;
+    for (int32_t i = 1; i < el.nVertex(); ++i)
+        if (el.GetGeom(i) == GeoArc)
+            return true;
+    return false;
+}
+
+} // namespace tarvo
