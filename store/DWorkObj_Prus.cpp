@@ -26,6 +26,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -75,6 +76,12 @@ private:
 };
 
 } // namespace
+
+bool BodSeznamuBlizko(TXyzObj0& list, const TDPoint& p, double tol) {
+    // The candidate's identity carries the point's number.
+    return list.NejBlizsiBl(p, tol) >= 0 && list.BlXyz->nBlizObj > 0 &&
+           list.GetBod(list.BlXyz->BlizkeObj[0].o.Data.cbN());
+}
 
 int32_t PrusKind(const TObjSelect& e) {
     return LoadAt<int32_t, TObjIdent2::VariantAt>(e.Data);
@@ -448,15 +455,10 @@ void TAbstractReposProtni::PointsForWork() {
     std::vector<int32_t> at;
     auto finish = [&] {
         const TWorkSourRec2& g = group.front();
-        bool found = false;
-        if (list.NejBlizsiBl(tr.LP_DP(g.XYL), tol) >= 0) {
-            TSelObjVert_2 v;
-            list.BlXyz->SelObjVert(0, v, nullptr);
-            if (list.GetBod(v.exN.cbN)) {
-                Bod = list.XYZData()->ActBod->FBod();
-                Pid = list.XYZData()->ActBod->FDIndex;
-                found = true;
-            }
+        const bool found = BodSeznamuBlizko(list, tr.LP_DP(g.XYL), tol);
+        if (found) {
+            Bod = list.XYZData()->ActBod->FBod();
+            Pid = list.XYZData()->ActBod->FDIndex;
         }
         if (!found) {
             Bod = ListPointOf(g, tr);
@@ -507,28 +509,36 @@ void TAbstractReposProtni::Protocol(const TPrusCbRec& cb) {
     for (const TCisloBoduKM* c : {&cb.ca1, &cb.ca2, &cb.cb1, &cb.cb2})
         if (list.CbCompare(&Bod.CbN, c) == 0)
             return;
-    list.TiskProt(true, "");
-    list.TiskProt(true, "3 - Průsečík přímek");
-    FOwn.TiskBodHdr();
+    std::vector<TDSezRec_2> body;
     for (const TCisloBoduKM* c : {&cb.ca1, &cb.ca2, &cb.cb1, &cb.cb2})
         if (list.GetBod(*c))
-            list.TiskProt(true, PointLine(list.XYZData()->ActBod->FBod()));
-    list.TiskProt(true, std::string(list.JeXY_2() ? 78 : 56, '-'));
-    list.TiskProt(true, PointLine(Bod));
+            body.push_back(list.XYZData()->ActBod->FBod());
+    FOwn.TiskPrusecik(body, Bod, {});
 }
 
-std::string TAbstractReposProtni::PointLine(const TDSezRec_2& b) const {
-    TXyzObj0& list = *FOwn.XSezObj;
-    const int32_t dec = FOwn.DesMist;
-    std::string s = platform::Format("%-12s %12.*f%12.*f", {list.TiskCisBod(b.CbN), dec, b.XY.Y, dec, b.XY.X});
-    const int kk = int(b.KK.TpObr());
-    if (!list.JeXY_2())
-        return platform::Format("%s %d", {s, kk});
-    if (IsUndefDPoint(b.XYpol) || b.XYpol.Y == UndefCoord)
-        return platform::Format("%s %d     poloha nezadána", {s, kk});
-    return platform::Format("%s %s %12.*f%12.*f %s (%0.2f)",
-                            {s, KKToStr(b.KK.TpObr(), false, "-"), dec, b.XYpol.Y, dec, b.XYpol.X,
-                             KKToStr(b.KK.TpObr(), true, "-"), DistDP(b.XY, b.XYpol)});
+void TAbstractRepos::TiskPrusecik(std::span<const TDSezRec_2> body, const TDSezRec_2& bod,
+                                  const std::string& suffix) {
+    if (!XSezObj)
+        return;
+    TXyzObj0& list = *XSezObj;
+    auto line = [&](const TDSezRec_2& b) {
+        std::string s = platform::Format("%-12s %12.*f%12.*f", {list.TiskCisBod(b.CbN), DesMist, b.XY.Y, DesMist, b.XY.X});
+        const int kk = int(b.KK.TpObr());
+        if (!list.JeXY_2())
+            return platform::Format("%s %d", {s, kk});
+        if (IsUndefDPoint(b.XYpol) || b.XYpol.Y == UndefCoord)
+            return platform::Format("%s %d     poloha nezadána", {s, kk});
+        return platform::Format("%s %s %12.*f%12.*f %s (%0.2f)",
+                                {s, KKToStr(b.KK.TpObr(), false, "-"), DesMist, b.XYpol.Y, DesMist, b.XYpol.X,
+                                 KKToStr(b.KK.TpObr(), true, "-"), DistDP(b.XY, b.XYpol)});
+    };
+    list.TiskProt(true, "");
+    list.TiskProt(true, "3 - Průsečík přímek");
+    TiskBodHdr();
+    for (const TDSezRec_2& b : body)
+        list.TiskProt(true, line(b));
+    list.TiskProt(true, std::string(list.JeXY_2() ? 78 : 56, '-'));
+    list.TiskProt(true, line(bod) + suffix);
 }
 
 void TAbstractReposProtni::LinkVertices() {

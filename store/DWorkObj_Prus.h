@@ -23,6 +23,7 @@ class TElemObj;
 class TIntersectObj;
 class TMemRec;
 class TObjSelectMem;
+class TXyzObj0;
 class TStoreProgress;
 
 #pragma pack(push, 1)
@@ -52,6 +53,9 @@ static_assert(sizeof(TPrusCbRec) == 68 && offsetof(TPrusCbRec, tp) == 60);
 constexpr int32_t pkNaVrcholu = 1; // on an inner vertex
 constexpr int32_t pkVUsecce = 2;   // inside a straight segment
 constexpr int32_t pkPrekryv = 3;   // an end of a collinear overlap inside a segment
+
+// The list point nearest to p within tol becomes the list's current point; false when there is none.
+bool BodSeznamuBlizko(TXyzObj0& list, const TDPoint& p, double tol);
 
 // The position kind and vertex index of a side of a crossing record.
 int32_t PrusKind(const TObjSelect& e);
@@ -106,7 +110,6 @@ private:
     void LinkVertices();
     void CountLinks();
     void Protocol(const TPrusCbRec& cb);
-    std::string PointLine(const TDSezRec_2& b) const;
 };
 
 } // namespace tarvo

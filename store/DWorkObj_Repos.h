@@ -26,6 +26,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -609,6 +610,10 @@ public:
     // The list point of the number; 15-digit lists by their own form, others through TiskBodSez_2.
     void TiskBodSez(const TCisloBoduKM& cb);
     void TiskBodSez_2(const TCisloBoduK& cb, const std::string& suffix);
+    // The protocol block of a crossing point of two lines: an empty line, "3 - Průsečík přímek", the point
+    // header, the defining points, a line of dashes (78 in lists with positions, else 56) and the crossing
+    // point followed by suffix.
+    void TiskPrusecik(std::span<const TDSezRec_2> body, const TDSezRec_2& bod, const std::string& suffix);
     std::unique_ptr<TxFile> FPrn1;
 
     // Object listings of the information window, appended to ss: an element with the selected vertex
@@ -834,6 +839,11 @@ public:
                  uint32_t& T);
     // The same splitting for the lines whose feature lies in FBits, their marks 0xFF00 cleared first.
     void PrusOciF(int32_t& count, uint32_t& T, bool progress);
+    // The crossings of the new easement's lines (feature IdfBremNov, split into segments first) with the
+    // parcel boundaries become points of the coordinate list, written to its protocol and inserted into a
+    // copy of each easement line in their order along it; count -1 at the start, then the number of
+    // easement lines (0 or less: nothing done). The status line shows the number of points inserted.
+    void KrizNovBremen(int32_t& count);
 
     // Segment records (TRozlozRec, DWorkObj_Rozloz.h) of every line of types 115 and 121 appended to f,
     // marked with the drawing number vykN; count the records.
