@@ -879,6 +879,9 @@ class TVertReader {
 public:
     explicit TVertReader(const TElemObj& el);
     TDPoint XY(int32_t i) const;
+    // The stored image and position points, as GetLXY and GetLXYpol read them.
+    TLPoint LXY(int32_t i) const;
+    TLPoint LXYpol(int32_t i) const;
     uint8_t Geom(int32_t i) const;
     uint32_t LineAtrG(int32_t i) const;
 

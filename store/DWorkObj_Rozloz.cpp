@@ -53,23 +53,22 @@ void TAbstractRepos::RozlozLine(uint8_t vykN, TFile_Rec& f, int32_t& count) {
         r.IDF = el.IdfEl();
         r.TopN = feat.TopN;
         r.MskT = feat.MskT.M;
-        auto write = [&](int32_t first, std::initializer_list<int32_t> verts) {
+        const TVertReader vr(el);
+        auto write = [&](int32_t first, int32_t nBod) {
             TRozlozRec w = r;
             w.iVert = first;
-            w.nBod = uint8_t(verts.size());
+            w.nBod = uint8_t(nBod);
             const std::array<TLPoint*, 3> at{&w.A, &w.B, &w.C}, pol{&w.Apol, &w.Bpol, &w.Cpol};
-            size_t k = 0;
-            for (const int32_t i : verts) {
-                *at[k] = el.GetLXY(i);
-                *pol[k] = el.GetLXYpol(i);
-                ++k;
+            for (int32_t k = 0; k < nBod; ++k) {
+                *at[size_t(k)] = vr.LXY(first + k);
+                *pol[size_t(k)] = vr.LXYpol(first + k);
             }
-            w.Geo = GeoKind(el.GetGeom(*(verts.begin() + 1)));
+            w.Geo = GeoKind(vr.Geom(first + 1));
             OrderEnds(w);
             f.AddRec(&w);
             ++count;
         };
-        if (GeoKind(el.GetGeom(0)) == GeoCircleCentre) {
+        if (GeoKind(vr.Geom(0)) == GeoCircleCentre) {
             r.nBod = 1;
             r.Geo = GeoCircleCentre;
             r.A = el.GetLXY(0);
@@ -82,15 +81,15 @@ void TAbstractRepos::RozlozLine(uint8_t vykN, TFile_Rec& f, int32_t& count) {
         }
         const int32_t last = el.nVertex() - 1;
         for (int32_t i = 1; i <= last;) {
-            const uint8_t kind = GeoKind(el.GetGeom(i));
+            const uint8_t kind = GeoKind(vr.Geom(i));
             if (i < last && (kind == GeoArc || kind == GeoCircle3)) {
-                write(i - 1, {i - 1, i, i + 1});
+                write(i - 1, 3);
                 if (kind == GeoCircle3)
                     break;
                 i += 2;
                 continue;
             }
-            write(i - 1, {i - 1, i});
+            write(i - 1, 2);
             ++i;
         }
     }

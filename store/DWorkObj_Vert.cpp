@@ -368,6 +368,20 @@ TDPoint TVertReader::XY(int32_t i) const {
     return FEl.Tr().LP_DP(p ? LoadBytes<TLPoint>(p + VertXYLOfs) : TLPoint{});
 }
 
+TLPoint TVertReader::LXY(int32_t i) const {
+    if (!FLine)
+        return FEl.GetLXY(i);
+    const uint8_t* p = Vert(i);
+    return p ? LoadBytes<TLPoint>(p + VertXYLOfs) : TLPoint{};
+}
+
+TLPoint TVertReader::LXYpol(int32_t i) const {
+    if (!FLine)
+        return FEl.GetLXYpol(i);
+    const uint8_t* p = HasPolVert(FEl.Code(), true) ? Vert(i) : nullptr;
+    return p ? LoadBytes<TLPoint>(p + offsetof(TLyxVert_2, XYLpol)) : UndefLPoint;
+}
+
 uint8_t TVertReader::Geom(int32_t i) const {
     if (!FLine)
         return FEl.GetGeom(i);
