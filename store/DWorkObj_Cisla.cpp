@@ -6,7 +6,6 @@
 #include "foundation/DMemRec.h"
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Compare.h"
-#include "foundation/SIGLIB_Transf.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Areal.h"
@@ -68,12 +67,6 @@ bool CountsType3(const TPlochaRec2& w, uint32_t f, bool& restart) {
     if (f & cfFramed)
         return restart = true;
     return false;
-}
-
-// The reference point of an area in metres.
-TDPoint DefPointOf(const TAbstractRepos& r, const TPlochaRec2& a) {
-    const TLPoint def = a.DefB;
-    return r.TrObj ? r.TrObj->LP_DP(def) : TDPoint{double(def.X), double(def.Y)};
 }
 
 enum class TNumKind { KN, PK, All };
@@ -141,12 +134,7 @@ public:
     // The area's centroid list, made and registered on first use.
     TPlochyCentrList& ListOf(int32_t a) {
         TPlochaRec2* r = P.Rec(a);
-        if (!r->CO) {
-            const TDPoint d = DefPointOf(R, *r);
-            P.COList.push_back(std::make_unique<TPlochyCentrList>(d, double(r->PG), P.TypPlochy));
-            r->CO = P.COList.back().get();
-        }
-        return *r->CO;
+        return r->CO ? *r->CO : P.AddCOList(*r, P.DefPoint(*r));
     }
 
     // The centroid becomes the area's number.
@@ -628,7 +616,7 @@ void TAbstractRepos::KulturyGP(std::vector<TCentrKutlRec0>& kult, TArealObj& P, 
         k.Index = r->nKult;
         k.KIDF = sym.eh().IDF;
         k.DefK = sym.XYL();
-        const TDPoint d = DefPointOf(*this, *r);
+        const TDPoint d = P.DefPoint(*r);
         k.Offs = float(std::hypot(xy.X - d.X, xy.Y - d.Y));
         r->nKult = uint16_t(r->nKult + 1);
         P.Kultury->AppendRecord(&k);
@@ -647,12 +635,10 @@ void TAbstractRepos::DoplnNecentr(TArealObj& P) {
         TPlochaRec2* r = P.Rec(i);
         if (r->CO)
             continue;
-        const TDPoint d = DefPointOf(*this, *r);
-        P.COList.push_back(std::make_unique<TPlochyCentrList>(d, double(r->PG), P.TypPlochy));
-        r->CO = P.COList.back().get();
+        const TDPoint d = P.DefPoint(*r);
         TCentrIndex2 marker;
         marker.ind = MarkerNoOwn;
-        r->CO->AddCi(marker, d);
+        P.AddCOList(*r, d).AddCi(marker, d);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/DSysUtil_Parcels.h" // TNParCisRec, TCentrCisloX
 #include "foundation/DSysUtil_Types.h"   // TShortString
 #include "foundation/SIGLIB.h"           // TDPoint
+#include "store/DWorkObj_Atr.h"          // TLineCentrID
 
 #include <cstddef>
 #include <cstdint>
@@ -78,6 +79,15 @@ struct TMdbParcRec {
 };
 
 static_assert(sizeof(TCentrPolohaRec) == 40 && offsetof(TCentrPolohaRec, ccN) == 24);
+
+// The soil-valuation codes of the two sides of a boundary line (0 where no area with one code lies),
+// in the side-code table ordered by the element number; the rest is the line's attribute 4201.
+struct TBpejStranaRec {
+    int32_t ElInd = 0;
+    TLineCentrID kody;
+};
+
+static_assert(sizeof(TBpejStranaRec) == 16);
 
 // The parcel queries of the cadastral database a store is linked to. Every answer defaults to "absent".
 class TReposParcelDb {

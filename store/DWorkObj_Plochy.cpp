@@ -257,6 +257,17 @@ void TPlochyObj0::CountFinish(bool pk) {
     }
 }
 
+TPlochyCentrList& TPlochyObj0::AddCOList(TPlochaRec2& r, const TDPoint& def) {
+    COList.push_back(std::make_unique<TPlochyCentrList>(def, double(r.PG), TypPlochy));
+    r.CO = COList.back().get();
+    return *r.CO;
+}
+
+TDPoint TPlochyObj0::DefPoint(const TPlochaRec2& r) const {
+    const TLPoint def = r.DefB;
+    return Own && Own->TrObj ? Own->TrObj->LP_DP(def) : TDPoint{double(def.X), double(def.Y)};
+}
+
 void TPlochyObj0::COListDokonci() {
     BezCentr = VicCentr = TotCentr = nGener = 0;
     for (const auto& co : COList)

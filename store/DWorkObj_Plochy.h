@@ -95,6 +95,11 @@ public:
     void Clear0();
     void ClearTxtCentr();
     void ClearExtData();
+    // A new centroid list of the record at def with the area's size and the list's kind, registered in
+    // COList.
+    TPlochyCentrList& AddCOList(TPlochaRec2& r, const TDPoint& def);
+    // The record's reference point in metres.
+    TDPoint DefPoint(const TPlochaRec2& r) const;
     void COListDokonci();
     void COPripravDilKP();
     void COListDokonciDilPK();

@@ -897,6 +897,21 @@ public:
     void KulturyGP(std::vector<TCentrKutlRec0>& kult, TArealObj& P, int32_t selTyp);
     // Every area without a centroid list gets one with a marker entry at its reference point.
     void DoplnNecentr(TArealObj& P);
+    // Land consolidation and soil valuation (DWorkObj_CislaPU.cpp): the identifiers inside the areas of P
+    // become text entries of their centroid lists, from the identifier elements of the BPEJ and MDP
+    // features and from the store's perimeter list (VfpIdList). Each answers the centroid lists it made.
+    int32_t CislaBpejPU(TArealObj& P);
+    int32_t CislaMdpPU(TArealObj& P);
+    int32_t CislaObvoduPU(TArealObj& P);
+    // The code texts of "Kód BPEJ" and "Kód ne BPEJ" as text entries of the areas of P: kody the sorted
+    // 8-bit codes, mimo (emptied first, may be null) the texts outside every area as TCentrPolohaRec,
+    // strany the codes of both sides of every boundary line of an area with one code (TBpejStranaRec).
+    // The number of texts placed; 0 when either feature is missing.
+    int32_t CislaBonit(TArealObj& P, std::vector<std::string>& kody, TMemRec* mimo,
+                       std::unique_ptr<TMemRec>& strany);
+    // The side codes onto the lines as attribute 4201 where it is missing or differs; lines taken from the
+    // exchange file keep theirs. The number of lines written.
+    int32_t SetKodyBpej(TMemRec& strany);
     // The parcel table MemParQyd from the drawing's centroids (only with a cadastral database kind 1 to 3),
     // their index entries numbered by it; true when it holds any record.
     bool Elt_CentrToMemParQyd();
