@@ -382,6 +382,8 @@ bool TLyxRepos::StartEditElem(const TObjIdent2& ident) {
     return true;
 }
 
+// The current feature follows every walk over the elements, so the open tool window is not told: its
+// feature is the user's choice.
 void TLyxRepos::SetaIDF(uint16_t value) {
     if (value == FIDF)
         return;
@@ -389,8 +391,6 @@ void TLyxRepos::SetaIDF(uint16_t value) {
         LFeaM->RefreshIDF(value); // the catalogue tells the store through SynchronIDF
     else
         SynchronIDF(0, TFeatureRec{});
-    if (EditForm)
-        EditForm->SetActIDF(FIDF);
 }
 
 bool TLyxRepos::FeatGotoName(std::string_view name) {

@@ -207,6 +207,29 @@ TEST_F(BodvPloseTest, ASingleRingBecomesAPlainFill) {
     EXPECT_EQ(fills[0], (std::pair<int, int32_t>{plain, 5}));
 }
 
+// A second pick replaces the first area, and OK stores the second with the tool's colours.
+TEST_F(BodvPloseTest, ASecondPickKeepsTheToolsColours) {
+    TFBodvPlose& p = Opened();
+    Fill()->SetObvod(12);
+    Fill()->SetVypln(7, 3);
+    Click({12, 2});
+    ASSERT_TRUE(p.OkBtn->isEnabled());
+    Click({25, 2});
+    ASSERT_TRUE(p.OkBtn->isEnabled());
+    EXPECT_EQ((std::vector<int>{Fill()->Fill.V.ColObvod, Fill()->Fill.V.ColFill, Fill()->Fill.V.Vzor}),
+              (std::vector<int>{12, 7, 3}));
+    p.OkBtn->click();
+    Drain();
+    Run(TCmd::fnLyxFill);
+
+    int fills = 0;
+    ForStored(ElemTypes({6, 111, 114, 123}), [&](const TElemObj& el) {
+        ++fills;
+        EXPECT_EQ((std::vector<int>{el.dh().PenC, el.dh().BruC, el.dh().BruS}), (std::vector<int>{12, 7, 3}));
+    });
+    EXPECT_EQ(fills, 1);
+}
+
 // Between the two rings the area is the rectangle; with "Vnitřní plochy" it keeps the square as its hole
 // and the fill stores it as it is.
 TEST_F(BodvPloseTest, AnAreaWithAHoleIsStoredAsItIs) {
