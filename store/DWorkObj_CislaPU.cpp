@@ -43,16 +43,9 @@ struct TIdentifier {
 };
 
 std::string EntryText(const TVfpIdRec& r, uint16_t kind) {
-    switch (kind) {
-    case atIdBpej:
+    if (kind == atIdBpej)
         return Format("id=%-4.4d kod=%s cena=%0.2f", {r.id, AnsiToUtf8(r.poz), r.cena});
-    case atIdMdp:
-        return Format("id=%-4.4d dp=%d zv=%d", {r.id, int32_t(r.dp), int32_t(r.zv)});
-    default:
-        if (r.res == 1 || r.res == 0)
-            return Format("%-4.4d   %s", {r.id, r.res == 1 ? "ŘEŠENÝ" : "neřešený"});
-        return Format("%-4.4d   %d", {r.id, r.res});
-    }
+    return Format("id=%-4.4d dp=%d zv=%d", {r.id, int32_t(r.dp), int32_t(r.zv)});
 }
 
 // The cursor wSt over the elements of the features (it tests their feature numbers, so the set holds
@@ -95,16 +88,9 @@ std::vector<TIdentifier> IdentifierElements(TAbstractRepos& r, uint16_t idf, uin
     return ids;
 }
 
-void SortZabStavba(TArealObj& P) {
-    P.Plo->SetComp(MethodComp(P, &TArealObj::CompZabStavba));
-    P.Plo->SetComp(nullptr);
-    P.IndexPLID();
-}
-
 // Each identifier inside an area becomes a text entry of the area's centroid list; areas without one get
 // their marker entry. The number of centroid lists made.
-int32_t NumberByIdentifiers(TAbstractRepos& r, TArealObj& P, const std::vector<TIdentifier>& ids,
-                            bool alwaysByText) {
+int32_t NumberByIdentifiers(TAbstractRepos& r, TArealObj& P, const std::vector<TIdentifier>& ids) {
     int32_t made = 0;
     for (const TIdentifier& id : ids) {
         const int32_t a = P.DpInAreal(id.xy, nullptr, true, false);
@@ -120,8 +106,8 @@ int32_t NumberByIdentifiers(TAbstractRepos& r, TArealObj& P, const std::vector<T
     }
     r.DoplnNecentr(P);
     P.COListDokonci();
-    if (alwaysByText || P.BezCentr + P.VicCentr < 1)
-        SortZabStavba(P);
+    if (P.BezCentr + P.VicCentr < 1)
+        P.SortZabStavba();
     else
         P.SortPuNum();
     return made;
@@ -183,23 +169,11 @@ void SetSideCode(TMemRec& strany, int32_t n, int32_t code) {
 } // namespace cislapu
 
 int32_t TAbstractRepos::CislaBpejPU(TArealObj& P) {
-    return cislapu::NumberByIdentifiers(*this, P, cislapu::IdentifierElements(*this, IdfIdBpej, atIdBpej),
-                                        false);
+    return cislapu::NumberByIdentifiers(*this, P, cislapu::IdentifierElements(*this, IdfIdBpej, atIdBpej));
 }
 
 int32_t TAbstractRepos::CislaMdpPU(TArealObj& P) {
-    return cislapu::NumberByIdentifiers(*this, P, cislapu::IdentifierElements(*this, IdfIdMdp, atIdMdp),
-                                        false);
-}
-
-int32_t TAbstractRepos::CislaObvoduPU(TArealObj& P) {
-    std::vector<cislapu::TIdentifier> ids;
-    if (const TVfpIdList* list = VfpIdList(); list && list->Feat_Typ() == atIdOpu)
-        for (int32_t i = 0; i < list->Count(); ++i) {
-            const TVfpIdRec& r = list->GetIdObj(i)->Rec();
-            ids.push_back({cislapu::EntryText(r, atIdOpu), r.ElInd, r.Def});
-        }
-    return cislapu::NumberByIdentifiers(*this, P, ids, true);
+    return cislapu::NumberByIdentifiers(*this, P, cislapu::IdentifierElements(*this, IdfIdMdp, atIdMdp));
 }
 
 int32_t TAbstractRepos::CislaBonit(TArealObj& P, std::vector<std::string>& kody, TMemRec* mimo,

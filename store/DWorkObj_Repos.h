@@ -899,10 +899,9 @@ public:
     void DoplnNecentr(TArealObj& P);
     // Land consolidation and soil valuation (DWorkObj_CislaPU.cpp): the identifiers inside the areas of P
     // become text entries of their centroid lists, from the identifier elements of the BPEJ and MDP
-    // features and from the store's perimeter list (VfpIdList). Each answers the centroid lists it made.
+    // features (the perimeters: CislaObvoduPU). Each answers the centroid lists it made.
     int32_t CislaBpejPU(TArealObj& P);
     int32_t CislaMdpPU(TArealObj& P);
-    int32_t CislaObvoduPU(TArealObj& P);
     // The code texts of "Kód BPEJ" and "Kód ne BPEJ" as text entries of the areas of P: kody the sorted
     // 8-bit codes, mimo (emptied first, may be null) the texts outside every area as TCentrPolohaRec,
     // strany the codes of both sides of every boundary line of an area with one code (TBpejStranaRec).

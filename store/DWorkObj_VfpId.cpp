@@ -309,7 +309,8 @@ int32_t TAbstractRepos::CislaObvoduPU(TArealObj& P) {
                 r.CO = P.COList.back().get();
                 ++made;
             }
-            const char* kind = e.res == 1 ? "ŘEŠENÝ" : e.res == 0 ? "neřešený" : "";
+            // Other kind codes keep their number visible.
+            const std::string kind = e.res == 1 ? "ŘEŠENÝ" : e.res == 0 ? "neřešený" : std::to_string(e.res);
             r.CO->AddCiTx(platform::Format("%-4.4d   %s", {e.id, kind}), e.ElInd, e.Def);
             ++r.nCent;
         }
