@@ -119,6 +119,15 @@ void TBitmap::SetSize(int32_t AWidth, int32_t AHeight) {
     FImpl->Height = AHeight;
 }
 
+uint8_t* TBitmap::ScanLine(int32_t Y) {
+    QImage& img = FImpl->Image;
+    return Y < 0 || Y >= img.height() ? nullptr : img.scanLine(Y);
+}
+
+ptrdiff_t TBitmap::BytesPerLine() const {
+    return static_cast<ptrdiff_t>(FImpl->Image.bytesPerLine());
+}
+
 void TBitmap::AssignBgr24(int32_t W, int32_t H, const uint8_t* Top, ptrdiff_t Line) {
     if (W <= 0 || H <= 0 || !Top) {
         SetSize(0, 0);

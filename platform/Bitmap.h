@@ -44,6 +44,10 @@ public:
     void AssignBgr24(int32_t W, int32_t H, const uint8_t* Top, ptrdiff_t Line);
     // Black outside the bitmap.
     TColor Pixel(int32_t X, int32_t Y) const;
+    // Row Y of 32-bit pixels (blue, green, red, unused), for drawing that writes whole rows in place;
+    // rows lie BytesPerLine apart. Null outside the bitmap.
+    uint8_t* ScanLine(int32_t Y);
+    ptrdiff_t BytesPerLine() const;
     const TDeviceCaps& DeviceCaps() const { return BitmapDeviceCaps(); }
     // Draws on the bitmap; the same canvas for the bitmap's whole life, across size changes.
     TCanvas& Canvas();

@@ -16,6 +16,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,12 +24,12 @@
 
 namespace tarvo {
 
-void TRasDib::Create(int32_t W, int32_t H, int32_t ABpp, uint8_t Fill) {
+void TRasDib::Create(int32_t W, int32_t H, int32_t ABpp) {
     Width = std::max(W, 0);
     Height = std::max(H, 0);
     Bpp = ABpp;
     Line = ((static_cast<ptrdiff_t>(Width) * Bpp + 31) / 32) * 4;
-    Bits.assign(static_cast<size_t>(Line) * static_cast<size_t>(Height), Fill);
+    Bits.resize(static_cast<size_t>(Line) * static_cast<size_t>(Height));
 }
 
 TEditRasInfo& EditRasInfoHook() {
@@ -118,11 +119,12 @@ void TGdsRast::Opened() {
     SetFeatProc([this](TGdsVParam* p, int32_t t) { NastavLvl(p, t); });
 }
 
-void TGdsRast::CreateCbmp(bool White) {
+void TGdsRast::CreateCbmp() {
     const int32_t w = static_cast<int32_t>(std::lround(Vsirka));
     const int32_t h = static_cast<int32_t>(std::lround(Vvyska));
-    FCBmp.Create(w, h, 24, White ? 255 : 0);
-    FMBmp.Create(w, h, 1, 0);
+    FCBmp.Create(w, h, 24);
+    FMBmp.Create(w, h, 1);
+    FMBmp.Fill(0);
 }
 
 bool TGdsRast::FirstOfPass(TGDView& V) {
@@ -139,9 +141,7 @@ void TGdsRast::ClearView(TGDView& V, bool Black) {
     V.WCan->FillRect(V.VClipRect());
 }
 
-void TGdsRast::RenderInto(TGDView& V, bool Black) {
-    if (FCBmp.Width <= 0 || FCBmp.Height <= 0)
-        return;
+void TGdsRast::Render(TGDView& V, bool Black, int32_t Width, int32_t Height, const TDibBits& Bits) {
     const T2DTransf& a = FRas->ToWorld();
     const T2DTransf& b = TrView();
     const double k = std::sqrt((a.A11 * a.A11 + a.A12 * a.A12) * (b.A11 * b.A11 + b.A12 * b.A12));
@@ -151,11 +151,38 @@ void TGdsRast::RenderInto(TGDView& V, bool Black) {
     t.A10 -= V.VClipRect().Left;
     t.A20 -= V.VClipRect().Top;
     TDibBitmap target;
-    target.Width = FCBmp.Width;
-    target.Height = FCBmp.Height;
+    target.Width = Width;
+    target.Height = Height;
+    FRas->DejRastr(target, &Bits, Black ? platform::clBlack : platform::clWhite, t, level);
+}
+
+void TGdsRast::RenderInto(TGDView& V, bool Black) {
+    if (FCBmp.Width <= 0 || FCBmp.Height <= 0)
+        return;
+    if (!FRas->FillsTrueColourTarget(Black ? platform::clBlack : platform::clWhite))
+        FCBmp.Fill(Black ? 0 : 255);
     // The raster fills rows from the bottom up: the last row with a negative stride.
-    const TDibBits bits{FCBmp.Row(FCBmp.Height - 1), -FCBmp.Line, 24};
-    FRas->DejRastr(target, &bits, Black ? platform::clBlack : platform::clWhite, t, level);
+    Render(V, Black, FCBmp.Width, FCBmp.Height, {FCBmp.Row(FCBmp.Height - 1), -FCBmp.Line, 24});
+}
+
+bool TGdsRast::RenderFirstInPlace(TGDView& V, bool Black) {
+    platform::TBitmap* back = V.CBMP();
+    const platform::TRect& clip = V.VClipRect();
+    // Only where the copy would have replaced exactly the clip rectangle: the bitmap is of its size
+    // and the canvas draws all of it.
+    if (V.CTRIsPrinter || !back || V.WCan != &back->Canvas() || FCBmp.Width != clip.Width() ||
+        FCBmp.Height != clip.Height() || FCBmp.Width <= 0 || FCBmp.Height <= 0 || clip.Left < 0 ||
+        clip.Top < 0 || clip.Right > back->Width() || clip.Bottom > back->Height())
+        return false;
+    const std::optional<platform::TRect>& area = V.WCan->ClipRect();
+    if (area && (area->Left > clip.Left || area->Top > clip.Top || area->Right < clip.Right ||
+                 area->Bottom < clip.Bottom))
+        return false;
+    if (!FRas->FillsTrueColourTarget(Black ? platform::clBlack : platform::clWhite))
+        ClearView(V, Black);
+    uint8_t* bottom = back->ScanLine(clip.Bottom - 1) + 4 * ptrdiff_t(clip.Left);
+    Render(V, Black, clip.Width(), clip.Height(), {bottom, -back->BytesPerLine(), 32});
+    return true;
 }
 
 void TGdsRast::CopyToView(TGDView& V, bool Black, bool First) {
@@ -338,7 +365,7 @@ TEntita* TGdsRasX::GetFirstElemPrim() {
     if (!v)
         return nullptr;
     const bool black = v->FCerneOkno;
-    CreateCbmp(!black);
+    CreateCbmp();
     const bool first = FirstOfPass(*v);
     TDRect vis;
     if (!FRas || !IntersectDRect(WorkRect(), FLimRas, vis)) {
@@ -348,6 +375,8 @@ TEntita* TGdsRasX::GetFirstElemPrim() {
         return nullptr;
     }
     RenderInto(*v, black);
+    if (first && RenderFirstInPlace(*v, black))
+        return nullptr;
     CopyToView(*v, black, first);
     return nullptr;
 }
@@ -503,15 +532,16 @@ TEntita* TGdsRasR::GetFirstElemPrim() {
         return nullptr;
     const bool black = v->FCerneOkno;
     v->SetMapColor(nullptr);
-    CreateCbmp(!black);
+    CreateCbmp();
     const bool first = FirstOfPass(*v);
     try {
-        RenderInto(*v, black);
         if (!v->CTRIsPrinter && FPixBytes == 3 && FRas->HDR().TranspMode == 2) {
             if (first)
                 ClearView(*v, black);
+            RenderInto(*v, black);
             CopyMasked(*v, PixelBox(*v, vis));
-        } else {
+        } else if (!first || !RenderFirstInPlace(*v, black)) {
+            RenderInto(*v, black);
             CopyToView(*v, black, first);
         }
     } catch (...) {

@@ -6,6 +6,7 @@
 #include "platform/Canvas.h" // TBgrRows
 #include "raster/RasterOwner.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace tarvo {
+
+struct TDibBits;
 
 // A device-independent bitmap of the layer: rows from the top, each padded to 32 bits; 24 bits per
 // pixel (blue, green, red) or 1 (a mask, the leftmost pixel in the highest bit).
@@ -24,8 +27,10 @@ struct TRasDib {
     ptrdiff_t Line = 0;
     std::vector<uint8_t> Bits;
 
-    // W x H pixels filled with Fill bytes; negative sizes count as 0.
-    void Create(int32_t W, int32_t H, int32_t ABpp, uint8_t Fill);
+    // W x H pixels, negative sizes counting as 0; the memory is kept from the last size, its bytes
+    // are undefined until filled.
+    void Create(int32_t W, int32_t H, int32_t ABpp);
+    void Fill(uint8_t Byte) { std::fill(Bits.begin(), Bits.end(), Byte); }
     uint8_t* Row(int32_t R) { return Bits.data() + R * Line; }
     platform::TBgrRows Rows() const { return {Bits.data(), Line, Width, Height}; }
 };
@@ -87,8 +92,9 @@ protected:
     std::string PixelText(const TObjSelect& oi) const;
     // The source's own information followed by the pixel's.
     std::string PixelInfo(const TObjSelect& oi);
-    // Both bitmaps anew in the view's clip size, the drawing one of the background colour.
-    void CreateCbmp(bool White);
+    // Both bitmaps in the view's clip size, kept from the last redraw: the mask cleared, the drawing
+    // one cleared by RenderInto where the raster does not set all its pixels.
+    void CreateCbmp();
     TLRect PixelBox(const TGDView& V, const TDRect& Box) const;
     // True for the first raster of a redraw, which then owns the view's clip rectangle: it is cleared
     // to the background (ClearView) or wholly replaced (CopyToView with First).
@@ -96,6 +102,11 @@ protected:
     static void ClearView(TGDView& V, bool Black);
     // The raster resampled into the drawing bitmap at the level of the view's scale.
     void RenderInto(TGDView& V, bool Black);
+    // The first raster of a screen redraw whose drawing bitmap would replace the whole clip rectangle
+    // is resampled straight into the view's back buffer instead; false where it cannot be.
+    bool RenderFirstInPlace(TGDView& V, bool Black);
+    // The raster at the level of the view's scale into Width x Height pixels at Bits.
+    void Render(TGDView& V, bool Black, int32_t Width, int32_t Height, const TDibBits& Bits);
     // The drawing bitmap combined with the view (or, when it prints, the printer raster bitmap). The
     // first raster of a redraw over a background that AND (white) or OR (black) leaves as it is: its
     // bitmap is copied where it covers the clip rectangle, which is not cleared first.

@@ -130,6 +130,8 @@ public:
     // Drawing.
     void DejRastr(TDibBitmap& Target, const TDibBits* Bits, TColor Background, const T2DTransf& WorldToView,
                   int32_t Level) override;
+    // A tile that does not cover the target fills it first, one missing from the file too.
+    bool FillsTrueColourTarget(TColor) const override { return FStream != nullptr; }
     // Width x Height pixels (each at most 256) at Bits, rows from the bottom up.
     void DejRastrToBits(uint8_t* Bits, int32_t Width, int32_t Height, TColor Background,
                         const T2DTransf& WorldToView, int32_t Level);

@@ -40,6 +40,10 @@ public:
     // Level is not used: the image has one level.
     void DejRastr(TDibBitmap& Target, const TDibBits* Bits, TColor Background, const T2DTransf& WorldToView,
                   int32_t Level) override;
+    // Only a white background is filled around the image.
+    bool FillsTrueColourTarget(TColor Background) const override {
+        return Loaded() && (Background & 0xFFFFFF) == 0xFFFFFF;
+    }
     // The first header colour equal to the background colour, 0 when none is.
     void CalcBegrIndex();
 

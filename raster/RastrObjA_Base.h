@@ -90,6 +90,9 @@ public:
     // Bits: the caller's own memory, or none for pixels the raster makes in Target.
     virtual void DejRastr(TDibBitmap& Target, const TDibBits* Bits, TColor Background,
                           const T2DTransf& WorldToView, int32_t Level) = 0;
+    // Whether DejRastr into the caller's memory of 24 or 32 bits sets every pixel of it on that
+    // background, so that the caller need not clear it first.
+    virtual bool FillsTrueColourTarget(TColor) const { return false; }
     virtual void GetRectToBits(const TLRect& R, uint8_t* Bits, int32_t Level) = 0;
 
     void ClearPosRot();

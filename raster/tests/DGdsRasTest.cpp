@@ -331,6 +331,38 @@ TEST_F(RasterLayerTest, ImageLayerFirstInTheRedrawClearsTheViewEvenWhenOutside) 
     EXPECT_EQ(At(50, 25), platform::clWhite);
 }
 
+// The layers keep their bitmaps from one redraw to the next: nothing of the last one shows after a pan,
+// neither from a raster drawn straight into the view nor from one combined with it.
+TEST_F(RasterLayerTest, PanShowsNothingOfTheLastRedraw) {
+    const Rgb red{255, 0, 0};
+    for (const bool black : {false, true})
+        for (const bool image : {false, true})
+            for (const bool combined : {false, true}) {
+                layers.clear();
+                view->SetCerneOkno(black);
+                view->WorldToCan = {100, 0, -1, 50, 1, 0};
+                view->ComputeReferLimits();
+                // Combined: over an image layer far away, which clears the view as the first of the redraw.
+                if (combined)
+                    OpenImage(MakePng("far.png", [](int32_t, int32_t) {
+                        return Rgb{0, 0, 0};
+                    })).SetTrKlicR({4960, 0, 1, 70, -1, 0});
+                if (image)
+                    OpenImage(MakePng("red.png", [&](int32_t, int32_t) { return red; }));
+                else
+                    Open(MakeTbm("red.tbm", [&](int32_t, int32_t) { return red; }));
+                view->Invalidate();
+                ASSERT_EQ(At(35, 15), ColorOf(red)) << black << image << combined;
+                view->WorldToCan.A10 += 60; // the raster now on canvas pixels 90..130 across
+                view->ComputeReferLimits();
+                view->Invalidate();
+                const TColor paper = black ? platform::clBlack : platform::clWhite;
+                EXPECT_EQ(At(35, 15), paper) << black << image << combined;
+                EXPECT_EQ(At(69, 39), paper) << black << image << combined;
+                EXPECT_EQ(At(95, 15), ColorOf(red)) << black << image << combined;
+            }
+}
+
 TEST_F(RasterLayerTest, PixelOfAnImageCountsItsRowsFromTheTop) {
     TGdsRasX& img = OpenImage(MakePng("pick.png", [](int32_t c, int32_t r) {
         return Rgb{uint8_t(10 * c), uint8_t(20 + r), 30};
