@@ -457,20 +457,22 @@ void TImageCanvas::MaskBlt(int32_t X, int32_t Y, const TBgrRows& Source, const u
         const uint8_t* s = Source.Top + (y - Y) * Source.Line;
         const uint8_t* m = Mask + static_cast<ptrdiff_t>(y - Y) * MaskLine;
         QRgb* d = PixelAt(FImage, r.Left, y); // d[c - c0] takes source column c
-        for (int32_t c = c0; c < c1;) {
-            if (c % 8 == 0 && c + 8 <= c1) {
-                // A whole mask byte: only the pixels of its set bits, bit 7 the leftmost.
-                for (uint32_t b = m[c / 8]; b != 0; b &= b - 1) {
-                    const int32_t i = c + 7 - __builtin_ctz(b);
-                    d[i - c0] = Opaque | Bgr(s + 3 * i);
-                }
-                c += 8;
-                continue;
-            }
+        auto one = [&](int32_t c) {
             if (m[c / 8] & (0x80 >> (c % 8)))
                 d[c - c0] = Opaque | Bgr(s + 3 * c);
-            ++c;
-        }
+        };
+        // The whole mask bytes b0..b1 - 1 between the odd columns at both ends.
+        const int32_t b0 = (c0 + 7) / 8, b1 = std::max(c1 / 8, b0);
+        for (int32_t c = c0; c < std::min(8 * b0, c1); ++c)
+            one(c);
+        for (int32_t k = b0; k < b1; ++k)
+            // Only the pixels of the set bits, bit 7 the leftmost.
+            for (uint32_t b = m[k]; b != 0; b &= b - 1) {
+                const int32_t i = 8 * k + 7 - __builtin_ctz(b);
+                d[i - c0] = Opaque | Bgr(s + 3 * i);
+            }
+        for (int32_t c = std::max(8 * b1, 8 * b0); c < c1; ++c)
+            one(c);
     }
 }
 

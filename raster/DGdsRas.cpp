@@ -374,9 +374,9 @@ TEntita* TGdsRasX::GetFirstElemPrim() {
             ClearView(*v, black);
         return nullptr;
     }
-    RenderInto(*v, black);
     if (first && RenderFirstInPlace(*v, black))
         return nullptr;
+    RenderInto(*v, black);
     CopyToView(*v, black, first);
     return nullptr;
 }
@@ -427,6 +427,10 @@ struct TLineRule {
         const __m128i v[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32))};
+        // Sixteen pixels of paper, the common case, when no byte lies below the threshold.
+        const __m128i low = _mm_min_epu8(_mm_min_epu8(v[0], v[1]), v[2]);
+        if (!NoPaper && _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(low, Paper[0]), low)) == 0xFFFF)
+            return 0;
         const uint32_t opaque = NoPaper ? 0xFFFF : ~AllThree(Within(v, Paper, Full)) & 0xFFFF;
         if (opaque == 0)
             return 0;
