@@ -13,6 +13,7 @@
 #include "shell/ShellContext.h"
 #include "shell/ShellMessages.h"         // GDM_TOOLMSG
 #include "shell/commands/UActLst_Rows.h" // TSnapMode
+#include "tools/ToolWidgets.h"          // the rotation row's controls
 #include "tools/VlozLine_Tool.h"         // LeftPress
 #include "tools/VlozTxt.h"               // TTextTool, GDM_TXTSMER
 #include "workdrawing/DWorkGds_Msg.h"    // GDM_ENDCMD
@@ -128,15 +129,10 @@ void TFGreTxt1::BuildControls() {
     edRotace->setMaxLength(9);
     edRotace->setToolTip("Stočení textu");
     labRot->setBuddy(edRotace);
-    auto button = [this](const char* text, const char* hint) {
-        auto* b = new QToolButton(this);
-        b->setText(text);
-        b->setToolTip(hint);
-        return b;
-    };
-    sbSmer2 = button("2B", "Stočení dané dvěma body");
-    sbSmerRovno = button("=", "Stočení rovnoběžně s objektem");
-    sbSmerKolmo = button("⊥", "Stočení kolmo na objekt");
+    const TSmerButtons smer = SmerButtons(this, [this](int32_t kind) { SmerKind(kind); });
+    sbSmer2 = smer.Smer2;
+    sbSmerRovno = smer.Rovno;
+    sbSmerKolmo = smer.Kolmo;
     rot->addWidget(labRot);
     rot->addWidget(edRotace);
     rot->addWidget(sbSmer2);
@@ -145,12 +141,11 @@ void TFGreTxt1::BuildControls() {
     layout->addLayout(rot);
 
     auto* row = new QHBoxLayout;
-    CBxPoloha = new QCheckBox("&Poloha", this);
-    CBxPoloha->setChecked(true);
-    CBxPoloha->setToolTip("Povolena změna polohy");
-    CBxFixRot = new QCheckBox("&Uzamčeno", this);
-    CBxFixRot->setChecked(true);
-    CBxFixRot->setToolTip("Stočení uzamčeno");
+    CBxPoloha = PolohaBox(this, [](bool on) {
+        if (TMainPom* pom = MainPomPtr())
+            pom->Set_Cursor(on ? 0 : 9);
+    });
+    CBxFixRot = FixRotBox(this, [this] { ApplyRotation(0); });
     auto* labLvl = new QLabel("&Vrstva", this);
     oeLvl = new QSpinBox(this);
     oeLvl->setRange(-99, 999);
@@ -181,26 +176,10 @@ void TFGreTxt1::BuildControls() {
         if (isVisible())
             MessageBus().Send(MessageBus().MainWindow(), GDM_TOOLMSG, GreText, GreLines(TxMemo->toPlainText()));
     });
-    connect(edRotace, &QLineEdit::textChanged, this, [this] {
-        bool ok = false;
-        QString t = edRotace->text().trimmed();
-        t.replace(',', '.');
-        const double g = t.toDouble(&ok);
-        if (!ok || g < -399.9999 || g > 399.9999)
-            return;
+    OnRotationTyped(*edRotace, [this] {
         FRota = Rotace();
         if (isVisible())
             MessageBus().Send(MessageBus().MainWindow(), GDM_TOOLMSG, GreRot, FRota);
-    });
-    connect(CBxFixRot, &QCheckBox::toggled, this, [this](bool on) {
-        CBxFixRot->setToolTip(on ? "Stočení uzamčeno" : "Stočení neuzamčeno");
-        if (!on)
-            ApplyRotation(0);
-    });
-    connect(CBxPoloha, &QCheckBox::toggled, this, [this](bool on) {
-        CBxPoloha->setToolTip(on ? "Povolena změna polohy" : "Zakázána změna polohy");
-        if (TMainPom* pom = MainPomPtr())
-            pom->Set_Cursor(on ? 0 : 9);
     });
     // The level box and button mirror each other; the button never shows 0.
     connect(oeLvl, &QSpinBox::valueChanged, this, [this](int v) {
@@ -211,9 +190,6 @@ void TFGreTxt1::BuildControls() {
         const QSignalBlocker b(oeLvl);
         oeLvl->setValue(v);
     });
-    connect(sbSmer2, &QToolButton::clicked, this, [this] { Smer2Body(); });
-    connect(sbSmerRovno, &QToolButton::clicked, this, [this] { Smer.Start(1); });
-    connect(sbSmerKolmo, &QToolButton::clicked, this, [this] { Smer.Start(2); });
     connect(BtnOK, &QPushButton::clicked, this, [this] {
         if (TGDBroker* b = FGDS ? FGDS->Gds().BRO() : nullptr)
             b->RegisterMessage(GDM_ACCEPT, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
@@ -414,6 +390,13 @@ void TFGreTxt1::Smer2Body() {
         ApplyRotation(TTextTool::RotationTo(p.Y));
 }
 
+void TFGreTxt1::SmerKind(int32_t kind) {
+    if (kind == 1)
+        Smer2Body();
+    else if (kind == 2 || kind == 3)
+        Smer.Start(kind - 1);
+}
+
 void TFGreTxt1::HandleMessage(platform::TMessage& m) {
     switch (m.Msg) {
     case GDM_TOOLPARAM:
@@ -426,10 +409,7 @@ void TFGreTxt1::HandleMessage(platform::TMessage& m) {
         }
         break;
     case GDM_TXTSMER:
-        if (m.WParam == 1)
-            Smer2Body();
-        else if (m.WParam == 2 || m.WParam == 3)
-            Smer.Start(int32_t(m.WParam) - 1);
+        SmerKind(int32_t(m.WParam));
         break;
     default:
         break;

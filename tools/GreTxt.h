@@ -122,6 +122,8 @@ private:
     void ResetEdit();
     void SmerEvent(TEventRec& e);
     void Smer2Body();
+    // A direction button's kind (1 two points, 2 parallel, 3 perpendicular) started.
+    void SmerKind(int32_t kind);
     void ApplyRotation(double rad);
     void Change(uint16_t code, const std::any& value);
     TGreTxtSource* FGDS = nullptr;

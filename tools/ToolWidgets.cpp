@@ -11,6 +11,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -53,6 +54,49 @@ double GradsFieldRadians(QLineEdit& field) {
         return 0;
     }
     return g * std::numbers::pi / 200;
+}
+
+TSmerButtons SmerButtons(QWidget* parent, std::function<void(int32_t kind)> clicked) {
+    auto button = [parent, &clicked](const char* text, const char* hint, int32_t kind) {
+        auto* b = new QToolButton(parent);
+        b->setText(text);
+        b->setToolTip(hint);
+        QObject::connect(b, &QToolButton::clicked, b, [clicked, kind] { clicked(kind); });
+        return b;
+    };
+    return {button("2B", "Stočení dané dvěma body", 1), button("=", "Stočení rovnoběžně s objektem", 2),
+            button("⊥", "Stočení kolmo na objekt", 3)};
+}
+
+QCheckBox* FixRotBox(QWidget* parent, std::function<void()> unlocked) {
+    auto* c = new QCheckBox("&Uzamčeno", parent);
+    c->setChecked(true);
+    c->setToolTip("Stočení uzamčeno");
+    QObject::connect(c, &QCheckBox::toggled, c, [c, unlocked = std::move(unlocked)](bool on) {
+        c->setToolTip(on ? "Stočení uzamčeno" : "Stočení neuzamčeno");
+        if (!on)
+            unlocked();
+    });
+    return c;
+}
+
+QCheckBox* PolohaBox(QWidget* parent, std::function<void(bool on)> toggled) {
+    auto* c = new QCheckBox("&Poloha", parent);
+    c->setChecked(true);
+    c->setToolTip("Povolena změna polohy");
+    QObject::connect(c, &QCheckBox::toggled, c, [c, toggled = std::move(toggled)](bool on) {
+        c->setToolTip(on ? "Povolena změna polohy" : "Zakázána změna polohy");
+        if (toggled)
+            toggled(on);
+    });
+    return c;
+}
+
+void OnRotationTyped(QLineEdit& field, std::function<void()> typed) {
+    QObject::connect(&field, &QLineEdit::textChanged, &field, [&field, typed = std::move(typed)] {
+        if (ParseValue(field.text(), -399.9999, 399.9999))
+            typed();
+    });
 }
 
 void SetColour(QWidget& w, QPalette::ColorRole role, const QColor& c) {

@@ -1,6 +1,7 @@
 // The small pieces of the tool windows' controls: colours of fields and panels, filters that give a
-// control clicks, keys, drags and the pointer entering it, the pop-up pick list, the numeric fields that
-// write the program's decimal separator, and the check of a typed point number.
+// control clicks, keys, drags and the pointer entering it, the pop-up pick list, the controls of a rotation
+// row, the numeric fields that write the program's decimal separator, and the check of a typed point
+// number.
 #pragma once
 
 #include "foundation/DCisBod.h" // TCisloBoduKM
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QIcon;
 class QListWidget;
 class QPoint;
@@ -32,6 +34,21 @@ void SetColour(QWidget& w, QPalette::ColorRole role, const QColor& c);
 bool VyberTypPloch(TGdsPoly& g, QWidget& button, int32_t& typPloch);
 // A rotation typed in grads, in radians; a value outside (-400, 400) resets the field to 0 and gives 0.
 double GradsFieldRadians(QLineEdit& field);
+// The rotation row of the text and number-label windows. Its direction buttons, made in this order (the
+// tab order): "2B" (two points), "=" (parallel to a picked object) and "⊥" (perpendicular to it); a click
+// hands on its kind, 1, 2 or 3.
+struct TSmerButtons {
+    QToolButton* Smer2 = nullptr;
+    QToolButton* Rovno = nullptr;
+    QToolButton* Kolmo = nullptr;
+};
+TSmerButtons SmerButtons(QWidget* parent, std::function<void(int32_t kind)> clicked);
+// "&Uzamčeno", checked: the rotation locked. Its hint follows it; unlocking calls unlocked.
+QCheckBox* FixRotBox(QWidget* parent, std::function<void()> unlocked);
+// "&Poloha", checked: the text may move. Its hint follows it, then toggled is called.
+QCheckBox* PolohaBox(QWidget* parent, std::function<void(bool on)> toggled = {});
+// Calls typed whenever the rotation field holds a number of grads within +-399.9999.
+void OnRotationTyped(QLineEdit& field, std::function<void()> typed);
 // The colours of a point-number field: normal, red (no number) or yellow (not in the list).
 void FieldColour(QWidget& w, const QColor& c);
 

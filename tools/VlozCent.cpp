@@ -182,15 +182,14 @@ void TFVlozCent::BuildControls() {
     r3->addStretch();
 
     QHBoxLayout* r4 = row();
-    CBxFixRot = new QCheckBox("&Uzamčeno", this);
-    CBxFixRot->setChecked(true);
-    CBxFixRot->setToolTip("Stočení uzamčeno");
+    CBxFixRot = FixRotBox(this, [this] { SetRotace(0); });
     edRotace = new QLineEdit("0.0000", this);
     edRotace->setToolTip("Stočení popisu");
     edRotace->setMaxLength(10);
-    sbSmer2 = ToolButton(this, "2B", "Stočení dané dvěma body");
-    sbSmerRovno = ToolButton(this, "=", "Stočení rovnoběžně s objektem");
-    sbSmerKolmo = ToolButton(this, "⊥", "Stočení kolmo na objekt");
+    const TSmerButtons smer = SmerButtons(this, [this](int32_t kind) { SmerKind(kind); });
+    sbSmer2 = smer.Smer2;
+    sbSmerRovno = smer.Rovno;
+    sbSmerKolmo = smer.Kolmo;
     auto* labVel = new QLabel("&Velikost", this);
     EdScale = new QDoubleSpinBox(this);
     EdScale->setRange(0.1, 10);
@@ -313,25 +312,11 @@ void TFVlozCent::ConnectControls() {
         if (TElemObj* ed = Ed(); ed && ok && (v == 0 || v > 60000))
             ed->SetKu_Puvod(v);
     });
-    connect(edRotace, &QLineEdit::textChanged, this, [this] {
-        QString t = edRotace->text().trimmed();
-        t.replace(',', '.');
-        bool ok = false;
-        const double g = t.toDouble(&ok);
-        if (!ok || g < -399.9999 || g > 399.9999)
-            return;
+    OnRotationTyped(*edRotace, [this] {
         FRota = GetRotace();
         if (isVisible() && Editing())
             FGDS->CentrParamChange(pcRot, FRota);
     });
-    connect(CBxFixRot, &QCheckBox::toggled, this, [this](bool on) {
-        CBxFixRot->setToolTip(on ? "Stočení uzamčeno" : "Stočení neuzamčeno");
-        if (!on)
-            SetRotace(0);
-    });
-    connect(sbSmer2, &QToolButton::clicked, this, [this] { Smer2Body(); });
-    connect(sbSmerRovno, &QToolButton::clicked, this, [this] { Smer.Start(1); PisVyzvu(3); });
-    connect(sbSmerKolmo, &QToolButton::clicked, this, [this] { Smer.Start(2); PisVyzvu(3); });
     connect(EdScale, &QDoubleSpinBox::valueChanged, this, [this](double x) { NastavMeritko(x); });
     connect(Btn067, &QToolButton::clicked, this, [this] { EdScale->setValue(0.67); });
     connect(Btn100, &QToolButton::clicked, this, [this] { EdScale->setValue(1.0); });
@@ -1368,6 +1353,15 @@ void TFVlozCent::SmerEvent(TEventRec& e) {
     }
 }
 
+void TFVlozCent::SmerKind(int32_t kind) {
+    if (kind == 1) {
+        Smer2Body();
+    } else {
+        Smer.Start(kind - 1);
+        PisVyzvu(3);
+    }
+}
+
 void TFVlozCent::Smer2Body() {
     Smer.Stop(FGDS);
     TDPoint p;
@@ -1504,12 +1498,7 @@ void TFVlozCent::HandleMessage(platform::TMessage& m) {
             SpCentr->setChecked(true);
         break;
     case GDM_CENT_SMER:
-        if (m.WParam == 1)
-            Smer2Body();
-        else {
-            Smer.Start(int32_t(m.WParam) - 1);
-            PisVyzvu(3);
-        }
+        SmerKind(int32_t(m.WParam));
         break;
     case GDM_CENT_CISLOFOCUS:
         if (oeCBod1->isEnabled() && isVisible()) {

@@ -163,6 +163,8 @@ private:
     void NactiMeritko();
     void SmerEvent(TEventRec& e);
     void Smer2Body();
+    // A direction button's kind (1 two points, 2 parallel, 3 perpendicular) started.
+    void SmerKind(int32_t kind);
     void AktualizujVyzvu();
     void PisVyzvu(int32_t n);
     void PovolPrvky(bool storno);

@@ -189,21 +189,12 @@ void TFVlozTxt1::BuildControls() {
     edRotace = new QLineEdit("0.0000", PanelRot);
     edRotace->setMaxLength(10);
     labRot->setBuddy(edRotace);
-    CBxFixRot = new QCheckBox("&Uzamčeno", PanelRot);
-    CBxFixRot->setChecked(true);
-    CBxFixRot->setToolTip("Stočení uzamčeno");
-    CBxPoloha = new QCheckBox("&Poloha", PanelRot);
-    CBxPoloha->setChecked(true);
-    CBxPoloha->setToolTip("Povolena změna polohy");
-    auto button = [this](const char* text, const char* hint) {
-        auto* b = new QToolButton(PanelRot);
-        b->setText(text);
-        b->setToolTip(hint);
-        return b;
-    };
-    sbSmer2 = button("2B", "Stočení dané dvěma body");
-    sbSmerRovno = button("=", "Stočení rovnoběžně s objektem");
-    sbSmerKolmo = button("⊥", "Stočení kolmo na objekt");
+    CBxFixRot = FixRotBox(PanelRot, [this] { ApplyRotation(0); });
+    CBxPoloha = PolohaBox(PanelRot);
+    const TSmerButtons smer = SmerButtons(PanelRot, [this](int32_t kind) { SmerKind(kind); });
+    sbSmer2 = smer.Smer2;
+    sbSmerRovno = smer.Rovno;
+    sbSmerKolmo = smer.Kolmo;
     rot->addWidget(labRot);
     rot->addWidget(edRotace);
     rot->addWidget(CBxFixRot);
@@ -288,28 +279,11 @@ void TFVlozTxt1::BuildControls() {
         if (Editing())
             FGDS->TxtParamChange(CodeOpaque, int32_t(on));
     });
-    connect(edRotace, &QLineEdit::textChanged, this, [this] {
-        bool ok = false;
-        QString t = edRotace->text().trimmed();
-        t.replace(',', '.');
-        const double g = t.toDouble(&ok);
-        if (!ok || g < -399.9999 || g > 399.9999)
-            return;
+    OnRotationTyped(*edRotace, [this] {
         Txt.FRota = Rotace();
         if (isVisible())
             MessageBus().Send(MessageBus().MainWindow(), GDM_TOOLMSG, CodeRot, Txt.FRota);
     });
-    connect(CBxFixRot, &QCheckBox::toggled, this, [this](bool on) {
-        CBxFixRot->setToolTip(on ? "Stočení uzamčeno" : "Stočení neuzamčeno");
-        if (!on)
-            ApplyRotation(0);
-    });
-    connect(CBxPoloha, &QCheckBox::toggled, this, [this](bool on) {
-        CBxPoloha->setToolTip(on ? "Povolena změna polohy" : "Zakázána změna polohy");
-    });
-    connect(sbSmer2, &QToolButton::clicked, this, [this] { Smer2Body(); });
-    connect(sbSmerRovno, &QToolButton::clicked, this, [this] { StartSmer(1); });
-    connect(sbSmerKolmo, &QToolButton::clicked, this, [this] { StartSmer(2); });
     connect(oeLvl, &QSpinBox::valueChanged, this, [this] { ApplyLvl(); });
     connect(oeCol, &QSpinBox::valueChanged, this, [this] { ApplyCol(); });
     OnEnter(*ColBtn, [this] { ShowStoreColours(); });
@@ -665,6 +639,13 @@ void TFVlozTxt1::CtrlKey(TEventRec& e, bool edit) {
         MessageBus().Post(Receiver(), GDM_TXTSMER, k == 'X' ? 1 : k == 'W' ? 2 : 3);
 }
 
+void TFVlozTxt1::SmerKind(int32_t kind) {
+    if (kind == 1)
+        Smer2Body();
+    else
+        StartSmer(kind - 1);
+}
+
 void TFVlozTxt1::StartSmer(int32_t kind) {
     PanelRot->setEnabled(false);
     Txt.Smer.Start(kind);
@@ -927,10 +908,7 @@ void TFVlozTxt1::HandleMessage(platform::TMessage& m) {
         break;
     }
     case GDM_TXTSMER:
-        if (m.WParam == 1)
-            Smer2Body();
-        else
-            StartSmer(int32_t(m.WParam) - 1);
+        SmerKind(int32_t(m.WParam));
         break;
     case GDM_TXTSCALE:
         SetScale(false, EdScale->value());

@@ -121,6 +121,8 @@ private:
     void ResetEdit();
     void CtrlKey(TEventRec& e, bool edit);
     void SmerEvent(TEventRec& e);
+    // A direction button's kind (1 two points, 2 parallel, 3 perpendicular) started.
+    void SmerKind(int32_t kind);
     void StartSmer(int32_t kind);
     void Smer2Body();
     void RefreshSizes(bool Init);

@@ -108,6 +108,8 @@ TEST_F(GreTxtTest, RotationAndJustificationReachTheText) {
     W->edRotace->setText("100");
     Forward();
     EXPECT_EQ(Gre->EdRec.txfi, 9000) << "hundredths of a degree";
+    W->edRotace->setText("400");
+    EXPECT_EQ(Main->Count(GDM_TOOLMSG), 0u) << "a rotation out of range is not sent";
     Event(GDM_KEYDOWN, {platform::ssCtrl}, '9');
     EXPECT_EQ(Gre->EdRec.Font, 0xA3);
     Event(GDM_KEYDOWN, {platform::ssCtrl}, '0');
