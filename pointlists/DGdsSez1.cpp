@@ -3,6 +3,7 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
+#include "display/DgLayerViews.h" // DrawInViews
 #include "display/GdsHlXY.h"
 #include "foundation/DLibType.h"         // LibTypeCtx
 #include "foundation/DSysUtil_DateTime.h" // FormatDateTime
@@ -298,26 +299,17 @@ void TGdsSez0::DrawElement(TEntita*, uint16_t Mode) {
 }
 
 void TGdsSez0::RedrawBod(const TObjSelect& oi, uint16_t mode, bool DoBmp) {
-    TGDBroker* b = BRO();
-    if (!b)
+    if (!BRO())
         return;
     RedrObj = oi;
     RedrObj.Source = GdsHandle();
-    TPassHold<TGDSource> hold(*this);
-    b->ForEachView([&](TGDView* v) {
-        if (Leaving())
-            return false;
-        if (v->IndexOfGds(this) < 0 || (DoBmp ? !v->CBMP() : !v->Can))
-            return true;
-        TKeepWCan keep(*v);
-        v->WCan = DoBmp ? &v->CBMP()->Canvas() : v->Can;
-        SetView(v);
+    DrawInViews(*this, DoBmp, [&](TGDView& v) {
+        SetView(&v);
         SetDrawParam(mode);
-        v->WCan->Pen.Mode = mode == 3 ? Disp().GlobDrawModes.XorPenMode : platform::pmCopy;
+        v.WCan->Pen.Mode = mode == 3 ? Disp().GlobDrawModes.XorPenMode : platform::pmCopy;
         DrawElement(nullptr, mode);
         FlushCash();
-        v->WCan->Pen.Mode = platform::pmCopy;
-        return true;
+        v.WCan->Pen.Mode = platform::pmCopy;
     });
 }
 
@@ -335,21 +327,10 @@ void TGdsSez0::DrawSelObj(const TObjSelect& oi, uint16_t Mode) {
 }
 
 void TGdsSez0::ReDrawXor_(bool CanInterrupt) {
-    TGDBroker* b = BRO();
-    if (!b)
-        return;
-    TPassHold<TGDSource> hold(*this);
-    b->ForEachView([&](TGDView* v) {
-        if (Leaving())
-            return false;
-        if (v->IndexOfGds(this) < 0 || !v->Can)
-            return true;
-        TKeepWCan keep(*v);
-        v->WCan = v->Can;
+    DrawInViews(*this, false, [&](TGDView& v) {
         XorMod = false;
-        SetView(v);
+        SetView(&v);
         ReDrawXorCurrView(CanInterrupt);
-        return true;
     });
 }
 

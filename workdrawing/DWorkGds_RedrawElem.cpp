@@ -4,6 +4,7 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
+#include "display/DgLayerViews.h" // DrawInViews
 #include "display/PixHled_Lists.h"
 #include "platform/Bitmap.h"
 #include "pointlists/SezObj0.h"
@@ -75,20 +76,8 @@ void TGdsPoly::AktivujPriznak(const TElemObj& el) {
 }
 
 void TGdsPoly::VPohledech(bool doBMP, const std::function<void(TGDView&)>& kresli) {
-    TGDBroker* b = BRO();
-    if (!b || !FObj)
-        return;
-    TPassHold<TGDSource> hold(*this);
-    b->ForEachView([&](TGDView* v) {
-        if (Leaving())
-            return false;
-        if (!UkazujeKresbu(*v) || (doBMP ? !v->CBMP() : !v->Can))
-            return true;
-        TKeepWCan keep(*v);
-        v->WCan = doBMP ? &v->CBMP()->Canvas() : v->Can;
-        kresli(*v);
-        return true;
-    });
+    if (FObj)
+        DrawInViews(*this, doBMP, kresli);
 }
 
 void TGdsPoly::DoPohledu(TElemObj& el, uint16_t mode, bool doBMP, bool xorFlag) {

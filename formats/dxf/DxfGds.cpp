@@ -167,7 +167,7 @@ TGdsDxf::TGdsDxf(const std::string& aFileName) : TGDSourceV("Dxf") {
 // The switch blocks go first, while the source is whole.
 TGdsDxf::~TGdsDxf() {
     SetFeatProc(nullptr);
-    FLvl.clear();
+    FLvl.Clear();
 }
 
 // Layer switches
@@ -175,48 +175,26 @@ TGdsDxf::~TGdsDxf() {
 void TGdsDxf::FeatProc(TGdsVParam* Par, int32_t Typ) {
     if (!Par)
         return;
-    switch (Typ) {
-    case FeatParCreated:
-    case FeatParCopied: {
-        auto block = std::make_unique<TDxfParLvl>();
-        if (Typ == FeatParCopied && Par->LvlD && Par->LvlLen == int32_t(sizeof(TDxfParLvl))) {
-            std::memcpy(block.get(), Par->LvlD, sizeof(TDxfParLvl));
-        } else {
-            // Only the first 256 layers have a switch; later ones are folded into layer 255.
-            for (int32_t i = 0; i < std::min(FObj->LayerCount(), 256); ++i)
-                block->Layers[i] = {1, FObj->TabLayer()[i].col};
-        }
-        Par->LvlLen = int32_t(sizeof(TDxfParLvl));
-        Par->LvlD = reinterpret_cast<uint8_t*>(block.get());
-        FLvl[Par] = std::move(block);
-        break;
-    }
-    case 1: {
-        TDxfLvlEditor& edit = BoundLvlEditor();
-        auto it = FLvl.find(Par);
-        if (!edit || it == FLvl.end())
-            break;
-        TDxfParLvl copy = *it->second;
-        if (edit(*this, copy)) {
-            *it->second = copy;
-            Par->Stat |= GdsvLevelsChanged;
-        }
-        break;
-    }
-    case FeatParFreed:
-        if (FLvl.erase(Par)) {
-            Par->LvlD = nullptr;
-            Par->LvlLen = 0;
-        }
-        break;
-    default:
-        break;
+    // Only the first 256 layers have a switch; later ones are folded into layer 255.
+    const auto allOn = [this](TDxfParLvl& Block) {
+        for (int32_t i = 0; i < std::min(FObj->LayerCount(), 256); ++i)
+            Block.Layers[i] = {1, FObj->TabLayer()[i].col};
+    };
+    if (FLvl.Serve(*Par, Typ, allOn) || Typ != 1) // 1: the user edits the view's switches
+        return;
+    TDxfLvlEditor& edit = BoundLvlEditor();
+    TDxfParLvl* block = FLvl.Of(Par);
+    if (!edit || !block)
+        return;
+    TDxfParLvl copy = *block;
+    if (edit(*this, copy)) {
+        *block = copy;
+        Par->Stat |= GdsvLevelsChanged;
     }
 }
 
 const TDxfParLvl* TGdsDxf::ParLvl(const TGdsVParam* Par) const {
-    auto it = FLvl.find(Par);
-    return it == FLvl.end() ? nullptr : it->second.get();
+    return FLvl.Of(Par);
 }
 
 // The switch of the current view's parameter; a parameter without switches, and a layer without a

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "display/DgData_V.h"
+#include "display/DgLayerViews.h" // TViewParBlocks
 #include "formats/dxf/DxfObj.h"
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,7 +108,7 @@ private:
     void Offer(TDxfElemObj& El, THledRec& X, TBlizObj& Bl, TBlizkeGds& Finder, const TShiftState& esh);
 
     std::unique_ptr<TDxfObj> FObj;
-    std::map<const TGdsVParam*, std::unique_ptr<TDxfParLvl>> FLvl;
+    TViewParBlocks<TDxfParLvl> FLvl;
     std::vector<uint16_t> FBlockChain; // names of the blocks being drawn, outermost first
 };
 

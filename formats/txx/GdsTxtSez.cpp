@@ -4,6 +4,7 @@
 #include "display/DGBroker_Blizke.h" // THledGlob, TBlizkeGds
 #include "display/DGBroker_View.h"   // TGDView, VfTexts
 #include "display/DgContext.h"       // Disp
+#include "display/DgLayerViews.h"    // DrawInViews
 #include "display/GdsResFont.h"      // GdsFontLib
 #include "foundation/DPomUtil.h"     // TProgressRun
 #include "foundation/DStream.h"         // TEFileStream
@@ -283,28 +284,16 @@ TGdsTxtSez::TGdsTxtSez(std::unique_ptr<TTmpSezObj> Txx, const TTxtSezParLvl& par
 // The settings blocks go first, while the source is whole.
 TGdsTxtSez::~TGdsTxtSez() {
     SetFeatProc(nullptr);
-    FLvl.clear();
+    FLvl.Clear();
 }
 
 void TGdsTxtSez::FeatProc(TGdsVParam* Par, int32_t Typ) {
-    if (!Par)
-        return;
-    if (Typ == FeatParCreated || Typ == FeatParCopied) {
-        auto block = std::make_unique<TTxtSezParLvl>(Vlvl0);
-        if (Typ == FeatParCopied && Par->LvlD && Par->LvlLen == int32_t(sizeof(TTxtSezParLvl)))
-            std::memcpy(block.get(), Par->LvlD, sizeof(TTxtSezParLvl));
-        Par->LvlLen = int32_t(sizeof(TTxtSezParLvl));
-        Par->LvlD = reinterpret_cast<uint8_t*>(block.get());
-        FLvl[Par] = std::move(block);
-    } else if (Typ == FeatParFreed && FLvl.erase(Par)) {
-        Par->LvlD = nullptr;
-        Par->LvlLen = 0;
-    }
+    if (Par)
+        FLvl.Serve(*Par, Typ, [this](TTxtSezParLvl& Block) { Block = Vlvl0; });
 }
 
 TTxtSezParLvl* TGdsTxtSez::ParLvl(const TGdsVParam* Par) const {
-    auto it = FLvl.find(Par);
-    return it == FLvl.end() ? nullptr : it->second.get();
+    return FLvl.Of(Par);
 }
 
 void TGdsTxtSez::SaveTxx(const TTxtSezParLvl& Set) const {
@@ -435,19 +424,11 @@ void TGdsTxtSez::RedrawElemMode_ID(int32_t ID, uint16_t mode, bool) {
     TGDBroker* b = BRO();
     if (!b || b->Destroying() || Leaving() || !FObj->GotoObjekt(ID))
         return;
-    TPassHold<TGDSource> hold(*this);
-    b->ForEachView([&](TGDView* v) {
-        if (Leaving())
-            return false;
-        if (v->IndexOfGds(this) < 0 || !v->Can)
-            return true;
-        TKeepWCan keep(*v);
-        v->WCan = v->Can;
-        SetView(v);
+    DrawInViews(*this, false, [&](TGDView& v) {
+        SetView(&v);
         SetDrawParam(0);
         DrawPoint(mode);
         FlushCash();
-        return true;
     });
 }
 

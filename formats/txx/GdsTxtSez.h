@@ -4,12 +4,12 @@
 #pragma once
 
 #include "display/DgData_V.h"            // TGDSourceV
+#include "display/DgLayerViews.h"        // TViewParBlocks
 #include "foundation/DMemRec_Strings.h" // TMemFixShortStrIndex
 #include "foundation/DSysUtil_Types.h"  // TString15
 #include "foundation/SIGLIB.h"          // TDPoint, TDRect
 
 #include <array>
-#include <map>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -163,7 +163,7 @@ private:
     void FeatProc(TGdsVParam* Par, int32_t Typ);
 
     std::unique_ptr<TTmpSezObj> FObj;
-    std::map<const TGdsVParam*, std::unique_ptr<TTxtSezParLvl>> FLvl;
+    TViewParBlocks<TTxtSezParLvl> FLvl;
 };
 
 } // namespace tarvo
