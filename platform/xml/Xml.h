@@ -1,0 +1,161 @@
+// XML over libxml2: a streaming reader that walks a document node by node and hands one element with
+// its subtree at a time as a node, a whole document for small files, and the node operations the
+// readers of exchange files use. With the reader memory stays at the subtree being read. Network access, DTD loading and entity expansion
+// are off; a document that declares entities or refers to one is refused, as is one that is not
+// well-formed, with an EXmlError that names the line.
+#pragma once
+
+#include "platform/Exception.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct _xmlDoc;
+struct _xmlNode;
+struct _xmlTextReader;
+
+namespace tarvo::platform {
+
+class EXmlError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum class TXmlNodeType : uint8_t {
+    None,
+    Element,
+    EndElement, // the reader only: the end of an element that has content
+    Text,       // text and CDATA sections
+    Whitespace, // text of blanks and line breaks only, between elements
+    Comment,
+    ProcessingInstruction,
+    DocumentType,
+    Other
+};
+
+class TXmlNode;
+
+// The children of a node in document order, text nodes included: for (TXmlNode c : n.ChildNodes()).
+class TXmlNodeList {
+public:
+    class iterator {
+    public:
+        explicit iterator(_xmlNode* n) : FNode(n) {}
+        TXmlNode operator*() const;
+        iterator& operator++();
+        bool operator==(const iterator& o) const { return FNode == o.FNode; }
+
+    private:
+        _xmlNode* FNode;
+    };
+    explicit TXmlNodeList(_xmlNode* first) : FFirst(first) {}
+    iterator begin() const { return iterator(FFirst); }
+    iterator end() const { return iterator(nullptr); }
+    // Walks the list: prefer the range loop for more than a look at a few nodes.
+    int32_t Count() const;
+    TXmlNode Get(int32_t index) const;
+
+private:
+    _xmlNode* FFirst;
+};
+
+// A node of an expanded subtree: a plain handle, valid until its reader moves past the subtree.
+class TXmlNode {
+public:
+    TXmlNode() = default;
+    explicit TXmlNode(_xmlNode* n) : FNode(n) {}
+
+    explicit operator bool() const { return FNode != nullptr; }
+    TXmlNodeType NodeType() const;
+    bool IsElement() const { return NodeType() == TXmlNodeType::Element; }
+    // The element's name without its prefix; empty for other nodes.
+    std::string_view LocalName() const;
+    // The name as written, "prefix:local" or "local"; empty for nodes other than elements.
+    std::string NodeName() const;
+    // The namespace of the element's name; empty when it has none.
+    std::string_view NamespaceURI() const;
+    // The text of the node and all its descendants, as written.
+    std::string Text() const;
+    // Attributes by the name as written ("srsDimension", "gml:id"); an absent one reads empty.
+    bool HasAttribute(std::string_view name) const;
+    std::string Attribute(std::string_view name) const;
+    TXmlNodeList ChildNodes() const;
+    // The first child element of that name as written.
+    TXmlNode FindNode(std::string_view nodeName) const;
+
+private:
+    _xmlNode* FNode = nullptr;
+};
+
+// Reads a document forward, one node at a time. Read steps into an element's content; Skip passes
+// the whole subtree of the current node. Both return false at the end of the document and raise
+// EXmlError for a fault of the document.
+class TXmlReader {
+public:
+    TXmlReader();
+    ~TXmlReader();
+    TXmlReader(const TXmlReader&) = delete;
+    TXmlReader& operator=(const TXmlReader&) = delete;
+
+    // Raises EXmlError when the file cannot be opened.
+    void OpenFile(const std::string& fileName);
+    // A document held in memory; the reader keeps its own copy.
+    void OpenMemory(std::string_view bytes);
+
+    bool Read();
+    bool Skip();
+
+    TXmlNodeType NodeType() const;
+    // 0 for the document's own children (the root element), one more for each level below.
+    int32_t Depth() const;
+    std::string_view LocalName() const;
+    std::string_view Name() const;
+    std::string_view NamespaceURI() const;
+    // The text of a text node, comment or processing instruction.
+    std::string_view Value() const;
+    // An element written <a/>: no EndElement follows.
+    bool IsEmptyElement() const;
+    bool HasAttribute(std::string_view name) const;
+    std::string Attribute(std::string_view name) const;
+    // The current element with its whole subtree; valid until the next Read or Skip.
+    TXmlNode Expand();
+    // The line of the current node (0 when not known).
+    int32_t Line() const;
+
+private:
+    void Start(_xmlTextReader* reader);
+    bool Step(int rc);
+    [[noreturn]] void Fail(const std::string& what) const;
+
+    _xmlTextReader* FReader = nullptr;
+    std::string FBytes;
+    std::string FFirstError; // the parser's first error, reported when a step fails
+    bool FDtdChecked = false;
+
+    friend struct TXmlReaderErrors;
+};
+
+// A whole document in memory, for files that are read more than once or out of order.
+class TXmlDocument {
+public:
+    TXmlDocument() = default;
+    ~TXmlDocument();
+    TXmlDocument(const TXmlDocument&) = delete;
+    TXmlDocument& operator=(const TXmlDocument&) = delete;
+
+    // Raise EXmlError for a file that cannot be opened or a document the reader refuses; the document
+    // held before is then gone.
+    void LoadFromFile(const std::string& fileName);
+    void LoadFromMemory(std::string_view bytes);
+    // The root element; none before a document was loaded.
+    TXmlNode DocumentElement() const;
+
+private:
+    void Take(_xmlDoc* doc, void* context);
+
+    _xmlDoc* FDoc = nullptr;
+};
+
+} // namespace tarvo::platform

@@ -1,0 +1,180 @@
+#include "platform/xml/Xml.h"
+
+#include "foundation/tests/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tarvo::platform {
+namespace {
+
+const char* const Doc = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- head -->
+<f:root xmlns:f="urn:f" xmlns:gml="http://www.opengis.net/gml/3.2">
+  <f:member><gml:Point gml:id="P1" srsDimension="2"><gml:pos>-1 -2</gml:pos></gml:Point></f:member>
+  <plain a="1">te<![CDATA[x<t]]><b>in</b></plain>
+  <empty/>
+</f:root>)";
+
+// One line per node the reader stops at: depth, kind and name.
+std::vector<std::string> Walk(TXmlReader& r, bool skipMembers) {
+    std::vector<std::string> out;
+    bool more = r.Read();
+    while (more) {
+        static const char* const kinds[] = {"none", "el", "end", "text", "ws", "comment", "pi", "doctype", "other"};
+        std::string line = std::to_string(r.Depth()) + " " + kinds[int(r.NodeType())] + " " + std::string(r.Name());
+        out.push_back(line);
+        more = skipMembers && r.NodeType() == TXmlNodeType::Element && r.LocalName() == "member" ? r.Skip() : r.Read();
+    }
+    return out;
+}
+
+TEST(Xml, ReaderWalksNodesAndSkipsSubtrees) {
+    TXmlReader r;
+    r.OpenMemory(Doc);
+    std::vector<std::string> nodes;
+    for (const auto& n : Walk(r, true))
+        if (n.find(" ws ") == std::string::npos)
+            nodes.push_back(n);
+    const std::vector<std::string> want = {"0 comment #comment", "0 el f:root",  "1 el f:member",
+                                           "1 el plain",         "2 text #text", "2 text #cdata-section",
+                                           "2 el b",             "3 text #text", "2 end b",
+                                           "1 end plain",        "1 el empty",   "0 end f:root"};
+    EXPECT_EQ(nodes, want);
+}
+
+TEST(Xml, ExpandedSubtreeAnswersTheNodeOperations) {
+    TXmlReader r;
+    r.OpenMemory(Doc);
+    while (r.Read() && r.LocalName() != "member") {
+    }
+    ASSERT_EQ(r.Name(), "f:member");
+    EXPECT_EQ(r.NamespaceURI(), "urn:f");
+    TXmlNode member = r.Expand();
+    ASSERT_TRUE(member);
+    EXPECT_EQ(member.NodeName(), "f:member");
+    EXPECT_EQ(member.ChildNodes().Count(), 1);
+    TXmlNode point = member.FindNode("gml:Point");
+    ASSERT_TRUE(point);
+    EXPECT_FALSE(member.FindNode("Point")); // by the name as written
+    EXPECT_EQ(point.LocalName(), "Point");
+    EXPECT_EQ(point.NamespaceURI(), "http://www.opengis.net/gml/3.2");
+    EXPECT_TRUE(point.HasAttribute("srsDimension"));
+    EXPECT_EQ(point.Attribute("gml:id"), "P1");
+    EXPECT_FALSE(point.HasAttribute("id"));
+    EXPECT_EQ(point.Attribute("srsName"), "");
+    EXPECT_EQ(point.ChildNodes().Get(0).Text(), "-1 -2");
+    EXPECT_EQ(point.Text(), "-1 -2");
+
+    // The next subtree: text, CDATA and the element below it, in order.
+    ASSERT_TRUE(r.Skip());
+    while (r.NodeType() != TXmlNodeType::Element)
+        ASSERT_TRUE(r.Read());
+    ASSERT_EQ(r.Name(), "plain");
+    EXPECT_EQ(r.Attribute("a"), "1");
+    TXmlNode plain = r.Expand();
+    EXPECT_EQ(plain.Text(), "tex<tin");
+    std::vector<TXmlNodeType> kinds;
+    for (TXmlNode c : plain.ChildNodes())
+        kinds.push_back(c.NodeType());
+    EXPECT_EQ(kinds, (std::vector<TXmlNodeType>{TXmlNodeType::Text, TXmlNodeType::Text, TXmlNodeType::Element}));
+    EXPECT_EQ(plain.ChildNodes().Get(0).LocalName(), "");
+    EXPECT_FALSE(plain.ChildNodes().Get(3));
+}
+
+struct TFaulty {
+    std::string doc;
+    std::string inMessage;
+};
+
+// Documents both the reader and the document refuse; the secret file must never be read.
+std::vector<TFaulty> FaultyDocuments(const std::string& secret) {
+    return {
+        {"<a>\n<b></a>", "line 2"},
+        {"<a>&x;</a>", "line 1"},
+        {"<!DOCTYPE a [<!ENTITY x \"yes\">]>\n<a>&x;</a>", "entities"},
+        {"<!DOCTYPE a [<!ENTITY x SYSTEM \"" + secret + "\">]>\n<a>&x;</a>", "entities"},
+        {"<!DOCTYPE a [<!ENTITY % p SYSTEM \"" + secret + "\"> %p;]>\n<a/>", "entities"},
+        {"<a></a><b/>", "line 1"},
+        {"", ""},
+    };
+}
+
+TEST(Xml, RefusesFaultyDocumentsWithTheLine) {
+    test::TTestDir dir;
+    const std::string secret = dir.Path + "/secret.txt";
+    std::ofstream(secret) << "SECRET";
+    std::vector<TFaulty> cases = FaultyDocuments(secret);
+    // Without entity declarations an external subset leaves a reference that is not read.
+    cases.push_back({"<!DOCTYPE a SYSTEM \"http://127.0.0.1:9/a.dtd\">\n<a>&x;</a>", "entity"});
+    for (const auto& c : cases) {
+        TXmlReader r;
+        r.OpenMemory(c.doc);
+        try {
+            while (r.Read()) {
+                if (r.NodeType() == TXmlNodeType::Element)
+                    r.Expand();
+            }
+            ADD_FAILURE() << "read: " << c.doc;
+        } catch (const EXmlError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.inMessage), std::string::npos) << c.doc << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos);
+        }
+    }
+}
+
+TEST(Xml, DocumentHoldsTheTreeAndRefusesTheSame) {
+    test::TTestDir dir;
+    const std::string secret = dir.Path + "/secret.txt";
+    std::ofstream(secret) << "SECRET";
+    TXmlDocument d;
+    EXPECT_FALSE(d.DocumentElement());
+    d.LoadFromMemory(Doc);
+    ASSERT_EQ(d.DocumentElement().NodeName(), "f:root");
+    EXPECT_EQ(d.DocumentElement().FindNode("plain").Text(), "tex<tin");
+    for (const auto& c : FaultyDocuments(secret)) {
+        try {
+            d.LoadFromMemory(c.doc);
+            ADD_FAILURE() << "read: " << c.doc;
+        } catch (const EXmlError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.inMessage), std::string::npos) << c.doc << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos);
+        }
+        EXPECT_FALSE(d.DocumentElement());
+    }
+    const std::string file = dir.Path + "/a.xml";
+    std::ofstream(file) << Doc;
+    d.LoadFromFile(file);
+    EXPECT_TRUE(d.DocumentElement());
+    EXPECT_THROW(d.LoadFromFile(dir.Path + "/none.xml"), EXmlError);
+}
+
+TEST(Xml, DocumentTypeWithoutEntitiesIsSkipped) {
+    // A capabilities document of an older map server: an external DTD and an internal subset.
+    TXmlReader r;
+    r.OpenMemory("<?xml version=\"1.0\"?>\n<!DOCTYPE WMT_MS_Capabilities SYSTEM "
+                 "\"http://127.0.0.1:9/capabilities_1_1_1.dtd\" [ <!ELEMENT VendorSpecificCapabilities EMPTY> ]>\n"
+                 "<WMT_MS_Capabilities version=\"1.1.1\"><Service/></WMT_MS_Capabilities>");
+    std::vector<std::string> names;
+    while (r.Read())
+        if (r.NodeType() == TXmlNodeType::Element)
+            names.push_back(std::string(r.Name()));
+    EXPECT_EQ(names, (std::vector<std::string>{"WMT_MS_Capabilities", "Service"}));
+}
+
+TEST(Xml, FilesAreReadAndMissingOnesRefused) {
+    test::TTestDir dir;
+    const std::string file = dir.Path + "/a.xml";
+    std::ofstream(file) << Doc;
+    TXmlReader fromFile, fromMemory;
+    fromFile.OpenFile(file);
+    fromMemory.OpenMemory(Doc);
+    EXPECT_EQ(Walk(fromFile, false), Walk(fromMemory, false));
+    EXPECT_THROW(fromFile.OpenFile(dir.Path + "/none.xml"), EXmlError);
+}
+
+} // namespace
+} // namespace tarvo::platform
