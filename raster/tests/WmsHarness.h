@@ -1,0 +1,166 @@
+// A map server on 127.0.0.1 for the tests: hand-made answers by path, and on "/wms" the map server of
+// Debian's cgi-mapserver run as a CGI for each request, over a map file in the test's folder that a
+// configuration file of its own limits it to. Every request's target is recorded.
+#pragma once
+
+#include "foundation/tests/TestWebServer.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace tarvo::test {
+
+class TWmsHarness {
+public:
+    struct TAnswer {
+        int Status = 200;
+        std::string Body;
+        std::string ContentType = "text/xml";
+    };
+    // Changes what the map server answered (query, body) before it is sent.
+    using TRewrite = std::function<std::string(const std::string& query, std::string body)>;
+
+    static constexpr const char* MapServer = "/usr/lib/cgi-bin/mapserv";
+
+    TWmsHarness() : FServer([this](const httplib::Request& rq, httplib::Response& rs) { Serve(rq, rs); }) {}
+
+    std::string Url() const { return FServer.Url(); }
+    std::vector<std::string> Requests() { return FServer.Requests(); }
+
+    void SetAnswer(const std::string& path, TAnswer answer) {
+        std::lock_guard<std::mutex> lock(FLock);
+        FAnswers[path] = std::move(answer);
+    }
+    // A handler for a path that answers by the number of its request (1, 2, ...).
+    void SetCountedAnswer(const std::string& path, std::function<TAnswer(int n)> answer) {
+        std::lock_guard<std::mutex> lock(FLock);
+        FCounted[path] = std::move(answer);
+    }
+    void SetRewrite(TRewrite rewrite) {
+        std::lock_guard<std::mutex> lock(FLock);
+        FRewrite = std::move(rewrite);
+    }
+
+    static bool MapServerInstalled() { return ::access(MapServer, X_OK) == 0; }
+
+    // The map "tarvotest" with the raster layer "grid" over Grid (an 8-bit GeoTIFF in EPSG:5514),
+    // offered in EPSG:5514 and EPSG:4326, its files in Dir.
+    void StartMapServer(const std::string& dir, const std::string& grid) {
+        FConfig = dir + "/mapserver.conf";
+        const std::string map = dir + "/tarvotest.map";
+        std::ofstream(FConfig) << "CONFIG\n  ENV\n    MS_MAP_PATTERN \"^" << dir << "/\"\n    MS_MAPFILE \"" << map
+                               << "\"\n  END\nEND\n";
+        std::ofstream(map) << "MAP\n  NAME \"tarvotest\"\n  EXTENT -909000 -1233000 -427000 -929000\n"
+                              "  SIZE 482 304\n  PROJECTION \"init=epsg:5514\" END\n  WEB\n    METADATA\n"
+                              "      \"wms_title\" \"tarvotest\"\n      \"wms_srs\" \"EPSG:5514 EPSG:4326\"\n"
+                              "      \"wms_enable_request\" \"*\"\n      \"wms_onlineresource\" \""
+                           << Url() << "/wms?\"\n    END\n  END\n  LAYER\n    NAME \"grid\"\n    TYPE RASTER\n"
+                           << "    STATUS ON\n    DATA \"" << grid << "\"\n"
+                           << "    PROJECTION \"init=epsg:5514\" END\n    METADATA \"wms_title\" \"grid\" END\n"
+                           << "  END\nEND\n";
+    }
+
+private:
+    void Serve(const httplib::Request& rq, httplib::Response& rs) {
+        TAnswer answer{404, "not here", "text/plain"};
+        TRewrite rewrite;
+        bool mapServer = false;
+        {
+            std::lock_guard<std::mutex> lock(FLock);
+            if (auto it = FCounted.find(rq.path); it != FCounted.end())
+                answer = it->second(++FCounts[rq.path]);
+            else if (auto a = FAnswers.find(rq.path); a != FAnswers.end())
+                answer = a->second;
+            else
+                mapServer = rq.path == "/wms" && !FConfig.empty();
+            rewrite = FRewrite;
+        }
+        if (mapServer) {
+            answer = RunMapServer(Query(rq.target));
+            if (rewrite)
+                answer.Body = rewrite(Query(rq.target), std::move(answer.Body));
+        }
+        rs.status = answer.Status;
+        rs.set_content(answer.Body, answer.ContentType);
+    }
+
+    static std::string Query(const std::string& target) {
+        const size_t q = target.find('?');
+        return q == std::string::npos ? std::string() : target.substr(q + 1);
+    }
+
+    // One run of the CGI with the query as it came; its header lines give the type and the status.
+    TAnswer RunMapServer(const std::string& query) const {
+        std::vector<std::string> env = {"REQUEST_METHOD=GET", "QUERY_STRING=" + query,
+                                        "MAPSERVER_CONFIG_FILE=" + FConfig, "PATH=/usr/bin:/bin"};
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        int out[2];
+        if (::pipe(out) != 0)
+            return {500, "pipe", "text/plain"};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        char* argv[] = {const_cast<char*>(MapServer), nullptr};
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, MapServer, &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        std::string bytes;
+        char buf[65536];
+        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+            bytes.append(buf, size_t(n));
+        ::close(out[0]);
+        if (rc != 0)
+            return {500, "spawn", "text/plain"};
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        TAnswer a{200, {}, "text/plain"};
+        size_t end = bytes.find("\r\n\r\n"), skip = 4;
+        if (end == std::string::npos)
+            end = bytes.find("\n\n"), skip = 2;
+        if (end == std::string::npos)
+            return {500, bytes, "text/plain"};
+        std::string head = bytes.substr(0, end);
+        a.Body = bytes.substr(end + skip);
+        for (size_t at = 0; at < head.size();) {
+            const size_t nl = std::min(head.find('\n', at), head.size());
+            std::string line = head.substr(at, nl - at);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.rfind("Content-Type: ", 0) == 0)
+                a.ContentType = line.substr(14);
+            else if (line.rfind("Status: ", 0) == 0)
+                a.Status = std::atoi(line.c_str() + 8);
+            at = nl + 1;
+        }
+        return a;
+    }
+
+    std::mutex FLock;
+    std::map<std::string, TAnswer> FAnswers;
+    std::map<std::string, std::function<TAnswer(int)>> FCounted;
+    std::map<std::string, int> FCounts;
+    TRewrite FRewrite;
+    std::string FConfig;
+    TTestWebServer FServer; // last: it serves through the members above
+};
+
+} // namespace tarvo::test
