@@ -87,4 +87,23 @@ private:
     }
 };
 
+// A cell library header (type 1) named name whose components take componentBytes after it.
+inline TDgnBytes CellHeader(const std::string& name, uint16_t cellTyp, int32_t componentBytes) {
+    TDgnBytes h(1, 8, 70 - 36);
+    h.U16(28, cellTyp).U16(32, StrToRad50(name)).U16(34, StrToRad50(name.size() > 3 ? name.substr(3) : ""));
+    const auto wtf = static_cast<uint16_t>((70 - 4) / 2);
+    h.U16(36, static_cast<uint16_t>(componentBytes / 2 + wtf - 17));
+    return h;
+}
+
+// A cell library: its first element (type 5), the elements, and the end marker when asked.
+inline std::vector<uint8_t> Library(const std::vector<TDgnBytes>& els, bool marker) {
+    std::vector<uint8_t> b = TDgnBytes(5, 8, 20).B;
+    for (const TDgnBytes& e : els)
+        b.insert(b.end(), e.B.begin(), e.B.end());
+    if (marker)
+        b.insert(b.end(), {0xFF, 0xFF});
+    return b;
+}
+
 } // namespace tarvo::test

@@ -13,6 +13,8 @@
 namespace tarvo {
 namespace {
 
+using test::CellHeader;
+using test::Library;
 using test::OutsideDgn;
 using test::TDgnBytes;
 using test::TTempFolder;
@@ -57,30 +59,12 @@ TEST(DgnFonty, Widths) {
     EXPECT_EQ(cut.freg.nf, 2);
 }
 
-// A cell library header with its description words (components after it).
-TDgnBytes CellHeader(const std::string& name, uint16_t cellTyp, int32_t componentBytes) {
-    TDgnBytes h(1, 8, 70 - 36);
-    h.U16(28, cellTyp).U16(32, StrToRad50(name)).U16(34, StrToRad50(name.size() > 3 ? name.substr(3) : ""));
-    const auto wtf = static_cast<uint16_t>((70 - 4) / 2);
-    h.U16(36, static_cast<uint16_t>(componentBytes / 2 + wtf - 17));
-    return h;
-}
-
-std::vector<uint8_t> Library(const std::vector<TDgnBytes>& els, bool marker) {
-    TDgnBytes first(5, 8, 20);
-    std::vector<uint8_t> b = first.B;
-    for (const TDgnBytes& e : els)
-        b.insert(b.end(), e.B.begin(), e.B.end());
-    if (marker)
-        b.insert(b.end(), {0xFF, 0xFF});
-    return b;
-}
-
 TEST(DgnCells, LibraryIndex) {
     TTempFolder t;
     TDgnBytes line(3, 0x81, 16);
     line.Range(0, 0, 9, 9);
-    const std::string f = t.Write("lib.cel", Library({CellHeader("PT1", 1, 52), line, CellHeader("ABC", 2, 0)}, true));
+    const std::string f =
+        t.Write("lib.cel", Library({CellHeader("PT1", 1, 52), line, CellHeader("ABC", 2, 0)}, true));
     TDgnCells c(f);
     EXPECT_EQ(c.Count(), 2);
     EXPECT_EQ(c.ier, 0);

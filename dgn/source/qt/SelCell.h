@@ -1,0 +1,45 @@
+// The cell picker: one window in the program at a time, made on first use by whichever window needs
+// it, which names the library to show (LibName) and reads it back (CelLib). It frees itself when
+// closed.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+namespace tarvo {
+
+class TDgnCells;
+class TFrSelCel0;
+class TGDSCell;
+
+class TFSelCell : public QDialog {
+public:
+    explicit TFSelCell(QWidget* Parent = nullptr);
+    ~TFSelCell() override;
+
+    // The library's file name; empty without one.
+    std::string LibName() const;
+    // Another library than the one shown (letter case aside) is opened and listed; a file that is not
+    // a cell library raises the library's error and leaves the picker without one.
+    void SetLibName(const std::string& Value);
+    // The library shown, none without one.
+    TDgnCells* CelLib() const;
+
+    TFrSelCel0* FrSCB = nullptr;
+    std::unique_ptr<TGDSCell> GdsB;
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    void FreeSource();
+};
+
+// The picker while it exists.
+TFSelCell* SelCellWindow();
+// The picker, made with the owner on first use.
+TFSelCell& SelCellWindow(QWidget* Owner);
+
+} // namespace tarvo
