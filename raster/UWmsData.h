@@ -285,6 +285,11 @@ public:
     TWmsActLayersCallBack FCallBack, FCallBackI;
 
 private:
+    // A combined GetMap (Info: GetFeatureInfo) request over Names into the pseudo layer's data; the
+    // callback runs and true comes back only for a new one.
+    bool PutCombined(bool Info, const std::string& Names, const std::string& Request, const T2DTransf& Tr,
+                     const TDRect& Jtsk, int32_t xWidth, int32_t xHeight);
+
     TWmsData* FWms;
     std::vector<std::unique_ptr<TWmsLayerData>> FItems; // in the order chosen
     std::unique_ptr<TWmsLayerData> FAllData;

@@ -352,38 +352,32 @@ void TWmsGetCapability::OnEmpty(std::string_view Name, const TWmsAttrs& Attrs) {
 }
 
 void TWmsGetCapability::OnText(int32_t Code, int32_t Depth, const std::string& Text) {
-    TWmsDataObj1* const obj = FObj;
+    // The name, title and abstract of the service or the layer being read; at depth 6 those of the style
+    // being read when in one, its name without a prefix, and no title of an attribution.
+    if (Depth >= 3 && Depth <= 6 && (Code == tNAME || Code == tTITLE || (Code == tABSTRACT && Depth != 4))) {
+        TWmsDataObj1* const target = Depth == 6 && FInStyle && FStyle ? FStyle : FObj;
+        if (!target || (Depth == 6 && Code == tTITLE && FInAttribution))
+            return;
+        if (Code == tNAME)
+            target->FName = Depth == 6 ? std::string(WithoutPrefix(Text)) : Text;
+        else if (Code == tTITLE)
+            target->FTitle = Text;
+        else
+            target->SetAbstract(Text);
+        return;
+    }
     TWmsService& service = *FWms.FService;
-    auto setName = [&](TWmsDataObj1* o, const std::string& t) {
-        if (o)
-            o->FName = t;
-    };
-    auto setTitle = [&](TWmsDataObj1* o) {
-        if (o)
-            o->FTitle = Text;
-    };
-    auto setAbstract = [&](TWmsDataObj1* o) {
-        if (o)
-            o->SetAbstract(Text);
-    };
     auto geo = [&](double TDRect::*side) {
         if (FLayer)
             FLayer->FLatLonBoundingBox.*side = Number(Text);
     };
-    TWmsDataObj1* const styleOrObj = FInStyle && FStyle ? FStyle : obj;
     switch (Depth) {
     case 2:
         if (Code == tSERVICEEXCEPTION)
             FWms.ErrText = Text;
         break;
     case 3:
-        if (Code == tNAME)
-            setName(obj, Text);
-        else if (Code == tTITLE)
-            setTitle(obj);
-        else if (Code == tABSTRACT)
-            setAbstract(obj);
-        else if (Code == tFEES)
+        if (Code == tFEES)
             service.FFees = Text;
         else if (Code == tACCESSCONSTRAINTS)
             service.FAccessConstraints = Text;
@@ -395,23 +389,13 @@ void TWmsGetCapability::OnText(int32_t Code, int32_t Depth, const std::string& T
             service.FMaxHeight = WholeNumber(Text);
         break;
     case 4:
-        if (Code == tNAME)
-            setName(obj, Text);
-        else if (Code == tTITLE)
-            setTitle(obj);
-        else if (Code == tKEYWORD)
+        if (Code == tKEYWORD)
             service.FKEYWORDLIST.push_back(Text);
         else if (Code == tCONTACTELECTRONICMAILADDRESS)
             service.FCONTACTELECTRONICMAILADDRESS = Text;
         break;
     case 5:
-        if (Code == tNAME)
-            setName(obj, Text);
-        else if (Code == tTITLE)
-            setTitle(obj);
-        else if (Code == tABSTRACT)
-            setAbstract(obj);
-        else if (Code == tADDRESSTYPE)
+        if (Code == tADDRESSTYPE)
             service.FContactAddress.AddressType = Text;
         else if (Code == tADDRESS)
             service.FContactAddress.Address = Text;
@@ -431,13 +415,7 @@ void TWmsGetCapability::OnText(int32_t Code, int32_t Depth, const std::string& T
             FLayer->FMinScale = Number(Text);
         break;
     case 6:
-        if (Code == tNAME)
-            setName(styleOrObj, std::string(WithoutPrefix(Text)));
-        else if (Code == tTITLE && !FInAttribution)
-            setTitle(styleOrObj);
-        else if (Code == tABSTRACT)
-            setAbstract(styleOrObj);
-        else if (Code == tFORMAT && FInMetadata && FLayer && FLayer->FMetadataURL)
+        if (Code == tFORMAT && FInMetadata && FLayer && FLayer->FMetadataURL)
             FLayer->FMetadataURL->FFormat = Text;
         else if (Code == tMINSCALEDENOMINATOR && FLayer)
             FLayer->FMinScale = Number(Text);

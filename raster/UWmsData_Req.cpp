@@ -66,13 +66,12 @@ TRequestBox FitRequestBox(int32_t W, int32_t H, const TDRect& iLim) {
     return b;
 }
 
-std::string AreaPart(const TRequestBox& b, int32_t W, int32_t H) {
-    return platform::Format("&BBOX=%0.9f,%0.9f,%0.9f,%0.9f&WIDTH=%d&HEIGHT=%d",
-                            {b.Req.X1, b.Req.Y1, b.Req.X2, b.Req.Y2, W, H});
-}
-
 std::string BoxValue(const TRequestBox& b) {
     return platform::Format("%0.9f,%0.9f,%0.9f,%0.9f", {b.Req.X1, b.Req.Y1, b.Req.X2, b.Req.Y2});
+}
+
+std::string AreaPart(const TRequestBox& b, int32_t W, int32_t H) {
+    return "&BBOX=" + BoxValue(b) + platform::Format("&WIDTH=%d&HEIGHT=%d", {W, H});
 }
 
 // The value after Key (up to the next '&') replaced by Value.
@@ -372,17 +371,7 @@ bool TWmsActLayers::TestGetAllData(int32_t aWIDTH, int32_t aHEIGHT, int32_t xHei
     ReplaceValue(params, "STYLES=", styles);
     if (address.back() == '&' && !params.empty() && params.front() == '&')
         params.erase(0, 1);
-    const std::string request = params + AreaPart(b, aWIDTH, aHEIGHT);
-    FAllData->FLayer->FName = names;
-    if (request == FAllData->FGetStr)
-        return false;
-    FAllData->FStat = 1;
-    FAllData->FGetStr = request;
-    FAllData->FActTR = b.Tr;
-    FAllData->FActLimA = b.Jtsk;
-    if (FCallBack)
-        FCallBack(*FAllData, xWidth, xHeight);
-    return true;
+    return PutCombined(false, names, params + AreaPart(b, aWIDTH, aHEIGHT), b.Tr, b.Jtsk, xWidth, xHeight);
 }
 
 bool TWmsActLayers::TestGetAllInfo(int32_t aWIDTH, int32_t aHEIGHT, int32_t xHeight, int32_t xWidth, int32_t oy,
@@ -417,16 +406,22 @@ bool TWmsActLayers::TestGetAllInfo(int32_t aWIDTH, int32_t aHEIGHT, int32_t xHei
     items.Set("HEIGHT", std::to_string(aHEIGHT));
     items.Set("layers", names);
     items.Set("QUERY_LAYERS", names);
-    const std::string request = items.Join();
-    FAllData->FLayer->FName = names;
-    if (request == FAllData->FGetStrF)
+    return PutCombined(true, names, items.Join(), b.Tr, b.Jtsk, xWidth, xHeight);
+}
+
+bool TWmsActLayers::PutCombined(bool Info, const std::string& Names, const std::string& Request,
+                                const T2DTransf& Tr, const TDRect& Jtsk, int32_t xWidth, int32_t xHeight) {
+    TWmsLayerData& all = *FAllData;
+    all.FLayer->FName = Names;
+    std::string& current = Info ? all.FGetStrF : all.FGetStr;
+    if (Request == current)
         return false;
-    FAllData->FStatF = 1;
-    FAllData->FGetStrF = request;
-    FAllData->FActTR = b.Tr;
-    FAllData->FActLimA = b.Jtsk;
-    if (FCallBackI)
-        FCallBackI(*FAllData, xWidth, xHeight);
+    (Info ? all.FStatF : all.FStat) = 1;
+    current = Request;
+    all.FActTR = Tr;
+    all.FActLimA = Jtsk;
+    if (const TWmsActLayersCallBack& callBack = Info ? FCallBackI : FCallBack)
+        callBack(all, xWidth, xHeight);
     return true;
 }
 

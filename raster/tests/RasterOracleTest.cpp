@@ -39,22 +39,6 @@ protected:
             !std::filesystem::exists(grid))
             GTEST_SKIP() << "outside checks off, no gdal-bin or no outside grid";
     }
-    void Run(const std::string& args) {
-        const std::string cmd = "cd '" + dir + "' && (" + args + ") >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << args;
-    }
-    // The samples of a binary PNM file (P5 or P6), with its size.
-    std::vector<uint8_t> Pnm(const std::string& name, int& w, int& h, int& channels) {
-        const std::string bytes = test::ReadTestFile(Path(name));
-        std::istringstream in(bytes);
-        std::string magic;
-        int max = 0;
-        in >> magic >> w >> h >> max;
-        in.get();
-        channels = magic == "P6" ? 3 : 1;
-        const size_t start = static_cast<size_t>(in.tellg());
-        return std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
-    }
 
     // The 8-bit copy of the grid and the grey bytes of GDAL's PNM of it.
     std::vector<uint8_t> Grid8() {

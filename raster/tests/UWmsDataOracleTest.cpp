@@ -39,21 +39,6 @@ protected:
         FilesCtx().TempDir.clear();
         test::TRasterDirTest::TearDown();
     }
-    void Run(const std::string& args) {
-        const std::string cmd = "cd '" + dir + "' && (" + args + ") >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << args;
-    }
-    // The samples of a binary PNM file that GDAL wrote.
-    std::vector<uint8_t> Pnm(const std::string& name, int& w, int& h, int& channels) {
-        const std::string bytes = test::ReadTestFile(Path(name));
-        std::istringstream in(bytes);
-        std::string magic;
-        int max = 0;
-        in >> magic >> w >> h >> max;
-        in.get();
-        channels = magic == "P6" ? 3 : 1;
-        return std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(in.tellg()), bytes.end());
-    }
     // The server's layer "grid" chosen, with PNG on white in its S-JTSK system.
     TWmsLayerData& ChooseGrid(TWmsData& wms) {
         wms.SetActLayers("grid");
