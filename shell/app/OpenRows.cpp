@@ -2,6 +2,7 @@
 
 #include "dgn/source/DgnGds.h"
 #include "display/DGBroker.h"
+#include "formats/aep/ArcInPGds.h"
 #include "formats/dxf/DxfGds.h"
 #include "formats/hpgl/HpglGds.h"
 #include "formats/txx/GdsTxtSez.h"
@@ -69,6 +70,9 @@ void RegisterOpenRows(TOpenTable& table) {
     // Also every extension beginning ".0": the open table keys them as ".PLT".
     table.Register(".PLT", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, THpglGds::CreateObj(&broker, file));
+    });
+    table.Register(".AEP", [](TGDBroker& broker, const std::string& file, bool) {
+        return Adopt(broker, TArcInPGds::CreateObj(&broker, file, ModeReference));
     });
     table.Register(".TXX", [](TGDBroker& broker, const std::string& file, bool readOnly) {
         return Adopt(broker, TGdsTxtSez::CreateObj(&broker, file, readOnly ? 0 : fmOpenReadWrite));

@@ -1,0 +1,564 @@
+#include "formats/aep/ArcInPGds.h"
+
+#include "display/DGBroker_View.h"
+#include "display/DgContext.h"
+#include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Palette.h"
+#include "platform/Exception.h"
+#include "platform/Format.h"
+#include "platform/Messages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace tarvo {
+
+using namespace aep;
+using platform::TColor;
+
+namespace {
+
+constexpr int32_t DrainStep = 500;      // shapes between two drains of the message queue
+constexpr uint8_t CharMarker = 255;     // a character of the layer's font
+constexpr uint8_t CrossMarker = 5;
+constexpr uint8_t SquareMarker = 4;
+constexpr uint8_t VertexDotColour = 14; // palette index of the vertex dots
+constexpr double VertexDotSize = 0.3;   // mm
+constexpr double PointToMM = 0.3527777;
+
+// Marker kinds of the symbol styles 0 to 4; any other style gives the circle.
+uint8_t MarkerOf(int32_t Style) {
+    static constexpr uint8_t Kinds[] = {2, SquareMarker, 3, CrossMarker, CharMarker};
+    return Style >= 0 && Style < 5 ? Kinds[Style] : 2;
+}
+
+// Pen styles of the symbol styles 0 to 7; any other style gives the solid line.
+uint16_t PenStyleOf(int32_t Style) {
+    static constexpr uint16_t Styles[] = {0, 2, 1, 4, 6, 0, 0, 0};
+    return Style >= 0 && Style < 8 ? Styles[Style] : 0;
+}
+
+// The pen weight of a symbol's size byte.
+uint8_t WeightOf(int32_t Size) {
+    const int32_t n = Size & 0xFF;
+    return n == 0 ? 2 : n == 1 ? 3 : uint8_t(std::min(5 * n, 255));
+}
+
+// The UTF-8 text of one character code.
+std::string CharText(int32_t Code) {
+    const uint32_t c = uint32_t(Code) & 0xFFFF;
+    std::string s;
+    if (c < 0x80) {
+        s += char(c);
+    } else if (c < 0x800) {
+        s += char(0xC0 | (c >> 6));
+        s += char(0x80 | (c & 0x3F));
+    } else {
+        s += char(0xE0 | (c >> 12));
+        s += char(0x80 | ((c >> 6) & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+} // namespace
+
+// Life
+
+std::unique_ptr<TArcInPGds> TArcInPGds::CreateObj(TGDBroker* aOwner, const std::string& aFileName, int32_t) {
+    return CreateDS<TArcInPGds>(aOwner, aFileName);
+}
+
+TArcInPGds::TArcInPGds(const std::string& aFileName) : TGDSourceV("AEP") {
+    if (!AepReaderFactory())
+        throw platform::Exception("Projekt ArcExplorer (AEP) nelze otevřít: chybí čtení shapefile");
+    FGdsType = gds_Shp;
+    // Kept as given: upper-cased, the path would name no file on a case-sensitive file system.
+    SetSourceName(aFileName);
+    MTecky = std::make_unique<TMemRec>(uint16_t(sizeof(TDPoint)), 0, 128);
+    PrUnitsMM = true;
+    SetTrueColorPen(true);
+    SetGdsScale(1000);
+    AEP = AepReaderFactory()(this);
+    if (!AEP)
+        throw platform::Exception("Projekt ArcExplorer (AEP) nelze otevřít: chybí čtení shapefile");
+    AEP->LoadFromAEP(aFileName);
+}
+
+TArcInPGds::~TArcInPGds() {
+    FObj = nullptr;
+    AEP.reset();
+    MTecky.reset();
+}
+
+// Drawing parameters
+
+void TArcInPGds::SetDrawParam(int32_t) {
+    TGDView* v = CurrentView;
+    if (!v)
+        return;
+    MerFaktor = v->FQScale * GdsScale();
+    const uint16_t f = v->VFlag;
+    const bool detail = MerFaktor > 0.1;
+    PltZnb = detail && (f & VfPointSymbols);
+    PltZns = detail && (f & VfLineSymbols);
+    PltPcb = detail && (f & VfPointNumbers);
+    PltVys = detail && (f & VfHeights);
+    PltPopis = detail && (f & VfTexts);
+    PltFill = f & VfFills;
+    DelatTecky = MerFaktor > 0.5 && !(f & VfNoVertexDots);
+}
+
+TColor TArcInPGds::ModeColour(TColor c) const {
+    if (ActMode == 1)
+        return CurrentView && CurrentView->FCerneOkno ? platform::clBlack : platform::clWhite;
+    if (ActMode == 2)
+        return ActiveColorTable()[7];
+    return c;
+}
+
+TColor TArcInPGds::BlackOrWhite() const {
+    return CurrentView && CurrentView->FCerneOkno ? platform::clWhite : platform::clBlack;
+}
+
+void TArcInPGds::BuildLayerFont() {
+    bool ok = false;
+    if (const platform::TFont* f = FontDescToFont(FObj->wfd, 1, ok); f && ok)
+        FObj->Font = *f;
+}
+
+void TArcInPGds::ApplySymbol(const TAepSymbolRec& Sym) {
+    const TColor c = ModeColour(Sym.Color);
+    SetBrushTrueColor(c);
+    switch (FObj->FShType) {
+    case 1:
+        Dhd.BruS = 0;
+        Dhd.PenS = 0;
+        Dhd.PenW = 0;
+        symbol = MarkerOf(Sym.Style);
+        if (symbol == CrossMarker) {
+            SetPenTrueColor(c);
+        } else if (symbol == CharMarker) {
+            // Character 0 keeps the character and font of the symbol before.
+            if (Sym.CharacterIndex != 0) {
+                SymbChar = CharText(Sym.CharacterIndex);
+                TFontDesc& d = FObj->wfd;
+                d.Rotace = int16_t(std::lround(Sym.Rotation * 10));
+                d.iFont = uint8_t(FontNameIndex(AEP->GetStrA(Sym.FontNameInd)));
+                d.Height = uint16_t(std::clamp<long>(std::lround(Sym.Size * 25.4), 0, 65535));
+                d.Width = 0;
+                d.Styl = 7;
+                BuildLayerFont();
+            }
+        } else {
+            SetPenTrueColor(BlackOrWhite());
+        }
+        SymbVel = Sym.Size * PointToMM;
+        break;
+    case 2:
+        SetPenTrueColor(c);
+        Dhd.PenS = PenStyleOf(Sym.Style);
+        Dhd.PenW = WeightOf(Sym.Size);
+        break;
+    case 3:
+        Dhd.BruS = uint16_t(std::clamp(Sym.Style, 0, 0xFFFF));
+        if (ActMode == 2) {
+            SetPenTrueColor(c);
+            if (Dhd.BruS == 1)
+                Dhd.BruS = 4;
+        } else {
+            SetPenTrueColor(Sym.OutlineColor);
+        }
+        Dhd.PenS = 0;
+        Dhd.PenW = WeightOf(Sym.Size);
+        Dvakrat = Sym.Size > 1;
+        break;
+    default:
+        SetPenTrueColor(Sym.OutlineColor);
+        Dhd.BruS = uint16_t(std::clamp(Sym.Style, 0, 0xFFFF));
+        break;
+    }
+}
+
+void TArcInPGds::ApplyRange(const TRenderer2_i& R) {
+    const TColor c = ModeColour(R.color);
+    SetBrushTrueColor(c);
+    switch (FObj->FShType) {
+    case 1:
+        Dhd.BruS = 0;
+        Dhd.PenS = 0;
+        Dhd.PenW = 0;
+        SetPenTrueColor(BlackOrWhite());
+        symbol = SquareMarker;
+        SymbVel = R.size * 0.352777;
+        break;
+    case 2:
+        SetPenTrueColor(c);
+        Dhd.PenS = 0;
+        Dhd.PenW = WeightOf(R.size);
+        break;
+    case 3:
+        Dhd.BruS = 0;
+        SetPenTrueColor(ActMode == 2 ? c : BlackOrWhite());
+        Dhd.PenS = 0;
+        Dhd.PenW = WeightOf(R.size);
+        Dvakrat = R.size > 1;
+        break;
+    default:
+        break;
+    }
+}
+
+bool TArcInPGds::SetDhdr(const TEsriShape& S) {
+    Dvakrat = false;
+    const TAepLayerRec& l = AEP->ActLayer();
+    const size_t cls = size_t(S.ClassNo);
+    // A class outside the renderer's table takes the layer's symbol.
+    if (l.RENDERERTYPE == RendClasses && S.ClassNo >= 0 && cls < l.RENDERER.Symbols.size())
+        ApplySymbol(l.RENDERER.Symbols[cls]);
+    else if (l.RENDERERTYPE == RendRanges && S.ClassNo >= 0 && cls < FObj->FP_iA.size())
+        ApplyRange(FObj->FP_iA[cls]);
+    else
+        ApplySymbol(l.SYMBOL);
+    if (l.RENDERERTYPE == RendLabels)
+        BuildLayerFont();
+    return true;
+}
+
+// Drawing
+
+TEntita* TArcInPGds::GetFirstElemPrim() {
+    TGDView* v = CurrentView;
+    if (!v)
+        return nullptr;
+    ActMode = 0;
+    const TDRect box = WorkRect();
+    SetDrawParam(0);
+    MTecky->Clear();
+    bool aborted = false;
+    if (AEP->StartLayer(box, v))
+        while (!aborted && AEP->NextLayer()) {
+            FObj = AEP->ActLayer().FObj.get();
+            FObj->StartObjekty(box);
+            while (FObj->NextObj(FShape)) {
+                if (FShape.RecNo % DrainStep == 0) {
+                    // The bus's messages only: no close or user action runs inside the pass.
+                    platform::MessageBus().processPendingMessages();
+                    if (PassStopped(v) || v->KeyAbort) {
+                        aborted = true;
+                        break;
+                    }
+                }
+                DrawElement(FShape, 0);
+                FlushCash();
+            }
+        }
+    if (!aborted && DelatTecky)
+        DrawVertexDots();
+    MTecky->Clear();
+    return nullptr;
+}
+
+void TArcInPGds::DrawVertexDots() {
+    const int32_t n = MTecky->Count();
+    if (n == 0)
+        return;
+    const TColor c = PaletteCtx().MapColors[VertexDotColour];
+    SetPenTrueColor(c);
+    SetBrushTrueColor(c);
+    TDispHdr h;
+    h.BruS = 1;
+    SetPunktAttr(CrossMarker, h, 0, 0, VertexDotSize);
+    for (int32_t i = 0; i < n; ++i) {
+        TDPoint p;
+        MTecky->ReadRec(&p, i);
+        DrawPunkt(ToScrD(p));
+    }
+    FlushCash();
+}
+
+void TArcInPGds::DrawElement(const TEsriShape& S, uint16_t Mode) {
+    ActMode = Mode;
+    SetDhdr(S);
+    const TAepLayerRec& l = AEP->ActLayer();
+    if (l.RENDERERTYPE == RendNone)
+        return;
+    if (l.RENDERERTYPE == RendLabels) {
+        if (!l.RENDERER.DrawShapes)
+            return;
+        // The labels' canvas is prepared; no label text is written.
+        if (platform::TCanvas* c = CurrentView ? CurrentView->WCan : nullptr) {
+            c->Font = FObj->Font;
+            c->TextColor = l.RENDERER.TextColor;
+            c->BkMode = platform::TRANSPARENT;
+            c->TextAlign = platform::TA_BASELINE | platform::TA_CENTER;
+        }
+    }
+    DrawShape(S);
+    FlushCash();
+}
+
+void TArcInPGds::DrawPoint(const TDPoint& P) {
+    if (symbol != CharMarker) {
+        SetPunktAttr(symbol, Dhd, 0, 0, SymbVel);
+        DrawPunkt(ToScrD(P));
+        return;
+    }
+    platform::TCanvas* c = CurrentView ? CurrentView->WCan : nullptr;
+    if (!c)
+        return;
+    FlushCash();
+    c->Font = FObj->Font;
+    c->TextColor = BrushTrueColor();
+    c->BkMode = platform::TRANSPARENT;
+    c->TextAlign = platform::TA_BASELINE | platform::TA_CENTER;
+    const platform::TPoint s = ToScr(P);
+    c->TextOut(s.X, s.Y, SymbChar);
+}
+
+void TArcInPGds::DrawParts(const TEsriShape& S, bool Closed) {
+    for (int32_t k = 0; k < S.PartCount(); ++k) {
+        const int32_t s = S.PartStart(k), e = S.PartEnd(k);
+        if (s < 0 || s >= e)
+            continue;
+        const TDPoint first = Map(S.FPPoints[size_t(s)]);
+        PrStartLine_(first, Dhd, 0, 1);
+        for (int32_t i = s; i < e; ++i) {
+            const TDPoint p = i == s ? first : Map(S.FPPoints[size_t(i)]);
+            if (i > s)
+                PrLineTo_(p);
+            if (DelatTecky)
+                MTecky->AppendRecord(&p);
+        }
+        if (Closed)
+            PrLineTo_(first);
+        PrFinishLine_();
+    }
+}
+
+void TArcInPGds::DrawShape(const TEsriShape& S) {
+    switch (ShapeBaseType(S.Type)) {
+    case ShpPoint:
+        if (!S.FPPoints.empty())
+            DrawPoint(Map(S.FPPoints[0]));
+        break;
+    case ShpMultiPoint:
+        for (const TDPoint& p : S.FPPoints)
+            DrawPoint(Map(p));
+        break;
+    case ShpPolyLine:
+        Dhd.BruS = 1;
+        DrawParts(S, false);
+        break;
+    case ShpPolygon:
+        if (Dvakrat) {
+            // The fill with a thin pen, then the outline in the pen's colour and weight.
+            const TDispHdr outline = Dhd;
+            Dhd.PenS = 0;
+            Dhd.PenW = 0;
+            DrawParts(S, true);
+            FlushCash();
+            Dhd = outline;
+            Dhd.BruS = 1;
+            SetBrushTrueColor(PenTrueColor());
+            const bool dots = std::exchange(DelatTecky, false);
+            DrawParts(S, true);
+            DelatTecky = dots;
+        } else {
+            DrawParts(S, true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Selections
+
+const TEsriShape* TArcInPGds::SelShape(const TObjSelect& oi) {
+    if (oi.Source != GdsHandle())
+        return nullptr;
+    const int32_t layer = oi.Data.iPoz();
+    if (layer < 0 || size_t(layer) >= AEP->Layers.size() || !AEP->Layers[size_t(layer)].FObj)
+        return nullptr;
+    if (oi.Data.IDO4 < 0 || oi.Data.IDO4 > std::numeric_limits<int32_t>::max())
+        return nullptr;
+    AEP->ActIObj = layer;
+    FObj = AEP->ActLayer().FObj.get();
+    return FObj->GotoObj(FShape, int32_t(oi.Data.IDO4)) ? &FShape : nullptr;
+}
+
+TEntita* TArcInPGds::GetSelObj(const TObjSelect& oi) {
+    SelShape(oi);
+    return nullptr;
+}
+
+int32_t TArcInPGds::CompSelObj(const TObjSelect& o1, const TObjSelect& o2) {
+    const int64_t a = o1.Data.IDO4, b = o2.Data.IDO4;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+void TArcInPGds::DrawSelObj(const TObjSelect& oi, uint16_t Mode) {
+    if (!FBRO || FBRO->Destroying() || Leaving() || !SelShape(oi))
+        return;
+    const TEsriShape shape = FShape;
+    TEsriObj* layer = FObj;
+    const int32_t layerIndex = AEP->ActIObj;
+    FBRO->ForEachView([&](TGDView* v) {
+        const TGdsVParam* par = nullptr;
+        for (const auto& p : v->FParView->GDSV)
+            if (p->GDS == this)
+                par = p.get();
+        if (!par || (par->Stat & (GdsvHidden | GdsvExcluded)) || !v->Can)
+            return true;
+        TKeepWCan keep(*v);
+        v->WCan = v->Can;
+        SetView(v);
+        SetDrawParam(0);
+        const platform::TPenMode old = v->Can->Pen.Mode;
+        if (Mode == 3)
+            v->Can->Pen.Mode = Disp().GlobDrawModes.InvXorPenMode;
+        AEP->ActIObj = layerIndex;
+        FObj = layer;
+        DrawElement(shape, Mode);
+        FlushCash();
+        v->Can->Pen.Mode = old;
+        return true;
+    });
+}
+
+// Hit-testing
+
+int32_t TArcInPGds::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) {
+    const TDPoint p = TransformDP(TrKlicInv, P);
+    BlObj->Clear();
+    bl = TBlizObj{};
+    bl.o.Source = GdsHandle();
+    THledGlob& hled = Disp().HledGlob;
+    hled.HledPar = aPar;
+    hled.SetHled(p, aDist);
+    SetDrawParam(0);
+    MTecky->Clear();
+    const TDRect box = DRectAroundPtR(p, std::fabs(aDist));
+    if (AEP->StartLayer(box, CurrentView))
+        while (AEP->NextLayer()) {
+            FObj = AEP->ActLayer().FObj.get();
+            FObj->StartObjekty(box);
+            while (FObj->NextObj(FShape)) {
+                bl.o.Data.IDO4 = FShape.RecNo;
+                bl.o.Data.SetIPoz(AEP->ActIObj);
+                if (Offer(FShape, p, esh))
+                    break; // inside this polygon: the layer's later shapes are not tested
+            }
+        }
+    return BlObj->nBlizObj;
+}
+
+bool TArcInPGds::Offer(const TEsriShape& S, const TDPoint& P, const TShiftState& esh) {
+    THledRec& X = Disp().HledGlob.HledRecG;
+    switch (ShapeBaseType(S.Type)) {
+    case ShpPoint:
+        if (!S.FPPoints.empty() && SnapPoint(0, Map(S.FPPoints[0]), X, bl))
+            BlObj->AddBlizObj(bl, X);
+        return false;
+    case ShpMultiPoint:
+        for (const TDPoint& q : S.FPPoints)
+            if (SnapPoint(0, Map(q), X, bl)) {
+                bl.o.Data.SetIVert(0);
+                BlObj->AddBlizObj(bl, X);
+            }
+        return false;
+    case ShpPolyLine:
+        for (int32_t k = 0; k < S.PartCount(); ++k)
+            OfferPart(S, S.PartStart(k), S.PartEnd(k) - 1, false, esh);
+        return false;
+    case ShpPolygon: {
+        TEsriShape m = S;
+        for (TDPoint& q : m.FPPoints)
+            q = Map(q);
+        const bool inside = m.InAreal(P);
+        for (int32_t k = 0; k < S.PartCount(); ++k)
+            OfferPart(S, S.PartStart(k), S.PartEnd(k) - 1, true, esh);
+        return inside;
+    }
+    default:
+        return false;
+    }
+}
+
+// The line rule over the vertices From to To (indexes within the shape).
+void TArcInPGds::OfferPart(const TEsriShape& S, int32_t From, int32_t To, bool, const TShiftState& esh) {
+    if (From < 0 || To >= static_cast<int32_t>(S.FPPoints.size()))
+        return;
+    THledRec& X = Disp().HledGlob.HledRecG;
+    const uint16_t kind = Disp().HledGlob.HledPar;
+    int32_t lastTaken = -1;
+    for (int32_t k = From + 1; k <= To; ++k) {
+        if (!SnapLine(0, Map(S.FPPoints[size_t(k) - 1]), Map(S.FPPoints[size_t(k)]), X, bl, esh))
+            continue;
+        if (kind == HledVztazny) {
+            // The part as a whole, by its first vertex.
+            X.dist = 0;
+            X.ia = 0;
+            bl.d_o = 0;
+            bl.d_p = 0;
+            bl.o.Data.SetIVert(0);
+            bl.o.Data.P[0] = DPToRef(Map(S.FPPoints[size_t(From)]));
+            bl.o.Data.P[1] = UndefDPoint;
+            bl.o.Data.KK = {8, 0};
+            BlObj->AddBlizObj(bl, X);
+            return;
+        }
+        const int32_t vertex = k - 1 + X.iv;
+        bl.o.Data.SetIVert(vertex);
+        if (X.BlizVrch)
+            X.ia = uint16_t(vertex);
+        const bool again = X.BlizVrch && lastTaken == X.ia;
+        bool taken = false;
+        if (k == 1)
+            taken = X.iHrany <= 0 || k == To;
+        else if (k == To)
+            taken = X.iHrany > 0 || (X.iHrany == 0 && !again);
+        else
+            taken = X.iHrany == 0 && !again;
+        if (!taken)
+            continue;
+        lastTaken = X.BlizVrch ? X.ia : -1;
+        X.iHrany += k - 1;
+        X.iHra = int8_t(X.iHrany);
+        BlObj->AddBlizObj(bl, X);
+    }
+}
+
+// Information texts
+
+void TArcInPGds::SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) {
+    const TEsriShape* s = SelShape(oi);
+    if (!s)
+        return;
+    using platform::Format;
+    ss.push_back(FObj->FileName());
+    std::string line = Format("Index=%d %s", {s->RecNo, FObj->GetShapeName(s->Type)});
+    if (ShapeBaseType(s->Type) == ShpPolyLine)
+        line += Format(" L=%0.2f", {s->GetLength()});
+    else if (ShapeBaseType(s->Type) == ShpPolygon)
+        line += Format(" L=%0.2f P=%0.1f", {s->GetLength(), s->GetArea()});
+    ss.push_back(line);
+    std::vector<std::pair<std::string, std::string>> fields;
+    if (!FObj->DbfRecord(s->RecNo, fields))
+        return;
+    ss.push_back("DBF:");
+    for (const auto& [name, value] : fields)
+        ss.push_back(Format("%10s=%s", {name, value}));
+}
+
+TDRect TArcInPGds::GetExtents() {
+    const TDRect r = AEP->GetExtens(CurrentView);
+    if (r.X1 > r.X2 || r.Y1 > r.Y2)
+        return r;
+    return TransformDRect(TrKlic(), r);
+}
+
+} // namespace tarvo
