@@ -46,6 +46,10 @@ uint8_t WeightOf(int32_t Size) {
     return n == 0 ? 2 : n == 1 ? 3 : uint8_t(std::min(5 * n, 255));
 }
 
+uint16_t FillStyleOf(int32_t Style) {
+    return uint16_t(std::clamp(Style, 0, 0xFFFF));
+}
+
 // The UTF-8 text of one character code.
 std::string CharText(int32_t Code) {
     const uint32_t c = uint32_t(Code) & 0xFFFF;
@@ -72,8 +76,6 @@ std::unique_ptr<TArcInPGds> TArcInPGds::CreateObj(TGDBroker* aOwner, const std::
 }
 
 TArcInPGds::TArcInPGds(const std::string& aFileName) : TGDSourceV("AEP") {
-    if (!AepReaderFactory())
-        throw platform::Exception("Projekt ArcExplorer (AEP) nelze otevřít: chybí čtení shapefile");
     FGdsType = gds_Shp;
     // Kept as given: upper-cased, the path would name no file on a case-sensitive file system.
     SetSourceName(aFileName);
@@ -81,7 +83,8 @@ TArcInPGds::TArcInPGds(const std::string& aFileName) : TGDSourceV("AEP") {
     PrUnitsMM = true;
     SetTrueColorPen(true);
     SetGdsScale(1000);
-    AEP = AepReaderFactory()(this);
+    if (AepReaderFactory())
+        AEP = AepReaderFactory()(this);
     if (!AEP)
         throw platform::Exception("Projekt ArcExplorer (AEP) nelze otevřít: chybí čtení shapefile");
     AEP->LoadFromAEP(aFileName);
@@ -129,14 +132,19 @@ void TArcInPGds::BuildLayerFont() {
         FObj->Font = *f;
 }
 
+// A point marker: the marker's own fill, a thin solid pen.
+void TArcInPGds::PointHeader() {
+    Dhd.BruS = 0;
+    Dhd.PenS = 0;
+    Dhd.PenW = 0;
+}
+
 void TArcInPGds::ApplySymbol(const TAepSymbolRec& Sym) {
     const TColor c = ModeColour(Sym.Color);
     SetBrushTrueColor(c);
     switch (FObj->FShType) {
     case 1:
-        Dhd.BruS = 0;
-        Dhd.PenS = 0;
-        Dhd.PenW = 0;
+        PointHeader();
         symbol = MarkerOf(Sym.Style);
         if (symbol == CrossMarker) {
             SetPenTrueColor(c);
@@ -163,7 +171,7 @@ void TArcInPGds::ApplySymbol(const TAepSymbolRec& Sym) {
         Dhd.PenW = WeightOf(Sym.Size);
         break;
     case 3:
-        Dhd.BruS = uint16_t(std::clamp(Sym.Style, 0, 0xFFFF));
+        Dhd.BruS = FillStyleOf(Sym.Style);
         if (ActMode == 2) {
             SetPenTrueColor(c);
             if (Dhd.BruS == 1)
@@ -177,7 +185,7 @@ void TArcInPGds::ApplySymbol(const TAepSymbolRec& Sym) {
         break;
     default:
         SetPenTrueColor(Sym.OutlineColor);
-        Dhd.BruS = uint16_t(std::clamp(Sym.Style, 0, 0xFFFF));
+        Dhd.BruS = FillStyleOf(Sym.Style);
         break;
     }
 }
@@ -187,9 +195,7 @@ void TArcInPGds::ApplyRange(const TRenderer2_i& R) {
     SetBrushTrueColor(c);
     switch (FObj->FShType) {
     case 1:
-        Dhd.BruS = 0;
-        Dhd.PenS = 0;
-        Dhd.PenW = 0;
+        PointHeader();
         SetPenTrueColor(BlackOrWhite());
         symbol = SquareMarker;
         SymbVel = R.size * 0.352777;

@@ -54,6 +54,7 @@ public:
 private:
     platform::TColor ModeColour(platform::TColor c) const;
     platform::TColor BlackOrWhite() const;
+    void PointHeader();
     void ApplySymbol(const aep::TAepSymbolRec& Sym);
     void ApplyRange(const aep::TRenderer2_i& R);
     void BuildLayerFont();

@@ -3,6 +3,7 @@
 #include "shell/app/FeatChooserStandIn.h"
 
 #include "dgn/source/DgnGds.h"
+#include "formats/aep/AepPorts.h"
 #include "display/DgContext.h"
 #include "display/DgData_WebBrow.h"
 #include "display/GdsXyzList.h"
@@ -138,6 +139,9 @@ const TStandInRow Rows[] = {
      [](TImpl&) {
          FeatureFytPorts().Open = [](const std::string&, bool) { return std::unique_ptr<TFeatureFytSource>(); };
      }},
+    // No project reader: an ArcExplorer project is refused.
+    {"shapefile and drawing export", "AepReaderFactory",
+     [](TImpl&) { aep::SetAepReaderFactory([](TGDSource*) { return std::unique_ptr<aep::TEsriAEPobj>(); }); }},
 };
 
 } // namespace
@@ -168,6 +172,7 @@ void TStandIns::Unbind() {
         MessageBus().Unregister(F->CentrInfo);
     F->CentrInfo = 0;
     ResetFeatureFytPorts();
+    aep::SetAepReaderFactory({});
 }
 
 } // namespace tarvo

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -68,6 +69,17 @@ std::string WritePoints(const TTestDir& Dir, const std::string& Name, const std:
     }
     Dir.Write(Name + ".shx", ShpHeader(100 + index.size(), 1, box) + index);
     return Dir.Write(Name + ".shp", ShpHeader(100 + records.size(), 1, box) + records);
+}
+
+// A main file of one polygon record whose counts and part starts are given as stored.
+std::string OnePolygon(int32_t Parts, int32_t Points, const std::vector<int32_t>& Starts, size_t StoredPoints) {
+    std::string c = Little<int32_t>(5) + std::string(32, '\0') + Little(Parts) + Little(Points);
+    for (int32_t s : Starts)
+        c += Little(s);
+    for (size_t i = 0; i < StoredPoints; ++i)
+        c += Little(double(i % 2)) + Little(double(i / 2));
+    const std::string rec = BigEndian(1) + BigEndian(int32_t(c.size() / 2)) + c;
+    return ShpHeader(100 + rec.size(), 5, {0, 0, 1, 1}) + rec;
 }
 
 const std::vector<TDPoint> FivePoints{
@@ -389,6 +401,71 @@ TEST_F(ArcInPGdsTest, TheLinesOfAPickedPolygon) {
     EXPECT_EQ(gds->CompSelObj(oi, sameNumber), 0) << "compared by the object number only";
 }
 
+// Vertex dots at a large scale, none when the drawing was stopped.
+TEST_F(ArcInPGdsTest, VertexDotsFollowTheShapesUnlessTheDrawingStops) {
+    const std::string square = dir.Write("ctverec.shp", OnePolygon(1, 4, {0}, 4));
+    Open([&](TTestProject& p) { p.AddShapeLayer(square, {}); });
+    view->VFlag &= uint16_t(~VfNoVertexDots);
+    const TColor dot = PaletteCtx().MapColors[14];
+    for (bool stop : {false, true}) {
+        view->WCan = &canvas;
+        view->FITALL();
+        gds->SetView(view.get());
+        view->KeyAbort = stop;
+        gds->Log.clear();
+        gds->GetFirstElemPrim();
+        const size_t dots = size_t(std::count_if(gds->Log.begin(), gds->Log.end(),
+                                                 [&](const TSetting& s) { return s.Pen == dot; }));
+        if (stop) {
+            EXPECT_TRUE(gds->Log.empty()) << "a stopped drawing draws nothing more";
+        } else {
+            EXPECT_TRUE(gds->DelatTecky);
+            EXPECT_GT(dots, 0u);
+            EXPECT_NE(gds->Log.front().Pen, dot) << "the dots come after the shapes";
+        }
+    }
+    view->KeyAbort = false;
+}
+
+// A selected shape is drawn again in every view that shows the source, in the highlight pen mode.
+TEST_F(ArcInPGdsTest, ASelectionRedrawsInTheViewsThatShowTheSource) {
+    TFakeControl second{true, 400, 300};
+    TGDView other(&second);
+    broker->AddGDV(&other);
+    Open([&](TTestProject& p) { p.AddShapeLayer(points, Map); });
+    TRecordingCanvas shown, hidden;
+    view->Can = &shown;
+    other.Can = &hidden;
+    for (auto& par : other.GDSV)
+        if (par->GDS == gds.get())
+            par->Stat |= GdsvHidden;
+    for (TGDView* v : {view.get(), &other}) {
+        v->WCan = v->Can;
+        v->FITALL();
+    }
+    shown.Clear();
+    hidden.Clear();
+    TObjSelect oi;
+    oi.Source = gds->GdsHandle();
+    oi.Data.IDO4 = 2;
+    oi.Data.SetIPoz(0);
+    gds->DrawSelObj(oi, 3);
+    EXPECT_FALSE(shown.Calls.empty());
+    for (const TCanvasCall& c : shown.Calls) {
+        if (c.Op == TCanvasOp::PolyPolygon) {
+            EXPECT_EQ(c.Pen.Mode, Disp().GlobDrawModes.InvXorPenMode);
+        }
+    }
+    EXPECT_EQ(shown.Pen.Mode, pmCopy) << "the pen mode is put back";
+    EXPECT_TRUE(hidden.Calls.empty()) << "hidden there";
+    oi.Source = 0;
+    shown.Clear();
+    gds->DrawSelObj(oi, 3);
+    EXPECT_EQ(shown.Count(TCanvasOp::PolyPolygon), 0u) << "another source's selection";
+    view->Can = nullptr;
+    other.Can = nullptr;
+}
+
 TEST_F(ArcInPGdsTest, ProjectsThatDoNotOpenMakeNoLayer) {
     const size_t sources = broker->GDS_L.size();
     // No shapefile reader registered.
@@ -412,17 +489,6 @@ TEST_F(ArcInPGdsTest, ProjectsThatDoNotOpenMakeNoLayer) {
 } // namespace
 
 namespace {
-
-// A main file of one polygon record whose counts and part starts are given as stored.
-std::string OnePolygon(int32_t Parts, int32_t Points, const std::vector<int32_t>& Starts, size_t StoredPoints) {
-    std::string c = Little<int32_t>(5) + std::string(32, '\0') + Little(Parts) + Little(Points);
-    for (int32_t s : Starts)
-        c += Little(s);
-    for (size_t i = 0; i < StoredPoints; ++i)
-        c += Little(double(i % 2)) + Little(double(i / 2));
-    const std::string rec = BigEndian(1) + BigEndian(int32_t(c.size() / 2)) + c;
-    return ShpHeader(100 + rec.size(), 5, {0, 0, 1, 1}) + rec;
-}
 
 TEST(ShpTestReader, DamagedFilesAreRefusedAndLeftAsTheyWere) {
     TTestDir dir;

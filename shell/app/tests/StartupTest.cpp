@@ -14,6 +14,7 @@
 #include "foundation/DSysUtil_Web.h"
 #include "foundation/tests/TestFolders.h"
 #include "import/DataLoad.h"
+#include "formats/aep/AepPorts.h"
 #include "formats/GdsResF.h" // FontInfoProc
 #include "formats/GdsResF_Lib.h"
 #include "formats/gre/qt/InfoHDR.h"
@@ -139,6 +140,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
                   s.RedrawElem && s.AppDestroying && s.Kolize,
               "SezObjHooks");
         check(UnboundDxfHooks().empty(), "DxfHooks");
+        check(static_cast<bool>(aep::AepReaderFactory()), "AepReaderFactory");
         check(HpglPorts().Caption && HpglPorts().Message, "HpglPorts");
         using TInfoHDR = void (*)(const std::string&, const std::string&, const std::vector<std::string>&);
         const auto* info = FontInfoProc().target<TInfoHDR>();
@@ -303,6 +305,7 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "coordinate lists: TFNewCbEdit.EditSkcSez",
         "cadastral data: TFMenuTxt",
         "foreign drawing formats: FeatureFytPorts.Open",
+        "shapefile and drawing export: AepReaderFactory",
     };
     std::vector<std::string> actual;
     for (const TStandInName& n : TStandIns::Names()) {
