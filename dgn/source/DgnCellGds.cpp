@@ -70,14 +70,18 @@ TDRect TGDSCelZnb_::GetExtents() {
     return {-100, -100, 100, 100};
 }
 
-std::string TGDSCelZnb_::FObjGetElemText(TDgnElement* El) {
-    if (!El || El->ElTyp != 17)
+std::string DgnTextChars(const TDgnElement& El) {
+    if (El.ElTyp != 17)
         return {};
-    const TDgnRaw R(*El);
+    const TDgnRaw R(El);
     if (!R.Has(58, 1))
         return {};
     const int32_t n = std::min<int32_t>(R.B(58), std::max(0, R.Len() - 60));
-    return {reinterpret_cast<const char*>(El->E.data() + 60), static_cast<size_t>(n)};
+    return {reinterpret_cast<const char*>(El.E.data() + 60), static_cast<size_t>(n)};
+}
+
+std::string TGDSCelZnb_::FObjGetElemText(TDgnElement* El) {
+    return El ? DgnTextChars(*El) : std::string();
 }
 
 bool TGDSCelZnb_::SetDhdr(TDgnElement* El, bool Plosny) {

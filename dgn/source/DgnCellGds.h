@@ -16,6 +16,10 @@ namespace platform {
 class TDataSet;
 }
 
+// The characters of a 2D text element (count at byte 58, from byte 60) as stored; empty for other
+// types.
+std::string DgnTextChars(const TDgnElement& El);
+
 // What every preview source shares: the unit conversion, the pens and brushes of an element and the
 // inert selection and search.
 class TGDSCelZnb_ : public TGDSourceD {
@@ -30,7 +34,7 @@ public:
     int32_t CompSelObj(const TObjSelect& o1, const TObjSelect& o2) override;
     int32_t FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) override;
     using TGDSourceD::FObjGetElemText;
-    // The characters of a 2D text element (count at byte 58, from byte 60); empty for other types.
+    // DgnTextChars.
     std::string FObjGetElemText(TDgnElement* El) override;
     void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj,
                     const TShiftState& esh) override;
