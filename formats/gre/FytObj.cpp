@@ -537,11 +537,8 @@ int32_t TFytObj::KonecBod(const TUzelM& u) const {
 }
 
 std::string TFytObj::JmenoZnacky(int32_t sada, uint8_t kod) const {
-    const TShxZnxContext& c = ShxZnxCtx();
-    if (IndZnx < 1 || IndZnx > 3 || !c.ZnxSloty[size_t(IndZnx)] || kod == 0)
-        return {};
-    const TZnacky& t = sada == 1 ? c.ZnxSloty[size_t(IndZnx)]->znba : c.ZnxSloty[size_t(IndZnx)]->znsa;
-    return t.iz[kod] == 0 ? std::string{} : TrimBlanks(t.z[t.iz[kod]].Jmeno());
+    const TZnakZnx* z = ZnakVeSlotu(IndZnx, sada, kod);
+    return z ? TrimBlanks(z->Jmeno()) : std::string{};
 }
 
 // Texts

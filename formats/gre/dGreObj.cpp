@@ -344,8 +344,9 @@ bool TGre_Obj::ReadTelo(int64_t ofs) {
     if (!ReadAt(*fe, ofs + HlavaLen, R.gt.b, len) || !ReadAt(*fe, ofs + HlavaLen + len, R.ga.data(), R.ge.eatr))
         return false;
     const uint8_t t = R.ge.etyp & 0x3F;
-    // Counts inside the body must stay within it.
-    if ((t == epline || t == epline1 || t == eplineYX) && (len < 1 || R.gt.b[0] > GtMaxVrch))
+    // Counts inside the body must stay within it. A line may count more vertices than GtMaxVrch when its
+    // body holds them; its users take the first GtMaxVrch.
+    if ((t == epline || t == epline1 || t == eplineYX) && len < 1)
         return false;
     const int32_t vrch = len > 0 ? R.gt.b[0] : 0;
     if ((t == epline && len < 2 + 22 * vrch) || (t == epline1 && len < 8 + 40 * vrch) ||

@@ -209,6 +209,14 @@ bool TZnxObj::hledznspoj(std::string_view zn, uint8_t& ind) const {
     return Find(znsa, nzns, zn, ind);
 }
 
+const TZnakZnx* ZnakVeSlotu(int32_t slot, int32_t sada, uint8_t kod) {
+    const TShxZnxContext& c = ShxZnxCtx();
+    if (slot < 1 || size_t(slot) > SlotCount || !c.ZnxSloty[size_t(slot)] || kod == 0)
+        return nullptr;
+    const TZnacky& t = sada == 1 ? c.ZnxSloty[size_t(slot)]->znba : c.ZnxSloty[size_t(slot)]->znsa;
+    return t.iz[kod] == 0 ? nullptr : &t.z[t.iz[kod]];
+}
+
 void TZnPoznamky::LoadFromFile(const std::string& Jm) {
     const std::unique_ptr<TxFile> f = TxFile::openR(Jm);
     std::string name, note;

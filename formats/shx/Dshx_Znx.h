@@ -78,6 +78,10 @@ private:
     explicit TZnxObj(const std::string& ZNXID);
 };
 
+// The entry of a code in the point (sada 1) or line (sada 2) table of the library in slot; none for an
+// empty slot or a code without an entry.
+const TZnakZnx* ZnakVeSlotu(int32_t slot, int32_t sada, uint8_t kod);
+
 // Whether symbol name a is placed before b in a table: by the head up to the first '.' (shorter
 // heads first), then by the rest.
 bool ZnxNamePrecedes(std::string_view a, std::string_view b);

@@ -4,6 +4,7 @@
 #include "display/DGBroker.h"
 #include "formats/aep/ArcInPGds.h"
 #include "formats/dxf/DxfGds.h"
+#include "formats/gre/GreGds.h"
 #include "formats/hpgl/HpglGds.h"
 #include "formats/txx/GdsTxtSez.h"
 #include "foundation/DStream.h" // fmOpenReadWrite
@@ -66,6 +67,9 @@ void RegisterOpenRows(TOpenTable& table) {
         table.Register(ext, CoordinateList);
     table.Register(".DXF", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, TGdsDxf::CreateObj(&broker, ModeReference, file));
+    });
+    table.Register(".GRN", [](TGDBroker& broker, const std::string& file, bool) {
+        return Adopt(broker, TGreGds::CreateObj(&broker, file, ModeReference));
     });
     // Also every extension beginning ".0": the open table keys them as ".PLT".
     table.Register(".PLT", [](TGDBroker& broker, const std::string& file, bool) {
