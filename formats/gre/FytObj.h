@@ -182,6 +182,8 @@ public:
     int32_t FindSpoj(int32_t ib1, int32_t ib2);
     void NulujAtrMal();
     const TSpoj* Spoj(int32_t Ind) const;
+    // The mark bits of a connection that Spoj gives (drawing passes mark what they drew).
+    uint8_t& MarkSpoj(int32_t Ind) { return spM[size_t(Ind)].atr; }
     int32_t Count() const { return static_cast<int32_t>(spM.size()); }
 
     int32_t LastDel = 0;
@@ -205,6 +207,8 @@ public:
     void StartObjekty(const tLimita& limh, bool BezLimit);
     bool NextObjekt();
     bool GotoObjekt(int32_t I);
+    // The index of the current object, -1 before the first.
+    int32_t ObjIndex() const { return FObj; }
     // The nodes of the current object.
     const std::vector<TUzelM>& uzM() const;
 

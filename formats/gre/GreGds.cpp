@@ -53,11 +53,6 @@ std::string GreText(const std::string& bytes) {
     return AnsiToUtf8(RecodeHighChars(TabKam1250, bytes));
 }
 
-// The level table of a view is the reader's filter only while the source works with it.
-struct TLvlTableHold {
-    ~TLvlTableHold() { LvlColorGlob().Current = &LvlColorGlob().Default; }
-};
-
 int32_t ToMM(double v) {
     return int32_t(std::lround(std::clamp(v * 1000, -2147483647.0, 2147483647.0)));
 }
@@ -157,46 +152,52 @@ TGreGds::~TGreGds() {
 }
 
 void TGreGds::FeatProc(TGdsVParam* Par, int32_t Typ) {
-    if (!Par)
-        return;
-    if (FLvl.Serve(*Par, Typ, [this](TKatCol& t) { t = GreLevelColors(FObj->FileName()); }))
-        return;
-    TKatCol* t = FLvl.Of(Par);
-    if (Typ == 1 && t && GrePorts().EditLevelColors && GrePorts().EditLevelColors(*t))
-        Par->Stat |= 2;
+    ServeGreLevels(FLvl, Par, Typ, FObj->FileName());
 }
 
-tLimita TGreGds::ToFileLim(const TDRect& r) const {
+tLimita GreFileLim(const TDRect& r) {
     const double x1 = r.X1, y1 = r.Y1, x2 = r.X2, y2 = r.Y2; // the record is packed
     return {{ToMM(std::min(y1, y2)), ToMM(std::min(x1, x2))}, {ToMM(std::max(y1, y2)), ToMM(std::max(x1, x2))}};
 }
 
 // Drawing parameters
 
-void TGreGds::SetDrawParam(int32_t) {
-    TGDView* v = CurrentView;
-    if (!v)
-        return;
-    MerFaktor = v->FQScale * GdsScale();
-    Start = MerFaktor > 0.1;
-    const uint16_t f = Start ? v->VFlag : 0;
-    PltZnb = f & VfPointSymbols;
-    PltZns = f & VfLineSymbols;
-    PltPcb = f & VfPointNumbers;
-    PltVys = f & VfHeights;
-    PltPopis = f & VfTexts;
-    PltSil = f & VfLineWidths;
-    SilTypM = (v->VFlag & VfLineStyles) ? 255 : 15;
-    if (!PltSil)
+void SetGreSwitches(TGDSourceV& G, TGDView& v, const TKatCol* Levels, uint8_t& SilTypM) {
+    G.MerFaktor = v.FQScale * G.GdsScale();
+    const bool on = G.MerFaktor > 0.1;
+    const uint16_t f = on ? v.VFlag : 0;
+    G.PltZnb = f & VfPointSymbols;
+    G.PltZns = f & VfLineSymbols;
+    G.PltPcb = f & VfPointNumbers;
+    G.PltVys = f & VfHeights;
+    G.PltPopis = f & VfTexts;
+    G.PltCparc = f & VfObjectNumbers;
+    G.PltZnKul = f & VfCultureSymbols;
+    G.PltSil = f & VfLineWidths;
+    SilTypM = (v.VFlag & VfLineStyles) ? 255 : 15;
+    if (!G.PltSil)
         SilTypM &= 0xF9;
-    DelatTecky = MerFaktor > 0.5 && !(v->VFlag & VfNoVertexDots);
-    Start = true;
-    v->SetMapColor(nullptr);
-    const TKatCol* own = LevelColors(CurrentParam);
-    LvlColorGlob().Current = own ? own : &LvlColorGlob().Default;
+    G.DelatTecky = G.MerFaktor > 0.5 && !(v.VFlag & VfNoVertexDots);
+    G.Start = true;
+    v.SetMapColor(nullptr);
+    LvlColorGlob().Current = Levels ? Levels : &LvlColorGlob().Default;
+    G.hil_pen1 = v.Hilite_Pen;
+}
+
+void ServeGreLevels(TViewParBlocks<TKatCol>& Blocks, TGdsVParam* Par, int32_t Typ, const std::string& Drawing) {
+    if (!Par || Blocks.Serve(*Par, Typ, [&](TKatCol& t) { t = GreLevelColors(Drawing); }))
+        return;
+    TKatCol* t = Blocks.Of(Par);
+    if (Typ == 1 && t && GrePorts().EditLevelColors && GrePorts().EditLevelColors(*t))
+        Par->Stat |= 2;
+}
+
+void TGreGds::SetDrawParam(int32_t) {
+    if (!CurrentView)
+        return;
+    SetGreSwitches(*this, *CurrentView, LevelColors(CurrentParam), SilTypM);
     SymbVel = GdsScale() * (SymPar.S.fn == 204 ? 0.00075 : 0.004);
     SymPar.S.mx = SymPar.S.my = SymbVel;
-    hil_pen1 = v->Hilite_Pen;
 }
 
 // The drawing pass
@@ -213,8 +214,8 @@ TEntita* TGreGds::GetFirstElemPrim() {
     TGDView* v = CurrentView;
     if (!v)
         return nullptr;
-    const TLvlTableHold hold;
-    LimOkna = ToFileLim(WorkRect());
+    const TGreLevelsHold hold;
+    LimOkna = GreFileLim(WorkRect());
     SetDrawParam(0);
     Tecky.clear();
     FObj->StartGrefAdr(LimOkna, 255, false, false);
@@ -714,8 +715,8 @@ int32_t TGreGds::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, cons
     THledGlob& hled = Disp().HledGlob;
     hled.HledPar = aPar;
     hled.SetHled(p, aDist);
-    HledLimL = ToFileLim(DRectAroundPtR(p, std::fabs(aDist)));
-    const TLvlTableHold hold;
+    HledLimL = GreFileLim(DRectAroundPtR(p, std::fabs(aDist)));
+    const TGreLevelsHold hold;
     SetDrawParam(0);
     Tecky.clear();
     FObj->StartGrefAdr(HledLimL, 255, false, false);
@@ -740,7 +741,7 @@ bool TGreGds::InPolyl(THledRec& X, TBlizObj& Bl, TBlizkeGds& Finder) {
 void TGreGds::InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj, const TShiftState&) {
     if (!aBlObj)
         return;
-    HledLimL = ToFileLim(Disp().HledGlob.HledRect);
+    HledLimL = GreFileLim(Disp().HledGlob.HledRect);
     NestBudget.Start();
     if (FObj->NastavGreIdent(IdEl))
         InPolyl(X, Bl, *aBlObj);
@@ -966,9 +967,9 @@ int32_t TGreGds::UserFind(TObjSelectFile* SeF, void*, const std::string& ParStr)
     TObjSelect& o = SeF->oi;
     o = TObjSelect{};
     o.Source = GdsHandle();
-    const TLvlTableHold hold;
+    const TGreLevelsHold hold;
     SetDrawParam(0);
-    FObj->StartGrefAdr(ToFileLim(def.LimD), 255, (def.SelStat & 0x10) != 0, false);
+    FObj->StartGrefAdr(GreFileLim(def.LimD), 255, (def.SelStat & 0x10) != 0, false);
     FObj->StartElemAdr();
     int32_t found = 0;
     while (FObj->NextElem()) {
@@ -1004,7 +1005,7 @@ void TGreGds::RedrawElemMode(TEntita*, uint16_t mode, bool) {
     if (!b || b->Destroying() || Leaving())
         return;
     ActMode = mode;
-    const TLvlTableHold hold;
+    const TGreLevelsHold hold;
     DrawInViews(*this, false, [&](TGDView& v) {
         SetView(&v);
         SetDrawParam(0);

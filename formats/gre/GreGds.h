@@ -45,6 +45,19 @@ const TZnxObj* ZnxOfSlot(int32_t slot);
 // The font-library number of the symbol font named in a drawing header (203 when none answers).
 int32_t GreSymbolFont(const std::string& znx);
 
+// The view switches of the older-format layers from the view's flags and scale, the style mask, and
+// the level table of the view made the reader's filter.
+void SetGreSwitches(TGDSourceV& G, TGDView& v, const TKatCol* Levels, uint8_t& SilTypM);
+// The level table of a view parameter: made from the drawing's colour file, copied, freed, and edited
+// (Typ 1) in the level-colour editor, which marks the parameter changed.
+void ServeGreLevels(TViewParBlocks<TKatCol>& Blocks, TGdsVParam* Par, int32_t Typ, const std::string& Drawing);
+// A box of source coordinates in integer millimetres.
+tLimita GreFileLim(const TDRect& r);
+// The level table of a view is the readers' filter only while a layer works with it.
+struct TGreLevelsHold {
+    ~TGreLevelsHold() { LvlColorGlob().Current = &LvlColorGlob().Default; }
+};
+
 // What the layer asks of other windows: the level-colour editor "Barvy vrstev" (true when the user
 // changed the table). Unbound it does nothing.
 struct TGrePorts {
@@ -62,6 +75,11 @@ public:
     ~TGreGds() override;
 
     TGre_Obj& Obj() const { return *FObj; }
+    // Takes over the reader it borrows (its owner goes first).
+    void Adopt(std::unique_ptr<TGre_Obj> Obj) {
+        if (Obj && Obj.get() == FObj)
+            FOwned = std::move(Obj);
+    }
     // The level colours of a view parameter; none for a parameter without them.
     TKatCol* LevelColors(const TGdsVParam* Par) const { return FLvl.Of(Par); }
     // Draws the reader's current element in the mode (1 erase, 2 highlight, else its level colour).
@@ -111,7 +129,6 @@ public:
 
 private:
     void FeatProc(TGdsVParam* Par, int32_t Typ);
-    tLimita ToFileLim(const TDRect& r) const;
     bool ReadCurrent();
     void ResetDhd(uint16_t Mode);
     void DrawByKind(uint8_t typ, bool switches);

@@ -4,6 +4,7 @@
 #include "display/DGBroker.h"
 #include "formats/aep/ArcInPGds.h"
 #include "formats/dxf/DxfGds.h"
+#include "formats/gre/FytGds.h"
 #include "formats/gre/GreGds.h"
 #include "formats/hpgl/HpglGds.h"
 #include "formats/txx/GdsTxtSez.h"
@@ -70,6 +71,9 @@ void RegisterOpenRows(TOpenTable& table) {
     });
     table.Register(".GRN", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, TGreGds::CreateObj(&broker, file, ModeReference));
+    });
+    table.Register(".GMP", [](TGDBroker& broker, const std::string& file, bool) {
+        return Adopt(broker, TFytGds::CreateObj(&broker, file, ModeReference));
     });
     // Also every extension beginning ".0": the open table keys them as ".PLT".
     table.Register(".PLT", [](TGDBroker& broker, const std::string& file, bool) {
