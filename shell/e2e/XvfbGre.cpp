@@ -1,0 +1,92 @@
+// A GRE drawing in the running program on a real X display (run under xvfb-run): a drawing of one
+// diagonal polyline on level -1, whose ".COL" gives the level colour 3, is named on the command line.
+// The map shows the polyline in that colour; Ctrl+I and a click on it list the element's lines in the
+// window "Informace o objektu".
+//
+// Usage: tarvo_xvfb_gre <path of the tarvo program>
+#include "formats/gre/dGreObj.h"
+#include "formats/gre/tests/GreWriter.h"
+#include "shell/e2e/XvfbSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <string>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+// The polyline from (10, 10) to (60, 60) m, drawn.
+QString WriteDrawing(const QString& folder) {
+    const QString name = folder + "/VYKRES.GRN";
+    WriteFile(folder + "/VYKRES.COL", "-1 3\r\n");
+    TGre_Obj g(name.toStdString(), GreZapis, true, false, false);
+    GtPolyl pl{};
+    pl.vrch = 2;
+    pl.v[0].yx = {10000, 10000};
+    pl.v[0].AtrS.geo = 1;
+    pl.v[1].yx = {60000, 60000};
+    TGreWriter(g).Add(-1, epline, &pl, 2 + 2 * 22);
+    return name;
+}
+
+QString CopiedText(const QString& window) {
+    QGuiApplication::clipboard()->clear();
+    Xdotool({"mousemove", "--window", window, "60", "60", "click", "1"});
+    Settle(300);
+    Xdotool({"key", "ctrl+a", "ctrl+c"});
+    Settle(300);
+    return QGuiApplication::clipboard()->text();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <tarvo program>\n", argv[0]);
+        return 2;
+    }
+    const QString tarvo = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir home;
+    const QString docs = PrepareHome(home.path());
+    const QString drawing = WriteDrawing(docs);
+    const std::string channel = "xvfbgre" + std::to_string(QCoreApplication::applicationPid());
+    const QString kept = QDir::currentPath() + "/tarvo-xvfb-gre-";
+    QProcess program;
+    StartProgram(program, tarvo, ProgramEnvironment(home.path()), {drawing, QString::fromStdString("-OC:" + channel)});
+    Check(program.waitForStarted(10000), "the program starts with the drawing");
+    const QRect box = WaitForTheLineBox(program, kept + "shot.png");
+    Check(!box.isNull(), "the map shows the polyline in its level colour");
+    if (!box.isNull()) {
+        std::printf("  polyline box %d,%d %dx%d\n", box.left(), box.top(), box.width(), box.height());
+        Check(box.width() > 20 && box.height() > 20, "the polyline runs across the map");
+        const QString pid = QString::number(program.processId());
+        FocusMainWindow(program);
+        Xdotool({"key", "ctrl+i"});
+        const QString info = WaitForWindowNamed(pid, QString::fromUtf8("Informace o objektu"));
+        Check(!info.isEmpty(), "Ctrl+I shows the window \"Informace o objektu\"");
+        Xdotool({"windowmove", "--sync", info, "0", "760"});
+        Settle();
+        // The polyline's end at (60, 60) m: the top right of its box.
+        Xdotool({"mousemove", QString::number(box.right() - 1), QString::number(box.top() + 1), "click", "1"});
+        Settle(1000);
+        GrabScreen().save(kept + "info.png");
+        const QString text = CopiedText(info);
+        std::printf("  the window's text:\n%s\n", text.toUtf8().constData());
+        Check(text.startsWith("1 - ") && text.contains("VYKRES.GRN"), "the window names the drawing");
+        Check(text.contains(QString::fromUtf8("Hl=-1 P_lineKT2 El_Index=2")), "it lists the element's lines");
+    }
+    Check(EndThroughTheChannel(program, channel) == 0, "it ends through its channel with exit code 0");
+    if (Failures > 0)
+        std::printf("  screens kept as %s*.png\n", kept.toLocal8Bit().constData());
+    std::printf("%s\n", Failures == 0 ? "passed" : "failed");
+    return Failures == 0 ? 0 : 1;
+}
