@@ -27,7 +27,6 @@ public:
         TDPoint P;
         std::string Tx;
         double Rot = 0;
-        uint16_t fc = 0; // a text's justification code
     };
 
     void ListFont(std::vector<std::pair<std::string, int32_t>>& s, int32_t co, bool) override {
@@ -86,7 +85,7 @@ public:
                    double Rot) override {
         if (FailFont)
             return;
-        Calls.push_back({"GdsTextMP", P, Tx, Rot, TxPar.fc});
+        Calls.push_back({"GdsTextMP", P, Tx, Rot});
         Strokes(gds, TxPar, P, Tx);
     }
     // A symbol is the square of half-size mx about its point.

@@ -430,14 +430,9 @@ void TFytGds::DrawLabel() {
 // Search
 
 int32_t TFytGds::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState&) {
-    const TDPoint p = TransformDP(TrKlicInv, P);
+    const TDPoint p = StartGreFind(*this, P, aPar, aDist);
     otocil = false;
-    BlObj->Clear();
-    bl = TBlizObj{};
-    bl.o.Source = GdsHandle();
     THledGlob& hled = Disp().HledGlob;
-    hled.HledPar = aPar;
-    hled.SetHled(p, aDist);
     HledLimL = GreFileLim(DRectAroundPtR(p, std::fabs(aDist)));
     const TGreLevelsHold hold;
     SetDrawParam(0);
@@ -506,8 +501,7 @@ TEntita* TFytGds::GetSelObj(const TObjSelect& oi) {
 }
 
 int32_t TFytGds::CompSelObj(const TObjSelect& o1, const TObjSelect& o2) {
-    const int64_t a = o1.Data.IDO4, b = o2.Data.IDO4;
-    return a < b ? -1 : (a > b ? 1 : 0);
+    return CompareIdo4(o1, o2);
 }
 
 // The point of the picked boundary piece: the start of its node, at the last node the end.

@@ -9,7 +9,6 @@
 #include "shell/e2e/XvfbSupport.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QProcess>
 #include <QRect>
@@ -35,15 +34,6 @@ QString WriteDrawing(const QString& folder) {
     pl.v[1].yx = {60000, 60000};
     TGreWriter(g).Add(-1, epline, &pl, 2 + 2 * 22);
     return name;
-}
-
-QString CopiedText(const QString& window) {
-    QGuiApplication::clipboard()->clear();
-    Xdotool({"mousemove", "--window", window, "60", "60", "click", "1"});
-    Settle(300);
-    Xdotool({"key", "ctrl+a", "ctrl+c"});
-    Settle(300);
-    return QGuiApplication::clipboard()->text();
 }
 
 } // namespace

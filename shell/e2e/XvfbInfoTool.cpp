@@ -8,7 +8,6 @@
 #include "shell/e2e/XvfbSupport.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -22,19 +21,6 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
-namespace {
-
-// The window's text as the user copies it: a click into it, select all, copy; read from the clipboard.
-QString CopiedText(const QString& window) {
-    QGuiApplication::clipboard()->clear();
-    Xdotool({"mousemove", "--window", window, "60", "60", "click", "1"});
-    Settle(300);
-    Xdotool({"key", "ctrl+a", "ctrl+c"});
-    Settle(300);
-    return QGuiApplication::clipboard()->text();
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

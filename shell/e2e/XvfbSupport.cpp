@@ -4,6 +4,7 @@
 #include "store/DWorkLyx_Repos.h"
 #include "store/tests/QydBuilder.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -101,6 +102,15 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
+}
+
+QString CopiedText(const QString& window) {
+    QGuiApplication::clipboard()->clear();
+    Xdotool({"mousemove", "--window", window, "60", "60", "click", "1"});
+    Settle(300);
+    Xdotool({"key", "ctrl+a", "ctrl+c"});
+    Settle(300);
+    return QGuiApplication::clipboard()->text();
 }
 
 QString PrepareHome(const QString& home) {

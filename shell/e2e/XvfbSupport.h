@@ -48,6 +48,9 @@ void Settle(int ms = 600);
 // The first visible window of the process whose caption starts so; empty when none shows within the time.
 QString WaitForWindowNamed(const QString& pid, const QString& name, int ms = 10000);
 
+// A window's text as the user copies it: a click into it, select all, copy; read from the clipboard.
+QString CopiedText(const QString& window);
+
 // Writes the bytes as the whole file.
 void WriteFile(const QString& path, const QByteArray& bytes);
 

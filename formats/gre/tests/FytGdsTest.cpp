@@ -29,6 +29,17 @@ using platform::TCanvasCall;
 using platform::TCanvasOp;
 using platform::TPoint;
 
+// The fake font library that also keeps the justification code of every text.
+class TFcFontLib : public TFakeFontLib {
+public:
+    void GdsTextMP(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx,
+                   double Rot) override {
+        Codes.push_back(TxPar.fc);
+        TFakeFontLib::GdsTextMP(gds, TxPar, P, Tx, Rot);
+    }
+    std::vector<uint16_t> Codes;
+};
+
 // Two parcels side by side sharing the edge of points 2 and 3 (10 m squares from (1, 1)), a line object
 // through point 3, an inner parcel of land use 13 and an object on level -4 without a land-use name.
 class FytGdsTest : public ::testing::Test {
@@ -39,7 +50,7 @@ protected:
         InitDrawingPalette();
         LvlColorGlob().Default.fill(1);
         FilesCtx().TempDir = Dir.Dir("tmp") + "/";
-        auto lib = std::make_unique<TFakeFontLib>();
+        auto lib = std::make_unique<TFcFontLib>();
         font = lib.get();
         SetGdsFontLib(std::move(lib));
         TShxZnxContext& c = ShxZnxCtx();
@@ -135,7 +146,7 @@ protected:
     uint16_t Skup = 0;
     TFakeControl control{true, 400, 400};
     platform::TRecordingCanvas canvas;
-    TFakeFontLib* font = nullptr;
+    TFcFontLib* font = nullptr;
     std::unique_ptr<TGDBroker> broker;
     std::unique_ptr<TFakeView> view;
     std::unique_ptr<TFytGds> gds;
@@ -204,9 +215,10 @@ TEST_F(FytGdsTest, ParcelNumbersAndLandUseLabels) {
     gds->SetView(view.get());
     gds->ReDraw(false);
     std::vector<std::pair<std::string, uint16_t>> labels;
+    size_t k = 0;
     for (const auto& c : font->Calls)
         if (c.What == "GdsTextMP")
-            labels.push_back({c.Tx, c.fc});
+            labels.push_back({c.Tx, font->Codes[k++]});
     EXPECT_EQ(labels, (std::vector<std::pair<std::string, uint16_t>>{
                           {"1234/5", 0x50}, {"1234", 0x50}, {"55", 0x50}, {"56", 0x90}}))
         << "the inner parcel of land use 13 wants no symbol; level -4 without a name keeps its place";
