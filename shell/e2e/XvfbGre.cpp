@@ -22,7 +22,7 @@ using namespace tarvo::test;
 
 namespace {
 
-// The polyline from (10, 10) to (60, 60) m, drawn.
+// The polyline from (10, 10) to (120, 120) m, drawn, over two cells of the drawing's grid.
 QString WriteDrawing(const QString& folder) {
     const QString name = folder + "/VYKRES.GRN";
     WriteFile(folder + "/VYKRES.COL", "-1 3\r\n");
@@ -31,8 +31,8 @@ QString WriteDrawing(const QString& folder) {
     pl.vrch = 2;
     pl.v[0].yx = {10000, 10000};
     pl.v[0].AtrS.geo = 1;
-    pl.v[1].yx = {60000, 60000};
-    TGreWriter(g).Add(-1, epline, &pl, 2 + 2 * 22);
+    pl.v[1].yx = {120000, 120000};
+    TGreWriter(g).Add(-1, epline, &pl, 2 + 2 * 22, {}, ReducedLim({{10000, 10000}, {120000, 120000}}));
     return name;
 }
 
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         Check(!info.isEmpty(), "Ctrl+I shows the window \"Informace o objektu\"");
         Xdotool({"windowmove", "--sync", info, "0", "760"});
         Settle();
-        // The polyline's end at (60, 60) m: the top right of its box.
+        // The polyline's end at (120, 120) m: the top right of its box.
         Xdotool({"mousemove", QString::number(box.right() - 1), QString::number(box.top() + 1), "click", "1"});
         Settle(1000);
         GrabScreen().save(kept + "info.png");
