@@ -1,0 +1,185 @@
+#include "raster/UWmTsData.h"
+
+#include "platform/Exception.h"
+
+#include "RasterTestDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace tarvo {
+namespace {
+
+TTileMatrixRec Level(int32_t lvl, TTileLim lim, double sca = 1, TWmTsPoint lt = {}) {
+    TTileMatrixRec m;
+    m.Lvl = lvl;
+    m.TileLim = lim;
+    m.sca = sca;
+    m.LT = lt;
+    m.TD = {256, 256, lim.Right + 1, lim.Bottom + 1};
+    return m;
+}
+
+template <typename T> T At(const std::string& bytes, size_t offset) {
+    T v{};
+    std::memcpy(&v, bytes.data() + offset, sizeof(T));
+    return v;
+}
+
+class UWmTsCash : public test::TRasterDirTest {
+protected:
+    // A new cache of the levels for the layer "ortofoto.2020" (a dot inside the identifier).
+    std::unique_ptr<TWmTsCash> Make(const TTileMatrixRecs& levels) {
+        auto c = std::make_unique<TWmTsCash>();
+        c->SetGet_Tile("http://a/wmts?");
+        c->SetLayerName("ortofoto.2020");
+        c->SetActRasTyp(rext_JPG);
+        c->Open(Path("ortofoto.2020"), &levels);
+        return c;
+    }
+    int64_t DataSize() const { return static_cast<int64_t>(std::filesystem::file_size(Path("ortofoto.wmtT"))); }
+};
+
+TEST_F(UWmTsCash, ANewPairHasItsHeadersLevelsAndSlotsInPlace) {
+    auto c = Make({Level(0, {0, 0, 0, 0}), Level(1, {0, 0, 1, 1})});
+    EXPECT_EQ(c->FileName(), Path("ortofoto.wmtI"));
+    c.reset();
+    const std::string index = test::ReadTestFile(Path("ortofoto.wmtI"));
+    const std::string data = test::ReadTestFile(Path("ortofoto.wmtT"));
+    ASSERT_EQ(index.size(), 4096u + 2 * 68 + 8 * (1 + 4));
+    ASSERT_EQ(data.size(), 4096u + 2 * 68);
+    for (const std::string* f : {&index, &data}) {
+        EXPECT_EQ(At<uint32_t>(*f, 0), 0x0F00BC1Au);
+        EXPECT_EQ(At<int32_t>(*f, 4), 1);
+        EXPECT_EQ(At<int32_t>(*f, 8), 2);
+        EXPECT_EQ(At<uint8_t>(*f, 20), 14); // "http://a/wmts?"
+        EXPECT_EQ(f->substr(21, 14), "http://a/wmts?");
+        EXPECT_EQ(At<uint8_t>(*f, 276), 3);
+        EXPECT_EQ(At<int64_t>(*f, 282), 4096);
+        EXPECT_EQ(At<int64_t>(*f, 290), 4232);
+        EXPECT_EQ(f->substr(299, 13), "ortofoto.2020");
+        EXPECT_EQ(f->substr(362, 4096 - 362), std::string(4096 - 362, '\0'));
+        EXPECT_EQ(At<int32_t>(*f, 4096 + 68 + 12), 1);       // the second level's Right
+        EXPECT_EQ(At<int64_t>(*f, 4096 + 60), 4232);         // LvlStart
+        EXPECT_EQ(At<int64_t>(*f, 4096 + 68 + 60), 4240);
+    }
+    EXPECT_EQ(At<uint8_t>(index, 277), 1);
+    EXPECT_EQ(At<uint8_t>(data, 277), 2);
+    EXPECT_EQ(index.substr(4232), std::string(40, '\0'));
+}
+
+TEST_F(UWmTsCash, KeysAndPointsFindTheirSlots) {
+    auto c = Make({Level(4, {0, 0, 9, 3}, 2, {100, 900}), Level(5, {3, 2, 5, 4})});
+    const int64_t start = c->TiMx()[0].LvlStart;
+    struct Case {
+        TWmtsTileKey key;
+        int32_t result;
+        int64_t slot; // from the level's start, -1 none
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 0, 0},  {{0, 0, 1}, 0, 80},  {{0, 9, 3}, 0, 8 * 39}, {{0, 10, 0}, -2, -1},
+        {{0, 0, 4}, -2, -1}, {{2, 0, 0}, -1, -1}, {{-1, 0, 0}, -1, -1},   {{1, 3, 3}, 0, 8 * 40 + 8 * 3},
+    };
+    for (const Case& k : cases) {
+        int64_t slot = 7;
+        EXPECT_EQ(c->TileColRowToTransf(k.key, slot), k.result) << k.key.Z << " " << k.key.Col << " " << k.key.Row;
+        EXPECT_EQ(slot, k.slot < 0 ? -1 : start + k.slot);
+    }
+    // Tiles of 256 pixels of 2 units from the corner (100, 900).
+    int64_t slot = 0;
+    int32_t row = -5, col = -5;
+    EXPECT_EQ(c->DpToTileColRow({100, 900}, 0, slot, row, col), 0);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 0);
+    EXPECT_EQ(c->DpToTileColRow({100 + 512 * 2 + 1, 900 - 512 - 1}, 0, slot, row, col), 0);
+    EXPECT_EQ(col, 2);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(slot, start + 8 * (10 * 1 + 2));
+    row = col = -5;
+    EXPECT_EQ(c->DpToTileColRow({99.9, 800}, 0, slot, row, col), -2);
+    EXPECT_EQ(c->DpToTileColRow({200, 900.1}, 0, slot, row, col), -2);
+    EXPECT_EQ(row, -5);
+    EXPECT_EQ(col, -5);
+    EXPECT_EQ(c->DpToTileColRow({200, 800}, 2, slot, row, col), -1);
+}
+
+TEST_F(UWmTsCash, TilesAreAppendedOrOverwrittenBySizeAndReadBack) {
+    auto c = Make({Level(0, {0, 0, 0, 0}), Level(1, {0, 0, 1, 1})});
+    c->Today = 738000;
+    int64_t slot = 0;
+    ASSERT_EQ(c->TileColRowToTransf({1, 1, 0}, slot), 0);
+    TWmtsDataRecHdr hdr;
+    std::string tile;
+    EXPECT_FALSE(c->LoadTileData(hdr, tile, slot)) << "never stored";
+    EXPECT_FALSE(c->SaveTileData({1, 1, 0}, "", slot));
+    const int64_t empty = DataSize();
+    ASSERT_TRUE(c->SaveTileData({1, 1, 0}, std::string(12000, 'a'), slot));
+    EXPECT_EQ(DataSize(), empty + 12020);
+    ASSERT_TRUE(c->SaveTileData({1, 1, 0}, std::string(12000, 'b'), slot));
+    EXPECT_EQ(DataSize(), empty + 12020) << "overwritten in place";
+    ASSERT_TRUE(c->LoadTileData(hdr, tile, slot));
+    EXPECT_EQ(tile, std::string(12000, 'b'));
+    EXPECT_EQ(hdr.Len, 12000);
+    EXPECT_EQ(hdr.Date, 738000);
+    EXPECT_EQ(hdr.Key.Z, 1);
+    EXPECT_EQ(hdr.Key.Col, 1);
+    ASSERT_TRUE(c->SaveTileData({1, 1, 0}, std::string(11000, 'c'), slot));
+    EXPECT_EQ(DataSize(), empty + 12020 + 11020);
+    ASSERT_TRUE(c->LoadTileData(hdr, tile, slot));
+    EXPECT_EQ(tile, std::string(11000, 'c'));
+    int64_t offset = 0;
+    ASSERT_TRUE(c->ReadDsc(offset, slot));
+    EXPECT_EQ(offset, empty + 12020);
+    // Slots outside the index and records beyond the data file are refused.
+    EXPECT_FALSE(c->ReadDsc(offset, 100));
+    EXPECT_FALSE(c->WriteDsc(1, 4272));
+    ASSERT_TRUE(c->WriteDsc(empty + 12020 + 11020 - 10, slot));
+    EXPECT_FALSE(c->LoadTileData(hdr, tile, slot));
+    EXPECT_EQ(WmTsDayNumber(0), 693594); // 30 December 1899
+}
+
+TEST_F(UWmTsCash, AnExistingPairKeepsItsLevelsAndADamagedOneIsPutAside) {
+    Make({Level(0, {0, 0, 0, 0}), Level(1, {0, 0, 1, 1})}).reset();
+    // Opened again with other levels, address and kind: the stored ones stay.
+    TWmTsCash again;
+    again.SetGet_Tile("http://other/");
+    again.SetActRasTyp(rext_PNG);
+    const TTileMatrixRecs other = {Level(7, {0, 0, 5, 5})};
+    again.Open(Path("ortofoto.2020"), &other);
+    ASSERT_EQ(again.LvlCount(), 2);
+    ASSERT_EQ(again.TiMx().size(), 2u);
+    EXPECT_EQ(again.TiMx()[1].Lvl, 1);
+    EXPECT_EQ(again.Get_Tile(), "http://a/wmts?");
+    EXPECT_EQ(again.ActRasTyp(), rext_JPG);
+    EXPECT_EQ(again.LayerName(), "ortofoto.2020");
+    // While it is open no other cache object gets the pair.
+    TWmTsCash second;
+    EXPECT_THROW(second.Open(Path("ortofoto"), &other), platform::Exception);
+
+    // Without levels no pair is made.
+    TWmTsCash none;
+    EXPECT_THROW(none.Open(Path("new"), nullptr), platform::Exception);
+    EXPECT_FALSE(std::filesystem::exists(Path("new.wmtI")));
+}
+
+TEST_F(UWmTsCash, ADamagedPairIsPutAsideAndMadeAnew) {
+    Make({Level(0, {0, 0, 0, 0})}).reset();
+    std::string index = test::ReadTestFile(Path("ortofoto.wmtI"));
+    index[0] = 'X';
+    Write("ortofoto.wmtI", index);
+    TWmTsCash c;
+    c.SetGet_Tile("http://new/");
+    const TTileMatrixRecs levels = {Level(3, {0, 0, 2, 2})};
+    c.Open(Path("ortofoto"), &levels);
+    EXPECT_TRUE(std::filesystem::exists(Path("ortofoto.wmtI.vadny")));
+    EXPECT_TRUE(std::filesystem::exists(Path("ortofoto.wmtT.vadny")));
+    ASSERT_EQ(c.TiMx().size(), 1u);
+    EXPECT_EQ(c.TiMx()[0].Lvl, 3);
+    EXPECT_EQ(c.Get_Tile(), "http://new/");
+    EXPECT_EQ(std::filesystem::file_size(Path("ortofoto.wmtI")), 4096u + 68 + 8 * 9);
+}
+
+} // namespace
+} // namespace tarvo
