@@ -1,5 +1,6 @@
 #include "dgn/tools/ZmenaCel.h"
 
+#include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Cells.h"
 #include "dgn/source/DgnCellGds.h" // DgnTextChars
 #include "dgn/v7/DgnObjN_Encoding.h"
@@ -126,6 +127,14 @@ void TZmenaRows::Assign(int32_t i, const std::string& Cell, int32_t Index) {
 
 void TZmenaRows::Unassign(int32_t i) {
     Assign(i, TZmenaRow{}.Cell, -1);
+}
+
+void ListTexts(TDgnObj& Dgn, TZmenaRows& Rows) {
+    Rows.Clear();
+    Dgn.StartElemList();
+    while (Dgn.NextElemHdr())
+        if (Dgn.Elem.ElTyp == 17 && !Dgn.Elem.ElZru && Dgn.GetElemTelo())
+            Rows.Add(TextCellKey(Dgn.Elem));
 }
 
 std::string CetText(const std::string& Library, const TZmenaRows& Rows) {

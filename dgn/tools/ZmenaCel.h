@@ -12,6 +12,7 @@ namespace tarvo {
 
 struct TDgnElement;
 class TDgnCells;
+class TDgnObj;
 
 // "%2d%4d%2d%3d %s": the text element's level, colour, line style and weight, and its characters.
 // Texts that agree in all five share a key.
@@ -49,6 +50,10 @@ public:
 private:
     std::vector<TZmenaRow> FRows;
 };
+
+// The rows anew: one per distinct key of the drawing's texts that are not deleted and can be read,
+// none assigned.
+void ListTexts(TDgnObj& Dgn, TZmenaRows& Rows);
 
 // The template: ";Cell=" and the library, then "key=cell" for every assigned row, CR LF line ends.
 std::string CetText(const std::string& Library, const TZmenaRows& Rows);

@@ -1,9 +1,12 @@
 #include "dgn/tools/ZmenaCel.h"
 
+#include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Cells.h"
 #include "dgn/model/tests/DgnFileBuilder.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "dgn/v7/DgnObjN_Element.h"
+#include "foundation/tests/StreamTestFiles.h"
+#include "platform/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +18,18 @@ namespace {
 
 using namespace tarvo::test;
 
-// A 2D text element decoded as far as the key needs it.
-TDgnElement Text(uint8_t level, uint8_t colour, uint8_t weight, uint8_t style, const std::string& chars) {
-    TDgnBytes t(17, level, 24 + static_cast<int32_t>(chars.size()));
+// A 2D text element.
+TDgnBytes TextBytes(uint8_t level, uint8_t colour, uint8_t weight, uint8_t style, const std::string& chars) {
+    TDgnBytes t(17, level, 24 + static_cast<int32_t>(chars.size() + chars.size() % 2));
     t.Symbology(colour, weight, style).U8(58, static_cast<uint8_t>(chars.size()));
     for (size_t i = 0; i < chars.size(); ++i)
         t.U8(60 + static_cast<int32_t>(i), static_cast<uint8_t>(chars[i]));
+    return t;
+}
+
+// The same decoded as far as the key needs it.
+TDgnElement Text(uint8_t level, uint8_t colour, uint8_t weight, uint8_t style, const std::string& chars) {
+    const TDgnBytes t = TextBytes(level, colour, weight, style, chars);
     TDgnElement el;
     t.Into(el);
     el.ElLen = static_cast<int32_t>(t.B.size());
@@ -41,6 +50,23 @@ TEST(ZmenaCel, TextsShareARowByLevelSymbologyAndLetters) {
     EXPECT_EQ(rows.Find(" 7   3 0  0 A"), -1);
     EXPECT_FALSE(rows.Row(2).Assigned());
     EXPECT_EQ(rows.Row(2).Cell, "      ");
+}
+
+TEST(ZmenaCel, TheDrawingsTextsAreListedOncePerKey) {
+    TTempDirGuard temp; // the model's element index lives in the temporary folder
+    TDgnFileBytes f;
+    TDgnBytes deleted = TextBytes(5, 3, 0, 0, "Z");
+    deleted.B[1] |= 0x80;
+    f.Add(TextBytes(5, 3, 0, 0, "A")).Add(TextBytes(5, 3, 0, 0, "A")).Add(TextBytes(6, 3, 0, 0, "A"));
+    f.Add(TextBytes(5, 3, 0, 0, "a")).Add(deleted).Add(TDgnBytes(3, 5, 16));
+    TTempFolder folder;
+    TDgnObj dgn(folder.Write("t.dgn", f.Bytes()), platform::fmOpenRead, nullptr);
+    TZmenaRows rows;
+    rows.Add("stale");
+    ListTexts(dgn, rows);
+    ASSERT_EQ(rows.Count(), 2);
+    EXPECT_EQ(rows.Row(0).Key, " 5   3 0  0 A");
+    EXPECT_EQ(rows.Row(1).Key, " 6   3 0  0 A");
 }
 
 TEST(ZmenaCel, TheCellGoesToTheJustificationPointTurnedWithTheText) {
