@@ -287,9 +287,37 @@ TGdsTxtSez::~TGdsTxtSez() {
     FLvl.Clear();
 }
 
+namespace {
+TTxtSezSetEditor& SetEditor() {
+    static TTxtSezSetEditor e;
+    return e;
+}
+} // namespace
+
+void SetTxtSezSetEditor(TTxtSezSetEditor Editor) {
+    SetEditor() = std::move(Editor);
+}
+
+bool TxtSezSetEditorBound() {
+    return static_cast<bool>(SetEditor());
+}
+
+// A request to edit (1) runs the settings dialog on the view's settings; a change takes the drawing
+// scale, marks the parameter changed and is written to the descriptor.
 void TGdsTxtSez::FeatProc(TGdsVParam* Par, int32_t Typ) {
-    if (Par)
-        FLvl.Serve(*Par, Typ, [this](TTxtSezParLvl& Block) { Block = Vlvl0; });
+    if (!Par || FLvl.Serve(*Par, Typ, [this](TTxtSezParLvl& Block) { Block = Vlvl0; }))
+        return;
+    TTxtSezParLvl* own = FLvl.Of(Par);
+    if (Typ != 1 || !own || !SetEditor())
+        return;
+    TTxtSezParLvl edited = *own;
+    const TTxtSezSetEditor editor = SetEditor(); // the dialog runs a loop of its own
+    if (!editor(*this, edited) || FLvl.Of(Par) != own)
+        return;
+    *own = edited;
+    SetGdsScale(edited.SezMer != 0 ? edited.SezMer : 1000);
+    Par->Stat |= 2;
+    SaveTxx(edited);
 }
 
 TTxtSezParLvl* TGdsTxtSez::ParLvl(const TGdsVParam* Par) const {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,13 @@ void WriteTxxDescriptor(const std::string& fileName, const std::string& textFile
 // The label of a point number: with TxtZnaku > 0 its last TxtZnaku characters, leading zeros removed
 // while more than one character remains; with 0 the whole number.
 std::string TxtSezLabel(const std::string& cis, int32_t TxtZnaku);
+
+class TGdsTxtSez;
+// The editor of a list's display settings in one view (the settings dialog); true when the user changed
+// them. Unbound, a request to edit does nothing.
+using TTxtSezSetEditor = std::function<bool(TGdsTxtSez& Gds, TTxtSezParLvl& Par)>;
+void SetTxtSezSetEditor(TTxtSezSetEditor Editor);
+bool TxtSezSetEditorBound();
 
 class TTmpSezObj {
 public:

@@ -36,6 +36,7 @@
 #include "foundation/qt/QtViewControl.h" // SetCursorResolver
 #include "formats/GdsResF_Lib.h"         // SetFontLibMessageProc
 #include "formats/dxf/qt/DxfLvl.h"
+#include "formats/txx/qt/TxtSezSet.h"
 #include "formats/gre/qt/InfoHDR.h" // ShowInfoHDR
 #include "formats/hpgl/HpglObj.h"    // HpglPorts
 #include "formats/shx/Dshx.h" // ShxZnxCtx
@@ -447,6 +448,7 @@ void TProgramBindings::Bind() {
     d.DgxHooks.SaveFailed = [](const std::string& message) { ShellDialogs().ShowMessage(message); };
     BindDgnSourceHooks();
     BindDxfLvlWindow();
+    BindTxtSezSetWindow();
     SetFontInfoProc(ShowInfoHDR);
     d.Protocol = [](bool crlf, const std::string& text) {
         if (TMainPom* pom = MainPomPtr())
@@ -599,6 +601,7 @@ void TProgramBindings::Unbind() {
     SetFontLibMessageProc({});
     SetFontInfoProc({});
     SetDxfLvlEditor({});
+    SetTxtSezSetEditor({});
     HpglPorts() = {};
     DgnGdsHooks() = {};
     ResetDgxHooks();

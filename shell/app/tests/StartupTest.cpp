@@ -20,6 +20,7 @@
 #include "formats/gre/qt/InfoHDR.h"
 #include "formats/dxf/DxfGds.h"
 #include "formats/hpgl/HpglObj.h"
+#include "formats/txx/GdsTxtSez.h"
 #include "formats/shx/Dshx.h"
 #include "formats/shx/Dshx_Znx.h"
 #include "formats/shx/tests/ShxCompile.h"
@@ -140,6 +141,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
                   s.RedrawElem && s.AppDestroying && s.Kolize,
               "SezObjHooks");
         check(UnboundDxfHooks().empty(), "DxfHooks");
+        check(TxtSezSetEditorBound(), "TxtSezSetEditor");
         check(static_cast<bool>(aep::AepReaderFactory()), "AepReaderFactory");
         check(HpglPorts().Caption && HpglPorts().Message, "HpglPorts");
         using TInfoHDR = void (*)(const std::string&, const std::string&, const std::vector<std::string>&);

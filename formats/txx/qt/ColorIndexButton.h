@@ -1,0 +1,28 @@
+// A button that picks a colour index of the map colour table: its face shows the colour, a click pops
+// up the grid of the 256 entries. The buttons share one copy of the table.
+#pragma once
+
+#include "platform/Color.h"
+
+#include <QToolButton>
+
+#include <array>
+#include <cstdint>
+
+namespace tarvo {
+
+// The table the colour buttons show.
+std::array<platform::TColor, 256>& ColorButtonTable();
+
+class TColorIndexButton : public QToolButton {
+public:
+    explicit TColorIndexButton(QWidget* Parent = nullptr);
+    uint8_t Index() const { return FIndex; }
+    void SetIndex(uint8_t Value);
+
+private:
+    void ShowGrid();
+    uint8_t FIndex = 0;
+};
+
+} // namespace tarvo

@@ -1,0 +1,144 @@
+#include "formats/txx/qt/TxtSezSet.h"
+
+#include "display/DgContext.h"
+#include "formats/txx/qt/ColorIndexButton.h"
+#include "foundation/DSysUtil_Palette.h"
+#include "platform/Messages.h"
+#include "platform/Path.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <climits>
+#include <cstring>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int32_t CentrCodes[9] = {7, 4, 1, 8, 5, 2, 9, 6, 3};
+constexpr int32_t CentrButtons[10] = {2, 2, 5, 8, 1, 4, 7, 0, 3, 6};
+
+QSpinBox* Spin(QWidget* parent, int32_t lo, int32_t hi, int32_t value) {
+    auto* s = new QSpinBox(parent);
+    s->setRange(lo, hi);
+    s->setValue(value);
+    return s;
+}
+
+} // namespace
+
+int32_t CentrOfButton(int32_t b) {
+    return b >= 0 && b < 9 ? CentrCodes[b] : CentrCodes[0];
+}
+
+int32_t ButtonOfCentr(int32_t c) {
+    return c >= 0 && c <= 9 ? CentrButtons[c] : 0;
+}
+
+TFTxtSezSet::TFTxtSezSet(const TGdsTxtSez& Gds, const TTxtSezParLvl& Par, QWidget* Parent)
+    : QDialog(Parent), FPar(Par) {
+    setWindowTitle(QString::fromUtf8("Zobrazení - ") +
+                   QString::fromStdString(platform::ExtractFileName(Gds.Obj().FileName())));
+    ColorButtonTable() = PaletteCtx().MapColors;
+    auto* layout = new QVBoxLayout(this);
+    CBxTxt = new QCheckBox(QString::fromUtf8("&Popis bodů"), this);
+    CBxTxt->setChecked(Par.Txt != 0);
+    layout->addWidget(CBxTxt);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    TxColBtn = new TColorIndexButton(this);
+    TxColBtn->setToolTip(QString::fromUtf8("Barva textu"));
+    TxColBtn->SetIndex(Par.TxtPenC);
+    form->addRow(QString::fromUtf8("Barva textu"), TxColBtn);
+    TxHeight = new QDoubleSpinBox(this);
+    TxHeight->setDecimals(2);
+    TxHeight->setRange(0, 1000);
+    TxHeight->setSuffix(" mm");
+    TxHeight->setValue(Par.TxtHeight);
+    form->addRow(QString::fromUtf8("&Výška popisu"), TxHeight);
+    edZnaku = Spin(this, 0, 12, Par.TxtZnaku);
+    form->addRow(QString::fromUtf8("P&očet znaků"), edZnaku);
+    eTxtMer = Spin(this, 1, INT_MAX, std::max(int32_t{Par.TxtMer0}, 1));
+    form->addRow(QString::fromUtf8("&Měřítko textu"), eTxtMer);
+    CenColBtn = new TColorIndexButton(this);
+    CenColBtn->setToolTip(QString::fromUtf8("Barva okraje"));
+    CenColBtn->SetIndex(Par.CenPenC);
+    form->addRow(QString::fromUtf8("&Barva bodů"), CenColBtn);
+    edVykScale = Spin(this, 1, INT_MAX, std::max(int32_t{Par.SezMer}, 1));
+    form->addRow(QString::fromUtf8("Měřítko výkresu"), edVykScale);
+
+    RgTxCentr = new QGroupBox(QString::fromUtf8(" Centr "), this);
+    RgTxCentr->setToolTip(QString::fromUtf8("Centrace textu"));
+    auto* grid = new QGridLayout(RgTxCentr);
+    for (int32_t b = 0; b < 9; ++b) {
+        Centr[size_t(b)] = new QRadioButton(RgTxCentr);
+        grid->addWidget(Centr[size_t(b)], b % 3, b / 3);
+    }
+    Centr[size_t(ButtonOfCentr(Par.TxtCentr))]->setChecked(true);
+    layout->addWidget(RgTxCentr);
+
+    CBxDbf = new QCheckBox(QString::fromUtf8(Disp().ShellSettings.English ? "Show grid" : "&Zobrazuj tabulku"), this);
+    CBxDbf->setEnabled(false); // the list window of a text point list is not in the program
+    layout->addWidget(CBxDbf);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    FLabelControls = {TxColBtn, TxHeight, edZnaku, eTxtMer, RgTxCentr};
+    for (QWidget* w : {static_cast<QWidget*>(TxColBtn), static_cast<QWidget*>(TxHeight),
+                       static_cast<QWidget*>(edZnaku), static_cast<QWidget*>(eTxtMer)})
+        if (QWidget* label = form->labelForField(w))
+            FLabelControls.push_back(label);
+    connect(CBxTxt, &QCheckBox::toggled, this, [this] { EnableLabels(); });
+    EnableLabels();
+}
+
+void TFTxtSezSet::EnableLabels() {
+    for (QWidget* w : FLabelControls)
+        w->setEnabled(CBxTxt->isChecked());
+}
+
+TTxtSezParLvl TFTxtSezSet::Settings() const {
+    TTxtSezParLvl p = FPar;
+    p.Txt = CBxTxt->isChecked() ? 1 : 0;
+    p.TxtPenC = TxColBtn->Index();
+    p.CenPenC = CenColBtn->Index();
+    p.TxtHeight = float(TxHeight->value());
+    p.TxtZnaku = uint8_t(edZnaku->value());
+    p.TxtMer0 = eTxtMer->value();
+    p.SezMer = edVykScale->value();
+    for (int32_t b = 0; b < 9; ++b)
+        if (Centr[size_t(b)]->isChecked())
+            p.TxtCentr = uint8_t(CentrOfButton(b));
+    return p;
+}
+
+bool TFTxtSezSet::Changed() const {
+    const TTxtSezParLvl p = Settings();
+    return std::memcmp(&p, &FPar, sizeof p) != 0;
+}
+
+void BindTxtSezSetWindow() {
+    SetTxtSezSetEditor([](TGdsTxtSez& Gds, TTxtSezParLvl& Par) {
+        TFTxtSezSet w(Gds, Par);
+        const platform::TLoopFrame frame; // the list stays while its window runs
+        if (w.exec() != QDialog::Accepted || !w.Changed())
+            return false;
+        Par = w.Settings();
+        return true;
+    });
+}
+
+} // namespace tarvo
