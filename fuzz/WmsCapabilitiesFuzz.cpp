@@ -1,6 +1,8 @@
-// A WMS capabilities document through the reader, then every layer chosen and the requests prepared.
+// WMS capabilities through the reader, then every layer chosen and the requests prepared; WMTS
+// capabilities through theirs.
 #include "fuzz/FuzzTarget.h"
 
+#include "raster/UWmTsData.h"
 #include "raster/UWmsData.h"
 
 namespace tarvo::fuzz {
@@ -46,6 +48,25 @@ std::vector<std::string> CapabilitiesSeeds() {
 }
 
 TARVO_FUZZ_TARGET("WmsCapabilities", ReadCapabilities, CapabilitiesSeeds);
+
+void ReadWmtsCapabilities(const uint8_t* data, size_t size) {
+    TWmTsData wmts;
+    wmts.SetXmlCapabilities(std::string(reinterpret_cast<const char*>(data), size));
+    IndexOfMatrixLink(wmts.FLayer.TileMatrixLink, "jtsk:epsg:5514");
+}
+
+std::vector<std::string> WmtsCapabilitiesSeeds() {
+    return {"<?xml version=\"1.0\"?><Capabilities xmlns:ows=\"o\" xmlns:xlink=\"x\"><ows:OperationsMetadata>"
+            "<ows:Operation name=\"GetTile\"><ows:Get xlink:href=\"http://a/\"/></ows:Operation>"
+            "</ows:OperationsMetadata><Contents><Layer><ows:Identifier>l</ows:Identifier><Format>image/png"
+            "</Format><TileMatrixSetLink><TileMatrixSet>s</TileMatrixSet><TileMatrixSetLimits><TileMatrixLimits>"
+            "<TileMatrix>0</TileMatrix><MinTileRow>0</MinTileRow><MaxTileRow>1</MaxTileRow></TileMatrixLimits>"
+            "</TileMatrixSetLimits></TileMatrixSetLink></Layer><TileMatrixSet><ows:Identifier>s</ows:Identifier>"
+            "<TileMatrix><ows:Identifier>0</ows:Identifier><TopLeftCorner>1 2</TopLeftCorner><TileWidth>256"
+            "</TileWidth></TileMatrix></TileMatrixSet></Contents></Capabilities>"};
+}
+
+TARVO_FUZZ_TARGET("WmtsCapabilities", ReadWmtsCapabilities, WmtsCapabilitiesSeeds);
 
 } // namespace
 } // namespace tarvo::fuzz

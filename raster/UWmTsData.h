@@ -138,4 +138,66 @@ private:
     std::string FFilename;
 };
 
+// --- the capabilities of a WMTS server ---
+
+struct TTileMatrix {
+    int32_t Lvl = 0; // the matrix identifier as a whole number
+    double ScaleDenominator = 0;
+    TDPoint TopLeftCorner; // the two numbers in the order written
+    TTileDsc TD;
+};
+
+struct TTileMatrixLimits {
+    int32_t lvl = 0;
+    TTileLim TileLim; // MinTileCol, MinTileRow, MaxTileCol, MaxTileRow
+};
+
+struct TTileMatrixSet {
+    std::string Identifier;
+    std::string SupportedCRS;
+    std::vector<TTileMatrix> TileMatrixS;
+};
+
+struct TTileMatrixSetLink {
+    std::string TileMatrixSet;
+    std::vector<TTileMatrixLimits> TileMatrixSetLimits;
+};
+
+// Searched from the last to the first, the identifier without regard to case; -1 when none.
+int32_t IndexOfMatrixSet(const std::vector<TTileMatrixSet>& Sets, const std::string& Identifier);
+int32_t IndexOfMatrixLink(const std::vector<TTileMatrixSetLink>& Links, const std::string& Identifier);
+
+struct TWmstStyle {
+    bool IsDefault = false;
+    std::string Identifier;
+};
+
+// The layer as read: the last layer's identifier, title and style, the formats and links of all.
+struct TWmTsLayer {
+    std::string FIdentifier, FTitle, FAbstract;
+    TWmstStyle FStyle;
+    TListRastrFormat FFormat;
+    std::vector<TTileMatrixSetLink> TileMatrixLink;
+
+    const std::string& Name() const { return FIdentifier; }
+    // The formats and links go; identifier, title and style stay.
+    void Clear();
+};
+
+class TWmTsData {
+public:
+    // Reads the document (after Clear, else it adds to what was read): the GetTile address, the layer,
+    // the matrix sets and the service's title and type. Raises the conversion error for a matrix
+    // identifier, limit or size that is not a whole number; a document that is not XML leaves the
+    // lists as they were.
+    void SetXmlCapabilities(const std::string& Value);
+    void Clear();
+
+    std::vector<TTileMatrixSet> FTileMatrix;
+    std::string XGet_Tile;
+    TWmTsLayer FLayer;
+    std::string Title, SERVICETYPE, SERVICETYPEVERSION;
+    TWmTsCash Cash; // its header takes the layer identifier
+};
+
 } // namespace tarvo

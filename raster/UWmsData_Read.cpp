@@ -112,8 +112,9 @@ std::string AttrText(const TWmsAttrs& attrs, std::string_view name) {
     return Attr(attrs, name).value_or(std::string());
 }
 
-// A number with '.' as the decimal separator whatever the locale; a text that is no number gives 0.
-double Number(std::string_view s) {
+} // namespace
+
+double CapsNumber(std::string_view s) {
     s = s.substr(std::min(s.find_first_not_of(" \t\r\n"), s.size()));
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
@@ -122,11 +123,13 @@ double Number(std::string_view s) {
     return v;
 }
 
-int32_t WholeNumber(const std::string& s) {
+int32_t CapsWholeNumber(const std::string& s) {
     if (const std::optional<int32_t> n = WholeNumberA(TrimA(s)))
         return *n;
     throw platform::EConvertError("'" + s + "' is not a valid integer value");
 }
+
+namespace {
 
 // Runs of characters below 33 packed into one blank, and none at either end.
 std::string PackedText(std::string_view s) {
@@ -169,8 +172,8 @@ TOnlineResourceRec OnlineResource(const TWmsAttrs& attrs) {
 }
 
 TDRect AttrBox(const TWmsAttrs& attrs) {
-    return {Number(AttrText(attrs, "minx")), Number(AttrText(attrs, "miny")), Number(AttrText(attrs, "maxx")),
-            Number(AttrText(attrs, "maxy"))};
+    return {CapsNumber(AttrText(attrs, "minx")), CapsNumber(AttrText(attrs, "miny")), CapsNumber(AttrText(attrs, "maxx")),
+            CapsNumber(AttrText(attrs, "maxy"))};
 }
 
 } // namespace
@@ -345,8 +348,8 @@ void TWmsGetCapability::OnEmpty(std::string_view Name, const TWmsAttrs& Attrs) {
             box.FBBox = AttrBox(Attrs);
             boxes.FItems.push_back(box);
         } else if (Name == "ScaleHint") {
-            FLayer->FMinScale = Number(AttrText(Attrs, "min"));
-            FLayer->FMaxScale = Number(AttrText(Attrs, "max"));
+            FLayer->FMinScale = CapsNumber(AttrText(Attrs, "min"));
+            FLayer->FMaxScale = CapsNumber(AttrText(Attrs, "max"));
         }
     }
 }
@@ -369,7 +372,7 @@ void TWmsGetCapability::OnText(int32_t Code, int32_t Depth, const std::string& T
     TWmsService& service = *FWms.FService;
     auto geo = [&](double TDRect::*side) {
         if (FLayer)
-            FLayer->FLatLonBoundingBox.*side = Number(Text);
+            FLayer->FLatLonBoundingBox.*side = CapsNumber(Text);
     };
     switch (Depth) {
     case 2:
@@ -384,9 +387,9 @@ void TWmsGetCapability::OnText(int32_t Code, int32_t Depth, const std::string& T
         else if (Code == tEXCEPTION && FRequest)
             FRequest->AddFormat(Text);
         else if (Code == tMAXWIDTH)
-            service.FmaxWidth = WholeNumber(Text);
+            service.FmaxWidth = CapsWholeNumber(Text);
         else if (Code == tMAXHEIGHT)
-            service.FMaxHeight = WholeNumber(Text);
+            service.FMaxHeight = CapsWholeNumber(Text);
         break;
     case 4:
         if (Code == tKEYWORD)
@@ -412,15 +415,15 @@ void TWmsGetCapability::OnText(int32_t Code, int32_t Depth, const std::string& T
         else if (Code == tCONTACTPERSON)
             service.FContactPersonPrimary.ContactPerson = Text;
         else if (Code == tMINSCALEDENOMINATOR && FLayer)
-            FLayer->FMinScale = Number(Text);
+            FLayer->FMinScale = CapsNumber(Text);
         break;
     case 6:
         if (Code == tFORMAT && FInMetadata && FLayer && FLayer->FMetadataURL)
             FLayer->FMetadataURL->FFormat = Text;
         else if (Code == tMINSCALEDENOMINATOR && FLayer)
-            FLayer->FMinScale = Number(Text);
+            FLayer->FMinScale = CapsNumber(Text);
         else if (Code == tMAXSCALEDENOMINATOR && FLayer)
-            FLayer->FMaxScale = Number(Text);
+            FLayer->FMaxScale = CapsNumber(Text);
         break;
     case 7:
         if (FInStyle && FStyle && Code == tNAME)
@@ -484,14 +487,7 @@ void TWmsGetCapability::OnEnd(int32_t Code) {
     }
 }
 
-} // namespace tarvo
-
-namespace tarvo {
-
-// The document through the streaming reader; a fault of the document ends the reading with what was
-// read so far kept, and its message in ErrText.
-void TWmsData::LoadFromString(const std::string& AXml) {
-    TWmsGetCapability reader(*this);
+void ReadCapsDocument(const std::string& Xml, const TCapsEvents& Events) {
     platform::TXmlReader xml;
     const TWmsAttrs attrs = [&xml](std::string_view name, std::string& value) {
         if (!xml.HasAttribute(name))
@@ -499,31 +495,40 @@ void TWmsData::LoadFromString(const std::string& AXml) {
         value = xml.Attribute(name);
         return true;
     };
-    try {
-        xml.OpenMemory(AXml);
-        bool more = xml.Read();
-        while (more) {
-            switch (xml.NodeType()) {
-            case platform::TXmlNodeType::Element:
-                if (!reader.StartTag(xml.Name(), attrs, xml.IsEmptyElement())) {
-                    more = xml.Skip();
-                    continue;
-                }
-                break;
-            case platform::TXmlNodeType::EndElement:
-                reader.EndTag();
-                break;
-            case platform::TXmlNodeType::Text:
-                reader.Text(xml.Value());
-                break;
-            case platform::TXmlNodeType::Comment:
-                reader.Comment(xml.Value());
-                break;
-            default:
-                break;
+    xml.OpenMemory(Xml);
+    bool more = xml.Read();
+    while (more) {
+        switch (xml.NodeType()) {
+        case platform::TXmlNodeType::Element:
+            if (!Events.Start(xml.Name(), attrs, xml.IsEmptyElement())) {
+                more = xml.Skip();
+                continue;
             }
-            more = xml.Read();
+            break;
+        case platform::TXmlNodeType::EndElement:
+            Events.End();
+            break;
+        case platform::TXmlNodeType::Text:
+            Events.Text(xml.Value());
+            break;
+        case platform::TXmlNodeType::Comment:
+            Events.Comment(xml.Value());
+            break;
+        default:
+            break;
         }
+        more = xml.Read();
+    }
+}
+
+// A fault of the document ends the reading with what was read so far kept, and its message in ErrText.
+void TWmsData::LoadFromString(const std::string& AXml) {
+    TWmsGetCapability reader(*this);
+    try {
+        ReadCapsDocument(AXml, {[&](std::string_view name, const TWmsAttrs& attrs,
+                                    bool empty) { return reader.StartTag(name, attrs, empty); },
+                                [&](std::string_view text) { reader.Text(text); }, [&] { reader.EndTag(); },
+                                [&](std::string_view text) { reader.Comment(text); }});
     } catch (const platform::EXmlError& e) {
         ErrCode = "XML";
         ErrText = e.Message();

@@ -22,6 +22,23 @@ class TWmsService;
 // The attribute of the current element by its name as written ("xlink:href"); false when it has none.
 using TWmsAttrs = std::function<bool(std::string_view Name, std::string& Value)>;
 
+// What a capabilities reader hears of a document, in order: a start tag (Empty for "<x/>", which gets no
+// end; false from Start skips the element with its content), the text of an element, an end tag and a
+// comment.
+struct TCapsEvents {
+    std::function<bool(std::string_view Name, const TWmsAttrs& Attrs, bool Empty)> Start;
+    std::function<void(std::string_view Text)> Text;
+    std::function<void()> End;
+    std::function<void(std::string_view Text)> Comment;
+};
+// Walks the document with the streaming XML reader; raises platform::EXmlError for a fault of it.
+void ReadCapsDocument(const std::string& Xml, const TCapsEvents& Events);
+
+// A number with '.' as the decimal separator whatever the locale; a text that is no number gives 0.
+double CapsNumber(std::string_view Text);
+// A whole number; raises platform::EConvertError "'x' is not a valid integer value" for anything else.
+int32_t CapsWholeNumber(const std::string& Text);
+
 class TWmsGetCapability {
 public:
     explicit TWmsGetCapability(TWmsData& AWms) : FWms(AWms) {}

@@ -183,3 +183,98 @@ TEST_F(UWmTsCash, ADamagedPairIsPutAsideAndMadeAnew) {
 
 } // namespace
 } // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+// A WMTS document with two layers (the second linking two sets) and the S-JTSK set of three matrices;
+// Id is the identifier of the set's matrices and of the limits.
+std::string WmtsCaps(const std::string& matrixId = "", const std::string& limitsId = "") {
+    std::string matrices, limits;
+    for (int i = 0; i < 3; ++i) {
+        const std::string id = matrixId + std::to_string(i);
+        matrices += "<TileMatrix><ows:Identifier>" + id + "</ows:Identifier><ScaleDenominator>" +
+                    std::to_string(3571428.5714285714 / (1 << i)) +
+                    "</ScaleDenominator><TopLeftCorner>-925000  -920000</TopLeftCorner><TileWidth>256</TileWidth>"
+                    "<TileHeight>256</TileHeight><MatrixWidth>" +
+                    std::to_string(3 + i * (i + 1)) + "</MatrixWidth><MatrixHeight>" + std::to_string(3 + 2 * i) +
+                    "</MatrixHeight></TileMatrix>";
+        limits += "<TileMatrixLimits><TileMatrix>" + limitsId + std::to_string(i) +
+                  "</TileMatrix><MinTileRow>0</MinTileRow><MaxTileRow>" + std::to_string(2 + 2 * i) +
+                  "</MaxTileRow><MinTileCol>1</MinTileCol><MaxTileCol>" + std::to_string(2 + 2 * i) +
+                  "</MaxTileCol></TileMatrixLimits>";
+    }
+    return "<?xml version=\"1.0\"?><Capabilities xmlns=\"http://www.opengis.net/wmts/1.0\" "
+           "xmlns:ows=\"http://www.opengis.net/ows/1.1\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "version=\"1.0.0\"><ows:ServiceIdentification><ows:Title>Dlaždice</ows:Title>"
+           "<ows:ServiceType>OGC WMTS</ows:ServiceType><ows:ServiceTypeVersion>1.0.0</ows:ServiceTypeVersion>"
+           "</ows:ServiceIdentification><ows:ServiceProvider><ows:ProviderName>x</ows:ProviderName>"
+           "</ows:ServiceProvider><ows:OperationsMetadata><ows:Operation name=\"GetCapabilities\"><ows:DCP>"
+           "<ows:HTTP><ows:Get xlink:href=\"http://a/caps?\"/></ows:HTTP></ows:DCP></ows:Operation>"
+           "<ows:Operation name=\"GetTile\"><ows:DCP><ows:HTTP><ows:Get xlink:type=\"simple\" "
+           "xlink:href=\"http://a/wmts?\"/></ows:HTTP></ows:DCP></ows:Operation></ows:OperationsMetadata>"
+           "<Contents><Layer><ows:Title>First</ows:Title><ows:Identifier>first</ows:Identifier>"
+           "<Format>image/png</Format><TileMatrixSetLink><TileMatrixSet>other</TileMatrixSet></TileMatrixSetLink>"
+           "</Layer><layer><ows:Title>Grid</ows:Title><ows:Identifier>grid</ows:Identifier>"
+           "<Style isDefault=\"true\"><ows:Identifier>default</ows:Identifier></Style><Format>image/jpeg</Format>"
+           "<TileMatrixSetLink><TileMatrixSet>jtsk:epsg:5514</TileMatrixSet><TileMatrixSetLimits>" +
+           limits +
+           "</TileMatrixSetLimits></TileMatrixSetLink></layer><TileMatrixSet><ows:Identifier>jtsk:epsg:5514"
+           "</ows:Identifier><ows:SupportedCRS>urn:ogc:def:crs:EPSG::5514</ows:SupportedCRS>" +
+           matrices + "</TileMatrixSet></Contents></Capabilities>";
+}
+
+TEST(UWmTsData, CapabilitiesGiveTheLayerItsLinksAndTheMatrixSets) {
+    TWmTsData wmts;
+    wmts.SetXmlCapabilities(WmtsCaps());
+    EXPECT_EQ(wmts.Title, "Dlaždice");
+    EXPECT_EQ(wmts.SERVICETYPE, "OGC WMTS");
+    EXPECT_EQ(wmts.SERVICETYPEVERSION, "1.0.0");
+    EXPECT_EQ(wmts.XGet_Tile, "http://a/wmts?") << "the address, not the attribute before it";
+    const TWmTsLayer& layer = wmts.FLayer;
+    EXPECT_EQ(layer.Name(), "grid");
+    EXPECT_EQ(wmts.Cash.LayerName(), "grid");
+    EXPECT_EQ(layer.FTitle, "Grid");
+    EXPECT_TRUE(layer.FStyle.IsDefault);
+    EXPECT_EQ(layer.FStyle.Identifier, "default");
+    ASSERT_EQ(layer.FFormat.Count(), 2);
+    EXPECT_EQ(layer.FFormat.GetFileExtIndex(1), 3);
+    ASSERT_EQ(layer.TileMatrixLink.size(), 2u);
+    EXPECT_EQ(IndexOfMatrixLink(layer.TileMatrixLink, "JTSK:EPSG:5514"), 1);
+    const std::vector<TTileMatrixLimits>& limits = layer.TileMatrixLink[1].TileMatrixSetLimits;
+    ASSERT_EQ(limits.size(), 3u);
+    EXPECT_EQ(limits[2].lvl, 2);
+    EXPECT_EQ(limits[2].TileLim.Left, 1);
+    EXPECT_EQ(limits[2].TileLim.Top, 0);
+    EXPECT_EQ(limits[2].TileLim.Right, 6);
+    EXPECT_EQ(limits[2].TileLim.Bottom, 6);
+    ASSERT_EQ(wmts.FTileMatrix.size(), 1u);
+    const TTileMatrixSet& set = wmts.FTileMatrix[0];
+    EXPECT_EQ(IndexOfMatrixSet(wmts.FTileMatrix, "jtsk:epsg:5514"), 0);
+    EXPECT_EQ(set.SupportedCRS, "urn:ogc:def:crs:EPSG::5514");
+    ASSERT_EQ(set.TileMatrixS.size(), 3u);
+    const TTileMatrix& m = set.TileMatrixS[1];
+    EXPECT_EQ(m.Lvl, 1);
+    EXPECT_NEAR(m.ScaleDenominator, 1785714.285714, 1e-5);
+    EXPECT_EQ(m.TopLeftCorner.X, -925000);
+    EXPECT_EQ(m.TopLeftCorner.Y, -920000);
+    EXPECT_EQ(m.TD.TileWidth, 256);
+    EXPECT_EQ(m.TD.MatrixWidth, 5);
+    EXPECT_EQ(m.TD.MatrixHeight, 5);
+}
+
+TEST(UWmTsData, IdentifiersThatAreNotWholeNumbersFailTheReading) {
+    for (const auto& [matrixId, limitsId] :
+         {std::pair<std::string, std::string>{"jtsk:epsg:5514:", ""}, {"", "jtsk:epsg:5514:"}}) {
+        TWmTsData wmts;
+        EXPECT_THROW(wmts.SetXmlCapabilities(WmtsCaps(matrixId, limitsId)), platform::EConvertError);
+    }
+    // Not XML: nothing read, nothing raised.
+    TWmTsData none;
+    none.SetXmlCapabilities("no document");
+    EXPECT_TRUE(none.FTileMatrix.empty());
+    EXPECT_EQ(none.XGet_Tile, "");
+}
+
+} // namespace
+} // namespace tarvo
