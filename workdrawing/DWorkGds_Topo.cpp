@@ -6,7 +6,8 @@
 #include "workdrawing/DWorkGds_PlHled.h"
 #include "workdrawing/DWorkGds_Windows.h"
 
-#include "foundation/DClasses.h" // TEBits
+#include "display/DgSearchStart.h" // CompareObjectNumbers
+#include "foundation/DClasses.h"     // TEBits
 #include "foundation/DSysUtil_HourGlass.h"
 #include "platform/Messages.h" // TickCount
 #include "store/DWorkObj.h"
@@ -140,8 +141,7 @@ int32_t TGdsPoly::DeleteElem1(const TLvl_Set& levels, const TElem_Set& types) {
 }
 
 int32_t TGdsPoly::CompSelObj(const TObjSelect& o1, const TObjSelect& o2) {
-    const int64_t a = o1.Data.IDO4, b = o2.Data.IDO4;
-    return a < b ? -1 : a > b ? 1 : 0;
+    return CompareObjectNumbers(o1, o2);
 }
 
 int32_t TGdsPoly::AddPomObj(TElemObj* Value) {

@@ -2,6 +2,8 @@
 
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
+#include "display/DgLayerViews.h" // DrawInViews
+#include "display/DgSearchStart.h"
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "platform/Exception.h"
@@ -402,49 +404,36 @@ TEntita* TArcInPGds::GetSelObj(const TObjSelect& oi) {
 }
 
 int32_t TArcInPGds::CompSelObj(const TObjSelect& o1, const TObjSelect& o2) {
-    const int64_t a = o1.Data.IDO4, b = o2.Data.IDO4;
-    return a < b ? -1 : (a > b ? 1 : 0);
+    return CompareObjectNumbers(o1, o2);
 }
 
 void TArcInPGds::DrawSelObj(const TObjSelect& oi, uint16_t Mode) {
-    if (!FBRO || FBRO->Destroying() || Leaving() || !SelShape(oi))
+    if (!FBRO || FBRO->Destroying() || !SelShape(oi))
         return;
     const TEsriShape shape = FShape;
     TEsriObj* layer = FObj;
     const int32_t layerIndex = AEP->ActIObj;
-    FBRO->ForEachView([&](TGDView* v) {
-        const TGdsVParam* par = nullptr;
-        for (const auto& p : v->FParView->GDSV)
-            if (p->GDS == this)
-                par = p.get();
-        if (!par || (par->Stat & (GdsvHidden | GdsvExcluded)) || !v->Can)
-            return true;
-        TKeepWCan keep(*v);
-        v->WCan = v->Can;
-        SetView(v);
+    DrawInViews(*this, false, [&](TGDView& v) {
+        for (const auto& p : v.ParView()->GDSV)
+            if (p->GDS == this && (p->Stat & (GdsvHidden | GdsvExcluded)))
+                return;
+        SetView(&v);
         SetDrawParam(0);
-        const platform::TPenMode old = v->Can->Pen.Mode;
+        const platform::TPenMode old = v.WCan->Pen.Mode;
         if (Mode == 3)
-            v->Can->Pen.Mode = Disp().GlobDrawModes.InvXorPenMode;
+            v.WCan->Pen.Mode = Disp().GlobDrawModes.InvXorPenMode;
         AEP->ActIObj = layerIndex;
         FObj = layer;
         DrawElement(shape, Mode);
         FlushCash();
-        v->Can->Pen.Mode = old;
-        return true;
+        v.WCan->Pen.Mode = old;
     });
 }
 
 // Hit-testing
 
 int32_t TArcInPGds::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) {
-    const TDPoint p = TransformDP(TrKlicInv, P);
-    BlObj->Clear();
-    bl = TBlizObj{};
-    bl.o.Source = GdsHandle();
-    THledGlob& hled = Disp().HledGlob;
-    hled.HledPar = aPar;
-    hled.SetHled(p, aDist);
+    const TDPoint p = StartLayerSearch(*this, P, aPar, aDist);
     SetDrawParam(0);
     MTecky->Clear();
     const TDRect box = DRectAroundPtR(p, std::fabs(aDist));

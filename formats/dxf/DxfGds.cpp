@@ -2,6 +2,7 @@
 
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
+#include "display/DgSearchStart.h"
 #include "foundation/DMemRec_Strings.h"
 #include "foundation/DPomUtil.h" // ProgressList
 #include "foundation/DStream.h"  // TEMemoryStream
@@ -313,8 +314,7 @@ TEntita* TGdsDxf::GetSelObj(const TObjSelect& oi) {
 }
 
 int32_t TGdsDxf::CompSelObj(const TObjSelect& o1, const TObjSelect& o2) {
-    const int64_t a = o1.Data.IDO4, b = o2.Data.IDO4;
-    return a < b ? -1 : (a > b ? 1 : 0);
+    return CompareObjectNumbers(o1, o2);
 }
 
 // The whole pass: every element in the view's window, drawn at once.
@@ -736,13 +736,8 @@ void TGdsDxf::DrawSelObj(const TObjSelect& oi, uint16_t Mode) {
 // Hit-testing
 
 int32_t TGdsDxf::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) {
-    const TDPoint p = TransformDP(TrKlicInv, P);
-    BlObj->Clear();
-    bl = TBlizObj{};
-    bl.o.Source = GdsHandle();
+    const TDPoint p = StartLayerSearch(*this, P, aPar, aDist);
     THledGlob& hled = Disp().HledGlob;
-    hled.HledPar = aPar;
-    hled.SetHled(p, aDist);
     const TDRect box = TransformDRect(FObj->TrObj->FromWorld, DRectAroundPtR(p, std::fabs(aDist)));
     FObj->StartObjekty(box, false);
     NestBudget.Start();

@@ -5,6 +5,7 @@
 #include "display/DGBroker_View.h"   // TGDView, VfTexts
 #include "display/DgContext.h"       // Disp
 #include "display/DgLayerViews.h"    // DrawInViews
+#include "display/DgSearchStart.h"     // StartLayerSearch
 #include "display/GdsResFont.h"      // GdsFontLib
 #include "foundation/DPomUtil.h"     // TProgressRun
 #include "foundation/DStream.h"         // TEFileStream
@@ -397,18 +398,12 @@ TEntita* TGdsTxtSez::GetSelObj(const TObjSelect& oi) {
 }
 
 int32_t TGdsTxtSez::CompSelObj(const TObjSelect& o1, const TObjSelect& o2) {
-    const int64_t a = o1.Data.IDO4, b = o2.Data.IDO4;
-    return a < b ? -1 : (a > b ? 1 : 0);
+    return CompareObjectNumbers(o1, o2);
 }
 
 int32_t TGdsTxtSez::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState&) {
-    const TDPoint p = TransformDP(TrKlicInv, P);
-    BlObj->Clear();
-    bl = TBlizObj{};
-    bl.o.Source = GdsHandle();
+    const TDPoint p = StartLayerSearch(*this, P, aPar, std::max(aDist, 1.0));
     THledGlob& hled = Disp().HledGlob;
-    hled.HledPar = aPar;
-    hled.SetHled(p, std::max(aDist, 1.0));
     FObj->StartObjekty(DRectAroundPtR(p, std::max(aDist, 5.0)), false);
     while (FObj->NextObjekt()) {
         bl.o.Data.IDO4 = FObj->ElInd();

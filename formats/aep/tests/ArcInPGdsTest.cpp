@@ -171,10 +171,19 @@ TEST_F(ArcInPGdsTest, LayersDrawFromTheLastAndInvisibleOnesAreOnlyCounted) {
         p.AddShapeLayer(bg, Map);
         p.AddShapeLayer(points, Map);
         p.AddShapeLayer(far, {1, 0, 0}).VISIBLE = false;
-        p.AddOtherLayer();
     });
-    EXPECT_EQ(gds->CountEnt(), 4);
-    EXPECT_EQ(Project().Reader(0).RecordCount(), 663);
+    EXPECT_EQ(gds->CountEnt(), 3);
+    // The outside layer as ogrinfo and a count of its records give it.
+    const TShpTestLayer& polygons = Project().Reader(0);
+    ASSERT_EQ(polygons.RecordCount(), 663);
+    size_t rings = 0, vertices = 0;
+    for (int32_t i = 0; i < polygons.RecordCount(); ++i) {
+        EXPECT_EQ(polygons.Shape(i).Type, ShpPolygon);
+        rings += polygons.Shape(i).FPParts.size();
+        vertices += polygons.Shape(i).FPPoints.size();
+    }
+    EXPECT_EQ(rings, 679u);
+    EXPECT_EQ(vertices, 10705u);
 
     // The extent: both layers' boxes through the map (the outside layer's from ogrinfo).
     TDRect want{-122.515048, 37.652916, -122.327622, 37.863433};
@@ -200,6 +209,19 @@ TEST_F(ArcInPGdsTest, LayersDrawFromTheLastAndInvisibleOnesAreOnlyCounted) {
     EXPECT_EQ(gds->Log.front().Layer, 1);
     EXPECT_LT(lastPoint, firstPolygon) << "the points go first, the polygons over them";
     EXPECT_GT(canvas.Count(TCanvasOp::PolyPolygon) + canvas.Count(TCanvasOp::PolyPolyline), 0u);
+
+    // A layer of another theme is counted, and neither drawn nor in the extent.
+    Open([&](TTestProject& p) {
+        p.AddShapeLayer(bg, Map);
+        p.AddShapeLayer(points, Map);
+        p.AddOtherLayer();
+    });
+    EXPECT_EQ(gds->CountEnt(), 3);
+    const TDRect same = gds->GetExtents();
+    EXPECT_EQ(same.X1, e.X1);
+    EXPECT_EQ(same.Y2, e.Y2);
+    Draw();
+    EXPECT_EQ(gds->Log.front().Layer, 1) << "drawing starts at the last shapefile layer";
 }
 
 // The map's pixels: the polygons drawn after the points cover them, as the layer order asks.
