@@ -4,6 +4,7 @@
 #include "display/DGBroker_View.h"
 #include "display/DMapType.h" // ObrCbToStr
 #include "display/DgContext.h"
+#include "display/DgSearchStart.h" // StartLayerSearch, CompareObjectNumbers
 #include "display/GdsResFont.h"
 #include "formats/gre/ObjFeat.h" // ZnackaKultury
 #include "formats/shx/Dshx.h"
@@ -430,7 +431,7 @@ void TFytGds::DrawLabel() {
 // Search
 
 int32_t TFytGds::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState&) {
-    const TDPoint p = StartGreFind(*this, P, aPar, aDist);
+    const TDPoint p = StartLayerSearch(*this, P, aPar, aDist);
     otocil = false;
     THledGlob& hled = Disp().HledGlob;
     HledLimL = GreFileLim(DRectAroundPtR(p, std::fabs(aDist)));
@@ -501,7 +502,7 @@ TEntita* TFytGds::GetSelObj(const TObjSelect& oi) {
 }
 
 int32_t TFytGds::CompSelObj(const TObjSelect& o1, const TObjSelect& o2) {
-    return CompareIdo4(o1, o2);
+    return CompareObjectNumbers(o1, o2);
 }
 
 // The point of the picked boundary piece: the start of its node, at the last node the end.

@@ -4,6 +4,7 @@
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/DgData_SelDef.h"
+#include "display/DgSearchStart.h" // StartLayerSearch, CompareObjectNumbers
 #include "display/GdsResFont.h"
 #include "formats/shx/Dshx.h"
 #include "formats/shx/Dshx_Znx.h"
@@ -707,19 +708,8 @@ std::vector<std::pair<TDPoint, TDPoint>> TGreGds::HatchLines(const GtSrafa& sr) 
 
 // Search and snapping
 
-TDPoint StartGreFind(TGDSource& G, const TDPoint& P, uint16_t aPar, double aDist) {
-    const TDPoint p = TransformDP(G.TrKlicInv, P);
-    G.BlObj->Clear();
-    G.bl = TBlizObj{};
-    G.bl.o.Source = G.GdsHandle();
-    THledGlob& hled = Disp().HledGlob;
-    hled.HledPar = aPar;
-    hled.SetHled(p, aDist);
-    return p;
-}
-
 int32_t TGreGds::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState&) {
-    const TDPoint p = StartGreFind(*this, P, aPar, aDist);
+    const TDPoint p = StartLayerSearch(*this, P, aPar, aDist);
     THledGlob& hled = Disp().HledGlob;
     HledLimL = GreFileLim(DRectAroundPtR(p, std::fabs(aDist)));
     const TGreLevelsHold hold;
@@ -877,13 +867,8 @@ TEntita* TGreGds::GetSelObj(const TObjSelect& oi) {
     return nullptr;
 }
 
-int32_t CompareIdo4(const TObjSelect& o1, const TObjSelect& o2) {
-    const int64_t a = o1.Data.IDO4, b = o2.Data.IDO4;
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
 int32_t TGreGds::CompSelObj(const TObjSelect& o1, const TObjSelect& o2) {
-    return CompareIdo4(o1, o2);
+    return CompareObjectNumbers(o1, o2);
 }
 
 void TGreGds::SelObjVertData(const TBlizObj& b, const THledRec&, TSelObjVert_2& Value, TGDSource* Dest) {

@@ -51,11 +51,6 @@ void SetGreSwitches(TGDSourceV& G, TGDView& v, const TKatCol* Levels, uint8_t& S
 // The level table of a view parameter: made from the drawing's colour file, copied, freed, and edited
 // (Typ 1) in the level-colour editor, which marks the parameter changed.
 void ServeGreLevels(TViewParBlocks<TKatCol>& Blocks, TGdsVParam* Par, int32_t Typ, const std::string& Drawing);
-// The order of two selected objects of an older-format layer, by their object numbers.
-int32_t CompareIdo4(const TObjSelect& o1, const TObjSelect& o2);
-// The start of a nearest-object search of G around P (world): G's finder emptied, its working candidate
-// G's, the program's search state set; P in G's coordinates.
-TDPoint StartGreFind(TGDSource& G, const TDPoint& P, uint16_t aPar, double aDist);
 // A box of source coordinates in integer millimetres.
 tLimita GreFileLim(const TDRect& r);
 // The level table of a view is the readers' filter only while a layer works with it.
