@@ -1,9 +1,11 @@
 // Opening a generated DGN design file of many shapes as a map layer and drawing all of it into the
 // off-screen image of a view that shows the whole drawing, beside the floor of reading the file by
-// its length fields. The files stay in the temporary folder (tarvo-bench-dgn-<n>.dgn), where
-// scripts/bench.sh times an outside reader on them.
+// its length fields, and the same files imported into a new work drawing by a conversion table. The
+// files stay in the temporary folder (tarvo-bench-dgn-<n>.dgn), where scripts/bench.sh times outside
+// readers on them.
 #include "bench/BenchFiles.h"
 #include "bench/BenchPaired.h"
+#include "bench/BenchPeak.h"
 #include "bench/DgnFiles.h"
 #include "dgn/model/DgnObjN.h"
 #include "dgn/source/DgnGds.h"
@@ -13,8 +15,12 @@
 #include "foundation/DLibType.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/tests/StreamTestFiles.h"
+#include "import/DataLoad.h"
+#include "store/FeatObj.h"
+#include "workdrawing/DWorkGds_FeatMap.h"
 #include "platform/Bitmap.h"
 #include "platform/Messages.h"
+#include "workdrawing/tests/QydBuilder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,8 +124,64 @@ void BM_DgnReadLengths(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The design file imported with open kind 8 into a new work drawing in the work-drawing tests'
+// environment, through a conversion table that maps every symbology of the file to one line feature.
+class TDgnImport : public WorkGdsTest {
+public:
+    explicit TDgnImport(const std::string& dgn) : Dgn(dgn) {
+        SetUp();
+        WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
+        WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
+        WorkGdsPorts().DgnOrigin = DgnOriginOfFile;
+        TFeatureRec line = Feature(1, Fea_Line, "Hranice");
+        line.StatX = 1;
+        Feats = Catalogue({line});
+        TFeatureDgn table;
+        table.LoadFromDgn(Dgn);
+        for (int32_t i = 0; i < table.Count(); ++i)
+            static_cast<TDgnFeatureRec*>(table.GetFeat(i))->Name.Assign("Hranice");
+        Dlp.JmFea = Path("dgn.fed");
+        table.SaveToFeaTxt(Dlp.JmFea);
+    }
+    ~TDgnImport() override { TearDown(); }
+    void TestBody() override {}
+    void Import() { Open(Dgn, 8, Feats).reset(); }
+    int64_t Elements() {
+        std::unique_ptr<TGdsPoly> g = Open(Dgn, 8, Feats);
+        TAbstractRepos& r = *g->Repos();
+        int64_t n = 0;
+        r.StartObjekty(NoLimits(), true, r.wSt);
+        while (r.NextObjektRO(r.wSt))
+            ++n;
+        return n;
+    }
+
+    std::string Dgn, Feats;
+};
+
+// Goal: within the time of the outside conversion of the same file into a GeoPackage (scripts/bench.sh
+// times ogr2ogr beside it), and linear in the shape count; beside it the file's symbologies counted.
+void BM_DgnImport(benchmark::State& state) {
+    const std::string f = MakeDgn(int32_t(state.range(0)));
+    TDgnImport imp(f);
+    const bench::TPeakMemory peak;
+    bench::TPairedRuns::Run(state, {"features", "import"},
+                            {[&] {
+                                 TFeatureDgn t;
+                                 t.LoadFromDgn(f);
+                             },
+                             [&] { imp.Import(); }});
+    const int64_t elements = imp.Elements();
+    if (elements < state.range(0))
+        state.SkipWithError("elements were lost");
+    peak.Report(state);
+    state.counters["elements"] = double(elements);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(BM_DgnImport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DgnOpenAndDraw)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DgnRedrawZoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DgnReadLengths)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

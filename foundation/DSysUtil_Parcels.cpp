@@ -535,6 +535,12 @@ uint8_t ParcTypeCode(uint8_t ZDP, uint8_t SK12, int32_t KU_P, bool F) {
     }
 }
 
+int32_t ParcSkupina(int32_t SK12, int32_t ZDP, bool hasKuP) {
+    if (ZDP != zdp_EN && ZDP != zdp_PK && ZDP != zdp_GP)
+        return SK12;
+    return ParcTypeCode(uint8_t(ZDP), uint8_t(SK12), hasKuP ? 1 : 0, true);
+}
+
 uint8_t NParCisTypeCode(const TNParCisRec& r, bool F) {
     if (IsText(r.Cflag4))
         return 0;

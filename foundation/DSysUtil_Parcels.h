@@ -276,6 +276,9 @@ bool ParcRecNumParts(const TPloPomNRec& r, uint8_t& typ, int32_t& PC, int32_t& P
 
 // Type codes 0 to 15. F: a geometric-plan parcel with a former territory keeps codes of its own.
 uint8_t ParcTypeCode(uint8_t ZDP, uint8_t SK12, int32_t KU_P, bool F);
+// The parcel group 1 to 12 of a cadastral row by its numbering kind SK12 and source code ZDP: codes 3,
+// 4 and 6 as the type codes, every other code the numbering kind itself.
+int32_t ParcSkupina(int32_t SK12, int32_t ZDP, bool hasKuP);
 uint8_t NParCisTypeCode(const TNParCisRec& r, bool F);
 uint8_t CentrTypeCode(const TCentrIndex2& c);
 // An unknown code leaves ZDP and SK12 unchanged.

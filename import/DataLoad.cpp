@@ -7,7 +7,10 @@
 #include "foundation/DMemRec.h"         // TMemRec, MethodComp
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "platform/Exception.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/Path.h"
+#include "platform/Utf8.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h" // TXyzActPoint
 #include "store/DWorkObj.h"
@@ -15,6 +18,7 @@
 #include "store/DWorkObj_Hooks.h"   // ReposPorts
 #include "store/FeatObj.h"
 #include "store/FeatQyd.h"
+#include "dgn/model/DgnObjN.h"
 
 #include <algorithm>
 #include <cctype>
@@ -229,6 +233,41 @@ void TWorkDataLoad::SetFOwn(TAbstractRepos& r) {
         syN.SetBody(n);
     }
     FDbAtrElem = std::make_unique<TElemObj>(&r, ToTypElem(2, EltSym));
+}
+
+void TWorkDataLoad::ZalozSeznam(TAbstractRepos& Sender) {
+    const std::string drawing = Sender.GetFileName();
+    if (platform::FindFileNoCase(platform::SideFileName(drawing, Sender.Seznam_Ext())).empty())
+        Sender.ZalozXYZ(drawing, 0);
+    Seznam = true;
+}
+
+void TWorkDataLoad::FindParcIdf(const std::string& shapeFile) {
+    static constexpr const char* groups[13] = {
+        nullptr,           "Parcela staveb.",  "Parcela pozem.",   "Evid.nemovitostí", "PK parc.staveb.",
+        "PK parc.pozem.",  "Příděl staveb.",   "Příděl pozem.",    "Jiné KU staveb.",  "Jiné KU pozem.",
+        "Jiné KU GP stav.", "Jiné KU GP pozem.", "Jiné KU EN"};
+    SlucFea = {};
+    SlucKod = 0;
+    std::fill(std::begin(IDFParSkup), std::end(IDFParSkup), uint16_t(0));
+    IDFPa = IDFPk = IDFPopisObj = IDFZnacka = IDFZnacka301 = 0;
+    if (!FeaM)
+        return;
+    auto idf = [this](const char* name) -> uint16_t { return FeaM->GotoName(name) ? FeaM->aFeat().IDF : 0; };
+    if (FeaM->GotoName("2.18")) {
+        SlucFea = FeaM->aFeat();
+        SlucKod = SlucFea.MskT.w1();
+    }
+    for (int32_t g = 1; g <= 12; ++g)
+        IDFParSkup[g] = idf(groups[g]);
+    IDFPa = idf("Pa");
+    IDFPk = idf("Zj");
+    IDFZnacka301 = idf("3.01");
+    if (!shapeFile.empty()) {
+        const bool cp = platform::UpperCaseUtf8(platform::ExtractFileName(shapeFile)).starts_with("XCP");
+        IDFPopisObj = idf(cp ? "Číslo popisné" : "Popis objektu");
+        IDFZnacka = idf(cp ? "4.02" : "6.56");
+    }
 }
 
 void TWorkDataLoad::ClearVert() {
@@ -510,6 +549,15 @@ void TWorkDataLoad::Load(TImportLoader loader, TAbstractRepos& sender, const std
         return;
     case TImportLoader::VKFADO:
         LoadVKFADO(sender, jmi, jmo);
+        return;
+    case TImportLoader::Dgn:
+        LoadDgn(sender, jmi, jmo);
+        return;
+    case TImportLoader::DgnSp:
+        LoadDgnSp(sender, jmi, jmo);
+        return;
+    case TImportLoader::DgnPog:
+        LoadDgnPog(sender, jmi, jmo);
         return;
     default:
         throw platform::Exception(

@@ -12,6 +12,7 @@
 #include "store/DWorkObj_Atr.h"          // TElAtr_hdr
 #include "store/DWorkObj_Bodies.h"       // TAbstSymbRec, TAbstSymbRec_N
 #include "store/DWorkObj_Vert.h"         // TLyxVert_2
+#include "store/FeatQyd.h"               // TFeatureRec
 #include "workdrawing/DWorkGds_Ports.h"  // TWorkDataLoadPort
 
 #include <cstdint>
@@ -23,7 +24,12 @@
 
 namespace tarvo {
 
+namespace platform {
+class TDbStatement;
+}
+
 class TAbstractRepos;
+class TDgnObj;
 class TElemObj;
 class TFeatureDgn;
 class TFeatureDxf;
@@ -31,6 +37,9 @@ class TFeatureFyt;
 class TFeatureObj0;
 class TFeatureQYD;
 class TMemRec;
+struct TDgnArcR;
+struct TDgnFeatureRec;
+struct TPartElemRec;
 struct TVfkSezRecN;
 
 #pragma pack(push, 1)
@@ -79,6 +88,19 @@ static_assert(sizeof(TAbstSymbRec1N) == 66 && sizeof(TElAtr) == 8);
 
 // Role flags of the translation table by the feature's exact name.
 constexpr uint16_t rfArrow = 0x8000;
+
+// The rows of a query read by column name (in any letter case), from its first row on. A column the
+// query lacks and a value that is no number raise platform::EDbError; NULL reads as 0.
+class TDbRowCursor {
+public:
+    virtual ~TDbRowCursor() = default;
+    // The next row, the first one on the first call; false after the last.
+    virtual bool Next() = 0;
+    virtual int32_t Int(const char* column) const = 0;
+    virtual double Dbl(const char* column) const = 0;
+};
+// A cursor over a prepared statement, which it steps from its start.
+std::unique_ptr<TDbRowCursor> NewDbRowCursor(platform::TDbStatement& s);
 
 class TWorkDataLoad : public TWorkDataLoadPort {
 public:
@@ -144,6 +166,27 @@ public:
     void LoadDxf(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
     // A VFK work database through FDm1, the territory from WorkInt (DataLoad_Vfk.cpp).
     void LoadVKFADO(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+    // The definition points of the parcel rows as centroids with their labels, called directly by the
+    // cadastral window (DataLoad_VfkDefB.cpp); xKU is the rows' territory.
+    void LoadVfkDefB(TAbstractRepos& AOwn, TDbRowCursor& Qwork, int32_t xKU);
+
+    // The drawing's point list created empty when it does not exist yet; Seznam set.
+    void ZalozSeznam(TAbstractRepos& Sender);
+    // The DGN readers (DataLoad_DgnImport.cpp): DIKAT drawings (kind 4), design files by the conversion
+    // table (8) and graphic notes (16).
+    void LoadDgn(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+    void LoadDgnSp(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+    void LoadDgnPog(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+    // The DGN file as aDgn and its own list of symbologies as FeaD1.
+    void OpenDgnFeat(const std::string& FileName);
+    // The arcs of the design file that are parts of circles, grouped, in element order.
+    std::vector<TDgnArcR> CirclePass(TDgnObj& d);
+    // "Zdroj souřadnic": the coordinate import window on the new point list with the chosen input.
+    void AskSezSource(TAbstractRepos& Sender);
+
+    // The parcel-group and point features of the target catalogue by their names; the two features of
+    // a shapefile only with the shapefile's name given.
+    void FindParcIdf(const std::string& shapeFile = {});
 
     // A best match of the point matching: distance and list index + 1 (-1 none).
     struct TSezMatch {
@@ -186,10 +229,24 @@ public:
     std::vector<TInpLyxFeatRec> PFea; // nFea entries
     TInpLyxFeatRec FKey;
     double GlobScaleCell = 0, GlobScaleTxt = 0;
+    // What FindParcIdf finds, 0 for a name the catalogue lacks: the merge symbol's feature "2.18" and
+    // its symbol, the parcel-group features 1 to 12 (entry 0 unused) and the point features.
+    TFeatureRec SlucFea{};
+    uint16_t SlucKod = 0;
+    uint16_t IDFParSkup[13] = {};
+    uint16_t IDFPa = 0, IDFPk = 0, IDFPopisObj = 0, IDFZnacka = 0, IDFZnacka301 = 0;
+    uint16_t LyxIDF = 0; // the feature of the element under conversion, 0 none
+    std::unique_ptr<TDgnObj> aDgn;      // the DGN file of a DGN reader, for the call only
+    std::unique_ptr<TFeatureDgn> FeaD1; // the DGN file's own symbologies with their counts
 
     int32_t nFea() const { return int32_t(PFea.size()); }
 
 private:
+    void StartDgnImport(TAbstractRepos& Sender);
+    const TDgnFeatureRec* MapDgnFeature(const TDgnFeatureRec& f);
+    void JoinParcelLabels(std::vector<TPartElemRec>& parts);
+    void JoinParcelGroup(TPartElemRec* g, size_t n);
+    void JoinLabel(int32_t parcel, int32_t label);
     int32_t FindSezBodIn(const TLPoint& p, const int32_t* z);
     bool TakeBest(int32_t id);
 
@@ -203,6 +260,9 @@ double CentroidNumberOfText(std::string_view text);
 
 // The program's loader (the work drawing's TWorkImportPorts::NewLoader).
 std::unique_ptr<TWorkDataLoadPort> NewWorkDataLoad(const TDataLoadPar& dlp);
+// A DGN file's ratio of millimetres to units and its global origin in master units, read at the
+// import of the file (the work drawing's DgnOrigin).
+void DgnOriginOfFile(const std::string& dgnFile, double& mmToE_U, TDPoint& origin);
 // The cadastral data module as the database of a VFK import (TWorkImportPorts::NewCadastralDb).
 std::unique_ptr<TCadastralDb> NewKnCadastralDb();
 

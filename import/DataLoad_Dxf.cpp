@@ -9,7 +9,6 @@
 #include "foundation/DSysUtil_Numbers.h" // NormAngle, AngleToInt
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "foundation/SIGLIB_Transf.h"
-#include "platform/Files.h"
 #include "platform/Utf8.h"
 #include "store/DWorkObj.h"
 #include "store/FeatObj.h"
@@ -488,10 +487,7 @@ void TDxfWalk::Entity() {
 void TWorkDataLoad::LoadDxf(TAbstractRepos& Sender, const std::string& jmi, const std::string& /*jmo*/) {
     SetFOwn(Sender);
     TxMerKoef = 1;
-    Seznam = true;
-    const std::string drawing = Sender.GetFileName();
-    if (platform::FindFileNoCase(platform::SideFileName(drawing, Sender.Seznam_Ext())).empty())
-        Sender.ZalozXYZ(drawing, 0);
+    ZalozSeznam(Sender);
     IndexSezPoints();
     const TStatBits importing(Sender.FStat, rsNoSez);
     TDxfObj dxf(jmi);

@@ -17,6 +17,11 @@ if command -v ogrinfo >/dev/null; then
         [ -f "$f" ] || continue
         TIMEFORMAT="ogrinfo -ro -al -q $(basename "$f"): %R s"
         time ogrinfo -ro -al -q "$f" >/dev/null 2>&1
+        gpkg="${f%.dgn}.gpkg"
+        rm -f "$gpkg"
+        TIMEFORMAT="ogr2ogr -f GPKG $(basename "$f"): %R s"
+        time ogr2ogr -f GPKG "$gpkg" "$f" >/dev/null 2>&1
+        rm -f "$gpkg"
     done
 fi
 

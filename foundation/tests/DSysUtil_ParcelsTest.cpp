@@ -178,6 +178,19 @@ TEST(Parcels, TypeCodes) {
         EXPECT_EQ(IsStParcType(t), t == 1 || t == 4 || t == 6 || t == 8 || t == 10) << t;
 }
 
+TEST(Parcels, GroupsOfCadastralRows) {
+    struct Case {
+        int32_t SK12, ZDP;
+        bool KuP;
+        int32_t group;
+    };
+    const Case cases[] = {{1, 0, false, 1}, {2, 0, true, 2},   {2, 3, false, 3}, {1, 3, true, 12},
+                          {1, 4, false, 4}, {2, 4, true, 9},   {1, 6, false, 6}, {2, 6, true, 11},
+                          {2, 9, true, 2},  {1, 7, false, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ParcSkupina(c.SK12, c.ZDP, c.KuP), c.group) << c.SK12 << " " << c.ZDP << " " << c.KuP;
+}
+
 TEST(Parcels, Tests) {
     EXPECT_FALSE(IsParCisZdp(Parcel(1, 0, 0, zdp_KN, 2)));
     EXPECT_TRUE(IsParCisZdp(Parcel(1, 0, 0, zdp_KN, 1, 0)) == false);

@@ -40,7 +40,7 @@
 #include "formats/gre/qt/InfoHDR.h" // ShowInfoHDR
 #include "formats/hpgl/HpglObj.h"    // HpglPorts
 #include "formats/shx/Dshx.h" // ShxZnxCtx
-#include "import/DataLoad.h" // NewWorkDataLoad, NewKnCadastralDb
+#include "import/DataLoad.h" // NewWorkDataLoad, NewKnCadastralDb, DgnOriginOfFile
 #include "jobs/InfoObj.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Image.h" // BitmapImage
@@ -511,6 +511,7 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
     WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
     WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
+    WorkGdsPorts().DgnOrigin = DgnOriginOfFile;
     ShellWindows().Register(TWinClass::TFFenceEX, CreateFenceWindow);
     RegisterToolWindows(ShellWindows());
     F->CentrTool = RegisterCentrToolReceiver();

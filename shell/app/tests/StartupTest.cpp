@@ -166,6 +166,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TNewDb = std::unique_ptr<TCadastralDb> (*)();
         const auto* kn = WorkGdsPorts().Import.NewCadastralDb.target<TNewDb>();
         check(kn && *kn == &NewKnCadastralDb, "WorkGdsPorts.Import.NewCadastralDb");
+        using TDgnOrigin = void (*)(const std::string&, double&, TDPoint&);
+        const auto* origin = WorkGdsPorts().DgnOrigin.target<TDgnOrigin>();
+        check(origin && *origin == &DgnOriginOfFile, "WorkGdsPorts.DgnOrigin");
         using TNewXls = std::unique_ptr<TXlsFiller> (*)();
         const auto* xls = WorkGdsPorts().NewXlsFiller.target<TNewXls>();
         check(xls && *xls == &NewXlsFiller, "WorkGdsPorts.NewXlsFiller");
