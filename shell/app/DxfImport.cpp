@@ -19,7 +19,17 @@ namespace tarvo {
 
 namespace {
 
-constexpr int32_t otImportDxf = 14; // the work drawing's open kind of a DXF drawing
+// An import command: the work drawing's open kind, the titles, extension and filter of its dialogs.
+struct TImportCommand {
+    int32_t Kind;
+    const char* Title;
+    const char* Ext;
+    const char* Filter;
+    const char* TableTitle;
+};
+constexpr TImportCommand DxfCommand{14, "Import kresby DXF", "DXF", "Kresba DXF (*.dxf *.DXF)",
+                                    "Převodní tabulka objektů DXF"};
+constexpr TImportCommand DgnCommand{8, "Import z DGN", "DGN", "Dgn (*.dgn *.DGN)", "Převodní tabulka objektů DGN"};
 
 TFileDialogSpec Dialog(const char* title, const char* ext, const char* filter, const std::string& dir) {
     TFileDialogSpec spec;
@@ -30,17 +40,13 @@ TFileDialogSpec Dialog(const char* title, const char* ext, const char* filter, c
     return spec;
 }
 
-} // namespace
-
-bool ImportDxfDrawing() {
+bool ImportDrawing(const TImportCommand& c) {
     TMainPom& pom = MainPom();
-    const std::optional<std::string> dxf = ShellDialogs().OpenFileName(
-        Dialog("Import kresby DXF", "DXF", "Kresba DXF (*.dxf *.DXF)", pom.DataPath));
-    if (!dxf)
+    const std::optional<std::string> file = ShellDialogs().OpenFileName(Dialog(c.Title, c.Ext, c.Filter, pom.DataPath));
+    if (!file)
         return false;
     const std::optional<std::string> table = ShellDialogs().OpenFileName(
-        Dialog("Převodní tabulka objektů DXF", "FED", "Převodní tabulka (*.fed *.FED)",
-               platform::ExtractFilePath(*dxf)));
+        Dialog(c.TableTitle, "FED", "Převodní tabulka (*.fed *.FED)", platform::ExtractFilePath(*file)));
     if (!table)
         return false;
     const std::string catalogue = FindLyxFeatFile();
@@ -48,9 +54,9 @@ bool ImportDxfDrawing() {
         ShellDialogs().ShowMessage(std::string("Nenalezen soubor\r") + "LyxFeat.bin");
         return false;
     }
-    // The new drawing takes the DXF file's name; one that is open stays as it is, one on the disk only
+    // The new drawing takes the file's name; one that is open stays as it is, one on the disk only
     // goes when the user agrees.
-    const std::string target = platform::SideFileName(platform::ExpandFileName(*dxf), ".QYD");
+    const std::string target = platform::SideFileName(platform::ExpandFileName(*file), ".QYD");
     if (pom.GDB->FindSourceName(target) >= 0) {
         ShellDialogs().ShowMessage(platform::Format("Výkres %s je otevřen", {target}));
         return false;
@@ -62,7 +68,7 @@ bool ImportDxfDrawing() {
     InitDataLoadPar(FileExtVersion(".QYD"), 3, false);
     RecordsCtx().DataLoadPar.JmFea = *table;
     try {
-        auto drawing = TGdsPoly::CreateObj(pom.GDB.get(), *dxf, catalogue, otImportDxf, ss_qyd, false,
+        auto drawing = TGdsPoly::CreateObj(pom.GDB.get(), *file, catalogue, c.Kind, ss_qyd, false,
                                            RecordsCtx().DataLoadPar, true);
         if (!drawing)
             return false;
@@ -73,6 +79,16 @@ bool ImportDxfDrawing() {
     }
     pom.DataPath = platform::ExtractFilePath(target);
     return true;
+}
+
+} // namespace
+
+bool ImportDxfDrawing() {
+    return ImportDrawing(DxfCommand);
+}
+
+bool ImportDgnDrawing() {
+    return ImportDrawing(DgnCommand);
 }
 
 } // namespace tarvo

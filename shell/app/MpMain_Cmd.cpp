@@ -373,12 +373,14 @@ void TMainForm::BindOwnCommands() {
                                       mbYes | mbNo) == TModalResult::mrYes)
             DeleteWholeDrawing(*q);
     });
-    own(TCmd::fnImportDxf, [this] {
-        if (!ImportDxfDrawing())
-            return;
-        UpdateMenuItems();
-        FOpen->ShowOpenedData();
-    });
+    for (const auto& [cmd, import] : {std::pair{TCmd::fnImportDxf, &ImportDxfDrawing},
+                                      std::pair{TCmd::fnImportDgnSp, &ImportDgnDrawing}})
+        own(cmd, [this, import] {
+            if (!import())
+                return;
+            UpdateMenuItems();
+            FOpen->ShowOpenedData();
+        });
     own(TCmd::fnLyxLimRecalc, [this] {
         if (TGdsPoly* q = MainPom().wQyd; q && q->LimRecalc() > 0)
             MessageBus().Send(FReceiver, GDM_REDRAWALL);

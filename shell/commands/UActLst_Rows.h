@@ -338,7 +338,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(119, fnLyxPlochyGP, LyxDavka, Main, Planned(TFTvorGP1), NoStart, NoEnd) \
     X(120, fnLyxPopisGP, LyxDavka, Main, Planned(TFGpHdr), NoStart, NoEnd) \
     X(121, fnExpLyxDgn, LyxDavka, Main, Planned(TFQydDgn), NoStart, NoEnd) \
-    X(122, fnImportDgnSp, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(122, fnImportDgnSp, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(123, fnSezEditVlast, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(124, fnLyxUzly, LyxDavka, Main, Planned(TFLyxUzly), NoStart, NoEnd) \
     X(125, fnSezVolneStan, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \

@@ -118,5 +118,41 @@ TEST_F(StartupImportTest, WithoutACatalogueOrAFileNothingIsMade) {
     EXPECT_FALSE(platform::FileExists(platform::SideFileName(Dxf, ".QYD")));
 }
 
+// The DGN import of the running program: smalltest's lines, shape and ellipse to "Hranice", its text to
+// "Popis", with the list of what was converted beside the new drawing.
+TEST_F(StartupImportTest, TheCommandImportsADgnDrawingByItsTable) {
+    const std::string dgn = Home.Write("kresby/st.dgn", TTestDir::Read(TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"));
+    const std::string fed = Home.Path + "/kresby/st.fed";
+    const std::string qyd = platform::SideFileName(dgn, ".QYD");
+    bool built = false;
+    std::map<uint16_t, int32_t> counts;
+    const int rc = Run([&](TMainForm& main) {
+        built = main.Actions().Fn(TCmd::fnImportDgnSp)->isEnabled();
+        TFeatureDgn table;
+        table.LoadFromDgn(dgn);
+        for (int32_t i = 0; i < table.Count(); ++i) {
+            auto* r = static_cast<TDgnFeatureRec*>(table.GetFeat(i));
+            r->Name.Assign(r->Typ == 1 ? "Popis" : "Hranice");
+        }
+        table.SaveToFeaTxt(fed);
+        FilesCtx().DefaultInstallDirs = Home.Path + "/inst";
+        Dialogs.OpenNames = {dgn, fed};
+        CmdLst().StartFn(CmdNo(TCmd::fnImportDgnSp));
+        if (auto* poly = dynamic_cast<TGdsPoly*>(Layer(qyd)); poly && poly->Repos()) {
+            TAbstractRepos& r = *poly->Repos();
+            r.StartObjekty(NoLimits(), true, r.wSt);
+            while (r.NextObjektRO(r.wSt))
+                if (const uint16_t idf = r.wSt.ActObj->IdfEl(); idf >= 1 && idf <= 3)
+                    ++counts[idf];
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(built) << "the command is there to press";
+    EXPECT_EQ(counts, (std::map<uint16_t, int32_t>{{1, 3}, {3, 1}}));
+    EXPECT_TRUE(platform::FileExists(platform::ChangeFileExt(qyd, "") + "_dgn.txt")) << "the list of conversions";
+}
+
 } // namespace
 } // namespace tarvo::test
