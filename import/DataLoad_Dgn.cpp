@@ -146,6 +146,14 @@ void TDgnConvert::SetFeature(const TDgnFeatureRec* row) {
 
 // Elements
 
+void TDgnConvert::Convert() {
+    const int32_t typ = D.Elem.ElTyp;
+    if (typ == 2 || typ == 102)
+        ConvertDgnCell();
+    else
+        ConvertDgnElem();
+}
+
 void TDgnConvert::ConvertDgnElem() {
     TDgnElement& e = D.Elem;
     const int32_t typ = e.ElTyp > 100 ? e.ElTyp - 100 : e.ElTyp;

@@ -60,6 +60,8 @@ public:
     TDgnConvert(const TDgnConvert&) = delete;
     TDgnConvert& operator=(const TDgnConvert&) = delete;
 
+    // The current element of the model: a cell, or any other element.
+    void Convert();
     // The current element of the model, a complex chain or shape with its components.
     void ConvertDgnElem();
     void ConvertDgnPrim();

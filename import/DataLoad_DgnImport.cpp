@@ -179,11 +179,7 @@ void TWorkDataLoad::LoadDgnSp(TAbstractRepos& Sender, const std::string& jmi, co
             if (own)
                 ++own->CountEl;
             c.ReadDgnLinks();
-            const int32_t typ = d.Elem.ElTyp;
-            if (typ == 2 || typ == 102)
-                c.ConvertDgnCell();
-            else
-                c.ConvertDgnElem();
+            c.Convert();
         } else {
             if (own)
                 --own->CountEl;
@@ -218,11 +214,7 @@ void TWorkDataLoad::LoadDgnPog(TAbstractRepos& Sender, const std::string& jmi, c
             continue;
         LyxIDF = 0;
         c.SetFeature(nullptr);
-        const int32_t typ = d.Elem.ElTyp;
-        if (typ == 2 || typ == 102)
-            c.ConvertDgnCell();
-        else
-            c.ConvertDgnElem();
+        c.Convert();
     }
     c.EndDgnElem();
 }
@@ -266,11 +258,7 @@ void TWorkDataLoad::LoadDgn(TAbstractRepos& Sender, const std::string& jmi, cons
             key.COL = uint8_t(key.COL - 144);
         c.SetFeature(MapDgnFeature(key));
         c.DikZrus = cancelled;
-        const int32_t typ = d.Elem.ElTyp;
-        if (typ == 2 || typ == 102)
-            c.ConvertDgnCell();
-        else
-            c.ConvertDgnElem();
+        c.Convert();
     }
     c.EndDgnElem();
     JoinParcelLabels(c.PaEl);
