@@ -32,9 +32,8 @@ namespace {
 
 using platform::TDbStatement;
 
-constexpr int32_t UndefRadius = -2147483647;
+} // namespace
 
-// The style byte of a vertex by the line style; the SBM lines and the orientation map have no style 9.
 uint8_t StyleByte(uint8_t style, bool withNine) {
     switch (style) {
     case 0:
@@ -58,6 +57,15 @@ uint8_t StyleByte(uint8_t style, bool withNine) {
     }
 }
 
+void CloseCircle(TElemObj& el) {
+    TLyxVert_2 first;
+    el.GetVertN(first, 0);
+    first.PL.Atr.geo = 3;
+    el.AddVertN(first);
+}
+
+namespace {
+
 uint8_t WeightAtrS(uint8_t weight) {
     return weight >= 2 && weight <= 5 ? uint8_t(8 * weight) : 0;
 }
@@ -80,8 +88,9 @@ uint16_t LinkTypeOf(int32_t idKind, bool gp) {
 
 std::string VfkBoundaryQuery(int32_t version, bool gp, bool limited) {
     const std::string hp = gp ? "HPG" : "HP", sbp = gp ? "SBPG" : "SBP", par = gp ? "PARG" : "PAR";
-    std::string sql = "SELECT " + SbpColumns("S", version) + ", H.TYPPPD_KOD FROM " + sbp + " S JOIN " + hp +
-                      " H ON S.HP_ID = H.ID AND S.STAV_DAT = H.STAV_DAT AND S.PRIZNAK_KONTEXTU = H.PRIZNAK_KONTEXTU";
+    std::string sql =
+        "SELECT " + SbpColumns("S", version) + ", H.TYPPPD_KOD FROM " + sbp + " S JOIN " + hp +
+        " H ON S.HP_ID = H.ID AND S.STAV_DAT = H.STAV_DAT AND S.PRIZNAK_KONTEXTU = H.PRIZNAK_KONTEXTU";
     // A boundary belongs to the territory of a parcel on either side; the plan's twins are limited by
     // the plan's parcels of their own data state.
     if (limited)
@@ -92,9 +101,10 @@ std::string VfkBoundaryQuery(int32_t version, bool gp, bool limited) {
 
 std::string VfkInnerQuery(int32_t version, bool gp, bool limited) {
     const std::string dpm = gp ? "DPMG" : "DPM", sbp = gp ? "SBPG" : "SBP";
-    std::string sql = "SELECT " + SbpColumns("S", version) + ", D.TYPPPD_KOD, D.DPM_TYPE, " +
-                      (version >= 3 ? "D.KATUZE_KOD" : "0") + " AS KATUZE_KOD FROM " + sbp + " S JOIN " + dpm +
-                      " D ON S.DPM_ID = D.ID AND S.STAV_DAT = D.STAV_DAT AND S.PRIZNAK_KONTEXTU = D.PRIZNAK_KONTEXTU";
+    std::string sql =
+        "SELECT " + SbpColumns("S", version) + ", D.TYPPPD_KOD, D.DPM_TYPE, " +
+        (version >= 3 ? "D.KATUZE_KOD" : "0") + " AS KATUZE_KOD FROM " + sbp + " S JOIN " + dpm +
+        " D ON S.DPM_ID = D.ID AND S.STAV_DAT = D.STAV_DAT AND S.PRIZNAK_KONTEXTU = D.PRIZNAK_KONTEXTU";
     if (limited)
         sql += " WHERE D.KATUZE_KOD = :KU";
     return sql + " ORDER BY S.STAV_DAT, S.PRIZNAK_KONTEXTU, S.DPM_ID, S.PORADOVE_CISLO_BODU";
@@ -102,8 +112,9 @@ std::string VfkInnerQuery(int32_t version, bool gp, bool limited) {
 
 std::string VfkBuildingQuery(int32_t version, bool gp, bool limited) {
     const std::string ob = gp ? "OBG" : "OB", sbp = gp ? "SBPG" : "SBP", par = gp ? "PARG" : "PAR";
-    std::string sql = "SELECT " + SbpColumns("S", version) + ", O.TYPPPD_KOD FROM " + sbp + " S JOIN " + ob +
-                      " O ON S.OB_ID = O.ID AND S.STAV_DAT = O.STAV_DAT AND S.PRIZNAK_KONTEXTU = O.PRIZNAK_KONTEXTU";
+    std::string sql =
+        "SELECT " + SbpColumns("S", version) + ", O.TYPPPD_KOD FROM " + sbp + " S JOIN " + ob +
+        " O ON S.OB_ID = O.ID AND S.STAV_DAT = O.STAV_DAT AND S.PRIZNAK_KONTEXTU = O.PRIZNAK_KONTEXTU";
     // A building belongs to the territory of a parcel it stands on.
     if (limited)
         sql += " WHERE EXISTS (SELECT 1 FROM " + par +
@@ -207,7 +218,8 @@ void TVfkImport::BuildPop1() {
     for (const TFeatureRec& f : L.FeaM->Features())
         if (f.Typ == Fea_Line && f.TopN == 1)
             Pop1.push_back({f.IDF, f.MskT.M});
-    std::stable_sort(Pop1.begin(), Pop1.end(), [](const TVfkPopEntry& a, const TVfkPopEntry& b) { return a.Mask < b.Mask; });
+    std::stable_sort(Pop1.begin(), Pop1.end(),
+                     [](const TVfkPopEntry& a, const TVfkPopEntry& b) { return a.Mask < b.Mask; });
 }
 
 bool TVfkImport::EnsureVfkSez() {
@@ -288,8 +300,8 @@ void TVfkImport::StartByCode(int32_t code, int32_t stav, int32_t kontext) {
     if (code > 9999) {
         elt = L.EltLine;
         feaCode = code / 100;
-        const int32_t rest = feaCode == 223   ? 181
-                             : feaCode == 224 ? 191
+        const int32_t rest = feaCode == 223                     ? 181
+                             : feaCode == 224                   ? 191
                              : feaCode >= 231 && feaCode <= 237 ? 51
                                                                 : code % 100;
         Style = uint8_t(rest / 10);
@@ -388,12 +400,8 @@ void TVfkImport::FinishLine() {
             el.AddElAtr({reinterpret_cast<const uint8_t*>(&L.Geom4Atr), sizeof L.Geom4Atr});
         if (Office && CurId != 0)
             el.AddElAtrI64(LinkType, CurId);
-        if (Conn == 3 && el.nVertex() == 3) {
-            TLyxVert_2 first;
-            el.GetVertN(first, 0);
-            first.PL.Atr.geo = 3;
-            el.AddVertN(first);
-        }
+        if (Conn == 3 && el.nVertex() == 3)
+            CloseCircle(el);
         if (Office)
             el.eh().EFlag |= 0x0800;
         if (StavMark)
@@ -556,35 +564,41 @@ std::vector<TVfkStep> TVfkImport::InnerSteps() {
     std::vector<TVfkStep> steps = {
         {"Vnitřní kresba", [this] { InnerLines(false); }},
         // The geometric-plan twins are read as such once the plan's boundaries are there.
-        {"Vnitřní kresba GP", [this] { Gp = T.JeHPG; InnerLines(true); }},
+        {"Vnitřní kresba GP",
+         [this] {
+             Gp = T.JeHPG;
+             InnerLines(true);
+         }},
         {"Břemena", [this] { Easements(false); }},
         {"Břemena GP", [this] { Easements(true); }},
         {"Budovy", [this] { Buildings(false); }},
         {"Budovy GP", [this] { Buildings(true); }},
-        {"Značky budov", nullptr},
-        {"Značky budov GP", nullptr},
+        {"Značky budov", [this] { BuildingSymbols(false); }},
+        {"Značky budov GP", [this] { BuildingSymbols(true); }},
     };
     auto dpmPart = [&](bool gp) {
-        steps.push_back({gp ? "Značky budov + GP" : "Značky budov +", nullptr});
+        steps.push_back({gp ? "Značky budov + GP" : "Značky budov +", [this, gp] { DpmSymbols(gp); }});
         if (sobr) {
-            steps.push_back({gp ? "Mezníky GP" : "Mezníky", nullptr});
-            steps.push_back({gp ? "Bodove značky GP" : "Bodove značky", nullptr});
+            steps.push_back({gp ? "Mezníky GP" : "Mezníky", [this, gp] { Marks(gp, true); }});
+            steps.push_back({gp ? "Bodove značky GP" : "Bodove značky", [this, gp] { Marks(gp, false); }});
         }
-        steps.push_back({gp ? "Chráněná území, ochranná pásma, liniové prvky GP" : "Chráněná území, ochranná pásma, liniové prvky", [this, gp] {
+        steps.push_back({gp ? "Chráněná území, ochranná pásma, liniové prvky GP"
+                            : "Chráněná území, ochranná pásma, liniové prvky",
+                         [this, gp] {
                              if (gp ? T.JeSBMG : T.JeSBMT)
                                  SbmLines(gp);
                          }});
-        steps.push_back({gp ? "Popis GP" : "Popis", nullptr});
+        steps.push_back({gp ? "Popis GP" : "Popis", [this, gp] { Descriptions(gp); }});
     };
     if (dpm)
         dpmPart(false);
     if (dpmg)
         dpmPart(true);
     if (T.JeOBBPT && sobr) {
-        steps.push_back({"Značky bodového pole", nullptr});
-        steps.push_back({"Popis bodového pole", nullptr});
+        steps.push_back({"Značky bodového pole", [this] { ControlPoints(); }});
+        steps.push_back({"Popis bodového pole", [this] { ControlPointDescriptions(); }});
     }
-    steps.push_back({"Popis BPEJ", nullptr});
+    steps.push_back({"Popis BPEJ", [this] { BpejDescriptions(); }});
     steps.push_back({"Hranice BPEJ ", [this] { BpejBoundaries(); }});
     return steps;
 }
@@ -617,7 +631,8 @@ void TVfkImport::SbmLines(bool gp) {
                           std::string(Version >= 3 ? "D.KATUZE_KOD" : "0") +
                           " AS KATUZE_KOD, M.PORADOVE_CISLO_BODU, M.SOURADNICE_Y, M.SOURADNICE_X, "
                           "M.PARAMETRY_SPOJENI, 0 AS KODCHB_KOD, '' AS UPLNE_CISLO FROM " +
-                          dpm + " D JOIN " + sbm + " M ON D.ID = M.DPM_ID WHERE D.DPM_TYPE = '" + k.Type + "'";
+                          dpm + " D JOIN " + sbm + " M ON D.ID = M.DPM_ID WHERE D.DPM_TYPE = '" + k.Type +
+                          "'";
         if (Ku != 0 && Version >= 3)
             sql += " AND D.KATUZE_KOD = :KU";
         sql += " ORDER BY D.ID, M.PORADOVE_CISLO_BODU";
@@ -629,9 +644,10 @@ void TVfkImport::SbmLines(bool gp) {
 void TVfkImport::BpejBoundaries() {
     if (!T.JeHBPEJT || !T.JeSBMT)
         return;
-    std::string sql = "SELECT H.ID, H.STAV_DAT, H.PRIZNAK_KONTEXTU, H.TYPPPD_KOD, H.BPEJ_KOD_HRANICE_1, "
-                      "H.BPEJ_KOD_HRANICE_2, M.SOURADNICE_Y, M.SOURADNICE_X, M.HBPEJ_ID, M.PORADOVE_CISLO_BODU, "
-                      "M.PARAMETRY_SPOJENI FROM HBPEJ H JOIN SBM M ON H.ID = M.HBPEJ_ID";
+    std::string sql =
+        "SELECT H.ID, H.STAV_DAT, H.PRIZNAK_KONTEXTU, H.TYPPPD_KOD, H.BPEJ_KOD_HRANICE_1, "
+        "H.BPEJ_KOD_HRANICE_2, M.SOURADNICE_Y, M.SOURADNICE_X, M.HBPEJ_ID, M.PORADOVE_CISLO_BODU, "
+        "M.PARAMETRY_SPOJENI FROM HBPEJ H JOIN SBM M ON H.ID = M.HBPEJ_ID";
     if (Ku != 0)
         sql += " WHERE H.KATUZE_KOD = :KU";
     sql += " ORDER BY H.STAV_DAT, H.PRIZNAK_KONTEXTU, M.HBPEJ_ID, M.PORADOVE_CISLO_BODU";
@@ -721,8 +737,8 @@ void TVfkImport::BpejBoundaries() {
 std::vector<TVfkStep> TVfkImport::Steps() {
     return {{"Hranice parcel", [this] { ParcelBoundaries(); }},
             {"Vnitřní kresba", [this] { InnerDrawing(); }},
-            {"Parcely", nullptr},
-            {"Orientační mapa", nullptr}};
+            {"Popis parcel", [this] { ParcelImages(); }},
+            {"Orientační mapa", [this] { OrientationMap(); }}};
 }
 
 void TVfkImport::Sequence() {
@@ -735,7 +751,8 @@ void TVfkImport::Sequence() {
             step.Run();
 }
 
-void TWorkDataLoad::LoadVKFADO(TAbstractRepos& Sender, const std::string& /*jmi*/, const std::string& /*jmo*/) {
+void TWorkDataLoad::LoadVKFADO(TAbstractRepos& Sender, const std::string& /*jmi*/,
+                               const std::string& /*jmo*/) {
     TxMerKoef = 1;
     SetFOwn(Sender);
     if (!FDm1)
@@ -780,7 +797,8 @@ void TWorkDataLoad::LoadVKFADO(TAbstractRepos& Sender, const std::string& /*jmi*
             const TReposHdrM_& h = R.Hdr0.hdrM;
             TCisloBoduKM nah;
             if (L.JeXY2 == ss_qy15)
-                nah = CisloBoduMDleTypu(ss_qy15, MakeCisloBoduM(-1, uint16_t(h.En_KU * 10), R.Hdr0.SkcM.Zpmz, 1));
+                nah = CisloBoduMDleTypu(ss_qy15,
+                                        MakeCisloBoduM(-1, uint16_t(h.En_KU * 10), R.Hdr0.SkcM.Zpmz, 1));
             else
                 nah = CisloBoduKDleTypu(L.JeXY2, MakeCisloBoduM2(-1, h.ZpmzD.ku, h.ZpmzD.nac, 1, 0));
             R.DefLyxParMX.NahCbD = nah.c12();

@@ -17,6 +17,9 @@ namespace tarvo {
 
 class TDataTransfObj;
 class TElemObj;
+struct TAbstSymbRec0;
+struct TAbstSymbRecX;
+struct TFeatureRec;
 
 // A statement's columns by name, resolved once; a column the statement lacks reads as NULL.
 class TVfkColumns {
@@ -43,7 +46,7 @@ private:
 struct TVfkRadek {
     int32_t SortKey = 0; // set by the parcel step
     int64_t Id = 0;
-    std::string Typ; // the type column, trimmed, up to 7 characters
+    std::string Typ;  // the type column, trimmed, up to 7 characters
     int32_t Code = 0; // TYPPPD_KOD
     TDPoint Pos;      // SOURADNICE_X, SOURADNICE_Y
     double Size = 0;  // VELIKOST
@@ -86,8 +89,7 @@ private:
     TVfkRadek Pending;
 };
 
-// A step of the import sequence by its progress title; a step without a body is one that this reader
-// does not make (the symbol, text, parcel and orientation-map steps plug in there).
+// A step of the import sequence by its name.
 struct TVfkStep {
     std::string Name;
     std::function<void()> Run;
@@ -104,6 +106,20 @@ struct TVfkPopEntry {
 std::string VfkBoundaryQuery(int32_t version, bool gp, bool limited);
 std::string VfkInnerQuery(int32_t version, bool gp, bool limited);
 std::string VfkBuildingQuery(int32_t version, bool gp, bool limited);
+
+// The parcel-image query of OP (OPG for the plan): with the parcel's columns from PAR (PARG) when there
+// is one; limited to the territory :KU when asked.
+std::string VfkParcelQuery(bool gp, bool withPar, bool limited);
+
+// The feature code of a symbol or text code; -1 for a code without one.
+int32_t VfkFeatureCode(int32_t code);
+// The text alignment of a reference point.
+uint8_t VfkAlignment(int32_t refPoint);
+// The style byte of a line vertex by the line style; the SBM lines and the orientation map have no style 9.
+uint8_t StyleByte(uint8_t style, bool withNine);
+constexpr int32_t UndefRadius = -2147483647;
+// A circle of three points closed by a copy of its first with the circle's geometry code.
+void CloseCircle(TElemObj& el);
 
 // One import run: the context that all reading steps share.
 class TVfkImport {
@@ -139,6 +155,46 @@ private:
     void SbmLines(bool gp);
     void BpejBoundaries();
 
+    // Symbols and texts (DataLoad_VfkSym.cpp).
+    void BuildingSymbols(bool gp);
+    void DpmSymbols(bool gp);
+    void Marks(bool gp, bool marks);
+    void Descriptions(bool gp);
+    void ControlPoints();
+    void ControlPointDescriptions();
+    void BpejDescriptions();
+    void SymbolStep(platform::TDbStatement& s, const std::string& title, uint8_t level,
+                    const std::string& typeColumn);
+    void PointSymbolStep(platform::TDbStatement& s, const std::string& title, uint8_t level);
+    void TextStep(platform::TDbStatement& s, const std::string& title, uint8_t kind,
+                  const std::string& typeColumn);
+    int32_t SymbolLookup(int32_t code, uint8_t level) const;
+    const TFeatureRec& TakeFeature(int32_t at);
+    void StartFeatured(uint8_t elt, const TFeatureRec& f);
+    uint16_t FontOf(const TFeatureRec& f);
+    double WidthRatio(const TFeatureRec& f);
+    TAbstSymbRec0 SymbolHead(const TFeatureRec& f, const TLPoint& at, double angle, double size) const;
+    void WriteSymbol(const TFeatureRec& f, const TAbstSymbRecX& body);
+    // Link attribute, marks and the element added.
+    void Finish(int64_t id, bool stavMark, uint16_t more);
+    std::string Territory(const char* column, bool needsVersion) const;
+    // Parcel images.
+    void ParcelImages();
+    void ParcelStep(platform::TDbStatement& s, const std::string& title, bool withPar);
+    void ParcelGroup(std::vector<TVfkRadek>& rows);
+    int32_t CentroidFeature(const TVfkRadek& r) const;
+    int32_t LandUseFeature(const TVfkRadek& r) const;
+    void PlaceNumberWithNeighbours(std::vector<TVfkRadek>& rows, size_t a);
+    void PlaceParcelNumber(const std::vector<TVfkRadek>& rows, size_t a, int32_t nearPpc, int32_t nearZdp);
+    void PlaceLandUse(const TVfkRadek& r, const TFeatureRec& f);
+    void OtherRows(std::vector<TVfkRadek>& rows, size_t from);
+    // Orientation map.
+    void OrientationMap();
+    void StartMapObject(const TVfkRadek& r);
+    void MapParcelNumber(const TVfkRadek& r, const TFeatureRec& f);
+    void MapVertex(const TVfkRadek& r);
+    void FinishMapObject();
+
     void StartByCode(int32_t code, int32_t stav, int32_t kontext);
     void Connection(const std::string& text);
     void LineStep(platform::TDbStatement& s, const std::string& title, int32_t idKind);
@@ -162,6 +218,10 @@ private:
     double Radius = 0;
     uint8_t Style = 0, Weight = 0;
     uint16_t LinkType = 0;
+    double LastWidthRatio = 0; // of the text before, for a feature without a size mask
+    bool Arrow = false, DruhCisl = false;
+    int64_t MapCurId = -1;
+    uint8_t LastGeo = 0;
 };
 
 } // namespace tarvo

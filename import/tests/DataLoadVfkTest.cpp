@@ -20,17 +20,33 @@
 namespace tarvo::test {
 namespace {
 
-// The line features of the codes the sample uses, behind a point feature that sorts first.
+// The line, symbol, text and centroid features of the codes the sample uses, behind a point feature
+// that sorts first.
 std::vector<TFeatureRec> VfkFeatures() {
-    return {Feat(1, Fea_Point, "Bod", 1),          Feat(10, Fea_Line, "HP 205", 205),
-            Feat(11, Fea_Line, "HP 206", 206),     Feat(12, Fea_Line, "HP 219", 219),
-            Feat(13, Fea_Line, "DPM 218", 218),    Feat(14, Fea_Line, "DPM 605", 605),
-            Feat(15, Fea_Line, "OB 217", 217),     Feat(16, Fea_Line, "ZVB 237", 237),
-            Feat(17, Fea_Line, "BPEJ", 1040, 11),  Feat(18, Fea_Line, "DPM 223", 223),
-            Feat(19, Fea_Line, "DPM 231", 231)};
+    std::vector<TFeatureRec> f = {Feat(1, Fea_Point, "Bod", 1),         Feat(10, Fea_Line, "HP 205", 205),
+                                  Feat(11, Fea_Line, "HP 206", 206),    Feat(12, Fea_Line, "HP 219", 219),
+                                  Feat(13, Fea_Line, "DPM 218", 218),   Feat(14, Fea_Line, "DPM 605", 605),
+                                  Feat(15, Fea_Line, "OB 217", 217),    Feat(16, Fea_Line, "ZVB 237", 237),
+                                  Feat(17, Fea_Line, "BPEJ", 1040, 11), Feat(18, Fea_Line, "DPM 223", 223),
+                                  Feat(19, Fea_Line, "DPM 231", 231),   Feat(20, Fea_Point, "ZDB", 404, 5),
+                                  Feat(21, Fea_Point, "BPP", 402, 7),   Feat(22, Fea_Point, "MEZ", 105, 8),
+                                  Feat(23, Fea_Point, "BDPP 411", 411), Feat(24, Fea_Point, "BDPP 420", 420),
+                                  Feat(25, Fea_Point, "BDPP 601", 601), Feat(26, Fea_Point, "ZB", 101, 8),
+                                  Feat(27, Fea_Pcb, "CB", 1016),        Feat(28, Fea_Text, "OBPEJ", 1042),
+                                  Feat(29, Fea_Text, "TPP 1005", 1005), Feat(30, Fea_Text, "TPP 1009", 1009),
+                                  Feat(31, Fea_Text, "TPP 1015", 1015), Feat(32, Fea_Centr, "PC 18", 18),
+                                  Feat(33, Fea_Centr, "PC 28", 28),     Feat(34, Fea_Text, "PPC", 1018)};
+    uint16_t idf = 40;
+    for (const uint16_t code : {304, 305, 306, 308, 316, 319, 802, 803}) {
+        const std::string name = "ZDP " + std::to_string(code);
+        f.push_back(Feat(idf++, Fea_Point, name.c_str(), code, 3));
+        f.push_back(Feat(idf++, Fea_Point, (name + " +").c_str(), code, 3));
+    }
+    return f;
 }
 
-constexpr uint16_t LinkTypes[] = {4101, 4102, 4103, 4106, 4107, 4131, 4132, 4133, 4137};
+constexpr uint16_t LinkTypes[] = {4101, 4102, 4103, 4104, 4105, 4106, 4107,
+                                  4108, 4109, 4131, 4132, 4133, 4134, 4137};
 
 class DataLoadVfkTest : public DataLoadTest {
 protected:
@@ -73,8 +89,16 @@ TEST_F(DataLoadVfkTest, SampleDatabaseBecomesTheDrawing) {
         GTEST_SKIP() << "no outside test data";
     Import(ExportVseDb(), -1);
     const std::map<uint16_t, TCount> n = ByLink();
-    const std::map<uint16_t, TCount> expected = {
-        {4101, {4884, 9801}}, {4102, {486, 982}}, {4103, {495, 990}}, {4106, {261, 2978}}, {4107, {683, 1415}}};
+    // Lines with their vertices, and the symbols, texts and centroids of the same sources (with the plan's
+    // building symbol and marks).
+    const std::map<uint16_t, TCount> expected = {{4101, {4884, 9801}},
+                                                 {4102, {486 + 58 + 1, 982}},
+                                                 {4103, {495 + 21 + 275 + 40 + 13 + 8, 990}},
+                                                 {4104, {615 + 342, 0}},
+                                                 {4105, {21 + 21, 0}},
+                                                 {4106, {261, 2978}},
+                                                 {4107, {683, 1415}},
+                                                 {4109, {72, 0}}};
     for (const auto& [link, count] : expected)
         EXPECT_EQ(n.count(link) ? n.at(link) : TCount{}, count) << link;
     EXPECT_EQ(n.count(0), 0u) << "every element is linked";
@@ -111,9 +135,9 @@ TEST_F(DataLoadVfkTest, SampleDatabaseBecomesTheDrawing) {
     EXPECT_EQ(missing, 0);
 
     // The first vertices of boundaries lie on their SOBR points.
-    platform::TDbStatement first = db.Prepare(
-        "SELECT B.SOURADNICE_X, B.SOURADNICE_Y FROM SBP S JOIN SOBR B ON B.ID = S.BP_ID "
-        "WHERE S.HP_ID = ? AND S.PORADOVE_CISLO_BODU = 1");
+    platform::TDbStatement first =
+        db.Prepare("SELECT B.SOURADNICE_X, B.SOURADNICE_Y FROM SBP S JOIN SOBR B ON B.ID = S.BP_ID "
+                   "WHERE S.HP_ID = ? AND S.PORADOVE_CISLO_BODU = 1");
     int32_t sampled = 0;
     ForEachElem([&](const TElemSeen& e) {
         const int64_t id = e.El->GetElAtrI64(4101);
@@ -158,10 +182,15 @@ TEST_F(DataLoadVfkTest, OneTerritoryLimitsTheBuildingsByTheirParcels) {
         GTEST_SKIP() << "no outside test data";
     Import(ExportVseDb(), 693936);
     std::map<uint16_t, TCount> n = ByLink();
-    EXPECT_EQ(n[4102], (TCount{443, 896}));
+    EXPECT_EQ(n[4102], (TCount{443 + 54, 896}));
     EXPECT_EQ(n[4101], (TCount{4884, 9801}));
     EXPECT_EQ(n[4107], (TCount{683, 1415}));
-    // Only the territory's points enter the list.
+    // Only the territory's points enter the list, and those of other territories that carry its marks.
+    platform::TDbConnection db(ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement marked =
+        db.Prepare("SELECT COUNT(DISTINCT D.BP_ID) FROM DPM D JOIN SOBR B ON B.ID = "
+                   "D.BP_ID WHERE D.DPM_TYPE IN ('MEZ', 'BDPP') AND B.KATUZE_KOD <> 693936");
+    ASSERT_TRUE(marked.Step());
     TXyzObj0& list = *R().XSezObj;
     int32_t others = 0;
     for (int32_t i = 0; i < list.Count(); ++i) {
@@ -170,7 +199,7 @@ TEST_F(DataLoadVfkTest, OneTerritoryLimitsTheBuildingsByTheirParcels) {
     }
     EXPECT_GT(list.Count(), 0);
     EXPECT_LT(list.Count(), 5433);
-    EXPECT_EQ(others, 0);
+    EXPECT_EQ(others, marked.ColumnInt64(0));
 }
 
 // A small database of the VFK import's tables.
@@ -178,16 +207,21 @@ std::string SmallDb(const std::string& verze, const std::string& puvod) {
     return std::string(
                "CREATE TABLE HLAVICKA (VERZE CHAR(7), PUVOD CHAR(50), POLYG SMALLINT, POLYGDATA LONGTEXT);"
                "CREATE TABLE SOBR (ID BIGINT, STAV_DAT SMALLINT, KATUZE_KOD INTEGER, CISLO_ZPMZ INTEGER, "
-               "CISLO_TL SMALLINT, CISLO_BODU BIGINT, UPLNE_CISLO BIGINT, SOURADNICE_Y FLOAT, SOURADNICE_X FLOAT, "
+               "CISLO_TL SMALLINT, CISLO_BODU BIGINT, UPLNE_CISLO BIGINT, SOURADNICE_Y FLOAT, SOURADNICE_X "
+               "FLOAT, "
                "KODCHB_KOD SMALLINT);"
                "CREATE TABLE SBP (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, BP_ID BIGINT, "
                "PORADOVE_CISLO_BODU INTEGER, OB_ID BIGINT, HP_ID BIGINT, DPM_ID BIGINT, PARAMETRY_SPOJENI "
                "CHAR(10), ZVB_ID BIGINT);"
                "CREATE TABLE HP (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPPPD_KOD BIGINT, "
                "PAR_ID_1 BIGINT, PAR_ID_2 BIGINT);"
-               "CREATE TABLE DPM (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPPPD_KOD BIGINT, "
-               "DPM_TYPE CHAR(10), KATUZE_KOD INTEGER);"
-               "CREATE TABLE ZVB (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPPPD_KOD BIGINT, "
+               "CREATE TABLE DPM (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPPPD_KOD "
+               "BIGINT, "
+               "DPM_TYPE CHAR(10), KATUZE_KOD INTEGER, SOURADNICE_Y FLOAT, SOURADNICE_X FLOAT, VELIKOST "
+               "FLOAT, "
+               "UHEL FLOAT, BP_ID BIGINT, TEXT_ LONGTEXT, VZTAZNY_BOD SMALLINT);"
+               "CREATE TABLE ZVB (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPPPD_KOD "
+               "BIGINT, "
                "KATUZE_KOD INTEGER, HJPV_ID BIGINT);"
                "INSERT INTO HLAVICKA VALUES ('") +
            verze + "', '" + puvod +
@@ -200,9 +234,11 @@ std::string SmallDb(const std::string& verze, const std::string& puvod) {
            "INSERT INTO HP VALUES (10, 0, 2, 20500, NULL, NULL), (11, 0, 2, 20500, NULL, NULL);"
            "INSERT INTO SBP VALUES (100, 0, 2, 1, 1, NULL, 10, NULL, '15', NULL),"
            "(101, 0, 2, 2, 2, NULL, 10, NULL, NULL, NULL), (102, 0, 2, 3, 3, NULL, 10, NULL, NULL, NULL),"
-           "(103, 0, 2, 1, 1, NULL, 11, NULL, '15 12.5', NULL), (104, 0, 2, 3, 2, NULL, 11, NULL, NULL, NULL);"
+           "(103, 0, 2, 1, 1, NULL, 11, NULL, '15 12.5', NULL), (104, 0, 2, 3, 2, NULL, 11, NULL, NULL, "
+           "NULL);"
            // Inner drawing of line codes with their style and weight.
-           "INSERT INTO DPM VALUES (20, 0, 2, 22345, 'X', 693936), (21, 0, 2, 23177, 'X', 693936),"
+           "INSERT INTO DPM (ID, STAV_DAT, PRIZNAK_KONTEXTU, TYPPPD_KOD, DPM_TYPE, KATUZE_KOD) VALUES "
+           "(20, 0, 2, 22345, 'X', 693936), (21, 0, 2, 23177, 'X', 693936),"
            "(22, 0, 2, 60512, 'X', 693936);"
            "INSERT INTO SBP VALUES (200, 0, 2, 1, 1, NULL, NULL, 20, NULL, NULL),"
            "(201, 0, 2, 2, 2, NULL, NULL, 20, NULL, NULL), (210, 0, 2, 1, 1, NULL, NULL, 21, NULL, NULL),"
@@ -254,21 +290,23 @@ TEST_F(DataLoadVfkTest, ConnectionsCodesAndOrigin) {
 
 // The feature of an element by its code, data state and context; lines of protected areas from SBM.
 TEST_F(DataLoadVfkTest, FeatureVariantsAndSbmLines) {
-    const TBuiltDb built(SmallDb("5.5", "ISKN") +
-                         "UPDATE HP SET STAV_DAT = 1, PRIZNAK_KONTEXTU = 3 WHERE ID = 11;"
-                         "UPDATE SBP SET STAV_DAT = 1, PRIZNAK_KONTEXTU = 3 WHERE HP_ID = 11;"
-                         "UPDATE DPM SET PRIZNAK_KONTEXTU = 1 WHERE ID = 22;"
-                         "UPDATE SBP SET PRIZNAK_KONTEXTU = 1 WHERE DPM_ID = 22;"
-                         "UPDATE DPM SET STAV_DAT = 1, PRIZNAK_KONTEXTU = 3 WHERE ID = 20;"
-                         "UPDATE SBP SET STAV_DAT = 1, PRIZNAK_KONTEXTU = 3 WHERE DPM_ID = 20;"
-                         "UPDATE ZVB SET TYPPPD_KOD = 21700;"
-                         "INSERT INTO SOBR VALUES (5, 0, 693936, 1, NULL, 0, 693936000010000, 1, 1, 3);"
-                         "INSERT INTO DPM VALUES (40, 0, 2, 21800, 'HCHU', 693936);"
-                         "CREATE TABLE SBM (PRIZNAK_KONTEXTU SMALLINT, PORADOVE_CISLO_BODU INTEGER, SOURADNICE_Y "
-                         "FLOAT, SOURADNICE_X FLOAT, OP_ID BIGINT, DPM_ID BIGINT, HBPEJ_ID BIGINT, "
-                         "PARAMETRY_SPOJENI CHAR(10));"
-                         "INSERT INTO SBM VALUES (2, 1, 700000, 1100000, NULL, 40, NULL, NULL),"
-                         "(2, 2, 700005, 1100000, NULL, 40, NULL, NULL), (2, 3, 700005, 1100005, NULL, 40, NULL, NULL);");
+    const TBuiltDb built(
+        SmallDb("5.5", "ISKN") +
+        "UPDATE HP SET STAV_DAT = 1, PRIZNAK_KONTEXTU = 3 WHERE ID = 11;"
+        "UPDATE SBP SET STAV_DAT = 1, PRIZNAK_KONTEXTU = 3 WHERE HP_ID = 11;"
+        "UPDATE DPM SET PRIZNAK_KONTEXTU = 1 WHERE ID = 22;"
+        "UPDATE SBP SET PRIZNAK_KONTEXTU = 1 WHERE DPM_ID = 22;"
+        "UPDATE DPM SET STAV_DAT = 1, PRIZNAK_KONTEXTU = 3 WHERE ID = 20;"
+        "UPDATE SBP SET STAV_DAT = 1, PRIZNAK_KONTEXTU = 3 WHERE DPM_ID = 20;"
+        "UPDATE ZVB SET TYPPPD_KOD = 21700;"
+        "INSERT INTO SOBR VALUES (5, 0, 693936, 1, NULL, 0, 693936000010000, 1, 1, 3);"
+        "INSERT INTO DPM (ID, STAV_DAT, PRIZNAK_KONTEXTU, TYPPPD_KOD, DPM_TYPE, KATUZE_KOD) VALUES "
+        "(40, 0, 2, 21800, 'HCHU', 693936);"
+        "CREATE TABLE SBM (PRIZNAK_KONTEXTU SMALLINT, PORADOVE_CISLO_BODU INTEGER, SOURADNICE_Y "
+        "FLOAT, SOURADNICE_X FLOAT, OP_ID BIGINT, DPM_ID BIGINT, HBPEJ_ID BIGINT, "
+        "PARAMETRY_SPOJENI CHAR(10));"
+        "INSERT INTO SBM VALUES (2, 1, 700000, 1100000, NULL, 40, NULL, NULL),"
+        "(2, 2, 700005, 1100000, NULL, 40, NULL, NULL), (2, 3, 700005, 1100005, NULL, 40, NULL, NULL);");
     auto line = [](uint16_t idf, uint16_t code, uint16_t topN, uint32_t mskT) {
         TFeatureRec f = Feat(idf, Fea_Line, "L", code);
         f.TopN = topN;
@@ -341,7 +379,7 @@ TEST_F(DataLoadVfkTest, WorkDrawingOpensTheDatabase) {
     EXPECT_TRUE(std::filesystem::exists(Path("db/Export_vse.QYI")));
     std::map<uint16_t, TCount> n = ByLink();
     EXPECT_EQ(n[4101], (TCount{4884, 9801}));
-    EXPECT_EQ(n[4102], (TCount{486, 982}));
+    EXPECT_EQ(n[4102], (TCount{486 + 58 + 1, 982}));
     EXPECT_EQ(n[4106], (TCount{261, 2978}));
     // The list and the elements as the record-by-record build of the list gave them.
     auto fingerprint = [&] {
@@ -350,19 +388,19 @@ TEST_F(DataLoadVfkTest, WorkDrawingOpensTheDatabase) {
         f.AddElements(R(), 2);
         return f.H;
     };
-    EXPECT_EQ(fingerprint(), 13968485555368501324u);
+    EXPECT_EQ(fingerprint(), 11091882036155224480u);
     G.reset();
 
     Broker.WorkInt = 693936;
     G = Open(db, 11, Catalogue(VfkFeatures()));
     EXPECT_EQ(platform::ExtractFileName(G->SourceName()), "693936.QY15");
     n = ByLink();
-    EXPECT_EQ(n[4102], (TCount{443, 896}));
-    EXPECT_EQ(n[4103], (TCount{495, 990}));
-    EXPECT_EQ(fingerprint(), 9781537859767534762u);
+    EXPECT_EQ(n[4102], (TCount{443 + 54, 896}));
+    EXPECT_EQ(n[4103], (TCount{495 + 349, 990}));
+    EXPECT_EQ(fingerprint(), 11985137771889784715u);
 }
 
-// The inner drawing runs its steps in their order; the symbol and text steps are slots without a body.
+// The inner drawing runs its steps in their order.
 TEST_F(DataLoadVfkTest, InnerDrawingStepsInTheirOrder) {
     if (ExportVseDb().empty())
         GTEST_SKIP() << "no outside test data";
@@ -371,16 +409,268 @@ TEST_F(DataLoadVfkTest, InnerDrawingStepsInTheirOrder) {
     Dm->OpenDb(ExportVseDb(), "");
     Ld->SetFDm1(Dm.get());
     TVfkImport imp(*Ld, *Dm);
-    std::vector<std::string> names, slots;
-    for (const TVfkStep& s : imp.InnerSteps())
-        (s.Run ? names : slots).push_back(s.Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Vnitřní kresba", "Vnitřní kresba GP", "Břemena", "Břemena GP", "Budovy",
-                                               "Budovy GP", "Chráněná území, ochranná pásma, liniové prvky",
-                                               "Chráněná území, ochranná pásma, liniové prvky GP", "Hranice BPEJ "}));
-    EXPECT_EQ(slots, (std::vector<std::string>{"Značky budov", "Značky budov GP", "Značky budov +", "Mezníky",
-                                               "Bodove značky", "Popis", "Značky budov + GP", "Mezníky GP",
-                                               "Bodove značky GP", "Popis GP", "Značky bodového pole",
-                                               "Popis bodového pole", "Popis BPEJ"}));
+    std::vector<std::string> names;
+    for (const TVfkStep& s : imp.InnerSteps()) {
+        EXPECT_TRUE(s.Run) << s.Name;
+        names.push_back(s.Name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Vnitřní kresba",
+                                               "Vnitřní kresba GP",
+                                               "Břemena",
+                                               "Břemena GP",
+                                               "Budovy",
+                                               "Budovy GP",
+                                               "Značky budov",
+                                               "Značky budov GP",
+                                               "Značky budov +",
+                                               "Mezníky",
+                                               "Bodove značky",
+                                               "Chráněná území, ochranná pásma, liniové prvky",
+                                               "Popis",
+                                               "Značky budov + GP",
+                                               "Mezníky GP",
+                                               "Bodove značky GP",
+                                               "Chráněná území, ochranná pásma, liniové prvky GP",
+                                               "Popis GP",
+                                               "Značky bodového pole",
+                                               "Popis bodového pole",
+                                               "Popis BPEJ",
+                                               "Hranice BPEJ "}));
+    std::vector<std::string> outer;
+    for (const TVfkStep& s : imp.Steps())
+        outer.push_back(s.Name);
+    EXPECT_EQ(outer, (std::vector<std::string>{"Hranice parcel", "Vnitřní kresba", "Popis parcel",
+                                               "Orientační mapa"}));
+}
+
+// The symbols, texts and parcel images of the sample, by their features.
+TEST_F(DataLoadVfkTest, SampleSymbolsTextsAndParcelNumbers) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    Import(ExportVseDb(), -1);
+    std::map<uint16_t, int32_t> byFeature;
+    int32_t arrows = 0, arrowTextAtDescription = 0, landUseOffLevel = 0, mapElements = 0;
+    platform::TDbConnection db(ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement ppc = db.Prepare("SELECT SOURADNICE_X, SOURADNICE_Y FROM OP WHERE PAR_ID = ? AND "
+                                            "OPAR_TYPE = 'PPC'");
+    ForEachElem([&](const TElemSeen& e) {
+        ++byFeature[e.Idf];
+        mapElements += (e.El->eh().EFlag & 0x0020) != 0;
+        if (e.Idf >= 40 && e.El->LvlEl() != 3)
+            ++landUseOffLevel;
+        if ((e.Idf == 32 || e.Idf == 33) && (e.El->GetPCFlag() & 32)) {
+            ++arrows;
+            ppc.Reset();
+            ppc.BindInt64(1, e.El->GetElAtrI64(4104));
+            if (ppc.Step() && std::abs(e.El->XYCTxD().X - ppc.ColumnDouble(0)) < 0.005 &&
+                std::abs(e.El->XYCTxD().Y - ppc.ColumnDouble(1)) < 0.005)
+                ++arrowTextAtDescription;
+        }
+    });
+    // The current state's, and the plan's building symbol, two "+" building symbols, 8 marks, 8 numbers
+    // and 3 land-use symbols.
+    const std::map<uint16_t, int32_t> expected = {
+        {20, 58 + 1}, {21, 21 + 2}, {22, 275 + 8}, {23, 6},  {24, 20}, {25, 14}, {26, 21},
+        {27, 21},     {28, 72},     {29, 1},       {30, 11}, {31, 1},  {34, 0}};
+    for (const auto& [idf, count] : expected)
+        EXPECT_EQ(byFeature[idf], count) << idf;
+    EXPECT_EQ(byFeature[32] + byFeature[33], 615 + 8);
+    int32_t landUse = 0, plusVariants = 0;
+    for (uint16_t idf = 40; idf < 56; ++idf)
+        (idf % 2 == 0 ? landUse : plusVariants) += byFeature[idf];
+    // The 12 land-use rows of the old state whose parcel has no number there are not the nearest to one.
+    EXPECT_EQ(landUse, 342 - 12 + 3);
+    EXPECT_EQ(plusVariants, 12);
+    EXPECT_EQ(landUseOffLevel, 0);
+    EXPECT_EQ(arrows, 59);
+    EXPECT_EQ(arrowTextAtDescription, 59);
+    EXPECT_EQ(mapElements, 0) << "the sample has no orientation map";
+}
+
+// Symbols, texts, parcel images and the orientation map of a database built in code.
+std::string SymbolDb(const std::string& puvod) {
+    return SmallDb("5.5", puvod) + KnPar +
+           "CREATE TABLE OB (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPPPD_KOD BIGINT, "
+           "SOURADNICE_Y FLOAT, SOURADNICE_X FLOAT, VELIKOST FLOAT, UHEL FLOAT, BUD_ID BIGINT, OBRBUD_TYPE "
+           "CHAR(10));"
+           "CREATE TABLE OP (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPPPD_KOD BIGINT, "
+           "SOURADNICE_Y FLOAT, SOURADNICE_X FLOAT, TEXT_ LONGTEXT, VELIKOST FLOAT, UHEL FLOAT, PAR_ID "
+           "BIGINT, "
+           "OPAR_TYPE CHAR(10), VZTAZNY_BOD SMALLINT);"
+           "CREATE TABLE POM (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPPPD_KOD BIGINT, "
+           "TEXT_ LONGTEXT, VELIKOST FLOAT, UHEL FLOAT, VZTAZNY_BOD SMALLINT, KATUZE_KOD INTEGER);"
+           "CREATE TABLE SPOM (POM_ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, "
+           "PORADOVE_CISLO_BODU "
+           "INTEGER, SOURADNICE_Y FLOAT, SOURADNICE_X FLOAT, PARAMETRY_SPOJENI CHAR(10));"
+           // 1019 is drawn as 1018; 999 has no feature.
+           "INSERT INTO DPM VALUES (60, 0, 2, 1019, 'BPP', 693936, 700001, 1100001, 1, 0, NULL, NULL, 0),"
+           "(61, 0, 2, 999, 'BPP', 693936, 700001, 1100001, 1, 0, NULL, NULL, 0),"
+           // Marks of the cancelled context on the points 1 and 2.
+           "(5001, 0, 1, 105, 'MEZ', 693936, NULL, NULL, 1, 0, 1, NULL, 0),"
+           "(5999, 0, 1, 105, 'MEZ', 693936, NULL, NULL, 1, 0, 2, NULL, 0);"
+           "INSERT INTO OB VALUES (70, 0, 3, 404, 700002, 1100002, 1, 0, 7, 'ZDB'),"
+           "(71, 0, 2, 404, 700003, 1100003, 1, 0, 8, 'ZDB');"
+           "INSERT INTO PAR (ID, STAV_DAT, PRIZNAK_KONTEXTU, KATUZE_KOD, KATUZE_KOD_PUV, DRUH_CISLOVANI_PAR, "
+           "DRUPOZ_KOD, ZPVYPA_KOD, TEL_ID) VALUES (100, 0, 2, 693936, NULL, 2, 2, 0, 5),"
+           "(101, 0, 2, 693936, NULL, 2, 2, 0, 5), (102, 0, 2, 693936, NULL, 2, 2, 0, 5),"
+           "(103, 0, 2, 693936, NULL, 2, 2, 0, 5), (104, 0, 2, 693936, NULL, 2, 2, 0, NULL);"
+           // A small number with its description and two land-use symbols at 3 m and 5 m: of a code with a
+           // "+" variant, and of one without.
+           "INSERT INTO OP VALUES (1000, 0, 2, 18, 700100, 1100100, '12', 0.25, 0, 100, 'PC', 0),"
+           "(1001, 0, 2, 1018, 700100, 1100110, '12', 1, 0, 100, 'PPC', 0),"
+           "(1002, 0, 2, 304, 700103, 1100100, NULL, 1, 0, 100, 'ZDP', 0),"
+           "(1003, 0, 2, 304, 700105, 1100100, NULL, 1, 0, 100, 'ZDP', 0),"
+           "(1010, 0, 2, 18, 700200, 1100200, '13', 0.25, 0, 101, 'PC', 0),"
+           "(1011, 0, 2, 1018, 700200, 1100210, '13', 1, 0, 101, 'PPC', 0),"
+           "(1012, 0, 2, 305, 700203, 1100200, NULL, 1, 0, 101, 'ZDP', 0),"
+           "(1013, 0, 2, 305, 700205, 1100200, NULL, 1, 0, 101, 'ZDP', 0),"
+           "(1020, 0, 2, 18, 700300, 1100300, '(125/3)', 1, 0, 102, 'PC', 0),"
+           "(1030, 0, 2, 18, 700400, 1100400, '125/12', 1, 0, 103, 'PC', 0),"
+           // A number too large for an arrow: its description stays a text.
+           "(1040, 0, 2, 18, 700500, 1100500, '14', 0.3, 0, 104, 'PC', 0),"
+           "(1041, 0, 2, 1018, 700500, 1100510, '14', 1, 0, 104, 'PPC', 0);"
+           "INSERT INTO POM VALUES (80, 0, 2, 28, '7', 0, 0, 0, 693936);"
+           "INSERT INTO SPOM VALUES (80, 0, 2, 1, 700600, 1100600, NULL);";
+}
+
+std::vector<TFeatureRec> SymbolFeatures() {
+    std::vector<TFeatureRec> f = {Feat(1, Fea_Point, "Bod", 1),
+                                  Feat(50, Fea_Point, "BPP 1018", 1018, 7),
+                                  Feat(51, Fea_Point, "ZDB", 404, 5),
+                                  Feat(52, Fea_Point, "MEZ", 105, 8),
+                                  Feat(53, Fea_Centr, "PC 18", 18),
+                                  Feat(54, Fea_Centr, "PC 19", 19),
+                                  Feat(55, Fea_Text, "PPC", 1018),
+                                  Feat(56, Fea_Point, "ZDP 304", 304, 3),
+                                  Feat(57, Fea_Point, "ZDP 304 +", 304, 3),
+                                  Feat(58, Fea_Point, "ZDP 305", 305, 3),
+                                  Feat(59, Fea_Centr, "PC 28", 28)};
+    for (TFeatureRec& x : f)
+        x.MskT.M = x.Typ == Fea_Point ? 7 : 1; // symbol 7; text mask 1
+    return f;
+}
+
+TEST_F(DataLoadVfkTest, SymbolsTextsAndParcelImages) {
+    const TBuiltDb built(SymbolDb("ISKN"));
+    OpenDrawing(SymbolFeatures(), "Z.QY15");
+    Dm = NewKnCadastralDb();
+    Dm->OpenDb(built.File, "");
+    Ld->SetFDm1(Dm.get());
+    Ld->SetWorkInt(-1);
+    Ld->Load(TImportLoader::VKFADO, R(), built.File, R().GetFileName());
+    struct TSeen {
+        uint16_t Idf = 0;
+        uint8_t Typ = 0;
+        TDPoint At, TextAt;
+        uint32_t PcFlag = 0;
+        TNParCisRec Number;
+        uint8_t PenW = 0, Lvl = 0;
+        uint16_t EFlag = 0;
+        double Height = 0, Width = 0;
+    };
+    // By the link's id: the object's own, for the parcel images the parcel's.
+    std::multimap<int64_t, TSeen> byId;
+    ForEachElem([&](const TElemSeen& e) {
+        int64_t id = -1;
+        for (const uint16_t t : {4102, 4103, 4104, 4108})
+            if (e.El->GetElAtrI64(t) != -1)
+                id = e.El->GetElAtrI64(t);
+        TSeen s{e.Idf,
+                e.Typ,
+                e.El->XYD(),
+                {},
+                e.El->GetPCFlag(),
+                {},
+                e.El->DHdr().PenW,
+                e.El->LvlEl(),
+                e.El->eh().EFlag,
+                e.El->Height(),
+                e.El->Width()};
+        if (e.Typ == 116) {
+            s.TextAt = e.El->XYCTxD();
+            e.El->ToNParCisRec(s.Number);
+        }
+        byId.emplace(id, s);
+    });
+    // The element of the id and feature.
+    auto one = [&](int64_t id, uint16_t idf) {
+        std::vector<TSeen> found;
+        for (auto [it, end] = byId.equal_range(id); it != end; ++it)
+            if (it->second.Idf == idf)
+                found.push_back(it->second);
+        EXPECT_EQ(found.size(), 1u) << id << " " << idf;
+        return found.empty() ? TSeen{} : found.front();
+    };
+    EXPECT_EQ(byId.count(60), 1u);
+    EXPECT_EQ(one(60, 50).Typ, 113) << "1019 drawn as 1018";
+    EXPECT_EQ(byId.count(61), 0u) << "no feature of 999";
+    EXPECT_EQ(one(70, 51).PenW, 3) << "a building symbol of context 3";
+    EXPECT_EQ(one(71, 51).PenW, 2);
+
+    // The small number: its text at the description, the centroid at its own point, with the arrow; the
+    // nearer land-use symbol with its feature, the farther in its "+" variant.
+    const TSeen n = one(100, 53);
+    EXPECT_EQ(n.At, (TDPoint{1100100, 700100}));
+    EXPECT_EQ(n.TextAt, (TDPoint{1100110, 700100}));
+    EXPECT_TRUE(n.PcFlag & 32);
+    EXPECT_EQ(one(100, 56).At, (TDPoint{1100100, 700103}));
+    EXPECT_EQ(one(100, 56).Lvl, 3);
+    EXPECT_EQ(one(100, 57).At, (TDPoint{1100100, 700105}));
+    EXPECT_EQ(byId.count(100), 3u) << "the description went to the arrow";
+    EXPECT_EQ(one(101, 58).At, (TDPoint{1100200, 700203}));
+    EXPECT_EQ(byId.count(101), 2u) << "no + variant of 305";
+
+    const TSeen bracket = one(102, 54);
+    EXPECT_EQ(bracket.Number.ParPodDil, 1250030) << "a number in brackets takes the code after its own";
+    EXPECT_TRUE(bracket.Number.Cflag4 & cf_Brackets);
+    EXPECT_EQ(one(103, 53).Number.ParPodDil, 1250120);
+    EXPECT_FALSE(one(103, 53).Number.Cflag4 & cf_Brackets);
+
+    const TSeen big = one(104, 53);
+    EXPECT_FALSE(big.PcFlag & 32);
+    EXPECT_EQ(big.At, (TDPoint{1100500, 700500}));
+    EXPECT_TRUE(big.PcFlag & 8192) << "a parcel without a title";
+    EXPECT_EQ(one(104, 55).Typ, 17) << "the description as a text of its own";
+
+    // The orientation map's parcel number of size 0.
+    const TSeen map = one(80, 59);
+    EXPECT_TRUE(map.EFlag & 0x0020);
+    EXPECT_TRUE(map.PcFlag & 16);
+    EXPECT_DOUBLE_EQ(map.Height, 0.02);
+    EXPECT_NEAR(map.Width, 0.02 * 0.882353, 0.01) << "stored in 0.02 steps";
+    EXPECT_EQ(map.Number.ParPodDil, 70000);
+}
+
+// Outside the office's data a mark of context 1 is cancelled unless its id ends in 999.
+TEST_F(DataLoadVfkTest, MarksOfOtherDataAreCancelledByTheirId) {
+    const TBuiltDb built(SymbolDb("GKU"));
+    OpenDrawing(SymbolFeatures(), "M.QY15");
+    Dm = NewKnCadastralDb();
+    Dm->OpenDb(built.File, "");
+    Ld->SetFDm1(Dm.get());
+    Ld->SetWorkInt(-1);
+    Ld->Load(TImportLoader::VKFADO, R(), built.File, R().GetFileName());
+    std::map<int32_t, uint16_t> flagsByY;
+    ForEachElem([&](const TElemSeen& e) {
+        if (e.Idf == 52)
+            flagsByY[int32_t(std::lround(e.El->XYD().Y))] = e.El->eh().EFlag;
+    });
+    ASSERT_EQ(flagsByY.size(), 2u);
+    EXPECT_TRUE(flagsByY[700000] & 0x1000) << "id 5001 on point 1";
+    EXPECT_FALSE(flagsByY[700010] & 0x1000) << "id 5999 on point 2";
+}
+
+TEST(VfkCodeTables, FeatureCodesAndAlignments) {
+    EXPECT_EQ(VfkFeatureCode(1019), 1018);
+    EXPECT_EQ(VfkFeatureCode(18), 18);
+    EXPECT_EQ(VfkFeatureCode(1043), 1043);
+    for (const int32_t code : {999, 17, 1044, 0, -5, 1016})
+        EXPECT_EQ(VfkFeatureCode(code), -1) << code;
+    const uint8_t expected[] = {0, 0, 16, 32, 128, 144, 160, 64, 80, 96};
+    for (int32_t i = 0; i < 10; ++i)
+        EXPECT_EQ(VfkAlignment(i), expected[i]);
+    EXPECT_EQ(VfkAlignment(10), 0);
+    EXPECT_EQ(VfkAlignment(-1), 0);
 }
 
 TEST(VfkRowGroup, GroupsByIdStateAndContext) {
@@ -402,7 +692,8 @@ TEST(VfkRowGroup, GroupsByIdStateAndContext) {
         groups.emplace_back(g.Rows.front().Id, g.Rows.size());
         firsts.push_back(g.Rows.front());
     }
-    EXPECT_EQ(groups, (std::vector<std::pair<int64_t, size_t>>{{1, 2}, {1, 1}, {0, 1}, {0, 1}, {2, 1}, {3, 600}}));
+    EXPECT_EQ(groups,
+              (std::vector<std::pair<int64_t, size_t>>{{1, 2}, {1, 1}, {0, 1}, {0, 1}, {2, 1}, {3, 600}}));
     EXPECT_EQ(firsts[0].Typ, "ABCDEFG");
     EXPECT_EQ(firsts[0].Text, "a");
     EXPECT_NEAR(firsts[0].Angle, std::numbers::pi, 1e-12);
