@@ -1,6 +1,7 @@
-// A VFK work database made into a work drawing (open kind 11, all territories), for the work database of
-// the sample export and for one of ten times its size, both made outside the timing; beside the floor of
-// running the reader's queries and reading every row through the database layer. The larger database
+// A VFK work database made into a work drawing (open kind 11, all territories) with its lines, symbols,
+// texts and parcel numbers, for the work database of the sample export and for one of ten times its size,
+// both made outside the timing; beside the floor of running the reader's queries and reading every row
+// through the database layer. The larger database
 // holds ten copies of every row with all identifiers and references shifted per copy, and the
 // territories moved to other codes per copy, so that the copies stay apart as ten exports would.
 #include "bench/BenchPaired.h"
@@ -8,7 +9,8 @@
 #include "cadastre/vfk/VfkPorts.h"
 #include "cadastre/vfk/tests/VfkTestData.h"
 #include "import/DataLoad.h"
-#include "import/DataLoad_Vfk.h" // the reader's line queries
+#include "import/DataLoad_Vfk.h" // the reader's line and parcel queries
+#include "import/tests/VfkCatalogue.h"
 #include "platform/Db.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h"
@@ -67,7 +69,8 @@ public:
         for (const std::string& t : db.Tables()) {
             const std::vector<std::string> cols = db.Columns(t);
             const bool keyed = std::find(cols.begin(), cols.end(), "ID") != cols.end();
-            if (!keyed && std::none_of(cols.begin(), cols.end(), [](const std::string& c) { return c.ends_with("_ID"); }))
+            if (!keyed && std::none_of(cols.begin(), cols.end(),
+                                       [](const std::string& c) { return c.ends_with("_ID"); }))
                 continue; // the code lists
             platform::TDbStatement kind = db.Prepare("SELECT typeof(" + std::string(keyed ? "ID" : "1") +
                                                      ") FROM \"" + t + "\" LIMIT 1");
@@ -82,12 +85,12 @@ public:
                     const bool id = c == "ID" || c.ends_with("_ID") || c == "PAR_ID_1" || c == "PAR_ID_2";
                     const std::string q = "\"" + c + "\"";
                     values += values.empty() ? "" : ", ";
-                    values += id                        ? q + " + " + std::to_string(k) + "000000000000"
+                    values += id                            ? q + " + " + std::to_string(k) + "000000000000"
                               : c.starts_with("KATUZE_KOD") ? q + " + " + std::to_string(k) + "000"
                                                             : q;
                 }
-                db.Exec("INSERT INTO \"" + t + "\" SELECT " + values + " FROM \"" + t + "\" WHERE rowid <= " +
-                        originals);
+                db.Exec("INSERT INTO \"" + t + "\" SELECT " + values + " FROM \"" + t +
+                        "\" WHERE rowid <= " + originals);
             }
         }
         db.Exec("COMMIT");
@@ -102,21 +105,6 @@ const TVfkDatabases& Databases() {
     return d;
 }
 
-// The catalogue of the sample's line codes.
-std::vector<TFeatureRec> Features() {
-    auto f = [](uint16_t idf, uint8_t typ, uint16_t code, uint8_t lvl = 0) {
-        TFeatureRec r = test::Feature(idf, typ, "F");
-        r.StatX = 1;
-        r.LyxFea = code;
-        if (lvl != 0)
-            r.Lvl = lvl;
-        return r;
-    };
-    return {f(1, Fea_Point, 1),  f(10, Fea_Line, 205), f(11, Fea_Line, 206), f(12, Fea_Line, 219),
-            f(13, Fea_Line, 218), f(14, Fea_Line, 605), f(15, Fea_Line, 217), f(16, Fea_Line, 237),
-            f(17, Fea_Line, 1040, 11)};
-}
-
 // The work drawing's environment with the program's loader and data module.
 class TVfkDrawingSetup : public test::WorkGdsTest {
 public:
@@ -124,7 +112,7 @@ public:
         SetUp();
         WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
         WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
-        Cat = Catalogue(Features());
+        Cat = Catalogue(test::VfkFeatures());
         Broker.WorkInt = -1;
     }
     ~TVfkDrawingSetup() override { TearDown(); }
@@ -160,6 +148,14 @@ int64_t Floor(const std::string& db) {
         VfkBuildingQuery(5, false, false),
         "SELECT H.*, M.* FROM HBPEJ H JOIN SBM M ON H.ID = M.HBPEJ_ID ORDER BY H.STAV_DAT, "
         "H.PRIZNAK_KONTEXTU, M.HBPEJ_ID, M.PORADOVE_CISLO_BODU",
+        // The symbols, texts and parcel images.
+        "SELECT * FROM OB WHERE OBRBUD_TYPE = 'ZDB' ORDER BY ID",
+        "SELECT * FROM DPM WHERE DPM_TYPE IN ('BPP', 'MEZ', 'BDPP', 'TPP') ORDER BY ID",
+        "SELECT C.*, B.UPLNE_CISLO, B.SOURADNICE_Y, B.SOURADNICE_X, B.KODCHB_KOD FROM OBBP C LEFT JOIN SOBR "
+        "B ON "
+        "B.ID = C.BP_ID ORDER BY C.ID",
+        "SELECT * FROM OBPEJ ORDER BY ID",
+        VfkParcelQuery(false, true, false),
     };
     int64_t values = 0;
     for (const std::string& q : queries) {

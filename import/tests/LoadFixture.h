@@ -4,6 +4,8 @@
 
 #include "workdrawing/tests/QydBuilder.h"
 
+#include "import/tests/VfkCatalogue.h" // Feat
+
 #include "foundation/SIGLIB_CodePage.h"
 #include "import/DataLoad.h"
 #include "store/DWorkObj.h"
@@ -23,16 +25,6 @@ inline void PrintTo(const TDPoint& p, std::ostream* os) {
 } // namespace tarvo
 
 namespace tarvo::test {
-
-// A feature of the translation table: usable (StatX bit 0), with its code of the older product line.
-inline TFeatureRec Feat(uint16_t idf, uint8_t typ, const char* name, uint16_t lyxFea = 0, uint8_t lvl = 0) {
-    TFeatureRec f = Feature(idf, typ, name);
-    f.StatX = 1;
-    f.LyxFea = lyxFea;
-    if (lvl != 0)
-        f.Lvl = lvl;
-    return f;
-}
 
 // An element as the tests compare it.
 struct TElemSeen {
