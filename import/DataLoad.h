@@ -39,8 +39,12 @@ class TFeatureQYD;
 class TMemRec;
 struct TDgnArcR;
 struct TDgnFeatureRec;
+struct TFeatureRec;
 struct TPartElemRec;
 struct TVfkSezRecN;
+namespace platform {
+class TXmlNode;
+}
 
 #pragma pack(push, 1)
 
@@ -188,6 +192,25 @@ public:
     // a shapefile only with the shapefile's name given.
     void FindParcIdf(const std::string& shapeFile = {});
 
+    // Any GML file: points, curves and surfaces of three fixed features, coloured by the groups of the
+    // document's structure (DataLoad_Gml.cpp).
+    void LoadGml(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+
+    // The GML element builders: one node of GML geometry becomes one element of the target store, which
+    // is then the store's current element buffer. The result is the element's number, or -1 for a node
+    // without readable geometry, -2 for a line of fewer than 2 positions, -3 for a line the store refused,
+    // -10 for an area of more than 3000 positions and the area codes of ArealFromLine. typAtr 0 adds no
+    // attribute; upravenyAtribut below 255 replaces the feature's pen and fill colours.
+    int64_t gmlPridejZnacku(platform::TXmlNode msElem, uint16_t geomIDF, int64_t hodnotaAtr, uint16_t typAtr,
+                            uint8_t upravenyAtribut);
+    int64_t gmlPridejLineString(platform::TXmlNode msElem, uint16_t geomIDF, int64_t hodnotaAtr,
+                                uint16_t typAtr, uint8_t upravenyAtribut);
+    int64_t gmlPridejAreal(platform::TXmlNode msElem, uint16_t geomIDF, int64_t hodnotaAtr, uint16_t typAtr,
+                           uint8_t upravenyAtribut);
+    // A text at the point of the node's GML Point; -1 for an empty text.
+    int64_t gmlPridejText(platform::TXmlNode msElem, uint16_t geomIDF, int64_t hodnotaAtr, uint16_t typAtr,
+                          uint8_t uchyt, const std::string& popisek);
+
     // A best match of the point matching: distance and list index + 1 (-1 none).
     struct TSezMatch {
         double dist = 1e100;
@@ -248,6 +271,18 @@ private:
     void JoinParcelGroup(TPartElemRec* g, size_t n);
     void JoinLabel(int32_t parcel, int32_t label);
     int32_t FindSezBodIn(const TLPoint& p, const int32_t* z);
+    // The feature of that name in the target catalogue, 0 when it has none.
+    uint16_t IdfByName(std::string_view name);
+    // The feature made current for a builder; a feature the catalogue lacks reads as the null feature.
+    const TFeatureRec& gmlFeature(uint16_t geomIDF);
+    // The store's current element buffer replaced by a new empty element of the type code.
+    TElemObj& gmlNovyPrvek(uint8_t typ);
+    // The current vertex of a GML position (stored integers, height in centimetres) with the feature's
+    // pen style, completed from the drawing's list.
+    void gmlVrchol(const TDPoint3D& p, uint8_t geo, uint8_t penS);
+    int64_t gmlPridat(TElemObj& el, int64_t hodnotaAtr, uint16_t typAtr);
+    // The end of an XML import: the drawing's point list created when missing, and opened.
+    void PripojSeznam(TAbstractRepos& r);
     bool TakeBest(int32_t id);
 
     std::vector<std::string> FPrnList;
