@@ -23,7 +23,7 @@
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
-#include "shell/app/DxfImport.h"
+#include "shell/app/DrawingImport.h"
 #include "shell/app/MpMain.h"
 
 #include <QApplication>

@@ -15,6 +15,7 @@
 #include "pointlists/DGdsSez1.h"
 #include "raster/DGdsRas.h"
 #include "shell/OpenByExt.h"
+#include "shell/app/DrawingImport.h"
 #include "workdrawing/DWorkGds.h"
 
 namespace tarvo {
@@ -22,6 +23,7 @@ namespace tarvo {
 namespace {
 
 constexpr uint32_t ModeReference = 64, ModeDgnEdit = 34, ModeListEdit = 66;
+constexpr int32_t otImportGml = 20; // the work drawing's open kind of a GML file
 constexpr uint8_t ListNumberKind = 6;
 
 template <class T> TGDSource* Adopt(TGDBroker& broker, std::unique_ptr<T> source) {
@@ -66,6 +68,10 @@ void RegisterOpenRows(TOpenTable& table) {
         });
     for (const char* ext : {".XYZ", ".XYZ2", ".XY15"})
         table.Register(ext, CoordinateList);
+    // A GML file is imported into a new work drawing beside it.
+    table.Register(".GML", [](TGDBroker& broker, const std::string& file, bool) {
+        return Adopt(broker, ImportNewDrawing(file, otImportGml, {}));
+    });
     table.Register(".DXF", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, TGdsDxf::CreateObj(&broker, ModeReference, file));
     });

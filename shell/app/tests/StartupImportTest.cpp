@@ -1,5 +1,5 @@
-// The DXF import as the running program offers it: the command's two dialogs, the new work drawing
-// beside the DXF file as a layer of the map, drawn.
+// The imports as the running program offers them: the DXF command's two dialogs, a GML file opened by
+// its name; the new work drawing beside the file as a layer of the map, drawn.
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Files.h"
@@ -10,6 +10,7 @@
 #include "store/FeatObj.h"
 #include "store/FeatQyd.h"
 #include "store/tests/ReposFixture.h"
+#include "tools/NovyQyd.h"
 #include "workdrawing/DWorkGds.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
@@ -17,8 +18,14 @@
 #include <gmock/gmock.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <map>
+
+#include <zlib.h>
 
 namespace tarvo::test {
 namespace {
@@ -93,6 +100,54 @@ TEST_F(StartupImportTest, TheCommandImportsADxfDrawingIntoANewDrawingShownInTheM
                                                       "Import kresby DXF", "Převodní tabulka objektů DXF",
                                                       "Výkres " + qyd + " je otevřen", ::testing::_));
     EXPECT_TRUE(platform::FileExists(platform::ChangeFileExt(qyd, ".qyi"))) << "the import's protocol";
+}
+
+// A GML file opened like any drawing is imported into a new drawing of the three fixed features, after
+// the new-drawing dialog, answered here with a locality.
+TEST_F(StartupImportTest, OpeningAGmlFileImportsItIntoANewDrawing) {
+    std::string xml;
+    gzFile in = gzopen(TARVO_TESTDATA "/cuzk-ruian-vfr/ST_ZKSH.xml.gz", "rb");
+    char buf[4096];
+    for (int n; in && (n = gzread(in, buf, sizeof buf)) > 0;)
+        xml.append(buf, size_t(n));
+    if (in)
+        gzclose(in);
+    const std::string gml = Home.Write("kresby/zmeny.gml", xml);
+    const TBuf cat = CatalogueBodyOf(
+        {Usable(1, Fea_Area, "Lokalita A"), Usable(2, Fea_Line, "x_1"), Usable(3, Fea_Point, "KRIZEK")});
+    Home.Write("inst/LyxFeat.bin", std::string(cat.begin(), cat.end()));
+    const std::string qyd = platform::SideFileName(gml, ".QYD");
+    std::map<uint16_t, int32_t> counts;
+    bool opened = false, drawn = false;
+    QImage image;
+    const int rc = Run([&](TMainForm& main) {
+        FilesCtx().DefaultInstallDirs = Home.Path + "/inst";
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* d = dynamic_cast<TFNovyQyd*>(QApplication::activeModalWidget())) {
+                answer.stop();
+                d->meLokalita->setText("TEST");
+                d->BtnOK->click();
+            }
+        });
+        answer.start(10);
+        opened = main.Open().OpenFileMru(gml, false);
+        main.Open().ShowOpenedData();
+        if (auto* poly = dynamic_cast<TGdsPoly*>(Layer(qyd)); poly && poly->Repos()) {
+            TAbstractRepos& r = *poly->Repos();
+            r.StartObjekty(NoLimits(), true, r.wSt);
+            while (r.NextObjektRO(r.wSt))
+                if (const uint16_t idf = r.wSt.ActObj->IdfEl(); idf >= 1 && idf <= 3)
+                    ++counts[idf];
+        }
+        drawn = ShownMapWindow(main, image) != nullptr;
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(counts, (std::map<uint16_t, int32_t>{{1, 1}, {3, 3}}));
+    EXPECT_TRUE(drawn);
 }
 
 // Without a catalogue nothing is made; a cancelled dialog asks nothing further.

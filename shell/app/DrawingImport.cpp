@@ -1,4 +1,4 @@
-#include "shell/app/DxfImport.h"
+#include "shell/app/DrawingImport.h"
 
 #include "display/DGBroker.h"
 #include "foundation/DSysUtil_Files.h"   // FindLyxFeatFile, FileExtVersion
@@ -40,6 +40,35 @@ TFileDialogSpec Dialog(const char* title, const char* ext, const char* filter, c
     return spec;
 }
 
+} // namespace
+
+std::unique_ptr<TGdsPoly> ImportNewDrawing(const std::string& file, int32_t kind, const std::string& featureTable) {
+    TMainPom& pom = MainPom();
+    const std::string catalogue = FindLyxFeatFile();
+    if (catalogue.empty()) {
+        ShellDialogs().ShowMessage(std::string("Nenalezen soubor\r") + "LyxFeat.bin");
+        return nullptr;
+    }
+    const std::string target = platform::SideFileName(platform::ExpandFileName(file), ".QYD");
+    if (pom.GDB->FindSourceName(target) >= 0) {
+        ShellDialogs().ShowMessage(platform::Format("Výkres %s je otevřen", {target}));
+        return nullptr;
+    }
+    if (platform::FileExists(target) &&
+        ShellDialogs().MessageDlg(nullptr, "Dotaz", platform::Format("Přepsat výkres %s ?", {target}),
+                                  TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
+        return nullptr;
+    InitDataLoadPar(FileExtVersion(".QYD"), 3, false);
+    RecordsCtx().DataLoadPar.JmFea = featureTable;
+    auto drawing =
+        TGdsPoly::CreateObj(pom.GDB.get(), file, catalogue, kind, ss_qyd, false, RecordsCtx().DataLoadPar, true);
+    if (drawing)
+        pom.DataPath = platform::ExtractFilePath(target);
+    return drawing;
+}
+
+namespace {
+
 bool ImportDrawing(const TImportCommand& c) {
     TMainPom& pom = MainPom();
     const std::optional<std::string> file = ShellDialogs().OpenFileName(Dialog(c.Title, c.Ext, c.Filter, pom.DataPath));
@@ -49,27 +78,8 @@ bool ImportDrawing(const TImportCommand& c) {
         Dialog(c.TableTitle, "FED", "Převodní tabulka (*.fed *.FED)", platform::ExtractFilePath(*file)));
     if (!table)
         return false;
-    const std::string catalogue = FindLyxFeatFile();
-    if (catalogue.empty()) {
-        ShellDialogs().ShowMessage(std::string("Nenalezen soubor\r") + "LyxFeat.bin");
-        return false;
-    }
-    // The new drawing takes the file's name; one that is open stays as it is, one on the disk only
-    // goes when the user agrees.
-    const std::string target = platform::SideFileName(platform::ExpandFileName(*file), ".QYD");
-    if (pom.GDB->FindSourceName(target) >= 0) {
-        ShellDialogs().ShowMessage(platform::Format("Výkres %s je otevřen", {target}));
-        return false;
-    }
-    if (platform::FileExists(target) &&
-        ShellDialogs().MessageDlg(nullptr, "Dotaz", platform::Format("Přepsat výkres %s ?", {target}),
-                                  TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
-        return false;
-    InitDataLoadPar(FileExtVersion(".QYD"), 3, false);
-    RecordsCtx().DataLoadPar.JmFea = *table;
     try {
-        auto drawing = TGdsPoly::CreateObj(pom.GDB.get(), *file, catalogue, c.Kind, ss_qyd, false,
-                                           RecordsCtx().DataLoadPar, true);
+        auto drawing = ImportNewDrawing(*file, c.Kind, *table);
         if (!drawing)
             return false;
         pom.GDB->InsertComponent(std::move(drawing));
@@ -77,7 +87,6 @@ bool ImportDrawing(const TImportCommand& c) {
         ShellDialogs().ShowMessage(e.what());
         return false;
     }
-    pom.DataPath = platform::ExtractFilePath(target);
     return true;
 }
 

@@ -1,0 +1,24 @@
+// The main window's imports of foreign files into new work drawings beside them, with the program's
+// feature catalogue: a DXF or DGN drawing with its table of features chosen in dialogs, and the XML
+// exchange files (GML, VFZE) opened by their extension.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tarvo {
+
+class TGdsPoly;
+
+// True when the new drawing joined the map's layers. A cancelled dialog gives false without a word; a
+// missing catalogue, a refused overwrite or an error of the import is shown and gives false.
+bool ImportDxfDrawing();
+bool ImportDgnDrawing();
+
+// The file imported by the work drawing's open kind into a new drawing named like it (".QYD"), with the
+// feature table given (none: no table). A drawing of that name that is open stays as it is and one on
+// the disk only goes when the user agrees; these and a missing catalogue are shown and give none.
+std::unique_ptr<TGdsPoly> ImportNewDrawing(const std::string& file, int32_t kind, const std::string& featureTable);
+
+} // namespace tarvo
