@@ -144,13 +144,7 @@ TEntita* TFytGds::GetFirstElemPrim() {
         DrawObject(0);
     }
     DrawQueued();
-    if (DelatTecky) {
-        SetPunktAttr(5, TDispHdr{uint8_t(v->FCerneOkno ? 14 : 9), 1, 0, 0, 0, 1}, 0, 0, 0.7);
-        for (const TDPoint& p : Tecky)
-            DrawPunkt(ToScrD(p));
-        FlushCash();
-    }
-    Tecky.clear();
+    DrawGreVertexDots(*this, Tecky);
     return nullptr;
 }
 

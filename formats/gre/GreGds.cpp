@@ -252,15 +252,18 @@ TEntita* TGreGds::GetFirstElemPrim() {
         DrawGreElement(0);
         FlushCash();
     }
-    if (DelatTecky) {
-        TDispHdr h{uint8_t(v->FCerneOkno ? 14 : 9), 1, 0, 0, 0, 1};
-        SetPunktAttr(5, h, 0, 0, 0.7);
+    DrawGreVertexDots(*this, Tecky);
+    return nullptr;
+}
+
+void DrawGreVertexDots(TGDSourceV& G, std::vector<TDPoint>& Tecky) {
+    if (G.DelatTecky && G.CurrentView) {
+        G.SetPunktAttr(5, TDispHdr{uint8_t(G.CurrentView->FCerneOkno ? 14 : 9), 1, 0, 0, 0, 1}, 0, 0, 0.7);
         for (const TDPoint& p : Tecky)
-            DrawPunkt(ToScrD(p));
-        FlushCash();
+            G.DrawPunkt(G.ToScrD(p));
+        G.FlushCash();
     }
     Tecky.clear();
-    return nullptr;
 }
 
 void TGreGds::ResetDhd(uint16_t Mode) {

@@ -51,6 +51,9 @@ void SetGreSwitches(TGDSourceV& G, TGDView& v, const TKatCol* Levels, uint8_t& S
 // The level table of a view parameter: made from the drawing's colour file, copied, freed, and edited
 // (Typ 1) in the level-colour editor, which marks the parameter changed.
 void ServeGreLevels(TViewParBlocks<TKatCol>& Blocks, TGdsVParam* Par, int32_t Typ, const std::string& Drawing);
+// The collected vertices as dots (marker 5 of 0.7 mm, colour 14 on a black view, else 9) when G draws
+// them; the list emptied.
+void DrawGreVertexDots(TGDSourceV& G, std::vector<TDPoint>& Tecky);
 // A box of source coordinates in integer millimetres.
 tLimita GreFileLim(const TDRect& r);
 // The level table of a view is the readers' filter only while a layer works with it.

@@ -58,19 +58,8 @@ int main(int argc, char** argv) {
     if (!box.isNull()) {
         std::printf("  polyline box %d,%d %dx%d\n", box.left(), box.top(), box.width(), box.height());
         Check(box.width() > 20 && box.height() > 20, "the polyline runs across the map");
-        const QString pid = QString::number(program.processId());
-        FocusMainWindow(program);
-        Xdotool({"key", "ctrl+i"});
-        const QString info = WaitForWindowNamed(pid, QString::fromUtf8("Informace o objektu"));
-        Check(!info.isEmpty(), "Ctrl+I shows the window \"Informace o objektu\"");
-        Xdotool({"windowmove", "--sync", info, "0", "760"});
-        Settle();
         // The polyline's end at (120, 120) m: the top right of its box.
-        Xdotool({"mousemove", QString::number(box.right() - 1), QString::number(box.top() + 1), "click", "1"});
-        Settle(1000);
-        GrabScreen().save(kept + "info.png");
-        const QString text = CopiedText(info);
-        std::printf("  the window's text:\n%s\n", text.toUtf8().constData());
+        const QString text = InfoTextAt(program, {box.right() - 1, box.top() + 1}, kept + "info.png");
         Check(text.startsWith("1 - ") && text.contains("VYKRES.GRN"), "the window names the drawing");
         Check(text.contains(QString::fromUtf8("Hl=-1 P_lineKT2 El_Index=2")), "it lists the element's lines");
     }

@@ -21,7 +21,6 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
@@ -35,20 +34,8 @@ int main(int argc, char** argv) {
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-infotool-";
     QProcess program;
     const QRect box = StartOnTheKnownLine(program, tarvo, home.path(), channel, kept + "start.png");
-    const QString pid = QString::number(program.processId());
-    FocusMainWindow(program);
-    Xdotool({"key", "ctrl+i"});
-    const QString info = WaitForWindowNamed(pid, QString::fromUtf8("Informace o objektu"));
-    Check(!info.isEmpty(), "Ctrl+I shows the window \"Informace o objektu\"");
-    // The window below the main window, off the map.
-    Xdotool({"windowmove", "--sync", info, "0", "760"});
-    Settle();
     // The line's end at the world origin: the top right of its box.
-    Xdotool({"mousemove", QString::number(box.right() - 1), QString::number(box.top() + 1), "click", "1"});
-    Settle(1000);
-    GrabScreen().save(kept + "info.png");
-    const QString text = CopiedText(info);
-    std::printf("  the window's text:\n%s\n", text.toUtf8().constData());
+    const QString text = InfoTextAt(program, {box.right() - 1, box.top() + 1}, kept + "info.png");
     Check(text.startsWith("1 - ") && text.contains("line.POG"), "the window names the drawing of the object");
     Check(text.contains(QString::fromUtf8("\n 115     : Hladina=10 Ind.elem=")),
           "it lists the line's type, level and element number");

@@ -113,6 +113,24 @@ QString CopiedText(const QString& window) {
     return QGuiApplication::clipboard()->text();
 }
 
+QString InfoTextAt(const QProcess& program, const QPoint& at, const QString& shot) {
+    FocusMainWindow(program);
+    Xdotool({"key", "ctrl+i"});
+    const QString info = WaitForWindowNamed(QString::number(program.processId()), QString::fromUtf8("Informace o objektu"));
+    Check(!info.isEmpty(), "Ctrl+I shows the window \"Informace o objektu\"");
+    if (info.isEmpty())
+        return {};
+    // The window below the main window, off the map.
+    Xdotool({"windowmove", "--sync", info, "0", "760"});
+    Settle();
+    Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    Settle(1000);
+    GrabScreen().save(shot);
+    const QString text = CopiedText(info);
+    std::printf("  the window's text:\n%s\n", text.toUtf8().constData());
+    return text;
+}
+
 QString PrepareHome(const QString& home) {
     const QString docs = home + "/Documents/OrvanCz/tarvo";
     QDir().mkpath(docs);

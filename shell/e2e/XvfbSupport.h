@@ -48,6 +48,11 @@ void Settle(int ms = 600);
 // The first visible window of the process whose caption starts so; empty when none shows within the time.
 QString WaitForWindowNamed(const QString& pid, const QString& name, int ms = 10000);
 
+// Ctrl+I in the main window, the window "Informace o objektu" moved below it, and a click at the screen
+// point; the window's text (empty, the check failed, when the window does not show). The screen after the
+// click is saved as shot.
+QString InfoTextAt(const QProcess& program, const QPoint& at, const QString& shot);
+
 // A window's text as the user copies it: a click into it, select all, copy; read from the clipboard.
 QString CopiedText(const QString& window);
 
