@@ -178,6 +178,23 @@ bool TGDSourceD::SetDhdr(TDgnElement*, bool) {
     return false;
 }
 
+void TGDSourceD::ModeColours(const TDgnElFeatRec& User, uint8_t& Col, uint8_t& Fill, uint16_t& Style) const {
+    switch (ActMode) {
+    case 1:
+        Col = 255;
+        Style = 0;
+        break;
+    case 2:
+        Col = Fill = hil_pen1;
+        break;
+    case 3:
+        Col = User.Col != 0 ? User.Col : 127;
+        break;
+    default:
+        break;
+    }
+}
+
 std::string TGDSourceD::FObjGetElemText(TDgnElement*) {
     return {};
 }

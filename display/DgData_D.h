@@ -97,6 +97,10 @@ public:
     // Slot 25 for DGN elements: sets Dhd from the element and says whether it is drawn.
     using TGDSource::SetDhdr;
     virtual bool SetDhdr(TDgnElement* El, bool Plosny);
+    // The pen colour, fill colour and pen style of an element in the drawing modes of ActMode that
+    // override them: 1 erases (colour 255, solid), 2 highlights (hil_pen1), 3 shows the user colour
+    // (127 for colour 0); other modes leave them.
+    void ModeColours(const TDgnElFeatRec& User, uint8_t& Col, uint8_t& Fill, uint16_t& Style) const;
     // Slot 59 for DGN text elements.
     using TGDSource::FObjGetElemText;
     virtual std::string FObjGetElemText(TDgnElement* El);

@@ -109,20 +109,7 @@ bool TGDSCelZnb_::SetDhdr(TDgnElement* El, bool Plosny) {
         KompStat &= static_cast<uint8_t>(~KompFill2);
         return true;
     }
-    switch (ActMode) {
-    case 1:
-        col = 255;
-        st = 0;
-        break;
-    case 2:
-        col = bru = hil_pen1;
-        break;
-    case 3:
-        col = U.Col != 0 ? U.Col : 127;
-        break;
-    default:
-        break;
-    }
+    ModeColours(U, col, bru, st);
     if (AFill) {
         if (El->ElKom && El->ElHole)
             bru = NoBrushColour;

@@ -371,20 +371,7 @@ bool TGdsDgn::SetDhdr(TDgnElement* El, bool Plosny) {
         }
         KompStat &= static_cast<uint8_t>(~KompFill2);
     } else {
-        switch (ActMode) {
-        case 1:
-            col = 255;
-            st = 0;
-            break;
-        case 2:
-            col = fcol = hil_pen1;
-            break;
-        case 3:
-            col = U.Col != 0 ? U.Col : 127;
-            break;
-        default:
-            break;
-        }
+        ModeColours(U, col, fcol, st);
         if (AFill) {
             BruCol = El->ElKom && El->ElHole ? NoFillColour : fcol;
             if (El->ElFill == 1)

@@ -60,28 +60,9 @@ std::string TextCellKey(const TDgnElement& El) {
 }
 
 int32_t KeypadPosition(uint8_t Just) {
-    switch (Just) {
-    case 0: // left top
-        return 7;
-    case 1: // left centre
-        return 4;
-    case 2: // left bottom
-        return 1;
-    case 6: // centre top
-        return 8;
-    case 7: // centre
-        return 5;
-    case 8: // centre bottom
-        return 2;
-    case 12: // right top
-        return 9;
-    case 13: // right centre
-        return 6;
-    case 14: // right bottom
-        return 3;
-    default:
-        return 0;
-    }
+    // Justifications 0 to 2 are left top, centre and bottom, 6 to 8 the centre's, 12 to 14 the right's.
+    static constexpr std::array<int8_t, 15> Pad = {7, 4, 1, 0, 0, 0, 8, 5, 2, 0, 0, 0, 9, 6, 3};
+    return Just < Pad.size() ? Pad[Just] : 0;
 }
 
 TLPoint TextCellPoint(const TLPoint& Origin, uint8_t Just, double LengthMult, double HeightMult,
