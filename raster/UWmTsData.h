@@ -193,11 +193,36 @@ public:
     void SetXmlCapabilities(const std::string& Value);
     void Clear();
 
+    // Chooses the S-JTSK tile matrix set and the tile format (JPEG, else PNG), and opens the cache in
+    // Dir named after the layer; false when the layer cannot be shown so. Active tells whether the
+    // cache has a GetTile address.
+    bool GetJtskCRS(const std::string& Dir);
+    bool Active() const { return FActive; }
+    // One tile of the first level at its matrix's corner, in the server's coordinates; empty when not
+    // active.
+    TDRect GetExtents() const;
+    // The tile's corners in the server's coordinates; the result of TestTileColRow, the corners set
+    // only for 0.
+    int32_t TileColRowToLeftTop(const TWmtsTileKey& Key, TDPoint& LT, TDPoint& BR) const;
+    // The GetTile command of the tile in the chosen format.
+    std::string GetTileStr(const TWmtsTileKey& Key) const;
+
     std::vector<TTileMatrixSet> FTileMatrix;
     std::string XGet_Tile;
     TWmTsLayer FLayer;
     std::string Title, SERVICETYPE, SERVICETYPEVERSION;
     TWmTsCash Cash; // its header takes the layer identifier
+    std::string ActCrs;        // the tile matrix set in use
+    TRasTyp ActRasTyp = rext_None;
+    std::string RasFormat, RasExt;
+
+private:
+    bool FActive = false;
 };
+
+// The level for a view of the scale (the view's scale times a level's scale denominator gives c): the
+// last level with c >= 1 or the first finer one, whichever has c nearer to 1 (the finer on a tie); the
+// finest when no level is finer than the view.
+int32_t WmTsLevelFor(const TTileMatrixRecs& Levels, double Scale);
 
 } // namespace tarvo

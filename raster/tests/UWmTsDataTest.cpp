@@ -189,17 +189,18 @@ namespace {
 
 // A WMTS document with two layers (the second linking two sets) and the S-JTSK set of three matrices;
 // Id is the identifier of the set's matrices and of the limits.
-std::string WmtsCaps(const std::string& matrixId = "", const std::string& limitsId = "") {
+std::string WmtsCaps(const std::string& matrixId = "", const std::string& limitsId = "", int first = 0,
+                     const std::string& format = "image/jpeg") {
     std::string matrices, limits;
     for (int i = 0; i < 3; ++i) {
-        const std::string id = matrixId + std::to_string(i);
+        const std::string id = matrixId + std::to_string(first + i);
         matrices += "<TileMatrix><ows:Identifier>" + id + "</ows:Identifier><ScaleDenominator>" +
                     std::to_string(3571428.5714285714 / (1 << i)) +
                     "</ScaleDenominator><TopLeftCorner>-925000  -920000</TopLeftCorner><TileWidth>256</TileWidth>"
                     "<TileHeight>256</TileHeight><MatrixWidth>" +
                     std::to_string(3 + i * (i + 1)) + "</MatrixWidth><MatrixHeight>" + std::to_string(3 + 2 * i) +
                     "</MatrixHeight></TileMatrix>";
-        limits += "<TileMatrixLimits><TileMatrix>" + limitsId + std::to_string(i) +
+        limits += "<TileMatrixLimits><TileMatrix>" + limitsId + std::to_string(first + i) +
                   "</TileMatrix><MinTileRow>0</MinTileRow><MaxTileRow>" + std::to_string(2 + 2 * i) +
                   "</MaxTileRow><MinTileCol>1</MinTileCol><MaxTileCol>" + std::to_string(2 + 2 * i) +
                   "</MaxTileCol></TileMatrixLimits>";
@@ -216,7 +217,8 @@ std::string WmtsCaps(const std::string& matrixId = "", const std::string& limits
            "<Contents><Layer><ows:Title>First</ows:Title><ows:Identifier>first</ows:Identifier>"
            "<Format>image/png</Format><TileMatrixSetLink><TileMatrixSet>other</TileMatrixSet></TileMatrixSetLink>"
            "</Layer><layer><ows:Title>Grid</ows:Title><ows:Identifier>grid</ows:Identifier>"
-           "<Style isDefault=\"true\"><ows:Identifier>default</ows:Identifier></Style><Format>image/jpeg</Format>"
+           "<Style isDefault=\"true\"><ows:Identifier>default</ows:Identifier></Style><Format>" +
+           format + "</Format>"
            "<TileMatrixSetLink><TileMatrixSet>jtsk:epsg:5514</TileMatrixSet><TileMatrixSetLimits>" +
            limits +
            "</TileMatrixSetLimits></TileMatrixSetLink></layer><TileMatrixSet><ows:Identifier>jtsk:epsg:5514"
@@ -274,6 +276,69 @@ TEST(UWmTsData, IdentifiersThatAreNotWholeNumbersFailTheReading) {
     none.SetXmlCapabilities("no document");
     EXPECT_TRUE(none.FTileMatrix.empty());
     EXPECT_EQ(none.XGet_Tile, "");
+}
+
+} // namespace
+} // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+class UWmTsRaster : public test::TRasterDirTest {};
+
+TEST_F(UWmTsRaster, TheSJtskSetOpensTheCacheAndNamesTilesByTheirMatrix) {
+    TWmTsData wmts;
+    wmts.SetXmlCapabilities(WmtsCaps("", "", 3));
+    ASSERT_TRUE(wmts.GetJtskCRS(dir));
+    EXPECT_TRUE(wmts.Active());
+    EXPECT_EQ(wmts.ActRasTyp, rext_JPG);
+    EXPECT_EQ(wmts.Cash.FileName(), Path("grid.wmtI"));
+    ASSERT_EQ(wmts.Cash.TiMx().size(), 3u);
+    EXPECT_EQ(wmts.Cash.TiMx()[1].Lvl, 4);
+    EXPECT_NEAR(wmts.Cash.TiMx()[0].sca, 1000, 1e-6);
+    EXPECT_EQ(wmts.GetTileStr({1, 1, 0}), "SERVICE=WMTS&REQUEST=GetTile&VERSION=1.0.0&LAYER=grid&STYLE=default&"
+                                          "TILEMATRIXSET=jtsk:epsg:5514&TILEMATRIX=4&TILEROW=0&TILECOL=1&"
+                                          "FORMAT=image/jpeg");
+    const TDRect ext = wmts.GetExtents();
+    EXPECT_NEAR(ext.X1, -925000, 1e-6);
+    EXPECT_NEAR(ext.X2, -925000 + 256000, 1e-3);
+    EXPECT_NEAR(ext.Y1, -920000 - 256000, 1e-3);
+    TDPoint lt, br;
+    ASSERT_EQ(wmts.TileColRowToLeftTop({1, 1, 0}, lt, br), 0);
+    EXPECT_NEAR(lt.X, -925000 + 128000, 1e-3);
+    EXPECT_NEAR(lt.Y, -920000, 1e-6);
+    EXPECT_NEAR(br.Y, -920000 - 128000, 1e-3);
+    EXPECT_EQ(wmts.TileColRowToLeftTop({1, 0, 0}, lt, br), -2) << "left of the limits";
+
+    // A layer that offers only PNG asks for PNG.
+    std::filesystem::create_directory(Path("png"));
+    TWmTsData png;
+    png.SetXmlCapabilities(WmtsCaps("", "", 0, "image/png"));
+    ASSERT_TRUE(png.GetJtskCRS(Path("png")));
+    EXPECT_EQ(png.ActRasTyp, rext_PNG);
+    EXPECT_NE(png.GetTileStr({0, 1, 0}).find("&TILEMATRIX=0&TILEROW=0&TILECOL=1&FORMAT=image/png"),
+              std::string::npos);
+
+    // Without the S-JTSK set the layer cannot be shown.
+    TWmTsData other;
+    other.SetXmlCapabilities("<Capabilities><Contents><Layer><ows:Identifier>x</ows:Identifier><Format>image/png"
+                             "</Format></Layer></Contents></Capabilities>");
+    EXPECT_FALSE(other.GetJtskCRS(dir));
+    EXPECT_FALSE(other.Active());
+}
+
+TEST(UWmTsData, TheLevelNearestTheViewsScale) {
+    struct Case {
+        std::vector<double> c;
+        int32_t level;
+    };
+    const Case cases[] = {{{1.2, 0.6, 0.3}, 0}, {{1.6, 0.8, 0.4}, 1}, {{4, 2, 1}, 2}, {{0.5, 0.25}, 0}, {{}, -1}};
+    for (const Case& k : cases) {
+        TTileMatrixRecs levels;
+        for (const double c : k.c)
+            levels.push_back(Level(0, {}, c * 0.00028));
+        EXPECT_EQ(WmTsLevelFor(levels, 1), k.level) << k.c.size();
+    }
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+// A WMTS layer in S-JTSK: the tile matrix set and format chosen, the cache prepared, the level for a view
+// and the tile requests.
+#include "raster/UWmTsData.h"
+
+#include "platform/Format.h"
+#include "platform/Path.h" // IncludeTrailingPathDelimiter
+
+#include <cmath>
+
+namespace tarvo {
+
+bool TWmTsData::GetJtskCRS(const std::string& Dir) {
+    ActCrs = "jtsk:epsg:5514";
+    const int32_t link = IndexOfMatrixLink(FLayer.TileMatrixLink, ActCrs);
+    const int32_t set = IndexOfMatrixSet(FTileMatrix, ActCrs);
+    if (link < 0 || set < 0)
+        return false;
+    const std::vector<TTileMatrixLimits>& limits = FLayer.TileMatrixLink[size_t(link)].TileMatrixSetLimits;
+    const std::vector<TTileMatrix>& matrices = FTileMatrix[size_t(set)].TileMatrixS;
+    if (limits.size() != matrices.size() || matrices.empty())
+        return false;
+    int32_t format = FLayer.FFormat.FindFormatIndex(rext_JPG);
+    ActRasTyp = rext_JPG;
+    if (format < 0) {
+        format = FLayer.FFormat.FindFormatIndex(rext_PNG);
+        ActRasTyp = rext_PNG;
+    }
+    if (format < 0)
+        return false;
+    RasFormat = FLayer.FFormat.GetFormat(format);
+    RasExt = FLayer.FFormat.GetFileExt(format);
+    Cash.SetGet_Tile(XGet_Tile);
+    Cash.SetActRasTyp(ActRasTyp);
+    // The i-th limits record goes with the i-th matrix.
+    TTileMatrixRecs levels(matrices.size());
+    for (size_t i = 0; i < matrices.size(); ++i) {
+        TTileMatrixRec& l = levels[i];
+        l.Lvl = limits[i].lvl;
+        l.TileLim = limits[i].TileLim;
+        l.sca = matrices[i].ScaleDenominator * 0.00028;
+        l.LT = {matrices[i].TopLeftCorner.X, matrices[i].TopLeftCorner.Y};
+        l.TD = matrices[i].TD;
+        l.LvlStart = -1;
+    }
+    Cash.SetLvlCount(static_cast<int32_t>(levels.size()));
+    Cash.Open((Dir.empty() ? Dir : platform::IncludeTrailingPathDelimiter(Dir)) + FLayer.FIdentifier, &levels);
+    FActive = !Cash.Get_Tile().empty();
+    return true;
+}
+
+TDRect TWmTsData::GetExtents() const {
+    TDRect r;
+    if (!FActive || Cash.TiMx().empty()) {
+        InitDRectEmpty(r);
+        return r;
+    }
+    const TTileMatrixRec& m = Cash.TiMx()[0];
+    return {m.LT.X, m.LT.Y - m.TD.TileHeight * m.sca, m.LT.X + m.TD.TileWidth * m.sca, m.LT.Y};
+}
+
+int32_t TWmTsData::TileColRowToLeftTop(const TWmtsTileKey& Key, TDPoint& LT, TDPoint& BR) const {
+    const int32_t r = Cash.TestTileColRow(Key);
+    if (r != 0)
+        return r;
+    const TTileMatrixRec& m = Cash.TiMx()[size_t(Key.Z)];
+    const double w = m.TD.TileWidth * m.sca, h = m.TD.TileHeight * m.sca;
+    LT = {m.LT.X + Key.Col * w, m.LT.Y - Key.Row * h};
+    BR = {m.LT.X + (Key.Col + 1) * w, m.LT.Y - (Key.Row + 1) * h};
+    return 0;
+}
+
+// The matrix is named by its own identifier, and the format is the one chosen for the layer.
+std::string TWmTsData::GetTileStr(const TWmtsTileKey& Key) const {
+    const int32_t lvl = Key.Z >= 0 && Key.Z < static_cast<int32_t>(Cash.TiMx().size())
+                            ? Cash.TiMx()[size_t(Key.Z)].Lvl
+                            : Key.Z;
+    return platform::Format("SERVICE=WMTS&REQUEST=GetTile&VERSION=%s&LAYER=%s&STYLE=%s&TILEMATRIXSET=%s&"
+                            "TILEMATRIX=%d&TILEROW=%d&TILECOL=%d&FORMAT=%s",
+                            {SERVICETYPEVERSION, FLayer.FIdentifier, FLayer.FStyle.Identifier, ActCrs, lvl, Key.Row,
+                             Key.Col, RasFormat});
+}
+
+int32_t WmTsLevelFor(const TTileMatrixRecs& Levels, double Scale) {
+    const int32_t n = static_cast<int32_t>(Levels.size());
+    double best = 99999999;
+    for (int32_t i = 0; i < n; ++i) {
+        const double c = Levels[size_t(i)].sca / 0.00028 * Scale;
+        const double a = std::fabs(c - 1);
+        if (c >= 1) {
+            best = a;
+            continue;
+        }
+        return i > 0 && a > best ? i - 1 : i;
+    }
+    return n - 1;
+}
+
+} // namespace tarvo
