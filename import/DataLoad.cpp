@@ -562,6 +562,9 @@ void TWorkDataLoad::Load(TImportLoader loader, TAbstractRepos& sender, const std
     case TImportLoader::Gml:
         LoadGml(sender, jmi, jmo);
         return;
+    case TImportLoader::ArcIShp:
+        LoadArcIShp(sender, jmi, jmo);
+        return;
     default:
         throw platform::Exception(
             platform::Format("Import způsobem %d není k dispozici", {OpenKindOf(loader)}));

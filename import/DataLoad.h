@@ -36,6 +36,8 @@ class TFeatureDxf;
 class TFeatureFyt;
 class TFeatureObj0;
 class TFeatureQYD;
+class IShapeLayer;
+struct TArcSelTxt;
 class TMemRec;
 struct TDgnArcR;
 struct TDgnFeatureRec;
@@ -191,6 +193,10 @@ public:
     // The parcel-group and point features of the target catalogue by their names; the two features of
     // a shapefile only with the shapefile's name given.
     void FindParcIdf(const std::string& shapeFile = {});
+    // A shapefile with its attribute table, after the choice of the dialog (DataLoad_Shp.cpp).
+    void LoadArcIShp(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+    // The dialog's choice; a parcel table always takes parcel labels, confirmed or not.
+    bool ShowArcSelTxt(IShapeLayer& layer, TArcSelTxt& choice);
 
     // Any GML file: points, curves and surfaces of three fixed features, coloured by the groups of the
     // document's structure (DataLoad_Gml.cpp).
@@ -261,6 +267,8 @@ public:
     uint16_t LyxIDF = 0; // the feature of the element under conversion, 0 none
     std::unique_ptr<TDgnObj> aDgn;      // the DGN file of a DGN reader, for the call only
     std::unique_ptr<TFeatureDgn> FeaD1; // the DGN file's own symbologies with their counts
+    IShapeLayer* FEsri = nullptr; // the shapefile of a running shapefile import
+    TDispHdr edh;                 // the display header of the element being made
 
     int32_t nFea() const { return int32_t(PFea.size()); }
 
@@ -285,6 +293,7 @@ private:
     void PripojSeznam(TAbstractRepos& r);
     bool TakeBest(int32_t id);
 
+    friend class TShpWalk;
     std::vector<std::string> FPrnList;
     int32_t FnErrList = 0;
     bool FJeShpSpi = false;

@@ -41,6 +41,8 @@
 #include "formats/hpgl/HpglObj.h"    // HpglPorts
 #include "formats/shx/Dshx.h" // ShxZnxCtx
 #include "import/DataLoad.h" // NewWorkDataLoad, NewKnCadastralDb, DgnOriginOfFile
+#include "import/ShpLayer.h" // ShpImportPorts
+#include "import/qt/ArcImpTxt.h" // BindArcSelTxtDialog
 #include "jobs/InfoObj.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Image.h" // BitmapImage
@@ -512,6 +514,11 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
     WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
     WorkGdsPorts().DgnOrigin = DgnOriginOfFile;
+    BindArcSelTxtDialog();
+    ShpImportPorts().GetVgsKrov0 = []() -> TEtrfKro2000* {
+        TMainPom* pom = MainPomPtr();
+        return pom ? pom->GetVgsKrov0() : nullptr;
+    };
     ShellWindows().Register(TWinClass::TFFenceEX, CreateFenceWindow);
     RegisterToolWindows(ShellWindows());
     F->CentrTool = RegisterCentrToolReceiver();
@@ -604,6 +611,7 @@ void TProgramBindings::Unbind() {
     SetDxfLvlEditor({});
     SetTxtSezSetEditor({});
     HpglPorts() = {};
+    ShpImportPorts() = {};
     DgnGdsHooks() = {};
     ResetDgxHooks();
     SetFontMetrics(nullptr);

@@ -7,6 +7,7 @@
 #include "display/DgContext.h"
 #include "display/DgData_WebBrow.h"
 #include "display/GdsXyzList.h"
+#include "import/ShpLayer.h"
 #include "platform/Messages.h"
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj_Hooks.h"
@@ -134,6 +135,15 @@ const TStandInRow Rows[] = {
     {"coordinate lists", "TFNewCbEdit.EditSkcSez", [](TImpl&) {}},
     // No menu-text window: command 226 finds none and ends.
     {"cadastral data", "TFMenuTxt", [](TImpl&) {}},
+    // No shapefile layer: the shapefile import refuses with the import's message.
+    {"shapefile and drawing export", "ShpImportPorts.OpenLayer",
+     [](TImpl&) {
+         ShpImportPorts().OpenLayer = [](const std::string&, int32_t) { return std::unique_ptr<IShapeLayer>(); };
+     }},
+    // No feature chooser: the shapefile dialog's feature stays "0: nezadán".
+    {"appearance and feature editors", "ShpImportPorts.ChooseFeature", [](TImpl&) {
+         ShpImportPorts().ChooseFeature = [](int32_t, uint16_t, std::function<void(uint16_t)>) {};
+     }},
     // No reader of Fyt and OBR drawings: their tables and imports refuse with the import's message.
     {"foreign drawing formats", "FeatureFytPorts.Open",
      [](TImpl&) {

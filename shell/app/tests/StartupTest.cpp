@@ -50,6 +50,7 @@
 #include "shell/app/tests/StartupFixture.h"
 #include "shell/commands/UActLst_Rows.h"
 #include "shell/tests/ScriptedDialogs.h"
+#include "import/ShpLayer.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/FeatObj.h"
 #include "store/tests/QydBuilder.h"
@@ -152,6 +153,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(&MainPomPort() == &MainPom(), "MainPomPort");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
         check(WorkGdsUnboundPorts().empty(), "WorkGdsPorts");
+        check(ShpImportPorts().OpenLayer && ShpImportPorts().ShowDialog && ShpImportPorts().ChooseFeature &&
+                  ShpImportPorts().GetVgsKrov0,
+              "ShpImportPorts");
         using TSheetName = std::string (*)(const TDPoint&);
         const auto* sheet = WorkGdsPorts().MapSheets.NazevListuBodu.target<TSheetName>();
         check(sheet && *sheet == &NazevListuBodu, "WorkGdsPorts.MapSheets.NazevListuBodu");
@@ -309,6 +313,8 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "appearance and feature editors: TFLyxFeaZb",
         "coordinate lists: TFNewCbEdit.EditSkcSez",
         "cadastral data: TFMenuTxt",
+        "shapefile and drawing export: ShpImportPorts.OpenLayer",
+        "appearance and feature editors: ShpImportPorts.ChooseFeature",
         "foreign drawing formats: FeatureFytPorts.Open",
         "shapefile and drawing export: AepReaderFactory",
     };
