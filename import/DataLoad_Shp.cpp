@@ -383,9 +383,7 @@ void TShpWalk::Finish() {
         platform::WriteFileAtomic(platform::ChangeFileExt(target, "") + "-Popis.CSV", Utf8ToAnsi(text));
     }
     R.TiskProt(true, "%" + platform::Format("Načteno %d linií", {Count}));
-    // A drawing whose point list exists keeps it.
-    if (platform::FindFileNoCase(platform::SideFileName(target, R.Seznam_Ext())).empty())
-        R.ZalozXYZ(target, Choice.Entity);
+    L.ZalozSeznam(R); // a drawing whose point list exists keeps it
 }
 
 bool TWorkDataLoad::ShowArcSelTxt(IShapeLayer& layer, TArcSelTxt& choice) {
