@@ -46,7 +46,7 @@ std::unique_ptr<TGdsPoly> ImportNewDrawing(const std::string& file, int32_t kind
     TMainPom& pom = MainPom();
     const std::string catalogue = FindLyxFeatFile();
     if (catalogue.empty()) {
-        ShellDialogs().ShowMessage(std::string("Nenalezen soubor\r") + "LyxFeat.bin");
+        ShellDialogs().ShowMessage("Nenalezen soubor\rLyxFeat.bin");
         return nullptr;
     }
     const std::string target = platform::SideFileName(platform::ExpandFileName(file), ".QYD");
