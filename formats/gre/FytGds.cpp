@@ -556,13 +556,7 @@ void TFytGds::DrawSelObj(const TObjSelect& oi, uint16_t Mode) {
 }
 
 void TFytGds::RedrawElemMode(TEntita*, uint16_t mode, bool) {
-    TGDBroker* b = BRO();
-    if (!b || b->Destroying() || Leaving())
-        return;
-    const TGreLevelsHold hold;
-    DrawInViews(*this, false, [&](TGDView& v) {
-        SetView(&v);
-        SetDrawParam(0);
+    RedrawGreInViews(*this, [&] {
         LimOkna = GreFileLim(WorkRect());
         FObj->mSpo.NulujAtrMal();
         FObj->msez.NulujAtrBod(63);

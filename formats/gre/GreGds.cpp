@@ -998,15 +998,21 @@ void TGreGds::DrawSelObj(const TObjSelect& oi, uint16_t Mode) {
     RedrawElemMode_ID(int32_t(oi.Data.IDO4), Mode, false);
 }
 
-void TGreGds::RedrawElemMode(TEntita*, uint16_t mode, bool) {
-    TGDBroker* b = BRO();
-    if (!b || b->Destroying() || Leaving())
+void RedrawGreInViews(TGDSourceV& G, const std::function<void()>& Draw) {
+    TGDBroker* b = G.BRO();
+    if (!b || b->Destroying() || G.Leaving())
         return;
-    ActMode = mode;
     const TGreLevelsHold hold;
-    DrawInViews(*this, false, [&](TGDView& v) {
-        SetView(&v);
-        SetDrawParam(0);
+    DrawInViews(G, false, [&](TGDView& v) {
+        G.SetView(&v);
+        G.SetDrawParam(0);
+        Draw();
+    });
+}
+
+void TGreGds::RedrawElemMode(TEntita*, uint16_t mode, bool) {
+    ActMode = mode;
+    RedrawGreInViews(*this, [&] {
         acol = uint8_t(FObj->MapColor(FObj->R.ge.ekat));
         if (mode == 3)
             XorMod = true;

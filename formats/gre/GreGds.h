@@ -60,6 +60,9 @@ tLimita GreFileLim(const TDRect& r);
 struct TGreLevelsHold {
     ~TGreLevelsHold() { LvlColorGlob().Current = &LvlColorGlob().Default; }
 };
+// One element redrawn in every view that shows G, the level table held: Draw runs with the view set and
+// its drawing parameters taken, and flushes its own drawing. Nothing while the broker or G is going away.
+void RedrawGreInViews(TGDSourceV& G, const std::function<void()>& Draw);
 
 // What the layer asks of other windows: the level-colour editor "Barvy vrstev" (true when the user
 // changed the table). Unbound it does nothing.

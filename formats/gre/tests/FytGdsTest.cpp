@@ -7,6 +7,7 @@
 #include "display/tests/DisplayFakes.h"
 #include "display/tests/FakeFontLib.h"
 #include "formats/gre/tests/FytWriter.h"
+#include "formats/gre/tests/GreViewTest.h"
 #include "formats/gre/tests/GreWriter.h"
 #include "formats/shx/Dshx.h"
 #include "formats/shx/Dshx_Znx.h"
@@ -42,7 +43,7 @@ public:
 
 // Two parcels side by side sharing the edge of points 2 and 3 (10 m squares from (1, 1)), a line object
 // through point 3, an inner parcel of land use 13 and an object on level -4 without a land-use name.
-class FytGdsTest : public ::testing::Test {
+class FytGdsTest : public TGreViewTest {
 protected:
     void SetUp() override {
         ResetProgramState();
@@ -87,26 +88,12 @@ protected:
         const std::string grn = TTestDir::Read(Dir.Path + "/PART.GRN");
         W.Grafika.assign(grn.begin(), grn.end());
 
-        broker = std::make_unique<TGDBroker>();
-        view = std::make_unique<TFakeView>(&control);
-        broker->AddGDV(view.get());
-        view->SetClipRect({0, 0, 400, 400});
-        view->WorldToCan = {0, 10, 0, 0, 0, 10};
-        view->FQScale = 0.001;
-        view->ComputeReferLimits();
-        view->WCan = &canvas;
+        StartView();
     }
     void TearDown() override {
         gds.reset();
-        view.reset();
-        broker.reset();
+        StopView();
         GsezPort() = nullptr;
-        ShxZnxCtx().Reset();
-        SetGdsFontLib(nullptr);
-        ResetDrawCash();
-        ResetGdsGlobals();
-        ResetLvlColorGlob();
-        platform::MessageBus().Reset();
         ResetProgramState();
     }
     TObjekt& Parcel(int8_t okat, int32_t ocisl, std::vector<TUzel> uz, int32_t xdef, int32_t ydef) {
@@ -144,11 +131,7 @@ protected:
     TFytWriter W;
     TMemGsezData List;
     uint16_t Skup = 0;
-    TFakeControl control{true, 400, 400};
-    platform::TRecordingCanvas canvas;
     TFcFontLib* font = nullptr;
-    std::unique_ptr<TGDBroker> broker;
-    std::unique_ptr<TFakeView> view;
     std::unique_ptr<TFytGds> gds;
 };
 

@@ -7,6 +7,7 @@
 #include "display/DgData_SelDef.h"
 #include "display/tests/DisplayFakes.h"
 #include "display/tests/FakeFontLib.h"
+#include "formats/gre/tests/GreViewTest.h"
 #include "formats/gre/tests/GreWriter.h"
 #include "formats/shx/Dshx.h"
 #include "formats/shx/Dshx_Znx.h"
@@ -68,7 +69,7 @@ GtPolyl LineOf(const std::vector<TDPoint>& v, uint8_t zns = 0) {
     return pl;
 }
 
-class GreGdsTest : public ::testing::Test {
+class GreGdsTest : public TGreViewTest {
 protected:
     void SetUp() override {
         StartBroker();
@@ -93,25 +94,11 @@ protected:
         z.znsa.z[1].hodn = 3;
         z.znsa.z[1].vel1 = z.znsa.z[1].vel2 = 20;
         z.znsa.z[1].SetJmeno("-ZN");
-        broker = std::make_unique<TGDBroker>();
-        view = std::make_unique<TFakeView>(&control);
-        broker->AddGDV(view.get());
-        view->SetClipRect({0, 0, 400, 400});
-        view->WorldToCan = {0, 10, 0, 0, 0, 10};
-        view->FQScale = 0.001;
-        view->ComputeReferLimits();
-        view->WCan = &canvas;
+        StartView();
     }
     void TearDown() override {
         gds.reset();
-        view.reset();
-        broker.reset();
-        ShxZnxCtx().Reset();
-        SetGdsFontLib(nullptr);
-        ResetDrawCash();
-        ResetGdsGlobals();
-        ResetLvlColorGlob();
-        platform::MessageBus().Reset();
+        StopView();
     }
 
     // A drawing of levels -1 to -5 with a ".COL" hiding level -3.
@@ -196,11 +183,7 @@ protected:
     }
 
     TTestDir dir;
-    TFakeControl control{true, 400, 400};
-    platform::TRecordingCanvas canvas;
     TFakeFontLib* font = nullptr;
-    std::unique_ptr<TGDBroker> broker;
-    std::unique_ptr<TFakeView> view;
     std::unique_ptr<TGreGds> gds;
 };
 
