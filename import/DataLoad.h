@@ -289,8 +289,6 @@ private:
     // pen style, completed from the drawing's list.
     void gmlVrchol(const TDPoint3D& p, uint8_t geo, uint8_t penS);
     int64_t gmlPridat(TElemObj& el, int64_t hodnotaAtr, uint16_t typAtr);
-    // The end of an XML import: the drawing's point list created when missing, and opened.
-    void PripojSeznam(TAbstractRepos& r);
     bool TakeBest(int32_t id);
 
     friend class TShpWalk;

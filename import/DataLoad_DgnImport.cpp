@@ -40,6 +40,18 @@ void StartWholeWalk(TDgnObj& d) {
     d.StartObjekty(TDRect{-1e300, -1e300, 1e300, 1e300}, all);
 }
 
+// Each graphic element of the whole file; the converter's pending element is closed before the next one
+// is read and after the last.
+template <class F> void WalkGraphics(TDgnConvert& c, TDgnObj& d, F&& Each) {
+    StartWholeWalk(d);
+    while (d.NextObjekt()) {
+        c.EndDgnElem();
+        if (!d.Elem.ElNoGraf)
+            Each();
+    }
+    c.EndDgnElem();
+}
+
 // The end of every DGN reader, also on failure: the file freed, the store's import bit cleared.
 class TDgnScope {
 public:
@@ -165,11 +177,7 @@ void TWorkDataLoad::LoadDgnSp(TAbstractRepos& Sender, const std::string& jmi, co
     TDgnObj& d = *aDgn;
     TDgnConvert c(*this, d);
     c.JeSpDgn = true;
-    StartWholeWalk(d);
-    while (d.NextObjekt()) {
-        c.EndDgnElem();
-        if (d.Elem.ElNoGraf)
-            continue;
+    WalkGraphics(c, d, [&] {
         const TDgnFeatureRec key = d.GetDgnFeatRec();
         int32_t at = -1;
         TDgnFeatureRec* own = FeaD1->FindFeat(key, at);
@@ -193,8 +201,7 @@ void TWorkDataLoad::LoadDgnSp(TAbstractRepos& Sender, const std::string& jmi, co
                         break;
                     }
         }
-    }
-    c.EndDgnElem();
+    });
 }
 
 void TWorkDataLoad::LoadDgnPog(TAbstractRepos& Sender, const std::string& jmi, const std::string& /*jmo*/) {
@@ -207,16 +214,11 @@ void TWorkDataLoad::LoadDgnPog(TAbstractRepos& Sender, const std::string& jmi, c
     TDgnObj& d = *aDgn;
     TDgnConvert c(*this, d);
     c.JeSpDgn = true;
-    StartWholeWalk(d);
-    while (d.NextObjekt()) {
-        c.EndDgnElem();
-        if (d.Elem.ElNoGraf)
-            continue;
+    WalkGraphics(c, d, [&] {
         LyxIDF = 0;
         c.SetFeature(nullptr);
         c.Convert();
-    }
-    c.EndDgnElem();
+    });
 }
 
 void TWorkDataLoad::LoadDgn(TAbstractRepos& Sender, const std::string& jmi, const std::string& /*jmo*/) {
@@ -247,11 +249,7 @@ void TWorkDataLoad::LoadDgn(TAbstractRepos& Sender, const std::string& jmi, cons
     TDgnConvert c(*this, d);
     c.JeSpDgn = false;
     c.marc3 = CirclePass(d);
-    StartWholeWalk(d);
-    while (d.NextObjekt()) {
-        c.EndDgnElem();
-        if (d.Elem.ElNoGraf)
-            continue;
+    WalkGraphics(c, d, [&] {
         TDgnFeatureRec key = d.GetDgnFeatRec();
         const bool cancelled = key.COL >= 144;
         if (cancelled)
@@ -259,8 +257,7 @@ void TWorkDataLoad::LoadDgn(TAbstractRepos& Sender, const std::string& jmi, cons
         c.SetFeature(MapDgnFeature(key));
         c.DikZrus = cancelled;
         c.Convert();
-    }
-    c.EndDgnElem();
+    });
     JoinParcelLabels(c.PaEl);
 }
 

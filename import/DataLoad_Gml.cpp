@@ -5,8 +5,6 @@
 #include "import/DataLoad.h"
 
 #include "landtake/OperaceGml.h"
-#include "platform/Path.h"
-#include "platform/Files.h"
 #include "platform/xml/Xml.h"
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj.h"
@@ -335,13 +333,6 @@ int64_t TWorkDataLoad::gmlPridejText(TXmlNode msElem, uint16_t geomIDF, int64_t 
     return gmlPridat(el, hodnotaAtr, typAtr);
 }
 
-void TWorkDataLoad::PripojSeznam(TAbstractRepos& r) {
-    const std::string drawing = r.GetFileName();
-    if (platform::FindFileNoCase(platform::SideFileName(drawing, r.Seznam_Ext())).empty())
-        r.ZalozXYZ(drawing, 0);
-    r.TestOpenSez(false, 0);
-}
-
 void TWorkDataLoad::LoadGml(TAbstractRepos& Sender, const std::string& jmi, const std::string& /*jmo*/) {
     const uint16_t idf[3] = {IdfByName("KRIZEK"), IdfByName("x_1"), IdfByName("Lokalita A")};
     SetFOwn(Sender);
@@ -405,7 +396,8 @@ void TWorkDataLoad::LoadGml(TAbstractRepos& Sender, const std::string& jmi, cons
         Sender.TiskProt(true, "Chyba při importu GML souboru.");
     }
     Sender.FStat &= uint16_t(~rsNoSez);
-    PripojSeznam(Sender);
+    ZalozSeznam(Sender);
+    Sender.TestOpenSez(false, 0);
 }
 
 } // namespace tarvo
