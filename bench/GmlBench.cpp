@@ -74,6 +74,8 @@ public:
     void TestBody() override {}
     // One import into a new drawing, which is freed; the elements it made.
     int64_t Import(const std::string& gml) {
+        // From the second import on, the point list of the last one is overwritten.
+        Dialogs.Answers.assign(1, TDlgAnswer::Yes);
         std::unique_ptr<TGdsPoly> g = Open(gml, 20, Feats);
         TAbstractRepos& r = *g->Repos();
         int64_t n = 0;
