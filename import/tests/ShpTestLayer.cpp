@@ -4,7 +4,6 @@
 #include "foundation/DbfUtil.h"          // TestPolozekDbf
 #include "platform/Exception.h"
 #include "platform/Files.h"
-#include "platform/Format.h"
 #include "platform/Path.h"
 
 #include <algorithm>
@@ -13,68 +12,30 @@
 namespace tarvo::test {
 namespace {
 
-uint32_t Be32(const std::string& d, size_t at) {
-    return uint32_t(uint8_t(d[at])) << 24 | uint32_t(uint8_t(d[at + 1])) << 16 | uint32_t(uint8_t(d[at + 2])) << 8 |
-           uint32_t(uint8_t(d[at + 3]));
-}
-template <class T> T Le(const std::string& d, size_t at) {
-    T v;
-    std::memcpy(&v, d.data() + at, sizeof v);
-    return v;
+// The import's refusal of a file the reader finds missing or damaged.
+[[noreturn]] void RefuseFile(const std::string& fileName, const std::exception& e) {
+    throw platform::Exception("SHP nelze vytvořit\nSoubor " + fileName + ": " + e.what());
 }
 
-[[noreturn]] void Refuse(const std::string& why) {
-    throw platform::Exception("SHP nelze vytvořit\n" + why);
-}
-
-std::string ReadOrRefuse(const std::string& fileName) {
+shptest::TShpTestFile OpenOrRefuse(const std::string& fileName) {
     try {
-        return platform::ReadFileBytes(fileName);
-    } catch (const platform::Exception&) {
-        Refuse("Soubor " + fileName + " nelze otevřít");
+        // The import reads a file whose header's length leaves a few bytes behind the last record.
+        return shptest::TShpTestFile(fileName, {.NeedIndex = true, .IgnoreCutTail = true});
+    } catch (const platform::Exception& e) {
+        RefuseFile(fileName, e);
     }
-}
-
-bool IsZType(int32_t t) {
-    return t == 11 || t == 13 || t == 15 || t == 18;
 }
 
 } // namespace
 
-TShpTestLayer::TShpTestLayer(const std::string& fileName) : FFileName(fileName) {
-    FData = ReadOrRefuse(fileName);
-    if (FData.size() < 100 || Be32(FData, 0) != 9994)
-        Refuse("Chybná hlavička souboru " + fileName);
-    const uint64_t length = uint64_t(Be32(FData, 24)) * 2;
-    if (length < 100 || length > FData.size() || Le<int32_t>(FData, 28) != 1000)
-        Refuse("Chybná délka souboru " + fileName);
-    FType = Le<int32_t>(FData, 32);
-    for (int i = 0; i < 4; ++i)
-        FBox[i] = Le<double>(FData, 36 + 8 * size_t(i));
-    const std::string shx = ReadOrRefuse(platform::ChangeFileExt(fileName, ".shx"));
-    if (shx.size() < 100 || Be32(shx, 0) != 9994 || uint64_t(Be32(shx, 24)) * 2 > shx.size())
-        Refuse("Chybný index souboru " + fileName);
-    const size_t entries = (size_t(Be32(shx, 24)) * 2 - 100) / 8;
-    // The records follow one another up to the length the header gives; bytes behind it are ignored.
-    uint64_t at = 100;
-    while (at + 8 <= length) {
-        const uint64_t content = uint64_t(Be32(FData, size_t(at) + 4)) * 2;
-        const size_t i = FOffsets.size();
-        if (content < 4 || at + 8 + content > length || i >= entries ||
-            uint64_t(Be32(shx, 100 + 8 * i)) * 2 != at || uint64_t(Be32(shx, 104 + 8 * i)) * 2 != content)
-            Refuse(platform::Format("Chybný záznam %d souboru ", {int32_t(i + 1)}) + fileName);
-        FOffsets.push_back(uint32_t(at));
-        at += 8 + content;
-    }
-    if (FOffsets.size() != entries)
-        Refuse("Index neodpovídá souboru " + fileName);
-    const std::string dbf = platform::FindFileNoCase(platform::ChangeFileExt(fileName, ".dbf"));
+TShpTestLayer::TShpTestLayer(const std::string& fileName) : FFileName(fileName), FFile(OpenOrRefuse(fileName)) {
+    const std::string dbf = FFile.DbfName();
     if (!dbf.empty())
         FTable = std::make_unique<platform::TDbfTable>(dbf);
 }
 
 int32_t TShpTestLayer::FShType() const {
-    switch (FType % 10) {
+    switch (FFile.Type() % 10) {
     case 1:
         return 1;
     case 3:
@@ -89,47 +50,20 @@ int32_t TShpTestLayer::FShType() const {
 }
 
 bool TShpTestLayer::NextObj() {
-    if (FAt >= FOffsets.size())
+    if (FAt >= FFile.RecordCount())
         return false;
-    const size_t rec = FOffsets[FAt] + 8, len = size_t(Be32(FData, FOffsets[FAt] + 4)) * 2;
+    shptest::TShpData d;
+    try {
+        d = FFile.ReadShape(FAt);
+    } catch (const platform::Exception& e) {
+        RefuseFile(FFileName, e);
+    }
     FShape = {};
     FShape.ElInd = int32_t(++FAt);
-    FShape.ShpType = Le<int32_t>(FData, rec);
-    const int32_t t = FShape.ShpType;
-    auto need = [&](uint64_t bytes) {
-        if (bytes > len)
-            Refuse(platform::Format("Chybný tvar %d souboru ", {FShape.ElInd}) + FFileName);
-    };
-    auto point = [&](size_t at) { return TDPoint{Le<double>(FData, rec + at), Le<double>(FData, rec + at + 8)}; };
-    if (t == 0)
-        return true;
-    if (t == 1 || t == 11 || t == 21) {
-        need(t == 11 ? 28 : 20);
-        FShape.Points.push_back(point(4));
-        FShape.Parts.push_back(0);
-        if (t == 11)
-            FShape.Z.push_back(Le<double>(FData, rec + 20));
-        return true;
-    }
-    const bool poly = t % 10 == 3 || t % 10 == 5;
-    if (!poly && t % 10 != 8)
-        return true; // a type that is not read
-    need(poly ? 44 : 40);
-    const uint32_t parts = poly ? Le<uint32_t>(FData, rec + 36) : 1;
-    const uint32_t points = Le<uint32_t>(FData, rec + (poly ? 40 : 36));
-    const uint64_t at = poly ? 44 + uint64_t(parts) * 4 : 40;
-    need(at + uint64_t(points) * 16 + (IsZType(t) ? 16 + uint64_t(points) * 8 : 0));
-    for (uint32_t p = 0; p < parts; ++p) {
-        const int32_t first = poly ? Le<int32_t>(FData, rec + 44 + 4 * size_t(p)) : 0;
-        if (first < 0 || uint32_t(first) > points || (p > 0 && first < FShape.Parts.back()))
-            Refuse(platform::Format("Chybný tvar %d souboru ", {FShape.ElInd}) + FFileName);
-        FShape.Parts.push_back(first);
-    }
-    for (uint32_t i = 0; i < points; ++i)
-        FShape.Points.push_back(point(size_t(at) + 16 * i));
-    if (IsZType(t))
-        for (uint32_t i = 0; i < points; ++i)
-            FShape.Z.push_back(Le<double>(FData, size_t(at) + 16 * points + 16 + 8 * i + rec));
+    FShape.ShpType = d.Type;
+    FShape.Parts = std::move(d.Parts);
+    FShape.Points = std::move(d.Points);
+    FShape.Z = std::move(d.Z);
     return true;
 }
 
@@ -150,7 +84,8 @@ bool TShpTestLayer::DefBod(TDPoint& P) const {
 }
 
 bool TShpTestLayer::TstWGSKrov() const {
-    return FBox[0] >= 11 && FBox[2] <= 25 && FBox[1] >= 47 && FBox[3] <= 52;
+    const TDRect& b = FFile.Box();
+    return b.X1 >= 11 && b.X2 <= 25 && b.Y1 >= 47 && b.Y2 <= 52;
 }
 
 std::string TShpTestLayer::DbfWorkCopy() {
@@ -202,6 +137,9 @@ namespace {
 void PutBe(std::string& s, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         s[at + size_t(i)] = char(v >> (24 - 8 * i));
+}
+bool IsZType(int32_t t) {
+    return t == 11 || t == 13 || t == 15 || t == 18;
 }
 template <class T> void Append(std::string& s, T v) {
     s.append(reinterpret_cast<const char*>(&v), sizeof v);

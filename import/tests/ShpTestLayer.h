@@ -1,8 +1,9 @@
-// Test support of the shapefile import: a small read-only shapefile layer behind the import's port (the
-// main file walked by its record headers and checked against the index file, the attribute table through
-// the DBF layer, the label point the centre of the first ring's box), and a writer of small shapefiles.
+// Test support of the shapefile import: the tests' shapefile reader (formats/shp/testsupport) behind the
+// import's port, the attribute table through the DBF layer and the label point the centre of the first
+// ring's box, and a writer of small shapefiles.
 #pragma once
 
+#include "formats/shp/testsupport/ShpTestFile.h"
 #include "import/ShpLayer.h"
 #include "platform/Dbf.h"
 
@@ -33,14 +34,11 @@ public:
     TDPoint ToKrovak(const TDPoint& P) const override { return P; }
 
     // The records' offsets in the main file, as the index file gives them.
-    const std::vector<uint32_t>& Offsets() const { return FOffsets; }
+    const std::vector<uint32_t>& Offsets() const { return FFile.Offsets(); }
 
 private:
     std::string FFileName;
-    std::string FData; // the main file
-    int32_t FType = 0;
-    double FBox[4] = {}; // Xmin, Ymin, Xmax, Ymax
-    std::vector<uint32_t> FOffsets;
+    shptest::TShpTestFile FFile;
     std::unique_ptr<platform::TDbfTable> FTable;
     std::vector<TShpLabel> FLabels;
     size_t FAt = 0;

@@ -1,7 +1,7 @@
-// A small read-only shapefile reader and a project built in code, behind the project layer's ports, for
-// the tests and the fuzz target. The main file is walked by its record headers and checked against
-// the index file; the attribute table is read through the DBF layer. It is bound to nothing in the
-// program.
+// The tests' shapefile reader behind the project layer's ports, and a project built in code, for the
+// tests and the fuzz target. The records, the index check and the attribute table's file come from the
+// shared test reader (formats/shp/testsupport); the table is read through the DBF layer. It is bound to
+// nothing in the program.
 #pragma once
 
 #include "formats/aep/AepPorts.h"
@@ -52,6 +52,7 @@ private:
     std::vector<TDRect> FBoxes; // of each record, map coordinates
     TDRect FWalk;
     size_t FNext = 0;
+    std::string FDbfName; // "" without an attribute table
     std::unique_ptr<platform::TDbfTable> FDbf;
     bool FDbfTried = false;
 };
