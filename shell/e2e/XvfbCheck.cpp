@@ -36,7 +36,6 @@
 #include "shell/e2e/XvfbSupport.h"
 #include "store/tests/QydBuilder.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -48,7 +47,6 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -770,22 +768,20 @@ void CheckCoordinateLists(const QString& tarvo, const QProcessEnvironment& env, 
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <tarvo program>\n", argv[0]);
+    TXvfbRun check(argc, argv);
+    if (check.tarvo.isEmpty())
         return 2;
-    }
-    const QString tarvo = QString::fromLocal8Bit(argv[1]);
-    QTemporaryDir home;
-    const QString docs = PrepareHome(home.path());
+    const QString& tarvo = check.tarvo;
+    const QString& home = check.home;
+    const QString& docs = check.docs;
     WriteFile(docs + "/tarvo.ini", "[main]\r\nTbAutoSave.Checked=1\r\n");
     // One long diagonal line on the white map.
     const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
-    const QString drawing = home.path() + "/line.QYD2";
+    const QString drawing = home + "/line.QYD2";
     WriteFile(drawing, QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())));
 
     // The tests' runs share this environment.
-    const QProcessEnvironment env = ProgramEnvironment(home.path());
+    const QProcessEnvironment env = ProgramEnvironment(home);
     const std::string channel = "xvfb" + std::to_string(QCoreApplication::applicationPid());
 
     std::vector<QRect> boxes;
@@ -794,13 +790,13 @@ int main(int argc, char** argv) {
         StartProgram(program, tarvo, env, args);
         Check(program.waitForStarted(10000), std::string("the program starts ") + what);
         LineBox = QRect();
-        Check(WaitForTheLine(program, home.path() + "/screen.png"), std::string("the map shows the line ") + what);
+        Check(WaitForTheLine(program, home + "/screen.png"), std::string("the map shows the line ") + what);
         boxes.push_back(LineBox);
         if (Failures > 0) {
             // The screen of the failure stays beside the test for a look.
             const QString kept = QDir::currentPath() + "/tarvo-xvfb-failed.png";
             QFile::remove(kept);
-            QFile::copy(home.path() + "/screen.png", kept);
+            QFile::copy(home + "/screen.png", kept);
         }
         Check(EndThroughTheChannel(program, channel) == 0, std::string("it ends with exit code 0 ") + what);
     };
@@ -841,11 +837,10 @@ int main(int argc, char** argv) {
     }
     std::printf("  %d of %d ends through the menu clean\n", clean, ends);
 
-    CheckLineCommand(tarvo, env, home.path() + "/line", drawing);
-    CheckVfkImport(tarvo, env, home.path() + "/vfk", channel);
-    CheckDxfLayersAndProtocol(tarvo, env, home.path() + "/layers");
-    qputenv("TMPDIR", (home.path() + "/tmp").toLocal8Bit());
-    CheckCoordinateLists(tarvo, env, home.path() + "/lists", channel);
-    std::printf("%s\n", Failures == 0 ? "passed" : "failed");
-    return Failures == 0 ? 0 : 1;
+    CheckLineCommand(tarvo, env, home + "/line", drawing);
+    CheckVfkImport(tarvo, env, home + "/vfk", channel);
+    CheckDxfLayersAndProtocol(tarvo, env, home + "/layers");
+    qputenv("TMPDIR", (home + "/tmp").toLocal8Bit());
+    CheckCoordinateLists(tarvo, env, home + "/lists", channel);
+    return Outcome();
 }

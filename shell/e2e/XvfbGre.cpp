@@ -8,11 +8,9 @@
 #include "formats/gre/tests/GreWriter.h"
 #include "shell/e2e/XvfbSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QRect>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <string>
@@ -39,19 +37,16 @@ QString WriteDrawing(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <tarvo program>\n", argv[0]);
+    TXvfbRun check(argc, argv);
+    if (check.tarvo.isEmpty())
         return 2;
-    }
-    const QString tarvo = QString::fromLocal8Bit(argv[1]);
-    QTemporaryDir home;
-    const QString docs = PrepareHome(home.path());
-    const QString drawing = WriteDrawing(docs);
+    const QString& tarvo = check.tarvo;
+    const QString& home = check.home;
+    const QString drawing = WriteDrawing(check.docs);
     const std::string channel = "xvfbgre" + std::to_string(QCoreApplication::applicationPid());
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-gre-";
     QProcess program;
-    StartProgram(program, tarvo, ProgramEnvironment(home.path()), {drawing, QString::fromStdString("-OC:" + channel)});
+    StartProgram(program, tarvo, ProgramEnvironment(home), {drawing, QString::fromStdString("-OC:" + channel)});
     Check(program.waitForStarted(10000), "the program starts with the drawing");
     const QRect box = WaitForTheLineBox(program, kept + "shot.png");
     Check(!box.isNull(), "the map shows the polyline in its level colour");
@@ -64,8 +59,5 @@ int main(int argc, char** argv) {
         Check(text.contains(QString::fromUtf8("Hl=-1 P_lineKT2 El_Index=2")), "it lists the element's lines");
     }
     Check(EndThroughTheChannel(program, channel) == 0, "it ends through its channel with exit code 0");
-    if (Failures > 0)
-        std::printf("  screens kept as %s*.png\n", kept.toLocal8Bit().constData());
-    std::printf("%s\n", Failures == 0 ? "passed" : "failed");
-    return Failures == 0 ? 0 : 1;
+    return Outcome(kept);
 }

@@ -6,14 +6,12 @@
 // Usage: tarvo_xvfb_hpgl <path of the tarvo program>
 #include "shell/e2e/XvfbSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -71,23 +69,20 @@ QImage WaitForRed(QProcess& program, QRect& red) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <tarvo program>\n", argv[0]);
+    TXvfbRun check(argc, argv);
+    if (check.tarvo.isEmpty())
         return 2;
-    }
-    const QString tarvo = QString::fromLocal8Bit(argv[1]);
+    const QString& tarvo = check.tarvo;
+    const QString& home = check.home;
     const QString plot = QString::fromUtf8(TARVO_TESTDATA "/ezdxf-dxf-hpgl-shx/BF_ISO.plt");
     if (!QFile::exists(plot)) {
         std::printf("no outside test data: skipped\n");
         return 0;
     }
-    QTemporaryDir home;
-    PrepareHome(home.path());
     const std::string channel = "xvfbhpgl" + std::to_string(QCoreApplication::applicationPid());
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-hpgl-";
     QProcess program;
-    StartProgram(program, tarvo, ProgramEnvironment(home.path()), {plot, QString::fromStdString("-OC:" + channel)});
+    StartProgram(program, tarvo, ProgramEnvironment(home), {plot, QString::fromStdString("-OC:" + channel)});
     Check(program.waitForStarted(10000), "the program starts with the plot");
     QRect red;
     WaitForRed(program, red);
@@ -142,8 +137,5 @@ int main(int argc, char** argv) {
         Check(outside == 0, "no ink in the map window outside the plot's frame (" + std::to_string(outside) + ")");
     }
     Check(EndThroughTheChannel(program, channel) == 0, "it ends through its channel with exit code 0");
-    if (Failures > 0)
-        std::printf("  screens kept as %s*.png\n", kept.toLocal8Bit().constData());
-    std::printf("%s\n", Failures == 0 ? "passed" : "failed");
-    return Failures == 0 ? 0 : 1;
+    return Outcome(kept);
 }

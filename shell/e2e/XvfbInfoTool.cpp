@@ -7,12 +7,10 @@
 // Usage: tarvo_xvfb_infotool <path of the tarvo program>
 #include "shell/e2e/XvfbSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRect>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
@@ -22,18 +20,15 @@ using namespace tarvo;
 using namespace tarvo::test;
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <tarvo program>\n", argv[0]);
+    TXvfbRun check(argc, argv);
+    if (check.tarvo.isEmpty())
         return 2;
-    }
-    const QString tarvo = QString::fromLocal8Bit(argv[1]);
-    QTemporaryDir home;
-    PrepareHome(home.path());
+    const QString& tarvo = check.tarvo;
+    const QString& home = check.home;
     const std::string channel = "xvfbinfo" + std::to_string(QCoreApplication::applicationPid());
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-infotool-";
     QProcess program;
-    const QRect box = StartOnTheKnownLine(program, tarvo, home.path(), channel, kept + "start.png");
+    const QRect box = StartOnTheKnownLine(program, tarvo, home, channel, kept + "start.png");
     // The line's end at the world origin: the top right of its box.
     const QString text = InfoTextAt(program, {box.right() - 1, box.top() + 1}, kept + "info.png");
     Check(text.startsWith("1 - ") && text.contains("line.POG"), "the window names the drawing of the object");
@@ -44,8 +39,5 @@ int main(int argc, char** argv) {
               text.count(QString::fromUtf8("poloha nezadána")) == 2,
           "it lists the line's vertex table with its length and its two vertices");
     Check(EndThroughTheChannel(program, channel) == 0, "it ends through its channel with exit code 0");
-    if (Failures > 0)
-        std::printf("  screens kept as %s*.png\n", kept.toLocal8Bit().constData());
-    std::printf("%s\n", Failures == 0 ? "passed" : "failed");
-    return Failures == 0 ? 0 : 1;
+    return Outcome(kept);
 }

@@ -8,13 +8,11 @@
 // Usage: tarvo_xvfb_linetool <path of the tarvo program>
 #include "shell/e2e/XvfbSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <cmath>
@@ -95,25 +93,22 @@ QPoint ToolbarButton(const QImage& screen, const QRect& line, int n) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <tarvo program>\n", argv[0]);
+    TXvfbRun check(argc, argv);
+    if (check.tarvo.isEmpty())
         return 2;
-    }
-    const QString tarvo = QString::fromLocal8Bit(argv[1]);
-    QTemporaryDir home;
-    PrepareHome(home.path());
+    const QString& tarvo = check.tarvo;
+    const QString& home = check.home;
     const int32_t span = 100000;
-    const QString notes = WriteKnownLineNotes(home.path(), span);
+    const QString notes = WriteKnownLineNotes(home, span);
     // The notes go under edit through a file list: the option "/E" of their line.
-    const QString list = home.path() + "/open.KUK";
+    const QString list = home + "/open.KUK";
     WriteFile(list, (notes + " /E\r\n").toUtf8());
     const std::vector<std::vector<TDPoint>> known = LinesOf(notes.toStdString());
     Check(known.size() == 1 && known[0].size() == 2, "the notes hold the known line");
     if (known.size() != 1 || known[0].size() != 2)
         return 1;
 
-    const QProcessEnvironment env = ProgramEnvironment(home.path());
+    const QProcessEnvironment env = ProgramEnvironment(home);
     const std::string channel = "xvfbline" + std::to_string(QCoreApplication::applicationPid());
     const QStringList args{list, QString::fromStdString("-OC:" + channel)};
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-linetool-";
@@ -121,7 +116,7 @@ int main(int argc, char** argv) {
     QProcess program;
     StartProgram(program, tarvo, env, args);
     Check(program.waitForStarted(10000), "the program starts with the notes");
-    const QRect box = WaitForTheLineBox(program, home.path() + "/start.png");
+    const QRect box = WaitForTheLineBox(program, home + "/start.png");
     Check(!box.isNull(), "the map shows the known line");
     const TDPoint a = known[0][0], b = known[0][1];
     std::printf("  known line %.3f, %.3f .. %.3f, %.3f\n", a.X, a.Y, b.X, b.Y);
@@ -164,7 +159,7 @@ int main(int argc, char** argv) {
     Xdotool({"key", "F2"});
     Settle();
     Xdotool({"mousemove", "1250", "1000"});
-    WaitForTheLineBox(program, home.path() + "/after.png");
+    WaitForTheLineBox(program, home + "/after.png");
     const QImage after = GrabScreen();
     after.save(kept + "after.png");
     Check(Drawn(after, clicks[0], clicks[1]) && Drawn(after, clicks[1], clicks[2]),
@@ -174,7 +169,7 @@ int main(int argc, char** argv) {
     QProcess again;
     StartProgram(again, tarvo, env, args);
     Check(again.waitForStarted(10000), "the program starts again with the notes");
-    const QRect box2 = WaitForTheLineBox(again, home.path() + "/again.png");
+    const QRect box2 = WaitForTheLineBox(again, home + "/again.png");
     const QImage shown = GrabScreen();
     shown.save(kept + "again.png");
     const TMapping map2{box2, map.Origin, map.Span};
@@ -200,8 +195,5 @@ int main(int argc, char** argv) {
         found = found || near;
     }
     Check(found, "the new line's three vertices lie within two pixels of the clicks");
-    if (Failures > 0)
-        std::printf("  screens kept as %s*.png\n", kept.toLocal8Bit().constData());
-    std::printf("%s\n", Failures == 0 ? "passed" : "failed");
-    return Failures == 0 ? 0 : 1;
+    return Outcome(kept);
 }

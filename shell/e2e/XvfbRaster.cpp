@@ -9,14 +9,12 @@
 #include "shell/e2e/XvfbSupport.h"
 #include "store/tests/QydBuilder.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -100,16 +98,13 @@ QStringList WaitForMoreWindows(QProcess& program, const QStringList& before) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <tarvo program>\n", argv[0]);
+    TXvfbRun check(argc, argv);
+    if (check.tarvo.isEmpty())
         return 2;
-    }
-    const QString tarvo = QString::fromLocal8Bit(argv[1]);
-    QTemporaryDir home;
-    PrepareHome(home.path());
+    const QString& tarvo = check.tarvo;
+    const QString& home = check.home;
     const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
-    const QString drawing = home.path() + "/line.QYD2";
+    const QString drawing = home + "/line.QYD2";
     WriteFile(drawing, QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())));
     // The line's box in world coordinates, as the program reads the drawing.
     const std::vector<std::vector<TDPoint>> lines = LinesOf(drawing.toStdString());
@@ -124,9 +119,9 @@ int main(int argc, char** argv) {
     for (int r = 0; r < Cells; ++r)
         for (int c = 0; c < Cells; ++c)
             image.setPixel(c, r, CellColour(c, r));
-    const QString png = home.path() + "/cells.png";
+    const QString png = home + "/cells.png";
     Check(image.save(png, "PNG"), "the image is written");
-    WriteFile(home.path() + "/cells.pgw", WorldFile(xmin, ymax, cell));
+    WriteFile(home + "/cells.pgw", WorldFile(xmin, ymax, cell));
 
     lumora::test::TestContainer sid;
     sid.Code = 2; // colour, stored red, green, blue
@@ -134,17 +129,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < Cells * Cells; ++i)
         level.Pixels.insert(level.Pixels.end(), {uint8_t(qRed(Cyan)), uint8_t(qGreen(Cyan)), uint8_t(qBlue(Cyan))});
     sid.Levels = {level};
-    const QString sidFile = home.path() + "/cyan.sid";
+    const QString sidFile = home + "/cyan.sid";
     const std::string bytes = sid.Bytes();
     WriteFile(sidFile, QByteArray(bytes.data(), qsizetype(bytes.size())));
-    WriteFile(home.path() + "/cyan.sdw", WorldFile(xmin, ymax, cell));
+    WriteFile(home + "/cyan.sdw", WorldFile(xmin, ymax, cell));
 
-    const QProcessEnvironment env = ProgramEnvironment(home.path());
+    const QProcessEnvironment env = ProgramEnvironment(home);
     const std::string channel = "xvfbras" + std::to_string(QCoreApplication::applicationPid());
     QProcess program;
     StartProgram(program, tarvo, env, {drawing, png, QString::fromStdString("-OC:" + channel)});
     Check(program.waitForStarted(10000), "the program starts with the drawing and the image");
-    Check(WaitForCells(program, Red, Blue, home.path() + "/image.png", "the image"),
+    Check(WaitForCells(program, Red, Blue, home + "/image.png", "the image"),
           "the map shows the line over the image's cells in their colours");
 
     // The SID image through the open dialog: the filter by its first letter, then the file's name.
@@ -167,19 +162,18 @@ int main(int argc, char** argv) {
     QThread::msleep(500);
     Xdotool({"key", "Tab", "r", "shift+Tab"});
     QThread::msleep(300);
-    GrabScreen().save(home.path() + "/dialog.png");
+    GrabScreen().save(home + "/dialog.png");
     Xdotool({"type", "--delay", "10", sidFile});
     QThread::msleep(200);
     Xdotool({"key", "Return"});
-    Check(WaitForCells(program, qRgb(0, 0x3C, 0x28), qRgb(0, 0x3C, 0xC8), home.path() + "/and.png", "the AND"),
+    Check(WaitForCells(program, qRgb(0, 0x3C, 0x28), qRgb(0, 0x3C, 0xC8), home + "/and.png", "the AND"),
           "the SID image combines with the image by AND");
     if (Failures > 0)
         for (const char* shot : {"image.png", "dialog.png", "and.png"}) {
             const QString kept = QDir::currentPath() + "/tarvo-xvfb-raster-" + shot;
             QFile::remove(kept);
-            QFile::copy(home.path() + "/" + shot, kept);
+            QFile::copy(home + "/" + shot, kept);
         }
     Check(EndThroughTheChannel(program, channel) == 0, "it ends with exit code 0");
-    std::printf("%s\n", Failures == 0 ? "passed" : "failed");
-    return Failures == 0 ? 0 : 1;
+    return Outcome();
 }

@@ -26,6 +26,27 @@ void Check(bool ok, const std::string& what) {
     Failures += ok ? 0 : 1;
 }
 
+namespace {
+
+QString ProgramArgument(int argc, char** argv) {
+    if (argc >= 2)
+        return QString::fromLocal8Bit(argv[1]);
+    std::fprintf(stderr, "usage: %s <tarvo program>\n", argv[0]);
+    return {};
+}
+
+} // namespace
+
+TXvfbRun::TXvfbRun(int& argc, char** argv)
+    : app(argc, argv), tarvo(ProgramArgument(argc, argv)), home(dir.path()), docs(PrepareHome(home)) {}
+
+int Outcome(const QString& kept) {
+    if (Failures > 0 && !kept.isEmpty())
+        std::printf("  screens kept as %s*.png\n", kept.toLocal8Bit().constData());
+    std::printf("%s\n", Failures == 0 ? "passed" : "failed");
+    return Failures == 0 ? 0 : 1;
+}
+
 void Settle(int ms) {
     QThread::msleep(ms);
     QCoreApplication::processEvents();

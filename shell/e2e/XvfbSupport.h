@@ -5,12 +5,14 @@
 
 #include "foundation/SIGLIB.h" // TDPoint
 
+#include <QApplication>
 #include <QByteArray>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -22,6 +24,21 @@ extern int Failures;
 
 // Prints the check's outcome and counts it when it failed.
 void Check(bool ok, const std::string& what);
+
+// What each check's main starts with: the Qt application, the program to check (the first argument) and a
+// prepared home for it in a temporary folder that goes when the check ends.
+struct TXvfbRun {
+    TXvfbRun(int& argc, char** argv);
+    QApplication app;
+    QTemporaryDir dir;
+    QString tarvo; // empty, with the usage printed, when no program was given
+    QString home;  // the temporary folder's path
+    QString docs;  // the program's documents folder below it
+};
+
+// The end of a check: where the screens are kept (when named) if checks failed, then "passed" or "failed";
+// the exit code.
+int Outcome(const QString& kept = {});
 
 // The drawn line's colour in the map: colour 3 of the drawing palette.
 constexpr QRgb LineColour = 0xFF008080;

@@ -17,13 +17,11 @@
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/tests/QydBuilder.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -122,19 +120,16 @@ QRect WaitForTheBoundaries(QProcess& program, QRgb colour, QImage& screen) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <tarvo program>\n", argv[0]);
+    TXvfbRun check(argc, argv);
+    if (check.tarvo.isEmpty())
         return 2;
-    }
-    const QString tarvo = QString::fromLocal8Bit(argv[1]);
-    QTemporaryDir home;
-    PrepareHome(home.path());
+    const QString& tarvo = check.tarvo;
+    const QString& home = check.home;
     if (ExportVseDb().empty()) {
         std::printf("no outside test data: skipped\n");
         return 0;
     }
-    const std::string db = home.path().toStdString() + "/Export_vse.sqlite";
+    const std::string db = home.toStdString() + "/Export_vse.sqlite";
     std::filesystem::copy_file(ExportVseDb(), db);
     TDrawingMaker maker;
     const std::string drawing = maker.Make(db);
@@ -144,7 +139,7 @@ int main(int argc, char** argv) {
 
     const std::string channel = "xvfbvfk" + std::to_string(QCoreApplication::applicationPid());
     QProcess program;
-    StartProgram(program, tarvo, ProgramEnvironment(home.path()),
+    StartProgram(program, tarvo, ProgramEnvironment(home),
                  {QString::fromStdString(drawing), QString::fromStdString("-OC:" + channel)});
     Check(program.waitForStarted(10000), "the program starts with the drawing");
     InitDrawingPalette();
@@ -187,5 +182,5 @@ int main(int argc, char** argv) {
                 map.bottom(), inked, kept.toUtf8().constData(), zoomed.toUtf8().constData());
     Check(inked >= 200, "the zoomed map shows the parcel numbers as text");
     Check(EndThroughTheChannel(program, channel) == 0, "it ends with exit code 0");
-    return Failures == 0 ? 0 : 1;
+    return Outcome();
 }

@@ -7,12 +7,10 @@
 // Usage: tarvo_xvfb_vlozxy <path of the tarvo program>
 #include "shell/e2e/XvfbSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRect>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -87,18 +85,15 @@ QPoint CentreButton(const QImage& s, const QRect& map) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <tarvo program>\n", argv[0]);
+    TXvfbRun check(argc, argv);
+    if (check.tarvo.isEmpty())
         return 2;
-    }
-    const QString tarvo = QString::fromLocal8Bit(argv[1]);
-    QTemporaryDir home;
-    PrepareHome(home.path());
+    const QString& tarvo = check.tarvo;
+    const QString& home = check.home;
     const std::string channel = "xvfbvlozxy" + std::to_string(QCoreApplication::applicationPid());
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-vlozxy-";
     QProcess program;
-    const QRect box = StartOnTheKnownLine(program, tarvo, home.path(), channel, kept + "start.png");
+    const QRect box = StartOnTheKnownLine(program, tarvo, home, channel, kept + "start.png");
     if (box.isNull())
         return 1;
     const QImage start = GrabScreen();
@@ -137,8 +132,5 @@ int main(int argc, char** argv) {
     Check(count > 0 && std::abs(ink.x() - centre.x()) <= 1.5 && std::abs(ink.y() - centre.y()) <= 1.5,
           "the mark is centred on the map within one pixel");
     Check(EndThroughTheChannel(program, channel) == 0, "it ends through its channel with exit code 0");
-    if (Failures > 0)
-        std::printf("  screens kept as %s*.png\n", kept.toLocal8Bit().constData());
-    std::printf("%s\n", Failures == 0 ? "passed" : "failed");
-    return Failures == 0 ? 0 : 1;
+    return Outcome(kept);
 }
