@@ -7,6 +7,7 @@
 #include "bench/BenchPaired.h"
 #include "bench/BenchPeak.h"
 #include "bench/DgnFiles.h"
+#include "bench/WorkImport.h"
 #include "dgn/model/DgnObjN.h"
 #include "dgn/source/DgnGds.h"
 #include "display/DgCash.h"
@@ -126,16 +127,12 @@ void BM_DgnReadLengths(benchmark::State& state) {
 
 // The design file imported with open kind 8 into a new work drawing in the work-drawing tests'
 // environment, through a conversion table that maps every symbology of the file to one line feature.
-class TDgnImport : public WorkGdsTest {
+class TDgnImport : public bench::TWorkImport {
 public:
     explicit TDgnImport(const std::string& dgn) : Dgn(dgn) {
-        SetUp();
-        WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
         WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
         WorkGdsPorts().DgnOrigin = DgnOriginOfFile;
-        TFeatureRec line = Feature(1, Fea_Line, "Hranice");
-        line.StatX = 1;
-        Feats = Catalogue({line});
+        Feats = Catalogue({Usable(1, Fea_Line, "Hranice")});
         TFeatureDgn table;
         table.LoadFromDgn(Dgn);
         for (int32_t i = 0; i < table.Count(); ++i)
@@ -143,20 +140,10 @@ public:
         Dlp.JmFea = Path("dgn.fed");
         table.SaveToFeaTxt(Dlp.JmFea);
     }
-    ~TDgnImport() override { TearDown(); }
-    void TestBody() override {}
     void Import() { Open(Dgn, 8, Feats).reset(); }
-    int64_t Elements() {
-        std::unique_ptr<TGdsPoly> g = Open(Dgn, 8, Feats);
-        TAbstractRepos& r = *g->Repos();
-        int64_t n = 0;
-        r.StartObjekty(NoLimits(), true, r.wSt);
-        while (r.NextObjektRO(r.wSt))
-            ++n;
-        return n;
-    }
+    int64_t Elements() { return ImportedElements(Dgn, 8); }
 
-    std::string Dgn, Feats;
+    std::string Dgn;
 };
 
 // Goal: within the time of the outside conversion of the same file into a GeoPackage (scripts/bench.sh

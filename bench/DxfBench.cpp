@@ -5,6 +5,7 @@
 // reading alone, and the redraw of nested blocks beside that of a flat drawing.
 #include "bench/BenchPaired.h"
 #include "bench/BenchPeak.h"
+#include "bench/WorkImport.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/tests/DisplayFakes.h"
@@ -229,20 +230,13 @@ BENCHMARK(BM_DxfLinesFloor)->Arg(300000)->Unit(benchmark::kMillisecond);
 // The drawing imported into a new work drawing in the work-drawing tests' environment: its lines,
 // polylines and circles to a line feature, its texts to a text feature, its inserts to a symbol feature,
 // through the conversion table generated from the drawing.
-class TDxfImport : public test::WorkGdsTest {
+class TDxfImport : public bench::TWorkImport {
 public:
     explicit TDxfImport(const std::string& dxf) : Dxf(dxf) {
-        SetUp();
-        WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
         WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
-        auto usable = [](uint16_t idf, uint8_t typ, const char* name) {
-            TFeatureRec f = Feature(idf, typ, name);
-            f.StatX = 1;
-            return f;
-        };
-        TFeatureRec symbol = usable(3, Fea_Point, "Znacka");
+        TFeatureRec symbol = Usable(3, Fea_Point, "Znacka");
         symbol.MskT.M = 42;
-        Feats = Catalogue({usable(1, Fea_Line, "Hranice"), usable(2, Fea_Text, "Popis"), symbol});
+        Feats = Catalogue({Usable(1, Fea_Line, "Hranice"), Usable(2, Fea_Text, "Popis"), symbol});
         TFeatureDxf table;
         table.LoadFromDxf(Dxf);
         for (int32_t i = 0; i < table.Count(); ++i) {
@@ -252,22 +246,12 @@ public:
         Dlp.JmFea = Path("dxf.fed");
         table.SaveToFeaTxt(Dlp.JmFea);
     }
-    ~TDxfImport() override { TearDown(); }
-    void TestBody() override {}
     // One import into the new drawing, which is freed.
     void Import() { Open(Dxf, 14, Feats).reset(); }
     // The elements of one more import.
-    int64_t Elements() {
-        std::unique_ptr<TGdsPoly> g = Open(Dxf, 14, Feats);
-        TAbstractRepos& r = *g->Repos();
-        int64_t n = 0;
-        r.StartObjekty(NoLimits(), true, r.wSt);
-        while (r.NextObjektRO(r.wSt))
-            ++n;
-        return n;
-    }
+    int64_t Elements() { return ImportedElements(Dxf, 14); }
 
-    std::string Dxf, Feats;
+    std::string Dxf;
 };
 
 void BM_DxfImport(benchmark::State& state) {

@@ -4,19 +4,15 @@
 // streaming reader with every element visited. The peak memory the import adds is reported: it should
 // not grow with the file, which is read one geometry at a time.
 #include "bench/BenchPeak.h"
-#include "import/DataLoad.h"
+#include "bench/WorkImport.h"
 #include "platform/xml/Xml.h"
 #include "store/FeatQyd.h"
-#include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_Ports.h"
-#include "workdrawing/tests/QydBuilder.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 
 using namespace tarvo;
@@ -57,35 +53,18 @@ struct TGmlFile {
 };
 
 // The import in the work-drawing tests' environment, into a new drawing of the three features.
-class TGmlImport : public test::WorkGdsTest {
+class TGmlImport : public bench::TWorkImport {
 public:
     TGmlImport() {
-        SetUp();
-        WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
-        auto usable = [](uint16_t idf, uint8_t typ, const char* name) {
-            TFeatureRec f = test::Feature(idf, typ, name);
-            f.StatX = 1;
-            return f;
-        };
-        Feats = Catalogue({usable(1, Fea_Area, "Lokalita A"), usable(2, Fea_Line, "x_1"),
-                           usable(3, Fea_Point, "KRIZEK")});
+        Feats = Catalogue({Usable(1, Fea_Area, "Lokalita A"), Usable(2, Fea_Line, "x_1"),
+                           Usable(3, Fea_Point, "KRIZEK")});
     }
-    ~TGmlImport() override { TearDown(); }
-    void TestBody() override {}
     // One import into a new drawing, which is freed; the elements it made.
     int64_t Import(const std::string& gml) {
         // From the second import on, the point list of the last one is overwritten.
         Dialogs.Answers.assign(1, TDlgAnswer::Yes);
-        std::unique_ptr<TGdsPoly> g = Open(gml, 20, Feats);
-        TAbstractRepos& r = *g->Repos();
-        int64_t n = 0;
-        r.StartObjekty(NoLimits(), true, r.wSt);
-        while (r.NextObjektRO(r.wSt))
-            ++n;
-        return n;
+        return ImportedElements(gml, 20);
     }
-
-    std::string Feats;
 };
 
 void BM_GmlImport(benchmark::State& state) {
