@@ -5,11 +5,11 @@
 // not grow with the file, which is read one geometry at a time.
 #include "bench/BenchPeak.h"
 #include "bench/WorkImport.h"
+#include "platform/testsupport/TestFiles.h"
 #include "platform/xml/Xml.h"
 #include "store/FeatQyd.h"
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -21,14 +21,7 @@ using tarvo::bench::TPeakMemory;
 namespace {
 
 std::string RegistryFile() {
-    std::string xml;
-    gzFile in = gzopen(TARVO_TESTDATA "/cuzk-ruian-vfr/OB_UKSH.xml.gz", "rb");
-    char buf[65536];
-    for (int n; in && (n = gzread(in, buf, sizeof buf)) > 0;)
-        xml.append(buf, size_t(n));
-    if (in)
-        gzclose(in);
-    return xml;
+    return test::ReadGzTestFile(TARVO_TESTDATA "/cuzk-ruian-vfr/OB_UKSH.xml.gz");
 }
 
 // The registry file with its data members repeated; kept in the temporary folder for scripts/bench.sh.

@@ -4,8 +4,6 @@
 #include "platform/Path.h"
 #include "platform/testsupport/TestFiles.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -19,14 +17,9 @@ constexpr uint16_t IdfPlocha = 1, IdfLinie = 2, IdfBod = 3;
 
 // An outside sample file unpacked into the folder.
 std::string Gunzip(const std::string& gz, const std::string& target) {
-    gzFile in = gzopen(gz.c_str(), "rb");
-    EXPECT_NE(in, nullptr) << gz;
-    std::ofstream out(target, std::ios::binary);
-    char buf[65536];
-    for (int n; in && (n = gzread(in, buf, sizeof buf)) > 0;)
-        out.write(buf, n);
-    if (in)
-        gzclose(in);
+    const std::string bytes = ReadGzTestFile(gz);
+    EXPECT_FALSE(bytes.empty()) << gz;
+    std::ofstream(target, std::ios::binary) << bytes;
     return target;
 }
 
@@ -85,12 +78,6 @@ protected:
         Import(file, "N" + std::to_string(Imports) + ".QYD");
     }
     int Imports = 0;
-    bool PaneHas(const std::string& line) const {
-        return std::find(Pom->Prn.begin(), Pom->Prn.end(), line) != Pom->Prn.end();
-    }
-    std::string Protocol() {
-        return AnsiToUtf8(ReadTestFile(platform::ChangeFileExt(R().GetFileName(), ".QYI")));
-    }
     // The pen colours of the elements of a type code, in order.
     std::vector<int> Colours(uint8_t typ) {
         std::vector<int> c;

@@ -8,6 +8,8 @@
 
 #include "foundation/SIGLIB_CodePage.h"
 #include "import/DataLoad.h"
+#include "platform/Path.h"
+#include "platform/testsupport/TestFiles.h"
 #include "store/DWorkObj.h"
 #include "store/FeatQyd.h"
 
@@ -64,6 +66,14 @@ protected:
         int32_t n = 0;
         ForEachElem([&](const TElemSeen&) { ++n; });
         return n;
+    }
+
+    // The protocol pane holds the line; the drawing's import protocol.
+    bool PaneHas(const std::string& line) const {
+        return std::find(Pom->Prn.begin(), Pom->Prn.end(), line) != Pom->Prn.end();
+    }
+    std::string Protocol() {
+        return AnsiToUtf8(ReadTestFile(platform::ChangeFileExt(R().GetFileName(), ".QYI")));
     }
 
     std::unique_ptr<TWorkDataLoad> Ld;

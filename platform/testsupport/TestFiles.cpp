@@ -1,5 +1,7 @@
 #include "platform/testsupport/TestFiles.h"
 
+#include <zlib.h>
+
 #include <fstream>
 
 namespace tarvo::test {
@@ -12,6 +14,19 @@ std::string ReadTestFile(const std::string& fileName) {
     in.seekg(0);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return in ? bytes : std::string();
+}
+
+std::string ReadGzTestFile(const std::string& fileName) {
+    gzFile in = gzopen(fileName.c_str(), "rb");
+    if (!in)
+        return {};
+    std::string bytes;
+    char buf[65536];
+    int n = 0;
+    while ((n = gzread(in, buf, sizeof buf)) > 0)
+        bytes.append(buf, size_t(n));
+    gzclose(in);
+    return n < 0 ? std::string() : bytes;
 }
 
 } // namespace tarvo::test

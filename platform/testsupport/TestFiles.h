@@ -8,5 +8,7 @@ namespace tarvo::test {
 
 // The file's bytes; empty when it cannot be read.
 std::string ReadTestFile(const std::string& fileName);
+// The bytes of a gzip-compressed file unpacked; empty when it cannot be read.
+std::string ReadGzTestFile(const std::string& fileName);
 
 } // namespace tarvo::test

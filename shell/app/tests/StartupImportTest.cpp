@@ -4,6 +4,7 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
+#include "platform/testsupport/TestFiles.h"
 #include "shell/UActLst.h"
 #include "shell/app/tests/StartupFixture.h"
 #include "store/DWorkObj_Repos.h"
@@ -24,8 +25,6 @@
 #include <QTimer>
 
 #include <map>
-
-#include <zlib.h>
 
 namespace tarvo::test {
 namespace {
@@ -105,13 +104,7 @@ TEST_F(StartupImportTest, TheCommandImportsADxfDrawingIntoANewDrawingShownInTheM
 // A GML file opened like any drawing is imported into a new drawing of the three fixed features, after
 // the new-drawing dialog, answered here with a locality.
 TEST_F(StartupImportTest, OpeningAGmlFileImportsItIntoANewDrawing) {
-    std::string xml;
-    gzFile in = gzopen(TARVO_TESTDATA "/cuzk-ruian-vfr/ST_ZKSH.xml.gz", "rb");
-    char buf[4096];
-    for (int n; in && (n = gzread(in, buf, sizeof buf)) > 0;)
-        xml.append(buf, size_t(n));
-    if (in)
-        gzclose(in);
+    const std::string xml = ReadGzTestFile(TARVO_TESTDATA "/cuzk-ruian-vfr/ST_ZKSH.xml.gz");
     const std::string gml = Home.Write("kresby/zmeny.gml", xml);
     const TBuf cat = CatalogueBodyOf(
         {Usable(1, Fea_Area, "Lokalita A"), Usable(2, Fea_Line, "x_1"), Usable(3, Fea_Point, "KRIZEK")});
