@@ -198,6 +198,11 @@ public:
     // The dialog's choice; a parcel table always takes parcel labels, confirmed or not.
     bool ShowArcSelTxt(IShapeLayer& layer, TArcSelTxt& choice);
 
+    // The feature of that name in the target catalogue, 0 when it has none.
+    uint16_t IdfByName(std::string_view name);
+
+    // A VFZE land-take file into the drawing and its VFZE work database beside jmo (DataLoad_Vfze.cpp).
+    void LoadVfze(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
     // Any GML file: points, curves and surfaces of three fixed features, coloured by the groups of the
     // document's structure (DataLoad_Gml.cpp).
     void LoadGml(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
@@ -279,8 +284,6 @@ private:
     void JoinParcelGroup(TPartElemRec* g, size_t n);
     void JoinLabel(int32_t parcel, int32_t label);
     int32_t FindSezBodIn(const TLPoint& p, const int32_t* z);
-    // The feature of that name in the target catalogue, 0 when it has none.
-    uint16_t IdfByName(std::string_view name);
     // The feature made current for a builder; a feature the catalogue lacks reads as the null feature.
     const TFeatureRec& gmlFeature(uint16_t geomIDF);
     // The store's current element buffer replaced by a new empty element of the type code.

@@ -23,7 +23,7 @@ namespace tarvo {
 namespace {
 
 constexpr uint32_t ModeReference = 64, ModeDgnEdit = 34, ModeListEdit = 66;
-constexpr int32_t otImportGml = 20; // the work drawing's open kind of a GML file
+constexpr int32_t otImportVfze = 19, otImportGml = 20; // the work drawing's open kinds of VFZE and GML files
 constexpr uint8_t ListNumberKind = 6;
 
 template <class T> TGDSource* Adopt(TGDBroker& broker, std::unique_ptr<T> source) {
@@ -68,9 +68,12 @@ void RegisterOpenRows(TOpenTable& table) {
         });
     for (const char* ext : {".XYZ", ".XYZ2", ".XY15"})
         table.Register(ext, CoordinateList);
-    // A GML file is imported into a new work drawing beside it.
+    // GML and VFZE files are imported into a new work drawing beside them.
     table.Register(".GML", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, ImportNewDrawing(file, otImportGml, {}));
+    });
+    table.Register(".VFZE", [](TGDBroker& broker, const std::string& file, bool) {
+        return Adopt(broker, ImportNewDrawing(file, otImportVfze, {}));
     });
     table.Register(".DXF", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, TGdsDxf::CreateObj(&broker, ModeReference, file));

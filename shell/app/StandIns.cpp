@@ -8,6 +8,7 @@
 #include "display/DgData_WebBrow.h"
 #include "display/GdsXyzList.h"
 #include "import/ShpLayer.h"
+#include "import/VfzeWorkDb.h"
 #include "platform/Messages.h"
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj_Hooks.h"
@@ -94,6 +95,9 @@ const TStandInRow Rows[] = {
      [](TImpl&) { WorkGdsPorts().NewEsriObj = [] { return std::unique_ptr<TEsriObj>(); }; }},
     {"land take and road-project exchange", "WorkGdsPorts.NewVfzeA",
      [](TImpl&) { WorkGdsPorts().NewVfzeA = [] { return std::unique_ptr<TVfzeWorkDb>(); }; }},
+    // No VFZE work database yet: a VFZE import reports it and reads nothing.
+    {"land take and road-project exchange", "VfzeImportPorts.NewVfzeWorkDb",
+     [](TImpl&) { VfzeImportPorts().NewVfzeWorkDb = [] { return std::unique_ptr<IVfzeWorkDb>(); }; }},
     {"drawing tools", "WorkGdsPorts.JvfAttrWindow",
      [](TImpl&) { WorkGdsPorts().JvfAttrWindow = [] { return static_cast<TJvfAttrWindow*>(nullptr); }; }},
     // No link classes yet: a drawing's parameter file connects no database.

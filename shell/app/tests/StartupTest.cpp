@@ -296,6 +296,7 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "data import: WorkGdsPorts.NewJvfDb",
         "shapefile and drawing export: WorkGdsPorts.NewEsriObj",
         "land take and road-project exchange: WorkGdsPorts.NewVfzeA",
+        "land take and road-project exchange: VfzeImportPorts.NewVfzeWorkDb",
         "drawing tools: WorkGdsPorts.JvfAttrWindow",
         "cadastral data: WorkGdsPorts.NewDbLink",
         "cadastral data: WorkGdsPorts.FeaActions",
