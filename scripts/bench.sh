@@ -11,6 +11,15 @@ TARVO_BENCH_TIFF=1 QT_QPA_PLATFORM=offscreen build/bench/bench/tarvo_bench --ben
 # Each benchmark beside its floor of the same size, with the memory it added.
 scripts/bench-ratios.py build/bench/results.json
 
+# Beside the GML import and its floor: libxml2's own streaming reader over the same files.
+if command -v xmllint >/dev/null; then
+    for f in "${TMPDIR:-/tmp}"/tarvo-bench-gml-*.xml; do
+        [ -f "$f" ] || continue
+        TIMEFORMAT="xmllint --stream --noout $(basename "$f"): %R s"
+        time xmllint --stream --noout "$f"
+    done
+fi
+
 # Beside the DGN benchmark: an outside reader on the same generated files, where gdal-bin is installed.
 if command -v ogrinfo >/dev/null; then
     for f in "${TMPDIR:-/tmp}"/tarvo-bench-dgn-*.dgn; do
