@@ -1,6 +1,7 @@
 // The list factory: the list kind of a file by its extension.
 #include "pointlists/SezObj0.h"
 
+#include "pointlists/SezXYZ0_Sez.h"
 #include "pointlists/SezXYZ0_Seznamy.h"
 #include "platform/Path.h"
 
@@ -19,6 +20,9 @@ std::unique_ptr<TXyzObj0> CreateSezObj(const std::string& aFileName, uint32_t mo
         return std::make_unique<TXyzObjXYZ_2>(aFileName, mode, LOKALI, aOrez, aTypCis, aTypOpen, RedXY);
     if (ext == ".XYZ")
         return std::make_unique<TXyzObjXYZ>(aFileName, mode, LOKALI, aOrez, aTypCis, aTypOpen, RedXY);
+    // A .SEZ list has no index of its own to build: it is always opened without one.
+    if (ext == ".SEZ")
+        return std::make_unique<TXyzObjSEZ>(aFileName, mode, LOKALI, aOrez, aTypCis, 1, RedXY);
     return nullptr;
 }
 

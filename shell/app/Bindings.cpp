@@ -37,6 +37,7 @@
 #include "formats/GdsResF_Lib.h"         // SetFontLibMessageProc
 #include "formats/dxf/qt/DxfLvl.h"
 #include "formats/txx/qt/TxtSezSet.h"
+#include "formats/gre/FytObj.h"      // GsezPort
 #include "formats/gre/qt/InfoHDR.h" // ShowInfoHDR
 #include "formats/hpgl/HpglObj.h"    // HpglPorts
 #include "formats/shx/Dshx.h" // ShxZnxCtx
@@ -56,6 +57,7 @@
 #include "platform/Sound.h"
 #include "platform/qtprint/QtPrinter.h"
 #include "pointlists/DGdsSez1.h" // BindSezLayerHooks
+#include "pointlists/DGse.h"     // TGsez
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SezClipQt.h"
 #include "pointlists/qt/SezLst.h" // BindSezLstWindow
@@ -381,6 +383,32 @@ struct TProgramBindings::TImpl {
 };
 
 namespace {
+// The coordinate list of a Fyt drawing: its .SEZ store, read by number.
+class TFytSezList final : public IGsezPort {
+public:
+    explicit TFytSezList(std::unique_ptr<TGsez> store) : F(std::move(store)) {}
+    bool GseCti(const GseTklc& cb, GseRec& rec) override {
+        bool found = false;
+        F->GseCti(cb, rec, found);
+        return found;
+    }
+    bool JeDvanact() const override { return F->JeDvanact(); }
+
+private:
+    std::unique_ptr<TGsez> F;
+};
+
+std::unique_ptr<IGsezPort> OpenFytSezList(const std::string& name, uint32_t mode) {
+    std::string locality;
+    uint8_t rounding = 0;
+    auto store = std::make_unique<TGsez>(name, mode, locality, rounding, 0, TDPoint{0, 0});
+    if (store->ErrorInfo != 0)
+        return nullptr;
+    return std::make_unique<TFytSezList>(std::move(store));
+}
+} // namespace
+
+namespace {
 // The resident object-information window as the registry's window.
 class TInfObjShellWindow : public TShellWindow {
 public:
@@ -485,6 +513,7 @@ void TProgramBindings::Bind() {
         return FormsCtx().MainFormDestroying || QCoreApplication::closingDown();
     };
     BindSezClipboard();
+    GsezPort() = OpenFytSezList;
 
     // The work drawing: its hooks, dialogs and windows (the helper binds itself as it is created).
     BindWorkGdsHooks();
@@ -591,6 +620,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
 
 void TProgramBindings::Unbind() {
     F->StandIns.Unbind();
+    GsezPort() = nullptr;
     if (F->CentrTool)
         MessageBus().Unregister(std::exchange(F->CentrTool, 0));
     Disp().InfObjWindow = nullptr;

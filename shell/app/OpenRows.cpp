@@ -40,11 +40,12 @@ TSourceCtor Drawing(bool flag, TSezTyp family, int32_t kindReadOnly, int32_t kin
 
 // A coordinate list as its own layer. A list that did not open leaves no empty layer behind: the list's
 // own exception, or the refusal with the list's error code, goes to the opener.
-TGDSource* CoordinateList(TGDBroker& broker, const std::string& file, bool readOnly) {
+TGDSource* CoordinateList(TGDBroker& broker, const std::string& file, bool readOnly,
+                          uint8_t numberKind = ListNumberKind) {
     std::string locality;
     uint8_t rounding = 0;
     auto layer = TGdsSez0::CreateSez(&broker, file, readOnly ? ModeReference : ModeListEdit, locality, rounding,
-                                     ListNumberKind);
+                                     numberKind);
     if (!layer->XSezObj())
         throw platform::Exception(platform::Format("Seznam souřadnic nelze otevřít (chyba %d): %s", {layer->ErrorInfo(), file}));
     return Adopt(broker, std::move(layer));
@@ -67,7 +68,13 @@ void RegisterOpenRows(TOpenTable& table) {
             return Adopt(broker, TGdsDgn::CreateObj(&broker, file, readOnly ? ModeReference : ModeDgnEdit, 0));
         });
     for (const char* ext : {".XYZ", ".XYZ2", ".XY15"})
-        table.Register(ext, CoordinateList);
+        table.Register(ext, [](TGDBroker& broker, const std::string& file, bool readOnly) {
+            return CoordinateList(broker, file, readOnly);
+        });
+    // A .SEZ list keeps the number form of its file.
+    table.Register(".SEZ", [](TGDBroker& broker, const std::string& file, bool readOnly) {
+        return CoordinateList(broker, file, readOnly, 0);
+    });
     // GML and VFZE files are imported into a new work drawing beside them.
     table.Register(".GML", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, ImportNewDrawing(file, otImportGml, {}));

@@ -101,6 +101,29 @@ TEST_F(StartupListTest, TheDialogsListFilterAFileListAndTheRecentFilesOpenALayer
     EXPECT_TRUE(fromRecent);
 }
 
+TEST_F(StartupListTest, ASezListOpensFromTheDialogWithItsWindow) {
+    const std::string a = List("a.SEZ");
+    bool opened = false;
+    int32_t count = -1;
+    std::string caption;
+    const int rc = Run([&](TMainForm& main) {
+        Dialogs.OpenChoices = {TOpenChoice{{a}, true, "Seznam souřadnic (SEZ,XYZ)"}};
+        CmdLst().StartFn(CmdNo(TCmd::fnReference));
+        opened = WaitFor([&] { return ListLayer(a) != nullptr; });
+        if (TGdsSez0* g = ListLayer(a)) {
+            count = g->CountEnt();
+            if (auto* w = dynamic_cast<TFsezLst*>(g->GridObj()))
+                caption = w->windowTitle().toStdString();
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(caption, "a [Praha] - 5 bodů"); // the locality as the file keeps it
+}
+
 TEST_F(StartupListTest, AListThatDoesNotOpenLeavesNoLayer) {
     const std::string bad = Home.Write("bad.XYZ2", std::string(700, 'x'));
     bool layer = true;

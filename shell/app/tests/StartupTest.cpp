@@ -17,6 +17,7 @@
 #include "formats/aep/AepPorts.h"
 #include "formats/GdsResF.h" // FontInfoProc
 #include "formats/GdsResF_Lib.h"
+#include "formats/gre/FytObj.h" // GsezPort
 #include "formats/gre/qt/InfoHDR.h"
 #include "formats/dxf/DxfGds.h"
 #include "formats/hpgl/HpglObj.h"
@@ -177,6 +178,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const auto* xls = WorkGdsPorts().NewXlsFiller.target<TNewXls>();
         check(xls && *xls == &NewXlsFiller, "WorkGdsPorts.NewXlsFiller");
         check(static_cast<bool>(FeatureFytPorts().Open), "FeatureFytPorts");
+        check(static_cast<bool>(GsezPort()), "GsezPort");
         const TLumoraFns& sid = LumoraFns();
         check(sid.OpenFile == &Lumora_OpenFile && sid.GetNumLevels == &Lumora_GetNumLevels &&
                   sid.GetColorSpace == &Lumora_GetColorSpace &&
