@@ -53,6 +53,8 @@ public:
 
 // A cell window as the box the walks by area compare, inclusive on every side as the cells are.
 TDRect DgnCellBox(const TLOkoLim& L);
+// Rounded to the nearest integer; beyond 32 bits (and NaN) +-2147483647 by sign.
+int32_t DgnSatRound(double v);
 
 // A design-file variable in its decoded form, by its type letter: b a byte, c a character, v and w a
 // word, i and u a 32-bit integer, d a double, r three characters of a Radix-50 word, x four raw bytes.
@@ -77,6 +79,12 @@ struct TDgnV {
 constexpr int32_t DgnMaxVertices = 101;
 constexpr int32_t DgnComplexHdrBytes = 48;
 using TDgnComplexHdr = std::array<uint8_t, DgnComplexHdrBytes>;
+// A cell header written around the following elements.
+constexpr int32_t DgnCellHdrBytes = 92;
+using TDgnCellHdrBytes = std::array<uint8_t, DgnCellHdrBytes>;
+// The most linkages pending behind the elements written, and the longest text.
+constexpr int32_t DgnMaxPendingLinks = 16;
+constexpr int32_t DgnMaxTextBytes = 255;
 
 #pragma pack(push, 1)
 // A user line-style name.
@@ -179,6 +187,8 @@ public:
     void DejBodD(const TDPoint& bo, TLPoint& b) const;
     TDPoint WorldToDP(const TDPoint& bo) const;
     TLPoint WorldToXY(const TDPoint& bo) const;
+    // Z by the height conversion; a height that cannot be converted gives -Y, -X, -Z of the point.
+    TLPoint3D WorldToXYZ(const TDPoint3D& bo) const;
     // The DGN justification of the own model's flags (horizontal 0/16/32, vertical 0/64/128).
     static uint8_t Kt2ToDgnCentr(int32_t Kt2);
     // Length and signed area in world units; a complex element is measured over its components,
@@ -207,9 +217,19 @@ public:
     // Writing into a model opened read-write on a design file (DgnObjN_Write.cpp). Each writer appends its
     // element at the end-of-design block with an address record; after the first failure (ErrWriteDgn)
     // every writer returns 0 (-1) and writes nothing. Coordinates are in design units, angles in degrees.
-    // A line string, or a shape, of 1 to DgnMaxVertices vertices: its length in words.
+    // The results in words count the pending linkages written behind the element.
+    // The symbology word of a colour, weight and style, the weight cut to 0..31 and the style to 0..7.
+    static uint16_t WriteSymbology(uint8_t col, int32_t weight, int32_t style);
+    uint16_t Line2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                       const TLPoint& startp, const TLPoint& endep);
+    uint16_t Line3dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                       const TLPoint3D& startp, const TLPoint3D& endep);
+    // A line string, or a shape, of 1 to DgnMaxVertices vertices: its length in words; more vertices
+    // are refused with a protocol line (the caller splits).
     uint16_t LineStr2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
                           int32_t nvert, const TLPoint* vert, bool Shape);
+    uint16_t LineStr3dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                          int32_t nvert, const TLPoint3D* vert, bool Shape);
     // The header of a complex chain (12) or shape (14) with a placeholder range, its file address; the
     // caller sets bcomplex, writes the components and ends it with their range, count and words.
     int32_t Complex_Ini(TDgnComplexHdr& elem, uint16_t GGroup, uint8_t level, uint8_t ElTyp, uint8_t clas,
@@ -220,6 +240,39 @@ public:
                      double sweep, double primaxe, double secoaxe, double rotation, const TDPoint& orig);
     int32_t Elip2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
                       double primaxe, double secoaxe, double rotation, const TDPoint& orig);
+    // An ellipse of a 3D file, rotated about Z by rotation radians.
+    int32_t Elip3Datr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                      double primaxe, double secoaxe, double rotation, const TDPoint3D& orig);
+    // A text (UTF-8, stored in the ANSI code page, at most DgnMaxTextBytes bytes, else refused with a
+    // protocol line) of character width lengthfakt and height heightfakt in design units, rotated by
+    // rotation degrees; orig its lower-left corner, or with PosCen its justification point. edfields
+    // enter-data fields span the text from its first character.
+    int32_t OutText(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                    uint8_t justification, uint8_t fontt, int32_t edfields, bool Independent, double lengthfakt,
+                    double heightfakt, double rotation, const TDPoint& orig, std::string_view tx, bool PosCen);
+    int32_t OutText3D(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                      uint8_t justification, uint8_t fontt, int32_t edfields, bool Independent, double lengthfakt,
+                      double heightfakt, double rotation, const TDPoint3D& orig, std::string_view tx,
+                      bool PosCen);
+    // A 2D text with the caller's range (X1, Y1, Z1, X2, Y2, Z2) and origin, unmeasured.
+    int32_t Tx2dAtr(uint16_t GGroup, const std::array<int32_t, 6>& LimArr, uint8_t level, uint8_t clas, uint8_t prop,
+                    uint16_t symbology, uint8_t justification, uint8_t fontt, double lengthfakt, double heightfakt,
+                    double rotation, int32_t edfields, std::string_view tx, const TLPoint& orig);
+    // A cell header around the elements that follow (the caller sets bcomplex and the name at byte 38),
+    // its file address (-1 after a failure); CellDira_End gives it the range lim, the origin and the total
+    // length from SumLenEl, the bytes of the header with its linkages and of every component.
+    int32_t CellDira_Ini(TDgnCellHdrBytes& elm_cell, uint8_t level);
+    void CellDira_End(TDgnCellHdrBytes& elm_cell, int32_t Adr, int32_t SumLenEl, const TLRect& lim,
+                      const TLPoint& orig);
+    // Pending linkages, written behind every element until the caller sets nDb_AtrN to 0: a database
+    // link (65 fill, 31225 line style, any other 16 bytes with the entity and link), and the 64-bit link
+    // of id -15 (others do nothing); beyond DgnMaxPendingLinks they are ignored.
+    void AddDB_Link(int32_t DB_id, uint16_t aEntity, int32_t aMslink);
+    void AddDB_Link64(int32_t DB_id, uint16_t aEntity, int64_t aMslink);
+    int32_t LenDb_AtrW() const;
+    int32_t nDb_AtrN = 0;
+    std::array<int32_t, DgnMaxPendingLinks> pAttrW{}; // start and length of each pending linkage
+    std::array<int32_t, DgnMaxPendingLinks> AttrLW{};
     // The range of an arc; empty when an axis is not positive.
     static TLRect LimArc2D(double start, double sweep, double primaxe, double secoaxe, double rotation,
                            const TDPoint& orig);
@@ -304,7 +357,7 @@ public:
     TGDSourceD* FGDS = nullptr; // the source this model serves, not owned
     bool ErrWriteDgn = false;
     bool Cti_Bez_Limit = false;
-    std::vector<uint8_t> db_atrW; // linkage work buffer
+    std::vector<uint8_t> db_atrW; // the pending linkages' bytes
     platform::TStream* LstWriter = nullptr; // listing target, not owned
     static constexpr char crlfw[3] = "\r\n";
 
@@ -333,7 +386,22 @@ private:
     std::vector<uint8_t> NewElem(int32_t bytes, uint8_t typ, uint8_t level, uint16_t GGroup, uint16_t attrIndex,
                                  uint8_t clas, uint8_t prop, uint16_t symbology) const;
     void SetElemRange(std::vector<uint8_t>& e, std::array<int32_t, 6> box);
-    int32_t AppendElem(const std::vector<uint8_t>& e, bool cells);
+    // Appends the pending linkages to e, sets its words to follow and writes it.
+    int32_t AppendElem(std::vector<uint8_t>& e, bool cells);
+    // A header's first bytes written again at Adr with its final range (put into e), which its address
+    // record and the design range take too.
+    bool RewriteHeader(std::vector<uint8_t>& e, int32_t Adr, const std::array<int32_t, 6>& box);
+    // OutText and OutText3D; the element of a text in the ANSI code page with its corner and range.
+    int32_t MeasuredText(bool is3D, uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                         uint8_t justification, uint8_t fontt, int32_t edfields, bool Independent,
+                         double lengthfakt, double heightfakt, double rotation, const TDPoint3D& orig,
+                         std::string_view tx, bool PosCen);
+    int32_t WriteText(bool is3D, uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                      uint8_t justification, uint8_t fontt, int32_t edfields, double lengthfakt, double heightfakt,
+                      double rotation, const TLPoint3D& corner, const std::array<int32_t, 6>& range,
+                      const std::string& ansi);
+    void Refused(const std::string& what) const;
+    void AddPendingLink(const std::vector<uint8_t>& l);
     void Set_NewEnd(const std::vector<uint8_t>& e, bool cells);
     // Position and type of a variable reference; false for one the header element does not hold.
     static bool LocateVar(std::string_view varname, int32_t& pos, char& type);

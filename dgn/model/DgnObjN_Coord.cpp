@@ -23,15 +23,6 @@ double Vax(const double& raw) {
     return VaxDToDouble(b);
 }
 
-// Rounded to the nearest integer; beyond 32 bits +-2147483647 by sign.
-int32_t SatRound(double v) {
-    const double r = std::round(v);
-    if (!(r < 2147483647.0))
-        return r >= 0 || std::isnan(r) ? 2147483647 : -2147483647;
-    if (r < -2147483647.0)
-        return -2147483647;
-    return static_cast<int32_t>(r);
-}
 
 // The length of the elliptic arc of semi-axes a, b from s over the sweep w, by Simpson's rule with
 // the intervals doubled until two results differ by less than 0.01.
@@ -117,17 +108,26 @@ void TDgnObj::XYToDgnD(double X, double Y, TDPoint& bo) const {
 void TDgnObj::XYToDgnL(double X, double Y, TLPoint& bo) const {
     TDPoint d;
     XYToDgnD(X, Y, d);
-    bo = {SatRound(d.X), SatRound(d.Y)};
+    bo = {DgnSatRound(d.X), DgnSatRound(d.Y)};
 }
 
 void TDgnObj::DejBod(const TLPoint& bo, TLPoint& b) const {
     const double x = Stored(bo.X), y = Stored(bo.Y);
-    b = {SatRound(-y / mmToE_U + DgnV.GOXUOR), SatRound(-x / mmToE_U + DgnV.GOYUOR)};
+    b = {DgnSatRound(-y / mmToE_U + DgnV.GOXUOR), DgnSatRound(-x / mmToE_U + DgnV.GOYUOR)};
 }
 
 void TDgnObj::DejBodD(const TDPoint& bo, TLPoint& b) const {
     const double x = Vax(bo.X), y = Vax(bo.Y);
-    b = {SatRound(-y / mmToE_U + DgnV.GOXUOR), SatRound(-x / mmToE_U + DgnV.GOYUOR)};
+    b = {DgnSatRound(-y / mmToE_U + DgnV.GOXUOR), DgnSatRound(-x / mmToE_U + DgnV.GOYUOR)};
+}
+
+int32_t DgnSatRound(double v) {
+    const double r = std::round(v);
+    if (!(r < 2147483647.0))
+        return r >= 0 || std::isnan(r) ? 2147483647 : -2147483647;
+    if (r < -2147483647.0)
+        return -2147483647;
+    return static_cast<int32_t>(r);
 }
 
 TDPoint TDgnObj::WorldToDP(const TDPoint& bo) const {
@@ -136,7 +136,14 @@ TDPoint TDgnObj::WorldToDP(const TDPoint& bo) const {
 
 TLPoint TDgnObj::WorldToXY(const TDPoint& bo) const {
     const TDPoint d = WorldToDP(bo);
-    return {SatRound(d.X), SatRound(d.Y)};
+    return {DgnSatRound(d.X), DgnSatRound(d.Y)};
+}
+
+TLPoint3D TDgnObj::WorldToXYZ(const TDPoint3D& bo) const {
+    if (!std::isfinite(bo.Z) || bo.Z == UndefCoord)
+        return {DgnSatRound(-bo.Y), DgnSatRound(-bo.X), DgnSatRound(-bo.Z)};
+    const TLPoint p = WorldToXY({bo.X, bo.Y});
+    return {p.X, p.Y, TrObj->ToLong(bo.Z - GlOr_Z)};
 }
 
 uint8_t TDgnObj::Kt2ToDgnCentr(int32_t Kt2) {

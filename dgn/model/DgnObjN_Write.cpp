@@ -4,12 +4,16 @@
 #include "dgn/model/DgnObjN.h"
 
 #include "dgn/v7/DgnObjN_Encoding.h"
+#include "display/DgContext.h"  // the protocol
+#include "display/GdsResFont.h" // text sizes
 #include "display/lVybOci.h"
 #include "foundation/DAGeom.h" // LimitElOblouk
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
+#include "foundation/SIGLIB_CodePage.h"
 #include "foundation/SIGLIB_Transf.h"
+#include "platform/Format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +25,7 @@ namespace {
 
 constexpr int32_t MaxCoord = 2147483647;
 constexpr int32_t EndBlockBytes = 28;
+constexpr int32_t DgnUnitScale = 214748; // a cell matrix's scale 1.0
 constexpr uint8_t PropAttrData = 0x08; // high byte of the properties: attribute data follow
 
 void PutU16(std::vector<uint8_t>& e, size_t at, uint16_t v) {
@@ -44,22 +49,43 @@ void PutReal(std::vector<uint8_t>& e, size_t at, double v) {
     std::copy(d.begin(), d.end(), e.begin() + static_cast<ptrdiff_t>(at));
 }
 
-// A plane angle in degrees as 1/360000 degree.
+// A plane angle in degrees as 1/360000 degree, turned into [0, 360) first.
 int32_t AngleUnits(double deg) {
-    return static_cast<int32_t>(std::llround(deg * 360000.0));
-}
-
-int32_t RoundSat(double v) {
-    if (!(v < MaxCoord))
-        return MaxCoord;
-    if (!(v > -MaxCoord))
-        return -MaxCoord;
-    return static_cast<int32_t>(std::lround(v));
+    double a = std::fmod(deg, 360.0);
+    if (a < 0)
+        a += 360.0;
+    const int64_t u = std::llround(a * 360000.0);
+    return static_cast<int32_t>(u >= 360 * 360000 ? 0 : u);
 }
 
 // A 2D box as the six range values, Z over the whole axis.
 std::array<int32_t, 6> Box2D(const TLRect& r) {
     return {r.X1, r.Y1, -MaxCoord, r.X2, r.Y2, MaxCoord};
+}
+
+std::array<int32_t, 6> Box3D(const TLPoint3D* p, int32_t n) {
+    std::array<int32_t, 6> b = {MaxCoord, MaxCoord, MaxCoord, -MaxCoord, -MaxCoord, -MaxCoord};
+    for (int32_t i = 0; i < n; ++i) {
+        b[0] = std::min(b[0], p[i].X);
+        b[1] = std::min(b[1], p[i].Y);
+        b[2] = std::min(b[2], p[i].Z);
+        b[3] = std::max(b[3], p[i].X);
+        b[4] = std::max(b[4], p[i].Y);
+        b[5] = std::max(b[5], p[i].Z);
+    }
+    return b;
+}
+
+void PutQuat(std::vector<uint8_t>& e, size_t at, double deg) {
+    std::array<uint32_t, 4> q;
+    DgnAngleToQuat(deg, q);
+    for (size_t i = 0; i < 4; ++i)
+        PutU32(e, at + 4 * i, q[i]);
+}
+
+void PutLinkWord(std::vector<uint8_t>& b, uint16_t w) {
+    b.push_back(static_cast<uint8_t>(w));
+    b.push_back(static_cast<uint8_t>(w >> 8));
 }
 
 } // namespace
@@ -73,6 +99,8 @@ std::vector<uint8_t> TDgnObj::NewElem(int32_t bytes, uint8_t typ, uint8_t level,
     PutU16(e, 2, static_cast<uint16_t>((bytes - 4) / 2));
     PutU16(e, 28, GGroup);
     PutU16(e, 30, attrIndex);
+    if (nDb_AtrN > 0)
+        prop |= PropAttrData;
     PutU16(e, 32, static_cast<uint16_t>(clas | prop << 8));
     PutU16(e, 34, symbology);
     return e;
@@ -85,9 +113,13 @@ void TDgnObj::SetElemRange(std::vector<uint8_t>& e, std::array<int32_t, 6> box) 
         PutU32(e, 4 + 4 * i, rang[i]);
 }
 
-int32_t TDgnObj::AppendElem(const std::vector<uint8_t>& e, bool cells) {
+int32_t TDgnObj::AppendElem(std::vector<uint8_t>& e, bool cells) {
     if (ErrWriteDgn || !DgnFil || !AdrFil)
         return -1;
+    const int32_t links = LenDb_AtrW();
+    if (links > 0)
+        e.insert(e.end(), db_atrW.begin(), db_atrW.begin() + links);
+    PutU16(e, 2, static_cast<uint16_t>((e.size() - 4) / 2));
     const int64_t adr = AdrEnd;
     try {
         TestGgr(DgnLoadU16(&e[28]));
@@ -129,14 +161,61 @@ void TDgnObj::Set_NewEnd(const std::vector<uint8_t>& e, bool cells) {
     ++numele;
 }
 
-uint16_t TDgnObj::LineStr2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
-                               int32_t nvert, const TLPoint* vert, bool Shape) {
-    if (ErrWriteDgn || nvert < 1 || nvert > DgnMaxVertices)
+uint16_t TDgnObj::WriteSymbology(uint8_t col, int32_t weight, int32_t style) {
+    return DgnSymbology(col, static_cast<uint8_t>(std::clamp(weight, 0, 31)),
+                        static_cast<uint8_t>(std::clamp(style, 0, 7)));
+}
+
+void TDgnObj::Refused(const std::string& what) const {
+    if (const TAddPrn& prn = Disp().Protocol)
+        prn(true, platform::Format("%s: %s nezapsán", {fName, what}));
+}
+
+uint16_t TDgnObj::Line2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                            const TLPoint& startp, const TLPoint& endep) {
+    if (ErrWriteDgn)
         return 0;
-    const int32_t bytes = 38 + 8 * nvert;
     // Without pending linkages the line writers clear the attribute bit.
     std::vector<uint8_t> e =
-        NewElem(bytes, Shape ? 6 : 4, level, GGroup, static_cast<uint16_t>(4 * nvert + 3), clas,
+        NewElem(52, 3, level, GGroup, 10, clas, static_cast<uint8_t>(prop & ~PropAttrData), symbology);
+    PutInt(e, 36, startp.X);
+    PutInt(e, 40, startp.Y);
+    PutInt(e, 44, endep.X);
+    PutInt(e, 48, endep.Y);
+    TLRect box;
+    InitLRectEmpty(box);
+    LRectIncludeXY(startp.X, startp.Y, box);
+    LRectIncludeXY(endep.X, endep.Y, box);
+    SetElemRange(e, Box2D(box));
+    return AppendElem(e, true) < 0 ? 0 : static_cast<uint16_t>(e.size() / 2);
+}
+
+uint16_t TDgnObj::Line3dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                            const TLPoint3D& startp, const TLPoint3D& endep) {
+    if (ErrWriteDgn)
+        return 0;
+    std::vector<uint8_t> e =
+        NewElem(60, 3, level, GGroup, 14, clas, static_cast<uint8_t>(prop & ~PropAttrData), symbology);
+    const TLPoint3D p[2] = {startp, endep};
+    for (size_t i = 0; i < 2; ++i) {
+        PutInt(e, 36 + 12 * i, p[i].X);
+        PutInt(e, 40 + 12 * i, p[i].Y);
+        PutInt(e, 44 + 12 * i, p[i].Z);
+    }
+    SetElemRange(e, Box3D(p, 2));
+    return AppendElem(e, true) < 0 ? 0 : static_cast<uint16_t>(e.size() / 2);
+}
+
+uint16_t TDgnObj::LineStr2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                               int32_t nvert, const TLPoint* vert, bool Shape) {
+    if (ErrWriteDgn)
+        return 0;
+    if (nvert < 1 || nvert > DgnMaxVertices) {
+        Refused(platform::Format("prvek o %d vrcholech", {nvert}));
+        return 0;
+    }
+    std::vector<uint8_t> e =
+        NewElem(38 + 8 * nvert, Shape ? 6 : 4, level, GGroup, static_cast<uint16_t>(4 * nvert + 3), clas,
                 static_cast<uint8_t>(prop & ~PropAttrData), symbology);
     TLRect box;
     InitLRectEmpty(box);
@@ -147,7 +226,29 @@ uint16_t TDgnObj::LineStr2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uin
         LRectIncludeXY(vert[i].X, vert[i].Y, box);
     }
     SetElemRange(e, Box2D(box));
-    return AppendElem(e, true) < 0 ? 0 : static_cast<uint16_t>(bytes / 2);
+    return AppendElem(e, true) < 0 ? 0 : static_cast<uint16_t>(e.size() / 2);
+}
+
+uint16_t TDgnObj::LineStr3dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                               int32_t nvert, const TLPoint3D* vert, bool Shape) {
+    if (ErrWriteDgn)
+        return 0;
+    if (nvert < 1 || nvert > DgnMaxVertices) {
+        Refused(platform::Format("prvek o %d vrcholech", {nvert}));
+        return 0;
+    }
+    std::vector<uint8_t> e =
+        NewElem(38 + 12 * nvert, Shape ? 6 : 4, level, GGroup, static_cast<uint16_t>(6 * nvert + 3), clas,
+                static_cast<uint8_t>(prop & ~PropAttrData), symbology);
+    PutU16(e, 36, static_cast<uint16_t>(nvert));
+    for (int32_t i = 0; i < nvert; ++i) {
+        const size_t at = 38 + 12 * static_cast<size_t>(i);
+        PutInt(e, at, vert[i].X);
+        PutInt(e, at + 4, vert[i].Y);
+        PutInt(e, at + 8, vert[i].Z);
+    }
+    SetElemRange(e, Box3D(vert, nvert));
+    return AppendElem(e, true) < 0 ? 0 : static_cast<uint16_t>(e.size() / 2);
 }
 
 int32_t TDgnObj::Complex_Ini(TDgnComplexHdr& elem, uint16_t GGroup, uint8_t level, uint8_t ElTyp,
@@ -163,30 +264,23 @@ int32_t TDgnObj::Complex_Ini(TDgnComplexHdr& elem, uint16_t GGroup, uint8_t leve
         PutU32(e, 4 + 4 * i, DgnSwapWordsAdd(ph[i]));
     const int32_t adr = AppendElem(e, false);
     if (adr >= 0)
-        std::copy(e.begin(), e.end(), elem.begin());
+        std::copy(e.begin(), e.begin() + DgnComplexHdrBytes, elem.begin());
     return adr;
 }
 
-void TDgnObj::Complex_End(TDgnComplexHdr& elem, int32_t Adr, const TLRect& lim, int32_t nEl, int32_t LenEl) {
-    if (ErrWriteDgn || Adr < 0)
-        return;
-    std::vector<uint8_t> e(elem.begin(), elem.end());
-    std::array<int32_t, 6> box = Box2D(lim);
+bool TDgnObj::RewriteHeader(std::vector<uint8_t>& e, int32_t Adr, const std::array<int32_t, 6>& range) {
+    std::array<int32_t, 6> box = range;
     DgnNormRange(box);
     for (size_t i = 0; i < 6; ++i)
         PutU32(e, 4 + 4 * i, DgnSwapWordsAdd(box[i]));
-    PutU16(e, 36, static_cast<uint16_t>(LenEl + DgnLoadU16(&e[2]) - 17));
-    PutU16(e, 38, static_cast<uint16_t>(nEl));
     try {
         DgnFil->Seek(Adr, TSeekOrigin::soBeginning);
         DgnFil->Write(e.data(), static_cast<int32_t>(e.size()));
         DgnFil->Flush();
     } catch (const std::exception&) {
         ErrWriteDgn = true;
-        return;
+        return false;
     }
-    std::copy(e.begin(), e.end(), elem.begin());
-    // The header's address record and the design range take the final range (the placeholder gave none).
     if (!(e[0] & 0x80)) {
         LRectIncludeXY(box[0], box[1], FDgnLim);
         LRectIncludeXY(box[3], box[4], FDgnLim);
@@ -201,6 +295,17 @@ void TDgnObj::Complex_End(TDgnComplexHdr& elem, int32_t Adr, const TLRect& lim, 
         AdrFil->WriteRecNum(&a, n);
         break;
     }
+    return true;
+}
+
+void TDgnObj::Complex_End(TDgnComplexHdr& elem, int32_t Adr, const TLRect& lim, int32_t nEl, int32_t LenEl) {
+    if (ErrWriteDgn || Adr < 0)
+        return;
+    std::vector<uint8_t> e(elem.begin(), elem.end());
+    PutU16(e, 36, static_cast<uint16_t>(LenEl + DgnLoadU16(&e[2]) - 17));
+    PutU16(e, 38, static_cast<uint16_t>(nEl));
+    if (RewriteHeader(e, Adr, Box2D(lim)))
+        std::copy(e.begin(), e.end(), elem.begin());
 }
 
 int32_t TDgnObj::Arc2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
@@ -208,14 +313,18 @@ int32_t TDgnObj::Arc2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t 
                           const TDPoint& orig) {
     if (ErrWriteDgn)
         return 0;
-    constexpr int32_t bytes = 80;
-    std::vector<uint8_t> e = NewElem(bytes, 16, level, GGroup, 24, clas, prop, symbology);
+    // A negative sweep is written as the same arc swept forwards from its other end.
+    if (sweep < 0) {
+        start += sweep;
+        sweep = -sweep;
+    }
+    std::vector<uint8_t> e = NewElem(80, 16, level, GGroup, 24, clas, prop, symbology);
     try {
-        PutInt(e, 36, AngleUnits(start));
         PutU32(e, 40, DegToDgnAngle(sweep));
     } catch (const std::exception&) {
         return 0; // an angle that is no number writes nothing
     }
+    PutInt(e, 36, AngleUnits(start));
     PutReal(e, 44, primaxe);
     PutReal(e, 52, secoaxe);
     PutInt(e, 60, AngleUnits(rotation));
@@ -225,24 +334,243 @@ int32_t TDgnObj::Arc2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t 
     if (r.X1 <= r.X2)
         r = {r.X1 - 1, r.Y1 - 1, r.X2 + 1, r.Y2 + 1};
     SetElemRange(e, Box2D(r));
-    return AppendElem(e, true) < 0 ? 0 : bytes / 2;
+    return AppendElem(e, true) < 0 ? 0 : static_cast<int32_t>(e.size() / 2);
 }
 
 int32_t TDgnObj::Elip2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
                            double primaxe, double secoaxe, double rotation, const TDPoint& orig) {
     if (ErrWriteDgn)
         return 0;
-    constexpr int32_t bytes = 72;
-    std::vector<uint8_t> e = NewElem(bytes, 15, level, GGroup, 20, clas, prop, symbology);
+    std::vector<uint8_t> e = NewElem(72, 15, level, GGroup, 20, clas, prop, symbology);
     PutReal(e, 36, primaxe);
     PutReal(e, 44, secoaxe);
     PutInt(e, 52, AngleUnits(rotation));
     PutReal(e, 56, orig.X);
     PutReal(e, 64, orig.Y);
     const double a = std::max(primaxe, secoaxe);
-    SetElemRange(
-        e, Box2D({RoundSat(orig.X - a), RoundSat(orig.Y - a), RoundSat(orig.X + a), RoundSat(orig.Y + a)}));
-    return AppendElem(e, true) < 0 ? 0 : bytes / 2;
+    SetElemRange(e, Box2D({DgnSatRound(orig.X - a), DgnSatRound(orig.Y - a), DgnSatRound(orig.X + a),
+                           DgnSatRound(orig.Y + a)}));
+    return AppendElem(e, true) < 0 ? 0 : static_cast<int32_t>(e.size() / 2);
+}
+
+int32_t TDgnObj::Elip3Datr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                           double primaxe, double secoaxe, double rotation, const TDPoint3D& orig) {
+    if (ErrWriteDgn)
+        return 0;
+    std::vector<uint8_t> e = NewElem(92, 15, level, GGroup, 30, clas, prop, symbology);
+    PutReal(e, 36, primaxe);
+    PutReal(e, 44, secoaxe);
+    try {
+        PutQuat(e, 52, rotation * 180.0 / std::numbers::pi);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    PutReal(e, 68, orig.X);
+    PutReal(e, 76, orig.Y);
+    PutReal(e, 84, orig.Z);
+    const double a = std::max(primaxe, secoaxe);
+    SetElemRange(e, {DgnSatRound(orig.X - a), DgnSatRound(orig.Y - a), DgnSatRound(orig.Z - a),
+                     DgnSatRound(orig.X + a), DgnSatRound(orig.Y + a), DgnSatRound(orig.Z + a)});
+    return AppendElem(e, true) < 0 ? 0 : static_cast<int32_t>(e.size() / 2);
+}
+
+int32_t TDgnObj::OutText(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                         uint8_t justification, uint8_t fontt, int32_t edfields, bool Independent, double lengthfakt,
+                         double heightfakt, double rotation, const TDPoint& orig, std::string_view tx, bool PosCen) {
+    return MeasuredText(false, GGroup, level, clas, prop, symbology, justification, fontt, edfields, Independent,
+                        lengthfakt, heightfakt, rotation, {orig.X, orig.Y, 0}, tx, PosCen);
+}
+
+int32_t TDgnObj::OutText3D(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                           uint8_t justification, uint8_t fontt, int32_t edfields, bool Independent,
+                           double lengthfakt, double heightfakt, double rotation, const TDPoint3D& orig,
+                           std::string_view tx, bool PosCen) {
+    return MeasuredText(true, GGroup, level, clas, prop, symbology, justification, fontt, edfields, Independent,
+                        lengthfakt, heightfakt, rotation, orig, tx, PosCen);
+}
+
+int32_t TDgnObj::MeasuredText(bool is3D, uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop,
+                              uint16_t symbology, uint8_t justification, uint8_t fontt, int32_t edfields,
+                              bool Independent, double lengthfakt, double heightfakt, double rotation,
+                              const TDPoint3D& orig, std::string_view tx, bool PosCen) {
+    if (ErrWriteDgn)
+        return 0;
+    const std::string ansi = Utf8ToAnsi(tx);
+    if (ansi.size() > DgnMaxTextBytes) {
+        Refused(platform::Format("text o %d bajtech", {static_cast<int32_t>(ansi.size())}));
+        return 0;
+    }
+    // The size in font units: measured by the vector font library, else 0.75 of the height a character.
+    TDPoint size{0.75 * static_cast<double>(ansi.size()), 1};
+    if (TGdsResFont* lib = GdsFontLib()) {
+        int32_t nr = 0;
+        const TDPoint s = lib->TextSize1(fontt, std::string(tx), 0, nr);
+        if (s.X > 0 && s.Y > 0)
+            size = s;
+    }
+    const double w = size.X * lengthfakt, h = size.Y * heightfakt;
+    const double rot = rotation * std::numbers::pi / 180.0;
+    const double c = std::cos(rot), sn = std::sin(rot);
+    TDPoint corner{orig.X, orig.Y};
+    if (PosCen) {
+        // Halves of the width and height from the corner to the justification point.
+        static constexpr std::array<std::pair<uint8_t, std::array<int32_t, 2>>, 9> Just = {{
+            {0, {0, 2}}, {1, {0, 1}}, {2, {0, 0}}, {6, {1, 2}}, {7, {1, 1}},
+            {8, {1, 0}}, {12, {2, 2}}, {13, {2, 1}}, {14, {2, 0}},
+        }};
+        std::array<int32_t, 2> f{0, 0};
+        for (const auto& [code, fxy] : Just)
+            if (code == justification)
+                f = fxy;
+        const double dx = f[0] * w / 2, dy = f[1] * h / 2;
+        corner = {orig.X - (c * dx - sn * dy), orig.Y - (sn * dx + c * dy)};
+    }
+    TDRect box;
+    InitDRectEmpty(box);
+    for (const TDPoint& p : {TDPoint{0, -0.5 * h}, TDPoint{w, -0.5 * h}, TDPoint{w, 1.5 * h}, TDPoint{0, 1.5 * h}})
+        DRectIncludePt({corner.X + c * p.X - sn * p.Y, corner.Y + sn * p.X + c * p.Y}, box);
+    const std::array<int32_t, 6> range = {DgnSatRound(box.X1), DgnSatRound(box.Y1), -MaxCoord,
+                                          DgnSatRound(box.X2), DgnSatRound(box.Y2), MaxCoord};
+    if (Independent)
+        prop |= 0x10;
+    return WriteText(is3D, GGroup, level, clas, prop, symbology, justification, fontt, edfields, lengthfakt,
+                     heightfakt, rotation, {DgnSatRound(corner.X), DgnSatRound(corner.Y), DgnSatRound(orig.Z)},
+                     range, ansi);
+}
+
+int32_t TDgnObj::Tx2dAtr(uint16_t GGroup, const std::array<int32_t, 6>& LimArr, uint8_t level, uint8_t clas,
+                         uint8_t prop, uint16_t symbology, uint8_t justification, uint8_t fontt, double lengthfakt,
+                         double heightfakt, double rotation, int32_t edfields, std::string_view tx,
+                         const TLPoint& orig) {
+    if (ErrWriteDgn)
+        return 0;
+    const std::string ansi = Utf8ToAnsi(tx);
+    if (ansi.size() > DgnMaxTextBytes) {
+        Refused(platform::Format("text o %d bajtech", {static_cast<int32_t>(ansi.size())}));
+        return 0;
+    }
+    return WriteText(false, GGroup, level, clas, prop, symbology, justification, fontt, edfields, lengthfakt,
+                     heightfakt, rotation, {orig.X, orig.Y, 0}, LimArr, ansi);
+}
+
+int32_t TDgnObj::WriteText(bool is3D, uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop,
+                           uint16_t symbology, uint8_t justification, uint8_t fontt, int32_t edfields,
+                           double lengthfakt, double heightfakt, double rotation, const TLPoint3D& corner,
+                           const std::array<int32_t, 6>& range, const std::string& ansi) {
+    const auto n = static_cast<int32_t>(ansi.size());
+    edfields = std::clamp(edfields, 0, n);
+    // The characters, then one enter-data field over the first edfields of them, padded to even.
+    std::vector<uint8_t> chars(ansi.begin(), ansi.end());
+    if (edfields > 0)
+        chars.insert(chars.end(), {1, static_cast<uint8_t>(edfields), 0xFF});
+    if (chars.size() % 2)
+        chars.push_back(0);
+    const auto t = static_cast<int32_t>(chars.size());
+    const int32_t head = is3D ? 76 : 60;
+    std::vector<uint8_t> e = NewElem(head + t, 17, level, GGroup, static_cast<uint16_t>(t / 2 + (is3D ? 22 : 14)),
+                                     clas, prop, symbology);
+    e[36] = fontt;
+    e[37] = justification;
+    PutInt(e, 38, DgnSatRound(lengthfakt * 166.6666667));
+    PutInt(e, 42, DgnSatRound(heightfakt * 166.6666667));
+    if (is3D) {
+        try {
+            PutQuat(e, 46, rotation);
+        } catch (const std::exception&) {
+            return 0;
+        }
+        PutInt(e, 62, corner.X);
+        PutInt(e, 66, corner.Y);
+        PutInt(e, 70, corner.Z);
+    } else {
+        PutInt(e, 46, AngleUnits(rotation));
+        PutInt(e, 50, corner.X);
+        PutInt(e, 54, corner.Y);
+    }
+    e[static_cast<size_t>(head - 2)] = static_cast<uint8_t>(n);
+    e[static_cast<size_t>(head - 1)] = edfields > 0 ? 1 : 0;
+    std::copy(chars.begin(), chars.end(), e.begin() + head);
+    SetElemRange(e, range);
+    return AppendElem(e, true) < 0 ? 0 : static_cast<int32_t>(e.size() / 2);
+}
+
+int32_t TDgnObj::CellDira_Ini(TDgnCellHdrBytes& elm_cell, uint8_t level) {
+    elm_cell.fill(0);
+    if (ErrWriteDgn)
+        return -1;
+    std::vector<uint8_t> e = NewElem(DgnCellHdrBytes, 2, 0, 0, 30, 0, 130, 0);
+    PutU16(e, 42, 1); // class bit map
+    if (level >= 1 && level <= 64)
+        PutU16(e, 44 + 2 * static_cast<size_t>((level - 1) / 16), static_cast<uint16_t>(1u << ((level - 1) % 16)));
+    PutInt(e, 68, DgnUnitScale);
+    PutInt(e, 80, DgnUnitScale);
+    const int32_t adr = AppendElem(e, false);
+    if (adr >= 0)
+        std::copy(e.begin(), e.begin() + DgnCellHdrBytes, elm_cell.begin());
+    return adr;
+}
+
+void TDgnObj::CellDira_End(TDgnCellHdrBytes& elm_cell, int32_t Adr, int32_t SumLenEl, const TLRect& lim,
+                           const TLPoint& orig) {
+    if (ErrWriteDgn || Adr < 0)
+        return;
+    std::vector<uint8_t> e(elm_cell.begin(), elm_cell.end());
+    PutU16(e, 36, static_cast<uint16_t>(SumLenEl / 2 - 19));
+    PutInt(e, 52, lim.X1 - orig.X);
+    PutInt(e, 56, lim.Y1 - orig.Y);
+    PutInt(e, 60, lim.X2 - orig.X);
+    PutInt(e, 64, lim.Y2 - orig.Y);
+    PutInt(e, 84, orig.X);
+    PutInt(e, 88, orig.Y);
+    if (RewriteHeader(e, Adr, Box2D(lim)))
+        std::copy(e.begin(), e.end(), elm_cell.begin());
+}
+
+void TDgnObj::AddDB_Link(int32_t DB_id, uint16_t aEntity, int32_t aMslink) {
+    if (nDb_AtrN >= DgnMaxPendingLinks)
+        return;
+    std::vector<uint8_t> l;
+    const auto link = static_cast<uint32_t>(aMslink);
+    if (DB_id == 31225) {
+        for (const uint16_t w : {uint16_t{0x1003}, uint16_t{31225}, static_cast<uint16_t>(link),
+                                 static_cast<uint16_t>(link >> 16)})
+            PutLinkWord(l, w);
+    } else {
+        const uint16_t second = DB_id == 65 ? 2050 : 3969;
+        for (const uint16_t w : {uint16_t{0x1007}, static_cast<uint16_t>(DB_id), second, aEntity,
+                                 static_cast<uint16_t>(link), static_cast<uint16_t>(link >> 16), uint16_t{0},
+                                 uint16_t{0}})
+            PutLinkWord(l, w);
+    }
+    AddPendingLink(l);
+}
+
+void TDgnObj::AddDB_Link64(int32_t DB_id, uint16_t aEntity, int64_t aMslink) {
+    if (DB_id != -15 || nDb_AtrN >= DgnMaxPendingLinks)
+        return;
+    std::vector<uint8_t> l;
+    const auto link = static_cast<uint64_t>(aMslink);
+    for (const uint16_t w : {uint16_t{0x1007}, uint16_t{0xFFF1}, uint16_t{3969}, aEntity})
+        PutLinkWord(l, w);
+    for (int i = 0; i < 4; ++i)
+        PutLinkWord(l, static_cast<uint16_t>(link >> (16 * i)));
+    AddPendingLink(l);
+}
+
+void TDgnObj::AddPendingLink(const std::vector<uint8_t>& l) {
+    const int32_t at = LenDb_AtrW();
+    const size_t need = static_cast<size_t>(at) + l.size();
+    if (db_atrW.size() < need)
+        db_atrW.resize(need);
+    std::copy(l.begin(), l.end(), db_atrW.begin() + at);
+    pAttrW[static_cast<size_t>(nDb_AtrN)] = at;
+    AttrLW[static_cast<size_t>(nDb_AtrN)] = static_cast<int32_t>(l.size());
+    ++nDb_AtrN;
+}
+
+int32_t TDgnObj::LenDb_AtrW() const {
+    const int32_t n = std::clamp(nDb_AtrN, 0, DgnMaxPendingLinks);
+    return n == 0 ? 0 : pAttrW[static_cast<size_t>(n - 1)] + AttrLW[static_cast<size_t>(n - 1)];
 }
 
 TLRect TDgnObj::LimArc2D(double start, double sweep, double primaxe, double secoaxe, double rotation,
@@ -267,7 +595,7 @@ TLRect TDgnObj::LimArc2D(double start, double sweep, double primaxe, double seco
     T.A21 = primaxe * std::sin(rot);
     T.A22 = secoaxe * std::cos(rot);
     const TDRect box = LimitElOblouk(T, sweep * toRad, st);
-    return {RoundSat(box.X1), RoundSat(box.Y1), RoundSat(box.X2), RoundSat(box.Y2)};
+    return {DgnSatRound(box.X1), DgnSatRound(box.Y1), DgnSatRound(box.X2), DgnSatRound(box.Y2)};
 }
 
 void TDgnObj::SetDgnWin(const std::array<int32_t, 6>& L, int32_t& ier) {

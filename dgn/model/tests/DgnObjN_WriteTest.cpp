@@ -183,6 +183,129 @@ TEST_F(DgnWriteTest, AfterAFailedWriteNothingMoreIsWritten) {
     EXPECT_EQ(Closed().size(), 1536u + 54 + 28) << "the element written before stays";
 }
 
+TEST_F(DgnWriteTest, PendingLinkagesFollowEveryElementUntilCleared) {
+    EXPECT_EQ(D->Line2dAtr(0, 5, 0, 0x08, 0, {0, 0}, {10, 10}), 26);
+    D->AddDB_Link(6513, 7, 42);
+    D->AddDB_Link(65, 0, 4);
+    EXPECT_EQ(D->LenDb_AtrW(), 32);
+    EXPECT_EQ(D->Line2dAtr(0, 5, 0, 0, 0, {0, 0}, {10, 10}), 42);
+    D->nDb_AtrN = 0;
+    D->AddDB_Link(31225, 0, 0x00030002);
+    D->AddDB_Link64(5, 1, 1) /* only id -15 has a 64-bit form */;
+    D->AddDB_Link64(-15, 9, 0x0000000500000001LL);
+    EXPECT_EQ(D->LenDb_AtrW(), 24);
+    EXPECT_EQ(D->Elip2dAtr(0, 5, 0, 0, 0, 10, 10, 0, {0, 0}), (72 + 24) / 2);
+    for (int i = 0; i < 20; ++i)
+        D->AddDB_Link(6513, 1, i);
+    EXPECT_EQ(D->nDb_AtrN, 16) << "a 17th linkage is ignored";
+    const std::vector<uint8_t> b = Closed();
+    EXPECT_EQ(U16(b, First + 2), 24);
+    EXPECT_EQ(U16(b, First + 32) & 0x0800, 0) << "no linkages: the line clears the attribute bit";
+    const size_t l = First + 52;
+    EXPECT_EQ(U16(b, l + 2), 40);
+    EXPECT_EQ(U16(b, l + 32), 0x0800);
+    EXPECT_EQ((std::vector<uint16_t>{U16(b, l + 52), U16(b, l + 54), U16(b, l + 56), U16(b, l + 58), U16(b, l + 60),
+                                     U16(b, l + 62)}),
+              (std::vector<uint16_t>{0x1007, 6513, 3969, 7, 42, 0}));
+    EXPECT_EQ((std::vector<uint16_t>{U16(b, l + 68), U16(b, l + 70), U16(b, l + 72), U16(b, l + 76)}),
+              (std::vector<uint16_t>{0x1007, 65, 2050, 4})) << "the fill linkage";
+    const size_t e = l + 84;
+    EXPECT_EQ(U16(b, e + 72), 0x1003);
+    EXPECT_EQ(U16(b, e + 74), 31225);
+    EXPECT_EQ(DgnLoadU32(&b[e + 76]), 0x00030002u);
+    EXPECT_EQ((std::vector<uint16_t>{U16(b, e + 80), U16(b, e + 82), U16(b, e + 84), U16(b, e + 86)}),
+              (std::vector<uint16_t>{0x1007, 0xFFF1, 3969, 9}));
+    EXPECT_EQ(DgnLoadU32(&b[e + 88]), 1u);
+    EXPECT_EQ(DgnLoadU32(&b[e + 92]), 5u);
+}
+
+TEST_F(DgnWriteTest, TextsStoreTheirCharactersFieldsSizesAndBox) {
+    // Without a font library a character is 0.75 of the height wide: "abc" 2250 x 1000 units.
+    EXPECT_EQ(D->OutText(3, 9, 0, 0, 0, 7, 1, 2, true, 1000, 1000, 0, {10000, 20000}, "abc", true), 33);
+    EXPECT_EQ(D->OutText(0, 9, 0, 0, 0, 2, 1, 0, false, 1000, 1000, -90, {0, 0}, "Čáp", false), 32);
+    EXPECT_EQ(D->OutText(0, 9, 0, 0, 0, 2, 1, 0, false, 1, 1, 0, {0, 0}, std::string(256, 'x'), false), 0)
+        << "too long for the count byte";
+    const std::vector<TLPoint> many(102, TLPoint{0, 0});
+    EXPECT_EQ(D->LineStr2dAtr(0, 1, 0, 0, 0, 102, many.data(), false), 0) << "the caller splits";
+    EXPECT_EQ(D->AdrEnd, 1536 + 66 + 64);
+    const std::vector<uint8_t> b = Closed();
+    EXPECT_EQ(b[First + 1], 17);
+    EXPECT_EQ(U16(b, First + 30), 3 + 14);
+    EXPECT_EQ(b[First + 33], 0x10) << "view independent";
+    EXPECT_EQ(b[First + 36], 1);
+    EXPECT_EQ(b[First + 37], 7);
+    EXPECT_EQ(Int(b, First + 38), 166667);
+    EXPECT_EQ(Int(b, First + 50), 10000 - 1125) << "the centre moved to the corner";
+    EXPECT_EQ(Int(b, First + 54), 20000 - 500);
+    EXPECT_EQ(b[First + 58], 3);
+    EXPECT_EQ(b[First + 59], 1);
+    EXPECT_EQ((std::vector<uint8_t>(b.begin() + First + 60, b.begin() + First + 66)),
+              (std::vector<uint8_t>{'a', 'b', 'c', 1, 2, 0xFF}));
+    EXPECT_EQ((std::vector<int32_t>{RangeAt(b, First, 0), RangeAt(b, First, 1), RangeAt(b, First, 3),
+                                    RangeAt(b, First, 4)}),
+              (std::vector<int32_t>{8875, 19000, 11125, 21000}));
+    const size_t t = First + 66;
+    EXPECT_EQ(Int(b, t + 46), 270 * 360000) << "angles are written in [0, 360)";
+    EXPECT_EQ(b[t + 60], 0xC8) << "the text in the ANSI code page";
+    EXPECT_EQ(RangeAt(b, t, 3), 1500) << "turned a quarter clockwise, the text box lies to the right";
+    EXPECT_EQ(RangeAt(b, t, 1), -2250);
+}
+
+TEST_F(DgnWriteTest, ANegativeSweepIsTheSameArcSweptForwardsAndWeightsKeepTheColour) {
+    D->Arc2dAtr(0, 1, 0, 0, TDgnObj::WriteSymbology(3, 40, 9), 90, -90, 100, 100, -30, {0, 0});
+    const std::vector<uint8_t> b = Closed();
+    EXPECT_EQ(Int(b, First + 36), 0);
+    EXPECT_EQ(Int(b, First + 40), 90 * 360000);
+    EXPECT_EQ(Int(b, First + 60), 330 * 360000);
+    EXPECT_EQ(b[First + 35], 3) << "colour";
+    EXPECT_EQ(b[First + 34], 31 << 3 | 7) << "weight and style at their largest";
+}
+
+TEST_F(DgnWriteTest, ACellHeaderGetsItsRangeOriginAndLengthWhenItEnds) {
+    TDgnCellHdrBytes h{};
+    const int32_t adr = D->CellDira_Ini(h, 5);
+    EXPECT_EQ(adr, 1536);
+    // The name, set by the caller before the end.
+    const uint16_t r50 = StrToRad50("PT1");
+    h[38] = static_cast<uint8_t>(r50);
+    h[39] = static_cast<uint8_t>(r50 >> 8);
+    D->bcomplex = true;
+    D->Line2dAtr(0, 5, 0, 0, 0, {1000, 1000}, {3000, 2000});
+    D->Line2dAtr(0, 5, 0, 0, 0, {1000, 2000}, {3000, 1000});
+    D->bcomplex = false;
+    D->CellDira_End(h, adr, 92 + 2 * 52, {1000, 1000, 3000, 2000}, {2000, 1500});
+    EXPECT_EQ(D->DgnLim().X2, 3000);
+    const std::vector<uint8_t> b = Closed();
+    EXPECT_EQ(b[First], 0);
+    EXPECT_EQ(b[First + 1], 2);
+    EXPECT_EQ(U16(b, First + 2), 44);
+    EXPECT_EQ(U16(b, First + 30), 30);
+    EXPECT_EQ(b[First + 33], 130);
+    EXPECT_EQ(U16(b, First + 36), (92 + 104) / 2 - 19);
+    EXPECT_EQ(U16(b, First + 42), 1) << "class bit map";
+    EXPECT_EQ(U16(b, First + 44), 1 << 4) << "level 5";
+    EXPECT_EQ((std::vector<int32_t>{Int(b, First + 52), Int(b, First + 56), Int(b, First + 60), Int(b, First + 64)}),
+              (std::vector<int32_t>{-1000, -500, 1000, 500}));
+    EXPECT_EQ((std::vector<int32_t>{Int(b, First + 68), Int(b, First + 72), Int(b, First + 76), Int(b, First + 80)}),
+              (std::vector<int32_t>{214748, 0, 0, 214748}));
+    EXPECT_EQ(Int(b, First + 84), 2000);
+    EXPECT_EQ(RangeAt(b, First, 3), 3000);
+    TDgnObj r(File, fmOpenRead | fmShareDenyNone, nullptr);
+    TDgnElement el;
+    ASSERT_TRUE(r.GetElement(2, el));
+    EXPECT_EQ(r.ElemCellName(el), "PT1");
+    ASSERT_TRUE(r.GetElement(3, el));
+    EXPECT_TRUE(el.ElKom);
+}
+
+TEST_F(DgnWriteTest, WorldHeightsConvertOrFallBack) {
+    const TLPoint3D p = D->WorldToXYZ({-1000, -700, 2.5});
+    const TLPoint q = D->WorldToXY({-1000, -700});
+    EXPECT_EQ((std::array<int32_t, 3>{p.X, p.Y, p.Z}), (std::array<int32_t, 3>{q.X, q.Y, 2500}));
+    const TLPoint3D f = D->WorldToXYZ({1e12, -7.4, std::nan("")});
+    EXPECT_EQ((std::array<int32_t, 3>{f.X, f.Y, f.Z}), (std::array<int32_t, 3>{7, -2147483647, 2147483647}));
+}
+
 TEST_F(DgnWriteTest, TheFileOpensAgainWithTheElementsWritten) {
     const std::vector<TLPoint> v = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 0}};
     D->LineStr2dAtr(0, 30, 0, 0, DgnSymbology(3, 1, 0), 4, v.data(), true);
