@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <ostream>
 
 namespace tarvo {
 
@@ -348,9 +349,9 @@ void TDgnObj::AddLst(bool CrLf, std::string_view s) {
     if (!LstWriter)
         return;
     const std::string a = Utf8ToAnsi(s);
-    LstWriter->Write(a.data(), static_cast<int32_t>(a.size()));
+    LstWriter->write(a.data(), static_cast<std::streamsize>(a.size()));
     if (CrLf)
-        LstWriter->Write(crlfw, 2);
+        LstWriter->write(crlfw, 2);
 }
 
 void TDgnObj::TestGgr(uint16_t ggr) {

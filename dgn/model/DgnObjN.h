@@ -19,7 +19,9 @@
 #include "platform/Exception.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <iosfwd>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +38,7 @@ class TStream;
 
 class TBufStream;
 class TDataTransfObj;
+class TDgnDumpBytes;
 class TDgnCells;
 class TDgnShrCellObj;
 class TFile_Rec;
@@ -120,6 +123,15 @@ public:
     const TColorTable256& SetColPal();
     // The text (UTF-8) in the ANSI code page to the listing writer, then CR LF; nothing without one.
     void AddLst(bool CrLf, std::string_view s);
+    // Reports into LstStream (DgnObjN_List.cpp): units, origin and range; the database-linkage index
+    // (nothing without linkages); the element count per type; the dump of every element whose type byte
+    // (with the deletion bit) is in a.
+    void List_dgn_inf();
+    void List_dgn_Lnk0();
+    void List_numtyp();
+    void File_info(const std::bitset<256>& a);
+    // A stored length or coordinate in master units.
+    double MasterUnits(double stored) const;
     uint16_t GetNewGrafic() const { return FNewGrafic ? FNewGrafic : 1; }
     void TestGgr(uint16_t ggr);
     // Between a cell header's total-length word and the bytes of its components.
@@ -358,7 +370,8 @@ public:
     bool ErrWriteDgn = false;
     bool Cti_Bez_Limit = false;
     std::vector<uint8_t> db_atrW; // the pending linkages' bytes
-    platform::TStream* LstWriter = nullptr; // listing target, not owned
+    std::ostream* LstStream = nullptr; // the caller's listing stream, not owned
+    std::ostream* LstWriter = nullptr; // where AddLst writes while a report runs
     static constexpr char crlfw[3] = "\r\n";
 
 private:
@@ -402,6 +415,11 @@ private:
                       const std::string& ansi);
     void Refused(const std::string& what) const;
     void AddPendingLink(const std::vector<uint8_t>& l);
+    void ListElemHeader(const TDgnElement& El);
+    std::string LinkageLine(const TDgnDumpBytes& b, size_t at, int32_t len) const;
+    void ListElemBody(const TDgnElement& El);
+    void ListDimension(const TDgnDumpBytes& b);
+    void ListApplicationData(const TDgnDumpBytes& b);
     void Set_NewEnd(const std::vector<uint8_t>& e, bool cells);
     // Position and type of a variable reference; false for one the header element does not hold.
     static bool LocateVar(std::string_view varname, int32_t& pos, char& type);

@@ -16,7 +16,7 @@
 namespace tarvo {
 namespace {
 
-constexpr uint32_t ModeEdit = fmOpenReadWrite | fmShareExclusive;
+constexpr uint32_t OpenForEdit = fmOpenReadWrite | fmShareExclusive;
 
 struct TOgrFeature {
     std::map<std::string, std::string> F; // fields by name, the style string as "OGR_STYLE"
@@ -92,7 +92,7 @@ TEST(DgnWriteOracle, EveryTwoDimensionalWriterIsReadByAnOutsideReader) {
     const std::string file = SeedCopy(t, "seed_2d.dgn");
     if (file.empty())
         GTEST_SKIP() << "outside checks off, or no gdal-bin or seed";
-    auto d = std::make_unique<TDgnObj>(file, ModeEdit, nullptr);
+    auto d = std::make_unique<TDgnObj>(file, OpenForEdit, nullptr);
     ASSERT_FALSE(d->Is3D());
     const double tol = 1 / d->U + 1e-9;
     auto xy = [&](double X, double Y) { return d->WorldToXY({X, Y}); };
@@ -197,7 +197,7 @@ TEST(DgnWriteOracle, TheThreeDimensionalWritersAreReadByAnOutsideReader) {
     const std::string file = SeedCopy(t, "seed_3d.dgn");
     if (file.empty())
         GTEST_SKIP() << "outside checks off, or no gdal-bin or seed";
-    auto d = std::make_unique<TDgnObj>(file, ModeEdit, nullptr);
+    auto d = std::make_unique<TDgnObj>(file, OpenForEdit, nullptr);
     ASSERT_TRUE(d->Is3D());
     const double tol = 1 / d->U + 1e-9;
     auto xyz = [&](double X, double Y, double Z) { return d->WorldToXYZ({X, Y, Z}); };
