@@ -76,8 +76,9 @@ bool Orthogonalize(std::vector<double>& v, int32_t n) {
 
 } // namespace
 
-int32_t PocitejKlicPodobny(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res, T2DTransf& Key,
-                           TKlicErr& Err, int32_t N) {
+// The congruent key is the similarity key brought to scale 1; both keep the similarity's statistics.
+static int32_t FitSimilarity(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res, T2DTransf& Key, TKlicErr& Err,
+                             int32_t N, bool Congruent) {
     Key = {0, 0, 0, 0, 0, 0};
     Err = TKlicErr{};
     Err.ier = -1;
@@ -99,6 +100,10 @@ int32_t PocitejKlicPodobny(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res,
         return Err.ier;
     a /= Q;
     b /= Q;
+    if (const double len = std::hypot(a, b); Congruent && len != 0) {
+        a /= len;
+        b /= len;
+    }
     Key = {Err.tn.X - a * Err.ts.X - b * Err.ts.Y, a, b, Err.tn.Y + b * Err.ts.X - a * Err.ts.Y, -b, a};
     Err.ier = 0;
     double ssr = 0, c = 0;
@@ -121,6 +126,16 @@ int32_t PocitejKlicPodobny(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res,
         Err.m0r = std::sqrt(std::fabs(ssr - c) / (2.0 * N - 6));
     }
     return Err.ier;
+}
+
+int32_t PocitejKlicShodny(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res, T2DTransf& Key, TKlicErr& Err,
+                          int32_t N) {
+    return FitSimilarity(Src, Dst, Res, Key, Err, N, true);
+}
+
+int32_t PocitejKlicPodobny(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res, T2DTransf& Key,
+                           TKlicErr& Err, int32_t N) {
+    return FitSimilarity(Src, Dst, Res, Key, Err, N, false);
 }
 
 int32_t PocitejKlicAfinni(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res, T2DTransf& Key, TKlicErr& Err,

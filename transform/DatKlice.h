@@ -20,9 +20,11 @@ struct TKlicErr {
     TDPoint tn;       // centroid of the target points
 };
 
-// Both fit N pairs Src[i] -> Dst[i], write the residuals Key(Src[i]) - Dst[i] into Res (N points) and
-// return Err.ier. The similarity key needs two pairs, the affine key three; with fewer the affine key is
-// not written.
+// Each fits N pairs Src[i] -> Dst[i], writes the residuals Key(Src[i]) - Dst[i] into Res (N points) and
+// returns Err.ier. The congruent key (rotation and shift) and the similarity key need two pairs, the affine
+// key three; with fewer the affine key is not written.
+int32_t PocitejKlicShodny(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res, T2DTransf& Key, TKlicErr& Err,
+                          int32_t N);
 int32_t PocitejKlicPodobny(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res, T2DTransf& Key,
                            TKlicErr& Err, int32_t N);
 int32_t PocitejKlicAfinni(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res, T2DTransf& Key, TKlicErr& Err,

@@ -90,5 +90,21 @@ TEST(DatKliceTest, SimilarityThroughTwoPointsAndStatisticsOfFour) {
     EXPECT_NEAR(err.m0, std::sqrt(ssr / 4), 1e-10);
 }
 
+TEST(DatKliceTest, CongruentKeyKeepsTheSimilaritysRotationAtScaleOne) {
+    const TDPoint src[3] = {{0, 0}, {10, 0}, {0, 10}};
+    TDPoint dst[3], res[3];
+    const T2DTransf twice{500, 0, -2, 700, 2, 0}; // turned by a right angle, twice as large
+    for (int i = 0; i < 3; ++i)
+        dst[i] = Apply(twice, src[i]);
+    T2DTransf key;
+    TKlicErr err;
+    ASSERT_EQ(PocitejKlicShodny(src, dst, res, key, err, 3), 0);
+    EXPECT_NEAR(key.A11, 0, 1e-12);
+    EXPECT_NEAR(key.A21, 1, 1e-12);
+    EXPECT_NEAR(key.A12, -1, 1e-12);
+    EXPECT_EQ(err.stat, 1);
+    EXPECT_GT(err.m0, 1) << "a scale of 2 does not fit";
+}
+
 } // namespace
 } // namespace tarvo
