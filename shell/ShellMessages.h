@@ -53,7 +53,6 @@ constexpr uint32_t GDM_GPSSYMBOL = 1376;      // lParam the object (TObjSelect) 
 constexpr uint32_t GDM_FITNEWVIEW = 1384;     // lParam the new map window (QWidget*)
 constexpr uint32_t GDM_WMSINFOTEST = 1406;    // whether WMS feature information is possible
 constexpr uint32_t GDM_SELECTIONDONE = 1345;  // a batch change of the selection ended
-constexpr uint32_t GDM_VIEWEVENT = 1365;      // sent to all forms, lParam the event (TEventRec*)
 
 // The main window's start-up.
 constexpr uint32_t GDM_FONTCHANGED = 1153;  // sent to all forms, lParam the font (QFont)

@@ -201,6 +201,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnRasSluc, "Sloučení rastru TBM", "Sloučení rastrů TBM do jednoho souboru"},
     {TCmd::fnRasResetTransf, "Originální transformace", "Zrušení dodatečné transformace rastru"},
     {TCmd::fnRasSetAct, "Aktivní rastr", "Volba aktivního rastru"},
+    {TCmd::fnRasPosun, "Lokální posun", "Lokální posun rastru"},
     {TCmd::fnHelpRoot, "Nápověda", "Obsah nápovědy"},
     {TCmd::fnUserFind, "Hledání", "Hledání objektů"},
     {TCmd::fnUserSel, "Výběr objektů", "Výběr objektů"},

@@ -23,6 +23,7 @@ constexpr uint32_t GDM_ODCHYLKY = 1283;     // posted to every form after a draw
 constexpr uint32_t GDM_REDRAWALL = 1328;    // sent to the main window: redraw every view
 constexpr uint32_t GDM_ENDCMD = 1332;       // sent to the main window: wParam 0 ends the command, 1 only lParam's
 constexpr uint32_t GDM_SETSNAP = 1367;      // sent to the main window, wParam the snap mode
+constexpr uint32_t GDM_VIEWEVENT = 1365;    // sent to all forms with every view event, lParam the event (TEventRec*)
 constexpr uint32_t GDM_DIMREFRESH = 1404;   // posted to the tool window: reload its values
 
 // Broker event codes that close a line by the closing kinds 1 to 3.

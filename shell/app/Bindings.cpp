@@ -22,10 +22,12 @@
 #include "display/DgContext.h"
 #include "display/DgData_Dgx.h" // ResetDgxHooks
 #include "display/DgFontMetrics.h"
+#include "display/GdsPm.h" // TGDSpom
 #include "display/PixHled_Lists.h" // TIntersectObj
 #include "display/qt/SelFont.h"
 #include "display/qt/SezElem.h"
 #include "foundation/DCisBod.h"   // StrToCisloBoduTyp
+#include "foundation/DClasses.h"  // TEBits
 #include "foundation/DPomUtil.h"  // CreateProgressList, ProgressList
 #include "foundation/DSort.h"     // SortNotify
 #include "foundation/DStream.h"   // SetStreamNotice
@@ -63,6 +65,7 @@
 #include "pointlists/qt/SezLst.h" // BindSezLstWindow
 #include "pointlists/SezXYZ0.h"
 #include "raster/LumoraFns.h"
+#include "raster/qt/RasWinHost.h"
 #include "shell/DMainPom.h"
 #include "shell/app/ExportWindows.h"
 #include "shell/app/FenceFrm.h"
@@ -575,7 +578,39 @@ void TProgramBindings::Bind() {
     };
     ShellWindows().Register(TWinClass::TFKn, [] { return std::make_unique<TFKnImport>(); });
 
-    // Rasters: SID images through the SID library, linked by import.
+    // Rasters: the georeferencing and local-shift windows on the command table and the helper.
+    TRasWinHost& ras = RasWinHost();
+    ras.GetEnabledFn = [] {
+        const TFCmdLst* table = CmdLstPtr();
+        return table ? table->GetEnabledFn() : std::unique_ptr<TEBits>();
+    };
+    ras.DisabledAllFn = [] {
+        if (TFCmdLst* table = CmdLstPtr())
+            table->DisabledAllFn();
+    };
+    ras.SetEnabledFn = [](const TEBits& bits) {
+        if (TFCmdLst* table = CmdLstPtr())
+            table->SetEnabledFn(&bits);
+    };
+    ras.EnableResetTransf = [](bool on) {
+        if (TFCmdLst* table = CmdLstPtr())
+            table->Fn(TCmd::fnRasResetTransf)->SetEnabled(on);
+    };
+    ras.TestTbmLocalPos = [] {
+        if (TMainPom* pom = MainPomPtr())
+            pom->TestTbmLocalPos();
+    };
+    ras.ShowPoint = [](const TDPoint& p) {
+        TGDSpom* spom = Disp().SpomGlob;
+        if (!spom)
+            return;
+        TObjSelect& o = SezBodKZobrazeni();
+        o = {};
+        o.Source = spom->GdsHandle();
+        o.Data.P[0] = p;
+        MessageBus().Send(MessageBus().MainWindow(), GDM_MARKPOINT, 1);
+    };
+    // SID images through the SID library, linked by import.
     LumoraFns() = {Lumora_OpenFile,    Lumora_GetNumLevels, Lumora_GetColorSpace, Lumora_GetDimensionsAtLevel,
                    Lumora_GetTagValue, Lumora_GetData,      Lumora_DestroyHandle};
 
@@ -627,6 +662,7 @@ void TProgramBindings::Unbind() {
     F->InfObj.reset();
     OpenTable().Clear();
     ResetLumoraFns();
+    RasWinHost() = {};
     ResetVfkPorts();
     VfkContext().Reset();
     ResetWorkGdsPorts();

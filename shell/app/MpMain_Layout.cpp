@@ -80,7 +80,8 @@ void TMainForm::BuildMenus() {
     for (TCmd c : {TCmd::fnInfoObj, TCmd::fnMereni1, TCmd::fnMerDelObj, TCmd::fnUserSel, TCmd::fnUserFind,
                    TCmd::fnDbInfo1, TCmd::fnDbFind1, TCmd::fnLupa1})
         mnSluzby->addAction(a.Fn(c));
-    for (TCmd c : {TCmd::fnImportRastru, TCmd::fnRasSluc, TCmd::fnRasTransf, TCmd::fnRasResetTransf})
+    for (TCmd c : {TCmd::fnImportRastru, TCmd::fnRasSluc, TCmd::fnRasTransf, TCmd::fnRasPosun,
+                   TCmd::fnRasResetTransf})
         mnRastr1->addAction(a.Fn(c));
     mnRasSetAct = mnRastr1->addAction(a.Fn(TCmd::fnRasSetAct)->text());
     mnRasSetAct->setObjectName("mnRasSetAct");

@@ -6,6 +6,8 @@
 #include "jobs/LstBroDS.h" // ZobrazZdroje
 #include "platform/Messages.h"
 #include "raster/DGdsRas.h"
+#include "raster/qt/PosRast.h"
+#include "raster/qt/TraRast.h"
 #include "shell/DMainPom.h"
 #include "shell/MpMain_Open.h"
 #include "shell/MpMain_Workspace.h"
@@ -67,6 +69,9 @@ void TMainForm::BindOpener() {
     };
     OwnCommands[CmdNo(TCmd::fnImportRastru)] = [this] { FOpen->ImportRastru(); };
     OwnCommands[CmdNo(TCmd::fnRasSluc)] = [this] { FOpen->RasSluc(); };
+    // The active raster georeferenced by control points, or shifted locally.
+    OwnCommands[CmdNo(TCmd::fnRasTransf)] = [this] { ShowTraRast(dynamic_cast<TGdsRast*>(rrr)); };
+    OwnCommands[CmdNo(TCmd::fnRasPosun)] = [this] { ShowPosRast(dynamic_cast<TGdsRast*>(rrr)); };
     // The active raster back in the placement it was opened with.
     OwnCommands[CmdNo(TCmd::fnRasResetTransf)] = [this] {
         if (auto* ras = dynamic_cast<TGdsRast*>(rrr)) {

@@ -17,6 +17,7 @@
 #include "shell/ShellWindows.h"
 #include "tools/LyxFeaChooser.h"
 #include "tools/LyxFeat.h"
+#include "transform/S42ToJtsk.h"
 #include "workdrawing/DWorkGds_GpPorts.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_ToolPorts.h"
@@ -139,6 +140,8 @@ const TStandInRow Rows[] = {
     {"coordinate lists", "TFNewCbEdit.EditSkcSez", [](TImpl&) {}},
     // No menu-text window: command 226 finds none and ends.
     {"cadastral data", "TFMenuTxt", [](TImpl&) {}},
+    // No S-42 conversion: the georeferencing window's "S42" box stays disabled.
+    {"point export, transformations and map sheets", "S42ToJtsk", [](TImpl&) { S42ToJtskHook() = nullptr; }},
     // No shapefile layer: the shapefile import refuses with the import's message.
     {"shapefile and drawing export", "ShpImportPorts.OpenLayer",
      [](TImpl&) {

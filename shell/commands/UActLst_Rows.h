@@ -483,7 +483,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(232, fnLyxRotPopis, LyxEdit, Drawing, Win(TFRotacePopisu), \
       S(2, -1, NoKr, 0, Ident, NoFilter, 0, ShowFirst), E(0, Close)) \
     X(233, fnPorovnaniBodu, Soubory, Nobody, NoWin, NoStart, NoEnd) \
-    X(234, fnRasPosun, Soubory, Nobody, NoWin, NoStart, NoEnd) \
+    X(234, fnRasPosun, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(235, fnZnovuPripoj, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(236, fnLyxOtocLine, LyxEdit, Drawing, NoWin, \
       S(NoFlags, -1, NoKr, 4, NoIdent, Lines, 0, Own), E(eCancelPicked, Nothing)) \

@@ -1,5 +1,7 @@
 #include "transform/DatKlice_R.h"
 
+#include "transform/tests/ExpectKey.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +9,8 @@
 
 namespace tarvo {
 namespace {
+
+using test::ExpectKey;
 
 // The grid's world-file key: 2000 m pixels, rows running north.
 const T2DTransf Grid{930000, 0, 2000, 908000, -2000, 0};
@@ -26,15 +30,6 @@ struct TFilled {
     TListDatKliceR list;
     int events = 0;
 };
-
-void ExpectKey(const T2DTransf& k, const T2DTransf& want) {
-    EXPECT_NEAR(k.A10, want.A10, 1e-6);
-    EXPECT_NEAR(k.A11, want.A11, 1e-6);
-    EXPECT_NEAR(k.A12, want.A12, 1e-6);
-    EXPECT_NEAR(k.A20, want.A20, 1e-6);
-    EXPECT_NEAR(k.A21, want.A21, 1e-6);
-    EXPECT_NEAR(k.A22, want.A22, 1e-6);
-}
 
 TEST(DatKliceRTest, RowsCompleteOneByOneAndTheKeyFollows) {
     TFilled f({{10, 20}, {200, 30}, {120, 140}, {15, 130}});

@@ -88,7 +88,8 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnKnWMS, false},       //
             {TCmd::fnHelpRoot, false},    // no help file beside the program
             {TCmd::fnDgnZmenaCel, false}, // the DGN batch operations are not built
-            {TCmd::fnRasTransf, false},   //
+            {TCmd::fnRasTransf, true},    // the georeferencing window of the active raster
+            {TCmd::fnRasPosun, true},     // and its local shift
             {TCmd::fnUserSel, false},     // its selection window is not built
             {TCmd::fnLyxSezTest1, false}, // nobody takes its message
             {TCmd::fnLyxModVert, true},   // the drawing takes its events itself

@@ -8,6 +8,8 @@
 #include "raster/LumoraObj.h"
 #include "raster/RasHdrA.h"
 #include "raster/RasTile_Geo.h"
+#include "raster/qt/PosRast.h"
+#include "raster/qt/TraRast.h"
 #include "raster/tests/ImageBuilders.h"
 #include "raster/tests/TbmBuilder.h"
 #include "shell/DMainPom.h"
@@ -15,6 +17,8 @@
 #include "shell/ShellDialogs.h"
 #include "shell/UActLst.h"
 #include "shell/app/tests/StartupFixture.h"
+
+#include <QPushButton>
 
 #include <gmock/gmock.h>
 
@@ -103,6 +107,42 @@ TEST_F(StartupTest, RastersBecomeLayersThroughTheOpenPath) {
     EXPECT_EQ(moved.X1, 1010);
     EXPECT_EQ(back.X1, 1000);
     EXPECT_THAT(prn, ::testing::Contains(tbm + " - zrušena dotransformace rastru"));
+}
+
+// The raster menu opens the georeferencing and the local-shift windows for the active raster; the shift
+// window holds every other command disabled while it is open.
+TEST_F(StartupTest, TheRasterWindowsOpenForTheActiveRaster) {
+    const std::string tbm = MakeTbm(Home, "mapa.tbm");
+    std::string geoTitle, shiftTitle;
+    bool openWhileShifting = true, openAfter = false, once = false;
+    const int rc = Run([&](TMainForm& main) {
+        main.Open().OpenFileByExt(tbm, true);
+        main.rrr = Layer(tbm);
+        CmdLst().StartFn(CmdNo(TCmd::fnRasTransf));
+        if (TFTraRast* w = TheTraRast()) {
+            geoTitle = w->windowTitle().toStdString();
+            CmdLst().StartFn(CmdNo(TCmd::fnRasTransf));
+            once = TheTraRast() == w;
+            w->BtnStorno->click();
+        }
+        WaitFor([] { return TheTraRast() == nullptr; }, 5000);
+        CmdLst().StartFn(CmdNo(TCmd::fnRasPosun));
+        if (TFPosRast* w = ThePosRast()) {
+            shiftTitle = w->windowTitle().toStdString();
+            openWhileShifting = CmdLst().Fn(CmdNo(TCmd::fnOtevrit))->Enabled();
+            w->close();
+        }
+        WaitFor([] { return ThePosRast() == nullptr; }, 5000);
+        openAfter = CmdLst().Fn(CmdNo(TCmd::fnOtevrit))->Enabled();
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(geoTitle, "Tranformace rastru mapa.tbm");
+    EXPECT_TRUE(once) << "one georeferencing window at most";
+    EXPECT_EQ(shiftTitle, "Posun rastru mapa");
+    EXPECT_FALSE(openWhileShifting);
+    EXPECT_TRUE(openAfter);
 }
 
 TEST_F(StartupTest, ImportedImagesOpenAsTiledRastersAndTiledRastersMerge) {

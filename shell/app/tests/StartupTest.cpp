@@ -316,6 +316,7 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "appearance and feature editors: TFLyxFeaZb",
         "coordinate lists: TFNewCbEdit.EditSkcSez",
         "cadastral data: TFMenuTxt",
+        "point export, transformations and map sheets: S42ToJtsk",
         "shapefile and drawing export: ShpImportPorts.OpenLayer",
         "appearance and feature editors: ShpImportPorts.ChooseFeature",
         "foreign drawing formats: FeatureFytPorts.Open",
