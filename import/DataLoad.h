@@ -44,6 +44,7 @@ struct TDgnFeatureRec;
 struct TFeatureRec;
 struct TPartElemRec;
 struct TVfkSezRecN;
+struct TDSezRec_2;
 namespace platform {
 class TXmlNode;
 }
@@ -218,6 +219,10 @@ public:
                                 uint16_t typAtr, uint8_t upravenyAtribut);
     int64_t gmlPridejAreal(platform::TXmlNode msElem, uint16_t geomIDF, int64_t hodnotaAtr, uint16_t typAtr,
                            uint8_t upravenyAtribut);
+    // A point of the drawing's point list at the node's GML Point, the record filled but for its position;
+    // a record without a point part takes the list's next new number (survey record 50001 at least).
+    // The list's index of the saved point, or the list's negative answer (-1 for a node without a point).
+    int32_t gmlPridejBodDoSeznamu(platform::TXmlNode msElem, TDSezRec_2& bodSez, const std::string& poznamka);
     // A text at the point of the node's GML Point; -1 for an empty text.
     int64_t gmlPridejText(platform::TXmlNode msElem, uint16_t geomIDF, int64_t hodnotaAtr, uint16_t typAtr,
                           uint8_t uchyt, const std::string& popisek);

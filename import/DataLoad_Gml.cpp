@@ -179,24 +179,32 @@ void Hlava(TElemObj& el, const TFeatureRec& f, uint16_t idf, uint8_t upravenyAtr
 
 } // namespace
 
-int64_t TWorkDataLoad::gmlPridejZnacku(TXmlNode msElem, uint16_t geomIDF, int64_t hodnotaAtr, uint16_t typAtr,
-                                       uint8_t upravenyAtribut) {
-    TDPoint3D p;
+namespace {
+
+// The position of a Point or pointProperty node; false when it has none.
+bool BodGml(TXmlNode msElem, TDPoint3D& p) {
     if (StejneJmenoGml(msElem.LocalName(), "point")) {
         TGmlPoint g;
         g.nacistGml(msElem, -1);
-        if (!g.nacteno)
-            return -1;
         p = g.bod;
-    } else if (StejneJmenoGml(msElem.LocalName(), "pointproperty")) {
+        return g.nacteno;
+    }
+    if (StejneJmenoGml(msElem.LocalName(), "pointproperty")) {
         TGmlPointProp g;
         g.nacistGml(msElem);
-        if (!g.nacteno)
-            return -1;
         p = g.bod;
-    } else {
-        return -1;
+        return g.nacteno;
     }
+    return false;
+}
+
+} // namespace
+
+int64_t TWorkDataLoad::gmlPridejZnacku(TXmlNode msElem, uint16_t geomIDF, int64_t hodnotaAtr, uint16_t typAtr,
+                                       uint8_t upravenyAtribut) {
+    TDPoint3D p;
+    if (!BodGml(msElem, p))
+        return -1;
     const TFeatureRec& f = gmlFeature(geomIDF);
     TElemObj& el = gmlNovyPrvek(113);
     Hlava(el, f, geomIDF, upravenyAtribut);
@@ -331,6 +339,35 @@ int64_t TWorkDataLoad::gmlPridejText(TXmlNode msElem, uint16_t geomIDF, int64_t 
     el.SetText1({g.bod.X, g.bod.Y}, uchyt, popisek, 0.8, 1.0, 0, true, 1);
     el.ComputeLimits();
     return gmlPridat(el, hodnotaAtr, typAtr);
+}
+
+int32_t TWorkDataLoad::gmlPridejBodDoSeznamu(TXmlNode msElem, TDSezRec_2& bodSez, const std::string& poznamka) {
+    TDPoint3D p;
+    TXyzObj0* sez = XOwn ? XOwn->XSezObj.get() : nullptr;
+    if (!sez || !BodGml(msElem, p))
+        return -1;
+    // A record without a point part takes the list's next new number, in survey record 50001 or later.
+    TCisloBoduM cb = bodSez.CbN.c15();
+    const bool nove = cb.vcb == 0;
+    if (nove) {
+        TCisloBoduK k;
+        sez->GetNovCb(k);
+        cb = CisloBoduKNaM(k);
+        if (cb.Zpmz() < 50001)
+            cb.SetZpmz(50001);
+        bodSez.CbN.SetC15(cb);
+    }
+    bodSez.XY = {p.X, p.Y};
+    bodSez.Z = p.Z;
+    bodSez.XYpol = {-2147483647.0, -2147483647.0};
+    bodSez.Zpol = -2147483647.0;
+    const int32_t r = sez->PutBod1(bodSez, 0x28025, poznamka);
+    if (r < 0)
+        return r;
+    const int32_t index = sez->GetDIndex();
+    if (nove)
+        sez->DalsiCislo(bodSez.CbN);
+    return index;
 }
 
 void TWorkDataLoad::LoadGml(TAbstractRepos& Sender, const std::string& jmi, const std::string& /*jmo*/) {

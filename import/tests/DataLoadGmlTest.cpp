@@ -3,6 +3,8 @@
 #include "platform/Files.h"
 #include "platform/Path.h"
 #include "platform/testsupport/TestFiles.h"
+#include "platform/xml/Xml.h"
+#include "pointlists/SezObj0.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,8 @@
 
 namespace tarvo::test {
 namespace {
+
+using platform::TXmlNode;
 
 constexpr uint16_t IdfPlocha = 1, IdfLinie = 2, IdfBod = 3;
 
@@ -215,6 +219,32 @@ TEST_F(DataLoadGmlTest, FaultyDocumentIsReportedAndKeepsTheDrawing) {
         EXPECT_EQ(CountElems(), 0) << gml;
         EXPECT_TRUE(platform::FileExists(platform::ChangeFileExt(R().GetFileName(), R().Seznam_Ext())));
     }
+}
+
+// Points of the list: a record without a point part is numbered from the list's next number in survey
+// record 50001, and the list moves on past it.
+TEST_F(DataLoadGmlTest, PointsGoToTheListInSurveyRecord50001) {
+    OpenDrawing(Features(), "B.QY15");
+    Ld->ZalozSeznam(R());
+    R().TestOpenSez(false, 0);
+    platform::TXmlDocument doc;
+    doc.LoadFromMemory(Gml("<gml:pointProperty>" + Point("-600000.5 -1100000.25 12.5") + "</gml:pointProperty>" +
+                           "<gml:pointProperty/>"));
+    std::vector<TXmlNode> nodes;
+    for (TXmlNode n : doc.DocumentElement().ChildNodes())
+        if (n.IsElement())
+            nodes.push_back(n);
+    TDSezRec_2 a{}, b{}, c{};
+    EXPECT_GE(Ld->gmlPridejBodDoSeznamu(nodes[0], a, "první"), 0);
+    EXPECT_GE(Ld->gmlPridejBodDoSeznamu(nodes[0], b, {}), 0);
+    EXPECT_EQ(Ld->gmlPridejBodDoSeznamu(nodes[1], c, {}), -1) << "a property without a point";
+    EXPECT_EQ((std::vector<int>{a.CbN.c15().Zpmz(), a.CbN.c15().vcb, b.CbN.c15().Zpmz(), b.CbN.c15().vcb}),
+              (std::vector<int>{50001, 1, 50001, 2}));
+    TXyzObj0& list = *R().XSezObj;
+    ASSERT_TRUE(list.GetBodPresne(a.CbN));
+    EXPECT_NEAR(list.XYZData()->ActBod->FBod().XY.X, 1100000.25, 1e-6);
+    EXPECT_NEAR(list.XYZData()->ActBod->FBod().XY.Y, 600000.5, 1e-6);
+    EXPECT_NEAR(list.XYZData()->ActBod->FBod().Z, 12.5, 1e-6);
 }
 
 } // namespace
