@@ -351,6 +351,10 @@ public:
     bool VybiraSmer() const override { return FixSmerStav.Mode != 0; }
     // The current coordinate list's point group.
     std::string PisCisBod() const override;
+    TJvfDefaults JvfDefaults() const override {
+        return {defPresnost, defPresVyska, defLevel,  defIcs,     defIdVlastnika, defIdProvZak,
+                defIdSpravce, defIdProv,   defIdExterni, defNeuplnaData, defEvCislo, defPopis};
+    }
     // The fence element while it has vertices; ClearFence (DMainPom_Fence.h) deletes it.
     TGdsComplexElem* GlobFence() override;
     void DeleteFence() override;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/DSysUtil_Select.h" // TObjSelect
+#include "foundation/DSysUtil_Types.h"  // TVariant
 #include "foundation/SIGLIB.h"          // TDPoint
 #include "platform/Controls.h"          // TCursor
 #include "platform/Messages.h"          // TReceiverId
@@ -28,6 +29,12 @@ class TFocusControl; // the control of a tool window that takes keyboard input
 // The directions of line input, radians: the reference R, the current D and the automatic A.
 struct TLineSmer {
     double R = 0, D = 0, A = 0;
+};
+
+// The defaults the program gives the technical-map objects it records; null where none is set.
+struct TJvfDefaults {
+    TVariant Presnost, PresVyska, Level, Ics, IdVlastnika, IdProvZak, IdSpravce, IdProv, IdExterni, NeuplnaData,
+        EvCislo, Popis;
 };
 
 struct TCmdDataRec {
@@ -90,6 +97,8 @@ public:
     virtual void SetFixEdLineStat(uint8_t) {}
     // The status line's prefix naming the current point-number list.
     virtual std::string PisCisBod() const { return {}; }
+    // The technical-map defaults; none without a shell.
+    virtual TJvfDefaults JvfDefaults() const { return {}; }
     // The fence: its element, none while there is none; deleting it tells every form.
     virtual TGdsComplexElem* GlobFence() { return nullptr; }
     virtual void DeleteFence() {}

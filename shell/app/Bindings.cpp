@@ -44,6 +44,7 @@
 #include "formats/hpgl/HpglObj.h"    // HpglPorts
 #include "formats/shx/Dshx.h" // ShxZnxCtx
 #include "import/DataLoad.h" // NewWorkDataLoad, NewKnCadastralDb, DgnOriginOfFile
+#include "import/JvfA.h"     // NewJvfWorkDb
 #include "import/ShpLayer.h" // ShpImportPorts
 #include "import/qt/ArcImpTxt.h" // BindArcSelTxtDialog
 #include "jobs/InfoObj.h"
@@ -546,6 +547,7 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
     WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
     WorkGdsPorts().DgnOrigin = DgnOriginOfFile;
+    WorkGdsPorts().NewJvfDb = NewJvfWorkDb;
     BindArcSelTxtDialog();
     ShpImportPorts().GetVgsKrov0 = []() -> TEtrfKro2000* {
         TMainPom* pom = MainPomPtr();

@@ -90,8 +90,6 @@ const TStandInRow Rows[] = {
      [](TImpl&) { ReposPorts().TestujHesla = TestujHeslaHeadless; }},
     // A check list of the catalogue's line features in place of the feature editors' chooser.
     {"appearance and feature editors", "ReposPorts.VybFeat", [](TImpl&) { ReposPorts().VybFeat = VybFeatStandIn; }},
-    {"data import", "WorkGdsPorts.NewJvfDb",
-     [](TImpl&) { WorkGdsPorts().NewJvfDb = [] { return std::unique_ptr<TJvfWorkDb>(); }; }},
     {"shapefile and drawing export", "WorkGdsPorts.NewEsriObj",
      [](TImpl&) { WorkGdsPorts().NewEsriObj = [] { return std::unique_ptr<TEsriObj>(); }; }},
     {"land take and road-project exchange", "WorkGdsPorts.NewVfzeA",

@@ -14,6 +14,7 @@
 #include "foundation/DSysUtil_Web.h"
 #include "foundation/tests/TestFolders.h"
 #include "import/DataLoad.h"
+#include "import/JvfA.h"
 #include "formats/aep/AepPorts.h"
 #include "formats/GdsResF.h" // FontInfoProc
 #include "formats/GdsResF_Lib.h"
@@ -177,6 +178,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TNewXls = std::unique_ptr<TXlsFiller> (*)();
         const auto* xls = WorkGdsPorts().NewXlsFiller.target<TNewXls>();
         check(xls && *xls == &NewXlsFiller, "WorkGdsPorts.NewXlsFiller");
+        using TNewJvf = std::unique_ptr<TJvfWorkDb> (*)();
+        const auto* jvf = WorkGdsPorts().NewJvfDb.target<TNewJvf>();
+        check(jvf && *jvf == &NewJvfWorkDb, "WorkGdsPorts.NewJvfDb");
         check(static_cast<bool>(FeatureFytPorts().Open), "FeatureFytPorts");
         check(static_cast<bool>(GsezPort()), "GsezPort");
         const TLumoraFns& sid = LumoraFns();
@@ -295,7 +299,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "database layers and registers: DgnGdsHooks.Registry",
         "appearance and feature editors: ReposPorts.TestujHesla",
         "appearance and feature editors: ReposPorts.VybFeat",
-        "data import: WorkGdsPorts.NewJvfDb",
         "shapefile and drawing export: WorkGdsPorts.NewEsriObj",
         "land take and road-project exchange: WorkGdsPorts.NewVfzeA",
         "land take and road-project exchange: VfzeImportPorts.NewVfzeWorkDb",
