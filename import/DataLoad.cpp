@@ -559,6 +559,9 @@ void TWorkDataLoad::Load(TImportLoader loader, TAbstractRepos& sender, const std
     case TImportLoader::DgnPog:
         LoadDgnPog(sender, jmi, jmo);
         return;
+    case TImportLoader::Jvf:
+        LoadJvf(sender, jmi, jmo);
+        return;
     case TImportLoader::Vfze:
         LoadVfze(sender, jmi, jmo);
         return;

@@ -204,6 +204,9 @@ public:
 
     // A VFZE land-take file into the drawing and its VFZE work database beside jmo (DataLoad_Vfze.cpp).
     void LoadVfze(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+    // A technical-map exchange file (or the register's validation report beside one) into the drawing and
+    // its JVF work database beside jmo (DataLoad_Jvf.cpp).
+    void LoadJvf(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
     // Any GML file: points, curves and surfaces of three fixed features, coloured by the groups of the
     // document's structure (DataLoad_Gml.cpp).
     void LoadGml(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);

@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev libqt6opengl6-dev libgl1-mesa-dri qt6-image-formats-plugins qt6-translations-l10n libzip-dev libxml2-dev zlib1g-dev libsodium-dev libpcre2-dev
     libtiff-dev libtiff-tools libjpeg62-turbo-dev libpng-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
     libcpp-httplib-dev gdal-bin libgeos-dev python3 locales
-    libxml2-utils # the benchmarks' outside XML reader
+    libxml2-utils sqlite3 # the benchmarks' outside XML reader, the tests' look into work databases
     cgi-mapserver # the tests' map server only
     hershey-fonts-data xvfb xauth xdotool x11-utils
 )
