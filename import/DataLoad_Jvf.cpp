@@ -500,13 +500,7 @@ std::string TJvfImport::Rys(const TTypJvf& t, const TJvfHodnoty& h) {
         for (size_t at = name.find(ph); at != std::string::npos; at = name.find(ph, at + part.size()))
             name.replace(at, ph.size(), part);
     }
-    std::string out;
-    for (size_t i = 0; i < name.size(); ++i) {
-        out += name[i];
-        if (name[i] == ' ' && i + 1 < name.size() && name[i + 1] == ' ')
-            ++i;
-    }
-    return out;
+    return JvfJednaMezera(name);
 }
 
 void TJvfImport::ChybyGeometrie(TXmlNode g, TJvfHodnoty& h) {

@@ -206,6 +206,23 @@ std::string Metadata() {
 
 } // namespace jvfddl
 
+std::string JvfJednaMezera(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        out += s[i];
+        if (s[i] == ' ' && i + 1 < s.size() && s[i + 1] == ' ')
+            ++i;
+    }
+    return out;
+}
+
+void JvfNapsatKopii(const std::string& uniqueName, const std::string& bytes) {
+    std::ofstream out(uniqueName, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush())
+        throw platform::EDbError("Soubor nelze zapsat " + uniqueName);
+}
+
 std::unique_ptr<TJvfWorkDb> NewJvfWorkDb() {
     return std::make_unique<TJvfA>();
 }
@@ -245,12 +262,7 @@ void TJvfA::Vytvorit() {
         const std::string katalog = platform::ReadWholeFile(jmenoKat);
         // The new database takes its name only when complete.
         platform::WriteDbFileAtomic(jmenoMdb, [&](const std::string& uniqueName) {
-            {
-                std::ofstream out(uniqueName, std::ios::binary | std::ios::trunc);
-                out << katalog;
-                if (!out.flush())
-                    throw platform::EDbError("Soubor nelze zapsat " + uniqueName);
-            }
+            JvfNapsatKopii(uniqueName, katalog);
             TDbConnection db(uniqueName, TDbConnection::TOpen::ReadWrite);
             db.Exec(jvfddl::Prvek() + "; " + jvfddl::Metadata());
             TDbStatement s = db.Prepare("INSERT INTO [metadata] (VerzeJvf) VALUES (:VerzeJvf)");
@@ -588,13 +600,7 @@ std::string Sestavit(const std::string& sablona, const std::array<const std::str
             n.replace(at, ph.size(), *texty[size_t(i)]);
     }
     n = TrimA(n);
-    std::string out;
-    for (size_t i = 0; i < n.size(); ++i) {
-        out += n[i];
-        if (n[i] == ' ' && i + 1 < n.size() && n[i + 1] == ' ')
-            ++i;
-    }
-    return out;
+    return JvfJednaMezera(n);
 }
 
 int SloupecPodleJmena(const TDbStatement& s, std::string_view name) {

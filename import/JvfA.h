@@ -185,6 +185,11 @@ std::string Prvek();
 std::string Metadata();
 } // namespace jvfddl
 
+// Each pair of blanks of a feature name made one, in one pass from the left.
+std::string JvfJednaMezera(const std::string& s);
+// The bytes of a database file written into the unique file of an atomic write.
+void JvfNapsatKopii(const std::string& uniqueName, const std::string& bytes);
+
 // A value bound to a statement's parameter: null, text, number, logical 0/1 or an ISO date.
 void BindJvf(platform::TDbStatement& s, int i, const platform::TFieldValue& v);
 

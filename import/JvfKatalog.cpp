@@ -428,12 +428,7 @@ bool TJvfA::kopirovatKatalog(const std::string& noveJmenoMdb, bool smazatHodnoty
         return false;
     const std::string bytes = platform::ReadWholeFile(jmenoMdb);
     platform::WriteDbFileAtomic(noveJmenoMdb, [&](const std::string& uniqueName) {
-        {
-            std::ofstream out(uniqueName, std::ios::binary | std::ios::trunc);
-            out << bytes;
-            if (!out.flush())
-                throw platform::EDbError("Soubor nelze zapsat " + uniqueName);
-        }
+        JvfNapsatKopii(uniqueName, bytes);
         TDbConnection db(uniqueName, TDbConnection::TOpen::ReadWrite);
         db.Exec("DROP INDEX [idx_typ]; DROP TABLE [prvek]; DROP TABLE [metadata]");
         if (smazatHodnoty)
