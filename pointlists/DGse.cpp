@@ -4,6 +4,7 @@
 
 #include "foundation/DStream.h"
 #include "foundation/DSysUtil_Errors.h"
+#include "foundation/DSysUtil_Text.h" // TrimA
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
@@ -14,6 +15,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+
+#include <unistd.h>
+#include <cerrno>
 
 namespace tarvo {
 
@@ -36,15 +40,6 @@ int32_t Porovnej(uint16_t ku1, uint16_t na1, uint16_t ku2, uint16_t na2) {
 int32_t NaCele(double v) {
     const double r = std::round(v * 1000.0);
     return std::isfinite(r) && r > -2147483647.0 && r <= 2147483647.0 ? int32_t(r) : NullZ;
-}
-
-std::string Trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    return s.substr(a, b - a);
 }
 
 bool JeCislo(const std::string& s, int32_t& v) {
@@ -94,13 +89,22 @@ void TGsez::TestRO() const {
 void TGsez::CtiBlokSouboru(uint16_t n, uint8_t* data) {
     std::memset(data, 0, GseBlokLen);
     const int64_t at = int64_t(n - 1) * GseBlokLen;
-    if (at >= F->GetSize())
+    if (at >= FVelikost)
         return;
     ++CteniBloku;
     if (CteneBloky)
         CteneBloky->push_back(n);
-    F->Seek(at, TSeekOrigin::soBeginning);
-    F->Read(data, GseBlokLen); // a short last block stays padded with zeros
+    // One call a block: a lookup reads three of them. A short last block stays padded with zeros.
+    for (int64_t hotovo = 0; hotovo < GseBlokLen;) {
+        const ssize_t r = ::pread(F->Handle(), data + hotovo, size_t(GseBlokLen - hotovo), off_t(at + hotovo));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            throw platform::Exception(FName + "\r" + "Chyba čtení");
+        if (r == 0)
+            break;
+        hotovo += r;
+    }
 }
 
 void TGsez::ZapisBlok(uint16_t n, const uint8_t* data) {
@@ -108,6 +112,7 @@ void TGsez::ZapisBlok(uint16_t n, const uint8_t* data) {
         return;
     F->Seek(int64_t(n - 1) * GseBlokLen, TSeekOrigin::soBeginning);
     F->WriteBuffer(data, GseBlokLen);
+    FVelikost = std::max(FVelikost, int64_t(n) * GseBlokLen);
 }
 
 void TGsez::Nacti(TSeznamRec& slot, uint16_t n) {
@@ -146,7 +151,9 @@ void TGsez::NactiTyp(TSeznamRec& slot, uint16_t n, uint8_t typ) {
     if (n < 2 || n > nbloku())
         Vadny();
     Nacti(slot, n);
-    if (slot.typb() != typ || slot.pocet() > (typ == GsePre ? GseMaxPre : typ == GseBody ? GseSlotu : GseMaxSp)) {
+    if (slot.typb() != typ || slot.pocet() > (typ == GsePre    ? GseMaxPre
+                                              : typ == GseBody ? GseSlotu
+                                                               : GseMaxSp)) {
         slot.cislo = 0;
         slot.pis = false;
         Vadny();
@@ -271,8 +278,8 @@ void TGsez::HledejRetez(TSeznamRec& slot, uint16_t a, uint8_t typ, int32_t& pos,
 void TGsez::Najdi(const GseTklc& k) {
     const uint16_t s = uint16_t(k.bo / GseSlotu);
     PorBodu = k.bo % GseSlotu;
-    if (FNajOk && buf.cislo == FNajBody && tnac.cislo == FNajNac && tseq.cislo == FNajSeq && buf.W(4) == k.ku &&
-        buf.W(6) == k.na && buf.W(8) == s) {
+    if (FNajOk && buf.cislo == FNajBody && tnac.cislo == FNajNac && tseq.cislo == FNajSeq &&
+        buf.W(4) == k.ku && buf.W(6) == k.na && buf.W(8) == s) {
         ityp = 0;
         return;
     }
@@ -334,30 +341,44 @@ int32_t TGsez::PocetRetezu(uint16_t first, uint8_t typ) {
     return n;
 }
 
+// Moves the entries after the first zustane (each delka bytes) of the block in slot into a new block in
+// pomb, linked after it; the block that followed points back to the new one.
+uint16_t TGsez::Odtrhni(TSeznamRec& slot, int32_t zustane, int32_t delka) {
+    const uint8_t typ = slot.typb();
+    const int32_t n = slot.pocet();
+    const int32_t mez = typ == GsePre ? GseMaxPre : GseMaxSp;
+    const uint16_t novy = Alokuj(pomb, typ);
+    std::memcpy(&pomb.d[16], &slot.d[size_t(16 + delka * zustane)], size_t(delka * (n - zustane)));
+    std::fill(slot.d.begin() + 16 + delka * zustane, slot.d.begin() + 16 + delka * mez, uint8_t(0));
+    pomb.SetW(14, uint16_t(n - zustane));
+    slot.SetW(14, uint16_t(zustane));
+    pomb.SetW(4, slot.cislo);
+    pomb.SetW(6, slot.kam());
+    slot.SetW(6, novy);
+    if (const uint16_t dalsi = pomb.kam())
+        PrepisOdkaz(dalsi, typ, 4, novy);
+    Zmenen(slot);
+    return novy;
+}
+
+// Sets the link word at offset at of block n (of kind typ), in the file and in a slot that holds it.
+void TGsez::PrepisOdkaz(uint16_t n, uint8_t typ, int32_t at, uint16_t v) {
+    TSeznamRec b;
+    Nahled(n, typ, b);
+    b.SetW(at, v);
+    ZapisBlok(n, b.d.data());
+    for (TSeznamRec* s : {&tnac, &tseq, &buf, &preh, &pomb})
+        if (s->cislo == n)
+            s->SetW(at, v);
+}
+
 // Splits the full index block in slot: a new block after it takes entries 63 on. The slot goes on with
 // the half that holds position pos (which follows), the other half is written; both get their counts.
 void TGsez::Rozdel(TSeznamRec& slot, int32_t& pos) {
     const uint8_t typ = slot.typb();
-    const int32_t n = slot.pocet();
     const uint16_t stary = slot.cislo;
-    const uint16_t novy = Alokuj(pomb, typ);
     const int32_t pul = GseMaxSp / 2;
-    std::memcpy(&pomb.d[16], &slot.d[size_t(16 + 4 * pul)], size_t(4 * (n - pul)));
-    std::fill(slot.d.begin() + 16 + 4 * pul, slot.d.begin() + 16 + 4 * GseMaxSp, uint8_t(0));
-    pomb.SetW(14, uint16_t(n - pul));
-    slot.SetW(14, uint16_t(pul));
-    pomb.SetW(4, stary);
-    pomb.SetW(6, slot.kam());
-    slot.SetW(6, novy);
-    if (const uint16_t dalsi = pomb.kam()) {
-        TSeznamRec b;
-        Nahled(dalsi, typ, b);
-        b.SetW(4, novy);
-        ZapisBlok(dalsi, b.d.data());
-        for (TSeznamRec* s : {&tnac, &tseq, &buf, &preh})
-            if (s->cislo == dalsi)
-                s->SetW(4, novy);
-    }
+    const uint16_t novy = Odtrhni(slot, pul, 4);
     // Counts of the new half from the blocks below its entries.
     int32_t pocNovy = 0;
     TSeznamRec b;
@@ -453,23 +474,7 @@ int32_t TGsez::NajdiPre(const GseTklc& sk, bool vloz) {
             return 0;
         if (preh.pocet() >= GseMaxPre) {
             // Groups come mostly in ascending order: the new block takes only the last three.
-            const int32_t n = preh.pocet();
-            const int32_t zustane = 17;
-            const uint16_t stary = preh.cislo;
-            const uint16_t novy = Alokuj(pomb, GsePre);
-            std::memcpy(&pomb.d[16], &preh.d[size_t(16 + 24 * zustane)], size_t(24 * (n - zustane)));
-            std::fill(preh.d.begin() + 16 + 24 * zustane, preh.d.begin() + 16 + 24 * GseMaxPre, uint8_t(0));
-            pomb.SetW(14, uint16_t(n - zustane));
-            preh.SetW(14, uint16_t(zustane));
-            pomb.SetW(4, stary);
-            pomb.SetW(6, preh.kam());
-            preh.SetW(6, novy);
-            if (const uint16_t dalsi = pomb.kam()) {
-                TSeznamRec b;
-                Nahled(dalsi, GsePre, b);
-                b.SetW(4, novy);
-                ZapisBlok(dalsi, b.d.data());
-            }
+            const uint16_t novy = Odtrhni(preh, 17, 24);
             Zmenen(preh);
             pomb.d[1] = 0;
             ZapisBlok(novy, pomb.d.data());
@@ -733,19 +738,10 @@ void TGsez::UvolniIndex(TSeznamRec& slot, int32_t, int32_t uroven) {
         return;
     const uint8_t typ = slot.typb();
     const uint16_t pred = slot.odkud(), dalsi = slot.kam();
-    auto prepis = [&](uint16_t n, int32_t at, uint16_t v) {
-        TSeznamRec b;
-        Nahled(n, typ, b);
-        b.SetW(at, v);
-        ZapisBlok(n, b.d.data());
-        for (TSeznamRec* s : {&tnac, &tseq, &buf, &preh, &pomb})
-            if (s->cislo == n)
-                s->SetW(at, v);
-    };
     if (pred)
-        prepis(pred, 6, dalsi);
+        PrepisOdkaz(pred, typ, 6, dalsi);
     if (dalsi)
-        prepis(dalsi, 4, pred);
+        PrepisOdkaz(dalsi, typ, 4, pred);
     Uvolni(slot);
     if (pred != 0)
         return;
@@ -950,6 +946,7 @@ TGsez::TGsez(const std::string& JMSEZ, uint32_t aMode, std::string& LOKALI, uint
             ErrorInfo = -2;
             return;
         }
+        FVelikost = F->GetSize();
         Otevri(name, aMode, LOKALI, pres, AtypCis);
         if (ErrorInfo != 0)
             return;
@@ -972,10 +969,11 @@ TGsez::TGsez(const std::string& JMSEZ, uint32_t aMode, std::string& LOKALI, uint
     FActSkcis = {10, 1, 0};
 }
 
-void TGsez::Otevri(const std::string& name, uint32_t aMode, std::string& LOKALI, uint8_t& pres, uint8_t AtypCis) {
+void TGsez::Otevri(const std::string& name, uint32_t aMode, std::string& LOKALI, uint8_t& pres,
+                   uint8_t AtypCis) {
     CtiBlokSouboru(1, FSe.d.data());
     FSe.cislo = 1;
-    if (F->GetSize() < GseBlokLen || (FSe.typb() != GseHlava10 && FSe.typb() != GseHlava12) || FSe.d[1] != 0)
+    if (FVelikost < GseBlokLen || (FSe.typb() != GseHlava10 && FSe.typb() != GseHlava12) || FSe.d[1] != 0)
         throw ENeSezError(name + "\r" + "Soubor není seznam souřadnic");
     if (FSe.W(10) != 8)
         throw ENeSezError(name + "\r" + "Soubor není seznam souřadnic" + "\r" + "délka údaje");
@@ -1019,7 +1017,7 @@ void TGsez::Otevri(const std::string& name, uint32_t aMode, std::string& LOKALI,
 }
 
 void TGsez::Zaloz(const std::string& name, const std::string& LOKALI, uint8_t pres, uint8_t AtypCis) {
-    if (Trim(LOKALI).empty()) {
+    if (TrimA(LOKALI).empty()) {
         ErrorInfo = -7;
         throw ENeJmLokError(platform::Format("%s\r Není zadáno jméno lokality", {name}));
     }
@@ -1101,7 +1099,7 @@ bool TGsez::CtiSe3(const std::string& name, std::vector<std::pair<uint16_t, uint
         size_t b = text.find_first_of("\r\n", a);
         if (b == std::string::npos)
             b = text.size();
-        std::string line = Trim(text.substr(a, b - a));
+        std::string line = TrimA(text.substr(a, b - a));
         a = b + 1;
         if (line.empty() || line[0] == ';')
             continue;
@@ -1111,9 +1109,9 @@ bool TGsez::CtiSe3(const std::string& name, std::vector<std::pair<uint16_t, uint
         if (eq == std::string::npos)
             continue;
         int32_t stary = 0, novy = 0;
-        std::string prava = Trim(line.substr(eq + 1));
+        std::string prava = TrimA(line.substr(eq + 1));
         prava = prava.substr(0, prava.find_first_of(" \t"));
-        if (!JeCislo(Trim(line.substr(0, eq)), stary) || !JeCislo(prava, novy))
+        if (!JeCislo(TrimA(line.substr(0, eq)), stary) || !JeCislo(prava, novy))
             continue;
         if (novy != 9 && (novy % 10 != 0 || novy == 0 || novy > 9990))
             continue;
@@ -1179,6 +1177,7 @@ void TGsez::PrevedNa12(const std::string& name, const std::vector<std::pair<uint
     F.reset();
     platform::WriteFileAtomic(name, obsah);
     F = std::make_unique<TEFileStream>(name, mode);
+    FVelikost = F->GetSize();
     tnac = tseq = buf = preh = pomb = TSeznamRec{};
     FNacKu = 0;
     FSeqSkup = {};

@@ -28,10 +28,10 @@ constexpr uint8_t GsePre = 77;      // group overview
 constexpr uint8_t GseV2V3 = 78;     // territory conversion table
 
 constexpr int32_t GseBlokLen = 512;
-constexpr int32_t GseMaxSp = 124;  // entries of an index block
-constexpr int32_t GseMaxKu = 100;  // territory parts of the header
-constexpr int32_t GseMaxPre = 20;  // entries of an overview block
-constexpr int32_t GseSlotu = 31;   // points of a point block
+constexpr int32_t GseMaxSp = 124;       // entries of an index block
+constexpr int32_t GseMaxKu = 100;       // territory parts of the header
+constexpr int32_t GseMaxPre = 20;       // entries of an overview block
+constexpr int32_t GseSlotu = 31;        // points of a point block
 constexpr uint32_t GseModNovy = 0xFF00; // open mode that makes a new file
 
 // One block in a cache slot; every field is read and written at its offset, little-endian.
@@ -49,8 +49,8 @@ struct TSeznamRec {
     int32_t I(int32_t at) const { return int32_t(C(at)); }
     void SetI(int32_t at, int32_t v) { SetC(at, uint32_t(v)); }
     uint32_t C(int32_t at) const {
-        return uint32_t(d[size_t(at)]) | uint32_t(d[size_t(at) + 1]) << 8 | uint32_t(d[size_t(at) + 2]) << 16 |
-               uint32_t(d[size_t(at) + 3]) << 24;
+        return uint32_t(d[size_t(at)]) | uint32_t(d[size_t(at) + 1]) << 8 |
+               uint32_t(d[size_t(at) + 2]) << 16 | uint32_t(d[size_t(at) + 3]) << 24;
     }
     void SetC(int32_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i)
@@ -74,7 +74,13 @@ struct TSeznamRec {
     }
     GseRec Rec(int32_t s) const {
         const size_t at = size_t(16 + 16 * s);
-        return {d[at], d[at + 1], d[at + 2], d[at + 3], I(int32_t(at) + 4), I(int32_t(at) + 8), I(int32_t(at) + 12)};
+        return {d[at],
+                d[at + 1],
+                d[at + 2],
+                d[at + 3],
+                I(int32_t(at) + 4),
+                I(int32_t(at) + 8),
+                I(int32_t(at) + 12)};
     }
     void SetRec(int32_t s, const GseRec& r) {
         const size_t at = size_t(16 + 16 * s);
@@ -282,6 +288,8 @@ private:
     static void VlozPolozku(TSeznamRec& b, int32_t pos, uint16_t key, uint16_t blk);
     static void VyjmiPolozku(TSeznamRec& b, int32_t pos);
     void Rozdel(TSeznamRec& slot, int32_t& pos);
+    uint16_t Odtrhni(TSeznamRec& slot, int32_t zustane, int32_t delka);
+    void PrepisOdkaz(uint16_t n, uint8_t typ, int32_t at, uint16_t v);
     int32_t PocetRetezu(uint16_t first, uint8_t typ);
     void OdeberBod();
     void UvolniIndex(TSeznamRec& slot, int32_t pos, int32_t uroven);
@@ -311,6 +319,7 @@ private:
 
     std::unique_ptr<TEFileStream> F;
     std::string FName;
+    int64_t FVelikost = 0; // the file's size, grown by its own writes
     TSeznamRec FSe, tnac, tseq, buf, preh, pomb;
     bool FJeDvanact = false;
     bool zmena = false;

@@ -524,8 +524,7 @@ bool TGsez::KeySeek(int32_t& nRec) {
             ok = GotoRec(n);
             if (ok && !BodSel.ActSel.Empty()) {
                 const bool klic = BodSel.ActSel.Contains(gsKeySel);
-                const bool mimo =
-                    klic && (Cmp(BodKey, StartKey) < 0 || Cmp(BodKey, EndKey) > 0);
+                const bool mimo = klic && (Cmp(BodKey, StartKey) < 0 || Cmp(BodKey, EndKey) > 0);
                 if (mimo || !ProjdeSel(BodRec)) {
                     if (klic && Cmp(BodKey, EndKey) > 0) {
                         eof = true;

@@ -1,7 +1,7 @@
 #include "pointlists/SezXYZ0_Sez.h"
 
 #include "display/GdsHlXY.h"
-#include "foundation/DPomUtil.h"       // ProgressList
+#include "foundation/DPomUtil.h"        // ProgressList
 #include "foundation/DStream_RecFile.h" // TFile_Rec
 #include "platform/Format.h"
 #include "platform/Messages.h"
@@ -317,32 +317,28 @@ void TXyzObjSEZ::VolnaCisla(const TCisloBoduK& CbN, std::vector<std::string>& s)
         s.push_back(platform::Format("%4.4d..9999", {p + 1}));
 }
 
-void TXyzObjSEZ::PrehledCisel(const TCisloBoduK& c4, std::vector<std::string>& s) {
+// The overview entries of a territory part (taken modulo 10000), in order.
+void TXyzObjSEZ::SkupinyKu(const TCisloBoduK& c4, const std::function<void(const TGsePreEntry&)>& fn) {
     TGsez& g = *FGsez;
     const uint16_t ku = uint16_t(c4.c3.ku % 10000);
     GseTklc od{ku, 0, 0};
     int32_t index = 0;
     g.GseLstPreStart(od, {ku, 9999, 9999}, index);
-    GseTklc sk;
-    tLimita lim;
-    uint16_t bodu = 0, maxcb = 0;
-    for (g.GseLstPrehled(sk, index, lim, bodu, maxcb); index != -1; g.GseLstPrehled(sk, index, lim, bodu, maxcb))
-        if (sk.ku == ku)
-            s.push_back(platform::Format("%4.4d  %4d  %4d", {sk.na, bodu, maxcb}));
+    TGsePreEntry e;
+    for (g.GseLstPrehled(e.skupina, index, e.lim, e.bodu, e.MaxCB); index != -1;
+         g.GseLstPrehled(e.skupina, index, e.lim, e.bodu, e.MaxCB))
+        if (e.skupina.ku == ku)
+            fn(e);
+}
+
+void TXyzObjSEZ::PrehledCisel(const TCisloBoduK& c4, std::vector<std::string>& s) {
+    SkupinyKu(c4, [&s](const TGsePreEntry& e) {
+        s.push_back(platform::Format("%4.4d  %4d  %4d", {e.skupina.na, e.bodu, e.MaxCB}));
+    });
 }
 
 void TXyzObjSEZ::PrehledNac(const TCisloBoduK& c4, std::vector<std::string>& s) {
-    TGsez& g = *FGsez;
-    const uint16_t ku = uint16_t(c4.c3.ku % 10000);
-    GseTklc od{ku, 0, 0};
-    int32_t index = 0;
-    g.GseLstPreStart(od, {ku, 9999, 9999}, index);
-    GseTklc sk;
-    tLimita lim;
-    uint16_t bodu = 0, maxcb = 0;
-    for (g.GseLstPrehled(sk, index, lim, bodu, maxcb); index != -1; g.GseLstPrehled(sk, index, lim, bodu, maxcb))
-        if (sk.ku == ku)
-            s.push_back(platform::Format("%4.4d", {sk.na}));
+    SkupinyKu(c4, [&s](const TGsePreEntry& e) { s.push_back(platform::Format("%4.4d", {e.skupina.na})); });
 }
 
 void TXyzObjSEZ::PrehledKuX(std::vector<std::string>& s) {
@@ -361,7 +357,8 @@ void TXyzObjSEZ::PrehledSkupin(std::vector<std::string>& s) {
     uint16_t bodu = 0, maxcb = 0;
     // The territory part right-aligned in 2 or 4 characters.
     const std::string wzor = "%" + std::to_string(FDelCB - 8) + "d%4.4d";
-    for (g.GseLstPrehled(sk, index, lim, bodu, maxcb); index != -1; g.GseLstPrehled(sk, index, lim, bodu, maxcb))
+    for (g.GseLstPrehled(sk, index, lim, bodu, maxcb); index != -1;
+         g.GseLstPrehled(sk, index, lim, bodu, maxcb))
         s.push_back(platform::Format(wzor, {sk.ku, sk.na}));
 }
 

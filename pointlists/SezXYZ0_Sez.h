@@ -5,6 +5,7 @@
 
 #include "pointlists/SezObj0.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace tarvo {
 
 class TGsez;
+struct TGsePreEntry;
 
 class TXyzObjSEZ : public TXyzObj0 {
 public:
@@ -85,6 +87,7 @@ private:
     // The cursor point into the current point.
     void NactiKurzor();
     int32_t Zapis(TDSezRec_2& Bod, bool Oznamit);
+    void SkupinyKu(const TCisloBoduK& c4, const std::function<void(const TGsePreEntry&)>& fn);
 
     std::unique_ptr<TGsez> FGsez;
 };

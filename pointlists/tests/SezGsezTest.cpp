@@ -557,6 +557,31 @@ TEST_F(SezSezList, TheListAnswersThroughTheStore) {
     l->VolnaCisla(MakeCisloBoduM2(-1, 11, 1, 0, 0), s);
     EXPECT_EQ(s, (std::vector<std::string>{"0002     ", "0004..9999"}));
 
+    b = Bod(12, 1, 3, 5, 5);
+    l->PutBod(b);
+    s.clear();
+    l->VolnaCisla(MakeCisloBoduM2(-1, 12, 1, 0, 0), s);
+    EXPECT_EQ(s, (std::vector<std::string>{"0001..0002", "0004..9999"}));
+    {
+        // Overwriting a point tells of a change only while notification is on; the nearest point after
+        // an absent number is the next one.
+        TZmenySez z;
+        l->PutBod(b);
+        {
+            TBezZmen bez(*l);
+            l->PutBod(b);
+        }
+        platform::MessageBus().processPendingMessages();
+        EXPECT_EQ(z.W.front(), 0);
+        EXPECT_EQ(std::count(z.W.begin(), z.W.end(), 0), 1);
+        TCisloBoduK cb = MakeCisloBoduM2(-1, 11, 1, 2, 0);
+        EXPECT_TRUE(l->GetNearestBodK(cb));
+        EXPECT_EQ(l->XYZData()->ActBod->FBod().CbN.c12().c3.bo, 3);
+        cb = MakeCisloBoduM2(-1, 90, 1, 1, 0);
+        EXPECT_FALSE(l->GetNearestBodK(cb));
+    }
+    l->DelBod(MakeCisloBoduM2(-1, 12, 1, 3, 0));
+
     // Deleting some selected points keeps the others under their numbers.
     l->SetSelectRow(0, true);
     l->SetSelectRow(4, true);
