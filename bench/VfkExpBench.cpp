@@ -1,0 +1,102 @@
+// The VFK change-file export of a drawing that cancels every boundary line (HP) of the sample export
+// with its SBP points, beside our VFK reader reading the file written, in paired runs.
+#include "bench/BenchPaired.h"
+#include "cadastre/vfk/VFKOBJ.h"
+#include "cadastre/vfkexp/tests/VfkExpTestSupport.h"
+#include "platform/Files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+using namespace tarvo;
+
+namespace {
+
+struct TExportSetup {
+    test::TTestDir Dir;
+    std::string Out;
+    TDmKnAdo Dm;
+    TTYPPPDMem Types;
+    std::vector<int64_t> Hp;
+    bool Ok = false;
+
+    TExportSetup() {
+        if (test::ExportVseDb().empty())
+            return;
+        auto folders = std::make_unique<test::TTestFolderProvider>();
+        folders->Documents = Dir.Dir("docs");
+        InitFolders(std::move(folders));
+        TVFKObj v;
+        v.InitOpenOld(test::UnzipExportVse(Dir.Dir("vfk")));
+        const std::string s = v.NaplnStructVfk(Dir.Dir("struct"));
+        std::filesystem::copy_file(s, DataSubDir("Vfk") + "VfkStruct.bin");
+        Dm.OpenDb(test::ExportVseDb());
+        platform::TDbConnection db(test::ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
+        test::LoadTypes(db, Types);
+        platform::TDbStatement q = db.Prepare("SELECT ID FROM HP WHERE STAV_DAT = 0 ORDER BY ID");
+        while (q.Step())
+            Hp.push_back(q.ColumnInt64(0));
+        Out = Dir.Path + "/zmena.vfk";
+        Ok = true;
+    }
+
+    void Export() {
+        TVfkExpSource src;
+        src.DM1 = &Dm;
+        src.JeVfk2 = ss_qyd2;
+        src.TypPPD = &Types;
+        TFExportVfkObj x(src);
+        if (x.ActivateObj() != 0)
+            throw std::runtime_error("export not ready");
+        x.Hlavicka1("", true);
+        x.el_St = 1;
+        TVfkExpElem el;
+        el.Feature = 219;
+        el.Atr.resize(1);
+        for (int64_t id : Hp) {
+            el.Atr[0] = {vfkAtrHP, id};
+            x.GetVfkAtr(el, 1);
+            x.ExportLinie(el);
+        }
+        x.ZapisDat();
+        x.WriteLine("&K");
+        platform::WriteFileAtomic(Out, x.Output());
+    }
+
+    // Every line and every value of the file, as the import reads it.
+    int64_t Read() const {
+        TVFKObj v;
+        v.InitOpenOld(Out);
+        int64_t values = 0;
+        while (v.GetLine()) {
+            v.Nacteno = false;
+            if (v.iStat == 3)
+                values += int64_t(VfkSplitValues(v.IBuf).size());
+        }
+        return values;
+    }
+};
+
+TExportSetup& Setup() {
+    static TExportSetup s;
+    return s;
+}
+
+void BM_VfkExportVsRead(benchmark::State& state) {
+    TExportSetup& s = Setup();
+    if (!s.Ok) {
+        state.SkipWithError("no outside test data");
+        return;
+    }
+    s.Export();
+    int64_t values = 0;
+    bench::TPairedRuns::Run(state, {"read", "export"}, {[&] { values = s.Read(); }, [&] { s.Export(); }});
+    state.counters["hp_rows"] = double(s.Hp.size());
+    state.counters["values_read"] = double(values);
+}
+
+} // namespace
+
+BENCHMARK(BM_VfkExportVsRead)->Unit(benchmark::kMillisecond)->Iterations(7);

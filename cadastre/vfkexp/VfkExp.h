@@ -1,0 +1,154 @@
+// The VFK change-file export: the cadastral content of an edited drawing written as the rows that the
+// drawing cancels, new rows for its new lines, symbols, texts, parcel labels and points, and the
+// survey points used. The caller feeds the elements one by one (GetVfkAtr, then the handler of the
+// element's kind) and lets it write the blocks (ZapisDat); it writes "&K" itself. The stored rows come
+// from the work database the drawing is linked to. Free of Qt.
+#pragma once
+
+#include "cadastre/vfk/VFKOBJ.h"
+#include "cadastre/vfkexp/VfkExp_Blok.h"
+#include "cadastre/register/LyxDm.h" // TVfkTYPPPDrecN
+#include "foundation/DSysUtil_Types.h" // TSezTyp
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class TDmKnAdo;
+class TTYPPPDMem;
+
+namespace platform {
+class TDbStatement;
+}
+
+// The map sheets of the point export and map-sheet subsystem: the exchange form of the 1:2880 sheet of
+// an old cadastral system (1 or 2) or of the S-JTSK base sheet containing a point; "" when none is
+// found (the answer while nothing is bound).
+struct TVfkMapSheetPort {
+    std::function<std::string(int32_t system, const TVfkPoint& p)> List2880;
+    std::function<std::vector<std::string>(const TVfkPoint& p)> ListJTSK; // the two spellings to try
+};
+TVfkMapSheetPort& VfkMapSheetPort();
+
+// A point whose SOBR/SPOL rows are written.
+struct TmSobrRec {
+    int64_t ID = 0;
+    TVfkPoint XYPol;
+    int8_t KK = 0;
+    bool JeModPol = false;
+};
+
+// What the export is run over: the work database (its data module), the drawing's point-list kind and
+// the code list of drawing-object types.
+struct TVfkExpSource {
+    TDmKnAdo* DM1 = nullptr;
+    TSezTyp JeVfk2 = ss_xxx;
+    TTYPPPDMem* TypPPD = nullptr;
+    int32_t KatuzeKod = 0; // the drawing's area code and ZPMZ number, for changed positions
+    int32_t CisloZpmz = 0;
+    std::string Verze; // the program's file version, named in the header
+};
+
+class TFExportVfkObj {
+public:
+    explicit TFExportVfkObj(const TVfkExpSource& src);
+    ~TFExportVfkObj();
+    TFExportVfkObj(const TFExportVfkObj&) = delete;
+    TFExportVfkObj& operator=(const TFExportVfkObj&) = delete;
+
+    // 0 ready; 1 nothing loaded, 2 structure file only, 3 type table only; 9999 without a work database.
+    int32_t ActivateObj();
+    void Hlavicka1(const std::string& jmeno, bool utf8);
+    // Takes the element's identity attributes when state is at least el_St.
+    void GetVfkAtr(const TVfkExpElem& el, int32_t state);
+
+    void ExportLinie(const TVfkExpElem& el);
+    void ExportPcb(const TVfkExpElem& el, bool isText);
+    void ExportText(const TVfkExpElem& el);
+    void ExportSymbol(const TVfkExpElem& el);
+    void ExportCentr(const TVfkExpElem& el, const TVfkExpCentroid& c);
+    void PopisCentroidu(const TVfkExpCentroid& c);
+    void ExportSpojenychLine(const TVfkExpElem& el, bool onlyReal);
+
+    int64_t GetBP_ID(const TVfkExpBod& bod);
+    int64_t AddNovyBod_2(const TVfkExpBod& bod);
+    std::string MapList(const std::string& id);
+    std::string MapList2888(const TVfkPoint& p);
+    static int32_t ToKokCentrFn(int32_t just);
+    void TstJeSbmVazba(const TVfkPolDsc& col, const std::string& value);
+    void ZapisDat();
+    void NulujBezPolohy() { LstBezPolohy.clear(); }
+
+    // The output: lines in the header's code page, each ending CR LF.
+    const std::string& Output() const { return FOStr; }
+    std::string TakeOutput() { return std::move(FOStr); }
+    // Writes one line (UTF-8) recoded to the output's code page.
+    void WriteLine(std::string_view utf8);
+
+    // State read by the block writers.
+    TSezTyp JeVfk2 = ss_xxx;
+    int32_t el_St = 0;
+    std::vector<TVfkIdRec> AtrV;
+    int64_t XID_par = 0;
+    TVfkTYPPPDrecN rTYPPPDN;
+    int32_t TypKod = 0; // the current type code
+    std::string DatumNove;
+    bool JeSOBR = false, JeSPOL = false;
+    bool JeSbmVazba = false;
+    bool BodyBezPolohy = false;
+    bool LvPovoleno = false;
+    int32_t MapListKod = 0;
+    double TextFactor = 1; // the drawing's text factor
+    std::set<std::string> LstBezPolohy;
+    std::map<int64_t, TmSobrRec> mSOBR; // by ID
+    struct TNovyBod {
+        int64_t ID = 0;
+        bool Sobr = false, Spol = false;
+    };
+    std::map<std::string, TNovyBod> FNovCisla; // by the full point number
+    std::set<int32_t> CentrPopsan;
+    TVfkStruct Struct;
+    TVfkExpSource Src;
+
+    // Notes a point for the point rows.
+    void NoteSobr(int64_t id, const TVfkPoint& pos, int8_t kk, bool changed);
+    // The statement over the work database, prepared once per text.
+    platform::TDbStatement& Query(const std::string& sql);
+    bool TableExists(const std::string& name) const;
+    // The current feature's type record (base × 100) from the code list; false when absent.
+    bool FindTyp(int32_t kod, TVfkTYPPPDrecN& rec, bool platny) const;
+    int32_t TypCount() const;
+    // The full number of a point (the key of FNovCisla) and the text of its point-number label.
+    std::string PointKey(const TVfkExpBod& bod) const;
+    std::string PointLabel(const TVfkExpBod& bod) const;
+    std::string LVToTel_ID(int32_t katuze, int32_t lv);
+
+    std::unique_ptr<TVfkExpDataBlok> B_PAR, B_BUD, B_RZO, B_BDP, B_ZPMZ, B_OP, B_OB, B_HP, B_SBP, B_SBM,
+        B_DPM, B_ZVB, B_OBBP, B_SOBR, B_SPOL, B_OBPEJ, B_HBPEJ;
+
+private:
+    // The first identity attribute's code and id; false when the element has none.
+    bool FirstAtr(uint32_t& code, int64_t& id) const;
+    int64_t AtrId(uint32_t code) const;
+    // Cancels the rows of the table whose column equals the id (STAV_DAT 0), by the link index.
+    void EraseBy(TVfkExpDataBlok& b, const std::string& col, int64_t id, const std::string& extra = {},
+                 const TVfkValueTest& test = nullptr);
+    void EraseById(TVfkExpDataBlok& b, int64_t id);
+    int32_t LineTypKod(const TVfkExpElem& el) const;
+    void NovaLinie(const TVfkExpElem& el, TVfkExpDataBlok& row, TVfkExpDataBlok& points,
+                   const char* linkCol);
+
+    std::string FOStr;
+    bool FUtf8 = true;
+    std::map<std::string, std::unique_ptr<platform::TDbStatement>> FQueries;
+    // table.column → rowids in point order, built on first use.
+    std::map<std::string, std::multimap<int64_t, int64_t>> FLinkIdx;
+};
+
+} // namespace tarvo

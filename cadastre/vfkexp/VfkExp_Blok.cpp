@@ -1,0 +1,670 @@
+// The block writer of the VFK change-file export.
+#include "cadastre/vfkexp/VfkExp_Blok.h"
+
+#include "cadastre/vfkexp/VfkExp.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "platform/Db.h"
+#include "platform/Exception.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+
+namespace tarvo {
+
+namespace {
+
+std::string Fmt(const char* pattern, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, v);
+    return buf;
+}
+
+std::string Trim(std::string_view s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos)
+        return {};
+    return std::string(s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1));
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// "YYYY-MM-DD[ HH:MM:SS]" of the work database as "DD.MM.YYYY[ HH:MM:SS]"; other texts as they are.
+std::string VfkDate(const std::string& s) {
+    if (s.size() < 10 || s[4] != '-' || s[7] != '-')
+        return s;
+    std::string r = s.substr(8, 2) + "." + s.substr(5, 2) + "." + s.substr(0, 4);
+    if (s.size() > 10)
+        r += s.substr(10);
+    return r;
+}
+
+std::string Int(int64_t v) {
+    return std::to_string(v);
+}
+
+// The text up to its first line break.
+std::string FirstLine(const std::string& s) {
+    return s.substr(0, s.find_first_of("\r\n"));
+}
+
+} // namespace
+
+std::string VfkExpCoord(double v) {
+    return Fmt("%0.2f", v);
+}
+
+std::string VfkExpUhel(double rad) {
+    const double g = rad * 200.0 / std::numbers::pi;
+    return g > 0.015 && g < 399.985 ? Fmt("%0.4f", g) : std::string("0");
+}
+
+TVfkExpDataBlok::TVfkExpDataBlok(TFExportVfkObj& own, std::string_view name) : FOwn(own) {
+    FName.resize(name.size());
+    std::transform(name.begin(), name.end(), FName.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    const int32_t i = IndexBlokuVfk(FName);
+    if (i < 0 || own.Struct.BlkA[static_cast<size_t>(i)].Dsc.Len == 0)
+        throw platform::Exception("Nenalezen blok " + FName);
+    Blk = own.Struct.BlkA[static_cast<size_t>(i)];
+    PolD.resize(static_cast<size_t>(Blk.Cols));
+    std::memcpy(static_cast<void*>(PolD.data()), own.Struct.MPolD.data() + Blk.Data.Adr,
+                static_cast<size_t>(Blk.Dsc.Len));
+    for (size_t c = 0; c < PolD.size(); ++c) {
+        std::string n(PolD[c].jmeno.Get());
+        if (n == "TEXT" || n == "CAST")
+            n += '_';
+        FColNames.push_back(n);
+    }
+    iID = Col("ID");
+    iSTAV_DAT = Col("STAV_DAT");
+    iDAT_VZNIK = Col("DATUM_VZNIKU");
+    iPRI_KONT = Col("PRIZNAK_KONTEXTU");
+    iTYPPPD = Col("TYPPPD_KOD");
+    iBP_ID = Col("BP_ID");
+    iZDPAZE_KOD = Col("ZDPAZE_KOD");
+    FNovAdd = int64_t(Blk.ID) * 1000 + 999;
+    IsOldTable = own.TableExists(FName);
+}
+
+int32_t TVfkExpDataBlok::Col(std::string_view name) const {
+    for (size_t c = 0; c < FColNames.size(); ++c)
+        if (FColNames[c] == name || PolD[c].jmeno.Get() == name)
+            return static_cast<int32_t>(c);
+    return -1;
+}
+
+void TVfkExpDataBlok::ExportBloku(bool always) {
+    if (data.empty() && !always)
+        return;
+    const std::string key = "&B" + FName;
+    std::string def;
+    for (const std::string& line : FOwn.Struct.Definice) {
+        const std::string_view first = std::string_view(line).substr(0, line.find(';'));
+        if (EqualNoCase(first, key)) {
+            def = CodePageToUtf8(TCodePage::Cp1250, line);
+            break;
+        }
+    }
+    FOwn.WriteLine(def);
+    for (const std::string& row : data)
+        FOwn.WriteLine(row);
+}
+
+int64_t TVfkExpDataBlok::NewId() {
+    ++FNovID0;
+    NovID = FNovID0 * 100000 + FNovAdd;
+    return NovID;
+}
+
+TVfkExpDataBlok::TRow TVfkExpDataBlok::CommonRow() {
+    TRow row(PolD.size());
+    if (iID >= 0)
+        row[static_cast<size_t>(iID)] = Int(NewId());
+    if (iSTAV_DAT >= 0)
+        row[static_cast<size_t>(iSTAV_DAT)] = "1";
+    if (iPRI_KONT >= 0)
+        row[static_cast<size_t>(iPRI_KONT)] = "3";
+    if (iTYPPPD >= 0)
+        row[static_cast<size_t>(iTYPPPD)] = Int(FOwn.TypKod);
+    if (iDAT_VZNIK >= 0)
+        row[static_cast<size_t>(iDAT_VZNIK)] = FOwn.DatumNove;
+    return row;
+}
+
+void TVfkExpDataBlok::Set(TRow& row, std::string_view col, std::string value) const {
+    const int32_t c = Col(col);
+    if (c >= 0)
+        row[static_cast<size_t>(c)] = std::move(value);
+}
+
+void TVfkExpDataBlok::SetCoords(TRow& row, double X, double Y) const {
+    Set(row, "SOURADNICE_Y", VfkExpCoord(Y));
+    Set(row, "SOURADNICE_X", VfkExpCoord(X));
+}
+
+void TVfkExpDataBlok::AddRow(const TRow& row) {
+    std::string line = "&D" + FName;
+    for (size_t c = 0; c < row.size(); ++c) {
+        line += ';';
+        const char t = PolD[c].TypO;
+        if (t != 'D' && t != 'T') {
+            line += row[c];
+            continue;
+        }
+        line += '"';
+        for (char ch : row[c]) {
+            line += ch;
+            if (ch == '"')
+                line += '"';
+        }
+        line += '"';
+    }
+    data.push_back(std::move(line));
+}
+
+TVfkExpDataBlok::TRow TVfkExpDataBlok::ReadRow(platform::TDbStatement& q, const TVfkValueTest& test) {
+    std::vector<int>& map = FColMap[&q];
+    if (map.size() != PolD.size()) {
+        map.assign(PolD.size(), -1);
+        for (size_t c = 0; c < PolD.size(); ++c)
+            for (int k = 0; k < q.ColumnCount(); ++k)
+                if (EqualNoCase(q.ColumnName(k), FColNames[c])) {
+                    map[c] = k;
+                    break;
+                }
+    }
+    TRow row(PolD.size());
+    for (size_t c = 0; c < PolD.size(); ++c) {
+        const int k = map[c];
+        if (k >= 0 && !q.ColumnNull(k)) {
+            if (PolD[c].TypO == 'N' && PolD[c].Des > 0 && q.ColumnStorage(k) == platform::TDbStatement::TStorage::Real) {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "%.*f", int(PolD[c].Des), q.ColumnDouble(k));
+                row[c] = buf;
+            } else {
+                row[c] = Trim(q.ColumnText(k));
+                if (PolD[c].TypO == 'D')
+                    row[c] = VfkDate(row[c]);
+            }
+        }
+        if (test)
+            test(PolD[c], row[c]);
+        if (static_cast<int32_t>(c) == iBP_ID && !row[c].empty()) {
+            int64_t bp = 0;
+            if (VfkValInt64(row[c], bp) == 0 && bp != 0)
+                FOwn.NoteSobr(bp, {}, 0, false);
+        }
+    }
+    return row;
+}
+
+int32_t TVfkExpDataBlok::OpisVety(platform::TDbStatement& q, const TVfkValueTest& test) {
+    if (!IsOldTable)
+        return 0;
+    int32_t n = 0;
+    while (q.Step()) {
+        AddRow(ReadRow(q, test));
+        ++n;
+    }
+    return n;
+}
+
+int64_t TVfkExpDataBlok::EraseRec(platform::TDbStatement& q, const TVfkValueTest& test) {
+    if (!IsOldTable)
+        return 0;
+    int64_t result = 0;
+    while (q.Step()) {
+        TRow row = ReadRow(q, test);
+        if (iPRI_KONT >= 0)
+            row[static_cast<size_t>(iPRI_KONT)] = "1";
+        if (iID >= 0) {
+            int64_t id = 0;
+            VfkValInt64(row[static_cast<size_t>(iID)], id);
+            // A row cancelled before is skipped alone: the rest of the query still goes out.
+            if (!FZruseneID.insert(id).second)
+                continue;
+            result = id;
+        }
+        AddRow(row);
+    }
+    return result;
+}
+
+int64_t TVfkExpDataBlok::NovyElem(const TVfkExpElem& el) {
+    TRow row;
+    const auto katuze = [&] { return el.KatuzeZdroje != 0 ? Int(el.KatuzeZdroje) : std::string(); };
+    if (FName == "HP") {
+        row = CommonRow();
+        Set(row, "PAR_ID_1", "0");
+    } else if (FName == "DPM") {
+        row = CommonRow();
+        const int32_t t = FOwn.TypKod / 100;
+        Set(row, "DPM_TYPE", t == 223 ? "HCHU" : t == 224 ? "HOCHP" : "LDPP");
+        Set(row, "KATUZE_KOD", katuze());
+    } else if (FName == "HBPEJ") {
+        if (!el.HasBpej || (el.Bpej1 == 0 && el.Bpej2 == 0))
+            return 0;
+        row = CommonRow();
+        Set(row, "BPEJ_KOD_HRANICE_1", el.Bpej1 >= 1 ? Int(el.Bpej1) : std::string());
+        Set(row, "BPEJ_KOD_HRANICE_2", el.Bpej2 >= 1 ? Int(el.Bpej2) : std::string());
+        Set(row, "KATUZE_KOD", katuze());
+    } else if (FName == "ZVB") {
+        row = CommonRow();
+        Set(row, "KATUZE_KOD", katuze());
+    } else {
+        return 0;
+    }
+    AddRow(row);
+    return NovID;
+}
+
+void TVfkExpDataBlok::ReqBlock(std::string_view name, const char* error) const {
+    if (FName != name)
+        throw platform::Exception(error);
+}
+
+void TVfkExpDataBlok::BodyNovy(const TVfkExpElem& el, std::string_view linkCol, int64_t lineId) {
+    if (FName != "SBP" && FName != "SBM")
+        throw platform::Exception("VKF BodyNovy blok neni SBP !!");
+    const bool sbm = FName == "SBM";
+    const auto write = [&](size_t i, const std::string& param) {
+        const TVfkExpVertex& v = el.V[i];
+        TRow row = CommonRow();
+        Set(row, "PORADOVE_CISLO_BODU", Int(int64_t(i) + 1));
+        Set(row, linkCol, Int(lineId));
+        Set(row, "PARAMETRY_SPOJENI", param);
+        if (sbm) {
+            SetCoords(row, v.X, v.Y);
+        } else {
+            if (!v.Bod.HasNumber)
+                throw platform::Exception(
+                    Fmt("Bod bez čísla %0.2f", v.X) + Fmt(" %0.2f ", v.Y));
+            TVfkExpBod bod = v.Bod;
+            if (!bod.HasPos && (bod.K_P < 4 || bod.K_P > 8))
+                bod.K_P = static_cast<int8_t>(std::abs(bod.K_P) >= 4 && std::abs(bod.K_P) <= 8 ? std::abs(bod.K_P) : 8);
+            const int64_t bp = FOwn.GetBP_ID(bod);
+            if (bp <= 999)
+                throw platform::Exception("Bod nelze exportovat\n" + bod.Protokol);
+            Set(row, "BP_ID", Int(bp));
+        }
+        AddRow(row);
+    };
+    if (el.V.size() == 1) {
+        if (el.Circle && el.Radius > 0.01)
+            write(0, Fmt("15 %0.2f", el.Radius));
+        return;
+    }
+    if (el.V.size() < 2)
+        return;
+    const int32_t kind = el.V[1].Kind;
+    std::string param;
+    size_t count = el.V.size();
+    if (kind == 1 || kind == 5)
+        param = el.V.size() == 2 ? "3" : "4";
+    else if (kind == 2)
+        param = "16";
+    else if (kind == 3) {
+        param = "15";
+        if (el.V.size() < 3)
+            return;
+        count = 3;
+    } else
+        return;
+    for (size_t i = 0; i < count; ++i)
+        write(i, param);
+}
+
+void TVfkExpDataBlok::BodSymbolu(const TVfkExpBod& bod, std::string_view linkCol, int64_t id) {
+    const int64_t bp = FOwn.GetBP_ID(bod);
+    if (bp <= 999)
+        throw platform::Exception("Bod nelze exportovat\n" + bod.Protokol);
+    TRow row = CommonRow();
+    Set(row, "PORADOVE_CISLO_BODU", "1");
+    Set(row, linkCol, Int(id));
+    Set(row, "BP_ID", Int(bp));
+    AddRow(row);
+}
+
+void TVfkExpDataBlok::NovyText(const TVfkExpElem& el) {
+    TRow row = CommonRow();
+    SetCoords(row, el.V.empty() ? 0 : el.V[0].X, el.V.empty() ? 0 : el.V[0].Y);
+    Set(row, "TEXT_", FirstLine(el.Text));
+    Set(row, "DPM_TYPE", "TPP");
+    Set(row, "VELIKOST", VfkExpCoord(el.Height));
+    Set(row, "UHEL", VfkExpUhel(el.Rot));
+    Set(row, "VZTAZNY_BOD", Int(TFExportVfkObj::ToKokCentrFn(el.Just)));
+    Set(row, "KATUZE_KOD", el.KatuzeZdroje != 0 ? Int(el.KatuzeZdroje) : std::string());
+    AddRow(row);
+}
+
+void TVfkExpDataBlok::NovyPopisBonity(const TVfkExpElem& el) {
+    std::string t = Trim(el.Text);
+    if (t.empty())
+        return;
+    t = t.size() >= 5 ? t.substr(0, 5) : std::string(5 - t.size(), ' ') + t;
+    TRow row = CommonRow();
+    SetCoords(row, el.V.empty() ? 0 : el.V[0].X, el.V.empty() ? 0 : el.V[0].Y);
+    Set(row, "TEXT_", t);
+    Set(row, "BPEJ_KOD", t);
+    Set(row, "VELIKOST", VfkExpCoord(el.Height));
+    Set(row, "UHEL", VfkExpUhel(el.Rot));
+    Set(row, "VZTAZNY_BOD", Int(TFExportVfkObj::ToKokCentrFn(el.Just)));
+    Set(row, "KATUZE_KOD", el.KatuzeZdroje != 0 ? Int(el.KatuzeZdroje) : std::string());
+    AddRow(row);
+}
+
+void TVfkExpDataBlok::NovyPCB(const TVfkExpElem& el, bool isText) {
+    TRow row = CommonRow();
+    SetCoords(row, el.V.empty() ? 0 : el.V[0].X, el.V.empty() ? 0 : el.V[0].Y);
+    std::string text = el.Text;
+    if (!isText && el.Bod.HasNumber)
+        text = FOwn.PointLabel(el.Bod);
+    Set(row, "TEXT_", text);
+    Set(row, "OBBP_TYPE", "CB");
+    Set(row, "VELIKOST", VfkExpCoord(el.Height));
+    Set(row, "UHEL", VfkExpUhel(el.Rot));
+    Set(row, "VZTAZNY_BOD", Int(TFExportVfkObj::ToKokCentrFn(el.Just)));
+    AddRow(row);
+}
+
+void TVfkExpDataBlok::NovySymbCB(const TVfkExpElem& el, std::string_view typ) {
+    const int64_t bp = FOwn.GetBP_ID(el.Bod);
+    if (bp <= 999)
+        throw platform::Exception("Bod nelze exportovat\n" + el.Bod.Protokol);
+    TRow row = CommonRow();
+    Set(row, "BP_ID", Int(bp));
+    Set(row, "DPM_TYPE", std::string(typ));
+    Set(row, "OBBP_TYPE", std::string(typ));
+    Set(row, "VELIKOST", VfkExpCoord(el.Height));
+    Set(row, "UHEL", VfkExpUhel(el.Rot));
+    const int32_t ku = el.Bod.G1 >= 59000 ? el.Bod.G1 : el.KatuzeZdroje;
+    if (ku > 58999)
+        Set(row, "KATUZE_KOD", Int(ku));
+    AddRow(row);
+}
+
+void TVfkExpDataBlok::NovySymbXY(double X, double Y, std::string_view typ, int64_t id, double rot, double size) {
+    TRow row = CommonRow();
+    SetCoords(row, X, Y);
+    Set(row, "VELIKOST", VfkExpCoord(size));
+    Set(row, "UHEL", VfkExpUhel(rot));
+    Set(row, "DPM_TYPE", std::string(typ));
+    Set(row, "OBRBUD_TYPE", std::string(typ));
+    Set(row, "OPAR_TYPE", std::string(typ));
+    Set(row, "PAR_ID", Int(id));
+    Set(row, "BUD_ID", Int(id));
+    AddRow(row);
+}
+
+void TVfkExpDataBlok::NovyPopisCentroidu(const TVfkNovePcRec& npc) {
+    TRow row = CommonRow();
+    SetCoords(row, npc.P.X, npc.P.Y);
+    Set(row, "TEXT_", npc.cislo);
+    Set(row, "VELIKOST", npc.vel == 0 ? std::string("0") : VfkExpCoord(npc.vel));
+    Set(row, "UHEL", VfkExpUhel(npc.Rot));
+    Set(row, "PAR_ID", Int(npc.Id_Par));
+    Set(row, "OPAR_TYPE", npc.OparT);
+    Set(row, "VZTAZNY_BOD", Int(npc.uch));
+    AddRow(row);
+}
+
+int64_t TVfkExpDataBlok::ProdluzSipku(int64_t parId) {
+    TRow row = CommonRow();
+    Set(row, "PAR_ID", Int(parId));
+    Set(row, "OPAR_TYPE", "SPC");
+    AddRow(row);
+    return NovID;
+}
+
+void TVfkExpDataBlok::NovySbm(int32_t kind, const std::vector<TVfkPoint>& xy, std::string_view param, int64_t id) {
+    const char* link = kind == 1 ? "OP_ID" : kind == 2 ? "DPM_ID" : kind == 3 ? "HBPEJ_ID" : nullptr;
+    if (!link || xy.size() < 2)
+        return;
+    const std::string p = param.empty() ? std::string("4") : std::string(param);
+    for (size_t i = 0; i < xy.size(); ++i) {
+        TRow row = CommonRow();
+        Set(row, "PORADOVE_CISLO_BODU", Int(int64_t(i) + 1));
+        Set(row, link, Int(id));
+        Set(row, "PARAMETRY_SPOJENI", p);
+        SetCoords(row, xy[i].X, xy[i].Y);
+        AddRow(row);
+    }
+}
+
+int64_t TVfkExpDataBlok::NovyCentroid(const TVfkExpCentroid& c, const TVfkExpArea& area, double X, double Y) {
+    TRow row = CommonRow();
+    Set(row, "KATUZE_KOD", Int(c.Katuze));
+    const bool second = c.Flags40 && c.Flags10 && c.Zdpaze == 0;
+    Set(row, "DRUH_CISLOVANI_PAR", Int(second ? 2 : c.DruhCislovani));
+    Set(row, "KMENOVE_CISLO_PAR", Int(c.Kmen));
+    if (c.Zdpaze != 0)
+        Set(row, "ZDPAZE_KOD", Int(c.Zdpaze));
+    if (c.Poddeleni != 0)
+        Set(row, "PODDELENI_CISLA_PAR", Int(c.Poddeleni));
+    Set(row, "PAR_TYPE", "PKN");
+    const auto code = [](int32_t v) { return v == 0 || v == 255 ? std::string() : Int(v); };
+    Set(row, "DRUPOZ_KOD", code(area.Druh));
+    Set(row, "ZPVYPA_KOD", code(area.Vyuz));
+    Set(row, "ZPURVY_KOD", Int(area.Zpurvy));
+    Set(row, "VYMERA_PARCELY", Fmt("%0.0f", area.Vymera));
+    if (FOwn.LvPovoleno && area.LV > 0)
+        Set(row, "TEL_ID", FOwn.LVToTel_ID(area.Katuze, area.LV));
+    static const char* const fixed[] = {"", "6780", "107540", "103180"};
+    Set(row, "MAPLIS_KOD",
+        FOwn.MapListKod >= 1 && FOwn.MapListKod <= 3 ? std::string(fixed[FOwn.MapListKod])
+                                                     : FOwn.MapList2888({X, Y}));
+    Set(row, "IDENT_BUD", "n");
+    AddRow(row);
+    return NovID;
+}
+
+int64_t TVfkExpDataBlok::ModifyCentroidX(platform::TDbStatement& q, double partArea, const TVfkExpArea& area,
+                                         double X, double Y) {
+    int64_t id = -1;
+    if (!IsOldTable)
+        return id;
+    while (q.Step()) {
+        TRow row = ReadRow(q, nullptr);
+        if (iPRI_KONT >= 0)
+            row[static_cast<size_t>(iPRI_KONT)] = "3";
+        if (iID >= 0)
+            VfkValInt64(row[static_cast<size_t>(iID)], id);
+        const auto at = [&](const char* col) -> std::string& {
+            static std::string none;
+            const int32_t c = Col(col);
+            return c >= 0 ? row[static_cast<size_t>(c)] : (none.clear(), none);
+        };
+        if (iZDPAZE_KOD >= 0 && !row[static_cast<size_t>(iZDPAZE_KOD)].empty()) {
+            at("DRUPOZ_KOD").clear();
+            at("ZPURVY_KOD").clear();
+            at("ZPVYPA_KOD").clear();
+        } else {
+            at("VYMERA_PARCELY") = Fmt("%0.0f", partArea > 0 ? partArea : area.Vymera);
+            if (area.Druh != 0 && area.Druh != 255)
+                at("DRUPOZ_KOD") = Int(area.Druh);
+            at("ZPURVY_KOD") = Int(area.Zpurvy);
+            at("ZPVYPA_KOD") = area.Vyuz == 0 || area.Vyuz == 255 ? std::string() : Int(area.Vyuz);
+            static const char* const fixed[] = {"", "6780", "107540", "103180"};
+            std::string& ml = at("MAPLIS_KOD");
+            if (FOwn.MapListKod >= 1 && FOwn.MapListKod <= 2)
+                ml = fixed[FOwn.MapListKod];
+            else if (FOwn.MapListKod == 3) {
+                if (!ml.empty())
+                    ml = fixed[3];
+            } else if (FOwn.MapList(ml).find("??? ") != std::string::npos)
+                ml = FOwn.MapList2888({X, Y});
+        }
+        if (FOwn.LvPovoleno && area.LV > 0)
+            at("TEL_ID") = FOwn.LVToTel_ID(area.Katuze, area.LV);
+        at("IDENT_BUD") = "n";
+        AddRow(row);
+    }
+    return id;
+}
+
+int32_t TVfkExpDataBlok::ModifyBonita(int32_t code, double area, int64_t parId) {
+    if (!IsOldTable)
+        return 0;
+    char kod[16];
+    std::snprintf(kod, sizeof kod, "%-5.5d", code);
+    platform::TDbStatement& q =
+        FOwn.Query("SELECT * FROM BDP WHERE PAR_ID = ?1 AND BPEJ_KOD = ?2 AND STAV_DAT = 0");
+    q.Reset();
+    q.BindInt64(1, parId);
+    q.BindText(2, kod);
+    std::vector<TRow> rows;
+    while (q.Step() && rows.size() < 2)
+        rows.push_back(ReadRow(q, nullptr));
+    if (rows.size() != 1)
+        return 0;
+    if (iPRI_KONT >= 0)
+        rows[0][static_cast<size_t>(iPRI_KONT)] = "3";
+    Set(rows[0], "VYMERA", Fmt("%0.0f", area));
+    AddRow(rows[0]);
+    return 1;
+}
+
+void TVfkExpDataBlok::NovaBonita(int32_t code, double area, int64_t parId) {
+    ReqBlock("BDP", "VKF NovaBonita blok neni BDP !!");
+    char kod[16];
+    std::snprintf(kod, sizeof kod, "%-5.5d", code);
+    TRow row = CommonRow();
+    Set(row, "PAR_ID", Int(parId));
+    Set(row, "VYMERA", Fmt("%0.0f", area));
+    Set(row, "BPEJ_KOD", kod);
+    AddRow(row);
+}
+
+void TVfkExpDataBlok::NovaOchrParcely(int32_t code, int64_t parId) {
+    ReqBlock("RZO", "VKF Nova ochrana, blok neni RZO !!");
+    TRow row = CommonRow();
+    Set(row, "PAR_ID", Int(parId));
+    Set(row, "ZPOCHR_KOD", Int(code));
+    AddRow(row);
+}
+
+void TVfkExpDataBlok::AddZpmz(int32_t katuze, int32_t zpmz, int32_t coordSystem) {
+    if (FName != "ZPMZ")
+        return;
+    TRow row(PolD.size());
+    Set(row, "KATUZE_KOD", Int(katuze));
+    Set(row, "CISLO_ZPMZ", Int(zpmz));
+    Set(row, "STAV_ZPMZ", "2");
+    Set(row, "TYPSOS_KOD", Int(coordSystem));
+    AddRow(row);
+}
+
+void TVfkExpDataBlok::AddDanyBod(platform::TDbStatement& q, const TVfkExpBod& bod, int32_t kk, bool withPos) {
+    TRow row = ReadRow(q, nullptr);
+    if (iSTAV_DAT >= 0)
+        row[static_cast<size_t>(iSTAV_DAT)] = "0";
+    if (withPos && bod.ChangedPos) {
+        if (iSTAV_DAT >= 0)
+            row[static_cast<size_t>(iSTAV_DAT)] = "2";
+        Set(row, "KATUZE_KOD_MER", Int(FOwn.Src.KatuzeKod));
+        Set(row, "CISLO_ZPMZ_MER", Int(FOwn.Src.CisloZpmz));
+        SetCoords(row, bod.PX, bod.PY);
+    } else if (!withPos && kk != 0) {
+        const int32_t c = Col("KODCHB_KOD");
+        if (c >= 0 && row[static_cast<size_t>(c)].empty())
+            row[static_cast<size_t>(c)] = Int(kk);
+    }
+    AddRow(row);
+}
+
+void TVfkExpDataBlok::CloneDanyPol(platform::TDbStatement& sobr, const TVfkExpBod& bod) {
+    TRow row(PolD.size());
+    const int n = sobr.ColumnCount();
+    for (size_t c = 0; c < std::min<size_t>(7, PolD.size()); ++c)
+        for (int k = 0; k < n; ++k)
+            if (EqualNoCase(sobr.ColumnName(k), FColNames[c]) && !sobr.ColumnNull(k))
+                row[c] = Trim(sobr.ColumnText(k));
+    if (iSTAV_DAT >= 0)
+        row[static_cast<size_t>(iSTAV_DAT)] = "2";
+    SetCoords(row, bod.PX, bod.PY);
+    Set(row, "KATUZE_KOD_MER", Int(FOwn.Src.KatuzeKod));
+    Set(row, "CISLO_ZPMZ_MER", Int(FOwn.Src.CisloZpmz));
+    AddRow(row);
+}
+
+void TVfkExpDataBlok::SetPointNumber(TRow& row, const TVfkExpBod& bod) const {
+    char buf[48];
+    if (FOwn.JeVfk2 == ss_qy15) {
+        const bool t9 = bod.G1 == 9 || bod.G2 == 9;
+        Set(row, "KATUZE_KOD", t9 ? std::string() : Int(bod.G1));
+        Set(row, "CISLO_ZPMZ", t9 ? std::string() : Int(bod.G3));
+        Set(row, "CISLO_TL", t9 ? Int(bod.G3) : std::string());
+        Set(row, "CISLO_BODU", Int(bod.G4));
+        if (bod.G3 != 0)
+            std::snprintf(buf, sizeof buf, "%d%4.4d", bod.G3, bod.G4);
+        else
+            std::snprintf(buf, sizeof buf, "%d", bod.G4);
+    } else {
+        const bool t9 = bod.G1 == 9;
+        Set(row, "KATUZE_KOD", t9 || bod.KatuzeKod == 0 ? std::string() : Int(bod.KatuzeKod));
+        Set(row, "CISLO_ZPMZ", t9 ? std::string() : Int(bod.G2));
+        Set(row, "CISLO_TL", t9 ? Int(bod.G2) : std::string());
+        Set(row, "CISLO_BODU", Int(bod.G3));
+        std::snprintf(buf, sizeof buf, "%d%4.4d%4.4d", bod.G1, bod.G2, bod.G3);
+    }
+    Set(row, "UPLNE_CISLO", buf);
+}
+
+int64_t TVfkExpDataBlok::AddNovyBod_O(const TVfkExpBod& bod) {
+    if (!bod.HasNumber)
+        return -1;
+    TFExportVfkObj::TNovyBod& nb = FOwn.FNovCisla[FOwn.PointKey(bod)];
+    if (nb.ID != 0 && nb.Sobr)
+        return nb.ID;
+    if (nb.ID == 0)
+        nb.ID = NewId();
+    nb.Sobr = true;
+    TRow row(PolD.size());
+    Set(row, "ID", Int(nb.ID));
+    Set(row, "STAV_DAT", "2");
+    SetPointNumber(row, bod);
+    SetCoords(row, bod.X, bod.Y);
+    Set(row, "KODCHB_KOD", bod.K_O < 0 ? std::string() : Int(bod.K_O));
+    AddRow(row);
+    return nb.ID;
+}
+
+int64_t TVfkExpDataBlok::AddNovyBod_P(const TVfkExpBod& bod, platform::TDbStatement* storedSpol) {
+    if (!bod.HasNumber || bod.K_P == 0 || !bod.HasPos)
+        return -1;
+    TFExportVfkObj::TNovyBod& nb = FOwn.FNovCisla[FOwn.PointKey(bod)];
+    if (nb.ID != 0 && nb.Spol)
+        return nb.ID;
+    if (nb.ID == 0)
+        nb.ID = NewId();
+    nb.Spol = true;
+    TRow row(PolD.size());
+    Set(row, "ID", Int(nb.ID));
+    Set(row, "STAV_DAT", "2");
+    SetPointNumber(row, bod);
+    SetCoords(row, bod.PX, bod.PY);
+    Set(row, "KODCHB_KOD", bod.K_P < 0 ? std::string() : Int(bod.K_P));
+    std::string ku = Int(FOwn.Src.KatuzeKod), zpmz = Int(FOwn.Src.CisloZpmz);
+    if (bod.ChangedPos && storedSpol && storedSpol->Step()) {
+        for (int k = 0; k < storedSpol->ColumnCount(); ++k) {
+            if (storedSpol->ColumnName(k) == "KATUZE_KOD_MER")
+                ku = Trim(storedSpol->ColumnText(k));
+            else if (storedSpol->ColumnName(k) == "CISLO_ZPMZ_MER")
+                zpmz = Trim(storedSpol->ColumnText(k));
+        }
+    }
+    Set(row, "KATUZE_KOD_MER", ku);
+    Set(row, "CISLO_ZPMZ_MER", zpmz);
+    AddRow(row);
+    return nb.ID;
+}
+
+} // namespace tarvo

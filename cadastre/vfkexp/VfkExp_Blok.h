@@ -1,0 +1,107 @@
+// The rows of one VFK block for the change-file export: stored rows of the work database copied as
+// they stand or as cancelled, and new rows built from drawing elements, points and parcel data. Each
+// column of the block's definition is filled by name; the block is written once at the end. Free of Qt.
+#pragma once
+
+#include "cadastre/vfk/DVfkType.h"
+#include "cadastre/vfkexp/VfkExp_Elem.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo {
+
+namespace platform {
+class TDbStatement;
+}
+
+class TFExportVfkObj;
+
+// Sees each column descriptor and its value of a stored row.
+using TVfkValueTest = std::function<void(const TVfkPolDsc& col, const std::string& value)>;
+
+class TVfkExpDataBlok {
+public:
+    // Raises "Nenalezen blok " + name when the exporter's structure file lacks the block.
+    TVfkExpDataBlok(TFExportVfkObj& own, std::string_view name);
+
+    const std::string& Name() const { return FName; }
+    int32_t BlkId() const { return Blk.ID; }
+    // Position of the column, -1 when the block has none.
+    int32_t Col(std::string_view name) const;
+
+    // Writes the definition line and the rows; nothing when there are no rows unless always.
+    void ExportBloku(bool always);
+
+    // Copies of stored rows, the statement walked from its current state. OpisVety returns the number
+    // of rows copied; EraseRec writes them cancelled, skips a row whose id was cancelled already and
+    // returns the last id cancelled (0 when none).
+    int32_t OpisVety(platform::TDbStatement& q, const TVfkValueTest& test = nullptr);
+    int64_t EraseRec(platform::TDbStatement& q, const TVfkValueTest& test = nullptr);
+
+    // New rows. The builders returning an id give -1 when no row was added (NovyElem 0).
+    int64_t NovyElem(const TVfkExpElem& el);
+    void BodyNovy(const TVfkExpElem& el, std::string_view linkCol, int64_t lineId);
+    // The one SBP row of a symbol standing on a numbered point.
+    void BodSymbolu(const TVfkExpBod& bod, std::string_view linkCol, int64_t id);
+    void NovyText(const TVfkExpElem& el);
+    void NovyPopisBonity(const TVfkExpElem& el);
+    void NovyPCB(const TVfkExpElem& el, bool isText);
+    void NovySymbCB(const TVfkExpElem& el, std::string_view typ);
+    void NovySymbXY(double X, double Y, std::string_view typ, int64_t id, double rot, double size);
+    void NovyPopisCentroidu(const TVfkNovePcRec& npc);
+    int64_t ProdluzSipku(int64_t parId);
+    void NovySbm(int32_t kind, const std::vector<TVfkPoint>& xy, std::string_view param, int64_t id);
+    int64_t NovyCentroid(const TVfkExpCentroid& c, const TVfkExpArea& area, double X, double Y);
+    int64_t ModifyCentroidX(platform::TDbStatement& q, double partArea, const TVfkExpArea& area, double X,
+                            double Y);
+    int32_t ModifyBonita(int32_t code, double area, int64_t parId);
+    void NovaBonita(int32_t code, double area, int64_t parId);
+    void NovaOchrParcely(int32_t code, int64_t parId);
+    void AddZpmz(int32_t katuze, int32_t zpmz, int32_t coordSystem);
+    // A stored SOBR or SPOL row from the statement's current row.
+    void AddDanyBod(platform::TDbStatement& q, const TVfkExpBod& bod, int32_t kk, bool withPos);
+    void CloneDanyPol(platform::TDbStatement& sobr, const TVfkExpBod& bod);
+    int64_t AddNovyBod_O(const TVfkExpBod& bod);
+    int64_t AddNovyBod_P(const TVfkExpBod& bod, platform::TDbStatement* storedSpol);
+
+    std::vector<std::string> data; // the rows collected, in order
+    int64_t FNovID0 = 0;
+    int64_t NovID = 0;
+    bool IsOldTable = false;
+
+private:
+    using TRow = std::vector<std::string>;
+    int64_t NewId();
+    TRow CommonRow();
+    void Set(TRow& row, std::string_view col, std::string value) const;
+    void SetCoords(TRow& row, double X, double Y) const;
+    void AddRow(const TRow& row);
+    // The statement's values by the block's column names: trimmed texts, dates in the file's form.
+    TRow ReadRow(platform::TDbStatement& q, const TVfkValueTest& test);
+    void SetPointNumber(TRow& row, const TVfkExpBod& bod) const;
+    void ReqBlock(std::string_view name, const char* error) const;
+
+    TFExportVfkObj& FOwn;
+    std::string FName;
+    TVfkBlkRec Blk;
+    std::vector<TVfkPolDsc> PolD;
+    std::vector<std::string> FColNames; // the work database's column names (TEXT → TEXT_)
+    int32_t iID = -1, iSTAV_DAT = -1, iDAT_VZNIK = -1, iPRI_KONT = -1, iTYPPPD = -1, iBP_ID = -1,
+            iZDPAZE_KOD = -1;
+    int64_t FNovAdd = 0;
+    std::set<int64_t> FZruseneID;
+    // Per statement: the result column of each block column, -1 for none.
+    std::map<const platform::TDbStatement*, std::vector<int>> FColMap;
+};
+
+// Values of a row text.
+std::string VfkExpCoord(double v); // "%0.2f"
+std::string VfkExpUhel(double rad);  // gon "%0.4f", "0" outside (0.015, 399.985)
+
+} // namespace tarvo

@@ -1,0 +1,263 @@
+// The VFK change-file export over the work database of Export_vse: cancelled and new rows, their texts,
+// the code pages and the file as GDAL's VFK driver and our own reader read it back.
+#include "VfkExpTestSupport.h"
+
+#include "cadastre/vfk/VFKOBJ.h"
+#include "platform/Db.h"
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numbers>
+#include <sstream>
+
+namespace tarvo::test {
+
+namespace {
+
+class VfkExport : public TVfkExpFixture {};
+
+// The values of a row text "&DNAME;v1;v2…".
+std::vector<std::string> Values(const std::string& row) {
+    return VfkSplitValues(std::string_view(row).substr(row.find(';') + 1));
+}
+
+std::string Value(TVfkExpDataBlok& b, const std::string& row, const char* col) {
+    const auto v = Values(row);
+    const int32_t c = b.Col(col);
+    return c >= 0 && c < int32_t(v.size()) ? v[size_t(c)] : std::string("<none>");
+}
+
+// Block name → rows, read by our own reader.
+std::map<std::string, int32_t> ReadBack(const std::string& file) {
+    std::map<std::string, int32_t> rows;
+    TVFKObj v;
+    v.InitOpenOld(file);
+    while (v.GetLine()) {
+        v.Nacteno = false;
+        if (v.iStat == 3)
+            ++rows[std::string(v.IKey)];
+    }
+    return rows;
+}
+
+std::string Shell(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(VfkExport, CancelledAndNewBoundaryLineAsGdalAndOurReaderReadIt) {
+    platform::TDbConnection db(ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement s = db.Prepare(
+        "SELECT HP_ID, COUNT(*) FROM SBP WHERE HP_ID IS NOT NULL AND STAV_DAT = 0 GROUP BY HP_ID ORDER BY HP_ID LIMIT 1");
+    ASSERT_TRUE(s.Step());
+    const int64_t hp = s.ColumnInt64(0);
+    const int64_t points = s.ColumnInt64(1);
+
+    TFExportVfkObj& x = Exporter(ss_qyd2);
+    x.Hlavicka1("", true);
+    TVfkExpElem old = Line(219, {{0, 0}, {1, 1}});
+    old.Atr = {{vfkAtrHP, hp}};
+    for (int pass = 0; pass < 2; ++pass) { // a second element cancelling the row adds nothing
+        x.el_St = 1;
+        x.GetVfkAtr(old, 1);
+        x.ExportLinie(old);
+        EXPECT_EQ(x.B_HP->data.size(), 1u);
+        EXPECT_EQ(int64_t(x.B_SBP->data.size()), points);
+    }
+    x.el_St = 0;
+    TVfkExpElem nova = Line(219, {{1163000.25, 781000.5}, {1163010, 781010}});
+    nova.V[0].Bod = NewPoint(9001, 1163000.25, 781000.5);
+    nova.V[1].Bod = NewPoint(9002, 1163010, 781010);
+    x.GetVfkAtr(nova, 0);
+    x.ExportLinie(nova);
+    ASSERT_EQ(x.B_HP->data.size(), 2u);
+    EXPECT_EQ(Value(*x.B_HP, x.B_HP->data[0], "PRIZNAK_KONTEXTU"), "1");
+    EXPECT_EQ(Value(*x.B_HP, x.B_HP->data[1], "PRIZNAK_KONTEXTU"), "3");
+    EXPECT_EQ(Value(*x.B_HP, x.B_HP->data[1], "ID"), "145999");
+    EXPECT_EQ(Value(*x.B_HP, x.B_HP->data[1], "TYPPPD_KOD"), "21900");
+    ASSERT_EQ(int64_t(x.B_SBP->data.size()), points + 2);
+    EXPECT_EQ(Value(*x.B_SBP, x.B_SBP->data.back(), "PARAMETRY_SPOJENI"), "3");
+    EXPECT_EQ(Value(*x.B_SBP, x.B_SBP->data.back(), "HP_ID"), "145999");
+    x.ZapisDat();
+    x.WriteLine("&K");
+
+    const std::string file = Dir.Path + "/zmena.vfk";
+    platform::WriteFileAtomic(file, x.Output());
+    const std::map<std::string, int32_t> back = ReadBack(file);
+    EXPECT_EQ(back.at("HP"), 2);
+    EXPECT_EQ(back.at("SBP"), points + 2);
+    EXPECT_EQ(back.at("SOBR"), points + 2); // the cancelled line's points and the two new ones
+    EXPECT_GE(back.at("SPOL"), 2);
+    EXPECT_NE(x.Output().find("&HCODEPAGE;\"UTF-8\"\r\n"), std::string::npos);
+    EXPECT_EQ(x.Output().rfind("&HPUVOD;\"LYX2 ", 200), x.Output().find("&HPUVOD;"));
+
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ogrinfo";
+    const std::string summary = Shell("ogrinfo -ro -so '" + file + "' 2>&1");
+    for (const char* layer : {"HP", "SBP", "SOBR", "SPOL"})
+        EXPECT_NE(summary.find(std::string(": ") + layer + " "), std::string::npos) << layer << "\n" << summary;
+    const std::string hpRows = Shell("ogrinfo -ro -al -q '" + file + "' HP 2>&1");
+    EXPECT_NE(hpRows.find("PRIZNAK_KONTEXTU (Integer) = 1"), std::string::npos) << hpRows;
+    EXPECT_NE(hpRows.find("PRIZNAK_KONTEXTU (Integer) = 3"), std::string::npos) << hpRows;
+    // The driver's own database beside the file holds every row it read.
+    platform::TDbConnection gdal(Dir.Path + "/zmena.db", platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement n = gdal.Prepare("SELECT (SELECT COUNT(*) FROM SBP), (SELECT COUNT(*) FROM SOBR)");
+    ASSERT_TRUE(n.Step());
+    EXPECT_EQ(n.ColumnInt64(0), points + 2);
+    EXPECT_EQ(n.ColumnInt64(1), points + 2);
+}
+
+TEST_F(VfkExport, CancelledLabelKeepsTheOtherLabelsOfAParcelWhoseNumberWasCancelledBefore) {
+    platform::TDbConnection db(ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement s = db.Prepare(
+        "SELECT PAR_ID, COUNT(*) FROM OP WHERE STAV_DAT = 0 GROUP BY PAR_ID HAVING COUNT(*) > 1 AND "
+        "SUM(OPAR_TYPE = 'PPC') = 1 ORDER BY PAR_ID LIMIT 1");
+    ASSERT_TRUE(s.Step());
+    const int64_t par = s.ColumnInt64(0);
+    const int64_t rows = s.ColumnInt64(1);
+    TFExportVfkObj& x = Exporter(ss_qyd);
+    x.el_St = 1;
+    TVfkExpElem text = Line(1018, {{0, 0}});
+    text.Atr = {{vfkAtrPAR, par}};
+    x.GetVfkAtr(text, 1);
+    x.ExportText(text);
+    ASSERT_EQ(x.B_OP->data.size(), 1u);
+    TVfkExpElem centr = text;
+    centr.Index = 7;
+    x.GetVfkAtr(centr, 1);
+    x.ExportCentr(centr, {});
+    EXPECT_EQ(int64_t(x.B_OP->data.size()), rows);
+    for (const std::string& r : x.B_OP->data)
+        EXPECT_EQ(Value(*x.B_OP, r, "PRIZNAK_KONTEXTU"), "1");
+}
+
+TEST_F(VfkExport, RowTexts) {
+    TFExportVfkObj& x = Exporter(ss_qyd);
+    x.el_St = 0;
+    TVfkExpElem t = Line(1001, {{10, 20}});
+    t.Text = "a\"b";
+    t.Just = 144;
+    for (int i = 0; i < 3; ++i)
+        x.B_DPM->NovyText(t);
+    EXPECT_EQ(x.B_DPM->NovID, 348999);
+    EXPECT_EQ(Value(*x.B_DPM, x.B_DPM->data[0], "VZTAZNY_BOD"), "5");
+    EXPECT_NE(x.B_DPM->data[0].find(";\"a\"\"b\";"), std::string::npos) << x.B_DPM->data[0];
+
+    for (const auto& [rad, text] : std::vector<std::pair<double, std::string>>{
+             {0, "0"}, {2 * std::numbers::pi, "0"}, {std::numbers::pi / 2, "100.0000"}, {1e-5, "0"}})
+        EXPECT_EQ(VfkExpUhel(rad), text) << rad;
+
+    TVfkExpElem bon = Line(1042, {{1, 2}});
+    bon.Text = " 12 ";
+    x.B_OBPEJ->NovyPopisBonity(bon);
+    ASSERT_EQ(x.B_OBPEJ->data.size(), 1u);
+    EXPECT_EQ(Value(*x.B_OBPEJ, x.B_OBPEJ->data[0], "TEXT_"), "   12");
+    EXPECT_EQ(Value(*x.B_OBPEJ, x.B_OBPEJ->data[0], "BPEJ_KOD"), "   12");
+
+    TVfkExpElem arc = Line(219, {{0, 0}, {1, 1}});
+    arc.V[1].Kind = 3;
+    x.B_SBP->BodyNovy(arc, "HP_ID", 145999);
+    EXPECT_TRUE(x.B_SBP->data.empty());
+    TVfkExpElem closed = Line(219, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    for (size_t i = 0; i < closed.V.size(); ++i)
+        closed.V[i].Bod = NewPoint(int32_t(i % 4) + 9101, closed.V[i].X, closed.V[i].Y);
+    x.B_SBP->BodyNovy(closed, "HP_ID", 145999);
+    ASSERT_EQ(x.B_SBP->data.size(), 5u);
+    for (const std::string& r : x.B_SBP->data)
+        EXPECT_EQ(Value(*x.B_SBP, r, "PARAMETRY_SPOJENI"), "4");
+    EXPECT_EQ(Value(*x.B_SBP, x.B_SBP->data[0], "BP_ID"), Value(*x.B_SBP, x.B_SBP->data[4], "BP_ID"));
+    EXPECT_EQ(x.B_SOBR->data.size(), 4u) << "a point met twice has one row";
+
+    TVfkExpElem lone = Line(219, {{0, 0}, {1, 0}});
+    EXPECT_THROW(x.B_SBP->BodyNovy(lone, "HP_ID", 1), platform::Exception) << "a vertex without point number";
+    EXPECT_THROW(x.B_HP->BodyNovy(lone, "HP_ID", 1), platform::Exception);
+    EXPECT_THROW(x.B_HP->NovaBonita(1, 1, 1), platform::Exception);
+}
+
+TEST_F(VfkExport, ArrowSizesOfParcelLabels) {
+    for (const auto& [factor, size] : std::vector<std::pair<double, std::string>>{
+             {1.8, "0.67"}, {2.4, "0.79"}, {3, "1.00"}, {5, "1.00"}}) {
+        TFExportVfkObj& x = Exporter(ss_qyd);
+        x.TextFactor = 1;
+        TVfkExpCentroid c;
+        c.Cislo = "123/4";
+        c.ParId = 42;
+        c.Centr = {100, 100};
+        c.Label = {110, 110};
+        c.ArrowStart = {110, 100};
+        c.ArrowEnd = {110 + factor, 100};
+        c.HasArrow = true;
+        x.PopisCentroidu(c);
+        ASSERT_GE(x.B_OP->data.size(), 3u) << factor;
+        const std::string& sym = x.B_OP->data.back();
+        EXPECT_EQ(Value(*x.B_OP, sym, "VELIKOST"), size) << factor;
+        EXPECT_EQ(Value(*x.B_OP, sym, "OPAR_TYPE"), "SPC");
+        EXPECT_EQ(Value(*x.B_OP, sym, "TYPPPD_KOD"), "1033");
+        EXPECT_EQ(Value(*x.B_OP, sym, "UHEL"), "200.0000") << "pi less the arrow's direction";
+        EXPECT_EQ(x.B_SBM->data.size(), factor > 3 ? 2u : 0u) << factor;
+    }
+    TFExportVfkObj& x = Exporter(ss_qyd);
+    TVfkExpCentroid c;
+    c.Cislo = "7";
+    c.HasArrow = true;
+    c.ArrowEnd = {1.6, 0};
+    c.Label = {5, 5};
+    x.PopisCentroidu(c);
+    ASSERT_EQ(x.B_OP->data.size(), 1u) << "a short arrow is no arrow";
+    EXPECT_EQ(Value(*x.B_OP, x.B_OP->data[0], "SOURADNICE_X"), "5.00");
+    EXPECT_EQ(Value(*x.B_OP, x.B_OP->data[0], "VELIKOST"), "0.20");
+}
+
+TEST_F(VfkExport, BlockDefinitionsAndCodePages) {
+    TFExportVfkObj& x = Exporter(ss_qyd);
+    x.B_ZPMZ->ExportBloku(false);
+    EXPECT_TRUE(x.Output().empty()) << "an empty block is left out";
+    std::erase_if(x.Struct.Definice, [](const std::string& l) { return l.rfind("&BSOBR;", 0) == 0; });
+    x.B_SOBR->ExportBloku(true);
+    EXPECT_EQ(x.Output(), "\r\n");
+
+    for (const bool utf8 : {true, false}) {
+        TFExportVfkObj& y = Exporter(ss_qyd);
+        y.Hlavicka1("Jméno", utf8);
+        TVfkExpElem t = Line(1001, {{1, 1}});
+        t.Text = "řů";
+        y.B_DPM->NovyText(t);
+        y.B_DPM->ExportBloku(false);
+        const std::string& out = y.Output();
+        EXPECT_NE(out.find(utf8 ? "\"\xC5\x99\xC5\xAF\"" : "\"\xF8\xF9\""), std::string::npos);
+        EXPECT_NE(out.find(utf8 ? "&HCODEPAGE;\"UTF-8\"" : "&HCODEPAGE;\"WE8ISO8859P2\""), std::string::npos);
+        EXPECT_NE(out.find(utf8 ? "&HJMENO;\"Jm\xC3\xA9no\"" : "&HJMENO;\"Jm\xE9no\""), std::string::npos);
+    }
+}
+
+TEST_F(VfkExport, StructureFileByPointKind) {
+    // Only the version-6 structure: a 15-digit drawing is ready, another finds the type table only.
+    std::filesystem::remove(StructDir() + "/VfkStruct.bin");
+    EXPECT_EQ(Fresh(ss_qy15).ActivateObj(), 0);
+    EXPECT_EQ(Fresh(ss_qyd2).ActivateObj(), 3);
+    WriteStruct("VfkStruct.bin");
+    std::filesystem::remove(StructDir() + "/VfkStruct6.bin");
+    EXPECT_EQ(Fresh(ss_qy15).ActivateObj(), 3);
+    EXPECT_EQ(Fresh(ss_xxx).ActivateObj(), 0);
+    TVfkExpSource none;
+    EXPECT_EQ(TFExportVfkObj(none).ActivateObj(), 9999);
+    TVfkExpSource noTypes = Source(ss_xxx);
+    noTypes.TypPPD = nullptr;
+    EXPECT_EQ(TFExportVfkObj(noTypes).ActivateObj(), 2);
+    WriteStruct("VfkStruct6.bin");
+}
+
+} // namespace tarvo::test
