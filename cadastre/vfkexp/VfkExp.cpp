@@ -16,6 +16,11 @@ namespace tarvo {
 
 namespace {
 
+// The type code of a feature: × 100, codes above 998 as they are.
+int32_t BaseKod(int32_t f) {
+    return f > 998 ? f : f * 100;
+}
+
 bool In(int32_t v, int32_t lo, int32_t hi) {
     return v >= lo && v <= hi;
 }
@@ -146,14 +151,6 @@ int64_t TFExportVfkObj::AtrId(uint32_t code) const {
     return 0;
 }
 
-void TFExportVfkObj::EraseById(TVfkExpDataBlok& b, int64_t id) {
-    if (!b.IsOldTable)
-        return;
-    platform::TDbStatement& q = Query("SELECT * FROM " + b.Name() + " WHERE ID = ?1 AND STAV_DAT = 0");
-    q.BindInt64(1, id);
-    b.EraseRec(q);
-}
-
 void TFExportVfkObj::EraseBy(TVfkExpDataBlok& b, const std::string& col, int64_t id, const std::string& extra,
                              const TVfkValueTest& test) {
     if (!b.IsOldTable)
@@ -179,15 +176,29 @@ void TFExportVfkObj::EraseBy(TVfkExpDataBlok& b, const std::string& col, int64_t
     const auto [from, to] = it->second.equal_range(id);
     platform::TDbStatement& q = Query("SELECT * FROM " + b.Name() + " WHERE rowid = ?1");
     for (auto r = from; r != to; ++r) {
+        // SBM rows carry no ID: a row met again through another element is skipped by its rowid.
+        if (!FZrusenyRowid.insert({b.Name(), r->second}).second)
+            continue;
         q.Reset();
         q.BindInt64(1, r->second);
         b.EraseRec(q, test);
     }
 }
 
+void TFExportVfkObj::Cancel(std::initializer_list<TCancel> table) {
+    uint32_t code = 0;
+    int64_t id = 0;
+    if (!FirstAtr(code, id))
+        return;
+    for (const TCancel& c : table)
+        if (c.Code == code) {
+            EraseBy(*c.Blok, c.Col ? c.Col : "ID", id, c.Extra);
+        }
+}
+
 int32_t TFExportVfkObj::LineTypKod(const TVfkExpElem& el) const {
     const int32_t f = el.Feature;
-    int32_t kod = f > 998 ? f : f * 100;
+    int32_t kod = BaseKod(f);
     if (In(f, 201, 206) && In(el.AsocFeature, 201, 206))
         kod += 2;
     switch (el.LineStyle) {
@@ -211,42 +222,24 @@ void TFExportVfkObj::NovaLinie(const TVfkExpElem& el, TVfkExpDataBlok& row, TVfk
 void TFExportVfkObj::ExportLinie(const TVfkExpElem& el) {
     const int32_t f = el.Feature;
     if (el_St == 1) {
-        uint32_t code = 0;
-        int64_t id = 0;
-        if (!FirstAtr(code, id))
-            return;
-        switch (code) {
-        case vfkAtrHP:
-            EraseById(*B_HP, id);
-            EraseBy(*B_SBP, "HP_ID", id);
-            break;
-        case vfkAtrOB:
-            EraseById(*B_OB, id);
-            EraseBy(*B_SBP, "OB_ID", id);
-            break;
-        case vfkAtrDPM: {
-            EraseById(*B_DPM, id);
-            TVfkTYPPPDrecN t;
-            if (!FindTyp(f > 998 ? f : f * 100, t, false) || t.Polohopis)
-                EraseBy(*B_SBP, "DPM_ID", id);
-            else
-                EraseBy(*B_SBM, "DPM_ID", id, " AND PRIZNAK_KONTEXTU = 2");
-            break;
-        }
-        case vfkAtrBPEJ:
-            EraseById(*B_HBPEJ, id);
-            EraseBy(*B_SBM, "HBPEJ_ID", id, " AND PRIZNAK_KONTEXTU = 2");
-            break;
-        case vfkAtrZVB:
-            EraseById(*B_ZVB, id);
-            EraseBy(*B_SBP, "ZVB_ID", id);
-            break;
-        default: break;
-        }
+        // A map line of a planimetric type (or of none in the code list) has SBP points, others SBM.
+        TVfkTYPPPDrecN t;
+        const bool sbp = !FindTyp(BaseKod(f), t, false) || t.Polohopis;
+        const std::string sbm2 = " AND PRIZNAK_KONTEXTU = 2";
+        Cancel({{vfkAtrHP, B_HP.get()},
+                {vfkAtrHP, B_SBP.get(), "HP_ID"},
+                {vfkAtrOB, B_OB.get()},
+                {vfkAtrOB, B_SBP.get(), "OB_ID"},
+                {vfkAtrDPM, B_DPM.get()},
+                {vfkAtrDPM, sbp ? B_SBP.get() : B_SBM.get(), "DPM_ID", sbp ? std::string() : sbm2},
+                {vfkAtrBPEJ, B_HBPEJ.get()},
+                {vfkAtrBPEJ, B_SBM.get(), "HBPEJ_ID", sbm2},
+                {vfkAtrZVB, B_ZVB.get()},
+                {vfkAtrZVB, B_SBP.get(), "ZVB_ID"}});
         return;
     }
     TypKod = LineTypKod(el);
-    const int32_t base = f > 998 ? f : f * 100;
+    const int32_t base = BaseKod(f);
     if (!FindTyp(base, rTYPPPDN, true))
         return;
     // The full code's record where it exists; the base record otherwise.
@@ -299,13 +292,10 @@ void TFExportVfkObj::ExportSpojenychLine(const TVfkExpElem& el, bool onlyReal) {
 
 void TFExportVfkObj::ExportPcb(const TVfkExpElem& el, bool isText) {
     if (el_St == 1) {
-        uint32_t code = 0;
-        int64_t id = 0;
-        if (FirstAtr(code, id) && code == vfkAtrOBBP)
-            EraseById(*B_OBBP, id);
+        Cancel({{vfkAtrOBBP, B_OBBP.get()}});
         return;
     }
-    TypKod = el.Feature > 998 ? el.Feature : el.Feature * 100;
+    TypKod = BaseKod(el.Feature);
     if (FindTyp(TypKod, rTYPPPDN, true))
         B_OBBP->NovyPCB(el, isText);
 }
@@ -313,21 +303,13 @@ void TFExportVfkObj::ExportPcb(const TVfkExpElem& el, bool isText) {
 void TFExportVfkObj::ExportText(const TVfkExpElem& el) {
     const int32_t f = el.Feature;
     if (el_St == 1) {
-        uint32_t code = 0;
-        int64_t id = 0;
-        if (!FirstAtr(code, id))
-            return;
-        if (code == vfkAtrDPM)
-            EraseById(*B_DPM, id);
-        else if (code == vfkAtrPAR)
-            EraseBy(*B_OP, "PAR_ID", id, " AND OPAR_TYPE = 'PPC'");
-        else if (code == vfkAtrOBBP)
-            EraseById(*B_OBBP, id);
-        else if (code == vfkAtrBPEJ)
-            EraseById(*B_OBPEJ, id);
+        Cancel({{vfkAtrDPM, B_DPM.get()},
+                {vfkAtrPAR, B_OP.get(), "PAR_ID", " AND OPAR_TYPE = 'PPC'"},
+                {vfkAtrOBBP, B_OBBP.get()},
+                {vfkAtrBPEJ, B_OBPEJ.get()}});
         return;
     }
-    TypKod = f > 998 ? f : f * 100;
+    TypKod = BaseKod(f);
     if (!FindTyp(TypKod, rTYPPPDN, true) || rTYPPPDN.typ_prvku != 4)
         return;
     if (f == 1018) {
@@ -355,21 +337,13 @@ void TFExportVfkObj::ExportText(const TVfkExpElem& el) {
 void TFExportVfkObj::ExportSymbol(const TVfkExpElem& el) {
     const int32_t f = el.Feature;
     if (el_St == 1) {
-        uint32_t code = 0;
-        int64_t id = 0;
-        if (!FirstAtr(code, id))
-            return;
-        if (code == vfkAtrOB)
-            EraseById(*B_OB, id);
-        else if (code == vfkAtrDPM)
-            EraseById(*B_DPM, id);
-        else if (code == vfkAtrPAR)
-            EraseBy(*B_OP, "PAR_ID", id, " AND OPAR_TYPE = 'ZDP'");
-        else if (code == vfkAtrOBBP)
-            EraseById(*B_OBBP, id);
+        Cancel({{vfkAtrOB, B_OB.get()},
+                {vfkAtrDPM, B_DPM.get()},
+                {vfkAtrPAR, B_OP.get(), "PAR_ID", " AND OPAR_TYPE = 'ZDP'"},
+                {vfkAtrOBBP, B_OBBP.get()}});
         return;
     }
-    TypKod = f > 998 ? f : f * 100;
+    TypKod = BaseKod(f);
     if (!FindTyp(TypKod, rTYPPPDN, true))
         return;
     const auto onPoint = [&](TVfkExpDataBlok& b, const char* typ, const char* link) {
@@ -417,7 +391,7 @@ void TFExportVfkObj::ExportCentr(const TVfkExpElem& el, const TVfkExpCentroid& c
     }
     if (el.Feature == 0)
         return;
-    TypKod = el.Feature > 998 ? el.Feature : el.Feature * 100;
+    TypKod = BaseKod(el.Feature);
     PopisCentroidu(c);
 }
 
@@ -516,19 +490,8 @@ void TFExportVfkObj::NoteSobr(int64_t id, const TVfkPoint& pos, int8_t kk, bool 
 
 int64_t TFExportVfkObj::GetBP_ID(const TVfkExpBod& bod) {
     if (JeSOBR) {
-        // UPLNE_CISLO and KATUZE_KOD as the point rows write them.
-        char uplne[48];
         int32_t ku = 0;
-        if (JeVfk2 == ss_qy15) {
-            ku = bod.G1 == 9 || bod.G2 == 9 ? 0 : bod.G1;
-            if (bod.G3 != 0)
-                std::snprintf(uplne, sizeof uplne, "%d%4.4d", bod.G3, bod.G4);
-            else
-                std::snprintf(uplne, sizeof uplne, "%d", bod.G4);
-        } else {
-            ku = bod.G1 == 9 ? 0 : bod.KatuzeKod;
-            std::snprintf(uplne, sizeof uplne, "%d%4.4d%4.4d", bod.G1, bod.G2, bod.G3);
-        }
+        const std::string uplne = VfkUplneCislo(bod, JeVfk2 == ss_qy15, ku);
         platform::TDbStatement& q =
             Query("SELECT ID FROM SOBR WHERE UPLNE_CISLO = ?1 AND COALESCE(KATUZE_KOD, 0) = ?2");
         int64_t u = 0;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -136,10 +137,20 @@ private:
     // The first identity attribute's code and id; false when the element has none.
     bool FirstAtr(uint32_t& code, int64_t& id) const;
     int64_t AtrId(uint32_t code) const;
-    // Cancels the rows of the table whose column equals the id (STAV_DAT 0), by the link index.
+    // Cancels the rows of the table whose column equals the id (STAV_DAT 0 where the table has it).
     void EraseBy(TVfkExpDataBlok& b, const std::string& col, int64_t id, const std::string& extra = {},
                  const TVfkValueTest& test = nullptr);
-    void EraseById(TVfkExpDataBlok& b, int64_t id);
+    // Cancels the stored rows named by the first identity attribute: by ID, or by a column and condition;
+    // every entry of its code in turn.
+    struct TCancel {
+        TCancel(uint32_t code, TVfkExpDataBlok* blok, const char* col = nullptr, std::string extra = {})
+            : Code(code), Blok(blok), Col(col), Extra(std::move(extra)) {}
+        uint32_t Code;
+        TVfkExpDataBlok* Blok;
+        const char* Col;
+        std::string Extra;
+    };
+    void Cancel(std::initializer_list<TCancel> table);
     int32_t LineTypKod(const TVfkExpElem& el) const;
     void NovaLinie(const TVfkExpElem& el, TVfkExpDataBlok& row, TVfkExpDataBlok& points,
                    const char* linkCol);
@@ -149,6 +160,7 @@ private:
     std::map<std::string, std::unique_ptr<platform::TDbStatement>> FQueries;
     // table.column → rowids in point order, built on first use.
     std::map<std::string, std::multimap<int64_t, int64_t>> FLinkIdx;
+    std::set<std::pair<std::string, int64_t>> FZrusenyRowid; // point-table rows cancelled
 };
 
 } // namespace tarvo

@@ -46,6 +46,12 @@ std::string VfkDate(const std::string& s) {
     return r;
 }
 
+// The fixed map sheet of new and changed parcel rows (choice 1 to 3).
+std::string MapListPevny(int32_t choice) {
+    static const char* const sheets[] = {"6780", "107540", "103180"};
+    return sheets[choice - 1];
+}
+
 std::string Int(int64_t v) {
     return std::to_string(v);
 }
@@ -457,10 +463,8 @@ int64_t TVfkExpDataBlok::NovyCentroid(const TVfkExpCentroid& c, const TVfkExpAre
     Set(row, "VYMERA_PARCELY", Fmt("%0.0f", area.Vymera));
     if (FOwn.LvPovoleno && area.LV > 0)
         Set(row, "TEL_ID", FOwn.LVToTel_ID(area.Katuze, area.LV));
-    static const char* const fixed[] = {"", "6780", "107540", "103180"};
-    Set(row, "MAPLIS_KOD",
-        FOwn.MapListKod >= 1 && FOwn.MapListKod <= 3 ? std::string(fixed[FOwn.MapListKod])
-                                                     : FOwn.MapList2888({X, Y}));
+    Set(row, "MAPLIS_KOD", FOwn.MapListKod >= 1 && FOwn.MapListKod <= 3 ? MapListPevny(FOwn.MapListKod)
+                                                                         : FOwn.MapList2888({X, Y}));
     Set(row, "IDENT_BUD", "n");
     AddRow(row);
     return NovID;
@@ -477,34 +481,28 @@ int64_t TVfkExpDataBlok::ModifyCentroidX(platform::TDbStatement& q, double partA
             row[static_cast<size_t>(iPRI_KONT)] = "3";
         if (iID >= 0)
             VfkValInt64(row[static_cast<size_t>(iID)], id);
-        const auto at = [&](const char* col) -> std::string& {
-            static std::string none;
-            const int32_t c = Col(col);
-            return c >= 0 ? row[static_cast<size_t>(c)] : (none.clear(), none);
-        };
         if (iZDPAZE_KOD >= 0 && !row[static_cast<size_t>(iZDPAZE_KOD)].empty()) {
-            at("DRUPOZ_KOD").clear();
-            at("ZPURVY_KOD").clear();
-            at("ZPVYPA_KOD").clear();
+            for (const char* col : {"DRUPOZ_KOD", "ZPURVY_KOD", "ZPVYPA_KOD"})
+                Set(row, col, {});
         } else {
-            at("VYMERA_PARCELY") = Fmt("%0.0f", partArea > 0 ? partArea : area.Vymera);
+            Set(row, "VYMERA_PARCELY", Fmt("%0.0f", partArea > 0 ? partArea : area.Vymera));
             if (area.Druh != 0 && area.Druh != 255)
-                at("DRUPOZ_KOD") = Int(area.Druh);
-            at("ZPURVY_KOD") = Int(area.Zpurvy);
-            at("ZPVYPA_KOD") = area.Vyuz == 0 || area.Vyuz == 255 ? std::string() : Int(area.Vyuz);
-            static const char* const fixed[] = {"", "6780", "107540", "103180"};
-            std::string& ml = at("MAPLIS_KOD");
-            if (FOwn.MapListKod >= 1 && FOwn.MapListKod <= 2)
-                ml = fixed[FOwn.MapListKod];
-            else if (FOwn.MapListKod == 3) {
-                if (!ml.empty())
-                    ml = fixed[3];
-            } else if (FOwn.MapList(ml).find("??? ") != std::string::npos)
-                ml = FOwn.MapList2888({X, Y});
+                Set(row, "DRUPOZ_KOD", Int(area.Druh));
+            Set(row, "ZPURVY_KOD", Int(area.Zpurvy));
+            Set(row, "ZPVYPA_KOD", area.Vyuz == 0 || area.Vyuz == 255 ? std::string() : Int(area.Vyuz));
+            const int32_t m = Col("MAPLIS_KOD");
+            const std::string stored = m >= 0 ? row[static_cast<size_t>(m)] : std::string();
+            if (FOwn.MapListKod >= 1 && FOwn.MapListKod <= 3) {
+                // Choice 3 replaces only a sheet that is there.
+                if (FOwn.MapListKod != 3 || !stored.empty())
+                    Set(row, "MAPLIS_KOD", MapListPevny(FOwn.MapListKod));
+            } else if (FOwn.MapList(stored).find("??? ") != std::string::npos) {
+                Set(row, "MAPLIS_KOD", FOwn.MapList2888({X, Y}));
+            }
         }
         if (FOwn.LvPovoleno && area.LV > 0)
-            at("TEL_ID") = FOwn.LVToTel_ID(area.Katuze, area.LV);
-        at("IDENT_BUD") = "n";
+            Set(row, "TEL_ID", FOwn.LVToTel_ID(area.Katuze, area.LV));
+        Set(row, "IDENT_BUD", "n");
         AddRow(row);
     }
     return id;
@@ -595,63 +593,69 @@ void TVfkExpDataBlok::CloneDanyPol(platform::TDbStatement& sobr, const TVfkExpBo
     AddRow(row);
 }
 
-void TVfkExpDataBlok::SetPointNumber(TRow& row, const TVfkExpBod& bod) const {
+std::string VfkUplneCislo(const TVfkExpBod& bod, bool cislo15, int32_t& katuze) {
     char buf[48];
-    if (FOwn.JeVfk2 == ss_qy15) {
-        const bool t9 = bod.G1 == 9 || bod.G2 == 9;
-        Set(row, "KATUZE_KOD", t9 ? std::string() : Int(bod.G1));
-        Set(row, "CISLO_ZPMZ", t9 ? std::string() : Int(bod.G3));
-        Set(row, "CISLO_TL", t9 ? Int(bod.G3) : std::string());
-        Set(row, "CISLO_BODU", Int(bod.G4));
+    if (cislo15) {
+        katuze = bod.G1 == 9 || bod.G2 == 9 ? 0 : bod.G1;
         if (bod.G3 != 0)
             std::snprintf(buf, sizeof buf, "%d%4.4d", bod.G3, bod.G4);
         else
             std::snprintf(buf, sizeof buf, "%d", bod.G4);
     } else {
-        const bool t9 = bod.G1 == 9;
-        Set(row, "KATUZE_KOD", t9 || bod.KatuzeKod == 0 ? std::string() : Int(bod.KatuzeKod));
-        Set(row, "CISLO_ZPMZ", t9 ? std::string() : Int(bod.G2));
-        Set(row, "CISLO_TL", t9 ? Int(bod.G2) : std::string());
-        Set(row, "CISLO_BODU", Int(bod.G3));
+        katuze = bod.G1 == 9 ? 0 : bod.KatuzeKod;
         std::snprintf(buf, sizeof buf, "%d%4.4d%4.4d", bod.G1, bod.G2, bod.G3);
     }
-    Set(row, "UPLNE_CISLO", buf);
+    return buf;
+}
+
+void TVfkExpDataBlok::SetPointNumber(TRow& row, const TVfkExpBod& bod) const {
+    const bool c15 = FOwn.JeVfk2 == ss_qy15;
+    int32_t ku = 0;
+    Set(row, "UPLNE_CISLO", VfkUplneCislo(bod, c15, ku));
+    const bool t9 = c15 ? bod.G1 == 9 || bod.G2 == 9 : bod.G1 == 9;
+    const int32_t zpmz = c15 ? bod.G3 : bod.G2;
+    Set(row, "KATUZE_KOD", ku == 0 ? std::string() : Int(ku));
+    Set(row, "CISLO_ZPMZ", t9 ? std::string() : Int(zpmz));
+    Set(row, "CISLO_TL", t9 ? Int(zpmz) : std::string());
+    Set(row, "CISLO_BODU", Int(c15 ? bod.G4 : bod.G3));
+}
+
+bool TVfkExpDataBlok::NovyBodRow(const TVfkExpBod& bod, bool spol, TRow& row, int64_t& id) {
+    TFExportVfkObj::TNovyBod& nb = FOwn.FNovCisla[FOwn.PointKey(bod)];
+    bool& written = spol ? nb.Spol : nb.Sobr;
+    if (nb.ID == 0)
+        nb.ID = NewId();
+    id = nb.ID;
+    if (written)
+        return false;
+    written = true;
+    const int8_t kk = spol ? bod.K_P : bod.K_O;
+    row.assign(PolD.size(), {});
+    Set(row, "ID", Int(id));
+    Set(row, "STAV_DAT", "2");
+    SetPointNumber(row, bod);
+    SetCoords(row, spol ? bod.PX : bod.X, spol ? bod.PY : bod.Y);
+    Set(row, "KODCHB_KOD", kk < 0 ? std::string() : Int(kk));
+    return true;
 }
 
 int64_t TVfkExpDataBlok::AddNovyBod_O(const TVfkExpBod& bod) {
     if (!bod.HasNumber)
         return -1;
-    TFExportVfkObj::TNovyBod& nb = FOwn.FNovCisla[FOwn.PointKey(bod)];
-    if (nb.ID != 0 && nb.Sobr)
-        return nb.ID;
-    if (nb.ID == 0)
-        nb.ID = NewId();
-    nb.Sobr = true;
-    TRow row(PolD.size());
-    Set(row, "ID", Int(nb.ID));
-    Set(row, "STAV_DAT", "2");
-    SetPointNumber(row, bod);
-    SetCoords(row, bod.X, bod.Y);
-    Set(row, "KODCHB_KOD", bod.K_O < 0 ? std::string() : Int(bod.K_O));
-    AddRow(row);
-    return nb.ID;
+    TRow row;
+    int64_t id = 0;
+    if (NovyBodRow(bod, false, row, id))
+        AddRow(row);
+    return id;
 }
 
 int64_t TVfkExpDataBlok::AddNovyBod_P(const TVfkExpBod& bod, platform::TDbStatement* storedSpol) {
     if (!bod.HasNumber || bod.K_P == 0 || !bod.HasPos)
         return -1;
-    TFExportVfkObj::TNovyBod& nb = FOwn.FNovCisla[FOwn.PointKey(bod)];
-    if (nb.ID != 0 && nb.Spol)
-        return nb.ID;
-    if (nb.ID == 0)
-        nb.ID = NewId();
-    nb.Spol = true;
-    TRow row(PolD.size());
-    Set(row, "ID", Int(nb.ID));
-    Set(row, "STAV_DAT", "2");
-    SetPointNumber(row, bod);
-    SetCoords(row, bod.PX, bod.PY);
-    Set(row, "KODCHB_KOD", bod.K_P < 0 ? std::string() : Int(bod.K_P));
+    TRow row;
+    int64_t id = 0;
+    if (!NovyBodRow(bod, true, row, id))
+        return id;
     std::string ku = Int(FOwn.Src.KatuzeKod), zpmz = Int(FOwn.Src.CisloZpmz);
     if (bod.ChangedPos && storedSpol && storedSpol->Step()) {
         for (int k = 0; k < storedSpol->ColumnCount(); ++k) {
@@ -664,7 +668,7 @@ int64_t TVfkExpDataBlok::AddNovyBod_P(const TVfkExpBod& bod, platform::TDbStatem
     Set(row, "KATUZE_KOD_MER", ku);
     Set(row, "CISLO_ZPMZ_MER", zpmz);
     AddRow(row);
-    return nb.ID;
+    return id;
 }
 
 } // namespace tarvo

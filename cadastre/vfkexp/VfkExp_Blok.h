@@ -85,6 +85,8 @@ private:
     // The statement's values by the block's column names: trimmed texts, dates in the file's form.
     TRow ReadRow(platform::TDbStatement& q, const TVfkValueTest& test);
     void SetPointNumber(TRow& row, const TVfkExpBod& bod) const;
+    // The SOBR or SPOL row of a new point; false when it was written already (id is the point's anyway).
+    bool NovyBodRow(const TVfkExpBod& bod, bool spol, TRow& row, int64_t& id);
     void ReqBlock(std::string_view name, const char* error) const;
 
     TFExportVfkObj& FOwn;
@@ -103,5 +105,7 @@ private:
 // Values of a row text.
 std::string VfkExpCoord(double v); // "%0.2f"
 std::string VfkExpUhel(double rad);  // gon "%0.4f", "0" outside (0.015, 399.985)
+// UPLNE_CISLO of a 12- or 15-digit point number, and the KATUZE_KOD its rows carry (0 for none).
+std::string VfkUplneCislo(const TVfkExpBod& bod, bool cislo15, int32_t& katuze);
 
 } // namespace tarvo

@@ -4,6 +4,7 @@
 
 #include "cadastre/vfk/VFKOBJ.h"
 #include "platform/Db.h"
+#include "platform/Exception.h"
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <map>
 #include <numbers>
-#include <sstream>
 
 namespace tarvo::test {
 
@@ -144,6 +144,25 @@ TEST_F(VfkExport, CancelledLabelKeepsTheOtherLabelsOfAParcelWhoseNumberWasCancel
         EXPECT_EQ(Value(*x.B_OP, r, "PRIZNAK_KONTEXTU"), "1");
 }
 
+TEST_F(VfkExport, ValuationLineCancelledTwiceWritesItsSbmPointsOnce) {
+    platform::TDbConnection db(ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement s = db.Prepare(
+        "SELECT H.ID, COUNT(*) FROM HBPEJ H JOIN SBM S ON S.HBPEJ_ID = H.ID WHERE H.STAV_DAT = 0 AND "
+        "S.PRIZNAK_KONTEXTU = 2 GROUP BY H.ID ORDER BY H.ID LIMIT 1");
+    ASSERT_TRUE(s.Step());
+    TFExportVfkObj& x = Exporter(ss_qyd);
+    x.el_St = 1;
+    TVfkExpElem el = Line(1040, {{0, 0}});
+    el.Atr = {{vfkAtrBPEJ, s.ColumnInt64(0)}};
+    for (int pass = 0; pass < 2; ++pass) { // SBM rows carry no ID of their own
+        x.GetVfkAtr(el, 1);
+        x.ExportLinie(el);
+    }
+    EXPECT_EQ(x.B_HBPEJ->data.size(), 1u);
+    EXPECT_EQ(int64_t(x.B_SBM->data.size()), s.ColumnInt64(1));
+    EXPECT_TRUE(x.B_SBP->data.empty());
+}
+
 TEST_F(VfkExport, RowTexts) {
     TFExportVfkObj& x = Exporter(ss_qyd);
     x.el_St = 0;
@@ -181,10 +200,55 @@ TEST_F(VfkExport, RowTexts) {
     EXPECT_EQ(Value(*x.B_SBP, x.B_SBP->data[0], "BP_ID"), Value(*x.B_SBP, x.B_SBP->data[4], "BP_ID"));
     EXPECT_EQ(x.B_SOBR->data.size(), 4u) << "a point met twice has one row";
 
+    TVfkExpElem bow = Line(219, {{0, 0}, {1, 1}});
+    bow.HasArc = true;
+    bow.Index = 12;
+    try {
+        x.ExportLinie(bow);
+        ADD_FAILURE() << "a line with an arc is refused";
+    } catch (const platform::Exception& e) {
+        EXPECT_STREQ(e.what(), "Polylinie 12 obsahuje kruhový oblouk\n(ISKN nepodporuje korektně)");
+    }
     TVfkExpElem lone = Line(219, {{0, 0}, {1, 0}});
     EXPECT_THROW(x.B_SBP->BodyNovy(lone, "HP_ID", 1), platform::Exception) << "a vertex without point number";
     EXPECT_THROW(x.B_HP->BodyNovy(lone, "HP_ID", 1), platform::Exception);
     EXPECT_THROW(x.B_HP->NovaBonita(1, 1, 1), platform::Exception);
+}
+
+TEST_F(VfkExport, ParcelAndValuationRows) {
+    TFExportVfkObj& x = Exporter(ss_qyd);
+    x.MapListKod = 2;
+    TVfkExpCentroid c;
+    c.Katuze = 693936;
+    c.Kmen = 12;
+    c.Flags40 = c.Flags10 = true;
+    TVfkExpArea area;
+    area.Druh = 2;
+    area.Vyuz = 255;
+    area.Vymera = 1234.4;
+    EXPECT_EQ(x.B_PAR->NovyCentroid(c, area, 0, 0), 100999);
+    EXPECT_EQ(x.B_PAR->NovyCentroid(c, area, 0, 0), 200999);
+    const std::string& par = x.B_PAR->data[0];
+    EXPECT_EQ(Value(*x.B_PAR, par, "DRUH_CISLOVANI_PAR"), "2");
+    EXPECT_EQ(Value(*x.B_PAR, par, "MAPLIS_KOD"), "107540");
+    EXPECT_EQ(Value(*x.B_PAR, par, "ZPVYPA_KOD"), "");
+    EXPECT_EQ(Value(*x.B_PAR, par, "VYMERA_PARCELY"), "1234");
+    EXPECT_EQ(Value(*x.B_PAR, par, "PAR_TYPE"), "PKN");
+
+    platform::TDbConnection db(ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement s = db.Prepare(
+        "SELECT PAR_ID, BPEJ_KOD FROM BDP WHERE STAV_DAT = 0 GROUP BY PAR_ID, BPEJ_KOD HAVING COUNT(*) = 1 LIMIT 1");
+    ASSERT_TRUE(s.Step());
+    const int64_t parId = s.ColumnInt64(0);
+    const int32_t code = std::stoi(s.ColumnText(1));
+    EXPECT_EQ(x.B_BDP->ModifyBonita(code, 777, parId), 1);
+    EXPECT_EQ(x.B_BDP->ModifyBonita(code + 1, 777, parId), 0);
+    x.B_BDP->NovaBonita(501, 10, parId);
+    ASSERT_EQ(x.B_BDP->data.size(), 2u);
+    EXPECT_EQ(Value(*x.B_BDP, x.B_BDP->data[0], "VYMERA"), "777");
+    EXPECT_EQ(Value(*x.B_BDP, x.B_BDP->data[0], "PRIZNAK_KONTEXTU"), "3");
+    EXPECT_EQ(Value(*x.B_BDP, x.B_BDP->data[1], "BPEJ_KOD"), "00501");
+    EXPECT_THROW(x.B_BDP->NovaOchrParcely(1, parId), platform::Exception);
 }
 
 TEST_F(VfkExport, ArrowSizesOfParcelLabels) {
