@@ -39,6 +39,9 @@ class TStream;
 class TBufStream;
 class TDataTransfObj;
 class TDgnDumpBytes;
+class TGdsComplexElem;
+struct TDgnCellPlace;
+struct TDgnCopyTransf;
 class TDgnCells;
 class TDgnShrCellObj;
 class TFile_Rec;
@@ -294,6 +297,44 @@ public:
     // While set, every element written is a component of the complex element opened before.
     bool bcomplex = false;
 
+    // Placing the active cell of lib at orig (design units), scaled and turned by rotace degrees, into a
+    // 2D file (DgnObjN_Cells.cpp): as a cell header with its components, the cell's words consumed; or
+    // as pattern components (class 1) without a header, the cell staying active. rota and ier are not
+    // used; a 3D file is refused with a protocol line.
+    void PlaceCell2d(TDgnCells& lib, const TLPoint& orig, double scalex, double scaley, double rotace,
+                     uint16_t ggroup, uint8_t level, uint16_t symbology, double rota, int32_t& ier);
+    void PlacePattComp2d(TDgnCells& lib, const TLPoint& orig, double scalex, double scaley, double rotace,
+                         uint16_t ggroup, uint8_t level, uint16_t symbology, double rota, int32_t& ier);
+
+    // Copies and updates (DgnObjN_Copy.cpp). A copy test sees the model with its current element loaded.
+    using TDgnCopyTest = std::function<bool(TDgnObj& a, platform::TStream& OutF)>;
+    // The drawing into the file Jm, written whole beside it and renamed over it: non-graphic elements
+    // always, graphic ones when selected (if any is) and passing Test, components with their header;
+    // under the owning source's transformation key unless it is the identity. Nothing for the own file
+    // (compared without case) or without a test.
+    void CopyToFile(const std::string& Jm, const TDgnCopyTest& Test);
+    // The standard test: the element passes the owning source's selection definition.
+    static bool CopyDgn1(TDgnObj& a, platform::TStream& OutF);
+    // Every element (with NoData the non-graphic ones) without its entity-0 linkages, the end word and
+    // the padding to 512.
+    void CopyToStream(platform::TStream& Stream, bool NoData);
+    // Stores the changed current element anew: the old copy (and a header's components) marked deleted,
+    // the element (and its components) appended.
+    void UlozZmenu();
+    // Selects the listed elements that are graphic and not components; true when any was.
+    bool SelectElemFromList(const std::vector<int32_t>& L);
+    // A batch of selection changes posts one notice when the outermost batch ends (with SendMsg).
+    void BeginUpdateSelObj();
+    void EndUpdateSelObj(bool SendMsg);
+    int32_t SelObjCount() const { return FSelObjCount; }
+    void SetSelObjCount(int32_t Value);
+    // The owning source's selection definition (SelDefTest); without one every element passes.
+    bool InSelDef(const TDgnElement& El) const;
+    std::function<bool(const TDgnElement& El)> SelDefTest;
+    // Whether the current element reaches into the fence (lines and line strings by their segments).
+    bool FencePresah(TGdsComplexElem& Fence);
+    int32_t FUpdateSelObjCount = 0;
+
     // Attaches the cell library jm (ECellException passes to the caller, no library then).
     void SetCelLib(const std::string& jm);
 
@@ -399,8 +440,8 @@ private:
     std::vector<uint8_t> NewElem(int32_t bytes, uint8_t typ, uint8_t level, uint16_t GGroup, uint16_t attrIndex,
                                  uint8_t clas, uint8_t prop, uint16_t symbology) const;
     void SetElemRange(std::vector<uint8_t>& e, std::array<int32_t, 6> box);
-    // Appends the pending linkages to e, sets its words to follow and writes it.
-    int32_t AppendElem(std::vector<uint8_t>& e, bool cells);
+    // Appends the pending linkages to e (unless links is false), sets its words to follow and writes it.
+    int32_t AppendElem(std::vector<uint8_t>& e, bool cells, bool links = true);
     // A header's first bytes written again at Adr with its final range (put into e), which its address
     // record and the design range take too.
     bool RewriteHeader(std::vector<uint8_t>& e, int32_t Adr, const std::array<int32_t, 6>& box);
@@ -415,6 +456,12 @@ private:
                       const std::string& ansi);
     void Refused(const std::string& what) const;
     void AddPendingLink(const std::vector<uint8_t>& l);
+    void PlaceComponents(TDgnCells& lib, const TDgnCellPlace& T, const TLRect& cellBox, uint16_t ggroup,
+                         uint8_t level, uint16_t symbology, bool point, bool pattern);
+    // A component placed in e by type; its new X/Y range (empty for a type left as it is).
+    TLRect PlacedRange(std::vector<uint8_t>& e, const TDgnCellPlace& T, const TLRect& cellBox, bool pattern);
+    bool CopyTransform(const TDgnCopyTransf& T, std::vector<uint8_t>& e, TLRect& r) const;
+    bool MoveElem(const TDgnElement& El);
     void ListElemHeader(const TDgnElement& El);
     std::string LinkageLine(const TDgnDumpBytes& b, size_t at, int32_t len) const;
     void ListElemBody(const TDgnElement& El);

@@ -3,6 +3,7 @@
 // of the header set to the extent written.
 #include "dgn/model/DgnObjN.h"
 
+#include "dgn/model/DgnObjN_Put.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "display/DgContext.h"  // the protocol
 #include "display/GdsResFont.h" // text sizes
@@ -21,47 +22,11 @@
 
 namespace tarvo {
 
+using namespace dgnput;
+
 namespace {
 
-constexpr int32_t MaxCoord = 2147483647;
 constexpr int32_t EndBlockBytes = 28;
-constexpr int32_t DgnUnitScale = 214748; // a cell matrix's scale 1.0
-constexpr uint8_t PropAttrData = 0x08; // high byte of the properties: attribute data follow
-
-void PutU16(std::vector<uint8_t>& e, size_t at, uint16_t v) {
-    e[at] = static_cast<uint8_t>(v);
-    e[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void PutU32(std::vector<uint8_t>& e, size_t at, uint32_t v) {
-    for (size_t i = 0; i < 4; ++i)
-        e[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-// An integer coordinate or count in the file's word order.
-void PutInt(std::vector<uint8_t>& e, size_t at, int32_t v) {
-    PutU32(e, at, DgnSwapWords(static_cast<uint32_t>(v)));
-}
-
-void PutReal(std::vector<uint8_t>& e, size_t at, double v) {
-    std::array<uint8_t, 8> d;
-    DoubleToVaxD(false, d, v);
-    std::copy(d.begin(), d.end(), e.begin() + static_cast<ptrdiff_t>(at));
-}
-
-// A plane angle in degrees as 1/360000 degree, turned into [0, 360) first.
-int32_t AngleUnits(double deg) {
-    double a = std::fmod(deg, 360.0);
-    if (a < 0)
-        a += 360.0;
-    const int64_t u = std::llround(a * 360000.0);
-    return static_cast<int32_t>(u >= 360 * 360000 ? 0 : u);
-}
-
-// A 2D box as the six range values, Z over the whole axis.
-std::array<int32_t, 6> Box2D(const TLRect& r) {
-    return {r.X1, r.Y1, -MaxCoord, r.X2, r.Y2, MaxCoord};
-}
 
 std::array<int32_t, 6> Box3D(const TLPoint3D* p, int32_t n) {
     std::array<int32_t, 6> b = {MaxCoord, MaxCoord, MaxCoord, -MaxCoord, -MaxCoord, -MaxCoord};
@@ -113,12 +78,12 @@ void TDgnObj::SetElemRange(std::vector<uint8_t>& e, std::array<int32_t, 6> box) 
         PutU32(e, 4 + 4 * i, rang[i]);
 }
 
-int32_t TDgnObj::AppendElem(std::vector<uint8_t>& e, bool cells) {
+int32_t TDgnObj::AppendElem(std::vector<uint8_t>& e, bool cells, bool links) {
     if (ErrWriteDgn || !DgnFil || !AdrFil)
         return -1;
-    const int32_t links = LenDb_AtrW();
-    if (links > 0)
-        e.insert(e.end(), db_atrW.begin(), db_atrW.begin() + links);
+    const int32_t linkBytes = links ? LenDb_AtrW() : 0;
+    if (linkBytes > 0)
+        e.insert(e.end(), db_atrW.begin(), db_atrW.begin() + linkBytes);
     PutU16(e, 2, static_cast<uint16_t>((e.size() - 4) / 2));
     const int64_t adr = AdrEnd;
     try {

@@ -2,6 +2,7 @@
 #include "display/DgContext.h"
 
 #include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/model/DgnObjN_ShrCell.h"
 #include "dgn/model/tests/DgnFileBuilder.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <numbers>
 #include <fstream>
 
 namespace tarvo {
@@ -410,6 +412,27 @@ TEST_F(DgnGdsTest, OracleParcels) {
     }
     EXPECT_EQ(shapes, 573);
     EXPECT_EQ(afterCells, 12);
+}
+
+TEST_F(DgnGdsTest, ACopyUnderTheSourcesKeyTurnsItsTexts) {
+    const std::string s = DgnSeed2D();
+    const std::string f = t.Write("turn.dgn", std::vector<uint8_t>(s.begin(), s.end()));
+    {
+        TDgnObj d(f, fmOpenReadWrite | fmShareExclusive, nullptr);
+        d.OutText(0, 1, 0, 0, 0, 2, 1, 0, false, 1000, 1000, 30, {1000, 0}, "T", false);
+    }
+    Open(f);
+    src->SetTrKlic(T2DTransfRot(std::numbers::pi / 2));
+    const std::string out = t.Dir + "/turned.dgn";
+    src->DgnF().CopyToFile(out, TDgnObj::CopyDgn1);
+    TDgnObj r(out, fmOpenRead | fmShareDenyNone, nullptr);
+    TDgnElement el;
+    ASSERT_TRUE(r.GetElement(r.CountRec(), el));
+    ASSERT_EQ(el.ElTyp, 17);
+    EXPECT_EQ(DgnStoredInt(DgnLoadU32(&el.E[46])), 300 * 360000) << "30 degrees less the key's 90";
+    // The origin turned with the key: world (0, -1) becomes (1, 0), that is design (0, -1000).
+    EXPECT_EQ(DgnStoredInt(DgnLoadU32(&el.E[50])), 0);
+    EXPECT_EQ(DgnStoredInt(DgnLoadU32(&el.E[54])), -1000);
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+// Element bytes as the model's writers put them: words little-endian, 32-bit integers in the file's word
+// order, reals as VAX D-floats, plane angles in 1/360000 degree.
+#pragma once
+
+#include "dgn/v7/DgnObjN_Encoding.h"
+#include "foundation/SIGLIB.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace tarvo::dgnput {
+
+constexpr int32_t MaxCoord = 2147483647;
+constexpr int32_t DgnUnitScale = 214748; // a cell matrix's scale 1.0
+constexpr uint8_t PropAttrData = 0x08; // high byte of the properties: attribute data follow
+
+inline void PutU16(std::vector<uint8_t>& e, size_t at, uint16_t v) {
+    e[at] = static_cast<uint8_t>(v);
+    e[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+inline void PutU32(std::vector<uint8_t>& e, size_t at, uint32_t v) {
+    for (size_t i = 0; i < 4; ++i)
+        e[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// An integer coordinate or count in the file's word order.
+inline void PutInt(std::vector<uint8_t>& e, size_t at, int32_t v) {
+    PutU32(e, at, DgnSwapWords(static_cast<uint32_t>(v)));
+}
+
+inline void PutReal(std::vector<uint8_t>& e, size_t at, double v) {
+    std::array<uint8_t, 8> d;
+    DoubleToVaxD(false, d, v);
+    std::copy(d.begin(), d.end(), e.begin() + static_cast<ptrdiff_t>(at));
+}
+
+inline int32_t GetInt(const std::vector<uint8_t>& e, size_t at) {
+    return DgnStoredInt(DgnLoadU32(&e[at]));
+}
+
+inline double GetReal(const std::vector<uint8_t>& e, size_t at) {
+    return VaxDToDouble(&e[at]);
+}
+
+// A plane angle in degrees as 1/360000 degree, turned into [0, 360) first.
+inline int32_t AngleUnits(double deg) {
+    double a = std::fmod(deg, 360.0);
+    if (a < 0)
+        a += 360.0;
+    const int64_t u = std::llround(a * 360000.0);
+    return static_cast<int32_t>(u >= 360 * 360000 ? 0 : u);
+}
+
+// A 2D box as the six range values, Z over the whole axis.
+inline std::array<int32_t, 6> Box2D(const TLRect& r) {
+    return {r.X1, r.Y1, -MaxCoord, r.X2, r.Y2, MaxCoord};
+}
+
+} // namespace tarvo::dgnput
