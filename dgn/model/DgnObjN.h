@@ -455,6 +455,9 @@ private:
                       double rotation, const TLPoint3D& corner, const std::array<int32_t, 6>& range,
                       const std::string& ansi);
     void Refused(const std::string& what) const;
+    // A line string or shape of dim (2 or 3) coordinates a vertex.
+    uint16_t LineStrAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology, int32_t nvert,
+                        const TLPoint3D* vert, int32_t dim, bool Shape);
     void AddPendingLink(const std::vector<uint8_t>& l);
     void PlaceComponents(TDgnCells& lib, const TDgnCellPlace& T, const TLRect& cellBox, uint16_t ggroup,
                          uint8_t level, uint16_t symbology, bool point, bool pattern);

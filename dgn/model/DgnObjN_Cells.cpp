@@ -341,9 +341,7 @@ TLRect TDgnObj::PlacedRange(std::vector<uint8_t>& e, const TDgnCellPlace& T, con
     TLRect r;
     InitLRectEmpty(r);
     auto pt = [&](size_t at, bool inRange) {
-        const TLPoint p = T.P(GetInt(e, at), GetInt(e, at + 4));
-        PutInt(e, at, p.X);
-        PutInt(e, at + 4, p.Y);
+        const TLPoint p = MovePoint(e, at, T);
         if (inRange)
             LRectIncludePt(p, r);
     };
@@ -353,15 +351,8 @@ TLRect TDgnObj::PlacedRange(std::vector<uint8_t>& e, const TDgnCellPlace& T, con
         PutReal(e, at + 8, b);
         return std::max(std::fabs(a), std::fabs(b));
     };
-    auto centre = [&](size_t at) {
-        const TDPoint c = T.D(GetReal(e, at), GetReal(e, at + 8));
-        PutReal(e, at, c.X);
-        PutReal(e, at + 8, c.Y);
-        return c;
-    };
-    auto around = [&](const TDPoint& c, double a) {
-        r = {DgnSatRound(c.X - a), DgnSatRound(c.Y - a), DgnSatRound(c.X + a), DgnSatRound(c.Y + a)};
-    };
+    auto centre = [&](size_t at) { return MoveCentre(e, at, T); };
+    auto around = [&](const TDPoint& c, double a) { r = BoxAround(c, a); };
     const size_t n = e.size();
     switch (t) {
     case 2:

@@ -68,21 +68,9 @@ struct TDgnCopyTransf {
 bool TDgnObj::CopyTransform(const TDgnCopyTransf& T, std::vector<uint8_t>& e, TLRect& r) const {
     InitLRectEmpty(r);
     const uint8_t t = e[1] & 0x7F;
-    auto pt = [&](size_t at) {
-        const TLPoint p = T.P(GetInt(e, at), GetInt(e, at + 4));
-        PutInt(e, at, p.X);
-        PutInt(e, at + 4, p.Y);
-        LRectIncludePt(p, r);
-    };
-    auto centre = [&](size_t at) {
-        const TDPoint c = T.D(GetReal(e, at), GetReal(e, at + 8));
-        PutReal(e, at, c.X);
-        PutReal(e, at + 8, c.Y);
-        return c;
-    };
-    auto box = [&](const TDPoint& c, double a) {
-        r = {DgnSatRound(c.X - a), DgnSatRound(c.Y - a), DgnSatRound(c.X + a), DgnSatRound(c.Y + a)};
-    };
+    auto pt = [&](size_t at) { LRectIncludePt(MovePoint(e, at, T), r); };
+    auto centre = [&](size_t at) { return MoveCentre(e, at, T); };
+    auto box = [&](const TDPoint& c, double a) { r = BoxAround(c, a); };
     switch (t) {
     case 2: {
         if (!InRange(e, 92))

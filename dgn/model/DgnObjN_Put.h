@@ -46,6 +46,23 @@ inline double GetReal(const std::vector<uint8_t>& e, size_t at) {
     return VaxDToDouble(&e[at]);
 }
 
+// An integer point of e, and a D-float centre, moved by a map M (its P for integers, D for reals).
+template <typename M>
+TLPoint MovePoint(std::vector<uint8_t>& e, size_t at, const M& T) {
+    const TLPoint p = T.P(GetInt(e, at), GetInt(e, at + 4));
+    PutInt(e, at, p.X);
+    PutInt(e, at + 4, p.Y);
+    return p;
+}
+
+template <typename M>
+TDPoint MoveCentre(std::vector<uint8_t>& e, size_t at, const M& T) {
+    const TDPoint c = T.D(GetReal(e, at), GetReal(e, at + 8));
+    PutReal(e, at, c.X);
+    PutReal(e, at + 8, c.Y);
+    return c;
+}
+
 // A plane angle in degrees as 1/360000 degree, turned into [0, 360) first.
 inline int32_t AngleUnits(double deg) {
     double a = std::fmod(deg, 360.0);
@@ -59,5 +76,8 @@ inline int32_t AngleUnits(double deg) {
 inline std::array<int32_t, 6> Box2D(const TLRect& r) {
     return {r.X1, r.Y1, -MaxCoord, r.X2, r.Y2, MaxCoord};
 }
+
+// The box of a circle of radius a about c, rounded.
+TLRect BoxAround(const TDPoint& c, double a);
 
 } // namespace tarvo::dgnput

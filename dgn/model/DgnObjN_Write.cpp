@@ -24,6 +24,10 @@ namespace tarvo {
 
 using namespace dgnput;
 
+TLRect dgnput::BoxAround(const TDPoint& c, double a) {
+    return {DgnSatRound(c.X - a), DgnSatRound(c.Y - a), DgnSatRound(c.X + a), DgnSatRound(c.Y + a)};
+}
+
 namespace {
 
 constexpr int32_t EndBlockBytes = 28;
@@ -173,46 +177,44 @@ uint16_t TDgnObj::Line3dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_
 
 uint16_t TDgnObj::LineStr2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
                                int32_t nvert, const TLPoint* vert, bool Shape) {
-    if (ErrWriteDgn)
-        return 0;
-    if (nvert < 1 || nvert > DgnMaxVertices) {
-        Refused(platform::Format("prvek o %d vrcholech", {nvert}));
-        return 0;
-    }
-    std::vector<uint8_t> e =
-        NewElem(38 + 8 * nvert, Shape ? 6 : 4, level, GGroup, static_cast<uint16_t>(4 * nvert + 3), clas,
-                static_cast<uint8_t>(prop & ~PropAttrData), symbology);
-    TLRect box;
-    InitLRectEmpty(box);
-    PutU16(e, 36, static_cast<uint16_t>(nvert));
-    for (int32_t i = 0; i < nvert; ++i) {
-        PutInt(e, 38 + 8 * static_cast<size_t>(i), vert[i].X);
-        PutInt(e, 42 + 8 * static_cast<size_t>(i), vert[i].Y);
-        LRectIncludeXY(vert[i].X, vert[i].Y, box);
-    }
-    SetElemRange(e, Box2D(box));
-    return AppendElem(e, true) < 0 ? 0 : static_cast<uint16_t>(e.size() / 2);
+    std::vector<TLPoint3D> v(vert ? static_cast<size_t>(std::clamp(nvert, 0, DgnMaxVertices)) : 0);
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i] = {vert[i].X, vert[i].Y, 0};
+    return LineStrAtr(GGroup, level, clas, prop, symbology, nvert, v.data(), 2, Shape);
 }
 
 uint16_t TDgnObj::LineStr3dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
                                int32_t nvert, const TLPoint3D* vert, bool Shape) {
+    return LineStrAtr(GGroup, level, clas, prop, symbology, nvert, vert, 3, Shape);
+}
+
+uint16_t TDgnObj::LineStrAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                             int32_t nvert, const TLPoint3D* vert, int32_t dim, bool Shape) {
     if (ErrWriteDgn)
         return 0;
     if (nvert < 1 || nvert > DgnMaxVertices) {
         Refused(platform::Format("prvek o %d vrcholech", {nvert}));
         return 0;
     }
+    const int32_t step = 4 * dim;
+    // Without pending linkages the line writers clear the attribute bit.
     std::vector<uint8_t> e =
-        NewElem(38 + 12 * nvert, Shape ? 6 : 4, level, GGroup, static_cast<uint16_t>(6 * nvert + 3), clas,
+        NewElem(38 + step * nvert, Shape ? 6 : 4, level, GGroup, static_cast<uint16_t>(step / 2 * nvert + 3), clas,
                 static_cast<uint8_t>(prop & ~PropAttrData), symbology);
     PutU16(e, 36, static_cast<uint16_t>(nvert));
     for (int32_t i = 0; i < nvert; ++i) {
-        const size_t at = 38 + 12 * static_cast<size_t>(i);
+        const size_t at = 38 + static_cast<size_t>(step * i);
         PutInt(e, at, vert[i].X);
         PutInt(e, at + 4, vert[i].Y);
-        PutInt(e, at + 8, vert[i].Z);
+        if (dim == 3)
+            PutInt(e, at + 8, vert[i].Z);
     }
-    SetElemRange(e, Box3D(vert, nvert));
+    std::array<int32_t, 6> box = Box3D(vert, nvert);
+    if (dim == 2) {
+        box[2] = -MaxCoord;
+        box[5] = MaxCoord;
+    }
+    SetElemRange(e, box);
     return AppendElem(e, true) < 0 ? 0 : static_cast<uint16_t>(e.size() / 2);
 }
 
@@ -313,8 +315,7 @@ int32_t TDgnObj::Elip2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t
     PutReal(e, 56, orig.X);
     PutReal(e, 64, orig.Y);
     const double a = std::max(primaxe, secoaxe);
-    SetElemRange(e, Box2D({DgnSatRound(orig.X - a), DgnSatRound(orig.Y - a), DgnSatRound(orig.X + a),
-                           DgnSatRound(orig.Y + a)}));
+    SetElemRange(e, Box2D(BoxAround(orig, a)));
     return AppendElem(e, true) < 0 ? 0 : static_cast<int32_t>(e.size() / 2);
 }
 
