@@ -54,11 +54,9 @@ public:
     uint8_t BegrIndex = 0;
     std::string ExtFileName; // where a map server's answer is kept
 
-private:
+protected:
     // The header and palette index map from the reader, as it holds the image now.
     void CopyReaderHeader();
-
-protected:
     void SetColor255(std::array<RGBQUAD, 256>& Colors, bool White) override;
 };
 

@@ -6,6 +6,8 @@
 
 #include "foundation/DSysUtil_Types.h" // TShortString
 #include "foundation/SIGLIB.h"         // TDPoint
+#include "foundation/SIGLIB_Transf.h"  // T2DTransf
+#include "platform/Color.h"
 #include "raster/RasHdrA.h"            // TRasTyp
 
 #include <cstdint>
@@ -15,7 +17,12 @@
 
 namespace tarvo {
 
+class IRasterOwner;
 class TEFileStream;
+class TGDView;
+class TWmTsFile;
+struct TDibBitmap;
+struct TDibBits;
 
 constexpr uint32_t WmTsMag = 0x0F00BC1A;
 constexpr int64_t WmTsHdrBlock = 4096;
@@ -184,8 +191,37 @@ struct TWmTsLayer {
     void Clear();
 };
 
+// What a drawing of the layer shows: the level and its range of tiles.
+struct TWmtsDrawParam {
+    int32_t Z = -1;  // the level's position
+    TTileLim rCR{};  // the first and last column and row, inclusive
+    double kpix = 1; // the view device's pixels per inch / 96
+};
+
+// What the level and range are chosen from: the view's scale, its canvas-to-map transformation, its clip
+// rectangle in canvas pixels and its horizontal pixels per inch.
+struct TWmtsViewGeom {
+    double Scale = 0;
+    T2DTransf CanToWorld{0, 0, 0, 0, 0, 0};
+    TLRect Clip{};
+    double PixelsPerInch = 96;
+};
+
+// A point between the map's S-JTSK (X southward, Y westward) and the server's EPSG:5514 (eastward,
+// northward): the axes swapped and both signs changed, the same both ways.
+inline TDPoint JtskToEpsg5514(const TDPoint& P) {
+    return {-P.Y, -P.X};
+}
+
 class TWmTsData {
 public:
+    // AUrl: the server address of the tile requests; AOwn: the layer that shows the mosaic and its
+    // status lines.
+    explicit TWmTsData(IRasterOwner* AOwn = nullptr, const std::string& AUrl = {});
+    ~TWmTsData();
+    TWmTsData(const TWmTsData&) = delete;
+    TWmTsData& operator=(const TWmTsData&) = delete;
+
     // Reads the document (after Clear, else it adds to what was read): the GetTile address, the layer,
     // the matrix sets and the service's title and type. Raises the conversion error for a matrix
     // identifier, limit or size that is not a whole number; a document that is not XML leaves the
@@ -206,6 +242,14 @@ public:
     int32_t TileColRowToLeftTop(const TWmtsTileKey& Key, TDPoint& LT, TDPoint& BR) const;
     // The GetTile command of the tile in the chosen format.
     std::string GetTileStr(const TWmtsTileKey& Key) const;
+    // The level for the view's scale and the tiles from its clip rectangle's top-left to its bottom-right
+    // corner; a corner outside the level's limits takes the limits' first (last) column and row. False
+    // without a view (Par.Z -1) or without levels.
+    bool GetOptUroven(const TGDView* View, TWmtsDrawParam& Par) const;
+    bool GetOptUroven(const TWmtsViewGeom& View, TWmtsDrawParam& Par) const;
+    // The mosaic of Par's tiles drawn into Bitmap.
+    void DejRastr(TDibBitmap& Bitmap, const TDibBits* Bits, const TWmtsDrawParam& Par, const T2DTransf& WorldToView,
+                  platform::TColor BegColor);
 
     std::vector<TTileMatrixSet> FTileMatrix;
     std::string XGet_Tile;
@@ -215,6 +259,9 @@ public:
     std::string ActCrs;        // the tile matrix set in use
     TRasTyp ActRasTyp = rext_None;
     std::string RasFormat, RasExt;
+    IRasterOwner* FOwn = nullptr;
+    TWmtsDrawParam xPar; // kept for the owning layer
+    std::unique_ptr<TWmTsFile> WFile;
 
 private:
     bool FActive = false;

@@ -2,12 +2,20 @@
 // and the tile requests.
 #include "raster/UWmTsData.h"
 
+#include "display/DGBroker_View.h"
 #include "platform/Format.h"
 #include "platform/Path.h" // IncludeTrailingPathDelimiter
+
+#include "raster/UWmTsFile.h"
 
 #include <cmath>
 
 namespace tarvo {
+
+TWmTsData::TWmTsData(IRasterOwner* AOwn, const std::string& AUrl)
+    : FOwn(AOwn), WFile(std::make_unique<TWmTsFile>(*this, AOwn, AUrl)) {}
+
+TWmTsData::~TWmTsData() = default;
 
 bool TWmTsData::GetJtskCRS(const std::string& Dir) {
     ActCrs = "jtsk:epsg:5514";
@@ -78,6 +86,51 @@ std::string TWmTsData::GetTileStr(const TWmtsTileKey& Key) const {
                             "TILEMATRIX=%d&TILEROW=%d&TILECOL=%d&FORMAT=%s",
                             {SERVICETYPEVERSION, FLayer.FIdentifier, FLayer.FStyle.Identifier, ActCrs, lvl, Key.Row,
                              Key.Col, RasFormat});
+}
+
+bool TWmTsData::GetOptUroven(const TGDView* View, TWmtsDrawParam& Par) const {
+    if (!View) {
+        Par = {};
+        return false;
+    }
+    const platform::TRect& clip = View->VClipRect();
+    return GetOptUroven(TWmtsViewGeom{View->FQScale,
+                                      View->CanToWorld,
+                                      {clip.Left, clip.Top, clip.Right, clip.Bottom},
+                                      View->DevPar.hPix > 0 ? double(View->DevPar.hPix) : 96},
+                        Par);
+}
+
+bool TWmTsData::GetOptUroven(const TWmtsViewGeom& View, TWmtsDrawParam& Par) const {
+    Par.rCR = {};
+    const TTileMatrixRecs& levels = Cash.TiMx();
+    if (levels.empty()) {
+        Par.Z = -1;
+        Par.kpix = 1;
+        return false;
+    }
+    Par.kpix = View.PixelsPerInch / 96;
+    Par.Z = WmTsLevelFor(levels, View.Scale);
+    const TTileLim& lim = levels[size_t(Par.Z)].TileLim;
+    int64_t slot = 0;
+    const TDPoint lt =
+        JtskToEpsg5514(TransformDP(View.CanToWorld, {double(View.Clip.X1), double(View.Clip.Y1)}));
+    if (Cash.DpToTileColRow(lt, Par.Z, slot, Par.rCR.Top, Par.rCR.Left) != 0) {
+        Par.rCR.Left = lim.Left;
+        Par.rCR.Top = lim.Top;
+    }
+    const TDPoint br =
+        JtskToEpsg5514(TransformDP(View.CanToWorld, {double(View.Clip.X2), double(View.Clip.Y2)}));
+    if (Cash.DpToTileColRow(br, Par.Z, slot, Par.rCR.Bottom, Par.rCR.Right) != 0) {
+        Par.rCR.Right = lim.Right;
+        Par.rCR.Bottom = lim.Bottom;
+    }
+    return true;
+}
+
+void TWmTsData::DejRastr(TDibBitmap& Bitmap, const TDibBits* Bits, const TWmtsDrawParam& Par,
+                         const T2DTransf& WorldToView, platform::TColor BegColor) {
+    WFile->DejRastr(Bitmap, Bits, Par, WorldToView, BegColor);
 }
 
 int32_t WmTsLevelFor(const TTileMatrixRecs& Levels, double Scale) {

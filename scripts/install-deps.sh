@@ -10,7 +10,7 @@ packages=(
     libtiff-dev libtiff-tools libjpeg62-turbo-dev libpng-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
     libcpp-httplib-dev gdal-bin libgeos-dev python3 locales
     libxml2-utils sqlite3 # the benchmarks' outside XML reader, the tests' look into work databases
-    cgi-mapserver # the tests' map server only
+    cgi-mapserver mapcache-cgi # the tests' map and tile servers only
     hershey-fonts-data xvfb xauth xdotool x11-utils
 )
 

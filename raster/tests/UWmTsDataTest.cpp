@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 
 #include "RasterTestDir.h"
+#include "WmtsFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -187,48 +188,9 @@ TEST_F(UWmTsCash, ADamagedPairIsPutAsideAndMadeAnew) {
 namespace tarvo {
 namespace {
 
-// A WMTS document with two layers (the second linking two sets) and the S-JTSK set of three matrices;
-// Id is the identifier of the set's matrices and of the limits.
-std::string WmtsCaps(const std::string& matrixId = "", const std::string& limitsId = "", int first = 0,
-                     const std::string& format = "image/jpeg") {
-    std::string matrices, limits;
-    for (int i = 0; i < 3; ++i) {
-        const std::string id = matrixId + std::to_string(first + i);
-        matrices += "<TileMatrix><ows:Identifier>" + id + "</ows:Identifier><ScaleDenominator>" +
-                    std::to_string(3571428.5714285714 / (1 << i)) +
-                    "</ScaleDenominator><TopLeftCorner>-925000  -920000</TopLeftCorner><TileWidth>256</TileWidth>"
-                    "<TileHeight>256</TileHeight><MatrixWidth>" +
-                    std::to_string(3 + i * (i + 1)) + "</MatrixWidth><MatrixHeight>" + std::to_string(3 + 2 * i) +
-                    "</MatrixHeight></TileMatrix>";
-        limits += "<TileMatrixLimits><TileMatrix>" + limitsId + std::to_string(first + i) +
-                  "</TileMatrix><MinTileRow>0</MinTileRow><MaxTileRow>" + std::to_string(2 + 2 * i) +
-                  "</MaxTileRow><MinTileCol>1</MinTileCol><MaxTileCol>" + std::to_string(2 + 2 * i) +
-                  "</MaxTileCol></TileMatrixLimits>";
-    }
-    return "<?xml version=\"1.0\"?><Capabilities xmlns=\"http://www.opengis.net/wmts/1.0\" "
-           "xmlns:ows=\"http://www.opengis.net/ows/1.1\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-           "version=\"1.0.0\"><ows:ServiceIdentification><ows:Title>Dlaždice</ows:Title>"
-           "<ows:ServiceType>OGC WMTS</ows:ServiceType><ows:ServiceTypeVersion>1.0.0</ows:ServiceTypeVersion>"
-           "</ows:ServiceIdentification><ows:ServiceProvider><ows:ProviderName>x</ows:ProviderName>"
-           "</ows:ServiceProvider><ows:OperationsMetadata><ows:Operation name=\"GetCapabilities\"><ows:DCP>"
-           "<ows:HTTP><ows:Get xlink:href=\"http://a/caps?\"/></ows:HTTP></ows:DCP></ows:Operation>"
-           "<ows:Operation name=\"GetTile\"><ows:DCP><ows:HTTP><ows:Get xlink:type=\"simple\" "
-           "xlink:href=\"http://a/wmts?\"/></ows:HTTP></ows:DCP></ows:Operation></ows:OperationsMetadata>"
-           "<Contents><Layer><ows:Title>First</ows:Title><ows:Identifier>first</ows:Identifier>"
-           "<Format>image/png</Format><TileMatrixSetLink><TileMatrixSet>other</TileMatrixSet></TileMatrixSetLink>"
-           "</Layer><layer><ows:Title>Grid</ows:Title><ows:Identifier>grid</ows:Identifier>"
-           "<Style isDefault=\"true\"><ows:Identifier>default</ows:Identifier></Style><Format>" +
-           format + "</Format>"
-           "<TileMatrixSetLink><TileMatrixSet>jtsk:epsg:5514</TileMatrixSet><TileMatrixSetLimits>" +
-           limits +
-           "</TileMatrixSetLimits></TileMatrixSetLink></layer><TileMatrixSet><ows:Identifier>jtsk:epsg:5514"
-           "</ows:Identifier><ows:SupportedCRS>urn:ogc:def:crs:EPSG::5514</ows:SupportedCRS>" +
-           matrices + "</TileMatrixSet></Contents></Capabilities>";
-}
-
 TEST(UWmTsData, CapabilitiesGiveTheLayerItsLinksAndTheMatrixSets) {
     TWmTsData wmts;
-    wmts.SetXmlCapabilities(WmtsCaps());
+    wmts.SetXmlCapabilities(test::WmtsCaps());
     EXPECT_EQ(wmts.Title, "Dlaždice");
     EXPECT_EQ(wmts.SERVICETYPE, "OGC WMTS");
     EXPECT_EQ(wmts.SERVICETYPEVERSION, "1.0.0");
@@ -269,7 +231,7 @@ TEST(UWmTsData, IdentifiersThatAreNotWholeNumbersFailTheReading) {
     for (const auto& [matrixId, limitsId] :
          {std::pair<std::string, std::string>{"jtsk:epsg:5514:", ""}, {"", "jtsk:epsg:5514:"}}) {
         TWmTsData wmts;
-        EXPECT_THROW(wmts.SetXmlCapabilities(WmtsCaps(matrixId, limitsId)), platform::EConvertError);
+        EXPECT_THROW(wmts.SetXmlCapabilities(test::WmtsCaps(matrixId, limitsId)), platform::EConvertError);
     }
     // Not XML: nothing read, nothing raised.
     TWmTsData none;
@@ -288,7 +250,7 @@ class UWmTsRaster : public test::TRasterDirTest {};
 
 TEST_F(UWmTsRaster, TheSJtskSetOpensTheCacheAndNamesTilesByTheirMatrix) {
     TWmTsData wmts;
-    wmts.SetXmlCapabilities(WmtsCaps("", "", 3));
+    wmts.SetXmlCapabilities(test::WmtsCaps("", "", 3));
     ASSERT_TRUE(wmts.GetJtskCRS(dir));
     EXPECT_TRUE(wmts.Active());
     EXPECT_EQ(wmts.ActRasTyp, rext_JPG);
@@ -313,7 +275,7 @@ TEST_F(UWmTsRaster, TheSJtskSetOpensTheCacheAndNamesTilesByTheirMatrix) {
     // A layer that offers only PNG asks for PNG.
     std::filesystem::create_directory(Path("png"));
     TWmTsData png;
-    png.SetXmlCapabilities(WmtsCaps("", "", 0, "image/png"));
+    png.SetXmlCapabilities(test::WmtsCaps("", "", 0, "image/png"));
     ASSERT_TRUE(png.GetJtskCRS(Path("png")));
     EXPECT_EQ(png.ActRasTyp, rext_PNG);
     EXPECT_NE(png.GetTileStr({0, 1, 0}).find("&TILEMATRIX=0&TILEROW=0&TILECOL=1&FORMAT=image/png"),

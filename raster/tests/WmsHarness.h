@@ -1,6 +1,7 @@
-// A map server on 127.0.0.1 for the tests: hand-made answers by path, and on "/wms" the map server of
+// A map server on 127.0.0.1 for the tests: hand-made answers by path, on "/wms" the map server of
 // Debian's cgi-mapserver run as a CGI for each request, over a map file in the test's folder that a
-// configuration file of its own limits it to. Every request's target is recorded.
+// configuration file of its own limits it to, and on "/wmts" Debian's mapcache-cgi the same way over a
+// tile set of that folder. Every request's target is recorded.
 #pragma once
 
 #include "foundation/tests/TestWebServer.h"
@@ -54,7 +55,10 @@ public:
         FRewrite = std::move(rewrite);
     }
 
+    static constexpr const char* MapCache = "/usr/lib/cgi-bin/mapcache";
+
     static bool MapServerInstalled() { return ::access(MapServer, X_OK) == 0; }
+    static bool MapCacheInstalled() { return ::access(MapCache, X_OK) == 0; }
 
     // The map "tarvotest" with the raster layer "grid" over Grid (an 8-bit GeoTIFF in EPSG:5514),
     // offered in EPSG:5514 and EPSG:4326, its files in Dir.
@@ -73,11 +77,32 @@ public:
                            << "  END\nEND\n";
     }
 
+    // The WMTS layer "grid" over Grid (an RGB GeoTIFF in EPSG:5514) as JPEG tiles of 256 pixels in the
+    // tile matrix set "jtsk:epsg:5514" of resolutions 1000, 500 and 250 m from the top-left corner
+    // (-925000, -920000), its tiles and locks in Dir.
+    void StartMapCache(const std::string& dir, const std::string& grid) {
+        FCacheConfig = dir + "/mapcache.xml";
+        std::ofstream(FCacheConfig)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mapcache>\n"
+               "  <grid name=\"jtsk:epsg:5514\">\n    <srs>EPSG:5514</srs>\n    <units>m</units>\n"
+               "    <extent>-925000 -1445000 -400000 -920000</extent>\n"
+               "    <resolutions>1000 500 250</resolutions>\n"
+               "    <size>256 256</size>\n    <origin>top-left</origin>\n  </grid>\n"
+               "  <source name=\"grid\" type=\"gdal\"><data>"
+            << grid << "</data></source>\n  <cache name=\"disk\" type=\"disk\"><base>" << dir
+            << "/tiles</base></cache>\n  <locker type=\"disk\"><directory>" << dir << "</directory></locker>\n"
+            << "  <format name=\"JPEG\" type=\"JPEG\"><quality>90</quality></format>\n"
+               "  <tileset name=\"grid\">\n    <source>grid</source>\n    <cache>disk</cache>\n"
+               "    <grid restricted_extent=\"-925000 -1445000 -400000 -920000\">jtsk:epsg:5514</grid>\n"
+               "    <format>JPEG</format>\n  </tileset>\n"
+               "  <service type=\"wmts\" enabled=\"true\"/>\n  <errors>report</errors>\n</mapcache>\n";
+    }
+
 private:
     void Serve(const httplib::Request& rq, httplib::Response& rs) {
         TAnswer answer{404, "not here", "text/plain"};
         TRewrite rewrite;
-        bool mapServer = false;
+        bool mapServer = false, mapCache = false;
         {
             std::lock_guard<std::mutex> lock(FLock);
             if (auto it = FCounted.find(rq.path); it != FCounted.end())
@@ -86,10 +111,16 @@ private:
                 answer = a->second;
             else
                 mapServer = rq.path == "/wms" && !FConfig.empty();
+            mapCache = rq.path == "/wmts" && !FCacheConfig.empty() && !mapServer;
             rewrite = FRewrite;
         }
-        if (mapServer) {
-            answer = RunMapServer(Query(rq.target));
+        if (mapServer || mapCache) {
+            const std::string query = Query(rq.target);
+            answer = mapServer ? RunCgi(MapServer, {"MAPSERVER_CONFIG_FILE=" + FConfig}, query)
+                               : RunCgi(MapCache,
+                                        {"MAPCACHE_CONFIG_FILE=" + FCacheConfig, "PATH_INFO=/wmts",
+                                         "SERVER_NAME=127.0.0.1", "SERVER_PORT=" + Port(), "SCRIPT_NAME="},
+                                        query);
             if (rewrite)
                 answer.Body = rewrite(Query(rq.target), std::move(answer.Body));
         }
@@ -102,10 +133,14 @@ private:
         return q == std::string::npos ? std::string() : target.substr(q + 1);
     }
 
+    std::string Port() const {
+        const std::string url = Url();
+        return url.substr(url.rfind(':') + 1);
+    }
+
     // One run of the CGI with the query as it came; its header lines give the type and the status.
-    TAnswer RunMapServer(const std::string& query) const {
-        std::vector<std::string> env = {"REQUEST_METHOD=GET", "QUERY_STRING=" + query,
-                                        "MAPSERVER_CONFIG_FILE=" + FConfig, "PATH=/usr/bin:/bin"};
+    static TAnswer RunCgi(const char* program, std::vector<std::string> env, const std::string& query) {
+        env.insert(env.end(), {"REQUEST_METHOD=GET", "QUERY_STRING=" + query, "PATH=/usr/bin:/bin"});
         std::vector<char*> envp;
         for (std::string& e : env)
             envp.push_back(e.data());
@@ -118,9 +153,9 @@ private:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>(MapServer), nullptr};
+        char* argv[] = {const_cast<char*>(program), nullptr};
         pid_t pid = 0;
-        const int rc = posix_spawn(&pid, MapServer, &actions, nullptr, argv, envp.data());
+        const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         std::string bytes;
@@ -159,7 +194,7 @@ private:
     std::map<std::string, std::function<TAnswer(int)>> FCounted;
     std::map<std::string, int> FCounts;
     TRewrite FRewrite;
-    std::string FConfig;
+    std::string FConfig, FCacheConfig;
     TTestWebServer FServer; // last: it serves through the members above
 };
 

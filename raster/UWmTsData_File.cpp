@@ -1,0 +1,257 @@
+// The mosaic of a WMTS layer's drawing: tiles from the cache or the server, decoded and put together.
+#include "raster/UWmTsFile.h"
+
+#include "foundation/DSysUtil_Numbers.h" // NowDT
+#include "platform/Format.h"
+#include "raster/JpegMemA.h"
+#include "raster/RasPngA.h"
+#include "raster/RastrObjA.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int32_t ReuseDays = 180;
+constexpr int32_t Tries = 3;
+constexpr size_t ExceptionStart = 127;
+// The largest mosaic put together: a range beyond it (a server's limits over a view far outside
+// them) draws nothing rather than asking for gigabytes.
+constexpr int64_t MaxMosaicSide = 32768;
+constexpr int64_t MaxMosaicPixels = int64_t(64) << 20;
+
+enum : int32_t { TileNone = 0, TileException = 1, TileOk = 2, TileEmpty = 3, TileBad = 4 };
+
+// The PNG's rows as grey or blue, green, red bytes.
+bool PngToTile(const TPngImage& png, TWmtsTile& tile) {
+    const int32_t w = static_cast<int32_t>(png.Width), h = static_cast<int32_t>(png.Height);
+    const bool colour = png.ColorType == 2 || png.ColorType == 6;
+    const bool palette = png.ColorType == 3;
+    tile.Width = w;
+    tile.Height = h;
+    tile.Components = colour || palette ? 3 : 1;
+    const size_t need = size_t(w) * size_t(tile.Components);
+    if (colour && png.RowBytes < need)
+        return false;
+    tile.Rows.assign(need * size_t(h), 0);
+    const int32_t depth = png.BitDepth >= 1 && png.BitDepth <= 8 ? png.BitDepth : 8;
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* src = png.Rows.data() + size_t(y) * png.RowBytes;
+        uint8_t* dst = tile.Rows.data() + size_t(y) * need;
+        if (colour) {
+            std::memcpy(dst, src, need);
+            continue;
+        }
+        for (int32_t x = 0; x < w; ++x) {
+            const size_t bit = size_t(x) * size_t(depth);
+            if (bit / 8 >= png.RowBytes)
+                return false;
+            const int32_t v = (src[bit / 8] >> (8 - depth - int32_t(bit % 8))) & ((1 << depth) - 1);
+            if (!palette) {
+                dst[x] = static_cast<uint8_t>(v * 255 / ((1 << depth) - 1));
+            } else if (size_t(v) < png.Palette.size()) {
+                const std::array<uint8_t, 3>& c = png.Palette[size_t(v)];
+                dst[3 * x] = c[2];
+                dst[3 * x + 1] = c[1];
+                dst[3 * x + 2] = c[0];
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int32_t DecodeWmtsTile(TRasTyp Kind, const std::string& Stream, TWmtsTile& Tile) {
+    if (Stream.empty())
+        return TileEmpty;
+    try {
+        if (Kind == rext_PNG) {
+            TPngImage png;
+            png.LoadFromBytes(std::vector<uint8_t>(Stream.begin(), Stream.end()));
+            return PngToTile(png, Tile) ? TileOk : TileBad;
+        }
+        TMemJpeg jpeg;
+        jpeg.SetDecodeData(Stream.data(), Stream.size());
+        jpeg.DecodeMem();
+        Tile.Width = static_cast<int32_t>(jpeg.Width);
+        Tile.Height = static_cast<int32_t>(jpeg.Height);
+        Tile.Components = jpeg.Components;
+        if (Tile.Components != 1 && Tile.Components != 3)
+            return TileBad;
+        if (jpeg.scanlines.size() < size_t(Tile.Width) * size_t(Tile.Height) * size_t(Tile.Components))
+            return TileBad;
+        Tile.Rows = std::move(jpeg.scanlines);
+        return TileOk;
+    } catch (const std::exception&) {
+        return TileBad;
+    }
+}
+
+// --- the mosaic raster ---
+
+TWmTsBitmap::TWmTsBitmap(IRasterOwner* AOwn) : TGeoBitmap(AOwn) {
+    ImpTif = std::make_unique<TRasObjW>();
+}
+
+bool TWmTsBitmap::NewMosaic(int32_t W, int32_t H, uint16_t XDpi, uint16_t YDpi) {
+    TRasObjM& r = *ImpTif;
+    r.NewImage(W, H, ifTrueColor, nullptr, XDpi, YDpi);
+    if (!r.LoadFBits())
+        return false;
+    // A tile not obtained shows white.
+    std::fill(r.RawBits().begin(), r.RawBits().end(), uint8_t(255));
+    FRasTyp = rext_None;
+    CopyReaderHeader();
+    return true;
+}
+
+void TWmTsBitmap::SetColor255(std::array<RGBQUAD, 256>& Colors, bool White) {
+    if (!White)
+        Colors[255] = RGBQUAD{0, 0, 0, 0};
+    else if (FMapCerna < 255)
+        Colors[255] = RGBQUAD{255, 255, 255, 0};
+}
+
+// --- the file object ---
+
+TWmTsFile::TWmTsFile(TWmTsData& AOwn, IRasterOwner* ARasOwn, const std::string& AUrl)
+    : FDateOpen(WmTsDayNumber(NowDT())), FData(AOwn), FHTTP(AUrl),
+      FRasM(std::make_unique<TWmTsBitmap>(ARasOwn)) {}
+
+TWmTsFile::~TWmTsFile() = default;
+
+std::string TWmTsFile::Filename() const {
+    return FData.Cash.HdrI().Mag == WmTsMag ? FData.Cash.FileName() : std::string();
+}
+
+void TWmTsFile::Status(const std::string& Text) const {
+    if (FData.FOwn)
+        FData.FOwn->TmpStatus(Text);
+}
+
+int32_t TWmTsFile::DownloadTile(const TWmtsTileKey& Key, int64_t SlotPos, std::string& Stream,
+                                TWmtsTile& Tile, std::string& StatusText) {
+    int32_t result = TileNone;
+    const std::string cmd = FData.GetTileStr(Key);
+    for (int32_t t = 0; t < Tries && result != TileOk; ++t) {
+        Stream.clear();
+        if (!FHTTP.GetData(cmd, Stream))
+            continue;
+        const std::string start = Stream.substr(0, ExceptionStart);
+        if (start.find("<?xml") != std::string::npos) {
+            result = TileException;
+            StatusText = start;
+            continue;
+        }
+        result = DecodeWmtsTile(FData.ActRasTyp, Stream, Tile);
+        if (result == TileOk)
+            FData.Cash.SaveTileData(Key, Stream, SlotPos);
+    }
+    return result;
+}
+
+void TWmTsFile::CopyTile(const TWmtsTile& Tile, int32_t CellCol, int32_t CellRow, int32_t TileWidth,
+                         int32_t TileHeight) {
+    TRasObjM& m = *FRasM->ImpTif;
+    // A tile of another size is clipped to its cell; a grey one is spread over the three colours.
+    const int32_t w = std::min(Tile.Width, TileWidth), h = std::min(Tile.Height, TileHeight);
+    const size_t line = size_t(Tile.Width) * size_t(Tile.Components);
+    for (int32_t j = 0; j < h; ++j) {
+        uint8_t* dst = m.GetScanLine(CellRow * TileHeight + j);
+        if (!dst)
+            return;
+        dst += size_t(CellCol) * size_t(TileWidth) * 3;
+        const uint8_t* src = Tile.Rows.data() + size_t(j) * line;
+        if (Tile.Components == 3) {
+            std::memcpy(dst, src, size_t(w) * 3);
+        } else {
+            for (int32_t x = 0; x < w; ++x)
+                std::memset(dst + 3 * x, src[x], 3);
+        }
+    }
+}
+
+bool TWmTsFile::LoadTiles(const TWmtsDrawParam& Par) {
+    Disk = Web = Err = 0;
+    const TTileMatrixRecs& levels = FData.Cash.TiMx();
+    if (Par.Z < 0 || Par.Z >= static_cast<int32_t>(levels.size()))
+        return false;
+    const TTileMatrixRec& lvl = levels[size_t(Par.Z)];
+    const TTileLim& r = Par.rCR;
+    const int64_t cols = int64_t(r.Right) - r.Left + 1, rows = int64_t(r.Bottom) - r.Top + 1;
+    const int64_t tw = lvl.TD.TileWidth, th = lvl.TD.TileHeight;
+    if (cols <= 0 || rows <= 0 || tw <= 0 || th <= 0 || cols * tw > MaxMosaicSide ||
+        rows * th > MaxMosaicSide || cols * tw * rows * th > MaxMosaicPixels)
+        return false;
+    TWmTsBitmap& ras = *FRasM;
+    if (!ras.NewMosaic(int32_t(cols * tw), int32_t(rows * th), 400, 400))
+        return false;
+    TDPoint lt, br, lt2, br2;
+    if (FData.TileColRowToLeftTop({Par.Z, r.Left, r.Top}, lt, br) != 0 ||
+        FData.TileColRowToLeftTop({Par.Z, r.Right, r.Bottom}, lt2, br2) != 0)
+        return false;
+    const TDPoint pix0{0, 0}, pix1{double(cols * tw), double(rows * th)};
+    ras.SetOrigTr(TransfFromTwoPts(pix0, pix1, JtskToEpsg5514(lt), JtskToEpsg5514(br2)),
+                  {tr_podob, trs_inter});
+
+    const std::string layer = FData.Cash.LayerName();
+    const int32_t total = int32_t(cols * rows);
+    FData.Cash.Today = FDateOpen;
+    std::string stream;
+    TWmtsTile tile;
+    int32_t n = 0;
+    for (int32_t row = r.Top; row <= r.Bottom; ++row) {
+        for (int32_t col = r.Left; col <= r.Right; ++col) {
+            ++n;
+            Status(platform::Format("%s Lvl=%d Col=%d Row=%d  %d/%d", {layer, Par.Z, col, row, n, total}));
+            const TWmtsTileKey key{Par.Z, col, row};
+            int64_t slot = -1;
+            if (FData.Cash.TileColRowToTransf(key, slot) != 0) {
+                Status("????");
+                continue;
+            }
+            TWmtsDataRecHdr hdr;
+            std::string text;
+            const bool cached =
+                FData.Cash.LoadTileData(hdr, stream, slot) && FDateOpen - hdr.Date < ReuseDays;
+            const int32_t result = cached ? DecodeWmtsTile(FData.ActRasTyp, stream, tile)
+                                          : DownloadTile(key, slot, stream, tile, text);
+            if (result == TileOk)
+                CopyTile(tile, col - r.Left, row - r.Top, int32_t(tw), int32_t(th));
+            switch (result) {
+            case TileException:
+                Status(text);
+                break;
+            case TileOk:
+                Status(cached ? "OK local" : "OK web");
+                break;
+            case TileEmpty:
+                Status("Prazdna data");
+                break;
+            case TileBad:
+                Status("Vadny JPEG");
+                break;
+            default:
+                Status("????");
+            }
+            if (result == TileOk)
+                ++(cached ? Disk : Web);
+            else
+                ++Err;
+        }
+    }
+    Status(platform::Format("%s Lvl=%d Celkem=%d Disk=%d  Web=%d Err=%d",
+                            {layer, Par.Z, total, Disk, Web, Err}));
+    return true;
+}
+
+void TWmTsFile::DejRastr(TDibBitmap& Bitmap, const TDibBits* Bits, const TWmtsDrawParam& Par,
+                         const T2DTransf& WorldToView, TColor BegColor) {
+    if (LoadTiles(Par))
+        FRasM->DejRastr(Bitmap, Bits, BegColor, WorldToView, 0);
+}
+
+} // namespace tarvo
