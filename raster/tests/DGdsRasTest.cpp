@@ -18,11 +18,15 @@
 #include "raster/LumoraObj.h"
 #include "raster/RasHdrA.h"
 #include "raster/RasTile_Geo.h"
+#include "raster/DGdsRas_WmTs.h"
+#include "raster/UWmTsFile.h"
 #include "raster/tests/FakeRasterOwner.h"
 #include "raster/tests/ImageBuilders.h"
 #include "raster/tests/RasterTestDir.h"
 #include "raster/tests/TbmBuilder.h"
 #include "raster/tests/TiffBuilder.h"
+#include "raster/tests/WmsHarness.h"
+#include "raster/tests/WmtsFixtures.h"
 #include "platform/testsupport/TestFiles.h"
 #include "workdrawing/MainPomPort.h"
 
@@ -30,12 +34,14 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -691,6 +697,118 @@ TEST_F(RasterLayerOracle, GridImageAndTiledGridShowGdalsExtentsAndGreyValues) {
                 ++checked;
             }
     EXPECT_GT(checked, 1000);
+}
+
+// A WMTS server of the tests' document whose every tile is one JPEG of four quadrants.
+class WmtsLayerTest : public RasterLayerTest {
+protected:
+    void SetUp() override {
+        RasterLayerTest::SetUp();
+        std::vector<uint8_t> rgb(size_t(256) * 256 * 3);
+        for (size_t i = 0; i < rgb.size(); ++i) {
+            const size_t x = i / 3 % 256, y = i / 768;
+            rgb[i] = static_cast<uint8_t>(i % 3 == size_t(x >= 128) + size_t(y >= 128) ? 220 : 40);
+        }
+        tile = test::BuildJpeg(256, 256, 3, JCS_RGB, rgb);
+        server.SetCountedAnswer("/wmts", [this](int) -> test::TWmsHarness::TAnswer {
+            return served.empty() ? test::TWmsHarness::TAnswer{200, tile, "image/jpeg"}
+                                  : test::TWmsHarness::TAnswer{200, std::exchange(served, {}), "text/xml"};
+        });
+    }
+    void TearDown() override {
+        ZalozDirHook() = nullptr;
+        RasterLayerTest::TearDown();
+    }
+    TGdsRasWmTs& OpenWmts(std::string& folder, const std::string& url,
+                          const std::string& caps = test::WmtsCaps()) {
+        served = caps;
+        layers.push_back(CreateDS<TGdsRasWmTs>(broker.get(), url, "grid", folder, [this] { ++saved; }));
+        return static_cast<TGdsRasWmTs&>(*layers.back());
+    }
+
+    test::TWmsHarness server;
+    std::string tile, served;
+    int saved = 0;
+};
+
+TEST_F(WmtsLayerTest, ALayerIsMadeOnlyWithItsServerItsFolderAndTheSJtskSet) {
+    std::string folder = Path("missing");
+    ZalozDirHook() = [&](const std::string& prompt, std::string& d) {
+        EXPECT_EQ(prompt, "Vyberte/Založte adresář pracovních souborů pro grid\rVelikost cca 2 GB, sdílený "
+                          "přístup pro všechny uživatele");
+        EXPECT_EQ(d, Path("missing"));
+        return false;
+    };
+    const auto refusal = [&](const std::string& url,
+                             const std::string& caps = test::WmtsCaps()) -> std::string {
+        try {
+            OpenWmts(folder, url, caps);
+        } catch (const platform::Exception& e) {
+            return e.what();
+        }
+        return "made";
+    };
+    EXPECT_EQ(refusal(server.Url() + "/wmts"), "grid pracovní soubor nezaložen !");
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(layers.empty());
+    // A server that answers 404: its address and the error.
+    const std::string none = server.Url() + "/none";
+    EXPECT_EQ(refusal(none).rfind(none + "\r", 0), 0u) << refusal(none);
+    EXPECT_GT(refusal(none).size(), none.size() + 1);
+    EXPECT_TRUE(layers.empty());
+    ZalozDirHook() = [&](const std::string&, std::string& d) {
+        d = dir;
+        return true;
+    };
+    TGdsRasWmTs& wmts = OpenWmts(folder, server.Url() + "/wmts");
+    EXPECT_EQ(folder, dir);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(wmts.SourceType(), "Bitmap WmTs");
+    EXPECT_EQ(wmts.GdsType(), gds_Ras);
+    EXPECT_EQ(wmts.SourceName(), server.Url() + "/wmts");
+    // One tile of level 0 at (-925000, -920000), 256 km: S-JTSK X 920000..1176000, Y 669000..925000.
+    const TDRect lim = wmts.LimRas();
+    const std::array<double, 4> box{920000, 669000, 1176000, 925000};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR((std::array{lim.X1, lim.Y1, lim.X2, lim.Y2})[i], box[i], 1e-6) << i;
+    // A server without the S-JTSK set.
+    EXPECT_EQ(refusal(server.Url() + "/wmts",
+                      "<Capabilities><Contents><Layer><ows:Identifier>x</ows:Identifier>"
+                      "<Format>image/png</Format></Layer></Contents></Capabilities>"),
+              "WMTS nepodporuje SJTSK");
+    // An existing folder asks nothing.
+    ZalozDirHook() = nullptr;
+    layers.clear();
+    std::filesystem::remove(Path("grid.wmtI"));
+    std::filesystem::remove(Path("grid.wmtT"));
+    OpenWmts(folder, server.Url() + "/wmts");
+    EXPECT_EQ(saved, 1);
+}
+
+TEST_F(WmtsLayerTest, TheLevelsTilesAppearInTheViewAtTheMatrixsPlaces) {
+    std::string folder = dir;
+    OpenWmts(folder, server.Url() + "/wmts");
+    // 500 m a pixel, the canvas's corner at row 100 of tile 1 of row 0 of level 1, whose corner is
+    // (-797000, -920000): canvas x = (E + 797000) / 500 with E = -Y, canvas y = (-970000 - N) / 500 with
+    // N = -X.
+    const double p = 500;
+    view->WorldToCan = {797000 / p, 0, -1 / p, -970000 / p, 1 / p, 0};
+    view->ComputeReferLimits();
+    view->FQScale = 0.00028 / p;
+    view->Invalidate();
+    TWmtsTile t;
+    ASSERT_EQ(DecodeWmtsTile(rext_JPG, tile, t), 2);
+    const auto at = [&](int32_t x, int32_t y) {
+        const TColor c = At(x, y);
+        return std::array<uint8_t, 3>{platform::ColorBlue(c), platform::ColorGreen(c), platform::ColorRed(c)};
+    };
+    EXPECT_EQ(test::MisplacedPixels(at, t, 200, 100, 100), 0);
+    // The view asked for the tiles of its range only.
+    const std::vector<std::string> asked = server.Requests();
+    EXPECT_EQ(
+        std::count_if(asked.begin(), asked.end(),
+                      [](const std::string& q) { return q.find("REQUEST=GetTile") != std::string::npos; }),
+        1);
 }
 
 } // namespace

@@ -65,8 +65,10 @@
 #include "pointlists/qt/SezClipQt.h"
 #include "pointlists/qt/SezLst.h" // BindSezLstWindow
 #include "pointlists/SezXYZ0.h"
+#include "raster/DGdsRas_WmTs.h"
 #include "raster/LumoraFns.h"
 #include "raster/qt/RasWinHost.h"
+#include "raster/qt/UZalozDir.h"
 #include "shell/DMainPom.h"
 #include "shell/app/ExportWindows.h"
 #include "shell/app/FenceFrm.h"
@@ -615,6 +617,7 @@ void TProgramBindings::Bind() {
     // SID images through the SID library, linked by import.
     LumoraFns() = {Lumora_OpenFile,    Lumora_GetNumLevels, Lumora_GetColorSpace, Lumora_GetDimensionsAtLevel,
                    Lumora_GetTagValue, Lumora_GetData,      Lumora_DestroyHandle};
+    ZalozDirHook() = ZalozDir;
 
     F->StandIns.Bind();
 }
@@ -665,6 +668,7 @@ void TProgramBindings::Unbind() {
     OpenTable().Clear();
     ResetLumoraFns();
     RasWinHost() = {};
+    ZalozDirHook() = nullptr;
     ResetVfkPorts();
     VfkContext().Reset();
     ResetWorkGdsPorts();

@@ -33,7 +33,9 @@
 #include "platform/Screen.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
+#include "raster/DGdsRas_WmTs.h"
 #include "raster/LumoraFns.h"
+#include "raster/qt/UZalozDir.h"
 #include "shell/app/XlsFiller.h"
 #include "workdrawing/DWorkGds_GpPorts.h"
 #include "lumora/tests/TestContainer.h"
@@ -190,6 +192,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
                   sid.GetTagValue == &Lumora_GetTagValue && sid.GetData == &Lumora_GetData &&
                   sid.DestroyHandle == &Lumora_DestroyHandle,
               "LumoraFns");
+        using TZaloz = bool (*)(const std::string&, std::string&);
+        const auto* folder = ZalozDirHook().target<TZaloz>();
+        check(folder && *folder == &ZalozDir, "ZalozDirHook");
         check(CmdLstPtr() != nullptr, "CmdLst");
         check(ShellWindows().Get<TPointEntryWindow>(TWinClass::TFVlozXY) != nullptr, "TFVlozXY");
         using TGet = std::string (*)(const std::string&);

@@ -1,0 +1,81 @@
+#include "raster/DGdsRas_WmTs.h"
+
+#include "display/DGBroker_View.h"
+#include "platform/Exception.h"
+#include "platform/Path.h"
+#include "raster/RastrObjA_Base.h"
+#include "raster/UWmTsFile.h"
+
+namespace tarvo {
+
+TZalozDir& ZalozDirHook() {
+    static TZalozDir hook;
+    return hook;
+}
+
+TGdsRasWmTs::TGdsRasWmTs(const std::string& Url, const std::string& Layer, std::string& Dir,
+                         const std::function<void()>& SaveDir)
+    : TGdsRast("Bitmap WmTs"), FWmts(std::make_unique<TWmTsData>(this, Url)) {
+    FWmts->Clear();
+    std::string capa, err;
+    if (FWmts->WFile->XHTTP().WmTsCapabilities(capa, err) != 200)
+        throw platform::Exception(Url + "\r" + err);
+    FWmts->SetXmlCapabilities(capa);
+    if (Dir.empty() || Dir == "<UNDEF>" || !platform::DirectoryExists(Dir)) {
+        std::string chosen = Dir == "<UNDEF>" ? std::string() : Dir;
+        const TZalozDir ask = ZalozDirHook(); // the dialog runs a loop of its own
+        if (!ask || !ask("Vyberte/Založte adresář pracovních souborů pro " + Layer +
+                             "\rVelikost cca 2 GB, sdílený přístup pro všechny uživatele",
+                         chosen))
+            throw platform::Exception(Layer + " pracovní soubor nezaložen !");
+        Dir = chosen;
+        if (SaveDir)
+            SaveDir();
+    }
+    FWmts->GetJtskCRS(Dir);
+    if (!FWmts->Active())
+        throw platform::Exception("WMTS nepodporuje SJTSK");
+    SetSourceName(Url);
+    FLimRas = GetExtents();
+    SetDsfNoSnap(true);
+}
+
+TGdsRasWmTs::~TGdsRasWmTs() = default;
+
+TDRect TGdsRasWmTs::GetExtents() {
+    const TDRect e = FWmts->GetExtents();
+    TDRect r;
+    InitDRectEmpty(r);
+    if (e.X1 > e.X2)
+        return r;
+    // (-Y1, -X1) and (-Y2, -X2).
+    return {-e.Y2, -e.X2, -e.Y1, -e.X1};
+}
+
+TEntita* TGdsRasWmTs::GetFirstElemPrim() {
+    TGDView* v = CurrentView;
+    TDRect vis;
+    if (!v || !v->WCan || !IntersectDRect(WorkRect(), FLimRas, vis))
+        return nullptr;
+    const bool black = v->FCerneOkno;
+    v->SetMapColor(nullptr);
+    CreateCbmp();
+    if (FirstOfPass(*v))
+        ClearView(*v, black);
+    if (!FWmts->GetOptUroven(v, FWmts->xPar) || FCBmp.Width <= 0 || FCBmp.Height <= 0)
+        return nullptr;
+    FCBmp.Fill(black ? 0 : 255);
+    // The clip rectangle's corner becomes the bitmap's origin.
+    T2DTransf t = TrView();
+    t.A10 -= v->VClipRect().Left;
+    t.A20 -= v->VClipRect().Top;
+    TDibBitmap target;
+    target.Width = FCBmp.Width;
+    target.Height = FCBmp.Height;
+    const TDibBits bits{FCBmp.Row(FCBmp.Height - 1), -FCBmp.Line, 24};
+    FWmts->DejRastr(target, &bits, FWmts->xPar, t, black ? platform::clBlack : platform::clWhite);
+    CopyToView(*v, black, false);
+    return nullptr;
+}
+
+} // namespace tarvo

@@ -1,0 +1,41 @@
+// The WMTS layer of the map: a server's tiles in the S-JTSK tile matrix set, put together for every
+// drawing from the layer's tile cache and the server.
+#pragma once
+
+#include "raster/DGdsRas.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tarvo {
+
+class TWmTsData;
+
+// The folder dialog of the tile cache: true with the chosen folder in Dir; false when the user cancels.
+// Bound by the dialog's module; unbound, no folder is chosen.
+using TZalozDir = std::function<bool(const std::string& Prompt, std::string& Dir)>;
+TZalozDir& ZalozDirHook();
+
+class TGdsRasWmTs : public TGdsRast {
+public:
+    // The layer Layer of the server at Url with its cache in Dir. Without an existing folder the folder
+    // dialog asks for one; the chosen one is stored in Dir and SaveDir is called. Raises and makes no
+    // layer for a server that does not answer ("<address>\r<error>"), a cancelled folder ("<layer>
+    // pracovní soubor nezaložen !") and a server without the S-JTSK set ("WMTS nepodporuje SJTSK").
+    TGdsRasWmTs(const std::string& Url, const std::string& Layer, std::string& Dir,
+                const std::function<void()>& SaveDir);
+    ~TGdsRasWmTs() override;
+
+    TWmTsData& Wmts() { return *FWmts; }
+
+    TEntita* GetFirstElemPrim() override;
+    int32_t CountEnt() override { return 1; }
+    // One tile of the first level, in map coordinates.
+    TDRect GetExtents() override;
+
+private:
+    std::unique_ptr<TWmTsData> FWmts;
+};
+
+} // namespace tarvo
