@@ -272,6 +272,34 @@ bool TSecretStore::Remove(std::string_view key) {
     return true;
 }
 
+std::string TSecretStore::Seal(std::string_view value) {
+    TStoreLock lock(FFolder, true);
+    TSecureBytes key;
+    LoadKey(FFolder, true, key);
+    std::string out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + value.size(), '\0');
+    auto* nonce = reinterpret_cast<uint8_t*>(out.data());
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const uint8_t*>(value.data()),
+                          value.size(), nonce, key.V().data());
+    return out;
+}
+
+std::optional<std::string> TSecretStore::Open(std::string_view sealed) const {
+    if (sealed.size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+        return std::nullopt;
+    TStoreLock lock(FFolder, false);
+    TSecureBytes key;
+    if (!LoadKey(FFolder, false, key))
+        return std::nullopt;
+    const auto* nonce = reinterpret_cast<const uint8_t*>(sealed.data());
+    const size_t box = sealed.size() - crypto_secretbox_NONCEBYTES;
+    std::string plain(box - crypto_secretbox_MACBYTES, '\0');
+    if (crypto_secretbox_open_easy(reinterpret_cast<uint8_t*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES, box,
+                                   nonce, key.V().data()) != 0)
+        return std::nullopt;
+    return plain;
+}
+
 void SetSecretsFolder(std::string folder) {
     SecretsCtx().Store = std::make_unique<TSecretStore>(std::move(folder));
 }

@@ -31,6 +31,11 @@ public:
     // True when the key was there.
     bool Remove(std::string_view key);
 
+    // A value sealed under the store's key (made on first use) for a file of the caller: nonce, then the
+    // box. Open gives nothing for bytes that do not open under this key (damaged, altered or foreign).
+    std::string Seal(std::string_view value);
+    std::optional<std::string> Open(std::string_view sealed) const;
+
     const std::string& Folder() const { return FFolder; }
 
 private:

@@ -67,6 +67,23 @@ TEST_F(SecretsTest, NothingInClearAndPrivateModes) {
     EXPECT_NE(FileText("secrets.bin"), stored) << "a fresh nonce for every write";
 }
 
+TEST_F(SecretsTest, SealedValuesOpenOnlyUnderTheirKeyAndUnchanged) {
+    TSecretStore s(Folder);
+    EXPECT_FALSE(s.Open(std::string(60, 'x')).has_value()) << "no key yet";
+    const std::string sealed = s.Seal("Heslo-ž");
+    EXPECT_EQ(sealed.find("Heslo"), std::string::npos);
+    EXPECT_NE(s.Seal("Heslo-ž"), sealed) << "a fresh nonce";
+    EXPECT_EQ(TSecretStore(Folder).Open(sealed).value(), "Heslo-ž");
+    EXPECT_EQ(s.Open(s.Seal("")).value(), "");
+    for (size_t i : {size_t(0), sealed.size() / 2, sealed.size() - 1}) {
+        std::string t = sealed;
+        t[i] ^= 1;
+        EXPECT_FALSE(s.Open(t).has_value()) << "altered byte " << i;
+    }
+    EXPECT_FALSE(s.Open(sealed.substr(0, 20)).has_value()) << "shorter than a nonce and a tag";
+    EXPECT_FALSE(TSecretStore(Root + "/other").Open(sealed).has_value()) << "another user's key";
+}
+
 TEST_F(SecretsTest, RefusesDamageAndUnsafeKey) {
     TSecretStore s(Folder);
     s.Put("k", "v");

@@ -67,6 +67,7 @@
 #include "pointlists/SezXYZ0.h"
 #include "raster/DGdsRas_WmTs.h"
 #include "raster/LumoraFns.h"
+#include "raster/UWmsPom.h" // WmsPomCtx
 #include "raster/qt/RasWinHost.h"
 #include "raster/qt/UZalozDir.h"
 #include "shell/DMainPom.h"
@@ -87,6 +88,7 @@
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_Web.h" // ZobrazHtml
 #include "shell/app/StandIns.h"
+#include "shell/app/WmsRegistry.h"
 #include "store/DWorkObj_Hooks.h"
 #include "workdrawing/DWorkGds.h" // BindWorkGdsHooks
 #include "workdrawing/DWorkGds_FeatMap.h" // LoadFeatureMapping
@@ -618,6 +620,8 @@ void TProgramBindings::Bind() {
     LumoraFns() = {Lumora_OpenFile,    Lumora_GetNumLevels, Lumora_GetColorSpace, Lumora_GetDimensionsAtLevel,
                    Lumora_GetTagValue, Lumora_GetData,      Lumora_DestroyHandle};
     ZalozDirHook() = ZalozDir;
+    // Map servers: the registry's ports and the feature-information window.
+    BindWmsRegistry();
 
     F->StandIns.Bind();
 }
@@ -669,6 +673,7 @@ void TProgramBindings::Unbind() {
     ResetLumoraFns();
     RasWinHost() = {};
     ZalozDirHook() = nullptr;
+    WmsPomCtx().Ports = {};
     ResetVfkPorts();
     VfkContext().Reset();
     ResetWorkGdsPorts();

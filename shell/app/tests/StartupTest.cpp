@@ -35,6 +35,7 @@
 #include "pointlists/SezXYZ0.h"
 #include "raster/DGdsRas_WmTs.h"
 #include "raster/LumoraFns.h"
+#include "raster/UWmsPom.h"
 #include "raster/qt/UZalozDir.h"
 #include "shell/app/XlsFiller.h"
 #include "workdrawing/DWorkGds_GpPorts.h"
@@ -157,6 +158,20 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(&MainPomPort() == &MainPom(), "MainPomPort");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
         check(WorkGdsUnboundPorts().empty(), "WorkGdsPorts");
+        // The map-server registry: an answer shows in "Wms info", a query empties it, the check mark goes.
+        const TWmsPomPorts& wp = WmsPomCtx().Ports;
+        check(wp.CuzkConfirmed && wp.TestInternetCUZK, "WmsPomPorts");
+        if (wp.AddWmsInfo) {
+            wp.AddWmsInfo("<p>Parcela</p>", "CUZK_KN");
+            auto* info = ShellWindows().Find<TWmsInfoWindow>(TWinClass::TFWmsInfo);
+            check(info && info->Showing(), "WmsPomPorts.AddWmsInfo");
+        } else {
+            check(false, "WmsPomPorts.AddWmsInfo");
+        }
+        CmdLst().Fn(TCmd::fnKnWMS)->SetChecked(true);
+        if (wp.UncheckKnWMS)
+            wp.UncheckKnWMS();
+        check(!CmdLst().Fn(TCmd::fnKnWMS)->Checked(), "WmsPomPorts.UncheckKnWMS");
         check(ShpImportPorts().OpenLayer && ShpImportPorts().ShowDialog && ShpImportPorts().ChooseFeature &&
                   ShpImportPorts().GetVgsKrov0,
               "ShpImportPorts");
