@@ -140,6 +140,8 @@ struct TWmsPomPorts {
     std::function<void()> UncheckKnWMS;      // "ČÚZK mapy WMS" loses its check mark
     // The feature-information window takes an answer of a layer (its bytes, the layer's title).
     std::function<void(std::string answer, const std::string& caption)> AddWmsInfo;
+    // A user definition was saved: the map-service dialog, when it exists, lists them again (1411).
+    std::function<void()> UserDefsChanged;
 };
 
 inline constexpr const char* DefaultCuzkWmsUrl = "https://services.cuzk.cz/wms/wms.asp";
