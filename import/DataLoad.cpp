@@ -568,6 +568,12 @@ void TWorkDataLoad::Load(TImportLoader loader, TAbstractRepos& sender, const std
     case TImportLoader::Gml:
         LoadGml(sender, jmi, jmo);
         return;
+    case TImportLoader::Obr:
+        LoadObr(sender, jmi, jmo);
+        return;
+    case TImportLoader::Fyt3:
+        LoadFyt3(sender, jmi, jmo);
+        return;
     case TImportLoader::ArcIShp:
         LoadArcIShp(sender, jmi, jmo);
         return;

@@ -34,6 +34,7 @@ class TElemObj;
 class TFeatureDgn;
 class TFeatureDxf;
 class TFeatureFyt;
+class TFeatureFytSource;
 class TFeatureObj0;
 class TFeatureQYD;
 class IShapeLayer;
@@ -207,6 +208,12 @@ public:
     // A technical-map exchange file (or the register's validation report beside one) into the drawing and
     // its JVF work database beside jmo (DataLoad_Jvf.cpp).
     void LoadJvf(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+
+    // The object drawings of the older drawing program: OBR drawings and Fyt drawings with their point
+    // lists (DataLoad_Obr.cpp).
+    void LoadObr(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+    void LoadFyt3(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+
     // Any GML file: points, curves and surfaces of three fixed features, coloured by the groups of the
     // document's structure (DataLoad_Gml.cpp).
     void LoadGml(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
@@ -287,6 +294,7 @@ public:
 
 private:
     void StartDgnImport(TAbstractRepos& Sender);
+    void StartObjImport(TAbstractRepos& Sender);
     const TDgnFeatureRec* MapDgnFeature(const TDgnFeatureRec& f);
     void JoinParcelLabels(std::vector<TPartElemRec>& parts);
     void JoinParcelGroup(TPartElemRec* g, size_t n);
@@ -308,11 +316,15 @@ private:
     bool FJeShpSpi = false;
 };
 
-// The parcel number of a centroid text: "123/4" is 123.004, a first part that is no number 99990.
+// The parcel number of a centroid text: "123/4" and "123.004" are 123.004, a first part that is no number
+// 99990.
 double CentroidNumberOfText(std::string_view text);
 
 // The program's loader (the work drawing's TWorkImportPorts::NewLoader).
 std::unique_ptr<TWorkDataLoadPort> NewWorkDataLoad(const TDataLoadPar& dlp);
+// A Fyt or OBR drawing opened for the feature tables of these drawings (FeatureFytPorts().Open). A file
+// that is no such drawing is refused with the reader's message.
+std::unique_ptr<TFeatureFytSource> OpenFytObrSource(const std::string& file, bool obr);
 // A DGN file's ratio of millimetres to units and its global origin in master units, read at the
 // import of the file (the work drawing's DgnOrigin).
 void DgnOriginOfFile(const std::string& dgnFile, double& mmToE_U, TDPoint& origin);

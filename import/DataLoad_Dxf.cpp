@@ -15,6 +15,7 @@
 #include "store/FeatQyd.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -46,12 +47,18 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-bool WholeNumber(std::string_view s, double& value) {
-    if (s.empty() || s.size() > 9 ||
-        !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+// Digits with at most one decimal point among them.
+bool DecimalNumber(std::string_view s, double& value) {
+    const size_t dot = s.find('.');
+    const std::string_view digits = s.substr(0, dot);
+    const std::string_view decimals = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
+    const auto allDigits = [](std::string_view d) {
+        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (digits.empty() || digits.size() > 9 || decimals.size() > 9 || !allDigits(digits) ||
+        !allDigits(decimals))
         return false;
-    value = std::stod(std::string(s));
-    return true;
+    return std::from_chars(s.data(), s.data() + s.size(), value).ec == std::errc();
 }
 
 } // namespace
@@ -62,9 +69,9 @@ double CentroidNumberOfText(std::string_view text) {
     const std::string_view second =
         slash == std::string_view::npos ? std::string_view() : Trimmed(text.substr(slash + 1));
     double number = 99990, part = 0;
-    if (!WholeNumber(first, number))
+    if (!DecimalNumber(first, number))
         number = 99990;
-    if (!second.empty() && WholeNumber(second, part))
+    if (!second.empty() && DecimalNumber(second, part))
         number += part * 0.001;
     return number;
 }

@@ -600,18 +600,19 @@ void TObrN::AnalFeature(const std::function<void(TObrN&)>& proc) {
         proc(*this);
 }
 
+std::string TObrN::JmenoZnacky(int32_t sada, uint8_t kod) const {
+    const TZnxObj* lib = ShxZnxCtx().ZnxSloty[1].get();
+    if (!lib || kod == 0)
+        return std::string{};
+    const TZnacky& t = sada == 1 ? lib->znba : lib->znsa;
+    return t.iz[kod] == 0 ? std::string{} : t.z[t.iz[kod]].Jmeno();
+}
+
 int32_t TObrN::GetFeatId(TMemRec& fe) {
     if (fe.LenRec() != FeatKeyLen)
         return 0;
     fe.Count0();
     const TObjObr& o = Objekt;
-    const TZnxObj* lib = ShxZnxCtx().ZnxSloty[1].get();
-    const auto jmeno = [&](int32_t sada, uint8_t kod) {
-        if (!lib || kod == 0)
-            return std::string{};
-        const TZnacky& t = sada == 1 ? lib->znba : lib->znsa;
-        return t.iz[kod] == 0 ? std::string{} : t.z[t.iz[kod]].Jmeno();
-    };
     if (o.opopis == 1 && o.ocisl != 0)
         AddFeatKey(fe, fkPopis, o.okat, 0);
     AddFeatKey(fe, fkZnacka, o.okat, 0, ZnackaKultury(o.okul));
@@ -620,7 +621,7 @@ int32_t TObrN::GetFeatId(TMemRec& fe) {
         const TUzObr& u = UzObr[i];
         if (u.pbod < 1) {
             for (size_t k = zacatek; k < i; ++k)
-                AddFeatKey(fe, fkZnacka, o.okat, 0, jmeno(1, UzObr[k].pznb));
+                AddFeatKey(fe, fkZnacka, o.okat, 0, JmenoZnacky(1, UzObr[k].pznb));
             zacatek = ++i;
             continue;
         }
@@ -628,7 +629,7 @@ int32_t TObrN::GetFeatId(TMemRec& fe) {
         if (u.pgeo > 0)
             AddFeatKey(fe, fkLinie, o.okat, u.pstc);
         if (code == 0 || code == 1 || code == 5) {
-            const std::string zn = jmeno(2, u.pzns);
+            const std::string zn = JmenoZnacky(2, u.pzns);
             if (zn.size() > 1)
                 AddFeatKey(fe, fkZnacka, o.okat, 0, zn.substr(1));
         }

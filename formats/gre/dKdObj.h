@@ -192,6 +192,9 @@ public:
     int32_t PocetTextu();
 
     GseTklc GetCisBod(const TUzObr& Ve) const;
+    // The name of a point (set 1) or line (set 2) symbol code in the drawing's symbol tables (symbol-
+    // library slot 1); empty for code 0 or a code without an entry.
+    std::string JmenoZnacky(int32_t sada, uint8_t kod) const;
 
     int32_t GetSizeIndex() const;
     bool ReadIndex(TIDRecNum& ind, int32_t N);

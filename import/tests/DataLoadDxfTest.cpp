@@ -295,7 +295,8 @@ TEST_F(DataLoadDxfTest, CentroidNumbersFromTheirText) {
         double number;
     };
     for (const Case c : {Case{"123/4", 123.004}, Case{"abc", 99990}, Case{" 56 / 12 ", 56.012},
-                         Case{"7/x", 7}, Case{"12", 12}})
+                         Case{"7/x", 7}, Case{"12", 12}, Case{"123.004", 123.004},
+                         Case{"1.2.3", 99990}})
         EXPECT_NEAR(CentroidNumberOfText(c.text), c.number, 1e-9) << c.text;
 }
 

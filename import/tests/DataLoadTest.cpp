@@ -267,7 +267,7 @@ TEST_F(DataLoadTest, KindsWithoutAReaderRefuse) {
         const char* text;
     };
     for (const Case c : {Case{TImportLoader::Lyx, "Import způsobem 3 není k dispozici"},
-                         Case{TImportLoader::Fyt3, "Import způsobem 12 není k dispozici"}}) {
+                         Case{TImportLoader::Dmt1, "Import způsobem 9 není k dispozici"}}) {
         try {
             Ld->Load(c.loader, R(), Path("x"), Path("y"));
             ADD_FAILURE() << c.text;

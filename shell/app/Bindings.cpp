@@ -43,7 +43,7 @@
 #include "formats/gre/qt/InfoHDR.h" // ShowInfoHDR
 #include "formats/hpgl/HpglObj.h"    // HpglPorts
 #include "formats/shx/Dshx.h" // ShxZnxCtx
-#include "import/DataLoad.h" // NewWorkDataLoad, NewKnCadastralDb, DgnOriginOfFile
+#include "import/DataLoad.h" // NewWorkDataLoad, NewKnCadastralDb, DgnOriginOfFile, OpenFytObrSource
 #include "import/JvfA.h"     // NewJvfWorkDb
 #include "import/ShpLayer.h" // ShpImportPorts
 #include "import/qt/ArcImpTxt.h" // BindArcSelTxtDialog
@@ -90,6 +90,7 @@
 #include "shell/app/StandIns.h"
 #include "shell/app/WmsRegistry.h"
 #include "store/DWorkObj_Hooks.h"
+#include "store/FeatObj.h" // FeatureFytPorts
 #include "workdrawing/DWorkGds.h" // BindWorkGdsHooks
 #include "workdrawing/DWorkGds_FeatMap.h" // LoadFeatureMapping
 #include "workdrawing/DWorkGds_Ports.h"
@@ -549,6 +550,7 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().NewXlsFiller = NewXlsFiller;
     WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
     WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
+    FeatureFytPorts().Open = OpenFytObrSource;
     WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
     WorkGdsPorts().DgnOrigin = DgnOriginOfFile;
     WorkGdsPorts().NewJvfDb = NewJvfWorkDb;
@@ -677,6 +679,7 @@ void TProgramBindings::Unbind() {
     ResetVfkPorts();
     VfkContext().Reset();
     ResetWorkGdsPorts();
+    ResetFeatureFytPorts();
     SezUi() = {};
     SezClipboard().Unbind();
     SezObjHooks() = {};

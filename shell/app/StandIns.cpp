@@ -12,7 +12,6 @@
 #include "platform/Messages.h"
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj_Hooks.h"
-#include "store/FeatObj.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellWindows.h"
 #include "tools/LyxFeaChooser.h"
@@ -149,11 +148,6 @@ const TStandInRow Rows[] = {
     {"appearance and feature editors", "ShpImportPorts.ChooseFeature", [](TImpl&) {
          ShpImportPorts().ChooseFeature = [](int32_t, uint16_t, std::function<void(uint16_t)>) {};
      }},
-    // No reader of Fyt and OBR drawings: their tables and imports refuse with the import's message.
-    {"foreign drawing formats", "FeatureFytPorts.Open",
-     [](TImpl&) {
-         FeatureFytPorts().Open = [](const std::string&, bool) { return std::unique_ptr<TFeatureFytSource>(); };
-     }},
     // No project reader: an ArcExplorer project is refused.
     {"shapefile and drawing export", "AepReaderFactory",
      [](TImpl&) { aep::SetAepReaderFactory([](TGDSource*) { return std::unique_ptr<aep::TEsriAEPobj>(); }); }},
@@ -186,7 +180,6 @@ void TStandIns::Unbind() {
     if (F->CentrInfo)
         MessageBus().Unregister(F->CentrInfo);
     F->CentrInfo = 0;
-    ResetFeatureFytPorts();
     aep::SetAepReaderFactory({});
 }
 

@@ -198,7 +198,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TNewJvf = std::unique_ptr<TJvfWorkDb> (*)();
         const auto* jvf = WorkGdsPorts().NewJvfDb.target<TNewJvf>();
         check(jvf && *jvf == &NewJvfWorkDb, "WorkGdsPorts.NewJvfDb");
-        check(static_cast<bool>(FeatureFytPorts().Open), "FeatureFytPorts");
+        using TOpenFyt = std::unique_ptr<TFeatureFytSource> (*)(const std::string&, bool);
+        const auto* fyt = FeatureFytPorts().Open.target<TOpenFyt>();
+        check(fyt && *fyt == &OpenFytObrSource, "FeatureFytPorts.Open");
         check(static_cast<bool>(GsezPort()), "GsezPort");
         const TLumoraFns& sid = LumoraFns();
         check(sid.OpenFile == &Lumora_OpenFile && sid.GetNumLevels == &Lumora_GetNumLevels &&
@@ -342,7 +344,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "point export, transformations and map sheets: S42ToJtsk",
         "shapefile and drawing export: ShpImportPorts.OpenLayer",
         "appearance and feature editors: ShpImportPorts.ChooseFeature",
-        "foreign drawing formats: FeatureFytPorts.Open",
         "shapefile and drawing export: AepReaderFactory",
     };
     std::vector<std::string> actual;
