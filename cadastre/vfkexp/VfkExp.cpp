@@ -42,7 +42,19 @@ TVfkMapSheetPort& VfkMapSheetPort() {
 
 TFExportVfkObj::TFExportVfkObj(const TVfkExpSource& src) : JeVfk2(src.JeVfk2), Src(src) {}
 
-TFExportVfkObj::~TFExportVfkObj() = default;
+TFExportVfkObj::~TFExportVfkObj() {
+    try {
+        EndRead();
+    } catch (const platform::Exception&) {
+        // Left open it is rolled back; the export only reads.
+    }
+}
+
+void TFExportVfkObj::EndRead() {
+    if (FRead && Src.DM1->DbKN->InTransaction())
+        FRead->Commit();
+    FRead.reset();
+}
 
 bool TFExportVfkObj::TableExists(const std::string& name) const {
     return Src.DM1 && Src.DM1->DbKN && Src.DM1->TableExists(name);
@@ -89,6 +101,8 @@ int32_t TFExportVfkObj::ActivateObj() {
         r += 2;
     if (r != 3)
         return r + 1;
+    if (!Src.DM1->DbKN->InTransaction())
+        FRead = std::make_unique<platform::TDbTransaction>(*Src.DM1->DbKN);
     JeSOBR = TableExists("SOBR");
     JeSPOL = JeSOBR && TableExists("SPOL");
     const auto make = [&](const char* name) { return std::make_unique<TVfkExpDataBlok>(*this, name); };
@@ -575,6 +589,7 @@ void TFExportVfkObj::ZapisDat() {
                                B_OP.get(), B_OB.get(), B_SBM.get(), B_DPM.get(), B_ZVB.get(), B_OBBP.get(),
                                B_OBPEJ.get(), B_HBPEJ.get(), B_SOBR.get(), B_SPOL.get(), B_ZPMZ.get()})
         b->ExportBloku(b == B_SOBR.get() || b == B_SPOL.get());
+    EndRead();
 }
 
 } // namespace tarvo

@@ -26,6 +26,7 @@ class TTYPPPDMem;
 
 namespace platform {
 class TDbStatement;
+class TDbTransaction;
 }
 
 // The map sheets of the point export and map-sheet subsystem: the exchange form of the 1:2880 sheet of
@@ -158,6 +159,10 @@ private:
     std::string FOStr;
     bool FUtf8 = true;
     std::map<std::string, std::unique_ptr<platform::TDbStatement>> FQueries;
+    // One read transaction from ActivateObj to ZapisDat: without it every query takes and drops the
+    // database's lock and checks its journal, which costs more than the query.
+    std::unique_ptr<platform::TDbTransaction> FRead;
+    void EndRead();
     // table.column → rowids in point order, built on first use.
     std::map<std::string, std::multimap<int64_t, int64_t>> FLinkIdx;
     std::set<std::pair<std::string, int64_t>> FZrusenyRowid; // point-table rows cancelled
