@@ -30,6 +30,12 @@ struct TImportCommand {
 constexpr TImportCommand DxfCommand{14, "Import kresby DXF", "DXF", "Kresba DXF (*.dxf *.DXF)",
                                     "Převodní tabulka objektů DXF"};
 constexpr TImportCommand DgnCommand{8, "Import z DGN", "DGN", "Dgn (*.dgn *.DGN)", "Převodní tabulka objektů DGN"};
+// Both drawings of the older program go through one open kind, told apart by the extension; the Fyt
+// reader reads the ".GMP" file of a drawing.
+constexpr TImportCommand ObrCommand{12, "Import kresby OBR", "OBR", "Kresba OBR (*.obr *.OBR)",
+                                    "Převodní tabulka objektů OBR"};
+constexpr TImportCommand FytCommand{12, "Import kresby Fyt", "GMP", "Kresba Fyt (*.gmp *.GMP)",
+                                    "Převodní tabulka objektů Fyt"};
 
 TFileDialogSpec Dialog(const char* title, const char* ext, const char* filter, const std::string& dir) {
     TFileDialogSpec spec;
@@ -98,6 +104,14 @@ bool ImportDxfDrawing() {
 
 bool ImportDgnDrawing() {
     return ImportDrawing(DgnCommand);
+}
+
+bool ImportObrDrawing() {
+    return ImportDrawing(ObrCommand);
+}
+
+bool ImportFytDrawing() {
+    return ImportDrawing(FytCommand);
 }
 
 } // namespace tarvo

@@ -1,6 +1,6 @@
 // The main window's imports of foreign files into new work drawings beside them, with the program's
-// feature catalogue: a DXF or DGN drawing with its table of features chosen in dialogs, and the XML
-// exchange files (GML, VFZE) opened by their extension.
+// feature catalogue: a DXF, DGN, OBR or Fyt drawing with its table of features chosen in dialogs, and
+// the XML exchange files (GML, VFZE) opened by their extension.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,8 @@ class TGdsPoly;
 // missing catalogue, a refused overwrite or an error of the import is shown and gives false.
 bool ImportDxfDrawing();
 bool ImportDgnDrawing();
+bool ImportObrDrawing();
+bool ImportFytDrawing();
 
 // The file imported by the work drawing's open kind into a new drawing named like it (".QYD"), with the
 // feature table given (none: no table). A drawing of that name that is open stays as it is and one on

@@ -373,8 +373,9 @@ void TMainForm::BindOwnCommands() {
                                       mbYes | mbNo) == TModalResult::mrYes)
             DeleteWholeDrawing(*q);
     });
-    for (const auto& [cmd, import] : {std::pair{TCmd::fnImportDxf, &ImportDxfDrawing},
-                                      std::pair{TCmd::fnImportDgnSp, &ImportDgnDrawing}})
+    for (const auto& [cmd, import] :
+         {std::pair{TCmd::fnImportDxf, &ImportDxfDrawing}, std::pair{TCmd::fnImportDgnSp, &ImportDgnDrawing},
+          std::pair{TCmd::fnImportObr, &ImportObrDrawing}, std::pair{TCmd::fnImportFyt3, &ImportFytDrawing}})
         own(cmd, [this, import] {
             if (!import())
                 return;

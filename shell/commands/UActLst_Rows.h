@@ -400,14 +400,14 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, 5, NoKr, 0, NoIdent, NoFilter, wFormFirst | wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(164, fnLyxDuplicity, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(165, fnLyxGenerSlucky, LyxDavka, Main, NoWin, NoStart, NoEnd) \
-    X(166, fnImportFyt3, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(166, fnImportFyt3, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(167, fnLindZrus1, WLind, Nobody, NoWin, NoStart, NoEnd) \
     X(168, fnGreEdTxt, Single, GreObr, NoWin, ByReceiver, EndByReceiver) \
     X(169, fnZnovuOpen, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(170, fnImport0, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(171, fnImportArcInf1, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(172, fnSezPrecisSkup, SezSluzby, Main, NoWin, NoStart, NoEnd) \
-    X(173, fnImportObr, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(173, fnImportObr, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(174, fnImortBodDb, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(175, fnSelFenEx, Single, Table, Win(TFFenceEX), NoStart, NoEnd) \
     X(176, fnSelSetFocus, Single, Table, NoWin, NoStart, NoEnd) \

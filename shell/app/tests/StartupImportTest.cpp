@@ -1,7 +1,11 @@
-// The imports as the running program offers them: the DXF command's two dialogs, a GML file opened by
-// its name; the new work drawing beside the file as a layer of the map, drawn.
+// The imports as the running program offers them: the drawing commands' two dialogs, a GML file opened
+// by its name; the new work drawing beside the file as a layer of the map, drawn.
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/SIGLIB_CodePage.h"
+#include "formats/gre/ObjFeat.h"
+#include "formats/gre/tests/FytWriter.h"
+#include "formats/gre/tests/ObrWriter.h"
+#include "pointlists/DGse.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
 #include "platform/testsupport/TestFiles.h"
@@ -25,6 +29,7 @@
 #include <QTimer>
 
 #include <map>
+#include <tuple>
 
 namespace tarvo::test {
 namespace {
@@ -200,6 +205,96 @@ TEST_F(StartupImportTest, TheCommandImportsADgnDrawingByItsTable) {
     EXPECT_TRUE(built) << "the command is there to press";
     EXPECT_EQ(counts, (std::map<uint16_t, int32_t>{{1, 3}, {3, 1}}));
     EXPECT_TRUE(platform::FileExists(platform::ChangeFileExt(qyd, "") + "_dgn.txt")) << "the list of conversions";
+}
+
+// The OBR and Fyt imports of the running program: two boundaries of an OBR drawing and a closed boundary
+// of a Fyt drawing over its coordinate list, their line styles to "Hranice" by a table made from the
+// drawing, each after the new-drawing dialog.
+TEST_F(StartupImportTest, TheCommandsImportObrAndFytDrawingsByTheirTables) {
+    constexpr uint8_t Hranice = 9;
+    const std::string obr = Home.Path + "/kresby/K.OBR";
+    {
+        TObrWriter w;
+        TObrWriter::TSkupinaW& g = w.Skupina(1, 12 | 1 << 16);
+        const auto u = [](int32_t bod, int32_t y, int32_t x) {
+            return ObrUzel(1 << 16 | bod, y, x, 1, 0, 0, Hranice);
+        };
+        TObrWriter::Objekt(g, -1, 0, {u(1, 1000000, 2000000), u(2, 1000000, 2010000), ObrUzel(-3, 0, 0)});
+        TObrWriter::Objekt(g, -1, 0, {u(3, 1010000, 2010000), u(4, 1010000, 2000000), ObrUzel(-3, 0, 0)});
+        w.Znx.assign(ObrZnxLen, 0);
+        w.Save(obr);
+    }
+    const std::string gmp = Home.Path + "/kresby/F.GMP";
+    {
+        TFytWriter w;
+        const uint16_t g = w.Skupina(12, 1);
+        w.Objekt(-1, 0, 2,
+                 {FytBod(g, 1, 1, 0, 0, Hranice), FytBod(g, 2, 1, 0, 0, Hranice),
+                  FytBod(g, 3, 1, 0, 0, Hranice), FytBod(g, 1, 1, 0, 0, Hranice), FytKonec()});
+        w.Save(gmp);
+        std::string lok = "TEST";
+        uint8_t pres = 0;
+        TGsez sez(Home.Path + "/kresby/BODY.SEZ", platform::fmCreate, lok, pres, 1, TDPoint{0, 0});
+        for (const auto& [bo, y, x] : {std::tuple{1, 1000000, 2000000}, std::tuple{2, 1000000, 2010000},
+                                       std::tuple{3, 1010000, 2010000}}) {
+            GseRec r;
+            r.tp = 3;
+            r.Ys = y;
+            r.Xs = x;
+            sez.GsePis({12, 1, uint16_t(bo)}, r);
+        }
+        sez.GseRest();
+    }
+    struct Case {
+        TCmd Cmd;
+        std::string File;
+        int32_t Expected;
+        int32_t Lines = 0;
+        bool Enabled = false;
+    };
+    std::vector<Case> cases = {{TCmd::fnImportObr, obr, 2}, {TCmd::fnImportFyt3, gmp, 1}};
+    const int rc = Run([&](TMainForm& main) {
+        FilesCtx().DefaultInstallDirs = Home.Path + "/inst";
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* d = dynamic_cast<TFNovyQyd*>(QApplication::activeModalWidget())) {
+                d->meLokalita->setText("TEST");
+                d->BtnOK->click();
+            }
+        });
+        answer.start(10);
+        for (Case& c : cases) {
+            c.Enabled = main.Actions().Fn(c.Cmd)->isEnabled();
+            TFeatureFyt table;
+            c.Cmd == TCmd::fnImportObr ? table.LoadFromObr(c.File) : table.LoadFromFyt(c.File);
+            for (int32_t i = 0; i < table.Count(); ++i) {
+                auto* r = static_cast<TFytFeatureRec*>(table.GetFeat(i));
+                r->Name.Assign(std::string(r->Typ == fkLinie ? "Hranice" : "nic"));
+            }
+            const std::string fed = platform::ChangeFileExt(c.File, ".fed");
+            table.SaveToFeaTxt(fed);
+            Dialogs.OpenNames = {c.File, fed};
+            CmdLst().StartFn(CmdNo(c.Cmd));
+            if (auto* poly = dynamic_cast<TGdsPoly*>(Layer(platform::SideFileName(c.File, ".QYD")));
+                poly && poly->Repos()) {
+                TAbstractRepos& r = *poly->Repos();
+                r.StartObjekty(NoLimits(), true, r.wSt);
+                while (r.NextObjektRO(r.wSt))
+                    c.Lines += r.wSt.ActObj->IdfEl() == 1;
+            }
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        EXPECT_TRUE(c.Enabled) << "the command is there to press";
+        EXPECT_EQ(c.Lines, c.Expected);
+    }
+    EXPECT_THAT(Dialogs.Shown,
+                ::testing::IsSupersetOf({"Import kresby OBR", "Převodní tabulka objektů OBR",
+                                         "Import kresby Fyt", "Převodní tabulka objektů Fyt"}));
 }
 
 } // namespace
