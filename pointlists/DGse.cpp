@@ -54,6 +54,26 @@ bool JeCislo(const std::string& s, int32_t& v) {
     return true;
 }
 
+// Binary search over the sorted keys 1..n: the position of a, or where it would go.
+template <class Klic>
+bool HledejKlic(int32_t n, uint16_t a, Klic klic, int32_t& pos) {
+    int32_t l = 1, u = n;
+    while (l <= u) {
+        const int32_t m = std::max((l + u) / 2, 1);
+        const uint16_t k = klic(m);
+        if (a < k) {
+            u = m - 1;
+        } else if (a > k) {
+            l = m + 1;
+        } else {
+            pos = m;
+            return true;
+        }
+    }
+    pos = l;
+    return false;
+}
+
 } // namespace
 
 uint32_t GseBity(const TSeznamRec& b) {
@@ -225,39 +245,11 @@ void TGsez::OznacHavarii() {
 // Searching
 
 bool TGsez::HledejBlok(const TSeznamRec& b, uint16_t a, int32_t& pos) const {
-    int32_t l = 1, u = b.pocet();
-    while (l <= u) {
-        const int32_t m = std::max((l + u) / 2, 1);
-        const uint16_t k = b.Klic(m);
-        if (a < k) {
-            u = m - 1;
-        } else if (a > k) {
-            l = m + 1;
-        } else {
-            pos = m;
-            return true;
-        }
-    }
-    pos = l;
-    return false;
+    return HledejKlic(b.pocet(), a, [&b](int32_t i) { return b.Klic(i); }, pos);
 }
 
 bool TGsez::HledejTku(uint16_t ku, int32_t& pos) const {
-    int32_t l = 1, u = pocku();
-    while (l <= u) {
-        const int32_t m = std::max((l + u) / 2, 1);
-        const uint16_t k = TkuKu(m);
-        if (ku < k) {
-            u = m - 1;
-        } else if (ku > k) {
-            l = m + 1;
-        } else {
-            pos = m;
-            return true;
-        }
-    }
-    pos = l;
-    return false;
+    return HledejKlic(pocku(), ku, [this](int32_t i) { return TkuKu(i); }, pos);
 }
 
 void TGsez::HledejRetez(TSeznamRec& slot, uint16_t a, uint8_t typ, int32_t& pos, bool& nasel) {
