@@ -123,6 +123,18 @@ bool IsDigitsStr(std::string_view s, bool allowSign) {
     return true;
 }
 
+bool ParseUnsigned(std::string_view s, int32_t& v) {
+    if (s.empty() || s.size() > 9)
+        return false;
+    v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    return true;
+}
+
 bool IsPositiveIntStr(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ')

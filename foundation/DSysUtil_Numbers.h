@@ -24,6 +24,8 @@ std::string FloatToStrNZ(int32_t n, bool emptyZero, double x);
 std::string IntToStrNZ(int32_t i, bool emptyZero);
 bool IsDigitsStr(std::string_view s, bool allowSign);
 bool IsPositiveIntStr(std::string_view s);
+// One to nine digits and nothing else; v is their value.
+bool ParseUnsigned(std::string_view s, int32_t& v);
 // Degrees, minutes and seconds; n digits of the second's fraction.
 std::string DegToDmsStr(int32_t n, double x);
 double RoundSize002(double x);

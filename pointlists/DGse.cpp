@@ -4,6 +4,7 @@
 
 #include "foundation/DStream.h"
 #include "foundation/DSysUtil_Errors.h"
+#include "foundation/DSysUtil_Numbers.h"
 #include "foundation/DSysUtil_Text.h" // TrimA
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -40,18 +41,6 @@ int32_t Porovnej(uint16_t ku1, uint16_t na1, uint16_t ku2, uint16_t na2) {
 int32_t NaCele(double v) {
     const double r = std::round(v * 1000.0);
     return std::isfinite(r) && r > -2147483647.0 && r <= 2147483647.0 ? int32_t(r) : NullZ;
-}
-
-bool JeCislo(const std::string& s, int32_t& v) {
-    if (s.empty() || s.size() > 9)
-        return false;
-    v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-    }
-    return true;
 }
 
 // Binary search over the sorted keys 1..n: the position of a, or where it would go.
@@ -1103,7 +1092,7 @@ bool TGsez::CtiSe3(const std::string& name, std::vector<std::pair<uint16_t, uint
         int32_t stary = 0, novy = 0;
         std::string prava = TrimA(line.substr(eq + 1));
         prava = prava.substr(0, prava.find_first_of(" \t"));
-        if (!JeCislo(TrimA(line.substr(0, eq)), stary) || !JeCislo(prava, novy))
+        if (!ParseUnsigned(TrimA(line.substr(0, eq)), stary) || !ParseUnsigned(prava, novy))
             continue;
         if (novy != 9 && (novy % 10 != 0 || novy == 0 || novy > 9990))
             continue;

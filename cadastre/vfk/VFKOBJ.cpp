@@ -1,6 +1,7 @@
 #include "cadastre/vfk/VFKOBJ.h"
 
 #include "foundation/DStream_TxFile.h"
+#include "foundation/DSysUtil_Numbers.h"
 #include "foundation/DSysUtil_Text.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Format.h"
@@ -102,19 +103,6 @@ int32_t ValDouble(std::string_view s, double& v) {
         return static_cast<int32_t>(i + 1);
     }
     return r.ptr == e ? 0 : static_cast<int32_t>(r.ptr - s.data() + 1);
-}
-
-// Digits only, at least one.
-bool ParseUnsigned(std::string_view s, int32_t& v) {
-    if (s.empty() || s.size() > 9)
-        return false;
-    v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-    }
-    return true;
 }
 
 // Splits at ';' (no quote handling: header values and definitions carry none inside).
