@@ -64,15 +64,6 @@ TXmlNode Najit(TXmlNode parent, std::string_view name, std::string_view ns, bool
     return nsFirst ? (byNs ? byNs : byName) : (byName ? byName : byNs);
 }
 
-std::vector<TXmlNode> DetiPodleJmena(TXmlNode parent, std::string_view local) {
-    std::vector<TXmlNode> v;
-    if (parent)
-        for (TXmlNode c : parent.ChildNodes())
-            if (c.IsElement() && c.LocalName() == local)
-                v.push_back(c);
-    return v;
-}
-
 TFieldValue Cele(const std::string& text) {
     const std::string t = TrimA(text);
     int32_t v = 0;
@@ -154,10 +145,10 @@ void TJvfImport::CistReport(const std::string& report) {
     Report = true;
     platform::TXmlDocument doc;
     doc.LoadFromFile(report);
-    for (TXmlNode k : DetiPodleJmena(Najit(doc.DocumentElement(), "Kontroly", {}), "Kontrola")) {
+    for (TXmlNode k : Najit(doc.DocumentElement(), "Kontroly", {}).ChildElements("Kontrola")) {
         const TXmlNode kod = Najit(k, "KodKontroly", {});
         const std::string code = kod ? kod.Text() : std::string("bez kódu");
-        for (TXmlNode ch : DetiPodleJmena(Najit(k, "SeznamChyb", {}), "Chyba")) {
+        for (TXmlNode ch : Najit(k, "SeznamChyb", {}).ChildElements("Chyba")) {
             const TXmlNode id = Najit(ch, "GmlID", {});
             if (!id)
                 continue;
@@ -366,13 +357,13 @@ void TJvfImport::Objekt(TXmlNode el, int32_t pruchod, bool bodovy) {
             return;
     }
     Krok = "3";
-    for (TXmlNode zaznamy : DetiPodleJmena(el, "ZaznamyObjektu"))
-        for (TXmlNode z : DetiPodleJmena(zaznamy, "ZaznamObjektu")) {
+    for (TXmlNode zaznamy : el.ChildElements("ZaznamyObjektu"))
+        for (TXmlNode z : zaznamy.ChildElements("ZaznamObjektu")) {
             const TXmlNode zapisNode = Najit(z, "ZapisObjektu", "cmn", true);
             const std::string zapis = zapisNode ? Mala(TrimA(zapisNode.Text())) : std::string("r");
             TJvfHodnoty h;
             Krok = "4";
-            for (TXmlNode a : DetiPodleJmena(z, "AtributyObjektu"))
+            for (TXmlNode a : z.ChildElements("AtributyObjektu"))
                 for (TXmlNode c : a.ChildNodes()) {
                     if (!c.IsElement())
                         continue;

@@ -54,16 +54,7 @@ std::map<std::string, int32_t> Poradi(const std::string& file) {
     return m;
 }
 
-// The child elements of a local name; the first of them.
-std::vector<TXmlNode> Deti(TXmlNode n, std::string_view local) {
-    std::vector<TXmlNode> v;
-    if (n)
-        for (TXmlNode c : n.ChildNodes())
-            if (c.IsElement() && c.LocalName() == local)
-                v.push_back(c);
-    return v;
-}
-
+// The first child element of a local name.
 TXmlNode Dite(TXmlNode n, std::string_view local) {
     if (n)
         for (TXmlNode c : n.ChildNodes())
@@ -247,7 +238,7 @@ private:
                                       "VALUES (:Id, :Atr, :Hodnota, :Popis, NULL, NULL, NULL, :Hi)");
         int64_t idAtr = 0, idCis = 0;
         platform::TDbTransaction t(Db);
-        for (TXmlNode e : Deti(doc.DocumentElement(), "element")) {
+        for (TXmlNode e : doc.DocumentElement().ChildElements("element")) {
             const std::string name = e.Attribute("name");
             if (name.empty() || std::find(std::begin(Vynechane), std::end(Vynechane), name) != std::end(Vynechane))
                 continue;
@@ -264,7 +255,7 @@ private:
             atr.Step();
             if (druh != 2)
                 continue;
-            for (TXmlNode v : Deti(Cesta(e, {"simpleType", "restriction"}), "enumeration")) {
+            for (TXmlNode v : Cesta(e, {"simpleType", "restriction"}).ChildElements("enumeration")) {
                 int64_t hodnota = 0;
                 if (!CeleCislo(v.Attribute("value"), hodnota))
                     continue;
@@ -294,7 +285,8 @@ private:
         if (!prvni || prvni.Attribute("name") != "ObjektovyTypNazev" || !prvni.HasAttribute("fixed"))
             return;
         std::string code, geom, kateg, skupina, obsCast;
-        for (TXmlNode a : Deti(Cesta(prvni, {"complexType", "simpleContent", "extension"}), "attribute")) {
+        const TXmlNode ext = Cesta(prvni, {"complexType", "simpleContent", "extension"});
+        for (TXmlNode a : ext.ChildElements("attribute")) {
             if (a.Attribute("name") == "code_base")
                 code = a.Attribute("fixed");
             else if (a.Attribute("name") == "code_suffix")
@@ -302,7 +294,7 @@ private:
         }
         const std::string popis = prvni.Attribute("fixed");
         std::vector<int64_t> seznamy[5];
-        for (TXmlNode e : Deti(Dite(seq, "sequence"), "element")) {
+        for (TXmlNode e : Dite(seq, "sequence").ChildElements("element")) {
             const std::string name = e.Attribute("name");
             if (name == "KategorieObjektu")
                 kateg = e.Attribute("fixed");
@@ -341,11 +333,11 @@ private:
         if (!zaznam || zaznam.Attribute("name") != "ZaznamObjektu")
             return;
         TXmlNode all;
-        for (TXmlNode e : Deti(Cesta(zaznam, {"complexType", "sequence"}), "element"))
+        for (TXmlNode e : Cesta(zaznam, {"complexType", "sequence"}).ChildElements("element"))
             if (!all && e.Attribute("name") == "AtributyObjektu")
                 all = Cesta(e, {"complexType", "all"});
         TDbStatement q = Db.Prepare("SELECT Id, Typ FROM [atr] WHERE Objekt=:Objekt");
-        for (TXmlNode e : Deti(all, "element")) {
+        for (TXmlNode e : all.ChildElements("element")) {
             if (!e.HasAttribute("ref"))
                 continue;
             const std::string ref = e.Attribute("ref");

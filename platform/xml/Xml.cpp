@@ -157,6 +157,14 @@ TXmlNodeList TXmlNode::ChildNodes() const {
     return TXmlNodeList(FNode && FNode->type == XML_ELEMENT_NODE ? FNode->children : nullptr);
 }
 
+std::vector<TXmlNode> TXmlNode::ChildElements(std::string_view localName) const {
+    std::vector<TXmlNode> v;
+    for (TXmlNode c : ChildNodes())
+        if (c.IsElement() && c.LocalName() == localName)
+            v.push_back(c);
+    return v;
+}
+
 TXmlNode TXmlNode::FindNode(std::string_view nodeName) const {
     for (TXmlNode c : ChildNodes())
         if (c.IsElement() && QNameIs(c.FNode->ns, c.FNode->name, nodeName))

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -82,6 +83,8 @@ public:
     bool HasAttribute(std::string_view name) const;
     std::string Attribute(std::string_view name) const;
     TXmlNodeList ChildNodes() const;
+    // The child elements of that local name, in document order; none for a null node.
+    std::vector<TXmlNode> ChildElements(std::string_view localName) const;
     // The first child element of that name as written.
     TXmlNode FindNode(std::string_view nodeName) const;
 

@@ -135,6 +135,11 @@ TEST(Xml, DocumentHoldsTheTreeAndRefusesTheSame) {
     d.LoadFromMemory(Doc);
     ASSERT_EQ(d.DocumentElement().NodeName(), "f:root");
     EXPECT_EQ(d.DocumentElement().FindNode("plain").Text(), "tex<tin");
+    const auto members = d.DocumentElement().ChildElements("member"); // by the local name
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0].NodeName(), "f:member");
+    EXPECT_TRUE(d.DocumentElement().ChildElements("Point").empty()); // children only
+    EXPECT_TRUE(TXmlNode().ChildElements("member").empty());
     for (const auto& c : FaultyDocuments(secret)) {
         try {
             d.LoadFromMemory(c.doc);
