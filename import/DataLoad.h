@@ -316,6 +316,9 @@ private:
     bool FJeShpSpi = false;
 };
 
+// The element a reader has waiting in the store's buffer, when one waits, stored with its limits.
+void AddOpenElement(TAbstractRepos& r, bool& open);
+
 // The parcel number of a centroid text: "123/4" and "123.004" are 123.004, a first part that is no number
 // 99990.
 double CentroidNumberOfText(std::string_view text);

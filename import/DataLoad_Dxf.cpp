@@ -63,6 +63,14 @@ bool DecimalNumber(std::string_view s, double& value) {
 
 } // namespace
 
+void AddOpenElement(TAbstractRepos& r, bool& open) {
+    if (!open)
+        return;
+    open = false;
+    r.St.ActObj->ComputeLimits();
+    r.AddObj(*r.St.ActObj);
+}
+
 double CentroidNumberOfText(std::string_view text) {
     const size_t slash = text.find('/');
     const std::string_view first = Trimmed(text.substr(0, slash));
@@ -98,7 +106,7 @@ private:
     TDPoint World(const TDPRec3D& p) const { return W().ElToWorld(p.XY()); }
     TDPoint World(const TDPRec2D& p) const { return W().ElToWorld(p.XY()); }
 
-    void AddOpen();
+    void AddOpen() { AddOpenElement(R, Open); }
     void AddVertex(bool first, const TDPoint& p, double extra);
     void Line(const TDPRec3D& a, const TDPRec3D& b);
     void Closed(std::initializer_list<TDPRec3D> corners);
@@ -134,14 +142,6 @@ private:
     std::string LastLayer;
     int32_t LastLayerIndex = -1;
 };
-
-void TDxfWalk::AddOpen() {
-    if (!Open)
-        return;
-    Open = false;
-    El().ComputeLimits();
-    R.AddObj(El());
-}
 
 void TDxfWalk::AddVertex(bool first, const TDPoint& p, double extra) {
     TLyxVert_2& v = L.V;

@@ -94,7 +94,7 @@ private:
         L.FeaM->SetIDF(idf);
         return L.FeaM->aFeat();
     }
-    void AddOpen();
+    void AddOpen() { AddOpenElement(R, Open); }
     void CultureSymbol(const TObjHead& o);
     void ParcelNumber(const TObjHead& o);
     void VertexSymbol(const std::string& name);
@@ -136,14 +136,6 @@ const TFytFeatureRec* TObjImport::Row(uint8_t kind, int32_t value, std::string_v
         last = {key, L.FeaK->FindFeat(key, index), true};
     }
     return last.Row;
-}
-
-void TObjImport::AddOpen() {
-    if (!Open)
-        return;
-    Open = false;
-    El().ComputeLimits();
-    R.AddObj(El());
 }
 
 void TObjImport::Objekt(const TObjHead& o) {
