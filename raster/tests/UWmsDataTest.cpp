@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 #include "transform/EtrfKro.h"
 
+#include "LinearEtrfKro.h"
 #include "RasterTestDir.h"
 #include "WmsHarness.h"
 
@@ -172,15 +173,7 @@ TEST_F(UWmsData, TheSJtskSystemAndBoxesFromTheGeographicBox) {
     EXPECT_EQ(xname, "EPSG:2065");
     EXPECT_EQ(old->GetLayer(1)->FBoundings.Count(), 0);
 
-    // A converter that gives X = 1000 latitude, Y = 1000 longitude.
-    struct TLinear : TEtrfKro2000 {
-        void ETRF_Krov(double b, double l, double, double& y, double& x, double& z, bool) override {
-            y = l * 1000, x = b * 1000, z = 0;
-        }
-        void ETRF_Krov05(double, double, double, double&, double&, double&, bool) override {}
-        void Krov_ETRF(double&, double&, double&, double, double, double, bool) override {}
-    };
-    SetEtrfKroFactory([](uint32_t) { return std::make_unique<TLinear>(); });
+    test::UseLinearEtrfKro(); // X = 1000 latitude, Y = 1000 longitude
     const std::string geo = "<EX_GeographicBoundingBox><westBoundLongitude>12</westBoundLongitude>"
                             "<eastBoundLongitude>18</eastBoundLongitude><southBoundLatitude>48</southBoundLatitude>"
                             "<northBoundLatitude>51</northBoundLatitude></EX_GeographicBoundingBox>";

@@ -6,6 +6,7 @@
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "raster/UWmsPom.h"
+#include "raster/tests/LinearEtrfKro.h"
 #include "raster/tests/RasterTestDir.h"
 #include "raster/tests/WmsHarness.h"
 #include "transform/EtrfKro.h"
@@ -100,14 +101,7 @@ protected:
     void SetUp() override {
         test::TRasterDirTest::SetUp();
         FilesCtx().TempDir = dir + "/";
-        struct TLinear : TEtrfKro2000 {
-            void ETRF_Krov(double b, double l, double, double& y, double& x, double& z, bool) override {
-                y = l * 1000, x = b * 1000, z = 0;
-            }
-            void ETRF_Krov05(double, double, double, double&, double&, double&, bool) override {}
-            void Krov_ETRF(double&, double&, double&, double, double, double, bool) override {}
-        };
-        SetEtrfKroFactory([](uint32_t) { return std::make_unique<TLinear>(); });
+        test::UseLinearEtrfKro();
         server.SetAnswer("/jtsk", {200, Capabilities("EPSG:5514", "<MaxWidth>2048</MaxWidth><MaxHeight>1024</MaxHeight>")});
         server.SetAnswer("/bez", {200, Capabilities("EPSG:5514", "")});
         server.SetAnswer("/wgs", {200, Capabilities("EPSG:4326", "<MaxWidth>2048</MaxWidth>")});
