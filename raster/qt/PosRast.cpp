@@ -212,8 +212,6 @@ void TFPosRast::showEvent(QShowEvent* Event) {
     FShown = true;
     if (RasWinHost().DisabledAllFn)
         RasWinHost().DisabledAllFn();
-    Klic0 = ras->OrigTR();
-    Dst0 = ras->DscTr();
     FKl0 = ras->PosRot();
     FKlP0 = ras->PosRotDef();
     Caption();

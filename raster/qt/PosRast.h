@@ -53,10 +53,6 @@ public:
     QPushButton* BtnZrus = nullptr;
     QPushButton* BitBtn1 = nullptr;
 
-    T2DTransf Klic0;
-    TDscTransf2D Dst0;
-    std::string jmkl, Pozn;
-
 protected:
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
