@@ -72,6 +72,28 @@ protected:
         Dialogs.OpenNames = {Dxf, Fed};
         CmdLst().StartFn(CmdNo(TCmd::fnImportDxf));
     }
+    // Elements of the open drawing by feature 1 to 3.
+    static std::map<uint16_t, int32_t> CountsOf(const std::string& qyd) {
+        std::map<uint16_t, int32_t> counts;
+        if (auto* poly = dynamic_cast<TGdsPoly*>(Layer(qyd)); poly && poly->Repos()) {
+            TAbstractRepos& r = *poly->Repos();
+            r.StartObjekty(NoLimits(), true, r.wSt);
+            while (r.NextObjektRO(r.wSt))
+                if (const uint16_t idf = r.wSt.ActObj->IdfEl(); idf >= 1 && idf <= 3)
+                    ++counts[idf];
+        }
+        return counts;
+    }
+    // Answers the new-drawing dialog with a locality whenever it shows, while the timer runs.
+    static void AnswerNewDrawing(QTimer& answer) {
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto* d = dynamic_cast<TFNovyQyd*>(QApplication::activeModalWidget())) {
+                d->meLokalita->setText("TEST");
+                d->BtnOK->click();
+            }
+        });
+        answer.start(10);
+    }
     std::string Dxf, Fed;
 };
 
@@ -83,13 +105,7 @@ TEST_F(StartupImportTest, TheCommandImportsADxfDrawingIntoANewDrawingShownInTheM
     const int rc = Run([&](TMainForm& main) {
         built = main.Actions().Fn(TCmd::fnImportDxf)->isEnabled();
         Import(main);
-        if (auto* poly = dynamic_cast<TGdsPoly*>(Layer(qyd)); poly && poly->Repos()) {
-            TAbstractRepos& r = *poly->Repos();
-            r.StartObjekty(NoLimits(), true, r.wSt);
-            while (r.NextObjektRO(r.wSt))
-                if (const uint16_t idf = r.wSt.ActObj->IdfEl(); idf >= 1 && idf <= 3)
-                    ++counts[idf];
-        }
+        counts = CountsOf(qyd);
         drawn = ShownMapWindow(main, image) != nullptr;
         // Again: the drawing is open, so it is left as it is.
         Import(main);
@@ -121,23 +137,10 @@ TEST_F(StartupImportTest, OpeningAGmlFileImportsItIntoANewDrawing) {
     const int rc = Run([&](TMainForm& main) {
         FilesCtx().DefaultInstallDirs = Home.Path + "/inst";
         QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            if (auto* d = dynamic_cast<TFNovyQyd*>(QApplication::activeModalWidget())) {
-                answer.stop();
-                d->meLokalita->setText("TEST");
-                d->BtnOK->click();
-            }
-        });
-        answer.start(10);
+        AnswerNewDrawing(answer);
         opened = main.Open().OpenFileMru(gml, false);
         main.Open().ShowOpenedData();
-        if (auto* poly = dynamic_cast<TGdsPoly*>(Layer(qyd)); poly && poly->Repos()) {
-            TAbstractRepos& r = *poly->Repos();
-            r.StartObjekty(NoLimits(), true, r.wSt);
-            while (r.NextObjektRO(r.wSt))
-                if (const uint16_t idf = r.wSt.ActObj->IdfEl(); idf >= 1 && idf <= 3)
-                    ++counts[idf];
-        }
+        counts = CountsOf(qyd);
         drawn = ShownMapWindow(main, image) != nullptr;
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
@@ -191,13 +194,7 @@ TEST_F(StartupImportTest, TheCommandImportsADgnDrawingByItsTable) {
         FilesCtx().DefaultInstallDirs = Home.Path + "/inst";
         Dialogs.OpenNames = {dgn, fed};
         CmdLst().StartFn(CmdNo(TCmd::fnImportDgnSp));
-        if (auto* poly = dynamic_cast<TGdsPoly*>(Layer(qyd)); poly && poly->Repos()) {
-            TAbstractRepos& r = *poly->Repos();
-            r.StartObjekty(NoLimits(), true, r.wSt);
-            while (r.NextObjektRO(r.wSt))
-                if (const uint16_t idf = r.wSt.ActObj->IdfEl(); idf >= 1 && idf <= 3)
-                    ++counts[idf];
-        }
+        counts = CountsOf(qyd);
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
@@ -256,13 +253,7 @@ TEST_F(StartupImportTest, TheCommandsImportObrAndFytDrawingsByTheirTables) {
     const int rc = Run([&](TMainForm& main) {
         FilesCtx().DefaultInstallDirs = Home.Path + "/inst";
         QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            if (auto* d = dynamic_cast<TFNovyQyd*>(QApplication::activeModalWidget())) {
-                d->meLokalita->setText("TEST");
-                d->BtnOK->click();
-            }
-        });
-        answer.start(10);
+        AnswerNewDrawing(answer);
         for (Case& c : cases) {
             c.Enabled = main.Actions().Fn(c.Cmd)->isEnabled();
             TFeatureFyt table;
@@ -275,13 +266,7 @@ TEST_F(StartupImportTest, TheCommandsImportObrAndFytDrawingsByTheirTables) {
             table.SaveToFeaTxt(fed);
             Dialogs.OpenNames = {c.File, fed};
             CmdLst().StartFn(CmdNo(c.Cmd));
-            if (auto* poly = dynamic_cast<TGdsPoly*>(Layer(platform::SideFileName(c.File, ".QYD")));
-                poly && poly->Repos()) {
-                TAbstractRepos& r = *poly->Repos();
-                r.StartObjekty(NoLimits(), true, r.wSt);
-                while (r.NextObjektRO(r.wSt))
-                    c.Lines += r.wSt.ActObj->IdfEl() == 1;
-            }
+            c.Lines = CountsOf(platform::SideFileName(c.File, ".QYD"))[1];
         }
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
