@@ -18,6 +18,14 @@ namespace tarvo {
 class TGdsPoly;
 struct TEventRec;
 
+// The entries of the parcel-number combo of an area: text and item index, the one selected, and whether
+// the combo drops its list down (more than one entry).
+struct TComboAreaPC {
+    std::vector<std::pair<std::string, int32_t>> Items;
+    int32_t ItemIndex = -1;
+    bool DropDownList = false;
+};
+
 class TPomPloska : public TAreaFinder {
 public:
     explicit TPomPloska(TGdsPoly& drawing);
@@ -28,10 +36,15 @@ public:
     bool SetTypPloch() override;
     void StartPlosky();
     void StopPlosky() override;
-    // The area around P made the element under edit; false when none. Cisl: 1 the parcel numbers inside.
+    // The area around P made the element under edit; false when none. Cisl: 1 the parcel numbers inside,
+    // 2 the soil-valuation codes, 3 the centroid associated with the area.
     bool GetPloska(TDPoint P, bool vnitr, int32_t cisl, bool& jePol, double& plochaPol, double& plocha);
     // The mouse front end: 1 an area was found, -1 cancelled, 0 otherwise.
     int32_t BodPlosky(const TEventRec& e, bool vnitr, bool& jePol, double& plochaPol, double& plocha, int32_t cisl);
+
+    // The parcel numbers of the last area, each once, with the database area where the drawing's search
+    // window knows one; nothing when asked to stay empty or while stopped.
+    TComboAreaPC SetComboAreaPC(bool prazdne) const;
 
     bool PloskyInit() const { return FPloskyInit; }
     double Plocha() const { return FPlocha; }
@@ -49,6 +62,8 @@ public:
 
 private:
     void Cisla();
+    void KodyBpej();
+    void AsocCentr();
 
     TGdsPoly& FGDS;
     TDefTopoRec WTopo;

@@ -8,9 +8,11 @@
 #pragma once
 
 #include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
+#include "foundation/DSysUtil_Select.h"  // TObjSelect
 #include "foundation/DSysUtil_Types.h"   // TSezTyp
 #include "platform/DbQuery.h"
 #include "platform/Utf8.h"
+#include "store/DWorkObj_Cisla.h" // TElVfkIdent, TMdbParcRec
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +32,13 @@ struct TVfkSezRecN;
 // Messages of the module to the main window.
 constexpr uint32_t GDM_SHOWPLACE = 1346; // the current parcel changed (both parameters 0)
 constexpr uint32_t GDM_NEWDBLINK = 1362; // a database was activated: wParam 1, lParam the link (TGdsDbLink*)
+
+// A place to show, the lParam of GDM_SHOWPLACE from the windows: wParam 0 centres the record's first
+// point, 2 fits the view around it with the radius.
+struct TShowPlace {
+    TObjSelect Osel;
+    double Radius = 0;
+};
 
 // Flags of a parcel identifier set or tested by the module.
 constexpr int32_t pfBuiltLandSeries = 0x1000; // ordinary land-series parcel of land kind 13
@@ -137,21 +146,6 @@ struct TMOpSubRec {
     TMOpSubRec1 O_2;
 };
 
-// The exchange-file identity of a drawing element. Kinds e.kind: 4101 boundary line, 4102 building
-// image, 4103 other map element, 4104 parcel label, 4105 and 4106 soil-quality lines, 4107 easement,
-// 4108 POM.
-struct TElVfkIdent {
-    TVfkIdRec e;
-    int64_t OP_ID = 0;
-    int64_t RIZENI_ID_VZNIKU = 0; // the proceeding the element came into being in
-    int64_t RIZENI_ID_VZNIKU2 = 0;
-    uint8_t etyp = 0;
-    uint8_t VykN = 0;
-    uint16_t IDF = 0; // feature code
-    uint16_t Stat = 0;
-    int32_t ElInd = 0;
-};
-
 #pragma pack(push, 1)
 // A parcel of the comparison of a drawing with the cadastre.
 struct TMemSrovSestRec {
@@ -172,17 +166,6 @@ struct TMParcRec {
     TShortText<31> DruPozTX;
     int16_t DruPozKod = 0, NemVyuz = 0, NemOchr = 0, TPR_KOD = 0;
     int32_t Vymera = 0; // square metres
-};
-
-// A parcel by identifier.
-struct TMdbParcRec {
-    int64_t ID = 0;
-    TParCisVFKA ciV{};
-    int32_t DRUPOZ = 0;
-    int32_t ZPVYPA = 0;
-    int32_t ZPURVY = 0;
-    int32_t VYMERA = 0;
-    int64_t TEL_ID = 0;
 };
 
 // The numbering statistics of the parcels (PAR) of a work database: one entry per group of territory,

@@ -11,7 +11,9 @@
 #include "workdrawing/DWorkGds_GpPorts.h" // TXlsFiller
 #include "shell/MpMain_Settings.h" // UcetNeuveden, HesloNeuvedeno
 
+#include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/DmKnA.h"
+#include "cadastre/parcel/qt/FPrehledLV.h"
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/vfk/VfkPorts.h"
 #include "cadastre/vfk/qt/VFKValidation.h" // OdpseudonymizujVFK
@@ -585,6 +587,12 @@ void TProgramBindings::Bind() {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     };
     ShellWindows().Register(TWinClass::TFKn, [] { return std::make_unique<TFKnImport>(); });
+    // A drawing's link to a VFK work database; the other link families are not in the program.
+    WorkGdsPorts().NewDbLink = [](TGdsPoly& g, const TDbLinkSettings& s) {
+        return s.Kind == 2 ? NewAdoEnLink(&g, s) : std::shared_ptr<TGdsDbLink>();
+    };
+    AdoEnLinkWindows().NewKnWindow = NewLinkKnWindow;
+    ShellWindows().Register(TWinClass::TFPrehledLV, [] { return std::make_unique<TFPrehledLV>(); });
 
     // Rasters: the georeferencing and local-shift windows on the command table and the helper.
     TRasWinHost& ras = RasWinHost();

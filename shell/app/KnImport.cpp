@@ -1,7 +1,9 @@
 #include "shell/app/KnImport.h"
 
+#include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/window/qt/FEnHledAdo.h"
 #include "foundation/qt/QtForms.h"
+#include "display/DGData_S.h"
 #include "display/DgElem.h"
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
@@ -51,6 +53,13 @@ TKnWindowHost ShellHost() {
 }
 
 } // namespace
+
+TKnSearchWindow* NewLinkKnWindow(TAdoEnLink& link) {
+    auto* w = new TFEnHledAdo(ShellHost(), TQtPlacementTarget::MainForm());
+    w->SetOwn(dynamic_cast<TGDSourceS*>(link.GDS()));
+    w->SetDm1(link.DM1.get());
+    return w;
+}
 
 void TFKnImport::Show() {
     Run(true, {});

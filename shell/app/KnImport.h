@@ -8,7 +8,13 @@
 
 namespace tarvo {
 
+class TAdoEnLink;
 class TFEnHledAdo;
+class TKnSearchWindow;
+
+// The cadastral window of a drawing's cadastral database link: owned by the application, bound to the
+// link's source and data module, shown when the user asks for the link's search window.
+TKnSearchWindow* NewLinkKnWindow(TAdoEnLink& link);
 
 class TFKnImport : public TShellWindow {
 public:

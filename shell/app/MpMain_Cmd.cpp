@@ -339,6 +339,11 @@ void TMainForm::BindOwnCommands() {
     own(TCmd::fnDbFind1, [&table] {
         TCmdAction* a = table.Fn(TCmd::fnDbFind1);
         a->SetChecked(!a->Checked());
+        // Every source shows or hides the search window of its database link; showing one may pump.
+        TGDBroker* gdb = MainPom().GDB.get();
+        for (size_t i = 0; gdb && i < gdb->GDS_L.size(); ++i)
+            if (TGDSource* g = gdb->GDS_L[i])
+                a->Checked() ? g->ShowSearchDbf() : g->HideSearchDbf();
     });
     own(TCmd::fnWindowTileV, [this] { FMdi->tileSubWindows(); });
     own(TCmd::fnLupa1, [&table] {

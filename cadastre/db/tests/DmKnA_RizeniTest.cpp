@@ -36,7 +36,8 @@ TEST(DmKnAProceedings, ProceedingOfAnElement) {
     };
     for (const TCase& c : cases) {
         TElVfkIdent rr;
-        rr.e = {c.kind, c.id};
+        rr.e.kind = c.kind;
+        rr.e.value = c.id;
         rr.IDF = c.idf;
         rr.RIZENI_ID_VZNIKU = -5;
         dm.GetRIZENI_ID_VZNIKU(rr);

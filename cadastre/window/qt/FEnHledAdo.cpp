@@ -9,6 +9,8 @@
 #include "foundation/qt/QtForms.h"
 #include "platform/IniFile.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
@@ -201,6 +203,7 @@ void TFEnHledAdo::BuildMenu() {
     fnPrehleLV->setObjectName("fnPrehleLV");
     fnPrehleLV->setEnabled(false);
     fnPrehleLV->setVisible(false);
+    connect(fnPrehleLV, &QAction::triggered, this, [this] { PrehledLV(); });
 }
 
 QWidget* TFEnHledAdo::BuildVfkPage() {
@@ -401,6 +404,24 @@ void TFEnHledAdo::SetOwn(TGDSourceS* own) {
     FOwn = own;
     FNeniQYD = dynamic_cast<TGdsPoly*>(own) == nullptr;
     JeRO = own && own->Gds_RO();
+    fnPrehleLV->setEnabled(!FNeniQYD);
+}
+
+void TFEnHledAdo::PrehledLV() {
+    auto* drawing = dynamic_cast<TGdsPoly*>(FOwn);
+    TAppWindows* windows = WorkGdsPorts().Windows;
+    if (drawing && !drawing->FPrehledLV && windows) {
+        drawing->FPrehledLV = windows->NewWindow(TWinClass::TFPrehledLV);
+        if (auto* bound = dynamic_cast<TGdsBoundWindow*>(drawing->FPrehledLV.get()))
+            bound->SetGDS(drawing);
+    }
+    if (!drawing || !drawing->FPrehledLV) {
+        if (FHost.Beep)
+            FHost.Beep();
+        return;
+    }
+    drawing->FPrehledLV->Show();
+    close();
 }
 
 int32_t TFEnHledAdo::GetDbArea(const TCentrIndex2* pc) {
@@ -666,6 +687,28 @@ void TFEnHledAdo::SetKU_KOD(int32_t kod) {
         LbxKuKod->setCurrentIndex(LbxKuKod->findData(kod));
     }
     AreaChange();
+}
+
+bool TFEnHledAdo::KuListEmpty() const {
+    return LbxKU->count() == 0;
+}
+
+bool TFEnHledAdo::SelectKuKod(int32_t kod) {
+    const int i = LbxKuKod->findData(kod);
+    if (i >= 0) {
+        const QSignalBlocker quiet(LbxKuKod);
+        LbxKuKod->setCurrentIndex(i);
+    }
+    return i >= 0;
+}
+
+void TFEnHledAdo::DropDm1() {
+    ParModel->SetDataSet(nullptr);
+    if (FDm1) {
+        FDm1->FDsKUChange = nullptr;
+        FDm1->FDsPARData1 = nullptr;
+    }
+    FDm1 = nullptr;
 }
 
 void TFEnHledAdo::LbxKUClick() {

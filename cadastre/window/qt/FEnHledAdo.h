@@ -5,7 +5,7 @@
 #pragma once
 
 #include "cadastre/window/EnHledAdo.h"
-#include "display/DgData_DbList.h" // TGdsDbForm
+#include "cadastre/db/AdoEnLnk.h" // TKnSearchWindow
 #include "platform/Messages.h"
 
 #include <QDialog>
@@ -36,7 +36,7 @@ class TDataSetModel;
 class TDmKnAdo;
 class TGDSourceS;
 
-class TFEnHledAdo : public QDialog, public TGdsDbForm {
+class TFEnHledAdo : public QDialog, public TKnSearchWindow {
 public:
     explicit TFEnHledAdo(TKnWindowHost host, QWidget* parent = nullptr);
     ~TFEnHledAdo() override;
@@ -70,13 +70,19 @@ public:
     std::string StartParam;
 
     // Fills the area lists, chooses the area shown first and enters the parcel tab.
-    void DoOpen();
+    void DoOpen() override;
     // Opens the work database and shows its work page.
     void OpenDatabase(const std::string& file);
     // Selects the area in both lists and runs the area change.
-    void SetKU_KOD(int32_t kod);
+    void SetKU_KOD(int32_t kod) override;
+    bool KuListEmpty() const override;
+    bool SelectKuKod(int32_t kod) override;
+    void DropDm1() override;
     // The import of the menu's block commands and of the window's start file.
     bool ImportVfk(const std::string& vfkFile, int32_t blocks, int32_t mode, const std::string& target = {});
+    // "Přehled LV": the drawing's ownership-sheet overview, made and bound when it has none, shown; the
+    // window closes. A beep when there is none to be had.
+    void PrehledLV();
     // The import of the start file, as showing the window runs it.
     void ImportStartParam();
     // The import mode and block selection of the last import.

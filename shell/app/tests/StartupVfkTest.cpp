@@ -1,5 +1,8 @@
 // The VFK library in the running program: its ports bound to the program's settings and dialogs, and a
 // VFK file named on the command line imported into a work database beside it.
+#include "cadastre/db/AdoEnLnk.h"
+#include "cadastre/db/DmKnA.h"
+#include "cadastre/db/tests/KnTestDb.h"
 #include "cadastre/vfk/VfkPorts.h"
 #include "cadastre/vfk/tests/VfkTestData.h"
 #include "foundation/qt/ChoiFrmJx.h"
@@ -11,6 +14,8 @@
 #include "cadastre/window/qt/FEnHledAdo.h"
 #include "foundation/qt/DataSetModel.h"
 #include "shell/app/tests/StartupFixture.h"
+#include "store/tests/QydBuilder.h"
+#include "workdrawing/DWorkGds.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
 
@@ -233,6 +238,46 @@ TEST_F(StartupVfkTest, TheDrawingOfTheAreaReachesTheMainWindow) {
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(closed);
     EXPECT_EQ(work, 600001) << "the area reached the main window's handler";
+}
+
+// A work drawing given a work database links it through the cadastral database link, whose search
+// window is the cadastral window showing that database for the drawing.
+TEST_F(StartupVfkTest, AWorkDrawingGivenAWorkDatabaseLinksIt) {
+    const std::string db = ExportVseDb();
+    if (db.empty())
+        GTEST_SKIP() << "no outside test data";
+    const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string qyd = Home.Write("data/kn.QYD2", std::string(b.begin(), b.end()));
+    bool linked = false, sameModule = false, sameDrawing = false;
+    int32_t territory = 0;
+    std::string file, shown;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            WaitFor([&] { return Layer(qyd) != nullptr; });
+            if (auto* poly = dynamic_cast<TGdsPoly*>(Layer(qyd))) {
+                poly->SetVfkMdb(db, 693936);
+                if (auto* link = dynamic_cast<TAdoEnLink*>(poly->DbLink())) {
+                    linked = true;
+                    territory = link->PorCis();
+                    file = link->GetDbPath();
+                    if (auto* kn = dynamic_cast<TFEnHledAdo*>(link->DbSearch())) {
+                        sameModule = kn->Dm1() == link->DM1.get();
+                        sameDrawing = kn->Own() == poly;
+                        shown = kn->LbxKuKod->currentText().toStdString();
+                    }
+                }
+            }
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {qyd});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(linked);
+    EXPECT_EQ(territory, 693936);
+    EXPECT_EQ(file, db);
+    EXPECT_TRUE(sameModule);
+    EXPECT_TRUE(sameDrawing);
+    EXPECT_EQ(shown, "693936");
 }
 
 } // namespace
