@@ -5,6 +5,7 @@
 
 #include "foundation/DMath.h"           // MathCtx
 #include "foundation/DMemRec.h"         // TMemRec, MethodComp
+#include "foundation/DStream_TxFile.h"
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -83,12 +84,6 @@ bool Digits(std::string_view s, size_t at, size_t len, uint16_t& value, int32_t&
     }
     value = uint16_t(v);
     return true;
-}
-
-// The kind number that the message of a missing reader names.
-int32_t OpenKindOf(TImportLoader l) {
-    static constexpr int32_t kinds[] = {3, 4, 7, 8, 9, 10, 11, 12, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-    return kinds[size_t(l)];
 }
 
 } // namespace
@@ -574,13 +569,71 @@ void TWorkDataLoad::Load(TImportLoader loader, TAbstractRepos& sender, const std
     case TImportLoader::Fyt3:
         LoadFyt3(sender, jmi, jmo);
         return;
+    case TImportLoader::Lyx:
+        LoadLyx(sender, jmi, jmo);
+        return;
+    case TImportLoader::TopArc:
+        LoadTopArc(sender, jmi, jmo);
+        return;
+    case TImportLoader::Dmt1:
+        LoadDmt1(sender, jmi, jmo);
+        return;
+    case TImportLoader::Dmt2:
+        LoadDmt2(sender, jmi, jmo);
+        return;
+    case TImportLoader::VRS:
+        LoadVRS(sender, jmi, jmo);
+        return;
+    case TImportLoader::JmpXML:
+        LoadJmpXML(sender, jmi, jmo);
+        return;
     case TImportLoader::ArcIShp:
         LoadArcIShp(sender, jmi, jmo);
         return;
-    default:
-        throw platform::Exception(
-            platform::Format("Import způsobem %d není k dispozici", {OpenKindOf(loader)}));
     }
+}
+
+std::string ParcelLabelText(std::string_view text, bool& bracketed) {
+    text = text.substr(0, text.find('_'));
+    bracketed = text.starts_with('(');
+    if (bracketed)
+        text.remove_prefix(1);
+    if (text.ends_with(')'))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+bool NextTextLine(TxFile& f, std::string& line) {
+    if (f.eof())
+        return false;
+    line = f.ReadlnA();
+    return !f.eof() || !line.empty();
+}
+
+std::vector<std::string> SplitBlanks(std::string_view line, size_t maxTokens) {
+    std::vector<std::string> t;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    for (size_t i = 0; i < line.size() && t.size() < maxTokens;) {
+        while (i < line.size() && blank(line[i]))
+            ++i;
+        const size_t from = i;
+        while (i < line.size() && !blank(line[i]))
+            ++i;
+        if (i > from)
+            t.emplace_back(line.substr(from, i - from));
+    }
+    return t;
+}
+
+bool ReadNumber(std::string_view s, double& value) {
+    if (s.starts_with('+'))
+        s.remove_prefix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
 }
 
 std::unique_ptr<TWorkDataLoadPort> NewWorkDataLoad(const TDataLoadPar& dlp) {

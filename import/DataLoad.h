@@ -40,6 +40,7 @@ class TFeatureQYD;
 class IShapeLayer;
 struct TArcSelTxt;
 class TMemRec;
+class TxFile;
 struct TDgnArcR;
 struct TDgnFeatureRec;
 struct TFeatureRec;
@@ -124,7 +125,7 @@ public:
     // The foreign table aFeaD is a TFeatureDxf for Typ -2, a TFeatureFyt for -1, else a TFeatureDgn or
     // none; the translation table is built from aFeaM.
     void InitFeat(TFeatureQYD* aFeaM, TFeatureObj0* aFeaD, int32_t Typ);
-    // The reader of the loader kind; a kind without one raises "Import způsobem %d není k dispozici".
+    // The reader of the loader kind.
     void Load(TImportLoader loader, TAbstractRepos& sender, const std::string& jmi,
               const std::string& jmo) override;
     std::vector<std::string> PrnList() const override { return FPrnList; }
@@ -200,6 +201,11 @@ public:
     // The dialog's choice; a parcel table always takes parcel labels, confirmed or not.
     bool ShowArcSelTxt(IShapeLayer& layer, TArcSelTxt& choice);
 
+    // Parcel labels merged with their description texts of the same text: the parts sorted by text, role
+    // and element, in runs of equal text (at most 1024 at once). firstTwo: only the first two parts of a
+    // run decide (text drawings); else every description takes its nearest label (DGN drawings).
+    void JoinParcelLabels(std::vector<TPartElemRec>& parts, bool firstTwo);
+
     // The feature of that name in the target catalogue, 0 when it has none.
     uint16_t IdfByName(std::string_view name);
 
@@ -213,6 +219,23 @@ public:
     // lists (DataLoad_Obr.cpp).
     void LoadObr(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
     void LoadFyt3(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+
+    // The text and line files of the own product line: Lyx text drawings (DataLoad_Lyx.cpp), VRS contours
+    // and DMT point files (DataLoad_Dmt.cpp), TopArc line files (DataLoad_TopArc.cpp) and JMP XML parcel
+    // boundaries and labels (DataLoad_Jmp.cpp).
+    void LoadLyx(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+    void LoadVRS(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+    void LoadDmt1(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+    void LoadDmt2(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+    void LoadTopArc(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+    void LoadJmpXML(TAbstractRepos& Sender, const std::string& jmi, const std::string& jmo);
+    // The store's buffer made a new line element of the catalogue feature idf, at level lvl (-1: the
+    // feature's own level); marks takes sketch-only and without-numbers from the feature. A feature the
+    // catalogue lacks gives feature 0 with defdh (level 100 for -1), marked without numbers. The result
+    // is the feature's pen width for the vertices, 0 without one.
+    uint8_t NewFeatureLine(uint16_t idf, int32_t lvl, bool marks);
+    // The current vertex V added to the buffer's line: segment kind 0 first, 1 after; style 1.
+    void AddLineVertex(bool first, uint8_t width);
 
     // Any GML file: points, curves and surfaces of three fixed features, coloured by the groups of the
     // document's structure (DataLoad_Gml.cpp).
@@ -296,9 +319,8 @@ private:
     void StartDgnImport(TAbstractRepos& Sender);
     void StartObjImport(TAbstractRepos& Sender);
     const TDgnFeatureRec* MapDgnFeature(const TDgnFeatureRec& f);
-    void JoinParcelLabels(std::vector<TPartElemRec>& parts);
-    void JoinParcelGroup(TPartElemRec* g, size_t n);
-    void JoinLabel(int32_t parcel, int32_t label);
+    void JoinParcelGroup(TPartElemRec* g, size_t n, bool firstTwo);
+    void JoinLabel(int32_t parcel, int32_t label, bool textDrawing);
     int32_t FindSezBodIn(const TLPoint& p, const int32_t* z);
     // The feature made current for a builder; a feature the catalogue lacks reads as the null feature.
     const TFeatureRec& gmlFeature(uint16_t geomIDF);
@@ -322,6 +344,17 @@ void AddOpenElement(TAbstractRepos& r, bool& open);
 // The parcel number of a centroid text: "123/4" and "123.004" are 123.004, a first part that is no number
 // 99990.
 double CentroidNumberOfText(std::string_view text);
+
+// A centroid's label text cut at its first "_", without one leading "(" (which marks the number as
+// bracketed) and one trailing ")".
+std::string ParcelLabelText(std::string_view text, bool& bracketed);
+
+// The text readers' pieces: the next line of an 8-bit text (a last line without its end included),
+// false at the end; the tokens of a line between blanks and tabs (at most maxTokens, the rest dropped);
+// a whole token as a number with a decimal point, whatever the locale.
+bool NextTextLine(TxFile& f, std::string& line);
+std::vector<std::string> SplitBlanks(std::string_view line, size_t maxTokens = SIZE_MAX);
+bool ReadNumber(std::string_view s, double& value);
 
 // The program's loader (the work drawing's TWorkImportPorts::NewLoader).
 std::unique_ptr<TWorkDataLoadPort> NewWorkDataLoad(const TDataLoadPar& dlp);

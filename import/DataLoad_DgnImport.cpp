@@ -258,7 +258,7 @@ void TWorkDataLoad::LoadDgn(TAbstractRepos& Sender, const std::string& jmi, cons
         c.DikZrus = cancelled;
         c.Convert();
     });
-    JoinParcelLabels(c.PaEl);
+    JoinParcelLabels(c.PaEl, false);
 }
 
 std::vector<TDgnArcR> TWorkDataLoad::CirclePass(TDgnObj& d) {
@@ -306,7 +306,7 @@ std::vector<TDgnArcR> TWorkDataLoad::CirclePass(TDgnObj& d) {
     return arcs;
 }
 
-void TWorkDataLoad::JoinParcelLabels(std::vector<TPartElemRec>& parts) {
+void TWorkDataLoad::JoinParcelLabels(std::vector<TPartElemRec>& parts, bool firstTwo) {
     if (parts.size() < 2)
         return;
     std::sort(parts.begin(), parts.end(), [](const TPartElemRec& a, const TPartElemRec& b) {
@@ -323,20 +323,20 @@ void TWorkDataLoad::JoinParcelLabels(std::vector<TPartElemRec>& parts) {
             ++n;
         // A larger group is joined in runs of the group buffer's size.
         for (size_t k = 0; k < n; k += LabelGroupMax)
-            JoinParcelGroup(parts.data() + i + k, std::min(LabelGroupMax, n - k));
+            JoinParcelGroup(parts.data() + i + k, std::min(LabelGroupMax, n - k), firstTwo);
         i += n;
     }
 }
 
-void TWorkDataLoad::JoinParcelGroup(TPartElemRec* g, size_t n) {
+void TWorkDataLoad::JoinParcelGroup(TPartElemRec* g, size_t n, bool firstTwo) {
     auto parcel = [](const TPartElemRec& p) { return (p.ParcElem & (1 | 4)) != 0; };
     if (n < 2)
         return;
-    if (n == 2) {
+    if (n == 2 || firstTwo) {
         if (parcel(g[0]) && !parcel(g[1]))
-            JoinLabel(g[0].ElInd, g[1].ElInd);
+            JoinLabel(g[0].ElInd, g[1].ElInd, firstTwo);
         else if (!parcel(g[0]) && (g[0].ParcElem & 2) && (g[1].ParcElem & 4))
-            JoinLabel(g[1].ElInd, g[0].ElInd);
+            JoinLabel(g[1].ElInd, g[0].ElInd, firstTwo);
         return;
     }
     TAbstractRepos& r = *XOwn;
@@ -362,16 +362,17 @@ void TWorkDataLoad::JoinParcelGroup(TPartElemRec* g, size_t n) {
         }
         if (chosen < n) {
             used[chosen] = true;
-            JoinLabel(g[chosen].ElInd, g[i].ElInd);
+            JoinLabel(g[chosen].ElInd, g[i].ElInd, false);
         }
     }
 }
 
-void TWorkDataLoad::JoinLabel(int32_t parcel, int32_t label) {
+void TWorkDataLoad::JoinLabel(int32_t parcel, int32_t label, bool textDrawing) {
     TAbstractRepos& r = *XOwn;
-    if (!r.GotoObj_(r.sSt, parcel) || !r.GotoObj_(r.dSt, label))
+    // The parcel through the store's own cursor, whose element Post writes back.
+    if (!r.GotoObj_(r.St, parcel) || !r.GotoObj_(r.dSt, label))
         return;
-    TElemObj& a = *r.sSt.ActObj;
+    TElemObj& a = *r.St.ActObj;
     TElemObj& b = *r.dSt.ActObj;
     if (a.Height() >= 1.0)
         return;
@@ -381,6 +382,8 @@ void TWorkDataLoad::JoinLabel(int32_t parcel, int32_t label) {
     Txx.fc = b.ElTxCentr();
     Txx.my = b.Height();
     Txx.mx = b.Width();
+    if (textDrawing)
+        a.SetXYCTxD(b.XYD()); // where the frame cannot be measured
     TRectRam ram;
     if (TGdsResFont* lib = GdsFontLib(); lib && lib->TextRamMP(Txx, b.XYD(), b.ElTxt(), b.Rotat(), ram))
         a.SetXYCTxD({(ram[0].X + ram[2].X) / 2, (ram[0].Y + ram[2].Y) / 2});
@@ -388,7 +391,8 @@ void TWorkDataLoad::JoinLabel(int32_t parcel, int32_t label) {
     a.SetWidth(b.Width());
     a.SetPC_CFlag(0x20);
     a.CentrKsipka(TxMerKoef);
-    a.eh().EFlag &= uint16_t(~4);
+    if (!textDrawing)
+        a.eh().EFlag &= uint16_t(~4);
     a.Post();
     r.DeleteElement(r.dSt);
 }

@@ -260,21 +260,10 @@ TEST_F(DataLoadTest, VertexQualityCodeByTheStoreForm) {
     EXPECT_EQ(+Ld->V.StatV, 7) << "the older form keeps one code";
 }
 
-TEST_F(DataLoadTest, KindsWithoutAReaderRefuse) {
+TEST_F(DataLoadTest, AnInputThatCannotBeOpenedEndsTheImport) {
     OpenDrawing({Feat(1, Fea_Line, "Hranice")});
-    struct Case {
-        TImportLoader loader;
-        const char* text;
-    };
-    for (const Case c : {Case{TImportLoader::Lyx, "Import způsobem 3 není k dispozici"},
-                         Case{TImportLoader::Dmt1, "Import způsobem 9 není k dispozici"}}) {
-        try {
-            Ld->Load(c.loader, R(), Path("x"), Path("y"));
-            ADD_FAILURE() << c.text;
-        } catch (const platform::Exception& e) {
-            EXPECT_STREQ(e.what(), c.text);
-        }
-    }
+    for (const TImportLoader loader : {TImportLoader::Lyx, TImportLoader::Dmt1, TImportLoader::VRS})
+        EXPECT_THROW(Ld->Load(loader, R(), Path("missing"), Path("y")), platform::Exception);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ struct TImportCommand {
     const char* Title;
     const char* Ext;
     const char* Filter;
-    const char* TableTitle;
+    const char* TableTitle; // none: the import takes no feature table
 };
 constexpr TImportCommand DxfCommand{14, "Import kresby DXF", "DXF", "Kresba DXF (*.dxf *.DXF)",
                                     "Převodní tabulka objektů DXF"};
@@ -36,6 +36,14 @@ constexpr TImportCommand ObrCommand{12, "Import kresby OBR", "OBR", "Kresba OBR 
                                     "Převodní tabulka objektů OBR"};
 constexpr TImportCommand FytCommand{12, "Import kresby Fyt", "GMP", "Kresba Fyt (*.gmp *.GMP)",
                                     "Převodní tabulka objektů Fyt"};
+
+// The text and line files of the own product line, which need no feature table.
+constexpr TImportCommand LyxCommand{3, "Import z LYX", "LYX", "Výměnný formát LYX (*.lyx *.LYX)", nullptr};
+constexpr TImportCommand TopArcCommand{7, "Import z Topol->ArcInfo", "TXT", "Linie Topol ArcInfo (*.*)", nullptr};
+constexpr TImportCommand Dmt1Command{9, "Import spojnic DMT", "DMT", "Spojnice DMT (*.dmt *.DMT)", nullptr};
+constexpr TImportCommand Dmt2Command{10, "Import DMT ATLAS", "DMT", "DMT ATLAS (*.dmt *.DMT)", nullptr};
+constexpr TImportCommand VrsCommand{15, "Import vrstevnic DMT Atlas", "VRS", "Vrstevnice DMT Atlas (*.vrs *.VRS)",
+                                    nullptr};
 
 TFileDialogSpec Dialog(const char* title, const char* ext, const char* filter, const std::string& dir) {
     TFileDialogSpec spec;
@@ -80,8 +88,10 @@ bool ImportDrawing(const TImportCommand& c) {
     const std::optional<std::string> file = ShellDialogs().OpenFileName(Dialog(c.Title, c.Ext, c.Filter, pom.DataPath));
     if (!file)
         return false;
-    const std::optional<std::string> table = ShellDialogs().OpenFileName(
-        Dialog(c.TableTitle, "FED", "Převodní tabulka (*.fed *.FED)", platform::ExtractFilePath(*file)));
+    std::optional<std::string> table = std::string();
+    if (c.TableTitle)
+        table = ShellDialogs().OpenFileName(
+            Dialog(c.TableTitle, "FED", "Převodní tabulka (*.fed *.FED)", platform::ExtractFilePath(*file)));
     if (!table)
         return false;
     try {
@@ -112,6 +122,26 @@ bool ImportObrDrawing() {
 
 bool ImportFytDrawing() {
     return ImportDrawing(FytCommand);
+}
+
+bool ImportLyxDrawing() {
+    return ImportDrawing(LyxCommand);
+}
+
+bool ImportTopArcLines() {
+    return ImportDrawing(TopArcCommand);
+}
+
+bool ImportDmt1Lines() {
+    return ImportDrawing(Dmt1Command);
+}
+
+bool ImportDmt2Lines() {
+    return ImportDrawing(Dmt2Command);
+}
+
+bool ImportVrsContours() {
+    return ImportDrawing(VrsCommand);
 }
 
 } // namespace tarvo

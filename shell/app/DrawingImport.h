@@ -1,5 +1,6 @@
 // The main window's imports of foreign files into new work drawings beside them, with the program's
-// feature catalogue: a DXF, DGN, OBR or Fyt drawing with its table of features chosen in dialogs, and
+// feature catalogue: a DXF, DGN, OBR or Fyt drawing with its table of features chosen in dialogs, the
+// text and line files of the own product line, and
 // the XML exchange files (GML, VFZE) opened by their extension.
 #pragma once
 
@@ -17,6 +18,13 @@ bool ImportDxfDrawing();
 bool ImportDgnDrawing();
 bool ImportObrDrawing();
 bool ImportFytDrawing();
+// The text and line files of the own product line, without a feature table: a Lyx text drawing, TopArc
+// lines, DMT lines of points or of point numbers, VRS contours.
+bool ImportLyxDrawing();
+bool ImportTopArcLines();
+bool ImportDmt1Lines();
+bool ImportDmt2Lines();
+bool ImportVrsContours();
 
 // The file imported by the work drawing's open kind into a new drawing named like it (".QYD"), with the
 // feature table given (none: no table). A drawing of that name that is open stays as it is and one on

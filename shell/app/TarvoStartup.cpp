@@ -1,6 +1,7 @@
 #include "shell/app/TarvoStartup.h"
 
 #include "display/DGBroker.h" // DGBrokerStartup
+#include "import/NetWorkDirs.h"
 #include "foundation/DSysUtil_Startup.h"
 #include "foundation/qt/QtFolders.h"
 #include "foundation/qt/QtLocale.h"
@@ -62,6 +63,7 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
     {
         TProgramBindings bindings;
         bindings.Bind();
+        PrepareNetworkDirs();
         std::unique_ptr<TMainForm> main;
         try {
             main = std::make_unique<TMainForm>(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));

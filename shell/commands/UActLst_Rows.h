@@ -285,7 +285,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(78, fnDgnHledTxt, DgnDavka, Main, NoWin, NoStart, NoEnd) \
     X(79, fnUserFind, Soubory, Main, Planned(TFUserFind), NoStart, NoEnd) \
     X(80, fnExportLyx, LyxDavka, Main, NoWin, NoStart, NoEnd) \
-    X(81, fnImportLyx, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(81, fnImportLyx, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(82, fnLyxPack, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(83, fnLyxDeleteAll, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(84, fnLyxSezTest1, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
@@ -330,7 +330,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(113, fnLyxLimRecalc, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(114, fnLyxEdLine, LyxEdit, Drawing, Planned(TFEditLine), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
-    X(115, fnImportTopArc, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(115, fnImportTopArc, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(116, fnLyxTestLine, LyxDavka, Main, Planned(TFTestSpR_Tr), NoStart, NoEnd) \
     X(117, fnLyxVybObj, LyxEdit, Drawing, Planned(TFUserSel), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindExtGds, Forward), E(0, Hide)) \
@@ -353,7 +353,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(FlagsL, 2, Kr, 2, NoIdent, NoFilter, wSnapFirst | wFeaLine | wEditForm, Forward), \
       E(eCancelPicked, Hide)) \
     X(132, fnRasSetAct, Soubory, Main, NoWin, NoStart, NoEnd) \
-    X(133, fnImportDmt1, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(133, fnImportDmt1, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(134, fnExpAtlasDMT, LyxDavka, Main, Planned(TFQydAtlDMT), NoStart, NoEnd) \
     X(135, fnLyxElMove, LyxEdit, Drawing, Win(TFMovEl1), \
       S(NoFlags, 5, NoKr, 4, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
@@ -363,7 +363,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(50, 2, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(138, fnTempTransf, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(139, fnLyxUzlyGP, LyxDavka, Main, Planned(TFLyxUzly), NoStart, NoEnd) \
-    X(140, fnImportDMT2, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(140, fnImportDMT2, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(141, fnLyxShape, LyxEdit, Drawing, Win(TFVlozShape), \
       S(18, 2, NoKr, 0, NoIdent, NoFilter, wSnapFirst | wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(142, fnQydInQyd, LyxDavka, Main, NoWin, NoStart, NoEnd) \
@@ -435,7 +435,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(193, fnAscToWSez, NoHandler, Nobody, NoWin, NoStart, NoEnd) \
     X(194, fnSelFastFn, LyxDavka, Main, Planned(TFSelFastFn), NoStart, NoEnd) \
-    X(195, fnImportAtlasVrs, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(195, fnImportAtlasVrs, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(196, fnSezMistopis, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(197, fnBodyNaKruznici, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(198, fnLyxTestDelek, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \

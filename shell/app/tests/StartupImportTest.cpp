@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -280,6 +281,65 @@ TEST_F(StartupImportTest, TheCommandsImportObrAndFytDrawingsByTheirTables) {
     EXPECT_THAT(Dialogs.Shown,
                 ::testing::IsSupersetOf({"Import kresby OBR", "Převodní tabulka objektů OBR",
                                          "Import kresby Fyt", "Převodní tabulka objektů Fyt"}));
+}
+
+// The text and line files of the own product line: each command asks only for its file and imports it
+// into a new drawing by the catalogue, after the new-drawing dialog.
+TEST_F(StartupImportTest, TheCommandsImportTextAndLineFilesWithoutATable) {
+    TFeatureRec hranice = Usable(1, Fea_Line, "Hranice");
+    hranice.LyxFea = 219;
+    hranice.Lvl = 1;
+    const TBuf cat =
+        CatalogueBodyOf({hranice, Usable(2, Fea_Line, "Vn"), Usable(3, Fea_Line, "vrstevnice 5m")});
+    Home.Write("inst/LyxFeat.bin", std::string(cat.begin(), cat.end()));
+    std::string vrs;
+    for (const char cmd : {'W', 'M', 'B'}) {
+        std::string r(17, '\0');
+        r[0] = cmd;
+        const double v[2] = {cmd == 'W' ? 250.0 : 1000.0, cmd == 'B' ? 1010.0 : 1000.0};
+        std::memcpy(&r[1], v, sizeof v);
+        vrs += r;
+    }
+    struct Case {
+        TCmd Cmd;
+        std::string File;
+        uint16_t Idf;
+        int32_t Lines = 0;
+        bool Enabled = false;
+    };
+    std::vector<Case> cases = {
+        {TCmd::fnImportLyx, Home.Write("kresby/k.lyx", "&U 1\n&L L 0 0\nL 10 10\n&K\n&L L 5 5\nL 6 6\n&K\n"), 1},
+        {TCmd::fnImportTopArc, Home.Write("kresby/t.txt", "h a b\n1 2\n3 4\nend\n"), 1},
+        {TCmd::fnImportDmt1, Home.Write("kresby/d.dmt", "1 1 2 3 1 0000010001\n2 1 3 3 0 0000010002\n"), 2},
+        {TCmd::fnImportAtlasVrs, Home.Write("kresby/v.vrs", vrs), 3},
+        {TCmd::fnImportDMT2, Home.Write("kresby/d2.dmt", ".L\n1\n"), 0},
+    };
+    const int rc = Run([&](TMainForm& main) {
+        FilesCtx().DefaultInstallDirs = Home.Path + "/inst";
+        QTimer answer;
+        AnswerNewDrawing(answer);
+        for (Case& c : cases) {
+            c.Enabled = main.Actions().Fn(c.Cmd)->isEnabled();
+            Dialogs.OpenNames = {c.File};
+            CmdLst().StartFn(CmdNo(c.Cmd));
+            const std::map<uint16_t, int32_t> counts = CountsOf(platform::SideFileName(c.File, ".QYD"));
+            c.Lines = c.Idf == 0 ? 0 : counts.count(c.Idf) ? counts.at(c.Idf) : 0;
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        EXPECT_TRUE(c.Enabled) << "the command is there to press";
+        EXPECT_TRUE(platform::FileExists(platform::SideFileName(c.File, ".QYD")));
+    }
+    EXPECT_EQ(cases[0].Lines, 2);
+    EXPECT_EQ(cases[1].Lines, 1);
+    EXPECT_EQ(cases[2].Lines, 1);
+    EXPECT_EQ(cases[3].Lines, 1);
+    EXPECT_THAT(Dialogs.Shown, ::testing::IsSupersetOf({"Import z LYX", "Import z Topol->ArcInfo", "Import spojnic DMT",
+                                                         "Import DMT ATLAS", "Import vrstevnic DMT Atlas"}));
 }
 
 } // namespace
