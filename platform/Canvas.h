@@ -159,6 +159,11 @@ public:
                          ptrdiff_t MaskLine) = 0;
     // Source's pixels except those of the transparent colour.
     virtual void DrawTransparent(int32_t X, int32_t Y, const TBitmap& Source, TColor Transparent) = 0;
+    // The 24-bit rows over the canvas at one opacity (0 leaves the canvas, 255 copies): each colour
+    // component becomes (source × Alpha + canvas × (255 − Alpha)) / 255, rounded.
+    virtual void AlphaBlendBgr(int32_t X, int32_t Y, const TBgrRows& Source, uint8_t Alpha) = 0;
+    // The 24-bit rows copied except their pixels of the transparent colour.
+    virtual void TransparentBgr(int32_t X, int32_t Y, const TBgrRows& Source, TColor Transparent) = 0;
     // UTF-8 text at (X, Y) by TextAlign, in TextColor, on BkColor when BkMode is OPAQUE. False when
     // no font can be made (no windowing system).
     virtual bool TextOut(int32_t X, int32_t Y, std::string_view Text) = 0;

@@ -428,12 +428,20 @@ void TImageCanvas::BitBlt(int32_t X, int32_t Y, int32_t W, int32_t H, const TBit
 }
 
 
-void TImageCanvas::BitBltBgr(int32_t X, int32_t Y, const TBgrRows& Source, TCopyMode Rop) {
+namespace {
+
+// The part of the area drawn on that rows placed at (X, Y) cover; empty without rows.
+TRect BgrTarget(const TRect& Area, int32_t X, int32_t Y, const TBgrRows& Source) {
     if (!Source.Top || Source.Width <= 0 || Source.Height <= 0)
-        return;
-    const TRect r = Intersect(
-        DrawArea(), {X, Y, static_cast<int32_t>(std::min<int64_t>(int64_t(X) + Source.Width, INT32_MAX)),
-                     static_cast<int32_t>(std::min<int64_t>(int64_t(Y) + Source.Height, INT32_MAX))});
+        return {};
+    return Intersect(Area, {X, Y, static_cast<int32_t>(std::min<int64_t>(int64_t(X) + Source.Width, INT32_MAX)),
+                            static_cast<int32_t>(std::min<int64_t>(int64_t(Y) + Source.Height, INT32_MAX))});
+}
+
+} // namespace
+
+void TImageCanvas::BitBltBgr(int32_t X, int32_t Y, const TBgrRows& Source, TCopyMode Rop) {
+    const TRect r = BgrTarget(DrawArea(), X, Y, Source);
     if (IsEmpty(r))
         return;
     auto row = Rop == SRCPAINT ? CombineRow<SRCPAINT>
@@ -445,12 +453,8 @@ void TImageCanvas::BitBltBgr(int32_t X, int32_t Y, const TBgrRows& Source, TCopy
 }
 
 void TImageCanvas::MaskBlt(int32_t X, int32_t Y, const TBgrRows& Source, const uint8_t* Mask, ptrdiff_t MaskLine) {
-    if (!Source.Top || !Mask)
-        return;
-    const TRect r = Intersect(
-        DrawArea(), {X, Y, static_cast<int32_t>(std::min<int64_t>(int64_t(X) + Source.Width, INT32_MAX)),
-                     static_cast<int32_t>(std::min<int64_t>(int64_t(Y) + Source.Height, INT32_MAX))});
-    if (IsEmpty(r))
+    const TRect r = BgrTarget(DrawArea(), X, Y, Source);
+    if (!Mask || IsEmpty(r))
         return;
     const int32_t c0 = r.Left - X, c1 = r.Right - X; // the columns of the source copied
     for (int32_t y = r.Top; y < r.Bottom; ++y) {
@@ -473,6 +477,37 @@ void TImageCanvas::MaskBlt(int32_t X, int32_t Y, const TBgrRows& Source, const u
             }
         for (int32_t c = std::max(8 * b1, 8 * b0); c < c1; ++c)
             one(c);
+    }
+}
+
+void TImageCanvas::AlphaBlendBgr(int32_t X, int32_t Y, const TBgrRows& Source, uint8_t Alpha) {
+    const TRect r = BgrTarget(DrawArea(), X, Y, Source);
+    if (IsEmpty(r))
+        return;
+    const uint32_t a = Alpha, b = 255 - a;
+    // x / 255 rounded, for x up to 255 × 255: (x + 128 + (x + 128) / 256) / 256.
+    const auto mix = [a, b](uint32_t s, uint32_t d) {
+        const uint32_t x = s * a + d * b + 128;
+        return (x + (x >> 8)) >> 8;
+    };
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+        const uint8_t* s = Source.Top + (y - Y) * Source.Line + 3 * ptrdiff_t(r.Left - X);
+        QRgb* d = PixelAt(FImage, r.Left, y);
+        for (int32_t x = 0; x < r.Width(); ++x, s += 3)
+            d[x] = Opaque | mix(s[0], d[x] & 0xFF) | mix(s[1], d[x] >> 8 & 0xFF) << 8 |
+                   mix(s[2], d[x] >> 16 & 0xFF) << 16;
+    }
+}
+
+void TImageCanvas::TransparentBgr(int32_t X, int32_t Y, const TBgrRows& Source, TColor Transparent) {
+    const TRect r = BgrTarget(DrawArea(), X, Y, Source);
+    const QRgb key = ToRgb(Transparent);
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+        const uint8_t* s = Source.Top + (y - Y) * Source.Line + 3 * ptrdiff_t(r.Left - X);
+        QRgb* d = PixelAt(FImage, r.Left, y);
+        for (int32_t x = 0; x < r.Width(); ++x, s += 3)
+            if (const QRgb c = Bgr(s); c != key)
+                d[x] = Opaque | c;
     }
 }
 

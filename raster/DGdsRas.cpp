@@ -193,13 +193,15 @@ void TGdsRast::CopyToView(TGDView& V, bool Black, bool First) {
     if (FCBmp.Width <= 0 || FCBmp.Height <= 0)
         return;
     const platform::TCopyMode rop = First ? platform::SRCCOPY : Black ? platform::SRCPAINT : platform::SRCAND;
-    platform::TCanvas* target = V.WCan;
-    if (V.CTRIsPrinter) {
-        platform::TBitmap* prn = PrnRasterBitmap();
-        target = prn ? &prn->Canvas() : nullptr;
-    }
-    if (target)
+    if (platform::TCanvas* target = TargetCanvas(V))
         target->BitBltBgr(clip.Left, clip.Top, FCBmp.Rows(), rop);
+}
+
+platform::TCanvas* TGdsRast::TargetCanvas(TGDView& V) {
+    if (!V.CTRIsPrinter)
+        return V.WCan;
+    platform::TBitmap* prn = PrnRasterBitmap();
+    return prn ? &prn->Canvas() : nullptr;
 }
 
 namespace {

@@ -111,6 +111,8 @@ protected:
     // first raster of a redraw over a background that AND (white) or OR (black) leaves as it is: its
     // bitmap is copied where it covers the clip rectangle, which is not cleared first.
     void CopyToView(TGDView& V, bool Black, bool First);
+    // The view's canvas, or the printer raster bitmap's when the view prints; none without either.
+    static platform::TCanvas* TargetCanvas(TGDView& V);
 
     std::unique_ptr<TBaseBitmap> FRas;
     int32_t FPixBytes = 0;

@@ -5,6 +5,7 @@
 #include "platform/Path.h"
 #include "raster/RastrObjA_Base.h"
 #include "raster/UWmTsFile.h"
+#include "raster/UWmsPom.h"
 
 namespace tarvo {
 
@@ -13,29 +14,28 @@ TZalozDir& ZalozDirHook() {
     return hook;
 }
 
-TGdsRasWmTs::TGdsRasWmTs(const std::string& Url, const std::string& Layer, std::string& Dir,
-                         const std::function<void()>& SaveDir)
-    : TGdsRast("Bitmap WmTs"), FWmts(std::make_unique<TWmTsData>(this, Url)) {
+TGdsRasWmTs::TGdsRasWmTs(TWmTsServerRegRec& Par)
+    : TGdsRast("Bitmap WmTs"), FWmts(std::make_unique<TWmTsData>(this, Par.FURL)) {
     FWmts->Clear();
     std::string capa, err;
     if (FWmts->WFile->XHTTP().WmTsCapabilities(capa, err) != 200)
-        throw platform::Exception(Url + "\r" + err);
+        throw platform::Exception(Par.FURL + "\r" + err);
     FWmts->SetXmlCapabilities(capa);
+    std::string& Dir = Par.FDir;
     if (Dir.empty() || Dir == "<UNDEF>" || !platform::DirectoryExists(Dir)) {
         std::string chosen = Dir == "<UNDEF>" ? std::string() : Dir;
         const TZalozDir ask = ZalozDirHook(); // the dialog runs a loop of its own
-        if (!ask || !ask("Vyberte/Založte adresář pracovních souborů pro " + Layer +
+        if (!ask || !ask("Vyberte/Založte adresář pracovních souborů pro " + Par.FLayer +
                              "\rVelikost cca 2 GB, sdílený přístup pro všechny uživatele",
                          chosen))
-            throw platform::Exception(Layer + " pracovní soubor nezaložen !");
+            throw platform::Exception(Par.FLayer + " pracovní soubor nezaložen !");
         Dir = chosen;
-        if (SaveDir)
-            SaveDir();
+        Par.SaveToIni();
     }
     FWmts->GetJtskCRS(Dir);
     if (!FWmts->Active())
         throw platform::Exception("WMTS nepodporuje SJTSK");
-    SetSourceName(Url);
+    SetSourceName(Par.FURL);
     FLimRas = GetExtents();
     SetDsfNoSnap(true);
 }

@@ -11,6 +11,7 @@
 namespace tarvo {
 
 class TWmTsData;
+class TWmTsServerRegRec;
 
 // The folder dialog of the tile cache: true with the chosen folder in Dir; false when the user cancels.
 // Bound by the dialog's module; unbound, no folder is chosen.
@@ -19,12 +20,11 @@ TZalozDir& ZalozDirHook();
 
 class TGdsRasWmTs : public TGdsRast {
 public:
-    // The layer Layer of the server at Url with its cache in Dir. Without an existing folder the folder
-    // dialog asks for one; the chosen one is stored in Dir and SaveDir is called. Raises and makes no
-    // layer for a server that does not answer ("<address>\r<error>"), a cancelled folder ("<layer>
-    // pracovní soubor nezaložen !") and a server without the S-JTSK set ("WMTS nepodporuje SJTSK").
-    TGdsRasWmTs(const std::string& Url, const std::string& Layer, std::string& Dir,
-                const std::function<void()>& SaveDir);
+    // The server of the record with its tile cache in the record's folder. Without an existing folder the
+    // folder dialog asks for one, which the record then keeps and saves. Raises and makes no layer for a
+    // server that does not answer ("<address>\r<error>"), a cancelled folder ("<layer> pracovní soubor
+    // nezaložen !") and a server without the S-JTSK set ("WMTS nepodporuje SJTSK").
+    explicit TGdsRasWmTs(TWmTsServerRegRec& Par);
     ~TGdsRasWmTs() override;
 
     TWmTsData& Wmts() { return *FWmts; }

@@ -138,6 +138,9 @@ struct TWmsPomPorts {
     std::function<bool()> CuzkConfirmed;     // the connection to the cadastral office is known to be up
     std::function<void()> TestInternetCUZK;  // starts the connection test
     std::function<void()> UncheckKnWMS;      // "ČÚZK mapy WMS" loses its check mark
+    std::function<void()> CheckKnWMS;        // and gets it
+    std::function<bool()> JeQYDMain;         // the program's map is black (the choice without a view)
+    std::function<bool()> WmsInfoMode;       // "WMS feature info" is checked
     // The feature-information window takes an answer of a layer (its bytes, the layer's title).
     std::function<void(std::string answer, const std::string& caption)> AddWmsInfo;
     // A user definition was saved: the map-service dialog, when it exists, lists them again (1411).

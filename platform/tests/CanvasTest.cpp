@@ -396,6 +396,37 @@ TEST(ImageCanvas, TransparentCopiesSkipTheKeyColour) {
     EXPECT_EQ(b.Pixel(3, 1), Red);
 }
 
+TEST(ImageCanvas, RowsBlendAtOneOpacityOrDropTheirKeyColour) {
+    // Three pixels, blue-green-red bytes: black, white, (40, 100, 200) in red, green, blue.
+    const uint8_t rows[] = {0, 0, 0, 255, 255, 255, 200, 100, 40, 0, 0, 0};
+    const TBgrRows src{rows, 12, 3, 1};
+    struct Case {
+        uint8_t Alpha;
+        TColor Want[3]; // over white
+    };
+    for (const Case& k : {Case{128, {MakeColor(127, 127, 127), clWhite, MakeColor(147, 177, 227)}},
+                          Case{255, {clBlack, clWhite, MakeColor(40, 100, 200)}},
+                          Case{0, {clWhite, clWhite, clWhite}}}) {
+        TBitmap b;
+        b.SetSize(5, 2);
+        b.Canvas().AlphaBlendBgr(1, 1, src, k.Alpha);
+        for (int32_t x = 0; x < 3; ++x)
+            EXPECT_EQ(b.Pixel(1 + x, 1), k.Want[x]) << int(k.Alpha) << " " << x;
+        EXPECT_EQ(b.Pixel(0, 1), clWhite);
+        EXPECT_EQ(b.Pixel(1, 0), clWhite);
+    }
+    TBitmap b;
+    b.SetSize(4, 1);
+    b.Canvas().Brush.Color = Red;
+    b.Canvas().FillRect({0, 0, 4, 1});
+    b.Canvas().SetClipRect(TRect{0, 0, 3, 1});
+    b.Canvas().TransparentBgr(0, 0, {rows, 12, 4, 1}, clWhite);
+    EXPECT_EQ(b.Pixel(0, 0), clBlack);
+    EXPECT_EQ(b.Pixel(1, 0), Red) << "the key colour is dropped";
+    EXPECT_EQ(b.Pixel(2, 0), MakeColor(40, 100, 200));
+    EXPECT_EQ(b.Pixel(3, 0), Red) << "outside the clip";
+}
+
 TEST(ImageCanvas, EmptyBitmapsAndBadCountsDrawNothing) {
     TBitmap b;
     const TPoint pts[] = {{0, 0}, {5, 5}};

@@ -77,6 +77,18 @@ void TRecordingCanvas::MaskBlt(int32_t X, int32_t Y, const TBgrRows& Source, con
     c.Rect = {X, Y, X + Source.Width, Y + Source.Height};
 }
 
+void TRecordingCanvas::AlphaBlendBgr(int32_t X, int32_t Y, const TBgrRows& Source, uint8_t Alpha) {
+    TCanvasCall& c = Log(TCanvasOp::BitBlt);
+    c.Rect = {X, Y, X + Source.Width, Y + Source.Height};
+    c.Rop = Alpha;
+}
+
+void TRecordingCanvas::TransparentBgr(int32_t X, int32_t Y, const TBgrRows& Source, TColor Transparent) {
+    TCanvasCall& c = Log(TCanvasOp::DrawTransparent);
+    c.Rect = {X, Y, X + Source.Width, Y + Source.Height};
+    c.Transparent = Transparent;
+}
+
 bool TRecordingCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text) {
     TCanvasCall& c = Log(TCanvasOp::TextOut);
     c.Rect = {X, Y, X, Y};

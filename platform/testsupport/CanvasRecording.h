@@ -54,6 +54,9 @@ public:
     void DrawTransparent(int32_t X, int32_t Y, const TBitmap& Source, TColor Transparent) override;
     void BitBltBgr(int32_t X, int32_t Y, const TBgrRows& Source, TCopyMode Rop) override;
     void MaskBlt(int32_t X, int32_t Y, const TBgrRows& Source, const uint8_t* Mask, ptrdiff_t MaskLine) override;
+    // Logged as BitBlt with the opacity in Rop, and as DrawTransparent.
+    void AlphaBlendBgr(int32_t X, int32_t Y, const TBgrRows& Source, uint8_t Alpha) override;
+    void TransparentBgr(int32_t X, int32_t Y, const TBgrRows& Source, TColor Transparent) override;
     bool TextOut(int32_t X, int32_t Y, std::string_view Text) override;
     // CharWidth per code point by CharHeight.
     TPoint TextExtent(std::string_view Text) override;

@@ -20,8 +20,11 @@
 #include "raster/RasTile_Geo.h"
 #include "raster/DGdsRas_WmTs.h"
 #include "raster/UWmTsFile.h"
+#include "raster/UWmsPom.h"
+#include "platform/IniFile.h"
 #include "raster/tests/FakeRasterOwner.h"
 #include "raster/tests/ImageBuilders.h"
+#include "raster/tests/MapViewFixture.h"
 #include "raster/tests/RasterTestDir.h"
 #include "raster/tests/TbmBuilder.h"
 #include "raster/tests/TiffBuilder.h"
@@ -56,32 +59,8 @@ TColor ColorOf(Rgb c) {
 
 // A 40 x 30 raster of 24 bits whose pixel (column, row from the top) gets Paint's colour. Its key
 // places it on canvas pixels 30..70 across and 10..40 down of the test view.
-class RasterLayerTest : public test::TRasterDirTest {
+class RasterLayerTest : public test::TMapViewTest {
 protected:
-    void SetUp() override {
-        TRasterDirTest::SetUp();
-        platform::MessageBus().Reset();
-        ResetDLibType();
-        DGBrokerStartup();
-        broker = std::make_unique<TGDBroker>();
-        main = std::make_unique<test::TTestMainWindow>(*broker);
-        control = std::make_unique<test::TFakeControl>(true, 200, 100);
-        view = std::make_unique<TGDView>(control.get());
-        broker->AddGDV(view.get());
-        // One metre per pixel: canvas x = 100 - Y, canvas y = 50 + X.
-        view->WorldToCan = {100, 0, -1, 50, 1, 0};
-        view->ComputeReferLimits();
-        platform::MessageBus().processPendingMessages();
-    }
-    void TearDown() override {
-        view.reset();
-        layers.clear();
-        main.reset();
-        broker.reset();
-        ResetProgramState();
-        TRasterDirTest::TearDown();
-    }
-
     std::string MakeTbm(const std::string& name, const std::function<Rgb(int32_t, int32_t)>& Paint,
                         double dx = 0, uint8_t transpMode = 0) {
         test::TTbmLines lines(30, std::vector<uint8_t>(3 * 40));
@@ -137,13 +116,6 @@ protected:
         layers.push_back(CreateDS<TGdsRasX>(broker.get(), true, "", file));
         return static_cast<TGdsRasX&>(*layers.back());
     }
-    TColor At(int32_t x, int32_t y) { return view->CBMP()->Pixel(x, y) & 0xFFFFFF; }
-
-    std::unique_ptr<TGDBroker> broker;
-    std::unique_ptr<test::TTestMainWindow> main;
-    std::unique_ptr<test::TFakeControl> control;
-    std::unique_ptr<TGDView> view;
-    std::vector<std::unique_ptr<TGDSource>> layers;
 };
 
 TEST_F(RasterLayerTest, TiledRasterIsDrawnInPlaceAndTheRestClearedToTheBackground) {
@@ -719,16 +691,32 @@ protected:
         ZalozDirHook() = nullptr;
         RasterLayerTest::TearDown();
     }
+    // The server's record "grid" in the test's WmTs6.def, with the cache folder given and as the layer
+    // left it.
     TGdsRasWmTs& OpenWmts(std::string& folder, const std::string& url,
                           const std::string& caps = test::WmtsCaps()) {
         served = caps;
-        layers.push_back(CreateDS<TGdsRasWmTs>(broker.get(), url, "grid", folder, [this] { ++saved; }));
+        TWmxObjectList servers(Path("WmTs6.def"));
+        TWmTsServerRegRec rec(&servers, 0);
+        rec.FURL = url;
+        rec.FTitle = rec.FLayer = "grid";
+        rec.FDir = folder;
+        try {
+            layers.push_back(CreateDS<TGdsRasWmTs>(broker.get(), rec));
+        } catch (...) {
+            folder = rec.FDir;
+            throw;
+        }
+        folder = rec.FDir;
         return static_cast<TGdsRasWmTs&>(*layers.back());
+    }
+    // The folder the record's file keeps, empty without one.
+    std::string SavedDir() {
+        return platform::TMemIniFile(Path("WmTs6.def")).ReadString("grid", "DataDir", "");
     }
 
     test::TWmsHarness server;
     std::string tile, served;
-    int saved = 0;
 };
 
 TEST_F(WmtsLayerTest, ALayerIsMadeOnlyWithItsServerItsFolderAndTheSJtskSet) {
@@ -749,7 +737,7 @@ TEST_F(WmtsLayerTest, ALayerIsMadeOnlyWithItsServerItsFolderAndTheSJtskSet) {
         return "made";
     };
     EXPECT_EQ(refusal(server.Url() + "/wmts"), "grid pracovní soubor nezaložen !");
-    EXPECT_EQ(saved, 0);
+    EXPECT_FALSE(std::filesystem::exists(Path("WmTs6.def")));
     EXPECT_TRUE(layers.empty());
     // A server that answers 404: its address and the error.
     const std::string none = server.Url() + "/none";
@@ -762,7 +750,7 @@ TEST_F(WmtsLayerTest, ALayerIsMadeOnlyWithItsServerItsFolderAndTheSJtskSet) {
     };
     TGdsRasWmTs& wmts = OpenWmts(folder, server.Url() + "/wmts");
     EXPECT_EQ(folder, dir);
-    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(SavedDir(), dir);
     EXPECT_EQ(wmts.SourceType(), "Bitmap WmTs");
     EXPECT_EQ(wmts.GdsType(), gds_Ras);
     EXPECT_EQ(wmts.SourceName(), server.Url() + "/wmts");
@@ -781,8 +769,9 @@ TEST_F(WmtsLayerTest, ALayerIsMadeOnlyWithItsServerItsFolderAndTheSJtskSet) {
     layers.clear();
     std::filesystem::remove(Path("grid.wmtI"));
     std::filesystem::remove(Path("grid.wmtT"));
+    std::filesystem::remove(Path("WmTs6.def"));
     OpenWmts(folder, server.Url() + "/wmts");
-    EXPECT_EQ(saved, 1);
+    EXPECT_FALSE(std::filesystem::exists(Path("WmTs6.def")));
 }
 
 TEST_F(WmtsLayerTest, TheLevelsTilesAppearInTheViewAtTheMatrixsPlaces) {

@@ -2,6 +2,7 @@
 
 #include "display/DgElem.h"
 #include "foundation/DContexts.h"
+#include "platform/Files.h"
 #include "raster/RasBmpA.h"
 #include "raster/RasHdrA.h"
 #include "raster/RasIRASA.h"

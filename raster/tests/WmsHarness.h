@@ -50,6 +50,11 @@ public:
         std::lock_guard<std::mutex> lock(FLock);
         FCounted[path] = std::move(answer);
     }
+    // A handler for a path that answers by the request's query.
+    void SetQueryAnswer(const std::string& path, std::function<TAnswer(const std::string& query)> answer) {
+        std::lock_guard<std::mutex> lock(FLock);
+        FByQuery[path] = std::move(answer);
+    }
     void SetRewrite(TRewrite rewrite) {
         std::lock_guard<std::mutex> lock(FLock);
         FRewrite = std::move(rewrite);
@@ -61,16 +66,17 @@ public:
     static bool MapCacheInstalled() { return ::access(MapCache, X_OK) == 0; }
 
     // The map "tarvotest" with the raster layer "grid" over Grid (an 8-bit GeoTIFF in EPSG:5514),
-    // offered in EPSG:5514 and EPSG:4326, its files in Dir.
-    void StartMapServer(const std::string& dir, const std::string& grid) {
+    // offered in the systems (EPSG:5514 and EPSG:4326), its files in Dir.
+    void StartMapServer(const std::string& dir, const std::string& grid,
+                        const std::string& systems = "EPSG:5514 EPSG:4326") {
         FConfig = dir + "/mapserver.conf";
         const std::string map = dir + "/tarvotest.map";
         std::ofstream(FConfig) << "CONFIG\n  ENV\n    MS_MAP_PATTERN \"^" << dir << "/\"\n    MS_MAPFILE \"" << map
                                << "\"\n  END\nEND\n";
         std::ofstream(map) << "MAP\n  NAME \"tarvotest\"\n  EXTENT -909000 -1233000 -427000 -929000\n"
                               "  SIZE 482 304\n  PROJECTION \"init=epsg:5514\" END\n  WEB\n    METADATA\n"
-                              "      \"wms_title\" \"tarvotest\"\n      \"wms_srs\" \"EPSG:5514 EPSG:4326\"\n"
-                              "      \"wms_enable_request\" \"*\"\n      \"wms_onlineresource\" \""
+                              "      \"wms_title\" \"tarvotest\"\n      \"wms_srs\" \""
+                           << systems << "\"\n      \"wms_enable_request\" \"*\"\n      \"wms_onlineresource\" \""
                            << Url() << "/wms?\"\n    END\n  END\n  LAYER\n    NAME \"grid\"\n    TYPE RASTER\n"
                            << "    STATUS ON\n    DATA \"" << grid << "\"\n"
                            << "    PROJECTION \"init=epsg:5514\" END\n    METADATA \"wms_title\" \"grid\" END\n"
@@ -107,6 +113,8 @@ private:
             std::lock_guard<std::mutex> lock(FLock);
             if (auto it = FCounted.find(rq.path); it != FCounted.end())
                 answer = it->second(++FCounts[rq.path]);
+            else if (auto q = FByQuery.find(rq.path); q != FByQuery.end())
+                answer = q->second(Query(rq.target));
             else if (auto a = FAnswers.find(rq.path); a != FAnswers.end())
                 answer = a->second;
             else
@@ -193,6 +201,7 @@ private:
     std::map<std::string, TAnswer> FAnswers;
     std::map<std::string, std::function<TAnswer(int)>> FCounted;
     std::map<std::string, int> FCounts;
+    std::map<std::string, std::function<TAnswer(const std::string&)>> FByQuery;
     TRewrite FRewrite;
     std::string FConfig, FCacheConfig;
     TTestWebServer FServer; // last: it serves through the members above

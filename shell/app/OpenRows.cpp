@@ -14,6 +14,7 @@
 #include "platform/Format.h"
 #include "pointlists/DGdsSez1.h"
 #include "raster/DGdsRas.h"
+#include "raster/DGdsRas_Wms.h"
 #include "shell/OpenByExt.h"
 #include "shell/app/DrawingImport.h"
 #include "workdrawing/DWorkGds.h"
@@ -105,6 +106,10 @@ void RegisterOpenRows(TOpenTable& table) {
         table.Register(ext, [](TGDBroker& broker, const std::string& file, bool readOnly) {
             return Adopt(broker, CreateDS<TGdsRasR>(&broker, readOnly, "", file));
         });
+    // A user WMS definition opens its server, or finds the layer already open for it.
+    table.Register(".WMSI", [](TGDBroker& broker, const std::string& file, bool) -> TGDSource* {
+        return OpenWmsiFile(broker, file);
+    });
     for (const char* ext : {".JPG", ".JPEG", ".PNG", ".GIF", ".TIF", ".TIFF", ".CIT", ".BMP"})
         table.Register(ext, [](TGDBroker& broker, const std::string& file, bool readOnly) {
             return Adopt(broker, CreateDS<TGdsRasX>(&broker, readOnly, "", file));

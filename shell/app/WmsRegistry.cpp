@@ -54,6 +54,15 @@ void BindWmsRegistry() {
         if (TFCmdLst* table = CmdLstPtr())
             table->Fn(TCmd::fnKnWMS)->SetChecked(false);
     };
+    wms.Ports.CheckKnWMS = [] {
+        if (TFCmdLst* table = CmdLstPtr())
+            table->Fn(TCmd::fnKnWMS)->SetChecked(true);
+    };
+    wms.Ports.JeQYDMain = [] { return MainPomPtr() && MainPomPtr()->JeQYDMain(); };
+    wms.Ports.WmsInfoMode = [] {
+        const TFCmdLst* table = CmdLstPtr();
+        return table && table->Fn(TCmd::fnWmsInfo)->Checked();
+    };
     wms.Ports.AddWmsInfo = [](std::string answer, const std::string& caption) {
         if (auto* w = ShellWindows().Get<TWmsInfoShellWindow>(TWinClass::TFWmsInfo))
             w->Form().AddInfo(std::move(answer), caption);

@@ -172,6 +172,14 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         if (wp.UncheckKnWMS)
             wp.UncheckKnWMS();
         check(!CmdLst().Fn(TCmd::fnKnWMS)->Checked(), "WmsPomPorts.UncheckKnWMS");
+        if (wp.CheckKnWMS)
+            wp.CheckKnWMS();
+        check(CmdLst().Fn(TCmd::fnKnWMS)->Checked(), "WmsPomPorts.CheckKnWMS");
+        CmdLst().Fn(TCmd::fnWmsInfo)->SetChecked(true);
+        check(wp.WmsInfoMode && wp.WmsInfoMode() && wp.JeQYDMain && wp.JeQYDMain() == MainPom().JeQYDMain(),
+              "WmsPomPorts.WmsInfoMode, JeQYDMain");
+        CmdLst().Fn(TCmd::fnWmsInfo)->SetChecked(false);
+        CmdLst().Fn(TCmd::fnKnWMS)->SetChecked(false);
         check(ShpImportPorts().OpenLayer && ShpImportPorts().ShowDialog && ShpImportPorts().ChooseFeature &&
                   ShpImportPorts().GetVgsKrov0,
               "ShpImportPorts");
