@@ -14,6 +14,11 @@ TZalozDir& ZalozDirHook() {
     return hook;
 }
 
+TEditWmTsMap& EditWmTsMapHook() {
+    static TEditWmTsMap hook;
+    return hook;
+}
+
 TGdsRasWmTs::TGdsRasWmTs(TWmTsServerRegRec& Par)
     : TGdsRast("Bitmap WmTs"), FWmts(std::make_unique<TWmTsData>(this, Par.FURL)) {
     FWmts->Clear();
@@ -38,9 +43,21 @@ TGdsRasWmTs::TGdsRasWmTs(TWmTsServerRegRec& Par)
     SetSourceName(Par.FURL);
     FLimRas = GetExtents();
     SetDsfNoSnap(true);
+    SetFeatProc([this](TGdsVParam* p, int32_t t) { NastavLvl(p, t); });
 }
 
-TGdsRasWmTs::~TGdsRasWmTs() = default;
+TGdsRasWmTs::~TGdsRasWmTs() {
+    SetFeatProc({}); // the views' parameters are made anew without this layer's callback
+}
+
+void TGdsRasWmTs::NastavLvl(TGdsVParam* Par, int32_t typ) {
+    constexpr int32_t PropertiesRequest = 1;
+    if (typ != PropertiesRequest || !Par || !EditWmTsMapHook() || !FWmts->WFile)
+        return;
+    const TEditWmTsMap edit = EditWmTsMapHook(); // the window runs a loop of its own
+    if (edit(&FWmts->WFile->RasM(), FLimRas))
+        Par->Stat |= GdsvLevelsChanged;
+}
 
 TDRect TGdsRasWmTs::GetExtents() {
     const TDRect e = FWmts->GetExtents();

@@ -18,6 +18,11 @@ class TWmTsServerRegRec;
 using TZalozDir = std::function<bool(const std::string& Prompt, std::string& Dir)>;
 TZalozDir& ZalozDirHook();
 
+// The brightness window of the tiles ("Wmts"), modal over the tile raster and the layer's extents; true
+// when closed with OK. Bound by that window; while it is not, the layer has no properties.
+using TEditWmTsMap = std::function<bool(TBaseBitmap* Ras, const TDRect& Lim)>;
+TEditWmTsMap& EditWmTsMapHook();
+
 class TGdsRasWmTs : public TGdsRast {
 public:
     // The server of the record with its tile cache in the record's folder. Without an existing folder the
@@ -35,6 +40,9 @@ public:
     TDRect GetExtents() override;
 
 private:
+    // The properties callback: the brightness window, and a redraw after OK.
+    void NastavLvl(TGdsVParam* Par, int32_t typ);
+
     std::unique_ptr<TWmTsData> FWmts;
 };
 

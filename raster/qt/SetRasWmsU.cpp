@@ -1,5 +1,7 @@
 #include "raster/qt/SetRasWmsU.h"
 
+#include "raster/DGdsRas_Wms.h"
+
 #include "raster/UWmsData.h"
 #include "raster/UWmsPom.h"
 
@@ -134,6 +136,10 @@ void EditRasWms(TWmsData& wms, const IWmsUserDef* layer, const std::string& capt
     w.exec();
     xAlpha = w.EdAlpha->value();
     wms.SetIsWmsInfo();
+}
+
+void EditRasWmsLayer(TGdsRasWms& Layer, double& xAlpha) {
+    EditRasWms(Layer.WMS(), &Layer, Layer.SourceName(), xAlpha);
 }
 
 } // namespace tarvo

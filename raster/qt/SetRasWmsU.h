@@ -18,6 +18,7 @@ class QTreeWidgetItem;
 namespace tarvo {
 
 class IWmsUserDef;
+class TGdsRasWms;
 class TWmsData;
 
 class TFSetRasWms : public QDialog {
@@ -59,5 +60,7 @@ private:
 // Shows the window modally with the layer's opacity; afterwards the opacity is taken back and whether a
 // chosen layer answers feature-information requests is found again.
 void EditRasWms(TWmsData& wms, const IWmsUserDef* layer, const std::string& caption, double& xAlpha);
+// The same for a WMS layer of the map, captioned with its address: the layer's properties.
+void EditRasWmsLayer(TGdsRasWms& Layer, double& xAlpha);
 
 } // namespace tarvo

@@ -374,6 +374,27 @@ TEST_F(WmsLayerTest, AClickInTheInformationModeAsksTheFirstViewsServerAboutItsPi
     EXPECT_EQ(infos[1].first, "<link href=\"" + folder + "a.css\">");
 }
 
+TEST_F(WmsLayerTest, PropertiesOpenTheSettingsWindowWithTheOpacityOnceItIsBound) {
+    TGdsRasWms& wms = Open("Mapa");
+    TGdsVParam* par = view->ParView()->GDSV.back().get();
+    ASSERT_EQ(par->GDS, &wms);
+    par->Stat = 0;
+    wms.FeatProc1()(par, 1);
+    EXPECT_EQ(par->Stat & GdsvLevelsChanged, 0) << "unbound: nothing";
+    EditRasWmsHook() = [&](TGdsRasWms& l, double& alpha) {
+        EXPECT_EQ(&l, &wms);
+        EXPECT_EQ(alpha, 1.0);
+        alpha = 0.4;
+        l.WMS().SetActLayers("ORTO");
+    };
+    wms.FeatProc1()(par, 1);
+    EditRasWmsHook() = nullptr;
+    EXPECT_EQ(wms.XAlpha(), 0.4);
+    EXPECT_EQ(par->Stat & GdsvLevelsChanged, GdsvLevelsChanged);
+    EXPECT_EQ(wms.WmsActiveLayerNames(), (std::vector<std::string>{"ORTO"}));
+    EXPECT_FALSE(IsDRectEmpty(wms.LimRas()));
+}
+
 // Checks against a real map server (Debian's cgi-mapserver) over an 8-bit copy of the outside grid, with
 // GDAL's decoding of its answers beside the drawn pixels.
 class WmsLayerOracle : public WmsLayerTest {

@@ -68,9 +68,12 @@
 #include "pointlists/qt/SezLst.h" // BindSezLstWindow
 #include "pointlists/SezXYZ0.h"
 #include "raster/DGdsRas_WmTs.h"
+#include "raster/DGdsRas_Wms.h"
 #include "raster/LumoraFns.h"
 #include "raster/UWmsPom.h" // WmsPomCtx
 #include "raster/qt/RasWinHost.h"
+#include "raster/qt/SetRasWmTs.h"
+#include "raster/qt/SetRasWmsU.h"
 #include "raster/qt/UZalozDir.h"
 #include "shell/DMainPom.h"
 #include "shell/app/ExportWindows.h"
@@ -630,6 +633,8 @@ void TProgramBindings::Bind() {
     LumoraFns() = {Lumora_OpenFile,    Lumora_GetNumLevels, Lumora_GetColorSpace, Lumora_GetDimensionsAtLevel,
                    Lumora_GetTagValue, Lumora_GetData,      Lumora_DestroyHandle};
     ZalozDirHook() = ZalozDir;
+    EditRasWmsHook() = EditRasWmsLayer;
+    EditWmTsMapHook() = EditWmTsMap;
     // Map servers: the registry's ports and the feature-information window.
     BindWmsRegistry();
 
@@ -683,6 +688,8 @@ void TProgramBindings::Unbind() {
     ResetLumoraFns();
     RasWinHost() = {};
     ZalozDirHook() = nullptr;
+    EditRasWmsHook() = nullptr;
+    EditWmTsMapHook() = nullptr;
     WmsPomCtx().Ports = {};
     ResetVfkPorts();
     VfkContext().Reset();

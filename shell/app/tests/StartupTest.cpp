@@ -34,8 +34,11 @@
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "raster/DGdsRas_WmTs.h"
+#include "raster/DGdsRas_Wms.h"
 #include "raster/LumoraFns.h"
 #include "raster/UWmsPom.h"
+#include "raster/qt/SetRasWmTs.h"
+#include "raster/qt/SetRasWmsU.h"
 #include "raster/qt/UZalozDir.h"
 #include "shell/app/XlsFiller.h"
 #include "workdrawing/DWorkGds_GpPorts.h"
@@ -220,6 +223,12 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TZaloz = bool (*)(const std::string&, std::string&);
         const auto* folder = ZalozDirHook().target<TZaloz>();
         check(folder && *folder == &ZalozDir, "ZalozDirHook");
+        using TEditWms = void (*)(TGdsRasWms&, double&);
+        const auto* wmsEdit = EditRasWmsHook().target<TEditWms>();
+        check(wmsEdit && *wmsEdit == &EditRasWmsLayer, "EditRasWmsHook");
+        using TEditWmts = bool (*)(TBaseBitmap*, const TDRect&);
+        const auto* wmtsEdit = EditWmTsMapHook().target<TEditWmts>();
+        check(wmtsEdit && *wmtsEdit == &EditWmTsMap, "EditWmTsMapHook");
         check(CmdLstPtr() != nullptr, "CmdLst");
         check(ShellWindows().Get<TPointEntryWindow>(TWinClass::TFVlozXY) != nullptr, "TFVlozXY");
         using TGet = std::string (*)(const std::string&);
