@@ -141,11 +141,12 @@ void TGdsRast::ClearView(TGDView& V, bool Black) {
     V.WCan->FillRect(V.VClipRect());
 }
 
-void TGdsRast::Render(TGDView& V, bool Black, int32_t Width, int32_t Height, const TDibBits& Bits) {
-    const T2DTransf& a = FRas->ToWorld();
+void TGdsRast::Render(TBaseBitmap& Ras, TGDView& V, bool Black, int32_t Width, int32_t Height,
+                      const TDibBits& Bits) {
+    const T2DTransf& a = Ras.ToWorld();
     const T2DTransf& b = TrView();
     const double k = std::sqrt((a.A11 * a.A11 + a.A12 * a.A12) * (b.A11 * b.A11 + b.A12 * b.A12));
-    const int32_t level = FRas->GetOptUroven(k > 0 ? 1 / k : 1);
+    const int32_t level = Ras.GetOptUroven(k > 0 ? 1 / k : 1);
     // The clip rectangle's corner becomes the bitmap's origin.
     T2DTransf t = b;
     t.A10 -= V.VClipRect().Left;
@@ -153,7 +154,7 @@ void TGdsRast::Render(TGDView& V, bool Black, int32_t Width, int32_t Height, con
     TDibBitmap target;
     target.Width = Width;
     target.Height = Height;
-    FRas->DejRastr(target, &Bits, Black ? platform::clBlack : platform::clWhite, t, level);
+    Ras.DejRastr(target, &Bits, Black ? platform::clBlack : platform::clWhite, t, level);
 }
 
 void TGdsRast::RenderInto(TGDView& V, bool Black) {
@@ -162,10 +163,10 @@ void TGdsRast::RenderInto(TGDView& V, bool Black) {
     if (!FRas->FillsTrueColourTarget(Black ? platform::clBlack : platform::clWhite))
         FCBmp.Fill(Black ? 0 : 255);
     // The raster fills rows from the bottom up: the last row with a negative stride.
-    Render(V, Black, FCBmp.Width, FCBmp.Height, {FCBmp.Row(FCBmp.Height - 1), -FCBmp.Line, 24});
+    Render(*FRas, V, Black, FCBmp.Width, FCBmp.Height, {FCBmp.Row(FCBmp.Height - 1), -FCBmp.Line, 24});
 }
 
-bool TGdsRast::RenderFirstInPlace(TGDView& V, bool Black) {
+bool TGdsRast::RenderFirstInPlace(TGDView& V, bool Black, TBaseBitmap& Ras) {
     platform::TBitmap* back = V.CBMP();
     const platform::TRect& clip = V.VClipRect();
     // Only where the copy would have replaced exactly the clip rectangle: the bitmap is of its size
@@ -178,10 +179,10 @@ bool TGdsRast::RenderFirstInPlace(TGDView& V, bool Black) {
     if (area && (area->Left > clip.Left || area->Top > clip.Top || area->Right < clip.Right ||
                  area->Bottom < clip.Bottom))
         return false;
-    if (!FRas->FillsTrueColourTarget(Black ? platform::clBlack : platform::clWhite))
+    if (!Ras.FillsTrueColourTarget(Black ? platform::clBlack : platform::clWhite))
         ClearView(V, Black);
     uint8_t* bottom = back->ScanLine(clip.Bottom - 1) + 4 * ptrdiff_t(clip.Left);
-    Render(V, Black, clip.Width(), clip.Height(), {bottom, -back->BytesPerLine(), 32});
+    Render(Ras, V, Black, clip.Width(), clip.Height(), {bottom, -back->BytesPerLine(), 32});
     return true;
 }
 

@@ -104,9 +104,10 @@ protected:
     void RenderInto(TGDView& V, bool Black);
     // The first raster of a screen redraw whose drawing bitmap would replace the whole clip rectangle
     // is resampled straight into the view's back buffer instead; false where it cannot be.
-    bool RenderFirstInPlace(TGDView& V, bool Black);
+    bool RenderFirstInPlace(TGDView& V, bool Black) { return RenderFirstInPlace(V, Black, *FRas); }
+    bool RenderFirstInPlace(TGDView& V, bool Black, TBaseBitmap& Ras);
     // The raster at the level of the view's scale into Width x Height pixels at Bits.
-    void Render(TGDView& V, bool Black, int32_t Width, int32_t Height, const TDibBits& Bits);
+    void Render(TBaseBitmap& Ras, TGDView& V, bool Black, int32_t Width, int32_t Height, const TDibBits& Bits);
     // The drawing bitmap combined with the view (or, when it prints, the printer raster bitmap). The
     // first raster of a redraw over a background that AND (white) or OR (black) leaves as it is: its
     // bitmap is copied where it covers the clip rectangle, which is not cleared first.

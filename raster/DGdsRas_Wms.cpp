@@ -304,37 +304,41 @@ TEntita* TGdsRasWms::GetFirstElemPrim() {
     const bool black = v->FCerneOkno;
     Request(*v, !black);
     CreateCbmp();
-    const bool first = FirstOfPass(*v);
-    if (first)
-        ClearView(*v, black);
+    // The hillshade is never drawn above half opacity.
+    if (FTitle == "DMR_5G_stinovani" && FXAlpha > 0.5)
+        FXAlpha = 0.5;
+    const auto alpha = static_cast<uint8_t>(std::clamp(std::lround(FXAlpha * 255), 0L, 255L));
+    // The first raster of the pass owns the view: cleared to the background, or an opaque image drawn
+    // straight into the view's back buffer.
+    bool cleared = !FirstOfPass(*v);
+    const bool first = !cleared;
     const TColor background = black ? platform::clBlack : platform::clWhite;
     for (int32_t i = 0; i < FRasA->Count(); ++i) {
         TGdsRasList::TItem& item = (*FRasA)[i];
         TGeoBitmap* ras = item.DrawRas.get();
         if (!item.Entry->Active() || !ras || !ras->Loaded() || FCBmp.Width <= 0 || FCBmp.Height <= 0)
             continue;
+        if (!cleared && alpha == 255 && RenderFirstInPlace(*v, black, *ras)) {
+            cleared = true;
+            continue;
+        }
+        if (!cleared)
+            ClearView(*v, black);
+        cleared = true;
         if (!ras->FillsTrueColourTarget(background))
             FCBmp.Fill(black ? 0 : 255);
-        const T2DTransf& a = ras->ToWorld();
-        const T2DTransf& b = TrView();
-        const double k = std::sqrt((a.A11 * a.A11 + a.A12 * a.A12) * (b.A11 * b.A11 + b.A12 * b.A12));
-        T2DTransf t = b;
-        t.A10 -= v->VClipRect().Left;
-        t.A20 -= v->VClipRect().Top;
-        TDibBitmap target;
-        target.Width = FCBmp.Width;
-        target.Height = FCBmp.Height;
-        const TDibBits bits{FCBmp.Row(FCBmp.Height - 1), -FCBmp.Line, 24};
-        ras->DejRastr(target, &bits, background, t, ras->GetOptUroven(k > 0 ? 1 / k : 1));
+        Render(*ras, *v, black, FCBmp.Width, FCBmp.Height, {FCBmp.Row(FCBmp.Height - 1), -FCBmp.Line, 24});
         // Only the image's own rectangle: a view larger than the largest image shows it in its centre.
         const TDRect world =
             TransformDRect(ras->ToWorld(), {0, 0, double(ras->ImageWidth()), double(ras->ImageHeight())});
-        CopyImage(*v, PixelBox(*v, world), black, first);
+        CopyImage(*v, PixelBox(*v, world), black, first, alpha);
     }
+    if (!cleared)
+        ClearView(*v, black);
     return nullptr;
 }
 
-void TGdsRasWms::CopyImage(TGDView& V, const TLRect& Box, bool Black, bool First) {
+void TGdsRasWms::CopyImage(TGDView& V, const TLRect& Box, bool Black, bool First, uint8_t Alpha) {
     const int32_t c1 = std::max(Box.X1, 0), r1 = std::max(Box.Y1, 0);
     const int32_t c2 = std::min(Box.X2, FCBmp.Width), r2 = std::min(Box.Y2, FCBmp.Height);
     platform::TCanvas* target = TargetCanvas(V);
@@ -342,14 +346,10 @@ void TGdsRasWms::CopyImage(TGDView& V, const TLRect& Box, bool Black, bool First
         return;
     const platform::TBgrRows part{FCBmp.Row(r1) + 3 * ptrdiff_t(c1), FCBmp.Line, c2 - c1, r2 - r1};
     const int32_t x = V.VClipRect().Left + c1, y = V.VClipRect().Top + r1;
-    // The hillshade is never drawn above half opacity.
-    if (FTitle == "DMR_5G_stinovani" && FXAlpha > 0.5)
-        FXAlpha = 0.5;
-    const auto a = static_cast<uint8_t>(std::clamp(std::lround(FXAlpha * 255), 0L, 255L));
-    if (First && a == 255)
+    if (First && Alpha == 255)
         target->BitBltBgr(x, y, part, Black ? platform::SRCPAINT : platform::SRCAND);
     else if (!IsOverlayService(FTitle))
-        target->AlphaBlendBgr(x, y, part, a);
+        target->AlphaBlendBgr(x, y, part, Alpha);
     else
         target->TransparentBgr(x, y, part, Black ? platform::clBlack : platform::clWhite);
 }

@@ -94,7 +94,7 @@ private:
     // The size and box of the request for the view; the request itself in the first view, on screen.
     void Request(TGDView& V, bool White);
     // The image's part of the drawing bitmap combined with the view by the layer's opacity and title.
-    void CopyImage(TGDView& V, const TLRect& Box, bool Black, bool First);
+    void CopyImage(TGDView& V, const TLRect& Box, bool Black, bool First, uint8_t Alpha);
 
     std::unique_ptr<TWmsData> FWMS;
     std::unique_ptr<TGdsRasList> FRasA;
