@@ -131,9 +131,10 @@ void TWorkDataLoad::AskSezSource(TAbstractRepos& Sender) {
         "Zdroj souřadnic", {"Textový soubor", "Soubor DBF", "Jiný seznam", "CSV pro seznam"}, 0);
     if (choice < 0 || choice > 3 || !Sender.XSezObj)
         return;
-    // The coordinate lists' import window, once it is registered, reads into the new list.
-    if (TAppWindow* w = WorkAppWindow(TWinClass::TFAsctoSez, true))
-        w->Show();
+    // The coordinate lists' import window reads into the new list.
+    static constexpr int32_t kinds[4] = {0, 1, 2, 4};
+    if (auto* w = AppWindowAs<TAsctoSezWindow>(TWinClass::TFAsctoSez, true))
+        w->Run(*Sender.XSezObj, kinds[choice]);
 }
 
 void TWorkDataLoad::StartDgnImport(TAbstractRepos& Sender) {

@@ -212,11 +212,13 @@ public:
     virtual void TbSelGrafikaClick() = 0;
 };
 
-// The coordinate-file import (TFAsctoSez): the list it works on.
+// The coordinate-file import (TFAsctoSez): the list it works on, and running it on a list for an input
+// kind (0 text, 1 dBASE, 2 another list, 4 CSV) until it ends.
 class TAsctoSezWindow {
 public:
     virtual ~TAsctoSezWindow() = default;
     virtual bool WorksOnList(const TXyzObj0* list) const = 0;
+    virtual void Run(TXyzObj0& list, int32_t kind) = 0;
 };
 
 // The drawing's area finder (TPomPloska): asks which areas to search and starts the search, false when

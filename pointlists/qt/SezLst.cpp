@@ -10,6 +10,7 @@
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "pointlists/SezWorkSour.h"
+#include "pointlists/qt/AsctoSez.h" // RunAscToSez
 #include "pointlists/qt/SezLstModel.h"
 #include "pointlists/qt/SkcEditQt.h"
 
@@ -121,6 +122,10 @@ bool TFsezLst::Provadi(uint16_t Cmd) {
     case 50:
     case 51:
     case 52:
+    case 40: // the coordinate import for a text file, another list, a dBASE table, a CSV file
+    case 41:
+    case 43:
+    case 217:
         return true;
     case 36:
         return static_cast<bool>(p.Prehled);
@@ -608,6 +613,8 @@ void TFsezLst::SezBatch(uint16_t Cmd) {
         l.DeSelectAll();
     } else if (Cmd == 51) {
         l.DeleteVybrane();
+    } else if (const int32_t kind = Cmd == 40 ? 0 : Cmd == 43 ? 1 : Cmd == 41 ? 2 : Cmd == 217 ? 4 : -1; kind >= 0) {
+        RunAscToSez(l, kind);
     } else {
         return;
     }

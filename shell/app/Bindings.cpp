@@ -1,4 +1,6 @@
 #include "shell/app/Bindings.h"
+
+#include "shell/app/AscToSezWindow.h"
 #include "shell/OpenByExt.h"
 #include "shell/app/OpenRows.h"
 #include "shell/app/MpChild.h"
@@ -533,6 +535,7 @@ void TProgramBindings::Bind() {
     BindWorkGdsHooks();
     BindSezLayerHooks(); // after the drawing's: a list layer redraws its own points
     BindSezLstWindow();
+    BindAscToSez();
     TSezLstPorts& lst = SezLstPorts();
     lst.CmdInfo = [](uint16_t cmd, TSezLstCmd& out) {
         const TFCmdLst* table = CmdLstPtr();
@@ -699,6 +702,7 @@ void TProgramBindings::Unbind() {
     SezClipboard().Unbind();
     SezObjHooks() = {};
     SezLstPorts() = {};
+    ResetAscToSez();
     SetCreateFsezLst(nullptr);
     ResetReposPorts();
     SetFontLibMessageProc({});

@@ -232,10 +232,10 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(37, fnSezSelect, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(38, fnSezLim, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(39, fnSezInpKeyb, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \
-    X(40, fnSezInpTxt, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(41, fnSezInpSez, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(40, fnSezInpTxt, SezDavka, Main, NoWin, NoStart, NoEnd) \
+    X(41, fnSezInpSez, SezDavka, Main, NoWin, NoStart, NoEnd) \
     X(42, fnSezInpSpec1, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(43, fnSezInpDbf, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(43, fnSezInpDbf, SezDavka, Main, NoWin, NoStart, NoEnd) \
     X(44, fnSezInpZap1, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(45, fnSezEditBod, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(46, fnSezOutTxt, SezSluzby, Main, NoWin, NoStart, NoEnd) \
@@ -460,7 +460,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(215, fnLyxBodyRES, LyxEdit, Drawing, Planned(TFQydBodyRes), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(eDrainTwice, Close)) \
     X(216, fnPrehledKU, Soubory, Main, NoWin, NoStart, NoEnd) \
-    X(217, fnSezInpCSV, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(217, fnSezInpCSV, SezDavka, Main, NoWin, NoStart, NoEnd) \
     X(218, fnExpLyxAreal, LyxDavka, Main, Planned(TFExpLyxAreal), NoStart, NoEnd) \
     X(219, fnSezPoznamkaDoQYD, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(220, fnExportVFK, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \

@@ -221,6 +221,10 @@ public:
         void Show() override { FOwn.Log.push_back(FClass + " Show"); }
         void SetOwn(TGdsPoly*) override { FOwn.Log.push_back(FClass + " SetOwn"); }
         bool WorksOnList(const TXyzObj0*) const override { return FOwn.ImportWorksOnList; }
+        void Run(TXyzObj0& list, int32_t kind) override {
+            FOwn.Log.push_back(FClass + " Run " + std::to_string(kind));
+            FOwn.ImportList = &list;
+        }
         void Hide() override { FOwn.Log.push_back(FClass + " Hide"); }
         void SetGDS(TGdsPoly* g) override { FOwn.Log.push_back(FClass + (g ? " SetGds" : " SetGds nil")); }
         void SetExtGds(TGdsPoly*) override { FOwn.Log.push_back(FClass + " ExtGds"); }
@@ -288,6 +292,7 @@ public:
     std::vector<std::string> Log;
     std::set<std::string> Hidden; // classes whose window does not show
     bool ImportWorksOnList = false;
+    TXyzObj0* ImportList = nullptr; // the list the import window was last run on
     int32_t EditFormAnswer = 0;
     bool ExportFails = false; // the VFK export window's export raises
     bool LogActIDF = false;

@@ -31,6 +31,7 @@
 #include "platform/Path.h"
 #include "platform/Print.h"
 #include "platform/Screen.h"
+#include "pointlists/qt/AsctoSez.h" // AscToSezPorts
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "raster/DGdsRas_WmTs.h"
@@ -231,6 +232,10 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(wmtsEdit && *wmtsEdit == &EditWmTsMap, "EditWmTsMapHook");
         check(CmdLstPtr() != nullptr, "CmdLst");
         check(ShellWindows().Get<TPointEntryWindow>(TWinClass::TFVlozXY) != nullptr, "TFVlozXY");
+        const TAscToSezPorts& asc = AscToSezPorts();
+        check(asc.OpenFile && asc.GetEnabledFn && asc.SetEnabledFn && asc.SetFnEnabled && asc.Spom && asc.NaznacBod &&
+                  asc.ShowMessage,
+              "AscToSezPorts");
         using TGet = std::string (*)(const std::string&);
         const auto* get = VendorPorts().Get.target<TGet>();
         check(get && *get == &HttpGetText && VendorPorts().Show, "VendorPorts");
