@@ -46,7 +46,8 @@ struct TImportData {
             auto l = Open(fmCreate);
             l->SetEnableCtrl(false);
             for (int64_t i = 0; i < ListPoints; ++i) {
-                TDSezRec_2 b = Bod(6930, uint16_t(1 + i / 1000), uint16_t(1 + i % 1000), Uzel(i).X, Uzel(i).Y);
+                TDSezRec_2 b =
+                    Bod(6930, uint16_t(1 + i / 1000), uint16_t(1 + i % 1000), Uzel(i).X, Uzel(i).Y);
                 l->XYZData()->AddBod(b);
             }
         }
@@ -129,7 +130,8 @@ void BM_CoordImport(benchmark::State& state) {
     auto sqlite = [&] {
         sqlite3* db = nullptr;
         sqlite3_open(":memory:", &db);
-        sqlite3_exec(db, "CREATE VIRTUAL TABLE b USING rtree_i32(id, x1, x2, y1, y2)", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "CREATE VIRTUAL TABLE b USING rtree_i32(id, x1, x2, y1, y2)", nullptr, nullptr,
+                     nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* ins = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO b VALUES (?, ?, ?, ?, ?)", -1, &ins, nullptr);
@@ -149,7 +151,8 @@ void BM_CoordImport(benchmark::State& state) {
         sqlite3_finalize(ins);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_stmt* q = nullptr;
-        sqlite3_prepare_v2(db, "SELECT id FROM b WHERE x1 >= ? AND x2 <= ? AND y1 >= ? AND y2 <= ?", -1, &q, nullptr);
+        sqlite3_prepare_v2(db, "SELECT id FROM b WHERE x1 >= ? AND x2 <= ? AND y1 >= ? AND y2 <= ?", -1, &q,
+                           nullptr);
         const int32_t t = x.ToLong(imp.Volby.BlizkeVstupTol);
         int64_t pairs = 0, withNear = 0;
         for (size_t i = 0; i < lp.size(); ++i) {
@@ -160,7 +163,8 @@ void BM_CoordImport(benchmark::State& state) {
             int64_t here = 0;
             while (sqlite3_step(q) == SQLITE_ROW) {
                 const size_t j = size_t(sqlite3_column_int64(q, 0) - 1);
-                if (j != i && std::nearbyint(std::hypot(double(lp[j].X) - lp[i].X, double(lp[j].Y) - lp[i].Y)) <= t)
+                if (j != i &&
+                    std::nearbyint(std::hypot(double(lp[j].X) - lp[i].X, double(lp[j].Y) - lp[i].Y)) <= t)
                     ++here;
             }
             sqlite3_reset(q);
@@ -172,7 +176,8 @@ void BM_CoordImport(benchmark::State& state) {
         nearSql = withNear;
         benchmark::DoNotOptimize(pairs);
     };
-    bench::TPairedRuns::Run(state, {"floor", "import", "vstup", "sqlite_rtree"}, {floor, import, vstup, sqlite});
+    bench::TPairedRuns::Run(state, {"floor", "import", "vstup", "sqlite_rtree"},
+                            {floor, import, vstup, sqlite});
     state.counters["ratio_import_floor"] = state.counters["ms_import"] / state.counters["ms_floor"];
     state.counters["ratio_vstup_sqlite"] = state.counters["ms_vstup"] / state.counters["ms_sqlite_rtree"];
     state.counters["staged"] = double(staged);

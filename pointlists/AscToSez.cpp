@@ -1,9 +1,9 @@
 #include "pointlists/AscToSez.h"
 
-#include "display/DGData_S.h"   // TGDSourceS, BlObj
-#include "display/GdsPm.h"      // TGDSpom0
-#include "display/r_tree.h"     // TBlBodLTree_0
-#include "foundation/SIGLIB.h"  // DistDP
+#include "display/DGData_S.h"  // TGDSourceS, BlObj
+#include "display/GdsPm.h"     // TGDSpom0
+#include "display/r_tree.h"    // TBlBodLTree_0
+#include "foundation/SIGLIB.h" // DistDP
 #include "pointlists/SezObj0.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -94,8 +94,8 @@ void TAscToSez::Setrid() {
 
 std::string TAscToSez::Statistika() const {
     return platform::Format("Počet bodů:%d  Chybné řádky:%d  Nenumerické číslo:%d Duplicitní číslo seznam:%d "
-                  "Duplicitní číslo vstup:%d",
-                  {int32_t(FBodyM.size()), ErrRad, ErrCB, DupSez, DupMem});
+                            "Duplicitní číslo vstup:%d",
+                            {int32_t(FBodyM.size()), ErrRad, ErrCB, DupSez, DupMem});
 }
 
 // Near points

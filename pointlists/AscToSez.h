@@ -36,8 +36,8 @@ struct TBodrs {
     double odch = 0;             // near points: the distance to the staged point in metres
 };
 
-constexpr uint16_t bsDuplVstup = 8192;  // the number was staged already from an earlier line
-constexpr uint16_t bsDuplSez = 16384;   // the number exists in the target list
+constexpr uint16_t bsDuplVstup = 8192; // the number was staged already from an earlier line
+constexpr uint16_t bsDuplSez = 16384;  // the number exists in the target list
 
 // The first page's settings as the readers take them.
 struct TAscVolby {

@@ -180,10 +180,10 @@ bool TAscToSez::Cislo(const std::string& Text, int32_t& Res) {
 namespace {
 enum TPol : uint8_t { pNic, pCislo, pY, pX, pZ, pKKo, pTP, pYp, pXp, pKKp, pKod, pZbytek };
 constexpr TPol Poradi[9][8] = {
-    {pCislo, pY, pX, pKKo, pYp, pXp, pKKp, pZbytek}, {pCislo, pY, pX, pZ, pTP, pKod, pZbytek, pNic},
-    {pCislo, pX, pY, pZ, pTP, pKod, pZbytek, pNic},  {pCislo, pY, pX, pZ, pTP, pZbytek, pNic, pNic},
-    {pCislo, pX, pY, pZ, pTP, pZbytek, pNic, pNic},  {pCislo, pY, pX, pZ, pZbytek, pNic, pNic, pNic},
-    {pCislo, pX, pY, pZ, pZbytek, pNic, pNic, pNic}, {pCislo, pY, pX, pZbytek, pNic, pNic, pNic, pNic},
+    {pCislo, pY, pX, pKKo, pYp, pXp, pKKp, pZbytek},  {pCislo, pY, pX, pZ, pTP, pKod, pZbytek, pNic},
+    {pCislo, pX, pY, pZ, pTP, pKod, pZbytek, pNic},   {pCislo, pY, pX, pZ, pTP, pZbytek, pNic, pNic},
+    {pCislo, pX, pY, pZ, pTP, pZbytek, pNic, pNic},   {pCislo, pY, pX, pZ, pZbytek, pNic, pNic, pNic},
+    {pCislo, pX, pY, pZ, pZbytek, pNic, pNic, pNic},  {pCislo, pY, pX, pZbytek, pNic, pNic, pNic, pNic},
     {pCislo, pX, pY, pZbytek, pNic, pNic, pNic, pNic}};
 } // namespace
 
@@ -230,9 +230,35 @@ void TAscToSez::AnalVolny(const TRadka& Radka, int32_t n) {
                 }
                 if (k == 4 && (por == 0) == (f.find('.') != std::string::npos))
                     posun = 1;
-                double v = 0;
+                const TPol kod = Poradi[por][std::min(k + posun, 8) - 1];
+                if (kod == pY || kod == pX || kod == pZ || kod == pYp || kod == pXp) {
+                    double v = 0;
+                    if (!AscReal(f, v)) {
+                        chyba = true;
+                        continue;
+                    }
+                    ++pocet;
+                    if (kod == pY)
+                        b.XY.Y = v;
+                    else if (kod == pX)
+                        b.XY.X = v;
+                    else if (kod == pYp)
+                        b.XYpol.Y = v;
+                    else if (kod == pXp)
+                        b.XYpol.X = v;
+                    else {
+                        b.Z = v;
+                        b.yxzp |= 16;
+                        b.BStatS |= 8;
+                    }
+                    if ((kod == pY || kod == pX) && ++nXY == 2)
+                        b.BStatS |= 4;
+                    if ((kod == pYp || kod == pXp) && ++nPol == 2)
+                        b.BStatS1 |= bs1Pol;
+                    continue;
+                }
                 int32_t c = 0;
-                switch (Poradi[por][std::min(k + posun, 8) - 1]) {
+                switch (kod) {
                 case pCislo: {
                     int32_t r = 0;
                     Cislo(f, r);
@@ -256,44 +282,6 @@ void TAscToSez::AnalVolny(const TRadka& Radka, int32_t n) {
                         ++ErrCB;
                     break;
                 }
-                case pY:
-                case pX:
-                    if (!AscReal(f, v)) {
-                        chyba = true;
-                        break;
-                    }
-                    if (Poradi[por][std::min(k + posun, 8) - 1] == pY)
-                        b.XY.Y = v;
-                    else
-                        b.XY.X = v;
-                    ++pocet;
-                    if (++nXY == 2)
-                        b.BStatS |= 4;
-                    break;
-                case pZ:
-                    if (!AscReal(f, v)) {
-                        chyba = true;
-                        break;
-                    }
-                    b.Z = v;
-                    ++pocet;
-                    b.yxzp |= 16;
-                    b.BStatS |= 8;
-                    break;
-                case pYp:
-                case pXp:
-                    if (!AscReal(f, v)) {
-                        chyba = true;
-                        break;
-                    }
-                    if (Poradi[por][std::min(k + posun, 8) - 1] == pYp)
-                        b.XYpol.Y = v;
-                    else
-                        b.XYpol.X = v;
-                    ++pocet;
-                    if (++nPol == 2)
-                        b.BStatS1 |= bs1Pol;
-                    break;
                 case pKKo:
                 case pTP:
                 case pKKp:
@@ -302,7 +290,7 @@ void TAscToSez::AnalVolny(const TRadka& Radka, int32_t n) {
                     if (c < 4) {
                         b.KK.K_P = int8_t(c);
                         b.KK.K_O = nahrObr;
-                    } else if (por == 0 && Poradi[por][std::min(k + posun, 8) - 1] == pKKo) {
+                    } else if (por == 0 && kod == pKKo) {
                         b.KK.K_O = int8_t(c);
                         b.KK.K_P = -3;
                     } else {
@@ -317,7 +305,7 @@ void TAscToSez::AnalVolny(const TRadka& Radka, int32_t n) {
                     pozn = zbytek.empty() ? f : f + sep + zbytek;
                     zbytek.clear();
                     break;
-                case pNic:
+                default:
                     break;
                 }
             }
@@ -397,7 +385,9 @@ void TAscToSez::AnalPevny(const TRadka& Radka, int32_t n) {
                 if (a == 0 || e < a)
                     continue;
                 const std::string t =
-                    size_t(a - 1) < s.size() ? AscTrim(std::string_view(s).substr(size_t(a - 1), size_t(e - a + 1))) : "";
+                    size_t(a - 1) < s.size()
+                        ? AscTrim(std::string_view(s).substr(size_t(a - 1), size_t(e - a + 1)))
+                        : "";
                 double v = 0;
                 int32_t c = 0;
                 switch (f) {
@@ -664,7 +654,7 @@ void TAscToSez::AnalCsv(const TRadka& Radka, int32_t n) {
 
 namespace {
 constexpr const char* DbfProste[9] = {"PORCIS", "ZBP", "ZPMZ", "CISLO", "Y", "X", "Z", "TRIDA", "DATUM"};
-constexpr const char* DbfSPolohou[13] = {"PORCIS", "ZBP",  "ZPMZ",  "CISLO", "YOBR", "XOBR", "ZOBR",
+constexpr const char* DbfSPolohou[13] = {"PORCIS", "ZBP",   "ZPMZ", "CISLO", "YOBR", "XOBR", "ZOBR",
                                          "KKOBR",  "DATUM", "YPOL", "XPOL",  "ZPOL", "KKPOL"};
 } // namespace
 
@@ -696,7 +686,9 @@ void TAscToSez::AnalDbf(const platform::TDbfTable& Table) {
         double v = 0;
         return f >= 0 && Table.AsNumber(r, f, v) ? v : 0.0;
     };
-    const auto prazdne = [&Table](uint32_t r, int32_t f) { return f < 0 || AscTrim(Table.AsString(r, f)).empty(); };
+    const auto prazdne = [&Table](uint32_t r, int32_t f) {
+        return f < 0 || AscTrim(Table.AsString(r, f)).empty();
+    };
     try {
         for (int32_t i = 0; i < n; ++i) {
             const uint32_t r = uint32_t(i);
@@ -708,7 +700,8 @@ void TAscToSez::AnalDbf(const platform::TDbfTable& Table) {
             TDSezRec_2& b = OutB.Bo;
             const int32_t porcis = int32_t(std::lround(cis(r, ip[0])));
             const int32_t ku = porcis != 0 ? porcis * 10 : int32_t(std::lround(cis(r, ip[1])));
-            b.CbN = Fxyz.ToCislo(-1, ku, int32_t(std::lround(cis(r, ip[2]))), int32_t(std::lround(cis(r, ip[3]))));
+            b.CbN = Fxyz.ToCislo(-1, ku, int32_t(std::lround(cis(r, ip[2]))),
+                                 int32_t(std::lround(cis(r, ip[3]))));
             b.BStatS |= 2 | 4;
             b.XY.Y = cis(r, ip[4]);
             b.XY.X = cis(r, ip[5]);
@@ -749,7 +742,7 @@ void TAscToSez::AnalDbf(const platform::TDbfTable& Table) {
                 const std::string t = AscTrim(Table.AsString(r, fd));
                 if (t.size() == 8 && std::all_of(t.begin(), t.end(), AscCislice))
                     if (const double dt = AscDenDT(std::stoi(t.substr(0, 4)), std::stoi(t.substr(4, 2)),
-                                                std::stoi(t.substr(6, 2)));
+                                                   std::stoi(t.substr(6, 2)));
                         dt != 0)
                         b.DT = dt;
             }

@@ -142,7 +142,8 @@ TAscToSez::TVysledek TAscToSez::ZapisDat(const TAscFiltr& F, const std::string& 
             }
         }
     }
-    v.Text = platform::Format("Vloženo %d  Přepsáno %d Duplicita %d bodů", {v.Vlozeno, v.Prepsano, v.Duplicita});
+    v.Text =
+        platform::Format("Vloženo %d  Přepsáno %d Duplicita %d bodů", {v.Vlozeno, v.Prepsano, v.Duplicita});
     Fxyz.TiskProt(true, v.Text);
     if (OnProgress)
         OnProgress(-1, 0, nullptr);
@@ -157,7 +158,10 @@ TKolizeText PisKolize(uint32_t S, bool JeXY_2) {
         return t;
     }
     t.Caption = std::string("Kontrola kolizí ") +
-                ((S & 3) == 3 ? "čísel a polohy bodů ?" : (S & 1) ? "čísel" : "polohy bodů") + " bodů";
+                ((S & 3) == 3 ? "čísel a polohy bodů ?"
+                 : (S & 1)    ? "čísel"
+                              : "polohy bodů") +
+                " bodů";
     t.Lines[0] = S & 32768 ? "zapisovat do protokolu" : "nezapisovat do protokolu";
     if (S & 16384) {
         t.Lines[1] = "Při kolizi spustit dialog";
@@ -169,8 +173,8 @@ TKolizeText PisKolize(uint32_t S, bool JeXY_2) {
                      (S & 4194304 ? ",Poloha=původní" : ",Poloha=nová") + prumer;
     else
         t.Lines[1] = std::string(S & 16 ? "Bod : původní" : "Bod : nový") + prumer;
-    static const char* const pozn[4] = {"Pozn.: neuložit žádnou", "Pozn.: ponechat starou", "Pozn.: uložit novou",
-                                        "Pozn.: uložit stará;nová"};
+    static const char* const pozn[4] = {"Pozn.: neuložit žádnou", "Pozn.: ponechat starou",
+                                        "Pozn.: uložit novou", "Pozn.: uložit stará;nová"};
     t.Lines[2] = pozn[(S & 196608) >> 16];
     return t;
 }

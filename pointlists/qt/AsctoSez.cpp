@@ -1,11 +1,11 @@
 #include "pointlists/qt/AsctoSez.h"
 
-#include "display/DgElem.h"              // GDM_FENCESET, GDM_FENCECHANGED
-#include "foundation/DStream.h"          // TEFileStream
-#include "foundation/DStream_TxFile.h"   // TLstTxtStream
-#include "foundation/DSysUtil_Files.h"   // IniFileName
-#include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement
-#include "foundation/qt/QtForms.h"       // TQtPlacementTarget
+#include "display/DgElem.h"            // GDM_FENCESET, GDM_FENCECHANGED
+#include "foundation/DStream.h"        // TEFileStream
+#include "foundation/DStream_TxFile.h" // TLstTxtStream
+#include "foundation/DSysUtil_Files.h" // IniFileName
+#include "foundation/DSysUtil_Forms.h" // ReadFormPlacement
+#include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "pointlists/AscToSez.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h" // SezUi
@@ -81,8 +81,9 @@ private:
     const std::vector<std::string>* FR = nullptr;
 };
 
-const char* const AscMetodyNazev[8] = {"Neznámá",          "Geodetická",       "Fotogrammetrická", "Kartometrická",
-                                    "Dopočtený bod",    "Přibližné určení", "Zadaný bod",       "X náhradní bod"};
+const char* const AscMetodyNazev[8] = {"Neznámá",       "Geodetická",    "Fotogrammetrická",
+                                       "Kartometrická", "Dopočtený bod", "Přibližné určení",
+                                       "Zadaný bod",    "X náhradní bod"};
 
 double AscMetry(const QLineEdit* e) {
     double v = 0;
@@ -239,9 +240,8 @@ QWidget* TFAsctoSez::StranaTypdat() {
         cbxMet->addItem(m);
     nl->addWidget(new QLabel("Metoda", FNahr));
     nl->addWidget(cbxMet);
-    connect(cbxMet, &QComboBox::currentIndexChanged, this, [this](int i) {
-        cbxMet->setToolTip(i >= 0 && i < 8 ? AscMetodyNazev[i] : "??????");
-    });
+    connect(cbxMet, &QComboBox::currentIndexChanged, this,
+            [this](int i) { cbxMet->setToolTip(i >= 0 && i < 8 ? AscMetodyNazev[i] : "??????"); });
     connect(KK_Pol, &QSpinBox::valueChanged, this, [this] { PresnostZmena(); });
     lay->addWidget(FNahr);
     return w;
@@ -280,8 +280,7 @@ QWidget* TFAsctoSez::ZalozkaVolny() {
     cbxJinyOkres = new QCheckBox("Jiný okres", w);
     cbxJinyOkres->setObjectName("cbxJinyOkres");
     cbxJinyOkres->setToolTip("4 pozice čísla bodu nemusí být 0");
-    connect(cbxJinyOkres, &QCheckBox::clicked, this,
-            [this](bool on) { Fxyz.XYZData()->CB_JinyOkres = on; });
+    connect(cbxJinyOkres, &QCheckBox::clicked, this, [this](bool on) { Fxyz.XYZData()->CB_JinyOkres = on; });
     g->addWidget(cbxJinyOkres, 2, 2);
     cbxPrecisl = new QCheckBox("Přečíslovat body ", w);
     cbxPrecisl->setObjectName("cbxPrecisl");
@@ -376,8 +375,8 @@ QWidget* TFAsctoSez::BlizkePanel() {
     lay->addLayout(radek);
     FStrom = new QTreeWidget(w);
     FStrom->setObjectName("Strom");
-    FStrom->setHeaderLabels({"", "Číslo bodu", "Řád/Odch", "Y.obr", "X.obr", "Z.obr", "KK", "Y.pol", "X.pol", "Z.pol",
-                             "KK", "Kód", "Met", "Atr", "Poznámka"});
+    FStrom->setHeaderLabels({"", "Číslo bodu", "Řád/Odch", "Y.obr", "X.obr", "Z.obr", "KK", "Y.pol", "X.pol",
+                             "Z.pol", "KK", "Kód", "Met", "Atr", "Poznámka"});
     lay->addWidget(FStrom, 1);
     const auto zmena = [this] { btNajdi->setEnabled(true); };
     for (QCheckBox* c : {cbxBlSez, cbxBlVfk, cbxBlVstup})
@@ -474,8 +473,9 @@ QWidget* TFAsctoSez::StranaAnalDat() {
         g2->addWidget(new QLabel(lim[i], f2), i, 0);
         g2->addWidget(eeLim[i], i, 1);
     }
-    const char* const met[8] = {"0  neznámá",  "1  geodetická", "2  fotogrammetrická", "3  kartometrická",
-                                "4  dopočet",  "5  přibližné určení", "6  zadaný bod", "7 neznámá"};
+    const char* const met[8] = {"0  neznámá",       "1  geodetická", "2  fotogrammetrická",
+                                "3  kartometrická", "4  dopočet",    "5  přibližné určení",
+                                "6  zadaný bod",    "7 neznámá"};
     for (int k = 0; k < 8; ++k) {
         cbxM[k] = new QCheckBox(met[k], f2);
         cbxM[k]->setChecked(true);
@@ -634,14 +634,17 @@ bool TFAsctoSez::OtevriVstup() {
     struct TDruh {
         const char *Titul, *Ext, *Filtr, *Jmeno;
     };
-    static const TDruh druhy[5] = {
-        {"Souřadnice bodů", "SOU", "*.SOU , *.SOK , *.TXT|*.SOU;*.SOK;*.TXT|*.ASC;*.DTA|*.ASC;*.DTA|*.*|*.*", ""},
-        {"DBF obsahující souřadnice bodů", "DBF", "*.DBF|*.DBF", "*.DBF"},
-        {"Jiný seznam souřadnic", "XYZ", "SEZ,XYZ,XYZ2,XY15|*.SEZ;*.XYZ;*.XYZ2;*.XY15|Geus|*.DAT|Groma|*.CRD", ""},
-        {"", "", "", ""},
-        {"CSV seznam souřadnic", "CSV", "CSV|*.CSV", ""}};
+    static const TDruh druhy[5] = {{"Souřadnice bodů", "SOU",
+                                    "*.SOU , *.SOK , *.TXT|*.SOU;*.SOK;*.TXT|*.ASC;*.DTA|*.ASC;*.DTA|*.*|*.*",
+                                    ""},
+                                   {"DBF obsahující souřadnice bodů", "DBF", "*.DBF|*.DBF", "*.DBF"},
+                                   {"Jiný seznam souřadnic", "XYZ",
+                                    "SEZ,XYZ,XYZ2,XY15|*.SEZ;*.XYZ;*.XYZ2;*.XY15|Geus|*.DAT|Groma|*.CRD", ""},
+                                   {"", "", "", ""},
+                                   {"CSV seznam souřadnic", "CSV", "CSV|*.CSV", ""}};
     const TDruh& d = druhy[FInpTyp >= 0 && FInpTyp < 5 ? FInpTyp : 0];
-    const std::optional<std::string> f = p.OpenFile ? p.OpenFile(d.Titul, d.Ext, d.Filtr, d.Jmeno) : std::nullopt;
+    const std::optional<std::string> f =
+        p.OpenFile ? p.OpenFile(d.Titul, d.Ext, d.Filtr, d.Jmeno) : std::nullopt;
     if (!f || f->empty())
         return false;
     FSoubor = *f;
@@ -736,7 +739,8 @@ void TFAsctoSez::NactiVolby() {
     v.NahrKod = uint8_t(oeKod->value());
     v.Prevod1012 = cbx1012->isChecked();
     v.Poradi = cbPoradi->currentIndex();
-    const char sep[5] = {' ', ',', ';', edJiny->text().isEmpty() ? ' ' : edJiny->text().at(0).toLatin1(), '\t'};
+    const char sep[5] = {' ', ',', ';', edJiny->text().isEmpty() ? ' ' : edJiny->text().at(0).toLatin1(),
+                         '\t'};
     for (int i = 0; i < 5; ++i)
         if (rbSep[i]->isChecked())
             v.Sep = sep[i];
@@ -767,7 +771,9 @@ void TFAsctoSez::Dale() {
     lbKolize[0]->setText(AscQ(k.Caption));
     for (int i = 0; i < 3; ++i)
         lbKolize[i + 1]->setText(AscQ(k.Lines[size_t(i)]));
-    const auto radka = [this](int32_t i) { return i >= 1 && size_t(i) <= FRadky.size() ? FRadky[size_t(i - 1)] : ""; };
+    const auto radka = [this](int32_t i) {
+        return i >= 1 && size_t(i) <= FRadky.size() ? FRadky[size_t(i - 1)] : "";
+    };
     const int32_t n = int32_t(FRadky.size());
     try {
         switch (PageControl->currentIndex()) {

@@ -114,14 +114,16 @@ TEST_F(AscToSezOracle, TheSurveyPointsOfTheSampleEnterAListFromTextCsvAndDbase) 
     const std::string d = FTemp.Root.Path;
     std::ofstream(Path("priprava.py")) << Priprava;
     std::ofstream(Path("ctenar.py")) << Ctenar;
-    std::string cmd = "ogr2ogr -f CSV '" + Path("sobr.csv") + "' '" + vfk +
-                      "' SOBR -select KATUZE_KOD,CISLO_ZPMZ,CISLO_BODU,SOURADNICE_Y,SOURADNICE_X >/dev/null 2>&1";
+    std::string cmd =
+        "ogr2ogr -f CSV '" + Path("sobr.csv") + "' '" + vfk +
+        "' SOBR -select KATUZE_KOD,CISLO_ZPMZ,CISLO_BODU,SOURADNICE_Y,SOURADNICE_X >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     cmd = "python3 '" + Path("priprava.py") + "' '" + Path("sobr.csv") + "' '" + d + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     cmd = "ogr2ogr -f 'ESRI Shapefile' '" + Path("body.dbf") + "' '" + Path("prep.csv") +
           "' -sql \"SELECT CAST(PORCIS AS INTEGER(6)) AS PORCIS, CAST(ZBP AS INTEGER(6)) AS ZBP, "
-          "CAST(ZPMZ AS INTEGER(6)) AS ZPMZ, CAST(CISLO AS INTEGER(6)) AS CISLO, CAST(Y AS NUMERIC(12,2)) AS Y, "
+          "CAST(ZPMZ AS INTEGER(6)) AS ZPMZ, CAST(CISLO AS INTEGER(6)) AS CISLO, CAST(Y AS NUMERIC(12,2)) AS "
+          "Y, "
           "CAST(X AS NUMERIC(12,2)) AS X, CAST(Z AS NUMERIC(8,2)) AS Z, CAST(TRIDA AS INTEGER(2)) AS TRIDA, "
           "DATUM FROM prep\" >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);

@@ -324,11 +324,11 @@ TEST_F(AscToSez, NumberCheck) {
         bool jiny;
         bool ok;
     };
-    const Case cases[] = {{l12.get(), 9, false, true},     {l12.get(), 10, false, true},
-                          {l12.get(), 540, false, true},   {l12.get(), 541, false, false},
-                          {l12.get(), 541, true, true},    {l12.get(), 10000, true, false},
-                          {l12.get(), 8, false, false},    {l10.get(), 9, false, true},
-                          {l10.get(), 99, false, true},    {l10.get(), 100, false, false}};
+    const Case cases[] = {{l12.get(), 9, false, true},   {l12.get(), 10, false, true},
+                          {l12.get(), 540, false, true}, {l12.get(), 541, false, false},
+                          {l12.get(), 541, true, true},  {l12.get(), 10000, true, false},
+                          {l12.get(), 8, false, false},  {l10.get(), 9, false, true},
+                          {l10.get(), 99, false, true},  {l10.get(), 100, false, false}};
     for (const Case& c : cases) {
         TAscToSez a(*c.l);
         c.l->XYZData()->CB_JinyOkres = c.jiny;

@@ -33,7 +33,8 @@ protected:
         for (int i : {3, 40, 85, 120})
             Prikazy.SetBit(i, true);
         TAscToSezPorts& p = AscToSezPorts();
-        p.OpenFile = [this](const std::string& title, const std::string&, const std::string&, const std::string&) {
+        p.OpenFile = [this](const std::string& title, const std::string&, const std::string&,
+                            const std::string&) {
             Tituly.push_back(title);
             return Soubor;
         };
@@ -161,7 +162,8 @@ TEST_F(AsctoSez, AccuracyFiveStagesImageCodeFiveAndShowsBothPages) {
     ASSERT_EQ(w.Imp().Body().size(), 2u);
     EXPECT_EQ(+w.Imp().Body()[0].Bo.KK.K_O, 5);
     EXPECT_EQ(w.findChild<QLabel*>("lbStat")->text().toStdString(),
-              "Počet bodů:2  Chybné řádky:1  Nenumerické číslo:0 Duplicitní číslo seznam:0 Duplicitní číslo vstup:0");
+              "Počet bodů:2  Chybné řádky:1  Nenumerické číslo:0 Duplicitní číslo seznam:0 Duplicitní číslo "
+              "vstup:0");
     EXPECT_EQ(w.findChild<QLabel*>("lbPocet")->text(), "(2)") << "two points 0.10 m apart";
     EXPECT_EQ(w.findChild<QPushButton*>("btDale")->text(), "Načti");
     const QImage druha = w.grab().toImage();
@@ -169,7 +171,8 @@ TEST_F(AsctoSez, AccuracyFiveStagesImageCodeFiveAndShowsBothPages) {
     const std::set<std::string> p2 = Popisky(w);
     for (const char* t : {"Volný formát", "Pevný formát", "Přeskoč úvodní mezery", "Přesnost", "Dále >"})
         EXPECT_TRUE(p1.contains(t)) << t;
-    for (const char* t : {"Najdi blízké", "Blízké seznam", "Blizké vstup", "Okno", "Kód,Atrib", "< Zpět", "Načti"})
+    for (const char* t :
+         {"Najdi blízké", "Blízké seznam", "Blizké vstup", "Okno", "Kód,Atrib", "< Zpět", "Načti"})
         EXPECT_TRUE(p2.contains(t)) << t;
     EXPECT_FALSE(p2.contains("Přeskoč úvodní mezery"));
 

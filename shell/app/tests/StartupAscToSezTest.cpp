@@ -22,7 +22,8 @@ using StartupAscToSezTest = StartupTest;
 // The import window as the drawing import reaches it through the program's window registry: a text file
 // chosen, read, written into the list; the commands the window disabled come back as they were.
 TEST_F(StartupAscToSezTest, TheRegistryRunsTheImportOnAList) {
-    const std::string txt = Home.Write("data/body.txt", "693000120001 1000.00 2000.00\r\n693000120002 1001 2001\r\n");
+    const std::string txt =
+        Home.Write("data/body.txt", "693000120001 1000.00 2000.00\r\n693000120002 1001 2001\r\n");
     const std::string xyz = Home.Path + "/data/nove.XYZ2";
     int32_t count = -1, kind = -1;
     bool sameList = false, before = false, during = true, after = false;
