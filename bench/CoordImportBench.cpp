@@ -54,8 +54,9 @@ struct TImportData {
         std::ofstream f(Text, std::ios::binary);
         char line[96];
         for (int64_t i = 0; i < InputPoints; ++i) {
-            const TDPoint p = Uzel(2 * i);
-            const double dx = i % 1000 == 1 ? -1.8 : 1.0; // every 1000th and the next lie 0.2 m apart
+            const bool par = i % 1000 == 1; // lies 0.2 m from the point before
+            const TDPoint p = Uzel(2 * (par ? i - 1 : i));
+            const double dx = par ? 1.2 : 1.0;
             const int n = std::snprintf(line, sizeof line, "%04d%04d%04d %.2f %.2f 250.00\r\n", 7000,
                                         int(1 + i / 1000), int(1 + i % 1000), p.Y + 1.0, p.X + dx);
             f.write(line, n);
