@@ -311,6 +311,7 @@ QWidget* TFEnHledAdo::BuildWorkPage() {
                     FDm1->QParT.MoveTo(current.row());
             });
     pl->addWidget(SMDBGrid1, 1);
+    BuildParcelTools(parcels, groups, pl);
     OvcNotebook1->addTab(parcels, "Parcely");
     for (const char* caption : {"  LV", "Vlastník", " IČO", " RČ ", "Výběr"}) {
         // The pages of the searches, the extract and the SQL queries; off until they are built.
@@ -779,6 +780,7 @@ void TFEnHledAdo::CbxZEChange() {
     LabSK->setText("SK=?");
     if (CbxSK->count() > 0)
         CbxSK->setCurrentIndex(SkIndex(CbxSK->count()));
+    edSKChange();
 }
 
 // ---- tabs --------------------------------------------------------------------------------------------
@@ -831,6 +833,8 @@ void TFEnHledAdo::TabEnter() {
             const QSignalBlocker quiet(SMDBGrid1->selectionModel());
             SMDBGrid1->setCurrentIndex(ParModel->index(row, 0));
         }
+        if (CBxSousedi->isChecked())
+            UkazSousedy();
     };
     DBNavigator1->setEnabled(true);
     DsKUChange();

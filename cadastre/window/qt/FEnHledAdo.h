@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -139,6 +140,17 @@ public:
     QPushButton* BtnXY = nullptr;
     QLineEdit* Edit1 = nullptr;
     TDataSetModel* ParModel = nullptr;
+    // Tab 0: the number field of the chosen parcel group and the neighbours of the current parcel.
+    QLineEdit* edParc1 = nullptr;
+    QCheckBox* CBxSousedi = nullptr;
+    QWidget* TbSousedi = nullptr;
+    QPushButton* BtnUlozSousedy = nullptr;
+    QWidget* PanSousedi = nullptr;
+    QListWidget* ListSousedi = nullptr;
+    // Message 3025: the typed number clamped to the group and its nearest parcel made current.
+    void HledejParcelu();
+    // "Uložit" asks for the file; tests answer it.
+    std::function<std::optional<std::string>(const std::string& proposed)> SaveCsv;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -167,6 +179,11 @@ private:
     void AreaChange();
     void DsKUChange();
     void CbxZEChange();
+    // Tab 0 (FEnHledAdo_Parcely.cpp).
+    void BuildParcelTools(QWidget* parcels, QBoxLayout* groups, QBoxLayout* page);
+    void edSKChange();
+    void UkazSousedy();
+    void UlozSousedy();
     bool TabLeave();
     void TabEnter();
     void ShowParcels();

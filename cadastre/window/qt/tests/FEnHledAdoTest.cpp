@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,11 +24,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QSignalBlocker>
 #include <QTableView>
 
 namespace tarvo::test {
@@ -107,7 +111,8 @@ TEST(FEnHledAdo, ImportsTheStartFileAndOpensItsDatabase) {
     EXPECT_EQ(w.CbxSK->count(), 2);
     EXPECT_EQ(w.CbxSK->currentIndex(), 1);
 
-    // The grid stands on the first parcel of the area in the parcel order, and is drawn.
+    // The grid shows the area in the parcel order, stands on the first parcel of the chosen parcel group,
+    // and is drawn.
     const QImage shot = w.grab().toImage();
     const QRect grid(w.SMDBGrid1->mapTo(&w, QPoint(0, 0)), w.SMDBGrid1->size());
     EXPECT_TRUE(w.findChild<QWidget*>("Panel3")->isVisible());
@@ -117,7 +122,10 @@ TEST(FEnHledAdo, ImportsTheStartFileAndOpensItsDatabase) {
     EXPECT_EQ(w.ParModel->data(w.ParModel->index(0, idColumn)).toString().toLongLong(),
               Count(db, "SELECT ID FROM PAR WHERE KATUZE_KOD = 693936 ORDER BY ZDPAZE_KOD, DRUH_CISLOVANI_PAR, "
                         "KMENOVE_CISLO_PAR, PODDELENI_CISLA_PAR, DIL_PARCELY, KATUZE_KOD_PUV, STAV_DAT LIMIT 1"));
-    EXPECT_EQ(w.SMDBGrid1->currentIndex().row(), 0);
+    const TMinMaxParCRec& group = w.Dm1()->MiMaParC[size_t(w.CbxSK->currentData().toInt())];
+    EXPECT_EQ(w.Dm1()->QParT.Fld("KMENOVE_CISLO_PAR").AsInteger(), group.cmin);
+    EXPECT_EQ(w.Dm1()->QParT.Fld("DRUH_CISLOVANI_PAR").AsInteger(), group.sk);
+    EXPECT_EQ(w.SMDBGrid1->currentIndex().row(), w.Dm1()->QParT.RecNo());
     const QImage cells = shot.copy(grid.adjusted(30, 30, -4, -4));
     std::set<QRgb> colours;
     for (int y = 0; y < cells.height(); y += 3)
@@ -386,6 +394,64 @@ TEST(FEnHledAdo, ShownAgainTheWindowKeepsItsParcel) {
     bus.SetMainWindow(0);
     bus.Unregister(main);
     FilesCtx().CachedIniName = ini;
+}
+
+// Tab 0 over a built database: rows of context 1 cream and of 3 money green, a number beyond the group
+// clamped and found, and the neighbours of the parcel saved.
+TEST(FEnHledAdo, TheParcelTabColoursRowsFindsNumbersAndSavesNeighbours) {
+    const TBuiltDb db(std::string(KnKatuze) + KnPar +
+                      "CREATE TABLE HP (ID BIGINT, STAV_DAT SMALLINT, PAR_ID_1 BIGINT, PAR_ID_2 BIGINT);"
+                      "INSERT INTO KATUZE (KOD, NAZEV) VALUES (712345, 'Bor');"
+                      "INSERT INTO PAR (ID, STAV_DAT, PRIZNAK_KONTEXTU, KATUZE_KOD, DRUH_CISLOVANI_PAR, "
+                      "KMENOVE_CISLO_PAR, PODDELENI_CISLA_PAR) VALUES (1, 0, 1, 712345, 2, 5, NULL), "
+                      "(2, 0, 3, 712345, 2, 7, 2), (3, 0, 2, 712345, 2, 9, NULL);"
+                      "INSERT INTO HP VALUES (10, 0, 1, 2), (11, 0, 3, 1), (12, 0, 2, 1);");
+    TTestHost host;
+    TFEnHledAdo w(host.Host());
+    w.ZalozDm1();
+    w.resize(900, 600);
+    w.show();
+    QApplication::processEvents();
+    w.OpenDatabase(db.File); // the group's choice runs while the number field shows
+    QApplication::processEvents();
+    ASSERT_EQ(w.ParModel->rowCount(), 3);
+    {
+        const QSignalBlocker quiet(w.SMDBGrid1->selectionModel());
+        w.SMDBGrid1->selectionModel()->clear(); // the current row shows the highlight
+    }
+    const QImage grid = w.SMDBGrid1->viewport()->grab().toImage();
+    const auto rowColour = [&](int row) {
+        const QRect r = w.SMDBGrid1->visualRect(w.ParModel->index(row, 0));
+        return grid.pixelColor(r.right() - 2, r.center().y());
+    };
+    EXPECT_EQ(rowColour(0), QColor(255, 251, 240)) << "context 1";
+    EXPECT_EQ(rowColour(1), QColor(192, 220, 192)) << "context 3";
+    EXPECT_NE(rowColour(2), QColor(255, 251, 240));
+    EXPECT_NE(rowColour(2), QColor(192, 220, 192));
+
+    EXPECT_EQ(w.edParc1->text(), "5") << "the group's smallest number";
+    w.edParc1->setText("99");
+    w.HledejParcelu();
+    EXPECT_EQ(w.edParc1->text(), "9") << "clamped to the largest";
+    EXPECT_EQ(w.Dm1()->QParT.Fld("ID").AsLargeInt(), 3);
+
+    w.edParc1->setText("5");
+    w.HledejParcelu();
+    w.CBxSousedi->setChecked(true);
+    ASSERT_EQ(w.ListSousedi->count(), 2) << "2 and 3, each once";
+    EXPECT_EQ(w.ListSousedi->item(0)->text().toStdString(), "2 7/2");
+    EXPECT_EQ(w.ListSousedi->item(1)->text().toStdString(), "2 9     ");
+    TTestDir dir;
+    std::string proposed;
+    w.SaveCsv = [&](const std::string& name) -> std::optional<std::string> {
+        proposed = name;
+        return dir.Path + "/" + name;
+    };
+    w.BtnUlozSousedy->click();
+    EXPECT_EQ(proposed, "2_5_0.csv");
+    std::ifstream in(dir.Path + "/2_5_0.csv", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "2;7;2;0\r\n2;9;0;0\r\n");
 }
 
 } // namespace

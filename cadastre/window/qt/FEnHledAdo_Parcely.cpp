@@ -1,0 +1,169 @@
+// Tab 0 "Parcely" of the cadastral window: the number field of a parcel group, the grid's colours by
+// the parcel's context, and the neighbours of the current parcel.
+#include "cadastre/window/qt/FEnHledAdo.h"
+
+#include "cadastre/db/DmKnA.h"
+#include "cadastre/window/EnHledAdo_Hledani.h"
+#include "foundation/DSysUtil_Parcels.h" // ParcSkupina
+#include "foundation/qt/DataSetModel.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+
+namespace tarvo {
+
+namespace {
+
+// Cream rows for parcels of context 1, money green for 3.
+class TKontextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* model = dynamic_cast<const TDataSetModel*>(index.model());
+        const platform::TDataSet* ds = model ? model->DataSet() : nullptr;
+        if (!ds || !ds->Active() || index.row() >= ds->RecordCount())
+            return;
+        const int32_t f = ds->FieldByName("PRIZNAK_KONTEXTU");
+        if (f < 0)
+            return;
+        const platform::TFieldValue& v = ds->Value(index.row(), f);
+        int64_t k = 0;
+        if (const auto* i = std::get_if<int64_t>(&v))
+            k = *i;
+        else if (const auto* j = std::get_if<int32_t>(&v))
+            k = *j;
+        if (k == 1)
+            option->backgroundBrush = QColor(255, 251, 240);
+        else if (k == 3)
+            option->backgroundBrush = QColor(192, 220, 192);
+    }
+};
+
+} // namespace
+
+void TFEnHledAdo::BuildParcelTools(QWidget* parcels, QBoxLayout* groups, QBoxLayout* page) {
+    edParc1 = new QLineEdit("1", parcels);
+    edParc1->setObjectName("edParc1");
+    edParc1->setMaxLength(5);
+    edParc1->setValidator(new QIntValidator(0, 99999, edParc1));
+    groups->insertWidget(groups->count() - 1, edParc1);
+    connect(CbxSK, &QComboBox::activated, this, [this] { edSKChange(); });
+    // Enter or leaving the field: the search runs once the field has taken its value (message 3025).
+    connect(edParc1, &QLineEdit::editingFinished, this, [this] { QTimer::singleShot(0, this, [this] { HledejParcelu(); }); });
+    SMDBGrid1->setItemDelegate(new TKontextDelegate(SMDBGrid1));
+    SMDBGrid1->setFont(QFont("Courier New"));
+
+    CBxSousedi = new QCheckBox(QString::fromUtf8("Sousední parcely"), parcels);
+    CBxSousedi->setObjectName("CBxSousedi");
+    TbSousedi = new QWidget(parcels);
+    TbSousedi->setObjectName("TbSousedi");
+    auto* bar = new QHBoxLayout(TbSousedi);
+    bar->setContentsMargins(0, 0, 0, 0);
+    BtnUlozSousedy = new QPushButton(QString::fromUtf8("Uložit"), TbSousedi);
+    BtnUlozSousedy->setObjectName("BtnUlozSousedy");
+    BtnUlozSousedy->setToolTip(QString::fromUtf8("Parcelní čísla do CSV"));
+    bar->addWidget(CBxSousedi);
+    bar->addWidget(BtnUlozSousedy);
+    bar->addStretch(1);
+    PanSousedi = new QWidget(parcels);
+    PanSousedi->setObjectName("PanSousedi");
+    auto* pan = new QVBoxLayout(PanSousedi);
+    pan->setContentsMargins(0, 0, 0, 0);
+    ListSousedi = new QListWidget(PanSousedi);
+    ListSousedi->setObjectName("ListSousedi");
+    pan->addWidget(ListSousedi);
+    page->addWidget(TbSousedi);
+    page->addWidget(PanSousedi);
+    BtnUlozSousedy->setVisible(false);
+    PanSousedi->setVisible(false);
+    connect(CBxSousedi, &QCheckBox::toggled, this, [this](bool on) {
+        BtnUlozSousedy->setVisible(on);
+        if (on)
+            UkazSousedy();
+        else
+            PanSousedi->setVisible(false);
+    });
+    connect(BtnUlozSousedy, &QPushButton::clicked, this, [this] { UlozSousedy(); });
+    SaveCsv = [this](const std::string& proposed) -> std::optional<std::string> {
+        const QString f = QFileDialog::getSaveFileName(this, "Export CSV", QString::fromStdString(proposed),
+                                                       "CSV (*.CSV);;XLS (*.XLS);;*.* (*)");
+        return f.isEmpty() ? std::nullopt : std::optional<std::string>(f.toStdString());
+    };
+}
+
+void TFEnHledAdo::edSKChange() {
+    if (!FDm1 || !edParc1 || !edParc1->isVisible() || CbxSK->currentIndex() < 0)
+        return;
+    const int entry = CbxSK->currentData().toInt();
+    if (entry < 0 || entry >= int(FDm1->MiMaParC.size()))
+        return;
+    edParc1->setEnabled(false);
+    const TKnSeriesChoice c = VolbaSkupiny(*FDm1, FDm1->MiMaParC[size_t(entry)]);
+    edParc1->setValidator(new QIntValidator(c.Min, c.Max, edParc1));
+    edParc1->setText(QString::fromStdString(c.Text));
+    LabSK->setText(QString::fromStdString(c.LabSK));
+    edParc1->setEnabled(true);
+    ShowParcels();
+}
+
+void TFEnHledAdo::HledejParcelu() {
+    if (!FDm1 || CbxSK->currentIndex() < 0)
+        return;
+    const int entry = CbxSK->currentData().toInt();
+    if (entry < 0 || entry >= int(FDm1->MiMaParC.size()))
+        return;
+    // A number beyond the limits is clamped, never refused.
+    if (const int32_t found = NajedParcelu(*FDm1, FDm1->MiMaParC[size_t(entry)], edParc1->text().toInt()); found > 0) {
+        edParc1->setText(QString::number(found));
+        ShowParcels();
+    }
+}
+
+void TFEnHledAdo::UkazSousedy() {
+    ListSousedi->clear();
+    if (!FDm1 || !CBxSousedi->isChecked())
+        return;
+    int64_t parId = 0;
+    if (!FDm1->QParT.IsEmpty() && !FDm1->QParT.Eof())
+        parId = FDm1->QParT.Fld("ID").AsLargeInt();
+    const std::vector<TKnSoused> list = SousedniParcely(*FDm1, parId);
+    for (const TKnSoused& n : list) {
+        auto* item = new QListWidgetItem(QString::fromStdString(n.Text), ListSousedi);
+        item->setData(Qt::UserRole, qlonglong(n.Id));
+    }
+    PanSousedi->setVisible(!list.empty());
+}
+
+void TFEnHledAdo::UlozSousedy() {
+    if (!FDm1 || FDm1->QParT.IsEmpty() || FDm1->QParT.Eof() || !SaveCsv)
+        return;
+    const platform::TDbQuery& q = FDm1->QParT;
+    const int32_t skupina = ParcSkupina(q.Fld("DRUH_CISLOVANI_PAR").AsInteger(), q.Fld("ZDPAZE_KOD").AsInteger(),
+                                        q.Fld("KATUZE_KOD_PUV").AsInteger() != 0);
+    const std::string proposed =
+        SousedeFileName(skupina, q.Fld("KMENOVE_CISLO_PAR").AsInteger(), q.Fld("PODDELENI_CISLA_PAR").AsInteger());
+    const std::optional<std::string> file = SaveCsv(proposed);
+    if (!file)
+        return;
+    try {
+        tarvo::UlozSousedy(*file, SousedniParcely(*FDm1, q.Fld("ID").AsLargeInt()));
+    } catch (const std::exception& e) {
+        if (FHost.Message)
+            FHost.Message(e.what());
+    }
+}
+
+} // namespace tarvo
