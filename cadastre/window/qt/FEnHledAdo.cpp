@@ -361,6 +361,7 @@ QWidget* TFEnHledAdo::BuildBottomBar() {
     bar->addWidget(DBNavigator1);
     BtnZobraz1 = new QPushButton("Zobraz", PanDole);
     BtnZobraz1->setObjectName("BtnZobraz1");
+    connect(BtnZobraz1, &QPushButton::clicked, this, [this] { Zobraz(); });
     BtnVypis = new QPushButton(Q("Výpis"), PanDole);
     BtnVypis->setObjectName("BtnVypis");
     ChBxFiltr = new QCheckBox("Filtrovat", PanDole);

@@ -147,6 +147,10 @@ public:
     QPushButton* BtnUlozSousedy = nullptr;
     QWidget* PanSousedi = nullptr;
     QListWidget* ListSousedi = nullptr;
+    // "Zobraz": the found parcel shown in the drawing's map.
+    void Zobraz();
+    // The parcel of the key in the map: the view fitted around it and the place sent to the main window.
+    void UkazParcelu(const TCentrIndex2& key, double radius);
     // Message 3025: the typed number clamped to the group and its nearest parcel made current.
     void HledejParcelu();
     // "Uložit" asks for the file; tests answer it.

@@ -5,7 +5,11 @@
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/window/EnHledAdo_Hledani.h"
 #include "foundation/DSysUtil_Parcels.h" // ParcSkupina
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h" // TGDView::FitPunkt
+#include "display/DGData_S.h"
 #include "foundation/qt/DataSetModel.h"
+#include "platform/Messages.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -19,6 +23,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+
+#include <cmath>
 
 namespace tarvo {
 
@@ -102,6 +108,36 @@ void TFEnHledAdo::BuildParcelTools(QWidget* parcels, QBoxLayout* groups, QBoxLay
                                                        "CSV (*.CSV);;XLS (*.XLS);;*.* (*)");
         return f.isEmpty() ? std::nullopt : std::optional<std::string>(f.toStdString());
     };
+}
+
+void TFEnHledAdo::UkazParcelu(const TCentrIndex2& key, double radius) {
+    TDbSelRec1A found;
+    if (!FOwn || !FOwn->GetMsLink(key, found))
+        return;
+    const TKnPlace place = VyberMisto(found, radius);
+    const TDbSelRec1& rec = found[size_t(place.Index)];
+    const TDPoint centre = DRectCenter(rec.Okno);
+    if (TGDBroker* bro = FOwn->BRO(); bro && !bro->GDV.empty())
+        bro->GDV[0]->FitPunkt(centre, place.Radius);
+    TShowPlace show;
+    show.Osel.Source = FOwn->GdsHandle();
+    show.Osel.Data.IDO4 = rec.ObjID;
+    show.Osel.Data.SetCcN(key.ccN);
+    show.Osel.Data.P[0] = rec.Centr;
+    show.Osel.Data.P[1] = UndefDPoint;
+    show.Osel.Data.KK = TKK2Rec{8, 0};
+    show.Radius = place.Radius;
+    platform::TMessageBus& bus = platform::MessageBus();
+    bus.Send(bus.MainWindow(), GDM_SHOWPLACE, 0, show);
+}
+
+void TFEnHledAdo::Zobraz() {
+    BtnZobraz1->setEnabled(false);
+    // Tab 0: the current parcel of the parcel query with the square root of its area.
+    if (FDm1 && OvcNotebook1->currentIndex() == 0 && !FDm1->QParT.IsEmpty() && !FDm1->QParT.Eof())
+        UkazParcelu(FDm1->DsToCentrIndex2(FDm1->QParT),
+                    std::sqrt(std::max(0, FDm1->QParT.Fld("VYMERA_PARCELY").AsInteger())));
+    BtnZobraz1->setEnabled(true);
 }
 
 void TFEnHledAdo::edSKChange() {
