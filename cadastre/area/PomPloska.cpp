@@ -146,6 +146,15 @@ bool PassedOver(const TAbstractRepos& r, const TElemObj& c, const TCentrIndex2& 
     return other ? CentrTypeCode(ci) <= 2 : CentrTypeCode(ci) > 2;
 }
 
+// The item of a text element: its element, position and trimmed text.
+TErrCentrDsc TextItem(const TElemObj& t) {
+    TErrCentrDsc item;
+    item.ci.ind = t.ElInd;
+    item.cp = t.XYD();
+    item.Caption31 = TrimA(t.ElTxt());
+    return item;
+}
+
 bool Inside(TElemObj& area, const TDPoint& p) {
     bool naHrane = false;
     return area.DpInAreal(p, naHrane, true) || naHrane;
@@ -204,11 +213,7 @@ void TPomPloska::KodyBpej() {
         const TElemObj& t = *c.ActObj;
         if (t.IdfEl() != idf || TrimA(t.ElTxt()).empty() || !Inside(area, t.XYD()))
             continue;
-        TErrCentrDsc item;
-        item.ci.ind = t.ElInd;
-        item.cp = t.XYD();
-        item.Caption31 = TrimA(t.ElTxt());
-        mec.push_back(item);
+        mec.push_back(TextItem(t));
     }
 }
 
@@ -226,11 +231,7 @@ void TPomPloska::AsocCentr() {
     const TElemObj& t = *r.i_St.ActObj;
     if (TrimA(t.ElTxt()).empty())
         return;
-    TErrCentrDsc item;
-    item.ci.ind = t.ElInd;
-    item.cp = t.XYD();
-    item.Caption31 = TrimA(t.ElTxt());
-    mec.push_back(item);
+    mec.push_back(TextItem(t));
 }
 
 TComboAreaPC TPomPloska::SetComboAreaPC(bool prazdne) const {
