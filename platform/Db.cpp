@@ -197,6 +197,8 @@ bool TDbConnection::TryExec(const std::string& sql, std::string* error) {
 }
 
 TDbStatement TDbConnection::Prepare(const std::string& sql) {
+    if (BeforePrepare)
+        BeforePrepare();
     sqlite3_stmt* stmt = nullptr;
     if (const int rc = sqlite3_prepare_v2(FDb, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
         rc != SQLITE_OK)

@@ -98,6 +98,8 @@ public:
     // False with the engine's text instead of raising.
     bool TryExec(const std::string& sql, std::string* error = nullptr);
     TDbStatement Prepare(const std::string& sql);
+    // Called before every statement is prepared (a folder of dBASE tables registers new tables there).
+    std::function<void()> BeforePrepare;
     // Rows changed by the last statement.
     int64_t Changes() const;
 
