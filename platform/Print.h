@@ -4,10 +4,12 @@
 #pragma once
 
 #include "platform/DeviceCaps.h"
+#include "platform/Exception.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tarvo::platform {
 
@@ -81,6 +83,25 @@ private:
     std::string FFileName;
     double FWidthMM, FHeightMM;
     bool FWritten = false;
+};
+
+class EPrintError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The printer opened as a text file: lines written one under the other in the font set last, a new
+// page when the page is full (platform/qtprint opens them).
+class TPrintTextFile {
+public:
+    virtual ~TPrintTextFile() = default;
+    // A family that is not installed falls back to a fixed-pitch one; size in points.
+    virtual void SetFont(const std::string& name, int32_t size, bool bold, bool fixedPitch) = 0;
+    // Raises EPrintError when the printer refuses.
+    virtual void WriteLine(std::string_view utf8) = 0;
+    // Ends the document (written then); raises EPrintError when it could not be written. Closing again
+    // does nothing; a file left unclosed is closed without raising.
+    virtual void Close() = 0;
 };
 
 // Saves the bitmap in the format of the file's extension (BMP, PNG, JPG, ...), through a temporary

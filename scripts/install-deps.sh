@@ -11,6 +11,7 @@ packages=(
     libcpp-httplib-dev nlohmann-json3-dev gdal-bin libgeos-dev python3 locales
     libxml2-utils sqlite3 # the benchmarks' outside XML reader, the tests' look into work databases
     cgi-mapserver mapcache-cgi # the tests' map and tile servers only
+    poppler-utils # the tests read printed text back from PDF files (pdftotext)
     hershey-fonts-data xvfb xauth xdotool x11-utils
 )
 

@@ -67,7 +67,7 @@ inline void WriteEnFolder(const std::string& dir, bool priceTable = true) {
                   {"37001", "007", "Záhoří u Chrobol", "693936"}});
     WriteEnTable(dir + "/Nysoborg.DBF", {{"IDENT", 'C', 10, 0}, {"UVCHAR", 'C', 1, 0}, {"NAZEV", 'C', 40, 0}},
                  {{"5601011234", "1", "Novák€Jan#Chroboly€12"}, {"00250000", "2", "Obec#Chroboly"},
-                  {"7001011111", "1", "Nová#Eva"}});
+                  {"7001011111", "1", "Nová#Eva"}, {"1#345678", "1", "Spolek#Les"}});
     std::vector<std::vector<std::string>> pa;
     for (const TEnParcelRow& r : EnParcels007())
         pa.push_back(EnParcelValues(r));
@@ -80,7 +80,8 @@ inline void WriteEnFolder(const std::string& dir, bool priceTable = true) {
                  {{"10", "2", "9999999999", "1", "100002"},
                   {"10", "1", "5601011234", "1", "100002"},
                   {"11", "1", "00250000", "2", "0"},
-                  {"12", "1", "7001011111", "1", "100001"}});
+                  {"12", "1", "7001011111", "1", "100001"},
+                  {"12", "2", "1#345678", "1", "0"}});
     WriteEnTable(dir + "/NYSUV009.DBF",
                  {{"ELLVCIS", 'N', 5, 0}, {"VLPOR", 'N', 3, 0}, {"IDENT", 'C', 10, 0}, {"UVCHAR", 'C', 1, 0},
                   {"PODIL", 'N', 10, 0}},
