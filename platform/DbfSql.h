@@ -6,7 +6,8 @@
 // An equality on any column is answered from an index of that column built on first use.
 //
 // The folder is read again before every statement is prepared, so a table added to it meanwhile is
-// there. Paths never enter the SQL text: statements name the tables only.
+// there. Paths never enter the SQL text: statements name the tables only. Statements only read: any
+// other (writing, attaching a file, a pragma) is refused when it is prepared.
 #pragma once
 
 #include "platform/Db.h"
@@ -44,6 +45,7 @@ public:
 private:
     std::string FFolder;
     std::map<std::string, std::string> FFiles; // upper-cased name -> file
+    bool FRegistering = false;                   // the authorizer lets the registration through
     std::unique_ptr<TDbConnection> FDb;
 };
 

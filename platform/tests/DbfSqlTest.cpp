@@ -84,8 +84,9 @@ TEST_F(DbfSqlTest, TablesOfTheFolderAreTypedReadOnlyTables) {
     for (int c : {2, 3, 4, 5})
         EXPECT_TRUE(s.ColumnNull(c)) << "blanks are null, column " << c;
 
-    EXPECT_FALSE(db.TryExec("DELETE FROM NYSPA007"));
-    EXPECT_FALSE(db.TryExec("INSERT INTO NYSUV007 VALUES (1, 'x')"));
+    for (const char* sql : {"DELETE FROM NYSPA007", "INSERT INTO NYSUV007 VALUES (1, 'x')", "CREATE TABLE T (A)",
+                            "ATTACH 'x.db' AS X", "PRAGMA writable_schema = 1"})
+        EXPECT_THROW(db.Prepare(sql), EDbError) << sql;
     EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM NYSPA007"), 3);
 }
 

@@ -31,11 +31,7 @@ protected:
         if (test::ExportVseDb().empty())
             GTEST_SKIP() << "no outside test data";
         db = std::make_unique<platform::TDbConnection>(test::ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
-        dm.OpenDb(test::ExportVseDb());
-        ASSERT_TRUE(dm.IsOpened());
-        dm.TPAR.Open();
-        dm.Najizdej = true;
-        dm.SetKuCis(693936);
+        test::OpenAtTerritory(dm, test::ExportVseDb(), 693936);
     }
     // The query's first row as texts (null as empty).
     std::vector<std::string> Row(const std::string& sql, int64_t param = 0) {
@@ -197,11 +193,7 @@ TEST(EnParcABuilt, JointPropertyGivesThreeOwnerLines) {
     test::TBuiltDb db(OwnersDb());
     test::TParcMainWindow main;
     TDmKnAdo dm;
-    dm.OpenDb(db.File);
-    ASSERT_TRUE(dm.IsOpened());
-    dm.TPAR.Open();
-    dm.Najizdej = true;
-    dm.SetKuCis(100);
+    test::OpenAtTerritory(dm, db.File, 100);
     test::GoToParcel(dm, 1);
     TEnParcAdo a;
     a.OnChangeParc(dm);
@@ -224,11 +216,7 @@ TEST(EnParcABuilt, PartsGetPagesAndTheMarker) {
     test::TBuiltDb db(std::string(test::KnPar) + test::KnKatuze + test::PartsDb);
     test::TParcMainWindow main;
     TDmKnAdo dm;
-    dm.OpenDb(db.File);
-    ASSERT_TRUE(dm.IsOpened());
-    dm.TPAR.Open();
-    dm.Najizdej = true;
-    dm.SetKuCis(100);
+    test::OpenAtTerritory(dm, db.File, 100);
     test::GoToParcel(dm, 1);
     TEnParcAdo a;
     a.OnChangeParc(dm);

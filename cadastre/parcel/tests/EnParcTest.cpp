@@ -5,9 +5,6 @@
 #include "cadastre/parcel/ParcOpis.h"
 #include "cadastre/register/DmEnDat.h"
 #include "cadastre/register/tests/EnFolderFixture.h"
-#include "foundation/DSysUtil_Files.h"
-#include "foundation/DbfUtil.h"
-#include "foundation/tests/TestFolders.h"
 #include "platform/Print.h"
 
 #include <gtest/gtest.h>
@@ -15,23 +12,11 @@
 namespace tarvo {
 namespace {
 
-class EnParcTest : public ::testing::Test {
+class EnParcTest : public test::TEnFolderTest {
 protected:
-    test::TTestDir Root;
-    TDmEn2 dm;
     void SetUp() override {
-        BindDbfCodePages();
-        auto folders = std::make_unique<test::TTestFolderProvider>();
-        folders->Temp = Root.Dir("tmp");
-        InitFolders(std::move(folders));
-        test::WriteEnFolder(Root.Dir("okres"));
-        dm.SetEnPath(Root.Path + "/okres");
-        dm.SetPorCis(7);
+        TEnFolderTest::SetUp();
         dm.GdsJm = "/data/mapa/Zahori.dgn";
-    }
-    void TearDown() override {
-        ResetFolders();
-        platform::SetDbfCodecFinder({});
     }
     static std::vector<std::string> All(TEnParc& p) {
         std::vector<std::string> v;

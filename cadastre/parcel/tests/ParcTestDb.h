@@ -26,6 +26,15 @@ inline void GoToParcel(TDmKnAdo& dm, int64_t id) {
     ASSERT_EQ(dm.PAR_ID, std::to_string(id));
 }
 
+// Opens the work database in the data module with the territory's parcels loaded.
+inline void OpenAtTerritory(TDmKnAdo& dm, const std::string& file, int32_t ku) {
+    dm.OpenDb(file);
+    ASSERT_TRUE(dm.IsOpened());
+    dm.TPAR.Open();
+    dm.Najizdej = true;
+    dm.SetKuCis(ku);
+}
+
 // A parcel with three parts and one without.
 inline const char* const PartsDb =
     "INSERT INTO KATUZE (KOD, NAZEV) VALUES (100, 'Čistá');"

@@ -4,7 +4,13 @@
 // which bind the code pages (BindDbfCodePages).
 #pragma once
 
+#include "cadastre/register/DmEnDat.h"
+#include "foundation/DSysUtil_Files.h"
+#include "foundation/DbfUtil.h"
+#include "foundation/tests/TestFolders.h"
 #include "platform/Dbf.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
@@ -64,7 +70,8 @@ inline void WriteEnFolder(const std::string& dir, bool priceTable = true) {
                  {{"37002", "009", "Chroboly", "654205"},
                   {"00000", "", "Prachatice", "3703"},
                   {"37000", "", "Chroboly", "550019"},
-                  {"37001", "007", "Záhoří u Chrobol", "693936"}});
+                  {"37001", "007", "Záhoří u Chrobol", "693936"},
+                  {"37003", "010", "Lhota", "654206"}}); // no parcel file
     WriteEnTable(dir + "/Nysoborg.DBF", {{"IDENT", 'C', 10, 0}, {"UVCHAR", 'C', 1, 0}, {"NAZEV", 'C', 40, 0}},
                  {{"5601011234", "1", "Novák€Jan#Chroboly€12"}, {"00250000", "2", "Obec#Chroboly"},
                   {"7001011111", "1", "Nová#Eva"}, {"1#345678", "1", "Spolek#Les"}});
@@ -97,5 +104,26 @@ inline void WriteEnFolder(const std::string& dir, bool priceTable = true) {
         WriteEnTable(dir + "/bonceny.dbf", {{"BPEJ", 'C', 5, 0}, {"KC_M2", 'N', 8, 2}},
                      {{"50100", "12.5"}, {"50411", "3.1"}});
 }
+
+// A test over the folder: the code pages bound, a private temporary folder, the data module on
+// territory 007.
+class TEnFolderTest : public ::testing::Test {
+protected:
+    TTestDir Root;
+    TDmEn2 dm;
+    void SetUp() override {
+        BindDbfCodePages();
+        auto folders = std::make_unique<TTestFolderProvider>();
+        folders->Temp = Root.Dir("tmp");
+        InitFolders(std::move(folders));
+        WriteEnFolder(Root.Dir("okres"));
+        dm.SetEnPath(Root.Path + "/okres");
+        dm.SetPorCis(7);
+    }
+    void TearDown() override {
+        ResetFolders();
+        platform::SetDbfCodecFinder({});
+    }
+};
 
 } // namespace tarvo::test

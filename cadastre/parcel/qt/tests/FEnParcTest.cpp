@@ -8,8 +8,6 @@
 #include "cadastre/parcel/tests/ParcTestDb.h"
 #include "cadastre/register/DmEnDat.h"
 #include "cadastre/register/tests/EnFolderFixture.h"
-#include "foundation/DSysUtil_Files.h"
-#include "foundation/DbfUtil.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/qtprint/PrintText.h"
@@ -23,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -54,11 +53,7 @@ std::string PdfBoxes(const std::string& pdf) {
 class FEnParcAdoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dm.OpenDb(db.File);
-        ASSERT_TRUE(dm.IsOpened());
-        dm.TPAR.Open();
-        dm.Najizdej = true;
-        dm.SetKuCis(100);
+        test::OpenAtTerritory(dm, db.File, 100);
         w.SetDM1(&dm);
         w.AddPrn = [this](bool crlf, const std::string& s) { Prn.push_back(s + (crlf ? "\n" : "")); };
     }
@@ -180,39 +175,39 @@ TEST_F(FEnParcAdoTest, ProtectionsIgnoreTypingAndShowTheirText) {
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(f.OchrCombo, &enter);
     EXPECT_EQ(f.OchrCombo->toolTip().toStdString(), "1-chráněné území");
+
+    // The owners: Ctrl+A selects all of the read-only memo, Ctrl+C copies it.
+    f.Data.Memo1 = {"vlastník 1", "vlastník 2"};
+    f.ShowData();
+    QGuiApplication::clipboard()->clear();
+    for (int key : {int(Qt::Key_A), int(Qt::Key_C)}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(f.Memo1, &press);
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "vlastník 1\nvlastník 2");
 }
 
-TEST(FEnParc, RegisterWindowShowsAndDescribesTheParcel) {
-    test::TTestDir root;
-    BindDbfCodePages();
-    auto folders = std::make_unique<test::TTestFolderProvider>();
-    folders->Temp = root.Dir("tmp");
-    InitFolders(std::move(folders));
-    test::WriteEnFolder(root.Dir("okres"));
-    {
-        TDmEn2 en;
-        en.SetEnPath(root.Path + "/okres");
-        en.SetPorCis(7);
-        TFEnParc w(en);
-        en.OnChangeParc = [&](TDmEn2& d) { w.OnChangeParc(d); };
-        std::vector<std::string> prn;
-        w.AddPrn = [&](bool, const std::string& s) { prn.push_back(s); };
-        ASSERT_TRUE(en.GotoMslink(2 * 100000000 + 12 * 1000 + 345));
-        EXPECT_EQ(w.windowTitle().toStdString(), "Informace o parcele  KU=Záhoří u Chrobol - ");
-        const auto label = [&](const char* name) { return w.findChild<QLabel*>(name)->text().toStdString(); };
-        EXPECT_EQ(label("PARCIS"), "12");
-        EXPECT_EQ(label("VYMERA"), "1500");
-        EXPECT_EQ(label("LbDruh"), "KN pozemková");
-        EXPECT_EQ(w.ListBox1->count(), 2);
-        EXPECT_EQ(w.ListBox1->item(1)->text().toStdString(), " 9999999999  1    1/2     vlastník nenalezen");
-        EXPECT_EQ(w.Label25->text().toStdString(), "1507   14050 Kč");
-        w.CopyPrn();
-        ASSERT_EQ(prn.size(), 22u) << "every line, then one empty line";
-        EXPECT_EQ(prn[5], "     Číslo popisné            ");
-        EXPECT_EQ(prn.back(), "");
-    }
-    ResetFolders();
-    platform::SetDbfCodecFinder({});
+class FEnParc : public test::TEnFolderTest {};
+
+TEST_F(FEnParc, RegisterWindowShowsAndDescribesTheParcel) {
+    TFEnParc w(dm);
+    dm.OnChangeParc = [&](TDmEn2& d) { w.OnChangeParc(d); };
+    std::vector<std::string> prn;
+    w.AddPrn = [&](bool, const std::string& s) { prn.push_back(s); };
+    ASSERT_TRUE(dm.GotoMslink(2 * 100000000 + 12 * 1000 + 345));
+    EXPECT_EQ(w.windowTitle().toStdString(), "Informace o parcele  KU=Záhoří u Chrobol - ");
+    const auto label = [&](const char* name) { return w.findChild<QLabel*>(name)->text().toStdString(); };
+    EXPECT_EQ(label("PARCIS"), "12");
+    EXPECT_EQ(label("VYMERA"), "1500");
+    EXPECT_EQ(label("LbDruh"), "KN pozemková");
+    EXPECT_EQ(w.ListBox1->count(), 2);
+    EXPECT_EQ(w.ListBox1->item(1)->text().toStdString(), " 9999999999  1    1/2     vlastník nenalezen");
+    EXPECT_EQ(w.Label25->text().toStdString(), "1507   14050 Kč");
+    w.CopyPrn();
+    ASSERT_EQ(prn.size(), 22u) << "every line, then one empty line";
+    EXPECT_EQ(prn[5], "     Číslo popisné            ");
+    EXPECT_EQ(prn.back(), "");
+    dm.OnChangeParc = nullptr;
 }
 
 } // namespace
