@@ -1,0 +1,57 @@
+// The register search window's rules that need no widgets: the territory boxes, the owners query, the
+// preparation and running of the user's SQL over the register folder into the result table, and the
+// soil-valuation overview by title-deed range.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class TDmEn2;
+
+// The territories the boxes offer: order number above 0 and a parcel file in the folder; each list
+// sorted.
+struct TEnKuBoxes {
+    std::vector<std::string> Names;   // "Výběr KU jménem"
+    std::vector<std::string> PorCis;  // "Výběr KU pořadím", three digits
+    std::vector<std::string> Idents;  // "Výběr KU dle čísla ČSÚ"
+};
+TEnKuBoxes EnKuBoxes(TDmEn2& dm);
+// The order number a box's choice selects; 0 when none. By name, rows of order number 0 (a
+// municipality of the same name) are skipped; an order number must be a whole number.
+int32_t PorCisOfName(TDmEn2& dm, const std::string& name);
+int32_t PorCisOfText(const std::string& text);
+int32_t PorCisOfIdent(TDmEn2& dm, const std::string& ident);
+
+// The owners query's lines: stFiltr 0 none, 1 only land kind 13, 2 the others; stSort 1 name, 2 LV,
+// 3 parcel (0 takes 1).
+std::vector<std::string> OwnersQueryLines(const TDmEn2& dm, int32_t stFiltr, int32_t stSort);
+
+// The editor's text as it runs: the query builder's model removed, each line cut at its comment ("--"
+// outside quotes) and trimmed, empty lines dropped, "::" as ":". Columns named by a comment
+// "-- HIDE: A,B" are added to hidden (upper case). A colon that starts no parameter raises
+// EConvertError "Chyba v definici parametru".
+std::vector<std::string> PrepareSqlLines(const std::string& text, std::vector<std::string>& hidden);
+
+// Runs the query lines over the register folder into the result table TbHl (with "RecNo_" numbered
+// from 1 when JeRecNo); false when there was nothing to run. The database layer's error passes on;
+// statements that would change anything are refused by the folder's connection.
+bool RunEnSql(TDmEn2& dm, const std::vector<std::string>& lines, bool JeRecNo);
+
+// The soil-valuation overview: type 0 the valued parcels with prices (only with the price table), type
+// 1 all parcels without price.
+bool BonityEnabled(const TDmEn2& dm, int32_t typ);
+std::string BonityHint(const TDmEn2& dm, int32_t typ);
+std::vector<std::string> BonityQueryLines(const TDmEn2& dm, int32_t typ, int32_t lv1, int32_t lv2);
+// Runs it into TbHl; false when it is not offered.
+bool RunBonity(TDmEn2& dm, int32_t typ, int32_t lv1, int32_t lv2);
+// Whether the result names parcels ("Zobraz" can show them).
+bool ResultHasParcels(const TDmEn2& dm);
+
+// The footer the table printer receives on the page "Bonity".
+inline constexpr const char* BonityFooter =
+    "CISLV:Label=CELKEM;PARSKUP:Expr=COUNT();Vymera:Expr=SUM(VYMERA);CenaBon:Expr=Sum(CenaBon)";
+
+} // namespace tarvo
