@@ -15,6 +15,7 @@
 
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/DmKnA.h"
+#include "cadastre/parcel/qt/FEnParcAdo.h"
 #include "cadastre/parcel/qt/FPrehledLV.h"
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/vfk/VfkPorts.h"
@@ -598,6 +599,7 @@ void TProgramBindings::Bind() {
         return s.Kind == 2 ? NewAdoEnLink(&g, s) : std::shared_ptr<TGdsDbLink>();
     };
     AdoEnLinkWindows().NewKnWindow = NewLinkKnWindow;
+    AdoEnLinkWindows().NewParcInfo = NewAdoParcInfo;
     ShellWindows().Register(TWinClass::TFPrehledLV, [] { return std::make_unique<TFPrehledLV>(); });
 
     // Rasters: the georeferencing and local-shift windows on the command table and the helper.

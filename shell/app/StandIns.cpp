@@ -2,7 +2,6 @@
 
 #include "shell/app/FeatChooserStandIn.h"
 
-#include "cadastre/db/AdoEnLnk.h"
 #include "dgn/source/DgnGds.h"
 #include "formats/aep/AepPorts.h"
 #include "display/DgContext.h"
@@ -99,9 +98,6 @@ const TStandInRow Rows[] = {
      [](TImpl&) { VfzeImportPorts().NewVfzeWorkDb = [] { return std::unique_ptr<IVfzeWorkDb>(); }; }},
     {"drawing tools", "WorkGdsPorts.JvfAttrWindow",
      [](TImpl&) { WorkGdsPorts().JvfAttrWindow = [] { return static_cast<TJvfAttrWindow*>(nullptr); }; }},
-    // No parcel information window: a cadastral database link shows no record window.
-    {"cadastral data", "AdoEnLinkWindows.NewParcInfo",
-     [](TImpl&) { AdoEnLinkWindows().NewParcInfo = [](TAdoEnLink&) -> TGdsDbForm* { return nullptr; }; }},
     {"cadastral data", "WorkGdsPorts.FeaActions",
      [](TImpl&) { WorkGdsPorts().FeaActions = [] { return static_cast<const std::vector<TFeaAction>*>(nullptr); }; }},
     {"database layers and registers", "WorkGdsPorts.LinkTables",

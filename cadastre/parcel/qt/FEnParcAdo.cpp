@@ -1,5 +1,6 @@
 #include "cadastre/parcel/qt/FEnParcAdo.h"
 
+#include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/parcel/qt/FrEnParcA.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
@@ -72,6 +73,15 @@ TFEnParcAdo::~TFEnParcAdo() {
     FDestroying = true;
     if (FDM1)
         FDM1->FDsPARData1 = nullptr;
+}
+
+void TFEnParcAdo::Free() {
+    if (FDM1) {
+        FDM1->FDsPARData = nullptr;
+        FDM1->FDsPARData1 = nullptr;
+        FDM1 = nullptr;
+    }
+    deleteLater();
 }
 
 void TFEnParcAdo::SetDM1(TDmKnAdo* dm) {
@@ -165,6 +175,15 @@ void TFEnParcAdo::hideEvent(QHideEvent* event) {
             FDM1->FDsPARData1 = nullptr;
     }
     QDialog::hideEvent(event);
+}
+
+TGdsDbForm* NewAdoParcInfo(TAdoEnLink& link) {
+    auto* w = new TFEnParcAdo(TQtPlacementTarget::MainForm());
+    TDmKnAdo* dm = link.DM1.get();
+    w->SetDM1(dm);
+    // Hidden, it still follows the parcel, so that it shows the current one when opened.
+    dm->FDsPARData = [w](platform::TDbDataSet&) { w->OnChangeParc(); };
+    return w;
 }
 
 } // namespace tarvo

@@ -18,6 +18,7 @@ class QToolBar;
 
 namespace tarvo {
 
+class TAdoEnLink;
 class TDataSetModel;
 class TDmKnAdo;
 class TFrKnParcA;
@@ -48,7 +49,8 @@ public:
     void Show() override { show(); }
     void Hide() override { hide(); }
     void RemoveFromOwner() override { setParent(nullptr); }
-    void Free() override { deleteLater(); }
+    // Lets go of the data module first: the link frees it with the window still waiting for deletion.
+    void Free() override;
 
     // The actions.
     void CopyPrn();
@@ -78,5 +80,9 @@ private:
     TDmKnAdo* FDM1 = nullptr;
     bool FDestroying = false;
 };
+
+// The information window of a cadastral database link, following the current parcel of the link's
+// data module (its first parcel-change hook); the link frees it.
+TGdsDbForm* NewAdoParcInfo(TAdoEnLink& link);
 
 } // namespace tarvo

@@ -347,7 +347,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "land take and road-project exchange: WorkGdsPorts.NewVfzeA",
         "land take and road-project exchange: VfzeImportPorts.NewVfzeWorkDb",
         "drawing tools: WorkGdsPorts.JvfAttrWindow",
-        "cadastral data: AdoEnLinkWindows.NewParcInfo",
         "cadastral data: WorkGdsPorts.FeaActions",
         "database layers and registers: WorkGdsPorts.LinkTables",
         "database layers and registers: WorkGdsPorts.Import.SetKATUZE",

@@ -11,6 +11,7 @@
 #include "platform/Path.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellWindows.h"
+#include "cadastre/parcel/qt/FEnParcAdo.h"
 #include "cadastre/window/qt/FEnHledAdo.h"
 #include "foundation/qt/DataSetModel.h"
 #include "shell/app/tests/StartupFixture.h"
@@ -248,7 +249,8 @@ TEST_F(StartupVfkTest, AWorkDrawingGivenAWorkDatabaseLinksIt) {
         GTEST_SKIP() << "no outside test data";
     const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
     const std::string qyd = Home.Write("data/kn.QYD2", std::string(b.begin(), b.end()));
-    bool linked = false, sameModule = false, sameDrawing = false;
+    bool linked = false, sameModule = false, sameDrawing = false, infoModule = false;
+    std::string infoCaption;
     int32_t territory = 0;
     std::string file, shown;
     const int rc = Run(
@@ -265,6 +267,12 @@ TEST_F(StartupVfkTest, AWorkDrawingGivenAWorkDatabaseLinksIt) {
                         sameDrawing = kn->Own() == poly;
                         shown = kn->LbxKuKod->currentText().toStdString();
                     }
+                    // The parcel information window follows the link's current parcel, also hidden.
+                    if (auto* info = dynamic_cast<TFEnParcAdo*>(link->DbForm())) {
+                        infoModule = info->DM1() == link->DM1.get();
+                        link->DM1->QParT.First();
+                        infoCaption = info->windowTitle().toStdString();
+                    }
                 }
             }
             Dialogs.Answers.push_back(mrYes);
@@ -278,6 +286,9 @@ TEST_F(StartupVfkTest, AWorkDrawingGivenAWorkDatabaseLinksIt) {
     EXPECT_TRUE(sameModule);
     EXPECT_TRUE(sameDrawing);
     EXPECT_EQ(shown, "693936");
+    EXPECT_TRUE(infoModule);
+    EXPECT_EQ(infoCaption.rfind("Informace o parcele  KU=", 0), 0u) << infoCaption;
+    EXPECT_NE(infoCaption.find("[693936]"), std::string::npos) << infoCaption;
 }
 
 } // namespace
