@@ -1,8 +1,10 @@
 #include "platform/DataSet.h"
+#include "platform/DataSetText.h"
 
 #include "platform/Utf8.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 
@@ -233,6 +235,58 @@ void TDataSet::SetFieldVisible(int32_t field, bool visible) {
 void TDataSet::EnableControls() {
     if (FDisabled > 0)
         --FDisabled;
+}
+
+void SetFieldText(TDataSet& d, int32_t record, int32_t field, std::string_view text) {
+    const TFieldDef& def = d.Field(field);
+    const std::string_view t = Trimmed(text);
+    if (t.empty()) {
+        d.SetValue(record, field, TFieldValue{});
+        return;
+    }
+    const auto bad = [&] { return EConvertError("'" + std::string(t) + "' is not a valid value of field '" + def.Name + "'"); };
+    switch (def.DataType) {
+    case TFieldType::ftInteger: {
+        int32_t n = 0;
+        if (!TextToInt(t, n))
+            throw bad();
+        return d.SetValue(record, field, n);
+    }
+    case TFieldType::ftLargeint: {
+        int64_t n = 0;
+        if (!TextToInt(t, n))
+            throw bad();
+        return d.SetValue(record, field, n);
+    }
+    case TFieldType::ftFloat: {
+        double x = 0;
+        if (!TextToFloat(t, x))
+            throw bad();
+        return d.SetValue(record, field, x);
+    }
+    case TFieldType::ftBoolean:
+        if (SameTextUtf8(t, "True") || t == "1")
+            return d.SetValue(record, field, true);
+        if (SameTextUtf8(t, "False") || t == "0")
+            return d.SetValue(record, field, false);
+        throw bad();
+    case TFieldType::ftDate: {
+        int day = 0, month = 0, year = 0;
+        char tail = 0;
+        TDate date;
+        if (std::sscanf(std::string(t).c_str(), "%d.%d.%d%c", &day, &month, &year, &tail) != 3 || year < 1 ||
+            year > 9999)
+            throw bad();
+        date.Year = static_cast<int16_t>(year);
+        date.Month = static_cast<uint8_t>(month >= 1 && month <= 12 ? month : 0);
+        date.Day = static_cast<uint8_t>(day >= 1 && day <= 31 ? day : 0);
+        if (!date.Valid())
+            throw bad();
+        return d.SetValue(record, field, date);
+    }
+    default:
+        return d.SetValue(record, field, std::string(text));
+    }
 }
 
 } // namespace tarvo::platform

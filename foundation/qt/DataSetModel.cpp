@@ -7,9 +7,7 @@
 
 namespace tarvo {
 
-namespace {
-
-QString ValueText(const platform::TFieldValue& v) {
+QString FieldValueText(const platform::TFieldValue& v) {
     struct TText {
         QString operator()(std::monostate) const { return {}; }
         QString operator()(const std::string& s) const { return QString::fromStdString(s); }
@@ -23,8 +21,6 @@ QString ValueText(const platform::TFieldValue& v) {
     };
     return std::visit(TText{}, v);
 }
-
-} // namespace
 
 void TDataSetModel::SetDataSet(platform::TDataSet* dataSet) {
     beginResetModel();
@@ -76,7 +72,7 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !FDataSet || !FDataSet->Active() || !index.isValid() ||
         index.row() >= FDataSet->RecordCount() || FieldOf(index.column()) >= FDataSet->FieldCount())
         return {};
-    return ValueText(FDataSet->Value(index.row(), FieldOf(index.column())));
+    return FieldValueText(FDataSet->Value(index.row(), FieldOf(index.column())));
 }
 
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -3,14 +3,16 @@
 // controls are disabled the model keeps what it showed.
 #pragma once
 
+#include "platform/DataSet.h"
+
 #include <QAbstractTableModel>
 
 #include <vector>
 
 namespace tarvo {
-namespace platform {
-class TDataSet;
-}
+
+// A value as grids show it: null empty, a date d.m.yyyy, a logical True or False.
+QString FieldValueText(const platform::TFieldValue& v);
 
 class TDataSetModel : public QAbstractTableModel {
 public:

@@ -1,4 +1,5 @@
 #include "platform/DataSet.h"
+#include "platform/DataSetText.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,24 @@ TEST(DataSet, CurrentRecord) {
     EXPECT_EQ(d.RecNo(), 0);
     d.CreateDataSet();
     EXPECT_EQ(d.RecNo(), -1);
+}
+
+TEST(DataSet, TypedText) {
+    TDataSet d = Sample();
+    d.Append();
+    SetFieldText(d, 0, 1, " 42 ");
+    SetFieldText(d, 0, 2, "2,5");
+    SetFieldText(d, 0, 3, "true");
+    SetFieldText(d, 0, 4, "29.2.2024");
+    EXPECT_EQ(d.Value(0, 1), TFieldValue(int32_t{42}));
+    EXPECT_EQ(d.Value(0, 2), TFieldValue(2.5));
+    EXPECT_EQ(d.Value(0, 3), TFieldValue(true));
+    EXPECT_EQ(d.Value(0, 4), TFieldValue(TDate{2024, 2, 29}));
+    for (auto [field, text] : {std::pair{1, "4x"}, {2, "1.2.3"}, {3, "ano"}, {4, "29.2.2023"}})
+        EXPECT_THROW(SetFieldText(d, 0, field, text), EConvertError) << text;
+    EXPECT_EQ(d.Value(0, 1), TFieldValue(int32_t{42})) << "a refused text keeps the value";
+    SetFieldText(d, 0, 1, "");
+    EXPECT_EQ(d.Value(0, 1), TFieldValue{}) << "empty is null";
 }
 
 TEST(DataSet, ValuesAsNumbers) {

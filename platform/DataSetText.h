@@ -1,0 +1,15 @@
+// Values of a dataset typed as text, as a grid's editor gives them.
+#pragma once
+
+#include "platform/DataSet.h"
+
+#include <string_view>
+
+namespace tarvo::platform {
+
+// Reads the text the way the field's type reads it ('.' or ',' as decimal separator, a date as
+// d.m.yyyy, a logical as True/False or 1/0; an empty text is null) and stores it. Raises EConvertError
+// when the text is no value of the field's type; the record then keeps its value.
+void SetFieldText(TDataSet& d, int32_t record, int32_t field, std::string_view text);
+
+} // namespace tarvo::platform
