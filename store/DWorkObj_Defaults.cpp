@@ -26,13 +26,8 @@ void TAbstractRepos::DefTxtPar(TGdsTxParam& p) {
     p.dhdr.BruS = 1;
 }
 
-void TAbstractRepos::GetTxtPar(uint16_t idf, TGdsTxParam& p) {
-    TFeatureRec f;
-    if (idf == 0 || !JeFeat || !LFeaM || !LFeaM->GetFeat(idf, f)) {
-        DefTxtPar(p);
-        return;
-    }
-    p = TGdsTxParam{};
+TGdsTxParam FeatTxtPar(const TFeatureRec& f) {
+    TGdsTxParam p;
     const uint16_t mask = f.MskT.w1();
     p.fn = mask >= 1 && mask <= 10 ? TextMaskFonts[mask - 1] : 0;
     p.fc = f.MskT.w2();
@@ -40,6 +35,16 @@ void TAbstractRepos::GetTxtPar(uint16_t idf, TGdsTxParam& p) {
     p.my = f.MskK.w1() / 100.0;
     p.mx = f.MskK.w2() / 100.0;
     p.dhdr = f.dh;
+    return p;
+}
+
+void TAbstractRepos::GetTxtPar(uint16_t idf, TGdsTxParam& p) {
+    TFeatureRec f;
+    if (idf == 0 || !JeFeat || !LFeaM || !LFeaM->GetFeat(idf, f)) {
+        DefTxtPar(p);
+        return;
+    }
+    p = FeatTxtPar(f);
 }
 
 void TAbstractRepos::InitFeatText(TElemObj& el, const TFeatureRec& f) {

@@ -165,10 +165,16 @@ using TSetByte = std::bitset<256>;
 // A list of names, each with its feature number.
 using TFeatNameList = std::vector<std::pair<std::string, uint16_t>>;
 
+// The lettering of a text feature: the font of its mask, its justification, height and width (the
+// size words in hundredths) and its display header; margin, frame and colour switches 0.
+TGdsTxParam FeatTxtPar(const TFeatureRec& f);
+
 class TFeatureQYD {
 public:
     // An empty catalogue; an owning store gets every change of the current feature.
     explicit TFeatureQYD(TAbstractRepos* AOwn = nullptr);
+    // The store that owns the catalogue; none for a free one.
+    TAbstractRepos* Own() const { return FOwn; }
     TFeatureQYD(const TFeatureQYD&) = delete;
     TFeatureQYD& operator=(const TFeatureQYD&) = delete;
 

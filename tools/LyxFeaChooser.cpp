@@ -60,10 +60,13 @@ public:
         SetToIDF(keep);
     }
     void SetEditForm(TFVlozXXX_* form) override { FForm = form; }
-    void SetToIDF(uint16_t idf) override {
+    int32_t SetToIDF(uint16_t idf) override {
         for (int i = 0; i < FList->count(); ++i)
-            if (FList->item(i)->data(Qt::UserRole).toUInt() == idf)
+            if (FList->item(i)->data(Qt::UserRole).toUInt() == idf) {
                 FList->setCurrentRow(i);
+                return i;
+            }
+        return -1;
     }
     uint16_t CurrentIdf() const override {
         return FList->currentItem() ? uint16_t(FList->currentItem()->data(Qt::UserRole).toUInt()) : 0;

@@ -18,8 +18,8 @@ public:
     virtual ~TFeaChooserWindow() = default;
     // The tool that hears of the chosen feature.
     virtual void SetEditForm(TFVlozXXX_* form) = 0;
-    // Moves to the feature when the list has it.
-    virtual void SetToIDF(uint16_t idf) = 0;
+    // Moves to the feature when the list has it; its position in the lists, -1 when none.
+    virtual int32_t SetToIDF(uint16_t idf) = 0;
     // The current feature becomes the store's active one and is announced to the tool.
     virtual void SetActFeat(bool interactive) = 0;
     virtual uint16_t CurrentIdf() const = 0;

@@ -18,6 +18,8 @@
 #include "cadastre/parcel/qt/FEnParcAdo.h"
 #include "cadastre/parcel/qt/FPrehledLV.h"
 #include "cadastre/register/LyxDm.h"
+#include "cadastre/register/qt/LyxTxFea.h"
+#include "cadastre/register/qt/VybParCisN.h"
 #include "cadastre/vfk/VfkPorts.h"
 #include "cadastre/vfk/qt/VFKValidation.h" // OdpseudonymizujVFK
 #include "foundation/qt/ChoiFrmJx.h"       // ZobrazVolbu
@@ -601,6 +603,9 @@ void TProgramBindings::Bind() {
     AdoEnLinkWindows().NewKnWindow = NewLinkKnWindow;
     AdoEnLinkWindows().NewParcInfo = NewAdoParcInfo;
     ShellWindows().Register(TWinClass::TFPrehledLV, [] { return std::make_unique<TFPrehledLV>(); });
+    ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);
+    ShellWindows().Register(TWinClass::TFVybParCis, CreateVybParCis);
+    WorkGdsPorts().FeaActions = LyxFeaActions;
 
     // Rasters: the georeferencing and local-shift windows on the command table and the helper.
     TRasWinHost& ras = RasWinHost();

@@ -98,8 +98,6 @@ const TStandInRow Rows[] = {
      [](TImpl&) { VfzeImportPorts().NewVfzeWorkDb = [] { return std::unique_ptr<IVfzeWorkDb>(); }; }},
     {"drawing tools", "WorkGdsPorts.JvfAttrWindow",
      [](TImpl&) { WorkGdsPorts().JvfAttrWindow = [] { return static_cast<TJvfAttrWindow*>(nullptr); }; }},
-    {"cadastral data", "WorkGdsPorts.FeaActions",
-     [](TImpl&) { WorkGdsPorts().FeaActions = [] { return static_cast<const std::vector<TFeaAction>*>(nullptr); }; }},
     {"database layers and registers", "WorkGdsPorts.LinkTables",
      [](TImpl& f) { WorkGdsPorts().LinkTables = &f.LinkTables; }},
     {"database layers and registers", "WorkGdsPorts.Import.SetKATUZE",
@@ -125,9 +123,7 @@ const TStandInRow Rows[] = {
     {"appearance and feature editors", "TFVlozLine.Lvl1271", [](TImpl&) {}},
     {"appearance and feature editors", "TFVlozLine.ColBtn", [](TImpl&) {}},
     {"appearance and feature editors", "TFVlozLine.SkupEdit", [](TImpl&) {}},
-    // The text and symbol tools' feature choosers: lists of the catalogue's text or symbol features.
-    {"cadastral data", "TFLyxFeaTx",
-     [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTxStandIn); }},
+    // The symbol tool's feature chooser: a list of the catalogue's symbol features.
     {"appearance and feature editors", "TFLyxFeaZb",
      [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZbStandIn); }},
     // The new point-number dialog's "S&kupina" opens the list's group field in a small box.

@@ -414,7 +414,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(177, fnSelCtiFence, Single, Table, NoWin, NoStart, NoEnd) \
     X(178, fnSelPisFence, Single, Table, NoWin, NoStart, NoEnd) \
     X(179, fnSelPisISKN, Single, Table, NoWin, NoStart, NoEnd) \
-    X(180, fnLyxSelCentroid, LyxEdit, NamedDrawing, Planned(TFVybParCis), \
+    X(180, fnLyxSelCentroid, LyxEdit, NamedDrawing, Win(TFVybParCis), \
       S(NoFlags, 5, NoKr, 4, NoIdent, NoFilter, wOwnWindow | wEditForm, Forward), \
       E(eCancelBusy | eDrain, Close)) \
     X(181, fnImportKt2Pre, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \

@@ -1,4 +1,5 @@
 #include "cadastre/register/LyxDm.h"
+#include "cadastre/register/qt/LyxTxFea.h"
 #include "dgn/source/DgnGds.h"
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
@@ -231,6 +232,11 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const auto* wmtsEdit = EditWmTsMapHook().target<TEditWmts>();
         check(wmtsEdit && *wmtsEdit == &EditWmTsMap, "EditWmTsMapHook");
         check(CmdLstPtr() != nullptr, "CmdLst");
+        check(dynamic_cast<TFLyxFeaTx*>(ShellWindows().AppWindow(TWinClass::TFLyxFeaTx, true)) != nullptr,
+              "TFLyxFeaTx");
+        using TFeaActions = const std::vector<TFeaAction>* (*)();
+        const auto* actions = WorkGdsPorts().FeaActions.target<TFeaActions>();
+        check(actions && *actions == &LyxFeaActions, "WorkGdsPorts.FeaActions");
         check(ShellWindows().Get<TPointEntryWindow>(TWinClass::TFVlozXY) != nullptr, "TFVlozXY");
         const TAscToSezPorts& asc = AscToSezPorts();
         check(asc.OpenFile && asc.GetEnabledFn && asc.SetEnabledFn && asc.SetFnEnabled && asc.Spom && asc.NaznacBod &&
@@ -347,7 +353,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "land take and road-project exchange: WorkGdsPorts.NewVfzeA",
         "land take and road-project exchange: VfzeImportPorts.NewVfzeWorkDb",
         "drawing tools: WorkGdsPorts.JvfAttrWindow",
-        "cadastral data: WorkGdsPorts.FeaActions",
         "database layers and registers: WorkGdsPorts.LinkTables",
         "database layers and registers: WorkGdsPorts.Import.SetKATUZE",
         "database layers and registers: WorkGdsPorts.Import.KatuzeTexty",
@@ -358,7 +363,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "appearance and feature editors: TFVlozLine.Lvl1271",
         "appearance and feature editors: TFVlozLine.ColBtn",
         "appearance and feature editors: TFVlozLine.SkupEdit",
-        "cadastral data: TFLyxFeaTx",
         "appearance and feature editors: TFLyxFeaZb",
         "coordinate lists: TFNewCbEdit.EditSkcSez",
         "cadastral data: TFMenuTxt",
