@@ -8,6 +8,7 @@
 
 #include "foundation/DSysUtil_Text.h" // TrimA
 #include "import/JvfA.h"
+#include "import/JvfRamec.h"
 #include "landtake/OperaceGml.h" // StejneJmenoGml
 #include "platform/Path.h"
 #include "platform/Utf8.h"
@@ -64,6 +65,28 @@ TXmlNode Najit(TXmlNode parent, std::string_view name, std::string_view ns, bool
     return nsFirst ? (byNs ? byNs : byName) : (byName ? byName : byNs);
 }
 
+} // namespace
+
+TJvfRamec CistJvfRamec(const platform::TXmlDocument& doc) {
+    TJvfRamec r;
+    r.DataJvf = Najit(doc.DocumentElement(), "DataJVFDTM", "cmn");
+    auto text = [&](std::string_view n) {
+        const TXmlNode e = Najit(r.DataJvf, n, "cmn");
+        return e ? TrimA(e.Text()) : std::string();
+    };
+    r.Verze = text("VerzeJVFDTM");
+    r.Datum = text("DatumZapisu");
+    r.Typ = text("TypZapisu");
+    r.Data = Najit(r.DataJvf, "Data", "cmn");
+    if (r.Data)
+        for (TXmlNode c : r.Data.ChildNodes())
+            if (c.IsElement() && c.NamespaceURI() == "objtyp")
+                r.Objekty.push_back(c);
+    return r;
+}
+
+namespace {
+
 TFieldValue Cele(const std::string& text) {
     const std::string t = TrimA(text);
     int32_t v = 0;
@@ -104,7 +127,7 @@ public:
 private:
     void CistReport(const std::string& report);
     int64_t Odhad() const;
-    void Importovat(platform::TXmlDocument& doc);
+    void Importovat(const TJvfRamec& ramec);
     const TTypJvf* Typ(std::string_view objekt);
     void Objekt(TXmlNode el, int32_t pruchod, bool bodovy);
     int64_t Geometrie(TXmlNode g, const TTypJvf& t, TJvfHodnoty& h);
@@ -201,12 +224,9 @@ void TJvfImport::Run() {
                                : "Import JVF DTM do nového výkresu");
         platform::TXmlDocument doc;
         doc.LoadFromFile(Soubor);
-        const TXmlNode data = Najit(doc.DocumentElement(), "DataJVFDTM", "cmn");
-        auto text = [&](std::string_view n) {
-            const TXmlNode e = Najit(data, n, "cmn");
-            return e ? TrimA(e.Text()) : std::string();
-        };
-        const std::string verze = text("VerzeJVFDTM"), datum = text("DatumZapisu"), typ = text("TypZapisu");
+        const TJvfRamec ramec = CistJvfRamec(doc);
+        const TXmlNode data = ramec.DataJvf;
+        const std::string &verze = ramec.Verze, &datum = ramec.Datum, &typ = ramec.Typ;
         if (verze.empty()) {
             PrnJvf("Verze JVF nebyla rozpoznána.");
         } else {
@@ -233,7 +253,7 @@ void TJvfImport::Run() {
                 PrnJvf(Db->status == jvfNova ? "Vytvořena nová DB" : "Zjištěna stávající DB");
                 Db->status = jvfImport;
                 try {
-                    Importovat(doc);
+                    Importovat(ramec);
                 } catch (...) {
                     Db->zavrit();
                     throw;
@@ -270,10 +290,8 @@ void TJvfImport::Konec() {
     PrnJvf(std::string(28, '-'));
 }
 
-void TJvfImport::Importovat(platform::TXmlDocument& doc) {
+void TJvfImport::Importovat(const TJvfRamec& ramec) {
     Misto = "LoadJvf - načten xml";
-    const TXmlNode dataJvf = Najit(doc.DocumentElement(), "DataJVFDTM", "cmn");
-    const TXmlNode data = Najit(dataJvf, "Data", "cmn");
     // Imported points are numbered from survey record 50001 on.
     if (TXyzObj0* sez = R.XSezObj.get()) {
         TCisloBoduK k;
@@ -287,11 +305,7 @@ void TJvfImport::Importovat(platform::TXmlDocument& doc) {
             sez->DalsiCislo(cb);
         }
     }
-    std::vector<TXmlNode> objekty;
-    if (data)
-        for (TXmlNode c : data.ChildNodes())
-            if (c.IsElement() && c.NamespaceURI() == "objtyp")
-                objekty.push_back(c);
+    const std::vector<TXmlNode>& objekty = ramec.Objekty;
     Misto = "LoadJvf - zpracovat body ZPS";
     Klic = Db->noveIdBod();
     for (TXmlNode o : objekty)
@@ -303,7 +317,7 @@ void TJvfImport::Importovat(platform::TXmlDocument& doc) {
     for (int32_t pruchod = 0; pruchod <= 3 && (pruchod == 0 || MaxLevel >= pruchod); ++pruchod)
         for (TXmlNode o : objekty)
             Objekt(o, pruchod, false);
-    Doprovodne(dataJvf, false, true);
+    Doprovodne(ramec.DataJvf, false, true);
     L.FlushZnb();
 }
 
