@@ -128,6 +128,18 @@ private:
     void CistReport(const std::string& report);
     int64_t Odhad() const;
     void Importovat(const TJvfRamec& ramec);
+    // The rows of one pass in one transaction, committed also when the pass fails, so that the rows of
+    // the elements already written stay with them.
+    template <class F> void Pruchod(F&& pass) {
+        platform::TDbTransaction t(Db->Db());
+        try {
+            pass();
+        } catch (...) {
+            t.Commit();
+            throw;
+        }
+        t.Commit();
+    }
     const TTypJvf* Typ(std::string_view objekt);
     void Objekt(TXmlNode el, int32_t pruchod, bool bodovy);
     int64_t Geometrie(TXmlNode g, const TTypJvf& t, TJvfHodnoty& h);
@@ -308,16 +320,20 @@ void TJvfImport::Importovat(const TJvfRamec& ramec) {
     const std::vector<TXmlNode>& objekty = ramec.Objekty;
     Misto = "LoadJvf - zpracovat body ZPS";
     Klic = Db->noveIdBod();
-    for (TXmlNode o : objekty)
-        Objekt(o, 0, true);
+    Pruchod([&] {
+        for (TXmlNode o : objekty)
+            Objekt(o, 0, true);
+    });
     if (!Odvozene)
         PrnJvf("Vynechán import odvozených ploch ZPS");
     L.IndexSezPoints();
     Klic = Db->noveIdVyk();
     for (int32_t pruchod = 0; pruchod <= 3 && (pruchod == 0 || MaxLevel >= pruchod); ++pruchod)
-        for (TXmlNode o : objekty)
-            Objekt(o, pruchod, false);
-    Doprovodne(ramec.DataJvf, false, true);
+        Pruchod([&] {
+            for (TXmlNode o : objekty)
+                Objekt(o, pruchod, false);
+        });
+    Pruchod([&] { Doprovodne(ramec.DataJvf, false, true); });
     L.FlushZnb();
 }
 

@@ -1,7 +1,5 @@
 #include "import/tests/LoadFixture.h"
 
-#include "foundation/DSysUtil_Parcels.h" // cf_Brackets
-#include "platform/Files.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/tests/SezTestKit.h" // Bod
 
@@ -10,48 +8,10 @@
 namespace tarvo::test {
 namespace {
 
-// What the tests compare of a line or centroid.
-struct TLineSeen {
-    uint16_t Idf = 0;
-    uint8_t Typ = 0, Lvl = 0;
-    std::vector<TDPoint> Points;
-    std::vector<double> Heights;
-    bool BezCisel = false;
-    std::string Number; // a centroid's
-    int32_t Ku = 0;
-    bool Brackets = false;
-};
-
 class DataLoadLinesTest : public DataLoadTest {
 protected:
     void Import(TImportLoader loader, const std::string& name, const std::string& bytes) {
-        const std::string file = Path(name);
-        platform::WriteFileAtomic(file, bytes);
-        R().ReposLoadData(Dlp, file, R().GetFileName(),
-                          [&](TAbstractRepos& s, const std::string& jmi, const std::string& jmo) {
-                              Ld->Load(loader, s, jmi, jmo);
-                          });
-    }
-    std::vector<TLineSeen> Seen() {
-        std::vector<TLineSeen> all;
-        ForEachElem([&](const TElemSeen& e) {
-            TLineSeen s;
-            s.Idf = e.Idf;
-            s.Typ = e.Typ;
-            s.Lvl = e.El->LvlEl();
-            s.BezCisel = e.El->BezCisel();
-            for (int32_t i = 0; i < e.Vertices; ++i) {
-                s.Points.push_back(e.El->GetXY(i));
-                s.Heights.push_back(R().TrObj->ToDouble(e.El->GetVeZL(i)));
-            }
-            if (e.Typ == 122 || e.Typ == 116) {
-                int32_t typ = 0, dil = 0, kup = 0;
-                e.El->CentrToEditStr(typ, dil, s.Number, kup, s.Ku);
-                s.Brackets = e.El->GetPC_CFlag(cf_Brackets) != 0;
-            }
-            all.push_back(s);
-        });
-        return all;
+        ImportBytes(loader, name, bytes);
     }
 };
 

@@ -9,16 +9,6 @@ namespace {
 
 constexpr uint16_t IdfHranice = 1, IdfParcela = 10, IdfPopis = 11;
 
-struct TLyxSeen {
-    uint8_t Typ = 0;
-    uint16_t Idf = 0;
-    std::vector<TDPoint> Points;
-    std::string Number;
-    int32_t FormerKu = 0;
-    bool KatuzePuv = false;
-    TDPoint Label;
-};
-
 class DataLoadLyxTest : public DataLoadTest {
 protected:
     static std::vector<TFeatureRec> Features() {
@@ -32,30 +22,7 @@ protected:
     // The text imported into a new drawing with long bodies.
     void Import(const std::string& text, const std::string& drawing = "L.QYD2") {
         OpenDrawing(Features(), drawing);
-        File = Path("in.lyx");
-        platform::WriteFileAtomic(File, text);
-        R().ReposLoadData(Dlp, File, R().GetFileName(),
-                          [&](TAbstractRepos& s, const std::string& jmi, const std::string& jmo) {
-                              Ld->Load(TImportLoader::Lyx, s, jmi, jmo);
-                          });
-    }
-    std::vector<TLyxSeen> Seen() {
-        std::vector<TLyxSeen> all;
-        ForEachElem([&](const TElemSeen& e) {
-            TLyxSeen s;
-            s.Typ = e.Typ;
-            s.Idf = e.Idf;
-            for (int32_t i = 0; i < e.Vertices; ++i)
-                s.Points.push_back(e.El->GetXY(i));
-            if (e.Typ == 116) {
-                int32_t typ = 0, dil = 0, ku = 0;
-                e.El->CentrToEditStr(typ, dil, s.Number, s.FormerKu, ku);
-                s.Label = e.El->XYCTxD();
-            }
-            s.KatuzePuv = e.El->GetElAtrI32(4197, 0) == 600008;
-            all.push_back(s);
-        });
-        return all;
+        File = ImportBytes(TImportLoader::Lyx, "in.lyx", text);
     }
     std::string File;
 };
@@ -75,7 +42,7 @@ TEST_F(DataLoadLyxTest, TagsLinesTextsAndTheSideFile) {
            "&U 2\n&T 50 60 125/3_600008\n"
            "&T 70 80 77/1\n&T 75 85 77/1 K=19\n"
            "&S 1\n1 2 3 4\n&L L 9 9\nL 8 8");
-    const std::vector<TLyxSeen> s = Seen();
+    const std::vector<TLineSeen> s = Seen();
     ASSERT_EQ(s.size(), 9u);
     EXPECT_EQ(s[0].Points, (TPts{{100, 100}, {110, 100}})) << "the part before the \"P\" vertex";
     EXPECT_EQ(s[1].Points, (TPts{{120, 100}, {130, 100}, {140, 100}}));
@@ -89,7 +56,7 @@ TEST_F(DataLoadLyxTest, TagsLinesTextsAndTheSideFile) {
     EXPECT_EQ(s[7].Idf, IdfParcela);
     EXPECT_EQ(s[7].Number, "125/3");
     EXPECT_EQ(s[7].FormerKu, 600008);
-    EXPECT_TRUE(s[7].KatuzePuv);
+    EXPECT_EQ(s[7].KatuzePuv, 600008);
     EXPECT_EQ(s[8].Number, "77/1") << "the description text merged into its centroid";
     EXPECT_EQ(s[8].Label, (TDPoint{2085, 1075}));
     EXPECT_EQ(R().Hint(), "Test hint");
@@ -101,7 +68,7 @@ TEST_F(DataLoadLyxTest, TagsLinesTextsAndTheSideFile) {
 
 TEST_F(DataLoadLyxTest, AHeaderOfTheWrongSizeEndsTheImport) {
     Import("&U 1\n&L L 0 0\nL 10 10\n&K\n&V a 1 2 3 4 5\n&L L 5 5\nL 6 6\n&K\n");
-    const std::vector<TLyxSeen> s = Seen();
+    const std::vector<TLineSeen> s = Seen();
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].Points, (TPts{{0, 0}, {10, 10}}));
     // A last element without "&K" and a last line without its end are read.

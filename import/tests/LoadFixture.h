@@ -6,8 +6,10 @@
 
 #include "import/tests/VfkCatalogue.h" // Feat
 
+#include "foundation/DSysUtil_Parcels.h" // cf_Brackets
 #include "foundation/SIGLIB_CodePage.h"
 #include "import/DataLoad.h"
+#include "platform/Files.h"
 #include "platform/Path.h"
 #include "platform/testsupport/TestFiles.h"
 #include "store/DWorkObj.h"
@@ -74,6 +76,55 @@ protected:
     }
     std::string Protocol() {
         return AnsiToUtf8(ReadTestFile(platform::ChangeFileExt(R().GetFileName(), ".QYI")));
+    }
+
+    // The bytes written as a file of the folder and imported by the loader kind into the open drawing;
+    // the file's path.
+    std::string ImportBytes(TImportLoader loader, const std::string& name, const std::string& bytes) {
+        const std::string file = Path(name);
+        platform::WriteFileAtomic(file, bytes);
+        R().ReposLoadData(Dlp, file, R().GetFileName(),
+                          [&](TAbstractRepos& s, const std::string& jmi, const std::string& jmo) {
+                              Ld->Load(loader, s, jmi, jmo);
+                          });
+        return file;
+    }
+
+    // What the text-file tests compare of a line, text or centroid.
+    struct TLineSeen {
+        uint16_t Idf = 0;
+        uint8_t Typ = 0, Lvl = 0;
+        std::vector<TDPoint> Points;
+        std::vector<double> Heights;
+        bool BezCisel = false;
+        std::string Number; // a centroid's, with its territories and label point
+        int32_t Ku = 0, FormerKu = 0;
+        int32_t KatuzePuv = 0; // attribute 4197
+        bool Brackets = false;
+        TDPoint Label;
+    };
+    std::vector<TLineSeen> Seen() {
+        std::vector<TLineSeen> all;
+        ForEachElem([&](const TElemSeen& e) {
+            TLineSeen s;
+            s.Idf = e.Idf;
+            s.Typ = e.Typ;
+            s.Lvl = e.El->LvlEl();
+            s.BezCisel = e.El->BezCisel();
+            for (int32_t i = 0; i < e.Vertices; ++i) {
+                s.Points.push_back(e.El->GetXY(i));
+                s.Heights.push_back(R().TrObj->ToDouble(e.El->GetVeZL(i)));
+            }
+            if (e.Typ == 122 || e.Typ == 116) {
+                int32_t typ = 0, dil = 0;
+                e.El->CentrToEditStr(typ, dil, s.Number, s.FormerKu, s.Ku);
+                s.Brackets = e.El->GetPC_CFlag(cf_Brackets) != 0;
+                s.Label = e.El->XYCTxD();
+            }
+            s.KatuzePuv = e.El->GetElAtrI32(4197, 0);
+            all.push_back(s);
+        });
+        return all;
     }
 
     std::unique_ptr<TWorkDataLoad> Ld;
