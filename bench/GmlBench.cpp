@@ -5,8 +5,8 @@
 // not grow with the file, which is read one geometry at a time.
 #include "bench/BenchPeak.h"
 #include "bench/WorkImport.h"
+#include "bench/XmlFloor.h"
 #include "platform/testsupport/TestFiles.h"
-#include "platform/xml/Xml.h"
 #include "store/FeatQyd.h"
 
 #include <benchmark/benchmark.h>
@@ -87,15 +87,8 @@ void BM_GmlImportFloor(benchmark::State& state) {
         return;
     }
     const TPeakMemory peak;
-    for (auto _ : state) {
-        platform::TXmlReader r;
-        r.OpenFile(f.Name);
-        int64_t n = 0;
-        while (r.Read())
-            if (r.NodeType() == platform::TXmlNodeType::Element)
-                n += int64_t(r.LocalName().size() + r.NamespaceURI().size() > 0);
-        benchmark::DoNotOptimize(n);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::ReadXmlFloor(f.Name));
     peak.Report(state);
     state.SetItemsProcessed(state.iterations() * 7096 * state.range(0));
 }
