@@ -1,6 +1,7 @@
 // The list factory: the list kind of a file by its extension.
 #include "pointlists/SezObj0.h"
 
+#include "pointlists/SezGeusGroma.h"
 #include "pointlists/SezXYZ0_Sez.h"
 #include "pointlists/SezXYZ0_Seznamy.h"
 #include "platform/Path.h"
@@ -23,6 +24,11 @@ std::unique_ptr<TXyzObj0> CreateSezObj(const std::string& aFileName, uint32_t mo
     // A .SEZ list has no index of its own to build: it is always opened without one.
     if (ext == ".SEZ")
         return std::make_unique<TXyzObjSEZ>(aFileName, mode, LOKALI, aOrez, aTypCis, 1, RedXY);
+    // Coordinate files of other programs, read-only.
+    if (ext == ".DAT")
+        return std::make_unique<TXyzObjGeus>(aFileName, mode, LOKALI, aOrez, aTypCis, aTypOpen, RedXY);
+    if (ext == ".CRD")
+        return CreateGromaObj(aFileName, mode, LOKALI, aOrez, aTypCis, aTypOpen, RedXY);
     return nullptr;
 }
 

@@ -12,6 +12,7 @@ packages=(
     libxml2-utils sqlite3 # the benchmarks' outside XML reader, the tests' look into work databases
     cgi-mapserver mapcache-cgi # the tests' map and tile servers only
     poppler-utils # the tests read printed text back from PDF files (pdftotext)
+    fp-compiler # the tests' outside reader of 6-byte reals only
     hershey-fonts-data xvfb xauth xdotool x11-utils
 )
 

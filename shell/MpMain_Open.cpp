@@ -123,7 +123,7 @@ void TMainOpen::AfterOpened(const std::string& ext, TGDSource& source, bool read
         ++pom.PocTbm;
         if (WRas)
             *WRas = &source;
-    } else if (ext == ".XYZ" || ext == ".XYZ2" || ext == ".XY15" || ext == ".SEZ") {
+    } else if (ext == ".XYZ" || ext == ".XYZ2" || ext == ".XY15" || ext == ".SEZ" || ext == ".DAT" || ext == ".CRD") {
         source.CreateGridObj(); // the list's window
     }
 }

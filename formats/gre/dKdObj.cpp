@@ -80,17 +80,6 @@ int32_t DoSlotu(const TShxOldObj& old) {
 
 } // namespace
 
-double Real48ToDouble(const uint8_t* b) {
-    if (b[0] == 0)
-        return 0;
-    double m = 0;
-    for (int32_t i = 1; i <= 4; ++i)
-        m = (m + b[i]) / 256;
-    m = (m + (b[5] & 0x7F)) / 128;
-    const double v = std::ldexp(1 + m, b[0] - 129);
-    return (b[5] & 0x80) ? -v : v;
-}
-
 // Opening
 
 TObrN::TObrN(const std::string& FileName, uint32_t mode) : FFileName(FileName) {

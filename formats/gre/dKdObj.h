@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/DCisBod.h"       // GseTklc
+#include "foundation/Real48.h"        // Real48ToDouble, the 6-byte reals of the files
 #include "foundation/SIGLIB.h"        // TDPoint, TDRect
 #include "foundation/SIGLIB_Transf.h" // T2DTransf
 #include "platform/Exception.h"
@@ -148,9 +149,6 @@ constexpr int32_t ObrMaxUzly = 8200;
 constexpr int32_t ObrZnxLen = 2 * (256 + 256 * 12);
 // The text element kinds.
 constexpr uint8_t txtt = 7, txtpom = 8;
-
-// A 6-byte real of the files as a double.
-double Real48ToDouble(const uint8_t* b);
 
 struct TSkObrM {
     int32_t iSkObr = 0;  // the group in SkObr

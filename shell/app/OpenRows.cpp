@@ -76,6 +76,11 @@ void RegisterOpenRows(TOpenTable& table) {
     table.Register(".SEZ", [](TGDBroker& broker, const std::string& file, bool readOnly) {
         return CoordinateList(broker, file, readOnly, 0);
     });
+    // Coordinate files of other surveying programs (Geus, Groma) are always read-only.
+    for (const char* ext : {".DAT", ".CRD"})
+        table.Register(ext, [](TGDBroker& broker, const std::string& file, bool) {
+            return CoordinateList(broker, file, true);
+        });
     // GML and VFZE files are imported into a new work drawing beside them.
     table.Register(".GML", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, ImportNewDrawing(file, otImportGml, {}));

@@ -11,6 +11,7 @@
 #include "pointlists/DGseRoot.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SezLst.h"
+#include "pointlists/tests/SezCiziFiles.h"
 #include "shell/MpMain_Open.h"
 #include "shell/UActLst.h"
 
@@ -122,6 +123,31 @@ TEST_F(StartupListTest, ASezListOpensFromTheDialogWithItsWindow) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(count, 5);
     EXPECT_EQ(caption, "a [Praha] - 5 bodů"); // the locality as the file keeps it
+}
+
+TEST_F(StartupListTest, GeusAndGromaFilesOpenReadOnlyWithTheirWindows) {
+    const std::string geus = Home.Write("mapa.dat", GeusHlavicka() + GeusBod(12, 34, 1, 744000, 1045000, 0, '3') +
+                                                        GeusBod(12, 34, 2, 744010, 1045010, 0, '3'));
+    const std::string groma = Home.Write("mapa.crd", GromaHlavicka2() + GromaBod2(0, 120034, 1, 1045000, 744000, '3'));
+    std::vector<std::string> captions;
+    std::vector<bool> readOnly;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            for (const std::string& f : {geus, groma}) {
+                WaitFor([&] { return ListLayer(f) != nullptr; });
+                if (TGdsSez0* g = ListLayer(f)) {
+                    readOnly.push_back(g->XSezObj()->ReadOnly());
+                    if (auto* w = dynamic_cast<TFsezLst*>(g->GridObj()))
+                        captions.push_back(w->windowTitle().toStdString());
+                }
+            }
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {geus, groma});
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(captions, (std::vector<std::string>{"mapa [mapa] - 2 bodů", "mapa [mapa] - 1 bodů"}));
+    EXPECT_EQ(readOnly, (std::vector<bool>{true, true}));
 }
 
 TEST_F(StartupListTest, AListThatDoesNotOpenLeavesNoLayer) {
