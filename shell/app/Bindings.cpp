@@ -68,6 +68,7 @@
 #include "platform/qtprint/QtPrinter.h"
 #include "pointlists/DGdsSez1.h" // BindSezLayerHooks
 #include "pointlists/DGse.h"     // TGsez
+#include "pointlists/SezDaneBody.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SezClipQt.h"
 #include "pointlists/qt/SezLst.h" // BindSezLstWindow
@@ -533,6 +534,9 @@ void TProgramBindings::Bind() {
     };
     BindSezClipboard();
     GsezPort() = OpenFytSezList;
+    SezObjHooks().KatKu = MakeKatKu;
+    SezObjHooks().MemSez = MakeDaneMemSez;
+    SezObjHooks().DaneBody = MakeDaneBody;
 
     // The work drawing: its hooks, dialogs and windows (the helper binds itself as it is created).
     BindWorkGdsHooks();

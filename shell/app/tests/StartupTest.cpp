@@ -32,9 +32,10 @@
 #include "platform/Path.h"
 #include "platform/Print.h"
 #include "platform/Screen.h"
-#include "pointlists/qt/AsctoSez.h" // AscToSezPorts
+#include "pointlists/SezDaneBody.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
+#include "pointlists/qt/AsctoSez.h" // AscToSezPorts
 #include "raster/DGdsRas_WmTs.h"
 #include "raster/DGdsRas_Wms.h"
 #include "raster/LumoraFns.h"
@@ -151,6 +152,16 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(s.KatKu && s.MemSez && s.DaneBody && s.GridReceiver && s.JeSeznamVrstva && s.SezPreh && s.SelVyb &&
                   s.RedrawElem && s.AppDestroying && s.Kolize,
               "SezObjHooks");
+        {
+            using TKatKuFn = std::unique_ptr<TKuToKatuzeObjX> (*)(TXyzObj0&);
+            using TSpolecnikFn = std::unique_ptr<TSezCompanion> (*)(TXyzObj0&);
+            const auto* katKu = s.KatKu.target<TKatKuFn>();
+            const auto* memSez = s.MemSez.target<TSpolecnikFn>();
+            const auto* daneBody = s.DaneBody.target<TSpolecnikFn>();
+            check(katKu && *katKu == &MakeKatKu && memSez && *memSez == &MakeDaneMemSez && daneBody &&
+                      *daneBody == &MakeDaneBody,
+                  "SezObjHooks companions");
+        }
         check(UnboundDxfHooks().empty(), "DxfHooks");
         check(TxtSezSetEditorBound(), "TxtSezSetEditor");
         check(static_cast<bool>(aep::AepReaderFactory()), "AepReaderFactory");
@@ -338,9 +349,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "cadastral web services: WebBrow08Factory",
         "cadastral web services: KnCuCSVFactory",
         "coordinate lists: GetGlobSezName",
-        "coordinate lists: SezObjHooks.KatKu",
-        "coordinate lists: SezObjHooks.MemSez",
-        "coordinate lists: SezObjHooks.DaneBody",
         "coordinate lists: SezObjHooks.SezPreh",
         "coordinate lists: SezObjHooks.SelVyb",
         "coordinate lists: SezObjHooks.Kolize",
