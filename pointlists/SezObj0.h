@@ -361,6 +361,12 @@ public:
 
     // Windows
     void ShowSezPreh(void* aPopupParent, bool Volne, bool Ena0);
+    TSezOkno* SezPre() const { return FSezPre; }
+    // The overview window w closes: the list makes a new one when it is next asked for.
+    void SezPrehZavreno(const TSezOkno* w) {
+        if (FSezPre == w)
+            FSezPre = nullptr;
+    }
     void CreateSelVyb(void* aPopupParent);
     bool ZobrazBod(const TCisloBoduKM& Cb);
 
@@ -396,8 +402,9 @@ public:
     // candidates), -1 when none or without an index; IndBliz follows.
     int32_t BlizkeBodyXYobr(const TDPoint& b, double tol, bool Vymaz);
 
-    // Selects (Pridej) or deselects the points that pass the selection filter; the selected count.
-    int32_t VyberBody(bool Pridej);
+    // Selects (Pridej) or deselects the points that pass the selection filter, with JenBodPole only the
+    // points of the control network; the selected count.
+    int32_t VyberBody(bool Pridej, bool JenBodPole = false);
 
     // Observation records
     void DsezToObsBod(const TDSezRec_2& BO, TObsBodData& OB) const;

@@ -314,9 +314,9 @@ namespace {
 // The end of a selection run, also after a failure.
 class TVyberGuard {
 public:
-    TVyberGuard(TXyzObj0& l, int32_t& n) : L(l), N(n) {
+    TVyberGuard(TXyzObj0& l, int32_t& n, const char* kec) : L(l), N(n) {
         L.SetSelCountDisable(true);
-        ProgressList().Start("Vybírám body", 0, "");
+        ProgressList().Start(kec, 0, "");
     }
     ~TVyberGuard() {
         try {
@@ -337,17 +337,19 @@ private:
 
 } // namespace
 
-int32_t TXyzObj0::VyberBody(bool Pridej) {
+int32_t TXyzObj0::VyberBody(bool Pridej, bool JenBodPole) {
     if ((Pridej && SelCount() == Count()) || (!Pridej && SelCount() == 0))
         return SelCount();
     if (FSelectRows.Size() < Count() + 1)
         FSelectRows.SetSize(Count() + 1);
     int32_t n = 0;
     {
-        TVyberGuard guard(*this, n);
+        TVyberGuard guard(*this, n, JenBodPole ? "Vybírám bodové pole" : "Vybírám body");
         TXyzActPoint& a = *FXyz->ActBod;
+        // The control network: no sketch part in 12 digits, the list's own rule in 15.
+        auto bodPole = [this](const TCisloBoduKM& cb) { return FSezTyp == ss_qy15 ? JeBodPole(cb) : TestPBBP(cb); };
         for (First(); !Eof(); Next()) {
-            if (BodSel->BodInSelA(a, a.FPoznamka)) {
+            if ((!JenBodPole || bodPole(a.FBod().CbN)) && BodSel->BodInSelA(a, a.FPoznamka)) {
                 SetSelectRow(CurRec(), Pridej);
                 ++n;
             }

@@ -1,5 +1,7 @@
 #include "pointlists/SkcEdit.h"
 
+#include "foundation/DCisBod.h"
+#include "foundation/DSysUtil_Text.h" // TrimS
 #include "pointlists/SezObj0.h"
 #include "platform/Sound.h"
 
@@ -47,6 +49,45 @@ TCisBodKeyResult TCisBodKeyCheck::Key(char32_t Key, const std::string& Text, int
     r.Accepted = true;
     r.Valid = Valid(r.Text);
     return r;
+}
+
+bool SkcPlatna(const TXyzObj0& List, const std::string& Text, int32_t FieldLength, int32_t& ku, int32_t& na) {
+    const std::string t = TrimS(Text) + "0001";
+    if (List.SezTyp() == ss_qy15) {
+        const TCisloBoduM m = StrToCisloBodu15(ss_qy15, t);
+        ku = m.Kat;
+        na = m.Zpmz();
+        return (ku == 9 && na != 0) || (ku >= 600001 && ku <= 699998 && na <= 89999);
+    }
+    TCisloBoduK k;
+    if (StrToCisloBodu12(t, k) != 0)
+        return false;
+    ku = k.c3.ku;
+    na = k.c3.na;
+    if (ku == 9)
+        return na > 0;
+    if (ku <= 9)
+        return false;
+    if (FieldLength < 7) // 10-digit numbers
+        return ku < 100;
+    const TXyzData0* d = List.XYZData();
+    return ku <= 9999 && (ku % 10 == 0 || (d && d->CB_JinyOkres));
+}
+
+bool SkcNastav(TXyzObj0& List, int32_t ku, int32_t na) {
+    TCisloBoduKM cb;
+    if (List.SezTyp() == ss_qy15)
+        cb.SetC15(MakeCisloBoduM(ku, List.KatToKupM(ku), na, 1));
+    else
+        cb.SetC12(MakeCisloBoduM2(-1, static_cast<uint16_t>(ku), static_cast<uint16_t>(na), 1, 0));
+    if (List.Predcisli(cb) == List.Predcisli(List.Cb4SkupKM()))
+        return false;
+    List.SetCb4Skup(List.ToCisloK(cb));
+    while (List.FindBod(cb) >= 0)
+        if (!List.GseIkl(cb, 4000))
+            break;
+    List.NovCbD = List.ToCisloK(cb);
+    return true;
 }
 
 } // namespace tarvo

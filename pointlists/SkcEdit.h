@@ -50,4 +50,12 @@ private:
     int32_t FFieldLength;
 };
 
+// The rules of the point group editor. A group text is a group plus point 1 when "0001" is appended:
+// ku and na receive its territory part and sketch (15 digits: territory code and survey record), and
+// the answer says whether the list takes it as a group; FieldLength is the field's maximum length.
+bool SkcPlatna(const TXyzObj0& List, const std::string& Text, int32_t FieldLength, int32_t& ku, int32_t& na);
+// Makes the group (ku, na) the list's current one, and its first number the list does not hold yet the
+// next new number; false when the group's prefix is the current group's, which then stays as it was.
+bool SkcNastav(TXyzObj0& List, int32_t ku, int32_t na);
+
 } // namespace tarvo

@@ -4,6 +4,7 @@
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "pointlists/DGdsSez1.h"
 #include "pointlists/SezObj0.h"
+#include "pointlists/qt/SkcEdit.h" // EditSkcSez
 #include "pointlists/qt/SkcEditQt.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
@@ -65,17 +66,7 @@ TFNewCbEdit::TFNewCbEdit(QWidget* owner) : QDialog(owner) {
     connect(BtnSkup, &QPushButton::clicked, this, [this] {
         if (!FSezObj)
             return;
-        // The group field of the list in a small modal box: the point-group editor is the list's own.
-        QDialog box(this);
-        box.setWindowTitle("Skupina");
-        auto* l = new QVBoxLayout(&box);
-        auto* skc = new TCisBodEdit(&box);
-        InitSkcEdit(*FSezObj, *skc, FSezObj->TiskCbSkup());
-        auto* ok = new QPushButton("OK", &box);
-        l->addWidget(skc);
-        l->addWidget(ok);
-        connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
-        box.exec();
+        EditSkcSez(FSezObj, BtnSkup);
         oeCisBod->setFocus();
     });
 }

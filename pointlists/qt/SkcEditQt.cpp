@@ -1,7 +1,9 @@
 #include "pointlists/qt/SkcEditQt.h"
 
 #include "pointlists/SezObj0.h"
+#include "pointlists/qt/SezPreh_0.h" // CtiPrehData, TFSezPreh
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QValidator>
@@ -70,7 +72,43 @@ void TCisBodEdit::keyPressEvent(QKeyEvent* event) {
     SetValid(r.Valid);
 }
 
+bool TCisBodEdit::PrijmePreh(const QDropEvent& event) const {
+    TPrehRozsah r;
+    return FList && CtiPrehData(event.mimeData(), r) && r.Sez == FList;
+}
+
+void TCisBodEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (PrijmePreh(*event))
+        event->acceptProposedAction();
+    else
+        QLineEdit::dragEnterEvent(event);
+}
+
+void TCisBodEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (PrijmePreh(*event))
+        event->acceptProposedAction();
+    else
+        QLineEdit::dragMoveEvent(event);
+}
+
+// The first number of the range, and the overview goes out of the way.
+void TCisBodEdit::dropEvent(QDropEvent* event) {
+    TPrehRozsah r;
+    if (!PrijmePreh(*event) || !CtiPrehData(event->mimeData(), r)) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    setText(QString::fromStdString(FList->TiskCisBod(r.Min)));
+    if (FCheck)
+        SetValid(FCheck->Valid(Text()));
+    if (auto* w = qobject_cast<QWidget*>(event->source()))
+        if (auto* p = dynamic_cast<TFSezPreh*>(w->window()))
+            p->hide();
+}
+
 void InitCisBodEdit(TXyzObj0& List, TCisBodEdit& Sender, platform::TReceiverId OwnHwnd, const std::string& cb) {
+    Sender.SetSeznam(&List);
     Sender.setMaxLength(List.CbMaxLength());
     Sender.SetKeyCheck(nullptr);
     Sender.setText(QString::fromStdString(cb));

@@ -28,12 +28,22 @@ public:
     // The window that Enter is posted to (GDM_SEZCBENTER, the field as payload); 0 for none.
     platform::TReceiverId Tag = 0;
 
+    // The list whose numbers the field takes (InitCisBodEdit); a range dragged from that list's
+    // overview drops its first number here.
+    void SetSeznam(TXyzObj0* List) { FList = List; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    bool PrijmePreh(const QDropEvent& event) const;
+
     std::unique_ptr<TCisBodKeyCheck> FCheck;
     bool FValid = true;
+    TXyzObj0* FList = nullptr; // not owned
 };
 
 // A point-number field of List: its maximum length, the text cb set without a check, the number key

@@ -33,6 +33,10 @@ constexpr uint32_t OpenRO = fmOpenRead | fmShareDenyNone;
 inline TCisloBoduKM KM(uint16_t ku, uint16_t na, uint16_t bo) {
     return TCisloBoduKM::Of(MakeCisloBoduM2(-1, ku, na, bo, 0));
 }
+// A 15-digit point number of survey record zpmz in cadastral territory kat.
+inline TCisloBoduKM KM15(int32_t kat, int32_t zpmz, uint16_t bo) {
+    return TCisloBoduKM::Of(MakeCisloBoduM(kat, 0, zpmz, bo));
+}
 
 class SezFixture : public ::testing::Test {
 protected:

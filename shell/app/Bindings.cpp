@@ -72,6 +72,7 @@
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SezClipQt.h"
 #include "pointlists/qt/SezLst.h" // BindSezLstWindow
+#include "pointlists/qt/SezVyb4.h" // BindSezPrehVyb
 #include "pointlists/SezXYZ0.h"
 #include "raster/DGdsRas_WmTs.h"
 #include "raster/DGdsRas_Wms.h"
@@ -560,6 +561,7 @@ void TProgramBindings::Bind() {
         TMainPom* pom = MainPomPtr();
         return pom ? &pom->DragBod() : nullptr;
     };
+    BindSezPrehVyb();
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();
     WorkGdsPorts().NewXlsFiller = NewXlsFiller;

@@ -59,10 +59,6 @@ const TStandInRow Rows[] = {
     {"cadastral web services", "KnCuCSVFactory",
      [](TImpl&) { SetKnCuCSVFactory([] { return std::unique_ptr<TFKnCuCSV>(); }); }},
     {"coordinate lists", "GetGlobSezName", [](TImpl&) { SetGetGlobSezName([] { return std::string(); }); }},
-    {"coordinate lists", "SezObjHooks.SezPreh",
-     [](TImpl&) { SezObjHooks().SezPreh = [](TXyzObj0&) -> TSezOkno* { return nullptr; }; }},
-    {"coordinate lists", "SezObjHooks.SelVyb",
-     [](TImpl&) { SezObjHooks().SelVyb = [](TXyzObj0&) -> TSezOkno* { return nullptr; }; }},
     {"coordinate lists", "SezObjHooks.Kolize",
      [](TImpl&) {
          // Cancelled: nothing is overwritten.
@@ -120,8 +116,6 @@ const TStandInRow Rows[] = {
     // The symbol tool's feature chooser: a list of the catalogue's symbol features.
     {"appearance and feature editors", "TFLyxFeaZb",
      [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZbStandIn); }},
-    // The new point-number dialog's "S&kupina" opens the list's group field in a small box.
-    {"coordinate lists", "TFNewCbEdit.EditSkcSez", [](TImpl&) {}},
     // No menu-text window: command 226 finds none and ends.
     {"cadastral data", "TFMenuTxt", [](TImpl&) {}},
     // No S-42 conversion: the georeferencing window's "S42" box stays disabled.

@@ -97,7 +97,7 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnLyxUnJoint, true},   //
             {TCmd::fnLyxProdluzDo, true}, //
             {TCmd::fnLyxPrus2line, true}, //
-            {TCmd::fnSezSelect, false},   // the coordinate lists' windows are not built
+            {TCmd::fnSezSelect, true},    // the selection window of the active list
             {TCmd::fnOtevrit, true},
             {TCmd::fnNoveOkno, true},
             {TCmd::fnMereni1, true},
