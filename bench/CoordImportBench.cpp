@@ -138,7 +138,7 @@ void BM_CoordImport(benchmark::State& state) {
         sqlite3_prepare_v2(db, "INSERT INTO b VALUES (?, ?, ?, ?, ?)", -1, &ins, nullptr);
         const TXyzData0& x = *list->XYZData();
         std::vector<TLPoint> lp;
-        for (const TBodrs& b : imp.Body())
+        for (const TAscBodrs& b : imp.Body())
             lp.push_back(x.DP_LP(b.Bo.XY));
         for (size_t i = 0; i < lp.size(); ++i) {
             sqlite3_bind_int64(ins, 1, int64_t(i) + 1);

@@ -29,8 +29,8 @@ TAscToSez::~TAscToSez() {
 
 // Staging
 
-bool TAscToSez::AddInpBod(const TBodrs& Bod, int32_t Line) {
-    TBodrs b = Bod;
+bool TAscToSez::AddInpBod(const TAscBodrs& Bod, int32_t Line) {
+    TAscBodrs b = Bod;
     b.Idx = static_cast<int32_t>(FBodyM.size());
     b.Bo.ZapRef = Line;
     b.Bl_XY.clear();
@@ -64,17 +64,17 @@ std::string TAscToSez::GetKod(int32_t Index) const {
 }
 
 void TAscToSez::ClearBlizke() {
-    for (TBodrs& b : FBlBodyM)
+    for (TAscBodrs& b : FBlBodyM)
         if (FSpom && b.SymbXY)
             FSpom->DelElem_(b.SymbXY);
     FBlBodyM.clear();
-    for (TBodrs& b : FBodyM)
+    for (TAscBodrs& b : FBodyM)
         b.Bl_XY.clear();
 }
 
 void TAscToSez::ClearVstup() {
     ClearBlizke();
-    for (TBodrs& b : FBodyM)
+    for (TAscBodrs& b : FBodyM)
         if (FSpom && b.SymbXY)
             FSpom->DelElem_(b.SymbXY);
     FBodyM.clear();
@@ -86,7 +86,7 @@ void TAscToSez::ClearVstup() {
 }
 
 void TAscToSez::Setrid() {
-    std::stable_sort(FBodyM.begin(), FBodyM.end(), [this](const TBodrs& a, const TBodrs& b) {
+    std::stable_sort(FBodyM.begin(), FBodyM.end(), [this](const TAscBodrs& a, const TAscBodrs& b) {
         const CompareType c = Fxyz.CbCompare(&a.Bo.CbN, &b.Bo.CbN);
         return c != 0 ? c < 0 : a.Bo.ZapRef < b.Bo.ZapRef;
     });
@@ -102,7 +102,7 @@ std::string TAscToSez::Statistika() const {
 
 int32_t TAscToSez::NajdiBlizke() {
     ClearBlizke();
-    auto pridej = [this](size_t i, TBodrs n, uint8_t barva) {
+    auto pridej = [this](size_t i, TAscBodrs n, uint8_t barva) {
         if (FSpom)
             n.SymbXY = FSpom->AddStraightL(n.Bo.XY, FBodyM[i].Bo.XY, barva, 0, 1, 3, 1, 1, 1.0, 1.5, 13, 13);
         FBodyM[i].Bl_XY.push_back(static_cast<int32_t>(FBlBodyM.size()));
@@ -120,7 +120,7 @@ int32_t TAscToSez::NajdiBlizke() {
             for (int32_t k = 0; k < kand.nBlizObj; ++k) {
                 if (!Fxyz.GetBod(kand.BlizkeObj[size_t(k)].o.Data.cbN()))
                     continue;
-                TBodrs n;
+                TAscBodrs n;
                 n.Bo = Fxyz.XYZData()->ActBod->FBod();
                 n.XStat = 1;
                 n.odch = DistDP(n.Bo.XY, s.XY);
@@ -151,7 +151,7 @@ int32_t TAscToSez::NajdiBlizke() {
                 continue;
             const std::vector<int32_t> ids = strom.bli();
             for (int32_t id : ids) {
-                TBodrs n;
+                TAscBodrs n;
                 n.Bo = FBodyM[size_t(id - 1)].Bo;
                 n.XStat = 2;
                 n.odch = DistDP(n.Bo.XY, FBodyM[i].Bo.XY);
@@ -160,7 +160,7 @@ int32_t TAscToSez::NajdiBlizke() {
         }
     }
     return static_cast<int32_t>(
-        std::count_if(FBodyM.begin(), FBodyM.end(), [](const TBodrs& b) { return !b.Bl_XY.empty(); }));
+        std::count_if(FBodyM.begin(), FBodyM.end(), [](const TAscBodrs& b) { return !b.Bl_XY.empty(); }));
 }
 
 // The 10-to-12-digit table

@@ -26,8 +26,9 @@ namespace platform {
 class TDbfTable;
 }
 
-// A staged point, or a near point of one (its neighbour from the list or from the input).
-struct TBodrs {
+// A staged point, or a near point of one (its neighbour from the list or from the input). Unlike the
+// given points' memory-table record it owns its near-point indexes, so the staged table is a vector.
+struct TAscBodrs {
     TDSezRec_2 Bo;
     TGDSpomEl* SymbXY = nullptr; // staged point: its mark; near point: the line to its staged point
     int32_t Idx = -1;            // index in the staged table when it was staged
@@ -110,15 +111,15 @@ public:
     TAscVolby Volby;
 
     // Staging.
-    bool AddInpBod(const TBodrs& Bod, int32_t Line);
+    bool AddInpBod(const TAscBodrs& Bod, int32_t Line);
     int32_t AddKod(const std::string& Text);
     std::string GetKod(int32_t Index) const;
     void ClearVstup();
     void ClearBlizke();
     // The staged table in the order of the list's numbers, and for equal numbers of their lines.
     void Setrid();
-    const std::vector<TBodrs>& Body() const { return FBodyM; }
-    const std::vector<TBodrs>& Blizke() const { return FBlBodyM; }
+    const std::vector<TAscBodrs>& Body() const { return FBodyM; }
+    const std::vector<TAscBodrs>& Blizke() const { return FBlBodyM; }
     std::string Statistika() const;
     // Near points by the options; the number of staged points that have some.
     int32_t NajdiBlizke();
@@ -190,8 +191,8 @@ private:
 
     TXyzObj0& Fxyz;
     TGDSpom0* FSpom;
-    std::vector<TBodrs> FBodyM;
-    std::vector<TBodrs> FBlBodyM;
+    std::vector<TAscBodrs> FBodyM;
+    std::vector<TAscBodrs> FBlBodyM;
     std::vector<std::string> FMKody;
     // Staged numbers for the duplicate test, in the list's number order.
     struct TCbLess {
@@ -202,7 +203,7 @@ private:
     std::array<int32_t, 100> Fs1012{};
     std::vector<int32_t> Fi1012;
     std::bitset<100> FOznaceno;
-    TBodrs OutB;
+    TAscBodrs OutB;
     double FNow = 0;
     TCisloBoduKM CbPrecisl;
     TCisloBoduKM LastPutCb;

@@ -808,7 +808,7 @@ void TAscToSez::AnalSez(TXyzObj0& Src) {
         int32_t n = 0;
         for (Src.First(); !Src.Eof(); Src.Next()) {
             const TXyzActPoint& a = *Src.XYZData()->ActBod;
-            OutB = TBodrs{};
+            OutB = TAscBodrs{};
             OutB.Bo = a.FBod();
             OutB.Bo.RefPoz = AddKod(a.FPoznamka);
             if (Volby.Prevod1012)

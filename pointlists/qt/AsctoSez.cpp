@@ -397,7 +397,7 @@ QWidget* TFAsctoSez::BlizkePanel() {
         if (top >= 0) {
             p = imp.Body()[size_t(top)].Bo.XY;
         } else if (QTreeWidgetItem* o = it->parent()) {
-            const TBodrs& s = imp.Body()[size_t(FStrom->indexOfTopLevelItem(o))];
+            const TAscBodrs& s = imp.Body()[size_t(FStrom->indexOfTopLevelItem(o))];
             p = imp.Blizke()[size_t(s.Bl_XY[size_t(o->indexOfChild(it))])].Bo.XY;
         }
         if (AscToSezPorts().NaznacBod)
@@ -873,7 +873,7 @@ void TFAsctoSez::PlnStrom() {
         for (int i = 1; i < 15; ++i)
             it->setBackground(i, c);
     };
-    for (const TBodrs& s : imp.Body()) {
+    for (const TAscBodrs& s : imp.Body()) {
         QStringList c = bunky(s.Bo, true, QString::number(s.Bo.ZapRef));
         c[14] = AscQ(imp.GetKod(s.Bo.RefPoz));
         auto* top = new QTreeWidgetItem(FStrom, c);
@@ -881,7 +881,7 @@ void TFAsctoSez::PlnStrom() {
         if (v || z)
             barva(top, v && z ? QColor(Qt::red) : v ? QColor(Qt::yellow) : QColor(0, 255, 0));
         for (int32_t k : s.Bl_XY) {
-            const TBodrs& n = imp.Blizke()[size_t(k)];
+            const TAscBodrs& n = imp.Blizke()[size_t(k)];
             auto* ch = new QTreeWidgetItem(top, bunky(n.Bo, false, QString::number(n.odch, 'f', des)));
             barva(ch, n.XStat == 2                 ? QColor(135, 206, 235)
                       : (n.Bo.BStatS & bsVfk) != 0 ? QColor(255, 102, 255)

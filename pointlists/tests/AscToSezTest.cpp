@@ -101,7 +101,7 @@ TEST_F(AscToSez, RenumberingCounter) {
     Volny(a, {"7 10 20", "9 11 21", "9 12 22", "3 13 23"});
     std::vector<uint16_t> zpmz;
     for (int32_t line = 1; line <= 4; ++line)
-        for (const TBodrs& b : a.Body())
+        for (const TAscBodrs& b : a.Body())
             if (b.Bo.ZapRef == line)
                 zpmz.push_back(b.Bo.CbN.c12().c3.na);
     EXPECT_EQ(zpmz, (std::vector<uint16_t>{5, 5, 6, 7}));
