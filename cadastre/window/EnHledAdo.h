@@ -15,6 +15,9 @@ namespace tarvo {
 
 class TDmKnAdo;
 class TGdsComplexElem;
+namespace platform {
+struct TMessage;
+}
 struct TCentrIndex2;
 struct TMinMaxParCRec;
 struct TParTelInfo;
@@ -71,6 +74,8 @@ struct TKnWindowFilter {
     void FenceSet(int64_t wParam, const TDRect* rect, TGdsComplexElem* global);
     // A fence set as a polygon, or removed (nullptr).
     void FenceChanged(TGdsComplexElem* fence);
+    // GDM_FENCESET or GDM_FENCECHANGED taken as one of the two above; false for any other message.
+    bool FenceMessage(const platform::TMessage& m, TGdsComplexElem* global);
 };
 
 // A file dialog as the window asks for it.

@@ -2,6 +2,7 @@
 #include "cadastre/window/EnHledAdo.h"
 
 #include "display/DgElem.h"
+#include "platform/Messages.h"
 
 namespace tarvo {
 
@@ -21,6 +22,24 @@ void TKnWindowFilter::FenceChanged(TGdsComplexElem* fence) {
     Fenc = fence;
     if (fence)
         Lim = fence->GetLimD();
+}
+
+bool TKnWindowFilter::FenceMessage(const platform::TMessage& m, TGdsComplexElem* global) {
+    if (m.Msg == GDM_FENCESET) {
+        const TDRect* rect = nullptr;
+        if (const auto* p = std::any_cast<const TDRect*>(&m.LParam))
+            rect = *p;
+        else if (const auto* r = std::any_cast<TDRect>(&m.LParam))
+            rect = r;
+        FenceSet(m.WParam, rect, global);
+        return true;
+    }
+    if (m.Msg == GDM_FENCECHANGED) {
+        const auto* p = std::any_cast<TGdsComplexElem*>(&m.LParam);
+        FenceChanged(p ? *p : nullptr);
+        return true;
+    }
+    return false;
 }
 
 } // namespace tarvo

@@ -353,22 +353,9 @@ void TFVybParCis::UpdateActions() {
 void TFVybParCis::OnMessage(platform::TMessage& m) {
     if (!isVisible())
         return;
-    if (m.Msg == GDM_FENCESET) {
-        const TDRect* rect = nullptr;
-        if (const auto* p = std::any_cast<const TDRect*>(&m.LParam))
-            rect = *p;
-        else if (const auto* r = std::any_cast<TDRect>(&m.LParam))
-            rect = r;
-        TMainPom* pom = MainPomPtr();
-        FFence.FenceSet(m.WParam, rect, pom ? pom->GlobComplexElem.get() : nullptr);
+    TMainPom* pom = MainPomPtr();
+    if (FFence.FenceMessage(m, pom ? pom->GlobComplexElem.get() : nullptr) || m.Msg == GDM_SELECTIONDONE)
         UpdateActions();
-    } else if (m.Msg == GDM_FENCECHANGED) {
-        const auto* p = std::any_cast<TGdsComplexElem*>(&m.LParam);
-        FFence.FenceChanged(p ? *p : nullptr);
-        UpdateActions();
-    } else if (m.Msg == GDM_SELECTIONDONE) {
-        UpdateActions();
-    }
 }
 
 void TFVybParCis::TakeFence() {

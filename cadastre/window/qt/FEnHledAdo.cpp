@@ -438,19 +438,8 @@ bool TFEnHledAdo::GetParTel(const TCentrIndex2* pc, TParTelInfo& Value) {
 }
 
 void TFEnHledAdo::OnMessage(platform::TMessage& m) {
-    if (!isVisible() || (m.Msg != GDM_FENCESET && m.Msg != GDM_FENCECHANGED))
+    if (!isVisible() || !Filter.FenceMessage(m, FHost.GlobalFence ? FHost.GlobalFence() : nullptr))
         return;
-    if (m.Msg == GDM_FENCESET) {
-        const TDRect* rect = nullptr;
-        if (const auto* p = std::any_cast<const TDRect*>(&m.LParam))
-            rect = *p;
-        else if (const auto* r = std::any_cast<TDRect>(&m.LParam))
-            rect = r;
-        Filter.FenceSet(m.WParam, rect, FHost.GlobalFence ? FHost.GlobalFence() : nullptr);
-    } else {
-        const auto* p = std::any_cast<TGdsComplexElem*>(&m.LParam);
-        Filter.FenceChanged(p ? *p : nullptr);
-    }
     ChBxOkno->setEnabled(Filter.OknoTyp != 0);
 }
 
