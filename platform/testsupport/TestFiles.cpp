@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstdio>
 #include <fstream>
 
 namespace tarvo::test {
@@ -27,6 +28,17 @@ std::string ReadGzTestFile(const std::string& fileName) {
         bytes.append(buf, size_t(n));
     gzclose(in);
     return n < 0 ? std::string() : bytes;
+}
+
+std::string RunTool(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
 }
 
 } // namespace tarvo::test

@@ -10,5 +10,7 @@ namespace tarvo::test {
 std::string ReadTestFile(const std::string& fileName);
 // The bytes of a gzip-compressed file unpacked; empty when it cannot be read.
 std::string ReadGzTestFile(const std::string& fileName);
+// The standard output of a shell command line (the tests' outside tools); empty when it cannot start.
+std::string RunTool(const std::string& command);
 
 } // namespace tarvo::test

@@ -2,6 +2,7 @@
 // tools the oracle tests run.
 #pragma once
 
+#include "platform/testsupport/TestFiles.h" // RunTool
 #include "raster/RasTiffa.h"
 
 #include <tiffio.h>
@@ -81,17 +82,6 @@ inline TLines ReadLines(TTifObj& t) {
 }
 
 // The standard output of a shell command.
-inline std::string RunTool(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
 inline bool HaveTool(const char* name) {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }

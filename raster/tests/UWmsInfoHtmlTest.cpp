@@ -2,6 +2,7 @@
 // with and without geometry, the dictionary, the safe text and the end of truncated answers.
 #include "raster/UWmsInfoHtml.h"
 
+#include "platform/testsupport/TestFiles.h"
 #include "raster/tests/RasterTestDir.h"
 
 #include <gtest/gtest.h>
@@ -117,13 +118,7 @@ TEST_F(WmsInfoHtmlOracle, FeatureCountsAgreeWithOgrinfo) {
     for (const int n : {0, 1, 3, 7}) {
         const std::string json = Features(n, n % 2 == 1);
         const std::string file = Write("f" + std::to_string(n) + ".geojson", json);
-        std::string out;
-        if (FILE* p = ::popen(("ogrinfo -ro -so -al '" + file + "' 2>/dev/null").c_str(), "r")) {
-            char buf[4096];
-            for (size_t k; (k = std::fread(buf, 1, sizeof buf, p)) > 0;)
-                out.append(buf, k);
-            ::pclose(p);
-        }
+        const std::string out = RunTool("ogrinfo -ro -so -al '" + file + "' 2>/dev/null");
         std::smatch m;
         ASSERT_TRUE(std::regex_search(out, m, std::regex("Feature Count: (\\d+)"))) << out;
         const std::string page = TWmsJsonToHtml::Convert(json);

@@ -5,6 +5,7 @@
 
 #include "foundation/tests/TestFolders.h"
 #include "platform/Db.h"
+#include "platform/testsupport/TestFiles.h"
 #include "VfkTestData.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,6 @@ using namespace tarvo;
 using tarvo::test::TTestDir;
 
 namespace {
-
-std::string OracleRun(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
 
 class VfkOracle : public ::testing::Test {
 protected:
@@ -49,7 +39,7 @@ protected:
 TEST_F(VfkOracle, LayersAndFeatureCounts) {
     std::vector<std::string> names;
     std::map<std::string, int32_t> counts;
-    std::istringstream in(OracleRun("ogrinfo -ro -so -al '" + vfk + "' 2>/dev/null"));
+    std::istringstream in(test::RunTool("ogrinfo -ro -so -al '" + vfk + "' 2>/dev/null"));
     std::string layer;
     for (std::string l; std::getline(in, l);) {
         if (l.rfind("Layer name: ", 0) == 0)
@@ -83,7 +73,7 @@ TEST_F(VfkOracle, ImportedParcels) {
     imp.FileName = vfk;
     imp.Makej("");
     const std::string csv = dir.Path + "/par.csv";
-    OracleRun("ogr2ogr -f CSV '" + csv + "' '" + vfk + "' PAR -select ID,KMENOVE_CISLO_PAR,VYMERA_PARCELY 2>/dev/null");
+    test::RunTool("ogr2ogr -f CSV '" + csv + "' '" + vfk + "' PAR -select ID,KMENOVE_CISLO_PAR,VYMERA_PARCELY 2>/dev/null");
     std::vector<std::string> theirs;
     std::istringstream in(TTestDir::Read(csv));
     std::string line;

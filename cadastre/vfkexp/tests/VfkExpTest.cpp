@@ -6,6 +6,7 @@
 #include "platform/Db.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
+#include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -42,18 +43,6 @@ std::map<std::string, int32_t> ReadBack(const std::string& file) {
             ++rows[std::string(v.IKey)];
     }
     return rows;
-}
-
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
 }
 
 } // namespace
@@ -106,10 +95,10 @@ TEST_F(VfkExport, CancelledAndNewBoundaryLineAsGdalAndOurReaderReadIt) {
 
     if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no ogrinfo";
-    const std::string summary = Shell("ogrinfo -ro -so '" + file + "' 2>&1");
+    const std::string summary = RunTool("ogrinfo -ro -so '" + file + "' 2>&1");
     for (const char* layer : {"HP", "SBP", "SOBR", "SPOL"})
         EXPECT_NE(summary.find(std::string(": ") + layer + " "), std::string::npos) << layer << "\n" << summary;
-    const std::string hpRows = Shell("ogrinfo -ro -al -q '" + file + "' HP 2>&1");
+    const std::string hpRows = RunTool("ogrinfo -ro -al -q '" + file + "' HP 2>&1");
     EXPECT_NE(hpRows.find("PRIZNAK_KONTEXTU (Integer) = 1"), std::string::npos) << hpRows;
     EXPECT_NE(hpRows.find("PRIZNAK_KONTEXTU (Integer) = 3"), std::string::npos) << hpRows;
     // The driver's own database beside the file holds every row it read.

@@ -11,6 +11,7 @@
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/qtprint/PrintText.h"
+#include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,7 @@ namespace {
 
 // The text of a PDF as pdftotext lays it out; empty when the tool is missing.
 std::string PdfText(const std::string& options, const std::string& pdf) {
-    const std::string cmd = "pdftotext " + options + " '" + pdf + "' - 2>/dev/null";
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
+    return test::RunTool("pdftotext " + options + " '" + pdf + "' - 2>/dev/null");
 }
 
 // The words of a PDF with their boxes (pdftotext -bbox).
