@@ -13,12 +13,11 @@
 
 #include <gmock/gmock.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QWindow>
-
-#include <sys/resource.h>
 
 namespace tarvo::test {
 namespace {
@@ -38,13 +37,6 @@ const char* Name(TEndKind k) {
 }
 
 constexpr TEndKind AllKinds[] = {TEndKind::CloseBox, TEndKind::WindowManager, TEndKind::Partner};
-
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 class ProgramEndTest : public StartupChannelTest {
 protected:
@@ -267,25 +259,35 @@ TEST_F(ProgramEndTest, ThePartnersEndCancelsTheModalWindowsAndTheEndFollows) {
     EXPECT_TRUE(returned && answer != QMessageBox::Yes) << "the question after the end is cancelled";
 }
 
-// A rectangle input left waiting sleeps in the event loop.
-TEST_F(ProgramEndTest, AnInputLeftWaitingUsesAlmostNoProcessorTime) {
-    double cpu = -1, wall = -1;
+// A rectangle input left waiting sleeps in the event loop: the loop blocks between events, and
+// nothing polls it meanwhile.
+TEST_F(ProgramEndTest, AnInputLeftWaitingSleepsInTheEventLoop) {
+    int sleeps = -1, pumps = -1, waits = -1;
     const int rc = RunFor(TEndKind::CloseBox,
                           [&](TMainForm& main) {
-                              QTimer::singleShot(2000, &main, [] { MainPom().GDB->Status = StatAborted; });
-                              QElapsedTimer t;
-                              t.start();
-                              const double before = CpuSeconds();
+                              platform::TEventLoopHooks& loop = platform::EventLoop();
+                              const platform::TEventLoopHooks bound = loop;
+                              int pumped = 0, waited = 0, slept = 0;
+                              loop.Pump = [&] { ++pumped, bound.Pump(); };
+                              loop.WaitUntil = [&](const std::function<bool()>& done) {
+                                  ++waited, bound.WaitUntil(done);
+                              };
+                              const QMetaObject::Connection c =
+                                  QObject::connect(QAbstractEventDispatcher::instance(),
+                                                   &QAbstractEventDispatcher::aboutToBlock, [&] { ++slept; });
+                              QTimer::singleShot(300, &main, [] { MainPom().GDB->Status = StatAborted; });
                               MainPom().ZadejRectV();
-                              cpu = CpuSeconds() - before;
-                              wall = double(t.elapsed()) / 1000;
+                              QObject::disconnect(c);
+                              loop = bound;
+                              sleeps = slept, pumps = pumped, waits = waited;
                               MainPom().Koncim = true;
                               CloseLater(main);
                           },
                           {Qyd});
     EXPECT_EQ(rc, 0);
-    EXPECT_GE(wall, 1.9) << "the input waited";
-    EXPECT_LT(cpu, 0.2) << "processor seconds in " << wall << " s of waiting";
+    EXPECT_EQ(waits, 1) << "the input waits in the event loop";
+    EXPECT_GE(sleeps, 1) << "the loop slept between events";
+    EXPECT_EQ(pumps, 0) << "nothing polled the loop while the input waited";
 }
 
 } // namespace
