@@ -159,6 +159,8 @@ struct TDbfTableRef {
 // Writes 0 into MdxFlag of the table, opened exclusively for writing. False on any failure, also for a
 // read-only table (its attribute is left alone).
 bool DbfClearMdxFlag(const std::string& FileName);
+// Makes the table writable for its owner, then DbfClearMdxFlag. False on any failure.
+bool DbfJeZapisovatelny(const std::string& FileName);
 // Closes the table and deletes its file and its ".mdx" and ".dbt" files.
 void SmazDbfTabulku(TDbfTableRef& Table);
 // Deletes the table's files, makes an empty unique file (prefix, ".dbf") in the private temporary

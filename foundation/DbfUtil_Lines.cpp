@@ -1,8 +1,10 @@
 #include "foundation/DbfUtil_Lines.h"
 
 #include "foundation/DSysUtil_Text.h"
+#include "foundation/DbfUtil.h"
 #include "platform/Utf8.h"
 
+#include <cctype>
 #include <charconv>
 #include <vector>
 
@@ -28,6 +30,23 @@ std::vector<std::string> SplitParts(std::string_view s, char sep) {
         start = end + 1;
     }
     return parts;
+}
+
+uint8_t OptionBit(char letter) {
+    switch (letter) {
+    case 'P':
+        return IndexOptionBit(ixPrimary);
+    case 'U':
+        return IndexOptionBit(ixUnique);
+    case 'D':
+        return IndexOptionBit(ixDescending);
+    case 'E':
+        return IndexOptionBit(ixExpression);
+    case 'C':
+        return IndexOptionBit(ixCaseInsensitive);
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -62,6 +81,25 @@ std::string DescriptionSection(std::string_view line) {
     const size_t close = s.find(']');
     return platform::UpperCaseUtf8(
         TrimA(std::string_view(s).substr(1, (close == std::string::npos ? s.size() : close) - 1)));
+}
+
+bool ParseIndexLine(std::string_view line, TDb4MdxDefRec& def) {
+    std::string rest = TrimA(line);
+    if (rest.empty() || rest[0] == '#')
+        return false;
+    const std::string tag = TrimA(CutFirstA(rest, ";"));
+    const std::string expr = TrimA(CutFirstA(rest, ";"));
+    if (tag.empty() || expr.empty())
+        throw platform::EDbfError("Invalid index line '" + std::string(line) + "'");
+    def = TDb4MdxDefRec();
+    def.SetTag(tag);
+    def.SetExpr(expr);
+    while (!rest.empty()) {
+        const std::string word = TrimA(CutFirstA(rest, ","));
+        if (!word.empty())
+            def.opt |= OptionBit(static_cast<char>(std::toupper(static_cast<unsigned char>(word[0]))));
+    }
+    return true;
 }
 
 } // namespace tarvo

@@ -7,6 +7,8 @@
 
 namespace tarvo {
 
+struct TDb4MdxDefRec;
+
 struct TFieldLine {
     std::string Name; // upper-cased
     char Type = ' ';  // the first character of the type, upper-cased
@@ -24,5 +26,9 @@ struct TFieldLine {
 bool ParseFieldLine(std::string_view line, char sep, TFieldLine& out);
 // The upper-cased name of a section line "[name]", trimmed; "" for other lines.
 std::string DescriptionSection(std::string_view line);
+// An index line "TAG;EXPRESSION;OPTIONS" (options separated by ',', each by its first letter: P primary,
+// U unique, D descending, E expression, C case-insensitive). False for empty and comment ('#') lines;
+// raises platform::EDbfError for a line without a tag or an expression.
+bool ParseIndexLine(std::string_view line, TDb4MdxDefRec& def);
 
 } // namespace tarvo

@@ -38,43 +38,6 @@ struct TWorkFiles {
     }
 };
 
-uint8_t OptionBit(char letter) {
-    switch (letter) {
-    case 'P':
-        return IndexOptionBit(ixPrimary);
-    case 'U':
-        return IndexOptionBit(ixUnique);
-    case 'D':
-        return IndexOptionBit(ixDescending);
-    case 'E':
-        return IndexOptionBit(ixExpression);
-    case 'C':
-        return IndexOptionBit(ixCaseInsensitive);
-    default:
-        return 0;
-    }
-}
-
-// "TAG;EXPRESSION;OPTIONS"; false for empty and comment lines.
-bool ParseIndexLine(std::string_view line, TDb4MdxDefRec& def) {
-    std::string rest = TrimA(line);
-    if (rest.empty() || rest[0] == '#')
-        return false;
-    const std::string tag = TrimA(CutFirstA(rest, ";"));
-    const std::string expr = TrimA(CutFirstA(rest, ";"));
-    if (tag.empty() || expr.empty())
-        throw platform::EDbfError("Invalid index line '" + std::string(line) + "'");
-    def = TDb4MdxDefRec();
-    def.SetTag(tag);
-    def.SetExpr(expr);
-    while (!rest.empty()) {
-        const std::string word = TrimA(CutFirstA(rest, ","));
-        if (!word.empty())
-            def.opt |= OptionBit(static_cast<char>(std::toupper(static_cast<unsigned char>(word[0]))));
-    }
-    return true;
-}
-
 void ReplaceOrRaise(const std::string& source, const std::string& target) {
     if (const int err = platform::ReplaceFile(source, target); err != 0)
         throw platform::EDbfError("Cannot create file " + target + ". " + platform::OsErrorText(err));
@@ -91,6 +54,15 @@ std::string TDbfTableRef::FileName() const {
     const std::string name =
         DatabaseName.empty() ? TableName : platform::IncludeTrailingPathDelimiter(DatabaseName) + TableName;
     return platform::ExtractFileExt(TableName).empty() ? name + ".dbf" : name;
+}
+
+bool DbfJeZapisovatelny(const std::string& FileName) {
+    struct stat st {};
+    if (::stat(FileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if ((st.st_mode & S_IWUSR) == 0 && ::chmod(FileName.c_str(), st.st_mode | S_IWUSR) != 0)
+        return false;
+    return DbfClearMdxFlag(FileName);
 }
 
 bool DbfClearMdxFlag(const std::string& FileName) {

@@ -283,6 +283,11 @@ TEST_F(DbfUtilTest, ClearMdxFlag) {
     EXPECT_FALSE(DbfClearMdxFlag(Path("missing.dbf")));
     dir.Write("short.dbf", "abc");
     EXPECT_FALSE(DbfClearMdxFlag(Path("short.dbf")));
+
+    EXPECT_TRUE(DbfJeZapisovatelny(Path("f.dbf"))) << "the read-only table made writable first";
+    EXPECT_EQ(test::ModeOf(Path("f.dbf")) & 0200u, 0200u);
+    EXPECT_EQ(TTestDir::Read(Path("f.dbf"))[28], 0);
+    EXPECT_FALSE(DbfJeZapisovatelny(Path("missing.dbf")));
 }
 
 TEST_F(DbfUtilTest, CopiesWithAndWithoutRecords) {
