@@ -189,9 +189,10 @@ void TFExportVfkObj::EraseBy(TVfkExpDataBlok& b, const std::string& col, int64_t
     }
     const auto [from, to] = it->second.equal_range(id);
     platform::TDbStatement& q = Query("SELECT * FROM " + b.Name() + " WHERE rowid = ?1");
+    std::unordered_set<int64_t>& cancelled = FZrusenyRowid[b.Name()];
     for (auto r = from; r != to; ++r) {
         // SBM rows carry no ID: a row met again through another element is skipped by its rowid.
-        if (!FZrusenyRowid.insert({b.Name(), r->second}).second)
+        if (!cancelled.insert(r->second).second)
             continue;
         q.Reset();
         q.BindInt64(1, r->second);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace tarvo {
@@ -165,7 +166,7 @@ private:
     void EndRead();
     // table.column → rowids in point order, built on first use.
     std::map<std::string, std::multimap<int64_t, int64_t>> FLinkIdx;
-    std::set<std::pair<std::string, int64_t>> FZrusenyRowid; // point-table rows cancelled
+    std::map<std::string, std::unordered_set<int64_t>> FZrusenyRowid; // point-table rows cancelled, by block
 };
 
 } // namespace tarvo

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,36 @@ std::string VfkDate(const std::string& s) {
     if (s.size() > 10)
         r += s.substr(10);
     return r;
+}
+
+// A stored value as the file writes it. Numbers are formatted here rather than by the database's
+// text conversion: a cancelled row of every line goes through this, and it is the export's hot path.
+void ReadValue(platform::TDbStatement& q, int k, const TVfkPolDsc& d, std::string& out) {
+    char buf[64];
+    switch (q.ColumnStorage(k)) {
+    case platform::TDbStatement::TStorage::Null:
+        return;
+    case platform::TDbStatement::TStorage::Integer: {
+        const auto r = std::to_chars(buf, buf + sizeof buf, q.ColumnInt64(k));
+        out.assign(buf, r.ptr);
+        return;
+    }
+    case platform::TDbStatement::TStorage::Real:
+        if (d.TypO == 'N' && d.Des > 0) {
+            const auto r = std::to_chars(buf, buf + sizeof buf, q.ColumnDouble(k), std::chars_format::fixed,
+                                         int(d.Des));
+            if (r.ec == std::errc()) {
+                out.assign(buf, r.ptr);
+                return;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    out = Trim(q.ColumnText(k));
+    if (d.TypO == 'D')
+        out = VfkDate(out);
 }
 
 // The fixed map sheet of new and changed parcel rows (choice 1 to 3).
@@ -189,18 +220,8 @@ TVfkExpDataBlok::TRow TVfkExpDataBlok::ReadRow(platform::TDbStatement& q, const 
     }
     TRow row(PolD.size());
     for (size_t c = 0; c < PolD.size(); ++c) {
-        const int k = map[c];
-        if (k >= 0 && !q.ColumnNull(k)) {
-            if (PolD[c].TypO == 'N' && PolD[c].Des > 0 && q.ColumnStorage(k) == platform::TDbStatement::TStorage::Real) {
-                char buf[64];
-                std::snprintf(buf, sizeof buf, "%.*f", int(PolD[c].Des), q.ColumnDouble(k));
-                row[c] = buf;
-            } else {
-                row[c] = Trim(q.ColumnText(k));
-                if (PolD[c].TypO == 'D')
-                    row[c] = VfkDate(row[c]);
-            }
-        }
+        if (map[c] >= 0)
+            ReadValue(q, map[c], PolD[c], row[c]);
         if (test)
             test(PolD[c], row[c]);
         if (static_cast<int32_t>(c) == iBP_ID && !row[c].empty()) {

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tarvo {
@@ -97,7 +97,7 @@ private:
     int32_t iID = -1, iSTAV_DAT = -1, iDAT_VZNIK = -1, iPRI_KONT = -1, iTYPPPD = -1, iBP_ID = -1,
             iZDPAZE_KOD = -1;
     int64_t FNovAdd = 0;
-    std::set<int64_t> FZruseneID;
+    std::unordered_set<int64_t> FZruseneID;
     // Per statement: the result column of each block column, -1 for none.
     std::map<const platform::TDbStatement*, std::vector<int>> FColMap;
 };
