@@ -54,7 +54,9 @@ TDbBodCre::TDbBodCre(bool AdoWindow) : Ado(AdoWindow) {}
 TDbBodCre::~TDbBodCre() = default;
 
 void TDbBodCre::Close() {
-    Data.reset();
+    Data = nullptr;
+    FTable.reset();
+    FRecords.reset();
     FConn.reset();
     Kind = 0;
     Table.clear();
@@ -103,9 +105,10 @@ std::string TDbBodCre::PreselectedTable() const {
 
 void TDbBodCre::ReadDbf() {
     const platform::TDbfTable t(FileName);
-    auto data = std::make_unique<platform::TDataSet>();
-    platform::DbfToDataSet(t, *data);
-    Data = std::move(data);
+    Data = nullptr;
+    FRecords = std::make_unique<platform::TDataSet>();
+    platform::DbfToDataSet(t, *FRecords);
+    Data = FRecords.get();
     MatchColumns();
 }
 
@@ -130,21 +133,24 @@ void TDbBodCre::ReadText() {
         for (int32_t f = 0; f < std::min<int32_t>(data->FieldCount(), static_cast<int32_t>(values.size())); ++f)
             data->SetValue(r, f, values[static_cast<size_t>(f)]);
     }
-    Data = std::move(data);
+    FRecords = std::move(data);
+    Data = FRecords.get();
     MatchColumns();
 }
 
 void TDbBodCre::OpenTable(const std::string& Name) {
     if (!FConn)
         return;
-    Data.reset();
+    Data = nullptr;
+    FTable.reset();
     auto t = std::make_unique<platform::TDbTable>();
     t->Connection = FConn.get();
     t->TableName = Name;
     t->Open();
     t->First();
     Table = Name;
-    Data = std::move(t);
+    FTable = std::move(t);
+    Data = FTable.get();
     MatchColumns();
 }
 
@@ -244,7 +250,8 @@ void TDbBodCre::AddMslink(const std::string& Name) {
             if (!t.Deleted(r))
                 w.SetInteger(link, ++number);
         }
-        Data.reset();
+        Data = nullptr;
+        FRecords.reset();
         w.SaveToFile(FileName);
         ReadDbf();
     } else {

@@ -18,6 +18,7 @@ namespace tarvo {
 
 namespace platform {
 class TDbConnection;
+class TDbTable;
 }
 class TDb4Create;
 class TIniPlus;
@@ -63,7 +64,7 @@ public:
     std::string FileName;   // the chosen file
     std::string Table;      // the open table: its name in a work database, else the file's name
     std::vector<std::string> Tables; // of a work database
-    std::unique_ptr<platform::TDataSet> Data; // the open table's records; none while closed
+    platform::TDataSet* Data = nullptr; // the open table's records; none while closed
     TMapJmDbPolObj Map;
     bool mslind = false, txind = false, xind = false, yind = false;
     TDbBodSettings S;
@@ -111,6 +112,9 @@ private:
     void ReadText();
     std::vector<std::string> IndexedColumns() const;
     std::unique_ptr<platform::TDbConnection> FConn;
+    // The records of a dBASE or text table, or the open table of the work database; Data is one of them.
+    std::unique_ptr<platform::TDataSet> FRecords;
+    std::unique_ptr<platform::TDbTable> FTable;
 };
 
 } // namespace tarvo

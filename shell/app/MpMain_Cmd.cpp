@@ -6,6 +6,7 @@
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/DgData.h"
+#include "dgn/tools/qt/DbBoCre.h" // ShowDbBodCre
 #include "foundation/DLibType.h" // LibTypeCtx
 #include "foundation/DLibType_Records.h" // NastavGlobFlags, NastavFlag1001
 #include "pointlists/SezObj0.h" // TXyzObj0
@@ -394,6 +395,8 @@ void TMainForm::BindOwnCommands() {
         if (TGdsPoly* q = MainPom().wQyd; q && q->LimRecalc() > 0)
             MessageBus().Send(FReceiver, GDM_REDRAWALL);
     });
+    own(TCmd::fnImortBodDb, [this] { ShowDbBodCre(false, this); });
+    own(TCmd::fnImortBodDbAdo, [this] { ShowDbBodCre(true, this); });
     BindDrawingBatches();
     BindExportCommands();
 }
