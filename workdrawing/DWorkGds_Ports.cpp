@@ -4,7 +4,6 @@
 #include "workdrawing/MainPomPort.h"
 
 #include "dgn/model/DgnObjN.h"
-#include "dgn/model/DgnObjN_Seed.h"
 #include "foundation/SIGLIB_Transf.h" // TDataTransfObj
 #include "platform/Db.h"               // TDbStatement
 #include "platform/Exception.h"
@@ -101,21 +100,6 @@ TWorkGdsPorts& WorkGdsPorts() {
 
 void ResetWorkGdsPorts() {
     Ports = StandInPorts();
-}
-
-bool TWorkGdsDialogs::ZvolDgn(const std::string& startDir, std::string& seed, std::string& fileName,
-                              const std::string& defaultName) {
-    TSaveFileDlg dlg;
-    dlg.Title = "Otevření DGN";
-    dlg.DefaultExt = "DGN";
-    dlg.Filter = "Výkres DGN|*.dgn";
-    dlg.FileName = defaultName.empty() ? startDir : defaultName;
-    fileName.clear();
-    if (!SaveFile(dlg) || dlg.FileName.empty())
-        return false;
-    CopyDgnSeed(seed, dlg.FileName);
-    fileName = dlg.FileName;
-    return true;
 }
 
 TAppWindow* WorkAppWindow(TWinClass c, bool create) {

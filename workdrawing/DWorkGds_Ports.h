@@ -68,10 +68,14 @@ public:
     // A message at the screen position (x, y); -1, -1 at the mouse cursor.
     virtual void ShowMessagePos(const std::string& text, int32_t /*x*/, int32_t /*y*/) { ShowMessage(text); }
     // The DGN file dialog in create mode (ZvolDgn): proposes defaultName (its folder, else startDir) and
-    // the seed; on OK the chosen file exists as a copy of the seed, seed names the seed taken. False on
-    // Storno; raises what copying the seed raises.
-    virtual bool ZvolDgn(const std::string& startDir, std::string& seed, std::string& fileName,
-                         const std::string& defaultName);
+    // the seed; on OK the chosen file exists as a copy of the seed (or as the existing file the user
+    // kept; a seed that could not be copied leaves it missing), seed names the seed taken. False, the
+    // name empty, on Storno and without a dialog.
+    virtual bool ZvolDgn(const std::string& /*startDir*/, std::string& /*seed*/, std::string& fileName,
+                         const std::string& /*defaultName*/) {
+        fileName.clear();
+        return false;
+    }
     // A choice of one item without a cancel button, preset the item offered first; its index.
     virtual int32_t Choose(const std::string& /*caption*/, const std::vector<std::string>& /*items*/,
                            int32_t preset) {

@@ -25,6 +25,7 @@
 #include "foundation/qt/ChoiFrmJx.h"       // ZobrazVolbu
 
 #include "dgn/source/DgnGds.h" // BindDgnSourceHooks
+#include "dgn/source/qt/OpenDGN.h" // ZvolDgn
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/DgData_Dgx.h" // ResetDgxHooks
@@ -182,6 +183,10 @@ public:
             return false;
         dlg.FileName = *name;
         return true;
+    }
+    bool ZvolDgn(const std::string& startDir, std::string& seed, std::string& fileName,
+                 const std::string& defaultName) override {
+        return tarvo::ZvolDgn(startDir, seed, true, fileName, defaultName);
     }
     // The new-notes dialog belongs to the notes; until it exists the creation is declined, as headless.
     bool NovyPog(std::string&, TReposHdrM1&, std::string&) override { return false; }

@@ -3,6 +3,7 @@
 // scripted fakes of the ports.
 #pragma once
 
+#include "dgn/model/DgnObjN_Seed.h"     // CopyDgnSeed
 #include "foundation/DSysUtil_Text.h" // StrToRad50Words
 
 #include "display/DGBroker.h"
@@ -131,6 +132,18 @@ public:
         if (SaveAs.empty())
             return false;
         dlg.FileName = SaveAs;
+        return true;
+    }
+    // The DGN dialog as a save dialog of the proposal whose choice becomes a copy of the seed.
+    bool ZvolDgn(const std::string& startDir, std::string& seed, std::string& fileName,
+                 const std::string& defaultName) override {
+        TSaveFileDlg dlg;
+        dlg.FileName = defaultName.empty() ? startDir : defaultName;
+        fileName.clear();
+        if (!SaveFile(dlg))
+            return false;
+        CopyDgnSeed(seed, dlg.FileName);
+        fileName = dlg.FileName;
         return true;
     }
     bool NovyPog(std::string& fileName, TReposHdrM1& hdr, std::string& hint) override {

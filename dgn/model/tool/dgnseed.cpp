@@ -1,4 +1,4 @@
-// Writes the program's seed design file: dgnseed <file>.
+// Writes the program's seed design file under each name given: dgnseed <file>...
 #include "dgn/model/DgnObjN_Seed.h"
 #include "platform/Files.h"
 
@@ -7,13 +7,15 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: dgnseed <file>\n";
+    if (argc < 2) {
+        std::cerr << "usage: dgnseed <file>...\n";
         return 2;
     }
     try {
-        std::filesystem::create_directories(std::filesystem::path(argv[1]).parent_path());
-        tarvo::platform::WriteFileAtomic(argv[1], tarvo::DgnSeed2D());
+        for (int i = 1; i < argc; ++i) {
+            std::filesystem::create_directories(std::filesystem::path(argv[i]).parent_path());
+            tarvo::platform::WriteFileAtomic(argv[i], tarvo::DgnSeed2D());
+        }
     } catch (const std::exception& e) {
         std::cerr << "dgnseed: " << e.what() << "\n";
         return 1;

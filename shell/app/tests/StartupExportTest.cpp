@@ -1,5 +1,6 @@
 // The drawing exports in the running program: the commands of the drawing under edit and the easement
 // export's window from its menu.
+#include "dgn/source/qt/OpenDGN.h"
 #include "display/DgContext.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
@@ -22,8 +23,12 @@
 #include "foundation/qt/tests/QtTestApp.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
+
+#include <functional>
 
 namespace tarvo::test {
 namespace {
@@ -61,7 +66,7 @@ protected:
 
 TEST_F(StartupExportTest, TheDrawingUnderEditExportsThroughItsCommandsAndTheEasementWindow) {
     bool lyxEnabled = false, dikatEnabled = true, zeqEnabled = false, listed = false, freed = false;
-    std::string lyx;
+    std::string lyx, proposed, seed;
     const std::string dgn = Home.Path + "/plan/zeq.dgn";
     const int rc = Run([&](TMainForm& main) {
         PlanUnderEdit();
@@ -83,7 +88,20 @@ TEST_F(StartupExportTest, TheDrawingUnderEditExportsThroughItsCommandsAndTheEase
         listed = w && form && form->ListBox1->count() == 1 &&
                  form->ListBox1->item(0)->text().toStdString() == "Plocha=100.00 - 5 vrcholů";
         if (form) {
-            Dialogs.SaveNames = {dgn};
+            // The DGN dialog shows the proposed name over the seed it was given; the test names the file.
+            std::function<void()> answer = [&] {
+                auto* d = dynamic_cast<TOpenDGN*>(QApplication::activeModalWidget());
+                if (!d) {
+                    QTimer::singleShot(20, answer);
+                    return;
+                }
+                proposed = d->edName->text().toStdString();
+                seed = d->SeedText();
+                d->edName->setText(QString::fromStdString(dgn));
+                d->OkBtn->click();
+            };
+            QTimer::singleShot(0, answer);
+            Dialogs.Answers.push_back(mrYes); // "Založit nový soubor"
             form->Button1->click();
             freed = WaitFor([] { return ShellWindows().Find(TWinClass::TFQydDgnZeqB) == nullptr; }, 5000);
         }
@@ -100,7 +118,11 @@ TEST_F(StartupExportTest, TheDrawingUnderEditExportsThroughItsCommandsAndTheEase
     EXPECT_TRUE(zeqEnabled);
     EXPECT_TRUE(listed);
     EXPECT_TRUE(freed) << "the window frees itself once the design file is written";
-    EXPECT_TRUE(platform::FileExists(dgn));
+    EXPECT_EQ(proposed, "693936_00123_gp.dgn");
+    EXPECT_EQ(platform::ExtractFileName(seed), "zeq2d.dgn");
+    ASSERT_TRUE(platform::FileExists(dgn));
+    EXPECT_EQ(platform::ReadWholeFile(dgn).substr(0, 4), platform::ReadWholeFile(seed).substr(0, 4))
+        << "a copy of the seed";
 }
 
 } // namespace

@@ -1,0 +1,131 @@
+#include "dgn/source/qt/OpenDGN.h"
+
+#include "dgn/model/DgnObjN_Seed.h"
+#include "foundation/DSysUtil_Files.h" // FilesCtx
+#include "foundation/qt/tests/QtTestApp.h"
+#include "foundation/tests/StreamTestFiles.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "shell/tests/ScriptedDialogs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tarvo::test {
+namespace {
+
+// The dialog over a test folder with scripted dialogs and the settings file of the test.
+class OpenDGNTest : public ::testing::Test {
+protected:
+    OpenDGNTest() {
+        platform::MessageBus().Reset();
+        SetShellDialogs(&Dialogs);
+        FilesCtx().CachedIniName = Path("tarvo.ini");
+        FilesCtx().DefaultInstallDirs.clear();
+        Seed = Path("seed2d.dgn");
+        std::ofstream(Seed, std::ios::binary) << DgnSeed2D();
+    }
+    ~OpenDGNTest() override {
+        FilesCtx().CachedIniName.clear();
+        SetShellDialogs(nullptr);
+        platform::MessageBus().Reset();
+    }
+    std::string Path(const std::string& name) const { return Temp.Root.Path + "/" + name; }
+    std::string Ini(const char* key) const {
+        return platform::TMemIniFile(Path("tarvo.ini")).ReadString(DgnOpenSekce, key, "");
+    }
+
+    TTempDirGuard Temp;
+    TScriptedDialogs Dialogs;
+    std::string Seed;
+};
+
+TEST_F(OpenDGNTest, ANewNameInCreateModeBecomesACopyOfTheSeed) {
+    TOpenDGN d(true, Seed);
+    d.SetSlozka(Temp.Root.Path);
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "Otevření DGN");
+    d.edName->setText("pokus");
+    EXPECT_EQ(d.Stav().Info, "Nový soubor");
+    for (const char* bad : {"a;b", "a,b", "a=b", "a<b", "a>b", "a\"b", "a[b", "a]b", "a|b", "a*b"}) {
+        d.edName->setText(bad);
+        EXPECT_FALSE(d.OkBtn->isEnabled()) << bad;
+    }
+    // Enter on a name in another existing folder shows that folder.
+    std::filesystem::create_directories(Path("sub"));
+    d.edName->setText(QString::fromStdString(Path("sub/pokus")));
+    d.Enter();
+    EXPECT_EQ(d.Slozka(), Path("sub/"));
+    EXPECT_EQ(d.edName->text(), "pokus");
+    EXPECT_FALSE(d.result() == QDialog::Accepted);
+    d.SetSlozka(Temp.Root.Path);
+    Dialogs.Answers.push_back(mrYes);
+    d.OkBtn->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.FileName(), Path("pokus.DGN"));
+    EXPECT_EQ(Dialogs.Shown.back(), "Založit nový soubor\r" + Path("pokus.DGN"));
+    EXPECT_EQ(platform::ReadWholeFile(Path("pokus.DGN")), DgnSeed2D());
+    EXPECT_EQ(Ini("SeedHist"), Seed);
+    EXPECT_EQ(Ini("SeedFile"), Seed);
+}
+
+TEST_F(OpenDGNTest, AnExistingFileByTheAnswerOfTheFileExistsPrompt) {
+    const std::string stary = Path("stary.dgn");
+    struct Case {
+        int32_t answer;
+        bool closes;
+        bool replaced;
+    };
+    for (const Case c : {Case{10001, true, true}, Case{10003, false, false}, Case{10002, true, false}}) {
+        std::ofstream(stary, std::ios::binary) << "old";
+        TOpenDGN d(true, Seed);
+        d.SetSlozka(Temp.Root.Path);
+        d.show();
+        d.edName->setText("stary.dgn");
+        Dialogs.PrepsatAnswers.push_back(c.answer);
+        d.OkBtn->click();
+        EXPECT_EQ(d.result() == QDialog::Accepted, c.closes) << c.answer;
+        EXPECT_EQ(platform::ReadWholeFile(stary) == DgnSeed2D(), c.replaced) << c.answer;
+    }
+}
+
+TEST_F(OpenDGNTest, WithoutSeedsTheChooserOpensAtOnceAndOpenModeKeepsTheHistory) {
+    std::filesystem::remove(Path("tarvo.ini"));
+    {
+        TOpenDGN d(true, "");
+        d.SetSlozka(Temp.Root.Path);
+        Dialogs.OpenNames.push_back(Seed);
+        d.show();
+        platform::MessageBus().processPendingMessages();
+        ASSERT_FALSE(Dialogs.Shown.empty());
+        EXPECT_EQ(Dialogs.Shown.back(), "Vyberte vzorový výkres (Seed)");
+        EXPECT_EQ(d.CbxSeed->currentText().toStdString(), Seed);
+        d.close();
+        EXPECT_EQ(d.FileName(), "") << "closing by the frame is Storno";
+    }
+    EXPECT_EQ(Ini("SeedHist"), Seed);
+    platform::TMemIniFile f(Path("tarvo.ini"));
+    f.WriteString(DgnOpenSekce, "SeedHist", "");
+    f.UpdateFile();
+    TOpenDGN o(false, "");
+    o.SetSlozka(Temp.Root.Path);
+    o.show();
+    platform::MessageBus().processPendingMessages();
+    EXPECT_FALSE(o.CbxSeed->isEnabled());
+    o.edName->setText("chybi");
+    EXPECT_EQ(o.Stav().Info, "Nový soubor nelze založit");
+    o.OkBtn->click();
+    EXPECT_NE(o.result(), QDialog::Accepted) << "open mode needs an existing file";
+    o.reject();
+    EXPECT_EQ(Ini("SeedHist"), "") << "only create mode writes the history";
+}
+
+} // namespace
+} // namespace tarvo::test
