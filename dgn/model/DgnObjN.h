@@ -179,7 +179,8 @@ public:
     void AnalFeature(const std::function<void(TDgnObj&)>& proc);
     // The index numbers of the elements whose feature matches F; false for none or without a list.
     bool ListElemFeat(std::vector<int32_t>* L, const TDgnFeatureRec& F);
-    // The element's ElLen bytes back at its place; the index record stays.
+    // The element's ElLen bytes back at its place. When the vertices of a line, line string or shape
+    // moved, its stored range becomes theirs and its index record's cell window follows.
     bool RewriteElem(const TDgnElement& El);
     void ClearSelect();
 

@@ -52,6 +52,38 @@ std::string TrimBlanks(std::string s) {
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
+// The range of a line, line string or shape by its stored vertices (of dim coordinates), a 2D element
+// keeping the heights of its stored range; false for other types and vertices that do not fit.
+bool VertexRange(const std::vector<uint8_t>& e, int32_t dim, std::array<int32_t, 6>& box) {
+    const int32_t typ = e[1] & 0x7F;
+    const auto len = static_cast<int32_t>(e.size());
+    int32_t at = 36, n = 2;
+    if (typ == 4 || typ == 6) {
+        if (len < 38)
+            return false;
+        n = DgnLoadU16(&e[36]);
+        at = 38;
+    } else if (typ != 3)
+        return false;
+    if (n < 1 || at + n * dim * 4 > len)
+        return false;
+    for (int32_t k = 0; k < 3; ++k) {
+        box[static_cast<size_t>(k)] = DgnSwapWordsOfs(DgnLoadU32(&e[static_cast<size_t>(4 + 4 * k)]));
+        box[static_cast<size_t>(k + 3)] = DgnSwapWordsOfs(DgnLoadU32(&e[static_cast<size_t>(16 + 4 * k)]));
+    }
+    for (int32_t k = 0; k < dim; ++k) {
+        int32_t lo = INT32_MAX, hi = INT32_MIN;
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t v = DgnStoredInt(DgnLoadU32(&e[static_cast<size_t>(at + (i * dim + k) * 4)]));
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        box[static_cast<size_t>(k)] = lo;
+        box[static_cast<size_t>(k + 3)] = hi;
+    }
+    return true;
+}
+
 } // namespace
 
 // Walking the index
@@ -435,11 +467,36 @@ bool TDgnObj::RewriteElem(const TDgnElement& El) {
     TDgnElAdr a;
     if (El.ElLen < DgnHeaderBytes || El.ElLen > DgnMaxElemBytes || !ReadAdr(El.El_Ind, a))
         return false;
+    std::vector<uint8_t> e(El.E.begin(), El.E.begin() + El.ElLen);
+    // Vertices that moved take the range with them, so that the walks by area still find the element.
+    const int32_t dim = Is3D() ? 3 : 2;
+    std::array<int32_t, 6> box, was;
+    bool moved = false;
+    if (VertexRange(e, dim, box)) {
+        const std::vector<uint8_t> old = ReadElemBytes(El.El_Ind);
+        moved = old.size() < 2 || !VertexRange(old, dim, was) || was != box;
+    }
+    if (moved)
+        for (size_t i = 0; i < 6; ++i) {
+            const uint32_t v = DgnSwapWordsAdd(box[i]);
+            for (size_t k = 0; k < 4; ++k)
+                e[4 + 4 * i + k] = static_cast<uint8_t>(v >> (8 * k));
+        }
     try {
         DgnFil->Seek(a.DAdr, TSeekOrigin::soBeginning);
-        DgnFil->Write(El.E.data(), El.ElLen);
+        DgnFil->Write(e.data(), El.ElLen);
     } catch (const std::exception&) {
         return false;
+    }
+    if (moved) {
+        TLOkoLim cl = Oci->XY_OkoL({box[0], box[1]});
+        Oci->XYToOkoL({box[3], box[4]}, cl);
+        a.eLim = {cl.p1.L, cl.p2.L};
+        AdrFil->WriteRecNum(&a, El.El_Ind);
+        if (!(e[0] & 0x80)) {
+            LRectIncludeXY(box[0], box[1], FDgnLim);
+            LRectIncludeXY(box[3], box[4], FDgnLim);
+        }
     }
     return true;
 }
