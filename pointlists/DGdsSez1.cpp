@@ -50,6 +50,7 @@ TGdsSez0::TGdsSez0(const std::string& aFileName, uint32_t mode, std::string& LOK
     InitDefSezPar(0, 2);
     FEnableCtrl = true;
     SetFeatProc([this](TGdsVParam* p, int32_t t) { SezFeatProc(p, t); });
+    SetGdsPar = [this](TGDSource*, int32_t page, int32_t) { return Nastaveni(page, nullptr); };
     std::unique_ptr<TXyzObj0> list = CreateSezObj(aFileName, mode, LOKALI, aOrez, aTypCis, 0, TDPoint{0, 0});
     SetSezObj(list.get());
     if (!list || list->ErrorInfo != 0) {
@@ -151,7 +152,7 @@ void TGdsSez0::SezFeatProc(TGdsVParam* Par, int32_t Typ) {
         Attach(*Par, std::make_unique<TGdsSezParamN>(DefSezParN));
         break;
     case 1: // the user asks for the layer's properties in this view
-        if (SetGdsParam(1, 0))
+        if (Nastaveni(4, Par))
             Par->Stat |= 2;
         break;
     case FeatParFreed:
@@ -171,6 +172,16 @@ void TGdsSez0::SezFeatProc(TGdsVParam* Par, int32_t Typ) {
     default:
         break;
     }
+}
+
+bool TGdsSez0::Nastaveni(int32_t Page, TGdsVParam* Par) {
+    const TSezNastHook& h = SezNastHook();
+    return h && FXSezObj && h(*this, Page, Par);
+}
+
+TSezNastHook& SezNastHook() {
+    static TSezNastHook h;
+    return h;
 }
 
 // Drawing

@@ -9,6 +9,7 @@
 #include "foundation/DSysUtil_Select.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,6 +69,7 @@ public:
 
 private:
     void SezFeatProc(TGdsVParam* Par, int32_t Typ);
+    bool Nastaveni(int32_t Page, TGdsVParam* Par);
     void Attach(TGdsVParam& Par, std::unique_ptr<TGdsSezParamN> p);
     // The colour of the image cross by the colour mode.
     uint8_t BarvaBodu(const TObjIdent2& o) const;
@@ -84,6 +86,11 @@ private:
     uint8_t DesMist = 2;
     int32_t FErrorInfo = -1;
 };
+
+// The settings window of a list layer on a page, for a view's parameters or none: true when it closed
+// with OK. The layer's settings operation (SetGdsPar) calls it.
+using TSezNastHook = std::function<bool(TGdsSez0& Layer, int32_t Page, TGdsVParam* VParam)>;
+TSezNastHook& SezNastHook();
 
 // Binds the hooks by which the list model and the shell recognise list layers and redraw their points.
 void BindSezLayerHooks();

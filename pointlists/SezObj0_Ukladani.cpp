@@ -2,6 +2,7 @@
 // points of a list.
 #include "pointlists/SezObj0.h"
 
+#include "pointlists/SezKolize.h"
 #include "pointlists/SezObj0_Filtr.h"  // JeQYD
 #include "pointlists/SezObj0_Kresba.h" // TSezPracKresba, TDokonciZmenuBodu
 
@@ -11,6 +12,7 @@
 #include "foundation/DSysUtil_Parcels.h" // KKEffective
 #include "platform/Format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -67,6 +69,77 @@ TDPoint Stred(TDPoint a, TDPoint b) {
 }
 
 } // namespace
+
+namespace {
+
+// The lists whose collision dialog is open: nothing else may save into them meanwhile.
+class TKolizeOtevrena {
+public:
+    explicit TKolizeOtevrena(const TXyzObj0& l) : L(l) { Seznamy().push_back(&L); }
+    ~TKolizeOtevrena() { std::erase(Seznamy(), &L); }
+    TKolizeOtevrena(const TKolizeOtevrena&) = delete;
+    TKolizeOtevrena& operator=(const TKolizeOtevrena&) = delete;
+    static bool Je(const TXyzObj0& l) { return std::find(Seznamy().begin(), Seznamy().end(), &l) != Seznamy().end(); }
+
+private:
+    static std::vector<const TXyzObj0*>& Seznamy() {
+        static std::vector<const TXyzObj0*> s;
+        return s;
+    }
+    const TXyzObj0& L;
+};
+
+} // namespace
+
+bool JeZadanyBod(const TDSezRec_2& S) {
+    return Metoda(S.atrN) == 6 || (S.BStatS & bsVfk) != 0;
+}
+
+void PrumerujBod(TDSezRec_2& Bod, const TDSezRec_2& N, const TDSezRec_2& S, bool Vysky, bool VyskyPol) {
+    Bod.XY = Stred(N.XY, S.XY);
+    if (Vysky) {
+        const int g = (MaVysku(N) ? 1 : 0) | (MaVysku(S) ? 2 : 0);
+        Bod.Z = g == 1 ? N.Z : g == 2 ? S.Z : (N.Z + S.Z) / 2;
+    }
+    if (!JeNullDP(S.XYpol))
+        Bod.XYpol = JeNullDP(N.XYpol) ? S.XYpol : Stred(N.XYpol, S.XYpol);
+    if (VyskyPol) {
+        const int w = (MaVyskuPol(N) ? 1 : 0) | (MaVyskuPol(S) ? 2 : 0);
+        Bod.Zpol = w == 1 ? N.Zpol : w == 2 ? S.Zpol : w == 3 ? (N.Zpol + S.Zpol) / 2 : Bod.Zpol;
+    }
+}
+
+TDSezRec_2 KolizeZaznam(int32_t R, const TDSezRec_2& N, const TDSezRec_2& S) {
+    TDSezRec_2 b = N;
+    switch (R) {
+    case kvPonechatStary:
+    case kvZadanyBod:
+    case kvBlizkyPonechat:
+        b = S;
+        break;
+    case kvUlozitPrumer:
+    case kvBlizkyZrusitPrumer:
+        PrumerujBod(b, N, S, true, true);
+        break;
+    case kvBlizkyNaNovy:
+        b = S;
+        b.XY = N.XY;
+        if (!JeNullDP(N.XYpol))
+            b.XYpol = N.XYpol;
+        break;
+    case kvBlizkyNaPrumer:
+        b = S;
+        PrumerujBod(b, N, S, false, false);
+        break;
+    case kvBlizkyPrecislovat:
+        b = S;
+        b.CbN = N.CbN;
+        break;
+    default:
+        break;
+    }
+    return b;
+}
 
 // One run of PutBod1: the new point N, the existing one S, what differs between them, and the steps.
 class TUkladaniBodu {
@@ -273,21 +346,10 @@ bool TUkladaniBodu::KolizeCisla() {
         }
         return true;
     }
-    // Averaging.
-    Bod.XY = Stred(N.XY, S.XY);
+    PrumerujBod(Bod, N, S, hDiff, phDiff);
     L.OrizniDP(Bod.XY);
-    if (hDiff)
-        Bod.Z = g == 1 ? N.Z : g == 2 ? S.Z : (N.Z + S.Z) / 2;
-    if (!JeNullDP(S.XYpol)) {
-        if (!JeNullDP(N.XYpol)) {
-            Bod.XYpol = Stred(N.XYpol, S.XYpol);
-            L.OrizniDP(Bod.XYpol);
-        } else {
-            Bod.XYpol = S.XYpol;
-        }
-    }
-    if (phDiff)
-        Bod.Zpol = w == 1 ? N.Zpol : w == 2 ? S.Zpol : (N.Zpol + S.Zpol) / 2;
+    if (!JeNullDP(S.XYpol) && !JeNullDP(N.XYpol))
+        L.OrizniDP(Bod.XYpol);
     Poznamka(false);
     if (Prot())
         Protokol(2);
@@ -374,7 +436,12 @@ bool TUkladaniBodu::Dialog(const TDSezRec_2& stary, int32_t index, int32_t& R) {
     const auto& kolize = SezObjHooks().Kolize;
     TDSezRec_2 vysledek = Bod;
     // Unbound, nobody can decide for the user: as cancelled.
-    R = kolize ? kolize(L, N, stary, index, StaraPozn, APozn, vysledek) : 2;
+    if (!kolize) {
+        R = 2;
+    } else {
+        const TKolizeOtevrena otevrena(L);
+        R = kolize(L, N, stary, index, StaraPozn, APozn, vysledek);
+    }
     if (R == 2) {
         Vysl = -9999;
         return false;
@@ -587,6 +654,9 @@ void TXyzObj0::HledIndUloz(const TDSezRec_2* Old, const TDSezRec_2& Bod, int32_t
 }
 
 int32_t TXyzObj0::PutBod1(TDSezRec_2& Bod, uint32_t StatK, std::string APozn) {
+    // The list is in the middle of saving a point while its collision dialog is open.
+    if (TKolizeOtevrena::Je(*this))
+        return -9999;
     return TUkladaniBodu(*this, Bod, StatK, std::move(APozn)).Proved();
 }
 

@@ -13,6 +13,7 @@ packages=(
     cgi-mapserver mapcache-cgi # the tests' map and tile servers only
     poppler-utils # the tests read printed text back from PDF files (pdftotext)
     fp-compiler # the tests' outside reader of 6-byte reals only
+    proj-bin # the tests' outside scale factors of the Křovák projection only
     hershey-fonts-data xvfb xauth xdotool x11-utils
 )
 

@@ -10,6 +10,7 @@
 #include "shell/PartnerChannel.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
+#include "transform/RedDel.h"
 #include "workdrawing/MainPomPort.h"
 
 #include <memory>
@@ -21,6 +22,7 @@ struct TShellObjects {
     std::unique_ptr<TFCmdLst> CmdLst;
     std::unique_ptr<TMainPom> MainPom;
     TShellWindows Windows;
+    TRedDel RedDel;
     TShellDialogs* Dialogs = nullptr;
     TMainSettings Settings;
     TShellLoopState Loop;
@@ -42,6 +44,10 @@ void FreeMainPom() {
     Objects().MainPom.reset();
 }
 } // namespace
+
+TRedDel& RedDel() {
+    return Objects().RedDel;
+}
 
 TFCmdLst* CmdLstPtr() {
     return Objects().CmdLst.get();
@@ -132,6 +138,7 @@ TFBroGds*& TheList() {
 void ResetShell() {
     Objects().Windows.Reset();
     Objects().Settings = {};
+    Objects().RedDel = {};
     Objects().Loop = {};
     FreeShellObjects();
     delete Objects().List;

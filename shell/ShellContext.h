@@ -17,6 +17,7 @@ class TFCmdLst;
 class TFCopyData;
 class TFLupa;
 class TMainPom;
+class TRedDel;
 class TShellWindows;
 
 // The command table; raises platform::Exception while there is none.
@@ -33,6 +34,10 @@ TMainPom& CreateMainPom();
 void FreeShellObjects();
 
 TShellWindows& ShellWindows();
+
+// The program's one distance reduction, which the reduction window sets and the distance computations
+// read.
+TRedDel& RedDel();
 
 // The frames of the shell's guarded pump (ShellLoop.h) and the end of the program they hold back.
 struct TShellLoopState {

@@ -1,6 +1,7 @@
 #include "shell/app/Bindings.h"
 
 #include "shell/app/AscToSezWindow.h"
+#include "shell/app/RedKrovWindow.h"
 #include "shell/OpenByExt.h"
 #include "shell/app/OpenRows.h"
 #include "shell/app/MpChild.h"
@@ -73,6 +74,7 @@
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SezClipQt.h"
 #include "pointlists/qt/SezLst.h" // BindSezLstWindow
+#include "pointlists/qt/SezNast.h" // BindSezNastOkna
 #include "pointlists/qt/SezVyb4.h" // BindSezPrehVyb
 #include "pointlists/SezXYZ0.h"
 #include "raster/DGdsRas_WmTs.h"
@@ -567,6 +569,8 @@ void TProgramBindings::Bind() {
         return pom ? &pom->DragBod() : nullptr;
     };
     BindSezPrehVyb();
+    BindSezNastOkna();
+    BindRedKrovWindow();
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();
     WorkGdsPorts().NewXlsFiller = NewXlsFiller;
@@ -720,6 +724,8 @@ void TProgramBindings::Unbind() {
     SezClipboard().Unbind();
     SezObjHooks() = {};
     SezLstPorts() = {};
+    SezNastHook() = nullptr;
+    ColButtonFactory() = nullptr;
     ResetAscToSez();
     SetCreateFsezLst(nullptr);
     ResetReposPorts();

@@ -4,13 +4,14 @@
 
 #include "dgn/source/DgnGds.h"
 #include "formats/aep/AepPorts.h"
+#include "formats/txx/qt/ColorIndexButton.h"
 #include "display/DgContext.h"
 #include "display/DgData_WebBrow.h"
 #include "display/GdsXyzList.h"
 #include "import/ShpLayer.h"
 #include "import/VfzeWorkDb.h"
 #include "platform/Messages.h"
-#include "pointlists/SezObj0.h"
+#include "pointlists/qt/BarvyDleKK.h" // ColButtonFactory
 #include "store/DWorkObj_Hooks.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellWindows.h"
@@ -59,11 +60,14 @@ const TStandInRow Rows[] = {
     {"cadastral web services", "KnCuCSVFactory",
      [](TImpl&) { SetKnCuCSVFactory([] { return std::unique_ptr<TFKnCuCSV>(); }); }},
     {"coordinate lists", "GetGlobSezName", [](TImpl&) { SetGetGlobSezName([] { return std::string(); }); }},
-    {"coordinate lists", "SezObjHooks.Kolize",
+    // The colour-table button of the list windows: a swatch with the grid of the 256 indexes.
+    {"appearance and feature editors", "ColButtonFactory",
      [](TImpl&) {
-         // Cancelled: nothing is overwritten.
-         SezObjHooks().Kolize = [](TXyzObj0&, const TDSezRec_2&, const TDSezRec_2&, int32_t, const std::string&,
-                                   const std::string&, TDSezRec_2&) { return 2; };
+         ColButtonFactory() = [](QWidget* parent, std::function<void(uint8_t)> onPick) {
+             auto* b = new TColorIndexButton(parent);
+             b->OnPick = std::move(onPick);
+             return TColButton{b, [b] { return b->Index(); }, [b](uint8_t v) { b->SetIndex(v); }};
+         };
      }},
     {"appearance and feature editors", "DgnGdsHooks.EditDgnLvl",
      [](TImpl&) {

@@ -55,6 +55,8 @@ void TColorIndexButton::ShowGrid() {
         connect(b, &QToolButton::clicked, &menu, [this, &menu, i] {
             SetIndex(uint8_t(i));
             menu.close();
+            if (OnPick)
+                OnPick(uint8_t(i));
         });
         layout->addWidget(b, i / 16, i % 16);
     }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace tarvo {
 
@@ -19,6 +20,8 @@ public:
     explicit TColorIndexButton(QWidget* Parent = nullptr);
     uint8_t Index() const { return FIndex; }
     void SetIndex(uint8_t Value);
+    // Hears the index the user picked from the grid.
+    std::function<void(uint8_t)> OnPick;
 
 private:
     void ShowGrid();

@@ -10,10 +10,18 @@
 #include "pointlists/DGdsSez1.h"
 #include "pointlists/DGseRoot.h"
 #include "pointlists/SezObj0.h"
+#include "pointlists/qt/HledCb4.h"
+#include "pointlists/qt/RedKrov1.h"
 #include "pointlists/qt/SezLst.h"
+#include "pointlists/qt/SezNast.h"
 #include "pointlists/tests/SezCiziFiles.h"
 #include "shell/MpMain_Open.h"
+#include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace tarvo::test {
 namespace {
@@ -148,6 +156,51 @@ TEST_F(StartupListTest, GeusAndGromaFilesOpenReadOnlyWithTheirWindows) {
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(captions, (std::vector<std::string>{"mapa [mapa] - 2 bodů", "mapa [mapa] - 1 bodů"}));
     EXPECT_EQ(readOnly, (std::vector<bool>{true, true}));
+}
+
+// The list window's "&Hledej bod" and "&Vlastnosti" and the command "Redukce SJTSK" open their windows in
+// the running program.
+TEST_F(StartupListTest, TheFindSettingsAndReductionWindowsOpen) {
+    const std::string file = List("body.XYZ2");
+    bool enabled = false, found = false, settings = false, reduction = false, once = false;
+    int32_t page = -1;
+    std::string reductionTitle;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            WaitFor([&] { return ListLayer(file) && ListLayer(file)->GridObj(); });
+            auto* w = ListLayer(file) ? dynamic_cast<TFsezLst*>(ListLayer(file)->GridObj()) : nullptr;
+            ASSERT_NE(w, nullptr);
+            enabled = TFsezLst::Provadi(60) && TFsezLst::Provadi(76);
+            platform::MessageBus().Send(w->Receiver(), GDM_SEZGRIDCMD, 76);
+            found = HledCb4Okno() && HledCb4Okno()->isVisible() && HledCb4Okno()->XYZ() == w->XYZ();
+            QTimer::singleShot(0, [&] {
+                if (auto* f = dynamic_cast<TFSezNast*>(QApplication::activeModalWidget())) {
+                    settings = true;
+                    page = f->oNtb->currentIndex();
+                    f->reject();
+                }
+            });
+            platform::MessageBus().Send(w->Receiver(), GDM_SEZGRIDCMD, 60);
+            CmdLst().StartFn(CmdNo(TCmd::fnKrovRedukce));
+            TShellWindow* r = ShellWindows().Find(TWinClass::TFRedukce);
+            reduction = r && r->Showing();
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* k = dynamic_cast<TFRedKrov1*>(top); k && k->isVisible())
+                    reductionTitle = k->windowTitle().toStdString();
+            CmdLst().StartFn(CmdNo(TCmd::fnKrovRedukce));
+            once = ShellWindows().Find(TWinClass::TFRedukce) == r;
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {file});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(settings);
+    EXPECT_EQ(page, 4);
+    EXPECT_TRUE(reduction);
+    EXPECT_EQ(reductionTitle, "Red. SJTSK");
+    EXPECT_TRUE(once) << "one window";
 }
 
 TEST_F(StartupListTest, AListThatDoesNotOpenLeavesNoLayer) {

@@ -36,6 +36,8 @@
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "pointlists/qt/AsctoSez.h" // AscToSezPorts
+#include "pointlists/qt/SezKolize.h" // SezKolizeDialog
+#include "pointlists/qt/SezNast.h"   // SezNastGdsPar
 #include "raster/DGdsRas_WmTs.h"
 #include "raster/DGdsRas_Wms.h"
 #include "raster/LumoraFns.h"
@@ -152,6 +154,15 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(s.KatKu && s.MemSez && s.DaneBody && s.GridReceiver && s.JeSeznamVrstva && s.SezPreh && s.SelVyb &&
                   s.RedrawElem && s.AppDestroying && s.Kolize,
               "SezObjHooks");
+        {
+            using TKolizeFn = int32_t (*)(TXyzObj0&, const TDSezRec_2&, const TDSezRec_2&, int32_t,
+                                          const std::string&, const std::string&, TDSezRec_2&);
+            using TNastFn = bool (*)(TGdsSez0&, int32_t, TGdsVParam*);
+            const auto* kolize = s.Kolize.target<TKolizeFn>();
+            const auto* nast = SezNastHook().target<TNastFn>();
+            check(kolize && *kolize == &SezKolizeDialog && nast && *nast == &SezNastGdsPar,
+                  "SezObjHooks.Kolize, SezNastHook");
+        }
         {
             using TKatKuFn = std::unique_ptr<TKuToKatuzeObjX> (*)(TXyzObj0&);
             using TSpolecnikFn = std::unique_ptr<TSezCompanion> (*)(TXyzObj0&);
@@ -349,7 +360,7 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "cadastral web services: WebBrow08Factory",
         "cadastral web services: KnCuCSVFactory",
         "coordinate lists: GetGlobSezName",
-        "coordinate lists: SezObjHooks.Kolize",
+        "appearance and feature editors: ColButtonFactory",
         "appearance and feature editors: DgnGdsHooks.EditDgnLvl",
         "database layers and registers: DgnGdsHooks.CreateDbLink",
         "database layers and registers: DgnGdsHooks.Registry",

@@ -1,0 +1,143 @@
+#include "pointlists/qt/BarvyDleKK.h"
+
+#include "platform/Messages.h" // TLoopFrame
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace tarvo {
+
+TColButtonFactory& ColButtonFactory() {
+    static TColButtonFactory f;
+    return f;
+}
+
+TColButton NovyColButton(QWidget* Parent, std::function<void(uint8_t)> OnPick) {
+    if (ColButtonFactory())
+        return ColButtonFactory()(Parent, std::move(OnPick));
+    auto* s = new QSpinBox(Parent);
+    s->setRange(0, 255);
+    QObject::connect(s, &QSpinBox::valueChanged, s, [OnPick](int v) {
+        if (OnPick)
+            OnPick(static_cast<uint8_t>(v));
+    });
+    TColButton b;
+    b.Widget = s;
+    b.Index = [s] { return static_cast<uint8_t>(s->value()); };
+    b.SetIndex = [s](uint8_t v) {
+        const QSignalBlocker blocker(s);
+        s->setValue(v);
+    };
+    return b;
+}
+
+namespace {
+
+QLineEdit* BarvaPole(QWidget* parent, int tag) {
+    auto* e = new QLineEdit(parent);
+    e->setValidator(new QIntValidator(0, 255, e));
+    e->setMaxLength(3);
+    e->setProperty("tag", tag);
+    return e;
+}
+
+} // namespace
+
+TFBarvyDleKK::TFBarvyDleKK(QWidget* Owner) : QDialog(Owner) {
+    setObjectName("FBarvyDleKK");
+    setWindowTitle("Barvy dle KK");
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < 8; ++i) {
+        const int tag = i + 1;
+        Pole[i] = BarvaPole(this, tag);
+        Tlacitko[i] = NovyColButton(this, [this, i](uint8_t v) { Pole[i]->setText(QString::number(v)); });
+        Tlacitko[i].Widget->setProperty("tag", tag);
+        grid->addWidget(new QLabel("KK " + QString::number(tag), this), i, 0);
+        grid->addWidget(Tlacitko[i].Widget, i, 1);
+        grid->addWidget(Pole[i], i, 2);
+        connect(Pole[i], &QLineEdit::editingFinished, this, [this, tag] { PoleNaTlacitko(tag); });
+    }
+    layout->addLayout(grid);
+    auto* jedna = new QGroupBox(" Jedna barva ", this);
+    auto* j = new QHBoxLayout(jedna);
+    JednaPole = BarvaPole(jedna, 0);
+    JednaBarva = NovyColButton(jedna, [this](uint8_t v) { JednaPole->setText(QString::number(v)); });
+    BtnNastav = new QPushButton("Nastav", jedna);
+    BtnNastav->setAutoDefault(false);
+    j->addWidget(JednaBarva.Widget);
+    j->addWidget(JednaPole);
+    j->addWidget(BtnNastav);
+    layout->addWidget(jedna);
+    connect(JednaPole, &QLineEdit::editingFinished, this, [this] { PoleNaTlacitko(0); });
+    connect(BtnNastav, &QPushButton::clicked, this, [this] {
+        const uint8_t v = JednaBarva.Index();
+        for (int i = 0; i < 8; ++i) {
+            Tlacitko[i].SetIndex(v);
+            Pole[i]->setText(QString::number(v));
+        }
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    BtnOK = buttons->button(QDialogButtonBox::Ok);
+    buttons->button(QDialogButtonBox::Cancel)->setText("Storno");
+    // Enter in a field sets its pair and closes nothing.
+    for (QAbstractButton* b : buttons->buttons())
+        if (auto* p = qobject_cast<QPushButton*>(b)) {
+            p->setAutoDefault(false);
+            p->setDefault(false);
+        }
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        for (int i = 0; i < 8; ++i) {
+            PoleNaTlacitko(i + 1);
+            fb[static_cast<size_t>(i)] = Tlacitko[i].Index();
+        }
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void TFBarvyDleKK::showEvent(QShowEvent* e) {
+    for (int i = 0; i < 8; ++i) {
+        Tlacitko[i].SetIndex(fb[static_cast<size_t>(i)]);
+        Pole[i]->setText(QString::number(fb[static_cast<size_t>(i)]));
+    }
+    JednaPole->setText(QString::number(JednaBarva.Index()));
+    QDialog::showEvent(e);
+}
+
+void TFBarvyDleKK::PoleNaTlacitko(int Tag) {
+    QLineEdit* pole = Tag == 0 ? JednaPole : Pole[Tag - 1];
+    TColButton& b = Tag == 0 ? JednaBarva : Tlacitko[Tag - 1];
+    bool ok = false;
+    const int v = pole->text().toInt(&ok);
+    if (ok && v >= 0 && v <= 255)
+        b.SetIndex(static_cast<uint8_t>(v));
+    else
+        pole->setText(QString::number(b.Index()));
+}
+
+bool EditBarvyDleKK(const QPoint& At, TBarvyDleKK& Colours) {
+    TFBarvyDleKK f;
+    f.fb = Colours;
+    f.move(At);
+    bool ok = false;
+    {
+        const platform::TLoopFrame frame;
+        ok = f.exec() == QDialog::Accepted;
+    }
+    if (!ok || f.fb == Colours)
+        return false;
+    Colours = f.fb;
+    return true;
+}
+
+} // namespace tarvo

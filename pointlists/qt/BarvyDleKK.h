@@ -1,0 +1,56 @@
+// "Barvy dle KK": the eight colours in which a list layer draws its points by their quality code, and
+// the colour-table button that the list windows pick colours with.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tarvo {
+
+// A button that shows and picks an index of the program's 256-colour table.
+struct TColButton {
+    QWidget* Widget = nullptr; // owned by its parent
+    std::function<uint8_t()> Index;
+    std::function<void(uint8_t)> SetIndex; // tells no one
+};
+// Makes such a button in Parent; OnPick hears the index the user picked.
+using TColButtonFactory = std::function<TColButton(QWidget* Parent, std::function<void(uint8_t)> OnPick)>;
+TColButtonFactory& ColButtonFactory();
+// A button of the bound factory; unbound, a field of the index stands in.
+TColButton NovyColButton(QWidget* Parent, std::function<void(uint8_t)> OnPick);
+
+using TBarvyDleKK = std::array<uint8_t, 8>;
+
+class TFBarvyDleKK : public QDialog {
+public:
+    explicit TFBarvyDleKK(QWidget* Owner = nullptr);
+
+    // The colours being edited; OK stores the buttons' colours into it.
+    TBarvyDleKK fb{};
+
+    // The pairs of quality codes 1 to 8 (index 0 to 7) and the " Jedna barva " pair.
+    TColButton Tlacitko[8];
+    QLineEdit* Pole[8] = {};
+    TColButton JednaBarva;
+    QLineEdit* JednaPole = nullptr;
+    QPushButton* BtnNastav = nullptr;
+    QPushButton* BtnOK = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    // The pair by the control's tag (1 to 8, 0 the single colour).
+    void PoleNaTlacitko(int Tag);
+};
+
+// Edits Colours in a window at the screen point; true when it closed with OK and some colour differs.
+bool EditBarvyDleKK(const QPoint& At, TBarvyDleKK& Colours);
+
+} // namespace tarvo
