@@ -9,6 +9,7 @@
 #include "foundation/DSysUtil_Text.h" // TrimA
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Files.h"
+#include "platform/Stream.h"
 #include "platform/Format.h"
 #include "platform/Utf8.h"
 
@@ -377,6 +378,26 @@ std::vector<uint8_t> BuildReplacementCell(TDgnCells& Lib, const TLPoint& Origin,
     std::memcpy(&h.B[24], &zHigh, 4);
     out.insert(out.begin(), h.B.begin(), h.B.end());
     return out;
+}
+
+void ZmenaCel(TDgnObj& Dgn, const std::string& OutName, const TZmenaRows& Rows, TDgnCells& Lib, double Koef) {
+    Dgn.CopyToFile(OutName, [&](TDgnObj& a, platform::TStream& out) {
+        const TDgnElement& El = a.Elem;
+        if (El.ElTyp != 17 || El.ElLen < 58)
+            return true;
+        const int32_t row = Rows.Find(TextCellKey(El));
+        if (row < 0 || !Rows.Row(row).Assigned() || !Lib.GetCel(Rows.Row(row).Index, Lib.ActCel))
+            return true;
+        TElemBytes e;
+        e.B.assign(El.E.begin(), El.E.begin() + El.ElLen);
+        const double angle = e.Angle(46);
+        const TLPoint at = TextCellPoint({e.I(50), e.I(54)}, e.B[37], e.I(38), e.I(42), angle);
+        const std::vector<uint8_t> cell = BuildReplacementCell(Lib, at, angle, Koef, Koef);
+        if (cell.empty())
+            return true;
+        out.WriteBuffer(cell.data(), static_cast<int32_t>(cell.size()));
+        return false;
+    });
 }
 
 } // namespace tarvo

@@ -72,4 +72,10 @@ int32_t ReadCet(const std::string& FileName, TZmenaRows& Rows, const std::vector
 std::vector<uint8_t> BuildReplacementCell(TDgnCells& Lib, const TLPoint& Origin, double AngleDeg, double Sx,
                                           double Sy);
 
+// The drawing copied into OutName with every text of an assigned row replaced by the row's cell of the
+// library, placed at the text's justification point, turned with the text and scaled by Koef; a text
+// whose cell cannot be read, and every other element, is copied as it is. Nothing for the drawing's own
+// name.
+void ZmenaCel(TDgnObj& Dgn, const std::string& OutName, const TZmenaRows& Rows, TDgnCells& Lib, double Koef);
+
 } // namespace tarvo
