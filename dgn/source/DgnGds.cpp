@@ -75,6 +75,7 @@ TGdsDgn::TGdsDgn(const std::string& aFileName, uint32_t fm, uint32_t mo) : TGDSo
         }
     }
     SetFeatProc([this](TGdsVParam* Par, int32_t Typ) { FeatProc(Par, Typ); });
+    FObj->SelDefTest = [this](const TDgnElement& El) { return InSelDef_(El); };
     GetGdsElement = [this](int32_t Index, TDgnElement& El) { return FObj->GetElement(Index, El); };
     GetNextElement = [this](TDgnElement& El) { return FObj->GetNextElement(El); };
 }

@@ -120,6 +120,21 @@ public:
     void RedrawElemMode_ID(int32_t ID, uint16_t mode, bool doBMP) override;
     TDRect GetExtents() override;
     int32_t VahaCatID() override;
+
+    // Selection (DgnGds_Sel.cpp): the flag of the elements' address records and the test against the
+    // selection definition of DGN drawings, which the model's InSelDef forwards to.
+    bool InSelDef_(const TDgnElement& El) const;
+    // Of the model's current element; el is not used.
+    bool SetSelection(TEntita* el, TSelectType SelTyp) override;
+    bool SelectObject(const TObjSelect& oi, TSelectType SelTyp) override;
+    bool ClearSelection() override;
+    int32_t CountSelection() override;
+    double LengthSelectObj() override;
+    // The model's current element after reading element Value (the record's element number); nullptr
+    // when it cannot be read.
+    TEntita* GotoElInd(int32_t Value) override;
+    TEntita* GetSelObj(const TObjSelect& oi) override;
+    int32_t CompSelObj(const TObjSelect& o1, const TObjSelect& o2) override;
     bool GetCti_Bez_Limit() override;
     void SetCti_Bez_Limit(bool Value) override;
 

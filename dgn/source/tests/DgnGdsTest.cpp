@@ -9,6 +9,7 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgData_Dgx.h"
+#include "display/DgData_SelDef.h"
 #include "display/tests/DisplayFakes.h"
 #include "display/tests/TestShell.h"
 #include "foundation/DLibType.h"
@@ -433,6 +434,85 @@ TEST_F(DgnGdsTest, ACopyUnderTheSourcesKeyTurnsItsTexts) {
     // The origin turned with the key: world (0, -1) becomes (1, 0), that is design (0, -1000).
     EXPECT_EQ(DgnStoredInt(DgnLoadU32(&el.E[50])), 0);
     EXPECT_EQ(DgnStoredInt(DgnLoadU32(&el.E[54])), -1000);
+}
+
+TEST_F(DgnGdsTest, TheSelectionDefinitionAndTheSelectionFlags) {
+    const std::string s = DgnSeed2D();
+    const std::string f = t.Write("sel.dgn", std::vector<uint8_t>(s.begin(), s.end()));
+    {
+        TDgnObj d(f, fmOpenReadWrite | fmShareExclusive, nullptr);
+        d.Line2dAtr(0, 1, 0, 0, TDgnObj::WriteSymbology(7, 3, 0), {0, 0}, {3000, 4000});
+        const std::vector<TLPoint> v = {{0, 0}, {1000, 0}, {1000, 1000}};
+        d.LineStr2dAtr(0, 2, 0, 0, TDgnObj::WriteSymbology(5, 1, 2), 3, v.data(), false);
+    }
+    Open(f);
+    ASSERT_EQ(src->DgnF().CountRec(), 3);
+    TSelDefParam& def = *SharedDefD();
+    const auto accepted = [&] {
+        std::vector<int32_t> a;
+        for (int32_t i = 2; i <= 3; ++i) {
+            TDgnElement e;
+            EXPECT_TRUE(src->DgnF().GetElement(i, e));
+            if (src->DgnF().InSelDef(e))
+                a.push_back(i);
+        }
+        return a;
+    };
+    struct Case {
+        int32_t SelStat;
+        TDgnLvl Lvl;
+        int32_t Typ;
+        uint16_t Symb;
+        std::vector<int32_t> Accepted;
+    };
+    const Case cases[] = {
+        {16, {}, 0, 0, {2, 3}},
+        {0x2, TDgnLvl().set(0), 0, 0, {2}},
+        {0x2000, TDgnLvl().set(), 4, 0, {3}},
+        {0x100 | 0x10000, TDgnLvl().set(), 0, 7 << 8, {2}},
+        {0x100 | 0x40000, TDgnLvl().set(), 0, 1 << 3, {3}},
+        {0x100 | 0x20000 | 0x40000, TDgnLvl().set(), 0, 1 << 3 | 2, {3}},
+        {0x100 | 0x20000, TDgnLvl().set(), 0, 1, {}},
+    };
+    for (const Case& c : cases) {
+        def.Clear();
+        def.SelStat = c.SelStat;
+        def.LvlD = c.Lvl;
+        if (c.Typ)
+            def.TypD.set(static_cast<size_t>(c.Typ));
+        def.Symb = c.Symb;
+        EXPECT_EQ(accepted(), c.Accepted) << std::hex << c.SelStat;
+    }
+
+    // The selection lives in the address records and is counted.
+    def.Clear();
+    TObjSelect oi;
+    oi.Data.IDO4 = 2;
+    EXPECT_TRUE(src->SelectObject(oi, elSelect));
+    EXPECT_FALSE(src->SelectObject(oi, elSelect)) << "already selected";
+    oi.Data.IDO4 = 3;
+    EXPECT_TRUE(src->SelectObject(oi, elSwapSelect));
+    EXPECT_EQ(src->CountSelection(), 2);
+    TDgnElement e;
+    ASSERT_TRUE(src->DgnF().GetElement(2, e));
+    EXPECT_TRUE(e.ElSelect);
+    EXPECT_NEAR(src->LengthSelectObj(), 5 + 2, 1e-9) << "metres";
+    EXPECT_TRUE(src->SelectObject(oi, elUnSelect));
+    EXPECT_EQ(src->CountSelection(), 1);
+    ASSERT_NE(src->GetSelObj(oi), nullptr);
+    EXPECT_EQ(src->DgnF().Elem.El_Ind, 3);
+    EXPECT_TRUE(src->ClearSelection());
+    EXPECT_FALSE(src->ClearSelection());
+    EXPECT_EQ(src->CountSelection(), 0);
+    // Selection records by element number, the high half signed.
+    TObjSelect a, b;
+    a.Data.IDO4 = int64_t{1} << 32;
+    b.Data.IDO4 = 0xFFFFFFFF;
+    EXPECT_EQ(src->CompSelObj(a, b), 1);
+    EXPECT_EQ(src->CompSelObj(b, a), -1);
+    a.Data.IDO4 = -1;
+    EXPECT_EQ(src->CompSelObj(a, b), -1);
+    EXPECT_EQ(src->CompSelObj(b, b), 0);
 }
 
 } // namespace
