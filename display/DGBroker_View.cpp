@@ -539,10 +539,12 @@ void TGDView::TbmRasVisible(int32_t& nRas, int32_t& nVec) {
 }
 
 int32_t TGDView::GetOpenTyp() {
-    for (auto& p : FParView->GDSV)
-        if (p->GDS->DSFlag & DsfVarDraw) {
-            p->GDS->SetVarDraw(this);
-            p->GDS->VarDrawTyp(this, 0);
+    // By index: a source drawn by variable drawing may open layers of its own here (a register's sheets).
+    const auto& list = FParView->GDSV;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (TGDSource* g = list[i]->GDS; g->DSFlag & DsfVarDraw) {
+            g->SetVarDraw(this);
+            g->VarDrawTyp(this, 0);
         }
     return (IsVisibleTbm() ? 1 : 0) | (IsVisibleVect() ? 2 : 0);
 }

@@ -1,5 +1,6 @@
 #include "display/DgContext.h"
 
+#include "display/DgSearchStart.h" // HledFlags
 #include "display/GdsPm.h"
 
 #include <new>
@@ -28,6 +29,7 @@ void ResetDisplayContext() {
     TDisplayContext* c = DisplayContextOwner().get();
     c->~TDisplayContext();
     new (c) TDisplayContext();
+    HledFlags() = 0;
 }
 
 } // namespace tarvo

@@ -6,6 +6,14 @@
 
 namespace tarvo {
 
+namespace {
+uint16_t SearchFlags = 0; // with the display context: ResetDisplayContext clears it
+} // namespace
+
+uint16_t& HledFlags() {
+    return SearchFlags;
+}
+
 TDPoint StartLayerSearch(TGDSource& G, const TDPoint& P, uint16_t aPar, double aDist) {
     const TDPoint p = TransformDP(G.TrKlicInv, P);
     G.BlObj->Clear();

@@ -10,6 +10,11 @@ namespace tarvo {
 
 class TGDSource;
 
+// The display core's search flags: with HledDefBody the layers of database links offer their
+// definition points.
+constexpr uint16_t HledDefBody = 4;
+uint16_t& HledFlags();
+
 // The start of G's object search at P (world coordinates): G's finder emptied, its working candidate
 // bound to G, the snap state on the point with the search kind and distance. P in G's coordinates.
 TDPoint StartLayerSearch(TGDSource& G, const TDPoint& P, uint16_t aPar, double aDist);

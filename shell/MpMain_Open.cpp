@@ -119,6 +119,9 @@ void TMainOpen::AfterOpened(const std::string& ext, TGDSource& source, bool read
             if (TCmdAction* a = table->Fn(70))
                 a->SetVisible(true);
         }
+    } else if (ext == ".VRG") {
+        if (WRegGds)
+            *WRegGds = &source;
     } else if (ext == ".TBM" || ext == ".SID") {
         ++pom.PocTbm;
         if (WRas)

@@ -120,6 +120,7 @@ public:
     TGDSource** WDgn = nullptr;
     TGDSource** WShp = nullptr;
     TGDSource** WRas = nullptr; // the active raster: the last tiled or SID raster opened
+    TGDSource** WRegGds = nullptr; // the last cadastral drawing set opened
     std::function<void(const std::string& caption)> SetCaption;
 
 private:

@@ -51,6 +51,7 @@
 #include "formats/gre/FytObj.h"      // GsezPort
 #include "formats/gre/qt/InfoHDR.h" // ShowInfoHDR
 #include "formats/hpgl/HpglObj.h"    // HpglPorts
+#include "formats/rgt/RgtPorts.h"    // ResetRgtPorts
 #include "formats/shx/Dshx.h" // ShxZnxCtx
 #include "import/DataLoad.h" // NewWorkDataLoad, NewKnCadastralDb, DgnOriginOfFile, OpenFytObrSource
 #include "import/JvfA.h"     // NewJvfWorkDb
@@ -591,6 +592,7 @@ void TProgramBindings::Bind() {
     ReposPorts().CentrToolWindow = F->CentrTool;
     RegisterExportWindows(ShellWindows());
     RegisterOpenRows(OpenTable());
+    BindSheetOpeners(OpenTable());
     VendorPorts().Show = [](const std::string& html) { ZobrazHtml(nullptr, html); };
 
     // Cadastral data: the VFK import with the user's account, the relay and the developer's switch.
@@ -710,6 +712,7 @@ void TProgramBindings::Unbind() {
     Disp().InfObjWindow = nullptr;
     F->InfObj.reset();
     OpenTable().Clear();
+    ResetRgtPorts();
     ResetLumoraFns();
     RasWinHost() = {};
     ZalozDirHook() = nullptr;

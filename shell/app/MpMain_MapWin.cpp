@@ -487,6 +487,8 @@ void TMainForm::SourceClosing(TGDSource* g) {
     }
     if (g && g == rrr)
         rrr = nullptr;
+    if (g && g == RegGds)
+        RegGds = nullptr;
     pom.GdsUzavren(GDM_GDSCLOSED, g);
     pom.SetIsWmsFeatureInfoX();
     RefreshLayerSwitches("");

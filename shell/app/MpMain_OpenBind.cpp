@@ -51,6 +51,7 @@ void TMainForm::BindOpener() {
     FOpen->WDgn = &wDgn;
     FOpen->WShp = &wShp;
     FOpen->WRas = &rrr;
+    FOpen->WRegGds = &RegGds;
     FOpen->UpdateMenuItems = [this] { UpdateMenuItems(); };
     FOpen->SetCaption = [this](const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); };
     ReadFileList = [this](const std::string& listFile) { FOpen->ReadFileList(listFile); };

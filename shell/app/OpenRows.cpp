@@ -7,14 +7,19 @@
 #include "formats/gre/FytGds.h"
 #include "formats/gre/GreGds.h"
 #include "formats/hpgl/HpglGds.h"
+#include "formats/rgt/KnGds.h"
+#include "formats/rgt/RegvGds.h"
 #include "formats/txx/GdsTxtSez.h"
 #include "foundation/DStream.h" // fmOpenReadWrite
 #include "foundation/DSysUtil_Records.h" // RecordsCtx().DataLoadPar
+#include "foundation/SIGLIB_Transf.h"    // TransformDRect
+#include "platform/Path.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "pointlists/DGdsSez1.h"
 #include "raster/DGdsRas.h"
 #include "raster/DGdsRas_Wms.h"
+#include "raster/RasTile_Bitmap.h"
 #include "shell/OpenByExt.h"
 #include "shell/app/DrawingImport.h"
 #include "workdrawing/DWorkGds.h"
@@ -104,6 +109,12 @@ void RegisterOpenRows(TOpenTable& table) {
     table.Register(".AEP", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, TArcInPGds::CreateObj(&broker, file, ModeReference));
     });
+    table.Register(".RGT", [](TGDBroker& broker, const std::string& file, bool) {
+        return Adopt(broker, TRegvGds::CreateObj(&broker, file, ModeReference));
+    });
+    table.Register(".VRG", [](TGDBroker& broker, const std::string& file, bool) {
+        return Adopt(broker, TGDSKn::CreateObj(&broker, file, ModeReference));
+    });
     table.Register(".TXX", [](TGDBroker& broker, const std::string& file, bool readOnly) {
         return Adopt(broker, TGdsTxtSez::CreateObj(&broker, file, readOnly ? 0 : fmOpenReadWrite));
     });
@@ -119,6 +130,20 @@ void RegisterOpenRows(TOpenTable& table) {
         table.Register(ext, [](TGDBroker& broker, const std::string& file, bool readOnly) {
             return Adopt(broker, CreateDS<TGdsRasX>(&broker, readOnly, "", file));
         });
+}
+
+void BindSheetOpeners(const TOpenTable& table) {
+    for (int32_t kind : {VykTbm, VykDgn, VykQyd})
+        RgtPorts().Open[size_t(kind)] = [&table](TGDBroker& broker, const std::string& file) -> TGDSource* {
+            const TSourceCtor* row = table.Find(OpenTableKey(platform::ExtractFileExt(file)));
+            return row ? (*row)(broker, file, true) : nullptr;
+        };
+    RgtPorts().TbmExtent = [](const std::string& file) {
+        TiledBitmap raster(nullptr, 4);
+        raster.OpenFile(file, "", true);
+        TDRect pixels{0, 0, double(raster.TbmWidth()), double(raster.TbmHeight())};
+        return TransformDRect(raster.ToWorld(), pixels);
+    };
 }
 
 } // namespace tarvo

@@ -4,6 +4,7 @@
 
 #include "dgn/source/DgnGds.h"
 #include "formats/aep/AepPorts.h"
+#include "formats/rgt/RgtPorts.h"
 #include "formats/txx/qt/ColorIndexButton.h"
 #include "display/DgContext.h"
 #include "display/DgData_WebBrow.h"
@@ -136,6 +137,19 @@ const TStandInRow Rows[] = {
     // No project reader: an ArcExplorer project is refused.
     {"shapefile and drawing export", "AepReaderFactory",
      [](TImpl&) { aep::SetAepReaderFactory([](TGDSource*) { return std::unique_ptr<aep::TEsriAEPobj>(); }); }},
+    // No OBR drawing layer: a register's OBR sheets are skipped with a protocol line.
+    {"database layers and registers", "RgtPorts.Open.OBR",
+     [](TImpl&) { RgtPorts().Open[VykObr] = [](TGDBroker&, const std::string&) -> TGDSource* { return nullptr; }; }},
+    // No cadastral link of a drawing set: its definition points find nothing.
+    {"DGN drawings", "RgtPorts.NewVrgKnLink",
+     [](TImpl&) { RgtPorts().NewVrgKnLink = [](TGDSource&) { return std::unique_ptr<TVrgKnLink>(); }; }},
+    {"appearance and feature editors", "RgtPorts.NastavBarvyAVyplne",
+     [](TImpl&) { RgtPorts().NastavBarvyAVyplne = [](TObrLvlBlock&, const std::string&, bool) { return false; }; }},
+    {"appearance and feature editors", "RgtPorts.EditDgnLvl",
+     [](TImpl&) {
+         RgtPorts().EditDgnLvl = [](TDgnParLvl&, double&, const std::string&, const std::array<int32_t, 64>&,
+                                    const TColorTable256&) { return false; };
+     }},
 };
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "formats/gre/qt/InfoHDR.h"
 #include "formats/dxf/DxfGds.h"
 #include "formats/hpgl/HpglObj.h"
+#include "formats/rgt/RgtPorts.h"
 #include "formats/txx/GdsTxtSez.h"
 #include "formats/shx/Dshx.h"
 #include "formats/shx/Dshx_Znx.h"
@@ -176,6 +177,10 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(UnboundDxfHooks().empty(), "DxfHooks");
         check(TxtSezSetEditorBound(), "TxtSezSetEditor");
         check(static_cast<bool>(aep::AepReaderFactory()), "AepReaderFactory");
+        const TRgtPorts& rgt = RgtPorts();
+        check(rgt.Open[VykObr] && rgt.Open[VykTbm] && rgt.Open[VykDgn] && rgt.Open[VykQyd] && rgt.TbmExtent &&
+                  rgt.NewVrgKnLink && rgt.NastavBarvyAVyplne && rgt.EditDgnLvl,
+              "RgtPorts");
         check(HpglPorts().Caption && HpglPorts().Message, "HpglPorts");
         using TInfoHDR = void (*)(const std::string&, const std::string&, const std::vector<std::string>&);
         const auto* info = FontInfoProc().target<TInfoHDR>();
@@ -386,6 +391,10 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "shapefile and drawing export: ShpImportPorts.OpenLayer",
         "appearance and feature editors: ShpImportPorts.ChooseFeature",
         "shapefile and drawing export: AepReaderFactory",
+        "database layers and registers: RgtPorts.Open.OBR",
+        "DGN drawings: RgtPorts.NewVrgKnLink",
+        "appearance and feature editors: RgtPorts.NastavBarvyAVyplne",
+        "appearance and feature editors: RgtPorts.EditDgnLvl",
     };
     std::vector<std::string> actual;
     for (const TStandInName& n : TStandIns::Names()) {
