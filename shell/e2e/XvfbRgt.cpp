@@ -9,6 +9,7 @@
 #include "store/tests/QydBuilder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRect>
 
@@ -80,11 +81,17 @@ int main(int argc, char** argv) {
         const QPoint centre = box.center();
         int detail = overview;
         QImage screen;
-        for (int step = 0; step < 8 && detail == overview; ++step) {
+        // A wheel step at a time; the detail sheets open after the redraw that meets them and draw in the
+        // next.
+        for (int step = 0; step < 8 && detail != -overview; ++step) {
             Xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "5"});
-            Settle(1500);
-            screen = GrabScreen();
-            detail = Slope(screen);
+            QElapsedTimer t;
+            t.start();
+            do {
+                Settle(500);
+                screen = GrabScreen();
+                detail = Slope(screen);
+            } while (detail != -overview && t.elapsed() < 8000);
         }
         screen.save(kept + "detail.png");
         Check(detail == -overview, "zoomed in, the map shows the detail sheets across the other diagonal");
