@@ -50,6 +50,15 @@ void TMdbIndexObj::Clear() {
     FIsPrimaryKey = false;
 }
 
+void TMdbIndexObj::DeleteIndex(int32_t i) {
+    if (i < 0 || i >= Defs())
+        return;
+    DelRec(i, 1);
+    FIsPrimaryKey = false;
+    for (int32_t k = 0; k < Defs(); ++k)
+        FIsPrimaryKey = FIsPrimaryKey || (Def(k).Flags & sifPrimary);
+}
+
 bool TMdbIndexObj::UpdateIndex(std::string_view OldField, std::string_view Value) {
     bool matched = false;
     for (int32_t i = Defs() - 1; i >= 0; --i) {

@@ -43,6 +43,8 @@ public:
     // when a primary one exists. True when added.
     bool AddIndex(TSqlIndexRec Def);
     void Clear();
+    // The definition removed; FIsPrimaryKey follows what is left.
+    void DeleteIndex(int32_t i);
     // Every item on OldField (letter case aside) takes Value's name, and a definition named OldField is
     // renamed; an empty Value removes the items. A definition left without items is deleted. True when
     // an item matched.

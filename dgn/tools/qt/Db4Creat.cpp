@@ -25,25 +25,15 @@ TFDb4Create::TFDb4Create(QWidget* Parent) : QDialog(Parent) {
     PageControl1 = new QTabWidget(this);
     auto* fields = new QWidget(PageControl1);
     auto* fieldsLayout = new QHBoxLayout(fields);
-    LabHint = new QLabel(this);
-    LabHint->setObjectName("LabHint");
-    LabHint->setFrameShape(QFrame::Panel);
-    LabHint->setFrameShadow(QFrame::Sunken);
-    LabHint->setWordWrap(true);
+    LabHint = NewHintLine(this);
     StringGrid1 = new TStructGrid(Db, *LabHint, fields);
     fieldsLayout->addWidget(StringGrid1, 1);
-    auto* indexes = new QGroupBox(QString::fromUtf8("Indexy"), fields);
-    indexes->setMaximumWidth(180);
-    auto* indexLayout = new QVBoxLayout(indexes);
-    ListBox1 = new QListWidget(indexes);
-    BtnNewIdx = new QPushButton(QString::fromUtf8("Vytvořit..."), indexes);
-    BtnEditIdx = new QPushButton(QString::fromUtf8("Upravit..."), indexes);
-    BtnDelIdx = new QPushButton(QString::fromUtf8("Zrušit"), indexes);
-    indexLayout->addWidget(ListBox1);
-    indexLayout->addWidget(BtnNewIdx);
-    indexLayout->addWidget(BtnEditIdx);
-    indexLayout->addWidget(BtnDelIdx);
-    fieldsLayout->addWidget(indexes);
+    const TIndexPanel indexes = NewIndexPanel(fields);
+    ListBox1 = indexes.List;
+    BtnNewIdx = indexes.New;
+    BtnEditIdx = indexes.Edit;
+    BtnDelIdx = indexes.Del;
+    fieldsLayout->addWidget(indexes.Box);
     PageControl1->addTab(fields, QString::fromUtf8("Položky"));
 
     auto* language = new QWidget(PageControl1);
@@ -108,11 +98,10 @@ void TFDb4Create::showEvent(QShowEvent* Event) {
 
 void TFDb4Create::Refresh() {
     StringGrid1->Reload();
-    const int row = ListBox1->currentRow();
-    ListBox1->clear();
+    std::vector<std::string> tags;
     for (const TDb4MdxDefRec& def : Db.md)
-        ListBox1->addItem(QString::fromStdString(def.Tag()));
-    ListBox1->setCurrentRow(std::min(row, ListBox1->count() - 1));
+        tags.push_back(def.Tag());
+    ShowIndexNames(*ListBox1, tags);
     UpdateButtons();
 }
 

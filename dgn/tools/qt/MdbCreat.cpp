@@ -19,10 +19,7 @@ TFSqlTableCreate::TFSqlTableCreate(QWidget* Parent) : QDialog(Parent) {
     resize(600, 400);
     auto* top = new QVBoxLayout(this);
     auto* body = new QHBoxLayout;
-    LabHint = new QLabel(this);
-    LabHint->setObjectName("LabHint");
-    LabHint->setFrameShape(QFrame::Panel);
-    LabHint->setFrameShadow(QFrame::Sunken);
+    LabHint = NewHintLine(this);
     StringGrid1 = new TStructGrid(Db, *LabHint, this);
     StringGrid1->NameMnu = new QMenu(StringGrid1);
     connect(StringGrid1->NameMnu->addAction(QString::fromUtf8("Vložit řá&dek")), &QAction::triggered, this, [this] {
@@ -35,18 +32,12 @@ TFSqlTableCreate::TFSqlTableCreate(QWidget* Parent) : QDialog(Parent) {
                 Refresh();
             });
     body->addWidget(StringGrid1, 1);
-    auto* indexes = new QGroupBox(QString::fromUtf8("Indexy"), this);
-    indexes->setMaximumWidth(180);
-    auto* indexLayout = new QVBoxLayout(indexes);
-    ListBox1 = new QListWidget(indexes);
-    BtnNewIdx = new QPushButton(QString::fromUtf8("Vytvořit..."), indexes);
-    BtnEditIdx = new QPushButton(QString::fromUtf8("Upravit..."), indexes);
-    BtnDelIdx = new QPushButton(QString::fromUtf8("Zrušit"), indexes);
-    indexLayout->addWidget(ListBox1);
-    indexLayout->addWidget(BtnNewIdx);
-    indexLayout->addWidget(BtnEditIdx);
-    indexLayout->addWidget(BtnDelIdx);
-    body->addWidget(indexes);
+    const TIndexPanel indexes = NewIndexPanel(this);
+    ListBox1 = indexes.List;
+    BtnNewIdx = indexes.New;
+    BtnEditIdx = indexes.Edit;
+    BtnDelIdx = indexes.Del;
+    body->addWidget(indexes.Box);
     top->addLayout(body, 1);
     top->addWidget(LabHint);
     auto* buttons = new QHBoxLayout;
@@ -58,11 +49,10 @@ TFSqlTableCreate::TFSqlTableCreate(QWidget* Parent) : QDialog(Parent) {
     top->addLayout(buttons);
 
     StringGrid1->OnChange = [this] {
-        const int row = ListBox1->currentRow();
-        ListBox1->clear();
+        std::vector<std::string> names;
         for (int32_t i = 0; i < Db.md.Defs(); ++i)
-            ListBox1->addItem(QString::fromStdString(Db.md.Def(i).Name.Str()));
-        ListBox1->setCurrentRow(std::min(row, ListBox1->count() - 1));
+            names.push_back(Db.md.Def(i).Name.Str());
+        ShowIndexNames(*ListBox1, names);
         UpdateButtons();
     };
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFSqlTableCreate::UpdateButtons);
@@ -122,8 +112,7 @@ void TFSqlTableCreate::BtnEditIdxClick() {
 }
 
 void TFSqlTableCreate::BtnDelIdxClick() {
-    if (const int row = ListBox1->currentRow(); row >= 0 && row < Db.md.Defs())
-        Db.md.DelRec(row, 1);
+    Db.md.DeleteIndex(ListBox1->currentRow());
     Refresh();
 }
 

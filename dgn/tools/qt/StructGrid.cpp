@@ -3,12 +3,16 @@
 #include "dgn/tools/StructRows.h"
 
 #include <QAbstractTableModel>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 #include <QValidator>
 
 namespace tarvo {
@@ -300,6 +304,37 @@ void TStructGrid::mouseReleaseEvent(QMouseEvent* Event) {
     }
     FDragRow = -1;
     QTableView::mouseReleaseEvent(Event);
+}
+
+QLabel* NewHintLine(QWidget* Parent) {
+    auto* l = new QLabel(Parent);
+    l->setObjectName("LabHint");
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setWordWrap(true);
+    return l;
+}
+
+TIndexPanel NewIndexPanel(QWidget* Parent) {
+    TIndexPanel p;
+    p.Box = new QGroupBox(QString::fromUtf8("Indexy"), Parent);
+    p.Box->setMaximumWidth(180);
+    auto* layout = new QVBoxLayout(p.Box);
+    p.List = new QListWidget(p.Box);
+    p.New = new QPushButton(QString::fromUtf8("Vytvořit..."), p.Box);
+    p.Edit = new QPushButton(QString::fromUtf8("Upravit..."), p.Box);
+    p.Del = new QPushButton(QString::fromUtf8("Zrušit"), p.Box);
+    for (QWidget* w : std::initializer_list<QWidget*>{p.List, p.New, p.Edit, p.Del})
+        layout->addWidget(w);
+    return p;
+}
+
+void ShowIndexNames(QListWidget& List, const std::vector<std::string>& Names) {
+    const int row = List.currentRow();
+    List.clear();
+    for (const std::string& n : Names)
+        List.addItem(QString::fromStdString(n));
+    List.setCurrentRow(std::min(row, List.count() - 1));
 }
 
 } // namespace tarvo

@@ -7,10 +7,15 @@
 #include <QTableView>
 
 #include <functional>
+#include <string>
+#include <vector>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
+class QPushButton;
 
 namespace tarvo {
 
@@ -59,5 +64,20 @@ private:
     TStructModel* FModel;
     int FDragRow = -1;
 };
+
+// The hint line under a structure grid.
+QLabel* NewHintLine(QWidget* Parent);
+
+// The index list beside a structure grid with its buttons "Vytvořit...", "Upravit..." and "Zrušit".
+struct TIndexPanel {
+    QGroupBox* Box = nullptr;
+    QListWidget* List = nullptr;
+    QPushButton* New = nullptr;
+    QPushButton* Edit = nullptr;
+    QPushButton* Del = nullptr;
+};
+TIndexPanel NewIndexPanel(QWidget* Parent);
+// The list shows the names, its current row kept where it can be.
+void ShowIndexNames(QListWidget& List, const std::vector<std::string>& Names);
 
 } // namespace tarvo

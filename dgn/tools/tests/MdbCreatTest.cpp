@@ -141,6 +141,8 @@ TEST(MdbIndexRows, RowsRoundTripAndNeedACaptionFirst) {
     EXPECT_FALSE(rows.Store(md, err));
     EXPECT_EQ(err, "Chybné jméno indexu");
     EXPECT_EQ(md.Defs(), 2) << "nothing stored";
+    md.DeleteIndex(0);
+    EXPECT_FALSE(md.FIsPrimaryKey) << "the primary index went";
 }
 
 } // namespace
