@@ -7,6 +7,7 @@
 #include "display/DGBroker_View.h"
 #include "formats/rgt/KnGds.h"
 #include "formats/rgt/RegvGds.h"
+#include "foundation/DSysUtil_Text.h" // BufToHex
 
 #include <string>
 #include <vector>
@@ -50,15 +51,8 @@ void ReadSet(const uint8_t* data, size_t size) {
     WalkLevels(static_cast<TRegVykGds&>(map.Adopt(TGDSKn::CreateObj(&map.Broker(), file, 64))), map);
 }
 
-// Two digits a byte, the low one first.
 std::string Hex(const std::vector<uint8_t>& b) {
-    static const char d[] = "0123456789ABCDEF";
-    std::string h;
-    for (uint8_t c : b) {
-        h += d[c & 15];
-        h += d[c >> 4];
-    }
-    return h;
+    return BufToHex(b.data(), uint16_t(b.size()));
 }
 
 std::vector<std::string> RegisterSeeds() {

@@ -1,6 +1,7 @@
 #include "formats/rgt/KnGds.h"
 
 #include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Text.h" // BufToHex
 #include "formats/rgt/tests/RgtFixture.h"
 #include "platform/Exception.h"
 
@@ -27,15 +28,7 @@ struct TRecBytes {
         return At(ofs, r.X1).At(ofs + 8, r.Y1).At(ofs + 16, r.X2).At(ofs + 24, r.Y2);
     }
     // Two digits a byte, the low one first.
-    std::string Hex() const {
-        static const char d[] = "0123456789ABCDEF";
-        std::string h;
-        for (uint8_t b : B) {
-            h += d[b & 15];
-            h += d[b >> 4];
-        }
-        return h;
-    }
+    std::string Hex() const { return BufToHex(B.data(), uint16_t(B.size())); }
     std::vector<uint8_t> B;
 };
 
