@@ -1,16 +1,22 @@
 #include "cadastre/register/EnHled1.h"
 
 #include "cadastre/register/DmEnDat.h"
+#include "display/DGBroker_View.h" // FitPunkt
+#include "display/DgData.h"
+#include "display/DgData_DbList.h" // TDbLinkRec, TDbSelRec1A
+#include "display/DisplayMsg.h"   // GDM_POINTAT
 #include "foundation/DSysUtil_Text.h"
 #include "platform/DbfSql.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
+#include "platform/Messages.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace tarvo {
 
@@ -264,6 +270,41 @@ bool RunBonity(TDmEn2& dm, int32_t typ, int32_t lv1, int32_t lv2) {
 bool ResultHasParcels(const TDmEn2& dm) {
     const platform::TDataSet& t = dm.TbHl;
     return t.Active() && t.FindField("PARSKUP") >= 0 && t.FindField("PARCIS") >= 0 && t.FindField("PARPOD") >= 0;
+}
+
+// "Zobraz"
+
+int64_t EnParcLink(const TDmEn2& dm, bool ownFormat) {
+    int64_t kind = dm.DBpa.AsInteger("PARSKUP");
+    if (ownFormat && kind == 2 && dm.DBpa.AsInteger("DRUHPOZ") == 13)
+        kind = 1;
+    return kind * 100000000 + dm.DBpa.AsInteger("PARCIS") * 1000 + dm.DBpa.AsInteger("PARPOD");
+}
+
+double EnViewRadius(const TDRect& box, double vymera) {
+    const double diagonal = std::hypot(box.X2 - box.X1, box.Y2 - box.Y1);
+    return std::max({0.7 * diagonal, std::sqrt(std::max(vymera, 0.0)), 30.0});
+}
+
+bool EnZobraz(const TDmEn2& dm, TGDSource& gds, bool ownFormat, TObjSelect& Osel) {
+    if (dm.DBpa.Eof())
+        return false;
+    TDbLinkRec id;
+    id.DbLink4 = EnParcLink(dm, ownFormat);
+    TDbSelRec1A sel;
+    if (!gds.GetMsLink(id, 0, dm.PorCis(), sel, int32_t(dm.DBpa.AsInteger("PARDIL"))) || sel.empty())
+        return false;
+    const TDbSelRec1& el = sel.front();
+    if (TGDBroker* broker = gds.BRO(); broker && !broker->GDV.empty())
+        broker->GDV.front()->FitPunkt(DRectCenter(el.Okno), EnViewRadius(el.Okno, dm.DBpa.AsFloat("VYMERA")));
+    Osel = TObjSelect{};
+    Osel.Source = gds.GdsHandle();
+    Osel.Data.IDO4 = id.DbLink4;
+    Osel.Data.P[0] = el.Centr;
+    platform::TMessageBus& bus = platform::MessageBus();
+    if (bus.MainWindow())
+        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, Osel);
+    return true;
 }
 
 } // namespace tarvo

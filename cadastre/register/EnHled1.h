@@ -1,7 +1,10 @@
 // The register search window's rules that need no widgets: the territory boxes, the owners query, the
-// preparation and running of the user's SQL over the register folder into the result table, and the
-// soil-valuation overview by title-deed range.
+// preparation and running of the user's SQL over the register folder into the result table, the
+// soil-valuation overview by title-deed range, and "Zobraz" of a parcel in the drawing.
 #pragma once
+
+#include "foundation/DSysUtil_Select.h" // TObjSelect
+#include "foundation/SIGLIB.h"           // TDRect
 
 #include <cstdint>
 #include <string>
@@ -10,6 +13,7 @@
 namespace tarvo {
 
 class TDmEn2;
+class TGDSource;
 
 // The territories the boxes offer: order number above 0 and a parcel file in the folder; each list
 // sorted.
@@ -53,5 +57,17 @@ bool ResultHasParcels(const TDmEn2& dm);
 // The footer the table printer receives on the page "Bonity".
 inline constexpr const char* BonityFooter =
     "CISLV:Label=CELKEM;PARSKUP:Expr=COUNT();Vymera:Expr=SUM(VYMERA);CenaBon:Expr=Sum(CenaBon)";
+
+// The drawing's link value of the current parcel of DBpa: kind × 100000000 + PARCIS × 1000 + PARPOD, the kind
+// being PARSKUP, except that kind 2 of land kind 13 counts as 1 in an own-format drawing.
+int64_t EnParcLink(const TDmEn2& dm, bool ownFormat);
+// The view radius about a parcel's element box: the larger of 0.7 × the box's diagonal and the square root
+// of the registered area, at least 30.
+double EnViewRadius(const TDRect& box, double vymera);
+// "Zobraz" of the current parcel of DBpa: the drawing's elements of its link value in the register's
+// territory and part; with one, the first view of the drawing's broker is fitted to its box and the main
+// window receives 1346 with Osel (the drawing, the link value and the element's point). False, nothing
+// done, when DBpa stands on no parcel or the drawing has no element of it.
+bool EnZobraz(const TDmEn2& dm, TGDSource& gds, bool ownFormat, TObjSelect& Osel);
 
 } // namespace tarvo

@@ -3,6 +3,8 @@
 
 #include "cadastre/register/DmEnDat.h"
 #include "cadastre/register/tests/EnFolderFixture.h"
+#include "display/DgData.h"
+#include "display/DgData_DbList.h"
 #include "platform/Db.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,48 @@ TEST_F(EnHled1Test, SoilValuationOverviewSumsPricesPerParcel) {
     EXPECT_FALSE(RunBonity(without, 0, 10, 12));
     EXPECT_TRUE(BonityEnabled(without, 1));
     EXPECT_EQ(BonityHint(without, 1).rfind("Zadejte rozmezí čísel LV", 0), 0u);
+}
+
+} // namespace
+} // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+// A drawing that answers the link look-up with one element box and records what it was asked.
+class TLinkedDrawing : public TGDSource {
+public:
+    TLinkedDrawing() : TGDSource("Qyd") {}
+    bool GetMsLink(const TDbLinkRec& ID, int32_t, int32_t aKU, TDbSelRec1A& sel, int32_t dil) override {
+        Asked = ID.DbLink4;
+        KU = aKU;
+        Dil = dil;
+        sel.push_back({1, 0, 0, {105, 205}, {100, 200, 110, 210}});
+        return true;
+    }
+    int64_t Asked = -1;
+    int32_t KU = -1, Dil = -1;
+};
+
+TEST_F(EnHled1Test, ZobrazAsksTheDrawingForTheParcelsLink) {
+    EXPECT_DOUBLE_EQ(EnViewRadius({0, 0, 6, 8}, 100), 30) << "a 10 m box with 100 m2";
+    EXPECT_DOUBLE_EQ(EnViewRadius({0, 0, 60, 80}, 100), 70);
+    EXPECT_DOUBLE_EQ(EnViewRadius({0, 0, 6, 8}, 1600), 40);
+
+    dm.SetPorCis(7);
+    ASSERT_TRUE(dm.DBpa.FindKey(dm.DBpa.MakeKey({"2", "3", "0", "0"})));
+    EXPECT_EQ(EnParcLink(dm, true), 100003000) << "kind 2 of land kind 13 as kind 1 in an own drawing";
+    EXPECT_EQ(EnParcLink(dm, false), 200003000);
+
+    TLinkedDrawing gds;
+    TObjSelect o;
+    ASSERT_TRUE(EnZobraz(dm, gds, true, o));
+    EXPECT_EQ(gds.Asked, 100003000);
+    EXPECT_EQ(gds.KU, 7);
+    EXPECT_EQ(gds.Dil, 0);
+    EXPECT_EQ(int64_t{o.Data.IDO4}, 100003000);
+    EXPECT_EQ(o.Source, gds.GdsHandle());
+    EXPECT_DOUBLE_EQ(o.Data.P[0].X, 105);
 }
 
 } // namespace
