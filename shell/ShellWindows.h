@@ -46,6 +46,10 @@ public:
     virtual void OpenServer(size_t index) = 0;
     // A raster layer closed: the quick-choice buttons are evaluated again.
     virtual void ZavrenRastr() {}
+    // Shown modally; whether the user confirmed.
+    virtual bool Execute() { return false; }
+    // Connects the cadastral office's WMS as a layer; false when it could not.
+    virtual bool OpenKnWms() { return false; }
 };
 
 // The coordinate-entry dialog.

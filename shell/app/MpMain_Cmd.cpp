@@ -26,6 +26,7 @@
 #include "shell/UActLst.h"
 #include "shell/app/DrawingImport.h"
 #include "shell/app/MpMain.h"
+#include "shell/app/WmsRegistry.h" // RunWmsManager, ToggleKnWms
 
 #include <QApplication>
 #include <QCursor>
@@ -365,6 +366,8 @@ void TMainForm::BindOwnCommands() {
         }
     });
     own(TCmd::fnKoloKurzor, [] { ShowWindow(TWinClass::TFOkoliKurzoru); });
+    own(TCmd::fnWmsOpen, [this] { RunWmsManager(!FMdi->subWindowList().isEmpty()); });
+    own(TCmd::fnKnWMS, [this] { ToggleKnWms(!FMdi->subWindowList().isEmpty()); });
     own(TCmd::fnUserUnSel, [this] { MessageBus().Send(FReceiver, GDM_CLEARSELECTION); });
     own(TCmd::fnLyxPack, [] {
         if (TGdsPoly* q = MainPom().wQyd; q && q->Repos()) {

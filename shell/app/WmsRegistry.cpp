@@ -1,11 +1,18 @@
 #include "shell/app/WmsRegistry.h"
 
+#include "display/DGBroker.h"
 #include "foundation/DSysUtil_Files.h" // AppDir, IniFileName
 #include "platform/IniFile.h"
+#include "platform/Messages.h"
 #include "raster/UWmsPom.h"
 #include "raster/qt/UWmsInfo.h"
+#include "raster/qt/WmsOpen.h"
+#include "shell/MpMain_Open.h"   // GDM_OPENMRU
+#include "shell/ShellMessages.h" // GDM_WMSINFOTEST
+#include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL, GDM_QYDOPENED
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
+#include "shell/ShellDialogs.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 
@@ -36,10 +43,100 @@ private:
     std::unique_ptr<TFWmsInfo> FForm;
 };
 
+// The map-service dialog as the main window's WMS manager: made once, on idle or first use, for the run.
+class TWmsManagerShellWindow : public TWmsManagerWindow {
+public:
+    TWmsManagerShellWindow() : FForm(std::make_unique<TFWmsOpen>(*MainPom().GDB)) {
+        FForm->ShowMessage = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
+        FForm->AskDelete = [f = FForm.get()] {
+            return ShellDialogs().MessageDlg(f, "Dotaz", "Odstanit server ?", TMsgDlgType::mtConfirmation,
+                                             mbYes | mbNo) == mrYes;
+        };
+    }
+    void Show() override { FForm->show(); }
+    void Hide() override { FForm->hide(); }
+    bool Showing() const override { return FForm->isVisible(); }
+    platform::TReceiverId Receiver() const override { return FForm->Receiver(); }
+    std::vector<std::string> ReloadServerItems() override {
+        FForm->LoadWmsItems();
+        return FForm->UserDefItems();
+    }
+    // The main window opens the user definition by its extension.
+    void OpenServer(size_t index) override {
+        const std::vector<std::string>& items = FForm->UserDefItems();
+        if (index >= items.size())
+            return;
+        TMainPom& pom = MainPom();
+        pom.ReOpenName = WmsUserDefDir() + "/" + items[index];
+        platform::MessageBus().Post(platform::MessageBus().MainWindow(), GDM_OPENMRU, 0,
+                                    static_cast<const std::string*>(&pom.ReOpenName));
+    }
+    void ZavrenRastr() override { FForm->ZavrenRastr(); }
+    bool Execute() override {
+        const platform::TLoopFrame frame;
+        FForm->exec();
+        return FForm->JeOK;
+    }
+    bool OpenKnWms() override { return FForm->OpenWms(FForm->IndexWmsCUZK()) != nullptr; }
+    TFWmsOpen& Form() { return *FForm; }
+
+private:
+    std::unique_ptr<TFWmsOpen> FForm;
+};
+
+TWmsManagerWindow* WmsManager() {
+    return dynamic_cast<TWmsManagerWindow*>(ShellWindows().Get(TWinClass::TFWmsManager));
+}
+
+void PostMain(uint32_t msg) {
+    platform::MessageBus().Post(platform::MessageBus().MainWindow(), msg);
+}
+
 } // namespace
+
+void RunWmsManager(bool mapWindows) {
+    TWmsManagerWindow* w = WmsManager();
+    if (!w)
+        return;
+    if (w->Execute()) {
+        if (mapWindows) {
+            MainPom().GDB->ClearFitAll();
+            PostMain(GDM_REDRAWALL);
+        } else {
+            PostMain(GDM_QYDOPENED);
+        }
+    }
+    PostMain(GDM_WMSINFOTEST);
+}
+
+void ToggleKnWms(bool mapWindows) {
+    auto* w = dynamic_cast<TWmsManagerWindow*>(ShellWindows().Find(TWinClass::TFWmsManager));
+    TMainPom* pom = MainPomPtr();
+    TFCmdLst* table = CmdLstPtr();
+    if (!w || !pom || !table)
+        return;
+    if (!MainSettings().KnCuzkOK) {
+        pom->TestInternetCUZK();
+        if (!MainSettings().KnCuzkOK)
+            return;
+    }
+    TCmdAction* action = table->Fn(TCmd::fnKnWMS);
+    if (TGDSource* kn = WmsPomCtx().CuzkWmsSource) {
+        const bool show = !action->Checked();
+        action->SetChecked(show);
+        if (pom->GDB->DS_SetAllGdvVisible(kn->ID_REG(), show))
+            PostMain(GDM_REDRAWALL);
+    } else if (w->OpenKnWms()) {
+        action->SetChecked(true);
+        PostMain(mapWindows ? GDM_REDRAWALL : GDM_QYDOPENED);
+    }
+    PostMain(GDM_WMSINFOTEST);
+}
 
 void BindWmsRegistry() {
     TWmsPomContext& wms = WmsPomCtx();
+    // A run starts without the layers of an earlier one (their end at the main window's is not announced).
+    wms.Reset();
     if (const std::string ini = IniFileName(); !ini.empty()) {
         const platform::TMemIniFile settings(ini);
         wms.CuzkWmsUrl = settings.ReadString(KnWebSection, "CuzkWmsUrl", DefaultCuzkWmsUrl);
@@ -67,7 +164,12 @@ void BindWmsRegistry() {
         if (auto* w = ShellWindows().Get<TWmsInfoShellWindow>(TWinClass::TFWmsInfo))
             w->Form().AddInfo(std::move(answer), caption);
     };
+    wms.Ports.UserDefsChanged = [] {
+        if (TShellWindow* w = ShellWindows().Find(TWinClass::TFWmsManager))
+            platform::MessageBus().Post(w->Receiver(), 1411);
+    };
     ShellWindows().Register(TWinClass::TFWmsInfo, [] { return std::make_unique<TWmsInfoShellWindow>(); });
+    ShellWindows().Register(TWinClass::TFWmsManager, [] { return std::make_unique<TWmsManagerShellWindow>(); });
 }
 
 } // namespace tarvo

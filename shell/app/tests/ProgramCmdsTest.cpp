@@ -84,8 +84,8 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
         };
         const TCase cases[] = {
             {TCmd::fnTisk1, false},       // its printing window is not built
-            {TCmd::fnWmsOpen, false},     // the WMS manager's commands are not built
-            {TCmd::fnKnWMS, false},       //
+            {TCmd::fnWmsOpen, true},      // the WMS manager's commands
+            {TCmd::fnKnWMS, true},        //
             {TCmd::fnHelpRoot, false},    // no help file beside the program
             {TCmd::fnDgnZmenaCel, false}, // the DGN batch operations are not built
             {TCmd::fnRasTransf, true},    // the georeferencing window of the active raster

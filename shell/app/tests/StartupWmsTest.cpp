@@ -1,0 +1,151 @@
+// The map-service dialog in the running program: "Správce WMS" shows it and, after OK, finds again whether
+// feature information is possible; the toolbar's drop-down lists the user definitions; "ČÚZK mapy WMS"
+// connects, hides and shows the cadastral layer.
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "raster/DGdsRas_Wms.h"
+#include "raster/UWmsPom.h"
+#include "raster/qt/WmsOpen.h"
+#include "raster/tests/ImageBuilders.h"
+#include "raster/tests/WmsHarness.h"
+#include "shell/ShellContext.h"
+#include "shell/ShellWindows.h"
+#include "shell/UActLst.h"
+#include "shell/app/tests/StartupFixture.h"
+
+#include <png.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tarvo::test {
+namespace {
+
+// The cadastral map: one queryable layer in S-JTSK, and a small white image.
+TWmsHarness::TAnswer ServeKn(const std::string& query) {
+    if (QString::fromStdString(query).contains("request=GetCapabilities", Qt::CaseInsensitive))
+        return {200,
+                "<?xml version=\"1.0\"?><WMS_Capabilities version=\"1.3.0\"><Service><Name>WMS</Name></Service>"
+                "<Capability><Request><GetMap><Format>image/png</Format></GetMap><GetFeatureInfo><Format>"
+                "application/json</Format></GetFeatureInfo></Request><Layer queryable=\"1\"><Name>KN</Name><Title>KN"
+                "</Title><CRS>EPSG:5514</CRS><BoundingBox CRS=\"EPSG:5514\" minx=\"-1000000\" miny=\"-1300000\" "
+                "maxx=\"-400000\" maxy=\"-900000\"/></Layer></Capability></WMS_Capabilities>",
+                "text/xml"};
+    TPngSpec png = PngSpec(2, 2, PNG_COLOR_TYPE_GRAY, 8);
+    png.Rows = {255, 255, 255, 255};
+    return {200, BuildPng(png), "image/png"};
+}
+
+// The server file of the data folder with the cadastral server, written before the program starts.
+void WriteServers(const TTestDir& home, const std::string& url, std::vector<std::string> defaults) {
+    TWmxObjectList list(home.Dir("Documents/OrvanCz") + "/WmsServers6.def");
+    auto rec = std::make_unique<TWmsServerRegRec>(&list, 0);
+    rec->FTitle = "CUZK_KN";
+    rec->FURL = url;
+    rec->FDefLvl = std::move(defaults);
+    list.Add(std::move(rec));
+    WriteWmsServerList(list, 1);
+}
+
+// Acts on the next modal window as soon as it shows.
+void OnModal(std::function<void(QWidget*)> act) {
+    auto* t = new QTimer;
+    QObject::connect(t, &QTimer::timeout, [t, act] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            t->stop();
+            t->deleteLater();
+            act(w);
+        }
+    });
+    t->start(20);
+}
+
+TEST_F(StartupTest, TheWmsManagerAndTheCadastralToggleWorkInTheProgram) {
+    TWmsHarness server;
+    server.SetQueryAnswer("/kn", ServeKn);
+    WriteServers(Home, server.Url() + "/kn", {"KN"});
+    bool enabled = false, shown = false, infoAfter = false, knOpen = false, knHidden = false, knShownAgain = false;
+    std::vector<std::string> items;
+    const int rc = Run([&](TMainForm& main) {
+        MainSettings().KnCuzkOK = true;
+        TWmsPomContext& wms = WmsPomCtx();
+        wms.CuzkWmsUrl = server.Url() + "/kn";
+        std::filesystem::create_directories(WmsUserDefDir());
+        std::ofstream(WmsUserDefDir() + "/moje.wmsi") << "[SERVER]\nURL=" << wms.CuzkWmsUrl << "|CUZK_KN\n";
+        // The idle tasks make the manager and list the user definitions on the toolbar.
+        WaitFor([&] { return !main.PopWms->actions().isEmpty(); }, 5000);
+        for (QAction* a : main.PopWms->actions())
+            items.push_back(a->text().toStdString());
+
+        TCmdAction* open = CmdLst().Fn(TCmd::fnWmsOpen);
+        enabled = open->Enabled();
+        OnModal([&](QWidget* w) {
+            auto* d = dynamic_cast<TFWmsOpen*>(w);
+            shown = d != nullptr;
+            if (!d)
+                return;
+            d->SelectWmsRow(1);
+            d->TBPripojitClick();
+            d->BtnOK->click();
+        });
+        open->Execute();
+        WaitFor([&] { return shown && CmdLst().Fn(TCmd::fnWmsInfo)->Enabled(); }, 10000);
+        infoAfter = CmdLst().Fn(TCmd::fnWmsInfo)->Enabled();
+
+        // The cadastral toggle: the open layer hides and shows again.
+        TGDSource* kn = wms.CuzkWmsSource;
+        knOpen = kn != nullptr;
+        TCmdAction* toggle = CmdLst().Fn(TCmd::fnKnWMS);
+        if (kn) {
+            toggle->SetChecked(true);
+            TGDView* v = MainPom().GDB->GDV.empty() ? nullptr : MainPom().GDB->GDV.front();
+            toggle->Execute();
+            WaitFor([&] { return !toggle->Checked(); }, 5000);
+            knHidden = !toggle->Checked() && (!v || v->DS_GetVisible(kn->ID_REG()) != 1);
+            toggle->Execute();
+            WaitFor([&] { return toggle->Checked(); }, 5000);
+            knShownAgain = toggle->Checked() && (!v || v->DS_GetVisible(kn->ID_REG()) == 1);
+        }
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(items, (std::vector<std::string>{"moje.wmsi"}));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(infoAfter) << "1406 after OK: the queryable cadastral layer allows feature information";
+    EXPECT_TRUE(knOpen);
+    EXPECT_TRUE(knHidden);
+    EXPECT_TRUE(knShownAgain);
+}
+
+TEST_F(StartupTest, TheCadastralToggleConnectsTheServerWhenItIsNotOpen) {
+    TWmsHarness server;
+    server.SetQueryAnswer("/kn", ServeKn);
+    WriteServers(Home, server.Url() + "/kn", {});
+    bool checked = false;
+    std::string title;
+    const int rc = Run([&](TMainForm& main) {
+        MainSettings().KnCuzkOK = true;
+        TWmsPomContext& wms = WmsPomCtx();
+        wms.CuzkWmsUrl = server.Url() + "/kn";
+        WaitFor([] { return ShellWindows().Find(TWinClass::TFWmsManager) != nullptr; }, 5000);
+        CmdLst().Fn(TCmd::fnKnWMS)->Execute();
+        WaitFor([] { return CmdLst().Fn(TCmd::fnKnWMS)->Checked(); }, 10000);
+        checked = CmdLst().Fn(TCmd::fnKnWMS)->Checked();
+        if (auto* kn = dynamic_cast<TGdsRasWms*>(wms.CuzkWmsSource))
+            title = kn->WmsName();
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(title, "CUZK_KN");
+}
+
+} // namespace
+} // namespace tarvo::test
