@@ -127,6 +127,9 @@ public:
     // Of the model's current element; el is not used.
     bool SetSelection(TEntita* el, TSelectType SelTyp) override;
     bool SelectObject(const TObjSelect& oi, TSelectType SelTyp) override;
+    // The elements reaching into the fence (without one: all) that pass the definition, on its levels;
+    // one notice of the change at the end.
+    bool FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp) override;
     bool ClearSelection() override;
     int32_t CountSelection() override;
     double LengthSelectObj() override;

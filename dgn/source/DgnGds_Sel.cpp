@@ -5,6 +5,7 @@
 #include "dgn/model/DgnObjN.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "display/DgData_SelDef.h"
+#include "display/DgElem.h" // TGdsComplexElem
 #include "foundation/DStream_RecFile.h"
 
 #include <algorithm>
@@ -78,6 +79,32 @@ bool TGdsDgn::SelectObject(const TObjSelect& oi, TSelectType SelTyp) {
     RedrawElemMode(reinterpret_cast<TEntita*>(&copy), 1, false);
     RedrawElemMode(reinterpret_cast<TEntita*>(&copy), 0, false);
     return true;
+}
+
+bool TGdsDgn::FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp) {
+    const TSelDefParam* d = SelDef ? SelDef->DefD() : nullptr;
+    const bool limit = Fnc && !(d && (d->SelStat & 0x10));
+    TDgnObj& o = *FObj;
+    // The limit comes back on and the one notice goes out however the walk ends.
+    struct TBatch {
+        TDgnObj& O;
+        ~TBatch() {
+            O.Cti_Bez_Limit = false;
+            O.EndUpdateSelObj(true);
+        }
+    };
+    o.Cti_Bez_Limit = !limit;
+    o.StartObjekty(Fnc ? Fnc->GetLimD() : GetExtentsData(), d ? d->LvlD : TDgnLvl().set());
+    o.BeginUpdateSelObj();
+    const TBatch batch{o};
+    bool any = false;
+    while (o.NextObjekt()) {
+        const TDgnElement& El = o.Elem;
+        if (El.ElKom || El.ElNoGraf || !InSelDef_(El) || (limit && !o.FencePresah(*Fnc)))
+            continue;
+        any = SetSelection(nullptr, SelTyp) || any;
+    }
+    return any;
 }
 
 bool TGdsDgn::ClearSelection() {

@@ -10,6 +10,7 @@
 #include "display/DGBroker_View.h"
 #include "display/DgData_Dgx.h"
 #include "display/DgData_SelDef.h"
+#include "display/tests/DgElemFixtures.h"
 #include "display/tests/DisplayFakes.h"
 #include "display/tests/TestShell.h"
 #include "foundation/DLibType.h"
@@ -503,6 +504,23 @@ TEST_F(DgnGdsTest, TheSelectionDefinitionAndTheSelectionFlags) {
     EXPECT_EQ(src->DgnF().Elem.El_Ind, 3);
     EXPECT_TRUE(src->ClearSelection());
     EXPECT_FALSE(src->ClearSelection());
+    EXPECT_EQ(src->CountSelection(), 0);
+    // By fence: the elements reaching into it, or with 0x10 every element the definition passes, or
+    // without a fence every one.
+    TGdsComplexElem fence(0);
+    test::SquareFence(fence, -4.5, -3.5, -3.5, -2.5);
+    def.SelStat = 0; // a cleared definition (16) ignores the fence's limit
+    EXPECT_TRUE(src->FenceSelectObject(&fence, elSelect));
+    ASSERT_TRUE(src->DgnF().GetElement(2, e));
+    EXPECT_TRUE(e.ElSelect);
+    EXPECT_EQ(src->CountSelection(), 1);
+    def.SelStat = 0x10 | 0x2000;
+    def.TypD.set(4);
+    EXPECT_TRUE(src->FenceSelectObject(&fence, elSelect));
+    EXPECT_EQ(src->CountSelection(), 2);
+    EXPECT_FALSE(src->DgnF().Cti_Bez_Limit) << "the limit is on again";
+    def.Clear();
+    EXPECT_TRUE(src->FenceSelectObject(nullptr, elUnSelect));
     EXPECT_EQ(src->CountSelection(), 0);
     // Selection records by element number, the high half signed.
     TObjSelect a, b;
