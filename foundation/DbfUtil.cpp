@@ -1,6 +1,8 @@
 #include "foundation/DbfUtil.h"
+#include "foundation/DbfUtil_TbHl.h"
 
 #include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Files.h"
 #include "foundation/DbfUtil_Lines.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/AnsiCodec.h"
@@ -345,6 +347,63 @@ bool WriteEmptyDbf(const std::string& FileName, const std::vector<std::string>& 
     s.PrepocitejAdresy();
     s.WriteDbf(FileName, Jazyk);
     return true;
+}
+
+void ThCopyStructure(const platform::TDataSet& Source, bool JeRecNo, platform::TDataSet& Tb, std::string& TbName) {
+    Tb.Close();
+    Tb = platform::TDataSet();
+    std::vector<platform::TDbfField> fields;
+    for (int32_t i = 0; i < Source.FieldCount(); ++i) {
+        const platform::TFieldDef& d = Source.Field(i);
+        Tb.FieldDefs.push_back(d);
+        platform::TDbfField f;
+        f.Name = d.Name;
+        switch (d.DataType) {
+        case platform::TFieldType::ftInteger:
+        case platform::TFieldType::ftLargeint:
+            f.Type = 'N';
+            f.Length = 11;
+            break;
+        case platform::TFieldType::ftFloat:
+            f.Type = 'N';
+            f.Length = 20;
+            f.Decimals = 6;
+            break;
+        case platform::TFieldType::ftDate:
+            f.Type = 'D';
+            f.Length = 8;
+            break;
+        case platform::TFieldType::ftBoolean:
+            f.Type = 'L';
+            f.Length = 1;
+            break;
+        case platform::TFieldType::ftMemo:
+            f.Type = 'M';
+            f.Length = 10;
+            break;
+        default:
+            f.Type = 'C';
+            f.Length = static_cast<uint8_t>(std::clamp(d.Size, 1, 254));
+        }
+        fields.push_back(f);
+    }
+    if (JeRecNo) {
+        Tb.FieldDefs.push_back({"RecNo_", platform::TFieldType::ftInteger, 0});
+        fields.push_back({"RecNo_", 'N', 11, 0});
+    }
+    Tb.CreateDataSet();
+    if (TbName.empty())
+        TbName = UniqueTempFileName("_Hl", ".dbf");
+    platform::TDbfWriter(fields, 88).SaveToFile(TbName);
+}
+
+void SmazTbHl(platform::TDataSet& Tb, std::string& TbName) {
+    Tb.Close();
+    if (TbName.empty())
+        return;
+    for (const char* ext : {".dbf", ".mdx", ".dbt"})
+        platform::DeleteDbfCompanions(TbName, ext);
+    TbName.clear();
 }
 
 } // namespace tarvo

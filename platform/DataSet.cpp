@@ -237,6 +237,29 @@ void TDataSet::EnableControls() {
         --FDisabled;
 }
 
+std::string FieldText(const TFieldValue& v) {
+    struct TText {
+        std::string operator()(std::monostate) const { return {}; }
+        std::string operator()(const std::string& s) const { return s; }
+        std::string operator()(int32_t i) const { return std::to_string(i); }
+        std::string operator()(int64_t i) const { return std::to_string(i); }
+        std::string operator()(double d) const {
+            char buf[32];
+            const auto r = std::to_chars(buf, buf + sizeof buf, d);
+            return std::string(buf, r.ptr);
+        }
+        std::string operator()(bool b) const { return b ? "True" : "False"; }
+        std::string operator()(const TDate& d) const {
+            if (!d.Valid())
+                return {};
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%d.%d.%d", d.Day, d.Month, d.Year);
+            return buf;
+        }
+    };
+    return std::visit(TText{}, v);
+}
+
 void SetFieldText(TDataSet& d, int32_t record, int32_t field, std::string_view text) {
     const TFieldDef& def = d.Field(field);
     const std::string_view t = Trimmed(text);

@@ -3,6 +3,7 @@
 
 #include "platform/DataSet.h"
 
+#include <string>
 #include <string_view>
 
 namespace tarvo::platform {
@@ -11,5 +12,8 @@ namespace tarvo::platform {
 // d.m.yyyy, a logical as True/False or 1/0; an empty text is null) and stores it. Raises EConvertError
 // when the text is no value of the field's type; the record then keeps its value.
 void SetFieldText(TDataSet& d, int32_t record, int32_t field, std::string_view text);
+// The text SetFieldText reads back: numbers in their shortest form with '.', a date d.m.yyyy, a logical
+// True or False, null empty.
+std::string FieldText(const TFieldValue& v);
 
 } // namespace tarvo::platform

@@ -2,6 +2,7 @@
 
 #include "cadastre/db/DmKnA.h" // GDM_SHOWPLACE, GDM_NEWDBLINK
 #include "foundation/DSysUtil_Files.h"
+#include "foundation/DbfUtil_TbHl.h"
 #include "foundation/DSysUtil_Text.h"
 #include "platform/Dbf.h"
 #include "platform/DbfSql.h"
@@ -328,12 +329,7 @@ void TDmEn2::CloseTerritory() {
     FPrices.clear();
     bo_BPEJ.clear();
     bo_Cena.clear();
-    TbHl.Close();
-    if (!TbHlName.empty()) {
-        for (const char* ext : {".dbf", ".mdx", ".dbt"})
-            platform::DeleteDbfCompanions(TbHlName, ext);
-        TbHlName.clear();
-    }
+    SmazTbHl(TbHl, TbHlName);
 }
 
 void TDmEn2::SetEnPath(const std::string& folder) {
@@ -568,53 +564,8 @@ double TDmEn2::CenaBonity(const std::string& S) const {
 }
 
 void TDmEn2::ThCopyStructure(const platform::TDataSet* ASource, bool JeRecNo) {
-    if (!ASource)
-        return;
-    TbHl.Close();
-    TbHl = platform::TDataSet();
-    std::vector<platform::TDbfField> fields;
-    for (int32_t i = 0; i < ASource->FieldCount(); ++i) {
-        const platform::TFieldDef& d = ASource->Field(i);
-        TbHl.FieldDefs.push_back(d);
-        platform::TDbfField f;
-        f.Name = d.Name;
-        switch (d.DataType) {
-        case platform::TFieldType::ftInteger:
-        case platform::TFieldType::ftLargeint:
-            f.Type = 'N';
-            f.Length = 11;
-            break;
-        case platform::TFieldType::ftFloat:
-            f.Type = 'N';
-            f.Length = 20;
-            f.Decimals = 6;
-            break;
-        case platform::TFieldType::ftDate:
-            f.Type = 'D';
-            f.Length = 8;
-            break;
-        case platform::TFieldType::ftBoolean:
-            f.Type = 'L';
-            f.Length = 1;
-            break;
-        case platform::TFieldType::ftMemo:
-            f.Type = 'M';
-            f.Length = 10;
-            break;
-        default:
-            f.Type = 'C';
-            f.Length = static_cast<uint8_t>(std::clamp(d.Size, 1, 254));
-        }
-        fields.push_back(f);
-    }
-    if (JeRecNo) {
-        TbHl.FieldDefs.push_back({"RecNo_", platform::TFieldType::ftInteger, 0});
-        fields.push_back({"RecNo_", 'N', 11, 0});
-    }
-    if (TbHlName.empty())
-        TbHlName = UniqueTempFileName("_Hl", ".dbf");
-    platform::TDbfWriter(fields, 88).SaveToFile(TbHlName);
-    TbHl.CreateDataSet();
+    if (ASource)
+        tarvo::ThCopyStructure(*ASource, JeRecNo, TbHl, TbHlName);
 }
 
 // Code texts

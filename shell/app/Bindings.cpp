@@ -43,6 +43,8 @@
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Forms.h" // SetTextMeasurer
 #include "foundation/qt/QtDeviceCaps.h"
+#include "dgn/dblink/DgnDbLnk.h"      // NewDgnDbLink
+#include "dgn/dblink/qt/DbDgnF0.h" // BindDgnDbLinkWindows
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtViewControl.h" // SetCursorResolver
 #include "formats/GdsResF_Lib.h"         // SetFontLibMessageProc
@@ -613,10 +615,18 @@ void TProgramBindings::Bind() {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     };
     ShellWindows().Register(TWinClass::TFKn, [] { return std::make_unique<TFKnImport>(); });
-    // A drawing's link to a VFK work database; the other link families are not in the program.
-    WorkGdsPorts().NewDbLink = [](TGdsPoly& g, const TDbLinkSettings& s) {
-        return s.Kind == 2 ? NewAdoEnLink(&g, s) : std::shared_ptr<TGdsDbLink>();
+    // A drawing's link to a VFK work database, or to the dBASE tables its link file names (the kinds that
+    // are not parcel tables, viewers or table layers); the other link families are not in the program.
+    WorkGdsPorts().NewDbLink = [](TGdsPoly& g, const TDbLinkSettings& s) -> std::shared_ptr<TGdsDbLink> {
+        if (s.Kind == 2)
+            return NewAdoEnLink(&g, s);
+        if (s.Kind == 1 || s.Kind == 3 || s.Kind == 5)
+            return nullptr;
+        auto link = NewDgnDbLink(&g, 0, uint16_t(s.Kind), s.SubTyp, s.Database, s.LinkColumn);
+        link->SetPriID(s.DbID);
+        return link;
     };
+    BindDgnDbLinkWindows();
     AdoEnLinkWindows().NewKnWindow = NewLinkKnWindow;
     AdoEnLinkWindows().NewParcInfo = NewAdoParcInfo;
     ShellWindows().Register(TWinClass::TFPrehledLV, [] { return std::make_unique<TFPrehledLV>(); });

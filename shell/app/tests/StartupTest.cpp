@@ -1,5 +1,6 @@
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/register/qt/LyxTxFea.h"
+#include "dgn/dblink/DgnDbLnk.h" // DgnDbLinkWindows
 #include "dgn/source/DgnGds.h"
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
@@ -187,6 +188,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(info && *info == &ShowInfoHDR, "FontInfoProc");
         const TDgnGdsHooks& g = DgnGdsHooks();
         check(g.EditDgnLvl && g.CreateDbLink && g.Registry, "DgnGdsHooks");
+        check(DgnDbLinkWindows().NewRecordWindow && DgnDbLinkWindows().NewSearchWindow, "DgnDbLinkWindows");
         check(&MainPomPort() == &MainPom(), "MainPomPort");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
         check(WorkGdsUnboundPorts().empty(), "WorkGdsPorts");

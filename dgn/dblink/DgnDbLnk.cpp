@@ -1,0 +1,144 @@
+#include "dgn/dblink/DgnDbLnk.h"
+
+#include "dgn/dblink/DmDbDat1.h"
+#include "platform/Messages.h"
+
+namespace tarvo {
+
+TDgnDbLinkWindows& DgnDbLinkWindows() {
+    static TDgnDbLinkWindows windows;
+    return windows;
+}
+
+TDgnDbLink::TDgnDbLink(TGDSource* AOwner, uint16_t ADbTyp, uint16_t ADbt)
+    : TGdsDbLink(AOwner, ADbTyp, ADbt), DM1(std::make_unique<TDmDgn1>()) {
+    SetMsLinkName("MSLINK");
+    DM1->DgLink = this;
+    if (const auto& make = DgnDbLinkWindows().NewRecordWindow)
+        if ((FDbForm = make(*this)))
+            FDbForm->DbLink = this;
+    // The events go through the base's window pointer, which the link's freeing clears.
+    DM1->OnChangeData = [this](TDmDgn1& dm) {
+        if (TDgnRecordWindow* f = Form())
+            f->OnChangeData(dm);
+    };
+    DM1->OnUpdateData = [this](TDmDgn1& dm) {
+        if (TDgnRecordWindow* f = Form())
+            f->OnUpdateData(dm);
+    };
+    DM1->OnTableOpened = [this](TDmDgn1& dm) {
+        if (TDgnRecordWindow* f = Form())
+            f->SetEntNum(dm);
+    };
+    FReadOnly = true;
+    DM1->TableA.SetReadOnly(true);
+    if (const auto& make = DgnDbLinkWindows().NewSearchWindow)
+        if (TDgnSearchWindow* s = make(*this)) {
+            ExtDbSearch = true;
+            s->DbLink = this;
+            FDbSearch = s;
+            DM1->OnChangeEntNum = [this](TDmDgn1& dm) {
+                if (auto* w = dynamic_cast<TDgnSearchWindow*>(FDbSearch))
+                    w->ChangeEntNum(dm);
+            };
+        }
+    platform::TMessageBus& bus = platform::MessageBus();
+    if (bus.MainWindow() != 0)
+        bus.Send(bus.MainWindow(), GDM_DBLINK, 1, static_cast<TGdsDbLink*>(this));
+}
+
+TDgnDbLink::~TDgnDbLink() {
+    // The windows go before the data module they show.
+    Destroy();
+    DM1->OnChangeData = DM1->OnUpdateData = DM1->OnTableOpened = DM1->OnChangeEntNum = nullptr;
+}
+
+TDgnRecordWindow* TDgnDbLink::Form() const {
+    return dynamic_cast<TDgnRecordWindow*>(FDbForm);
+}
+
+void TDgnDbLink::SetTablename(const std::string& Value) {
+    ActTable = Value;
+}
+
+int32_t TDgnDbLink::GetColCount() {
+    return DM1->ColCount();
+}
+
+void TDgnDbLink::SetHidPol(const std::string& Value) {
+    DM1->SetHidPol(Value);
+}
+
+std::string TDgnDbLink::GetHidPol() {
+    return DM1->HidPol();
+}
+
+void TDgnDbLink::SetDbPath(const std::string& Value) {
+    DM1->SetDbPath(Value);
+    ActDb = DM1->DbPath();
+}
+
+std::string TDgnDbLink::GetDbPath() {
+    return DM1->DbPath();
+}
+
+void TDgnDbLink::SetEntNum(int32_t Value) {
+    if (Value == FEntNum)
+        return;
+    FEntNum = DM1->SetEntNum(Value);
+    ActTable = DM1->TableName();
+    if (FEntNum != 0)
+        if (TDgnRecordWindow* f = Form())
+            f->SetEntNum(*DM1);
+}
+
+void TDgnDbLink::SetRead_Only(bool Value) {
+    FReadOnly = Value;
+    DM1->TableA.SetReadOnly(Value);
+    if (TDgnRecordWindow* f = Form())
+        f->SetRead_Only(Value);
+}
+
+void TDgnDbLink::SetIsHide(bool Value) {
+    DM1->SetIsHide(Value);
+    FIsHide = DM1->IsHide();
+}
+
+std::string TDgnDbLink::GetColName(int32_t Index) {
+    return DM1->GetColName(Index);
+}
+
+int32_t TDgnDbLink::GetMapField(int32_t index) {
+    return DM1->GetFIndPol(index);
+}
+
+void TDgnDbLink::SetEntityToTable(const std::vector<std::string>& Value) {
+    FEntityToTable = Value;
+}
+
+bool TDgnDbLink::TestEntNum(int32_t Value) {
+    return DM1->TestEntNum(Value);
+}
+
+bool TDgnDbLink::GotoMslink(int64_t Value) {
+    return DM1->GotoMslink(Value);
+}
+
+bool TDgnDbLink::GotoDgnMsl(const TDbLinkRec& Value, int32_t, int32_t) {
+    if (!TestEntNum(Value.Entity))
+        return false;
+    const int64_t msl = GetMsLink(Value);
+    return DM1->GotoMslink(static_cast<int32_t>(static_cast<uint32_t>(msl)));
+}
+
+std::shared_ptr<TDgnDbLink> NewDgnDbLink(TGDSource* drawing, uint16_t ADbTyp, uint16_t ADbt, int32_t SubTyp,
+                                         const std::string& Database, const std::string& LinkColumn) {
+    auto link = std::make_shared<TDgnDbLink>(drawing, ADbTyp, ADbt);
+    link->SetPriID(DgnDbLinkPriID);
+    link->DM1->SetSubTyp(static_cast<uint16_t>(SubTyp));
+    link->SetDbPath(Database);
+    link->SetMsLinkName(LinkColumn.empty() ? "MSLINK" : LinkColumn);
+    return link;
+}
+
+} // namespace tarvo
