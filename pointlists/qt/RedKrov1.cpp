@@ -65,7 +65,9 @@ TFRedKrov1::TFRedKrov1(TRedDel& Red, QWidget* Owner) : QWidget(Owner, Qt::Tool),
     CbNulHor = new QCheckBox(this);
     CbNulHor->setToolTip("Redukce na nulový horizont");
     hRow->addWidget(CbNulHor);
-    form->addRow("&H.0 =", hRow);
+    auto* hLabel = new QLabel("&H.0 =", this);
+    hLabel->setBuddy(RedZ);
+    form->addRow(hLabel, hRow);
     layout->addLayout(form);
     LabRed = new QLabel(this);
     LabRed->setObjectName("LabRed");

@@ -9,10 +9,13 @@
 #include "pointlists/DGdsSez1.h"
 #include "pointlists/qt/BarvyDleKK.h"
 #include "pointlists/qt/HledCb4.h"
+#include "pointlists/qt/RedKrov1.h"
+#include "pointlists/qt/SezKolize.h"
 #include "pointlists/qt/SezLst.h"
 #include "pointlists/qt/SkcEditQt.h"
 #include "pointlists/tests/SezTestKit.h"
 #include "pointlists/tests/SezVfkSobr.h"
+#include "transform/RedDel.h"
 
 #include <gtest/gtest.h>
 
@@ -408,7 +411,14 @@ TEST_F(SezNastOkna, TheWindowsShowTheirCaptionsAndPages) {
     TFBarvyDleKK b;
     b.show();
     TFHledCb4& h = ShowHledCb4(*g.XSezObj(), Okno(g), nullptr);
-    for (QWidget* w : {static_cast<QWidget*>(&f), static_cast<QWidget*>(&b), static_cast<QWidget*>(&h)}) {
+    TRedDel red;
+    TFRedKrov1 r(red);
+    r.show();
+    TDSezRec_2 n = Bod(6930, 84, 2, 20.5, 15), s = Bod(6930, 84, 2, 20, 15);
+    TFSezKolize k(*g.XSezObj(), n, s, 1, "stará", "nová");
+    k.show();
+    for (QWidget* w : {static_cast<QWidget*>(&f), static_cast<QWidget*>(&b), static_cast<QWidget*>(&h),
+                       static_cast<QWidget*>(&r), static_cast<QWidget*>(&k)}) {
         const QImage grab = w->grab().toImage();
         ASSERT_FALSE(grab.isNull());
         if (const char* dir = std::getenv("TARVO_GRABS"))
@@ -421,6 +431,8 @@ TEST_F(SezNastOkna, TheWindowsShowTheirCaptionsAndPages) {
         EXPECT_TRUE(vzor) << w->objectName().toStdString();
     }
     EXPECT_EQ(b.windowTitle().toStdString(), "Barvy dle KK");
+    EXPECT_EQ(r.windowTitle().toStdString(), "Red. SJTSK");
+    EXPECT_EQ(k.windowTitle().toStdString(), "Kolize bodu");
     f.oNtb->setCurrentIndex(3);
     if (const char* dir = std::getenv("TARVO_GRABS"))
         f.grab().save(QString(dir) + "/FSezNast_Kolize.png");
