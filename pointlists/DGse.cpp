@@ -96,6 +96,10 @@ void TGsez::TestRO() const {
 }
 
 void TGsez::CtiBlokSouboru(uint16_t n, uint8_t* data) {
+    if (n >= FOknoOd && int32_t(n - FOknoOd) < FOknoPocet) {
+        std::memcpy(data, FOkno.data() + size_t(n - FOknoOd) * GseBlokLen, GseBlokLen);
+        return;
+    }
     std::memset(data, 0, GseBlokLen);
     const int64_t at = int64_t(n - 1) * GseBlokLen;
     if (at >= FVelikost)
@@ -103,9 +107,23 @@ void TGsez::CtiBlokSouboru(uint16_t n, uint8_t* data) {
     ++CteniBloku;
     if (CteneBloky)
         CteneBloky->push_back(n);
-    // One call a block: a lookup reads three of them. A short last block stays padded with zeros.
-    for (int64_t hotovo = 0; hotovo < GseBlokLen;) {
-        const ssize_t r = ::pread(F->Handle(), data + hotovo, size_t(GseBlokLen - hotovo), off_t(at + hotovo));
+    if (!FDopredu) {
+        // One call a block: a lookup reads three of them. A short last block stays padded with zeros.
+        CtiSoubor(at, data, GseBlokLen);
+        return;
+    }
+    const int64_t delka = std::min<int64_t>(int64_t(OknoBloku) * GseBlokLen, FVelikost - at);
+    FOknoPocet = 0;
+    FOkno.assign(size_t((delka + GseBlokLen - 1) / GseBlokLen * GseBlokLen), 0);
+    CtiSoubor(at, FOkno.data(), delka);
+    FOknoOd = n;
+    FOknoPocet = int32_t(FOkno.size() / GseBlokLen);
+    std::memcpy(data, FOkno.data(), GseBlokLen);
+}
+
+void TGsez::CtiSoubor(int64_t at, uint8_t* data, int64_t len) {
+    for (int64_t hotovo = 0; hotovo < len;) {
+        const ssize_t r = ::pread(F->Handle(), data + hotovo, size_t(len - hotovo), off_t(at + hotovo));
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
@@ -122,6 +140,8 @@ void TGsez::ZapisBlok(uint16_t n, const uint8_t* data) {
     F->Seek(int64_t(n - 1) * GseBlokLen, TSeekOrigin::soBeginning);
     F->WriteBuffer(data, GseBlokLen);
     FVelikost = std::max(FVelikost, int64_t(n) * GseBlokLen);
+    if (n >= FOknoOd && int32_t(n - FOknoOd) < FOknoPocet)
+        std::memcpy(FOkno.data() + size_t(n - FOknoOd) * GseBlokLen, data, GseBlokLen);
 }
 
 void TGsez::Nacti(TSeznamRec& slot, uint16_t n) {
@@ -1159,6 +1179,7 @@ void TGsez::PrevedNa12(const std::string& name, const std::vector<std::pair<uint
     platform::WriteFileAtomic(name, obsah);
     F = std::make_unique<TEFileStream>(name, mode);
     FVelikost = F->GetSize();
+    FOknoPocet = 0;
     tnac = tseq = buf = preh = pomb = TSeznamRec{};
     FNacKu = 0;
     FSeqSkup = {};

@@ -8,7 +8,9 @@
 #include "pointlists/SezXYZ0.h"       // TXyzData0, GseRec, tLimita
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +43,15 @@ struct TSeznamRec {
     bool pis = false;   // changed since it was read
 
     uint8_t typb() const { return d[0]; }
-    uint16_t W(int32_t at) const { return uint16_t(d[size_t(at)] | d[size_t(at) + 1] << 8); }
+    // On a little-endian machine a field is one load.
+    uint16_t W(int32_t at) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            uint16_t v;
+            std::memcpy(&v, d.data() + at, sizeof v);
+            return v;
+        }
+        return uint16_t(d[size_t(at)] | d[size_t(at) + 1] << 8);
+    }
     void SetW(int32_t at, uint16_t v) {
         d[size_t(at)] = uint8_t(v);
         d[size_t(at) + 1] = uint8_t(v >> 8);
@@ -49,6 +59,11 @@ struct TSeznamRec {
     int32_t I(int32_t at) const { return int32_t(C(at)); }
     void SetI(int32_t at, int32_t v) { SetC(at, uint32_t(v)); }
     uint32_t C(int32_t at) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            uint32_t v;
+            std::memcpy(&v, d.data() + at, sizeof v);
+            return v;
+        }
         return uint32_t(d[size_t(at)]) | uint32_t(d[size_t(at) + 1]) << 8 |
                uint32_t(d[size_t(at) + 2]) << 16 | uint32_t(d[size_t(at) + 3]) << 24;
     }
@@ -257,6 +272,8 @@ private:
     // Blocks
     void ZapisBlok(uint16_t n, const uint8_t* data);
     void CtiBlokSouboru(uint16_t n, uint8_t* data);
+    // Up to len bytes of the file from at; fewer at its end.
+    void CtiSoubor(int64_t at, uint8_t* data, int64_t len);
     void Nacti(TSeznamRec& slot, uint16_t n);
     // Loads block n into slot, checked to be of kind typ.
     void NactiTyp(TSeznamRec& slot, uint16_t n, uint8_t typ);
@@ -306,7 +323,8 @@ private:
     bool NaSeq(TPoloha& p, uint16_t seq, int32_t iSQ, TKrok smer);
     bool DalsiSeq(TPoloha& p, TKrok smer);
     bool DalsiNac(TPoloha& p, TKrok smer);
-    bool Krok(TPoloha& p, TKrok smer);
+    // Oprav: a point block found without points while its count says otherwise gets the count 0.
+    bool Krok(TPoloha& p, TKrok smer, bool Oprav = false);
     void Obnov(TPoloha& p);
     GseTklc KlicNa(const TPoloha& p) const;
     bool NaKlic(TPoloha& p, const GseTklc& k);
@@ -336,6 +354,13 @@ private:
     GseTklc FSeqSkup;
     TPoloha FKurzor;
     bool FKurzorOk = false; // FKurzor names the cursor point's blocks
+    // A forward walk reads the blocks ahead of the one it needs in one call: a window of the file from
+    // block FOknoOd, which the writes keep in step. Lookups read single blocks (or from the window).
+    static constexpr int32_t OknoBloku = 128;
+    std::vector<uint8_t> FOkno;
+    uint16_t FOknoOd = 0;
+    int32_t FOknoPocet = 0;
+    bool FDopredu = false;
     int32_t FPreInd = 0;
 };
 

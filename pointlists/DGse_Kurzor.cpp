@@ -221,13 +221,24 @@ bool TGsez::DalsiSeq(TPoloha& p, TKrok smer) {
     return true;
 }
 
-bool TGsez::Krok(TPoloha& p, TKrok smer) {
+bool TGsez::Krok(TPoloha& p, TKrok smer, bool Oprav) {
+    struct TDopredu {
+        bool& F;
+        const bool Bylo;
+        TDopredu(bool& f, bool on) : F(f), Bylo(f) { F = on; }
+        ~TDopredu() { F = Bylo; }
+    } dopredu(FDopredu, smer == TKrok::Vpred);
     Obnov(p);
     for (int32_t kroku = 0;; ++kroku) {
         if (kroku > int32_t(nbloku()) + 1)
             Vadny();
         if (p.body) {
             const uint32_t bity = GseBity(buf);
+            if (Oprav && bity == 0 && buf.pocet() != 0 && !ReadOnly() && !NepisForEach) {
+                OznacHavarii();
+                buf.SetW(14, 0);
+                Zmenen(buf);
+            }
             if (smer == TKrok::Vpred) {
                 for (int32_t s = p.slot + 1; s < GseSlotu; ++s)
                     if (bity >> s & 1) {
@@ -294,9 +305,13 @@ bool TGsez::NaKlicSmer(TPoloha& p, const GseTklc& k, TKrok smer) {
 }
 
 void TGsez::Kurzor(const TPoloha& p) {
-    FKurzor = p;
+    if (&p != &FKurzor)
+        FKurzor = p;
     FKurzorOk = true;
-    BodKey = KlicNa(p);
+    // Field by field: a key built whole and copied stalls on every point of a walk.
+    BodKey.ku = TkuKu(p.iKU);
+    BodKey.na = tnac.Klic(p.iNA);
+    BodKey.bo = uint16_t(buf.W(8) * GseSlotu + p.slot);
     BodRec = buf.Rec(p.slot);
     BodAdr = int32_t(uint32_t(p.body) << 16 | uint32_t(p.slot));
     PorBodu = p.slot;
@@ -330,8 +345,8 @@ bool TGsez::Krokuj(TKrok smer, bool sKlicem) {
             if (BodInd > bodu() || BodInd < 1)
                 Vadny();
         }
-        const GseTklc k = KlicNa(FKurzor);
         if (sKlicem && BodSel.ActSel.Contains(gsKeySel)) {
+            const GseTklc k = KlicNa(FKurzor);
             if (vpred) {
                 if (Cmp(k, EndKey) > 0) {
                     eof = true;
@@ -348,7 +363,7 @@ bool TGsez::Krokuj(TKrok smer, bool sKlicem) {
                     continue;
             }
         }
-        if (!ProjdeSel(buf.Rec(FKurzor.slot)))
+        if (!BodSel.ActSel.Empty() && !ProjdeSel(buf.Rec(FKurzor.slot)))
             continue;
         Kurzor(FKurzor);
         return true;
@@ -698,7 +713,7 @@ void TGsez::FisrtLastExec(const TFirstLastFunc& fn) {
         return;
     TPoloha p;
     int32_t n = 0;
-    while (Krok(p, TKrok::Vpred)) {
+    while (Krok(p, TKrok::Vpred, true)) {
         if (++n > bodu())
             Vadny();
         Kurzor(p);

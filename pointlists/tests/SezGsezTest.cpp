@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -297,6 +298,56 @@ TEST_F(SezGsez, AListWrittenInPythonReadsBackAndOneWrittenHereWalksInPython) {
     }
     EXPECT_EQ(w.pre.size(), 40u);
     EXPECT_EQ(w.pre[0], "10 1 25 169");
+}
+
+TEST_F(SezGsez, AWalkSeesWhatIsWrittenAheadOfIt) {
+    auto g = Novy("w.SEZ");
+    for (uint16_t i = 1; i <= 500; ++i)
+        g->GsePis({10, 1, i}, GseRecOf(i, i));
+    g->First();
+    for (int k = 1; k < 100; ++k)
+        g->Next();
+    ASSERT_EQ(int{g->BodKey.bo}, 100);
+    g->GsePis({10, 1, 400}, GseRecOf(-1, -1));
+    g->GsePis({10, 1, 501}, GseRecOf(501, 501));
+    std::vector<int32_t> ys;
+    for (g->Next(); !g->eof; g->Next())
+        if (int{g->BodKey.bo} >= 399)
+            ys.push_back(int32_t{g->BodRec.Ys});
+    EXPECT_EQ(ys.size(), 103u);
+    ASSERT_GE(ys.size(), 3u);
+    EXPECT_EQ(ys[1], -1) << "the rewritten point";
+    EXPECT_EQ(ys.back(), 501) << "the new point";
+}
+
+TEST_F(SezGsez, TheWalkOfEveryPointClearsTheCountOfAnEmptyPointBlock) {
+    {
+        auto g = Novy("e.SEZ");
+        g->GsePis({10, 1, 1}, GseRecOf(1, 1));
+        g->GsePis({10, 1, 40}, GseRecOf(2, 2));
+    }
+    // The second point block loses its point but keeps its count.
+    std::string b = Bytes("e.SEZ");
+    size_t at = std::string::npos;
+    for (size_t k = GseBlokLen; k + GseBlokLen <= b.size(); k += GseBlokLen)
+        if (uint8_t(b[k]) == GseBody && uint8_t(b[k + 8]) == 1)
+            at = k;
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(uint8_t(b[at + 14]), 1);
+    std::memset(&b[at + 10], 0, 4);
+    std::ofstream(Path("e.SEZ"), std::ios::binary | std::ios::trunc) << b;
+    for (const uint32_t mode : {OpenRO, OpenRW}) {
+        std::vector<int32_t> body;
+        {
+            auto g = Otevri("e.SEZ", mode);
+            g->FisrtLastExec([&](void* d) {
+                body.push_back(int32_t{static_cast<TGsez*>(d)->BodKey.bo});
+                return false;
+            });
+        }
+        EXPECT_EQ(body, std::vector<int32_t>{1}) << mode;
+        EXPECT_EQ(uint8_t(Bytes("e.SEZ")[at + 14]), mode == OpenRW ? 0 : 1) << "count of the empty block";
+    }
 }
 
 TEST_F(SezGsez, ALookupReadsAtMostTheThreeBlocksBelowTheHeader) {
