@@ -38,6 +38,17 @@ TColButton NovyColButton(QWidget* Parent, std::function<void(uint8_t)> OnPick) {
     return b;
 }
 
+QDialogButtonBox* OkStorno(QWidget* Parent) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Parent);
+    buttons->button(QDialogButtonBox::Cancel)->setText("Storno");
+    for (QAbstractButton* b : buttons->buttons())
+        if (auto* p = qobject_cast<QPushButton*>(b)) {
+            p->setAutoDefault(false);
+            p->setDefault(false);
+        }
+    return buttons;
+}
+
 namespace {
 
 QLineEdit* BarvaPole(QWidget* parent, int tag) {
@@ -85,15 +96,9 @@ TFBarvyDleKK::TFBarvyDleKK(QWidget* Owner) : QDialog(Owner) {
             Pole[i]->setText(QString::number(v));
         }
     });
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    BtnOK = buttons->button(QDialogButtonBox::Ok);
-    buttons->button(QDialogButtonBox::Cancel)->setText("Storno");
     // Enter in a field sets its pair and closes nothing.
-    for (QAbstractButton* b : buttons->buttons())
-        if (auto* p = qobject_cast<QPushButton*>(b)) {
-            p->setAutoDefault(false);
-            p->setDefault(false);
-        }
+    auto* buttons = OkStorno(this);
+    BtnOK = buttons->button(QDialogButtonBox::Ok);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         for (int i = 0; i < 8; ++i) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+class QDialogButtonBox;
 class QLineEdit;
 class QPushButton;
 
@@ -24,6 +25,9 @@ using TColButtonFactory = std::function<TColButton(QWidget* Parent, std::functio
 TColButtonFactory& ColButtonFactory();
 // A button of the bound factory; unbound, a field of the index stands in.
 TColButton NovyColButton(QWidget* Parent, std::function<void(uint8_t)> OnPick);
+
+// OK and "Storno" of a list window whose fields take Enter themselves: no button is the default.
+QDialogButtonBox* OkStorno(QWidget* Parent);
 
 using TBarvyDleKK = std::array<uint8_t, 8>;
 

@@ -92,15 +92,9 @@ TFSezNast::TFSezNast(TGdsSez0& Layer, TGdsVParam* VParam_, QWidget* Owner)
     oNtb->addTab(StranaKolize(), "&Kolize");
     oNtb->addTab(StranaVzhled(), "&Vzhled");
     layout->addWidget(oNtb);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    BtnOK = buttons->button(QDialogButtonBox::Ok);
-    buttons->button(QDialogButtonBox::Cancel)->setText("Storno");
     // Enter moves on in the fields: no button takes it.
-    for (QAbstractButton* b : buttons->buttons())
-        if (auto* p = qobject_cast<QPushButton*>(b)) {
-            p->setAutoDefault(false);
-            p->setDefault(false);
-        }
+    auto* buttons = OkStorno(this);
+    BtnOK = buttons->button(QDialogButtonBox::Ok);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         Ok();
