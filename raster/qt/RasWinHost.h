@@ -29,6 +29,8 @@ struct TRasWinHost {
     std::function<void()> TestTbmLocalPos;
     // The main window's current-point marker at a point of the auxiliary drawing.
     std::function<void(const TDPoint&)> ShowPoint;
+    // Every map window shows the S-JTSK sheet grid of the scale (0 hides it).
+    std::function<void(int32_t)> SetKrovKlad;
 };
 TRasWinHost& RasWinHost();
 

@@ -1,0 +1,505 @@
+#include "raster/qt/WmsListKr.h"
+
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "foundation/DStream.h" // TEMemoryStream
+#include "foundation/DSysUtil_HourGlass.h"
+#include "platform/Exception.h"
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "platform/Sound.h"
+#include "raster/DGdsRas.h"
+#include "raster/DGdsRas_Wms.h" // ServerErrorText
+#include "raster/RasTile_Bitmap.h"
+#include "raster/RasterOwner.h"
+#include "raster/UWmsData.h"
+#include "raster/UWmsPom.h"
+#include "raster/qt/RasWinHost.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT, GDM_REDRAWALL
+#include "workdrawing/MainPomPort.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace tarvo {
+
+namespace {
+
+// The quadrant's offset in halves of its parent: along Y, along X.
+TDPoint Quadrant(char digit) {
+    switch (digit) {
+    case '1':
+        return {0, 1}; // (X, Y)
+    case '3':
+        return {1, 1};
+    case '4':
+        return {1, 0};
+    default:
+        return {0, 0};
+    }
+}
+
+struct TLevel {
+    int32_t Mer;
+    double dYl, dXl;
+};
+constexpr TLevel Levels[] = {{5000, 2500, 2000}, {2000, 1250, 1000}, {1000, 625, 500}, {500, 312.5, 250}};
+
+int32_t DigitsOfScale(int32_t mer) {
+    for (int32_t i = 0; i < 4; ++i)
+        if (Levels[i].Mer == mer)
+            return i;
+    return -1;
+}
+
+struct TParts {
+    std::string Col, Row, Digits;
+};
+TParts Split(const std::string& text) {
+    TParts p;
+    const size_t dash = text.find('-');
+    const size_t slash = text.find('\\');
+    auto trim = [](std::string s) {
+        s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == ' ' || c == '_'; }), s.end());
+        return s;
+    };
+    p.Col = trim(text.substr(0, std::min(dash, text.size())));
+    if (dash != std::string::npos)
+        p.Row = trim(text.substr(dash + 1, (slash == std::string::npos ? text.size() : slash) - dash - 1));
+    if (slash != std::string::npos)
+        p.Digits = trim(text.substr(slash + 1));
+    return p;
+}
+
+bool Number(const std::string& s, int32_t& v) {
+    if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    v = std::stoi(s);
+    return true;
+}
+
+const char* const StorageSection = "WmsListKr\\";
+
+} // namespace
+
+std::array<TDPoint, 4> TListSJTSK::Corners() const {
+    return {TDPoint{LHY + dYl, LHX}, TDPoint{LHY, LHX}, TDPoint{LHY, LHX + dXl}, TDPoint{LHY + dYl, LHX + dXl}};
+}
+
+std::string TListSJTSK::SizeText() const {
+    const int32_t dec = Mer < 1000 ? 1 : 0;
+    return platform::Format("%0.0f x %0.0f mm : %0.*f x %0.*f m",
+                            {dYl * 1000 / Mer, dXl * 1000 / Mer, dec, dYl, dec, dXl});
+}
+
+TListSJTSK ListFromDesignation(const std::string& abbrev, double x50, double y50, const std::string& text) {
+    const TParts p = Split(text);
+    TListSJTSK l;
+    l.FListName = abbrev + "_" + p.Col + p.Row + p.Digits;
+    int32_t col = 0, row = 0;
+    std::string digits = p.Digits.substr(0, 3);
+    if (!Number(p.Col, col) || !Number(p.Row, row)) {
+        l.Mer = 50000;
+        l.dYl = 25000;
+        l.dXl = 20000;
+        col = row = 0;
+        digits.clear();
+    } else {
+        const TLevel& lv = Levels[digits.size()];
+        l.Mer = lv.Mer;
+        l.dYl = lv.dYl;
+        l.dXl = lv.dXl;
+    }
+    digits.resize(3, '0');
+    const double y5000 = y50 + 2500.0 * col, x5000 = x50 + 2000.0 * row;
+    l.LHY = y5000;
+    l.LHX = x5000;
+    const double stepY[] = {1250, 625, 312.5}, stepX[] = {1000, 500, 250};
+    for (int k = 0; k < 3; ++k) {
+        const TDPoint q = Quadrant(digits[size_t(k)]);
+        l.LHY += stepY[k] * q.Y;
+        l.LHX += stepX[k] * q.X;
+    }
+    l.LimList = {l.LHX, l.LHY, l.LHX + l.dXl, l.LHY + l.dYl};
+    return l;
+}
+
+std::string DesignationForScale(const std::string& text, int32_t mer) {
+    const TParts p = Split(text);
+    const int32_t n = DigitsOfScale(mer);
+    if (n < 0)
+        return text;
+    std::string digits = p.Digits.substr(0, size_t(n));
+    digits.resize(size_t(n), '1');
+    return p.Col + "-" + p.Row + "\\" + digits;
+}
+
+bool DesignationKeyAllowed(const std::string& text, int32_t pos, char key) {
+    if (pos < 4 || pos > 6)
+        return true; // the mask takes care of the rest
+    if (key < '1' || key > '4')
+        return false;
+    for (int32_t i = 4; i < pos; ++i)
+        if (size_t(i) >= text.size() || text[size_t(i)] < '1' || text[size_t(i)] > '4')
+            return false;
+    return true;
+}
+
+TFWmsListSJTSK::TFWmsListSJTSK(TGDBroker& broker, const std::string& folder, QWidget* Parent)
+    : QWidget(Parent, Qt::Tool), FBroker(broker) {
+    setObjectName("FWmsListSJTSK");
+    setWindowTitle(QString::fromUtf8("ČÚZK WMS mapový list"));
+    // The server first: without S-JTSK there is no window.
+    FWMS = std::make_unique<TWmsData>(false);
+    FWMS->ActSRS = "EPSG:5514";
+    FWMS->SetHost("", WmsPomCtx().CuzkWmsUrl);
+    if (!FWMS->ErrCode.empty() || FWMS->Capability().FLayers.Count() == 0)
+        throw platform::Exception("WMS nepodporuje SJTSK");
+    const TWmsLayer* first = FWMS->GetLayer(0);
+    iJtsk = first->IndexOfSRS("EPSG:5514");
+    if (iJtsk < 0)
+        iJtsk = first->IndexOfCRS("EPSG:5514");
+    if (iJtsk < 0)
+        throw platform::Exception("WMS nepodporuje SJTSK");
+    TWmsActLayers& act = FWMS->ActLayers();
+    act.FCallBack = [this](TWmsLayerData& d, int32_t& w, int32_t& h) { ImageCallBack(d, w, h); };
+    for (auto [name, index] : {std::pair{"KN_I", &IndexKN1}, std::pair{"RST_PK_I", &IndexPK}}) {
+        int32_t i = -1;
+        if (TWmsLayer* layer = FWMS->LayerByName(name, i)) {
+            *index = act.Add(layer);
+            TWmsLayerData& d = act.Data(*index);
+            d.FGetExtFileName = [this](TWmsLayerData& e) {
+                return platform::Format("%s%s_%d.tbm", {e.Layer()->FName, List.FListName, FCast});
+            };
+            const TDRect lim = d.LimJtsk();
+            const TDRect was = LimRas; // packed: compared by value
+            LimRas = was.X2 > was.X1 ? TDRect{was.X1 < lim.X1 ? was.X1 : lim.X1, was.Y1 < lim.Y1 ? was.Y1 : lim.Y1,
+                                             was.X2 > lim.X2 ? was.X2 : lim.X2, was.Y2 > lim.Y2 ? was.Y2 : lim.Y2}
+                                    : lim;
+        }
+    }
+
+    CbxJm50 = new QComboBox(this);
+    meList = new QLineEdit(this);
+    meList->setInputMask("0-0\\\\999;_");
+    meList->setText("0-0\\");
+    meList->installEventFilter(this);
+    CBoxMer = new QComboBox(this);
+    CBoxMer->addItems({"500", "1000", "2000", "5000"});
+    CBoxMer->setCurrentIndex(1);
+    lbMer = new QLabel(this);
+    ListBox3 = new QListWidget(this);
+    ListBox3->setFont(QFont("Monospace"));
+    ChBxStSt = new QCheckBox(QString::fromUtf8("Výběr listu z grafiky"), this);
+    ChBxKN = new QCheckBox(QString::fromUtf8("KN - katastr nemovitostí"), this);
+    ChBxKN->setChecked(true);
+    ChBxPK = new QCheckBox(QString::fromUtf8("PK - bývalý pozemkový katastr"), this);
+    ChBxSluc = new QCheckBox(QString::fromUtf8("Sloučit stažené rastry"), this);
+    ChBxSluc->setChecked(true);
+    StDirOut = new QLabel(this);
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setText("...");
+    BtnStart = new QPushButton("Start", this);
+    BtnStart->setEnabled(false);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(CbxJm50, 0, 0, 1, 2);
+    grid->addWidget(meList, 1, 0);
+    grid->addWidget(CBoxMer, 1, 1);
+    grid->addWidget(lbMer, 2, 0, 1, 2);
+    grid->addWidget(ListBox3, 3, 0, 1, 2);
+    grid->addWidget(ChBxStSt, 4, 0, 1, 2);
+    grid->addWidget(ChBxKN, 5, 0, 1, 2);
+    grid->addWidget(ChBxPK, 6, 0, 1, 2);
+    grid->addWidget(ChBxSluc, 7, 0, 1, 2);
+    grid->addWidget(StDirOut, 8, 0);
+    grid->addWidget(SpeedButton1, 8, 1);
+    grid->addWidget(BtnStart, 9, 0, 1, 2);
+
+    // The base sheets by name, each with its row of the table.
+    std::vector<TListSM5Item> names = SeznamListuSM5();
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.Jmeno < b.Jmeno; });
+    for (const TListSM5Item& n : names)
+        CbxJm50->addItem(QString::fromStdString(n.Jmeno), n.Row);
+    ChooseFolder = [this](const std::string& start) {
+        return QFileDialog::getExistingDirectory(this, QString::fromUtf8("Vyberte cílový adresář pro rastry"),
+                                                 QString::fromStdString(start))
+            .toStdString();
+    };
+    SetOutDir(folder);
+    connect(CbxJm50, &QComboBox::currentIndexChanged, this, [this] { CbxJm50Change(); });
+    connect(meList, &QLineEdit::textChanged, this, [this] { meListChange(); });
+    connect(CBoxMer, &QComboBox::activated, this, [this] { CBoxMerChange(); });
+    connect(ListBox3, &QListWidget::currentRowChanged, this, [this](int row) { ListBox3Click(row); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
+        if (const std::string d = ChooseFolder ? ChooseFolder(FOutDir) : std::string(); !d.empty())
+            SetOutDir(d);
+    });
+    for (QCheckBox* b : {ChBxKN, ChBxPK})
+        connect(b, &QCheckBox::clicked, this, [this] { UpdateStart(); });
+    connect(BtnStart, &QPushButton::clicked, this, [this] { BtnStartClick(); });
+    FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
+    CbxJm50Change();
+}
+
+TFWmsListSJTSK::~TFWmsListSJTSK() {
+    platform::MessageBus().Unregister(FReceiver);
+    if (ChBxSluc->isChecked())
+        Merge();
+    if (const auto& grid = RasWinHost().SetKrovKlad)
+        grid(0);
+}
+
+void TFWmsListSJTSK::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    if (OnClosed)
+        OnClosed();
+}
+
+void TFWmsListSJTSK::SetOutDir(const std::string& folder) {
+    FOutDir = folder.empty() ? std::string() : platform::IncludeTrailingPathDelimiter(folder);
+    StDirOut->setText(QString::fromStdString(FOutDir));
+    StDirOut->setToolTip(StDirOut->text());
+    UpdateStart();
+}
+
+void TFWmsListSJTSK::CbxJm50Change() {
+    const TListSM5Rec rec = ListJTSKParam(CbxJm50->currentData().toInt());
+    x50 = 920000.0 + 20000.0 * rec.ix50;
+    y50 = 25000.0 * (36 - rec.iy50);
+    F50TxID = rec.Zkratka.Str();
+    meListChange();
+}
+
+void TFWmsListSJTSK::meListChange() {
+    const int32_t old = List.Mer;
+    List = ListFromDesignation(F50TxID, x50, y50, meList->text().toStdString());
+    if (const int i = CBoxMer->findText(QString::number(List.Mer)); i >= 0)
+        CBoxMer->setCurrentIndex(i);
+    ListBox3->clear();
+    for (const TDPoint& c : List.Corners())
+        ListBox3->addItem(QString::fromStdString(platform::Format("%10.2f %10.2f", {c.X, c.Y})));
+    lbMer->setText(QString::fromStdString(List.SizeText()));
+    UpdateStart();
+    if (List.Mer != old || FGridMer == 0) {
+        FGridMer = List.Mer;
+        if (const auto& grid = RasWinHost().SetKrovKlad)
+            grid(List.Mer);
+    }
+}
+
+void TFWmsListSJTSK::CBoxMerChange() {
+    meList->setText(QString::fromStdString(
+        DesignationForScale(meList->text().toStdString(), CBoxMer->currentText().toInt())));
+    meListChange();
+}
+
+void TFWmsListSJTSK::GotoXY(const TDPoint& p) {
+    const TListKrovak1 l = XYToListJTSK(p);
+    const TListSM5Rec rec = NajdiListSM5(l.iy50, l.ix50);
+    if (rec.Jmeno.Str().empty())
+        return;
+    for (int i = 0; i < CbxJm50->count(); ++i)
+        if (const TListSM5Rec r = ListJTSKParam(CbxJm50->itemData(i).toInt()); r.ix50 == rec.ix50 && r.iy50 == rec.iy50) {
+            const QSignalBlocker quiet(CbxJm50);
+            CbxJm50->setCurrentIndex(i);
+        }
+    x50 = 920000.0 + 20000.0 * rec.ix50;
+    y50 = 25000.0 * (36 - rec.iy50);
+    F50TxID = rec.Zkratka.Str();
+    const std::string all = std::to_string(l.l2) + std::to_string(l.l1) + std::to_string(l.l5);
+    const int32_t n = std::max(DigitsOfScale(CBoxMer->currentText().toInt()), 0);
+    meList->setText(QString::fromStdString(platform::Format("%d-%d\\%s", {int32_t(l.sl5), int32_t(l.vr5),
+                                                                            all.substr(0, size_t(n))})));
+    meListChange();
+}
+
+void TFWmsListSJTSK::ListBox3Click(int row) {
+    if (row < 0 || row >= 4)
+        return;
+    const TDPoint yx = List.Corners()[size_t(row)];
+    if (const auto& show = RasWinHost().ShowPoint)
+        show({yx.Y, yx.X});
+}
+
+void TFWmsListSJTSK::UpdateStart() {
+    const bool on = CbxJm50->currentIndex() >= 0 && !FOutDir.empty() && std::filesystem::is_directory(FOutDir) &&
+                    (ChBxKN->isChecked() || ChBxPK->isChecked());
+    BtnStart->setEnabled(on);
+    if (!on)
+        platform::Beep();
+}
+
+bool TFWmsListSJTSK::eventFilter(QObject* Object, QEvent* Event) {
+    if (Object == meList && Event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(Event);
+        const QString t = k->text();
+        const int pos = meList->cursorPosition();
+        if (t.size() == 1 && t[0].isPrint() && pos >= 4 &&
+            !DesignationKeyAllowed(meList->text().toStdString(), pos, t[0].toLatin1())) {
+            platform::Beep();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Object, Event);
+}
+
+void TFWmsListSJTSK::HandleMessage(platform::TMessage& m) {
+    if (m.Msg != GDM_VIEWEVENT)
+        return;
+    const auto* e = std::any_cast<TEventRec*>(&m.LParam);
+    const TMainPomPort& pom = MainPomPort();
+    if (!e || !*e || (*e)->ev != GDM_MOUSEDOWN || !ChBxStSt->isChecked() || !BtnStart->isEnabled() ||
+        (pom.LupaShowing() && !pom.MysVLupe))
+        return;
+    GotoXY((*e)->evP);
+}
+
+// Downloading.
+
+void TFWmsListSJTSK::BtnStartClick() {
+    const TDRect& s = List.LimList;
+    if (s.X2 < LimRas.X1 || s.X1 > LimRas.X2 || s.Y2 < LimRas.Y1 || s.Y1 > LimRas.Y2)
+        return;
+    TWmsActLayers& act = FWMS->ActLayers();
+    if (IndexKN1 >= 0)
+        act.Data(IndexKN1).SetActive(ChBxKN->isChecked());
+    if (IndexPK >= 0)
+        act.Data(IndexPK).SetActive(ChBxPK->isChecked());
+    BtnStart->setEnabled(false);
+    FNamaluj = false;
+    const int32_t w = 4096, h = int32_t(std::lround(4096 * List.dXl / List.dYl));
+    const double hx = List.dXl / 2, hy = List.dYl / 2;
+    try {
+        for (FCast = 0; FCast < 4; ++FCast) {
+            const double x = List.LHX + (FCast >= 2 ? hx : 0), y = List.LHY + (FCast % 2 ? hy : 0);
+            act.SetParams(0, 0, true, false, iJtsk);
+            act.ParZmena = true; // every start downloads again
+            act.TestGetData(w, h, h, w, {x, y, x + hx, y + hy});
+        }
+    } catch (const std::exception& e) {
+        MainPomPort().PisStatus(e.what());
+    }
+    FCast = 0;
+    if (FNamaluj)
+        platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+    BtnStart->setEnabled(true);
+}
+
+TGDSource* TFWmsListSJTSK::OpenLayer(const std::string& file) const {
+    try {
+        TGDSource* g = FBroker.InsertComponent(CreateDS<TGdsRasR>(&FBroker, true, "", file));
+        FBroker.DS_SetAllGdvVisible(g->ID_REG(), true);
+        return g;
+    } catch (const std::exception& e) {
+        MainPomPort().PisStatus(e.what());
+        return nullptr;
+    }
+}
+
+void TFWmsListSJTSK::CloseLayer(const std::string& file) const {
+    for (size_t i = FBroker.GDS_L.size(); i-- > 0;)
+        if (FBroker.GDS_L[i]->TestSourceName(file))
+            FBroker.DelGDS(FBroker.GDS_L[i], true);
+}
+
+void TFWmsListSJTSK::ImageCallBack(TWmsLayerData& Sender, int32_t& Width, int32_t& Height) {
+    Width = Height = -1;
+    const THourGlass wait;
+    MainPomPort().PisStatus("WMS - Load:" + Sender.Layer()->FName);
+    std::string data;
+    Sender.GetData(data);
+    if (Sender.Stat() != 2 || data.empty()) {
+        if (Sender.Stat() > 2)
+            MainPomPort().PisStatus(ServerErrorText(data));
+        return;
+    }
+    const std::string target = FOutDir + Sender.RasFileName();
+    const bool pk = target.find("RST_PK_I") != std::string::npos;
+    std::vector<std::string>& list = pk ? pklist : knlist;
+    const bool ours = std::find(list.begin(), list.end(), target) != list.end();
+    // A piece of this window is replaced; any other file of that name is left alone.
+    if (ours) {
+        CloseLayer(target);
+        FNamaluj = true;
+        std::error_code ec;
+        std::filesystem::remove(target, ec);
+        std::filesystem::remove(platform::ChangeFileExt(target, ".TMWX"), ec);
+    }
+    std::FILE* created = std::fopen(target.c_str(), "wbx");
+    if (!created) {
+        MainPomPort().PisStatus(target + " - soubor existuje");
+        return;
+    }
+    std::fclose(created);
+    try {
+        TSilentRasterOwner owner;
+        TiledBitmap tbm(&owner, 8);
+        tbm.ExtFileName = target;
+        TEMemoryStream stream("", fmCreate);
+        stream.WriteBuffer(data.data(), static_cast<int32_t>(data.size()));
+        stream.SetPosition(0);
+        tbm.DoWmsRas(static_cast<TRasTyp>(Sender.ActExt()), stream, Sender.ActTR(), true, false);
+        tbm.UklidEx();
+        tbm.ExtFileName.clear(); // the import's file is kept, not removed as a temporary one
+    } catch (const std::exception& e) {
+        MainPomPort().PisStatus(e.what());
+        return;
+    }
+    if (OpenLayer(target))
+        FNamaluj = true;
+    if (!ours)
+        list.push_back(target);
+}
+
+// Merging.
+
+void TFWmsListSJTSK::Merge() {
+    MergeKind(knlist, "KN_");
+    MergeKind(pklist, "PK_");
+}
+
+void TFWmsListSJTSK::MergeKind(std::vector<std::string>& files, const char* prefix) {
+    if (files.empty())
+        return;
+    for (const std::string& f : files)
+        CloseLayer(f);
+    const std::string folder = platform::ExtractFilePath(files.front());
+    std::string out;
+    for (int32_t n = 0;; ++n) {
+        out = platform::Format("%s%d.tbm", {folder + prefix, n});
+        if (!std::filesystem::exists(out))
+            break;
+    }
+    try {
+        TiledBitmap::MergeTbmFiles(out, files);
+    } catch (const std::exception& e) {
+        // Nothing is deleted: the pieces open again.
+        MainPomPort().PisStatus(e.what());
+        for (const std::string& f : files)
+            OpenLayer(f);
+        return;
+    }
+    std::error_code ec;
+    for (const std::string& f : files) {
+        std::filesystem::remove(f, ec);
+        std::filesystem::remove(platform::ChangeFileExt(f, ".TMWX"), ec);
+    }
+    files.clear();
+    OpenLayer(out);
+}
+
+} // namespace tarvo
