@@ -106,24 +106,6 @@ std::unique_ptr<TObjSelectFile> NewSelectFile() {
     return std::make_unique<TObjSelectFile>("$.$", platform::fmCreate, 1, false);
 }
 
-bool LinkInt(const platform::TFieldValue& v, int64_t& out) {
-    if (const auto* i = std::get_if<int32_t>(&v))
-        return out = *i, true;
-    if (const auto* l = std::get_if<int64_t>(&v))
-        return out = *l, true;
-    if (const auto* d = std::get_if<double>(&v))
-        return std::isfinite(*d) && (out = std::llround(*d), true);
-    if (const auto* s = std::get_if<std::string>(&v)) {
-        try {
-            size_t used = 0;
-            out = std::stoll(*s, &used);
-            return used > 0;
-        } catch (const std::exception&) {
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 TDbHled1::TDbHled1(TDgnDbLink& link) : FLink(link), FDm(*link.DM1) {}
@@ -211,7 +193,7 @@ void TDbHled1::Run(const std::vector<std::string>& lines, const TFilters& f) {
         if (!set)
             return true;
         int64_t v = 0;
-        const bool known = LinkInt(q.Value(row, link), v) &&
+        const bool known = LinkValue(q.Value(row, link), v) &&
                            set->count({entity, static_cast<int32_t>(static_cast<uint32_t>(v))}) > 0;
         return known == plus;
     };
@@ -259,28 +241,28 @@ bool TDbHled1::LinkOfRow(int32_t row, TDbLinkRec& rec, int32_t& mapId) const {
     int64_t v = 0;
     if (JeMslEnt) {
         const int32_t e = FLink.MapHl.iPol[mp_Entity], l = FLink.MapHl.iPol[mp_Mslink];
-        if (e < 0 || l < 0 || !LinkInt(tb.Value(row, e), v))
+        if (e < 0 || l < 0 || !LinkValue(tb.Value(row, e), v))
             return false;
         rec.Entity = static_cast<int32_t>(v);
-        if (!LinkInt(tb.Value(row, l), v))
+        if (!LinkValue(tb.Value(row, l), v))
             return false;
         rec.DbLink4 = v;
         return true;
     }
     if (!platform::SameTextUtf8(FLink.MsLinkName(), "$RECNUM")) {
         const int32_t l = tb.FindField(FLink.MsLinkName());
-        if (l < 0 || !LinkInt(tb.Value(row, l), v))
+        if (l < 0 || !LinkValue(tb.Value(row, l), v))
             return false;
         rec.Entity = FDm.Entity();
         rec.DbLink4 = v;
         const int32_t m = tb.FindField("MAPID");
         int64_t id = 0;
-        mapId = m >= 0 && LinkInt(tb.Value(row, m), id) ? static_cast<int32_t>(id) : 0;
+        mapId = m >= 0 && LinkValue(tb.Value(row, m), id) ? static_cast<int32_t>(id) : 0;
         return true;
     }
     const int32_t r = tb.FindField("RecNo_");
     rec.Entity = 1;
-    rec.DbLink4 = r >= 0 && LinkInt(tb.Value(row, r), v) ? v : row + 1;
+    rec.DbLink4 = r >= 0 && LinkValue(tb.Value(row, r), v) ? v : row + 1;
     return true;
 }
 

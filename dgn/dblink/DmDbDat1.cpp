@@ -45,22 +45,6 @@ bool IsMdbPath(std::string_view path) {
     return platform::SameTextUtf8(platform::ExtractFileExt(path), ".MDB");
 }
 
-// A value of a link column as a number; false for null and for text that is no whole number.
-bool LinkValue(const platform::TFieldValue& v, int64_t& out) {
-    if (const auto* i = std::get_if<int32_t>(&v))
-        return out = *i, true;
-    if (const auto* l = std::get_if<int64_t>(&v))
-        return out = *l, true;
-    if (const auto* d = std::get_if<double>(&v))
-        return std::isfinite(*d) && (out = std::llround(*d), true);
-    if (const auto* s = std::get_if<std::string>(&v)) {
-        const std::string t = Trim(*s);
-        const auto r = std::from_chars(t.data(), t.data() + t.size(), out);
-        return r.ec == std::errc() && r.ptr == t.data() + t.size() && !t.empty();
-    }
-    return false;
-}
-
 // Whether the word occurs in the text as a whole identifier, without regard to case.
 bool HasWord(std::string_view text, std::string_view word) {
     const auto ident = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
@@ -75,6 +59,21 @@ bool HasWord(std::string_view text, std::string_view word) {
 }
 
 } // namespace
+
+bool LinkValue(const platform::TFieldValue& v, int64_t& out) {
+    if (const auto* i = std::get_if<int32_t>(&v))
+        return out = *i, true;
+    if (const auto* l = std::get_if<int64_t>(&v))
+        return out = *l, true;
+    if (const auto* d = std::get_if<double>(&v))
+        return std::isfinite(*d) && (out = std::llround(*d), true);
+    if (const auto* s = std::get_if<std::string>(&v)) {
+        const std::string t = Trim(*s);
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), out);
+        return r.ec == std::errc() && r.ptr == t.data() + t.size() && !t.empty();
+    }
+    return false;
+}
 
 // The table of the current entity
 

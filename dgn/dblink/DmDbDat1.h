@@ -25,6 +25,9 @@ namespace tarvo {
 
 class TDgnDbLink;
 
+// A link column's value as a whole number; false for null and for a text that is no whole number.
+bool LinkValue(const platform::TFieldValue& v, int64_t& out);
+
 // The table of the current entity: its live records in memory (a dataset whose rows know their record
 // in the file), the editing state, and what of it may be edited. Values are written into the record of
 // the file in place when posted; fields that an index of the table's .MDX or .CDX covers stay as they are.
