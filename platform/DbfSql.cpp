@@ -1,5 +1,6 @@
 #include "platform/DbfSql.h"
 
+#include "platform/DbUserSql.h"
 #include "platform/Dbf.h"
 #include "platform/Utf8.h"
 
@@ -365,22 +366,6 @@ sqlite3_module MakeModule() {
 
 const sqlite3_module DbfModule = MakeModule();
 
-// Statements may only read: a query typed by the user neither writes nor attaches files; the folder's
-// own registration of its tables is let through while it runs.
-int Authorize(void* owner, int action, const char*, const char*, const char*, const char*) {
-    if (static_cast<const bool*>(owner)[0])
-        return SQLITE_OK;
-    switch (action) {
-    case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE:
-        return SQLITE_OK;
-    default:
-        return SQLITE_DENY;
-    }
-}
-
 bool IsDbfFile(const std::filesystem::directory_entry& e) {
     std::error_code ec;
     return e.is_regular_file(ec) && UpperCaseUtf8(e.path().extension().string()) == ".DBF";
@@ -395,7 +380,9 @@ TDbfFolderDb::TDbfFolderDb(std::string folder) : FFolder(std::move(folder)) {
     FDb = std::make_unique<TDbConnection>(":memory:", TDbConnection::TOpen::Create);
     if (sqlite3_create_module_v2(FDb->Handle(), ModuleName, &DbfModule, this, nullptr) != SQLITE_OK)
         throw EDbError(FDb->ErrorText());
-    sqlite3_set_authorizer(FDb->Handle(), Authorize, &FRegistering);
+    // A query typed by the user neither writes nor attaches files; the folder's own registration of its
+    // tables is let through while it runs.
+    AllowOnlyReading(*FDb, &FRegistering);
     Refresh();
     FDb->BeforePrepare = [this] { Refresh(); };
 }

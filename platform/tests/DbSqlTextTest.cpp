@@ -1,0 +1,100 @@
+#include "platform/DbSqlText.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvo::platform;
+
+namespace {
+
+// Answers the dialogs from lists and records what they asked.
+struct TAnswers {
+    std::vector<std::optional<std::string>> Inputs;
+    std::vector<int32_t> Choices;
+    std::vector<std::string> Prompts; // "prompt|value" of the inputs, "?title" of the choices
+    TSqlAsk Ask() {
+        return {[this](const std::string& prompt, const std::string& value) -> std::optional<std::string> {
+                    Prompts.push_back(prompt + "|" + value);
+                    if (Inputs.empty())
+                        return std::nullopt;
+                    auto a = Inputs.front();
+                    Inputs.erase(Inputs.begin());
+                    return a;
+                },
+                [this](const std::string& title, const std::vector<std::string>& labels) {
+                    std::string p = "?" + title;
+                    for (const std::string& l : labels)
+                        p += "|" + l;
+                    Prompts.push_back(p);
+                    if (Choices.empty())
+                        return -1;
+                    const int32_t c = Choices.front();
+                    Choices.erase(Choices.begin());
+                    return c;
+                }};
+    }
+};
+
+TEST(DbSqlText, TheRulesOfTheQueryText) {
+    struct Case {
+        const char* Text;
+        std::vector<std::optional<std::string>> Inputs;
+        std::vector<int32_t> Choices;
+        const char* Sql;
+        std::vector<std::string> Prompts;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM PAR WHERE KATUZE_KOD = :KU", {"693936"}, {}, "SELECT * FROM PAR WHERE KATUZE_KOD = 693936",
+         {"Zadejte KU|693936"}},
+        {"SELECT * FROM PAR\n--$:KU\nWHERE KATUZE_KOD=:ku", {""}, {}, "SELECT * FROM PAR\nWHERE KATUZE_KOD IS NOT NULL ",
+         {"Zadejte :KU|693936"}},
+        {"--$:LV\nSELECT * FROM TEL WHERE CISLO_TEL = :LV AND 1=1", {"10"}, {},
+         "SELECT * FROM TEL WHERE CISLO_TEL = 10 AND 1=1", {"Zadejte :LV|"}},
+        {"SELECT :A, :a, :B=počet FROM X", {"1", "2"}, {}, "SELECT 1, 1, 2 FROM X",
+         {"Zadejte A|", "Zadejte Bpočet|"}},
+        {"--?:DRUH[Orná=2]\nSELECT * FROM PAR WHERE DRUPOZ_KOD = :DRUH", {}, {},
+         "SELECT * FROM PAR WHERE DRUPOZ_KOD = 2", {}},
+        {"--?:DRUH[Orná=2;Zahrada=5;Bez]\nSELECT :DRUH", {}, {1}, "SELECT 5", {"?:DRUH|Orná|Zahrada|Bez"}},
+        {"SELECT '10:30', \"a:b\", [x:y], a::b FROM T // poznámka", {}, {},
+         "SELECT '10:30', \"a:b\", [x:y], a:b FROM T", {}},
+        {"/*_FQBMODEL\nmodel :X\n_FQBEND*/SELECT 1 -- jen poznámka\n\n  FROM T  ", {}, {}, "SELECT 1\nFROM T", {}},
+        {"--$:P\nSELECT :P, :Q", {"a:b", "c"}, {}, "SELECT a:b, c", {"Zadejte :P|", "Zadejte Q|"}},
+    };
+    for (const Case& c : cases) {
+        TAnswers a{c.Inputs, c.Choices, {}};
+        const TSqlText t = BuildSqlText(c.Text, {"693936", false}, a.Ask());
+        EXPECT_EQ(t.Sql, c.Sql) << c.Text;
+        EXPECT_EQ(a.Prompts, c.Prompts) << c.Text;
+    }
+}
+
+TEST(DbSqlText, HiddenColumnsOnlyForADatabaseLink) {
+    TAnswers a;
+    const char* text = "SELECT a.X, Y, Z FROM A a --%skryj a.X, Y";
+    EXPECT_EQ(BuildSqlText(text, {"", true}, a.Ask()).Hidden, (std::vector<std::string>{"X", "Y"}));
+    EXPECT_EQ(BuildSqlText("SELECT 1 --%HIDDEN  Z", {"", true}, a.Ask()).Hidden, std::vector<std::string>{"Z"});
+    EXPECT_TRUE(BuildSqlText(text, {"", false}, a.Ask()).Hidden.empty());
+    EXPECT_EQ(BuildSqlText(text, {"", false}, a.Ask()).Sql, "SELECT a.X, Y, Z FROM A a");
+}
+
+TEST(DbSqlText, BrokenParametersAndCancelsStopTheRun) {
+    const auto error = [](const char* text, std::vector<std::optional<std::string>> inputs, std::vector<int32_t> choices) {
+        TAnswers a{std::move(inputs), std::move(choices), {}};
+        try {
+            BuildSqlText(text, {"693936", false}, a.Ask());
+        } catch (const Exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(error("SELECT :A:B FROM T", {"1"}, {}), "Chyba v definici parametru");
+    EXPECT_EQ(error("SELECT * FROM T WHERE X = : 5", {}, {}), "Chyba v definici parametru");
+    EXPECT_EQ(error("SELECT :KU", {std::nullopt}, {}), "SQL přerušeno uživatelem");
+    EXPECT_EQ(error("--$:LV\nSELECT :LV", {std::nullopt}, {}), "SQL přerušeno uživatelem");
+    EXPECT_EQ(error("--?:D[a=1;b=2]\nSELECT :D", {}, {-1}), "SQL přerušeno uživatelem");
+    // The declared parameters are asked before the inline ones: a cancel asks nothing further.
+    TAnswers a{{std::nullopt}, {}, {}};
+    EXPECT_THROW(BuildSqlText("SELECT :X\n--$:LV", {}, a.Ask()), ESqlCancelled);
+    EXPECT_EQ(a.Prompts, std::vector<std::string>{"Zadejte :LV|"});
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+#include "printing/DataSetManager.h"
+
+#include "platform/AnsiCodec.h"
+#include "platform/DataSet.h"
+#include "platform/Dbf.h"
+#include "platform/Files.h"
+#include "platform/Format.h"
+#include "platform/Utf8.h"
+
+#include <algorithm>
+#include <variant>
+#include <vector>
+
+namespace tarvo {
+
+using platform::TDataSet;
+using platform::TFieldType;
+using platform::TFieldValue;
+
+namespace {
+
+std::vector<int32_t> ShownFields(const TDataSet& d) {
+    std::vector<int32_t> out;
+    for (int32_t f = 0; f < d.FieldCount(); ++f)
+        if (d.FieldVisible(f))
+            out.push_back(f);
+    return out;
+}
+
+bool IsText(TFieldType t) {
+    return t == TFieldType::ftString || t == TFieldType::ftMemo || t == TFieldType::ftUnknown;
+}
+
+// A value as the exports write it: numbers with '.', a date d.m.yyyy, a logical True or False.
+std::string ValueText(const TFieldValue& v) {
+    struct TVisit {
+        std::string operator()(std::monostate) const { return {}; }
+        std::string operator()(const std::string& s) const { return s; }
+        std::string operator()(int32_t i) const { return std::to_string(i); }
+        std::string operator()(int64_t i) const { return std::to_string(i); }
+        std::string operator()(double d) const { return platform::Format("%g", {d}); }
+        std::string operator()(bool b) const { return b ? "True" : "False"; }
+        std::string operator()(platform::TDate d) const {
+            return d.Valid() ? platform::Format("%d.%d.%d", {int(d.Day), int(d.Month), int(d.Year)}) : "";
+        }
+    };
+    return std::visit(TVisit{}, v);
+}
+
+std::string Quoted(const std::string& s, char quote) {
+    std::string out(1, quote);
+    for (char c : s) {
+        out += c;
+        if (c == quote)
+            out += quote;
+    }
+    return out + quote;
+}
+
+std::string Html(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    return out;
+}
+
+} // namespace
+
+void TDataSetManager::ExportCSV(const TDataSet& d, const std::string& file, bool header, char quote,
+                                char separator) {
+    const std::vector<int32_t> fields = ShownFields(d);
+    std::string out;
+    const auto line = [&](const std::vector<std::string>& cells, const std::vector<bool>& quoted) {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (i)
+                out += separator;
+            out += quoted[i] ? Quoted(cells[i], quote) : cells[i];
+        }
+        out += "\r\n";
+    };
+    if (header) {
+        std::vector<std::string> names;
+        for (int32_t f : fields)
+            names.push_back(d.Field(f).Name);
+        line(names, std::vector<bool>(names.size(), true));
+    }
+    std::vector<bool> quoted;
+    for (int32_t f : fields)
+        quoted.push_back(IsText(d.Field(f).DataType));
+    for (int32_t r = 0; r < d.RecordCount(); ++r) {
+        std::vector<std::string> cells;
+        for (int32_t f : fields)
+            cells.push_back(ValueText(d.Value(r, f)));
+        line(cells, quoted);
+    }
+    platform::WriteFileAtomic(file, platform::AnsiCodec().FromUtf8(out));
+}
+
+void TDataSetManager::ExportHTML(const TDataSet& d, const std::string& file, bool header) {
+    const std::vector<int32_t> fields = ShownFields(d);
+    std::string out = "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"></head><body>\r\n<table border=\"1\">\r\n";
+    if (header) {
+        out += "<tr>";
+        for (int32_t f : fields)
+            out += "<th>" + Html(d.Field(f).Name) + "</th>";
+        out += "</tr>\r\n";
+    }
+    for (int32_t r = 0; r < d.RecordCount(); ++r) {
+        out += "<tr>";
+        for (int32_t f : fields) {
+            const bool number = !IsText(d.Field(f).DataType);
+            out += std::string(number ? "<td align=\"right\">" : "<td>") + Html(ValueText(d.Value(r, f))) + "</td>";
+        }
+        out += "</tr>\r\n";
+    }
+    out += "</table>\r\n</body></html>\r\n";
+    platform::WriteFileAtomic(file, out);
+}
+
+void TDataSetManager::ExportDBF(const TDataSet& d, const std::string& file) {
+    const std::vector<int32_t> fields = ShownFields(d);
+    std::vector<platform::TDbfField> defs;
+    std::vector<std::string> names;
+    for (int32_t f : fields) {
+        const platform::TFieldDef& def = d.Field(f);
+        std::string name = platform::UpperCaseUtf8(def.Name).substr(0, 10);
+        for (int n = 1; std::find(names.begin(), names.end(), name) != names.end(); ++n) {
+            const std::string tail = std::to_string(n);
+            name = name.substr(0, 10 - tail.size()) + tail;
+        }
+        names.push_back(name);
+        platform::TDbfField df{name, 'C', 1, 0, 0};
+        switch (def.DataType) {
+        case TFieldType::ftInteger:
+            df.Type = 'N', df.Length = 11;
+            break;
+        case TFieldType::ftLargeint:
+            df.Type = 'N', df.Length = 20;
+            break;
+        case TFieldType::ftFloat:
+            df.Type = 'N', df.Length = 20, df.Decimals = 6;
+            break;
+        case TFieldType::ftDate:
+            df.Type = 'D', df.Length = 8;
+            break;
+        case TFieldType::ftBoolean:
+            df.Type = 'L', df.Length = 1;
+            break;
+        default: {
+            size_t longest = 1;
+            for (int32_t r = 0; r < d.RecordCount(); ++r)
+                longest = std::max(longest, platform::Utf8Length(ValueText(d.Value(r, f))));
+            if (longest > 254 || def.DataType == TFieldType::ftMemo)
+                df.Type = 'M', df.Length = 10;
+            else
+                df.Length = static_cast<uint8_t>(longest);
+        }
+        }
+        defs.push_back(df);
+    }
+    // Windows-1250: the Czech letters of the results stay as they are.
+    platform::TDbfWriter w(std::move(defs), 0xC8);
+    for (int32_t r = 0; r < d.RecordCount(); ++r) {
+        w.Append();
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const TFieldValue& v = d.Value(r, fields[i]);
+            if (w.Fields()[i].Type == 'C' || w.Fields()[i].Type == 'M')
+                w.SetString(static_cast<int32_t>(i), ValueText(v));
+            else
+                w.SetValue(static_cast<int32_t>(i), v);
+        }
+    }
+    w.SaveToFile(file);
+}
+
+TDataSetManager& DataSetManager() {
+    static TDataSetManager manager;
+    return manager;
+}
+
+} // namespace tarvo

@@ -1,0 +1,28 @@
+// Exports of a table shown in a grid: CSV (with or without a header line, the separator and the text
+// quote given), an HTML table and a dBASE table, of the fields the grids show, in record order. Files
+// are written whole or not at all; texts go into CSV in the program's ANSI code page, into HTML in
+// UTF-8 and into dBASE in Windows-1250.
+#pragma once
+
+#include <string>
+
+namespace tarvo {
+
+namespace platform {
+class TDataSet;
+}
+
+class TDataSetManager {
+public:
+    // Texts are always quoted (inner quotes doubled); numbers, dates and logical values are not.
+    void ExportCSV(const platform::TDataSet& data, const std::string& file, bool header, char quote, char separator);
+    void ExportHTML(const platform::TDataSet& data, const std::string& file, bool header);
+    // Names cut to 10 characters (repeats numbered), texts as wide as their longest value (longer than
+    // 254 characters as memos), integers N 11 or N 20, floats N 20.6.
+    void ExportDBF(const platform::TDataSet& data, const std::string& file);
+};
+
+// The program's one dataset manager.
+TDataSetManager& DataSetManager();
+
+} // namespace tarvo

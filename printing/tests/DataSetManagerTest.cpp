@@ -1,0 +1,85 @@
+#include "printing/DataSetManager.h"
+
+#include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
+#include "foundation/DbfUtil.h"       // BindDbfCodePages
+#include "foundation/tests/TestFolders.h"
+#include "platform/AnsiCodec.h"
+#include "platform/DataSet.h"
+#include "platform/Dbf.h"
+#include "platform/testsupport/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvo {
+namespace {
+
+using platform::TFieldType;
+using test::TTestDir;
+
+// A result with a hidden column, a text holding the separator and quotes, and a null.
+void Fill(platform::TDataSet& d) {
+    d.FieldDefs = {{"ID", TFieldType::ftLargeint, 0},
+                   {"NAZEV", TFieldType::ftString, 40},
+                   {"VYMERA", TFieldType::ftFloat, 0},
+                   {"RecNo_", TFieldType::ftInteger, 0}};
+    d.CreateDataSet();
+    const auto row = [&](int64_t id, platform::TFieldValue name, double area) {
+        const int32_t r = d.Append();
+        d.SetValue(r, 0, id);
+        d.SetValue(r, 1, std::move(name));
+        d.SetValue(r, 2, area);
+        d.SetValue(r, 3, r + 1);
+    };
+    row(12345678, std::string("Louka; \"U potoka\""), 1250.5);
+    row(7, {}, 0.25);
+    row(8, std::string("Zahrada č. 5"), 3);
+    d.SetFieldVisible(3, false);
+}
+
+TEST(DataSetManager, CsvWithHeaderReadsBackThroughPythonsCsvModule) {
+    TTestDir dir;
+    TAnsiCodePageCodec cp1250;
+    platform::SetAnsiCodec(&cp1250);
+    platform::TDataSet d;
+    Fill(d);
+    const std::string file = dir.Path + "/vysledek.csv";
+    DataSetManager().ExportCSV(d, file, true, '"', ';');
+    const std::string read = test::RunTool(
+        "python3 -c \"import csv,sys; print(repr(list(csv.reader(open(sys.argv[1], encoding='cp1250', newline=''), "
+        "delimiter=';'))))\" " + file);
+    EXPECT_EQ(read, "[['ID', 'NAZEV', 'VYMERA'], ['12345678', 'Louka; \"U potoka\"', '1250.5'], ['7', '', '0.25'], "
+                    "['8', 'Zahrada č. 5', '3']]\n");
+    DataSetManager().ExportCSV(d, file, false, '"', ';');
+    EXPECT_EQ(test::ReadTestFile(file).substr(0, 39), "12345678;\"Louka; \"\"U potoka\"\"\";1250.5\r\n");
+    platform::SetAnsiCodec(nullptr);
+}
+
+TEST(DataSetManager, DbfAndHtmlOfTheShownColumns) {
+    TTestDir dir;
+    BindDbfCodePages();
+    platform::TDataSet d;
+    Fill(d);
+    const std::string file = dir.Path + "/vysledek.dbf";
+    DataSetManager().ExportDBF(d, file);
+    const platform::TDbfTable t(file);
+    ASSERT_EQ(t.FieldCount(), 3);
+    EXPECT_EQ(t.Field(1).Name, "NAZEV");
+    EXPECT_EQ(t.Field(1).Length, 17) << "as wide as the longest text";
+    EXPECT_EQ(t.RecordCount(), 3u);
+    EXPECT_EQ(t.AsString(0, 0), "12345678");
+    EXPECT_EQ(t.AsString(0, 1), "Louka; \"U potoka\"");
+    EXPECT_DOUBLE_EQ(std::stod(t.AsString(1, 2)), 0.25);
+    EXPECT_TRUE(t.IsNull(1, 1));
+    EXPECT_EQ(t.AsString(2, 1), "Zahrada č. 5");
+    EXPECT_EQ(t.Header().LangDriver, 0xC8);
+    platform::DbfCtx().Reset();
+
+    DataSetManager().ExportHTML(d, dir.Path + "/vysledek.html", true);
+    const std::string html = test::ReadTestFile(dir.Path + "/vysledek.html");
+    EXPECT_NE(html.find("<tr><th>ID</th><th>NAZEV</th><th>VYMERA</th></tr>"), std::string::npos);
+    EXPECT_NE(html.find("<td>Louka; &quot;U potoka&quot;</td>"), std::string::npos);
+    EXPECT_EQ(html.find("RecNo_"), std::string::npos);
+}
+
+} // namespace
+} // namespace tarvo
