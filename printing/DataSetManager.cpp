@@ -2,13 +2,12 @@
 
 #include "platform/AnsiCodec.h"
 #include "platform/DataSet.h"
+#include "platform/DataSetText.h"
 #include "platform/Dbf.h"
 #include "platform/Files.h"
-#include "platform/Format.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
-#include <variant>
 #include <vector>
 
 namespace tarvo {
@@ -29,22 +28,6 @@ std::vector<int32_t> ShownFields(const TDataSet& d) {
 
 bool IsText(TFieldType t) {
     return t == TFieldType::ftString || t == TFieldType::ftMemo || t == TFieldType::ftUnknown;
-}
-
-// A value as the exports write it: numbers with '.', a date d.m.yyyy, a logical True or False.
-std::string ValueText(const TFieldValue& v) {
-    struct TVisit {
-        std::string operator()(std::monostate) const { return {}; }
-        std::string operator()(const std::string& s) const { return s; }
-        std::string operator()(int32_t i) const { return std::to_string(i); }
-        std::string operator()(int64_t i) const { return std::to_string(i); }
-        std::string operator()(double d) const { return platform::Format("%g", {d}); }
-        std::string operator()(bool b) const { return b ? "True" : "False"; }
-        std::string operator()(platform::TDate d) const {
-            return d.Valid() ? platform::Format("%d.%d.%d", {int(d.Day), int(d.Month), int(d.Year)}) : "";
-        }
-    };
-    return std::visit(TVisit{}, v);
 }
 
 std::string Quoted(const std::string& s, char quote) {
@@ -96,7 +79,7 @@ void TDataSetManager::ExportCSV(const TDataSet& d, const std::string& file, bool
     for (int32_t r = 0; r < d.RecordCount(); ++r) {
         std::vector<std::string> cells;
         for (int32_t f : fields)
-            cells.push_back(ValueText(d.Value(r, f)));
+            cells.push_back(platform::FieldValueString(d.Value(r, f)));
         line(cells, quoted);
     }
     platform::WriteFileAtomic(file, platform::AnsiCodec().FromUtf8(out));
@@ -115,7 +98,7 @@ void TDataSetManager::ExportHTML(const TDataSet& d, const std::string& file, boo
         out += "<tr>";
         for (int32_t f : fields) {
             const bool number = !IsText(d.Field(f).DataType);
-            out += std::string(number ? "<td align=\"right\">" : "<td>") + Html(ValueText(d.Value(r, f))) + "</td>";
+            out += std::string(number ? "<td align=\"right\">" : "<td>") + Html(platform::FieldValueString(d.Value(r, f))) + "</td>";
         }
         out += "</tr>\r\n";
     }
@@ -155,7 +138,7 @@ void TDataSetManager::ExportDBF(const TDataSet& d, const std::string& file) {
         default: {
             size_t longest = 1;
             for (int32_t r = 0; r < d.RecordCount(); ++r)
-                longest = std::max(longest, platform::Utf8Length(ValueText(d.Value(r, f))));
+                longest = std::max(longest, platform::Utf8Length(platform::FieldValueString(d.Value(r, f))));
             if (longest > 254 || def.DataType == TFieldType::ftMemo)
                 df.Type = 'M', df.Length = 10;
             else
@@ -171,7 +154,7 @@ void TDataSetManager::ExportDBF(const TDataSet& d, const std::string& file) {
         for (size_t i = 0; i < fields.size(); ++i) {
             const TFieldValue& v = d.Value(r, fields[i]);
             if (w.Fields()[i].Type == 'C' || w.Fields()[i].Type == 'M')
-                w.SetString(static_cast<int32_t>(i), ValueText(v));
+                w.SetString(static_cast<int32_t>(i), platform::FieldValueString(v));
             else
                 w.SetValue(static_cast<int32_t>(i), v);
         }

@@ -91,6 +91,13 @@ struct TKnFileDialog {
 // program's state it reads, and the main window it tells.
 struct TKnWindowHost {
     std::function<std::optional<std::string>(const TKnFileDialog&)> OpenFile;
+    std::function<std::optional<std::string>(const TKnFileDialog&)> SaveFile;
+    // An input box prefilled with value; false when cancelled.
+    std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)> InputQuery;
+    // The choice dialog titled with the text: the index of the item chosen, -1 when cancelled.
+    std::function<int32_t(const std::string& text, const std::vector<std::string>& items)> Choice;
+    // A point as text in the program's coordinate format of the clipboard.
+    std::function<std::string(const TDPoint&)> FormatXY;
     std::function<void(const std::string&)> Message;
     std::function<void()> Beep;
     std::string DataPath;

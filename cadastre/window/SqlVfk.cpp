@@ -6,6 +6,7 @@
 #include "foundation/DSysUtil_Files.h" // AppDir, DataSubDir
 #include "foundation/DSysUtil_Text.h"  // TrimA
 #include "foundation/DbfUtil.h"        // TestPolozekDataSet
+#include "platform/DataSetText.h"
 #include "platform/DbUserSql.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -144,17 +145,11 @@ bool Has(const TMapJmDbPolObj& map, TMapJmDbPar p) {
 
 // The length a value takes in a column: its trimmed text.
 size_t ValueLength(const TFieldValue& v) {
-    if (const auto* s = std::get_if<std::string>(&v))
-        return platform::Utf8Length(TrimA(*s));
-    if (std::holds_alternative<std::monostate>(v))
-        return 0;
-    if (const auto* d = std::get_if<double>(&v))
-        return platform::Format("%g", {*d}).size();
-    if (const auto* i = std::get_if<int32_t>(&v))
-        return std::to_string(*i).size();
-    if (const auto* i = std::get_if<int64_t>(&v))
-        return std::to_string(*i).size();
-    return 10;
+    return platform::Utf8Length(TrimA(platform::FieldValueString(v)));
+}
+
+bool BeginsWith(const std::string& upperText, const TFieldValue& v) {
+    return platform::UpperCaseUtf8(platform::FieldValueString(v)).rfind(upperText, 0) == 0;
 }
 
 } // namespace
@@ -348,6 +343,26 @@ std::vector<int32_t> TSqlVfk::AutoWidths() const {
         out.push_back(w);
     }
     return out;
+}
+
+int32_t NajdiVeVysledku(const TDataSet& d, int32_t field, const std::string& text, int32_t from) {
+    const std::string upper = platform::UpperCaseUtf8(text);
+    for (int32_t r = std::max(from, 0); r < d.RecordCount(); ++r)
+        for (int32_t f = field < 0 ? 0 : field; f < (field < 0 ? d.FieldCount() : field + 1); ++f)
+            if ((field >= 0 || d.FieldVisible(f)) && BeginsWith(upper, d.Value(r, f)))
+                return r;
+    return -1;
+}
+
+std::string HledText(const std::string& field, const std::string& value) {
+    return (field.empty() ? std::string("V‘ude") : "V " + field) + " hledám \"" + value + "\"";
+}
+
+bool ProchaziFiltrem(const TDataSet& d, int32_t record, const std::vector<std::string>& filters) {
+    for (size_t f = 0; f < filters.size() && f < static_cast<size_t>(d.FieldCount()); ++f)
+        if (!filters[f].empty() && !BeginsWith(platform::UpperCaseUtf8(filters[f]), d.Value(record, static_cast<int32_t>(f))))
+            return false;
+    return true;
 }
 
 int32_t ColumnPixels(int32_t characters, int32_t tenCharsPixels) {

@@ -1,25 +1,17 @@
 #include "foundation/qt/DataSetModel.h"
 
 #include "platform/DataSet.h"
+#include "platform/DataSetText.h"
+#include "platform/Utf8.h"
 
 #include <QString>
 
+#include <algorithm>
 
 namespace tarvo {
 
 QString FieldValueText(const platform::TFieldValue& v) {
-    struct TText {
-        QString operator()(std::monostate) const { return {}; }
-        QString operator()(const std::string& s) const { return QString::fromStdString(s); }
-        QString operator()(int32_t i) const { return QString::number(i); }
-        QString operator()(int64_t i) const { return QString::number(i); }
-        QString operator()(double d) const { return QString::number(d, 'g', 15); }
-        QString operator()(bool b) const { return b ? QStringLiteral("True") : QStringLiteral("False"); }
-        QString operator()(const platform::TDate& d) const {
-            return d.Valid() ? QString::asprintf("%d.%d.%d", d.Day, d.Month, d.Year) : QString();
-        }
-    };
-    return std::visit(TText{}, v);
+    return QString::fromStdString(platform::FieldValueString(v));
 }
 
 void TDataSetModel::SetDataSet(platform::TDataSet* dataSet) {
@@ -82,7 +74,16 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
         return section + 1;
     if (!FDataSet || FieldOf(section) < 0 || FieldOf(section) >= FDataSet->FieldCount())
         return {};
-    return QString::fromStdString(FDataSet->Field(FieldOf(section)).Name);
+    const std::string& name = FDataSet->Field(FieldOf(section)).Name;
+    const auto title = FTitles.find(platform::UpperCaseUtf8(name));
+    return title != FTitles.end() ? title->second : QString::fromStdString(name);
+}
+
+void TDataSetModel::SetTitles(std::map<std::string, QString> titles) {
+    FTitles.clear();
+    for (auto& [name, title] : titles)
+        FTitles[platform::UpperCaseUtf8(name)] = std::move(title);
+    emit headerDataChanged(Qt::Horizontal, 0, std::max(columnCount() - 1, 0));
 }
 
 } // namespace tarvo

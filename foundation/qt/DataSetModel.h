@@ -7,11 +7,13 @@
 
 #include <QAbstractTableModel>
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace tarvo {
 
-// A value as grids show it: null empty, a date d.m.yyyy, a logical True or False.
+// A value as grids show it (platform::FieldValueString).
 QString FieldValueText(const platform::TFieldValue& v);
 
 class TDataSetModel : public QAbstractTableModel {
@@ -27,6 +29,8 @@ public:
     int CurrentRow() const;
     // The dataset field shown in the column, -1 when none.
     int FieldOf(int column) const;
+    // Column titles by field name (without regard to case); a field without one shows its name.
+    void SetTitles(std::map<std::string, QString> titles);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -38,6 +42,7 @@ private:
 
     platform::TDataSet* FDataSet = nullptr;
     std::vector<int> FColumns; // dataset fields of the columns
+    std::map<std::string, QString> FTitles; // by upper-cased field name
     int FRows = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/window/qt/FEnHledAdo.h"
+#include "foundation/DSysUtil_Text.h" // FormatXYText
+#include "foundation/qt/ChoiFrmJx.h"   // ZobrazVolbu
 #include "foundation/qt/QtForms.h"
 #include "display/DGData_S.h"
 #include "display/DgElem.h"
@@ -28,6 +30,22 @@ TKnWindowHost ShellHost() {
         spec.DefaultExt = d.DefaultExt;
         return ShellDialogs().OpenFileName(spec);
     };
+    h.SaveFile = [](const TKnFileDialog& d) {
+        TFileDialogSpec spec;
+        spec.Title = d.Title;
+        spec.Filter = d.Filter;
+        spec.InitialDir = d.InitialDir;
+        spec.FileName = d.FileName;
+        spec.DefaultExt = d.DefaultExt;
+        return ShellDialogs().SaveFileName(spec);
+    };
+    h.InputQuery = [](const std::string& caption, const std::string& prompt, std::string& value) {
+        return ShellDialogs().InputQuery(caption, prompt, value);
+    };
+    h.Choice = [](const std::string& text, const std::vector<std::string>& items) {
+        return ZobrazVolbu(text, items, {}, -1, true);
+    };
+    h.FormatXY = [](const TDPoint& p) { return FormatXYText(p, MainSettings().ClipXY); };
     h.Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
     h.Beep = [] { QApplication::beep(); };
     if (TMainPom* pom = MainPomPtr()) {

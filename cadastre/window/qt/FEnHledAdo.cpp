@@ -2,6 +2,8 @@
 
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/vfk/CtiVKF.h"
+#include "cadastre/window/SqlVfk.h"
+#include "foundation/qt/DbGridFoot.h"
 #include "display/DgElem.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
@@ -124,8 +126,10 @@ TFEnHledAdo::TFEnHledAdo(TKnWindowHost host, QWidget* parent) : QDialog(parent),
 
 TFEnHledAdo::~TFEnHledAdo() {
     platform::MessageBus().Unregister(FReceiver);
-    // The grid goes with the widgets, after the module the window owns.
+    // The grids go with the widgets, after the module the window owns.
     ParModel->SetDataSet(nullptr);
+    TelModel->SetDataSet(nullptr);
+    DBGrid6->SetDataSet(nullptr);
     if (FDm1) {
         FDm1->FDsKUChange = nullptr;
         FDm1->FDsPARData1 = nullptr;
@@ -313,20 +317,21 @@ QWidget* TFEnHledAdo::BuildWorkPage() {
     pl->addWidget(SMDBGrid1, 1);
     BuildParcelTools(parcels, groups, pl);
     OvcNotebook1->addTab(parcels, "Parcely");
-    for (const char* caption : {"  LV", "Vlastník", " IČO", " RČ ", "Výběr"}) {
-        // The pages of the searches, the extract and the SQL queries; off until they are built.
+    // The owner searches are off until they are built.
+    const std::pair<const char*, bool> tabs[] = {{"  LV", true}, {"Vlastník", false}, {" IČO", false}, {" RČ ", false}, {"Výběr", true}};
+    for (const auto& [caption, built] : tabs) {
         auto* tab = new QWidget(OvcNotebook1);
         OvcNotebook1->addTab(tab, Q(caption));
-        OvcNotebook1->setTabEnabled(OvcNotebook1->count() - 1, false);
+        OvcNotebook1->setTabEnabled(OvcNotebook1->count() - 1, built);
     }
-    auto* results = OvcNotebook1->widget(5);
-    auto* rl = new QHBoxLayout(results);
-    ChBxOkno = new QCheckBox("Okno", results);
-    ChBxOkno->setObjectName("ChBxOkno");
-    ChBxOkno->setEnabled(false);
-    rl->addWidget(ChBxOkno, 0, Qt::AlignTop | Qt::AlignLeft);
     layout->addWidget(OvcNotebook1, 1);
     layout->addWidget(BuildBottomBar());
+    BuildLVPage(OvcNotebook1->widget(1));
+    BuildSqlPage(OvcNotebook1->widget(5));
+    connect(OvcNotebook1, &QTabWidget::currentChanged, this, [this] {
+        TabLeave();
+        TabEnter();
+    });
     return page;
 }
 
@@ -349,12 +354,15 @@ QWidget* TFEnHledAdo::BuildBottomBar() {
         auto* b = new QToolButton(DBNavigator1);
         b->setText(text);
         connect(b, &QToolButton::clicked, this, [this, step = step] {
-            const int rows = ParModel->rowCount();
+            // The parcels of tab 0, or the result of tab 5.
+            QTableView* grid = OvcNotebook1->currentIndex() == 5 ? DBGrid6->View() : SMDBGrid1;
+            QAbstractItemModel* model = grid->model();
+            const int rows = model ? model->rowCount() : 0;
             if (rows == 0)
                 return;
-            const int now = std::max(SMDBGrid1->currentIndex().row(), 0);
+            const int now = std::max(grid->currentIndex().row(), 0);
             const int to = step == 0 ? 0 : step == 1 ? std::max(now - 1, 0) : step == 2 ? std::min(now + 1, rows - 1) : rows - 1;
-            SMDBGrid1->setCurrentIndex(ParModel->index(to, 0));
+            grid->setCurrentIndex(model->index(to, 0));
         });
         nav->addWidget(b);
     }
@@ -656,7 +664,11 @@ void TFEnHledAdo::BuildFilterMenu() {
         a->setChecked(tag == stFiltr);
         a->setData(tag);
         group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, tag] { stFiltr = tag; });
+        connect(a, &QAction::triggered, this, [this, tag] {
+            stFiltr = tag;
+            if (fnVlastnici->isChecked())
+                PisVlastniky();
+        });
     };
     add(Q("Žádný filtr"), 0);
     add(Q("Nestavební"), 1);
@@ -781,12 +793,16 @@ bool TFEnHledAdo::TabLeave() {
     LabCount->clear();
     if (!FDm1 || !FDm1->IsOpened())
         return false;
+    TelModel->SetDataSet(nullptr);
     FDm1->TTEL.Close();
     FDm1->FDsKUChange = nullptr;
     FDm1->FDsPARData1 = nullptr;
     BtnZobraz1->setEnabled(false);
     BtnXY->setEnabled(false);
     BtnVypis->setVisible(false);
+    TBsql->menuAction()->setVisible(false);
+    fnPrehleLV->setVisible(false);
+    SpButHledDB->setVisible(false);
     return true;
 }
 
@@ -797,6 +813,35 @@ void TFEnHledAdo::TabEnter() {
     OvcNotebook1->setTabVisible(0, FDm1->JeParT);
     for (int t = 1; t <= 4; ++t)
         OvcNotebook1->setTabVisible(t, FDm1->JeTelT && FDm1->JeParT);
+    // The SQL menu, the result's find, filter and widths and the stored queries belong to tab 5.
+    const bool sql = tab == 5;
+    TBsql->menuAction()->setVisible(sql);
+    TBsql->setEnabled(sql);
+    for (QWidget* w : std::initializer_list<QWidget*>{SpButHledDB, LabHled, SpBtnSum, ChBxFiltr, ChBxAutoWidth})
+        w->setVisible(sql);
+    for (QMenu* m : {TBSqlVfk, TBSqlUziv})
+        m->menuAction()->setVisible(sql && !m->isEmpty());
+    fnPrehleLV->setVisible(tab == 0 && !FNeniQYD);
+    if (tab == 1 && FDm1->JeTelT) {
+        // The sheets by number, only the number shown.
+        platform::TDbTable& tel = FDm1->TTEL;
+        {
+            const platform::TDisableControlsGuard quiet(tel);
+            tel.IndexFieldNames = "CISLO_TEL";
+            tel.Open();
+            tel.First();
+            for (int32_t f = 0; f < tel.FieldCount(); ++f)
+                tel.SetFieldVisible(f, tel.Field(f).Name == "CISLO_TEL");
+        }
+        TelModel->SetDataSet(&tel);
+        TelModel->SetTitles({{"CISLO_TEL", "LV"}});
+        DBGrid2->setColumnWidth(0, 42);
+    }
+    if (sql) {
+        PanDole->setVisible(true);
+        DBNavigator1->setEnabled(true);
+        StavVysledku();
+    }
     if (tab != 0)
         return;
     if (!FDm1->JeParT) {
@@ -871,6 +916,7 @@ void TFEnHledAdo::showEvent(QShowEvent* event) {
         Filter.FenceChanged(fence && fence->VertCount() > 0 ? fence : nullptr);
     }
     ChBxOkno->setEnabled(Filter.OknoTyp != 0);
+    NaplnSqlMenu();
     FSavePlace.reset();
     if (FDm1 && FDm1->TPAR.Active() && FDm1->TPAR.RecNo() >= 0)
         FSavePlace = FDm1->TPAR.RecNo();

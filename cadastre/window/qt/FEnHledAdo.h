@@ -15,6 +15,8 @@
 #include <vector>
 
 class QAction;
+class QPlainTextEdit;
+class QTextEdit;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
@@ -34,8 +36,12 @@ class QWidget;
 namespace tarvo {
 
 class TDataSetModel;
+class TDbGridFoot;
 class TDmKnAdo;
+class TFrSqlEdit;
 class TGDSourceS;
+class TSqlVfk;
+struct TLvLine;
 
 class TFEnHledAdo : public QDialog, public TKnSearchWindow {
 public:
@@ -156,6 +162,89 @@ public:
     // "Uložit" asks for the file; tests answer it.
     std::function<std::optional<std::string>(const std::string& proposed)> SaveCsv;
 
+    // Tab 1 "  LV" (FEnHledAdo_LV.cpp): the sheets and the extract of the chosen one.
+    QTableView* DBGrid2 = nullptr;
+    TDataSetModel* TelModel = nullptr;
+    QLineEdit* edLV = nullptr;
+    QPushButton* NajedlV = nullptr;
+    QTextEdit* FrEd = nullptr;
+    // The extract of the sheet the title-deed table stands on, into FrEd.
+    void VypisLV();
+    // The first sheet from the typed number through the next 499 made current and written.
+    void NajedLV();
+
+    // Tab 5 "Výběr" (FEnHledAdo_Sql.cpp): the SQL editor, the toolbar of the filters and the result.
+    TFrSqlEdit* FrSqlEdit1 = nullptr;
+    QPlainTextEdit* SqlEdit = nullptr;
+    TDbGridFoot* DBGrid6 = nullptr;
+    QWidget* FilterBar = nullptr; // the grid's filter bar
+    QWidget* PanVyber = nullptr;
+    QLabel* LabSezPC = nullptr;
+    QLabel* LabSel = nullptr;
+    QLabel* LabHled = nullptr;
+    QCheckBox* CBxSezParcel = nullptr;
+    QCheckBox* CBxDleSezParc = nullptr;
+    QCheckBox* CbxDefBody = nullptr;
+    QToolButton* TBvyberOkno = nullptr;
+    QToolButton* TBSeznam = nullptr;
+    QToolButton* TBVyberTyp = nullptr;
+    QToolButton* SpButHledDB = nullptr;
+    QToolButton* SpBtnSum = nullptr;
+    QMenu* Razeni = nullptr;
+    QMenu* TBPopupMenu2 = nullptr; // the editor's popup
+    QMenu* TBPopupMenu3 = nullptr; // the result's popup
+    QMenu* ExportVysledku = nullptr;
+    QAction* fnSqlExec = nullptr;
+    QAction* fnSqlRead = nullptr;
+    QAction* fnSqlSave = nullptr;
+    QAction* fnSqlSaveUziv = nullptr;
+    QAction* fnSqlClear = nullptr;
+    QAction* fnSqlCreate = nullptr;
+    QAction* fnVlastnici = nullptr;
+    QAction* fnUndo = nullptr;
+    QAction* fnRedo = nullptr;
+    QAction* fnCut = nullptr;
+    QAction* fnCopy = nullptr;
+    QAction* fnPaste = nullptr;
+    QAction* fnSelectAll = nullptr;
+    QAction* fnGridVzhled = nullptr;
+    QAction* fnGridTisk = nullptr;
+    QAction* fnExpCsv = nullptr;
+    QAction* fnExpCsvH = nullptr;
+    QAction* fnExpXls = nullptr;
+    QAction* fnExpHtml = nullptr;
+    QAction* fnExpDbf = nullptr;
+    QAction* fnExpShp = nullptr;
+    QAction* fnPolozka = nullptr;
+    QAction* fnSouradnice = nullptr;
+    QAction* fnSoucty = nullptr;
+    int32_t stSort = 0;
+    TSqlVfk* Sql() const { return FSql.get(); }
+    // "Spustit SQL": false when nothing ran (an error, a cancel or an empty text: the message shown).
+    bool SpustitSql();
+    // "Vymazat SQL".
+    void VymazatSql();
+    // "Vlastníci" checked: the generated owners query in the editor.
+    void PisVlastniky();
+    // The result's state: counts, actions, widths.
+    void StavVysledku();
+    // Message 3030: the columns as wide as their contents.
+    void AutoSirka();
+    // The search in the result (F3 from the current row after a success, else from the first) through
+    // the find dialog; Najdi searches a field (empty: every field) for a value's beginning.
+    bool HledejVeVysledku(bool next);
+    bool Najdi(const std::string& field, const std::string& text, bool fromCurrent);
+    // The folders of the stored queries: the shared one beside the program and the user's.
+    std::string dirSqlVfk, dirSqlUser;
+    // The filter bar's text of a result column (from 0) changed.
+    void SetFiltr(int column, const std::string& text);
+    // The exports of the result ("CSV bez záhlaví" 0, "CSV se záhlavím" 1, "HTML" 2, "DBF" 3).
+    void Exportuj(int32_t kind);
+    // The stored-query menus filled from their folders.
+    void NaplnSqlMenu();
+    // The editor's commands enabled by its state.
+    void StavEditoru();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -195,6 +284,24 @@ private:
     // The parcel position kept while the window shows again: the area lists' change has moved it.
     void RestorePlace();
     std::optional<std::string> AskDatabase(const char* title);
+
+    // Tab 1 and tab 5.
+    void BuildLVPage(QWidget* tab);
+    void BuildSqlPage(QWidget* tab);
+    void BuildSqlMenu();
+    void ShowExtract(const std::vector<TLvLine>& lines);
+    void LoadSql(const std::string& file);
+    void SqlRead();
+    void SqlSave(bool user);
+    void ToggleClick(QToolButton* toggle);
+    void ShowSelectionChecks();
+    void SetWidthsOfGrid(const std::vector<int32_t>& widths);
+    std::string FieldOfFind; // the field of the last search, empty for every field
+    std::string TextOfFind;
+    bool JeNextFind = false;
+    std::string FLastSqlFile, FLastSaveFile, FLastExportDir;
+    std::unique_ptr<TSqlVfk> FSql;
+    std::vector<std::string> FFilters; // the filter bar's texts per result field
 
     TKnWindowHost FHost;
     platform::TReceiverId FReceiver = 0;

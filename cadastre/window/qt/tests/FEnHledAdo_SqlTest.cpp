@@ -1,0 +1,177 @@
+// The cadastral window's extract and SQL pages headless over the outside sample Export_vse.
+#include "cadastre/window/qt/FEnHledAdo.h"
+
+#include "cadastre/db/DmKnA.h"
+#include "cadastre/db/tests/KnTestDb.h"
+#include "cadastre/window/SqlVfk.h"
+#include "foundation/qt/DataSetModel.h"
+#include "foundation/qt/DbGridFoot.h"
+#include "foundation/qt/tests/QtTestApp.h"
+#include "platform/DataSetText.h"
+#include "platform/Messages.h"
+#include "platform/testsupport/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <set>
+
+namespace tarvo::test {
+namespace {
+
+int64_t Rows(const std::string& db, const std::string& sql) {
+    platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement s = c.Prepare(sql);
+    return s.Step() ? s.ColumnInt64(0) : -1;
+}
+
+class KnPages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (ExportVseDb().empty())
+            GTEST_SKIP() << "no outside test data";
+        platform::MessageBus().Reset();
+        platform::TMessageBus& bus = platform::MessageBus();
+        bus.SetMainWindow(bus.Register([](platform::TMessage&) {}));
+        TKnWindowHost h;
+        h.Message = [this](const std::string& text) { Messages.push_back(text); };
+        h.SaveFile = [this](const TKnFileDialog& d) -> std::optional<std::string> {
+            Titles.push_back(d.Title);
+            return SaveAs;
+        };
+        h.InputQuery = [this](const std::string&, const std::string& prompt, std::string& value) {
+            Prompts.push_back(prompt + "|" + value);
+            return true;
+        };
+        w = std::make_unique<TFEnHledAdo>(h);
+        w->ZalozDm1();
+        w->OpenDatabase(ExportVseDb());
+        w->resize(1100, 700);
+        w->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        w.reset();
+        platform::MessageBus().Reset();
+    }
+    std::unique_ptr<TFEnHledAdo> w;
+    std::vector<std::string> Messages, Titles, Prompts;
+    std::optional<std::string> SaveAs;
+    TTestDir dir;
+};
+
+TEST_F(KnPages, TheSqlPageShowsTheResultInItsGrid) {
+    w->OvcNotebook1->setCurrentIndex(5);
+    EXPECT_TRUE(w->TBsql->menuAction()->isVisible());
+    EXPECT_EQ(w->LabCount->text(), "SQL=???");
+    EXPECT_FALSE(w->fnSqlExec->isEnabled()) << "an empty editor runs nothing";
+    w->SqlEdit->setPlainText("SELECT KMENOVE_CISLO_PAR AS PARCIS, VYMERA_PARCELY AS VYMERA FROM PAR WHERE KATUZE_KOD = :KU "
+                             "ORDER BY KMENOVE_CISLO_PAR, PODDELENI_CISLA_PAR");
+    EXPECT_TRUE(w->fnSqlExec->isEnabled());
+    w->ChBxAutoWidth->setChecked(true);
+    w->fnSqlExec->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Prompts, std::vector<std::string>{"Zadejte KU|693936"});
+    const int64_t rows = Rows(ExportVseDb(), "SELECT COUNT(*) FROM PAR WHERE KATUZE_KOD = 693936");
+    EXPECT_EQ(w->LabCount->text().toLongLong(), rows);
+    ASSERT_EQ(w->DBGrid6->Model()->rowCount(), rows);
+    EXPECT_EQ(w->DBGrid6->Model()->data(w->DBGrid6->Model()->index(0, 0)).toLongLong(),
+              Rows(ExportVseDb(), "SELECT MIN(KMENOVE_CISLO_PAR) FROM PAR WHERE KATUZE_KOD = 693936"));
+    EXPECT_TRUE(w->fnExpCsvH->isEnabled());
+    EXPECT_TRUE(w->SpButHledDB->isVisible());
+
+    // The grab: the grid's first rows hold text, LabCount the count.
+    const QImage shot = w->grab().toImage();
+    QTableView* grid = w->DBGrid6->View();
+    const QRect first(grid->viewport()->mapTo(w.get(), QPoint(0, 0)),
+                      QSize(grid->columnWidth(0) + grid->columnWidth(1), grid->rowHeight(0) * 3));
+    std::set<QRgb> colours;
+    for (int y = first.top(); y < first.bottom(); ++y)
+        for (int x = first.left(); x < first.right(); ++x)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 2u) << "the first rows are drawn";
+    const QRect count(w->LabCount->mapTo(w.get(), QPoint(0, 0)), w->LabCount->size());
+    bool dark = false;
+    for (int y = count.top(); y < count.bottom() && !dark; ++y)
+        for (int x = count.left(); x < count.right() && !dark; ++x)
+            dark = qGray(shot.pixel(x, y)) < 100;
+    EXPECT_TRUE(dark) << "LabCount shows its text";
+    shot.save(QString::fromStdString(dir.Path + "/sql.png"));
+
+    // Find, filter bar and export.
+    ASSERT_TRUE(w->Najdi("VYMERA", "25", false));
+    EXPECT_EQ(w->LabHled->text(), QString::fromUtf8("V VYMERA hledám \"25\""));
+    EXPECT_TRUE(QString::fromStdString(platform::FieldValueString(
+                    w->Dm1()->TbHl.Value(grid->currentIndex().row(), 1))).startsWith("25"));
+    w->ChBxFiltr->setChecked(true);
+    w->SetFiltr(0, "12");
+    EXPECT_EQ(w->LabCount->text().toLongLong(),
+              Rows(ExportVseDb(), "SELECT COUNT(*) FROM PAR WHERE KATUZE_KOD = 693936 AND KMENOVE_CISLO_PAR LIKE '12%'"));
+    SaveAs = dir.Path + "/vysledek.csv";
+    w->fnExpCsvH->trigger();
+    EXPECT_EQ(Titles, std::vector<std::string>{"Export CSV"});
+    EXPECT_EQ(ReadTestFile(*SaveAs).substr(0, 17), "\"PARCIS\";\"VYMERA\"");
+
+    w->fnSqlClear->trigger();
+    EXPECT_EQ(w->LabCount->text(), "SQL=???");
+    EXPECT_EQ(w->DBGrid6->Model()->rowCount(), 0);
+}
+
+TEST_F(KnPages, ErrorsAndRefusalsShowTheirTexts) {
+    w->OvcNotebook1->setCurrentIndex(5);
+    for (const char* text : {"SELECT * FROM NENI", "DELETE FROM PAR"}) {
+        w->SqlEdit->setPlainText(text);
+        EXPECT_FALSE(w->SpustitSql());
+        EXPECT_EQ(w->LabCount->text(), "SQL=???");
+    }
+    EXPECT_EQ(Messages, (std::vector<std::string>{"no such table: NENI", "not authorized"}));
+    EXPECT_EQ(Rows(ExportVseDb(), "SELECT COUNT(*) FROM PAR"), 618);
+}
+
+TEST_F(KnPages, TheOwnersQueryFollowsItsFilterAndOrder) {
+    w->OvcNotebook1->setCurrentIndex(5);
+    EXPECT_FALSE(w->Filtr->isEnabled());
+    w->fnVlastnici->setChecked(true);
+    EXPECT_TRUE(w->Filtr->isEnabled());
+    const auto text = [&] { return w->SqlEdit->toPlainText().toStdString(); };
+    EXPECT_EQ(text().substr(0, 7), "SELECT\n");
+    EXPECT_NE(text().find("o8.nazev, t.cislo_tel as LV"), std::string::npos);
+    w->Razeni->actions()[1]->trigger();
+    EXPECT_NE(text().find("t.cislo_tel as LV,o8.nazev"), std::string::npos);
+    w->Filtr->actions()[1]->trigger();
+    EXPECT_NE(text().find(" AND p.drupoz_kod<>13"), std::string::npos);
+    EXPECT_EQ(w->stFiltr, 1);
+    EXPECT_EQ(w->stSort, 1);
+}
+
+TEST_F(KnPages, TheSheetTabWritesTheExtractOfTheClickedSheet) {
+    w->OvcNotebook1->setCurrentIndex(1);
+    ASSERT_GT(w->TelModel->rowCount(), 0);
+    EXPECT_EQ(w->TelModel->headerData(0, Qt::Horizontal).toString(), "LV");
+    EXPECT_EQ(w->TelModel->columnCount(), 1);
+    w->edLV->setText("32");
+    w->NajedlV->click();
+    const QString text = w->FrEd->toPlainText();
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("                    VÝPIS Z KATASTRU NEMOVITOSTI\n")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("List vlastnictví: 32\n")));
+    EXPECT_TRUE(text.contains("SJM = ")) << text.toStdString();
+    QTextCursor c(w->FrEd->document());
+    c.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(c.charFormat().font().family(), "Courier New");
+    EXPECT_TRUE(c.charFormat().font().bold()) << "the title";
+}
+
+} // namespace
+} // namespace tarvo::test
