@@ -312,23 +312,4 @@ void SetFieldText(TDataSet& d, int32_t record, int32_t field, std::string_view t
     }
 }
 
-std::string FieldValueString(const TFieldValue& v) {
-    struct TText {
-        std::string operator()(std::monostate) const { return {}; }
-        std::string operator()(const std::string& s) const { return s; }
-        std::string operator()(int32_t i) const { return std::to_string(i); }
-        std::string operator()(int64_t i) const { return std::to_string(i); }
-        std::string operator()(double d) const {
-            char buf[40];
-            const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
-            return std::string(buf, r.ptr);
-        }
-        std::string operator()(bool b) const { return b ? "True" : "False"; }
-        std::string operator()(const TDate& d) const {
-            return d.Valid() ? std::to_string(d.Day) + "." + std::to_string(d.Month) + "." + std::to_string(d.Year) : "";
-        }
-    };
-    return std::visit(TText{}, v);
-}
-
 } // namespace tarvo::platform

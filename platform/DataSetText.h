@@ -16,8 +16,4 @@ void SetFieldText(TDataSet& d, int32_t record, int32_t field, std::string_view t
 // True or False, null empty.
 std::string FieldText(const TFieldValue& v);
 
-// A value as grids and exports show it: null empty, numbers with '.' in their shortest form of at most
-// 15 significant digits, a date d.m.yyyy, a logical True or False.
-std::string FieldValueString(const TFieldValue& v);
-
 } // namespace tarvo::platform

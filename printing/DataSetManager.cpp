@@ -79,7 +79,7 @@ void TDataSetManager::ExportCSV(const TDataSet& d, const std::string& file, bool
     for (int32_t r = 0; r < d.RecordCount(); ++r) {
         std::vector<std::string> cells;
         for (int32_t f : fields)
-            cells.push_back(platform::FieldValueString(d.Value(r, f)));
+            cells.push_back(platform::FieldText(d.Value(r, f)));
         line(cells, quoted);
     }
     platform::WriteFileAtomic(file, platform::AnsiCodec().FromUtf8(out));
@@ -98,7 +98,7 @@ void TDataSetManager::ExportHTML(const TDataSet& d, const std::string& file, boo
         out += "<tr>";
         for (int32_t f : fields) {
             const bool number = !IsText(d.Field(f).DataType);
-            out += std::string(number ? "<td align=\"right\">" : "<td>") + Html(platform::FieldValueString(d.Value(r, f))) + "</td>";
+            out += std::string(number ? "<td align=\"right\">" : "<td>") + Html(platform::FieldText(d.Value(r, f))) + "</td>";
         }
         out += "</tr>\r\n";
     }
@@ -138,7 +138,7 @@ void TDataSetManager::ExportDBF(const TDataSet& d, const std::string& file) {
         default: {
             size_t longest = 1;
             for (int32_t r = 0; r < d.RecordCount(); ++r)
-                longest = std::max(longest, platform::Utf8Length(platform::FieldValueString(d.Value(r, f))));
+                longest = std::max(longest, platform::Utf8Length(platform::FieldText(d.Value(r, f))));
             if (longest > 254 || def.DataType == TFieldType::ftMemo)
                 df.Type = 'M', df.Length = 10;
             else
@@ -154,7 +154,7 @@ void TDataSetManager::ExportDBF(const TDataSet& d, const std::string& file) {
         for (size_t i = 0; i < fields.size(); ++i) {
             const TFieldValue& v = d.Value(r, fields[i]);
             if (w.Fields()[i].Type == 'C' || w.Fields()[i].Type == 'M')
-                w.SetString(static_cast<int32_t>(i), platform::FieldValueString(v));
+                w.SetString(static_cast<int32_t>(i), platform::FieldText(v));
             else
                 w.SetValue(static_cast<int32_t>(i), v);
         }

@@ -145,11 +145,11 @@ bool Has(const TMapJmDbPolObj& map, TMapJmDbPar p) {
 
 // The length a value takes in a column: its trimmed text.
 size_t ValueLength(const TFieldValue& v) {
-    return platform::Utf8Length(TrimA(platform::FieldValueString(v)));
+    return platform::Utf8Length(TrimA(platform::FieldText(v)));
 }
 
 bool BeginsWith(const std::string& upperText, const TFieldValue& v) {
-    return platform::UpperCaseUtf8(platform::FieldValueString(v)).rfind(upperText, 0) == 0;
+    return platform::UpperCaseUtf8(platform::FieldText(v)).rfind(upperText, 0) == 0;
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 namespace tarvo {
 
 QString FieldValueText(const platform::TFieldValue& v) {
-    return QString::fromStdString(platform::FieldValueString(v));
+    return QString::fromStdString(platform::FieldText(v));
 }
 
 void TDataSetModel::SetDataSet(platform::TDataSet* dataSet) {

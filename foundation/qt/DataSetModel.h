@@ -13,7 +13,7 @@
 
 namespace tarvo {
 
-// A value as grids show it (platform::FieldValueString).
+// A value as grids show it (platform::FieldText).
 QString FieldValueText(const platform::TFieldValue& v);
 
 class TDataSetModel : public QAbstractTableModel {

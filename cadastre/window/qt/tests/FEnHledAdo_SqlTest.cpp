@@ -113,7 +113,7 @@ TEST_F(KnPages, TheSqlPageShowsTheResultInItsGrid) {
     // Find, filter bar and export.
     ASSERT_TRUE(w->Najdi("VYMERA", "25", false));
     EXPECT_EQ(w->LabHled->text(), QString::fromUtf8("V VYMERA hledám \"25\""));
-    EXPECT_TRUE(QString::fromStdString(platform::FieldValueString(
+    EXPECT_TRUE(QString::fromStdString(platform::FieldText(
                     w->Dm1()->TbHl.Value(grid->currentIndex().row(), 1))).startsWith("25"));
     w->ChBxFiltr->setChecked(true);
     w->SetFiltr(0, "12");
