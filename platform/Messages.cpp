@@ -57,6 +57,10 @@ void TMessageBus::Post(TReceiverId to, uint32_t msg, int64_t wParam, std::any lP
     Post(to, TMessage{msg, wParam, std::move(lParam)});
 }
 
+void TMessageBus::Withdraw(const std::function<bool(const TMessage&)>& match) {
+    std::erase_if(FQueue, [&](const TQueued& q) { return match(q.Msg); });
+}
+
 std::vector<TReceiverId> TMessageBus::GroupIds(TOwnerGroup group) const {
     std::vector<TReceiverId> ids;
     for (const TReceiver& r : FReceivers)

@@ -56,6 +56,9 @@ public:
     // was delivered.
     bool processPendingMessages();
     size_t PendingCount() const { return FQueue.size(); }
+    // Takes back the queued messages that match: a work object that goes away withdraws what was
+    // posted about it, so that no receiver meets it freed.
+    void Withdraw(const std::function<bool(const TMessage&)>& match);
     // Called after every post, so that an event loop can schedule a drain.
     void SetPostNotifier(std::function<void()> notify) { FPostNotifier = std::move(notify); }
 

@@ -119,6 +119,12 @@ TXyzObj0::TXyzObj0(const std::string& aFileName, uint32_t mode, std::string& LOK
 }
 
 TXyzObj0::~TXyzObj0() {
+    // The list windows post the active list to every form; what is still queued must not reach
+    // them once the list is gone.
+    platform::MessageBus().Withdraw([this](const platform::TMessage& m) {
+        const auto* list = std::any_cast<TXyzObj0*>(&m.LParam);
+        return list && *list == this;
+    });
     if (FSezPre && !(SezObjHooks().AppDestroying && SezObjHooks().AppDestroying()))
         FSezPre->Close();
     FDaneBody.reset();

@@ -57,6 +57,15 @@ TEST_F(MessagesTest, MessagesPostedWhileDrainingRunInTheSameDrain) {
     EXPECT_EQ(log, (std::vector<std::string>{"1", "2"}));
 }
 
+TEST_F(MessagesTest, WithdrawnMessagesNeverArriveAndTheOthersKeepTheirOrder) {
+    TReceiverId a = Logger("a");
+    for (uint32_t m : {1u, 2u, 3u, 2u})
+        bus.Post(a, m);
+    bus.Withdraw([](const TMessage& m) { return m.Msg == 2; });
+    bus.processPendingMessages();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1", "a:3"}));
+}
+
 TEST_F(MessagesTest, PostToUnregisteredReceiverIsDropped) {
     TReceiverId a = Logger("a");
     bus.Post(a, 1);

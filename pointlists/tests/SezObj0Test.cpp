@@ -185,6 +185,26 @@ TEST_F(SezObj0, Messages) {
     EXPECT_TRUE(l.JenSeznam);
 }
 
+// A list window posts the active list to every form; a list freed before the drain takes that back,
+// and what was posted about another list still arrives.
+TEST_F(SezObj0, AFreedListWithdrawsWhatWasPostedAboutIt) {
+    TXyzObjTest kept(Path("kept.XYZ2"), fmCreate);
+    std::vector<TXyzObj0*> seen;
+    const platform::TReceiverId id = platform::MessageBus().Register([&](platform::TMessage& m) {
+        if (const auto* list = std::any_cast<TXyzObj0*>(&m.LParam))
+            seen.push_back(*list);
+    });
+    auto gone = std::make_unique<TXyzObjTest>(Path("gone.XYZ2"), fmCreate);
+    platform::MessageBus().processPendingMessages();
+    seen.clear();
+    platform::MessageBus().PostToAllForms(MsgSezPreh, 0, static_cast<TXyzObj0*>(gone.get()));
+    platform::MessageBus().PostToAllForms(MsgSezPreh, 0, static_cast<TXyzObj0*>(&kept));
+    gone.reset();
+    platform::MessageBus().processPendingMessages();
+    EXPECT_EQ(seen, std::vector<TXyzObj0*>{&kept});
+    platform::MessageBus().Unregister(id);
+}
+
 TEST_F(SezObj0, Protocol) {
     TXyzObjTest l(Path("p.XY15"), fmCreate, "x", 1, 8);
     EXPECT_EQ(l.SezTyp(), ss_qy15);
