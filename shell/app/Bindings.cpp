@@ -701,6 +701,10 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     BindSezElemWindow(&main);
     BindSelFontWindow(&main);
     SezLstPorts().Owner = [&main]() -> QWidget* { return &main; };
+    RasWinHost().SetKrovKlad = [&main](int32_t scale) {
+        for (TMpChildF* w : main.MapWindows())
+            w->SetKrovKlad(scale);
+    };
     // The decoder's progress stands in the caption; an empty text gives the caption back.
     HpglPorts().Caption = [&main, saved = std::make_shared<QString>()](const std::string& text) {
         if (text.empty()) {

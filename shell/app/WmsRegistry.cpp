@@ -4,9 +4,12 @@
 #include "foundation/DSysUtil_Files.h" // AppDir, IniFileName
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
+#include "platform/Path.h"
 #include "raster/UWmsPom.h"
 #include "raster/qt/UWmsInfo.h"
+#include "raster/qt/WmsListKr.h"
 #include "raster/qt/WmsOpen.h"
+#include "workdrawing/DWorkGds.h" // the work drawing's folder
 #include "shell/MpMain_Open.h"   // GDM_OPENMRU
 #include "shell/ShellMessages.h" // GDM_WMSINFOTEST
 #include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL, GDM_QYDOPENED
@@ -82,6 +85,40 @@ public:
 
 private:
     std::unique_ptr<TFWmsOpen> FForm;
+};
+
+// "ČÚZK WMS mapový list" as the window of its command; closing it ends the command.
+class TWmsSheetShellWindow : public TShellWindow {
+public:
+    TWmsSheetShellWindow() {
+        TMainPom& pom = MainPom();
+        const std::string folder =
+            pom.wQyd ? platform::ExtractFilePath(pom.wQyd->SourceName()) : FilesCtx().DataDir;
+        const auto end = [] {
+            platform::MessageBus().Post(platform::MessageBus().MainWindow(), GDM_ENDCMD, 1,
+                                        int64_t(CmdNo(TCmd::fnImportWmsCuzk)));
+        };
+        try {
+            FForm = std::make_unique<TFWmsListSJTSK>(*pom.GDB, folder);
+        } catch (const std::exception& e) {
+            ShellDialogs().ShowMessage(e.what());
+            end();
+            return;
+        }
+        FForm->OnClosed = end;
+    }
+    void Show() override {
+        if (FForm)
+            FForm->show();
+    }
+    void Hide() override {
+        if (FForm)
+            FForm->hide();
+    }
+    bool Showing() const override { return FForm && FForm->isVisible(); }
+
+private:
+    std::unique_ptr<TFWmsListSJTSK> FForm;
 };
 
 TWmsManagerWindow* WmsManager() {
@@ -170,6 +207,7 @@ void BindWmsRegistry() {
     };
     ShellWindows().Register(TWinClass::TFWmsInfo, [] { return std::make_unique<TWmsInfoShellWindow>(); });
     ShellWindows().Register(TWinClass::TFWmsManager, [] { return std::make_unique<TWmsManagerShellWindow>(); });
+    ShellWindows().Register(TWinClass::TFWmsCuzk, [] { return std::make_unique<TWmsSheetShellWindow>(); });
 }
 
 } // namespace tarvo

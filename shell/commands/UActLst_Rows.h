@@ -505,7 +505,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(248, fn_F9, Single, Main, NoWin, NoStart, NoEnd) \
     X(249, fnLyxZnToLine, LyxDavka, Main, Win(TFZnToLine), NoStart, NoEnd) \
     X(250, fnKnWMS, Soubory, Main, NoWin, NoStart, NoEnd) \
-    X(251, fnImportWmsCuzk, LyxDavka, MainCmd, Planned(TFWmsCuzk), ByMain(NoEvents), E(0, Close)) \
+    X(251, fnImportWmsCuzk, LyxDavka, MainCmd, Win(TFWmsCuzk), ByMain(NoEvents), E(0, Close)) \
     X(252, fn_F10, Single, Main, NoWin, NoStart, NoEnd) \
     X(253, fnWmsInfo, Single, Table, NoWin, NoStart, NoEnd) \
     X(254, fnSezHromXY_2, SezSluzby, Main, NoWin, NoStart, NoEnd) \
