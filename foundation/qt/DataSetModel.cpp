@@ -35,10 +35,23 @@ void TDataSetModel::TakeShape() {
     FRows = 0;
     if (!FDataSet || !FDataSet->Active())
         return;
-    for (int32_t f = 0; f < FDataSet->FieldCount(); ++f)
-        if (FDataSet->FieldVisible(f))
-            FColumns.push_back(f);
+    if (FNames.empty()) {
+        for (int32_t f = 0; f < FDataSet->FieldCount(); ++f)
+            if (FDataSet->FieldVisible(f))
+                FColumns.push_back(f);
+    } else {
+        for (const std::string& name : FNames)
+            if (const int32_t f = FDataSet->FindField(name); f >= 0)
+                FColumns.push_back(f);
+    }
     FRows = FDataSet->RecordCount();
+}
+
+void TDataSetModel::SetColumns(std::vector<std::string> names) {
+    beginResetModel();
+    FNames = std::move(names);
+    TakeShape();
+    endResetModel();
 }
 
 int TDataSetModel::CurrentRow() const {

@@ -31,6 +31,9 @@ public:
     int FieldOf(int column) const;
     // Column titles by field name (without regard to case); a field without one shows its name.
     void SetTitles(std::map<std::string, QString> titles);
+    // The fields shown, by name in this order (the dataset's fields missing from it left out); empty
+    // shows every visible field.
+    void SetColumns(std::vector<std::string> names);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,6 +46,7 @@ private:
     platform::TDataSet* FDataSet = nullptr;
     std::vector<int> FColumns; // dataset fields of the columns
     std::map<std::string, QString> FTitles; // by upper-cased field name
+    std::vector<std::string> FNames;        // SetColumns
     int FRows = 0;
 };
 

@@ -19,26 +19,20 @@ namespace tarvo {
 
 namespace {
 
+TFileDialogSpec SpecOf(const TKnFileDialog& d) {
+    TFileDialogSpec spec;
+    spec.Title = d.Title;
+    spec.Filter = d.Filter;
+    spec.InitialDir = d.InitialDir;
+    spec.FileName = d.FileName;
+    spec.DefaultExt = d.DefaultExt;
+    return spec;
+}
+
 TKnWindowHost ShellHost() {
     TKnWindowHost h;
-    h.OpenFile = [](const TKnFileDialog& d) {
-        TFileDialogSpec spec;
-        spec.Title = d.Title;
-        spec.Filter = d.Filter;
-        spec.InitialDir = d.InitialDir;
-        spec.FileName = d.FileName;
-        spec.DefaultExt = d.DefaultExt;
-        return ShellDialogs().OpenFileName(spec);
-    };
-    h.SaveFile = [](const TKnFileDialog& d) {
-        TFileDialogSpec spec;
-        spec.Title = d.Title;
-        spec.Filter = d.Filter;
-        spec.InitialDir = d.InitialDir;
-        spec.FileName = d.FileName;
-        spec.DefaultExt = d.DefaultExt;
-        return ShellDialogs().SaveFileName(spec);
-    };
+    h.OpenFile = [](const TKnFileDialog& d) { return ShellDialogs().OpenFileName(SpecOf(d)); };
+    h.SaveFile = [](const TKnFileDialog& d) { return ShellDialogs().SaveFileName(SpecOf(d)); };
     h.InputQuery = [](const std::string& caption, const std::string& prompt, std::string& value) {
         return ShellDialogs().InputQuery(caption, prompt, value);
     };

@@ -52,6 +52,18 @@ const char* const DbFilter = "KN Access ORVAN (*.sqlite)";
 const char* const ParcelTableOrder =
     "KATUZE_KOD;ZDPAZE_KOD;DRUH_CISLOVANI_PAR;KMENOVE_CISLO_PAR;PODDELENI_CISLA_PAR;DIL_PARCELY";
 
+// The columns of the parcel grid: field, title and width.
+struct TGridColumn {
+    const char* Field;
+    const char* Title;
+    int Width;
+};
+const TGridColumn ParcelColumns[] = {
+    {"STAV_DAT", "STAV", 29},       {"ZDPAZE_KOD", "ZDP", 22},        {"DRUH_CISLOVANI_PAR", "SK", 20},
+    {"KMENOVE_CISLO_PAR", "Číslo", 50}, {"PODDELENI_CISLA_PAR", "Podl", 31}, {"DIL_PARCELY", "Díl", 24},
+    {"VYMERA_PARCELY", "Výměra", 62}, {"ZPURVY_KOD", "Kval", 25},       {"DRUPOZ_KOD", "Kult", 26},
+    {"ZPVYPA_KOD", "Využ", 35},      {"IDENT_BUD", "Budova", 46}};
+
 QString Q(const char* s) {
     return QString::fromUtf8(s);
 }
@@ -60,13 +72,6 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QAction* AddAction(QMenu* menu, const char* name, const char* caption, const char* hint = "") {
-    QAction* a = menu->addAction(Q(caption));
-    a->setObjectName(name);
-    a->setStatusTip(Q(hint));
-    a->setToolTip(Q(*hint ? hint : caption));
-    return a;
-}
 
 // Fills a combo box with texts carrying integers, sorted by text; its signals stay quiet.
 void FillSorted(QComboBox* box, std::vector<std::pair<QString, int32_t>> items, bool byText) {
@@ -96,6 +101,14 @@ private:
 };
 
 } // namespace
+
+QAction* KnAction(QMenu* menu, const char* name, const char* caption, const char* hint) {
+    QAction* a = menu->addAction(Q(caption));
+    a->setObjectName(name);
+    a->setStatusTip(Q(hint));
+    a->setToolTip(Q(*hint ? hint : caption));
+    return a;
+}
 
 TFEnHledAdo::TFEnHledAdo(TKnWindowHost host, QWidget* parent) : QDialog(parent), FHost(std::move(host)) {
     setObjectName("FEnHledAdo");
@@ -141,19 +154,19 @@ void TFEnHledAdo::BuildMenu() {
     TbMenu->setObjectName("TbMenu");
     DatabazeKN1 = TbMenu->addMenu(Q("Soubor"));
     DatabazeKN1->setObjectName("DatabazeKN1");
-    fnImportVFK = AddAction(DatabazeKN1, "fnImportVFK", "Import VFK do databáze", "Import z VFK do databáze MDB");
+    fnImportVFK = KnAction(DatabazeKN1, "fnImportVFK", "Import VFK do databáze", "Import z VFK do databáze MDB");
     FnImportAddVfk =
-        AddAction(DatabazeKN1, "FnImportAddVfk", "Import doplňujícího VFK", "Doplní nové údaje do stávajícího MDB");
-    fnReimportVfk = AddAction(DatabazeKN1, "fnReimportVfk", "Kontrolní import VFK (po exportu GP,PÚ)",
+        KnAction(DatabazeKN1, "FnImportAddVfk", "Import doplňujícího VFK", "Doplní nové údaje do stávajícího MDB");
+    fnReimportVfk = KnAction(DatabazeKN1, "fnReimportVfk", "Kontrolní import VFK (po exportu GP,PÚ)",
                               "Vytvoření kontrolního výkresu z exportu pro Katastr ");
-    fnOpenMDB = AddAction(DatabazeKN1, "fnOpenMDB", "Otevřít existující databázi",
+    fnOpenMDB = KnAction(DatabazeKN1, "fnOpenMDB", "Otevřít existující databázi",
                           "Otevře databázi obsahující bloky NVF");
-    fnExportQYD = AddAction(DatabazeKN1, "fnExportQYD", "Výkres QYD ze všech KU (GP)");
+    fnExportQYD = KnAction(DatabazeKN1, "fnExportQYD", "Výkres QYD ze všech KU (GP)");
     CiselnikyVfk = DatabazeKN1->addMenu(Q("Číselníky pro export VFK"));
     CiselnikyVfk->setObjectName("CiselnikyVfk");
-    TBImpStructVfk = AddAction(CiselnikyVfk, "TBImpStructVfk", "Import struktury VFK",
+    TBImpStructVfk = KnAction(CiselnikyVfk, "TBImpStructVfk", "Import struktury VFK",
                                "Pouze pro poučené správce exportů do VFK ");
-    TBImpTYPPPD = AddAction(CiselnikyVfk, "TBImpTYPPPD", "Import TYPPPD");
+    TBImpTYPPPD = KnAction(CiselnikyVfk, "TBImpTYPPPD", "Import TYPPPD");
     SpecialniImporty = DatabazeKN1->addMenu(Q("Speciální importy"));
     SpecialniImporty->setObjectName("SpecialniImporty");
     struct TBlockAction {
@@ -172,10 +185,10 @@ void TFEnHledAdo::BuildMenu() {
         {"fnAllBlk", "Všechny bloky z VFK", "Pouze pro speciální účely", -1, 0, nullptr},
     };
     for (const TBlockAction& b : blocks) {
-        QAction* a = b.Member ? this->*b.Member : AddAction(SpecialniImporty, b.Name, b.Caption, b.Hint);
+        QAction* a = b.Member ? this->*b.Member : KnAction(SpecialniImporty, b.Name, b.Caption, b.Hint);
         connect(a, &QAction::triggered, this, [this, blocks = b.Blocks, mode = b.Mode] { BlockImport(blocks, mode); });
     }
-    fnExportQyd_1 = AddAction(SpecialniImporty, "fnExportQyd_1", "Výkres QYD z aktuálního  KU",
+    fnExportQyd_1 = KnAction(SpecialniImporty, "fnExportQyd_1", "Výkres QYD z aktuálního  KU",
                               "Vyžaduje kompletní data všech bloků");
     connect(FnImportAddVfk, &QAction::triggered, this, [this] { ImportAddVfk(); });
     connect(fnOpenMDB, &QAction::triggered, this, [this] { OpenExisting(); });
@@ -191,10 +204,10 @@ void TFEnHledAdo::BuildMenu() {
     Filtr = TBsql->addMenu("Filtr");
     Filtr->setObjectName("Filtr");
     // The drawing operations of the query results, built with the results' page.
-    SeznamParcel = AddAction(TBsql, "SeznamParcel", "Seznam parcel");
-    VyberVeQYD = AddAction(TBsql, "VyberVeQYD", "Vyber ve QYD");
-    ParcelyDoCSV = AddAction(TBsql, "ParcelyDoCSV", "Parcely do CSV");
-    PopisyQYD = AddAction(TBsql, "PopisyQYD", "Popisy QYD");
+    SeznamParcel = KnAction(TBsql, "SeznamParcel", "Seznam parcel");
+    VyberVeQYD = KnAction(TBsql, "VyberVeQYD", "Vyber ve QYD");
+    ParcelyDoCSV = KnAction(TBsql, "ParcelyDoCSV", "Parcely do CSV");
+    PopisyQYD = KnAction(TBsql, "PopisyQYD", "Popisy QYD");
     for (QAction* a : {SeznamParcel, VyberVeQYD, ParcelyDoCSV, PopisyQYD})
         a->setEnabled(false);
     TBSqlUziv = TbMenu->addMenu(Q("SqlUživ"));
@@ -308,7 +321,20 @@ QWidget* TFEnHledAdo::BuildWorkPage() {
     SMDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SMDBGrid1->verticalHeader()->setDefaultSectionSize(20);
     ParModel = new TDataSetModel(SMDBGrid1);
+    {
+        std::vector<std::string> fields;
+        std::map<std::string, QString> titles;
+        for (const TGridColumn& c : ParcelColumns) {
+            fields.emplace_back(c.Field);
+            titles[c.Field] = Q(c.Title);
+        }
+        ParModel->SetColumns(std::move(fields));
+        ParModel->SetTitles(std::move(titles));
+    }
     SMDBGrid1->setModel(ParModel);
+    QFont courier("Courier New");
+    courier.setStyleHint(QFont::Monospace);
+    SMDBGrid1->setFont(courier);
     connect(SMDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (FDm1 && current.isValid() && FDm1->QParT.Active() && current.row() != FDm1->QParT.RecNo())
@@ -370,6 +396,11 @@ QWidget* TFEnHledAdo::BuildBottomBar() {
     BtnZobraz1 = new QPushButton("Zobraz", PanDole);
     BtnZobraz1->setObjectName("BtnZobraz1");
     connect(BtnZobraz1, &QPushButton::clicked, this, [this] { Zobraz(); });
+    // "Výpis": the parcel information window of the drawing's database link.
+    connect(BtnVypis, &QPushButton::clicked, this, [this] {
+        if (TGdsDbLink* link = FDm1 ? FDm1->DgLink() : nullptr)
+            link->DbInfoShow();
+    });
     BtnVypis = new QPushButton(Q("Výpis"), PanDole);
     BtnVypis->setObjectName("BtnVypis");
     ChBxFiltr = new QCheckBox("Filtrovat", PanDole);
@@ -750,6 +781,8 @@ void TFEnHledAdo::AreaChange() {
 
 void TFEnHledAdo::ShowParcels() {
     ParModel->Refresh();
+    for (int c = 0; c < ParModel->columnCount() && c < int(std::size(ParcelColumns)); ++c)
+        SMDBGrid1->setColumnWidth(c, ParcelColumns[c].Width);
     const int row = ParModel->CurrentRow();
     if (row >= 0) {
         const QSignalBlocker quiet(SMDBGrid1->selectionModel());
@@ -877,6 +910,7 @@ void TFEnHledAdo::TabEnter() {
     BtnZobraz1->setEnabled(true);
     LabCount->setText(QString::number(FDm1->TPAR.RecordCount()));
     BtnVypis->setVisible(true);
+    BtnVypis->setEnabled(FDm1->DgLink() != nullptr);
 }
 
 // ---- drawing -----------------------------------------------------------------------------------------

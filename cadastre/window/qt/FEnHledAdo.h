@@ -43,6 +43,9 @@ class TGDSourceS;
 class TSqlVfk;
 struct TLvLine;
 
+// A menu item of the window's menus with its design name and hint.
+QAction* KnAction(QMenu* menu, const char* name, const char* caption, const char* hint = "");
+
 class TFEnHledAdo : public QDialog, public TKnSearchWindow {
 public:
     explicit TFEnHledAdo(TKnWindowHost host, QWidget* parent = nullptr);

@@ -4,6 +4,8 @@
 
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/window/EnHledAdo_Hledani.h"
+#include "cadastre/window/SqlVfk.h"
+#include "display/DgData_DbList.h"
 #include "foundation/DSysUtil_Parcels.h" // ParcSkupina
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // TGDView::FitPunkt
@@ -103,6 +105,17 @@ void TFEnHledAdo::BuildParcelTools(QWidget* parcels, QBoxLayout* groups, QBoxLay
             PanSousedi->setVisible(false);
     });
     connect(BtnUlozSousedy, &QPushButton::clicked, this, [this] { UlozSousedy(); });
+    // A neighbour clicked is shown in the map with the square root of its area as radius.
+    connect(ListSousedi, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const QList<QVariant> p = item->data(Qt::UserRole + 1).toList();
+        if (!FDm1 || p.size() != 5)
+            return;
+        uint8_t zdp = 0, sk = 0;
+        ParcTypeToZdpSk(p[0].toInt(), zdp, sk);
+        const TCentrIndex2 key = MakeCentrIndex2(std::atoi(FDm1->KATUZE_KOD.c_str()), sk, zdp, 0,
+                                                 static_cast<uint8_t>(p[3].toInt()), p[2].toInt(), p[1].toInt());
+        UkazParcelu(key, std::sqrt(std::max(0, p[4].toInt())));
+    });
     SaveCsv = [this](const std::string& proposed) -> std::optional<std::string> {
         const QString f = QFileDialog::getSaveFileName(this, "Export CSV", QString::fromStdString(proposed),
                                                        "CSV (*.CSV);;XLS (*.XLS);;*.* (*)");
@@ -137,6 +150,16 @@ void TFEnHledAdo::Zobraz() {
     if (FDm1 && OvcNotebook1->currentIndex() == 0 && !FDm1->QParT.IsEmpty() && !FDm1->QParT.Eof())
         UkazParcelu(FDm1->DsToCentrIndex2(FDm1->QParT),
                     std::sqrt(std::max(0, FDm1->QParT.Fld("VYMERA_PARCELY").AsInteger())));
+    // Tab 5: the result's current row through the link's column map, with its area column.
+    TGdsDbLink* link = FDm1 ? FDm1->DgLink() : nullptr;
+    if (link && OvcNotebook1->currentIndex() == 5 && Sql() && Sql()->Zobraz && FDm1->TbHl.Active() &&
+        FDm1->TbHl.RecNo() >= 0) {
+        TCentrIndex2 key;
+        if (link->TabToCentrIndex2(FDm1->TbHl, link->MapHl, key)) {
+            const int32_t area = link->MapHl.pset[mp_VYMERA] ? FDm1->TbHl.AsInteger(link->MapHl.iPol[mp_VYMERA]) : 0;
+            UkazParcelu(key, std::sqrt(std::max(0, area)));
+        }
+    }
     BtnZobraz1->setEnabled(true);
 }
 
@@ -179,6 +202,7 @@ void TFEnHledAdo::UkazSousedy() {
     for (const TKnSoused& n : list) {
         auto* item = new QListWidgetItem(QString::fromStdString(n.Text), ListSousedi);
         item->setData(Qt::UserRole, qlonglong(n.Id));
+        item->setData(Qt::UserRole + 1, QList<QVariant>{n.Skupina, n.Cislo, n.Pod, n.Dil, n.Vymera});
     }
     PanSousedi->setVisible(!list.empty());
 }

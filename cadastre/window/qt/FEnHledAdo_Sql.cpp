@@ -14,6 +14,7 @@
 #include "foundation/qt/DbGridFoot.h"
 #include "platform/DataSetText.h"
 #include "platform/Exception.h"
+#include "platform/Messages.h"
 #include "platform/Path.h"
 #include "printing/DataSetManager.h"
 #include "workdrawing/DWorkGds.h"
@@ -51,14 +52,6 @@ QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 
-QAction* MenuAction(QMenu* menu, const char* name, const char* caption, const char* hint = "") {
-    QAction* a = menu->addAction(U(caption));
-    a->setObjectName(name);
-    a->setStatusTip(U(hint));
-    a->setToolTip(U(*hint ? hint : caption));
-    return a;
-}
-
 // A toggle of the toolbar: its state in the property "Tag", 0 "+" and 1 "-".
 QToolButton* Toggle(QWidget* parent, const char* name, const char* hint) {
     auto* b = new QToolButton(parent);
@@ -80,8 +73,8 @@ void TFEnHledAdo::BuildSqlMenu() {
     // drawing operations of the result, which stay where they are made and are put back after.
     for (QAction* a : TBsql->actions())
         TBsql->removeAction(a);
-    fnSqlExec = MenuAction(TBsql, "fnSqlExec", "Spustit SQL");
-    fnVlastnici = MenuAction(TBsql, "fnVlastnici", "Vlastníci", "Vygeneruje dotaz na vlastníky parcel");
+    fnSqlExec = KnAction(TBsql, "fnSqlExec", "Spustit SQL");
+    fnVlastnici = KnAction(TBsql, "fnVlastnici", "Vlastníci", "Vygeneruje dotaz na vlastníky parcel");
     fnVlastnici->setCheckable(true);
     TBsql->addAction(Filtr->menuAction());
     Razeni = TBsql->addMenu(U("Řazení"));
@@ -102,11 +95,11 @@ void TFEnHledAdo::BuildSqlMenu() {
     Filtr->setEnabled(false);
     Razeni->setEnabled(false);
     TBsql->addSeparator();
-    fnSqlRead = MenuAction(TBsql, "fnSqlRead", "Načíst SQL");
-    fnSqlSave = MenuAction(TBsql, "fnSqlSave", "Uložit SQL");
-    fnSqlSaveUziv = MenuAction(TBsql, "fnSqlSaveUziv", "Uložit do SqlUživ");
-    fnSqlClear = MenuAction(TBsql, "fnSqlClear", "Vymazat SQL");
-    fnSqlCreate = MenuAction(TBsql, "fnSqlCreate", "Vytvořit SQL", "Vizuální tvorba dotazu není v programu k dispozici");
+    fnSqlRead = KnAction(TBsql, "fnSqlRead", "Načíst SQL");
+    fnSqlSave = KnAction(TBsql, "fnSqlSave", "Uložit SQL");
+    fnSqlSaveUziv = KnAction(TBsql, "fnSqlSaveUziv", "Uložit do SqlUživ");
+    fnSqlClear = KnAction(TBsql, "fnSqlClear", "Vymazat SQL");
+    fnSqlCreate = KnAction(TBsql, "fnSqlCreate", "Vytvořit SQL", "Vizuální tvorba dotazu není v programu k dispozici");
     fnSqlCreate->setEnabled(false);
     TBsql->addSeparator();
     for (QAction* a : {SeznamParcel, VyberVeQYD, ParcelyDoCSV, PopisyQYD})
@@ -223,21 +216,21 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
 
     // The editor's popup.
     TBPopupMenu2 = new QMenu(SqlEdit);
-    fnUndo = MenuAction(TBPopupMenu2, "fnUndo", "&Zpět");
+    fnUndo = KnAction(TBPopupMenu2, "fnUndo", "&Zpět");
     fnUndo->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
-    fnRedo = MenuAction(TBPopupMenu2, "fnRedo", "Opakovat");
+    fnRedo = KnAction(TBPopupMenu2, "fnRedo", "Opakovat");
     fnRedo->setShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace));
     for (QAction* a : {fnUndo, fnRedo}) {
         a->setShortcutContext(Qt::WidgetShortcut);
         SqlEdit->addAction(a);
     }
-    fnCut = MenuAction(TBPopupMenu2, "fnCut", "Vyjmout");
+    fnCut = KnAction(TBPopupMenu2, "fnCut", "Vyjmout");
     fnCut->setShortcut(QKeySequence::Cut);
-    fnCopy = MenuAction(TBPopupMenu2, "fnCopy", "Kopírovat");
+    fnCopy = KnAction(TBPopupMenu2, "fnCopy", "Kopírovat");
     fnCopy->setShortcut(QKeySequence::Copy);
-    fnPaste = MenuAction(TBPopupMenu2, "fnPaste", "Vložit");
+    fnPaste = KnAction(TBPopupMenu2, "fnPaste", "Vložit");
     fnPaste->setShortcut(QKeySequence::Paste);
-    fnSelectAll = MenuAction(TBPopupMenu2, "fnSelectAll", "Vybrat vše");
+    fnSelectAll = KnAction(TBPopupMenu2, "fnSelectAll", "Vybrat vše");
     TBPopupMenu2->addAction(fnSqlClear);
     TBPopupMenu2->addSeparator();
     for (QAction* a : {fnSqlRead, fnSqlSave, fnSqlExec, fnSqlCreate})
@@ -259,19 +252,19 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
 
     // The result's popup.
     TBPopupMenu3 = new QMenu(grid);
-    fnGridVzhled = MenuAction(TBPopupMenu3, "fnGridVzhled", "Vzhled výsledku");
-    fnGridTisk = MenuAction(TBPopupMenu3, "fnGridTisk", "Tisk výsledku");
+    fnGridVzhled = KnAction(TBPopupMenu3, "fnGridVzhled", "Vzhled výsledku");
+    fnGridTisk = KnAction(TBPopupMenu3, "fnGridTisk", "Tisk výsledku");
     ExportVysledku = TBPopupMenu3->addMenu(U("Export výsledku"));
     ExportVysledku->setObjectName("ExportVysledku");
-    fnExpCsv = MenuAction(ExportVysledku, "fnExpCsv", "CSV bez záhlaví");
-    fnExpCsvH = MenuAction(ExportVysledku, "fnExpCsvH", "CSV se záhlavím");
-    fnExpXls = MenuAction(ExportVysledku, "fnExpXls", "Excel");
-    fnExpHtml = MenuAction(ExportVysledku, "fnExpHtml", "HTML");
-    fnExpDbf = MenuAction(ExportVysledku, "fnExpDbf", "DBF");
-    fnExpShp = MenuAction(ExportVysledku, "fnExpShp", "Esri SHP + DBF", "Dotaz musí vytvořit položky X nebo DefX a Y nebo DefY");
-    fnPolozka = MenuAction(TBPopupMenu3, "fnPolozka", "Položku do schánky");
-    fnSouradnice = MenuAction(TBPopupMenu3, "fnSouradnice", "Souřadnice do schránky");
-    fnSoucty = MenuAction(TBPopupMenu3, "fnSoucty", "Součty sloupců");
+    fnExpCsv = KnAction(ExportVysledku, "fnExpCsv", "CSV bez záhlaví");
+    fnExpCsvH = KnAction(ExportVysledku, "fnExpCsvH", "CSV se záhlavím");
+    fnExpXls = KnAction(ExportVysledku, "fnExpXls", "Excel");
+    fnExpHtml = KnAction(ExportVysledku, "fnExpHtml", "HTML");
+    fnExpDbf = KnAction(ExportVysledku, "fnExpDbf", "DBF");
+    fnExpShp = KnAction(ExportVysledku, "fnExpShp", "Esri SHP + DBF", "Dotaz musí vytvořit položky X nebo DefX a Y nebo DefY");
+    fnPolozka = KnAction(TBPopupMenu3, "fnPolozka", "Položku do schánky");
+    fnSouradnice = KnAction(TBPopupMenu3, "fnSouradnice", "Souřadnice do schránky");
+    fnSoucty = KnAction(TBPopupMenu3, "fnSoucty", "Součty sloupců");
     // The result's look, its print, Excel and the point shapefile wait for the printing and shapefile output.
     for (QAction* a : {fnGridVzhled, fnGridTisk, fnExpXls, fnExpShp})
         a->setEnabled(false);
@@ -318,6 +311,18 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     ChBxFiltr->setEnabled(true);
     ChBxAutoWidth->setEnabled(true);
     connect(SpButHledDB, &QToolButton::clicked, this, [this] { HledejVeVysledku(false); });
+    // "XY": the result row's point shown by the main window.
+    connect(BtnXY, &QPushButton::clicked, this, [this] {
+        TGdsDbLink* link = FDm1 ? FDm1->DgLink() : nullptr;
+        TDPoint xy;
+        if (!link || !FSql || !FSql->HasResult() || FDm1->TbHl.RecNo() < 0 || !link->TabToXY(FDm1->TbHl, link->MapHl, xy))
+            return;
+        TShowPlace place;
+        place.Osel.Data.P[0] = xy;
+        place.Osel.Data.P[1] = UndefDPoint;
+        platform::TMessageBus& bus = platform::MessageBus();
+        bus.Send(bus.MainWindow(), GDM_SHOWPLACE, 0, place);
+    });
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setObjectName("F3");
     connect(f3, &QShortcut::activated, this, [this] {
@@ -545,6 +550,8 @@ void TFEnHledAdo::StavVysledku() {
     const bool xy = has && (FSql->JeBodXY || FSql->EsriShp);
     fnSouradnice->setVisible(xy);
     fnSouradnice->setEnabled(xy && rows);
+    BtnXY->setEnabled(xy && rows);
+    BtnZobraz1->setEnabled(rows && FSql->Zobraz && FDm1->DgLink());
     // The filter bar: one field per shown column.
     for (QLineEdit* e : FilterBar->findChildren<QLineEdit*>())
         delete e;

@@ -117,9 +117,16 @@ TEST(FEnHledAdo, ImportsTheStartFileAndOpensItsDatabase) {
     const QRect grid(w.SMDBGrid1->mapTo(&w, QPoint(0, 0)), w.SMDBGrid1->size());
     EXPECT_TRUE(w.findChild<QWidget*>("Panel3")->isVisible());
     EXPECT_EQ(w.OvcNotebook1->tabText(0), "Parcely");
-    const int idColumn = 0;
-    ASSERT_EQ(w.ParModel->headerData(idColumn, Qt::Horizontal).toString(), "ID");
-    EXPECT_EQ(w.ParModel->data(w.ParModel->index(0, idColumn)).toString().toLongLong(),
+    // Eleven titled columns of their widths.
+    ASSERT_EQ(w.ParModel->columnCount(), 11);
+    EXPECT_EQ(w.ParModel->headerData(0, Qt::Horizontal).toString(), "STAV");
+    EXPECT_EQ(w.ParModel->headerData(3, Qt::Horizontal).toString(), QString::fromUtf8("Číslo"));
+    EXPECT_EQ(w.ParModel->headerData(10, Qt::Horizontal).toString(), "Budova");
+    EXPECT_EQ(w.SMDBGrid1->columnWidth(6), 62);
+    const platform::TDataSet& parT = w.Dm1()->QParT;
+    EXPECT_EQ(w.ParModel->data(w.ParModel->index(0, 3)).toString(),
+              FieldValueText(parT.Value(0, parT.FieldByName("KMENOVE_CISLO_PAR"))));
+    EXPECT_EQ(FieldValueText(parT.Value(0, parT.FieldByName("ID"))).toLongLong(),
               Count(db, "SELECT ID FROM PAR WHERE KATUZE_KOD = 693936 ORDER BY ZDPAZE_KOD, DRUH_CISLOVANI_PAR, "
                         "KMENOVE_CISLO_PAR, PODDELENI_CISLA_PAR, DIL_PARCELY, KATUZE_KOD_PUV, STAV_DAT LIMIT 1"));
     const TMinMaxParCRec& group = w.Dm1()->MiMaParC[size_t(w.CbxSK->currentData().toInt())];
