@@ -6,6 +6,7 @@
 #include "display/DgData_DbList.h" // TDbLinkRec, TDbSelRec1A
 #include "display/DisplayMsg.h"   // GDM_POINTAT
 #include "foundation/DSysUtil_Text.h"
+#include "platform/DbSqlText.h" // StripFqbModel
 #include "platform/DbfSql.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
@@ -182,11 +183,7 @@ void CheckParams(const std::string& line) {
 
 std::vector<std::string> PrepareSqlLines(const std::string& text0, std::vector<std::string>& hidden) {
     // The visual query builder's model is no part of the statement.
-    std::string text = text0;
-    for (size_t b = text.find("/*_FQBMODEL"); b != std::string::npos; b = text.find("/*_FQBMODEL", b)) {
-        const size_t e = text.find("_FQBEND*/", b);
-        text.erase(b, e == std::string::npos ? std::string::npos : e + 9 - b);
-    }
+    const std::string text = platform::StripFqbModel(text0);
     std::vector<std::string> lines;
     size_t start = 0;
     while (start <= text.size()) {

@@ -9,6 +9,7 @@
 #include "foundation/DStream_RecFile.h" // TObjSelectFile
 #include "foundation/DbfUtil.h"         // TestPolozekDataSet
 #include "platform/Db.h"                // QuoteDbName
+#include "platform/DbSqlText.h"         // StripFqbModel
 #include "platform/Utf8.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
@@ -22,16 +23,6 @@
 namespace tarvo {
 
 namespace {
-
-// The visual query builder's model block, which stored queries may carry, is no SQL.
-std::string WithoutFqbModel(const std::string& text) {
-    std::string s = text;
-    for (size_t a = s.find("/*_FQBMODEL"); a != std::string::npos; a = s.find("/*_FQBMODEL", a)) {
-        const size_t b = s.find("_FQBEND*/", a);
-        s.erase(a, b == std::string::npos ? std::string::npos : b + 9 - a);
-    }
-    return s;
-}
 
 // The statement part of a line, before its comment ("--" or "//" outside quotes); the comment's
 // directive "%skryj" or "%hidden" names columns to hide.
@@ -132,7 +123,8 @@ std::vector<std::string> TDbHled1::PrepareSql(const std::vector<std::string>& li
     std::string all;
     for (const std::string& l : lines)
         all += l + "\n";
-    all = WithoutFqbModel(all);
+    // The visual query builder's model block, which stored queries may carry, is no SQL.
+    all = platform::StripFqbModel(all);
     std::vector<std::string> out;
     size_t from = 0;
     while (from < all.size()) {
