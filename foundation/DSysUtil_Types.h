@@ -137,7 +137,8 @@ template <size_t N> struct TShortString {
     void Assign(std::string_view s) {
         Len = static_cast<uint8_t>(std::min(s.size(), N));
         std::memset(Chars, 0, N);
-        std::memcpy(Chars, s.data(), Len);
+        if (Len > 0) // an empty view may have no data at all
+            std::memcpy(Chars, s.data(), Len);
     }
     static TShortString Of(std::string_view s) {
         TShortString r;

@@ -87,6 +87,8 @@ TEST(DSysUtilTypes, ShortStrings) {
     EXPECT_EQ(s.Str().size(), 5u);
     EXPECT_EQ(TString1::Of("xy").Str(), "x");
     EXPECT_EQ(TString179::Of(std::string(300, 'q')).Str().size(), 179u);
+    s.Assign(std::string_view{});
+    EXPECT_EQ(s, TString5{}) << "an empty view without data clears the string";
 }
 
 TEST(DSysUtilTypes, EnumerationsKeepTheirStoredValues) {
