@@ -2,7 +2,7 @@
 #include "cadastre/window/SqlVfk.h"
 
 #include "cadastre/db/DmKnA.h"
-#include "cadastre/db/tests/KnTestDb.h"
+#include "cadastre/db/tests/KnExportVseTest.h"
 #include "display/DgData_DbList.h"
 #include "foundation/DMemRec_ParCis.h"
 #include "platform/DbUserSql.h"
@@ -15,12 +15,6 @@
 namespace tarvo::test {
 namespace {
 
-int64_t Count(const std::string& db, const std::string& sql) {
-    platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadOnly);
-    platform::TDbStatement s = c.Prepare(sql);
-    return s.Step() ? s.ColumnInt64(0) : -1;
-}
-
 std::string Join(const std::vector<std::string>& lines) {
     std::string s;
     for (const std::string& l : lines)
@@ -28,16 +22,15 @@ std::string Join(const std::vector<std::string>& lines) {
     return s;
 }
 
-class SqlVfkExportVse : public ::testing::Test {
+class SqlVfkExportVse : public TKnExportVseTest {
 protected:
     void SetUp() override {
-        if (ExportVseDb().empty())
-            GTEST_SKIP() << "no outside test data";
         platform::MessageBus().Reset();
         platform::TMessageBus& bus = platform::MessageBus();
         bus.SetMainWindow(bus.Register([](platform::TMessage&) {}));
-        dm.OpenDb(ExportVseDb());
-        ASSERT_TRUE(dm.IsOpened());
+        TKnExportVseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         dm.KATUZE_KOD = "693936";
     }
     void TearDown() override { platform::MessageBus().Reset(); }
@@ -67,13 +60,12 @@ protected:
         }
         return out;
     }
-    TDmKnAdo dm;
     TSqlVfk sql{dm};
     std::vector<std::string> prompts;
 };
 
 TEST_F(SqlVfkExportVse, TheAreaParameterAndItsEmptyAnswerOverAllAreas) {
-    const int64_t areas = Count(ExportVseDb(), "SELECT COUNT(*) FROM KATUZE");
+    const int64_t areas = Count("SELECT COUNT(*) FROM KATUZE");
     ASSERT_GT(areas, 1);
     ASSERT_TRUE(Run("SELECT KOD FROM KATUZE WHERE KOD = :KU", {"693936"}));
     EXPECT_EQ(prompts, std::vector<std::string>{"Zadejte KU|693936"});
@@ -101,7 +93,7 @@ TEST_F(SqlVfkExportVse, WritingAttachingAndSecondStatementsAreRefused) {
     } catch (const platform::EDbError& e) {
         EXPECT_STREQ(e.what(), "Konstrukci Jet SQL nelze převést: [$SQLVFK$] (cesta k souboru v SQL)");
     }
-    EXPECT_EQ(Count(ExportVseDb(), "SELECT COUNT(*) FROM PAR"), 618);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PAR"), 618);
     EXPECT_FALSE(Run("-- jen poznámka")) << "nothing to run";
 }
 
@@ -121,7 +113,7 @@ TEST_F(SqlVfkExportVse, TheOwnersQueryByLVWithoutBuildingParcels) {
     EXPECT_EQ(VlastniciSql(true, 0, 5)[7], " AND p.drupoz_kod=5");
     EXPECT_EQ(VlastniciSql(true, 2, 0).size(), 9u) << "no filter line";
     ASSERT_TRUE(Run(Join(lines)));
-    const int64_t rows = Count(ExportVseDb(), "SELECT COUNT(*) FROM VLA v JOIN OPSUB o ON o.ID = v.OPSUB_ID JOIN PAR p ON "
+    const int64_t rows = Count("SELECT COUNT(*) FROM VLA v JOIN OPSUB o ON o.ID = v.OPSUB_ID JOIN PAR p ON "
                                               "p.TEL_ID = v.TEL_ID JOIN TEL t ON t.ID = v.TEL_ID WHERE p.DRUPOZ_KOD <> 13");
     EXPECT_GT(rows, 0);
     EXPECT_EQ(dm.TbHl.RecordCount(), rows);
@@ -201,7 +193,7 @@ TEST_F(SqlVfkExportVse, TheParcelListKeepsItsParcelsInListOrder) {
     EXPECT_EQ(Column("RecNo_"), (std::vector<std::string>{"1", "3", "5"}));
     EXPECT_FALSE(dm.TbHl.FieldVisible(dm.TbHl.FieldByName("RecNo_")));
     ASSERT_TRUE(Run(text, {}, {.Seznam = true, .SeznamMinus = true}, &d.D));
-    EXPECT_EQ(dm.TbHl.RecordCount(), Count(ExportVseDb(), "SELECT COUNT(*) FROM PAR WHERE DRUH_CISLOVANI_PAR = 2 AND "
+    EXPECT_EQ(dm.TbHl.RecordCount(), Count("SELECT COUNT(*) FROM PAR WHERE DRUH_CISLOVANI_PAR = 2 AND "
                                                           "DRUPOZ_KOD <> 13 AND STAV_DAT < 1") - 3);
 }
 
