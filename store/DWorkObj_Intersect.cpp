@@ -397,6 +397,7 @@ std::vector<TCrossSpan> OwnSpans(TElemObj& el) {
     const int32_t n = el.nVertex();
     if (n == 0)
         return out;
+    out.reserve(size_t(n));
     TObsBodData v[3];
     el.GetObsBod(v[0], 0);
     if (GeoKind(v[0]) == 4) {
@@ -431,6 +432,7 @@ std::vector<TCrossSpan> OtherSegments(TElemObj& el) {
     const int32_t m = el.nVertex();
     if (m == 0)
         return out;
+    out.reserve(size_t(m));
     TObsBodData b[2];
     el.GetObsBod(b[0], 0);
     if (GeoKind(b[0]) == 4)
@@ -600,11 +602,12 @@ int32_t TElemObj::Intersection(TElemObj& Line, TIntersectObj* Inter) {
         return -1;
     TIntersectRecX& w = Inter->wint;
     w.e1.Data.P[1] = w.e2.Data.P[1] = UndefDPoint;
-    const TCrossSpans a = CrossSpansOf(*this), b = CrossSpansOf(Line);
+    // The walk pairs this element's own spans with the other's straight segments only.
+    const std::vector<TCrossSpan> own = OwnSpans(*this), other = OtherSegments(Line);
     std::vector<TIntersectRecX> found;
     TIntersectWalk walk(*this, Line, w, found);
-    for (const auto& [p, q] : MeetingPairs(a.own, b.other)) {
-        const TCrossSpan &s = a.own[size_t(p)], &t = b.other[size_t(q)];
+    for (const auto& [p, q] : MeetingPairs(own, other)) {
+        const TCrossSpan &s = own[size_t(p)], &t = other[size_t(q)];
         if (s.kind != ek_Segment || StraightNear(s, t))
             walk.Test(s, t);
     }
