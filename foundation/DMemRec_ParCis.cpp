@@ -533,4 +533,20 @@ void TPlochyVfkGpObj::UlozPlochy() {
     });
 }
 
+THlParCisSorted::THlParCisSorted(THlParCis_N& list) : FList(list) {
+    for (int32_t i = 0; i < list.Count(); ++i)
+        FRecs.push_back(static_cast<const THlParCisRec_2*>(list.GetRecPtr(i)));
+    std::stable_sort(FRecs.begin(), FRecs.end(),
+                     [&](const THlParCisRec_2* a, const THlParCisRec_2* b) { return list.FCompJenPc(a, b) < 0; });
+}
+
+const THlParCisRec_2* THlParCisSorted::Find(const TParCisVFKA& ciV) const {
+    THlParCisRec_2 key;
+    key.ciV = ciV;
+    const auto it = std::lower_bound(FRecs.begin(), FRecs.end(), &key, [&](const THlParCisRec_2* a, const THlParCisRec_2* b) {
+        return FList.FCompJenPc(a, b) < 0;
+    });
+    return it != FRecs.end() && FList.FCompJenPc(*it, &key) == 0 ? *it : nullptr;
+}
+
 } // namespace tarvo

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -70,6 +71,18 @@ private:
     bool FDily = false;
     bool FBezDuplicit;
     bool FPOZEM_2_13;
+};
+
+// A parcel list's entries sorted by parcel number alone (FCompJenPc), for looking rows up in it.
+class THlParCisSorted {
+public:
+    explicit THlParCisSorted(THlParCis_N& list);
+    // The entry of the number; nullptr when none.
+    const THlParCisRec_2* Find(const TParCisVFKA& ciV) const;
+
+private:
+    THlParCis_N& FList;
+    std::vector<const THlParCisRec_2*> FRecs;
 };
 
 #pragma pack(push, 1)

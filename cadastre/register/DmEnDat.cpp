@@ -295,7 +295,7 @@ TDmEn2::TDmEn2() {
     DBKatal.SetIndex("KATUZ", KeyKatuz);
     DBoborg.SetIndex("IDECHAR", KeyIdeChar);
     DbObOrgH.SetIndex("NAZEV", {{"NAZEV", 0}});
-    DbDefBo.SetIndex("ID", {{"ID", 0}});
+    DbDefBo.SetIndex("ID", {{"MAPID", 0}, {"MSLINK", 0}});
     DBpa.SetIndex("PARCELA", KeyParcela);
     DbPaH.SetIndex("PARCELA", KeyParcela);
     DBuv.SetIndex("CISPOR", {{"ELLVCIS", 0}, {"VLPOR", 0}});

@@ -116,29 +116,6 @@ TWindowKey RowKey(const TParCisVFKA& ciV, bool workDrawing) {
     return {0, uint32_t(key)};
 }
 
-// The parcel list sorted by parcel number alone, for the rows' searches.
-class TSortedList {
-public:
-    explicit TSortedList(THlParCis_N& list) : FList(list) {
-        for (int32_t i = 0; i < list.Count(); ++i)
-            FRecs.push_back(static_cast<const THlParCisRec_2*>(list.GetRecPtr(i)));
-        std::stable_sort(FRecs.begin(), FRecs.end(),
-                         [&](const THlParCisRec_2* a, const THlParCisRec_2* b) { return list.FCompJenPc(a, b) < 0; });
-    }
-    const THlParCisRec_2* Find(const TParCisVFKA& ciV) const {
-        THlParCisRec_2 key;
-        key.ciV = ciV;
-        const auto it = std::lower_bound(FRecs.begin(), FRecs.end(), &key, [&](const THlParCisRec_2* a, const THlParCisRec_2* b) {
-            return FList.FCompJenPc(a, b) < 0;
-        });
-        return it != FRecs.end() && FList.FCompJenPc(*it, &key) == 0 ? *it : nullptr;
-    }
-
-private:
-    THlParCis_N& FList;
-    std::vector<const THlParCisRec_2*> FRecs;
-};
-
 bool Has(const TMapJmDbPolObj& map, TMapJmDbPar p) {
     return map.pset[p];
 }
@@ -237,7 +214,7 @@ bool TSqlVfk::Spustit(const std::string& text, const platform::TSqlAsk& ask, con
     const int32_t n = q.FieldCount();
     const int32_t fx = defXY ? tb.FieldByName("X") : -1, fy = defXY ? tb.FieldByName("Y") : -1;
     const int32_t frec = JeRecNo ? tb.FieldByName("RecNo_") : -1;
-    std::unique_ptr<TSortedList> list = seznam ? std::make_unique<TSortedList>(*drawing->Seznam) : nullptr;
+    std::unique_ptr<THlParCisSorted> list = seznam ? std::make_unique<THlParCisSorted>(*drawing->Seznam) : nullptr;
 
     struct TPassed {
         int32_t Row = 0;

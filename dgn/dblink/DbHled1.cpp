@@ -120,6 +120,11 @@ std::string TDbHled1::TableQuery() const {
 }
 
 std::vector<std::string> TDbHled1::PrepareSql(const std::vector<std::string>& lines, const std::string& caption) const {
+    return PrepareDbHledSql(lines, caption, FLink.HideColN);
+}
+
+std::vector<std::string> PrepareDbHledSql(const std::vector<std::string>& lines, const std::string& caption,
+                                          std::vector<std::string>& hidden) {
     std::string all;
     for (const std::string& l : lines)
         all += l + "\n";
@@ -131,7 +136,7 @@ std::vector<std::string> TDbHled1::PrepareSql(const std::vector<std::string>& li
         const size_t nl = all.find('\n', from);
         const std::string line = all.substr(from, nl - from);
         from = nl == std::string::npos ? all.size() : nl + 1;
-        std::string s = StatementOf(line, FLink.HideColN);
+        std::string s = StatementOf(line, hidden);
         if (s.find_first_not_of(" \t\r") == std::string::npos)
             continue;
         out.push_back(WithTableName(s, platform::QuoteDbName(caption)));

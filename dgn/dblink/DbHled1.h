@@ -21,6 +21,12 @@ class TGDSource;
 class TGdsComplexElem;
 struct TDbLinkRec;
 
+// The editor's lines as the database search windows run them: the query builder's model block removed,
+// directive comments taken (their hidden columns into hidden), ":$TABLENAME" replaced by the caption
+// quoted as a name, "::" by ":". Empty lines are left out.
+std::vector<std::string> PrepareDbHledSql(const std::vector<std::string>& lines, const std::string& caption,
+                                          std::vector<std::string>& hidden);
+
 class TDbHled1 {
 public:
     explicit TDbHled1(TDgnDbLink& link);
@@ -33,9 +39,7 @@ public:
 
     // The editor's query of the current table, "SELECT * FROM \"TABLE\""; empty when the table has no name.
     std::string TableQuery() const;
-    // The editor's lines as they are run: the query builder's model block removed, directive comments
-    // taken (their hidden columns into the link's list), ":$TABLENAME" replaced by the caption quoted as
-    // a name, "::" by ":". Empty lines are left out.
+    // PrepareDbHledSql into the link's hidden columns.
     std::vector<std::string> PrepareSql(const std::vector<std::string>& lines, const std::string& caption) const;
 
     struct TFilters {

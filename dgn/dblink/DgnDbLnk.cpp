@@ -1,7 +1,9 @@
 #include "dgn/dblink/DgnDbLnk.h"
 
 #include "dgn/dblink/DmDbDat1.h"
+#include "platform/Format.h"
 #include "platform/Messages.h"
+#include "platform/Path.h"
 
 namespace tarvo {
 
@@ -138,6 +140,23 @@ std::shared_ptr<TDgnDbLink> NewDgnDbLink(TGDSource* drawing, uint16_t ADbTyp, ui
     link->DM1->SetSubTyp(static_cast<uint16_t>(SubTyp));
     link->SetDbPath(Database);
     link->SetMsLinkName(LinkColumn.empty() ? "MSLINK" : LinkColumn);
+    return link;
+}
+
+bool TShpDbLink::GotoDgnMsl(const TDbLinkRec& Value, int32_t KU_KOD, int32_t dil) {
+    if (DM1->SubTyp() == 4)
+        return DM1->GotoRecNum(static_cast<int32_t>(static_cast<uint32_t>(Value.DbLink4)));
+    return TDgnDbLink::GotoDgnMsl(Value, KU_KOD, dil);
+}
+
+std::shared_ptr<TShpDbLink> NewShpDbLink(TGDSource* layer, const std::string& DbfFile) {
+    auto link = std::make_shared<TShpDbLink>(layer, 0, 14);
+    link->SetPriID(DgnDbLinkPriID);
+    link->DM1->SetSubTyp(4);
+    link->SetMsLinkName("$RECNUM");
+    link->SetDbPath(platform::ExcludeTrailingPathDelimiter(platform::ExtractFilePath(DbfFile)) +
+                    platform::Format(";%d=%s", {1, platform::ChangeFileExt(platform::ExtractFileName(DbfFile), ".dbf")}));
+    link->SetEntNum(1);
     return link;
 }
 

@@ -94,4 +94,17 @@ private:
 std::shared_ptr<TDgnDbLink> NewDgnDbLink(TGDSource* drawing, uint16_t ADbTyp, uint16_t ADbt, int32_t SubTyp,
                                          const std::string& Database, const std::string& LinkColumn);
 
+// The link of a shapefile layer to its DBF file: a shape's link value is its record number.
+class TShpDbLink : public TDgnDbLink {
+public:
+    using TDgnDbLink::TDgnDbLink;
+    // By record number when the data module holds the shapefile's DBF, else as a table link.
+    bool GotoDgnMsl(const TDbLinkRec& Value, int32_t KU_KOD, int32_t dil) override;
+};
+
+// The link of a shapefile layer's DBF file (database kind 14) as the layer configures it: linkage id 6513,
+// sub-type 4, link column "$RECNUM", the file's folder with ";1=<name>.dbf", entity 1. Raises the
+// database's error when the folder does not open.
+std::shared_ptr<TShpDbLink> NewShpDbLink(TGDSource* layer, const std::string& DbfFile);
+
 } // namespace tarvo

@@ -77,7 +77,7 @@ TGDSKn::TGDSKn(const std::string& aFileName) : FFileName(aFileName) {
     RestoreSearch = false;
     CtiVrg(aFileName);
     if (RgtPorts().NewVrgKnLink)
-        if (std::unique_ptr<TVrgKnLink> link = RgtPorts().NewVrgKnLink(*this)) {
+        if (std::unique_ptr<TVrgKnLinkPort> link = RgtPorts().NewVrgKnLink(*this)) {
             link->SetDbPath(DbDir);
             link->SetEntity(KN_Entity);
             link->SetReadOnly(true);

@@ -93,8 +93,8 @@ public:
     // rectangle; the layers opened are counted in Opened. Inside a redraw pass the sheets to open are
     // opened by a posted message after it, which then redraws the views.
     void ShowSheets(bool Open);
-    TVrgKnLink* KnLink() const { return FKnLink.get(); }
-    void SetKnLink(std::unique_ptr<TVrgKnLink> Link) { FKnLink = std::move(Link); }
+    TVrgKnLinkPort* KnLink() const { return FKnLink.get(); }
+    void SetKnLink(std::unique_ptr<TVrgKnLinkPort> Link) { FKnLink = std::move(Link); }
 
     // Asked by the view at the start of a redraw (co 0, the sheets are opened then) and in its passes: the
     // raster pass (1) when the level's first sheet is a tiled raster, else the vector pass (2); 2 on failure.
@@ -145,7 +145,7 @@ private:
     void OpenPending();
     TGDSource* OtherSource(const TObjSelect& oi) const;
 
-    std::unique_ptr<TVrgKnLink> FKnLink;
+    std::unique_ptr<TVrgKnLinkPort> FKnLink;
     bool FSkipNoted = false;
     uint32_t FReceiver = 0;                           // of the message that opens the pending sheets
     std::vector<std::pair<int32_t, size_t>> FPending; // level and index of the sheets to open

@@ -43,9 +43,9 @@ static_assert(sizeof(TObrLvlBlock) == 270);
 
 // The cadastral database link of a drawing set: the definition points of its parcels in a window, the
 // record of a link and its information window.
-class TVrgKnLink {
+class TVrgKnLinkPort {
 public:
-    virtual ~TVrgKnLink() = default;
+    virtual ~TVrgKnLinkPort() = default;
     virtual void SetDbPath(const std::string& Dir) = 0;
     virtual void SetEntity(uint16_t Entity) = 0;
     virtual void SetReadOnly(bool Value) = 0;
@@ -77,7 +77,7 @@ struct TRgtPorts {
     // pixel-to-world transformation. Its errors reach the caller.
     std::function<TDRect(const std::string& FileName)> TbmExtent;
     // The link of a set; none for no link.
-    std::function<std::unique_ptr<TVrgKnLink>(TGDSource& Owner)> NewVrgKnLink;
+    std::function<std::unique_ptr<TVrgKnLinkPort>(TGDSource& Owner)> NewVrgKnLink;
     // "Barvy a výplň" on the block; true when anything changed.
     std::function<bool(TObrLvlBlock& Block, const std::string& Name, bool Black)> NastavBarvyAVyplne;
     // "Vrstvy" on the level settings; true when anything changed (Scale then holds the dialog's scale).

@@ -21,6 +21,11 @@
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/register/qt/LyxTxFea.h"
 #include "cadastre/register/qt/VybParCisN.h"
+#include "cadastre/register/EnLinks.h"
+#include "cadastre/register/qt/DbParc1.h"
+#include "cadastre/parcel/qt/FEnParc.h"
+#include "cadastre/parcel/qt/SelDbCol.h"
+#include "shell/app/VrgKnLink.h"
 #include "cadastre/vfk/VfkPorts.h"
 #include "cadastre/vfk/qt/VFKValidation.h" // OdpseudonymizujVFK
 #include "foundation/qt/ChoiFrmJx.h"       // ZobrazVolbu
@@ -620,13 +625,30 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().NewDbLink = [](TGdsPoly& g, const TDbLinkSettings& s) -> std::shared_ptr<TGdsDbLink> {
         if (s.Kind == 2)
             return NewAdoEnLink(&g, s);
-        if (s.Kind == 1 || s.Kind == 3 || s.Kind == 5)
+        if (s.Kind == 1)
+            return NewEnLink(&g, s.NysKatal, s.Database, s.DbID, s.PorCis);
+        if (s.Kind == 3 || s.Kind == 5)
             return nullptr;
         auto link = NewDgnDbLink(&g, 0, uint16_t(s.Kind), s.SubTyp, s.Database, s.LinkColumn);
         link->SetPriID(s.DbID);
         return link;
     };
     BindDgnDbLinkWindows();
+    BindDbParc1Window();
+    RgtPorts().NewVrgKnLink = NewVrgKnLink;
+    EnLinkWindows().NewEnParc = [](TGdsDbLink*, TDmEn2& dm) -> TEnParcWindow* {
+        auto* w = new TFEnParc(dm, TQtPlacementTarget::MainForm());
+        w->InitDS();
+        return w;
+    };
+    DbParc1LabelDialog() = [](QWidget* parent, platform::TDataSet& table, TGDSource* own, TMemRec& items,
+                              TSelDbCollPar& par) {
+        TFSelDbCollN d(&table, dynamic_cast<TGdsPoly*>(own), items, parent);
+        if (d.exec() != QDialog::Accepted)
+            return false;
+        par = d.Parametry();
+        return true;
+    };
     AdoEnLinkWindows().NewKnWindow = NewLinkKnWindow;
     AdoEnLinkWindows().NewParcInfo = NewAdoParcInfo;
     ShellWindows().Register(TWinClass::TFPrehledLV, [] { return std::make_unique<TFPrehledLV>(); });
@@ -736,6 +758,8 @@ void TProgramBindings::Unbind() {
     ResetVfkPorts();
     VfkContext().Reset();
     ResetWorkGdsPorts();
+    EnLinkWindows() = {};
+    DbParc1LabelDialog() = nullptr;
     ResetFeatureFytPorts();
     SezUi() = {};
     SezClipboard().Unbind();

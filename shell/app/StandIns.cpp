@@ -140,9 +140,6 @@ const TStandInRow Rows[] = {
     // No OBR drawing layer: a register's OBR sheets are skipped with a protocol line.
     {"database layers and registers", "RgtPorts.Open.OBR",
      [](TImpl&) { RgtPorts().Open[VykObr] = [](TGDBroker&, const std::string&) -> TGDSource* { return nullptr; }; }},
-    // No cadastral link of a drawing set: its definition points find nothing.
-    {"DGN drawings", "RgtPorts.NewVrgKnLink",
-     [](TImpl&) { RgtPorts().NewVrgKnLink = [](TGDSource&) { return std::unique_ptr<TVrgKnLink>(); }; }},
     {"appearance and feature editors", "RgtPorts.NastavBarvyAVyplne",
      [](TImpl&) { RgtPorts().NastavBarvyAVyplne = [](TObrLvlBlock&, const std::string&, bool) { return false; }; }},
     {"appearance and feature editors", "RgtPorts.EditDgnLvl",

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QMenuBar>
 
+#include <algorithm>
+
 namespace tarvo {
 
 TFEnParc::TFEnParc(TDmEn2& dm, QWidget* parent)
@@ -97,6 +99,23 @@ TFEnParc::TFEnParc(TDmEn2& dm, QWidget* parent)
 }
 
 TFEnParc::~TFEnParc() = default;
+
+int32_t TFEnParc::BonPanelHeight() const {
+    int32_t h = 0;
+    for (const QWidget* w : std::initializer_list<const QWidget*>{Label23, ListBox2, Label24})
+        h += w->sizeHint().height();
+    return h;
+}
+
+int32_t TFEnParc::ParcelPanelHeight() const {
+    return std::max(0, sizeHint().height() - (ListBox2->isHidden() ? 0 : BonPanelHeight()));
+}
+
+void TFEnParc::SetBonPanel(bool visible, int32_t clientHeight) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Label23, ListBox2, Label24, Label25})
+        w->setVisible(visible);
+    resize(width(), clientHeight);
+}
 
 void TFEnParc::InitDS() {
     for (auto& [label, name] : DbLabels)

@@ -5,7 +5,7 @@
 
 #include "cadastre/parcel/EnParc.h"
 #include "cadastre/parcel/qt/ParcOpisQt.h"
-#include "display/DgData_DbList.h" // TGdsDbForm
+#include "cadastre/register/EnLinks.h" // TEnParcWindow
 
 #include <QDialog>
 
@@ -22,7 +22,7 @@ namespace tarvo {
 
 class TDmEn2;
 
-class TFEnParc : public QDialog, public TGdsDbForm {
+class TFEnParc : public QDialog, public TEnParcWindow {
 public:
     explicit TFEnParc(TDmEn2& dm, QWidget* parent = nullptr);
     ~TFEnParc() override;
@@ -30,7 +30,11 @@ public:
     // Binds every data-aware label to the register's parcel table.
     void InitDS();
     // The register data module's current parcel changed.
-    void OnChangeParc(TDmEn2& Sender);
+    void OnChangeParc(TDmEn2& Sender) override;
+    // The parcel panel is everything above the valuation units; the valuation panel their list and sums.
+    int32_t ParcelPanelHeight() const override;
+    int32_t BonPanelHeight() const override;
+    void SetBonPanel(bool visible, int32_t clientHeight) override;
     bool Opis0(std::string& s) { return Data.Opis0(s); }
 
     void Show() override { show(); }

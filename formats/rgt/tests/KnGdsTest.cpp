@@ -46,7 +46,7 @@ protected:
         RgtPorts().NewVrgKnLink = [this](TGDSource&) {
             auto l = std::make_unique<TFakeKnLink>(std::vector<TDefRow>{});
             link = l.get();
-            return std::unique_ptr<TVrgKnLink>(std::move(l));
+            return std::unique_ptr<TVrgKnLinkPort>(std::move(l));
         };
     }
     TGDSKn& Open(const std::string& file) {

@@ -36,7 +36,7 @@ struct TDefRow {
     TDPoint P;
 };
 
-class TFakeKnLink : public TVrgKnLink {
+class TFakeKnLink : public TVrgKnLinkPort {
 public:
     explicit TFakeKnLink(std::vector<TDefRow> rows) : Rows(std::move(rows)) {}
     void SetDbPath(const std::string& d) override { DbPath = d; }

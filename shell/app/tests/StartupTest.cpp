@@ -1,6 +1,9 @@
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/register/qt/LyxTxFea.h"
 #include "dgn/dblink/DgnDbLnk.h" // DgnDbLinkWindows
+#include "cadastre/register/EnLinks.h" // EnLinkWindows
+#include "cadastre/register/qt/DbParc1.h" // DbParc1LabelDialog
+#include "shell/app/VrgKnLink.h"
 #include "dgn/source/DgnGds.h"
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
@@ -182,6 +185,11 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(rgt.Open[VykObr] && rgt.Open[VykTbm] && rgt.Open[VykDgn] && rgt.Open[VykQyd] && rgt.TbmExtent &&
                   rgt.NewVrgKnLink && rgt.NastavBarvyAVyplne && rgt.EditDgnLvl,
               "RgtPorts");
+        {
+            using TNewVrgKnLinkFn = std::unique_ptr<TVrgKnLinkPort> (*)(TGDSource&);
+            const auto* vrg = rgt.NewVrgKnLink.target<TNewVrgKnLinkFn>();
+            check(vrg && *vrg == &NewVrgKnLink, "RgtPorts.NewVrgKnLink");
+        }
         check(HpglPorts().Caption && HpglPorts().Message, "HpglPorts");
         using TInfoHDR = void (*)(const std::string&, const std::string&, const std::vector<std::string>&);
         const auto* info = FontInfoProc().target<TInfoHDR>();
@@ -189,6 +197,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const TDgnGdsHooks& g = DgnGdsHooks();
         check(g.EditDgnLvl && g.CreateDbLink && g.Registry, "DgnGdsHooks");
         check(DgnDbLinkWindows().NewRecordWindow && DgnDbLinkWindows().NewSearchWindow, "DgnDbLinkWindows");
+        check(EnLinkWindows().NewEnParc && EnLinkWindows().NewDbParc1 && !EnLinkWindows().NewEnHled &&
+                  DbParc1LabelDialog(),
+              "EnLinkWindows, DbParc1LabelDialog");
         check(&MainPomPort() == &MainPom(), "MainPomPort");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
         check(WorkGdsUnboundPorts().empty(), "WorkGdsPorts");
@@ -394,7 +405,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "appearance and feature editors: ShpImportPorts.ChooseFeature",
         "shapefile and drawing export: AepReaderFactory",
         "database layers and registers: RgtPorts.Open.OBR",
-        "DGN drawings: RgtPorts.NewVrgKnLink",
         "appearance and feature editors: RgtPorts.NastavBarvyAVyplne",
         "appearance and feature editors: RgtPorts.EditDgnLvl",
     };

@@ -1,0 +1,146 @@
+// What the parcel database window of a NYSPA table link does without widgets: the parcel of a picked
+// element (first page), the map's parcel questions (area, title deed, land kind), the list of all parcels
+// for other windows, and "Spustit SQL" over the table's folder with the window and parcel-list filters
+// into the temporary result table.
+#pragma once
+
+#include "foundation/DSysUtil_Catalog.h" // TMapJmDbPolObj
+#include "foundation/DSysUtil_Parcels.h"
+#include "foundation/DSysUtil_Select.h" // TObjSelect
+#include "foundation/DbfUtil.h"          // TXbaseStruct
+#include "platform/DataSet.h"
+#include "platform/DbQuery.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+namespace platform {
+class TDbfFolderDb;
+}
+class TGDSource;
+class TGdsDbLink;
+class THlParCis_N;
+struct TParTelInfo;
+
+// A parcel of a cadastral list with its land kind, land use, area and title deed.
+struct THlParCisRec_2Ex {
+    TParCisVFKA ciV;
+    int32_t DruhPoz = 0;
+    int32_t NemVyuz = 0;
+    int32_t Vymera = 0;
+    int32_t LV = 0;
+};
+
+class TDbParc1 {
+public:
+    explicit TDbParc1(TGdsDbLink& link);
+    ~TDbParc1();
+    TDbParc1(const TDbParc1&) = delete;
+    TDbParc1& operator=(const TDbParc1&) = delete;
+
+    // The drawing source; FNeniQYD when it is not the work drawing.
+    void SetOwn(TGDSource* Value);
+    TGDSource* Own() const { return FOwn; }
+    bool FNeniQYD = true;
+
+    // The folder of the parcel tables (the queries closed, the editor and caption cleared).
+    void SetEnPath(const std::string& folder);
+    const std::string& EnPath() const { return FDatabaseName; }
+    // The table: the editor's query of it, its structure mapped, the caption.
+    void SetTableName(const std::string& name);
+    const std::string& TableName() const { return FTableName; }
+    // The set number: the table "NYSPA%-3.3d.dbf".
+    void SetPorCis(int32_t n);
+    int32_t PorCis() const { return FPorCis; }
+
+    // The first page's parcel of a key; the window is shown (OnParcel) in every case.
+    bool GotoMslink(int64_t key);
+    bool GotoCentrCislo(const TCentrCisloX& Value, int32_t KU_KOD, bool NoShow, int32_t KU_PUV);
+    // VYMERA of the first page's parcel; -1 when none.
+    int32_t GetVymera() const;
+    int32_t GetDbArea(const TCentrIndex2* pc);
+    bool GetParTel(const TCentrIndex2* pc, TParTelInfo& Value);
+
+    // Every parcel of the table in PaQuery; true with a row.
+    bool SelWorkPar();
+    bool GetSelWorkPar(TMemParQydRec& r);
+    bool NextWorkPar();
+
+    // Every parcel in QParSel ordered by territory, (title deed), ZDP, SK12, number, subdivision, part and
+    // former territory; false when the table lacks one of these columns.
+    bool ParSel(bool DleLV);
+    void GetParCisVFKA(const platform::TDbQuery& q, TParCisVFKA& ciV) const;
+    bool GetCisRec_2Ex(const platform::TDbQuery& q, THlParCisRec_2Ex& r) const;
+
+    // "Spustit SQL" and its switches.
+    struct TSwitches {
+        bool Okno = false;       // "Okno" enabled and ticked
+        bool OknoPlus = true;    // TBvyberOkno "+"
+        bool Seznam = false;     // CBxSezParcel ticked
+        bool SeznamPlus = true;  // TBSeznam "+"
+        bool DleSeznamu = false; // " dle seznamu" visible and ticked
+    };
+    // The window of the filter: 0 none, 1 the rectangle, 2 the fence (its elements found by the source).
+    int32_t OknoTyp = 0;
+    TDRect Lim;
+    void* Fenc = nullptr;
+    // The parcel list of the source; nullptr when it has none.
+    std::function<THlParCis_N*()> SourceList;
+    // Runs the prepared lines into TbHl; false when there was nothing to run. The database's error passes
+    // on with the result empty.
+    bool Spustit(const std::vector<std::string>& lines, const TSwitches& sw);
+    // The state after a run.
+    bool JeRecNo = false;
+    bool ZobrazEnabled = false; // the result has parcel numbers
+    bool DefBody = false;       // "X" and "Y" filled from the list
+    // Display widths in characters per field of TbHl; 0 hides it.
+    std::vector<int32_t> Widths;
+    int32_t RowCount() const;
+
+    // "Zobraz" of the result row: the drawing's element of its parcel fitted in the first view; the mark
+    // for the map, none when the row has no parcel or the drawing no element of it.
+    std::optional<TObjSelect> Zobraz(int32_t row);
+    // "Vyber ve QYD": every centroid of the result's parcels selected (or unselected) in one batch; the
+    // number of elements whose state changed.
+    int32_t VyberVeQyd(bool select);
+    // "Popisy QYD": the label text of each row (rowText of the row, current in TbHl) at every centroid of
+    // its parcel, moved by the offsets in millimetres at the map scale; the number of labels written.
+    int32_t PopisyQyd(const std::function<std::string(int32_t row)>& rowText, uint16_t feature, uint8_t frame,
+                      double verPos, double horPos, double rotation);
+
+    std::string Caption;
+    std::string EditorText; // the editor's query after SetTableName
+    // The first page changed; show: bring the window forward.
+    std::function<void(bool show)> OnParcel;
+
+    platform::TDbQuery Query1, PaQuery, QueryHled, QParSel;
+    platform::TDataSet TbHl;
+    TMapJmDbPolObj MapQ;
+    TXbaseStruct fl;
+    std::string fjmdb;
+
+private:
+    bool ParcelQuery(int32_t skup, int32_t cis, platform::TDbQuery& q, int32_t pod);
+    bool LookupCentr(const TCentrIndex2* pc);
+    std::string SqlTable() const;
+    bool HasColumn(TMapJmDbPar p) const;
+    void CloseAll();
+    void SetWidths();
+    bool RowParcel(int32_t row, TParCisVFKA& ciV, int32_t& druhPoz, int32_t& vymera) const;
+
+    TGdsDbLink& FLink;
+    TGDSource* FOwn = nullptr;
+    std::string FDatabaseName;
+    std::string FTableName;
+    int32_t FPorCis = 0;
+    TMapJmDbPolObj FMapTable; // the table's columns (from its structure)
+    std::unique_ptr<platform::TDbfFolderDb> FDb;
+};
+
+} // namespace tarvo

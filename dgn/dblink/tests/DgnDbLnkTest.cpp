@@ -1,0 +1,70 @@
+// The table link of a drawing and the link of a shapefile layer over the folder of linked tables.
+#include "dgn/dblink/DgnDbLnk.h"
+
+#include "dgn/dblink/DmDbDat1.h"
+#include "dgn/dblink/tests/DbLinkFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvo::test {
+namespace {
+
+class DgnDbLnkTest : public DbLinkTest {
+protected:
+    void SetUp() override {
+        DbLinkTest::SetUp();
+        platform::TMessageBus& bus = platform::MessageBus();
+        bus.SetMainWindow(bus.Register([this](platform::TMessage& m) {
+            if (m.Msg == GDM_DBLINK)
+                Told.push_back(m.WParam);
+        }));
+    }
+    std::vector<int64_t> Told;
+};
+
+TEST_F(DgnDbLnkTest, AnElementFindsItsRowOnlyThroughItsEntitysTable) {
+    {
+        TDgnDbLink link(nullptr, 0, 0);
+        EXPECT_EQ(Told, std::vector<int64_t>{1});
+        TDmDgn1& dm = *link.DM1;
+        dm.SetSubTyp(1);
+        link.SetDbPath(Dir);
+        EXPECT_FALSE(link.GotoDgnMsl({9, 701}, 0, 0)) << "no table for entity 9";
+        ASSERT_TRUE(link.GotoDgnMsl({7, 701}, 0, 0));
+        EXPECT_EQ(link.EntNum(), 7);
+        EXPECT_EQ(dm.TableName(), "budovy");
+        EXPECT_EQ(dm.GetColValue(1), "budova");
+        // The link value's low 32 bits: the high ones are the element's business.
+        EXPECT_TRUE(link.GotoDgnMsl({7, (int64_t(5) << 32) | 701}, 0, 0));
+
+        dm.TableA.Close();
+        link.SetEntNum(7);
+        EXPECT_FALSE(dm.TableA.Active()) << "the current entity again changes nothing";
+    }
+    EXPECT_EQ(Told, (std::vector<int64_t>{1, 0}));
+}
+
+TEST_F(DgnDbLnkTest, AShapefileLinkFindsItsRecordByNumberWithoutAnIndex) {
+    {
+        platform::TDbfWriter w({{"NAZEV", 'C', 10, 0}}, 88);
+        for (const char* n : {"jedna", "dva", "tri", "ctyri"}) {
+            w.Append();
+            w.SetString(0, n);
+        }
+        w.SaveToFile(Dir + "/vrstva.dbf");
+    }
+    const auto before = FolderBytes(Dir);
+    std::shared_ptr<TShpDbLink> link = NewShpDbLink(nullptr, Dir + "/vrstva.dbf");
+    EXPECT_EQ(link->DbID(), DgnDbLinkPriID);
+    EXPECT_EQ(link->IDbt(), 14);
+    EXPECT_EQ(link->MsLinkName(), "$RECNUM");
+    EXPECT_EQ(link->DM1->SubTyp(), 4);
+    EXPECT_EQ(link->EntNum(), 1);
+    ASSERT_TRUE(link->GotoDgnMsl({1, 3}, 0, 0));
+    EXPECT_EQ(link->DM1->GetColValue(0), "tri");
+    EXPECT_FALSE(link->GotoDgnMsl({1, 9}, 0, 0));
+    EXPECT_EQ(FolderBytes(Dir), before) << "no index written beside the table";
+}
+
+} // namespace
+} // namespace tarvo::test
