@@ -317,8 +317,8 @@ void TMainOpen::Reference() {
     const std::string& picked = choice->Files[0];
     if (choice->Filter.rfind("Textový", 0) == 0 && Upper(platform::ExtractFileExt(picked)) != ".TXX" &&
         FileKindByExt(picked) != 1) {
-        if (TShellWindow* w = ShellWindows().Get(TWinClass::TFLoadTxtSez))
-            w->Show();
+        if (auto* w = ShellWindows().Get<TTxtSezReaderWindow>(TWinClass::TFLoadTxtSez))
+            w->LoadTxtSez(picked, choice->ReadOnly);
         return;
     }
     std::string first;

@@ -100,6 +100,13 @@ public:
     virtual int64_t Navigovat(const std::string& path, bool isFolder) = 0;
 };
 
+// The reader of text point lists: a text file of points opened through its wizard, shown modally.
+// Raises the file system's error when the file cannot be opened.
+class TTxtSezReaderWindow : public TShellWindow {
+public:
+    virtual void LoadTxtSez(const std::string& fileName, bool readOnly) = 0;
+};
+
 // The registry is also the work drawing's window port.
 class TShellWindows : public TAppWindows {
 public:

@@ -261,12 +261,16 @@ std::unique_ptr<TGdsTxtSez> TGdsTxtSez::CreateObj(TGDBroker* aOwner, const std::
         list = std::make_unique<TTmpSezObj>(text, d.Dsc);
     }
     const bool readOnly = (mode & (fmOpenWrite | fmOpenReadWrite)) == 0;
-    return CreateDS<TGdsTxtSez>(aOwner, std::move(list), d.Set, d.Dsc, readOnly);
+    auto g = CreateDS<TGdsTxtSez>(aOwner, std::move(list), d.Set, d.Dsc, readOnly);
+    g->CreateGridObj();
+    return g;
 }
 
 std::unique_ptr<TGdsTxtSez> TGdsTxtSez::CreateTxx(TGDBroker* aOwner, std::unique_ptr<TTmpSezObj> Txx,
                                                   const TTxtSezParLvl& par, const TTxxSezDsc& dsc) {
-    return CreateDS<TGdsTxtSez>(aOwner, std::move(Txx), par, dsc, false);
+    auto g = CreateDS<TGdsTxtSez>(aOwner, std::move(Txx), par, dsc, false);
+    g->CreateGridObj();
+    return g;
 }
 
 TGdsTxtSez::TGdsTxtSez(std::unique_ptr<TTmpSezObj> Txx, const TTxtSezParLvl& par, const TTxxSezDsc& dsc,
@@ -301,6 +305,26 @@ void SetTxtSezSetEditor(TTxtSezSetEditor Editor) {
 
 bool TxtSezSetEditorBound() {
     return static_cast<bool>(SetEditor());
+}
+
+namespace {
+TCreateTxtSezLst& ListCreator() {
+    static TCreateTxtSezLst c;
+    return c;
+}
+} // namespace
+
+void SetCreateTxtSezLst(TCreateTxtSezLst Create) {
+    ListCreator() = std::move(Create);
+}
+
+bool TxtSezLstBound() {
+    return static_cast<bool>(ListCreator());
+}
+
+void TGdsTxtSez::CreateGridObj() {
+    if (ListCreator())
+        SetGridObj(ListCreator()(*this));
 }
 
 // A request to edit (1) runs the settings dialog on the view's settings; a change takes the drawing

@@ -87,6 +87,10 @@ class TGdsTxtSez;
 using TTxtSezSetEditor = std::function<bool(TGdsTxtSez& Gds, TTxtSezParLvl& Par)>;
 void SetTxtSezSetEditor(TTxtSezSetEditor Editor);
 bool TxtSezSetEditorBound();
+// Creates and shows the list window of a list (the program binds it); unbound, a list opens without one.
+using TCreateTxtSezLst = std::function<TGdsWindow*(TGdsTxtSez& Gds)>;
+void SetCreateTxtSezLst(TCreateTxtSezLst Create);
+bool TxtSezLstBound();
 
 class TTmpSezObj {
 public:
@@ -146,6 +150,7 @@ public:
     void SaveTxx(const TTxtSezParLvl& Set) const;
 
     void SetDrawParam(int32_t mode) override;
+    void CreateGridObj() override;
     TEntita* GetFirstElemPrim() override;
     TEntita* GetNextElemPrim() override { return nullptr; }
     TEntita* GetSelObj(const TObjSelect& oi) override;

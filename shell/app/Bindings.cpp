@@ -54,6 +54,8 @@
 #include "foundation/qt/QtViewControl.h" // SetCursorResolver
 #include "formats/GdsResF_Lib.h"         // SetFontLibMessageProc
 #include "formats/dxf/qt/DxfLvl.h"
+#include "formats/txx/qt/LoadTxtSez.h"
+#include "formats/txx/qt/TxtSezLst.h"
 #include "formats/txx/qt/TxtSezSet.h"
 #include "formats/gre/FytObj.h"      // GsezPort
 #include "formats/gre/qt/InfoHDR.h" // ShowInfoHDR
@@ -515,6 +517,8 @@ void TProgramBindings::Bind() {
     BindDgnSourceHooks();
     BindDxfLvlWindow();
     BindTxtSezSetWindow();
+    BindTxtSezLstWindow();
+    BindLoadTxtSezWindow();
     SetFontInfoProc(ShowInfoHDR);
     d.Protocol = [](bool crlf, const std::string& text) {
         if (TMainPom* pom = MainPomPtr())
@@ -774,6 +778,7 @@ void TProgramBindings::Unbind() {
     SetFontInfoProc({});
     SetDxfLvlEditor({});
     SetTxtSezSetEditor({});
+    SetCreateTxtSezLst({});
     HpglPorts() = {};
     ShpImportPorts() = {};
     DgnGdsHooks() = {};

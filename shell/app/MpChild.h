@@ -24,6 +24,7 @@ namespace tarvo {
 
 class TCmdQActions;
 class TGDSource;
+enum TGdsType : uint8_t;
 class TGDSpomEl;
 class TGDView;
 
@@ -149,9 +150,9 @@ public:
     void SmerDoSchrankyClick(bool directionX);
 
     void UchytGrid(const TDPoint& p, double radius) override;
-    // The layer window of a DXF drawing of the view, for this view; the view redraws when its switches
-    // changed.
-    void EditDxfLayers(const TGDSource& dxf);
+    // The settings window of a DXF drawing or a text point list of the view, for this view; the view
+    // redraws when the settings changed.
+    void EditLayerSettings(const TGDSource& dxf);
 
 protected:
     void HandleMessage(platform::TMessage& m) override;
@@ -167,8 +168,8 @@ private:
     void ForEachItem(const char* name, const std::function<void(QAction&)>& fn) const;
     // Items of other subsystems' windows: enabled while the registry can make them.
     void WindowItemStates();
-    // "Vrstvy DXF": one item per DXF drawing of the view.
-    void FillDxfLayers(QMenu& menu);
+    // "Vrstvy DXF", "Textové seznamy": one item per layer of that type in the view.
+    void FillLayers(QMenu& menu, TGdsType type, const char* none);
 
     QMenu* FPopupMenu1;
     QMenu* FPopupMenu2;

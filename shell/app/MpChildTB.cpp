@@ -258,7 +258,10 @@ void TMpChildF::BuildViewMenu(TCmdQActions& actions) {
     windowItem({"mnVykresy", "Výkresy", TWinClass::TFActGds});
     QMenu* dxf = m->addMenu(QString::fromUtf8("Vrstvy &DXF"));
     dxf->menuAction()->setObjectName("mnVrstvyDxf");
-    connect(dxf, &QMenu::aboutToShow, this, [this, dxf] { FillDxfLayers(*dxf); });
+    connect(dxf, &QMenu::aboutToShow, this, [this, dxf] { FillLayers(*dxf, gds_Dxf, "Žádný výkres DXF"); });
+    QMenu* txx = m->addMenu(QString::fromUtf8("&Textové seznamy"));
+    txx->menuAction()->setObjectName("mnTextoveSeznamy");
+    connect(txx, &QMenu::aboutToShow, this, [this, txx] { FillLayers(*txx, gds_TxtSez, "Žádný textový seznam"); });
     Add(m, "mnDoSchranky", "Do schránky", [this] { DoSchrankyClick(); })
         ->setStatusTip(QString::fromUtf8("Do schránky"));
     windowItem({"TBImetafile", "Do metafile", TWinClass::TFExpEmf});
@@ -287,18 +290,18 @@ void TMpChildF::BuildButtons(TCmdQActions& actions) {
     }
 }
 
-void TMpChildF::FillDxfLayers(QMenu& menu) {
+void TMpChildF::FillLayers(QMenu& menu, TGdsType type, const char* none) {
     menu.clear();
     if (TGDView* v = GDV())
         for (const auto& p : v->ParView()->GDSV)
-            if (const auto* dxf = dynamic_cast<const TGdsDxf*>(p->GDS))
-                connect(menu.addAction(QString::fromStdString(platform::ExtractFileName(dxf->SourceName()))),
-                        &QAction::triggered, this, [this, dxf] { EditDxfLayers(*dxf); });
+            if (const TGDSource* g = p->GDS; g && g->GdsType() == type)
+                connect(menu.addAction(QString::fromStdString(platform::ExtractFileName(g->SourceName()))),
+                        &QAction::triggered, this, [this, g] { EditLayerSettings(*g); });
     if (menu.isEmpty())
-        menu.addAction(QString::fromUtf8("Žádný výkres DXF"))->setEnabled(false);
+        menu.addAction(QString::fromUtf8(none))->setEnabled(false);
 }
 
-void TMpChildF::EditDxfLayers(const TGDSource& dxf) {
+void TMpChildF::EditLayerSettings(const TGDSource& dxf) {
     constexpr int32_t editRequest = 1; // the parameter callback's request to edit the view's switches
     TGDView* v = GDV();
     if (!v)

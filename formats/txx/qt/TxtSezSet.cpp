@@ -45,39 +45,32 @@ int32_t ButtonOfCentr(int32_t c) {
     return c >= 0 && c <= 9 ? CentrButtons[c] : 0;
 }
 
-TFTxtSezSet::TFTxtSezSet(const TGdsTxtSez& Gds, const TTxtSezParLvl& Par, QWidget* Parent)
-    : QDialog(Parent), FPar(Par) {
-    setWindowTitle(QString::fromUtf8("Zobrazení - ") +
-                   QString::fromStdString(platform::ExtractFileName(Gds.Obj().FileName())));
-    ColorButtonTable() = PaletteCtx().MapColors;
-    auto* layout = new QVBoxLayout(this);
-    CBxTxt = new QCheckBox(QString::fromUtf8("&Popis bodů"), this);
+void TTxtSezDisplayControls::BuildDisplayControls(QWidget* Parent, QBoxLayout* Layout, const TTxtSezParLvl& Par) {
+    CBxTxt = new QCheckBox(QString::fromUtf8("&Popis bodů"), Parent);
     CBxTxt->setChecked(Par.Txt != 0);
-    layout->addWidget(CBxTxt);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
-    TxColBtn = new TColorIndexButton(this);
+    Layout->addWidget(CBxTxt);
+    Form = new QFormLayout;
+    Layout->addLayout(Form);
+    TxColBtn = new TColorIndexButton(Parent);
     TxColBtn->setToolTip(QString::fromUtf8("Barva textu"));
     TxColBtn->SetIndex(Par.TxtPenC);
-    form->addRow(QString::fromUtf8("Barva textu"), TxColBtn);
-    TxHeight = new QDoubleSpinBox(this);
+    Form->addRow(QString::fromUtf8("Barva textu"), TxColBtn);
+    TxHeight = new QDoubleSpinBox(Parent);
     TxHeight->setDecimals(2);
     TxHeight->setRange(0, 1000);
     TxHeight->setSuffix(" mm");
     TxHeight->setValue(Par.TxtHeight);
-    form->addRow(QString::fromUtf8("&Výška popisu"), TxHeight);
-    edZnaku = Spin(this, 0, 12, Par.TxtZnaku);
-    form->addRow(QString::fromUtf8("P&očet znaků"), edZnaku);
-    eTxtMer = Spin(this, 1, INT_MAX, std::max(int32_t{Par.TxtMer0}, 1));
-    form->addRow(QString::fromUtf8("&Měřítko textu"), eTxtMer);
-    CenColBtn = new TColorIndexButton(this);
+    Form->addRow(QString::fromUtf8("&Výška popisu"), TxHeight);
+    edZnaku = Spin(Parent, 0, 12, Par.TxtZnaku);
+    Form->addRow(QString::fromUtf8("P&očet znaků"), edZnaku);
+    eTxtMer = Spin(Parent, 1, INT_MAX, std::max(int32_t{Par.TxtMer0}, 1));
+    Form->addRow(QString::fromUtf8("&Měřítko textu"), eTxtMer);
+    CenColBtn = new TColorIndexButton(Parent);
     CenColBtn->setToolTip(QString::fromUtf8("Barva okraje"));
     CenColBtn->SetIndex(Par.CenPenC);
-    form->addRow(QString::fromUtf8("&Barva bodů"), CenColBtn);
-    edVykScale = Spin(this, 1, INT_MAX, std::max(int32_t{Par.SezMer}, 1));
-    form->addRow(QString::fromUtf8("Měřítko výkresu"), edVykScale);
+    Form->addRow(QString::fromUtf8("&Barva bodů"), CenColBtn);
 
-    RgTxCentr = new QGroupBox(QString::fromUtf8(" Centr "), this);
+    RgTxCentr = new QGroupBox(QString::fromUtf8(" Centr "), Parent);
     RgTxCentr->setToolTip(QString::fromUtf8("Centrace textu"));
     auto* grid = new QGridLayout(RgTxCentr);
     for (int32_t b = 0; b < 9; ++b) {
@@ -85,43 +78,59 @@ TFTxtSezSet::TFTxtSezSet(const TGdsTxtSez& Gds, const TTxtSezParLvl& Par, QWidge
         grid->addWidget(Centr[size_t(b)], b % 3, b / 3);
     }
     Centr[size_t(ButtonOfCentr(Par.TxtCentr))]->setChecked(true);
-    layout->addWidget(RgTxCentr);
-
-    CBxDbf = new QCheckBox(QString::fromUtf8(Disp().ShellSettings.English ? "Show grid" : "&Zobrazuj tabulku"), this);
-    CBxDbf->setEnabled(false); // the list window of a text point list is not in the program
-    layout->addWidget(CBxDbf);
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Layout->addWidget(RgTxCentr);
 
     FLabelControls = {TxColBtn, TxHeight, edZnaku, eTxtMer, RgTxCentr};
     for (QWidget* w : {static_cast<QWidget*>(TxColBtn), static_cast<QWidget*>(TxHeight),
                        static_cast<QWidget*>(edZnaku), static_cast<QWidget*>(eTxtMer)})
-        if (QWidget* label = form->labelForField(w))
+        if (QWidget* label = Form->labelForField(w))
             FLabelControls.push_back(label);
-    connect(CBxTxt, &QCheckBox::toggled, this, [this] { EnableLabels(); });
+    QObject::connect(CBxTxt, &QCheckBox::toggled, Parent, [this] { EnableLabels(); });
     EnableLabels();
 }
 
-void TFTxtSezSet::EnableLabels() {
+void TTxtSezDisplayControls::EnableLabels() {
     for (QWidget* w : FLabelControls)
         w->setEnabled(CBxTxt->isChecked());
 }
 
-TTxtSezParLvl TFTxtSezSet::Settings() const {
-    TTxtSezParLvl p = FPar;
+void TTxtSezDisplayControls::ReadDisplayControls(TTxtSezParLvl& p) const {
     p.Txt = CBxTxt->isChecked() ? 1 : 0;
     p.TxtPenC = TxColBtn->Index();
     p.CenPenC = CenColBtn->Index();
     p.TxtHeight = float(TxHeight->value());
     p.TxtZnaku = uint8_t(edZnaku->value());
     p.TxtMer0 = eTxtMer->value();
-    p.SezMer = edVykScale->value();
     for (int32_t b = 0; b < 9; ++b)
         if (Centr[size_t(b)]->isChecked())
             p.TxtCentr = uint8_t(CentrOfButton(b));
+}
+
+TFTxtSezSet::TFTxtSezSet(const TGdsTxtSez& Gds, const TTxtSezParLvl& Par, QWidget* Parent)
+    : QDialog(Parent), FPar(Par) {
+    setWindowTitle(QString::fromUtf8("Zobrazení - ") +
+                   QString::fromStdString(platform::ExtractFileName(Gds.Obj().FileName())));
+    ColorButtonTable() = PaletteCtx().MapColors;
+    auto* layout = new QVBoxLayout(this);
+    BuildDisplayControls(this, layout, Par);
+    edVykScale = Spin(this, 1, INT_MAX, std::max(int32_t{Par.SezMer}, 1));
+    Form->addRow(QString::fromUtf8("Měřítko výkresu"), edVykScale);
+
+    CBxDbf = new QCheckBox(QString::fromUtf8(Disp().ShellSettings.English ? "Show grid" : "&Zobrazuj tabulku"), this);
+    const auto* list = dynamic_cast<const QWidget*>(Gds.GridObj());
+    CBxDbf->setChecked(list && list->isVisible());
+    layout->addWidget(CBxDbf);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+TTxtSezParLvl TFTxtSezSet::Settings() const {
+    TTxtSezParLvl p = FPar;
+    ReadDisplayControls(p);
+    p.SezMer = edVykScale->value();
     return p;
 }
 
@@ -130,11 +139,22 @@ bool TFTxtSezSet::Changed() const {
     return std::memcmp(&p, &FPar, sizeof p) != 0;
 }
 
+void ShowList(TGdsTxtSez& Gds, bool Show) {
+    auto* list = dynamic_cast<QWidget*>(Gds.GridObj());
+    if (Show && !list)
+        Gds.CreateGridObj();
+    else if (list)
+        list->setVisible(Show);
+}
+
 void BindTxtSezSetWindow() {
     SetTxtSezSetEditor([](TGdsTxtSez& Gds, TTxtSezParLvl& Par) {
         TFTxtSezSet w(Gds, Par);
         const platform::TLoopFrame frame; // the list stays while its window runs
-        if (w.exec() != QDialog::Accepted || !w.Changed())
+        if (w.exec() != QDialog::Accepted)
+            return false;
+        ShowList(Gds, w.CBxDbf->isChecked());
+        if (!w.Changed())
             return false;
         Par = w.Settings();
         return true;

@@ -10,8 +10,10 @@
 #include <array>
 #include <cstdint>
 
+class QBoxLayout;
 class QCheckBox;
 class QDoubleSpinBox;
+class QFormLayout;
 class QGroupBox;
 class QRadioButton;
 class QSpinBox;
@@ -25,7 +27,31 @@ class TColorIndexButton;
 int32_t CentrOfButton(int32_t b);
 int32_t ButtonOfCentr(int32_t c);
 
-class TFTxtSezSet : public QDialog {
+// The display controls of a list that the settings dialog and the import wizard share: the labels
+// switch with their colour, height, characters, reference scale and justification, and the marker
+// colour. Switching the labels off disables their controls.
+struct TTxtSezDisplayControls {
+    // Builds the controls into the layout and a form of it, set from Par.
+    void BuildDisplayControls(QWidget* Parent, QBoxLayout* Layout, const TTxtSezParLvl& Par);
+    // Par with the controls' values (the drawing scale and the reserved byte kept).
+    void ReadDisplayControls(TTxtSezParLvl& Par) const;
+
+    QCheckBox* CBxTxt = nullptr;
+    TColorIndexButton* TxColBtn = nullptr;
+    TColorIndexButton* CenColBtn = nullptr;
+    QDoubleSpinBox* TxHeight = nullptr;
+    QSpinBox* edZnaku = nullptr;
+    QSpinBox* eTxtMer = nullptr;
+    QGroupBox* RgTxCentr = nullptr;
+    std::array<QRadioButton*, 9> Centr{};
+    QFormLayout* Form = nullptr;
+
+private:
+    void EnableLabels();
+    QList<QWidget*> FLabelControls;
+};
+
+class TFTxtSezSet : public QDialog, public TTxtSezDisplayControls {
 public:
     TFTxtSezSet(const TGdsTxtSez& Gds, const TTxtSezParLvl& Par, QWidget* Parent = nullptr);
 
@@ -34,23 +60,15 @@ public:
     // After OK: the settings differ from the ones the dialog was given.
     bool Changed() const;
 
-    QCheckBox* CBxTxt = nullptr;
-    TColorIndexButton* TxColBtn = nullptr;
-    TColorIndexButton* CenColBtn = nullptr;
-    QDoubleSpinBox* TxHeight = nullptr;
-    QSpinBox* edZnaku = nullptr;
-    QSpinBox* eTxtMer = nullptr;
     QSpinBox* edVykScale = nullptr;
-    QGroupBox* RgTxCentr = nullptr;
-    std::array<QRadioButton*, 9> Centr{};
     QCheckBox* CBxDbf = nullptr;
 
 private:
-    void EnableLabels();
-
     TTxtSezParLvl FPar;
-    QList<QWidget*> FLabelControls;
 };
+
+// Shows the list window of a list (creating it when needed) or hides it.
+void ShowList(TGdsTxtSez& Gds, bool Show);
 
 // Binds the dialog as the settings editor of every text point list (the program's start-up).
 void BindTxtSezSetWindow();

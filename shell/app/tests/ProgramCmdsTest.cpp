@@ -2,8 +2,11 @@
 // which of them can be pressed.
 #include "StartupFixture.h"
 
+#include "display/DGBroker_View.h"
 #include "display/tests/DisplayFakes.h"
 #include "formats/dxf/qt/DxfLvl.h"
+#include "formats/txx/qt/TxtSezLst.h"
+#include "formats/txx/qt/TxtSezSet.h"
 #include "shell/TarvoVersion.h"
 #include "shell/UActLst.h"
 #include "shell/app/AboutTv.h"
@@ -12,6 +15,8 @@
 #include <gmock/gmock.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -218,6 +223,62 @@ TEST_F(ProgramCmdsTest, ADxfLayerSwitchedOffInItsWindowLeavesTheView) {
             CloseLater(main);
         },
         {leica});
+    EXPECT_EQ(rc, 0);
+}
+
+// A text point list opened with the program shows its list window; the map window's menu opens its
+// display settings for the view.
+TEST_F(ProgramCmdsTest, ATextPointListWithItsListAndSettings) {
+    Home.Write("body.txt", "1 100 200\r\n2 110 210\r\n");
+    TTxxSezDsc d;
+    d.PolDsc = {5, 1, 3, 2, -4, -5, 0, 0};
+    WriteTxxDescriptor(Home.Path + "/body.txx", "body.txt", d, TTxtSezParLvl{});
+    const int rc = Run(
+        [&](TMainForm& main) {
+            QImage before;
+            auto* map = dynamic_cast<TMpChildF*>(ShownMapWindow(main, before));
+            ASSERT_NE(map, nullptr);
+            QCoreApplication::processEvents();
+            TFTxtSezLst* list = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* l = dynamic_cast<TFTxtSezLst*>(w); l && l->isVisible())
+                    list = l;
+            ASSERT_NE(list, nullptr) << "the list window opens with the layer";
+            EXPECT_EQ(list->windowTitle().toStdString(), "body.txt");
+            EXPECT_EQ(list->Lst1->model()->rowCount(), 2);
+            QAction* item = map->Item("mnTextoveSeznamy");
+            ASSERT_TRUE(item && item->menu());
+            QMenu& lists = *item->menu();
+            emit lists.aboutToShow();
+            ASSERT_EQ(lists.actions().size(), 1);
+            EXPECT_EQ(lists.actions()[0]->text().toStdString(), "body.txt");
+            std::string caption;
+            QTimer::singleShot(0, [&] {
+                auto* w = dynamic_cast<TFTxtSezSet*>(QApplication::activeModalWidget());
+                if (!w)
+                    return;
+                caption = w->windowTitle().toStdString();
+                w->edZnaku->setValue(7);
+                w->CBxDbf->setChecked(false);
+                w->accept();
+            });
+            lists.actions()[0]->trigger();
+            EXPECT_EQ(caption, "Zobrazení - body.txt");
+            EXPECT_FALSE(list->isVisible()) << "hidden by the dialog";
+            auto* layer = dynamic_cast<TGdsTxtSez*>(Layer(Home.Path + "/body.txt"));
+            ASSERT_NE(layer, nullptr);
+            int znaku = -1;
+            for (TGDView* v : MainPom().GDB->GDV)
+                for (const auto& p : v->ParView()->GDSV)
+                    if (p->GDS == layer)
+                        znaku = layer->ParLvl(p.get())->TxtZnaku;
+            EXPECT_EQ(znaku, 7) << "the view's settings";
+            EXPECT_EQ(int{ReadTxxDescriptor(Home.Path + "/body.txx").Set.TxtZnaku}, 4)
+                << "opened read-only: the descriptor stays";
+            MainPom().Koncim = true;
+            CloseLater(main);
+        },
+        {Home.Path + "/body.txx"});
     EXPECT_EQ(rc, 0);
 }
 

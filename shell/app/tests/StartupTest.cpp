@@ -180,6 +180,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         }
         check(UnboundDxfHooks().empty(), "DxfHooks");
         check(TxtSezSetEditorBound(), "TxtSezSetEditor");
+        check(TxtSezLstBound(), "CreateTxtSezLst");
+        check(ShellWindows().Get<TTxtSezReaderWindow>(TWinClass::TFLoadTxtSez) != nullptr, "TFLoadTxtSez");
         check(static_cast<bool>(aep::AepReaderFactory()), "AepReaderFactory");
         const TRgtPorts& rgt = RgtPorts();
         check(rgt.Open[VykObr] && rgt.Open[VykTbm] && rgt.Open[VykDgn] && rgt.Open[VykQyd] && rgt.TbmExtent &&

@@ -4,6 +4,7 @@
 #include "display/DgContext.h"
 #include "display/tests/DisplayFakes.h"
 #include "formats/txx/qt/ColorIndexButton.h"
+#include "formats/txx/qt/tests/WidgetTexts.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
@@ -41,15 +42,6 @@ protected:
         Disp().ShellSettings.English = false;
         platform::MessageBus().Reset();
     }
-    std::vector<std::string> Texts(const QWidget& w) const {
-        std::vector<std::string> t;
-        for (const QLabel* l : w.findChildren<QLabel*>())
-            t.push_back(l->text().toStdString());
-        for (const QCheckBox* c : w.findChildren<QCheckBox*>())
-            t.push_back(c->text().toStdString());
-        return t;
-    }
-
     TTestDir dir;
     TGDBroker broker;
     std::unique_ptr<TGdsTxtSez> gds;
@@ -69,16 +61,17 @@ TEST_F(TxtSezSetTest, TheJustificationButtons) {
 TEST_F(TxtSezSetTest, ControlsWithTheirCaptions) {
     TFTxtSezSet w(*gds, par);
     EXPECT_EQ(w.windowTitle().toStdString(), "Zobrazení - body.txt");
-    const std::vector<std::string> t = Texts(w);
+    const std::vector<std::string> t = WidgetTexts(w);
     for (const char* c : {"&Popis bodů", "Barva textu", "&Výška popisu", "P&očet znaků", "&Měřítko textu",
                           "&Barva bodů", "Měřítko výkresu", "&Zobrazuj tabulku"})
-        EXPECT_NE(std::find(t.begin(), t.end(), c), t.end()) << c;
+        EXPECT_TRUE(HasText(t, c)) << c;
     EXPECT_EQ(w.RgTxCentr->title().toStdString(), " Centr ");
     EXPECT_EQ(w.RgTxCentr->toolTip().toStdString(), "Centrace textu");
     EXPECT_EQ(w.CenColBtn->toolTip().toStdString(), "Barva okraje");
     EXPECT_TRUE(w.Centr[4]->isChecked()) << "code 5, the middle";
     EXPECT_EQ(w.edZnaku->maximum(), 12);
-    EXPECT_FALSE(w.CBxDbf->isEnabled());
+    EXPECT_TRUE(w.CBxDbf->isEnabled());
+    EXPECT_FALSE(w.CBxDbf->isChecked()) << "no list window";
     Disp().ShellSettings.English = true;
     TFTxtSezSet e(*gds, par);
     EXPECT_EQ(e.CBxDbf->text().toStdString(), "Show grid");
