@@ -1,3 +1,5 @@
+#include "cadastre/register/EnLinks.h"
+#include "cadastre/register/qt/DbParc1.h"
 #include "dgn/dblink/DgnDbLnk.h"
 #include "dgn/dblink/DmDbDat1.h"
 #include "dgn/dblink/qt/DbDgnF0.h"
@@ -10,6 +12,7 @@
 #include "foundation/qt/tests/QtTestApp.h"
 
 #include <QPlainTextEdit>
+#include <QTabWidget>
 
 namespace tarvo::test {
 namespace {
@@ -55,6 +58,57 @@ TEST_F(StartupTest, AWorkDrawingsLinkFileLinksItToTheTablesOfAFolder) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(caption, "vse");
     EXPECT_EQ(query, "SELECT * FROM \"VSE\"");
+}
+
+// A work drawing whose link file names a folder of NYSPA parcel tables links its parcels to the set's table;
+// a centroid's parcel shows on the first page of the program's parcel database window.
+TEST_F(StartupTest, AWorkDrawingsLinkFileLinksItsParcelsToANyspaTable) {
+    const std::string dir = Home.Dir("data/nyspa");
+    BindDbfCodePages();
+    platform::TDbfWriter w({{"KATUZE", 'N', 6, 0}, {"PARSKUP", 'N', 1, 0}, {"PARCIS", 'N', 5, 0}, {"PARPOD", 'N', 3, 0},
+                            {"VYMERA", 'N', 9, 0}},
+                           0xC8);
+    for (int pc : {15, 16}) {
+        w.Append();
+        w.SetInteger(0, 700001);
+        w.SetInteger(1, 2);
+        w.SetInteger(2, pc);
+        w.SetInteger(3, 0);
+        w.SetInteger(4, pc * 10);
+    }
+    w.SaveToFile(dir + "/NYSPA007.dbf");
+    const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string qyd = Home.Write("data/parc.QYD2", std::string(b.begin(), b.end()));
+    Home.Write("data/parc.DGX", "[START]\r\nDb_TYP=EN_CUZAK\r\nDATABASE=" + dir + "/\r\nKU_PorCis=7\r\nDGN_Entity=1\r\n");
+    bool nyspa = false, shown = false;
+    int page = -1;
+    std::string caption, parcel;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            WaitFor([&] { return Layer(qyd) != nullptr; });
+            auto* link = dynamic_cast<TNyspaLink*>(Layer(qyd) ? Layer(qyd)->DbLink() : nullptr);
+            nyspa = link != nullptr;
+            if (auto* form = link ? dynamic_cast<TFDbParc1*>(link->DbForm()) : nullptr) {
+                const TNParCisRec cc = VfkAToNParCis(MakeParCisVfkA(0, 700001, 0, 0, 0, 0, 16, 2));
+                if (link->GotoCentrCislo(cc, false)) {
+                    link->DbInfoShow();
+                    shown = form->isVisible();
+                    page = form->PageControl1->currentIndex();
+                    caption = form->windowTitle().toStdString();
+                    const platform::TDbQuery& q = form->Data.Query1;
+                    parcel = q.Active() && q.RecordCount() == 1 ? q.Fld("PARCIS").AsString() : "";
+                }
+            }
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {qyd});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(nyspa);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(page, 0);
+    EXPECT_EQ(caption, "NYSPA007.dbf");
+    EXPECT_EQ(parcel, "16");
 }
 
 } // namespace
