@@ -1,9 +1,13 @@
 #include "dgn/dblink/DgnDbLnk.h"
 
 #include "dgn/dblink/DmDbDat1.h"
+#include "foundation/DSysUtil_Compare.h" // CompNParCisVfk
+#include "foundation/DbfUtil.h"          // TestPolozekDataSet
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
+
+#include <algorithm>
 
 namespace tarvo {
 
@@ -131,6 +135,57 @@ bool TDgnDbLink::GotoDgnMsl(const TDbLinkRec& Value, int32_t, int32_t) {
         return false;
     const int64_t msl = GetMsLink(Value);
     return DM1->GotoMslink(static_cast<int32_t>(static_cast<uint32_t>(msl)));
+}
+
+void TDgnDbLink::OcislujDilky(int32_t typ) {
+    if (typ != 1 || !MapTb.ftab || MapTb.ftab != &DM1->TableA.Data())
+        return;
+    TDgnTable& table = DM1->TableA;
+    platform::TDataSet& tb = table.Data();
+    const platform::TDisableControlsGuard quiet(tb);
+    TMapJmDbPolObj map;
+    TestPolozekDataSet(tb, map);
+    struct TDil {
+        TParCisVFKA Cis;
+        int32_t Druh = 0, Vymera = 0, Row = 0, Skupina = 0, Dil = 0;
+    };
+    std::vector<TDil> dily;
+    dily.reserve(static_cast<size_t>(tb.RecordCount()));
+    for (int32_t r = 0; r < tb.RecordCount(); ++r) {
+        tb.SetRecNo(r);
+        TDil d;
+        d.Row = r;
+        TabToCisVFKA(tb, map, d.Cis, d.Druh, d.Vymera);
+        dily.push_back(d);
+    }
+    const TCompareObject& cmp = CompareObjOrStock();
+    std::stable_sort(dily.begin(), dily.end(), [&](const TDil& a, const TDil& b) {
+        const CompareType c = cmp.CompNParCisVfk(&a.Cis, &b.Cis);
+        return c != 0 ? c < 0 : a.Vymera < b.Vymera;
+    });
+    int32_t skupina = 0, dil = 0;
+    for (size_t i = 0; i < dily.size(); ++i) {
+        if (i == 0 || cmp.CompNParCisVfk(&dily[i].Cis, &dily[i - 1].Cis) != 0) {
+            ++skupina;
+            dil = 1;
+        } else {
+            ++dil;
+        }
+        dily[i].Skupina = skupina;
+        dily[i].Dil = dil;
+    }
+    std::sort(dily.begin(), dily.end(), [](const TDil& a, const TDil& b) { return a.Row < b.Row; });
+    for (const TDil& d : dily) {
+        table.MoveTo(d.Row);
+        table.Edit();
+        try {
+            table.SetFieldText(tb.FieldByName("POMIND0"), std::to_string(d.Skupina * 10000 + d.Dil));
+            table.Post();
+        } catch (...) {
+            table.Cancel();
+            throw;
+        }
+    }
 }
 
 std::shared_ptr<TDgnDbLink> NewDgnDbLink(TGDSource* drawing, uint16_t ADbTyp, uint16_t ADbt, int32_t SubTyp,

@@ -81,6 +81,10 @@ public:
     bool TestEntNum(int32_t Value) override;
     bool GotoMslink(int64_t Value) override;
     bool GotoDgnMsl(const TDbLinkRec& Value, int32_t KU_KOD, int32_t dil) override;
+    // typ 1: the parts of the table's parcels numbered into "POMIND0" (group × 10000 + part), the groups
+    // in parcel-number order, the parts of a parcel by area. A table without the column stops at its first
+    // row with the data error.
+    void OcislujDilky(int32_t typ) override;
 
     std::unique_ptr<TDmDgn1> DM1;
 

@@ -66,5 +66,50 @@ TEST_F(DgnDbLnkTest, AShapefileLinkFindsItsRecordByNumberWithoutAnIndex) {
     EXPECT_EQ(FolderBytes(Dir), before) << "no index written beside the table";
 }
 
+TEST_F(DgnDbLnkTest, PartsOfParcelsAreNumberedByParcelAndArea) {
+    const auto write = [&](const std::string& name, bool pomInd) {
+        std::vector<platform::TDbfField> f = {{"MSLINK", 'N', 7, 0}, {"KATUZE", 'N', 6, 0}, {"PARSKUP", 'N', 1, 0},
+                                              {"PARCIS", 'N', 5, 0}, {"PARPOD", 'N', 3, 0}, {"VYMERA", 'N', 9, 0}};
+        if (pomInd)
+            f.push_back({"POMIND0", 'N', 7, 0});
+        platform::TDbfWriter w(f, 88);
+        const int rows[][2] = {{10, 50}, {11, 10}, {10, 20}}; // parcels A, B, A with their areas
+        for (const auto& r : rows) {
+            w.Append();
+            w.SetInteger(0, r[0] * 100 + r[1]);
+            w.SetInteger(1, 700001);
+            w.SetInteger(2, 2);
+            w.SetInteger(3, r[0]);
+            w.SetInteger(4, 0);
+            w.SetInteger(5, r[1]);
+        }
+        w.SaveToFile(Dir + "/" + name + ".dbf");
+    };
+    write("dily", true);
+    write("bez", false);
+    const auto open = [&](const std::string& name) {
+        auto link = std::make_unique<TDgnDbLink>(nullptr, 0, 0);
+        link->DM1->SetSubTyp(2);
+        link->SetDbPath(Dir + ";1=" + name);
+        link->SetEntNum(1);
+        link->SetRead_Only(false);
+        return link;
+    };
+    {
+        auto link = open("dily");
+        link->OcislujDilky(2);
+        link->OcislujDilky(1);
+    }
+    platform::TDbfTable t(Dir + "/dily.dbf");
+    std::vector<int64_t> got;
+    for (uint32_t r = 0; r < t.RecordCount(); ++r)
+        got.push_back(t.AsInteger(r, t.FieldIndex("POMIND0")));
+    EXPECT_EQ(got, (std::vector<int64_t>{10002, 20001, 10001}));
+
+    auto link = open("bez");
+    EXPECT_THROW(link->OcislujDilky(1), platform::EDataSetError);
+    EXPECT_FALSE(link->DM1->TableA.Data().ControlsDisabled()) << "the table's controls are enabled again";
+}
+
 } // namespace
 } // namespace tarvo::test
