@@ -2,7 +2,10 @@
 
 #include "display/DgContext.h"
 #include "formats/txx/qt/ColorIndexButton.h"
+#include "foundation/DSysUtil_Files.h" // IniFileName
+#include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/DSysUtil_Palette.h"
+#include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "platform/Messages.h"
 #include "platform/Path.h"
 
@@ -25,6 +28,7 @@ namespace tarvo {
 
 namespace {
 
+constexpr const char* SetPlacementSection = "Db0Feat\\"; // the dialog's placement in the settings file
 constexpr int32_t CentrCodes[9] = {7, 4, 1, 8, 5, 2, 9, 6, 3};
 constexpr int32_t CentrButtons[10] = {2, 2, 5, 8, 1, 4, 7, 0, 3, 6};
 
@@ -125,6 +129,20 @@ TFTxtSezSet::TFTxtSezSet(const TGdsTxtSez& Gds, const TTxtSezParLvl& Par, QWidge
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        TQtPlacementTarget target(this);
+        ReadFormPlacement(target, platform::TMemIniFile(ini), SetPlacementSection, {fpLocation});
+    }
+}
+
+void TFTxtSezSet::done(int r) {
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        platform::TMemIniFile f(ini);
+        TQtPlacementTarget target(this);
+        WriteFormPlacement(target, f, SetPlacementSection);
+        f.UpdateFile();
+    }
+    QDialog::done(r);
 }
 
 TTxtSezParLvl TFTxtSezSet::Settings() const {

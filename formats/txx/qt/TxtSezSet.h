@@ -63,6 +63,10 @@ public:
     QSpinBox* edVykScale = nullptr;
     QCheckBox* CBxDbf = nullptr;
 
+protected:
+    // Keeps the dialog's placement in the settings file.
+    void done(int r) override;
+
 private:
     TTxtSezParLvl FPar;
 };

@@ -5,9 +5,11 @@
 #include "display/tests/DisplayFakes.h"
 #include "formats/txx/qt/ColorIndexButton.h"
 #include "formats/txx/qt/tests/WidgetTexts.h"
+#include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
+#include "platform/IniFile.h"
 #include "platform/Messages.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,18 @@ TEST_F(TxtSezSetTest, AChangeTakesTheViewAndTheDescriptor) {
     EXPECT_EQ(gds->GdsScale(), 2500);
     EXPECT_EQ(p->Stat & 2, 2);
     EXPECT_EQ(int32_t{ReadTxxDescriptor(dir.Path + "/body.txx").Set.TxtZnaku}, 6) << "written back";
+}
+
+TEST_F(TxtSezSetTest, ThePlacementIsKeptInTheSettings) {
+    FilesCtx().CachedIniName = dir.Path + "/tarvo.ini";
+    {
+        TFTxtSezSet w(*gds, par);
+        w.show();
+        w.move(40, 50);
+        w.accept();
+    }
+    EXPECT_TRUE(platform::TMemIniFile(dir.Path + "/tarvo.ini").ValueExists("Db0Feat\\", "Flags"));
+    FilesCtx().CachedIniName.clear();
 }
 
 } // namespace
