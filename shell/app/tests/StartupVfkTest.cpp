@@ -16,6 +16,11 @@
 #include "foundation/qt/DataSetModel.h"
 #include "shell/app/tests/StartupFixture.h"
 #include "store/tests/QydBuilder.h"
+#include "import/tests/VfkCatalogue.h"
+#include "store/DWorkObj.h"
+#include "tools/NovyQyd.h"
+#include "store/DWorkObj_Repos.h"
+#include "shell/MpMain_Open.h" // GDM_OPENLYXDB, TOpenLyxDbRequest
 #include "workdrawing/DWorkGds.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
@@ -24,6 +29,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QAction>
 #include <QApplication>
@@ -31,6 +37,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+
+#include <filesystem>
+#include <map>
+#include <typeinfo>
 
 namespace tarvo::test {
 namespace {
@@ -144,7 +155,7 @@ TEST_F(StartupVfkTest, AVfkFileOnTheCommandLineIsImported) {
     const std::string vfk = UnzipExportVse(Home.Dir("data"));
     if (vfk.empty())
         GTEST_SKIP() << "no outside test data";
-    const std::string db = Home.Path + "/data/Export_vse.sqlite";
+    const std::string db = Home.Dir("data") + "/Export_vse.sqlite";
     QObject context;
     bool asked = false;
     TKnSeen seen;
@@ -289,6 +300,65 @@ TEST_F(StartupVfkTest, AWorkDrawingGivenAWorkDatabaseLinksIt) {
     EXPECT_TRUE(infoModule);
     EXPECT_EQ(infoCaption.rfind("Informace o parcele  KU=", 0), 0u) << infoCaption;
     EXPECT_NE(infoCaption.find("[693936]"), std::string::npos) << infoCaption;
+}
+
+// The cadastral window's request (1382) for the work database of the sample export and its area
+// 693936 opens the drawing made from it, with the catalogue of the sample's codes beside the database.
+TEST_F(StartupVfkTest, TheWorkDatabaseRequestOpensItsDrawing) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    const std::string db = Home.Dir("data") + "/Export_vse.sqlite";
+    std::filesystem::copy_file(ExportVseDb(), db);
+    const TBuf cat = CatalogueBodyOf(VfkFeatures());
+    Home.Write("data/LyxFeat.bin", std::string(cat.begin(), cat.end()));
+    std::map<uint16_t, int32_t> counts;
+    std::vector<std::string> modal;
+    const int rc = Run([&](TMainForm& main) {
+        // The new drawing's dialog is answered with a locality; any other window that waits for an answer
+        // is named and closed, so that it shows instead of hanging.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto* d = dynamic_cast<TFNovyQyd*>(QApplication::activeModalWidget())) {
+                d->meLokalita->setText("TEST");
+                d->BtnOK->click();
+            } else if (QWidget* w = QApplication::activeModalWidget()) {
+                modal.push_back(typeid(*w).name() + std::string(" ") + w->windowTitle().toStdString());
+                w->close();
+            }
+        });
+        watch.start(500);
+        platform::MessageBus().Post(platform::MessageBus().MainWindow(), GDM_OPENLYXDB, 693936,
+                                    TOpenLyxDbRequest{db, 693936});
+        TGdsPoly* drawing = nullptr;
+        WaitFor([&] {
+            for (TGDSource* g : MainPom().GDB->GDS_L)
+                if (auto* p = dynamic_cast<TGdsPoly*>(g); p && p->Repos() && p->CountEnt() > 1000)
+                    drawing = p;
+            // The map window comes once the drawing is whole.
+            return drawing && !main.MdiArea()->subWindowList().isEmpty();
+        }, 120000);
+        if (drawing) {
+            TAbstractRepos& r = *drawing->Repos();
+            r.StartObjekty(NoLimits(), true, r.wSt);
+            while (r.NextObjektRO(r.wSt))
+                ++counts[r.wSt.ActObj->IdfEl()];
+        }
+        watch.stop();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_THAT(modal, ::testing::IsEmpty());
+    // Of the whole export's 58 building symbols, 4 have no parcel of their state in the area, and 4 of
+    // the 21 control points have no area.
+    EXPECT_EQ(counts[20], 54) << "building symbols";
+    EXPECT_EQ(counts[21], 21) << "Značky budov +";
+    EXPECT_EQ(counts[22], 275) << "marks";
+    EXPECT_EQ(counts[23] + counts[24] + counts[25], 40) << "point symbols";
+    EXPECT_EQ(counts[26], 17) << "ZB";
+    EXPECT_EQ(counts[28], 72) << "BPEJ descriptions";
+    EXPECT_EQ(counts[29] + counts[30] + counts[31], 13) << "Popis";
+    EXPECT_EQ(counts[32] + counts[33], 615 + 8) << "parcel numbers";
 }
 
 } // namespace
