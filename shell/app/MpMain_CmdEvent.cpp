@@ -5,12 +5,15 @@
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/DgData.h"
+#include "display/DisplayMsg.h" // GDM_POINTAT
 #include "display/GdsPm.h"
+#include "formats/txx/qt/TxtSezLst.h"
 #include "foundation/DLibType.h"
 #include "foundation/DLibType_Records.h" // NastavGlobFlags, NastavFlag1001
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "platform/Sound.h"
+#include "pointlists/SezObj0.h" // SezObjHooks
 #include "raster/qt/Olupa.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
@@ -51,6 +54,15 @@ public:
 private:
     bool& FFlag;
 };
+
+// The table window of a source, which shows the identified object: a text point list's or a coordinate
+// list's; none for other sources.
+platform::TReceiverId TableWindowOf(const TGDSource& g) {
+    if (const auto* t = dynamic_cast<const TFTxtSezLst*>(g.GridObj()))
+        return t->Receiver();
+    const auto& lists = SezObjHooks().GridReceiver;
+    return lists ? lists(g) : 0;
+}
 
 // Tools that highlight the objects near the pointer set both bits.
 bool HighlightOn() {
@@ -307,6 +319,8 @@ void TMainForm::Identify(TEventRec& e) {
                       : g                ? g->HledObjInfo(first)
                                          : std::string());
         DrawFound(2);
+        if (const platform::TReceiverId table = g ? TableWindowOf(*g) : 0)
+            MessageBus().Send(table, GDM_POINTAT, 0, &first);
         if (e.evShift.Contains(platform::ssAlt))
             UserSnapBack();
     }

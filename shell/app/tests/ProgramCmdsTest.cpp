@@ -226,10 +226,10 @@ TEST_F(ProgramCmdsTest, ADxfLayerSwitchedOffInItsWindowLeavesTheView) {
     EXPECT_EQ(rc, 0);
 }
 
-// A text point list opened with the program shows its list window; the map window's menu opens its
-// display settings for the view.
+// A text point list opened with the program shows its list window, which follows the point clicked in
+// the map; the map window's menu opens its display settings for the view.
 TEST_F(ProgramCmdsTest, ATextPointListWithItsListAndSettings) {
-    Home.Write("body.txt", "1 100 200\r\n2 110 210\r\n");
+    Home.Write("body.txt", "1 100 200\r\n2 110 210\r\n3 120 220\r\n");
     TTxxSezDsc d;
     d.PolDsc = {5, 1, 3, 2, -4, -5, 0, 0};
     WriteTxxDescriptor(Home.Path + "/body.txx", "body.txt", d, TTxtSezParLvl{});
@@ -245,7 +245,11 @@ TEST_F(ProgramCmdsTest, ATextPointListWithItsListAndSettings) {
                     list = l;
             ASSERT_NE(list, nullptr) << "the list window opens with the layer";
             EXPECT_EQ(list->windowTitle().toStdString(), "body.txt");
-            EXPECT_EQ(list->Lst1->model()->rowCount(), 2);
+            EXPECT_EQ(list->Lst1->model()->rowCount(), 3);
+            // A click on the middle point of the map chooses its row.
+            Mouse(map->Control(), QEvent::MouseButtonPress);
+            Mouse(map->Control(), QEvent::MouseButtonRelease);
+            EXPECT_EQ(list->ActRow(), 1);
             QAction* item = map->Item("mnTextoveSeznamy");
             ASSERT_TRUE(item && item->menu());
             QMenu& lists = *item->menu();
