@@ -11,6 +11,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -156,6 +157,12 @@ void TFParLine::SyncPar() {
 void TFParLine::CmdEvent(TEventRec& e) {
     SyncPar();
     TFVlozLineTyp::CmdEvent(e);
+}
+
+void TFParLine::FillFromSample(const TDleElemValues& v) {
+    oePar->setText(QString::number(v.Odsaz, 'f', 2));
+    SyncPar();
+    TFVlozLineTyp::FillFromSample(v);
 }
 
 void TFParLine::PisCaption() {

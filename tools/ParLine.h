@@ -37,6 +37,8 @@ public:
 
     void CmdEvent(TEventRec& e) override;
     void PisCaption() override;
+    // A sample line's offset in metres.
+    void FillFromSample(const TDleElemValues& v) override;
 
     TParLineTool Par;
     QLineEdit* oePar = nullptr;

@@ -31,6 +31,7 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_EDITSTARTS
 #include "workdrawing/DWorkGds_ParamValue.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -694,6 +695,11 @@ void TFVlozCent::FlagsFromLabel(const TElemObj& el) {
     }
     VyberKU(std::to_string(el.GetCentrKU()));
     const uint32_t f = el.GetPCFlag();
+    ShowLabelFlags(f, el.XYD() == el.XYCTxD());
+    SetChecked(CbxDil, f & cf_Dil);
+}
+
+void TFVlozCent::ShowLabelFlags(uint32_t f, bool sameTextPos) {
     SetChecked(CBxJakoTxt, f & cc_JakoText);
     SetChecked(CBxKolo, f & cc_Kolo);
     SetChecked(CBxSipka, f & cc_Sipka);
@@ -701,9 +707,20 @@ void TFVlozCent::FlagsFromLabel(const TElemObj& el) {
     SetChecked(ChBxCarkSipka, f & cc_Carka);
     SetChecked(CbxZavorky, f & cc_Zavorky);
     SetChecked(CbxTransp, f & cc_Transp);
-    SetChecked(CbxDil, f & cf_Dil);
     ChBxCarkSipka->setEnabled(CBxSipka->isChecked());
-    SetChecked(CBxLock, el.XYD() == el.XYCTxD());
+    SetChecked(CBxLock, sameTextPos);
+}
+
+void TFVlozCent::FillFromSample(const TDleElemValues& v) {
+    if (const int i = CombTyp->findData(int(v.Idf)); i >= 0) {
+        const QSignalBlocker block(CombTyp);
+        CombTyp->setCurrentIndex(i);
+    }
+    if (v.TxOds > 0) {
+        const QSignalBlocker block(edTxOds);
+        edTxOds->setValue(v.TxOds);
+    }
+    ShowLabelFlags(v.CentrFlag, v.SameTextPos);
 }
 
 void TFVlozCent::PisCaption() {

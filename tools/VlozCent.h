@@ -61,7 +61,9 @@ public:
     void SetStartEditMod(int32_t mode) override;
     void StartCentroid(const TCentrIndex2& rec, bool startKnCuzk) override;
     // The area of a picked element chosen in the list.
-    void SetKuDleElem(int32_t ku);
+    void SetKuDleElem(int32_t ku) override;
+    // A sample centroid's feature, label offset, label boxes and the lock of label and centroid.
+    void FillFromSample(const TDleElemValues& v) override;
 
     void Vloz(TEventRec& e) noexcept;
     void Nuluj();
@@ -156,6 +158,8 @@ private:
     void EnterCislo();
     void ZrusClick();
     void FlagsFromLabel(const TElemObj& el);
+    // The label's boxes from its flag bits; the lock when label and centroid stand together.
+    void ShowLabelFlags(uint32_t f, bool sameTextPos);
     void RotaceKKurzoru(const TDPoint& p);
     double GetRotace();
     void SetRotace(double r);

@@ -24,6 +24,7 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -522,6 +523,18 @@ void TFVlozDim::PisCaption() {
 void TFVlozDim::CmdEvent(TEventRec& e) {
     Tool.G = FGDS;
     Tool.VlozDim1(e);
+}
+
+void TFVlozDim::FillFromSample(const TDleElemValues& v) {
+    Tool.OmHdr = v.OmHdr;
+    SelColorAll(v.TeColor);
+    SelTypcAll(v.TeType >> 3 & 0x1F); // the type bits of the symbology's low byte
+    // The text keeps its own colour.
+    Tool.OmHdr.TxSymb = uint16_t((Tool.OmHdr.TxSymb & 0x00FF) | v.TxColor << 8);
+    if (FObj)
+        PaintStoreColour(*TxColBtn, *FObj, v.TxColor);
+    ShowHdr();
+    oeLvl->setValue(std::max<int>(1, v.Lvl));
 }
 
 void TFVlozDim::SelTypcAll(int32_t typ) {

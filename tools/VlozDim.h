@@ -68,6 +68,9 @@ public:
     void PisCaption() override;
     void CmdEvent(TEventRec& e) override;
     void SetTypKoty(int32_t kind) override;
+    // A sample dimension's header without vertices, its level, its text and end-mark colours and its
+    // line type.
+    void FillFromSample(const TDleElemValues& v) override;
     // The line type or colour of all four symbologies, into the element under edit too.
     void SelTypcAll(int32_t typ);
     void SelColorAll(int32_t colour);

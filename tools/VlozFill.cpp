@@ -15,6 +15,7 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,6 +127,12 @@ void TFVlozFill::CmdEvent(TEventRec& e) {
 void TFVlozFill::PisCaption() {
     TFVlozLine::PisCaption();
     FeatureCaption();
+}
+
+void TFVlozFill::FillFromSample(const TDleElemValues& v) {
+    ShapeFromSample(Fill.V, *CbxObvod, v);
+    PaintButtons();
+    TFVlozLineTyp::FillFromSample(v);
 }
 
 void TFVlozFill::PaintButtons() {

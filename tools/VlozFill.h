@@ -36,6 +36,7 @@ public:
     void SetActIDF(uint16_t Value) override;
     void PisCaption() override;
     void CmdEvent(TEventRec& e) override;
+    void FillFromSample(const TDleElemValues& v) override;
 
     // The fill button's choice: fill colour and pattern.
     void SetVypln(uint8_t colour, uint8_t pattern);

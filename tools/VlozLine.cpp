@@ -29,6 +29,7 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -462,6 +463,17 @@ void TFVlozLine::SetActBarva(const TVariant& vBarva) {
         oeColDim->setValue(int(*d));
         ApplyCol();
     }
+}
+
+// The line style and weight come with the active feature, which the caption shows.
+void TFVlozLine::FillFromSample(const TDleElemValues& v) {
+    if (v.Cmd == 62 && FObj && !FObj->JeFeat) {
+        const QSignalBlocker b1(oeLvl), b2(oeColDim);
+        oeColDim->setValue(v.PenC);
+        oeLvl->setValue(v.Lvl);
+        PaintColBtn();
+    }
+    PisCaption();
 }
 
 void TFVlozLine::SetActSila(uint8_t bSila) {

@@ -40,6 +40,8 @@ public:
     void SetActBarva(const TVariant& vBarva) override;
     void SetActSila(uint8_t bSila) override;
     void CmdEvent(TEventRec& e) override;
+    // In a drawing without a catalogue a sample line's colour and level; the caption anew.
+    void FillFromSample(const TDleElemValues& v) override;
 
     TVlozLineTool Tool;
     TCisloBoduKM BodCb;

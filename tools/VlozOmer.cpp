@@ -24,6 +24,7 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -338,6 +339,11 @@ void TFVlozOmer::BuildControls() {
         return true;
     });
     BtnFont->setEnabled(HasFontWindow());
+    ShowHdr();
+}
+
+void TFVlozOmer::FillFromSample(const TDleElemValues& v) {
+    Tool.OmHdr = v.OmHdr;
     ShowHdr();
 }
 

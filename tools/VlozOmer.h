@@ -79,6 +79,8 @@ public:
     void SetActIDF(uint16_t Value) override;
     void PisCaption() override;
     void CmdEvent(TEventRec& e) override;
+    // A sample measurement's header without vertices: its deviation kind and class, prefix and suffix.
+    void FillFromSample(const TDleElemValues& v) override;
 
     TVlozOmerTool Tool;
     TCisloBoduKM BodCb;

@@ -11,6 +11,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -159,6 +160,12 @@ void TFVlozPlot::SyncPlot() {
 void TFVlozPlot::CmdEvent(TEventRec& e) {
     SyncPlot();
     TFVlozLineTyp::CmdEvent(e);
+}
+
+void TFVlozPlot::FillFromSample(const TDleElemValues& v) {
+    CbxObvod->setChecked(v.Outline);
+    SyncPlot();
+    TFVlozLineTyp::FillFromSample(v);
 }
 
 void TFVlozPlot::FeatureApplied(const TFeatureRec& f) {

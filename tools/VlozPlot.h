@@ -37,6 +37,8 @@ public:
     TFVlozPlot();
 
     void CmdEvent(TEventRec& e) override;
+    // A sample fence's "Kreslit čáru" box.
+    void FillFromSample(const TDleElemValues& v) override;
 
     TVlozPlotTool Plot;
     QCheckBox* CbxObvod = nullptr;

@@ -10,6 +10,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -208,6 +209,21 @@ void TFVlozShape::SyncShape() {
 void TFVlozShape::CmdEvent(TEventRec& e) {
     SyncShape();
     TFVlozLine::CmdEvent(e);
+}
+
+void ShapeFromSample(TVlozShapeTool::TVolby& V, QCheckBox& obvod, const TDleElemValues& v) {
+    V.ColObvod = v.PenC;
+    V.Obvod = v.Outline;
+    V.ColFill = v.BruC;
+    V.Vzor = v.FillIndex;
+    const QSignalBlocker block(obvod);
+    obvod.setChecked(v.Outline);
+}
+
+void TFVlozShape::FillFromSample(const TDleElemValues& v) {
+    ShapeFromSample(Shape.V, *CbxObvod, v);
+    PaintButtons();
+    TFVlozLine::FillFromSample(v);
 }
 
 void TFVlozShape::PaintButtons() {

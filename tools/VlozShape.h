@@ -47,12 +47,16 @@ struct TShapePanel {
     QToolButton* FillBtn = nullptr;
 };
 
+// A sample area's outline colour and box, fill colour and pattern into an area tool's choices.
+void ShapeFromSample(TVlozShapeTool::TVolby& V, QCheckBox& obvod, const TDleElemValues& v);
+
 class TFVlozShape : public TFVlozLine {
 public:
     TFVlozShape();
 
     void CmdEvent(TEventRec& e) override;
     void SetActIDF(uint16_t) override {}
+    void FillFromSample(const TDleElemValues& v) override;
 
     TVlozShapeTool Shape;
     QCheckBox* CbxObvod = nullptr;

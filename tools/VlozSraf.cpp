@@ -21,6 +21,7 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -318,6 +319,17 @@ void TFVlozSraf::SetGDS(TGdsPoly* Value) {
     else
         CombTyp->clear();
     Tool.Reset();
+}
+
+void TFVlozSraf::FillFromSample(const TDleElemValues& v) {
+    if (v.Mez >= KrokMin && v.Mez <= KrokMax + 1e-9) {
+        FKrok = v.Mez;
+        edKrok->SetValue(v.Mez);
+    }
+    if (v.Pomer >= PomerMin && v.Pomer <= PomerMax + 1e-9) {
+        FPomer = v.Pomer;
+        edPomer->SetValue(v.Pomer);
+    }
 }
 
 void TFVlozSraf::SetActIDF(uint16_t Value) {

@@ -68,6 +68,8 @@ public:
     void SetActIDF(uint16_t Value) override;
     void PisCaption() override;
     void CmdEvent(TEventRec& e) override;
+    // A sample hatch's step and share.
+    void FillFromSample(const TDleElemValues& v) override;
 
     void SetBox(int n, bool checked) override;
     void EnableBoxes(bool on) override;

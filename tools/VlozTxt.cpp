@@ -22,6 +22,7 @@
 #include "tools/VlozLine_Tool.h" // LeftPress
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -778,6 +779,31 @@ void TFVlozTxt1::LoadText() {
     pom.aC.Stat = 1;
     BtnOK->show();
     BtnStorno->show();
+}
+
+void TFVlozTxt1::FillFromSample(const TDleElemValues& v) {
+    if (FObj && FObj->JeFeat)
+        if (TFeaChooserWindow* c = Chooser(false))
+            c->SetToIDF(v.Idf);
+    if (FObj)
+        RefreshSizes(false);
+    {
+        const QSignalBlocker b1(CbxRam), b2(CbxPodtr), b3(CbxTransp), b4(edRotace), b5(oeLvl), b6(oeCol),
+            b7(Memo);
+        CbxRam->setCurrentIndex(std::clamp(v.FrameBox, 0, CbxRam->count() - 1));
+        CbxPodtr->setCurrentIndex(std::clamp(v.UnderlineBox, 0, CbxPodtr->count() - 1));
+        CbxTransp->setChecked(v.Transparent);
+        SetRotace(v.Rotation);
+        oeLvl->setValue(std::max<int>(1, v.Lvl));
+        oeCol->setValue(v.PenC);
+        Memo->setPlainText(QString::fromStdString(v.Text));
+        Memo->document()->setModified(false);
+        Memo->selectAll();
+    }
+    Txt.FRota = Rotace();
+    if (FObj && FObj->ActFeat)
+        FObj->ActFeat->SetActUhel(Txt.FRota);
+    PaintColour(*ColBtn, v.PenC);
 }
 
 void TFVlozTxt1::EditPress(TEventRec& e) {

@@ -60,6 +60,9 @@ public:
     void PisCaption() override;
     void SetActBarva(const TVariant& vBarva) override;
     void CmdEvent(TEventRec& e) override;
+    // A sample text's feature in the chooser, its frame, underline, transparency, rotation, level,
+    // colour and text.
+    void FillFromSample(const TDleElemValues& v) override;
     int32_t OldSnap() const override { return FOldSnap; }
     void SetOldSnap(int32_t mode) override { FOldSnap = mode; }
     TFocusControl* Memo1() override;

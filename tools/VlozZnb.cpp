@@ -23,6 +23,7 @@
 #include "tools/ToolWidgets.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -263,6 +264,11 @@ void TFVlozZnb1::PisCaption() {
         edVel->setText(QString::number(a.ActScale(), 'f', 2));
     const QSignalBlocker b(edSc);
     edSc->setValue(a.EPenW());
+}
+
+void TFVlozZnb1::FillFromSample(const TDleElemValues& v) {
+    SetRotace(v.Rotation);
+    edVel->setText(QString::number(v.Vel, 'f', 2));
 }
 
 void TFVlozZnb1::DoDleElem() {

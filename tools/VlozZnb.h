@@ -43,6 +43,8 @@ public:
     void SetActIDF(uint16_t Value) override;
     void PisCaption() override;
     void DoDleElem() override;
+    // A sample symbol's rotation and size (applied by DoDleElem).
+    void FillFromSample(const TDleElemValues& v) override;
 
     // Every event of command 85; nothing leaves it.
     void ZnbVloz1(TEventRec& e) noexcept;

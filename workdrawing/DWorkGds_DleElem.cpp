@@ -7,6 +7,7 @@
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_Srafa.h" // TSrafaRec
+#include "store/DWorkObj_Bodies.h"      // TAbstCentrRec_0
 #include "workdrawing/DWorkGds_Windows.h"
 #include "workdrawing/MainPomPort.h"
 
@@ -64,6 +65,25 @@ void SampleVertex0(const TElemObj& s, TDleElemValues& v) {
     const uint16_t stc = s.GetLineAtr(0).stc;
     v.LineStyle = stc & 0xFF;
     v.LineWidth = stc >> 8;
+}
+
+// The label flags a centroid tool shows: transparent, as text, arrow, circle, cancelled, brackets, dash.
+constexpr uint32_t CentrLabelFlags = 0x0008 | 0x0010 | 0x0020 | 0x0040 | 0x0080 | 0x0100 | 0x0200;
+
+void SampleCentrValues(const TElemObj& s, TDleElemValues& v) {
+    v.CentrFlag = s.GetPC_CFlag(CentrLabelFlags);
+    v.SameTextPos = s.XYD() == s.XYCTxD();
+    TAbstCentrRec_0 c;
+    if (s.FDatLen() - ElemHeadLen >= int32_t(sizeof c)) {
+        std::memcpy(&c, s.ed(), sizeof c);
+        v.TxOds = c.TxOds * 0.02;
+    }
+}
+
+// The sample's feature is a centroid feature of the catalogue.
+bool IsCentrFeature(const TAbstractRepos& r, uint16_t idf) {
+    TFeatureRec f;
+    return r.JeFeat && r.LFeaM && r.LFeaM->GetFeat(idf, f) && f.Typ == Fea_Centr;
 }
 
 int32_t AtributSpojniceOf(uint16_t penS) {
@@ -135,6 +155,9 @@ void TakeStoreParams(TAbstractRepos& r, uint16_t cmd, const TElemObj& s) {
         }
         break;
     }
+    case 94:
+        TakeTxtPar(r, s.Height(), s.Width(), s.ElFont(), s.ElTxCentr(), r.DefLyxParMX.aTxtPar.TypRam);
+        break;
     case 89: case 130: case 155: case 156: {
         const TDimElemHdr h = s.DimHdr();
         TakeTxtPar(r, h.Hmul * 0.02, h.Wmul * 0.02, h.fnt, r.DefLyxParMX.aTxtPar.fc, r.DefLyxParMX.aTxtPar.TypRam);
@@ -233,6 +256,7 @@ void TGdsPoly::MalDleElem(TEventRec* TER) {
 TDleElemValues TGdsPoly::DleElemValues(uint16_t cmd, const TElemObj& s) const {
     TDleElemValues v;
     v.Cmd = cmd;
+    v.Idf = s.IdfEl();
     v.PenC = s.ColEl();
     v.Lvl = s.LvlEl();
     const TDispHdr& dh = s.DHdr();
@@ -259,6 +283,9 @@ TDleElemValues TGdsPoly::DleElemValues(uint16_t cmd, const TElemObj& s) const {
         break;
     case 89: case 130: case 155: case 156:
         SampleDimValues(s, v);
+        break;
+    case 94:
+        SampleCentrValues(s, v);
         break;
     case 96: case 141:
         v.Outline = !(s.eh().EFlag & 0x4000);
@@ -307,6 +334,10 @@ void TGdsPoly::DokonciDleElem(uint16_t cmd) {
                             : nullptr;
     if (r.JeFeat && tool) {
         tool->SetJeDleElem(true);
+        if (auto* centr = dynamic_cast<TCentrToolWindow*>(tool); centr && IsCentrFeature(r, s.IdfEl())) {
+            centr->SetKuDleElem(s.GetCentrKU());
+            DrainDle();
+        }
         tool->SetActIDF(s.IdfEl());
         DrainDle();
     } else if (!r.JeFeat && r.ActFeat) {

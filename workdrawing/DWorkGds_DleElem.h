@@ -11,6 +11,7 @@ namespace tarvo {
 
 struct TDleElemValues {
     uint16_t Cmd = 0;
+    uint16_t Idf = 0; // the sample's feature
     uint8_t PenC = 0;
     uint8_t Lvl = 0;
     // Line style and pen width of vertex 0 (lines, areas, fences, parallel lines); -1 without a vertex.
@@ -37,6 +38,11 @@ struct TDleElemValues {
     bool Outline = false;
     uint8_t BruC = 0;
     uint8_t FillIndex = 0;
+    // Centroids: the label's flag bits, its offset from the fraction line in metres, and whether the
+    // label stands on the centroid.
+    uint32_t CentrFlag = 0;
+    double TxOds = 0;
+    bool SameTextPos = false;
     // Parallel lines: the offset in metres.
     double Odsaz = 0;
     // Hatches: the step and the share of the short strokes.

@@ -171,14 +171,13 @@ void TGdsPoly::ShowFastFn(int32_t Typ) {
         pom.SetFnChecked(chosen.Cmd, false);
         return;
     }
-    if (!w) {
-        if (!(w = WorkAppWindow(chosen.Class, true)))
-            return;
-        if (Typ == 1)
-            BindWindow(*w, this);
-        else if (auto* r = dynamic_cast<TReposWindow*>(w))
-            r->SetRepos(FObj.get());
-    }
+    if (!w && !(w = WorkAppWindow(chosen.Class, true)))
+        return;
+    // Bound at every show: a window kept hidden may have served a drawing freed since.
+    if (Typ == 1)
+        BindWindow(*w, this);
+    else if (auto* r = dynamic_cast<TReposWindow*>(w))
+        r->SetRepos(FObj.get());
     w->Show();
     pom.SetFnChecked(chosen.Cmd, true);
 }

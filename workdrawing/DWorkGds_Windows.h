@@ -97,6 +97,8 @@ public:
     virtual void SetStartEditMod(int32_t mode) = 0;
     // Starts inserting or editing the centroid of a centroid-index entry; the flag is the caller's.
     virtual void StartCentroid(const TCentrIndex2& rec, bool startKnCuzk) = 0;
+    // The cadastral area of a sample centroid chosen in the tool's list.
+    virtual void SetKuDleElem(int32_t ku) = 0;
 };
 
 // The export of parcels to VFK (TFExpVfkPozem): its caption and the export of the bound drawing.

@@ -6,6 +6,7 @@
 #include "tools/VlozKruh.h"
 #include "tools/VlozPlot.h"
 #include "tools/VlozShape.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -240,6 +242,78 @@ TEST_F(LineFamilyTest, TheWindowsShowTheirControlsInOrder) {
         EXPECT_EQ(texts, want[k]) << w->objectName().toStdString() << ": " << ::testing::PrintToString(texts);
         Run(ToolCases[k].Cmd);
     }
+}
+
+
+// Drawing by a line sample of a drawing without a catalogue starts the line tool through the command
+// table with the sample's line style and weight, colour and level; the shape tool takes a sample's
+// outline and fill.
+TEST_F(LineFamilyTest, WithoutACatalogueTheLineAndShapeTakeTheSample) {
+    TGdsPoly& q = Start();
+    TAbstractRepos& r = *q.Repos();
+    const int64_t line = LastOf(115);
+    ASSERT_TRUE(r.GotoObj_(r.St, line));
+    TElemObj& el = *r.St.ActObj;
+    el.SetLvlEl(12);
+    el.dh().PenC = 7;
+    TLineAtr a = el.GetLineAtr(0);
+    a.stc = 2 << 8 | 3;
+    el.SetLineAtr(0, a);
+    el.ElStat |= esHead | esBody;
+    el.Post();
+    Found(q.GdsHandle(), line, {10, 10});
+    q.DokonciDleElem(62);
+    Drain();
+    TFVlozLine* w = Tool();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Showing());
+    EXPECT_EQ(w->edTc->value(), 3);
+    EXPECT_EQ(w->edSc->value(), 2);
+    EXPECT_EQ(w->oeColDim->value(), 7);
+    EXPECT_EQ(w->oeLvl->value(), 12);
+    EXPECT_EQ(r.ActFeat->LPenS(), 3);
+    EXPECT_EQ(r.ActFeat->EPenC(), 7);
+
+    Run(TCmd::fnLyxShape);
+    auto* shape = Win<TFVlozShape>(TWinClass::TFVlozShape);
+    ASSERT_NE(shape, nullptr);
+    TDleElemValues v;
+    v.Cmd = 141;
+    v.PenC = 9;
+    v.Outline = false;
+    v.BruC = 5;
+    v.FillIndex = 6;
+    shape->FillFromSample(v);
+    EXPECT_FALSE(shape->CbxObvod->isChecked());
+    EXPECT_FALSE(shape->Shape.V.Obvod);
+    EXPECT_EQ(shape->Shape.V.ColObvod, 9);
+    EXPECT_EQ(shape->Shape.V.ColFill, 5);
+    EXPECT_EQ(shape->Shape.V.Vzor, 6);
+    EXPECT_EQ(shape->oeColDim->value(), 7) << "the colour field is the line tool's row only";
+}
+
+// The parallel line takes a sample's offset in metres, the fence its "Kreslit čáru" box.
+TEST_F(LineFamilyTest, TheParallelLineAndFenceTakeTheSample) {
+    Start(true, {Feature(1, Fea_Line, "Hranice"), Feature(3, Fea_Plot, "Plot")});
+    TDleElemValues v;
+    v.Odsaz = 2.5;
+    v.Outline = false;
+
+    v.Cmd = 126;
+    Run(TCmd::fnLyxParLine);
+    auto* par = Win<TFParLine>(TWinClass::TFParLine);
+    ASSERT_NE(par, nullptr);
+    par->FillFromSample(v);
+    EXPECT_EQ(par->oePar->text().toStdString(), "2.50");
+    EXPECT_DOUBLE_EQ(par->Par.V.Odsazeni, 2.5);
+
+    v.Cmd = 98;
+    Run(TCmd::fnLyxPloty);
+    auto* plot = Win<TFVlozPlot>(TWinClass::TFVlozPlot);
+    ASSERT_NE(plot, nullptr);
+    plot->FillFromSample(v);
+    EXPECT_FALSE(plot->CbxObvod->isChecked());
+    EXPECT_FALSE(plot->Plot.V.Kreslit);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj_Hooks.h"
 #include "tools/Tools.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -290,6 +291,34 @@ TEST_F(CentTest, WindowShowsItsRowsInBothModes) {
     EXPECT_FALSE(edit.isNull());
     EXPECT_TRUE(Cent().BtnOk->isEnabled());
     EXPECT_EQ(Cent().oeCBod1->text(), "5");
+}
+
+
+// A sample centroid: its feature chosen in the list, its label offset, boxes and lock; the dash box is
+// enabled only with the arrow.
+TEST_F(CentTest, ASampleCentroidFillsTheTool) {
+    StartCent(ss_qyd2);
+    TDleElemValues v;
+    v.Cmd = 94;
+    v.Idf = 105;
+    v.TxOds = 1.5;
+    v.CentrFlag = cc_Kolo | cc_Sipka | cc_Carka;
+    v.SameTextPos = false;
+    Cent().FillFromSample(v);
+    EXPECT_EQ(Cent().CombTyp->currentData().toInt(), 105);
+    EXPECT_DOUBLE_EQ(Cent().edTxOds->value(), 1.5);
+    EXPECT_TRUE(Cent().CBxKolo->isChecked());
+    EXPECT_TRUE(Cent().CBxSipka->isChecked());
+    EXPECT_TRUE(Cent().ChBxCarkSipka->isChecked());
+    EXPECT_TRUE(Cent().ChBxCarkSipka->isEnabled());
+    EXPECT_FALSE(Cent().CBxJakoTxt->isChecked());
+    EXPECT_FALSE(Cent().CBxLock->isChecked());
+    v.CentrFlag = cc_Transp;
+    v.SameTextPos = true;
+    Cent().FillFromSample(v);
+    EXPECT_TRUE(Cent().CbxTransp->isChecked());
+    EXPECT_FALSE(Cent().ChBxCarkSipka->isEnabled());
+    EXPECT_TRUE(Cent().CBxLock->isChecked());
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "tools/DimHdr.h"
 #include "tools/ToolWidgets.h"
 #include "tools/VlozDim.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <cstring>
@@ -157,6 +159,46 @@ TEST_F(VlozDimTest, ARestoredHeaderShowsItsSizesAndFieldsTakeTheSystemSeparator)
     RecordsCtx().DecimalSepW = keep;
     EXPECT_EQ(again.edTeVys->text().toStdString(), "12,5");
     EXPECT_EQ(again.Tool.OmHdr.TeVys, 625);
+}
+
+
+// A sample dimension: its header in the controls, its level, the end marks' colour and line type on
+// every part but the text, which keeps its own colour.
+TEST_F(VlozDimTest, ASampleDimensionFillsTheTool) {
+    TFVlozDim& w = Started(TCmd::fnLyxVlozDimS);
+    TDleElemValues v;
+    v.Cmd = 155;
+    v.OmHdr = w.Tool.OmHdr;
+    v.OmHdr.TeVys = 100;
+    v.OmHdr.TeDel = 150;
+    v.OmHdr.VcOdsaz = 25;
+    v.OmHdr.VcPresah = 50;
+    v.OmHdr.TxOdsKc = 75;
+    v.OmHdr.kflag = dk::LeftMark | dk::Line;
+    v.OmHdr.TxSymb = 0x0500;
+    v.OmHdr.TeSymb = uint16_t(0x0700 | 4 << 3);
+    v.TxColor = 5;
+    v.TeColor = 7;
+    v.TeType = uint8_t(4 << 3);
+    v.Lvl = 9;
+    w.FillFromSample(v);
+    const std::pair<TNumEdit*, double> sizes[] = {
+        {w.edTeVys, 2.0}, {w.edTeDel, 3.0}, {w.edVcOdsaz, 0.5}, {w.edVcPresah, 1.0}, {w.edTxOdsKc, 1.5}};
+    for (const auto& [edit, want] : sizes)
+        EXPECT_NEAR(edit->Value(0, 1000).value_or(-1), want, 1e-9) << edit->text().toStdString();
+    EXPECT_TRUE(w.CbxLeva->isChecked());
+    EXPECT_FALSE(w.CbxPrava->isChecked());
+    EXPECT_TRUE(w.CbxKc->isChecked());
+    EXPECT_EQ(w.oeLvl->value(), 9);
+    EXPECT_EQ(w.oeCol->value(), 7);
+    EXPECT_EQ(w.edTc->value(), 4);
+    const TDimElemHdr& h = w.Tool.OmHdr;
+    for (uint16_t s : {h.VcSymb, h.KcSymb, h.TeSymb}) {
+        EXPECT_EQ(s >> 8, 7);
+        EXPECT_EQ(s >> 3 & 0x1F, 4);
+    }
+    EXPECT_EQ(h.TxSymb >> 8, 5);
+    EXPECT_EQ(h.TeVys, 100);
 }
 
 } // namespace

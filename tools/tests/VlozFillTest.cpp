@@ -5,6 +5,7 @@
 #include "store/FeatQyd.h"
 #include "tools/BodvPlose.h"
 #include "tools/VlozFill.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -279,6 +280,26 @@ TEST_F(BodvPloseTest, HidingClearsTheAreaAndMovingDragsTheTool) {
     p.move(p.pos() + QPoint(40, 30));
     Drain();
     EXPECT_EQ(Fill()->pos(), tool + QPoint(40, 30));
+}
+
+
+// A sample area gives the fill tool its outline colour and box, fill colour and pattern.
+TEST_F(VlozFillTest, ASampleAreaGivesItsOutlineAndFill) {
+    Start(true);
+    Run(TCmd::fnLyxFill);
+    ASSERT_NE(Fill(), nullptr);
+    TDleElemValues v;
+    v.Cmd = 96;
+    v.PenC = 12;
+    v.Outline = false;
+    v.BruC = 3;
+    v.FillIndex = 7;
+    Fill()->FillFromSample(v);
+    EXPECT_FALSE(Fill()->CbxObvod->isChecked());
+    EXPECT_EQ(Fill()->Fill.V.ColObvod, 12);
+    EXPECT_EQ(Fill()->Fill.V.ColFill, 3);
+    EXPECT_EQ(Fill()->Fill.V.Vzor, 7);
+    EXPECT_EQ(Fill()->edVzor->value(), 7);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "tools/ToolWidgets.h"
 #include "tools/VlozOmer.h"
 #include "workdrawing/DWorkGds_Msg.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -237,6 +238,24 @@ TEST_F(VlozOmerTest, TheHeaderIsKeptAsLowNibbleFirstHex) {
     EXPECT_TRUE(again.CbxPre->isChecked() && again.CbxPri->isChecked());
     EXPECT_FALSE(again.CbxJenXY->isChecked());
     EXPECT_EQ(again.Tool.OmHdr.OdchTyp, 20005);
+}
+
+
+// A sample check measurement gives its deviation kind and class, prefix and suffix.
+TEST_F(VlozOmerTest, ASampleMeasurementShowsItsHeader) {
+    TFVlozOmer& w = Started();
+    TDleElemValues v;
+    v.Cmd = 89;
+    v.OmHdr = w.Tool.OmHdr;
+    v.OmHdr.OdchTyp = 30002;
+    ZnSet(v.OmHdr.Zn.Pre, "ab");
+    ZnSet(v.OmHdr.Zn.Pri, "cd");
+    w.FillFromSample(v);
+    EXPECT_EQ(w.Tool.OmHdr.OdchTyp, 30002);
+    EXPECT_EQ(w.Odch->OdchTyp(), 30002);
+    EXPECT_EQ(w.edPre->text().toStdString(), "ab");
+    EXPECT_EQ(w.edPri->text().toStdString(), "cd");
+    EXPECT_TRUE(w.CbxPre->isChecked());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tools/ToolWidgets.h" // TNumEdit
 #include "tools/VlozSraf.h"
 #include "workdrawing/DWorkGds_Srafa.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,6 +173,24 @@ TEST_F(VlozSrafTest, CancellingInAnyStateRemovesTheHatchAndItsLines) {
         EXPECT_EQ(Kr(), 0u);
     }
     EXPECT_EQ(LastOf(118), 0);
+}
+
+
+// A sample hatch gives its step and share; values outside the fields' ranges are not taken.
+TEST_F(VlozSrafTest, ASampleHatchGivesItsStepAndShare) {
+    TFVlozSraf& w = Started();
+    TDleElemValues v;
+    v.Cmd = 192;
+    v.Mez = 2.5;
+    v.Pomer = 0.3;
+    w.FillFromSample(v);
+    EXPECT_EQ(w.Mez(), 50);
+    EXPECT_EQ(w.Dil(), 30);
+    v.Mez = 0;
+    v.Pomer = 2;
+    w.FillFromSample(v);
+    EXPECT_EQ(w.Mez(), 50);
+    EXPECT_EQ(w.Dil(), 30);
 }
 
 } // namespace

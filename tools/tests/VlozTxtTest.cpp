@@ -6,6 +6,7 @@
 #include "foundation/SIGLIB.h"           // AzimuthDP
 #include "tools/LyxFeaChooser.h"
 #include "tools/VlozTxt.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -340,6 +341,52 @@ TEST_P(VlozTxtPanelsTest, TheWindowShowsItsPanels) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, VlozTxtPanelsTest, ::testing::Bool(),
                          [](const auto& i) { return i.param ? "WithCatalogue" : "WithoutCatalogue"; });
+
+
+// Drawing by a placed text whose frame byte is 0xA3: the chooser at the sample's feature, frame box 3,
+// underline box 2, transparency on, the rotation (also the active one), level, colour and the text,
+// selected and unmodified; the store's text parameters take the frame byte.
+TEST_F(VlozTxtTest, DrawingByATextSampleFillsTheTool) {
+    ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTxStandIn);
+    Start(true, {Feature(1, Fea_Line, "Hranice"), Feature(5, Fea_Text, "Popis"), Feature(6, Fea_Text, "Jiný")});
+    Run(TCmd::fnLyxVlozTxt);
+    ASSERT_NE(W(), nullptr);
+    W()->Memo->setPlainText("ABC");
+    Click({10, 10});
+    TAbstractRepos& r = *Q->Repos();
+    const int64_t text = LastOf(17);
+    ASSERT_TRUE(r.GotoObj_(r.St, text));
+    TElemObj& el = *r.St.ActObj;
+    el.SetElTxRam(0xA3);
+    el.SetLvlEl(14);
+    el.dh().PenC = 6;
+    el.SetIdfEl(6);
+    el.SetRotat(1.0);
+    el.ElStat |= esHead | esBody;
+    el.Post();
+    W()->Memo->setPlainText("jiný");
+
+    Found(Q->GdsHandle(), text, {10, 10});
+    Q->DokonciDleElem(67);
+    Drain();
+    TFVlozTxt1* w = W();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->JeDleElem);
+    auto* c = dynamic_cast<TFeaChooserWindow*>(ShellWindows().AppWindow(TWinClass::TFLyxFeaTx, false));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->CurrentIdf(), 6);
+    EXPECT_EQ(w->CbxRam->currentIndex(), 3);
+    EXPECT_EQ(w->CbxPodtr->currentIndex(), 2);
+    EXPECT_TRUE(w->CbxTransp->isChecked());
+    EXPECT_NEAR(w->Rotace(), 1.0, 1e-6);
+    EXPECT_NEAR(r.ActFeat->ActUhel(), 1.0, 1e-6);
+    EXPECT_EQ(w->oeLvl->value(), 14);
+    EXPECT_EQ(w->oeCol->value(), 6);
+    EXPECT_EQ(w->Memo->toPlainText().toStdString(), "ABC");
+    EXPECT_FALSE(w->Memo->document()->isModified());
+    EXPECT_EQ(w->Memo->textCursor().selectedText().toStdString(), "ABC");
+    EXPECT_EQ(Par().TypRam, 0xA3);
+}
 
 } // namespace
 } // namespace tarvo::test

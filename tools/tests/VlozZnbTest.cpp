@@ -9,6 +9,7 @@
 #include "tools/LyxFeaChooser.h"
 #include "tools/PogZnb.h"
 #include "tools/VlozZnb.h"
+#include "workdrawing/DWorkGds_DleElem.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -240,6 +241,22 @@ TEST_P(VlozZnbPanelsTest, TheWindowShowsItsPanels) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, VlozZnbPanelsTest, ::testing::Bool(),
                          [](const auto& i) { return i.param ? "WithCatalogue" : "WithoutCatalogue"; });
+
+
+// A sample symbol gives its rotation and size; applied, the size becomes the active scale.
+TEST_F(VlozZnbTest, ASampleSymbolGivesItsRotationAndSize) {
+    StartSymbols();
+    TDleElemValues v;
+    v.Cmd = 85;
+    v.Rotation = std::numbers::pi;
+    v.Vel = 2.5;
+    W()->FillFromSample(v);
+    W()->DoDleElem();
+    EXPECT_EQ(W()->edRotace->text().toStdString(), "200.0000");
+    EXPECT_EQ(W()->edVel->text().toStdString(), "2.50");
+    EXPECT_DOUBLE_EQ(Q->Repos()->ActFeat->ActScale(), 2.5);
+    EXPECT_TRUE(W()->CbxFixVel->isChecked());
+}
 
 } // namespace
 } // namespace tarvo::test

@@ -28,7 +28,7 @@ class WorkGdsDleElemTest : public WorkGdsDrawingTest {
 protected:
     void SetUp() override {
         WorkGdsDrawingTest::SetUp();
-        OpenNew("S.QYD", {Feature(1, 2, "Hranice"), Feature(2, 1, "4.04 SPI")});
+        OpenNew("S.QYD", {Feature(1, 2, "Hranice"), Feature(2, 1, "4.04 SPI"), Feature(3, Fea_Centr, "Parcela")});
         platform::SetBeepHandler([this] { ++Beeps; });
     }
     void TearDown() override {
@@ -201,6 +201,39 @@ TEST_F(WorkGdsDleElemTest, TheTextFrameByteSplitsIntoTheBoxes) {
     EXPECT_EQ(p.TypRam, 0xA3) << "the store's text parameters";
     EXPECT_DOUBLE_EQ(p.my, R().wSt.ActObj->Height());
     EXPECT_EQ(p.ExtMez, 0);
+}
+
+// A centroid sample hands the centroid tool its cadastral area before its feature, and its label's
+// boxes, offset and position.
+TEST_F(WorkGdsDleElemTest, ACentroidSampleGivesTheToolItsAreaFirst) {
+    TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
+    rec.resize(40 + 52);
+    TElemObj c(&R(), Full(116));
+    c.LoadFromPel(rec);
+    c.SetCentrCisA(1, 727181, false, 0, 15);
+    c.SetPC_CFlag(0x0040 | 0x0020 | 0x0002);
+    c.SetXYD({5, 5});
+    c.SetXYCTxD({5, 5});
+    c.SetIdfEl(3);
+    const int32_t n = R().AddObj(c);
+    EXPECT_EQ(CmdOf(n), 94);
+    const TDleElemValues v = ValuesOf(94, n);
+    EXPECT_EQ(v.CentrFlag, 0x0070u) << "the label's boxes only (the number setter marks it as text)";
+    EXPECT_DOUBLE_EQ(v.TxOds, 0.5);
+    EXPECT_TRUE(v.SameTextPos);
+    EXPECT_EQ(v.Idf, 3);
+
+    Windows.Open(TWinClass::TFVlozCent);
+    Windows.LogActIDF = true;
+    Windows.Log.clear();
+    Nearest(n);
+    G->DokonciDleElem(94);
+    EXPECT_EQ(WindowLog(), "TFVlozCent JeDleElem 1; TFVlozCent KuDleElem 727181; TFVlozCent ActIDF 3; "
+                           "TFVlozCent FillFromSample; TFVlozCent DoDleElem; TFVlozCent PisCaption");
+    Windows.Log.clear();
+    Nearest(Line(0));
+    G->DokonciDleElem(94);
+    EXPECT_EQ(WindowLog().find("KuDleElem"), std::string::npos) << "a sample of another feature kind";
 }
 
 TEST_F(WorkGdsDleElemTest, RefusedSymbolsAndJvfSamplesStartNothing) {

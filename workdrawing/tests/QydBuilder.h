@@ -256,6 +256,7 @@ public:
         void StartCentroid(const TCentrIndex2& rec, bool knCuzk) override {
             FOwn.Log.push_back(FClass + " StartCentroid " + std::to_string(rec.ind) + " " + std::to_string(knCuzk));
         }
+        void SetKuDleElem(int32_t ku) override { FOwn.Log.push_back(FClass + " KuDleElem " + std::to_string(ku)); }
         void SetCaption(const std::string& c) override { FOwn.Log.push_back(FClass + " Caption " + c); }
         void ExportVfkBDP() override {
             FOwn.Log.push_back(FClass + " ExportVfkBDP");

@@ -1,0 +1,327 @@
+#include "tools/UMenuSelFn.h"
+
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "platform/Format.h"
+#include "platform/Messages.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // MainPomPtr
+#include "shell/commands/UActLst_Rows.h" // CmdNo
+#include "store/DWorkObj_FastFn.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+
+namespace tarvo {
+
+namespace {
+
+using platform::MessageBus;
+
+constexpr uint32_t GDM_TOOLCLOSED_ = 1274; // a tool window closed: the marks go
+constexpr int64_t RepeatedChoice = 0x100;  // a choice posted again after its command was started
+constexpr uint16_t CmdDleElem = 203;       // drawing by a sample ends with the menu
+
+// The mark of the marked row, and the empty place of the others (captions start at x = 16).
+QIcon MarkIcon(bool marked) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    if (marked) {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 2));
+        p.drawPolyline(QPolygon({QPoint(3, 8), QPoint(7, 12), QPoint(13, 4)}));
+    }
+    return QIcon(pm);
+}
+
+uint16_t RunningCmd() {
+    const TMainPom* pom = MainPomPtr();
+    return pom ? pom->Cmd : 0;
+}
+
+} // namespace
+
+TFMenuFastFn::TFMenuFastFn() {
+    setObjectName("FMenuFastFn");
+    setWindowTitle("Projekt XXX");
+    setWindowFlags(Qt::Tool);
+    setMinimumSize(187, 160);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(1);
+    const char* const heads[] = {"Linie", "Značky", "Popisy"};
+    const char* const names[] = {"VLbLine", "VlbZnacky", "VlbPopisy"};
+    const char* const popup[] = {"Vyloučit funkci", "Posunout nahoru", "Posunout dolů", "Přidat funkci"};
+    for (int32_t c = 0; c < 3; ++c) {
+        auto* head = new QLabel(heads[c], this);
+        head->setFrameShape(QFrame::Panel);
+        head->setMinimumWidth(60);
+        grid->addWidget(head, 0, c);
+        QListWidget* list = Lists[size_t(c)] = new QListWidget(this);
+        list->setObjectName(names[c]);
+        list->setIconSize(QSize(16, 16));
+        list->setMouseTracking(true);
+        list->installEventFilter(this);
+        // The popup's entries have no actions.
+        list->setContextMenuPolicy(Qt::ActionsContextMenu);
+        for (const char* text : popup) {
+            auto* a = new QAction(text, list);
+            a->setEnabled(false);
+            list->addAction(a);
+        }
+        connect(list, &QListWidget::itemClicked, this, [this, list, c](QListWidgetItem* item) {
+            MessageBus().Post(FReceiver, GDM_FASTFN_CHOOSE, list->row(item), int64_t{c});
+        });
+        grid->addWidget(list, 1, c);
+    }
+    auto* panel = new QWidget(this);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(2, 2, 2, 2);
+    LabColor = new QLabel(panel);
+    LabColor->setFixedSize(34, 18);
+    LabTcSc = new QLabel(panel);
+    BtnOpravit = new QPushButton("Opravit", panel);
+    BtnOpravit->setToolTip("Opravit kresbu podle projektu");
+    row->addWidget(LabColor);
+    row->addWidget(LabTcSc, 1);
+    row->addWidget(BtnOpravit);
+    grid->addWidget(panel, 2, 0, 1, 3);
+    connect(BtnOpravit, &QPushButton::clicked, this, [this] {
+        if (FObj)
+            FObj->OpravDleProjKres();
+        RefreshPanel();
+    });
+    FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
+}
+
+TFMenuFastFn::~TFMenuFastFn() {
+    MessageBus().Unregister(FReceiver);
+}
+
+void TFMenuFastFn::Show() {
+    show();
+    raise();
+}
+
+void TFMenuFastFn::Hide() {
+    hide();
+}
+
+bool TFMenuFastFn::Showing() const {
+    return isVisible();
+}
+
+void TFMenuFastFn::SetRepos(TAbstractRepos* store) {
+    FObj = store;
+    if (isVisible())
+        Fill();
+}
+
+int32_t TFMenuFastFn::ColumnOf(uint8_t feaTyp) {
+    switch (feaTyp & 0x7F) {
+    case Fea_Line:
+    case Fea_Plot:
+        return 0;
+    case Fea_Point:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+void TFMenuFastFn::Fill() {
+    for (QListWidget* l : Lists)
+        l->clear();
+    Nacteno = 0;
+    ActRow = -1;
+    if (FObj && FObj->JeProjKresleni() && FObj->MProj().Loaded()) {
+        TSelFastFnObj& p = FObj->MProj();
+        Nacteno = p.Count();
+        setWindowTitle(QString::fromStdString("Projekt=" + p.PrjName));
+        for (int32_t i = 0; i < p.Count(); ++i) {
+            TMenuFastFnRec& e = *p.GetItemPtr(i);
+            QListWidget* list = Lists[size_t(ColumnOf(e.Typ))];
+            auto* item = new QListWidgetItem(MarkIcon(false), QString::fromStdString(AnsiToUtf8(e.Caption.Str())), list);
+            item->setData(Qt::UserRole, i);
+            item->setToolTip(QString::fromStdString(platform::Format(
+                "%s Tc=%d Sc=%d Ba=%d",
+                {AnsiToUtf8(e.NameF.Str()), int32_t(e.dh.PenS & 0xFF), int32_t(e.dh.PenW), int32_t(e.dh.PenC)})));
+            e.WinCtrl = list;
+            e.IdxCtrl = list->row(item);
+        }
+    } else {
+        setWindowTitle("Projekt XXX");
+    }
+    NastavActFn(RunningCmd());
+}
+
+void TFMenuFastFn::NastavActFn(int32_t) {
+    ActRow = -1;
+    if (FObj && FObj->JeProjKresleni() && (FObj->RepStat() & rsEdit))
+        ActRow = FObj->MProj().FindFnRec(FObj->St.ActObj.get());
+    ShowMarks();
+    RefreshPanel();
+}
+
+const TMenuFastFnRec* TFMenuFastFn::Marked() const {
+    if (!FObj || ActRow < 0 || ActRow >= Nacteno)
+        return nullptr;
+    return FObj->MProj().GetItemPtr(ActRow);
+}
+
+void TFMenuFastFn::ShowMarks() {
+    for (QListWidget* l : Lists)
+        for (int i = 0; i < l->count(); ++i) {
+            QListWidgetItem* item = l->item(i);
+            item->setIcon(MarkIcon(item->data(Qt::UserRole).toInt() == ActRow));
+        }
+}
+
+void TFMenuFastFn::RefreshPanel() {
+    const TMenuFastFnRec* m = Marked();
+    if (!m) {
+        LabTcSc->clear();
+        LabColor->clear();
+        return;
+    }
+    const uint8_t kind = m->Typ & 0x7F;
+    LabTcSc->setText(kind == Fea_Centr || kind == Fea_Text
+                         ? QString()
+                         : QString::fromStdString(platform::Format(
+                               "Tc=%d Sc=%d", {int32_t(m->dh.PenS & 0xFF), int32_t(m->dh.PenW)})));
+    const uint32_t rgb = FObj->MapColor()[m->dh.PenC];
+    const QColor c(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF));
+    // Frame and number in black on light colours, in white otherwise.
+    const bool light = c.green() == 255 || c.red() + c.green() + c.blue() > 382;
+    QPixmap pm(LabColor->size());
+    pm.fill(c);
+    QPainter p(&pm);
+    p.setPen(light ? Qt::black : Qt::white);
+    p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
+    p.drawText(QRect(2, 2, pm.width() - 2, pm.height() - 2), Qt::AlignLeft | Qt::AlignTop,
+               QString::fromStdString(platform::Format("%3d", {int32_t(m->dh.PenC)})));
+    p.end();
+    LabColor->setPixmap(pm);
+}
+
+void TFMenuFastFn::Choose(int32_t column, int32_t row) {
+    const bool repeated = column & RepeatedChoice;
+    column &= 0xFF;
+    QListWidget* list = column >= 0 && column < 3 ? Lists[size_t(column)] : nullptr;
+    if (!FObj || !list || row < 0 || row >= list->count()) {
+        ActRow = -1;
+        ShowMarks();
+        return;
+    }
+    for (QListWidget* l : Lists)
+        if (l != list)
+            l->clearSelection();
+    list->setCurrentRow(row);
+    ActRow = list->item(row)->data(Qt::UserRole).toInt();
+    ShowMarks();
+    TSelFastFnObj& p = FObj->MProj();
+    const int32_t started = p.GotoFn(ActRow);
+    if (started == -2 && !repeated) {
+        // The function's command had to start first: the choice repeats once it runs.
+        MessageBus().Post(FReceiver, GDM_FASTFN_AGAIN, row, int64_t{column});
+    } else if (started >= 0) {
+        // The running command took the function: its appearance goes to the active feature and tool.
+        if (auto* g = dynamic_cast<TGdsPoly*>(FObj->FGds); g && ActRow >= 0)
+            g->DokonciMenuSelFn(*p.GetItemPtr(ActRow));
+    }
+    MessageBus().Post(FReceiver, GDM_FASTFN_REFRESH);
+}
+
+void TFMenuFastFn::ChooseLetter(QChar c) {
+    if (!FObj || !FObj->JeProjKresleni())
+        return;
+    TSelFastFnObj& p = FObj->MProj();
+    const QChar want = c.toUpper();
+    for (int32_t i = 0; i < Nacteno && i < p.Count(); ++i) {
+        const TMenuFastFnRec& e = *p.GetItemPtr(i);
+        const QString caption = QString::fromStdString(AnsiToUtf8(e.Caption.Str()));
+        if (!caption.isEmpty() && caption[0].toUpper() == want && e.WinCtrl) {
+            auto* list = static_cast<QListWidget*>(e.WinCtrl);
+            list->setCurrentRow(e.IdxCtrl);
+            list->setFocus();
+            return;
+        }
+    }
+}
+
+void TFMenuFastFn::HandleMessage(platform::TMessage& m) {
+    switch (m.Msg) {
+    case GDM_FASTFN_CHOOSE:
+        Choose(int32_t(std::any_cast<int64_t>(m.LParam)), int32_t(m.WParam));
+        break;
+    case GDM_FASTFN_AGAIN:
+        MessageBus().Post(FReceiver, GDM_FASTFN_CHOOSE, m.WParam,
+                          std::any_cast<int64_t>(m.LParam) | RepeatedChoice);
+        break;
+    case GDM_TOOLCLOSED_:
+        ActRow = -1;
+        ShowMarks();
+        RefreshPanel();
+        break;
+    case GDM_FASTFN_REFRESH:
+        RefreshPanel();
+        for (QListWidget* l : Lists)
+            l->viewport()->update();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TFMenuFastFn::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress)
+        for (int32_t c = 0; c < 3; ++c)
+            if (watched == Lists[size_t(c)]) {
+                auto* k = static_cast<QKeyEvent*>(event);
+                if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                    MessageBus().Post(FReceiver, GDM_FASTFN_CHOOSE, Lists[size_t(c)]->currentRow(), int64_t{c});
+                    return true;
+                }
+                if (const QString t = k->text(); t.size() == 1 && t[0].isLetter() && t[0].toLatin1() != 0) {
+                    ChooseLetter(t[0]);
+                    return true;
+                }
+            }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFMenuFastFn::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    Fill();
+}
+
+void TFMenuFastFn::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    Close();
+}
+
+void TFMenuFastFn::Close() {
+    hide();
+    FObj = nullptr;
+    for (QListWidget* l : Lists)
+        l->clear();
+    Nacteno = 0;
+    ActRow = -1;
+    if (TMainPom* pom = MainPomPtr()) {
+        pom->SetFnChecked(CmdNo(TCmd::fnMenuSelFn), false);
+        if (pom->Cmd == CmdDleElem)
+            MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 0, int64_t{CmdDleElem});
+    }
+}
+
+} // namespace tarvo

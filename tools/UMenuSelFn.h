@@ -1,0 +1,74 @@
+// The project drawing menu: the drawing functions of the drawing's project list in three columns
+// ("Linie", "Značky", "Popisy"). A click starts drawing with the chosen function, or hands it to the
+// running command's tool; the function of the element under edit is marked, the status panel shows the
+// marked function's line type, weight and colour, and "Opravit" corrects the drawing to the project.
+#pragma once
+
+#include "shell/ShellWindows.h"
+#include "workdrawing/DWorkGds_Windows.h" // TReposWindow, TFastFnWindow
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace tarvo {
+
+class TAbstractRepos;
+struct TMenuFastFnRec;
+
+constexpr uint32_t GDM_FASTFN_CHOOSE = 3801;  // wParam the row, lParam the column of the list
+constexpr uint32_t GDM_FASTFN_REFRESH = 3803; // the status panel and the marks again
+constexpr uint32_t GDM_FASTFN_AGAIN = 3804;   // posts the choice again once the started command runs
+
+class TFMenuFastFn : public QWidget, public TShellWindow, public TReposWindow, public TFastFnWindow {
+public:
+    TFMenuFastFn();
+    ~TFMenuFastFn() override;
+
+    void Show() override;
+    void Hide() override;
+    bool Showing() const override;
+    // Closed, the window lets go of the store and the command's check mark; drawing by a sample ends.
+    void Close() override;
+    platform::TReceiverId Receiver() const override { return FReceiver; }
+
+    void SetRepos(TAbstractRepos* store) override;
+    // The function of the element under edit becomes the marked one; none without one.
+    void NastavActFn(int32_t cmd) override;
+
+    // The lists from the store's project list; the caption names the project.
+    void Fill();
+    // The function of the row of a list (0 lines, 1 symbols, 2 the rest) chosen.
+    void Choose(int32_t column, int32_t row);
+    // The column that shows functions of the feature kind.
+    static int32_t ColumnOf(uint8_t feaTyp);
+
+    int32_t ActRow = -1; // the marked function's index in the project list
+    int32_t Nacteno = 0; // functions loaded; 0 not loaded
+    std::array<QListWidget*, 3> Lists{};
+    QLabel* LabColor = nullptr;
+    QLabel* LabTcSc = nullptr;
+    QPushButton* BtnOpravit = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void HandleMessage(platform::TMessage& m);
+    const TMenuFastFnRec* Marked() const;
+    void ShowMarks();
+    void RefreshPanel();
+    void ChooseLetter(QChar c);
+
+    TAbstractRepos* FObj = nullptr;
+    platform::TReceiverId FReceiver = 0;
+};
+
+} // namespace tarvo
