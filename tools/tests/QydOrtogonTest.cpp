@@ -132,10 +132,12 @@ TEST_F(QydOrtogonTest, ARectangleOffSquareIsSquaredAndItsPointsMoved) {
         if (restored.empty())
             restored = EnabledCmds();
     };
+    EXPECT_EQ(MainPom().Cmd, 271);
     w.close();
     Drain();
     CmdLst().OnActiveFormChange = old;
     EXPECT_EQ(restored, Enabled0) << "the commands of before";
+    EXPECT_EQ(MainPom().Cmd, 0) << "1332 (0, 271) ended the command at the main window";
 }
 
 // A fixed point keeps its position; the others move.

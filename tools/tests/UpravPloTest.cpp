@@ -162,9 +162,28 @@ TEST_F(UpravPloTest, MovingTheSharedVertexShowsTheThreeAreas) {
     w.edX->setValue(0);
     w.edY->setValue(0.10);
     ASSERT_TRUE(w.OkBtn->isEnabled());
+    TXyzObj0& list = *Q->Repos()->XSezObj;
+    std::vector<std::string> prot;
+    list.ExtTiskProt = [&prot](bool, const std::string& line) { prot.push_back(line); };
+    const std::string cb = w.LabCb->text().toStdString();
+    std::vector<std::string> want = {
+        "Úprava ploch posunem bodu",
+        "Číslo bodu       Y          X   ",
+        platform::Format("%12s %11s %11s", {cb, platform::Format("%0.*f", {w.DesMist, 22.0}),
+                                            platform::Format("%0.*f", {w.DesMist, -12.0})}),
+        platform::Format("%12s %11s %11s", {std::string("Nový stav   "), platform::Format("%0.*f", {w.DesMist, 22.1}),
+                                            platform::Format("%0.*f", {w.DesMist, -12.0})}),
+        "Číslo plochy    stará plocha  nová plocha    rozdíl"};
+    for (const TUpraPloMRec& a : w.UPl)
+        want.push_back(platform::Format("%15s %12.2f %12.2f %9d", {a.cp, a.Pl0, a.Pl, int32_t(a.Pm) - int32_t(a.Pm0)}));
+    ASSERT_EQ(want.size(), 8u);
     w.OkBtn->click();
     Drain();
+    list.ExtTiskProt = {};
+    EXPECT_EQ(prot, want) << "the protocol, line by line";
     EXPECT_TRUE(w.UPl.empty());
+    EXPECT_GE(list.BlizkeBodyXYobr({22.1, -12}, 0.001, true), 0) << "the index finds the point at its new place";
+    EXPECT_LT(list.BlizkeBodyXYobr({22, -12}, 0.001, true), 0) << "and no longer at its old one";
     TDSezRec_2 moved;
     ASSERT_TRUE(CtiBod(*Q->Repos()->XSezObj, Cb(8), moved));
     const TDPoint at = moved.XY; // the record is packed
