@@ -593,15 +593,28 @@ int32_t TFParalely::EditFormMsg(int32_t wp, int32_t) {
     return 0;
 }
 
-void TFParalely::FeatChanged() {
+void TFParalely::FeatChanged(int32_t style) {
     TAbstractRepos* r = FObj;
     if (!r || !r->LFeaM || !r->ActFeat) {
         GrpCb->hide();
         return;
     }
-    const TFeatureRec f = r->ActFeat->ActFea();
+    TActFeature& a = *r->ActFeat;
+    const TFeatureRec f = a.ActFea();
     GrpCb->setVisible(!(f.KrAtr & 0x03));
     BtnTypCary->setToolTip(QString::fromStdString(AnsiToUtf8(f.Hint.Str())));
+    // The pen of the parallels: the feature's own, the inner-boundary pen, or the chosen style.
+    if (f.KrAtr & 0x20) {
+        a.SetLPenS(uint8_t(f.dh.PenS));
+        a.SetLPenW(f.dh.PenW);
+    } else if (AnsiToUtf8(f.Name.Str()).find("VnBr") != std::string::npos) {
+        a.SetLPenW(4);
+        a.SetLPenS(3);
+    } else {
+        if (f.KrAtr & 0x10)
+            a.SetLPenW(f.dh.PenW);
+        a.SetLPenS(uint8_t(style));
+    }
     if (r->XSezObj)
         Cb4_0 = r->NewNahCb();
     ShowCb();
@@ -610,7 +623,8 @@ void TFParalely::FeatChanged() {
 
 void TFParalely::HandleMessage(platform::TMessage& m) {
     if (m.Msg == GDM_FEATCHANGE && m.WParam == 0) {
-        FeatChanged();
+        const auto* style = std::any_cast<int64_t>(&m.LParam);
+        FeatChanged(style ? int32_t(*style) : int32_t(FObj && FObj->ActFeat ? FObj->ActFeat->LPenS() : 0));
         return;
     }
     if (m.Msg == GDM_SEZSKUPINA) {

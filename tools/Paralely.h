@@ -108,7 +108,8 @@ private:
     void Save();
     void OffsetLeft(QLineEdit& field, double& old);
     void SideChanged();
-    void FeatChanged();
+    // A feature chosen in the feature window (1246), with the line style chosen there.
+    void FeatChanged(int32_t style);
     void ShowCb();
     double Value(const QLineEdit& e) const;
     void ReadSettings();

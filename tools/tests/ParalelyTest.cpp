@@ -162,5 +162,37 @@ TEST_F(ParalelyTest, LinesChainAtTheirNearestEnds) {
         << "start–start: the chain turned";
 }
 
+// A feature chosen in the feature window (1246) sets the pen of the parallels: the feature's own with
+// label bit 0x20, the inner-boundary pen 3/4 for a "VnBr" feature, else the chosen style with the
+// feature's weight only under bit 0x10.
+TEST_F(ParalelyTest, AChosenFeatureSetsThePenOfTheParallels) {
+    const auto feature = [](uint16_t idf, const char* name, uint16_t krAtr) {
+        TFeatureRec f = Feature(idf, Fea_Line, name);
+        f.KrAtr = krAtr;
+        f.dh.PenS = 2;
+        f.dh.PenW = 5;
+        return f;
+    };
+    const std::vector<TFeatureRec> feats = {feature(1, "Vlastni", 0x20), feature(2, "Hranice VnBr", 0),
+                                            feature(3, "Tloustka", 0x10), feature(4, "Prosta", 0)};
+    Start(true, feats);
+    Run(TCmd::fnLyxParalely);
+    auto* w = Win<TFParalely>(TWinClass::TFParalely);
+    ASSERT_NE(w, nullptr);
+    TActFeature& a = *Q->Repos()->ActFeat;
+    const struct {
+        size_t feat;
+        int64_t style;
+        uint8_t penS, penW;
+    } cases[] = {{0, 1, 2, 5}, {1, 1, 3, 4}, {2, 1, 1, 5}, {3, 1, 1, 0}};
+    for (const auto& c : cases) {
+        a.SetActFea(feats[c.feat]);
+        a.SetLPenW(0);
+        platform::MessageBus().Send(w->Receiver(), GDM_FEATCHANGE, 0, c.style);
+        EXPECT_EQ(a.LPenS(), c.penS) << feats[c.feat].Name.Str();
+        EXPECT_EQ(a.LPenW(), c.penW) << feats[c.feat].Name.Str();
+    }
+}
+
 } // namespace
 } // namespace tarvo::test
