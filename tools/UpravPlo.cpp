@@ -6,6 +6,7 @@
 #include "display/DgContext.h"
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/DSysUtil_Files.h" // IniFileName
+#include "foundation/DSysUtil_Parcels.h" // CentrTypeCode, NParCisToStrSt
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
@@ -16,6 +17,7 @@
 #include "shell/ShellDialogs.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Vert.h"
 #include "foundation/SIGLIB_Transf.h"
@@ -261,12 +263,78 @@ void TFUpravPlo::Vyber() {
     Nacti(el, iVert);
 }
 
+namespace {
+
+// An area's label: the centroid last accepted and the number of labels counted.
+struct TPopisPlochy {
+    bool Ma = false;
+    TCentrIndex2 C;
+    TDPoint Def;
+    int32_t Pocet = 0;
+};
+
+// Whether an area of the type takes the centroid as its label; the count follows.
+bool BereCentroid(int32_t typ, TPopisPlochy& p, const TCentrIndex2& c) {
+    const int32_t f = c.ccN.Cflag4;
+    switch (typ) {
+    case 1:
+    case 2:
+        if ((f & 0x01) || (f & (typ == 1 ? 0x80 : 0x40)) || CentrTypeCode(c) > 2)
+            return false;
+        ++p.Pocet;
+        return true;
+    case 3: {
+        const int32_t g = p.C.ccN.Cflag4;
+        const bool replaces = !p.Ma || (!(g & 0x01) && ((f & 0x01) || (!(g & 0x40) && (f & 0x40))));
+        if (replaces) {
+            p.Pocet = 1;
+            return true;
+        }
+        if (((g & 0x01) && (f & 0x01)) || (!(g & 0x01) && (g & 0x40) && (f & 0x40))) {
+            ++p.Pocet;
+            return true;
+        }
+        return false;
+    }
+    default:
+        return true;
+    }
+}
+
+// The centroids of the rebuilt index offered to the adjacent areas they lie in, by the area type.
+std::vector<TPopisPlochy> PopisyPloch(TAbstractRepos& r, TArealObj& plo, int32_t typ) {
+    std::vector<TPopisPlochy> popisy(size_t(std::max(plo.Count(), 0)));
+    r.CreateCentrIdx();
+    TCentrIndex* idx = r.CentrId.get();
+    if (!idx)
+        return popisy;
+    TElemObj el(&r, uint16_t{116});
+    for (int32_t i = 0; i < idx->Count(); ++i) {
+        const TCentrIndex2 c = *idx->GetRecPtr(i);
+        if (!r.ReadElInd(c.ind, el))
+            continue;
+        const int32_t a = plo.DpInAreal(el.XYD(), nullptr, true, false);
+        if (a < 0 || size_t(a) >= popisy.size())
+            continue;
+        TPopisPlochy& p = popisy[size_t(a)];
+        if (BereCentroid(typ, p, c)) {
+            p.Ma = true;
+            p.C = c;
+            p.Def = el.XYCTxD();
+        }
+    }
+    return popisy;
+}
+
+} // namespace
+
 void TFUpravPlo::Nacti(TElemObj& el, int32_t iVert) {
     if (!PloX)
         PloX = std::make_unique<TArealObj>(FObj, 30, 9, 0, 0);
     if (FGDS->SousedniPlochy(el, iVert, PloX.get()) < 1)
         return;
     const std::vector<uint8_t> barvy = BarvyPloch(size_t(PloX->Count()), FObj->MapColor());
+    const std::vector<TPopisPlochy> popisy = PopisyPloch(*FObj, *PloX, TypPloch);
     UPl.clear();
     for (int32_t k = 0; k < PloX->Count(); ++k) {
         if (!PloX->NactiPlochu(k) || !PloX->wObj)
@@ -279,6 +347,12 @@ void TFUpravPlo::Nacti(TElemObj& el, int32_t iVert) {
         a.Pl0 = a.Pl = std::fabs(a.El->ComputeArea());
         a.Pm0 = a.Pm = RoundM2(a.Pl0);
         a.El->DeFBod0(a.def);
+        if (const TPopisPlochy& p = popisy[size_t(k)]; p.Ma) {
+            uint8_t typ = 0, dil = 0;
+            int32_t ku = 0;
+            a.cp = NParCisToStrSt(p.C.ccN, 0, typ, dil, ku);
+            a.def = p.Def;
+        }
         a.ColIdx = barvy[size_t(k)];
         a.col = FromRgb(FObj->MapColor()[a.ColIdx]);
         int32_t vymera = 0, mezni = 0;

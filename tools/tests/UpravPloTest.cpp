@@ -238,5 +238,41 @@ TEST_F(UpravPloTest, AVertexWithoutAListPointIsRefused) {
     EXPECT_EQ(Dialogs.Shown.back(), "Vrchol musí být v seznamu souřadnic!");
 }
 
+// The centroids label the areas by the area type (3 here): the first centroid in an area is its label,
+// a text label (flag bit 0) replaces a numbered one, a numbered one does not replace a text label.
+TEST_F(UpravPloTest, TheCentroidsLabelTheAreasByTheAreaType) {
+    TFUpravPlo& w = Started();
+    ASSERT_EQ(w.TypPloch, 3);
+    TAbstractRepos& r = *Q->Repos();
+    // A numbered parcel, or a text label (flag bit 0).
+    const auto centroid = [&](const TDPoint& at, double number, bool text) {
+        TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
+        rec.resize(40 + 52);
+        TElemObj c(&r, Full(116));
+        c.LoadFromPel(rec);
+        if (text)
+            c.SetCentrCisA(std::to_string(int(number)), 0);
+        else
+            c.SetCentrCisA(1, 0, false, 0, number);
+        c.SetXYD(at);
+        c.SetXYCTxD(at);
+        c.ComputeLimits();
+        r.AddObj(c);
+    };
+    centroid({17, -12}, 15, false);
+    centroid({27, -17}, 16, false);
+    centroid({27, -17.5}, 17, true);
+    centroid({27, -7}, 18, true);
+    centroid({27, -7.5}, 19, false);
+    PickV();
+    ASSERT_EQ(w.UPl.size(), 3u);
+    std::set<std::pair<std::string, std::pair<double, double>>> labels;
+    for (const TUpraPloMRec& a : w.UPl)
+        labels.insert({a.cp, {a.def.X, a.def.Y}});
+    const std::set<std::pair<std::string, std::pair<double, double>>> want = {
+        {"15", {17, -12}}, {"17", {27, -17.5}}, {"18", {27, -7}}};
+    EXPECT_EQ(labels, want);
+}
+
 } // namespace
 } // namespace tarvo::test
