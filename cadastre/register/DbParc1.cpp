@@ -522,45 +522,55 @@ std::optional<TObjSelect> TDbParc1::Zobraz(int32_t row) {
 }
 
 int32_t TDbParc1::VyberVeQyd(bool select) {
-    auto* poly = dynamic_cast<TGdsPoly*>(FOwn);
-    if (!poly || !poly->Repos() || !ZobrazEnabled)
+    return ZobrazEnabled ? VyberVeQydRows(FOwn, TbHl, FLink, select) : 0;
+}
+
+int32_t TDbParc1::PopisyQyd(const std::function<std::string(int32_t row)>& rowText, uint16_t feature,
+                            uint8_t frame, double verPos, double horPos, double rotation) {
+    return ZobrazEnabled ? PopisyQydRows(FOwn, TbHl, FLink, rowText, feature, frame, verPos, horPos, rotation) : 0;
+}
+
+int32_t VyberVeQydRows(TGDSource* own, platform::TDataSet& tb, TGdsDbLink& link, bool select) {
+    auto* poly = dynamic_cast<TGdsPoly*>(own);
+    if (!poly || !poly->Repos() || !tb.Active())
         return 0;
     TAbstractRepos& r = *poly->Repos();
     r.CreateCentrIdx();
     int32_t changed = 0;
-    const platform::TDisableControlsGuard guard(TbHl);
-    const int32_t keep = TbHl.RecNo();
+    const platform::TDisableControlsGuard guard(tb);
+    const int32_t keep = tb.RecNo();
     r.BeginUpdateSelObj();
-    for (int32_t row = 0; row < RowCount(); ++row) {
-        TbHl.SetRecNo(row);
+    for (int32_t row = 0; row < tb.RecordCount(); ++row) {
+        tb.SetRecNo(row);
         TCentrIndex2 ci;
         TDbSelRec1A sel;
         try {
-            if (!FLink.TabToCentrIndex2(TbHl, FLink.MapHl, ci) || !poly->GetMsLink(ci, sel))
+            if (!link.TabToCentrIndex2(tb, link.MapHl, ci) || !poly->GetMsLink(ci, sel))
                 continue;
         } catch (const std::exception&) {
             continue;
         }
         for (const TDbSelRec1& s : sel) {
             TObjSelect o;
-            o.Source = FOwn->GdsHandle();
+            o.Source = own->GdsHandle();
             o.Data.IDO4 = s.ObjID;
-            if (FOwn->SelectObject(o, select ? elSelect : elUnSelect))
+            if (own->SelectObject(o, select ? elSelect : elUnSelect))
                 ++changed;
         }
     }
     r.EndUpdateSelObj(true);
     if (keep >= 0)
-        TbHl.SetRecNo(keep);
+        tb.SetRecNo(keep);
     if (changed > 0)
-        FOwn->ReDraw(false);
+        own->ReDraw(false);
     return changed;
 }
 
-int32_t TDbParc1::PopisyQyd(const std::function<std::string(int32_t row)>& rowText, uint16_t feature,
-                            uint8_t frame, double verPos, double horPos, double rotation) {
-    auto* poly = dynamic_cast<TGdsPoly*>(FOwn);
-    if (!poly || !poly->Repos() || !poly->Repos()->IsWritable() || !ZobrazEnabled)
+int32_t PopisyQydRows(TGDSource* own, platform::TDataSet& tb, TGdsDbLink& link,
+                      const std::function<std::string(int32_t row)>& rowText, uint16_t feature, uint8_t frame,
+                      double verPos, double horPos, double rotation) {
+    auto* poly = dynamic_cast<TGdsPoly*>(own);
+    if (!poly || !poly->Repos() || !poly->Repos()->IsWritable() || !tb.Active())
         return 0;
     TAbstractRepos& r = *poly->Repos();
     r.CreateCentrIdx();
@@ -576,15 +586,15 @@ int32_t TDbParc1::PopisyQyd(const std::function<std::string(int32_t row)>& rowTe
     par.fc = 0;
     par.TypRam = frame;
     int32_t written = 0;
-    const platform::TDisableControlsGuard guard(TbHl);
-    const int32_t keep = TbHl.RecNo();
-    for (int32_t row = 0; row < RowCount(); ++row) {
-        TbHl.SetRecNo(row);
+    const platform::TDisableControlsGuard guard(tb);
+    const int32_t keep = tb.RecNo();
+    for (int32_t row = 0; row < tb.RecordCount(); ++row) {
+        tb.SetRecNo(row);
         const std::string text = rowText(row);
         TCentrIndex2 ci;
         TDbSelRec1A sel;
         try {
-            if (text.empty() || !FLink.TabToCentrIndex2(TbHl, FLink.MapHl, ci) || !poly->GetMsLink(ci, sel))
+            if (text.empty() || !link.TabToCentrIndex2(tb, link.MapHl, ci) || !poly->GetMsLink(ci, sel))
                 continue;
         } catch (const std::exception&) {
             continue;
@@ -598,9 +608,9 @@ int32_t TDbParc1::PopisyQyd(const std::function<std::string(int32_t row)>& rowTe
         }
     }
     if (keep >= 0)
-        TbHl.SetRecNo(keep);
+        tb.SetRecNo(keep);
     if (written > 0)
-        FOwn->ReDraw(false);
+        own->ReDraw(false);
     return written;
 }
 

@@ -37,6 +37,16 @@ struct THlParCisRec_2Ex {
     int32_t LV = 0;
 };
 
+// The result rows of a query window in a work drawing, each row's parcel found through the link's column
+// map of the result; rows without one are skipped. "Vyber ve QYD": every centroid of the rows' parcels
+// selected (or unselected) in one batch; the number of elements whose state changed.
+int32_t VyberVeQydRows(TGDSource* own, platform::TDataSet& tb, TGdsDbLink& link, bool select);
+// "Popisy QYD" in a writable drawing: the label text of each row (current in tb) at every centroid of its
+// parcel, moved by the offsets in millimetres at the map scale; the number of labels written.
+int32_t PopisyQydRows(TGDSource* own, platform::TDataSet& tb, TGdsDbLink& link,
+                      const std::function<std::string(int32_t row)>& rowText, uint16_t feature, uint8_t frame,
+                      double verPos, double horPos, double rotation);
+
 class TDbParc1 {
 public:
     explicit TDbParc1(TGdsDbLink& link);

@@ -278,6 +278,24 @@ std::string TEnTable::AsString(std::string_view field) const {
     return i < 0 ? std::string() : TrimA(FTable->AsString(FView[FPos], i));
 }
 
+const std::vector<TEnTable::TKeyPart>& EnKeyParcela() {
+    return KeyParcela;
+}
+
+std::string TEnTable::RowString(int32_t row, std::string_view field) const {
+    if (!Active() || row < 0 || size_t(row) >= FView.size())
+        return {};
+    const int32_t i = FTable->FieldIndex(field);
+    return i < 0 ? std::string() : TrimA(FTable->AsString(FView[size_t(row)], i));
+}
+
+void TEnTable::MoveToRow(int32_t row) {
+    if (row < 0 || size_t(row) >= FView.size())
+        return;
+    FPos = size_t(row);
+    Moved();
+}
+
 int64_t TEnTable::AsInteger(std::string_view field) const {
     return ToInt(AsString(field));
 }

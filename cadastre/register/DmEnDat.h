@@ -79,6 +79,12 @@ public:
     // The current record of the table (from 0); UINT32_MAX when there is none.
     uint32_t RecNo() const;
 
+    // The visible records by row (from 0), for grids: a field of a row as AsString gives it, the row made
+    // current, the current row (-1 at the end).
+    std::string RowString(int32_t row, std::string_view field) const;
+    void MoveToRow(int32_t row);
+    int32_t Row() const { return Eof() ? -1 : static_cast<int32_t>(FPos); }
+
     bool HasField(std::string_view field) const;
     // Fields of the current record: texts trimmed, "" / 0 when there is no record or no such field.
     std::string AsString(std::string_view field) const;
@@ -102,6 +108,9 @@ private:
     std::vector<uint32_t> FView; // visible records
     size_t FPos = 0;
 };
+
+// The parcel index of the parcel tables: PARSKUP, PARCIS, PARPOD, PARDIL.
+const std::vector<TEnTable::TKeyPart>& EnKeyParcela();
 
 class TDmEn2 {
 public:

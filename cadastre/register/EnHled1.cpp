@@ -18,6 +18,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace tarvo {
 
@@ -301,6 +304,69 @@ bool EnZobraz(const TDmEn2& dm, TGDSource& gds, bool ownFormat, TObjSelect& Osel
     platform::TMessageBus& bus = platform::MessageBus();
     if (bus.MainWindow())
         bus.Send(bus.MainWindow(), GDM_POINTAT, 0, Osel);
+    return true;
+}
+
+namespace enhled1 {
+
+const std::vector<TEnTable::TKeyPart> KeyLvParc = {
+    {"LVCIS", 5}, {"PARSKUP", 1}, {"PARCIS", 5}, {"PARPOD", 3}, {"PARDIL", 0}};
+
+} // namespace enhled1
+using enhled1::KeyLvParc;
+
+void EnHledej(TDmEn2& dm, TEnHledPole pole, const std::vector<std::string>& values) {
+    TEnTable& t = pole == TEnHledPole::Nazev || pole == TEnHledPole::RcIco ? dm.DbObOrgH : dm.DbPaH;
+    if (!t.Active())
+        return;
+    switch (pole) {
+    case TEnHledPole::Skup:
+    case TEnHledPole::Parc:
+    case TEnHledPole::Pod:
+        t.SetIndex("PARCELA", EnKeyParcela());
+        break;
+    case TEnHledPole::LvCis:
+        t.SetIndex("LVPARC", KeyLvParc);
+        break;
+    case TEnHledPole::CpCe:
+        t.SetIndex("CPCE", {{"CPCE", 0}});
+        break;
+    case TEnHledPole::Nazev:
+        t.SetIndex("NAZEV", {{"NAZEV", 0}});
+        break;
+    case TEnHledPole::RcIco:
+        t.SetIndex("IDECHAR", {{"IDENT", 0}});
+        break;
+    }
+    t.FindNearest(t.MakeKey(values));
+}
+
+std::vector<std::string> EnOwnerParcels(TDmEn2& dm) {
+    std::vector<std::string> lines;
+    if (!dm.DbUvH.Active() || !dm.DbPaH.Active())
+        return lines;
+    TEnTable& pa = dm.DbPaH;
+    const bool wasNe = std::exchange(dm.DbPa_Ne, true);
+    pa.SetIndex("LVPARC", KeyLvParc);
+    for (dm.DbUvH.First(); !dm.DbUvH.Eof(); dm.DbUvH.Next()) {
+        const std::string lv = dm.DbUvH.AsString("ELLVCIS");
+        pa.SetRange(pa.MakeKey({lv}), pa.MakeKey({lv, "9", "99999", "999", "9"}));
+        for (pa.First(); !pa.Eof(); pa.Next())
+            if (pa.AsInteger("LVCIS") == std::atoll(lv.c_str()) && pa.AsInteger("PARSKUP") <= 9)
+                lines.push_back(pa.AsString("PARSKUP") + " " + pa.AsString("PARCIS") + "/" + pa.AsString("PARPOD") + " " +
+                                (pa.AsString("PARDIL").empty() ? std::string("0") : pa.AsString("PARDIL")));
+    }
+    pa.SetIndex("PARCELA", EnKeyParcela());
+    dm.DbPa_Ne = wasNe;
+    return lines;
+}
+
+bool EnParcelOfLine(const std::string& line, int64_t& key, int32_t& dil) {
+    int skup = 0, cis = 0, pod = 0, d = 0;
+    if (std::sscanf(line.c_str(), "%d %d/%d %d", &skup, &cis, &pod, &d) != 4)
+        return false;
+    key = int64_t(skup) * 100000000 + int64_t(cis) * 1000 + pod;
+    dil = d;
     return true;
 }
 

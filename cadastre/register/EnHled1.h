@@ -29,6 +29,16 @@ int32_t PorCisOfName(TDmEn2& dm, const std::string& name);
 int32_t PorCisOfText(const std::string& text);
 int32_t PorCisOfIdent(TDmEn2& dm, const std::string& ident);
 
+// The search fields: the parcels (DbPaH) or the owners (DbObOrgH) at the nearest key of the field's index,
+// the values given in the order of its key fields.
+enum class TEnHledPole { Skup, Parc, Pod, LvCis, CpCe, Nazev, RcIco };
+void EnHledej(TDmEn2& dm, TEnHledPole pole, const std::vector<std::string>& values);
+// The parcels of the current owner's ownership entries with PARSKUP at most 9, as "2 12/345 0"
+// (PARSKUP, PARCIS/PARPOD, PARDIL); DbPaH is back on its parcel index afterwards.
+std::vector<std::string> EnOwnerParcels(TDmEn2& dm);
+// A line of that list as its parcel key and part; false for another text.
+bool EnParcelOfLine(const std::string& line, int64_t& key, int32_t& dil);
+
 // The owners query's lines: stFiltr 0 none, 1 only land kind 13, 2 the others; stSort 1 name, 2 LV,
 // 3 parcel (0 takes 1).
 std::vector<std::string> OwnersQueryLines(const TDmEn2& dm, int32_t stFiltr, int32_t stSort);

@@ -23,6 +23,7 @@
 #include "cadastre/register/qt/VybParCisN.h"
 #include "cadastre/register/EnLinks.h"
 #include "cadastre/register/qt/DbParc1.h"
+#include "cadastre/register/qt/EnHled1.h"
 #include "cadastre/parcel/qt/FEnParc.h"
 #include "cadastre/parcel/qt/SelDbCol.h"
 #include "shell/app/VrgKnLink.h"
@@ -639,6 +640,7 @@ void TProgramBindings::Bind() {
     };
     BindDgnDbLinkWindows();
     BindDbParc1Window();
+    BindEnHled1Window();
     RgtPorts().NewVrgKnLink = NewVrgKnLink;
     EnLinkWindows().NewEnParc = [](TGdsDbLink*, TDmEn2& dm) -> TEnParcWindow* {
         auto* w = new TFEnParc(dm, TQtPlacementTarget::MainForm());

@@ -199,7 +199,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const TDgnGdsHooks& g = DgnGdsHooks();
         check(g.EditDgnLvl && g.CreateDbLink && g.Registry, "DgnGdsHooks");
         check(DgnDbLinkWindows().NewRecordWindow && DgnDbLinkWindows().NewSearchWindow, "DgnDbLinkWindows");
-        check(EnLinkWindows().NewEnParc && EnLinkWindows().NewDbParc1 && !EnLinkWindows().NewEnHled &&
+        check(EnLinkWindows().NewEnParc && EnLinkWindows().NewDbParc1 && EnLinkWindows().NewEnHled &&
                   DbParc1LabelDialog(),
               "EnLinkWindows, DbParc1LabelDialog");
         check(&MainPomPort() == &MainPom(), "MainPomPort");
