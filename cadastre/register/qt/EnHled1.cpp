@@ -8,7 +8,9 @@
 #include "cadastre/register/qt/DbParc1.h" // DbParc1LabelDialog
 #include "display/DGBroker.h"              // GDM_SELCLEARED
 #include "display/DgData.h"
+#include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/qt/DataSetModel.h"
+#include "printing/DataSetManager.h"
 #include "foundation/qt/QtForms.h"
 #include "platform/DataSetText.h"
 #include "workdrawing/DWorkGds.h"
@@ -21,6 +23,9 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -227,6 +232,40 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     search(eCpCe, TEnHledPole::CpCe, [=, this] { return std::vector<std::string>{t(eCpCe)}; });
     search(Edit1, TEnHledPole::Nazev, [=, this] { return std::vector<std::string>{t(Edit1)}; });
     search(edRcIco, TEnHledPole::RcIco, [=, this] { return std::vector<std::string>{t(edRcIco)}; });
+    for (QLineEdit* e : {edSkup, edParc})
+        e->installEventFilter(this);
+    DBGrid3->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* menu = new QMenu(this);
+    QMenu* exp = menu->addMenu("Export výsledku");
+    const auto exportAs = [this](const char* title, const char* filter, std::function<void(const std::string&)> write) {
+        if (!DM1.TbHl.Active())
+            return;
+        const std::string f = SaveDialog(title, filter);
+        if (!f.empty())
+            write(f);
+    };
+    connect(exp->addAction("CSV se záhlavím"), &QAction::triggered, this, [=, this] {
+        exportAs("Export CSV", "CSV (*.CSV);;XLS (*.XLS);;*.* (*)",
+                 [this](const std::string& f) { DataSetManager().ExportCSV(DM1.TbHl, f, true, '"', ';'); });
+    });
+    connect(exp->addAction("CSV bez záhlaví"), &QAction::triggered, this, [=, this] {
+        exportAs("Export CSV", "CSV (*.CSV);;XLS (*.XLS);;*.* (*)",
+                 [this](const std::string& f) { DataSetManager().ExportCSV(DM1.TbHl, f, false, '"', ';'); });
+    });
+    connect(exp->addAction("Html"), &QAction::triggered, this, [=, this] {
+        exportAs("Export Html", "Html (*.html)", [this](const std::string& f) { DataSetManager().ExportHTML(DM1.TbHl, f, true); });
+    });
+    connect(exp->addAction("DBF"), &QAction::triggered, this, [=, this] {
+        exportAs("Export Dbase DBF", "DBF (*.DBF)", [this](const std::string& f) { DataSetManager().ExportDBF(DM1.TbHl, f); });
+    });
+    connect(DBGrid3, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& p) { menu->popup(DBGrid3->viewport()->mapToGlobal(p)); });
+    SaveDialog = [this](const char* title, const char* filter) {
+        QFileDialog d(this, QString::fromUtf8(title), QString::fromStdString(FilesCtx().DataDir), QString::fromUtf8(filter));
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().front().toStdString()
+                                                                             : std::string();
+    };
     connect(DBGridOwn, &QTableView::clicked, this, [this](const QModelIndex& i) { DM1.DbObOrgH.MoveToRow(i.row()); });
     connect(DBGridParc, &QTableView::clicked, this, [this](const QModelIndex& i) { DM1.DbPaH.MoveToRow(i.row()); });
     connect(DBGridParc, &QTableView::doubleClicked, this, [this] { Zobraz(); });
@@ -546,6 +585,21 @@ void TFEnHled1::showEvent(QShowEvent* event) {
         ShowPage(0);
     }
     RefreshSel();
+}
+
+// The arrow keys in the parcel group and number step through the existing parcels.
+bool TFEnHled1::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == edSkup || watched == edParc) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && DM1.DbPaH.Row() >= 0) {
+            DM1.DbPaH.MoveToRow(DM1.DbPaH.Row() + (key == Qt::Key_Up ? -1 : 1));
+            edSkup->setText(QString::fromStdString(DM1.DbPaH.AsString("PARSKUP")));
+            edParc->setText(QString::fromStdString(DM1.DbPaH.AsString("PARCIS")));
+            RefreshGrids();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void BindEnHled1Window() {

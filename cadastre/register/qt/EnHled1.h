@@ -65,6 +65,7 @@ public:
     // The label composition; true on OK with items (tests answer it).
     std::function<bool(TFEnHled1&, TMemRec& items, TSelDbCollPar& par)> LabelDialog;
     std::function<void(const std::string& text)> ShowError;
+    std::function<std::string(const char* title, const char* filter)> SaveDialog;
 
     TDmEn2& DM1;
     TObjSelect Osel;
@@ -83,6 +84,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnMessage(platform::TMessage& m);

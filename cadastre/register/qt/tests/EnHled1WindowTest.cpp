@@ -8,7 +8,9 @@
 #include "cadastre/register/tests/EnFolderFixture.h"
 #include "tools/tests/ToolFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,6 +70,21 @@ TEST_F(EnHled1WindowTest, TheBoxesOfferTheTerritoriesWithParcelFilesAndSelectThe
     w.CbKuPorCis->setCurrentText("007");
     EXPECT_EQ(w.DM1.PorCis(), 7);
     EXPECT_EQ(w.CbKuJmeno->currentText(), "Záhoří u Chrobol");
+}
+
+TEST_F(EnHled1WindowTest, TheUpArrowStepsToThePreviousExistingParcel) {
+    TFEnHled1& w = Open();
+    w.edSkup->setText("2");
+    w.edParc->setText("12");
+    emit w.edParc->textEdited(w.edParc->text());
+    EXPECT_EQ(w.DM1.DbPaH.AsString("PARCIS"), "12");
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(w.edParc, &up);
+    EXPECT_EQ(w.edParc->text(), "3") << "2 3/0 comes before 2 12/345";
+    EXPECT_EQ(w.edSkup->text(), "2");
+    QApplication::sendEvent(w.edParc, &up);
+    EXPECT_EQ(w.edSkup->text(), "1");
+    EXPECT_EQ(w.edParc->text(), "7");
 }
 
 TEST_F(EnHled1WindowTest, AnOwnersParcelsAreListedFromTheirTitleDeeds) {
