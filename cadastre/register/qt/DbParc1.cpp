@@ -8,7 +8,9 @@
 #include "display/DgData.h"
 #include "display/DgElem.h" // GDM_FENCESET, GDM_FENCECHANGED
 #include "foundation/DMemRec_ParCis.h"
-#include "foundation/DSysUtil_Files.h" // DataDir
+#include "foundation/DSysUtil_Files.h" // FilesCtx, IniFileName
+#include "foundation/DSysUtil_Forms.h" // ReadFormPlacement
+#include "platform/IniFile.h"
 #include "foundation/qt/DataSetModel.h"
 #include "foundation/qt/QtForms.h"
 #include "platform/DataSetText.h"
@@ -259,6 +261,7 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
     Data.OnParcel = [this](bool show) { ParcelShown(show); };
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
     SetOwn(link.GDS());
+    ReadWindowPlacement(*this, "DbParc1", false);
     ResultActions(false);
     EditorStates();
     RefreshButtons();
@@ -569,6 +572,28 @@ void TFDbParc1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void ReadWindowPlacement(QWidget& w, const char* section, bool size) {
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        TQtPlacementTarget target(&w);
+        ReadFormPlacement(target, platform::TMemIniFile(ini), section,
+                          size ? TPlacementOptions{fpState, fpSize, fpLocation} : TPlacementOptions{fpState, fpLocation});
+    }
+}
+
+void WriteWindowPlacement(QWidget& w, const char* section) {
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        platform::TMemIniFile f(ini);
+        TQtPlacementTarget target(&w);
+        WriteFormPlacement(target, f, section);
+        f.UpdateFile();
+    }
+}
+
+void TFDbParc1::hideEvent(QHideEvent* event) {
+    WriteWindowPlacement(*this, "DbParc1");
+    QDialog::hideEvent(event);
 }
 
 void BindDbParc1Window() {

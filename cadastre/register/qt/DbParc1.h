@@ -82,6 +82,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -106,6 +107,11 @@ private:
 using TDbParc1LabelDialog =
     std::function<bool(QWidget* parent, platform::TDataSet& table, TGDSource* own, TMemRec& items, TSelDbCollPar& par)>;
 TDbParc1LabelDialog& DbParc1LabelDialog();
+
+// The window's place in the settings under its section: read (location and state only when the size
+// follows the window's pages) and written.
+void ReadWindowPlacement(QWidget& w, const char* section, bool size);
+void WriteWindowPlacement(QWidget& w, const char* section);
 
 // Makes the parcel database window of new NYSPA links (bound at start-up).
 void BindDbParc1Window();

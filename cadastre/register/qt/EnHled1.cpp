@@ -136,6 +136,12 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     auto* sqlBar = new QToolBar(sqlPage);
     acSpustit = sqlBar->addAction("Spustit SQL");
     acVlastnici = sqlBar->addAction("Vlastníci");
+    CbFiltr = new QComboBox(sqlPage);
+    CbFiltr->addItems({"Žádný filtr", "Jen stavební", "Nestavební"});
+    CbSort = new QComboBox(sqlPage);
+    CbSort->addItems({"Název", "LV", "PARCIS"});
+    sqlBar->addWidget(CbFiltr);
+    sqlBar->addWidget(CbSort);
     sl->addWidget(SqlEdit);
     sl->addWidget(sqlBar);
     PageControl1->addTab(sqlPage, "Výběr");
@@ -145,8 +151,8 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     edBonLV2 = Field(bonPage, "edBonLV2", 5);
     edBonLV1->setText("10001");
     edBonLV2->setText("10001");
-    RbBon0 = new QRadioButton("s cenou", bonPage);
-    RbBon1 = new QRadioButton("bez ceny", bonPage);
+    RbBon0 = new QRadioButton("Bonitované parcely s cenami", bonPage);
+    RbBon1 = new QRadioButton("Všechny parcely (cena neuvedena)", bonPage);
     LabBon = new QLabel(bonPage);
     auto* bonBtn = new QToolButton(bonPage);
     acBonity = new QAction("Spustit", this);
@@ -275,7 +281,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     connect(acVlastnici, &QAction::triggered, this,
             [this] {
                 std::string text;
-                for (const std::string& l : OwnersQueryLines(DM1, 0, 1))
+                for (const std::string& l : OwnersQueryLines(DM1, CbFiltr->currentIndex(), CbSort->currentIndex() + 1))
                     text += l + "\n";
                 SqlEdit->setPlainText(QString::fromStdString(text));
             });
@@ -295,6 +301,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     };
     ShowError = [this](const std::string& text) { QMessageBox::warning(this, windowTitle(), QString::fromStdString(text)); };
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
+    ReadWindowPlacement(*this, "EnHled1", true);
     // The soil-valuation page is set up once the window exists.
     platform::MessageBus().Post(FReceiver, GDM_BONITYINIT);
     ShowPage(0);
@@ -585,6 +592,11 @@ void TFEnHled1::showEvent(QShowEvent* event) {
         ShowPage(0);
     }
     RefreshSel();
+}
+
+void TFEnHled1::hideEvent(QHideEvent* event) {
+    WriteWindowPlacement(*this, "EnHled1");
+    QDialog::hideEvent(event);
 }
 
 // The arrow keys in the parcel group and number step through the existing parcels.

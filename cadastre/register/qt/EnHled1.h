@@ -72,6 +72,7 @@ public:
     std::unique_ptr<TMemRec> FDtm;
     QTabWidget* PageControl1;
     QComboBox *CbKuJmeno, *CbKuPorCis, *CbKuIdent;
+    QComboBox *CbFiltr, *CbSort; // the owners query: filter 0 / 1 / 2, sort 1 / 2 / 3
     QLineEdit *edSkup, *edParc, *edpod, *edLvCis, *eCpCe, *Edit1, *edRcIco, *edBonLV1, *edBonLV2;
     QTableView *DBGridParc, *DBGridOwn, *DBGrid3;
     QListWidget* LbParc; // the owner's parcels
@@ -84,6 +85,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

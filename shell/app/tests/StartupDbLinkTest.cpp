@@ -1,5 +1,8 @@
 #include "cadastre/register/EnLinks.h"
+#include "cadastre/parcel/qt/FEnParc.h"
 #include "cadastre/register/qt/DbParc1.h"
+#include "cadastre/register/qt/EnHled1.h"
+#include "cadastre/register/tests/EnFolderFixture.h"
 #include "dgn/dblink/DgnDbLnk.h"
 #include "dgn/dblink/DmDbDat1.h"
 #include "dgn/dblink/qt/DbDgnF0.h"
@@ -109,6 +112,40 @@ TEST_F(StartupTest, AWorkDrawingsLinkFileLinksItsParcelsToANyspaTable) {
     EXPECT_EQ(page, 0);
     EXPECT_EQ(caption, "NYSPA007.dbf");
     EXPECT_EQ(parcel, "16");
+}
+
+// A link file naming a register folder (with its catalogue) links the drawing to the register: the parcel
+// information and the search window "Hledej v databázi" are the program's.
+TEST_F(StartupTest, AWorkDrawingsLinkFileLinksItToARegisterFolder) {
+    const std::string dir = Home.Dir("data/okres");
+    BindDbfCodePages();
+    WriteEnFolder(dir);
+    const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string qyd = Home.Write("data/reg.QYD2", std::string(b.begin(), b.end()));
+    Home.Write("data/reg.DGX", "[START]\r\nDb_TYP=EN_CUZAK\r\nDATABASE=" + dir + "/\r\nKU_PorCis=7\r\nDGN_Entity=1\r\n");
+    bool info = false, search = false;
+    std::string caption;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            WaitFor([&] { return Layer(qyd) != nullptr; });
+            auto* link = dynamic_cast<TDgnEnLink*>(Layer(qyd) ? Layer(qyd)->DbLink() : nullptr);
+            if (link) {
+                info = dynamic_cast<TFEnParc*>(link->DbForm()) != nullptr;
+                if (auto* w = dynamic_cast<TFEnHled1*>(link->DbSearch())) {
+                    Layer(qyd)->ShowSearchDbf();
+                    search = w->isVisible();
+                    caption = w->windowTitle().toStdString();
+                    Layer(qyd)->HideSearchDbf();
+                }
+            }
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {qyd});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(info);
+    EXPECT_TRUE(search);
+    EXPECT_EQ(caption, "Hledej parcelu KU=Záhoří u Chrobol  (007) - reg.QYD2");
 }
 
 } // namespace

@@ -114,6 +114,13 @@ TEST_F(EnHled1WindowTest, QueriesAndTheValuationOverviewFillTheResult) {
     EXPECT_FALSE(error.empty()) << "statements that change the folder are refused";
     EXPECT_EQ(w.PanDole->text(), "0");
 
+    w.CbFiltr->setCurrentIndex(1);
+    w.CbSort->setCurrentIndex(1);
+    w.acVlastnici->trigger();
+    const std::string owners = w.SqlEdit->toPlainText().toStdString();
+    EXPECT_NE(owners.find("\nAND DRUHPOZ=13\n"), std::string::npos) << owners;
+    EXPECT_NE(owners.find("ORDER BY LVCIS,NAZEV,PARSKUP,PARCIS,PARPOD"), std::string::npos) << owners;
+
     w.PageControl1->setCurrentIndex(6);
     EXPECT_TRUE(w.RbBon0->isEnabled()) << "the folder has its price table";
     w.edBonLV1->setText("10");
