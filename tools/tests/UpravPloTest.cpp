@@ -238,8 +238,8 @@ TEST_F(UpravPloTest, AVertexWithoutAListPointIsRefused) {
     EXPECT_EQ(Dialogs.Shown.back(), "Vrchol musí být v seznamu souřadnic!");
 }
 
-// The centroids label the areas by the area type (3 here): the first centroid in an area is its label,
-// a text label (flag bit 0) replaces a numbered one, a numbered one does not replace a text label.
+// The centroids label the areas by the area type. Type 3: the first centroid in an area is its label, a
+// text label (flag bit 0) replaces a numbered one, a numbered one does not replace a text label.
 TEST_F(UpravPloTest, TheCentroidsLabelTheAreasByTheAreaType) {
     TFUpravPlo& w = Started();
     ASSERT_EQ(w.TypPloch, 3);
@@ -264,14 +264,19 @@ TEST_F(UpravPloTest, TheCentroidsLabelTheAreasByTheAreaType) {
     centroid({27, -17.5}, 17, true);
     centroid({27, -7}, 18, true);
     centroid({27, -7.5}, 19, false);
-    PickV();
-    ASSERT_EQ(w.UPl.size(), 3u);
-    std::set<std::pair<std::string, std::pair<double, double>>> labels;
-    for (const TUpraPloMRec& a : w.UPl)
-        labels.insert({a.cp, {a.def.X, a.def.Y}});
-    const std::set<std::pair<std::string, std::pair<double, double>>> want = {
-        {"15", {17, -12}}, {"17", {27, -17.5}}, {"18", {27, -7}}};
-    EXPECT_EQ(labels, want);
+    using TLabels = std::set<std::pair<std::string, std::pair<double, double>>>;
+    const auto labels = [&] {
+        PickV();
+        TLabels got;
+        for (const TUpraPloMRec& a : w.UPl)
+            got.insert({a.cp, {a.def.X, a.def.Y}});
+        w.StornoClick();
+        return got;
+    };
+    EXPECT_EQ(labels(), (TLabels{{"15", {17, -12}}, {"17", {27, -17.5}}, {"18", {27, -7}}}));
+    // Type 1 refuses text labels and takes the others, the last in the index winning.
+    w.TypPloch = 1;
+    EXPECT_EQ(labels(), (TLabels{{"15", {17, -12}}, {"16", {27, -17}}, {"19", {27, -7.5}}}));
 }
 
 } // namespace
