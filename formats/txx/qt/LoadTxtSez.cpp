@@ -179,6 +179,8 @@ TFLoadTxtSez::TFLoadTxtSez(QWidget* Parent) : QDialog(Parent) {
     connect(BtnVpred, &QPushButton::clicked, this, [this] { Vpred(); });
     if (Disp().ShellSettings.English)
         SetEnglish();
+    Poradi[DefaultPoradi]->setChecked(true);
+    PoradiClick(DefaultPoradi);
     resize(560, 460);
 }
 

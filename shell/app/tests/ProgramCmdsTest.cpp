@@ -5,6 +5,7 @@
 #include "display/DGBroker_View.h"
 #include "display/tests/DisplayFakes.h"
 #include "formats/dxf/qt/DxfLvl.h"
+#include "formats/txx/qt/LoadTxtSez.h"
 #include "formats/txx/qt/TxtSezLst.h"
 #include "formats/txx/qt/TxtSezSet.h"
 #include "shell/TarvoVersion.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QMouseEvent>
 
 #include <set>
@@ -284,6 +286,42 @@ TEST_F(ProgramCmdsTest, ATextPointListWithItsListAndSettings) {
         },
         {Home.Path + "/body.txx"});
     EXPECT_EQ(rc, 0);
+}
+
+// A text file of points chosen under the open dialog's "Textový" filter goes through the import wizard
+// into a layer with its list window and its descriptor.
+TEST_F(ProgramCmdsTest, ATextFileOfPointsOpensThroughTheWizard) {
+    const std::string body = Home.Write("data/body.txt", "1;100,5;200,5\r\n2;110,5;210,5\r\n");
+    Dialogs.OpenChoices = {TOpenChoice{{body}, true, "Textový seznam souřadnic (*.*)"}};
+    std::vector<std::string> pages;
+    const int rc = Run([&](TMainForm& main) {
+        QTimer::singleShot(0, [&] { // the wizard runs modally: on through its pages, then "Otevřít"
+            auto* w = dynamic_cast<TFLoadTxtSez*>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            for (int i = 0; i < 2; ++i) {
+                pages.push_back(w->Notebook->currentWidget()->objectName().toStdString());
+                w->BtnVpred->click();
+            }
+            pages.push_back(w->Notebook->currentWidget()->objectName().toStdString());
+            w->BtnOK->click();
+        });
+        CmdLst().StartFn(CmdNo(TCmd::fnReference));
+        QImage image;
+        EXPECT_NE(ShownMapWindow(main, image), nullptr) << "the points drawn in a map window";
+        auto* layer = dynamic_cast<TGdsTxtSez*>(Layer(body));
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->Obj().Count(), 2);
+        EXPECT_NE(dynamic_cast<TFTxtSezLst*>(layer->GridObj()), nullptr) << "with its list window";
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(pages, (std::vector<std::string>{"Default", "Seznam", "uloz"}));
+    const TTxxDescriptor d = ReadTxxDescriptor(Home.Path + "/data/body.txx");
+    EXPECT_TRUE(d.Valid);
+    EXPECT_EQ(d.Dsc.Sep, ';');
+    EXPECT_EQ(d.Dsc.DecSep, ',');
 }
 
 } // namespace
