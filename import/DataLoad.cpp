@@ -406,11 +406,12 @@ void TWorkDataLoad::IndexSezPoints() {
     TXyzObj0* list = XOwn->XSezObj.get();
     if (!list)
         return;
+    // Points by their records in the file: the list's order shifts as the import adds points.
     const int32_t n = list->Count();
     for (int32_t i = 0; i < n; ++i) {
         list->SetCurRec(i);
         const TLPoint p = XOwn->TrObj->DP_LP(list->ActBodXY());
-        r_t.RTreeInsertRect({p.X, p.Y, p.X, p.Y}, i + 1, r_t.Root);
+        r_t.RTreeInsertRect({p.X, p.Y, p.X, p.Y}, list->DIndex() + 1, r_t.Root);
     }
 }
 
@@ -422,12 +423,8 @@ int32_t TWorkDataLoad::FindSezBodIn(const TLPoint& p, const int32_t* z) {
     const TDataTransfObj& tr = *XOwn->TrObj;
     const TDPoint q = tr.LP_DP(p);
     const TLRect window{p.X - 2, p.Y - 2, p.X + 2, p.Y + 2};
-    const int32_t count = list->Count();
     r_t.RTreeSearch(r_t.Root, window, [&](int32_t id) {
-        if (id < 1 || id > count)
-            return true;
-        list->SetCurRec(id - 1);
-        if (list->CurRec() != id - 1)
+        if (!TakeBest(id))
             return true;
         const TDSezRec_2& b = list->XYZData()->ActBod->FBod();
         if (z && tr.ToLong(b.Z) != *z)
@@ -453,10 +450,47 @@ int32_t TWorkDataLoad::FindSezBodZ(const TLPoint& p, int32_t z) {
     return f;
 }
 
+void UnnumberedSymbol(TAbstSymbRec_N& b) {
+    b.cbN = UndefCisloBoduK;
+    b.KK.K_O = 8;
+    b.KK.K_P = 0;
+    b.XYLpol = UndefLPoint;
+    b.Zpol = UndefCoordL;
+}
+
+std::vector<int32_t> TWorkDataLoad::SezPointsNear(const TDPoint& p, double dist) {
+    std::vector<std::pair<double, int32_t>> near;
+    TXyzObj0* list = XOwn ? XOwn->XSezObj.get() : nullptr;
+    if (!list)
+        return {};
+    const TDataTransfObj& tr = *XOwn->TrObj;
+    const TLPoint a = tr.DP_LP({p.X - dist, p.Y - dist}), b = tr.DP_LP({p.X + dist, p.Y + dist});
+    const TLRect window{std::min(a.X, b.X) - 1, std::min(a.Y, b.Y) - 1, std::max(a.X, b.X) + 1,
+                        std::max(a.Y, b.Y) + 1};
+    r_t.RTreeSearch(r_t.Root, window, [&](int32_t id) {
+        if (!TakeBest(id))
+            return true;
+        const double d = DistDP(list->XYZData()->ActBod->FBod().XY, p);
+        if (d < dist)
+            near.push_back({d, id});
+        return true;
+    });
+    std::sort(near.begin(), near.end());
+    std::vector<int32_t> ids;
+    for (const auto& [d, id] : near)
+        ids.push_back(id);
+    return ids;
+}
+
+bool TWorkDataLoad::TakeSymbolPoint(const TLPoint& p, bool controlPoint) {
+    const int32_t hit = FindSezBod(p);
+    return controlPoint ? (hit & 2) && TakeBest(r_srb.id) : (hit & 1) && TakeBest(r_sr.id);
+}
+
 bool TWorkDataLoad::TakeBest(int32_t id) {
-    TXyzObj0* list = XOwn->XSezObj.get();
-    list->SetCurRec(id - 1);
-    return list->CurRec() == id - 1;
+    TXyzObj0* list = XOwn ? XOwn->XSezObj.get() : nullptr;
+    return list && id >= 1 && list->XYZData()->ReadBodA(*list->XYZData()->ActBod, id - 1) &&
+           !JeSmazany(list->XYZData()->ActBod->FBod().RTyp);
 }
 
 void TWorkDataLoad::VertFromSez(bool keepPosition) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,7 @@ class TMemRec;
 class TxFile;
 struct TDgnArcR;
 struct TDgnFeatureRec;
+struct TMenuFastFnRec;
 struct TFeatureRec;
 struct TPartElemRec;
 struct TVfkSezRecN;
@@ -83,6 +85,9 @@ struct TAbstSymbRec1N {
         return styp == 1 ? int32_t(sizeof(TAbstSymbRec_N)) : int32_t(sizeof(TAbstSymbRec));
     }
 };
+
+// A long symbol body without a point number and second position, of quality code 8.
+void UnnumberedSymbol(TAbstSymbRec_N& b);
 
 // An attribute record of one 32-bit value.
 struct TElAtr {
@@ -164,6 +169,13 @@ public:
     // 1 a point of the control field within 1.4 × the global tolerance.
     int32_t FindSezBod(const TLPoint& p);
     int32_t FindSezBodZ(const TLPoint& p, int32_t z);
+    // The list point of a record in the file (counted from 1) made the current point; false when none.
+    bool TakeBest(int32_t id);
+    // The list points within dist of a position, nearest first (their records, counted from 1).
+    std::vector<int32_t> SezPointsNear(const TDPoint& p, double dist);
+    // The list point of a symbol at p made current: for a control-point symbol only a control point,
+    // for any other only an ordinary one, within 1.4 × the global tolerance. False when none.
+    bool TakeSymbolPoint(const TLPoint& p, bool controlPoint);
     // The current vertex completed from the list (its position kept when asked).
     void VertFromSez(bool keepPosition);
     void VertFromSezZ(TLyxVert_2& v);
@@ -319,6 +331,7 @@ private:
     void StartDgnImport(TAbstractRepos& Sender);
     void StartObjImport(TAbstractRepos& Sender);
     const TDgnFeatureRec* MapDgnFeature(const TDgnFeatureRec& f);
+    std::optional<TMenuFastFnRec> ProjectFunction(TAbstractRepos& Sender, const TDgnFeatureRec* row);
     void JoinParcelGroup(TPartElemRec* g, size_t n, bool firstTwo);
     void JoinLabel(int32_t parcel, int32_t label, bool textDrawing);
     int32_t FindSezBodIn(const TLPoint& p, const int32_t* z);
@@ -330,7 +343,6 @@ private:
     // pen style, completed from the drawing's list.
     void gmlVrchol(const TDPoint3D& p, uint8_t geo, uint8_t penS);
     int64_t gmlPridat(TElemObj& el, int64_t hodnotaAtr, uint16_t typAtr);
-    bool TakeBest(int32_t id);
 
     friend class TShpWalk;
     std::vector<std::string> FPrnList;

@@ -11,6 +11,8 @@
 #include "foundation/DSysUtil_Numbers.h" // NormAngle, AngleToInt
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "foundation/SIGLIB_Transf.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h" // TDSezRec_2
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Hooks.h"   // ReposPorts
@@ -31,6 +33,7 @@ constexpr double CircleMarkRadius = 0.1;
 constexpr uint8_t CircleMarkLevel = 120, CircleMarkColour = 14;
 constexpr uint16_t MergeSymbolMul = 50;
 constexpr double CellTransOne = 214748.3647; // a cell transform's 1.0
+constexpr double LabelPointDist = 20;        // how far a point-number label's point may lie
 
 // The position index 1..9 of a DGN justification (0 none) and its justification code.
 int32_t PosIndexOf(uint8_t just) {
@@ -280,6 +283,8 @@ void TDgnConvert::MergeSymbol(const TDPoint& a, const TDPoint& b) {
     head.p.rot = AngleToInt(NormAngle(std::numbers::pi - std::atan2(b.Y - a.Y, b.X - a.X)));
     head.p.XYL = Tr.DP_LP({(a.X + b.X) / 2, (a.Y + b.Y) / 2});
     std::memcpy(SySluc.s, &head, sizeof head);
+    if (SySluc.styp == 1)
+        NoSecondPoint(SySluc);
 }
 
 void TDgnConvert::Points(const TDgnRaw& r, bool d3, int32_t skipFirst, int32_t skipLast) {
@@ -489,7 +494,7 @@ void TDgnConvert::Text(const TDgnRaw& r, bool d3) {
         if (L.ParseCisloB(cb, text) != 0)
             return;
         TCisloBoduKM number;
-        number.SetC12(cb);
+        number.SetC12(LabelNumber(origin, cb));
         el.SetPcb0(origin, featJust, number, w, h, rot, uint8_t(t.fn));
     } else {
         t.fc = 0;
@@ -508,6 +513,8 @@ void TDgnConvert::Text(const TDgnRaw& r, bool d3) {
         el.SetRotat(rot);
         const int32_t group = (g.KrAtr >> 8) & 0xF;
         el.SetCentrCisA(group, R.Hdr0.KATUZE_KOD, group == 4 || group == 5, kuPuv, ParcelNumberOf(text));
+        if (PrjFe)
+            el.SetCentrVerze(PrjFe->Verze_C);
         if (kuPuv != 0)
             el.AddElAtrI32(4197, kuPuv);
     }
@@ -537,7 +544,81 @@ void TDgnConvert::SharedCell(const TDgnRaw& r, bool d3) {
     head.p.Hmul = head.p.Wmul = MergeSymbolMul;
     head.p.XYL = Tr.DP_LP(at);
     std::memcpy(s.s, &head, sizeof head);
+    SharedCellNumber(s, at);
     NewSymbol(s, *f);
+}
+
+TCisloBoduK TDgnConvert::LabelNumber(const TDPoint& at, const TCisloBoduK& text) {
+    for (const int32_t id : L.SezPointsNear(at, LabelPointDist)) {
+        if (!L.TakeBest(id))
+            continue;
+        const TCisloBoduK cb = R.XSezObj->ToCisloK(R.XSezObj->XYZData()->ActBod->FBod().CbN);
+        if (cb.c3.bo == text.c3.bo)
+            return cb;
+    }
+    return UndefCisloBoduK;
+}
+
+void TDgnConvert::SharedCellNumber(TAbstSymbRec1N& s, const TDPoint& at) {
+    const std::vector<int32_t> near = L.SezPointsNear(at, 1.4 * MathCtx().CurRTol);
+    TCisloBoduK cb = UndefCisloBoduK;
+    if (!near.empty() && L.TakeBest(near.front())) {
+        cb = R.XSezObj->ToCisloK(R.XSezObj->XYZData()->ActBod->FBod().CbN);
+    }
+    if (s.styp == 1) {
+        NoSecondPoint(s);
+        TAbstSymbRec_N b = s.Body<TAbstSymbRec_N>();
+        b.cbN = cb;
+        s.SetBody(b);
+    } else {
+        TAbstSymbRec b = s.Body<TAbstSymbRec>();
+        b.cb = near.empty() ? GseTklc{} : cb.c3;
+        s.SetBody(b);
+    }
+}
+
+void TDgnConvert::CellNumber(TAbstSymbRec1N& s) {
+    TAbstSymbRec0 head = s.Body<TAbstSymbRec0>();
+    if (!L.TakeSymbolPoint(head.p.XYL, JeZnackaBodPole(head.Znb))) {
+        if (s.styp == 1) {
+            TAbstSymbRec_N b = s.Body<TAbstSymbRec_N>();
+            b.cbN = UndefCisloBoduK;
+            b.KK = L.FDlp.KK;
+            // The second position is the symbol's own when the load asks for one.
+            const bool second = L.FDlp.KK.K_P != 0;
+            b.XYLpol = second ? b.s.p.XYL : UndefLPoint;
+            b.Zpol = second && b.s.Z != 0 ? b.s.Z : UndefCoordL;
+            b.batr = uint8_t(L.FDlp.atr * 16);
+            s.SetBody(b);
+        }
+        return;
+    }
+    TXyzObj0& list = *R.XSezObj;
+    const TDSezRec_2& p = list.XYZData()->ActBod->FBod();
+    head.p.XYL = Tr.DP_LP(p.XY);
+    head.Z = Tr.ToLong(p.Z);
+    if (s.styp == 1) {
+        TAbstSymbRec_N b = s.Body<TAbstSymbRec_N>();
+        b.s = head;
+        b.cbN = list.ToCisloK(p.CbN);
+        b.KK = p.KK;
+        b.batr = p.atrN;
+        b.XYLpol = IsUndefDPoint(p.XYpol) ? UndefLPoint : Tr.DP_LP(p.XYpol);
+        b.Zpol = IsUndefDPoint(p.XYpol) ? UndefCoordL : Tr.ToLong(p.Zpol);
+        b.StatV = p.BStatS1;
+        s.SetBody(b);
+    } else {
+        TAbstSymbRec b = s.Body<TAbstSymbRec>();
+        b.s = head;
+        b.cb = list.ToCisloK(p.CbN).c3;
+        s.SetBody(b);
+    }
+}
+
+void TDgnConvert::NoSecondPoint(TAbstSymbRec1N& s) {
+    TAbstSymbRec_N b = s.Body<TAbstSymbRec_N>();
+    UnnumberedSymbol(b);
+    s.SetBody(b);
 }
 
 void TDgnConvert::ConvertDgnCell() {
@@ -572,6 +653,10 @@ void TDgnConvert::ConvertDgnCell() {
         if (d3)
             head.Z = Tr.ToLong(Height3D(r.I(120)));
         std::memcpy(s.s, &head, sizeof head);
+        if (!(f->KrAtr & 3) && R.XSezObj)
+            CellNumber(s);
+        else if (s.styp == 1)
+            NoSecondPoint(s);
         NewSymbol(s, *f);
     }
     // The components follow the header; a nested cell is skipped with them.
@@ -592,15 +677,6 @@ void TDgnConvert::NewSymbol(TAbstSymbRec1N& s, const TFeatureRec& f) {
     el.SetDHdr(f.dh);
     el.SetJenNacrt(f.KrAtr & 0x8000);
     el.SetBezCisel(f.KrAtr & 3);
-    if (s.styp == 1) {
-        TAbstSymbRec_N b = s.Body<TAbstSymbRec_N>();
-        b.cbN = UndefCisloBoduK;
-        b.KK.K_O = 8;
-        b.KK.K_P = 0;
-        b.XYLpol = UndefLPoint;
-        b.Zpol = UndefCoordL;
-        s.SetBody(b);
-    }
     TAbstSymbRecX raw;
     std::memcpy(raw.Raw, s.s, size_t(s.BodyLen()));
     el.SetSymbRecX(raw);
@@ -666,6 +742,12 @@ void TDgnConvert::SetDgnSymbology() {
         return;
     }
     Lvl = f->Lvl;
+    if (PrjFe) {
+        edh = PrjFe->dh;
+        VStyl = uint8_t(PrjFe->dh.PenS);
+        VBr2 = PrjFe->dh.PenW;
+        return;
+    }
     edh = f->dh;
     VStyl = 1;
     bool styleByName = false;

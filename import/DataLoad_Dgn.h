@@ -7,8 +7,10 @@
 
 #include "foundation/DSysUtil_CompareRecs.h" // TDgnFeatureRec
 #include "foundation/DSysUtil_Types.h"       // TShortString
+#include "store/DWorkObj_Records.h"          // TMenuFastFnRec
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,7 @@ public:
 
     bool JeSpDgn = false;   // texts keep the DGN's font and size
     bool DikZrus = false;   // the element is a cancelled one
+    std::optional<TMenuFastFnRec> PrjFe; // the project's drawing function of the element, set by the reader
     TDispHdr edh;           // display header of the element
     std::vector<TDgnArcR> marc3; // the circle pass's arcs, by IndEl
     std::vector<TPartElemRec> PaEl;
@@ -100,6 +103,14 @@ private:
     void SharedCell(const TDgnRaw& r, bool d3);
     // A symbol element of the feature with the body s.
     void NewSymbol(TAbstSymbRec1N& s, const TFeatureRec& f);
+    // A cell's symbol completed from the list point under it.
+    void CellNumber(TAbstSymbRec1N& s);
+    // A shared cell's symbol numbered by the list point nearest to it.
+    void SharedCellNumber(TAbstSymbRec1N& s, const TDPoint& at);
+    // A long body without number and second position, quality code 8.
+    static void NoSecondPoint(TAbstSymbRec1N& s);
+    // The number of the first list point near a point-number label whose point part is the label's.
+    TCisloBoduK LabelNumber(const TDPoint& at, const TCisloBoduK& text);
     void MergeSymbol(const TDPoint& a, const TDPoint& b);
     void AddElement(TElemObj& el);
     void TakeCancelledFeature();

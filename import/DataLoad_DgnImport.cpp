@@ -9,12 +9,14 @@
 #include "display/GdsResFont.h"    // GdsFontLib
 #include "foundation/DStream.h"    // fmOpenRead
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
-#include "foundation/SIGLIB_CodePage.h"  // Utf8ToAnsi
+#include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_FastFn.h" // TSelFastFnObj
+#include "store/DWorkObj_Repos.h"  // MProj
 #include "store/FeatObj.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds_Ports.h"
@@ -149,6 +151,16 @@ void TWorkDataLoad::StartDgnImport(TAbstractRepos& Sender) {
     FindParcIdf();
 }
 
+// The project's drawing function named like the element's row, while the element has a target feature.
+std::optional<TMenuFastFnRec> TWorkDataLoad::ProjectFunction(TAbstractRepos& Sender,
+                                                             const TDgnFeatureRec* row) {
+    if (LyxIDF == 0 || !row || !JeLyxProjekt)
+        return std::nullopt;
+    TSelFastFnObj& list = Sender.MProj();
+    const int32_t i = list.FindCaption(AnsiToUtf8(row->Name.Str()));
+    return i >= 0 ? std::optional(*list.GetItemPtr(i)) : std::nullopt;
+}
+
 // The element's row of the conversion table: its target feature made current, or none.
 const TDgnFeatureRec* TWorkDataLoad::MapDgnFeature(const TDgnFeatureRec& f) {
     int32_t at = -1;
@@ -184,6 +196,7 @@ void TWorkDataLoad::LoadDgnSp(TAbstractRepos& Sender, const std::string& jmi, co
         TDgnFeatureRec* own = FeaD1->FindFeat(key, at);
         const TDgnFeatureRec* row = MapDgnFeature(key);
         c.SetFeature(row);
+        c.PrjFe = ProjectFunction(Sender, row);
         if (LyxIDF != 0) {
             if (own)
                 ++own->CountEl;

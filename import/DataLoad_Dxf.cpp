@@ -389,11 +389,7 @@ void TDxfWalk::Symbol(const TDPoint& at, double size, double width, double rot) 
     if (s.styp == 1) {
         TAbstSymbRec_N b;
         b.s = head;
-        b.cbN = UndefCisloBoduK;
-        b.KK.K_O = 8;
-        b.KK.K_P = 0;
-        b.XYLpol = UndefLPoint;
-        b.Zpol = UndefCoordL;
+        UnnumberedSymbol(b);
         s.SetBody(b);
     } else {
         s.SetBody(TAbstSymbRec{head, {}});

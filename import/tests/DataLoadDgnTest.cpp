@@ -7,10 +7,14 @@
 #include "import/DataLoad_Dgn.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/tests/SezTestKit.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatObj.h"
 
 #include <filesystem>
+#include <array>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -35,7 +39,8 @@ TDgnBytes TextElem(const std::string& text, uint8_t level, int32_t x, int32_t y,
 
 class DataLoadDgnTest : public DataLoadTest {
 protected:
-    // Features: a line (1), its cancelled variant (2), a text (3), centroids of groups 2 (4) and 3 (5).
+    // Features: a line (1), its cancelled variant (2), a text (3), centroids of groups 2 (4) and 3 (5), a
+    // point symbol (6) and a point-number label (7).
     std::vector<TFeatureRec> Features() const {
         TFeatureRec line = Feat(1, Fea_Line, "Hranice");
         line.MskT.M = 3;
@@ -47,7 +52,9 @@ protected:
         centr.KrAtr = 0x0200;
         TFeatureRec en = Feat(5, Fea_Centr, "Evid.nemovitostí");
         en.KrAtr = 0x0300;
-        return {line, zrus, text, centr, en};
+        TFeatureRec bod = Feat(6, Fea_Point, "Bod");
+        bod.MskT.M = 42;
+        return {line, zrus, text, centr, en, bod, Feat(7, Fea_Pcb, "CB")};
     }
 
     // A design file made from the program's seed by the writer and raw elements.
@@ -67,10 +74,13 @@ protected:
         return file;
     }
 
-    // The file through the reader of the kind, with the conversion table (none: an empty one).
+    // The file through the reader of the kind, with the conversion table (none: an empty one), into a
+    // new drawing that prepare completes.
     void Import(TImportLoader kind, const std::string& dgn, TFeatureDgn* table = nullptr,
-                const std::string& rel = "G.QYD") {
+                const std::string& rel = "G.QYD", const std::function<void()>& prepare = {}) {
         OpenDrawing(Features(), rel);
+        if (prepare)
+            prepare();
         TFeatureDgn empty;
         Ld->InitFeat(R().LFeaM.get(), table ? table : &empty, 1);
         R().ReposLoadData(Dlp, dgn, R().GetFileName(),
@@ -192,16 +202,27 @@ TEST_F(DataLoadDgnTest, AVersion8FileIsRefusedByEveryReader) {
     }
 }
 
-TEST_F(DataLoadDgnTest, AMalformedFileEndsWithTheModelsErrorAndTheStoreStaysUsable) {
+// knot_oob's lone B-spline knot carries an attribute index far past its end but no attributes bit, so
+// the model reads it as an element that converts to nothing; a file cut inside its first element is the
+// model's error. Either way the file is freed and the store's import bit cleared.
+TEST_F(DataLoadDgnTest, AMalformedFileIsReadSafelyAndACutOneEndsWithTheModelsError) {
     const std::string f = DgnSample("knot_oob.dgn");
     if (f.empty())
         GTEST_SKIP() << "no outside test data";
-    try {
-        Import(TImportLoader::DgnPog, f);
-    } catch (const platform::Exception&) {
-    }
+    Import(TImportLoader::DgnPog, f);
+    EXPECT_EQ(CountElems(), 0);
     EXPECT_EQ(R().FStat & rsNoSez, 0);
     EXPECT_FALSE(Ld->aDgn);
+
+    const std::string cut = Path("cut.dgn");
+    platform::WriteFileAtomic(cut, DgnSeed2D().substr(0, 20));
+    for (const auto& [kind, rel] :
+         {std::pair{TImportLoader::DgnPog, "C16.QYD"}, std::pair{TImportLoader::DgnSp, "C8.QYD"},
+          std::pair{TImportLoader::Dgn, "C4.QYD"}}) {
+        EXPECT_THROW(Import(kind, cut, nullptr, rel), platform::Exception) << rel;
+        EXPECT_EQ(R().FStat & rsNoSez, 0);
+        EXPECT_FALSE(Ld->aDgn);
+    }
 }
 
 TEST_F(DataLoadDgnTest, ArcsOfOneCircleAreGroupedAndDrawnAsOneClosedLine) {
@@ -296,6 +317,91 @@ TEST_F(DataLoadDgnTest, ParcelTextsBecomeCentroidsAndLabelsAreJoinedToTheirParce
                              {"125/4", {5, 0}}, {"125", {4, 600008}}, {"7/2", {4, 0}}}));
     EXPECT_EQ(texts, 0) << "the label is joined to its parcel";
     EXPECT_EQ(lineFeature, 2) << "colour 150 is looked up as 6 and takes the cancelled feature";
+}
+
+// Cells, shared cells and point-number labels numbered from the drawing's list: a cell takes the point
+// under it (its position, number and codes), a shared cell the nearest point's number with quality code
+// 8, a label the number of the first point within 20 m whose point part is its text.
+TEST_F(DataLoadDgnTest, SymbolsAndLabelsTakeTheirNumbersFromTheList) {
+    auto cell = [](int32_t x, int32_t y) {
+        TDgnBytes c(2, 0, 56);
+        c.Range(x - 100, y - 100, x + 100, y + 100).U16(38, StrToRad50("BOD")).U16(44, 1);
+        return c.I32(68, 214748).I32(80, 214748).Point(84, x, y);
+    };
+    TDgnBytes shared(35, 0, 136);
+    shared.Range(19900, 19900, 20100, 20100).U16(44, 1).Point(148, 20000, 20000).U8(164, 'P').U8(165, 'T');
+    const std::string f = MakeDgn("num.dgn", nullptr,
+                                  {cell(10000, 10000), shared, cell(50000, 50000),
+                                   TextElem("12", 3, 30000, 30000), TextElem("99", 3, 40000, 40000)});
+    OpenDrawing(Features(), "T.QYD2");
+    const std::unique_ptr<TFeatureDgn> t =
+        Table(f, [](const TDgnFeatureRec& r) { return r.Typ == 0 ? "Bod" : "CB"; });
+    // The list points: 4 mm beside the first cell (3.5 m high), under the shared cell, 5 m from the label
+    // "12". The point the store numbers for the third cell goes before them in the list's order.
+    Import(TImportLoader::DgnSp, f, t.get(), "L.QYD2", [&] {
+        R().Hdr0.hdrM.TypCisl = 7;
+        R().XSezObj.reset();
+        R().ZalozXYZ(R().GetFileName(), 0);
+        for (TDSezRec_2 b :
+             {Bod(1230, 5, 7, -10.004, -10, 5), Bod(1230, 5, 8, -20, -20), Bod(1230, 5, 12, -35, -30)}) {
+            b.Z = b.CbN.c12().c3.bo == 7 ? 3.5 : 0;
+            ASSERT_GE(R().XSezObj->PutBod(b), 0);
+        }
+    });
+
+    using TNum = std::array<uint16_t, 3>; // territory part, sketch, point
+    auto num = [](const TCisloBoduK& cb) { return cb.c3.Cis_(); };
+    std::vector<TNum> symbols, labels;
+    std::vector<double> heights;
+    std::vector<int8_t> codes;
+    ForEachElem([&](const TElemSeen& e) {
+        if (e.Typ == 113) {
+            const TAbstSymbRecX raw = e.El->SymbRecX();
+            TAbstSymbRec_N b;
+            std::memcpy(static_cast<void*>(&b), raw.Raw, sizeof b);
+            symbols.push_back(num(b.cbN));
+            heights.push_back(R().TrObj->ToDouble(b.s.Z));
+            codes.push_back(b.KK.K_O);
+        } else if (e.Typ == 125) {
+            labels.push_back(num(e.El->ToPcbCb().c12()));
+        }
+    });
+    ASSERT_EQ(symbols.size(), 3u);
+    EXPECT_EQ(symbols[0], (TNum{1230, 5, 7}));
+    EXPECT_EQ(symbols[1], (TNum{1230, 5, 8}));
+    EXPECT_EQ(heights, (std::vector<double>{3.5, 0, 0})) << "the cell takes its point's height";
+    EXPECT_EQ(codes, (std::vector<int8_t>{5, 8, Dlp.KK.K_O}));
+    EXPECT_EQ(labels, (std::vector<TNum>{{1230, 5, 12}, {}}));
+}
+
+// With a project list of drawing functions the function named like the row gives the element its display
+// header and vertex style, and a centroid its version.
+TEST_F(DataLoadDgnTest, AProjectDrawingFunctionGivesTheAppearanceAndTheCentroidVersion) {
+    TDgnBytes line(3, 9, 16);
+    line.Range(0, 0, 1000, 0).Symbology(1, 0, 0).Point(36, 0, 0).Point(44, 1000, 0);
+    const std::string f = MakeDgn("proj.dgn", nullptr, {line, TextElem("125/4", 10, 10000, 10000)});
+    platform::WriteFileAtomic(Path("proj.krl"), Utf8ToAnsi("#$NAME=Projekt\r\nHranice;Hranice;1;12;3;5\r\n"
+                                                           "Parcela pozem.;Parcela pozem.^2\r\n"));
+    OpenDrawing(Features(), "T.QYD2");
+    const std::unique_ptr<TFeatureDgn> t =
+        Table(f, [](const TDgnFeatureRec& r) { return r.Typ == 1 ? "Parcela pozem." : "Hranice"; });
+    t->LYXPROJEKT = Path("proj.krl");
+    Import(TImportLoader::DgnSp, f, t.get(), "J.QYD2"); // centroids with a version
+    int32_t lines = 0, centroids = 0;
+    ForEachElem([&](const TElemSeen& e) {
+        if (e.Typ == 115) {
+            ++lines;
+            EXPECT_EQ(e.El->dh().PenC, 12);
+            TLyxVert_2 v;
+            e.El->GetVertN(v, 0);
+            EXPECT_EQ(v.PL.Atr.stc, 3 | 5 << 8) << "style and weight of the function";
+        } else if (e.Typ == 116) {
+            ++centroids;
+            EXPECT_EQ(e.El->CentrVerze(), 2);
+        }
+    });
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(centroids, 1);
 }
 
 } // namespace

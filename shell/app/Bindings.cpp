@@ -105,6 +105,7 @@
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h"
 #include "shell/ShellWindows.h"
+#include "tools/NovyPog.h"
 #include "tools/NovyQyd.h"
 #include "tools/Tools.h"
 #include "tools/VybCisBodF.h"
@@ -201,8 +202,9 @@ public:
                  const std::string& defaultName) override {
         return tarvo::ZvolDgn(startDir, seed, true, fileName, defaultName);
     }
-    // The new-notes dialog belongs to the notes; until it exists the creation is declined, as headless.
-    bool NovyPog(std::string&, TReposHdrM1&, std::string&) override { return false; }
+    bool NovyPog(std::string& fileName, TReposHdrM1& hdr, std::string& hint) override {
+        return ZalozPoznamky(TQtPlacementTarget::MainForm(), fileName, hdr, hint);
+    }
     bool NovyQyd(const std::string& fileName, bool keepsList, TReposHdrM1& hdr, std::string& hint,
                  int32_t defScale) override {
         return NovyQydDialog(TQtPlacementTarget::MainForm(), fileName, keepsList, hdr, hint, defScale);

@@ -19,6 +19,8 @@ namespace tarvo {
 
 namespace {
 
+constexpr int32_t otImportDgnPog = 16; // the work drawing's open kind of a DGN into graphic notes
+
 // An import command: the work drawing's open kind, the titles, extension and filter of its dialogs.
 struct TImportCommand {
     int32_t Kind;
@@ -30,6 +32,10 @@ struct TImportCommand {
 constexpr TImportCommand DxfCommand{14, "Import kresby DXF", "DXF", "Kresba DXF (*.dxf *.DXF)",
                                     "Převodní tabulka objektů DXF"};
 constexpr TImportCommand DgnCommand{8, "Import z DGN", "DGN", "Dgn (*.dgn *.DGN)", "Převodní tabulka objektů DGN"};
+constexpr TImportCommand DikatCommand{4, "Import z Dikatu", "DGN", "Dgn (*.dgn *.DGN)",
+                                      "Převodní tabulka objektů DGN"};
+// Graphic notes take the DGN's own symbology: no table, no catalogue.
+constexpr TImportCommand DgnNotesCommand{otImportDgnPog, "DGN -> POG", "DGN", "Dgn (*.dgn *.DGN)", nullptr};
 // Both drawings of the older program go through one open kind, told apart by the extension; the Fyt
 // reader reads the ".GMP" file of a drawing.
 constexpr TImportCommand ObrCommand{12, "Import kresby OBR", "OBR", "Kresba OBR (*.obr *.OBR)",
@@ -58,12 +64,14 @@ TFileDialogSpec Dialog(const char* title, const char* ext, const char* filter, c
 
 std::unique_ptr<TGdsPoly> ImportNewDrawing(const std::string& file, int32_t kind, const std::string& featureTable) {
     TMainPom& pom = MainPom();
-    const std::string catalogue = FindLyxFeatFile();
-    if (catalogue.empty()) {
+    const bool notes = kind == otImportDgnPog;
+    const std::string catalogue = notes ? std::string() : FindLyxFeatFile();
+    if (catalogue.empty() && !notes) {
         ShellDialogs().ShowMessage("Nenalezen soubor\rLyxFeat.bin");
         return nullptr;
     }
-    const std::string target = platform::SideFileName(platform::ExpandFileName(file), ".QYD");
+    const std::string target =
+        platform::SideFileName(platform::ExpandFileName(file), notes ? ".POG" : ".QYD");
     if (pom.GDB->FindSourceName(target) >= 0) {
         ShellDialogs().ShowMessage(platform::Format("Výkres %s je otevřen", {target}));
         return nullptr;
@@ -114,6 +122,14 @@ bool ImportDxfDrawing() {
 
 bool ImportDgnDrawing() {
     return ImportDrawing(DgnCommand);
+}
+
+bool ImportDikatDrawing() {
+    return ImportDrawing(DikatCommand);
+}
+
+bool ImportDgnNotes() {
+    return ImportDrawing(DgnNotesCommand);
 }
 
 bool ImportObrDrawing() {

@@ -16,6 +16,9 @@ class TGdsPoly;
 // missing catalogue, a refused overwrite or an error of the import is shown and gives false.
 bool ImportDxfDrawing();
 bool ImportDgnDrawing();
+// A DIKAT drawing (DGN) by its table, and a DGN into new graphic notes with its own symbology.
+bool ImportDikatDrawing();
+bool ImportDgnNotes();
 bool ImportObrDrawing();
 bool ImportFytDrawing();
 // The text and line files of the own product line, without a feature table: a Lyx text drawing, TopArc
@@ -26,9 +29,10 @@ bool ImportDmt1Lines();
 bool ImportDmt2Lines();
 bool ImportVrsContours();
 
-// The file imported by the work drawing's open kind into a new drawing named like it (".QYD"), with the
-// feature table given (none: no table). A drawing of that name that is open stays as it is and one on
-// the disk only goes when the user agrees; these and a missing catalogue are shown and give none.
+// The file imported by the work drawing's open kind into a new drawing named like it (".QYD"; graphic
+// notes ".POG", which take no catalogue), with the feature table given (none: no table). A drawing of that
+// name that is open stays as it is and one on the disk only goes when the user agrees; these and a missing
+// catalogue are shown and give none.
 std::unique_ptr<TGdsPoly> ImportNewDrawing(const std::string& file, int32_t kind, const std::string& featureTable);
 
 } // namespace tarvo

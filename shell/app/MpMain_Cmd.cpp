@@ -384,8 +384,10 @@ void TMainForm::BindOwnCommands() {
     });
     for (const auto& [cmd, import] :
          {std::pair{TCmd::fnImportDxf, &ImportDxfDrawing}, std::pair{TCmd::fnImportDgnSp, &ImportDgnDrawing},
-          std::pair{TCmd::fnImportObr, &ImportObrDrawing}, std::pair{TCmd::fnImportFyt3, &ImportFytDrawing},
-          std::pair{TCmd::fnImportLyx, &ImportLyxDrawing}, std::pair{TCmd::fnImportTopArc, &ImportTopArcLines},
+          std::pair{TCmd::fnImportDikat, &ImportDikatDrawing},
+          std::pair{TCmd::fnImportDgnPog, &ImportDgnNotes}, std::pair{TCmd::fnImportObr, &ImportObrDrawing},
+          std::pair{TCmd::fnImportFyt3, &ImportFytDrawing}, std::pair{TCmd::fnImportLyx, &ImportLyxDrawing},
+          std::pair{TCmd::fnImportTopArc, &ImportTopArcLines},
           std::pair{TCmd::fnImportDmt1, &ImportDmt1Lines}, std::pair{TCmd::fnImportDMT2, &ImportDmt2Lines},
           std::pair{TCmd::fnImportAtlasVrs, &ImportVrsContours}})
         own(cmd, [this, import] {

@@ -314,7 +314,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(99, fnLyxMerPloch, LyxEdit, Drawing, Win(TFLyxPlo1), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
-    X(100, fnImportDikat, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(100, fnImportDikat, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(101, fnSezKodyZap, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(102, fnDgnRadniMsl, DgnDavka, Main, NoWin, NoStart, NoEnd) \
     X(103, fnPoznZaloz, Soubory, Main, NoWin, NoStart, NoEnd) \
@@ -452,7 +452,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(207, fnKolchozGPS, Soubory, MainCmd, Planned(TFProtoGps), ByMain(NoEvents), E(0, Close)) \
     X(208, fnSezVlozVysku, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(209, fnLyxPopisZPMZ, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(210, fnImportDgnPog, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(210, fnImportDgnPog, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(211, fnDyboMini, SezDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(212, fnSezSezOut, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(213, fnGPSNavig, Soubory, Nobody, NoWin, NoStart, NoEnd) \

@@ -17,6 +17,7 @@
 #include "store/FeatObj.h"
 #include "store/FeatQyd.h"
 #include "store/tests/ReposFixture.h"
+#include "tools/NovyPog.h"
 #include "tools/NovyQyd.h"
 #include "workdrawing/DWorkGds.h"
 
@@ -75,17 +76,35 @@ protected:
         Dialogs.OpenNames = {Dxf, Fed};
         CmdLst().StartFn(CmdNo(TCmd::fnImportDxf));
     }
-    // Elements of the open drawing by feature 1 to 3.
-    static std::map<uint16_t, int32_t> CountsOf(const std::string& qyd) {
+    // Elements of the open drawing by feature 1 to 3 (all: by every feature, the store's own records
+    // left out).
+    static std::map<uint16_t, int32_t> CountsOf(const std::string& qyd, bool all = false) {
         std::map<uint16_t, int32_t> counts;
         if (auto* poly = dynamic_cast<TGdsPoly*>(Layer(qyd)); poly && poly->Repos()) {
             TAbstractRepos& r = *poly->Repos();
             r.StartObjekty(NoLimits(), true, r.wSt);
-            while (r.NextObjektRO(r.wSt))
-                if (const uint16_t idf = r.wSt.ActObj->IdfEl(); idf >= 1 && idf <= 3)
+            while (r.NextObjektRO(r.wSt)) {
+                const uint16_t idf = r.wSt.ActObj->IdfEl();
+                const bool own = r.wSt.ActObj->TypEl() >= 126; // the store's own records
+                if (all ? !own : idf >= 1 && idf <= 3)
                     ++counts[idf];
+            }
         }
         return counts;
+    }
+    // smalltest beside its table: lines, shape and ellipse to "Hranice", the text to "Popis".
+    std::pair<std::string, std::string> DgnWithTable() {
+        const std::string dgn =
+            Home.Write("kresby/st.dgn", TTestDir::Read(TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"));
+        const std::string fed = Home.Path + "/kresby/st.fed";
+        TFeatureDgn table;
+        table.LoadFromDgn(dgn);
+        for (int32_t i = 0; i < table.Count(); ++i) {
+            auto* r = static_cast<TDgnFeatureRec*>(table.GetFeat(i));
+            r->Name.Assign(r->Typ == 1 ? "Popis" : "Hranice");
+        }
+        table.SaveToFeaTxt(fed);
+        return {dgn, fed};
     }
     // Answers the new-drawing dialog with a locality whenever it shows, while the timer runs.
     static void AnswerNewDrawing(QTimer& answer) {
@@ -180,20 +199,14 @@ TEST_F(StartupImportTest, WithoutACatalogueOrAFileNothingIsMade) {
 // The DGN import of the running program: smalltest's lines, shape and ellipse to "Hranice", its text to
 // "Popis", with the list of what was converted beside the new drawing.
 TEST_F(StartupImportTest, TheCommandImportsADgnDrawingByItsTable) {
-    const std::string dgn = Home.Write("kresby/st.dgn", TTestDir::Read(TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"));
-    const std::string fed = Home.Path + "/kresby/st.fed";
-    const std::string qyd = platform::SideFileName(dgn, ".QYD");
+    std::string dgn, fed;
     bool built = false;
     std::map<uint16_t, int32_t> counts;
+    std::string qyd;
     const int rc = Run([&](TMainForm& main) {
         built = main.Actions().Fn(TCmd::fnImportDgnSp)->isEnabled();
-        TFeatureDgn table;
-        table.LoadFromDgn(dgn);
-        for (int32_t i = 0; i < table.Count(); ++i) {
-            auto* r = static_cast<TDgnFeatureRec*>(table.GetFeat(i));
-            r->Name.Assign(r->Typ == 1 ? "Popis" : "Hranice");
-        }
-        table.SaveToFeaTxt(fed);
+        std::tie(dgn, fed) = DgnWithTable();
+        qyd = platform::SideFileName(dgn, ".QYD");
         FilesCtx().DefaultInstallDirs = Home.Path + "/inst";
         Dialogs.OpenNames = {dgn, fed};
         CmdLst().StartFn(CmdNo(TCmd::fnImportDgnSp));
@@ -205,6 +218,44 @@ TEST_F(StartupImportTest, TheCommandImportsADgnDrawingByItsTable) {
     EXPECT_TRUE(built) << "the command is there to press";
     EXPECT_EQ(counts, (std::map<uint16_t, int32_t>{{1, 3}, {3, 1}}));
     EXPECT_TRUE(platform::FileExists(platform::ChangeFileExt(qyd, "") + "_dgn.txt")) << "the list of conversions";
+}
+
+// The DIKAT import by the same table after the new-drawing dialog, and the DGN into new graphic notes
+// after the notes dialog: every element with the DGN's own symbology, feature 0, shown in the map.
+TEST_F(StartupImportTest, TheCommandsImportADikatDrawingAndDgnNotes) {
+    bool built = false, drawn = false;
+    std::map<uint16_t, int32_t> dikat, notes;
+    std::string pog;
+    QImage image;
+    const int rc = Run([&](TMainForm& main) {
+        built = main.Actions().Fn(TCmd::fnImportDikat)->isEnabled() &&
+                main.Actions().Fn(TCmd::fnImportDgnPog)->isEnabled();
+        const auto [dgn, fed] = DgnWithTable();
+        pog = platform::SideFileName(dgn, ".POG");
+        FilesCtx().DefaultInstallDirs = Home.Path + "/inst";
+        QTimer answer;
+        AnswerNewDrawing(answer);
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto* d = dynamic_cast<TFNovyPog*>(QApplication::activeModalWidget()))
+                d->BtnOK->click();
+        });
+        Dialogs.OpenNames = {dgn, fed};
+        CmdLst().StartFn(CmdNo(TCmd::fnImportDikat));
+        dikat = CountsOf(platform::SideFileName(dgn, ".QYD"));
+        Dialogs.OpenNames = {dgn};
+        CmdLst().StartFn(CmdNo(TCmd::fnImportDgnPog));
+        notes = CountsOf(pog, true);
+        drawn = ShownMapWindow(main, image) != nullptr;
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(built) << "both commands are there to press";
+    EXPECT_EQ(dikat, (std::map<uint16_t, int32_t>{{1, 3}, {3, 1}}));
+    EXPECT_EQ(notes, (std::map<uint16_t, int32_t>{{0, 4}}));
+    EXPECT_TRUE(drawn);
+    EXPECT_THAT(Dialogs.Shown,
+                ::testing::IsSupersetOf({"Import z Dikatu", "Převodní tabulka objektů DGN", "DGN -> POG"}));
 }
 
 // The OBR and Fyt imports of the running program: two boundaries of an OBR drawing and a closed boundary
