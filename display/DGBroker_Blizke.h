@@ -100,6 +100,8 @@ struct THledGlob {
     TDPoint FixEdLineP2;          // the held cursor position
     TGDSource* OnlyGds = nullptr; // searches take only this source's elements (none: all)
     TGDSource* SkipGds = nullptr; // searches skip this source
+    bool JenTexty = false;        // DGN drawings offer only their texts
+    bool JenDbLink = false;       // DGN drawings offer only elements linked to their layer's database
 
     // HledBod, HledDist and HledRect of a search around P.
     void SetHled(const TDPoint& P, double Dist);

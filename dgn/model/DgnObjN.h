@@ -332,6 +332,8 @@ public:
     // The owning source's selection definition (SelDefTest); without one every element passes.
     bool InSelDef(const TDgnElement& El) const;
     std::function<bool(const TDgnElement& El)> SelDefTest;
+    // Searches of the owning source take only elements that pass its selection definition.
+    bool JeSelDef = false;
     // Whether the current element reaches into the fence (lines and line strings by their segments).
     bool FencePresah(TGdsComplexElem& Fence);
     int32_t FUpdateSelObjCount = 0;

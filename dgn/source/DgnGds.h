@@ -79,6 +79,13 @@ struct TDgnGdsHooks {
 };
 TDgnGdsHooks& DgnGdsHooks();
 
+// The lowest level (1-based) of a 2D cell header's level mask, 0 when it has none.
+int32_t DgnCellLevel(const TDgnElement& El);
+
+// The parcel number and sub-number of a parcel text ("125/3."): spaces, full stops, quotes, "!" and
+// brackets left out, the number without its sign; false for a part that is not a whole number or 0.
+bool DgnParcelText(const std::string& Text, int32_t& Par, int32_t& Pod);
+
 // Binds what the display core asks of DGN sources (the linkage index of DgxHooks).
 void BindDgnSourceHooks();
 
@@ -141,6 +148,38 @@ public:
     bool GetCti_Bez_Limit() override;
     void SetCti_Bez_Limit(bool Value) override;
 
+    // Search (DgnGds_Find.cpp). P in reference coordinates; the candidates go to BlObj, each with the
+    // element's index, its component's index and a 64-bit value (an arc's vertex).
+    int32_t FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) override;
+    void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj, const TShiftState& esh) override;
+    bool SmerBlizkyBod(const TObjSelect& oi, TDPoint& P, double& sm) override;
+    // Cells, texts and shared cells by name or text mask (";" separates names, "*" takes all).
+    int32_t UserFind(TObjSelectFile* SeF, void* ParObj, const std::string& ParStr) override;
+    // The origin of the model's current element; the undefined point for a type without one.
+    TDPoint GetElemOrigin();
+
+    // Information (DgnGds_Info.cpp): one-line descriptions, measures and the listing of an element.
+    std::string SelObjInfo(const TObjSelect& oi) override;
+    std::string HledObjInfo(const TObjSelect& oi) override;
+    std::string LengthObj(const TObjSelect& oi, double& LO, double& LP, TXYpolType& Typ2) override;
+    std::string AreaObj(const TObjSelect& oi, int32_t Typ, double& PO, double& PP, TXYpolType& Typ2) override;
+    std::string TextSelObj(const TObjSelect& oi) override;
+    void SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) override;
+    void SelObjVertData(const TBlizObj& bl, const THledRec& hl, TSelObjVert_2& Value, TGDSource* Dest) override;
+    // The elements tied to database records through their linkages.
+    using TGDSourceD::GetMsLink;
+    bool GetMsLink(const TDbLinkRec& ID, int32_t aMapID, int32_t aKU, TDbSelRec1A& sel, int32_t dil) override;
+    bool GetMsLink(const TDbLinkMRec* LinkMap, TDbSelRec1A& sel) override;
+    bool GetMsLink(const TCentrIndex2& ci, TDbSelRec1A& sel) override;
+    bool StartDbEntity(void* Obj, int32_t typ, int32_t entity) override;
+    void VyberSelMsLink(int32_t Entity, void* Par, TObjSelectFile* sf) override;
+    // Typ 0 the whole drawing, 1 the world rectangle Par (a TDRect), 2 the fence Par (a TGdsComplexElem).
+    void VyberDbLinky(int32_t Typ, int32_t Entity, void* Par, TObjSelectFile* sf) override;
+    void ZobrazDbf(const TObjSelect& oi) override;
+    // The parcel of the element in the web viewing: 0 shown, 1 the page reports an error, -1 no usable
+    // parcel text, -2 parcel texts not enabled, -3 nothing came back.
+    int32_t ZobrazKnCuzak(const TObjSelect& oi) override;
+
     TDgnParLvl* PLvl = nullptr; // the block of the view being drawn
     uint8_t BruCol = 0;
     bool LzeKnCuzak = false;
@@ -163,12 +202,34 @@ private:
     // then (Wide) in the program folder and the installation folders.
     std::string FindLinkedFile(const std::string& Named, bool Wide) const;
     void DrawVertexDots();
+    double Rdiv() const;
+    // The first vertices (at most Max) of a line string, shape, curve or point string into DPW, world
+    // coordinates; their number.
+    int32_t ElemVertices(const TDgnElement& El, int32_t Max);
+    // The frame of a text as the font library places it; false without labels or a font library.
+    bool TextFrame(const TDgnElement& El, std::array<TDPoint, 10>& Frame);
+    // The element of a selection record into the model's current element; nullptr when unreadable.
+    TDgnElement* ReadSel(const TObjSelect& oi);
+    std::string LineStyleName(int32_t Id) const;
+    // The listing lines of the element's user attributes.
+    void LinkageLines(const TDgnElement& El, std::vector<std::string>& ss) const;
+    // A record per linkage of entity Entity of the model's current element.
+    void AppendLinked(TObjSelectFile& sf, int32_t Entity);
+    // The search's tests that keep an element out.
+    bool SearchSkips(const TDgnElement& El) const;
+    // One found element (a cell, complex or shared cell with its parts) into BlObj.
+    void SnapFound(TDgnElement& El, THledRec& X, TBlizObj& Bl, const TShiftState& esh);
+    void SnapCell(TDgnElement& Cell, THledRec& X, TBlizObj& Bl, const TShiftState& esh);
+    // The geometry of one element offered to the snap operations; hits go to Finder.
+    void SnapElem(const TDgnElement& El, THledRec& X, TBlizObj& Bl, TBlizkeGds& Finder, const TShiftState& esh);
     // One element on the views of the broker that show this source.
     void RedrawOnViews(TDgnElement& El, uint16_t mode, bool doBMP, bool ShrCells);
 
     std::unique_ptr<TDgnObj> FObj;
     std::map<const uint8_t*, std::unique_ptr<TDgnParLvl>> FParLvl; // the blocks of the view parameters
     TDgnParLvl FDefaultLvl;                                          // for a view without a block
+    std::unique_ptr<TBlizkeGds> FCellFinder; // a search's finder of one cell's candidates
+    std::unique_ptr<TDgnElement> FCompElem;  // a search's component being read
 };
 
 } // namespace tarvo

@@ -16,14 +16,6 @@ namespace {
 
 constexpr uint8_t SelFlag = 0x40; // bit 6 of the address record's level byte
 
-// The lowest level (1-based) of a 2D cell header's level mask at byte 44, 0 when it has none.
-int32_t CellLevel(const TDgnElement& El) {
-    if (El.ElLen < 52)
-        return 0;
-    const uint8_t* p = El.E.data() + 44;
-    return DgnFirstLevel({DgnLoadU16(p), DgnLoadU16(p + 2), DgnLoadU16(p + 4), DgnLoadU16(p + 6)});
-}
-
 } // namespace
 
 bool TGdsDgn::InSelDef_(const TDgnElement& El) const {
@@ -32,7 +24,7 @@ bool TGdsDgn::InSelDef_(const TDgnElement& El) const {
         return true;
     const bool cell2D = El.ElTyp == 2 && !FObj->Is3D();
     if (d->SelStat & 0x2) {
-        const int32_t lvl = cell2D ? CellLevel(El) : El.ElLev;
+        const int32_t lvl = cell2D ? DgnCellLevel(El) : El.ElLev;
         if (lvl < 1 || lvl > 64 || !d->LvlD.test(static_cast<size_t>(lvl - 1)))
             return false;
     }
