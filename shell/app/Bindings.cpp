@@ -50,6 +50,7 @@
 #include "foundation/DSysUtil_Forms.h" // SetTextMeasurer
 #include "foundation/qt/QtDeviceCaps.h"
 #include "dgn/dblink/DgnDbLnk.h"      // NewDgnDbLink
+#include "dgn/dblink/DgnSourceLink.h"  // CreateDgnSourceLink
 #include "dgn/dblink/qt/DbDgnF0.h" // BindDgnDbLinkWindows
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtViewControl.h" // SetCursorResolver
@@ -656,6 +657,10 @@ void TProgramBindings::Bind() {
             return false;
         par = d.Parametry();
         return true;
+    };
+    DgnGdsHooks().CreateDbLink = CreateDgnSourceLink;
+    DgnSourceLinkKinds().EnLink = [](TGdsDgn& g, const TDgxObject& x, uint16_t) -> std::shared_ptr<TGdsDbLink> {
+        return NewEnLink(&g, x.NysKatal(), x.Databaze(), DgnDbLinkPriID, x.PorCis());
     };
     AdoEnLinkWindows().NewKnWindow = NewLinkKnWindow;
     AdoEnLinkWindows().NewParcInfo = NewAdoParcInfo;

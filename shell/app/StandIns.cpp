@@ -2,6 +2,7 @@
 
 #include "shell/app/FeatChooserStandIn.h"
 
+#include "dgn/dblink/DgnSourceLink.h"
 #include "dgn/source/DgnGds.h"
 #include "formats/aep/AepPorts.h"
 #include "formats/rgt/RgtPorts.h"
@@ -75,8 +76,11 @@ const TStandInRow Rows[] = {
          DgnGdsHooks().EditDgnLvl = [](TGdsDgn&, TDgnParLvl&, double&, const std::string&,
                                        const std::array<int32_t, 64>&, const TColorTable256&) { return false; };
      }},
-    {"database layers and registers", "DgnGdsHooks.CreateDbLink",
-     [](TImpl&) { DgnGdsHooks().CreateDbLink = [](TGdsDgn&) {}; }},
+    // The cemetery and table-window links of DGN drawings: the drawing opens without its link.
+    {"database layers and registers", "DgnSourceLinkKinds.HrobLink",
+     [](TImpl&) { DgnSourceLinkKinds().HrobLink = [](TGdsDgn&, const TDgxObject&, uint16_t) { return nullptr; }; }},
+    {"database layers and registers", "DgnSourceLinkKinds.TableLink",
+     [](TImpl&) { DgnSourceLinkKinds().TableLink = [](TGdsDgn&, const TDgxObject&, uint16_t) { return nullptr; }; }},
     {"database layers and registers", "DgnGdsHooks.Registry",
      [](TImpl&) { DgnGdsHooks().Registry = [](TGDSource*) -> TDgnRegistry* { return nullptr; }; }},
     // The store's headless answer: no password dialog, so a drawing that needs one is refused.

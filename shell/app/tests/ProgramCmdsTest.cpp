@@ -3,7 +3,9 @@
 #include "StartupFixture.h"
 
 #include "display/DGBroker_View.h"
+#include "display/DgContext.h"
 #include "display/tests/DisplayFakes.h"
+#include "foundation/SIGLIB_Transf.h"
 #include "formats/dxf/qt/DxfLvl.h"
 #include "formats/txx/qt/LoadTxtSez.h"
 #include "formats/txx/qt/TxtSezLst.h"
@@ -157,6 +159,35 @@ TEST_F(ProgramCmdsTest, ClicksOnADgnDrawingFindNothingWithoutAnError) {
         CmdLst().StartFn(CmdNo(TCmd::fnMereni1));
         Mouse(control, QEvent::MouseMove, Qt::AltModifier); // the hover that shows what lies under the pointer
         EXPECT_THAT(Dialogs.Shown, ::testing::IsEmpty());
+    });
+}
+
+TEST_F(ProgramCmdsTest, TheMeasureOfALineOfADgnDrawing) {
+    RunWithDrawing([&](TMainForm& main) {
+        auto* map = dynamic_cast<TMpChildF_*>(main.MdiArea()->subWindowList().front());
+        ASSERT_NE(map, nullptr);
+        QWidget& control = map->Control();
+        TGDView* view = MainPom().GDB->GDVA();
+        ASSERT_NE(view, nullptr);
+        // The middle of the drawing's only line, in the control's pixels.
+        const TDPoint px = TransformDP(view->WorldToCan, TDPoint{-5.89635, -2.5402});
+        const auto press = [&](QEvent::Type type) {
+            const QPointF at(px.X, px.Y);
+            QMouseEvent e(type, at, control.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&control, &e);
+            QCoreApplication::processEvents();
+        };
+        CmdLst().StartFn(CmdNo(TCmd::fnMerDelObj));
+        press(QEvent::MouseButtonPress);
+        press(QEvent::MouseButtonRelease);
+        EXPECT_EQ(MainPom().MujHint().rfind("smalltest.dgn : Hl=2 Délka=0.35m", 0), 0u) << MainPom().MujHint();
+        const TBlizkeGds& found = *Disp().BlizkeGlob;
+        ASSERT_GT(found.nBlizObj, 0);
+        TGDSource* g = GdsFromHandle(found.BlizkeObj[0].o.Source);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->HledObjInfo(found.BlizkeObj[0].o).rfind("smalltest.dgn : Hl=2 Úsečka L=0.35m", 0), 0u);
+        CmdLst().StartFn(CmdNo(TCmd::fnMerDelObj));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "cadastre/register/EnLinks.h" // EnLinkWindows
 #include "cadastre/register/qt/DbParc1.h" // DbParc1LabelDialog
 #include "shell/app/VrgKnLink.h"
+#include "dgn/dblink/DgnSourceLink.h"
 #include "dgn/source/DgnGds.h"
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
@@ -197,7 +198,12 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const auto* info = FontInfoProc().target<TInfoHDR>();
         check(info && *info == &ShowInfoHDR, "FontInfoProc");
         const TDgnGdsHooks& g = DgnGdsHooks();
-        check(g.EditDgnLvl && g.CreateDbLink && g.Registry, "DgnGdsHooks");
+        check(g.EditDgnLvl && g.Registry, "DgnGdsHooks");
+        using TCreateDbLink = void (*)(TGdsDgn&);
+        const auto* create = g.CreateDbLink.target<TCreateDbLink>();
+        check(create && *create == &CreateDgnSourceLink, "DgnGdsHooks.CreateDbLink");
+        const TDgnSourceLinkKinds& kinds = DgnSourceLinkKinds();
+        check(kinds.EnLink && kinds.HrobLink && kinds.TableLink, "DgnSourceLinkKinds");
         check(DgnDbLinkWindows().NewRecordWindow && DgnDbLinkWindows().NewSearchWindow, "DgnDbLinkWindows");
         check(EnLinkWindows().NewEnParc && EnLinkWindows().NewDbParc1 && EnLinkWindows().NewEnHled &&
                   DbParc1LabelDialog(),
@@ -382,7 +388,8 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "coordinate lists: GetGlobSezName",
         "appearance and feature editors: ColButtonFactory",
         "appearance and feature editors: DgnGdsHooks.EditDgnLvl",
-        "database layers and registers: DgnGdsHooks.CreateDbLink",
+        "database layers and registers: DgnSourceLinkKinds.HrobLink",
+        "database layers and registers: DgnSourceLinkKinds.TableLink",
         "database layers and registers: DgnGdsHooks.Registry",
         "appearance and feature editors: ReposPorts.TestujHesla",
         "appearance and feature editors: ReposPorts.VybFeat",
