@@ -3,7 +3,8 @@
 // picked (these run under Xvfb; elsewhere they skip, unless TARVO_GL_REQUIRED asks for GL).
 #include "tools/tests/ToolFixture.h"
 
-#include "foundation/DSysUtil_Forms.h" // SendToAllForms
+#include "foundation/DSysUtil_Forms.h"   // SendToAllForms
+#include "foundation/DSysUtil_Palette.h" // PaletteCtx
 #include "pointlists/SezObj0.h"
 #include "pointlists/tests/SezTestKit.h" // Bod
 #include "shell/app/MpChildTB3d.h"
@@ -313,10 +314,24 @@ TEST_F(Gl3dTest, PicksALineOrbitsItAndLeavesOnTheBackground) {
     SendToAllForms(GDM_NAJEZDIDX, 0, int64_t(0));
     EXPECT_EQ(w.Camera.Picked, 0);
 
-    // The camera's marker in the map: a circle of 10 m about it.
+    // The camera's marker in the map: a circle of 10 m about it in colour 11 (drawn inverted over the white
+    // map, which leaves the pen's own colour).
+    View().SubView({-5, -5, 35, 35}); // the 3D window took room of the map window
+    Drain();
     const QImage map = Painted();
-    EXPECT_TRUE(DrawnAt(map, {5, 15}));
-    EXPECT_TRUE(DrawnAt(map, {15, 5}));
+    const platform::TColor c11 = PaletteCtx().MapColors[11];
+    const QRgb marker = qRgb(platform::ColorRed(c11), platform::ColorGreen(c11), platform::ColorBlue(c11));
+    ASSERT_EQ(map.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu) << "a white map";
+    auto markerAt = [&](const TDPoint& p) {
+        const platform::TPoint c = Canvas(p);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (map.valid(c.X + dx, c.Y + dy) && (map.pixel(c.X + dx, c.Y + dy) & 0xFFFFFF) == (marker & 0xFFFFFF))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(markerAt({5, 15})) << "the marker's colour 11";
+    EXPECT_TRUE(markerAt({15, 5}));
     Close3d(w);
     EXPECT_FALSE(Main->mnNove3dOkno->isChecked()) << "closing unchecks the item";
 }
@@ -353,6 +368,7 @@ TEST_F(Gl3dTest, DigitisesALineOnListPoints) {
     Start(true);
     Put(1, 10, 10, 200);
     Put(2, 20, 10, 205);
+    Put(3, 15, 10, 0); // no height, straight under the camera
     Run(TCmd::fnLyxPline);
     TMpChild3dF& w = Open3d({15, 10});
     w.InitData(false);
@@ -361,9 +377,13 @@ TEST_F(Gl3dTest, DigitisesALineOnListPoints) {
     ASSERT_EQ(blobs.size(), 2u);
     ASSERT_TRUE(TMpChild3dF::Digitising());
 
-    QTest::mouseClick(w.View, Qt::LeftButton, {}, QPoint(2, 2));
-    Drain();
-    EXPECT_FALSE(Broker().KrStat.Contains(kr_MaVrcholy)) << "a click on nothing with a height sends nothing";
+    // A point straight under a camera that looks straight down lies in the middle of the frame.
+    for (const QPoint& at : {QPoint(w.View->width() / 2, w.View->height() / 2), QPoint(2, 2)}) {
+        QTest::mouseClick(w.View, Qt::LeftButton, {}, at);
+        Drain();
+        EXPECT_FALSE(Broker().KrStat.Contains(kr_MaVrcholy))
+            << "a click on a point without height, or on nothing, sends nothing: " << at.x() << "," << at.y();
+    }
     for (const QPoint& p : blobs) {
         QTest::mouseClick(w.View, Qt::LeftButton, {}, p);
         Drain();
