@@ -83,8 +83,14 @@ TGDExport::TGDExport() {
         throw Exception("Printer=???");
 }
 
+TGDExport::TGDExport(TPrintDevice& Device) : FDevice(&Device), FOwnDevice(true) {
+    if (!GetPrinterParameters())
+        throw Exception("Printer=???");
+}
+
 bool TGDExport::GetPrinterParameters() {
-    FDevice = Printer();
+    if (!FOwnDevice)
+        FDevice = Printer();
     if (!FDevice)
         return false;
     const TDeviceCaps& caps = FDevice->Caps();

@@ -28,11 +28,14 @@ class TGDExport {
 public:
     // Raises "Printer=???" without a usable printer (platform::Printer()).
     TGDExport();
+    // A target on the given device (an export surface) in place of the printer; the same error when the
+    // device has no usable page.
+    explicit TGDExport(platform::TPrintDevice& Device);
     virtual ~TGDExport() = default;
     TGDExport(const TGDExport&) = delete;
     TGDExport& operator=(const TGDExport&) = delete;
 
-    // Reads the printer's parameters; false without a printer.
+    // Reads the parameters of the target's device, or of the printer; false without one.
     bool GetPrinterParameters();
     // Metres to device pixels: the view's TranUnits.
     T2DTransf GetDeviceTran() const;
@@ -74,6 +77,7 @@ public:
 
 private:
     platform::TPrintDevice* FDevice = nullptr;
+    bool FOwnDevice = false; // a device given at creation, not the printer
 };
 
 // The raster pass of print targets: rasters draw in strips into the printer raster bitmap, which

@@ -94,6 +94,14 @@ void TGDView::ProcesRotation(double x) {
     ComputeReferLimits();
 }
 
+void TGDView::ShowAt(const TDPoint& C, double Rotation, double Scale) {
+    ComputePresentPoint();
+    SetTransfAt(C, Rotation, Scale);
+    FRotation = Rotation;
+    FQScale = Scale;
+    ComputeReferLimits();
+}
+
 void TGDView::SetRotation(double x) {
     if (x == FRotation)
         return;

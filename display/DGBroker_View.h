@@ -383,6 +383,9 @@ public:
     void ProcesScale(double Value);
     // Rotation (radians) without redraw.
     void ProcesRotation(double x);
+    // The world point C in the middle of the clip rectangle at the rotation and scale, without redraw or
+    // history: a print target placed over the area it prints.
+    void ShowAt(const TDPoint& C, double Rotation, double Scale);
     void SetRotation(double x);
     // Switching it on rounds the scale denominator up to a nice step at once.
     void SetRoundScale(bool Value);

@@ -1,6 +1,7 @@
 #include "platform/Canvas_Image.h"
 
 #include "platform/Bitmap.h"
+#include "platform/Canvas_Qt.h"
 #include "platform/Canvas_Thin.h"
 
 #include <QFont>
@@ -18,28 +19,14 @@ namespace tarvo::platform {
 
 namespace {
 constexpr QRgb Opaque = 0xFF000000u;
+} // namespace
 
-// Image pixels hold 0xAARRGGBB; pen modes are bitwise, so only the colour's layout is converted.
 QRgb ToRgb(TColor c) {
     return qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c)) & 0xFFFFFFu;
 }
 
 QColor ToQColor(QRgb rgb) {
     return QColor::fromRgb(rgb | Opaque);
-}
-
-TRect Intersect(const TRect& a, const TRect& b) {
-    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom)};
-}
-
-bool IsEmpty(const TRect& r) {
-    return r.Right <= r.Left || r.Bottom <= r.Top;
-}
-
-// Modes whose result does not depend on the pixel under the pen: painting twice is painting once.
-bool CopyLike(TPenMode m) {
-    return m == pmCopy || m == pmNotCopy || m == pmBlack || m == pmWhite;
 }
 
 Qt::PenStyle QtPenStyle(TPenStyle s) {
@@ -84,14 +71,30 @@ bool HatchBrush(TBrushStyle s) {
     return s >= bsHorizontal && s <= bsDiagCross;
 }
 
-QRgb* PixelAt(QImage& img, int32_t x, int32_t y) {
-    return reinterpret_cast<QRgb*>(img.bits() + static_cast<qsizetype>(y) * img.bytesPerLine()) + x;
-}
-
 bool CountsValid(const int32_t* Counts, int32_t NCounts) {
     if (NCounts < 0)
         return false;
     return std::all_of(Counts, Counts + NCounts, [](int32_t c) { return c >= 0; });
+}
+
+namespace {
+
+TRect Intersect(const TRect& a, const TRect& b) {
+    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+            std::min(a.Bottom, b.Bottom)};
+}
+
+bool IsEmpty(const TRect& r) {
+    return r.Right <= r.Left || r.Bottom <= r.Top;
+}
+
+// Modes whose result does not depend on the pixel under the pen: painting twice is painting once.
+bool CopyLike(TPenMode m) {
+    return m == pmCopy || m == pmNotCopy || m == pmBlack || m == pmWhite;
+}
+
+QRgb* PixelAt(QImage& img, int32_t x, int32_t y) {
+    return reinterpret_cast<QRgb*>(img.bits() + static_cast<qsizetype>(y) * img.bytesPerLine()) + x;
 }
 
 // Bounding box of all points grown by Margin, in 64 bits so that far points do not wrap.
@@ -115,6 +118,8 @@ TRect PointsBox(const TPoint* Points, const int32_t* Counts, int32_t NCounts, in
     return {clamp(l - Margin, Area.Left, Area.Right), clamp(t - Margin, Area.Top, Area.Bottom),
             clamp(r + Margin + 1, Area.Left, Area.Right), clamp(b + Margin + 1, Area.Top, Area.Bottom)};
 }
+
+} // namespace
 
 void BuildPath(QPainterPath& path, const TPoint* Points, const int32_t* Counts, int32_t NCounts,
                bool Closed) {
@@ -144,7 +149,52 @@ QFont ToQFont(const TFont& f) {
     q.setFixedPitch(f.PitchAndFamily == 1);
     return q;
 }
-} // namespace
+
+void ArcAngles(const TRect& Box, TPoint Start, TPoint End, double& From, double& Span) {
+    const double cx = (double(Box.Left) + Box.Right - 1) / 2, cy = (double(Box.Top) + Box.Bottom - 1) / 2;
+    const auto angle = [cx, cy](TPoint p) { return std::atan2(cy - p.Y, p.X - cx) * 180 / M_PI; };
+    From = angle(Start);
+    Span = angle(End) - From;
+    while (Span <= 0)
+        Span += 360;
+}
+
+bool PaintText(QPainter& painter, const TCanvas& canvas, int32_t X, int32_t Y, std::string_view Text) {
+    if (!QGuiApplication::instance())
+        return false;
+    const QFont font = ToQFont(canvas.Font);
+    const QFontMetrics fm(font);
+    const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+    const int w = fm.horizontalAdvance(text);
+    const uint32_t horz = canvas.TextAlign & 6, vert = canvas.TextAlign & 24;
+    const int left = horz == TA_CENTER ? -w / 2 : horz == TA_RIGHT ? -w : 0;
+    const int top = vert == TA_BASELINE ? -fm.ascent() : vert == TA_BOTTOM ? -fm.height() : 0;
+    painter.save();
+    painter.translate(X, Y);
+    painter.rotate(-canvas.Font.Escapement / 10.0); // counter-clockwise on a screen whose Y grows down
+    if (canvas.BkMode == OPAQUE)
+        painter.fillRect(left, top, w, fm.height(), ToQColor(ToRgb(canvas.BkColor)));
+    painter.setFont(font);
+    painter.setPen(ToQColor(ToRgb(canvas.TextColor)));
+    painter.drawText(left, top + fm.ascent(), text);
+    painter.restore();
+    return true;
+}
+
+TPoint TextExtentOf(const TFont& font, std::string_view Text) {
+    if (!QGuiApplication::instance())
+        return {};
+    const QFontMetrics fm(ToQFont(font));
+    return {fm.horizontalAdvance(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()))),
+            fm.height()};
+}
+
+TTextMetric TextMetricsOf(const TFont& font) {
+    if (!QGuiApplication::instance())
+        return {};
+    const QFontMetrics fm(ToQFont(font));
+    return {fm.height(), fm.ascent(), fm.descent(), fm.averageCharWidth()};
+}
 
 TRect TImageCanvas::DrawArea() const {
     const TRect image{0, 0, FImage.width(), FImage.height()};
@@ -308,13 +358,8 @@ void TImageCanvas::Arc(const TRect& Box, TPoint Start, TPoint End) {
     const TRect r = PointsBox(corners, &two, 1, margin, DrawArea());
     if (!ClearMask(r))
         return;
-    // Angles from the box's centre, counter-clockwise on a screen whose y grows downwards.
-    const double cx = (double(Box.Left) + Box.Right - 1) / 2, cy = (double(Box.Top) + Box.Bottom - 1) / 2;
-    const auto angle = [cx, cy](TPoint p) { return std::atan2(cy - p.Y, p.X - cx) * 180 / M_PI; };
-    const double from = angle(Start);
-    double span = angle(End) - from;
-    while (span <= 0)
-        span += 360;
+    double from = 0, span = 0;
+    ArcAngles(Box, Start, End, from, span);
     {
         QPainter painter(&FMask);
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -532,40 +577,18 @@ bool TImageCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text) {
     const TRect area = DrawArea();
     if (IsEmpty(area))
         return true;
-    const QFont font = ToQFont(Font);
-    const QFontMetrics fm(font);
-    const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-    const int w = fm.horizontalAdvance(text);
-    const uint32_t horz = TextAlign & 6, vert = TextAlign & 24;
-    const int left = horz == TA_CENTER ? -w / 2 : horz == TA_RIGHT ? -w : 0;
-    const int top = vert == TA_BASELINE ? -fm.ascent() : vert == TA_BOTTOM ? -fm.height() : 0;
-
     QPainter painter(&FImage);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setClipRect(area.Left, area.Top, area.Width(), area.Height());
-    painter.translate(X, Y);
-    painter.rotate(-Font.Escapement / 10.0); // counter-clockwise on a screen whose Y grows down
-    if (BkMode == OPAQUE)
-        painter.fillRect(left, top, w, fm.height(), ToQColor(ToRgb(BkColor)));
-    painter.setFont(font);
-    painter.setPen(ToQColor(ToRgb(TextColor)));
-    painter.drawText(left, top + fm.ascent(), text);
-    return true;
+    return PaintText(painter, *this, X, Y, Text);
 }
 
 TPoint TImageCanvas::TextExtent(std::string_view Text) {
-    if (!QGuiApplication::instance())
-        return {};
-    const QFontMetrics fm(ToQFont(Font));
-    return {fm.horizontalAdvance(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()))),
-            fm.height()};
+    return TextExtentOf(Font, Text);
 }
 
 TTextMetric TImageCanvas::GetTextMetrics() {
-    if (!QGuiApplication::instance())
-        return {};
-    const QFontMetrics fm(ToQFont(Font));
-    return {fm.height(), fm.ascent(), fm.descent(), fm.averageCharWidth()};
+    return TextMetricsOf(Font);
 }
 
 } // namespace tarvo::platform

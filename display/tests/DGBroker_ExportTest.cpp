@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -112,6 +113,23 @@ TEST_F(ExportTest, WithoutAPrinterThereIsNoTarget) {
     }
 }
 
+// An export surface is the target's device for good: the printer neither stands in for it nor replaces it.
+TEST_F(ExportTest, ATargetOnAGivenDeviceReadsThatDevice) {
+    SetPrinter(nullptr);
+    TFakePrinter surface(2000, 1000, 200);
+    TGDExport e(surface);
+    EXPECT_EQ(e.Device(), &surface);
+    EXPECT_EQ(e.PageWidth, 2000);
+    surface.Values[HORZRES] = 1500; // a new paper
+    TFakePrinter printer(4961, 7016, 600);
+    SetPrinter(&printer);
+    EXPECT_TRUE(e.GetPrinterParameters());
+    EXPECT_EQ(e.Device(), &surface);
+    EXPECT_EQ(e.PageWidth, 1500);
+    TFakePrinter blank(0, 0, 0);
+    EXPECT_THROW(TGDExport{blank}, Exception);
+}
+
 TEST_F(ExportTest, ClipRectangleAndSubViews) {
     TFakePrinter printer(4961, 7016, 600);
     SetPrinter(&printer);
@@ -178,6 +196,21 @@ TEST_F(PrintTest, ATargetViewTakesItsResolutionAndClipFromTheTarget) {
     EXPECT_FALSE(view->pomSipka || view->pomcur) << "no cursors on a page";
     EXPECT_EQ(view->Can, nullptr) << "the printer is not printing";
     EXPECT_THROW(TGDView(static_cast<TGDExport*>(nullptr)), Exception);
+}
+
+// A target placed over a world point shows it in the middle of its clip at any rotation.
+TEST_F(PrintTest, ATargetShowsItsCentreInTheMiddle) {
+    view->SetClipRect({0, 0, 200, 100});
+    for (double rotation : {0.0, 0.5}) {
+        view->ShowAt({1000, 2000}, rotation, 1 / 3937.0);
+        const TDPoint c = TransformDP(view->WorldToCan, {1000, 2000});
+        EXPECT_NEAR(c.X, 100, 1e-6) << rotation;
+        EXPECT_NEAR(c.Y, 50, 1e-6);
+        EXPECT_NEAR(view->PixelQ, 1, 1e-3) << "a metre per pixel at 100 dpi";
+        EXPECT_DOUBLE_EQ(view->FRotation, rotation);
+    }
+    const TDPoint east = TransformDP(view->WorldToCan, {1000, 2010}); // Y grows to the left
+    EXPECT_NEAR(east.X, 100 - 10 * std::cos(0.5), 1e-3);
 }
 
 TEST_F(PrintTest, RastersAreComposedOnThePageThenVectorsAndGrids) {

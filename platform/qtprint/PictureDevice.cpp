@@ -1,0 +1,117 @@
+#include "platform/qtprint/PictureDevice.h"
+
+#include "platform/Files.h" // WriteFileAtomic
+#include "platform/Path.h"  // ExtractFileExt
+#include "platform/qtprint/PainterCanvas.h"
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
+#include <QSvgGenerator>
+
+#include <cmath>
+
+namespace tarvo::platform {
+
+namespace {
+constexpr double MMPerInch = 25.4;
+
+int32_t Pixels(double mm, int32_t dpi) {
+    return static_cast<int32_t>(std::lround(mm * dpi / MMPerInch));
+}
+
+bool IsPdf(const std::string& FileName) {
+    const QString ext = QString::fromStdString(ExtractFileExt(FileName)).toLower();
+    return ext == ".pdf";
+}
+} // namespace
+
+TPictureDevice::TPictureDevice(double WidthMM, double HeightMM, int32_t Dpi)
+    : TPagePrintDevice(0, 0, Dpi), FWidthMM(0), FHeightMM(0) {
+    SetPaper(WidthMM, HeightMM);
+}
+
+TPictureDevice::~TPictureDevice() {
+    EndDoc();
+}
+
+void TPictureDevice::SetPaper(double WidthMM, double HeightMM) {
+    if (Printing())
+        return;
+    FWidthMM = WidthMM;
+    FHeightMM = HeightMM;
+    FPageWidth = Pixels(WidthMM, FDpi);
+    FPageHeight = Pixels(HeightMM, FDpi);
+}
+
+bool TPictureDevice::BeginDoc() {
+    if (Printing())
+        return false;
+    auto picture = std::make_unique<QPicture>();
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(picture.get()))
+        return false;
+    FPicture = std::move(picture);
+    FPainter = std::move(painter);
+    FCanvas = std::make_unique<TPainterCanvas>(*FPainter);
+    return true;
+}
+
+void TPictureDevice::EndDoc() {
+    if (!FPainter)
+        return;
+    FCanvas.reset();
+    FPainter->end();
+    FPainter.reset();
+}
+
+TCanvas* TPictureDevice::Canvas() {
+    return FCanvas.get();
+}
+
+// A picture replays scaled by its target's resolution over its own; that scaling is taken back.
+void TPictureDevice::Play(QPainter& Painter, const QRectF& Target) const {
+    if (!FPicture || FPageWidth <= 0 || FPageHeight <= 0)
+        return;
+    const QPaintDevice* d = Painter.device();
+    Painter.save();
+    Painter.translate(Target.topLeft());
+    Painter.scale(Target.width() / FPageWidth * FPicture->logicalDpiX() / d->logicalDpiX(),
+                  Target.height() / FPageHeight * FPicture->logicalDpiY() / d->logicalDpiY());
+    Painter.drawPicture(0, 0, *FPicture);
+    Painter.restore();
+}
+
+void TPictureDevice::SaveToFile(const std::string& FileName) const {
+    if (!FPicture || Printing())
+        throw EPrintError("Nothing to save");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QRectF page(0, 0, FPageWidth, FPageHeight);
+    if (IsPdf(FileName)) {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(FDpi);
+        pdf.setPageSize(QPageSize(QSizeF(FWidthMM, FHeightMM), QPageSize::Millimeter, {}, QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            throw EPrintError("PDF");
+        Play(painter, page);
+    } else {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setResolution(FDpi);
+        svg.setSize(QSize(FPageWidth, FPageHeight));
+        svg.setViewBox(QRect(0, 0, FPageWidth, FPageHeight));
+        QPainter painter;
+        if (!painter.begin(&svg))
+            throw EPrintError("SVG");
+        Play(painter, page);
+    }
+    WriteFileAtomic(FileName, std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+} // namespace tarvo::platform
