@@ -8,10 +8,13 @@
 #include "shell/MpChild_Rules.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellMessages.h"
+#include "shell/app/ExportEmf.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tarvo {
 
@@ -56,6 +59,7 @@ TMpChildF_::TMpChildF_(QMdiArea& area, const std::string& name)
 
 TMpChildF_::~TMpChildF_() {
     MessageBus().Unregister(FReceiver);
+    delete std::exchange(FExpEmf, nullptr);
     DeleteGridElements();
     if (TFLupa* lupa = TheLupa(); lupa && FGDV && lupa->ParentGDV == FGDV.get())
         if (TMainPom* pom = MainPomPtr())
@@ -117,9 +121,21 @@ void TMpChildF_::MouseWheel_(TShiftState shift, int32_t delta, platform::TPoint 
 
 void TMpChildF_::UchytGrid(const TDPoint&, double) {}
 
+void TMpChildF_::ExpEmfClick() {
+    if (!FExpEmf)
+        FExpEmf = new TFExportEmf(*this);
+    FExpEmf->FMfR.IsBlackAndWhite = false;
+    FExpEmf->show();
+}
+
 void TMpChildF_::HandleMessage(platform::TMessage& m) {
     if (m.Msg == GDM_MOUSETOPOINT) {
         PointerToTarget();
+        return;
+    }
+    if (m.Msg == GDM_MAPWINFREED) {
+        if (const auto* w = std::any_cast<TFExportEmf*>(&m.LParam); w && *w == FExpEmf)
+            FExpEmf = nullptr;
         return;
     }
     if (m.Msg != GDM_MAPWHEEL || !FGDV)

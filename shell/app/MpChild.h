@@ -23,6 +23,7 @@ class QToolBar;
 namespace tarvo {
 
 class TCmdQActions;
+class TFExportEmf;
 class TGDSource;
 enum TGdsType : uint8_t;
 class TGDSpomEl;
@@ -42,7 +43,8 @@ class TMpChildF_ : public QMdiSubWindow {
 public:
     // Made inside the area, named name and captioned with it, without a view yet.
     TMpChildF_(QMdiArea& area, const std::string& name);
-    // Deletes the window's auxiliary elements, frees the view and tells the main window (1330).
+    // Closes its export, deletes the window's auxiliary elements, frees the view and tells the main
+    // window (1330).
     ~TMpChildF_() override;
 
     // The window's view on its client control, made once; it takes the name and a fixed scale and
@@ -73,8 +75,11 @@ public:
     void HledAdrBod_();
     // The pointer onto the program-wide pointer target (message 1262).
     void PointerToTarget();
+    // "Do metafile": the window's export, made on first use, shown in colour.
+    void ExpEmfClick();
 
     int32_t kx = 0, ky = 0; // pixel offsets of the last wheel action
+    TFExportEmf* FExpEmf = nullptr; // the open export; it tells the window when it goes (1330)
     bool FDKMSede = false;  // DKM drawings shown grey
     int32_t DoMeritkoSc = 0;
     // The sheet grid and the crosses (auxiliary elements), shown or not, and their scales.

@@ -264,7 +264,7 @@ void TMpChildF::BuildViewMenu(TCmdQActions& actions) {
     connect(txx, &QMenu::aboutToShow, this, [this, txx] { FillLayers(*txx, gds_TxtSez, "Žádný textový seznam"); });
     Add(m, "mnDoSchranky", "Do schránky", [this] { DoSchrankyClick(); })
         ->setStatusTip(QString::fromUtf8("Do schránky"));
-    windowItem({"TBImetafile", "Do metafile", TWinClass::TFExpEmf});
+    Add(m, "TBImetafile", "Do metafile", [this] { ExpEmfClick(); });
     WindowItemStates();
 }
 

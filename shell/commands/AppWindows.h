@@ -30,7 +30,6 @@ namespace tarvo {
     X(TFEditPvb) \
     X(TFEditmerOmer) \
     X(TFExpLyxDXF)      /* "Export AutoCAD DXF" */ \
-    X(TFExpEmf)         /* the metafile export */ \
     X(TFExpLyxAreal)    /* the export of areals */ \
     X(TFExpLyxObr)      /* the export to OBR drawings */ \
     X(TFExpVfkBonity) \

@@ -1,0 +1,466 @@
+#include "shell/app/ExportEmf.h"
+
+#include "display/DGBroker.h"
+#include "display/DGBroker_Blizke.h" // HledVolny
+#include "display/DGBroker_Export.h"
+#include "display/DGBroker_View.h"
+#include "display/DgContext.h"
+#include "display/GdsPm.h"
+#include "foundation/DSysUtil_Records.h" // RecordsCtx: the decimal separator
+#include "foundation/qt/QtForms.h"       // TQtPlacementTarget
+#include "platform/Exception.h"
+#include "platform/Path.h"
+#include "platform/qtprint/PictureDevice.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // MainPomPtr
+#include "shell/ShellDialogs.h"
+#include "shell/app/MpChild.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+using platform::MessageBus;
+
+namespace {
+
+constexpr TDispHdr FrameHdr{4, 1, 0, 0, 0, 1}; // colour 4, weight 1, no fill
+constexpr int32_t GripBand = 3;                // pixels about the frame's border
+constexpr int32_t ScaleStep = 500;
+constexpr int32_t LeastScale = 500;
+constexpr int32_t PreviewMargin = 4; // the preview keeps 8 pixels of the panel free
+constexpr int32_t PreviewSize = 216;
+const QColor PanelColour(0xF0, 0xCA, 0xA6);
+
+// The program's cursors over the frame: sizing shapes at its edges and corners, 12 inside, 6 elsewhere.
+platform::TCursor GripCursor(int32_t code) {
+    switch (code) {
+    case GripTop:
+    case GripBottom:
+        return -7; // north-south
+    case GripLeft:
+    case GripRight:
+        return -9; // west-east
+    case GripTop | GripLeft:
+    case GripBottom | GripRight:
+        return -8; // north-west/south-east
+    case GripLeft | GripBottom:
+    case GripTop | GripRight:
+        return -6; // north-east/south-west
+    case GripInside:
+        return 12;
+    default:
+        return 6;
+    }
+}
+
+// The frame's transform: the unit square onto the page about C, its sides along the page's axes as a
+// view of that axis frame and rotation shows them: across the half-width, down the half-height.
+T2DTransf FrameTransf(const TDPoint& C, const T2DTransf& axis, double rotation, double halfW, double halfH) {
+    T2DTransf t = ComposeTransf(InvertTransf(ComposeTransf(axis, T2DTransfRot(rotation))),
+                                T2DTransfScale(halfW, halfH));
+    t.A10 = C.X;
+    t.A20 = C.Y;
+    return t;
+}
+
+QString SizeText(double v) {
+    return QString::number(v, 'f', 1).replace('.', QChar(RecordsCtx().DecimalSepW));
+}
+
+// A paper size typed with either separator; none unless positive.
+std::optional<double> SizeFromText(QString text) {
+    bool ok = false;
+    const double v = text.replace(',', '.').toDouble(&ok);
+    return ok && v > 0 && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+TGDBroker* Broker() {
+    TMainPom* pom = MainPomPtr();
+    return pom ? pom->GDB.get() : nullptr;
+}
+
+QLineEdit* Field(QWidget* parent, const char* name, int32_t length) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(length);
+    return e;
+}
+
+} // namespace
+
+TFExportEmf::TFExportEmf(TMpChildF_& own)
+    : QDialog(TQtPlacementTarget::MainForm()), OldHledPar(Disp().HledGlob.HledPar), Own(&own),
+      MF(std::make_unique<platform::TPictureDevice>(FMfR.XWidth, FMfR.YHeight)),
+      GDPrinter(std::make_unique<TGDExport>(*MF)), FOwnReceiver(own.Receiver()) {
+    setObjectName("FExportEmf");
+    setWindowTitle("Export SVG/PDF");
+    setAttribute(Qt::WA_DeleteOnClose);
+    VScale = JxPrintKoef / FMfR.FVScale;
+
+    auto* grid = new QGridLayout(this);
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFixedSize(PreviewSize, PreviewSize);
+    Panel1->setAutoFillBackground(true);
+    QPalette pal = Panel1->palette();
+    pal.setColor(QPalette::Window, PanelColour);
+    Panel1->setPalette(pal);
+    Shape1 = new QFrame(Panel1);
+    Shape1->setObjectName("Shape1");
+    Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Shape1->setLineWidth(1);
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName("Image1");
+    grid->addWidget(Panel1, 0, 0, 7, 1);
+
+    ChBxRastry = new QCheckBox("Rastry", this);
+    ChBxRastry->setObjectName("ChBxRastry");
+    ChkxCernoBile = new QCheckBox(QString::fromUtf8("Černobíle"), this);
+    ChkxCernoBile->setObjectName("ChkxCernoBile");
+    OvcSimpleField1 = Field(this, "OvcSimpleField1", 11);
+    OvcSimpleField1->setValidator(new QIntValidator(OvcSimpleField1));
+    edSirka = Field(this, "edSirka", 7);
+    edVyska = Field(this, "edVyska", 7);
+    const QRegularExpression size(R"(\d{0,5}([.,]\d?)?)");
+    for (QLineEdit* e : {edSirka, edVyska})
+        e->setValidator(new QRegularExpressionValidator(size, e));
+    Button1 = new QPushButton(QString::fromUtf8("Ulož"), this);
+    Button1->setObjectName("Button1");
+    Button1->setAutoDefault(false);
+    grid->addWidget(ChBxRastry, 0, 1, 1, 2);
+    grid->addWidget(ChkxCernoBile, 1, 1, 1, 2);
+    const std::pair<const char*, QLineEdit*> rows[] = {
+        {"Měřítko 1:", OvcSimpleField1}, {"Šířka [mm]:", edSirka}, {"Výška[mm]:", edVyska}};
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(new QLabel(QString::fromUtf8(rows[i].first), this), 2 + i, 1);
+        grid->addWidget(rows[i].second, 2 + i, 2);
+        rows[i].second->installEventFilter(this);
+    }
+    grid->addWidget(Button1, 5, 1, 1, 2);
+
+    connect(OvcSimpleField1, &QLineEdit::editingFinished, this,
+            [this] { MessageBus().Post(FReceiver, GDM_EMFSCALE, 0, int64_t(OvcSimpleField1->text().toLongLong())); });
+    connect(edSirka, &QLineEdit::editingFinished, this, [this] { SizeLeft(edSirka, FMfR.XWidth); });
+    connect(edVyska, &QLineEdit::editingFinished, this, [this] { SizeLeft(edVyska, FMfR.YHeight); });
+    for (QCheckBox* c : {ChBxRastry, ChkxCernoBile})
+        connect(c, &QCheckBox::toggled, this, [this] {
+            FMfR.IsBlackAndWhite = ChkxCernoBile->isChecked();
+            FMfR.Rastry = ChBxRastry->isChecked();
+            Render();
+        });
+    connect(Button1, &QPushButton::clicked, this, [this] { SaveClick(); });
+
+    if (TGDSpom* s = Disp().SpomGlob) {
+        PrnWin = s->AddRect({0, 0}, {100, 100}, FrameHdr);
+        PrnWin->EList()->ED()->E()->eh.EntTyp = et_PrintPage;
+    }
+    FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
+}
+
+TFExportEmf::~TFExportEmf() {
+    MessageBus().Unregister(FReceiver);
+    if (TGDSpom* s = Disp().SpomGlob)
+        s->DelElem_(PrnWin);
+    GDPrinter.reset();
+    MF.reset();
+    if (TMainPom* pom = MainPomPtr(); pom && pom->GDB) { // not while the program ends
+        MessageBus().Send(FOwnReceiver, GDM_MAPWINFREED, JeUloz ? 1 : 0, this);
+        Disp().HledGlob.HledPar = OldHledPar;
+        pom->Set_Cursor(-2);
+    }
+}
+
+void TFExportEmf::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void TFExportEmf::FormShow() {
+    JeUloz = false;
+    OldHledPar = Disp().HledGlob.HledPar;
+    Disp().HledGlob.HledPar = HledVolny;
+    ShowFields();
+    ChkxCernoBile->setChecked(FMfR.IsBlackAndWhite);
+    const TGDBroker* b = Broker();
+    TGDView* a = b ? b->GDVA() : nullptr;
+    if (a && !a->CTRIsPrinter && a != spGDVA) {
+        VScale = JxPrintKoef / FMfR.FVScale;
+        PlaceFrame(FMfR.Centr);
+        Render();
+    }
+}
+
+void TFExportEmf::ShowFields() {
+    OvcSimpleField1->setText(QString::number(FMfR.FVScale));
+    edSirka->setText(SizeText(FMfR.XWidth));
+    edVyska->setText(SizeText(FMfR.YHeight));
+}
+
+// The frame
+
+TDPoint TFExportEmf::FrameCentre() const {
+    if (!PrnWin)
+        return FMfR.Centr;
+    const T2DTransf t = PrnWin->EList()->ED()->E()->TR();
+    return {t.A10, t.A20};
+}
+
+void TFExportEmf::PlaceFrame(const TDPoint& centre) {
+    const double k = 0.0005 / VScale; // half a millimetre of paper in metres of the world
+    const TGDView* v = Own ? Own->GDV() : nullptr;
+    const T2DTransf axis = v ? v->TranAxis : T2DTransf{0, 0, -1, 0, 1, 0};
+    const T2DTransf t = FrameTransf(centre, axis, VRotation, k * FMfR.XWidth, k * FMfR.YHeight);
+    SubView = t;
+    FMfR.Centr = centre;
+    if (!PrnWin)
+        return;
+    PrnWin->BeginUpdate();
+    struct TShow {
+        TGDSpomEl* el;
+        ~TShow() { el->EndUpdate(); }
+    } show{PrnWin};
+    TEntita* e = PrnWin->EList()->ED()->E();
+    e->SetTR(t);
+    e->eh.RL = TransformDRect(t, {-1, -1, 1, 1});
+    PrnWin->EList()->ComputeRootLim();
+}
+
+void TFExportEmf::ComputeFrame() {
+    PlaceFrame(FrameCentre());
+}
+
+int32_t TFExportEmf::GripAt(const TGDView& v, int32_t x, int32_t y) const {
+    const TDRect r = TransformDRect(ComposeTransf(v.WorldToCan, SubView), {-1, -1, 1, 1});
+    if (x > r.X1 + GripBand && x < r.X2 - GripBand && y > r.Y1 + GripBand && y < r.Y2 - GripBand)
+        return GripInside;
+    if (&v != spGDVA || x < r.X1 - GripBand || x > r.X2 + GripBand || y < r.Y1 - GripBand || y > r.Y2 + GripBand)
+        return 0;
+    int32_t code = 0;
+    if (std::abs(y - r.Y1) <= GripBand)
+        code |= GripTop;
+    if (std::abs(x - r.X1) <= GripBand)
+        code |= GripLeft;
+    if (std::abs(y - r.Y2) <= GripBand)
+        code |= GripBottom;
+    if (std::abs(x - r.X2) <= GripBand)
+        code |= GripRight;
+    return code;
+}
+
+void TFExportEmf::ViewEvent(const TEventRec& e) {
+    const TGDView* v = e.evSender;
+    if (!v || !Own || v != Own->GDV())
+        return;
+    Disp().HledGlob.HledPar = HledVolny;
+    if (e.evShift.Empty()) {
+        CurT = GripAt(*v, e.evx, e.evy);
+        if (TMainPom* pom = MainPomPtr())
+            pom->Set_Cursor(GripCursor(CurT));
+    }
+    switch (e.ev) {
+    case GDM_MOUSEDOWN:
+        if (e.evButton == platform::mbLeft) {
+            if (CurT == 0)
+                PlaceFrame(e.evP);
+            jedu = true;
+        }
+        break;
+    case GDM_MOUSEMOVE:
+        if (jedu && (CurT == 0 || CurT == GripInside))
+            PlaceFrame(AddDP(FrameCentre(), SubDP(e.evP, Fxy)));
+        break;
+    case GDM_MOUSEUP:
+        if (jedu) {
+            jedu = false;
+            if (const TGDBroker* b = Broker(); b && b->RedrawBlocked() == 0) {
+                ComputeFrame();
+                MessageBus().Post(FReceiver, GDM_EMFPREVIEW);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    Fxy = e.evP;
+}
+
+// The page
+
+void TFExportEmf::Render() {
+    TGDBroker* b = Broker();
+    TGDView* map = b ? b->GDVA() : nullptr;
+    if (!map || map->CTRIsPrinter || matlam)
+        return;
+    matlam = true;
+    spGDVA = map;
+    VRotation = map->FRotation;
+    VFlags = map->VFlag;
+    MF->SetPaper(FMfR.XWidth, FMfR.YHeight);
+    GDPrinter->GetPrinterParameters();
+    auto print = std::make_unique<TGDView>(GDPrinter.get());
+    print->IsBlackAndWhite = FMfR.IsBlackAndWhite;
+    b->AddGDV(print.get());
+    // The print view goes and the map view is active again, also on failure.
+    struct TEnd {
+        TFExportEmf& w;
+        TGDBroker& b;
+        TGDView* map;
+        std::unique_ptr<TGDView>& print;
+        bool xor_;
+        ~TEnd() {
+            b.NotPrintXor = xor_;
+            w.MF->EndDoc();
+            FreeGdv(std::move(print));
+            if (std::find(b.GDV.begin(), b.GDV.end(), map) != b.GDV.end())
+                b.SetGDVA(map);
+            w.matlam = false;
+        }
+    } end{*this, *b, map, print, b->NotPrintXor};
+    b->SetGDVA(map);
+    // The map view's own settings of its sources, so the page shows what the map shows.
+    for (auto& p : print->GDSV)
+        for (const auto& own : map->ParView()->GDSV)
+            if (own->GDS == p->GDS) {
+                p = TGdsVParam::CopyFrom(*own);
+                break;
+            }
+    print->VFlag = VFlags;
+    print->SetClipRect({0, 0, GDPrinter->XMMToPixels(FMfR.XWidth), GDPrinter->YMMToPixels(FMfR.YHeight)});
+    print->ShowAt(FrameCentre(), VRotation, VScale);
+    print->PrnState = FMfR.Rastry ? 3 : 2;
+    b->NotPrintXor = NeXor;
+    if (!MF->BeginDoc())
+        return;
+    platform::TCanvas* canvas = MF->Canvas();
+    canvas->SetClipRect(platform::TRect{0, 0, MF->PageWidth(), MF->PageHeight()});
+    print->Print(canvas);
+    MF->EndDoc();
+    ShowPreview();
+}
+
+void TFExportEmf::ShowPreview() {
+    const QRect area = Panel1->rect().adjusted(PreviewMargin, PreviewMargin, -PreviewMargin, -PreviewMargin);
+    const double aspect = FMfR.XWidth / FMfR.YHeight;
+    int32_t w = area.width(), h = int32_t(std::lround(w / aspect));
+    if (h > area.height()) {
+        h = area.height();
+        w = int32_t(std::lround(h * aspect));
+    }
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    const QRect r(area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, w, h);
+    Image1->setGeometry(r);
+    Shape1->setGeometry(r.adjusted(-1, -1, 1, 1));
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        MF->Play(painter, QRectF(0, 0, w, h));
+    }
+    Image1->setPixmap(QPixmap::fromImage(image));
+}
+
+// The fields
+
+void TFExportEmf::SetScale(int64_t scale) {
+    if (scale == 0) { // refused: a scale of 0 has no page
+        ShowFields();
+        return;
+    }
+    FMfR.FVScale = scale < 0 ? LeastScale : int32_t(std::min<int64_t>(scale, INT32_MAX));
+    VScale = JxPrintKoef / FMfR.FVScale;
+    ShowFields();
+    ComputeFrame();
+    Render();
+}
+
+void TFExportEmf::SizeLeft(QLineEdit* field, double& value) {
+    const std::optional<double> typed = SizeFromText(field->text());
+    if (typed && *typed != value) {
+        value = *typed;
+        ComputeFrame();
+        Render();
+    }
+    field->setText(SizeText(value));
+}
+
+bool TFExportEmf::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto* k = static_cast<QKeyEvent*>(event);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (watched == OvcSimpleField1) {
+        if (enter) {
+            edSirka->setFocus();
+            return true;
+        }
+        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
+            const int64_t v = int64_t(OvcSimpleField1->text().toLongLong());
+            const int64_t next = k->key() == Qt::Key_Up ? v + ScaleStep : v >= 2 * ScaleStep ? v - ScaleStep : LeastScale;
+            OvcSimpleField1->setText(QString::number(next));
+            MessageBus().Post(FReceiver, GDM_EMFSCALE, 0, next);
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    auto* field = static_cast<QLineEdit*>(watched);
+    if (enter) {
+        (field == edSirka ? static_cast<QWidget*>(edVyska) : Button1)->setFocus();
+        return true;
+    }
+    // Either separator types the program's own.
+    if (k->text() == "." || k->text() == ",") {
+        field->insert(QString(QChar(RecordsCtx().DecimalSepW)));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFExportEmf::SaveClick() {
+    FMfR.stat |= 1;
+    const TFileDialogSpec spec{"Export SVG/PDF", "SVG (*.svg);;PDF (*.pdf)", FInitialDir, "", "svg"};
+    if (const std::optional<std::string> name = ShellDialogs().SaveFileName(spec)) {
+        FInitialDir = platform::ExtractFilePath(*name);
+        try {
+            MF->SaveToFile(*name);
+            JeUloz = true;
+        } catch (const platform::Exception&) {
+            ShellDialogs().ShowMessage("Soubor " + *name + " nelze uložit.");
+        }
+    }
+    close();
+}
+
+void TFExportEmf::HandleMessage(platform::TMessage& m) {
+    switch (m.Msg) {
+    case GDM_VIEWEVENT:
+        if (const auto* e = std::any_cast<TEventRec*>(&m.LParam); e && *e)
+            ViewEvent(**e);
+        break;
+    case GDM_EMFPREVIEW:
+        if (const TGDBroker* b = Broker(); !b || b->RedrawBlocked() == 0)
+            Render();
+        break;
+    case GDM_EMFSCALE:
+        if (const auto* v = std::any_cast<int64_t>(&m.LParam))
+            SetScale(*v);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,124 @@
+// "Export SVG/PDF": a map window's export of a rectangle of its map at a chosen scale and paper size. A
+// frame in the auxiliary source shows the exported area; the user jumps it to a click and drags it in
+// the map, sets scale and paper size, sees a preview of the page and saves it as an SVG or PDF file.
+#pragma once
+
+#include "foundation/SIGLIB.h"        // TDPoint
+#include "foundation/SIGLIB_Transf.h" // T2DTransf
+#include "platform/Messages.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tarvo {
+
+namespace platform {
+class TPictureDevice;
+}
+class TGDExport;
+class TGDSpomEl;
+class TGDView;
+class TMpChildF_;
+struct TEventRec;
+
+constexpr uint32_t GDM_EMFPREVIEW = 3149; // to the export window itself: render the preview again
+constexpr uint32_t GDM_EMFSCALE = 3150;   // to the export window itself: lParam the new scale number
+
+// The export's settings.
+struct TMfBodMistopRec {
+    uint16_t stat = 0; // bit 0: "Ulož" was pressed
+    bool IsBlackAndWhite = true;
+    bool Rastry = false;
+    int32_t FVScale = 1000; // 1 : FVScale
+    TDPoint Centr;          // the frame's centre, world
+    double XWidth = 100;    // paper, millimetres
+    double YHeight = 100;
+};
+
+// Grip codes of the pointer over the frame: its edges within 3 pixels (corners combine) and its inside.
+enum : int32_t { GripTop = 1, GripLeft = 2, GripBottom = 4, GripRight = 8, GripInside = 16 };
+
+class TFExportEmf : public QDialog {
+public:
+    // The export of the map window Own, which must outlive it.
+    explicit TFExportEmf(TMpChildF_& Own);
+    // Releases the picture, the frame and the target, tells the map window (1330 with JeUloz), puts the
+    // snap mode back and resets the main cursor.
+    ~TFExportEmf() override;
+
+    // Showing: snapping off, the fields from the settings, the frame and the preview of the map view.
+    void FormShow();
+    // The frame after a change of scale, size or position.
+    void ComputeFrame();
+    // The page drawn into the picture from the map view, and the preview; nothing without an active
+    // screen view or while a rendering runs.
+    void Render();
+    // A view event of the broker (1365).
+    void ViewEvent(const TEventRec& e);
+    // "Ulož": the save dialog, the file, and the window closes either way.
+    void SaveClick();
+    // The grip code of the canvas pixel in the view.
+    int32_t GripAt(const TGDView& v, int32_t x, int32_t y) const;
+    platform::TPictureDevice& Picture() const { return *MF; }
+    platform::TReceiverId Receiver() const { return FReceiver; }
+
+    TMfBodMistopRec FMfR;
+    double JxPrintKoef = 1;
+    double VScale = 0;
+    double VRotation = 0;
+    uint16_t VFlags = 0;
+    TGDView* spGDVA = nullptr;
+    T2DTransf SubView;
+    TGDSpomEl* PrnWin = nullptr;
+    TDPoint Fxy;
+    int32_t CurT = 0;
+    bool NeXor = true;
+    bool jedu = false;
+    bool matlam = false;
+    bool JeUloz = false;
+    uint16_t OldHledPar = 0;
+    TMpChildF_* Own;
+
+    QFrame* Panel1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QFrame* Shape1 = nullptr;
+    QCheckBox* ChBxRastry = nullptr;
+    QCheckBox* ChkxCernoBile = nullptr;
+    QLineEdit* OvcSimpleField1 = nullptr;
+    QLineEdit* edSirka = nullptr;
+    QLineEdit* edVyska = nullptr;
+    QPushButton* Button1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void HandleMessage(platform::TMessage& m);
+    // 3150: a negative scale becomes 500, a scale of 0 is refused and the field shows the present one.
+    void SetScale(int64_t scale);
+    // A size field left: a valid changed value is stored, the frame and the preview follow.
+    void SizeLeft(QLineEdit* field, double& value);
+    void ShowPreview();
+    void ShowFields();
+    TDPoint FrameCentre() const;
+    // The frame about the centre at the present scale, paper and rotation.
+    void PlaceFrame(const TDPoint& centre);
+
+    std::unique_ptr<platform::TPictureDevice> MF;
+    std::unique_ptr<TGDExport> GDPrinter;
+    platform::TReceiverId FReceiver = 0;
+    platform::TReceiverId FOwnReceiver = 0;
+    std::string FInitialDir;
+};
+
+} // namespace tarvo
