@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
+#include "raster/UWmsData.h"
 #include "platform/Path.h" // FileExists
 #include "platform/Secrets.h"
 #include "platform/Utf8.h"
@@ -396,6 +397,20 @@ void ReadWmTsServerList(TWmxObjectList& list) {
         rec->FPass = OpenPassword(ini.ReadString(t, "PASS", ""));
         list.Add(std::move(rec));
     }
+}
+
+int32_t ConnectCuzkWms(TWmsData& wms) {
+    wms.ActSRS = "EPSG:5514";
+    wms.SetHost("", WmsPomCtx().CuzkWmsUrl);
+    if (!wms.ErrCode.empty() || wms.Capability().FLayers.Count() == 0)
+        throw platform::Exception("WMS nepodporuje SJTSK");
+    const TWmsLayer* first = wms.GetLayer(0);
+    int32_t i = first->IndexOfSRS("EPSG:5514");
+    if (i < 0)
+        i = first->IndexOfCRS("EPSG:5514");
+    if (i < 0)
+        throw platform::Exception("WMS nepodporuje SJTSK");
+    return i;
 }
 
 } // namespace tarvo

@@ -147,6 +147,13 @@ struct TWmsPomPorts {
     std::function<void()> UserDefsChanged;
 };
 
+class TWmsData;
+
+// The cadastral office's WMS (CuzkWmsUrl) connected for S-JTSK: the index of "EPSG:5514" among the first
+// layer's SRS names, else among its CRS names. Raises "WMS nepodporuje SJTSK" for a server that fails or
+// lacks it.
+int32_t ConnectCuzkWms(TWmsData& wms);
+
 inline constexpr const char* DefaultCuzkWmsUrl = "https://services.cuzk.cz/wms/wms.asp";
 inline constexpr const char* DefaultCuzkWmsUrlOld = "http://services.cuzk.cz/wms/wms.asp";
 

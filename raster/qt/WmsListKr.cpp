@@ -165,16 +165,7 @@ TFWmsListSJTSK::TFWmsListSJTSK(TGDBroker& broker, const std::string& folder, QWi
     setWindowTitle(QString::fromUtf8("ČÚZK WMS mapový list"));
     // The server first: without S-JTSK there is no window.
     FWMS = std::make_unique<TWmsData>(false);
-    FWMS->ActSRS = "EPSG:5514";
-    FWMS->SetHost("", WmsPomCtx().CuzkWmsUrl);
-    if (!FWMS->ErrCode.empty() || FWMS->Capability().FLayers.Count() == 0)
-        throw platform::Exception("WMS nepodporuje SJTSK");
-    const TWmsLayer* first = FWMS->GetLayer(0);
-    iJtsk = first->IndexOfSRS("EPSG:5514");
-    if (iJtsk < 0)
-        iJtsk = first->IndexOfCRS("EPSG:5514");
-    if (iJtsk < 0)
-        throw platform::Exception("WMS nepodporuje SJTSK");
+    iJtsk = ConnectCuzkWms(*FWMS);
     TWmsActLayers& act = FWMS->ActLayers();
     act.FCallBack = [this](TWmsLayerData& d, int32_t& w, int32_t& h) { ImageCallBack(d, w, h); };
     for (auto [name, index] : {std::pair{"KN_I", &IndexKN1}, std::pair{"RST_PK_I", &IndexPK}}) {

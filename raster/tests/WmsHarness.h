@@ -62,6 +62,31 @@ public:
 
     static constexpr const char* MapCache = "/usr/lib/cgi-bin/mapcache";
 
+    // Capabilities 1.3.0 of the cadastral office's map kinds "KN", "KN_I", "RST_PK" and "RST_PK_I" in
+    // EPSG:5514 over Box ("minx miny maxx maxy" of EPSG:5514), GetMap in Formats at Address (none given:
+    // the server's own).
+    static std::string CadastralCapabilities(const std::vector<std::string>& formats, const std::string& box,
+                                             const std::string& address = {}) {
+        std::string b = box, bbox = "<BoundingBox CRS=\"EPSG:5514\"", layers, getMap;
+        for (const char* k : {"minx", "miny", "maxx", "maxy"}) {
+            const size_t cut = b.find(' ');
+            bbox += std::string(" ") + k + "=\"" + b.substr(0, cut) + "\"";
+            b = cut == std::string::npos ? std::string() : b.substr(cut + 1);
+        }
+        bbox += "/>";
+        for (const char* n : {"KN", "KN_I", "RST_PK", "RST_PK_I"})
+            layers += std::string("<Layer><Name>") + n + "</Name><Title>" + n + "</Title><CRS>EPSG:5514</CRS>" +
+                      bbox + "</Layer>";
+        for (const std::string& f : formats)
+            getMap += "<Format>" + f + "</Format>";
+        if (!address.empty())
+            getMap += "<DCPType><HTTP><Get><OnlineResource xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                      "xlink:href=\"" + address + "\"/></Get></HTTP></DCPType>";
+        return "<?xml version=\"1.0\"?><WMS_Capabilities version=\"1.3.0\"><Service><Name>WMS</Name></Service>"
+               "<Capability><Request><GetMap>" + getMap + "</GetMap></Request><Layer><Title>KN</Title>"
+               "<CRS>EPSG:5514</CRS>" + layers + "</Layer></Capability></WMS_Capabilities>";
+    }
+
     static bool MapServerInstalled() { return ::access(MapServer, X_OK) == 0; }
     static bool MapCacheInstalled() { return ::access(MapCache, X_OK) == 0; }
 

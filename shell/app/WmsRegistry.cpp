@@ -9,6 +9,7 @@
 #include "raster/qt/UWmsInfo.h"
 #include "raster/qt/WmsListKr.h"
 #include "raster/qt/WmsOpen.h"
+#include "raster/qt/WmsVyrez.h"
 #include "workdrawing/DWorkGds.h" // the work drawing's folder
 #include "shell/MpMain_Open.h"   // GDM_OPENMRU
 #include "shell/ShellMessages.h" // GDM_WMSINFOTEST
@@ -87,19 +88,20 @@ private:
     std::unique_ptr<TFWmsOpen> FForm;
 };
 
-// "ČÚZK WMS mapový list" as the window of its command; closing it ends the command.
-class TWmsSheetShellWindow : public TShellWindow {
+void PostMain(uint32_t msg) {
+    platform::MessageBus().Post(platform::MessageBus().MainWindow(), msg);
+}
+
+// The window of a command on the cadastral office's WMS: made as the command starts (a failure is shown
+// and ends the command), and its closing ends the command.
+template <class TForm> class TCuzkCommandWindow : public TShellWindow {
 public:
-    TWmsSheetShellWindow() {
-        TMainPom& pom = MainPom();
-        const std::string folder =
-            pom.wQyd ? platform::ExtractFilePath(pom.wQyd->SourceName()) : FilesCtx().DataDir;
-        const auto end = [] {
-            platform::MessageBus().Post(platform::MessageBus().MainWindow(), GDM_ENDCMD, 1,
-                                        int64_t(CmdNo(TCmd::fnImportWmsCuzk)));
+    TCuzkCommandWindow(TCmd cmd, const std::function<std::unique_ptr<TForm>()>& make) {
+        const auto end = [cmd] {
+            platform::MessageBus().Post(platform::MessageBus().MainWindow(), GDM_ENDCMD, 1, int64_t(CmdNo(cmd)));
         };
         try {
-            FForm = std::make_unique<TFWmsListSJTSK>(*pom.GDB, folder);
+            FForm = make();
         } catch (const std::exception& e) {
             ShellDialogs().ShowMessage(e.what());
             end();
@@ -118,15 +120,35 @@ public:
     bool Showing() const override { return FForm && FForm->isVisible(); }
 
 private:
-    std::unique_ptr<TFWmsListSJTSK> FForm;
+    std::unique_ptr<TForm> FForm;
 };
+
+// "ČÚZK WMS mapový list": the pieces go first to the work drawing's folder, else the data folder.
+std::unique_ptr<TFWmsListSJTSK> NewSheetWindow() {
+    TMainPom& pom = MainPom();
+    const std::string folder = pom.wQyd ? platform::ExtractFilePath(pom.wQyd->SourceName()) : FilesCtx().DataDir;
+    return std::make_unique<TFWmsListSJTSK>(*pom.GDB, folder);
+}
+
+// "ČÚZK WMS - uložení výřezu": the shell's save dialog, and the saved files opened through the open list.
+std::unique_ptr<TFWmsSaveVyrez> NewCutOutWindow() {
+    auto f = std::make_unique<TFWmsSaveVyrez>(*MainPom().GDB);
+    f->ChooseFile = [w = f.get()](const std::string& filter, const std::string& folder) {
+        const std::string ext = w->DefaultExt.empty() ? std::string() : w->DefaultExt.substr(1);
+        return ShellDialogs().SaveFileName({w->windowTitle().toStdString(), filter, folder, "", ext}).value_or("");
+    };
+    f->OpenFiles = [](const std::vector<std::string>& files) {
+        TMainPom& pom = MainPom();
+        pom.OpenList.clear();
+        for (const std::string& name : files)
+            pom.OpenList.push_back({0, name});
+        PostMain(GDM_OPENLIST);
+    };
+    return f;
+}
 
 TWmsManagerWindow* WmsManager() {
     return dynamic_cast<TWmsManagerWindow*>(ShellWindows().Get(TWinClass::TFWmsManager));
-}
-
-void PostMain(uint32_t msg) {
-    platform::MessageBus().Post(platform::MessageBus().MainWindow(), msg);
 }
 
 } // namespace
@@ -207,7 +229,12 @@ void BindWmsRegistry() {
     };
     ShellWindows().Register(TWinClass::TFWmsInfo, [] { return std::make_unique<TWmsInfoShellWindow>(); });
     ShellWindows().Register(TWinClass::TFWmsManager, [] { return std::make_unique<TWmsManagerShellWindow>(); });
-    ShellWindows().Register(TWinClass::TFWmsCuzk, [] { return std::make_unique<TWmsSheetShellWindow>(); });
+    ShellWindows().Register(TWinClass::TFWmsCuzk, [] {
+        return std::make_unique<TCuzkCommandWindow<TFWmsListSJTSK>>(TCmd::fnImportWmsCuzk, NewSheetWindow);
+    });
+    ShellWindows().Register(TWinClass::TFWmsVyrez, [] {
+        return std::make_unique<TCuzkCommandWindow<TFWmsSaveVyrez>>(TCmd::fnWmsVyrez, NewCutOutWindow);
+    });
 }
 
 } // namespace tarvo

@@ -527,7 +527,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(266, fnLyxKmdDotransf, LyxDavka, Drawing, Planned(TFTrObrKMD), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(267, fnOpenOblibene, Soubory, Nobody, NoWin, NoStart, NoEnd) \
-    X(268, fnWmsVyrez, Soubory, MainCmd, Planned(TFWmsVyrez), ByMain(NoEvents), E(0, Close)) \
+    X(268, fnWmsVyrez, Soubory, MainCmd, Win(TFWmsVyrez), ByMain(NoEvents), E(0, Close)) \
     X(269, fnWmsOpen, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(270, fnLyxVylBodPr, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(271, fnLyxOrtog, LyxEdit, Drawing, Win(TFQydOrtogon), \

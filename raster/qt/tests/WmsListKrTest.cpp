@@ -55,18 +55,9 @@ protected:
         const QUrlQuery q(QString::fromStdString(query));
         if (q.queryItemValue("REQUEST", QUrl::FullyDecoded).compare("GetCapabilities", Qt::CaseInsensitive) == 0 ||
             q.queryItemValue("request").compare("GetCapabilities", Qt::CaseInsensitive) == 0) {
-            std::string layers;
-            for (const char* n : {"KN", "KN_I", "RST_PK", "RST_PK_I"})
-                layers += std::string("<Layer><Name>") + n + "</Name><Title>" + n +
-                          "</Title><CRS>EPSG:5514</CRS><BoundingBox CRS=\"EPSG:5514\" minx=\"-905000\" "
-                          "miny=\"-1230000\" maxx=\"-430000\" maxy=\"-930000\"/></Layer>";
             return {200,
-                    "<?xml version=\"1.0\"?><WMS_Capabilities version=\"1.3.0\"><Service><Name>WMS</Name>"
-                    "</Service><Capability><Request><GetMap><Format>image/png</Format><DCPType><HTTP><Get>"
-                    "<OnlineResource xmlns:xlink=\"http://www.w3.org/1999/xlink\" xlink:href=\"" +
-                        server.Url() + "/cuzk?\"/></Get></HTTP></DCPType></GetMap></Request><Layer><Title>"
-                                       "KN</Title><CRS>EPSG:5514</CRS>" +
-                        layers + "</Layer></Capability></WMS_Capabilities>",
+                    test::TWmsHarness::CadastralCapabilities({"image/png"}, "-905000 -1230000 -430000 -930000",
+                                                             server.Url() + "/cuzk?"),
                     "text/xml"};
         }
         const int w = q.queryItemValue("WIDTH").toInt(), h = q.queryItemValue("HEIGHT").toInt();

@@ -6,9 +6,11 @@
 #include "raster/DGdsRas_Wms.h"
 #include "raster/UWmsPom.h"
 #include "raster/qt/WmsOpen.h"
+#include "raster/qt/WmsVyrez.h"
 #include "raster/tests/ImageBuilders.h"
 #include "raster/tests/WmsHarness.h"
 #include "shell/ShellContext.h"
+#include "shell/ShellMessages.h" // GDM_NEWMAPWIN
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "shell/app/tests/StartupFixture.h"
@@ -17,7 +19,9 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QUrlQuery>
 
 #include <filesystem>
 #include <fstream>
@@ -145,6 +149,63 @@ TEST_F(StartupTest, TheCadastralToggleConnectsTheServerWhenItIsNotOpen) {
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(checked);
     EXPECT_EQ(title, "CUZK_KN");
+}
+
+// The cadastral office's maps for the cut-out: both kinds on white and black, an image of the asked size.
+TWmsHarness::TAnswer ServeKinds(const std::string& query) {
+    const QUrlQuery q(QString::fromStdString(query));
+    if (QString::fromStdString(query).contains("request=GetCapabilities", Qt::CaseInsensitive))
+        return {200, TWmsHarness::CadastralCapabilities({"image/png"}, "-1000000 -1300000 -400000 -900000"),
+                "text/xml"};
+    const int w = q.queryItemValue("WIDTH").toInt(), h = q.queryItemValue("HEIGHT").toInt();
+    TPngSpec png = PngSpec(w, h, PNG_COLOR_TYPE_GRAY, 8);
+    png.Rows.assign(size_t(w) * size_t(h), 90);
+    return {200, BuildPng(png), "image/png"};
+}
+
+TEST_F(StartupTest, TheCutOutCommandSavesBothKindsAndOpensThemAsLayers) {
+    TWmsHarness server;
+    server.SetQueryAnswer("/kn", ServeKinds);
+    WriteServers(Home, server.Url() + "/kn", {});
+    const std::string a = Home.Dir("Documents") + "/a.png", pk = Home.Dir("Documents") + "/a_PK.png";
+    bool enabled = false, shown = false, layers = false, closed = false;
+    const int rc = Run([&](TMainForm& main) {
+        MainSettings().KnCuzkOK = true;
+        WmsPomCtx().CuzkWmsUrl = server.Url() + "/kn";
+        WaitFor([] { return ShellWindows().Find(TWinClass::TFWmsManager) != nullptr; }, 5000);
+        platform::MessageBus().Post(main.Receiver(), GDM_NEWMAPWIN);
+        WaitFor([&] { return !main.MdiArea()->subWindowList().isEmpty(); }, 5000);
+        TCmdAction* cut = CmdLst().Fn(TCmd::fnWmsVyrez);
+        WaitFor([&] { return cut->Enabled(); }, 5000);
+        enabled = cut->Enabled();
+        cut->Execute();
+        TFWmsSaveVyrez* form = nullptr;
+        WaitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<TFWmsSaveVyrez*>(w); f && f->isVisible())
+                    form = f;
+            return form != nullptr;
+        }, 5000);
+        shown = form != nullptr;
+        if (form) {
+            form->ChooseFile = [&](const std::string&, const std::string&) { return a; };
+            form->GotoXY({1000000, 700000});
+            form->ChBxPK->click();
+            form->BtnStartClick();
+            WaitFor([&] { return Layer(a) && Layer(pk); }, 10000);
+            layers = Layer(a) && Layer(pk);
+            WaitFor([&] { return ShellWindows().Find(TWinClass::TFWmsVyrez) == nullptr; }, 5000);
+            closed = ShellWindows().Find(TWinClass::TFWmsVyrez) == nullptr && MainPom().Cmd == 0;
+        }
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(layers) << "both saved images open as layers";
+    EXPECT_TRUE(closed) << "the window closes and the command ends";
+    EXPECT_TRUE(std::filesystem::exists(Home.Dir("Documents") + "/a.PGW"));
 }
 
 } // namespace
