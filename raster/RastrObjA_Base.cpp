@@ -297,11 +297,74 @@ void ClipSpan(double a, double b, double n, double& lo, double& hi) {
     hi = std::min(hi, v);
 }
 
+// A view that is not rotated, rows S0..S1 and columns T0..T1: the source column of every target column
+// is found once, a source row taken again is copied whole from the row before, and a view at the
+// raster's own scale copies its source columns as one run. Inside: every target pixel has its source
+// pixel (the index is only held at the edges), else the pixels without one are left.
+template <int Mode>
+void TransferAxes(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32_t s1, int32_t t0, int32_t t1,
+                  bool inside) {
+    const T2DTransf& m = *a.DstToSrc;
+    const auto index = [inside](double v, int32_t n, int32_t& i) {
+        if (!inside)
+            return SourceIndex(v, n, i);
+        i = std::clamp(RoundHalfEven(v - 0.5), 0, n - 1);
+        return true;
+    };
+    std::vector<int32_t> cols(static_cast<size_t>(t1 - t0 + 1));
+    for (int32_t t = t0; t <= t1; ++t) {
+        int32_t c;
+        cols[static_cast<size_t>(t - t0)] = index(m.A10 + m.A11 * t, a.SrcCols, c) ? c : -1;
+    }
+    // The columns that take a source pixel are one run (the source column grows or falls with t).
+    int32_t v0 = t0, v1 = t1;
+    while (v0 <= v1 && cols[static_cast<size_t>(v0 - t0)] < 0)
+        ++v0;
+    while (v1 >= v0 && cols[static_cast<size_t>(v1 - t0)] < 0)
+        --v1;
+    bool straight = v0 <= v1;
+    for (int32_t t = v0 + 1; t <= v1 && straight; ++t)
+        straight = cols[static_cast<size_t>(t - t0)] == cols[static_cast<size_t>(t - 1 - t0)] + 1;
+    // The source byte of each target column of the run.
+    std::vector<int32_t> offs(static_cast<size_t>(std::max(v1 - v0 + 1, 0)));
+    for (int32_t t = v0; t <= v1; ++t)
+        offs[static_cast<size_t>(t - v0)] = cols[static_cast<size_t>(t - t0)] * r.SrcBytes;
+    const size_t runBytes = static_cast<size_t>(v1 - v0 + 1) * static_cast<size_t>(r.DstBytes);
+    const uint8_t* last = nullptr; // the target row drawn from source row lastW
+    int32_t lastW = -1;
+    for (int32_t s = s0; s <= s1; ++s) {
+        int32_t w;
+        if (!index(m.A20 + m.A22 * s, a.SrcRows, w))
+            continue;
+        uint8_t* row = a.Dst + s * a.DstLine;
+        if (w == lastW) {
+            // A source row taken again (an enlarged view, or rows rounded to the even one): the same
+            // pixels as the row before, copied whole.
+            std::memcpy(row + v0 * r.DstBytes, last + v0 * r.DstBytes, runBytes);
+            continue;
+        }
+        const uint8_t* src = a.Src + w * a.SrcLine;
+        if (!straight ||
+            !PutRun<Mode>(r, row + v0 * r.DstBytes, src + cols[static_cast<size_t>(v0 - t0)] * r.SrcBytes,
+                          v1 - v0 + 1))
+            // A row with another after it in memory can be read a byte past its last pixel.
+            PutRow<Mode>(r, row + v0 * r.DstBytes, src, offs.data(), v1 - v0 + 1,
+                         a.SrcLine > 0 && w + 1 < a.SrcRows);
+        last = row;
+        lastW = w;
+    }
+}
+
 template <int Mode> void Transfer(const TTransferArgs& a, const TPixRule& r) {
     const T2DTransf& m = *a.DstToSrc;
+    const bool axes = m.A12 == 0 && m.A21 == 0;
     const TDRect inSrc = TransformDRect(m, {0, 0, double(a.DstCols), double(a.DstRows)});
     if (inSrc.X1 >= 0 && inSrc.Y1 >= 0 && inSrc.X2 <= a.SrcCols && inSrc.Y2 <= a.SrcRows) {
         // Every target pixel has its source pixel: no bounds test (the clamp only guards the edges).
+        if (axes) {
+            TransferAxes<Mode>(a, r, 0, a.DstRows - 1, 0, a.DstCols - 1, true);
+            return;
+        }
         for (int32_t s = 0; s < a.DstRows; ++s) {
             uint8_t* row = a.Dst + s * a.DstLine;
             const double bx = m.A10 + m.A12 * s, by = m.A20 + m.A22 * s;
@@ -317,59 +380,15 @@ template <int Mode> void Transfer(const TTransferArgs& a, const TPixRule& r) {
     const TDRect inDst = TransformDRect(*a.SrcToDst, {0, 0, double(a.SrcCols), double(a.SrcRows)});
     const TLRect box = DRectToLRectOut(inDst);
     const int32_t s0 = std::max(0, box.Y1), s1 = std::min(a.DstRows - 1, box.Y2);
-    if (m.A12 == 0 && m.A21 == 0) {
-        // A view that is not rotated: every row takes the same columns, found once.
+    if (axes) {
+        // Every row takes the same columns.
         double lo = 0, hi = a.DstCols - 1;
         ClipSpan(m.A10, m.A11, a.SrcCols, lo, hi);
         if (hi < lo)
             return;
         const int32_t t0 = std::max(0, static_cast<int32_t>(std::floor(lo)) - 1);
         const int32_t t1 = std::min(a.DstCols - 1, static_cast<int32_t>(std::ceil(hi)) + 1);
-        std::vector<int32_t> cols(static_cast<size_t>(t1 - t0 + 1));
-        for (int32_t t = t0; t <= t1; ++t) {
-            int32_t c;
-            cols[static_cast<size_t>(t - t0)] = SourceIndex(m.A10 + m.A11 * t, a.SrcCols, c) ? c : -1;
-        }
-        // The columns that take a source pixel are one run (the source column grows or falls with t).
-        int32_t v0 = t0, v1 = t1;
-        while (v0 <= v1 && cols[static_cast<size_t>(v0 - t0)] < 0)
-            ++v0;
-        while (v1 >= v0 && cols[static_cast<size_t>(v1 - t0)] < 0)
-            --v1;
-        // A view at the raster's own scale takes the source columns one after another.
-        bool straight = v0 <= v1;
-        for (int32_t t = v0 + 1; t <= v1 && straight; ++t)
-            straight = cols[static_cast<size_t>(t - t0)] == cols[static_cast<size_t>(t - 1 - t0)] + 1;
-        // The source byte of each target column of the run.
-        std::vector<int32_t> offs(static_cast<size_t>(std::max(v1 - v0 + 1, 0)));
-        for (int32_t t = v0; t <= v1; ++t)
-            offs[static_cast<size_t>(t - v0)] = cols[static_cast<size_t>(t - t0)] * r.SrcBytes;
-        const size_t runBytes = static_cast<size_t>(v1 - v0 + 1) * static_cast<size_t>(r.DstBytes);
-        const uint8_t* last = nullptr; // the target row drawn from source row lastW
-        int32_t lastW = -1;
-        for (int32_t s = s0; s <= s1; ++s) {
-            int32_t w;
-            if (!SourceIndex(m.A20 + m.A22 * s, a.SrcRows, w))
-                continue;
-            uint8_t* row = a.Dst + s * a.DstLine;
-            if (w == lastW) {
-                // A source row taken again (an enlarged view, or rows rounded to the even one): the same
-                // pixels as the row before, copied whole.
-                std::memcpy(row + v0 * r.DstBytes, last + v0 * r.DstBytes, runBytes);
-                continue;
-            }
-            const uint8_t* src = a.Src + w * a.SrcLine;
-            if (straight && PutRun<Mode>(r, row + v0 * r.DstBytes, src + cols[static_cast<size_t>(v0 - t0)] * r.SrcBytes,
-                                         v1 - v0 + 1)) {
-                last = row;
-                lastW = w;
-                continue;
-            }
-            // A row with another after it in memory can be read a byte past its last pixel.
-            PutRow<Mode>(r, row + v0 * r.DstBytes, src, offs.data(), v1 - v0 + 1, a.SrcLine > 0 && w + 1 < a.SrcRows);
-            last = row;
-            lastW = w;
-        }
+        TransferAxes<Mode>(a, r, s0, s1, t0, t1, false);
         return;
     }
     for (int32_t s = s0; s <= s1; ++s) {
