@@ -3,7 +3,9 @@
 // window has the main window make it, with a catalogue of the sample's codes. The program
 // started with that drawing on its command line shows the parcel boundaries filling the drawing's box
 // in the map in the boundary feature's colour, and, zoomed in, the parcel numbers as text pixels of the
-// numbers' colour; the grabs stay beside the test.
+// numbers' colour at their text points; the grabs stay beside the test. Where the drawing lies on the
+// screen is found from the boundaries' own pixels: the whole drawing's box first, then the zoom that
+// puts the boundaries' vertices on boundary pixels again.
 //
 // Usage: tarvo_xvfb_vfkdrawing <path of the tarvo program>
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
@@ -25,6 +27,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -56,6 +59,9 @@ public:
             const TElemObj& el = *r.wSt.ActObj;
             if (el.IdfEl() == 32 || el.IdfEl() == 33)
                 Numbers.push_back(el.XYCTxD());
+            else if (el.IdfEl() == 12) // the boundaries of code 219
+                for (int32_t i = 0; i < el.nVertex(); ++i)
+                    Vertices.push_back(el.GetXY(i));
         }
         const std::string file = g->SourceName();
         g.reset();
@@ -63,6 +69,7 @@ public:
     }
 
     std::vector<TDPoint> Numbers;
+    std::vector<TDPoint> Vertices;
 };
 
 QRgb MapColour(uint8_t index) {
@@ -97,6 +104,154 @@ QRect MapArea(const QImage& screen, const QRect& box) {
     while (right + 1 < screen.width() && white(right + 1, top + 1))
         ++right;
     return QRect(QPoint(0, top), QPoint(right, bottom));
+}
+
+// The pixels of one colour, asked whether any lies within r pixels of a point.
+class TInkMask {
+public:
+    TInkMask(const QImage& screen, QRgb colour) : W(screen.width()), H(screen.height()), Ink(size_t(W) * H) {
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                Ink[size_t(y) * W + x] = (screen.pixel(x, y) | 0xFF000000) == (colour | 0xFF000000);
+    }
+    bool Near(QPointF at, int r) const {
+        const int cx = int(std::lround(at.x())), cy = int(std::lround(at.y()));
+        for (int y = std::max(0, cy - r); y <= std::min(H - 1, cy + r); ++y)
+            for (int x = std::max(0, cx - r); x <= std::min(W - 1, cx + r); ++x)
+                if (Ink[size_t(y) * W + x])
+                    return true;
+        return false;
+    }
+    // The inked pixels inside the rectangle.
+    std::vector<QPoint> Inside(const QRect& area) const {
+        std::vector<QPoint> v;
+        for (int y = std::max(0, area.top()); y <= std::min(H - 1, area.bottom()); ++y)
+            for (int x = std::max(0, area.left()); x <= std::min(W - 1, area.right()); ++x)
+                if (Ink[size_t(y) * W + x])
+                    v.emplace_back(x, y);
+        return v;
+    }
+
+private:
+    int W, H;
+    std::vector<uint8_t> Ink;
+};
+
+// Where a world point falls on the screen: a signed scale per screen axis, the world axes possibly
+// exchanged, and the offset.
+struct TScreenMap {
+    bool Swap = false;
+    double Sx = 1, Sy = 1, Ox = 0, Oy = 0;
+    QPointF operator()(const TDPoint& p) const {
+        return {Ox + Sx * (Swap ? p.Y : p.X), Oy + Sy * (Swap ? p.X : p.Y)};
+    }
+    // This map zoomed k times about the screen point c, then moved by d.
+    TScreenMap Zoomed(double k, QPointF c, QPointF d) const {
+        return {Swap, Sx * k, Sy * k, c.x() + k * (Ox - c.x()) + d.x(), c.y() + k * (Oy - c.y()) + d.y()};
+    }
+};
+
+// How many of the points fall inside the area, and the share of those on ink within r pixels.
+struct TFit {
+    size_t Shown = 0;
+    double OnInk = 0;
+};
+
+TFit FitOf(const TScreenMap& m, const std::vector<TDPoint>& points, const TInkMask& ink, const QRect& area,
+           int r) {
+    size_t on = 0;
+    TFit f;
+    for (const TDPoint& w : points) {
+        const QPointF p = m(w);
+        if (!area.contains(p.toPoint()))
+            continue;
+        ++f.Shown;
+        on += ink.Near(p, r);
+    }
+    f.OnInk = f.Shown ? double(on) / double(f.Shown) : 0;
+    return f;
+}
+
+// The map of the whole drawing: the vertices' box onto the boundaries' box on the screen, for the
+// exchange and the signs of the axes that put most vertices on boundary pixels.
+TScreenMap WholeDrawingMap(const std::vector<TDPoint>& vertices, const QRect& box, const TInkMask& ink) {
+    TScreenMap best;
+    double bestOnInk = -1;
+    for (const bool swap : {false, true})
+        for (const double gx : {1.0, -1.0})
+            for (const double gy : {1.0, -1.0}) {
+                double a0 = 1e300, a1 = -1e300, b0 = 1e300, b1 = -1e300;
+                for (const TDPoint& p : vertices) {
+                    const double a = swap ? p.Y : p.X, b = swap ? p.X : p.Y;
+                    a0 = std::min(a0, a), a1 = std::max(a1, a), b0 = std::min(b0, b), b1 = std::max(b1, b);
+                }
+                const double s = (box.width() / (a1 - a0) + box.height() / (b1 - b0)) / 2;
+                TScreenMap m{swap, gx * s, gy * s, 0, 0};
+                m.Ox = (box.left() + box.right()) / 2.0 - m.Sx * (a0 + a1) / 2;
+                m.Oy = (box.top() + box.bottom()) / 2.0 - m.Sy * (b0 + b1) / 2;
+                const double onInk = FitOf(m, vertices, ink, box.adjusted(-2, -2, 2, 2), 2).OnInk;
+                if (onInk > bestOnInk)
+                    bestOnInk = onInk, best = m;
+            }
+    return best;
+}
+
+// How far a fit beats chance, in standard deviations: the vertices on ink against the share of the
+// area's pixels that have ink within the same distance.
+double Surprise(const TFit& f, double chance) {
+    const double n = double(f.Shown);
+    return n > 0 ? (f.OnInk * n - chance * n) / std::sqrt(n * chance * (1 - chance)) : 0;
+}
+
+double ChanceOfInk(const TInkMask& ink, const QRect& area, int r) {
+    size_t near = 0, all = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2, ++all)
+            near += ink.Near(QPointF(x, y), r);
+    return std::clamp(double(near) / double(std::max<size_t>(all, 1)), 0.01, 0.99);
+}
+
+// The zoom about the map's middle (and the few pixels the middle may be off) that puts the vertices
+// shown on boundary pixels most surely: coarse over zooms of 2 to 40 with a quarter of the vertices,
+// then fine about the best with all. Only the vertices that such a zoom can show take part.
+struct TZoomed {
+    TScreenMap Map;
+    double Zoom = 1, Chance = 0;
+    TFit Fit;
+};
+
+TZoomed ZoomedMap(const TScreenMap& whole, const QRect& map, const std::vector<TDPoint>& vertices,
+                  const TInkMask& ink) {
+    const QPointF c = QRectF(map).center();
+    const QRectF near(c - QPointF(map.width(), map.height()) / 3.5, QSizeF(map.size()) / 1.75);
+    std::vector<TDPoint> shown, some;
+    for (const TDPoint& v : vertices)
+        if (near.contains(whole(v)))
+            shown.push_back(v);
+    for (size_t i = 0; i < shown.size(); i += 4)
+        some.push_back(shown[i]);
+    TZoomed best;
+    QPointF bestD;
+    double bestZ = -1e300;
+    auto tryAt = [&](const std::vector<TDPoint>& points, double k, QPointF d, int r, double chance) {
+        const TFit f = FitOf(whole.Zoomed(k, c, d), points, ink, map, r);
+        if (const double z = Surprise(f, chance); z > bestZ)
+            bestZ = z, best = {whole.Zoomed(k, c, d), k, chance, f}, bestD = d;
+    };
+    const double chance2 = ChanceOfInk(ink, map, 2);
+    for (double k = 2; k < 40; k *= 1.015)
+        for (int dy = -32; dy <= 32; dy += 4)
+            for (int dx = -32; dx <= 32; dx += 4)
+                tryAt(some, k, QPointF(dx, dy), 2, chance2);
+    const double coarseK = best.Zoom;
+    const QPointF coarseD = bestD;
+    const double chance1 = ChanceOfInk(ink, map, 1);
+    bestZ = -1e300;
+    for (double k = coarseK * 0.98; k < coarseK * 1.02; k *= 1.001)
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                tryAt(shown, k, coarseD + QPointF(dx, dy), 1, chance1);
+    return best;
 }
 
 // Grabs until the boundaries show in the same box twice in a row; that box, null when the time is up.
@@ -153,6 +308,10 @@ int main(int argc, char** argv) {
     Check(!box.isNull(), "the map shows the parcel boundaries");
     // The drawing fitted into the map: the boundaries span most of the map in one direction.
     const QRect map = MapArea(screen, box);
+    const TScreenMap whole = WholeDrawingMap(maker.Vertices, box, TInkMask(screen, boundary));
+    const TFit wholeFit = FitOf(whole, maker.Vertices, TInkMask(screen, boundary), map, 2);
+    Check(wholeFit.OnInk >= 0.75, "the boundaries are drawn through the drawing's vertices (" +
+                                      std::to_string(int(wholeFit.OnInk * 100)) + " % of them on them)");
     Check(box.width() * 4 > map.width() * 3 || box.height() * 4 > map.height() * 3,
           "the boundaries fill the drawing's box in the map (" + std::to_string(box.width()) + " x " +
               std::to_string(box.height()) + " of " + std::to_string(map.width()) + " x " +
@@ -175,12 +334,35 @@ int main(int argc, char** argv) {
     screen.save(zoomed);
     int inked = 0;
     InkBox(screen, number, 1, inked);
-    std::printf("  boundaries %d,%d .. %d,%d in the map %d,%d .. %d,%d; zoomed: %d pixels of the numbers' "
-                "colour; kept "
-                "%s and %s\n",
-                box.left(), box.top(), box.right(), box.bottom(), map.left(), map.top(), map.right(),
-                map.bottom(), inked, kept.toUtf8().constData(), zoomed.toUtf8().constData());
+    // Where the zoom put the drawing, from the boundaries; then the numbers' pixels at their text points:
+    // most numbers shown have them within 6 pixels, nearly all of them lie so near a number, and the
+    // same points moved by 40 pixels mostly miss them.
+    const TZoomed view = ZoomedMap(whole, map, maker.Vertices, TInkMask(screen, boundary));
+    const QRect inner = map.adjusted(20, 20, -20, -20);
+    const TInkMask numberInk(screen, number);
+    const TFit numbersFit = FitOf(view.Map, maker.Numbers, numberInk, inner, 6);
+    std::vector<TDPoint> moved = maker.Numbers;
+    for (TDPoint& p : moved)
+        p.X += 40 / std::abs(view.Map.Sx), p.Y += 40 / std::abs(view.Map.Sy);
+    const TFit movedFit = FitOf(view.Map, moved, numberInk, inner, 6);
+    const std::vector<QPoint> pixels = numberInk.Inside(map);
+    size_t nearNumber = 0;
+    for (const QPoint& q : pixels)
+        nearNumber += std::any_of(maker.Numbers.begin(), maker.Numbers.end(), [&](const TDPoint& p) {
+            const QPointF at = view.Map(p);
+            return std::abs(at.x() - q.x()) <= 6 && std::abs(at.y() - q.y()) <= 6;
+        });
+    const double pixelsNear = pixels.empty() ? 0 : double(nearNumber) / double(pixels.size());
+    std::printf(
+        "  zoom %.2f: %zu vertices shown, %.0f %% on boundary pixels (chance %.0f %%); %zu numbers shown, "
+        "%.0f %% with ink within 6 px (moved: %.0f %%), %.0f %% of the number pixels near a number\n",
+        view.Zoom, view.Fit.Shown, view.Fit.OnInk * 100, view.Chance * 100, numbersFit.Shown,
+        numbersFit.OnInk * 100, movedFit.OnInk * 100, pixelsNear * 100);
+    Check(view.Fit.Shown >= 200 && view.Fit.OnInk >= 0.5,
+          "zoomed, the boundaries still go through the drawing's vertices");
     Check(inked >= 200, "the zoomed map shows the parcel numbers as text");
+    Check(numbersFit.Shown >= 20 && numbersFit.OnInk >= 0.7 && movedFit.OnInk < 0.3 && pixelsNear >= 0.9,
+          "the numbers' text pixels stand at the numbers' text points");
     Check(EndThroughTheChannel(program, channel) == 0, "it ends with exit code 0");
     return Outcome();
 }
