@@ -568,7 +568,7 @@ int32_t VyberVeQydRows(TGDSource* own, platform::TDataSet& tb, TGdsDbLink& link,
 
 int32_t PopisyQydRows(TGDSource* own, platform::TDataSet& tb, TGdsDbLink& link,
                       const std::function<std::string(int32_t row)>& rowText, uint16_t feature, uint8_t frame,
-                      double verPos, double horPos, double rotation) {
+                      double verPos, double horPos, double rotation, int32_t centroidType) {
     auto* poly = dynamic_cast<TGdsPoly*>(own);
     if (!poly || !poly->Repos() || !poly->Repos()->IsWritable() || !tb.Active())
         return 0;
@@ -578,9 +578,9 @@ int32_t PopisyQydRows(TGDSource* own, platform::TDataSet& tb, TGdsDbLink& link,
     const TDPoint shift{scale * verPos * 0.001, scale * horPos * 0.001};
     // Centroid elements in a drawing of centroid type 0, parcel-number texts in one of type 1.
     const uint8_t centrTyp = r.Hdr0.TypCentr;
-    if (centrTyp > 1)
+    if (centroidType < 0 && centrTyp > 1)
         return 0;
-    const uint8_t typ = centrTyp == 0 ? 122 : 116;
+    const uint8_t typ = centroidType >= 0 ? uint8_t(centroidType) : centrTyp == 0 ? 122 : 116;
     TGdsTxParam par;
     r.GetTxtPar(feature, par);
     par.fc = 0;

@@ -42,10 +42,11 @@ struct THlParCisRec_2Ex {
 // selected (or unselected) in one batch; the number of elements whose state changed.
 int32_t VyberVeQydRows(TGDSource* own, platform::TDataSet& tb, TGdsDbLink& link, bool select);
 // "Popisy QYD" in a writable drawing: the label text of each row (current in tb) at every centroid of its
-// parcel, moved by the offsets in millimetres at the map scale; the number of labels written.
+// parcel, moved by the offsets in millimetres at the map scale; the number of labels written. The labels go
+// to the elements of type centroidType, by default to those the drawing's centroid kind names.
 int32_t PopisyQydRows(TGDSource* own, platform::TDataSet& tb, TGdsDbLink& link,
                       const std::function<std::string(int32_t row)>& rowText, uint16_t feature, uint8_t frame,
-                      double verPos, double horPos, double rotation);
+                      double verPos, double horPos, double rotation, int32_t centroidType = -1);
 
 class TDbParc1 {
 public:

@@ -5,6 +5,8 @@
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Parcels.h" // ParcSkupina
 #include "foundation/DSysUtil_Text.h"    // TrimA
+#include "platform/DataSetText.h"
+#include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 
@@ -92,7 +94,7 @@ std::vector<TKnSoused> SousedniParcely(TDmKnAdo& dm, int64_t parId) {
             ids.insert(s.ColumnInt64(0));
     platform::TDbStatement p = dm.DbKN->Prepare(
         "SELECT DRUH_CISLOVANI_PAR, ZDPAZE_KOD, KATUZE_KOD_PUV, KMENOVE_CISLO_PAR, PODDELENI_CISLA_PAR, "
-        "DIL_PARCELY, VYMERA_PARCELY FROM PAR WHERE ID = ? ORDER BY STAV_DAT LIMIT 1");
+        "DIL_PARCELY, VYMERA_PARCELY, DRUPOZ_KOD FROM PAR WHERE ID = ? ORDER BY STAV_DAT LIMIT 1");
     for (const int64_t id : ids) {
         p.Reset();
         p.BindInt64(1, id);
@@ -105,6 +107,7 @@ std::vector<TKnSoused> SousedniParcely(TDmKnAdo& dm, int64_t parId) {
         n.Pod = Int(p, 4);
         n.Dil = Int(p, 5);
         n.Vymera = Int(p, 6);
+        n.DruPoz = Int(p, 7);
         n.Text = Format("%d %d", {n.Skupina, n.Cislo}) + (n.Pod > 0 ? "/" + std::to_string(n.Pod) : "     ");
         list.push_back(n);
     }
@@ -171,6 +174,102 @@ TKnPlace VyberMisto(const TDbSelRec1A& found, double radius) {
     const TDRect& box = found[size_t(place.Index)].Okno;
     place.Radius = std::max({radius, 0.7 * std::hypot(box.X2 - box.X1, box.Y2 - box.Y1), 30.0});
     return place;
+}
+
+TKnParcelLabels PopisParcely(TDmKnAdo& dm) {
+    TKnParcelLabels l;
+    const platform::TDbQuery& q = dm.QParT;
+    if (q.IsEmpty() || q.Eof())
+        return l;
+    const auto number = [&q](const char* column) {
+        return q.FindField(column) >= 0 ? q.Fld(column).AsInteger() : 0;
+    };
+    if (q.FindField("IDENT_BUD") >= 0 && TrimA(q.Fld("IDENT_BUD").AsString()) == "a") {
+        const bool building = dm.QBUD.Active() && !dm.QBUD.IsEmpty() && !dm.QBUD.Eof();
+        l.LabCP = building ? TrimA(dm.Obec_C_P(dm.QBUD)) : std::string();
+        if (l.LabCP.empty() && building && dm.QBUD.FindField("ZKRATKA") >= 0)
+            l.LabCP = TrimA(dm.QBUD.Fld("ZKRATKA").AsString());
+    }
+    const int32_t puv = number("KATUZE_KOD_PUV");
+    if (puv != 0)
+        l.LabOldKU = "Původní kat. úz.=" + dm.KatuzeToName(puv);
+    l.LabSK = Format("SK=%d", {ParcSkupina(number("DRUH_CISLOVANI_PAR"), number("ZDPAZE_KOD"), puv != 0)});
+    l.LV = dm.C_TEL;
+    l.Label1 = "LV=" + dm.C_TEL;
+    return l;
+}
+
+void PripravVlastniky(TDmKnAdo& dm, TKnOwners kind) {
+    struct TRule {
+        const char* Where;
+        const char* Order; // nullptr: the query's own
+    };
+    static constexpr TRule rules[] = {{"TRIM(OPSUB_TYPE) <> 'OFO'", nullptr},
+                                      {"TRIM(OPSUB_TYPE) = 'OFO'", nullptr},
+                                      {"ICO > '0'", "ICO"},
+                                      {"RODNE_CISLO > '1'", nullptr}};
+    const TRule& rule = rules[size_t(kind)];
+    platform::TDbQuery& q = dm.QOpSubX;
+    try {
+        if (!dm.DbKN)
+            return;
+        dm.PrepareQOpSubX(kind == TKnOwners::Rc);
+        const size_t order = q.SQL.rfind(" ORDER BY ");
+        if (order == std::string::npos)
+            return;
+        q.SQL = q.SQL.substr(0, order) + " WHERE " + rule.Where +
+                (rule.Order ? std::string(" ORDER BY ") + rule.Order : q.SQL.substr(order));
+        q.Open();
+    } catch (const platform::Exception&) {
+        q.Close();
+    }
+}
+
+bool NajedZacatek(platform::TDbDataSet& ds, const char* column, const std::string& text) {
+    const int32_t f = ds.Active() && !text.empty() ? ds.FindField(column) : -1;
+    if (f < 0)
+        return false;
+    for (int32_t r = 0; r < ds.RecordCount(); ++r)
+        if (platform::FieldText(ds.Value(r, f)).starts_with(text)) {
+            ds.MoveTo(r);
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+// A whole token as a number.
+bool Number(std::string_view token, int64_t& value) {
+    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+    return !token.empty() && ec == std::errc() && end == token.data() + token.size();
+}
+
+bool Positive(std::string_view token, int64_t& value) {
+    return Number(token, value) && value > 0;
+}
+
+} // namespace
+
+bool OwnerLineKey(const std::string& line, int32_t skupina, int32_t& ku, int64_t& key) {
+    std::vector<std::string_view> tokens;
+    const std::string_view text(line);
+    for (size_t b = text.find_first_not_of(' '); b != std::string_view::npos && tokens.size() < 3;) {
+        const size_t e = std::min(text.find(' ', b), text.size());
+        tokens.push_back(text.substr(b, e - b));
+        b = text.find_first_not_of(' ', e);
+    }
+    int64_t area = 0, group = skupina, stem = 0, pod = 0;
+    if (tokens.size() < 3 || !Positive(tokens[0], area) || (skupina == 0 && !Positive(tokens[1], group)))
+        return false;
+    const size_t slash = tokens[2].find('/');
+    if (!Positive(tokens[2].substr(0, slash), stem))
+        return false;
+    if (slash != std::string_view::npos && (!Number(tokens[2].substr(slash + 1), pod) || pod < 0))
+        return false;
+    ku = int32_t(area);
+    key = group * 100000000 + stem * 1000 + pod;
+    return true;
 }
 
 } // namespace tarvo

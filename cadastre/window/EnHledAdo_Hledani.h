@@ -13,6 +13,9 @@ namespace tarvo {
 
 class TDmKnAdo;
 struct TMinMaxParCRec;
+namespace platform {
+class TDbDataSet;
+}
 
 // The number field of a parcel group: its limits, its start text and the group's label.
 struct TKnSeriesChoice {
@@ -35,7 +38,7 @@ int32_t NajdiLV(TDmKnAdo& dm, int32_t typed);
 struct TKnSoused {
     std::string Text;
     int64_t Id = 0;
-    int32_t Skupina = 0, Cislo = 0, Pod = 0, Dil = 0, Vymera = 0;
+    int32_t Skupina = 0, Cislo = 0, Pod = 0, Dil = 0, Vymera = 0, DruPoz = 0;
 };
 // The parcels sharing a boundary (HP) with the parcel in either direction, each once, in id order; ids
 // the parcel table lacks are skipped. Empty without the boundary table.
@@ -64,5 +67,24 @@ struct TKnPlace {
     double Radius = 0;
 };
 TKnPlace VyberMisto(const TDbSelRec1A& found, double radius);
+
+// The labels of the parcel query's current parcel: the building's part of the municipality and house
+// number (its type when there is none), the territory of origin, the parcel group and the ownership sheet.
+struct TKnParcelLabels {
+    std::string LabCP, LabOldKU, LabSK, Label1, LV;
+};
+TKnParcelLabels PopisParcely(TDmKnAdo& dm);
+
+// The owner lists of tabs 2 to 4 in the module's owner query: by name of legal persons and married
+// couples or of natural persons, by IČO (owners with one, in its order), by birth number (owners with
+// one). The query stays closed when the database cannot give the list.
+enum class TKnOwners { PravnickeOsoby, FyzickeOsoby, Ico, Rc };
+void PripravVlastniky(TDmKnAdo& dm, TKnOwners kind);
+// The dataset moved to its first record whose column starts with the text (case-sensitive); false, the
+// dataset where it was, when none does or the text is empty.
+bool NajedZacatek(platform::TDbDataSet& ds, const char* column, const std::string& text);
+// The territory and the link key (group × 100000000 + stem × 1000 + subdivision) of an owner-list line,
+// the group carried by the line when not 0, else its own; false for a line that does not parse.
+bool OwnerLineKey(const std::string& line, int32_t skupina, int32_t& ku, int64_t& key);
 
 } // namespace tarvo

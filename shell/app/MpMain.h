@@ -276,7 +276,7 @@ private:
     void ZoomToRect(const TDRect& r);
     void MarkIdentification(const TEventRec& e);
     void MarkCurrentPoint(bool show);
-    void ShowArrow(int64_t how, const TObjSelect* o);
+    void ShowArrow(int64_t how, const TObjSelect* o, double radius);
     void ShowGps(const TObjSelect* o);
     void SourceClosing(TGDSource* g);
     void DbInfoCount(bool up);

@@ -1,5 +1,6 @@
 // The main window's map windows: creating, fitting, captioning and re-arranging them, and the
 // marks it shows in their views (the identification point, the current point, the arrow, GPS).
+#include "cadastre/db/DmKnA.h" // TShowPlace
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgElem.h" // GDM_FENCESET
@@ -108,6 +109,34 @@ double RecordRadius(const TObjSelect& o) {
     double r = 0;
     std::memcpy(&r, o.Data.Variant, sizeof r);
     return r;
+}
+
+// The place a 1346 shows: an object record with the radius in its variant part, or the windows' place
+// record, whose radius stands beside the record (their variant part holds the parcel number).
+struct TPlace {
+    const TObjSelect* Osel = nullptr;
+    double Radius = 0;
+};
+
+TPlace PlaceOf(const std::any& a) {
+    const TShowPlace* place = nullptr;
+    if (const auto* p = std::any_cast<TShowPlace>(&a))
+        place = p;
+    else if (const auto* q = std::any_cast<TShowPlace*>(&a))
+        place = *q;
+    else if (const auto* c = std::any_cast<const TShowPlace*>(&a))
+        place = *c;
+    if (place)
+        return {&place->Osel, place->Radius};
+    const TObjSelect* o = RecordOf(a);
+    return {o, o ? RecordRadius(*o) : 0};
+}
+
+// The source a place names: by the handle the windows give it, else by its registration number.
+TGDSource* PlaceSource(const TGDBroker& b, const TObjSelect& o) {
+    if (TGDSource* g = o.Source != 0 ? GdsFromHandle(o.Source) : nullptr; g && b.IndexOf(g) >= 0)
+        return g;
+    return RecordSource(b, o);
 }
 
 // The hot spot of a bitmap whose tip is at its bottom centre.
@@ -423,20 +452,20 @@ void TMainForm::MarkCurrentPoint(bool show) {
 }
 
 // 1346: the arrow at the record's point, after centring its views (0) or the first view (2).
-void TMainForm::ShowArrow(int64_t how, const TObjSelect* o) {
+void TMainForm::ShowArrow(int64_t how, const TObjSelect* o, double radius) {
     TMainPom& pom = MainPom();
     TGDBroker& b = *pom.GDB;
     if (!o) {
         b.HidePomSipka();
         return;
     }
-    TGDSource* g = RecordSource(b, *o);
+    TGDSource* g = PlaceSource(b, *o);
     if (!g || b.IndexOf(g) < 0)
         return;
     if (how == 0)
         g->PanCenter(o->Data.P[0], 0);
     else if (how == 2 && !b.GDV.empty())
-        b.GDV.front()->FitPunkt(o->Data.P[0], RecordRadius(*o));
+        b.GDV.front()->FitPunkt(o->Data.P[0], radius);
     MessageBus().processPendingMessages();
     if (!pom.BmpSip)
         return;
@@ -573,9 +602,11 @@ bool TMainForm::HandleMapWinMessage(platform::TMessage& m) {
         if (const TDRect* r = RectOf(m.LParam))
             ZoomToRect(*r);
         return true;
-    case GDM_NAJEZD:
-        ShowArrow(m.WParam, RecordOf(m.LParam));
+    case GDM_NAJEZD: {
+        const TPlace place = PlaceOf(m.LParam);
+        ShowArrow(m.WParam, place.Osel, place.Radius);
         return true;
+    }
     case GDM_GDSCLOSED:
         SourceClosing(PointerOf<TGDSource>(m.LParam));
         return true;

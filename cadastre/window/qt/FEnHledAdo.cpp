@@ -1,7 +1,12 @@
 #include "cadastre/window/qt/FEnHledAdo.h"
 
 #include "cadastre/db/DmKnA.h"
+#include "cadastre/parcel/SelDbCol.h"
+#include "cadastre/parcel/qt/SelDbCol.h" // TFSelDbCollN
+#include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
 #include "cadastre/vfk/CtiVKF.h"
+#include "display/DGBroker.h" // GDM_SELCLEARED
+#include "shell/ShellMessages.h" // GDM_SELECTIONDONE
 #include "cadastre/window/SqlVfk.h"
 #include "foundation/qt/DbGridFoot.h"
 #include "display/DgElem.h"
@@ -110,7 +115,8 @@ QAction* KnAction(QMenu* menu, const char* name, const char* caption, const char
     return a;
 }
 
-TFEnHledAdo::TFEnHledAdo(TKnWindowHost host, QWidget* parent) : QDialog(parent), FHost(std::move(host)) {
+TFEnHledAdo::TFEnHledAdo(TKnWindowHost host, QWidget* parent)
+    : QDialog(parent), FDtm(NewSelDbCollItems()), FHost(std::move(host)) {
     setObjectName("FEnHledAdo");
     setWindowTitle("KN");
     setWindowFlag(Qt::WindowMinMaxButtonsHint);
@@ -134,6 +140,15 @@ TFEnHledAdo::TFEnHledAdo(TKnWindowHost host, QWidget* parent) : QDialog(parent),
         ReadFormPlacement(target, platform::TMemIniFile(ini), PlacementSection, {fpState, fpSize, fpLocation});
     }
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
+    LabelDialog = [this](TMemRec& items, TSelDbCollPar& par) {
+        if (!FDm1)
+            return false;
+        TFSelDbCollN d(&FDm1->TbHl, dynamic_cast<TGdsPoly*>(FOwn), items, this);
+        if (d.exec() != QDialog::Accepted)
+            return false;
+        par = d.Parametry();
+        return items.Count() > 0;
+    };
     RefreshBindings();
 }
 
@@ -146,6 +161,7 @@ TFEnHledAdo::~TFEnHledAdo() {
     if (FDm1) {
         FDm1->FDsKUChange = nullptr;
         FDm1->FDsPARData1 = nullptr;
+        FDm1->FDsOpSubChange = nullptr;
     }
 }
 
@@ -343,16 +359,13 @@ QWidget* TFEnHledAdo::BuildWorkPage() {
     pl->addWidget(SMDBGrid1, 1);
     BuildParcelTools(parcels, groups, pl);
     OvcNotebook1->addTab(parcels, "Parcely");
-    // The owner searches are off until they are built.
-    const std::pair<const char*, bool> tabs[] = {{"  LV", true}, {"Vlastník", false}, {" IČO", false}, {" RČ ", false}, {"Výběr", true}};
-    for (const auto& [caption, built] : tabs) {
-        auto* tab = new QWidget(OvcNotebook1);
-        OvcNotebook1->addTab(tab, Q(caption));
-        OvcNotebook1->setTabEnabled(OvcNotebook1->count() - 1, built);
-    }
+    for (const char* caption : {"  LV", "Vlastník", " IČO", " RČ ", "Výběr"})
+        OvcNotebook1->addTab(new QWidget(OvcNotebook1), Q(caption));
     layout->addWidget(OvcNotebook1, 1);
     layout->addWidget(BuildBottomBar());
     BuildLVPage(OvcNotebook1->widget(1));
+    for (int tab = 2; tab <= 4; ++tab)
+        BuildOwnerPage(tab);
     BuildSqlPage(OvcNotebook1->widget(5));
     connect(OvcNotebook1, &QTabWidget::currentChanged, this, [this] {
         TabLeave();
@@ -396,13 +409,13 @@ QWidget* TFEnHledAdo::BuildBottomBar() {
     BtnZobraz1 = new QPushButton("Zobraz", PanDole);
     BtnZobraz1->setObjectName("BtnZobraz1");
     connect(BtnZobraz1, &QPushButton::clicked, this, [this] { Zobraz(); });
+    BtnVypis = new QPushButton(Q("Výpis"), PanDole);
+    BtnVypis->setObjectName("BtnVypis");
     // "Výpis": the parcel information window of the drawing's database link.
     connect(BtnVypis, &QPushButton::clicked, this, [this] {
         if (TGdsDbLink* link = FDm1 ? FDm1->DgLink() : nullptr)
             link->DbInfoShow();
     });
-    BtnVypis = new QPushButton(Q("Výpis"), PanDole);
-    BtnVypis->setObjectName("BtnVypis");
     ChBxFiltr = new QCheckBox("Filtrovat", PanDole);
     ChBxFiltr->setObjectName("ChBxFiltr");
     ChBxAutoWidth = new QCheckBox(Q("Auto.šířka"), PanDole);
@@ -477,9 +490,21 @@ bool TFEnHledAdo::GetParTel(const TCentrIndex2* pc, TParTelInfo& Value) {
 }
 
 void TFEnHledAdo::OnMessage(platform::TMessage& m) {
-    if (!isVisible() || !Filter.FenceMessage(m, FHost.GlobalFence ? FHost.GlobalFence() : nullptr))
+    if (!isVisible())
         return;
-    ChBxOkno->setEnabled(Filter.OknoTyp != 0);
+    if (m.Msg == GDM_SELCLEARED || m.Msg == GDM_SELECTIONDONE) {
+        PocetVybranych();
+        UkazPocetVyberu();
+        return;
+    }
+    if (m.Msg == GDM_PARCELLISTCHANGED) {
+        const auto* from = std::any_cast<TGdsPoly*>(&m.LParam);
+        if (!from || !*from || *from == FOwn)
+            StavSeznamuParcel();
+        return;
+    }
+    if (Filter.FenceMessage(m, FHost.GlobalFence ? FHost.GlobalFence() : nullptr))
+        ChBxOkno->setEnabled(Filter.OknoTyp != 0);
 }
 
 void TFEnHledAdo::RefreshBindings() {
@@ -741,6 +766,7 @@ void TFEnHledAdo::DropDm1() {
     if (FDm1) {
         FDm1->FDsKUChange = nullptr;
         FDm1->FDsPARData1 = nullptr;
+        FDm1->FDsOpSubChange = nullptr;
     }
     FDm1 = nullptr;
 }
@@ -830,6 +856,11 @@ bool TFEnHledAdo::TabLeave() {
     FDm1->TTEL.Close();
     FDm1->FDsKUChange = nullptr;
     FDm1->FDsPARData1 = nullptr;
+    FDm1->FDsOpSubChange = nullptr;
+    WListBox = nullptr;
+    DBNavigator1->setVisible(true);
+    VyberVeQYD->setEnabled(false);
+    ParcelyDoCSV->setEnabled(false);
     BtnZobraz1->setEnabled(false);
     BtnXY->setEnabled(false);
     BtnVypis->setVisible(false);
@@ -855,6 +886,8 @@ void TFEnHledAdo::TabEnter() {
     for (QMenu* m : {TBSqlVfk, TBSqlUziv})
         m->menuAction()->setVisible(sql && !m->isEmpty());
     fnPrehleLV->setVisible(tab == 0 && !FNeniQYD);
+    if (tab >= 2 && tab <= 4)
+        VlastnikEnter(tab);
     if (tab == 1 && FDm1->JeTelT) {
         // The sheets by number, only the number shown.
         platform::TDbTable& tel = FDm1->TTEL;
@@ -901,6 +934,7 @@ void TFEnHledAdo::TabEnter() {
             const QSignalBlocker quiet(SMDBGrid1->selectionModel());
             SMDBGrid1->setCurrentIndex(ParModel->index(row, 0));
         }
+        PopisParcely();
         if (CBxSousedi->isChecked())
             UkazSousedy();
     };
@@ -911,6 +945,7 @@ void TFEnHledAdo::TabEnter() {
     LabCount->setText(QString::number(FDm1->TPAR.RecordCount()));
     BtnVypis->setVisible(true);
     BtnVypis->setEnabled(FDm1->DgLink() != nullptr);
+    PopisParcely();
 }
 
 // ---- drawing -----------------------------------------------------------------------------------------
@@ -932,10 +967,28 @@ void TFEnHledAdo::ExportQyd(bool allAreas) {
 
 void TFEnHledAdo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // Without a work drawing the drawing operations stay off and the export's code lists are offered.
+    // Without a work drawing the drawing operations stay off and the export's code lists are offered. A
+    // work drawing gets its parcel list window; the owner tabs need personal data (the name tab also the
+    // registry's owners).
     const bool drawing = !FNeniQYD;
-    for (QAction* a : {SeznamParcel, VyberVeQYD, ParcelyDoCSV, PopisyQYD})
-        a->setEnabled(false);
+    auto* poly = dynamic_cast<TGdsPoly*>(FOwn);
+    if (poly && !poly->FVybParCis && WorkGdsPorts().Windows) {
+        poly->FVybParCis = WorkGdsPorts().Windows->NewWindow(TWinClass::TFVybParCis);
+        if (auto* bound = dynamic_cast<TGdsBoundWindow*>(poly->FVybParCis.get()))
+            bound->SetGDS(poly);
+    }
+    if (drawing && FDm1) {
+        OvcNotebook1->setTabEnabled(2, FDm1->OsobData || FDm1->JeRuianOpSub);
+        for (int tab : {3, 4})
+            OvcNotebook1->setTabEnabled(tab, FDm1->OsobData);
+    }
+    StavVykresu();
+    if (!drawing) {
+        CBxSezParcel->setChecked(false);
+        CBxSezParcel->setEnabled(false);
+    } else if (PanVyber->isVisible()) {
+        StavSeznamuParcel();
+    }
     CiselnikyVfk->menuAction()->setVisible(FNeniQYD || !JeTarvo);
     fnPrehleLV->setVisible(drawing && OvcNotebook1->currentIndex() == 0);
     fnReimportVfk->setVisible(FHost.JeQYDMain);
@@ -988,6 +1041,10 @@ void TFEnHledAdo::hideEvent(QHideEvent* event) {
 
 void TFEnHledAdo::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !FNeniQYD && isVisible()) {
+        PocetVybranych();
+        StavSeznamuParcel();
+    }
     // The window is usually modal: minimising it minimises the whole application.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && isModal()) {
         TQtPlacementTarget target(this);

@@ -24,6 +24,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMimeData;
+class QRadioButton;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
@@ -40,8 +42,13 @@ class TDbGridFoot;
 class TDmKnAdo;
 class TFrSqlEdit;
 class TGDSourceS;
+class TGdsDbLink;
+class TMemRec;
 class TSqlVfk;
+struct TDbSelRec1A;
 struct TLvLine;
+struct TNParCisRec;
+struct TSelDbCollPar;
 
 // A menu item of the window's menus with its design name and hint.
 QAction* KnAction(QMenu* menu, const char* name, const char* caption, const char* hint = "");
@@ -156,10 +163,24 @@ public:
     QPushButton* BtnUlozSousedy = nullptr;
     QWidget* PanSousedi = nullptr;
     QListWidget* ListSousedi = nullptr;
+    QPushButton* BtnVyberSousedy = nullptr; // "Vyber v grafice"
+    QToolButton* TbClearSel = nullptr;      // the drawing's selection count; a click clears the selection
+    // The labels of the current parcel.
+    QLabel* LabCP = nullptr;
+    QLabel* LabOldKU = nullptr;
+    QLabel* Label1 = nullptr;
+    // The parcel-record change: the labels of the current parcel and the selection count.
+    void PopisParcely();
+    // "Vyber v grafice": the neighbours' centroids selected in the work drawing.
+    void VyberSousedy();
+    // What a drag of the current parcel row carries (its CSV line); none unless the parcel is of context 2.
+    QMimeData* TahParcely() const;
     // "Zobraz": the found parcel shown in the drawing's map.
     void Zobraz();
-    // The parcel of the key in the map: the view fitted around it and the place sent to the main window.
+    // The parcel of the key, or of the link key in the territory, in the map: the view fitted around it
+    // and the place sent to the main window.
     void UkazParcelu(const TCentrIndex2& key, double radius);
+    void UkazParcelu(int64_t linkKey, int32_t ku, double radius);
     // Message 3025: the typed number clamped to the group and its nearest parcel made current.
     void HledejParcelu();
     // "Uložit" asks for the file; tests answer it.
@@ -175,6 +196,26 @@ public:
     void VypisLV();
     // The first sheet from the typed number through the next 499 made current and written.
     void NajedLV();
+
+    // Tabs 2 to 4 (FEnHledAdo_Vlastnik.cpp): owners by name, IČO and birth number, and the parcels of
+    // the current owner.
+    QLineEdit* Edit2 = nullptr;
+    QWidget* RgTypJmena = nullptr;
+    QRadioButton* RbPravnicke = nullptr; // "Právnická osoba, Manželé"
+    QRadioButton* RbFyzicke = nullptr;   // "Fyzická osoba"
+    QTableView* DbGrid3 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QTableView* DBGrid4 = nullptr;
+    QListWidget* ListBox2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QTableView* DBGrid5 = nullptr;
+    QListWidget* ListBox3 = nullptr;
+    QListWidget* WListBox = nullptr; // the owner list of the tab in use
+    // The radio choice of tab 2: the owners of the kind, positioned by the typed name.
+    void RgTypJmenaClick();
+    // The owner-change handler: the current owner's parcels into the tab's list.
+    void SeznamParcelVlastnika();
 
     // Tab 5 "Výběr" (FEnHledAdo_Sql.cpp): the SQL editor, the toolbar of the filters and the result.
     TFrSqlEdit* FrSqlEdit1 = nullptr;
@@ -245,6 +286,18 @@ public:
     void Exportuj(int32_t kind);
     // The stored-query menus filled from their folders.
     void NaplnSqlMenu();
+
+    // The query result in the work drawing (FEnHledAdo_Vykres.cpp): "Vyber ve QYD", "Parcely do CSV",
+    // "Popisy QYD" (the label composer answers through LabelDialog; tests answer it), "Seznam parcel".
+    std::function<bool(TMemRec& items, TSelDbCollPar& par)> LabelDialog;
+    std::unique_ptr<TMemRec> FDtm; // the label composition
+    void VyberVeQyd();
+    void ParcelyDoCsv();
+    void PopisyQyd();
+    void SeznamParcelu();
+    // The drawing's selection count into LabSel; the state of its parcel list into the list filter.
+    void PocetVybranych();
+    void StavSeznamuParcel();
     // The editor's commands enabled by its state.
     void StavEditoru();
 
@@ -284,6 +337,19 @@ private:
     void TabEnter();
     void ShowParcels();
     void SetButtonsShown(bool shown);
+    void UkazMisto(const TDbSelRec1A& found, double radius, const TNParCisRec* ccN);
+    void UkazPocetVyberu();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tabs 2 to 4.
+    void BuildOwnerPage(int tab);
+    void VlastnikEnter(int tab);
+    QTableView* OwnerGrid() const;
+    void ShowOwners();
+    void OwnerRow();
+    void ZobrazVlastnika();
+    // The drawing operations: the link of a result naming parcels in a work drawing, and their state.
+    TGdsDbLink* VysledekVeVykrese() const;
+    void StavVykresu();
     // The parcel position kept while the window shows again: the area lists' change has moved it.
     void RestorePlace();
     std::optional<std::string> AskDatabase(const char* title);
@@ -319,6 +385,7 @@ private:
     int32_t ActKU = 0;
     bool FImporting = false;
     std::optional<int32_t> FSavePlace; // SavePlace: the parcel table's record when the window showed
+    QPoint FDragStart{-1, -1}; // where the left button went down on the parcel grid, (-1, -1) none
 };
 
 } // namespace tarvo

@@ -1,5 +1,6 @@
 // Tab 0 "Parcely" of the cadastral window: the number field of a parcel group, the grid's colours by
-// the parcel's context, and the neighbours of the current parcel.
+// the parcel's context and the drag of its rows, the current parcel's labels, the neighbours of the
+// current parcel, and the found parcel shown in the map.
 #include "cadastre/window/qt/FEnHledAdo.h"
 
 #include "cadastre/db/DmKnA.h"
@@ -12,11 +13,17 @@
 #include "display/DGData_S.h"
 #include "foundation/qt/DataSetModel.h"
 #include "platform/Messages.h"
+#include "shell/ShellMessages.h" // GDM_CLEARSELECTION
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDrag>
 #include <QFileDialog>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +75,15 @@ void TFEnHledAdo::BuildParcelTools(QWidget* parcels, QBoxLayout* groups, QBoxLay
     edParc1->setMaxLength(5);
     edParc1->setValidator(new QIntValidator(0, 99999, edParc1));
     groups->insertWidget(groups->count() - 1, edParc1);
+    for (QLabel** label : {&LabOldKU, &Label1, &LabCP}) {
+        *label = new QLabel(parcels);
+        groups->insertWidget(groups->count() - 1, *label);
+    }
+    LabOldKU->setObjectName("LabOldKU");
+    Label1->setObjectName("Label1");
+    LabCP->setObjectName("LabCP");
+    // A row of context 2 is dragged with the left button and no modifier.
+    SMDBGrid1->viewport()->installEventFilter(this);
     connect(CbxSK, &QComboBox::activated, this, [this] { edSKChange(); });
     // Enter or leaving the field: the search runs once the field has taken its value (message 3025).
     connect(edParc1, &QLineEdit::editingFinished, this, [this] { QTimer::singleShot(0, this, [this] { HledejParcelu(); }); });
@@ -83,8 +99,16 @@ void TFEnHledAdo::BuildParcelTools(QWidget* parcels, QBoxLayout* groups, QBoxLay
     BtnUlozSousedy = new QPushButton(QString::fromUtf8("Uložit"), TbSousedi);
     BtnUlozSousedy->setObjectName("BtnUlozSousedy");
     BtnUlozSousedy->setToolTip(QString::fromUtf8("Parcelní čísla do CSV"));
+    BtnVyberSousedy = new QPushButton(QString::fromUtf8("Vyber v grafice"), TbSousedi);
+    BtnVyberSousedy->setObjectName("BtnVyberSousedy");
+    TbClearSel = new QToolButton(TbSousedi);
+    TbClearSel->setObjectName("TbClearSel");
+    TbClearSel->setToolTip(QString::fromUtf8("Zrušit výběr"));
+    TbClearSel->setText("0");
     bar->addWidget(CBxSousedi);
     bar->addWidget(BtnUlozSousedy);
+    bar->addWidget(BtnVyberSousedy);
+    bar->addWidget(TbClearSel);
     bar->addStretch(1);
     PanSousedi = new QWidget(parcels);
     PanSousedi->setObjectName("PanSousedi");
@@ -95,16 +119,26 @@ void TFEnHledAdo::BuildParcelTools(QWidget* parcels, QBoxLayout* groups, QBoxLay
     pan->addWidget(ListSousedi);
     page->addWidget(TbSousedi);
     page->addWidget(PanSousedi);
-    BtnUlozSousedy->setVisible(false);
-    PanSousedi->setVisible(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnUlozSousedy, BtnVyberSousedy, TbClearSel, PanSousedi})
+        w->setVisible(false);
     connect(CBxSousedi, &QCheckBox::toggled, this, [this](bool on) {
         BtnUlozSousedy->setVisible(on);
+        BtnVyberSousedy->setVisible(on);
+        BtnVyberSousedy->setEnabled(!FNeniQYD);
+        TbClearSel->setVisible(on);
         if (on)
             UkazSousedy();
         else
             PanSousedi->setVisible(false);
     });
     connect(BtnUlozSousedy, &QPushButton::clicked, this, [this] { UlozSousedy(); });
+    connect(BtnVyberSousedy, &QPushButton::clicked, this, [this] { VyberSousedy(); });
+    // The selection of every drawing cleared by the main window.
+    connect(TbClearSel, &QToolButton::clicked, this, [] {
+        platform::TMessageBus& bus = platform::MessageBus();
+        if (bus.MainWindow())
+            bus.Send(bus.MainWindow(), GDM_CLEARSELECTION);
+    });
     // A neighbour clicked is shown in the map with the square root of its area as radius.
     connect(ListSousedi, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const QList<QVariant> p = item->data(Qt::UserRole + 1).toList();
@@ -123,11 +157,60 @@ void TFEnHledAdo::BuildParcelTools(QWidget* parcels, QBoxLayout* groups, QBoxLay
     };
 }
 
+bool TFEnHledAdo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != SMDBGrid1->viewport())
+        return QDialog::eventFilter(watched, event);
+    const auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
+        mouse->modifiers() == Qt::NoModifier)
+        FDragStart = mouse->position().toPoint();
+    else if (event->type() == QEvent::MouseButtonRelease)
+        FDragStart = {-1, -1};
+    else if (event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton) && FDragStart.x() >= 0 &&
+             (mouse->position().toPoint() - FDragStart).manhattanLength() >= QApplication::startDragDistance()) {
+        FDragStart = {-1, -1};
+        // The row pressed is the parcel query's current one by now; only a parcel of context 2 goes.
+        if (QMimeData* data = TahParcely()) {
+            auto* drag = new QDrag(this);
+            drag->setMimeData(data);
+            const platform::TLoopFrame frame;
+            drag->exec(Qt::CopyAction);
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TFEnHledAdo::UkazParcelu(const TCentrIndex2& key, double radius) {
     TDbSelRec1A found;
-    if (!FOwn || !FOwn->GetMsLink(key, found))
+    try {
+        if (!FOwn || !FOwn->GetMsLink(key, found))
+            return;
+    } catch (const std::exception&) {
         return;
+    }
+    UkazMisto(found, radius, &key.ccN);
+}
+
+void TFEnHledAdo::UkazParcelu(int64_t linkKey, int32_t ku, double radius) {
+    TGdsDbLink* link = FDm1 ? FDm1->DgLink() : nullptr;
+    TDbLinkRec id;
+    id.Entity = link ? link->EntNum() : 0;
+    id.DbLink4 = linkKey;
+    TDbSelRec1A found;
+    try {
+        if (!FOwn || !FOwn->GetMsLink(id, 0, ku, found, 0))
+            return;
+    } catch (const std::exception&) {
+        return;
+    }
+    UkazMisto(found, radius, nullptr);
+}
+
+void TFEnHledAdo::UkazMisto(const TDbSelRec1A& found, double radius, const TNParCisRec* ccN) {
     const TKnPlace place = VyberMisto(found, radius);
+    if (place.Index < 0)
+        return;
     const TDbSelRec1& rec = found[size_t(place.Index)];
     const TDPoint centre = DRectCenter(rec.Okno);
     if (TGDBroker* bro = FOwn->BRO(); bro && !bro->GDV.empty())
@@ -135,7 +218,8 @@ void TFEnHledAdo::UkazParcelu(const TCentrIndex2& key, double radius) {
     TShowPlace show;
     show.Osel.Source = FOwn->GdsHandle();
     show.Osel.Data.IDO4 = rec.ObjID;
-    show.Osel.Data.SetCcN(key.ccN);
+    if (ccN)
+        show.Osel.Data.SetCcN(*ccN);
     show.Osel.Data.P[0] = rec.Centr;
     show.Osel.Data.P[1] = UndefDPoint;
     show.Osel.Data.KK = TKK2Rec{8, 0};
@@ -150,6 +234,9 @@ void TFEnHledAdo::Zobraz() {
     if (FDm1 && OvcNotebook1->currentIndex() == 0 && !FDm1->QParT.IsEmpty() && !FDm1->QParT.Eof())
         UkazParcelu(FDm1->DsToCentrIndex2(FDm1->QParT),
                     std::sqrt(std::max(0, FDm1->QParT.Fld("VYMERA_PARCELY").AsInteger())));
+    // Tabs 2 to 4: the parcel of the owner list's line.
+    if (OvcNotebook1->currentIndex() >= 2 && OvcNotebook1->currentIndex() <= 4)
+        ZobrazVlastnika();
     // Tab 5: the result's current row through the link's column map, with its area column.
     TGdsDbLink* link = FDm1 ? FDm1->DgLink() : nullptr;
     if (link && OvcNotebook1->currentIndex() == 5 && Sql() && Sql()->Zobraz && FDm1->TbHl.Active() &&

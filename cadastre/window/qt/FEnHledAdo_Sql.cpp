@@ -121,6 +121,13 @@ void TFEnHledAdo::BuildSqlMenu() {
     connect(fnSqlSave, &QAction::triggered, this, [this] { SqlSave(false); });
     connect(fnSqlSaveUziv, &QAction::triggered, this, [this] { SqlSave(true); });
     connect(fnSqlClear, &QAction::triggered, this, [this] { VymazatSql(); });
+    VyberVeQYD->setToolTip(U("Vybere nalezené centroidy ve výkrese"));
+    ParcelyDoCSV->setToolTip(U("Vytvoří CSV parcelních čísel z databáze"));
+    SeznamParcel->setToolTip(U("Spustí funkci Výběr centoidů"));
+    connect(VyberVeQYD, &QAction::triggered, this, [this] { VyberVeQyd(); });
+    connect(ParcelyDoCSV, &QAction::triggered, this, [this] { ParcelyDoCsv(); });
+    connect(PopisyQYD, &QAction::triggered, this, [this] { PopisyQyd(); });
+    connect(SeznamParcel, &QAction::triggered, this, [this] { SeznamParcelu(); });
 }
 
 void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
@@ -552,6 +559,7 @@ void TFEnHledAdo::StavVysledku() {
     fnSouradnice->setEnabled(xy && rows);
     BtnXY->setEnabled(xy && rows);
     BtnZobraz1->setEnabled(rows && FSql->Zobraz && FDm1->DgLink());
+    StavVykresu();
     // The filter bar: one field per shown column.
     for (QLineEdit* e : FilterBar->findChildren<QLineEdit*>())
         delete e;

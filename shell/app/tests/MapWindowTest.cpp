@@ -1,5 +1,6 @@
 #include "MapWindowFixture.h"
 
+#include "cadastre/db/DmKnA.h" // GDM_SHOWPLACE, TShowPlace
 #include "display/DGBroker_View.h"
 #include "display/DgElem.h" // GDM_FENCESET
 #include "display/DgContext.h"
@@ -142,6 +143,54 @@ public:
     }
     std::vector<std::pair<int32_t, int32_t>> Sizes;
 };
+
+// 1346 shows a place in the map: the windows' place record names its source by handle and carries the
+// radius beside it (wParam 2 fits the first view around the point), an object record may name it by its
+// registration number (wParam 0 pans the point to the centre); a source the broker does not hold moves
+// nothing.
+TEST_F(MapWindowTest, AShownPlaceMovesTheMapToItsPoint) {
+    Shown();
+    TMpChildF& w = NewWindow();
+    auto* line = static_cast<TLineSource*>(
+        Broker().InsertComponent(std::make_unique<TLineSource>(TDPoint{0, 0}, TDPoint{100, 100})));
+    Broker().AddGDS(line);
+    TGDView& v = *w.GDV();
+    v.SubView({-50, -50, 150, 150});
+    const auto centre = [&v] {
+        const platform::TRect& c = v.VClipRect();
+        return TransformDP(v.CanToWorld, {(c.Left + c.Right) / 2.0, (c.Top + c.Bottom) / 2.0});
+    };
+    // The world length of a pixel.
+    const auto pixelOf = [&v] {
+        const TDPoint a = TransformDP(v.CanToWorld, {0, 0}), b = TransformDP(v.CanToWorld, {1, 0});
+        return std::hypot(b.X - a.X, b.Y - a.Y);
+    };
+    const double before = pixelOf();
+    TShowPlace place;
+    place.Osel.Source = line->GdsHandle();
+    place.Osel.Data.P[0] = {400, -300};
+    place.Osel.Data.P[1] = UndefDPoint;
+    place.Radius = 30;
+    MessageBus().Send(Main->Receiver(), GDM_SHOWPLACE, 2, place);
+    const double pixel = pixelOf();
+    EXPECT_NEAR(centre().X, 400, 2 * pixel);
+    EXPECT_NEAR(centre().Y, -300, 2 * pixel);
+    EXPECT_LT(pixel, before) << "fitted to the radius";
+    EXPECT_GE(pixel * std::min(v.DClipWidth(), v.DClipHeight()), 60 - 2 * pixel);
+
+    TObjSelect record;
+    record.Source = static_cast<uint32_t>(line->ID_REG());
+    record.Data.P[0] = {-700, 900};
+    MessageBus().Send(Main->Receiver(), GDM_SHOWPLACE, 0, &record);
+    EXPECT_NEAR(centre().X, -700, 2 * pixel);
+    EXPECT_NEAR(centre().Y, 900, 2 * pixel);
+
+    TShowPlace gone = place;
+    gone.Osel.Source = line->GdsHandle() + 1000;
+    MessageBus().Send(Main->Receiver(), GDM_SHOWPLACE, 2, gone);
+    EXPECT_NEAR(centre().X, -700, 2 * pixel) << "an unknown source moves nothing";
+    Broker().DelGDS(line, true);
+}
 
 TEST_F(MapWindowTest, ANewWindowIsDrawnOnceAfterTheFitAtItsFinalSize) {
     Shown();
