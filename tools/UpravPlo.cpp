@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Sound.h"
+#include "pointlists/DGseRoot.h" // MezniOdchylkaVymery
 #include "pointlists/SezObj0.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
@@ -347,19 +348,18 @@ void TFUpravPlo::Nacti(TElemObj& el, int32_t iVert) {
         a.Pl0 = a.Pl = std::fabs(a.El->ComputeArea());
         a.Pm0 = a.Pm = RoundM2(a.Pl0);
         a.El->DeFBod0(a.def);
+        a.El->SetElMaxTP();
+        a.mkk = a.El->ElMaxKK();
         if (const TPopisPlochy& p = popisy[size_t(k)]; p.Ma) {
             uint8_t typ = 0, dil = 0;
             int32_t ku = 0;
             a.cp = NParCisToStrSt(p.C.ccN, 0, typ, dil, ku);
             a.def = p.Def;
+            a.Par = p.C.ccN;
         }
         a.ColIdx = barvy[size_t(k)];
         a.col = FromRgb(FObj->MapColor()[a.ColIdx]);
-        int32_t vymera = 0, mezni = 0;
-        if (Evidovana && Evidovana(a, vymera, mezni)) {
-            a.P_DB = vymera;
-            a.P_od = mezni;
-        }
+        Evidovana(a);
         UPl.push_back(std::move(a));
     }
     Ukaz();
@@ -367,6 +367,27 @@ void TFUpravPlo::Nacti(TElemObj& el, int32_t iVert) {
     Mrizka();
     if (!UPl.empty())
         MainPom().aC.Stat = 1;
+}
+
+TEvidovanaVymera& EvidovanaVymeraHook() {
+    static TEvidovanaVymera hook;
+    return hook;
+}
+
+int32_t MezniOdchylkaPlochy(const TUpraPloMRec& a, int32_t vymera) {
+    const bool pol = a.El && a.El->JeAreaPol() == TXYpolType(3);
+    return int32_t(RoundM2(MezniOdchylkaVymery(pol ? 3 : std::abs(int32_t(a.mkk.K_O)), vymera)));
+}
+
+// The registered area of the area's parcel and its limit, when the drawing has a cadastral database.
+void TFUpravPlo::Evidovana(TUpraPloMRec& a) {
+    a.P_DB = a.P_od = -1;
+    int32_t vymera = 0;
+    const TEvidovanaVymera& hook = EvidovanaVymeraHook();
+    if (!FJeDb || !a.Par || !hook || !hook(*FGDS, *a.Par, vymera))
+        return;
+    a.P_DB = vymera;
+    a.P_od = MezniOdchylkaPlochy(a, vymera);
 }
 
 // Each area as a temporary copy in its colour: odd ones in line style 0, even ones in style 2.

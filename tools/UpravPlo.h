@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/DSysUtil_Palette.h" // TColorTable256
+#include "foundation/DSysUtil_Parcels.h" // TKK2Rec, TNParCisRec
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/SIGLIB.h"
 #include "pointlists/SezXYZ0.h" // TDSezRec_2
@@ -13,7 +14,9 @@
 #include <QColor>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@ namespace tarvo {
 class TArealObj;
 class TElemObj;
 class TDrawJxGrid;
+class TGDSource;
 struct TEventRec;
 
 // One area that meets at the vertex.
@@ -42,6 +46,8 @@ struct TUpraPloMRec {
     TDPoint def;
     int32_t P_DB = -1;
     int32_t P_od = -1;
+    TKK2Rec mkk;                    // the highest quality codes of its vertices
+    std::optional<TNParCisRec> Par; // the parcel of its label
     std::unique_ptr<TElemObj> El;   // the area, moved with the vertex
     std::vector<int32_t> Verts;     // its vertices on the point
     TElemObj* Copy = nullptr;       // its coloured temporary copy
@@ -52,6 +58,14 @@ struct TUpraPloMRec {
 std::vector<uint8_t> BarvyPloch(size_t n, const TColorTable256& palette);
 // Whole square metres, ties to even.
 uint32_t RoundM2(double pl);
+
+// The registered area of a parcel of the drawing, read through the drawing's cadastral database; false when
+// the database does not know it. Bound at start-up by the cadastral data.
+using TEvidovanaVymera = std::function<bool(TGDSource& gds, const TNParCisRec& parcel, int32_t& vymera)>;
+TEvidovanaVymera& EvidovanaVymeraHook();
+// The limit deviation of a registered area, whole square metres: by quality code 3 for an area of position
+// coordinates, else by the highest code of its vertices.
+int32_t MezniOdchylkaPlochy(const TUpraPloMRec& area, int32_t vymera);
 
 class TFUpravPlo : public TFVlozXXX_ {
 public:
@@ -79,8 +93,6 @@ public:
     bool Posouvam = false;
     TObjSelect Selo;
     std::unique_ptr<TArealObj> PloX;
-    // The registered area and its limit of an area, from the cadastral database; false without one.
-    std::function<bool(const TUpraPloMRec& area, int32_t& vymera, int32_t& mezni)> Evidovana;
 
     QPushButton* BtnTypPloch = nullptr;
     QLabel* LabCb = nullptr;
@@ -107,6 +119,7 @@ private:
     void Run(TEventRec& e);
     void Vyber();
     void Nacti(TElemObj& el, int32_t iVert);
+    void Evidovana(TUpraPloMRec& a);
     void Ukaz();
     void Mrizka();
     void KresliBunku(int32_t col, int32_t row, const QRect& r);

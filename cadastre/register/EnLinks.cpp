@@ -39,6 +39,14 @@ TEnLinkWindows& EnLinkWindows() {
     return windows;
 }
 
+bool EvidovanaVymera(TGDSource& gds, const TNParCisRec& parcel, int32_t& vymera) {
+    TGdsDbLink* link = gds.DbLink();
+    if (!link || !link->GotoCentrCislo(parcel, true))
+        return false;
+    vymera = link->GetVymera();
+    return vymera >= 0;
+}
+
 // The base
 
 TEn_Link0::TEn_Link0(TGDSource* AOwner, uint16_t ADbTyp, uint16_t ADbt) : TGdsDbLink(AOwner, ADbTyp, ADbt) {}

@@ -148,6 +148,10 @@ protected:
 std::shared_ptr<TEn_Link0> NewEnLink(TGDSource* drawing, bool NysKatal, const std::string& Database, uint16_t DbID,
                                      int32_t PorCis);
 
+// The registered area of a drawing's parcel through the drawing's database link (a register folder, a NYSPA
+// table or a cadastral work database); false when the drawing has no link or the link no such parcel.
+bool EvidovanaVymera(TGDSource& gds, const TNParCisRec& parcel, int32_t& vymera);
+
 // A link to the register tables of a cadastral drawing set. The map id of a definition point is the
 // number of its register set.
 class TVrgKnLink : public TGdsDbLink {

@@ -109,6 +109,7 @@
 #include "tools/NovyPog.h"
 #include "tools/NovyQyd.h"
 #include "tools/Tools.h"
+#include "tools/UpravPlo.h" // EvidovanaVymeraHook
 #include "tools/VybCisBodF.h"
 #include "tools/VybPrus2Line.h"
 #include "transform/ListJTSK.h" // NazevListuBodu
@@ -644,6 +645,7 @@ void TProgramBindings::Bind() {
     BindDgnDbLinkWindows();
     BindDbParc1Window();
     BindEnHled1Window();
+    EvidovanaVymeraHook() = EvidovanaVymera;
     RgtPorts().NewVrgKnLink = NewVrgKnLink;
     EnLinkWindows().NewEnParc = [](TGdsDbLink*, TDmEn2& dm) -> TEnParcWindow* {
         auto* w = new TFEnParc(dm, TQtPlacementTarget::MainForm());
@@ -772,6 +774,7 @@ void TProgramBindings::Unbind() {
     VfkContext().Reset();
     ResetWorkGdsPorts();
     EnLinkWindows() = {};
+    EvidovanaVymeraHook() = nullptr;
     DbParc1LabelDialog() = nullptr;
     ResetFeatureFytPorts();
     SezUi() = {};

@@ -42,10 +42,14 @@ protected:
                 return uint16_t(k + 1);
         return 0;
     }
-    TFUpravPlo& Started(uint8_t atrV = 0, bool listV = true) {
+    TFUpravPlo& Started(uint8_t atrV = 0, bool listV = true, bool db = false) {
         Start(true);
         View().SubView({-5, -35, 45, 35});
         TAbstractRepos& r = *Q->Repos();
+        if (db) {
+            r.DbParc1R.flag = 1; // a register link
+            r.SetKnDBTyp();
+        }
         TXyzObj0* list = r.XSezObj.get();
         EXPECT_NE(list, nullptr);
         list->SetCb4Skup(Cb(0).c12());
@@ -85,6 +89,22 @@ protected:
         EXPECT_NE(w, nullptr);
         Other = w;
         return *w;
+    }
+    // A numbered parcel, or a text label (flag bit 0).
+    void Centroid(const TDPoint& at, double number, bool text) {
+        TAbstractRepos& r = *Q->Repos();
+        TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
+        rec.resize(40 + 52);
+        TElemObj c(&r, Full(116));
+        c.LoadFromPel(rec);
+        if (text)
+            c.SetCentrCisA(std::to_string(int(number)), 0);
+        else
+            c.SetCentrCisA(1, 0, false, 0, number);
+        c.SetXYD(at);
+        c.SetXYCTxD(at);
+        c.ComputeLimits();
+        r.AddObj(c);
     }
     // A left click on the vertex as the search finds it.
     void PickV() {
@@ -199,27 +219,79 @@ TEST_F(UpravPloTest, MovingTheSharedVertexShowsTheThreeAreas) {
     EXPECT_EQ(on, 3) << "every vertex on the point moved";
 }
 
+// The registered area comes through the drawing's cadastral database for the parcel of the area's label;
+// its limit is that of the highest quality code, 2 m² for these vertices.
 TEST_F(UpravPloTest, TheRegisteredAreaAndItsLimit) {
-    TFUpravPlo& w = Started();
+    struct THook {
+        ~THook() { EvidovanaVymeraHook() = nullptr; }
+    } unbind;
     int32_t registered = 204;
-    w.Evidovana = [&](const TUpraPloMRec& a, int32_t& vymera, int32_t& mezni) {
-        if (std::fabs(a.Pl0 - 200) > 1e-6)
-            return false;
+    std::vector<int32_t> asked;
+    EvidovanaVymeraHook() = [&](TGDSource&, const TNParCisRec& parcel, int32_t& vymera) {
+        uint8_t typ = 0, dil = 0;
+        int32_t ku = 0;
+        asked.push_back(std::atoi(NParCisToStrSt(parcel, 0, typ, dil, ku).c_str()));
         vymera = registered;
-        mezni = 2;
         return true;
     };
+    TFUpravPlo& w = Started(0, true, true);
+    Centroid({17, -12}, 15, false);
     PickV();
+    EXPECT_EQ(asked, std::vector<int32_t>{15}) << "only the labelled area asks";
     w.edY->setValue(0.10);
     const int big = RowsOf(w, 200).at(0);
     EXPECT_EQ(Cell(w, big, 8), "204");
     EXPECT_EQ(Cell(w, big, 9), "3");
+    EXPECT_EQ(Cell(w, big, 10), "2");
     EXPECT_EQ(Back(w, big, 9), QColor(Qt::yellow));
+    const int small = RowsOf(w, 100).at(0);
+    EXPECT_EQ(Cell(w, small, 8), "-") << "an area without a label";
     w.StornoBtn->click();
     registered = 203;
     PickV();
     w.edY->setValue(0.10);
     EXPECT_EQ(Back(w, RowsOf(w, 200).at(0), 9), QColor(0xC0, 0xFF, 0xC0));
+}
+
+// A parcel the database does not know, and a drawing without a database, show "-".
+TEST_F(UpravPloTest, WithoutTheDatabaseOrItsParcelTheRegisteredColumnsShowADash) {
+    struct THook {
+        ~THook() { EvidovanaVymeraHook() = nullptr; }
+    } unbind;
+    int calls = 0;
+    EvidovanaVymeraHook() = [&](TGDSource&, const TNParCisRec&, int32_t&) {
+        ++calls;
+        return false;
+    };
+    TFUpravPlo& w = Started(0, true, true);
+    Centroid({17, -12}, 15, false);
+    for (const bool db : {true, false}) {
+        if (!db) {
+            Q->Repos()->DbParc1R.flag = 0;
+            Q->Repos()->SetKnDBTyp();
+            w.SetGDS(Q);
+        }
+        PickV();
+        const int big = RowsOf(w, 200).at(0);
+        for (int c : {8, 9, 10})
+            EXPECT_EQ(Cell(w, big, c), "-") << db << " " << c;
+        w.StornoClick();
+    }
+    EXPECT_EQ(calls, 1) << "a drawing without a database asks nothing";
+}
+
+// The limit by the highest quality code of the vertices, by code 3 for an area of position coordinates.
+TEST(UpravPloParts, TheLimitFollowsTheQualityCode) {
+    struct Case {
+        int8_t ko;
+        int32_t vymera, mezni;
+    };
+    const Case cases[] = {{0, 204, 2}, {3, 204, 2}, {6, 400, 9}, {-6, 400, 9}, {8, 100, 40}, {5, 2500, 72}};
+    for (const Case& c : cases) {
+        TUpraPloMRec a;
+        a.mkk.K_O = c.ko;
+        EXPECT_EQ(MezniOdchylkaPlochy(a, c.vymera), c.mezni) << int(c.ko) << " " << c.vymera;
+    }
 }
 
 TEST_F(UpravPloTest, AFixedPointAndAnUnlistedVertexAreRefused) {
@@ -243,27 +315,11 @@ TEST_F(UpravPloTest, AVertexWithoutAListPointIsRefused) {
 TEST_F(UpravPloTest, TheCentroidsLabelTheAreasByTheAreaType) {
     TFUpravPlo& w = Started();
     ASSERT_EQ(w.TypPloch, 3);
-    TAbstractRepos& r = *Q->Repos();
-    // A numbered parcel, or a text label (flag bit 0).
-    const auto centroid = [&](const TDPoint& at, double number, bool text) {
-        TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
-        rec.resize(40 + 52);
-        TElemObj c(&r, Full(116));
-        c.LoadFromPel(rec);
-        if (text)
-            c.SetCentrCisA(std::to_string(int(number)), 0);
-        else
-            c.SetCentrCisA(1, 0, false, 0, number);
-        c.SetXYD(at);
-        c.SetXYCTxD(at);
-        c.ComputeLimits();
-        r.AddObj(c);
-    };
-    centroid({17, -12}, 15, false);
-    centroid({27, -17}, 16, false);
-    centroid({27, -17.5}, 17, true);
-    centroid({27, -7}, 18, true);
-    centroid({27, -7.5}, 19, false);
+    Centroid({17, -12}, 15, false);
+    Centroid({27, -17}, 16, false);
+    Centroid({27, -17.5}, 17, true);
+    Centroid({27, -7}, 18, true);
+    Centroid({27, -7.5}, 19, false);
     using TLabels = std::set<std::pair<std::string, std::pair<double, double>>>;
     const auto labels = [&] {
         PickV();

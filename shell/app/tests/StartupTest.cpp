@@ -3,6 +3,7 @@
 #include "dgn/dblink/DgnDbLnk.h" // DgnDbLinkWindows
 #include "cadastre/register/EnLinks.h" // EnLinkWindows
 #include "cadastre/register/qt/DbParc1.h" // DbParc1LabelDialog
+#include "tools/UpravPlo.h"                 // EvidovanaVymeraHook
 #include "shell/app/VrgKnLink.h"
 #include "dgn/dblink/DgnSourceLink.h"
 #include "dgn/source/DgnGds.h"
@@ -208,6 +209,11 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(EnLinkWindows().NewEnParc && EnLinkWindows().NewDbParc1 && EnLinkWindows().NewEnHled &&
                   DbParc1LabelDialog(),
               "EnLinkWindows, DbParc1LabelDialog");
+        {
+            using TEvidovana = bool (*)(TGDSource&, const TNParCisRec&, int32_t&);
+            const auto* evid = EvidovanaVymeraHook().target<TEvidovana>();
+            check(evid && *evid == &EvidovanaVymera, "EvidovanaVymeraHook");
+        }
         check(&MainPomPort() == &MainPom(), "MainPomPort");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
         check(WorkGdsUnboundPorts().empty(), "WorkGdsPorts");
