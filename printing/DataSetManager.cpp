@@ -162,6 +162,11 @@ void TDataSetManager::ExportDBF(const TDataSet& d, const std::string& file) {
     w.SaveToFile(file);
 }
 
+TResultOutputPort& ResultOutputPort() {
+    static TResultOutputPort port;
+    return port;
+}
+
 TDataSetManager& DataSetManager() {
     static TDataSetManager manager;
     return manager;

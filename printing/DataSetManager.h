@@ -4,6 +4,7 @@
 // UTF-8 and into dBASE in Windows-1250.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace tarvo {
@@ -24,5 +25,15 @@ public:
 
 // The program's one dataset manager.
 TDataSetManager& DataSetManager();
+
+// What a query window's result needs beyond the exports: the table printer (with a footer definition such
+// as "F:Label=CELKEM;G:Expr=SUM(G)", empty for none), the result's look and the workbook export. Bound by a
+// table printer; unbound, the windows disable "Tisk výsledku", "Vzhled výsledku" and "Excel".
+struct TResultOutputPort {
+    std::function<void(platform::TDataSet& data, const std::string& footer)> Print;
+    std::function<void(platform::TDataSet& data)> Look;
+    std::function<void(platform::TDataSet& data, const std::string& file)> Excel;
+};
+TResultOutputPort& ResultOutputPort();
 
 } // namespace tarvo

@@ -435,7 +435,8 @@ void TGdsPoly::VyberDbLinky(int32_t Typ, int32_t Entity, void* Par, TObjSelectFi
         TElemObj& el = *r.x_St.ActObj;
         const TDPoint c = DefPoint(el);
         int32_t inside = 0;
-        if (fence && !fence->In_Fence(c, inside))
+        // The pass goes by the elements' boxes; the parcel's point decides.
+        if ((fence && !fence->In_Fence(c, inside)) || (Typ == 1 && !DPointInDRect(c, lim)))
             continue;
         o.Data.IDO4 = el.ElInd;
         const uint8_t* rec = nullptr;

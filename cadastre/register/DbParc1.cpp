@@ -367,28 +367,19 @@ bool TDbParc1::Spustit(const std::vector<std::string>& lines, const TSwitches& s
     THlParCis_N* list = sw.Seznam && SourceList ? SourceList() : nullptr;
     JeRecNo = list && sw.DleSeznamu;
     DefBody = list && !map.pset[mp_DEFX] && !map.pset[mp_DEFY] && list->GetDefXY;
-    ZobrazEnabled = map.pset[mp_PARCIS] && map.pset[mp_PARPOD] &&
-                    (map.pset[mp_PARSKU9] || (map.pset[mp_ZDPAZE] && map.pset[mp_SK12]));
+    ZobrazEnabled = MapNamesParcels(map);
 
-    const bool workDrawing = !FNeniQYD;
-    std::vector<TWindowKey> keys;
-    const bool okno = sw.Okno && OknoTyp >= 1 && ZobrazEnabled && FOwn;
-    if (okno) {
-        TObjSelectFile sf("$.$", fmCreate, 1, workDrawing);
-        void* par = OknoTyp == 1 ? static_cast<void*>(&Lim) : Fenc;
-        FOwn->VyberDbLinky(OknoTyp, FLink.EntNum(), par, &sf);
-        TObjSelect rec;
-        for (int32_t i = 1; i <= sf.NumRec(); ++i)
-            if (sf.ReadRecNum(&rec, i)) {
-                const TNParCisRec cc = rec.Data.ccN();
-                keys.push_back(workDrawing ? TWindowKey{cc.KuZdpSk, cc.ParPodDil}
-                                           : TWindowKey{0, uint32_t(rec.Data.IDO4)});
-            }
-        std::sort(keys.begin(), keys.end());
-    }
-    std::unique_ptr<THlParCisSorted> sorted = list ? std::make_unique<THlParCisSorted>(*list) : nullptr;
-    auto* poly = dynamic_cast<TGdsPoly*>(FOwn);
-    const bool sk1Retry = poly && poly->Repos() && poly->Repos()->TypParCis() == 1;
+    TResultFilter filter;
+    filter.Okno = sw.Okno;
+    filter.OknoPlus = sw.OknoPlus;
+    filter.OknoTyp = OknoTyp;
+    filter.Lim = Lim;
+    filter.Fenc = Fenc;
+    filter.List = list;
+    filter.SeznamPlus = sw.SeznamPlus;
+    filter.DleSeznamu = JeRecNo;
+    filter.DefBody = DefBody;
+    const std::vector<TPassedRow> passed = FilterRows(q, &FLink, map, FOwn, filter);
 
     TbHl.FieldDefs.clear();
     for (int32_t i = 0; i < q.FieldCount(); ++i)
@@ -401,49 +392,9 @@ bool TDbParc1::Spustit(const std::vector<std::string>& lines, const TSwitches& s
     }
     TbHl.CreateDataSet();
     const int32_t n = q.FieldCount();
-
-    struct TPassed {
-        int32_t Row = 0, RecNo = 0;
-        double X = -2147483647, Y = -2147483647;
-    };
-    std::vector<TPassed> passed;
-    for (int32_t r = 0; r < q.RecordCount(); ++r) {
-        TPassed p{r};
-        TParCisVFKA ciV;
-        int32_t druhPoz = 0, vymera = 0;
-        bool parcel = false;
-        if (ZobrazEnabled) {
-            q.SetRecNo(r);
-            try {
-                parcel = FLink.TabToCisVFKA(q, map, ciV, druhPoz, vymera);
-            } catch (const std::exception&) {
-            }
-        }
-        if (okno) {
-            const bool inside = parcel && std::binary_search(keys.begin(), keys.end(), RowKey(ciV, workDrawing));
-            if (inside != sw.OknoPlus)
-                continue;
-        }
-        if (list) {
-            const THlParCisRec_2* e = parcel ? sorted->Find(ciV) : nullptr;
-            if (!e && parcel && ciV.SK12 == 2 && sk1Retry) {
-                TParCisVFKA land = ciV;
-                land.SK12 = 1;
-                e = sorted->Find(land);
-            }
-            if ((e != nullptr) != sw.SeznamPlus)
-                continue;
-            p.RecNo = e ? e->Index : -static_cast<int32_t>(passed.size() + 1);
-            if (e && DefBody)
-                list->GetDefBod(e, p.X, p.Y);
-        }
-        passed.push_back(p);
-    }
-    if (JeRecNo)
-        std::stable_sort(passed.begin(), passed.end(), [](const TPassed& a, const TPassed& b) { return a.RecNo < b.RecNo; });
     {
         const platform::TDisableControlsGuard quiet(TbHl);
-        for (const TPassed& p : passed) {
+        for (const TPassedRow& p : passed) {
             const int32_t row = TbHl.Append();
             for (int32_t f = 0; f < n; ++f)
                 TbHl.SetValue(row, f, q.Value(p.Row, f));
@@ -528,6 +479,76 @@ int32_t TDbParc1::VyberVeQyd(bool select) {
 int32_t TDbParc1::PopisyQyd(const std::function<std::string(int32_t row)>& rowText, uint16_t feature,
                             uint8_t frame, double verPos, double horPos, double rotation) {
     return ZobrazEnabled ? PopisyQydRows(FOwn, TbHl, FLink, rowText, feature, frame, verPos, horPos, rotation) : 0;
+}
+
+bool MapNamesParcels(const TMapJmDbPolObj& map) {
+    return map.pset[mp_PARCIS] && map.pset[mp_PARPOD] &&
+           (map.pset[mp_PARSKU9] || (map.pset[mp_ZDPAZE] && map.pset[mp_SK12]));
+}
+
+std::vector<TPassedRow> FilterRows(platform::TDbQuery& q, TGdsDbLink* link, const TMapJmDbPolObj& map0, TGDSource* own,
+                                   const TResultFilter& f) {
+    TMapJmDbPolObj map = map0;
+    const bool parcels = link && MapNamesParcels(map);
+    const bool workDrawing = dynamic_cast<TGdsPoly*>(own) != nullptr;
+    std::vector<TWindowKey> keys;
+    const bool okno = f.Okno && f.OknoTyp >= 1 && parcels && own;
+    if (okno) {
+        TObjSelectFile sf("$.$", fmCreate, 1, workDrawing);
+        void* par = f.OknoTyp == 1 ? const_cast<TDRect*>(&f.Lim) : f.Fenc;
+        own->VyberDbLinky(f.OknoTyp, link->EntNum(), par, &sf);
+        TObjSelect rec;
+        for (int32_t i = 1; i <= sf.NumRec(); ++i)
+            if (sf.ReadRecNum(&rec, i)) {
+                const TNParCisRec cc = rec.Data.ccN();
+                keys.push_back(workDrawing ? TWindowKey{cc.KuZdpSk, cc.ParPodDil}
+                                           : TWindowKey{0, uint32_t(rec.Data.IDO4)});
+            }
+        std::sort(keys.begin(), keys.end());
+    }
+    THlParCis_N* list = f.List;
+    std::unique_ptr<THlParCisSorted> sorted = list ? std::make_unique<THlParCisSorted>(*list) : nullptr;
+    auto* poly = dynamic_cast<TGdsPoly*>(own);
+    const bool skRetry = poly && poly->Repos() && poly->Repos()->TypParCis() == f.RetryTypParCis;
+    const bool jeRecNo = list && f.DleSeznamu;
+
+    std::vector<TPassedRow> passed;
+    for (int32_t r = 0; r < q.RecordCount(); ++r) {
+        TPassedRow p{r};
+        TParCisVFKA ciV;
+        int32_t druhPoz = 0, vymera = 0;
+        bool parcel = false;
+        if (parcels) {
+            q.SetRecNo(r);
+            try {
+                parcel = link->TabToCisVFKA(q, map, ciV, druhPoz, vymera);
+            } catch (const std::exception&) {
+            }
+        }
+        if (okno) {
+            const bool inside = parcel && std::binary_search(keys.begin(), keys.end(), RowKey(ciV, workDrawing));
+            if (inside != f.OknoPlus)
+                continue;
+        }
+        if (list) {
+            const THlParCisRec_2* e = parcel ? sorted->Find(ciV) : nullptr;
+            if (!e && parcel && ciV.SK12 == 2 && skRetry) {
+                TParCisVFKA land = ciV;
+                land.SK12 = 1;
+                e = sorted->Find(land);
+            }
+            if ((e != nullptr) != f.SeznamPlus)
+                continue;
+            p.RecNo = e ? e->Index : -static_cast<int32_t>(passed.size() + 1);
+            if (e && f.DefBody)
+                list->GetDefBod(e, p.X, p.Y);
+        }
+        passed.push_back(p);
+    }
+    if (jeRecNo)
+        std::stable_sort(passed.begin(), passed.end(),
+                         [](const TPassedRow& a, const TPassedRow& b) { return a.RecNo < b.RecNo; });
+    return passed;
 }
 
 int32_t VyberVeQydRows(TGDSource* own, platform::TDataSet& tb, TGdsDbLink& link, bool select) {

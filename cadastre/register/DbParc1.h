@@ -37,6 +37,34 @@ struct THlParCisRec_2Ex {
     int32_t LV = 0;
 };
 
+// The window and parcel-list filters of a query window's "Spustit SQL".
+struct TResultFilter {
+    bool Okno = false;    // "Okno" enabled and ticked
+    bool OknoPlus = true; // TBvyberOkno "+": the parcels inside the window, "-" those outside
+    int32_t OknoTyp = 0;  // 1 the rectangle Lim, 2 the fence element Fenc
+    TDRect Lim;
+    void* Fenc = nullptr;
+    THlParCis_N* List = nullptr; // the drawing's parcel list when its filter is ticked
+    bool SeznamPlus = true;      // TBSeznam "+": the listed parcels, "-" the others
+    bool DleSeznamu = false;     // " dle seznamu": ordered by the list's positions ("RecNo_")
+    bool DefBody = false;        // "X" and "Y" from the list's definition points
+    // In a work drawing of this parcel-number type a land parcel not listed is looked for as a building.
+    int32_t RetryTypParCis = 1;
+};
+// A query row that passed: its list position (-n for the n-th passed row without an entry) and the list's
+// definition point.
+struct TPassedRow {
+    int32_t Row = 0, RecNo = 0;
+    double X = -2147483647, Y = -2147483647;
+};
+// Whether the query's columns name parcels (the filters, "Zobraz" and the drawing commands need them).
+bool MapNamesParcels(const TMapJmDbPolObj& map);
+// The rows of q (its columns mapped in map) that pass the filters, ordered by list position with
+// DleSeznamu; the fence's elements are asked of own, the rows' parcels of the link. A row without a parcel
+// is outside the window and the list.
+std::vector<TPassedRow> FilterRows(platform::TDbQuery& q, TGdsDbLink* link, const TMapJmDbPolObj& map, TGDSource* own,
+                                   const TResultFilter& f);
+
 // The result rows of a query window in a work drawing, each row's parcel found through the link's column
 // map of the result; rows without one are skipped. "Vyber ve QYD": every centroid of the rows' parcels
 // selected (or unselected) in one batch; the number of elements whose state changed.

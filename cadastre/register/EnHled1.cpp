@@ -6,6 +6,7 @@
 #include "display/DgData_DbList.h" // TDbLinkRec, TDbSelRec1A
 #include "display/DisplayMsg.h"   // GDM_POINTAT
 #include "foundation/DSysUtil_Text.h"
+#include "foundation/DbfUtil.h" // TestPolozekDataSet
 #include "platform/DbSqlText.h" // StripFqbModel
 #include "platform/DbfSql.h"
 #include "platform/Exception.h"
@@ -61,23 +62,21 @@ void Replace(std::string& s, std::string_view from, std::string_view to) {
 }
 
 // Copies the query's rows into TbHl with its structure.
-void CopyToTbHl(TDmEn2& dm, bool JeRecNo) {
+void CopyToTbHl(TDmEn2& dm) {
     platform::TDbQuery& q = dm.PaQuery;
-    dm.ThCopyStructure(&q, JeRecNo);
+    dm.ThCopyStructure(&q, false);
     const int32_t n = q.FieldCount();
     for (int32_t r = 0; r < q.RecordCount(); ++r) {
         const int32_t row = dm.TbHl.Append();
         for (int32_t f = 0; f < n; ++f)
             dm.TbHl.SetValue(row, f, q.Value(r, f));
-        if (JeRecNo)
-            dm.TbHl.SetValue(row, n, r + 1);
     }
     if (dm.TbHl.RecordCount() > 0)
         dm.TbHl.SetRecNo(0);
     q.Close();
 }
 
-bool OpenToTbHl(TDmEn2& dm, const std::vector<std::string>& lines, bool JeRecNo) {
+bool OpenQuery(TDmEn2& dm, const std::vector<std::string>& lines) {
     platform::TDbQuery& q = dm.PaQuery;
     q.Close();
     q.SQL.clear();
@@ -87,7 +86,13 @@ bool OpenToTbHl(TDmEn2& dm, const std::vector<std::string>& lines, bool JeRecNo)
     for (const std::string& l : lines)
         q.SQL += (q.SQL.empty() ? "" : "\n") + l;
     q.Open();
-    CopyToTbHl(dm, JeRecNo);
+    return true;
+}
+
+bool OpenToTbHl(TDmEn2& dm, const std::vector<std::string>& lines) {
+    if (!OpenQuery(dm, lines))
+        return false;
+    CopyToTbHl(dm);
     return true;
 }
 
@@ -220,8 +225,35 @@ std::vector<std::string> PrepareSqlLines(const std::string& text0, std::vector<s
     return lines;
 }
 
-bool RunEnSql(TDmEn2& dm, const std::vector<std::string>& lines, bool JeRecNo) {
-    return OpenToTbHl(dm, lines, JeRecNo);
+bool RunEnSql(TDmEn2& dm, const std::vector<std::string>& lines, const TResultFilter& filter, TGDSource* own) {
+    platform::TDbQuery& q = dm.PaQuery;
+    if (!OpenQuery(dm, lines))
+        return false;
+    struct TCloseQuery {
+        platform::TDbQuery& Q;
+        ~TCloseQuery() { Q.Close(); }
+    } closeQuery{q};
+    TMapJmDbPolObj map;
+    TestPolozekDataSet(q, map);
+    const bool JeRecNo = filter.List && filter.DleSeznamu;
+    TResultFilter f = filter;
+    f.DefBody = false;
+    const std::vector<TPassedRow> passed = FilterRows(q, dm.DgLink, map, own, f);
+    dm.ThCopyStructure(&q, JeRecNo);
+    const int32_t n = q.FieldCount();
+    {
+        const platform::TDisableControlsGuard quiet(dm.TbHl);
+        for (const TPassedRow& p : passed) {
+            const int32_t row = dm.TbHl.Append();
+            for (int32_t i = 0; i < n; ++i)
+                dm.TbHl.SetValue(row, i, q.Value(p.Row, i));
+            if (JeRecNo)
+                dm.TbHl.SetValue(row, n, p.RecNo);
+        }
+    }
+    if (dm.TbHl.RecordCount() > 0)
+        dm.TbHl.SetRecNo(0);
+    return true;
 }
 
 bool BonityEnabled(const TDmEn2& dm, int32_t typ) {
@@ -264,7 +296,7 @@ bool RunBonity(TDmEn2& dm, int32_t typ, int32_t lv1, int32_t lv2) {
         return false;
     if (typ == 0 && !dm.Sql->FileOf("BONCENY").size())
         dm.Sql->RegisterTable("BONCENY", dm.DbBonCen.FileName);
-    return OpenToTbHl(dm, BonityQueryLines(dm, typ, lv1, lv2), false);
+    return OpenToTbHl(dm, BonityQueryLines(dm, typ, lv1, lv2));
 }
 
 bool ResultHasParcels(const TDmEn2& dm) {

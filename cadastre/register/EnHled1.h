@@ -3,6 +3,7 @@
 // soil-valuation overview by title-deed range, and "Zobraz" of a parcel in the drawing.
 #pragma once
 
+#include "cadastre/register/DbParc1.h"   // TResultFilter
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/SIGLIB.h"           // TDRect
 
@@ -49,10 +50,13 @@ std::vector<std::string> OwnersQueryLines(const TDmEn2& dm, int32_t stFiltr, int
 // EConvertError "Chyba v definici parametru".
 std::vector<std::string> PrepareSqlLines(const std::string& text, std::vector<std::string>& hidden);
 
-// Runs the query lines over the register folder into the result table TbHl (with "RecNo_" numbered
-// from 1 when JeRecNo); false when there was nothing to run. The database layer's error passes on;
-// statements that would change anything are refused by the folder's connection.
-bool RunEnSql(TDmEn2& dm, const std::vector<std::string>& lines, bool JeRecNo);
+// Runs the query lines over the register folder into the result table TbHl, the rows filtered by the
+// window and the drawing's parcel list (their parcels read through the data module's drawing link, the
+// fence's elements asked of own), with "RecNo_" the list position under " dle seznamu"; false when there
+// was nothing to run. The database layer's error passes on; statements that would change anything are
+// refused by the folder's connection.
+bool RunEnSql(TDmEn2& dm, const std::vector<std::string>& lines, const TResultFilter& filter = {},
+              TGDSource* own = nullptr);
 
 // The soil-valuation overview: type 0 the valued parcels with prices (only with the price table), type
 // 1 all parcels without price.

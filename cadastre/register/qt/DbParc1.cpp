@@ -54,12 +54,12 @@ QString QS(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-TVybParCisWindow* ListWindow(TGDSource* g) {
+} // namespace
+
+TVybParCisWindow* ParcelListWindow(TGDSource* g) {
     auto* poly = dynamic_cast<TGdsPoly*>(g);
     return poly ? dynamic_cast<TVybParCisWindow*>(poly->FVybParCis.get()) : nullptr;
 }
-
-} // namespace
 
 TDbParc1LabelDialog& DbParc1LabelDialog() {
     static TDbParc1LabelDialog dialog;
@@ -255,7 +255,7 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
     ShowError = [this](const std::string& text) { QMessageBox::warning(this, windowTitle(), QS(text)); };
 
     Data.SourceList = [this]() -> THlParCis_N* {
-        TVybParCisWindow* w = ListWindow(Data.Own());
+        TVybParCisWindow* w = ParcelListWindow(Data.Own());
         return w ? &w->FHlParCisN() : nullptr;
     };
     Data.OnParcel = [this](bool show) { ParcelShown(show); };
@@ -446,7 +446,7 @@ void TFDbParc1::PopisyQyd() {
 }
 
 void TFDbParc1::RefreshList() {
-    TVybParCisWindow* w = ListWindow(Data.Own());
+    TVybParCisWindow* w = ParcelListWindow(Data.Own());
     const int32_t n = w ? w->FHlParCisN().Count() : 0;
     if (n > 0) {
         CBxSezParcel->setEnabled(true);

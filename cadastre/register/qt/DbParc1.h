@@ -30,6 +30,7 @@ namespace tarvo {
 
 class TDataSetModel;
 class TNyspaLink;
+class TVybParCisWindow;
 
 class TFDbParc1 : public QDialog, public TGdsDbForm {
 public:
@@ -112,6 +113,9 @@ TDbParc1LabelDialog& DbParc1LabelDialog();
 // follows the window's pages) and written.
 void ReadWindowPlacement(QWidget& w, const char* section, bool size);
 void WriteWindowPlacement(QWidget& w, const char* section);
+
+// The parcel list window of a work drawing; none for another source or before the list is made.
+TVybParCisWindow* ParcelListWindow(TGDSource* g);
 
 // Makes the parcel database window of new NYSPA links (bound at start-up).
 void BindDbParc1Window();

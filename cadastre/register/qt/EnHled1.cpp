@@ -6,6 +6,12 @@
 #include "cadastre/register/DmEnDat.h"
 #include "cadastre/register/EnHled1.h"
 #include "cadastre/register/qt/DbParc1.h" // DbParc1LabelDialog
+#include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
+#include "cadastre/window/SqlVfk.h"         // NajdiVeVysledku, ProchaziFiltrem
+#include "display/DgElem.h"                 // GDM_FENCESET, GDM_FENCECHANGED
+#include "platform/Files.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // MainPomPtr
 #include "display/DGBroker.h"              // GDM_SELCLEARED
 #include "display/DgData.h"
 #include "foundation/DSysUtil_Files.h" // FilesCtx
@@ -22,6 +28,10 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QDialogButtonBox>
+#include <QShortcut>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -48,6 +58,17 @@ namespace tarvo {
 namespace fenhled1 {
 
 constexpr uint32_t GDM_BONITYINIT = 3024;
+bool Plus(const QToolButton* b) {
+    return b->text() == "+";
+}
+
+QToolButton* Toggle(QWidget* parent, const char* name) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText("+");
+    b->setToolTip("+/-");
+    return b;
+}
 
 // A register table in a grid: the named fields of its visible records, with their titles.
 class TEnTableModel : public QAbstractTableModel {
@@ -142,8 +163,27 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     CbSort->addItems({"Název", "LV", "PARCIS"});
     sqlBar->addWidget(CbFiltr);
     sqlBar->addWidget(CbSort);
+    acSpustit->setShortcut(QKeySequence("Ctrl+F9"));
+    fnSqlRead = sqlBar->addAction("Načíst SQL");
+    fnSqlSave = sqlBar->addAction("Uložit SQL");
+    auto* filterRow = new QToolBar(sqlPage);
+    CbxOkno = new QCheckBox("Okno", sqlPage);
+    CbxOkno->setObjectName("CbxOkno");
+    CbxOkno->setToolTip("Povoluje filtrování dotazu oknem ");
+    TBvyberOkno = Toggle(sqlPage, "TBvyberOkno");
+    CBxSezParcel = new QCheckBox(sqlPage);
+    CBxSezParcel->setObjectName("CBxSezParcel");
+    CBxSezParcel->setToolTip("Povoluje filtrování dotazu seznamem parcel");
+    TBSeznam = Toggle(sqlPage, "TBSeznam");
+    LabSezPC = new QLabel("(0)", sqlPage);
+    CBxDleSezParc = new QCheckBox(" dle seznamu", sqlPage);
+    CBxDleSezParc->setObjectName("CBxDleSezParc");
+    CBxDleSezParc->setToolTip("Seřadí parcely dle pořadí v seznamu parcel");
+    for (QWidget* w : std::initializer_list<QWidget*>{CbxOkno, TBvyberOkno, CBxSezParcel, TBSeznam, LabSezPC, CBxDleSezParc})
+        filterRow->addWidget(w);
     sl->addWidget(SqlEdit);
     sl->addWidget(sqlBar);
+    sl->addWidget(filterRow);
     PageControl1->addTab(sqlPage, "Výběr");
     auto* bonPage = new QWidget;
     auto* bl = new QHBoxLayout(bonPage);
@@ -184,6 +224,12 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     LbParc->setObjectName("LbParc");
     ol->addWidget(DBGridOwn, 2);
     ol->addWidget(LbParc, 1);
+    FilterBar = new QWidget(this);
+    FilterBar->setObjectName("FilterBar");
+    new QHBoxLayout(FilterBar);
+    FilterBar->layout()->setContentsMargins(0, 0, 0, 0);
+    FilterBar->layout()->setSpacing(0);
+    FilterBar->setVisible(false);
     DBGrid3 = new QTableView(this);
     DBGrid3->setObjectName("DBGrid3");
     DBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -196,6 +242,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     }
     root->addWidget(DBGridParc, 1);
     root->addWidget(owners, 1);
+    root->addWidget(FilterBar);
     root->addWidget(DBGrid3, 1);
 
     auto* bar = new QToolBar(this);
@@ -209,7 +256,18 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     fnVyberVeQYD = new QAction("Vyber ve QYD", this);
     fnPopisyQYD = new QAction("Popisy QYD", this);
     LabSel = new QLabel("(0)", this);
+    SpButHledDB = new QToolButton(this);
+    SpButHledDB->setObjectName("SpButHledDB");
+    SpButHledDB->setText("Hledej");
+    SpButHledDB->setToolTip("Hledej ve výsledku dotazu (F3 další )");
+    LabHled = new QLabel(this);
+    LabHled->setObjectName("LabHled");
+    ChBxFiltr = new QCheckBox("Filtrovat", this);
+    ChBxFiltr->setObjectName("ChBxFiltr");
     bar->addWidget(PanDole);
+    bar->addWidget(SpButHledDB);
+    bar->addWidget(LabHled);
+    bar->addWidget(ChBxFiltr);
     bar->addWidget(BtnZobraz1);
     bar->addAction(fnSelCentr);
     bar->addWidget(TBVyberTyp);
@@ -242,6 +300,8 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         e->installEventFilter(this);
     DBGrid3->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* menu = new QMenu(this);
+    fnGridVzhled = menu->addAction("Vzhled výsledku");
+    fnGridTisk = menu->addAction("Tisk výsledku");
     QMenu* exp = menu->addMenu("Export výsledku");
     const auto exportAs = [this](const char* title, const char* filter, std::function<void(const std::string&)> write) {
         if (!DM1.TbHl.Active())
@@ -263,6 +323,18 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     });
     connect(exp->addAction("DBF"), &QAction::triggered, this, [=, this] {
         exportAs("Export Dbase DBF", "DBF (*.DBF)", [this](const std::string& f) { DataSetManager().ExportDBF(DM1.TbHl, f); });
+    });
+    for (QAction* a : exp->actions())
+        ExportActions.push_back(a);
+    fnGridToExcel = exp->addAction("Excel");
+    connect(fnGridTisk, &QAction::triggered, this, [this] { TiskVysledku(); });
+    connect(fnGridVzhled, &QAction::triggered, this, [this] {
+        if (const auto& look = ResultOutputPort().Look; look && DM1.TbHl.Active())
+            look(DM1.TbHl);
+    });
+    connect(fnGridToExcel, &QAction::triggered, this, [=, this] {
+        if (const auto& excel = ResultOutputPort().Excel)
+            exportAs("Export Excel XLS", "XLS (*.XLS)", [this, excel](const std::string& f) { excel(DM1.TbHl, f); });
     });
     connect(DBGrid3, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint& p) { menu->popup(DBGrid3->viewport()->mapToGlobal(p)); });
@@ -286,6 +358,69 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
                 SqlEdit->setPlainText(QString::fromStdString(text));
             });
     connect(acBonity, &QAction::triggered, this, [this] { SpustitBonity(); });
+    for (QToolButton* b : {TBvyberOkno, TBSeznam})
+        connect(b, &QToolButton::clicked, this, [this, b] {
+            b->setText(Plus(b) ? "-" : "+");
+            ToggleStates();
+        });
+    connect(CBxSezParcel, &QCheckBox::toggled, this, [this] { ToggleStates(); });
+    connect(SpButHledDB, &QToolButton::clicked, this, [this] { HledejVeVysledku(false); });
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(f3, &QShortcut::activated, this, [this] {
+        if (PageControl1->currentIndex() == 5 && SpButHledDB->isEnabled())
+            HledejVeVysledku(true);
+    });
+    connect(ChBxFiltr, &QCheckBox::toggled, this, [this](bool on) {
+        FilterBar->setVisible(on);
+        if (on)
+            return;
+        for (QLineEdit* e : FilterBar->findChildren<QLineEdit*>())
+            e->clear();
+        FFilters.clear();
+        for (int r = 0; r < FResultModel->rowCount(); ++r)
+            DBGrid3->setRowHidden(r, false);
+        PanDole->setText(QString::number(DM1.TbHl.Active() ? DM1.TbHl.RecordCount() : 0));
+    });
+    connect(fnSqlRead, &QAction::triggered, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, "Dotaz SQL", QString::fromStdString(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile),
+                                                       "Dotaz SQL (*.SQL)");
+        if (f.isEmpty())
+            return;
+        FSqlFile = f.toStdString();
+        SqlEdit->setPlainText(QString::fromUtf8(platform::ReadWholeFile(FSqlFile)));
+    });
+    connect(fnSqlSave, &QAction::triggered, this, [this] {
+        QFileDialog d(this, "Dotaz SQL", QString::fromStdString(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile), "Dotaz SQL (*.SQL)");
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setDefaultSuffix("SQL");
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
+            platform::WriteFileAtomic(d.selectedFiles().front().toStdString(), SqlEdit->toPlainText().toStdString());
+    });
+    connect(SqlEdit, &QPlainTextEdit::textChanged, this, [this] {
+        const bool text = !SqlEdit->toPlainText().isEmpty();
+        acSpustit->setEnabled(text);
+        fnSqlSave->setEnabled(text);
+    });
+    FindDialog = [](TFEnHled1& w) -> std::optional<std::pair<std::string, std::string>> {
+        QDialog dlg(&w);
+        dlg.setWindowTitle("Vyhledání záznamu");
+        auto* form = new QFormLayout(&dlg);
+        auto* field = new QComboBox(&dlg);
+        field->addItem("Všude");
+        for (int c = 0; c < w.FResultModel->columnCount(); ++c)
+            field->addItem(w.FResultModel->headerData(c, Qt::Horizontal).toString());
+        auto* text = new QLineEdit(&dlg);
+        form->addRow("Pole", field);
+        form->addRow("Hodnota", text);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+        form->addRow(buttons);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+        if (dlg.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const int f = field->currentIndex() > 0 ? w.FResultModel->FieldOf(field->currentIndex() - 1) : -1;
+        return std::make_pair(text->text().toStdString(), f < 0 ? std::string() : w.DM1.TbHl.Field(f).Name);
+    };
     connect(BtnZobraz1, &QToolButton::clicked, this, [this] { Zobraz(); });
     connect(TBVyberTyp, &QToolButton::clicked, this, [this] { TBVyberTyp->setText(TBVyberTyp->text() == "+" ? "-" : "+"); });
     connect(fnVyberVeQYD, &QAction::triggered, this, [this] { VyberVeQyd(); });
@@ -304,6 +439,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     ReadWindowPlacement(*this, "EnHled1", true);
     // The soil-valuation page is set up once the window exists.
     platform::MessageBus().Post(FReceiver, GDM_BONITYINIT);
+    ResultShown();
     ShowPage(0);
 }
 
@@ -440,7 +576,89 @@ void TFEnHled1::ShowPage(int index) {
                                                                                           DM1.TbHl.RecordCount() > 0);
     if (result)
         PanDole->setText(QString::number(DM1.TbHl.Active() ? DM1.TbHl.RecordCount() : 0));
+    const bool rows = DM1.TbHl.Active() && DM1.TbHl.RecordCount() > 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{SpButHledDB, LabHled, ChBxFiltr})
+        w->setVisible(index == 5 && rows);
+    FilterBar->setVisible(index == 5 && rows && ChBxFiltr->isChecked());
     RefreshGrids();
+}
+
+void TFEnHled1::ToggleStates() {
+    CBxDleSezParc->setVisible(CBxSezParcel->isChecked() && Plus(TBSeznam));
+}
+
+void TFEnHled1::RefreshList() {
+    TVybParCisWindow* w = FNeniQYD ? nullptr : ParcelListWindow(FOwn);
+    const int32_t n = w ? w->FHlParCisN().Count() : 0;
+    if (n <= 0)
+        CBxSezParcel->setChecked(false);
+    CBxSezParcel->setEnabled(n > 0);
+    LabSezPC->setText(QString("(%1)").arg(n));
+    ToggleStates();
+}
+
+void TFEnHled1::FillFilterBar() {
+    for (QLineEdit* e : FilterBar->findChildren<QLineEdit*>())
+        delete e;
+    if (QLayoutItem* stretch = FilterBar->layout()->takeAt(0))
+        delete stretch;
+    if (!DM1.TbHl.Active())
+        return;
+    for (int c = 0; c < FResultModel->columnCount(); ++c) {
+        auto* e = new QLineEdit(FilterBar);
+        e->setObjectName(QString("Filtr%1").arg(c));
+        e->setFixedWidth(DBGrid3->columnWidth(c));
+        FilterBar->layout()->addWidget(e);
+        connect(e, &QLineEdit::textEdited, this, [this, c](const QString& t) { SetFiltr(c, t.toStdString()); });
+    }
+    static_cast<QHBoxLayout*>(FilterBar->layout())->addStretch(1);
+}
+
+void TFEnHled1::SetFiltr(int column, const std::string& text) {
+    const platform::TDataSet& d = DM1.TbHl;
+    if (!d.Active())
+        return;
+    FFilters.resize(static_cast<size_t>(d.FieldCount()));
+    if (const int f = FResultModel->FieldOf(column); f >= 0)
+        FFilters[static_cast<size_t>(f)] = text;
+    int shown = 0;
+    for (int r = 0; r < d.RecordCount(); ++r) {
+        const bool pass = ProchaziFiltrem(d, r, FFilters);
+        DBGrid3->setRowHidden(r, !pass);
+        shown += pass;
+    }
+    PanDole->setText(QString::number(shown));
+}
+
+void TFEnHled1::HledejVeVysledku(bool next) {
+    const platform::TDataSet& d = DM1.TbHl;
+    if (!d.Active() || d.RecordCount() == 0)
+        return;
+    int32_t from = 0;
+    if (!next || !JeNextFind) {
+        const auto asked = FindDialog ? FindDialog(*this) : std::nullopt;
+        if (!asked)
+            return;
+        TextOfFind = asked->first;
+        FieldOfFind = asked->second;
+    } else {
+        from = DBGrid3->currentIndex().isValid() ? DBGrid3->currentIndex().row() + 1 : 0;
+    }
+    LabHled->setText(QString::fromStdString((FieldOfFind.empty() ? std::string("Všude") : "V " + FieldOfFind) +
+                                            " hledám \"" + TextOfFind + "\""));
+    const int32_t r = NajdiVeVysledku(d, FieldOfFind.empty() ? -1 : d.FindField(FieldOfFind), TextOfFind, from);
+    JeNextFind = r >= 0;
+    if (r >= 0) {
+        DBGrid3->setCurrentIndex(FResultModel->index(r, 0));
+        DM1.TbHl.SetRecNo(r);
+    }
+}
+
+void TFEnHled1::TiskVysledku() {
+    const auto& print = ResultOutputPort().Print;
+    if (!print || !DM1.TbHl.Active())
+        return;
+    print(DM1.TbHl, PageControl1->currentIndex() == 6 ? std::string(BonityFooter) : std::string());
 }
 
 void TFEnHled1::ResultShown() {
@@ -448,6 +666,18 @@ void TFEnHled1::ResultShown() {
     const bool rows = DM1.TbHl.Active() && DM1.TbHl.RecordCount() > 0;
     PanDole->setText(QString::number(rows ? DM1.TbHl.RecordCount() : 0));
     BtnZobraz1->setEnabled(rows && ResultHasParcels(DM1));
+    for (QAction* a : ExportActions)
+        a->setEnabled(rows);
+    const TResultOutputPort& out = ResultOutputPort();
+    fnGridTisk->setEnabled(rows && out.Print);
+    fnGridVzhled->setEnabled(rows && out.Look);
+    fnGridToExcel->setEnabled(rows && out.Excel);
+    SpButHledDB->setEnabled(rows);
+    const bool sql = PageControl1->currentIndex() == 5;
+    for (QWidget* w : std::initializer_list<QWidget*>{SpButHledDB, LabHled, ChBxFiltr})
+        w->setVisible(sql && rows);
+    FFilters.clear();
+    FillFilterBar();
     auto* poly = dynamic_cast<TGdsPoly*>(FOwn);
     fnVyberVeQYD->setEnabled(poly && BtnZobraz1->isEnabled());
     fnPopisyQYD->setVisible(poly && poly->Repos() && poly->Repos()->IsWritable() && fnVyberVeQYD->isEnabled());
@@ -460,7 +690,22 @@ void TFEnHled1::SpustitSql() {
         const std::vector<std::string> lines = PrepareSqlLines(SqlEdit->toPlainText().toStdString(), hidden);
         if (DbLink)
             DbLink->HideColN = hidden;
-        RunEnSql(DM1, lines, false);
+        if (lines.empty())
+            SqlEdit->clear();
+        TResultFilter f;
+        f.Okno = CbxOkno->isEnabled() && CbxOkno->isChecked();
+        f.OknoPlus = Plus(TBvyberOkno);
+        f.OknoTyp = Okno.OknoTyp;
+        f.Lim = Okno.Lim;
+        f.Fenc = Okno.Fenc;
+        TVybParCisWindow* list = CBxSezParcel->isChecked() ? ParcelListWindow(FOwn) : nullptr;
+        f.List = list ? &list->FHlParCisN() : nullptr;
+        f.SeznamPlus = Plus(TBSeznam);
+        f.DleSeznamu = CBxDleSezParc->isVisible() && CBxDleSezParc->isChecked();
+        f.RetryTypParCis = 2;
+        JeNextFind = false;
+        LabHled->clear();
+        RunEnSql(DM1, lines, f, FOwn);
         if (DbLink) {
             TestPolozekDataSet(DM1.TbHl, DbLink->MapHl);
             DbLink->SetHideCol(DM1.TbHl);
@@ -556,6 +801,19 @@ void TFEnHled1::OnMessage(platform::TMessage& m) {
         if (isVisible())
             RefreshSel();
         break;
+    case GDM_FENCESET:
+    case GDM_FENCECHANGED:
+        if (TMainPom* pom = MainPomPtr(); isVisible()) {
+            Okno.FenceMessage(m, pom ? pom->GlobComplexElem.get() : nullptr);
+            CbxOkno->setEnabled(Okno.OknoTyp > 0);
+        }
+        break;
+    case GDM_PARCELLISTCHANGED: {
+        const auto* g = std::any_cast<TGDSource*>(&m.LParam);
+        if (!m.LParam.has_value() || (g && (*g == nullptr || *g == FOwn)))
+            RefreshList();
+        break;
+    }
     case GDM_BONITYINIT:
         RbBon0->setEnabled(BonityEnabled(DM1, 0));
         RbBon0->setChecked(RbBon0->isEnabled());
@@ -590,7 +848,14 @@ void TFEnHled1::showEvent(QShowEvent* event) {
         SqlEdit->setPlainText(QString::fromStdString("SELECT * FROM " + DM1.PaTableName()));
         PageControl1->setCurrentIndex(0);
         ShowPage(0);
+        TMainPom* pom = MainPomPtr();
+        if (TGdsComplexElem* fence = pom ? pom->GlobComplexElem.get() : nullptr)
+            Okno.FenceChanged(fence);
+        CbxOkno->setEnabled(Okno.OknoTyp > 0);
+        if (FNeniQYD)
+            CBxSezParcel->setChecked(false);
     }
+    RefreshList();
     RefreshSel();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cadastre/register/EnLinks.h"
+#include "cadastre/window/EnHledAdo.h" // TKnWindowFilter
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "platform/Messages.h"
@@ -13,11 +14,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QAbstractTableModel;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -60,12 +63,23 @@ public:
     void VyberVeQyd();
     void PopisyQyd();
     void RefreshSel();
+    // The parcel list's count and its filter's switches.
+    void RefreshList();
     void RefreshGrids();
+    // "Hledej ve výsledku dotazu": the dialog's text in its field (empty: every field), then F3 from the
+    // record after the one found.
+    void HledejVeVysledku(bool next);
+    // The filter bar's text of a result column; the rows shown and their count follow.
+    void SetFiltr(int column, const std::string& text);
+    // "Tisk výsledku" through the result-output port: on "Bonity" with the overview's footer.
+    void TiskVysledku();
 
     // The label composition; true on OK with items (tests answer it).
     std::function<bool(TFEnHled1&, TMemRec& items, TSelDbCollPar& par)> LabelDialog;
     std::function<void(const std::string& text)> ShowError;
     std::function<std::string(const char* title, const char* filter)> SaveDialog;
+    // The text and the field (empty: every field) of "Vyhledání záznamu"; none when cancelled.
+    std::function<std::optional<std::pair<std::string, std::string>>(TFEnHled1&)> FindDialog;
 
     TDmEn2& DM1;
     TObjSelect Osel;
@@ -78,10 +92,17 @@ public:
     QListWidget* LbParc; // the owner's parcels
     QPlainTextEdit* SqlEdit;
     QRadioButton *RbBon0, *RbBon1;
-    QLabel *LabBon, *LabSel, *PanDole;
-    QToolButton *BtnZobraz1, *TBVyberTyp;
-    QAction *acSpustit, *acVlastnici, *acBonity, *fnSelCentr, *fnVyberVeQYD, *fnPopisyQYD;
+    QLabel *LabBon, *LabSel, *PanDole, *LabSezPC, *LabHled;
+    QToolButton *BtnZobraz1, *TBVyberTyp, *TBvyberOkno, *TBSeznam, *SpButHledDB;
+    QCheckBox *CbxOkno, *CBxSezParcel, *CBxDleSezParc, *ChBxFiltr;
+    QWidget* FilterBar; // the result grid's filter bar
+    QAction *acSpustit, *acVlastnici, *acBonity, *fnSelCentr, *fnVyberVeQYD, *fnPopisyQYD, *fnSqlRead, *fnSqlSave,
+        *fnGridVzhled, *fnGridTisk, *fnGridToExcel;
+    std::vector<QAction*> ExportActions; // CSV, HTML and DBF
+    TKnWindowFilter Okno;
     bool FNeniQYD = true;
+    bool JeNextFind = false;
+    std::string TextOfFind, FieldOfFind;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -93,12 +114,16 @@ private:
     void Caption();
     void FillBoxes();
     void ResultShown();
+    void ToggleStates();
+    void FillFilterBar();
 
     TGDSource* FOwn = nullptr;
     QAbstractTableModel* FParcModel;
     QAbstractTableModel* FOwnModel;
     TDataSetModel* FResultModel;
     platform::TReceiverId FReceiver = 0;
+    std::string FSqlFile;
+    std::vector<std::string> FFilters; // the filter bar's texts by result field
     bool Najizdim = false; // a territory box is being applied
     bool FShown = false;
     bool FFreed = false;

@@ -67,11 +67,11 @@ TEST_F(EnHled1Test, OwnersQueryForEachFilterAndSort) {
         EXPECT_EQ(OwnersQueryLines(dm, c.filtr, c.sort), want) << c.filtr << c.sort;
     }
     // The query runs over the folder: owners found, parcels of kind 13 only.
-    ASSERT_TRUE(RunEnSql(dm, OwnersQueryLines(dm, 1, 3), true));
+    ASSERT_TRUE(RunEnSql(dm, OwnersQueryLines(dm, 1, 3)));
     EXPECT_EQ(Column("PARCIS"), (std::vector<std::string>{"7"})) << "2 3/0 has no title deed";
     EXPECT_EQ(Column("NAZEV"), (std::vector<std::string>{"Obec#Chroboly"}));
-    EXPECT_EQ(Column("RecNo_"), (std::vector<std::string>{"1"}));
-    ASSERT_TRUE(RunEnSql(dm, OwnersQueryLines(dm, 0, 1), false));
+    EXPECT_EQ(dm.TbHl.FindField("RecNo_"), -1) << "rows are numbered only by the parcel list";
+    ASSERT_TRUE(RunEnSql(dm, OwnersQueryLines(dm, 0, 1)));
     EXPECT_EQ(Column("PARCIS").size(), 5u) << "every entry with a known owner";
     EXPECT_EQ(Column("NAZEV").front(), "Nová#Eva");
 }
@@ -85,16 +85,16 @@ TEST_F(EnHled1Test, QueryTextRulesAndRefusedStatements) {
     EXPECT_EQ(lines, (std::vector<std::string>{"SELECT PARCIS, '12:30' AS T", "FROM NYSPA007 WHERE MAPA <> '--'",
                                                "ORDER BY PARCIS"}));
     EXPECT_EQ(hidden, (std::vector<std::string>{"T", "MAPA"}));
-    ASSERT_TRUE(RunEnSql(dm, lines, false));
+    ASSERT_TRUE(RunEnSql(dm, lines));
     EXPECT_EQ(Column("T"), std::vector<std::string>(5, "12:30"));
     EXPECT_EQ(Column("PARCIS"), (std::vector<std::string>{"3", "7", "12", "12", "12"}));
 
     EXPECT_TRUE(PrepareSqlLines("-- a\n   \n-- b", hidden).empty());
-    EXPECT_FALSE(RunEnSql(dm, {}, false)) << "nothing to run";
+    EXPECT_FALSE(RunEnSql(dm, {})) << "nothing to run";
     EXPECT_EQ(dm.TbHl.RecordCount(), 5) << "the result stays";
     EXPECT_THROW(PrepareSqlLines("SELECT * FROM NYSPA007 WHERE PARCIS = : 1", hidden), platform::EConvertError);
-    EXPECT_THROW(RunEnSql(dm, {"DELETE FROM NYSPA007"}, false), platform::EDbError);
-    EXPECT_THROW(RunEnSql(dm, {"ATTACH 'x.sqlite' AS X"}, false), platform::EDbError);
+    EXPECT_THROW(RunEnSql(dm, {"DELETE FROM NYSPA007"}), platform::EDbError);
+    EXPECT_THROW(RunEnSql(dm, {"ATTACH 'x.sqlite' AS X"}), platform::EDbError);
     EXPECT_EQ(platform::TDbfTable(dm.DBpa.FileName).RecordCount(), 5u);
 }
 

@@ -5,10 +5,19 @@
 
 #include "cadastre/register/DmEnDat.h"
 #include "cadastre/register/EnLinks.h"
+#include "cadastre/register/qt/VybParCisN.h"
 #include "cadastre/register/tests/EnFolderFixture.h"
+#include "display/DgElem.h" // GDM_FENCESET
+#include "platform/DataSetText.h"
+#include "printing/DataSetManager.h"
 #include "tools/tests/ToolFixture.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_CMD_LYXEDIT
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QTableView>
+#include <QToolButton>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +38,7 @@ protected:
         BindEnHled1Window();
     }
     void TearDown() override {
+        ResultOutputPort() = {};
         Link.reset();
         Drain();
         EnLinkWindows() = {};
@@ -37,6 +47,8 @@ protected:
     }
     TFEnHled1& Open() {
         Start();
+        ShellWindows().Register(TWinClass::TFVybParCis, CreateVybParCis);
+        Q->SetAKatuze_Kod(Ku);
         WriteEnFolder(Root.Dir("okres"));
         Link = std::make_shared<TDgnEnLink>(Q, 0, 1);
         Link->SetDbPath(Root.Path + "/okres");
@@ -53,6 +65,42 @@ protected:
             v.push_back(c.itemText(i).toStdString());
         return v;
     }
+    // The drawing's parcel list from a file of lines "KU;SK12;PC;;;;".
+    void List(const std::string& lines) {
+        platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_CMD_LYXEDIT, 180,
+                                    static_cast<TGDSource*>(Q));
+        Drain();
+        auto* w = dynamic_cast<TFVybParCis*>(Q->FVybParCis.get());
+        ASSERT_NE(w, nullptr);
+        w->ParcelyFromCsvDbf(Root.Write("list.csv", lines), 0);
+        Drain();
+        W->RefreshList();
+    }
+    void Run(const char* sql) {
+        W->PageControl1->setCurrentIndex(5);
+        W->SqlEdit->setPlainText(sql);
+        W->SpustitSql();
+        Drain();
+    }
+    std::vector<std::string> Column(const char* name) const {
+        std::vector<std::string> v;
+        const platform::TDataSet& d = W->DM1.TbHl;
+        const int32_t f = d.FindField(name);
+        for (int32_t r = 0; f >= 0 && r < d.RecordCount(); ++r)
+            v.push_back(platform::FieldText(d.Value(r, f)));
+        return v;
+    }
+    void AddCentroid(uint8_t sk, int32_t pc, int32_t pod, TDPoint at) {
+        TAbstractRepos& r = *Q->Repos();
+        TBuf b = Head(122, 3, 1, 0, EmptyLim, 44, 0x0800, 0, 7);
+        b.resize(40 + 44);
+        auto c = TElemObj::CreateFromPel(&r, b);
+        c->SetXYD(at);
+        c->SetNParCisVfk(MakeParCisVfkA(0, Ku, 0, 0, 0, pod, pc, sk));
+        c->ComputeLimits();
+        r.AddObj(*c);
+    }
+    static constexpr int32_t Ku = 693936;
     std::shared_ptr<TDgnEnLink> Link;
     TFEnHled1* W = nullptr;
 };
@@ -127,6 +175,109 @@ TEST_F(EnHled1WindowTest, QueriesAndTheValuationOverviewFillTheResult) {
     w.edBonLV2->setText("12");
     w.SpustitBonity();
     EXPECT_NE(w.PanDole->text(), "0");
+}
+
+// The parcel list keeps its parcels (+) or the others (-), under " dle seznamu" in the list's order; the
+// land parcel 2 3/0 of land kind 13 is the building parcel 3 of the drawing.
+TEST_F(EnHled1WindowTest, TheParcelListFiltersTheResult) {
+    TFEnHled1& w = Open();
+    w.PageControl1->setCurrentIndex(5);
+    EXPECT_FALSE(w.CBxSezParcel->isEnabled()) << "no parcel list yet";
+    List("693936;1;7;;;;\r\n693936;1;99;;;;\r\n693936;1;3;;;;\r\n");
+    ASSERT_TRUE(w.CBxSezParcel->isEnabled());
+    EXPECT_EQ(w.LabSezPC->text(), "(3)");
+    w.CBxSezParcel->setChecked(true);
+    ASSERT_TRUE(w.CBxDleSezParc->isVisibleTo(&w)) << "shown with the list filter and +";
+    const char* sql = "SELECT * FROM NYSPA007 ORDER BY PARCIS";
+    Run(sql);
+    EXPECT_EQ(Column("PARCIS"), (std::vector<std::string>{"3", "7"})) << "the query's order";
+    EXPECT_EQ(w.DM1.TbHl.FindField("RecNo_"), -1);
+    w.CBxDleSezParc->setChecked(true);
+    Run(sql);
+    EXPECT_EQ(Column("PARCIS"), (std::vector<std::string>{"7", "3"})) << "the list's order";
+    const std::vector<std::string> recNo = Column("RecNo_");
+    ASSERT_EQ(recNo.size(), 2u);
+    EXPECT_LT(std::stoi(recNo[0]), std::stoi(recNo[1]));
+    EXPECT_EQ(w.PanDole->text(), "2");
+
+    w.TBSeznam->click();
+    EXPECT_FALSE(w.CBxDleSezParc->isVisibleTo(&w)) << "no list order for the rows outside the list";
+    Run(sql);
+    EXPECT_EQ(Column("PARCIS"), (std::vector<std::string>{"12", "12", "12"})) << "only the unlisted parcels";
+}
+
+// A rectangle of the map keeps the rows whose parcels have a centroid inside it (+) or not (-).
+TEST_F(EnHled1WindowTest, TheWindowFiltersTheResult) {
+    TFEnHled1& w = Open();
+    AddCentroid(1, 7, 0, {5, 5});
+    AddCentroid(2, 12, 346, {50, 50});
+    Drain();
+    platform::MessageBus().SendToAllForms(GDM_FENCESET, 1, TDRect{0, 0, 10, 10});
+    ASSERT_TRUE(w.CbxOkno->isEnabled());
+    w.CbxOkno->setChecked(true);
+    const char* sql = "SELECT * FROM NYSPA007 ORDER BY PARCIS, PARPOD";
+    Run(sql);
+    EXPECT_EQ(Column("PARCIS"), std::vector<std::string>{"7"});
+    w.TBvyberOkno->click();
+    Run(sql);
+    EXPECT_EQ(Column("PARCIS"), (std::vector<std::string>{"3", "12", "12", "12"}));
+    w.CbxOkno->setChecked(false);
+    Run(sql);
+    EXPECT_EQ(Column("PARCIS").size(), 5u);
+}
+
+// "Hledej ve výsledku dotazu" finds from the first record, F3 from the next; "Filtrovat" shows the rows whose
+// value begins with the bar's text and their count, and unchecked all of them again.
+TEST_F(EnHled1WindowTest, TheResultIsSearchedAndFiltered) {
+    TFEnHled1& w = Open();
+    Run("SELECT PARCIS, PARPOD, VYMERA FROM NYSPA007 ORDER BY PARCIS, PARPOD, VYMERA");
+    ASSERT_TRUE(w.SpButHledDB->isVisibleTo(&w));
+    w.FindDialog = [](TFEnHled1&) { return std::make_optional(std::make_pair(std::string("12"), std::string("PARCIS"))); };
+    w.HledejVeVysledku(false);
+    EXPECT_EQ(w.LabHled->text(), "V PARCIS hledám \"12\"");
+    EXPECT_EQ(w.DBGrid3->currentIndex().row(), 2);
+    w.HledejVeVysledku(true);
+    EXPECT_EQ(w.DBGrid3->currentIndex().row(), 3) << "F3 goes on from the record found";
+    w.FindDialog = [](TFEnHled1&) { return std::make_optional(std::make_pair(std::string("15"), std::string())); };
+    w.HledejVeVysledku(false);
+    EXPECT_EQ(w.LabHled->text(), "Všude hledám \"15\"") ;
+    EXPECT_EQ(w.DBGrid3->currentIndex().row(), 3) << "VYMERA 1500";
+
+    ASSERT_TRUE(w.ChBxFiltr->isVisibleTo(&w));
+    w.ChBxFiltr->setChecked(true);
+    EXPECT_TRUE(w.FilterBar->isVisibleTo(&w));
+    auto* parpod = w.FilterBar->findChild<QLineEdit*>("Filtr1");
+    ASSERT_NE(parpod, nullptr);
+    parpod->setText("34");
+    emit parpod->textEdited(parpod->text());
+    EXPECT_EQ(w.PanDole->text(), "3");
+    EXPECT_TRUE(w.DBGrid3->isRowHidden(0));
+    w.ChBxFiltr->setChecked(false);
+    EXPECT_EQ(w.PanDole->text(), "5");
+    EXPECT_FALSE(w.DBGrid3->isRowHidden(0));
+}
+
+// "Tisk výsledku" waits for a table printer; bound, it prints the valuation overview with its footer.
+TEST_F(EnHled1WindowTest, ThePrinterReceivesTheValuationFooter) {
+    TFEnHled1& w = Open();
+    Run("SELECT * FROM NYSPA007");
+    EXPECT_FALSE(w.fnGridTisk->isEnabled()) << "no table printer";
+    std::vector<std::string> footers;
+    ResultOutputPort().Print = [&](platform::TDataSet& d, const std::string& footer) {
+        EXPECT_EQ(&d, &w.DM1.TbHl);
+        footers.push_back(footer);
+    };
+    Run("SELECT * FROM NYSPA007");
+    ASSERT_TRUE(w.fnGridTisk->isEnabled());
+    w.fnGridTisk->trigger();
+    w.PageControl1->setCurrentIndex(6);
+    w.edBonLV1->setText("10");
+    w.edBonLV2->setText("12");
+    w.SpustitBonity();
+    ASSERT_TRUE(w.fnGridTisk->isEnabled());
+    w.fnGridTisk->trigger();
+    EXPECT_EQ(footers, (std::vector<std::string>{
+                           "", "CISLV:Label=CELKEM;PARSKUP:Expr=COUNT();Vymera:Expr=SUM(VYMERA);CenaBon:Expr=Sum(CenaBon)"}));
 }
 
 } // namespace
