@@ -106,6 +106,8 @@ struct TKnWindowHost {
     std::function<bool()> TakeAutoExpoVFKtoQYD;
     // The drawing's fence element (the global complex element); nullptr when there is none.
     std::function<TGdsComplexElem*()> GlobalFence;
+    // A folder chosen under the title, starting in the folder given; none when cancelled.
+    std::function<std::optional<std::string>(const std::string& title, const std::string& start)> ChooseFolder;
     // Posts a message to the main window.
     std::function<void(uint32_t msg, int64_t wParam, TOpenVfkDbRequest request)> PostMain;
 };

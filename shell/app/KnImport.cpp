@@ -14,6 +14,7 @@
 #include "shell/ShellDialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 
 namespace tarvo {
 
@@ -56,6 +57,11 @@ TKnWindowHost ShellHost() {
     h.GlobalFence = []() -> TGdsComplexElem* {
         TMainPom* pom = MainPomPtr();
         return pom ? pom->GlobComplexElem.get() : nullptr;
+    };
+    h.ChooseFolder = [](const std::string& title, const std::string& start) -> std::optional<std::string> {
+        const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString::fromStdString(title),
+                                                              QString::fromStdString(start));
+        return dir.isEmpty() ? std::nullopt : std::make_optional(dir.toStdString());
     };
     h.PostMain = [](uint32_t msg, int64_t wParam, TOpenVfkDbRequest request) {
         platform::TMessageBus& bus = platform::MessageBus();

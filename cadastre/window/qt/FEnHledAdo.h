@@ -20,6 +20,7 @@ class QTextEdit;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -262,8 +263,18 @@ public:
     QAction* fnPolozka = nullptr;
     QAction* fnSouradnice = nullptr;
     QAction* fnSoucty = nullptr;
+    // The register-style tables and definition points of every area.
+    QToolButton* BtnNyspa = nullptr;
+    QCheckBox* CbxParId = nullptr; // "+Par_ID"
+    QToolButton* ButDefBod = nullptr;
+    QCheckBox* CbxDoDgn = nullptr; // "do DGN"
+    QCheckBox* CbxBezDkm = nullptr; // "Bez DKM"
+    // "NYSPA": the folder chosen, every area's table written; false when cancelled or failed (the message shown).
+    bool BtnNyspaClick();
     int32_t stSort = 0;
     TSqlVfk* Sql() const { return FSql.get(); }
+    // The batch tools beside the query tools.
+    void BuildNyspaTools(QHBoxLayout* bar);
     // "Spustit SQL": false when nothing ran (an error, a cancel or an empty text: the message shown).
     bool SpustitSql();
     // "Vymazat SQL".

@@ -184,6 +184,7 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     popisy->setObjectName("BtnDoQYD");
     popisy->setDefaultAction(PopisyQYD);
     bar->addWidget(popisy);
+    BuildNyspaTools(bar);
     bar->addStretch(1);
     layout->addWidget(PanVyber);
     for (QToolButton* t : {TBvyberOkno, TBSeznam, TBVyberTyp})
