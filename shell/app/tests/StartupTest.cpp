@@ -4,6 +4,7 @@
 #include "cadastre/register/EnLinks.h" // EnLinkWindows
 #include "cadastre/register/qt/DbParc1.h" // DbParc1LabelDialog
 #include "tools/UpravPlo.h"                 // EvidovanaVymeraHook
+#include "printing/DataSetManager.h"         // ResultOutputPort
 #include "shell/app/VrgKnLink.h"
 #include "dgn/dblink/DgnSourceLink.h"
 #include "dgn/source/DgnGds.h"
@@ -214,6 +215,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
             const auto* evid = EvidovanaVymeraHook().target<TEvidovana>();
             check(evid && *evid == &EvidovanaVymera, "EvidovanaVymeraHook");
         }
+        // No table printer: the query windows keep print, look and workbook disabled.
+        const TResultOutputPort& out = ResultOutputPort();
+        check(!out.Print && !out.Look && !out.Excel, "ResultOutputPort");
         check(&MainPomPort() == &MainPom(), "MainPomPort");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
         check(WorkGdsUnboundPorts().empty(), "WorkGdsPorts");
