@@ -15,6 +15,7 @@
 #include "platform/DataSetText.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
+#include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"     // GDM_CMD_LYXEDIT, GDM_REDRAWALL
@@ -137,10 +138,18 @@ void TFEnHledAdo::PopisyQyd() {
     TSelDbCollPar par;
     if (!LabelDialog || !LabelDialog(*FDtm, par))
         return;
+    // The labels' feature becomes the drawing's active one.
+    TAbstractRepos& r = *poly->Repos();
+    if (TFeatureRec f; r.LFeaM && r.LFeaM->GetFeat(par.IDF, f)) {
+        if (r.aIDF() != f.IDF)
+            r.SetaIDF(f.IDF);
+        if (r.ActFeat)
+            r.ActFeat->SetActFea(f);
+    }
     platform::TDataSet& tb = FDm1->TbHl;
     TMemRec& items = *FDtm;
     // Labels go to the centroids of the drawing's generation.
-    const uint8_t centroid = poly->Repos()->OldVertexKind() ? 122 : 116;
+    const uint8_t centroid = r.OldVertexKind() ? 122 : 116;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PopisyQydRows(
         FOwn, tb, *link,

@@ -139,6 +139,52 @@ TEST_F(KnHledaniExportVse, AnOwnersParcelsAreTheRowsOfItsRights) {
     EXPECT_TRUE(SeznamParcelVlastnika(dm, "''", false).empty());
 }
 
+TEST_F(KnHledaniExportVse, TheLabelsOfABuildingParcelNameItsHouseNumberAndSheet) {
+    const std::string db = ExportVseDb();
+    const std::string building = "FROM PAR P JOIN BUD B ON P.BUD_ID = B.ID AND B.STAV_DAT < 1 WHERE P.IDENT_BUD = 'a' "
+                                 "AND P.STAV_DAT < 1 AND P.KATUZE_KOD = 693936 AND B.CISLO_DOMOVNI IS NOT NULL";
+    const int64_t id = FirstValue(db, "SELECT MIN(P.ID) " + building);
+    ASSERT_GT(id, 0);
+    const int64_t number = FirstValue(db, "SELECT B.CISLO_DOMOVNI " + building + " AND P.ID = " + std::to_string(id));
+    const int64_t sheet = FirstValue(db, "SELECT T.CISLO_TEL FROM PAR P JOIN TEL T ON P.TEL_ID = T.ID AND T.STAV_DAT < 1 "
+                                         "WHERE P.STAV_DAT < 1 AND P.ID = " + std::to_string(id));
+    ASSERT_TRUE(dm.QParT.Locate("ID", id));
+    const TKnParcelLabels l = PopisParcely(dm);
+    EXPECT_TRUE(l.LabCP.ends_with("č.p. " + std::to_string(number))) << l.LabCP;
+    EXPECT_EQ(l.Label1, "LV=" + std::to_string(sheet));
+    EXPECT_EQ(l.LV, std::to_string(sheet));
+    EXPECT_EQ(l.LabOldKU, "");
+}
+
+TEST(KnHledani, TheLinkKeyOfAnOwnerLine) {
+    struct Case {
+        const char* Line;
+        int32_t Carried;
+        bool Ok;
+        int64_t Key;
+    };
+    const Case cases[] = {
+        {"712345 2 1234/5     LV=88     OFO - Vlastnické právo", 0, true, 201234005},
+        {"712345 2 1300       LV=88     OFO - Vlastnické právo", 1, true, 101300000}, // the carried group
+        {"712345 x 1300       LV=88", 3, true, 301300000},
+        {"712345 x 1300       LV=88", 0, false, 0},
+        {"712345 2 1234/x     LV=88", 0, false, 0},
+        {"712345 2 /5", 0, false, 0},
+        {"0 2 1234", 0, false, 0},
+        {"712345 2", 0, false, 0},
+        {"", 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t ku = 0;
+        int64_t key = 0;
+        EXPECT_EQ(OwnerLineKey(c.Line, c.Carried, ku, key), c.Ok) << c.Line;
+        if (c.Ok) {
+            EXPECT_EQ(ku, 712345) << c.Line;
+            EXPECT_EQ(key, c.Key) << c.Line;
+        }
+    }
+}
+
 TEST(KnHledani, TheOwnerLineOfABuiltDatabaseAndTheLoweredGroup) {
     TBuiltDb db(std::string(KnPar) + KnOpsub +
                 "CREATE TABLE TEL (ID BIGINT, STAV_DAT SMALLINT, KATUZE_KOD INTEGER, CISLO_TEL INTEGER);"

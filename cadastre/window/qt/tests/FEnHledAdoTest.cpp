@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QTextEdit>
 
 namespace tarvo::test {
 namespace {
@@ -139,6 +140,36 @@ TEST(FEnHledAdo, ImportsTheStartFileAndOpensItsDatabase) {
         for (int x = 0; x < cells.width(); x += 3)
             colours.insert(cells.pixel(x, y));
     EXPECT_GT(colours.size(), 2u) << "the grid shows text";
+
+    // The building series: a number beyond it becomes its largest, 37-126, and the index's parcel is current.
+    const int ze = w.CbxZE->findText("0");
+    ASSERT_GE(ze, 0);
+    w.CbxZE->setCurrentIndex(ze);
+    emit w.CbxZE->activated(ze);
+    int building = -1;
+    for (int i = 0; i < w.CbxSK->count(); ++i)
+        if (w.Dm1()->MiMaParC[size_t(w.CbxSK->itemData(i).toInt())].sk == 1)
+            building = i;
+    ASSERT_GE(building, 0);
+    w.CbxSK->setCurrentIndex(building);
+    emit w.CbxSK->activated(building);
+    EXPECT_EQ(w.edParc1->text(), "37");
+    w.edParc1->setText("9999");
+    w.HledejParcelu();
+    EXPECT_EQ(w.edParc1->text(), "126");
+    EXPECT_EQ(w.Dm1()->QParT.RecNo() + 1, w.Dm1()->ParcelNumberRow(0, 1, 126));
+    EXPECT_EQ(w.SMDBGrid1->currentIndex().row(), w.Dm1()->QParT.RecNo());
+
+    // A sheet number below an existing sheet: the first sheet at or above it.
+    const std::string sheets = "SELECT CISLO_TEL FROM TEL WHERE KATUZE_KOD = 693936 AND STAV_DAT < 1";
+    const int64_t sheet = Count(db, "SELECT MIN(CISLO_TEL) FROM (" + sheets + ") WHERE CISLO_TEL > 1 AND "
+                                    "CISLO_TEL - 1 NOT IN (" + sheets + ")");
+    ASSERT_GT(sheet, 1);
+    w.OvcNotebook1->setCurrentIndex(1);
+    w.edLV->setText(QString::number(sheet - 1));
+    w.NajedlV->click();
+    EXPECT_TRUE(w.FrEd->toPlainText().contains(QString("List vlastnictví: %1\n").arg(sheet)));
+    w.OvcNotebook1->setCurrentIndex(0);
 
     const int changes = w.AreaChanges();
     const int i = w.LbxKuKod->findText("654205");

@@ -7,10 +7,14 @@
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/db/tests/KnTestDb.h"
 #include "cadastre/parcel/SelDbCol.h"
+#include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
+#include "foundation/DMemRec_ParCis.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/testsupport/TestFiles.h"
 #include "store/DWorkObj.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL
+#include "store/DWorkObj_ActFeat.h"
+#include "workdrawing/DWorkGds_Msg.h"     // GDM_REDRAWALL, GDM_CMD_LYXEDIT
+#include "workdrawing/DWorkGds_Windows.h" // TVybParCisWindow
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <QAction>
@@ -70,6 +74,26 @@ const std::string Database =
     "71);"
     "INSERT INTO HP VALUES (20, 0, 12, 2), (21, 0, 13, 12);";
 
+// The link's parcel information window, counting how often it is shown.
+struct TInfoForm : TGdsDbForm {
+    int Shown = 0;
+    void Show() override { ++Shown; }
+    void Hide() override {}
+    void RemoveFromOwner() override {}
+    void Free() override {}
+};
+
+// The drawing's parcel list window with a list of its own.
+class TListWindow : public TAppWindow, public TVybParCisWindow {
+public:
+    void Show() override {}
+    void Hide() override {}
+    bool Showing() const override { return true; }
+    THlParCis_N& FHlParCisN() override { return List; }
+    void TbSelGrafikaClick() override {}
+    THlParCis_N List{true, false, false};
+};
+
 class KnDrawingTest : public WorkGdsDrawingTest {
 protected:
     void SetUp() override {
@@ -84,6 +108,7 @@ protected:
         Centroid(1, 3000, 0, {60, 60});
         platform::TMessageBus& bus = platform::MessageBus();
         bus.SetMainWindow(bus.Register([this](platform::TMessage& m) { Main.push_back(m); }));
+        AdoEnLinkWindows().NewParcInfo = [this](TAdoEnLink&) -> TGdsDbForm* { return &Info; };
         Link = std::make_shared<TAdoEnLink>(G.get(), 2, 3);
         Link->SetDbPath(Db.File);
         G->SetDbLink(Link);
@@ -107,6 +132,7 @@ protected:
         W.reset();
         G->SetDbLink(nullptr);
         Link.reset();
+        AdoEnLinkWindows() = {};
         WorkGdsDrawingTest::TearDown();
     }
     int32_t Centroid(uint8_t sk, int32_t pc, int32_t pod, TDPoint at) {
@@ -138,6 +164,7 @@ protected:
     }
 
     TBuiltDb Db{Database};
+    TInfoForm Info;
     std::shared_ptr<TAdoEnLink> Link;
     std::unique_ptr<TFEnHledAdo> W;
     std::vector<platform::TMessage> Main;
@@ -191,6 +218,7 @@ TEST_F(KnDrawingTest, TheResultsParcelsAreSelectedLabelledAndListedInTheDrawing)
         return true;
     };
     W->PopisyQYD->trigger();
+    EXPECT_EQ(R().ActFeat->EIDF(), LabelFeature) << "the labels' feature is the active one";
     const auto texts = Texts();
     ASSERT_EQ(texts.size(), 2u);
     const double k = R().MapScale() * 0.001;
@@ -245,6 +273,9 @@ TEST_F(KnDrawingTest, TheCurrentParcelsLabelsNeighboursAndDrag) {
     EXPECT_EQ(W->edLV->text(), "88");
     EXPECT_EQ(W->LabSK->text(), "SK=2");
     EXPECT_EQ(W->TahParcely(), nullptr) << "a parcel of context 1 is not dragged";
+    ASSERT_TRUE(W->BtnVypis->isEnabled());
+    W->BtnVypis->click();
+    EXPECT_EQ(Info.Shown, 1) << "the link's parcel information";
 
     W->CBxSousedi->setChecked(true);
     ASSERT_EQ(W->ListSousedi->count(), 2);
@@ -264,6 +295,32 @@ TEST_F(KnDrawingTest, TheCurrentParcelsLabelsNeighboursAndDrag) {
     const std::unique_ptr<QMimeData> drag(W->TahParcely());
     ASSERT_NE(drag, nullptr) << "context 2";
     EXPECT_EQ(drag->text().toStdString(), "712345;2;1234;;;;");
+}
+
+TEST_F(KnDrawingTest, TheParcelListsStateAndItsCommand) {
+    auto window = std::make_unique<TListWindow>();
+    TListWindow& list = *window;
+    G->FVybParCis = std::move(window);
+    bool iskn = false;
+    ASSERT_GT(
+        list.List.NactiParcis(Root.Write("list.csv", "712345;2;1234;;;;\r\n712345;2;1001;;;;\r\n"), iskn, 0),
+        0);
+    W->OvcNotebook1->setCurrentIndex(5);
+    EXPECT_FALSE(W->CBxSezParcel->isEnabled());
+    platform::MessageBus().SendToAllForms(GDM_PARCELLISTCHANGED, list.List.Count(), G.get());
+    EXPECT_TRUE(W->CBxSezParcel->isEnabled());
+    EXPECT_EQ(W->LabSezPC->text().toStdString(), "(" + std::to_string(list.List.Count()) + ")");
+
+    W->hide();
+    W->show();
+    ASSERT_TRUE(W->SeznamParcel->isEnabled());
+    Main.clear();
+    W->SeznamParcel->trigger();
+    ASSERT_EQ(Count(GDM_CMD_LYXEDIT), 1u);
+    EXPECT_EQ(Main.back().WParam, 180);
+    const auto* source = std::any_cast<TGDSource*>(&Main.back().LParam);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(*source, G.get());
 }
 
 } // namespace
