@@ -6,7 +6,9 @@
 #include "display/DgData_DbList.h" // TDbLinkRec, TDbSelRec1A
 #include "display/DisplayMsg.h"   // GDM_POINTAT
 #include "foundation/DSysUtil_Text.h"
+#include "foundation/DStream_RecFile.h" // TObjSelectFile
 #include "foundation/DbfUtil.h" // TestPolozekDataSet
+#include "platform/DataSetText.h"
 #include "platform/DbSqlText.h" // StripFqbModel
 #include "platform/DbfSql.h"
 #include "platform/Exception.h"
@@ -14,6 +16,7 @@
 #include "platform/Messages.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"
+#include "workdrawing/DWorkGds.h" // TGdsPoly
 
 #include <algorithm>
 #include <cctype>
@@ -89,12 +92,6 @@ bool OpenQuery(TDmEn2& dm, const std::vector<std::string>& lines) {
     return true;
 }
 
-bool OpenToTbHl(TDmEn2& dm, const std::vector<std::string>& lines) {
-    if (!OpenQuery(dm, lines))
-        return false;
-    CopyToTbHl(dm);
-    return true;
-}
 
 } // namespace
 
@@ -291,12 +288,51 @@ std::vector<std::string> BonityQueryLines(const TDmEn2& dm, int32_t typ, int32_t
             "order by CISLV, PA.PARSKUP, PA.PARCIS, PA.PARPOD, CENABON DESC;"};
 }
 
-bool RunBonity(TDmEn2& dm, int32_t typ, int32_t lv1, int32_t lv2) {
+bool RunBonity(TDmEn2& dm, int32_t typ, int32_t lv1, int32_t lv2, const TResultFilter& filter, TGDSource* own) {
     if (!BonityEnabled(dm, typ) || !dm.Sql)
         return false;
     if (typ == 0 && !dm.Sql->FileOf("BONCENY").size())
         dm.Sql->RegisterTable("BONCENY", dm.DbBonCen.FileName);
-    return OpenToTbHl(dm, BonityQueryLines(dm, typ, lv1, lv2));
+    platform::TDbQuery& q = dm.PaQuery;
+    if (!OpenQuery(dm, BonityQueryLines(dm, typ, lv1, lv2)))
+        return false;
+    const int32_t skup = q.FindField("PARSKUP"), cis = q.FindField("PARCIS"), pod = q.FindField("PARPOD");
+    if (!filter.Okno || filter.OknoTyp < 1 || !own || skup < 0 || cis < 0 || pod < 0) {
+        CopyToTbHl(dm);
+        return true;
+    }
+    struct TCloseQuery {
+        platform::TDbQuery& Q;
+        ~TCloseQuery() { Q.Close(); }
+    } closeQuery{q};
+    // The link values of the window's elements, sorted.
+    const bool workDrawing = dynamic_cast<TGdsPoly*>(own) != nullptr;
+    TObjSelectFile sf("$.$", fmCreate, 1, false);
+    void* par = filter.OknoTyp == 1 ? const_cast<TDRect*>(&filter.Lim) : filter.Fenc;
+    own->VyberDbLinky(filter.OknoTyp, dm.DgLink ? dm.DgLink->EntNum() : 0, par, &sf);
+    std::vector<int64_t> links;
+    TObjSelect rec;
+    for (int32_t i = 1; i <= sf.NumRec(); ++i)
+        if (sf.ReadRecNum(&rec, i))
+            links.push_back(workDrawing ? int64_t(uint32_t(rec.Data.ccN().ParPodDil)) : int64_t(rec.Data.IDO4));
+    std::sort(links.begin(), links.end());
+    const auto number = [&](int32_t row, int32_t f) { return std::atoll(platform::FieldText(q.Value(row, f)).c_str()); };
+    dm.ThCopyStructure(&q, false);
+    const int32_t n = q.FieldCount();
+    {
+        const platform::TDisableControlsGuard quiet(dm.TbHl);
+        for (int32_t r = 0; r < q.RecordCount(); ++r) {
+            const int64_t link = number(r, skup) * 100000000 + number(r, cis) * 1000 + number(r, pod);
+            if (!std::binary_search(links.begin(), links.end(), link))
+                continue;
+            const int32_t row = dm.TbHl.Append();
+            for (int32_t f = 0; f < n; ++f)
+                dm.TbHl.SetValue(row, f, q.Value(r, f));
+        }
+    }
+    if (dm.TbHl.RecordCount() > 0)
+        dm.TbHl.SetRecNo(0);
+    return true;
 }
 
 bool ResultHasParcels(const TDmEn2& dm) {

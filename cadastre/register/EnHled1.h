@@ -63,8 +63,10 @@ bool RunEnSql(TDmEn2& dm, const std::vector<std::string>& lines, const TResultFi
 bool BonityEnabled(const TDmEn2& dm, int32_t typ);
 std::string BonityHint(const TDmEn2& dm, int32_t typ);
 std::vector<std::string> BonityQueryLines(const TDmEn2& dm, int32_t typ, int32_t lv1, int32_t lv2);
-// Runs it into TbHl; false when it is not offered.
-bool RunBonity(TDmEn2& dm, int32_t typ, int32_t lv1, int32_t lv2);
+// Runs it into TbHl, with the window filter only the parcels whose link value (PARSKUP × 100000000 +
+// PARCIS × 1000 + PARPOD) an element of own inside the window carries; false when it is not offered.
+bool RunBonity(TDmEn2& dm, int32_t typ, int32_t lv1, int32_t lv2, const TResultFilter& filter = {},
+               TGDSource* own = nullptr);
 // Whether the result names parcels ("Zobraz" can show them).
 bool ResultHasParcels(const TDmEn2& dm);
 

@@ -692,20 +692,9 @@ void TFEnHled1::SpustitSql() {
             DbLink->HideColN = hidden;
         if (lines.empty())
             SqlEdit->clear();
-        TResultFilter f;
-        f.Okno = CbxOkno->isEnabled() && CbxOkno->isChecked();
-        f.OknoPlus = Plus(TBvyberOkno);
-        f.OknoTyp = Okno.OknoTyp;
-        f.Lim = Okno.Lim;
-        f.Fenc = Okno.Fenc;
-        TVybParCisWindow* list = CBxSezParcel->isChecked() ? ParcelListWindow(FOwn) : nullptr;
-        f.List = list ? &list->FHlParCisN() : nullptr;
-        f.SeznamPlus = Plus(TBSeznam);
-        f.DleSeznamu = CBxDleSezParc->isVisible() && CBxDleSezParc->isChecked();
-        f.RetryTypParCis = 2;
         JeNextFind = false;
         LabHled->clear();
-        RunEnSql(DM1, lines, f, FOwn);
+        RunEnSql(DM1, lines, Filtr(), FOwn);
         if (DbLink) {
             TestPolozekDataSet(DM1.TbHl, DbLink->MapHl);
             DbLink->SetHideCol(DM1.TbHl);
@@ -721,10 +710,26 @@ void TFEnHled1::SpustitSql() {
     ResultShown();
 }
 
+TResultFilter TFEnHled1::Filtr() const {
+    TResultFilter f;
+    f.Okno = CbxOkno->isEnabled() && CbxOkno->isChecked();
+    f.OknoPlus = Plus(TBvyberOkno);
+    f.OknoTyp = Okno.OknoTyp;
+    f.Lim = Okno.Lim;
+    f.Fenc = Okno.Fenc;
+    TVybParCisWindow* list = CBxSezParcel->isChecked() ? ParcelListWindow(FOwn) : nullptr;
+    f.List = list ? &list->FHlParCisN() : nullptr;
+    f.SeznamPlus = Plus(TBSeznam);
+    f.DleSeznamu = CBxDleSezParc->isVisibleTo(this) && CBxDleSezParc->isChecked();
+    // A land parcel not listed is looked for as a building in a drawing of parcel-number type 2.
+    f.RetryTypParCis = 2;
+    return f;
+}
+
 void TFEnHled1::SpustitBonity() {
     const int32_t typ = RbBon0->isChecked() ? 0 : 1;
     try {
-        RunBonity(DM1, typ, edBonLV1->text().toInt(), edBonLV2->text().toInt());
+        RunBonity(DM1, typ, edBonLV1->text().toInt(), edBonLV2->text().toInt(), Filtr(), FOwn);
         if (DbLink)
             TestPolozekDataSet(DM1.TbHl, DbLink->MapHl);
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 // a parcel is shown in the drawing, the result's parcels selected or labelled there.
 #pragma once
 
+#include "cadastre/register/DbParc1.h" // TResultFilter
 #include "cadastre/register/EnLinks.h"
 #include "cadastre/window/EnHledAdo.h" // TKnWindowFilter
 #include "foundation/DMemRec.h"
@@ -115,6 +116,8 @@ private:
     void FillBoxes();
     void ResultShown();
     void ToggleStates();
+    // The window and parcel-list filters as the switches set them.
+    TResultFilter Filtr() const;
     void FillFilterBar();
 
     TGDSource* FOwn = nullptr;

@@ -161,6 +161,9 @@ TEST_F(EnHled1WindowTest, QueriesAndTheValuationOverviewFillTheResult) {
     w.SpustitSql();
     EXPECT_FALSE(error.empty()) << "statements that change the folder are refused";
     EXPECT_EQ(w.PanDole->text(), "0");
+    w.SqlEdit->setPlainText("-- a\n   \n-- b");
+    w.SpustitSql();
+    EXPECT_TRUE(w.SqlEdit->toPlainText().isEmpty()) << "a text of comments runs nothing";
 
     w.CbFiltr->setCurrentIndex(1);
     w.CbSort->setCurrentIndex(1);
@@ -224,6 +227,25 @@ TEST_F(EnHled1WindowTest, TheWindowFiltersTheResult) {
     w.CbxOkno->setChecked(false);
     Run(sql);
     EXPECT_EQ(Column("PARCIS").size(), 5u);
+}
+
+// The valuation overview keeps the parcels whose link value an element inside the window carries.
+TEST_F(EnHled1WindowTest, TheWindowFiltersTheValuationOverview) {
+    TFEnHled1& w = Open();
+    AddCentroid(2, 12, 346, {5, 5});
+    AddCentroid(2, 12, 345, {50, 50});
+    Drain();
+    platform::MessageBus().SendToAllForms(GDM_FENCESET, 1, TDRect{0, 0, 10, 10});
+    w.CbxOkno->setChecked(true);
+    w.PageControl1->setCurrentIndex(6);
+    w.RbBon1->setChecked(true);
+    w.edBonLV1->setText("10");
+    w.edBonLV2->setText("12");
+    w.SpustitBonity();
+    EXPECT_EQ(Column("PARPOD"), std::vector<std::string>{"346"});
+    w.CbxOkno->setChecked(false);
+    w.SpustitBonity();
+    EXPECT_EQ(Column("PARPOD").size(), 4u);
 }
 
 // "Hledej ve výsledku dotazu" finds from the first record, F3 from the next; "Filtrovat" shows the rows whose
