@@ -9,7 +9,9 @@
 #include "cadastre/register/tests/EnFolderFixture.h"
 #include "display/DgElem.h" // GDM_FENCESET
 #include "platform/DataSetText.h"
+#include "cadastre/parcel/SelDbCol.h"
 #include "printing/DataSetManager.h"
+#include "store/tests/CatalogueBuilder.h"
 #include "tools/tests/ToolFixture.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_CMD_LYXEDIT
 
@@ -46,7 +48,7 @@ protected:
         ToolTest::TearDown();
     }
     TFEnHled1& Open() {
-        Start();
+        Start(true, {Feature(LabelFeature, 4, "Popis")});
         ShellWindows().Register(TWinClass::TFVybParCis, CreateVybParCis);
         Q->SetAKatuze_Kod(Ku);
         WriteEnFolder(Root.Dir("okres"));
@@ -90,7 +92,7 @@ protected:
             v.push_back(platform::FieldText(d.Value(r, f)));
         return v;
     }
-    void AddCentroid(uint8_t sk, int32_t pc, int32_t pod, TDPoint at) {
+    int32_t AddCentroid(uint8_t sk, int32_t pc, int32_t pod, TDPoint at) {
         TAbstractRepos& r = *Q->Repos();
         TBuf b = Head(122, 3, 1, 0, EmptyLim, 44, 0x0800, 0, 7);
         b.resize(40 + 44);
@@ -98,9 +100,14 @@ protected:
         c->SetXYD(at);
         c->SetNParCisVfk(MakeParCisVfkA(0, Ku, 0, 0, 0, pod, pc, sk));
         c->ComputeLimits();
-        r.AddObj(*c);
+        return r.AddObj(*c);
+    }
+    bool IsSelected(int32_t el) {
+        TAbstractRepos& r = *Q->Repos();
+        return r.GotoObj_(r.i_St, el) && (r.i_St.ActObj->ElIdx.eStat & 0x2);
     }
     static constexpr int32_t Ku = 693936;
+    static constexpr uint16_t LabelFeature = 5;
     std::shared_ptr<TDgnEnLink> Link;
     TFEnHled1* W = nullptr;
 };
@@ -277,6 +284,63 @@ TEST_F(EnHled1WindowTest, TheResultIsSearchedAndFiltered) {
     w.ChBxFiltr->setChecked(false);
     EXPECT_EQ(w.PanDole->text(), "5");
     EXPECT_FALSE(w.DBGrid3->isRowHidden(0));
+}
+
+// "Vyber ve QYD" selects every centroid of the result's parcels in one batch, "-" unselects; "Popisy QYD"
+// writes the composed label at each centroid, moved by the offsets at the map scale.
+TEST_F(EnHled1WindowTest, TheResultsParcelsAreSelectedAndLabelledInTheDrawing) {
+    TFEnHled1& w = Open();
+    const int32_t a = AddCentroid(2, 12, 346, {5, 5}), b = AddCentroid(2, 12, 346, {25, 5});
+    const int32_t other = AddCentroid(1, 7, 0, {5, 25});
+    int notices = 0;
+    const platform::TReceiverId listen = platform::MessageBus().Register([&](platform::TMessage& m) {
+        notices += m.Msg == 1345;
+    });
+    Run("SELECT * FROM NYSPA007 WHERE PARCIS = 12 AND PARPOD = 346");
+    ASSERT_TRUE(w.fnVyberVeQYD->isEnabled());
+    w.VyberVeQyd();
+    Drain();
+    platform::MessageBus().Unregister(listen);
+    EXPECT_TRUE(IsSelected(a));
+    EXPECT_TRUE(IsSelected(b));
+    EXPECT_FALSE(IsSelected(other));
+    EXPECT_EQ(notices, 1) << "one bracket";
+    EXPECT_EQ(w.LabSel->text(), "(2)");
+    w.TBVyberTyp->click();
+    w.VyberVeQyd();
+    EXPECT_FALSE(IsSelected(a)) << "\"-\" unselects";
+
+    ASSERT_TRUE(w.fnPopisyQYD->isVisible());
+    w.LabelDialog = [](TFEnHled1&, TMemRec& items, TSelDbCollPar& par) {
+        TSelDbCollItem lv, area;
+        lv.Text.Assign("LV ");
+        lv.Pol.Assign("LVCIS");
+        lv.Oddel = 8;
+        area.Pol.Assign("VYMERA");
+        area.Oddel = 9;
+        for (TSelDbCollItem* i : {&lv, &area}) {
+            items.AppendRecord(i);
+            items.Post();
+        }
+        par.IDF = LabelFeature;
+        par.VerPos = 2;
+        par.HorPos = -1;
+        return true;
+    };
+    TAbstractRepos& r = *Q->Repos();
+    r.Hdr0.TypCentr = 0; // centroid elements carry the parcels
+    w.PopisyQyd();
+    std::vector<std::pair<std::string, TDPoint>> texts;
+    r.StartObjInKatTyp(NoLimits(), true, r.i_St, ElemTypes({17}), TLvl_Set().set());
+    while (r.NextObjekt(r.i_St))
+        texts.emplace_back(r.i_St.ActObj->ElTxt(), r.i_St.ActObj->XYD());
+    ASSERT_EQ(texts.size(), 2u) << "one at each centroid of the parcel";
+    const double scale = r.MapScale() / 1000.0;
+    for (const auto& [text, at] : texts) {
+        EXPECT_EQ(text, "LV 12\r99");
+        EXPECT_NEAR(at.Y, 5 - 1 * scale, 1e-6);
+    }
+    EXPECT_NEAR(std::min(texts[0].second.X, texts[1].second.X), 5 + 2 * scale, 1e-6);
 }
 
 // "Tisk výsledku" waits for a table printer; bound, it prints the valuation overview with its footer.
