@@ -5,6 +5,7 @@
 
 #include "cadastre/register/EnLinks.h"
 #include "cadastre/register/qt/VybParCisN.h"
+#include "cadastre/register/qt/tests/LabelItems.h"
 #include "cadastre/register/tests/EnFolderFixture.h"
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "platform/DataSetText.h"
@@ -200,22 +201,7 @@ TEST_F(DbParc1WindowTest, LabelsAreComposedOfTheItemsAtEachCentroid) {
     TFDbParc1& w = Open();
     Run("SELECT * FROM NYSPA007 WHERE PARCIS=17");
     ASSERT_TRUE(w.fnPopisyQYD->isVisible());
-    w.LabelDialog = [](TFDbParc1&, TMemRec& items, TSelDbCollPar& par) {
-        TSelDbCollItem lv, area;
-        lv.Text.Assign("LV ");
-        lv.Pol.Assign("LVCIS");
-        lv.Oddel = 8;
-        area.Pol.Assign("VYMERA");
-        area.Oddel = 9;
-        for (TSelDbCollItem* i : {&lv, &area}) {
-            items.AppendRecord(i);
-            items.Post();
-        }
-        par.IDF = LabelFeature;
-        par.VerPos = 2;
-        par.HorPos = -1;
-        return true;
-    };
+    w.LabelDialog = [](TFDbParc1&, TMemRec& items, TSelDbCollPar& par) { return LvAreaLabel(items, par, LabelFeature); };
     TAbstractRepos& r = *Q->Repos();
     const auto texts = [&r] {
         std::vector<std::pair<std::string, TDPoint>> t;

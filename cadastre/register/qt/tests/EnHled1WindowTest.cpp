@@ -6,6 +6,7 @@
 #include "cadastre/register/DmEnDat.h"
 #include "cadastre/register/EnLinks.h"
 #include "cadastre/register/qt/VybParCisN.h"
+#include "cadastre/register/qt/tests/LabelItems.h"
 #include "cadastre/register/tests/EnFolderFixture.h"
 #include "display/DgElem.h" // GDM_FENCESET
 #include "platform/DataSetText.h"
@@ -311,22 +312,7 @@ TEST_F(EnHled1WindowTest, TheResultsParcelsAreSelectedAndLabelledInTheDrawing) {
     EXPECT_FALSE(IsSelected(a)) << "\"-\" unselects";
 
     ASSERT_TRUE(w.fnPopisyQYD->isVisible());
-    w.LabelDialog = [](TFEnHled1&, TMemRec& items, TSelDbCollPar& par) {
-        TSelDbCollItem lv, area;
-        lv.Text.Assign("LV ");
-        lv.Pol.Assign("LVCIS");
-        lv.Oddel = 8;
-        area.Pol.Assign("VYMERA");
-        area.Oddel = 9;
-        for (TSelDbCollItem* i : {&lv, &area}) {
-            items.AppendRecord(i);
-            items.Post();
-        }
-        par.IDF = LabelFeature;
-        par.VerPos = 2;
-        par.HorPos = -1;
-        return true;
-    };
+    w.LabelDialog = [](TFEnHled1&, TMemRec& items, TSelDbCollPar& par) { return LvAreaLabel(items, par, LabelFeature); };
     TAbstractRepos& r = *Q->Repos();
     r.Hdr0.TypCentr = 0; // centroid elements carry the parcels
     w.PopisyQyd();
