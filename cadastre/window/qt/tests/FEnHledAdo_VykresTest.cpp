@@ -13,6 +13,7 @@
 #include "platform/testsupport/TestFiles.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h"
+#include "shell/ShellMessages.h"          // GDM_CLEARSELECTION
 #include "workdrawing/DWorkGds_Msg.h"     // GDM_REDRAWALL, GDM_CMD_LYXEDIT
 #include "workdrawing/DWorkGds_Windows.h" // TVybParCisWindow
 #include "workdrawing/tests/QydBuilder.h"
@@ -99,6 +100,11 @@ protected:
     void SetUp() override {
         WorkGdsDrawingTest::SetUp();
         OpenNew("P.QYD", {Feature(LabelFeature, 4, "Popis")});
+        if (Family != ss_qyd) {
+            G.reset();
+            Open(Path("N.QYD2"), otNew, Catalogue({Feature(LabelFeature, 4, "Popis")}), Family).reset();
+            G = Open(Path("N.QYD2"), otEdit, {}, Family);
+        }
         for (int32_t pc = 1001; pc <= 1009; ++pc)
             Centroid(2, pc, 0, {double(pc - 1000) * 10, 0});
         Centroid(2, 1234, 0, {0, 10});
@@ -135,9 +141,14 @@ protected:
         AdoEnLinkWindows() = {};
         WorkGdsDrawingTest::TearDown();
     }
-    int32_t Centroid(uint8_t sk, int32_t pc, int32_t pod, TDPoint at) {
-        TBuf b = Head(122, 3, 1, 0, EmptyLim, 44, 0x0800, 0, 7);
-        b.resize(40 + 44);
+    // A parcel's element of the type, by default the drawing generation's: a centroid of the older, a
+    // parcel-number label of the newer.
+    int32_t Centroid(uint8_t sk, int32_t pc, int32_t pod, TDPoint at, uint8_t typ = 0) {
+        if (typ == 0)
+            typ = R().OldVertexKind() ? 122 : 116;
+        const int32_t body = typ == 122 ? 44 : 52;
+        TBuf b = Head(typ, 3, 1, 0, EmptyLim, body, 0x0800, 0, 7);
+        b.resize(size_t(40 + body));
         auto c = TElemObj::CreateFromPel(&R(), b);
         c->SetXYD(at);
         c->SetNParCisVfk(MakeParCisVfkA(0, Ku, 0, 0, 0, pod, pc, sk));
@@ -158,11 +169,31 @@ protected:
                 t.emplace_back(R().x_St.ActObj->ElTxt(), R().x_St.ActObj->XYD());
         return t;
     }
+    // The label composer's answer: "LV " with the column LV and a carriage return, then the area.
+    void Compose() {
+        W->LabelDialog = [](TMemRec& items, TSelDbCollPar& par) {
+            TSelDbCollItem lv, area;
+            lv.Text.Assign("LV ");
+            lv.Pol.Assign("LV");
+            lv.Oddel = 8;
+            area.Pol.Assign("Vymera");
+            area.Oddel = 9;
+            for (TSelDbCollItem* i : {&lv, &area}) {
+                items.AppendRecord(i);
+                items.Post();
+            }
+            par.IDF = LabelFeature;
+            par.VerPos = 2;
+            par.HorPos = -1;
+            return true;
+        };
+    }
     size_t Count(uint32_t msg) const {
         return size_t(std::count_if(Main.begin(), Main.end(),
                                     [&](const platform::TMessage& m) { return m.Msg == msg; }));
     }
 
+    TSezTyp Family = ss_qyd;
     TBuiltDb Db{Database};
     TInfoForm Info;
     std::shared_ptr<TAdoEnLink> Link;
@@ -201,22 +232,7 @@ TEST_F(KnDrawingTest, TheResultsParcelsAreSelectedLabelledAndListedInTheDrawing)
 
     // "LV " with the column LV and a carriage return, then the area and nothing: at both centroids of 2000.
     Run("SELECT *, 123 AS LV, 456 AS Vymera FROM PAR WHERE KMENOVE_CISLO_PAR = 2000");
-    W->LabelDialog = [](TMemRec& items, TSelDbCollPar& par) {
-        TSelDbCollItem lv, area;
-        lv.Text.Assign("LV ");
-        lv.Pol.Assign("LV");
-        lv.Oddel = 8;
-        area.Pol.Assign("Vymera");
-        area.Oddel = 9;
-        for (TSelDbCollItem* i : {&lv, &area}) {
-            items.AppendRecord(i);
-            items.Post();
-        }
-        par.IDF = LabelFeature;
-        par.VerPos = 2;
-        par.HorPos = -1;
-        return true;
-    };
+    Compose();
     W->PopisyQYD->trigger();
     EXPECT_EQ(R().ActFeat->EIDF(), LabelFeature) << "the labels' feature is the active one";
     const auto texts = Texts();
@@ -285,6 +301,8 @@ TEST_F(KnDrawingTest, TheCurrentParcelsLabelsNeighboursAndDrag) {
     EXPECT_EQ(G->CountSelection(), 2) << "1001, and 3000 drawn under series 1";
     EXPECT_EQ(W->TbClearSel->text(), "2");
     EXPECT_EQ(Count(GDM_REDRAWALL), 1u);
+    W->TbClearSel->click();
+    EXPECT_EQ(Count(GDM_CLEARSELECTION), 1u) << "the main window clears the selection";
 
     ASSERT_TRUE(dm.QParT.Locate("ID", int64_t{14}));
     EXPECT_EQ(W->LabOldKU->text(), QString::fromUtf8("Původní kat. úz.=Stará Ves"));
@@ -321,6 +339,30 @@ TEST_F(KnDrawingTest, TheParcelListsStateAndItsCommand) {
     const auto* source = std::any_cast<TGDSource*>(&Main.back().LParam);
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(*source, G.get());
+}
+
+// A drawing of the newer generation takes the labels at its parcel-number elements, not at centroids of
+// the older kind.
+class KnDrawingQyd2Test : public KnDrawingTest {
+protected:
+    KnDrawingQyd2Test() { Family = ss_qyd2; }
+};
+
+TEST_F(KnDrawingQyd2Test, LabelsGoToTheParcelNumbersOfTheNewerGeneration) {
+    ASSERT_FALSE(R().OldVertexKind());
+    Centroid(2, 2000, 0, {300, 100});
+    Centroid(2, 2000, 0, {400, 100}, 122);
+    Run("SELECT *, 123 AS LV, 456 AS Vymera FROM PAR WHERE KMENOVE_CISLO_PAR = 2000");
+    Compose();
+    W->PopisyQYD->trigger();
+    std::vector<double> xs;
+    for (const auto& [text, at] : Texts())
+        xs.push_back(at.X - 2 * R().MapScale() * 0.001);
+    std::sort(xs.begin(), xs.end());
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_NEAR(xs[0], 100, 1e-6);
+    EXPECT_NEAR(xs[1], 200, 1e-6);
+    EXPECT_NEAR(xs[2], 300, 1e-6);
 }
 
 } // namespace
