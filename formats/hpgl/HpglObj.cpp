@@ -2,7 +2,7 @@
 
 #include "foundation/DAGeom.h"           // LimitElOblouk
 #include "foundation/DLibType_Styles.h"  // PridejStylCary
-#include "foundation/DStream.h"          // TBufStream, TEFileStream
+#include "foundation/DStream.h"          // TEFileStream
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "foundation/SIGLIB_Transf.h"    // MakeTransfRS
 #include "platform/Color.h"
@@ -15,6 +15,8 @@
 #include <limits>
 #include <numbers>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace tarvo {
 
@@ -29,7 +31,6 @@ constexpr int32_t MB = 1 << 20;
 constexpr int32_t TextBufSize = MB;       // text of one ordinary instruction
 constexpr size_t MaxParams = 1048576;      // parameter words of one instruction
 constexpr int32_t MessageTextMax = 1024;
-constexpr size_t MemTripleWords = 3 * 65536; // triples of a PE kept in memory before the triple file
 
 int32_t ClampI32(double v) {
     if (!(v == v))
@@ -90,6 +91,65 @@ THpglContext& HpglCtx() {
     return c;
 }
 
+// The command stream: appended once while decoding, then read from its start on every replay. It lies in
+// memory in pieces of 1 MB, so that growing it never moves or copies what is stored.
+class THpglObj::TCmdStream {
+public:
+    int64_t Size() const { return FSize; }
+
+    void Append(const void* data, size_t n) {
+        const auto* in = static_cast<const uint8_t*>(data);
+        while (n > 0) {
+            const size_t off = size_t(FSize) & PieceMask;
+            if (off == 0 && size_t(FSize >> PieceShift) == FPieces.size())
+                FPieces.push_back(NewPiece());
+            const size_t k = std::min(n, PieceSize - off);
+            std::memcpy(FPieces[size_t(FSize >> PieceShift)].get() + off, in, k);
+            in += k, n -= k, FSize += int64_t(k);
+        }
+    }
+    // Overwrites bytes already appended.
+    void Put(int64_t at, const void* data, size_t n) {
+        const auto* in = static_cast<const uint8_t*>(data);
+        for (; n > 0; ++in, --n, ++at)
+            FPieces[size_t(at >> PieceShift)][size_t(at) & PieceMask] = *in;
+    }
+    void Truncate(int64_t size) {
+        FSize = size;
+        FPieces.resize(size_t((size + int64_t(PieceMask)) >> PieceShift));
+    }
+    // The n bytes at at; the caller has checked that they lie in the stream.
+    void Get(int64_t at, void* out, size_t n) const {
+        const size_t off = size_t(at) & PieceMask;
+        if (off + n <= PieceSize) {
+            std::memcpy(out, FPieces[size_t(at >> PieceShift)].get() + off, n);
+            return;
+        }
+        auto* o = static_cast<uint8_t*>(out);
+        for (; n > 0; ++o, --n, ++at)
+            *o = FPieces[size_t(at >> PieceShift)][size_t(at) & PieceMask];
+    }
+
+private:
+    static constexpr int PieceShift = 21;
+    static constexpr size_t PieceSize = size_t(1) << PieceShift;
+    static constexpr size_t PieceMask = PieceSize - 1;
+    struct TFree {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    using TPiece = std::unique_ptr<uint8_t[], TFree>;
+    // A piece on a boundary of its size, so that the system can back it by one large page.
+    static TPiece NewPiece() {
+        auto* p = static_cast<uint8_t*>(std::aligned_alloc(PieceSize, PieceSize));
+        if (!p)
+            throw std::bad_alloc();
+        ::madvise(p, PieceSize, MADV_HUGEPAGE);
+        return TPiece(p);
+    }
+    std::vector<TPiece> FPieces;
+    int64_t FSize = 0;
+};
+
 // The reading loop and the processing of each instruction; lives only while the file is decoded.
 class THpglObj::TDecoder {
     // The plot file read byte by byte through a 16 KB buffer.
@@ -133,11 +193,7 @@ class THpglObj::TDecoder {
     };
 
 public:
-    TDecoder(THpglObj& o, const std::string& jm) : O(o), In(jm) {
-        Buf.resize(TextBufSize);
-        Mem.reserve(MemTripleWords);
-        Tri = std::make_unique<TBufStream>("$.$", fmCreate, 32768);
-    }
+    TDecoder(THpglObj& o, const std::string& jm) : O(o), In(jm) { Buf.resize(TextBufSize); }
 
     void Run() {
         int pending = -1; // a capital letter that ended the last instruction
@@ -529,23 +585,17 @@ private:
             Store(idx, P.data(), static_cast<int32_t>(P.size()));
     }
 
-    void Head(uint16_t idx, int32_t words) {
-        O.fo->Write(&idx, 2);
-        O.fo->Write(&words, 4);
+    void Store(uint16_t idx, const int32_t* words, int32_t count) {
+        O.fo->Append(&idx, 2);
+        O.fo->Append(&count, 4);
+        if (count > 0)
+            O.fo->Append(words, 4 * size_t(count));
         ++O.FCount;
     }
 
-    void Store(uint16_t idx, const int32_t* words, int32_t count) {
-        Head(idx, count);
-        if (count > 0)
-            O.fo->Write(words, 4 * count);
-    }
-
-    // A number of polyline-encoded data from its terminator and the digits before it (low, the first
-    // digit least significant; pow, the base to the number of digits): bit 0 the sign, with fraction bits
-    // scaled, then × the scale, in stored units.
-    int64_t PeValue(uint64_t term, uint64_t low, uint64_t pow) const {
-        const uint64_t v = term * pow + low;
+    // A number of polyline-encoded data from its digits read as one value (the terminator the most
+    // significant digit): bit 0 the sign, with fraction bits scaled, then × the scale, in stored units.
+    int64_t PeValue(uint64_t v) const {
         const auto magnitude = static_cast<int64_t>(std::min<uint64_t>(v >> 1, uint64_t(1) << 40));
         const int64_t value = v & 1 ? -magnitude : magnitude;
         if (FracBits <= 0 && Scale == 1000)
@@ -556,19 +606,127 @@ private:
         return ClampI32(d * Scale);
     }
 
-    // Characters of polyline-encoded data in one mode: digits and terminators with their values.
+    // What a character of polyline-encoded data is in one mode, in one word: its digit value (bits 0-7),
+    // whether it ends a number, the marks "<", "=" and ":", whether it switches the mode or the fraction
+    // bits, and what a digit adds to the place of the next one (bits 16-31: its bits, and 256 to count it).
+    enum : uint32_t { peTerm = 1u << 8, peUp = 1u << 9, peAbs = 1u << 10, pePen = 1u << 11, peSwitch = 1u << 12,
+                      peDigit = 1u << 13 };
+    static constexpr int MarkShift = 9;
     struct TPeChars {
-        uint8_t Kind[256] = {}; // 0 other, 1 digit, 2 terminator
-        uint8_t Value[256] = {};
-        uint64_t Base = 64;
-        int T0 = 191;
-        constexpr explicit TPeChars(bool bits8) : Base(bits8 ? 64 : 32), T0(bits8 ? 191 : 95) {
-            for (int c = 63; c < 63 + int(Base); ++c)
-                Kind[c] = 1, Value[c] = uint8_t(c - 63);
+        uint32_t Entry[256] = {};
+        uint32_t Bits = 6;  // of a digit
+        int T0 = 191;       // the first terminator
+        constexpr explicit TPeChars(bool bits8) : Bits(bits8 ? 6 : 5), T0(bits8 ? 191 : 95) {
+            const int base = 1 << Bits;
+            for (int c = 63; c < 63 + base; ++c)
+                Entry[c] = peDigit | (Bits | 256u) << 16 | uint32_t(c - 63);
             for (int c = T0; c <= T0 + 63 && c < 256 && (bits8 || c <= 126); ++c)
-                Kind[c] = 2, Value[c] = uint8_t(c - T0);
+                Entry[c] = peTerm | uint32_t(c - T0);
+            Entry[size_t('<')] = peUp;
+            Entry[size_t('=')] = peAbs;
+            Entry[size_t(':')] = pePen;
+            Entry[size_t('7')] = Entry[size_t('>')] = peSwitch;
         }
     };
+
+    // The numbers of polyline-encoded data are read in two passes over a run of characters: the first
+    // gathers each number's value and the marks that came before it without branching on the kind of
+    // character, the second makes triples of them.
+    static constexpr int32_t PeRun = 1024;
+    struct TPeNumbers {
+        uint64_t Value[PeRun];
+        uint8_t Marks[PeRun];
+        int32_t n = 0;
+    };
+
+    struct TPeState {
+        int64_t HeadAt = 0;
+        int64_t Count = 0;
+        int64_t NextMB = 1;
+        int64_t X = 0; // the first number of a pair
+        bool HaveX = false;
+        bool Abs = false;
+        int32_t Kind = HpglPenDown;
+        int32_t nOut = 0;
+        int32_t Out[3 * PeRun]; // triples on their way to the stream: at most one a number
+    };
+
+    static constexpr int64_t MaxTriples = std::numeric_limits<int32_t>::max() / 3;
+
+    static int64_t PlainPeValue(uint64_t v) {
+        const auto magnitude = static_cast<int64_t>(std::min<uint64_t>(v >> 1, uint64_t(1) << 40));
+        const int64_t sign = -int64_t(v & 1);
+        return ((magnitude ^ sign) - sign) * 1000;
+    }
+
+    // The second pass: pen numbers and coordinate pairs, made absolute, into triples.
+    void PeTriples(TPeState& st, TPeNumbers& nums) {
+        if (st.nOut + 3 * nums.n > 3 * PeRun) {
+            O.fo->Append(st.Out, 4 * size_t(st.nOut));
+            st.nOut = 0;
+        }
+        if (FracBits <= 0 && Scale == 1000)
+            PeTriplesIn<true>(st, nums);
+        else
+            PeTriplesIn<false>(st, nums);
+        nums.n = 0;
+        for (; st.Count * 12 >= st.NextMB * MB; ++st.NextMB)
+            Caption(platform::Format("Dekoduji ... %d MB", {int32_t(st.NextMB)}));
+    }
+
+    template <bool Plain>
+    void PeTriplesIn(TPeState& st, const TPeNumbers& nums) {
+        const auto value = [this](uint64_t raw) { return Plain ? PlainPeValue(raw) : PeValue(raw); };
+        const int32_t n = nums.n;
+        const uint64_t* values = nums.Value;
+        const uint8_t* marks = nums.Marks;
+        constexpr uint32_t Up = peUp >> MarkShift, Abs = peAbs >> MarkShift, Pen = pePen >> MarkShift;
+        int32_t* out = st.Out + st.nOut;
+        int64_t count = st.Count, px = st.X;
+        bool haveX = st.HaveX, abs = st.Abs;
+        int32_t kind = st.Kind;
+        int32_t cx = O.CurPos.X, cy = O.CurPos.Y;
+        TLRect lim = O.LimL;
+        const auto reach = [&](int64_t x, int64_t y) {
+            cx = Clamp32(abs ? x : x + cx);
+            cy = Clamp32(abs ? y : y + cy);
+            abs = false;
+            lim.X1 = std::min(lim.X1, cx), lim.X2 = std::max(lim.X2, cx);
+            lim.Y1 = std::min(lim.Y1, cy), lim.Y2 = std::max(lim.Y2, cy);
+            out[0] = kind, out[1] = cx, out[2] = cy;
+            out += 3, ++count;
+            kind = HpglPenDown;
+        };
+        for (int32_t j = 0; j < n && count < MaxTriples;) {
+            const uint32_t m = marks[j];
+            if (!haveX && j + 1 < n && !((m | marks[j + 1]) & Pen)) {
+                // A whole pair, as most are.
+                const uint32_t both = m | marks[j + 1];
+                kind = both & Up ? HpglPenUp : kind;
+                abs |= (both & Abs) != 0;
+                reach(value(values[j]), value(values[j + 1]));
+                j += 2;
+                continue;
+            }
+            const int64_t v = value(values[j++]);
+            kind = m & Up ? HpglPenUp : kind;
+            abs |= (m & Abs) != 0;
+            if (m & Pen) {
+                out[0] = HpglPenRecord, out[1] = ClampI32(double(v)), out[2] = 0;
+                out += 3, ++count;
+            } else if (!haveX) {
+                px = v;
+                haveX = true;
+            } else {
+                haveX = false;
+                reach(px, v);
+            }
+        }
+        O.CurPos = {cx, cy};
+        O.LimL = lim;
+        st.nOut = int32_t(out - st.Out);
+        st.Count = count, st.X = px, st.HaveX = haveX, st.Abs = abs, st.Kind = kind;
+    }
 
     void DecodePE(const uint8_t* s, int32_t n) {
         static constexpr TPeChars Pe8(true), Pe7(false);
@@ -576,89 +734,64 @@ private:
         FracBits = 0;
         FracM = 1;
         Scale = 1000;
-        bool absNext = false, penNext = false;
-        int32_t kind = HpglPenDown;
-        int64_t count = 0, nextMB = 1;
-        int64_t xy[2] = {0, 0};
-        int32_t have = 0;
-        // The triples of a long PE spill from memory into the triple file in blocks.
-        int64_t spilled = 0;
-        Mem.clear();
-        auto put = [&](int32_t k, int32_t x, int32_t y) {
-            if (Mem.size() >= MemTripleWords) {
-                if (spilled == 0)
-                    Tri->Seek(0, TSeekOrigin::soBeginning);
-                Tri->Write(Mem.data(), int32_t(4 * Mem.size()));
-                spilled += int64_t(Mem.size() / 3);
-                Mem.clear();
-            }
-            Mem.push_back(k);
-            Mem.push_back(x);
-            Mem.push_back(y);
-            if (++count * 12 >= nextMB * MB)
-                Caption(platform::Format("Dekoduji ... %d MB", {int32_t(nextMB++)}));
-        };
-        constexpr int32_t MaxDigits = 9; // further digits lie beyond any coordinate
-        uint64_t low = 0, pow = 1;
-        int32_t digits = 0;
-        for (int32_t i = 0; i < n && count < std::numeric_limits<int32_t>::max() / 3; ++i) {
-            const uint8_t c = s[i];
-            const uint8_t k = pe->Kind[c];
-            if (k == 1) {
-                if (digits++ < MaxDigits)
-                    low += pe->Value[c] * pow, pow *= pe->Base;
-                continue;
-            }
-            if (k == 0) {
-                if (c == '7')
-                    pe = &Pe7;
-                else if (c == ':')
-                    penNext = true;
-                else if (c == '<')
-                    kind = HpglPenUp;
-                else if (c == '=')
-                    absNext = true;
-                else if (c == '>' && i + 1 < n) {
-                    const int v = s[++i] - pe->T0;
-                    FracBits = v & 1 ? -(v >> 1) : v >> 1;
-                    FracM = std::max(1.0, std::nearbyint(std::pow(10.0, std::nearbyint(0.3 * FracBits))));
-                    Scale /= FracM;
+        // The head first; its word count is set when the triples are known.
+        TPeState st;
+        st.HeadAt = O.fo->Size();
+        const uint16_t idx = hpPE;
+        const int32_t none = 0;
+        O.fo->Append(&idx, 2);
+        O.fo->Append(&none, 4);
+        TPeNumbers nums;
+        // A number gathers at most nine digits; further ones lie beyond any coordinate. The place of the
+        // next digit: its bit in the low byte, the digits gathered above it.
+        constexpr uint32_t MaxDigits = 9;
+        uint64_t low = 0;
+        uint32_t sh = 0, marks = 0;
+        int32_t nv = 0;
+        for (int32_t i = 0; i < n && st.Count < MaxTriples;) {
+            const int32_t end = std::min(n, i + PeRun);
+            for (; i < end; ++i) {
+                const uint32_t e = pe->Entry[s[i]];
+                if (e & peSwitch) [[unlikely]] {
+                    if (s[i] == '7') {
+                        pe = &Pe7;
+                    } else if (i + 1 < n) {
+                        // Fraction bits change the scale of the numbers after them.
+                        nums.n = nv;
+                        PeTriples(st, nums);
+                        nv = 0;
+                        const int v = s[++i] - pe->T0;
+                        FracBits = v & 1 ? -(v >> 1) : v >> 1;
+                        FracM = std::max(1.0, std::nearbyint(std::pow(10.0, std::nearbyint(0.3 * FracBits))));
+                        Scale /= FracM;
+                    }
+                    continue;
                 }
-                continue;
+                if (sh >= MaxDigits << 8 && (e & peDigit)) [[unlikely]]
+                    continue;
+                const uint64_t t = low + (uint64_t(e & 0xFF) << (sh & 63));
+                const uint32_t term = e >> 8 & 1;
+                marks |= e;
+                nums.Value[nv] = t;
+                nums.Marks[nv] = uint8_t(marks >> MarkShift);
+                nv += int32_t(term);
+                const uint64_t keep = uint64_t(term) - 1; // all ones unless the number ended
+                low = t & keep;
+                sh = (sh + (e >> 16)) & uint32_t(keep);
+                marks &= uint32_t(keep);
             }
-            const int64_t v = PeValue(pe->Value[c], low, pow);
-            low = 0, pow = 1, digits = 0;
-            if (penNext) {
-                penNext = false;
-                put(HpglPenRecord, ClampI32(double(v)), 0);
-                continue;
-            }
-            xy[have++] = v;
-            if (have < 2)
-                continue;
-            have = 0;
-            int64_t x = xy[0], y = xy[1];
-            if (!absNext)
-                x += O.CurPos.X, y += O.CurPos.Y;
-            SetCur(x, y);
-            absNext = false;
-            put(kind, O.CurPos.X, O.CurPos.Y);
-            kind = HpglPenDown;
+            nums.n = nv;
+            PeTriples(st, nums);
+            nv = 0;
         }
-        if (count == 0)
+        if (st.Count == 0) {
+            O.fo->Truncate(st.HeadAt);
             return;
-        Head(hpPE, static_cast<int32_t>(3 * count));
-        if (spilled > 0) {
-            Tri->Seek(0, TSeekOrigin::soBeginning);
-            std::array<uint8_t, 32760> chunk;
-            for (int64_t left = spilled * 12; left > 0;) {
-                const int32_t k = static_cast<int32_t>(std::min<int64_t>(left, chunk.size()));
-                Tri->Read(chunk.data(), k);
-                O.fo->Write(chunk.data(), k);
-                left -= k;
-            }
         }
-        O.fo->Write(Mem.data(), int32_t(4 * Mem.size()));
+        O.fo->Append(st.Out, 4 * size_t(st.nOut));
+        const int32_t words = static_cast<int32_t>(3 * st.Count);
+        O.fo->Put(st.HeadAt + 2, &words, 4);
+        ++O.FCount;
     }
 
     // The instruction buffer's text up to its first zero byte, at most 1024 characters.
@@ -674,8 +807,6 @@ private:
     std::vector<uint8_t> Buf; // the current instruction: mnemonic, then its text
     int32_t Len = 0;
     std::vector<int32_t> P;
-    std::unique_ptr<TBufStream> Tri; // decoded triples of one PE beyond the block in memory
-    std::vector<int32_t> Mem;         // the last block of them
     bool Absolute = true;
     int32_t PenLimit = 8;
     int32_t LastPattern = 0;
@@ -693,8 +824,8 @@ THpglObj::THpglObj(const std::string& jm) {
     MapColor[255] = platform::MakeColor(255, 255, 255);
     DefPrimitiveLineStyles();
     {
-        TDecoder d(*this, jm); // opens the file first: a missing one leaves no temporary file
-        fo = std::make_unique<TBufStream>("$.$", fmCreate, 32768);
+        TDecoder d(*this, jm);
+        fo = std::make_unique<TCmdStream>();
         d.Run();
     }
     Caption({});
@@ -706,7 +837,7 @@ THpglObj::~THpglObj() {
 }
 
 void THpglObj::StartCmd() {
-    fo->Seek(0, TSeekOrigin::soBeginning);
+    FReadPos = 0;
     Eof = false;
     nPar = 0;
     ParZprac = true;
@@ -716,19 +847,19 @@ void THpglObj::StartCmd() {
 void THpglObj::StartNextCmd() {
     if (Eof)
         return;
-    const int64_t size = fo->GetSize();
-    int64_t pos = fo->Position() + 4 * int64_t(std::max(nPar, 0));
+    const int64_t size = fo->Size();
+    const int64_t pos = FReadPos + 4 * int64_t(std::max(nPar, 0));
     nPar = 0;
     ParZprac = true;
     if (pos + 6 > size) {
         Eof = true;
         return;
     }
-    fo->Seek(pos, TSeekOrigin::soBeginning);
     int32_t count = 0;
-    fo->Read(&HpI, 2);
-    fo->Read(&count, 4);
-    if (count < 0 || fo->Position() + 4 * int64_t(count) > size) {
+    fo->Get(pos, &HpI, 2);
+    fo->Get(pos + 2, &count, 4);
+    FReadPos = pos + 6;
+    if (count < 0 || FReadPos + 4 * int64_t(count) > size) {
         Eof = true;
         return;
     }
@@ -739,7 +870,8 @@ void THpglObj::StartNextCmd() {
 bool THpglObj::GetPar(int32_t& L) {
     if (Eof || nPar <= 0)
         return false;
-    fo->Read(&L, 4);
+    fo->Get(FReadPos, &L, 4);
+    FReadPos += 4;
     ParZprac = --nPar == 0;
     return true;
 }
@@ -805,7 +937,7 @@ void THpglObj::DefPrimitiveLineStyles() {
 }
 
 int64_t THpglObj::StreamWords() const {
-    return fo->GetSize() / 4;
+    return fo->Size() / 4;
 }
 
 uint16_t THpglObj::PenStyle(int32_t LineType) const {

@@ -115,6 +115,18 @@ TEST(HpglObj, PolylineEncodedData) {
     EXPECT_EQ(d.Triples[0].X, 2500);
 
     EXPECT_TRUE(Decode("PE;PE<;").Stored.empty()) << "no triple, nothing stored";
+
+    // A long PE is read in parts: seven bytes a repeat put every number, mark and pair on every place of
+    // a part. Each repeat moves up by (33, 0) and down by (1, 129).
+    std::string longPe = "PE";
+    for (int i = 0; i < 1000; ++i)
+        longPe += "<A\xC0\xBF\xC1" "A\xC3";
+    d = Decode(longPe + ";");
+    ASSERT_EQ(d.Triples.size(), 2000u);
+    EXPECT_EQ(d.Triples[1998], (TTriple{HpglPenUp, 999 * 34000 + 33000, 999 * 129000}));
+    EXPECT_EQ(d.Triples[1999], (TTriple{HpglPenDown, 1000 * 34000, 1000 * 129000}));
+    EXPECT_EQ(std::count_if(d.Triples.begin(), d.Triples.end(), [](const TTriple& t) { return t.Kind == HpglPenUp; }),
+              1000);
 }
 
 TEST(HpglObj, EndOfFileMessages) {
@@ -148,9 +160,9 @@ TEST(HpglObj, RefusesMissingFileAndLeavesNoTemporaryFiles) {
     EXPECT_EQ(t.TempFiles(), 0u);
     {
         TDecoded d = Decode("PE<=\xC5\xC7\xC3\xC1;PG;");
-        EXPECT_GT(t.TempFiles(), 0u);
+        EXPECT_EQ(t.TempFiles(), 0u) << "the command stream lies in memory";
     }
-    EXPECT_EQ(t.TempFiles(), 0u) << "the stream and the triple file go with the decoder";
+    EXPECT_EQ(t.TempFiles(), 0u);
 }
 
 TEST(HpglObj, LineStyles) {
