@@ -65,13 +65,6 @@ bool HledejKlic(int32_t n, uint16_t a, Klic klic, int32_t& pos) {
 
 } // namespace
 
-uint32_t GseBity(const TSeznamRec& b) {
-    uint32_t m = b.C(10) & 0x7FFFFFFFu;
-    if (b.W(8) == 0)
-        m &= ~1u;
-    return m;
-}
-
 void DSezRecToGse(const TDSezRec_2& Bod, GseTklc& klic, GseRec& udaj) {
     klic = Bod.CbN.c12().c3;
     udaj.yxzp = Bod.yxzp;
@@ -95,9 +88,16 @@ void TGsez::TestRO() const {
         throw ESezROError(FName + "\r" + "Soubor lze pouze číst");
 }
 
+// A block copied in pieces of 64 bytes: a walk copies every block it passes, and a string copy of the
+// whole block costs more to start than the copy itself.
+static void KopirujBlok(uint8_t* kam, const uint8_t* odkud) {
+    for (int32_t i = 0; i < GseBlokLen; i += 64)
+        std::memcpy(kam + i, odkud + i, 64);
+}
+
 void TGsez::CtiBlokSouboru(uint16_t n, uint8_t* data) {
     if (n >= FOknoOd && int32_t(n - FOknoOd) < FOknoPocet) {
-        std::memcpy(data, FOkno.data() + size_t(n - FOknoOd) * GseBlokLen, GseBlokLen);
+        KopirujBlok(data, FOkno.data() + size_t(n - FOknoOd) * GseBlokLen);
         return;
     }
     std::memset(data, 0, GseBlokLen);
@@ -114,15 +114,17 @@ void TGsez::CtiBlokSouboru(uint16_t n, uint8_t* data) {
     }
     const int64_t delka = std::min<int64_t>(int64_t(OknoBloku) * GseBlokLen, FVelikost - at);
     FOknoPocet = 0;
-    FOkno.assign(size_t((delka + GseBlokLen - 1) / GseBlokLen * GseBlokLen), 0);
-    CtiSoubor(at, FOkno.data(), delka);
+    FOkno.resize(size_t((delka + GseBlokLen - 1) / GseBlokLen * GseBlokLen));
+    const int64_t precteno = CtiSoubor(at, FOkno.data(), delka);
+    std::fill(FOkno.begin() + precteno, FOkno.end(), uint8_t(0));
     FOknoOd = n;
     FOknoPocet = int32_t(FOkno.size() / GseBlokLen);
-    std::memcpy(data, FOkno.data(), GseBlokLen);
+    KopirujBlok(data, FOkno.data());
 }
 
-void TGsez::CtiSoubor(int64_t at, uint8_t* data, int64_t len) {
-    for (int64_t hotovo = 0; hotovo < len;) {
+int64_t TGsez::CtiSoubor(int64_t at, uint8_t* data, int64_t len) {
+    int64_t hotovo = 0;
+    while (hotovo < len) {
         const ssize_t r = ::pread(F->Handle(), data + hotovo, size_t(len - hotovo), off_t(at + hotovo));
         if (r < 0 && errno == EINTR)
             continue;
@@ -132,6 +134,7 @@ void TGsez::CtiSoubor(int64_t at, uint8_t* data, int64_t len) {
             break;
         hotovo += r;
     }
+    return hotovo;
 }
 
 void TGsez::ZapisBlok(uint16_t n, const uint8_t* data) {
@@ -141,7 +144,7 @@ void TGsez::ZapisBlok(uint16_t n, const uint8_t* data) {
     F->WriteBuffer(data, GseBlokLen);
     FVelikost = std::max(FVelikost, int64_t(n) * GseBlokLen);
     if (n >= FOknoOd && int32_t(n - FOknoOd) < FOknoPocet)
-        std::memcpy(FOkno.data() + size_t(n - FOknoOd) * GseBlokLen, data, GseBlokLen);
+        KopirujBlok(FOkno.data() + size_t(n - FOknoOd) * GseBlokLen, data);
 }
 
 void TGsez::Nacti(TSeznamRec& slot, uint16_t n) {

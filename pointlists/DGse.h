@@ -111,7 +111,12 @@ struct TSeznamRec {
 
 // The slots of a point block that hold points: bit 31 names no slot, and slot 0 of sequence 0 would be
 // point number 0, which is no point.
-uint32_t GseBity(const TSeznamRec& b);
+inline uint32_t GseBity(const TSeznamRec& b) {
+    uint32_t m = b.C(10) & 0x7FFFFFFFu;
+    if (b.W(8) == 0)
+        m &= ~1u;
+    return m;
+}
 
 // The selection the stepping operations apply.
 struct TGseSelect {
@@ -206,7 +211,10 @@ public:
     // Cursor
     bool GotoTop();
     void First();
-    void Next();
+    void Next() {
+        if (!eof && !KrokVBloku())
+            Krokuj(TKrok::Vpred, true);
+    }
     void Last();
     bool NextKU();
     int16_t ActKU() const;
@@ -272,8 +280,8 @@ private:
     // Blocks
     void ZapisBlok(uint16_t n, const uint8_t* data);
     void CtiBlokSouboru(uint16_t n, uint8_t* data);
-    // Up to len bytes of the file from at; fewer at its end.
-    void CtiSoubor(int64_t at, uint8_t* data, int64_t len);
+    // Up to len bytes of the file from at; fewer at its end. Gives the count read.
+    int64_t CtiSoubor(int64_t at, uint8_t* data, int64_t len);
     void Nacti(TSeznamRec& slot, uint16_t n);
     // Loads block n into slot, checked to be of kind typ.
     void NactiTyp(TSeznamRec& slot, uint16_t n, uint8_t typ);
@@ -332,6 +340,26 @@ private:
     bool ProjdeSel(const GseRec& r);
     void Kurzor(const TPoloha& p);
     bool Krokuj(TKrok smer, bool sKlicem);
+    // A walk without a selection steps to the next point of the cursor's point block where it lies,
+    // without locating it again; false when the step leaves the block.
+    bool KrokVBloku() {
+        const int32_t slot = FKurzor.slot;
+        if (stav != 1 || !FKurzorOk || BodAdr == 0 || FKurzor.body == 0 || buf.cislo != FKurzor.body ||
+            slot < 0 || slot >= GseSlotu - 1 || !BodSel.ActSel.Empty() || (BodInd >= 0 && BodInd >= bodu()))
+            return false;
+        const uint32_t dal = GseBity(buf) >> (slot + 1);
+        if (dal == 0)
+            return false;
+        const int32_t s = slot + 1 + std::countr_zero(dal);
+        FKurzor.slot = s;
+        BodKey.bo = uint16_t(buf.W(8) * GseSlotu + s);
+        BodRec = buf.Rec(s);
+        BodAdr = int32_t(uint32_t(FKurzor.body) << 16 | uint32_t(s));
+        PorBodu = s;
+        if (BodInd >= 0)
+            ++BodInd;
+        return true;
+    }
     int32_t PredKlicem(const GseTklc& k);
     bool GseLstPoloha(GseTklc& HledKl, const GseTklc& MaxKl, TPoloha& p);
 

@@ -390,12 +390,6 @@ void TGsez::First() {
         Krokuj(TKrok::Vpred, true);
 }
 
-void TGsez::Next() {
-    if (eof)
-        return;
-    Krokuj(TKrok::Vpred, true);
-}
-
 void TGsez::Last() {
     if (!GotoTop())
         return;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -318,6 +319,38 @@ TEST_F(SezGsez, AWalkSeesWhatIsWrittenAheadOfIt) {
     ASSERT_GE(ys.size(), 3u);
     EXPECT_EQ(ys[1], -1) << "the rewritten point";
     EXPECT_EQ(ys.back(), 501) << "the new point";
+}
+
+// Steps inside one point block follow what happens between them: a point written just ahead, lookups
+// that load other blocks or the same one, a selection set and cleared, a point deleted ahead.
+TEST_F(SezGsez, AWalkInsideAPointBlockFollowsWhatHappensBetweenItsSteps) {
+    auto g = Novy("b.SEZ");
+    for (uint16_t bo = 1; bo < 60; bo += 2)
+        g->GsePis({10, 1, bo}, GseRecOf(bo, bo, 0, 3, uint8_t(bo)));
+    GseRec r;
+    bool nasel = false;
+    TSetByte kod11;
+    kod11.set(11);
+    GseTklc od{10, 1, 15}, po{10, 1, 17};
+    bool zrusil = false;
+    const std::vector<std::pair<const char*, std::function<void()>>> kroky = {
+        {"a point written ahead", [&] { g->GsePis({10, 1, 4}, GseRecOf(4, 4, 0, 3, 4)); }},
+        {"a lookup in another block", [&] { g->GseCti({10, 1, 59}, r, nasel); }},
+        {"a lookup in the same block", [&] { g->GseCti({10, 1, 9}, r, nasel); }},
+        {"a code selection", [&] { g->SetKodSel(kod11); }},
+        {"the selection cleared", [&] { g->ClearBodSel(); }},
+        {"a point deleted ahead", [&] { g->GseDel(od, po, zrusil); }},
+    };
+    g->First();
+    g->Next();
+    ASSERT_EQ(int{g->BodKey.bo}, 3);
+    const int expected[] = {4, 5, 7, 11, 13, 17};
+    for (size_t i = 0; i < kroky.size(); ++i) {
+        kroky[i].second();
+        g->Next();
+        EXPECT_EQ(int{g->BodKey.bo}, expected[i]) << kroky[i].first;
+        EXPECT_EQ(int{g->BodRec.Ys}, expected[i]) << kroky[i].first;
+    }
 }
 
 TEST_F(SezGsez, TheWalkOfEveryPointClearsTheCountOfAnEmptyPointBlock) {
