@@ -277,6 +277,30 @@ int32_t TFile_Rec::AddRec(const void* Buf) {
     return FHdr.FNumRec;
 }
 
+int32_t TFile_Rec::AddRecs(const void* Buf, int32_t Count) {
+    if (Count <= 0)
+        return FHdr.FNumRec;
+    const int64_t bytes = int64_t{Count} * FHdr.FRecLen;
+    if (bytes > INT32_MAX || Count > INT32_MAX - FHdr.FNumRec)
+        throw platform::ERangeError();
+    const int32_t first = FHdr.FNumRec + 1;
+    S().Seek(RecOffset(first), TSeekOrigin::soBeginning);
+    int32_t written = 0;
+    try {
+        errno = 0;
+        written = W().Write(Buf, int32_t(bytes));
+    } catch (const platform::EWriteError&) {
+        RaiseWriteError();
+    }
+    if (written != bytes)
+        RaiseWriteError();
+    for (int32_t k = 0; FLog && k < Count; ++k)
+        LogWrite(first + k);
+    FCurrRec = first + Count - 1;
+    SetCount(FCurrRec);
+    return FCurrRec;
+}
+
 void TFile_Rec::CopyRecords(int32_t fromNum, int32_t toNum, int32_t count) {
     const int32_t recLen = FHdr.FRecLen;
     const int32_t chunk = std::max(1, MoveChunkBytes / recLen);

@@ -107,6 +107,9 @@ public:
     bool WriteRecNum(const void* Buf, int32_t Num);
     // Returns the number of the new record.
     int32_t AddRec(const void* Buf);
+    // Count records of the file's length from Buf appended by one write, as Count AddRec calls would;
+    // returns the number of the last (the count when Count is 0 or less).
+    int32_t AddRecs(const void* Buf, int32_t Count);
     bool DeleteRecNum(int32_t Num);
     // Positions the stream at record Num (Num <= 0 raises ERangeError) and returns it.
     int32_t SeekRec(int32_t Num);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace tarvo {
 
@@ -36,63 +37,97 @@ void OrderEnds(TRozlozRec& r) {
     }
 }
 
+// The records of a walk appended to the file a block at a time: millions of segments take one write
+// per block instead of one per record.
+class TRecBlock {
+public:
+    explicit TRecBlock(TFile_Rec& f) : F(f) { B.reserve(Size); }
+    void Add(const TRozlozRec& r) {
+        B.push_back(r);
+        if (B.size() == Size)
+            Flush();
+    }
+    void Flush() {
+        if (size_t(F.RecLen()) == sizeof(TRozlozRec))
+            F.AddRecs(B.data(), int32_t(B.size()));
+        else
+            for (const TRozlozRec& r : B)
+                F.AddRec(&r);
+        B.clear();
+    }
+
+private:
+    static constexpr size_t Size = 4096;
+    TFile_Rec& F;
+    std::vector<TRozlozRec> B;
+};
+
 } // namespace
 
 void TAbstractRepos::RozlozLine(uint8_t vykN, TFile_Rec& f, int32_t& count) {
     count = 0;
     TElemObj& el = *St.ActObj;
     el.Post();
-    StartObjekty(NoLimits(), true, St);
-    while (NextObjekt(St)) {
-        if (!IsPolyline(el) || el.nVertex() < 1)
-            continue;
-        const TFeatureRec& feat = el.ElFeat; // the cursor reads each element's feature
-        TRozlozRec r;
-        r.ElInd = el.ElInd;
-        r.VykN = vykN;
-        r.IDF = el.IdfEl();
-        r.TopN = feat.TopN;
-        r.MskT = feat.MskT.M;
-        const TVertReader vr(el);
-        auto write = [&](int32_t first, int32_t nBod) {
-            TRozlozRec w = r;
-            w.iVert = first;
-            w.nBod = uint8_t(nBod);
-            const std::array<TLPoint*, 3> at{&w.A, &w.B, &w.C}, pol{&w.Apol, &w.Bpol, &w.Cpol};
-            for (int32_t k = 0; k < nBod; ++k) {
-                *at[size_t(k)] = vr.LXY(first + k);
-                *pol[size_t(k)] = vr.LXYpol(first + k);
-            }
-            w.Geo = GeoKind(vr.Geom(first + 1));
-            OrderEnds(w);
-            f.AddRec(&w);
-            ++count;
-        };
-        if (GeoKind(vr.Geom(0)) == GeoCircleCentre) {
-            r.nBod = 1;
-            r.Geo = GeoCircleCentre;
-            r.A = el.GetLXY(0);
-            r.B = {el.GetVeZL(0), 0};
-            r.Apol = el.GetLXYpol(0);
-            r.Bpol = {el.GetVeZLpol(0), 0};
-            f.AddRec(&r);
-            ++count;
-            continue;
-        }
-        const int32_t last = el.nVertex() - 1;
-        for (int32_t i = 1; i <= last;) {
-            const uint8_t kind = GeoKind(vr.Geom(i));
-            if (i < last && (kind == GeoArc || kind == GeoCircle3)) {
-                write(i - 1, 3);
-                if (kind == GeoCircle3)
-                    break;
-                i += 2;
+    TRecBlock out(f);
+    auto add = [&](const TRozlozRec& r) {
+        out.Add(r);
+        ++count;
+    };
+    try {
+        StartObjekty(NoLimits(), true, St);
+        while (NextObjekt(St)) {
+            if (!IsPolyline(el) || el.nVertex() < 1)
+                continue;
+            const TFeatureRec& feat = el.ElFeat; // the cursor reads each element's feature
+            TRozlozRec r;
+            r.ElInd = el.ElInd;
+            r.VykN = vykN;
+            r.IDF = el.IdfEl();
+            r.TopN = feat.TopN;
+            r.MskT = feat.MskT.M;
+            const TVertReader vr(el);
+            auto write = [&](int32_t first, int32_t nBod) {
+                TRozlozRec w = r;
+                w.iVert = first;
+                w.nBod = uint8_t(nBod);
+                const std::array<TLPoint*, 3> at{&w.A, &w.B, &w.C}, pol{&w.Apol, &w.Bpol, &w.Cpol};
+                for (int32_t k = 0; k < nBod; ++k) {
+                    *at[size_t(k)] = vr.LXY(first + k);
+                    *pol[size_t(k)] = vr.LXYpol(first + k);
+                }
+                w.Geo = GeoKind(vr.Geom(first + 1));
+                OrderEnds(w);
+                add(w);
+            };
+            if (GeoKind(vr.Geom(0)) == GeoCircleCentre) {
+                r.nBod = 1;
+                r.Geo = GeoCircleCentre;
+                r.A = el.GetLXY(0);
+                r.B = {el.GetVeZL(0), 0};
+                r.Apol = el.GetLXYpol(0);
+                r.Bpol = {el.GetVeZLpol(0), 0};
+                add(r);
                 continue;
             }
-            write(i - 1, 2);
-            ++i;
+            const int32_t last = el.nVertex() - 1;
+            for (int32_t i = 1; i <= last;) {
+                const uint8_t kind = GeoKind(vr.Geom(i));
+                if (i < last && (kind == GeoArc || kind == GeoCircle3)) {
+                    write(i - 1, 3);
+                    if (kind == GeoCircle3)
+                        break;
+                    i += 2;
+                    continue;
+                }
+                write(i - 1, 2);
+                ++i;
+            }
         }
+    } catch (...) {
+        out.Flush(); // the records made before the failure stay written
+        throw;
     }
+    out.Flush();
     el.Post();
 }
 

@@ -142,6 +142,22 @@ TEST_F(DStream_RecFile, WriteBeyondTheCountRaisesItAndRecordNumbersBelowOneAreRe
     }
 }
 
+TEST_F(DStream_RecFile, BlockOfRecordsIsAppendedAsOneByOneOnEveryKind) {
+    const TRec8 block[3] = {Rec(7, "a"), Rec(8, "b"), Rec(9, "c")};
+    for (const uint8_t kind : Kinds) {
+        TFile_Rec f("$.$", fmCreate, 5, int32_t(sizeof(TRec8)), kind);
+        AddKeys(f, {1, 2});
+        EXPECT_EQ(f.AddRecs(block, 3), 5) << int(kind);
+        EXPECT_EQ(f.AddRecs(block, 0), 5) << int(kind);
+        EXPECT_EQ(f.NumRec(), 5) << int(kind);
+        EXPECT_EQ(Keys(f), (std::vector<int32_t>{1, 2, 7, 8, 9})) << int(kind);
+        TRec8 r;
+        ASSERT_TRUE(f.ReadRecNum(&r, 4));
+        EXPECT_EQ(std::string(r.Tag, 1), "b") << int(kind);
+        EXPECT_EQ(f.AddRec(&block[0]), 6) << "one by one goes on after the block";
+    }
+}
+
 TEST_F(DStream_RecFile, DeleteMovesTheFollowingRecordsDownOnEveryKind) {
     for (const uint8_t typ : Kinds) {
         for (const int32_t header : {0, 10}) {
@@ -531,6 +547,13 @@ TEST_F(DStream_RecFile, ChangeLogNamesTheRecordsWrittenUntilItLosesTrack) {
          },
          true,
          {2, 5, 2}},
+        {"a block of added records",
+         [&](TFile_Rec& f) {
+             const TRec8 two[2] = {r, r};
+             f.AddRecs(two, 2);
+         },
+         true,
+         {5, 6}},
         {"a write past a gap", [&](TFile_Rec& f) { f.WriteRecNum(&r, 7); }, false, {}},
         {"a delete", [](TFile_Rec& f) { f.DeleteRecNum(1); }, false, {}},
         {"a sort", [](TFile_Rec& f) { f.Sort(TSortComp(CompRec8Key)); }, false, {}},
