@@ -295,6 +295,11 @@ public:
     int32_t FDesM = 2;
     uint8_t TpDef = 3, TpInp = 3;
     TDataLoadPar FDlp;
+    // The object a JVF restore (mode 22) takes from the file: its JVF identifier and type, whether it is
+    // a point, and the key of the row and element it replaces.
+    std::string obnovaJvfId, obnovaJvfNs;
+    bool obnovaJvfJeBod = false;
+    int64_t obnovaJvfPuvIdVyk = 0;
     uint8_t FiKK = 3;
     bool JeLyxProjekt = false;
     bool Seznam = false;

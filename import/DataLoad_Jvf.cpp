@@ -150,12 +150,14 @@ private:
     void Plocha(TXmlNode geomParent, const std::string& ns, const std::string& feature, const std::string& zapis,
                 const TFieldValue& popis, const TFieldValue& datum, int32_t level);
     void ChybyGeometrie(TXmlNode g, TJvfHodnoty& h);
+    void NahraditPuvodni();
 
     TWorkDataLoad& L;
     TAbstractRepos& R;
     std::string Soubor, Jmo;
     uint8_t Mod;
     bool Report = false, Odvozene = true;
+    bool Nalezen = false; // the restore found its record: the search ends
     std::map<std::string, int32_t> ChybPocet;
     std::map<std::string, std::string> ChybText;
     int64_t Importovano = 0, Duplicit = 0, Klic = 0;
@@ -318,22 +320,28 @@ void TJvfImport::Importovat(const TJvfRamec& ramec) {
         }
     }
     const std::vector<TXmlNode>& objekty = ramec.Objekty;
-    Misto = "LoadJvf - zpracovat body ZPS";
-    Klic = Db->noveIdBod();
-    Pruchod([&] {
-        for (TXmlNode o : objekty)
-            Objekt(o, 0, true);
-    });
-    if (!Odvozene)
-        PrnJvf("Vynechán import odvozených ploch ZPS");
-    L.IndexSezPoints();
-    Klic = Db->noveIdVyk();
-    for (int32_t pruchod = 0; pruchod <= 3 && (pruchod == 0 || MaxLevel >= pruchod); ++pruchod)
+    const bool obnova = Mod == ModObnova;
+    if (!obnova || L.obnovaJvfJeBod) {
+        Misto = "LoadJvf - zpracovat body ZPS";
+        Klic = Db->noveIdBod();
         Pruchod([&] {
             for (TXmlNode o : objekty)
-                Objekt(o, pruchod, false);
+                Objekt(o, 0, true);
         });
-    Pruchod([&] { Doprovodne(ramec.DataJvf, false, true); });
+    }
+    if (!Odvozene && !obnova)
+        PrnJvf("Vynechán import odvozených ploch ZPS");
+    L.IndexSezPoints();
+    if (!obnova || !L.obnovaJvfJeBod) {
+        Klic = Db->noveIdVyk();
+        for (int32_t pruchod = 0; pruchod <= 3 && (pruchod == 0 || MaxLevel >= pruchod) && !Nalezen; ++pruchod)
+            Pruchod([&] {
+                for (TXmlNode o : objekty)
+                    Objekt(o, pruchod, false);
+            });
+    }
+    if (!obnova)
+        Pruchod([&] { Doprovodne(ramec.DataJvf, false, true); });
     L.FlushZnb();
 }
 
@@ -372,10 +380,14 @@ const TTypJvf* TJvfImport::Typ(std::string_view objekt) {
 
 void TJvfImport::Objekt(TXmlNode el, int32_t pruchod, bool bodovy) {
     Krok = "1";
+    if (Nalezen)
+        return;
     const TTypJvf* t = Typ(el.LocalName());
     if (!t)
         return;
     Krok = "2";
+    if (Mod == ModObnova && t->Ns != L.obnovaJvfNs)
+        return;
     const bool bod = JeBodovyTyp(t->Ns);
     if (bodovy != bod)
         return;
@@ -389,6 +401,8 @@ void TJvfImport::Objekt(TXmlNode el, int32_t pruchod, bool bodovy) {
     Krok = "3";
     for (TXmlNode zaznamy : el.ChildElements("ZaznamyObjektu"))
         for (TXmlNode z : zaznamy.ChildElements("ZaznamObjektu")) {
+            if (Nalezen)
+                return;
             const TXmlNode zapisNode = Najit(z, "ZapisObjektu", "cmn", true);
             const std::string zapis = zapisNode ? Mala(TrimA(zapisNode.Text())) : std::string("r");
             TJvfHodnoty h;
@@ -408,8 +422,15 @@ void TJvfImport::Objekt(TXmlNode el, int32_t pruchod, bool bodovy) {
             Krok = "5";
             const int32_t level = std::holds_alternative<int32_t>(h[jsLevel]) ? std::get<int32_t>(h[jsLevel]) : 0;
             MaxLevel = std::max(MaxLevel, level);
-            if (!bod && std::clamp(level, 0, 3) != pruchod)
+            if (Mod == ModObnova) {
+                // Only the record restored, at any level; the first one ends the search.
+                const auto* id = std::get_if<std::string>(&h[jsIdJvf]);
+                if (!id || *id != L.obnovaJvfId)
+                    continue;
+                Nalezen = true;
+            } else if (!bod && std::clamp(level, 0, 3) != pruchod) {
                 continue;
+            }
             if (Mod == ModAktivni && std::holds_alternative<std::string>(h[jsIdJvf])) {
                 const std::string id = TrimA(std::get<std::string>(h[jsIdJvf]));
                 if (!id.empty() && Db->jeIdJvf(id)) {
@@ -437,6 +458,8 @@ void TJvfImport::Objekt(TXmlNode el, int32_t pruchod, bool bodovy) {
             Klic += bod ? -1 : 1;
             ++Importovano;
             Krok = "11";
+            if (Mod == ModObnova)
+                NahraditPuvodni();
         }
     Krok = "13";
 }
@@ -522,6 +545,15 @@ std::string TJvfImport::Rys(const TTypJvf& t, const TJvfHodnoty& h) {
             name.replace(at, ph.size(), part);
     }
     return JvfJednaMezera(name);
+}
+
+// The restored object replaces the row and the element it was taken for.
+void TJvfImport::NahraditPuvodni() {
+    PrnJvf("Prvek byl z JVF obnoven");
+    if (Db->smazatPrvek(L.obnovaJvfPuvIdVyk) && R.NajdiElemAtr(R.wSt, L.obnovaJvfPuvIdVyk, AtrIdVyk)) {
+        R.DeleteElement(R.wSt);
+        PrnJvf("Smazán původní prvek výkresu");
+    }
 }
 
 void TJvfImport::ChybyGeometrie(TXmlNode g, TJvfHodnoty& h) {

@@ -365,11 +365,14 @@ void TJvfA::pridatPrvek(int64_t idVyk, const std::string& nsPrvku, const TJvfHod
                         const std::string& zapis) {
     TDbStatement& s = FPridatPrvek;
     s.Reset();
+    s.ClearBindings(); // every value Null but those given: an import binds a few of the 40 columns
     s.BindInt64(1, idVyk);
     s.BindText(2, nsPrvku);
-    BindJvf(s, 3, zapis.empty() ? TFieldValue{} : TFieldValue{zapis});
+    if (!zapis.empty())
+        s.BindText(3, zapis);
     for (int i = 0; i < jsPocet; ++i)
-        BindJvf(s, 4 + i, hodnoty[size_t(i)]);
+        if (!IsNull(hodnoty[size_t(i)]))
+            BindJvf(s, 4 + i, hodnoty[size_t(i)]);
     s.Step();
     s.Reset();
 }

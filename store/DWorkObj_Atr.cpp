@@ -68,6 +68,14 @@ int64_t TElemObj::GetElAtrI64(uint16_t kind) const {
     return v;
 }
 
+bool TAbstractRepos::NajdiElemAtr(TRepStatRec& c, int64_t value, uint16_t kind) {
+    StartAll(c);
+    while (NextObjektSeq(c))
+        if (c.ActObj->GetElAtrI64(kind) == value)
+            return true;
+    return false;
+}
+
 int64_t TElemObj::GetFPar_ID() const {
     int64_t v = 0;
     return FirstAtrValue(atParId, v) ? v : 0;

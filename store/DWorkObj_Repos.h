@@ -293,6 +293,9 @@ public:
     virtual void StartAll(TRepStatRec& c);
     // The next live element in number order, elements under edit too; no posting.
     virtual bool NextObjektSeq(TRepStatRec& c);
+    // The first live element in number order whose 64-bit attribute of the kind holds the value, the
+    // cursor standing on it; false when none does.
+    bool NajdiElemAtr(TRepStatRec& c, int64_t value, uint16_t kind);
     virtual void ChangeOldFeat(std::vector<uint16_t>& table);
     virtual int32_t AnalOldFeat(std::vector<uint16_t>& table);
     virtual int32_t ChangeLyxFeat(const std::string& fileName, std::vector<uint16_t>& table);

@@ -383,14 +383,9 @@ TEntita* TGdsPoly::GetSelObj(const TObjSelect& oi) {
 }
 
 int32_t TGdsPoly::FindElemIndexProAtr(int64_t elAtrI64, uint16_t atrTyp) {
-    if (!FObj)
+    if (!FObj || !FObj->NajdiElemAtr(FObj->wSt, elAtrI64, atrTyp))
         return -1;
-    TAbstractRepos& r = *FObj;
-    r.StartAll(r.wSt);
-    while (r.NextObjektSeq(r.wSt))
-        if (r.wSt.ActObj->GetElAtrI64(atrTyp) == elAtrI64)
-            return r.wSt.ActObj->ElInd;
-    return -1;
+    return FObj->wSt.ActObj->ElInd;
 }
 
 int32_t TGdsPoly::FindElemIndexProAtr2(int64_t elAtrI64, uint16_t atrTyp) {

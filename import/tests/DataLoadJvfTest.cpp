@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace tarvo::test {
 namespace {
@@ -64,9 +65,11 @@ protected:
                verze + "</VerzeJVFDTM><DatumZapisu>2024-03-01</DatumZapisu><TypZapisu>kompletní</TypZapisu>" + doprovodne +
                "<Data>" + objekty + "</Data></DataJVFDTM></JVFDTM>";
     }
-    void Import(const std::string& file, uint8_t mode = 0) {
+    void Import(const std::string& file, uint8_t mode = 0, const std::function<void(TWorkDataLoad&)>& setUp = {}) {
         Dlp.TypQy_Open = mode;
         Ld = std::make_unique<TWorkDataLoad>(Dlp);
+        if (setUp)
+            setUp(*Ld);
         Ld->InitFeat(R().LFeaM.get(), static_cast<TFeatureObj0*>(nullptr), 0);
         Pom->Prn.clear();
         R().ReposLoadData(Dlp, file, R().GetFileName(),
@@ -125,6 +128,38 @@ TEST_F(DataLoadJvfTest, PointsThenLevelsWithTheirKeysAndMarks) {
     EXPECT_TRUE(PaneHas("Přeskočeno prvků s duplicitním ID: 5"));
     EXPECT_TRUE(PaneHas("Načteno celkem prvků: 1"));
     EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM prvek"), "7\n");
+}
+
+// A restore takes one object of the file again, at any level: its new row and element replace the old.
+TEST_F(DataLoadJvfTest, RestoreTakesOneObjectAgainInPlaceOfTheOld) {
+    const std::string file = Write(
+        "r.jvf.xml",
+        Jvf(JvfObjekt("PodrobnyBodZPS", JvfZaznam(JvfId("b1"), JvfBod("-600000 -1100000"))) +
+            JvfObjekt("HraniceBudovy",
+                      JvfZaznam(JvfId("h1") + JvfLevel(2), JvfLinie("-600000 -1100000 -600005 -1100005")) +
+                          JvfZaznam(JvfId("h2"), JvfLinie("-600000 -1100000 -600006 -1100006")))));
+    Import(file);
+    const std::string rows = "SELECT IdVyk, IdJvf FROM prvek ORDER BY IdVyk";
+    ASSERT_EQ(Sqlite(rows), "-1|b1\n1|h2\n2|h1\n");
+    const auto restore = [&](const std::string& id, int64_t old) {
+        Import(file, 22, [&](TWorkDataLoad& l) {
+            l.obnovaJvfId = id;
+            l.obnovaJvfNs = "hrbudo";
+            l.obnovaJvfPuvIdVyk = old;
+        });
+    };
+    restore("h1", 2);
+    for (const char* line : {"Obnova vybraného prvku z JVF", "Prvek byl z JVF obnoven", "Smazán původní prvek výkresu",
+                             "Načteno celkem prvků: 1"})
+        EXPECT_TRUE(PaneHas(line)) << line;
+    EXPECT_EQ(Sqlite(rows), "-1|b1\n1|h2\n3|h1\n");
+    EXPECT_EQ(Odkazy(), (std::vector<int64_t>{1, 3}));
+    // An identifier the file lacks restores nothing and deletes nothing.
+    restore("x", 1);
+    EXPECT_TRUE(PaneHas("Načteno celkem prvků: 0"));
+    EXPECT_FALSE(PaneHas("Prvek byl z JVF obnoven"));
+    EXPECT_EQ(Sqlite(rows), "-1|b1\n1|h2\n3|h1\n");
+    EXPECT_EQ(Odkazy(), (std::vector<int64_t>{1, 3}));
 }
 
 TEST_F(DataLoadJvfTest, AccompanyingInformationGivesMetadataAndAreas) {
