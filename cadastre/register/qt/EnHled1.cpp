@@ -28,6 +28,8 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QClipboard>
+#include <QTextDocument>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QDialogButtonBox>
@@ -396,11 +398,34 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
             platform::WriteFileAtomic(d.selectedFiles().front().toStdString(), SqlEdit->toPlainText().toStdString());
     });
-    connect(SqlEdit, &QPlainTextEdit::textChanged, this, [this] {
-        const bool text = !SqlEdit->toPlainText().isEmpty();
-        acSpustit->setEnabled(text);
-        fnSqlSave->setEnabled(text);
+    auto* editMenu = new QMenu(SqlEdit);
+    const auto editAction = [&](const char* caption, QKeySequence key, void (QPlainTextEdit::*slot)()) {
+        QAction* a = editMenu->addAction(QString::fromUtf8(caption));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        SqlEdit->addAction(a);
+        connect(a, &QAction::triggered, SqlEdit, slot);
+        return a;
+    };
+    fnUndo = editAction("&Zpět", QKeySequence(Qt::ALT | Qt::Key_Backspace), &QPlainTextEdit::undo);
+    fnRedo = editAction("Opakovat", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace), &QPlainTextEdit::redo);
+    fnCut = editAction("Vyjmout", QKeySequence::Cut, &QPlainTextEdit::cut);
+    fnCopy = editAction("Kopírovat", QKeySequence::Copy, &QPlainTextEdit::copy);
+    fnPaste = editAction("Vložit", QKeySequence::Paste, &QPlainTextEdit::paste);
+    fnSelectAll = editAction("Vybrat vše", QKeySequence::SelectAll, &QPlainTextEdit::selectAll);
+    fnSqlClear = editAction("Vymazat SQL", {}, &QPlainTextEdit::clear);
+    editMenu->addSeparator();
+    for (QAction* a : {fnSqlRead, fnSqlSave, acSpustit})
+        editMenu->addAction(a);
+    SqlEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SqlEdit, &QWidget::customContextMenuRequested, this, [this, editMenu](const QPoint& at) {
+        StavEditoru();
+        editMenu->popup(SqlEdit->mapToGlobal(at));
     });
+    for (auto signal : {&QPlainTextEdit::textChanged, &QPlainTextEdit::selectionChanged})
+        connect(SqlEdit, signal, this, [this] { StavEditoru(); });
+    for (auto signal : {&QPlainTextEdit::undoAvailable, &QPlainTextEdit::redoAvailable})
+        connect(SqlEdit, signal, this, [this] { StavEditoru(); });
     FindDialog = [](TFEnHled1& w) -> std::optional<std::pair<std::string, std::string>> {
         QDialog dlg(&w);
         dlg.setWindowTitle("Vyhledání záznamu");
@@ -440,6 +465,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     // The soil-valuation page is set up once the window exists.
     platform::MessageBus().Post(FReceiver, GDM_BONITYINIT);
     ResultShown();
+    StavEditoru();
     ShowPage(0);
 }
 
@@ -708,6 +734,18 @@ void TFEnHled1::SpustitSql() {
     }
     QApplication::restoreOverrideCursor();
     ResultShown();
+}
+
+void TFEnHled1::StavEditoru() {
+    const bool text = !SqlEdit->document()->isEmpty();
+    const bool selected = SqlEdit->textCursor().hasSelection();
+    for (QAction* a : {acSpustit, fnSqlSave, fnSqlClear})
+        a->setEnabled(text);
+    fnCut->setEnabled(selected);
+    fnCopy->setEnabled(selected);
+    fnUndo->setEnabled(SqlEdit->document()->isUndoAvailable());
+    fnRedo->setEnabled(SqlEdit->document()->isRedoAvailable());
+    fnPaste->setEnabled(!QApplication::clipboard()->text().isEmpty());
 }
 
 TResultFilter TFEnHled1::Filtr() const {

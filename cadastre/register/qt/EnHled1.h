@@ -99,6 +99,10 @@ public:
     QWidget* FilterBar; // the result grid's filter bar
     QAction *acSpustit, *acVlastnici, *acBonity, *fnSelCentr, *fnVyberVeQYD, *fnPopisyQYD, *fnSqlRead, *fnSqlSave,
         *fnGridVzhled, *fnGridTisk, *fnGridToExcel;
+    // The editor's popup: its own operations and "Vymazat SQL".
+    QAction *fnUndo, *fnRedo, *fnCut, *fnCopy, *fnPaste, *fnSelectAll, *fnSqlClear;
+    // The editor's commands in step with its text, selection, history and the clipboard.
+    void StavEditoru();
     std::vector<QAction*> ExportActions; // CSV, HTML and DBF
     TKnWindowFilter Okno;
     bool FNeniQYD = true;

@@ -329,6 +329,24 @@ TEST_F(EnHled1WindowTest, TheResultsParcelsAreSelectedAndLabelledInTheDrawing) {
     EXPECT_NEAR(std::min(texts[0].second.X, texts[1].second.X), 5 + 2 * scale, 1e-6);
 }
 
+// "Spustit SQL", "Uložit SQL" and "Vymazat SQL" need text, cut and copy a selection, undo a history.
+TEST_F(EnHled1WindowTest, TheEditorsCommandsFollowItsText) {
+    TFEnHled1& w = Open();
+    w.PageControl1->setCurrentIndex(5);
+    w.SqlEdit->clear();
+    for (QAction* a : {w.acSpustit, w.fnSqlSave, w.fnSqlClear, w.fnCut, w.fnCopy})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    w.SqlEdit->insertPlainText("SELECT 1");
+    EXPECT_TRUE(w.acSpustit->isEnabled() && w.fnSqlSave->isEnabled() && w.fnSqlClear->isEnabled());
+    EXPECT_TRUE(w.fnUndo->isEnabled());
+    EXPECT_FALSE(w.fnCopy->isEnabled()) << "nothing selected";
+    w.SqlEdit->selectAll();
+    EXPECT_TRUE(w.fnCut->isEnabled() && w.fnCopy->isEnabled());
+    w.fnSqlClear->trigger();
+    EXPECT_TRUE(w.SqlEdit->toPlainText().isEmpty());
+    EXPECT_FALSE(w.acSpustit->isEnabled());
+}
+
 // "Tisk výsledku" waits for a table printer; bound, it prints the valuation overview with its footer.
 TEST_F(EnHled1WindowTest, ThePrinterReceivesTheValuationFooter) {
     TFEnHled1& w = Open();
