@@ -2,7 +2,7 @@
 
 #include "foundation/DAGeom.h"           // LimitElOblouk
 #include "foundation/DLibType_Styles.h"  // PridejStylCary
-#include "foundation/DStream.h"          // TEFileStream
+#include "foundation/DStream.h"          // TBufStream, TEFileStream
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "foundation/SIGLIB_Transf.h"    // MakeTransfRS
 #include "platform/Color.h"
@@ -15,8 +15,6 @@
 #include <limits>
 #include <numbers>
 #include <vector>
-
-#include <sys/mman.h>
 
 namespace tarvo {
 
@@ -90,65 +88,6 @@ THpglContext& HpglCtx() {
     static THpglContext c;
     return c;
 }
-
-// The command stream: appended once while decoding, then read from its start on every replay. It lies in
-// memory in pieces of 1 MB, so that growing it never moves or copies what is stored.
-class THpglObj::TCmdStream {
-public:
-    int64_t Size() const { return FSize; }
-
-    void Append(const void* data, size_t n) {
-        const auto* in = static_cast<const uint8_t*>(data);
-        while (n > 0) {
-            const size_t off = size_t(FSize) & PieceMask;
-            if (off == 0 && size_t(FSize >> PieceShift) == FPieces.size())
-                FPieces.push_back(NewPiece());
-            const size_t k = std::min(n, PieceSize - off);
-            std::memcpy(FPieces[size_t(FSize >> PieceShift)].get() + off, in, k);
-            in += k, n -= k, FSize += int64_t(k);
-        }
-    }
-    // Overwrites bytes already appended.
-    void Put(int64_t at, const void* data, size_t n) {
-        const auto* in = static_cast<const uint8_t*>(data);
-        for (; n > 0; ++in, --n, ++at)
-            FPieces[size_t(at >> PieceShift)][size_t(at) & PieceMask] = *in;
-    }
-    void Truncate(int64_t size) {
-        FSize = size;
-        FPieces.resize(size_t((size + int64_t(PieceMask)) >> PieceShift));
-    }
-    // The n bytes at at; the caller has checked that they lie in the stream.
-    void Get(int64_t at, void* out, size_t n) const {
-        const size_t off = size_t(at) & PieceMask;
-        if (off + n <= PieceSize) {
-            std::memcpy(out, FPieces[size_t(at >> PieceShift)].get() + off, n);
-            return;
-        }
-        auto* o = static_cast<uint8_t*>(out);
-        for (; n > 0; ++o, --n, ++at)
-            *o = FPieces[size_t(at >> PieceShift)][size_t(at) & PieceMask];
-    }
-
-private:
-    static constexpr int PieceShift = 21;
-    static constexpr size_t PieceSize = size_t(1) << PieceShift;
-    static constexpr size_t PieceMask = PieceSize - 1;
-    struct TFree {
-        void operator()(uint8_t* p) const { std::free(p); }
-    };
-    using TPiece = std::unique_ptr<uint8_t[], TFree>;
-    // A piece on a boundary of its size, so that the system can back it by one large page.
-    static TPiece NewPiece() {
-        auto* p = static_cast<uint8_t*>(std::aligned_alloc(PieceSize, PieceSize));
-        if (!p)
-            throw std::bad_alloc();
-        ::madvise(p, PieceSize, MADV_HUGEPAGE);
-        return TPiece(p);
-    }
-    std::vector<TPiece> FPieces;
-    int64_t FSize = 0;
-};
 
 // The reading loop and the processing of each instruction; lives only while the file is decoded.
 class THpglObj::TDecoder {
@@ -585,11 +524,15 @@ private:
             Store(idx, P.data(), static_cast<int32_t>(P.size()));
     }
 
+    void Head(uint16_t idx, int32_t words) {
+        O.fo->Write(&idx, 2);
+        O.fo->Write(&words, 4);
+    }
+
     void Store(uint16_t idx, const int32_t* words, int32_t count) {
-        O.fo->Append(&idx, 2);
-        O.fo->Append(&count, 4);
+        Head(idx, count);
         if (count > 0)
-            O.fo->Append(words, 4 * size_t(count));
+            O.fo->Write(words, 4 * count);
         ++O.FCount;
     }
 
@@ -640,7 +583,7 @@ private:
     };
 
     struct TPeState {
-        int64_t HeadAt = 0;
+        int64_t HeadAt = -1; // where the head went, once triples followed it
         int64_t Count = 0;
         int64_t NextMB = 1;
         int64_t X = 0; // the first number of a pair
@@ -661,10 +604,8 @@ private:
 
     // The second pass: pen numbers and coordinate pairs, made absolute, into triples.
     void PeTriples(TPeState& st, TPeNumbers& nums) {
-        if (st.nOut + 3 * nums.n > 3 * PeRun) {
-            O.fo->Append(st.Out, 4 * size_t(st.nOut));
-            st.nOut = 0;
-        }
+        if (st.nOut + 3 * nums.n > 3 * PeRun)
+            PeFlush(st);
         if (FracBits <= 0 && Scale == 1000)
             PeTriplesIn<true>(st, nums);
         else
@@ -728,19 +669,23 @@ private:
         st.Count = count, st.X = px, st.HaveX = haveX, st.Abs = abs, st.Kind = kind;
     }
 
+    // The triples gathered so far into the stream; the head goes first, its count set at the end.
+    void PeFlush(TPeState& st) {
+        if (st.HeadAt < 0) {
+            st.HeadAt = O.fo->Tell();
+            Head(hpPE, 0);
+        }
+        O.fo->Write(st.Out, 4 * st.nOut);
+        st.nOut = 0;
+    }
+
     void DecodePE(const uint8_t* s, int32_t n) {
         static constexpr TPeChars Pe8(true), Pe7(false);
         const TPeChars* pe = &Pe8;
         FracBits = 0;
         FracM = 1;
         Scale = 1000;
-        // The head first; its word count is set when the triples are known.
         TPeState st;
-        st.HeadAt = O.fo->Size();
-        const uint16_t idx = hpPE;
-        const int32_t none = 0;
-        O.fo->Append(&idx, 2);
-        O.fo->Append(&none, 4);
         TPeNumbers nums;
         // A number gathers at most nine digits; further ones lie beyond any coordinate. The place of the
         // next digit: its bit in the low byte, the digits gathered above it.
@@ -784,13 +729,19 @@ private:
             PeTriples(st, nums);
             nv = 0;
         }
-        if (st.Count == 0) {
-            O.fo->Truncate(st.HeadAt);
+        if (st.Count == 0)
             return;
-        }
-        O.fo->Append(st.Out, 4 * size_t(st.nOut));
         const int32_t words = static_cast<int32_t>(3 * st.Count);
-        O.fo->Put(st.HeadAt + 2, &words, 4);
+        if (st.HeadAt < 0) {
+            Head(hpPE, words);
+        } else {
+            // A long PE: its head already lies in the stream.
+            const int64_t end = O.fo->Tell();
+            O.fo->Seek(st.HeadAt + 2, TSeekOrigin::soBeginning);
+            O.fo->Write(&words, 4);
+            O.fo->Seek(end, TSeekOrigin::soBeginning);
+        }
+        O.fo->Write(st.Out, 4 * st.nOut);
         ++O.FCount;
     }
 
@@ -824,8 +775,8 @@ THpglObj::THpglObj(const std::string& jm) {
     MapColor[255] = platform::MakeColor(255, 255, 255);
     DefPrimitiveLineStyles();
     {
-        TDecoder d(*this, jm);
-        fo = std::make_unique<TCmdStream>();
+        TDecoder d(*this, jm); // opens the file first: a missing one leaves no temporary file
+        fo = std::make_unique<TBufStream>("$.$", fmCreate, 32768);
         d.Run();
     }
     Caption({});
@@ -837,7 +788,7 @@ THpglObj::~THpglObj() {
 }
 
 void THpglObj::StartCmd() {
-    FReadPos = 0;
+    fo->Seek(0, TSeekOrigin::soBeginning);
     Eof = false;
     nPar = 0;
     ParZprac = true;
@@ -847,19 +798,19 @@ void THpglObj::StartCmd() {
 void THpglObj::StartNextCmd() {
     if (Eof)
         return;
-    const int64_t size = fo->Size();
-    const int64_t pos = FReadPos + 4 * int64_t(std::max(nPar, 0));
+    const int64_t size = fo->GetSize();
+    int64_t pos = fo->Position() + 4 * int64_t(std::max(nPar, 0));
     nPar = 0;
     ParZprac = true;
     if (pos + 6 > size) {
         Eof = true;
         return;
     }
+    fo->Seek(pos, TSeekOrigin::soBeginning);
     int32_t count = 0;
-    fo->Get(pos, &HpI, 2);
-    fo->Get(pos + 2, &count, 4);
-    FReadPos = pos + 6;
-    if (count < 0 || FReadPos + 4 * int64_t(count) > size) {
+    fo->Read(&HpI, 2);
+    fo->Read(&count, 4);
+    if (count < 0 || fo->Position() + 4 * int64_t(count) > size) {
         Eof = true;
         return;
     }
@@ -870,8 +821,7 @@ void THpglObj::StartNextCmd() {
 bool THpglObj::GetPar(int32_t& L) {
     if (Eof || nPar <= 0)
         return false;
-    fo->Get(FReadPos, &L, 4);
-    FReadPos += 4;
+    fo->Read(&L, 4);
     ParZprac = --nPar == 0;
     return true;
 }
@@ -937,7 +887,7 @@ void THpglObj::DefPrimitiveLineStyles() {
 }
 
 int64_t THpglObj::StreamWords() const {
-    return fo->Size() / 4;
+    return fo->GetSize() / 4;
 }
 
 uint16_t THpglObj::PenStyle(int32_t LineType) const {

@@ -1,6 +1,6 @@
 // HPGL decoder: reads an HP-GL or HP-GL/2 plot file once, splits it into instructions, fills in their
 // defaults, makes relative coordinates absolute, decodes polyline-encoded data and keeps what the drawing
-// needs as a compact command stream in memory, which the plot's drawing source replays.
+// needs as a compact command stream in a temporary file, which the plot's drawing source replays.
 #pragma once
 
 #include "foundation/DSysUtil_Palette.h" // TColorTable256
@@ -14,6 +14,8 @@
 #include <string>
 
 namespace tarvo {
+
+class TBufStream;
 
 // Instruction indexes of the mnemonic table (the position of the mnemonic, from 1).
 enum THpglCmd : uint16_t {
@@ -94,9 +96,7 @@ public:
 
 private:
     class TDecoder;
-    class TCmdStream;
-    std::unique_ptr<TCmdStream> fo;
-    int64_t FReadPos = 0; // the next byte of the stream to read
+    std::unique_ptr<TBufStream> fo;
     bool FColPalSet = false;
 };
 

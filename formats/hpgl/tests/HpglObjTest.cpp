@@ -117,16 +117,18 @@ TEST(HpglObj, PolylineEncodedData) {
     EXPECT_TRUE(Decode("PE;PE<;").Stored.empty()) << "no triple, nothing stored";
 
     // A long PE is read in parts: seven bytes a repeat put every number, mark and pair on every place of
-    // a part. Each repeat moves up by (33, 0) and down by (1, 129).
+    // a part. Each repeat moves up by (33, 0) and down by (1, 129). Its triples outgrow the stream's
+    // window before its head gets their count.
     std::string longPe = "PE";
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 4000; ++i)
         longPe += "<A\xC0\xBF\xC1" "A\xC3";
-    d = Decode(longPe + ";");
-    ASSERT_EQ(d.Triples.size(), 2000u);
-    EXPECT_EQ(d.Triples[1998], (TTriple{HpglPenUp, 999 * 34000 + 33000, 999 * 129000}));
-    EXPECT_EQ(d.Triples[1999], (TTriple{HpglPenDown, 1000 * 34000, 1000 * 129000}));
+    d = Decode(longPe + ";PU;");
+    ASSERT_EQ(d.Triples.size(), 8000u);
+    EXPECT_EQ(d.Triples[7998], (TTriple{HpglPenUp, 3999 * 34000 + 33000, 3999 * 129000}));
+    EXPECT_EQ(d.Triples[7999], (TTriple{HpglPenDown, 4000 * 34000, 4000 * 129000}));
     EXPECT_EQ(std::count_if(d.Triples.begin(), d.Triples.end(), [](const TTriple& t) { return t.Kind == HpglPenUp; }),
-              1000);
+              4000);
+    EXPECT_EQ(d.Stored.back(), "PU") << "the stream goes on after the PE";
 }
 
 TEST(HpglObj, EndOfFileMessages) {
@@ -160,9 +162,9 @@ TEST(HpglObj, RefusesMissingFileAndLeavesNoTemporaryFiles) {
     EXPECT_EQ(t.TempFiles(), 0u);
     {
         TDecoded d = Decode("PE<=\xC5\xC7\xC3\xC1;PG;");
-        EXPECT_EQ(t.TempFiles(), 0u) << "the command stream lies in memory";
+        EXPECT_GT(t.TempFiles(), 0u);
     }
-    EXPECT_EQ(t.TempFiles(), 0u);
+    EXPECT_EQ(t.TempFiles(), 0u) << "the stream goes with the decoder";
 }
 
 TEST(HpglObj, LineStyles) {
