@@ -8,6 +8,7 @@
 #include "cadastre/db/tests/KnTestDb.h"
 #include "cadastre/parcel/SelDbCol.h"
 #include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
+#include "cadastre/register/qt/tests/LabelItems.h"
 #include "foundation/DMemRec_ParCis.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/testsupport/TestFiles.h"
@@ -172,20 +173,7 @@ protected:
     // The label composer's answer: "LV " with the column LV and a carriage return, then the area.
     void Compose() {
         W->LabelDialog = [](TMemRec& items, TSelDbCollPar& par) {
-            TSelDbCollItem lv, area;
-            lv.Text.Assign("LV ");
-            lv.Pol.Assign("LV");
-            lv.Oddel = 8;
-            area.Pol.Assign("Vymera");
-            area.Oddel = 9;
-            for (TSelDbCollItem* i : {&lv, &area}) {
-                items.AppendRecord(i);
-                items.Post();
-            }
-            par.IDF = LabelFeature;
-            par.VerPos = 2;
-            par.HorPos = -1;
-            return true;
+            return LvAreaLabel(items, par, LabelFeature, "LV", "Vymera");
         };
     }
     size_t Count(uint32_t msg) const {
