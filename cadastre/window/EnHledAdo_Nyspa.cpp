@@ -167,16 +167,18 @@ bool ZapisNyspaKU(const std::string& dbFile, int32_t ku, const std::string& fold
     return true;
 }
 
-int32_t ZapisNyspa(const std::string& dbFile, const std::string& folder, bool parId) {
+std::vector<int32_t> OblastiDb(const std::string& dbFile) {
     std::vector<int32_t> areas;
-    {
-        platform::TDbConnection db(dbFile, platform::TDbConnection::TOpen::ReadOnly);
-        platform::TDbStatement s = db.Prepare("SELECT KOD FROM KATUZE ORDER BY KOD");
-        while (s.Step())
-            areas.push_back(int32_t(s.ColumnInt64(0)));
-    }
+    platform::TDbConnection db(dbFile, platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement s = db.Prepare("SELECT KOD FROM KATUZE ORDER BY KOD");
+    while (s.Step())
+        areas.push_back(int32_t(s.ColumnInt64(0)));
+    return areas;
+}
+
+int32_t ZapisNyspa(const std::string& dbFile, const std::string& folder, bool parId) {
     int32_t written = 0;
-    for (const int32_t ku : areas)
+    for (const int32_t ku : OblastiDb(dbFile))
         written += ZapisNyspaKU(dbFile, ku, folder, parId) ? 1 : 0;
     return written;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -19,6 +20,8 @@ std::string NyspaSoubor(const std::string& folder, int32_t ku);
 // file written, when the area has no valid parcels. The database's and the table's errors pass on, the
 // target left as it was.
 bool ZapisNyspaKU(const std::string& dbFile, int32_t ku, const std::string& folder, bool parId);
+// The codes of the work database's areas in its order.
+std::vector<int32_t> OblastiDb(const std::string& dbFile);
 // The tables of every area of the work database in its order; the number written. A failure ends the run.
 int32_t ZapisNyspa(const std::string& dbFile, const std::string& folder, bool parId);
 

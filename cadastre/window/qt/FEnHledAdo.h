@@ -271,10 +271,16 @@ public:
     QCheckBox* CbxBezDkm = nullptr; // "Bez DKM"
     // "NYSPA": the folder chosen, every area's table written; false when cancelled or failed (the message shown).
     bool BtnNyspaClick();
+    // "Def.body": the folder chosen, every area's definition points written; false when cancelled or failed.
+    bool ButDefBodClick();
     int32_t stSort = 0;
     TSqlVfk* Sql() const { return FSql.get(); }
     // The batch tools beside the query tools.
     void BuildNyspaTools(QHBoxLayout* bar);
+    // A batch tool over every area into the folder the user chooses, the window waiting meanwhile; false
+    // when cancelled or failed (the message shown).
+    bool ProVsechnaKU(const char* title, const std::string& start,
+                      const std::function<void(const std::string& folder)>& run);
     // "Spustit SQL": false when nothing ran (an error, a cancel or an empty text: the message shown).
     bool SpustitSql();
     // "Vymazat SQL".

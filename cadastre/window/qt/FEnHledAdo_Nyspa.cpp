@@ -1,9 +1,10 @@
 // The cadastral window's batch tools beside the query tools: the register-style parcel tables of every
-// area ("NYSPA", "+Par_ID"); the definition points ("Def.body", "do DGN", "Bez DKM") are not written by
-// this program and stay disabled.
+// area ("NYSPA", "+Par_ID") and its definition points as own-format drawings ("Def.body", "Bez DKM");
+// definition points into DGN ("do DGN") are not written by this program and stay disabled.
 #include "cadastre/window/qt/FEnHledAdo.h"
 
 #include "cadastre/db/DmKnA.h"
+#include "cadastre/window/EnHledAdo_DefBod.h"
 #include "cadastre/window/EnHledAdo_Nyspa.h"
 #include "platform/Path.h"
 
@@ -11,6 +12,8 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QToolButton>
+
+#include <functional>
 
 namespace tarvo {
 
@@ -30,18 +33,16 @@ void TFEnHledAdo::BuildNyspaTools(QHBoxLayout* bar) {
     CbxBezDkm = new QCheckBox("Bez DKM", PanVyber);
     CbxBezDkm->setObjectName("CbxBezDkm");
     CbxBezDkm->setToolTip(QString::fromUtf8("Negenerovat pro parcely s popisem v DKM,KMD "));
-    for (QWidget* w : std::initializer_list<QWidget*>{ButDefBod, CbxDoDgn, CbxBezDkm})
-        w->setEnabled(false);
+    CbxDoDgn->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnNyspa, CbxParId, ButDefBod, CbxDoDgn, CbxBezDkm})
         bar->addWidget(w);
     connect(BtnNyspa, &QToolButton::clicked, this, [this] { BtnNyspaClick(); });
+    connect(ButDefBod, &QToolButton::clicked, this, [this] { ButDefBodClick(); });
 }
 
-bool TFEnHledAdo::BtnNyspaClick() {
-    if (!FDm1 || FDm1->FileName().empty() || !FHost.ChooseFolder)
-        return false;
-    const std::string start = FNeniQYD ? platform::ExtractFilePath(FDm1->FileName()) : FHost.DataPath;
-    const std::optional<std::string> folder = FHost.ChooseFolder("Vyberte cílový adresář pro NYSPA", start);
+bool TFEnHledAdo::ProVsechnaKU(const char* title, const std::string& start,
+                               const std::function<void(const std::string& folder)>& run) {
+    const std::optional<std::string> folder = FHost.ChooseFolder(title, start);
     if (!folder)
         return false;
     // The window waits, also after a failure.
@@ -58,13 +59,30 @@ bool TFEnHledAdo::BtnNyspaClick() {
     };
     try {
         const TBusy busy(*this);
-        ZapisNyspa(FDm1->FileName(), *folder, CbxParId->isChecked());
+        run(*folder);
     } catch (const std::exception& e) {
         if (FHost.Message)
             FHost.Message(e.what());
         return false;
     }
     return true;
+}
+
+bool TFEnHledAdo::BtnNyspaClick() {
+    if (!FDm1 || FDm1->FileName().empty() || !FHost.ChooseFolder)
+        return false;
+    const std::string start = FNeniQYD ? platform::ExtractFilePath(FDm1->FileName()) : FHost.DataPath;
+    return ProVsechnaKU("Vyberte cílový adresář pro NYSPA", start, [this](const std::string& folder) {
+        ZapisNyspa(FDm1->FileName(), folder, CbxParId->isChecked());
+    });
+}
+
+bool TFEnHledAdo::ButDefBodClick() {
+    if (!FDm1 || FDm1->FileName().empty() || !FHost.ChooseFolder)
+        return false;
+    return ProVsechnaKU(
+        "Vyberte cílový adresář definičních bodů", platform::ExtractFilePath(FDm1->FileName()),
+        [this](const std::string& folder) { ZapisDefBod(FDm1->FileName(), folder, CbxBezDkm->isChecked()); });
 }
 
 } // namespace tarvo

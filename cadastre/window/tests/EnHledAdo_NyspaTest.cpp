@@ -3,6 +3,7 @@
 #include "cadastre/window/EnHledAdo_Nyspa.h"
 
 #include "cadastre/db/tests/KnTestDb.h"
+#include "cadastre/window/tests/OneArea.h"
 #include "cadastre/parcel/DbfStruk.h"
 #include "foundation/PrehledKU.h"
 #include "foundation/tests/TestFolders.h"
@@ -29,14 +30,6 @@ std::map<std::string, int> Counts(const platform::TDbfTable& t, const char* fiel
 std::string Column(const platform::TDbfTable& t, uint32_t r, const char* field) {
     return t.AsString(r, t.FieldIndex(field));
 }
-
-// An overview that knows one area.
-struct TOneArea : TPrehledKUPort {
-    bool SetKATUZE(int32_t Kat) override { return Kat == 693936; }
-    int32_t BlKOD() const override { return 3703; }
-    int32_t PorCis() const override { return 7; }
-    int32_t BlizkeKATUZEN(const TDPoint&, int32_t) override { return 0; }
-};
 
 TEST(NyspaCodes, ProtectionAndLandUseConversions) {
     const std::pair<int, int> ochrana[] = {{12, 200}, {19, 200}, {15, 300}, {18, 100}, {22, 10}, {24, 400},

@@ -1,8 +1,10 @@
-// The cadastral window's "NYSPA" over the outside sample Export_vse: the folder asked for, a table per
-// area written there, the definition-point tools disabled.
+// The cadastral window's "NYSPA" and "Def.body" over the outside sample Export_vse: the folder asked for,
+// a table or drawing per area written there, definition points into DGN disabled.
 #include "cadastre/window/qt/FEnHledAdo.h"
 
 #include "cadastre/db/tests/KnTestDb.h"
+#include "foundation/DSysUtil_Files.h" // FilesCtx
+#include "store/tests/CatalogueBuilder.h"
 #include "platform/Dbf.h"
 #include "platform/Messages.h"
 
@@ -36,12 +38,14 @@ TEST(KnNyspa, TheButtonWritesATablePerAreaIntoTheChosenFolder) {
     w->OpenDatabase(ExportVseDb());
     w->show();
     QApplication::processEvents();
-    for (QWidget* tool : std::initializer_list<QWidget*>{w->ButDefBod, w->CbxDoDgn, w->CbxBezDkm})
-        EXPECT_FALSE(tool->isEnabled()) << tool->objectName().toStdString();
+    EXPECT_TRUE(w->ButDefBod->isEnabled());
+    EXPECT_TRUE(w->CbxBezDkm->isEnabled());
+    EXPECT_FALSE(w->CbxDoDgn->isEnabled());
     EXPECT_FALSE(w->BtnNyspaClick()) << "cancelled";
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].rfind("Vyberte cílový adresář pro NYSPA|" +
-                                 std::filesystem::path(ExportVseDb()).parent_path().string(), 0),
+                                 std::filesystem::path(ExportVseDb()).parent_path().string(),
+                             0),
               0u)
         << "the database's folder for a window without a drawing: " << asked[0];
     answer = dir.Path;
@@ -52,6 +56,42 @@ TEST(KnNyspa, TheButtonWritesATablePerAreaIntoTheChosenFolder) {
     EXPECT_EQ(t.RecordCount(), 615u);
     EXPECT_FALSE(t.IsNull(0, t.FieldIndex("MSLINK"))) << "+Par_ID";
     EXPECT_TRUE(std::filesystem::exists(dir.Path + "/NYSPA_654205.dbf"));
+
+    // "Def.body": without the program's feature catalogue the message and no drawing; with it a drawing
+    // per area, and with "Bez DKM" none for the area whose parcels all have their labels.
+    TTestDir inst;
+    const std::string installBefore = FilesCtx().DefaultInstallDirs, tempBefore = FilesCtx().TempDir;
+    FilesCtx().DefaultInstallDirs = inst.Dir("none");
+    FilesCtx().TempDir = inst.Dir("tmp") + "/";
+    std::vector<std::string> shown;
+    h.Message = [&](const std::string& m) { shown.push_back(m); };
+    w = std::make_unique<TFEnHledAdo>(h);
+    w->ZalozDm1();
+    w->OpenDatabase(ExportVseDb());
+    TTestDir db;
+    answer = db.Path;
+    asked.clear();
+    EXPECT_FALSE(w->ButDefBodClick());
+    EXPECT_EQ(shown, std::vector<std::string>{"Nenalezen soubor\rLyxFeat.bin"});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Vyberte cílový adresář definičních bodů|" +
+                            std::filesystem::path(ExportVseDb()).parent_path().string() + "/");
+    const TBuf cat = CatalogueBodyOf({Feature(21, Fea_Centr, "Parcela staveb.")});
+    inst.Write("inst/LyxFeat.bin", std::string(cat.begin(), cat.end()));
+    FilesCtx().DefaultInstallDirs = inst.Path + "/inst";
+    w->ButDefBod->click();
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(std::filesystem::exists(db.Path + "/DB_693936.qyd2"));
+    EXPECT_TRUE(std::filesystem::exists(db.Path + "/DB_654205.qyd2"));
+    TTestDir bez;
+    answer = bez.Path;
+    w->CbxBezDkm->setChecked(true);
+    EXPECT_TRUE(w->ButDefBodClick());
+    EXPECT_FALSE(std::filesystem::exists(bez.Path + "/DB_693936.qyd2"));
+    EXPECT_TRUE(std::filesystem::exists(bez.Path + "/DB_654205.qyd2"));
+    EXPECT_EQ(shown.size(), 1u);
+    FilesCtx().DefaultInstallDirs = installBefore;
+    FilesCtx().TempDir = tempBefore;
     w.reset();
     platform::MessageBus().Reset();
 }
