@@ -42,10 +42,11 @@ void OrderEnds(TRozlozRec& r) {
 class TRecBlock {
 public:
     explicit TRecBlock(TFile_Rec& f) : F(f) { B.reserve(Size); }
-    void Add(const TRozlozRec& r) {
-        B.push_back(r);
+    // A new record, a copy of r, filled in place.
+    TRozlozRec& Add(const TRozlozRec& r) {
         if (B.size() == Size)
             Flush();
+        return B.emplace_back(r);
     }
     void Flush() {
         if (size_t(F.RecLen()) == sizeof(TRozlozRec))
@@ -69,9 +70,9 @@ void TAbstractRepos::RozlozLine(uint8_t vykN, TFile_Rec& f, int32_t& count) {
     TElemObj& el = *St.ActObj;
     el.Post();
     TRecBlock out(f);
-    auto add = [&](const TRozlozRec& r) {
-        out.Add(r);
+    auto add = [&](const TRozlozRec& r) -> TRozlozRec& {
         ++count;
+        return out.Add(r);
     };
     try {
         StartObjekty(NoLimits(), true, St);
@@ -87,7 +88,7 @@ void TAbstractRepos::RozlozLine(uint8_t vykN, TFile_Rec& f, int32_t& count) {
             r.MskT = feat.MskT.M;
             const TVertReader vr(el);
             auto write = [&](int32_t first, int32_t nBod) {
-                TRozlozRec w = r;
+                TRozlozRec& w = add(r);
                 w.iVert = first;
                 w.nBod = uint8_t(nBod);
                 const std::array<TLPoint*, 3> at{&w.A, &w.B, &w.C}, pol{&w.Apol, &w.Bpol, &w.Cpol};
@@ -97,7 +98,6 @@ void TAbstractRepos::RozlozLine(uint8_t vykN, TFile_Rec& f, int32_t& count) {
                 }
                 w.Geo = GeoKind(vr.Geom(first + 1));
                 OrderEnds(w);
-                add(w);
             };
             if (GeoKind(vr.Geom(0)) == GeoCircleCentre) {
                 r.nBod = 1;
