@@ -203,9 +203,10 @@ void TDgnObj::EraseDbAtr(TDgnElement& El, uint16_t DbTyp, uint16_t SecId, uint16
     if (!removed)
         return;
     const int32_t start = El.pAttrN[0];
-    std::memcpy(e + start, kept.data(), kept.size());
     if (kept.empty())
         e[33] &= ~0x08;
+    else
+        std::memcpy(e + start, kept.data(), kept.size());
     El.ElLen = start + static_cast<int32_t>(kept.size());
     SetWordsToFollow(El);
     DoElemAtr(El);

@@ -52,6 +52,7 @@
 #include "dgn/dblink/DgnDbLnk.h"      // NewDgnDbLink
 #include "dgn/dblink/DgnSourceLink.h"  // CreateDgnSourceLink
 #include "dgn/dblink/qt/DbDgnF0.h" // BindDgnDbLinkWindows
+#include "dgn/tools/qt/DgnDavka.h" // DgnDavkaCmd, DgnDavkaProvadi
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtViewControl.h" // SetCursorResolver
 #include "formats/GdsResF_Lib.h"         // SetFontLibMessageProc
@@ -742,6 +743,13 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
         for (TMpChildF* w : main.MapWindows())
             w->SetKrovKlad(scale);
     };
+    // The DGN commands open their tools for the DGN drawing under edit.
+    main.DgnDavka.Provadi = DgnDavkaProvadi;
+    main.DgnDavka.Run = [&main](TGDSource& dgn, uint16_t cmd, int32_t katuze) {
+        DgnDavkaCmd(cmd, dynamic_cast<TGdsDgn*>(&dgn), katuze, &main);
+        return katuze;
+    };
+    main.MarkUnbuiltCmds();
     // The decoder's progress stands in the caption; an empty text gives the caption back.
     HpglPorts().Caption = [&main, saved = std::make_shared<QString>()](const std::string& text) {
         if (text.empty()) {

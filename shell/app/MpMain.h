@@ -189,9 +189,12 @@ public:
     void MarkUnbuiltCmds();
     bool CmdHasHandler(const TCmdRow& row, const TCmdAction& action) const;
     std::unique_ptr<TWorkDrawingCmds> LyxSelC; // the drawing of the centroid selection
-    // The DGN batch operation of a number on the DGN drawing under edit with its cadastral-area code;
-    // the code it returns (the DGN batch operations bind it).
-    std::function<int32_t(TGDSource& dgn, uint16_t cmd, int32_t katuze)> DgnDavka;
+    // The DGN batch operations, bound at start-up: Run carries out a number on the DGN drawing under
+    // edit with its cadastral-area code and gives the code back; Provadi says which numbers it has.
+    struct TDgnDavka {
+        std::function<int32_t(TGDSource& dgn, uint16_t cmd, int32_t katuze)> Run;
+        std::function<bool(uint16_t cmd)> Provadi;
+    } DgnDavka;
 
     // Menus (MpMain_Menus.cpp).
     void UpdateMenuItems();

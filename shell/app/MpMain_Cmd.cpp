@@ -6,6 +6,9 @@
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/DgData.h"
+#include "dgn/model/DgnObjN.h"
+#include "dgn/source/DgnGds.h"
+#include "dgn/source/SelDgnEl.h" // GDM_SELDEFCMD
 #include "dgn/tools/qt/DbBoCre.h" // ShowDbBodCre
 #include "foundation/DLibType.h" // LibTypeCtx
 #include "foundation/DLibType_Records.h" // NastavGlobFlags, NastavFlag1001
@@ -425,7 +428,7 @@ bool TMainForm::CmdHasHandler(const TCmdRow& row, const TCmdAction& action) cons
         case TCmdFamily::LyxDavka:
             return OwnCommands.contains(row.No);
         case TCmdFamily::DgnDavka:
-            return static_cast<bool>(DgnDavka);
+            return DgnDavka.Provadi && DgnDavka.Provadi(row.No);
         case TCmdFamily::SezSluzby:
         case TCmdFamily::SezDavka: // the coordinate list's window carries them out with the windows it has
             return TFsezLst::Provadi(row.No);
@@ -602,8 +605,12 @@ bool TMainForm::HandleCmdMessage(platform::TMessage& m) {
         }
         return true;
     case GDM_CMD_DGNDAVKA:
-        if (wDgn && DgnDavka)
-            wDgn->SetAKatuze_Kod(DgnDavka(*wDgn, cmd, wDgn->AKatuze_Kod()));
+        if (wDgn && DgnDavka.Run)
+            wDgn->SetAKatuze_Kod(DgnDavka.Run(*wDgn, cmd, wDgn->AKatuze_Kod()));
+        return true;
+    case GDM_SELDEFCMD: // the DGN filter confirmed: 3 switches its definition on for the drawing
+        if (auto* dgn = dynamic_cast<TGdsDgn*>(wDgn); dgn && cmd == 3)
+            dgn->DgnF().JeSelDef = true;
         return true;
     case GDM_PICKACTION:
         PickAction(m.WParam, m.LParam);

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -286,6 +287,13 @@ void TFSelDgnEl::OkClick() {
         SestavSelDef(v, *d);
     platform::MessageBus().Post(platform::MessageBus().MainWindow(), GDM_SELDEFCMD, Cmd);
     accept();
+}
+
+TFSelDgnEl& SharedSelDgnEl(QWidget* Owner) {
+    static QPointer<TFSelDgnEl> shared;
+    if (!shared)
+        shared = new TFSelDgnEl(Owner);
+    return *shared;
 }
 
 } // namespace tarvo

@@ -78,4 +78,8 @@ private:
     TDgnObj* FDgn = nullptr;
 };
 
+// The one filter of the program, which the linkage editor and the DGN commands share; made on first
+// use with the owner.
+TFSelDgnEl& SharedSelDgnEl(QWidget* Owner);
+
 } // namespace tarvo

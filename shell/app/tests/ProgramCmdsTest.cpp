@@ -2,6 +2,9 @@
 // which of them can be pressed.
 #include "StartupFixture.h"
 
+#include "dgn/source/DgnGds.h"
+#include "dgn/source/qt/FDgnEdLnk.h"
+#include "dgn/source/qt/FDgnOrtog.h"
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/tests/DisplayFakes.h"
@@ -10,6 +13,8 @@
 #include "formats/txx/qt/LoadTxtSez.h"
 #include "formats/txx/qt/TxtSezLst.h"
 #include "formats/txx/qt/TxtSezSet.h"
+#include "shell/MpMain_Open.h"
+#include "shell/ShellMessages.h"
 #include "shell/TarvoVersion.h"
 #include "shell/UActLst.h"
 #include "shell/app/AboutTv.h"
@@ -18,6 +23,7 @@
 #include <gmock/gmock.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QSpinBox>
 #include <QDialogButtonBox>
@@ -29,6 +35,7 @@
 #include <QStackedWidget>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <set>
 
 namespace tarvo::test {
@@ -96,7 +103,14 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnWmsOpen, true},      // the WMS manager's commands
             {TCmd::fnKnWMS, true},        //
             {TCmd::fnHelpRoot, false},    // no help file beside the program
-            {TCmd::fnDgnZmenaCel, false}, // the DGN batch operations are not built
+            {TCmd::fnDgnZmenaCel, true},  // the DGN commands whose tools are built
+            {TCmd::fnDgnEdLnk, true},     //
+            {TCmd::fnDgnOrtog, true},     //
+            {TCmd::fnDgnList, false},     // and each of the others on its own
+            {TCmd::fnDgnAddMsl, false},   //
+            {TCmd::fnDgnCopySel, false},  //
+            {TCmd::fnDgnSezSour, false},  //
+            {TCmd::fnDgnListMsl, false},  //
             {TCmd::fnRasTransf, true},    // the georeferencing window of the active raster
             {TCmd::fnRasPosun, true},     // and its local shift
             {TCmd::fnUserSel, false},     // its selection window is not built
@@ -353,6 +367,42 @@ TEST_F(ProgramCmdsTest, ATextFileOfPointsOpensThroughTheWizard) {
     EXPECT_TRUE(d.Valid);
     EXPECT_EQ(d.Dsc.Sep, ';');
     EXPECT_EQ(d.Dsc.DecSep, ',');
+}
+
+// The DGN commands open their tools for the DGN drawing under edit, each once; the orthogonalisation
+// window leaves only actions 3 and 24 enabled while it is open, and its closing gives the rest back.
+TEST_F(ProgramCmdsTest, TheDgnCommandsOpenTheirToolsForTheDrawingUnderEdit) {
+    const std::string dgn = Home.Dir("work") + "/small.dgn";
+    std::filesystem::copy_file(TARVO_TESTDATA "/gdal-dgn/smalltest.dgn", dgn);
+    const int rc = Run([&](TMainForm& main) {
+        EXPECT_TRUE(main.Open().OpenDgnForEdit(dgn, false));
+        auto* g = dynamic_cast<TGdsDgn*>(main.wDgn);
+        ASSERT_NE(g, nullptr);
+        const bool opened = CmdLst().Fn(TCmd::fnOtevrit)->Enabled();
+        for (uint16_t c : {uint16_t{146}, uint16_t{160}, uint16_t{160}, uint16_t{221}})
+            platform::MessageBus().Send(main.Receiver(), GDM_CMD_DGNDAVKA, c);
+        TFDgnEdLnk* e = DgnEdLnk();
+        TFDgnOrtogon* o = DgnOrtogon();
+        ASSERT_TRUE(e && o);
+        EXPECT_EQ(e->Dgn(), g);
+        EXPECT_EQ(o->Dgn(), g);
+        EXPECT_TRUE(e->isVisible() && o->isVisible());
+        const QWidgetList all = QApplication::allWidgets();
+        EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                                [](const QWidget* w) { return w->windowTitle() == "Ortogonalizace"; }),
+                  1)
+            << "a second press opens no second window";
+        EXPECT_TRUE(CmdLst().Fn(TCmd::fnNoveOkno)->Enabled());
+        EXPECT_FALSE(CmdLst().Fn(TCmd::fnOtevrit)->Enabled());
+        o->close();
+        e->close();
+        EXPECT_TRUE(WaitFor([] { return !DgnOrtogon() && !DgnEdLnk(); }));
+        EXPECT_EQ(CmdLst().Fn(TCmd::fnOtevrit)->Enabled(), opened);
+        EXPECT_EQ(Disp().HledGlob.OnlyGds, nullptr) << "the search takes every source again";
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "shell/app/VrgKnLink.h"
 #include "dgn/dblink/DgnSourceLink.h"
 #include "dgn/source/DgnGds.h"
+#include "dgn/tools/qt/DgnDavka.h" // DgnDavkaProvadi
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/DgData_Dgx.h"
@@ -199,6 +200,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TInfoHDR = void (*)(const std::string&, const std::string&, const std::vector<std::string>&);
         const auto* info = FontInfoProc().target<TInfoHDR>();
         check(info && *info == &ShowInfoHDR, "FontInfoProc");
+        using TProvadi = bool (*)(uint16_t);
+        const auto* davka = main.DgnDavka.Provadi.target<TProvadi>();
+        check(davka && *davka == &DgnDavkaProvadi && main.DgnDavka.Run, "DgnDavka");
         const TDgnGdsHooks& g = DgnGdsHooks();
         check(g.EditDgnLvl && g.Registry, "DgnGdsHooks");
         using TCreateDbLink = void (*)(TGdsDgn&);

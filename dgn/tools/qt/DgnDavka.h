@@ -1,0 +1,18 @@
+// The DGN commands of the command table: each opens its tool for the active DGN drawing.
+#pragma once
+
+#include <cstdint>
+
+class QWidget;
+
+namespace tarvo {
+
+class TGdsDgn;
+
+// Whether DgnDavkaCmd opens a tool for the command number.
+bool DgnDavkaProvadi(uint16_t Cmd);
+// Opens the tool of the command for the drawing, owned by Owner; the cadastral-area code goes to the
+// tools that take it. A number without a tool, or no drawing, does nothing.
+void DgnDavkaCmd(uint16_t Cmd, TGdsDgn* Dgn, int32_t& AKatuze_Kod, QWidget* Owner);
+
+} // namespace tarvo
