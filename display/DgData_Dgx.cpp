@@ -12,6 +12,7 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -31,6 +32,13 @@ int32_t DbTypIndex(std::string_view Name) {
         if (name == Db_TYP[static_cast<size_t>(i)])
             return i;
     return 0;
+}
+
+bool DbTypCislem(std::string_view Name) {
+    const std::string t = TrimA(Name);
+    int32_t v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    return !t.empty() && ec == std::errc() && end == t.data() + t.size() && v <= 3;
 }
 
 std::string DgxRealName(std::string_view Name, const std::vector<std::string>& RealNames) {
@@ -412,7 +420,7 @@ void TDgxObject::SetDatabaze(const std::string& Value) {
 
 void TDgxObject::ReSetDatabaze(const std::string& Value) {
     const uint32_t bit = DgxBit(dgxDatabaze);
-    if (iFDbt == 0) {
+    if (iFDbt == 0 && !DbTypCislem(Fdbt)) {
         FDatabaze.clear();
         FDgxModif |= bit;
         FDgxSet &= ~bit;
@@ -708,8 +716,9 @@ void TDgxObject::ReadDatabase(const platform::TMemIniFile& Ini) {
         FPorCis = 1;
         return;
     }
-    // An unknown kind has no database part.
-    if (iFDbt == 0 || (iFDbt != 9 && FEntNum <= 0))
+    // An unknown kind has no database part; a numbered one has that of "ASIADO".
+    const bool cislem = iFDbt == 0 && DbTypCislem(Fdbt);
+    if ((iFDbt == 0 && !cislem) || (iFDbt != 9 && FEntNum <= 0))
         return;
     SetDatabaze(Ini.ReadString(KeyPlaces[dgxDatabaze].Section, KeyPlaces[dgxDatabaze].Name, ""));
     const std::string tableName =
@@ -729,6 +738,7 @@ void TDgxObject::ReadDatabase(const platform::TMemIniFile& Ini) {
                 Disp().DgxHooks.ReposSetJeToVFK(*FGds);
         }
         break;
+    case 0: // numbered
     case 5:
         SetTableName(tableName);
         break;

@@ -71,6 +71,9 @@ constexpr std::array<std::string_view, 16> Db_TYP = {
     "RADNI_1", "MULTITABLE", "VELNA_ADO", "ZAK_DB",   "SEZ_MDB", "BOD_DB", "SHP_DBF", "ALIAS"};
 // The index of a kind name, trimmed and upper-cased, searched from 15 down to 1; 0 when none.
 int32_t DbTypIndex(std::string_view Name);
+// A kind given as a whole number not above 3 (the point-database export writes the link's database
+// type so): kind 0 by its name, read with its database and table as "ASIADO" is.
+bool DbTypCislem(std::string_view Name);
 
 // Identifiers read from a parameter file (TableName, FILE.LINK, MsLinkName, FILE.TEXT, the TABLES
 // entries, HIDE) are names of the linked database's tables and columns. Before SQL uses one it is

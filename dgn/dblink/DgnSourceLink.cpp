@@ -8,11 +8,8 @@
 #include "display/DgData_Dgx.h"
 #include "foundation/DMemRec_Idx.h"
 #include "foundation/DSysUtil_CompareRecs.h" // TDgnDbLnk0
-#include "foundation/DSysUtil_Text.h"        // TrimA
 #include "platform/Exception.h"
 #include "platform/Path.h"
-
-#include <charconv>
 
 namespace tarvo {
 
@@ -25,13 +22,6 @@ class ELinkSetup : public platform::Exception {
 public:
     using Exception::Exception;
 };
-
-bool WholeNumberUpTo3(const std::string& s) {
-    const std::string t = TrimA(s);
-    int32_t v = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    return !t.empty() && ec == std::errc() && end == t.data() + t.size() && v <= 3;
-}
 
 // The first index entry of the entity (any entity for -1); false when none.
 bool EntityEntry(TDgnObj& f, int32_t EntNum, TDgnDbLnk0& Entry) {
@@ -90,7 +80,7 @@ void SetUp(TGdsDgn& Gds, TDgxObject& x) {
     if (iDbt == 0) {
         if (x.EntNum() < 1)
             return;
-        if (WholeNumberUpTo3(x.Dbt()))
+        if (DbTypCislem(x.Dbt()))
             iDbt = NumericDbt;
         else
             throw ELinkSetup("Db_Typ=\"" + x.Dbt() + "\" - ???");

@@ -582,7 +582,7 @@ TEST_F(DgxTest, UnknownKindsAndExternalViewsReadNoDatabase) {
     const struct {
         const char* kind;
         int32_t porCis;
-    } cases[] = {{"NECO", 4}, {"EXT_VIEW", 1}};
+    } cases[] = {{"NECO", 4}, {"EXT_VIEW", 1}, {"7", 4}};
     for (const auto& c : cases) {
         WriteDgx(Lines(
             {"[START]", std::string("Db_TYP=") + c.kind, "DGN_Entity=1", "KU_PorCis=4", "DATABASE=db.mdb"}));
@@ -592,6 +592,20 @@ TEST_F(DgxTest, UnknownKindsAndExternalViewsReadNoDatabase) {
         EXPECT_EQ(dgx.Databaze(), "") << c.kind;
         EXPECT_EQ(dgx.PorCis(), c.porCis) << c.kind;
     }
+}
+
+// The point-database export names the link's database type by its number: the file keeps its database
+// and table, as the drawing's link needs them, also when the database is set again.
+TEST_F(DgxTest, ANumberedKindReadsItsDatabaseAndTable) {
+    WriteDgx(Lines({"[START]", "DATABASE=body.mdb", "TABLENAME=BODY", "Db_TYP=1", "DGN_Entity=7"}));
+    TDgxSource s = Source();
+    TDgxObject dgx(&s);
+    ASSERT_TRUE(dgx.LoadFromFile());
+    EXPECT_EQ(dgx.iDbt(), 0);
+    EXPECT_EQ(dgx.Databaze(), dir + "body.mdb");
+    EXPECT_EQ(dgx.TableName(), "BODY");
+    dgx.ReSetDatabaze(dir + "jine.mdb");
+    EXPECT_EQ(dgx.Databaze(), dir + "jine.mdb");
 }
 
 TEST_F(DgxTest, SwitchesReachTheOwnersPointsOnLinesAndArea) {
