@@ -24,24 +24,8 @@ constexpr double CellScale = 214748;      // a cell matrix's 1.0
 constexpr double ToDeg = 180.0 / std::numbers::pi;
 
 std::string DbName(uint16_t id) {
-    switch (id) {
-    case 6513:
-        return "DBF     ";
-    case 14664:
-        return "INFORMIX";
-    case 14967:
-        return "INGRES  ";
-    case 20312:
-        return "SYBASE  ";
-    case 24162:
-        return "ODBC    ";
-    case 24721:
-        return "ORACLE  ";
-    case 29171:
-        return "RIS     ";
-    default:
-        return Format("?? %4xh", {id});
-    }
+    const char* name = DgnDbKindName(id);
+    return name ? std::string(name) : Format("?? %4xh", {id});
 }
 
 // The name of a 16-byte linkage by its id, checked by its second word where the id has one.

@@ -13,28 +13,13 @@ uint16_t Slovo(const uint8_t* p, int32_t word) {
 }
 
 std::string DruhText(uint16_t typ) {
-    switch (typ) {
-    case 6513:
-        return "DBF     ";
-    case 14664:
-        return "INFORMIX";
-    case 14967:
-        return "INGRES  ";
-    case 20312:
-        return "SYBASE  ";
-    case 24162:
-        return "ODBC    ";
-    case 24721:
-        return "ORACLE  ";
-    case 29171:
-        return "RIS     ";
-    case 29179:
+    if (const char* name = DgnDbKindName(typ))
+        return name;
+    if (typ == 29179)
         return "RIS USER";
-    case EdLnkDmrs:
+    if (typ == EdLnkDmrs)
         return "DMRS    ";
-    default:
-        return platform::Format("%4x ???", {int32_t{typ}});
-    }
+    return platform::Format("%4x ???", {int32_t{typ}});
 }
 
 } // namespace

@@ -104,4 +104,25 @@ bool DgnDecodeFeature(TDgnElement& El) {
     return true;
 }
 
+const char* DgnDbKindName(uint16_t Id) {
+    switch (Id) {
+    case 6513:
+        return "DBF     ";
+    case 14664:
+        return "INFORMIX";
+    case 14967:
+        return "INGRES  ";
+    case 20312:
+        return "SYBASE  ";
+    case 24162:
+        return "ODBC    ";
+    case 24721:
+        return "ORACLE  ";
+    case 29171:
+        return "RIS     ";
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace tarvo

@@ -100,6 +100,10 @@ inline int32_t DgnLinkageLen(const uint8_t* p) {
     return (p[1] & 0x10) ? p[0] * 2 + 2 : 8;
 }
 
+// The 8-character label of a database kind by its linkage id (6513 "DBF     " ... 29171 "RIS     "); none
+// for another id.
+const char* DgnDbKindName(uint16_t Id);
+
 #pragma pack(push, 1)
 
 // One record of a design file's element index, in file order of the elements that are not deleted.

@@ -42,6 +42,7 @@
 #include "platform/Print.h"
 #include "platform/Screen.h"
 #include "pointlists/SezDaneBody.h"
+#include "pointlists/DGdsSez1.h" // SezNastHook
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "pointlists/qt/AsctoSez.h" // AscToSezPorts
