@@ -1,12 +1,13 @@
 // The cadastral window's batch tools beside the query tools: the register-style parcel tables of every
-// area ("NYSPA", "+Par_ID") and its definition points as own-format drawings ("Def.body", "Bez DKM");
-// definition points into DGN ("do DGN") are not written by this program and stay disabled.
+// area ("NYSPA", "+Par_ID") and its definition points as own-format or DGN drawings ("Def.body", "do
+// DGN", "Bez DKM").
 #include "cadastre/window/qt/FEnHledAdo.h"
 
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/window/EnHledAdo_DefBod.h"
 #include "cadastre/window/EnHledAdo_Nyspa.h"
 #include "platform/Path.h"
+#include "store/FeatObj.h" // TFeatureDgn
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,7 +34,6 @@ void TFEnHledAdo::BuildNyspaTools(QHBoxLayout* bar) {
     CbxBezDkm = new QCheckBox("Bez DKM", PanVyber);
     CbxBezDkm->setObjectName("CbxBezDkm");
     CbxBezDkm->setToolTip(QString::fromUtf8("Negenerovat pro parcely s popisem v DKM,KMD "));
-    CbxDoDgn->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnNyspa, CbxParId, ButDefBod, CbxDoDgn, CbxBezDkm})
         bar->addWidget(w);
     connect(BtnNyspa, &QToolButton::clicked, this, [this] { BtnNyspaClick(); });
@@ -80,9 +80,24 @@ bool TFEnHledAdo::BtnNyspaClick() {
 bool TFEnHledAdo::ButDefBodClick() {
     if (!FDm1 || FDm1->FileName().empty() || !FHost.ChooseFolder)
         return false;
-    return ProVsechnaKU(
-        "Vyberte cílový adresář definičních bodů", platform::ExtractFilePath(FDm1->FileName()),
-        [this](const std::string& folder) { ZapisDefBod(FDm1->FileName(), folder, CbxBezDkm->isChecked()); });
+    // The conversion table and its seed are checked before the folder is asked for.
+    std::unique_ptr<TFeatureDgn> prevod;
+    if (CbxDoDgn->isChecked()) {
+        try {
+            prevod = DefBodPrevod();
+        } catch (const std::exception& e) {
+            if (FHost.Message)
+                FHost.Message(e.what());
+            return false;
+        }
+    }
+    return ProVsechnaKU("Vyberte cílový adresář definičních bodů",
+                        platform::ExtractFilePath(FDm1->FileName()), [&](const std::string& folder) {
+                            if (prevod)
+                                ZapisDefBodDgn(FDm1->FileName(), folder, CbxBezDkm->isChecked(), *prevod);
+                            else
+                                ZapisDefBod(FDm1->FileName(), folder, CbxBezDkm->isChecked());
+                        });
 }
 
 } // namespace tarvo

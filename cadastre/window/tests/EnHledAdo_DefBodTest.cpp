@@ -8,14 +8,21 @@
 #include "foundation/PrehledKU.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/tests/TestFolders.h"
+#include "dgn/model/DgnObjN.h"
+#include "foundation/DStream.h" // fmOpenRead
 #include "platform/Db.h"
+#include "platform/Files.h"
+#include "store/FeatObj.h" // TFeatureDgn
 #include "store/DWorkLyx_Repos.h"
 #include "store/tests/CatalogueBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <set>
+#include <regex>
 
 namespace tarvo::test {
 namespace {
@@ -47,7 +54,25 @@ struct TInstalled {
         FilesCtx().TempDir = TempBefore;
     }
     std::string Catalogue() const { return Dir.Path + "/inst/LyxFeat.bin"; }
+    // The program's conversion table of the definition points into DGN, with the seed it names.
+    void Prevod() const {
+        Dir.Dir("inst/DIKAT");
+        std::filesystem::copy_file(TARVO_SQLVFK "/../DefBod.FED", Dir.Path + "/inst/DefBod.FED");
+        std::filesystem::copy_file(TARVO_PROGRAM_DIR "/DIKAT/SDMAPM2D.DGN",
+                                   Dir.Path + "/inst/DIKAT/SDMAPM2D.DGN");
+    }
 };
+
+// The texts of a DGN drawing with their level and colour: "text level colour".
+std::multiset<std::string> Texts(const std::string& file) {
+    TDgnObj d(file, fmOpenRead | fmShareDenyNone, nullptr);
+    std::multiset<std::string> t;
+    for (int32_t i = 1; i <= d.CountRec(); ++i)
+        if (d.GetElement(i, d.Elem) && d.Elem.ElTyp == 17)
+            t.insert(d.GetTxtText(d.Elem) + " " + std::to_string(d.Elem.ElLev) + " " +
+                     std::to_string(d.GetElColor()));
+    return t;
+}
 
 // The centroids of the drawing opened anew, counted by feature.
 std::map<uint16_t, int32_t> Centroids(const std::string& file) {
@@ -107,6 +132,39 @@ TEST(DefBodExportVse, ADrawingPerAreaWithACentroidPerDefinitionPoint) {
     EXPECT_EQ(Sum(Centroids(bez.Path + "/DB_3703_007.qyd2")), 615);
 }
 
+TEST(DefBodExportVse, DgnTextsPerAreaAlsoAsAnOutsideReaderSeesThem) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    const TInstalled inst;
+    inst.Prevod();
+    const std::unique_ptr<TFeatureDgn> prevod = DefBodPrevod();
+    TTestDir dir;
+    EXPECT_EQ(ZapisDefBodDgn(ExportVseDb(), dir.Path, false, *prevod), 2);
+    const std::string dgn = dir.Path + "/DB_693936.dgn";
+    const std::multiset<std::string> t = Texts(dgn);
+    EXPECT_EQ(t.size(), 615u);
+    EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const std::string& s) { return s.find('/') != s.npos; }),
+              419);
+    EXPECT_EQ(Texts(dir.Path + "/DB_654205.dgn").size(), 3u);
+    TTestDir bez;
+    EXPECT_EQ(ZapisDefBodDgn(ExportVseDb(), bez.Path, true, *prevod), 1);
+    EXPECT_FALSE(std::filesystem::exists(bez.Path + "/DB_693936.dgn"));
+
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no gdal-bin";
+    const std::string out = dir.Path + "/ogr.txt";
+    ASSERT_EQ(std::system(("ogrinfo -al '" + dgn + "' > '" + out + "' 2>&1").c_str()), 0);
+    const std::string info = platform::ReadWholeFile(out);
+    const std::regex text(R"(Text \(String\) = (\S+))");
+    int32_t texts = 0, subdivided = 0;
+    for (auto it = std::sregex_iterator(info.begin(), info.end(), text); it != std::sregex_iterator(); ++it) {
+        ++texts;
+        subdivided += (*it)[1].str().find('/') != std::string::npos;
+    }
+    EXPECT_EQ(texts, 615);
+    EXPECT_EQ(subdivided, 419);
+}
+
 // A database built in code: labelled and cancelled parcels, an area without definition points, and the
 // failures that must leave the folder as it was.
 TEST(DefBodWorkDb, LabelledParcelsAreasWithoutPointsAndFailures) {
@@ -120,7 +178,7 @@ TEST(DefBodWorkDb, LabelledParcelsAreasWithoutPointsAndFailures) {
                // 3 has a label, 4 is cancelled; 700002's parcel has no definition point.
                "INSERT INTO PAR VALUES (1, 0, 700001, NULL, 1, 10, 0, NULL, 13), (2, 0, 700001, NULL, 2, 11, "
                "2, NULL, 2),"
-               "(3, 0, 700001, NULL, 2, 12, 0, NULL, 2), (4, 1, 700001, NULL, 2, 13, 0, NULL, 2),"
+               "(3, 0, 700001, NULL, 2, 12, 0, NULL, 13), (4, 1, 700001, NULL, 2, 13, 0, NULL, 2),"
                "(5, 0, 700002, NULL, 2, 14, 0, NULL, 2);"
                "INSERT INTO OBDEBO VALUES (1, 700000, 1100000), (2, 700010, 1100010), (3, 700020, 1100020),"
                "(4, 700030, 1100030);"
@@ -128,7 +186,8 @@ TEST(DefBodWorkDb, LabelledParcelsAreasWithoutPointsAndFailures) {
     const TInstalled inst;
     TTestDir dir;
     EXPECT_EQ(ZapisDefBod(b.File, dir.Path, false), 1);
-    EXPECT_EQ(Centroids(dir.Path + "/DB_700001.qyd2"), (std::map<uint16_t, int32_t>{{21, 1}, {22, 2}}));
+    EXPECT_EQ(Centroids(dir.Path + "/DB_700001.qyd2"), (std::map<uint16_t, int32_t>{{21, 2}, {22, 1}}))
+        << "a land parcel of land kind 13 as a building parcel";
     EXPECT_FALSE(std::filesystem::exists(dir.Path + "/DB_700002.qyd2"));
     TTestDir bez;
     EXPECT_EQ(ZapisDefBod(b.File, bez.Path, true), 1);
@@ -141,6 +200,28 @@ TEST(DefBodWorkDb, LabelledParcelsAreasWithoutPointsAndFailures) {
     EXPECT_THROW(ZapisDefBodKU(b.File, 700001, bez.Path, false, bez.Path + "/none.bin"), std::exception);
     EXPECT_EQ(TTestDir::Read(bez.Path + "/DB_700001.qyd2"), old);
     EXPECT_EQ(Names(bez.Path), before);
+
+    // Into DGN: the group's level and colour, the first record's colour for land kind 13; "Bez DKM".
+    inst.Prevod();
+    const std::unique_ptr<TFeatureDgn> prevod = DefBodPrevod();
+    EXPECT_EQ(ZapisDefBodDgn(b.File, dir.Path, false, *prevod), 1);
+    EXPECT_EQ(Texts(dir.Path + "/DB_700001.dgn"),
+              (std::multiset<std::string>{"10 1 3", "11/2 2 0", "12 2 3"}));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/DB_700002.dgn"));
+    EXPECT_EQ(ZapisDefBodDgn(b.File, bez.Path, true, *prevod), 1);
+    EXPECT_EQ(Texts(bez.Path + "/DB_700001.dgn"), (std::multiset<std::string>{"10 1 3", "11/2 2 0"}));
+
+    // A table whose seed is not there, and no table.
+    inst.Dir.Write("inst/DefBod.FED", "[INIT]\r\nSEEDNAME=nic.dgn\r\n");
+    for (const char* message : {"Nebyl zadán DGN SEED !", "Nenalezen popis převodu DefBod.FED"}) {
+        try {
+            DefBodPrevod();
+            ADD_FAILURE() << message;
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+        std::filesystem::remove(inst.Dir.Path + "/inst/DefBod.FED");
+    }
 
     // Without the program's catalogue nothing is written.
     TTestDir none;

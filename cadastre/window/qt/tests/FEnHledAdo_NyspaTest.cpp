@@ -40,7 +40,7 @@ TEST(KnNyspa, TheButtonWritesATablePerAreaIntoTheChosenFolder) {
     QApplication::processEvents();
     EXPECT_TRUE(w->ButDefBod->isEnabled());
     EXPECT_TRUE(w->CbxBezDkm->isEnabled());
-    EXPECT_FALSE(w->CbxDoDgn->isEnabled());
+    EXPECT_TRUE(w->CbxDoDgn->isEnabled());
     EXPECT_FALSE(w->BtnNyspaClick()) << "cancelled";
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].rfind("Vyberte cílový adresář pro NYSPA|" +
@@ -90,6 +90,22 @@ TEST(KnNyspa, TheButtonWritesATablePerAreaIntoTheChosenFolder) {
     EXPECT_FALSE(std::filesystem::exists(bez.Path + "/DB_693936.qyd2"));
     EXPECT_TRUE(std::filesystem::exists(bez.Path + "/DB_654205.qyd2"));
     EXPECT_EQ(shown.size(), 1u);
+
+    // "do DGN": the conversion table is looked for before the folder is asked for.
+    w->CbxDoDgn->setChecked(true);
+    w->CbxBezDkm->setChecked(false);
+    asked.clear();
+    EXPECT_FALSE(w->ButDefBodClick());
+    EXPECT_EQ(shown.back(), "Nenalezen popis převodu DefBod.FED");
+    EXPECT_TRUE(asked.empty());
+    inst.Write("inst/DefBod.FED",
+               "[INIT]\r\nSEEDNAME=" TARVO_PROGRAM_DIR "/DIKAT/SDMAPM2D.DGN\r\n[OBJEKTY]\r\n"
+               "1;Parcela pozem.;;1;2;0;0;0;1;1800;0;;\r\n");
+    TTestDir dgn;
+    answer = dgn.Path;
+    EXPECT_TRUE(w->ButDefBodClick());
+    EXPECT_TRUE(std::filesystem::exists(dgn.Path + "/DB_693936.dgn"));
+    EXPECT_EQ(shown.size(), 2u);
     FilesCtx().DefaultInstallDirs = installBefore;
     FilesCtx().TempDir = tempBefore;
     w.reset();
