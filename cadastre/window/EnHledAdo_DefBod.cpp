@@ -67,8 +67,8 @@ public:
     std::string Dir;
 };
 
-// The header of a new definition-point drawing of the area.
-TReposHdrM1 DefBodHdr(int32_t ku) {
+// The header of a new definition-point drawing.
+TReposHdrM1 DefBodHdr() {
     TReposHdrM1 h;
     h.hdrM.VykTyp = 2;
     h.hdrM.RoundType = rt_cm;
@@ -78,13 +78,18 @@ TReposHdrM1 DefBodHdr(int32_t ku) {
     h.hdrM.LimD = {0, 0, 100, 100};
     h.hdrM.VykVer1 = 5;
     h.TypRepository = tre_QY2;
+    return h;
+}
+
+// The area's code, serial number and numbering when the overview knows it, over the new drawing's
+// defaults.
+void DefBodHdrKU(TReposHdrM1& h, int32_t ku) {
     if (TPrehledKUPort& overview = PrehledKU(); overview.SetKATUZE(ku)) {
         h.KATUZE_KOD = ku;
         h.hdrM.En_KU = uint16_t(overview.PorCis());
         if (overview.DvojiCis())
             h.hdrM.TypParCis = 2;
     }
-    return h;
 }
 
 } // namespace
@@ -122,10 +127,11 @@ bool ZapisDefBodKU(const std::string& dbFile, int32_t ku, const std::string& fol
     const TAside aside(platform::ExtractFilePath(target));
     const std::string file =
         platform::IncludeTrailingPathDelimiter(aside.Dir) + platform::ExtractFileName(target);
-    TReposHdrM1 hdr = DefBodHdr(ku);
+    TReposHdrM1 hdr = DefBodHdr();
     std::string hint;
     if (!ZalozitNovyQyd(file, hdr, hint, 1000, true))
         return false;
+    DefBodHdrKU(hdr, ku);
     {
         const std::unique_ptr<TLyxRepos> store = TLyxRepos::CreateNew(file, hdr, catalogue);
         TDataLoadPar& dlp = RecordsCtx().DataLoadPar;

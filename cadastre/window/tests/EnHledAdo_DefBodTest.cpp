@@ -130,6 +130,9 @@ TEST(DefBodExportVse, ADrawingPerAreaWithACentroidPerDefinitionPoint) {
     SetPrehledKU(nullptr);
     ASSERT_TRUE(written);
     EXPECT_EQ(Sum(Centroids(bez.Path + "/DB_3703_007.qyd2")), 615);
+    const std::unique_ptr<TLyxRepos> known = TLyxRepos::Create(bez.Path + "/DB_3703_007.qyd2", omRead);
+    EXPECT_EQ(known->Hdr0.KATUZE_KOD, 693936);
+    EXPECT_EQ(known->Hdr0.hdrM.En_KU, 7);
 }
 
 TEST(DefBodExportVse, DgnTextsPerAreaAlsoAsAnOutsideReaderSeesThem) {
