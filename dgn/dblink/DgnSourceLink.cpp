@@ -15,7 +15,7 @@ namespace tarvo {
 
 namespace {
 
-constexpr int32_t NumericDbt = 5;       // a link file naming its database type by a small number
+constexpr int32_t NumericDbt = 5; // a link file naming its database type by a small number
 
 // A reason why the layer gets no link; the opening goes on without one.
 class ELinkSetup : public platform::Exception {
@@ -35,8 +35,8 @@ bool EntityEntry(TDgnObj& f, int32_t EntNum, TDgnDbLnk0& Entry) {
     return false;
 }
 
-std::shared_ptr<TGdsDbLink> MakeKind(const TDgnSourceLinkKinds::TMake& make, TGdsDgn& Gds, const TDgxObject& x,
-                                     uint16_t iDbt) {
+std::shared_ptr<TGdsDbLink> MakeKind(const TDgnSourceLinkKinds::TMake& make, TGdsDgn& Gds,
+                                     const TDgxObject& x, uint16_t iDbt) {
     std::shared_ptr<TGdsDbLink> link = make ? make(Gds, x, iDbt) : nullptr;
     if (!link)
         throw ELinkSetup("Db_Typ=\"" + x.Dbt() + "\" - vazba není k dispozici");
@@ -62,7 +62,9 @@ std::shared_ptr<TGdsDbLink> MakeLink(TGdsDgn& Gds, const TDgxObject& x, uint16_t
         }
         if (!link->Connection())
             throw ELinkSetup("DB=?????????????");
-        link->SetKU_KOD(x.Ku_Cis());
+        // The link file's territory becomes the data module's current one, so that the drawing's
+        // elements find their parcels in it.
+        link->SetPorCis(x.Ku_Cis());
         return link;
     }
     const std::string db = x.Tables().empty() ? x.Databaze() : x.Databaze() + x.Tables();
@@ -87,7 +89,8 @@ void SetUp(TGdsDgn& Gds, TDgxObject& x) {
     }
     const int32_t ent = x.EntNum();
     const bool cadastral = x.Dbt() == "EN_ADO" || x.Dbt() == "EN_CUZAK";
-    if (!(ent == -1 || ent > 0) || (cadastral && x.PorCis() < 1) || (x.Dbt() == "MULTITABLE" && x.nTable() <= 0))
+    if (!(ent == -1 || ent > 0) || (cadastral && x.PorCis() < 1) ||
+        (x.Dbt() == "MULTITABLE" && x.nTable() <= 0))
         return;
     const std::string folder = platform::ExtractFilePath(Gds.SourceName());
     if (!linkages) {
