@@ -35,7 +35,7 @@ struct TDgnParLvl {
     uint16_t CP852 = 0;
     uint8_t JeFill = 0;
     uint8_t OneColor = 0;
-    uint16_t FeatMode = 0; // appearance mode 0..4
+    uint16_t FeatMode = 0;          // appearance mode 0..4
     std::array<uint16_t, 63> Sym{}; // symbology of levels 1..63
 };
 // Feature masks that identify parcel-number texts.
@@ -43,8 +43,9 @@ struct TFeatTstRecParcA {
     std::array<TFeatTstRec, 9> Rec{};
 };
 #pragma pack(pop)
-static_assert(sizeof(TDgnParLvl) == 142 && offsetof(TDgnParLvl, Stat) == 8 && offsetof(TDgnParLvl, JeFill) == 12 &&
-              offsetof(TDgnParLvl, FeatMode) == 14 && offsetof(TDgnParLvl, Sym) == 16);
+static_assert(sizeof(TDgnParLvl) == 142 && offsetof(TDgnParLvl, Stat) == 8 &&
+              offsetof(TDgnParLvl, JeFill) == 12 && offsetof(TDgnParLvl, FeatMode) == 14 &&
+              offsetof(TDgnParLvl, Sym) == 16);
 static_assert(sizeof(TFeatTstRecParcA) == 36);
 
 // The map and category of a drawing that a drawing-registry source owns.
@@ -151,7 +152,8 @@ public:
     // Search (DgnGds_Find.cpp). P in reference coordinates; the candidates go to BlObj, each with the
     // element's index, its component's index and a 64-bit value (an arc's vertex).
     int32_t FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) override;
-    void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj, const TShiftState& esh) override;
+    void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj,
+                    const TShiftState& esh) override;
     bool SmerBlizkyBod(const TObjSelect& oi, TDPoint& P, double& sm) override;
     // Cells, texts and shared cells by name or text mask (";" separates names, "*" takes all).
     int32_t UserFind(TObjSelectFile* SeF, void* ParObj, const std::string& ParStr) override;
@@ -165,7 +167,8 @@ public:
     std::string AreaObj(const TObjSelect& oi, int32_t Typ, double& PO, double& PP, TXYpolType& Typ2) override;
     std::string TextSelObj(const TObjSelect& oi) override;
     void SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) override;
-    void SelObjVertData(const TBlizObj& bl, const THledRec& hl, TSelObjVert_2& Value, TGDSource* Dest) override;
+    void SelObjVertData(const TBlizObj& bl, const THledRec& hl, TSelObjVert_2& Value,
+                        TGDSource* Dest) override;
     // The elements tied to database records through their linkages.
     using TGDSourceD::GetMsLink;
     bool GetMsLink(const TDbLinkRec& ID, int32_t aMapID, int32_t aKU, TDbSelRec1A& sel, int32_t dil) override;
@@ -179,6 +182,11 @@ public:
     // The parcel of the element in the web viewing: 0 shown, 1 the page reports an error, -1 no usable
     // parcel text, -2 parcel texts not enabled, -3 nothing came back.
     int32_t ZobrazKnCuzak(const TObjSelect& oi) override;
+    // Places the cells of a symbol list (lines "level;Y;X;-;scale;rotation;code") from the symbol cell
+    // library: the setting "DgnGeoCel", else GEO.CEL in the user's data folder or the installation
+    // folders. Lines of other shapes and codes without a cell are skipped; without a library nothing
+    // is placed and the protocol says so.
+    void CtiDxfShape(const std::string& jm);
 
     TDgnParLvl* PLvl = nullptr; // the block of the view being drawn
     uint8_t BruCol = 0;
@@ -221,13 +229,14 @@ private:
     void SnapFound(TDgnElement& El, THledRec& X, TBlizObj& Bl, const TShiftState& esh);
     void SnapCell(TDgnElement& Cell, THledRec& X, TBlizObj& Bl, const TShiftState& esh);
     // The geometry of one element offered to the snap operations; hits go to Finder.
-    void SnapElem(const TDgnElement& El, THledRec& X, TBlizObj& Bl, TBlizkeGds& Finder, const TShiftState& esh);
+    void SnapElem(const TDgnElement& El, THledRec& X, TBlizObj& Bl, TBlizkeGds& Finder,
+                  const TShiftState& esh);
     // One element on the views of the broker that show this source.
     void RedrawOnViews(TDgnElement& El, uint16_t mode, bool doBMP, bool ShrCells);
 
     std::unique_ptr<TDgnObj> FObj;
     std::map<const uint8_t*, std::unique_ptr<TDgnParLvl>> FParLvl; // the blocks of the view parameters
-    TDgnParLvl FDefaultLvl;                                          // for a view without a block
+    TDgnParLvl FDefaultLvl;                                        // for a view without a block
     std::unique_ptr<TBlizkeGds> FCellFinder; // a search's finder of one cell's candidates
     std::unique_ptr<TDgnElement> FCompElem;  // a search's component being read
 };

@@ -3,6 +3,9 @@
 #include "dgn/source/DgnGds.h"
 
 #include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Cells.h"
+#include "dgn/source/OpenDgn.h" // DgnOpenSekce
+#include "display/DgContext.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "display/DgData_DbList.h"
 #include "display/DgElem.h" // TGdsComplexElem
@@ -17,12 +20,17 @@
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Format.h"
 #include "display/DgData_WebBrow.h"
+#include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Text.h" // TrimA
+#include "platform/Files.h"           // FindFileNoCase
+#include "platform/IniFile.h"
+#include "platform/Path.h"
 #include "platform/Messages.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string_view>
 #include <numbers>
 
@@ -55,7 +63,7 @@ bool HasArea(int32_t t) {
 }
 
 std::string JustName(int32_t j) {
-    static const char* const names[] = {"LT", "LC", "LB", "ELT", "ELC", "ELB", "CT", "CC",
+    static const char* const names[] = {"LT", "LC",  "LB",  "ELT", "ELC", "ELB", "CT", "CC",
                                         "CB", "ERT", "ERC", "ERB", "RT",  "RC",  "RB"};
     return j >= 0 && j < 15 ? names[j] : "??";
 }
@@ -94,7 +102,9 @@ public:
     TLinkage(const uint8_t* p, int32_t Len) : P(p), Len(Len) {}
     uint16_t W(int32_t i) const { return 2 * i + 2 <= Len ? DgnLoadU16(P + 2 * i) : 0; }
     uint8_t B(int32_t i) const { return i < Len ? P[i] : 0; }
-    int32_t I32(int32_t ofs) const { return ofs + 4 <= Len ? static_cast<int32_t>(W(ofs / 2) | W(ofs / 2 + 1) << 16) : 0; }
+    int32_t I32(int32_t ofs) const {
+        return ofs + 4 <= Len ? static_cast<int32_t>(W(ofs / 2) | W(ofs / 2 + 1) << 16) : 0;
+    }
     int64_t I64(int32_t ofs) const {
         return static_cast<uint32_t>(I32(ofs)) | static_cast<int64_t>(I32(ofs + 4)) << 32;
     }
@@ -295,7 +305,8 @@ void TGdsDgn::SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) {
         double sx = 0, sy = 0, rot = 0;
         Matrix2DScaleRot(m, sx, sy, rot);
         const TDPoint o = DPToRef(FObjLpToWorld(R.LP(84)));
-        ss.push_back(Format("YX0=(%0.3f %0.3f) Kx=%0.4f Ky=%0.4f Rot=%0.4f", {o.Y, o.X, sx, sy, rot * GonOfRad}));
+        ss.push_back(
+            Format("YX0=(%0.3f %0.3f) Kx=%0.4f Ky=%0.4f Rot=%0.4f", {o.Y, o.X, sx, sy, rot * GonOfRad}));
     } else if (t == 102 && R.Has(76, 48)) {
         std::array<uint32_t, 9> s;
         for (size_t i = 0; i < s.size(); ++i)
@@ -528,8 +539,8 @@ namespace {
 bool MaskMatches(const TFeatTstRec& m, const TFeatTstRec& e) {
     if (m.Atr == 0 || m.Atr > 15)
         return false;
-    const uint16_t symb = static_cast<uint16_t>((m.Atr & 1 ? 0x0007 : 0) | (m.Atr & 2 ? 0x00F8 : 0) |
-                                                (m.Atr & 4 ? 0xFF00 : 0));
+    const uint16_t symb =
+        static_cast<uint16_t>((m.Atr & 1 ? 0x0007 : 0) | (m.Atr & 2 ? 0x00F8 : 0) | (m.Atr & 4 ? 0xFF00 : 0));
     return !((m.Symb ^ e.Symb) & symb) && (!(m.Atr & 8) || m.Lvl == e.Lvl);
 }
 
@@ -587,6 +598,81 @@ int32_t TGdsDgn::ZobrazKnCuzak(const TObjSelect& oi) {
     if (!w->LabErr().empty())
         return 1;
     return text.empty() ? -3 : 0;
+}
+
+// Symbol lists to cells
+
+namespace {
+
+// The cell name of a symbol code: the codes the library names otherwise, and a "0" after a single
+// decimal.
+std::string CellOfSymbolCode(std::string code) {
+    static constexpr std::pair<std::string_view, std::string_view> Renamed[] = {
+        {"6.01", "6.01A"}, {"2.121", "2.12"}, {"6.14", "6.14A"}, {"5.27", "5.270"}, {"6.56", "6.560"},
+        {"6.57", "6.570"}, {"6.75", "6.750"}, {"6.78", "6.780"}, {"6.79", "6.790"}};
+    const size_t dot = code.find('.');
+    if (dot == std::string::npos)
+        return code;
+    for (const auto& [from, to] : Renamed)
+        if (code == from)
+            return std::string(to);
+    if (code.size() - dot == 2)
+        code += '0';
+    return code;
+}
+
+std::string SymbolCellLibrary() {
+    if (const std::string ini = IniFileName(); !ini.empty())
+        if (std::string set = TrimA(platform::TMemIniFile(ini).ReadString(DgnOpenSekce, "DgnGeoCel", ""));
+            !set.empty() && platform::FileExists(set))
+            return set;
+    if (!FilesCtx().DataDir.empty())
+        if (std::string own = platform::FindFileNoCase(FilesCtx().DataDir + "GEO.CEL"); !own.empty())
+            return own;
+    return FindInstallFile("GEO.CEL");
+}
+
+template <class T> bool FieldValue(std::string_view field, T& v) {
+    const std::string s = TrimA(field);
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+}
+
+} // namespace
+
+void TGdsDgn::CtiDxfShape(const std::string& jm) {
+    const TAddPrn& prn = Disp().Protocol;
+    std::unique_ptr<TDgnCells> cells;
+    try {
+        if (const std::string lib = SymbolCellLibrary(); !lib.empty())
+            cells = std::make_unique<TDgnCells>(lib);
+    } catch (const std::exception&) {
+    }
+    if (!cells) {
+        if (prn)
+            prn(true, "GEO.CEL: knihovna buněk nenalezena");
+        return;
+    }
+    std::ifstream in(jm);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string_view> f;
+        for (size_t from = 0;;) {
+            const size_t semi = line.find(';', from);
+            f.push_back(std::string_view(line).substr(from, semi - from));
+            if (semi == std::string::npos)
+                break;
+            from = semi + 1;
+        }
+        int32_t level = 0;
+        double y = 0, x = 0, scale = 0, rotation = 0;
+        if (f.size() != 7 || !FieldValue(f[0], level) || level < 0 || level > 63 || !FieldValue(f[1], y) ||
+            !FieldValue(f[2], x) || !FieldValue(f[4], scale) || !FieldValue(f[5], rotation) ||
+            !cells->GetCelName(CellOfSymbolCode(TrimA(f[6])), cells->ActCel))
+            continue;
+        int32_t ier = 0;
+        FObj->PlaceCell2d(*cells, FObj->WorldToXY({x, y}), scale, scale, rotation, 0,
+                          static_cast<uint8_t>(level), 0, 0, ier);
+    }
 }
 
 } // namespace tarvo

@@ -1,13 +1,18 @@
 #include "dgn/source/DgnGds.h"
 
 #include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/model/tests/DgnFileBuilder.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "display/DGBroker.h"
+#include "display/DgContext.h"
 #include "display/DgData_DbList.h"
 #include "display/DgData_SelDef.h"
 #include "display/DgData_WebBrow.h"
+#include "display/tests/DgnElemBuilder.h"
 #include "display/tests/TestShell.h"
+#include "foundation/DSysUtil_Files.h"
+#include "foundation/DSysUtil_Text.h" // TrimA
 #include "foundation/DLibType.h"
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
@@ -28,7 +33,8 @@ using namespace tarvo::test;
 
 // A 16-byte database linkage of user id Id: entity and a 32-bit link (64-bit for the wide form).
 std::vector<uint8_t> DbLinkage(uint16_t Id, uint16_t Entity, int64_t Link) {
-    std::vector<uint8_t> b = {7, 0x10, uint8_t(Id), uint8_t(Id >> 8), 0x81, 0x0F, uint8_t(Entity), uint8_t(Entity >> 8)};
+    std::vector<uint8_t> b = {7,    0x10, uint8_t(Id),     uint8_t(Id >> 8),
+                              0x81, 0x0F, uint8_t(Entity), uint8_t(Entity >> 8)};
     for (int i = 0; i < 8; ++i)
         b.push_back(static_cast<uint8_t>(static_cast<uint64_t>(Link) >> (8 * i)));
     return b;
@@ -40,7 +46,8 @@ TDgnBytes LineString(uint8_t typ, const std::vector<TLPoint>& p) {
     int32_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
     for (size_t i = 0; i < p.size(); ++i) {
         b.Point(38 + 8 * static_cast<int32_t>(i), p[i].X, p[i].Y);
-        x1 = std::min(x1, p[i].X), y1 = std::min(y1, p[i].Y), x2 = std::max(x2, p[i].X), y2 = std::max(y2, p[i].Y);
+        x1 = std::min(x1, p[i].X), y1 = std::min(y1, p[i].Y), x2 = std::max(x2, p[i].X),
+        y2 = std::max(y2, p[i].Y);
     }
     return b.Range(x1, y1, x2, y2);
 }
@@ -87,7 +94,10 @@ TEST_F(DgnGdsInfo, LinkagesInTheListing) {
     TDgnFileBytes b(1, 1);
     // DMRS: entity 5, occurrence 10, byte 7 1.
     b.Add(TDgnBytes(3, 1, 16).Range(0, 0, 10, 0).Point(44, 10, 0).Linkage({0, 0x80, 5, 0, 10, 0, 0, 1}));
-    b.Add(TDgnBytes(3, 1, 16).Range(0, 0, 10, 0).Point(44, 10, 0).Linkage(DbLinkage(0xFFF1, 15, int64_t{1} << 40)));
+    b.Add(TDgnBytes(3, 1, 16)
+              .Range(0, 0, 10, 0)
+              .Point(44, 10, 0)
+              .Linkage(DbLinkage(0xFFF1, 15, int64_t{1} << 40)));
     b.Add(TDgnBytes(3, 1, 16).Range(0, 0, 10, 0).Point(44, 10, 0).Linkage(DbLinkage(6513, 7, 42)));
     Open(t.Write("l.dgn", b.Bytes()));
     const auto has = [](const std::vector<std::string>& ss, const std::string& line) {
@@ -100,8 +110,10 @@ TEST_F(DgnGdsInfo, LinkagesInTheListing) {
     EXPECT_TRUE(has(dmrs, "  DMRS enum:5 Link:65546 (o:10 r:1)")) << dmrs.back();
     const std::vector<std::string> wide = List(3);
     EXPECT_EQ(wide.back(), "  DbX64 enum:15 Link64:1099511627776");
-    EXPECT_EQ(std::count_if(wide.begin(), wide.end(), [](const std::string& s) { return s.find("enum") != s.npos; }),
-              1) << "only the wide line";
+    EXPECT_EQ(std::count_if(wide.begin(), wide.end(),
+                            [](const std::string& s) { return s.find("enum") != s.npos; }),
+              1)
+        << "only the wide line";
     EXPECT_EQ(List(4).back(), "  DBF enum:7 Link:42 ");
     EXPECT_TRUE(List(99).empty());
 
@@ -147,7 +159,8 @@ TEST_F(DgnGdsInfo, MeasuresAndTheRecordOfALineString) {
     EXPECT_NEAR(std::fabs(po), 1, 1e-9);
     EXPECT_EQ(src->LengthObj(Sel(2), lo, lp, typ2), "m.dgn : Hl=1 Délka=5.00m");
     EXPECT_NEAR(lo, 5, 1e-9);
-    EXPECT_EQ(src->SelObjInfo(Sel(4)).rfind("m.dgn : Hl=1 Útvar L=4.00m P=", 0), 0u) << src->SelObjInfo(Sel(4));
+    EXPECT_EQ(src->SelObjInfo(Sel(4)).rfind("m.dgn : Hl=1 Útvar L=4.00m P=", 0), 0u)
+        << src->SelObjInfo(Sel(4));
     EXPECT_EQ(src->HledObjInfo(Sel(4)), src->SelObjInfo(Sel(4)));
     const std::vector<std::string> shape = List(4);
     EXPECT_EQ(shape.at(2), "     Výplň: typ=0");
@@ -236,7 +249,7 @@ TEST_F(DgnGdsInfo, ParcelTextsInTheWebViewing) {
         int32_t Par, Pod;
     };
     const Case cases[] = {{"125/3.", true, 125, 3}, {" (7) ", true, 7, 0}, {"-12/ 4", true, 12, 4},
-                          {"0/1", false, 0, 0},     {"12a", false, 0, 0}, {"5/x", false, 0, 0}};
+                          {"0/1", false, 0, 0},     {"12a", false, 0, 0},  {"5/x", false, 0, 0}};
     for (const Case& c : cases) {
         int32_t par = -1, pod = -1;
         EXPECT_EQ(DgnParcelText(c.Text, par, pod), c.Ok) << c.Text;
@@ -244,6 +257,59 @@ TEST_F(DgnGdsInfo, ParcelTextsInTheWebViewing) {
             EXPECT_EQ(std::make_pair(par, pod), std::make_pair(c.Par, c.Pod)) << c.Text;
         }
     }
+}
+
+// A symbol list places the cells of its codes, renamed where the library names them otherwise, from
+// the library in the user's data folder; lines of other shapes and codes without a cell add nothing.
+TEST_F(DgnGdsInfo, SymbolListsBecomeCells) {
+    const auto cell = [](const std::string& name) {
+        TDgnBytes h = CellHeader(name, 1, 16);
+        h.U16(38, 18 << 8).Range(-100, -100, 100, 100);
+        TDgnBytes line(3, 0x81, 16);
+        line.Point(36, -100, 0).Point(44, 100, 0);
+        return std::vector<TDgnBytes>{h, line};
+    };
+    std::vector<TDgnBytes> els = cell("6.01A");
+    for (TDgnBytes& e : cell("5.30"))
+        els.push_back(e);
+    const std::string oldData = FilesCtx().DataDir;
+    FilesCtx().DataDir = t.Dir + "/";
+    std::vector<std::string> protocol;
+    Disp().Protocol = [&](bool, const std::string& line) { protocol.push_back(line); };
+    const std::string seed = DgnSeed2D();
+    const std::string lines = "5;1000;2000;-;1;0;6.01\r\n"
+                              "6;1500;2500;-;2;90;5.3\n"
+                              "7;0;0;-;1;0;9.99\n"
+                              "8;0;0;-;1;0\n"
+                              "x;0;0;-;1;0;5.3\n";
+    const std::string list = t.Write("znacky.txt", std::vector<uint8_t>(lines.begin(), lines.end()));
+    const auto cells = [&](const std::string& name) {
+        const std::string f = t.Write(name, std::vector<uint8_t>(seed.begin(), seed.end()));
+        src = TGdsDgn::CreateObj(broker.get(), f, 34, 0);
+        src->CtiDxfShape(list);
+        src.reset();
+        TDgnObj r(f, fmOpenRead | fmShareDenyNone, nullptr);
+        std::vector<std::pair<std::string, int32_t>> placed;
+        TDgnElement el;
+        // A cell header names its level in the level mask after its range.
+        const auto level = [](const TDgnElement& h) {
+            for (int32_t l = 1; l <= 64; ++l)
+                if (DgnLoadU16(&h.E[44 + 2 * ((l - 1) / 16)]) & (1u << ((l - 1) % 16)))
+                    return l;
+            return 0;
+        };
+        for (int32_t n = 1; n <= r.CountRec(); ++n)
+            if (r.GetElement(n, el) && el.ElTyp == 2)
+                placed.emplace_back(
+                    TrimA(Rad50ToStr(DgnLoadU16(&el.E[38])) + Rad50ToStr(DgnLoadU16(&el.E[40]))), level(el));
+        return placed;
+    };
+    EXPECT_TRUE(cells("bez.dgn").empty()) << "no library";
+    EXPECT_EQ(protocol, std::vector<std::string>{"GEO.CEL: knihovna buněk nenalezena"});
+    t.Write("GEO.CEL", Library(els, true));
+    EXPECT_EQ(cells("s.dgn"), (std::vector<std::pair<std::string, int32_t>>{{"6.01A", 5}, {"5.30", 6}}));
+    Disp().Protocol = nullptr;
+    FilesCtx().DataDir = oldData;
 }
 
 } // namespace
