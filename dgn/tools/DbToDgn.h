@@ -95,4 +95,12 @@ void WriteDbToDgnLink(const std::string& Drawing, const TGdsDbLink& Link, int32_
 // "Do souboru <drawing>" and a line break, "bylo vloženo <n> buněk".
 std::string DbToDgnMessage(const std::string& Drawing, int32_t Cells);
 
+// The wizard as the window of a database layer finds it in the program's window registry: run over the
+// layer's link and its table until it closes; nothing when the table is not open.
+class TDbToDgnWindow {
+public:
+    virtual ~TDbToDgnWindow() = default;
+    virtual void Run(TGdsDbLink& Link, platform::TDataSet& Table) = 0;
+};
+
 } // namespace tarvo

@@ -52,6 +52,7 @@
 #include "dgn/dblink/DgnDbLnk.h"      // NewDgnDbLink
 #include "dgn/dblink/DgnSourceLink.h"  // CreateDgnSourceLink
 #include "dgn/dblink/qt/DbDgnF0.h" // BindDgnDbLinkWindows
+#include "dgn/tools/qt/DbToDgn.h"  // CreateDbToDgn
 #include "dgn/tools/qt/DgnDavka.h" // DgnDavkaCmd, DgnDavkaProvadi
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtViewControl.h" // SetCursorResolver
@@ -670,6 +671,8 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFPrehledLV, [] { return std::make_unique<TFPrehledLV>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);
     ShellWindows().Register(TWinClass::TFVybParCis, CreateVybParCis);
+    // The point table's export to DGN, opened by the window of a database layer with its link and table.
+    ShellWindows().Register(TWinClass::TFDbToDGN, CreateDbToDgn);
     WorkGdsPorts().FeaActions = LyxFeaActions;
 
     // Rasters: the georeferencing and local-shift windows on the command table and the helper.

@@ -22,6 +22,7 @@ namespace tarvo {
     X(TFColEditPen) \
     X(TFColHilitePen) \
     X(TFDatZdroje)      /* "Datové zdroje" */ \
+    X(TFDbToDGN)        /* "Export bodové databáze do DGN" */ \
     X(TFDeleniPloch) \
     X(TFDuplParCis) \
     X(TFEditLine) \

@@ -1,6 +1,7 @@
 #include "dgn/tools/qt/DbBoCre.h"
 
 #include "dgn/tools/qt/Db4Creat.h"
+#include "dgn/tools/qt/FieldDrag.h"
 #include "dgn/tools/qt/MdbCreat.h"
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/DSysUtil_Palette.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDropEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -38,71 +37,6 @@ QString QStr(const std::string& s) {
 }
 std::string StdStr(const QString& s) {
     return s.toStdString();
-}
-
-double Number(const QLineEdit* e, double otherwise) {
-    bool ok = false;
-    const double v = e->text().replace(',', '.').toDouble(&ok);
-    return ok ? v : otherwise;
-}
-
-// The column list: a drag carries the name of the column in the selected row.
-class TColumnList : public QTableWidget {
-public:
-    using QTableWidget::QTableWidget;
-
-protected:
-    QMimeData* mimeData(const QList<QTableWidgetItem*>&) const override {
-        auto* m = new QMimeData;
-        if (const QTableWidgetItem* i = item(currentRow(), 0))
-            m->setText(i->text());
-        return m;
-    }
-    QStringList mimeTypes() const override { return {"text/plain"}; }
-};
-
-// An entry takes a dropped column name whole.
-class TColumnDrop : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (!edit)
-            return false;
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* e = static_cast<QDropEvent*>(event);
-            if (e->mimeData()->hasText())
-                e->acceptProposedAction();
-            return true;
-        }
-        if (event->type() == QEvent::Drop) {
-            auto* e = static_cast<QDropEvent*>(event);
-            edit->setText(e->mimeData()->text());
-            emit edit->textEdited(edit->text());
-            e->acceptProposedAction();
-            return true;
-        }
-        return false;
-    }
-};
-
-// The colour index shown on a button of its colour.
-QSpinBox* ColourIndex(QWidget* parent, int index, const char* hint) {
-    auto* b = new QSpinBox(parent);
-    b->setRange(0, 255);
-    b->setValue(index);
-    b->setToolTip(QString::fromUtf8(hint));
-    auto paint = [b](int i) {
-        const platform::TColor c = PaletteCtx().MapColors[static_cast<size_t>(i)];
-        const QColor q(platform::ColorRed(c), platform::ColorGreen(c), platform::ColorBlue(c));
-        b->setStyleSheet(QString("QSpinBox { background: %1; color: %2; }")
-                             .arg(q.name(), qGray(q.rgb()) < 128 ? "white" : "black"));
-    };
-    paint(index);
-    QObject::connect(b, &QSpinBox::valueChanged, b, paint);
-    return b;
 }
 
 int BlackIndex() {
@@ -438,7 +372,7 @@ void TFDbBodCreBase::ReadSettings() {
     s.FileY = StdStr(JmPolY->text());
     s.FileLink = StdStr(JmMsl->text());
     s.FileText = StdStr(ComboBox1->currentText());
-    s.DivXY = Number(DivXY, 0);
+    s.DivXY = EditNumber(DivXY, 0);
     s.DgnXY = JeDgnXY->isChecked();
     s.TextParse = StdStr(ParseFiltr->text());
     s.LinkTest0 = CBxTestLink->isChecked();
@@ -451,9 +385,9 @@ void TFDbBodCreBase::ReadSettings() {
     s.TextColor = ColourOf(TxColBtn);
     s.CentrColor = ColourOf(CenColBtn);
     s.CentrFillColor = ColourOf(CenFilBtn);
-    s.TextScale = Number(TxScale, 1000);
-    s.TextHeight = Number(TxHeight, 1.70);
-    s.MinScale = Number(edMinScale, 0);
+    s.TextScale = EditNumber(TxScale, 1000);
+    s.TextHeight = EditNumber(TxHeight, 1.70);
+    s.MinScale = EditNumber(edMinScale, 0);
 }
 
 void TFDbBodCreBase::BtnOKClick() {

@@ -1,0 +1,61 @@
+#include "dgn/tools/qt/FieldDrag.h"
+
+#include "foundation/DSysUtil_Palette.h"
+
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSpinBox>
+
+namespace tarvo {
+
+QMimeData* TColumnList::mimeData(const QList<QTableWidgetItem*>&) const {
+    auto* m = new QMimeData;
+    if (const QTableWidgetItem* i = item(currentRow(), 0))
+        m->setText(i->text());
+    return m;
+}
+
+bool TColumnDrop::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit)
+        return false;
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (e->mimeData()->hasText())
+            e->acceptProposedAction();
+        return true;
+    }
+    if (event->type() == QEvent::Drop) {
+        auto* e = static_cast<QDropEvent*>(event);
+        edit->setText(e->mimeData()->text());
+        emit edit->textEdited(edit->text());
+        e->acceptProposedAction();
+        return true;
+    }
+    return false;
+}
+
+double EditNumber(const QLineEdit* e, double otherwise) {
+    bool ok = false;
+    const double v = e->text().replace(',', '.').toDouble(&ok);
+    return ok ? v : otherwise;
+}
+
+QSpinBox* ColourIndex(QWidget* parent, int index, const char* hint) {
+    auto* b = new QSpinBox(parent);
+    b->setRange(0, 255);
+    b->setValue(index);
+    b->setToolTip(QString::fromUtf8(hint));
+    auto paint = [b](int i) {
+        const platform::TColor c = PaletteCtx().MapColors[static_cast<size_t>(i)];
+        const QColor q(platform::ColorRed(c), platform::ColorGreen(c), platform::ColorBlue(c));
+        b->setStyleSheet(QString("QSpinBox { background: %1; color: %2; }")
+                             .arg(q.name(), qGray(q.rgb()) < 128 ? "white" : "black"));
+    };
+    paint(index);
+    QObject::connect(b, &QSpinBox::valueChanged, b, paint);
+    return b;
+}
+
+} // namespace tarvo

@@ -1,0 +1,39 @@
+// What the windows over a table share: the list of its columns that a column is dragged from, the
+// entries that take a dropped column name, a number typed into an entry, and a colour index shown in
+// its colour.
+#pragma once
+
+#include <QObject>
+#include <QTableWidget>
+
+class QLineEdit;
+class QSpinBox;
+
+namespace tarvo {
+
+// The column list: a drag carries the name of the column in the current row.
+class TColumnList : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    QMimeData* mimeData(const QList<QTableWidgetItem*>&) const override;
+    QStringList mimeTypes() const override { return {"text/plain"}; }
+};
+
+// An entry (QLineEdit) watched by it takes a dropped column name whole, as if typed.
+class TColumnDrop : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The entry's number (a decimal comma taken as a point), otherwise when it holds none.
+double EditNumber(const QLineEdit* e, double otherwise);
+
+// The colour index 0 to 255 on a spin box painted in the colour of the program's colour table.
+QSpinBox* ColourIndex(QWidget* parent, int index, const char* hint);
+
+} // namespace tarvo
