@@ -17,7 +17,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -97,14 +96,7 @@ void TFDbBodCreBase::BuildControls() {
 
     auto* body = new QHBoxLayout;
     auto* listSide = new QVBoxLayout;
-    Lst1 = new TColumnList(0, 2, this);
-    Lst1->setHorizontalHeaderLabels({QString::fromUtf8("Položka"), QString::fromUtf8("Hodnota")});
-    Lst1->verticalHeader()->hide();
-    Lst1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Lst1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Lst1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Lst1->setDragEnabled(true);
-    Lst1->setDragDropMode(QAbstractItemView::DragOnly);
+    Lst1 = new TColumnList(this);
     listSide->addWidget(Lst1, 1);
     auto* nav = new QHBoxLayout;
     BtnFirst = new QPushButton("|<", this);
@@ -344,11 +336,7 @@ void TFDbBodCreBase::ShowRecord(int Record) {
         return;
     const platform::TDataSet& d = *Bod.Data;
     FRecord = std::clamp(Record, 0, std::max(d.RecordCount() - 1, 0));
-    Lst1->setRowCount(d.FieldCount());
-    for (int32_t f = 0; f < d.FieldCount(); ++f) {
-        Lst1->setItem(f, 0, new QTableWidgetItem(QStr(d.Field(f).Name)));
-        Lst1->setItem(f, 1, new QTableWidgetItem(d.RecordCount() > 0 ? FieldValueText(d.Value(FRecord, f)) : QString()));
-    }
+    ShowFieldRecord(Lst1, d, FRecord);
 }
 
 void TFDbBodCreBase::UpdateButtons() {

@@ -8,7 +8,6 @@
 #include "display/GdsResFont.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h"
-#include "foundation/qt/DataSetModel.h" // FieldValueText
 #include "foundation/qt/QtForms.h"
 #include "platform/DataSet.h"
 #include "platform/IniFile.h"
@@ -21,7 +20,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -138,15 +136,8 @@ QWidget* TFDbToDGN::PgPolozky() {
     body->addLayout(fields);
 
     auto* listSide = new QVBoxLayout;
-    Lst1 = new TColumnList(0, 2, page);
+    Lst1 = new TColumnList(page);
     Lst1->setObjectName("Lst1");
-    Lst1->setHorizontalHeaderLabels({U("Položka"), U("Hodnota")});
-    Lst1->verticalHeader()->hide();
-    Lst1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Lst1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Lst1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Lst1->setDragEnabled(true);
-    Lst1->setDragDropMode(QAbstractItemView::DragOnly);
     listSide->addWidget(Lst1, 1);
     auto* nav = new QHBoxLayout;
     BtnFirst = Button("|<", page);
@@ -326,11 +317,7 @@ void TFDbToDGN::ShowRecord(int Record) {
         return;
     const platform::TDataSet& d = *FTable1;
     FRecord = std::clamp(Record, 0, std::max(d.RecordCount() - 1, 0));
-    Lst1->setRowCount(d.FieldCount());
-    for (int32_t f = 0; f < d.FieldCount(); ++f) {
-        Lst1->setItem(f, 0, new QTableWidgetItem(QString::fromStdString(d.Field(f).Name)));
-        Lst1->setItem(f, 1, new QTableWidgetItem(d.RecordCount() > 0 ? FieldValueText(d.Value(FRecord, f)) : QString()));
-    }
+    ShowFieldRecord(Lst1, d, FRecord);
     Lst1->setCurrentCell(0, 0);
 }
 

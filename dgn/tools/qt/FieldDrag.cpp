@@ -1,13 +1,36 @@
 #include "dgn/tools/qt/FieldDrag.h"
 
 #include "foundation/DSysUtil_Palette.h"
+#include "foundation/qt/DataSetModel.h" // FieldValueText
+#include "platform/DataSet.h"
 
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSpinBox>
 
 namespace tarvo {
+
+TColumnList::TColumnList(QWidget* parent) : QTableWidget(0, 2, parent) {
+    setHorizontalHeaderLabels({QString::fromUtf8("Položka"), QString::fromUtf8("Hodnota")});
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+}
+
+void ShowFieldRecord(QTableWidget* List, const platform::TDataSet& Data, int32_t Record) {
+    List->setRowCount(Data.FieldCount());
+    for (int32_t f = 0; f < Data.FieldCount(); ++f) {
+        List->setItem(f, 0, new QTableWidgetItem(QString::fromStdString(Data.Field(f).Name)));
+        List->setItem(f, 1, new QTableWidgetItem(Record >= 0 && Record < Data.RecordCount()
+                                               ? FieldValueText(Data.Value(Record, f))
+                                               : QString()));
+    }
+}
 
 QMimeData* TColumnList::mimeData(const QList<QTableWidgetItem*>&) const {
     auto* m = new QMimeData;

@@ -11,15 +11,22 @@ class QSpinBox;
 
 namespace tarvo {
 
-// The column list: a drag carries the name of the column in the current row.
+namespace platform {
+class TDataSet;
+}
+
+// The column list "Položka", "Hodnota": a drag carries the name of the column in the current row.
 class TColumnList : public QTableWidget {
 public:
-    using QTableWidget::QTableWidget;
+    explicit TColumnList(QWidget* parent);
 
 protected:
     QMimeData* mimeData(const QList<QTableWidgetItem*>&) const override;
     QStringList mimeTypes() const override { return {"text/plain"}; }
 };
+
+// One row of the list per column of the table with its value in the record (none outside the records).
+void ShowFieldRecord(QTableWidget* List, const platform::TDataSet& Data, int32_t Record);
 
 // An entry (QLineEdit) watched by it takes a dropped column name whole, as if typed.
 class TColumnDrop : public QObject {
