@@ -15,7 +15,9 @@
 #include "shell/ShellDialogs.h"
 #include "shell/ShellWindows.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTableView>
 #include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -388,6 +390,9 @@ TDbToDgnSettings TFDbToDGN::Settings() const {
 }
 
 void TFDbToDGN::Button1Click() {
+    // An open cell editor of the cells page gives its value up as the focus leaves it.
+    if (const QWidget* f = QApplication::focusWidget(); f && FrKodCell->LstH->isAncestorOf(f))
+        FrKodCell->LstH->setFocus();
     if (TFSelCell* p = SelCellWindow())
         p->close();
     if (!FTable1 || !FTable1->Active())

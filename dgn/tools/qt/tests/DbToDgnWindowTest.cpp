@@ -6,6 +6,9 @@
 #include "dgn/source/qt/OpenDGN.h"
 #include "dgn/source/tests/CellLibraryFixture.h"
 #include "display/DgData_DbList.h"
+#include "dgn/source/KodToCell.h"
+#include "foundation/DContexts.h"
+#include "platform/IniFile.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/StreamTestFiles.h"
 #include "platform/DataSet.h"
@@ -189,6 +192,50 @@ TEST_F(DbToDgnWindow, PageTwoWithoutATextFieldShowsTheTextGroupDisabled) {
         for (int x = r.left(); x < r.right(); ++x)
             differ += on.pixel(x, y) != off.pixel(x, y);
     EXPECT_GT(differ, 20) << "the disabled caption looks the same as the enabled one";
+}
+
+// The settings under "BodDb_Dgn\": restored when the wizard opens, the remembered description read on
+// arriving at the cells page, and saved when it closes (the height in hundredths).
+TEST_F(DbToDgnWindow, TheSettingsComeBackAndTheRememberedDescriptionIsRead) {
+    const std::string lib = folder.Write("lib.cel", TestLibrary());
+    TKodCellTable rows;
+    TKodyZapMap a;
+    a.k.Assign("A");
+    a.znb.Assign("ABC");
+    a.zapnut = true;
+    rows.Add(a);
+    const std::string kdd = folder.Dir + "/body.kdd";
+    WriteKdd(kdd, lib, 2, rows, false);
+    const std::string ini = folder.Dir + "/tarvo.ini";
+    {
+        platform::TMemIniFile f(ini);
+        for (const auto& [key, value] : {std::pair{"TxtLvl", 12}, {"TxtColor", 5}, {"TxtCentr", 0}, {"TxtVyska", 250}})
+            f.WriteInteger("BodDb_Dgn", key, value);
+        f.WriteString("BodDb_Dgn", "JmKodyDgn", kdd);
+        f.UpdateFile();
+    }
+    FilesCtx().CachedIniName = ini;
+    platform::TDataSet t = Points(true);
+    auto w = Open(t);
+    EXPECT_EQ(w->DgnLevVyska->text().toStdString(), "12");
+    EXPECT_EQ(w->DgnColNac->text().toStdString(), "5");
+    EXPECT_EQ(w->ColNacrt->value(), 5);
+    EXPECT_TRUE(w->RbLT->isChecked());
+    EXPECT_EQ(w->DgnVysCis->text().toStdString(), "2.50");
+    w->Dale();
+    ASSERT_EQ(w->Page(), 1);
+    const int32_t i = w->FrKodCell->Table().Find("A");
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(w->FrKodCell->Table().Row(i).znb.Str(), "ABC");
+    EXPECT_EQ(w->FrKodCell->JmCell->text().toStdString(), lib);
+    EXPECT_DOUBLE_EQ(w->Settings().CellSize, 2);
+    w->DgnVysCis->setText("1.234");
+    w->RbLB->setChecked(true);
+    w->reject();
+    const platform::TMemIniFile f(ini);
+    EXPECT_EQ(f.ReadInteger("BodDb_Dgn", "TxtVyska", 0), 123);
+    EXPECT_EQ(f.ReadInteger("BodDb_Dgn", "TxtCentr", 0), 1);
+    FilesCtx().CachedIniName.clear();
 }
 
 TEST_F(DbToDgnWindow, StartExportuWritesTheDrawingAndItsLinkAndCloses) {
