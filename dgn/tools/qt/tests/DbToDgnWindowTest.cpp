@@ -259,16 +259,28 @@ TEST_F(DbToDgnWindow, StartExportuWritesTheDrawingAndItsLinkAndCloses) {
     }
     w->Dale();
     w->RbLT->setChecked(true);
-    dialogs.PrepsatAnswers.push_back(10002); // into the drawing as it is
+    const std::vector<uint8_t> garbage(1024, 0x5A);
+    const std::string bad = folder.Write("bad.dgn", garbage);
+    std::string chosen = "bad.dgn";
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         if (auto* d = dynamic_cast<TOpenDGN*>(QApplication::activeModalWidget())) {
             d->SetSlozka(folder.Dir);
-            d->edName->setText("body.dgn");
+            d->edName->setText(QString::fromStdString(chosen));
             d->OkClick();
         }
     });
     timer.start(10);
+    // A file that is not a DGN drawing: the error shown, the file as it was, the wizard still open.
+    dialogs.PrepsatAnswers.push_back(10002); // into the drawing as it is
+    w->Button1->click();
+    ASSERT_FALSE(dialogs.Shown.empty());
+    EXPECT_EQ(dialogs.Shown.back().substr(0, 14), "Chybný soubor") << dialogs.Shown.back();
+    EXPECT_EQ(ReadBytes(bad), garbage);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(platform::FileExists(folder.Dir + "/bad.dgx"));
+    chosen = "body.dgn";
+    dialogs.PrepsatAnswers.push_back(10002);
     w->Button1->click();
     timer.stop();
     EXPECT_EQ(w->result(), QDialog::Accepted);
