@@ -1,18 +1,19 @@
 #include "cadastre/register/qt/EnHled1.h"
+#include "foundation/qt/ResultFilterBar.h"
 
 #include "cadastre/parcel/SelDbCol.h"
-#include "shell/ShellMessages.h"           // GDM_SELECTIONDONE
+#include "shell/ShellMessages.h"       // GDM_SELECTIONDONE
 #include "cadastre/register/DbParc1.h" // VyberVeQydRows, PopisyQydRows
 #include "cadastre/register/DmEnDat.h"
 #include "cadastre/register/EnHled1.h"
-#include "cadastre/register/qt/DbParc1.h" // DbParc1LabelDialog
+#include "cadastre/register/qt/DbParc1.h"    // DbParc1LabelDialog
 #include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
-#include "cadastre/window/SqlVfk.h"         // NajdiVeVysledku, ProchaziFiltrem
-#include "display/DgElem.h"                 // GDM_FENCESET, GDM_FENCECHANGED
+#include "cadastre/window/SqlVfk.h"          // NajdiVeVysledku, ProchaziFiltrem
+#include "display/DgElem.h"                  // GDM_FENCESET, GDM_FENCECHANGED
 #include "platform/Files.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr
-#include "display/DGBroker.h"              // GDM_SELCLEARED
+#include "display/DGBroker.h"   // GDM_SELCLEARED
 #include "display/DgData.h"
 #include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/qt/DataSetModel.h"
@@ -22,7 +23,7 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"     // GDM_CMD_LYXEDIT
 #include "workdrawing/DWorkGds_Windows.h" // WorkNewWindow
-#include "foundation/DbfUtil.h"          // TestPolozekDataSet
+#include "foundation/DbfUtil.h"           // TestPolozekDataSet
 #include "platform/Path.h"
 #include "store/DWorkObj_Repos.h"
 
@@ -81,7 +82,9 @@ public:
         beginResetModel();
         endResetModel();
     }
-    int rowCount(const QModelIndex& = {}) const override { return FTable.Active() ? FTable.RecordCount() : 0; }
+    int rowCount(const QModelIndex& = {}) const override {
+        return FTable.Active() ? FTable.RecordCount() : 0;
+    }
     int columnCount(const QModelIndex& = {}) const override { return static_cast<int>(FColumns.size()); }
     QVariant data(const QModelIndex& i, int role) const override {
         if (role != Qt::DisplayRole || !i.isValid())
@@ -89,7 +92,8 @@ public:
         return QString::fromStdString(FTable.RowString(i.row(), FColumns[size_t(i.column())].first));
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (role != Qt::DisplayRole || o != Qt::Horizontal || section < 0 || size_t(section) >= FColumns.size())
+        if (role != Qt::DisplayRole || o != Qt::Horizontal || section < 0 ||
+            size_t(section) >= FColumns.size())
             return {};
         return QString::fromUtf8(FColumns[size_t(section)].second);
     }
@@ -181,7 +185,8 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     CBxDleSezParc = new QCheckBox(" dle seznamu", sqlPage);
     CBxDleSezParc->setObjectName("CBxDleSezParc");
     CBxDleSezParc->setToolTip("Seřadí parcely dle pořadí v seznamu parcel");
-    for (QWidget* w : std::initializer_list<QWidget*>{CbxOkno, TBvyberOkno, CBxSezParcel, TBSeznam, LabSezPC, CBxDleSezParc})
+    for (QWidget* w : std::initializer_list<QWidget*>{CbxOkno, TBvyberOkno, CBxSezParcel, TBSeznam, LabSezPC,
+                                                      CBxDleSezParc})
         filterRow->addWidget(w);
     sl->addWidget(SqlEdit);
     sl->addWidget(sqlBar);
@@ -199,8 +204,9 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     auto* bonBtn = new QToolButton(bonPage);
     acBonity = new QAction("Spustit", this);
     bonBtn->setDefaultAction(acBonity);
-    for (QWidget* w : std::initializer_list<QWidget*>{new QLabel("LV od", bonPage), edBonLV1, new QLabel("do", bonPage),
-                                                       edBonLV2, RbBon0, RbBon1, bonBtn, LabBon})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{new QLabel("LV od", bonPage), edBonLV1, new QLabel("do", bonPage),
+                                         edBonLV2, RbBon0, RbBon1, bonBtn, LabBon})
         bl->addWidget(w);
     bl->addStretch(1);
     PageControl1->addTab(bonPage, "Bonity");
@@ -208,12 +214,21 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
 
     DBGridParc = new QTableView(this);
     DBGridParc->setObjectName("DBGridParc");
-    FParcModel = new TEnTableModel(
-        DM1.DbPaH,
-        {{"PARSKUP", "Skup"}, {"PARCIS", "Číslo"}, {"PARPOD", "Podlomení"}, {"PARDIL", "Díl"}, {"LVCIS", "Číslo LV"},
-         {"CPCE", "Čp.,Če."}, {"VYMERA", "Výměra"}, {"DRUHPOZ", "Kultura"}, {"NEMVYUZ", "Využití"}, {"ELCIS", "ELCIS"},
-         {"VLVZTAH", "Vl.vztah"}, {"MAPA", "Mapa"}, {"PPOLVZ", "Pol.výk.změn"}},
-        this);
+    FParcModel = new TEnTableModel(DM1.DbPaH,
+                                   {{"PARSKUP", "Skup"},
+                                    {"PARCIS", "Číslo"},
+                                    {"PARPOD", "Podlomení"},
+                                    {"PARDIL", "Díl"},
+                                    {"LVCIS", "Číslo LV"},
+                                    {"CPCE", "Čp.,Če."},
+                                    {"VYMERA", "Výměra"},
+                                    {"DRUHPOZ", "Kultura"},
+                                    {"NEMVYUZ", "Využití"},
+                                    {"ELCIS", "ELCIS"},
+                                    {"VLVZTAH", "Vl.vztah"},
+                                    {"MAPA", "Mapa"},
+                                    {"PPOLVZ", "Pol.výk.změn"}},
+                                   this);
     DBGridParc->setModel(FParcModel);
     auto* owners = new QWidget(this);
     auto* ol = new QHBoxLayout(owners);
@@ -226,12 +241,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     LbParc->setObjectName("LbParc");
     ol->addWidget(DBGridOwn, 2);
     ol->addWidget(LbParc, 1);
-    FilterBar = new QWidget(this);
-    FilterBar->setObjectName("FilterBar");
-    new QHBoxLayout(FilterBar);
-    FilterBar->layout()->setContentsMargins(0, 0, 0, 0);
-    FilterBar->layout()->setSpacing(0);
-    FilterBar->setVisible(false);
+    FilterBar = new TResultFilterBar(this, [this](int c, const QString& t) { SetFiltr(c, t.toStdString()); });
     DBGrid3 = new QTableView(this);
     DBGrid3->setObjectName("DBGrid3");
     DBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -279,12 +289,14 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     root->addWidget(bar);
 
     const auto onBox = [this](QComboBox* c, int box) {
-        connect(c, &QComboBox::currentTextChanged, this, [this, box](const QString& t) { VyberKu(box, t.toStdString()); });
+        connect(c, &QComboBox::currentTextChanged, this,
+                [this, box](const QString& t) { VyberKu(box, t.toStdString()); });
     };
     onBox(CbKuJmeno, 0);
     onBox(CbKuPorCis, 1);
     onBox(CbKuIdent, 2);
-    const auto search = [this](QLineEdit* e, TEnHledPole pole, std::function<std::vector<std::string>()> values) {
+    const auto search = [this](QLineEdit* e, TEnHledPole pole,
+                               std::function<std::vector<std::string>()> values) {
         connect(e, &QLineEdit::textEdited, this, [this, pole, values] {
             EnHledej(DM1, pole, values());
             RefreshGrids();
@@ -293,7 +305,9 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     const auto t = [](QLineEdit* e) { return e->text().trimmed().toStdString(); };
     search(edSkup, TEnHledPole::Skup, [=, this] { return std::vector<std::string>{t(edSkup)}; });
     search(edParc, TEnHledPole::Parc, [=, this] { return std::vector<std::string>{t(edSkup), t(edParc)}; });
-    search(edpod, TEnHledPole::Pod, [=, this] { return std::vector<std::string>{t(edSkup), t(edParc), t(edpod)}; });
+    search(edpod, TEnHledPole::Pod, [=, this] {
+        return std::vector<std::string>{t(edSkup), t(edParc), t(edpod)};
+    });
     search(edLvCis, TEnHledPole::LvCis, [=, this] { return std::vector<std::string>{t(edLvCis)}; });
     search(eCpCe, TEnHledPole::CpCe, [=, this] { return std::vector<std::string>{t(eCpCe)}; });
     search(Edit1, TEnHledPole::Nazev, [=, this] { return std::vector<std::string>{t(Edit1)}; });
@@ -305,7 +319,8 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     fnGridVzhled = menu->addAction("Vzhled výsledku");
     fnGridTisk = menu->addAction("Tisk výsledku");
     QMenu* exp = menu->addMenu("Export výsledku");
-    const auto exportAs = [this](const char* title, const char* filter, std::function<void(const std::string&)> write) {
+    const auto exportAs = [this](const char* title, const char* filter,
+                                 std::function<void(const std::string&)> write) {
         if (!DM1.TbHl.Active())
             return;
         const std::string f = SaveDialog(title, filter);
@@ -321,10 +336,12 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
                  [this](const std::string& f) { DataSetManager().ExportCSV(DM1.TbHl, f, false, '"', ';'); });
     });
     connect(exp->addAction("Html"), &QAction::triggered, this, [=, this] {
-        exportAs("Export Html", "Html (*.html)", [this](const std::string& f) { DataSetManager().ExportHTML(DM1.TbHl, f, true); });
+        exportAs("Export Html", "Html (*.html)",
+                 [this](const std::string& f) { DataSetManager().ExportHTML(DM1.TbHl, f, true); });
     });
     connect(exp->addAction("DBF"), &QAction::triggered, this, [=, this] {
-        exportAs("Export Dbase DBF", "DBF (*.DBF)", [this](const std::string& f) { DataSetManager().ExportDBF(DM1.TbHl, f); });
+        exportAs("Export Dbase DBF", "DBF (*.DBF)",
+                 [this](const std::string& f) { DataSetManager().ExportDBF(DM1.TbHl, f); });
     });
     for (QAction* a : exp->actions())
         ExportActions.push_back(a);
@@ -336,29 +353,34 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     });
     connect(fnGridToExcel, &QAction::triggered, this, [=, this] {
         if (const auto& excel = ResultOutputPort().Excel)
-            exportAs("Export Excel XLS", "XLS (*.XLS)", [this, excel](const std::string& f) { excel(DM1.TbHl, f); });
+            exportAs("Export Excel XLS", "XLS (*.XLS)",
+                     [this, excel](const std::string& f) { excel(DM1.TbHl, f); });
     });
     connect(DBGrid3, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint& p) { menu->popup(DBGrid3->viewport()->mapToGlobal(p)); });
     SaveDialog = [this](const char* title, const char* filter) {
-        QFileDialog d(this, QString::fromUtf8(title), QString::fromStdString(FilesCtx().DataDir), QString::fromUtf8(filter));
+        QFileDialog d(this, QString::fromUtf8(title), QString::fromStdString(FilesCtx().DataDir),
+                      QString::fromUtf8(filter));
         d.setAcceptMode(QFileDialog::AcceptSave);
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().front().toStdString()
-                                                                             : std::string();
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
+                   ? d.selectedFiles().front().toStdString()
+                   : std::string();
     };
-    connect(DBGridOwn, &QTableView::clicked, this, [this](const QModelIndex& i) { DM1.DbObOrgH.MoveToRow(i.row()); });
-    connect(DBGridParc, &QTableView::clicked, this, [this](const QModelIndex& i) { DM1.DbPaH.MoveToRow(i.row()); });
+    connect(DBGridOwn, &QTableView::clicked, this,
+            [this](const QModelIndex& i) { DM1.DbObOrgH.MoveToRow(i.row()); });
+    connect(DBGridParc, &QTableView::clicked, this,
+            [this](const QModelIndex& i) { DM1.DbPaH.MoveToRow(i.row()); });
     connect(DBGridParc, &QTableView::doubleClicked, this, [this] { Zobraz(); });
     connect(LbParc, &QListWidget::itemDoubleClicked, this, [this] { Zobraz(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { ShowPage(i); });
     connect(acSpustit, &QAction::triggered, this, [this] { SpustitSql(); });
-    connect(acVlastnici, &QAction::triggered, this,
-            [this] {
-                std::string text;
-                for (const std::string& l : OwnersQueryLines(DM1, CbFiltr->currentIndex(), CbSort->currentIndex() + 1))
-                    text += l + "\n";
-                SqlEdit->setPlainText(QString::fromStdString(text));
-            });
+    connect(acVlastnici, &QAction::triggered, this, [this] {
+        std::string text;
+        for (const std::string& l :
+             OwnersQueryLines(DM1, CbFiltr->currentIndex(), CbSort->currentIndex() + 1))
+            text += l + "\n";
+        SqlEdit->setPlainText(QString::fromStdString(text));
+    });
     connect(acBonity, &QAction::triggered, this, [this] { SpustitBonity(); });
     for (QToolButton* b : {TBvyberOkno, TBSeznam})
         connect(b, &QToolButton::clicked, this, [this, b] {
@@ -376,27 +398,30 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         FilterBar->setVisible(on);
         if (on)
             return;
-        for (QLineEdit* e : FilterBar->findChildren<QLineEdit*>())
-            e->clear();
+        FilterBar->ClearTexts();
         FFilters.clear();
         for (int r = 0; r < FResultModel->rowCount(); ++r)
             DBGrid3->setRowHidden(r, false);
         PanDole->setText(QString::number(DM1.TbHl.Active() ? DM1.TbHl.RecordCount() : 0));
     });
     connect(fnSqlRead, &QAction::triggered, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, "Dotaz SQL", QString::fromStdString(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile),
-                                                       "Dotaz SQL (*.SQL)");
+        const QString f = QFileDialog::getOpenFileName(
+            this, "Dotaz SQL", QString::fromStdString(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile),
+            "Dotaz SQL (*.SQL)");
         if (f.isEmpty())
             return;
         FSqlFile = f.toStdString();
         SqlEdit->setPlainText(QString::fromUtf8(platform::ReadWholeFile(FSqlFile)));
     });
     connect(fnSqlSave, &QAction::triggered, this, [this] {
-        QFileDialog d(this, "Dotaz SQL", QString::fromStdString(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile), "Dotaz SQL (*.SQL)");
+        QFileDialog d(this, "Dotaz SQL",
+                      QString::fromStdString(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile),
+                      "Dotaz SQL (*.SQL)");
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setDefaultSuffix("SQL");
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
-            platform::WriteFileAtomic(d.selectedFiles().front().toStdString(), SqlEdit->toPlainText().toStdString());
+            platform::WriteFileAtomic(d.selectedFiles().front().toStdString(),
+                                      SqlEdit->toPlainText().toStdString());
     });
     auto* editMenu = new QMenu(SqlEdit);
     const auto editAction = [&](const char* caption, QKeySequence key, void (QPlainTextEdit::*slot)()) {
@@ -408,7 +433,8 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         return a;
     };
     fnUndo = editAction("&Zpět", QKeySequence(Qt::ALT | Qt::Key_Backspace), &QPlainTextEdit::undo);
-    fnRedo = editAction("Opakovat", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace), &QPlainTextEdit::redo);
+    fnRedo =
+        editAction("Opakovat", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace), &QPlainTextEdit::redo);
     fnCut = editAction("Vyjmout", QKeySequence::Cut, &QPlainTextEdit::cut);
     fnCopy = editAction("Kopírovat", QKeySequence::Copy, &QPlainTextEdit::copy);
     fnPaste = editAction("Vložit", QKeySequence::Paste, &QPlainTextEdit::paste);
@@ -447,7 +473,8 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         return std::make_pair(text->text().toStdString(), f < 0 ? std::string() : w.DM1.TbHl.Field(f).Name);
     };
     connect(BtnZobraz1, &QToolButton::clicked, this, [this] { Zobraz(); });
-    connect(TBVyberTyp, &QToolButton::clicked, this, [this] { TBVyberTyp->setText(TBVyberTyp->text() == "+" ? "-" : "+"); });
+    connect(TBVyberTyp, &QToolButton::clicked, this,
+            [this] { TBVyberTyp->setText(TBVyberTyp->text() == "+" ? "-" : "+"); });
     connect(fnVyberVeQYD, &QAction::triggered, this, [this] { VyberVeQyd(); });
     connect(fnPopisyQYD, &QAction::triggered, this, [this] { PopisyQyd(); });
     connect(fnSelCentr, &QAction::triggered, this, [this] {
@@ -459,7 +486,9 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         const TDbParc1LabelDialog& d = DbParc1LabelDialog();
         return d && d(&w, w.DM1.TbHl, w.FOwn, items, par) && items.Count() > 0;
     };
-    ShowError = [this](const std::string& text) { QMessageBox::warning(this, windowTitle(), QString::fromStdString(text)); };
+    ShowError = [this](const std::string& text) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(text));
+    };
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
     ReadWindowPlacement(*this, "EnHled1", true);
     // The soil-valuation page is set up once the window exists.
@@ -562,7 +591,9 @@ void TFEnHled1::ChangePorCis(TDmEn2&) {
 void TFEnHled1::VyberKu(int box, const std::string& text) {
     if (Najizdim)
         return;
-    const int32_t n = box == 0 ? PorCisOfName(DM1, text) : box == 1 ? PorCisOfText(text) : PorCisOfIdent(DM1, text);
+    const int32_t n = box == 0   ? PorCisOfName(DM1, text)
+                      : box == 1 ? PorCisOfText(text)
+                                 : PorCisOfIdent(DM1, text);
     if (n <= 0)
         return;
     if (auto* link = dynamic_cast<TEn_Link0*>(DbLink))
@@ -574,7 +605,8 @@ void TFEnHled1::VyberKu(int box, const std::string& text) {
 
 void TFEnHled1::Caption() {
     const std::string file = FOwn ? platform::ExtractFileName(FOwn->SourceName()) : std::string();
-    setWindowTitle(QString::fromStdString("Hledej parcelu KU=" + DM1.KuNaz + "  (" + DM1.KuPorc + ") - " + file));
+    setWindowTitle(
+        QString::fromStdString("Hledej parcelu KU=" + DM1.KuNaz + "  (" + DM1.KuPorc + ") - " + file));
 }
 
 void TFEnHled1::RefreshGrids() {
@@ -594,12 +626,14 @@ void TFEnHled1::ShowPage(int index) {
     DBGridParc->setVisible(parcels);
     DBGridOwn->parentWidget()->setVisible(owners);
     DBGrid3->setVisible(result);
-    PageControl1->setMaximumHeight(index == 2 ? 84 + PageControl1->tabBar()->height() : result ? QWIDGETSIZE_MAX
-                                                                                             : 64 + PageControl1->tabBar()->height());
+    PageControl1->setMaximumHeight(index == 2 ? 84 + PageControl1->tabBar()->height()
+                                   : result   ? QWIDGETSIZE_MAX
+                                              : 64 + PageControl1->tabBar()->height());
     if (parcels)
         DM1.DbPaH.CancelRange();
-    BtnZobraz1->setEnabled(parcels ? DM1.DbPaH.Active() : owners ? LbParc->count() > 0 : DM1.TbHl.Active() &&
-                                                                                          DM1.TbHl.RecordCount() > 0);
+    BtnZobraz1->setEnabled(parcels  ? DM1.DbPaH.Active()
+                           : owners ? LbParc->count() > 0
+                                    : DM1.TbHl.Active() && DM1.TbHl.RecordCount() > 0);
     if (result)
         PanDole->setText(QString::number(DM1.TbHl.Active() ? DM1.TbHl.RecordCount() : 0));
     const bool rows = DM1.TbHl.Active() && DM1.TbHl.RecordCount() > 0;
@@ -624,20 +658,10 @@ void TFEnHled1::RefreshList() {
 }
 
 void TFEnHled1::FillFilterBar() {
-    for (QLineEdit* e : FilterBar->findChildren<QLineEdit*>())
-        delete e;
-    if (QLayoutItem* stretch = FilterBar->layout()->takeAt(0))
-        delete stretch;
     if (!DM1.TbHl.Active())
-        return;
-    for (int c = 0; c < FResultModel->columnCount(); ++c) {
-        auto* e = new QLineEdit(FilterBar);
-        e->setObjectName(QString("Filtr%1").arg(c));
-        e->setFixedWidth(DBGrid3->columnWidth(c));
-        FilterBar->layout()->addWidget(e);
-        connect(e, &QLineEdit::textEdited, this, [this, c](const QString& t) { SetFiltr(c, t.toStdString()); });
-    }
-    static_cast<QHBoxLayout*>(FilterBar->layout())->addStretch(1);
+        FilterBar->Empty();
+    else
+        FilterBar->Fill(FResultModel->columnCount(), [this](int c) { return DBGrid3->columnWidth(c); });
 }
 
 void TFEnHled1::SetFiltr(int column, const std::string& text) {
@@ -670,9 +694,11 @@ void TFEnHled1::HledejVeVysledku(bool next) {
     } else {
         from = DBGrid3->currentIndex().isValid() ? DBGrid3->currentIndex().row() + 1 : 0;
     }
-    LabHled->setText(QString::fromStdString((FieldOfFind.empty() ? std::string("Všude") : "V " + FieldOfFind) +
-                                            " hledám \"" + TextOfFind + "\""));
-    const int32_t r = NajdiVeVysledku(d, FieldOfFind.empty() ? -1 : d.FindField(FieldOfFind), TextOfFind, from);
+    LabHled->setText(
+        QString::fromStdString((FieldOfFind.empty() ? std::string("Všude") : "V " + FieldOfFind) +
+                               " hledám \"" + TextOfFind + "\""));
+    const int32_t r =
+        NajdiVeVysledku(d, FieldOfFind.empty() ? -1 : d.FindField(FieldOfFind), TextOfFind, from);
     JeNextFind = r >= 0;
     if (r >= 0) {
         DBGrid3->setCurrentIndex(FResultModel->index(r, 0));
@@ -706,7 +732,8 @@ void TFEnHled1::ResultShown() {
     FillFilterBar();
     auto* poly = dynamic_cast<TGdsPoly*>(FOwn);
     fnVyberVeQYD->setEnabled(poly && BtnZobraz1->isEnabled());
-    fnPopisyQYD->setVisible(poly && poly->Repos() && poly->Repos()->IsWritable() && fnVyberVeQYD->isEnabled());
+    fnPopisyQYD->setVisible(poly && poly->Repos() && poly->Repos()->IsWritable() &&
+                            fnVyberVeQYD->isEnabled());
 }
 
 void TFEnHled1::SpustitSql() {

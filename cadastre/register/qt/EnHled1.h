@@ -36,6 +36,7 @@ class QToolButton;
 namespace tarvo {
 
 class TDataSetModel;
+class TResultFilterBar;
 class TDmEn2;
 struct TSelDbCollPar;
 
@@ -96,7 +97,7 @@ public:
     QLabel *LabBon, *LabSel, *PanDole, *LabSezPC, *LabHled;
     QToolButton *BtnZobraz1, *TBVyberTyp, *TBvyberOkno, *TBSeznam, *SpButHledDB;
     QCheckBox *CbxOkno, *CBxSezParcel, *CBxDleSezParc, *ChBxFiltr;
-    QWidget* FilterBar; // the result grid's filter bar
+    TResultFilterBar* FilterBar; // the result grid's filter bar
     QAction *acSpustit, *acVlastnici, *acBonity, *fnSelCentr, *fnVyberVeQYD, *fnPopisyQYD, *fnSqlRead, *fnSqlSave,
         *fnGridVzhled, *fnGridTisk, *fnGridToExcel;
     // The editor's popup: its own operations and "Vymazat SQL".

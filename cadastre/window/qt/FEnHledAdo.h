@@ -42,6 +42,7 @@ class TDataSetModel;
 class TDbGridFoot;
 class TDmKnAdo;
 class TFrSqlEdit;
+class TResultFilterBar;
 class TGDSourceS;
 class TGdsDbLink;
 class TMemRec;
@@ -222,7 +223,7 @@ public:
     TFrSqlEdit* FrSqlEdit1 = nullptr;
     QPlainTextEdit* SqlEdit = nullptr;
     TDbGridFoot* DBGrid6 = nullptr;
-    QWidget* FilterBar = nullptr; // the grid's filter bar
+    TResultFilterBar* FilterBar = nullptr; // the grid's filter bar
     QWidget* PanVyber = nullptr;
     QLabel* LabSezPC = nullptr;
     QLabel* LabSel = nullptr;

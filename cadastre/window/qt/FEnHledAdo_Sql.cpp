@@ -2,6 +2,7 @@
 // query, the toolbar of the window and parcel-list filters, and the result grid with its filter bar,
 // find, column widths, sums and exports.
 #include "cadastre/window/qt/FEnHledAdo.h"
+#include "foundation/qt/ResultFilterBar.h"
 
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/parcel/qt/SmDbSetFoot.h"
@@ -99,7 +100,8 @@ void TFEnHledAdo::BuildSqlMenu() {
     fnSqlSave = KnAction(TBsql, "fnSqlSave", "Uložit SQL");
     fnSqlSaveUziv = KnAction(TBsql, "fnSqlSaveUziv", "Uložit do SqlUživ");
     fnSqlClear = KnAction(TBsql, "fnSqlClear", "Vymazat SQL");
-    fnSqlCreate = KnAction(TBsql, "fnSqlCreate", "Vytvořit SQL", "Vizuální tvorba dotazu není v programu k dispozici");
+    fnSqlCreate =
+        KnAction(TBsql, "fnSqlCreate", "Vytvořit SQL", "Vizuální tvorba dotazu není v programu k dispozici");
     fnSqlCreate->setEnabled(false);
     TBsql->addSeparator();
     for (QAction* a : {SeznamParcel, VyberVeQYD, ParcelyDoCSV, PopisyQYD})
@@ -155,7 +157,8 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     ChBxOkno->setToolTip(U("Povoluje filtrování dotazu oknem "));
     ChBxOkno->setEnabled(false);
     bar->addWidget(ChBxOkno);
-    TBvyberOkno = Toggle(PanVyber, "TBvyberOkno", "+ vybere záznamy obsažené v okně, - záznamy neobsažené v okně");
+    TBvyberOkno =
+        Toggle(PanVyber, "TBvyberOkno", "+ vybere záznamy obsažené v okně, - záznamy neobsažené v okně");
     bar->addWidget(TBvyberOkno);
     CBxSezParcel = new QCheckBox(PanVyber);
     CBxSezParcel->setObjectName("CBxSezParcel");
@@ -199,12 +202,8 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     auto* rl = new QVBoxLayout(results);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->setSpacing(0);
-    FilterBar = new QWidget(results);
-    FilterBar->setObjectName("FilterBar");
-    new QHBoxLayout(FilterBar);
-    FilterBar->layout()->setContentsMargins(0, 0, 0, 0);
-    FilterBar->layout()->setSpacing(0);
-    FilterBar->setVisible(false);
+    FilterBar =
+        new TResultFilterBar(results, [this](int c, const QString& t) { SetFiltr(c, t.toStdString()); });
     rl->addWidget(FilterBar);
     DBGrid6 = new TDbGridFoot(results);
     DBGrid6->setObjectName("DBGrid6");
@@ -269,14 +268,16 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     fnExpXls = KnAction(ExportVysledku, "fnExpXls", "Excel");
     fnExpHtml = KnAction(ExportVysledku, "fnExpHtml", "HTML");
     fnExpDbf = KnAction(ExportVysledku, "fnExpDbf", "DBF");
-    fnExpShp = KnAction(ExportVysledku, "fnExpShp", "Esri SHP + DBF", "Dotaz musí vytvořit položky X nebo DefX a Y nebo DefY");
+    fnExpShp = KnAction(ExportVysledku, "fnExpShp", "Esri SHP + DBF",
+                        "Dotaz musí vytvořit položky X nebo DefX a Y nebo DefY");
     fnPolozka = KnAction(TBPopupMenu3, "fnPolozka", "Položku do schánky");
     fnSouradnice = KnAction(TBPopupMenu3, "fnSouradnice", "Souřadnice do schránky");
     fnSoucty = KnAction(TBPopupMenu3, "fnSoucty", "Součty sloupců");
     // The result's look, its print, Excel and the point shapefile wait for the printing and shapefile output.
     for (QAction* a : {fnGridVzhled, fnGridTisk, fnExpXls, fnExpShp})
         a->setEnabled(false);
-    const std::pair<QAction*, int32_t> exports[] = {{fnExpCsv, 0}, {fnExpCsvH, 1}, {fnExpHtml, 2}, {fnExpDbf, 3}};
+    const std::pair<QAction*, int32_t> exports[] = {
+        {fnExpCsv, 0}, {fnExpCsvH, 1}, {fnExpHtml, 2}, {fnExpDbf, 3}};
     for (const auto& [a, kind] : exports)
         connect(a, &QAction::triggered, this, [this, kind = kind] { Exportuj(kind); });
     connect(fnPolozka, &QAction::triggered, this, [this] {
@@ -286,18 +287,18 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     connect(fnSouradnice, &QAction::triggered, this, [this] {
         TGdsDbLink* link = FDm1 ? FDm1->DgLink() : nullptr;
         TDPoint xy;
-        if (link && FSql && FSql->HasResult() && FDm1->TbHl.RecNo() >= 0 && link->TabToXY(FDm1->TbHl, link->MapHl, xy) &&
-            FHost.FormatXY)
+        if (link && FSql && FSql->HasResult() && FDm1->TbHl.RecNo() >= 0 &&
+            link->TabToXY(FDm1->TbHl, link->MapHl, xy) && FHost.FormatXY)
             QApplication::clipboard()->setText(QString::fromStdString(FHost.FormatXY(xy)));
     });
     connect(fnSoucty, &QAction::triggered, this, [this] {
         TFSmDbSetFoot dlg(*DBGrid6, this);
         dlg.Zaver(dlg.exec() == QDialog::Accepted);
     });
-    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) {
-        TBPopupMenu3->popup(grid->viewport()->mapToGlobal(at));
-    });
-    connect(grid, &QTableView::clicked, this, [this](const QModelIndex& i) { Edit1->setText(i.data().toString()); });
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint& at) { TBPopupMenu3->popup(grid->viewport()->mapToGlobal(at)); });
+    connect(grid, &QTableView::clicked, this,
+            [this](const QModelIndex& i) { Edit1->setText(i.data().toString()); });
 
     // The bottom bar's find and sums, shown with the SQL menu.
     auto* bottom = static_cast<QHBoxLayout*>(PanDole->layout());
@@ -323,7 +324,8 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     connect(BtnXY, &QPushButton::clicked, this, [this] {
         TGdsDbLink* link = FDm1 ? FDm1->DgLink() : nullptr;
         TDPoint xy;
-        if (!link || !FSql || !FSql->HasResult() || FDm1->TbHl.RecNo() < 0 || !link->TabToXY(FDm1->TbHl, link->MapHl, xy))
+        if (!link || !FSql || !FSql->HasResult() || FDm1->TbHl.RecNo() < 0 ||
+            !link->TabToXY(FDm1->TbHl, link->MapHl, xy))
             return;
         TShowPlace place;
         place.Osel.Data.P[0] = xy;
@@ -345,8 +347,7 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
         FilterBar->setVisible(on);
         if (on)
             return;
-        for (QLineEdit* e : FilterBar->findChildren<QLineEdit*>())
-            e->clear();
+        FilterBar->ClearTexts();
         if (FSql && FSql->HasResult()) {
             FFilters.clear();
             for (int r = 0; r < DBGrid6->Model()->rowCount(); ++r)
@@ -505,7 +506,8 @@ bool TFEnHledAdo::SpustitSql() {
         drawing->KeysInWindow = [this, link, work] {
             std::vector<TNParCisRec> keys;
             TObjSelectFile sf("$.$", fmCreate, 1, work != nullptr);
-            void* par = Filter.OknoTyp == 1 ? static_cast<void*>(&Filter.Lim) : static_cast<void*>(Filter.Fenc);
+            void* par =
+                Filter.OknoTyp == 1 ? static_cast<void*>(&Filter.Lim) : static_cast<void*>(Filter.Fenc);
             FOwn->VyberDbLinky(Filter.OknoTyp, link->EntNum(), par, &sf);
             TObjSelect rec;
             for (int32_t i = 1; i <= sf.NumRec(); ++i)
@@ -562,18 +564,11 @@ void TFEnHledAdo::StavVysledku() {
     BtnZobraz1->setEnabled(rows && FSql->Zobraz && FDm1->DgLink());
     StavVykresu();
     // The filter bar: one field per shown column.
-    for (QLineEdit* e : FilterBar->findChildren<QLineEdit*>())
-        delete e;
+    FilterBar->Empty();
     if (!has)
         return;
     DBGrid6->Refresh();
-    for (int c = 0; c < DBGrid6->ColumnCount(); ++c) {
-        auto* e = new QLineEdit(FilterBar);
-        e->setObjectName(QString("Filtr%1").arg(c));
-        FilterBar->layout()->addWidget(e);
-        connect(e, &QLineEdit::textEdited, this, [this, c](const QString& t) { SetFiltr(c, t.toStdString()); });
-    }
-    static_cast<QHBoxLayout*>(FilterBar->layout())->addStretch(1);
+    FilterBar->Fill(DBGrid6->ColumnCount());
     SetWidthsOfGrid(FSql->Widths);
     if (rows) {
         FDm1->TbHl.SetRecNo(0);
@@ -674,7 +669,8 @@ bool TFEnHledAdo::Najdi(const std::string& field, const std::string& text, bool 
         return false;
     }
     d.SetRecNo(row);
-    DBGrid6->View()->setCurrentIndex(DBGrid6->Model()->index(row, std::max(DBGrid6->View()->currentIndex().column(), 0)));
+    DBGrid6->View()->setCurrentIndex(
+        DBGrid6->Model()->index(row, std::max(DBGrid6->View()->currentIndex().column(), 0)));
     Edit1->setText(DBGrid6->View()->currentIndex().data().toString());
     return true;
 }

@@ -9,6 +9,7 @@
 #include "cadastre/register/qt/tests/LabelItems.h"
 #include "cadastre/register/tests/EnFolderFixture.h"
 #include "display/DgElem.h" // GDM_FENCESET
+#include "foundation/qt/ResultFilterBar.h"
 #include "platform/DataSetText.h"
 #include "cadastre/parcel/SelDbCol.h"
 #include "printing/DataSetManager.h"
