@@ -1,4 +1,5 @@
 #include "raster/qt/SetRasWmTs.h"
+#include "platform/Messages.h" // TLoopFrame
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
@@ -101,6 +102,7 @@ bool TFWmtsMap::eventFilter(QObject* Object, QEvent* Event) {
 
 bool EditWmTsMap(TBaseBitmap* ras, const TDRect& lim) {
     TFWmtsMap w(ras, lim);
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     return w.exec() == QDialog::Accepted;
 }
 

@@ -1,4 +1,5 @@
 #include "dgn/source/qt/FDgnEdLnk.h"
+#include "platform/Messages.h" // TLoopFrame
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/source/DgnGds.h"
@@ -138,6 +139,7 @@ void TFDgnEdLnk::FiltrClick() {
     TFSelDgnEl& f = SharedSelDgnEl(parentWidget());
     f.Cmd = 3;
     f.SetDgn(&FDgn->DgnF());
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     f.exec();
 }
 

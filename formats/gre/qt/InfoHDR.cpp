@@ -1,4 +1,5 @@
 #include "formats/gre/qt/InfoHDR.h"
+#include "platform/Messages.h" // TLoopFrame
 
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "platform/Files.h"
@@ -27,7 +28,8 @@ QString QtFilter(const std::string& filter) {
 }
 
 std::optional<std::string> QtSaveDialog(const std::string& fileName, const std::string& filter) {
-    const QString name = QFileDialog::getSaveFileName(nullptr, QString(), QString::fromUtf8(fileName), QtFilter(filter));
+    const QString name =
+        QFileDialog::getSaveFileName(nullptr, QString(), QString::fromUtf8(fileName), QtFilter(filter));
     if (name.isEmpty())
         return std::nullopt;
     return name.toStdString();
@@ -36,8 +38,8 @@ std::optional<std::string> QtSaveDialog(const std::string& fileName, const std::
 } // namespace
 
 TFInfoHDR::TFInfoHDR(QWidget* parent)
-    : QDialog(parent), SaveDialog1(QtSaveDialog), Memo1(new QPlainTextEdit(this)), PopupMenu1(new QMenu(this)),
-      SaveAs(new QAction(QString::fromUtf8("Uložit jako ..."), this)),
+    : QDialog(parent), SaveDialog1(QtSaveDialog), Memo1(new QPlainTextEdit(this)),
+      PopupMenu1(new QMenu(this)), SaveAs(new QAction(QString::fromUtf8("Uložit jako ..."), this)),
       Vymazat1(new QAction(QString::fromUtf8("Vymazat"), this)) {
     setObjectName("FInfoHDR");
     setWindowTitle("Info HDR");
@@ -98,6 +100,7 @@ void NaplnInfoHDR(TFInfoHDR& w, const std::string& heading, const std::string& r
 void ShowInfoHDR(const std::string& heading, const std::string& rule, const std::vector<std::string>& lines) {
     TFInfoHDR w;
     NaplnInfoHDR(w, heading, rule, lines);
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     w.exec();
 }
 
