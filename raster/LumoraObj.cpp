@@ -232,7 +232,7 @@ void TLumoraObj::DejRastr(TDibBitmap& Target, const TDibBits* Bits, TColor Backg
         return;
     }
     TransformBits(target.Dst, buf.data(), target.Line, ptrdiff_t(ww) * fPixBytes, InvertTransf2(toWin), toWin, w,
-                  h, ww, wh, target.White);
+                  h, ww, wh);
 }
 
 } // namespace tarvo

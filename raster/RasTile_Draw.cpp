@@ -42,7 +42,7 @@ void TiledBitmap::SetColor255(std::array<RGBQUAD, 256>& Colors, bool White) {
 }
 
 int64_t TiledBitmap::DrawTiles(uint8_t* Dst, ptrdiff_t DstLine, int32_t Width, int32_t Height,
-                               const T2DTransf& R, int32_t Level, bool WhiteBg, bool& Any) {
+                               const T2DTransf& R, int32_t Level, bool, bool& Any) {
     LoadTile(0, {0, 0}); // after Uklid the path starts again at the root
     Any = Podej({0, 0, double(Width), double(Height)}, R, Level);
     if (!Any)
@@ -64,7 +64,7 @@ int64_t TiledBitmap::DrawTiles(uint8_t* Dst, ptrdiff_t DstLine, int32_t Width, i
         const auto cols = static_cast<int32_t>(std::min<int64_t>(t, (m.LL.X2 - gx + step - 1) >> a));
         const auto rows = static_cast<int32_t>(std::min<int64_t>(t, (m.LL.Y2 - gy + step - 1) >> a));
         TransformBits(Dst, m.BitData->data(), DstLine, srcLine, InvertTransf2(toTile), toTile, Width, Height,
-                      cols, rows, WhiteBg);
+                      cols, rows);
         ++drawn;
     } while (Dalsi(Level));
     return drawn;

@@ -167,12 +167,13 @@ void TGeoBitmap::DejRastr(TDibBitmap& Target, const TDibBits* Bits, TColor Backg
     const TDrawTarget target = PrepareTarget(Target, Bits, Background);
     const int32_t w = Target.Width, h = Target.Height;
     const bool index = DstBitsPerPixel <= 8;
+    // A deeper target is cleared to white without a background; one the raster made always is.
+    int32_t fill = -1;
     if (!Bits || !index) {
-        // A deeper target is cleared to white without a background; one the raster made always is.
         if (!Bits || target.White)
-            FillTarget(target, w, h, target.BgByte);
+            fill = target.BgByte;
     } else if (target.White) {
-        FillTarget(target, w, h, 15);
+        fill = 15;
     }
     // Index targets given by the layer carry program colours.
     const TRestore<const uint8_t*> map(FIndexMap, index && Bits ? FMapInd.data() : nullptr);
@@ -180,15 +181,17 @@ void TGeoBitmap::DejRastr(TDibBitmap& Target, const TDibBits* Bits, TColor Backg
     const T2DTransf r = TargetToRaster(WorldToView, h);
     TLRect win = DRectToLRectOut(TransformDRect(r, {0, 0, double(w), double(h)}));
     win = {std::max(win.X1, 0), std::max(win.Y1, 0), std::min(win.X2, iw), std::min(win.Y2, ih)};
-    if (win.X1 >= win.X2 || win.Y1 >= win.Y2)
-        return;
     // The window's rows from the bottom are the reader's rows from the top, read in place.
-    const uint8_t* bottom = ImpTif->GetScanLine(ih - 1 - win.Y1);
-    if (!bottom)
+    const uint8_t* bottom = win.X1 < win.X2 && win.Y1 < win.Y2 ? ImpTif->GetScanLine(ih - 1 - win.Y1) : nullptr;
+    if (!bottom) {
+        if (fill >= 0)
+            FillTarget(target, w, h, uint8_t(fill));
         return;
+    }
     const T2DTransf toWin{r.A10 - win.X1, r.A11, r.A12, r.A20 - win.Y1, r.A21, r.A22};
+    // The fill is left to the transfer, which skips it where the image covers the whole target.
     TransformBits(target.Dst, bottom + ptrdiff_t(win.X1) * fPixBytes, target.Line, -ptrdiff_t(ImpTif->ScanLineSize()),
-                  InvertTransf2(toWin), toWin, w, h, win.X2 - win.X1, win.Y2 - win.Y1, target.White);
+                  InvertTransf2(toWin), toWin, w, h, win.X2 - win.X1, win.Y2 - win.Y1, fill);
 }
 
 } // namespace tarvo

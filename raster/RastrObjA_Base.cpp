@@ -355,11 +355,16 @@ void TransferAxes(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32_t
     }
 }
 
+// Every target pixel has its source pixel.
+bool TargetInsideSource(const TTransferArgs& a) {
+    const TDRect inSrc = TransformDRect(*a.DstToSrc, {0, 0, double(a.DstCols), double(a.DstRows)});
+    return inSrc.X1 >= 0 && inSrc.Y1 >= 0 && inSrc.X2 <= a.SrcCols && inSrc.Y2 <= a.SrcRows;
+}
+
 template <int Mode> void Transfer(const TTransferArgs& a, const TPixRule& r) {
     const T2DTransf& m = *a.DstToSrc;
     const bool axes = m.A12 == 0 && m.A21 == 0;
-    const TDRect inSrc = TransformDRect(m, {0, 0, double(a.DstCols), double(a.DstRows)});
-    if (inSrc.X1 >= 0 && inSrc.Y1 >= 0 && inSrc.X2 <= a.SrcCols && inSrc.Y2 <= a.SrcRows) {
+    if (TargetInsideSource(a)) {
         // Every target pixel has its source pixel: no bounds test (the clamp only guards the edges).
         if (axes) {
             TransferAxes<Mode>(a, r, 0, a.DstRows - 1, 0, a.DstCols - 1, true);
@@ -407,10 +412,15 @@ template <int Mode> void Transfer(const TTransferArgs& a, const TPixRule& r) {
 
 void TBaseBitmap::TransformBits(uint8_t* Dst, const uint8_t* Src, ptrdiff_t DstLine, ptrdiff_t SrcLine,
                                 const T2DTransf& SrcToDst, const T2DTransf& DstToSrc, int32_t DstCols,
-                                int32_t DstRows, int32_t SrcCols, int32_t SrcRows, bool) {
+                                int32_t DstRows, int32_t SrcCols, int32_t SrcRows, int32_t Fill) {
     try {
-        if (DstCols <= 0 || DstRows <= 0 || SrcCols <= 0 || SrcRows <= 0)
+        if (DstCols <= 0 || DstRows <= 0)
             return;
+        if (SrcCols <= 0 || SrcRows <= 0) {
+            if (Fill >= 0)
+                FillTarget({Dst, DstLine}, DstCols, DstRows, uint8_t(Fill));
+            return;
+        }
         if (!Dst || !Src)
             throw platform::Exception("no pixels");
         TPixRule r;
@@ -457,6 +467,24 @@ void TBaseBitmap::TransformBits(uint8_t* Dst, const uint8_t* Src, ptrdiff_t DstL
         }
         const TTransferArgs a{Dst,       Src,     DstLine, SrcLine, &SrcToDst,
                               &DstToSrc, DstCols, DstRows, SrcCols, SrcRows};
+        if (Fill >= 0) {
+            // A target whose every byte the transfer writes is not filled first: its pixels are written
+            // whole with the fill's byte where the source has none.
+            const bool whole = mode != pmNone && ScanLineBytes(DstCols, DstBitsPerPixel) == DstCols * r.DstBytes;
+            if (!whole || !TargetInsideSource(a)) {
+                FillTarget({Dst, DstLine}, DstCols, DstRows, uint8_t(Fill));
+            } else if (DstBitsPerPixel > 8) {
+                if (!r.WholePixel) {
+                    r.WholePixel = true;
+                    r.Empty = uint8_t(Fill);
+                    r.Fourth = uint32_t(r.Empty) << 24;
+                }
+                if (mode == pmCopy3 && r.DstBytes == 4 && r.SrcBytes == 3)
+                    mode = pmCopy3To4;
+                else if (mode == pmCopy3 && r.DstBytes > 3)
+                    mode = pmBytes;
+            }
+        }
         switch (mode) {
         case pmIndex:
             Transfer<pmIndex>(a, r);

@@ -111,11 +111,12 @@ public:
     void SetHdrTranspMode(int32_t Mode);
 
     // Nearest-neighbour transfer of a source block (rows from the bottom up) into target rows (row s at
-    // Dst + s * DstLine) under the pixel rule of this raster's target depth and corrections. WhiteBg does
-    // not change the result. Any failure inside raises "Nekde v nakresli".
+    // Dst + s * DstLine) under the pixel rule of this raster's target depth and corrections. With a Fill
+    // byte (0..255) the target ends as if its rows had been filled with it first. Any failure inside
+    // raises "Nekde v nakresli".
     void TransformBits(uint8_t* Dst, const uint8_t* Src, ptrdiff_t DstLine, ptrdiff_t SrcLine,
                        const T2DTransf& SrcToDst, const T2DTransf& DstToSrc, int32_t DstCols, int32_t DstRows,
-                       int32_t SrcCols, int32_t SrcRows, bool WhiteBg);
+                       int32_t SrcCols, int32_t SrcRows, int32_t Fill = -1);
 
     TRasTyp RasTyp() const { return FRasTyp; }
     int64_t SizeFile() const { return FSizeFile; }

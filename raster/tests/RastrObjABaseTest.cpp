@@ -98,7 +98,7 @@ int ColumnTaken(TPlainRaster& r, double x) {
     const uint8_t src[8] = {10, 20, 30, 40, 50, 60, 70, 80};
     uint8_t dst = 0;
     const T2DTransf toSrc{x, 1, 0, 0.5, 0, 1};
-    r.TransformBits(&dst, src, 4, 8, InvertTransf2(toSrc), toSrc, 1, 1, 8, 1, false);
+    r.TransformBits(&dst, src, 4, 8, InvertTransf2(toSrc), toSrc, 1, 1, 8, 1);
     return dst == 0 ? -1 : dst / 10 - 1;
 }
 
@@ -118,7 +118,7 @@ TEST(BaseBitmapTransformBits, DeepTargetsTakeBrightnessAndInversion) {
     auto draw = [&](uint8_t b) {
         const uint8_t src[4] = {b, b, 0, 0};
         uint8_t dst[4] = {1, 1, 1, 99};
-        r.TransformBits(dst, src, 4, 4, id, id, 1, 1, 1, 1, true);
+        r.TransformBits(dst, src, 4, 4, id, id, 1, 1, 1, 1);
         EXPECT_EQ(dst[3], 99); // only three bytes of a pixel
         return dst[0];
     };
@@ -142,7 +142,7 @@ TEST(BaseBitmapTransformBits, TrueColourIntoEightBitsGoesThroughTheColourMap) {
     ColorsCtx().TabIdx15[(200 / 8) * 1024 + (100 / 8) * 32 + 50 / 8] = 77;
     const uint8_t src[4] = {50, 100, 200, 0}; // blue, green, red
     uint8_t dst = 0;
-    r.TransformBits(&dst, src, 4, 4, T2DTransf(), T2DTransf(), 1, 1, 1, 1, false);
+    r.TransformBits(&dst, src, 4, 4, T2DTransf(), T2DTransf(), 1, 1, 1, 1);
     EXPECT_EQ(dst, 77);
     NulujTabulkyBarev();
 }
@@ -165,7 +165,7 @@ void CompareWithReference(double scale, int w, double angle = M_PI / 4) {
     std::vector<uint8_t> dst(w * w);
     for (int s = 0; s < w; ++s)
         std::fill_n(dst.begin() + s * w, w, static_cast<uint8_t>(251 + s % 5));
-    r.TransformBits(dst.data(), src.data(), w, n, InvertTransf2(toSrc), toSrc, w, w, n, n, false);
+    r.TransformBits(dst.data(), src.data(), w, n, InvertTransf2(toSrc), toSrc, w, w, n, n);
     int written = 0;
     for (int s = 0; s < w; ++s)
         for (int t = 0; t < w; ++t) {
@@ -189,12 +189,57 @@ TEST(BaseBitmapTransformBits, RotatedSourceMatchesPixelByPixelReference) {
     CompareWithReference(1.0, 65, 0);   // half a pixel off: each source row taken once
 }
 
+// A fill byte leaves the target as a fill of its rows followed by the transfer would, whether the source
+// covers the target or not, in every byte of a pixel and of a row's padding.
+TEST(BaseBitmapTransformBits, FillGivesTheTargetOfAFillThenTheTransfer) {
+    struct Case {
+        int32_t srcBytes, bpp, cols, rows;
+        double scale, angle;
+        const char* what;
+    };
+    const Case cases[] = {
+        {3, 32, 8, 6, 1, 0, "covered, three bytes into four"},
+        {3, 32, 40, 30, 1, 0, "source inside the target"},
+        {3, 24, 3, 5, 0.5, 0, "covered, rows with padding"},
+        {3, 24, 8, 4, 1, 0, "covered, rows without padding"},
+        {4, 32, 8, 6, 1, 0, "covered, four bytes into four"},
+        {1, 8, 8, 6, 1, 0, "covered index target"},
+        {1, 32, 8, 6, 1, 0, "covered, palette into four bytes"},
+        {3, 32, 8, 8, 0.5, 0.3, "covered, rotated"},
+        {3, 32, 30, 30, 1, 0.3, "rotated, partly covered"},
+    };
+    const int n = 16;
+    for (const Case& c : cases) {
+        TFakeRasterOwner own;
+        TPlainRaster r(&own);
+        r.SetPixBytes(c.srcBytes);
+        r.DstBitsPerPixel = c.bpp;
+        std::vector<uint8_t> src(size_t(n) * n * size_t(c.srcBytes));
+        std::mt19937 rnd(3);
+        for (auto& b : src)
+            b = static_cast<uint8_t>(rnd());
+        const T2DTransf toSrc = ComposeTransf(
+            T2DTransfShift(n / 2.0, n / 2.0),
+            ComposeTransf(T2DTransfRotScale(c.angle, c.scale), T2DTransfShift(-c.cols / 2.0, -c.rows / 2.0)));
+        const int32_t line = (c.cols * c.bpp + 31) / 32 * 4;
+        for (int fill : {255, 0, 15}) {
+            std::vector<uint8_t> want(size_t(line) * size_t(c.rows), uint8_t(fill));
+            r.TransformBits(want.data(), src.data(), line, n * c.srcBytes, InvertTransf2(toSrc), toSrc, c.cols,
+                            c.rows, n, n);
+            std::vector<uint8_t> got(want.size(), 0x5A);
+            r.TransformBits(got.data(), src.data(), line, n * c.srcBytes, InvertTransf2(toSrc), toSrc, c.cols,
+                            c.rows, n, n, fill);
+            EXPECT_EQ(got, want) << c.what << ", fill " << fill;
+        }
+    }
+}
+
 TEST(BaseBitmapTransformBits, FailureInsideIsReportedAsDrawingFault) {
     TFakeRasterOwner own;
     TPlainRaster r(&own);
     uint8_t dst = 0;
     try {
-        r.TransformBits(&dst, nullptr, 1, 1, T2DTransf(), T2DTransf(), 1, 1, 1, 1, false);
+        r.TransformBits(&dst, nullptr, 1, 1, T2DTransf(), T2DTransf(), 1, 1, 1, 1);
         FAIL();
     } catch (const platform::Exception& e) {
         EXPECT_STREQ(e.what(), "Nekde v nakresli");
