@@ -136,6 +136,11 @@ std::string TDbStatement::ColumnText(int i) const {
     return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(FStmt, i))) : std::string();
 }
 
+std::string_view TDbStatement::ColumnTextView(int i) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, i));
+    return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(FStmt, i))) : std::string_view();
+}
+
 std::string TDbStatement::ColumnName(int i) const {
     const char* p = sqlite3_column_name(FStmt, i);
     return p ? p : "";

@@ -73,6 +73,8 @@ public:
     int64_t ColumnInt64(int i) const;
     double ColumnDouble(int i) const;
     std::string ColumnText(int i) const;
+    // The text without a copy, valid until the statement steps, resets or converts the column again.
+    std::string_view ColumnTextView(int i) const;
     std::string ColumnName(int i) const;
 
 private:

@@ -171,6 +171,10 @@ void TFExportVfkObj::EraseBy(TVfkExpDataBlok& b, const std::string& col, int64_t
         return;
     const std::string where = std::string(b.Col("STAV_DAT") >= 0 ? "STAV_DAT = 0" : "1") + extra;
     if (b.Col("PORADOVE_CISLO_BODU") < 0) {
+        if (const TVfkExpDataBlok::TPass* pass = b.PassReady(col, where)) {
+            b.EraseStored(*pass, id, test);
+            return;
+        }
         platform::TDbStatement& q = Query("SELECT * FROM " + b.Name() + " WHERE " + col + " = ?1 AND " + where);
         q.BindInt64(1, id);
         b.EraseRec(q, test);
@@ -188,12 +192,17 @@ void TFExportVfkObj::EraseBy(TVfkExpDataBlok& b, const std::string& col, int64_t
             it->second.emplace(q.ColumnInt64(1), q.ColumnInt64(0));
     }
     const auto [from, to] = it->second.equal_range(id);
+    const TVfkExpDataBlok::TPass* pass = b.PassReady("rowid", where, std::distance(from, to));
     platform::TDbStatement& q = Query("SELECT * FROM " + b.Name() + " WHERE rowid = ?1");
     std::unordered_set<int64_t>& cancelled = FZrusenyRowid[b.Name()];
     for (auto r = from; r != to; ++r) {
         // SBM rows carry no ID: a row met again through another element is skipped by its rowid.
         if (!cancelled.insert(r->second).second)
             continue;
+        if (pass) {
+            b.EraseStored(*pass, r->second, test);
+            continue;
+        }
         q.Reset();
         q.BindInt64(1, r->second);
         b.EraseRec(q, test);
@@ -568,21 +577,37 @@ std::string TFExportVfkObj::MapList2888(const TVfkPoint& p) {
 void TFExportVfkObj::ZapisDat() {
     const bool pol = JeVfk2 == ss_qyd2 || JeVfk2 == ss_qy15;
     if (JeSOBR) {
+        const auto stored = [this](const char* table, int64_t id) -> platform::TDbStatement& {
+            platform::TDbStatement& q = Query(std::string("SELECT * FROM ") + table + " WHERE ID = ?1");
+            q.BindInt64(1, id);
+            return q;
+        };
+        // Every point is known: one pass each when they are enough of the table.
+        const int64_t n = static_cast<int64_t>(mSOBR.size());
+        const TVfkExpDataBlok::TPass* sobr = B_SOBR->PassReady("ID", "1", n);
+        const TVfkExpDataBlok::TPass* spol = pol && JeSPOL ? B_SPOL->PassReady("ID", "1", n) : nullptr;
         for (const auto& [id, m] : mSOBR) {
-            platform::TDbStatement& qs = Query("SELECT * FROM SOBR WHERE ID = ?1");
-            qs.BindInt64(1, id);
-            if (!qs.Step())
-                continue;
             TVfkExpBod bod;
             bod.PX = m.XYPol.X, bod.PY = m.XYPol.Y, bod.ChangedPos = m.JeModPol;
-            B_SOBR->AddDanyBod(qs, bod, !pol && !m.JeModPol ? m.KK : 0, false);
+            const int32_t kk = !pol && !m.JeModPol ? m.KK : 0;
+            if (sobr) {
+                if (!B_SOBR->AddDanyBodStored(*sobr, id, bod, kk, false))
+                    continue;
+            } else if (platform::TDbStatement& qs = stored("SOBR", id); qs.Step()) {
+                B_SOBR->AddDanyBod(qs, bod, kk, false);
+            } else {
+                continue;
+            }
             if (!pol || !JeSPOL)
                 continue;
-            platform::TDbStatement& qp = Query("SELECT * FROM SPOL WHERE ID = ?1");
-            qp.BindInt64(1, id);
-            if (qp.Step())
+            if (spol) {
+                if (B_SPOL->AddDanyBodStored(*spol, id, bod, 0, true))
+                    continue;
+            } else if (platform::TDbStatement& qp = stored("SPOL", id); qp.Step()) {
                 B_SPOL->AddDanyBod(qp, bod, 0, true);
-            else if (m.JeModPol)
+                continue;
+            }
+            if (platform::TDbStatement& qs = stored("SOBR", id); m.JeModPol && qs.Step())
                 B_SPOL->CloneDanyPol(qs, bod);
         }
     }

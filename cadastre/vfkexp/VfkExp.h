@@ -108,6 +108,9 @@ public:
     bool LvPovoleno = false;
     int32_t MapListKod = 0;
     double TextFactor = 1; // the drawing's text factor
+    // Rows of a table asked for before the table is read in one pass; -1: a sixteenth of the table, at
+    // least 256 (see TVfkExpDataBlok::PassReady).
+    int64_t PassAfterRows = -1;
     std::set<std::string> LstBezPolohy;
     std::map<int64_t, TmSobrRec> mSOBR; // by ID
     struct TNovyBod {

@@ -24,11 +24,11 @@ std::string Fmt(const char* pattern, double v) {
     return buf;
 }
 
-std::string Trim(std::string_view s) {
+std::string_view Trim(std::string_view s) {
     const auto b = s.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos)
         return {};
-    return std::string(s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1));
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -37,44 +37,96 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-// "YYYY-MM-DD[ HH:MM:SS]" of the work database as "DD.MM.YYYY[ HH:MM:SS]"; other texts as they are.
-std::string VfkDate(const std::string& s) {
-    if (s.size() < 10 || s[4] != '-' || s[7] != '-')
-        return s;
-    std::string r = s.substr(8, 2) + "." + s.substr(5, 2) + "." + s.substr(0, 4);
-    if (s.size() > 10)
-        r += s.substr(10);
-    return r;
-}
+// A stored value kept as read: a kind byte, then eight bytes of an integer or a real, or the length and
+// bytes of a text. Reals of numeric columns with decimals are kept as numbers while "%.*f" fits them in a
+// short text; any other real goes as the database's text.
+enum : char { PackNull, PackInt, PackReal, PackText };
 
-// A stored value as the file writes it. Numbers are formatted here rather than by the database's
-// text conversion: a cancelled row of every line goes through this, and it is the export's hot path.
-void ReadValue(platform::TDbStatement& q, int k, const TVfkPolDsc& d, std::string& out) {
-    char buf[64];
+void PackValue(platform::TDbStatement& q, int k, const TVfkPolDsc& d, std::string& data) {
     switch (q.ColumnStorage(k)) {
     case platform::TDbStatement::TStorage::Null:
+        data += PackNull;
         return;
     case platform::TDbStatement::TStorage::Integer: {
-        const auto r = std::to_chars(buf, buf + sizeof buf, q.ColumnInt64(k));
-        out.assign(buf, r.ptr);
+        char b[9] = {PackInt};
+        const int64_t v = q.ColumnInt64(k);
+        std::memcpy(b + 1, &v, sizeof v);
+        data.append(b, sizeof b);
         return;
     }
-    case platform::TDbStatement::TStorage::Real:
-        if (d.TypO == 'N' && d.Des > 0) {
-            const auto r = std::to_chars(buf, buf + sizeof buf, q.ColumnDouble(k), std::chars_format::fixed,
-                                         int(d.Des));
-            if (r.ec == std::errc()) {
-                out.assign(buf, r.ptr);
-                return;
-            }
+    case platform::TDbStatement::TStorage::Real: {
+        const double v = q.ColumnDouble(k);
+        char buf[64] = {PackReal};
+        if (d.TypO != 'N' || d.Des <= 0)
+            break;
+        if (!std::isfinite(v) || std::fabs(v) < 1e15) {
+            std::memcpy(buf + 1, &v, sizeof v);
+            data.append(buf, 1 + sizeof v);
+            return;
         }
-        break;
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, int(d.Des));
+        if (r.ec != std::errc())
+            break;
+        data += PackText;
+        data += static_cast<char>(r.ptr - buf);
+        data.append(buf, r.ptr);
+        return;
+    }
     default:
         break;
     }
-    out = Trim(q.ColumnText(k));
-    if (d.TypO == 'D')
-        out = VfkDate(out);
+    const std::string_view t = q.ColumnTextView(k);
+    data += PackText;
+    for (size_t len = t.size();; len >>= 7) {
+        data += static_cast<char>((len & 0x7F) | (len > 0x7F ? 0x80 : 0));
+        if (len <= 0x7F)
+            break;
+    }
+    data += t;
+}
+
+// A packed value as the file writes it (appended to out): numbers formatted here rather than by the
+// database's text conversion, texts trimmed, dates "YYYY-MM-DD[ HH:MM:SS]" of the work database as
+// "DD.MM.YYYY[ HH:MM:SS]". Gives the position after the value.
+size_t FormatValue(std::string_view data, size_t at, const TVfkPolDsc& d, std::string& out) {
+    char buf[64];
+    switch (data[at++]) {
+    case PackInt: {
+        int64_t v;
+        std::memcpy(&v, data.data() + at, sizeof v);
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        return at + sizeof v;
+    }
+    case PackReal: {
+        double v;
+        std::memcpy(&v, data.data() + at, sizeof v);
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, int(d.Des)).ptr);
+        return at + sizeof v;
+    }
+    case PackText:
+        break;
+    default:
+        return at;
+    }
+    size_t len = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto b = static_cast<uint8_t>(data[at++]);
+        len |= size_t(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            break;
+    }
+    const std::string_view t = Trim(data.substr(at, len));
+    if (d.TypO != 'D' || t.size() < 10 || t[4] != '-' || t[7] != '-') {
+        out += t;
+    } else {
+        out += t.substr(8, 2);
+        out += '.';
+        out += t.substr(5, 2);
+        out += '.';
+        out += t.substr(0, 4);
+        out += t.substr(10);
+    }
+    return at + len;
 }
 
 // The fixed map sheet of new and changed parcel rows (choice 1 to 3).
@@ -188,49 +240,177 @@ void TVfkExpDataBlok::SetCoords(TRow& row, double X, double Y) const {
 }
 
 void TVfkExpDataBlok::AddRow(const TRow& row) {
-    std::string line = "&D" + FName;
-    for (size_t c = 0; c < row.size(); ++c) {
-        line += ';';
-        const char t = PolD[c].TypO;
-        if (t != 'D' && t != 'T') {
-            line += row[c];
-            continue;
-        }
-        line += '"';
-        for (char ch : row[c]) {
-            line += ch;
-            if (ch == '"')
-                line += '"';
-        }
-        line += '"';
-    }
+    size_t size = 2 + FName.size() + 3 * row.size();
+    for (const std::string& v : row)
+        size += v.size();
+    std::string line;
+    line.reserve(size);
+    line += "&D";
+    line += FName;
+    for (size_t c = 0; c < row.size(); ++c)
+        AppendField(line, c, row[c]);
     data.push_back(std::move(line));
+}
+
+void TVfkExpDataBlok::AppendField(std::string& line, size_t c, std::string_view v) const {
+    line += ';';
+    const char t = PolD[c].TypO;
+    if (t != 'D' && t != 'T') {
+        line += v;
+        return;
+    }
+    line += '"';
+    for (char ch : v) {
+        line += ch;
+        if (ch == '"')
+            line += '"';
+    }
+    line += '"';
+}
+
+std::vector<int> TVfkExpDataBlok::ColumnMap(platform::TDbStatement& q) const {
+    std::vector<int> map(PolD.size(), -1);
+    for (size_t c = 0; c < PolD.size(); ++c)
+        for (int k = 0; k < q.ColumnCount(); ++k)
+            if (EqualNoCase(q.ColumnName(k), FColNames[c])) {
+                map[c] = k;
+                break;
+            }
+    return map;
+}
+
+void TVfkExpDataBlok::PackValues(platform::TDbStatement& q, const std::vector<int>& map, std::string& data) const {
+    for (size_t c = 0; c < PolD.size(); ++c) {
+        if (map[c] >= 0)
+            PackValue(q, map[c], PolD[c], data);
+        else
+            data += PackNull;
+    }
+}
+
+void TVfkExpDataBlok::Unpack(std::string_view data, size_t at, TRow& row) const {
+    row.resize(PolD.size());
+    for (size_t c = 0; c < PolD.size(); ++c) {
+        row[c].clear();
+        at = FormatValue(data, at, PolD[c], row[c]);
+    }
+}
+
+void TVfkExpDataBlok::Seen(const TRow& row, const TVfkValueTest& test) {
+    if (test)
+        for (size_t c = 0; c < PolD.size(); ++c)
+            test(PolD[c], row[c]);
+    if (iBP_ID >= 0 && !row[static_cast<size_t>(iBP_ID)].empty()) {
+        int64_t bp = 0;
+        if (VfkValInt64(row[static_cast<size_t>(iBP_ID)], bp) == 0 && bp != 0)
+            FOwn.NoteSobr(bp, {}, 0, false);
+    }
 }
 
 TVfkExpDataBlok::TRow TVfkExpDataBlok::ReadRow(platform::TDbStatement& q, const TVfkValueTest& test) {
     std::vector<int>& map = FColMap[&q];
-    if (map.size() != PolD.size()) {
-        map.assign(PolD.size(), -1);
-        for (size_t c = 0; c < PolD.size(); ++c)
-            for (int k = 0; k < q.ColumnCount(); ++k)
-                if (EqualNoCase(q.ColumnName(k), FColNames[c])) {
-                    map[c] = k;
-                    break;
-                }
-    }
-    TRow row(PolD.size());
-    for (size_t c = 0; c < PolD.size(); ++c) {
-        if (map[c] >= 0)
-            ReadValue(q, map[c], PolD[c], row[c]);
-        if (test)
-            test(PolD[c], row[c]);
-        if (static_cast<int32_t>(c) == iBP_ID && !row[c].empty()) {
-            int64_t bp = 0;
-            if (VfkValInt64(row[c], bp) == 0 && bp != 0)
-                FOwn.NoteSobr(bp, {}, 0, false);
-        }
-    }
+    if (map.size() != PolD.size())
+        map = ColumnMap(q);
+    FPacked.clear();
+    PackValues(q, map, FPacked);
+    TRow row;
+    Unpack(FPacked, 0, row);
+    Seen(row, test);
     return row;
+}
+
+// A lookup per row costs several times the row's share of one pass over the table, and an export that
+// cancels most of a drawing asks for most of its rows. Until a sixteenth of the table has been asked for,
+// the rows are looked up; then the table is read once and kept packed, so that its memory stays within
+// some times that of the rows written.
+TVfkExpDataBlok::TPass* TVfkExpDataBlok::PassReady(const std::string& key, const std::string& where, int64_t n) {
+    if (!IsOldTable)
+        return nullptr;
+    TPass& p = FPasses[key + "|" + where];
+    if (p.Limit < 0 && FOwn.PassAfterRows >= 0) {
+        p.Limit = FOwn.PassAfterRows;
+    } else if (p.Limit < 0) {
+        platform::TDbStatement& q = FOwn.Query("SELECT MAX(rowid) FROM " + FName);
+        p.Limit = std::max<int64_t>(256, (q.Step() ? q.ColumnInt64(0) : 0) / 16);
+    }
+    p.Asked += n;
+    if (p.Made || p.Asked < p.Limit)
+        return p.Made ? &p : nullptr;
+    platform::TDbStatement& q =
+        FOwn.Query("SELECT " + key + ", * FROM " + FName + " WHERE " + key + " IS NOT NULL AND " + where);
+    const std::vector<int> map = ColumnMap(q);
+    while (q.Step()) {
+        // A lookup by an integer key finds only integers.
+        if (q.ColumnStorage(0) != platform::TDbStatement::TStorage::Integer)
+            continue;
+        p.At.emplace_back(q.ColumnInt64(0), p.Data.size());
+        PackValues(q, map, p.Data);
+    }
+    std::stable_sort(p.At.begin(), p.At.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    FZruseneID.reserve(FZruseneID.size() + p.At.size());
+    p.Made = true;
+    return &p;
+}
+
+std::vector<std::pair<int64_t, size_t>>::const_iterator TVfkExpDataBlok::TPass::Find(int64_t k) const {
+    return std::lower_bound(At.begin(), At.end(), k, [](const auto& a, int64_t v) { return a.first < v; });
+}
+
+std::string TVfkExpDataBlok::PackedLine(std::string_view data, size_t at, int32_t setCol, std::string_view set,
+                                        int64_t& id, int64_t& bp) {
+    std::string line = "&D" + FName;
+    line.reserve(128);
+    id = bp = 0;
+    std::string& v = FValue;
+    for (size_t c = 0; c < PolD.size(); ++c) {
+        v.clear();
+        at = FormatValue(data, at, PolD[c], v);
+        const auto col = static_cast<int32_t>(c);
+        if (col == iID)
+            VfkValInt64(v, id);
+        else if (col == iBP_ID && !v.empty() && VfkValInt64(v, bp) != 0)
+            bp = 0;
+        AppendField(line, c, col == setCol ? set : std::string_view(v));
+    }
+    return line;
+}
+
+void TVfkExpDataBlok::EraseStored(const TPass& p, int64_t k, const TVfkValueTest& test) {
+    int64_t id = 0;
+    for (auto i = p.Find(k); i != p.At.end() && i->first == k; ++i) {
+        if (test) {
+            Unpack(p.Data, i->second, FScratch);
+            Seen(FScratch, test);
+            EraseRow(FScratch, id);
+            continue;
+        }
+        // The row text straight from the packed values, as Seen, EraseRow and AddRow would make it.
+        int64_t bp = 0;
+        std::string line = PackedLine(p.Data, i->second, iPRI_KONT, "1", id, bp);
+        if (bp != 0)
+            FOwn.NoteSobr(bp, {}, 0, false);
+        if (iID < 0 || FZruseneID.insert(id).second)
+            data.push_back(std::move(line));
+    }
+}
+
+bool TVfkExpDataBlok::AddDanyBodStored(const TPass& p, int64_t k, const TVfkExpBod& bod, int32_t kk, bool withPos) {
+    const auto i = p.Find(k);
+    if (i == p.At.end() || i->first != k)
+        return false;
+    if ((withPos && bod.ChangedPos) || (!withPos && kk != 0)) {
+        Unpack(p.Data, i->second, FScratch);
+        Seen(FScratch, nullptr);
+        AddDanyBodRow(FScratch, bod, kk, withPos);
+        return true;
+    }
+    // A point row as it is stored, current: straight from the packed values.
+    int64_t id = 0, bp = 0;
+    std::string line = PackedLine(p.Data, i->second, iSTAV_DAT, "0", id, bp);
+    if (bp != 0)
+        FOwn.NoteSobr(bp, {}, 0, false);
+    data.push_back(std::move(line));
+    return true;
 }
 
 int32_t TVfkExpDataBlok::OpisVety(platform::TDbStatement& q, const TVfkValueTest& test) {
@@ -250,19 +430,24 @@ int64_t TVfkExpDataBlok::EraseRec(platform::TDbStatement& q, const TVfkValueTest
     int64_t result = 0;
     while (q.Step()) {
         TRow row = ReadRow(q, test);
-        if (iPRI_KONT >= 0)
-            row[static_cast<size_t>(iPRI_KONT)] = "1";
-        if (iID >= 0) {
-            int64_t id = 0;
-            VfkValInt64(row[static_cast<size_t>(iID)], id);
-            // A row cancelled before is skipped alone: the rest of the query still goes out.
-            if (!FZruseneID.insert(id).second)
-                continue;
-            result = id;
-        }
-        AddRow(row);
+        EraseRow(row, result);
     }
     return result;
+}
+
+bool TVfkExpDataBlok::EraseRow(TRow& row, int64_t& id) {
+    if (iPRI_KONT >= 0)
+        row[static_cast<size_t>(iPRI_KONT)] = "1";
+    if (iID >= 0) {
+        int64_t v = 0;
+        VfkValInt64(row[static_cast<size_t>(iID)], v);
+        // A row cancelled before is skipped alone: the rest of the query still goes out.
+        if (!FZruseneID.insert(v).second)
+            return false;
+        id = v;
+    }
+    AddRow(row);
+    return true;
 }
 
 int64_t TVfkExpDataBlok::NovyElem(const TVfkExpElem& el) {
@@ -373,7 +558,7 @@ void TVfkExpDataBlok::NovyText(const TVfkExpElem& el) {
 }
 
 void TVfkExpDataBlok::NovyPopisBonity(const TVfkExpElem& el) {
-    std::string t = Trim(el.Text);
+    std::string t(Trim(el.Text));
     if (t.empty())
         return;
     t = t.size() >= 5 ? t.substr(0, 5) : std::string(5 - t.size(), ' ') + t;
@@ -583,6 +768,10 @@ void TVfkExpDataBlok::AddZpmz(int32_t katuze, int32_t zpmz, int32_t coordSystem)
 
 void TVfkExpDataBlok::AddDanyBod(platform::TDbStatement& q, const TVfkExpBod& bod, int32_t kk, bool withPos) {
     TRow row = ReadRow(q, nullptr);
+    AddDanyBodRow(row, bod, kk, withPos);
+}
+
+void TVfkExpDataBlok::AddDanyBodRow(TRow& row, const TVfkExpBod& bod, int32_t kk, bool withPos) {
     if (iSTAV_DAT >= 0)
         row[static_cast<size_t>(iSTAV_DAT)] = "0";
     if (withPos && bod.ChangedPos) {
@@ -605,7 +794,7 @@ void TVfkExpDataBlok::CloneDanyPol(platform::TDbStatement& sobr, const TVfkExpBo
     for (size_t c = 0; c < std::min<size_t>(7, PolD.size()); ++c)
         for (int k = 0; k < n; ++k)
             if (EqualNoCase(sobr.ColumnName(k), FColNames[c]) && !sobr.ColumnNull(k))
-                row[c] = Trim(sobr.ColumnText(k));
+                row[c] = Trim(sobr.ColumnTextView(k));
     if (iSTAV_DAT >= 0)
         row[static_cast<size_t>(iSTAV_DAT)] = "2";
     SetCoords(row, bod.PX, bod.PY);
@@ -681,9 +870,9 @@ int64_t TVfkExpDataBlok::AddNovyBod_P(const TVfkExpBod& bod, platform::TDbStatem
     if (bod.ChangedPos && storedSpol && storedSpol->Step()) {
         for (int k = 0; k < storedSpol->ColumnCount(); ++k) {
             if (storedSpol->ColumnName(k) == "KATUZE_KOD_MER")
-                ku = Trim(storedSpol->ColumnText(k));
+                ku = Trim(storedSpol->ColumnTextView(k));
             else if (storedSpol->ColumnName(k) == "CISLO_ZPMZ_MER")
-                zpmz = Trim(storedSpol->ColumnText(k));
+                zpmz = Trim(storedSpol->ColumnTextView(k));
         }
     }
     Set(row, "KATUZE_KOD_MER", ku);

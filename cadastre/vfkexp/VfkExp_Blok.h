@@ -44,6 +44,22 @@ public:
     int32_t OpisVety(platform::TDbStatement& q, const TVfkValueTest& test = nullptr);
     int64_t EraseRec(platform::TDbStatement& q, const TVfkValueTest& test = nullptr);
 
+    // Stored rows taken from one pass over the table instead of a lookup each: by a key ("rowid" or a
+    // column) under a condition. PassReady counts n rows more asked for and gives the pass once they come
+    // from it (nullptr before), made when a sixteenth of the table (at least 256 rows) has been asked for;
+    // the rows are kept packed until the block is written. EraseStored writes the rows of key k cancelled
+    // as EraseRec does; AddDanyBodStored writes the first of them as AddDanyBod does, false for none.
+    struct TPass {
+        int64_t Asked = 0, Limit = -1;
+        bool Made = false;
+        std::string Data;                           // the rows' values, each a length and its bytes
+        std::vector<std::pair<int64_t, size_t>> At; // key and start in Data, by key in rowid order
+        std::vector<std::pair<int64_t, size_t>>::const_iterator Find(int64_t k) const;
+    };
+    TPass* PassReady(const std::string& key, const std::string& where, int64_t n = 1);
+    void EraseStored(const TPass& p, int64_t k, const TVfkValueTest& test);
+    bool AddDanyBodStored(const TPass& p, int64_t k, const TVfkExpBod& bod, int32_t kk, bool withPos);
+
     // New rows. The builders returning an id give -1 when no row was added (NovyElem 0).
     int64_t NovyElem(const TVfkExpElem& el);
     void BodyNovy(const TVfkExpElem& el, std::string_view linkCol, int64_t lineId);
@@ -84,6 +100,20 @@ private:
     void AddRow(const TRow& row);
     // The statement's values by the block's column names: trimmed texts, dates in the file's form.
     TRow ReadRow(platform::TDbStatement& q, const TVfkValueTest& test);
+    std::vector<int> ColumnMap(platform::TDbStatement& q) const;
+    // The statement's values packed as read (see VfkExp_Blok.cpp), and a packed row's values as texts.
+    void PackValues(platform::TDbStatement& q, const std::vector<int>& map, std::string& data) const;
+    void Unpack(std::string_view data, size_t at, TRow& row) const;
+    void AppendField(std::string& line, size_t c, std::string_view v) const;
+    // The row text of the packed row at data[at] with column setCol's value replaced by set (none for
+    // -1); id and bp are its ID and BP_ID (0 for none).
+    std::string PackedLine(std::string_view data, size_t at, int32_t setCol, std::string_view set, int64_t& id,
+                           int64_t& bp);
+    // What reading a row notes: the test sees each value, a point of BP_ID is noted for the point rows.
+    void Seen(const TRow& row, const TVfkValueTest& test);
+    // The row written cancelled; false when its id was cancelled before (id is the id cancelled).
+    bool EraseRow(TRow& row, int64_t& id);
+    void AddDanyBodRow(TRow& row, const TVfkExpBod& bod, int32_t kk, bool withPos);
     void SetPointNumber(TRow& row, const TVfkExpBod& bod) const;
     // The SOBR or SPOL row of a new point; false when it was written already (id is the point's anyway).
     bool NovyBodRow(const TVfkExpBod& bod, bool spol, TRow& row, int64_t& id);
@@ -100,6 +130,9 @@ private:
     std::unordered_set<int64_t> FZruseneID;
     // Per statement: the result column of each block column, -1 for none.
     std::map<const platform::TDbStatement*, std::vector<int>> FColMap;
+    std::map<std::string, TPass> FPasses; // by key and condition
+    TRow FScratch;                        // a stored row on its way out
+    std::string FPacked, FValue;
 };
 
 // Values of a row text.

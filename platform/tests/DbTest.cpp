@@ -70,6 +70,8 @@ TEST(Db, BindingsRoundTrip) {
         EXPECT_EQ(sel.ColumnInt64(0), v);
         EXPECT_EQ(sel.ColumnDouble(1), 0.5);
         EXPECT_EQ(sel.ColumnText(2), kept);
+        EXPECT_EQ(sel.ColumnTextView(2), kept);
+        EXPECT_TRUE(sel.ColumnTextView(3).empty());
         EXPECT_TRUE(sel.ColumnNull(3));
         EXPECT_EQ(sel.ColumnText(4), "integer");
     }

@@ -109,6 +109,53 @@ TEST_F(VfkExport, CancelledAndNewBoundaryLineAsGdalAndOurReaderReadIt) {
     EXPECT_EQ(n.ColumnInt64(1), points + 2);
 }
 
+// Cancelling every boundary line, parcel, drawing object, map symbol and valuation line of the sample: the
+// stored rows looked up one by one, taken from one pass over each table at once, and by the default
+// switch between them give the same file.
+TEST_F(VfkExport, StoredRowsFromOnePassWriteTheSameFileAsLookups) {
+    platform::TDbConnection db(ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
+    struct TKind {
+        uint32_t atr;
+        const char* table;
+        int32_t feature;
+    };
+    const TKind kinds[] = {{vfkAtrHP, "HP", 219},    {vfkAtrPAR, "PAR", 0},    {vfkAtrDPM, "DPM", 1001},
+                           {vfkAtrOB, "OB", 424},    {vfkAtrBPEJ, "HBPEJ", 1040}};
+    std::vector<std::pair<const TKind*, int64_t>> elements;
+    for (const TKind& k : kinds) {
+        platform::TDbStatement q = db.Prepare(std::string("SELECT ID FROM ") + k.table + " WHERE STAV_DAT = 0");
+        while (q.Step())
+            elements.emplace_back(&k, q.ColumnInt64(0));
+    }
+    const auto exportAll = [&](int64_t passAfter) {
+        TFExportVfkObj& x = Exporter(ss_qyd2);
+        x.PassAfterRows = passAfter;
+        x.el_St = 1;
+        int32_t index = 0;
+        for (const auto& [k, id] : elements) {
+            TVfkExpElem el = Line(k->feature, {{0, 0}, {1, 1}});
+            el.Atr = {{k->atr, id}};
+            el.Index = ++index;
+            x.GetVfkAtr(el, 1);
+            if (k->atr == vfkAtrPAR)
+                x.ExportCentr(el, {});
+            else if (k->atr == vfkAtrDPM)
+                x.ExportText(el);
+            else if (k->atr == vfkAtrOB)
+                x.ExportSymbol(el);
+            else
+                x.ExportLinie(el);
+        }
+        x.ZapisDat();
+        return x.TakeOutput();
+    };
+    const std::string lookups = exportAll(INT64_MAX);
+    for (const char* block : {"&DHP;", "&DSBP;", "&DOP;", "&DDPM;", "&DOB;", "&DSOBR;", "&DSPOL;"})
+        EXPECT_NE(lookups.find(block), std::string::npos) << block;
+    EXPECT_TRUE(exportAll(0) == lookups) << "a pass at once";
+    EXPECT_TRUE(exportAll(-1) == lookups) << "the default switch";
+}
+
 TEST_F(VfkExport, CancelledLabelKeepsTheOtherLabelsOfAParcelWhoseNumberWasCancelledBefore) {
     platform::TDbConnection db(ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
     platform::TDbStatement s = db.Prepare(
