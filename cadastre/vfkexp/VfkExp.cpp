@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 #include "platform/Format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -184,16 +185,21 @@ void TFExportVfkObj::EraseBy(TVfkExpDataBlok& b, const std::string& col, int64_t
     const std::string key = b.Name() + "." + col + where;
     auto it = FLinkIdx.find(key);
     if (it == FLinkIdx.end()) {
-        it = FLinkIdx.emplace(key, std::multimap<int64_t, int64_t>()).first;
+        it = FLinkIdx.emplace(key, std::vector<std::pair<int64_t, int64_t>>()).first;
         platform::TDbStatement q = Src.DM1->DbKN->Prepare("SELECT rowid, " + col + " FROM " + b.Name() +
                                                           " WHERE " + col + " IS NOT NULL AND " + where +
                                                           " ORDER BY " + col + ", PORADOVE_CISLO_BODU");
         while (q.Step())
-            it->second.emplace(q.ColumnInt64(1), q.ColumnInt64(0));
+            it->second.emplace_back(q.ColumnInt64(1), q.ColumnInt64(0));
+        std::stable_sort(it->second.begin(), it->second.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     }
-    const auto [from, to] = it->second.equal_range(id);
-    const TVfkExpDataBlok::TPass* pass = b.PassReady("rowid", where, std::distance(from, to));
-    platform::TDbStatement& q = Query("SELECT * FROM " + b.Name() + " WHERE rowid = ?1");
+    const auto [from, to] = std::equal_range(it->second.begin(), it->second.end(), std::pair<int64_t, int64_t>(id, 0),
+                                             [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (from == to)
+        return;
+    const TVfkExpDataBlok::TPass* pass = b.PassReady("rowid", where, to - from);
+    platform::TDbStatement* q = pass ? nullptr : &Query("SELECT * FROM " + b.Name() + " WHERE rowid = ?1");
     std::unordered_set<int64_t>& cancelled = FZrusenyRowid[b.Name()];
     for (auto r = from; r != to; ++r) {
         // SBM rows carry no ID: a row met again through another element is skipped by its rowid.
@@ -203,9 +209,9 @@ void TFExportVfkObj::EraseBy(TVfkExpDataBlok& b, const std::string& col, int64_t
             b.EraseStored(*pass, r->second, test);
             continue;
         }
-        q.Reset();
-        q.BindInt64(1, r->second);
-        b.EraseRec(q, test);
+        q->Reset();
+        q->BindInt64(1, r->second);
+        b.EraseRec(*q, test);
     }
 }
 

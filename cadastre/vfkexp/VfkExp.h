@@ -167,8 +167,8 @@ private:
     // database's lock and checks its journal, which costs more than the query.
     std::unique_ptr<platform::TDbTransaction> FRead;
     void EndRead();
-    // table.column → rowids in point order, built on first use.
-    std::map<std::string, std::multimap<int64_t, int64_t>> FLinkIdx;
+    // table.column → link and rowid, by link in point order, built on first use.
+    std::map<std::string, std::vector<std::pair<int64_t, int64_t>>> FLinkIdx;
     std::map<std::string, std::unordered_set<int64_t>> FZrusenyRowid; // point-table rows cancelled, by block
 };
 
