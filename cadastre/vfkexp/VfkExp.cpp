@@ -617,9 +617,16 @@ void TFExportVfkObj::ZapisDat() {
                 B_SPOL->CloneDanyPol(qs, bod);
         }
     }
-    for (TVfkExpDataBlok* b : {B_PAR.get(), B_BUD.get(), B_RZO.get(), B_BDP.get(), B_HP.get(), B_SBP.get(),
-                               B_OP.get(), B_OB.get(), B_SBM.get(), B_DPM.get(), B_ZVB.get(), B_OBBP.get(),
-                               B_OBPEJ.get(), B_HBPEJ.get(), B_SOBR.get(), B_SPOL.get(), B_ZPMZ.get()})
+    const std::initializer_list<TVfkExpDataBlok*> order = {
+        B_PAR.get(), B_BUD.get(),   B_RZO.get(),   B_BDP.get(),  B_HP.get(),   B_SBP.get(),
+        B_OP.get(),  B_OB.get(),    B_SBM.get(),   B_DPM.get(),  B_ZVB.get(),  B_OBBP.get(),
+        B_OBPEJ.get(), B_HBPEJ.get(), B_SOBR.get(), B_SPOL.get(), B_ZPMZ.get()};
+    size_t size = FOStr.size();
+    for (const TVfkExpDataBlok* b : order)
+        for (const std::string& row : b->data)
+            size += row.size() + 2;
+    FOStr.reserve(size + 4096); // the definition lines besides
+    for (TVfkExpDataBlok* b : order)
         b->ExportBloku(b == B_SOBR.get() || b == B_SPOL.get());
     EndRead();
 }

@@ -359,13 +359,20 @@ std::vector<std::pair<int64_t, size_t>>::const_iterator TVfkExpDataBlok::TPass::
 std::string TVfkExpDataBlok::PackedLine(std::string_view data, size_t at, int32_t setCol, std::string_view set,
                                         int64_t& id, int64_t& bp) {
     std::string line = "&D" + FName;
-    line.reserve(128);
+    line.reserve(160);
     id = bp = 0;
     std::string& v = FValue;
     for (size_t c = 0; c < PolD.size(); ++c) {
+        const auto col = static_cast<int32_t>(c);
+        const char t = PolD[c].TypO;
+        if (t != 'D' && t != 'T' && col != setCol && col != iID && col != iBP_ID) {
+            // A plain value goes straight into the line.
+            line += ';';
+            at = FormatValue(data, at, PolD[c], line);
+            continue;
+        }
         v.clear();
         at = FormatValue(data, at, PolD[c], v);
-        const auto col = static_cast<int32_t>(c);
         if (col == iID)
             VfkValInt64(v, id);
         else if (col == iBP_ID && !v.empty() && VfkValInt64(v, bp) != 0)
