@@ -185,14 +185,7 @@ void TFExportVfkObj::EraseBy(TVfkExpDataBlok& b, const std::string& col, int64_t
     const std::string key = b.Name() + "." + col + where;
     auto it = FLinkIdx.find(key);
     if (it == FLinkIdx.end()) {
-        it = FLinkIdx.emplace(key, std::vector<std::pair<int64_t, int64_t>>()).first;
-        platform::TDbStatement q = Src.DM1->DbKN->Prepare("SELECT rowid, " + col + " FROM " + b.Name() +
-                                                          " WHERE " + col + " IS NOT NULL AND " + where +
-                                                          " ORDER BY " + col + ", PORADOVE_CISLO_BODU");
-        while (q.Step())
-            it->second.emplace_back(q.ColumnInt64(1), q.ColumnInt64(0));
-        std::stable_sort(it->second.begin(), it->second.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        it = FLinkIdx.emplace(key, LinkIndex(b.Name(), col, where)).first;
     }
     const auto [from, to] = std::equal_range(it->second.begin(), it->second.end(), std::pair<int64_t, int64_t>(id, 0),
                                              [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -213,6 +206,40 @@ void TFExportVfkObj::EraseBy(TVfkExpDataBlok& b, const std::string& col, int64_t
         q->BindInt64(1, r->second);
         b.EraseRec(*q, test);
     }
+}
+
+std::vector<std::pair<int64_t, int64_t>> TFExportVfkObj::LinkIndex(const std::string& table, const std::string& col,
+                                                                   const std::string& where) {
+    const std::string from = " FROM " + table + " WHERE " + col + " IS NOT NULL AND " + where;
+    // Sorted here when every point's order number is a whole number (as the import stores them), by the
+    // database otherwise.
+    struct TLink {
+        int64_t Link, Order, Rowid;
+    };
+    std::vector<TLink> links;
+    platform::TDbStatement q = Src.DM1->DbKN->Prepare("SELECT rowid, " + col + ", PORADOVE_CISLO_BODU" + from);
+    bool whole = true;
+    while (q.Step() && whole) {
+        whole = q.ColumnStorage(1) == platform::TDbStatement::TStorage::Integer &&
+                q.ColumnStorage(2) == platform::TDbStatement::TStorage::Integer;
+        links.push_back({q.ColumnInt64(1), q.ColumnInt64(2), q.ColumnInt64(0)});
+    }
+    std::vector<std::pair<int64_t, int64_t>> index;
+    index.reserve(links.size());
+    if (whole) {
+        std::stable_sort(links.begin(), links.end(), [](const TLink& a, const TLink& b) {
+            return a.Link != b.Link ? a.Link < b.Link : a.Order < b.Order;
+        });
+        for (const TLink& l : links)
+            index.emplace_back(l.Link, l.Rowid);
+        return index;
+    }
+    platform::TDbStatement s =
+        Src.DM1->DbKN->Prepare("SELECT rowid, " + col + from + " ORDER BY " + col + ", PORADOVE_CISLO_BODU");
+    while (s.Step())
+        index.emplace_back(s.ColumnInt64(1), s.ColumnInt64(0));
+    std::stable_sort(index.begin(), index.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return index;
 }
 
 void TFExportVfkObj::Cancel(std::initializer_list<TCancel> table) {

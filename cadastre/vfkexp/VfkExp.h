@@ -108,8 +108,8 @@ public:
     bool LvPovoleno = false;
     int32_t MapListKod = 0;
     double TextFactor = 1; // the drawing's text factor
-    // Rows of a table asked for before the table is read in one pass; -1: a sixteenth of the table, at
-    // least 256 (see TVfkExpDataBlok::PassReady).
+    // Rows of a table asked for before the table is read in one pass; -1: a 32nd of the table, at
+    // least 128 (see TVfkExpDataBlok::PassReady).
     int64_t PassAfterRows = -1;
     std::set<std::string> LstBezPolohy;
     std::map<int64_t, TmSobrRec> mSOBR; // by ID
@@ -169,6 +169,8 @@ private:
     void EndRead();
     // table.column → link and rowid, by link in point order, built on first use.
     std::map<std::string, std::vector<std::pair<int64_t, int64_t>>> FLinkIdx;
+    std::vector<std::pair<int64_t, int64_t>> LinkIndex(const std::string& table, const std::string& col,
+                                                       const std::string& where);
     std::map<std::string, std::unordered_set<int64_t>> FZrusenyRowid; // point-table rows cancelled, by block
 };
 

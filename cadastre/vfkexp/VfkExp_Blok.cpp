@@ -320,7 +320,7 @@ TVfkExpDataBlok::TRow TVfkExpDataBlok::ReadRow(platform::TDbStatement& q, const 
 }
 
 // A lookup per row costs several times the row's share of one pass over the table, and an export that
-// cancels most of a drawing asks for most of its rows. Until a sixteenth of the table has been asked for,
+// cancels most of a drawing asks for most of its rows. Until a 32nd of the table has been asked for,
 // the rows are looked up; then the table is read once and kept packed, so that its memory stays within
 // some times that of the rows written.
 TVfkExpDataBlok::TPass* TVfkExpDataBlok::PassReady(const std::string& key, const std::string& where, int64_t n) {
@@ -331,7 +331,7 @@ TVfkExpDataBlok::TPass* TVfkExpDataBlok::PassReady(const std::string& key, const
         p.Limit = FOwn.PassAfterRows;
     } else if (p.Limit < 0) {
         platform::TDbStatement& q = FOwn.Query("SELECT MAX(rowid) FROM " + FName);
-        p.Limit = std::max<int64_t>(256, (q.Step() ? q.ColumnInt64(0) : 0) / 16);
+        p.Limit = std::max<int64_t>(128, (q.Step() ? q.ColumnInt64(0) : 0) / 32);
     }
     p.Asked += n;
     if (p.Made || p.Asked < p.Limit)

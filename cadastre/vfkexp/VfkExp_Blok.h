@@ -46,7 +46,7 @@ public:
 
     // Stored rows taken from one pass over the table instead of a lookup each: by a key ("rowid" or a
     // column) under a condition. PassReady counts n rows more asked for and gives the pass once they come
-    // from it (nullptr before), made when a sixteenth of the table (at least 256 rows) has been asked for;
+    // from it (nullptr before), made when a 32nd of the table (at least 128 rows) has been asked for;
     // the rows are kept packed until the block is written. EraseStored writes the rows of key k cancelled
     // as EraseRec does; AddDanyBodStored writes the first of them as AddDanyBod does, false for none.
     struct TPass {
