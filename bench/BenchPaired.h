@@ -33,8 +33,39 @@ public:
                 works[i]();
                 ms[i].push_back(ThreadMs() - t0);
             }
+        Report(state, names, ms);
+    }
+
+    // The same in steps: each iteration runs step 0 of every work, then step 1, ..., the first work of a
+    // step taken in turn, so that the works share every second of the machine; a work's figure is the
+    // sum of its steps. One untimed round first warms caches and allocations.
+    static void RunInSteps(benchmark::State& state, const std::vector<std::string>& names, int32_t steps,
+                           const std::function<void(size_t work, int32_t step)>& work) {
+        const size_t n = names.size();
+        for (int32_t s = 0; s < steps; ++s)
+            for (size_t i = 0; i < n; ++i)
+                work(i, s);
+        std::vector<std::vector<double>> ms(n);
+        for (auto _ : state) {
+            std::vector<double> sum(n, 0.0);
+            for (int32_t s = 0; s < steps; ++s)
+                for (size_t k = 0; k < n; ++k) {
+                    const size_t i = (k + size_t(s)) % n;
+                    const double t0 = ThreadMs();
+                    work(i, s);
+                    sum[i] += ThreadMs() - t0;
+                }
+            for (size_t i = 0; i < n; ++i)
+                ms[i].push_back(sum[i]);
+        }
+        Report(state, names, ms);
+    }
+
+private:
+    static void Report(benchmark::State& state, const std::vector<std::string>& names,
+                       std::vector<std::vector<double>>& ms) {
         std::vector<double> med;
-        for (size_t i = 0; i < works.size(); ++i) {
+        for (size_t i = 0; i < ms.size(); ++i) {
             std::vector<double>& v = ms[i];
             std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
             med.push_back(v.empty() ? 0 : v[v.size() / 2]);

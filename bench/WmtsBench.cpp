@@ -1,8 +1,9 @@
 // A WMTS layer over a warm tile cache of 2,000 JPEG tiles (50 x 40 of 256 pixels at 1 m a pixel): 50 pans
 // of a 1920 x 1080 view, each frame choosing its tiles, taking them from the cache, decoding them into
 // the mosaic and drawing it into memory of the view's size. The floor reads the same tiles' bytes from
-// one flat file and decodes them.
-#include "bench/BenchFiles.h"
+// one flat file, each tile with one read of its own, and decodes them. The two are timed frame by frame
+// in turn (processor time of this thread), after an untimed round of both.
+#include "bench/BenchPaired.h"
 #include "bench/TbmFiles.h"
 #include "raster/JpegMemA.h"
 #include "raster/RastrObjA_Base.h"
@@ -10,9 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -102,14 +107,18 @@ public:
         Layer->DejRastr(target, &bits, par, InvertTransf(v.CanToWorld), 0xFFFFFF);
     }
     // The same frame's tiles read from the flat file and decoded.
-    void FloorFrame(int32_t i, bench::TBlockReader& in) {
+    void FloorFrame(int32_t i, int fd) {
         TWmtsDrawParam par;
         Layer->GetOptUroven(View(i), par);
+        std::string bytes;
         for (int32_t row = par.rCR.Top; row <= par.rCR.Bottom; ++row)
             for (int32_t col = par.rCR.Left; col <= par.rCR.Right; ++col) {
                 const auto [ofs, len] = Offsets[size_t(row) * Cols + size_t(col)];
+                bytes.resize(size_t(len));
+                if (::pread(fd, bytes.data(), bytes.size(), ofs) != len)
+                    throw std::runtime_error("tile not read");
                 TMemJpeg j;
-                j.SetDecodeData(in.At(ofs, len), size_t(len));
+                j.SetDecodeData(bytes.data(), bytes.size());
                 j.DecodeMem();
                 benchmark::DoNotOptimize(j.scanlines.data());
             }
@@ -128,24 +137,19 @@ TWmtsScene& Scene() {
 
 void BM_WmtsDraw(benchmark::State& state) {
     TWmtsScene& s = Scene();
-    for (auto _ : state)
-        for (int32_t i = 0; i < Frames; ++i)
-            s.DrawFrame(i);
+    const int fd = ::open(s.Flat.c_str(), O_RDONLY);
+    bench::TPairedRuns::RunInSteps(state, {"floor", "draw"}, Frames, [&](size_t work, int32_t frame) {
+        if (work == 0)
+            s.FloorFrame(frame, fd);
+        else
+            s.DrawFrame(frame);
+    });
+    ::close(fd);
     state.counters["frames"] = Frames;
     state.counters["disk_tiles"] = s.Layer->WFile->Disk;
     state.counters["web_tiles"] = s.Layer->WFile->Web;
 }
 
-void BM_WmtsDrawFloor(benchmark::State& state) {
-    TWmtsScene& s = Scene();
-    bench::TBlockReader in(s.Flat);
-    for (auto _ : state)
-        for (int32_t i = 0; i < Frames; ++i)
-            s.FloorFrame(i, in);
-    state.counters["frames"] = Frames;
-}
-
 } // namespace
 
-BENCHMARK(BM_WmtsDrawFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WmtsDraw)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -23,7 +23,6 @@ FLOORS = [
     (r"BM_CrossingPassDense", "BM_CrossingPassDenseFloor"),
     (r"BM_TbmDraw", "BM_TbmDrawFloor"),
     (r"BM_TbmDrawWarm", "BM_TbmDrawFloor"),
-    (r"BM_WmtsDraw", "BM_WmtsDrawFloor"),
 ]
 NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 
