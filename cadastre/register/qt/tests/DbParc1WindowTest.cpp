@@ -6,6 +6,7 @@
 #include "cadastre/register/EnLinks.h"
 #include "cadastre/register/qt/VybParCisN.h"
 #include "cadastre/register/qt/tests/LabelItems.h"
+#include "cadastre/register/qt/tests/ParcelListFixture.h"
 #include "cadastre/register/tests/EnFolderFixture.h"
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "platform/DataSetText.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr uint16_t LabelFeature = 5;
 
-class DbParc1WindowTest : public ToolTest {
+class DbParc1WindowTest : public ParcelListTest {
 protected:
     void SetUp() override {
         ToolTest::SetUp();
@@ -81,13 +82,7 @@ protected:
     }
     // The drawing's parcel list from a file of lines "KU;SK12;PC;;;;".
     void List(const std::string& lines) {
-        platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_CMD_LYXEDIT, 180,
-                                    static_cast<TGDSource*>(Q));
-        Drain();
-        auto* w = dynamic_cast<TFVybParCis*>(Q->FVybParCis.get());
-        ASSERT_NE(w, nullptr);
-        w->ParcelyFromCsvDbf(Root.Write("list.csv", lines), 0);
-        Drain();
+        LoadParcelList(lines);
         W->RefreshList();
     }
     void Run(const std::string& sql) {

@@ -7,6 +7,7 @@
 #include "cadastre/register/EnLinks.h"
 #include "cadastre/register/qt/VybParCisN.h"
 #include "cadastre/register/qt/tests/LabelItems.h"
+#include "cadastre/register/qt/tests/ParcelListFixture.h"
 #include "cadastre/register/tests/EnFolderFixture.h"
 #include "display/DgElem.h" // GDM_FENCESET
 #include "foundation/qt/ResultFilterBar.h"
@@ -34,7 +35,7 @@
 namespace tarvo::test {
 namespace {
 
-class EnHled1WindowTest : public ToolTest {
+class EnHled1WindowTest : public ParcelListTest {
 protected:
     void SetUp() override {
         ToolTest::SetUp();
@@ -71,13 +72,7 @@ protected:
     }
     // The drawing's parcel list from a file of lines "KU;SK12;PC;;;;".
     void List(const std::string& lines) {
-        platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_CMD_LYXEDIT, 180,
-                                    static_cast<TGDSource*>(Q));
-        Drain();
-        auto* w = dynamic_cast<TFVybParCis*>(Q->FVybParCis.get());
-        ASSERT_NE(w, nullptr);
-        w->ParcelyFromCsvDbf(Root.Write("list.csv", lines), 0);
-        Drain();
+        LoadParcelList(lines);
         W->RefreshList();
     }
     void Run(const char* sql) {
