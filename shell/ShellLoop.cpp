@@ -7,10 +7,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <cassert>
+#include <memory>
+#include <set>
 
 namespace tarvo {
 
@@ -67,6 +70,46 @@ public:
     TPumpFrame& operator=(const TPumpFrame&) = delete;
 };
 
+// A modal window runs an event loop of its own, whether the program's code opened it or one of Qt's
+// ready-made dialogs (files, input, messages): while it shows, it counts as a frame.
+class TModalWindowFrames : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show && e->type() != QEvent::Hide)
+            return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !w->isWindow())
+            return false;
+        if (e->type() == QEvent::Show && w->isModal() && Shown.insert(w).second) {
+            EnterPumpFrame();
+            // A modal window that opens once the end is asked for gives way as soon as its loop runs.
+            if (ShellLoopState().EndRequested)
+                QTimer::singleShot(0, QCoreApplication::instance(), CloseModalWindows);
+            connect(w, &QObject::destroyed, this, [this, w] { Closed(w); });
+        } else if (e->type() == QEvent::Hide) {
+            Closed(w);
+        }
+        return false;
+    }
+    // Leaves the frame of a window that no longer shows; nothing for one that did not count.
+    void Closed(QObject* w) {
+        if (Shown.erase(w) > 0)
+            LeavePumpFrame();
+    }
+    ~TModalWindowFrames() override {
+        for (size_t n = Shown.size(); n > 0; --n)
+            LeavePumpFrame();
+    }
+
+private:
+    std::set<QObject*> Shown;
+};
+
+std::unique_ptr<TModalWindowFrames>& ModalWindowFrames() {
+    static std::unique_ptr<TModalWindowFrames> f;
+    return f;
+}
+
 } // namespace
 
 void ShellPump() {
@@ -120,14 +163,18 @@ void BindShellLoop() {
             return;
         }
         EnterPumpFrame();
-        // A modal window that opens once the end is asked for gives way as soon as its loop runs.
         if (ShellLoopState().EndRequested)
             QTimer::singleShot(0, QCoreApplication::instance(), CloseModalWindows);
     };
+    if (QCoreApplication* app = QCoreApplication::instance(); app && !ModalWindowFrames()) {
+        ModalWindowFrames() = std::make_unique<TModalWindowFrames>();
+        app->installEventFilter(ModalWindowFrames().get());
+    }
 }
 
 void UnbindShellLoop() {
     platform::EventLoop() = {};
+    ModalWindowFrames().reset();
 }
 
 } // namespace tarvo

@@ -1,8 +1,8 @@
 // The shell's guarded pump: the one place that runs Qt's event loop for the program's own frames.
-// Every frame that pumps, waits for the user or shows a modal window counts itself; the end of the
-// program asked for while one runs is recorded, aborts the running input, cancels the modal windows (also
-// those that open afterwards) and is carried out once the outermost frame has returned, so that nothing
-// a frame holds is freed under it.
+// Every frame that pumps, waits for the user or shows a modal window (any, Qt's ready-made dialogs too)
+// counts itself; the end of the program asked for while one runs is recorded, aborts the running input,
+// cancels the modal windows (also those that open afterwards) and is carried out once the outermost
+// frame has returned, so that nothing a frame holds is freed under it.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,4 @@
 #include "tools/NewCbEdit.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "foundation/DSysUtil_Forms.h" // PlaceFormOnMonitor, SendToAllForms
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
@@ -203,7 +202,6 @@ bool NovyCisloBodu(TGDSource* source, const QPoint& at) {
     if (!dlg.FSezObj)
         return false;
     dlg.SetPos(at);
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     if (dlg.exec() != QDialog::Accepted)
         return false;
     if (dlg.ZmenaSK) {

@@ -1,5 +1,4 @@
 #include "tools/VlozOmerD.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
@@ -127,7 +126,6 @@ void TFVlozOmerD::VytvorClick() {
 void VlozitOmerky(TGdsPoly& g) {
     TFVlozOmerD d;
     d.SetGDS(&g);
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     d.exec();
 }
 

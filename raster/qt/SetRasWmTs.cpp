@@ -1,5 +1,4 @@
 #include "raster/qt/SetRasWmTs.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
@@ -102,7 +101,6 @@ bool TFWmtsMap::eventFilter(QObject* Object, QEvent* Event) {
 
 bool EditWmTsMap(TBaseBitmap* ras, const TDRect& lim) {
     TFWmtsMap w(ras, lim);
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     return w.exec() == QDialog::Accepted;
 }
 

@@ -1,5 +1,4 @@
 #include "raster/qt/SetRasWmsU.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "raster/DGdsRas_Wms.h"
 
@@ -57,17 +56,14 @@ TFSetRasWms::TFSetRasWms(TWmsData& wms, const IWmsUserDef* layer, const std::str
         QFileDialog d(this, QString(), QString::fromStdString(folder), "Nastavení WMS (*.wmsi)");
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setDefaultSuffix("WMSI");
-        const platform::TLoopFrame frame; // the dialog runs an event loop of its own
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
                    ? d.selectedFiles().front().toStdString()
                    : std::string();
     };
     connect(BtnSaveDef, &QPushButton::clicked, this, [this] { SaveUserDefinition(); });
     connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(TreeView1, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item, int) { ItemChanged(item); });
-    connect(TreeView1, &QTreeWidget::itemEntered, this,
-            [this](QTreeWidgetItem* item, int) { ShowLayerInfo(item); });
+    connect(TreeView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { ItemChanged(item); });
+    connect(TreeView1, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem* item, int) { ShowLayerInfo(item); });
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item, QTreeWidgetItem*) { ShowLayerInfo(item); });
     BuildTree();
@@ -80,8 +76,7 @@ void TFSetRasWms::BuildTree() {
     FItems.clear();
     for (size_t i = 0; i < Tree.Nodes.size(); ++i) {
         const TWmsTreeNode& n = Tree.Nodes[i];
-        auto* item =
-            n.Parent < 0 ? new QTreeWidgetItem(TreeView1) : new QTreeWidgetItem(FItems[size_t(n.Parent)]);
+        auto* item = n.Parent < 0 ? new QTreeWidgetItem(TreeView1) : new QTreeWidgetItem(FItems[size_t(n.Parent)]);
         item->setText(0, QString::fromStdString(n.Text));
         item->setData(0, NodeRole, static_cast<int>(i));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -111,7 +106,8 @@ void TFSetRasWms::ItemChanged(QTreeWidgetItem* item) {
 }
 
 void TFSetRasWms::ShowLayerInfo(const QTreeWidgetItem* item) {
-    const TWmsLayer* layer = item ? Tree.Nodes[size_t(item->data(0, NodeRole).toInt())].Layer : nullptr;
+    const TWmsLayer* layer =
+        item ? Tree.Nodes[size_t(item->data(0, NodeRole).toInt())].Layer : nullptr;
     const auto lines = WmsLayerInfo(layer, Verze3);
     LabNazev->setText(QString::fromStdString(lines[0]));
     LabPopis->setText(QString::fromStdString(lines[1]));
@@ -137,7 +133,6 @@ void TFSetRasWms::SaveUserDefinition() {
 void EditRasWms(TWmsData& wms, const IWmsUserDef* layer, const std::string& caption, double& xAlpha) {
     TFSetRasWms w(wms, layer, caption);
     w.EdAlpha->setValue(xAlpha);
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     w.exec();
     xAlpha = w.EdAlpha->value();
     wms.SetIsWmsInfo();

@@ -1,5 +1,4 @@
 #include "raster/qt/UWmsInfo.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "raster/UWmsInfoHtml.h"
 
@@ -77,8 +76,7 @@ TFWmsInfo::TFWmsInfo(std::string styleDir, QWidget* Parent) : QWidget(Parent, Qt
     OpenLink = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     connect(TabSet1, &QTabBar::currentChanged, this, [this](int i) { ShowTab(i); });
     connect(WebBrowser1, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { LinkClicked(url); });
-    connect(WebBrowser1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { ShowMenu(at); });
+    connect(WebBrowser1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowMenu(at); });
 }
 
 TFWmsInfo::~TFWmsInfo() = default;
@@ -124,7 +122,6 @@ void TFWmsInfo::PrintPreview() {
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* p) { WebBrowser1->document()->print(p); });
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     preview.exec();
 }
 

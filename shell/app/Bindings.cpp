@@ -12,7 +12,7 @@
 #include "shell/app/VyberGdsPoly.h"
 #include "shell/app/XlsFiller.h"
 #include "workdrawing/DWorkGds_GpPorts.h" // TXlsFiller
-#include "shell/MpMain_Settings.h"        // UcetNeuveden, HesloNeuvedeno
+#include "shell/MpMain_Settings.h" // UcetNeuveden, HesloNeuvedeno
 
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/DmKnA.h"
@@ -31,29 +31,29 @@
 #include "cadastre/vfk/qt/VFKValidation.h" // OdpseudonymizujVFK
 #include "foundation/qt/ChoiFrmJx.h"       // ZobrazVolbu
 
-#include "dgn/source/DgnGds.h"     // BindDgnSourceHooks
+#include "dgn/source/DgnGds.h" // BindDgnSourceHooks
 #include "dgn/source/qt/OpenDGN.h" // ZvolDgn
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/DgData_Dgx.h" // ResetDgxHooks
 #include "display/DgFontMetrics.h"
-#include "display/GdsPm.h"         // TGDSpom
+#include "display/GdsPm.h" // TGDSpom
 #include "display/PixHled_Lists.h" // TIntersectObj
 #include "display/qt/SelFont.h"
 #include "display/qt/SezElem.h"
-#include "foundation/DCisBod.h"  // StrToCisloBoduTyp
-#include "foundation/DClasses.h" // TEBits
-#include "foundation/DPomUtil.h" // CreateProgressList, ProgressList
-#include "foundation/DSort.h"    // SortNotify
-#include "foundation/DStream.h"  // SetStreamNotice
+#include "foundation/DCisBod.h"   // StrToCisloBoduTyp
+#include "foundation/DClasses.h"  // TEBits
+#include "foundation/DPomUtil.h"  // CreateProgressList, ProgressList
+#include "foundation/DSort.h"     // SortNotify
+#include "foundation/DStream.h"   // SetStreamNotice
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Forms.h" // SetTextMeasurer
 #include "foundation/qt/QtDeviceCaps.h"
 #include "dgn/dblink/DgnDbLnk.h"      // NewDgnDbLink
-#include "dgn/dblink/DgnSourceLink.h" // CreateDgnSourceLink
-#include "dgn/dblink/qt/DbDgnF0.h"    // BindDgnDbLinkWindows
-#include "dgn/tools/qt/DbToDgn.h"     // CreateDbToDgn
-#include "dgn/tools/qt/DgnDavka.h"    // DgnDavkaCmd, DgnDavkaProvadi
+#include "dgn/dblink/DgnSourceLink.h"  // CreateDgnSourceLink
+#include "dgn/dblink/qt/DbDgnF0.h" // BindDgnDbLinkWindows
+#include "dgn/tools/qt/DbToDgn.h"  // CreateDbToDgn
+#include "dgn/tools/qt/DgnDavka.h" // DgnDavkaCmd, DgnDavkaProvadi
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtViewControl.h" // SetCursorResolver
 #include "formats/GdsResF_Lib.h"         // SetFontLibMessageProc
@@ -61,15 +61,15 @@
 #include "formats/txx/qt/LoadTxtSez.h"
 #include "formats/txx/qt/TxtSezLst.h"
 #include "formats/txx/qt/TxtSezSet.h"
-#include "formats/gre/FytObj.h"     // GsezPort
+#include "formats/gre/FytObj.h"      // GsezPort
 #include "formats/gre/qt/InfoHDR.h" // ShowInfoHDR
-#include "formats/hpgl/HpglObj.h"   // HpglPorts
-#include "formats/rgt/RgtPorts.h"   // ResetRgtPorts
-#include "formats/shx/Dshx.h"       // ShxZnxCtx
-#include "import/DataLoad.h"        // NewWorkDataLoad, NewKnCadastralDb, DgnOriginOfFile, OpenFytObrSource
-#include "import/JvfA.h"            // NewJvfWorkDb
-#include "import/ShpLayer.h"        // ShpImportPorts
-#include "import/qt/ArcImpTxt.h"    // BindArcSelTxtDialog
+#include "formats/hpgl/HpglObj.h"    // HpglPorts
+#include "formats/rgt/RgtPorts.h"    // ResetRgtPorts
+#include "formats/shx/Dshx.h" // ShxZnxCtx
+#include "import/DataLoad.h" // NewWorkDataLoad, NewKnCadastralDb, DgnOriginOfFile, OpenFytObrSource
+#include "import/JvfA.h"     // NewJvfWorkDb
+#include "import/ShpLayer.h" // ShpImportPorts
+#include "import/qt/ArcImpTxt.h" // BindArcSelTxtDialog
 #include "jobs/InfoObj.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Image.h" // BitmapImage
@@ -87,7 +87,7 @@
 #include "pointlists/SezDaneBody.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SezClipQt.h"
-#include "pointlists/qt/SezLst.h"  // BindSezLstWindow
+#include "pointlists/qt/SezLst.h" // BindSezLstWindow
 #include "pointlists/qt/SezNast.h" // BindSezNastOkna
 #include "pointlists/qt/SezVyb4.h" // BindSezPrehVyb
 #include "pointlists/SezXYZ0.h"
@@ -121,8 +121,8 @@
 #include "shell/app/StandIns.h"
 #include "shell/app/WmsRegistry.h"
 #include "store/DWorkObj_Hooks.h"
-#include "store/FeatObj.h"                // FeatureFytPorts
-#include "workdrawing/DWorkGds.h"         // BindWorkGdsHooks
+#include "store/FeatObj.h" // FeatureFytPorts
+#include "workdrawing/DWorkGds.h" // BindWorkGdsHooks
 #include "workdrawing/DWorkGds_FeatMap.h" // LoadFeatureMapping
 #include "workdrawing/DWorkGds_Ports.h"
 
@@ -217,16 +217,14 @@ public:
     void ShowMessagePos(const std::string& text, int32_t x, int32_t y) override {
         ShellDialogs().ShowMessagePos(text, x, y);
     }
-    int32_t Choose(const std::string& caption, const std::vector<std::string>& items,
-                   int32_t preset) override {
+    int32_t Choose(const std::string& caption, const std::vector<std::string>& items, int32_t preset) override {
         const int32_t i = ZobrazVolbu(caption, items, {}, preset, false);
         return i < 0 ? preset : i;
     }
     int32_t VyberGdsPoly(const std::string& prompt, const std::vector<std::string>& files) override {
         return ZobrazVolbu(prompt, files, {}, 0, true);
     }
-    std::vector<int32_t> VyberGdsPolyM(const std::string& prompt,
-                                       const std::vector<std::string>& files) override {
+    std::vector<int32_t> VyberGdsPolyM(const std::string& prompt, const std::vector<std::string>& files) override {
         return tarvo::VyberGdsPolyM(prompt, files);
     }
     // The drawing tools' pickers of a crossing and of the way an extension ends.
@@ -273,13 +271,10 @@ public:
                mrYes;
     }
     int32_t ZobrazVolbu(const std::string& text, const std::vector<std::string>& items,
-                        const std::vector<std::string>& descriptions, int32_t itemIndex,
-                        bool showCancel) override {
+                        const std::vector<std::string>& descriptions, int32_t itemIndex, bool showCancel) override {
         return tarvo::ZobrazVolbu(text, items, descriptions, itemIndex, showCancel);
     }
-    int32_t OdpseudonymizujVFK(const std::string& fileName) override {
-        return tarvo::OdpseudonymizujVFK(fileName);
-    }
+    int32_t OdpseudonymizujVFK(const std::string& fileName) override { return tarvo::OdpseudonymizujVFK(fileName); }
 };
 
 namespace {
@@ -426,7 +421,7 @@ struct TProgramBindings::TImpl {
     TStandIns StandIns;
     TVfkUi VfkUi;
     TCadastralCodeLists CadastralDb;
-    std::unique_ptr<TFInfObj> InfObj;    // the resident object-information window
+    std::unique_ptr<TFInfObj> InfObj; // the resident object-information window
     platform::TReceiverId CentrTool = 0; // the store's notices to the centroid tool
     bool DrainScheduled = false;
     QObject DrainContext; // a drain scheduled on it is dropped with the bindings
@@ -521,9 +516,9 @@ void TProgramBindings::Bind() {
     d.GdbHilitePens = {13, 11};
     SetGlobDrawModes(false);
     d.DgxHooks.ConfirmPath = [](const std::string& key, const std::string& path) {
-        return ShellDialogs().MessageDlg(
-                   nullptr, "Dotaz", "Cesta " + key + " vede mimo složku výkresu:\n" + path + "\nPoužít ji?",
-                   TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
+        return ShellDialogs().MessageDlg(nullptr, "Dotaz",
+                                         "Cesta " + key + " vede mimo složku výkresu:\n" + path + "\nPoužít ji?",
+                                         TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
     };
     d.DgxHooks.SaveFailed = [](const std::string& message) { ShellDialogs().ShowMessage(message); };
     BindDgnSourceHooks();
@@ -545,8 +540,8 @@ void TProgramBindings::Bind() {
     TReposPorts& r = ReposPorts();
     r.ShowMessage = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
     r.Ask = [](const std::string& text) {
-        return ShellDialogs().MessageDlg(nullptr, AppTitle(), text, TMsgDlgType::mtConfirmation,
-                                         mbYes | mbNo) == mrYes;
+        return ShellDialogs().MessageDlg(nullptr, AppTitle(), text, TMsgDlgType::mtConfirmation, mbYes | mbNo) ==
+               mrYes;
     };
     r.FreeMemory = FreePhysicalMemory;
     r.RunningCommand = [] {
@@ -662,15 +657,13 @@ void TProgramBindings::Bind() {
     DbParc1LabelDialog() = [](QWidget* parent, platform::TDataSet& table, TGDSource* own, TMemRec& items,
                               TSelDbCollPar& par) {
         TFSelDbCollN d(&table, dynamic_cast<TGdsPoly*>(own), items, parent);
-        const platform::TLoopFrame frame; // the dialog runs an event loop of its own
         if (d.exec() != QDialog::Accepted)
             return false;
         par = d.Parametry();
         return true;
     };
     DgnGdsHooks().CreateDbLink = CreateDgnSourceLink;
-    DgnSourceLinkKinds().EnLink = [](TGdsDgn& g, const TDgxObject& x,
-                                     uint16_t) -> std::shared_ptr<TGdsDbLink> {
+    DgnSourceLinkKinds().EnLink = [](TGdsDgn& g, const TDgxObject& x, uint16_t) -> std::shared_ptr<TGdsDbLink> {
         return NewEnLink(&g, x.NysKatal(), x.Databaze(), DgnDbLinkPriID, x.PorCis());
     };
     AdoEnLinkWindows().NewKnWindow = NewLinkKnWindow;

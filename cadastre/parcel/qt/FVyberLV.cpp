@@ -1,7 +1,6 @@
 #include "cadastre/parcel/qt/FVyberLV.h"
-#include "platform/Messages.h" // TLoopFrame
 
-#include "foundation/DSysUtil_Files.h"  // IniFileName
+#include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/IniFile.h"
 #include "store/DWorkObj_Repos.h"
@@ -76,7 +75,6 @@ void TFVyberLV::done(int result) {
 bool VyberTextLV(TAbstractRepos& repos, uint16_t& idf, std::string& prefix) {
     TFVyberLV dlg;
     dlg.SetFeatures(repos.LFeaM.get());
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     if (dlg.exec() != QDialog::Accepted)
         return false;
     idf = dlg.Idf();

@@ -1,5 +1,4 @@
 #include "cadastre/parcel/qt/SelDbCol.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "cadastre/register/qt/LyxTxFea.h"
 #include "foundation/DSysUtil_Files.h"   // IniFileName
@@ -402,7 +401,6 @@ bool SestavPopis(platform::TDataSet* fq, TGdsPoly* GDS, TMemRec* dtm, TSelDbColl
     if (!dtm)
         return false;
     TFSelDbCollN d(fq, GDS, *dtm);
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     const bool ok = d.exec() == QDialog::Accepted;
     d.Zaver(ok);
     if (!ok)

@@ -1,5 +1,4 @@
 #include "cadastre/parcel/qt/SmDbSetFoot.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "foundation/qt/DbGridFoot.h"
 #include "platform/DataSet.h"
@@ -153,7 +152,6 @@ bool TFSmDbSetFoot::Zaver(bool ok) {
 
 bool NastavAgregaci(TDbGridFoot& grid) {
     TFSmDbSetFoot d(grid, &grid);
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     return d.Zaver(d.exec() == QDialog::Accepted);
 }
 

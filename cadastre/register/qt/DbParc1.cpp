@@ -1,9 +1,8 @@
 #include "cadastre/register/qt/DbParc1.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "cadastre/register/EnLinks.h"
 #include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
-#include "cadastre/window/SqlVfk.h"          // NajdiVeVysledku
+#include "cadastre/window/SqlVfk.h"         // NajdiVeVysledku
 #include "dgn/dblink/DbHled1.h"              // PrepareDbHledSql
 #include "display/DGBroker.h"                // GDM_SELCLEARED
 #include "display/DgData.h"
@@ -68,8 +67,8 @@ TDbParc1LabelDialog& DbParc1LabelDialog() {
 }
 
 TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      Data(*link.Parc), FDtm(NewSelDbCollItems()), FLink(link) {
+    : QDialog(parent, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint), Data(*link.Parc),
+      FDtm(NewSelDbCollItems()), FLink(link) {
     setObjectName("FDbParc1");
     setMinimumHeight(112);
     resize(560, 340);
@@ -222,16 +221,16 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
             DataSetManager().ExportHTML(Data.TbHl, f, true);
     });
     connect(acNacist, &QAction::triggered, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(
-            this, "Dotaz SQL", QS(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile), "Dotaz SQL (*.SQL)");
+        const QString f = QFileDialog::getOpenFileName(this, "Dotaz SQL", QS(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile),
+                                                       "Dotaz SQL (*.SQL)");
         if (f.isEmpty())
             return;
         FSqlFile = f.toStdString();
         SqlEdit->setPlainText(QString::fromUtf8(platform::ReadWholeFile(FSqlFile)));
     });
     connect(acUlozit, &QAction::triggered, this, [this] {
-        const QString f = QFileDialog::getSaveFileName(
-            this, "Dotaz SQL", QS(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile), "Dotaz SQL (*.SQL)");
+        const QString f = QFileDialog::getSaveFileName(this, "Dotaz SQL", QS(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile),
+                                                       "Dotaz SQL (*.SQL)");
         if (!f.isEmpty())
             platform::WriteFileAtomic(f.toStdString(), SqlEdit->toPlainText().toStdString());
     });
@@ -246,10 +245,8 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
     SaveDialog = [this](const char* title, const char* filter) {
         QFileDialog d(this, QString::fromUtf8(title), QS(FilesCtx().DataDir), QString::fromUtf8(filter));
         d.setAcceptMode(QFileDialog::AcceptSave);
-        const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
-                   ? d.selectedFiles().front().toStdString()
-                   : std::string();
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().front().toStdString()
+                                                                             : std::string();
     };
     LabelDialog = [](TFDbParc1& w, TMemRec& items, TSelDbCollPar& par) {
         const TDbParc1LabelDialog& d = DbParc1LabelDialog();
@@ -395,8 +392,7 @@ void TFDbParc1::SpustitSql() {
     for (int c = 0; c < FModel3->columnCount(); ++c) {
         const int f = FModel3->FieldOf(c);
         if (f >= 0 && f < static_cast<int>(Data.Widths.size()))
-            DBGrid3->setColumnWidth(
-                c, DBGrid3->fontMetrics().horizontalAdvance('W') * Data.Widths[size_t(f)] / 2 + 8);
+            DBGrid3->setColumnWidth(c, DBGrid3->fontMetrics().horizontalAdvance('W') * Data.Widths[size_t(f)] / 2 + 8);
     }
     PanDole->setText(QString::number(Data.RowCount()));
     ResultActions(Data.RowCount() > 0);
@@ -415,8 +411,7 @@ void TFDbParc1::RefreshButtons() {
     ChBxFiltr->setVisible(rows);
     auto* poly = dynamic_cast<TGdsPoly*>(Data.Own());
     fnVyberVeQYD->setEnabled(poly && rows && Data.ZobrazEnabled);
-    fnPopisyQYD->setVisible(poly && poly->Repos() && poly->Repos()->IsWritable() &&
-                            fnVyberVeQYD->isEnabled());
+    fnPopisyQYD->setVisible(poly && poly->Repos() && poly->Repos()->IsWritable() && fnVyberVeQYD->isEnabled());
 }
 
 void TFDbParc1::Zobraz() {
@@ -583,8 +578,7 @@ void ReadWindowPlacement(QWidget& w, const char* section, bool size) {
     if (const std::string ini = IniFileName(); !ini.empty()) {
         TQtPlacementTarget target(&w);
         ReadFormPlacement(target, platform::TMemIniFile(ini), section,
-                          size ? TPlacementOptions{fpState, fpSize, fpLocation}
-                               : TPlacementOptions{fpState, fpLocation});
+                          size ? TPlacementOptions{fpState, fpSize, fpLocation} : TPlacementOptions{fpState, fpLocation});
     }
 }
 

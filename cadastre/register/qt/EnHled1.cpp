@@ -1,5 +1,4 @@
 #include "cadastre/register/qt/EnHled1.h"
-#include "platform/Messages.h" // TLoopFrame
 #include "foundation/qt/ResultFilterBar.h"
 
 #include "cadastre/parcel/SelDbCol.h"
@@ -363,7 +362,6 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         QFileDialog d(this, QString::fromUtf8(title), QString::fromStdString(FilesCtx().DataDir),
                       QString::fromUtf8(filter));
         d.setAcceptMode(QFileDialog::AcceptSave);
-        const platform::TLoopFrame frame; // the dialog runs an event loop of its own
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
                    ? d.selectedFiles().front().toStdString()
                    : std::string();
@@ -421,7 +419,6 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
                       "Dotaz SQL (*.SQL)");
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setDefaultSuffix("SQL");
-        const platform::TLoopFrame frame; // the dialog runs an event loop of its own
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
             platform::WriteFileAtomic(d.selectedFiles().front().toStdString(),
                                       SqlEdit->toPlainText().toStdString());
@@ -470,7 +467,6 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         form->addRow(buttons);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-        const platform::TLoopFrame frame; // the dialog runs an event loop of its own
         if (dlg.exec() != QDialog::Accepted)
             return std::nullopt;
         const int f = field->currentIndex() > 0 ? w.FResultModel->FieldOf(field->currentIndex() - 1) : -1;

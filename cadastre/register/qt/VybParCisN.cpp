@@ -693,7 +693,6 @@ void TFVybParCis::SumDbKult() {
     auto* info = new TFInfoList(this);
     info->setWindowTitle(QString::fromUtf8("Součet výměr dle kultur"));
     info->SetLines(lines);
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     info->exec();
 }
 

@@ -2,10 +2,10 @@
 
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/parcel/SelDbCol.h"
-#include "cadastre/parcel/qt/SelDbCol.h"     // TFSelDbCollN
+#include "cadastre/parcel/qt/SelDbCol.h" // TFSelDbCollN
 #include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
 #include "cadastre/vfk/CtiVKF.h"
-#include "display/DGBroker.h"    // GDM_SELCLEARED
+#include "display/DGBroker.h" // GDM_SELCLEARED
 #include "shell/ShellMessages.h" // GDM_SELECTIONDONE
 #include "cadastre/window/SqlVfk.h"
 #include "foundation/qt/DbGridFoot.h"
@@ -64,10 +64,10 @@ struct TGridColumn {
     int Width;
 };
 const TGridColumn ParcelColumns[] = {
-    {"STAV_DAT", "STAV", 29},           {"ZDPAZE_KOD", "ZDP", 22},           {"DRUH_CISLOVANI_PAR", "SK", 20},
+    {"STAV_DAT", "STAV", 29},       {"ZDPAZE_KOD", "ZDP", 22},        {"DRUH_CISLOVANI_PAR", "SK", 20},
     {"KMENOVE_CISLO_PAR", "Číslo", 50}, {"PODDELENI_CISLA_PAR", "Podl", 31}, {"DIL_PARCELY", "Díl", 24},
-    {"VYMERA_PARCELY", "Výměra", 62},   {"ZPURVY_KOD", "Kval", 25},          {"DRUPOZ_KOD", "Kult", 26},
-    {"ZPVYPA_KOD", "Využ", 35},         {"IDENT_BUD", "Budova", 46}};
+    {"VYMERA_PARCELY", "Výměra", 62}, {"ZPURVY_KOD", "Kval", 25},       {"DRUPOZ_KOD", "Kult", 26},
+    {"ZPVYPA_KOD", "Využ", 35},      {"IDENT_BUD", "Budova", 46}};
 
 QString Q(const char* s) {
     return QString::fromUtf8(s);
@@ -77,15 +77,14 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+
 // Fills a combo box with texts carrying integers, sorted by text; its signals stay quiet.
 void FillSorted(QComboBox* box, std::vector<std::pair<QString, int32_t>> items, bool byText) {
     if (byText)
-        std::stable_sort(items.begin(), items.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     else
-        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-            return QString::localeAwareCompare(a.first, b.first) < 0;
-        });
+        std::stable_sort(items.begin(), items.end(),
+                         [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
     const QSignalBlocker quiet(box);
     box->clear();
     for (const auto& [text, data] : items)
@@ -138,15 +137,13 @@ TFEnHledAdo::TFEnHledAdo(TKnWindowHost host, QWidget* parent)
     resize(900, 600);
     if (const std::string ini = IniFileName(); !ini.empty()) {
         TQtPlacementTarget target(this);
-        ReadFormPlacement(target, platform::TMemIniFile(ini), PlacementSection,
-                          {fpState, fpSize, fpLocation});
+        ReadFormPlacement(target, platform::TMemIniFile(ini), PlacementSection, {fpState, fpSize, fpLocation});
     }
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
     LabelDialog = [this](TMemRec& items, TSelDbCollPar& par) {
         if (!FDm1)
             return false;
         TFSelDbCollN d(&FDm1->TbHl, dynamic_cast<TGdsPoly*>(FOwn), items, this);
-        const platform::TLoopFrame frame; // the dialog runs an event loop of its own
         if (d.exec() != QDialog::Accepted)
             return false;
         par = d.Parametry();
@@ -173,19 +170,18 @@ void TFEnHledAdo::BuildMenu() {
     TbMenu->setObjectName("TbMenu");
     DatabazeKN1 = TbMenu->addMenu(Q("Soubor"));
     DatabazeKN1->setObjectName("DatabazeKN1");
-    fnImportVFK =
-        KnAction(DatabazeKN1, "fnImportVFK", "Import VFK do databáze", "Import z VFK do databáze MDB");
-    FnImportAddVfk = KnAction(DatabazeKN1, "FnImportAddVfk", "Import doplňujícího VFK",
-                              "Doplní nové údaje do stávajícího MDB");
+    fnImportVFK = KnAction(DatabazeKN1, "fnImportVFK", "Import VFK do databáze", "Import z VFK do databáze MDB");
+    FnImportAddVfk =
+        KnAction(DatabazeKN1, "FnImportAddVfk", "Import doplňujícího VFK", "Doplní nové údaje do stávajícího MDB");
     fnReimportVfk = KnAction(DatabazeKN1, "fnReimportVfk", "Kontrolní import VFK (po exportu GP,PÚ)",
-                             "Vytvoření kontrolního výkresu z exportu pro Katastr ");
+                              "Vytvoření kontrolního výkresu z exportu pro Katastr ");
     fnOpenMDB = KnAction(DatabazeKN1, "fnOpenMDB", "Otevřít existující databázi",
-                         "Otevře databázi obsahující bloky NVF");
+                          "Otevře databázi obsahující bloky NVF");
     fnExportQYD = KnAction(DatabazeKN1, "fnExportQYD", "Výkres QYD ze všech KU (GP)");
     CiselnikyVfk = DatabazeKN1->addMenu(Q("Číselníky pro export VFK"));
     CiselnikyVfk->setObjectName("CiselnikyVfk");
     TBImpStructVfk = KnAction(CiselnikyVfk, "TBImpStructVfk", "Import struktury VFK",
-                              "Pouze pro poučené správce exportů do VFK ");
+                               "Pouze pro poučené správce exportů do VFK ");
     TBImpTYPPPD = KnAction(CiselnikyVfk, "TBImpTYPPPD", "Import TYPPPD");
     SpecialniImporty = DatabazeKN1->addMenu(Q("Speciální importy"));
     SpecialniImporty->setObjectName("SpecialniImporty");
@@ -206,11 +202,10 @@ void TFEnHledAdo::BuildMenu() {
     };
     for (const TBlockAction& b : blocks) {
         QAction* a = b.Member ? this->*b.Member : KnAction(SpecialniImporty, b.Name, b.Caption, b.Hint);
-        connect(a, &QAction::triggered, this,
-                [this, blocks = b.Blocks, mode = b.Mode] { BlockImport(blocks, mode); });
+        connect(a, &QAction::triggered, this, [this, blocks = b.Blocks, mode = b.Mode] { BlockImport(blocks, mode); });
     }
     fnExportQyd_1 = KnAction(SpecialniImporty, "fnExportQyd_1", "Výkres QYD z aktuálního  KU",
-                             "Vyžaduje kompletní data všech bloků");
+                              "Vyžaduje kompletní data všech bloků");
     connect(FnImportAddVfk, &QAction::triggered, this, [this] { ImportAddVfk(); });
     connect(fnOpenMDB, &QAction::triggered, this, [this] { OpenExisting(); });
     connect(fnExportQYD, &QAction::triggered, this, [this] { ExportQyd(true); });
@@ -405,10 +400,7 @@ QWidget* TFEnHledAdo::BuildBottomBar() {
             if (rows == 0)
                 return;
             const int now = std::max(grid->currentIndex().row(), 0);
-            const int to = step == 0   ? 0
-                           : step == 1 ? std::max(now - 1, 0)
-                           : step == 2 ? std::min(now + 1, rows - 1)
-                                       : rows - 1;
+            const int to = step == 0 ? 0 : step == 1 ? std::max(now - 1, 0) : step == 2 ? std::min(now + 1, rows - 1) : rows - 1;
             grid->setCurrentIndex(model->index(to, 0));
         });
         nav->addWidget(b);
@@ -433,8 +425,7 @@ QWidget* TFEnHledAdo::BuildBottomBar() {
     Edit1 = new QLineEdit(PanDole);
     Edit1->setObjectName("Edit1");
     Edit1->setReadOnly(true);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{BtnZobraz1, BtnVypis, ChBxFiltr, ChBxAutoWidth, BtnXY, Edit1}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnZobraz1, BtnVypis, ChBxFiltr, ChBxAutoWidth, BtnXY, Edit1}) {
         bar->addWidget(w);
         // The drawing operations, the extract and the query tools are built with their pages.
         w->setEnabled(w == Edit1);
@@ -558,8 +549,7 @@ std::optional<std::string> TFEnHledAdo::AskDatabase(const char* title) {
     return FHost.OpenFile ? FHost.OpenFile(d) : std::nullopt;
 }
 
-bool TFEnHledAdo::ImportVfk(const std::string& vfkFile, int32_t blocks, int32_t mode,
-                            const std::string& target) {
+bool TFEnHledAdo::ImportVfk(const std::string& vfkFile, int32_t blocks, int32_t mode, const std::string& target) {
     if (FImporting)
         return false;
     FLastMode = mode;
@@ -624,8 +614,7 @@ void TFEnHledAdo::CloseConnection() {
 
 void TFEnHledAdo::ImportStructVfk() {
     SetButtonsShown(false);
-    TKnFileDialog d{"Import struktury NVF", "VFK", "*.VFK", "Výměnný formát ISKN  (*.vfk *.VFK)",
-                    FHost.DataPath};
+    TKnFileDialog d{"Import struktury NVF", "VFK", "*.VFK", "Výměnný formát ISKN  (*.vfk *.VFK)", FHost.DataPath};
     const std::optional<std::string> file = FHost.OpenFile ? FHost.OpenFile(d) : std::nullopt;
     if (!file)
         return;
@@ -744,9 +733,7 @@ void TFEnHledAdo::BuildFilterMenu() {
     platform::TDbStatement s = FDm1->DbKN->Prepare("Select kod,nazev from drupoz;");
     while (s.Step()) {
         const int32_t kod = static_cast<int32_t>(s.ColumnInt64(0));
-        add(QString::asprintf("%-2d %s", kod,
-                              QString::fromStdString(s.ColumnText(1)).trimmed().toUtf8().constData()),
-            kod);
+        add(QString::asprintf("%-2d %s", kod, QString::fromStdString(s.ColumnText(1)).trimmed().toUtf8().constData()), kod);
     }
 }
 
@@ -894,8 +881,7 @@ void TFEnHledAdo::TabEnter() {
     const bool sql = tab == 5;
     TBsql->menuAction()->setVisible(sql);
     TBsql->setEnabled(sql);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{SpButHledDB, LabHled, SpBtnSum, ChBxFiltr, ChBxAutoWidth})
+    for (QWidget* w : std::initializer_list<QWidget*>{SpButHledDB, LabHled, SpBtnSum, ChBxFiltr, ChBxAutoWidth})
         w->setVisible(sql);
     for (QMenu* m : {TBSqlVfk, TBSqlUziv})
         m->menuAction()->setVisible(sql && !m->isEmpty());
@@ -1007,8 +993,7 @@ void TFEnHledAdo::showEvent(QShowEvent* event) {
     fnPrehleLV->setVisible(drawing && OvcNotebook1->currentIndex() == 0);
     fnReimportVfk->setVisible(FHost.JeQYDMain);
     const std::string db = FDm1 ? FDm1->FileName() : std::string();
-    setWindowTitle(FOwn ? QString::asprintf("%s - [%s]", db.c_str(), FOwn->SourceName().c_str())
-                        : Q(db + " - [???]"));
+    setWindowTitle(FOwn ? QString::asprintf("%s - [%s]", db.c_str(), FOwn->SourceName().c_str()) : Q(db + " - [???]"));
     // The filter follows the fence the drawing has now.
     TGdsComplexElem* fence = FHost.GlobalFence ? FHost.GlobalFence() : nullptr;
     if (fence && fence->VertCount() > 0 && (fence->Stat() & fs_TypeMask) == fs_Rect) {
@@ -1033,8 +1018,7 @@ void TFEnHledAdo::showEvent(QShowEvent* event) {
 
 void TFEnHledAdo::RestorePlace() {
     const std::optional<int32_t> place = std::exchange(FSavePlace, std::nullopt);
-    if (!place || !FDm1 || !FDm1->QParT.Active() || !FDm1->TPAR.Active() ||
-        *place >= FDm1->TPAR.RecordCount())
+    if (!place || !FDm1 || !FDm1->QParT.Active() || !FDm1->TPAR.Active() || *place >= FDm1->TPAR.RecordCount())
         return;
     {
         const QSignalBlocker quiet(LbxKuKod);

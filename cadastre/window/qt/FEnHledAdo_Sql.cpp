@@ -293,7 +293,6 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     });
     connect(fnSoucty, &QAction::triggered, this, [this] {
         TFSmDbSetFoot dlg(*DBGrid6, this);
-        const platform::TLoopFrame frame; // the dialog runs an event loop of its own
         dlg.Zaver(dlg.exec() == QDialog::Accepted);
     });
     connect(grid, &QWidget::customContextMenuRequested, this,
@@ -644,7 +643,6 @@ bool TFEnHledAdo::HledejVeVysledku(bool next) {
         form->addRow(buttons);
         connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-        const platform::TLoopFrame frame; // the dialog runs an event loop of its own
         if (dlg.exec() != QDialog::Accepted)
             return false;
         FieldOfFind = field->currentIndex() == 0 ? std::string() : field->currentText().toStdString();

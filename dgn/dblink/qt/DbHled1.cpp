@@ -1,5 +1,4 @@
 #include "dgn/dblink/qt/DbHled1.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "dgn/dblink/DmDbDat1.h"
 #include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
@@ -139,9 +138,8 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
     TbVyberSel = toggle("+/-");
     LabSel = new QLabel("(0)", page2);
     TBVyberTyp = toggle("+/-");
-    for (QWidget* w : {static_cast<QWidget*>(CbxOkno), static_cast<QWidget*>(TBvyberOkno),
-                       static_cast<QWidget*>(CBxSelObj), static_cast<QWidget*>(TbVyberSel),
-                       static_cast<QWidget*>(LabSel), static_cast<QWidget*>(TBVyberTyp)})
+    for (QWidget* w : {static_cast<QWidget*>(CbxOkno), static_cast<QWidget*>(TBvyberOkno), static_cast<QWidget*>(CBxSelObj),
+                       static_cast<QWidget*>(TbVyberSel), static_cast<QWidget*>(LabSel), static_cast<QWidget*>(TBVyberTyp)})
         bar->addWidget(w);
     fnVyberVeQYD = bar->addAction("Vyber ve QYD");
     fnVyberVeQYD->setToolTip("Vybere nalezené centroidy ve výkrese");
@@ -168,10 +166,9 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
     BtnXY->setText("XY");
     ChBxAutoWidth = new QCheckBox(QString::fromUtf8("Auto.šířka"), page2);
     ChBxAutoWidth->setToolTip(QString::fromUtf8("Upraví šířku sloupců dle jejich obsahu "));
-    for (QWidget* w :
-         {static_cast<QWidget*>(PanDole), static_cast<QWidget*>(SpButHledDB), static_cast<QWidget*>(LabHled),
-          static_cast<QWidget*>(BtnZobraz1), static_cast<QWidget*>(ChBxFiltr), static_cast<QWidget*>(BtnXY),
-          static_cast<QWidget*>(ChBxAutoWidth)})
+    for (QWidget* w : {static_cast<QWidget*>(PanDole), static_cast<QWidget*>(SpButHledDB), static_cast<QWidget*>(LabHled),
+                       static_cast<QWidget*>(BtnZobraz1), static_cast<QWidget*>(ChBxFiltr), static_cast<QWidget*>(BtnXY),
+                       static_cast<QWidget*>(ChBxAutoWidth)})
         dole->addWidget(w);
     p2->addLayout(dole);
     PageControl1->addTab(page2, QString::fromUtf8("Výběr"));
@@ -248,9 +245,7 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
         if (f.empty())
             return;
         const platform::TDataSet& d = Dm1.TbHl;
-        const auto esc = [](const std::string& s) {
-            return QString::fromStdString(s).toHtmlEscaped().toStdString();
-        };
+        const auto esc = [](const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); };
         std::string h = "<html><head><meta charset=\"utf-8\"></head><body><table border=\"1\"><tr>";
         for (int32_t i = 0; i < d.FieldCount(); ++i)
             if (d.FieldVisible(i))
@@ -288,8 +283,7 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
     });
     FindDialog = [](TFDbHled1& w) -> std::optional<std::pair<std::string, std::string>> {
         bool ok = false;
-        const QString t =
-            QInputDialog::getText(&w, QString::fromUtf8("Vyhledání záznamu"), "", QLineEdit::Normal, {}, &ok);
+        const QString t = QInputDialog::getText(&w, QString::fromUtf8("Vyhledání záznamu"), "", QLineEdit::Normal, {}, &ok);
         if (!ok)
             return std::nullopt;
         const int f = w.FModel->FieldOf(w.DBGrid3->currentIndex().column());
@@ -299,10 +293,8 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
     SaveDialog = [this](const char* title, const char* filter) {
         QFileDialog d(this, QString::fromUtf8(title), {}, QString::fromUtf8(filter));
         d.setAcceptMode(QFileDialog::AcceptSave);
-        const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
-                   ? d.selectedFiles().front().toStdString()
-                   : std::string();
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().front().toStdString()
+                                                                             : std::string();
     };
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
     ResultActions(false);

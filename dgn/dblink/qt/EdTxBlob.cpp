@@ -1,5 +1,4 @@
 #include "dgn/dblink/qt/EdTxBlob.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "dgn/dblink/DmDbDat1.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
@@ -138,7 +137,6 @@ void TFStrEditDlg::SaveBtnClick() {
     QFileDialog d(this, "Save as", {}, FileFilter);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setDefaultSuffix("TXT");
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
         SaveFile(d.selectedFiles().front().toStdString());
 }
@@ -168,7 +166,6 @@ bool EditTextField(TDgnTable& Table, const std::string& FieldName) {
     d.OnLoad = [&Table] { Table.Edit(); };
     d.Memo->setFocus();
     d.setWindowTitle(QString::fromStdString("Sloupec: " + FieldName));
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     if (d.exec() != QDialog::Accepted)
         return false;
     if (Table.State() == TDgnTable::TState::Browse)

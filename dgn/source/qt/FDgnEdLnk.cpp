@@ -1,5 +1,4 @@
 #include "dgn/source/qt/FDgnEdLnk.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/source/DgnGds.h"
@@ -139,7 +138,6 @@ void TFDgnEdLnk::FiltrClick() {
     TFSelDgnEl& f = SharedSelDgnEl(parentWidget());
     f.Cmd = 3;
     f.SetDgn(&FDgn->DgnF());
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     f.exec();
 }
 

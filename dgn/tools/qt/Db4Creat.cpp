@@ -1,5 +1,4 @@
 #include "dgn/tools/qt/Db4Creat.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "dgn/tools/qt/DbfIndex.h"
 #include "dgn/tools/qt/StructGrid.h"
@@ -124,8 +123,8 @@ void TFDb4Create::Imported() {
 void TFDb4Create::BtnSaveClick() {
     if (!StringGrid1->Check())
         return;
-    const auto name =
-        ShellDialogs().SaveFileName({"Založení tabulky dBASE IV", QtFilter("DBF|*.DBF"), {}, {}, "DBF"});
+    const auto name = ShellDialogs().SaveFileName(
+        {"Založení tabulky dBASE IV", QtFilter("DBF|*.DBF"), {}, {}, "DBF"});
     if (!name)
         return;
     try {
@@ -139,8 +138,8 @@ void TFDb4Create::BtnSaveClick() {
 }
 
 void TFDb4Create::BtnFromDbfClick() {
-    const auto name = ShellDialogs().OpenFileName(
-        {"Vzorová tabulka dBASE IV", QtFilter("soubor dBASE IV|*.dbf"), {}, {}, "dbf"});
+    const auto name =
+        ShellDialogs().OpenFileName({"Vzorová tabulka dBASE IV", QtFilter("soubor dBASE IV|*.dbf"), {}, {}, "dbf"});
     if (!name)
         return;
     try {
@@ -176,7 +175,6 @@ void TFDb4Create::BtnDelIdxClick() {
 
 void OpenDbfIndex(TFDb4Create& Editor, int32_t Ind) {
     TFDbfIndex dialog(Editor.Db, Ind, &Editor);
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     dialog.exec();
     Editor.Refresh();
 }

@@ -1,5 +1,4 @@
 #include "dgn/tools/qt/DbBoCre.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "dgn/tools/qt/Db4Creat.h"
 #include "dgn/tools/qt/FieldDrag.h"
@@ -146,8 +145,7 @@ void TFDbBodCreBase::BuildControls() {
     auto* popis = new QGridLayout(GbPopis);
     ComboBox1 = new QComboBox(GbPopis);
     ComboBox1->setEditable(true);
-    ComboBox1->setToolTip(
-        QString::fromUtf8("Jméno položky databáze\nSpeciální jméno z nabídky\nPrázdné pole "));
+    ComboBox1->setToolTip(QString::fromUtf8("Jméno položky databáze\nSpeciální jméno z nabídky\nPrázdné pole "));
     CBxText = new QCheckBox(QString::fromUtf8("Zobrazit"), GbPopis);
     CBxText->setChecked(Bod.S.TextShow);
     TxColBtn = ColourIndex(GbPopis, BlackIndex(), "Barva textu");
@@ -227,8 +225,7 @@ void TFDbBodCreBase::BuildControls() {
     connect(BtnFirst, &QPushButton::clicked, this, [this] { ShowRecord(0); });
     connect(BtnPrior, &QPushButton::clicked, this, [this] { ShowRecord(FRecord - 1); });
     connect(BtnNext, &QPushButton::clicked, this, [this] { ShowRecord(FRecord + 1); });
-    connect(BtnLast, &QPushButton::clicked, this,
-            [this] { ShowRecord(Bod.IsOpen() ? Bod.Data->RecordCount() - 1 : 0); });
+    connect(BtnLast, &QPushButton::clicked, this, [this] { ShowRecord(Bod.IsOpen() ? Bod.Data->RecordCount() - 1 : 0); });
     connect(BtnMsl, &QPushButton::clicked, this, &TFDbBodCreBase::BtnMslClick);
     connect(BtnZaloz, &QPushButton::clicked, this, &TFDbBodCreBase::BtnZalozClick);
     connect(BtnOK, &QPushButton::clicked, this, &TFDbBodCreBase::BtnOKClick);
@@ -245,14 +242,10 @@ void TFDbBodCreBase::Fail(const std::exception& E) {
 }
 
 void TFDbBodCreBase::ChooseFile() {
-    const std::string filter =
-        Bod.Ado ? "Databáze (*.sqlite)|*.sqlite|dBASE (*.dbf)|*.dbf|Text (*.txt *.csv)|*.txt *.csv"
-                : "dBASE (*.dbf)|*.dbf";
-    const auto name = ShellDialogs().OpenFileName({"Bodová databáze",
-                                                   QtFilter(filter),
-                                                   platform::ExtractFilePath(StdStr(FilenameEdit1->text())),
-                                                   {},
-                                                   {}});
+    const std::string filter = Bod.Ado ? "Databáze (*.sqlite)|*.sqlite|dBASE (*.dbf)|*.dbf|Text (*.txt *.csv)|*.txt *.csv"
+                                       : "dBASE (*.dbf)|*.dbf";
+    const auto name = ShellDialogs().OpenFileName(
+        {"Bodová databáze", QtFilter(filter), platform::ExtractFilePath(StdStr(FilenameEdit1->text())), {}, {}});
     if (!name)
         return;
     FilenameEdit1->setText(QStr(*name));
@@ -314,8 +307,7 @@ void TFDbBodCreBase::ShowTable() {
         for (const std::string& t : Bod.Tables)
             ComboBoxTable->addItem(QStr(t).replace('#', '.'));
         const auto at = std::find(Bod.Tables.begin(), Bod.Tables.end(), Bod.Table);
-        ComboBoxTable->setCurrentIndex(at == Bod.Tables.end() ? -1
-                                                              : static_cast<int>(at - Bod.Tables.begin()));
+        ComboBoxTable->setCurrentIndex(at == Bod.Tables.end() ? -1 : static_cast<int>(at - Bod.Tables.begin()));
         ComboBoxTable->setEnabled(Bod.Tables.size() > 1);
     }
     JmPolX->setText(QStr(Bod.S.FileX));
@@ -358,8 +350,7 @@ void TFDbBodCreBase::UpdateButtons() {
     RgTxCentr->setEnabled(CBxText->isChecked());
     ParseFiltr->setEnabled(CBxText->isChecked());
     BtnOK->setEnabled(Bod.OkEnabled());
-    BtnMsl->setEnabled(Bod.IsOpen() && Bod.Kind != 4 && !JmMsl->text().isEmpty() &&
-                       !Bod.HasColumn(StdStr(JmMsl->text())));
+    BtnMsl->setEnabled(Bod.IsOpen() && Bod.Kind != 4 && !JmMsl->text().isEmpty() && !Bod.HasColumn(StdStr(JmMsl->text())));
     BtnZaloz->setEnabled(!Bod.Ado || Bod.Kind == 3 || (Bod.Kind == 2 && !Bod.IsOpen()));
 }
 
@@ -412,7 +403,6 @@ void TFDbBodCreBase::BtnZalozClick() {
     if (!Bod.Ado || Bod.Kind == 2) {
         TFDb4Create editor(this);
         TDbBodCre::PrefillDb4(editor.Db);
-        const platform::TLoopFrame frame; // the dialog runs an event loop of its own
         if (editor.exec() != QDialog::Accepted || editor.FileName.empty())
             return;
         FilenameEdit1->setText(QStr(editor.FileName));
@@ -425,7 +415,6 @@ void TFDbBodCreBase::BtnZalozClick() {
     }
     TFSqlTableCreate editor(this);
     TDbBodCre::PrefillSql(editor.Db);
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     if (editor.exec() != QDialog::Accepted || editor.Db.jmtab.empty())
         return;
     try {
@@ -472,11 +461,9 @@ void TFDbBodCreBase::ZalozDatabazi() {
 void ShowDbBodCre(bool Ado, QWidget* Owner) {
     if (Ado) {
         TFDbBodCreA w(Owner);
-        const platform::TLoopFrame frame; // the dialog runs an event loop of its own
         w.exec();
     } else {
         TFDbBodCre w(Owner);
-        const platform::TLoopFrame frame; // the dialog runs an event loop of its own
         w.exec();
     }
 }

@@ -1,5 +1,4 @@
 #include "dgn/tools/qt/MdbCreat.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "dgn/tools/qt/MdbIndex.h"
 #include "dgn/tools/qt/StructGrid.h"
@@ -23,11 +22,10 @@ TFSqlTableCreate::TFSqlTableCreate(QWidget* Parent) : QDialog(Parent) {
     LabHint = NewHintLine(this);
     StringGrid1 = new TStructGrid(Db, *LabHint, this);
     StringGrid1->NameMnu = new QMenu(StringGrid1);
-    connect(StringGrid1->NameMnu->addAction(QString::fromUtf8("Vložit řá&dek")), &QAction::triggered, this,
-            [this] {
-                if (Db.InsertBefore(StringGrid1->CurRow()))
-                    Refresh();
-            });
+    connect(StringGrid1->NameMnu->addAction(QString::fromUtf8("Vložit řá&dek")), &QAction::triggered, this, [this] {
+        if (Db.InsertBefore(StringGrid1->CurRow()))
+            Refresh();
+    });
     connect(StringGrid1->NameMnu->addAction(QString::fromUtf8("&Odstranit řádek")), &QAction::triggered, this,
             [this] {
                 Db.DeleteRow(StringGrid1->CurRow());
@@ -120,7 +118,6 @@ void TFSqlTableCreate::BtnDelIdxClick() {
 
 void OpenMdbIndex(TFSqlTableCreate& Editor) {
     TFMdbIndex dialog(Editor.Db, &Editor);
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     dialog.exec();
     Editor.Refresh();
 }

@@ -1,5 +1,4 @@
 #include "dgn/tools/qt/ZmenaCel.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Cells.h"
@@ -162,8 +161,8 @@ void TFZmenaCel::UpdateButtons() {
 }
 
 void TFZmenaCel::ChooseOutName() {
-    const auto name = ShellDialogs().SaveFileName({"Výstupní DGN", QtFilter("Vystupní DGN|*.DGN"),
-                                                   StartFolder(), OutName->text().toStdString(), "DGN"});
+    const auto name = ShellDialogs().SaveFileName(
+        {"Výstupní DGN", QtFilter("Vystupní DGN|*.DGN"), StartFolder(), OutName->text().toStdString(), "DGN"});
     if (!name)
         return;
     if (SameFile(*name, Dgn.fName)) {
@@ -198,8 +197,8 @@ bool TFZmenaCel::OutNameExit() {
 }
 
 void TFZmenaCel::ChooseCelName() {
-    const auto name = ShellDialogs().OpenFileName({"Vyberte knihovnu buněk", QtFilter("cell|*.cel"),
-                                                   StartFolder(), CelName->text().toStdString(), "cel"});
+    const auto name = ShellDialogs().OpenFileName(
+        {"Vyberte knihovnu buněk", QtFilter("cell|*.cel"), StartFolder(), CelName->text().toStdString(), "cel"});
     if (!name)
         return;
     CelName->setText(QString::fromStdString(*name));
@@ -321,7 +320,6 @@ void ShowZmenaCel(TDgnObj* Dgn, QWidget* Owner) {
     if (!Dgn)
         return;
     TFZmenaCel w(*Dgn, Owner);
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     w.exec();
 }
 

@@ -1,5 +1,4 @@
 #include "formats/gre/qt/InfoHDR.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "platform/Files.h"
@@ -28,8 +27,7 @@ QString QtFilter(const std::string& filter) {
 }
 
 std::optional<std::string> QtSaveDialog(const std::string& fileName, const std::string& filter) {
-    const QString name =
-        QFileDialog::getSaveFileName(nullptr, QString(), QString::fromUtf8(fileName), QtFilter(filter));
+    const QString name = QFileDialog::getSaveFileName(nullptr, QString(), QString::fromUtf8(fileName), QtFilter(filter));
     if (name.isEmpty())
         return std::nullopt;
     return name.toStdString();
@@ -38,8 +36,8 @@ std::optional<std::string> QtSaveDialog(const std::string& fileName, const std::
 } // namespace
 
 TFInfoHDR::TFInfoHDR(QWidget* parent)
-    : QDialog(parent), SaveDialog1(QtSaveDialog), Memo1(new QPlainTextEdit(this)),
-      PopupMenu1(new QMenu(this)), SaveAs(new QAction(QString::fromUtf8("Uložit jako ..."), this)),
+    : QDialog(parent), SaveDialog1(QtSaveDialog), Memo1(new QPlainTextEdit(this)), PopupMenu1(new QMenu(this)),
+      SaveAs(new QAction(QString::fromUtf8("Uložit jako ..."), this)),
       Vymazat1(new QAction(QString::fromUtf8("Vymazat"), this)) {
     setObjectName("FInfoHDR");
     setWindowTitle("Info HDR");
@@ -100,7 +98,6 @@ void NaplnInfoHDR(TFInfoHDR& w, const std::string& heading, const std::string& r
 void ShowInfoHDR(const std::string& heading, const std::string& rule, const std::vector<std::string>& lines) {
     TFInfoHDR w;
     NaplnInfoHDR(w, heading, rule, lines);
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     w.exec();
 }
 

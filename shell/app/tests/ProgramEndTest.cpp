@@ -16,6 +16,8 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QWindow>
 
@@ -257,6 +259,27 @@ TEST_F(ProgramEndTest, ThePartnersEndCancelsTheModalWindowsAndTheEndFollows) {
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(modal) << "the cadastral window showed modally";
     EXPECT_TRUE(returned && answer != QMessageBox::Yes) << "the question after the end is cancelled";
+}
+
+// A ready-made dialog of Qt's counts as a frame of its own: the partner's end while it asks cancels it,
+// and the end follows once it has returned.
+TEST_F(ProgramEndTest, ThePartnersEndCancelsAReadyMadeDialogAndTheEndFollows) {
+    bool returned = false, ok = true;
+    const int rc = RunFor(TEndKind::Partner,
+                          [&](TMainForm& main) {
+                              QTimer::singleShot(0, &main, [&] { SendPartnersEnd(); });
+                              QTimer::singleShot(30000, &main, [] {
+                                  ADD_FAILURE() << "the dialog stayed";
+                                  while (QWidget* w = QApplication::activeModalWidget())
+                                      w->hide();
+                              });
+                              QInputDialog::getText(&main, "Tarvo", "Text", QLineEdit::Normal, {}, &ok);
+                              returned = MainPomPtr() != nullptr;
+                          },
+                          {Qyd});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(returned) << "the program was still there when the dialog returned";
+    EXPECT_FALSE(ok) << "the dialog was cancelled";
 }
 
 // A rectangle input left waiting sleeps in the event loop: the loop blocks between events, and
