@@ -3,6 +3,7 @@
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/model/tests/DgnFileBuilder.h"
+#include "dgn/source/tests/DgnSourceFixture.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -56,8 +57,9 @@ TDgnBytes DCell(const std::string& name, int32_t x, int32_t y, std::initializer_
     TDgnBytes b(2, 1, 92 - 36);
     b.U16(38, StrToRad50(name)).U16(40, StrToRad50(name.size() > 3 ? name.substr(3) : ""));
     for (int l : levels)
-        b.U16(44 + 2 * ((l - 1) / 16), static_cast<uint16_t>(b.B[44 + 2 * ((l - 1) / 16)] |
-                                                             b.B[45 + 2 * ((l - 1) / 16)] << 8 | 1 << ((l - 1) % 16)));
+        b.U16(44 + 2 * ((l - 1) / 16),
+              static_cast<uint16_t>(b.B[44 + 2 * ((l - 1) / 16)] | b.B[45 + 2 * ((l - 1) / 16)] << 8 |
+                                    1 << ((l - 1) % 16)));
     b.I32(68, 214748).I32(80, 214748).Point(84, x, y).Range(range.X1, range.Y1, range.X2, range.Y2);
     if (point)
         b.U8(33, 0x80);
@@ -85,38 +87,21 @@ void AddSharedCell(TDgnFileBytes& f, int32_t x, int32_t y) {
     f.Add(def).Add(line).Add(inst);
 }
 
-class DgnGdsFind : public ::testing::Test {
+class DgnGdsFind : public DgnSourceTest {
 protected:
     void SetUp() override {
-        platform::MessageBus().Reset();
-        ResetDLibType();
-        InitDrawingPalette();
-        DGBrokerStartup();
-        BindDgnSourceHooks();
+        DgnSourceTest::SetUp();
         ResetHledGlob();
-        broker = std::make_unique<TGDBroker>();
-        main = std::make_unique<TTestMainWindow>(*broker);
         SharedDefD()->Clear();
     }
     void TearDown() override {
-        views.clear();
-        src.reset();
-        controls.clear();
-        main.reset();
-        broker.reset();
+        DgnSourceTest::TearDown();
         SharedDefD()->Clear();
-        platform::MessageBus().Reset();
     }
     void Open(const TDgnFileBytes& b, const std::string& name = "f.dgn") {
         src = TGdsDgn::CreateObj(broker.get(), t.Write(name, b.Bytes()), 64, 0);
     }
-    TGDView& AddView() {
-        controls.push_back(std::make_unique<TFakeControl>(true, 64, 64));
-        views.push_back(std::make_unique<TGDView>(controls.back().get()));
-        broker->AddGDV(views.back().get());
-        platform::MessageBus().processPendingMessages();
-        return *views.back();
-    }
+    TGDView& AddView() { return DgnSourceTest::AddView(64); }
     // The candidates of a search at the world point as (element, component).
     std::vector<std::pair<int64_t, int32_t>> Find(const TDPoint& w, uint16_t kind, double dist) {
         const int32_t n = src->FindNearest(w, kind, dist, {});
@@ -129,11 +114,6 @@ protected:
 
     TTempDirGuard temp;
     TTempFolder t;
-    std::unique_ptr<TGDBroker> broker;
-    std::unique_ptr<TTestMainWindow> main;
-    std::vector<std::unique_ptr<TFakeControl>> controls;
-    std::vector<std::unique_ptr<TGDView>> views;
-    std::unique_ptr<TGdsDgn> src;
 };
 
 TEST_F(DgnGdsFind, ComplexShapesReportTheirHeaderAndComponent) {
@@ -168,7 +148,8 @@ TEST_F(DgnGdsFind, ComplexShapesReportTheirHeaderAndComponent) {
 
 TEST_F(DgnGdsFind, CellsSharedCellsAndTheirLevels) {
     TDgnFileBytes b(1, 1);
-    b.Add(DCell("AB", 100, 100, {5, 9}, false, {100, 100, 110, 100})).Add(Component(DLine(100, 100, 110, 100, 5)));
+    b.Add(DCell("AB", 100, 100, {5, 9}, false, {100, 100, 110, 100}))
+        .Add(Component(DLine(100, 100, 110, 100, 5)));
     AddSharedCell(b, 10000, 20000);
     Open(b);
     // A component reports the cell; its origin ranks first as a vertex.
@@ -294,7 +275,8 @@ TEST_F(DgnGdsFind, FenceOverHalfOfAThousandShapes) {
         TDgnObj d(f, fmOpenReadWrite | fmShareExclusive, nullptr);
         for (int32_t i = 0; i < 1000; ++i) {
             const int32_t x = (i % 40) * 2000, y = (i / 40) * 2000;
-            const std::vector<TLPoint> v = {{x, y}, {x + 1000, y}, {x + 1000, y + 1000}, {x, y + 1000}, {x, y}};
+            const std::vector<TLPoint> v = {
+                {x, y}, {x + 1000, y}, {x + 1000, y + 1000}, {x, y + 1000}, {x, y}};
             d.LineStr2dAtr(0, 1, 0, 0, 0, 5, v.data(), true);
         }
     }

@@ -3,6 +3,7 @@
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/model/tests/DgnFileBuilder.h"
+#include "dgn/source/tests/DgnSourceFixture.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
@@ -52,23 +53,11 @@ TDgnBytes LineString(uint8_t typ, const std::vector<TLPoint>& p) {
     return b.Range(x1, y1, x2, y2);
 }
 
-class DgnGdsInfo : public ::testing::Test {
+class DgnGdsInfo : public DgnSourceTest {
 protected:
     void SetUp() override {
-        platform::MessageBus().Reset();
-        ResetDLibType();
-        InitDrawingPalette();
-        DGBrokerStartup();
-        BindDgnSourceHooks();
-        broker = std::make_unique<TGDBroker>();
-        main = std::make_unique<TTestMainWindow>(*broker);
+        DgnSourceTest::SetUp();
         SharedDefD()->Clear();
-    }
-    void TearDown() override {
-        src.reset();
-        main.reset();
-        broker.reset();
-        platform::MessageBus().Reset();
     }
     void Open(const std::string& f) { src = TGdsDgn::CreateObj(broker.get(), f, 64, 0); }
     TObjSelect Sel(int64_t ind) const {
@@ -85,9 +74,6 @@ protected:
 
     TTempDirGuard temp;
     TTempFolder t;
-    std::unique_ptr<TGDBroker> broker;
-    std::unique_ptr<TTestMainWindow> main;
-    std::unique_ptr<TGdsDgn> src;
 };
 
 TEST_F(DgnGdsInfo, LinkagesInTheListing) {

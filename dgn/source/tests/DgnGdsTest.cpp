@@ -5,6 +5,7 @@
 #include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/model/DgnObjN_ShrCell.h"
 #include "dgn/model/tests/DgnFileBuilder.h"
+#include "dgn/source/tests/DgnSourceFixture.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -33,34 +34,13 @@ namespace {
 using namespace tarvo::test;
 using platform::TColor;
 
-class DgnGdsTest : public ::testing::Test {
+class DgnGdsTest : public DgnSourceTest {
 protected:
-    void SetUp() override {
-        platform::MessageBus().Reset();
-        ResetDLibType();
-        InitDrawingPalette();
-        DGBrokerStartup();
-        BindDgnSourceHooks();
-        broker = std::make_unique<TGDBroker>();
-        main = std::make_unique<TTestMainWindow>(*broker);
-    }
     void TearDown() override {
-        views.clear();
-        src.reset();
-        controls.clear();
-        main.reset();
-        broker.reset();
+        DgnSourceTest::TearDown();
         DgnGdsHooks() = {};
-        platform::MessageBus().Reset();
     }
-    // A headless 512 x 512 view fitted to the source.
-    TGDView& AddView() {
-        controls.push_back(std::make_unique<TFakeControl>(true, 512, 512));
-        views.push_back(std::make_unique<TGDView>(controls.back().get()));
-        broker->AddGDV(views.back().get());
-        platform::MessageBus().processPendingMessages();
-        return *views.back();
-    }
+    TGDView& AddView() { return DgnSourceTest::AddView(512); }
     void Open(const std::string& f, uint32_t mo = 0) { src = TGdsDgn::CreateObj(broker.get(), f, 64, mo); }
     // The source's extents in the middle of the view, world X down and Y to the left, then a redraw.
     void Fit(TGDView& v) {
@@ -97,11 +77,6 @@ protected:
 
     TTempDirGuard temp;
     TTempFolder t;
-    std::unique_ptr<TGDBroker> broker;
-    std::unique_ptr<TTestMainWindow> main;
-    std::vector<std::unique_ptr<TFakeControl>> controls;
-    std::vector<std::unique_ptr<TGDView>> views;
-    std::unique_ptr<TGdsDgn> src;
 };
 
 TEST_F(DgnGdsTest, SmallTestFillAndSelection) {
@@ -131,7 +106,7 @@ TEST_F(DgnGdsTest, SmallTestFillAndSelection) {
     const TColor c83 = v.FVColTab[83] & 0xFFFFFF;
     const TColor background = v.CBMP()->Pixel(2, 2) & 0xFFFFFF;
     ASSERT_NE(c83, background);
-    const TDPoint inside{-2.95, -4.67};   // inside the shape
+    const TDPoint inside{-2.95, -4.67};      // inside the shape
     const TDPoint onLine{-5.89635, -2.5402}; // the line's middle
     EXPECT_FALSE(Ink(v, inside, c83, 0)) << "the fill setting is off: an outline";
     EXPECT_TRUE(Ink(v, onLine, c83));
@@ -316,8 +291,9 @@ TEST_F(DgnGdsTest, LinkFile) {
         d.UserFeatToFile(t.Dir + "/small.dgv");
     }
     WriteText(t.Dir + "/key.txt", "1\n0\n1\n0\n10\n20\n");
-    WriteText(t.Dir + "/small.dgx", "[START]\r\nUSERFEAT=gone\\small.dgv\r\nTRANSFORMACE=key.txt\r\nDOS852=1\r\n"
-                                    "[DgnParcInfo]\r\nKATUZE_KOD=693936\r\nMASKY=0F1002030405060708\r\n");
+    WriteText(t.Dir + "/small.dgx",
+              "[START]\r\nUSERFEAT=gone\\small.dgv\r\nTRANSFORMACE=key.txt\r\nDOS852=1\r\n"
+              "[DgnParcInfo]\r\nKATUZE_KOD=693936\r\nMASKY=0F1002030405060708\r\n");
     int links = 0;
     DgnGdsHooks().CreateDbLink = [&](TGdsDgn&) { ++links; };
     TGDView& v1 = AddView();
@@ -346,7 +322,12 @@ TEST_F(DgnGdsTest, SharedCellInstanceAtItsOrigin) {
     TDgnBytes line(3, 0x81, 16);
     line.Range(0, 0, 10, 0).Point(36, 0, 0).Point(44, 10, 0).Symbology(3, 0, 0);
     TDgnBytes inst(35, 1, 150);
-    inst.Range(10000, 19995, 10010, 20005).Vax(76, 1).Vax(84, 0).Vax(92, 0).Vax(100, 1).Point(148, 10000, 20000);
+    inst.Range(10000, 19995, 10010, 20005)
+        .Vax(76, 1)
+        .Vax(84, 0)
+        .Vax(92, 0)
+        .Vax(100, 1)
+        .Point(148, 10000, 20000);
     inst.U8(164, 'S').U8(165, 'C');
     b.Add(def).Add(line).Add(inst);
     Open(t.Write("shr.dgn", b.Bytes()));
