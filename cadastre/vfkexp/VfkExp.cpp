@@ -122,6 +122,14 @@ void TFExportVfkObj::WriteLine(std::string_view utf8) {
     FOStr += "\r\n";
 }
 
+void TFExportVfkObj::WriteLines(std::string_view utf8) {
+    // Line ends recode to themselves, and no character reaches over one.
+    if (FUtf8)
+        FOStr += utf8;
+    else
+        FOStr += Utf8ToCodePageEx(TCodePage::Iso88592, utf8, '?');
+}
+
 void TFExportVfkObj::Hlavicka1(const std::string& jmeno, bool utf8) {
     FUtf8 = utf8;
     const std::time_t t = std::time(nullptr);
@@ -193,10 +201,9 @@ void TFExportVfkObj::EraseBy(TVfkExpDataBlok& b, const std::string& col, int64_t
         return;
     const TVfkExpDataBlok::TPass* pass = b.PassReady("rowid", where, to - from);
     platform::TDbStatement* q = pass ? nullptr : &Query("SELECT * FROM " + b.Name() + " WHERE rowid = ?1");
-    std::unordered_set<int64_t>& cancelled = FZrusenyRowid[b.Name()];
     for (auto r = from; r != to; ++r) {
         // SBM rows carry no ID: a row met again through another element is skipped by its rowid.
-        if (!cancelled.insert(r->second).second)
+        if (!b.NewRowid(r->second))
             continue;
         if (pass) {
             b.EraseStored(*pass, r->second, test);
@@ -536,8 +543,10 @@ std::string TFExportVfkObj::LVToTel_ID(int32_t katuze, int32_t lv) {
 }
 
 void TFExportVfkObj::NoteSobr(int64_t id, const TVfkPoint& pos, int8_t kk, bool changed) {
-    auto [it, added] = mSOBR.try_emplace(id);
-    TmSobrRec& r = it->second;
+    const auto [at, added] = FSobrAt.Add(id, static_cast<uint32_t>(mSOBR.size()));
+    if (added)
+        mSOBR.emplace_back();
+    TmSobrRec& r = mSOBR[at];
     if (added || changed) {
         r = {id, pos, kk, changed};
     } else if (kk != 0 && kk != r.KK) {
@@ -616,10 +625,13 @@ void TFExportVfkObj::ZapisDat() {
             return q;
         };
         // Every point is known: one pass each when they are enough of the table.
-        const int64_t n = static_cast<int64_t>(mSOBR.size());
+        std::vector<TmSobrRec> points = mSOBR;
+        std::sort(points.begin(), points.end(), [](const TmSobrRec& a, const TmSobrRec& b) { return a.ID < b.ID; });
+        const auto n = static_cast<int64_t>(points.size());
         const TVfkExpDataBlok::TPass* sobr = B_SOBR->PassReady("ID", "1", n);
         const TVfkExpDataBlok::TPass* spol = pol && JeSPOL ? B_SPOL->PassReady("ID", "1", n) : nullptr;
-        for (const auto& [id, m] : mSOBR) {
+        for (const TmSobrRec& m : points) {
+            const int64_t id = m.ID;
             TVfkExpBod bod;
             bod.PX = m.XYPol.X, bod.PY = m.XYPol.Y, bod.ChangedPos = m.JeModPol;
             const int32_t kk = !pol && !m.JeModPol ? m.KK : 0;
@@ -650,8 +662,7 @@ void TFExportVfkObj::ZapisDat() {
         B_OBPEJ.get(), B_HBPEJ.get(), B_SOBR.get(), B_SPOL.get(), B_ZPMZ.get()};
     size_t size = FOStr.size();
     for (const TVfkExpDataBlok* b : order)
-        for (const std::string& row : b->data)
-            size += row.size() + 2;
+        size += b->data.Text().size();
     FOStr.reserve(size + 4096); // the definition lines besides
     for (TVfkExpDataBlok* b : order)
         b->ExportBloku(b == B_SOBR.get() || b == B_SPOL.get());

@@ -17,7 +17,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace tarvo {
@@ -91,8 +90,9 @@ public:
     // The output: lines in the header's code page, each ending CR LF.
     const std::string& Output() const { return FOStr; }
     std::string TakeOutput() { return std::move(FOStr); }
-    // Writes one line (UTF-8) recoded to the output's code page.
+    // Writes one line (UTF-8) recoded to the output's code page; WriteLines lines ending CR LF.
     void WriteLine(std::string_view utf8);
+    void WriteLines(std::string_view utf8);
 
     // State read by the block writers.
     TSezTyp JeVfk2 = ss_xxx;
@@ -112,7 +112,7 @@ public:
     // least 128 (see TVfkExpDataBlok::PassReady).
     int64_t PassAfterRows = -1;
     std::set<std::string> LstBezPolohy;
-    std::map<int64_t, TmSobrRec> mSOBR; // by ID
+    std::vector<TmSobrRec> mSOBR; // in the order first noted
     struct TNovyBod {
         int64_t ID = 0;
         bool Sobr = false, Spol = false;
@@ -171,7 +171,7 @@ private:
     std::map<std::string, std::vector<std::pair<int64_t, int64_t>>> FLinkIdx;
     std::vector<std::pair<int64_t, int64_t>> LinkIndex(const std::string& table, const std::string& col,
                                                        const std::string& where);
-    std::map<std::string, std::unordered_set<int64_t>> FZrusenyRowid; // point-table rows cancelled, by block
+    TVfkIdIndex FSobrAt; // ID → position in mSOBR
 };
 
 } // namespace tarvo

@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -42,47 +43,54 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 // short text; any other real goes as the database's text.
 enum : char { PackNull, PackInt, PackReal, PackText };
 
-void PackValue(platform::TDbStatement& q, int k, const TVfkPolDsc& d, std::string& data) {
+void PackValue(platform::TDbStatement& q, int k, const TVfkPolDsc& d, TVfkPackBuf& data) {
     switch (q.ColumnStorage(k)) {
     case platform::TDbStatement::TStorage::Null:
-        data += PackNull;
+        *data.Room(1) = PackNull;
         return;
     case platform::TDbStatement::TStorage::Integer: {
-        char b[9] = {PackInt};
         const int64_t v = q.ColumnInt64(k);
-        std::memcpy(b + 1, &v, sizeof v);
-        data.append(b, sizeof b);
+        char* p = data.Room(1 + sizeof v);
+        *p = PackInt;
+        std::memcpy(p + 1, &v, sizeof v);
         return;
     }
     case platform::TDbStatement::TStorage::Real: {
         const double v = q.ColumnDouble(k);
-        char buf[64] = {PackReal};
         if (d.TypO != 'N' || d.Des <= 0)
             break;
         if (!std::isfinite(v) || std::fabs(v) < 1e15) {
-            std::memcpy(buf + 1, &v, sizeof v);
-            data.append(buf, 1 + sizeof v);
+            char* p = data.Room(1 + sizeof v);
+            *p = PackReal;
+            std::memcpy(p + 1, &v, sizeof v);
             return;
         }
+        char buf[64];
         const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, int(d.Des));
         if (r.ec != std::errc())
             break;
-        data += PackText;
-        data += static_cast<char>(r.ptr - buf);
-        data.append(buf, r.ptr);
+        const auto len = static_cast<size_t>(r.ptr - buf); // below 0x80: a length of one byte
+        char* p = data.Room(2 + len);
+        p[0] = PackText;
+        p[1] = static_cast<char>(len);
+        std::memcpy(p + 2, buf, len);
         return;
     }
     default:
         break;
     }
     const std::string_view t = q.ColumnTextView(k);
-    data += PackText;
+    size_t head = 2;
+    for (size_t len = t.size(); len > 0x7F; len >>= 7)
+        ++head;
+    char* p = data.Room(head + t.size());
+    *p++ = PackText;
     for (size_t len = t.size();; len >>= 7) {
-        data += static_cast<char>((len & 0x7F) | (len > 0x7F ? 0x80 : 0));
+        *p++ = static_cast<char>((len & 0x7F) | (len > 0x7F ? 0x80 : 0));
         if (len <= 0x7F)
             break;
     }
-    data += t;
+    std::memcpy(p, t.data(), t.size());
 }
 
 // A packed value as the file writes it (appended to out): numbers formatted here rather than by the
@@ -94,13 +102,14 @@ size_t FormatValue(std::string_view data, size_t at, const TVfkPolDsc& d, std::s
     case PackInt: {
         int64_t v;
         std::memcpy(&v, data.data() + at, sizeof v);
-        out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
         return at + sizeof v;
     }
     case PackReal: {
         double v;
         std::memcpy(&v, data.data() + at, sizeof v);
-        out.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, int(d.Des)).ptr);
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, int(d.Des));
+        out.append(buf, static_cast<size_t>(r.ptr - buf));
         return at + sizeof v;
     }
     case PackText:
@@ -145,6 +154,40 @@ std::string FirstLine(const std::string& s) {
 }
 
 } // namespace
+
+std::pair<uint32_t, bool> TVfkIdIndex::Add(int64_t id, uint32_t next) {
+    if ((FCount + 1) * 2 > FSlots.size())
+        Grow(std::max<size_t>(16, FSlots.size() * 2));
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = (uint64_t(id) * 0x9E3779B97F4A7C15ULL) >> FShift;; i = (i + 1) & mask) {
+        TSlot& s = FSlots[i];
+        if (!s.Used) {
+            s = {id, next, true};
+            ++FCount;
+            return {next, true};
+        }
+        if (s.Id == id)
+            return {s.Value, false};
+    }
+}
+
+void TVfkIdIndex::Reserve(size_t n) {
+    size_t slots = std::max<size_t>(16, FSlots.size());
+    while ((FCount + n) * 2 > slots)
+        slots *= 2;
+    if (slots > FSlots.size())
+        Grow(slots);
+}
+
+void TVfkIdIndex::Grow(size_t slots) {
+    std::vector<TSlot> old(slots);
+    old.swap(FSlots);
+    FShift = 64 - std::countr_zero(slots);
+    FCount = 0;
+    for (const TSlot& s : old)
+        if (s.Used)
+            Add(s.Id, s.Value);
+}
 
 std::string VfkExpCoord(double v) {
     return Fmt("%0.2f", v);
@@ -203,8 +246,7 @@ void TVfkExpDataBlok::ExportBloku(bool always) {
         }
     }
     FOwn.WriteLine(def);
-    for (const std::string& row : data)
-        FOwn.WriteLine(row);
+    FOwn.WriteLines(data.Text());
 }
 
 int64_t TVfkExpDataBlok::NewId() {
@@ -240,16 +282,12 @@ void TVfkExpDataBlok::SetCoords(TRow& row, double X, double Y) const {
 }
 
 void TVfkExpDataBlok::AddRow(const TRow& row) {
-    size_t size = 2 + FName.size() + 3 * row.size();
-    for (const std::string& v : row)
-        size += v.size();
-    std::string line;
-    line.reserve(size);
+    std::string& line = data.Open();
     line += "&D";
     line += FName;
     for (size_t c = 0; c < row.size(); ++c)
         AppendField(line, c, row[c]);
-    data.push_back(std::move(line));
+    data.Close();
 }
 
 void TVfkExpDataBlok::AppendField(std::string& line, size_t c, std::string_view v) const {
@@ -279,20 +317,20 @@ std::vector<int> TVfkExpDataBlok::ColumnMap(platform::TDbStatement& q) const {
     return map;
 }
 
-void TVfkExpDataBlok::PackValues(platform::TDbStatement& q, const std::vector<int>& map, std::string& data) const {
+void TVfkExpDataBlok::PackValues(platform::TDbStatement& q, const std::vector<int>& map, TVfkPackBuf& out) const {
     for (size_t c = 0; c < PolD.size(); ++c) {
         if (map[c] >= 0)
-            PackValue(q, map[c], PolD[c], data);
+            PackValue(q, map[c], PolD[c], out);
         else
-            data += PackNull;
+            *out.Room(1) = PackNull;
     }
 }
 
-void TVfkExpDataBlok::Unpack(std::string_view data, size_t at, TRow& row) const {
+void TVfkExpDataBlok::Unpack(std::string_view packed, size_t at, TRow& row) const {
     row.resize(PolD.size());
     for (size_t c = 0; c < PolD.size(); ++c) {
         row[c].clear();
-        at = FormatValue(data, at, PolD[c], row[c]);
+        at = FormatValue(packed, at, PolD[c], row[c]);
     }
 }
 
@@ -311,10 +349,10 @@ TVfkExpDataBlok::TRow TVfkExpDataBlok::ReadRow(platform::TDbStatement& q, const 
     std::vector<int>& map = FColMap[&q];
     if (map.size() != PolD.size())
         map = ColumnMap(q);
-    FPacked.clear();
+    FPacked.Size = 0;
     PackValues(q, map, FPacked);
     TRow row;
-    Unpack(FPacked, 0, row);
+    Unpack(FPacked.View(), 0, row);
     Seen(row, test);
     return row;
 }
@@ -343,11 +381,13 @@ TVfkExpDataBlok::TPass* TVfkExpDataBlok::PassReady(const std::string& key, const
         // A lookup by an integer key finds only integers.
         if (q.ColumnStorage(0) != platform::TDbStatement::TStorage::Integer)
             continue;
-        p.At.emplace_back(q.ColumnInt64(0), p.Data.size());
+        p.At.emplace_back(q.ColumnInt64(0), p.Data.Size);
         PackValues(q, map, p.Data);
     }
     std::stable_sort(p.At.begin(), p.At.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    FZruseneID.reserve(FZruseneID.size() + p.At.size());
+    p.Data.Buf.resize(p.Data.Size);
+    p.Data.Buf.shrink_to_fit();
+    FZruseneID.Reserve(p.At.size());
     p.Made = true;
     return &p;
 }
@@ -356,48 +396,56 @@ std::vector<std::pair<int64_t, size_t>>::const_iterator TVfkExpDataBlok::TPass::
     return std::lower_bound(At.begin(), At.end(), k, [](const auto& a, int64_t v) { return a.first < v; });
 }
 
-std::string TVfkExpDataBlok::PackedLine(std::string_view data, size_t at, int32_t setCol, std::string_view set,
-                                        int64_t& id, int64_t& bp) {
-    std::string line = "&D" + FName;
-    line.reserve(160);
+void TVfkExpDataBlok::PackedLine(std::string_view packed, size_t at, int32_t setCol, std::string_view set,
+                                 int64_t& id, int64_t& bp) {
+    std::string& line = data.Open();
+    line += "&D";
+    line += FName;
     id = bp = 0;
     std::string& v = FValue;
     for (size_t c = 0; c < PolD.size(); ++c) {
         const auto col = static_cast<int32_t>(c);
         const char t = PolD[c].TypO;
-        if (t != 'D' && t != 'T' && col != setCol && col != iID && col != iBP_ID) {
-            // A plain value goes straight into the line.
+        const bool number = col == iID || col == iBP_ID;
+        if (t != 'D' && t != 'T' && col != setCol && (!number || packed[at] == PackInt)) {
+            // A plain value goes straight into the line, a whole ID or BP_ID as it is packed.
+            if (number) {
+                int64_t n;
+                std::memcpy(&n, packed.data() + at + 1, sizeof n);
+                (col == iID ? id : bp) = n;
+            }
             line += ';';
-            at = FormatValue(data, at, PolD[c], line);
+            at = FormatValue(packed, at, PolD[c], line);
             continue;
         }
         v.clear();
-        at = FormatValue(data, at, PolD[c], v);
+        at = FormatValue(packed, at, PolD[c], v);
         if (col == iID)
             VfkValInt64(v, id);
         else if (col == iBP_ID && !v.empty() && VfkValInt64(v, bp) != 0)
             bp = 0;
         AppendField(line, c, col == setCol ? set : std::string_view(v));
     }
-    return line;
 }
 
 void TVfkExpDataBlok::EraseStored(const TPass& p, int64_t k, const TVfkValueTest& test) {
     int64_t id = 0;
     for (auto i = p.Find(k); i != p.At.end() && i->first == k; ++i) {
         if (test) {
-            Unpack(p.Data, i->second, FScratch);
+            Unpack(p.Data.View(), i->second, FScratch);
             Seen(FScratch, test);
             EraseRow(FScratch, id);
             continue;
         }
         // The row text straight from the packed values, as Seen, EraseRow and AddRow would make it.
         int64_t bp = 0;
-        std::string line = PackedLine(p.Data, i->second, iPRI_KONT, "1", id, bp);
+        PackedLine(p.Data.View(), i->second, iPRI_KONT, "1", id, bp);
         if (bp != 0)
             FOwn.NoteSobr(bp, {}, 0, false);
-        if (iID < 0 || FZruseneID.insert(id).second)
-            data.push_back(std::move(line));
+        if (iID < 0 || FZruseneID.Add(id).second)
+            data.Close();
+        else
+            data.Drop();
     }
 }
 
@@ -406,17 +454,17 @@ bool TVfkExpDataBlok::AddDanyBodStored(const TPass& p, int64_t k, const TVfkExpB
     if (i == p.At.end() || i->first != k)
         return false;
     if ((withPos && bod.ChangedPos) || (!withPos && kk != 0)) {
-        Unpack(p.Data, i->second, FScratch);
+        Unpack(p.Data.View(), i->second, FScratch);
         Seen(FScratch, nullptr);
         AddDanyBodRow(FScratch, bod, kk, withPos);
         return true;
     }
     // A point row as it is stored, current: straight from the packed values.
     int64_t id = 0, bp = 0;
-    std::string line = PackedLine(p.Data, i->second, iSTAV_DAT, "0", id, bp);
+    PackedLine(p.Data.View(), i->second, iSTAV_DAT, "0", id, bp);
     if (bp != 0)
         FOwn.NoteSobr(bp, {}, 0, false);
-    data.push_back(std::move(line));
+    data.Close();
     return true;
 }
 
@@ -449,7 +497,7 @@ bool TVfkExpDataBlok::EraseRow(TRow& row, int64_t& id) {
         int64_t v = 0;
         VfkValInt64(row[static_cast<size_t>(iID)], v);
         // A row cancelled before is skipped alone: the rest of the query still goes out.
-        if (!FZruseneID.insert(v).second)
+        if (!FZruseneID.Add(v).second)
             return false;
         id = v;
     }

@@ -6,12 +6,13 @@
 #include "cadastre/vfk/DVfkType.h"
 #include "cadastre/vfkexp/VfkExp_Elem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -21,6 +22,75 @@ class TDbStatement;
 }
 
 class TFExportVfkObj;
+
+// Ids numbered in one open table, without a node of their own each.
+class TVfkIdIndex {
+public:
+    // The number of the id, given next when the id is new (second true then).
+    std::pair<uint32_t, bool> Add(int64_t id, uint32_t next = 0);
+    // Room for n ids more without growing.
+    void Reserve(size_t n);
+
+private:
+    struct TSlot {
+        int64_t Id = 0;
+        uint32_t Value = 0;
+        bool Used = false;
+    };
+    void Grow(size_t slots);
+    std::vector<TSlot> FSlots;
+    size_t FCount = 0;
+    int FShift = 64;
+};
+
+// The row texts of a block in one text, each ending CR LF as the file has it.
+class TVfkExpRows {
+public:
+    size_t size() const { return FEnds.size(); }
+    bool empty() const { return FEnds.empty(); }
+    // A row without its line end.
+    std::string_view operator[](size_t i) const {
+        const size_t from = i == 0 ? 0 : FEnds[i - 1];
+        return std::string_view(FText).substr(from, FEnds[i] - from - 2);
+    }
+    std::string_view back() const { return (*this)[size() - 1]; }
+    struct iterator {
+        const TVfkExpRows* Rows;
+        size_t I;
+        std::string_view operator*() const { return (*Rows)[I]; }
+        iterator& operator++() { return ++I, *this; }
+        bool operator!=(const iterator& o) const { return I != o.I; }
+    };
+    iterator begin() const { return {this, 0}; }
+    iterator end() const { return {this, size()}; }
+    const std::string& Text() const { return FText; }
+
+    // A row is written into Open() and ends with Close(), or is dropped back to its start.
+    std::string& Open() { return FText; }
+    void Close() {
+        FText += "\r\n";
+        FEnds.push_back(FText.size());
+    }
+    void Drop() { FText.resize(FEnds.empty() ? 0 : FEnds.back()); }
+
+private:
+    std::string FText;
+    std::vector<size_t> FEnds;
+};
+
+// Bytes appended without a check of each append: the room grows by doubling, Size bytes are used.
+struct TVfkPackBuf {
+    std::string Buf;
+    size_t Size = 0;
+    char* Room(size_t n) {
+        if (Size + n > Buf.size())
+            Buf.resize(std::max(2 * Buf.size(), Size + n + 1024));
+        char* p = Buf.data() + Size;
+        Size += n;
+        return p;
+    }
+    std::string_view View() const { return {Buf.data(), Size}; }
+};
 
 // Sees each column descriptor and its value of a stored row.
 using TVfkValueTest = std::function<void(const TVfkPolDsc& col, const std::string& value)>;
@@ -52,12 +122,14 @@ public:
     struct TPass {
         int64_t Asked = 0, Limit = -1;
         bool Made = false;
-        std::string Data;                           // the rows' values, each a length and its bytes
+        TVfkPackBuf Data;                           // the rows' values (see VfkExp_Blok.cpp)
         std::vector<std::pair<int64_t, size_t>> At; // key and start in Data, by key in rowid order
         std::vector<std::pair<int64_t, size_t>>::const_iterator Find(int64_t k) const;
     };
     TPass* PassReady(const std::string& key, const std::string& where, int64_t n = 1);
     void EraseStored(const TPass& p, int64_t k, const TVfkValueTest& test);
+    // False when the point-table row of that rowid was cancelled before (SBM rows carry no ID).
+    bool NewRowid(int64_t rowid) { return FZruseneRowid.Add(rowid).second; }
     bool AddDanyBodStored(const TPass& p, int64_t k, const TVfkExpBod& bod, int32_t kk, bool withPos);
 
     // New rows. The builders returning an id give -1 when no row was added (NovyElem 0).
@@ -86,7 +158,7 @@ public:
     int64_t AddNovyBod_O(const TVfkExpBod& bod);
     int64_t AddNovyBod_P(const TVfkExpBod& bod, platform::TDbStatement* storedSpol);
 
-    std::vector<std::string> data; // the rows collected, in order
+    TVfkExpRows data; // the rows collected, in order
     int64_t FNovID0 = 0;
     int64_t NovID = 0;
     bool IsOldTable = false;
@@ -102,13 +174,13 @@ private:
     TRow ReadRow(platform::TDbStatement& q, const TVfkValueTest& test);
     std::vector<int> ColumnMap(platform::TDbStatement& q) const;
     // The statement's values packed as read (see VfkExp_Blok.cpp), and a packed row's values as texts.
-    void PackValues(platform::TDbStatement& q, const std::vector<int>& map, std::string& data) const;
-    void Unpack(std::string_view data, size_t at, TRow& row) const;
+    void PackValues(platform::TDbStatement& q, const std::vector<int>& map, TVfkPackBuf& out) const;
+    void Unpack(std::string_view packed, size_t at, TRow& row) const;
     void AppendField(std::string& line, size_t c, std::string_view v) const;
-    // The row text of the packed row at data[at] with column setCol's value replaced by set (none for
-    // -1); id and bp are its ID and BP_ID (0 for none).
-    std::string PackedLine(std::string_view data, size_t at, int32_t setCol, std::string_view set, int64_t& id,
-                           int64_t& bp);
+    // Opens the row text of the packed row at packed[at] with column setCol's value replaced by set
+    // (none for -1); id and bp are its ID and BP_ID (0 for none).
+    void PackedLine(std::string_view packed, size_t at, int32_t setCol, std::string_view set, int64_t& id,
+                    int64_t& bp);
     // What reading a row notes: the test sees each value, a point of BP_ID is noted for the point rows.
     void Seen(const TRow& row, const TVfkValueTest& test);
     // The row written cancelled; false when its id was cancelled before (id is the id cancelled).
@@ -127,12 +199,13 @@ private:
     int32_t iID = -1, iSTAV_DAT = -1, iDAT_VZNIK = -1, iPRI_KONT = -1, iTYPPPD = -1, iBP_ID = -1,
             iZDPAZE_KOD = -1;
     int64_t FNovAdd = 0;
-    std::unordered_set<int64_t> FZruseneID;
+    TVfkIdIndex FZruseneID, FZruseneRowid;
     // Per statement: the result column of each block column, -1 for none.
     std::map<const platform::TDbStatement*, std::vector<int>> FColMap;
     std::map<std::string, TPass> FPasses; // by key and condition
     TRow FScratch;                        // a stored row on its way out
-    std::string FPacked, FValue;
+    TVfkPackBuf FPacked;
+    std::string FValue;
 };
 
 // Values of a row text.

@@ -22,11 +22,11 @@ namespace {
 class VfkExport : public TVfkExpFixture {};
 
 // The values of a row text "&DNAME;v1;v2…".
-std::vector<std::string> Values(const std::string& row) {
-    return VfkSplitValues(std::string_view(row).substr(row.find(';') + 1));
+std::vector<std::string> Values(std::string_view row) {
+    return VfkSplitValues(row.substr(row.find(';') + 1));
 }
 
-std::string Value(TVfkExpDataBlok& b, const std::string& row, const char* col) {
+std::string Value(TVfkExpDataBlok& b, std::string_view row, const char* col) {
     const auto v = Values(row);
     const int32_t c = b.Col(col);
     return c >= 0 && c < int32_t(v.size()) ? v[size_t(c)] : std::string("<none>");
@@ -176,7 +176,7 @@ TEST_F(VfkExport, CancelledLabelKeepsTheOtherLabelsOfAParcelWhoseNumberWasCancel
     x.GetVfkAtr(centr, 1);
     x.ExportCentr(centr, {});
     EXPECT_EQ(int64_t(x.B_OP->data.size()), rows);
-    for (const std::string& r : x.B_OP->data)
+    for (std::string_view r : x.B_OP->data)
         EXPECT_EQ(Value(*x.B_OP, r, "PRIZNAK_KONTEXTU"), "1");
 }
 
@@ -231,7 +231,7 @@ TEST_F(VfkExport, RowTexts) {
         closed.V[i].Bod = NewPoint(int32_t(i % 4) + 9101, closed.V[i].X, closed.V[i].Y);
     x.B_SBP->BodyNovy(closed, "HP_ID", 145999);
     ASSERT_EQ(x.B_SBP->data.size(), 5u);
-    for (const std::string& r : x.B_SBP->data)
+    for (std::string_view r : x.B_SBP->data)
         EXPECT_EQ(Value(*x.B_SBP, r, "PARAMETRY_SPOJENI"), "4");
     EXPECT_EQ(Value(*x.B_SBP, x.B_SBP->data[0], "BP_ID"), Value(*x.B_SBP, x.B_SBP->data[4], "BP_ID"));
     EXPECT_EQ(x.B_SOBR->data.size(), 4u) << "a point met twice has one row";
@@ -264,7 +264,7 @@ TEST_F(VfkExport, ParcelAndValuationRows) {
     area.Vymera = 1234.4;
     EXPECT_EQ(x.B_PAR->NovyCentroid(c, area, 0, 0), 100999);
     EXPECT_EQ(x.B_PAR->NovyCentroid(c, area, 0, 0), 200999);
-    const std::string& par = x.B_PAR->data[0];
+    const std::string_view par = x.B_PAR->data[0];
     EXPECT_EQ(Value(*x.B_PAR, par, "DRUH_CISLOVANI_PAR"), "2");
     EXPECT_EQ(Value(*x.B_PAR, par, "MAPLIS_KOD"), "107540");
     EXPECT_EQ(Value(*x.B_PAR, par, "ZPVYPA_KOD"), "");
@@ -302,7 +302,7 @@ TEST_F(VfkExport, ArrowSizesOfParcelLabels) {
         c.HasArrow = true;
         x.PopisCentroidu(c);
         ASSERT_GE(x.B_OP->data.size(), 3u) << factor;
-        const std::string& sym = x.B_OP->data.back();
+        const std::string_view sym = x.B_OP->data.back();
         EXPECT_EQ(Value(*x.B_OP, sym, "VELIKOST"), size) << factor;
         EXPECT_EQ(Value(*x.B_OP, sym, "OPAR_TYPE"), "SPC");
         EXPECT_EQ(Value(*x.B_OP, sym, "TYPPPD_KOD"), "1033");
@@ -341,6 +341,22 @@ TEST_F(VfkExport, BlockDefinitionsAndCodePages) {
         EXPECT_NE(out.find(utf8 ? "&HCODEPAGE;\"UTF-8\"" : "&HCODEPAGE;\"WE8ISO8859P2\""), std::string::npos);
         EXPECT_NE(out.find(utf8 ? "&HJMENO;\"Jm\xC3\xA9no\"" : "&HJMENO;\"Jm\xE9no\""), std::string::npos);
     }
+}
+
+// Each id keeps the number it was first given through the table's growth: 0, the extremes, ids of the
+// file's kind and ids alike in their low bits.
+TEST(VfkExpIdIndex, KeepsTheFirstNumberOfEachId) {
+    std::vector<int64_t> ids = {0, -1, 1, INT64_MIN, INT64_MAX};
+    for (int64_t i = 0; i < 3000; ++i)
+        ids.push_back(i * 1000003 + 306);
+    for (int64_t i = 1; i < 200; ++i)
+        ids.push_back(i << 40);
+    TVfkIdIndex index;
+    for (size_t i = 0; i < ids.size(); ++i)
+        ASSERT_EQ(index.Add(ids[i], uint32_t(i)), std::make_pair(uint32_t(i), true)) << ids[i];
+    index.Reserve(10000);
+    for (size_t i = 0; i < ids.size(); ++i)
+        ASSERT_EQ(index.Add(ids[i], 0), std::make_pair(uint32_t(i), false)) << ids[i];
 }
 
 TEST_F(VfkExport, StructureFileByPointKind) {
