@@ -272,6 +272,7 @@ private:
     TEMemoryStream(TSetFNameRec r, int64_t IniSize, int32_t Krok);
     static TSetFNameRec MemoryFNameRec(const std::string& aFileName, uint32_t aMode);
     void SetCapacity(int64_t newCapacity);
+    void TakeKeptBlock();
     void GrowTo(int64_t needed) override;
 };
 

@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <new>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace tarvo {
@@ -24,6 +28,41 @@ const char* const HeldInMemoryText = "Soubor držený v paměti se nezapisuje zp
 
 int32_t GrowthStep(int32_t krok) {
     return krok > 4095 ? krok / 1024 * 1024 : 4096;
+}
+
+// A large block is taken fresh from the system at every request and handed back at every free, and the
+// system's work on its fresh pages costs about as much as writing them. The largest block freed is kept
+// for the next stream that grows past KeptTakenFrom: its pages stay mapped, though the system may take
+// them back (their bytes then read as zero) when it runs short of memory.
+constexpr int64_t KeptFrom = int64_t{32} << 20; // smaller blocks the allocator reuses itself
+constexpr int64_t KeptUpTo = int64_t{1} << 30;
+constexpr int64_t KeptTakenFrom = int64_t{1} << 20;
+
+struct TKeptBlock {
+    std::mutex Lock;
+    uint8_t* Memory = nullptr;
+    int64_t Capacity = 0;
+};
+
+TKeptBlock& Kept() {
+    static TKeptBlock k;
+    return k;
+}
+
+void FreeBlock(uint8_t* memory, int64_t capacity) {
+    if (memory && capacity >= KeptFrom && capacity <= KeptUpTo) {
+        const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+        const uintptr_t from = (uintptr_t(memory) + page - 1) & ~(page - 1);
+        const uintptr_t to = (uintptr_t(memory) + uintptr_t(capacity)) & ~(page - 1);
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_FREE);
+        TKeptBlock& k = Kept();
+        const std::lock_guard<std::mutex> lock(k.Lock);
+        if (capacity > k.Capacity) {
+            std::swap(memory, k.Memory);
+            std::swap(capacity, k.Capacity);
+        }
+    }
+    std::free(memory);
 }
 
 } // namespace
@@ -64,7 +103,7 @@ TEMemoryStream::TEMemoryStream(TSetFNameRec r, int64_t IniSize, int32_t Krok) : 
 }
 
 TEMemoryStream::~TEMemoryStream() {
-    std::free(FMemory);
+    FreeBlock(FMemory, FCapacity);
 }
 
 uint8_t* TEMemoryStream::Realloc(int64_t& NewCapacity) {
@@ -73,7 +112,7 @@ uint8_t* TEMemoryStream::Realloc(int64_t& NewCapacity) {
     if (NewCapacity == FCapacity)
         return FMemory;
     if (NewCapacity <= 0) {
-        std::free(FMemory);
+        FreeBlock(FMemory, FCapacity);
         NewCapacity = 0;
         return nullptr;
     }
@@ -94,10 +133,33 @@ void TEMemoryStream::SetCapacity(int64_t newCapacity) {
     FCapacity = newCapacity;
 }
 
+// The kept block in place of the stream's own when it is larger, the data copied over.
+void TEMemoryStream::TakeKeptBlock() {
+    uint8_t* memory = nullptr;
+    int64_t capacity = 0;
+    {
+        TKeptBlock& k = Kept();
+        const std::lock_guard<std::mutex> lock(k.Lock);
+        if (k.Capacity <= FCapacity)
+            return;
+        std::swap(memory, k.Memory);
+        std::swap(capacity, k.Capacity);
+    }
+    if (FBufSize > 0)
+        std::memcpy(memory, FMemory, size_t(FBufSize));
+    FreeBlock(FMemory, FCapacity);
+    FMemory = memory;
+    FCapacity = capacity;
+}
+
 // By half of the capacity at least: a table written record by record is moved a few times, not at every
 // step.
 void TEMemoryStream::GrowTo(int64_t needed) {
-    SetCapacity(std::max(needed, FCapacity + FCapacity / 2));
+    const int64_t want = std::max(needed, FCapacity + FCapacity / 2);
+    if (want >= KeptTakenFrom)
+        TakeKeptBlock();
+    if (needed > FCapacity)
+        SetCapacity(want);
 }
 
 void TEMemoryStream::SetSize(int64_t newSize) {

@@ -166,6 +166,8 @@ void TGsez::Nacti(TSeznamRec& slot, uint16_t n) {
         }
         s->cislo = 0;
     }
+    if (&slot == &buf || buf.cislo == 0) // the walk's block is replaced or moves to another slot
+        Zastav();
     CtiBlokSouboru(n, slot.d.data());
     slot.cislo = n;
     slot.pis = false;
@@ -186,6 +188,8 @@ void TGsez::NactiTyp(TSeznamRec& slot, uint16_t n, uint8_t typ) {
     if (slot.typb() != typ || slot.pocet() > (typ == GsePre    ? GseMaxPre
                                               : typ == GseBody ? GseSlotu
                                                                : GseMaxSp)) {
+        if (&slot == &buf)
+            Zastav();
         slot.cislo = 0;
         slot.pis = false;
         Vadny();
@@ -583,6 +587,7 @@ void TGsez::GsePrehled() {
     zmena_limit = false;
     FNajOk = false;
     FKurzorOk = false;
+    Zastav();
     ZmenenSe();
 }
 
@@ -616,6 +621,7 @@ int32_t TGsez::GsePis(const GseTklc& KLIC, const GseRec& UDAJ) {
     TestRO();
     if (KLIC.bo == 0)
         return -1; // point number 0 names a group, never a point
+    Zastav(); // the walk's slots are taken from the block again, whatever the write leaves
     Najdi(KLIC);
     if (ityp == 1 && pocku() >= GseMaxKu)
         return -3;
@@ -703,12 +709,14 @@ int32_t TGsez::GsePis(const GseTklc& KLIC, const GseRec& UDAJ) {
     ZmenenSe();
     BodInd = -1;
     FKurzorOk = false;
+    Zastav();
     OznacHavarii();
     return r;
 }
 
 // Removes the located point whose bit is set.
 void TGsez::OdeberBod() {
+    Zastav();
     buf.SetC(10, buf.C(10) & ~(1u << PorBodu));
     buf.SetW(14, uint16_t(std::max(buf.pocet() - 1, 0)));
     tnac.SetI(8, tnac.poc() - 1);
@@ -732,6 +740,7 @@ void TGsez::OdeberBod() {
     zmena_limit = true;
     FNajOk = false;
     FKurzorOk = false;
+    Zastav();
     BodInd = -1;
 }
 

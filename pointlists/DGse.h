@@ -89,6 +89,11 @@ struct TSeznamRec {
     }
     GseRec Rec(int32_t s) const {
         const size_t at = size_t(16 + 16 * s);
+        if constexpr (std::endian::native == std::endian::little) {
+            GseRec r;
+            std::memcpy(&r, d.data() + at, sizeof r);
+            return r;
+        }
         return {d[at],
                 d[at + 1],
                 d[at + 2],
@@ -340,25 +345,34 @@ private:
     bool ProjdeSel(const GseRec& r);
     void Kurzor(const TPoloha& p);
     bool Krokuj(TKrok smer, bool sKlicem);
-    // A walk without a selection steps to the next point of the cursor's point block where it lies,
-    // without locating it again; false when the step leaves the block.
+    // A walk steps to the next point of the cursor's point block from the slots left in FDal, without
+    // locating it again, and on to the next point block of the same sequence block; false when neither
+    // is so simple or the step must check the ordinal.
     bool KrokVBloku() {
-        const int32_t slot = FKurzor.slot;
-        if (stav != 1 || !FKurzorOk || BodAdr == 0 || FKurzor.body == 0 || buf.cislo != FKurzor.body ||
-            slot < 0 || slot >= GseSlotu - 1 || !BodSel.ActSel.Empty() || (BodInd >= 0 && BodInd >= bodu()))
-            return false;
-        const uint32_t dal = GseBity(buf) >> (slot + 1);
+        const uint32_t dal = FDal;
         if (dal == 0)
+            return FRychly && DalsiBlok();
+        if (BodInd >= 0 && BodInd >= bodu())
             return false;
-        const int32_t s = slot + 1 + std::countr_zero(dal);
+        FDal = dal & (dal - 1);
+        NaSlot(std::countr_zero(dal));
+        return true;
+    }
+    // The cursor on slot s of its point block in buf.
+    void NaSlot(int32_t s) {
         FKurzor.slot = s;
-        BodKey.bo = uint16_t(buf.W(8) * GseSlotu + s);
+        BodKey.bo = uint16_t(FBoZaklad + s);
         BodRec = buf.Rec(s);
-        BodAdr = int32_t(uint32_t(FKurzor.body) << 16 | uint32_t(s));
+        BodAdr = FAdrZaklad | s;
         PorBodu = s;
         if (BodInd >= 0)
             ++BodInd;
-        return true;
+    }
+    bool DalsiBlok();
+    // Ends the walk's shortcuts: the cursor is moved, the selection set, or the index or buf changed.
+    void Zastav() {
+        FDal = 0;
+        FRychly = false;
     }
     int32_t PredKlicem(const GseTklc& k);
     bool GseLstPoloha(GseTklc& HledKl, const GseTklc& MaxKl, TPoloha& p);
@@ -382,6 +396,12 @@ private:
     GseTklc FSeqSkup;
     TPoloha FKurzor;
     bool FKurzorOk = false; // FKurzor names the cursor point's blocks
+    // The walk's shortcuts, set where the cursor is placed on a point with no selection: the slots of
+    // buf after the cursor point, and that the next point block of the sequence may be taken directly;
+    // Zastav ends them. The number and the address of the cursor point are these bases + its slot.
+    uint32_t FDal = 0;
+    bool FRychly = false;
+    int32_t FBoZaklad = 0, FAdrZaklad = 0;
     // A forward walk reads the blocks ahead of the one it needs in one call: a window of the file from
     // block FOknoOd, which the writes keep in step. Lookups read single blocks (or from the window).
     static constexpr int32_t OknoBloku = 128;

@@ -21,6 +21,19 @@ int32_t Cmp(const GseTklc& a, const GseTklc& b) {
     return 0;
 }
 
+// A flag set for the life of the object: the forward walk's read-ahead.
+class TDopredu {
+public:
+    TDopredu(bool& f, bool on) : F(f), Bylo(f) { F = on; }
+    ~TDopredu() { F = Bylo; }
+    TDopredu(const TDopredu&) = delete;
+    TDopredu& operator=(const TDopredu&) = delete;
+
+private:
+    bool& F;
+    const bool Bylo;
+};
+
 // The selection suspended for the life of the object.
 class TBezVyberu {
 public:
@@ -42,34 +55,42 @@ void TGsez::SetKeySel(const GseTklc& minkl, const GseTklc& maxkl) {
     StartKey = minkl;
     EndKey = maxkl;
     BodSel.ActSel.Include(gsKeySel);
+    Zastav();
 }
 void TGsez::SetLimSel(const tLimita& Lim) {
     BodSel.LimSel = Lim;
     BodSel.ActSel.Include(gsLimSel);
+    Zastav();
 }
 void TGsez::SetVysSel(bool VysSel) {
     BodSel.VysBod = VysSel;
     BodSel.ActSel.Include(gsVysSel);
+    Zastav();
 }
 void TGsez::SetTPSel(uint16_t TrPres) {
     BodSel.TrPres = TrPres;
     BodSel.ActSel.Include(gsTpSel);
+    Zastav();
 }
 void TGsez::SetKodSel(const TSetByte& KodSet) {
     BodSel.KodBod = KodSet;
     BodSel.ActSel.Include(gsKodSel);
+    Zastav();
 }
 void TGsez::SetAtrSel(uint16_t Atr) {
     BodSel.AtrBod = Atr;
     BodSel.ActSel.Include(gsAtrSel);
+    Zastav();
 }
 void TGsez::SetMetSel(uint16_t Met) {
     BodSel.MetBod = Met;
     BodSel.ActSel.Include(gsMetSel);
+    Zastav();
 }
 void TGsez::SetOhrada(TGdsComplexElem* Ohrada) {
     BodSel.Ohrada = Ohrada;
     BodSel.ActSel.Include(gsOhrada);
+    Zastav();
 }
 
 bool TGsez::ProjdeSel(const GseRec& r) {
@@ -222,12 +243,7 @@ bool TGsez::DalsiSeq(TPoloha& p, TKrok smer) {
 }
 
 bool TGsez::Krok(TPoloha& p, TKrok smer, bool Oprav) {
-    struct TDopredu {
-        bool& F;
-        const bool Bylo;
-        TDopredu(bool& f, bool on) : F(f), Bylo(f) { F = on; }
-        ~TDopredu() { F = Bylo; }
-    } dopredu(FDopredu, smer == TKrok::Vpred);
+    const TDopredu dopredu(FDopredu, smer == TKrok::Vpred);
     Obnov(p);
     for (int32_t kroku = 0;; ++kroku) {
         if (kroku > int32_t(nbloku()) + 1)
@@ -240,17 +256,18 @@ bool TGsez::Krok(TPoloha& p, TKrok smer, bool Oprav) {
                 Zmenen(buf);
             }
             if (smer == TKrok::Vpred) {
-                for (int32_t s = p.slot + 1; s < GseSlotu; ++s)
-                    if (bity >> s & 1) {
-                        p.slot = s;
-                        return true;
-                    }
+                const uint32_t dal = p.slot < GseSlotu - 1 ? bity >> (p.slot + 1) : 0;
+                if (dal != 0) {
+                    p.slot += 1 + std::countr_zero(dal);
+                    return true;
+                }
             } else {
-                for (int32_t s = std::min(p.slot, GseSlotu) - 1; s >= 0; --s)
-                    if (bity >> s & 1) {
-                        p.slot = s;
-                        return true;
-                    }
+                const int32_t pod = std::min(p.slot, GseSlotu);
+                const uint32_t nize = pod > 0 ? bity & ((1u << pod) - 1) : 0;
+                if (nize != 0) {
+                    p.slot = 31 - std::countl_zero(nize);
+                    return true;
+                }
             }
         }
         if (!DalsiSeq(p, smer))
@@ -316,10 +333,37 @@ void TGsez::Kurzor(const TPoloha& p) {
     BodAdr = int32_t(uint32_t(p.body) << 16 | uint32_t(p.slot));
     PorBodu = p.slot;
     eof = bof = false;
+    FRychly = BodSel.ActSel.Empty() && p.body != 0 && buf.cislo == p.body && p.slot >= 0 && p.slot < GseSlotu;
+    FDal = FRychly ? GseBity(buf) & ~((2u << p.slot) - 1) : 0;
+    FBoZaklad = buf.W(8) * GseSlotu;
+    FAdrZaklad = int32_t(uint32_t(p.body) << 16);
+}
+
+bool TGsez::DalsiBlok() {
+    FRychly = false;
+    TPoloha& p = FKurzor;
+    if (tseq.cislo != p.seq || p.iSQ >= tseq.pocet() || (BodInd >= 0 && BodInd >= bodu()))
+        return false;
+    {
+        const TDopredu dopredu(FDopredu, true);
+        NactiTyp(buf, tseq.Blok(p.iSQ + 1), GseBody);
+    }
+    const uint32_t bity = GseBity(buf);
+    if (bity == 0)
+        return false; // Krok goes on from the cursor's own block
+    ++p.iSQ;
+    p.body = buf.cislo;
+    FBoZaklad = buf.W(8) * GseSlotu;
+    FAdrZaklad = int32_t(uint32_t(p.body) << 16);
+    FDal = bity & (bity - 1);
+    FRychly = true;
+    NaSlot(std::countr_zero(bity));
+    return true;
 }
 
 bool TGsez::Krokuj(TKrok smer, bool sKlicem) {
     const bool vpred = smer == TKrok::Vpred;
+    Zastav();
     if (stav != 1) {
         eof = bof = true;
         return false;
@@ -373,6 +417,7 @@ bool TGsez::Krokuj(TKrok smer, bool sKlicem) {
 bool TGsez::GotoTop() {
     FKurzor = TPoloha{};
     FKurzorOk = true;
+    Zastav();
     BodAdr = 0;
     PorBodu = -1;
     if (stav != 1 || bodu() <= 0 || pocku() == 0) {
@@ -406,6 +451,7 @@ bool TGsez::NextKU() {
         eof = true;
         return false;
     }
+    Zastav();
     ++FKurzor.iKU;
     NactiTyp(tnac, TkuInd(FKurzor.iKU), GseNac);
     FNacKu = TkuKu(FKurzor.iKU);
@@ -423,6 +469,7 @@ int16_t TGsez::ActKU() const {
 bool TGsez::NextNA() {
     if (!FKurzorOk)
         GotoTop();
+    Zastav();
     Obnov(FKurzor);
     FKurzor.seq = FKurzor.body = 0;
     if (!DalsiNac(FKurzor, TKrok::Vpred)) {
@@ -610,6 +657,7 @@ bool TGsez::KeyFind(const GseTklc& Key) {
     NaKlic(p, Key);
     FKurzor = p;
     FKurzorOk = true;
+    Zastav();
     BodInd = pred;
     eof = bof = false;
     if (!Krokuj(TKrok::Vpred, true)) {
@@ -847,6 +895,7 @@ void TGsez::GsePrehled1() {
     FSe.SetI(504, celkem);
     zmena_limit = false;
     FKurzorOk = false;
+    Zastav();
     OznacHavarii();
     GseRest();
 }

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -408,6 +409,34 @@ TEST(DStream, MemoryStreamReadsWritesAndSeeks) {
     m.Clear();
     EXPECT_EQ(m.Size(), 0);
     EXPECT_EQ(m.Memory(), nullptr);
+}
+
+// A large block freed by one stream is kept and taken over by the next stream that grows: that stream
+// shows its own bytes and zeros in its gaps, never the bytes left in the block.
+TEST(DStream, MemoryStreamOverAFreedLargeBlockShowsOnlyItsOwnBytes) {
+    constexpr int32_t Big = 40 << 20, Own = 3 << 20;
+    const std::string old(1 << 20, '\xA5');
+    for (int round = 0; round < 2; ++round) {
+        {
+            TEMemoryStream freed("", fmCreate);
+            for (int32_t done = 0; done < Big; done += int32_t(old.size()))
+                freed.WriteBuffer(old.data(), int32_t(old.size()));
+        }
+        TEMemoryStream m("", fmCreate);
+        const std::string own(Own, 'o');
+        m.WriteBuffer(own.data(), 10);
+        m.WriteBuffer(own.data() + 10, Own - 10);
+        if (round == 0) {
+            m.SetSize(Big + 100); // new bytes are zero
+        } else {
+            m.Seek(Big + 99, TSeekOrigin::soBeginning); // a write past the end leaves zeros in the gap
+            m.WriteBuffer("\0", 1);
+        }
+        ASSERT_EQ(m.Size(), Big + 100) << round;
+        const std::string_view all(reinterpret_cast<const char*>(m.Memory()), size_t(Big + 100));
+        EXPECT_EQ(all.substr(0, Own), own) << round;
+        EXPECT_EQ(all.find_first_not_of('\0', Own), std::string_view::npos) << round;
+    }
 }
 
 TEST(DStream, MemoryStreamSavesAndLoads) {

@@ -321,35 +321,77 @@ TEST_F(SezGsez, AWalkSeesWhatIsWrittenAheadOfIt) {
     EXPECT_EQ(ys.back(), 501) << "the new point";
 }
 
-// Steps inside one point block follow what happens between them: a point written just ahead, lookups
-// that load other blocks or the same one, a selection set and cleared, a point deleted ahead.
-TEST_F(SezGsez, AWalkInsideAPointBlockFollowsWhatHappensBetweenItsSteps) {
-    auto g = Novy("b.SEZ");
-    for (uint16_t bo = 1; bo < 60; bo += 2)
-        g->GsePis({10, 1, bo}, GseRecOf(bo, bo, 0, 3, uint8_t(bo)));
+// A walk's steps follow what happens between them, inside a point block and where it goes on to the
+// next point block or group: points written or deleted ahead, lookups that load other blocks or the
+// same one, a selection set and cleared. The group (10, 1) holds the odd points 1..59 in two point
+// blocks (1..29 and 31..59), the group (10, 2) the points 1, 2 and 40 in two; a point's Ys is its
+// number plus 100 times its sketch, its code its number.
+TEST_F(SezGsez, AWalkFollowsWhatHappensBetweenItsSteps) {
     GseRec r;
     bool nasel = false;
-    TSetByte kod11;
-    kod11.set(11);
-    GseTklc od{10, 1, 15}, po{10, 1, 17};
-    bool zrusil = false;
-    const std::vector<std::pair<const char*, std::function<void()>>> kroky = {
-        {"a point written ahead", [&] { g->GsePis({10, 1, 4}, GseRecOf(4, 4, 0, 3, 4)); }},
-        {"a lookup in another block", [&] { g->GseCti({10, 1, 59}, r, nasel); }},
-        {"a lookup in the same block", [&] { g->GseCti({10, 1, 9}, r, nasel); }},
-        {"a code selection", [&] { g->SetKodSel(kod11); }},
-        {"the selection cleared", [&] { g->ClearBodSel(); }},
-        {"a point deleted ahead", [&] { g->GseDel(od, po, zrusil); }},
+    auto kody = [](std::initializer_list<int> k) {
+        TSetByte s;
+        for (int c : k)
+            s.set(size_t(c));
+        return s;
     };
-    g->First();
-    g->Next();
-    ASSERT_EQ(int{g->BodKey.bo}, 3);
-    const int expected[] = {4, 5, 7, 11, 13, 17};
-    for (size_t i = 0; i < kroky.size(); ++i) {
-        kroky[i].second();
-        g->Next();
-        EXPECT_EQ(int{g->BodKey.bo}, expected[i]) << kroky[i].first;
-        EXPECT_EQ(int{g->BodRec.Ys}, expected[i]) << kroky[i].first;
+    auto zrus = [](TGsez& g, uint16_t od, uint16_t po) {
+        GseTklc k{10, 1, od};
+        bool zrusil = true;
+        while (zrusil)
+            g.GseDel(k, {10, 1, po}, zrusil);
+    };
+    struct TRadek {
+        const char* co;
+        uint16_t od; // the point of (10, 1) the cursor stands on
+        std::function<void(TGsez&)> mezi;
+        std::vector<std::pair<uint16_t, uint16_t>> dal; // the next points (sketch, number)
+    };
+    const TRadek radky[] = {
+        {"a point written ahead", 3, [](TGsez& g) { g.GsePis({10, 1, 4}, GseRecOf(104, 4, 0, 3, 4)); },
+         {{1, 4}, {1, 5}}},
+        {"a lookup in another block", 5, [&](TGsez& g) { g.GseCti({10, 1, 59}, r, nasel); }, {{1, 7}, {1, 9}}},
+        {"a lookup in the same block", 7, [&](TGsez& g) { g.GseCti({10, 1, 9}, r, nasel); }, {{1, 9}, {1, 11}}},
+        {"a code selection", 9, [&](TGsez& g) { g.SetKodSel(kody({15, 31})); }, {{1, 15}, {1, 31}}},
+        {"the selection cleared", 11,
+         [&](TGsez& g) {
+             g.SetKodSel(kody({15}));
+             g.ClearBodSel();
+         },
+         {{1, 13}, {1, 15}}},
+        {"a point deleted ahead", 13, [&](TGsez& g) { zrus(g, 15, 15); }, {{1, 17}, {1, 19}}},
+        {"a point written at the end of the block", 29,
+         [](TGsez& g) { g.GsePis({10, 1, 30}, GseRecOf(130, 30, 0, 3, 30)); }, {{1, 30}, {1, 31}}},
+        {"a point written in the next block", 29,
+         [](TGsez& g) { g.GsePis({10, 1, 32}, GseRecOf(132, 32, 0, 3, 32)); }, {{1, 31}, {1, 32}}},
+        {"the first point of the next block deleted", 29, [&](TGsez& g) { zrus(g, 31, 31); }, {{1, 33}, {1, 35}}},
+        {"the next block deleted", 29, [&](TGsez& g) { zrus(g, 31, 59); }, {{2, 1}, {2, 2}}},
+        {"a lookup in the next block", 29, [&](TGsez& g) { g.GseCti({10, 1, 35}, r, nasel); }, {{1, 31}, {1, 33}}},
+        {"a lookup in the next group", 29, [&](TGsez& g) { g.GseCti({10, 2, 2}, r, nasel); }, {{1, 31}, {1, 33}}},
+        {"a lookup of an absent sequence of the next group", 29, [&](TGsez& g) { g.GseCti({10, 2, 70}, r, nasel); },
+         {{1, 31}, {1, 33}}},
+        {"a code selection at the end of the block", 29, [&](TGsez& g) { g.SetKodSel(kody({37, 1})); },
+         {{1, 37}, {2, 1}}},
+        {"nothing, at the end of the group", 57, [](TGsez&) {}, {{1, 59}, {2, 1}}},
+    };
+    int n = 0;
+    for (const TRadek& t : radky) {
+        auto g = Novy("w" + std::to_string(++n) + ".SEZ");
+        for (uint16_t bo = 1; bo < 60; bo += 2)
+            g->GsePis({10, 1, bo}, GseRecOf(100 + bo, bo, 0, 3, uint8_t(bo)));
+        for (uint16_t bo : {1, 2, 40})
+            g->GsePis({10, 2, bo}, GseRecOf(200 + bo, bo, 0, 3, uint8_t(bo)));
+        g->First();
+        while (!g->eof && g->BodKey.bo != t.od)
+            g->Next();
+        ASSERT_FALSE(g->eof) << t.co;
+        t.mezi(*g);
+        for (const auto& [na, bo] : t.dal) {
+            g->Next();
+            ASSERT_FALSE(g->eof) << t.co;
+            EXPECT_EQ(std::make_pair(g->BodKey.na, g->BodKey.bo), std::make_pair(na, bo)) << t.co;
+            EXPECT_EQ(int{g->BodRec.Ys}, 100 * na + bo) << t.co;
+        }
     }
 }
 
