@@ -199,7 +199,8 @@ void TFExportVfkObj::EraseBy(TVfkExpDataBlok& b, const std::string& col, int64_t
                                              [](const auto& a, const auto& b) { return a.first < b.first; });
     if (from == to)
         return;
-    const TVfkExpDataBlok::TPass* pass = b.PassReady("rowid", where, to - from);
+    // The pass holds the rows of the link index only.
+    const TVfkExpDataBlok::TPass* pass = b.PassReady("rowid", col + " IS NOT NULL AND " + where, to - from);
     platform::TDbStatement* q = pass ? nullptr : &Query("SELECT * FROM " + b.Name() + " WHERE rowid = ?1");
     for (auto r = from; r != to; ++r) {
         // SBM rows carry no ID: a row met again through another element is skipped by its rowid.
@@ -628,8 +629,8 @@ void TFExportVfkObj::ZapisDat() {
         std::vector<TmSobrRec> points = mSOBR;
         std::sort(points.begin(), points.end(), [](const TmSobrRec& a, const TmSobrRec& b) { return a.ID < b.ID; });
         const auto n = static_cast<int64_t>(points.size());
-        const TVfkExpDataBlok::TPass* sobr = B_SOBR->PassReady("ID", "1", n);
-        const TVfkExpDataBlok::TPass* spol = pol && JeSPOL ? B_SPOL->PassReady("ID", "1", n) : nullptr;
+        const TVfkExpDataBlok::TPass* sobr = B_SOBR->PassReady("ID", "1", n, &FSobrAt);
+        const TVfkExpDataBlok::TPass* spol = pol && JeSPOL ? B_SPOL->PassReady("ID", "1", n, &FSobrAt) : nullptr;
         for (const TmSobrRec& m : points) {
             const int64_t id = m.ID;
             TVfkExpBod bod;

@@ -96,20 +96,23 @@ void PackValue(platform::TDbStatement& q, int k, const TVfkPolDsc& d, TVfkPackBu
 // A packed value as the file writes it (appended to out): numbers formatted here rather than by the
 // database's text conversion, texts trimmed, dates "YYYY-MM-DD[ HH:MM:SS]" of the work database as
 // "DD.MM.YYYY[ HH:MM:SS]". Gives the position after the value.
-size_t FormatValue(std::string_view data, size_t at, const TVfkPolDsc& d, std::string& out) {
-    char buf[64];
+size_t FormatValue(std::string_view data, size_t at, const TVfkPolDsc& d, TVfkPackBuf& out) {
+    // Numbers are written into the room of the longest text they can have.
+    constexpr size_t room = 64;
     switch (data[at++]) {
     case PackInt: {
         int64_t v;
         std::memcpy(&v, data.data() + at, sizeof v);
-        out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+        char* p = out.Room(room);
+        out.Unput(static_cast<size_t>(p + room - std::to_chars(p, p + room, v).ptr));
         return at + sizeof v;
     }
     case PackReal: {
         double v;
         std::memcpy(&v, data.data() + at, sizeof v);
-        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, int(d.Des));
-        out.append(buf, static_cast<size_t>(r.ptr - buf));
+        char* p = out.Room(room);
+        const auto r = std::to_chars(p, p + room, v, std::chars_format::fixed, int(d.Des));
+        out.Unput(static_cast<size_t>(p + room - r.ptr));
         return at + sizeof v;
     }
     case PackText:
@@ -126,14 +129,12 @@ size_t FormatValue(std::string_view data, size_t at, const TVfkPolDsc& d, std::s
     }
     const std::string_view t = Trim(data.substr(at, len));
     if (d.TypO != 'D' || t.size() < 10 || t[4] != '-' || t[7] != '-') {
-        out += t;
+        out.Put(t);
     } else {
-        out += t.substr(8, 2);
-        out += '.';
-        out += t.substr(5, 2);
-        out += '.';
-        out += t.substr(0, 4);
-        out += t.substr(10);
+        char* p = out.Room(10);
+        const char date[] = {t[8], t[9], '.', t[5], t[6], '.', t[0], t[1], t[2], t[3]};
+        std::memcpy(p, date, sizeof date);
+        out.Put(t.substr(10));
     }
     return at + len;
 }
@@ -168,6 +169,18 @@ std::pair<uint32_t, bool> TVfkIdIndex::Add(int64_t id, uint32_t next) {
         }
         if (s.Id == id)
             return {s.Value, false};
+    }
+}
+
+bool TVfkIdIndex::Has(int64_t id) const {
+    if (FSlots.empty())
+        return false;
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = (uint64_t(id) * 0x9E3779B97F4A7C15ULL) >> FShift;; i = (i + 1) & mask) {
+        if (!FSlots[i].Used)
+            return false;
+        if (FSlots[i].Id == id)
+            return true;
     }
 }
 
@@ -281,29 +294,38 @@ void TVfkExpDataBlok::SetCoords(TRow& row, double X, double Y) const {
     Set(row, "SOURADNICE_X", VfkExpCoord(X));
 }
 
+void TVfkPackBuf::Grow(size_t n) {
+    Buf.resize(std::max(2 * Buf.size(), Size + n + 1024));
+}
+
 void TVfkExpDataBlok::AddRow(const TRow& row) {
-    std::string& line = data.Open();
-    line += "&D";
-    line += FName;
+    TVfkPackBuf& line = data.Open();
+    line.Put("&D");
+    line.Put(FName);
     for (size_t c = 0; c < row.size(); ++c)
         AppendField(line, c, row[c]);
     data.Close();
 }
 
-void TVfkExpDataBlok::AppendField(std::string& line, size_t c, std::string_view v) const {
-    line += ';';
+void TVfkExpDataBlok::AppendField(TVfkPackBuf& line, size_t c, std::string_view v) const {
+    line.Put(';');
     const char t = PolD[c].TypO;
     if (t != 'D' && t != 'T') {
-        line += v;
+        line.Put(v);
         return;
     }
-    line += '"';
+    // Quoted, inner quotes doubled: at most twice the value and two quotes.
+    const size_t room = 2 * v.size() + 2;
+    char* const p = line.Room(room);
+    char* q = p;
+    *q++ = '"';
     for (char ch : v) {
-        line += ch;
+        *q++ = ch;
         if (ch == '"')
-            line += '"';
+            *q++ = '"';
     }
-    line += '"';
+    *q++ = '"';
+    line.Unput(room - static_cast<size_t>(q - p));
 }
 
 std::vector<int> TVfkExpDataBlok::ColumnMap(platform::TDbStatement& q) const {
@@ -326,11 +348,12 @@ void TVfkExpDataBlok::PackValues(platform::TDbStatement& q, const std::vector<in
     }
 }
 
-void TVfkExpDataBlok::Unpack(std::string_view packed, size_t at, TRow& row) const {
+void TVfkExpDataBlok::Unpack(std::string_view packed, size_t at, TRow& row) {
     row.resize(PolD.size());
     for (size_t c = 0; c < PolD.size(); ++c) {
-        row[c].clear();
-        at = FormatValue(packed, at, PolD[c], row[c]);
+        FValue.Size = 0;
+        at = FormatValue(packed, at, PolD[c], FValue);
+        row[c] = FValue.View();
     }
 }
 
@@ -361,7 +384,8 @@ TVfkExpDataBlok::TRow TVfkExpDataBlok::ReadRow(platform::TDbStatement& q, const 
 // cancels most of a drawing asks for most of its rows. Until a 32nd of the table has been asked for,
 // the rows are looked up; then the table is read once and kept packed, so that its memory stays within
 // some times that of the rows written.
-TVfkExpDataBlok::TPass* TVfkExpDataBlok::PassReady(const std::string& key, const std::string& where, int64_t n) {
+TVfkExpDataBlok::TPass* TVfkExpDataBlok::PassReady(const std::string& key, const std::string& where, int64_t n,
+                                                   const TVfkIdIndex* only) {
     if (!IsOldTable)
         return nullptr;
     TPass& p = FPasses[key + "|" + where];
@@ -381,10 +405,15 @@ TVfkExpDataBlok::TPass* TVfkExpDataBlok::PassReady(const std::string& key, const
         // A lookup by an integer key finds only integers.
         if (q.ColumnStorage(0) != platform::TDbStatement::TStorage::Integer)
             continue;
-        p.At.emplace_back(q.ColumnInt64(0), p.Data.Size);
+        const int64_t k = q.ColumnInt64(0);
+        if (only && !only->Has(k))
+            continue;
+        p.At.emplace_back(k, p.Data.Size);
         PackValues(q, map, p.Data);
     }
-    std::stable_sort(p.At.begin(), p.At.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(p.At.begin(), p.At.end(), byKey))
+        std::stable_sort(p.At.begin(), p.At.end(), byKey);
     p.Data.Buf.resize(p.Data.Size);
     p.Data.Buf.shrink_to_fit();
     FZruseneID.Reserve(p.At.size());
@@ -398,11 +427,11 @@ std::vector<std::pair<int64_t, size_t>>::const_iterator TVfkExpDataBlok::TPass::
 
 void TVfkExpDataBlok::PackedLine(std::string_view packed, size_t at, int32_t setCol, std::string_view set,
                                  int64_t& id, int64_t& bp) {
-    std::string& line = data.Open();
-    line += "&D";
-    line += FName;
+    TVfkPackBuf& line = data.Open();
+    line.Put("&D");
+    line.Put(FName);
     id = bp = 0;
-    std::string& v = FValue;
+    TVfkPackBuf& v = FValue;
     for (size_t c = 0; c < PolD.size(); ++c) {
         const auto col = static_cast<int32_t>(c);
         const char t = PolD[c].TypO;
@@ -414,17 +443,17 @@ void TVfkExpDataBlok::PackedLine(std::string_view packed, size_t at, int32_t set
                 std::memcpy(&n, packed.data() + at + 1, sizeof n);
                 (col == iID ? id : bp) = n;
             }
-            line += ';';
+            line.Put(';');
             at = FormatValue(packed, at, PolD[c], line);
             continue;
         }
-        v.clear();
+        v.Size = 0;
         at = FormatValue(packed, at, PolD[c], v);
         if (col == iID)
-            VfkValInt64(v, id);
-        else if (col == iBP_ID && !v.empty() && VfkValInt64(v, bp) != 0)
+            VfkValInt64(v.View(), id);
+        else if (col == iBP_ID && v.Size != 0 && VfkValInt64(v.View(), bp) != 0)
             bp = 0;
-        AppendField(line, c, col == setCol ? set : std::string_view(v));
+        AppendField(line, c, col == setCol ? set : v.View());
     }
 }
 

@@ -6,8 +6,8 @@
 #include "cadastre/vfk/DVfkType.h"
 #include "cadastre/vfkexp/VfkExp_Elem.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -28,6 +28,7 @@ class TVfkIdIndex {
 public:
     // The number of the id, given next when the id is new (second true then).
     std::pair<uint32_t, bool> Add(int64_t id, uint32_t next = 0);
+    bool Has(int64_t id) const;
     // Room for n ids more without growing.
     void Reserve(size_t n);
 
@@ -43,6 +44,28 @@ private:
     int FShift = 64;
 };
 
+// Bytes appended without a check of each append: the room grows by doubling, Size bytes are used.
+struct TVfkPackBuf {
+    std::string Buf;
+    size_t Size = 0;
+    char* Room(size_t n) {
+        if (Size + n > Buf.size()) [[unlikely]]
+            Grow(n);
+        char* p = Buf.data() + Size;
+        Size += n;
+        return p;
+    }
+    // Gives back the last n bytes of the room taken.
+    void Unput(size_t n) { Size -= n; }
+    void Put(char c) { *Room(1) = c; }
+    void Put(std::string_view s) {
+        if (!s.empty())
+            std::memcpy(Room(s.size()), s.data(), s.size());
+    }
+    std::string_view View() const { return {Buf.data(), Size}; }
+    void Grow(size_t n);
+};
+
 // The row texts of a block in one text, each ending CR LF as the file has it.
 class TVfkExpRows {
 public:
@@ -51,7 +74,7 @@ public:
     // A row without its line end.
     std::string_view operator[](size_t i) const {
         const size_t from = i == 0 ? 0 : FEnds[i - 1];
-        return std::string_view(FText).substr(from, FEnds[i] - from - 2);
+        return FText.View().substr(from, FEnds[i] - from - 2);
     }
     std::string_view back() const { return (*this)[size() - 1]; }
     struct iterator {
@@ -63,33 +86,19 @@ public:
     };
     iterator begin() const { return {this, 0}; }
     iterator end() const { return {this, size()}; }
-    const std::string& Text() const { return FText; }
+    std::string_view Text() const { return FText.View(); }
 
     // A row is written into Open() and ends with Close(), or is dropped back to its start.
-    std::string& Open() { return FText; }
+    TVfkPackBuf& Open() { return FText; }
     void Close() {
-        FText += "\r\n";
-        FEnds.push_back(FText.size());
+        FText.Put("\r\n");
+        FEnds.push_back(FText.Size);
     }
-    void Drop() { FText.resize(FEnds.empty() ? 0 : FEnds.back()); }
+    void Drop() { FText.Size = FEnds.empty() ? 0 : FEnds.back(); }
 
 private:
-    std::string FText;
+    TVfkPackBuf FText;
     std::vector<size_t> FEnds;
-};
-
-// Bytes appended without a check of each append: the room grows by doubling, Size bytes are used.
-struct TVfkPackBuf {
-    std::string Buf;
-    size_t Size = 0;
-    char* Room(size_t n) {
-        if (Size + n > Buf.size())
-            Buf.resize(std::max(2 * Buf.size(), Size + n + 1024));
-        char* p = Buf.data() + Size;
-        Size += n;
-        return p;
-    }
-    std::string_view View() const { return {Buf.data(), Size}; }
 };
 
 // Sees each column descriptor and its value of a stored row.
@@ -117,7 +126,8 @@ public:
     // Stored rows taken from one pass over the table instead of a lookup each: by a key ("rowid" or a
     // column) under a condition. PassReady counts n rows more asked for and gives the pass once they come
     // from it (nullptr before), made when a 32nd of the table (at least 128 rows) has been asked for;
-    // the rows are kept packed until the block is written. EraseStored writes the rows of key k cancelled
+    // the rows are kept packed until the block is written, only those of the keys in only when given (all
+    // keys asked for are known then). EraseStored writes the rows of key k cancelled
     // as EraseRec does; AddDanyBodStored writes the first of them as AddDanyBod does, false for none.
     struct TPass {
         int64_t Asked = 0, Limit = -1;
@@ -126,7 +136,8 @@ public:
         std::vector<std::pair<int64_t, size_t>> At; // key and start in Data, by key in rowid order
         std::vector<std::pair<int64_t, size_t>>::const_iterator Find(int64_t k) const;
     };
-    TPass* PassReady(const std::string& key, const std::string& where, int64_t n = 1);
+    TPass* PassReady(const std::string& key, const std::string& where, int64_t n = 1,
+                     const TVfkIdIndex* only = nullptr);
     void EraseStored(const TPass& p, int64_t k, const TVfkValueTest& test);
     // False when the point-table row of that rowid was cancelled before (SBM rows carry no ID).
     bool NewRowid(int64_t rowid) { return FZruseneRowid.Add(rowid).second; }
@@ -175,8 +186,8 @@ private:
     std::vector<int> ColumnMap(platform::TDbStatement& q) const;
     // The statement's values packed as read (see VfkExp_Blok.cpp), and a packed row's values as texts.
     void PackValues(platform::TDbStatement& q, const std::vector<int>& map, TVfkPackBuf& out) const;
-    void Unpack(std::string_view packed, size_t at, TRow& row) const;
-    void AppendField(std::string& line, size_t c, std::string_view v) const;
+    void Unpack(std::string_view packed, size_t at, TRow& row);
+    void AppendField(TVfkPackBuf& line, size_t c, std::string_view v) const;
     // Opens the row text of the packed row at packed[at] with column setCol's value replaced by set
     // (none for -1); id and bp are its ID and BP_ID (0 for none).
     void PackedLine(std::string_view packed, size_t at, int32_t setCol, std::string_view set, int64_t& id,
@@ -204,8 +215,7 @@ private:
     std::map<const platform::TDbStatement*, std::vector<int>> FColMap;
     std::map<std::string, TPass> FPasses; // by key and condition
     TRow FScratch;                        // a stored row on its way out
-    TVfkPackBuf FPacked;
-    std::string FValue;
+    TVfkPackBuf FPacked, FValue;
 };
 
 // Values of a row text.

@@ -352,11 +352,16 @@ TEST(VfkExpIdIndex, KeepsTheFirstNumberOfEachId) {
     for (int64_t i = 1; i < 200; ++i)
         ids.push_back(i << 40);
     TVfkIdIndex index;
+    EXPECT_FALSE(index.Has(0));
     for (size_t i = 0; i < ids.size(); ++i)
         ASSERT_EQ(index.Add(ids[i], uint32_t(i)), std::make_pair(uint32_t(i), true)) << ids[i];
     index.Reserve(10000);
-    for (size_t i = 0; i < ids.size(); ++i)
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ASSERT_TRUE(index.Has(ids[i])) << ids[i];
         ASSERT_EQ(index.Add(ids[i], 0), std::make_pair(uint32_t(i), false)) << ids[i];
+    }
+    for (int64_t absent : {int64_t(2), int64_t(307), INT64_MIN + 1, int64_t(1) << 62})
+        EXPECT_FALSE(index.Has(absent)) << absent;
 }
 
 TEST_F(VfkExport, StructureFileByPointKind) {
