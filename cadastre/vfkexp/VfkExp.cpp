@@ -178,30 +178,23 @@ void TFExportVfkObj::EraseBy(TVfkExpDataBlok& b, const std::string& col, int64_t
                              const TVfkValueTest& test) {
     if (!b.IsOldTable)
         return;
-    const std::string where = std::string(b.Col("STAV_DAT") >= 0 ? "STAV_DAT = 0" : "1") + extra;
-    if (b.Col("PORADOVE_CISLO_BODU") < 0) {
-        if (const TVfkExpDataBlok::TPass* pass = b.PassReady(col, where)) {
+    TEraseWay& w = EraseWay(b, col, extra);
+    if (!w.Points) {
+        if (const TVfkExpDataBlok::TPass* pass = b.PassReady(*w.Pass)) {
             b.EraseStored(*pass, id, test);
             return;
         }
-        platform::TDbStatement& q = Query("SELECT * FROM " + b.Name() + " WHERE " + col + " = ?1 AND " + where);
+        platform::TDbStatement& q = Query(w.Sql);
         q.BindInt64(1, id);
         b.EraseRec(q, test);
         return;
     }
-    // Point tables carry no index on their link columns: one pass maps every link to its rows.
-    const std::string key = b.Name() + "." + col + where;
-    auto it = FLinkIdx.find(key);
-    if (it == FLinkIdx.end()) {
-        it = FLinkIdx.emplace(key, LinkIndex(b.Name(), col, where)).first;
-    }
-    const auto [from, to] = std::equal_range(it->second.begin(), it->second.end(), std::pair<int64_t, int64_t>(id, 0),
+    const auto [from, to] = std::equal_range(w.Links.begin(), w.Links.end(), std::pair<int64_t, int64_t>(id, 0),
                                              [](const auto& a, const auto& b) { return a.first < b.first; });
     if (from == to)
         return;
-    // The pass holds the rows of the link index only.
-    const TVfkExpDataBlok::TPass* pass = b.PassReady("rowid", col + " IS NOT NULL AND " + where, to - from);
-    platform::TDbStatement* q = pass ? nullptr : &Query("SELECT * FROM " + b.Name() + " WHERE rowid = ?1");
+    const TVfkExpDataBlok::TPass* pass = b.PassReady(*w.Pass, to - from);
+    platform::TDbStatement* q = pass ? nullptr : &Query(w.Sql);
     for (auto r = from; r != to; ++r) {
         // SBM rows carry no ID: a row met again through another element is skipped by its rowid.
         if (!b.NewRowid(r->second))
@@ -214,6 +207,28 @@ void TFExportVfkObj::EraseBy(TVfkExpDataBlok& b, const std::string& col, int64_t
         q->BindInt64(1, r->second);
         b.EraseRec(*q, test);
     }
+}
+
+TFExportVfkObj::TEraseWay& TFExportVfkObj::EraseWay(TVfkExpDataBlok& b, const std::string& col,
+                                                   const std::string& extra) {
+    auto [it, added] = FEraseWays.try_emplace({&b, col, extra});
+    TEraseWay& w = it->second;
+    if (!added)
+        return w;
+    const std::string where = std::string(b.Col("STAV_DAT") >= 0 ? "STAV_DAT = 0" : "1") + extra;
+    w.Points = b.Col("PORADOVE_CISLO_BODU") >= 0;
+    if (!w.Points) {
+        w.Sql = "SELECT * FROM " + b.Name() + " WHERE " + col + " = ?1 AND " + where;
+        w.Pass = &b.Pass(col, where);
+        return w;
+    }
+    // Point tables carry no index on their link columns: one pass maps every link to its rows, and the
+    // table's pass holds the rows of that index only.
+    w.Links = LinkIndex(b.Name(), col, where);
+    w.Sql = "SELECT * FROM " + b.Name() + " WHERE rowid = ?1";
+    w.Pass = &b.Pass("rowid", col + " IS NOT NULL AND " + where);
+    b.ReserveRowids(w.Links.size());
+    return w;
 }
 
 std::vector<std::pair<int64_t, int64_t>> TFExportVfkObj::LinkIndex(const std::string& table, const std::string& col,
@@ -629,8 +644,9 @@ void TFExportVfkObj::ZapisDat() {
         std::vector<TmSobrRec> points = mSOBR;
         std::sort(points.begin(), points.end(), [](const TmSobrRec& a, const TmSobrRec& b) { return a.ID < b.ID; });
         const auto n = static_cast<int64_t>(points.size());
-        const TVfkExpDataBlok::TPass* sobr = B_SOBR->PassReady("ID", "1", n, &FSobrAt);
-        const TVfkExpDataBlok::TPass* spol = pol && JeSPOL ? B_SPOL->PassReady("ID", "1", n, &FSobrAt) : nullptr;
+        const TVfkExpDataBlok::TPass* sobr = B_SOBR->PassReady(B_SOBR->Pass("ID", "1"), n, &FSobrAt);
+        const TVfkExpDataBlok::TPass* spol =
+            pol && JeSPOL ? B_SPOL->PassReady(B_SPOL->Pass("ID", "1"), n, &FSobrAt) : nullptr;
         for (const TmSobrRec& m : points) {
             const int64_t id = m.ID;
             TVfkExpBod bod;
@@ -653,7 +669,9 @@ void TFExportVfkObj::ZapisDat() {
                 B_SPOL->AddDanyBod(qp, bod, 0, true);
                 continue;
             }
-            if (platform::TDbStatement& qs = stored("SOBR", id); m.JeModPol && qs.Step())
+            if (!m.JeModPol)
+                continue;
+            if (platform::TDbStatement& qs = stored("SOBR", id); qs.Step())
                 B_SPOL->CloneDanyPol(qs, bod);
         }
     }

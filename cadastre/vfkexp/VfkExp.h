@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tarvo {
@@ -167,8 +168,15 @@ private:
     // database's lock and checks its journal, which costs more than the query.
     std::unique_ptr<platform::TDbTransaction> FRead;
     void EndRead();
-    // table.column → link and rowid, by link in point order, built on first use.
-    std::map<std::string, std::vector<std::pair<int64_t, int64_t>>> FLinkIdx;
+    // How the rows of a block are cancelled by a column under a condition, made on first use.
+    struct TEraseWay {
+        bool Points = false;        // a point table
+        std::string Sql;            // the lookup by the column (by rowid in point tables)
+        TVfkExpDataBlok::TPass* Pass = nullptr;
+        std::vector<std::pair<int64_t, int64_t>> Links; // point tables: link and rowid, by link in point order
+    };
+    std::map<std::tuple<const TVfkExpDataBlok*, std::string, std::string>, TEraseWay> FEraseWays;
+    TEraseWay& EraseWay(TVfkExpDataBlok& b, const std::string& col, const std::string& extra);
     std::vector<std::pair<int64_t, int64_t>> LinkIndex(const std::string& table, const std::string& col,
                                                        const std::string& where);
     TVfkIdIndex FSobrAt; // ID → position in mSOBR

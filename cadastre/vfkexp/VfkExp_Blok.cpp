@@ -384,11 +384,16 @@ TVfkExpDataBlok::TRow TVfkExpDataBlok::ReadRow(platform::TDbStatement& q, const 
 // cancels most of a drawing asks for most of its rows. Until a 32nd of the table has been asked for,
 // the rows are looked up; then the table is read once and kept packed, so that its memory stays within
 // some times that of the rows written.
-TVfkExpDataBlok::TPass* TVfkExpDataBlok::PassReady(const std::string& key, const std::string& where, int64_t n,
-                                                   const TVfkIdIndex* only) {
+TVfkExpDataBlok::TPass& TVfkExpDataBlok::Pass(const std::string& key, const std::string& where) {
+    TPass& p = FPasses[key + "|" + where];
+    p.Key = key;
+    p.Where = where;
+    return p;
+}
+
+TVfkExpDataBlok::TPass* TVfkExpDataBlok::PassReady(TPass& p, int64_t n, const TVfkIdIndex* only) {
     if (!IsOldTable)
         return nullptr;
-    TPass& p = FPasses[key + "|" + where];
     if (p.Limit < 0 && FOwn.PassAfterRows >= 0) {
         p.Limit = FOwn.PassAfterRows;
     } else if (p.Limit < 0) {
@@ -399,7 +404,7 @@ TVfkExpDataBlok::TPass* TVfkExpDataBlok::PassReady(const std::string& key, const
     if (p.Made || p.Asked < p.Limit)
         return p.Made ? &p : nullptr;
     platform::TDbStatement& q =
-        FOwn.Query("SELECT " + key + ", * FROM " + FName + " WHERE " + key + " IS NOT NULL AND " + where);
+        FOwn.Query("SELECT " + p.Key + ", * FROM " + FName + " WHERE " + p.Key + " IS NOT NULL AND " + p.Where);
     const std::vector<int> map = ColumnMap(q);
     while (q.Step()) {
         // A lookup by an integer key finds only integers.

@@ -124,23 +124,26 @@ public:
     int64_t EraseRec(platform::TDbStatement& q, const TVfkValueTest& test = nullptr);
 
     // Stored rows taken from one pass over the table instead of a lookup each: by a key ("rowid" or a
-    // column) under a condition. PassReady counts n rows more asked for and gives the pass once they come
+    // column) under a condition (Pass gives the one of that key and condition, made or not). PassReady
+    // counts n rows more asked for and gives the pass once they come
     // from it (nullptr before), made when a 32nd of the table (at least 128 rows) has been asked for;
     // the rows are kept packed until the block is written, only those of the keys in only when given (all
     // keys asked for are known then). EraseStored writes the rows of key k cancelled
     // as EraseRec does; AddDanyBodStored writes the first of them as AddDanyBod does, false for none.
     struct TPass {
+        std::string Key, Where;
         int64_t Asked = 0, Limit = -1;
         bool Made = false;
         TVfkPackBuf Data;                           // the rows' values (see VfkExp_Blok.cpp)
         std::vector<std::pair<int64_t, size_t>> At; // key and start in Data, by key in rowid order
         std::vector<std::pair<int64_t, size_t>>::const_iterator Find(int64_t k) const;
     };
-    TPass* PassReady(const std::string& key, const std::string& where, int64_t n = 1,
-                     const TVfkIdIndex* only = nullptr);
+    TPass& Pass(const std::string& key, const std::string& where);
+    TPass* PassReady(TPass& p, int64_t n = 1, const TVfkIdIndex* only = nullptr);
     void EraseStored(const TPass& p, int64_t k, const TVfkValueTest& test);
     // False when the point-table row of that rowid was cancelled before (SBM rows carry no ID).
     bool NewRowid(int64_t rowid) { return FZruseneRowid.Add(rowid).second; }
+    void ReserveRowids(size_t n) { FZruseneRowid.Reserve(n); }
     bool AddDanyBodStored(const TPass& p, int64_t k, const TVfkExpBod& bod, int32_t kk, bool withPos);
 
     // New rows. The builders returning an id give -1 when no row was added (NovyElem 0).
