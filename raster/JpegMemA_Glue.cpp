@@ -181,11 +181,20 @@ void TJpegDecompressor::Start() {
     if (!FAlive || !CallStart(&cinfo, &err))
         Fail();
     FStarted = true;
+    FRowBytes = static_cast<size_t>(cinfo.output_width) * static_cast<size_t>(cinfo.output_components);
+    FRow.resize(FRowBytes + 16);
 }
 
 void TJpegDecompressor::ReadLine(uint8_t* Row) {
-    if (!FStarted || !CallReadLine(&cinfo, &err, Row))
+    // libjpeg's SIMD colour conversion writes a row that starts on a 16- or 32-byte boundary with
+    // stores that bypass the cache, and the caller reading the row next then waits for memory (about
+    // twice the decoding time). Such a row is decoded into a cached row that is not aligned, and copied.
+    const auto misalign = [](const uint8_t* p) { return reinterpret_cast<uintptr_t>(p) & 15; };
+    uint8_t* into = FStarted && misalign(Row) == 0 ? FRow.data() + (24 - misalign(FRow.data())) % 16 : Row;
+    if (!FStarted || !CallReadLine(&cinfo, &err, into))
         Fail();
+    if (into != Row)
+        std::memcpy(Row, into, FRowBytes);
 }
 
 void TJpegDecompressor::Finish() {

@@ -68,6 +68,8 @@ private:
     TStreamSource source{};
     bool FAlive = false;
     bool FStarted = false;
+    size_t FRowBytes = 0;
+    std::vector<uint8_t> FRow; // an output line decoded away from the caller's aligned rows
 };
 
 // Codes Height rows of Width pixels, each blue, green, red, with baseline tables at Quality and the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -70,6 +71,28 @@ TEST(MemJpegTest, EncodedRowsComeBackBlueGreenRedAndStayUnchanged) {
     EXPECT_EQ(j.ResUnit, 1);
     EXPECT_EQ(j.XRes, 300);
     EXPECT_EQ(j.YRes, 150);
+}
+
+// Rows that start on a 16- or 32-byte boundary are decoded apart and copied: the pixels are the same
+// wherever the caller's block lies, for rows of whole and of odd lengths.
+TEST(MemJpegTest, RowsAreTheSameAtEveryPlaceOfTheBlock) {
+    for (const int w : {48, 37}) {
+        TMemJpeg j;
+        j.Width = w;
+        j.Height = 24;
+        j.EncodeMem(BgrPicture(w, 24).data());
+        const size_t size = size_t(w) * 24 * 3;
+        std::vector<uint8_t> want(size + 1);
+        j.DecodeMem1(want.data() + 1, size);
+        want.erase(want.begin());
+        std::vector<uint8_t> memory(size + 64);
+        for (size_t at = 0; at < 48; ++at) {
+            std::fill(memory.begin(), memory.end(), uint8_t(7));
+            j.DecodeMem1(memory.data() + at, size);
+            ASSERT_TRUE(std::equal(want.begin(), want.end(), memory.begin() + ptrdiff_t(at))) << w << " at " << at;
+            EXPECT_EQ(memory[at + size], 7) << w << " at " << at;
+        }
+    }
 }
 
 TEST(MemJpegTest, DensityInDotsPerInch) {
