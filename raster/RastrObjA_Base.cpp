@@ -297,10 +297,13 @@ void ClipSpan(double a, double b, double n, double& lo, double& hi) {
     hi = std::min(hi, v);
 }
 
-// A view that is not rotated, rows S0..S1 and columns T0..T1: the source column of every target column
-// is found once, a source row taken again is copied whole from the row before, and a view at the
-// raster's own scale copies its source columns as one run. Inside: every target pixel has its source
-// pixel (the index is only held at the edges), else the pixels without one are left.
+// Rows S0..S1 and columns T0..T1 of a view that is not rotated, or (Inside only) turned by no more
+// than rounding: the source column of every target column is found once for each distinct row start,
+// a source row taken again is copied whole from the row before, and a view at the raster's own scale
+// copies its source columns as one run. A source row grows or falls along a target row, so a row whose
+// two ends take the same source row takes it throughout; a row that does not is drawn pixel by pixel.
+// Inside: every target pixel has its source pixel (the index is only held at the edges), else the
+// pixels without one are left.
 template <int Mode>
 void TransferAxes(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32_t s1, int32_t t0, int32_t t1,
                   bool inside) {
@@ -311,38 +314,78 @@ void TransferAxes(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32_t
         i = std::clamp(RoundHalfEven(v - 0.5), 0, n - 1);
         return true;
     };
-    std::vector<int32_t> cols(static_cast<size_t>(t1 - t0 + 1));
-    for (int32_t t = t0; t <= t1; ++t) {
-        int32_t c;
-        cols[static_cast<size_t>(t - t0)] = index(m.A10 + m.A11 * t, a.SrcCols, c) ? c : -1;
-    }
-    // The columns that take a source pixel are one run (the source column grows or falls with t).
-    int32_t v0 = t0, v1 = t1;
-    while (v0 <= v1 && cols[static_cast<size_t>(v0 - t0)] < 0)
-        ++v0;
-    while (v1 >= v0 && cols[static_cast<size_t>(v1 - t0)] < 0)
-        --v1;
-    bool straight = v0 <= v1;
-    for (int32_t t = v0 + 1; t <= v1 && straight; ++t)
-        straight = cols[static_cast<size_t>(t - t0)] == cols[static_cast<size_t>(t - 1 - t0)] + 1;
-    // The source byte of each target column of the run.
-    std::vector<int32_t> offs(static_cast<size_t>(std::max(v1 - v0 + 1, 0)));
-    for (int32_t t = v0; t <= v1; ++t)
-        offs[static_cast<size_t>(t - v0)] = cols[static_cast<size_t>(t - t0)] * r.SrcBytes;
-    const size_t runBytes = static_cast<size_t>(v1 - v0 + 1) * static_cast<size_t>(r.DstBytes);
-    const uint8_t* last = nullptr; // the target row drawn from source row lastW
+    const size_t n = static_cast<size_t>(t1 - t0 + 1);
+    std::vector<int32_t> cols(n), offs(n);
+    int32_t v0 = t0, v1 = t0 - 1;
+    bool straight = false;
+    // Inside, the least distance of a column's source coordinate from the next change of column: a row
+    // start that moves by less (with the rounding error of the sums, bounded by Slack) keeps every
+    // column. A coordinate at a tie leaves none.
+    double margin = -1;
+    const double slack = (std::fabs(m.A10) + std::fabs(m.A12) * std::max(std::abs(s0), std::abs(s1)) +
+                          std::fabs(m.A11) * std::max(std::abs(t0), std::abs(t1)) + 1) *
+                         0x1p-48;
+    // The columns of a row starting at source column Bx.
+    const auto columns = [&](double bx) {
+        margin = inside ? HUGE_VAL : -1;
+        for (int32_t t = t0; t <= t1; ++t) {
+            int32_t c;
+            const double v = bx + m.A11 * t;
+            cols[static_cast<size_t>(t - t0)] = index(v, a.SrcCols, c) ? c : -1;
+            if (inside) {
+                const double u = v - 0.5;
+                margin = std::min(margin, std::fabs(u - (std::floor(u) + 0.5)));
+            }
+        }
+        // The columns that take a source pixel are one run (the source column grows or falls with t).
+        v0 = t0, v1 = t1;
+        while (v0 <= v1 && cols[static_cast<size_t>(v0 - t0)] < 0)
+            ++v0;
+        while (v1 >= v0 && cols[static_cast<size_t>(v1 - t0)] < 0)
+            --v1;
+        straight = v0 <= v1;
+        for (int32_t t = v0 + 1; t <= v1 && straight; ++t)
+            straight = cols[static_cast<size_t>(t - t0)] == cols[static_cast<size_t>(t - 1 - t0)] + 1;
+        // The source byte of each target column of the run.
+        for (int32_t t = v0; t <= v1; ++t)
+            offs[static_cast<size_t>(t - v0)] = cols[static_cast<size_t>(t - t0)] * r.SrcBytes;
+    };
+    double colsOf = 0;
+    bool known = false;
+    const uint8_t* last = nullptr; // the target row drawn from source row lastW with these columns
     int32_t lastW = -1;
     for (int32_t s = s0; s <= s1; ++s) {
-        int32_t w;
-        if (!index(m.A20 + m.A22 * s, a.SrcRows, w))
-            continue;
+        const double bx = m.A10 + m.A12 * s, by = m.A20 + m.A22 * s;
+        if (!known || (bx != colsOf && !(std::fabs(bx - colsOf) + slack < margin))) {
+            columns(bx);
+            colsOf = bx;
+            known = true;
+            last = nullptr;
+            lastW = -1;
+        }
         uint8_t* row = a.Dst + s * a.DstLine;
+        int32_t w, wEnd;
+        if (m.A21 == 0 ? !index(by, a.SrcRows, w)
+                       : !index(by + m.A21 * t0, a.SrcRows, w) || !index(by + m.A21 * t1, a.SrcRows, wEnd) ||
+                             w != wEnd) {
+            if (m.A21 != 0)
+                for (int32_t t = t0; t <= t1; ++t) {
+                    int32_t c, w1;
+                    if (index(bx + m.A11 * t, a.SrcCols, c) && index(by + m.A21 * t, a.SrcRows, w1))
+                        PutPixel<Mode>(r, row + t * r.DstBytes, a.Src + w1 * a.SrcLine + c * r.SrcBytes);
+                }
+            lastW = -1;
+            continue;
+        }
+        const size_t runBytes = static_cast<size_t>(v1 - v0 + 1) * static_cast<size_t>(r.DstBytes);
         if (w == lastW) {
             // A source row taken again (an enlarged view, or rows rounded to the even one): the same
             // pixels as the row before, copied whole.
             std::memcpy(row + v0 * r.DstBytes, last + v0 * r.DstBytes, runBytes);
             continue;
         }
+        if (v0 > v1)
+            continue;
         const uint8_t* src = a.Src + w * a.SrcLine;
         if (!straight ||
             !PutRun<Mode>(r, row + v0 * r.DstBytes, src + cols[static_cast<size_t>(v0 - t0)] * r.SrcBytes,
@@ -366,7 +409,8 @@ template <int Mode> void Transfer(const TTransferArgs& a, const TPixRule& r) {
     const bool axes = m.A12 == 0 && m.A21 == 0;
     if (TargetInsideSource(a)) {
         // Every target pixel has its source pixel: no bounds test (the clamp only guards the edges).
-        if (axes) {
+        // A turn of less than a pixel over the whole target is only rounding of the georeference.
+        if (axes || (std::fabs(m.A21) * a.DstCols < 1 && std::fabs(m.A12) * a.DstRows < 1)) {
             TransferAxes<Mode>(a, r, 0, a.DstRows - 1, 0, a.DstCols - 1, true);
             return;
         }

@@ -187,6 +187,12 @@ TEST(BaseBitmapTransformBits, RotatedSourceMatchesPixelByPixelReference) {
     CompareWithReference(0.37, 300, 0); // not rotated: the columns of a row found once
     CompareWithReference(1.0, 64, 0);   // at whole pixels: ties go to the even row, taken twice
     CompareWithReference(1.0, 65, 0);   // half a pixel off: each source row taken once
+    // Turned by rounding only: rows taken whole where both their ends take one source row; at whole
+    // pixels the turn moves ties, so rows change their source row along the row.
+    CompareWithReference(1.0, 60, 1e-9);
+    CompareWithReference(1.0, 61, -1e-15);
+    CompareWithReference(0.37, 150, 1e-13);
+    CompareWithReference(0.37, 150, 1e-4); // less than a pixel over the target: the columns move
 }
 
 // A fill byte leaves the target as a fill of its rows followed by the transfer would, whether the source
