@@ -289,10 +289,14 @@ bool TRasObjM::ReadRjtskFile(int32_t Cols, int32_t Rows, const std::string& File
 // ---- TRasObjW
 
 bool TRasObjW::LoadFBits() {
+    return ReuseFBits({});
+}
+
+bool TRasObjW::ReuseFBits(std::vector<uint8_t> Memory) {
     ClearFBits();
     try {
-        FBits.assign(
-            static_cast<size_t>(std::max(Height(), 0)) * static_cast<size_t>(std::max(FScanLineSize, 0)), 0);
+        Memory.resize(static_cast<size_t>(std::max(Height(), 0)) * static_cast<size_t>(std::max(FScanLineSize, 0)));
+        FBits = std::move(Memory);
         FBitsLoaded = true;
     } catch (const std::bad_alloc&) {
         FBitsLoaded = false;

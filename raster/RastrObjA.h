@@ -166,6 +166,8 @@ public:
     bool GetNextLine(uint8_t*) override { return false; }
     // Height x ScanLineSize bytes; false when they cannot be had.
     bool LoadFBits() override;
+    // The same in Memory's storage: the bytes it holds are kept, those it grows by are zero.
+    bool ReuseFBits(std::vector<uint8_t> Memory);
     void CopyFrom(TRasObj0&) override {}
 };
 

@@ -97,12 +97,23 @@ TWmTsBitmap::TWmTsBitmap(IRasterOwner* AOwn) : TGeoBitmap(AOwn) {
 }
 
 bool TWmTsBitmap::NewMosaic(int32_t W, int32_t H, uint16_t XDpi, uint16_t YDpi) {
-    TRasObjM& r = *ImpTif;
-    r.NewImage(W, H, ifTrueColor, nullptr, XDpi, YDpi);
-    if (!r.LoadFBits())
+    auto* r = dynamic_cast<TRasObjW*>(ImpTif.get());
+    if (!r) {
+        ImpTif = std::make_unique<TRasObjW>();
+        r = static_cast<TRasObjW*>(ImpTif.get());
+    }
+    // The last drawing's memory serves again unless it is more than twice as large: the pans of a view
+    // keep the mosaic's size, and its pixels are all written anew.
+    std::vector<uint8_t> memory = std::move(r->RawBits());
+    r->NewImage(W, H, ifTrueColor, nullptr, XDpi, YDpi);
+    if (memory.capacity() / 2 > size_t(H) * size_t(r->ScanLineSize()))
+        memory = {};
+    if (!r->ReuseFBits(std::move(memory)))
         return false;
-    // A tile not obtained shows white.
-    std::fill(r.RawBits().begin(), r.RawBits().end(), uint8_t(255));
+    // The bytes that pad the rows are white as the tiles' cells are.
+    const size_t used = size_t(W) * 3, line = size_t(r->ScanLineSize());
+    for (int32_t y = 0; y < H && used < line; ++y)
+        std::memset(r->GetScanLine(y) + used, 255, line - used);
     FRasTyp = rext_None;
     CopyReaderHeader();
     return true;
@@ -156,21 +167,27 @@ int32_t TWmTsFile::DownloadTile(const TWmtsTileKey& Key, int64_t SlotPos, std::s
 void TWmTsFile::CopyTile(const TWmtsTile& Tile, int32_t CellCol, int32_t CellRow, int32_t TileWidth,
                          int32_t TileHeight) {
     TRasObjM& m = *FRasM->ImpTif;
-    // A tile of another size is clipped to its cell; a grey one is spread over the three colours.
-    const int32_t w = std::min(Tile.Width, TileWidth), h = std::min(Tile.Height, TileHeight);
-    const size_t line = size_t(Tile.Width) * size_t(Tile.Components);
-    for (int32_t j = 0; j < h; ++j) {
+    // A tile of another size is clipped to its cell, and the part of the cell it leaves is white; a grey
+    // one is spread over the three colours.
+    const int32_t w = std::clamp(Tile.Width, 0, TileWidth), h = std::clamp(Tile.Height, 0, TileHeight);
+    const size_t line = size_t(std::max(Tile.Width, 0)) * size_t(Tile.Components), cell = size_t(TileWidth) * 3;
+    for (int32_t j = 0; j < TileHeight; ++j) {
         uint8_t* dst = m.GetScanLine(CellRow * TileHeight + j);
         if (!dst)
             return;
-        dst += size_t(CellCol) * size_t(TileWidth) * 3;
-        const uint8_t* src = Tile.Rows.data() + size_t(j) * line;
-        if (Tile.Components == 3) {
-            std::memcpy(dst, src, size_t(w) * 3);
-        } else {
-            for (int32_t x = 0; x < w; ++x)
-                std::memset(dst + 3 * x, src[x], 3);
+        dst += size_t(CellCol) * cell;
+        size_t done = 0;
+        if (j < h) {
+            const uint8_t* src = Tile.Rows.data() + size_t(j) * line;
+            done = size_t(w) * 3;
+            if (Tile.Components == 3) {
+                std::memcpy(dst, src, done);
+            } else {
+                for (int32_t x = 0; x < w; ++x)
+                    std::memset(dst + 3 * x, src[x], 3);
+            }
         }
+        std::memset(dst + done, 255, cell - done);
     }
 }
 
@@ -211,6 +228,7 @@ bool TWmTsFile::LoadTiles(const TWmtsDrawParam& Par) {
             int64_t slot = -1;
             if (FData.Cash.TileColRowToTransf(key, slot) != 0) {
                 Status("????");
+                CopyTile({}, col - r.Left, row - r.Top, int32_t(tw), int32_t(th));
                 continue;
             }
             TWmtsDataRecHdr hdr;
@@ -219,8 +237,7 @@ bool TWmTsFile::LoadTiles(const TWmtsDrawParam& Par) {
                 FData.Cash.LoadTileData(hdr, stream, slot) && FDateOpen - hdr.Date < ReuseDays;
             const int32_t result = cached ? DecodeWmtsTile(FData.ActRasTyp, stream, tile)
                                           : DownloadTile(key, slot, stream, tile, text);
-            if (result == TileOk)
-                CopyTile(tile, col - r.Left, row - r.Top, int32_t(tw), int32_t(th));
+            CopyTile(result == TileOk ? tile : TWmtsTile{}, col - r.Left, row - r.Top, int32_t(tw), int32_t(th));
             switch (result) {
             case TileException:
                 Status(text);

@@ -28,7 +28,8 @@ public:
     }
     void WriteXXw() override {}
     void GetRectToBits(const TLRect&, uint8_t*, int32_t) override {}
-    // A new white image of W x H pixels of 24 bits; false when its memory cannot be had.
+    // A new image of W x H pixels of 24 bits whose pixels the caller writes, every one of them; false
+    // when its memory cannot be had.
     bool NewMosaic(int32_t W, int32_t H, uint16_t XDpi, uint16_t YDpi);
 
 protected:
@@ -74,6 +75,7 @@ private:
     // when no try got an answer.
     int32_t DownloadTile(const TWmtsTileKey& Key, int64_t SlotPos, std::string& Stream, TWmtsTile& Tile,
                          std::string& Status);
+    // The tile into its cell of the mosaic, the rest of the cell white (all of it for no tile).
     void CopyTile(const TWmtsTile& Tile, int32_t CellCol, int32_t CellRow, int32_t TileWidth,
                   int32_t TileHeight);
     void Status(const std::string& Text) const;

@@ -195,11 +195,28 @@ TEST_F(UWmTsFile, APngLayerDecodesItsPaletteTilesAndTooLargeARangeMakesNoMosaic)
     EXPECT_EQ(std::vector<uint8_t>(line, line + 3), (std::vector<uint8_t>{30, 20, 10}));
     EXPECT_EQ(std::vector<uint8_t>(line + 200 * 3, line + 201 * 3), (std::vector<uint8_t>{230, 240, 250}));
 
+    // Fetched again half a year on, a grey tile of 100 x 60 fills its corner of the cell; the rest of
+    // the cell is white, not what the last drawing left there.
+    test::TPngSpec small = test::PngSpec(100, 60, PNG_COLOR_TYPE_GRAY, 8);
+    small.Rows.assign(100 * 60, 77);
+    server.SetAnswer("/wmts", {200, test::BuildPng(small), "image/png"});
+    wmts->WFile->FDateOpen += 180;
+    ASSERT_TRUE(wmts->WFile->LoadTiles({1, {1, 0, 1, 0}, 1}));
+    ASSERT_EQ(TileRequests().size(), 2u);
+    const TRasObjM& mosaic = *wmts->WFile->RasM().ImpTif;
+    for (const int y : {5, 59, 60, 255}) {
+        const uint8_t* l = wmts->WFile->RasM().ImpTif->GetScanLine(y);
+        const size_t grey = y < 60 ? 300 : 0;
+        EXPECT_EQ(std::count(l, l + grey, 77), ptrdiff_t(grey)) << y;
+        EXPECT_EQ(std::count(l + grey, l + mosaic.ScanLineSize(), 255), ptrdiff_t(mosaic.ScanLineSize() - grey)) << y;
+    }
+    wmts->WFile->FDateOpen -= 180;
+
     // A range beyond what a mosaic may hold, and one that is empty, fetch nothing.
     EXPECT_FALSE(wmts->WFile->LoadTiles({1, {0, 0, 199, 199}, 1}));
     EXPECT_FALSE(wmts->WFile->LoadTiles({1, {3, 0, 2, 0}, 1}));
     EXPECT_FALSE(wmts->WFile->LoadTiles({7, {1, 0, 1, 0}, 1}));
-    EXPECT_EQ(TileRequests().size(), 1u);
+    EXPECT_EQ(TileRequests().size(), 2u);
 }
 
 // Against Debian's mapcache-cgi over an RGB copy of the outside grid.
