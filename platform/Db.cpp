@@ -141,6 +141,32 @@ std::string_view TDbStatement::ColumnTextView(int i) const {
     return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(FStmt, i))) : std::string_view();
 }
 
+TDbStatement::TValue TDbStatement::ColumnValue(int i) const {
+    // The column's value object read directly: safe as a connection is used by one thread at a time.
+    sqlite3_value* v = sqlite3_column_value(FStmt, i);
+    TValue r;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        r.Storage = TStorage::Integer;
+        r.Int = sqlite3_value_int64(v);
+        break;
+    case SQLITE_FLOAT:
+        r.Storage = TStorage::Real;
+        r.Real = sqlite3_value_double(v);
+        break;
+    case SQLITE_NULL:
+        break;
+    default: {
+        r.Storage = sqlite3_value_type(v) == SQLITE_TEXT ? TStorage::Text : TStorage::Blob;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        if (p)
+            r.Text = std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v)));
+        break;
+    }
+    }
+    return r;
+}
+
 std::string TDbStatement::ColumnName(int i) const {
     const char* p = sqlite3_column_name(FStmt, i);
     return p ? p : "";

@@ -75,6 +75,15 @@ public:
     std::string ColumnText(int i) const;
     // The text without a copy, valid until the statement steps, resets or converts the column again.
     std::string_view ColumnTextView(int i) const;
+    // A column's storage with its number or text (Null: none) in one look at the column; the text is
+    // valid as ColumnTextView's.
+    struct TValue {
+        TStorage Storage = TStorage::Null;
+        int64_t Int = 0;
+        double Real = 0;
+        std::string_view Text;
+    };
+    TValue ColumnValue(int i) const;
     std::string ColumnName(int i) const;
 
 private:

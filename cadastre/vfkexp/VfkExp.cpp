@@ -243,9 +243,10 @@ std::vector<std::pair<int64_t, int64_t>> TFExportVfkObj::LinkIndex(const std::st
     platform::TDbStatement q = Src.DM1->DbKN->Prepare("SELECT rowid, " + col + ", PORADOVE_CISLO_BODU" + from);
     bool whole = true;
     while (q.Step() && whole) {
-        whole = q.ColumnStorage(1) == platform::TDbStatement::TStorage::Integer &&
-                q.ColumnStorage(2) == platform::TDbStatement::TStorage::Integer;
-        links.push_back({q.ColumnInt64(1), q.ColumnInt64(2), q.ColumnInt64(0)});
+        const platform::TDbStatement::TValue link = q.ColumnValue(1), order = q.ColumnValue(2);
+        whole = link.Storage == platform::TDbStatement::TStorage::Integer &&
+                order.Storage == platform::TDbStatement::TStorage::Integer;
+        links.push_back({link.Int, order.Int, q.ColumnInt64(0)});
     }
     std::vector<std::pair<int64_t, int64_t>> index;
     index.reserve(links.size());

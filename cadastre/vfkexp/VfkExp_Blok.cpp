@@ -44,21 +44,25 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 enum : char { PackNull, PackInt, PackReal, PackText };
 
 void PackValue(platform::TDbStatement& q, int k, const TVfkPolDsc& d, TVfkPackBuf& data) {
-    switch (q.ColumnStorage(k)) {
+    const platform::TDbStatement::TValue value = q.ColumnValue(k);
+    std::string_view t = value.Text;
+    switch (value.Storage) {
     case platform::TDbStatement::TStorage::Null:
         *data.Room(1) = PackNull;
         return;
     case platform::TDbStatement::TStorage::Integer: {
-        const int64_t v = q.ColumnInt64(k);
+        const int64_t v = value.Int;
         char* p = data.Room(1 + sizeof v);
         *p = PackInt;
         std::memcpy(p + 1, &v, sizeof v);
         return;
     }
     case platform::TDbStatement::TStorage::Real: {
-        const double v = q.ColumnDouble(k);
-        if (d.TypO != 'N' || d.Des <= 0)
+        const double v = value.Real;
+        if (d.TypO != 'N' || d.Des <= 0) {
+            t = q.ColumnTextView(k);
             break;
+        }
         if (!std::isfinite(v) || std::fabs(v) < 1e15) {
             char* p = data.Room(1 + sizeof v);
             *p = PackReal;
@@ -67,8 +71,10 @@ void PackValue(platform::TDbStatement& q, int k, const TVfkPolDsc& d, TVfkPackBu
         }
         char buf[64];
         const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, int(d.Des));
-        if (r.ec != std::errc())
+        if (r.ec != std::errc()) {
+            t = q.ColumnTextView(k);
             break;
+        }
         const auto len = static_cast<size_t>(r.ptr - buf); // below 0x80: a length of one byte
         char* p = data.Room(2 + len);
         p[0] = PackText;
@@ -79,7 +85,6 @@ void PackValue(platform::TDbStatement& q, int k, const TVfkPolDsc& d, TVfkPackBu
     default:
         break;
     }
-    const std::string_view t = q.ColumnTextView(k);
     size_t head = 2;
     for (size_t len = t.size(); len > 0x7F; len >>= 7)
         ++head;
@@ -408,9 +413,10 @@ TVfkExpDataBlok::TPass* TVfkExpDataBlok::PassReady(TPass& p, int64_t n, const TV
     const std::vector<int> map = ColumnMap(q);
     while (q.Step()) {
         // A lookup by an integer key finds only integers.
-        if (q.ColumnStorage(0) != platform::TDbStatement::TStorage::Integer)
+        const platform::TDbStatement::TValue key = q.ColumnValue(0);
+        if (key.Storage != platform::TDbStatement::TStorage::Integer)
             continue;
-        const int64_t k = q.ColumnInt64(0);
+        const int64_t k = key.Int;
         if (only && !only->Has(k))
             continue;
         p.At.emplace_back(k, p.Data.Size);

@@ -72,11 +72,20 @@ TEST(Db, BindingsRoundTrip) {
         EXPECT_EQ(sel.ColumnText(2), kept);
         EXPECT_EQ(sel.ColumnTextView(2), kept);
         EXPECT_TRUE(sel.ColumnTextView(3).empty());
+        const auto i = sel.ColumnValue(0), f = sel.ColumnValue(1), t = sel.ColumnValue(2), n = sel.ColumnValue(3);
+        EXPECT_TRUE(i.Storage == TDbStatement::TStorage::Integer && i.Int == v);
+        EXPECT_TRUE(f.Storage == TDbStatement::TStorage::Real && f.Real == 0.5);
+        EXPECT_TRUE(t.Storage == TDbStatement::TStorage::Text && t.Text == kept);
+        EXPECT_TRUE(n.Storage == TDbStatement::TStorage::Null && n.Text.empty());
         EXPECT_TRUE(sel.ColumnNull(3));
         EXPECT_EQ(sel.ColumnText(4), "integer");
     }
     EXPECT_FALSE(sel.Step());
     EXPECT_EQ(sel.ColumnName(0), "I");
+    TDbStatement blob = db.Prepare("SELECT x'4142'");
+    ASSERT_TRUE(blob.Step());
+    const auto b = blob.ColumnValue(0);
+    EXPECT_TRUE(b.Storage == TDbStatement::TStorage::Blob && b.Text == "AB");
 }
 
 TEST(Db, Failures) {
