@@ -227,7 +227,6 @@ TFExportVfkObj::TEraseWay& TFExportVfkObj::EraseWay(TVfkExpDataBlok& b, const st
     w.Links = LinkIndex(b.Name(), col, where);
     w.Sql = "SELECT * FROM " + b.Name() + " WHERE rowid = ?1";
     w.Pass = &b.Pass("rowid", col + " IS NOT NULL AND " + where);
-    b.ReserveRowids(w.Links.size());
     return w;
 }
 

@@ -189,14 +189,6 @@ bool TVfkIdIndex::Has(int64_t id) const {
     }
 }
 
-void TVfkIdIndex::Reserve(size_t n) {
-    size_t slots = std::max<size_t>(16, FSlots.size());
-    while ((FCount + n) * 2 > slots)
-        slots *= 2;
-    if (slots > FSlots.size())
-        Grow(slots);
-}
-
 void TVfkIdIndex::Grow(size_t slots) {
     std::vector<TSlot> old(slots);
     old.swap(FSlots);
@@ -427,7 +419,6 @@ TVfkExpDataBlok::TPass* TVfkExpDataBlok::PassReady(TPass& p, int64_t n, const TV
         std::stable_sort(p.At.begin(), p.At.end(), byKey);
     p.Data.Buf.resize(p.Data.Size);
     p.Data.Buf.shrink_to_fit();
-    FZruseneID.Reserve(p.At.size());
     p.Made = true;
     return &p;
 }

@@ -29,8 +29,6 @@ public:
     // The number of the id, given next when the id is new (second true then).
     std::pair<uint32_t, bool> Add(int64_t id, uint32_t next = 0);
     bool Has(int64_t id) const;
-    // Room for n ids more without growing.
-    void Reserve(size_t n);
 
 private:
     struct TSlot {
@@ -143,7 +141,6 @@ public:
     void EraseStored(const TPass& p, int64_t k, const TVfkValueTest& test);
     // False when the point-table row of that rowid was cancelled before (SBM rows carry no ID).
     bool NewRowid(int64_t rowid) { return FZruseneRowid.Add(rowid).second; }
-    void ReserveRowids(size_t n) { FZruseneRowid.Reserve(n); }
     bool AddDanyBodStored(const TPass& p, int64_t k, const TVfkExpBod& bod, int32_t kk, bool withPos);
 
     // New rows. The builders returning an id give -1 when no row was added (NovyElem 0).

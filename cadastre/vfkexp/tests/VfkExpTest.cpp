@@ -355,7 +355,6 @@ TEST(VfkExpIdIndex, KeepsTheFirstNumberOfEachId) {
     EXPECT_FALSE(index.Has(0));
     for (size_t i = 0; i < ids.size(); ++i)
         ASSERT_EQ(index.Add(ids[i], uint32_t(i)), std::make_pair(uint32_t(i), true)) << ids[i];
-    index.Reserve(10000);
     for (size_t i = 0; i < ids.size(); ++i) {
         ASSERT_TRUE(index.Has(ids[i])) << ids[i];
         ASSERT_EQ(index.Add(ids[i], 0), std::make_pair(uint32_t(i), false)) << ids[i];
