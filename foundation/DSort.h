@@ -5,9 +5,12 @@
 #include "foundation/DSysUtil_Types.h" // TSortComp
 #include "platform/Exception.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarvo {
 
@@ -79,6 +82,26 @@ void QuickSortPlaces(int32_t L, int32_t R, const TComp& Comp, const TSwap& Swap)
             R = j;
         }
     }
+}
+
+// Sorts items into the order QuickSortPlaces(1, n) gives them by Comp (a CompareType of two items),
+// ties and a comparator that is not transitive included. Where Comp is known to be a transitive order of
+// the items, a std::sort that finds no two of them equal has found the one sorted sequence there is,
+// which is the quicksort's too; else the items go back to their first order, numbered from 1 by their
+// member First, and the quicksort decides.
+template <class T, class TComp>
+void SortAsQuickSort(std::vector<T>& items, int32_t T::*First, bool transitive, const TComp& Comp) {
+    if (transitive) {
+        std::sort(items.begin(), items.end(), [&](const T& a, const T& b) { return Comp(a, b) < 0; });
+        const auto notBefore = [&](const T& a, const T& b) { return Comp(a, b) >= 0; };
+        if (std::adjacent_find(items.begin(), items.end(), notBefore) == items.end())
+            return;
+        std::sort(items.begin(), items.end(), [First](const T& a, const T& b) { return a.*First < b.*First; });
+    }
+    auto at = [&](int32_t i) -> T& { return items[size_t(i - 1)]; };
+    QuickSortPlaces(
+        1, int32_t(items.size()), [&](int32_t i, int32_t j) { return Comp(at(i), at(j)); },
+        [&](int32_t i, int32_t j) { std::swap(at(i), at(j)); });
 }
 
 // The index (from 0) of a record equal to Key, or -(insertion index) - 1.

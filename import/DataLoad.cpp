@@ -4,7 +4,8 @@
 #include "import/DataLoad.h"
 
 #include "foundation/DMath.h"           // MathCtx
-#include "foundation/DMemRec.h"         // TMemRec, MethodComp
+#include "foundation/DMemRec.h"         // TMemRec
+#include "foundation/DSort.h"           // SortAsQuickSort
 #include "foundation/DStream_TxFile.h"
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "platform/Exception.h"
@@ -41,6 +42,38 @@ TInpLyxFeatRec Entry(const void* p) {
     TInpLyxFeatRec r;
     std::memcpy(&r, p, sizeof r);
     return r;
+}
+
+// The fields the collected symbols are ordered by, copied out of record Rec (from 1).
+struct TZnbItem {
+    int32_t X = 0;
+    int32_t Y = 0;
+    uint16_t Znb = 0;
+    int32_t Rec = 0;
+};
+
+// The symbols' order: position, then code.
+CompareType CompMZnb(const TZnbItem& a, const TZnbItem& b) {
+    return FirstOf({Cmp(a.X, b.X), Cmp(a.Y, b.Y), Cmp(a.Znb, b.Znb)});
+}
+
+// The n records of m (posted, its cursor reset) into the order of CompMZnb as the records' own
+// quicksort leaves them: copies of the compared fields are sorted, then each record moved once.
+void SortZnb(TMemRec& m, int32_t n) {
+    constexpr size_t len = sizeof(TAbstSymbRec1N);
+    uint8_t* base = m.Memory();
+    std::vector<TZnbItem> items(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        TAbstSymbRec1N rec;
+        std::memcpy(&rec, base + size_t(i) * len, len);
+        const TAbstSymbRec0 head = rec.Body<TAbstSymbRec0>();
+        items[size_t(i)] = {head.p.XYL.X, head.p.XYL.Y, head.Znb, i + 1};
+    }
+    SortAsQuickSort(items, &TZnbItem::Rec, true, CompMZnb);
+    std::vector<uint8_t> sorted(size_t(n) * len);
+    for (size_t k = 0; k < items.size(); ++k)
+        std::memcpy(sorted.data() + k * len, base + size_t(items[k].Rec - 1) * len, len);
+    std::memcpy(base, sorted.data(), sorted.size());
 }
 
 // Role flags and the code substitutes of the features with a role, by their exact names.
@@ -161,14 +194,6 @@ CompareType TWorkDataLoad::CompFea(const void* p1, const void* p2) const {
 CompareType TWorkDataLoad::CompFeaX(const void* p1, const void* p2) const {
     const TInpLyxFeatRec a = Entry(p1), b = Entry(p2);
     return FirstOf({CompFea(p1, p2), Cmp(a.idf, b.idf)});
-}
-
-CompareType TWorkDataLoad::CompMZnb(const void* p1, const void* p2) const {
-    TAbstSymbRec1N a, b;
-    std::memcpy(&a, p1, sizeof a);
-    std::memcpy(&b, p2, sizeof b);
-    const TAbstSymbRec0 x = a.Body<TAbstSymbRec0>(), y = b.Body<TAbstSymbRec0>();
-    return FirstOf({Cmp(x.p.XYL.X, y.p.XYL.X), Cmp(x.p.XYL.Y, y.p.XYL.Y), Cmp(x.Znb, y.Znb)});
 }
 
 int32_t TWorkDataLoad::FindPFea(const TInpLyxFeatRec& Key) const {
@@ -305,10 +330,9 @@ void TWorkDataLoad::FlushZnb() {
     if (n == 0)
         return;
     TElemObj el(XOwn, ToTypElem(2, EltSym));
-    if (n > 1) {
-        MznbN->SetComp(MethodComp(*this, &TWorkDataLoad::CompMZnb));
-        MznbN->SetComp({});
-    }
+    MznbN->SetComp({});
+    if (n > 1)
+        SortZnb(*MznbN, n);
     TAbstSymbRec0 prev{}; // the first record is compared with an all-zero one
     for (int32_t i = 0; i < n; ++i) {
         TAbstSymbRec1N rec;

@@ -150,7 +150,6 @@ public:
     CompareType CompFea(const void* p1, const void* p2) const;
     CompareType CompFeaX(const void* p1, const void* p2) const;
     CompareType CompFea1(const void* p1, const void* p2) const;
-    CompareType CompMZnb(const void* p1, const void* p2) const;
 
     TDPoint InTr0(const TDPoint& p) { return p; }
     void ClearVert();

@@ -122,27 +122,13 @@ uint64_t NumberKey(const TCisloBoduKM& cb) {
     return uint64_t(LastIfZero(k.wI1())) << 16 | uint16_t(k.wI2());
 }
 
-// Sorts the items by order, by their keys first where keyed. Where the order is known to be transitive
-// on the items (lexicographic over their fields), a sort that finds no two items equal has found the one
-// sorted sequence there is, the one the quicksort would find; else the quicksort decides, from the
-// items' first order.
+// Sorts the items by order, by their keys first where keyed, into the records' own quicksort order (see
+// SortAsQuickSort); transitive where the order is lexicographic over the items' fields.
 template <class TOrder>
 void SortItems(std::vector<TSortItem>& items, bool keyed, bool transitive, const TOrder& order) {
-    auto comp = [&](const TSortItem& a, const TSortItem& b) -> CompareType {
+    SortAsQuickSort(items, &TSortItem::Rec, transitive, [&](const TSortItem& a, const TSortItem& b) -> CompareType {
         return keyed && a.Key != b.Key ? (a.Key < b.Key ? -1 : 1) : order(a, b);
-    };
-    if (transitive) {
-        auto less = [&](const TSortItem& a, const TSortItem& b) { return comp(a, b) < 0; };
-        std::sort(items.begin(), items.end(), less);
-        const auto notBefore = [&](const TSortItem& a, const TSortItem& b) { return comp(a, b) >= 0; };
-        if (std::adjacent_find(items.begin(), items.end(), notBefore) == items.end())
-            return;
-        std::sort(items.begin(), items.end(), [](const TSortItem& a, const TSortItem& b) { return a.Rec < b.Rec; });
-    }
-    auto at = [&](int32_t i) -> TSortItem& { return items[size_t(i - 1)]; };
-    QuickSortPlaces(
-        1, int32_t(items.size()), [&](int32_t i, int32_t j) { return comp(at(i), at(j)); },
-        [&](int32_t i, int32_t j) { std::swap(at(i), at(j)); });
+    });
 }
 
 } // namespace
@@ -342,7 +328,7 @@ bool TElemObj::ToWorkSour(int32_t OID, TWorkSour& list, bool Pid0) {
         std::memset(static_cast<void*>(&w), 0, sizeof w);
         w.eltyp = typ;
         w.IDF = idf;
-        w.TopN = int16_t(hasFeat ? r.GetTopN(idf) : 0);
+        w.TopN = int16_t(hasFeat ? feat.TopN : 0);
         w.OID = OID;
     };
     fresh();

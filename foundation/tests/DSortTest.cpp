@@ -168,6 +168,47 @@ TEST(DSort, SortedPlacesFollowTheRecords) {
     }
 }
 
+// The sort of copies by std::sort ends as the quicksort of the records: with ties (it goes back to the
+// quicksort), without them (std::sort's own order stands) and for a comparator that is not transitive.
+TEST(DSort, SortAsQuickSortEndsAsTheQuicksort) {
+    struct TItem {
+        int32_t Key;
+        int32_t Place;
+    };
+    std::mt19937 rng(5);
+    std::vector<int32_t> distinct(250);
+    for (size_t i = 0; i < distinct.size(); ++i)
+        distinct[i] = static_cast<int32_t>(i * 7 % distinct.size());
+    std::vector<int32_t> ties(250);
+    for (int32_t& k : ties)
+        k = static_cast<int32_t>(rng() % 10);
+    const auto byKey = [](int32_t x, int32_t y) -> CompareType { return x < y ? -1 : x > y ? 1 : 0; };
+    const auto circle = [](int32_t x, int32_t y) -> CompareType {
+        x %= 3, y %= 3;
+        return x == y ? 0 : (x + 1) % 3 == y ? -1 : 1;
+    };
+    struct TCase {
+        const std::vector<int32_t>& keys;
+        bool transitive;
+    };
+    for (const TCase& c : {TCase{distinct, true}, TCase{ties, true}, TCase{ties, false}}) {
+        const std::function<CompareType(int32_t, int32_t)> order = c.transitive ? byKey : circle;
+        auto r = Recs(c.keys);
+        QuickSortRec(r.data(), sizeof(TSortRec), static_cast<int32_t>(r.size()), [&](const void* a, const void* b) {
+            return order(static_cast<const TSortRec*>(a)->Key, static_cast<const TSortRec*>(b)->Key);
+        });
+        std::vector<TItem> items;
+        for (size_t i = 0; i < c.keys.size(); ++i)
+            items.push_back({c.keys[i], static_cast<int32_t>(i + 1)});
+        SortAsQuickSort(items, &TItem::Place, c.transitive,
+                        [&](const TItem& a, const TItem& b) { return order(a.Key, b.Key); });
+        std::string tags;
+        for (const TItem& t : items)
+            tags += static_cast<char>('a' + t.Place - 1);
+        EXPECT_EQ(tags, Tags(r)) << c.transitive;
+    }
+}
+
 TEST(DSort, QuickSortLargeInputs) {
     std::mt19937 rng(7);
     for (int kind = 0; kind < 4; ++kind) {
