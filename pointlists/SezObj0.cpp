@@ -314,6 +314,7 @@ void TXyzObj0::ObnovLimitu() {
 void TXyzObj0::SetSezGds(TGDSourceS* Value) {
     if (Value != FSezGds) {
         FSezGds = Value;
+        FPracKresba = dynamic_cast<TSezPracKresba*>(Value);
         BodSel->SetJeQYD();
         if (FHledInd)
             FHledInd->SetGdSource(Value);
@@ -328,7 +329,7 @@ void TXyzObj0::SetReadOnly(bool Value) {
 }
 
 TSezPracKresba* TXyzObj0::PracKresba() const {
-    return dynamic_cast<TSezPracKresba*>(FSezGds);
+    return FPracKresba;
 }
 
 bool TXyzObj0::SendToGrid(uint32_t msg, int64_t wParam) {

@@ -557,6 +557,7 @@ protected:
 private:
     std::unique_ptr<TLstSoubor> FLst;
     TGDSourceS* FSezGds = nullptr; // not owned
+    TSezPracKresba* FPracKresba = nullptr; // FSezGds as a work drawing, cast once when it is set
     TEBits FSelectRows;
     bool FSelBity = false; // a bit of FSelectRows may be set
     int32_t FSelCount = 0;
