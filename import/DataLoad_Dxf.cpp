@@ -15,6 +15,7 @@
 #include "store/FeatQyd.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -119,6 +120,8 @@ private:
     void Mesh(const TDxfPolyHdr& h, int64_t records);
     void Polyface(const TDxfPolyHdr& h, int64_t records);
     void Text();
+    // The table's row of an entity's symbology; none when the table has no row for it.
+    const TDxfFeatureRec* RowOf(const TDxfTxFeatureRec& id);
     TDxfFeatureRec* RowOfLayer(const TDxfTxFeatureRec& id, int32_t& index);
     // The table's layer of a layer name, compared as the upper-case text; -1 when none.
     int32_t LayerOf(const std::string& name);
@@ -138,6 +141,15 @@ private:
     // The table's layer names in upper case, made at the first entity that asks; the layer of the
     // name asked for last (entities come layer after layer).
     std::vector<std::string> LayerKeys;
+    // The rows of the symbologies asked for last: entities of a few kinds and layers alternate, and the
+    // table does not change during the walk.
+    struct TRowOfId {
+        TDxfTxFeatureRec Id;
+        const TDxfFeatureRec* Row = nullptr;
+    };
+    std::array<TRowOfId, 8> RowsOf;
+    size_t RowsOfUsed = 0;
+    size_t RowsOfNext = 0; // the entry replaced next when all are used
     bool LayerKeysMade = false;
     std::string LastLayer;
     int32_t LastLayerIndex = -1;
@@ -426,14 +438,25 @@ int32_t TDxfWalk::LayerOf(const std::string& name) {
     return LastLayerIndex;
 }
 
+const TDxfFeatureRec* TDxfWalk::RowOf(const TDxfTxFeatureRec& id) {
+    for (size_t k = 0; k < RowsOfUsed; ++k)
+        if (std::memcmp(&RowsOf[k].Id, &id, sizeof id) == 0)
+            return RowsOf[k].Row;
+    int32_t index = -1;
+    const TDxfFeatureRec* row = L.FeaX->FindTxFeat(id, index);
+    if (!row && id.STY >= D.LTypeCount() && L.FeaX->LTypeJm.empty())
+        row = RowOfLayer(id, index);
+    TRowOfId& e = RowsOfUsed < RowsOf.size() ? RowsOf[RowsOfUsed++] : RowsOf[RowsOfNext++ % RowsOf.size()];
+    e.Id = id;
+    e.Row = row;
+    return row;
+}
+
 void TDxfWalk::Entity() {
     TDxfTxFeatureRec id;
     if (!D.GetTxFeatId(id) || !L.FeaX || !L.FeaM)
         return;
-    int32_t index = -1;
-    Row = L.FeaX->FindTxFeat(id, index);
-    if (!Row && id.STY >= D.LTypeCount() && L.FeaX->LTypeJm.empty())
-        Row = RowOfLayer(id, index);
+    Row = RowOf(id);
     if (!Row || Row->LyxIDF == 0)
         return;
     L.FeaM->SetIDF(Row->LyxIDF);
