@@ -102,7 +102,8 @@ void PackValue(platform::TDbStatement& q, int k, const TVfkPolDsc& d, TVfkPackBu
 // database's text conversion, texts trimmed, dates "YYYY-MM-DD[ HH:MM:SS]" of the work database as
 // "DD.MM.YYYY[ HH:MM:SS]". Gives the position after the value.
 size_t FormatValue(std::string_view data, size_t at, const TVfkPolDsc& d, TVfkPackBuf& out) {
-    // Numbers are written into the room of the longest text they can have.
+    // Numbers are written into the room of the longest text they can have: an integer's 20 digits and
+    // sign, a real's sign, 309 whole digits, point and the column's decimals.
     constexpr size_t room = 64;
     switch (data[at++]) {
     case PackInt: {
@@ -115,9 +116,10 @@ size_t FormatValue(std::string_view data, size_t at, const TVfkPolDsc& d, TVfkPa
     case PackReal: {
         double v;
         std::memcpy(&v, data.data() + at, sizeof v);
-        char* p = out.Room(room);
-        const auto r = std::to_chars(p, p + room, v, std::chars_format::fixed, int(d.Des));
-        out.Unput(static_cast<size_t>(p + room - r.ptr));
+        const size_t realRoom = 311 + d.Des;
+        char* p = out.Room(realRoom);
+        const auto r = std::to_chars(p, p + realRoom, v, std::chars_format::fixed, int(d.Des));
+        out.Unput(static_cast<size_t>(p + realRoom - r.ptr));
         return at + sizeof v;
     }
     case PackText:

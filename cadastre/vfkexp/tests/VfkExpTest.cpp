@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <numbers>
 
@@ -249,6 +252,32 @@ TEST_F(VfkExport, RowTexts) {
     EXPECT_THROW(x.B_SBP->BodyNovy(lone, "HP_ID", 1), platform::Exception) << "a vertex without point number";
     EXPECT_THROW(x.B_HP->BodyNovy(lone, "HP_ID", 1), platform::Exception);
     EXPECT_THROW(x.B_HP->NovaBonita(1, 1, 1), platform::Exception);
+}
+
+// A stored real is copied with every decimal its column declares, however many a structure file gives.
+TEST_F(VfkExport, StoredRealsKeepEveryDeclaredDecimal) {
+    const std::string name = "SOURADNICE_Y";
+    struct TRestore {
+        ~TRestore() {
+            WriteStruct("VfkStruct.bin");
+            WriteStruct("VfkStruct6.bin");
+        }
+    } restore;
+    for (const char* file : {"VfkStruct.bin", "VfkStruct6.bin"}) {
+        std::string bytes = ReadTestFile(StructDir() + file);
+        const std::string key = char(name.size()) + name; // a descriptor's name, 16 bytes into it
+        for (size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
+            ASSERT_GE(at, 16u);
+            const uint16_t decimals = 60; // 744123.25 then takes 67 characters
+            std::memcpy(bytes.data() + at - 16 + offsetof(TVfkPolDsc, Des), &decimals, sizeof decimals);
+        }
+        std::ofstream(StructDir() + file, std::ios::binary) << bytes;
+    }
+    TFExportVfkObj& x = Exporter(ss_qyd);
+    platform::TDbConnection db(":memory:", platform::TDbConnection::TOpen::Create);
+    platform::TDbStatement q = db.Prepare("SELECT 744123.25 AS " + name);
+    ASSERT_EQ(x.B_SOBR->OpisVety(q), 1);
+    EXPECT_EQ(Value(*x.B_SOBR, x.B_SOBR->data.back(), name.c_str()), "744123.25" + std::string(58, '0'));
 }
 
 TEST_F(VfkExport, ParcelAndValuationRows) {
