@@ -299,8 +299,8 @@ void ClipSpan(double a, double b, double n, double& lo, double& hi) {
 
 // Rows S0..S1 and columns T0..T1 of a view that is not rotated, or (Inside only) turned by no more
 // than rounding: the source column of every target column is found once for each distinct row start,
-// a source row taken again is copied whole from the row before, and a view at the raster's own scale
-// copies its source columns as one run. A source row grows or falls along a target row, so a row whose
+// a source row taken again is copied whole from the row before, and a view at or near the raster's own
+// scale copies its pieces of consecutive source columns as runs. A source row grows or falls along a target row, so a row whose
 // two ends take the same source row takes it throughout; a row that does not is drawn pixel by pixel.
 // Inside: every target pixel has its source pixel (the index is only held at the edges), else the
 // pixels without one are left.
@@ -317,7 +317,7 @@ void TransferAxes(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32_t
     const size_t n = static_cast<size_t>(t1 - t0 + 1);
     std::vector<int32_t> cols(n), offs(n);
     int32_t v0 = t0, v1 = t0 - 1;
-    bool straight = false;
+    std::vector<int32_t> pieces; // where each piece of consecutive source columns starts, then v1 + 1
     // Inside, the least distance of a column's source coordinate from the next change of column: a row
     // start that moves by less (with the rounding error of the sums, bounded by Slack) keeps every
     // column. A coordinate at a tie leaves none.
@@ -343,9 +343,11 @@ void TransferAxes(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32_t
             ++v0;
         while (v1 >= v0 && cols[static_cast<size_t>(v1 - t0)] < 0)
             --v1;
-        straight = v0 <= v1;
-        for (int32_t t = v0 + 1; t <= v1 && straight; ++t)
-            straight = cols[static_cast<size_t>(t - t0)] == cols[static_cast<size_t>(t - 1 - t0)] + 1;
+        pieces.clear();
+        for (int32_t t = v0; t <= v1; ++t)
+            if (t == v0 || cols[static_cast<size_t>(t - t0)] != cols[static_cast<size_t>(t - 1 - t0)] + 1)
+                pieces.push_back(t);
+        pieces.push_back(v1 + 1);
         // The source byte of each target column of the run.
         for (int32_t t = v0; t <= v1; ++t)
             offs[static_cast<size_t>(t - v0)] = cols[static_cast<size_t>(t - t0)] * r.SrcBytes;
@@ -387,12 +389,18 @@ void TransferAxes(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32_t
         if (v0 > v1)
             continue;
         const uint8_t* src = a.Src + w * a.SrcLine;
-        if (!straight ||
-            !PutRun<Mode>(r, row + v0 * r.DstBytes, src + cols[static_cast<size_t>(v0 - t0)] * r.SrcBytes,
-                          v1 - v0 + 1))
-            // A row with another after it in memory can be read a byte past its last pixel.
+        // Runs where the pieces are long, for a mode that has them (it writes nothing otherwise).
+        bool done = pieces.size() - 1 <= std::max<size_t>(1, static_cast<size_t>(v1 - v0 + 1) / 16);
+        for (size_t k = 0; done && k + 1 < pieces.size(); ++k) {
+            const int32_t p = pieces[k];
+            done = PutRun<Mode>(r, row + p * r.DstBytes, src + cols[static_cast<size_t>(p - t0)] * r.SrcBytes,
+                                pieces[k + 1] - p);
+        }
+        if (!done)
+            // A row with another after it in memory (above it, or below it for rows stored top down) can
+            // be read a byte past its last pixel.
             PutRow<Mode>(r, row + v0 * r.DstBytes, src, offs.data(), v1 - v0 + 1,
-                         a.SrcLine > 0 && w + 1 < a.SrcRows);
+                         a.SrcLine > 0 ? w + 1 < a.SrcRows : w > 0);
         last = row;
         lastW = w;
     }
