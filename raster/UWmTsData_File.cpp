@@ -4,6 +4,7 @@
 #include "foundation/DSysUtil_Numbers.h" // NowDT
 #include "platform/Format.h"
 #include "raster/JpegMemA.h"
+#include "raster/JpegMemA_Glue.h"
 #include "raster/RasPngA.h"
 #include "raster/RastrObjA.h"
 
@@ -60,6 +61,32 @@ bool PngToTile(const TPngImage& png, TWmtsTile& tile) {
         }
     }
     return true;
+}
+
+// A colour JPEG of the cell's size decoded as DecodeWmtsTile decodes it, but straight into the cell at
+// column X, row Y of the mosaic: TileOk, TileBad for data that fail (the cell then partly written), or
+// TileNone for a tile of another kind, which DecodeWmtsTile takes.
+int32_t DecodeJpegIntoCell(const std::string& Stream, TRasObjM& Mosaic, int32_t X, int32_t Y, int32_t W, int32_t H) {
+    if (Stream.empty())
+        return TileNone;
+    try {
+        TJpegDecompressor d(reinterpret_cast<const uint8_t*>(Stream.data()), Stream.size());
+        d.ReadHeader();
+        jpeg_decompress_struct& c = d.Info();
+        if ((c.jpeg_color_space != JCS_YCbCr && c.jpeg_color_space != JCS_RGB) || c.image_width != uint32_t(W) ||
+            c.image_height != uint32_t(H))
+            return TileNone;
+        c.out_color_space = JCS_EXT_BGR;
+        d.Start();
+        if (c.output_components != 3 || c.output_width != uint32_t(W) || c.output_height != uint32_t(H))
+            return TileNone;
+        for (int32_t y = 0; y < H; ++y)
+            d.ReadLine(Mosaic.GetScanLine(Y + y) + size_t(X) * 3);
+        d.Finish();
+        return TileOk;
+    } catch (const std::exception&) {
+        return TileBad;
+    }
 }
 
 } // namespace
@@ -235,9 +262,18 @@ bool TWmTsFile::LoadTiles(const TWmtsDrawParam& Par) {
             std::string text;
             const bool cached =
                 FData.Cash.LoadTileData(hdr, stream, slot) && FDateOpen - hdr.Date < ReuseDays;
-            const int32_t result = cached ? DecodeWmtsTile(FData.ActRasTyp, stream, tile)
-                                          : DownloadTile(key, slot, stream, tile, text);
-            CopyTile(result == TileOk ? tile : TWmtsTile{}, col - r.Left, row - r.Top, int32_t(tw), int32_t(th));
+            // A cached JPEG of the cell's size goes straight into its cell.
+            int32_t result = cached && FData.ActRasTyp == rext_JPG
+                                 ? DecodeJpegIntoCell(stream, *ras.ImpTif, int32_t((col - r.Left) * tw),
+                                                      int32_t((row - r.Top) * th), int32_t(tw), int32_t(th))
+                                 : TileNone;
+            const bool placed = result == TileOk;
+            if (result == TileNone)
+                result = cached ? DecodeWmtsTile(FData.ActRasTyp, stream, tile)
+                                : DownloadTile(key, slot, stream, tile, text);
+            if (!placed)
+                CopyTile(result == TileOk ? tile : TWmtsTile{}, col - r.Left, row - r.Top, int32_t(tw),
+                         int32_t(th));
             switch (result) {
             case TileException:
                 Status(text);

@@ -131,6 +131,12 @@ TEST_F(UWmTsFile, TilesAreDrawnInPlaceAndReusedFromTheCacheFor179Days) {
         EXPECT_EQ(TileRequests().size(), 4u);
         wmts->WFile->FDateOpen -= days;
     }
+    // Taken from the disk, the tile is decoded into its cell pixel for pixel as the server's answer.
+    TRasObjM& mosaic = *wmts->WFile->RasM().ImpTif;
+    for (int y = 0; y < 256; ++y)
+        ASSERT_TRUE(std::equal(tile.Rows.begin() + y * 768, tile.Rows.begin() + (y + 1) * 768,
+                               mosaic.GetScanLine(256 + y) + 256 * 3))
+            << y;
     // 180 days on every tile is fetched again and stored with the new day in its old place.
     const auto dataSize = std::filesystem::file_size(Path("grid.wmtT"));
     wmts->WFile->FDateOpen += 180;
@@ -145,6 +151,15 @@ TEST_F(UWmTsFile, TilesAreDrawnInPlaceAndReusedFromTheCacheFor179Days) {
     ASSERT_TRUE(wmts->Cash.LoadTileData(hdr, bytes, slot));
     EXPECT_EQ(hdr.Date, wmts->WFile->FDateOpen);
     EXPECT_EQ(bytes, jpeg);
+
+    // A stored tile that is no picture shows white and counts as an error.
+    ASSERT_EQ(wmts->Cash.TileColRowToTransf({1, 2, 1}, slot), 0);
+    wmts->Cash.SaveTileData({1, 2, 1}, std::string("\xFF\xD8 no picture"), slot);
+    ASSERT_TRUE(wmts->WFile->LoadTiles(par));
+    EXPECT_EQ(owner.Status.back(), "grid Lvl=1 Celkem=4 Disk=3  Web=0 Err=1");
+    EXPECT_EQ(owner.Status[owner.Status.size() - 2], "Vadny JPEG");
+    const uint8_t* cell = wmts->WFile->RasM().ImpTif->GetScanLine(256 + 100) + 256 * 3;
+    EXPECT_EQ(std::count(cell, cell + 256 * 3, 255), 256 * 3);
 }
 
 TEST_F(UWmTsFile, AnswersThatAreNoTileAreTriedThreeTimesAndCountAsErrors) {
