@@ -240,12 +240,20 @@ inline int32_t RoundHalfEven(double v) {
     return static_cast<int32_t>((v + Magic) - Magic);
 }
 
-// The source pixel of a source coordinate: x - 0.5 rounded with ties to even; false outside 0..n - 1.
-// The coordinate is held near the block first, so that any value converts.
+// The source pixel under a source coordinate: pixel i covers i <= x < i + 1. Taken as x - 0.5 rounded
+// with ties to even, a target pixel whose corner falls on a source pixel's edge (every one of an image
+// placed 1:1 at whole pixels) would take every even pixel twice and drop the odd ones.
+inline int32_t FloorIndex(double v) {
+    const int32_t i = RoundHalfEven(v);
+    return i - (i > v);
+}
+
+// The source pixel of a source coordinate; false outside 0..n - 1. The coordinate is held near the
+// block first, so that any value converts.
 inline bool SourceIndex(double v, int32_t n, int32_t& i) {
     v = v > -2.0 ? v : -2.0; // a NaN too
     v = v < n + 2.0 ? v : n + 2.0;
-    i = RoundHalfEven(v - 0.5);
+    i = FloorIndex(v);
     return static_cast<uint32_t>(i) < static_cast<uint32_t>(n);
 }
 
@@ -300,8 +308,9 @@ void ClipSpan(double a, double b, double n, double& lo, double& hi) {
 // Rows S0..S1 and columns T0..T1 of a view that is not rotated, or (Inside only) turned by no more
 // than rounding: the source column of every target column is found once for each distinct row start,
 // a source row taken again is copied whole from the row before, and a view at or near the raster's own
-// scale copies its pieces of consecutive source columns as runs. A source row grows or falls along a target row, so a row whose
-// two ends take the same source row takes it throughout; a row that does not is drawn pixel by pixel.
+// scale copies its pieces of consecutive source columns as runs. A source row grows or falls along a
+// target row, so a row whose two ends take the same source row takes it throughout; a row that does
+// not is drawn pixel by pixel.
 // Inside: every target pixel has its source pixel (the index is only held at the edges), else the
 // pixels without one are left.
 template <int Mode>
@@ -311,7 +320,7 @@ void TransferAxes(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32_t
     const auto index = [inside](double v, int32_t n, int32_t& i) {
         if (!inside)
             return SourceIndex(v, n, i);
-        i = std::clamp(RoundHalfEven(v - 0.5), 0, n - 1);
+        i = std::clamp(FloorIndex(v), 0, n - 1);
         return true;
     };
     const size_t n = static_cast<size_t>(t1 - t0 + 1);
@@ -320,7 +329,7 @@ void TransferAxes(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32_t
     std::vector<int32_t> pieces; // where each piece of consecutive source columns starts, then v1 + 1
     // Inside, the least distance of a column's source coordinate from the next change of column: a row
     // start that moves by less (with the rounding error of the sums, bounded by Slack) keeps every
-    // column. A coordinate at a tie leaves none.
+    // column. A coordinate on a pixel's edge leaves none.
     double margin = -1;
     const double slack = (std::fabs(m.A10) + std::fabs(m.A12) * std::max(std::abs(s0), std::abs(s1)) +
                           std::fabs(m.A11) * std::max(std::abs(t0), std::abs(t1)) + 1) *
@@ -333,8 +342,7 @@ void TransferAxes(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32_t
             const double v = bx + m.A11 * t;
             cols[static_cast<size_t>(t - t0)] = index(v, a.SrcCols, c) ? c : -1;
             if (inside) {
-                const double u = v - 0.5;
-                margin = std::min(margin, std::fabs(u - (std::floor(u) + 0.5)));
+                margin = std::min(margin, std::fabs(v - std::nearbyint(v)));
             }
         }
         // The columns that take a source pixel are one run (the source column grows or falls with t).
@@ -381,8 +389,7 @@ void TransferAxes(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32_t
         }
         const size_t runBytes = static_cast<size_t>(v1 - v0 + 1) * static_cast<size_t>(r.DstBytes);
         if (w == lastW) {
-            // A source row taken again (an enlarged view, or rows rounded to the even one): the same
-            // pixels as the row before, copied whole.
+            // A source row taken again (an enlarged view): the same pixels as the row before, copied whole.
             std::memcpy(row + v0 * r.DstBytes, last + v0 * r.DstBytes, runBytes);
             continue;
         }
@@ -426,8 +433,8 @@ template <int Mode> void Transfer(const TTransferArgs& a, const TPixRule& r) {
             uint8_t* row = a.Dst + s * a.DstLine;
             const double bx = m.A10 + m.A12 * s, by = m.A20 + m.A22 * s;
             for (int32_t t = 0; t < a.DstCols; ++t) {
-                const int32_t c = std::clamp(RoundHalfEven(bx + m.A11 * t - 0.5), 0, a.SrcCols - 1);
-                const int32_t w = std::clamp(RoundHalfEven(by + m.A21 * t - 0.5), 0, a.SrcRows - 1);
+                const int32_t c = std::clamp(FloorIndex(bx + m.A11 * t), 0, a.SrcCols - 1);
+                const int32_t w = std::clamp(FloorIndex(by + m.A21 * t), 0, a.SrcRows - 1);
                 PutPixel<Mode>(r, row + t * r.DstBytes, a.Src + w * a.SrcLine + c * r.SrcBytes);
             }
         }

@@ -102,11 +102,20 @@ int ColumnTaken(TPlainRaster& r, double x) {
     return dst == 0 ? -1 : dst / 10 - 1;
 }
 
-TEST(BaseBitmapTransformBits, ColumnIsXLessHalfRoundedToEven) {
+// A source point on a pixel's edge takes the pixel after it, so that an image placed 1:1 at whole pixels
+// is drawn pixel for pixel.
+TEST(BaseBitmapTransformBits, ColumnIsThePixelUnderTheSourcePoint) {
     TFakeRasterOwner own;
     TPlainRaster r(&own);
-    for (auto [x, col] : {std::pair{0.0, 0}, {2.0, 2}, {3.0, 2}, {4.0, 4}, {-0.2, -1}, {8.4, -1}, {7.9, 7}})
+    for (auto [x, col] : {std::pair{0.0, 0}, {2.0, 2}, {3.0, 3}, {4.0, 4}, {3.999, 3}, {-0.2, -1}, {-1e-12, -1},
+                          {8.0, -1}, {8.4, -1}, {7.9, 7}})
         EXPECT_EQ(ColumnTaken(r, x), col) << x;
+
+    const uint8_t src[8] = {10, 20, 30, 40, 50, 60, 70, 80};
+    uint8_t dst[8] = {};
+    const T2DTransf shifted{2, 1, 0, 0, 0, 1}; // target column t shows source column t + 2
+    r.TransformBits(dst, src, 8, 8, InvertTransf2(shifted), shifted, 6, 1, 8, 1);
+    EXPECT_EQ(std::vector<uint8_t>(dst, dst + 8), (std::vector<uint8_t>{30, 40, 50, 60, 70, 80, 0, 0}));
 }
 
 TEST(BaseBitmapTransformBits, DeepTargetsTakeBrightnessAndInversion) {
@@ -171,7 +180,7 @@ void CompareWithReference(double scale, int w, double angle = M_PI / 4) {
         for (int t = 0; t < w; ++t) {
             const double x = (toSrc.A10 + toSrc.A12 * s) + toSrc.A11 * t;
             const double y = (toSrc.A20 + toSrc.A22 * s) + toSrc.A21 * t;
-            const long c = std::lrint(x - 0.5), w0 = std::lrint(y - 0.5);
+            const long c = std::lround(std::floor(x)), w0 = std::lround(std::floor(y));
             const bool inside = c >= 0 && c < n && w0 >= 0 && w0 < n;
             const uint8_t want = inside ? src[w0 * n + c] : static_cast<uint8_t>(251 + s % 5);
             ASSERT_EQ(dst[s * w + t], want) << t << "," << s;
@@ -185,10 +194,10 @@ TEST(BaseBitmapTransformBits, RotatedSourceMatchesPixelByPixelReference) {
     CompareWithReference(0.25, 400);    // span path
     CompareWithReference(1.0, 64);      // partly covered
     CompareWithReference(0.37, 300, 0); // not rotated: the columns of a row found once
-    CompareWithReference(1.0, 64, 0);   // at whole pixels: ties go to the even row, taken twice
+    CompareWithReference(1.0, 64, 0);   // at whole pixels: on the edges, each source row taken once
     CompareWithReference(1.0, 65, 0);   // half a pixel off: each source row taken once
     // Turned by rounding only: rows taken whole where both their ends take one source row; at whole
-    // pixels the turn moves ties, so rows change their source row along the row.
+    // pixels the turn moves the edges, so rows change their source row along the row.
     CompareWithReference(1.0, 60, 1e-9);
     CompareWithReference(1.0, 61, -1e-15);
     CompareWithReference(0.37, 150, 1e-13);
@@ -217,7 +226,7 @@ TEST(BaseBitmapTransformBits, ColourRowsInPiecesMatchPixelByPixelReference) {
             for (int t = 0; t < w; ++t) {
                 const double x = (toSrc.A10 + toSrc.A12 * s) + toSrc.A11 * t;
                 const double y = (toSrc.A20 + toSrc.A22 * s) + toSrc.A21 * t;
-                const uint8_t* p = &src[(size_t(std::lrint(y - 0.5)) * n + size_t(std::lrint(x - 0.5))) * 3];
+                const uint8_t* p = &src[(size_t(std::floor(y)) * n + size_t(std::floor(x))) * 3];
                 const uint8_t* d = &dst[(size_t(s) * w + size_t(t)) * 4];
                 ASSERT_EQ(std::vector<uint8_t>(d, d + 4), (std::vector<uint8_t>{p[0], p[1], p[2], 255}))
                     << scale << ": " << t << "," << s;

@@ -103,7 +103,7 @@ TEST_F(TiledDrawing, TrueColourAtTheFinestLevelMatchesEachPixelThroughTheRaster)
         for (int x = 0; x < 1024; ++x) {
             // Row y of the image is the target row 767 - y, at view height 768 - (767 - y).
             const TDPoint p = TransformDP(r.ToRas(), TransformDP(toWorld, {double(x), double(y + 1)}));
-            const long c = std::lrint(p.X - 0.5), fromBottom = std::lrint((500 - p.Y) - 0.5);
+            const long c = std::lround(std::floor(p.X)), fromBottom = std::lround(std::floor(500 - p.Y));
             QRgb want = 0xFFFFFFFF;
             if (c >= 0 && c < 600 && fromBottom >= 0 && fromBottom < 500) {
                 const uint8_t* px = &lines[static_cast<size_t>(499 - fromBottom)][static_cast<size_t>(3 * c)];
