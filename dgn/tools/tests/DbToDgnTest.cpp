@@ -16,32 +16,50 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace tarvo {
 namespace {
 
 using platform::TFieldType;
 
-// Five points: coordinates in centimetres, their numbers, codes and texts.
-platform::TDataSet Points() {
+struct TPointRow {
+    double X, Y; // centimetres
+    int32_t Cislo;
+    std::string Znacka, Popis;
+};
+
+// A point table with the usual field names (the number and text fields named as given), the record
+// number set.
+platform::TDataSet PointTable(const char* cislo, const char* popis, const std::vector<TPointRow>& rows,
+                              int32_t recNo) {
     platform::TDataSet t;
     t.FieldDefs = {{"XSOURA", TFieldType::ftFloat, 0},
                    {"YSOURA", TFieldType::ftFloat, 0},
-                   {"Cislo", TFieldType::ftInteger, 0},
+                   {cislo, TFieldType::ftInteger, 0},
                    {"ZNACKA", TFieldType::ftString, 30},
-                   {"popis", TFieldType::ftString, 20}};
+                   {popis, TFieldType::ftString, 20}};
     t.CreateDataSet();
-    const char* codes[] = {"A", "a", "X", "B", "B", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
-    for (int i = 0; i < 7; ++i) {
+    for (const TPointRow& p : rows) {
         const int32_t r = t.Append();
-        t.SetValue(r, 0, 100000.0 * i);
-        t.SetValue(r, 1, 200000.0 * i);
-        t.SetValue(r, 2, 10 + i);
-        t.SetValue(r, 3, std::string(codes[i]));
-        t.SetValue(r, 4, "t" + std::to_string(i + 1));
+        t.SetValue(r, 0, p.X);
+        t.SetValue(r, 1, p.Y);
+        t.SetValue(r, 2, p.Cislo);
+        t.SetValue(r, 3, p.Znacka);
+        t.SetValue(r, 4, p.Popis);
     }
-    t.SetRecNo(2);
+    t.SetRecNo(recNo);
     return t;
+}
+
+// Seven points whose codes repeat in other case, one empty and one too long; fields in mixed case.
+platform::TDataSet Points() {
+    const char* codes[] = {"A", "a", "X", "B", "B", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
+    std::vector<TPointRow> rows;
+    for (int i = 0; i < 7; ++i)
+        rows.push_back({100000.0 * i, 200000.0 * i, 10 + i, codes[i], "t" + std::to_string(i + 1)});
+    return PointTable("Cislo", "popis", rows, 2);
 }
 
 TEST(DbToDgn, FieldsAreFoundByTheirUsualNamesInAnyCase) {
@@ -79,25 +97,12 @@ TEST(DbToDgn, TheDistinctCodesAreSortedOnceEachAndCut) {
 
 // The five records of the export: codes A, A, X, B, B; the fourth without a text.
 platform::TDataSet FivePoints() {
-    platform::TDataSet t;
-    t.FieldDefs = {{"XSOURA", TFieldType::ftFloat, 0},
-                   {"YSOURA", TFieldType::ftFloat, 0},
-                   {"CISLO", TFieldType::ftInteger, 0},
-                   {"ZNACKA", TFieldType::ftString, 30},
-                   {"POPIS", TFieldType::ftString, 20}};
-    t.CreateDataSet();
     const char* codes[] = {"A", "A", "X", "B", "B"};
     const char* texts[] = {"t1", "t2", "t3", "", "t5"};
-    for (int i = 0; i < 5; ++i) {
-        const int32_t r = t.Append();
-        t.SetValue(r, 0, 100000.0 + 1235.0 * i); // centimetres
-        t.SetValue(r, 1, 200000.0 + 565.0 * i);
-        t.SetValue(r, 2, 101 + i);
-        t.SetValue(r, 3, std::string(codes[i]));
-        t.SetValue(r, 4, std::string(texts[i]));
-    }
-    t.SetRecNo(3);
-    return t;
+    std::vector<TPointRow> rows;
+    for (int i = 0; i < 5; ++i)
+        rows.push_back({100000.0 + 1235.0 * i, 200000.0 + 565.0 * i, 101 + i, codes[i], texts[i]});
+    return PointTable("CISLO", "POPIS", rows, 3);
 }
 
 TKodyZapMap Row(const char* code, const char* cell) {
