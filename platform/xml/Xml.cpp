@@ -2,11 +2,17 @@
 
 #include <libxml/hash.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <new>
+#include <utility>
 
 namespace tarvo::platform {
 
@@ -90,6 +96,10 @@ TXmlNode TXmlNodeList::Get(int32_t index) const {
     for (; c && index > 0; c = c->next)
         --index;
     return TXmlNode(index == 0 ? c : nullptr);
+}
+
+bool TXmlNode::IsElement() const {
+    return FNode && FNode->type == XML_ELEMENT_NODE;
 }
 
 TXmlNodeType TXmlNode::NodeType() const {
@@ -328,34 +338,259 @@ int32_t TXmlReader::Line() const {
 
 // TXmlDocument
 
-TXmlDocument::~TXmlDocument() {
-    if (FDoc)
-        xmlFreeDoc(FDoc);
-}
+// The document's nodes are libxml2's node structures, so that TXmlNode reads them as it reads the
+// reader's subtrees, but they are built here from the parser's events in large blocks freed at once.
+// libxml2's own builder allocates every node and text apart: a document of millions of nodes then costs
+// about as much to free as to read, and leaves millions of small free pieces that glibc merges at the
+// next large allocation. The names are those of the parser's dictionary, which the tree keeps.
+struct TXmlTree {
+    ~TXmlTree() {
+        if (Dict)
+            xmlDictFree(Dict);
+    }
+    void* Take(size_t size) {
+        static_assert(alignof(xmlAttr) <= alignof(xmlNode) && alignof(xmlNs) <= alignof(xmlNode));
+        size = (size + alignof(xmlNode) - 1) & ~(alignof(xmlNode) - 1);
+        if (size > FLeft) {
+            // Blocks grow with the document, so a small one stays small and a large one has few.
+            const size_t block = std::max(size, FNextBlock);
+            FNextBlock = std::min<size_t>(FNextBlock * 2, size_t(1) << 20);
+            FBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(block));
+            FAt = FBlocks.back().get();
+            FLeft = block;
+        }
+        void* p = FAt;
+        FAt += size;
+        FLeft -= size;
+        return p;
+    }
+    template <class T> T* New() {
+        return new (Take(sizeof(T))) T{};
+    }
+    xmlChar* Copy(const char* text, size_t size) {
+        auto* c = static_cast<xmlChar*>(Take(size + 1));
+        std::memcpy(c, text, size);
+        c[size] = 0;
+        return c;
+    }
 
-void TXmlDocument::Take(_xmlDoc* doc, void* context) {
-    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
-    if (FDoc)
-        xmlFreeDoc(FDoc);
-    FDoc = nullptr;
+    xmlDict* Dict = nullptr;
+    xmlNode* Root = nullptr;
+
+private:
+    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+    std::byte* FAt = nullptr;
+    size_t FLeft = 0, FNextBlock = size_t(1) << 16;
+};
+
+namespace {
+
+// Builds the tree from the parser's events the way libxml2's own builder does: adjacent text (and
+// adjacent CDATA) becomes one node, an attribute's value one text child with its references resolved, a
+// prefix without a namespace stays part of the name; what lies outside the root element is not kept.
+class TTreeBuilder {
+public:
+    TTreeBuilder(TXmlTree& tree, xmlParserCtxt* ctxt) : FTree(tree), FCtxt(ctxt) {
+        ctxt->_private = this;
+        xmlSAXHandler& sax = *ctxt->sax;
+        sax.startElementNs = &StartElement;
+        sax.endElementNs = &EndElement;
+        sax.characters = sax.ignorableWhitespace = &Characters;
+        sax.cdataBlock = &CData;
+        sax.comment = &Comment;
+        sax.processingInstruction = &Instruction;
+        sax.reference = &Reference;
+    }
+    // The text still gathered; called when the parse ends.
+    void Finish() { FlushText(); }
+
+private:
+    static TTreeBuilder& Of(void* ctx) {
+        return *static_cast<TTreeBuilder*>(static_cast<xmlParserCtxt*>(ctx)->_private);
+    }
+
+    static void StartElement(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int,
+                             const xmlChar**, int attributes, int defaulted, const xmlChar** values) {
+        TTreeBuilder& b = Of(ctx);
+        b.FlushText();
+        xmlNode* n = b.FTree.New<xmlNode>();
+        n->type = XML_ELEMENT_NODE;
+        b.Name(n->name, n->ns, local, prefix, uri);
+        // Attributes the document type only defaults are not part of the element, as with libxml2's tree.
+        xmlAttr** next = &n->properties;
+        for (int i = 0; i < attributes - defaulted; ++i, values += 5) {
+            xmlAttr* a = b.FTree.New<xmlAttr>();
+            a->type = XML_ATTRIBUTE_NODE;
+            a->parent = n;
+            b.Name(a->name, a->ns, values[0], values[1], values[2]);
+            a->children = a->last = b.Value(a, values[3], values[4]);
+            *next = a;
+            next = &a->next;
+        }
+        if (!b.Add(n)) {
+            if (b.FTree.Root)
+                return;
+            b.FTree.Root = n;
+        }
+        b.FOpen.push_back(n);
+    }
+    static void EndElement(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+        TTreeBuilder& b = Of(ctx);
+        b.FlushText();
+        if (!b.FOpen.empty())
+            b.FOpen.pop_back();
+    }
+    static void Characters(void* ctx, const xmlChar* text, int size) { Of(ctx).Text(XML_TEXT_NODE, text, size); }
+    static void CData(void* ctx, const xmlChar* text, int size) { Of(ctx).Text(XML_CDATA_SECTION_NODE, text, size); }
+    static void Comment(void* ctx, const xmlChar* text) {
+        TTreeBuilder& b = Of(ctx);
+        b.FlushText();
+        xmlNode* n = b.FTree.New<xmlNode>();
+        n->type = XML_COMMENT_NODE;
+        n->name = xmlStringComment;
+        n->content = b.FTree.Copy(Str(text), std::strlen(Str(text)));
+        b.Add(n);
+    }
+    static void Instruction(void* ctx, const xmlChar* target, const xmlChar* data) {
+        TTreeBuilder& b = Of(ctx);
+        b.FlushText();
+        xmlNode* n = b.FTree.New<xmlNode>();
+        n->type = XML_PI_NODE;
+        n->name = xmlDictLookup(b.FCtxt->dict, target, -1);
+        if (data)
+            n->content = b.FTree.Copy(Str(data), std::strlen(Str(data)));
+        b.Add(n);
+    }
+    // A reference the parser leaves unresolved (an entity of an external subset that is not read).
+    static void Reference(void* ctx, const xmlChar* name) {
+        TTreeBuilder& b = Of(ctx);
+        b.FlushText();
+        xmlNode* n = b.FTree.New<xmlNode>();
+        n->type = XML_ENTITY_REF_NODE;
+        n->name = xmlDictLookup(b.FCtxt->dict, name, -1);
+        b.Add(n);
+    }
+
+    // The name and namespace of an element or attribute; names are the dictionary's.
+    void Name(const xmlChar*& name, xmlNs*& ns, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
+        if (prefix && !uri) {
+            const xmlChar* whole = xmlDictQLookup(FCtxt->dict, prefix, local);
+            name = whole ? whole : local;
+            ns = nullptr;
+            return;
+        }
+        name = local;
+        ns = uri ? Namespace(prefix, uri) : nullptr;
+    }
+    // One namespace node for each prefix and namespace; nodes only read their prefix and name.
+    xmlNs* Namespace(const xmlChar* prefix, const xmlChar* uri) {
+        xmlNs*& ns = FNamespaces[{prefix, uri}];
+        if (!ns) {
+            ns = FTree.New<xmlNs>();
+            ns->type = XML_NAMESPACE_DECL;
+            ns->prefix = prefix;
+            ns->href = uri;
+        }
+        return ns;
+    }
+    // An attribute's value as one text node. A value taken as written ends at its quote; one the parser
+    // rewrote (references, normalised blanks) ends with a zero and may still hold references to resolve.
+    xmlNode* Value(xmlAttr* attr, const xmlChar* begin, const xmlChar* end) {
+        xmlNode* t = FTree.New<xmlNode>();
+        t->type = XML_TEXT_NODE;
+        t->name = xmlStringText;
+        t->parent = reinterpret_cast<xmlNode*>(attr);
+        if (*end != 0 || !std::memchr(begin, '&', size_t(end - begin))) {
+            t->content = FTree.Copy(Str(begin), size_t(end - begin));
+            return t;
+        }
+        std::string v;
+        xmlNode* list = xmlStringLenGetNodeList(FCtxt->myDoc, begin, int(end - begin));
+        AppendText(list, v);
+        xmlFreeNodeList(list);
+        t->content = FTree.Copy(v.data(), v.size());
+        return t;
+    }
+    void Text(xmlElementType type, const xmlChar* text, int size) {
+        if (FOpen.empty())
+            return;
+        if (!FText || FText->type != type) {
+            FlushText();
+            FText = FTree.New<xmlNode>();
+            FText->type = type;
+            if (type == XML_TEXT_NODE)
+                FText->name = xmlStringText;
+            Add(FText);
+        }
+        FTextBytes.append(Str(text), size_t(size));
+    }
+    void FlushText() {
+        if (!FText)
+            return;
+        FText->content = FTree.Copy(FTextBytes.data(), FTextBytes.size());
+        FText = nullptr;
+        FTextBytes.clear();
+    }
+    // The node as the last child of the open element; false outside the root element.
+    bool Add(xmlNode* n) {
+        if (FOpen.empty())
+            return false;
+        xmlNode* p = FOpen.back();
+        n->parent = p;
+        if (p->last) {
+            p->last->next = n;
+            n->prev = p->last;
+        } else {
+            p->children = n;
+        }
+        p->last = n;
+        return true;
+    }
+
+    TXmlTree& FTree;
+    xmlParserCtxt* FCtxt;
+    std::vector<xmlNode*> FOpen; // the elements open, the innermost last
+    std::map<std::pair<const xmlChar*, const xmlChar*>, xmlNs*> FNamespaces;
+    xmlNode* FText = nullptr; // the text node being gathered, the open element's last child
+    std::string FTextBytes;
+};
+
+} // namespace
+
+TXmlDocument::TXmlDocument() = default;
+
+TXmlDocument::~TXmlDocument() = default;
+
+template <class F> void TXmlDocument::Load(F&& parse) {
+    FTree.reset();
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        throw EXmlError("The XML document cannot be read");
+    auto tree = std::make_unique<TXmlTree>();
+    TTreeBuilder builder(*tree, ctxt);
+    xmlDoc* doc = parse(ctxt);
+    builder.Finish();
+    tree->Dict = ctxt->dict;
+    xmlDictReference(tree->Dict);
     std::string fault;
     if (!doc || !ctxt->wellFormed) {
         const xmlError* e = xmlCtxtGetLastError(ctxt);
-        fault = e && e->message ? "line " + std::to_string(e->line) + ": " + e->message : "the document is not well-formed";
+        fault = e && e->message ? "line " + std::to_string(e->line) + ": " + e->message
+                                : "the document is not well-formed";
         while (!fault.empty() && (fault.back() == '\n' || fault.back() == ' '))
             fault.pop_back();
     } else if (DeclaresEntities(doc->intSubset)) {
         fault = "the document type declares entities, which are not read";
-    } else if (!xmlDocGetRootElement(doc)) {
+    } else if (!tree->Root) {
         fault = "the document has no root element";
     }
+    // The document itself holds only the document type: the tree is ours.
+    if (doc)
+        xmlFreeDoc(doc);
     xmlFreeParserCtxt(ctxt);
-    if (!fault.empty()) {
-        if (doc)
-            xmlFreeDoc(doc);
+    if (!fault.empty())
         throw EXmlError("XML: " + fault);
-    }
-    FDoc = doc;
+    FTree = std::move(tree);
 }
 
 void TXmlDocument::LoadFromFile(const std::string& fileName) {
@@ -363,23 +598,19 @@ void TXmlDocument::LoadFromFile(const std::string& fileName) {
         std::fclose(f);
     else
         throw EXmlError("The XML file cannot be opened: " + fileName);
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt)
-        throw EXmlError("The XML document cannot be read");
-    Take(xmlCtxtReadFile(ctxt, fileName.c_str(), nullptr, ReaderOptions), ctxt);
+    Load([&](xmlParserCtxt* ctxt) { return xmlCtxtReadFile(ctxt, fileName.c_str(), nullptr, ReaderOptions); });
 }
 
 void TXmlDocument::LoadFromMemory(std::string_view bytes) {
     if (bytes.size() > size_t(INT32_MAX))
         throw EXmlError("The XML document is too large");
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt)
-        throw EXmlError("The XML document cannot be read");
-    Take(xmlCtxtReadMemory(ctxt, bytes.data(), int(bytes.size()), nullptr, nullptr, ReaderOptions), ctxt);
+    Load([&](xmlParserCtxt* ctxt) {
+        return xmlCtxtReadMemory(ctxt, bytes.data(), int(bytes.size()), nullptr, nullptr, ReaderOptions);
+    });
 }
 
 TXmlNode TXmlDocument::DocumentElement() const {
-    return TXmlNode(FDoc ? xmlDocGetRootElement(FDoc) : nullptr);
+    return TXmlNode(FTree ? FTree->Root : nullptr);
 }
 
 } // namespace tarvo::platform

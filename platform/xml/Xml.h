@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-struct _xmlDoc;
 struct _xmlNode;
 struct _xmlTextReader;
 
@@ -70,7 +69,7 @@ public:
 
     explicit operator bool() const { return FNode != nullptr; }
     TXmlNodeType NodeType() const;
-    bool IsElement() const { return NodeType() == TXmlNodeType::Element; }
+    bool IsElement() const;
     // The element's name without its prefix; empty for other nodes.
     std::string_view LocalName() const;
     // The name as written, "prefix:local" or "local"; empty for nodes other than elements.
@@ -140,10 +139,13 @@ private:
     friend struct TXmlReaderErrors;
 };
 
-// A whole document in memory, for files that are read more than once or out of order.
+struct TXmlTree;
+
+// A whole document in memory, for files that are read more than once or out of order. Its nodes live
+// in a few large blocks that go at once with the document.
 class TXmlDocument {
 public:
-    TXmlDocument() = default;
+    TXmlDocument();
     ~TXmlDocument();
     TXmlDocument(const TXmlDocument&) = delete;
     TXmlDocument& operator=(const TXmlDocument&) = delete;
@@ -156,9 +158,9 @@ public:
     TXmlNode DocumentElement() const;
 
 private:
-    void Take(_xmlDoc* doc, void* context);
+    template <class F> void Load(F&& parse);
 
-    _xmlDoc* FDoc = nullptr;
+    std::unique_ptr<TXmlTree> FTree;
 };
 
 } // namespace tarvo::platform

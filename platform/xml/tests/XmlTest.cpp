@@ -157,6 +157,55 @@ TEST(Xml, DocumentHoldsTheTreeAndRefusesTheSame) {
     EXPECT_THROW(d.LoadFromFile(dir.Path + "/none.xml"), EXmlError);
 }
 
+// The tree below a node through the node operations, one line per node, with the attributes of the
+// names the documents below use.
+void Dump(TXmlNode n, int depth, std::string& out) {
+    static const char* const kinds[] = {"none", "el", "end", "text", "ws", "comment", "pi", "doctype", "other"};
+    out += std::string(size_t(depth), ' ') + kinds[int(n.NodeType())] + " " + n.NodeName() + " {" +
+           std::string(n.NamespaceURI()) + "} [" + n.Text() + "]";
+    for (const char* a : {"x", "y", "p:x", "q:x", "xml:lang", "d"})
+        if (n.HasAttribute(a))
+            out += std::string(" @") + a + "=" + n.Attribute(a);
+    out += "\n";
+    for (TXmlNode c : n.ChildNodes())
+        Dump(c, depth + 1, out);
+}
+
+TEST(Xml, DocumentHoldsTheTreeTheReaderExpands) {
+    const std::string longText(100000, 'x'), longCzech = [] {
+        std::string t;
+        for (int i = 0; i < 30000; ++i)
+            t += "žluť ";
+        return t;
+    }();
+    const std::vector<std::string> docs = {
+        Doc,
+        "<a>x&amp;y&#65;&lt;z&gt;&quot;&apos;</a>",
+        "<a>te<![CDATA[x<y]]><![CDATA[z]]>xt<b/>tail<!-- c -->more<?pi data?><?pi2?></a>",
+        "<a xmlns='urn:u' xmlns:p='urn:v'><p:b p:x='1' y='2' xml:lang='cs'><c xmlns=''/></p:b>"
+        "<p:d xmlns:p='urn:w' p:x='3'/></a>",
+        "<q:a q:x='1'><q:b x='2'/></q:a>", // prefixes without a namespace stay in the names
+        "<a x='a&amp;b&#x41;&lt;c&quot;d' y=\"p'q\tr\ns\"><b x='  s  t '/></a>",
+        "<!DOCTYPE a [<!ATTLIST a d CDATA 'def' x CDATA 'dx'>]><a x='own'/>",
+        "<!DOCTYPE a [<!ATTLIST a xmlns:p CDATA 'urn:d'>]><a><p:b/></a>",
+        "<a>\r\n  <b>1</b>\r\n  <c> </c>\n</a>",
+        "<?xml version='1.0' encoding='ISO-8859-2'?><a x='\xbe'>\xbelu\xbb</a>",
+        "<a><b>" + longText + "</b><c>" + longCzech + "&amp;" + longCzech + "</c></a>",
+    };
+    for (const std::string& d : docs) {
+        TXmlReader r;
+        r.OpenMemory(d);
+        while (r.Read() && r.NodeType() != TXmlNodeType::Element) {
+        }
+        std::string expanded, held;
+        Dump(r.Expand(), 0, expanded);
+        TXmlDocument doc;
+        doc.LoadFromMemory(d);
+        Dump(doc.DocumentElement(), 0, held);
+        EXPECT_EQ(held, expanded) << d.substr(0, 200);
+    }
+}
+
 TEST(Xml, DocumentTypeWithoutEntitiesIsSkipped) {
     // A capabilities document of an older map server: an external DTD and an internal subset.
     TXmlReader r;
