@@ -430,10 +430,11 @@ void TWorkDataLoad::IndexSezPoints() {
     TXyzObj0* list = XOwn->XSezObj.get();
     if (!list)
         return;
-    // Points by their records in the file: the list's order shifts as the import adds points.
+    // Points by their records in the file: the list's order shifts as the import adds points. The walk
+    // steps along the number index, in the order of its places, each place not sought from the root.
     const int32_t n = list->Count();
-    for (int32_t i = 0; i < n; ++i) {
-        list->SetCurRec(i);
+    list->First();
+    for (int32_t i = 0; i < n && !list->Eof(); ++i, list->Next()) {
         const TLPoint p = XOwn->TrObj->DP_LP(list->ActBodXY());
         r_t.RTreeInsertRect({p.X, p.Y, p.X, p.Y}, list->DIndex() + 1, r_t.Root);
     }

@@ -14,6 +14,7 @@
 #include "pointlists/SezObj0.h" // TXyzObj0
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Geom.h"
+#include "store/DWorkObj_Intersect.h" // CrossWith
 
 #include <algorithm>
 #include <cmath>
@@ -734,19 +735,26 @@ bool TElemObj::GetSubEl_Pel(std::span<const uint8_t> pel, TPolySubEl2& seg) {
 namespace {
 
 // The longest chord of el on the scan line through at (vertical: x = at), running 1 m beyond the
-// limits; its length, and its middle into mid. The scan marks nothing on el.
-double ScanChord(TElemObj& el, TElemObj& scan, bool vertical, double at, const TDRect& lim, TDPoint& mid) {
+// limits; its length, and its middle into mid. The scan marks nothing on el. segs are el's segments as
+// the crossing walk takes them, inter the crossings' table (emptied here): both serve every scan of el.
+double ScanChord(TElemObj& el, const std::vector<TCrossSpan>& segs, TIntersectObj& inter, TElemObj& scan,
+                 bool vertical, double at, const TDRect& lim, TDPoint& mid) {
     constexpr double Beyond = 1.0;
     scan.SetnVertex(0);
     scan.AddDPoint(vertical ? TDPoint{at, lim.Y1 - Beyond} : TDPoint{lim.X1 - Beyond, at}, 0);
     scan.AddDPoint(vertical ? TDPoint{at, lim.Y2 + Beyond} : TDPoint{lim.X2 + Beyond, at}, 1);
     scan.ComputeLimits();
-    TIntersectObj inter(0.005);
-    inter.wint.e1.Data.IDO4 = 1;
-    inter.wint.e2.Data.IDO4 = 2;
+    // The records as scan.Intersection(el, &inter) enters them into a new table.
+    inter.Count0();
+    TIntersectRecX w = inter.wint; // as the table made it: the walk works on this copy
+    w.e1.Data.IDO4 = 1;
+    w.e2.Data.IDO4 = 2;
     const uint32_t eStat = el.ElIdx.eStat;
     const uint16_t elStat = el.ElStat;
-    scan.Intersection(el, &inter);
+    std::vector<TIntersectRecX> found;
+    CrossWith(scan, el, &segs, w, found);
+    for (const TIntersectRecX& rec : found)
+        inter.AppendRecord(&rec);
     el.ElIdx.eStat = eStat;
     el.ElStat = elStat;
     std::vector<double> along;
@@ -786,18 +794,20 @@ void ScanInsidePoint(TElemObj& el, TDPoint& p) {
     const TDRect lim = el.GetLimits();
     TElemObj scan(el.Own, ToTypElem(2, 121));
     scan.SetVertSize(int32_t(sizeof(TPlVert)));
+    const std::vector<TCrossSpan> segs = CrossSegmentsOf(el);
+    TIntersectObj inter(0.005);
     TDPoint mv, mh, m2;
-    const double dv = ScanChord(el, scan, true, p.X, lim, mv);
-    const double dh = ScanChord(el, scan, false, p.Y, lim, mh);
+    const double dv = ScanChord(el, segs, inter, scan, true, p.X, lim, mv);
+    const double dh = ScanChord(el, segs, inter, scan, false, p.Y, lim, mh);
     if (dv <= 0 && dh <= 0)
         return;
     if (dh >= dv) {
         p.X = mh.X;
-        if (ScanChord(el, scan, true, p.X, lim, m2) > 0)
+        if (ScanChord(el, segs, inter, scan, true, p.X, lim, m2) > 0)
             p.Y = m2.Y;
     } else {
         p.Y = mv.Y;
-        if (ScanChord(el, scan, false, p.Y, lim, m2) > 0)
+        if (ScanChord(el, segs, inter, scan, false, p.Y, lim, m2) > 0)
             p.X = m2.X;
     }
 }

@@ -597,20 +597,32 @@ int64_t CrossPair(TElemObj& A, const TCrossSpans& a, TElemObj& B, const TCrossSp
     return tests;
 }
 
-int32_t TElemObj::Intersection(TElemObj& Line, TIntersectObj* Inter) {
-    if (!Inter || !Examinable(*this, Line))
-        return -1;
-    TIntersectRecX& w = Inter->wint;
+std::vector<TCrossSpan> CrossSegmentsOf(TElemObj& el) {
+    return OtherSegments(el);
+}
+
+bool CrossWith(TElemObj& A, TElemObj& B, const std::vector<TCrossSpan>* bSegments, TIntersectRecX& w,
+               std::vector<TIntersectRecX>& out) {
+    if (!Examinable(A, B))
+        return false;
     w.e1.Data.P[1] = w.e2.Data.P[1] = UndefDPoint;
-    // The walk pairs this element's own spans with the other's straight segments only.
-    const std::vector<TCrossSpan> own = OwnSpans(*this), other = OtherSegments(Line);
-    std::vector<TIntersectRecX> found;
-    TIntersectWalk walk(*this, Line, w, found);
+    // The walk pairs A's own spans with B's straight segments only.
+    const std::vector<TCrossSpan> own = OwnSpans(A);
+    const std::vector<TCrossSpan> taken = bSegments ? std::vector<TCrossSpan>{} : OtherSegments(B);
+    const std::vector<TCrossSpan>& other = bSegments ? *bSegments : taken;
+    TIntersectWalk walk(A, B, w, out);
     for (const auto& [p, q] : MeetingPairs(own, other)) {
         const TCrossSpan &s = own[size_t(p)], &t = other[size_t(q)];
         if (s.kind != ek_Segment || StraightNear(s, t))
             walk.Test(s, t);
     }
+    return true;
+}
+
+int32_t TElemObj::Intersection(TElemObj& Line, TIntersectObj* Inter) {
+    std::vector<TIntersectRecX> found;
+    if (!Inter || !CrossWith(*this, Line, nullptr, Inter->wint, found))
+        return -1;
     for (const TIntersectRecX& rec : found)
         Inter->AppendRecord(&rec);
     return Inter->Count();

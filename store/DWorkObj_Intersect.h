@@ -33,6 +33,15 @@ struct TCrossSpans {
 
 TCrossSpans CrossSpansOf(TElemObj& el);
 
+// An element's straight segments as the other side of a walk, for a caller that meets it several times.
+std::vector<TCrossSpan> CrossSegmentsOf(TElemObj& el);
+
+// The records A.Intersection(B) makes, in its order, appended to out, with B's segments as
+// CrossSegmentsOf(B) gives them (nullptr: taken here). w is the working record, e1 A and e2 B. False
+// when the two are not examined (A.Intersection(B) gives -1).
+bool CrossWith(TElemObj& A, TElemObj& B, const std::vector<TCrossSpan>* bSegments, TIntersectRecX& w,
+               std::vector<TIntersectRecX>& out);
+
 // Whether two elements' limits meet within the walk's margin: elements whose limits do not are not
 // examined.
 bool CrossLimitsMeet(const TDRect& a, const TDRect& b);

@@ -205,8 +205,18 @@ TEST_F(DataLoadTest, PointsMatchTheListWithinTheTolerance) {
     near.Z = 12.5;
     for (TDSezRec_2* b : {&near, &far, &control})
         ASSERT_GE(list.PutBod(*b), 0);
+    // A row of points over several nodes of the number index, entered out of their number order.
+    constexpr int32_t Row = 700;
+    for (int32_t i = 0; i < Row; ++i) {
+        TDSezRec_2 b = Bod(1230, 7, uint16_t((i * 389) % Row + 1), 1000 + 3 * i, 200);
+        ASSERT_GE(list.PutBod(b), 0);
+    }
     Ld->IndexSezPoints();
     const TDataTransfObj& tr = *R().TrObj;
+    int32_t indexed = 0;
+    for (int32_t i = 0; i < Row; ++i)
+        indexed += Ld->FindSezBod(tr.DP_LP({1000.0 + 3 * i, 200})) == 1;
+    EXPECT_EQ(indexed, Row) << "every point of the row";
     EXPECT_EQ(Ld->FindSezBod(tr.DP_LP({100, 200})), 1) << "0.006 m";
     EXPECT_EQ(Ld->FindSezBod(tr.DP_LP({300, 200})), 0) << "0.008 m";
     EXPECT_EQ(Ld->FindSezBod(tr.DP_LP({500, 200})), 2) << "a control point";

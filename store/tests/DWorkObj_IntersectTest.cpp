@@ -1,4 +1,5 @@
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_Intersect.h"
 
 #include "display/PixHled_Lists.h"
 #include "foundation/DSysUtil_Compare.h"
@@ -30,13 +31,15 @@ protected:
         CreateCompareObj();
         repos.TrObj = std::make_unique<TDataTransfObj>(TDPoint{0, 0}, rt_cm, false);
     }
-    // A 15-digit line through the points (metres); with positions, each offset by pol from its image.
-    std::unique_ptr<TElemObj> Line(const std::vector<TDPoint>& pts, const TDPoint* pol = nullptr) {
+    // A 15-digit line through the points (metres); with positions, each offset by pol from its image;
+    // geometry kinds by vertex when given.
+    std::unique_ptr<TElemObj> Line(const std::vector<TDPoint>& pts, const TDPoint* pol = nullptr,
+                                   const std::vector<uint8_t>& geo = {}) {
         auto el = std::make_unique<TElemObj>(&repos, Full(115));
         el->LoadFromPel(Line115({{0, 0, 0, 0}}));
         el->SetnVertex(0);
-        for (const TDPoint& p : pts)
-            el->AddDPoint(p, 1);
+        for (size_t i = 0; i < pts.size(); ++i)
+            el->AddDPoint(pts[i], i < geo.size() ? geo[i] : 1);
         for (int32_t i = 0; pol && i < el->nVertex(); ++i) {
             el->SetXyObrPol(i, pts[size_t(i)], {pts[size_t(i)].X + pol->X, pts[size_t(i)].Y + pol->Y});
             el->SetVeKKop(i, {3, 3});
@@ -139,4 +142,56 @@ TEST_F(IntersectTest, PositionPoints) {
     EXPECT_TRUE(IsUndefDPoint(q.e1.Data.P[1]));
     EXPECT_GT(q.e1.Data.KK.K_O, 0);
     EXPECT_EQ(q.e1.Data.KK.K_P, 0);
+}
+
+TEST_F(IntersectTest, GivenSegmentsMakeTheRecordsOfTheWalk) {
+    // A scan line against closed outlines, as the inside point meets them: the table of a walk over
+    // segments taken once, and the marks, are those of the element's own walk, byte for byte (a
+    // vertex passed through is met by both its segments and entered once).
+    const TDPoint shift{0.5, 0.25};
+    const std::vector<TDPoint> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    const struct {
+        const char* name;
+        std::vector<TDPoint> scan, outline;
+        const TDPoint* pol;
+        std::vector<uint8_t> geo;
+        int32_t records;
+    } cases[] = {
+        {"through two sides", {{-1, 5}, {11, 5}}, square, nullptr, {}, 2},
+        {"through two vertices", {{-1, 5}, {11, 5}}, {{5, 0}, {10, 5}, {5, 10}, {0, 5}, {5, 0}}, nullptr, {}, 2},
+        {"along a side", {{-1, 0}, {11, 0}}, square, nullptr, {}, 4},
+        {"touching a notch's tip", {{-1, 5}, {11, 5}}, {{0, 0}, {10, 0}, {10, 10}, {5, 5}, {0, 10}, {0, 0}}, nullptr, {}, 3},
+        {"with positions", {{5, -1}, {5, 11}}, square, &shift, {}, 2},
+        {"past an arc", {{-1, 5}, {11, 5}}, {{0, 0}, {10, 0}, {12, 5}, {10, 10}, {0, 10}, {0, 0}}, nullptr, {1, 1, 1, 2, 1, 1}, 1},
+        {"far away", {{50, 50}, {60, 50}}, square, nullptr, {}, -1},
+    };
+    auto bytes = [](TIntersectObj& inter) {
+        std::vector<uint8_t> b;
+        for (int32_t i = 0; i < inter.Count(); ++i) {
+            const auto* r = static_cast<const uint8_t*>(inter.GetRecPtr(i));
+            b.insert(b.end(), r, r + sizeof(TIntersectRecX));
+        }
+        return b;
+    };
+    for (const auto& c : cases) {
+        auto scan = Line(c.scan), outline = Line(c.outline, c.pol, c.geo);
+        TIntersectObj walk(0.005);
+        const int32_t n = Run(*scan, *outline, walk);
+        EXPECT_EQ(n, c.records) << c.name;
+
+        auto scan2 = Line(c.scan), outline2 = Line(c.outline, c.pol, c.geo);
+        const std::vector<TCrossSpan> segs = CrossSegmentsOf(*outline2);
+        TIntersectObj given(0.005);
+        TIntersectRecX w = given.wint;
+        w.e1.Data.IDO4 = 1;
+        w.e2.Data.IDO4 = 2;
+        std::vector<TIntersectRecX> found;
+        EXPECT_EQ(CrossWith(*scan2, *outline2, &segs, w, found), n >= 0) << c.name;
+        for (const TIntersectRecX& rec : found)
+            given.AppendRecord(&rec);
+        EXPECT_EQ(bytes(given), bytes(walk)) << c.name;
+        EXPECT_EQ(scan2->ElIdx.eStat, scan->ElIdx.eStat) << c.name;
+        EXPECT_EQ(outline2->ElIdx.eStat, outline->ElIdx.eStat) << c.name;
+        EXPECT_EQ(outline2->ElStat, outline->ElStat) << c.name;
+    }
 }
