@@ -115,6 +115,25 @@ TFieldValue ZVariantu(const TVariant& v) {
         v);
 }
 
+// The columns a row of prvek gives: bit i the value column i, PrvekSeZapisem Zapis.
+constexpr uint64_t PrvekSeZapisem = uint64_t{1} << jsPocet;
+constexpr uint64_t PrvekVse = (PrvekSeZapisem << 1) - 1;
+
+// The insert of a row that gives the columns dane (with IdVyk and Ns).
+std::string VlozitPrvek(uint64_t dane) {
+    std::string sloupce = "IdVyk, Ns", mista = "?, ?";
+    auto pridat = [&](const char* sloupec) {
+        sloupce += std::string(", [") + sloupec + "]";
+        mista += ", ?";
+    };
+    if (dane & PrvekSeZapisem)
+        pridat("Zapis");
+    for (int i = 0; i < jsPocet; ++i)
+        if (dane >> i & 1)
+            pridat(PrvekSloupce[i]);
+    return "INSERT INTO [prvek] (" + sloupce + ") VALUES (" + mista + ")";
+}
+
 TDbStatement Jeden(TDbConnection& db, const std::string& sql, const TFieldValue& v) {
     TDbStatement s = db.Prepare(sql);
     BindJvf(s, 1, v);
@@ -286,10 +305,7 @@ void TJvfA::otevrit() {
     if (status == jvfStavajici)
         RozsiritMetadata();
     TDbConnection& d = *FDb;
-    std::string vlozit = "INSERT INTO [prvek] VALUES (:IdVyk, :Ns, :Zapis";
-    for (const char* c : PrvekSloupce)
-        vlozit += std::string(", :") + c;
-    FPridatPrvek = d.Prepare(vlozit + ")");
+    FPridatPrvek.emplace(PrvekVse, d.Prepare(VlozitPrvek(PrvekVse)));
     FJePrvek = d.Prepare("SELECT COUNT(*) FROM [prvek] WHERE IdVyk=:IdVyk");
     FJeBod = d.Prepare("SELECT COUNT(*) FROM [prvek] WHERE Cbs=:Cbs");
     FPrvekObsCast = d.Prepare("SELECT COUNT(*) FROM prvek AS p\nINNER JOIN katalog AS k ON p.Ns = k.Ns\n"
@@ -334,7 +350,8 @@ void TJvfA::RozsiritMetadata() {
 
 void TJvfA::zavrit() {
     uvolnitSlFeat();
-    for (TDbStatement* s : {&FPridatPrvek, &FJePrvek, &FJeBod, &FPrvekObsCast, &FPrvekGeom, &FPrvekStav,
+    FPridatPrvek.clear();
+    for (TDbStatement* s : {&FJePrvek, &FJeBod, &FPrvekObsCast, &FPrvekGeom, &FPrvekStav,
                             &FPrvekIdJvf, &FPrvekLevel, &FNajitKatObjekt, &FNajitNazevAtrKat, &FNajitPopisAtrKat,
                             &FKategorieNs, &FAtrId, &FAtrHodnota, &FKatNs, &FNsDefBod, &FZapis, &FNs})
         *s = {};
@@ -363,16 +380,24 @@ int64_t TJvfA::noveIdBod() {
 
 void TJvfA::pridatPrvek(int64_t idVyk, const std::string& nsPrvku, const TJvfHodnoty& hodnoty,
                         const std::string& zapis) {
-    TDbStatement& s = FPridatPrvek;
-    s.Reset();
-    s.ClearBindings(); // every value Null but those given: an import binds a few of the 40 columns
-    s.BindInt64(1, idVyk);
-    s.BindText(2, nsPrvku);
-    if (!zapis.empty())
-        s.BindText(3, zapis);
+    // An imported row gives a few of the 40 columns: its statement names only those.
+    uint64_t dane = zapis.empty() ? 0 : PrvekSeZapisem;
     for (int i = 0; i < jsPocet; ++i)
         if (!IsNull(hodnoty[size_t(i)]))
-            BindJvf(s, 4 + i, hodnoty[size_t(i)]);
+            dane |= uint64_t{1} << i;
+    auto it = FPridatPrvek.find(dane);
+    if (it == FPridatPrvek.end())
+        it = FPridatPrvek.emplace(dane, FDb->Prepare(VlozitPrvek(dane))).first;
+    TDbStatement& s = it->second;
+    s.Reset();
+    int k = 1;
+    s.BindInt64(k++, idVyk);
+    s.BindText(k++, nsPrvku);
+    if (!zapis.empty())
+        s.BindText(k++, zapis);
+    for (int i = 0; i < jsPocet; ++i)
+        if (dane >> i & 1)
+            BindJvf(s, k++, hodnoty[size_t(i)]);
     s.Step();
     s.Reset();
 }

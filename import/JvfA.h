@@ -168,7 +168,10 @@ private:
     std::string Text1(platform::TDbStatement& s, const platform::TFieldValue& v);
 
     std::unique_ptr<platform::TDbConnection> FDb;
-    platform::TDbStatement FPridatPrvek, FJePrvek, FJeBod, FPrvekObsCast, FPrvekGeom, FPrvekStav, FPrvekIdJvf,
+    // The row insert of each set of columns that rows give, prepared at its first row (the one of all
+    // columns at opening, which checks the table): the columns a row does not give stay Null.
+    std::map<uint64_t, platform::TDbStatement> FPridatPrvek;
+    platform::TDbStatement FJePrvek, FJeBod, FPrvekObsCast, FPrvekGeom, FPrvekStav, FPrvekIdJvf,
         FPrvekLevel, FNajitKatObjekt, FNajitNazevAtrKat, FNajitPopisAtrKat, FKategorieNs, FAtrId, FAtrHodnota,
         FKatNs, FNsDefBod, FZapis, FNs;
 };

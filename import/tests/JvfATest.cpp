@@ -96,6 +96,13 @@ TEST_F(JvfATest, WorkDatabaseKeysAndWriteMarks) {
     db->pridatPrvek(-1, "pobzps", h, "r");
     db->pridatPrvek(1, "hrbudo", h, "r");
     db->pridatPrvek(2, "hrbudo", {}, "i");
+    TJvfHodnoty level;
+    level[jsLevel] = 2;
+    db->pridatPrvek(-2, "pobzps", level, "");
+    // Each row has the values it gives, the others Null, whatever the rows before it gave.
+    EXPECT_EQ(Radky(Path("Z.jvf_a"), "SELECT IdVyk, Zapis, IdJvf, Level FROM prvek ORDER BY IdVyk"),
+              (std::vector<std::string>{"-2|-|-|2", "-1|r|a1|-", "1|r|a1|-", "2|i|-|-"}));
+    ASSERT_TRUE(db->smazatPrvek(-2));
     EXPECT_EQ(db->noveIdVyk(), 3);
     EXPECT_EQ(db->noveIdBod(), -2);
     EXPECT_TRUE(db->jeIdJvf("a1"));
