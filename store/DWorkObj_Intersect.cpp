@@ -462,10 +462,23 @@ bool Examinable(TElemObj& A, TElemObj& B) {
     return CrossLimitsMeet(A.GetLimits(), B.GetLimits());
 }
 
-// The pairs of an own span and an other segment whose boxes meet, in the walk's order: by the own span,
-// then by the segment. A sweep over the boxes' left edges finds each pair once.
-std::vector<std::pair<int32_t, int32_t>> MeetingPairs(const std::vector<TCrossSpan>& own,
-                                                      const std::vector<TCrossSpan>& other) {
+} // namespace
+
+std::vector<std::pair<int32_t, int32_t>> CrossMeetingPairs(const std::vector<TCrossSpan>& own,
+                                                           const std::vector<TCrossSpan>& other, bool sweep) {
+    // Few pairs (a scan line over an outline): each in turn, in the order the sweep's pairs are sorted
+    // into; the boxes are never empty, so that meeting is the sweep's test.
+    constexpr size_t FewPairs = 64;
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    if (!sweep && own.size() * other.size() <= FewPairs) {
+        for (size_t k = 0; k < own.size(); ++k)
+            for (size_t t = 0; t < other.size(); ++t) {
+                const TDRect &a = own[k].box, &b = other[t].box;
+                if (a.X1 <= b.X2 && b.X1 <= a.X2 && a.Y1 <= b.Y2 && b.Y1 <= a.Y2)
+                    pairs.push_back({int32_t(k), int32_t(t)});
+            }
+        return pairs;
+    }
     struct TEdge {
         double x;
         int32_t k;
@@ -478,7 +491,6 @@ std::vector<std::pair<int32_t, int32_t>> MeetingPairs(const std::vector<TCrossSp
     for (size_t k = 0; k < other.size(); ++k)
         edges.push_back({other[k].box.X1, int32_t(k), false});
     std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.x < b.x; });
-    std::vector<std::pair<int32_t, int32_t>> pairs;
     std::vector<int32_t> openOwn, openOther;
     // Against the boxes still open at x: those that have ended are dropped on the way.
     auto meet = [&](std::vector<int32_t>& open, const std::vector<TCrossSpan>& spans, const TDRect& box,
@@ -507,6 +519,8 @@ std::vector<std::pair<int32_t, int32_t>> MeetingPairs(const std::vector<TCrossSp
     std::sort(pairs.begin(), pairs.end());
     return pairs;
 }
+
+namespace {
 
 uint64_t SpanKey(int32_t own, int32_t other) {
     return uint64_t(uint32_t(own)) << 32 | uint32_t(other);
@@ -575,7 +589,7 @@ int64_t CrossPair(TElemObj& A, const TCrossSpans& a, TElemObj& B, const TCrossSp
     TIntersectRecX wa = w;
     wa.e1.Data.P[1] = wa.e2.Data.P[1] = UndefDPoint;
     TIntersectWalk forward(A, B, wa, toA);
-    for (const auto& [p, q] : MeetingPairs(a.own, b.other)) {
+    for (const auto& [p, q] : CrossMeetingPairs(a.own, b.other)) {
         const TCrossSpan &s = a.own[size_t(p)], &t = b.other[size_t(q)];
         if (s.kind == ek_Segment && !isNear(s, t, s.i, t.i))
             continue;
@@ -587,7 +601,7 @@ int64_t CrossPair(TElemObj& A, const TCrossSpans& a, TElemObj& B, const TCrossSp
     TIntersectRecX wb = wa;
     std::swap(wb.e1, wb.e2);
     TIntersectWalk back(B, A, wb, toB);
-    for (const auto& [p, q] : MeetingPairs(b.own, a.other)) {
+    for (const auto& [p, q] : CrossMeetingPairs(b.own, a.other)) {
         const TCrossSpan &s = b.own[size_t(p)], &t = a.other[size_t(q)];
         if (s.kind == ek_Segment && !isNear(s, t, t.i, s.i))
             continue;
@@ -611,7 +625,7 @@ bool CrossWith(TElemObj& A, TElemObj& B, const std::vector<TCrossSpan>* bSegment
     const std::vector<TCrossSpan> taken = bSegments ? std::vector<TCrossSpan>{} : OtherSegments(B);
     const std::vector<TCrossSpan>& other = bSegments ? *bSegments : taken;
     TIntersectWalk walk(A, B, w, out);
-    for (const auto& [p, q] : MeetingPairs(own, other)) {
+    for (const auto& [p, q] : CrossMeetingPairs(own, other)) {
         const TCrossSpan &s = own[size_t(p)], &t = other[size_t(q)];
         if (s.kind != ek_Segment || StraightNear(s, t))
             walk.Test(s, t);

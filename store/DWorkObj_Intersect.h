@@ -9,6 +9,7 @@
 #include "store/DWorkObj_Kval.h"   // TKvalSouhrnRec
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -32,6 +33,12 @@ struct TCrossSpans {
 };
 
 TCrossSpans CrossSpansOf(TElemObj& el);
+
+// The pairs of an own span and an other segment whose boxes meet, edges included, in the walk's order:
+// by the own span, then by the segment. A sweep over the boxes' left edges finds each pair once; few
+// pairs are tried one by one, unless sweep is asked for.
+std::vector<std::pair<int32_t, int32_t>> CrossMeetingPairs(const std::vector<TCrossSpan>& own,
+                                                           const std::vector<TCrossSpan>& other, bool sweep = false);
 
 // An element's straight segments as the other side of a walk, for a caller that meets it several times.
 std::vector<TCrossSpan> CrossSegmentsOf(TElemObj& el);

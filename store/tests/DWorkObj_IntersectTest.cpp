@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -193,5 +194,35 @@ TEST_F(IntersectTest, GivenSegmentsMakeTheRecordsOfTheWalk) {
         EXPECT_EQ(scan2->ElIdx.eStat, scan->ElIdx.eStat) << c.name;
         EXPECT_EQ(outline2->ElIdx.eStat, outline->ElIdx.eStat) << c.name;
         EXPECT_EQ(outline2->ElStat, outline->ElStat) << c.name;
+    }
+}
+
+TEST(CrossMeetingPairsTest, FewPairsTriedInTurnAreTheSweepsPairs) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    auto spans = [](const std::vector<TDRect>& boxes) {
+        std::vector<TCrossSpan> s(boxes.size());
+        for (size_t k = 0; k < boxes.size(); ++k)
+            s[k].box = boxes[k];
+        return s;
+    };
+    using TPairs = std::vector<std::pair<int32_t, int32_t>>;
+    const struct {
+        const char* name;
+        std::vector<TDRect> own, other;
+        TPairs pairs;
+    } cases[] = {
+        {"apart, overlapping and nested", {{0, 0, 10, 1}}, {{11, 0, 12, 1}, {5, -1, 6, 2}, {2, 0.2, 3, 0.8}, {-5, 3, 20, 4}},
+         {{0, 1}, {0, 2}}},
+        {"edges touching in x and in y", {{0, 0, 10, 10}}, {{10, 2, 12, 3}, {-2, 10, 0, 12}, {10.5, 10, 11, 11}},
+         {{0, 0}, {0, 1}}},
+        {"equal left edges", {{0, 0, 1, 1}, {0, 2, 1, 3}}, {{0, 0.5, 2, 2.5}, {0, 5, 1, 6}}, {{0, 0}, {1, 0}}},
+        {"a curve's plane", {{-inf, -inf, inf, inf}, {100, 100, 101, 101}}, {{1, 1, 2, 2}, {100.5, 99, 102, 100}},
+         {{0, 0}, {0, 1}, {1, 1}}},
+        {"nothing on one side", {}, {{0, 0, 1, 1}}, {}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TCrossSpan> own = spans(c.own), other = spans(c.other);
+        EXPECT_EQ(CrossMeetingPairs(own, other, true), c.pairs) << c.name;
+        EXPECT_EQ(CrossMeetingPairs(own, other), c.pairs) << c.name;
     }
 }
