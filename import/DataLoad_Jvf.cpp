@@ -57,7 +57,7 @@ TXmlNode Najit(TXmlNode parent, std::string_view name, std::string_view ns, bool
     for (TXmlNode c : parent.ChildNodes()) {
         if (!c.IsElement())
             continue;
-        if (!byName && c.NodeName() == name)
+        if (!byName && c.NameIs(name))
             byName = c;
         if (!byNs && c.LocalName() == name && c.NamespaceURI() == ns)
             byNs = c;

@@ -121,7 +121,8 @@ int32_t jeZPodleSrs(TXmlNode node) {
 void TGmlPos::nacistGml(TXmlNode posElem, bool krovakEastNorth, int32_t vychoziJeZ) {
     vycistit();
     std::vector<std::string_view> items;
-    const std::string text = posElem.Text();
+    std::string buffer;
+    const std::string_view text = posElem.Text(buffer);
     Rozdelit(text, items);
     jeZ = JeZ(posElem, vychoziJeZ, items.size());
     if (items.size() == (jeZ ? 3u : 2u))
@@ -133,7 +134,8 @@ void TGmlPos::nacistGml(TXmlNode posElem, bool krovakEastNorth, int32_t vychoziJ
 void TGmlPosList::nacistGml(TXmlNode posListElem, bool krovakEastNorth, int32_t vychoziJeZ) {
     vycistit();
     std::vector<std::string_view> items;
-    const std::string text = posListElem.Text();
+    std::string buffer;
+    const std::string_view text = posListElem.Text(buffer);
     Rozdelit(text, items);
     jeZ = JeZ(posListElem, vychoziJeZ, items.size());
     const size_t n = jeZ ? 3 : 2;

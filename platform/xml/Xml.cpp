@@ -136,23 +136,34 @@ std::string TXmlNode::NodeName() const {
     return name.append(Str(FNode->name));
 }
 
+bool TXmlNode::NameIs(std::string_view nodeName) const {
+    return IsElement() && QNameIs(FNode->ns, FNode->name, nodeName);
+}
+
 std::string_view TXmlNode::NamespaceURI() const {
     return IsElement() && FNode->ns ? View(FNode->ns->href) : std::string_view();
 }
 
 std::string TXmlNode::Text() const {
+    std::string buffer;
+    const std::string_view text = Text(buffer);
+    if (text.data() == buffer.data())
+        return buffer;
+    return std::string(text);
+}
+
+std::string_view TXmlNode::Text(std::string& buffer) const {
+    buffer.clear();
     if (!FNode)
-        return {};
+        return buffer;
     const xmlNode* c = FNode->children;
-    // A text element (the usual case) is one copy of its text.
-    if (FNode->type == XML_ELEMENT_NODE && c && !c->next && c->type == XML_TEXT_NODE)
-        return c->content ? std::string(Str(c->content)) : std::string();
-    std::string out;
-    if (FNode->type == XML_ELEMENT_NODE)
-        AppendText(c, out);
-    else if (FNode->content)
-        out = Str(FNode->content);
-    return out;
+    if (FNode->type != XML_ELEMENT_NODE)
+        return View(FNode->content);
+    // A text element (the usual case) holds its text in one node.
+    if (c && !c->next && c->type == XML_TEXT_NODE)
+        return View(c->content);
+    AppendText(c, buffer);
+    return buffer;
 }
 
 bool TXmlNode::HasAttribute(std::string_view name) const {
@@ -177,7 +188,7 @@ std::vector<TXmlNode> TXmlNode::ChildElements(std::string_view localName) const 
 
 TXmlNode TXmlNode::FindNode(std::string_view nodeName) const {
     for (TXmlNode c : ChildNodes())
-        if (c.IsElement() && QNameIs(c.FNode->ns, c.FNode->name, nodeName))
+        if (c.NameIs(nodeName))
             return c;
     return {};
 }

@@ -74,10 +74,15 @@ public:
     std::string_view LocalName() const;
     // The name as written, "prefix:local" or "local"; empty for nodes other than elements.
     std::string NodeName() const;
+    // Whether the element's name as written is that, without building the name.
+    bool NameIs(std::string_view nodeName) const;
     // The namespace of the element's name; empty when it has none.
     std::string_view NamespaceURI() const;
     // The text of the node and all its descendants, as written.
     std::string Text() const;
+    // The same text, seen where the tree holds it in one piece (a text element, a text node) and
+    // gathered into buffer otherwise; valid while the node and the buffer are.
+    std::string_view Text(std::string& buffer) const;
     // Attributes by the name as written ("srsDimension", "gml:id"); an absent one reads empty.
     bool HasAttribute(std::string_view name) const;
     std::string Attribute(std::string_view name) const;

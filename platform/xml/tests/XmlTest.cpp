@@ -68,6 +68,8 @@ TEST(Xml, ExpandedSubtreeAnswersTheNodeOperations) {
     EXPECT_EQ(point.Attribute("srsName"), "");
     EXPECT_EQ(point.ChildNodes().Get(0).Text(), "-1 -2");
     EXPECT_EQ(point.Text(), "-1 -2");
+    EXPECT_TRUE(point.NameIs("gml:Point"));
+    EXPECT_FALSE(point.NameIs("Point"));
 
     // The next subtree: text, CDATA and the element below it, in order.
     ASSERT_TRUE(r.Skip());
@@ -167,6 +169,8 @@ void Dump(TXmlNode n, int depth, std::string& out) {
         if (n.HasAttribute(a))
             out += std::string(" @") + a + "=" + n.Attribute(a);
     out += "\n";
+    std::string buffer = "old";
+    EXPECT_EQ(n.Text(buffer), n.Text()); // seen in place or gathered, the same text
     for (TXmlNode c : n.ChildNodes())
         Dump(c, depth + 1, out);
 }
