@@ -104,14 +104,23 @@ void TGsez::CtiBlokSouboru(uint16_t n, uint8_t* data) {
     const int64_t at = int64_t(n - 1) * GseBlokLen;
     if (at >= FVelikost)
         return;
+    if (FDopredu) {
+        KopirujBlok(data, NactiOkno(n));
+        return;
+    }
     ++CteniBloku;
     if (CteneBloky)
         CteneBloky->push_back(n);
-    if (!FDopredu) {
-        // One call a block: a lookup reads three of them. A short last block stays padded with zeros.
-        CtiSoubor(at, data, GseBlokLen);
-        return;
-    }
+    // One call a block: a lookup reads three of them. A short last block stays padded with zeros.
+    CtiSoubor(at, data, GseBlokLen);
+}
+
+const uint8_t* TGsez::NactiOkno(uint16_t n) {
+    Zastav();
+    ++CteniBloku;
+    if (CteneBloky)
+        CteneBloky->push_back(n);
+    const int64_t at = int64_t(n - 1) * GseBlokLen;
     const int64_t delka = std::min<int64_t>(int64_t(OknoBloku) * GseBlokLen, FVelikost - at);
     FOknoPocet = 0;
     FOkno.resize(size_t((delka + GseBlokLen - 1) / GseBlokLen * GseBlokLen));
@@ -119,7 +128,20 @@ void TGsez::CtiBlokSouboru(uint16_t n, uint8_t* data) {
     std::fill(FOkno.begin() + precteno, FOkno.end(), uint8_t(0));
     FOknoOd = n;
     FOknoPocet = int32_t(FOkno.size() / GseBlokLen);
-    KopirujBlok(data, FOkno.data());
+    return FOkno.data();
+}
+
+const uint8_t* TGsez::BodyZOkna(uint16_t n) {
+    if (buf.pis || JeZapsat)
+        return nullptr;
+    for (const TSeznamRec* s : {&tnac, &tseq, &buf, &preh, &pomb})
+        if (s->cislo == n)
+            return nullptr;
+    if (n >= FOknoOd && int32_t(n - FOknoOd) < FOknoPocet)
+        return FOkno.data() + size_t(n - FOknoOd) * GseBlokLen;
+    if (int64_t(n - 1) * GseBlokLen >= FVelikost)
+        return nullptr;
+    return NactiOkno(n);
 }
 
 int64_t TGsez::CtiSoubor(int64_t at, uint8_t* data, int64_t len) {
@@ -166,8 +188,10 @@ void TGsez::Nacti(TSeznamRec& slot, uint16_t n) {
         }
         s->cislo = 0;
     }
-    if (&slot == &buf || buf.cislo == 0) // the walk's block is replaced or moves to another slot
+    if (&slot == &buf || buf.cislo == 0) { // the walk's block is replaced or moves to another slot
         Zastav();
+        FVOkne = false;
+    }
     CtiBlokSouboru(n, slot.d.data());
     slot.cislo = n;
     slot.pis = false;
@@ -942,6 +966,8 @@ CompareType TGsez::CbCompare(const TCisloBoduK& p1, const TCisloBoduK& p2) const
 TGsez::TGsez(const std::string& JMSEZ, uint32_t aMode, std::string& LOKALI, uint8_t& pres, uint8_t AtypCis,
              const TDPoint& RedXY) {
     TypSez = tse_Gsez;
+    for (int32_t s = 0; s < GseSlotu; ++s)
+        FDalsi[size_t(s)] = s + 1 < GseSlotu ? KrokyNa()[size_t(s + 1)] : &DalsiBeh;
     TXyzData0::InitHdr(JMSEZ, aMode, LOKALI, pres, AtypCis == 2 ? 7 : 1, RedXY);
     std::string name = platform::ExpandFileName(platform::ChangeFileExt(JMSEZ, ".SEZ"));
     // The name is kept in its real case; a file of another case beside it is the list.

@@ -36,37 +36,50 @@ constexpr int32_t GseMaxPre = 20;       // entries of an overview block
 constexpr int32_t GseSlotu = 31;        // points of a point block
 constexpr uint32_t GseModNovy = 0xFF00; // open mode that makes a new file
 
-// One block in a cache slot; every field is read and written at its offset, little-endian.
+// Fields of a block's bytes, little-endian; on a little-endian machine a field is one load.
+inline uint16_t GseW(const uint8_t* d, int32_t at) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint16_t v;
+        std::memcpy(&v, d + at, sizeof v);
+        return v;
+    }
+    return uint16_t(d[at] | d[at + 1] << 8);
+}
+inline uint32_t GseC(const uint8_t* d, int32_t at) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint32_t v;
+        std::memcpy(&v, d + at, sizeof v);
+        return v;
+    }
+    return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
+}
+// The point in slot s of a point block.
+inline GseRec GseRecAt(const uint8_t* d, int32_t s) {
+    const int32_t at = 16 + 16 * s;
+    if constexpr (std::endian::native == std::endian::little) {
+        GseRec r;
+        std::memcpy(&r, d + at, sizeof r);
+        return r;
+    }
+    return {d[at], d[at + 1], d[at + 2], d[at + 3], int32_t(GseC(d, at + 4)), int32_t(GseC(d, at + 8)),
+            int32_t(GseC(d, at + 12))};
+}
+
+// One block in a cache slot; every field is read and written at its offset.
 struct TSeznamRec {
     std::array<uint8_t, GseBlokLen> d{};
     uint16_t cislo = 0; // the block held, 0 none
     bool pis = false;   // changed since it was read
 
     uint8_t typb() const { return d[0]; }
-    // On a little-endian machine a field is one load.
-    uint16_t W(int32_t at) const {
-        if constexpr (std::endian::native == std::endian::little) {
-            uint16_t v;
-            std::memcpy(&v, d.data() + at, sizeof v);
-            return v;
-        }
-        return uint16_t(d[size_t(at)] | d[size_t(at) + 1] << 8);
-    }
+    uint16_t W(int32_t at) const { return GseW(d.data(), at); }
     void SetW(int32_t at, uint16_t v) {
         d[size_t(at)] = uint8_t(v);
         d[size_t(at) + 1] = uint8_t(v >> 8);
     }
     int32_t I(int32_t at) const { return int32_t(C(at)); }
     void SetI(int32_t at, int32_t v) { SetC(at, uint32_t(v)); }
-    uint32_t C(int32_t at) const {
-        if constexpr (std::endian::native == std::endian::little) {
-            uint32_t v;
-            std::memcpy(&v, d.data() + at, sizeof v);
-            return v;
-        }
-        return uint32_t(d[size_t(at)]) | uint32_t(d[size_t(at) + 1]) << 8 |
-               uint32_t(d[size_t(at) + 2]) << 16 | uint32_t(d[size_t(at) + 3]) << 24;
-    }
+    uint32_t C(int32_t at) const { return GseC(d.data(), at); }
     void SetC(int32_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i)
             d[size_t(at + i)] = uint8_t(v >> (8 * i));
@@ -87,21 +100,7 @@ struct TSeznamRec {
         SetI(at + 8, l.lmax.yb);
         SetI(at + 12, l.lmax.xb);
     }
-    GseRec Rec(int32_t s) const {
-        const size_t at = size_t(16 + 16 * s);
-        if constexpr (std::endian::native == std::endian::little) {
-            GseRec r;
-            std::memcpy(&r, d.data() + at, sizeof r);
-            return r;
-        }
-        return {d[at],
-                d[at + 1],
-                d[at + 2],
-                d[at + 3],
-                I(int32_t(at) + 4),
-                I(int32_t(at) + 8),
-                I(int32_t(at) + 12)};
-    }
+    GseRec Rec(int32_t s) const { return GseRecAt(d.data(), s); }
     void SetRec(int32_t s, const GseRec& r) {
         const size_t at = size_t(16 + 16 * s);
         d[at] = r.tp;
@@ -116,11 +115,14 @@ struct TSeznamRec {
 
 // The slots of a point block that hold points: bit 31 names no slot, and slot 0 of sequence 0 would be
 // point number 0, which is no point.
-inline uint32_t GseBity(const TSeznamRec& b) {
-    uint32_t m = b.C(10) & 0x7FFFFFFFu;
-    if (b.W(8) == 0)
+inline uint32_t GseBity(const uint8_t* d) {
+    uint32_t m = GseC(d, 10) & 0x7FFFFFFFu;
+    if (GseW(d, 8) == 0)
         m &= ~1u;
     return m;
+}
+inline uint32_t GseBity(const TSeznamRec& b) {
+    return GseBity(b.d.data());
 }
 
 // The selection the stepping operations apply.
@@ -217,8 +219,8 @@ public:
     bool GotoTop();
     void First();
     void Next() {
-        if (!eof && !KrokVBloku())
-            Krokuj(TKrok::Vpred, true);
+        if (!eof)
+            FKrok(*this);
     }
     void Last();
     bool NextKU();
@@ -285,6 +287,8 @@ private:
     // Blocks
     void ZapisBlok(uint16_t n, const uint8_t* data);
     void CtiBlokSouboru(uint16_t n, uint8_t* data);
+    // Reads the window from block n on; the walk's runs end, as they may read from the window.
+    const uint8_t* NactiOkno(uint16_t n);
     // Up to len bytes of the file from at; fewer at its end. Gives the count read.
     int64_t CtiSoubor(int64_t at, uint8_t* data, int64_t len);
     void Nacti(TSeznamRec& slot, uint16_t n);
@@ -345,35 +349,29 @@ private:
     bool ProjdeSel(const GseRec& r);
     void Kurzor(const TPoloha& p);
     bool Krokuj(TKrok smer, bool sKlicem);
-    // A walk steps to the next point of the cursor's point block from the slots left in FDal, without
-    // locating it again, and on to the next point block of the same sequence block; false when neither
-    // is so simple or the step must check the ordinal.
-    bool KrokVBloku() {
-        const uint32_t dal = FDal;
-        if (dal == 0)
-            return FRychly && DalsiBlok();
-        if (BodInd >= 0 && BodInd >= bodu())
-            return false;
-        FDal = dal & (dal - 1);
-        NaSlot(std::countr_zero(dal));
-        return true;
-    }
-    // The cursor on slot s of its point block in buf.
-    void NaSlot(int32_t s) {
-        FKurzor.slot = s;
-        BodKey.bo = uint16_t(FBoZaklad + s);
-        BodRec = buf.Rec(s);
-        BodAdr = FAdrZaklad | s;
-        PorBodu = s;
-        if (BodInd >= 0)
-            ++BodInd;
-    }
-    bool DalsiBlok();
-    // Ends the walk's shortcuts: the cursor is moved, the selection set, or the index or buf changed.
-    void Zastav() {
-        FDal = 0;
-        FRychly = false;
-    }
+    // A walk's step. Each slot has a step function of its own that moves the cursor onto that slot and
+    // names the next step in FKrok, so the processor predicts each step from the jump instead of waiting
+    // for the state the last one stored. They take a run of consecutive points of the cursor's point
+    // block: FDalsi names the step after each slot, DalsiBeh after the run's last. DalsiBeh starts the
+    // next run, in the block or in the next point block of the same sequence block, and checks the
+    // ordinals of the run; where it cannot, and wherever the walk's runs are stopped, KrokNe steps through
+    // Krokuj.
+    using TKrokFn = void (*)(TGsez&);
+    static void KrokNe(TGsez& g) { g.Krokuj(TKrok::Vpred, true); }
+    template <int32_t S>
+    static void KrokNa(TGsez& g);
+    static void DalsiBeh(TGsez& g);
+    bool ZacniBeh();
+    // The step onto each slot.
+    static const std::array<TKrokFn, GseSlotu>& KrokyNa();
+    // The bits of the next point block of the cursor's sequence block, with the cursor before its first
+    // slot; 0 when it is not so simple.
+    uint32_t DalsiBlok();
+    // Point block n straight from the read-ahead window, refilled from n when n lies beyond it; null when
+    // the block must be loaded into buf: buf has a write pending, a slot holds n, or n is past the end.
+    const uint8_t* BodyZOkna(uint16_t n);
+    // Ends the walk's runs: the cursor is moved, the selection set, or the index or buf changed.
+    void Zastav() { FKrok = &KrokNe; }
     int32_t PredKlicem(const GseTklc& k);
     bool GseLstPoloha(GseTklc& HledKl, const GseTklc& MaxKl, TPoloha& p);
 
@@ -396,12 +394,16 @@ private:
     GseTklc FSeqSkup;
     TPoloha FKurzor;
     bool FKurzorOk = false; // FKurzor names the cursor point's blocks
-    // The walk's shortcuts, set where the cursor is placed on a point with no selection: the slots of
-    // buf after the cursor point, and that the next point block of the sequence may be taken directly;
-    // Zastav ends them. The number and the address of the cursor point are these bases + its slot.
-    uint32_t FDal = 0;
-    bool FRychly = false;
-    int32_t FBoZaklad = 0, FAdrZaklad = 0;
+    // The walk's next step, set to DalsiBeh where the cursor is placed on a point with no selection. The
+    // run reads the cursor's point block at FBlok: buf, or the read-ahead window when FVOkne (the block is
+    // then in no slot, and buf keeps what it held). The number, the address and the ordinal of a point of
+    // the run are these bases + its slot (the ordinal only with FIndMaska set), and FBehDo the run's last
+    // slot.
+    TKrokFn FKrok = &KrokNe;
+    std::array<TKrokFn, GseSlotu> FDalsi;
+    const uint8_t* FBlok = nullptr;
+    bool FVOkne = false;
+    int32_t FBoZaklad = 0, FAdrZaklad = 0, FIndZaklad = -1, FIndMaska = 0, FBehDo = 0;
     // A forward walk reads the blocks ahead of the one it needs in one call: a window of the file from
     // block FOknoOd, which the writes keep in step. Lookups read single blocks (or from the window).
     static constexpr int32_t OknoBloku = 128;

@@ -5,7 +5,10 @@
 #include "display/DgElem.h" // TGdsComplexElem
 #include "foundation/DSysUtil_Errors.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <utility>
 
 namespace tarvo {
 
@@ -333,32 +336,93 @@ void TGsez::Kurzor(const TPoloha& p) {
     BodAdr = int32_t(uint32_t(p.body) << 16 | uint32_t(p.slot));
     PorBodu = p.slot;
     eof = bof = false;
-    FRychly = BodSel.ActSel.Empty() && p.body != 0 && buf.cislo == p.body && p.slot >= 0 && p.slot < GseSlotu;
-    FDal = FRychly ? GseBity(buf) & ~((2u << p.slot) - 1) : 0;
+    const bool beh = BodSel.ActSel.Empty() && p.body != 0 && buf.cislo == p.body && p.slot >= 0 && p.slot < GseSlotu;
+    FKrok = beh ? &DalsiBeh : &KrokNe;
+    FBlok = buf.d.data();
+    FVOkne = false;
     FBoZaklad = buf.W(8) * GseSlotu;
     FAdrZaklad = int32_t(uint32_t(p.body) << 16);
 }
 
-bool TGsez::DalsiBlok() {
-    FRychly = false;
-    TPoloha& p = FKurzor;
-    if (tseq.cislo != p.seq || p.iSQ >= tseq.pocet() || (BodInd >= 0 && BodInd >= bodu()))
+template <int32_t S>
+void TGsez::KrokNa(TGsez& g) {
+    g.FKurzor.slot = S;
+    g.BodKey.bo = uint16_t(g.FBoZaklad + S);
+    g.BodRec = GseRecAt(g.FBlok, S);
+    g.BodAdr = g.FAdrZaklad | S;
+    g.BodInd = g.FIndZaklad + (S & g.FIndMaska);
+    g.FKrok = g.FDalsi[S];
+}
+
+void TGsez::DalsiBeh(TGsez& g) {
+    if (!g.ZacniBeh())
+        g.Krokuj(TKrok::Vpred, true);
+}
+
+const std::array<TGsez::TKrokFn, GseSlotu>& TGsez::KrokyNa() {
+    static constexpr auto Na = []<size_t... S>(std::index_sequence<S...>) {
+        return std::array<TKrokFn, GseSlotu>{&KrokNa<int32_t(S)>...};
+    }(std::make_index_sequence<GseSlotu>{});
+    return Na;
+}
+
+bool TGsez::ZacniBeh() {
+    const auto& Na = KrokyNa();
+    FKrok = &KrokNe;
+    if (BodInd >= 0 && BodInd >= bodu())
         return false;
-    {
-        const TDopredu dopredu(FDopredu, true);
-        NactiTyp(buf, tseq.Blok(p.iSQ + 1), GseBody);
+    uint32_t dal = GseBity(FBlok) & ~((2u << FKurzor.slot) - 1);
+    if (dal == 0 && (dal = DalsiBlok()) == 0)
+        return false;
+    const int32_t s = std::countr_zero(dal);
+    int32_t n = std::countr_one(dal >> s);
+    if (BodInd >= 0) {
+        // Counts that do not match the chains end the walk in Krokuj, at the point they fail.
+        n = std::min(n, bodu() - BodInd);
+        if (n <= 0)
+            return false;
+        FIndZaklad = BodInd + 1 - s;
+        FIndMaska = -1;
+    } else {
+        FIndZaklad = BodInd;
+        FIndMaska = 0;
     }
-    const uint32_t bity = GseBity(buf);
-    if (bity == 0)
-        return false; // Krok goes on from the cursor's own block
-    ++p.iSQ;
-    p.body = buf.cislo;
-    FBoZaklad = buf.W(8) * GseSlotu;
-    FAdrZaklad = int32_t(uint32_t(p.body) << 16);
-    FDal = bity & (bity - 1);
-    FRychly = true;
-    NaSlot(std::countr_zero(bity));
+    FDalsi[size_t(FBehDo)] = FBehDo + 1 < GseSlotu ? Na[size_t(FBehDo + 1)] : &DalsiBeh;
+    FBehDo = s + n - 1;
+    FDalsi[size_t(FBehDo)] = &DalsiBeh;
+    PorBodu = s;
+    Na[size_t(s)](*this);
     return true;
+}
+
+uint32_t TGsez::DalsiBlok() {
+    TPoloha& p = FKurzor;
+    if (tseq.cislo != p.seq || p.iSQ >= tseq.pocet())
+        return 0;
+    const uint16_t n = tseq.Blok(p.iSQ + 1);
+    if (n < 2 || n > nbloku())
+        Vadny();
+    // Without a write pending the block is read where the read-ahead window holds it, not copied into buf.
+    const uint8_t* b = BodyZOkna(n);
+    if (b) {
+        if (b[0] != GseBody || GseW(b, 14) > GseSlotu)
+            Vadny();
+    } else {
+        const TDopredu dopredu(FDopredu, true);
+        NactiTyp(buf, n, GseBody);
+        b = buf.d.data();
+    }
+    const uint32_t bity = GseBity(b);
+    if (bity == 0)
+        return 0; // Krok goes on from the cursor's own block
+    ++p.iSQ;
+    p.body = n;
+    p.slot = -1;
+    FBlok = b;
+    FVOkne = b != buf.d.data();
+    FBoZaklad = GseW(b, 8) * GseSlotu;
+    FAdrZaklad = int32_t(uint32_t(n) << 16);
+    return bity;
 }
 
 bool TGsez::Krokuj(TKrok smer, bool sKlicem) {
@@ -730,6 +794,8 @@ bool TGsez::TstActKey(const TCisloBoduK& Cb) {
 }
 
 bool TGsez::RewriteBod(const TDSezRec_2& Bod, const TCisloBoduKM* PErrCb) {
+    if (FVOkne && stav == 1 && !ReadOnly() && FKurzor.body != 0 && uint16_t(uint32_t(BodAdr) >> 16) == FKurzor.body)
+        NactiTyp(buf, FKurzor.body, GseBody); // the walk read the cursor's block from the read-ahead window
     if (stav != 1 || ReadOnly() || BodAdr == 0 || uint16_t(uint32_t(BodAdr) >> 16) != buf.cislo)
         return false;
     GseTklc k;

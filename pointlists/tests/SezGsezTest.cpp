@@ -395,6 +395,40 @@ TEST_F(SezGsez, AWalkFollowsWhatHappensBetweenItsSteps) {
     }
 }
 
+// A walk rewrites the point it stands on in whichever point block it reads, and goes on over the points
+// after it: the group (10, 1) holds the points 1..100 in four point blocks, and the walk rewrites a point
+// in the second and in the fourth.
+TEST_F(SezGsez, AWalkRewritesThePointItStandsOn) {
+    {
+        auto g = Novy("r.SEZ");
+        for (uint16_t bo = 1; bo <= 100; ++bo)
+            g->GsePis({10, 1, bo}, GseRecOf(bo, bo));
+    }
+    auto prepsany = [](int32_t bo) { return bo == 45 || bo == 99; };
+    {
+        auto g = Otevri("r.SEZ");
+        int32_t n = 0;
+        for (g->First(); !g->eof; g->Next()) {
+            const int32_t bo = g->BodKey.bo;
+            ASSERT_EQ(bo, ++n);
+            ASSERT_EQ(int32_t{g->BodRec.Ys}, bo);
+            if (prepsany(bo)) {
+                EXPECT_TRUE(g->RewriteBod(Bod(10, 1, uint16_t(bo), 7, -bo), nullptr)) << bo;
+            }
+        }
+        EXPECT_EQ(n, 100);
+    }
+    EXPECT_TRUE(GseWalk(Path("r.SEZ")).err.empty());
+    auto g = Otevri("r.SEZ", OpenRO);
+    for (uint16_t bo = 1; bo <= 100; ++bo) {
+        GseRec r;
+        bool nasel = false;
+        g->GseCti({10, 1, bo}, r, nasel);
+        ASSERT_TRUE(nasel) << bo;
+        EXPECT_EQ(int32_t{r.Ys}, prepsany(bo) ? -1000 * bo : bo) << bo;
+    }
+}
+
 TEST_F(SezGsez, TheWalkOfEveryPointClearsTheCountOfAnEmptyPointBlock) {
     {
         auto g = Novy("e.SEZ");
