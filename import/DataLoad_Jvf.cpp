@@ -321,6 +321,7 @@ void TJvfImport::Importovat(const TJvfRamec& ramec) {
     }
     const std::vector<TXmlNode>& objekty = ramec.Objekty;
     const bool obnova = Mod == ModObnova;
+    TJvfA::THromadnyZapis hromadne(*Db);
     if (!obnova || L.obnovaJvfJeBod) {
         Misto = "LoadJvf - zpracovat body ZPS";
         Klic = Db->noveIdBod();
@@ -342,6 +343,7 @@ void TJvfImport::Importovat(const TJvfRamec& ramec) {
     }
     if (!obnova)
         Pruchod([&] { Doprovodne(ramec.DataJvf, false, true); });
+    hromadne.Dokoncit();
     L.FlushZnb();
 }
 

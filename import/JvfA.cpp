@@ -212,7 +212,11 @@ std::string Prvek() {
         Varchar};
     for (int i = 0; i < jsPocet; ++i)
         s += std::string(", [") + PrvekSloupce[i] + "] " + SqliteTyp(typy[i]);
-    return s + ", CONSTRAINT pk_prvek PRIMARY KEY ([IdVyk])); CREATE INDEX [idx_typ] ON [prvek] ([Ns])";
+    return s + ", CONSTRAINT pk_prvek PRIMARY KEY ([IdVyk])); " + IndexTyp();
+}
+
+std::string IndexTyp(bool chybiJen) {
+    return std::string("CREATE INDEX ") + (chybiJen ? "IF NOT EXISTS " : "") + "[idx_typ] ON [prvek] ([Ns])";
 }
 
 std::string Metadata() {
@@ -302,8 +306,11 @@ void TJvfA::otevrit() {
     if (status == jvfNedostupna)
         return;
     FDb = std::make_unique<TDbConnection>(jmenoMdb, TDbConnection::TOpen::ReadWrite);
-    if (status == jvfStavajici)
+    if (status == jvfStavajici) {
         RozsiritMetadata();
+        // An import ended before it had built the index (see THromadnyZapis); a file with it stays as it is.
+        FDb->Exec(jvfddl::IndexTyp(true));
+    }
     TDbConnection& d = *FDb;
     FPridatPrvek.emplace(PrvekVse, d.Prepare(VlozitPrvek(PrvekVse)));
     FJePrvek = d.Prepare("SELECT COUNT(*) FROM [prvek] WHERE IdVyk=:IdVyk");
@@ -376,6 +383,30 @@ int64_t TJvfA::noveIdBod() {
     TDbStatement s = FDb->Prepare("SELECT MIN(IdVyk) FROM [prvek]");
     const int64_t m = s.Step() && !s.ColumnNull(0) ? s.ColumnInt64(0) - 1 : -1;
     return std::min<int64_t>(m, -1);
+}
+
+TJvfA::THromadnyZapis::THromadnyZapis(TJvfA& db) : Db(db) {
+    TDbStatement s = Db.FDb->Prepare("SELECT 1 FROM [prvek] LIMIT 1");
+    if (s.Step())
+        return;
+    s = {};
+    Db.FDb->Exec("DROP INDEX [idx_typ]");
+    BezIndexu = true;
+}
+
+TJvfA::THromadnyZapis::~THromadnyZapis() {
+    try {
+        Dokoncit();
+    } catch (const std::exception&) {
+        // The next opening builds it.
+    }
+}
+
+void TJvfA::THromadnyZapis::Dokoncit() {
+    if (!BezIndexu || !Db.FDb)
+        return;
+    BezIndexu = false;
+    Db.FDb->Exec(jvfddl::IndexTyp());
 }
 
 void TJvfA::pridatPrvek(int64_t idVyk, const std::string& nsPrvku, const TJvfHodnoty& hodnoty,

@@ -87,6 +87,22 @@ public:
     int64_t noveIdVyk() override;
     int64_t noveIdBod();
 
+    // Rows entered into an empty prvek while it lives go in without the index idx_typ, which Dokoncit
+    // then builds from all of them at once; a table with rows keeps its index throughout. Ended without
+    // Dokoncit (a failed import), the index is built as well, or at the next opening.
+    class THromadnyZapis {
+    public:
+        explicit THromadnyZapis(TJvfA& db);
+        ~THromadnyZapis();
+        THromadnyZapis(const THromadnyZapis&) = delete;
+        THromadnyZapis& operator=(const THromadnyZapis&) = delete;
+        void Dokoncit();
+
+    private:
+        TJvfA& Db;
+        bool BezIndexu = false;
+    };
+
     // A row of the values (columns 4 to 40); raises EDbError when the database refuses it.
     void pridatPrvek(int64_t idVyk, const std::string& nsPrvku, const TJvfHodnoty& hodnoty, const std::string& zapis);
     // Sets Ns, Zapis and the columns IdJvf … B1 of the row; V1 and V2 stay.
@@ -185,6 +201,7 @@ std::string Katalog();
 std::string Atr();
 std::string Cis();
 std::string Prvek();
+std::string IndexTyp(bool chybiJen = false); // the index of prvek by Ns (only where it is missing)
 std::string Metadata();
 } // namespace jvfddl
 

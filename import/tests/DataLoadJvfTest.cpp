@@ -120,6 +120,7 @@ TEST_F(DataLoadJvfTest, PointsThenLevelsWithTheirKeysAndMarks) {
               "3|hrbudo||1|\n4|hrbudo|h2|2|\n");
     EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM prvek"), "6\n");
     EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM prvek WHERE Zapis<>'r'"), "0\n");
+    EXPECT_EQ(Sqlite("SELECT sql FROM sqlite_master WHERE name='idx_typ'"), "CREATE INDEX [idx_typ] ON [prvek] ([Ns])\n");
     EXPECT_EQ(Odkazy(), (std::vector<int64_t>{1, 2, 3, 4}));
 
     // Again into the same drawing: what has an identifier is there already.

@@ -135,6 +135,35 @@ TEST_F(JvfATest, WorkDatabaseKeysAndWriteMarks) {
     EXPECT_EQ(db->pocetPrvku(), 3);
 }
 
+TEST_F(JvfATest, RowsOfAnEmptyTableGoInWithoutTheIndexWhichIsBuiltInEveryEnding) {
+    ASSERT_EQ(Vytvorit(), "");
+    const std::vector<std::string> index = {"CREATE INDEX [idx_typ] ON [prvek] ([Ns])"};
+    auto indexy = [&] { return Radky(Path("Z.jvf_a"), "SELECT sql FROM sqlite_master WHERE name='idx_typ'"); };
+    auto db = Otevrit();
+    {
+        TJvfA::THromadnyZapis z(*db);
+        db->pridatPrvek(1, "hrbudo", {}, "r");
+        EXPECT_TRUE(indexy().empty()) << "the rows of an empty table go in without it";
+        z.Dokoncit();
+        EXPECT_EQ(indexy(), index);
+    }
+    {
+        const TJvfA::THromadnyZapis z(*db);
+        EXPECT_EQ(indexy(), index) << "a table with rows keeps it";
+    }
+    ASSERT_TRUE(db->smazatPrvek(1));
+    { const TJvfA::THromadnyZapis failed(*db); }
+    EXPECT_EQ(indexy(), index) << "ended without Dokoncit, as a failed import";
+    {
+        const TJvfA::THromadnyZapis cut(*db);
+        db->zavrit(); // the database gone before the end
+    }
+    EXPECT_TRUE(indexy().empty());
+    db = Otevrit();
+    EXPECT_EQ(db->status, jvfStavajici);
+    EXPECT_EQ(indexy(), index) << "the next opening builds it";
+}
+
 TEST_F(JvfATest, CatalogueOfTheVersionAndItsAbsence) {
     EXPECT_EQ(platform::ExtractFileName(TJvfA::nazevKatalogu("1.4.2.2")), "KatalogDTM_1-4-2-3.sqlite");
     auto db = Otevrit("Z.QYD", "9.9");
