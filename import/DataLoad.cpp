@@ -446,16 +446,23 @@ int32_t TWorkDataLoad::FindSezBodIn(const TLPoint& p, const int32_t* z) {
     if (!list)
         return 0;
     const TDataTransfObj& tr = *XOwn->TrObj;
-    const TDPoint q = tr.LP_DP(p);
+    // The look-up's values in one place: its callback then fits into the search's std::function as it
+    // is, not allocated once per vertex.
+    const struct {
+        const TDataTransfObj& tr;
+        TXyzObj0& list;
+        TDPoint q;
+        const int32_t* z;
+    } s{tr, *list, tr.LP_DP(p), z};
     const TLRect window{p.X - 2, p.Y - 2, p.X + 2, p.Y + 2};
-    r_t.RTreeSearch(r_t.Root, window, [&](int32_t id) {
+    r_t.RTreeSearch(r_t.Root, window, [this, &s](int32_t id) {
         if (!TakeBest(id))
             return true;
-        const TDSezRec_2& b = list->XYZData()->ActBod->FBod();
-        if (z && tr.ToLong(b.Z) != *z)
+        const TDSezRec_2& b = s.list.XYZData()->ActBod->FBod();
+        if (s.z && s.tr.ToLong(b.Z) != *s.z)
             return true;
-        TSezMatch& best = list->JeBodPole(b.CbN) ? r_srb : r_sr;
-        const double d = std::hypot(b.XY.X - q.X, b.XY.Y - q.Y);
+        TSezMatch& best = s.list.JeBodPole(b.CbN) ? r_srb : r_sr;
+        const double d = std::hypot(b.XY.X - s.q.X, b.XY.Y - s.q.Y);
         if (d < best.dist)
             best = {d, id};
         return true;
