@@ -11,6 +11,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarvo {
 
 TLRect DRectToLRectOut(const TDRect& R) {
@@ -197,8 +201,20 @@ template <int Mode> inline bool PutRun(const TPixRule& r, uint8_t* d, const uint
         std::memcpy(d, s, 3 * static_cast<size_t>(n));
         return true;
     } else if constexpr (Mode == pmCopy3To4) {
-        // Four pixels from twelve bytes at a time.
         int32_t i = 0;
+#if defined(__SSE2__)
+        // Four pixels from the eight bytes at 0 and at 6 (two pixels in each), which reads two bytes of the
+        // pixel after the four: the run's last four take the loop below.
+        const __m128i even = _mm_set_epi32(0, 0xFFFFFF, 0, 0xFFFFFF), odd = _mm_slli_epi64(even, 32);
+        const __m128i fourth = _mm_set1_epi32(static_cast<int>(r.Fourth));
+        for (; i + 5 <= n; i += 4, s += 12, d += 16) {
+            const __m128i x = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 6)));
+            const __m128i q = _mm_or_si128(_mm_and_si128(x, even), _mm_and_si128(_mm_slli_epi64(x, 8), odd));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(q, fourth));
+        }
+#endif
+        // Four pixels from twelve bytes at a time.
         for (; i + 4 <= n; i += 4, s += 12, d += 16) {
             uint32_t w[3];
             std::memcpy(w, s, 12);

@@ -205,33 +205,36 @@ TEST(BaseBitmapTransformBits, RotatedSourceMatchesPixelByPixelReference) {
 }
 
 // Colour pixels into four-byte ones at scales near one, where a row is copied in pieces of consecutive
-// source columns, and at one far from it, against each pixel computed alone.
+// source columns, and at one far from it, against each pixel computed alone; rows of several lengths (the
+// ends of a run are copied apart) and both fill bytes.
 TEST(BaseBitmapTransformBits, ColourRowsInPiecesMatchPixelByPixelReference) {
-    const int n = 64, w = 60;
+    const int n = 64;
     std::vector<uint8_t> src(size_t(n) * n * 3);
     std::mt19937 rnd(5);
     for (auto& b : src)
         b = static_cast<uint8_t>(rnd());
-    for (const double scale : {1.0, 0.98, 1.02, 0.5}) {
-        TFakeRasterOwner own;
-        TPlainRaster r(&own);
-        r.SetPixBytes(3);
-        r.DstBitsPerPixel = 32;
-        const T2DTransf toSrc =
-            ComposeTransf(T2DTransfShift(n / 2.0 + 0.25, n / 2.0 + 0.25),
-                          ComposeTransf(T2DTransfRotScale(0, scale), T2DTransfShift(-w / 2.0, -w / 2.0)));
-        std::vector<uint8_t> dst(size_t(w) * w * 4);
-        r.TransformBits(dst.data(), src.data(), w * 4, n * 3, InvertTransf2(toSrc), toSrc, w, w, n, n, 255);
-        for (int s = 0; s < w; ++s)
-            for (int t = 0; t < w; ++t) {
-                const double x = (toSrc.A10 + toSrc.A12 * s) + toSrc.A11 * t;
-                const double y = (toSrc.A20 + toSrc.A22 * s) + toSrc.A21 * t;
-                const uint8_t* p = &src[(size_t(std::floor(y)) * n + size_t(std::floor(x))) * 3];
-                const uint8_t* d = &dst[(size_t(s) * w + size_t(t)) * 4];
-                ASSERT_EQ(std::vector<uint8_t>(d, d + 4), (std::vector<uint8_t>{p[0], p[1], p[2], 255}))
-                    << scale << ": " << t << "," << s;
-            }
-    }
+    for (const int w : {60, 63, 6})
+        for (const double scale : {1.0, 0.98, 1.02, 0.5}) {
+            TFakeRasterOwner own;
+            TPlainRaster r(&own);
+            r.SetPixBytes(3);
+            r.DstBitsPerPixel = 32;
+            const uint8_t fill = w == 63 ? 0 : 255;
+            const T2DTransf toSrc =
+                ComposeTransf(T2DTransfShift(n / 2.0 + 0.25, n / 2.0 + 0.25),
+                              ComposeTransf(T2DTransfRotScale(0, scale), T2DTransfShift(-w / 2.0, -w / 2.0)));
+            std::vector<uint8_t> dst(size_t(w) * w * 4);
+            r.TransformBits(dst.data(), src.data(), w * 4, n * 3, InvertTransf2(toSrc), toSrc, w, w, n, n, fill);
+            for (int s = 0; s < w; ++s)
+                for (int t = 0; t < w; ++t) {
+                    const double x = (toSrc.A10 + toSrc.A12 * s) + toSrc.A11 * t;
+                    const double y = (toSrc.A20 + toSrc.A22 * s) + toSrc.A21 * t;
+                    const uint8_t* p = &src[(size_t(std::floor(y)) * n + size_t(std::floor(x))) * 3];
+                    const uint8_t* d = &dst[(size_t(s) * w + size_t(t)) * 4];
+                    ASSERT_EQ(std::vector<uint8_t>(d, d + 4), (std::vector<uint8_t>{p[0], p[1], p[2], fill}))
+                        << w << " at " << scale << ": " << t << "," << s;
+                }
+        }
 }
 
 // A fill byte leaves the target as a fill of its rows followed by the transfer would, whether the source
