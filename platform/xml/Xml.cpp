@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <memory>
 #include <new>
@@ -404,83 +405,94 @@ public:
     TTreeBuilder(TXmlTree& tree, xmlParserCtxt* ctxt) : FTree(tree), FCtxt(ctxt) {
         ctxt->_private = this;
         xmlSAXHandler& sax = *ctxt->sax;
-        sax.startElementNs = &StartElement;
-        sax.endElementNs = &EndElement;
-        sax.characters = sax.ignorableWhitespace = &Characters;
-        sax.cdataBlock = &CData;
-        sax.comment = &Comment;
-        sax.processingInstruction = &Instruction;
-        sax.reference = &Reference;
+        sax.startElementNs = [](void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int,
+                                const xmlChar**, int attributes, int defaulted, const xmlChar** values) {
+            Guard(ctx, [&](TTreeBuilder& b) { b.StartElement(local, prefix, uri, attributes - defaulted, values); });
+        };
+        sax.endElementNs = [](void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+            Guard(ctx, [](TTreeBuilder& b) { b.EndElement(); });
+        };
+        sax.characters = sax.ignorableWhitespace = [](void* ctx, const xmlChar* text, int size) {
+            Guard(ctx, [&](TTreeBuilder& b) { b.Text(XML_TEXT_NODE, text, size); });
+        };
+        sax.cdataBlock = [](void* ctx, const xmlChar* text, int size) {
+            Guard(ctx, [&](TTreeBuilder& b) { b.Text(XML_CDATA_SECTION_NODE, text, size); });
+        };
+        sax.comment = [](void* ctx, const xmlChar* text) {
+            Guard(ctx, [&](TTreeBuilder& b) { b.Leaf(XML_COMMENT_NODE, xmlStringComment, text); });
+        };
+        sax.processingInstruction = [](void* ctx, const xmlChar* target, const xmlChar* data) {
+            Guard(ctx, [&](TTreeBuilder& b) { b.Leaf(XML_PI_NODE, b.Interned(target), data); });
+        };
+        // A reference the parser leaves unresolved (an entity of an external subset that is not read).
+        sax.reference = [](void* ctx, const xmlChar* name) {
+            Guard(ctx, [&](TTreeBuilder& b) { b.Leaf(XML_ENTITY_REF_NODE, b.Interned(name), nullptr); });
+        };
     }
-    // The text still gathered; called when the parse ends.
-    void Finish() { FlushText(); }
+    // Called when the parse has returned: the text still gathered goes to its node, and a fault met
+    // on the way (memory running out) is raised.
+    void Finish() {
+        if (FFault)
+            std::rethrow_exception(FFault);
+        FlushText();
+    }
 
 private:
-    static TTreeBuilder& Of(void* ctx) {
-        return *static_cast<TTreeBuilder*>(static_cast<xmlParserCtxt*>(ctx)->_private);
+    // The parser calls back through C, which no exception may cross: a fault stops the parse and waits
+    // for Finish.
+    template <class F> static void Guard(void* ctx, F&& step) {
+        auto* ctxt = static_cast<xmlParserCtxt*>(ctx);
+        TTreeBuilder& b = *static_cast<TTreeBuilder*>(ctxt->_private);
+        if (b.FFault)
+            return;
+        try {
+            step(b);
+        } catch (...) {
+            b.FFault = std::current_exception();
+            xmlStopParser(ctxt);
+        }
     }
 
-    static void StartElement(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int,
-                             const xmlChar**, int attributes, int defaulted, const xmlChar** values) {
-        TTreeBuilder& b = Of(ctx);
-        b.FlushText();
-        xmlNode* n = b.FTree.New<xmlNode>();
+    void StartElement(const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int attributes,
+                      const xmlChar** values) {
+        FlushText();
+        xmlNode* n = FTree.New<xmlNode>();
         n->type = XML_ELEMENT_NODE;
-        b.Name(n->name, n->ns, local, prefix, uri);
-        // Attributes the document type only defaults are not part of the element, as with libxml2's tree.
+        Name(n->name, n->ns, local, prefix, uri);
+        // Attributes the document type only defaults come last and are left out, as libxml2's tree does.
         xmlAttr** next = &n->properties;
-        for (int i = 0; i < attributes - defaulted; ++i, values += 5) {
-            xmlAttr* a = b.FTree.New<xmlAttr>();
+        for (int i = 0; i < attributes; ++i, values += 5) {
+            xmlAttr* a = FTree.New<xmlAttr>();
             a->type = XML_ATTRIBUTE_NODE;
             a->parent = n;
-            b.Name(a->name, a->ns, values[0], values[1], values[2]);
-            a->children = a->last = b.Value(a, values[3], values[4]);
+            Name(a->name, a->ns, values[0], values[1], values[2]);
+            a->children = a->last = Value(a, values[3], values[4]);
             *next = a;
             next = &a->next;
         }
-        if (!b.Add(n)) {
-            if (b.FTree.Root)
+        if (!Add(n)) {
+            if (FTree.Root)
                 return;
-            b.FTree.Root = n;
+            FTree.Root = n;
         }
-        b.FOpen.push_back(n);
+        FOpen.push_back(n);
     }
-    static void EndElement(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
-        TTreeBuilder& b = Of(ctx);
-        b.FlushText();
-        if (!b.FOpen.empty())
-            b.FOpen.pop_back();
+    void EndElement() {
+        FlushText();
+        if (!FOpen.empty())
+            FOpen.pop_back();
     }
-    static void Characters(void* ctx, const xmlChar* text, int size) { Of(ctx).Text(XML_TEXT_NODE, text, size); }
-    static void CData(void* ctx, const xmlChar* text, int size) { Of(ctx).Text(XML_CDATA_SECTION_NODE, text, size); }
-    static void Comment(void* ctx, const xmlChar* text) {
-        TTreeBuilder& b = Of(ctx);
-        b.FlushText();
-        xmlNode* n = b.FTree.New<xmlNode>();
-        n->type = XML_COMMENT_NODE;
-        n->name = xmlStringComment;
-        n->content = b.FTree.Copy(Str(text), std::strlen(Str(text)));
-        b.Add(n);
+    // A comment, processing instruction or reference.
+    void Leaf(xmlElementType type, const xmlChar* name, const xmlChar* content) {
+        FlushText();
+        xmlNode* n = FTree.New<xmlNode>();
+        n->type = type;
+        n->name = name;
+        if (content)
+            n->content = FTree.Copy(Str(content), std::strlen(Str(content)));
+        Add(n);
     }
-    static void Instruction(void* ctx, const xmlChar* target, const xmlChar* data) {
-        TTreeBuilder& b = Of(ctx);
-        b.FlushText();
-        xmlNode* n = b.FTree.New<xmlNode>();
-        n->type = XML_PI_NODE;
-        n->name = xmlDictLookup(b.FCtxt->dict, target, -1);
-        if (data)
-            n->content = b.FTree.Copy(Str(data), std::strlen(Str(data)));
-        b.Add(n);
-    }
-    // A reference the parser leaves unresolved (an entity of an external subset that is not read).
-    static void Reference(void* ctx, const xmlChar* name) {
-        TTreeBuilder& b = Of(ctx);
-        b.FlushText();
-        xmlNode* n = b.FTree.New<xmlNode>();
-        n->type = XML_ENTITY_REF_NODE;
-        n->name = xmlDictLookup(b.FCtxt->dict, name, -1);
-        b.Add(n);
-    }
+    const xmlChar* Interned(const xmlChar* name) { return xmlDictLookup(FCtxt->dict, name, -1); }
 
     // The name and namespace of an element or attribute; names are the dictionary's.
     void Name(const xmlChar*& name, xmlNs*& ns, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
@@ -516,9 +528,9 @@ private:
             return t;
         }
         std::string v;
-        xmlNode* list = xmlStringLenGetNodeList(FCtxt->myDoc, begin, int(end - begin));
-        AppendText(list, v);
-        xmlFreeNodeList(list);
+        const std::unique_ptr<xmlNode, void (*)(xmlNode*)> list(
+            xmlStringLenGetNodeList(FCtxt->myDoc, begin, int(end - begin)), &xmlFreeNodeList);
+        AppendText(list.get(), v);
         t->content = FTree.Copy(v.data(), v.size());
         return t;
     }
@@ -564,6 +576,7 @@ private:
     std::map<std::pair<const xmlChar*, const xmlChar*>, xmlNs*> FNamespaces;
     xmlNode* FText = nullptr; // the text node being gathered, the open element's last child
     std::string FTextBytes;
+    std::exception_ptr FFault;
 };
 
 } // namespace
@@ -574,18 +587,19 @@ TXmlDocument::~TXmlDocument() = default;
 
 template <class F> void TXmlDocument::Load(F&& parse) {
     FTree.reset();
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxt*)> ctxt(xmlNewParserCtxt(), &xmlFreeParserCtxt);
     if (!ctxt)
         throw EXmlError("The XML document cannot be read");
     auto tree = std::make_unique<TXmlTree>();
-    TTreeBuilder builder(*tree, ctxt);
-    xmlDoc* doc = parse(ctxt);
+    TTreeBuilder builder(*tree, ctxt.get());
+    // The document itself holds only the document type: the tree is ours.
+    const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(parse(ctxt.get()), &xmlFreeDoc);
     builder.Finish();
     tree->Dict = ctxt->dict;
     xmlDictReference(tree->Dict);
     std::string fault;
     if (!doc || !ctxt->wellFormed) {
-        const xmlError* e = xmlCtxtGetLastError(ctxt);
+        const xmlError* e = xmlCtxtGetLastError(ctxt.get());
         fault = e && e->message ? "line " + std::to_string(e->line) + ": " + e->message
                                 : "the document is not well-formed";
         while (!fault.empty() && (fault.back() == '\n' || fault.back() == ' '))
@@ -595,10 +609,6 @@ template <class F> void TXmlDocument::Load(F&& parse) {
     } else if (!tree->Root) {
         fault = "the document has no root element";
     }
-    // The document itself holds only the document type: the tree is ours.
-    if (doc)
-        xmlFreeDoc(doc);
-    xmlFreeParserCtxt(ctxt);
     if (!fault.empty())
         throw EXmlError("XML: " + fault);
     FTree = std::move(tree);
