@@ -132,11 +132,9 @@ const uint8_t* TGsez::NactiOkno(uint16_t n) {
 }
 
 const uint8_t* TGsez::BodyZOkna(uint16_t n) {
-    if (buf.pis || JeZapsat)
+    if (buf.pis || JeZapsat || tnac.cislo == n || tseq.cislo == n || buf.cislo == n || preh.cislo == n ||
+        pomb.cislo == n)
         return nullptr;
-    for (const TSeznamRec* s : {&tnac, &tseq, &buf, &preh, &pomb})
-        if (s->cislo == n)
-            return nullptr;
     if (n >= FOknoOd && int32_t(n - FOknoOd) < FOknoPocet)
         return FOkno.data() + size_t(n - FOknoOd) * GseBlokLen;
     if (int64_t(n - 1) * GseBlokLen >= FVelikost)

@@ -338,6 +338,9 @@ private:
     bool NaKu(TPoloha& p, int32_t iKU, TKrok smer);
     bool NaNac(TPoloha& p, uint16_t nac, int32_t iNA, TKrok smer);
     bool NaSeq(TPoloha& p, uint16_t seq, int32_t iSQ, TKrok smer);
+    // Moves p to the next (or previous) sequence entry, into the following groups; false at the end.
+    bool NaDalsiSeq(TPoloha& p, TKrok smer);
+    // NaDalsiSeq, and its point block loaded.
     bool DalsiSeq(TPoloha& p, TKrok smer);
     bool DalsiNac(TPoloha& p, TKrok smer);
     // Oprav: a point block found without points while its count says otherwise gets the count 0.
@@ -364,8 +367,8 @@ private:
     bool ZacniBeh();
     // The step onto each slot.
     static const std::array<TKrokFn, GseSlotu>& KrokyNa();
-    // The bits of the next point block of the cursor's sequence block, with the cursor before its first
-    // slot; 0 when it is not so simple.
+    // The bits of the next point block of the walk, in this group or the following ones, with the cursor
+    // before its first slot; 0 when it is not so simple.
     uint32_t DalsiBlok();
     // Point block n straight from the read-ahead window, refilled from n when n lies beyond it; null when
     // the block must be loaded into buf: buf has a write pending, a slot holds n, or n is past the end.

@@ -207,8 +207,16 @@ bool TGsez::DalsiNac(TPoloha& p, TKrok smer) {
     return true;
 }
 
-// The next (or previous) sequence entry, into the following groups; its point block is loaded.
 bool TGsez::DalsiSeq(TPoloha& p, TKrok smer) {
+    if (!NaDalsiSeq(p, smer))
+        return false;
+    NactiTyp(buf, tseq.Blok(p.iSQ), GseBody);
+    p.body = buf.cislo;
+    p.slot = smer == TKrok::Vpred ? -1 : GseSlotu;
+    return true;
+}
+
+bool TGsez::NaDalsiSeq(TPoloha& p, TKrok smer) {
     const bool vpred = smer == TKrok::Vpred;
     for (int32_t kroku = 0;; ++kroku) {
         if (kroku > 2 * int32_t(nbloku()) + 2)
@@ -239,9 +247,6 @@ bool TGsez::DalsiSeq(TPoloha& p, TKrok smer) {
         if (!DalsiNac(p, smer))
             return false;
     }
-    NactiTyp(buf, tseq.Blok(p.iSQ), GseBody);
-    p.body = buf.cislo;
-    p.slot = vpred ? -1 : GseSlotu;
     return true;
 }
 
@@ -372,7 +377,8 @@ bool TGsez::ZacniBeh() {
     if (BodInd >= 0 && BodInd >= bodu())
         return false;
     uint32_t dal = GseBity(FBlok) & ~((2u << FKurzor.slot) - 1);
-    if (dal == 0 && (dal = DalsiBlok()) == 0)
+    const bool blok = dal == 0;
+    if (blok && (dal = DalsiBlok()) == 0)
         return false;
     const int32_t s = std::countr_zero(dal);
     int32_t n = std::countr_one(dal >> s);
@@ -391,15 +397,22 @@ bool TGsez::ZacniBeh() {
     FBehDo = s + n - 1;
     FDalsi[size_t(FBehDo)] = &DalsiBeh;
     PorBodu = s;
+    if (blok) { // perhaps of another group
+        BodKey.ku = TkuKu(FKurzor.iKU);
+        BodKey.na = tnac.Klic(FKurzor.iNA);
+    }
     Na[size_t(s)](*this);
     return true;
 }
 
 uint32_t TGsez::DalsiBlok() {
     TPoloha& p = FKurzor;
-    if (tseq.cislo != p.seq || p.iSQ >= tseq.pocet())
+    if (tnac.cislo != p.nac || tseq.cislo != p.seq)
         return 0;
-    const uint16_t n = tseq.Blok(p.iSQ + 1);
+    const TDopredu dopredu(FDopredu, true);
+    if (!NaDalsiSeq(p, TKrok::Vpred))
+        return 0;
+    const uint16_t n = tseq.Blok(p.iSQ);
     if (n < 2 || n > nbloku())
         Vadny();
     // Without a write pending the block is read where the read-ahead window holds it, not copied into buf.
@@ -408,21 +421,16 @@ uint32_t TGsez::DalsiBlok() {
         if (b[0] != GseBody || GseW(b, 14) > GseSlotu)
             Vadny();
     } else {
-        const TDopredu dopredu(FDopredu, true);
         NactiTyp(buf, n, GseBody);
         b = buf.d.data();
     }
-    const uint32_t bity = GseBity(b);
-    if (bity == 0)
-        return 0; // Krok goes on from the cursor's own block
-    ++p.iSQ;
     p.body = n;
     p.slot = -1;
     FBlok = b;
     FVOkne = b != buf.d.data();
     FBoZaklad = GseW(b, 8) * GseSlotu;
     FAdrZaklad = int32_t(uint32_t(n) << 16);
-    return bity;
+    return GseBity(b); // without points Krok goes on from this block
 }
 
 bool TGsez::Krokuj(TKrok smer, bool sKlicem) {

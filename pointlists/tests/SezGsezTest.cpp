@@ -649,6 +649,54 @@ TEST_F(SezGsez, FaultyFilesAreRefusedAndLeftAsTheyWere) {
     }
 }
 
+// A walk refuses a damaged list where it meets the fault, and leaves it as it was: the group (10, 1)
+// holds the points 1..100, and the damage lies in the point block of the points 31..61, in the sequence
+// entry that names it, or in the header's point count.
+TEST_F(SezGsez, AWalkRefusesADamagedListWhereItMeetsTheFault) {
+    {
+        auto g = Novy("d.SEZ");
+        for (uint16_t bo = 1; bo <= 100; ++bo)
+            g->GsePis({10, 1, bo}, GseRecOf(bo, bo));
+    }
+    const std::string good = Bytes("d.SEZ");
+    size_t body = 0, seq = 0;
+    for (size_t k = GseBlokLen; k + GseBlokLen <= good.size(); k += GseBlokLen) {
+        if (uint8_t(good[k]) == GseBody && uint8_t(good[k + 8]) == 1)
+            body = k;
+        if (uint8_t(good[k]) == GseSeq)
+            seq = k;
+    }
+    ASSERT_TRUE(body != 0 && seq != 0);
+    struct TPripad {
+        const char* co;
+        size_t at;
+        uint8_t value;
+        int32_t videno; // the points walked before the refusal
+    };
+    const TPripad pripady[] = {
+        {"the point block of another kind", body, GseSeq, 30},
+        {"the point block's count past 31", body + 14, 32, 30},
+        {"the sequence entry past the last block", seq + 23, 0xFF, 30},
+        {"the header's count too small", 504, 50, 50},
+    };
+    for (const TPripad& t : pripady) {
+        std::string bad = good;
+        bad[t.at] = char(t.value);
+        platform::WriteFileAtomic(Path("bad.SEZ"), bad);
+        int32_t n = 0;
+        try {
+            auto g = Otevri("bad.SEZ");
+            for (g->First(); !g->eof; g->Next())
+                ASSERT_EQ(int32_t{g->BodKey.bo}, ++n) << t.co;
+            ADD_FAILURE() << t.co;
+        } catch (const ENeSezError& e) {
+            EXPECT_NE(std::string(e.what()).find("\rSoubor není seznam souřadnic"), std::string::npos) << t.co;
+        }
+        EXPECT_EQ(n, t.videno) << t.co;
+        EXPECT_EQ(Bytes("bad.SEZ"), bad) << t.co;
+    }
+}
+
 // The list class
 
 class SezSezList : public SezGsez {
