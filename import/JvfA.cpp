@@ -420,17 +420,30 @@ void TJvfA::pridatPrvek(int64_t idVyk, const std::string& nsPrvku, const TJvfHod
     if (it == FPridatPrvek.end())
         it = FPridatPrvek.emplace(dane, FDb->Prepare(VlozitPrvek(dane))).first;
     TDbStatement& s = it->second;
+    // The row's texts are bound where they are, not copied: they outlive the step, and the bindings are
+    // cleared after it.
     s.Reset();
     int k = 1;
     s.BindInt64(k++, idVyk);
-    s.BindText(k++, nsPrvku);
+    s.BindTextRef(k++, nsPrvku);
     if (!zapis.empty())
-        s.BindText(k++, zapis);
+        s.BindTextRef(k++, zapis);
     for (int i = 0; i < jsPocet; ++i)
-        if (dane >> i & 1)
-            BindJvf(s, k++, hodnoty[size_t(i)]);
+        if (dane >> i & 1) {
+            const TFieldValue& v = hodnoty[size_t(i)];
+            if (const auto* text = std::get_if<std::string>(&v))
+                s.BindTextRef(k++, *text);
+            else
+                BindJvf(s, k++, v);
+        }
+    struct TPoKroku {
+        TDbStatement& S;
+        ~TPoKroku() {
+            S.Reset();
+            S.ClearBindings();
+        }
+    } po{s};
     s.Step();
-    s.Reset();
 }
 
 bool TJvfA::upravitPrvek(int64_t idVyk, const std::string& nsPrvku, const TJvfHodnoty& hodnoty,
