@@ -210,6 +210,14 @@ TEST(Xml, DocumentHoldsTheTreeTheReaderExpands) {
     }
 }
 
+TEST(Xml, DocumentKeepsLongTextWhole) {
+    // Over 10 MB in pieces that a reference joins: one text, none of it dropped.
+    const std::string piece(6000000, 'x');
+    TXmlDocument doc;
+    doc.LoadFromMemory("<a>" + piece + "&amp;" + piece + "</a>");
+    EXPECT_EQ(doc.DocumentElement().Text(), piece + "&" + piece);
+}
+
 TEST(Xml, DocumentTypeWithoutEntitiesIsSkipped) {
     // A capabilities document of an older map server: an external DTD and an internal subset.
     TXmlReader r;
