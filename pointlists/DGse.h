@@ -356,9 +356,8 @@ private:
     // names the next step in FKrok, so the processor predicts each step from the jump instead of waiting
     // for the state the last one stored. They take a run of consecutive points of the cursor's point
     // block: FDalsi names the step after each slot, DalsiBeh after the run's last. DalsiBeh starts the
-    // next run, in the block or in the next point block of the same sequence block, and checks the
-    // ordinals of the run; where it cannot, and wherever the walk's runs are stopped, KrokNe steps through
-    // Krokuj.
+    // next run, in the block or in the walk's next point block, and checks the ordinals of the run; where
+    // it cannot, and wherever the walk's runs are stopped, KrokNe steps through Krokuj.
     using TKrokFn = void (*)(TGsez&);
     static void KrokNe(TGsez& g) { g.Krokuj(TKrok::Vpred, true); }
     template <int32_t S>
