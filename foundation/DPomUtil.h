@@ -52,6 +52,8 @@ public:
     // The counted lock of the main window's commands; an unmatched EnableControl is harmless.
     void DisableControl();
     void EnableControl();
+    // How many DisableControl calls are not matched yet; the commands are locked while above 0.
+    int32_t DisableCount() const { return FDisable; }
 
     int32_t Maximum = 0;
     double Procento = 0;    // units per percent
@@ -97,7 +99,7 @@ public:
     ~TProgressRun();
     TProgressRun(const TProgressRun&) = delete;
     TProgressRun& operator=(const TProgressRun&) = delete;
-    void Step() { ProgressList().IncHotovo(); }
+    void Step() const { ProgressList().IncHotovo(); }
 };
 
 } // namespace tarvo

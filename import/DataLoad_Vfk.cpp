@@ -5,7 +5,7 @@
 #include "import/DataLoad_Vfk.h"
 
 #include "foundation/DCisBod.h"
-#include "foundation/DPomUtil.h"      // ProgressList
+#include "foundation/DPomUtil.h"      // TProgressRun
 #include "foundation/DSysUtil_Text.h" // TrimA
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Db.h"
@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <map>
 #include <numbers>
+#include <optional>
 
 namespace tarvo {
 
@@ -244,7 +245,7 @@ const TVfkSezRecN* TVfkImport::FindPoint(int64_t id) const {
 }
 
 void TVfkImport::CoordinateList() {
-    ProgressList().Start("MDB - příprava pro seznam", 0, "");
+    std::optional<TProgressRun> run(std::in_place, "MDB - příprava pro seznam", 0);
     if (!EnsureVfkSez())
         return;
     TXyzObj0* list = R.XSezObj.get();
@@ -263,9 +264,9 @@ void TVfkImport::CoordinateList() {
     } restore{*list};
     list->ExtTiskProt = [this](bool crlf, const std::string& text) { R.TiskProt(crlf, text); };
     list->SetEnableCtrl(false);
-    ProgressList().Start("Seznam souřadnic z MDB", int32_t(sez.size()), "");
+    run.emplace("Seznam souřadnic z MDB", sez.size());
     for (const TVfkSezRecN& p : sez) {
-        ProgressList().IncHotovo();
+        run->Step();
         if (list->GetVcb(p.cbN) == 0)
             continue;
         // Limited to a territory, a point belongs to it by the territory of its number.
@@ -282,7 +283,6 @@ void TVfkImport::CoordinateList() {
         b.XYpol = Tr.LP_DP(p.XYLpol);
         list->PutBod1(b, 0x9021, "");
     }
-    ProgressList().Stop(-1);
 }
 
 void TVfkImport::StartByCode(int32_t code, int32_t stav, int32_t kontext) {
@@ -415,7 +415,7 @@ void TVfkImport::FinishLine() {
 void TVfkImport::LineStep(TDbStatement& s, const std::string& title, int32_t idKind) {
     L.EltLine = L.JeXY2 <= ss_qyd ? 121 : 115;
     L.ClearVert();
-    ProgressList().Start(title, 0, "");
+    const TProgressRun run(title, 0);
     CurId = -1;
     ElOpen = NoFeat = false;
     const TVfkColumns row(s);
@@ -454,7 +454,7 @@ void TVfkImport::LineStep(TDbStatement& s, const std::string& title, int32_t idK
         v.PL.Atr.geo = VertGeo;
         if (ElOpen)
             v.PL.Atr.stc = uint16_t(StyleByte(Style, true) | El().DHdr().PenW << 8);
-        ProgressList().IncHotovo();
+        run.Step();
         if (ElOpen) {
             El().AddVertN(v);
             ++Vertices;
@@ -462,13 +462,12 @@ void TVfkImport::LineStep(TDbStatement& s, const std::string& title, int32_t idK
         }
     }
     FinishLine();
-    ProgressList().Stop(-1);
 }
 
 void TVfkImport::SbmLineStep(TDbStatement& s, const std::string& title) {
     L.EltLine = 121;
     L.ClearVert();
-    ProgressList().Start(title, 0, "");
+    const TProgressRun run(title, 0);
     CurId = -1;
     ElOpen = NoFeat = false;
     const TVfkColumns row(s);
@@ -508,7 +507,6 @@ void TVfkImport::SbmLineStep(TDbStatement& s, const std::string& title) {
         }
     }
     FinishLine();
-    ProgressList().Stop(-1);
 }
 
 void TVfkImport::ParcelBoundaries() {
@@ -520,7 +518,7 @@ void TVfkImport::ParcelBoundaries() {
             break;
         Gp = gp;
         const bool parOk = gp ? T.JePARG : T.JeParT;
-        ProgressList().Start(gp ? "Hranice parcel GP - příprava" : "Hranice parcel - příprava", 0, "");
+        const TProgressRun prep(gp ? "Hranice parcel GP - příprava" : "Hranice parcel - příprava", 0);
         TDbStatement s = Query(VfkBoundaryQuery(Version, gp, Ku != 0 && parOk));
         LineStep(s, gp ? "Hranice parcel GP" : "Hranice parcel", 0);
     }
@@ -530,7 +528,7 @@ void TVfkImport::ParcelBoundaries() {
 void TVfkImport::InnerLines(bool gp) {
     if (!T.JeSobrT || !(gp ? T.JeDPMG && T.JeSBPG : T.JeDPMT && T.JeSBPT))
         return;
-    ProgressList().Start(gp ? "Vnitřní kresba GP - příprava" : "Vnitřní kresba - příprava", 0, "");
+    const TProgressRun prep(gp ? "Vnitřní kresba GP - příprava" : "Vnitřní kresba - příprava", 0);
     TDbStatement s = Query(VfkInnerQuery(Version, gp, Ku != 0 && Version >= 3));
     LineStep(s, gp ? "Vnitřní kresba GP" : "Vnitřní kresba", 1);
 }
@@ -539,7 +537,7 @@ void TVfkImport::Easements(bool gp) {
     if (Version < 3 || !T.JeSobrT || !(gp ? T.JeSBPG && T.JeZVBG : T.JeSBPT && T.JeZvbT))
         return;
     Gp = gp;
-    ProgressList().Start(gp ? "Břemena GP - příprava" : "Břemena - příprava", 0, "");
+    const TProgressRun prep(gp ? "Břemena GP - příprava" : "Břemena - příprava", 0);
     std::string sql = Db.QmalBremena0(gp);
     if (sql.empty())
         return;
@@ -554,7 +552,7 @@ void TVfkImport::Buildings(bool gp) {
     if (!T.JeSobrT || !(gp ? T.JeSBPG && T.JeOBG && T.JePARG : T.JeSBPT && T.JeOBT))
         return;
     Gp = gp;
-    ProgressList().Start(gp ? "Budovy GP - příprava" : "Budovy - příprava", 0, "");
+    const TProgressRun prep(gp ? "Budovy GP - příprava" : "Budovy - příprava", 0);
     TDbStatement s = Query(VfkBuildingQuery(Version, gp, Ku != 0 && (gp ? T.JePARG : T.JeParT)));
     LineStep(s, gp ? "Budovy GP" : "Budovy", 2);
 }
@@ -689,10 +687,10 @@ void TVfkImport::BpejBoundaries() {
         std::from_chars(t.data(), t.data() + t.size(), v);
         return v;
     };
-    ProgressList().Start("Hranice BPEJ ", 0, "");
+    const TProgressRun run("Hranice BPEJ ", 0);
     while (s.Step()) {
         ++Rows;
-        ProgressList().IncHotovo();
+        run.Step();
         const int64_t id = row.I64("HBPEJ_ID");
         if (id != cur) {
             finish();
@@ -731,7 +729,6 @@ void TVfkImport::BpejBoundaries() {
     if (ElOpen && El().nVertex() > 1)
         finish();
     ElOpen = false;
-    ProgressList().Stop(-1);
 }
 
 std::vector<TVfkStep> TVfkImport::Steps() {

@@ -5,7 +5,7 @@
 
 #include "display/GdsResFont.h" // GdsFontLib, TRectRam
 #include "foundation/DCisBod.h"
-#include "foundation/DPomUtil.h"         // ProgressList
+#include "foundation/DPomUtil.h"         // TProgressRun
 #include "foundation/DSysUtil_Numbers.h" // AngleToInt
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/SIGLIB_Transf.h"
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numbers>
+#include <optional>
 
 namespace tarvo {
 
@@ -136,12 +137,12 @@ void TVfkImport::Finish(int64_t id, bool stavMark, uint16_t more) {
 void TVfkImport::SymbolStep(TDbStatement& s, const std::string& title, uint8_t level,
                             const std::string& typeColumn) {
     TVfkRowGroup g(s, "ID", typeColumn);
-    ProgressList().Start(title, 0, "");
+    const TProgressRun run(title, 0);
     const bool longBody = L.EltSym == 113;
     while (g.Next())
         for (const TVfkRadek& r : g.Rows) {
             ++Rows;
-            ProgressList().IncHotovo();
+            run.Step();
             const int32_t at = SymbolLookup(r.Code, level);
             if (at < 0)
                 continue;
@@ -181,18 +182,17 @@ void TVfkImport::SymbolStep(TDbStatement& s, const std::string& title, uint8_t l
             if (r.Context == 1)
                 R.DokonciDeleteZnKult(El(), false, true);
         }
-    ProgressList().Stop(-1);
 }
 
 // Symbols on survey points: boundary marks and point symbols of the inner drawing.
 void TVfkImport::PointSymbolStep(TDbStatement& s, const std::string& title, uint8_t level) {
     L.ClearVert();
-    ProgressList().Start(title, 0, "");
+    const TProgressRun run(title, 0);
     const TVfkColumns row(s);
     const bool longBody = L.EltSym == 113;
     while (s.Step()) {
         ++Rows;
-        ProgressList().IncHotovo();
+        run.Step();
         const int64_t id = row.I64("ID");
         LinkType = 4103;
         const int32_t at = SymbolLookup(row.I32("TYPPPD_KOD"), level);
@@ -226,7 +226,6 @@ void TVfkImport::PointSymbolStep(TDbStatement& s, const std::string& title, uint
         const bool cancelled = !Office && id != 0 && id % 1000 < 999 && context == 1;
         Finish(id, row.I32("STAV_DAT") == 1, cancelled ? 0x1000 : 0);
     }
-    ProgressList().Stop(-1);
 }
 
 // The width ratio of the feature's size mask; a feature without one keeps the ratio of the text before.
@@ -239,7 +238,7 @@ double TVfkImport::WidthRatio(const TFeatureRec& f) {
 void TVfkImport::TextStep(TDbStatement& s, const std::string& title, uint8_t kind,
                           const std::string& typeColumn) {
     TVfkRowGroup g(s, "ID", typeColumn);
-    ProgressList().Start(title, 0, "");
+    const TProgressRun run(title, 0);
     while (g.Next())
         for (const TVfkRadek& r : g.Rows) {
             ++Rows;
@@ -262,9 +261,8 @@ void TVfkImport::TextStep(TDbStatement& s, const std::string& title, uint8_t kin
             El().SetText1(r.Pos, VfkAlignment(r.RefPoint), r.Text, h * WidthRatio(f), h, r.Angle, true,
                           uint8_t(FontOf(f)));
             Finish(r.Id, r.Stav == 1, 0);
-            ProgressList().IncHotovo();
+            run.Step();
         }
-    ProgressList().Stop(-1);
 }
 
 std::string TVfkImport::Territory(const char* column, bool needsVersion) const {
@@ -389,7 +387,7 @@ void TVfkImport::ParcelImages() {
 void TVfkImport::ParcelStep(TDbStatement& s, const std::string& title, bool withPar) {
     TVfkRowGroup g(s, "PAR_ID", "OPAR_TYPE");
     DruhCisl = withPar && g.Columns().Has("DRUH_CISLOVANI_PAR");
-    ProgressList().Start(title, 0, "");
+    const TProgressRun run(title, 0);
     while (g.Next()) {
         std::vector<TVfkRadek>& rows = g.Rows;
         Rows += int64_t(rows.size());
@@ -402,10 +400,9 @@ void TVfkImport::ParcelStep(TDbStatement& s, const std::string& title, bool with
         std::stable_sort(rows.begin(), rows.end(),
                          [](const TVfkRadek& a, const TVfkRadek& b) { return a.SortKey < b.SortKey; });
         for (size_t i = 0; i < rows.size(); ++i)
-            ProgressList().IncHotovo();
+            run.Step();
         ParcelGroup(rows);
     }
-    ProgressList().Stop(-1);
 }
 
 // The centroid feature of a parcel number; a number in brackets has the feature of the code after its own.
@@ -593,7 +590,7 @@ void TVfkImport::OtherRows(std::vector<TVfkRadek>& rows, size_t from) {
 void TVfkImport::OrientationMap() {
     if (!T.JePOMT || !Db.TableExists("SPOM"))
         return;
-    ProgressList().Start("Orientační mapa - příprava", 0, "");
+    std::optional<TProgressRun> run(std::in_place, "Orientační mapa - příprava", 0);
     std::string sql =
         "SELECT P.KATUZE_KOD, P.ID, P.STAV_DAT, P.PRIZNAK_KONTEXTU, P.TYPPPD_KOD, P.TEXT_, P.VELIKOST, "
         "P.UHEL, P.VZTAZNY_BOD, S.PORADOVE_CISLO_BODU, S.SOURADNICE_Y, S.SOURADNICE_X, "
@@ -623,7 +620,7 @@ void TVfkImport::OrientationMap() {
     ElOpen = NoFeat = false;
     LastGeo = 0;
     const TVfkColumns row(s);
-    ProgressList().Start("Orientační mapa ", 0, "");
+    run.emplace("Orientační mapa ", 0);
     while (s.Step()) {
         ++Rows;
         TVfkRadek r;
@@ -646,10 +643,9 @@ void TVfkImport::OrientationMap() {
             StartMapObject(r);
             last = CurId;
         }
-        ProgressList().IncHotovo();
+        run->Step();
     }
     FinishMapObject();
-    ProgressList().Stop(-1);
 }
 
 void TVfkImport::StartMapObject(const TVfkRadek& r) {

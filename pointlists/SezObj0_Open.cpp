@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace tarvo {
@@ -22,7 +23,7 @@ struct TPolohaRec {
     TKK2Rec KK;
 };
 
-// Progress and the locked commands are given back also when reading fails.
+// The locked commands are given back also when reading fails.
 class TAnalyzaGuard {
 public:
     TAnalyzaGuard() { ProgressList().DisableControl(); }
@@ -62,8 +63,9 @@ void TXyzObj0::LoadSezObjKM(std::unique_ptr<TMemRec>& err) {
 
     std::vector<TPolohaRec> poloha;
     TAnalyzaGuard guard;
-    auto& progress = ProgressList();
-    progress.Start("Analýza seznamu", Count(), "");
+    // Each progress run is stopped when its step ends, also by failure: a run left going keeps the
+    // commands locked.
+    std::optional<TProgressRun> run(std::in_place, "Analýza seznamu", Count());
 
     // Front to back through the file.
     std::vector<int32_t> indexy;
@@ -125,21 +127,22 @@ void TXyzObj0::LoadSezObjKM(std::unique_ptr<TMemRec>& err) {
         if (vPoradiCisel && !poloha.empty())
             vPoradiCisel = FXyz->CbCompareKM(poloha.back().cb, b.CbN) < 0;
         poloha.push_back({idx, 0, b.XY, b.XYpol, b.CbN, b.KK});
-        progress.IncHotovo();
+        run->Step();
     }
+    run.reset();
 
     InitHledInd(static_cast<int32_t>(GdsHledKrokSez(static_cast<int32_t>(poloha.size()), LimB)));
     for (auto& p : poloha)
         p.Oko = FHledInd->XYOkoID(p.XY).L();
     if (!poloha.empty())
-        progress.Start("Řadím podle polohy", static_cast<int32_t>(poloha.size()), "");
+        run.emplace("Řadím podle polohy", poloha.size());
     const std::vector<uint64_t> poradi =
         PoradiPodlePolohy(poloha, vPoradiCisel, [this](const TPolohaRec& x, const TPolohaRec& y) {
             if (x.Oko != y.Oko)
                 return x.Oko < y.Oko;
             return FXyz->CbCompareKM(x.cb, y.cb) < 0;
         });
-    progress.Start("Index podle polohy", static_cast<int32_t>(poloha.size()), "");
+    run.emplace("Index podle polohy", poloha.size());
     for (const uint64_t k : poradi) {
         const TPolohaRec& p = poloha[k & 0xFFFFFFFF];
         TObjIdent2 o;
@@ -149,9 +152,8 @@ void TXyzObj0::LoadSezObjKM(std::unique_ptr<TMemRec>& err) {
         o.KK = p.KK;
         o.SetCbN(p.cb);
         FHledInd->AddObj_S(o, TOkoID::FromL(p.Oko));
-        progress.IncHotovo();
+        run->Step();
     }
-    progress.Stop(static_cast<int32_t>(poloha.size()));
 }
 
 } // namespace tarvo

@@ -809,18 +809,19 @@ void TAbstractRepos::DoplnXYStavDat() {
         return list.CbCompare(&a.cbN, &b.cbN) < 0;
     });
     TSezNotifyOff notifyOff(list);
-    ProgressList().Start("Kontrola vazby Seznam - ISKN", int32_t(table.size()), "");
-    for (const TVfkSezRecN& p : table) {
-        ProgressList().IncHotovo();
-        if (!(p.StatS & StatStav1) || !list.GetBod(p.cbN))
-            continue;
-        TXyzActPoint& a = *list.XYZData()->ActBod;
-        if (a.FBod().BStatS & StatStav1)
-            continue;
-        a.Bod().BStatS |= StatStav1;
-        list.PutBodA(a);
+    {
+        const TProgressRun run("Kontrola vazby Seznam - ISKN", int64_t(table.size()));
+        for (const TVfkSezRecN& p : table) {
+            run.Step();
+            if (!(p.StatS & StatStav1) || !list.GetBod(p.cbN))
+                continue;
+            TXyzActPoint& a = *list.XYZData()->ActBod;
+            if (a.FBod().BStatS & StatStav1)
+                continue;
+            a.Bod().BStatS |= StatStav1;
+            list.PutBodA(a);
+        }
     }
-    ProgressList().Stop(-1);
     list.FlushData();
 }
 

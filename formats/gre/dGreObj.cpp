@@ -3,7 +3,7 @@
 #include "display/DMapType.h"   // PrepinaceZBitu, PrepinaceDoBitu
 #include "display/DgLvlColor.h" // LvlColorGlob
 #include "formats/shx/Dshx_Znx.h"
-#include "foundation/DPomUtil.h" // ProgressList
+#include "foundation/DPomUtil.h" // TProgressRun
 #include "foundation/DStream.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 
 namespace tarvo {
@@ -233,8 +234,9 @@ void TGre_Obj::ScanAdr() {
 void TGre_Obj::Indexuj(bool echo) {
     GrLim = EmptyLimRed();
     ge0.v.poc = 0;
+    std::optional<TProgressRun> run;
     if (echo)
-        ProgressList().Start("Indexuji GMP", 0, "");
+        run.emplace("Indexuji GMP", 0);
     fa->SetSize(0);
     GtHlava h;
     const int64_t size = fe->GetSize();
@@ -257,8 +259,6 @@ void TGre_Obj::Indexuj(bool echo) {
         }
         JoinLim(h.elr);
     }
-    if (echo)
-        ProgressList().Stop(-1);
 }
 
 // Closing

@@ -4,6 +4,7 @@
 #include "StartupFixture.h"
 
 #include "foundation/DMath.h"
+#include "foundation/DPomUtil.h" // ProgressList
 #include "foundation/DStream.h" // fmCreate
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/tests/StreamTestFiles.h"
@@ -18,6 +19,7 @@
 #include "shell/MpMain_Open.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
+#include "store/tests/QydBuilder.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -201,6 +203,43 @@ TEST_F(StartupListTest, TheFindSettingsAndReductionWindowsOpen) {
     EXPECT_TRUE(reduction);
     EXPECT_EQ(reductionTitle, "Red. SJTSK");
     EXPECT_TRUE(once) << "one window";
+}
+
+// Opening a list, or a drawing with its list, leaves the main window's commands unlocked: lists of every
+// kind from the command line, and from a file list a list and a drawing opened for edit with its list.
+TEST_F(StartupListTest, NoOpeningLeavesTheCommandsLocked) {
+    const std::string geus =
+        Home.Write("mapa.dat", GeusHlavicka() + GeusBod(12, 34, 1, 744000, 1045000, 0, '3'));
+    const std::string groma =
+        Home.Write("mapa.crd", GromaHlavicka2() + GromaBod2(0, 120034, 1, 1045000, 744000, '3'));
+    const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string drawing = Home.Write("kresba.QYD", std::string(b.begin(), b.end()));
+    List("kresba.XYZ");
+    const std::vector<std::string> files = {List("a.XYZ2"), List("b.XY15"), List("c.SEZ"),
+                                            List("d.XYZ"),  geus,           groma};
+    const std::string kuk =
+        Home.Write("lists.KUK", "\"" + List("e.XYZ2") + "\"\r\n\"" + drawing + "\" /E\r\n");
+    std::vector<std::string> locked;
+    bool opened = false;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            opened = WaitFor([&] {
+                return std::all_of(files.begin(), files.end(), [](const std::string& f) { return Layer(f); });
+            });
+            main.Open().OpenFileMru(kuk, true);
+            opened = WaitFor([&] { return Layer(drawing) != nullptr; }) && opened;
+            WaitFor([] { return false; }, 500); // the lock's messages are posted
+            if (ProgressList().DisableCount() != 0)
+                locked.push_back("count " + std::to_string(ProgressList().DisableCount()));
+            if (!main.menuWidget()->isEnabled())
+                locked.push_back("menu");
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        files);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(locked.empty()) << ::testing::PrintToString(locked);
 }
 
 TEST_F(StartupListTest, AListThatDoesNotOpenLeavesNoLayer) {
