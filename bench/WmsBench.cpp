@@ -1,8 +1,8 @@
 // A WMS layer over a local map server (Debian's cgi-mapserver behind the tests' server on 127.0.0.1, over
 // a generated photo of 2,048 x 2,048 pixels at 50 m): 30 pans of a 1920 x 1080 view, each frame asking
-// for, decoding and drawing one PNG image of the view. The floor fetches the same GetMap requests and
-// decodes their images without drawing. Both are timed in this thread's processor time, so that the map
-// server's own work in its process is left out of both.
+// for one PNG image of the view, and decoding and drawing it when it has come. The floor fetches the same
+// GetMap requests and decodes their images without drawing. Both are timed in this thread's processor time,
+// so that the map server's own work in its process is left out of both.
 #include "bench/BenchPaired.h"
 #include "bench/TbmFiles.h" // TempFile
 #include "display/DGBroker.h"
@@ -86,17 +86,20 @@ public:
         View->WorldToCan = {ViewW / 2.0 + y / Pixel, 0, -1 / Pixel, ViewH / 2.0 - x / Pixel, 1 / Pixel, 0};
         View->ComputeReferLimits();
     }
+    // A pan's drawing, its answer and the drawing that the answer posts.
+    void Pan(int32_t i) {
+        PanTo(i);
+        View->Invalidate();
+        test::DeliverAnswers();
+    }
     void Frame() {
-        for (int32_t i = 0; i < Frames; ++i) {
-            PanTo(i);
-            View->Invalidate();
-        }
+        for (int32_t i = 0; i < Frames; ++i)
+            Pan(i);
     }
     // The GetMap requests of the frames, as the layer asked them.
     void Record() {
         for (int32_t i = 0; i < Frames; ++i) {
-            PanTo(i);
-            View->Invalidate();
+            Pan(i);
             Requests.push_back(Layer->WMS().ActLayers().AllData().GetStr());
         }
     }

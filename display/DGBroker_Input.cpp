@@ -105,7 +105,7 @@ bool TGDBroker::AnyViewDrawing() const {
 }
 
 // Status 0: a press may start a map drag, a double click or abort the active view's redraw; Esc
-// aborts every redraw. True when the event is handled here.
+// aborts every redraw and what the sources asked of servers. True when the event is handled here.
 bool TGDBroker::HandleIdle(uint16_t code, int32_t x, int32_t y, TShiftState shift, TGDView* sender) {
     if (code == GDM_KEYDOWN && Events[0].Key == KeyEsc) {
         for (TGDView* v : GDV) {
@@ -113,6 +113,8 @@ bool TGDBroker::HandleIdle(uint16_t code, int32_t x, int32_t y, TShiftState shif
             if (v->DrawState == DsMustRedraw)
                 v->DrawState = DsAborted;
         }
+        for (size_t i = 0; i < GDS_L.size(); ++i)
+            GDS_L[i]->AbortRequests();
         return false;
     }
     // Only a view's own press has a view to activate.

@@ -557,6 +557,8 @@ public:
     // A view took the source into its list, or dropped all its sources.
     virtual void AddGdv(TGDView* Gdv); // 103
     virtual void DelGdv(TGDView* Gdv); // 104
+    // Esc stopped the redraws: what the source asked of servers for its views stops too.
+    virtual void AbortRequests() {}
 
     // Snapping (DgData_Snap.cpp). Each operation decides whether an element of its geometry (in the
     // source's own coordinates) is a candidate of the search that HledGlob describes; for a candidate

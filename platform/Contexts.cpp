@@ -3,6 +3,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Clock.h"
 #include "platform/Dbf.h"
+#include "platform/Http.h"
 #include "platform/Messages.h"
 #include "platform/Print.h"
 #include "platform/Screen.h"
@@ -21,6 +22,7 @@ struct TPlatformContexts {
     TDbfContext Dbf;
     TPrintContext Print;
     TClockContext Clock;
+    THttpContext Http;
 };
 
 TPlatformContexts& Contexts() {
@@ -51,6 +53,9 @@ TPrintContext& PrintCtx() {
 TClockContext& ClockCtx() {
     return Contexts().Clock;
 }
+THttpContext& HttpCtx() {
+    return Contexts().Http;
+}
 
 void ResetPlatformState() {
     TPlatformContexts& c = Contexts();
@@ -61,6 +66,7 @@ void ResetPlatformState() {
     c.Dbf.Reset();
     c.Print.Reset();
     c.Clock.Reset();
+    c.Http.Reset();
 }
 
 } // namespace tarvo::platform

@@ -7,9 +7,11 @@
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
+#include "platform/Messages.h"
 #include "raster/LumoraObj.h"
 #include "raster/RasTile_Bitmap.h"
 #include "raster/RasTile_Geo.h"
+#include "raster/UWmsPom.h" // the receiver of the answers' redraws
 #include "workdrawing/MainPomPort.h"
 
 #include <algorithm>
@@ -45,6 +47,11 @@ TGdsRast::TGdsRast(const std::string& aSourceType) : TGDSource(aSourceType) {
 TGdsRast::~TGdsRast() {
     SetFeatProc({}); // the source frees its view parameters after this layer is gone
     FRas.reset();    // before the bitmaps
+    if (FRedrawPosted)
+        platform::MessageBus().Withdraw([this](const platform::TMessage& m) {
+            const auto* g = std::any_cast<TGDSource*>(&m.LParam);
+            return m.Msg == GDM_RASANSWER && g && *g == this;
+        });
 }
 
 void TGdsRast::SetTrKlicR(const T2DTransf& Value) {
@@ -93,6 +100,27 @@ void TGdsRast::PisProtokol(int32_t Kind) {
 
 void TGdsRast::TmpStatus(const std::string& Text) {
     MainPomPort().TmpStatus(Text);
+}
+
+void TGdsRast::AnswerArrived() {
+    if (FRedrawPosted)
+        return;
+    FRedrawPosted = true;
+    platform::MessageBus().Post(WmsPomCtx().Receiver(), GDM_RASANSWER, 0, static_cast<TGDSource*>(this));
+}
+
+void TGdsRast::RedrawAnswered() {
+    FRedrawPosted = false;
+    if (!BRO() || Leaving())
+        return;
+    const TPassHold<TGDSource> hold(*this);
+    BRO()->ForEachView([this](TGDView* v) {
+        if (v->DS_GetVisible(ID_REG()) == 1) {
+            v->DrawState = DsMustRedraw;
+            v->Invalidate();
+        }
+        return !Leaving();
+    });
 }
 
 int32_t TGdsRast::FindNearest(const TDPoint&, uint16_t, double, const TShiftState&) {

@@ -35,6 +35,10 @@ struct TRasDib {
     platform::TBgrRows Rows() const { return {Bits.data(), Line, Width, Height}; }
 };
 
+// Posted with the layer (TGDSource*) when a server's answer for its drawing came: the views that show
+// it are drawn again.
+constexpr uint32_t GDM_RASANSWER = 1451;
+
 // The raster information window, modal over a layer's raster and its extents; true when the user
 // changed the raster. Bound by that window; while it is not, a raster layer has no properties.
 using TEditRasInfo = std::function<bool(TBaseBitmap& Ras, const TDRect& Extents)>;
@@ -59,6 +63,10 @@ public:
     void PisProtokol(int32_t Kind) override;
     bool IsRasterFileLayer() const override { return false; }
     void TmpStatus(const std::string& Text) override;
+    // Posts one redraw (GDM_RASANSWER) unless one is posted already.
+    void AnswerArrived() override;
+    // The posted redraw: every view that shows the layer is drawn again.
+    void RedrawAnswered();
 
     const TDRect& LimRas() const { return FLimRas; }
     int32_t PixBytes() const { return FPixBytes; }
@@ -121,6 +129,9 @@ protected:
     TRasDib FMBmp;
     TDRect FLimRas;
     double FXAlpha = 1;
+
+private:
+    bool FRedrawPosted = false;
 };
 
 // A layer of an image file with its world file (".PNG", ".JPG", ".TIF", ...), read whole into memory.

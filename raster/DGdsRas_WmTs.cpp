@@ -69,18 +69,30 @@ TDRect TGdsRasWmTs::GetExtents() {
     return {-e.Y2, -e.X2, -e.Y1, -e.X1};
 }
 
+void TGdsRasWmTs::DelGdv(TGDView* Gdv) {
+    FWmts->WFile->CancelTiles(Gdv);
+}
+
+void TGdsRasWmTs::AbortRequests() {
+    FWmts->WFile->CancelTiles();
+}
+
 TEntita* TGdsRasWmTs::GetFirstElemPrim() {
     TGDView* v = CurrentView;
     TDRect vis;
-    if (!v || !v->WCan || !IntersectDRect(WorkRect(), FLimRas, vis))
+    if (!v || !v->WCan || !IntersectDRect(WorkRect(), FLimRas, vis)) {
+        FWmts->WFile->CancelTiles(v); // the view shows none of the layer now
         return nullptr;
+    }
     const bool black = v->FCerneOkno;
     v->SetMapColor(nullptr);
     CreateCbmp();
     if (FirstOfPass(*v))
         ClearView(*v, black);
-    if (!FWmts->GetOptUroven(v, FWmts->xPar) || FCBmp.Width <= 0 || FCBmp.Height <= 0)
+    if (!FWmts->GetOptUroven(v, FWmts->xPar) || FCBmp.Width <= 0 || FCBmp.Height <= 0) {
+        FWmts->WFile->CancelTiles(v);
         return nullptr;
+    }
     FCBmp.Fill(black ? 0 : 255);
     // The clip rectangle's corner becomes the bitmap's origin.
     T2DTransf t = TrView();
@@ -90,7 +102,7 @@ TEntita* TGdsRasWmTs::GetFirstElemPrim() {
     target.Width = FCBmp.Width;
     target.Height = FCBmp.Height;
     const TDibBits bits{FCBmp.Row(FCBmp.Height - 1), -FCBmp.Line, 24};
-    FWmts->DejRastr(target, &bits, FWmts->xPar, t, black ? platform::clBlack : platform::clWhite);
+    FWmts->DejRastr(target, &bits, FWmts->xPar, t, black ? platform::clBlack : platform::clWhite, v);
     CopyToView(*v, black, false);
     return nullptr;
 }

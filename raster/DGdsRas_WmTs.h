@@ -1,5 +1,6 @@
 // The WMTS layer of the map: a server's tiles in the S-JTSK tile matrix set, put together for every
-// drawing from the layer's tile cache and the server.
+// drawing from the layer's tile cache; the tiles it lacks are asked of the server for each view and
+// drawn when they have come.
 #pragma once
 
 #include "raster/DGdsRas.h"
@@ -36,6 +37,9 @@ public:
 
     TEntita* GetFirstElemPrim() override;
     int32_t CountEnt() override { return 1; }
+    // A view that leaves the layer, and Esc, stop the tiles asked for it (for all views).
+    void DelGdv(TGDView* Gdv) override;
+    void AbortRequests() override;
     // One tile of the first level, in map coordinates.
     TDRect GetExtents() override;
 

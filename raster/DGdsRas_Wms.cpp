@@ -9,6 +9,7 @@
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
+#include "platform/Http.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Utf8.h"
@@ -178,6 +179,8 @@ TGdsRasWms::TGdsRasWms(TGDBroker* aOwner, bool ADoTbm, const TWmsServerRegRec& P
 
 TGdsRasWms::~TGdsRasWms() {
     SetFeatProc({}); // the views' parameters are made anew without this layer's callback
+    platform::HttpQueue().Cancel(FMapTransfer);
+    platform::HttpQueue().Cancel(FInfoTransfer);
     FRasA.reset(); // the images before the entries they belong to
     FWMS.reset();
 }
@@ -218,8 +221,36 @@ void TGdsRasWms::AddGdv(TGDView* Gdv) {
 }
 
 void TGdsRasWms::DelGdv(TGDView* Gdv) {
-    if (FGdv0 == Gdv)
-        FGdv0 = nullptr;
+    if (FGdv0 != Gdv)
+        return;
+    FGdv0 = nullptr;
+    StopMap(); // the next view that draws the layer asks anew
+}
+
+void TGdsRasWms::AbortRequests() {
+    StopMap();
+    platform::HttpQueue().Cancel(FInfoTransfer);
+    FInfoTransfer = 0;
+}
+
+void TGdsRasWms::StopMap() {
+    if (!FMapTransfer)
+        return;
+    platform::HttpQueue().Cancel(FMapTransfer);
+    FMapTransfer = 0;
+    FWMS->ActLayers().AllData().ForgetRequest(false);
+    for (int32_t i = 0; i < FWMS->ActLayers().Count(); ++i)
+        FWMS->ActLayers().Data(i).ForgetRequest(false);
+}
+
+bool TGdsRasWms::IsEntry(const TWmsLayerData* Sender) const {
+    const TWmsActLayers& act = FWMS->ActLayers();
+    if (Sender == &act.AllData())
+        return true;
+    for (int32_t i = 0; i < act.Count(); ++i)
+        if (Sender == &act.Data(i))
+            return true;
+    return false;
 }
 
 int32_t TGdsRasWms::CountEnt() {
@@ -275,19 +306,7 @@ void TGdsRasWms::Request(TGDView& V, bool White) {
         return;
     TWmsActLayers& act = wms.ActLayers();
     act.SetParams(0, FiForm, FTransparent, White, FiJtsk);
-    FGotW = FGotH = -1;
-    if (!act.TestGetAllData(FSirka, FVyska, FVyska, FSirka, FLimA))
-        return;
-    FInfoW = FSirka, FInfoH = FVyska;
-    if (FGotW < 0)
-        return;
-    std::string text;
-    if (FGotW != FSirka)
-        text += platform::Format(" Šířka zadaná/vrácená=%d/%d", {FSirka, FGotW});
-    if (FGotH != FVyska)
-        text += platform::Format(" Výška zadaná/vrácená=%d/%d", {FVyska, FGotH});
-    if (!text.empty())
-        Status("WMS chyba:" + text);
+    act.TestGetAllData(FSirka, FVyska, FVyska, FSirka, FLimA);
 }
 
 TEntita* TGdsRasWms::GetFirstElemPrim() {
@@ -356,38 +375,68 @@ void TGdsRasWms::CopyImage(TGDView& V, const TLRect& Box, bool Black, bool First
 
 void TGdsRasWms::LoadCallBack(TWmsLayerData& Sender, int32_t& xWidth, int32_t& xHeight) {
     xWidth = xHeight = -1;
-    TGdsRasList::TItem& item = FRasA->Of(Sender);
-    const THourGlass wait;
+    FRasA->Of(Sender);
+    // A new request makes the one under way useless.
+    platform::HttpQueue().Cancel(FMapTransfer);
     Status("WMS - Load:" + Sender.Layer()->FName);
-    std::string data, status;
-    Sender.GetData(data);
-    if (Sender.Stat() == 2 && !data.empty()) {
-        int32_t w = 0, h = 0;
+    FAskW = FSirka;
+    FAskH = FVyska;
+    FMapTransfer =
+        Sender.GetDataAsync([this, entry = &Sender](std::string& data, const platform::THttpAnswer& a) {
+            MapAnswered(entry, data, a);
+        });
+    if (!FMapTransfer)
+        Status("");
+}
+
+void TGdsRasWms::MapAnswered(TWmsLayerData* Sender, std::string& Data, const platform::THttpAnswer& Answer) {
+    FMapTransfer = 0;
+    if (!IsEntry(Sender))
+        return;
+    TGdsRasList::TItem& item = FRasA->Of(*Sender);
+    std::string status;
+    int32_t w = -1, h = -1;
+    bool drawn = false;
+    if (Sender->Stat() == 2 && !Data.empty()) {
         // An image far larger than asked for is not decoded; the last one stays.
-        if (!ImageSizeOfAnswer(data, w, h)) {
-            status = ServerErrorText(data);
-        } else if (w <= 2 * FSirka && h <= 2 * FVyska) {
+        if (!ImageSizeOfAnswer(Data, w, h)) {
+            status = ServerErrorText(Data);
+        } else if (w <= 2 * FAskW && h <= 2 * FAskH) {
             try {
                 auto ras = std::make_unique<TGeoBitmap>(this);
-                ras->ExtFileName = Sender.RasFileName();
+                ras->ExtFileName = Sender->RasFileName();
                 TEMemoryStream stream("", fmCreate);
-                stream.WriteBuffer(data.data(), static_cast<int32_t>(data.size()));
+                stream.WriteBuffer(Data.data(), static_cast<int32_t>(Data.size()));
                 stream.SetPosition(0);
-                ras->DoWmsRas(static_cast<TRasTyp>(Sender.ActExt()), stream, Sender.ActTR(), FWMS->MapCernoBile, false);
+                ras->DoWmsRas(static_cast<TRasTyp>(Sender->ActExt()), stream, Sender->ActTR(),
+                              FWMS->MapCernoBile, false);
                 item.DrawRas = std::move(ras);
                 SetTrKlicR(item.DrawRas->ToWorld());
+                FInfoW = FAskW, FInfoH = FAskH;
+                FInfoTr = Sender->ActTR();
+                FInfoLim = Sender->ActLim();
+                drawn = true;
             } catch (const std::exception& e) {
                 status = e.what();
             }
         }
-        xWidth = w;
-        xHeight = h;
-    } else if (Sender.Stat() > 2) {
-        status = ServerErrorText(data);
+        if (status.empty() && (w != FAskW || h != FAskH)) {
+            status = "WMS chyba:";
+            if (w != FAskW)
+                status += platform::Format(" Šířka zadaná/vrácená=%d/%d", {FAskW, w});
+            if (h != FAskH)
+                status += platform::Format(" Výška zadaná/vrácená=%d/%d", {FAskH, h});
+        }
+    } else if (Sender->Stat() > 2) {
+        status = ServerErrorText(Data);
+    } else {
+        // No answer: the same view asks again when it is drawn next.
+        status = NoAnswerText(Answer, FWMS->XHTTP() ? FWMS->XHTTP()->Host() : std::string());
+        Sender->ForgetRequest(false);
     }
-    FGotW = xWidth;
-    FGotH = xHeight;
     Status(status);
+    if (drawn)
+        AnswerArrived();
 }
 
 int32_t TGdsRasWms::FindNearest(const TDPoint& P, uint16_t, double, const TShiftState&) {
@@ -398,32 +447,47 @@ int32_t TGdsRasWms::FindNearest(const TDPoint& P, uint16_t, double, const TShift
 }
 
 void TGdsRasWms::GetFeatureInfo(const TDPoint& P) {
-    if (!CurrentView || CurrentView != FGdv0)
+    if (!CurrentView || CurrentView != FGdv0 || FInfoW <= 0 || FInfoH <= 0)
         return;
-    TWmsActLayers& act = FWMS->ActLayers();
-    TWmsLayerData& all = act.AllData();
-    const TDPoint px = TransformDP(InvertTransf(all.ActTR()), P);
+    // The pixel of the held image, asked about with the request that gave it.
+    const TDPoint px = TransformDP(InvertTransf(FInfoTr), P);
     const auto column = static_cast<int32_t>(std::nearbyint(px.X));
     const auto row = static_cast<int32_t>(std::nearbyint(px.Y));
-    act.TestGetAllInfo(FInfoW, FInfoH, FInfoH, FInfoW, row, column, all.ActLim());
+    FWMS->ActLayers().TestGetAllInfo(FInfoW, FInfoH, FInfoH, FInfoW, row, column, FInfoLim);
 }
 
 void TGdsRasWms::InfoCallBack(TWmsLayerData& Sender, int32_t& xWidth, int32_t& xHeight) {
     xWidth = xHeight = -1;
     FRasA->Of(Sender);
-    const THourGlass wait;
+    platform::HttpQueue().Cancel(FInfoTransfer);
     Status("WMS - Info:" + Sender.Layer()->FName);
-    std::string text;
-    Sender.GetDataF(text);
-    if (Sender.StatF() > 1 && !text.empty()) {
+    FInfoTransfer =
+        Sender.GetDataFAsync([this, entry = &Sender](std::string& text, const platform::THttpAnswer& a) {
+            InfoAnswered(entry, text, a);
+        });
+    if (!FInfoTransfer)
+        Status("");
+}
+
+void TGdsRasWms::InfoAnswered(TWmsLayerData* Sender, std::string& Text, const platform::THttpAnswer& Answer) {
+    FInfoTransfer = 0;
+    if (!IsEntry(Sender))
+        return;
+    if (Text.empty()) {
+        Sender->ForgetRequest(true);
+        Status(NoAnswerText(Answer, FWMS->XHTTP() ? FWMS->XHTTP()->Host() : std::string()));
+        return;
+    }
+    if (Sender->StatF() > 1) {
         std::string folder = AppDir();
         std::replace(folder.begin(), folder.end(), '\\', '/');
         if (!folder.ends_with('/'))
             folder += '/';
-        for (size_t at = text.find("DisplayStyle/"); at != std::string::npos; at = text.find("DisplayStyle/", at))
-            text.replace(at, 13, folder), at += folder.size();
+        for (size_t at = Text.find("DisplayStyle/"); at != std::string::npos;
+             at = Text.find("DisplayStyle/", at))
+            Text.replace(at, 13, folder), at += folder.size();
         if (const TWmsPomPorts& ports = WmsPomCtx().Ports; ports.AddWmsInfo)
-            ports.AddWmsInfo(std::move(text), FTitle);
+            ports.AddWmsInfo(std::move(Text), FTitle);
     }
     Status("");
 }

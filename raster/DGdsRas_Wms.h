@@ -1,8 +1,11 @@
 // The WMS layer of the map: one GetMap image of the visible part of the map, asked of the server for the
 // view that first showed the layer whenever that view's request changes, and drawn from memory into every
 // view with the layer's opacity; in the feature-information mode a click asks the server about its pixel.
+// The server is asked beside the event loop: a drawing shows the image held until the new one has come
+// and redrawn the views, a newer request or Esc stops the one under way.
 #pragma once
 
+#include "platform/Http.h" // THttpTransfer
 #include "raster/DGdsRas.h"
 #include "raster/UWmsPom.h" // IWmsUserDef
 
@@ -67,6 +70,7 @@ public:
     // The source's operations.
     void AddGdv(TGDView* Gdv) override;
     void DelGdv(TGDView* Gdv) override;
+    void AbortRequests() override;
     int32_t CountEnt() override;
     TDRect GetExtents() override;
     void SetLimRas() { FLimRas = GetExtents(); }
@@ -86,9 +90,19 @@ public:
     int32_t WmsMaxPixH() const override;
     std::vector<std::string> WmsActiveLayerNames() const override;
 
+    // The image (information) asked of the server and not yet come; 0 when none.
+    platform::THttpTransfer MapTransfer() const { return FMapTransfer; }
+    platform::THttpTransfer InfoTransfer() const { return FInfoTransfer; }
+
 private:
     void LoadCallBack(TWmsLayerData& Sender, int32_t& xWidth, int32_t& xHeight);
     void InfoCallBack(TWmsLayerData& Sender, int32_t& xWidth, int32_t& xHeight);
+    // The entry's answer, when the entry is still one of the server data's.
+    void MapAnswered(TWmsLayerData* Sender, std::string& Data, const platform::THttpAnswer& Answer);
+    void InfoAnswered(TWmsLayerData* Sender, std::string& Text, const platform::THttpAnswer& Answer);
+    bool IsEntry(const TWmsLayerData* Sender) const;
+    // Stops the transfer under way; its request is forgotten so that the next drawing asks again.
+    void StopMap();
     // The properties callback: the settings window, then the view redrawn and the extents found again.
     void NastavLvl(TGdsVParam* Par, int32_t typ);
     // The size and box of the request for the view; the request itself in the first view, on screen.
@@ -106,10 +120,14 @@ private:
     std::string FTitle;
     bool FTransparent = false;
     bool FWhite = true; // the white-or-black choice of the request
-    // The size the last fetched image came in; -1 when none came.
-    int32_t FGotW = -1, FGotH = -1;
-    // The size of the request that gave the held image, which its pixels of feature information need.
+    platform::THttpTransfer FMapTransfer = 0, FInfoTransfer = 0;
+    // The size of the request under way.
+    int32_t FAskW = 0, FAskH = 0;
+    // The size, image-to-map transformation and box of the request that gave the held image, which its
+    // pixels of feature information need.
     int32_t FInfoW = 0, FInfoH = 0;
+    T2DTransf FInfoTr{0, 0, 0, 0, 0, 0};
+    TDRect FInfoLim{};
 };
 
 // The settings window of a WMS layer (opacity in and out); bound by that window. While it is not, the

@@ -1,6 +1,7 @@
 // What a placed raster needs of the map layer that owns it: its raster, the layer's drawing
 // transparency, its source name (which names the key file beside the raster), the georeference and
-// outline updates it makes when the raster's transformation changes, and its protocol and status lines.
+// outline updates it makes when the raster's transformation changes, its protocol and status lines, and
+// the redraw that a server's answer for its drawing asks for.
 #pragma once
 
 #include "foundation/SIGLIB_Transf.h"
@@ -34,6 +35,9 @@ public:
     virtual bool IsRasterFileLayer() const = 0;
     // A temporary text of the status line.
     virtual void TmpStatus(const std::string& Text) = 0;
+    // A server's answer for the layer's drawing is in: the views that show the layer are to be drawn
+    // again, once for all answers that come before that redraw.
+    virtual void AnswerArrived() = 0;
 };
 
 // An owner that takes nothing up: for a raster opened outside any layer (walks and benchmarks).
@@ -49,6 +53,7 @@ public:
     void PisProtokol(int32_t) override {}
     bool IsRasterFileLayer() const override { return true; }
     void TmpStatus(const std::string&) override {}
+    void AnswerArrived() override {}
 
     TBaseBitmap* Raster = nullptr;
     std::string Name;

@@ -43,6 +43,22 @@ std::string UrlEncodeAddress(const std::string& Address) {
     return r;
 }
 
+std::string NoAnswerText(const platform::THttpAnswer& Answer, const std::string& Host) {
+    return Answer.NoAnswer() ? "Server neodpovídá: " + Host : std::string();
+}
+
+namespace {
+
+// The answer fetched in the event loop (a wait in the loop, never on the network).
+platform::THttpAnswer Fetched(const std::string& Address, const platform::THttpOptions& Options) {
+    platform::THttpAnswer got;
+    platform::THttpQueue& queue = platform::HttpQueue();
+    queue.Wait(queue.Get(Address, Options, [&got](platform::THttpAnswer& a) { got = std::move(a); }));
+    return got;
+}
+
+} // namespace
+
 TGetHttpData::TGetHttpData(std::string AUrl) : FURL(std::move(AUrl)) {
     FHTTP.ConnectTimeoutMs = 5000;
     // No byte of the answer for 5 s ends the request; the whole transfer is bounded as well.
@@ -53,9 +69,13 @@ TGetHttpData::TGetHttpData(std::string AUrl) : FURL(std::move(AUrl)) {
     FHTTP.Proxy = platform::THttpProxy{}; // none, whatever the environment says
 }
 
+std::string TGetHttpData::Host() const {
+    return platform::HttpHostOf(FURL);
+}
+
 int32_t TGetHttpData::Capabilities(const std::string& Address, std::string& Capa, std::string& Err) {
     Capa.clear();
-    const platform::THttpAnswer a = platform::HttpGet(UrlEncodeAddress(Address), FHTTP);
+    const platform::THttpAnswer a = Fetched(UrlEncodeAddress(Address), FHTTP);
     if (a.Ok) {
         Err.clear();
         Capa = a.Body;
@@ -93,23 +113,34 @@ int32_t TGetHttpData::WmTsCapabilities(std::string& Capa, std::string& Err) {
     return Capabilities(FURL + sep + "service=WMTS&request=GetCapabilities", Capa, Err);
 }
 
-bool TGetHttpData::GetData(const std::string& Cmd, std::string& Stream) {
-    if (Cmd.empty())
-        return false;
+std::string TGetHttpData::DataAddress(const std::string& Cmd) const {
     std::string address = FURL;
     if (address.empty() || (address.back() != '?' && address.back() != '&'))
         address += address.find('?') != std::string::npos ? "&" : "?";
     if (Cmd.find("SERVICE=") == std::string::npos)
         address += "SERVICE=WMS&";
-    address = UrlEncodeAddress(address + Cmd);
-    // Only the last attempt's body is kept; a transfer that failed (or overran the cap) keeps nothing,
-    // while the body of an error answer stays for the callers to read.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        platform::THttpAnswer a = platform::HttpGet(address, FHTTP);
-        Stream = a.Ok || a.Status >= 400 ? std::move(a.Body) : std::string();
-        if (a.Ok)
-            break;
-    }
+    return UrlEncodeAddress(address + Cmd);
+}
+
+platform::THttpTransfer TGetHttpData::GetDataAsync(const std::string& Cmd, TDataDone Done) {
+    if (Cmd.empty())
+        return 0;
+    platform::THttpOptions options = FHTTP;
+    options.Attempts = 2;
+    return platform::HttpQueue().Get(
+        DataAddress(Cmd), options, [Done = std::move(Done)](platform::THttpAnswer& a) {
+            // A transfer that failed (or overran the cap) keeps nothing, while the body of an error answer
+            // stays for the callers to read.
+            std::string stream = a.Ok || a.Status >= 400 ? std::move(a.Body) : std::string();
+            Done(stream, a);
+        });
+}
+
+bool TGetHttpData::GetData(const std::string& Cmd, std::string& Stream) {
+    Stream.clear();
+    const platform::THttpTransfer id =
+        GetDataAsync(Cmd, [&Stream](std::string& s, const platform::THttpAnswer&) { Stream = std::move(s); });
+    platform::HttpQueue().Wait(id);
     return !Stream.empty();
 }
 

@@ -247,9 +247,9 @@ public:
     // without a view (Par.Z -1) or without levels.
     bool GetOptUroven(const TGDView* View, TWmtsDrawParam& Par) const;
     bool GetOptUroven(const TWmtsViewGeom& View, TWmtsDrawParam& Par) const;
-    // The mosaic of Par's tiles drawn into Bitmap.
-    void DejRastr(TDibBitmap& Bitmap, const TDibBits* Bits, const TWmtsDrawParam& Par, const T2DTransf& WorldToView,
-                  platform::TColor BegColor);
+    // The mosaic of Par's tiles that the cache holds drawn into Bitmap, the missing ones asked for Asker.
+    void DejRastr(TDibBitmap& Bitmap, const TDibBits* Bits, const TWmtsDrawParam& Par,
+                  const T2DTransf& WorldToView, platform::TColor BegColor, const void* Asker = nullptr);
 
     std::vector<TTileMatrixSet> FTileMatrix;
     std::string XGet_Tile;

@@ -1,4 +1,5 @@
-// The mosaic of a WMTS layer's drawing: tiles from the cache or the server, decoded and put together.
+// The mosaic of a WMTS layer's drawing: tiles from the cache, decoded and put together, and the tiles the
+// cache lacks asked of the server.
 #include "raster/UWmTsFile.h"
 
 #include "foundation/DSysUtil_Numbers.h" // NowDT
@@ -159,7 +160,9 @@ TWmTsFile::TWmTsFile(TWmTsData& AOwn, IRasterOwner* ARasOwn, const std::string& 
     : FDateOpen(WmTsDayNumber(NowDT())), FData(AOwn), FHTTP(AUrl),
       FRasM(std::make_unique<TWmTsBitmap>(ARasOwn)) {}
 
-TWmTsFile::~TWmTsFile() = default;
+TWmTsFile::~TWmTsFile() {
+    CancelTiles();
+}
 
 std::string TWmTsFile::Filename() const {
     return FData.Cash.HdrI().Mag == WmTsMag ? FData.Cash.FileName() : std::string();
@@ -170,25 +173,96 @@ void TWmTsFile::Status(const std::string& Text) const {
         FData.FOwn->TmpStatus(Text);
 }
 
-int32_t TWmTsFile::DownloadTile(const TWmtsTileKey& Key, int64_t SlotPos, std::string& Stream,
-                                TWmtsTile& Tile, std::string& StatusText) {
-    int32_t result = TileNone;
-    const std::string cmd = FData.GetTileStr(Key);
-    for (int32_t t = 0; t < Tries && result != TileOk; ++t) {
-        Stream.clear();
-        if (!FHTTP.GetData(cmd, Stream))
-            continue;
-        const std::string start = Stream.substr(0, ExceptionStart);
-        if (start.find("<?xml") != std::string::npos) {
-            result = TileException;
-            StatusText = start;
+void TWmTsFile::Fetch(const TWmtsTileKey& Key, TPendingTile& Tile) {
+    ++Tile.Tries;
+    Tile.Id = FHTTP.GetDataAsync(
+        FData.GetTileStr(Key),
+        [this, Key](std::string& s, const platform::THttpAnswer& a) { TileAnswered(Key, s, a); });
+}
+
+void TWmTsFile::AskTiles(const std::vector<std::pair<TWmtsTileKey, int64_t>>& Wanted, const void* Asker) {
+    std::map<TTileId, int64_t> wanted;
+    for (const auto& [key, slot] : Wanted)
+        wanted.emplace(TTileId{key.Z, key.Col, key.Row}, slot);
+    // What the asker no longer needs.
+    for (auto it = FPending.begin(); it != FPending.end();) {
+        std::vector<const void*>& askers = it->second.Askers;
+        if (!wanted.count(it->first))
+            std::erase(askers, Asker);
+        if (!askers.empty()) {
+            ++it;
             continue;
         }
-        result = DecodeWmtsTile(FData.ActRasTyp, Stream, Tile);
-        if (result == TileOk)
-            FData.Cash.SaveTileData(Key, Stream, SlotPos);
+        platform::HttpQueue().Cancel(it->second.Id);
+        it = FPending.erase(it);
     }
-    return result;
+    for (const auto& [id, slot] : wanted) {
+        const auto [it, added] = FPending.try_emplace(id);
+        TPendingTile& tile = it->second;
+        if (std::find(tile.Askers.begin(), tile.Askers.end(), Asker) == tile.Askers.end())
+            tile.Askers.push_back(Asker);
+        if (!added)
+            continue;
+        tile.Slot = slot;
+        Fetch({std::get<0>(id), std::get<1>(id), std::get<2>(id)}, tile);
+    }
+}
+
+void TWmTsFile::CancelTiles(const void* Asker) {
+    for (auto it = FPending.begin(); it != FPending.end();) {
+        if (Asker)
+            std::erase(it->second.Askers, Asker);
+        if (Asker && !it->second.Askers.empty()) {
+            ++it;
+            continue;
+        }
+        platform::HttpQueue().Cancel(it->second.Id);
+        it = FPending.erase(it);
+    }
+}
+
+void TWmTsFile::TileAnswered(const TWmtsTileKey& Key, std::string& Stream,
+                             const platform::THttpAnswer& Answer) {
+    const auto it = FPending.find({Key.Z, Key.Col, Key.Row});
+    if (it == FPending.end())
+        return;
+    int32_t result = TileNone;
+    std::string text;
+    if (!Stream.empty() && Stream.substr(0, ExceptionStart).find("<?xml") != std::string::npos) {
+        result = TileException;
+        text = Stream.substr(0, ExceptionStart);
+    } else if (!Stream.empty()) {
+        TWmtsTile tile;
+        result = DecodeWmtsTile(FData.ActRasTyp, Stream, tile);
+    }
+    switch (result) {
+    case TileException:
+        Status(text);
+        break;
+    case TileOk:
+        Status("OK web");
+        break;
+    case TileEmpty:
+        Status("Prazdna data");
+        break;
+    case TileBad:
+        Status("Vadny JPEG");
+        break;
+    default:
+        Status(Answer.NoAnswer() ? NoAnswerText(Answer, FHTTP.Host()) : "????");
+    }
+    if (result == TileOk) {
+        FData.Cash.Today = FDateOpen;
+        FData.Cash.SaveTileData(Key, Stream, it->second.Slot);
+        FPending.erase(it);
+        if (FData.FOwn)
+            FData.FOwn->AnswerArrived();
+        return;
+    }
+    if (it->second.Tries < Tries)
+        Fetch(Key, it->second);
+    else
+        FPending.erase(it);
 }
 
 void TWmTsFile::CopyTile(const TWmtsTile& Tile, int32_t CellCol, int32_t CellRow, int32_t TileWidth,
@@ -218,7 +292,15 @@ void TWmTsFile::CopyTile(const TWmtsTile& Tile, int32_t CellCol, int32_t CellRow
     }
 }
 
-bool TWmTsFile::LoadTiles(const TWmtsDrawParam& Par) {
+bool TWmTsFile::LoadTiles(const TWmtsDrawParam& Par, const void* Asker) {
+    if (PutTogether(Par, Asker))
+        return true;
+    // A drawing without a mosaic needs none of the tiles its view asked for before.
+    CancelTiles(Asker);
+    return false;
+}
+
+bool TWmTsFile::PutTogether(const TWmtsDrawParam& Par, const void* Asker) {
     Disk = Web = Err = 0;
     const TTileMatrixRecs& levels = FData.Cash.TiMx();
     if (Par.Z < 0 || Par.Z >= static_cast<int32_t>(levels.size()))
@@ -243,9 +325,9 @@ bool TWmTsFile::LoadTiles(const TWmtsDrawParam& Par) {
 
     const std::string layer = FData.Cash.LayerName();
     const int32_t total = int32_t(cols * rows);
-    FData.Cash.Today = FDateOpen;
     std::string stream;
     TWmtsTile tile;
+    std::vector<std::pair<TWmtsTileKey, int64_t>> wanted;
     int32_t n = 0;
     for (int32_t row = r.Top; row <= r.Bottom; ++row) {
         for (int32_t col = r.Left; col <= r.Right; ++col) {
@@ -256,30 +338,32 @@ bool TWmTsFile::LoadTiles(const TWmtsDrawParam& Par) {
             if (FData.Cash.TileColRowToTransf(key, slot) != 0) {
                 Status("????");
                 CopyTile({}, col - r.Left, row - r.Top, int32_t(tw), int32_t(th));
+                ++Err;
                 continue;
             }
+            // A tile the cache holds is drawn, and one 180 days old is asked for anew meanwhile.
             TWmtsDataRecHdr hdr;
-            std::string text;
-            const bool cached =
-                FData.Cash.LoadTileData(hdr, stream, slot) && FDateOpen - hdr.Date < ReuseDays;
+            const bool held = FData.Cash.LoadTileData(hdr, stream, slot);
+            if (!held || FDateOpen - hdr.Date >= ReuseDays)
+                wanted.push_back({key, slot});
+            if (!held) {
+                CopyTile({}, col - r.Left, row - r.Top, int32_t(tw), int32_t(th));
+                continue;
+            }
             // A cached JPEG of the cell's size goes straight into its cell.
-            int32_t result = cached && FData.ActRasTyp == rext_JPG
+            int32_t result = FData.ActRasTyp == rext_JPG
                                  ? DecodeJpegIntoCell(stream, *ras.ImpTif, int32_t((col - r.Left) * tw),
                                                       int32_t((row - r.Top) * th), int32_t(tw), int32_t(th))
                                  : TileNone;
             const bool placed = result == TileOk;
             if (result == TileNone)
-                result = cached ? DecodeWmtsTile(FData.ActRasTyp, stream, tile)
-                                : DownloadTile(key, slot, stream, tile, text);
+                result = DecodeWmtsTile(FData.ActRasTyp, stream, tile);
             if (!placed)
                 CopyTile(result == TileOk ? tile : TWmtsTile{}, col - r.Left, row - r.Top, int32_t(tw),
                          int32_t(th));
             switch (result) {
-            case TileException:
-                Status(text);
-                break;
             case TileOk:
-                Status(cached ? "OK local" : "OK web");
+                Status("OK local");
                 break;
             case TileEmpty:
                 Status("Prazdna data");
@@ -290,20 +374,19 @@ bool TWmTsFile::LoadTiles(const TWmtsDrawParam& Par) {
             default:
                 Status("????");
             }
-            if (result == TileOk)
-                ++(cached ? Disk : Web);
-            else
-                ++Err;
+            ++(result == TileOk ? Disk : Err);
         }
     }
+    AskTiles(wanted, Asker);
+    Web = static_cast<int32_t>(wanted.size());
     Status(platform::Format("%s Lvl=%d Celkem=%d Disk=%d  Web=%d Err=%d",
                             {layer, Par.Z, total, Disk, Web, Err}));
     return true;
 }
 
 void TWmTsFile::DejRastr(TDibBitmap& Bitmap, const TDibBits* Bits, const TWmtsDrawParam& Par,
-                         const T2DTransf& WorldToView, TColor BegColor) {
-    if (LoadTiles(Par))
+                         const T2DTransf& WorldToView, TColor BegColor, const void* Asker) {
+    if (LoadTiles(Par, Asker))
         FRasM->DejRastr(Bitmap, Bits, BegColor, WorldToView, 0);
 }
 

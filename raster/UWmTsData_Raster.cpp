@@ -129,8 +129,8 @@ bool TWmTsData::GetOptUroven(const TWmtsViewGeom& View, TWmtsDrawParam& Par) con
 }
 
 void TWmTsData::DejRastr(TDibBitmap& Bitmap, const TDibBits* Bits, const TWmtsDrawParam& Par,
-                         const T2DTransf& WorldToView, platform::TColor BegColor) {
-    WFile->DejRastr(Bitmap, Bits, Par, WorldToView, BegColor);
+                         const T2DTransf& WorldToView, platform::TColor BegColor, const void* Asker) {
+    WFile->DejRastr(Bitmap, Bits, Par, WorldToView, BegColor, Asker);
 }
 
 int32_t WmTsLevelFor(const TTileMatrixRecs& Levels, double Scale) {

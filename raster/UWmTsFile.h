@@ -1,7 +1,8 @@
-// The tiles of a WMTS layer put together for one drawing: the tiles of the view's range taken from the
-// disk cache while they are younger than 180 days, else fetched from the server (three tries), decoded
-// and copied into one mosaic image, which is placed and drawn as a world-file raster. Nothing of the
-// mosaic survives a drawing except the cache files.
+// The tiles of a WMTS layer put together for one drawing: the tiles of the view's range that the disk
+// cache holds are decoded and copied into one mosaic image, which is placed and drawn as a world-file
+// raster; the tiles it lacks, or holds for 180 days or more, are asked of the server beside the event
+// loop (three tries) and stored in the cache as they come, and each arrival asks the layer for a
+// redraw. Nothing of the mosaic survives a drawing except the cache files.
 #pragma once
 
 #include "raster/RasTile_Geo.h"
@@ -9,8 +10,10 @@
 #include "raster/UWmTsData.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tarvo {
@@ -59,22 +62,37 @@ public:
     // The cache's index file; empty without a cache.
     std::string Filename() const;
 
-    // Fills the mosaic with the tiles of Par's range (status lines to the layer); false when the range
-    // makes no mosaic (no level, an empty range or one too large to hold).
-    bool LoadTiles(const TWmtsDrawParam& Par);
+    // Fills the mosaic with the cached tiles of Par's range, white where none is held, and asks the
+    // server for the tiles missing or 180 days old on behalf of Asker (a view): what Asker asked for
+    // before and no longer needs stops unless another asker still needs it. Status lines to the layer;
+    // false when the range makes no mosaic (no level, an empty range or one too large to hold).
+    bool LoadTiles(const TWmtsDrawParam& Par, const void* Asker = nullptr);
     // LoadTiles, then the mosaic drawn at its level 0.
     void DejRastr(TDibBitmap& Bitmap, const TDibBits* Bits, const TWmtsDrawParam& Par,
-                  const T2DTransf& WorldToView, TColor BegColor);
+                  const T2DTransf& WorldToView, TColor BegColor, const void* Asker = nullptr);
+    // Stops the transfers asked for by Asker alone (none: all of them).
+    void CancelTiles(const void* Asker = nullptr);
+    // The tiles asked of the server and not yet come.
+    size_t PendingTiles() const { return FPending.size(); }
 
     int32_t FDateOpen; // the day number of today: 1 January of year 1 is day 1
-    // The counts of the last LoadTiles.
+    // The counts of the last LoadTiles: tiles drawn from the cache, asked of the server, failed.
     int32_t Disk = 0, Web = 0, Err = 0;
 
 private:
-    // 1 a server's exception (its start in Status), 2 decoded and stored, else the decoder's result; 0
-    // when no try got an answer.
-    int32_t DownloadTile(const TWmtsTileKey& Key, int64_t SlotPos, std::string& Stream, TWmtsTile& Tile,
-                         std::string& Status);
+    using TTileId = std::tuple<int32_t, int32_t, int32_t>; // Z, Col, Row
+    struct TPendingTile {
+        platform::THttpTransfer Id = 0;
+        int32_t Tries = 0;
+        int64_t Slot = -1;
+        std::vector<const void*> Askers;
+    };
+    bool PutTogether(const TWmtsDrawParam& Par, const void* Asker);
+    // The tiles of the slots asked for Asker.
+    void AskTiles(const std::vector<std::pair<TWmtsTileKey, int64_t>>& Wanted, const void* Asker);
+    void Fetch(const TWmtsTileKey& Key, TPendingTile& Tile);
+    // An answer of a try: stored and the layer's redraw asked for, or tried again while tries are left.
+    void TileAnswered(const TWmtsTileKey& Key, std::string& Stream, const platform::THttpAnswer& Answer);
     // The tile into its cell of the mosaic, the rest of the cell white (all of it for no tile).
     void CopyTile(const TWmtsTile& Tile, int32_t CellCol, int32_t CellRow, int32_t TileWidth,
                   int32_t TileHeight);
@@ -83,6 +101,7 @@ private:
     TWmTsData& FData;
     TGetHttpData FHTTP;
     std::unique_ptr<TWmTsBitmap> FRasM;
+    std::map<TTileId, TPendingTile> FPending;
 };
 
 } // namespace tarvo

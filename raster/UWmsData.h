@@ -218,9 +218,17 @@ public:
     bool SetParams(int32_t aStyle, int32_t aFormat, bool aTransparent, bool aWhiteOrBlack, int32_t aSRS);
     // Prepares the GetMap request of the S-JTSK box iLim at aWIDTH x aHEIGHT; true when it is new.
     bool TestGetData(int32_t aWIDTH, int32_t aHEIGHT, const TDRect& iLim);
-    // Fetches the prepared GetMap (GetFeatureInfo) request into ST, emptied first.
+    // Fetches the prepared GetMap (GetFeatureInfo) request into ST, emptied first, waiting in the event
+    // loop; true when ST holds a byte.
     bool GetData(std::string& ST);
     bool GetDataF(std::string& ST);
+    // The same beside the event loop: Done gets the answer with Stat (StatF) set as GetData sets it; 0
+    // and no call when there is nothing to fetch.
+    platform::THttpTransfer GetDataAsync(TGetHttpData::TDataDone Done);
+    platform::THttpTransfer GetDataFAsync(TGetHttpData::TDataDone Done);
+    // The GetMap (Info: GetFeatureInfo) request is forgotten, so that the next one is asked even when it
+    // is the same: its answer did not come.
+    void ForgetRequest(bool Info);
     // The layer's box in S-JTSK.
     TDRect LimJtsk() const;
 
@@ -240,7 +248,7 @@ public:
 private:
     friend class TWmsActLayers;
     bool BuildParams();
-    bool Fetch(const std::string& Request, bool IsMap, int32_t& State, std::string& ST);
+    platform::THttpTransfer Fetch(bool IsMap, TGetHttpData::TDataDone Done);
 
     TWmsLayer* FLayer = nullptr;
     std::unique_ptr<TWmsLayer> FOwnLayer; // the pseudo layer, which this data owns

@@ -209,32 +209,56 @@ bool TWmsLayerData::TestGetData(int32_t aWIDTH, int32_t aHEIGHT, const TDRect& i
 }
 
 // A GetMap answer that is XML or an error page ("Chybn...") is the server's error, and goes to the protocol.
-bool TWmsLayerData::Fetch(const std::string& Request, bool IsMap, int32_t& State, std::string& ST) {
-    bool got = false;
-    if (FActive && (State == 1 || FParZmena) && FWms->XHTTP()) {
-        got = FWms->XHTTP()->GetData(Request, ST);
-        if (got) {
-            const std::string head = ST.substr(0, 127);
-            const bool problem = head.find("<?xml") != std::string::npos ||
-                                 (IsMap && head.find("Chybn") != std::string::npos);
-            State = problem ? 3 : 2;
-            if (problem && IsMap)
-                if (const TAddPrn& prn = Disp().Protocol) {
-                    prn(true, "WMS problem");
-                    prn(true, ST);
-                }
-        }
-    }
+platform::THttpTransfer TWmsLayerData::Fetch(bool IsMap, TGetHttpData::TDataDone Done) {
+    int32_t& state = IsMap ? FStat : FStatF;
+    const bool ask = FActive && (state == 1 || FParZmena) && FWms->XHTTP();
     FParZmena = false;
-    return got;
+    if (!ask)
+        return 0;
+    return FWms->XHTTP()->GetDataAsync(
+        IsMap ? FGetStr : FGetStrF,
+        [this, IsMap, Done = std::move(Done)](std::string& ST, const platform::THttpAnswer& a) {
+            if (!ST.empty()) {
+                const std::string head = ST.substr(0, 127);
+                const bool problem = head.find("<?xml") != std::string::npos ||
+                                     (IsMap && head.find("Chybn") != std::string::npos);
+                (IsMap ? FStat : FStatF) = problem ? 3 : 2;
+                if (problem && IsMap)
+                    if (const TAddPrn& prn = Disp().Protocol) {
+                        prn(true, "WMS problem");
+                        prn(true, ST);
+                    }
+            }
+            if (Done)
+                Done(ST, a);
+        });
+}
+
+platform::THttpTransfer TWmsLayerData::GetDataAsync(TGetHttpData::TDataDone Done) {
+    return Fetch(true, std::move(Done));
+}
+
+platform::THttpTransfer TWmsLayerData::GetDataFAsync(TGetHttpData::TDataDone Done) {
+    return Fetch(false, std::move(Done));
 }
 
 bool TWmsLayerData::GetData(std::string& ST) {
-    return Fetch(FGetStr, true, FStat, ST);
+    ST.clear();
+    platform::HttpQueue().Wait(
+        GetDataAsync([&ST](std::string& s, const platform::THttpAnswer&) { ST = std::move(s); }));
+    return !ST.empty();
 }
 
 bool TWmsLayerData::GetDataF(std::string& ST) {
-    return Fetch(FGetStrF, false, FStatF, ST);
+    ST.clear();
+    platform::HttpQueue().Wait(
+        GetDataFAsync([&ST](std::string& s, const platform::THttpAnswer&) { ST = std::move(s); }));
+    return !ST.empty();
+}
+
+void TWmsLayerData::ForgetRequest(bool Info) {
+    (Info ? FGetStrF : FGetStr).clear();
+    (Info ? FStatF : FStat) = 0;
 }
 
 TDRect TWmsLayerData::LimJtsk() const {

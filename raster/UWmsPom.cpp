@@ -1,6 +1,7 @@
 #include "raster/UWmsPom.h"
 
 #include "display/DgData.h" // TGDSource, GDM_GDSCLOSED
+#include "raster/DGdsRas.h" // GDM_RASANSWER
 #include "foundation/DContexts.h"
 #include "foundation/DSysUtil_Files.h" // DataSubDir
 #include "foundation/DSysUtil_Web.h"   // Base64Encode, Base64Decode
@@ -246,10 +247,14 @@ TWmsPomContext::~TWmsPomContext() {
 
 void TWmsPomContext::Listen() {
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) {
-        if (m.Msg != GDM_GDSCLOSED)
-            return;
         const auto* g = std::any_cast<TGDSource*>(&m.LParam);
         if (!g || !*g)
+            return;
+        if (m.Msg == GDM_RASANSWER) {
+            static_cast<TGdsRast*>(*g)->RedrawAnswered();
+            return;
+        }
+        if (m.Msg != GDM_GDSCLOSED)
             return;
         for (TDSWmxList* list : {static_cast<TDSWmxList*>(&WmsOpenList), &WmTsOpenList})
             if (const int32_t i = list->IndexOf(*g); i >= 0)
@@ -262,6 +267,13 @@ void TWmsPomContext::Listen() {
     });
 }
 
+uint32_t TWmsPomContext::Receiver() {
+    // The bus forgets its receivers when the platform's state is reset.
+    if (!platform::MessageBus().IsRegistered(FReceiver))
+        Listen();
+    return FReceiver;
+}
+
 void TWmsPomContext::Reset() {
     WmsOpenList.Clear();
     WmTsOpenList.Clear();
@@ -269,9 +281,7 @@ void TWmsPomContext::Reset() {
     CuzkWmsUrl = DefaultCuzkWmsUrl;
     CuzkWmsUrlOld = DefaultCuzkWmsUrlOld;
     Ports = {};
-    // The bus forgets its receivers when the platform's state is reset.
-    if (!platform::MessageBus().IsRegistered(FReceiver))
-        Listen();
+    Receiver();
 }
 
 TWmsPomContext& WmsPomCtx() {

@@ -172,6 +172,8 @@ struct TWmsPomContext {
     TWmsPomContext(const TWmsPomContext&) = delete;
     TWmsPomContext& operator=(const TWmsPomContext&) = delete;
     void Reset();
+    // The receiver of the redraws that servers' answers post (GDM_RASANSWER).
+    uint32_t Receiver();
 
 private:
     void Listen();

@@ -1,6 +1,7 @@
 #include "shell/ShellLoop.h"
 
 #include "display/DGBroker.h"
+#include "platform/Http.h"
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
@@ -141,6 +142,8 @@ bool DeferProgramEnd() {
     s.EndRequested = true;
     if (TMainPom* pom = MainPomPtr(); pom && pom->GDB && pom->GDB->StatLevel > 0)
         pom->GDB->Status = StatAborted;
+    // A frame that waits for a server's answer returns at once, without one.
+    platform::HttpQueue().Stop();
     CloseModalWindows();
     return true;
 }

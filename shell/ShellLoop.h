@@ -16,9 +16,9 @@ void ShellWaitUntil(const std::function<bool()>& done);
 
 // Frames now running (pumps, waits, modal windows).
 int32_t ShellLoopDepth();
-// A close of the program while a frame runs: the end is recorded, the running input aborted and the
-// modal windows cancelled; true when the end waits for the frames (the caller then leaves the close
-// undone).
+// A close of the program while a frame runs: the end is recorded, the running input aborted, the
+// transfers stopped and the modal windows cancelled; true when the end waits for the frames (the caller
+// then leaves the close undone).
 bool DeferProgramEnd();
 bool ProgramEndRequested();
 // What carries out a deferred end once no frame runs (the main window's close); bound by its owner.

@@ -205,6 +205,7 @@ TEST_F(BrokerTest, EscStopsAllRedrawsRightPressOnlyTheActiveOne) {
     TFakeView& a = AddView();
     TFakeView& b = AddView();
     TFakeView& c = AddView();
+    TFakeSource& source = AddSource();
     a.DrawState = DsDrawing;
     b.DrawState = DsMustRedraw;
     c.DrawState = DsDrawing; // c is active
@@ -215,12 +216,15 @@ TEST_F(BrokerTest, EscStopsAllRedrawsRightPressOnlyTheActiveOne) {
     EXPECT_EQ(a.DrawState, DsDrawing);
     EXPECT_FALSE(a.KeyAbort);
     EXPECT_FALSE(b.KeyAbort);
+    EXPECT_EQ(source.Aborts, 0);
 
+    // Esc also stops what the sources asked of servers.
     broker->RegisterMessage(GDM_KEYDOWN, 27, 0, {}, mbLeft, {}, &c, 0);
     for (TFakeView* v : {&a, &b, &c})
         EXPECT_TRUE(v->KeyAbort);
     EXPECT_EQ(a.DrawState, DsDrawing);
     EXPECT_EQ(b.DrawState, DsAborted);
+    EXPECT_EQ(source.Aborts, 1);
 }
 
 // Routing by status

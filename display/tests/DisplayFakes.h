@@ -242,6 +242,7 @@ public:
     int32_t CountSelection() override { return Selected; }
     double LengthSelectObj() override { return SelLength; }
     void ViewParamChanged() override { ++ParamChanges; }
+    void AbortRequests() override { ++Aborts; }
 
     bool* Destroyed;
     int32_t PossiblePar = -1;
@@ -249,6 +250,7 @@ public:
     int32_t Selected = 0;
     double SelLength = 0;
     int ParamChanges = 0;
+    int Aborts = 0;
 };
 
 // A source over a list of element heads, which is all that the walk and the extent read.

@@ -1,5 +1,6 @@
 #include "raster/qt/WmsAddSrv.h"
 
+#include "raster/qt/ServerWait.h"
 #include "raster/qt/WmsOpen_Rules.h"
 
 #include <QApplication>
@@ -94,9 +95,10 @@ void TFWmsAddSrv::ProbeWmsServer() {
     BtnOK->setEnabled(false);
     LabResult->clear();
     wMaxPixW = wMaxPixH = 0;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TWmsProbe probe = tarvo::ProbeWmsServer(Title(), Url());
-    QApplication::restoreOverrideCursor();
+    const TWmsProbe probe = [this] {
+        const TServerWait wait(*this);
+        return tarvo::ProbeWmsServer(Title(), Url());
+    }();
     if (!probe.Error.empty()) {
         LabResult->setText(QString::fromStdString(probe.Error));
         return;

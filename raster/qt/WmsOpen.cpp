@@ -7,6 +7,7 @@
 #include "raster/DGdsRas_Wms.h"
 #include "raster/DGdsRas_WmTs.h"
 #include "raster/UWmsData.h"
+#include "raster/qt/ServerWait.h"
 #include "raster/qt/WmsAddSrv.h"
 #include "raster/qt/WmsOpen_Rules.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL
@@ -515,14 +516,13 @@ bool TFWmsOpen::PripojWms(int32_t index) {
         return false;
     auto* rec = WmsList.Item<TWmsServerRegRec>(size_t(index));
     std::unique_ptr<TGdsRasWms> made;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     std::string error;
     try {
+        const TServerWait wait(*this);
         made = CreateDS<TGdsRasWms>(&FBroker, &FBroker, false, *rec);
     } catch (const platform::Exception& e) {
         error = e.what();
     }
-    QApplication::restoreOverrideCursor();
     if (!made) {
         ShowMessage(error.empty() ? "Neočekávaná chyba při spouštění WMS služby." : error);
         return false;
@@ -592,19 +592,17 @@ void TFWmsOpen::TBPripojitClick() {
 
 TGDSource* TFWmsOpen::OpenWmTsLayer(int32_t index) {
     auto* rec = WmTsList.Item<TWmTsServerRegRec>(size_t(index));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     std::unique_ptr<TGdsRasWmTs> made;
     try {
+        const TServerWait wait(*this);
         made = CreateDS<TGdsRasWmTs>(&FBroker, *rec);
     } catch (const platform::Exception& e) {
-        QApplication::restoreOverrideCursor();
         ShowMessage(e.what());
         return nullptr;
     }
     TGDSource* layer = FBroker.InsertComponent(std::move(made));
     ActIndT = WmsPomCtx().WmTsOpenList.AddItem(layer);
     ++rec->FNumOpen;
-    QApplication::restoreOverrideCursor();
     platform::MessageBus().processPendingMessages();
     return layer;
 }

@@ -774,6 +774,63 @@ TEST_F(WmtsLayerTest, ALayerIsMadeOnlyWithItsServerItsFolderAndTheSJtskSet) {
     EXPECT_FALSE(std::filesystem::exists(Path("WmTs6.def")));
 }
 
+TEST_F(WmtsLayerTest, ARedrawNeverWaitsAndTheTilesThatComeLaterShowThroughOnePostedRedraw) {
+    std::string folder = dir;
+    TGdsRasWmTs& wmts = OpenWmts(folder, server.Url() + "/wmts");
+    // The server takes the tile requests and keeps silent until released.
+    test::TAnswerGate gate;
+    gate.Hold();
+    server.SetCountedAnswer("/wmts", [this, pass = gate.Passer()](int) -> test::TWmsHarness::TAnswer {
+        pass();
+        return {200, tile, "image/jpeg"};
+    });
+    // A view of 768 x 512 pixels at 250 m a pixel (level 2, tiles of 64 km) whose corner is the left edge
+    // of column 1 and the middle of row 0: columns 1 .. 4 and rows 0 .. 2, twelve tiles.
+    view.reset();
+    control = std::make_unique<test::TFakeControl>(true, 768, 512);
+    view = std::make_unique<TGDView>(control.get());
+    broker->AddGDV(view.get());
+    const double p = 250;
+    view->WorldToCan = {861000 / p, 0, -1 / p, -952000 / p, 1 / p, 0};
+    view->ComputeReferLimits();
+    view->FQScale = 0.00028 / p;
+    platform::MessageBus().processPendingMessages();
+    view->Invalidate();
+    EXPECT_EQ(wmts.Wmts().WFile->PendingTiles(), 12u);
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 12u);
+    EXPECT_EQ(At(10, 10), platform::clWhite) << "the cache holds nothing yet";
+    // Esc stops them.
+    broker->RegisterMessage(GDM_KEYDOWN, 27, 0, {}, platform::mbLeft, {}, view.get(), 0);
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 0u);
+
+    // Asked again, the tiles come once the server answers: stored, with one redraw posted for them all.
+    view->Invalidate();
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 12u);
+    gate.Release();
+    ASSERT_TRUE(test::HandOverAnswers());
+    EXPECT_EQ(platform::MessageBus().PendingCount(), 1u);
+    platform::MessageBus().processPendingMessages();
+    TWmtsTile t;
+    ASSERT_EQ(DecodeWmtsTile(rext_JPG, tile, t), 2);
+    const auto at = [&](int32_t x, int32_t y) {
+        const TColor c = At(x, y);
+        return std::array<uint8_t, 3>{platform::ColorBlue(c), platform::ColorGreen(c), platform::ColorRed(c)};
+    };
+    EXPECT_EQ(test::MisplacedPixels(at, t, 256, 128, 128), 0);
+    TWmTsCash& cache = wmts.Wmts().Cash;
+    for (int32_t col = 1; col <= 4; ++col)
+        for (int32_t row = 0; row <= 2; ++row) {
+            int64_t slot = 0;
+            TWmtsDataRecHdr hdr;
+            std::string bytes;
+            ASSERT_EQ(cache.TileColRowToTransf({2, col, row}, slot), 0);
+            EXPECT_TRUE(cache.LoadTileData(hdr, bytes, slot) && bytes == tile) << col << "," << row;
+        }
+    // The next redraw asks nothing.
+    view->Invalidate();
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 0u);
+}
+
 TEST_F(WmtsLayerTest, TheLevelsTilesAppearInTheViewAtTheMatrixsPlaces) {
     std::string folder = dir;
     OpenWmts(folder, server.Url() + "/wmts");
@@ -785,6 +842,8 @@ TEST_F(WmtsLayerTest, TheLevelsTilesAppearInTheViewAtTheMatrixsPlaces) {
     view->ComputeReferLimits();
     view->FQScale = 0.00028 / p;
     view->Invalidate();
+    // The tile comes beside the event loop and its arrival redraws the view.
+    ASSERT_TRUE(test::DeliverAnswers());
     TWmtsTile t;
     ASSERT_EQ(DecodeWmtsTile(rext_JPG, tile, t), 2);
     const auto at = [&](int32_t x, int32_t y) {

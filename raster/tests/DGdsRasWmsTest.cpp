@@ -120,6 +120,7 @@ protected:
             return {200, Caps(), "text/xml"};
         if (request == "GetFeatureInfo")
             return {200, infoAnswer, infoFormat};
+        mapGate();
         if (!mapAnswer.empty())
             return {200, mapAnswer, "text/xml"};
         const int w = std::atoi(QueryValue(query, "WIDTH").c_str()) * sizeNum / sizeDen;
@@ -162,6 +163,12 @@ protected:
         return {};
     }
     std::string LastStatus() const { return pom.Status.empty() ? std::string("<none>") : pom.Status.back(); }
+    // A redraw, then the server's answer and the redraw it posts.
+    void Draw(TGDView& v) {
+        v.Invalidate();
+        EXPECT_TRUE(test::DeliverAnswers());
+    }
+    void Draw() { Draw(*view); }
 
     test::TWmsHarness server;
     TStatusPom pom;
@@ -172,6 +179,8 @@ protected:
     std::string infoAnswer = "{\"type\":\"FeatureCollection\",\"features\":[]}";
     std::string mapAnswer;          // served in place of an image when set
     int sizeNum = 1, sizeDen = 1;   // the image's size against the asked one
+    test::TAnswerGate gate;         // holds the images while closed
+    std::function<void()> mapGate = gate.Passer();
 };
 
 TEST_F(WmsLayerTest, ALayerTakesItsFormatSystemAndBoxFromTheServerOrKeepsItsError) {
@@ -204,7 +213,7 @@ TEST_F(WmsLayerTest, ALayerTakesItsFormatSystemAndBoxFromTheServerOrKeepsItsErro
 
 TEST_F(WmsLayerTest, OnlyAChangedRequestOfTheFirstViewOnScreenAsksTheServer) {
     TGdsRasWms& wms = Open("Mapa");
-    view->Invalidate();
+    Draw();
     ASSERT_EQ(Asked("GetMap"), 1u);
     EXPECT_NE(LastAsked("GetMap").find("&BBOX=-100.000000000,-50.000000000,100.000000000,50.000000000&WIDTH=200"
                                        "&HEIGHT=100"),
@@ -214,11 +223,11 @@ TEST_F(WmsLayerTest, OnlyAChangedRequestOfTheFirstViewOnScreenAsksTheServer) {
     // The square X -20 .. 0, Y 10 .. 30 on canvas columns 70 .. 90, rows 30 .. 50.
     EXPECT_EQ(At(80, 40), platform::clBlack);
     EXPECT_EQ(At(60, 40), platform::clWhite);
-    view->Invalidate();
+    Draw();
     EXPECT_EQ(Asked("GetMap"), 1u) << "nothing changed";
     view->WorldToCan.A10 += 10;
     view->ComputeReferLimits();
-    view->Invalidate();
+    Draw();
     EXPECT_EQ(Asked("GetMap"), 2u) << "a pan";
     EXPECT_EQ(At(85, 40), platform::clBlack);
     EXPECT_EQ(At(75, 40), platform::clWhite);
@@ -229,7 +238,7 @@ TEST_F(WmsLayerTest, OnlyAChangedRequestOfTheFirstViewOnScreenAsksTheServer) {
     broker->AddGDV(&second);
     second.WorldToCan = {50, 0, -1, 50, 1, 0};
     second.ComputeReferLimits();
-    second.Invalidate();
+    Draw(second);
     EXPECT_EQ(Asked("GetMap"), 2u);
     EXPECT_EQ(second.CBMP()->Pixel(30, 40) & 0xFFFFFF, platform::clBlack);
     // Printing draws the held image too.
@@ -240,10 +249,57 @@ TEST_F(WmsLayerTest, OnlyAChangedRequestOfTheFirstViewOnScreenAsksTheServer) {
     EXPECT_EQ(Asked("GetMap"), 2u);
 }
 
+TEST_F(WmsLayerTest, ARedrawShowsTheHeldImageWhileTheServerIsSilentAndEscStopsTheRequest) {
+    TGdsRasWms& wms = Open("Mapa");
+    platform::MessageBus().processPendingMessages(); // the news of the new layer
+    gate.Hold();
+    view->Invalidate();
+    EXPECT_NE(wms.MapTransfer(), 0u);
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 1u);
+    EXPECT_EQ(At(80, 40), platform::clWhite) << "no image held yet";
+    broker->RegisterMessage(GDM_KEYDOWN, 27, 0, {}, platform::mbLeft, {}, view.get(), 0);
+    EXPECT_EQ(wms.MapTransfer(), 0u);
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 0u);
+
+    // The view asks again, and the image that comes after the redraw posts one redraw.
+    view->Invalidate();
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 1u);
+    gate.Release();
+    ASSERT_TRUE(test::HandOverAnswers());
+    EXPECT_EQ(platform::MessageBus().PendingCount(), 1u);
+    platform::MessageBus().processPendingMessages();
+    EXPECT_EQ(At(80, 40), platform::clBlack);
+    EXPECT_EQ(Asked("GetMap"), 2u);
+
+    // A pan while the server is silent shows the held image moved with the map.
+    gate.Hold();
+    view->WorldToCan.A10 += 10;
+    view->ComputeReferLimits();
+    view->Invalidate();
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 1u);
+    EXPECT_EQ(At(85, 40), platform::clBlack);
+    EXPECT_EQ(At(75, 40), platform::clWhite);
+    gate.Release();
+    ASSERT_TRUE(test::DeliverAnswers());
+}
+
+TEST_F(WmsLayerTest, AServerSilentPastTheTimeLimitIsNamedAndAskedAgainByTheNextRedraw) {
+    TGdsRasWms& wms = Open("Mapa");
+    wms.WMS().XHTTP()->HttpOptions().StallSec = 1;
+    gate.Hold();
+    Draw();
+    EXPECT_EQ(LastStatus(), "Server neodpovídá: 127.0.0.1");
+    EXPECT_EQ(Asked("GetMap"), 2u) << "two attempts";
+    gate.Release();
+    Draw();
+    EXPECT_EQ(Asked("GetMap"), 3u);
+    EXPECT_EQ(At(80, 40), platform::clBlack);
+}
+
 TEST_F(WmsLayerTest, AnImageOfAnotherSizeIsReportedAFarLargerOneRefusedAndAnErrorShown) {
     TGdsRasWms& wms = Open("Mapa");
     sizeDen = 2;
-    view->Invalidate();
+    Draw();
     EXPECT_EQ(LastStatus(), "WMS chyba: Šířka zadaná/vrácená=200/100 Výška zadaná/vrácená=100/50");
     ASSERT_EQ(wms.RasA().Count(), 1);
     const TGeoBitmap* held = wms.RasA()[0].DrawRas.get();
@@ -252,7 +308,7 @@ TEST_F(WmsLayerTest, AnImageOfAnotherSizeIsReportedAFarLargerOneRefusedAndAnErro
     const auto pan = [&] {
         view->WorldToCan.A10 += 10;
         view->ComputeReferLimits();
-        view->Invalidate();
+        Draw();
     };
     sizeNum = 21, sizeDen = 10; // 420 x 210
     pan();
@@ -286,7 +342,7 @@ TEST_F(WmsLayerTest, TheImageIsCopiedByItsOpacityOrWithoutThePaperOfAnOverlay) {
         }
         TGdsRasWms& wms = Open(k.title);
         wms.SetXAlpha(k.alpha);
-        view->Invalidate();
+        Draw();
         const auto grey = [&](int32_t x, int32_t y) { return platform::ColorRed(At(x, y)); };
         EXPECT_EQ(grey(80, 40), k.square) << k.title << " " << k.alpha;
         EXPECT_EQ(grey(60, 40), k.paper) << k.title << " " << k.alpha;
@@ -297,7 +353,7 @@ TEST_F(WmsLayerTest, TheImageIsCopiedByItsOpacityOrWithoutThePaperOfAnOverlay) {
 TEST_F(WmsLayerTest, AViewLargerThanTheLargestImageShowsItsCentreAtTheSamePlaces) {
     TGdsRasWms& wms = Open("Mapa");
     wms.SetMaxPix(100, 50);
-    view->Invalidate();
+    Draw();
     EXPECT_NE(LastAsked("GetMap").find("&BBOX=-50.000000000,-25.000000000,50.000000000,25.000000000&WIDTH=100"
                                        "&HEIGHT=50"),
               std::string::npos)
@@ -340,11 +396,13 @@ TEST_F(WmsLayerTest, AUserDefinitionOpensItsServerOnceWithItsLayers) {
 TEST_F(WmsLayerTest, AClickInTheInformationModeAsksTheFirstViewsServerAboutItsPixel) {
     infoMode = true;
     TGdsRasWms& wms = Open("Mapa");
-    view->Invalidate();
+    Draw();
     wms.SetView(view.get());
     // Image pixel (37.5, 20.5) of the 200 x 100 image over Y -100 .. 100, X -50 .. 50.
     EXPECT_EQ(wms.FindNearest({-29.5, 62.5}, HledPata, 1, {}), -1);
     EXPECT_EQ(wms.BlObj->nBlizObj, 0);
+    EXPECT_NE(wms.InfoTransfer(), 0u) << "asked beside the event loop";
+    ASSERT_TRUE(test::DeliverAnswers());
     ASSERT_EQ(Asked("GetFeatureInfo"), 1u);
     const std::string asked = LastAsked("GetFeatureInfo");
     EXPECT_NE(asked.find("&I=38&J=20&"), std::string::npos) << asked;
@@ -357,15 +415,18 @@ TEST_F(WmsLayerTest, AClickInTheInformationModeAsksTheFirstViewsServerAboutItsPi
     broker->AddGDV(&second);
     wms.SetView(&second);
     wms.FindNearest({-10, 10}, HledPata, 1, {});
+    ASSERT_TRUE(test::DeliverAnswers());
     EXPECT_EQ(Asked("GetFeatureInfo"), 1u) << "only the first view asks";
     wms.SetView(view.get());
     infoMode = false;
     wms.FindNearest({-10, 10}, HledPata, 1, {});
+    ASSERT_TRUE(test::DeliverAnswers());
     EXPECT_EQ(Asked("GetFeatureInfo"), 1u) << "not in the information mode";
 
     infoMode = true;
     infoAnswer = "<link href=\"DisplayStyle/a.css\">";
     wms.FindNearest({-10, 10}, HledPata, 1, {});
+    ASSERT_TRUE(test::DeliverAnswers());
     ASSERT_EQ(infos.size(), 2u);
     std::string folder = AppDir();
     std::replace(folder.begin(), folder.end(), '\\', '/');
@@ -447,7 +508,7 @@ TEST_F(WmsLayerOracle, TheMapServersFormatsAndSystemsChooseTheRequestOrRefuseThe
 TEST_F(WmsLayerOracle, AViewShowsTheServersImageOfItsExtentAndABigViewItsCentre) {
     UseView(1000, 800);
     Open(MapRecord(map, true));
-    view->Invalidate();
+    Draw();
     const auto getMaps = [&] {
         std::vector<std::string> g;
         for (const std::string& q : map.Requests())
@@ -461,7 +522,7 @@ TEST_F(WmsLayerOracle, AViewShowsTheServersImageOfItsExtentAndABigViewItsCentre)
                            "&WIDTH=1000&HEIGHT=800"),
               std::string::npos)
         << request;
-    view->Invalidate();
+    Draw();
     EXPECT_EQ(getMaps().size(), 1u);
     // The same answer decoded by GDAL, pixel by pixel against the view.
     httplib::Client client("127.0.0.1", std::stoi(map.Url().substr(map.Url().rfind(':') + 1)));
@@ -484,11 +545,11 @@ TEST_F(WmsLayerOracle, AViewShowsTheServersImageOfItsExtentAndABigViewItsCentre)
     const size_t before = getMaps().size(); // with the test's own fetch
     view->WorldToCan.A20 += 40;
     view->ComputeReferLimits();
-    view->Invalidate();
+    Draw();
     EXPECT_EQ(getMaps().size(), before + 1) << "a pan";
 
     UseView(5000, 3000);
-    view->Invalidate();
+    Draw();
     ASSERT_EQ(getMaps().size(), before + 2);
     EXPECT_NE(getMaps().back().find("&BBOX=-904800.000000000,-1250000.000000000,-495200.000000000,-950000.000000000"
                                 "&WIDTH=4096&HEIGHT=3000"),

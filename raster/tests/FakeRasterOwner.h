@@ -20,6 +20,7 @@ public:
     void PisProtokol(int32_t Kind) override { Calls.push_back("PisProtokol " + std::to_string(Kind)); }
     bool IsRasterFileLayer() const override { return FileLayer; }
     void TmpStatus(const std::string& Text) override { Status.push_back(Text); }
+    void AnswerArrived() override { ++Answers; }
 
     TBaseBitmap* Raster = nullptr;
     double Alpha = 1;
@@ -27,6 +28,7 @@ public:
     bool FileLayer = true;
     std::vector<std::string> Calls;
     std::vector<std::string> Status;
+    int32_t Answers = 0;
 };
 
 // A placed raster of a given kind whose drawing operations the tests do not need.

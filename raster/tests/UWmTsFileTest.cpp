@@ -105,12 +105,24 @@ TEST_F(UWmTsFile, TilesAreDrawnInPlaceAndReusedFromTheCacheFor179Days) {
     target.Width = target.Height = 256;
     wmts->DejRastr(target, nullptr, par, InvertTransf(view.CanToWorld), platform::clWhite);
     ASSERT_EQ(target.Bpp, 24);
-    ASSERT_EQ(TileRequests().size(), 4u);
-    EXPECT_NE(TileRequests()[0].find(
-                  "TILEMATRIXSET=jtsk:epsg:5514&TILEMATRIX=1&TILEROW=0&TILECOL=1&FORMAT=image/jpeg"),
-              std::string::npos);
+    // The first drawing is white: it asked for the four tiles, which come afterwards, each stored and
+    // asking the layer for a redraw.
     EXPECT_EQ(owner.Status.back(), "grid Lvl=1 Celkem=4 Disk=0  Web=4 Err=0");
+    EXPECT_EQ(PixelOf(target, 10, 10), (std::array<uint8_t, 3>{255, 255, 255}));
+    EXPECT_EQ(wmts->WFile->PendingTiles(), 4u);
+    ASSERT_TRUE(test::DeliverAnswers());
+    EXPECT_EQ(wmts->WFile->PendingTiles(), 0u);
+    EXPECT_EQ(owner.Answers, 4);
+    ASSERT_EQ(TileRequests().size(), 4u);
     EXPECT_NE(std::find(owner.Status.begin(), owner.Status.end(), "OK web"), owner.Status.end());
+    wmts->DejRastr(target, nullptr, par, InvertTransf(view.CanToWorld), platform::clWhite);
+    const std::vector<std::string> asked = TileRequests(); // in the order the transfers reached the server
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const std::string& q) {
+        return q.find("TILEMATRIXSET=jtsk:epsg:5514&TILEMATRIX=1&TILEROW=0&TILECOL=1&FORMAT=image/jpeg") !=
+               std::string::npos;
+    }));
+    EXPECT_EQ(owner.Status.back(), "grid Lvl=1 Celkem=4 Disk=4  Web=0 Err=0");
+    EXPECT_EQ(TileRequests().size(), 4u);
     // The view shows the tile's decoded pixels where the server's picture has them, pixel for pixel.
     TWmtsTile tile;
     ASSERT_EQ(DecodeWmtsTile(rext_JPG, jpeg, tile), 2);
@@ -137,11 +149,13 @@ TEST_F(UWmTsFile, TilesAreDrawnInPlaceAndReusedFromTheCacheFor179Days) {
         ASSERT_TRUE(std::equal(tile.Rows.begin() + y * 768, tile.Rows.begin() + (y + 1) * 768,
                                mosaic.GetScanLine(256 + y) + 256 * 3))
             << y;
-    // 180 days on every tile is fetched again and stored with the new day in its old place.
+    // 180 days on every tile is drawn as it is held, fetched again and stored with the new day in its
+    // old place.
     const auto dataSize = std::filesystem::file_size(Path("grid.wmtT"));
     wmts->WFile->FDateOpen += 180;
     ASSERT_TRUE(wmts->WFile->LoadTiles(par));
-    EXPECT_EQ(owner.Status.back(), "grid Lvl=1 Celkem=4 Disk=0  Web=4 Err=0");
+    EXPECT_EQ(owner.Status.back(), "grid Lvl=1 Celkem=4 Disk=4  Web=4 Err=0");
+    ASSERT_TRUE(test::DeliverAnswers());
     EXPECT_EQ(TileRequests().size(), 8u);
     EXPECT_EQ(std::filesystem::file_size(Path("grid.wmtT")), dataSize);
     int64_t slot = 0;
@@ -181,10 +195,12 @@ TEST_F(UWmTsFile, AnswersThatAreNoTileAreTriedThreeTimesAndCountAsErrors) {
         auto wmts = Layer();
         const TWmtsDrawParam par{1, {2, 3, 2, 3}, 1};
         ASSERT_TRUE(wmts->WFile->LoadTiles(par));
+        EXPECT_EQ(owner.Status.back(), "grid Lvl=1 Celkem=1 Disk=0  Web=1 Err=0");
+        ASSERT_TRUE(test::DeliverAnswers());
         EXPECT_EQ(TileRequests().size() - before, 3u);
-        ASSERT_GE(owner.Status.size(), 2u);
-        EXPECT_EQ(owner.Status[owner.Status.size() - 2], k.status);
-        EXPECT_EQ(owner.Status.back(), "grid Lvl=1 Celkem=1 Disk=0  Web=0 Err=1");
+        EXPECT_EQ(owner.Status.back(), k.status);
+        EXPECT_EQ(std::count(owner.Status.begin(), owner.Status.end(), k.status), 3);
+        EXPECT_EQ(owner.Answers, 0);
         int64_t slot = 0, at = -1;
         ASSERT_EQ(wmts->Cash.TileColRowToTransf({1, 2, 3}, slot), 0);
         ASSERT_TRUE(wmts->Cash.ReadDsc(at, slot));
@@ -195,6 +211,65 @@ TEST_F(UWmTsFile, AnswersThatAreNoTileAreTriedThreeTimesAndCountAsErrors) {
     }
 }
 
+TEST_F(UWmTsFile, ADrawingShowsWhatTheCacheHoldsAndNeverWaitsForTheServer) {
+    // A server that takes connections and never answers, and 4 of the 16 tiles of the range in the cache.
+    test::THungServer hung;
+    TWmTsData wmts(&owner, hung.Url() + "/wmts");
+    wmts.SetXmlCapabilities(test::WmtsCaps());
+    ASSERT_TRUE(wmts.GetJtskCRS(dir));
+    const std::string jpeg = test::BuildJpeg(256, 256, 3, JCS_RGB, Quadrants(256));
+    for (const int32_t col : {1, 2})
+        for (const int32_t row : {0, 1}) {
+            int64_t slot = 0;
+            ASSERT_EQ(wmts.Cash.TileColRowToTransf({1, col, row}, slot), 0);
+            ASSERT_TRUE(wmts.Cash.SaveTileData({1, col, row}, jpeg, slot));
+        }
+    const int first = 0, second = 0; // two views that ask
+    const TWmtsDrawParam par{1, {1, 0, 4, 3}, 1};
+    ASSERT_TRUE(wmts.WFile->LoadTiles(par, &first));
+    EXPECT_EQ(owner.Status.back(), "grid Lvl=1 Celkem=16 Disk=4  Web=12 Err=0");
+    EXPECT_EQ(wmts.WFile->PendingTiles(), 12u);
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 12u);
+    // A held tile's cell shows it (its red quadrant), a missing one is white.
+    TRasObjM& mosaic = *wmts.WFile->RasM().ImpTif;
+    const uint8_t* held = mosaic.GetScanLine(10) + 10 * 3;
+    EXPECT_LT(held[0], 100);
+    EXPECT_GT(held[2], 150);
+    const uint8_t* missing = mosaic.GetScanLine(3 * 256 + 10) + (3 * 256 + 10) * 3;
+    EXPECT_EQ(std::vector<uint8_t>(missing, missing + 3), (std::vector<uint8_t>{255, 255, 255}));
+
+    // A second view of the same range shares the transfers; the first view moving on to two other tiles
+    // leaves the twelve to the second and asks for its two.
+    ASSERT_TRUE(wmts.WFile->LoadTiles(par, &second));
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 12u);
+    ASSERT_TRUE(wmts.WFile->LoadTiles({1, {3, 4, 4, 4}, 1}, &first));
+    EXPECT_EQ(wmts.WFile->PendingTiles(), 14u);
+    wmts.WFile->CancelTiles(&second);
+    EXPECT_EQ(wmts.WFile->PendingTiles(), 2u);
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 2u);
+    // Esc stops every tile; nothing came.
+    wmts.WFile->CancelTiles();
+    EXPECT_EQ(wmts.WFile->PendingTiles(), 0u);
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 0u);
+    EXPECT_EQ(owner.Answers, 0);
+}
+
+TEST_F(UWmTsFile, AServerThatCannotBeReachedIsNamedInTheStatusLine) {
+    std::string url;
+    {
+        test::TWmsHarness gone;
+        url = gone.Url() + "/wmts";
+    }
+    TWmTsData wmts(&owner, url);
+    wmts.SetXmlCapabilities(test::WmtsCaps());
+    ASSERT_TRUE(wmts.GetJtskCRS(dir));
+    ASSERT_TRUE(wmts.WFile->LoadTiles({1, {2, 3, 2, 3}, 1}));
+    ASSERT_TRUE(test::DeliverAnswers());
+    EXPECT_EQ(owner.Status.back(), "Server neodpovídá: 127.0.0.1");
+    EXPECT_EQ(std::count(owner.Status.begin(), owner.Status.end(), owner.Status.back()), 3) << "three tries";
+    EXPECT_EQ(owner.Answers, 0);
+}
+
 TEST_F(UWmTsFile, APngLayerDecodesItsPaletteTilesAndTooLargeARangeMakesNoMosaic) {
     test::TPngSpec png = test::PngSpec(256, 256, PNG_COLOR_TYPE_PALETTE, 8);
     png.Palette = {{10, 20, 30}, {250, 240, 230}};
@@ -203,6 +278,8 @@ TEST_F(UWmTsFile, APngLayerDecodesItsPaletteTilesAndTooLargeARangeMakesNoMosaic)
         png.Rows[i] = (i % 256) >= 128;
     server.SetAnswer("/wmts", {200, test::BuildPng(png), "image/png"});
     auto wmts = Layer("image/png");
+    ASSERT_TRUE(wmts->WFile->LoadTiles({1, {1, 0, 1, 0}, 1}));
+    ASSERT_TRUE(test::DeliverAnswers());
     ASSERT_TRUE(wmts->WFile->LoadTiles({1, {1, 0, 1, 0}, 1}));
     ASSERT_EQ(TileRequests().size(), 1u);
     EXPECT_NE(TileRequests()[0].find("&FORMAT=image/png"), std::string::npos);
@@ -216,6 +293,8 @@ TEST_F(UWmTsFile, APngLayerDecodesItsPaletteTilesAndTooLargeARangeMakesNoMosaic)
     small.Rows.assign(100 * 60, 77);
     server.SetAnswer("/wmts", {200, test::BuildPng(small), "image/png"});
     wmts->WFile->FDateOpen += 180;
+    ASSERT_TRUE(wmts->WFile->LoadTiles({1, {1, 0, 1, 0}, 1}));
+    ASSERT_TRUE(test::DeliverAnswers());
     ASSERT_TRUE(wmts->WFile->LoadTiles({1, {1, 0, 1, 0}, 1}));
     ASSERT_EQ(TileRequests().size(), 2u);
     const TRasObjM& mosaic = *wmts->WFile->RasM().ImpTif;
@@ -281,6 +360,8 @@ TEST_F(UWmTsFileOracle, MapcacheTilesFillTheMosaicAndItsExceptionsCountAsErrors)
     EXPECT_EQ(std::vector<int32_t>({par.rCR.Left, par.rCR.Top, par.rCR.Right, par.rCR.Bottom}),
               std::vector<int32_t>({0, 0, 4, 4}));
     ASSERT_TRUE(wmts.WFile->LoadTiles(par));
+    EXPECT_EQ(owner.Status.back(), "grid Lvl=1 Celkem=25 Disk=0  Web=25 Err=0");
+    ASSERT_TRUE(test::DeliverAnswers());
     const std::vector<std::string> tiles = TileRequests();
     ASSERT_EQ(tiles.size(), 25u);
     for (const std::string& t : tiles) {
@@ -288,7 +369,10 @@ TEST_F(UWmTsFileOracle, MapcacheTilesFillTheMosaicAndItsExceptionsCountAsErrors)
         EXPECT_NE(t.find("&FORMAT=image/jpeg"), std::string::npos) << t;
         EXPECT_EQ(t.find("TILEROW=5"), std::string::npos) << t;
     }
-    EXPECT_EQ(owner.Status.back(), "grid Lvl=1 Celkem=25 Disk=0  Web=25 Err=0");
+    // The second drawing asks nothing.
+    ASSERT_TRUE(wmts.WFile->LoadTiles(par));
+    EXPECT_EQ(owner.Status.back(), "grid Lvl=1 Celkem=25 Disk=25  Web=0 Err=0");
+    EXPECT_EQ(TileRequests().size(), 25u);
     // Tile (1, 0, 1) as the server sent it, decoded, is its mosaic cell unchanged.
     int64_t slot = 0;
     ASSERT_EQ(wmts.Cash.TileColRowToTransf({1, 1, 0}, slot), 0);
@@ -306,10 +390,6 @@ TEST_F(UWmTsFileOracle, MapcacheTilesFillTheMosaicAndItsExceptionsCountAsErrors)
         ASSERT_EQ(std::vector<uint8_t>(mosaic.GetScanLine(y) + 256 * 3, mosaic.GetScanLine(y) + 512 * 3),
                   std::vector<uint8_t>(tile.Rows.begin() + y * 768, tile.Rows.begin() + (y + 1) * 768))
             << y;
-    // The second drawing asks nothing.
-    ASSERT_TRUE(wmts.WFile->LoadTiles(par));
-    EXPECT_EQ(owner.Status.back(), "grid Lvl=1 Celkem=25 Disk=25  Web=0 Err=0");
-    EXPECT_EQ(TileRequests().size(), 25u);
 
     // Row 7 of level 1, when limits let it be asked, is mapcache's exception: three tries of two attempts.
     std::string wide = caps;
@@ -319,11 +399,11 @@ TEST_F(UWmTsFileOracle, MapcacheTilesFillTheMosaicAndItsExceptionsCountAsErrors)
     wider.SetXmlCapabilities(wide);
     ASSERT_TRUE(wider.GetJtskCRS(Path("wide")));
     ASSERT_TRUE(wider.WFile->LoadTiles({1, {1, 7, 1, 7}, 1}));
+    ASSERT_TRUE(test::DeliverAnswers());
     EXPECT_EQ(TileRequests().size(), 31u);
-    const std::string& text = owner.Status[owner.Status.size() - 2];
+    const std::string& text = owner.Status.back();
     EXPECT_EQ(text.size(), 127u);
     EXPECT_EQ(text.rfind("<?xml", 0), 0u);
-    EXPECT_EQ(owner.Status.back(), "grid Lvl=1 Celkem=1 Disk=0  Web=0 Err=1");
 
     // A copy offering only PNG asks for PNG.
     std::string png = caps;
@@ -333,6 +413,7 @@ TEST_F(UWmTsFileOracle, MapcacheTilesFillTheMosaicAndItsExceptionsCountAsErrors)
     pngLayer.SetXmlCapabilities(png);
     ASSERT_TRUE(pngLayer.GetJtskCRS(Path("png")));
     pngLayer.WFile->LoadTiles({1, {1, 0, 1, 0}, 1});
+    ASSERT_TRUE(test::DeliverAnswers());
     EXPECT_NE(TileRequests().back().find("&FORMAT=image/png"), std::string::npos);
 }
 

@@ -5,12 +5,19 @@
 #pragma once
 
 #include "foundation/tests/TestWebServer.h"
+#include "platform/Http.h"
+#include "platform/Messages.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +25,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -37,6 +45,11 @@ public:
     static constexpr const char* MapServer = "/usr/lib/cgi-bin/mapserv";
 
     TWmsHarness() : FServer([this](const httplib::Request& rq, httplib::Response& rs) { Serve(rq, rs); }) {}
+    // The transfer queue keeps its connections open for reuse; the server waits for them before it
+    // ends, so they are closed first.
+    ~TWmsHarness() { platform::HttpQueue().Stop(); }
+    TWmsHarness(const TWmsHarness&) = delete;
+    TWmsHarness& operator=(const TWmsHarness&) = delete;
 
     std::string Url() const { return FServer.Url(); }
     std::vector<std::string> Requests() { return FServer.Requests(); }
@@ -231,5 +244,69 @@ private:
     std::string FConfig, FCacheConfig;
     TTestWebServer FServer; // last: it serves through the members above
 };
+
+// A server on 127.0.0.1 that takes connections and never answers: its socket listens, nobody accepts.
+class THungServer {
+public:
+    THungServer() {
+        FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (FSocket < 0 || ::bind(FSocket, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            ::listen(FSocket, 64) != 0 || ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        FPort = ntohs(a.sin_port);
+    }
+    ~THungServer() {
+        if (FSocket >= 0)
+            ::close(FSocket);
+    }
+    THungServer(const THungServer&) = delete;
+    THungServer& operator=(const THungServer&) = delete;
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(FPort); }
+
+private:
+    int FSocket = -1;
+    int FPort = 0;
+};
+
+// Holds a server's answers until released: the server takes the requests and stays silent meanwhile
+// (20 s at most). The server's handlers wait through Passer, which outlives the gate.
+class TAnswerGate {
+public:
+    ~TAnswerGate() { Release(); }
+    void Hold() { *FHeld = true; }
+    void Release() { *FHeld = false; }
+    std::function<void()> Passer() const {
+        return [held = FHeld] {
+            for (int i = 0; *held && i < 4000; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        };
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> FHeld = std::make_shared<std::atomic<bool>>(false);
+};
+
+// As the program's event loop does: lets the transfers under way end and hands their answers over.
+// False when some are still under way after the time.
+inline bool HandOverAnswers(int32_t ms = 30000) {
+    platform::THttpQueue& queue = platform::HttpQueue();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (queue.PendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+        queue.WaitAnswer(100);
+        queue.Deliver();
+    }
+    return queue.PendingCount() == 0;
+}
+
+// HandOverAnswers, then what the answers posted is delivered.
+inline bool DeliverAnswers(int32_t ms = 30000) {
+    const bool all = HandOverAnswers(ms);
+    platform::MessageBus().processPendingMessages();
+    return all;
+}
 
 } // namespace tarvo::test

@@ -76,6 +76,7 @@
 #include "shell/DMainPom_Cursors.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
+#include "platform/Http.h"
 #include "platform/Messages.h"
 #include "platform/Print.h"
 #include "platform/Screen.h"
@@ -486,6 +487,12 @@ void TProgramBindings::Bind() {
             MessageBus().processPendingMessages();
         });
     });
+    // The answers of the transfers beside the event loop are handed over here, in the event loop; the
+    // worker thread only posts the call.
+    platform::HttpQueue().SetWake([context = &F->DrainContext] {
+        QMetaObject::invokeMethod(
+            context, [] { platform::HttpQueue().Deliver(); }, Qt::QueuedConnection);
+    });
     platform::SetBeepHandler([] { QApplication::beep(); });
     platform::SetCancelHintHandler([] { QToolTip::hideText(); });
     platform::SetScreen(&F->Screen);
@@ -825,6 +832,7 @@ void TProgramBindings::Unbind() {
     platform::SetCancelHintHandler({});
     SetCursorResolver({});
     platform::SetBeepHandler({});
+    platform::HttpCtx().Reset(); // the transfers under way end with the program
     MessageBus().SetPostNotifier({});
     UnbindShellLoop();
 }

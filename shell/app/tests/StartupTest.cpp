@@ -37,6 +37,7 @@
 #include "formats/shx/Dshx_Znx.h"
 #include "formats/shx/tests/ShxCompile.h"
 #include "platform/Db.h"
+#include "platform/Http.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
 #include "platform/Print.h"
@@ -121,6 +122,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const auto* tick = SortNotify().Tick.target<void (*)()>();
         check(pump && *pump == &ShellPump && wait && *wait == &ShellWaitUntil && loop.Frame, "EventLoop");
         check(tick && *tick == &platform::PumpEvents, "SortNotify.Tick");
+        check(platform::HttpQueue().WakeBound(), "HttpQueue.Wake");
         check(platform::Printer() != nullptr || true, "Printer"); // a machine without printers has none
         check(FontMetrics() != nullptr, "FontMetrics");
         check(dynamic_cast<TGdsFontLib*>(GdsFontLib()) != nullptr, "GdsFontLib");

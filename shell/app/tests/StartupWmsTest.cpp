@@ -1,14 +1,19 @@
 // The map-service dialog in the running program: "Správce WMS" shows it and, after OK, finds again whether
 // feature information is possible; the toolbar's drop-down lists the user definitions; "ČÚZK mapy WMS"
-// connects, hides and shows the cadastral layer.
+// connects, hides and shows the cadastral layer; a WMTS layer whose server keeps silent leaves the program
+// free and its end at once.
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "raster/DGdsRas_Wms.h"
 #include "raster/UWmsPom.h"
 #include "raster/qt/WmsOpen.h"
 #include "raster/qt/WmsVyrez.h"
+#include "platform/Http.h"
+#include "raster/DGdsRas_WmTs.h"
+#include "raster/UGetHttpData.h"
 #include "raster/tests/ImageBuilders.h"
 #include "raster/tests/WmsHarness.h"
+#include "raster/tests/WmtsFixtures.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellMessages.h" // GDM_NEWMAPWIN
 #include "shell/ShellWindows.h"
@@ -149,6 +154,63 @@ TEST_F(StartupTest, TheCadastralToggleConnectsTheServerWhenItIsNotOpen) {
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(checked);
     EXPECT_EQ(title, "CUZK_KN");
+}
+
+TEST_F(StartupTest, AWmtsLayerWhoseServerKeepsSilentLeavesTheProgramFreeAndItsEndImmediate) {
+    // The capabilities come; every tile request is held past the end of the program.
+    TWmsHarness server;
+    TAnswerGate gate;
+    gate.Hold();
+    server.SetQueryAnswer("/wmts", [pass = gate.Passer()](const std::string& query) -> TWmsHarness::TAnswer {
+        if (QString::fromStdString(query).contains("request=GetCapabilities", Qt::CaseInsensitive))
+            return {200, WmtsCaps(), "text/xml"};
+        pass();
+        return {404, "late", "text/plain"};
+    });
+    const std::string cache = Home.Dir("cache");
+    std::ofstream(Home.Dir("Documents/OrvanCz") + "/WmTs6.def")
+        << "[WMTS]\ncount=1\nURL_0=" << server.Url() << "/wmts|grid\n[grid]\nLayer=grid\nDataDir=" << cache
+        << "\n";
+    bool layer = false;
+    size_t pending = 0;
+    const int rc = Run([&](TMainForm& main) {
+        WaitFor([] { return ShellWindows().Find(TWinClass::TFWmsManager) != nullptr; }, 5000);
+        OnModal([&](QWidget* w) {
+            auto* d = dynamic_cast<TFWmsOpen*>(w);
+            if (!d)
+                return;
+            d->SelectWmTsRow(1);
+            d->TbPripWmTsClick();
+            d->BtnOKWmTs->click();
+        });
+        CmdLst().Fn(TCmd::fnWmsOpen)->Execute();
+        layer = WaitFor([] { return WmsPomCtx().WmTsOpenList.Count() > 0; }, 10000);
+        platform::MessageBus().Post(main.Receiver(), GDM_NEWMAPWIN);
+        // The map window is drawn and asks for its tiles, which do not come.
+        WaitFor([] { return platform::HttpQueue().PendingCount() > 0; }, 10000);
+        pending = platform::HttpQueue().PendingCount();
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(layer);
+    EXPECT_GT(pending, 0u) << "the program ended while tiles were asked for";
+}
+
+TEST_F(StartupTest, AWaitForAServersAnswerEndsAtOnceWhenTheProgramEnds) {
+    THungServer hung;
+    bool answered = true;
+    const int rc = Run([&](TMainForm& main) {
+        MainPom().Koncim = true;
+        CloseLater(main); // comes while the wait below runs the event loop
+        TGetHttpData http(hung.Url() + "/wms");
+        http.HttpOptions().StallSec = 0;
+        http.HttpOptions().TimeoutSec = 3600;
+        std::string data;
+        answered = http.GetData("REQUEST=GetMap", data);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(answered);
 }
 
 // The cadastral office's maps for the cut-out: both kinds on white and black, an image of the asked size.
