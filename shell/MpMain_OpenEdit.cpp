@@ -205,8 +205,9 @@ TFileDialogSpec NotesDialog(const char* title) {
 void TMainOpen::PoznOpen() {
     TMainPom& pom = MainPom();
     FDropEnabled = false;
-    const std::optional<TOpenChoice> choice =
-        ShellDialogs().OpenFiles(NotesDialog("Otevření souboru grafických poznámek"), false);
+    TFileDialogSpec spec = NotesDialog("Otevření souboru grafických poznámek");
+    spec.CreatePrompt = true;
+    const std::optional<TOpenChoice> choice = ShellDialogs().OpenFiles(spec, false);
     FDropEnabled = true;
     if (!choice || choice->Files.empty())
         return;

@@ -47,6 +47,8 @@ struct TFileDialogSpec {
     std::string InitialDir;
     std::string FileName;
     std::string DefaultExt;
+    // An open dialog takes the name of a file not there yet too, once asked whether to create it.
+    bool CreatePrompt = false;
 };
 
 // What an open dialog of several files with a read-only box gave.

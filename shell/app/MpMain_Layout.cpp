@@ -71,7 +71,9 @@ void TMainForm::BuildMenus() {
     mnNapoveda = AddMenu(TBMainMenu, "mnNapoveda", "&Nápověda");
 
     TCmdQActions& a = *FActions;
-    for (TCmd c : {TCmd::fnNoveOkno, TCmd::fnOtevrit, TCmd::fnReference, TCmd::fnUzavrit, TCmd::fnTisk1})
+    // The notes are opened and created here too: their own menu shows only while notes are under edit.
+    for (TCmd c : {TCmd::fnNoveOkno, TCmd::fnOtevrit, TCmd::fnPoznOpen, TCmd::fnPoznZaloz, TCmd::fnReference,
+                   TCmd::fnUzavrit, TCmd::fnTisk1})
         mnVykres->addAction(a.Fn(c));
     mnNastaveni = mnVykres->addMenu(QString::fromUtf8("Nastavení"));
     mnNastaveni->setObjectName("mnNastaveni");

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -123,6 +124,13 @@ QString StartPath(const TFileDialogSpec& spec) {
         return Q(spec.FileName);
     return Q(spec.InitialDir) + "/" + Q(spec.FileName);
 }
+// The default extension without its dot.
+QString Suffix(const TFileDialogSpec& spec) {
+    QString ext = Q(spec.DefaultExt);
+    if (ext.startsWith('.'))
+        ext.remove(0, 1);
+    return ext;
+}
 } // namespace
 
 std::optional<std::string> TQtShellDialogs::OpenFileName(const TFileDialogSpec& spec) {
@@ -138,10 +146,7 @@ std::optional<std::string> TQtShellDialogs::SaveFileName(const TFileDialogSpec& 
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     QFileDialog dlg(QApplication::activeWindow(), Q(spec.Title), StartPath(spec), Q(spec.Filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
-    QString ext = Q(spec.DefaultExt);
-    if (ext.startsWith('.'))
-        ext.remove(0, 1);
-    dlg.setDefaultSuffix(ext);
+    dlg.setDefaultSuffix(Suffix(spec));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return dlg.selectedFiles().front().toStdString();
@@ -150,12 +155,22 @@ std::optional<std::string> TQtShellDialogs::SaveFileName(const TFileDialogSpec& 
 std::optional<TOpenChoice> TQtShellDialogs::OpenFiles(const TFileDialogSpec& spec, bool readOnly) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     TCustomOpenDialog dlg(QApplication::activeWindow(), Q(spec.Title), StartPath(spec), Q(spec.Filter));
-    dlg.setFileMode(QFileDialog::ExistingFiles);
+    dlg.setFileMode(spec.CreatePrompt ? QFileDialog::AnyFile : QFileDialog::ExistingFiles);
+    if (spec.CreatePrompt)
+        dlg.setDefaultSuffix(Suffix(spec));
     auto* box = new QCheckBox("Otevřít jen pro čtení", &dlg);
     box->setChecked(readOnly);
     dlg.AddControl(box);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return std::nullopt;
+    for (;;) {
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return std::nullopt;
+        // A new name comes back only when its creation is confirmed; otherwise the dialog shows again.
+        const QString first = dlg.selectedFiles().front();
+        if (!spec.CreatePrompt || QFileInfo::exists(first) ||
+            MessageDlg(&dlg, spec.Title, first.toStdString() + "\rSoubor neexistuje.\rChcete jej vytvořit?",
+                       TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes)
+            break;
+    }
     TOpenChoice c;
     for (const QString& f : dlg.selectedFiles())
         c.Files.push_back(f.toStdString());

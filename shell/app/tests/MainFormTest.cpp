@@ -88,6 +88,13 @@ TEST_F(MainFormTest, LayoutAfterCreation) {
     TMainForm& m = Create();
     EXPECT_THAT(MenuTitles(m), ElementsAre("&Výkres", "&Služby", "Protokoly", "&Rastr", "&Dgn", "&Obr", "&Poznámky",
                                            "S&hp", "Pohled", "&Okna", "&Nápověda"));
+    // An empty program makes its first notes from "Výkres": the notes' own menu shows only while notes are
+    // under edit.
+    std::vector<std::string> drawing;
+    for (QAction* a : m.mnVykres->actions())
+        if (a->isEnabled() && !a->text().isEmpty())
+            drawing.push_back(a->text().toStdString());
+    EXPECT_THAT(drawing, ::testing::IsSupersetOf({"Otevřít poznámky", "Založit poznámky"}));
     EXPECT_EQ(m.toolBarArea(m.TBToolPoz), Qt::LeftToolBarArea);
     EXPECT_EQ(m.TBToolPoz->windowTitle().toStdString(), "Kreslení");
     std::vector<int> tags;

@@ -1,5 +1,7 @@
 #include "shell/tests/ShellFixture.h"
 
+#include "foundation/tests/TestFolders.h"
+
 #include "shell/app/QtShellDialogs.h"
 #include "shell/ShellMessages.h"
 #include "shell/app/UActLst_Qt.h"
@@ -7,6 +9,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -81,6 +84,42 @@ void PressInNextBox(const QString& press, QStringList& seen) {
             if (b->text() == press)
                 b->click();
     });
+}
+
+// The notes' open dialog takes a new name once its creation is confirmed: "Ne" shows the dialog again.
+TEST_F(ShellTest, AnOpenDialogWithTheCreatePromptTakesANewNameWhenConfirmed) {
+    TTestDir dir;
+    TQtShellDialogs qt;
+    TFileDialogSpec spec;
+    spec.Title = "Otevření souboru grafických poznámek";
+    spec.Filter = "Grafické poznámky (*.POG)";
+    spec.DefaultExt = "POG";
+    spec.InitialDir = dir.Path;
+    spec.CreatePrompt = true;
+    QStringList questions;
+    int dialogs = 0;
+    QTimer step;
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+            ++dialogs;
+            d->selectFile("nove");
+            QMetaObject::invokeMethod(d, "accept");
+        } else if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+            questions << box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == (questions.size() == 1 ? "Ne" : "Ano"))
+                    b->click();
+        }
+    });
+    step.start(20);
+    const std::optional<TOpenChoice> c = qt.OpenFiles(spec, false);
+    step.stop();
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->Files, std::vector<std::string>{dir.Path + "/nove.POG"});
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[0].contains("Soubor neexistuje.")) << questions[0].toStdString();
 }
 
 TEST_F(ShellTest, AnUnexpectedFailureIsCaptionedChyba) {
