@@ -47,6 +47,13 @@ void TFVlozXXX_::SetGDS(TGdsPoly* Value) {
     JeDleElem = false;
 }
 
+void TFVlozXXX_::ReleaseGds(TGdsPoly* drawing) {
+    if (!drawing || drawing != FGDS)
+        return;
+    Hide(); // the tool's own hiding still works on the drawing
+    SetGDS(nullptr);
+}
+
 void TFVlozXXX_::Show() {
     if (!isVisible())
         QDialog::show();

@@ -40,6 +40,7 @@ public:
 
     // The slots tools override, in this order.
     void SetGDS(TGdsPoly* Value) override;
+    void ReleaseGds(TGdsPoly* drawing) override;
     void SetActIDF(uint16_t) override {}
     void PisCaption() override {}
     void DoDleElem() override {}

@@ -85,7 +85,15 @@ void BindWorkGdsHooks() {
     };
 }
 
+void TGdsPoly::ReleaseWindows() {
+    for (uint16_t c = 1; !WinClassName(TWinClass(c)).empty(); ++c)
+        if (auto* w = AppWindowAs<TGdsBoundWindow>(TWinClass(c)))
+            w->ReleaseGds(this);
+}
+
 TGdsPoly::~TGdsPoly() {
+    // A tool window hidden after the drawing would read a freed store.
+    ReleaseWindows();
     SezElemGdsFreed(*this);
     Stop_VyberClosePoly(); // its nested input calls this drawing
     // The base destructor frees the view parameters: they must not call back into this half.

@@ -236,6 +236,8 @@ public:
     static std::unique_ptr<TGdsPoly> CreateObj(TGdsPoly* aOwner, const std::string& WDir,
                                                const std::string& aFileName);
     ~TGdsPoly() override;
+    // Every window bound to the drawing hides and lets go of it, while the drawing still stands.
+    void ReleaseWindows();
 
     TGdsPolyParLvl2* Vlvl() const { return FVlvl; }
     TAbstractRepos* Repos() const { return FObj.get(); }

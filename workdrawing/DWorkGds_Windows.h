@@ -32,6 +32,8 @@ class TGdsBoundWindow {
 public:
     virtual ~TGdsBoundWindow() = default;
     virtual void SetGDS(TGdsPoly* drawing) = 0;
+    // The drawing is freed: a window bound to it hides while the drawing still stands, then forgets it.
+    virtual void ReleaseGds(TGdsPoly* /*drawing*/) {}
 };
 
 // The window that the drawing's forwarder hands the input events of its command.

@@ -23,6 +23,7 @@
 #include "shell/MpMain_Workspace.h"
 #include "shell/app/MpChild.h"
 #include "shell/app/MpMain_Cmd.h"
+#include "workdrawing/DWorkGds.h" // ReleaseWindows
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
@@ -375,6 +376,11 @@ void TMainForm::Destroy() {
     if (Disp().BlizkeGlob)
         Disp().BlizkeGlob->Clear();
     SezBodKZobrazeni() = {};
+    // The tool windows end their commands while the program still stands whole.
+    if (TMainPom* pom = MainPomPtr(); pom && pom->GDB)
+        for (size_t i = 0; i < pom->GDB->GDS_L.size(); ++i)
+            if (auto* g = dynamic_cast<TGdsPoly*>(pom->GDB->GDS_L[i]))
+                g->ReleaseWindows();
     // The workspace keeps the map windows' views, so it is saved before they close.
     AutoSaveWorkspace();
     if (TMainPom* pom = MainPomPtr())

@@ -170,6 +170,9 @@ public:
     // The partner channel (MpMain_Partner.cpp): the channel window of the own channel name, the
     // partner's parcel lists, the tray while the channel exists.
     void CreateChannelWindow();
+    // The end that nobody is asked about (the partner's request, a termination signal): as "Konec" answered
+    // Yes, from the event loop.
+    void EndWithoutAsking();
     void RestoreApplication();
     TPartnerParcels& Partner();
     QSystemTrayIcon* RxTrayIcon1 = nullptr;

@@ -51,6 +51,16 @@ TPartnerParcels& TMainForm::Partner() {
     return *FPartner;
 }
 
+void TMainForm::EndWithoutAsking() {
+    if (TMainPom* pom = MainPomPtr())
+        pom->Koncim = true;
+    const QPointer<TMainForm> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->close();
+    });
+}
+
 void TMainForm::CreateChannelWindow() {
     const std::string& own = ProgramChannel().Own;
     if (own.empty() || CopyDataWindow())
@@ -62,13 +72,8 @@ void TMainForm::CreateChannelWindow() {
             self->RestoreApplication();
     };
     h.CloseProgram = [self] {
-        if (TMainPom* pom = MainPomPtr())
-            pom->Koncim = true;
         if (self)
-            QTimer::singleShot(0, self.data(), [self] {
-                if (self)
-                    self->close();
-            });
+            self->EndWithoutAsking();
     };
     h.CopyDataIn = [self](TFCopyData& block) {
         if (self)

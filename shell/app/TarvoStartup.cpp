@@ -20,11 +20,67 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <iostream>
+#include <memory>
 
 namespace tarvo {
+
+namespace {
+
+// A termination signal ends the program as "Konec" does, without the question: the handler only writes
+// to a pipe, whose reading end the event loop watches.
+class TTermSignal {
+public:
+    explicit TTermSignal(TMainForm& main) {
+        if (::pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        WriteEnd() = Pipe[1];
+        FNotifier = std::make_unique<QSocketNotifier>(Pipe[0], QSocketNotifier::Read);
+        QObject::connect(FNotifier.get(), &QSocketNotifier::activated, &main, [this, &main] {
+            char b[16];
+            while (::read(Pipe[0], b, sizeof b) > 0) {
+            }
+            main.EndWithoutAsking();
+        });
+        struct sigaction sa {};
+        sa.sa_handler = [](int) {
+            const char b = 1;
+            [[maybe_unused]] const ssize_t n = ::write(WriteEnd(), &b, 1);
+        };
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &sa, &FOld);
+    }
+    ~TTermSignal() {
+        if (!FNotifier)
+            return;
+        ::sigaction(SIGTERM, &FOld, nullptr);
+        FNotifier.reset();
+        WriteEnd() = -1;
+        ::close(Pipe[0]);
+        ::close(Pipe[1]);
+    }
+    TTermSignal(const TTermSignal&) = delete;
+    TTermSignal& operator=(const TTermSignal&) = delete;
+
+private:
+    static int& WriteEnd() {
+        static int fd = -1;
+        return fd;
+    }
+    int Pipe[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> FNotifier;
+    struct sigaction FOld {};
+};
+
+} // namespace
 
 int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
     ProgramChannel() = ReadChannelSwitches(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
@@ -77,6 +133,7 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
             if (options.OnStarted)
                 QTimer::singleShot(0, main.get(), [&] { options.OnStarted(*main); });
             QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
+            const TTermSignal term(*main);
             result = QApplication::exec();
             main.reset();
             CopyDataWindow().reset();

@@ -9,6 +9,7 @@
 #include "shell/MpMain_Open.h"
 #include "shell/ShellLoop.h"
 #include "shell/ShellWindows.h"
+#include "shell/UActLst.h"
 #include "store/tests/QydBuilder.h"
 
 #include <gmock/gmock.h>
@@ -19,7 +20,10 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QToolBar>
 #include <QWindow>
+
+#include <csignal>
 
 namespace tarvo::test {
 namespace {
@@ -199,6 +203,52 @@ TEST_F(ProgramEndTest, WhileAnOwnAndADxfDrawingPaintTheEndFollows) {
                               {Qyd, Dxf});
         EXPECT_EQ(rc, 0) << Name(kind);
     }
+}
+
+// The end with each tool of the drawing toolbar open over notes under edit: the tool lets go of the notes
+// before they are freed, and the program ends with exit code 0.
+TEST_F(ProgramEndTest, WithEachToolOfTheDrawingToolbarOpenTheEndIsClean) {
+    const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string notes = Home.Write("a.POG", std::string(b.begin(), b.end()));
+    std::vector<int> tools;
+    Run([&](TMainForm& main) {
+        for (QAction* a : main.TBToolPoz->actions())
+            tools.push_back(a->data().toInt());
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    ASSERT_FALSE(tools.empty());
+    std::vector<int> withWindow; // the others wait for a pick in the map first
+    for (const int cmd : tools) {
+        bool shown = false;
+        const int rc = Run([&](TMainForm& main) {
+            ASSERT_TRUE(main.Open().OpenFileByExt(notes, false));
+            const QWidgetList before = QApplication::topLevelWidgets();
+            CmdLst().StartFn(uint16_t(cmd));
+            WaitFor(
+                [&] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (w->isVisible() && !before.contains(w) && w != &main)
+                            shown = true;
+                    return shown;
+                },
+                1000);
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        });
+        EXPECT_EQ(rc, 0) << cmd;
+        if (shown)
+            withWindow.push_back(cmd);
+    }
+    EXPECT_THAT(withWindow, ::testing::IsSupersetOf({62, 67, 85, 130, 141}));
+}
+
+// A termination signal ends the program as "Konec" does, without the question; the settings are written.
+TEST_F(ProgramEndTest, ATerminationSignalEndsWithoutTheQuestion) {
+    const int rc = Run([&](TMainForm&) { ::raise(SIGTERM); });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(platform::FileExists(Home.Path + "/Documents/OrvanCz/tarvo/tarvo.ini"));
+    EXPECT_TRUE(Dialogs.Shown.empty()) << Dialogs.Shown.front();
 }
 
 // The partner's end arrives while "Konec programu ?" is shown; the user's "Ne" does not undo it.
