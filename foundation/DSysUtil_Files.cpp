@@ -9,6 +9,7 @@
 #include "platform/Stream.h" // EFCreateError
 #include "platform/Utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -106,8 +107,8 @@ std::vector<std::string> SearchDirs() {
     return dirs;
 }
 
-std::string FindInInstallDirs(const std::string& relative) {
-    for (const std::string& dir : SearchDirs()) {
+std::string FindInDirs(const std::vector<std::string>& dirs, const std::string& relative) {
+    for (const std::string& dir : dirs) {
         if (dir.empty())
             continue;
         std::string f = platform::FindFileNoCase(IncludeTrailingPathDelimiter(dir) + relative);
@@ -115,6 +116,10 @@ std::string FindInInstallDirs(const std::string& relative) {
             return f;
     }
     return {};
+}
+
+std::string FindInInstallDirs(const std::string& relative) {
+    return FindInDirs(SearchDirs(), relative);
 }
 
 } // namespace
@@ -340,7 +345,10 @@ std::string FindInstallFile(const std::string& relative) {
 }
 
 std::string FindLyxFeatFile() {
-    return FindInInstallDirs("LyxFeat.bin");
+    // A catalogue of the installation folders replaces the one that ships beside the program.
+    std::vector<std::string> dirs = SearchDirs();
+    std::rotate(dirs.begin(), dirs.begin() + 1, dirs.end());
+    return FindInDirs(dirs, "LyxFeat.bin");
 }
 
 std::string ExistingFileName(std::string_view name) {

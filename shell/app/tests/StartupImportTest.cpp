@@ -1,6 +1,7 @@
 // The imports as the running program offers them: the drawing commands' two dialogs, a GML file opened
 // by its name; the new work drawing beside the file as a layer of the map, drawn.
 #include "foundation/DSysUtil_Files.h"
+#include "foundation/DSysUtil_Startup.h" // StartupCtx
 #include "foundation/SIGLIB_CodePage.h"
 #include "formats/gre/ObjFeat.h"
 #include "formats/gre/tests/FytWriter.h"
@@ -182,8 +183,12 @@ TEST_F(StartupImportTest, WithoutACatalogueOrAFileNothingIsMade) {
         Dialogs.OpenNames = {std::nullopt};
         CmdLst().StartFn(CmdNo(TCmd::fnImportDxf));
         FilesCtx().DefaultInstallDirs = Home.Path + "/nic";
+        // Nor beside the program.
+        const std::string program = StartupCtx().ProgramFileName;
+        StartupCtx().ProgramFileName = Home.Path + "/nic/tarvo";
         Dialogs.OpenNames = {Dxf, Fed};
         CmdLst().StartFn(CmdNo(TCmd::fnImportDxf));
+        StartupCtx().ProgramFileName = program;
         after = MainPom().GDB->GDS_L.size();
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);

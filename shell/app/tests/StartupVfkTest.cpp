@@ -1,6 +1,7 @@
 // The VFK library in the running program: its ports bound to the program's settings and dialogs, and a
 // VFK file named on the command line imported into a work database beside it.
 #include "cadastre/db/AdoEnLnk.h"
+#include "foundation/DSysUtil_Startup.h" // StartupCtx
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/db/tests/KnTestDb.h"
 #include "cadastre/vfk/VfkPorts.h"
@@ -240,9 +241,13 @@ TEST_F(StartupVfkTest, TheDrawingOfTheAreaReachesTheMainWindow) {
         });
     int32_t work = 0;
     const int rc = Run([&](TMainForm& main) {
+        // Without a catalogue the drawing is not made: the window closes at once.
+        const std::string program = StartupCtx().ProgramFileName;
+        StartupCtx().ProgramFileName = Home.Path + "/nic/tarvo";
         if (QAction* item = main.findChild<QAction*>("TBItem42"))
             item->trigger();
         WaitFor([&] { return MainPom().GDB->WorkInt == 600001; });
+        StartupCtx().ProgramFileName = program;
         work = MainPom().GDB->WorkInt;
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
