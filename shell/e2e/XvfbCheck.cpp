@@ -187,56 +187,6 @@ bool WaitForAStillScreen(QProcess& program) {
     return false;
 }
 
-// Waits until the visible windows of the process are more than before and differ from other.
-QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const QStringList& other) {
-    QElapsedTimer t;
-    t.start();
-    QStringList now;
-    while (t.elapsed() < 10000 && program.state() == QProcess::Running) {
-        now = VisibleWindows(QString::number(program.processId()));
-        if (now.size() > before.size() && now != other)
-            break;
-        QThread::msleep(200);
-    }
-    return now;
-}
-
-// The visible windows of the program once the start's passing windows (the about box) are gone and the
-// main window shows alone, or after the time.
-QStringList WaitForTheMainWindowAlone(QProcess& program) {
-    const QString pid = QString::number(program.processId());
-    QElapsedTimer t;
-    t.start();
-    QStringList shown = VisibleWindows(pid);
-    while (shown.size() != 1 && t.elapsed() < 30000 && program.state() == QProcess::Running) {
-        QThread::msleep(250);
-        shown = VisibleWindows(pid);
-    }
-    return shown;
-}
-
-// Ends the program as a user does: a click on "Výkres", the menu's first item at the window's top
-// left, "Konec" by its key, then "Ano", the question's first button. The keys go to the menu and the
-// question only: the map's own key handling plays no part. Its exit code, -1 when it did not end.
-int EndThroughTheMenu(QProcess& program) {
-    const QStringList shown = WaitForTheMainWindowAlone(program);
-    const bool focused = shown.size() == 1 && Xdotool({"windowfocus", "--sync", shown[0]});
-    Check(focused, "the main window is the one shown and takes the focus");
-    Xdotool({"mousemove", "--window", shown.value(0), "25", "12", "click", "1"});
-    const QStringList menu = WaitForNewWindow(program, shown, shown);
-    Xdotool({"key", "k"});
-    const QStringList question = WaitForNewWindow(program, shown, menu);
-    Check(question.size() > shown.size() && question != menu, "the closing question shows");
-    QThread::msleep(300);
-    Xdotool({"key", "Return"});
-    if (!program.waitForFinished(30000)) {
-        program.kill();
-        program.waitForFinished();
-        return -1;
-    }
-    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-}
-
 // The program's visible window whose title starts with the text (xdotool's own search by name also
 // finds windows of other titles); "" when there is none.
 QString WindowTitled(QProcess& program, const QString& title) {

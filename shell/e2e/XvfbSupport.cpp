@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
@@ -68,6 +70,43 @@ QImage GrabScreen() {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area) {
+    // The text as the program draws it (the same font and its rendering): its ink and the paper between.
+    const QFont font = QGuiApplication::font();
+    const QRect box = QFontMetrics(font).boundingRect(text).adjusted(-1, -1, 1, 1);
+    QImage glyphs(box.size(), QImage::Format_Grayscale8);
+    glyphs.fill(255);
+    {
+        QPainter p(&glyphs);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(-box.left(), -box.top(), text);
+    }
+    std::vector<QPoint> ink, paper;
+    for (int y = 0; y < glyphs.height(); ++y)
+        for (int x = 0; x < glyphs.width(); ++x) {
+            const int v = glyphs.pixelColor(x, y).value();
+            if (v < 60)
+                ink.push_back({x, y});
+            else if (v > 250)
+                paper.push_back({x, y});
+        }
+    const QRect where = area.intersected(screen.rect());
+    const size_t all = ink.size() + paper.size(), allowed = all / 20;
+    for (int y = where.top(); y + box.height() <= where.bottom() + 1; ++y)
+        for (int x = where.left(); x + box.width() <= where.right() + 1; ++x) {
+            size_t wrong = 0;
+            for (const QPoint& q : ink)
+                if (qGray(screen.pixel(x + q.x(), y + q.y())) >= 150 && ++wrong > allowed)
+                    break;
+            for (size_t i = 0; i < paper.size() && wrong <= allowed; ++i)
+                wrong += qGray(screen.pixel(x + paper[i].x(), y + paper[i].y())) <= 150;
+            if (!ink.empty() && wrong <= allowed)
+                return {x + box.width() / 2, y + box.height() / 2};
+        }
+    return {};
+}
+
 QRect LineInkBox(const QImage& screen) {
     int x0 = screen.width(), y0 = screen.height(), x1 = -1, y1 = -1, n = 0;
     for (int y = 0; y < screen.height(); ++y)
@@ -110,6 +149,25 @@ QStringList VisibleWindows(const QString& pid) {
     p.start("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "."});
     p.waitForFinished();
     return QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QRect WindowRect(const QString& window) {
+    QProcess p;
+    p.start("xdotool", {"getwindowgeometry", "--shell", window});
+    p.waitForFinished();
+    QRect r;
+    for (const QString& line : QString::fromLatin1(p.readAllStandardOutput()).split('\n')) {
+        const int v = line.section('=', 1).toInt();
+        if (line.startsWith("X="))
+            r.moveLeft(v);
+        else if (line.startsWith("Y="))
+            r.moveTop(v);
+        else if (line.startsWith("WIDTH="))
+            r.setWidth(v);
+        else if (line.startsWith("HEIGHT="))
+            r.setHeight(v);
+    }
+    return r;
 }
 
 QString WindowName(const QString& window) {
@@ -238,6 +296,51 @@ std::vector<std::vector<TDPoint>> LinesOf(const std::string& file) {
         std::printf("  %s: %s\n", file.c_str(), e.what());
     }
     return lines;
+}
+
+QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const QStringList& other) {
+    QElapsedTimer t;
+    t.start();
+    QStringList now;
+    while (t.elapsed() < 10000 && program.state() == QProcess::Running) {
+        now = VisibleWindows(QString::number(program.processId()));
+        if (now.size() > before.size() && now != other)
+            break;
+        QThread::msleep(200);
+    }
+    return now;
+}
+
+QStringList WaitForTheMainWindowAlone(QProcess& program) {
+    const QString pid = QString::number(program.processId());
+    QElapsedTimer t;
+    t.start();
+    QStringList shown = VisibleWindows(pid);
+    while (shown.size() != 1 && t.elapsed() < 30000 && program.state() == QProcess::Running) {
+        QThread::msleep(250);
+        shown = VisibleWindows(pid);
+    }
+    return shown;
+}
+
+int EndThroughTheMenu(QProcess& program) {
+    const QStringList shown = WaitForTheMainWindowAlone(program);
+    const bool focused = shown.size() == 1 && Xdotool({"windowfocus", "--sync", shown[0]});
+    Check(focused, "the main window is the one shown and takes the focus");
+    Xdotool({"mousemove", "--window", shown.value(0), "25", "12", "click", "1"});
+    const QStringList menu = WaitForNewWindow(program, shown, shown);
+    Check(menu.size() > shown.size(), "the menu \"Výkres\" opens");
+    Xdotool({"key", "k"});
+    const QStringList question = WaitForNewWindow(program, shown, menu);
+    Check(question.size() > shown.size() && question != menu, "the closing question shows");
+    QThread::msleep(300);
+    Xdotool({"key", "Return"});
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished();
+        return -1;
+    }
+    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
 }
 
 } // namespace tarvo::test

@@ -40,6 +40,10 @@ struct TXvfbRun {
 // the exit code.
 int Outcome(const QString& kept = {});
 
+// The centre of the first place in the area of the screen (from the top) that shows the text as the
+// program draws it in its font, dark on light (a button's caption, a tab's title); null when none does.
+QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area);
+
 // The drawn line's colour in the map: colour 3 of the drawing palette.
 constexpr QRgb LineColour = 0xFF008080;
 
@@ -59,6 +63,9 @@ QStringList VisibleWindows(const QString& pid);
 
 QString WindowName(const QString& window);
 
+// The window's place and size on the screen; empty when xdotool does not know it.
+QRect WindowRect(const QString& window);
+
 // Waits the milliseconds, then lets this process's events in.
 void Settle(int ms = 600);
 
@@ -72,6 +79,18 @@ QString InfoTextAt(const QProcess& program, const QPoint& at, const QString& sho
 
 // A window's text as the user copies it: a click into it, select all, copy; read from the clipboard.
 QString CopiedText(const QString& window);
+
+// Waits until the visible windows of the process are more than before and differ from other.
+QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const QStringList& other);
+
+// The visible windows of the program once the start's passing windows (the about box) are gone and the
+// main window shows alone, or after the time.
+QStringList WaitForTheMainWindowAlone(QProcess& program);
+
+// Ends the program as a user does: a click on "Výkres", the menu's first item at the window's top
+// left, "Konec" by its key, then "Ano", the question's first button. The keys go to the menu and the
+// question only: the map's own key handling plays no part. Its exit code, -1 when it did not end.
+int EndThroughTheMenu(QProcess& program);
 
 // Writes the bytes as the whole file.
 void WriteFile(const QString& path, const QByteArray& bytes);
