@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -239,14 +240,18 @@ int CopyAll(int from, int to, bool& readFailed) {
     }
 }
 
-TFileHandle OpenFileByMode(const std::string& fileName, uint32_t mode, uint32_t rights) {
+TFileHandle OpenFileByMode(const std::string& fileName, uint32_t mode, uint32_t rights, uint32_t how) {
     const bool create = IsCreateMode(mode);
     const uint32_t access = AccessBits(mode);
     // Write-only modes open read-write where allowed, so that windows can be read back.
     int flags = O_CLOEXEC | (create ? O_RDWR | O_CREAT : access == fmOpenRead ? O_RDONLY : O_RDWR);
+    if (how & ofNoFollow)
+        flags |= O_NOFOLLOW;
+    if (create && (how & ofCreateNew))
+        flags |= O_EXCL;
     TFileHandle h(::open(fileName.c_str(), flags, static_cast<mode_t>(rights)));
     if (!h.Valid() && !create && access == fmOpenWrite && errno == EACCES)
-        h = TFileHandle(::open(fileName.c_str(), O_CLOEXEC | O_WRONLY));
+        h = TFileHandle(::open(fileName.c_str(), O_CLOEXEC | O_WRONLY | (flags & O_NOFOLLOW)));
     if (!h.Valid())
         RaiseOpenError(create, fileName, OsErrorText(errno));
     struct stat st {};
@@ -259,6 +264,38 @@ TFileHandle OpenFileByMode(const std::string& fileName, uint32_t mode, uint32_t 
     if (create && ::ftruncate(h.Fd(), 0) != 0)
         RaiseOpenError(create, fileName, OsErrorText(errno));
     return h;
+}
+
+std::string SafeFileNameComponent(std::string_view name) {
+    constexpr size_t MaxBytes = 200;
+    std::string r;
+    bool changed = false;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool bad = c == '/' || c == '\\' || u < 0x20 || u == 0x7F || (r.empty() && c == '.');
+        r += bad ? '_' : c;
+        changed = changed || bad;
+    }
+    if (r.size() > MaxBytes) {
+        // Cut before a UTF-8 sequence, never inside one.
+        size_t cut = MaxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(r[cut]) & 0xC0) == 0x80)
+            --cut;
+        r.resize(cut);
+        changed = true;
+    }
+    if (r.empty()) {
+        r = "_";
+        changed = true;
+    }
+    if (!changed)
+        return r;
+    uint32_t hash = 2166136261u; // FNV-1a of the whole name
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char suffix[10];
+    std::snprintf(suffix, sizeof suffix, "_%08x", hash);
+    return r + suffix;
 }
 
 TFileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix, std::string_view suffix,

@@ -82,9 +82,21 @@ bool WriteAll(int fd, const void* data, size_t n);
 // readFailed telling whether reading failed (else writing did).
 int CopyAll(int from, int to, bool& readFailed);
 
+// How an open treats a name that outside data chose: NoFollow refuses a symbolic link in place of the
+// file (the open fails, the link is not followed); CreateNew creates only a file that does not exist yet.
+enum TOpenFlags : uint32_t { ofNone = 0, ofNoFollow = 1, ofCreateNew = 2 };
+
 // Opens or creates (mode 0xFF00, with Rights) and applies the share mode. Raises EFCreateError
 // "Cannot create file "%s". %s" or EFOpenError "Cannot open file "%s". %s".
-TFileHandle OpenFileByMode(const std::string& fileName, uint32_t mode, uint32_t rights = 0666);
+TFileHandle OpenFileByMode(const std::string& fileName, uint32_t mode, uint32_t rights = 0666,
+                           uint32_t flags = ofNone);
+
+// A name from outside data (a server's layer name, a feature name, a record key) made into one safe
+// component of a file name: separators and control characters replaced, no leading dot (so neither "."
+// nor ".." nor a hidden file), at most 200 bytes; the other characters, dots too, stay. When anything was
+// changed, "_" and eight hexadecimal digits of a hash of the whole name follow, so that names that differ
+// stay apart. Never empty.
+std::string SafeFileNameComponent(std::string_view name);
 
 // Creates Folder/Prefix + unique part + Suffix exclusively with Rights (less the umask; 0600 keeps work
 // files private). Returns an invalid handle and sets err when it cannot.

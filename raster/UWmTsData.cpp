@@ -3,6 +3,7 @@
 #include "foundation/DStream.h"
 #include "foundation/DSysUtil_Numbers.h" // NowDT
 #include "platform/AnsiCodec.h"
+#include "platform/Files.h"
 #include "platform/Path.h"
 
 #include <cmath>
@@ -134,6 +135,53 @@ bool TWmTsCash::Sound() const {
     return slot <= FStI->Size() && FStT->Size() >= FHdrT.StartDat;
 }
 
+namespace {
+
+// The pair's files are named from a server's identifier: a link in their place is never followed and a
+// new file never replaces another.
+std::unique_ptr<TEFileStream> OpenCacheFile(const std::string& name, bool create) {
+    const uint32_t mode = fmOpenReadWrite | fmShareExclusive;
+    platform::TFileHandle h =
+        platform::OpenFileByMode(name, create ? fmCreate : mode, 0666,
+                                 platform::ofNoFollow | (create ? uint32_t(platform::ofCreateNew) : 0u));
+    return std::make_unique<TEFileStream>(name, mode, std::move(h));
+}
+
+bool IsEntry(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(name, ec));
+}
+
+// Whether the file begins with the signature of a cache file; a link raises the error of opening it.
+bool IsCacheFile(const std::string& name) {
+    const uint32_t mode = fmOpenRead | fmShareDenyNone;
+    TEFileStream f(name, mode, platform::OpenFileByMode(name, mode, 0666, platform::ofNoFollow));
+    uint32_t mag = 0;
+    return f.Read(&mag, 4) == 4 && mag == WmTsMag;
+}
+
+// A damaged pair of the program's own (one of its files carries the signature) is kept aside for a
+// look; files of the names that are not the program's are left alone, and the cache is not made.
+void PutAside(const std::vector<std::string>& names) {
+    bool own = false;
+    std::string first;
+    for (const std::string& n : names)
+        if (IsEntry(n)) {
+            own = own || IsCacheFile(n);
+            first = first.empty() ? n : first;
+        }
+    if (first.empty())
+        return;
+    if (!own)
+        throw platform::Exception("Soubor není vyrovnávací pamětí WMTS: " + first);
+    std::error_code ec;
+    for (const std::string& n : names)
+        if (IsEntry(n))
+            std::filesystem::rename(n, n + ".vadny", ec);
+}
+
+} // namespace
+
 void TWmTsCash::CreatePair(const std::string& index, const std::string& data, const TTileMatrixRecs& levels) {
     int64_t slots = 0;
     for (const TTileMatrixRec& m : levels) {
@@ -143,8 +191,10 @@ void TWmTsCash::CreatePair(const std::string& index, const std::string& data, co
         if (slots > MaxIndexSize)
             throw platform::Exception("Příliš mnoho dlaždic pro vyrovnávací paměť " + index);
     }
-    FStI = std::make_unique<TEFileStream>(index, fmCreate);
-    FStT = std::make_unique<TEFileStream>(data, fmCreate);
+    // A data file left without its index is an old pair's half.
+    PutAside({data});
+    FStI = OpenCacheFile(index, true);
+    FStT = OpenCacheFile(data, true);
     WriteHdr();
     FHdrT.StartMat = WmTsHdrBlock;
     FTiMx = levels;
@@ -159,8 +209,8 @@ void TWmTsCash::CreatePair(const std::string& index, const std::string& data, co
 }
 
 void TWmTsCash::OpenPair(const std::string& index, const std::string& data) {
-    FStI = std::make_unique<TEFileStream>(index, fmOpenReadWrite | fmShareExclusive);
-    FStT = std::make_unique<TEFileStream>(data, fmOpenReadWrite | fmShareExclusive);
+    FStI = OpenCacheFile(index, false);
+    FStT = OpenCacheFile(data, false);
     FFilename = index;
 }
 
@@ -170,8 +220,8 @@ void TWmTsCash::Close() {
 }
 
 void TWmTsCash::Open(const std::string& Jm, const TTileMatrixRecs* wTiMx) {
-    const std::string index = platform::ChangeFileExt(Jm, ".wmtI");
-    const std::string data = platform::ChangeFileExt(Jm, ".wmtT");
+    const std::string index = Jm + ".wmtI";
+    const std::string data = Jm + ".wmtT";
     // What the caller prepared for a new pair; an existing one replaces it by what it holds.
     const TWmTsFileHdr prepared = FHdrT;
     auto create = [&] {
@@ -180,8 +230,12 @@ void TWmTsCash::Open(const std::string& Jm, const TTileMatrixRecs* wTiMx) {
         FHdrT = prepared;
         CreatePair(index, data, *wTiMx);
     };
-    if (!std::filesystem::exists(index))
+    if (!IsEntry(index)) {
         create();
+    } else if (!IsEntry(data)) {
+        PutAside({index}); // an index without its data
+        create();
+    }
     OpenPair(index, data);
     if (ReadHdr() && FHdrT.Mag == WmTsMag && !Get_Tile().empty())
         ReadMatrices();
@@ -189,9 +243,7 @@ void TWmTsCash::Open(const std::string& Jm, const TTileMatrixRecs* wTiMx) {
         return;
     // A damaged pair is kept aside for a look, never used with the levels prepared for a new one.
     Close();
-    std::error_code ec;
-    std::filesystem::rename(index, index + ".vadny", ec);
-    std::filesystem::rename(data, data + ".vadny", ec);
+    PutAside({index, data});
     FTiMx.clear();
     create();
     OpenPair(index, data);

@@ -92,11 +92,13 @@ public:
     ~TWmTsCash();
 
     void ClearHdr();
-    // Creates the pair for Jm (its extension replaced) with the level records wTiMx when it does not
-    // exist, then opens it. An existing pair keeps its own levels, address, layer and tile kind; a pair
-    // whose header or levels are damaged is renamed aside (".vadny") and made anew. Raises "wTiMx=nil"
-    // when a pair is to be made without levels, and the file errors of creating or opening (a pair in
-    // use by another instance among them).
+    // Creates the pair Jm".wmtI" and Jm".wmtT" with the level records wTiMx when it does not exist,
+    // then opens it. An existing pair keeps its own levels, address, layer and tile kind; a pair of the
+    // program's whose header or levels are damaged is renamed aside (".vadny") and made anew. A link in
+    // place of a file is not followed and no file is replaced: raises the file errors of creating or
+    // opening (a link, a pair in use by another instance), "Soubor není vyrovnávací pamětí WMTS: <name>"
+    // for a file of the name that is not a cache, and "wTiMx=nil" when a pair is to be made without
+    // levels.
     void Open(const std::string& Jm, const TTileMatrixRecs* wTiMx);
     bool ReadHdr();
     void WriteHdr();

@@ -3,7 +3,9 @@
 #include "raster/UWmTsData.h"
 
 #include "display/DGBroker_View.h"
+#include "platform/Files.h" // SafeFileNameComponent
 #include "platform/Format.h"
+#include "platform/Http.h" // HttpEncode
 #include "platform/Path.h" // IncludeTrailingPathDelimiter
 
 #include "raster/UWmTsFile.h"
@@ -51,7 +53,10 @@ bool TWmTsData::GetJtskCRS(const std::string& Dir) {
         l.LvlStart = -1;
     }
     Cash.SetLvlCount(static_cast<int32_t>(levels.size()));
-    Cash.Open((Dir.empty() ? Dir : platform::IncludeTrailingPathDelimiter(Dir)) + FLayer.FIdentifier, &levels);
+    // The server's identifier names the pair inside Dir, whatever it holds.
+    Cash.Open((Dir.empty() ? Dir : platform::IncludeTrailingPathDelimiter(Dir)) +
+                  platform::SafeFileNameComponent(FLayer.FIdentifier),
+              &levels);
     FActive = !Cash.Get_Tile().empty();
     return true;
 }
@@ -82,10 +87,12 @@ std::string TWmTsData::GetTileStr(const TWmtsTileKey& Key) const {
     const int32_t lvl = Key.Z >= 0 && Key.Z < static_cast<int32_t>(Cash.TiMx().size())
                             ? Cash.TiMx()[size_t(Key.Z)].Lvl
                             : Key.Z;
+    // The server's names are values of the query, whatever they hold.
     return platform::Format("SERVICE=WMTS&REQUEST=GetTile&VERSION=%s&LAYER=%s&STYLE=%s&TILEMATRIXSET=%s&"
                             "TILEMATRIX=%d&TILEROW=%d&TILECOL=%d&FORMAT=%s",
-                            {SERVICETYPEVERSION, FLayer.FIdentifier, FLayer.FStyle.Identifier, ActCrs, lvl, Key.Row,
-                             Key.Col, RasFormat});
+                            {SERVICETYPEVERSION, platform::HttpEncode(FLayer.FIdentifier),
+                             platform::HttpEncode(FLayer.FStyle.Identifier), ActCrs, lvl, Key.Row, Key.Col,
+                             RasFormat});
 }
 
 bool TWmTsData::GetOptUroven(const TGDView* View, TWmtsDrawParam& Par) const {

@@ -6,6 +6,7 @@
 #include "foundation/DSysUtil_Files.h" // UniqueTempFileName
 #include "platform/Utf8.h"                // SameTextUtf8
 #include "foundation/DSysUtil_Text.h"  // TrimA, UpperAsciiA, ReplaceAllA
+#include "platform/Files.h"            // SafeFileNameComponent
 #include "platform/Format.h"
 
 #include <cstdio>
@@ -13,15 +14,6 @@
 namespace tarvo {
 
 namespace {
-
-// A layer name as the prefix of a file in the temporary folder: the server's name never leads out of it.
-std::string FilePrefix(const std::string& name) {
-    std::string p = name;
-    for (char& c : p)
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20)
-            c = '_';
-    return p == "." || p == ".." ? "_" : p;
-}
 
 // The layer's system and its box as the ones in use: the system from its SRS entries, else from its
 // CRS entries, the box from its boxes of that system. False when either is missing.
@@ -150,7 +142,9 @@ bool HasNameForCombined(const std::string& name) {
 TWmsLayerData::TWmsLayerData(TWmsLayer* ALayer, TWmsData* AWms) : FLayer(ALayer), FWms(AWms) {
     if (!ALayer)
         throw platform::Exception("Layer not active");
-    FRasFileName = UniqueTempFileName(ALayer->FLvl == -1 ? "ALayer" : FilePrefix(ALayer->FName), ".tbm");
+    // The server's layer name is the prefix of a file in the temporary folder, never a path out of it.
+    FRasFileName = UniqueTempFileName(
+        ALayer->FLvl == -1 ? "ALayer" : platform::SafeFileNameComponent(ALayer->FName), ".tbm");
     if (!AWms->DoTbm())
         std::remove(FRasFileName.c_str()); // only the name is wanted
     InitDRectEmpty(FActLimA);

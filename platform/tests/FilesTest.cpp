@@ -120,6 +120,54 @@ TEST(Files, OpenErrorsCarryTheNameAndReason) {
     EXPECT_THROW(OpenFileByMode(dir.File("no/such/folder"), fmCreate), EFCreateError);
 }
 
+TEST(Files, NamesFromOutsideDataAreOneSafeComponent) {
+    struct Case {
+        std::string in, kept; // kept: the name before the hash, which follows only when something changed
+        bool hashed;
+    };
+    const Case cases[] = {
+        {"ortofoto_2020", "ortofoto_2020", false},
+        {"ortofoto.2020", "ortofoto.2020", false},
+        {"a&b c", "a&b c", false},
+        {"Česká mapa", "Česká mapa", false},
+        {"../escaped", "_._escaped", true},
+        {"/../../x", "_.._.._x", true},
+        {"a/b", "a_b", true},
+        {"a\\b", "a_b", true},
+        {".hidden", "_hidden", true},
+        {"..", "_.", true},
+        {".", "_", true},
+        {"", "_", true},
+        {std::string("tab\tnul\0x", 9), "tab_nul_x", true},
+    };
+    for (const Case& c : cases) {
+        const std::string safe = SafeFileNameComponent(c.in);
+        EXPECT_EQ(safe.substr(0, c.kept.size()), c.kept) << c.in;
+        EXPECT_EQ(safe.size(), c.kept.size() + (c.hashed ? 9 : 0)) << c.in;
+        EXPECT_EQ(safe.find('/'), std::string::npos) << c.in;
+        EXPECT_NE(safe.front(), '.') << c.in;
+    }
+    // Names that differ stay apart after the replacements; a long name is cut whole characters at a time.
+    EXPECT_NE(SafeFileNameComponent("a/b"), SafeFileNameComponent("a\\b"));
+    EXPECT_EQ(SafeFileNameComponent(std::string(300, 'x')).size(), 209u);
+    std::string cut = SafeFileNameComponent(std::string(199, 'x') + "č");
+    cut.resize(cut.size() - 9);
+    EXPECT_EQ(cut, std::string(199, 'x'));
+}
+
+TEST(Files, OpensThatRefuseLinksAndExistingFiles) {
+    TTempDir dir;
+    const std::string target = dir.File("target"), link = dir.File("link");
+    WriteText(target, "someone else's");
+    fs::create_symlink(target, link);
+    EXPECT_THROW(OpenFileByMode(link, fmOpenReadWrite, 0666, ofNoFollow), EFOpenError);
+    EXPECT_THROW(OpenFileByMode(link, fmCreate, 0666, ofNoFollow), EFCreateError);
+    EXPECT_THROW(OpenFileByMode(target, fmCreate, 0666, ofCreateNew), EFCreateError);
+    EXPECT_EQ(ReadText(target), "someone else's");
+    EXPECT_NO_THROW(OpenFileByMode(dir.File("new"), fmCreate, 0666, ofNoFollow | ofCreateNew));
+    EXPECT_NO_THROW(OpenFileByMode(link, fmOpenRead)) << "followed where not refused";
+}
+
 // Whole files are read to their end, also where the system tells no size; what is no file and a failing
 // read are told apart from a missing file.
 TEST(Files, WholeFileReads) {

@@ -1,12 +1,14 @@
 #include "raster/UWmTsData.h"
 
 #include "platform/Exception.h"
+#include "platform/Path.h"
 
 #include "RasterTestDir.h"
 #include "WmtsFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -31,7 +33,7 @@ template <typename T> T At(const std::string& bytes, size_t offset) {
 
 class UWmTsCash : public test::TRasterDirTest {
 protected:
-    // A new cache of the levels for the layer "ortofoto.2020" (a dot inside the identifier).
+    // A new cache of the levels for the layer "ortofoto.2020" (a dot inside the identifier, which stays).
     std::unique_ptr<TWmTsCash> Make(const TTileMatrixRecs& levels) {
         auto c = std::make_unique<TWmTsCash>();
         c->SetGet_Tile("http://a/wmts?");
@@ -40,15 +42,17 @@ protected:
         c->Open(Path("ortofoto.2020"), &levels);
         return c;
     }
-    int64_t DataSize() const { return static_cast<int64_t>(std::filesystem::file_size(Path("ortofoto.wmtT"))); }
+    int64_t DataSize() const {
+        return static_cast<int64_t>(std::filesystem::file_size(Path("ortofoto.2020.wmtT")));
+    }
 };
 
 TEST_F(UWmTsCash, ANewPairHasItsHeadersLevelsAndSlotsInPlace) {
     auto c = Make({Level(0, {0, 0, 0, 0}), Level(1, {0, 0, 1, 1})});
-    EXPECT_EQ(c->FileName(), Path("ortofoto.wmtI"));
+    EXPECT_EQ(c->FileName(), Path("ortofoto.2020.wmtI"));
     c.reset();
-    const std::string index = test::ReadTestFile(Path("ortofoto.wmtI"));
-    const std::string data = test::ReadTestFile(Path("ortofoto.wmtT"));
+    const std::string index = test::ReadTestFile(Path("ortofoto.2020.wmtI"));
+    const std::string data = test::ReadTestFile(Path("ortofoto.2020.wmtT"));
     ASSERT_EQ(index.size(), 4096u + 2 * 68 + 8 * (1 + 4));
     ASSERT_EQ(data.size(), 4096u + 2 * 68);
     for (const std::string* f : {&index, &data}) {
@@ -157,7 +161,7 @@ TEST_F(UWmTsCash, AnExistingPairKeepsItsLevelsAndADamagedOneIsPutAside) {
     EXPECT_EQ(again.LayerName(), "ortofoto.2020");
     // While it is open no other cache object gets the pair.
     TWmTsCash second;
-    EXPECT_THROW(second.Open(Path("ortofoto"), &other), platform::Exception);
+    EXPECT_THROW(second.Open(Path("ortofoto.2020"), &other), platform::Exception);
 
     // Without levels no pair is made.
     TWmTsCash none;
@@ -167,19 +171,19 @@ TEST_F(UWmTsCash, AnExistingPairKeepsItsLevelsAndADamagedOneIsPutAside) {
 
 TEST_F(UWmTsCash, ADamagedPairIsPutAsideAndMadeAnew) {
     Make({Level(0, {0, 0, 0, 0})}).reset();
-    std::string index = test::ReadTestFile(Path("ortofoto.wmtI"));
+    std::string index = test::ReadTestFile(Path("ortofoto.2020.wmtI"));
     index[0] = 'X';
-    Write("ortofoto.wmtI", index);
+    Write("ortofoto.2020.wmtI", index);
     TWmTsCash c;
     c.SetGet_Tile("http://new/");
     const TTileMatrixRecs levels = {Level(3, {0, 0, 2, 2})};
-    c.Open(Path("ortofoto"), &levels);
-    EXPECT_TRUE(std::filesystem::exists(Path("ortofoto.wmtI.vadny")));
-    EXPECT_TRUE(std::filesystem::exists(Path("ortofoto.wmtT.vadny")));
+    c.Open(Path("ortofoto.2020"), &levels);
+    EXPECT_TRUE(std::filesystem::exists(Path("ortofoto.2020.wmtI.vadny")));
+    EXPECT_TRUE(std::filesystem::exists(Path("ortofoto.2020.wmtT.vadny")));
     ASSERT_EQ(c.TiMx().size(), 1u);
     EXPECT_EQ(c.TiMx()[0].Lvl, 3);
     EXPECT_EQ(c.Get_Tile(), "http://new/");
-    EXPECT_EQ(std::filesystem::file_size(Path("ortofoto.wmtI")), 4096u + 68 + 8 * 9);
+    EXPECT_EQ(std::filesystem::file_size(Path("ortofoto.2020.wmtI")), 4096u + 68 + 8 * 9);
 }
 
 } // namespace
@@ -287,6 +291,81 @@ TEST_F(UWmTsRaster, TheSJtskSetOpensTheCacheAndNamesTilesByTheirMatrix) {
                              "</Format></Layer></Contents></Capabilities>");
     EXPECT_FALSE(other.GetJtskCRS(dir));
     EXPECT_FALSE(other.Active());
+}
+
+// A document whose grid layer has the identifier.
+std::string CapsOfLayer(const std::string& identifier) {
+    std::string caps = test::WmtsCaps();
+    const std::string grid = "<ows:Identifier>grid</ows:Identifier>";
+    std::string text;
+    for (const char c : identifier)
+        text += c == '&' ? std::string("&amp;") : std::string(1, c);
+    caps.replace(caps.find(grid), grid.size(), "<ows:Identifier>" + text + "</ows:Identifier>");
+    return caps;
+}
+
+TEST_F(UWmTsRaster, ServerIdentifiersNameCachesInsideTheFolderAndLeaveOtherFilesAlone) {
+    const std::string folder = Path("cache");
+    std::filesystem::create_directory(folder);
+    std::vector<std::unique_ptr<TWmTsData>> open;
+    for (const std::string id :
+         {"../escaped", "/../../x", "a/b", ".hidden", "ortofoto.2020", "ortofoto.2021", "a&b"}) {
+        open.push_back(std::make_unique<TWmTsData>());
+        TWmTsData& wmts = *open.back();
+        wmts.SetXmlCapabilities(CapsOfLayer(id));
+        ASSERT_EQ(wmts.FLayer.FIdentifier, id);
+        ASSERT_TRUE(wmts.GetJtskCRS(folder)) << id;
+        EXPECT_TRUE(wmts.Active()) << id;
+        EXPECT_EQ(platform::ExtractFilePath(wmts.Cash.FileName()), folder + "/") << id;
+    }
+    // Every file is inside the folder, none hidden, and the two photo layers have caches of their own.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names.size(), 14u);
+    for (const std::string& n : names)
+        EXPECT_NE(n.front(), '.') << n;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/ortofoto.2020.wmtI"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/ortofoto.2021.wmtT"));
+    EXPECT_FALSE(std::filesystem::exists(Path("escaped.wmtI")));
+    EXPECT_EQ(
+        std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.ends_with(".wmtI"); }),
+        7);
+    // The GetTile query carries the name encoded.
+    EXPECT_NE(open.back()->GetTileStr({0, 1, 0}).find("&LAYER=a%26b&STYLE=default&"), std::string::npos);
+    open.clear();
+
+    // A link in the folder is not followed: the cache is refused with a message and the file it points
+    // to stays as it was.
+    Write("elsewhere", "someone else's");
+    std::filesystem::create_symlink(Path("elsewhere"), folder + "/linked.wmtI");
+    std::filesystem::create_symlink(Path("elsewhere2"), folder + "/dangling.wmtI");
+    for (const char* id : {"linked", "dangling"}) {
+        TWmTsData wmts;
+        wmts.SetXmlCapabilities(CapsOfLayer(id));
+        EXPECT_THROW(wmts.GetJtskCRS(folder), platform::Exception) << id;
+    }
+    EXPECT_EQ(test::ReadTestFile(Path("elsewhere")), "someone else's");
+    EXPECT_FALSE(std::filesystem::exists(Path("elsewhere2")));
+
+    // Files of the cache's names that the program did not write are never renamed.
+    Write("cache/x.wmtI", "a user's own file");
+    Write("cache/y.wmtT", "another");
+    for (const char* id : {"x", "y"}) {
+        TWmTsData wmts;
+        wmts.SetXmlCapabilities(CapsOfLayer(id));
+        try {
+            wmts.GetJtskCRS(folder);
+            ADD_FAILURE() << id;
+        } catch (const platform::Exception& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Soubor není vyrovnávací pamětí WMTS: ", 0), 0u)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(test::ReadTestFile(folder + "/x.wmtI"), "a user's own file");
+    EXPECT_EQ(test::ReadTestFile(folder + "/y.wmtT"), "another");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/x.wmtI.vadny"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/y.wmtI")) << "no half pair made";
 }
 
 TEST(UWmTsData, TheLevelNearestTheViewsScale) {
