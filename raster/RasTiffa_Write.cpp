@@ -158,7 +158,9 @@ void TTifObj::WriteTiff(platform::TStream& Stream, TTiffOpenMode Mode) {
     SetWriteTags(true);
     WriteGeoTags();
     WriteLines();
-    TIFFFlushData(FTif);
+    // The data and the directory: a write that fails here fails the whole file.
+    if (TIFFFlush(FTif) != 1)
+        throw ETiffError("TIFFFlush");
 }
 
 void TTifObj::WriteLines() {
@@ -190,21 +192,15 @@ void TTifObj::WriteLines() {
 }
 
 void TTifObj::SaveToStream1(platform::TStream& Stream) {
-    // A failed write is not passed on, as it has always been: the part written stays.
+    // A write that fails raises, so that no partial file is taken for the image.
     int64_t size = 0;
     if (Stream.Position() == 0) {
-        try {
-            WriteTiff(Stream, omWrite);
-        } catch (const std::exception&) {
-        }
+        WriteTiff(Stream, omWrite);
         size = Stream.Size();
     } else {
         // libtiff places its data from offset 0: the TIFF is made in memory and copied in.
         TEMemoryStream mem("", fmCreate);
-        try {
-            WriteTiff(mem, omWrite);
-        } catch (const std::exception&) {
-        }
+        WriteTiff(mem, omWrite);
         size = mem.Size();
         mem.SetPosition(0);
         if (size > 0)

@@ -70,12 +70,31 @@ void TiledBitmap::OpenForeign(const std::string& InName, const std::string& OutN
         InputSize = 0;
     const std::string out =
         platform::SideFileName(OutName.empty() ? in : platform::ExpandFileName(TrimA(OutName)), ".TBM");
-    // A key stored for a former file of that name does not belong to the new one.
-    std::filesystem::remove(platform::SideFileName(out, ".TMWX"), ec);
     reader->OpenRas(in);
-    CreateEmptyTbm(out);
-    ImpTif = std::move(reader);
-    ImportRaster();
+    // The image goes into a unique file beside the target, which takes the target's place only once the
+    // whole image is in: a conversion that fails leaves the target and its key file as they were.
+    platform::WriteFileAtomicByName(out, [&](const std::string& unique) {
+        try {
+            CreateEmptyTbm(unique);
+            ImpTif = std::move(reader);
+            ImportRaster();
+        } catch (...) {
+            // The unique file goes with the failure; what closing it writes does not matter.
+            try {
+                UklidEx();
+            } catch (const std::exception&) {
+            }
+            throw;
+        }
+        UklidEx();
+    });
+    // A key stored for the former file of that name does not belong to the new one.
+    std::filesystem::remove(platform::SideFileName(out, ".TMWX"), ec);
+    const uint8_t compress = WriteCompress;
+    LoadFromFile(out, platform::fmOpenReadWrite | platform::fmShareExclusive);
+    FReadOnly = false;
+    WriteCompress = compress;
+    FSizeFile = FileSize();
 }
 
 // An empty raster until the import describes the image.

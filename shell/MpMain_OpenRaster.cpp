@@ -9,6 +9,7 @@
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace tarvo {
@@ -54,11 +55,19 @@ void TMainOpen::ImportRastru() {
     // One image goes into the chosen file; several each into a file of its own name in the chosen folder.
     const bool one = images->Files.size() == 1;
     const std::string folder = platform::ExtractFilePath(*target);
+    const auto targetOf = [&](const std::string& image) {
+        return one ? *target : folder + platform::ChangeFileExt(platform::ExtractFileName(image), ".TBM");
+    };
+    // Several images ask once whether files of their names are replaced (the save dialog asked for one).
+    bool replace = true;
+    if (!one && std::any_of(images->Files.begin(), images->Files.end(),
+                            [&](const std::string& image) { return platform::FileExists(targetOf(image)); }))
+        replace = ShellDialogs().MessageDlg(nullptr, "Dotaz", "Přepsat existující soubory?",
+                                            TMsgDlgType::mtConfirmation, mbYes | mbNo) == TModalResult::mrYes;
     bool any = false;
     for (const std::string& image : images->Files) {
-        const std::string tbm =
-            one ? *target : folder + platform::ChangeFileExt(platform::ExtractFileName(image), ".TBM");
-        if (IsOpen(tbm))
+        const std::string tbm = targetOf(image);
+        if (IsOpen(tbm) || (!replace && platform::FileExists(tbm)))
             continue;
         std::string made;
         {

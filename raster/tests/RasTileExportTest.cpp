@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -143,6 +146,34 @@ TEST_F(TiledExportTest, TiffOfTheNorthUpGridKeepsPixelsSizeAndKey) {
                   (std::array{NorthUpKey.A10, NorthUpKey.A11, NorthUpKey.A12, NorthUpKey.A20, NorthUpKey.A21,
                               NorthUpKey.A22}));
     }
+}
+
+TEST_F(TiledExportTest, AnExportWhoseWritesFailLeavesTheFormerFile) {
+    TiledBitmap& tb = Make("g.tbm", GreyLines(200, 150), NorthUpKey);
+    Write("old.tif", "the former export");
+    {
+        // A disk that takes no more than 4 KiB of a file: the system refuses the rest of the writes.
+        struct TFileSizeLimit {
+            rlimit Old{};
+            explicit TFileSizeLimit(rlim_t bytes) {
+                getrlimit(RLIMIT_FSIZE, &Old);
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit l{bytes, Old.rlim_max};
+                setrlimit(RLIMIT_FSIZE, &l);
+            }
+            ~TFileSizeLimit() {
+                setrlimit(RLIMIT_FSIZE, &Old);
+                std::signal(SIGXFSZ, SIG_DFL);
+            }
+        } full(4096);
+        for (const uint8_t compression : {uint8_t(tcNone), uint8_t(tcLZW)})
+            EXPECT_THROW(tb.SaveAsTiff(Path("old.tif"), compression, false), std::exception)
+                << int(compression);
+    }
+    EXPECT_EQ(test::ReadTestFile(Path("old.tif")), "the former export");
+    EXPECT_FALSE(std::filesystem::exists(Path("old.tfw")));
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(e.path().extension(), e.path().filename() == "old.tif" ? ".tif" : ".tbm") << e.path();
 }
 
 TEST_F(TiledExportTest, CitOnlyOfALineDrawing) {

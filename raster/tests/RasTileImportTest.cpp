@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <png.h>
 
 #include <filesystem>
@@ -261,6 +263,41 @@ TEST_F(RasterImportTest, KindsWithoutAnImporterAreRefused) {
     Write("broken.tif", "II*");
     EXPECT_ANY_THROW(Import("broken.tif"));
     EXPECT_FALSE(std::filesystem::exists(Path("broken.tbm")));
+}
+
+TEST_F(RasterImportTest, AConversionThatFailsLeavesTheTargetAndItsKeyAsTheyWere) {
+    ASSERT_TRUE(test::WriteTiffFile(Path("good.tif"), test::Spec(40, 30), test::GreyRamp(40, 30)));
+    Import("good.tif", "map.TBM");
+    raster.reset();
+    Write("map.TMWX", "the key of the raster map.TBM");
+    const std::string tbm = test::ReadTestFile(Path("map.TBM"));
+    // A TIFF whose header reads and whose LZW strips are damaged after the first few.
+    test::TTiffSpec spec = test::Spec(40, 300);
+    spec.Compression = COMPRESSION_LZW;
+    spec.RowsPerStrip = 10;
+    ASSERT_TRUE(test::WriteTiffFile(Path("damaged.tif"), spec, test::GreyRamp(40, 300)));
+    std::string bytes = test::ReadTestFile(Path("damaged.tif"));
+    std::fill(bytes.begin() + 300, bytes.begin() + 900, '\xFF');
+    Write("damaged.tif", bytes);
+    try {
+        Import("damaged.tif", "map.TBM");
+        ADD_FAILURE() << "the damaged image was converted";
+    } catch (const ETbmError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("ImportRaster: chyba cteni radku ", 0), 0u) << e.what();
+    }
+    raster.reset();
+    EXPECT_EQ(test::ReadTestFile(Path("map.TBM")), tbm);
+    EXPECT_EQ(test::ReadTestFile(Path("map.TMWX")), "the key of the raster map.TBM");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 4u) << "no unique file left beside the target";
+
+    // A conversion that succeeds takes the target's place, and the key of the former file goes.
+    TiledBitmap& again = Import("good.tif", "map.TBM");
+    EXPECT_EQ(again.GetFileName(), Path("map.TBM"));
+    EXPECT_EQ(again.TbmWidth(), 40);
+    EXPECT_FALSE(std::filesystem::exists(Path("map.TMWX")));
 }
 
 // A map server's answer of 30 x 20 greys as a stream.

@@ -4,6 +4,7 @@
 #include "display/DGBroker.h"
 #include "lumora/tests/TestContainer.h"
 #include "platform/Path.h"
+#include "platform/testsupport/TestFiles.h" // ReadTestFile
 #include "raster/DGdsRas.h"
 #include "raster/LumoraObj.h"
 #include "raster/RasHdrA.h"
@@ -190,6 +191,29 @@ TEST_F(StartupTest, ImportedImagesOpenAsTiledRastersAndTiledRastersMerge) {
     tb.OpenFile(merged, "", true);
     width = tb.TbmWidth();
     EXPECT_EQ(width, 600);
+}
+
+TEST_F(StartupTest, SeveralImagesAskOnceWhetherExistingFilesAreReplaced) {
+    std::vector<std::string> images;
+    for (const char* name : {"a.png", "b.png"}) {
+        TPngSpec png = PngSpec(30, 20, PNG_COLOR_TYPE_GRAY, 8);
+        png.Rows.assign(30 * 20, 90);
+        images.push_back(Home.Write(name, BuildPng(png)));
+    }
+    const std::string kept = Home.Write("a.TBM", "a raster of the user's");
+    const int rc = Run([&](TMainForm& main) {
+        // Kept: a.TBM stays as it is, b.TBM is made.
+        Dialogs.OpenChoices = {TOpenChoice{images, true, ""}};
+        Dialogs.SaveNames = {Home.Path + "/a.TBM"};
+        Dialogs.Answers = {mrNo};
+        CmdLst().StartFn(CmdNo(TCmd::fnImportRastru));
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "Přepsat existující soubory?"), 1);
+    EXPECT_EQ(ReadTestFile(kept), "a raster of the user's");
+    EXPECT_TRUE(std::filesystem::exists(Home.Path + "/b.TBM"));
 }
 
 } // namespace
