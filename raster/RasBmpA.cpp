@@ -88,6 +88,12 @@ void TImportBmp::OpenRas(const std::string& FileName) {
     rVar.Rows = uint32_t(h.biHeight);
     FImageFormat = bits == 1 ? ifBlackWhite : bits == 4 ? ifColor16 : bits == 24 ? ifTrueColor : ifColor256;
     FScanLineSize = BMH.SizeOfLine = ScanLineBytes(h.biWidth, bits);
+    // The lines are not compressed: a file that cannot hold them (the last one may lack its padding) is
+    // damaged, and no memory is taken for them.
+    if (h.biHeight > 0 && int64_t(FDataOffset) + int64_t(FScanLineSize) * (h.biHeight - 1) +
+                                  (int64_t(h.biWidth) * bits + 7) / 8 >
+                              FSizeFile)
+        RaiseDamagedImage(FileName, h.biWidth, h.biHeight);
     BMH.RGBMap = RgbMp;
     MyStream->SetPosition(FDataOffset);
     RowIndex = 0;

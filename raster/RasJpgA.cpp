@@ -55,6 +55,12 @@ void TImportJpeg::StartDecompress() {
     // Asked before any colour conversion, so that CMYK data meet this message and not libjpeg's.
     if (c.num_components != 1 && c.num_components != 3)
         throw EJpegError("Invalid number of samples, " + std::to_string(c.num_components));
+    // Huffman code gives every 8 x 8 block of the first component a bit at least: data shorter than
+    // that cannot hold the image the header claims, which is then not decoded into memory of its size.
+    const int64_t blocks = int64_t(c.comp_info[0].width_in_blocks) * c.comp_info[0].height_in_blocks;
+    if (!c.arith_code && MyStream->Size() * 8 < blocks)
+        RaiseDamagedImage(FRasFileName.empty() ? std::string("jpeg data") : FRasFileName,
+                          int32_t(c.image_width), int32_t(c.image_height));
     const bool grey = c.num_components == 1;
     c.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     FJpeg->Start();

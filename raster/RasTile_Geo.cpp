@@ -4,6 +4,7 @@
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/DSysUtil_Text.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "platform/Path.h"
 #include "raster/RastrObjA.h"
 #include "raster/TraRast.h"
@@ -12,6 +13,17 @@
 #include <cstring>
 
 namespace tarvo {
+
+namespace {
+
+// Checked before the pixels are allocated.
+void CheckMemoryBudget(const TRasObjM& r, const std::string& name) {
+    if (r.LoadBytes() > RasterCtx().MaxImageBytes)
+        throw ERasterTooLarge(platform::Format("Obrázek je příliš velký pro zobrazení v paměti: %s (%d x %d)",
+                                               {name, r.Width(), r.Height()}));
+}
+
+} // namespace
 
 TGeoBitmap::TGeoBitmap(IRasterOwner* AOwn) : TBaseBitmap(AOwn) {
     fPixBytes = 1;
@@ -53,6 +65,7 @@ void TGeoBitmap::OpenFile(std::string& FileName, bool) {
             SetOrigTr(r.BMH.TR, r.BMH.DscTR);
         FHDR.NRatio = 2;
         FHDR.H = 1;
+        CheckMemoryBudget(r, shortName);
         if (!r.LoadFBits())
             throw platform::Exception(shortName + " - nelze načíst do paměti");
         // Loading turns pixels of 1, 2 and 4 bits into bytes.
@@ -96,6 +109,7 @@ void TGeoBitmap::DoWmsRas(TRasTyp Kind, platform::TStream& Stream, const T2DTran
     SetBitmapToWorld(ImpTif->BMH.TR);
     FOrigTR = ImpTif->BMH.TR;
     UpdateDerived();
+    CheckMemoryBudget(*ImpTif, "wms data");
     if (!ImpTif->LoadFBits())
         throw platform::Exception("wms data - nelze načíst do paměti");
     CopyReaderHeader();

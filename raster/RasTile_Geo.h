@@ -4,12 +4,20 @@
 // from the reader's pixel memory.
 #pragma once
 
+#include "platform/Exception.h"
 #include "raster/RastrObjA_Base.h"
 
 #include <cstdint>
 #include <string>
 
 namespace tarvo {
+
+// An image that would take more memory whole than the budget allows (RasterCtx().MaxImageBytes); a
+// tiled raster, which streams it, can show it.
+class ERasterTooLarge : public platform::Exception {
+public:
+    using Exception::Exception;
+};
 
 class TGeoBitmap : public TBaseBitmap {
 public:
@@ -18,7 +26,9 @@ public:
 
     // Reads the image and its placement. FileName becomes the upper-cased full path, a key for "the same
     // file" only: the file itself is read under its real name. Raises "<name> - soubor neznameho typu"
-    // for a kind without a reader and "<name> - nelze načíst do paměti" when the pixels cannot be had.
+    // for a kind without a reader, ERasterTooLarge "Obrázek je příliš velký pro zobrazení v paměti: <name>
+    // (<w> x <h>)" before its pixels are allocated, and "<name> - nelze načíst do paměti" when they cannot
+    // be had.
     // ReadOnly is not used: the image is never written.
     void OpenFile(std::string& FileName, bool ReadOnly);
 

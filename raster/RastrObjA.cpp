@@ -4,6 +4,7 @@
 #include "foundation/DStream_TxFile.h"
 #include "foundation/DSysUtil_Text.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "platform/Path.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ void BuildColor256(const TMaxLogPaletteX& color16, TMaxLogPaletteX& p) {
 } // namespace
 
 void TRasterContext::Reset() {
+    MaxImageBytes = int64_t(1) << 30;
     PalBlackWhite = MakePalette(2);
     SetEntry(PalBlackWhite, 1, 255, 255, 255);
     PalGray16 = MakePalette(16);
@@ -78,6 +80,16 @@ void TRasterContext::Reset() {
     for (int32_t i = 0; i < 16; ++i)
         SetEntry(PalColor16, i, ega[i][0], ega[i][1], ega[i][2]);
     BuildColor256(PalColor16, PalColor256);
+}
+
+void RaiseDamagedImage(const std::string& FileName, int32_t W, int32_t H) {
+    throw EInvalidGraphic(
+        platform::Format("Poškozený obrázek: %s (%d x %d)", {platform::ExtractFileName(FileName), W, H}));
+}
+
+int64_t TRasObjM::LoadBytes() const {
+    const int64_t w = std::max(Width(), 0), h = std::max(Height(), 0);
+    return h * std::max<int64_t>(FScanLineSize, w) + (FUseReadRGBAImage ? w * h * 4 : 0);
 }
 
 TRasterContext& RasterCtx() {

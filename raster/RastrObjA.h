@@ -25,6 +25,10 @@ public:
     using Exception::Exception;
 };
 
+// EInvalidGraphic "Poškozený obrázek: <name> (<w> x <h>)": the file cannot hold the pixels its header
+// promises (name: the file's, without its folder).
+[[noreturn]] void RaiseDamagedImage(const std::string& FileName, int32_t W, int32_t H);
+
 // A logical palette of up to 256 colours, each blue, green, red, 0.
 struct TMaxLogPaletteX {
     uint16_t palVersion = 0;
@@ -42,6 +46,8 @@ struct TRasterContext {
     TMaxLogPaletteX PalGray256;    // entry i = i
     TMaxLogPaletteX PalColor16;    // the EGA colours, red and blue exchanged
     TMaxLogPaletteX PalColor256;   // the VGA default palette, red and blue exchanged
+    // The most memory an image shown whole may take (the settings may change it).
+    int64_t MaxImageBytes = int64_t(1) << 30;
 
     TRasterContext() { Reset(); }
     void Reset();
@@ -117,6 +123,9 @@ public:
     TMaxLogPaletteX& Palette() { return FPalette; }
     std::vector<uint8_t>& RawBits() { return FBits; }
     bool UseReadRGBAImage() const { return FUseReadRGBAImage; }
+    // The memory LoadFBits takes for the image: its lines, pixels of fewer bits as bytes, and the RGBA
+    // block of the whole-image path.
+    int64_t LoadBytes() const;
 
     // Line Y of the pixel memory; null when it is not loaded or Y is outside.
     uint8_t* GetScanLine(int32_t Y);

@@ -47,6 +47,7 @@ void ReadMainIni(const platform::TMemIniFile& ini, TMainIniValues& v) {
     v.VersionId = ini.ReadString(s, "VersionId", d.VersionId);
     v.RelayUrl = ini.ReadString(WSDPIniSection, "RelayUrl", d.RelayUrl);
     v.TestovaciData = ini.ReadBool(s, "TestovaciData", d.TestovaciData);
+    v.MaxObrazMB = ini.ReadInteger(s, "MaxObrazMB", d.MaxObrazMB);
 }
 
 void WriteMainIni(platform::TMemIniFile& ini, const TMainIniValues& v) {

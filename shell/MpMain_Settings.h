@@ -36,6 +36,7 @@ struct TMainIniValues {
     // Read only: set by the site in the file, never written by the program.
     std::string RelayUrl;       // section "WSDP"
     bool TestovaciData = false; // the developer's switch of the VFK import
+    int32_t MaxObrazMB = 1024;  // the memory an image shown whole may take
     std::string MessageId;
     std::string VersionId;
 };

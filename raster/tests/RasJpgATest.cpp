@@ -119,26 +119,25 @@ TEST_F(ImportJpegTest, GeoreferenceSources) {
     EXPECT_TRUE(r.GetNextLine(line.data()));
 }
 
-TEST_F(ImportJpegTest, ImagesTooLargeForMemoryAreRefused) {
+TEST_F(ImportJpegTest, ImagesTooLargeForTheirDataAreRefused) {
     const std::vector<uint8_t> rgb = RgbSamples(16, 16);
-    // A progressive image keeps all its coefficients while it is decoded: 65,500 squared would need
-    // gigabytes for a few hundred bytes of data.
-    const std::string progressive = test::BuildJpeg(16, 16, 3, JCS_RGB, rgb, 90, true);
-    TImportJpeg r;
-    try {
-        r.OpenRas(Write("p.jpg", test::WithFrameSize(progressive, 65500, 65500)));
-        FAIL();
-    } catch (const EJpegError& e) {
-        EXPECT_STREQ(e.what(), "LibJpeg error_exit");
+    // A few hundred bytes of data cannot code 65,500 squared pixels, progressive or baseline: the header's
+    // claim is refused before a decoder keeps coefficients or lines of that size.
+    for (const bool progressive : {true, false}) {
+        const std::string claim =
+            test::WithFrameSize(test::BuildJpeg(16, 16, 3, JCS_RGB, rgb, 90, progressive), 65500, 65500);
+        TImportJpeg r;
+        try {
+            r.OpenRas(Write("claim.jpg", claim));
+            ADD_FAILURE() << progressive;
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_STREQ(e.what(), "Poškozený obrázek: claim.jpg (65500 x 65500)") << progressive;
+        }
+        // Decoded whole, as a tile, it is refused before its rows are allocated.
+        TMemJpeg j;
+        j.SetDecodeData(claim.data(), claim.size());
+        EXPECT_THROW(j.DecodeMem(), EJpegError);
     }
-    // Decoded whole, a baseline image of that size is refused before its rows are allocated.
-    const std::string baseline = test::WithFrameSize(test::BuildJpeg(16, 16, 3, JCS_RGB, rgb), 65500, 65500);
-    TMemJpeg j;
-    j.SetDecodeData(baseline.data(), baseline.size());
-    EXPECT_THROW(j.DecodeMem(), EJpegError);
-    // Read line by line it opens.
-    r.OpenRas(Write("b.jpg", baseline));
-    EXPECT_EQ(r.Width(), 65500);
 }
 
 // A stream that fails inside libjpeg's reading: the failure comes back as the coder's error, not

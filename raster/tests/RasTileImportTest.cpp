@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include <png.h>
@@ -298,6 +300,60 @@ TEST_F(RasterImportTest, AConversionThatFailsLeavesTheTargetAndItsKeyAsTheyWere)
     EXPECT_EQ(again.GetFileName(), Path("map.TBM"));
     EXPECT_EQ(again.TbmWidth(), 40);
     EXPECT_FALSE(std::filesystem::exists(Path("map.TMWX")));
+}
+
+// The resident memory of the process.
+int64_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    int64_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * int64_t(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(RasterImportTest, HeadersThatClaimMoreThanTheFileOrTheMemoryAllowsAreRefusedBeforeThePixels) {
+    // A 54-byte BMP and a JPEG of an 8 x 8 picture, both claiming 12000 x 12000 pixels.
+    std::string bmp(54, '\0');
+    const auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + size_t(i)] = char(v >> (8 * i));
+    };
+    bmp[0] = 'B', bmp[1] = 'M';
+    put32(2, 54), put32(10, 54), put32(14, 40), put32(18, 12000), put32(22, 12000);
+    bmp[26] = 1, bmp[28] = 24;
+    Write("claim.bmp", bmp);
+    Write("claim.jpg",
+          test::WithFrameSize(test::BuildJpeg(8, 8, 3, JCS_RGB, std::vector<uint8_t>(8 * 8 * 3, 128)), 12000,
+                              12000));
+    const int64_t before = ResidentBytes();
+    for (const char* name : {"claim.bmp", "claim.jpg"}) {
+        TGeoBitmap g(&own);
+        std::string file = Path(name);
+        try {
+            g.OpenFile(file, true);
+            ADD_FAILURE() << name;
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Poškozený obrázek: ") + name + " (12000 x 12000)");
+        }
+    }
+    EXPECT_LT(ResidentBytes() - before, int64_t(20) << 20);
+
+    // An image within its file but over the memory budget is refused before its pixels, and imports.
+    test::TPngSpec png = test::PngSpec(1000, 600, PNG_COLOR_TYPE_RGB, 8);
+    png.Rows.assign(size_t(1000) * 600 * 3, 120);
+    Write("big.png", test::BuildPng(png));
+    RasterCtx().MaxImageBytes = int64_t(1) << 20;
+    {
+        TGeoBitmap g(&own);
+        std::string file = Path("big.png");
+        try {
+            g.OpenFile(file, true);
+            ADD_FAILURE() << "shown over the budget";
+        } catch (const ERasterTooLarge& e) {
+            EXPECT_STREQ(e.what(), "Obrázek je příliš velký pro zobrazení v paměti: big.png (1000 x 600)");
+        }
+    }
+    EXPECT_EQ(Import("big.png").TbmWidth(), 1000);
+    RasterCtx().Reset();
 }
 
 // A map server's answer of 30 x 20 greys as a stream.

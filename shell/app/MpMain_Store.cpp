@@ -5,6 +5,7 @@
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "platform/IniFile.h"
+#include "raster/RastrObjA.h" // RasterCtx
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "shell/app/MpMain.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QByteArray>
 #include <QFontDialog>
+
+#include <algorithm>
 
 namespace tarvo {
 
@@ -87,6 +90,7 @@ void TMainForm::RestoreSettings(const platform::TMemIniFile& ini) {
     pom.WSDPHeslo = v.WSDPPassword;
     pom.WSDPRelayUrl = v.RelayUrl;
     pom.TestovaciData = v.TestovaciData;
+    RasterCtx().MaxImageBytes = int64_t(std::max(v.MaxObrazMB, 1)) << 20;
     pom.MessageId = v.MessageId;
     pom.VersionId = v.VersionId;
 }

@@ -20,6 +20,8 @@
 #include "raster/DGdsRas.h"
 #include "raster/DGdsRas_Wms.h"
 #include "raster/RasTile_Bitmap.h"
+#include "raster/RasTile_Geo.h" // ERasterTooLarge
+#include "shell/ShellDialogs.h"
 #include "shell/OpenByExt.h"
 #include "shell/app/DrawingImport.h"
 #include "workdrawing/DWorkGds.h"
@@ -55,6 +57,28 @@ TGDSource* CoordinateList(TGDBroker& broker, const std::string& file, bool readO
     if (!layer->XSezObj())
         throw platform::Exception(platform::Format("Seznam souřadnic nelze otevřít (chyba %d): %s", {layer->ErrorInfo(), file}));
     return Adopt(broker, std::move(layer));
+}
+
+// An image shown whole; one too large for memory is offered as a tiled raster beside it, converted
+// line by line, and opened as that.
+TGDSource* ImageLayer(TGDBroker& broker, const std::string& file, bool readOnly) {
+    try {
+        return Adopt(broker, CreateDS<TGdsRasX>(&broker, readOnly, "", file));
+    } catch (const ERasterTooLarge& e) {
+        const std::string tbm = platform::SideFileName(file, ".TBM");
+        if (ShellDialogs().MessageDlg(nullptr, "Dotaz",
+                                      std::string(e.what()) + "\rPřevést obrázek do rastru " +
+                                          platform::ExtractFileName(tbm) + "?",
+                                      TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
+            return nullptr;
+        std::string made;
+        {
+            TiledBitmap raster(nullptr, 4);
+            raster.OpenFile(file, tbm, false);
+            made = raster.GetFileName();
+        }
+        return Adopt(broker, CreateDS<TGdsRasR>(&broker, readOnly, "", made));
+    }
 }
 
 } // namespace
@@ -127,9 +151,7 @@ void RegisterOpenRows(TOpenTable& table) {
         return OpenWmsiFile(broker, file);
     });
     for (const char* ext : {".JPG", ".JPEG", ".PNG", ".GIF", ".TIF", ".TIFF", ".CIT", ".BMP"})
-        table.Register(ext, [](TGDBroker& broker, const std::string& file, bool readOnly) {
-            return Adopt(broker, CreateDS<TGdsRasX>(&broker, readOnly, "", file));
-        });
+        table.Register(ext, ImageLayer);
 }
 
 void BindSheetOpeners(const TOpenTable& table) {

@@ -216,5 +216,30 @@ TEST_F(StartupTest, SeveralImagesAskOnceWhetherExistingFilesAreReplaced) {
     EXPECT_TRUE(std::filesystem::exists(Home.Path + "/b.TBM"));
 }
 
+TEST_F(StartupTest, AnImageTooLargeForMemoryIsOfferedAsATiledRaster) {
+    // Within the file, over the memory of 1 MiB that the settings allow.
+    Home.Write("Documents/OrvanCz/tarvo/tarvo.ini", "[main]\r\nMaxObrazMB=1\r\n");
+    TPngSpec png = PngSpec(1000, 600, PNG_COLOR_TYPE_RGB, 8);
+    png.Rows.assign(size_t(1000) * 600 * 3, 120);
+    const std::string image = Home.Write("velky.png", BuildPng(png));
+    std::string kind;
+    const int rc = Run([&](TMainForm& main) {
+        Dialogs.Answers = {mrYes};
+        main.Open().OpenFileByExt(image, true);
+        TGDSource* l = Layer(Home.Path + "/velky.tbm");
+        auto* r = dynamic_cast<TGdsRast*>(l);
+        kind = r && dynamic_cast<TiledBitmap*>(r->Ras()) ? "tiled" : Layer(image) ? "image" : "none";
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(kind, "tiled");
+    EXPECT_EQ(
+        std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(),
+                   "Obrázek je příliš velký pro zobrazení v paměti: velky.png (1000 x 600)\rPřevést obrázek "
+                   "do rastru velky.tbm?"),
+        1);
+}
+
 } // namespace
 } // namespace tarvo::test
