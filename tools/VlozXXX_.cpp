@@ -18,7 +18,6 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-
 namespace tarvo {
 
 using platform::MessageBus;
@@ -164,6 +163,15 @@ bool TFVlozXXX_::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TFVlozXXX_::keyPressEvent(QKeyEvent* e) {
+    // The dialog's own Esc only hides the window: the command would go on with its element half drawn.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TFVlozXXX_::showEvent(QShowEvent* e) {

@@ -83,6 +83,8 @@ protected:
     static void OnEnter(QWidget& w, std::function<void()> entered);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc closes the window as its close box does, so that the command ends with it.
+    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

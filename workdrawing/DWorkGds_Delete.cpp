@@ -102,15 +102,15 @@ void DeleteLinkedRows(TGdsPoly& g, const TElemObj& el) {
         const std::string key = port->KeyColumn(*link);
         if (!IsLinkedTable(table) || !IsPlainIdentifier(key))
             continue;
-        const std::string where = " where " + platform::QuoteDbName(key) + " = ? and " +
-                                  platform::QuoteDbName("ENTITY") + " = ?";
+        const std::string where =
+            " where " + platform::QuoteDbName(key) + " = ? and " + platform::QuoteDbName("ENTITY") + " = ?";
         const std::string from = platform::QuoteDbName(table);
         const int64_t before = port->Count(*link, "select count(*) from " + from + where, mslink, entity);
         port->Execute(*link, "delete from " + from + where, mslink, entity);
         const int64_t after = port->Count(*link, "select count(*) from " + from + where, mslink, entity);
         MainPomPort().AddPrn(1, "Smazán záznam v \"" + table + ".DBF\":" + std::to_string(before - after) +
-                                    "x, " + key + " = " + std::to_string(mslink) + " a ENTITY = " +
-                                    std::to_string(entity));
+                                    "x, " + key + " = " + std::to_string(mslink) +
+                                    " a ENTITY = " + std::to_string(entity));
         port->ReopenTable(*link, table);
     }
 }
@@ -122,11 +122,25 @@ bool JvfElemStays(TGdsPoly& g, const TElemObj& el) {
     return g.ZmenaJvfaDel(int32_t(el.GetElAtrI64(AtrJvfId)), zachovat) && zachovat;
 }
 
-// The deleted element is erased, or in the DKM mode drawn as cancelled.
-void EraseDeleted(TGdsPoly& g, int32_t elInd, const TElemObj& el) {
+// The deleted element is erased, or in the DKM mode drawn as cancelled. One deleted for good is drawn
+// from the buffer that still holds it, without its deleted mark: by its type it would draw nothing.
+void EraseDeleted(TGdsPoly& g, int32_t elInd, TElemObj& el) {
     const uint16_t mode = (el.eh().EFlag & EFlagVfkZrus) ? 0 : 1;
-    g.RedrawElemMode_ID(elInd, mode, false);
-    g.RedrawElemMode_ID(elInd, mode, true);
+    if (!(el.eh().Typ & TypDeleted)) {
+        g.RedrawElemMode_ID(elInd, mode, false);
+        g.RedrawElemMode_ID(elInd, mode, true);
+        return;
+    }
+    if (g.Leaving())
+        return;
+    struct TMarkBack {
+        TElemObj& El;
+        uint8_t Typ;
+        ~TMarkBack() { El.eh().Typ = Typ; }
+    } back{el, el.eh().Typ};
+    el.eh().Typ &= uint8_t(~TypDeleted);
+    g.RedrawElemMode(&el, nullptr, mode, false);
+    g.RedrawElemMode(&el, nullptr, mode, true);
 }
 
 // Whether the element may not be deleted; a refusal beeps and says why. A duplicate VFK centroid
@@ -211,8 +225,8 @@ struct TTwoClickTexts {
 // carries out a waiting pick (act), then picks the nearest element of the drawing unless it is the one
 // just handled or refused, the finish event releases the pick.
 template <class TAct, class TRefused>
-void TwoClicks(TGdsPoly& g, TEventRec& e, const TTwoClickTexts& t, platform::TCursor noPick, bool kr, TAct act,
-               TRefused refused) {
+void TwoClicks(TGdsPoly& g, TEventRec& e, const TTwoClickTexts& t, platform::TCursor noPick, bool kr,
+               TAct act, TRefused refused) {
     TMainPomPort& pom = MainPomPort();
     switch (e.ev) {
     case GDM_MOUSEMOVE:

@@ -188,18 +188,18 @@ void TGdsPoly::DrawSelObj(const TObjSelect& oi, uint16_t Mode) {
 }
 
 void TGdsPoly::RedrawEditElem(uint16_t amode) {
-    if (!FObj || !FObj->EdObj || !CurrentView)
+    if (!FObj || !FObj->EdObj)
         return;
-    platform::TCanvas* c = CurrentView->WCan;
-    SetPen(c, XorPero());
-    try {
+    // On the window image of every view that shows the drawing: a view's canvas may still be its back
+    // buffer after a redraw, where the XOR image would stay for good.
+    VPohledech(false, [&](TGDView& v) {
+        SetView(&v);
+        platform::TCanvas* c = v.WCan;
+        TPenModeGuard pen(c);
+        SetPen(c, XorPero());
         DrawElement(FObj->EdObj.get(), amode);
         FlushCash();
-    } catch (...) {
-        SetPen(c, platform::pmCopy);
-        throw;
-    }
-    SetPen(c, platform::pmCopy);
+    });
 }
 
 void TGdsPoly::Zobraz1AE(const TSelObjRecN& e, bool erase) {

@@ -161,7 +161,6 @@ TEST_F(VlozDimTest, ARestoredHeaderShowsItsSizesAndFieldsTakeTheSystemSeparator)
     EXPECT_EQ(again.Tool.OmHdr.TeVys, 625);
 }
 
-
 // A sample dimension: its header in the controls, its level, the end marks' colour and line type on
 // every part but the text, which keeps its own colour.
 TEST_F(VlozDimTest, ASampleDimensionFillsTheTool) {
@@ -199,6 +198,37 @@ TEST_F(VlozDimTest, ASampleDimensionFillsTheTool) {
     }
     EXPECT_EQ(h.TxSymb >> 8, 5);
     EXPECT_EQ(h.TeVys, 100);
+}
+
+// With the real search the second point snaps within the aperture as the first does; Esc in the window
+// ends the command as its close box does and leaves nothing of the element on the screen.
+TEST_F(VlozDimTest, TheSecondPointSnapsAsTheFirstAndEscLeavesNothing) {
+    Start();
+    DrawLine({2, 2}, {12, 2});
+    Run(TCmd::fnLyxVlozDim);
+    TFVlozDim& w = *Win<TFVlozDim>(TWinClass::TFVlozDim);
+    MainPom().SetDigitalizace(false); // no free points: only what the search finds is taken
+    const double px = View().PixelQ;
+    Click({2 + px, 2 + px});
+    ASSERT_EQ(MainPom().aC.Stat, 1);
+    Click({7, 5});
+    At(GDM_MOUSEMOVE, {8, 3});
+    At(GDM_MOUSEMOVE, {11, 2.5});
+    Click({12 - px, 2 - px});
+    ASSERT_EQ(MainPom().aC.Stat, 3) << "the second point one pixel off the vertex";
+    ASSERT_NE(Ed(), nullptr);
+    EXPECT_NEAR(DistDP(Ed()->GetDimP1D(1), {12, 2}), 0, 1e-6);
+    TDimElemHdrM m;
+    Ed()->DimToMem(m, 1, 1);
+    const TDPoint onLine = {(m.p1.X + 12) / 2, m.p1.Y};
+    EXPECT_TRUE(DrawnAt(Map->Control().grab().toImage(), onLine)) << "the element under edit shows";
+
+    QTest::keyClick(&w, Qt::Key_Escape);
+    Drain();
+    EXPECT_FALSE(w.Showing());
+    EXPECT_EQ(MainPom().Cmd, 0) << "the command ended";
+    EXPECT_EQ(Ed(), nullptr);
+    EXPECT_FALSE(DrawnAt(Map->Control().grab().toImage(), onLine)) << "nothing is left on the screen";
 }
 
 } // namespace
