@@ -36,7 +36,13 @@ void TImportPcx::OpenRas(const std::string& FileName) {
     rVar.WLine.assign(size_t(2 * planes * rVar.ColMax), 0);
     FPalette = TMaxLogPaletteX{};
     const int32_t kind = planes * PHdr.bits;
-    if (kind == 1) {
+    // Three planes of 8 bits are the red, green and blue of true colour.
+    FTrueColour = planes == 3 && PHdr.bits == 8;
+    if (FTrueColour && rVar.ColMax < w)
+        throw EInvalidGraphic("Format není podporován"); // a plane's line shorter than the image
+    if (FTrueColour) {
+        FImageFormat = ifTrueColor;
+    } else if (kind == 1) {
         FImageFormat = ifBlackWhite;
         FPalette = RasterCtx().PalBlackWhite;
         BilaJeCerna = true;
@@ -61,15 +67,15 @@ void TImportPcx::OpenRas(const std::string& FileName) {
     }
     SetXDotsPerInch(PHdr.hres);
     SetYDotsPerInch(PHdr.vres);
-    FScanLineSize = BMH.SizeOfLine = rVar.ColMax;
+    FScanLineSize = BMH.SizeOfLine = FTrueColour ? 3 * w : rVar.ColMax;
     BMH.Orientace = 18;
     BITMAPINFOHEADER& bh = BMH.BMI1.bmiHeader;
     bh.biSize = 40;
     bh.biWidth = w;
     bh.biHeight = h;
     bh.biCompression = 0;
-    bh.biBitCount = PHdr.bits;
-    bh.biPlanes = uint16_t(planes);
+    bh.biBitCount = FTrueColour ? 24 : PHdr.bits;
+    bh.biPlanes = FTrueColour ? 1 : uint16_t(planes);
     PaletteToBitmapInfo();
     BMH.RGBMap = RgbMp;
     MyStream->SetPosition(sizeof PHdr);
@@ -125,7 +131,16 @@ bool TImportPcx::GetNextLine(uint8_t* Buffer) {
     std::vector<uint8_t>& all = rVar.WLine;
     all.resize(size_t(2 * planes * n));
     const bool any = DecodeLine(all.data(), planes * n);
-    std::memcpy(Buffer, all.data(), size_t(n));
+    if (FTrueColour) {
+        // The planes' red, green and blue as blue, green, red of each pixel.
+        for (int32_t x = 0; x < Width(); ++x) {
+            Buffer[3 * x] = all[size_t(2 * n + x)];
+            Buffer[3 * x + 1] = all[size_t(n + x)];
+            Buffer[3 * x + 2] = all[size_t(x)];
+        }
+    } else {
+        std::memcpy(Buffer, all.data(), size_t(n));
+    }
     ++RowIndex;
     return any;
 }

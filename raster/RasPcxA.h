@@ -1,6 +1,6 @@
 // PCX files (version 5 or older) in the raster object model: run-length lines of one plane, the
-// 16 header colours or the 256-colour palette at the end of the file. Images of several planes deliver
-// their first plane only.
+// 16 header colours or the 256-colour palette at the end of the file. Three planes of 8 bits are true
+// colour; images of other plane counts deliver their first plane only.
 #pragma once
 
 #include "raster/RastrObjA.h"
@@ -57,6 +57,7 @@ private:
 
     std::vector<uint8_t> FRead; // bytes read ahead from the stream
     size_t FReadPos = 0;
+    bool FTrueColour = false; // three planes of 8 bits, handed out as blue, green, red
     std::vector<uint8_t> Fppp, FpppX;
 };
 

@@ -15,6 +15,13 @@
 namespace tarvo {
 namespace {
 
+// A colour premultiplied by its alpha as it was before; nothing there (alpha 0) is the map's paper.
+void Unpremultiply(uint8_t* Bgr, uint32_t Alpha) {
+    for (int32_t i = 0; i < 3; ++i)
+        Bgr[i] =
+            Alpha == 0 ? uint8_t(255) : uint8_t(std::min<uint32_t>(255, (Bgr[i] * 255u + Alpha / 2) / Alpha));
+}
+
 // Every buffer sized from header values stays below 2^31 bytes.
 constexpr int64_t MaxBuffer = std::numeric_limits<int32_t>::max();
 constexpr size_t WorkLineSize = 131072;
@@ -196,6 +203,19 @@ void TTifObj::ReadTags() {
     FUseReadRGBAImage = c == COMPRESSION_JPEG || photo > PHOTOMETRIC_PALETTE || IFD.BitsPerSample > 8 ||
                         IFD.PlanarConfig > PLANARCONFIG_CONTIG ||
                         (photo == PHOTOMETRIC_RGB && IFD.SamplesPerPixel > 3);
+
+    // libtiff's RGBA interface premultiplies the colours by an unassociated alpha; told that the alpha is
+    // associated it hands them over as the file has them, the image's own colours.
+    FAssociatedAlpha = false;
+    uint16_t extras = 0;
+    const uint16_t* kinds = nullptr;
+    if (FUseReadRGBAImage && TIFFGetField(FTif, TIFFTAG_EXTRASAMPLES, &extras, &kinds) && extras > 0 &&
+        kinds) {
+        FAssociatedAlpha = kinds[0] == EXTRASAMPLE_ASSOCALPHA;
+        std::vector<uint16_t> associated(kinds, kinds + extras);
+        associated[0] = EXTRASAMPLE_ASSOCALPHA;
+        TIFFSetField(FTif, TIFFTAG_EXTRASAMPLES, extras, associated.data());
+    }
 
     FScanLineSize = CheckedSize(TIFFScanlineSize64(FTif), *this, "TIFFScanlineSize");
     if (FUseReadRGBAImage) {
@@ -486,6 +506,8 @@ bool TTifObj::GetNextLine(uint8_t* Buffer) {
             Buffer[0] = static_cast<uint8_t>(TIFFGetB(p[x]));
             Buffer[1] = static_cast<uint8_t>(TIFFGetG(p[x]));
             Buffer[2] = static_cast<uint8_t>(TIFFGetR(p[x]));
+            if (FAssociatedAlpha)
+                Unpremultiply(Buffer, TIFFGetA(p[x]));
         }
     } else {
         std::memcpy(Buffer, PStrip.data() + int64_t(BufRowIndex) * FBufLineBytes,

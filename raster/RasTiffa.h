@@ -178,7 +178,7 @@ private:
     bool LoadStrip();
     void WriteColorMap(const TMaxLogPaletteX& Palette);
     void WriteGeoTags();
-    void SetFormatTags(bool FaxCompression);
+    void SetFormatTags();
     // The TIFF written by WriteTiff through Stream's own procedures.
     void WriteLines();
 
@@ -192,6 +192,7 @@ private:
     std::vector<uint32_t> FrgbMem;
     int32_t FLenLine = 0; // RGBA pixels of one buffered line
     int32_t FBufLineBytes = 0;
+    bool FAssociatedAlpha = false; // the file's colours are premultiplied by its alpha
     std::vector<uint8_t> Fppp;  // GetNextLine_'s line
     std::vector<uint8_t> FpppX; // the line it converts
 };

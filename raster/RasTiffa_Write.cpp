@@ -93,17 +93,14 @@ void TTifObj::WriteGeoTags() {
     TIFFSetField(FTif, 34264, 16, m);
 }
 
-void TTifObj::SetFormatTags(bool FaxCompression) {
+void TTifObj::SetFormatTags() {
     struct TFormatTags {
         uint16_t Bits, Samples, Photometric;
     };
-    const TFormatTags tags[] = {
-        {1, 1, uint16_t(FaxCompression ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK)},
-        {4, 1, PHOTOMETRIC_MINISBLACK},
-        {8, 1, PHOTOMETRIC_MINISBLACK},
-        {4, 1, PHOTOMETRIC_PALETTE},
-        {8, 1, PHOTOMETRIC_PALETTE},
-        {8, 3, PHOTOMETRIC_RGB}};
+    // A set bit is ink whatever the compression, so that every reader sees the drawing the same way.
+    const TFormatTags tags[] = {{1, 1, PHOTOMETRIC_MINISWHITE}, {4, 1, PHOTOMETRIC_MINISBLACK},
+                                {8, 1, PHOTOMETRIC_MINISBLACK}, {4, 1, PHOTOMETRIC_PALETTE},
+                                {8, 1, PHOTOMETRIC_PALETTE},    {8, 3, PHOTOMETRIC_RGB}};
     if (FImageFormat > ifTrueColor)
         return;
     const TFormatTags& f = tags[FImageFormat];
@@ -127,7 +124,7 @@ void TTifObj::SetWriteTags(bool WholeImage) {
     }
     TIFFSetField(FTif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(Width()));
     TIFFSetField(FTif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(Height()));
-    SetFormatTags(IsFax(FCompression));
+    SetFormatTags();
 }
 
 // The open's errors are the new handle's alone: those of the handle closed before it go.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -224,9 +225,10 @@ uint8_t* TiledBitmap::GetNextELine() {
 namespace {
 
 // Writer takes its image from the raster's line stream, top-down at the finest level, with the key of
-// the grid in its header matrix and in the world file beside it.
+// the grid in its header matrix and in the world file beside it. Configure sets what the new image does
+// not take from the raster (a compression), after the writer has made the image.
 void ExportThrough(TiledBitmap& Raster, TRasObjM& Writer, const std::string& FileName, TImageFormat Format,
-                   bool Resample) {
+                   bool Resample, const std::function<void()>& Configure = {}) {
     const int32_t res = int32_t(std::lround(Raster.HDR().bmih.biXPelsPerMeter * 0.0254));
     T2DTransf gridToWorld = Raster.ToWorld(), rasToGrid;
     TLRect grid{0, 0, Raster.TbmWidth(), Raster.TbmHeight()};
@@ -239,6 +241,8 @@ void ExportThrough(TiledBitmap& Raster, TRasObjM& Writer, const std::string& Fil
     palette.palPalEntry = Raster.HDR().Palette;
     Writer.NewImage(grid.X2, grid.Y2, Format, Format == ifColor256 ? &palette : nullptr, uint16_t(res),
                     uint16_t(res));
+    if (Configure)
+        Configure();
     SetTrnFrom(Writer.TRN, gridToWorld);
     TProgressRun progress("Export " + FileName, grid.Y2);
     Raster.StartExportLines({0, 0, grid.X2, grid.Y2}, -1, -1, Resample);
@@ -256,8 +260,9 @@ void TiledBitmap::SaveAsTiff(const std::string& FileName, uint8_t Compression, b
     TTifObj tif;
     const int32_t bits = FHDR.bmih.biBitCount;
     const TImageFormat format = bits == 1 ? ifBlackWhite : bits <= 8 ? ifColor256 : ifTrueColor;
-    tif.FCompression = static_cast<TTiffCompression>(Compression);
-    ExportThrough(*this, tif, FileName, format, Resample);
+    // The compression asked for, not the one the new image starts with.
+    ExportThrough(*this, tif, FileName, format, Resample,
+                  [&] { tif.FCompression = static_cast<TTiffCompression>(Compression); });
 }
 
 

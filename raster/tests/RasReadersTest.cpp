@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -114,6 +115,16 @@ TEST_F(RasReaders, BmpRefusals) {
     TImportBmp b;
     EXPECT_EQ(Raised<EInvalidGraphic>([&] { b.OpenRas(Path("x.bmp")); }), "Soubor není BMP!");
     EXPECT_EQ(Raised<EInvalidGraphic>([&] { b.OpenRas(Path("rle.bmp")); }), "Omlovám se, ale zatím bez komprese.");
+    // Lines are not compressed: a file that cannot hold them is damaged; the last line may lack its padding.
+    const std::string whole =
+        Bmp(5, 3, 24, 40, {},
+            {std::vector<uint8_t>(15, 1), std::vector<uint8_t>(15, 2), std::vector<uint8_t>(15, 3)});
+    Write("short.bmp", whole.substr(0, whole.size() - 16));
+    EXPECT_EQ(Raised<EInvalidGraphic>([&] { b.OpenRas(Path("short.bmp")); }),
+              "Poškozený obrázek: short.bmp (5 x 3)");
+    Write("unpadded.bmp", whole.substr(0, whole.size() - 1));
+    b.OpenRas(Path("unpadded.bmp"));
+    EXPECT_EQ(b.Height(), 3);
 }
 
 // ---- GIF
@@ -298,6 +309,43 @@ TEST_F(RasReaders, PcxPaletteOnlyBehindItsMarker) {
     p.OpenRas(Path("n.pcx"));
     const RGBQUAD d = RasterCtx().PalColor256.palPalEntry[5], e = p.BMH.BMI1.bmiColors[5];
     EXPECT_EQ((std::array{e.Red, e.Green, e.Blue}), (std::array{d.Red, d.Green, d.Blue}));
+}
+
+TEST_F(RasReaders, PcxOfThreePlanesIsTrueColour) {
+    // 3 x 2 pixels, each line its red, green and blue planes of 4 bytes, runs across planes not split.
+    std::string h = PcxHeader(3, 2, 8, 4);
+    h[65] = 3;
+    const uint8_t rgb[2][3][3] = {{{200, 10, 20}, {30, 40, 50}, {60, 70, 80}},
+                                  {{90, 100, 110}, {120, 130, 140}, {1, 2, 3}}};
+    std::string body;
+    for (const auto& row : rgb)
+        for (int plane = 0; plane < 3; ++plane) {
+            for (const auto& px : row) {
+                if (px[plane] >= 192)
+                    body += char(0xC1); // a byte of the run range goes as a run of one
+                body += char(px[plane]);
+            }
+            body += char(0);
+        }
+    Write("t.pcx", h + body);
+    TImportPcx p;
+    p.OpenRas(Path("t.pcx"));
+    EXPECT_EQ(p.ImageFormat(), ifTrueColor);
+    EXPECT_EQ(p.BMH.BMI1.bmiHeader.biBitCount, 24);
+    EXPECT_EQ(p.ScanLineSize(), 9);
+    std::vector<uint8_t> line(9);
+    for (const auto& row : rgb) {
+        ASSERT_TRUE(p.GetNextLine(line.data()));
+        for (size_t x = 0; x < 3; ++x)
+            EXPECT_EQ((std::array{line[3 * x + 2], line[3 * x + 1], line[3 * x]}),
+                      (std::array{row[x][0], row[x][1], row[x][2]}))
+                << x;
+    }
+    // A plane's line shorter than the image cannot be assembled.
+    std::string narrow = PcxHeader(9, 1, 8, 4);
+    narrow[65] = 3;
+    Write("n.pcx", narrow + std::string(12, '\0'));
+    EXPECT_EQ(Raised<EInvalidGraphic>([&] { p.OpenRas(Path("n.pcx")); }), "Format není podporován");
 }
 
 TEST_F(RasReaders, PcxLineCodeReadsBack) {

@@ -338,6 +338,78 @@ TEST_F(RasTiffaWriteTest, PaletteTrueColourAndBilevelReadBack) {
         EXPECT_EQ(std::vector<uint8_t>(r.GetScanLine(y), r.GetScanLine(y) + 11), bits[y]) << y;
 }
 
+TEST_F(RasTiffaWriteTest, BilevelInkIsTaggedAlikeWhateverTheCompression) {
+    TLines bits(3, std::vector<uint8_t>(11, 0));
+    bits[0][0] = bits[1][10] = bits[2][5] = 1;
+    for (const TTiffCompression c : {tcNone, tcPackbits, tcLZW, tcZLib, tcGroup4}) {
+        TTifObj w;
+        w.NewImage(11, 3, ifBlackWhite, nullptr, 0, 0);
+        w.FCompression = c;
+        Write(w, bits, "b.tif");
+        // libtiff's own RGBA reading, as outside tools read the file: the set bits are the black ones.
+        TIFF* t = TIFFOpen(Path("b.tif").c_str(), "r");
+        ASSERT_NE(t, nullptr);
+        uint16_t photometric = 99;
+        TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+        EXPECT_EQ(photometric, PHOTOMETRIC_MINISWHITE) << int(c);
+        std::vector<uint32_t> rgba(11 * 3);
+        ASSERT_TRUE(TIFFReadRGBAImageOriented(t, 11, 3, rgba.data(), ORIENTATION_TOPLEFT, 0));
+        TIFFClose(t);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 11; ++x)
+                EXPECT_EQ(TIFFGetR(rgba[size_t(y * 11 + x)]), bits[size_t(y)][size_t(x)] ? 0u : 255u)
+                    << int(c) << " " << x << "," << y;
+        // The program reads its ink back.
+        TTifObj r;
+        r.OpenRas(Path("b.tif"));
+        ASSERT_TRUE(r.LoadFBits());
+        for (int32_t y = 0; y < 3; ++y)
+            EXPECT_EQ(std::vector<uint8_t>(r.GetScanLine(y), r.GetScanLine(y) + 11), bits[size_t(y)])
+                << int(c);
+    }
+}
+
+TEST_F(RasTiffaTest, RgbWithAnAlphaKeepsItsColours) {
+    // Pixels of one colour whose alpha runs from 0 to 255 across the line.
+    TLines rgba(2, std::vector<uint8_t>(4 * 6));
+    for (size_t y = 0; y < 2; ++y)
+        for (size_t x = 0; x < 6; ++x) {
+            const uint8_t a = uint8_t(x * 51);
+            uint8_t* p = &rgba[y][4 * x];
+            p[0] = 200, p[1] = 100, p[2] = 50, p[3] = a;
+        }
+    for (const uint16_t kind : {uint16_t(EXTRASAMPLE_UNASSALPHA), uint16_t(EXTRASAMPLE_ASSOCALPHA)}) {
+        TTiffSpec spec = test::Spec(6, 2);
+        spec.SamplesPerPixel = 4;
+        spec.Photometric = PHOTOMETRIC_RGB;
+        spec.Extra = [kind](TIFF* t) { TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &kind); };
+        TLines file = rgba;
+        if (kind == EXTRASAMPLE_ASSOCALPHA) // the colours stored premultiplied
+            for (auto& line : file)
+                for (size_t x = 0; x < 6; ++x)
+                    for (size_t i = 0; i < 3; ++i)
+                        line[4 * x + i] = uint8_t((line[4 * x + i] * line[4 * x + 3] + 127) / 255);
+        TTifObj r;
+        r.OpenRas(Make("a.tif", spec, file));
+        EXPECT_EQ(r.ImageFormat(), ifTrueColor);
+        EXPECT_EQ(r.BMH.BMI1.bmiHeader.biBitCount, 24);
+        EXPECT_EQ(r.ScanLineSize(), 18);
+        std::vector<uint8_t> line(18);
+        ASSERT_TRUE(r.GetNextLine(line.data()));
+        for (size_t x = 0; x < 6; ++x) {
+            if (kind == EXTRASAMPLE_ASSOCALPHA && x == 0) {
+                EXPECT_EQ(std::vector<uint8_t>(line.begin(), line.begin() + 3),
+                          (std::vector<uint8_t>{255, 255, 255}))
+                    << "nothing there: the paper";
+                continue;
+            }
+            for (size_t i = 0; i < 3; ++i) // blue, green, red
+                EXPECT_NEAR(line[3 * x + i], rgba[0][4 * x + 2 - i], kind == EXTRASAMPLE_ASSOCALPHA ? 3 : 0)
+                    << kind << " " << x << " " << i;
+        }
+    }
+}
+
 TEST_F(RasTiffaWriteTest, StreamAtAnOffsetAndMemoryTiffs) {
     const TLines ramp = test::GreyRamp(9, 4);
     TEMemoryStream s("", fmCreate);

@@ -130,6 +130,7 @@ TEST_F(TiledExportTest, TiffOfTheNorthUpGridKeepsPixelsSizeAndKey) {
         tb.SaveAsTiff(out, tcLZW, resample);
         TTifObj t;
         t.OpenRas(out);
+        EXPECT_EQ(t.FCompression, tcLZW) << "the compression asked for";
         EXPECT_EQ(t.Width(), 41);
         EXPECT_EQ(t.Height(), 22);
         EXPECT_EQ(test::ReadLines(t).size(), 22u);

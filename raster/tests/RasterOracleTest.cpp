@@ -11,6 +11,7 @@
 #include "raster/RasTiffa.h"
 
 #include "RasterTestDir.h"
+#include "TiffBuilder.h"
 #include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,82 @@ TEST_F(RasterOracleTest, ImportedGridExportsAsATiffOfItsChecksumAndKey) {
     EXPECT_EQ((std::array{key.A10, key.A11, key.A12, key.A20, key.A21, key.A22}),
               (std::array{want.A10, want.A11, want.A12, want.A20, want.A21, want.A22}));
     EXPECT_DOUBLE_EQ(want.A12, 2000);
+}
+
+// libtiff's tools name the compression asked for, and GDAL reads the pixels of the tiles; a line drawing
+// exported with Group 4 and without compression looks alike to libtiff's RGBA reading.
+TEST_F(RasterOracleTest, ExportsCarryTheirCompressionAndReadOutsideAsTheirTiles) {
+    const std::vector<uint8_t> grey = Grid8();
+    Run("gdal_translate -q -b 1 -b 1 -b 1 -co PHOTOMETRIC=RGB grid8.tif rgb.tif");
+    for (const char* source : {"grid8.tif", "rgb.tif"}) {
+        TiledBitmap tb(nullptr, 4);
+        tb.OpenFile(Path(source), Path(std::string("t_") + source), false);
+        const std::vector<uint8_t> tiles = TbmGrey(tb);
+        for (const auto& [compression, scheme] :
+             {std::pair{tcLZW, "LZW"}, std::pair{tcZLib, "Deflate"}, std::pair{tcNone, "None"}}) {
+            SCOPED_TRACE(std::string(source) + " " + scheme);
+            tb.SaveAsTiff(Path("out.tif"), uint8_t(compression), false);
+            Run("tiffinfo out.tif > info.txt 2>/dev/null");
+            EXPECT_NE(test::ReadTestFile(Path("info.txt")).find(std::string("Compression Scheme: ") + scheme),
+                      std::string::npos);
+            Run("gdal_translate -q -of PNM -b 1 out.tif out.pgm");
+            int w = 0, h = 0, channels = 0;
+            std::vector<uint8_t> band = Pnm("out.pgm", w, h, channels);
+            ASSERT_EQ((std::array{w, h, channels}), (std::array{241, 152, 1}));
+            EXPECT_EQ(band, tiles);
+        }
+    }
+    // A drawing of the grid's dark cells.
+    test::TTiffSpec spec = test::Spec(241, 152);
+    spec.BitsPerSample = 1;
+    spec.Photometric = PHOTOMETRIC_MINISWHITE;
+    spec.Compression = COMPRESSION_CCITTFAX4;
+    test::TLines bits(152, std::vector<uint8_t>(31));
+    for (size_t y = 0; y < 152; ++y)
+        for (size_t x = 0; x < 241; ++x)
+            if (grey[y * 241 + x] < 100)
+                bits[y][x / 8] |= uint8_t(0x80 >> (x % 8));
+    ASSERT_TRUE(test::WriteTiffFile(Path("lines.tif"), spec, bits));
+    TiledBitmap drawing(nullptr, 4);
+    drawing.OpenFile(Path("lines.tif"), "", false);
+    for (const auto& [compression, name] : {std::pair{tcGroup4, "g4.tif"}, std::pair{tcNone, "none.tif"}}) {
+        drawing.SaveAsTiff(Path(name), uint8_t(compression), false);
+        Run(std::string("tiff2rgba ") + name + " rgba_" + name);
+    }
+    Run("tiffinfo g4.tif > info.txt 2>/dev/null");
+    EXPECT_NE(test::ReadTestFile(Path("info.txt")).find("Compression Scheme: CCITT Group 4"),
+              std::string::npos);
+    EXPECT_EQ(
+        std::system(
+            ("tiffcmp -t " + Path("rgba_g4.tif") + " " + Path("rgba_none.tif") + " >/dev/null").c_str()),
+        0);
+    Run("tiff2rgba lines.tif rgba_lines.tif");
+    EXPECT_EQ(
+        std::system(
+            ("tiffcmp -t " + Path("rgba_lines.tif") + " " + Path("rgba_none.tif") + " >/dev/null").c_str()),
+        0)
+        << "the drawing as it was imported";
+}
+
+// An RGBA copy made by GDAL (its planes apart) reads with the colours GDAL gives its first three bands.
+TEST_F(RasterOracleTest, RgbaCopyReadsWithItsOwnColours) {
+    Grid8();
+    Run("gdal_translate -q -b 1 -b 1 -b 1 -b 1 -co PHOTOMETRIC=RGB -co ALPHA=YES grid8.tif rgba.tif");
+    Run("gdal_translate -q -of PNM -b 1 -b 2 -b 3 rgba.tif rgb.ppm");
+    int w = 0, h = 0, channels = 0;
+    const std::vector<uint8_t> rgb = Pnm("rgb.ppm", w, h, channels);
+    ASSERT_EQ((std::array{w, h, channels}), (std::array{241, 152, 3}));
+    TTifObj t;
+    t.OpenRas(Path("rgba.tif"));
+    std::vector<uint8_t> line(size_t(t.ScanLineSize()));
+    int differ = 0;
+    for (int32_t y = 0; y < h; ++y) {
+        ASSERT_TRUE(t.GetNextLine(line.data())) << y;
+        for (int32_t x = 0; x < w; ++x)
+            for (int32_t i = 0; i < 3; ++i)
+                differ += line[size_t(3 * x + i)] != rgb[size_t((y * w + x) * 3 + i)];
+    }
+    EXPECT_EQ(differ, 0);
 }
 
 TEST_F(RasterOracleTest, HalvesOfTheGridMergeIntoTheWhole) {
