@@ -2,7 +2,8 @@
 
 #include "foundation/DSysUtil_Records.h" // RecordsCtx: the list separator
 #include "platform/Utf8.h"                // SameTextUtf8
-#include "foundation/DSysUtil_Text.h"    // TrimA, UpperAsciiA
+#include "foundation/DSysUtil_Text.h"     // TrimA, UpperAsciiA, ReplaceAllA
+#include "display/DgContext.h"            // Disp().Protocol
 #include "transform/EtrfKro.h"
 
 #include <algorithm>
@@ -32,6 +33,35 @@ void AddSystems(std::vector<std::string>& list, const std::string& text) {
             list.push_back(part);
         at = end + 1;
     }
+}
+
+// The first line of an answer's text that is not blank: markup, comments and an HTML head left out, the
+// common entities written as their characters, at most 200 bytes.
+std::string FirstTextLine(const std::string& answer) {
+    std::string text;
+    for (size_t i = 0; i < answer.size();) {
+        if (answer.compare(i, 4, "<!--") == 0) {
+            const size_t end = answer.find("-->", i);
+            i = end == std::string::npos ? answer.size() : end + 3;
+        } else if (answer[i] == '<') {
+            const bool head = UpperAsciiA(answer.substr(i, 5)) == "<HEAD";
+            const size_t end = head ? UpperAsciiA(answer).find("</HEAD>", i) : answer.find('>', i);
+            i = end == std::string::npos ? answer.size() : answer.find('>', end) + 1;
+            text += '\n';
+        } else {
+            text += answer[i++];
+        }
+    }
+    for (const auto& [entity, c] :
+         {std::pair{"&quot;", "\""}, {"&apos;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+        text = ReplaceAllA(text, entity, c, false);
+    std::string line;
+    for (size_t at = 0; at < text.size() && line.empty();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        line = TrimA(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return line.substr(0, 200);
 }
 
 // The repair of one known server whose capabilities carry a document type that cannot be read and
@@ -330,6 +360,14 @@ void TWmsData::SetHost(const std::string& aName, const std::string& Value) {
     if (aName == "Ortofoto_hist")
         capa = RepairOrtofotoHist(std::move(capa));
     SetXmlCapabilities(capa);
+    // An answer that is no capabilities document (a server's error page) is not taken for a server
+    // without layers.
+    if (ErrCode.empty() && ErrText.empty() && FVersion.empty()) {
+        ErrCode = "XML";
+        ErrText = "Server nevrátil popis služby WMS: " + FirstTextLine(capa);
+        if (const TAddPrn& prn = Disp().Protocol)
+            prn(true, ErrText);
+    }
 }
 
 void TWmsData::SetXmlCapabilities(const std::string& Value) {

@@ -41,7 +41,8 @@ struct TRequestBox {
 };
 
 // The request box fitted to W : H about its minimum corner (both sides scaled by one factor), and the
-// transform of image pixels to S-JTSK: a column runs along decreasing Y, a row along increasing X.
+// transform of image pixels to S-JTSK: a column runs along decreasing Y, a row along increasing X, each
+// at its own scale, as a server stretches the box over the image whatever their proportions.
 TRequestBox FitRequestBox(int32_t W, int32_t H, const TDRect& iLim) {
     TRequestBox b;
     b.Req = DRectSwapNeg(iLim);
@@ -54,7 +55,9 @@ TRequestBox FitRequestBox(int32_t W, int32_t H, const TDRect& iLim) {
         }
     }
     b.Jtsk = DRectSwapNeg(b.Req);
-    b.Tr = TransfFromTwoPts({double(W), 0}, {0, double(H)}, b.Jtsk.P1(), b.Jtsk.P2());
+    // Pixel (W, 0) is the box's (X1, Y1) and pixel (0, H) its (X2, Y2).
+    if (W > 0 && H > 0)
+        b.Tr = {b.Jtsk.X1, 0, (b.Jtsk.X2 - b.Jtsk.X1) / H, b.Jtsk.Y2, -(b.Jtsk.Y2 - b.Jtsk.Y1) / W, 0};
     return b;
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -185,6 +186,60 @@ TEST_F(UWmsDataOracle, AGetMapOfTheGridIsItsPixelsDoubledAndAnUnknownLayerTheSer
     ASSERT_EQ(protocol.size(), 2u);
     EXPECT_EQ(protocol[0], "WMS problem");
     EXPECT_EQ(protocol[1], answer);
+}
+
+TEST_F(UWmsDataOracle, AnAddressThatLostItsQueryIsToldAndAnImageIsPlacedByItsBox) {
+    // A map server that takes its map from the query: the address without "&" loses it.
+    test::TWmsHarness bare;
+    std::filesystem::create_directory(Path("bare"));
+    bare.StartMapServer(Path("bare"), Path("grid8.tif"), "EPSG:5514 EPSG:4326", true);
+    const std::string address = bare.Url() + "/wms?map=" + Path("bare/tarvotest.map");
+    TWmsData lost(false);
+    lost.SetHost("test", address);
+    EXPECT_EQ(lost.ErrCode, "XML");
+    EXPECT_EQ(lost.ErrText, "Server nevrátil popis služby WMS: msCGILoadMap(): Web application error. CGI "
+                            "variable \"map\" is not set.");
+    ASSERT_FALSE(protocol.empty());
+    EXPECT_EQ(protocol.back(), lost.ErrText);
+    TWmsData kept(false);
+    kept.SetHost("test", address + "&");
+    ASSERT_EQ(kept.ErrCode, "") << kept.ErrText;
+
+    // The grid's box asked at 400 x 304 pixels, other proportions than its 482 : 304: the image's
+    // georeference has no rotation and every pixel shows the grid's cell under it (those within half a
+    // pixel of a cell's edge aside).
+    TWmsLayerData& data = ChooseGrid(kept);
+    ASSERT_TRUE(data.TestGetData(400, 304, data.LimJtsk()));
+    EXPECT_EQ(data.ActTR().A11, 0);
+    EXPECT_EQ(data.ActTR().A22, 0);
+    std::string answer;
+    ASSERT_TRUE(data.GetData(answer));
+    ASSERT_EQ(data.Stat(), 2) << answer.substr(0, 300);
+    TPngImage png;
+    png.LoadFromBytes(std::vector<uint8_t>(answer.begin(), answer.end()));
+    ASSERT_EQ(png.Width, 400u);
+    ASSERT_EQ(png.Height, 304u);
+    Run("gdal_translate -q -of PNM grid8.tif grid8.pgm");
+    int gw = 0, gh = 0, gc = 0;
+    const std::vector<uint8_t> grid = Pnm("grid8.pgm", gw, gh, gc);
+    ASSERT_EQ(gw * gh, 241 * 152);
+    // Half an image pixel in cells of the grid, across and down.
+    const double edgeCol = std::abs(data.ActTR().A21) / 4000, edgeRow = std::abs(data.ActTR().A12) / 4000;
+    int compared = 0, mismatches = 0;
+    for (int y = 0; y < 304; ++y)
+        for (int x = 0; x < 400; ++x) {
+            // The grid covers easting -909000 .. -427000 and northing -1233000 .. -929000 in cells of 2 km.
+            const TDPoint world = TransformDP(data.ActTR(), {x + 0.5, y + 0.5});
+            const double col = (-world.Y + 909000) / 2000, row = (-929000 + world.X) / 2000;
+            if (std::abs(col - std::round(col)) < edgeCol || std::abs(row - std::round(row)) < edgeRow)
+                continue;
+            const uint8_t v = grid[size_t(int(row)) * size_t(gw) + size_t(int(col))];
+            const uint8_t* p = &png.Rows[size_t(y) * png.RowBytes + size_t(x) * 3];
+            ++compared;
+            mismatches += p[0] != (v == 0 ? 255 : v);
+        }
+    EXPECT_GT(compared, 400 * 304 / 4);
+    EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace

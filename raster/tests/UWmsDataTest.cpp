@@ -255,6 +255,20 @@ TEST_F(UWmsData, OneLayersRequestWithItsGeoreferenceAndTheCallbackOnlyForANewOne
     // Another size prepares a new request.
     EXPECT_TRUE(act.TestGetData(800, 400, 0, 0, ViewBox));
     EXPECT_EQ(calls, 2);
+    // An image of other proportions than its box: the box over the image at a scale for each axis, no
+    // rotation.
+    EXPECT_TRUE(act.TestGetData(300, 200, 0, 0, ViewBox));
+    const T2DTransf tr = act.Data(0).ActTR();
+    EXPECT_EQ(tr.A11, 0);
+    EXPECT_EQ(tr.A22, 0);
+    const TDRect box = act.Data(0).ActLim();
+    for (const auto& [pixel, world] : {std::pair{TDPoint{300, 0}, TDPoint{box.X1, box.Y1}},
+                                       std::pair{TDPoint{0, 200}, TDPoint{box.X2, box.Y2}},
+                                       std::pair{TDPoint{0, 0}, TDPoint{box.X1, box.Y2}}}) {
+        const TDPoint p = TransformDP(tr, pixel);
+        EXPECT_NEAR(p.X, world.X, 1e-6);
+        EXPECT_NEAR(p.Y, world.Y, 1e-6);
+    }
 }
 
 TEST_F(UWmsData, CombinedRequestsLeaveOutNamesWithABlank) {
@@ -332,6 +346,23 @@ TEST_F(UWmsData, ServerFailuresAndExceptionDocuments) {
                                    "<MaxWidth>4096.5</MaxWidth></Service></WMS_Capabilities>"});
     TWmsData max(false);
     EXPECT_THROW(max.SetHost("x", server.Url() + "/max"), platform::EConvertError);
+
+    // An answer that is no capabilities document, as a map server's page when the address lost its
+    // query: its first line of text, in the protocol too.
+    server.SetAnswer("/page", {200,
+                               "<HTML>\n<HEAD><TITLE>MapServer Message</TITLE></HEAD>\n<!-- version -->\n"
+                               "<BODY BGCOLOR=\"#FFFFFF\">\nmsCGILoadMap(): CGI variable &quot;map&quot; is "
+                               "not set.\n</BODY></HTML>",
+                               "text/html"});
+    std::vector<std::string> protocol;
+    Disp().Protocol = [&](bool, const std::string& text) { protocol.push_back(text); };
+    TWmsData page(false);
+    page.SetHost("x", server.Url() + "/page?map=/data/x.map");
+    Disp().Protocol = nullptr;
+    EXPECT_EQ(page.ErrCode, "XML");
+    EXPECT_EQ(page.ErrText,
+              "Server nevrátil popis služby WMS: msCGILoadMap(): CGI variable \"map\" is not set.");
+    EXPECT_EQ(protocol, std::vector<std::string>{page.ErrText});
 
     // A document that is not well-formed: the fault is told.
     TWmsData broken(false);

@@ -104,13 +104,15 @@ public:
     static bool MapCacheInstalled() { return ::access(MapCache, X_OK) == 0; }
 
     // The map "tarvotest" with the raster layer "grid" over Grid (an 8-bit GeoTIFF in EPSG:5514),
-    // offered in the systems (EPSG:5514 and EPSG:4326), its files in Dir.
+    // offered in the systems (EPSG:5514 and EPSG:4326), its files in Dir. MapInQuery: the server has no
+    // map of its own, the query names it ("map=<Dir>/tarvotest.map").
     void StartMapServer(const std::string& dir, const std::string& grid,
-                        const std::string& systems = "EPSG:5514 EPSG:4326") {
+                        const std::string& systems = "EPSG:5514 EPSG:4326", bool mapInQuery = false) {
         FConfig = dir + "/mapserver.conf";
         const std::string map = dir + "/tarvotest.map";
-        std::ofstream(FConfig) << "CONFIG\n  ENV\n    MS_MAP_PATTERN \"^" << dir << "/\"\n    MS_MAPFILE \"" << map
-                               << "\"\n  END\nEND\n";
+        std::ofstream(FConfig) << "CONFIG\n  ENV\n    MS_MAP_PATTERN \"^" << dir << "/\"\n"
+                               << (mapInQuery ? std::string() : "    MS_MAPFILE \"" + map + "\"\n")
+                               << "  END\nEND\n";
         std::ofstream(map) << "MAP\n  NAME \"tarvotest\"\n  EXTENT -909000 -1233000 -427000 -929000\n"
                               "  SIZE 482 304\n  PROJECTION \"init=epsg:5514\" END\n  WEB\n    METADATA\n"
                               "      \"wms_title\" \"tarvotest\"\n      \"wms_srs\" \""
