@@ -41,15 +41,21 @@ struct TClearOnExit {
     ~TClearOnExit() { Flag = false; }
 };
 
-// The fill pass draws the elements of area and fill features only (of every feature without a
-// catalogue). An element's feature is the catalogue's, its unknown feature, or the active one that
-// it already has: when none of them is either kind, the pass draws nothing and need not walk.
+// The fill pass draws the elements of area and fill features, and those of no kind: a shape drawn with
+// its own fill under a feature of no kind is drawn filled when it is stored, as the outline over the
+// fill is drawn for these three kinds, and must stay so (of every feature without a catalogue).
+bool FillsFeature(const TFeatureRec& f) {
+    return f.Typ == Fea_None || f.Typ == Fea_Area || f.Typ == Fea_Fill;
+}
+
+// An element's feature is the catalogue's, its unknown feature, or the active one that it already has:
+// when none of them fills, the pass draws nothing and need not walk.
 bool MayFill(const TAbstractRepos& r) {
     if (!r.LFeaM)
         return true;
-    auto fills = [](const TFeatureRec& f) { return f.Typ == Fea_Area || f.Typ == Fea_Fill; };
     const auto feats = r.LFeaM->Features();
-    return fills(r.LFeaM->NulFeat) || fills(r.aFeat()) || std::any_of(feats.begin(), feats.end(), fills);
+    return FillsFeature(r.LFeaM->NulFeat) || FillsFeature(r.aFeat()) ||
+           std::any_of(feats.begin(), feats.end(), FillsFeature);
 }
 
 } // namespace
@@ -121,7 +127,7 @@ void TGdsPoly::Prekresli(uint16_t aMod) {
         }
         while (FObj->NextObjektRO(c)) {
             const TFeatureRec& f = FObj->aFeat();
-            if (FObj->LFeaM && f.Typ != Fea_Area && f.Typ != Fea_Fill)
+            if (FObj->LFeaM && !FillsFeature(f))
                 continue;
             if (q == 1 && ((f.KrAtr & 0x8000) || f.Name.Str() == "V\xFDpl\xF2 budov"))
                 continue;

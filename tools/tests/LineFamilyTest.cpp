@@ -71,6 +71,29 @@ TEST_F(LineFamilyTest, AShapeStoresItsOutlineAndFill) {
     EXPECT_EQ(shapes[0].BruS, 4);
 }
 
+// A filled shape stays filled when the map is drawn again, as on opening the drawing: the interior shows
+// the fill pattern's strokes after the redraw as when it was stored.
+TEST_F(LineFamilyTest, AFilledShapeIsDrawnFilledAgain) {
+    Start();
+    Run(TCmd::fnLyxShape);
+    for (const TDPoint& p : {TDPoint{10, 10}, TDPoint{20, 10}, TDPoint{20, 20}, TDPoint{10, 20}})
+        Click(p);
+    Fed(GDM_CLOSEPOLY);
+    Run(TCmd::fnLyxShape);
+    auto inked = [&](const QImage& img) {
+        int n = 0;
+        for (double x = 12; x < 18; x += 0.1)
+            for (double y = 12; y < 18; y += 0.5) {
+                const platform::TPoint c = Canvas({x, y});
+                n += img.pixel(c.X, c.Y) != img.pixel(2, 2);
+            }
+        return n;
+    };
+    const int stored = inked(Map->Control().grab().toImage());
+    EXPECT_GT(stored, 20) << "filled when stored";
+    EXPECT_EQ(inked(Painted()), stored) << "and after a redraw";
+}
+
 // The list holds the catalogue's lines of the parallel group only; the offset typed during input changes
 // the line under edit at once and is stored with it.
 TEST_F(LineFamilyTest, AParallelLineCarriesItsOffset) {
@@ -110,8 +133,8 @@ TEST_F(LineFamilyTest, WithoutAParallelFeatureTheListIsEmpty) {
 // Invisible segments carry bit 0x80 on every vertex; checking "Kreslit čáru" clears it on the vertices
 // placed so far; a take-back to two vertices abandons the fence and keys 6 to 9 do nothing.
 TEST_F(LineFamilyTest, AFenceIsDrawnOrInvisible) {
-    TGdsPoly& q = Start(true, {Feature(1, Fea_Line, "Hranice"), Feature(3, Fea_Plot, "Plot"),
-                               Feature(4, Fea_Plot, "Zed")});
+    TGdsPoly& q = Start(
+        true, {Feature(1, Fea_Line, "Hranice"), Feature(3, Fea_Plot, "Plot"), Feature(4, Fea_Plot, "Zed")});
     const uint8_t line = q.Repos()->LineElTyp();
     Run(TCmd::fnLyxPloty);
     auto* w = Win<TFVlozPlot>(TWinClass::TFVlozPlot);
@@ -243,7 +266,6 @@ TEST_F(LineFamilyTest, TheWindowsShowTheirControlsInOrder) {
         Run(ToolCases[k].Cmd);
     }
 }
-
 
 // Drawing by a line sample of a drawing without a catalogue starts the line tool through the command
 // table with the sample's line style and weight, colour and level; the shape tool takes a sample's
