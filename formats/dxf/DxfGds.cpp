@@ -388,7 +388,8 @@ void TGdsDxf::DrawElement(TDxfElemObj& El, uint16_t Mode) {
         const auto h = BodyAt<TDxfLwPolyHdr>(El, 0);
         std::vector<TDPoint> p;
         std::vector<float> bulge;
-        for (size_t i = 0; i < h.n && DxfLwHeadLen + (i + 1) * sizeof(TAcadLWVert) <= size_t(El.Eh.Len); ++i) {
+        for (size_t i = 0; i < h.n && DxfLwHeadLen + (i + 1) * sizeof(TAcadLWVert) <= size_t(El.Eh.Len);
+             ++i) {
             const auto v = BodyAt<TAcadLWVert>(El, DxfLwHeadLen + i * sizeof(TAcadLWVert));
             p.push_back(El.ElToWorld(v.B2.XY()));
             bulge.push_back(float{v.vyduti});
@@ -412,7 +413,8 @@ void TGdsDxf::DrawElement(TDxfElemObj& El, uint16_t Mode) {
         } else {
             std::vector<TDPoint> p;
             std::vector<float> bulge;
-            for (size_t i = 0; i < h.n && DxfPolyHeadLen + (i + 1) * sizeof(TAcadVert) <= size_t(El.Eh.Len); ++i) {
+            for (size_t i = 0; i < h.n && DxfPolyHeadLen + (i + 1) * sizeof(TAcadVert) <= size_t(El.Eh.Len);
+                 ++i) {
                 const auto v = BodyAt<TAcadVert>(El, DxfPolyHeadLen + i * sizeof(TAcadVert));
                 p.push_back(pt(v.B));
                 bulge.push_back(float{v.vyduti});
@@ -452,8 +454,8 @@ void TGdsDxf::ClosedLine(const TDxfElemObj&, std::initializer_list<TDPoint> P) {
     PrFinishLine_();
 }
 
-void TGdsDxf::DrawPolyline(const TDxfElemObj& El, const std::vector<TDPoint>& P, const std::vector<float>& Bulge,
-                           bool Closed) {
+void TGdsDxf::DrawPolyline(const TDxfElemObj& El, const std::vector<TDPoint>& P,
+                           const std::vector<float>& Bulge, bool Closed) {
     if (P.empty())
         return;
     auto bulge = [&Bulge](size_t i) { return i < Bulge.size() ? double(Bulge[i]) : 0.0; };
@@ -491,16 +493,16 @@ std::vector<TDPoint> TGdsDxf::BlockCurve(const TDxfElemObj& El, const TDPRec3D& 
     return p;
 }
 
-// Arcs of level 0 from their centre, radius and angles; elements of inserted blocks as the image of the block's
-// circle, so that mirrored and unevenly scaled insertions keep their shape.
+// Arcs of level 0 from their centre, radius and angles; elements of inserted blocks as the image of the
+// block's circle, so that mirrored and unevenly scaled insertions keep their shape.
 void TGdsDxf::DrawArc(const TDxfElemObj& El) {
     const auto a = BodyAt<TDxfArcBody>(El, 0);
     if (El.Ur == 0) {
         double st = 0, sw = 0;
         ArcStartSweep(a, st, sw);
         PrNewDisp_(Dhd, 0, 1);
-        PrEliptArcTo_(El.ElToWorld(a.S.XY()), true, sw * RadOfDeg, st * RadOfDeg + El.RotTr, 0, a.R * El.ScalY,
-                      a.R * El.ScalX);
+        PrEliptArcTo_(El.ElToWorld(a.S.XY()), true, sw * RadOfDeg, st * RadOfDeg + El.RotTr, 0,
+                      a.R * El.ScalY, a.R * El.ScalX);
         PrFinishLine_();
         return;
     }
@@ -543,7 +545,9 @@ void TGdsDxf::DrawPolyface(const TDxfElemObj& El) {
     const int64_t R = std::min<int64_t>(h.n, (El.Eh.Len - DxfPolyHeadLen) / int64_t(sizeof(TAcadVert)));
     if (R - 1 < V)
         return;
-    auto rec = [&](int64_t r) { return BodyAt<TAcadVert>(El, DxfPolyHeadLen + size_t(r) * sizeof(TAcadVert)); };
+    auto rec = [&](int64_t r) {
+        return BodyAt<TAcadVert>(El, DxfPolyHeadLen + size_t(r) * sizeof(TAcadVert));
+    };
     for (int64_t g = V; g < R; ++g) {
         const std::vector<int32_t> corners = FaceCorners(rec(g), V);
         if (corners.size() < 2)
@@ -586,6 +590,25 @@ bool TGdsDxf::TextFrame(const TDxfElemObj& El, TGdsTxParam& Par, TDPoint& P, std
     Par.dhdr = Dhd;
     A = t.St.Stoc * 1e-4 * RadOfDeg - El.RotTr;
     Frame = TRectRam{};
+    // An ALIGNED (3) or FIT (5) text runs from its first alignment point to its second: along their
+    // direction and stretched to their distance, ALIGNED in height too. By the justification alone it
+    // would start at its end point.
+    const TDPoint b = t.B.XY(), b1 = t.B1.XY();
+    if (t.VJust == 0 && (t.HJust == 3 || t.HJust == 5) && !(b == b1)) {
+        P = El.ElToWorld(b);
+        const TDPoint end = El.ElToWorld(b1);
+        A = std::atan2(b1.Y - b.Y, b1.X - b.X) - El.RotTr; // as a rotation of the file
+        // The length of the base line does not depend on the angle.
+        if (!lib->TextRamMP(Par, P, Text, A + Pi / 2, Frame))
+            return false;
+        const double natural = DistDP(Frame[0], Frame[6]);
+        if (natural > 0) {
+            const double k = DistDP(P, end) / natural;
+            Par.mx *= k; // the width of the drawn letters
+            if (t.HJust == 3)
+                Par.my *= k;
+        }
+    }
     return lib->TextRamMP(Par, P, Text, A + Pi / 2, Frame);
 }
 
@@ -746,7 +769,8 @@ int32_t TGdsDxf::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, cons
     return BlObj->nBlizObj;
 }
 
-void TGdsDxf::InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj, const TShiftState& esh) {
+void TGdsDxf::InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj,
+                         const TShiftState& esh) {
     TDxfElemObj* el = GotoDxfElem(IdEl);
     NestBudget.Start();
     if (el && aBlObj)
@@ -834,7 +858,8 @@ void TGdsDxf::Offer(TDxfElemObj& El, THledRec& X, TBlizObj& Bl, TBlizkeGds& Find
         const auto h = BodyAt<TDxfPolyHdr>(El, 0);
         if ((h.Flags & 32) && !(h.Flags & 80))
             break;
-        const size_t n = std::min<size_t>(h.n, size_t(std::max(El.Eh.Len - DxfPolyHeadLen, 0)) / sizeof(TAcadVert));
+        const size_t n =
+            std::min<size_t>(h.n, size_t(std::max(El.Eh.Len - DxfPolyHeadLen, 0)) / sizeof(TAcadVert));
         auto rec = [&](size_t r) { return BodyAt<TAcadVert>(El, DxfPolyHeadLen + r * sizeof(TAcadVert)); };
         std::vector<TDPoint> p;
         for (size_t i = 0; i < n; ++i)
@@ -941,7 +966,8 @@ void TGdsDxf::SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) {
             if (r < 0)
                 r += 360;
         }
-        ss.push_back(Format("  ScaleX=%0.4f ScaleY=%0.4f Rotace=%0.4f (%0.4f)", {b.ScaleX, b.ScaleY, r, r * 10 / 9}));
+        ss.push_back(
+            Format("  ScaleX=%0.4f ScaleY=%0.4f Rotace=%0.4f (%0.4f)", {b.ScaleX, b.ScaleY, r, r * 10 / 9}));
         break;
     }
     case POLYLINE_: {
@@ -956,11 +982,13 @@ void TGdsDxf::SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) {
         break;
     case TEXT_: {
         const auto t = el->Body<TAcadTx1Rec_>();
-        ss.push_back(Format("  Text=\"%s\" TxStyl=%d", {FObj->GetElText(el->PElem(), h.Len), int32_t(t.TxStyl)}));
-        ss.push_back(Format("  Výška=%0.2f Faktor šířky=%0.3f Stočení=%0.4f [%d:%d]",
-                            {double(t.St.Vel), double(t.St.Merx), t.St.Stoc * 1e-4, int32_t(t.HJust),
-                             int32_t(t.VJust)}));
-        ss.push_back(Format("  B(%12.*f %12.*f) B1(%12.*f %12.*f)", {3, t.B.X, 3, t.B.Y, 3, t.B1.X, 3, t.B1.Y}));
+        ss.push_back(
+            Format("  Text=\"%s\" TxStyl=%d", {FObj->GetElText(el->PElem(), h.Len), int32_t(t.TxStyl)}));
+        ss.push_back(Format(
+            "  Výška=%0.2f Faktor šířky=%0.3f Stočení=%0.4f [%d:%d]",
+            {double(t.St.Vel), double(t.St.Merx), t.St.Stoc * 1e-4, int32_t(t.HJust), int32_t(t.VJust)}));
+        ss.push_back(
+            Format("  B(%12.*f %12.*f) B1(%12.*f %12.*f)", {3, t.B.X, 3, t.B.Y, 3, t.B1.X, 3, t.B1.Y}));
         break;
     }
     default:

@@ -67,12 +67,17 @@ public:
     void DrawElement(TDxfElemObj& El, uint16_t Mode);
     void DrawSelObj(const TObjSelect& oi, uint16_t Mode) override;
     int32_t CountEnt() override;
-    void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj, const TShiftState& esh) override;
+    void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj,
+                    const TShiftState& esh) override;
     void RedrawElemMode(TDxfElemObj& El, uint16_t mode);
     void RedrawElemMode_ID(int32_t ID, uint16_t mode, bool doBMP) override;
     TDRect GetExtents() override;
 
     bool JeSelBlok = false; // the elements of a selected insertion keep the insertion's header
+
+    // Text frame and anchor as drawn: the parameters, the anchor, the text, the angle and the frame.
+    bool TextFrame(const TDxfElemObj& El, TGdsTxParam& Par, TDPoint& P, std::string& Text, double& A,
+                   TRectRam& Frame);
 
 private:
     void FeatProc(TGdsVParam* Par, int32_t Typ);
@@ -101,9 +106,6 @@ private:
                                     double Sweep);
     void ClosedLine(const TDxfElemObj& El, std::initializer_list<TDPoint> P);
     void AddToTree(const TDxfElemObj& El);
-    // Text frame and anchor as drawn.
-    bool TextFrame(const TDxfElemObj& El, TGdsTxParam& Par, TDPoint& P, std::string& Text, double& A,
-                   TRectRam& Frame);
     // Hit-testing of the current element of El into the finder.
     void Offer(TDxfElemObj& El, THledRec& X, TBlizObj& Bl, TBlizkeGds& Finder, const TShiftState& esh);
 

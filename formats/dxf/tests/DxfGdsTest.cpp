@@ -9,8 +9,8 @@
 #include "formats/dxf/tests/DxfChainFile.h"
 #include "formats/GdsResF_Lib.h"
 #include "foundation/DMemRec_Strings.h" // TMemPAnsiCharArray
-#include "foundation/DPomUtil.h"       // ProgressList
-#include "foundation/DSysUtil_Files.h" // TempDir
+#include "foundation/DPomUtil.h"        // ProgressList
+#include "foundation/DSysUtil_Files.h"  // TempDir
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/tests/StreamTestFiles.h"
 #include "foundation/tests/TestFolders.h"
@@ -90,7 +90,8 @@ protected:
         TColor seen = 0;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
-                seen = v.CBMP()->Pixel(int32_t(std::lround(c.X)) + dx, int32_t(std::lround(c.Y)) + dy) & 0xFFFFFF;
+                seen = v.CBMP()->Pixel(int32_t(std::lround(c.X)) + dx, int32_t(std::lround(c.Y)) + dy) &
+                       0xFFFFFF;
                 if (seen == want)
                     return seen;
             }
@@ -101,8 +102,8 @@ protected:
         const TDPoint c = TransformDP(v.WorldToCan, world);
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if ((v.CBMP()->Pixel(int32_t(std::lround(c.X)) + dx, int32_t(std::lround(c.Y)) + dy) & 0xFFFFFF) !=
-                    0xFFFFFF)
+                if ((v.CBMP()->Pixel(int32_t(std::lround(c.X)) + dx, int32_t(std::lround(c.Y)) + dy) &
+                     0xFFFFFF) != 0xFFFFFF)
                     return true;
         return false;
     }
@@ -234,7 +235,8 @@ TEST_F(DxfGdsTest, LayerSwitchesPerViewAndSnapping) {
     a.FITALL();
     b.FITALL();
     const auto lines = Lines();
-    const TDPoint m = World({(lines[0].first.X + lines[0].second.X) / 2, (lines[0].first.Y + lines[0].second.Y) / 2});
+    const TDPoint m =
+        World({(lines[0].first.X + lines[0].second.X) / 2, (lines[0].first.Y + lines[0].second.Y) / 2});
     EXPECT_EQ(PixelAt(a, m), TColor(0xFFFFFF)) << "background in A";
     EXPECT_EQ(Near(b, m, Blue), Blue) << "blue in B";
 
@@ -371,7 +373,8 @@ protected:
             v.WorldToCan, TransformDRect(gds->TrKlic(), TransformDRect(gds->Obj().TrObj->ToWorld, box)));
         const TBitmap& b = *v.CBMP();
         return {std::max(0, int32_t(std::floor(c.X1))), std::max(0, int32_t(std::floor(c.Y1))),
-                std::min(b.Width() - 1, int32_t(std::ceil(c.X2))), std::min(b.Height() - 1, int32_t(std::ceil(c.Y2)))};
+                std::min(b.Width() - 1, int32_t(std::ceil(c.X2))),
+                std::min(b.Height() - 1, int32_t(std::ceil(c.Y2)))};
     }
     std::vector<TColor> PixelsIn(TGDView& v, const TRect& r) const {
         std::vector<TColor> out;
@@ -521,7 +524,8 @@ TEST_F(DxfGdsPicture, TheTextAlignmentsFromTheStoredRecords) {
             par.my = t.St.Vel != 0 ? double(t.St.Vel) : 1e-7;
             par.mx = par.my * double(t.St.Merx);
             par.dhdr.BruS = 1;
-            const TDPoint at = TransformDP(d.TrObj->ToWorld, (t.HJust != 0 || t.VJust != 0 ? t.B1 : t.B).XY());
+            const TDPoint at =
+                TransformDP(d.TrObj->ToWorld, (t.HJust != 0 || t.VJust != 0 ? t.B1 : t.B).XY());
             const TRect r = CanvasBox(v, el.Eh.Lim);
             const auto before = PixelsIn(v, r);
             lib.GdsTextMP(gds.get(), par, at, d.GetElText(el.PElem(), el.Eh.Len),
@@ -550,6 +554,48 @@ TEST_F(DxfGdsPicture, TheTextAlignmentsFromTheStoredRecords) {
         c.LineTo(r.Left, r.Top);
     }
     Save(v, "dxf-text_alignments.png");
+}
+
+// The ALIGNED and FITTED texts of text_alignments.dxf run from their first alignment point (15, 0) and
+// (15, 10) to the second (35, 5); the fitted one keeps its height, the aligned one its proportions.
+TEST_F(DxfGdsPicture, AlignedAndFittedTextsRunBetweenTheirTwoPoints) {
+    TGDView& v = AddView();
+    if (!Open("text_alignments.dxf"))
+        GTEST_SKIP() << "no outside test data";
+    v.FITALL();
+    gds->SetView(&v);
+    gds->SetDrawParam(0);
+    TDxfObj& d = gds->Obj();
+    int found = 0;
+    d.StartElemList();
+    while (d.NextObjekt()) {
+        TDxfElemObj& el = *d.WElem;
+        if (el.Eh.Typ != TEXT_)
+            continue;
+        const auto t = el.Body<TAcadTx1Rec_>();
+        if (t.HJust != 3 && t.HJust != 5)
+            continue;
+        ++found;
+        TGdsTxParam par;
+        TDPoint p;
+        std::string text;
+        double a = 0;
+        TRectRam frame;
+        ASSERT_TRUE(gds->TextFrame(el, par, p, text, a, frame)) << text;
+        const TDPoint b = World(t.B.XY()), b1 = World(t.B1.XY());
+        const double length = DistDP(b, b1);
+        EXPECT_LT(DistDP(frame[0], b), 0.01 * length) << text << " starts at its first point";
+        EXPECT_NEAR(a, std::atan2(t.B1.Y - t.B.Y, t.B1.X - t.B.X) - el.RotTr, 1e-9) << "along them";
+        if (t.HJust == 5) {
+            EXPECT_NEAR(par.my, 2.5, 1e-9) << "a fitted text keeps its height";
+            EXPECT_LT(par.mx, 2.5 * double(t.St.Merx)) << "and is narrowed to their distance";
+        } else {
+            EXPECT_NEAR(DistDP(frame[0], frame[6]), length, 0.01 * length)
+                << text << " as long as between them";
+            EXPECT_NEAR(par.mx / par.my, double(t.St.Merx), 1e-9) << "an aligned text keeps its proportions";
+        }
+    }
+    EXPECT_EQ(found, 2);
 }
 
 } // namespace
@@ -613,7 +659,7 @@ protected:
         return out;
     }
     static std::vector<std::pair<int, std::string>> File(std::vector<std::pair<int, std::string>> blocks,
-                                                       std::vector<std::pair<int, std::string>> entities) {
+                                                         std::vector<std::pair<int, std::string>> entities) {
         std::vector<std::pair<int, std::string>> p{{0, "SECTION"}, {2, "BLOCKS"}};
         p.insert(p.end(), blocks.begin(), blocks.end());
         p.insert(p.end(), {{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
@@ -631,11 +677,12 @@ protected:
 };
 
 TEST_F(DxfGdsRules, DisplayHeadersAndDashes) {
-    Open({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"}, {0, "LTYPE"}, {2, "DASH"}, {73, "4"},
-          {49, "0.5"}, {49, "-0.25"}, {49, "0"}, {49, "-0.25"}, {0, "LTYPE"}, {2, "CPLX"}, {73, "1"}, {74, "1"},
-          {49, "1"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "L"}, {62, "3"}, {0, "ENDTAB"},
-          {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "L"}, {62, "1"}, {0, "LINE"}, {8, "L"},
-          {0, "ENDSEC"}, {0, "EOF"}});
+    Open({{0, "SECTION"}, {2, "TABLES"},   {0, "TABLE"},  {2, "LTYPE"}, {0, "LTYPE"},  {2, "DASH"},
+          {73, "4"},      {49, "0.5"},     {49, "-0.25"}, {49, "0"},    {49, "-0.25"}, {0, "LTYPE"},
+          {2, "CPLX"},    {73, "1"},       {74, "1"},     {49, "1"},    {0, "ENDTAB"}, {0, "TABLE"},
+          {2, "LAYER"},   {0, "LAYER"},    {2, "L"},      {62, "3"},    {0, "ENDTAB"}, {0, "ENDSEC"},
+          {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"},   {8, "L"},     {62, "1"},     {0, "LINE"},
+          {8, "L"},       {0, "ENDSEC"},   {0, "EOF"}});
     TDxfElemObj* el = gds->GotoDxfElem(1);
     ASSERT_TRUE(el);
     gds->ActMode = 0;
@@ -681,8 +728,16 @@ TEST_F(DxfGdsRules, DisplayHeadersAndDashes) {
 }
 
 TEST_F(DxfGdsRules, BlockInsertions) {
-    Open(File({{0, "BLOCK"}, {2, "B"}, {10, "10"}, {20, "10"}, {0, "LINE"}, {10, "10"}, {20, "10"}, {11, "11"},
-               {21, "10"}, {0, "ENDBLK"}},
+    Open(File({{0, "BLOCK"},
+               {2, "B"},
+               {10, "10"},
+               {20, "10"},
+               {0, "LINE"},
+               {10, "10"},
+               {20, "10"},
+               {11, "11"},
+               {21, "10"},
+               {0, "ENDBLK"}},
               {{0, "INSERT"}, {2, "B"}, {10, "100"}, {20, "100"}, {41, "2"}, {42, "2"}, {50, "90"}}));
     Draw({90, 90});
     const auto p = Polylines();
@@ -692,9 +747,25 @@ TEST_F(DxfGdsRules, BlockInsertions) {
 }
 
 TEST_F(DxfGdsRules, NestedScalesAndMirroredArcs) {
-    Open(File({{0, "BLOCK"}, {2, "INNER"}, {0, "CIRCLE"}, {40, "1"}, {0, "ENDBLK"},
-               {0, "BLOCK"}, {2, "OUTER"}, {0, "INSERT"}, {2, "INNER"}, {41, "2"}, {42, "2"}, {0, "ENDBLK"},
-               {0, "BLOCK"}, {2, "ARC"}, {0, "ARC"}, {40, "1"}, {50, "0"}, {51, "90"}, {0, "ENDBLK"}},
+    Open(File({{0, "BLOCK"},
+               {2, "INNER"},
+               {0, "CIRCLE"},
+               {40, "1"},
+               {0, "ENDBLK"},
+               {0, "BLOCK"},
+               {2, "OUTER"},
+               {0, "INSERT"},
+               {2, "INNER"},
+               {41, "2"},
+               {42, "2"},
+               {0, "ENDBLK"},
+               {0, "BLOCK"},
+               {2, "ARC"},
+               {0, "ARC"},
+               {40, "1"},
+               {50, "0"},
+               {51, "90"},
+               {0, "ENDBLK"}},
               {{0, "INSERT"}, {2, "OUTER"}, {10, "10"}, {20, "10"}, {41, "3"}, {42, "3"}}));
     Draw({0, 0});
     auto p = Polylines();
@@ -720,16 +791,30 @@ TEST_F(DxfGdsRules, NestedScalesAndMirroredArcs) {
 }
 
 TEST_F(DxfGdsRules, GuardsOfBlocksAndMeshes) {
-    Open(File({{0, "BLOCK"}, {2, "SELF"}, {0, "LINE"}, {10, "1"}, {11, "2"}, {0, "INSERT"}, {2, "SELF"},
-               {0, "ENDBLK"}, {0, "BLOCK"}, {2, "BIG"}, {0, "TEXT"}, {1, std::string(9928, 'x')}, {0, "LINE"},
-               {10, "1"}, {11, "2"}, {0, "ENDBLK"}},
+    Open(File({{0, "BLOCK"},
+               {2, "SELF"},
+               {0, "LINE"},
+               {10, "1"},
+               {11, "2"},
+               {0, "INSERT"},
+               {2, "SELF"},
+               {0, "ENDBLK"},
+               {0, "BLOCK"},
+               {2, "BIG"},
+               {0, "TEXT"},
+               {1, std::string(9928, 'x')},
+               {0, "LINE"},
+               {10, "1"},
+               {11, "2"},
+               {0, "ENDBLK"}},
               {{0, "INSERT"}, {2, "SELF"}, {0, "INSERT"}, {2, "BIG"}}));
     Draw({0, 0});
     EXPECT_EQ(Polylines().size(), 1u) << "the self-inserting block once; the big body ends its block";
 
     std::vector<std::pair<int, std::string>> mesh{{0, "POLYLINE"}, {70, "16"}, {71, "3"}, {72, "3"}};
     for (int i = 0; i < 6; ++i)
-        mesh.insert(mesh.end(), {{0, "VERTEX"}, {10, std::to_string(i % 3 + 1)}, {20, std::to_string(i / 3 + 1)}});
+        mesh.insert(mesh.end(),
+                    {{0, "VERTEX"}, {10, std::to_string(i % 3 + 1)}, {20, std::to_string(i / 3 + 1)}});
     mesh.push_back({0, "SEQEND"});
     Open(File({}, mesh));
     Draw({0, 0});
@@ -892,8 +977,15 @@ TEST_F(DxfGdsRules, PolyfaceEdgesFromInvisibleCorners) {
     const char* xy[4][2] = {{"1", "1"}, {"5", "1"}, {"5", "5"}, {"1", "5"}};
     for (auto& v : xy)
         p.insert(p.end(), {{0, "VERTEX"}, {10, v[0]}, {20, v[1]}, {70, "192"}});
-    p.insert(p.end(), {{0, "VERTEX"}, {10, "0"}, {20, "0"}, {70, "128"}, {71, "-1"}, {72, "2"}, {73, "3"},
-                       {74, "4"}, {0, "SEQEND"}});
+    p.insert(p.end(), {{0, "VERTEX"},
+                       {10, "0"},
+                       {20, "0"},
+                       {70, "128"},
+                       {71, "-1"},
+                       {72, "2"},
+                       {73, "3"},
+                       {74, "4"},
+                       {0, "SEQEND"}});
     Open(File({}, p));
     Draw({0, 0});
     const auto lines = Polylines();
@@ -925,7 +1017,14 @@ TEST_F(DxfGdsRules, AJustifiedTextDrawsFromItsFramesFirstCorner) {
     auto owned = std::make_unique<TFrameLib>();
     TFrameLib& lib = *owned;
     SetGdsFontLib(std::move(owned));
-    Open(File({}, {{0, "TEXT"}, {1, "AB"}, {10, "5"}, {20, "6"}, {11, "7"}, {21, "8"}, {40, "2"}, {72, "1"},
+    Open(File({}, {{0, "TEXT"},
+                   {1, "AB"},
+                   {10, "5"},
+                   {20, "6"},
+                   {11, "7"},
+                   {21, "8"},
+                   {40, "2"},
+                   {72, "1"},
                    {73, "2"}}));
     Draw({0, 0});
     ASSERT_EQ(lib.Codes.size(), 1u);
@@ -935,8 +1034,17 @@ TEST_F(DxfGdsRules, AJustifiedTextDrawsFromItsFramesFirstCorner) {
 
 // An open square of four vertices (0, 0), (10, 0), (10, 10), (0, 10): three segments.
 TEST_F(DxfGdsRules, TheSegmentRuleBySearchKind) {
-    Open(File({}, {{0, "LWPOLYLINE"}, {90, "4"}, {70, "0"}, {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"},
-                   {10, "10"}, {20, "10"}, {10, "0"}, {20, "10"}}));
+    Open(File({}, {{0, "LWPOLYLINE"},
+                   {90, "4"},
+                   {70, "0"},
+                   {10, "0"},
+                   {20, "0"},
+                   {10, "10"},
+                   {20, "0"},
+                   {10, "10"},
+                   {20, "10"},
+                   {10, "0"},
+                   {20, "10"}}));
     gds->SetView(view.get());
     auto world = [&](double x, double y) { return TransformDP(gds->Obj().TrObj->ToWorld, {x, y}); };
     const TBlizkeGds& found = *gds->BlObj;
