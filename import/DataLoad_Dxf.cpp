@@ -13,6 +13,7 @@
 #include "store/DWorkObj.h"
 #include "store/FeatObj.h"
 #include "store/FeatQyd.h"
+#include "workdrawing/MainPomPort.h"
 
 #include <algorithm>
 #include <array>
@@ -517,6 +518,7 @@ void TWorkDataLoad::LoadDxf(TAbstractRepos& Sender, const std::string& jmi, cons
     IndexSezPoints();
     const TStatBits importing(Sender.FStat, rsNoSez);
     TDxfObj dxf(jmi);
+    dxf.Protocol = [](const std::string& Line) { MainPomPort().AddPrn(1, Line); };
     dxf.DxfAnal(false, true);
     dxf.StartObjekty(TDRect{}, true);
     TDxfWalk walk(*this, dxf);

@@ -337,8 +337,51 @@ bool TDxfObj::ReadPair() {
     if (DxfKod == dk_nula || DxfKod == dk_jmeno) {
         DxfTyp = DxfKeyOf(Udaj);
         NovaEnt = DxfTyp != NONE_;
+        if (FCountUnread && DxfKod == dk_nula)
+            CountUnread();
     }
     return true;
+}
+
+// Every group-0 pair inside blocks and entities opens an entity or closes a structure; the kinds
+// that no reader takes are counted, so that nothing is lost in silence.
+void TDxfObj::CountUnread() {
+    switch (DxfTyp) {
+    case A3FACE_:
+    case ARC_:
+    case ATTRIB_:
+    case CIRCLE_:
+    case INSERT_:
+    case LINE_:
+    case LWPOLYLINE_:
+    case POINT_:
+    case POLYLINE_:
+    case SHAPE_:
+    case SOLID_:
+    case TEXT_:
+    case TRACE_:
+    case VERTEX_:
+    case SEQEND_:
+    case ATTDEF_: // a block's attribute definitions are counted in its descriptor
+    case BLOCK_:
+    case ENDBLK_:
+    case SECTION_:
+    case ENDSEC_:
+    case EOF_:
+        return;
+    default:
+        break;
+    }
+    constexpr size_t MaxKinds = 256; // a file of endless made-up kinds gets one line for the rest
+    std::string kind = UpperA(Udaj.substr(0, 64));
+    while (!kind.empty() && (kind.back() == ' ' || kind.back() == '\t'))
+        kind.pop_back();
+    for (char& c : kind)
+        if (uint8_t(c) < 0x20 || uint8_t(c) > 0x7e)
+            c = '?'; // kinds are ASCII words; anything else is shown, not decoded
+    if (FUnread.size() >= MaxKinds && !FUnread.count(kind))
+        kind = DxfElemNazev(NONE_);
+    ++FUnread[kind];
 }
 
 int32_t TDxfObj::IntValue() const {
@@ -432,6 +475,8 @@ void TDxfObj::Reset() {
     FTabLtype.fill({});
     FTabStyle.fill({});
     FPoc_Entit = 0;
+    FCountUnread = false;
+    FUnread.clear();
     LtByLayer = LtPlna = -1;
     InitDRectEmpty(FLimDxf);
     FHdrFile.reset();
@@ -512,6 +557,9 @@ void TDxfObj::EndSteps() {
     if (FLayerCount > 256 && Protocol)
         Protocol(platform::Format("Více než 256 vrstev (%d): prvky dalších vrstev jsou ve vrstvě %s",
                                   {FLayerCount, AnsiToUtf8(FTabLayer[255].jmeno.Str())}));
+    if (Protocol)
+        for (const auto& [kind, count] : FUnread)
+            Protocol(platform::Format("DXF: nenačteno %s %d", {kind, count}));
     for (int32_t i = 0; i < FLTypeCount; ++i) {
         const std::string name = UpperA(GetLTypeName(i));
         if (name == "BYLAYER" && LtByLayer < 0)
@@ -821,6 +869,7 @@ uint8_t TDxfObj::LayerRef(int32_t Index) {
 
 void TDxfObj::ReadBlocks() {
     CtuBloky = true;
+    FCountUnread = true;
     bool pending = false;
     while (pending || ReadPairOn()) {
         pending = false;
@@ -831,6 +880,7 @@ void TDxfObj::ReadBlocks() {
             pending = kod_num >= 0;
         }
     }
+    FCountUnread = false;
     BlMem->Post();
     ResolveOutlines();
 }
@@ -916,6 +966,7 @@ const TAcadBlockDsc* TDxfObj::FindBlock(uint16_t iName) const {
 void TDxfObj::ReadEntities() {
     NovaEnt = false;
     CtuBloky = false;
+    FCountUnread = true;
     auto progress = [this] {
         ProgressList().SetStatLine(platform::Format("Příprava výkresu z DXF %d", {FPoc_Entit}));
     };
@@ -933,6 +984,7 @@ void TDxfObj::ReadEntities() {
         if (FPoc_Entit % ProgressEvery == 0)
             progress();
     }
+    FCountUnread = false;
     progress();
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -242,6 +243,9 @@ public:
     // the array, through the insert's transform; false when the block draws nothing.
     bool InsertFrame(const TDxfInsertBody& B, std::array<TDPoint, 4>& Corners) const;
     int32_t Poc_Entit() const { return FPoc_Entit; }
+    // The entities of the BLOCKS and ENTITIES sections left unread, by kind (upper case): what the
+    // protocol names at the end of the reading.
+    const std::map<std::string, int32_t>& Unread() const { return FUnread; }
 
     TProtocol Protocol;
     std::unique_ptr<TDxfElemObj> WElem;
@@ -263,6 +267,7 @@ private:
     void PassTo(TDxfKey Key);
     void PassToEntity();
     void PassToGroup0();
+    void CountUnread();
 
     // Sections and tables
     void DetectEncoding();
@@ -348,6 +353,8 @@ private:
     TDxfKey DxfTyp = NONE_;
     std::string Udaj;
     int32_t FPoc_Entit = 0;
+    bool FCountUnread = false; // while blocks or entities are read
+    std::map<std::string, int32_t> FUnread;
     int32_t In_layer = 0, In_Color = 0, In_Ltype = 0, In_Styl = 0;
     std::unique_ptr<TMemPAnsiCharArray> FShapeName;
     std::unique_ptr<TMemPAnsiCharArray> FBlockName;

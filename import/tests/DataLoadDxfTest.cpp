@@ -151,6 +151,11 @@ TEST_F(DataLoadDxfTest, SampleDrawingsGiveTheirEntities) {
     EXPECT_EQ(closed, 14);
 }
 
+TEST_F(DataLoadDxfTest, TheKindsLeftUnreadAreToldInTheProtocol) {
+    Import(Sample("colors.dxf"));
+    EXPECT_TRUE(PaneHas("DXF: nenačteno MTEXT 18"));
+}
+
 TEST_F(DataLoadDxfTest, TextsTakeTheirAlignmentAndHeight) {
     Import(Sample("text_alignments.dxf"));
     std::vector<int> codes;

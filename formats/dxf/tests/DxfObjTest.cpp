@@ -1098,3 +1098,44 @@ TEST_F(DxfFixture, WalksByAreaYieldTheElementsOfTheFullWalkInItsOrder) {
         EXPECT_EQ(rest, expected) << jump;
     }
 }
+
+// Every kind no reader takes is counted, in blocks and entities alike, and named in the protocol
+// once per kind; the kinds read, the structure pairs and the other sections count nothing.
+TEST_F(DxfFixture, UnreadKindsAreCountedAndNamedInTheProtocol) {
+    const std::string f =
+        Write({{0, "SECTION"}, {2, "OBJECTS"},  {0, "DICTIONARY"}, {0, "MTEXT"},    {0, "ENDSEC"},
+               {0, "SECTION"}, {2, "BLOCKS"},   {0, "BLOCK"},      {2, "B"},        {0, "MTEXT"},
+               {1, "x"},       {0, "ATTDEF"},   {0, "LINE"},       {0, "ENDBLK"},   {0, "ENDSEC"},
+               {0, "SECTION"}, {2, "ENTITIES"}, {0, "mtext"},      {1, "text"},     {0, "DIMENSION"},
+               {0, "MTEXT"},   {0, "HATCH"},    {0, "MTEXT"},      {0, "POLYLINE"}, {0, "VERTEX"},
+               {10, "1"},      {0, "SEQEND"},   {0, "ELLIPSE "},   {0, "POINT"},    {10, "0"},
+               {0, "ENDSEC"},  {0, "EOF"}});
+    auto d = std::make_unique<TDxfObj>(f);
+    std::vector<std::string> lines;
+    d->Protocol = [&](const std::string& l) { lines.push_back(l); };
+    d->DxfAnal(false, true);
+    EXPECT_EQ(lines, (std::vector<std::string>{"DXF: nenačteno DIMENSION 1", "DXF: nenačteno ELLIPSE 1",
+                                               "DXF: nenačteno HATCH 1", "DXF: nenačteno MTEXT 4"}));
+    EXPECT_EQ(Census(Elements(*d)), (std::map<std::string, int>{{"POLYLINE@?", 1}, {"POINT@?", 1}}))
+        << "what is read stays as it was";
+    d->DxfAnal(false, false);
+    EXPECT_EQ(d->Unread(), (std::map<std::string, int32_t>{{"MTEXT", 1}}))
+        << "entities passed over are not told";
+}
+
+TEST(DxfOutside, UnreadKindsOfOutsideFiles) {
+    struct Case {
+        const char* file;
+        std::map<std::string, int32_t> unread;
+    };
+    const Case cases[] = {
+        {"colors.dxf", {{"MTEXT", 18}}},
+        {"hatches_1.dxf", {{"HATCH", 10}}},
+    };
+    for (const Case& c : cases) {
+        const std::string f = OutsideFile(c.file);
+        if (f.empty())
+            GTEST_SKIP() << "no outside test data";
+        EXPECT_EQ(Read(f)->Unread(), c.unread) << c.file;
+    }
+}
