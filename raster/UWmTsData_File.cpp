@@ -26,6 +26,20 @@ constexpr int64_t MaxMosaicPixels = int64_t(64) << 20;
 
 enum : int32_t { TileNone = 0, TileException = 1, TileOk = 2, TileEmpty = 3, TileBad = 4 };
 
+// The status line of a tile's result; Ok: what it says of a tile that decoded.
+const char* ResultText(int32_t result, const char* Ok) {
+    switch (result) {
+    case TileOk:
+        return Ok;
+    case TileEmpty:
+        return "Prazdna data";
+    case TileBad:
+        return "Vadny JPEG";
+    default:
+        return "????";
+    }
+}
+
 // The PNG's rows as grey or blue, green, red bytes.
 bool PngToTile(const TPngImage& png, TWmtsTile& tile) {
     const int32_t w = static_cast<int32_t>(png.Width), h = static_cast<int32_t>(png.Height);
@@ -235,22 +249,12 @@ void TWmTsFile::TileAnswered(const TWmtsTileKey& Key, std::string& Stream,
         TWmtsTile tile;
         result = DecodeWmtsTile(FData.ActRasTyp, Stream, tile);
     }
-    switch (result) {
-    case TileException:
+    if (result == TileException)
         Status(text);
-        break;
-    case TileOk:
-        Status("OK web");
-        break;
-    case TileEmpty:
-        Status("Prazdna data");
-        break;
-    case TileBad:
-        Status("Vadny JPEG");
-        break;
-    default:
-        Status(Answer.NoAnswer() ? NoAnswerText(Answer, FHTTP.Host()) : "????");
-    }
+    else if (result == TileNone && Answer.NoAnswer())
+        Status(NoAnswerText(Answer, FHTTP.Host()));
+    else
+        Status(ResultText(result, "OK web"));
     if (result == TileOk) {
         FData.Cash.Today = FDateOpen;
         FData.Cash.SaveTileData(Key, Stream, it->second.Slot);
@@ -361,19 +365,7 @@ bool TWmTsFile::PutTogether(const TWmtsDrawParam& Par, const void* Asker) {
             if (!placed)
                 CopyTile(result == TileOk ? tile : TWmtsTile{}, col - r.Left, row - r.Top, int32_t(tw),
                          int32_t(th));
-            switch (result) {
-            case TileOk:
-                Status("OK local");
-                break;
-            case TileEmpty:
-                Status("Prazdna data");
-                break;
-            case TileBad:
-                Status("Vadny JPEG");
-                break;
-            default:
-                Status("????");
-            }
+            Status(ResultText(result, "OK local"));
             ++(result == TileOk ? Disk : Err);
         }
     }

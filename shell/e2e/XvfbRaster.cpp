@@ -144,14 +144,7 @@ int main(int argc, char** argv) {
 
     // The SID image through the open dialog: the filter by its first letter, then the file's name.
     const QString pid = QString::number(program.processId());
-    // The start's passing windows (the about box) gone: the main window alone.
-    QElapsedTimer t;
-    t.start();
-    QStringList shown = VisibleWindows(pid);
-    while (shown.size() != 1 && t.elapsed() < 30000 && program.state() == QProcess::Running) {
-        QThread::msleep(250);
-        shown = VisibleWindows(pid);
-    }
+    const QStringList shown = WaitForTheMainWindowAlone(program);
     Check(shown.size() == 1 && Xdotool({"windowfocus", "--sync", shown.value(0)}), "the main window takes the focus");
     Xdotool({"mousemove", "--window", shown.value(0), "25", "12", "click", "1"});
     const QStringList menu = WaitForMoreWindows(program, shown);
