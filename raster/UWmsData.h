@@ -218,12 +218,11 @@ public:
     bool SetParams(int32_t aStyle, int32_t aFormat, bool aTransparent, bool aWhiteOrBlack, int32_t aSRS);
     // Prepares the GetMap request of the S-JTSK box iLim at aWIDTH x aHEIGHT; true when it is new.
     bool TestGetData(int32_t aWIDTH, int32_t aHEIGHT, const TDRect& iLim);
-    // Fetches the prepared GetMap (GetFeatureInfo) request into ST, emptied first, waiting in the event
-    // loop; true when ST holds a byte.
+    // Fetches the prepared GetMap request into ST, emptied first, waiting in the event loop; true when
+    // ST holds a byte. The windows ask beside the event loop instead.
     bool GetData(std::string& ST);
-    bool GetDataF(std::string& ST);
-    // The same beside the event loop: Done gets the answer with Stat (StatF) set as GetData sets it; 0
-    // and no call when there is nothing to fetch.
+    // The prepared GetMap (GetFeatureInfo) request beside the event loop: Done gets the answer with Stat
+    // (StatF) set as GetData sets it; 0 and no call when there is nothing to fetch.
     platform::THttpTransfer GetDataAsync(TGetHttpData::TDataDone Done);
     platform::THttpTransfer GetDataFAsync(TGetHttpData::TDataDone Done);
     // The GetMap (Info: GetFeatureInfo) request is forgotten, so that the next one is asked even when it
@@ -263,6 +262,27 @@ private:
     TDRect FActLimA;
     T2DTransf FActTR{0, 0, 0, 0, 0, 0};
     int32_t FStat = 0, FStatF = 0; // 0 nothing prepared, 1 prepared, 2 received, 3 the server's error
+};
+
+// The images a window asks of a server for one start: each answer comes beside the event loop and is
+// handled as it comes, and once all have come Finished runs. It stops what is under way when it goes.
+class TWmsImageRequests {
+public:
+    TWmsImageRequests() = default;
+    ~TWmsImageRequests() { Cancel(); }
+    TWmsImageRequests(const TWmsImageRequests&) = delete;
+    TWmsImageRequests& operator=(const TWmsImageRequests&) = delete;
+
+    // The image of the entry's prepared request; Got receives its data (empty: none came) with the
+    // entry's Stat set for it. Nothing is asked when the entry has nothing to fetch.
+    void Ask(TWmsLayerData& Sender, std::function<void(std::string& Data)> Got);
+    bool Busy() const { return !FIds.empty(); }
+    void Cancel();
+
+    std::function<void()> Finished;
+
+private:
+    std::vector<platform::THttpTransfer> FIds;
 };
 
 class TWmsActLayers {

@@ -10,6 +10,7 @@
 #include "platform/Format.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace tarvo {
 
@@ -246,16 +247,27 @@ bool TWmsLayerData::GetData(std::string& ST) {
     return !ST.empty();
 }
 
-bool TWmsLayerData::GetDataF(std::string& ST) {
-    ST.clear();
-    platform::HttpQueue().Wait(
-        GetDataFAsync([&ST](std::string& s, const platform::THttpAnswer&) { ST = std::move(s); }));
-    return !ST.empty();
-}
-
 void TWmsLayerData::ForgetRequest(bool Info) {
     (Info ? FGetStrF : FGetStr).clear();
     (Info ? FStatF : FStat) = 0;
+}
+
+void TWmsImageRequests::Ask(TWmsLayerData& Sender, std::function<void(std::string& Data)> Got) {
+    auto id = std::make_shared<platform::THttpTransfer>(0);
+    *id = Sender.GetDataAsync([this, id, Got = std::move(Got)](std::string& data, const platform::THttpAnswer&) {
+        std::erase(FIds, *id);
+        Got(data);
+        if (FIds.empty() && Finished)
+            Finished();
+    });
+    if (*id)
+        FIds.push_back(*id);
+}
+
+void TWmsImageRequests::Cancel() {
+    for (const platform::THttpTransfer id : FIds)
+        platform::HttpQueue().Cancel(id);
+    FIds.clear();
 }
 
 TDRect TWmsLayerData::LimJtsk() const {

@@ -168,6 +168,8 @@ TFWmsListSJTSK::TFWmsListSJTSK(TGDBroker& broker, const std::string& folder, QWi
     iJtsk = ConnectCuzkWms(*FWMS);
     TWmsActLayers& act = FWMS->ActLayers();
     act.FCallBack = [this](TWmsLayerData& d, int32_t& w, int32_t& h) { ImageCallBack(d, w, h); };
+    FRequests = std::make_unique<TWmsImageRequests>();
+    FRequests->Finished = [this] { DownloadDone(); };
     for (auto [name, index] : {std::pair{"KN_I", &IndexKN1}, std::pair{"RST_PK_I", &IndexPK}}) {
         int32_t i = -1;
         if (TWmsLayer* layer = FWMS->LayerByName(name, i)) {
@@ -247,6 +249,7 @@ TFWmsListSJTSK::TFWmsListSJTSK(TGDBroker& broker, const std::string& folder, QWi
 }
 
 TFWmsListSJTSK::~TFWmsListSJTSK() {
+    FRequests->Cancel(); // the quarters still to come are not saved
     platform::MessageBus().Unregister(FReceiver);
     if (ChBxSluc->isChecked())
         Merge();
@@ -255,6 +258,7 @@ TFWmsListSJTSK::~TFWmsListSJTSK() {
 }
 
 void TFWmsListSJTSK::closeEvent(QCloseEvent* e) {
+    FRequests->Cancel();
     QWidget::closeEvent(e);
     if (OnClosed)
         OnClosed();
@@ -329,7 +333,7 @@ void TFWmsListSJTSK::ListBox3Click(int row) {
 void TFWmsListSJTSK::UpdateStart() {
     const bool on = CbxJm50->currentIndex() >= 0 && !FOutDir.empty() && std::filesystem::is_directory(FOutDir) &&
                     (ChBxKN->isChecked() || ChBxPK->isChecked());
-    BtnStart->setEnabled(on);
+    BtnStart->setEnabled(on && !Downloading());
     if (!on)
         platform::Beep();
 }
@@ -385,8 +389,18 @@ void TFWmsListSJTSK::BtnStartClick() {
         MainPomPort().PisStatus(e.what());
     }
     FCast = 0;
+    if (!Downloading())
+        DownloadDone();
+}
+
+bool TFWmsListSJTSK::Downloading() const {
+    return FRequests->Busy();
+}
+
+void TFWmsListSJTSK::DownloadDone() {
     if (FNamaluj)
         platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+    FNamaluj = false;
     BtnStart->setEnabled(true);
 }
 
@@ -409,16 +423,25 @@ void TFWmsListSJTSK::CloseLayer(const std::string& file) const {
 
 void TFWmsListSJTSK::ImageCallBack(TWmsLayerData& Sender, int32_t& Width, int32_t& Height) {
     Width = Height = -1;
-    const THourGlass wait;
     MainPomPort().PisStatus("WMS - Load:" + Sender.Layer()->FName);
-    std::string data;
-    Sender.GetData(data);
+    // The entry asks again for the next quarter before this one comes: what names and places the
+    // quarter is taken now.
+    const std::string target = FOutDir + Sender.RasFileName();
+    const int32_t ext = Sender.ActExt();
+    const T2DTransf key = Sender.ActTR();
+    FRequests->Ask(Sender, [this, &Sender, target, ext, key](std::string& data) {
+        SavePiece(Sender, target, ext, key, data);
+    });
+}
+
+void TFWmsListSJTSK::SavePiece(const TWmsLayerData& Sender, const std::string& target, int32_t ext,
+                               const T2DTransf& key, const std::string& data) {
     if (Sender.Stat() != 2 || data.empty()) {
         if (Sender.Stat() > 2)
             MainPomPort().PisStatus(ServerErrorText(data));
         return;
     }
-    const std::string target = FOutDir + Sender.RasFileName();
+    const THourGlass wait;
     const bool pk = target.find("RST_PK_I") != std::string::npos;
     std::vector<std::string>& list = pk ? pklist : knlist;
     const bool ours = std::find(list.begin(), list.end(), target) != list.end();
@@ -443,7 +466,7 @@ void TFWmsListSJTSK::ImageCallBack(TWmsLayerData& Sender, int32_t& Width, int32_
         TEMemoryStream stream("", fmCreate);
         stream.WriteBuffer(data.data(), static_cast<int32_t>(data.size()));
         stream.SetPosition(0);
-        tbm.DoWmsRas(static_cast<TRasTyp>(Sender.ActExt()), stream, Sender.ActTR(), true, false);
+        tbm.DoWmsRas(static_cast<TRasTyp>(ext), stream, key, true, false);
         tbm.UklidEx();
         tbm.ExtFileName.clear(); // the import's file is kept, not removed as a temporary one
     } catch (const std::exception& e) {

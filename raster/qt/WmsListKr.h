@@ -4,7 +4,8 @@
 // click in the map, and every map window shows the sheet grid of its scale meanwhile.
 #pragma once
 
-#include "foundation/SIGLIB.h" // TDPoint, TDRect
+#include "foundation/SIGLIB.h"        // TDPoint, TDRect
+#include "foundation/SIGLIB_Transf.h" // T2DTransf
 #include "platform/Messages.h" // TReceiverId
 #include "transform/ListJTSK.h"
 
@@ -30,6 +31,7 @@ namespace tarvo {
 class TGDBroker;
 class TGDSource;
 class TWmsData;
+class TWmsImageRequests;
 class TWmsLayerData;
 
 // The chosen sheet: its scale, minimum corner and extent.
@@ -66,7 +68,10 @@ public:
     void GotoXY(const TDPoint& p);
     void ListBox3Click(int row);
     void UpdateStart();
+    // Asks for the four quarters; each is saved and opened as it comes.
     void BtnStartClick();
+    // A download under way (Start stays disabled meanwhile).
+    bool Downloading() const;
     void SetOutDir(const std::string& folder);
     // The pieces of each kind merged into "KN_n.tbm" / "PK_n.tbm", the pieces deleted.
     void Merge();
@@ -104,7 +109,12 @@ protected:
 
 private:
     void HandleMessage(platform::TMessage& m);
+    // Asks for the entry's image, which SavePiece converts into Target when it has come.
     void ImageCallBack(TWmsLayerData& Sender, int32_t& Width, int32_t& Height);
+    void SavePiece(const TWmsLayerData& Sender, const std::string& Target, int32_t Ext, const T2DTransf& Key,
+                   const std::string& Data);
+    // Every quarter asked for has come: the map redraws with the pieces and Start is offered again.
+    void DownloadDone();
     TGDSource* OpenLayer(const std::string& file) const;
     void CloseLayer(const std::string& file) const;
     void MergeKind(std::vector<std::string>& files, const char* prefix);
@@ -114,6 +124,7 @@ private:
     int32_t IndexKN1 = -1, IndexPK = -1, iJtsk = 0;
     int32_t FGridMer = 0;
     platform::TReceiverId FReceiver = 0;
+    std::unique_ptr<TWmsImageRequests> FRequests;
 };
 
 } // namespace tarvo

@@ -148,6 +148,8 @@ TFWmsSaveVyrez::TFWmsSaveVyrez(TGDBroker& broker, QWidget* Parent) : QWidget(Par
     iJtsk = ConnectCuzkWms(*FWMS);
     TWmsActLayers& act = FWMS->ActLayers();
     act.FCallBack = [this](TWmsLayerData& d, int32_t& w, int32_t& h) { ImageCallBack(d, w, h); };
+    FRequests = std::make_unique<TWmsImageRequests>();
+    FRequests->Finished = [this] { SavingDone(); };
     for (auto [name, index] : {std::pair{"KN_I", &IndexKN_I}, std::pair{"KN", &IndexKN},
                                std::pair{"RST_PK_I", &IndexPK_I}, std::pair{"RST_PK", &IndexPK}}) {
         int32_t i = -1;
@@ -238,6 +240,7 @@ void TFWmsSaveVyrez::showEvent(QShowEvent* e) {
 }
 
 void TFWmsSaveVyrez::closeEvent(QCloseEvent* e) {
+    FRequests->Cancel(); // the images still to come are not saved
     WriteStorage();
     QWidget::closeEvent(e);
     LibTypeCtx().HledTypAkt = FOldSearch;
@@ -353,7 +356,7 @@ void TFWmsSaveVyrez::edVyskaChange() {
 
 void TFWmsSaveVyrez::ChBxKNClick() {
     const bool on = ChBxKN->isChecked() || ChBxPK->isChecked();
-    BtnStart->setEnabled(on);
+    BtnStart->setEnabled(on && !FRequests->Busy()); // one saving at a time
     if (!on)
         platform::Beep();
 }
@@ -565,6 +568,12 @@ void TFWmsSaveVyrez::BtnStartClick() {
     } catch (const std::exception& e) {
         MainPomPort().PisStatus(e.what());
     }
+    if (!FRequests->Busy())
+        SavingDone();
+}
+
+void TFWmsSaveVyrez::SavingDone() {
+    std::erase(jmout, std::string()); // the images that did not come
     if (!jmout.empty()) {
         if (OpenFiles)
             OpenFiles(jmout);
@@ -582,12 +591,23 @@ void TFWmsSaveVyrez::ImageCallBack(TWmsLayerData& Sender, int32_t& Width, int32_
         out = out.substr(0, out.size() - ext.size()) + "_PK" + ext;
     }
     MainPomPort().PisStatus("WMS - Load:" + Sender.Layer()->FName);
-    std::string data;
-    Sender.GetData(data);
+    // The image comes after the call; its request's georeference is this one.
+    // The files open in the order asked, whichever comes first.
+    const T2DTransf key = Sender.ActTR();
+    const size_t slot = jmout.size();
+    jmout.emplace_back();
+    FRequests->Ask(Sender, [this, &Sender, out, key, slot](std::string& data) {
+        if (SaveImage(Sender, out, key, data))
+            jmout[slot] = out;
+    });
+}
+
+bool TFWmsSaveVyrez::SaveImage(const TWmsLayerData& Sender, const std::string& out, const T2DTransf& key,
+                               const std::string& data) {
     if (Sender.Stat() != 2 || data.empty()) {
         if (Sender.Stat() > 2)
             MainPomPort().PisStatus(ServerErrorText(data));
-        return;
+        return false;
     }
     // The world file is written while the image is still under its temporary name: the image appears
     // only with its world file complete.
@@ -596,14 +616,14 @@ void TFWmsSaveVyrez::ImageCallBack(TWmsLayerData& Sender, int32_t& Width, int32_
         platform::WriteFileAtomic(out, [&](const platform::TFileHandle& f) {
             if (!platform::WriteAll(f.Fd(), data.data(), data.size()))
                 throw platform::EFCreateError("Soubor nelze zapsat " + out);
-            WriteWorldFile(world, Sender.ActTR());
+            WriteWorldFile(world, key);
         });
     } catch (const std::exception& e) {
         MainPomPort().PisStatus(e.what());
-        return;
+        return false;
     }
-    jmout.push_back(out);
     FNamaluj = true;
+    return true;
 }
 
 } // namespace tarvo

@@ -30,6 +30,7 @@ class TGDExport;
 class TGDSpomEl;
 class TGDView;
 class TWmsData;
+class TWmsImageRequests;
 class TWmsLayerData;
 struct TEventRec;
 
@@ -108,7 +109,13 @@ private:
     void RequestPreview();
     void ShowScale(const QRectF& screen);
     QRectF ScreenRect(const TGDView& v) const;
+    // Asks for the entry's image, which SaveImage writes under Out when it has come.
     void ImageCallBack(TWmsLayerData& Sender, int32_t& Width, int32_t& Height);
+    // True when the image and its world file were written.
+    bool SaveImage(const TWmsLayerData& Sender, const std::string& Out, const T2DTransf& Key,
+                   const std::string& Data);
+    // Every image asked for has come: the saved ones open as layers and the window closes.
+    void SavingDone();
     void ReadStorage();
     void WriteStorage() const;
 
@@ -124,6 +131,7 @@ private:
     TDPoint FDragLast;
     uint16_t FOldSearch = 0;
     platform::TReceiverId FReceiver = 0;
+    std::unique_ptr<TWmsImageRequests> FRequests;
 };
 
 } // namespace tarvo

@@ -6,6 +6,7 @@
 #include "display/DGBroker_View.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/qt/tests/QtTestApp.h"
+#include "platform/Http.h"
 #include "platform/Path.h"
 #include "platform/Sound.h"
 #include "raster/DGdsRas.h"
@@ -28,6 +29,8 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 
 namespace tarvo {
@@ -60,6 +63,7 @@ protected:
                                                              server.Url() + "/cuzk?"),
                     "text/xml"};
         }
+        pass();
         const int w = q.queryItemValue("WIDTH").toInt(), h = q.queryItemValue("HEIGHT").toInt();
         test::TPngSpec png = test::PngSpec(w, h, PNG_COLOR_TYPE_GRAY, 8);
         png.Rows.assign(size_t(w) * size_t(h), 200);
@@ -87,6 +91,8 @@ protected:
                                     [](TGDSource* g) { return dynamic_cast<TGdsRasR*>(g) != nullptr; }));
     }
 
+    test::TAnswerGate gate; // holds the images when asked to
+    std::function<void()> pass = gate.Passer();
     test::TWmsHarness server;
     std::unique_ptr<TFWmsListSJTSK> form;
     int beeps = 0;
@@ -148,10 +154,13 @@ TEST_F(WmsListKrTest, TheSheetDownloadsInQuartersAndMergesWhenTheWindowCloses) {
     Designation("3-5\\");
     ASSERT_TRUE(form->BtnStart->isEnabled());
     form->BtnStartClick();
+    ASSERT_TRUE(test::HandOverAnswers());
     std::vector<std::string> want;
     for (int i = 0; i < 4; ++i)
         want.push_back(dir + "/KN_ILOBE_35_" + std::to_string(i) + ".tbm");
-    EXPECT_EQ(form->knlist, want);
+    std::vector<std::string> got = form->knlist; // in the order the quarters came
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
     EXPECT_EQ(Rasters(), 4u);
     for (const std::string& f : want) {
         TSilentRasterOwner own;
@@ -163,21 +172,27 @@ TEST_F(WmsListKrTest, TheSheetDownloadsInQuartersAndMergesWhenTheWindowCloses) {
     }
     const std::vector<std::string> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 4u);
-    // The quarters: lower X and Y, lower X upper Y, upper X lower Y, upper X and Y; boxes as (-Y, -X), the
-    // far corner fitted to the image's 4096 x 3277 within a decimetre.
+    // The quarters (asked together, so reaching the server in any order): lower X and Y, lower X upper Y,
+    // upper X lower Y, upper X and Y; boxes as (-Y, -X), the far corner fitted to the image's
+    // 4096 x 3277 within a decimetre.
     const double want4[4][4] = {{-733750, -931000, -732500, -930000},
                                 {-735000, -931000, -733750, -930000},
                                 {-733750, -932000, -732500, -931000},
                                 {-735000, -932000, -733750, -931000}};
     for (size_t i = 0; i < 4; ++i) {
-        const QStringList v = QString::fromStdString(boxes[i]).split(',');
-        ASSERT_EQ(v.size(), 4) << boxes[i];
-        for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(v[k].toDouble(), want4[i][k], 0.1) << i << ": " << boxes[i];
+        const size_t found = size_t(std::count_if(boxes.begin(), boxes.end(), [&](const std::string& b) {
+            const QStringList v = QString::fromStdString(b).split(',');
+            bool near = v.size() == 4;
+            for (int k = 0; near && k < 4; ++k)
+                near = std::abs(v[k].toDouble() - want4[i][k]) <= 0.1;
+            return near;
+        }));
+        EXPECT_EQ(found, 1u) << "quarter " << i;
     }
 
     // Again: the open layers of the same names are replaced.
     form->BtnStartClick();
+    ASSERT_TRUE(test::HandOverAnswers());
     EXPECT_EQ(Rasters(), 4u);
     EXPECT_EQ(form->knlist.size(), 4u);
 
@@ -190,11 +205,34 @@ TEST_F(WmsListKrTest, TheSheetDownloadsInQuartersAndMergesWhenTheWindowCloses) {
     }
 }
 
+TEST_F(WmsListKrTest, StartReturnsAtOnceAndClosingTheWindowStopsTheDownload) {
+    Open();
+    Designation("3-5\\");
+    gate.Hold();
+    const auto start = std::chrono::steady_clock::now();
+    form->BtnStartClick();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "nothing waits for the server";
+    EXPECT_TRUE(form->Downloading());
+    EXPECT_FALSE(form->BtnStart->isEnabled());
+    form->UpdateStart();
+    EXPECT_FALSE(form->BtnStart->isEnabled()) << "one download at a time";
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 4u);
+
+    form->ChBxSluc->setChecked(false);
+    form.reset();
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 0u) << "the quarters still to come are stopped";
+    gate.Release();
+    EXPECT_TRUE(test::HandOverAnswers());
+    EXPECT_EQ(Rasters(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/KN_ILOBE_35_0.tbm"));
+}
+
 TEST_F(WmsListKrTest, ClosingWithoutMergingLeavesThePiecesOpen) {
     Open();
     Designation("3-5\\123");
     form->ChBxSluc->setChecked(false);
     form->BtnStartClick();
+    ASSERT_TRUE(test::HandOverAnswers());
     EXPECT_TRUE(std::filesystem::exists(dir + "/KN_ILOBE_35123_2.tbm"));
     form.reset();
     EXPECT_EQ(Rasters(), 4u);

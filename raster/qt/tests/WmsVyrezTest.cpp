@@ -11,6 +11,7 @@
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/Format.h"
+#include "platform/Http.h"
 #include "platform/Path.h"
 #include "platform/Sound.h"
 #include "raster/RasHdrA.h"
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace tarvo {
@@ -62,6 +65,7 @@ protected:
                         "-905000 -1230000 -430000 -930000", server.Url() + "/cuzk?"),
                     "text/xml"};
         }
+        pass();
         const int w = q.queryItemValue("WIDTH").toInt(), h = q.queryItemValue("HEIGHT").toInt();
         test::TPngSpec png = test::PngSpec(w, h, PNG_COLOR_TYPE_GRAY, 8);
         png.Rows.assign(size_t(w) * size_t(h), 120);
@@ -85,6 +89,7 @@ protected:
                 const QUrlQuery q(QString::fromStdString(r.substr(r.find('?') + 1)));
                 out.push_back(q.queryItemValue("LAYERS").toStdString());
             }
+        std::sort(out.begin(), out.end()); // asked together, they reach the server in any order
         return out;
     }
     double Width() const { return form->LimList.Y2 - form->LimList.Y1; }  // across the screen
@@ -103,6 +108,8 @@ protected:
         platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, p);
     }
 
+    test::TAnswerGate gate; // holds the images when asked to
+    std::function<void()> pass = gate.Passer();
     test::TWmsHarness server;
     std::unique_ptr<TFWmsSaveVyrez> form;
     std::string chosen;
@@ -210,6 +217,7 @@ TEST_F(WmsVyrezTest, BothKindsAreSavedWithWorldFilesAndOpened) {
     chosen = dir + "/a.png";
     form->edVyska->setText("1000");
     form->BtnStartClick();
+    ASSERT_TRUE(test::HandOverAnswers());
     EXPECT_EQ(MapLayers(), (std::vector<std::string>{"KN", "RST_PK"}));
     EXPECT_EQ(opened, (std::vector<std::string>{dir + "/a.png", dir + "/a_PK.png"}));
     const double pixel = 2000 / 25.4 / 2000;
@@ -232,12 +240,36 @@ TEST_F(WmsVyrezTest, BothKindsAreSavedWithWorldFilesAndOpened) {
     EXPECT_EQ(files, 4u);
 }
 
+TEST_F(WmsVyrezTest, SavingReturnsAtOnceAndClosingTheWindowStopsIt) {
+    Open();
+    form->ChBxPK->click();
+    chosen = dir + "/e.png";
+    gate.Hold();
+    const auto start = std::chrono::steady_clock::now();
+    form->BtnStartClick();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "nothing waits for the server";
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 2u);
+    EXPECT_FALSE(form->BtnStart->isEnabled());
+    form->ChBxKN->click();
+    form->ChBxKN->click();
+    EXPECT_FALSE(form->BtnStart->isEnabled()) << "one saving at a time";
+
+    form->close();
+    EXPECT_EQ(platform::HttpQueue().PendingCount(), 0u) << "the images still to come are stopped";
+    gate.Release();
+    EXPECT_TRUE(test::HandOverAnswers());
+    EXPECT_FALSE(std::filesystem::exists(dir + "/e.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/e_PK.png"));
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(WmsVyrezTest, TheBackgroundChoosesTheLayersAndAFrameOutsideSavesNothing) {
     Open();
     form->ChBxPK->click();
     form->CbxBile->setChecked(false);
     chosen = dir + "/b.jpg";
     form->BtnStartClick();
+    ASSERT_TRUE(test::HandOverAnswers());
     EXPECT_EQ(MapLayers(), (std::vector<std::string>{"KN_I", "RST_PK_I"}));
     EXPECT_TRUE(std::filesystem::exists(dir + "/b.JGW"));
     EXPECT_TRUE(std::filesystem::exists(dir + "/b_PK.JGW"));
@@ -249,6 +281,7 @@ TEST_F(WmsVyrezTest, TheBackgroundChoosesTheLayersAndAFrameOutsideSavesNothing) 
     form->GotoXY({500000, 200000});
     chosen = dir + "/c.png";
     form->BtnStartClick();
+    ASSERT_TRUE(test::HandOverAnswers());
     EXPECT_EQ(MapLayers().size(), asked);
     EXPECT_FALSE(std::filesystem::exists(dir + "/c.png"));
     EXPECT_TRUE(opened.empty());
@@ -256,6 +289,7 @@ TEST_F(WmsVyrezTest, TheBackgroundChoosesTheLayersAndAFrameOutsideSavesNothing) 
     form->GotoXY({1000000, 700000});
     chosen = dir + "/d.tif";
     form->BtnStartClick();
+    ASSERT_TRUE(test::HandOverAnswers());
     EXPECT_EQ(MapLayers().size(), asked);
 }
 
