@@ -19,12 +19,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tarvo {
@@ -257,6 +259,10 @@ TEST_F(WmsLayerTest, ARedrawShowsTheHeldImageWhileTheServerIsSilentAndEscStopsTh
     EXPECT_NE(wms.MapTransfer(), 0u);
     EXPECT_EQ(platform::HttpQueue().PendingCount(), 1u);
     EXPECT_EQ(At(80, 40), platform::clWhite) << "no image held yet";
+    // The request reaches the server before Esc, so that the server sees both.
+    for (int i = 0; i < 1000 && Asked("GetMap") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(Asked("GetMap"), 1u);
     broker->RegisterMessage(GDM_KEYDOWN, 27, 0, {}, platform::mbLeft, {}, view.get(), 0);
     EXPECT_EQ(wms.MapTransfer(), 0u);
     EXPECT_EQ(platform::HttpQueue().PendingCount(), 0u);
