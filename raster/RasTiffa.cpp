@@ -3,6 +3,7 @@
 #include "foundation/DStream.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/Path.h"
 
 #include <tiffio.h>
 
@@ -96,6 +97,7 @@ void TTifObj::OpenRas(const std::string& FileName) {
     MyStream = FOwnStream.get();
     FSizeFile = MyStream->Size();
     InitFromStream(*MyStream);
+    RefuseUndeliverable(FileName);
     T2DTransf key;
     if (LoadTrList())
         return;
@@ -106,6 +108,25 @@ void TTifObj::OpenRas(const std::string& FileName) {
         return;
     }
     SetDefaultTr();
+}
+
+// A file of samples that make no picture (a grid of floating-point values, 32-bit integers) is told
+// as such before any pixel is asked for; libtiff would only refuse it at the first line, in English.
+void TTifObj::RefuseUndeliverable(const std::string& FileName) const {
+    uint16_t format = SAMPLEFORMAT_UINT, bits = 1, samples = 1; // as the file has them
+    TIFFGetFieldDefaulted(FTif, TIFFTAG_SAMPLEFORMAT, &format);
+    TIFFGetFieldDefaulted(FTif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(FTif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    const std::string name = platform::ExtractFileName(FileName);
+    if (format == SAMPLEFORMAT_IEEEFP || format == SAMPLEFORMAT_COMPLEXIEEEFP)
+        throw platform::Exception(
+            platform::Format("%s - TIFF s hodnotami v plovoucí čárce (%d bitů) nelze zobrazit jako obrázek",
+                             {name, int(bits)}));
+    char why[1024] = {};
+    if (FUseReadRGBAImage && !TIFFRGBAImageOK(FTif, why))
+        throw platform::Exception(
+            platform::Format("%s - tento druh TIFF nelze zobrazit (%d bitů, %d vzorků na bod)",
+                             {name, int(bits), int(samples)}));
 }
 
 void TTifObj::InitFromStream(platform::TStream& Stream) {

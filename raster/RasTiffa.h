@@ -97,7 +97,7 @@ public:
     // Reading. OpenRas finds the georeference: the owner's stored key, the ".TFW" world file, the corner
     // list "rohy.jts", the key of the image itself.
     void OpenRas(const std::string& FileName) override;
-    // The stream stays the caller's and must outlive the reading.
+    // The stream stays the caller's and must outlive the reading; it is described whatever its samples.
     void InitFromStream(platform::TStream& Stream);
     void InitFromStreamM(TMemTifData& Data);
     // The first image directory: size, samples, compression, palette, resolution and GeoTIFF tags.
@@ -163,6 +163,8 @@ public:
     int32_t StripSize = 0;
 
 private:
+    // Raises the Czech refusal naming the file for samples that no line can be made of.
+    void RefuseUndeliverable(const std::string& FileName) const;
     // Closes the open handle and opens the new one for writing; ETiffError when it does not open.
     template <class TOpen> void OpenForWriting(TOpen Open);
     void ReadTags();

@@ -286,21 +286,24 @@ void TMainOpen::UlozSeznamSouboru() {
 
 // ---- the attach dialog, drops and recent files ------------------------------------------------------
 
+// The raster filter lists the images placed by their world files with the tiled and SID rasters.
 void TMainOpen::Reference() {
     TFileDialogSpec spec;
     spec.Title = "Připojení referenčních výkresů";
     spec.DefaultExt = "Dgn";
     spec.InitialDir = MainPom().DataPath;
     spec.Filter =
-        "Všechny podporované formáty (*.DGN *.RDL *.DGE *.DGP *.DKM *.DMA *.PCB *.GRN *.OBR *.GMP *.QYD *.QYD2 "
-        "*.QY15 *.QYO *.QYO2 *.QYO5 *.POG *.SHP *.TBM *.SID *.Sez *.XYZ *.XYZ2 *.XY15 *.DBP *.DBA *.PLT *.00* "
+        "Všechny podporované formáty (*.DGN *.RDL *.DGE *.DGP *.DKM *.DMA *.PCB *.GRN *.OBR *.GMP *.QYD "
+        "*.QYD2 "
+        "*.QY15 *.QYO *.QYO2 *.QYO5 *.POG *.SHP *.TBM *.SID *.TIF *.PNG *.JPG *.JPEG *.GIF *.BMP *.CIT "
+        "*.Sez *.XYZ *.XYZ2 *.XY15 *.DBP *.DBA *.PLT *.00* "
         "*.KUK *.GST *.AEP *.DXF *.TXX *.WMSI *.VRG *.ULG *.RGT *.RVT *.RVP);;"
         "Microstation (DGN,RDL,DGE,DGP,DKM,DMA,PCB) (*.DGN *.RDL *.DGE *.DGP *.DKM *.DMA *.PCB);;"
         "WMS server (*.WMSI);;"
         "Kartol (GRN,OBR,GMP,QYD,POG) (*.GRN *.OBR *.GMP *.QYD *.QYD2 *.QY15 *.POG *.QYO *.QYO5 *.QYO2);;"
         "ArcInfo (AEP,SHP,DMU) (*.AEP *.SHP *.DMU);;"
         "AutoCAD DXF (*.DXF);;"
-        "Rastr (TBM,SID) (*.TBM *.SID);;"
+        "Rastr (TBM,SID,TIF,PNG,JPG,GIF,BMP) (*.TBM *.SID *.TIF *.PNG *.JPG *.JPEG *.GIF *.BMP *.CIT);;"
         "Seznam výkresů (KUK) (*.KUK);;"
         "Registrované výkresy (*.VRG *.ULG *.RVT *.RVP);;"
         "Seznam souřadnic (SEZ,XYZ) (*.Sez *.XYZ2 *.XY15 *.XYZ);;"

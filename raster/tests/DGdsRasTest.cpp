@@ -360,9 +360,14 @@ TEST_F(RasterLayerTest, ImageOfAKindWithoutReaderMakesNoLayer) {
     struct Case {
         std::string file, message;
     };
-    for (const Case& k : {Case{Write("scan.pcx", "PCX"), "scan.pcx - soubor neznameho typu"},
-                          Case{Write("scan.ras", "RAS"), "scan.ras - soubor neznameho typu"},
-                          Case{Write("cut.png", "\x89PNG\r\n\x1a\n"), ""}}) {
+    std::vector<Case> cases{Case{Write("scan.pcx", "PCX"), "scan.pcx - soubor neznameho typu"},
+                            Case{Write("scan.ras", "RAS"), "scan.ras - soubor neznameho typu"},
+                            Case{Write("cut.png", "\x89PNG\r\n\x1a\n"), ""}};
+    if (std::filesystem::exists(test::GridFile()))
+        cases.push_back({test::GridFile(),
+                         "cz_cuzk_table_-y-x_3_v1710.tif - TIFF s hodnotami v plovoucí čárce "
+                         "(32 bitů) nelze zobrazit jako obrázek"});
+    for (const Case& k : cases) {
         try {
             CreateDS<TGdsRasX>(broker.get(), true, "", k.file);
             ADD_FAILURE() << k.file;

@@ -33,7 +33,8 @@ TEST_F(RasTiffaTest, OutsideGridIsDescribedButNotDelivered) {
     if (!std::filesystem::exists(test::GridFile()))
         GTEST_SKIP() << "no outside test data";
     TTifObj t;
-    t.OpenRas(test::GridFile());
+    TEFileStream file(test::GridFile(), fmOpenRead | fmShareDenyNone);
+    t.InitFromStream(file);
     EXPECT_EQ(t.Width(), 241);
     EXPECT_EQ(t.Height(), 152);
     EXPECT_TRUE(t.UseReadRGBAImage());
@@ -47,7 +48,6 @@ TEST_F(RasTiffaTest, OutsideGridIsDescribedButNotDelivered) {
     EXPECT_TRUE(krovak);
     EXPECT_EQ(std::string(t.GEOASCIIPARAMS.data(), t.LenGEOASCIIPARAMS),
               "S-JTSK / Krovak East North|S-JTSK|");
-    EXPECT_EQ(t.BMH.DscTR.src, trs_defklc); // the tie point is read but not used
     EXPECT_THAT(testing::PrintToString(t.Warnings()), HasSubstr("42112"));
     EXPECT_THAT(testing::PrintToString(t.Warnings()), HasSubstr("42113"));
     EXPECT_TRUE(t.Errors().empty());
@@ -58,6 +58,30 @@ TEST_F(RasTiffaTest, OutsideGridIsDescribedButNotDelivered) {
     } catch (const ETiffError& e) {
         EXPECT_THAT(e.what(), HasSubstr("can not handle images with 32-bit samples"));
         EXPECT_THAT(e.what(), HasSubstr("ETiffError TIFFReadRGBAStrip"));
+    }
+}
+
+// A file whose samples make no picture is refused when it is opened, in Czech and by its name.
+TEST_F(RasTiffaTest, FilesOfSamplesThatMakeNoPictureAreRefusedByName) {
+    struct Case {
+        std::string file, message;
+    };
+    TTiffSpec wide = test::Spec(4, 2);
+    wide.BitsPerSample = 32;
+    std::vector<Case> cases{{Make("wide.tif", wide, TLines(2, std::vector<uint8_t>(16, 7))),
+                             "wide.tif - tento druh TIFF nelze zobrazit (32 bitů, 1 vzorků na bod)"}};
+    if (std::filesystem::exists(test::GridFile()))
+        cases.push_back({test::GridFile(),
+                         "cz_cuzk_table_-y-x_3_v1710.tif - TIFF s hodnotami v plovoucí čárce "
+                         "(32 bitů) nelze zobrazit jako obrázek"});
+    for (const Case& c : cases) {
+        TTifObj t;
+        try {
+            t.OpenRas(c.file);
+            ADD_FAILURE() << c.file;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
     }
 }
 

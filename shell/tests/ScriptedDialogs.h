@@ -25,6 +25,7 @@ public:
     std::deque<std::optional<std::string>> OpenNames;  // for OpenFileName, in order
     std::deque<int32_t> PrepsatAnswers;
     std::deque<std::optional<TOpenChoice>> OpenChoices; // for OpenFiles, in order
+    std::vector<TFileDialogSpec> OpenSpecs;             // what each OpenFiles dialog was opened with
     std::deque<std::optional<TEdSearchRequest>> FindAnswers;                        // none: cancelled
     std::deque<std::pair<int32_t, TEdSearchRequest>> ReplaceAnswers;
     std::deque<TReplaceAnswer> PromptAnswers;
@@ -68,6 +69,7 @@ public:
     }
     std::optional<TOpenChoice> OpenFiles(const TFileDialogSpec& spec, bool) override {
         Shown.push_back(spec.Title);
+        OpenSpecs.push_back(spec);
         return Next(OpenChoices, "open dialog", std::optional<TOpenChoice>());
     }
     int32_t DotazPrepsat(const std::string& fileName) override {

@@ -15,6 +15,7 @@
 #include "raster/tests/TbmBuilder.h"
 #include "shell/DMainPom.h"
 #include "shell/MpMain_Open.h"
+#include "shell/OpenByExt.h"
 #include "shell/ShellDialogs.h"
 #include "shell/UActLst.h"
 #include "shell/app/tests/StartupFixture.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace tarvo::test {
 namespace {
@@ -49,7 +52,9 @@ TEST_F(StartupTest, RastersBecomeLayersThroughTheOpenPath) {
     c.Levels = {lumora::test::PatternLevel(6, 4, 1, 1), lumora::test::PatternLevel(3, 2, 1, 2)};
     const std::string sid = Home.Write("letecky.sid", c.Bytes());
     const std::string foreign = Home.Write("jina.SID", "not a SID image");
-    std::vector<std::string> kinds, prn;
+    const std::string grid = std::string(TARVO_TESTDATA) + "/proj-cz/cz_cuzk_table_-y-x_3_v1710.tif";
+    std::vector<std::string> kinds, prn, unopened;
+    std::string rasters;
     int32_t tiled = 0;
     bool active = false, foreignOpened = true, enabledBefore = true, enabledMoved = false, enabledAfter = true;
     size_t layersBefore = 0, layersAfter = 0;
@@ -73,6 +78,18 @@ TEST_F(StartupTest, RastersBecomeLayersThroughTheOpenPath) {
         Dialogs.OpenChoices = {TOpenChoice{{foreign}, true, "Rastr (TBM,SID)"}};
         CmdLst().StartFn(CmdNo(TCmd::fnReference));
         foreignOpened = Layer(foreign) != nullptr;
+        for (const QString& row : QString::fromStdString(Dialogs.OpenSpecs.at(0).Filter).split(";;"))
+            if (row.startsWith("Rastr"))
+                rasters = row.toStdString();
+        const QString patterns = QString::fromStdString(rasters.substr(rasters.rfind('(') + 1)).remove(')');
+        for (const QString& p : patterns.split(' ', Qt::SkipEmptyParts))
+            if (!OpenTable().Find(OpenTableKey(p.mid(1).toStdString())))
+                unopened.push_back(p.toStdString());
+        // A float grid, which is no picture, through the same filter.
+        if (std::filesystem::exists(grid)) {
+            Dialogs.OpenChoices = {TOpenChoice{{grid}, true, "Rastr"}};
+            CmdLst().StartFn(CmdNo(TCmd::fnReference));
+        }
         layersAfter = MainPom().GDB->GDS_L.size();
         // The active raster moved by a new key, then given its opening placement back by command 109.
         main.rrr = Layer(tbm);
@@ -102,6 +119,15 @@ TEST_F(StartupTest, RastersBecomeLayersThroughTheOpenPath) {
         foreign + " - soubor SID nelze otevřít (dekodér SID není k dispozici nebo je soubor poškozen)";
     EXPECT_THAT(Dialogs.Shown, ::testing::Contains(refusal));
     EXPECT_THAT(prn, ::testing::Contains("Soubor nelze otevřít: " + foreign + " - " + refusal));
+    if (std::filesystem::exists(grid)) {
+        EXPECT_THAT(Dialogs.Shown,
+                    ::testing::Contains("cz_cuzk_table_-y-x_3_v1710.tif - TIFF s hodnotami v "
+                                        "plovoucí čárce (32 bitů) nelze zobrazit jako obrázek"));
+    }
+    // The raster filter lists every raster kind that opens, and each kind it lists opens.
+    for (const char* kind : {"*.TBM", "*.SID", "*.TIF", "*.PNG", "*.JPG", "*.GIF", "*.BMP"})
+        EXPECT_THAT(rasters, ::testing::HasSubstr(kind));
+    EXPECT_THAT(unopened, ::testing::IsEmpty());
     EXPECT_FALSE(enabledBefore) << "a raster in its opening placement has nothing to drop";
     EXPECT_TRUE(enabledMoved);
     EXPECT_FALSE(enabledAfter);
