@@ -211,14 +211,17 @@ std::string Format(std::string_view pattern, std::initializer_list<TVarRec> args
             out += '%';
             continue;
         }
-        // Optional argument index "n:".
-        size_t save = i;
+        // Optional argument index "n:" ("*:" takes it from the arguments); without the colon the
+        // probe is undone, argument included, so that "%*d" reads its width once.
+        const size_t save = i;
+        const size_t saveNext = next;
         int index = readNumber(i);
         if (i < pattern.size() && pattern[i] == ':' && index >= 0) {
             next = index;
             ++i;
         } else {
             i = save;
+            next = saveNext;
         }
         bool left = false;
         if (i < pattern.size() && pattern[i] == '-') {
