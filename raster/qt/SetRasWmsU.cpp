@@ -1,5 +1,6 @@
 #include "raster/qt/SetRasWmsU.h"
 
+#include "foundation/qt/QtFileDialog.h"
 #include "raster/DGdsRas_Wms.h"
 
 #include "raster/UWmsData.h"
@@ -53,7 +54,7 @@ TFSetRasWms::TFSetRasWms(TWmsData& wms, const IWmsUserDef* layer, const std::str
     layout->addWidget(LabMeritko);
     resize(420, 520);
     ChooseFile = [this](const std::string& folder) {
-        QFileDialog d(this, QString(), QString::fromStdString(folder), "Nastavení WMS (*.wmsi)");
+        TCzechFileDialog d(this, QString(), QString::fromStdString(folder), "Nastavení WMS (*.wmsi)");
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setDefaultSuffix("WMSI");
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()

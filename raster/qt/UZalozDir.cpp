@@ -1,5 +1,6 @@
 #include "raster/qt/UZalozDir.h"
 
+#include "foundation/qt/QtFileDialog.h"
 #include "platform/Messages.h" // TLoopFrame
 
 #include <QApplication>
@@ -40,7 +41,7 @@ void TFZalozDir::DirChanged() {
 
 void TFZalozDir::Browse() {
     const platform::TLoopFrame frame; // the folder dialog runs an event loop of its own
-    const QString dir = QFileDialog::getExistingDirectory(this, windowTitle(), JvDirectoryEdit1->text());
+    const QString dir = ExistingDirectoryCz(this, windowTitle(), JvDirectoryEdit1->text());
     if (!dir.isEmpty())
         JvDirectoryEdit1->setText(QDir::toNativeSeparators(dir));
 }

@@ -4,6 +4,7 @@
 #include "display/DGBroker_View.h"
 #include "foundation/DStream.h" // TEMemoryStream
 #include "foundation/DSysUtil_HourGlass.h"
+#include "foundation/qt/QtFileDialog.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -228,8 +229,8 @@ TFWmsListSJTSK::TFWmsListSJTSK(TGDBroker& broker, const std::string& folder, QWi
     for (const TListSM5Item& n : names)
         CbxJm50->addItem(QString::fromStdString(n.Jmeno), n.Row);
     ChooseFolder = [this](const std::string& start) {
-        return QFileDialog::getExistingDirectory(this, QString::fromUtf8("Vyberte cílový adresář pro rastry"),
-                                                 QString::fromStdString(start))
+        return ExistingDirectoryCz(this, QString::fromUtf8("Vyberte cílový adresář pro rastry"),
+                                   QString::fromStdString(start))
             .toStdString();
     };
     SetOutDir(folder);

@@ -6,10 +6,7 @@ namespace tarvo {
 
 TCustomOpenDialog::TCustomOpenDialog(QWidget* parent, const QString& caption, const QString& dir,
                                      const QString& filter)
-    : QFileDialog(parent, caption, dir, filter) {
-    // Controls of our own need the dialog drawn by Qt, not the desktop's.
-    setOption(QFileDialog::DontUseNativeDialog, true);
-}
+    : TCzechFileDialog(parent, caption, dir, filter) {}
 
 void TCustomOpenDialog::AddControl(QWidget* control) {
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))

@@ -4,6 +4,7 @@
 #include "cadastre/window/qt/FEnHledAdo.h"
 #include "foundation/DSysUtil_Text.h" // FormatXYText
 #include "foundation/qt/ChoiFrmJx.h"   // ZobrazVolbu
+#include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtForms.h"
 #include "display/DGData_S.h"
 #include "display/DgElem.h"
@@ -59,8 +60,8 @@ TKnWindowHost ShellHost() {
         return pom ? pom->GlobComplexElem.get() : nullptr;
     };
     h.ChooseFolder = [](const std::string& title, const std::string& start) -> std::optional<std::string> {
-        const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString::fromStdString(title),
-                                                              QString::fromStdString(start));
+        const QString dir = ExistingDirectoryCz(QApplication::activeWindow(), QString::fromStdString(title),
+                                                QString::fromStdString(start));
         return dir.isEmpty() ? std::nullopt : std::make_optional(dir.toStdString());
     };
     h.PostMain = [](uint32_t msg, int64_t wParam, TOpenVfkDbRequest request) {

@@ -1,5 +1,6 @@
 #include "shell/app/QtShellDialogs.h"
 
+#include "foundation/qt/QtFileDialog.h"
 #include "jobs/FindDialog.h"
 #include "shell/app/CustomOpenDialog.h"
 #include "jobs/PrepsatU.h"
@@ -135,8 +136,8 @@ QString Suffix(const TFileDialogSpec& spec) {
 
 std::optional<std::string> TQtShellDialogs::OpenFileName(const TFileDialogSpec& spec) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    const QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(spec.Title),
-                                                      StartPath(spec), Q(spec.Filter));
+    const QString name =
+        OpenFileNameCz(QApplication::activeWindow(), Q(spec.Title), StartPath(spec), Q(spec.Filter));
     if (name.isEmpty())
         return std::nullopt;
     return name.toStdString();
@@ -144,7 +145,7 @@ std::optional<std::string> TQtShellDialogs::OpenFileName(const TFileDialogSpec& 
 
 std::optional<std::string> TQtShellDialogs::SaveFileName(const TFileDialogSpec& spec) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    QFileDialog dlg(QApplication::activeWindow(), Q(spec.Title), StartPath(spec), Q(spec.Filter));
+    TCzechFileDialog dlg(QApplication::activeWindow(), Q(spec.Title), StartPath(spec), Q(spec.Filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(Suffix(spec));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())

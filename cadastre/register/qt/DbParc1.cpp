@@ -10,6 +10,7 @@
 #include "foundation/DMemRec_ParCis.h"
 #include "foundation/DSysUtil_Files.h" // FilesCtx, IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement
+#include "foundation/qt/QtFileDialog.h"
 #include "platform/IniFile.h"
 #include "foundation/qt/DataSetModel.h"
 #include "foundation/qt/QtForms.h"
@@ -221,16 +222,16 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
             DataSetManager().ExportHTML(Data.TbHl, f, true);
     });
     connect(acNacist, &QAction::triggered, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, "Dotaz SQL", QS(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile),
-                                                       "Dotaz SQL (*.SQL)");
+        const QString f = OpenFileNameCz(
+            this, "Dotaz SQL", QS(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile), "Dotaz SQL (*.SQL)");
         if (f.isEmpty())
             return;
         FSqlFile = f.toStdString();
         SqlEdit->setPlainText(QString::fromUtf8(platform::ReadWholeFile(FSqlFile)));
     });
     connect(acUlozit, &QAction::triggered, this, [this] {
-        const QString f = QFileDialog::getSaveFileName(this, "Dotaz SQL", QS(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile),
-                                                       "Dotaz SQL (*.SQL)");
+        const QString f = SaveFileNameCz(
+            this, "Dotaz SQL", QS(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile), "Dotaz SQL (*.SQL)");
         if (!f.isEmpty())
             platform::WriteFileAtomic(f.toStdString(), SqlEdit->toPlainText().toStdString());
     });
@@ -243,7 +244,7 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
         return std::make_pair(t.toStdString(), f < 0 ? std::string() : w.Data.TbHl.Field(f).Name);
     };
     SaveDialog = [this](const char* title, const char* filter) {
-        QFileDialog d(this, QString::fromUtf8(title), QS(FilesCtx().DataDir), QString::fromUtf8(filter));
+        TCzechFileDialog d(this, QString::fromUtf8(title), QS(FilesCtx().DataDir), QString::fromUtf8(filter));
         d.setAcceptMode(QFileDialog::AcceptSave);
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().front().toStdString()
                                                                              : std::string();

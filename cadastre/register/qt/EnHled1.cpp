@@ -1,4 +1,5 @@
 #include "cadastre/register/qt/EnHled1.h"
+#include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/ResultFilterBar.h"
 
 #include "cadastre/parcel/SelDbCol.h"
@@ -359,8 +360,8 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     connect(DBGrid3, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint& p) { menu->popup(DBGrid3->viewport()->mapToGlobal(p)); });
     SaveDialog = [this](const char* title, const char* filter) {
-        QFileDialog d(this, QString::fromUtf8(title), QString::fromStdString(FilesCtx().DataDir),
-                      QString::fromUtf8(filter));
+        TCzechFileDialog d(this, QString::fromUtf8(title), QString::fromStdString(FilesCtx().DataDir),
+                           QString::fromUtf8(filter));
         d.setAcceptMode(QFileDialog::AcceptSave);
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
                    ? d.selectedFiles().front().toStdString()
@@ -405,7 +406,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         PanDole->setText(QString::number(DM1.TbHl.Active() ? DM1.TbHl.RecordCount() : 0));
     });
     connect(fnSqlRead, &QAction::triggered, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(
+        const QString f = OpenFileNameCz(
             this, "Dotaz SQL", QString::fromStdString(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile),
             "Dotaz SQL (*.SQL)");
         if (f.isEmpty())
@@ -414,9 +415,9 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         SqlEdit->setPlainText(QString::fromUtf8(platform::ReadWholeFile(FSqlFile)));
     });
     connect(fnSqlSave, &QAction::triggered, this, [this] {
-        QFileDialog d(this, "Dotaz SQL",
-                      QString::fromStdString(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile),
-                      "Dotaz SQL (*.SQL)");
+        TCzechFileDialog d(this, "Dotaz SQL",
+                           QString::fromStdString(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile),
+                           "Dotaz SQL (*.SQL)");
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setDefaultSuffix("SQL");
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())

@@ -1,6 +1,7 @@
 #include "cadastre/register/qt/InfoList.h"
 
 #include "foundation/DStream_TxFile.h" // WriteTextFile
+#include "foundation/qt/QtFileDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -18,8 +19,7 @@ TFInfoList::TFInfoList(QWidget* parent) : QDialog(parent), FList(new QListWidget
     QPushButton* save = buttons->addButton(QString::fromUtf8("Uložit"), QDialogButtonBox::ActionRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, [this] {
-        const QString name =
-            QFileDialog::getSaveFileName(this, QString::fromStdString(SaveTitle), {}, "*.txt|*.txt");
+        const QString name = SaveFileNameCz(this, QString::fromStdString(SaveTitle), {}, "*.txt|*.txt");
         if (!name.isEmpty())
             Uloz((name.endsWith(".txt", Qt::CaseInsensitive) ? name : name + ".txt").toStdString());
     });

@@ -11,6 +11,7 @@
 #include "foundation/DStream_TxFile.h" // WriteTextFile
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement
+#include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtViewControl.h" // ShiftStateOf, VirtualKeyOf
 #include "platform/Format.h"
@@ -140,9 +141,9 @@ void TFVybParCis::BuildActions() {
         return a;
     };
     act("fnCtiCsv", "Načíst", "Načíst z TXT,CSV", [this] {
-        const QString name = QFileDialog::getOpenFileName(
-            this, QString::fromUtf8("Seznam parcelních čísel"), {},
-            "Parcely *.csv,*.txt,*.dbf (*.CSV *.TXT *.DBF *.csv *.txt *.dbf);;*.* (*)");
+        const QString name =
+            OpenFileNameCz(this, QString::fromUtf8("Seznam parcelních čísel"), {},
+                           "Parcely *.csv,*.txt,*.dbf (*.CSV *.TXT *.DBF *.csv *.txt *.dbf);;*.* (*)");
         if (name.isEmpty())
             return;
         const QStringList kinds = {QString::fromUtf8("Přepsat výběr"), QString::fromUtf8("Přidat do výběru"),
@@ -154,8 +155,7 @@ void TFVybParCis::BuildActions() {
             ParcelyFromCsvDbf(Q(name), int32_t(kinds.indexOf(kind)));
     });
     auto save = [this](const char* title) {
-        QString name =
-            QFileDialog::getSaveFileName(this, QString::fromUtf8(title), {}, "*.CSV (*.CSV *.csv)");
+        QString name = SaveFileNameCz(this, QString::fromUtf8(title), {}, "*.CSV (*.CSV *.csv)");
         if (!name.isEmpty() && !name.contains('.'))
             name += ".CSV";
         return Q(name);

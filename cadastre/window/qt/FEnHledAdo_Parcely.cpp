@@ -12,6 +12,7 @@
 #include "display/DGBroker_View.h" // TGDView::FitPunkt
 #include "display/DGData_S.h"
 #include "foundation/qt/DataSetModel.h"
+#include "foundation/qt/QtFileDialog.h"
 #include "platform/Messages.h"
 #include "shell/ShellMessages.h" // GDM_CLEARSELECTION
 
@@ -151,8 +152,8 @@ void TFEnHledAdo::BuildParcelTools(QWidget* parcels, QBoxLayout* groups, QBoxLay
         UkazParcelu(key, std::sqrt(std::max(0, p[4].toInt())));
     });
     SaveCsv = [this](const std::string& proposed) -> std::optional<std::string> {
-        const QString f = QFileDialog::getSaveFileName(this, "Export CSV", QString::fromStdString(proposed),
-                                                       "CSV (*.CSV);;XLS (*.XLS);;*.* (*)");
+        const QString f = SaveFileNameCz(this, "Export CSV", QString::fromStdString(proposed),
+                                         "CSV (*.CSV);;XLS (*.XLS);;*.* (*)");
         return f.isEmpty() ? std::nullopt : std::optional<std::string>(f.toStdString());
     };
 }

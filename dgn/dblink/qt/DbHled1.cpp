@@ -7,6 +7,7 @@
 #include "display/DgData.h"
 #include "foundation/DSysUtil_Text.h" // FormatXYText
 #include "foundation/qt/DataSetModel.h"
+#include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtForms.h"
 #include "platform/DataSetText.h"
 #include "platform/Dbf.h"
@@ -270,14 +271,14 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
             QGuiApplication::clipboard()->setText(QS(FormatXYText(*p, MainSettings().ClipXY)));
     });
     connect(acNacist, &QAction::triggered, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, "Dotaz SQL", {}, "Dotaz SQL (*.SQL)");
+        const QString f = OpenFileNameCz(this, "Dotaz SQL", {}, "Dotaz SQL (*.SQL)");
         if (f.isEmpty())
             return;
         FSqlFile = f.toStdString();
         SqlEdit->setPlainText(QString::fromUtf8(platform::ReadWholeFile(FSqlFile)));
     });
     connect(acUlozit, &QAction::triggered, this, [this] {
-        const QString f = QFileDialog::getSaveFileName(this, "Dotaz SQL", QS(FSqlFile), "Dotaz SQL (*.SQL)");
+        const QString f = SaveFileNameCz(this, "Dotaz SQL", QS(FSqlFile), "Dotaz SQL (*.SQL)");
         if (!f.isEmpty())
             platform::WriteFileAtomic(f.toStdString(), SqlEdit->toPlainText().toStdString());
     });
@@ -291,7 +292,7 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
     };
     ShowError = [this](const std::string& text) { QMessageBox::warning(this, windowTitle(), QS(text)); };
     SaveDialog = [this](const char* title, const char* filter) {
-        QFileDialog d(this, QString::fromUtf8(title), {}, QString::fromUtf8(filter));
+        TCzechFileDialog d(this, QString::fromUtf8(title), {}, QString::fromUtf8(filter));
         d.setAcceptMode(QFileDialog::AcceptSave);
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().front().toStdString()
                                                                              : std::string();

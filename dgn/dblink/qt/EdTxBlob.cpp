@@ -3,6 +3,7 @@
 #include "dgn/dblink/DmDbDat1.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
+#include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/RtfText.h"
 #include "platform/Files.h"
@@ -128,13 +129,13 @@ void TFStrEditDlg::SaveFile(const std::string& fileName) const {
 }
 
 void TFStrEditDlg::FileOpen() {
-    const QString f = QFileDialog::getOpenFileName(this, "Load text file", {}, FileFilter);
+    const QString f = OpenFileNameCz(this, "Load text file", {}, FileFilter);
     if (!f.isEmpty())
         LoadFile(f.toStdString());
 }
 
 void TFStrEditDlg::SaveBtnClick() {
-    QFileDialog d(this, "Save as", {}, FileFilter);
+    TCzechFileDialog d(this, "Save as", {}, FileFilter);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setDefaultSuffix("TXT");
     if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())

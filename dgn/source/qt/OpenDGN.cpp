@@ -4,6 +4,7 @@
 #include "display/DgContext.h"         // Disp().ShellSettings.English
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Text.h"  // IsValidFileName
+#include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "jobs/PrepsatU.h"             // prOverwrite, prNewName
 #include "platform/IniFile.h"
@@ -103,7 +104,7 @@ TOpenDGN::TOpenDGN(bool Zalozit, const std::string& StartSeed, QWidget* owner) :
     connect(FileListBox1, &QListWidget::itemDoubleClicked, this, [this] { OkClick(); });
     edName->installEventFilter(this);
     connect(btnSlozka, &QToolButton::clicked, this, [this] {
-        const QString d = QFileDialog::getExistingDirectory(this, QString(), OpenDgnTxt(FSlozka));
+        const QString d = ExistingDirectoryCz(this, QString(), OpenDgnTxt(FSlozka));
         if (!d.isEmpty())
             SetSlozka(d.toStdString());
     });

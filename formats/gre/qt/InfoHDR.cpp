@@ -1,6 +1,7 @@
 #include "formats/gre/qt/InfoHDR.h"
 
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
+#include "foundation/qt/QtFileDialog.h"
 #include "platform/Files.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@ QString QtFilter(const std::string& filter) {
 }
 
 std::optional<std::string> QtSaveDialog(const std::string& fileName, const std::string& filter) {
-    const QString name = QFileDialog::getSaveFileName(nullptr, QString(), QString::fromUtf8(fileName), QtFilter(filter));
+    const QString name = SaveFileNameCz(nullptr, QString(), QString::fromUtf8(fileName), QtFilter(filter));
     if (name.isEmpty())
         return std::nullopt;
     return name.toStdString();
