@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <memory>
+#include <string_view>
 #include <unistd.h>
 
 namespace tarvo::platform {
@@ -22,6 +24,25 @@ namespace {
     }
     const bool unique = rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY;
     throw EDbError(prefix + message, unique ? EDbError::TKind::Unique : EDbError::TKind::Other);
+}
+
+// True when the rest of a text holds no statement: only blanks, ";" and comments, as SQLite reads
+// them (an open "/*" runs to the end).
+bool OnlyBlanksAndComments(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        if (std::isspace(static_cast<unsigned char>(s[i])) || s[i] == ';') {
+            ++i;
+        } else if (s.compare(i, 2, "--") == 0) {
+            const size_t end = s.find('\n', i);
+            i = end == std::string_view::npos ? s.size() : end + 1;
+        } else if (s.compare(i, 2, "/*") == 0) {
+            const size_t end = s.find("*/", i + 2);
+            i = end == std::string_view::npos ? s.size() : end + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -184,8 +205,8 @@ TDbConnection::TDbConnection(const std::string& fileName, TOpen mode)
                       : mode == TOpen::ReadWrite ? SQLITE_OPEN_READWRITE
                                                  : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     // A connection is used by one thread at a time: it takes no lock of its own per call.
-    if (sqlite3_open_v2(fileName.c_str(), &FDb, flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(fileName.c_str(), &FDb, flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         const std::string text = FDb ? sqlite3_errmsg(FDb) : "out of memory";
         sqlite3_close(FDb);
         FDb = nullptr;
@@ -231,10 +252,14 @@ TDbStatement TDbConnection::Prepare(const std::string& sql) {
     if (BeforePrepare)
         BeforePrepare();
     sqlite3_stmt* stmt = nullptr;
-    if (const int rc = sqlite3_prepare_v2(FDb, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
+    const char* tail = nullptr;
+    if (const int rc = sqlite3_prepare_v2(FDb, sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail);
         rc != SQLITE_OK)
         Fail(FDb, rc, sql + ": ");
-    return TDbStatement(FDb, stmt);
+    TDbStatement statement(FDb, stmt);
+    if (!OnlyBlanksAndComments(std::string_view(sql).substr(static_cast<size_t>(tail - sql.c_str()))))
+        throw EDbError(OneStatementText);
+    return statement;
 }
 
 int64_t TDbConnection::Changes() const {
@@ -243,13 +268,15 @@ int64_t TDbConnection::Changes() const {
 
 void TDbConnection::CreateCollation(const std::string& name,
                                     std::function<int(std::string_view, std::string_view)> compare) {
-    FCollations.push_back(std::make_unique<std::function<int(std::string_view, std::string_view)>>(std::move(compare)));
+    FCollations.push_back(
+        std::make_unique<std::function<int(std::string_view, std::string_view)>>(std::move(compare)));
     const auto call = [](void* f, int na, const void* a, int nb, const void* b) {
         return (*static_cast<std::function<int(std::string_view, std::string_view)>*>(f))(
             std::string_view(static_cast<const char*>(a), static_cast<size_t>(na)),
             std::string_view(static_cast<const char*>(b), static_cast<size_t>(nb)));
     };
-    if (const int rc = sqlite3_create_collation(FDb, name.c_str(), SQLITE_UTF8, FCollations.back().get(), call);
+    if (const int rc =
+            sqlite3_create_collation(FDb, name.c_str(), SQLITE_UTF8, FCollations.back().get(), call);
         rc != SQLITE_OK)
         Fail(FDb, rc, "");
 }
@@ -262,8 +289,9 @@ bool TDbConnection::TableExists(std::string_view name) {
 
 std::vector<std::string> TDbConnection::Tables() {
     std::vector<std::string> names;
-    TDbStatement s = Prepare("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' "
-                             "ESCAPE '\\' ORDER BY rowid");
+    TDbStatement s =
+        Prepare("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' "
+                "ESCAPE '\\' ORDER BY rowid");
     while (s.Step())
         names.push_back(s.ColumnText(0));
     return names;

@@ -34,6 +34,9 @@ private:
 // How long a connection waits for another one's lock before it reports the file in use.
 constexpr int DbBusyTimeoutMs = 5000;
 
+// The refusal of a text that holds a second statement after its first.
+inline constexpr const char* OneStatementText = "SQL smí obsahovat jen jeden příkaz";
+
 // The name in double quotes, inner quotes doubled.
 std::string QuoteDbName(std::string_view name);
 
@@ -108,6 +111,8 @@ public:
     void Exec(const std::string& sql);
     // False with the engine's text instead of raising.
     bool TryExec(const std::string& sql, std::string* error = nullptr);
+    // One statement: a text with another statement after the first (beyond blanks, comments and ";")
+    // raises EDbError with OneStatementText, never runs only the first.
     TDbStatement Prepare(const std::string& sql);
     // Called before every statement is prepared (a folder of dBASE tables registers new tables there).
     std::function<void()> BeforePrepare;
@@ -116,7 +121,8 @@ public:
 
     // A collation the statements of this connection can name (COLLATE name): compare gives a negative,
     // zero or positive result for two UTF-8 texts.
-    void CreateCollation(const std::string& name, std::function<int(std::string_view, std::string_view)> compare);
+    void CreateCollation(const std::string& name,
+                         std::function<int(std::string_view, std::string_view)> compare);
 
     bool TableExists(std::string_view name);
     // User tables in creation order.

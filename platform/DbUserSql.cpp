@@ -148,9 +148,9 @@ std::string LikePattern(const std::string& body) {
 
 const char* SqliteType(const std::string& jetType) {
     static const std::pair<const char*, const char*> types[] = {
-        {"LONG", "INTEGER"},    {"SHORT", "INTEGER"},  {"BYTE", "INTEGER"}, {"COUNTER", "INTEGER"},
-        {"YESNO", "INTEGER"},   {"BIT", "INTEGER"},    {"SINGLE", "REAL"},  {"DOUBLE", "REAL"},
-        {"CURRENCY", "REAL"},   {"MEMO", "TEXT"},      {"DATETIME", "TEXT"}};
+        {"LONG", "INTEGER"},  {"SHORT", "INTEGER"}, {"BYTE", "INTEGER"}, {"COUNTER", "INTEGER"},
+        {"YESNO", "INTEGER"}, {"BIT", "INTEGER"},   {"SINGLE", "REAL"},  {"DOUBLE", "REAL"},
+        {"CURRENCY", "REAL"}, {"MEMO", "TEXT"},     {"DATETIME", "TEXT"}};
     for (const auto& [jet, sqlite] : types)
         if (jetType == jet)
             return sqlite;
@@ -213,7 +213,8 @@ std::string TranslateJetSql(std::string_view sql) {
         } else if (w == "TOP") {
             // Only the outer SELECT's TOP n has a LIMIT to become.
             if (selects != 1 || limit || !next || next->Kind != TJetToken::Word ||
-                !std::all_of(next->Body.begin(), next->Body.end(), [](char c) { return std::isdigit((unsigned char)c); }))
+                !std::all_of(next->Body.begin(), next->Body.end(),
+                             [](char c) { return std::isdigit((unsigned char)c); }))
                 RefuseJet("TOP");
             const TJetToken* after = NextJetToken(t, static_cast<size_t>(next - t.data()));
             if (after && JetUpper(after->Body) == "PERCENT")
@@ -273,7 +274,8 @@ namespace {
 
 std::string ArgText(sqlite3_value* v) {
     const unsigned char* p = sqlite3_value_text(v);
-    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(v))) : "";
+    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(v)))
+             : "";
 }
 
 bool ArgTrue(sqlite3_value* v) {
@@ -446,15 +448,15 @@ void RegisterJetFunctions(TDbConnection& db) {
         int Args;
         TFn Fn;
     };
-    static const TJetFn fns[] = {
-        {"IIf", 3, IIf},     {"Nz", 1, Nz},       {"Nz", 2, Nz},        {"Switch", -1, Switch},
-        {"Format", 1, FormatFn}, {"Format", 2, FormatFn}, {"UCase", 1, UCase}, {"Len", 1, Len},
-        {"JetLeft", 2, Left}, {"JetRight", 2, Right}, {"Mid", 2, Mid},      {"Mid", 3, Mid},
-        {"Val", 1, Val},     {"CStr", 1, CStr},   {"CLng", 1, CLng},    {"CInt", 1, CLng},
-        {"CDbl", 1, CDbl}};
+    static const TJetFn fns[] = {{"IIf", 3, IIf},        {"Nz", 1, Nz},           {"Nz", 2, Nz},
+                                 {"Switch", -1, Switch}, {"Format", 1, FormatFn}, {"Format", 2, FormatFn},
+                                 {"UCase", 1, UCase},    {"Len", 1, Len},         {"JetLeft", 2, Left},
+                                 {"JetRight", 2, Right}, {"Mid", 2, Mid},         {"Mid", 3, Mid},
+                                 {"Val", 1, Val},        {"CStr", 1, CStr},       {"CLng", 1, CLng},
+                                 {"CInt", 1, CLng},      {"CDbl", 1, CDbl}};
     for (const TJetFn& f : fns)
-        if (sqlite3_create_function_v2(db.Handle(), f.Name, f.Args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                       f.Fn, nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_create_function_v2(db.Handle(), f.Name, f.Args, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                       nullptr, f.Fn, nullptr, nullptr, nullptr) != SQLITE_OK)
             throw EDbError(db.ErrorText());
 }
 
@@ -468,27 +470,12 @@ std::unique_ptr<TDbConnection> OpenUserSqlConnection(const std::string& fileName
 
 TDbStatement PrepareUserSql(TDbConnection& db, std::string_view text) {
     const std::string sql = TranslateJetSql(text);
-    // The first statement's end; anything but blanks, comments and ";" after it is a second one.
-    const char* tail = nullptr;
-    sqlite3_stmt* first = nullptr;
-    if (sqlite3_prepare_v2(db.Handle(), sql.c_str(), static_cast<int>(sql.size()), &first, &tail) != SQLITE_OK)
-        throw EDbError(db.ErrorText());
-    sqlite3_finalize(first);
-    for (const char* rest = tail; rest && *rest;) {
-        sqlite3_stmt* more = nullptr;
-        const char* next = nullptr;
-        const int rc = sqlite3_prepare_v2(db.Handle(), rest, -1, &more, &next);
-        sqlite3_finalize(more);
-        if (rc != SQLITE_OK || more)
-            throw EDbError("SQL smí obsahovat jen jeden příkaz");
-        if (next == rest)
-            break;
-        rest = next;
-    }
     try {
-        return db.Prepare(sql.substr(0, static_cast<size_t>(tail - sql.c_str())));
-    } catch (const EDbError&) {
-        throw EDbError(db.ErrorText());
+        return db.Prepare(sql);
+    } catch (const EDbError& e) {
+        if (e.Message() == OneStatementText)
+            throw;
+        throw EDbError(db.ErrorText()); // the engine's text without the statement before it
     }
 }
 

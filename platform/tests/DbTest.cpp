@@ -72,7 +72,8 @@ TEST(Db, BindingsRoundTrip) {
         EXPECT_EQ(sel.ColumnText(2), kept);
         EXPECT_EQ(sel.ColumnTextView(2), kept);
         EXPECT_TRUE(sel.ColumnTextView(3).empty());
-        const auto i = sel.ColumnValue(0), f = sel.ColumnValue(1), t = sel.ColumnValue(2), n = sel.ColumnValue(3);
+        const auto i = sel.ColumnValue(0), f = sel.ColumnValue(1), t = sel.ColumnValue(2),
+                   n = sel.ColumnValue(3);
         EXPECT_TRUE(i.Storage == TDbStatement::TStorage::Integer && i.Int == v);
         EXPECT_TRUE(f.Storage == TDbStatement::TStorage::Real && f.Real == 0.5);
         EXPECT_TRUE(t.Storage == TDbStatement::TStorage::Text && t.Text == kept);
@@ -112,6 +113,25 @@ TEST(Db, Failures) {
     TDbConnection ro(dir.File("a.sqlite"), TDbConnection::TOpen::ReadOnly);
     EXPECT_THROW(ro.Exec("DELETE FROM T"), EDbError);
     EXPECT_EQ(Count(ro, "SELECT COUNT(*) FROM T"), 2);
+}
+
+TEST(Db, ASecondStatementIsRefusedNotDropped) {
+    TDbDir dir;
+    MakeDb(dir.File("a.sqlite"), 2);
+    TDbConnection db(dir.File("a.sqlite"), TDbConnection::TOpen::ReadWrite);
+    for (const char* sql : {"SELECT 1; DELETE FROM T", "SELECT 1;;\n DELETE FROM T",
+                            "SELECT 1 /* a */ ; -- b\nSELECT 2", "SELECT 1; /* x */ DELETE FROM T"}) {
+        try {
+            db.Prepare(sql).Step();
+            ADD_FAILURE() << sql;
+        } catch (const EDbError& e) {
+            EXPECT_EQ(e.Message(), OneStatementText) << sql;
+        }
+    }
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM T"), 2);
+    for (const char* sql : {"SELECT COUNT(*) FROM T;", "SELECT COUNT(*) FROM T; -- konec",
+                            "SELECT COUNT(*) FROM T /* x", ";;SELECT COUNT(*) FROM T;\n\t/* a */ -- b"})
+        EXPECT_EQ(Count(db, sql), 2) << sql;
 }
 
 TEST(Db, TransactionRolledBackByException) {
