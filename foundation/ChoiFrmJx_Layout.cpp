@@ -15,7 +15,7 @@ TChoiceLayout ChoiceLayout(const TChoiceLayoutIn& in) {
     l.ListHeight = lines < 2 ? 0 : scaled(ChoiceListItemHeight) * lines + 4;
     // Halves to even, like the class library's rounding.
     l.ChoicesHeight = static_cast<int32_t>(std::nearbyint(in.ItemWidths.size() * s * 23));
-    l.ClientHeight = l.ChoicesHeight + scaled(ChoicePanelHeight) + l.ListHeight + 4;
+    l.ClientHeight = in.TextHeight + l.ChoicesHeight + scaled(ChoicePanelHeight) + l.ListHeight + 4;
     for (int32_t itemWidth : in.ItemWidths)
         w = std::max(w, itemWidth + 55);
     for (int32_t lineWidth : in.DescriptionWidths)

@@ -11,11 +11,12 @@ struct TChoiceLayoutIn {
     int32_t CaptionWidth = 0;               // the caption text in the window's font
     std::vector<int32_t> ItemWidths;        // each choice in the window's font
     std::vector<int32_t> DescriptionWidths; // each description line in the list's font
+    int32_t TextHeight = 0;                 // the question's line above the choices
 };
 
 struct TChoiceLayout {
     int32_t ClientWidth = 0;
-    int32_t ClientHeight = 0;
+    int32_t ClientHeight = 0;  // the question's line included
     int32_t ChoicesHeight = 0; // client height of the radio-button group
     int32_t ListHeight = 0;    // 0 unless there are two description lines or more
 };

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +36,9 @@ TFChoiceJx::TFChoiceJx(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setFont(DialogFont());
 
+    FText = new QLabel(this);
+    FText->setTextFormat(Qt::PlainText);
+    FText->setContentsMargins(8, 3, 8, 3);
     FRG = new QWidget(this);
     FRGLayout = new QVBoxLayout(FRG);
     FRGLayout->setContentsMargins(8, 0, 8, 0);
@@ -59,6 +63,7 @@ TFChoiceJx::TFChoiceJx(QWidget* parent) : QDialog(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FText);
     layout->addWidget(FRG);
     auto* listRow = new QHBoxLayout;
     listRow->setContentsMargins(5, 0, 5, 0);
@@ -74,9 +79,12 @@ TFChoiceJx::TFChoiceJx(QWidget* parent) : QDialog(parent) {
 void TFChoiceJx::Setup(const std::string& text, const std::vector<std::string>& items,
                        const std::vector<std::string>& descriptions, int32_t itemIndex, bool showCancel) {
     setWindowTitle(Q(text));
+    FText->setText(Q(text));
     QFontMetrics windowFont(font());
     QFontMetrics listFont(FLbox->font());
     TChoiceLayoutIn in;
+    in.TextHeight = windowFont.height() + 6;
+    FText->setFixedHeight(in.TextHeight);
     QScreen* screen = QGuiApplication::primaryScreen();
     in.PixelsPerInch = screen ? static_cast<int32_t>(screen->logicalDotsPerInch()) : 96;
     in.CaptionWidth = windowFont.horizontalAdvance(Q(text));

@@ -1,4 +1,5 @@
-// The choice dialog: the user picks one of a few named choices in a small modal window.
+// The choice dialog: the user picks one of a few named choices in a small modal window. The question
+// is the window's caption and is shown in the window too, as a title bar may be cut short or missing.
 #pragma once
 
 #include <QDialog>
@@ -7,6 +8,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QTimer;
@@ -23,6 +25,7 @@ public:
                const std::vector<std::string>& descriptions, int32_t itemIndex, bool showCancel);
     int32_t SelectedIndex() const;
     QListWidget* Lbox() const { return FLbox; }
+    QLabel* Question() const { return FText; }
     QPushButton* BtnCancel() const { return FBtnCancel; }
     QPushButton* BtnOK() const { return FBtnOK; }
 
@@ -32,6 +35,7 @@ protected:
 private:
     void TimerTick();
 
+    QLabel* FText;
     QWidget* FRG;
     QVBoxLayout* FRGLayout;
     QButtonGroup* FButtons;

@@ -22,6 +22,8 @@ TEST(ChoiceLayout, Sizes) {
         {{96, 40, {30}, {10, 250}}, {305, 23 + 28 + 30 + 4, 23, 30}},
         // At 144 pixels per inch the choices take 1.5 x 23 each, halves to even: 34.5 -> 34.
         {{144, 40, {30}, {}}, {252, 34 + 42 + 4, 34, 0}},
+        // The question's line above the choices adds its height.
+        {{96, 40, {30, 30}, {}, 19}, {168, 19 + 46 + 28 + 4, 46, 0}},
     };
     for (const auto& c : cases) {
         TChoiceLayout l = ChoiceLayout(c.in);

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <functional>
@@ -31,6 +33,20 @@ TEST(ChoiFrmJx, FirstChoiceSelectedForNegativeIndex) {
     form.Setup("Archiv", Items, {}, 7, true);
     EXPECT_EQ(form.SelectedIndex(), 2);
     EXPECT_EQ(form.windowTitle().toStdString(), "Archiv");
+}
+
+// The question is read in the window as well as in its caption.
+TEST(ChoiFrmJx, TheQuestionIsShownAboveTheChoices) {
+    const std::string question =
+        "Vstupní vfk soubor obsahuje psedonymizovaná data. Zvolte proto další postup";
+    TFChoiceJx form;
+    form.Setup(question, {"Převést VFK", "VFK nepřevádět", "Zastavit import"}, {}, 0, true);
+    form.show();
+    EXPECT_EQ(form.Question()->text().toStdString(), question);
+    EXPECT_TRUE(form.Question()->isVisible());
+    EXPECT_GE(form.Question()->width(), form.Question()->sizeHint().width()) << "the line is not cut";
+    EXPECT_LT(form.Question()->geometry().bottom(),
+              form.findChild<QRadioButton*>()->mapTo(&form, QPoint()).y());
 }
 
 TEST(ChoiFrmJx, OneDescriptionLineHasNoList) {
