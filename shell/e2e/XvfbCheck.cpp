@@ -247,7 +247,7 @@ QString ImportInTheWindow(QProcess& program, const std::string& vfk, const std::
     const QString dialog = WaitForWindowTitled(program, question, 30000);
     Check(!dialog.isEmpty(), "the question about the pseudonymised owners shows");
     // Once the dialog stands still (it centres itself as it shows) it takes the focus, its second choice
-    // (below the first) is clicked and Return confirms. On a busy machine a step can come too early:
+    // (below the question and the first choice) is clicked and Return confirms. On a busy machine a step can come too early:
     // until the dialog is gone, it is tried again.
     QString where, before;
     QElapsedTimer t;
@@ -260,7 +260,7 @@ QString ImportInTheWindow(QProcess& program, const std::string& vfk, const std::
     for (int attempt = 0; attempt < 5 && WindowTitled(program, question) == dialog; ++attempt) {
         Xdotool({"windowraise", dialog});
         Xdotool({"windowfocus", "--sync", dialog});
-        Xdotool({"mousemove", "--window", dialog, "15", "33", "click", "1"});
+        Xdotool({"mousemove", "--window", dialog, "15", "56", "click", "1"});
         QThread::msleep(300);
         Xdotool({"key", "Return"});
         QThread::msleep(2000);
