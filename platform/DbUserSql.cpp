@@ -35,10 +35,10 @@ std::string JetUpper(std::string_view s) {
     return u;
 }
 
-// A token of the statement: a word, a number, a quoted text, a bracketed name, a date or one other
-// character. Blanks between tokens are kept in Space.
+// A token of the statement: a word, a number, a quoted text, a bracketed name, a date, a comment or one
+// other character. Blanks between tokens are kept in Space.
 struct TJetToken {
-    enum TKind { Word, Text, Name, Date, Other } Kind = Other;
+    enum TKind { Word, Text, Name, Date, Comment, Other } Kind = Other;
     std::string Space;
     std::string Body;
 };
@@ -56,7 +56,15 @@ std::vector<TJetToken> JetTokens(std::string_view sql) {
             break;
         }
         const char c = sql[i];
-        if (c == '\'' || c == '"') {
+        if (sql.compare(i, 2, "--") == 0 || sql.compare(i, 2, "/*") == 0) {
+            // A comment runs to the line's end, or to "*/" (an open one to the end, as SQLite reads it).
+            const bool line = sql[i + 1] == '-';
+            size_t j = sql.find(line ? "\n" : "*/", i + 2);
+            j = j == std::string_view::npos ? sql.size() : line ? j : j + 2;
+            t.Kind = TJetToken::Comment;
+            t.Body = sql.substr(i, j - i);
+            i = j;
+        } else if (c == '\'' || c == '"') {
             size_t j = i + 1;
             for (;; ++j) {
                 if (j >= sql.size())
@@ -157,9 +165,14 @@ const char* SqliteType(const std::string& jetType) {
     return nullptr;
 }
 
+// A token that the statement is made of: no comment and no token emptied by the translation.
+bool Significant(const TJetToken& k) {
+    return !k.Body.empty() && k.Kind != TJetToken::Comment;
+}
+
 const TJetToken* NextJetToken(const std::vector<TJetToken>& t, size_t i) {
     for (size_t j = i + 1; j < t.size(); ++j)
-        if (!t[j].Body.empty())
+        if (Significant(t[j]))
             return &t[j];
     return nullptr;
 }
@@ -205,7 +218,7 @@ std::string TranslateJetSql(std::string_view sql) {
                 if (t[j].Kind == TJetToken::Text) {
                     t[j].Body = LikePattern(t[j].Body);
                     break;
-                } else if (!t[j].Body.empty()) {
+                } else if (Significant(t[j])) {
                     break;
                 }
         } else if (w == "IN" && next && next->Kind == TJetToken::Text) {
@@ -232,12 +245,17 @@ std::string TranslateJetSql(std::string_view sql) {
                     t[static_cast<size_t>(next - t.data())].Body = type;
         }
     }
+    // The LIMIT goes after the statement's last token, before a closing ";" and trailing comments.
+    size_t last = t.size();
+    if (limit)
+        for (size_t i = 0; i < t.size(); ++i)
+            if (Significant(t[i]) && t[i].Body != ";")
+                last = i;
     std::string out;
-    for (const TJetToken& k : t)
-        out += k.Space + k.Body;
-    if (limit) {
-        size_t end = out.find_last_not_of(" \t\r\n;");
-        out = out.substr(0, end == std::string::npos ? 0 : end + 1) + " LIMIT " + *limit;
+    for (size_t i = 0; i < t.size(); ++i) {
+        out += t[i].Space + t[i].Body;
+        if (i == last)
+            out += " LIMIT " + *limit;
     }
     return out;
 }

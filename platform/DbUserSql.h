@@ -20,8 +20,9 @@ std::string JetRefusal(std::string_view construct);
 
 // `&` as `||`, the patterns of LIKE with `*` and `?` as `%` and `_`, `#date#` as an ISO date text,
 // `TOP n` of the outer SELECT as LIMIT n, the calls of Left and Right as JetLeft and JetRight,
-// DISTINCTROW as DISTINCT and the Jet type names of a CAST as SQLite's. Texts in quotes and names in
-// brackets are kept. Raises EDbError (JetRefusal) for a crosstab, an outside database named by IN, a
+// DISTINCTROW as DISTINCT and the Jet type names of a CAST as SQLite's. Texts in quotes, names in
+// brackets and comments are kept, and nothing inside them is translated; the LIMIT goes before a
+// trailing comment. Raises EDbError (JetRefusal) for a crosstab, an outside database named by IN, a
 // path of the program spliced in ("[$SQLVFK$]"), a TOP of an inner SELECT or with PERCENT, a LIKE
 // pattern with a character class, and a date it cannot read.
 std::string TranslateJetSql(std::string_view sql);

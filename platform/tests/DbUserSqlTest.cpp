@@ -20,13 +20,22 @@ std::string Refused(std::string_view sql) {
 TEST(DbUserSql, JetConstructsBecomeSqliteOrAreRefusedByName) {
     const std::pair<const char*, const char*> cases[] = {
         {"SELECT a & 'x' & b FROM T", "SELECT a || 'x' || b FROM T"},
-        {"SELECT * FROM T WHERE N Like 'Nov*ák?' AND M LIKE \"*\"", "SELECT * FROM T WHERE N LIKE 'Nov%ák_' AND M LIKE \"%\""},
+        {"SELECT * FROM T WHERE N Like 'Nov*ák?' AND M LIKE \"*\"",
+         "SELECT * FROM T WHERE N LIKE 'Nov%ák_' AND M LIKE \"%\""},
         {"SELECT * FROM T WHERE D > #12/31/2020# AND E = #2021-02-03 10:20#",
          "SELECT * FROM T WHERE D > '2020-12-31' AND E = '2021-02-03 10:20:00'"},
-        {"SELECT TOP 5 DISTINCTROW a FROM T ORDER BY a;", "SELECT DISTINCT a FROM T ORDER BY a LIMIT 5"},
-        {"SELECT CAST(a AS Long), CAST(b AS Double), a AS Text FROM T", "SELECT CAST(a AS INTEGER), CAST(b AS REAL), a AS Text FROM T"},
+        {"SELECT TOP 5 DISTINCTROW a FROM T ORDER BY a;", "SELECT DISTINCT a FROM T ORDER BY a LIMIT 5;"},
+        {"SELECT TOP 3 * FROM T -- první tři", "SELECT * FROM T LIMIT 3 -- první tři"},
+        {"SELECT TOP /* x */ 3 * FROM T; /* a */\n-- b", "SELECT /* x */ * FROM T LIMIT 3; /* a */\n-- b"},
+        {"/* TOP 3 */ SELECT * FROM T /* TOP 4 */", "/* TOP 3 */ SELECT * FROM T /* TOP 4 */"},
+        {"SELECT a -- Pavlův # & [$SQLVFK$] IN 'x'\nFROM T WHERE a LIKE /* ' */ 'b*'",
+         "SELECT a -- Pavlův # & [$SQLVFK$] IN 'x'\nFROM T WHERE a LIKE /* ' */ 'b%'"},
+        {"SELECT a FROM T /* TRANSFORM", "SELECT a FROM T /* TRANSFORM"},
+        {"SELECT CAST(a AS Long), CAST(b AS Double), a AS Text FROM T",
+         "SELECT CAST(a AS INTEGER), CAST(b AS REAL), a AS Text FROM T"},
         {"SELECT '&', [a & b], 'Like *' FROM T", "SELECT '&', [a & b], 'Like *' FROM T"},
-        {"SELECT * FROM [$SQLVFK$]kody.csv", "! Konstrukci Jet SQL nelze převést: [$SQLVFK$] (cesta k souboru v SQL)"},
+        {"SELECT * FROM [$SQLVFK$]kody.csv",
+         "! Konstrukci Jet SQL nelze převést: [$SQLVFK$] (cesta k souboru v SQL)"},
         {"SELECT * FROM T IN 'c:\\jina.mdb'", "! Konstrukci Jet SQL nelze převést: IN 'c:\\jina.mdb'"},
         {"TRANSFORM Sum(a) SELECT b FROM T PIVOT c", "! Konstrukci Jet SQL nelze převést: TRANSFORM"},
         {"SELECT TOP 10 PERCENT a FROM T", "! Konstrukci Jet SQL nelze převést: TOP PERCENT"},
@@ -47,7 +56,10 @@ protected:
         file = dir + "/work.sqlite";
         TDbConnection db(file, TDbConnection::TOpen::Create);
         db.Exec("CREATE TABLE PAR (ID INTEGER, KATUZE_KOD INTEGER, NAZEV TEXT, VYMERA REAL, DATUM TEXT);"
-                "INSERT INTO PAR VALUES (1, 600001, 'louka', 12.5, '2021-03-04'), (2, 600002, NULL, 1234567.125, NULL);");
+                "INSERT INTO PAR VALUES (1, 600001, 'louka', 12.5, '2021-03-04'), (2, 600002, NULL, "
+                "1234567.125, NULL);"
+                "WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+                "INSERT INTO PAR SELECT i, 600003, 'pole', i, NULL FROM n;");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     int64_t Rows() {
@@ -68,20 +80,35 @@ protected:
 
 TEST_F(UserSqlDb, StatementsThatWriteOrLeaveTheDatabaseAreRefused) {
     auto db = OpenUserSqlConnection(file);
-    for (const char* sql : {"DELETE FROM PAR", "DROP TABLE PAR", "UPDATE PAR SET ID = 5",
-                            "ATTACH DATABASE '/tmp/x.sqlite' AS x", "PRAGMA query_only = 0",
-                            "CREATE TEMP TABLE T (a)", "SELECT load_extension('libx')",
-                            "SELECT * FROM PAR; DELETE FROM PAR", "SELECT 1; SELECT 2"}) {
+    for (const char* sql :
+         {"DELETE FROM PAR", "DROP TABLE PAR", "UPDATE PAR SET ID = 5",
+          "ATTACH DATABASE '/tmp/x.sqlite' AS x", "PRAGMA query_only = 0", "CREATE TEMP TABLE T (a)",
+          "SELECT load_extension('libx')", "SELECT * FROM PAR; DELETE FROM PAR", "SELECT 1; SELECT 2"}) {
         EXPECT_THROW(PrepareUserSql(*db, sql).Step(), EDbError) << sql;
     }
-    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(Rows(), 20);
     try {
         PrepareUserSql(*db, "DELETE FROM PAR");
     } catch (const EDbError& e) {
         EXPECT_STREQ(e.what(), "not authorized") << "the database's own text";
     }
-    EXPECT_EQ(Row(*db, "SELECT COUNT(*) FROM PAR; -- konec\n"), std::vector<std::string>{"2"});
+    EXPECT_EQ(Row(*db, "SELECT COUNT(*) FROM PAR; -- konec\n"), std::vector<std::string>{"20"});
     EXPECT_FALSE(PrepareUserSql(*db, "  -- nic  ").Prepared());
+}
+
+TEST_F(UserSqlDb, CommentsNeitherLimitNorUnlimitTheRows) {
+    auto db = OpenUserSqlConnection(file);
+    const auto count = [&](const char* sql) {
+        TDbStatement s = PrepareUserSql(*db, sql);
+        int n = 0;
+        while (s.Step())
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("SELECT TOP 3 * FROM PAR -- first three"), 3);
+    EXPECT_EQ(count("/* TOP 3 */ SELECT * FROM PAR"), 20);
+    EXPECT_EQ(count("SELECT * FROM PAR /* TOP 3 */"), 20);
+    EXPECT_EQ(count("SELECT * FROM PAR -- O'Brien #1\nWHERE ID > 10 /* 'x' # */"), 10);
 }
 
 TEST_F(UserSqlDb, JetFunctionsAnswerAsTheStoredQueriesNeed) {
@@ -90,9 +117,10 @@ TEST_F(UserSqlDb, JetFunctionsAnswerAsTheStoredQueriesNeed) {
                        "Switch(ID = 1, 'a', ID = 2, 'b'), Format(VYMERA, '#,##0.00'), Format(VYMERA, '0') "
                        "FROM PAR WHERE ID = 2"),
               (std::vector<std::string>{"velká", "-", "", "b", "1 234 567.13", "1234567"}));
-    EXPECT_EQ(Row(*db, "SELECT UCase(NAZEV), Len('žluť'), Left('žluťoučký', 4), Right('kůň', 2), Mid('kůň', 2), "
-                       "Mid('abcdef', 2, 3), Val('12,5 m'), CStr(ID), CLng(2.5), CInt(3.5), CDbl('7'), "
-                       "Format(DATUM, 'dd.mm.yyyy'), Switch(0, 1) FROM PAR WHERE ID = 1"),
+    EXPECT_EQ(Row(*db,
+                  "SELECT UCase(NAZEV), Len('žluť'), Left('žluťoučký', 4), Right('kůň', 2), Mid('kůň', 2), "
+                  "Mid('abcdef', 2, 3), Val('12,5 m'), CStr(ID), CLng(2.5), CInt(3.5), CDbl('7'), "
+                  "Format(DATUM, 'dd.mm.yyyy'), Switch(0, 1) FROM PAR WHERE ID = 1"),
               (std::vector<std::string>{"LOUKA", "4", "žluť", "ůň", "ůň", "bcd", "12.5", "1", "2", "4", "7.0",
                                         "04.03.2021", "NULL"}));
 }
