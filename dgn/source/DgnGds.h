@@ -214,7 +214,8 @@ private:
     // The first vertices (at most Max) of a line string, shape, curve or point string into DPW, world
     // coordinates; their number.
     int32_t ElemVertices(const TDgnElement& El, int32_t Max);
-    // The frame of a text as the font library places it; false without labels or a font library.
+    // The frame of a text as the font library draws it in the current view; false without labels, a font
+    // library or a view.
     bool TextFrame(const TDgnElement& El, std::array<TDPoint, 10>& Frame);
     // The element of a selection record into the model's current element; nullptr when unreadable.
     TDgnElement* ReadSel(const TObjSelect& oi);

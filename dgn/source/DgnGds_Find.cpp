@@ -111,7 +111,11 @@ bool TGdsDgn::TextFrame(const TDgnElement& El, TRectRam& Frame) {
         angle -= CurrentView->FRotation;
     const TDPoint p = d3 ? FObjLpToWorld3D(R.LP3(62)) : FObjLpToWorld(R.LP(50));
     const std::string text = FObjGetElemText(const_cast<TDgnElement*>(&El));
-    return !text.empty() && lib->TextRam(tx, p, text, angle, Frame);
+    if (text.empty() || !CurrentView)
+        return false;
+    // The frame of the family that draws the text (GdsText), through the view it is drawn in.
+    Frame = lib->GdsTextRam(this, tx, p, text, angle);
+    return true;
 }
 
 void TGdsDgn::SnapElem(const TDgnElement& El, THledRec& X, TBlizObj& Bl, TBlizkeGds& Finder,

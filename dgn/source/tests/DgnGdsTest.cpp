@@ -7,6 +7,8 @@
 #include "dgn/model/tests/DgnFileBuilder.h"
 #include "dgn/source/tests/DgnSourceFixture.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
+#include "display/DGBroker_Blizke.h"
+#include "display/GdsResFont.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgData_Dgx.h"
@@ -18,6 +20,8 @@
 #include "foundation/DStream.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/SIGLIB_Transf.h"
+#include "formats/GdsResF_Layout.h" // GdsSigFn
+#include "formats/GdsResF_Lib.h"
 #include "foundation/tests/StreamTestFiles.h"
 #include "platform/Bitmap.h"
 #include "platform/Messages.h"
@@ -134,6 +138,35 @@ TEST_F(DgnGdsTest, SmallTestFillAndSelection) {
     EXPECT_EQ(src->Dhd.PenW, 0);
     EXPECT_EQ(src->Dhd.PenS, 0);
     EXPECT_EQ(src->Dhd.BruC, 83);
+}
+
+// The text of smalltest.dgn is picked where the program's font library draws it: along world -Y from its
+// origin, one unit high towards -X.
+TEST_F(DgnGdsTest, SmallTestTextIsPickedWhereItIsDrawn) {
+    const std::string f = OutsideDgn("smalltest.dgn");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    SetGdsFontLib(std::make_unique<TGdsFontLib>(TARVO_GDSFONT, GdsSigFn));
+    struct TNoFontAfter {
+        ~TNoFontAfter() { SetGdsFontLib(nullptr); }
+    } noFontAfter;
+    TGDView& v = AddView();
+    Open(t.Copy(f, "smalltest.dgn"));
+    Fit(v);
+    src->SetView(&v);
+    ResetHledGlob();
+    const auto texts = [&](const TDPoint& w) {
+        int32_t n = 0;
+        for (int32_t i = 0, found = src->FindNearest(w, HledPata, 0.05, {}); i < found; ++i)
+            n += src->BlObj->BlizkeObj[static_cast<size_t>(i)].o.Data.IDO4 == 12;
+        return n;
+    };
+    TDgnElement el;
+    ASSERT_TRUE(src->DgnF().GetElement(12, el));
+    ASSERT_EQ(el.ElTyp, 17);
+    EXPECT_EQ(texts({-4.72, -3.49}), 1) << "the middle of its letters";
+    EXPECT_EQ(texts({-4.72, -6.0}), 1) << "its last letter";
+    EXPECT_EQ(texts({-1.47, -1.24}), 0) << "beside its origin, across the letters' direction";
 }
 
 TEST_F(DgnGdsTest, EditingTheBlock) {
