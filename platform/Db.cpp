@@ -73,6 +73,10 @@ TDbStatement::~TDbStatement() {
     sqlite3_finalize(FStmt);
 }
 
+bool TDbStatement::ReadsOnly() const {
+    return sqlite3_stmt_readonly(FStmt) != 0;
+}
+
 void TDbStatement::BindNull(int i) {
     sqlite3_bind_null(FStmt, i);
 }

@@ -50,6 +50,8 @@ public:
     ~TDbStatement();
 
     bool Prepared() const { return FStmt != nullptr; }
+    // True when running it cannot change a database (the engine's own judgement of the statement).
+    bool ReadsOnly() const;
     // Parameters count from 1.
     void BindNull(int i);
     void BindInt64(int i, int64_t v);

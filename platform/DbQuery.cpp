@@ -327,6 +327,10 @@ void TDbQuery::Open() {
     if (!Connection)
         throw EDbError("No database connection");
     TDbStatement s = Connection->Prepare(SQL);
+    Run(s);
+}
+
+void TDbQuery::Run(TDbStatement& s) {
     for (const auto& [name, value] : FParams)
         if (const int i = s.ParameterIndex(name); i > 0)
             Bind(s, i, value);

@@ -94,6 +94,10 @@ public:
     TFieldValue Param(std::string_view name) const;
     void Open() override;
 
+protected:
+    // Binds the parameters to the prepared statement and loads its rows.
+    void Run(TDbStatement& s);
+
 private:
     std::map<std::string, TFieldValue, std::less<>> FParams;
 };

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -264,6 +265,123 @@ std::string TranslateJetSql(std::string_view sql) {
 
 namespace {
 
+// SQLite's core scalar, date and time, mathematical, aggregate and window functions that only compute,
+// and the Jet functions registered below; never the ones that load code, reveal or plant pointers, or touch
+// files (load_extension, fts3_tokenizer, readfile, sqlite_*).
+bool AllowedFunction(const char* name) {
+    static const char* const names[] = {"abs",
+                                        "changes",
+                                        "char",
+                                        "coalesce",
+                                        "format",
+                                        "glob",
+                                        "hex",
+                                        "ifnull",
+                                        "iif",
+                                        "instr",
+                                        "last_insert_rowid",
+                                        "length",
+                                        "like",
+                                        "likelihood",
+                                        "likely",
+                                        "lower",
+                                        "ltrim",
+                                        "max",
+                                        "min",
+                                        "nullif",
+                                        "printf",
+                                        "quote",
+                                        "random",
+                                        "randomblob",
+                                        "replace",
+                                        "round",
+                                        "rtrim",
+                                        "sign",
+                                        "soundex",
+                                        "substr",
+                                        "substring",
+                                        "total_changes",
+                                        "trim",
+                                        "typeof",
+                                        "unicode",
+                                        "unlikely",
+                                        "upper",
+                                        "zeroblob",
+                                        "date",
+                                        "time",
+                                        "datetime",
+                                        "julianday",
+                                        "unixepoch",
+                                        "strftime",
+                                        "current_date",
+                                        "current_time",
+                                        "current_timestamp",
+                                        "acos",
+                                        "acosh",
+                                        "asin",
+                                        "asinh",
+                                        "atan",
+                                        "atan2",
+                                        "atanh",
+                                        "ceil",
+                                        "ceiling",
+                                        "cos",
+                                        "cosh",
+                                        "degrees",
+                                        "exp",
+                                        "floor",
+                                        "ln",
+                                        "log",
+                                        "log10",
+                                        "log2",
+                                        "mod",
+                                        "pi",
+                                        "pow",
+                                        "power",
+                                        "radians",
+                                        "sin",
+                                        "sinh",
+                                        "sqrt",
+                                        "tan",
+                                        "tanh",
+                                        "trunc",
+                                        "avg",
+                                        "count",
+                                        "group_concat",
+                                        "sum",
+                                        "total",
+                                        "row_number",
+                                        "rank",
+                                        "dense_rank",
+                                        "percent_rank",
+                                        "cume_dist",
+                                        "ntile",
+                                        "lag",
+                                        "lead",
+                                        "first_value",
+                                        "last_value",
+                                        "nth_value",
+                                        "IIf",
+                                        "Nz",
+                                        "Switch",
+                                        "UCase",
+                                        "Len",
+                                        "JetLeft",
+                                        "JetRight",
+                                        "Mid",
+                                        "Val",
+                                        "CStr",
+                                        "CLng",
+                                        "CInt",
+                                        "CDbl"};
+    return name && std::any_of(std::begin(names), std::end(names),
+                               [name](const char* n) { return sqlite3_stricmp(n, name) == 0; });
+}
+
+// The function the authorizer refused last on this thread, for the message; the UI thread prepares
+// all user SQL.
+thread_local std::string DeniedFunction;
+
 int AuthorizeReading(void* bypass, int action, const char*, const char* arg2, const char*, const char*) {
     if (bypass && *static_cast<const bool*>(bypass))
         return SQLITE_OK;
@@ -272,19 +390,21 @@ int AuthorizeReading(void* bypass, int action, const char*, const char* arg2, co
     case SQLITE_READ:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
-    case SQLITE_FUNCTION:
-        // arg2 names the function; loading code is never a read.
-        return arg2 && sqlite3_stricmp(arg2, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_FUNCTION: // arg2 names the function as the statement wrote it
+        if (AllowedFunction(arg2))
+            return SQLITE_OK;
+        DeniedFunction = arg2 ? arg2 : "";
+        return SQLITE_DENY;
     default:
         return SQLITE_DENY;
     }
 }
 
-} // namespace
-
 void AllowOnlyReading(TDbConnection& db, const bool* bypass) {
     sqlite3_set_authorizer(db.Handle(), AuthorizeReading, const_cast<bool*>(bypass));
 }
+
+} // namespace
 
 // Jet functions
 
@@ -478,22 +598,49 @@ void RegisterJetFunctions(TDbConnection& db) {
             throw EDbError(db.ErrorText());
 }
 
+void GuardUserSql(TDbConnection& db, const bool* bypass) {
+    RegisterJetFunctions(db);
+    AllowOnlyReading(db, bypass);
+}
+
 std::unique_ptr<TDbConnection> OpenUserSqlConnection(const std::string& fileName) {
     auto db = std::make_unique<TDbConnection>(fileName, TDbConnection::TOpen::ReadOnly);
     db->Exec("PRAGMA query_only = 1");
-    RegisterJetFunctions(*db);
-    AllowOnlyReading(*db);
+    GuardUserSql(*db);
     return db;
+}
+
+std::unique_ptr<TDbConnection> OpenUserSqlCopy(const std::function<void(TDbConnection&)>& fill) {
+    auto db = std::make_unique<TDbConnection>(":memory:", TDbConnection::TOpen::Create);
+    fill(*db);
+    db->Exec("PRAGMA query_only = 1");
+    GuardUserSql(*db);
+    return db;
+}
+
+std::string FunctionRefusal(std::string_view name) {
+    return "Funkce " + std::string(name) + " není v dotazu povolena";
 }
 
 TDbStatement PrepareUserSql(TDbConnection& db, std::string_view text) {
     const std::string sql = TranslateJetSql(text);
+    DeniedFunction.clear();
     try {
-        return db.Prepare(sql);
+        TDbStatement s = db.Prepare(sql);
+        // VACUUM INTO passes the authorizer until it runs; a statement the engine sees writing never runs.
+        if (s.Prepared() && !s.ReadsOnly())
+            throw EDbError("not authorized");
+        return s;
     } catch (const EDbError& e) {
-        if (e.Message() == OneStatementText)
+        if (e.Message() == OneStatementText || e.Message() == "not authorized")
             throw;
-        throw EDbError(db.ErrorText()); // the engine's text without the statement before it
+        if (!DeniedFunction.empty())
+            throw EDbError(FunctionRefusal(DeniedFunction));
+        // A function the connection does not know (readfile, writefile of the shell) is refused alike.
+        const std::string error = db.ErrorText(), unknown = "no such function: ";
+        if (error.starts_with(unknown))
+            throw EDbError(FunctionRefusal(error.substr(unknown.size())));
+        throw EDbError(error); // the engine's text without the statement before it
     }
 }
 
@@ -503,7 +650,7 @@ void TUserSqlQuery::Open() {
         throw EDbError("No database connection");
     TDbStatement s = PrepareUserSql(*Connection, SQL);
     if (s.Prepared())
-        Load(s);
+        Run(s);
 }
 
 } // namespace tarvo::platform

@@ -9,6 +9,7 @@
 #include "platform/Db.h"
 #include "platform/DbQuery.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,29 +28,37 @@ std::string JetRefusal(std::string_view construct);
 // pattern with a character class, and a date it cannot read.
 std::string TranslateJetSql(std::string_view sql);
 
-// From now on the connection's statements may only read: anything else (a write, ATTACH, a pragma, a
-// new object, load_extension) is refused when it is prepared, with the engine's authorisation text.
-// While *bypass is true (the owner's own set-up) everything passes.
-void AllowOnlyReading(TDbConnection& db, const bool* bypass = nullptr);
-
 // IIf, Nz, Switch, Format, UCase, Len, Left and Right (as JetLeft and JetRight, since LEFT and RIGHT
 // are keywords of SQLite; the translation renames their calls), Mid, Val, CStr, CLng, CInt and CDbl.
 void RegisterJetFunctions(TDbConnection& db);
 
-// The connection for the user's SQL over the database file: read-only, query_only, reading
-// statements only, the Jet functions registered. Raises EDbError when the file cannot be opened.
+// The one guard of every connection that runs the user's SQL: the Jet functions registered, and from
+// now on statements may only read. A write, ATTACH, a pragma or a new object is refused when it is
+// prepared with the engine's authorisation text; of the functions only SQLite's core ones that compute
+// and the Jet functions pass, any other (load_extension, fts3_tokenizer, readfile, ...) is refused
+// with FunctionRefusal. While *bypass is true (the owner's own set-up) everything passes.
+void GuardUserSql(TDbConnection& db, const bool* bypass = nullptr);
+
+// "Funkce <name> není v dotazu povolena".
+std::string FunctionRefusal(std::string_view name);
+
+// The connection for the user's SQL over the database file: read-only, query_only and guarded.
+// Raises EDbError when the file cannot be opened.
 std::unique_ptr<TDbConnection> OpenUserSqlConnection(const std::string& fileName);
+
+// The same over a database in memory that fill gives its tables first (a copy of an outside file).
+std::unique_ptr<TDbConnection> OpenUserSqlCopy(const std::function<void(TDbConnection&)>& fill);
 
 // The text translated and prepared as one statement; a second statement after it (beyond a closing
 // ";") is refused. Raises EDbError with the database's own text (a refused statement: its
-// authorisation text).
+// authorisation text; a refused function: FunctionRefusal).
 TDbStatement PrepareUserSql(TDbConnection& db, std::string_view sql);
 
 // A query of the user's over such a connection: its text goes through PrepareUserSql. A text without a
 // statement leaves it closed.
-class TUserSqlQuery : public TDbDataSet {
+// Parameters set on it are bound as on any query (the program's own texts on the same query use them).
+class TUserSqlQuery : public TDbQuery {
 public:
-    std::string SQL;
     void Open() override;
 };
 

@@ -382,7 +382,7 @@ TDbfFolderDb::TDbfFolderDb(std::string folder) : FFolder(std::move(folder)) {
         throw EDbError(FDb->ErrorText());
     // A query typed by the user neither writes nor attaches files; the folder's own registration of its
     // tables is let through while it runs.
-    AllowOnlyReading(*FDb, &FRegistering);
+    GuardUserSql(*FDb, &FRegistering);
     Refresh();
     FDb->BeforePrepare = [this] { Refresh(); };
 }

@@ -65,7 +65,7 @@ void TDbParc1::SetOwn(TGDSource* Value) {
 }
 
 void TDbParc1::CloseAll() {
-    for (platform::TDbQuery* q : {&Query1, &PaQuery, &QueryHled, &QParSel})
+    for (platform::TDbQuery* q : {&Query1, static_cast<platform::TDbQuery*>(&PaQuery), &QueryHled, &QParSel})
         q->Close();
     TbHl.Close();
     EditorText.clear();
@@ -85,12 +85,12 @@ void TDbParc1::SetEnPath(const std::string& folder) {
     FDb.reset();
     FDatabaseName = folder.empty() ? std::string() : platform::IncludeTrailingPathDelimiter(folder);
     FLink.ActDb = FDatabaseName;
-    for (platform::TDbQuery* q : {&Query1, &PaQuery, &QueryHled, &QParSel})
+    for (platform::TDbQuery* q : {&Query1, static_cast<platform::TDbQuery*>(&PaQuery), &QueryHled, &QParSel})
         q->Connection = nullptr;
     if (folder.empty())
         return;
     FDb = std::make_unique<platform::TDbfFolderDb>(folder);
-    for (platform::TDbQuery* q : {&Query1, &PaQuery, &QueryHled, &QParSel})
+    for (platform::TDbQuery* q : {&Query1, static_cast<platform::TDbQuery*>(&PaQuery), &QueryHled, &QParSel})
         q->Connection = &FDb->Connection();
     if (!FTableName.empty())
         SetTableName(FTableName);
@@ -134,7 +134,8 @@ bool TDbParc1::ParcelQuery(int32_t skup, int32_t cis, platform::TDbQuery& q, int
     q.ClearParams();
     if (!q.Connection || FTableName.empty())
         return false;
-    q.SQL = "select a.* from " + platform::QuoteDbName(SqlTable()) + " a where a.parskup=:skup and a.parcis=:cis";
+    q.SQL =
+        "select a.* from " + platform::QuoteDbName(SqlTable()) + " a where a.parskup=:skup and a.parcis=:cis";
     q.SetParam("skup", skup);
     q.SetParam("cis", cis);
     if (pod >= 0) {
@@ -214,7 +215,9 @@ bool TDbParc1::GetParTel(const TCentrIndex2* pc, TParTelInfo& Value) {
     }
     Value.ID = Value.Tel_ID = Value.Bud_ID = -1;
     const auto col = [&](TMapJmDbPar p) {
-        return MapQ.pset[p] && MapQ.iPol[p] >= 0 ? QueryHled.Fld(QueryHled.Field(MapQ.iPol[p]).Name).AsInteger() : -1;
+        return MapQ.pset[p] && MapQ.iPol[p] >= 0
+                   ? QueryHled.Fld(QueryHled.Field(MapQ.iPol[p]).Name).AsInteger()
+                   : -1;
     };
     Value.Vymera = col(mp_VYMERA);
     Value.LV = col(mp_LVCIS);
@@ -247,7 +250,8 @@ bool TDbParc1::GetSelWorkPar(TMemParQydRec& r) {
     r.QYD_ID = -1;
     r.ID_PAR = 0;
     const int32_t ku = FOwn ? FOwn->AKatuze_Kod() : 0;
-    r.ccV = MakeParCisVfkAT(0, ku, i("PARSKUP"), 0, static_cast<uint8_t>(ToIntOr0(PaQuery.Fld("PARDIL").AsString())),
+    r.ccV = MakeParCisVfkAT(0, ku, i("PARSKUP"), 0,
+                            static_cast<uint8_t>(ToIntOr0(PaQuery.Fld("PARDIL").AsString())),
                             ToIntOr0(PaQuery.Fld("PARPOD").AsString()), i("PARCIS"));
     r.DRUPOZ_KOD = static_cast<uint16_t>(i("DRUHPOZ"));
     r.ZPVYPA_KOD = static_cast<uint16_t>(i("NEMVYUZ"));
@@ -278,8 +282,9 @@ bool TDbParc1::ParSel(bool DleLV) {
     static const struct {
         TMapJmDbPar P;
         const char* Name;
-    } order[] = {{mp_KATUZE, "KATUZE"}, {mp_LVCIS, "LVCIS"},   {mp_ZDPAZE, "ZDP"},   {mp_SK12, "SK12"},
-                 {mp_PARCIS, "PARCIS"}, {mp_PARPOD, "PARPOD"}, {mp_PARDIL, "PARDIL"}, {mp_KATUZE_PUV, "KATUZE_PUV"}};
+    } order[] = {{mp_KATUZE, "KATUZE"}, {mp_LVCIS, "LVCIS"},          {mp_ZDPAZE, "ZDP"},
+                 {mp_SK12, "SK12"},     {mp_PARCIS, "PARCIS"},        {mp_PARPOD, "PARPOD"},
+                 {mp_PARDIL, "PARDIL"}, {mp_KATUZE_PUV, "KATUZE_PUV"}};
     std::string columns, missing;
     for (const auto& o : order) {
         if (o.P == mp_LVCIS && !DleLV)
@@ -309,7 +314,8 @@ void TDbParc1::GetParCisVFKA(const platform::TDbQuery& q, TParCisVFKA& ciV) cons
         return MapQ.pset[p] && MapQ.iPol[p] >= 0 ? q.Fld(q.Field(MapQ.iPol[p]).Name).AsInteger() : 0;
     };
     ciV = MakeParCisVfkA(0, i(mp_KATUZE), static_cast<uint8_t>(i(mp_ZDPAZE)), i(mp_KATUZE_PUV),
-                         static_cast<uint8_t>(i(mp_PARDIL)), i(mp_PARPOD), i(mp_PARCIS), static_cast<uint8_t>(i(mp_SK12)));
+                         static_cast<uint8_t>(i(mp_PARDIL)), i(mp_PARPOD), i(mp_PARCIS),
+                         static_cast<uint8_t>(i(mp_SK12)));
 }
 
 bool TDbParc1::GetCisRec_2Ex(const platform::TDbQuery& q, THlParCisRec_2Ex& r) const {
@@ -427,7 +433,8 @@ void TDbParc1::SetWidths() {
             continue;
         int32_t w = static_cast<int32_t>(platform::Utf8Length(def.Name)) + 1;
         for (int32_t r = 0; r < TbHl.RecordCount(); ++r)
-            w = std::max(w, static_cast<int32_t>(platform::Utf8Length(platform::FieldText(TbHl.Value(r, f)))));
+            w = std::max(w,
+                         static_cast<int32_t>(platform::Utf8Length(platform::FieldText(TbHl.Value(r, f)))));
         Widths[static_cast<size_t>(f)] = std::min(w, 40);
     }
 }
@@ -478,7 +485,8 @@ int32_t TDbParc1::VyberVeQyd(bool select) {
 
 int32_t TDbParc1::PopisyQyd(const std::function<std::string(int32_t row)>& rowText, uint16_t feature,
                             uint8_t frame, double verPos, double horPos, double rotation) {
-    return ZobrazEnabled ? PopisyQydRows(FOwn, TbHl, FLink, rowText, feature, frame, verPos, horPos, rotation) : 0;
+    return ZobrazEnabled ? PopisyQydRows(FOwn, TbHl, FLink, rowText, feature, frame, verPos, horPos, rotation)
+                         : 0;
 }
 
 bool MapNamesParcels(const TMapJmDbPolObj& map) {
@@ -486,8 +494,8 @@ bool MapNamesParcels(const TMapJmDbPolObj& map) {
            (map.pset[mp_PARSKU9] || (map.pset[mp_ZDPAZE] && map.pset[mp_SK12]));
 }
 
-std::vector<TPassedRow> FilterRows(platform::TDbQuery& q, TGdsDbLink* link, const TMapJmDbPolObj& map0, TGDSource* own,
-                                   const TResultFilter& f) {
+std::vector<TPassedRow> FilterRows(platform::TDbQuery& q, TGdsDbLink* link, const TMapJmDbPolObj& map0,
+                                   TGDSource* own, const TResultFilter& f) {
     TMapJmDbPolObj map = map0;
     const bool parcels = link && MapNamesParcels(map);
     const bool workDrawing = dynamic_cast<TGdsPoly*>(own) != nullptr;
@@ -526,7 +534,8 @@ std::vector<TPassedRow> FilterRows(platform::TDbQuery& q, TGdsDbLink* link, cons
             }
         }
         if (okno) {
-            const bool inside = parcel && std::binary_search(keys.begin(), keys.end(), RowKey(ciV, workDrawing));
+            const bool inside =
+                parcel && std::binary_search(keys.begin(), keys.end(), RowKey(ciV, workDrawing));
             if (inside != f.OknoPlus)
                 continue;
         }

@@ -7,9 +7,9 @@
 #include "foundation/DSysUtil_Catalog.h" // TMapJmDbPolObj
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/DSysUtil_Select.h" // TObjSelect
-#include "foundation/DbfUtil.h"          // TXbaseStruct
+#include "foundation/DbfUtil.h"         // TXbaseStruct
 #include "platform/DataSet.h"
-#include "platform/DbQuery.h"
+#include "platform/DbUserSql.h"
 
 #include <cstdint>
 #include <functional>
@@ -62,8 +62,8 @@ bool MapNamesParcels(const TMapJmDbPolObj& map);
 // The rows of q (its columns mapped in map) that pass the filters, ordered by list position with
 // DleSeznamu; the fence's elements are asked of own, the rows' parcels of the link. A row without a parcel
 // is outside the window and the list.
-std::vector<TPassedRow> FilterRows(platform::TDbQuery& q, TGdsDbLink* link, const TMapJmDbPolObj& map, TGDSource* own,
-                                   const TResultFilter& f);
+std::vector<TPassedRow> FilterRows(platform::TDbQuery& q, TGdsDbLink* link, const TMapJmDbPolObj& map,
+                                   TGDSource* own, const TResultFilter& f);
 
 // The result rows of a query window in a work drawing, each row's parcel found through the link's column
 // map of the result; rows without one are skipped. "Vyber ve QYD": every centroid of the rows' parcels
@@ -158,7 +158,8 @@ public:
     // The first page changed; show: bring the window forward.
     std::function<void(bool show)> OnParcel;
 
-    platform::TDbQuery Query1, PaQuery, QueryHled, QParSel;
+    platform::TDbQuery Query1, QueryHled, QParSel;
+    platform::TUserSqlQuery PaQuery; // the user's SQL and the parcel list
     platform::TDataSet TbHl;
     TMapJmDbPolObj MapQ;
     TXbaseStruct fl;

@@ -8,7 +8,7 @@
 
 #include "foundation/DSysUtil_Parcels.h" // TCentrCisloX, TMemParQydRec
 #include "platform/DataSet.h"
-#include "platform/DbQuery.h"
+#include "platform/DbUserSql.h"
 
 #include <cstdint>
 #include <functional>
@@ -157,7 +157,8 @@ public:
     TEnTable DBpa, DbPaH, DBuv, DbUvH, DbBon, DbBonCen, DbXY;
     // SQL over the folder: the batch parcel query, the search window's queries, the definition points.
     std::unique_ptr<platform::TDbfFolderDb> Sql;
-    platform::TDbQuery PaQuery, QDefBo;
+    platform::TUserSqlQuery PaQuery; // the user's SQL and the parcel list
+    platform::TDbQuery QDefBo;
     // The search window's result table: a temporary dBASE file, its fields and rows in memory.
     std::string TbHlName;
     platform::TDataSet TbHl;

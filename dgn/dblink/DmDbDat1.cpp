@@ -116,7 +116,8 @@ void TDgnTable::ReadIndexedFields() {
     FIndexed.assign(static_cast<size_t>(FData.FieldCount()), false);
     std::string keys;
     try {
-        if (FDbf->Header().MdxFlag != 0 || !platform::FindFileNoCase(platform::ChangeFileExt(FFileName, ".mdx")).empty())
+        if (FDbf->Header().MdxFlag != 0 ||
+            !platform::FindFileNoCase(platform::ChangeFileExt(FFileName, ".mdx")).empty())
             for (const platform::TDbfIndexTag& tag : platform::ReadMdxTags(FFileName))
                 keys += tag.Expression + " ";
     } catch (const platform::EDbfError&) {
@@ -151,7 +152,8 @@ void TDgnTable::SetReadOnly(bool value) {
 }
 
 bool TDgnTable::IsMemo(int32_t field) const {
-    return field >= 0 && field < FData.FieldCount() && FData.Field(field).DataType == platform::TFieldType::ftMemo;
+    return field >= 0 && field < FData.FieldCount() &&
+           FData.Field(field).DataType == platform::TFieldType::ftMemo;
 }
 
 bool TDgnTable::IsIndexed(int32_t field) const {
@@ -202,7 +204,8 @@ void TDgnTable::SetFieldText(int32_t field, const std::string& text) {
     if (FState != TState::Edit)
         throw platform::EDbfError("The table is not being edited");
     if (IsIndexed(field))
-        throw platform::EDbfError("Položku " + FData.Field(field).Name + " pokrývá index tabulky, nelze ji měnit");
+        throw platform::EDbfError("Položku " + FData.Field(field).Name +
+                                  " pokrývá index tabulky, nelze ji měnit");
     // The text is checked against the field's type on a copy of the row, so that a bad value changes nothing.
     platform::TDataSet probe;
     probe.FieldDefs = {FData.Field(field)};
@@ -279,11 +282,8 @@ void TDmDgn1::CloseDb() {
 void TDmDgn1::OpenDb(const std::string& path) {
     if (IsMdbPath(path)) {
         FMdb = std::make_unique<platform::TMdbFile>(path);
-        FMdbSql = std::make_unique<platform::TDbConnection>(":memory:", platform::TDbConnection::TOpen::Create);
-        FMdb->CopyTo(*FMdbSql);
-        platform::TDbConnection& db = *FMdbSql;
-        db.Exec("PRAGMA query_only = ON");
-        PaQuery.Connection = &db;
+        FMdbSql = platform::OpenUserSqlCopy([this](platform::TDbConnection& db) { FMdb->CopyTo(db); });
+        PaQuery.Connection = FMdbSql.get();
     } else {
         FFolder = std::make_unique<platform::TDbfFolderDb>(path);
         PaQuery.Connection = &FFolder->Connection();
@@ -321,7 +321,8 @@ void TDmDgn1::SetDbPath(const std::string& Value) {
             for (int32_t r = 0; r < cat.RecordCount(); ++r) {
                 int64_t entity = 0;
                 if (LinkValue(cat.Value(r, num), entity) && list)
-                    list->push_back(std::to_string(entity) + "=" + Trim(platform::FieldText(cat.Value(r, name))));
+                    list->push_back(std::to_string(entity) + "=" +
+                                    Trim(platform::FieldText(cat.Value(r, name))));
             }
             break;
         }
@@ -479,7 +480,8 @@ void TDmDgn1::SetIsHide(bool Value) {
 }
 
 int32_t TDmDgn1::GetFIndPol(int32_t Index) const {
-    return Index >= 0 && Index < static_cast<int32_t>(FIndPol.size()) ? FIndPol[static_cast<size_t>(Index)] : -1;
+    return Index >= 0 && Index < static_cast<int32_t>(FIndPol.size()) ? FIndPol[static_cast<size_t>(Index)]
+                                                                      : -1;
 }
 
 std::string TDmDgn1::GetColName(int32_t Index) const {

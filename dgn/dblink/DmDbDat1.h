@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/DataSet.h"
-#include "platform/DbQuery.h"
+#include "platform/DbUserSql.h"
 
 #include <cstdint>
 #include <functional>
@@ -150,8 +150,8 @@ public:
     bool DbHlShowing = false;        // the search window is visible
 
     TDgnTable TableA;
-    platform::TDbQuery PaQuery; // the search window's query
-    std::string TbHlName;       // the temporary result table's file
+    platform::TUserSqlQuery PaQuery; // the search window's query: the user's SQL
+    std::string TbHlName;            // the temporary result table's file
     platform::TDataSet TbHl;
 
 private:

@@ -1,4 +1,5 @@
 #include "platform/DbUserSql.h"
+#include "platform/testsupport/UserSqlBypass.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,37 @@ TEST_F(UserSqlDb, StatementsThatWriteOrLeaveTheDatabaseAreRefused) {
     }
     EXPECT_EQ(Row(*db, "SELECT COUNT(*) FROM PAR; -- konec\n"), std::vector<std::string>{"20"});
     EXPECT_FALSE(PrepareUserSql(*db, "  -- nic  ").Prepared());
+}
+
+TEST_F(UserSqlDb, EveryWayOutOfReadingIsRefused) {
+    auto db = OpenUserSqlConnection(file);
+    tarvo::test::ExpectUserSqlBypassesRefused(
+        "PAR", dir,
+        [&](const std::string& sql) {
+            try {
+                PrepareUserSql(*db, sql).Step();
+                return std::string();
+            } catch (const EDbError& e) {
+                return std::string(e.what());
+            }
+        },
+        [&] { return Rows(); });
+}
+
+TEST_F(UserSqlDb, TheCoreAndJetFunctionsCompute) {
+    auto db = OpenUserSqlConnection(file);
+    EXPECT_EQ(Row(*db,
+                  "SELECT abs(-2), 'Abc' LIKE 'a%', 'abc' GLOB 'a*', sqrt(16), round(2.5), "
+                  "substr('louka', 2, 3), current_date IS NOT NULL, IIf(1, 'a', 'b') FROM PAR WHERE ID = 1"),
+              (std::vector<std::string>{"2", "1", "1", "4.0", "3.0", "ouk", "1", "a"}));
+    EXPECT_EQ(Row(*db, "SELECT count(*), sum(ID), max(ID), group_concat(ID, '') FROM PAR WHERE ID < 4"),
+              (std::vector<std::string>{"3", "6", "3", "123"}));
+    try {
+        PrepareUserSql(*db, "SELECT json_extract('{}', '$.a')");
+        ADD_FAILURE() << "json_extract ran";
+    } catch (const EDbError& e) {
+        EXPECT_STREQ(e.what(), "Funkce json_extract není v dotazu povolena");
+    }
 }
 
 TEST_F(UserSqlDb, CommentsNeitherLimitNorUnlimitTheRows) {

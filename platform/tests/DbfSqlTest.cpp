@@ -1,6 +1,8 @@
 #include "platform/DbfSql.h"
 
 #include "platform/Dbf.h"
+#include "platform/DbUserSql.h"
+#include "platform/testsupport/UserSqlBypass.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,9 @@ protected:
             const char* naz;
             bool del;
             int lv;
-        } rows[] = {{12, 345.5, "Louka", false, 7}, {13, 10, "Pole", true, 7}, {14, 0, "", false, 8},
+        } rows[] = {{12, 345.5, "Louka", false, 7},
+                    {13, 10, "Pole", true, 7},
+                    {14, 0, "", false, 8},
                     {15, 1.25, "Zahrada", false, 7}};
         for (const auto& r : rows) {
             pa.Append();
@@ -68,8 +72,9 @@ TEST_F(DbfSqlTest, TablesOfTheFolderAreTypedReadOnlyTables) {
     EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM nyspa007"), 3) << "the deleted record is left out";
     EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM NYSUV007"), 2);
 
-    TDbStatement s = db.Prepare("SELECT rowid, PARCIS, VYMERA, NAZEV, DATUM, PLATNA, typeof(VYMERA) FROM NYSPA007 "
-                                "ORDER BY PARCIS");
+    TDbStatement s =
+        db.Prepare("SELECT rowid, PARCIS, VYMERA, NAZEV, DATUM, PLATNA, typeof(VYMERA) FROM NYSPA007 "
+                   "ORDER BY PARCIS");
     ASSERT_TRUE(s.Step());
     EXPECT_EQ(s.ColumnInt64(0), 1);
     EXPECT_EQ(s.ColumnStorage(1), TDbStatement::TStorage::Integer);
@@ -84,10 +89,25 @@ TEST_F(DbfSqlTest, TablesOfTheFolderAreTypedReadOnlyTables) {
     for (int c : {2, 3, 4, 5})
         EXPECT_TRUE(s.ColumnNull(c)) << "blanks are null, column " << c;
 
-    for (const char* sql : {"DELETE FROM NYSPA007", "INSERT INTO NYSUV007 VALUES (1, 'x')", "CREATE TABLE T (A)",
-                            "ATTACH 'x.db' AS X", "PRAGMA writable_schema = 1"})
+    for (const char* sql : {"DELETE FROM NYSPA007", "INSERT INTO NYSUV007 VALUES (1, 'x')",
+                            "CREATE TABLE T (A)", "ATTACH 'x.db' AS X", "PRAGMA writable_schema = 1"})
         EXPECT_THROW(db.Prepare(sql), EDbError) << sql;
     EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM NYSPA007"), 3);
+}
+
+TEST_F(DbfSqlTest, EveryWayOutOfReadingIsRefused) {
+    TDbfFolderDb f(dir);
+    tarvo::test::ExpectUserSqlBypassesRefused(
+        "NYSPA007", dir,
+        [&](const std::string& sql) {
+            try {
+                PrepareUserSql(f.Connection(), sql).Step();
+                return std::string();
+            } catch (const EDbError& e) {
+                return std::string(e.what());
+            }
+        },
+        [&] { return Count(f.Connection(), "SELECT COUNT(*) FROM NYSPA007"); });
 }
 
 TEST_F(DbfSqlTest, EqualitiesAndJoinsOverTwoTables) {
@@ -109,8 +129,9 @@ TEST_F(DbfSqlTest, EqualitiesAndJoinsOverTwoTables) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Count(db, c.sql), c.count) << c.sql;
-    TDbStatement s = db.Prepare("SELECT P.PARCIS, U.VLAST FROM NYSUV007 U, NYSPA007 P WHERE P.LVCIS = U.LVCIS "
-                                "ORDER BY 1");
+    TDbStatement s =
+        db.Prepare("SELECT P.PARCIS, U.VLAST FROM NYSUV007 U, NYSPA007 P WHERE P.LVCIS = U.LVCIS "
+                   "ORDER BY 1");
     std::vector<std::string> got;
     while (s.Step())
         got.push_back(std::to_string(s.ColumnInt64(0)) + " " + s.ColumnText(1));

@@ -6,6 +6,9 @@
 #include "display/DgData.h"
 #include "display/DgData_DbList.h"
 #include "platform/Db.h"
+#include "platform/Path.h"
+#include "platform/testsupport/TestFiles.h"
+#include "platform/testsupport/UserSqlBypass.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +26,11 @@ protected:
         for (int32_t r = 0; r < dm.TbHl.RecordCount(); ++r) {
             const platform::TFieldValue& x = dm.TbHl.Value(r, f);
             v.push_back(std::holds_alternative<std::string>(x) ? std::get<std::string>(x)
-                        : std::holds_alternative<double>(x)    ? std::to_string(std::llround(std::get<double>(x)))
-                        : std::holds_alternative<int64_t>(x)   ? std::to_string(std::get<int64_t>(x))
-                        : std::holds_alternative<int32_t>(x)   ? std::to_string(std::get<int32_t>(x))
-                                                               : "null");
+                        : std::holds_alternative<double>(x)
+                            ? std::to_string(std::llround(std::get<double>(x)))
+                        : std::holds_alternative<int64_t>(x) ? std::to_string(std::get<int64_t>(x))
+                        : std::holds_alternative<int32_t>(x) ? std::to_string(std::get<int32_t>(x))
+                                                             : "null");
         }
         return v;
     }
@@ -34,7 +38,8 @@ protected:
 
 TEST_F(EnHled1Test, TerritoryBoxesOfferTerritoriesWithParcelFiles) {
     const TEnKuBoxes b = EnKuBoxes(dm);
-    EXPECT_EQ(b.Names, (std::vector<std::string>{"Chroboly", "Záhoří u Chrobol"})) << "010 has no parcel file";
+    EXPECT_EQ(b.Names, (std::vector<std::string>{"Chroboly", "Záhoří u Chrobol"}))
+        << "010 has no parcel file";
     EXPECT_EQ(b.PorCis, (std::vector<std::string>{"007", "009"}));
     EXPECT_EQ(b.Idents, (std::vector<std::string>{"654205", "693936"}));
     EXPECT_EQ(PorCisOfName(dm, "Chroboly"), 9) << "the municipality of that name is skipped";
@@ -42,15 +47,17 @@ TEST_F(EnHled1Test, TerritoryBoxesOfferTerritoriesWithParcelFiles) {
     EXPECT_EQ(PorCisOfIdent(dm, "654205"), 9);
     EXPECT_EQ(PorCisOfText(" 9 "), 9);
     EXPECT_EQ(PorCisOfText("9a"), 0);
-    EXPECT_TRUE(dm.DBKatal.FindKey(dm.DBKatal.MakeKey({"00000"}))) << "the catalogue is back on its KATUZ index";
+    EXPECT_TRUE(dm.DBKatal.FindKey(dm.DBKatal.MakeKey({"00000"})))
+        << "the catalogue is back on its KATUZ index";
 }
 
 TEST_F(EnHled1Test, OwnersQueryForEachFilterAndSort) {
     const std::vector<std::string> whole = OwnersQueryLines(dm, 0, 0);
-    EXPECT_EQ(whole, (std::vector<std::string>{"SELECT", "  NAZEV,LVCIS,PARSKUP,PARCIS,PARPOD,VYMERA,DRUHPOZ",
-                                               "FROM NYSUV007 as B,", "     NYSPA007 as A,", "     NYSOBORG as C",
-                                               "WHERE ELLVCIS=LVCIS AND B.IDENT=C.IDENT AND B.UVCHAR=C.UVCHAR",
-                                               "ORDER BY NAZEV,LVCIS,PARSKUP,PARCIS,PARPOD"}));
+    EXPECT_EQ(whole,
+              (std::vector<std::string>{"SELECT", "  NAZEV,LVCIS,PARSKUP,PARCIS,PARPOD,VYMERA,DRUHPOZ",
+                                        "FROM NYSUV007 as B,", "     NYSPA007 as A,", "     NYSOBORG as C",
+                                        "WHERE ELLVCIS=LVCIS AND B.IDENT=C.IDENT AND B.UVCHAR=C.UVCHAR",
+                                        "ORDER BY NAZEV,LVCIS,PARSKUP,PARCIS,PARPOD"}));
     struct Case {
         int filtr, sort;
         const char* filterLine; // "" none
@@ -82,8 +89,8 @@ TEST_F(EnHled1Test, QueryTextRulesAndRefusedStatements) {
         PrepareSqlLines("SELECT PARCIS, '12::30' AS T -- HIDE: t, mapa\n  -- only a comment\n\n"
                         "/*_FQBMODEL\nmodel\n_FQBEND*/FROM NYSPA007 WHERE MAPA <> '--'  \nORDER BY PARCIS",
                         hidden);
-    EXPECT_EQ(lines, (std::vector<std::string>{"SELECT PARCIS, '12:30' AS T", "FROM NYSPA007 WHERE MAPA <> '--'",
-                                               "ORDER BY PARCIS"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"SELECT PARCIS, '12:30' AS T",
+                                               "FROM NYSPA007 WHERE MAPA <> '--'", "ORDER BY PARCIS"}));
     EXPECT_EQ(hidden, (std::vector<std::string>{"T", "MAPA"}));
     ASSERT_TRUE(RunEnSql(dm, lines));
     EXPECT_EQ(Column("T"), std::vector<std::string>(5, "12:30"));
@@ -92,10 +99,28 @@ TEST_F(EnHled1Test, QueryTextRulesAndRefusedStatements) {
     EXPECT_TRUE(PrepareSqlLines("-- a\n   \n-- b", hidden).empty());
     EXPECT_FALSE(RunEnSql(dm, {})) << "nothing to run";
     EXPECT_EQ(dm.TbHl.RecordCount(), 5) << "the result stays";
-    EXPECT_THROW(PrepareSqlLines("SELECT * FROM NYSPA007 WHERE PARCIS = : 1", hidden), platform::EConvertError);
+    EXPECT_THROW(PrepareSqlLines("SELECT * FROM NYSPA007 WHERE PARCIS = : 1", hidden),
+                 platform::EConvertError);
     EXPECT_THROW(RunEnSql(dm, {"DELETE FROM NYSPA007"}), platform::EDbError);
     EXPECT_THROW(RunEnSql(dm, {"ATTACH 'x.sqlite' AS X"}), platform::EDbError);
     EXPECT_EQ(platform::TDbfTable(dm.DBpa.FileName).RecordCount(), 5u);
+}
+
+TEST_F(EnHled1Test, EveryWayOutOfReadingIsRefused) {
+    const std::string file = dm.DBpa.FileName;
+    const std::string bytes = test::ReadTestFile(file);
+    test::ExpectUserSqlBypassesRefused(
+        "NYSPA007", platform::ExtractFileDir(file),
+        [&](const std::string& text) {
+            try {
+                std::vector<std::string> hidden;
+                return RunEnSql(dm, PrepareSqlLines(text, hidden)) ? std::string() : "nothing ran";
+            } catch (const platform::Exception& e) {
+                return std::string(e.what());
+            }
+        },
+        [&] { return static_cast<int64_t>(platform::TDbfTable(file).RecordCount()); });
+    EXPECT_EQ(test::ReadTestFile(file), bytes);
 }
 
 TEST_F(EnHled1Test, SoilValuationOverviewSumsPricesPerParcel) {
@@ -107,7 +132,8 @@ TEST_F(EnHled1Test, SoilValuationOverviewSumsPricesPerParcel) {
     struct TBo {
         int cis, pod, vym;
         const char* bon;
-    } bo[] = {{12, 345, 1000, "50100"}, {12, 345, 500, "50411"}, {12, 346, 99, "50100"}, {12, 345, 7, "99999"}};
+    } bo[] = {
+        {12, 345, 1000, "50100"}, {12, 345, 500, "50411"}, {12, 346, 99, "50100"}, {12, 345, 7, "99999"}};
     std::map<std::pair<int, int>, std::pair<double, double>> sums;
     for (const test::TEnParcelRow& p : test::EnParcels007())
         for (const TBo& b : bo)

@@ -7,6 +7,8 @@
 #include "foundation/DMemRec_ParCis.h"
 #include "platform/DbUserSql.h"
 #include "platform/Messages.h"
+#include "platform/Path.h"
+#include "platform/testsupport/UserSqlBypass.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +39,16 @@ protected:
     // Runs the text answering every input box with the answers in turn.
     bool Run(const std::string& text, std::vector<std::string> answers = {}, const TSqlVfkSwitches& sw = {},
              const TSqlVfkDrawing* drawing = nullptr) {
-        platform::TSqlAsk ask{[&](const std::string& prompt, const std::string& value) -> std::optional<std::string> {
-                                  prompts.push_back(prompt + "|" + value);
-                                  if (answers.empty())
-                                      return std::nullopt;
-                                  std::string a = answers.front();
-                                  answers.erase(answers.begin());
-                                  return a;
-                              },
-                              [](const std::string&, const std::vector<std::string>&) { return -1; }};
+        platform::TSqlAsk ask{
+            [&](const std::string& prompt, const std::string& value) -> std::optional<std::string> {
+                prompts.push_back(prompt + "|" + value);
+                if (answers.empty())
+                    return std::nullopt;
+                std::string a = answers.front();
+                answers.erase(answers.begin());
+                return a;
+            },
+            [](const std::string&, const std::vector<std::string>&) { return -1; }};
         return sql.Spustit(text, ask, sw, drawing);
     }
     std::vector<std::string> Column(const char* name) {
@@ -78,16 +81,18 @@ TEST_F(SqlVfkExportVse, TheAreaParameterAndItsEmptyAnswerOverAllAreas) {
 }
 
 TEST_F(SqlVfkExportVse, WritingAttachingAndSecondStatementsAreRefused) {
-    for (const char* text : {"DELETE FROM PAR", "DROP TABLE PAR", "ATTACH DATABASE 'x.sqlite' AS x",
-                             "SELECT COUNT(*) FROM PAR; DELETE FROM PAR", "SELECT * FROM [$SQLVFK$]ciselnik.csv"}) {
-        try {
-            Run(text);
-            ADD_FAILURE() << text;
-        } catch (const platform::EDbError& e) {
-            EXPECT_FALSE(std::string(e.what()).empty()) << text;
-        }
-        EXPECT_FALSE(sql.HasResult()) << text;
-    }
+    ExpectUserSqlBypassesRefused(
+        "PAR", platform::ExtractFileDir(dm.FileName()),
+        [&](const std::string& text) {
+            try {
+                Run(text);
+                return std::string();
+            } catch (const platform::EDbError& e) {
+                EXPECT_FALSE(sql.HasResult()) << text;
+                return std::string(e.what());
+            }
+        },
+        [&] { return Count("SELECT COUNT(*) FROM PAR"); });
     try {
         Run("SELECT * FROM [$SQLVFK$]ciselnik.csv");
     } catch (const platform::EDbError& e) {
@@ -99,22 +104,23 @@ TEST_F(SqlVfkExportVse, WritingAttachingAndSecondStatementsAreRefused) {
 
 TEST_F(SqlVfkExportVse, TheOwnersQueryByLVWithoutBuildingParcels) {
     const std::vector<std::string> lines = VlastniciSql(false, 1, 1);
-    EXPECT_EQ(Join(lines), "SELECT\n"
-                           "t.cislo_tel as LV,o8.nazev, p.druh_cislovani_par as ParSkup,\n"
-                           "p.kmenove_cislo_par as ParCis,p.poddeleni_cisla_par as ParPod\n"
-                           ",p.vymera_parcely as Vymera, p.drupoz_kod as DruhPoz\n"
-                           "FROM  opsub o8, vla v, par p, tel t\n"
-                           "WHERE\n"
-                           "o8.id=v.opsub_id AND v.tel_id=p.tel_id AND v.tel_id=t.id\n"
-                           " AND p.drupoz_kod<>13\n"
-                           "ORDER BY\n"
-                           "t.cislo_tel,o8.nazev, p.druh_cislovani_par, p.kmenove_cislo_par,p.poddeleni_cisla_par;");
+    EXPECT_EQ(Join(lines),
+              "SELECT\n"
+              "t.cislo_tel as LV,o8.nazev, p.druh_cislovani_par as ParSkup,\n"
+              "p.kmenove_cislo_par as ParCis,p.poddeleni_cisla_par as ParPod\n"
+              ",p.vymera_parcely as Vymera, p.drupoz_kod as DruhPoz\n"
+              "FROM  opsub o8, vla v, par p, tel t\n"
+              "WHERE\n"
+              "o8.id=v.opsub_id AND v.tel_id=p.tel_id AND v.tel_id=t.id\n"
+              " AND p.drupoz_kod<>13\n"
+              "ORDER BY\n"
+              "t.cislo_tel,o8.nazev, p.druh_cislovani_par, p.kmenove_cislo_par,p.poddeleni_cisla_par;");
     EXPECT_EQ(VlastniciSql(true, 0, 5)[4], "FROM  opsubr o8, vla v, par p, tel t");
     EXPECT_EQ(VlastniciSql(true, 0, 5)[7], " AND p.drupoz_kod=5");
     EXPECT_EQ(VlastniciSql(true, 2, 0).size(), 9u) << "no filter line";
     ASSERT_TRUE(Run(Join(lines)));
     const int64_t rows = Count("SELECT COUNT(*) FROM VLA v JOIN OPSUB o ON o.ID = v.OPSUB_ID JOIN PAR p ON "
-                                              "p.TEL_ID = v.TEL_ID JOIN TEL t ON t.ID = v.TEL_ID WHERE p.DRUPOZ_KOD <> 13");
+                               "p.TEL_ID = v.TEL_ID JOIN TEL t ON t.ID = v.TEL_ID WHERE p.DRUPOZ_KOD <> 13");
     EXPECT_GT(rows, 0);
     EXPECT_EQ(dm.TbHl.RecordCount(), rows);
     const std::vector<std::string> lv = Column("LV");
@@ -152,8 +158,9 @@ TEST_F(SqlVfkExportVse, TheWindowKeepsTheRowsOfPointsInsideOrOutsideIt) {
     TTestDrawing d;
     d.D.OknoTyp = 1;
     d.D.Lim = {-1000, -1000, 1000, 1000};
-    const char* text = "WITH r AS (SELECT ID, ROW_NUMBER() OVER (ORDER BY ID) AS n FROM PAR) "
-                       "SELECT ID, CASE WHEN n % 2 = 0 THEN 500 ELSE 1500 END AS X, 0 AS Y FROM r WHERE n <= 10";
+    const char* text =
+        "WITH r AS (SELECT ID, ROW_NUMBER() OVER (ORDER BY ID) AS n FROM PAR) "
+        "SELECT ID, CASE WHEN n % 2 = 0 THEN 500 ELSE 1500 END AS X, 0 AS Y FROM r WHERE n <= 10";
     ASSERT_TRUE(Run(text, {}, {.Okno = true}, &d.D));
     EXPECT_FALSE(sql.Zobraz);
     EXPECT_TRUE(sql.JeBodXY);
@@ -167,9 +174,10 @@ TEST_F(SqlVfkExportVse, TheWindowKeepsTheRowsOfPointsInsideOrOutsideIt) {
 TEST_F(SqlVfkExportVse, TheParcelListKeepsItsParcelsInListOrder) {
     // Three parcels of the result and two the result lacks, listed out of number order.
     platform::TDbConnection c(ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
-    platform::TDbStatement s = c.Prepare("SELECT KMENOVE_CISLO_PAR, COALESCE(PODDELENI_CISLA_PAR, 0) FROM PAR WHERE "
-                                         "KATUZE_KOD = 693936 AND DRUH_CISLOVANI_PAR = 2 AND DRUPOZ_KOD <> 13 AND "
-                                         "STAV_DAT < 1 ORDER BY KMENOVE_CISLO_PAR, PODDELENI_CISLA_PAR LIMIT 3");
+    platform::TDbStatement s =
+        c.Prepare("SELECT KMENOVE_CISLO_PAR, COALESCE(PODDELENI_CISLA_PAR, 0) FROM PAR WHERE "
+                  "KATUZE_KOD = 693936 AND DRUH_CISLOVANI_PAR = 2 AND DRUPOZ_KOD <> 13 AND "
+                  "STAV_DAT < 1 ORDER BY KMENOVE_CISLO_PAR, PODDELENI_CISLA_PAR LIMIT 3");
     std::vector<std::pair<int32_t, int32_t>> found;
     while (s.Step())
         found.emplace_back(int32_t(s.ColumnInt64(0)), int32_t(s.ColumnInt64(1)));
@@ -180,9 +188,10 @@ TEST_F(SqlVfkExportVse, TheParcelListKeepsItsParcelsInListOrder) {
     d.Add(693936, 2, found[0].first, found[0].second, 3);
     d.Add(693936, 2, 99999, 0, 4);
     d.Add(693936, 2, found[1].first, found[1].second, 5);
-    const char* text = "SELECT KATUZE_KOD AS KATUZE, DRUH_CISLOVANI_PAR AS PARSKUP, KMENOVE_CISLO_PAR AS PARCIS, "
-                       "COALESCE(PODDELENI_CISLA_PAR, 0) AS PARPOD FROM PAR WHERE DRUH_CISLOVANI_PAR = 2 AND "
-                       "DRUPOZ_KOD <> 13 AND STAV_DAT < 1 ORDER BY KMENOVE_CISLO_PAR";
+    const char* text =
+        "SELECT KATUZE_KOD AS KATUZE, DRUH_CISLOVANI_PAR AS PARSKUP, KMENOVE_CISLO_PAR AS PARCIS, "
+        "COALESCE(PODDELENI_CISLA_PAR, 0) AS PARPOD FROM PAR WHERE DRUH_CISLOVANI_PAR = 2 AND "
+        "DRUPOZ_KOD <> 13 AND STAV_DAT < 1 ORDER BY KMENOVE_CISLO_PAR";
     ASSERT_TRUE(Run(text, {}, {.Seznam = true, .DleSeznamu = true}, &d.D));
     EXPECT_TRUE(sql.Zobraz);
     EXPECT_TRUE(sql.JeRecNo);
@@ -194,19 +203,22 @@ TEST_F(SqlVfkExportVse, TheParcelListKeepsItsParcelsInListOrder) {
     EXPECT_FALSE(dm.TbHl.FieldVisible(dm.TbHl.FieldByName("RecNo_")));
     ASSERT_TRUE(Run(text, {}, {.Seznam = true, .SeznamMinus = true}, &d.D));
     EXPECT_EQ(dm.TbHl.RecordCount(), Count("SELECT COUNT(*) FROM PAR WHERE DRUH_CISLOVANI_PAR = 2 AND "
-                                                          "DRUPOZ_KOD <> 13 AND STAV_DAT < 1") - 3);
+                                           "DRUPOZ_KOD <> 13 AND STAV_DAT < 1") -
+                                         3);
 }
 
 TEST_F(SqlVfkExportVse, TheSharedStoredQueriesRunOnTheSample) {
     const std::vector<std::string> captions = SqlFileCaptions(TARVO_SQLVFK);
-    EXPECT_EQ(captions, (std::vector<std::string>{"Chranene parcely", "Parcely bez LV", "Parcely dle druhu pozemku",
-                                                  "Vlastnici dle LV"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Chranene parcely", "Parcely bez LV",
+                                                  "Parcely dle druhu pozemku", "Vlastnici dle LV"}));
     for (const std::string& c : captions) {
-        platform::TSqlAsk ask{[](const std::string& prompt, const std::string& value) -> std::optional<std::string> {
-                                  return prompt == "Zadejte :LV" ? "32" : value;
-                              },
-                              [](const std::string&, const std::vector<std::string>&) { return 0; }};
-        ASSERT_TRUE(sql.Spustit(LoadSqlFile(std::string(TARVO_SQLVFK) + "/" + c + ".sql"), ask, {}, nullptr)) << c;
+        platform::TSqlAsk ask{
+            [](const std::string& prompt, const std::string& value) -> std::optional<std::string> {
+                return prompt == "Zadejte :LV" ? "32" : value;
+            },
+            [](const std::string&, const std::vector<std::string>&) { return 0; }};
+        ASSERT_TRUE(sql.Spustit(LoadSqlFile(std::string(TARVO_SQLVFK) + "/" + c + ".sql"), ask, {}, nullptr))
+            << c;
         EXPECT_TRUE(sql.HasResult()) << c;
         if (c == "Vlastnici dle LV") {
             EXPECT_EQ(dm.TbHl.RecordCount(), 5) << "the owners of sheet 32";

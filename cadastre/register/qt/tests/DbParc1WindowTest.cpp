@@ -10,6 +10,9 @@
 #include "cadastre/register/tests/EnFolderFixture.h"
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "platform/DataSetText.h"
+#include "platform/Dbf.h"
+#include "platform/testsupport/TestFiles.h"
+#include "platform/testsupport/UserSqlBypass.h"
 #include "platform/Sound.h"
 #include "store/tests/CatalogueBuilder.h"
 #include "tools/tests/ToolFixture.h"
@@ -121,6 +124,22 @@ protected:
     std::vector<bool> Shown; // 1346 with a mark (true) or without
     platform::TReceiverId Listen = 0;
 };
+
+TEST_F(DbParc1WindowTest, EveryWayOutOfReadingIsRefused) {
+    Open();
+    std::string error;
+    W->ShowError = [&](const std::string& e) { error = e; };
+    const std::string file = Dir + "/NYSPA007.dbf", bytes = test::ReadTestFile(file);
+    test::ExpectUserSqlBypassesRefused(
+        "NYSPA007", Dir,
+        [&](const std::string& text) {
+            error.clear();
+            Run(text);
+            return error;
+        },
+        [&] { return static_cast<int64_t>(platform::TDbfTable(file).RecordCount()); });
+    EXPECT_EQ(test::ReadTestFile(file), bytes);
+}
 
 TEST_F(DbParc1WindowTest, TheListFilterOrdersByTheListAndAddsItsDefinitionPoints) {
     TFDbParc1& w = Open();

@@ -8,6 +8,10 @@
 #include "foundation/DStream_RecFile.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/DataSetText.h"
+#include "platform/Dbf.h"
+#include "platform/mdb/Mdb.h"
+#include "platform/testsupport/TestFiles.h"
+#include "platform/testsupport/UserSqlBypass.h"
 #include "display/DisplayMsg.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include <filesystem>
 #include <map>
 
 namespace tarvo {
@@ -107,7 +112,8 @@ TEST_F(DbHled1Test, TheTableQueryAndItsParametersRunAgainstTheCaptionsTable) {
     EXPECT_EQ(W->windowTitle(), "parcely");
     EXPECT_EQ(W->SqlEdit->toPlainText(), "SELECT * FROM \"PARCELY\"");
     EXPECT_EQ(W->fnVyberVeQYD->text(), "Vyber v DGN");
-    Run("/*_FQBMODEL model _FQBEND*/SELECT MSLINK, 'a::b' AS P -- %skryj ID\nFROM :$TABLENAME WHERE MSLINK > 101");
+    Run("/*_FQBMODEL model _FQBEND*/SELECT MSLINK, 'a::b' AS P -- %skryj ID\nFROM :$TABLENAME WHERE MSLINK > "
+        "101");
     EXPECT_EQ(Column("MSLINK"), (std::vector<std::string>{"102", "103"}));
     EXPECT_EQ(Column("P"), (std::vector<std::string>{"a:b", "a:b"})) << "\"::\" reaches the query as \":\"";
     EXPECT_EQ(Link->HideColN, std::vector<std::string>{"ID"});
@@ -121,6 +127,40 @@ TEST_F(DbHled1Test, TheTableQueryAndItsParametersRunAgainstTheCaptionsTable) {
     EXPECT_EQ(platform::TDbfTable(Dir + "/parcely.dbf").RecordCount(), 3u);
 }
 
+// The window's query over the dBASE folder and over a copy of an Access file: only reading passes.
+TEST_F(DbHled1Test, EveryWayOutOfReadingIsRefused) {
+    std::string error;
+    W->ShowError = [&](const std::string& e) { error = e; };
+    const auto run = [&](const std::string& text) {
+        error.clear();
+        Run(text);
+        EXPECT_TRUE(error.empty() || W->Hled.RowCount() == 0) << text;
+        return error;
+    };
+    const std::string dbf = Dir + "/parcely.dbf", dbfBytes = test::ReadTestFile(dbf);
+    test::ExpectUserSqlBypassesRefused(
+        "PARCELY", Dir, run, [&] { return static_cast<int64_t>(platform::TDbfTable(dbf).RecordCount()); });
+    EXPECT_EQ(test::ReadTestFile(dbf), dbfBytes);
+
+    const std::string mdb = Dir + "/k.mdb";
+    std::filesystem::copy_file(std::string(TARVO_TESTDATA) + "/jackcess-mdb/testV1997.mdb", mdb);
+    const std::string mdbBytes = test::ReadTestFile(mdb);
+    Link->DM1->SetSubTyp(2);
+    Link->SetDbPath(mdb + ";1=Table1");
+    Link->SetEntNum(1);
+    W->ChangeEntNum(*Link->DM1);
+    error.clear();
+    Run("SELECT * FROM Table1");
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(Link->DM1->TbHl.RecordCount(), 2);
+    test::ExpectUserSqlBypassesRefused("Table1", Dir, run, [&] {
+        platform::TDataSet rows;
+        platform::TMdbFile(mdb).ReadTable("Table1", rows);
+        return static_cast<int64_t>(rows.RecordCount());
+    });
+    EXPECT_EQ(test::ReadTestFile(mdb), mdbBytes);
+}
+
 TEST_F(DbHled1Test, TheWindowFilterKeepsTheRowsInsideOrOutside) {
     const TDRect window{-1, -1, 11, 6};
     W->Hled.Okno.FenceSet(0, &window, nullptr);
@@ -130,7 +170,8 @@ TEST_F(DbHled1Test, TheWindowFilterKeepsTheRowsInsideOrOutside) {
     EXPECT_EQ(Column("MSLINK"), (std::vector<std::string>{"101", "102"}));
     W->TBvyberOkno->click();
     Run("SELECT * FROM PARCELY");
-    EXPECT_EQ(Column("MSLINK"), std::vector<std::string>{"103"}) << "\"-\": exactly the rows not in the window";
+    EXPECT_EQ(Column("MSLINK"), std::vector<std::string>{"103"})
+        << "\"-\": exactly the rows not in the window";
 }
 
 TEST_F(DbHled1Test, AResultWithoutLinkColumnsCannotBeShownOrSelected) {
@@ -186,7 +227,8 @@ TEST_F(DbHled1Test, ZobrazPostsTheElementsPlace) {
     platform::TMessageBus& bus = platform::MessageBus();
     bus.SetMainWindow(bus.Register([&](platform::TMessage& m) {
         if (m.Msg == GDM_POINTAT)
-            shown = std::any_cast<TObjSelect>(&m.LParam) ? std::optional(std::any_cast<TObjSelect>(m.LParam)) : std::nullopt;
+            shown = std::any_cast<TObjSelect>(&m.LParam) ? std::optional(std::any_cast<TObjSelect>(m.LParam))
+                                                         : std::nullopt;
     }));
     W->Zobraz();
     bus.processPendingMessages();
