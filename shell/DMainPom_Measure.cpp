@@ -1,6 +1,6 @@
-// The distance measuring of the helper: numbered vertices picked one by one into the measuring line,
-// each written to a protocol block with the distance, the running total, the bearing and, from the
-// third vertex on, the area.
+// The distance measuring of the helper: points picked one by one into the measuring line (numbered and
+// snapped points, free clicks), each written to a protocol block with the distance, the running total,
+// the bearing and, from the third vertex on, the area.
 #include "shell/DMainPom.h"
 
 #include "display/DGBroker.h"
@@ -141,11 +141,14 @@ void TMainPom::MerDel(TEventRec& e) {
         if (e.evButton != platform::mbLeft)
             break;
         TBlizkeGds& found = *Disp().BlizkeGlob;
-        if (found.nBlizObj == 0) // nothing near: ignored without a beep
+        // Nothing near while snapping: ignored without a beep. Without snapping or with Ctrl the click
+        // is a free point.
+        const bool free = Disp().HledGlob.HledPar == HledVolny || e.evShift.Contains(platform::ssCtrl);
+        if (found.nBlizObj == 0 && !free)
             break;
         TSelObjVert_2 v;
         const std::string number = found.GetCisloBodu(&e, v, nullptr);
-        if (!(v.StatQ & 2) || !Measurable(v.ElTyp))
+        if (number.empty() || !Measurable(v.ElTyp))
             break;
         const int32_t quality = v.exN.KK.K_O > 0 ? v.exN.KK.K_O : v.exN.KK.K_P;
         add(v.XY, MerDelLabel(number, v.XY, DesMerD, quality));

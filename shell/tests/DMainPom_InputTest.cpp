@@ -368,6 +368,30 @@ TEST_F(InputTest, MeasuringWritesItsProtocol) {
     EXPECT_EQ(B().KrStat, TKrStat::FromBits(19));
 }
 
+TEST_F(InputTest, MeasuringTakesFreeClicks) {
+    TMainPom& p = MainPom();
+    TProtocol prn(p);
+    auto press = [&](TDPoint at, platform::TShiftState shift) {
+        TEventRec e;
+        e.ev = GDM_MOUSEDOWN;
+        e.evP = at;
+        e.evShift = shift;
+        p.MerDel(e);
+    };
+    // Ctrl+click: the search leaves the click itself as the only candidate.
+    Disp().HledGlob.HledPar = HledVrchol;
+    p.PseudoBlizkyBod({0, 0});
+    press({0, 0}, {ssLeft, platform::ssCtrl});
+    // Snapping off and nothing near.
+    Disp().HledGlob.HledPar = HledVolny;
+    Disp().BlizkeGlob->Clear();
+    press({3, 4}, {ssLeft});
+    EXPECT_THAT(prn.Lines,
+                ElementsAre("[Měření délek]", ::testing::_, "Volný bod             0.00        0.00 8       0.00",
+                            "Volný bod            4.00        3.00 8        5.00       5.00                 59.0334"));
+    EXPECT_EQ(p.aC.D1, 5);
+}
+
 TEST_F(InputTest, TakingBackTheOnlyPointKeepsTheNextPointStep) {
     TMainPom& p = MainPom();
     TProtocol prn(p);
