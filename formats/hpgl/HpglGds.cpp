@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -53,10 +54,10 @@ public:
 private:
     bool Par(int32_t& v) { return O.GetPar(v); }
 
-    // Lines are drawn only while a pen is selected.
+    // Lines are drawn only while a pen is selected, or a fill in pen 0 draws.
     void LineStart(const TDPoint& p) {
         LineEnd();
-        if (G.Pen == 0)
+        if (G.Pen == 0 && !Pen0Fill)
             return;
         G.PrStartLine_(p, G.Dhd, 0, 1);
         Open = true;
@@ -263,10 +264,38 @@ private:
     }
 
     // The buffer filled: solid paths, or hatches at the hatch angle (and across it when cross-hatching).
+    // Pen 0 has no entry of the colour table: its fills draw in the colour PC gave it, as true colours.
+    class TPen0Fill {
+    public:
+        TPen0Fill(TReplay& r, platform::TColor c) : R(r) {
+            R.G.FlushCash();
+            R.G.SetTrueColorPen(true);
+            R.G.SetPenTrueColor(c);
+            R.G.SetBrushTrueColor(c);
+            R.Pen0Fill = true;
+        }
+        ~TPen0Fill() {
+            R.LineEnd();
+            R.G.FlushCash();
+            R.G.SetTrueColorPen(false);
+            R.Pen0Fill = false;
+            if (R.G.CurrentView)
+                R.G.CurrentView->SetFCPAsComp(-1); // the canvas holds the true colours
+        }
+        TPen0Fill(const TPen0Fill&) = delete;
+        TPen0Fill& operator=(const TPen0Fill&) = delete;
+
+    private:
+        TReplay& R;
+    };
+
     void Fill() {
-        if (Pts.empty() || G.Pen == 0)
+        if (Pts.empty() || (G.Pen == 0 && !O.Pen0Color))
             return;
         LineEnd();
+        std::optional<TPen0Fill> pen0;
+        if (G.Pen == 0)
+            pen0.emplace(*this, *O.Pen0Color);
         if (G.Dhd.BruS == 0) {
             G.PrNewDisp_(G.Dhd, 0, 1);
             size_t k = 0;
@@ -533,6 +562,7 @@ private:
     size_t Cap = 0;
     bool PolyMode = false;
     bool Open = false; // a line is being drawn
+    bool Pen0Fill = false;
     bool Cross = false;
     double Spacing = NoSpacing;
     double Angle = 0;

@@ -477,10 +477,13 @@ private:
         case hpPC:
             if (n == 4) {
                 const int32_t pen = P[0] / 1000;
+                const platform::TColor c =
+                    platform::MakeColor(static_cast<uint8_t>(P[1] / 1000), static_cast<uint8_t>(P[2] / 1000),
+                                        static_cast<uint8_t>(P[3] / 1000));
                 if (pen >= 1 && pen <= 255)
-                    O.MapColor[pen - 1] = platform::MakeColor(static_cast<uint8_t>(P[1] / 1000),
-                                                              static_cast<uint8_t>(P[2] / 1000),
-                                                              static_cast<uint8_t>(P[3] / 1000));
+                    O.MapColor[pen - 1] = c;
+                else if (pen == 0)
+                    O.Pen0Color = c;
             }
             break;
         case hpPM:

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tarvo {
@@ -80,6 +81,8 @@ public:
 
     int32_t FCount = 0; // stored instructions
     TColorTable256 MapColor{};
+    // The colour PC gave pen 0, which has no entry of the table (entries 0 to 255 are pens 1 to 256).
+    std::optional<platform::TColor> Pen0Color;
     const TColorTable256* OldCol = nullptr;
     std::bitset<256> Pens;
     TLRect MaxIW;

@@ -8,6 +8,7 @@
 #include "formats/hpgl/tests/HpglTestFiles.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/tests/TestFolders.h"
+#include "platform/Bitmap.h"
 #include "platform/Messages.h"
 #include "platform/testsupport/CanvasRecording.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -219,6 +221,43 @@ TEST_F(HpglGdsTest, PolygonFills) {
     std::sort(offsets.begin(), offsets.end());
     for (size_t i = 1; i < offsets.size(); ++i)
         EXPECT_NEAR(offsets[i] - offsets[i - 1], 10, 1.5) << i;
+}
+
+TEST_F(HpglGdsTest, FillsInPenZeroTakeTheColourPcGaveIt) {
+    constexpr TColor Green = 0x00FF00;
+    const std::string square = "SP1;SP0;PA0,0;PM0;PD1000,0,1000,1000,0,1000,0,0;PM2;FP;PU;SP1;PD2000,0;";
+    Open("PC1,255,0,0;" + square);
+    Draw();
+    EXPECT_TRUE(canvas.Of(TCanvasOp::PolyPolygon).empty()) << "without a colour pen 0 fills nothing";
+    Open("PC1,255,0,0;PC0,0,255,0;" + square);
+    Draw();
+    const auto fills = canvas.Of(TCanvasOp::PolyPolygon);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0]->Brush.Color & 0xFFFFFF, Green);
+    ASSERT_FALSE(canvas.Of(TCanvasOp::PolyPolyline).empty());
+    EXPECT_EQ(canvas.Of(TCanvasOp::PolyPolyline).back()->Pen.Color & 0xFFFFFF, Red) << "pen 1 again after it";
+    EXPECT_EQ(gds->Obj().MapColor[255], MakeColor(255, 255, 255)) << "pen 256 keeps its own entry";
+}
+
+// PLOTFILE.plt sets pen 0 to magenta (PC0,255,0,255) and fills its "SOLID FILL" box in pen 0.
+TEST_F(HpglGdsTest, ThePenZeroBoxOfPlotfileIsFilled) {
+    const std::string f = OutsidePlot("PLOTFILE.plt");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    gds = THpglGds::CreateObj(broker.get(), f);
+    view->FITALL();
+    const TBitmap& b = *view->CBMP();
+    int x0 = b.Width(), y0 = b.Height(), x1 = -1, y1 = -1, n = 0;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            if ((b.Pixel(x, y) & 0xFFFFFF) == 0xFF00FF) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                ++n;
+            }
+    ASSERT_GT(n, 50) << "magenta shows";
+    const int box = (x1 - x0 + 1) * (y1 - y0 + 1);
+    std::printf("  magenta %d pixels in %d,%d .. %d,%d\n", n, x0, y0, x1, y1);
+    EXPECT_GE(n * 10, box * 9) << "its box is filled, not outlined";
 }
 
 TEST_F(HpglGdsTest, WedgesLeavePolygonModeAsItWas) {

@@ -86,7 +86,8 @@ TEST(HpglObj, PenNumbersAndColours) {
 
     const TDecoded d = Decode("PC0,1,2,3;PC2,300,20,30;PC256,1,1,1;PC1,1,1;");
     const TColorTable256& base = ActiveColorTable();
-    EXPECT_EQ(d.Obj->MapColor[0], base[0]) << "pen 0 and a short PC change nothing";
+    EXPECT_EQ(d.Obj->MapColor[0], base[0]) << "pen 0 and a short PC change no entry of the table";
+    EXPECT_EQ(d.Obj->Pen0Color, platform::MakeColor(1, 2, 3)) << "pen 0 has its colour beside it";
     EXPECT_EQ(d.Obj->MapColor[1], platform::MakeColor(300 & 255, 20, 30));
     EXPECT_EQ(d.Obj->MapColor[254], base[254]);
     EXPECT_EQ(d.Obj->MapColor[255], platform::MakeColor(255, 255, 255));
@@ -223,7 +224,8 @@ TEST(HpglObj, OutsidePlots) {
             EXPECT_EQ(d.Obj->MapColor[0], platform::MakeColor(0, 0, 0));
             EXPECT_EQ(d.Obj->MapColor[1], platform::MakeColor(171, 171, 171));
             EXPECT_EQ(d.Obj->MapColor[2], platform::MakeColor(255, 0, 0));
-            EXPECT_EQ(d.Obj->MapColor[3], ActiveColorTable()[3]) << "PC0,... changes nothing";
+            EXPECT_EQ(d.Obj->MapColor[3], ActiveColorTable()[3]) << "PC0,... changes no entry of the table";
+            EXPECT_EQ(d.Obj->Pen0Color, platform::MakeColor(235, 235, 235));
         }
         if (std::string(c.Name) == "PLOTFILE.plt") {
             EXPECT_NE(std::find(d.Stored.begin(), d.Stored.end(), "CI 2785000 2000"), d.Stored.end());
