@@ -276,15 +276,17 @@ void TDbfTable::ReadMemoFile() {
     FMemo = ReadFileBytes(memoFile);
     if (FMemo.size() < 512)
         throw EDbfError("Memo file " + memoFile + " is damaged: too short");
-    if (FHeader.VersionNumber != DbfVersionMemo3) {
-        const uint16_t blockSize = LoadLE<uint16_t>(FMemo.data() + 20);
-        if (blockSize != 0) {
-            if (blockSize < 32)
-                throw EDbfError("Memo file " + memoFile + " is damaged: block size " +
-                                std::to_string(blockSize));
-            FMemoBlockSize = blockSize;
-        }
-    }
+    FMemoBlockSize = DbtBlockSizeOf(FMemo, FHeader.VersionNumber == DbfVersionMemo3);
+    if (FMemoBlockSize == 0)
+        throw EDbfError("Memo file " + memoFile + " is damaged: block size " +
+                        std::to_string(LoadLE<uint16_t>(FMemo.data() + 20)));
+}
+
+uint32_t DbtBlockSizeOf(std::string_view memoHeader, bool dBase3) {
+    if (dBase3 || memoHeader.size() < 22)
+        return 512;
+    const uint16_t blockSize = LoadLE<uint16_t>(memoHeader.data() + 20);
+    return blockSize == 0 ? 512 : blockSize < 32 ? 0 : blockSize;
 }
 
 const TDbfField& TDbfTable::Field(int32_t index) const {

@@ -120,6 +120,9 @@ std::string ReadFileBytes(const std::string& fileName);
 // The 1024-byte header of a memo file of the table: the next free block, the table's name upper-cased
 // (8 characters at most), the bytes 2 and 1 at 18 and 19, the block size 1024.
 std::string DbtHeaderBytes(const std::string& tableFile, uint32_t nextFreeBlock = 1);
+// The block size of a memo file from its first 512 bytes: 512 for a dBASE III table, else the header's
+// word at 20 (512 when it is 0); 0 for a damaged size below 32.
+uint32_t DbtBlockSizeOf(std::string_view memoHeader, bool dBase3);
 // Writes the bytes to a unique file beside fileName, syncs it and renames it over fileName. Raises
 // EDbfError "Cannot create file %s" and leaves an existing file as it was.
 void WriteFileReplacing(const std::string& fileName, std::string_view bytes);

@@ -49,18 +49,21 @@ TFormatted Formatted(const TDbfTable& table, TDbfField f, const TFieldValue& val
     return {f.IsMemo() ? one.MemoBytes(0, 0) : std::string(one.RawField(0, 0))};
 }
 
-// Appends a memo text at the memo file's next free block; returns the block.
-uint32_t AppendMemo(const TDbfTable& table, std::string& memo, const std::string& text) {
+// Appends a memo text at the memo file's next free block; returns the block. A memo file whose header
+// is damaged (too short, a bad block size, a next-free block beyond its end) is refused before anything
+// grows: its pointer could ask for terabytes.
+uint32_t AppendMemo(const TDbfTable& table, const std::string& memoFile, std::string& memo,
+                    const std::string& text) {
     const bool dBase3 = table.Header().VersionNumber == DbfVersionMemo3;
-    uint32_t blockSize = 512;
     if (memo.empty())
         memo = DbtHeaderBytes(table.FileName());
-    if (memo.size() < 512)
-        throw EDbfError("Memo file of " + table.FileName() + " is damaged: too short");
-    if (!dBase3 && DbtWord<uint16_t>(memo.data() + 20) >= 32)
-        blockSize = DbtWord<uint16_t>(memo.data() + 20);
+    const uint32_t blockSize = memo.size() < 512 ? 0 : DbtBlockSizeOf(memo, dBase3);
+    if (blockSize == 0)
+        throw EDbfError("Poškozený soubor memo: " + memoFile);
     uint32_t block = DbtWord<uint32_t>(memo.data());
     const uint64_t end = (uint64_t(memo.size()) + blockSize - 1) / blockSize;
+    if (block > end)
+        throw EDbfError("Poškozený soubor memo: " + memoFile);
     if (block < end) // a next-free pointer inside the used blocks would overwrite memos
         block = static_cast<uint32_t>(end);
     memo.resize(size_t(block) * blockSize, dBase3 ? '\x1A' : '\0');
@@ -81,7 +84,8 @@ uint32_t AppendMemo(const TDbfTable& table, std::string& memo, const std::string
 
 } // namespace
 
-void UpdateDbfRecord(const TDbfTable& table, uint32_t rec, const std::vector<std::pair<int32_t, TFieldValue>>& values) {
+void UpdateDbfRecord(const TDbfTable& table, uint32_t rec,
+                     const std::vector<std::pair<int32_t, TFieldValue>>& values) {
     if (rec >= table.RecordCount())
         throw EDbfError("Record " + std::to_string(rec) + " out of range");
     struct TPatch {
@@ -91,6 +95,11 @@ void UpdateDbfRecord(const TDbfTable& table, uint32_t rec, const std::vector<std
     std::vector<TPatch> patches;
     std::string memo;
     bool memoChanged = false;
+    // The memo file as it is there, whatever the case of its name; a new one beside the table.
+    std::string memoFile = FindFileNoCase(DbfMemoFileName(table.FileName()));
+    const bool memoThere = !memoFile.empty();
+    if (!memoThere)
+        memoFile = DbfMemoFileName(table.FileName());
     for (const auto& [field, value] : values) {
         TDbfField f = table.Field(field);
         const uint32_t offset = f.Offset;
@@ -101,12 +110,9 @@ void UpdateDbfRecord(const TDbfTable& table, uint32_t rec, const std::vector<std
         }
         uint32_t block = 0;
         if (!v.Bytes.empty()) {
-            if (!memoChanged) {
-                const std::string memoFile = FindFileNoCase(DbfMemoFileName(table.FileName()));
-                if (!memoFile.empty())
-                    memo = ReadFileBytes(memoFile);
-            }
-            block = AppendMemo(table, memo, v.Bytes);
+            if (!memoChanged && memoThere)
+                memo = ReadFileBytes(memoFile);
+            block = AppendMemo(table, memoFile, memo, v.Bytes);
             memoChanged = true;
         }
         std::string bytes(f.Length, ' ');
@@ -115,13 +121,14 @@ void UpdateDbfRecord(const TDbfTable& table, uint32_t rec, const std::vector<std
         } else if (block != 0) {
             char buf[16];
             std::snprintf(buf, sizeof buf, "%10u", block);
-            bytes.replace(bytes.size() - std::min<size_t>(bytes.size(), 10), 10, buf, std::min<size_t>(bytes.size(), 10));
+            bytes.replace(bytes.size() - std::min<size_t>(bytes.size(), 10), 10, buf,
+                          std::min<size_t>(bytes.size(), 10));
         }
         patches.push_back({offset, bytes});
     }
     // The memo blocks go first: a record that then fails to change leaves only an unused block behind.
     if (memoChanged)
-        WriteFileReplacing(DbfMemoFileName(table.FileName()), memo);
+        WriteFileReplacing(memoFile, memo);
     try {
         TFileHandle file = OpenFileByMode(table.FileName(), fmOpenReadWrite | fmShareDenyWrite);
         const uint64_t at = uint64_t(table.Header().HeaderLen) + uint64_t(rec) * table.Header().RecordLen;

@@ -1,4 +1,5 @@
 #include "platform/Dbf.h"
+#include "platform/DbfUpdate.h"
 #include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,48 @@ TEST_F(DbfTest, WriterRoundTripWithMemo) {
     EXPECT_TRUE(t.Deleted(1));
     EXPECT_TRUE(t.IsNull(2, 5));
     EXPECT_EQ(t.MemoBytes(2, 5), "");
+}
+
+// Resident memory of the process in bytes.
+size_t ResidentBytes() {
+    size_t pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(DbfTest, ASavedMemoRefusesANextFreeBlockBeyondTheMemoFile) {
+    TDbfWriter w({{"NAME", 'C', 10, 0}, {"NOTE", 'M', 10, 0}}, 0);
+    w.Append();
+    w.SetString(1, "první");
+    w.SaveToFile(Path("w.dbf"));
+    const std::string good = ReadFile(Path("w.dbt"));
+    ASSERT_EQ(good.size(), 2048u) << "header and one block";
+    for (const uint32_t next : {0x7FFFFFF0u, 0xFFFFFFFFu, 3u}) {
+        std::string damaged = good;
+        Put32(damaged, 0, next);
+        WriteFile(Path("w.dbt"), damaged);
+        const std::string dbf = ReadFile(Path("w.dbf"));
+        const size_t before = ResidentBytes();
+        try {
+            UpdateDbfRecord(TDbfTable(Path("w.dbf")), 0, {{1, TFieldValue(std::string("druhá"))}});
+            ADD_FAILURE() << next;
+        } catch (const EDbfError& e) {
+            EXPECT_EQ(e.Message(), "Poškozený soubor memo: " + Path("w.dbt")) << next;
+        }
+        EXPECT_LT(ResidentBytes(), before + 20u * 1024 * 1024) << next;
+        EXPECT_EQ(ReadFile(Path("w.dbf")), dbf) << next;
+        EXPECT_EQ(ReadFile(Path("w.dbt")), damaged) << next;
+        EXPECT_EQ(Files(), (std::vector<std::string>{"w.dbf", "w.dbt"})) << next;
+    }
+    // At the end of the file the memo is appended, into the memo file of whatever case its name has.
+    std::string atEnd = good;
+    Put32(atEnd, 0, 2);
+    std::filesystem::remove(Path("w.dbt"));
+    WriteFile(Path("W.DBT"), atEnd);
+    UpdateDbfRecord(TDbfTable(Path("w.dbf")), 0, {{1, TFieldValue(std::string("druhá"))}});
+    EXPECT_EQ(Files(), (std::vector<std::string>{"W.DBT", "w.dbf"}));
+    EXPECT_EQ(TDbfTable(Path("w.dbf")).AsString(0, 1), "druhá");
+    EXPECT_EQ(ReadFile(Path("W.DBT")).size(), 3072u);
 }
 
 TEST_F(DbfTest, WriterRefusesValuesAndFieldsTheFormatCannotHold) {
