@@ -1,4 +1,5 @@
 #include "jobs/FindDialog.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileName, IniFileNameN
@@ -131,8 +132,7 @@ bool RunFindDialog(TEdSearchRequest& request, bool hideRegularExpr) {
     TdlgFind dialog;
     dialog.cbFindText->setEditText(QString::fromStdString(request.FindText));
     dialog.cbRegularExpr->setVisible(!hideRegularExpr);
-    const platform::TLoopFrame frame;
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecDialog(dialog) != QDialog::Accepted)
         return false;
     request.FindText = dialog.cbFindText->currentText().toStdString();
     request.RegularExpr = dialog.cbRegularExpr->isChecked();

@@ -1,4 +1,5 @@
 #include "jobs/LstBroDS.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "display/DgData.h"
@@ -125,8 +126,7 @@ TFBroGds::TFBroGds(TGDBroker& broker, bool english)
         const auto items = PopupItems();
         for (size_t i = 0; i < items.size(); ++i)
             menu.addAction(QString::fromStdString(items[i]), this, [this, i] { PopupClick(i); });
-        const platform::TLoopFrame frame;
-        menu.exec(FGrid->viewport()->mapToGlobal(p));
+        ExecMenu(menu, FGrid->viewport()->mapToGlobal(p));
     });
     auto* ok = new QPushButton("OK", this);
     auto* cancel = new QPushButton(english ? "Cancel" : "Storno", this);

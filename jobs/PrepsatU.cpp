@@ -1,4 +1,5 @@
 #include "jobs/PrepsatU.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 
 #include "platform/Path.h"
@@ -78,8 +79,7 @@ int32_t DotazPrepsatEx(const std::string& fileName, int32_t mode, bool english) 
         dialog.BtnNewName->hide();
     }
     dialog.Anglicky(english);
-    const platform::TLoopFrame frame;
-    const int result = dialog.exec();
+    const int result = ExecDialog(dialog);
     return result == QDialog::Rejected ? prNewName : result;
 }
 

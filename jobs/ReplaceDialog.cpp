@@ -1,4 +1,5 @@
 #include "jobs/ReplaceDialog.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileNameN
@@ -37,8 +38,7 @@ int32_t RunReplaceDialog(TEdSearchRequest& request, bool hideRegularExpr) {
     TdlgReplace dialog;
     dialog.cbFindText->setEditText(QString::fromStdString(request.FindText));
     dialog.cbRegularExpr->setVisible(!hideRegularExpr);
-    const platform::TLoopFrame frame;
-    const int result = dialog.exec();
+    const int result = ExecDialog(dialog);
     if (result != QDialog::Accepted && result != mrReplaceAll)
         return 0;
     request.FindText = dialog.cbFindText->currentText().toStdString();

@@ -1,4 +1,5 @@
 #include "jobs/ReplacePromptDialog.h"
+#include "foundation/qt/QtLoops.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -53,7 +54,7 @@ TdlgReplacePrompt::TdlgReplacePrompt(QWidget* owner)
 TReplaceAnswer TdlgReplacePrompt::Ask(const std::string& found, const std::string& replacement) {
     StSearch->setText(QString::fromStdString(found));
     StReplace->setText(QString::fromStdString(replacement));
-    switch (exec()) {
+    switch (ExecDialog(*this)) {
     case QDialog::Accepted:
         return TReplaceAnswer::Replace;
     case rSkip:

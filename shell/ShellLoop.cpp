@@ -22,10 +22,16 @@ namespace {
 
 void CarryOutProgramEnd();
 
-// The end of the program ends the modal windows as cancelled, top first, so that their loops return;
-// one that is not a dialog is asked to close.
+// The end of the program closes the open menus and ends the modal windows as cancelled, top first, so
+// that their loops return; a modal one that is not a dialog is asked to close.
 void CloseModalWindows() {
     QWidget* last = nullptr;
+    while (QWidget* w = QApplication::activePopupWidget()) {
+        if (w == last)
+            break; // it refused to close
+        last = w;
+        w->close();
+    }
     while (QWidget* w = QApplication::activeModalWidget()) {
         if (w == last)
             break; // it refused to close
@@ -72,7 +78,8 @@ public:
 };
 
 // A modal window runs an event loop of its own, whether the program's code opened it or one of Qt's
-// ready-made dialogs (files, input, messages): while it shows, it counts as a frame.
+// ready-made dialogs (files, input, messages), and so does a menu (a context menu, a tool button's):
+// while such a window shows, it counts as a frame.
 class TModalWindowFrames : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -81,7 +88,8 @@ public:
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || !w->isWindow())
             return false;
-        if (e->type() == QEvent::Show && w->isModal() && Shown.insert(w).second) {
+        const bool loops = w->isModal() || w->windowType() == Qt::Popup;
+        if (e->type() == QEvent::Show && loops && Shown.insert(w).second) {
             EnterPumpFrame();
             // A modal window that opens once the end is asked for gives way as soon as its loop runs.
             if (ShellLoopState().EndRequested)

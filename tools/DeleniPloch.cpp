@@ -1,4 +1,5 @@
 #include "tools/DeleniPloch.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/area/PomPloska.h"
 #include "display/DGBroker.h"
@@ -336,7 +337,7 @@ void TFDeleniPloch::BuildControls() {
         QAction* a = m.addAction(row >= 0 && size_t(row) < NarokyV.Dily.size()
                                      ? QD(Format("Zrušit díl %d=%0.0f", {row + 1, NarokyV.Dily[size_t(row)].Narok}))
                                      : QString("-"));
-        if (m.exec(TabNaro->viewport()->mapToGlobal(at)) == a) {
+        if (ExecMenu(m, TabNaro->viewport()->mapToGlobal(at)) == a) {
             NarokyV.Zrus(row);
             UkazNaroky();
         }
@@ -642,7 +643,7 @@ void TFDeleniPloch::ZbytekMenu() {
     QAction* pocet = m.addAction("Rozdělit úměrně počtu dílů");
     QAction* plocha = m.addAction("Rozdělit úměrně ploše dílů");
     m.addAction("Opravit díly");
-    QAction* a = m.exec(edDil->mapToGlobal(QPoint(0, edDil->height())));
+    QAction* a = ExecMenu(m, edDil->mapToGlobal(QPoint(0, edDil->height())));
     if (a == pridej)
         NarokyV.PridejDalsi();
     else if (a == pocet)

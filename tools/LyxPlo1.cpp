@@ -1,4 +1,5 @@
 #include "tools/LyxPlo1.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/area/PomPloska.h"
 #include "display/DGBroker.h"
@@ -254,7 +255,7 @@ void TFLyxPlo1::BuildControls() {
         const platform::TLoopFrame frame; // the menu runs an event loop of its own
         QAction* a = m.addAction("Vyluč bod");
         a->setEnabled(Vrcholy() > 0);
-        if (m.exec(Lst1->viewport()->mapToGlobal(at)) == a)
+        if (ExecMenu(m, Lst1->viewport()->mapToGlobal(at)) == a)
             VylucBod();
     });
     connect(LstChyby, &QListWidget::currentRowChanged, this, [this](int row) {

@@ -1,4 +1,5 @@
 #include "tools/NaznacMer.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
@@ -154,8 +155,7 @@ TFNaznacMer::TFNaznacMer() : TFVlozXXX_(0) {
         QMenu menu(this);
         QAction* del = menu.addAction(QString::fromUtf8("Odstranit směr"));
         del->setEnabled(Vertices() > 1);
-        const platform::TLoopFrame frame; // the menu runs an event loop of its own
-        if (menu.exec(LstH->viewport()->mapToGlobal(at)) == del)
+        if (ExecMenu(menu, LstH->viewport()->mapToGlobal(at)) == del)
             OdstranitSmer(LstH->currentRow() + 1);
     });
     if (const std::string ini = IniFileName(); !ini.empty()) {

@@ -1,4 +1,5 @@
 #include "tools/NewCbEdit.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DSysUtil_Forms.h" // PlaceFormOnMonitor, SendToAllForms
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
@@ -26,9 +27,13 @@ namespace {
 
 constexpr int32_t MaxNumbering = 4000; // how far a number is advanced past used ones
 
-void Pump() {
-    MessageBus().processPendingMessages();
-    QCoreApplication::processEvents();
+// The coordinate list of a work drawing or of a list layer; null for other sources.
+TXyzObj0* SezObjOf(TGDSource* source) {
+    if (auto* g = dynamic_cast<TGdsPoly*>(source); g && g->Repos() && g->Repos()->XSezObj)
+        return g->Repos()->XSezObj.get();
+    if (auto* s = dynamic_cast<TGdsSez0*>(source))
+        return s->XSezObj();
+    return nullptr;
 }
 
 } // namespace
@@ -77,14 +82,10 @@ TFNewCbEdit::~TFNewCbEdit() {
 
 void TFNewCbEdit::SetGDS(TGDSource* Value) {
     FGDS = Value;
-    FSezObj = nullptr;
+    FSezObj = SezObjOf(Value);
     wPredcisliHdr = 0;
-    if (auto* g = dynamic_cast<TGdsPoly*>(Value); g && g->Repos() && g->Repos()->XSezObj) {
-        FSezObj = g->Repos()->XSezObj.get();
+    if (auto* g = dynamic_cast<TGdsPoly*>(Value); FSezObj && g)
         wPredcisliHdr = g->Repos()->PredcisliHdr();
-    } else if (auto* s = dynamic_cast<TGdsSez0*>(Value)) {
-        FSezObj = s->XSezObj();
-    }
     if (!FSezObj) {
         FGDS = nullptr;
         reject();
@@ -202,12 +203,16 @@ bool NovyCisloBodu(TGDSource* source, const QPoint& at) {
     if (!dlg.FSezObj)
         return false;
     dlg.SetPos(at);
-    if (dlg.exec() != QDialog::Accepted)
+    if (ExecDialog(dlg) != QDialog::Accepted)
         return false;
     if (dlg.ZmenaSK) {
         SendToAllForms(GDM_SEZSKUPINA, 0, dlg.FSezObj);
-        Pump();
-        Pump();
+        platform::PumpEvents();
+        platform::PumpEvents();
+        // The pump may have closed the drawing or given it another list meanwhile.
+        const TMainPom* pom = MainPomPtr();
+        if (!pom || !pom->GDB || pom->GDB->IndexOf(source) < 0 || SezObjOf(source) != dlg.FSezObj)
+            return false;
     }
     dlg.FSezObj->SetNovCb(dlg.NewCb);
     return true;

@@ -1,9 +1,9 @@
 #include "tools/NovyPog.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DMath.h"         // rt_cm
 #include "foundation/DSysUtil_Text.h" // StrToRad50Words, TrimA
 #include "foundation/SIGLIB.h"        // InitDRectEmpty
-#include "platform/Messages.h"        // TLoopFrame
 #include "platform/Path.h"
 
 #include <QComboBox>
@@ -118,8 +118,7 @@ bool ZalozPoznamky(QWidget* owner, const std::string& fileName, TReposHdrM1& hdr
     d.Q.Hint = hint;
     if (owner)
         d.move(owner->frameGeometry().topLeft() + QPoint(30, 20));
-    const platform::TLoopFrame frame;
-    if (d.exec() != QDialog::Accepted)
+    if (ExecDialog(d) != QDialog::Accepted)
         return false;
     hdr = d.Q.Hdr;
     hint = d.Q.Hint;

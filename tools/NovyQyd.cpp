@@ -1,4 +1,5 @@
 #include "tools/NovyQyd.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DStream.h"        // fmOpenRead
 #include "foundation/DSysUtil_Files.h" // XyzFileExt
@@ -6,7 +7,6 @@
 #include "foundation/DSysUtil_Text.h"  // StrToRad50Words
 #include "foundation/PrehledKU.h"
 #include "foundation/SIGLIB.h" // InitDRectEmpty
-#include "platform/Messages.h" // TLoopFrame
 #include "platform/Files.h" // FindFileNoCase
 #include "platform/Path.h"
 #include "pointlists/SezXYZ0.h"
@@ -536,8 +536,7 @@ bool NovyQydDialog(QWidget* owner, const std::string& fileName, bool keepsList, 
         d.Kept = ReadKeptList(fileName, hdr.TypRepository);
     if (owner)
         d.move(owner->frameGeometry().topLeft() + QPoint(30, 20));
-    const platform::TLoopFrame frame;
-    if (d.exec() != QDialog::Accepted)
+    if (ExecDialog(d) != QDialog::Accepted)
         return false;
     hdr = d.Q.Hdr;
     hint = d.Q.Hint;

@@ -1,4 +1,5 @@
 #include "tools/RotacePopisu.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
@@ -348,7 +349,7 @@ void TFRotacePopisu::BuildControls() {
         QMenu m(this);
         m.addAction("Vyber vše", this, [this] { CheckAll(true); });
         m.addAction("Zruš výběr", this, [this] { CheckAll(false); });
-        m.exec(VT->viewport()->mapToGlobal(at));
+        ExecMenu(m, VT->viewport()->mapToGlobal(at));
     });
     connect(BtnOK, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });

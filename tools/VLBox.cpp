@@ -1,6 +1,6 @@
 #include "tools/VLBox.h"
+#include "foundation/qt/QtLoops.h"
 
-#include "platform/Messages.h" // TLoopFrame
 #include "platform/Sound.h"
 
 #include <QFontDatabase>
@@ -51,8 +51,7 @@ int32_t VyberZeSeznamu(int32_t x, int32_t y, int32_t count, const std::string& h
     TFVLBox d(header, count, item);
     d.move(x, y);
     platform::Beep();
-    const platform::TLoopFrame frame; // the list runs an event loop of its own
-    const int r = d.exec();
+    const int r = ExecDialog(d);
     return r > 0 ? r - 1 : -1;
 }
 

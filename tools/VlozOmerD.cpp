@@ -1,4 +1,5 @@
 #include "tools/VlozOmerD.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
@@ -126,7 +127,7 @@ void TFVlozOmerD::VytvorClick() {
 void VlozitOmerky(TGdsPoly& g) {
     TFVlozOmerD d;
     d.SetGDS(&g);
-    d.exec();
+    ExecDialog(d);
 }
 
 } // namespace tarvo

@@ -1,11 +1,11 @@
 #include "tools/VlozXY.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "platform/IniFile.h"
-#include "platform/Messages.h" // TLoopFrame
 #include "platform/Sound.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
@@ -272,8 +272,7 @@ void TFVlozXY::hideEvent(QHideEvent* e) {
 }
 
 bool TFVlozXY::Execute(TDPoint& p) {
-    const platform::TLoopFrame frame;
-    if (exec() != QDialog::Accepted)
+    if (ExecDialog(*this) != QDialog::Accepted)
         return false;
     GetXYD(p);
     return true;

@@ -1,7 +1,7 @@
 #include "tools/VybCisBodF.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "platform/Format.h"
-#include "platform/Messages.h" // TLoopFrame
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -56,8 +56,7 @@ void TVybCisBodF::showEvent(QShowEvent* e) {
 
 int32_t VyberDotazeni(double pol, double obr) {
     TVybCisBodF d(pol, obr);
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    d.exec();
+    ExecDialog(d);
     return d.JeOk ? d.RG1->checkedId() : -1;
 }
 

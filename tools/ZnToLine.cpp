@@ -1,4 +1,5 @@
 #include "tools/ZnToLine.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DAGeom.h"  // PrusDvouElem
 #include "foundation/DStream.h" // styMemory
@@ -317,8 +318,7 @@ TFZnToLine::TFZnToLine() {
         QMenu menu(this);
         QAction* all = menu.addAction(QString::fromUtf8("+ vše"));
         QAction* none = menu.addAction(QString::fromUtf8("- vše"));
-        const platform::TLoopFrame frame; // the menu runs an event loop of its own
-        if (QAction* a = menu.exec(List->viewport()->mapToGlobal(at)))
+        if (QAction* a = ExecMenu(menu, List->viewport()->mapToGlobal(at)))
             CheckAll(a == all);
         (void)none;
     });
@@ -378,8 +378,7 @@ bool TFZnToLine::Prepare() {
 bool TFZnToLine::ShowModal() {
     if (!Prepare())
         return false;
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    return exec() == QDialog::Accepted;
+    return ExecDialog(*this) == QDialog::Accepted;
 }
 
 void TFZnToLine::UpdateOk() {

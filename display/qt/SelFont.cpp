@@ -1,4 +1,5 @@
 #include "display/qt/SelFont.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -218,7 +219,7 @@ void TFSelFont::Show() {
 }
 
 bool TFSelFont::ShowModal() {
-    return exec() == QDialog::Accepted;
+    return ExecDialog(*this) == QDialog::Accepted;
 }
 
 void TFSelFont::showEvent(QShowEvent* e) {

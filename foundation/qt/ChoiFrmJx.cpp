@@ -1,4 +1,5 @@
 #include "foundation/qt/ChoiFrmJx.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 
 #include "foundation/ChoiFrmJx_Layout.h"
@@ -142,8 +143,7 @@ int32_t ZobrazVolbu(const std::string& text, const std::vector<std::string>& ite
                     const std::vector<std::string>& descriptions, int32_t itemIndex, bool showCancel) {
     TFChoiceJx form;
     form.Setup(text, items, descriptions, itemIndex, showCancel);
-    const platform::TLoopFrame frame;
-    return form.exec() == QDialog::Accepted ? form.SelectedIndex() : -1;
+    return ExecDialog(form) == QDialog::Accepted ? form.SelectedIndex() : -1;
 }
 
 } // namespace tarvo

@@ -1,4 +1,5 @@
 #include "foundation/qt/QtFileDialog.h"
+#include "foundation/qt/QtLoops.h"
 
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
@@ -40,7 +41,7 @@ public:
 };
 
 QString FirstChosen(QFileDialog& dialog) {
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+    return ExecDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                ? dialog.selectedFiles().front()
                : QString();
 }

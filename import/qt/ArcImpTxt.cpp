@@ -1,9 +1,9 @@
 #include "import/qt/ArcImpTxt.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "import/DataLoad.h"
 #include "platform/Format.h"
-#include "platform/Messages.h" // TLoopFrame
 #include "platform/Path.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
@@ -219,8 +219,7 @@ void BindArcSelTxtDialog() {
         w.FormShow();
         if (main)
             w.move(main->frameGeometry().topLeft() + QPoint(20, 20));
-        const platform::TLoopFrame frame;
-        const bool ok = w.exec() == QDialog::Accepted;
+        const bool ok = ExecDialog(w) == QDialog::Accepted;
         w.TakeChoice(choice, ok);
         return ok && w.CbxTxt->isChecked() && !choice.PolName.empty();
     };

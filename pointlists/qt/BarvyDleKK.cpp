@@ -1,6 +1,5 @@
 #include "pointlists/qt/BarvyDleKK.h"
-
-#include "platform/Messages.h" // TLoopFrame
+#include "foundation/qt/QtLoops.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -134,11 +133,7 @@ bool EditBarvyDleKK(const QPoint& At, TBarvyDleKK& Colours) {
     TFBarvyDleKK f;
     f.fb = Colours;
     f.move(At);
-    bool ok = false;
-    {
-        const platform::TLoopFrame frame;
-        ok = f.exec() == QDialog::Accepted;
-    }
+    bool ok = ExecDialog(f) == QDialog::Accepted;
     if (!ok || f.fb == Colours)
         return false;
     Colours = f.fb;

@@ -1,7 +1,7 @@
 #include "pointlists/qt/SezKolize.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/qt/QtForms.h" // TQtPlacementTarget
-#include "platform/Messages.h"     // TLoopFrame
 #include "pointlists/SezKolize.h"
 #include "pointlists/SezObj0.h"
 
@@ -121,10 +121,7 @@ void TFSezKolize::done(int r) {
 int32_t SezKolizeDialog(TXyzObj0& List, const TDSezRec_2& N, const TDSezRec_2& S, int32_t SIndex,
                         const std::string& OldNote, const std::string& NewNote, TDSezRec_2& Result) {
     TFSezKolize f(List, N, S, SIndex, OldNote, NewNote, TQtPlacementTarget::MainForm());
-    {
-        const platform::TLoopFrame frame;
-        f.exec();
-    }
+    ExecDialog(f);
     if (f.Vysledek() != kvStorno)
         Result = f.Zaznam();
     return f.Vysledek();

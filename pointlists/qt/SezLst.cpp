@@ -1,4 +1,5 @@
 #include "pointlists/qt/SezLst.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "display/DGData_S.h"
 #include "foundation/DMemRec.h"
@@ -879,7 +880,7 @@ void TFsezLst::Zprava(platform::TMessage& m) {
             auto* data = new QMimeData;
             data->setData(DragFormat, QByteArray::number(DragBod.Index));
             drag->setMimeData(data);
-            drag->exec(Qt::CopyAction);
+            ExecDrag(*drag, Qt::CopyAction);
         }
         break;
     default:

@@ -1,4 +1,5 @@
 #include "pointlists/qt/SezNast.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker_View.h"     // TGdsVParam
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
@@ -503,11 +504,7 @@ bool SezNastGdsPar(TGdsSez0& Layer, int32_t Page, TGdsVParam* VParam) {
     if (main)
         f->move(main->frameGeometry().topLeft() + QPoint(20, 20));
     f->oNtb->setCurrentIndex(std::clamp(Page, 0, 4));
-    bool ok = false;
-    {
-        const platform::TLoopFrame frame;
-        ok = f->exec() == QDialog::Accepted;
-    }
+    bool ok = ExecDialog(*f) == QDialog::Accepted;
     if (ok)
         platform::MessageBus().PostToAllForms(GDM_SEZDIGIT, 0, Layer.XSezObj());
     return ok;

@@ -1,4 +1,5 @@
 #include "pointlists/qt/SezPreh_0.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
@@ -441,7 +442,7 @@ void TFSezPreh::Tahni(QListWidget* lb) {
     FTahZ = nullptr;
     auto* drag = new QDrag(lb);
     drag->setMimeData(NovaPrehData(Rozsah()));
-    drag->exec(Qt::CopyAction);
+    ExecDrag(*drag, Qt::CopyAction);
 }
 
 TFSezPreh* NovySezPreh(TXyzObj0& List) {

@@ -1,4 +1,5 @@
 #include "pointlists/qt/SezVyb4.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "display/DGData_S.h" // TGDSourceS
 #include "display/DgElem.h"   // TGdsComplexElem, GDM_FENCESET, GDM_FENCECHANGED
@@ -188,7 +189,7 @@ void TBitGrid::contextMenuEvent(QContextMenuEvent* e) {
     QMenu m(this);
     m.addAction("Označ vše", this, [this] { OznacVse(true); });
     m.addAction("Zruš označení", this, [this] { OznacVse(false); });
-    m.exec(e->globalPos());
+    ExecMenu(m, e->globalPos());
 }
 
 // The window

@@ -1,4 +1,5 @@
 #include "pointlists/qt/SkcEdit.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DSysUtil_Forms.h" // PlaceFormOnMonitor
 #include "foundation/DSysUtil_Text.h"  // TrimS
@@ -207,11 +208,7 @@ bool EditSkcSez(TXyzObj0* Value, QWidget* Control) {
     TFSkcEdit f(TQtPlacementTarget::MainForm());
     f.SetDxyz(Value);
     f.CenterControl(Control);
-    bool ok = false;
-    {
-        const platform::TLoopFrame frame;
-        ok = f.exec() == QDialog::Accepted;
-    }
+    bool ok = ExecDialog(f) == QDialog::Accepted;
     if (ok)
         platform::MessageBus().PostToAllForms(GDM_SEZSKUPINA, 0, Value);
     return ok;

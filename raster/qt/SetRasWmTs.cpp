@@ -1,4 +1,5 @@
 #include "raster/qt/SetRasWmTs.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
@@ -101,7 +102,7 @@ bool TFWmtsMap::eventFilter(QObject* Object, QEvent* Event) {
 
 bool EditWmTsMap(TBaseBitmap* ras, const TDRect& lim) {
     TFWmtsMap w(ras, lim);
-    return w.exec() == QDialog::Accepted;
+    return ExecDialog(w) == QDialog::Accepted;
 }
 
 } // namespace tarvo

@@ -1,4 +1,5 @@
 #include "raster/qt/SetRasWmsU.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/qt/QtFileDialog.h"
 #include "raster/DGdsRas_Wms.h"
@@ -57,7 +58,7 @@ TFSetRasWms::TFSetRasWms(TWmsData& wms, const IWmsUserDef* layer, const std::str
         TCzechFileDialog d(this, QString(), QString::fromStdString(folder), "Nastavení WMS (*.wmsi)");
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setDefaultSuffix("WMSI");
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
+        return ExecDialog(d) == QDialog::Accepted && !d.selectedFiles().isEmpty()
                    ? d.selectedFiles().front().toStdString()
                    : std::string();
     };
@@ -134,7 +135,7 @@ void TFSetRasWms::SaveUserDefinition() {
 void EditRasWms(TWmsData& wms, const IWmsUserDef* layer, const std::string& caption, double& xAlpha) {
     TFSetRasWms w(wms, layer, caption);
     w.EdAlpha->setValue(xAlpha);
-    w.exec();
+    ExecDialog(w);
     xAlpha = w.EdAlpha->value();
     wms.SetIsWmsInfo();
 }

@@ -1,4 +1,5 @@
 #include "raster/qt/TraRast.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
@@ -169,7 +170,7 @@ TFTraRast::TFTraRast(QWidget* Parent) : TRasToolWindow(GeoStorage, Parent) {
         QMessageBox box(QMessageBox::Information, "Dotaz", QString::fromUtf8("Uložit klíč ?"),
                         QMessageBox::Yes | QMessageBox::No, this);
         box.setWindowModality(Qt::ApplicationModal);
-        return box.exec() == QMessageBox::Yes;
+        return ExecDialog(box) == QMessageBox::Yes;
     };
     UlozKlic = [this] {
         return ShowUlRasKlic(Frrr, this, [this] { return FRadky->GetSaveData(); }, Klic0, Pozn, jmkl, Dst0);

@@ -1,4 +1,5 @@
 #include "raster/qt/UWmsInfo.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "raster/UWmsInfoHtml.h"
 
@@ -122,7 +123,7 @@ void TFWmsInfo::PrintPreview() {
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* p) { WebBrowser1->document()->print(p); });
-    preview.exec();
+    ExecDialog(preview);
 }
 
 void TFWmsInfo::hideEvent(QHideEvent* Event) {

@@ -1,4 +1,5 @@
 #include "raster/qt/UZalozDir.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/qt/QtFileDialog.h"
 #include "platform/Messages.h" // TLoopFrame
@@ -49,10 +50,7 @@ void TFZalozDir::Browse() {
 bool ZalozDir(const std::string& Prompt, std::string& Dir) {
     TFZalozDir dialog(Prompt, Dir, QApplication::activeWindow());
     int result = QDialog::Rejected;
-    {
-        const platform::TLoopFrame frame;
-        result = dialog.exec();
-    }
+    result = ExecDialog(dialog);
     if (result != QDialog::Accepted)
         return false;
     Dir = dialog.JvDirectoryEdit1->text().toStdString();

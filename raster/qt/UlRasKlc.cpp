@@ -1,4 +1,5 @@
 #include "raster/qt/UlRasKlc.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "display/DgData.h"
 #include "platform/Sound.h"
@@ -157,10 +158,7 @@ int32_t ShowUlRasKlic(IRasterOwner* Own, QWidget* Caller, const TGetSaveData& Ge
     Name.clear();
     if (Caller)
         dialog->move(Caller->mapToGlobal(QPoint(0, 0)) + QPoint(30, 20));
-    {
-        const platform::TLoopFrame frame;
-        dialog->exec();
-    }
+    ExecDialog(*dialog);
     const int32_t result = dialog->Result;
     Note = dialog->EditNote->text().toStdString();
     Name = dialog->EditName->text().toStdString();

@@ -1,4 +1,5 @@
 #include "raster/qt/WmsOpen.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // GDM_ROTATION, TGDView
@@ -121,11 +122,10 @@ TFWmsOpen::TFWmsOpen(TGDBroker& broker, QWidget* Parent)
         const platform::TLoopFrame frame;
         QMessageBox box(QMessageBox::Question, "Dotaz", "Odstanit server ?", QMessageBox::Yes | QMessageBox::No, this);
         box.setWindowModality(Qt::ApplicationModal);
-        return box.exec() == QMessageBox::Yes;
+        return ExecDialog(box) == QMessageBox::Yes;
     };
     RunAddServer = [](TFWmsAddSrv& d) {
-        const platform::TLoopFrame frame;
-        d.exec();
+        ExecDialog(d);
         return d.JeOK;
     };
     WhiteMap = [this] {

@@ -1,4 +1,5 @@
 #include "shell/app/AboutTV1.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 
 #include "foundation/DSysUtil_Startup.h" // StartupCtx
@@ -157,8 +158,7 @@ void ShowAboutFormHtml(int32_t delay) {
         } else {
             box->Tag = 1;
             box->Timer1->setInterval(0);
-            const platform::TLoopFrame frame;
-            box->exec();
+            ExecDialog(*box);
         }
     } catch (...) {
         // A box that cannot be shown is left out.

@@ -1,4 +1,5 @@
 #include "shell/app/AboutTv.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 
 #include "foundation/DSysUtil_DateTime.h" // FormatDateTime
@@ -117,8 +118,7 @@ void ShowAboutForm(int32_t delay) {
     if (QWidget* main = MainWindowOf())
         box->move(main->geometry().center() - box->rect().center());
     if (delay == 0) {
-        const platform::TLoopFrame frame;
-        box->exec();
+        ExecDialog(*box);
         return;
     }
     if (box->Tag != 0)

@@ -1,4 +1,5 @@
 #include "shell/app/Bindings.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "shell/app/AscToSezWindow.h"
 #include "shell/app/RedKrovWindow.h"
@@ -664,7 +665,7 @@ void TProgramBindings::Bind() {
     DbParc1LabelDialog() = [](QWidget* parent, platform::TDataSet& table, TGDSource* own, TMemRec& items,
                               TSelDbCollPar& par) {
         TFSelDbCollN d(&table, dynamic_cast<TGdsPoly*>(own), items, parent);
-        if (d.exec() != QDialog::Accepted)
+        if (ExecDialog(d) != QDialog::Accepted)
             return false;
         par = d.Parametry();
         return true;

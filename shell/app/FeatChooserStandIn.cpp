@@ -1,7 +1,7 @@
 #include "shell/app/FeatChooserStandIn.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
-#include "platform/Messages.h"      // TLoopFrame
 #include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_Repos.h" // TDefTopoRec, sfFeat
 #include "store/FeatQyd.h"
@@ -49,8 +49,7 @@ void TFeatChooserStandIn::Apply(TDefTopoRec& topo, TFeatChooserAnswer& answer) c
 
 bool VybFeatStandIn(TFeatureQYD& catalogue, TDefTopoRec& topo, TFeatChooserAnswer& answer) {
     TFeatChooserStandIn d(catalogue);
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    if (d.exec() != QDialog::Accepted)
+    if (ExecDialog(d) != QDialog::Accepted)
         return false;
     d.Apply(topo, answer);
     return true;

@@ -1,4 +1,5 @@
 #include "shell/app/KnImport.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/window/qt/FEnHledAdo.h"
@@ -102,10 +103,7 @@ void TFKnImport::Run(bool jeTarvo, const std::string& startParam) {
     w.StartParam = startParam;
     w.setWindowModality(Qt::ApplicationModal);
     FWindow = &w;
-    {
-        const platform::TLoopFrame frame;
-        w.exec();
-    }
+    ExecDialog(w);
     FWindow = nullptr;
     if (OnHide)
         OnHide();

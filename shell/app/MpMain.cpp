@@ -1,4 +1,5 @@
 #include "shell/app/MpMain.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 
 #include "display/DGBroker.h"
@@ -254,8 +255,7 @@ void TMainForm::StatPanelClick(int panel, QPoint at) {
             q->setEnabled(a->Enabled());
             connect(q, &QAction::triggered, &menu, [a] { a->Execute(); });
         }
-        const platform::TLoopFrame frame;
-        menu.exec(at);
+        ExecMenu(menu, at);
         break;
     }
     case 3:

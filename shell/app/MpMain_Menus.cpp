@@ -1,5 +1,6 @@
 // The state of the main window's menus, its settings menu and the view toolbar.
 #include "shell/app/MpMain_Menus.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 
 #include "display/DGBroker.h"
@@ -171,8 +172,7 @@ void TMainForm::BuildSettingsMenu() {
     mnFont = AddItem(m, "mnFont", "Font");
     connect(mnFont, &QAction::triggered, this, [this] {
         FontDialog1->setCurrentFont(font());
-        const platform::TLoopFrame frame;
-        if (FontDialog1->exec() != QDialog::Accepted)
+        if (ExecDialog(*FontDialog1) != QDialog::Accepted)
             return;
         QFont f = FontDialog1->selectedFont();
         f.setFixedPitch(true);

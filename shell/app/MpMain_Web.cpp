@@ -1,4 +1,5 @@
 #include "shell/app/MpMain_Web.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 
 #include "foundation/DSysUtil_Web.h"
@@ -121,8 +122,7 @@ void ZobrazHtml(QWidget* parent, const std::string& html) {
     layout->addWidget(panel);
     QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
     QTimer::singleShot(300, ok, [ok] { ok->setFocus(); });
-    const platform::TLoopFrame frame;
-    d.exec();
+    ExecDialog(d);
 }
 
 } // namespace tarvo

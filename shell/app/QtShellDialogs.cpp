@@ -1,4 +1,5 @@
 #include "shell/app/QtShellDialogs.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/qt/QtFileDialog.h"
 #include "jobs/FindDialog.h"
@@ -74,7 +75,7 @@ void TQtShellDialogs::ShowMessage(const std::string& text) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     QMessageBox box(QMessageBox::NoIcon, Q(AppTitle()), Q(text), QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText("OK");
-    box.exec();
+    ExecDialog(box);
 }
 
 void TQtShellDialogs::ShowMessagePos(const std::string& text, int32_t x, int32_t y) {
@@ -82,14 +83,14 @@ void TQtShellDialogs::ShowMessagePos(const std::string& text, int32_t x, int32_t
     QMessageBox box(QMessageBox::NoIcon, Q(AppTitle()), Q(text), QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText("OK");
     box.move(x == -1 && y == -1 ? QCursor::pos() : QPoint(x, y));
-    box.exec();
+    ExecDialog(box);
 }
 
 void TQtShellDialogs::ShowError(const std::string& text) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     QMessageBox box(QMessageBox::Critical, "Chyba", Q(text), QMessageBox::Ok, QApplication::activeWindow());
     box.button(QMessageBox::Ok)->setText("OK");
-    box.exec();
+    ExecDialog(box);
 }
 
 TModalResult TQtShellDialogs::MessageDlg(QWidget* owner, const std::string& title, const std::string& text,
@@ -101,7 +102,7 @@ TModalResult TQtShellDialogs::MessageDlg(QWidget* owner, const std::string& titl
             box.addButton(b.Qt)->setText(QString::fromUtf8(b.Text));
     if (box.buttons().isEmpty())
         box.addButton(QMessageBox::Ok);
-    box.exec();
+    ExecDialog(box);
     const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
     for (const TButtonDef& b : Buttons)
         if (b.Qt == pressed)
@@ -148,7 +149,7 @@ std::optional<std::string> TQtShellDialogs::SaveFileName(const TFileDialogSpec& 
     TCzechFileDialog dlg(QApplication::activeWindow(), Q(spec.Title), StartPath(spec), Q(spec.Filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(Suffix(spec));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    if (ExecDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return dlg.selectedFiles().front().toStdString();
 }
@@ -163,7 +164,7 @@ std::optional<TOpenChoice> TQtShellDialogs::OpenFiles(const TFileDialogSpec& spe
     box->setChecked(readOnly);
     dlg.AddControl(box);
     for (;;) {
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        if (ExecDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return std::nullopt;
         // A new name comes back only when its creation is confirmed; otherwise the dialog shows again.
         const QString first = dlg.selectedFiles().front();
@@ -197,7 +198,7 @@ bool TQtShellDialogs::PrinterSetup(TPrinterSetup& setup) {
         }
     QPrintDialog dlg(&printer, QApplication::activeWindow());
     dlg.setWindowTitle("Nastavení tiskárny");
-    if (dlg.exec() != QDialog::Accepted)
+    if (ExecDialog(dlg) != QDialog::Accepted)
         return false;
     const bool isDefault = printer.printerName() == QPrinterInfo::defaultPrinterName();
     setup.PrinterName = isDefault ? std::string() : printer.printerName().toStdString();

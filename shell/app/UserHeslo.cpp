@@ -1,4 +1,5 @@
 #include "shell/app/UserHeslo.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 
 #include <QDialog>
@@ -24,8 +25,7 @@ bool TFUserHeslo::Zadej(const std::string& suffix, std::string& user, std::strin
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    const platform::TLoopFrame frame;
-    if (d.exec() != QDialog::Accepted)
+    if (ExecDialog(d) != QDialog::Accepted)
         return false;
     user = account->text().toStdString();
     password = secret->text().toStdString();

@@ -1,4 +1,5 @@
 #include "shell/app/ViewScale.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
@@ -111,10 +112,7 @@ void TFViewScale::SavePlacement() {
 bool TViewScaleShellWindow::ExecViewScale(int32_t& scale) {
     TFViewScale d(TQtPlacementTarget::MainForm());
     d.Prepare(scale);
-    {
-        const platform::TLoopFrame frame;
-        d.exec();
-    }
+    ExecDialog(d);
     if (!d.JeOK)
         return false;
     scale = d.mer;

@@ -1,6 +1,5 @@
 #include "shell/app/VyberGdsPoly.h"
-
-#include "platform/Messages.h" // TLoopFrame
+#include "foundation/qt/QtLoops.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -38,8 +37,7 @@ std::vector<int32_t> TFVyberGdsPolyM::Chosen() const {
 
 std::vector<int32_t> VyberGdsPolyM(const std::string& prompt, const std::vector<std::string>& files) {
     TFVyberGdsPolyM form(prompt, files);
-    const platform::TLoopFrame frame;
-    return form.exec() == QDialog::Accepted ? form.Chosen() : std::vector<int32_t>{};
+    return ExecDialog(form) == QDialog::Accepted ? form.Chosen() : std::vector<int32_t>{};
 }
 
 } // namespace tarvo

@@ -1,4 +1,5 @@
 #include "shell/app/WmsRegistry.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "foundation/DSysUtil_Files.h" // AppDir, IniFileName
@@ -77,8 +78,7 @@ public:
     }
     void ZavrenRastr() override { FForm->ZavrenRastr(); }
     bool Execute() override {
-        const platform::TLoopFrame frame;
-        FForm->exec();
+        ExecDialog(*FForm);
         return FForm->JeOK;
     }
     bool OpenKnWms() override { return FForm->OpenWms(FForm->IndexWmsCUZK()) != nullptr; }

@@ -1,4 +1,5 @@
 #include "cadastre/parcel/qt/FVyberLV.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
@@ -75,7 +76,7 @@ void TFVyberLV::done(int result) {
 bool VyberTextLV(TAbstractRepos& repos, uint16_t& idf, std::string& prefix) {
     TFVyberLV dlg;
     dlg.SetFeatures(repos.LFeaM.get());
-    if (dlg.exec() != QDialog::Accepted)
+    if (ExecDialog(dlg) != QDialog::Accepted)
         return false;
     idf = dlg.Idf();
     prefix = dlg.Predpona();

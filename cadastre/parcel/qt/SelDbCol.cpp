@@ -1,4 +1,5 @@
 #include "cadastre/parcel/qt/SelDbCol.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/register/qt/LyxTxFea.h"
 #include "foundation/DSysUtil_Files.h"   // IniFileName
@@ -401,7 +402,7 @@ bool SestavPopis(platform::TDataSet* fq, TGdsPoly* GDS, TMemRec* dtm, TSelDbColl
     if (!dtm)
         return false;
     TFSelDbCollN d(fq, GDS, *dtm);
-    const bool ok = d.exec() == QDialog::Accepted;
+    const bool ok = ExecDialog(d) == QDialog::Accepted;
     d.Zaver(ok);
     if (!ok)
         return false;

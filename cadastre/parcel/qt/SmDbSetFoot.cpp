@@ -1,4 +1,5 @@
 #include "cadastre/parcel/qt/SmDbSetFoot.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/qt/DbGridFoot.h"
 #include "platform/DataSet.h"
@@ -152,7 +153,7 @@ bool TFSmDbSetFoot::Zaver(bool ok) {
 
 bool NastavAgregaci(TDbGridFoot& grid) {
     TFSmDbSetFoot d(grid, &grid);
-    return d.Zaver(d.exec() == QDialog::Accepted);
+    return d.Zaver(ExecDialog(d) == QDialog::Accepted);
 }
 
 } // namespace tarvo

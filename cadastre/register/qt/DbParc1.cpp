@@ -1,4 +1,5 @@
 #include "cadastre/register/qt/DbParc1.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/register/EnLinks.h"
 #include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
@@ -185,12 +186,11 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
     acVytvorit->setEnabled(false);
     SqlEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SqlEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        QMenu* m = SqlEdit->createStandardContextMenu();
+        const std::unique_ptr<QMenu> m(SqlEdit->createStandardContextMenu());
         m->addSeparator();
         for (QAction* a : {acVymazat, acNacist, acUlozit, acSpustit, acVytvorit})
             m->addAction(a);
-        m->exec(SqlEdit->viewport()->mapToGlobal(p));
-        delete m;
+        ExecMenu(*m, SqlEdit->viewport()->mapToGlobal(p));
     });
     connect(DBGrid3, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint& p) { menu->popup(DBGrid3->viewport()->mapToGlobal(p)); });
@@ -246,8 +246,9 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
     SaveDialog = [this](const char* title, const char* filter) {
         TCzechFileDialog d(this, QString::fromUtf8(title), QS(FilesCtx().DataDir), QString::fromUtf8(filter));
         d.setAcceptMode(QFileDialog::AcceptSave);
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().front().toStdString()
-                                                                             : std::string();
+        return ExecDialog(d) == QDialog::Accepted && !d.selectedFiles().isEmpty()
+                   ? d.selectedFiles().front().toStdString()
+                   : std::string();
     };
     LabelDialog = [](TFDbParc1& w, TMemRec& items, TSelDbCollPar& par) {
         const TDbParc1LabelDialog& d = DbParc1LabelDialog();

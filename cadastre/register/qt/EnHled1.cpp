@@ -1,4 +1,5 @@
 #include "cadastre/register/qt/EnHled1.h"
+#include "foundation/qt/QtLoops.h"
 #include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/ResultFilterBar.h"
 
@@ -363,7 +364,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         TCzechFileDialog d(this, QString::fromUtf8(title), QString::fromStdString(FilesCtx().DataDir),
                            QString::fromUtf8(filter));
         d.setAcceptMode(QFileDialog::AcceptSave);
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
+        return ExecDialog(d) == QDialog::Accepted && !d.selectedFiles().isEmpty()
                    ? d.selectedFiles().front().toStdString()
                    : std::string();
     };
@@ -420,7 +421,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
                            "Dotaz SQL (*.SQL)");
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setDefaultSuffix("SQL");
-        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
+        if (ExecDialog(d) == QDialog::Accepted && !d.selectedFiles().isEmpty())
             platform::WriteFileAtomic(d.selectedFiles().front().toStdString(),
                                       SqlEdit->toPlainText().toStdString());
     });
@@ -468,7 +469,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         form->addRow(buttons);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-        if (dlg.exec() != QDialog::Accepted)
+        if (ExecDialog(dlg) != QDialog::Accepted)
             return std::nullopt;
         const int f = field->currentIndex() > 0 ? w.FResultModel->FieldOf(field->currentIndex() - 1) : -1;
         return std::make_pair(text->text().toStdString(), f < 0 ? std::string() : w.DM1.TbHl.Field(f).Name);

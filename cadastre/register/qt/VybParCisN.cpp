@@ -1,4 +1,5 @@
 #include "cadastre/register/qt/VybParCisN.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/register/qt/InfoList.h"
 #include "display/DGBroker.h"
@@ -693,7 +694,7 @@ void TFVybParCis::SumDbKult() {
     auto* info = new TFInfoList(this);
     info->setWindowTitle(QString::fromUtf8("Součet výměr dle kultur"));
     info->SetLines(lines);
-    info->exec();
+    ExecDialog(*info);
 }
 
 void TFVybParCis::ProjPriznak(int32_t value) {

@@ -1,4 +1,5 @@
 #include "cadastre/vfk/qt/VFKValidation.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/vfk/VFKValid.h"
 #include "cadastre/vfk/VfkPorts.h"
@@ -63,8 +64,7 @@ void TVFKValidation::closeEvent(QCloseEvent* event) {
 
 int32_t OdpseudonymizujVFK(const std::string& fileName) {
     TVFKValidation w(fileName);
-    const platform::TLoopFrame frame;
-    w.exec();
+    ExecDialog(w);
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "cadastre/window/qt/FEnHledAdo.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/parcel/SelDbCol.h"
@@ -144,7 +145,7 @@ TFEnHledAdo::TFEnHledAdo(TKnWindowHost host, QWidget* parent)
         if (!FDm1)
             return false;
         TFSelDbCollN d(&FDm1->TbHl, dynamic_cast<TGdsPoly*>(FOwn), items, this);
-        if (d.exec() != QDialog::Accepted)
+        if (ExecDialog(d) != QDialog::Accepted)
             return false;
         par = d.Parametry();
         return items.Count() > 0;

@@ -2,6 +2,7 @@
 // the parcel's context and the drag of its rows, the current parcel's labels, the neighbours of the
 // current parcel, and the found parcel shown in the map.
 #include "cadastre/window/qt/FEnHledAdo.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/window/EnHledAdo_Hledani.h"
@@ -174,8 +175,7 @@ bool TFEnHledAdo::eventFilter(QObject* watched, QEvent* event) {
         if (QMimeData* data = TahParcely()) {
             auto* drag = new QDrag(this);
             drag->setMimeData(data);
-            const platform::TLoopFrame frame;
-            drag->exec(Qt::CopyAction);
+            ExecDrag(*drag, Qt::CopyAction);
         }
         return true;
     }

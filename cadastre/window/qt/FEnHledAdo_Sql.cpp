@@ -2,6 +2,7 @@
 // query, the toolbar of the window and parcel-list filters, and the result grid with its filter bar,
 // find, column widths, sums and exports.
 #include "cadastre/window/qt/FEnHledAdo.h"
+#include "foundation/qt/QtLoops.h"
 #include "foundation/qt/ResultFilterBar.h"
 
 #include "cadastre/db/DmKnA.h"
@@ -293,7 +294,7 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     });
     connect(fnSoucty, &QAction::triggered, this, [this] {
         TFSmDbSetFoot dlg(*DBGrid6, this);
-        dlg.Zaver(dlg.exec() == QDialog::Accepted);
+        dlg.Zaver(ExecDialog(dlg) == QDialog::Accepted);
     });
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint& at) { TBPopupMenu3->popup(grid->viewport()->mapToGlobal(at)); });
@@ -643,7 +644,7 @@ bool TFEnHledAdo::HledejVeVysledku(bool next) {
         form->addRow(buttons);
         connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-        if (dlg.exec() != QDialog::Accepted)
+        if (ExecDialog(dlg) != QDialog::Accepted)
             return false;
         FieldOfFind = field->currentIndex() == 0 ? std::string() : field->currentText().toStdString();
         TextOfFind = value->text().toStdString();

@@ -1,4 +1,5 @@
 #include "dgn/dblink/qt/DbHled1.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "dgn/dblink/DmDbDat1.h"
 #include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
@@ -196,12 +197,11 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
     acSeznam->setEnabled(false);
     SqlEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SqlEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        QMenu* m = SqlEdit->createStandardContextMenu();
+        const std::unique_ptr<QMenu> m(SqlEdit->createStandardContextMenu());
         m->addSeparator();
         for (QAction* a : {acVymazat, acNacist, acUlozit, acSpustit, acVytvorit})
             m->addAction(a);
-        m->exec(SqlEdit->viewport()->mapToGlobal(p));
-        delete m;
+        ExecMenu(*m, SqlEdit->viewport()->mapToGlobal(p));
     });
     connect(DBGrid3, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& p) {
         acSouradnice->setVisible(Hled.JeBodXY);
@@ -294,8 +294,9 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
     SaveDialog = [this](const char* title, const char* filter) {
         TCzechFileDialog d(this, QString::fromUtf8(title), {}, QString::fromUtf8(filter));
         d.setAcceptMode(QFileDialog::AcceptSave);
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().front().toStdString()
-                                                                             : std::string();
+        return ExecDialog(d) == QDialog::Accepted && !d.selectedFiles().isEmpty()
+                   ? d.selectedFiles().front().toStdString()
+                   : std::string();
     };
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
     ResultActions(false);

@@ -1,4 +1,5 @@
 #include "dgn/dblink/qt/EdTxBlob.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "dgn/dblink/DmDbDat1.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
@@ -138,7 +139,7 @@ void TFStrEditDlg::SaveBtnClick() {
     TCzechFileDialog d(this, "Save as", {}, FileFilter);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setDefaultSuffix("TXT");
-    if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
+    if (ExecDialog(d) == QDialog::Accepted && !d.selectedFiles().isEmpty())
         SaveFile(d.selectedFiles().front().toStdString());
 }
 
@@ -167,7 +168,7 @@ bool EditTextField(TDgnTable& Table, const std::string& FieldName) {
     d.OnLoad = [&Table] { Table.Edit(); };
     d.Memo->setFocus();
     d.setWindowTitle(QString::fromStdString("Sloupec: " + FieldName));
-    if (d.exec() != QDialog::Accepted)
+    if (ExecDialog(d) != QDialog::Accepted)
         return false;
     if (Table.State() == TDgnTable::TState::Browse)
         Table.Edit();

@@ -1,4 +1,5 @@
 #include "dgn/source/qt/FDgnEdLnk.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/source/DgnGds.h"
@@ -138,7 +139,7 @@ void TFDgnEdLnk::FiltrClick() {
     TFSelDgnEl& f = SharedSelDgnEl(parentWidget());
     f.Cmd = 3;
     f.SetDgn(&FDgn->DgnF());
-    f.exec();
+    ExecDialog(f);
 }
 
 void TFDgnEdLnk::DalsiClick() {

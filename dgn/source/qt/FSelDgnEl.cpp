@@ -1,4 +1,5 @@
 #include "dgn/source/qt/FSelDgnEl.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "dgn/model/DgnObjN.h"
 #include "display/DgData_SelDef.h" // SharedDefD
@@ -180,14 +181,14 @@ TFSelDgnEl::TFSelDgnEl(QWidget* owner) : QDialog(owner) {
         m.addAction("Vyber vše", this, [this] { VyberVse(); });
         m.addAction("Zruš výběr", this, [this] { ZrusVyber(); });
         m.addAction("Použité vrstvy", this, [this] { PouziteVrstvy(); });
-        m.exec(LstB->mapToGlobal(p));
+        ExecMenu(m, LstB->mapToGlobal(p));
     });
     connect(SelTypList, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu m(this);
         m.addAction("Vyber vše", this, [this] { TypyVse(true); });
         m.addAction("Zruš výběr", this, [this] { TypyVse(false); });
         m.addAction("Použité typy", this, [this] { PouziteTypy(); });
-        m.exec(SelTypList->mapToGlobal(p));
+        ExecMenu(m, SelTypList->mapToGlobal(p));
     });
 
     auto* g = new QGridLayout(this);

@@ -1,4 +1,5 @@
 #include "dgn/source/qt/FrSelCel.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "dgn/source/DgnCellGds.h"
 #include "display/DGBroker.h"
@@ -66,7 +67,7 @@ protected:
         }
         auto* drag = new QDrag(this);
         drag->setMimeData(FFrame.CellMimeData());
-        drag->exec(Qt::CopyAction);
+        ExecDrag(*drag, Qt::CopyAction);
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "dgn/source/qt/OpenDGN.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "dgn/model/DgnObjN_Seed.h"    // CopyDgnSeed
 #include "display/DgContext.h"         // Disp().ShellSettings.English
@@ -265,11 +266,7 @@ bool ZvolDgn(const std::string& StartDir, std::string& Seed, bool Create, std::s
         d.SetSlozka(dir);
     if (!DefaultName.empty())
         d.edName->setText(OpenDgnTxt(platform::ChangeFileExt(platform::ExtractFileName(DefaultName), ".dgn")));
-    bool ok = false;
-    {
-        const platform::TLoopFrame frame;
-        ok = d.exec() == QDialog::Accepted;
-    }
+    bool ok = ExecDialog(d) == QDialog::Accepted;
     FileName = d.FileName();
     Seed = d.SeedText();
     return ok && !FileName.empty();

@@ -1,4 +1,5 @@
 #include "dgn/tools/qt/Db4Creat.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "dgn/tools/qt/DbfIndex.h"
 #include "dgn/tools/qt/StructGrid.h"
@@ -175,7 +176,7 @@ void TFDb4Create::BtnDelIdxClick() {
 
 void OpenDbfIndex(TFDb4Create& Editor, int32_t Ind) {
     TFDbfIndex dialog(Editor.Db, Ind, &Editor);
-    dialog.exec();
+    ExecDialog(dialog);
     Editor.Refresh();
 }
 

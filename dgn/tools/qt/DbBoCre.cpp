@@ -1,4 +1,5 @@
 #include "dgn/tools/qt/DbBoCre.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "dgn/tools/qt/Db4Creat.h"
 #include "dgn/tools/qt/FieldDrag.h"
@@ -403,7 +404,7 @@ void TFDbBodCreBase::BtnZalozClick() {
     if (!Bod.Ado || Bod.Kind == 2) {
         TFDb4Create editor(this);
         TDbBodCre::PrefillDb4(editor.Db);
-        if (editor.exec() != QDialog::Accepted || editor.FileName.empty())
+        if (ExecDialog(editor) != QDialog::Accepted || editor.FileName.empty())
             return;
         FilenameEdit1->setText(QStr(editor.FileName));
         FilenameEdit1Change();
@@ -415,7 +416,7 @@ void TFDbBodCreBase::BtnZalozClick() {
     }
     TFSqlTableCreate editor(this);
     TDbBodCre::PrefillSql(editor.Db);
-    if (editor.exec() != QDialog::Accepted || editor.Db.jmtab.empty())
+    if (ExecDialog(editor) != QDialog::Accepted || editor.Db.jmtab.empty())
         return;
     try {
         std::string message;
@@ -461,10 +462,10 @@ void TFDbBodCreBase::ZalozDatabazi() {
 void ShowDbBodCre(bool Ado, QWidget* Owner) {
     if (Ado) {
         TFDbBodCreA w(Owner);
-        w.exec();
+        ExecDialog(w);
     } else {
         TFDbBodCre w(Owner);
-        w.exec();
+        ExecDialog(w);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "dgn/tools/qt/DbToDgn.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "dgn/source/qt/FrKodToCell.h"
 #include "dgn/source/qt/OpenDGN.h" // ZvolDgn
@@ -467,8 +468,7 @@ void ShowDbToDgn(TGdsDbLink& Link, platform::TDataSet& Table, QWidget* Owner) {
         return;
     TFDbToDGN w(Link, Owner);
     w.SetTable(Table);
-    const platform::TLoopFrame frame;
-    w.exec();
+    ExecDialog(w);
 }
 
 std::unique_ptr<TShellWindow> CreateDbToDgn() {

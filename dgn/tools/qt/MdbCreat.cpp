@@ -1,4 +1,5 @@
 #include "dgn/tools/qt/MdbCreat.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "dgn/tools/qt/MdbIndex.h"
 #include "dgn/tools/qt/StructGrid.h"
@@ -118,7 +119,7 @@ void TFSqlTableCreate::BtnDelIdxClick() {
 
 void OpenMdbIndex(TFSqlTableCreate& Editor) {
     TFMdbIndex dialog(Editor.Db, &Editor);
-    dialog.exec();
+    ExecDialog(dialog);
     Editor.Refresh();
 }
 

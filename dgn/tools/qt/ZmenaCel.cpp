@@ -1,4 +1,5 @@
 #include "dgn/tools/qt/ZmenaCel.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Cells.h"
@@ -320,7 +321,7 @@ void ShowZmenaCel(TDgnObj* Dgn, QWidget* Owner) {
     if (!Dgn)
         return;
     TFZmenaCel w(*Dgn, Owner);
-    w.exec();
+    ExecDialog(w);
 }
 
 } // namespace tarvo

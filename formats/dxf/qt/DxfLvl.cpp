@@ -1,4 +1,5 @@
 #include "formats/dxf/qt/DxfLvl.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 
 #include <QDialogButtonBox>
@@ -98,8 +99,7 @@ void TFDxfLvl::ZapniAll() {
 void BindDxfLvlWindow() {
     SetDxfLvlEditor([](TGdsDxf& Gds, TDxfParLvl& Copy) {
         TFDxfLvl w(Gds, Copy);
-        const platform::TLoopFrame frame; // the drawing stays while its window runs
-        if (w.exec() != QDialog::Accepted)
+        if (ExecDialog(w) != QDialog::Accepted)
             return false;
         Copy = w.Switches();
         return true;

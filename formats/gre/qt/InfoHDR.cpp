@@ -1,4 +1,5 @@
 #include "formats/gre/qt/InfoHDR.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "foundation/qt/QtFileDialog.h"
@@ -99,7 +100,7 @@ void NaplnInfoHDR(TFInfoHDR& w, const std::string& heading, const std::string& r
 void ShowInfoHDR(const std::string& heading, const std::string& rule, const std::vector<std::string>& lines) {
     TFInfoHDR w;
     NaplnInfoHDR(w, heading, rule, lines);
-    w.exec();
+    ExecDialog(w);
 }
 
 } // namespace tarvo

@@ -1,4 +1,5 @@
 #include "formats/txx/qt/ColorIndexButton.h"
+#include "foundation/qt/QtLoops.h"
 
 #include <QGridLayout>
 #include <QMenu>
@@ -63,7 +64,7 @@ void TColorIndexButton::ShowGrid() {
     auto* action = new QWidgetAction(&menu);
     action->setDefaultWidget(grid);
     menu.addAction(action);
-    menu.exec(mapToGlobal(QPoint(0, height())));
+    ExecMenu(menu, mapToGlobal(QPoint(0, height())));
 }
 
 } // namespace tarvo

@@ -1,4 +1,5 @@
 #include "formats/txx/qt/LoadTxtSez.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "display/DgContext.h"            // Disp
@@ -456,8 +457,7 @@ public:
     void LoadTxtSez(const std::string& FileName, bool RO) override {
         TFLoadTxtSez w;
         w.OpenWSez(FileName, RO);
-        const platform::TLoopFrame frame;
-        w.exec();
+        ExecDialog(w);
     }
 };
 

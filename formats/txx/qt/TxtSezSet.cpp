@@ -1,4 +1,5 @@
 #include "formats/txx/qt/TxtSezSet.h"
+#include "foundation/qt/QtLoops.h"
 
 #include "display/DgContext.h"
 #include "formats/txx/qt/ColorIndexButton.h"
@@ -168,8 +169,7 @@ void ShowList(TGdsTxtSez& Gds, bool Show) {
 void BindTxtSezSetWindow() {
     SetTxtSezSetEditor([](TGdsTxtSez& Gds, TTxtSezParLvl& Par) {
         TFTxtSezSet w(Gds, Par);
-        const platform::TLoopFrame frame; // the list stays while its window runs
-        if (w.exec() != QDialog::Accepted)
+        if (ExecDialog(w) != QDialog::Accepted)
             return false;
         ShowList(Gds, w.CBxDbf->isChecked());
         if (!w.Changed())

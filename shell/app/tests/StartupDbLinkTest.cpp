@@ -8,14 +8,23 @@
 #include "dgn/dblink/qt/DbDgnF0.h"
 #include "dgn/dblink/qt/DbHled1.h"
 #include "dgn/dblink/tests/DbLinkFixture.h"
+#include "shell/ShellContext.h"
+#include "shell/ShellLoop.h"
 #include "shell/app/tests/StartupFixture.h"
 #include "store/tests/QydBuilder.h"
 #include "workdrawing/DWorkGds.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
 
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QCloseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
 
 namespace tarvo::test {
 namespace {
@@ -65,24 +74,42 @@ TEST_F(StartupTest, AWorkDrawingsLinkFileLinksItToTheTablesOfAFolder) {
 
 // A work drawing whose link file names a folder of NYSPA parcel tables links its parcels to the set's table;
 // a centroid's parcel shows on the first page of the program's parcel database window.
-TEST_F(StartupTest, AWorkDrawingsLinkFileLinksItsParcelsToANyspaTable) {
-    const std::string dir = Home.Dir("data/nyspa");
-    BindDbfCodePages();
-    platform::TDbfWriter w({{"KATUZE", 'N', 6, 0}, {"PARSKUP", 'N', 1, 0}, {"PARCIS", 'N', 5, 0}, {"PARPOD", 'N', 3, 0},
-                            {"VYMERA", 'N', 9, 0}},
-                           0xC8);
-    for (int pc : {15, 16}) {
-        w.Append();
-        w.SetInteger(0, 700001);
-        w.SetInteger(1, 2);
-        w.SetInteger(2, pc);
-        w.SetInteger(3, 0);
-        w.SetInteger(4, pc * 10);
+class StartupNyspaTest : public StartupTest {
+protected:
+    // A work drawing whose link file names a folder with the NYSPA table of set 7 (parcels 15 and 16).
+    std::string NyspaDrawing() {
+        const std::string dir = Home.Dir("data/nyspa");
+        BindDbfCodePages();
+        platform::TDbfWriter w({{"KATUZE", 'N', 6, 0},
+                                {"PARSKUP", 'N', 1, 0},
+                                {"PARCIS", 'N', 5, 0},
+                                {"PARPOD", 'N', 3, 0},
+                                {"VYMERA", 'N', 9, 0}},
+                               0xC8);
+        for (int pc : {15, 16}) {
+            w.Append();
+            w.SetInteger(0, 700001);
+            w.SetInteger(1, 2);
+            w.SetInteger(2, pc);
+            w.SetInteger(3, 0);
+            w.SetInteger(4, pc * 10);
+        }
+        w.SaveToFile(dir + "/NYSPA007.dbf");
+        const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
+        const std::string qyd = Home.Write("data/parc.QYD2", std::string(b.begin(), b.end()));
+        Home.Write("data/parc.DGX",
+                   "[START]\r\nDb_TYP=EN_CUZAK\r\nDATABASE=" + dir + "/\r\nKU_PorCis=7\r\nDGN_Entity=1\r\n");
+        return qyd;
     }
-    w.SaveToFile(dir + "/NYSPA007.dbf");
-    const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
-    const std::string qyd = Home.Write("data/parc.QYD2", std::string(b.begin(), b.end()));
-    Home.Write("data/parc.DGX", "[START]\r\nDb_TYP=EN_CUZAK\r\nDATABASE=" + dir + "/\r\nKU_PorCis=7\r\nDGN_Entity=1\r\n");
+    TFDbParc1* NyspaWindow(const std::string& qyd) {
+        WaitFor([&] { return Layer(qyd) != nullptr; });
+        auto* link = dynamic_cast<TNyspaLink*>(Layer(qyd) ? Layer(qyd)->DbLink() : nullptr);
+        return link ? dynamic_cast<TFDbParc1*>(link->DbForm()) : nullptr;
+    }
+};
+
+TEST_F(StartupNyspaTest, AWorkDrawingsLinkFileLinksItsParcelsToANyspaTable) {
+    const std::string qyd = NyspaDrawing();
     bool nyspa = false, shown = false;
     int page = -1;
     std::string caption, parcel;
@@ -116,6 +143,42 @@ TEST_F(StartupTest, AWorkDrawingsLinkFileLinksItsParcelsToANyspaTable) {
 
 // A link file naming a register folder (with its catalogue) links the drawing to the register: the parcel
 // information and the search window "Hledej v databázi" are the program's.
+// The main window's close while the context menu of the window's query editor is open: the menu closes,
+// and the end follows once its loop has returned, with the window and the program still there then.
+TEST_F(StartupNyspaTest, AnEndDuringAContextMenuFollowsWhenTheMenuHasReturned) {
+    const std::string qyd = NyspaDrawing();
+    bool menuOpen = false, returned = false, deferred = false;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            TFDbParc1* form = NyspaWindow(qyd);
+            ASSERT_NE(form, nullptr);
+            form->show();
+            form->PageControl1->setCurrentIndex(1);
+            QTimer::singleShot(0, &main, [&] {
+                menuOpen = QApplication::activePopupWidget() != nullptr;
+                Dialogs.Answers.push_back(mrYes);
+                QCloseEvent e;
+                QCoreApplication::sendEvent(main.windowHandle(), &e);
+            });
+            // A watchdog: a menu left open would keep the program running.
+            QTimer::singleShot(30000, &main, [] {
+                ADD_FAILURE() << "the menu stayed";
+                if (QWidget* m = QApplication::activePopupWidget())
+                    m->close();
+            });
+            const QPointer<TFDbParc1> alive(form);
+            emit form->SqlEdit->customContextMenuRequested(QPoint(5, 5));
+            returned = alive && MainPomPtr() != nullptr;
+            deferred = ProgramEndRequested();
+        },
+        {qyd});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(menuOpen) << "the close came while the menu was open";
+    EXPECT_TRUE(returned) << "the window and the program were there when the menu returned";
+    EXPECT_TRUE(deferred) << "the end waited for the menu";
+    EXPECT_THAT(Dialogs.Shown, ::testing::ElementsAre("Konec programu ?"));
+}
+
 TEST_F(StartupTest, AWorkDrawingsLinkFileLinksItToARegisterFolder) {
     const std::string dir = Home.Dir("data/okres");
     BindDbfCodePages();

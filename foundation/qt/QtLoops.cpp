@@ -1,0 +1,26 @@
+#include "foundation/qt/QtLoops.h"
+
+#include "platform/Messages.h"
+
+#include <QDialog>
+#include <QDrag>
+#include <QMenu>
+
+namespace tarvo {
+
+int ExecDialog(QDialog& dialog) {
+    const platform::TLoopFrame frame;
+    return dialog.exec();
+}
+
+QAction* ExecMenu(QMenu& menu, const QPoint& at) {
+    const platform::TLoopFrame frame;
+    return menu.exec(at);
+}
+
+Qt::DropAction ExecDrag(QDrag& drag, Qt::DropActions actions) {
+    const platform::TLoopFrame frame;
+    return drag.exec(actions);
+}
+
+} // namespace tarvo
