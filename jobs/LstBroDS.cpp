@@ -1,11 +1,11 @@
 #include "jobs/LstBroDS.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "display/DgData.h"
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 

@@ -1,4 +1,5 @@
 #include "jobs/ReplacePromptDialog.h"
+
 #include "foundation/qt/QtLoops.h"
 
 #include <QGridLayout>

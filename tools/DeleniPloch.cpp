@@ -1,10 +1,10 @@
 #include "tools/DeleniPloch.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/area/PomPloska.h"
 #include "display/DGBroker.h"
 #include "display/PixHled_Lists.h" // TObjSelectMem
 #include "foundation/DMath.h" // SetRoundType
+#include "foundation/qt/QtLoops.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "platform/Format.h"

@@ -1,5 +1,4 @@
 #include "tools/LyxPlo1.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/area/PomPloska.h"
 #include "display/DGBroker.h"
@@ -10,6 +9,7 @@
 #include "foundation/DMath.h"   // RoundInt
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
+#include "foundation/qt/QtLoops.h"
 #include "store/FeatQyd.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"

@@ -1,5 +1,4 @@
 #include "tools/NaznacMer.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
@@ -9,6 +8,7 @@
 #include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement, WriteFormPlacement
 #include "foundation/SIGLIB_Transf.h"
 #include "foundation/qt/QtForms.h" // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"

@@ -1,8 +1,8 @@
 #include "tools/NewCbEdit.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DSysUtil_Forms.h" // PlaceFormOnMonitor, SendToAllForms
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h"
 #include "pointlists/DGdsSez1.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SkcEdit.h" // EditSkcSez

@@ -1,9 +1,9 @@
 #include "tools/NovyPog.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DMath.h"         // rt_cm
 #include "foundation/DSysUtil_Text.h" // StrToRad50Words, TrimA
 #include "foundation/SIGLIB.h"        // InitDRectEmpty
+#include "foundation/qt/QtLoops.h"
 #include "platform/Path.h"
 
 #include <QComboBox>

@@ -1,5 +1,4 @@
 #include "tools/NovyQyd.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DStream.h"        // fmOpenRead
 #include "foundation/DSysUtil_Files.h" // XyzFileExt
@@ -7,6 +6,7 @@
 #include "foundation/DSysUtil_Text.h"  // StrToRad50Words
 #include "foundation/PrehledKU.h"
 #include "foundation/SIGLIB.h" // InitDRectEmpty
+#include "foundation/qt/QtLoops.h"
 #include "platform/Files.h" // FindFileNoCase
 #include "platform/Path.h"
 #include "pointlists/SezXYZ0.h"

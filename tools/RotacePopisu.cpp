@@ -1,8 +1,8 @@
 #include "tools/RotacePopisu.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
+#include "foundation/qt/QtLoops.h"
 #include "platform/Format.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"

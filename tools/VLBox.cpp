@@ -1,6 +1,6 @@
 #include "tools/VLBox.h"
-#include "foundation/qt/QtLoops.h"
 
+#include "foundation/qt/QtLoops.h"
 #include "platform/Sound.h"
 
 #include <QFontDatabase>

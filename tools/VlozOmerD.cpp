@@ -1,9 +1,9 @@
 #include "tools/VlozOmerD.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h"
 #include "platform/IniFile.h"
 #include "store/DWorkObj_Repos.h"
 #include "tools/DimHdr.h"

@@ -1,10 +1,10 @@
 #include "tools/VlozXY.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h"
 #include "platform/IniFile.h"
 #include "platform/Sound.h"
 #include "shell/DMainPom.h"

@@ -1,6 +1,6 @@
 #include "tools/VybCisBodF.h"
-#include "foundation/qt/QtLoops.h"
 
+#include "foundation/qt/QtLoops.h"
 #include "platform/Format.h"
 
 #include <QButtonGroup>

@@ -1,5 +1,4 @@
 #include "tools/ZnToLine.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DAGeom.h"  // PrusDvouElem
 #include "foundation/DStream.h" // styMemory
@@ -9,6 +8,7 @@
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "foundation/SIGLIB_Transf.h"
 #include "foundation/qt/QtForms.h" // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"

@@ -1,10 +1,10 @@
 #include "display/qt/SelFont.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/GdsResFont.h"
 #include "foundation/JxDevInf.h" // DevInfCtx
+#include "foundation/qt/QtLoops.h"
 #include "foundation/qt/QtViewControl.h"
 
 #include <QCheckBox>

@@ -1,4 +1,5 @@
 #include "foundation/qt/QtFileDialog.h"
+
 #include "foundation/qt/QtLoops.h"
 
 #include <QFileSystemModel>

@@ -1,7 +1,7 @@
 #include "import/qt/ArcImpTxt.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "foundation/qt/QtLoops.h"
 #include "import/DataLoad.h"
 #include "platform/Format.h"
 #include "platform/Path.h"

@@ -1,4 +1,5 @@
 #include "pointlists/qt/BarvyDleKK.h"
+
 #include "foundation/qt/QtLoops.h"
 
 #include <QDialogButtonBox>

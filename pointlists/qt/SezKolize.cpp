@@ -1,7 +1,7 @@
 #include "pointlists/qt/SezKolize.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/qt/QtForms.h" // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h"
 #include "pointlists/SezKolize.h"
 #include "pointlists/SezObj0.h"
 

@@ -1,5 +1,4 @@
 #include "pointlists/qt/SezLst.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "display/DGData_S.h"
 #include "foundation/DMemRec.h"
@@ -8,6 +7,7 @@
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "foundation/SIGLIB_Transf.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "pointlists/SezWorkSour.h"

@@ -1,8 +1,8 @@
 #include "pointlists/qt/SezNast.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker_View.h"     // TGdsVParam
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h"
 #include "platform/Format.h"
 #include "pointlists/DGdsSez1.h"
 #include "pointlists/SezNast.h"        // TSezNastKolize

@@ -1,10 +1,10 @@
 #include "pointlists/qt/SezPreh_0.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/DSysUtil_Text.h"  // TrimS
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h"
 #include "platform/IniFile.h"
 #include "pointlists/qt/SezPrehK.h"
 #include "pointlists/qt/SezPrehM.h"

@@ -1,5 +1,4 @@
 #include "pointlists/qt/SezVyb4.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "display/DGData_S.h" // TGDSourceS
 #include "display/DgElem.h"   // TGdsComplexElem, GDM_FENCESET, GDM_FENCECHANGED
@@ -7,6 +6,7 @@
 #include "foundation/DStream_TxFile.h"   // TxFile, WriteTextFile
 #include "foundation/DSysUtil_Text.h"    // TrimS
 #include "foundation/qt/QtForms.h"       // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Path.h"

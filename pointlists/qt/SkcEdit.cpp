@@ -1,9 +1,9 @@
 #include "pointlists/qt/SkcEdit.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DSysUtil_Forms.h" // PlaceFormOnMonitor
 #include "foundation/DSysUtil_Text.h"  // TrimS
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SkcEdit.h" // SkcPlatna, SkcNastav
 #include "store/DWorkObj_Repos.h"

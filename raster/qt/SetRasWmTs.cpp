@@ -1,9 +1,9 @@
 #include "raster/qt/SetRasWmTs.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h"
 #include "platform/IniFile.h"
 #include "raster/RastrObjA_Base.h" // TBaseBitmap::KorJas
 

@@ -1,7 +1,7 @@
 #include "raster/qt/SetRasWmsU.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/qt/QtFileDialog.h"
+#include "foundation/qt/QtLoops.h"
 #include "raster/DGdsRas_Wms.h"
 
 #include "raster/UWmsData.h"

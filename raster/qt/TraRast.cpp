@@ -1,5 +1,4 @@
 #include "raster/qt/TraRast.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
@@ -8,6 +7,7 @@
 #include "foundation/DLibType_Records.h" // NastavGlobFlags
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
 #include "foundation/SIGLIB_CodePage.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "raster/LumoraObj.h"

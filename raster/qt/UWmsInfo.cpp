@@ -1,6 +1,6 @@
 #include "raster/qt/UWmsInfo.h"
-#include "foundation/qt/QtLoops.h"
 
+#include "foundation/qt/QtLoops.h"
 #include "raster/UWmsInfoHtml.h"
 
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "raster/qt/UZalozDir.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/qt/QtFileDialog.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h" // TLoopFrame
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "raster/qt/UlRasKlc.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "display/DgData.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Sound.h"
 #include "raster/RastrObjA_Base.h"
 

@@ -1,9 +1,9 @@
 #include "raster/qt/WmsOpen.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // GDM_ROTATION, TGDView
 #include "display/DgData.h"        // GDM_GDSCLOSED
+#include "foundation/qt/QtLoops.h"
 #include "platform/Exception.h"
 #include "raster/DGdsRas_Wms.h"
 #include "raster/DGdsRas_WmTs.h"

@@ -1,6 +1,6 @@
 #include "shell/app/Bindings.h"
-#include "foundation/qt/QtLoops.h"
 
+#include "foundation/qt/QtLoops.h"
 #include "shell/app/AscToSezWindow.h"
 #include "shell/app/RedKrovWindow.h"
 #include "shell/OpenByExt.h"

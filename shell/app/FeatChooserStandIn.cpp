@@ -1,7 +1,7 @@
 #include "shell/app/FeatChooserStandIn.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "foundation/qt/QtLoops.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_Repos.h" // TDefTopoRec, sfFeat
 #include "store/FeatQyd.h"

@@ -1,5 +1,4 @@
 #include "shell/app/KnImport.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/window/qt/FEnHledAdo.h"
@@ -9,6 +8,7 @@
 #include "foundation/qt/QtForms.h"
 #include "display/DGData_S.h"
 #include "display/DgElem.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
 #include "shell/MpMain_Open.h"

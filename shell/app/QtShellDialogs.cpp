@@ -1,7 +1,7 @@
 #include "shell/app/QtShellDialogs.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/qt/QtFileDialog.h"
+#include "foundation/qt/QtLoops.h"
 #include "jobs/FindDialog.h"
 #include "shell/app/CustomOpenDialog.h"
 #include "jobs/PrepsatU.h"

@@ -1,4 +1,5 @@
 #include "shell/app/VyberGdsPoly.h"
+
 #include "foundation/qt/QtLoops.h"
 
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
 #include "shell/app/WmsRegistry.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "foundation/DSysUtil_Files.h" // AppDir, IniFileName
+#include "foundation/qt/QtLoops.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"

@@ -1,8 +1,8 @@
 #include "cadastre/parcel/qt/FVyberLV.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "foundation/qt/QtLoops.h"
 #include "platform/IniFile.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"

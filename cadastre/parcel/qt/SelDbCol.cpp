@@ -1,5 +1,4 @@
 #include "cadastre/parcel/qt/SelDbCol.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/register/qt/LyxTxFea.h"
 #include "foundation/DSysUtil_Files.h"   // IniFileName
@@ -8,6 +7,7 @@
 #include "foundation/SIGLIB_CodePage.h"  // Utf8ToAnsi
 #include "foundation/qt/DataSetModel.h"
 #include "foundation/qt/QtForms.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/DataSet.h"
 #include "platform/IniFile.h"
 #include "platform/Sound.h"

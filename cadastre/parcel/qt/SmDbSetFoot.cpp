@@ -1,7 +1,7 @@
 #include "cadastre/parcel/qt/SmDbSetFoot.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/qt/DbGridFoot.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/DataSet.h"
 
 #include <QComboBox>

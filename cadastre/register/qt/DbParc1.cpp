@@ -1,5 +1,4 @@
 #include "cadastre/register/qt/DbParc1.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/register/EnLinks.h"
 #include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
@@ -12,6 +11,7 @@
 #include "foundation/DSysUtil_Files.h" // FilesCtx, IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement
 #include "foundation/qt/QtFileDialog.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/IniFile.h"
 #include "foundation/qt/DataSetModel.h"
 #include "foundation/qt/QtForms.h"

@@ -1,6 +1,6 @@
 #include "cadastre/register/qt/EnHled1.h"
-#include "foundation/qt/QtLoops.h"
 #include "foundation/qt/QtFileDialog.h"
+#include "foundation/qt/QtLoops.h"
 #include "foundation/qt/ResultFilterBar.h"
 
 #include "cadastre/parcel/SelDbCol.h"

@@ -1,5 +1,4 @@
 #include "cadastre/register/qt/VybParCisN.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/register/qt/InfoList.h"
 #include "display/DGBroker.h"
@@ -14,6 +13,7 @@
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement
 #include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtForms.h"
+#include "foundation/qt/QtLoops.h"
 #include "foundation/qt/QtViewControl.h" // ShiftStateOf, VirtualKeyOf
 #include "platform/Format.h"
 #include "platform/IniFile.h"

@@ -1,8 +1,8 @@
 #include "cadastre/vfk/qt/VFKValidation.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/vfk/VFKValid.h"
 #include "cadastre/vfk/VfkPorts.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 
 #include <QCloseEvent>

@@ -1,5 +1,4 @@
 #include "cadastre/window/qt/FEnHledAdo.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/parcel/SelDbCol.h"
@@ -7,6 +6,7 @@
 #include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
 #include "cadastre/vfk/CtiVKF.h"
 #include "display/DGBroker.h" // GDM_SELCLEARED
+#include "foundation/qt/QtLoops.h"
 #include "shell/ShellMessages.h" // GDM_SELECTIONDONE
 #include "cadastre/window/SqlVfk.h"
 #include "foundation/qt/DbGridFoot.h"

@@ -2,7 +2,6 @@
 // the parcel's context and the drag of its rows, the current parcel's labels, the neighbours of the
 // current parcel, and the found parcel shown in the map.
 #include "cadastre/window/qt/FEnHledAdo.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/window/EnHledAdo_Hledani.h"
@@ -14,6 +13,7 @@
 #include "display/DGData_S.h"
 #include "foundation/qt/DataSetModel.h"
 #include "foundation/qt/QtFileDialog.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 #include "shell/ShellMessages.h" // GDM_CLEARSELECTION
 

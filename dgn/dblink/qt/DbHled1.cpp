@@ -1,5 +1,4 @@
 #include "dgn/dblink/qt/DbHled1.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "dgn/dblink/DmDbDat1.h"
 #include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
@@ -10,6 +9,7 @@
 #include "foundation/qt/DataSetModel.h"
 #include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtForms.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/DataSetText.h"
 #include "platform/Dbf.h"
 #include "platform/Files.h"

@@ -1,11 +1,11 @@
 #include "dgn/dblink/qt/EdTxBlob.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "dgn/dblink/DmDbDat1.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtForms.h"
+#include "foundation/qt/QtLoops.h"
 #include "foundation/qt/RtfText.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"

@@ -1,5 +1,4 @@
 #include "dgn/source/qt/FDgnEdLnk.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/source/DgnGds.h"
@@ -11,6 +10,7 @@
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement
 #include "foundation/qt/QtForms.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Sound.h" // Beep

@@ -1,8 +1,8 @@
 #include "dgn/source/qt/FSelDgnEl.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "dgn/model/DgnObjN.h"
 #include "display/DgData_SelDef.h" // SharedDefD
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 
 #include <QCheckBox>

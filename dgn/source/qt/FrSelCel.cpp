@@ -1,11 +1,11 @@
 #include "dgn/source/qt/FrSelCel.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "dgn/source/DgnCellGds.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/qt/DataSetModel.h"
+#include "foundation/qt/QtLoops.h"
 #include "foundation/qt/QtViewControl.h"
 
 #include <QApplication>

@@ -1,5 +1,4 @@
 #include "dgn/source/qt/OpenDGN.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "dgn/model/DgnObjN_Seed.h"    // CopyDgnSeed
 #include "display/DgContext.h"         // Disp().ShellSettings.English
@@ -7,6 +6,7 @@
 #include "foundation/DSysUtil_Text.h"  // IsValidFileName
 #include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h"
 #include "jobs/PrepsatU.h"             // prOverwrite, prNewName
 #include "platform/IniFile.h"
 #include "platform/Path.h"

@@ -1,9 +1,9 @@
 #include "dgn/tools/qt/Db4Creat.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "dgn/tools/qt/DbfIndex.h"
 #include "dgn/tools/qt/StructGrid.h"
 #include "foundation/qt/QtFilter.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Exception.h"
 #include "shell/ShellDialogs.h"
 

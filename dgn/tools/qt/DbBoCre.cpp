@@ -1,5 +1,4 @@
 #include "dgn/tools/qt/DbBoCre.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "dgn/tools/qt/Db4Creat.h"
 #include "dgn/tools/qt/FieldDrag.h"
@@ -8,6 +7,7 @@
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/qt/DataSetModel.h"
 #include "foundation/qt/QtFilter.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Exception.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"

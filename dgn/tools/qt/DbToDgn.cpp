@@ -1,5 +1,4 @@
 #include "dgn/tools/qt/DbToDgn.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "dgn/source/qt/FrKodToCell.h"
 #include "dgn/source/qt/OpenDGN.h" // ZvolDgn
@@ -10,6 +9,7 @@
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h"
 #include "foundation/qt/QtForms.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/DataSet.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"

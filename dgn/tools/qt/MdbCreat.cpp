@@ -1,8 +1,8 @@
 #include "dgn/tools/qt/MdbCreat.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "dgn/tools/qt/MdbIndex.h"
 #include "dgn/tools/qt/StructGrid.h"
+#include "foundation/qt/QtLoops.h"
 #include "shell/ShellDialogs.h"
 
 #include <QGroupBox>

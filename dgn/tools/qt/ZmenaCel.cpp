@@ -1,10 +1,10 @@
 #include "dgn/tools/qt/ZmenaCel.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Cells.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/qt/QtFilter.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Path.h"

@@ -1,8 +1,8 @@
 #include "formats/gre/qt/InfoHDR.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "foundation/qt/QtFileDialog.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Files.h"
 
 #include <QAction>

@@ -1,4 +1,5 @@
 #include "formats/txx/qt/ColorIndexButton.h"
+
 #include "foundation/qt/QtLoops.h"
 
 #include <QGridLayout>

@@ -1,5 +1,4 @@
 #include "formats/txx/qt/LoadTxtSez.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "display/DGBroker.h"
 #include "display/DgContext.h"            // Disp
@@ -9,6 +8,7 @@
 #include "foundation/DStream_TxFile.h"    // TLstTxtStream
 #include "foundation/DSysUtil_Palette.h"  // PaletteCtx
 #include "foundation/SIGLIB_CodePage.h"   // Utf8ToAnsi
+#include "foundation/qt/QtLoops.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"

@@ -1,5 +1,4 @@
 #include "formats/txx/qt/TxtSezSet.h"
-#include "foundation/qt/QtLoops.h"
 
 #include "display/DgContext.h"
 #include "formats/txx/qt/ColorIndexButton.h"
@@ -7,6 +6,7 @@
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
 
