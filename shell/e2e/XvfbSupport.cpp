@@ -91,8 +91,12 @@ QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area
             else if (v > 250)
                 paper.push_back({x, y});
         }
+    // The place with the fewest wrong pixels, the first from the top of those: captions that share
+    // most of their letters ("Vlož linii", "Vlož kótu ->") differ in few pixels.
     const QRect where = area.intersected(screen.rect());
-    const size_t all = ink.size() + paper.size(), allowed = all / 20;
+    const size_t all = ink.size() + paper.size();
+    size_t allowed = all / 20;
+    QPoint best;
     for (int y = where.top(); y + box.height() <= where.bottom() + 1; ++y)
         for (int x = where.left(); x + box.width() <= where.right() + 1; ++x) {
             size_t wrong = 0;
@@ -101,10 +105,14 @@ QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area
                     break;
             for (size_t i = 0; i < paper.size() && wrong <= allowed; ++i)
                 wrong += qGray(screen.pixel(x + paper[i].x(), y + paper[i].y())) <= 150;
-            if (!ink.empty() && wrong <= allowed)
-                return {x + box.width() / 2, y + box.height() / 2};
+            if (!ink.empty() && wrong <= allowed) {
+                best = {x + box.width() / 2, y + box.height() / 2};
+                if (wrong == 0)
+                    return best;
+                allowed = wrong - 1;
+            }
         }
-    return {};
+    return best;
 }
 
 QRect LineInkBox(const QImage& screen) {

@@ -40,8 +40,9 @@ struct TXvfbRun {
 // the exit code.
 int Outcome(const QString& kept = {});
 
-// The centre of the first place in the area of the screen (from the top) that shows the text as the
-// program draws it in its font, dark on light (a button's caption, a tab's title); null when none does.
+// The centre of the place in the area of the screen that shows the text best as the program draws it in
+// its font, dark on light (a button's caption, a tab's title), the first from the top of equals; null
+// when none does.
 QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area);
 
 // The drawn line's colour in the map: colour 3 of the drawing palette.
