@@ -246,9 +246,10 @@ QString WriteKnownLineNotes(const QString& folder, int32_t span) {
     return notes;
 }
 
-void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnvironment& env, const QStringList& args) {
+void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnvironment& env,
+                  const QStringList& args, QProcess::ProcessChannelMode channels) {
     program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.setProcessChannelMode(channels);
     program.start(tarvo, args);
 }
 
@@ -333,9 +334,19 @@ QStringList WaitForTheMainWindowAlone(QProcess& program) {
 
 int EndThroughTheMenu(QProcess& program) {
     const QStringList shown = WaitForTheMainWindowAlone(program);
-    const bool focused = shown.size() == 1 && Xdotool({"windowfocus", "--sync", shown[0]});
-    Check(focused, "the main window is the one shown and takes the focus");
-    Xdotool({"mousemove", "--window", shown.value(0), "25", "12", "click", "1"});
+    Check(shown.size() == 1, "the main window is the one shown");
+    return EndThroughTheMenuOf(program);
+}
+
+int EndThroughTheMenuOf(QProcess& program) {
+    const QStringList shown = VisibleWindows(QString::number(program.processId()));
+    QString main;
+    for (const QString& w : shown)
+        if (WindowName(w).startsWith("TARVO"))
+            main = w;
+    const bool focused = !main.isEmpty() && Xdotool({"windowfocus", "--sync", main});
+    Check(focused, "the main window takes the focus");
+    Xdotool({"mousemove", "--window", main, "25", "12", "click", "1"});
     const QStringList menu = WaitForNewWindow(program, shown, shown);
     Check(menu.size() > shown.size(), "the menu \"Výkres\" opens");
     Xdotool({"key", "k"});

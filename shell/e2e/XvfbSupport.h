@@ -92,6 +92,8 @@ QStringList WaitForTheMainWindowAlone(QProcess& program);
 // left, "Konec" by its key, then "Ano", the question's first button. The keys go to the menu and the
 // question only: the map's own key handling plays no part. Its exit code, -1 when it did not end.
 int EndThroughTheMenu(QProcess& program);
+// The same with other windows of the program showing beside the main window.
+int EndThroughTheMenuOf(QProcess& program);
 
 // Writes the bytes as the whole file.
 void WriteFile(const QString& path, const QByteArray& bytes);
@@ -107,8 +109,10 @@ QProcessEnvironment ProgramEnvironment(const QString& home);
 // "line.POG" in the folder; their path.
 QString WriteKnownLineNotes(const QString& folder, int32_t span);
 
-// Starts the program in the environment, its output forwarded to ours.
-void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnvironment& env, const QStringList& args);
+// Starts the program in the environment, its output forwarded to ours (or kept to be read, as asked).
+void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnvironment& env,
+                  const QStringList& args,
+                  QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
 
 // Starts the program on a prepared home that opens the known line's notes, with its command channel,
 // and waits until the map shows the line (the first screen kept as the shot); the line's box, null when

@@ -5,7 +5,8 @@
 // in the map in the boundary feature's colour, and, zoomed in, the parcel numbers as text pixels of the
 // numbers' colour at their text points; the grabs stay beside the test. Where the drawing lies on the
 // screen is found from the boundaries' own pixels: the whole drawing's box first, then the zoom that
-// puts the boundaries' vertices on boundary pixels again.
+// puts the boundaries' vertices on boundary pixels again. Then the drawing's coordinate list alone on the
+// command line: once its window shows, the menus open and Alt+F4 with "Ano" ends the program.
 //
 // Usage: tarvo_xvfb_vfkdrawing <path of the tarvo program>
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QThread>
@@ -364,5 +366,42 @@ int main(int argc, char** argv) {
     Check(numbersFit.Shown >= 20 && numbersFit.OnInk >= 0.7 && movedFit.OnInk < 0.3 && pixelsNear >= 0.9,
           "the numbers' text pixels stand at the numbers' text points");
     Check(EndThroughTheChannel(program, channel) == 0, "it ends with exit code 0");
+
+    // The drawing's coordinate list opened alone: once it shows, the menus open, and Alt+F4 asks the
+    // closing question whose "Ano" ends the program.
+    const QString list =
+        QString::fromStdString(std::filesystem::path(drawing).replace_extension(".XY15").string());
+    Check(QFile::exists(list), "the drawing's coordinate list is " + list.toStdString());
+    QProcess lists;
+    StartProgram(lists, tarvo, ProgramEnvironment(home), {list});
+    Check(lists.waitForStarted(10000), "the program starts with the list");
+    const QString pid = QString::number(lists.processId());
+    const QString listWindow = WaitForWindowNamed(pid, QFileInfo(list).completeBaseName(), 60000);
+    Check(!listWindow.isEmpty(), "the list window shows");
+    QString mainWindow;
+    for (const QString& w : VisibleWindows(pid))
+        if (WindowName(w).startsWith("TARVO"))
+            mainWindow = w;
+    const QStringList shown = VisibleWindows(pid);
+    Xdotool({"windowfocus", "--sync", mainWindow});
+    Xdotool({"mousemove", "--window", mainWindow, "25", "12", "click", "1"});
+    const QStringList menu = WaitForNewWindow(lists, shown, shown);
+    Check(menu.size() > shown.size(), "the menu \"Výkres\" opens after the list");
+    Xdotool({"key", "Escape"});
+    for (QElapsedTimer t;
+         (t.isValid() || (t.start(), true)) && t.elapsed() < 10000 && VisibleWindows(pid) != shown;)
+        Settle(200);
+    Xdotool({"windowfocus", "--sync", mainWindow});
+    Xdotool({"key", "alt+F4"});
+    const QStringList asked = WaitForNewWindow(lists, shown, shown);
+    Check(asked.size() > shown.size(), "Alt+F4 asks the closing question");
+    Settle(300);
+    // "Ano" is the question's first button, which has the focus.
+    Xdotool({"key", "Return"});
+    const bool ended = lists.waitForFinished(30000);
+    if (!ended)
+        lists.kill();
+    Check(ended && lists.exitStatus() == QProcess::NormalExit && lists.exitCode() == 0,
+          "\"Ano\" ends the program with exit code 0");
     return Outcome();
 }
