@@ -812,8 +812,14 @@ void TFEnHledAdo::ShowParcels() {
         SMDBGrid1->setColumnWidth(c, ParcelColumns[c].Width);
     const int row = ParModel->CurrentRow();
     if (row >= 0) {
-        const QSignalBlocker quiet(SMDBGrid1->selectionModel());
-        SMDBGrid1->setCurrentIndex(ParModel->index(row, 0));
+        const QModelIndex at = ParModel->index(row, 0);
+        {
+            const QSignalBlocker quiet(SMDBGrid1->selectionModel());
+            SMDBGrid1->setCurrentIndex(at);
+        }
+        // The view hears nothing of the blocked change: the found row is brought into sight and painted.
+        SMDBGrid1->scrollTo(at);
+        SMDBGrid1->viewport()->update();
     }
 }
 

@@ -159,6 +159,10 @@ TEST(FEnHledAdo, ImportsTheStartFileAndOpensItsDatabase) {
     EXPECT_EQ(w.edParc1->text(), "126");
     EXPECT_EQ(w.Dm1()->QParT.RecNo() + 1, w.Dm1()->ParcelNumberRow(0, 1, 126));
     EXPECT_EQ(w.SMDBGrid1->currentIndex().row(), w.Dm1()->QParT.RecNo());
+    EXPECT_TRUE(
+        w.SMDBGrid1->viewport()->rect().contains(w.SMDBGrid1->visualRect(w.SMDBGrid1->currentIndex())))
+        << "the found parcel's row is in sight";
+    EXPECT_TRUE(w.SMDBGrid1->selectionModel()->isRowSelected(w.SMDBGrid1->currentIndex().row()));
 
     // A sheet number below an existing sheet: the first sheet at or above it.
     const std::string sheets = "SELECT CISLO_TEL FROM TEL WHERE KATUZE_KOD = 693936 AND STAV_DAT < 1";
