@@ -7,6 +7,7 @@
 #include "display/DgContext.h"
 #include "display/DgCash.h"
 #include "display/DgData.h"
+#include "foundation/DLibType_Colors.h"  // KontrastniBarva
 #include "foundation/DSysUtil_Palette.h" // MapColors, MapColorsSaved
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -18,7 +19,6 @@
 namespace tarvo {
 
 using namespace platform;
-
 
 namespace {
 constexpr TCursor crHourGlass = -11;
@@ -430,17 +430,13 @@ void TGDView::PanDrawTemp(int32_t dx, int32_t dy) {
 void TGDView::SetMapColor(const TColorTable256* Value) {
     FVColTab = Value ? *Value : PaletteCtx().MapColorsSaved;
     const TColor background = Rgb(FBegColor);
-    const TColor former = Rgb(FVColTab[255]);
-    if (former != background) {
-        FVColTab[255] = background;
-        // Swapped with 255, so that no colour disappears into the background.
-        for (size_t i = 0; i < 255; ++i) {
-            if (Rgb(FVColTab[i]) == former)
-                FVColTab[i] = background;
-            else if (Rgb(FVColTab[i]) == background)
-                FVColTab[i] = former;
-        }
-    }
+    // 255 erases; any other entry that would vanish into the background draws in its contrast
+    // colour instead (black index 0 on a black map, white index 0 once 255 was swapped on a white one).
+    FVColTab[255] = background;
+    const TColor contrast = KontrastniBarva(background);
+    for (size_t i = 0; i < 255; ++i)
+        if (Rgb(FVColTab[i]) == background)
+            FVColTab[i] = contrast;
     PaletteCtx().MapColors = FVColTab;
 }
 

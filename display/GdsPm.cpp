@@ -19,7 +19,6 @@ namespace tarvo {
 
 using namespace platform;
 
-
 namespace {
 constexpr int32_t MaxText = 8192;
 constexpr int32_t MaxRectText = 8190;
@@ -155,8 +154,9 @@ void TGDSpomEl::HideEl() {
         DrawParts(); // the second drawing in XOR erases
         return;
     }
-    // Without XOR the parts are painted in the background colour.
-    const uint8_t background = v->FCerneOkno ? 0 : 15;
+    // Without XOR the parts are painted in the background colour: entry 255 of the view's table
+    // (an entry equal to the background draws in the contrast colour).
+    const uint8_t background = 255;
     std::vector<std::pair<uint8_t, uint8_t>> saved;
     for (int32_t i = 0; i < FEList->ElCount(); ++i) {
         TEntita* e = FEList->GetElDataPel(i);

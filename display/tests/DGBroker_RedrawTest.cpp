@@ -331,20 +331,35 @@ TEST_F(RedrawTest, EditOverlaysForceXorAndKeepTheColourTable) {
     EXPECT_EQ(view->DrawState, DsAborted);
 }
 
-TEST_F(RedrawTest, ColourTableEntriesEqualToTheBackgroundAreSwappedWith255) {
-    TColorTable256 t{};
-    for (size_t i = 0; i < 256; ++i)
-        t[i] = MakeColor(static_cast<uint8_t>(i), 1, 2);
-    t[7] = clWhite; // the white background's colour
-    t[9] = t[255];  // the former colour of 255
-    const TColor former = t[255];
-    view->SetMapColor(&t);
-    EXPECT_EQ(view->FVColTab[255], clWhite);
-    EXPECT_EQ(view->FVColTab[7], former);
-    EXPECT_EQ(view->FVColTab[9], clWhite);
-    EXPECT_EQ(view->FVColTab[8], t[8]);
-    EXPECT_EQ(PaletteCtx().MapColors, view->FVColTab) << "the view's table is the current one";
+TEST_F(RedrawTest, ColourTableEntriesThatWouldVanishDrawInTheContrastColour) {
+    // Entry 0 is black and 255 white in the saved table (before the view's background is applied).
+    struct Case { bool black; TColor entry, expected; };
+    const Case cases[] = {
+        {false, clBlack, clBlack},              // the former 255 stays what it is on white
+        {false, clWhite, clBlack},              // the background turns into its contrast
+        {false, MakeColor(9, 1, 2), MakeColor(9, 1, 2)},
+        {true, clBlack, clWhite},               // black on black shows white
+        {true, clWhite, clWhite},
+        {true, MakeColor(9, 1, 2), MakeColor(9, 1, 2)},
+    };
+    for (const auto& c : cases) {
+        TColorTable256 t{};
+        for (size_t i = 0; i < 256; ++i)
+            t[i] = MakeColor(static_cast<uint8_t>(i), 1, 2);
+        t[0] = clBlack;
+        t[255] = clWhite;
+        t[9] = c.entry;
+        view->SetCerneOkno(c.black);
+        view->SetMapColor(&t);
+        const TColor background = c.black ? clBlack : clWhite;
+        EXPECT_EQ(view->FVColTab[255], background) << "255 erases";
+        EXPECT_EQ(view->FVColTab[9], c.expected) << c.black << " " << c.entry;
+        EXPECT_NE(view->FVColTab[0], background) << "colour 0 never vanishes";
+        EXPECT_EQ(view->FVColTab[8], t[8]);
+        EXPECT_EQ(PaletteCtx().MapColors, view->FVColTab) << "the view's table is the current one";
+    }
 
+    view->SetCerneOkno(false);
     for (size_t i = 0; i < 256; ++i)
         PaletteCtx().MapColorsSaved[i] = MakeColor(3, static_cast<uint8_t>(i), 4);
     view->SetMapColor(nullptr);

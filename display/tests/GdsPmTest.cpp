@@ -159,13 +159,13 @@ TEST_F(SpomTest, WithoutXorTheElementIsPaintedInTheBackground) {
         spom->SetView(a.get());
         el->HideEl();
         spom->OnDraw = nullptr;
-        const uint8_t bg = black ? 0 : 15;
+        const uint8_t bg = 255;
         EXPECT_EQ(colours, (std::vector<std::pair<uint8_t, uint8_t>>(2, {bg, bg}))) << "in both views";
         EXPECT_EQ(el->ElColor(), 3) << "the colours come back";
         EXPECT_EQ(el->EList()->ED()->E()->dhdr.BruC, 1);
         spom->DelElem_(el);
     }
-    // On white with the default table, colour 15 is the background itself.
+    // On white the parts are painted in entry 255, the background itself.
     a->SetCerneOkno(false);
     PaletteCtx().MapColorsSaved[255] = clWhite;
     a->WinBMP->FillRect({0, 0, 100, 100}, clWhite);

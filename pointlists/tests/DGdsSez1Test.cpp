@@ -194,6 +194,23 @@ TEST_F(SezLayer, CrossColoursBySketchAndByQualityCode) {
     EXPECT_GT(Barvou(7, f), 0) << "a code beyond the table";
 }
 
+TEST_F(SezLayer, ASketchOfColourZeroShowsOnWhiteAndOnBlack) {
+    // (6930 xor 80) mod 6 = 0: black on white once the background is applied, so it must not vanish.
+    const TDPoint a{20, 15};
+    auto g = Vrstva(Zapis("a.XYZ2", {{6930, 80, 1, a.X, a.Y}}));
+    for (bool black : {false, true}) {
+        view.SetCerneOkno(black);
+        Kresli(*g, 200, black);
+        const platform::TColor bg = black ? platform::clBlack : platform::clWhite;
+        int ink = 0;
+        for (int y = 130; y <= 170; ++y)
+            for (int x = 180; x <= 220; ++x)
+                ink += (bmp.Pixel(x, y) & 0xFFFFFF) != bg;
+        EXPECT_GT(ink, 10) << (black ? "black" : "white");
+    }
+    view.SetCerneOkno(false);
+}
+
 TEST_F(SezLayer, APositionIsDrawnWhereItDiffersOrAlways) {
     auto g = Vrstva(Zapis("a.XYZ2", {{6930, 84, 4, 20, 15, 3, {22, 15}, 3}}));
     Kresli(*g, 200);
