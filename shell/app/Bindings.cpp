@@ -38,6 +38,7 @@
 #include "display/DgContext.h"
 #include "display/DgData_Dgx.h" // ResetDgxHooks
 #include "display/DgFontMetrics.h"
+#include "display/DgLvlColor.h" // LvlColorGlob
 #include "display/GdsPm.h" // TGDSpom
 #include "display/PixHled_Lists.h" // TIntersectObj
 #include "display/qt/SelFont.h"
@@ -523,6 +524,9 @@ void TProgramBindings::Bind() {
         d.MarkColors[i] = static_cast<uint8_t>(i);
     d.GdbHilitePens = {13, 11};
     SetGlobDrawModes(false);
+    // Drawings of older formats without a colour file show every level in the foreground colour
+    // (white on black; on white its contrast), not hidden by an empty table.
+    LvlColorGlob().Default.fill(15);
     d.DgxHooks.ConfirmPath = [](const std::string& key, const std::string& path) {
         return ShellDialogs().MessageDlg(nullptr, "Dotaz",
                                          "Cesta " + key + " vede mimo složku výkresu:\n" + path + "\nPoužít ji?",

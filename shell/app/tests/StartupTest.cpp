@@ -13,6 +13,7 @@
 #include "display/DgContext.h"
 #include "display/DgData_Dgx.h"
 #include "display/DgFontMetrics.h"
+#include "display/DgLvlColor.h"
 #include "display/GdsResFont.h"
 #include "display/SelFont.h"
 #include "display/SezElem.h"
@@ -28,6 +29,7 @@
 #include "formats/GdsResF.h" // FontInfoProc
 #include "formats/GdsResF_Lib.h"
 #include "formats/gre/FytObj.h" // GsezPort
+#include "formats/gre/tests/GreWriter.h"
 #include "formats/gre/qt/InfoHDR.h"
 #include "formats/dxf/DxfGds.h"
 #include "formats/hpgl/HpglObj.h"
@@ -590,6 +592,33 @@ TEST_F(StartupTest, ADrawingOnTheCommandLineShowsInTheFirstMapWindow) {
         near += std::min(std::abs(p.y() - up), std::abs(p.y() - down)) <= 3 ? 1 : 0;
     }
     EXPECT_GT(near, ink.size() * 95 / 100) << "one diagonal line";
+}
+
+// A GRE drawing with neither its ".COL" nor "lokalita.col" beside it draws in the default level colours.
+TEST_F(StartupTest, AGreDrawingWithoutAColourFileShows) {
+    const std::string name = Home.Dir("gre") + "/BEZBAREV.GRN";
+    {
+        TGre_Obj g(name, GreZapis, true, false, false);
+        GtPolyl pl{};
+        pl.vrch = 2;
+        pl.v[0].yx = {10000, 10000};
+        pl.v[0].AtrS.geo = 1;
+        pl.v[1].yx = {120000, 120000};
+        test::TGreWriter(g).Add(-1, epline, &pl, 2 + 2 * 22, {},
+                                ReducedLim({{10000, 10000}, {120000, 120000}}));
+    }
+    QImage image;
+    QMdiSubWindow* shown = nullptr;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            shown = ShownMapWindow(main, image);
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {name});
+    EXPECT_EQ(rc, 0);
+    EXPECT_NE(shown, nullptr) << "the map shows the polyline";
+    EXPECT_NE(LvlColorGlob().Default[126], 0) << "level -1 has a colour";
 }
 
 // A DXF drawing on the command line is one read-only layer in "W1", in its layers' colours; a binary
