@@ -27,6 +27,11 @@ void PutInt(std::string& b, size_t at, int32_t v) {
         b[at + i] = static_cast<char>(s >> (8 * i));
 }
 
+void PutWord(std::string& b, size_t at, uint16_t v) {
+    b[at] = static_cast<char>(v & 0xFF);
+    b[at + 1] = static_cast<char>(v >> 8);
+}
+
 } // namespace
 
 std::string DgnSeed2D() {
@@ -44,6 +49,9 @@ std::string DgnSeed2D() {
     b[mu + 1] = ' ';
     b[su] = 'm';
     b[su + 1] = 'm';
+    // View 1 shows all 64 levels: the design's source takes its level mask from it (bytes 48-55).
+    for (int i = 1; i <= 4; ++i)
+        PutWord(b, VarPos("VT1LEV(" + std::to_string(i) + ")"), 0xFFFF);
     // The end of the design.
     b[SeedTcbBytes] = b[SeedTcbBytes + 1] = static_cast<char>(0xFF);
     return b;

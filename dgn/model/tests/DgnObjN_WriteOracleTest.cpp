@@ -5,6 +5,7 @@
 #include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/model/tests/DgnFileBuilder.h"
 #include "foundation/DStream.h"
+#include "platform/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,26 @@ TEST(DgnWriteOracle, TheThreeDimensionalWritersAreReadByAnOutsideReader) {
     ASSERT_TRUE(rd.GetElement(rd.CountRec(), el));
     EXPECT_EQ(el.ElTyp, 117);
     EXPECT_EQ(rd.GetTxtText(el), "Vyska");
+}
+
+TEST(DgnWriteOracle, TheOwnSeedsDrawingIsReadByAnOutsideReader) {
+    if (!std::getenv("TARVO_ORACLE") || std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "outside checks off, or no gdal-bin";
+    test::TTempFolder t;
+    const std::string file = t.Dir + "/own.dgn";
+    platform::WriteFileAtomic(file, DgnSeed2D());
+    {
+        TDgnObj d(file, OpenForEdit, nullptr);
+        for (int32_t i = 0; i < 1000; ++i)
+            d.Line2dAtr(0, 1 + i % 60, 0, 0, TDgnObj::WriteSymbology(3, 0, 0), d.WorldToXY({-1.0 * i, 0}),
+                        d.WorldToXY({-1.0 * i, -500}));
+        ASSERT_FALSE(d.ErrWriteDgn);
+    }
+    const std::vector<TOgrFeature> f = OgrFeatures(file);
+    ASSERT_EQ(f.size(), 1000u);
+    EXPECT_EQ(f[0].Int("Type"), 3);
+    EXPECT_EQ(f[999].Int("Level"), 1 + 999 % 60);
+    ExpectAt(f[1], 1, {-1, -500, 0}, false, 0.002);
 }
 
 } // namespace

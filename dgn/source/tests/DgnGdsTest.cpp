@@ -430,6 +430,26 @@ TEST_F(DgnGdsTest, OracleParcels) {
     EXPECT_EQ(afterCells, 12);
 }
 
+TEST_F(DgnGdsTest, ADrawingWrittenFromTheOwnSeedDraws) {
+    const std::string s = DgnSeed2D();
+    const std::string f = t.Write("seeded.dgn", std::vector<uint8_t>(s.begin(), s.end()));
+    {
+        TDgnObj d(f, fmOpenReadWrite | fmShareExclusive, nullptr);
+        for (int32_t i = 0; i < 1000; ++i)
+            d.Line2dAtr(0, 1 + i % 60, 0, 0, TDgnObj::WriteSymbology(3, 0, 0), d.WorldToXY({i * 1.0, 0}),
+                        d.WorldToXY({i * 1.0, 500}));
+    }
+    TGDView& v = AddView();
+    Open(f);
+    Fit(v);
+    const TColor background = v.CBMP()->Pixel(0, 0) & 0xFFFFFF;
+    int32_t ink = 0;
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            ink += (v.CBMP()->Pixel(x, y) & 0xFFFFFF) != background;
+    EXPECT_GT(ink, 512 * 50) << "the lines show on every level";
+}
+
 TEST_F(DgnGdsTest, ACopyUnderTheSourcesKeyTurnsItsTexts) {
     const std::string s = DgnSeed2D();
     const std::string f = t.Write("turn.dgn", std::vector<uint8_t>(s.begin(), s.end()));
