@@ -427,16 +427,20 @@ void TGDView::PanDrawTemp(int32_t dx, int32_t dy) {
 
 // Background and colours
 
-void TGDView::SetMapColor(const TColorTable256* Value) {
-    FVColTab = Value ? *Value : PaletteCtx().MapColorsSaved;
-    const TColor background = Rgb(FBegColor);
-    // 255 erases; any other entry that would vanish into the background draws in its contrast
-    // colour instead (black index 0 on a black map, white index 0 once 255 was swapped on a white one).
-    FVColTab[255] = background;
+void MapColorsOnBackground(TColorTable256& t, TColor background) {
+    background = Rgb(background);
+    // 255 erases; any other entry that would vanish into the background draws in its contrast colour
+    // instead (black index 0 on a black map, white index 0 once 255 was swapped on a white one).
+    t[255] = background;
     const TColor contrast = KontrastniBarva(background);
     for (size_t i = 0; i < 255; ++i)
-        if (Rgb(FVColTab[i]) == background)
-            FVColTab[i] = contrast;
+        if (Rgb(t[i]) == background)
+            t[i] = contrast;
+}
+
+void TGDView::SetMapColor(const TColorTable256* Value) {
+    FVColTab = Value ? *Value : PaletteCtx().MapColorsSaved;
+    MapColorsOnBackground(FVColTab, FBegColor);
     PaletteCtx().MapColors = FVColTab;
 }
 

@@ -239,6 +239,10 @@ constexpr uint16_t Vf1ScreenSheets = 0x20;
 constexpr platform::TColor GdvBlack = 0x02000000;
 constexpr platform::TColor GdvWhite = 0x02FFFFFF;
 
+// A colour table put on a background: entry 255 becomes the background, and every other entry equal
+// to it the background's contrast colour, so that no colour vanishes.
+void MapColorsOnBackground(TColorTable256& t, platform::TColor background);
+
 // One entry of the history of views.
 struct TOldViewRec {
     double Rotation = 0;

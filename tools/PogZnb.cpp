@@ -2,9 +2,10 @@
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
-#include "foundation/DSysUtil_Files.h" // IniFileName
-#include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
-#include "foundation/qt/QtForms.h"     // TQtPlacementTarget
+#include "foundation/DSysUtil_Files.h"   // IniFileName
+#include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement, WriteFormPlacement
+#include "foundation/DSysUtil_Palette.h" // MapColors
+#include "foundation/qt/QtForms.h"       // TQtPlacementTarget
 #include "foundation/qt/QtViewControl.h"
 #include "formats/GdsResF_Lib.h" // TGdsFontLib, ZnanFontID
 #include "platform/Bitmap.h"
@@ -128,8 +129,12 @@ void TFPogZnb::Draw() {
     const TKeepWCan keep(*FView);
     FView->WCan = &bmp.Canvas();
     FSource->SetView(FView.get());
+    // The palette on the black image, for this drawing only (the view itself follows the map windows).
+    const TColorTable256 kept = PaletteCtx().MapColors;
+    MapColorsOnBackground(PaletteCtx().MapColors = PaletteCtx().MapColorsSaved, platform::clBlack);
     lib->DrawZn(FSource, s);
     FSource->FlushCash();
+    PaletteCtx().MapColors = kept;
     Preview->update();
 }
 

@@ -11,16 +11,19 @@ TEST_F(DelElemTest, ADeletedLineLeavesTheScreenAtOnceAndAfterARepaint) {
     Start();
     MainPom().SetDigitalizace(false);
     DrawLine({2, 2}, {12, 2});
-    ASSERT_TRUE(DrawnAt(Painted(), {7, 2}));
+    const QImage before = Painted();
+    ASSERT_TRUE(DrawnAt(before, {7, 2}) && DrawnAt(before, {3, 2}) && DrawnAt(before, {11, 2}));
     Run(TCmd::fnLyxDelElem);
     Click({7, 2});
     ASSERT_EQ(MainPom().aC.Stat, 1) << "picked";
     Click({7, 2});
     EXPECT_EQ(LastOf(115), 2) << "only the drawing's own line stays";
-    EXPECT_FALSE(DrawnAt(Map->Control().grab().toImage(), {7, 2})) << "at once";
+    // Checked away from the click, where the identification mark stays.
+    auto gone = [&](const QImage& shot) { return !DrawnAt(shot, {3, 2}) && !DrawnAt(shot, {11, 2}); };
+    EXPECT_TRUE(gone(Map->Control().grab().toImage())) << "at once";
     View().Paint(nullptr);
-    EXPECT_FALSE(DrawnAt(Map->Control().grab().toImage(), {7, 2})) << "from the back image";
-    EXPECT_FALSE(DrawnAt(Painted(), {7, 2})) << "after a redraw";
+    EXPECT_TRUE(gone(Map->Control().grab().toImage())) << "from the back image";
+    EXPECT_TRUE(gone(Painted())) << "after a redraw";
 }
 
 } // namespace

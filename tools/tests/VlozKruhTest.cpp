@@ -52,7 +52,8 @@ TEST_F(VlozKruhTest, ACentreAndLockedRadiusStoreTheTypedRadius) {
 
     const QImage shot = Painted();
     EXPECT_TRUE(DrawnAt(shot, {15, 10}) || DrawnAt(shot, {10, 15})) << "the circle is drawn";
-    EXPECT_FALSE(DrawnAt(shot, {25, 12}));
+    // No circle through the pointer's point (radius 15.13): checked away from the click's mark.
+    EXPECT_FALSE(DrawnAt(shot, {10, 25.13}));
 
     Run(TCmd::fnLyxKruhy);
     const auto c = Circles();
