@@ -104,8 +104,14 @@ TCisloBoduM StrToCisloBoduM(TSezTyp SezTyp, int32_t Kat, std::string_view Text) 
         if (ReadNumber(Text.substr(0, 6), kat))
             Kat = kat;
         rest = Text.substr(6);
+    } else if (Text.size() > 9) {
+        // Ten to fourteen digits are the 12-digit form of the number (its first part carries the prefix).
+        TCisloBoduK k;
+        if (Text.size() > 12 || StrToCisloBodu12(Text, k) != 0)
+            return UndefCisloBoduM;
+        return CisloBoduKNaM(StrToCisloBoduK(SezTyp, Kat, Text));
     } else {
-        rest = Text.size() < 9 ? ZeroPadded(Text, 9) : std::string(Text);
+        rest = ZeroPadded(Text, 9);
     }
     if (rest[0] == '9') {
         Kat = 9;

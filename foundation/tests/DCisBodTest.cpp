@@ -98,6 +98,12 @@ TEST(DCisBod, StrToCisloBoduM) {
         {ss_qy15, "67", M(600016, 0, 0, 67)},
         {ss_qy15, "abcdef123450067", M(600016, 0, 12345, 67)}, // a bad territory keeps the given one
         {ss_qy15, "600017900010001", M(9, 9, 1, 1)},
+        {ss_qy15, "012312340067", M(600016, 120, 31234, 67)}, // the 12-digit form with a prefix
+        {ss_qy15, "12312340067", M(600016, 120, 31234, 67)},
+        {ss_qy15, "1012340067", M(600016, 10, 1234, 67)},
+        {ss_qy15, "000912340067", M(9, 9, 1234, 67)},
+        {ss_qy15, "01231234006x", UndefCisloBoduM},
+        {ss_qy15, "6000161234500", UndefCisloBoduM}, // neither form
         {ss_qy15, "12345006x", UndefCisloBoduM}, // bad point
         {ss_qy15, "1234x0067", UndefCisloBoduM}, // bad survey record
         {ss_qyd, "123450067", UndefCisloBoduM},
