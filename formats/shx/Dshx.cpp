@@ -83,6 +83,9 @@ std::string ReadShx(const std::string& fn, std::string& path) {
     return bytes;
 }
 
+// A font's name in the table is cut to this; its look-up key is cut the same way.
+constexpr size_t ShxJmenoLen = 9;
+
 // The font's name: the file name up to its first '.', upper case, cut to len characters.
 std::string FontName(const std::string& path, size_t len) {
     std::string n = platform::ExtractFileName(path);
@@ -127,7 +130,7 @@ TShxObj::TShxObj(const std::string& fn) {
     std::string path;
     const std::string bytes = ReadShx(fn, path);
     const TShxFile f = ParseShx(bytes);
-    sh.jmeno = FontName(path, 9);
+    sh.jmeno = FontName(path, ShxJmenoLen);
     sh.PocUziti = 1;
     sh.min = f.min;
     sh.max = f.max;
@@ -211,7 +214,7 @@ int32_t TShxObj::Shx_Ind(int32_t ind) const {
 
 int32_t NajdiShx(std::string_view jmeno) {
     std::vector<std::unique_ptr<TShxObj>>& t = ShxZnxCtx().ShxFonty;
-    const std::string key = UpperAnsi(jmeno);
+    const std::string key = UpperAnsi(jmeno).substr(0, ShxJmenoLen);
     for (size_t i = 1; i < t.size(); ++i)
         if (t[i] && UpperAnsi(t[i]->sh.jmeno) == key) {
             ++t[i]->sh.PocUziti;

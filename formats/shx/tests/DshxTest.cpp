@@ -361,6 +361,17 @@ TEST_F(ShxTest, FontsAreSharedByNameInTheTable) {
     EXPECT_EQ(b, 0);
     EXPECT_TRUE(TableEmpty());
 
+    // A name longer than the table keeps is found again under the same cut key.
+    Font(shapes, "DLOUHYNAZEV.SHX");
+    int32_t l1 = 0, l2 = 0;
+    OtevriShx(l1, "dlouhynazev", Dir.Path);
+    OtevriShx(l2, "DLOUHYNAZEV.SHX", Dir.Path);
+    EXPECT_EQ(l1, 1);
+    EXPECT_EQ(l2, 1);
+    EXPECT_EQ(ShxZnxCtx().ShxFonty[1]->sh.PocUziti, 2);
+    UvolniShx(l1, true);
+    EXPECT_TRUE(TableEmpty());
+
     // Four slots at the start, then one more entry for each font up to slot 254.
     for (int i = 1; i <= 255; ++i)
         Font(shapes, "F" + std::to_string(i) + ".SHX");
