@@ -68,22 +68,27 @@ void TElemObj::ToHranaTop(int32_t aIDO, bool TestNode, THranaTop& result) const 
     }
     d.StatH |= EndFlags(v.Geo(n - 1), TestNode, false);
 
+    // The packed fields are filled from locals: a reference to one would be misaligned.
+    double sme = 0, del = 0;
     const uint8_t g1 = v.Geo(1);
     if (g1 != 2 && g1 != 3) {
-        AzimDistDP(d.P1.xy, xy(1), d.P1.sme, d.P1.del);
+        AzimDistDP(d.P1.xy, xy(1), sme, del);
     } else {
-        d.P1.sme = ArcEndDirection(d.P1.xy, xy(1), xy(n > 2 ? 2 : 1), d.P1.del);
+        sme = ArcEndDirection(d.P1.xy, xy(1), xy(n > 2 ? 2 : 1), del);
         if (g1 == 2)
             d.StatH |= hsArcEnd;
     }
+    d.P1.sme = sme;
+    d.P1.del = del;
     // The segment that ends the line is an arc when its last vertex carries an arc kind.
     if (!IsArcKind(v.Kind(n - 1)) || n < 3) {
-        AzimDistDP(d.P2.xy, xy(n - 2), d.P2.sme, d.P2.del);
+        AzimDistDP(d.P2.xy, xy(n - 2), sme, del);
     } else {
-        double r = 0;
-        d.P2.sme = ArcEndDirection(d.P2.xy, xy(n - 2), xy(n - 3), r);
-        d.P2.del = std::fabs(r);
+        sme = ArcEndDirection(d.P2.xy, xy(n - 2), xy(n - 3), del);
+        del = std::fabs(del);
     }
+    d.P2.sme = sme;
+    d.P2.del = del;
     if (n >= 3 && v.Geo(n - 2) == 2)
         d.StatH |= hsArcEnd;
     if (n > 2 && d.P1.xy.X == d.P2.xy.X && d.P1.xy.Y == d.P2.xy.Y)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -235,6 +237,14 @@ TEST_F(PolygTest, EdgeRecordsOfLines) {
     EXPECT_NEAR(t.Dsc.P2.del, 1, 1e-9);
     arc->ToHranaTop(2, false, t);
     EXPECT_EQ(t.Dsc.StatH, hsArcEnd | hsGpEnd) << "node marks only when asked";
+    // Records of a stream lie at any offset: the ends are filled without misaligned access.
+    alignas(8) unsigned char raw[sizeof(THranaTop) + 8];
+    for (size_t ofs : {0, 2, 4}) {
+        auto* at = new (raw + ofs) THranaTop;
+        arc->ToHranaTop(2, true, *at);
+        EXPECT_NEAR(at->Dsc.P1.del, 1, 1e-9) << ofs;
+        EXPECT_NEAR(at->Dsc.P2.sme, PolygTestPi / 2, 1e-9) << ofs;
+    }
 
     t.IHR_ = 9;
     t.Dsc.P1.I = 3;
