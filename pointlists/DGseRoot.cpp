@@ -154,6 +154,11 @@ int32_t CompareGseTklc(const GseTklc& a, const GseTklc& b) {
     return 0;
 }
 
+char MetodaPismeno(uint8_t atrN) {
+    const uint8_t k = atrN & 0x0F;
+    return k < 8 ? "NGFKDPZX"[k] : '?';
+}
+
 void MetodaUrceniText(int32_t code, bool WithLetter, std::string& s) {
     static const char* const names[8] = {"Neznamá",       "Geodetická",    "Fotogrammetrická",
                                          "Kartometrická", "Dopočtený bod", "Přibližné určení",
@@ -164,7 +169,7 @@ void MetodaUrceniText(int32_t code, bool WithLetter, std::string& s) {
                                 code)
                        : "??????";
     else if (WithLetter)
-        s = std::string(1, "NGFKDPZX"[code]) + " (" + names[code] + ")";
+        s = std::string(1, MetodaPismeno(static_cast<uint8_t>(code))) + " (" + names[code] + ")";
     else
         s = names[code];
 }

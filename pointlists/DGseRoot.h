@@ -99,6 +99,9 @@ bool StrToGseTklc(std::string_view text, GseTklc& cb);
 void SetGseTklc(uint16_t ku, uint16_t na, uint16_t bo, GseTklc& cb);
 // 0 when equal, else ±i with i the first differing word.
 int32_t CompareGseTklc(const GseTklc& a, const GseTklc& b);
+// The letter of a point's method of determination, the low nibble of its attribute byte; the values
+// 8-15 name no method and give '?'.
+char MetodaPismeno(uint8_t atrN);
 void MetodaUrceniText(int32_t code, bool WithLetter, std::string& s);
 void SouradniceText(int32_t value, int32_t decimals, std::string& s);
 void GseBodText(const GseTklc& cb, const GseRec& bo, std::string& s);

@@ -12,6 +12,7 @@
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "platform/Format.h"
 #include "pointlists/SezObj0.h"
+#include "pointlists/DGseRoot.h" // MetodaPismeno
 #include "transform/ListJTSK.h"
 
 #include <algorithm>
@@ -25,13 +26,6 @@ namespace tarvo {
 using platform::Format;
 
 namespace {
-
-// The letter of a point attribute's low nibble; the values above 7 have none.
-std::string PointAtr(uint8_t atr) {
-    static constexpr char letters[] = "NGFKDPZX";
-    const uint8_t k = atr & 0x0F;
-    return k < 8 ? std::string(1, letters[k]) : "?";
-}
 
 bool English() {
     return Disp().ShellSettings.English;
@@ -294,7 +288,7 @@ void TObjLister::VertexTable(int32_t d2, bool withPol) {
         s += g == 4 ? Format("R=%8.*f", {Dm, El.RadiusK()}) : v.ZD != 0 ? Format("%8.*f", {Dm, v.ZD}) : Pad(8);
         const std::string kko = hasPol && v.KK.K_O <= 0 ? "-" : KKToStr(v.KK.TpObr(), false, "-");
         s += Format(" %s %2d %2x %3d %s %s %s %d", {kko, int(g), v.Atr.geo >> 4, int(v.Atr.Atr_S), StyleText(v.Atr),
-                                                    Cb(v.cbN), PointAtr(v.batr), v.batr >> 4});
+                                                    Cb(v.cbN), std::string(1, MetodaPismeno(v.batr)), v.batr >> 4});
         rows.push_back(s);
         if (!withPol)
             continue;
@@ -534,7 +528,7 @@ void TAbstractRepos::SelObjList(const TObjSelect& oi, std::vector<std::string>& 
     const std::string q = plain ? std::to_string(b.KK.K_O) : KKToStr(kk, false, "-");
     const std::string qPol = plain ? KKToStr(kk, true, "-") : "-";
     ss.push_back(Format("Bod%5d (KU=%6d) %s<%s %s>%12.*f%12.*f%8.*f (%dx) %s %s",
-                        {a.FDIndex, b.CbN.Kat(), s->TiskCisBod(b.CbN), q, PointAtr(b.atrN), dm,
+                        {a.FDIndex, b.CbN.Kat(), s->TiskCisBod(b.CbN), q, std::string(1, MetodaPismeno(b.atrN)), dm,
                          b.XY.Y, dm, b.XY.X, dm, b.Z, int(b.Ngraf), DayNumberText(b.DT), a.FPoznamka}));
     if (!xy2)
         return;

@@ -15,7 +15,7 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Sound.h"
-#include "pointlists/DGseRoot.h" // MezniOdchylkaVymery
+#include "pointlists/DGseRoot.h" // MezniOdchylkaVymery, MetodaPismeno
 #include "pointlists/SezObj0.h" // GDM_SEZSKUPINA
 #include "pointlists/SezXYZ0.h"
 #include "shell/DMainPom.h"
@@ -579,7 +579,7 @@ std::string TFLyxPlo1::Bunka(int32_t row, int32_t col) const {
         return Format("%0.*f", {FDesM, d});
     }
     case 5: {
-        const char kind = "NGFKDPZX"[v.batr & 7];
+        const char kind = MetodaPismeno(v.batr);
         std::string s = Format("%d,%s,%s", {int32_t(v.Atr.geo & 0x0F), std::string(1, kind),
                                             v.KK.K_O < 0 ? std::string(" - ") : std::to_string(v.KK.K_O)});
         if (v.Atr.geo & 0x04)

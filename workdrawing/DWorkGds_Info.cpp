@@ -15,6 +15,7 @@
 #include "foundation/DClasses.h" // TEBits
 #include "foundation/DStream_RecFile.h" // TObjSelectFile
 #include "workdrawing/DWorkGds_Param.h"
+#include "pointlists/DGseRoot.h" // MetodaPismeno
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Atr.h"
@@ -178,7 +179,7 @@ std::string TGdsPoly::SelObjInfo(const TObjSelect& oi) {
         const TDSezRec_2& R = xd && xd->ActBod ? xd->ActBod->FBod() : s->aBod.Bod;
         const std::string bud = (R.BStatS & 0x0200) ? " BUDOUCNOST" : "";
         const std::string cb = r.TiskCisBod(R.CbN);
-        const char atr = "NGFKDPZX"[R.atrN & 7];
+        const char atr = MetodaPismeno(R.atrN);
         const std::string note = xd && xd->ActBod ? xd->ActBod->FPoznamka : std::string();
         if (s->JeXY_2()) {
             std::string pol;

@@ -3,6 +3,7 @@
 #include "display/DgElem.h"            // GDM_FENCESET, GDM_FENCECHANGED
 #include "foundation/DStream.h"        // TEFileStream
 #include "foundation/DStream_TxFile.h" // TLstTxtStream
+#include "pointlists/DGseRoot.h"        // MetodaPismeno
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
@@ -865,7 +866,7 @@ void TFAsctoSez::PlnStrom() {
             c[6] = QString::number(b.KK.TpObr());
         }
         c[11] = QString::number(b.znb);
-        c[12] = QString(QChar("NGFKDPZX"[b.atrN & 7]));
+        c[12] = QString(QChar(MetodaPismeno(b.atrN)));
         c[13] = QString::number(b.atrN / 16);
         return c;
     };

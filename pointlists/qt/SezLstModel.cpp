@@ -2,6 +2,7 @@
 
 #include "foundation/SIGLIB.h"
 #include "platform/Format.h"
+#include "pointlists/DGseRoot.h" // MetodaPismeno
 #include "pointlists/SezObj0.h"
 
 #include <QColor>
@@ -16,7 +17,6 @@ constexpr double PolohaJinde = 0.0005; // a position this far from its image poi
 constexpr double NenulovaDelka = 0.0001;
 constexpr uint16_t StatPole = 256, StatBudouci = 512, StatPlatny = 4096; // BStatS
 constexpr uint16_t StatPolohaDoplnena = 16384;                          // BStatS1
-constexpr char Metody[] = "NGFKDPZX";
 
 QColor QBarva(platform::TColor c) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
@@ -147,7 +147,7 @@ std::string TSezLstModel::Hodnota(const TDSezRec_2& b, int Col) const {
         return dxy > NenulovaDelka ? platform::FloatToFixed(dxy, d) : std::string();
     }
     case 11:
-        return std::string(1, Metody[b.atrN & 7]);
+        return std::string(1, MetodaPismeno(b.atrN));
     case 12:
         return std::to_string(b.atrN >> 4);
     case 13:

@@ -74,6 +74,10 @@ TEST_F(DGseRoot, NumberTextDefaultPrefixAndPrinting) {
 }
 
 TEST_F(DGseRoot, Texts) {
+    std::string letters;
+    for (int atr = 0; atr < 16; ++atr)
+        letters += MetodaPismeno(static_cast<uint8_t>(0x30 | atr));
+    EXPECT_EQ(letters, "NGFKDPZX????????") << "the attribute's high nibble plays no part";
     std::string s;
     MetodaUrceniText(6, true, s);
     EXPECT_EQ(s, "Z (Zadaný bod)");
