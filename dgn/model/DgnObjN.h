@@ -427,6 +427,13 @@ private:
     void LoadFillSetting(int32_t Ind);
     void LoadLevelNames(int32_t Ind);
     void LoadStyleNames();
+public:
+    // The entries of a line-style name element (type 66, level 23): from byte 40 a 32-bit id and a
+    // zero-ended name each, up to an id 0; a name that runs to the element's end is cut there and ends
+    // the list. Names as they stand in the file.
+    static std::vector<std::pair<int32_t, std::string>> StyleNameEntries(const uint8_t* e, size_t len);
+
+private:
     // The bytes of index record Ind's element, cut to what it holds; empty when it cannot be read.
     std::vector<uint8_t> ReadElemBytes(int32_t Ind) const;
     bool ReadElemHdr(int32_t N, TDgnElement& El);

@@ -17,7 +17,7 @@ namespace tarvo {
 
 namespace {
 
-constexpr int32_t ShrDefBytes = 180;    // a shared-cell definition up to its name and kind
+constexpr int32_t ShrDefBytes = 180;     // a shared-cell definition up to its name and kind
 constexpr int32_t LevelEntryBytes = 104; // one level-name entry
 
 // Special elements noted by their index numbers.
@@ -48,9 +48,10 @@ void TDgnObj::BuildElemIndex() {
     AdrCells.Clear();
     try {
         AdrFil = std::make_unique<TFile_Rec>("$.$", fmCreate, 0, sizeof(TDgnElAdr), styBuffered);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Without its index the model would show an empty design: the cause is raised instead.
         ErrWriteDgn = true;
-        return;
+        throw EDgnError(e.what());
     }
     TDgnSpecial special;
     int32_t nLevelNames = 0;
@@ -111,7 +112,8 @@ void TDgnObj::BuildElemIndex() {
                 // A definition too short for its name and kind is indexed but defines nothing.
                 if (len >= ShrDefBytes) {
                     readBody(ShrDefBytes);
-                    const std::vector<uint16_t> id = StrToRad50Words(ZText(&body[164], body.data() + ShrDefBytes, 6), 2);
+                    const std::vector<uint16_t> id =
+                        StrToRad50Words(ZText(&body[164], body.data() + ShrDefBytes, 6), 2);
                     ShrCellObj->StartDef({id[0], id[1]}, body[171], DgnLoadU16(&body[36]), a.DAdr);
                 }
                 ++TypArr[typByte];
@@ -248,21 +250,29 @@ void TDgnObj::LoadLevelNames(int32_t Ind) {
     }
 }
 
-void TDgnObj::LoadStyleNames() {
-    const std::vector<uint8_t> b = ReadElemBytes(Ind_Ustyl);
+std::vector<std::pair<int32_t, std::string>> TDgnObj::StyleNameEntries(const uint8_t* e, size_t len) {
+    std::vector<std::pair<int32_t, std::string>> r;
     size_t p = 40;
-    while (p + 4 <= b.size()) {
-        TDgnStyleName s;
-        s.SID = static_cast<int32_t>(DgnLoadU32(&b[p]));
-        if (s.SID == 0)
+    while (p + 4 <= len) {
+        const auto sid = static_cast<int32_t>(DgnLoadU32(e + p));
+        if (sid == 0)
             break;
         p += 4;
-        const size_t z = std::find(b.begin() + static_cast<ptrdiff_t>(p), b.end(), 0) - b.begin();
-        // A name that runs to the end of the element is cut there and ends the list.
-        s.Snam.Assign(std::string_view(reinterpret_cast<const char*>(&b[p]), z - p));
+        const size_t z = static_cast<size_t>(std::find(e + p, e + len, 0) - e);
+        r.emplace_back(sid, std::string(reinterpret_cast<const char*>(e + p), z - p));
+        p = z + 1;
+    }
+    return r;
+}
+
+void TDgnObj::LoadStyleNames() {
+    const std::vector<uint8_t> b = ReadElemBytes(Ind_Ustyl);
+    for (const auto& [sid, name] : StyleNameEntries(b.data(), b.size())) {
+        TDgnStyleName s;
+        s.SID = sid;
+        s.Snam.Assign(name);
         StyleName->AppendRecord(&s);
         StyleName->Post();
-        p = z + 1;
     }
 }
 

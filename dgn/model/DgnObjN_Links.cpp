@@ -13,9 +13,9 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint16_t DmrsId = 65299;     // the 4-word database linkage
-constexpr uint16_t EntityForm = 3969;  // word 2 of a database linkage of a database kind
-constexpr uint16_t Link64Id = 65521;   // its 64-bit link form
+constexpr uint16_t DmrsId = 65299;    // the 4-word database linkage
+constexpr uint16_t EntityForm = 3969; // word 2 of a database linkage of a database kind
+constexpr uint16_t Link64Id = 65521;  // its 64-bit link form
 constexpr uint16_t StyleId = 31225;
 constexpr uint16_t FillId = 65;
 constexpr uint16_t AnyId = 65535;
@@ -35,8 +35,9 @@ void PutI32(uint8_t* p, int32_t v) {
         p[i] = static_cast<uint8_t>(u >> (8 * i));
 }
 
+// Eight zero bytes (the reserved words a complex header counts as attribute data) are no link.
 bool IsDmrs(const uint8_t* p, int32_t len) {
-    return len == 8 && (p[1] == 0 || p[1] == 0x80);
+    return len == 8 && (p[1] == 0 || p[1] == 0x80) && std::any_of(p, p + 8, [](uint8_t c) { return c != 0; });
 }
 
 // The link of a 16-byte linkage: 64 bits for user id 65521, else the signed 32-bit value at byte 8.
@@ -191,7 +192,8 @@ void TDgnObj::EraseDbAtr(TDgnElement& El, uint16_t DbTyp, uint16_t SecId, uint16
         else if (len < 8 || W(p, 2) != EntityForm)
             drop = len >= 6 && W(p, 2) == SecId && W(p, 1) == DbTyp;
         else
-            drop = W(p, 1) == 0 || ((DbTyp == AnyId || W(p, 1) == DbTyp) && (Enum == AnyId || W(p, 3) == Enum));
+            drop =
+                W(p, 1) == 0 || ((DbTyp == AnyId || W(p, 1) == DbTyp) && (Enum == AnyId || W(p, 3) == Enum));
         if (drop) {
             removed = true;
             continue;

@@ -92,6 +92,7 @@ public:
         return AnsiToUtf8(s);
     }
     size_t Size() const { return Len; }
+    const uint8_t* Bytes() const { return E; }
 
 private:
     size_t Need(size_t at, size_t n) const {
@@ -122,7 +123,8 @@ void TDgnObj::List_dgn_inf() {
         return AnsiToUtf8(s);
     };
     const std::string mu = chars("MU.CHR");
-    AddLst(true, Format("MASTER UNIT %s = %d  SUB UNIT %s = %d UOR", {mu, DgnV.EU_MU, chars("SU.CHR"), DgnV.EU_UOR}));
+    AddLst(true, Format("MASTER UNIT %s = %d  SUB UNIT %s = %d UOR",
+                        {mu, DgnV.EU_MU, chars("SU.CHR"), DgnV.EU_UOR}));
     AddLst(true, Format("KROK VYKRESU =%0.6f %s", {MasterUnits(1), mu}));
     AddLst(true, "GLOBAL ORIGIN");
     AddLst(true, Format("X =%0.3f Y =%0.3f Z =%0.3f",
@@ -159,8 +161,8 @@ void TDgnObj::List_numtyp() {
     // The end-of-design marker (255) is no element.
     for (int32_t t = 0; t < 255; ++t)
         if (TypArr[static_cast<size_t>(t)] != 0)
-            AddLst(true, Format("%-3d  %-6d   %s", {t, TypArr[static_cast<size_t>(t)],
-                                                    DgnTypeName(static_cast<uint8_t>(t))}));
+            AddLst(true, Format("%-3d  %-6d   %s",
+                                {t, TypArr[static_cast<size_t>(t)], DgnTypeName(static_cast<uint8_t>(t))}));
     AddLst(true, " ");
 }
 
@@ -193,9 +195,10 @@ void TDgnObj::ListElemHeader(const TDgnElement& El) {
     const uint8_t lev = b.B(0);
     const uint16_t follow = b.W(2);
     const bool hasHdr = b.Size() >= 36;
-    AddLst(true, Format("%5d %3s %6s %3d - %-22s Poz:%-8d Del:%-5d Foll:%d atr:%d",
-                        {El.El_Ind, std::to_string(lev & 0x7F), lev > 128 ? " *" : "  ", typ, DgnTypeName(typ),
-                         static_cast<int64_t>(El.A.DAdr), follow * 2 + 4, follow, hasHdr ? b.W(30) : 0}));
+    AddLst(true,
+           Format("%5d %3s %6s %3d - %-22s Poz:%-8d Del:%-5d Foll:%d atr:%d",
+                  {El.El_Ind, std::to_string(lev & 0x7F), lev > 128 ? " *" : "  ", typ, DgnTypeName(typ),
+                   static_cast<int64_t>(El.A.DAdr), follow * 2 + 4, follow, hasHdr ? b.W(30) : 0}));
     const uint8_t t = typ & 0x7F;
     if (!hasHdr || t == 5 || t == 8 || t == 9 || t == 10 || t == 66 || typ == 255)
         return;
@@ -234,10 +237,12 @@ std::string TDgnObj::LinkageLine(const TDgnDumpBytes& b, size_t at, int32_t len)
     if (len == 8 && (hi == 0 || hi == 0x80))
         return Format("  DMRS enum:%d occur:%d reuse:%d", {b.W(at + 2), b.W(at + 4), b.B(at + 7)});
     if (len == 8 && hi == 0x10)
-        return id == 31225 ? styleLine() : id == 32047 ? Format("Element Tag %d ", {b.W(at + 4)}) : userLine();
+        return id == 31225   ? styleLine()
+               : id == 32047 ? Format("Element Tag %d ", {b.W(at + 4)})
+                             : userLine();
     if (len == 16)
-        return Link16Name(id, b.W(at + 4)) + Format(" PrID:%X SeID:%X enum:%d Link:%d",
-                                                   {id, b.W(at + 4), b.W(at + 6), b.Raw(at + 8)});
+        return Link16Name(id, b.W(at + 4)) +
+               Format(" PrID:%X SeID:%X enum:%d Link:%d", {id, b.W(at + 4), b.W(at + 6), b.Raw(at + 8)});
     if ((len == 24 || len == 32 || len == 48) && hi == 0x10)
         return id == 31225 ? styleLine() : userLine();
     return {};
@@ -269,8 +274,9 @@ void TDgnObj::ListElemBody(const TDgnElement& El) {
         if (!flat)
             break;
         const uint16_t tot = b.W(36);
-        AddLst(true, Format("      Cel del:%-6d %6d Jmeno:%s%s  Typ:%s",
-                            {tot, TotBytes(tot), Rad50ToStr(b.W(38)), Rad50ToStr(b.W(40)), PointOrGraphic(props)}));
+        AddLst(true,
+               Format("      Cel del:%-6d %6d Jmeno:%s%s  Typ:%s",
+                      {tot, TotBytes(tot), Rad50ToStr(b.W(38)), Rad50ToStr(b.W(40)), PointOrGraphic(props)}));
         classLines(42, 44);
         std::string s;
         for (size_t i = 0; i < 4; ++i)
@@ -292,7 +298,7 @@ void TDgnObj::ListElemBody(const TDgnElement& El) {
                             {symb >> 8, symb & 7, (symb >> 3) & 31, b.W(28), b.W(30), DgnPropsToStr(props),
                              DgnClassName(props & 0x0F).substr(0, 4)}));
         AddLst(true, Format("      %6d %s%s%6d%6d%6d%6d", {b.W(36), Rad50ToStr(b.W(38)), Rad50ToStr(b.W(40)),
-                                                            b.W(42), b.W(44), b.W(46), b.W(48)}));
+                                                           b.W(42), b.W(44), b.W(46), b.W(48)}));
         AddLst(true, Format("      %6d%6d%6d%6d%6d%6d%6d%6d",
                             {b.W(50), b.W(52), b.W(54), b.W(56), b.W(58), b.W(60), b.W(62), b.W(64)}));
         break;
@@ -340,7 +346,8 @@ void TDgnObj::ListElemBody(const TDgnElement& El) {
         ListDimension(b);
         break;
     case 34:
-        AddLst(true, Format("      Cel del:%-6d  Jmeno:%s  Typ:%s", {b.W(36), b.Z(164, 64), PointOrGraphic(props)}));
+        AddLst(true, Format("      Cel del:%-6d  Jmeno:%s  Typ:%s",
+                            {b.W(36), b.Z(164, 64), PointOrGraphic(props)}));
         classLines(42, 44);
         AddLst(true, Format("      Range Block Diagonal:%0.3f %0.3f %0.3f %0.3f",
                             {mu(b.Raw(52)), mu(b.Raw(56)), mu(b.Raw(64)), mu(b.Raw(68))}));
@@ -368,7 +375,8 @@ void TDgnObj::ListDimension(const TDgnDumpBytes& b) {
     for (size_t i = 0; i < 4; ++i) {
         d[i] = b.Raw(120 + 4 * i) / 2147483647.0;
         const double c = std::clamp(d[i], -1.0, 1.0);
-        AddLst(true, Format("       %0.8f %3.4f  %3.4f ", {d[i], std::asin(c) * ToDeg, std::acos(c) * ToDeg}));
+        AddLst(true,
+               Format("       %0.8f %3.4f  %3.4f ", {d[i], std::asin(c) * ToDeg, std::acos(c) * ToDeg}));
     }
     const double d1x = d[0], d2x = d[1], d1y = d[2], d2y = d[3];
     const double e = MasterUnits(b.Raw(148));
@@ -394,7 +402,8 @@ void TDgnObj::ListDimension(const TDgnDumpBytes& b) {
             const double s = ((q.X - p0.X) * d1y - (q.Y - p0.Y) * d1x) / det;
             p1 = {p0.X + s * d2x, p0.Y + s * d2y};
         }
-        AddLst(true, Format("           bod=%d P0(%0.3f,%0.3f) P1(%0.3f,%0.3f)", {i + 1, p0.X, p0.Y, p1.X, p1.Y}));
+        AddLst(true,
+               Format("           bod=%d P0(%0.3f,%0.3f) P1(%0.3f,%0.3f)", {i + 1, p0.X, p0.Y, p1.X, p1.Y}));
     }
 }
 
@@ -431,17 +440,8 @@ void TDgnObj::ListApplicationData(const TDgnDumpBytes& b) {
         break;
     case 23: {
         AddLst(true, Format("         Názvy stylů čar  %d %d", {b.W(36), b.W(38)}));
-        for (size_t at = 44; at + 4 <= b.Size();) {
-            const int32_t sid = b.Raw(at);
-            if (sid == 0)
-                break;
-            const std::string name = b.Z(at + 4, b.Size() - at - 4);
-            AddLst(true, Format("        %6d  %s", {sid, name}));
-            size_t z = at + 4;
-            while (z < b.Size() && b.B(z) != 0)
-                ++z;
-            at = z + 1;
-        }
+        for (const auto& [sid, name] : StyleNameEntries(b.Bytes(), b.Size()))
+            AddLst(true, Format("        %6d  %s", {sid, AnsiToUtf8(name)}));
         break;
     }
     case 24:

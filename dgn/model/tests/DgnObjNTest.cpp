@@ -243,6 +243,19 @@ TDgnBytes LevelNames(const std::vector<std::pair<uint16_t, std::string>>& names)
     return e;
 }
 
+TEST(DgnObjBuilt, WithoutATemporaryFolderTheModelRaises) {
+    TTempFolder t;
+    TDgnFileBytes b;
+    b.Add(Line(0, 0, 100, 100));
+    const std::string f = t.Write("notemp.dgn", b.Bytes());
+    const std::string kept = FilesCtx().TempDir;
+    FilesCtx().TempDir.clear();
+    EXPECT_THROW(TDgnObj(f, fmOpenRead, nullptr), EDgnError);
+    FilesCtx().TempDir = kept;
+    TDgnObj d(f, fmOpenRead, nullptr);
+    EXPECT_EQ(d.TypArr[3], 1) << "the line, once the folder is there";
+}
+
 TEST(DgnObjBuilt, LevelAndStyleNames) {
     TTempFolder t;
     {

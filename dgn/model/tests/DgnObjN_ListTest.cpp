@@ -123,6 +123,20 @@ TEST_F(DgnListWritten, ComponentsAreMarkedAndLinkagesListedByTheirDatabase) {
     EXPECT_EQ((std::vector<std::string>(links.begin(), links.begin() + 3)),
               (std::vector<std::string>{"Databazové vazby", "N    Typ       Entita", "1    DBF        7"}));
     EXPECT_EQ(links.back(), " ");
+    for (const std::string& l : links)
+        EXPECT_EQ(l.find("ff13"), std::string::npos) << "the complex header's zero words are no link: " << l;
+}
+
+TEST(DgnListOutside, LineStyleNamesFollowTheirIds) {
+    const std::string f = test::OutsideDgn("smalltest.dgn");
+    if (f.empty())
+        GTEST_SKIP() << "no outside test data";
+    TDgnObj d(f, fmOpenRead | fmShareDenyNone, nullptr);
+    std::bitset<256> a;
+    a.set(66);
+    const std::vector<std::string> dump = Report(d, [&] { d.File_info(a); });
+    EXPECT_NE(std::find(dump.begin(), dump.end(), "            -5  { Cable / Tele }"), dump.end())
+        << "the id at byte 40, its name from 44, as the index reads them";
 }
 
 } // namespace
