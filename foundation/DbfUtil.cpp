@@ -349,7 +349,8 @@ bool WriteEmptyDbf(const std::string& FileName, const std::vector<std::string>& 
     return true;
 }
 
-void ThCopyStructure(const platform::TDataSet& Source, bool JeRecNo, platform::TDataSet& Tb, std::string& TbName) {
+void ThCopyStructure(const platform::TDataSet& Source, bool JeRecNo, platform::TDataSet& Tb,
+                     std::string& TbName) {
     Tb.Close();
     Tb = platform::TDataSet();
     std::vector<platform::TDbfField> fields;
@@ -394,7 +395,7 @@ void ThCopyStructure(const platform::TDataSet& Source, bool JeRecNo, platform::T
     Tb.CreateDataSet();
     if (TbName.empty())
         TbName = UniqueTempFileName("_Hl", ".dbf");
-    platform::TDbfWriter(fields, 88).SaveToFile(TbName);
+    platform::TDbfWriter(fields, LangDriverWin1250).SaveToFile(TbName);
 }
 
 void SmazTbHl(platform::TDataSet& Tb, std::string& TbName) {

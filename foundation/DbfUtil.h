@@ -25,6 +25,7 @@ using TFieldStruct = platform::TDbfFieldDesc;
 
 // Language driver of the tables made from settings (Czech, code page 852).
 constexpr uint8_t LangDriverCz852 = 31;
+constexpr uint8_t LangDriverWin1250 = 0xC8; // the system ANSI code page the program's own tables use
 
 // Index options, bits of TDb4MdxDefRec::opt.
 enum TIndexOption : uint8_t { ixPrimary, ixUnique, ixDescending, ixCaseInsensitive, ixExpression };

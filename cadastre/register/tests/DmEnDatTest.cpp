@@ -98,6 +98,19 @@ TEST_F(DmEnDatTest, FolderAndTerritoryAreOpenedWithTheirNames) {
     ASSERT_EQ(hl.FieldCount(), 3);
     EXPECT_EQ(hl.Field(1).Length, 20);
     EXPECT_EQ(hl.Field(2).Name, "RecNo_");
+    EXPECT_EQ(hl.CodePage(), 1250) << "the code page its texts are written in";
+    {
+        // Rows written with the table's own language byte read back with their Czech letters.
+        std::vector<platform::TDbfField> fields;
+        for (int32_t i = 0; i < hl.FieldCount(); ++i)
+            fields.push_back(hl.Field(i));
+        platform::TDbfWriter w(fields, hl.Header().LangDriver);
+        w.Append();
+        w.SetValue(1, std::string("Žluťoučký kůň"));
+        w.SaveToFile(Dir + "/vysledek.dbf");
+        const platform::TDbfTable back(Dir + "/vysledek.dbf");
+        EXPECT_EQ(back.AsString(0, 1), "Žluťoučký kůň");
+    }
 
     Bus.clear();
     dm.SetPorCis(7);

@@ -233,7 +233,7 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
         const platform::TDbfTable shape(Dm1.TbHlName);
         for (int32_t i = 0; i < shape.FieldCount(); ++i)
             fields.push_back(shape.Field(i));
-        platform::TDbfWriter w(fields, 88);
+        platform::TDbfWriter w(fields, shape.Header().LangDriver);
         for (int32_t r = 0; r < d.RecordCount(); ++r) {
             w.Append();
             for (int32_t i = 0; i < d.FieldCount() && i < shape.FieldCount(); ++i)
