@@ -25,21 +25,21 @@ using platform::Format;
 namespace {
 
 // Bits of the collision rules.
-constexpr uint32_t kCisla = 1;            // 0: number test
-constexpr uint32_t kPolohy = 2;           // 1: position test
-constexpr uint32_t kDialog = 4;           // 2: interactive caller
-constexpr uint32_t kStary = 16;           // 4: keep the existing point
-constexpr uint32_t kNovyVyska = 32;       // 5: the new point, the old height when it has none
-constexpr uint32_t kPrumer = 64;          // 6: averaging allowed
-constexpr uint32_t kChranKat = 128;       // 7: protect cadastral points
-constexpr uint32_t kBlizkyNe = 2048;      // 11: a near point is not saved
+constexpr uint32_t kCisla = 1;                // 0: number test
+constexpr uint32_t kPolohy = 2;               // 1: position test
+constexpr uint32_t kDialog = 4;               // 2: interactive caller
+constexpr uint32_t kStary = 16;               // 4: keep the existing point
+constexpr uint32_t kNovyVyska = 32;           // 5: the new point, the old height when it has none
+constexpr uint32_t kPrumer = 64;              // 6: averaging allowed
+constexpr uint32_t kChranKat = 128;           // 7: protect cadastral points
+constexpr uint32_t kBlizkyNe = 2048;          // 11: a near point is not saved
 constexpr uint32_t kBezPrvku = StatKBezPrvku; // 12: leave the drawing's elements
-constexpr uint32_t kJenPoloha = 8192;     // 13: rewrite only on a position change
-constexpr uint32_t kKolize = 16384;       // 14: the collision dialog
-constexpr uint32_t kProtokol = 32768;     // 15: protocol
-constexpr uint32_t kJenPrepis = 262144;   // 18: only rewrite
-constexpr uint32_t kStareObr = 1048576;   // 20: keep the image coordinates
-constexpr uint32_t kStarePol = 4194304;   // 22: keep the position coordinates
+constexpr uint32_t kJenPoloha = 8192;         // 13: rewrite only on a position change
+constexpr uint32_t kKolize = 16384;           // 14: the collision dialog
+constexpr uint32_t kProtokol = 32768;         // 15: protocol
+constexpr uint32_t kJenPrepis = 262144;       // 18: only rewrite
+constexpr uint32_t kStareObr = 1048576;       // 20: keep the image coordinates
+constexpr uint32_t kStarePol = 4194304;       // 22: keep the position coordinates
 
 const char* const Vysledek[4] = {"ponechán starý bod", "uložen nový bod", "uložen průměr",
                                  "zadaný bod, výpočet neuložen"};
@@ -79,7 +79,9 @@ public:
     ~TKolizeOtevrena() { std::erase(Seznamy(), &L); }
     TKolizeOtevrena(const TKolizeOtevrena&) = delete;
     TKolizeOtevrena& operator=(const TKolizeOtevrena&) = delete;
-    static bool Je(const TXyzObj0& l) { return std::find(Seznamy().begin(), Seznamy().end(), &l) != Seznamy().end(); }
+    static bool Je(const TXyzObj0& l) {
+        return std::find(Seznamy().begin(), Seznamy().end(), &l) != Seznamy().end();
+    }
 
 private:
     static std::vector<const TXyzObj0*>& Seznamy() {
@@ -413,7 +415,8 @@ bool TUkladaniBodu::KolizePolohy() {
         return false;
     static const char* const Ponechat[3] = {"Ponechán starý bod", "Starý bod má polohu nového bodu",
                                             "Starý bod má průměrnou polohu"};
-    static const char* const Zrusit[3] = {"Starý bod byl přečíslován na nový", "Starý bod zrušen, uložen nový",
+    static const char* const Zrusit[3] = {"Starý bod byl přečíslován na nový",
+                                          "Starý bod zrušen, uložen nový",
                                           "Starý bod zrušen, nový má průměrnou polohu"};
     const char* text = nullptr;
     if (R >= 11000 && R <= 11002) {
@@ -501,7 +504,8 @@ void TUkladaniBodu::Protokol(int32_t outcome) {
         if (!L.JeXY_2())
             L.TiskProt(true, Format("%s změna kódu kvality %d -> %d", {cb, kS, kN}));
         else if (polS == polN)
-            L.TiskProt(true, Format("%s změna kódu kvality %d -> %d", {cb + (polS ? "_pol" : "_obr"), kS, kN}));
+            L.TiskProt(true,
+                       Format("%s změna kódu kvality %d -> %d", {cb + (polS ? "_pol" : "_obr"), kS, kN}));
         else
             L.TiskProt(true, Format("%s kk=%d (GPU)", {cb + (polN ? "_pol" : "_obr"), kN}));
         return;
@@ -513,8 +517,9 @@ void TUkladaniBodu::Protokol(int32_t outcome) {
         if (sPol && nPol)
             ProtokolPosunu("_pol", S.XYpol, N.XYpol, outcome);
         else if (sPol)
-            L.TiskProt(true, JeNullDP(Bod.XYpol) ? Format("%s - zrušena poloha ", {L.TiskCisBod(S.CbN) + "_pol"})
-                                                 : Format("%s - ponechána poloha ", {L.TiskCisBod(Bod.CbN) + "_pol"}));
+            L.TiskProt(true, JeNullDP(Bod.XYpol)
+                                 ? Format("%s - zrušena poloha ", {L.TiskCisBod(S.CbN) + "_pol"})
+                                 : Format("%s - ponechána poloha ", {L.TiskCisBod(Bod.CbN) + "_pol"}));
         else if (outcome == 3)
             L.TiskProt(true, Format("%s - vložena poloha  - %s", {cb + "_pol", vysledek}));
         else
@@ -537,8 +542,8 @@ void TUkladaniBodu::ProtokolPosunu(const char* pripona, TDPoint s, TDPoint n, in
 
 void TUkladaniBodu::ProtokolAtrMet() {
     if (atrDiff)
-        L.TiskProt(true, Format("%s - změna atributu %d na %d", {Cislo(), int32_t(Atribut(S.atrN)),
-                                                                 int32_t(Atribut(Bod.atrN))}));
+        L.TiskProt(true, Format("%s - změna atributu %d na %d",
+                                {Cislo(), int32_t(Atribut(S.atrN)), int32_t(Atribut(Bod.atrN))}));
     if (methDiff) {
         std::string stara, nova;
         MetodaUrceniText(Metoda(S.atrN), false, stara);
@@ -599,9 +604,10 @@ int32_t TUkladaniBodu::Uloz() {
     }
     if (Kresba) {
         TDokonciZmenuBodu& z = Kresba->DokonciZmenuBoduRec();
-        z.StZmen = (Bit(kJenPoloha) || Bit(kJenPrepis) ? 128u : 0u) | (moved ? 2u : 0u) | (heightChanged ? 8u : 0u) |
-                   (codeChanged ? 16u : 0u) | (methodChanged ? 256u : 0u) | (attributeChanged ? 512u : 0u) |
-                   (pointCodeChanged ? 1024u : 0u) | (BlizkyPouzity ? 64u : 0u);
+        z.StZmen = (Bit(kJenPoloha) || Bit(kJenPrepis) ? 128u : 0u) | (moved ? 2u : 0u) |
+                   (heightChanged ? 8u : 0u) | (codeChanged ? 16u : 0u) | (methodChanged ? 256u : 0u) |
+                   (attributeChanged ? 512u : 0u) | (pointCodeChanged ? 1024u : 0u) |
+                   (BlizkyPouzity ? 64u : 0u);
         if (z.StZmen != 0 && z.StZmen != 1024) {
             z.StZmen |= 1;
             z.VyloucenyElem = 0;
@@ -681,7 +687,9 @@ bool TXyzObj0::RewriteBod(TDSezRec_2& Bod, const TCisloBoduKM* PErrCb) {
         return false;
     TXyzActPoint& a = *FXyz->ActBod;
     const int32_t index = a.FDIndex;
-    if (!FXyz->ReadBodA(a, index))
+    // A list reached by number alone (.SEZ, index -1) has the point that TstActKey found in its cursor;
+    // the others read it again by its record index.
+    if (index >= 0 && !FXyz->ReadBodA(a, index))
         return false;
     const TDSezRec_2 S = a.FBod();
     TObjSelect stary, novy;

@@ -229,6 +229,22 @@ TEST_F(SezLst, TheTextCopyWritesThePositionOnlyWhenItsCodeIsAboveZero) {
               "693000840001 20.500 10.250 250.500 3\r\n693000840002 41.000 31.125 0.000 4\r\n");
 }
 
+TEST_F(SezLst, TheSelectedPointsOfASezListAreTransformed) {
+    TFsezLst& w = Okno(Zapis("x.SEZ", {{1, 10, 20}, {2, 11, 20}, {3, 12, 20}}));
+    for (int32_t r : {0, 2})
+        List().SetSelectRow(r, true);
+    T2DTransf shift;
+    shift.A10 = 100;
+    Layer->SetPomTrKlic(shift);
+    platform::MessageBus().Send(w.Receiver(), GDM_SEZTRANSF, 0, int64_t{1});
+    std::vector<double> xs;
+    for (List().First(); !List().Eof(); List().Next()) {
+        const TDPoint p = List().XYZData()->ActBod->FBod().XY;
+        xs.push_back(p.X);
+    }
+    EXPECT_EQ(xs, (std::vector<double>{110, 11, 112}));
+}
+
 TEST_F(SezLst, TheSelectedPointsAreTransformedAndTheViewsRedrawn) {
     TFsezLst& w = Okno(Zapis("x.XYZ2", {{1, 10, 20, {10, 20}, 3}, {2, 11, 20}, {3, 12, 20}}));
     List().SetSelectRow(0, true);
