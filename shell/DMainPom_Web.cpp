@@ -67,8 +67,12 @@ public:
 
     void Execute() {
         TestWebViewing();
-        const platform::THttpAnswer caps = platform::HttpGet(FWmsUrl + "?service=WMS&request=GetCapabilities", FIdHTTP1);
-        EnableFn(TCmd::fnKnWMS, caps.Status != 0 && caps.Reason.find("OK") != std::string::npos);
+        const platform::THttpAnswer caps =
+            platform::HttpGet(FWmsUrl + "?service=WMS&request=GetCapabilities", FIdHTTP1);
+        // The answer also allows the office's WMS for the menus' later updates.
+        const bool wms = caps.Status != 0 && caps.Reason.find("OK") != std::string::npos;
+        MainSettings().WmsAllowed = wms;
+        EnableFn(TCmd::fnKnWMS, wms);
     }
 
 private:
@@ -76,7 +80,7 @@ private:
         bool& ok = MainSettings().KnCuzkOK;
         const platform::THttpAnswer a = platform::HttpGet(FWmsUrl, FIdHTTP1);
         if (a.Status == 0) { // no answer at all
-            const std::string reason = !a.Reason.empty() ? a.Reason
+            const std::string reason = !a.Reason.empty()  ? a.Reason
                                        : !a.Error.empty() ? a.Error
                                                           : "bez odpovědi. Chybí připojení k internetu?";
             const std::string line = FWebUrl + " - " + reason;

@@ -389,6 +389,11 @@ TEST_F(MainFormTest, FirstShowingTestsTheConnectionWhenAsked) {
     m.FormShow();
     EXPECT_THAT(server.Requests(), ElementsAre("/wms/wms.asp", "/wms/wms.asp?service=WMS&request=GetCapabilities"));
     EXPECT_TRUE(MainSettings().KnCuzkOK);
+    EXPECT_TRUE(MainSettings().WmsAllowed) << "the capabilities came";
+    MainSettings().KnCuzkOK = false;
+    m.UpdateMenuItems();
+    EXPECT_TRUE(CmdLst().Fn(TCmd::fnKnWMS)->Enabled()) << "the office's WMS stays allowed";
+    MainSettings().KnCuzkOK = true;
     EXPECT_TRUE(m.TBTestujKnCuzak->isEnabled()) << "an item of its own, not a window of the registry";
     m.TBTestujKnCuzak->trigger();
     EXPECT_EQ(server.Requests().size(), 4u);
