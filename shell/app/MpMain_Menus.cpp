@@ -114,6 +114,9 @@ void TMainForm::UpdateMenuItems() {
     auto* ras = dynamic_cast<TGdsRast*>(rrr);
     const TBaseBitmap* bitmap = ras ? ras->Ras() : nullptr;
     fn(TCmd::fnRasResetTransf)->SetEnabled(bitmap && (bitmap->JeTransformace() || bitmap->JePosun()));
+    // Georeferencing and the local shift work on the active raster only.
+    fn(TCmd::fnRasTransf)->SetEnabled(ras != nullptr);
+    fn(TCmd::fnRasPosun)->SetEnabled(ras != nullptr);
     MainSettings().PomColor = s.PomColor;
     UpdateWindowItems(); // the start-up registers some windows after the main window is made
     MarkUnbuiltCmds();

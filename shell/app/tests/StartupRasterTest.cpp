@@ -58,9 +58,12 @@ TEST_F(StartupTest, RastersBecomeLayersThroughTheOpenPath) {
     int32_t tiled = 0;
     bool active = false, foreignOpened = true, enabledBefore = true, enabledMoved = false, enabledAfter = true;
     size_t layersBefore = 0, layersAfter = 0;
+    bool rasterCmds = false, noRasterCmds = false;
     TDRect moved{}, back{};
     const int rc = Run([&](TMainForm& main) {
         MainPom().DoAddPrn = [&prn](bool, const std::string& text) { prn.push_back(text); };
+        main.UpdateMenuItems();
+        noRasterCmds = !CmdLst().Fn(CmdNo(TCmd::fnRasTransf))->Enabled() && !CmdLst().Fn(CmdNo(TCmd::fnRasPosun))->Enabled();
         for (const std::string& f : {tbm, image, sid}) {
             main.Open().OpenFileByExt(f, true);
             TGDSource* l = Layer(f);
@@ -73,6 +76,7 @@ TEST_F(StartupTest, RastersBecomeLayersThroughTheOpenPath) {
         }
         tiled = MainPom().PocTbm;
         active = main.rrr == Layer(sid);
+        rasterCmds = CmdLst().Fn(CmdNo(TCmd::fnRasTransf))->Enabled() && CmdLst().Fn(CmdNo(TCmd::fnRasPosun))->Enabled();
         layersBefore = MainPom().GDB->GDS_L.size();
         // Through the open dialog's raster filter, as the user attaches it.
         Dialogs.OpenChoices = {TOpenChoice{{foreign}, true, "Rastr (TBM,SID)"}};
@@ -113,6 +117,8 @@ TEST_F(StartupTest, RastersBecomeLayersThroughTheOpenPath) {
     EXPECT_THAT(kinds, ::testing::ElementsAre("tiled", "image", "sid"));
     EXPECT_EQ(tiled, 2);
     EXPECT_TRUE(active) << "the last tiled or SID raster is the active one";
+    EXPECT_TRUE(noRasterCmds) << "no raster is active at the start: nothing to georeference or shift";
+    EXPECT_TRUE(rasterCmds) << "georeferencing and the local shift of the active raster";
     EXPECT_FALSE(foreignOpened);
     EXPECT_EQ(layersAfter, layersBefore) << "no layer left";
     const std::string refusal =
