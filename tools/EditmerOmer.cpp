@@ -284,7 +284,7 @@ void TFEditmerOmer::Abandon() {
 void TFEditmerOmer::Reset() {
     TMainPom& pom = MainPom();
     pom.aC.Stat = 0;
-    pom.aC.HledPar = pom.SetSnap(HledVztazny);
+    pom.SetSnap(HledVztazny);
     Aux.Remove();
     pom.Set_Cursor(4);
     BtnOk->setEnabled(false);
@@ -312,7 +312,7 @@ void TFEditmerOmer::HandleMessage(platform::TMessage& m) {
 void TFEditmerOmer::closeEvent(QCloseEvent* e) {
     TFVlozXXX_::closeEvent(e);
     if (TMainPom* pom = MainPomPtr())
-        pom->aC.HledPar = pom->SetSnap(uint16_t(FOldSnap));
+        pom->SetSnap(uint16_t(FOldSnap));
     EndToolCommand(0);
 }
 

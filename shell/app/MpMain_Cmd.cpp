@@ -169,6 +169,7 @@ void TMainForm::StartCmd(uint16_t cmd, const std::any& param) {
     SetSearchKind(2);
     pom.PisStatus("");
     pom.aC.Stat = 0;
+    pom.aC.HledPar = Disp().HledGlob.HledPar; // the user's snap mode, given back at the command's end
     pom.Cmd = cmd;
     table.CurrentAction = table.LastAction;
     if (table.CurrentAction)

@@ -299,6 +299,21 @@ TEST_F(MainFormCmdTest, TheDrawingsFurtherCommandsAreRoutedByTheirRows) {
     EXPECT_EQ(Log, (std::vector<std::string>{"start 266", "end 266", "start 245", "end 245"}));
 }
 
+// The end of any command gives back the mode the user had before it, whatever the command set meanwhile.
+TEST_F(MainFormCmdTest, TheUsersSnapModeComesBackAtACommandsEnd) {
+    Shown();
+    TMainPom& pom = MainPom();
+    for (uint16_t user : {uint16_t(5), uint16_t(0)}) {
+        pom.SetSnap(user);
+        MessageBus().Send(Main->Receiver(), GDM_CMD_LYXEDIT, 230);
+        ASSERT_EQ(pom.Cmd, 230);
+        pom.SetSnap(3);
+        MessageBus().Send(Main->Receiver(), GDM_ENDCMD, 0);
+        EXPECT_EQ(pom.Cmd, 0);
+        EXPECT_EQ(Snap(), user);
+    }
+}
+
 TEST_F(MainFormCmdTest, EditCommandsToggleAndHandOverOnTheDrawing) {
     Shown();
     TMainPom& pom = MainPom();
