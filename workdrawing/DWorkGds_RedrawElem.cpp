@@ -320,20 +320,12 @@ void TGdsPoly::XorEditovany() {
 }
 
 void TGdsPoly::ReDrawXor_(bool CanInterrupt) {
-    TGDBroker* b = BRO();
-    if (!b)
-        return;
-    TPassHold<TGDSource> hold(*this);
-    b->ForEachView([&](TGDView* v) {
-        if (Leaving())
-            return false;
-        if (!UkazujeKresbu(*v) || !v->Can)
-            return true;
-        v->WCan = v->Can;
+    DrawInViews(*this, false, [&](TGDView& v) {
+        if (!UkazujeKresbu(v))
+            return;
         XorMod = false;
-        SetView(v);
+        SetView(&v);
         ReDrawXorCurrView(CanInterrupt);
-        return true;
     });
 }
 

@@ -1,5 +1,6 @@
 #include "formats/dxf/DxfGds.h"
 
+#include "display/DgLayerViews.h" // DrawInViews
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/DgSearchStart.h"
@@ -732,16 +733,11 @@ void TGdsDxf::DrawFrame(TDxfElemObj& El, uint16_t Mode) {
 void TGdsDxf::RedrawElemMode(TDxfElemObj& El, uint16_t mode) {
     if (!FBRO || FBRO->Destroying())
         return;
-    FBRO->ForEachView([&](TGDView* v) {
-        if (v->IndexOfGds(this) < 0 || !v->Can)
-            return true;
-        TKeepWCan keep(*v);
-        v->WCan = v->Can;
-        SetView(v);
+    DrawInViews(*this, false, [&](TGDView& v) {
+        SetView(&v);
         SetDrawParam(0);
         NestBudget.Start();
         DrawElement(El, mode);
-        return true;
     });
 }
 

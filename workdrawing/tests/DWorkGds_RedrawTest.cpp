@@ -428,7 +428,9 @@ TEST_F(WorkGdsRedrawTest, OverlayOfAnEdit) {
         v->Hilite_New = 9;
     Views->CanBlack.Clear();
     Views->CanWhite.Clear();
+    platform::TCanvas* const working = Views->White.WCan;
     G->ReDrawXor_(false);
+    EXPECT_EQ(Views->White.WCan, working) << "the view's working canvas is given back";
     for (TFakeView* v : {&Views->Black, &Views->White}) {
         SCOPED_TRACE(v == &Views->Black ? "black" : "white");
         const auto& can = v == &Views->Black ? Views->CanBlack : Views->CanWhite;
