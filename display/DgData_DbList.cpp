@@ -67,6 +67,23 @@ bool TGdsDbForm::GetParTel(const TCentrIndex2*, TParTelInfo& Value) {
     return false;
 }
 
+// Data windows and the links' pointers to them
+
+void TDbFormPtr::Set(TGdsDbForm* f) {
+    if (f == F)
+        return;
+    if (F)
+        std::erase(F->FWatchers, this);
+    F = f;
+    if (F)
+        F->FWatchers.push_back(this);
+}
+
+TGdsDbForm::~TGdsDbForm() {
+    for (TDbFormPtr* p : FWatchers)
+        p->F = nullptr;
+}
+
 // The link: life
 
 TGdsDbLink::TGdsDbLink(TGDSource* AOwner, uint16_t ADbTyp, uint16_t ADbt)
@@ -86,13 +103,15 @@ void TGdsDbLink::Destroy() {
     MapTb.Clear();
     FIndPol.clear();
     if (FDbForm && !(FGDS && FGDS->ExtDbLink)) {
-        TGdsDbForm* form = std::exchange(FDbForm, nullptr);
+        TGdsDbForm* form = FDbForm;
+        FDbForm = nullptr;
         form->RemoveFromOwner();
         if (FDbSearch == form)
             FDbSearch = nullptr;
         form->Free();
     }
-    if (TGdsDbForm* search = std::exchange(FDbSearch, nullptr)) {
+    if (TGdsDbForm* search = FDbSearch) {
+        FDbSearch = nullptr;
         if (ExtDbSearch)
             search->Hide();
         else if (search != FDbForm)

@@ -69,8 +69,35 @@ struct TParTelInfo {
     int32_t Kvalita = 0; // area-determination code
 };
 
+class TGdsDbForm;
+
+// A link's pointer to one of its data windows, which turns null when the window goes: the main window
+// may free its child windows before their links, and a link may go before the window it freed.
+class TDbFormPtr {
+public:
+    TDbFormPtr() = default;
+    ~TDbFormPtr() { Set(nullptr); }
+    TDbFormPtr(const TDbFormPtr&) = delete;
+    TDbFormPtr& operator=(const TDbFormPtr& o) {
+        Set(o.F);
+        return *this;
+    }
+    TDbFormPtr& operator=(TGdsDbForm* f) {
+        Set(f);
+        return *this;
+    }
+    operator TGdsDbForm*() const { return F; }
+    TGdsDbForm* operator->() const { return F; }
+    TGdsDbForm* get() const { return F; }
+
+private:
+    friend class TGdsDbForm;
+    void Set(TGdsDbForm* f);
+    TGdsDbForm* F = nullptr;
+};
+
 // The base data window of a link (info and search windows). The windowing layer owns the window;
-// the link shows, hides and frees it through this interface.
+// the link shows, hides and frees it through this interface, and only observes it (TDbFormPtr).
 class TGdsDbForm {
 public:
     TGdsDbLink* DbLink = nullptr; // the owning link
@@ -87,7 +114,11 @@ public:
     virtual bool GetParTel(const TCentrIndex2* pc, TParTelInfo& Value); // 99
 
 protected:
-    ~TGdsDbForm() = default;
+    ~TGdsDbForm(); // the links' pointers to the window turn null
+
+private:
+    friend class TDbFormPtr;
+    std::vector<TDbFormPtr*> FWatchers;
 };
 
 // A source's link to a database table. Links are held by shared pointers: a link lives while some
@@ -245,8 +276,8 @@ protected:
     std::string FFileX;
     std::string FFileY;
     TGDSource* FGDS;                 // the owner
-    TGdsDbForm* FDbForm = nullptr;   // info window
-    TGdsDbForm* FDbSearch = nullptr; // search window; may be the info window
+    TDbFormPtr FDbForm;   // info window
+    TDbFormPtr FDbSearch; // search window; may be the info window
 };
 
 // The links of one source and its current link. The list frees its links (Destroy) when it is

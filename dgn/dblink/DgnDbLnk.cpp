@@ -44,7 +44,7 @@ TDgnDbLink::TDgnDbLink(TGDSource* AOwner, uint16_t ADbTyp, uint16_t ADbt)
             s->DbLink = this;
             FDbSearch = s;
             DM1->OnChangeEntNum = [this](TDmDgn1& dm) {
-                if (auto* w = dynamic_cast<TDgnSearchWindow*>(FDbSearch))
+                if (auto* w = dynamic_cast<TDgnSearchWindow*>(FDbSearch.get()))
                     w->ChangeEntNum(dm);
             };
         }
@@ -60,7 +60,7 @@ TDgnDbLink::~TDgnDbLink() {
 }
 
 TDgnRecordWindow* TDgnDbLink::Form() const {
-    return dynamic_cast<TDgnRecordWindow*>(FDbForm);
+    return dynamic_cast<TDgnRecordWindow*>(FDbForm.get());
 }
 
 void TDgnDbLink::SetTablename(const std::string& Value) {

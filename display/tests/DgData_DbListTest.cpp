@@ -41,6 +41,16 @@ public:
     TLog& Log;
 };
 
+// A window that the test frees as Qt frees a child of the main window.
+class TOwnedForm final : public TGdsDbForm {
+public:
+    void Show() override {}
+    void Hide() override {}
+    void RemoveFromOwner() override {}
+    void Free() override { Freed = true; }
+    bool Freed = false;
+};
+
 // The base link with a family's entity number and access to its protected state.
 class TTestLink : public TGdsDbLink {
 public:
@@ -90,6 +100,30 @@ protected:
 };
 
 // The list
+
+// A data window and its link go in either order, as the main window's end and the link's freeing meet.
+TEST_F(DbLinkTest, AWindowAndItsLinkGoInEitherOrder) {
+    {
+        auto l = Link(nullptr);
+        auto* w = new TOwnedForm;
+        l->SetWindows(w, w);
+        delete w; // freed with the main window first
+        EXPECT_EQ(l->DbForm(), nullptr);
+        EXPECT_EQ(l->DbSearch(), nullptr);
+        l->Destroy();
+    }
+    auto w = std::make_unique<TOwnedForm>();
+    auto search = std::make_unique<TOwnedForm>();
+    {
+        auto l = Link(nullptr);
+        l->SetWindows(w.get(), search.get());
+        l->Destroy();
+        EXPECT_TRUE(w->Freed && search->Freed) << "the link frees its windows";
+        EXPECT_EQ(l->DbForm(), nullptr);
+    }
+    w.reset(); // the windows go later than the link that freed them
+    search.reset();
+}
 
 TEST_F(DbLinkTest, AddingALinkAlreadyThereOnlyMakesItCurrent) {
     TGdsDbList list(&src);
