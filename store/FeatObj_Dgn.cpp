@@ -139,8 +139,10 @@ std::string TFeatureDgn::FindDgnFile(const std::string& name, const std::string&
                                      const std::string& fallback) {
     const std::string path = ReplaceCharA(name, '\\', '/');
     if (!path.empty()) {
-        if (std::string f = platform::FindFileNoCase(path); !f.empty())
-            return f;
+        // Only an absolute name as it stands: a relative one is never taken from the current folder.
+        if (path.front() == '/')
+            if (std::string f = platform::FindFileNoCase(path); !f.empty())
+                return f;
         const std::string rel = path.front() == '/' ? path.substr(1) : path;
         for (const std::string& dir : {folder, AppDir()})
             if (!dir.empty() && !rel.empty())

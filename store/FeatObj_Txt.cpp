@@ -257,11 +257,12 @@ void TFeatureDgn::LoadFromFeaTxt(const std::string& jm) {
                 if (UpperAsciiA(value) == "STY")
                     FStylTyp = 1;
             } else if (key == "SEEDNAME") {
+                // A relative name belongs to the table's folder, never to the current folder.
                 const std::string name = SettingPath(value);
-                SeedName = name.empty() ? name : platform::FindFileNoCase(name);
-                if (!name.empty() && SeedName.empty())
-                    SeedName =
-                        platform::FindFileNoCase(folder + (name.front() == '/' ? name.substr(1) : name));
+                const bool absolute = !name.empty() && name.front() == '/';
+                SeedName = name.empty() ? name : platform::FindFileNoCase(absolute ? name : folder + name);
+                if (absolute && SeedName.empty())
+                    SeedName = platform::FindFileNoCase(folder + name.substr(1));
             }
         } else if (section == SecStyleName) {
             const size_t sc = line.find(';');
@@ -366,8 +367,9 @@ namespace {
 // the installation folders, else in the table file's folder; "" when none is there.
 std::string FindBlockLibrary(const std::string& value, const std::string& folder) {
     const std::string name = value.empty() ? std::string("KATASTRCEL.DXF") : SettingPath(value);
-    if (std::string f = platform::FindFileNoCase(platform::ExpandFileName(name)); !f.empty())
-        return f;
+    if (name.front() == '/') // a relative name is never taken from the current folder
+        if (std::string f = platform::FindFileNoCase(name); !f.empty())
+            return f;
     const std::string file = platform::ExtractFileName(name);
     if (file.empty())
         return {};

@@ -484,6 +484,16 @@ TEST_F(FeatObjTest, DgnSettingsAndDefaultFiles) {
     EXPECT_EQ(t.IniRoundType, rt_cm);
     EXPECT_EQ(t.StylTyp(), 1);
     EXPECT_EQ(t.SeedName, seed) << "a seed that is nowhere becomes the default";
+    {
+        // A seed of that name in the current folder is not the table's.
+        Tmp.Root.Write("cwd/zadny.dgn", "elsewhere");
+        const std::filesystem::path kept = std::filesystem::current_path();
+        std::filesystem::current_path(Tmp.Root.Path + "/cwd");
+        TFeatureDgn c;
+        c.LoadFromFeaTxt(Table("tables/map3.fed", "[INIT]\nSEEDNAME=zadny.dgn\n"));
+        std::filesystem::current_path(kept);
+        EXPECT_EQ(c.SeedName, seed);
+    }
     t.LoadFromFeaTxt(Table("tables/map2.fed", "[INIT]\nCELLIBNAME=nikde.cel\nCELLIBSCALE=x\nROUNDING=dm\n"));
     EXPECT_EQ(t.LibName, dikat);
     EXPECT_EQ(t.LibScale, 1000);
