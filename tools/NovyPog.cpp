@@ -36,6 +36,16 @@ int32_t TypedScale(const std::string& s) {
 
 } // namespace
 
+void NoteAndButtons(QDialog* owner, QLineEdit*& edHint, QPushButton*& BtnOK, QPushButton*& BitBtn2) {
+    edHint = new QLineEdit(owner);
+    edHint->setObjectName("edHint");
+    edHint->setMaxLength(79); // the stored note's length
+    BtnOK = new QPushButton("OK", owner);
+    BitBtn2 = new QPushButton("Storno", owner);
+    BtnOK->setDefault(true);
+    BitBtn2->setAutoDefault(false);
+}
+
 void TNovyPog::FormShow() {
     const std::string own = std::to_string(Hdr.hdrM.MerVyk != 0 ? Hdr.hdrM.MerVyk : PogDefaultScale);
     const bool listed =
@@ -68,13 +78,7 @@ TFNovyPog::TFNovyPog(QWidget* owner) : QDialog(owner) {
     for (const char* s : PogScales)
         ComboMer->addItem(s);
     ComboMer->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), ComboMer));
-    edHint = new QLineEdit(this);
-    edHint->setObjectName("edHint");
-    edHint->setMaxLength(79);
-    BtnOK = new QPushButton("OK", this);
-    BitBtn2 = new QPushButton("Storno", this);
-    BtnOK->setDefault(true);
-    BitBtn2->setAutoDefault(false);
+    NoteAndButtons(this, edHint, BtnOK, BitBtn2);
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(LabName);

@@ -1,5 +1,7 @@
 #include "tools/NovyQyd.h"
 
+#include "tools/NovyPog.h" // NoteAndButtons
+
 #include "foundation/DStream.h"        // fmOpenRead
 #include "foundation/DSysUtil_Files.h" // XyzFileExt
 #include "foundation/DMath.h"          // rt_mm, rt_cm
@@ -378,13 +380,7 @@ TFNovyQyd::TFNovyQyd(QWidget* owner) : QDialog(owner) {
     QFont bold = LabKuNezadano->font();
     bold.setBold(true);
     LabKuNezadano->setFont(bold);
-    edHint = new QLineEdit(this);
-    edHint->setObjectName("edHint");
-    edHint->setMaxLength(79);
-    BtnOK = new QPushButton("OK", this);
-    BitBtn2 = new QPushButton("Storno", this);
-    BtnOK->setDefault(true);
-    BitBtn2->setAutoDefault(false);
+    NoteAndButtons(this, edHint, BtnOK, BitBtn2);
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(editNazev);
